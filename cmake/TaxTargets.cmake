@@ -1,0 +1,72 @@
+# One helper per kind of target. Sources are found by folder so that adding a
+# file needs no edit here; dependencies are always spelled out by the caller.
+
+set(TAX_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+# Collects the C++ sources below DIR (recursively), leaving out sub-folders
+# named in EXCLUDE (relative to DIR).
+function(tax_collect_sources out dir)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
+  foreach(ex IN LISTS ARG_EXCLUDE)
+    list(FILTER found EXCLUDE REGEX "^${dir}/${ex}/")
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# tax_add_library(NAME DIR <folder> [EXCLUDE sub...] [DEPS targets...] [QT])
+# A static library of one subsystem folder. Headers are included by their
+# path below src/ (#include "foundation/values/currency.h").
+function(tax_add_library name)
+  cmake_parse_arguments(ARG "QT" "DIR" "EXCLUDE;DEPS;SOURCES" ${ARGN})
+  tax_collect_sources(srcs "${ARG_DIR}" EXCLUDE ${ARG_EXCLUDE})
+  add_library(${name} STATIC ${srcs} ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src" "${PROJECT_BINARY_DIR}/generated")
+  target_compile_options(${name} PRIVATE ${TAX_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  if(ARG_QT)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
+endfunction()
+
+# tax_add_test(NAME DIR <folder> [EXCLUDE sub...] DEPS targets... [QT])
+# One GoogleTest program per test folder, each test registered with ctest.
+function(tax_add_test name)
+  cmake_parse_arguments(ARG "QT" "DIR" "EXCLUDE;DEPS" ${ARGN})
+  tax_collect_sources(srcs "${ARG_DIR}" EXCLUDE ${ARG_EXCLUDE})
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests" "${PROJECT_SOURCE_DIR}/src")
+  target_compile_options(${name} PRIVATE ${TAX_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    TAX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TAX_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  if(ARG_QT)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;LC_ALL=C")
+endfunction()
+
+# tax_add_program(NAME SOURCES files... DEPS targets...)
+function(tax_add_program name)
+  cmake_parse_arguments(ARG "QT" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${TAX_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_compile_definitions(${name} PRIVATE TAX_BUILD_NUMBER="${TAX_BUILD_NUMBER}")
+  if(ARG_QT)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
+endfunction()
+
+# tax_add_benchmark(NAME SOURCES files... DEPS targets...): built, never run by ctest.
+function(tax_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${TAX_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+endfunction()
