@@ -4,6 +4,7 @@
 
 #include "foundation/database/abort_exception.h"
 #include "foundation/database/sql_script_count_tag.h"
+#include "foundation/logging/trace.h"
 
 namespace {
 
@@ -195,7 +196,7 @@ void TIbxSqlScriptInterpreter::ResetStatementState() {
 }
 
 void TIbxSqlScriptInterpreter::TraceStatementText() {
-  // TODO(trace): hand FStatementText to the trace sink once it is available.
+  Trace(FStatementText);
 }
 
 void TIbxSqlScriptInterpreter::DoAfterExecution() {

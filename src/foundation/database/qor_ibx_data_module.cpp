@@ -6,6 +6,7 @@
 #include "foundation/database/firebird_statement_executor.h"
 #include "foundation/database/schema_manager_exception.h"
 #include "foundation/files/program_info.h"
+#include "foundation/logging/trace.h"
 #include "foundation/options/custom_ini_file.h"
 #include "foundation/values/text_basics.h"
 #include "platform/db/database.h"
@@ -38,8 +39,8 @@ TQorIbxDataModule::TQorIbxDataModule(TCustomIniFile& appOptions, TCustomIniFile&
       FUserOptions(userOptions),
       FTraceSettings(userOptions),
       FDatabase(std::make_unique<db::Database>()),
-      FTransaction(std::make_unique<db::Transaction>(*FDatabase)),
-      FExecutor(std::make_unique<TFirebirdStatementExecutor>(*FDatabase, FTransaction.get())),
+      FTransaction(&FDatabase->DefaultTransaction()),
+      FExecutor(std::make_unique<TFirebirdStatementExecutor>(*FDatabase, FTransaction)),
       FInterpreter(FExecutor.get()),
       FScriptFolder(ProgramFolder()) {
   FTransaction->SetParams({"read_committed", "rec_version", "nowait"});
@@ -178,5 +179,5 @@ void TQorIbxDataModule::StartSqlTrace() {
 void TQorIbxDataModule::WriteMonitorText(db::TraceFlag, const std::string& text) {
   if (!FTracing) return;
   if (FTraceSettings.SendOutputtoFile() && FTraceFile.is_open()) FTraceFile << text << '\n' << std::flush;
-  if (FTraceSettings.SendOutputtoTraceWindow() && OnTraceText) OnTraceText(text);
+  if (FTraceSettings.SendOutputtoTraceWindow()) Trace(text);
 }

@@ -71,6 +71,7 @@ class TQorIbxDataModule {
   std::string UNCDataPath();
 
   db::Database& IBDatabase() { return *FDatabase; }
+  // The connection's default transaction ("read_committed", "rec_version", "nowait").
   db::Transaction& IBTransaction() { return *FTransaction; }
   TIbxSqlScriptInterpreter& Interpreter() { return FInterpreter; }
 
@@ -104,8 +105,6 @@ class TQorIbxDataModule {
   TModuleEvent BeforeExecutionAction;
   TModuleEvent AfterExecutionAction;
   TModuleEvent AfterLoopIteration;
-  // Receives each monitor line that goes to the trace viewer.
-  std::function<void(const std::string& text)> OnTraceText;
 
  private:
   void Connect(const TStringList& params);
@@ -123,7 +122,7 @@ class TQorIbxDataModule {
   TCustomIniFile& FUserOptions;
   TSqlTraceSettings FTraceSettings;
   std::unique_ptr<db::Database> FDatabase;
-  std::unique_ptr<db::Transaction> FTransaction;
+  db::Transaction* FTransaction;  // the connection's default transaction
   std::unique_ptr<TFirebirdStatementExecutor> FExecutor;
   TIbxSqlScriptInterpreter FInterpreter;
   TStringList FSchemaFiles;

@@ -231,7 +231,7 @@ void TQorIbxDataModule::CheckAllowApplySchemaUpdates() {
 int TQorIbxDataModule::GetDataSchemaRevision(const std::string& schemaID) {
   StartTransactionIfInactive();
   try {
-    db::Statement query(*FDatabase, ReadRevisionSql, FTransaction.get());
+    db::Statement query(*FDatabase, ReadRevisionSql, FTransaction);
     query.ParamByName("schemaid").SetString(schemaID);
     query.Execute();
     return query.Eof() ? RowMissing : query.FieldByName("revision_value").AsInteger();
@@ -290,7 +290,7 @@ void TQorIbxDataModule::RunCommitted(const std::string& sql, const std::string& 
   StartTransactionIfInactive();
   try {
     {
-      db::Statement statement(*FDatabase, sql, FTransaction.get());
+      db::Statement statement(*FDatabase, sql, FTransaction);
       if (!schemaID.empty()) statement.ParamByName("schemaid").SetString(schemaID);
       statement.Execute();
       statement.Close();
@@ -323,7 +323,7 @@ void TQorIbxDataModule::ResetDataSchemaPatchRevision(const std::string& schemaID
 }
 
 void TQorIbxDataModule::UpdateDataSchemaRevision(const std::string& schemaID, int increment) {
-  db::Statement statement(*FDatabase, IncrementRevisionSql, FTransaction.get());
+  db::Statement statement(*FDatabase, IncrementRevisionSql, FTransaction);
   statement.ParamByName("increment").SetInt32(increment);
   statement.ParamByName("schemaid").SetString(schemaID);
   statement.Execute();
@@ -331,7 +331,7 @@ void TQorIbxDataModule::UpdateDataSchemaRevision(const std::string& schemaID, in
 }
 
 void TQorIbxDataModule::UpdateDataSchemaPatchRevision(const std::string& schemaID, int increment) {
-  db::Statement statement(*FDatabase, IncrementRevisionSql, FTransaction.get());
+  db::Statement statement(*FDatabase, IncrementRevisionSql, FTransaction);
   statement.ParamByName("increment").SetInt32(increment);
   statement.ParamByName("schemaid").SetString(PatchSchemaID(schemaID));
   statement.Execute();

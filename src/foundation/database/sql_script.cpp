@@ -1,9 +1,9 @@
 #include "foundation/database/sql_script.h"
 
-#include <filesystem>
 #include <fstream>
 
 #include "foundation/database/sql_script_count_tag.h"
+#include "foundation/files/file_system.h"
 
 namespace {
 
@@ -106,8 +106,7 @@ TSqlScript ParseSqlScript(std::istream& input, const std::string& fileName, char
 }
 
 TSqlScript LoadSqlScript(const std::string& fileName, char terminator, char loopMarker) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(fileName, error)) throw ESqlScriptError("Unable to find " + Quoted(fileName));
+  CheckFileExists(fileName);
   std::ifstream input(fileName, std::ios::binary);
   if (!input) throw ESqlScriptError("The script " + Quoted(fileName) + " could not be opened.");
   return ParseSqlScript(input, fileName, terminator, loopMarker);

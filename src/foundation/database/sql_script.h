@@ -49,7 +49,7 @@ inline constexpr char DefaultScriptLoopMarker = '?';
 TSqlScript ParseSqlScript(std::istream& input, const std::string& fileName, char terminator = DefaultScriptTerminator,
                           char loopMarker = DefaultScriptLoopMarker);
 
-// Opens and parses FileName; raises "Unable to find \"%s\"" when it is missing.
+// Opens and parses FileName; raises EQorFileError "Unable to find \"%s\"" when it is missing.
 TSqlScript LoadSqlScript(const std::string& fileName, char terminator = DefaultScriptTerminator,
                          char loopMarker = DefaultScriptLoopMarker);
 

@@ -7,6 +7,7 @@
 #include "foundation/database/abort_exception.h"
 #include "foundation/database/schema_manager_exception.h"
 #include "foundation/database/schema_manager_fixture.h"
+#include "foundation/database/trace_viewer.h"
 #include "platform/db/database_error.h"
 
 namespace {
@@ -284,19 +285,15 @@ TEST_F(SchemaManagerTest, SqlTraceGoesToFileAndViewerWhenNoTargetIsSet) {
   const std::string traceFile = (Folder.Path() / "sqltrace.txt").string();
   UserOptions.WriteBool("InterbaseTrace", "EnableInterbaseTrace", true);
   UserOptions.WriteBool("InterbaseTrace", "AllSQL", true);
-  UserOptions.WriteBool("InterbaseTrace", "ExecuteQuery", true);
   UserOptions.WriteBool("InterbaseTrace", "PrepareQuery", true);
+  UserOptions.WriteBool("InterbaseTrace", "ExecuteQuery", true);
   UserOptions.WriteString("InterbaseTrace", "OutputPathFileName", traceFile);
   Folder.Write("vns.sql", "create table ran (tag varchar(5), n integer)#\n");
-  std::vector<std::string> viewer;
-  {
-    auto module = NewModule();
-    module->OnTraceText = [&](const std::string& text) { viewer.push_back(text); };
-    module->Open(Params());
-  }
-  EXPECT_FALSE(viewer.empty());
-  const std::string written = TTempScriptFolder::Read(traceFile);
-  EXPECT_NE(written.find("create table ran"), std::string::npos);
+  TTraceViewer viewer(Folder.Path().string());
+  NewModule()->Open(Params());
+
+  EXPECT_NE(TTempScriptFolder::Read(traceFile).find("create table ran"), std::string::npos);
+  EXPECT_NE(viewer.Received().find("create table ran"), std::string::npos);
 }
 
 TEST_F(SchemaManagerTest, TaxSchemaScriptsBuildEveryTable) {
