@@ -1,5 +1,7 @@
--- Column domains of the base tables. Allowed-value lists are checked here;
--- NULL passes every check, NOT NULL is set on the columns.
+-- Column domains of the base tables, named after the catalogue without T and
+-- Domain, words split at capitals: TSysparcelnbrDomain is SYSPARCELNBR,
+-- TSyEvtIdDomain is SY_EVT_ID. Allowed-value lists are checked here; NULL
+-- passes every check, NOT NULL is set on the columns.
 CREATE DOMAIN CONTACTS_COUNTRY AS VARCHAR(35)#
 CREATE DOMAIN CONTACTS_EMAIL AS VARCHAR(60)#
 CREATE DOMAIN CONTACTS_FAXNUMBER AS VARCHAR(30)#
