@@ -112,6 +112,9 @@ class TQorIbxDataModule {
   void CommitIfActive();
   // Runs one of the module's own statements in its own committed transaction.
   void RunCommitted(const std::string& sql, const std::string& schemaID);
+  // Reads every upgrade script that is still to run, so that a missing or
+  // malformed one stops the upgrade before the first change.
+  void CheckPendingScriptsReadable();
   void RunScript(const std::string& scriptName, int startStatement);
   std::string ScriptPath(const std::string& scriptName) const;
   void BindInterpreterEvents();

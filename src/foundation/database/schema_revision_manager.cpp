@@ -90,8 +90,14 @@ int NumberOr(const std::string& text, int defaultValue) {
 
 TStringList SectionLines(TCustomIniFile& options, const std::string& section) {
   TStringList lines;
-  for (auto& line : options.ReadSectionValues(section)) lines.Add(std::move(line));
+  options.ReadSectionValues(section, lines);
   return lines;
+}
+
+TStringList SectionKeys(TCustomIniFile& options, const std::string& section) {
+  TStringList keys;
+  options.ReadSection(section, keys);
+  return keys;
 }
 
 // Sets a flag for the life of a scope, also when it ends by an error.
@@ -128,6 +134,7 @@ void TQorIbxDataModule::ApplySchemaUpdates(const std::string& rootSchemaID, cons
     CommitIfActive();
     return;
   }
+  CheckPendingScriptsReadable();
   CheckAllowApplySchemaUpdates();
 
   if (FDataSchemaRevision < FLocalSchemaRevision) {
@@ -158,6 +165,14 @@ void TQorIbxDataModule::ApplySchemaUpdates(const std::string& rootSchemaID, cons
   CommitIfActive();
 }
 
+void TQorIbxDataModule::CheckPendingScriptsReadable() {
+  int base = 0;
+  for (int i = 0; i < FSchemaFiles.Count(); ++i) {
+    base += NumberOr(FSchemaFiles.ValueFromIndex(i), 0);
+    if (FDataSchemaRevision < base) LoadSqlScript(ScriptPath(FSchemaFiles.Names(i)));
+  }
+}
+
 void TQorIbxDataModule::RunScript(const std::string& scriptName, int startStatement) {
   FInterpreter.SetFileName(ScriptPath(scriptName));
   FInterpreter.SetStartStatement(startStatement);
@@ -176,7 +191,9 @@ std::string TQorIbxDataModule::ScriptPath(const std::string& scriptName) const {
 }
 
 void TQorIbxDataModule::CheckSchemaPrerequisites() {
-  for (const auto& child : FAppOptions.ReadSection(PrerequisitesSection(FApplyingSchemaID))) {
+  const TStringList children = SectionKeys(FAppOptions, PrerequisitesSection(FApplyingSchemaID));
+  for (int i = 0; i < children.Count(); ++i) {
+    const std::string& child = children[i];
     const int childLocal = GetLocalSchemaRevision(child, false, false);
     const int childData = GetDataSchemaRevision(child);
     if (childData == childLocal) continue;

@@ -215,20 +215,23 @@ TEST_F(SchemaManagerTest, StatementThatFailsOnceSucceedsOnRetry) {
   EXPECT_THAT(Column("select tag || n from ran order by tag"), ElementsAre("a1", "dup2"));
 }
 
+// Counted or not, a malformed script stops the upgrade before the first change.
 TEST_F(SchemaManagerTest, MalformedScriptChangesNothing) {
   Folder.Write("a.sql", "create table ran (tag varchar(5), n integer)#\n");
   const std::string bad = Folder.Write("b.sql", "insert into ran values ('b', 1)#\ninsert into ran\n");
-  ListScripts({{"a.sql", "-1"}, {"b.sql", "-1"}});
-  auto module = NewModule();
-  try {
-    module->Open(Params());
-    ADD_FAILURE() << "no error";
-  } catch (const ESqlScriptError& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "The script \"" + bad + "\" ends in statement 2 (line 2) that has no terminator \"#\".");
+  for (const char* storedCount : {"-1", "1"}) {
+    ListScripts({{"a.sql", storedCount}, {"b.sql", storedCount}});
+    auto module = NewModule();
+    try {
+      module->Open(Params());
+      ADD_FAILURE() << "no error";
+    } catch (const ESqlScriptError& error) {
+      EXPECT_EQ(std::string(error.what()),
+                "The script \"" + bad + "\" ends in statement 2 (line 2) that has no terminator \"#\".");
+    }
+    EXPECT_EQ(Revision("vns"), -3) << storedCount;
+    EXPECT_TRUE(Column("select 1 from rdb$relations where rdb$relation_name = 'RAN'").empty());
   }
-  EXPECT_EQ(Revision("vns"), -3);
-  EXPECT_TRUE(Column("select 1 from rdb$relations where rdb$relation_name = 'RAN'").empty());
 }
 
 TEST_F(SchemaManagerTest, LoopStatementsRunPerRowAndReportTheirStatus) {
