@@ -68,7 +68,7 @@ bool TQorIbxDataModule::Connected() const {
 void TQorIbxDataModule::Open(const TStringList& params) {
   Close();
   FAliasName = params.Values("ALIASNAME");
-  Connect(params);
+  SetConnectionParams(params);
   FSchemaUpdatesAllowed = false;
   int failedStatement = 0;
   for (;;) {
@@ -86,14 +86,18 @@ void TQorIbxDataModule::Open(const TStringList& params) {
         FStatementFailures = 1;
         failedStatement = FCurrentStatement;
       }
-      Close();
+      try {
+        Close();
+      } catch (const std::exception&) {
+        // The error that ended the upgrade is the one to report.
+      }
       const bool databaseError = dynamic_cast<const db::EDatabaseError*>(&error) != nullptr;
       if (!databaseError || FStatementFailures > 2) throw;
     }
   }
 }
 
-void TQorIbxDataModule::Connect(const TStringList& params) {
+void TQorIbxDataModule::SetConnectionParams(const TStringList& params) {
   const std::string user = Trim(params.Values("USERNAME"));
   const std::string password = Trim(params.Values("PASSWORD"));
   const std::string role = Trim(params.Values("ROLE"));

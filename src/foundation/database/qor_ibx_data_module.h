@@ -107,7 +107,7 @@ class TQorIbxDataModule {
   TModuleEvent AfterLoopIteration;
 
  private:
-  void Connect(const TStringList& params);
+  void SetConnectionParams(const TStringList& params);
   void StartTransactionIfInactive();
   void CommitIfActive();
   // Runs one of the module's own statements in its own committed transaction.
