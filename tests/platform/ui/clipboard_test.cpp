@@ -42,7 +42,6 @@ TEST(Clipboard, OnlyABusyClipboardIsTriedAgain) {
 }
 
 TEST(Clipboard, TheProgramClipboardReadsTheSystemText) {
-  EnsureApplication();
   QGuiApplication::clipboard()->setText(QStringLiteral("$1,234.50"));
   ASSERT_TRUE(TryOpenClipboard(10));
   EXPECT_TRUE(Clipboard().IsOpen());

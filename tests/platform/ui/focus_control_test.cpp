@@ -18,7 +18,6 @@ namespace {
 class FocusTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsureApplication();
     auto* layout = new QVBoxLayout(&Form);
     for (QLineEdit** edit : {&Name, &Amount, &Locked}) {
       *edit = new QLineEdit(&Form);

@@ -14,18 +14,28 @@ void QuietOffscreenNotices(QtMsgType type, const QMessageLogContext& context, co
   gQtDefaultHandler(type, context, message);
 }
 
-}  // namespace
+// The one application object of the test program, for the whole run (made
+// only when tests run, not when they are listed).
+class QtApplicationEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    gQtDefaultHandler = qInstallMessageHandler(QuietOffscreenNotices);
+    FApplication = std::make_unique<QApplication>(FArgc, FArgv);
+    QApplication::setApplicationDisplayName(QStringLiteral("QV"));
+  }
+  void TearDown() override { FApplication.reset(); }
 
-void EnsureApplication() {
-  if (QApplication::instance() != nullptr) return;
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "platform_ui_tests";
-  static char* argv[] = {name, nullptr};
-  gQtDefaultHandler = qInstallMessageHandler(QuietOffscreenNotices);
-  static QApplication application(argc, argv);
-  QApplication::setApplicationDisplayName(QStringLiteral("QV"));
-}
+ private:
+  int FArgc = 1;
+  char FName[18] = "platform_ui_tests";
+  char* FArgv[2] = {FName, nullptr};
+  std::unique_ptr<QApplication> FApplication;
+};
+
+const ::testing::Environment* const gQtApplication = ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+
+}  // namespace
 
 QAbstractButton* ButtonNamed(QWidget* dialog, const char* objectName) {
   auto* button = dialog->findChild<QAbstractButton*>(QString::fromLatin1(objectName));
@@ -56,7 +66,6 @@ TModalAnswerer::~TModalAnswerer() {
 }
 
 void QtUiTest::SetUp() {
-  EnsureApplication();
   FPreviousService = SetDialogService(&Dialogs);
   FPreviousCursor = SetCursorDisplay(&Cursor);
   FPreviousStore = SetOptionalMessageStore(&Store);

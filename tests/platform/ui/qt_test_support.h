@@ -15,9 +15,6 @@
 #include "platform/ui/qt_cursor_display.h"
 #include "platform/ui/qt_dialog_service.h"
 
-// The one application object of the test program, made on first use.
-void EnsureApplication();
-
 // The push button named objectName inside dialog (fails the test when missing).
 QAbstractButton* ButtonNamed(QWidget* dialog, const char* objectName);
 

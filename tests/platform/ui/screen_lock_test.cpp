@@ -11,7 +11,6 @@ namespace {
 class ScreenLockTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsureApplication();
     First.show();
     Second.show();
   }

@@ -38,7 +38,6 @@ TEST(DisplayInfo, TheThemedLookStartsAtVersionFiveOne) {
 }
 
 TEST(DisplayInfo, TheScreenHasAColourDepth) {
-  EnsureApplication();
   EXPECT_GT(BitsPerPixel(), 0);
 }
 
