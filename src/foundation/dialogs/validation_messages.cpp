@@ -1,21 +1,14 @@
 #include "foundation/dialogs/validation_messages.h"
 
+#include "foundation/values/string_list.h"
+#include "foundation/values/text_basics.h"
+
 namespace {
 
 const char* const LineBreak = "\r\n";
 
-bool IsBlank(char c) {
-  return static_cast<unsigned char>(c) <= ' ';
-}
-
-std::string Trimmed(const std::string& text) {
-  std::size_t first = 0;
-  std::size_t last = text.size();
-  while (first < last && IsBlank(text[first])) ++first;
-  while (last > first && IsBlank(text[last - 1])) --last;
-  return text.substr(first, last - first);
-}
-
+// A line without "=" is a message about no property in particular: all of it
+// is the message.
 TValidationLine SplitLine(const std::string& line) {
   const std::size_t equals = line.find('=');
   if (equals == std::string::npos) return {std::string(), line};
@@ -25,16 +18,11 @@ TValidationLine SplitLine(const std::string& line) {
 }  // namespace
 
 std::vector<TValidationLine> ReadValidationLines(const std::string& Messages) {
+  TStringList list;
+  list.SetText(Messages);
   std::vector<TValidationLine> lines;
-  std::size_t start = 0;
-  while (start <= Messages.size()) {
-    std::size_t end = Messages.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = Messages.size();
-    const std::string line = Messages.substr(start, end - start);
-    if (!Trimmed(line).empty()) lines.push_back(SplitLine(line));
-    if (end < Messages.size() && Messages[end] == '\r' && end + 1 < Messages.size() && Messages[end + 1] == '\n') ++end;
-    start = end + 1;
-  }
+  for (int i = 0; i < list.Count(); ++i)
+    if (!Trim(list[i]).empty()) lines.push_back(SplitLine(list[i]));
   return lines;
 }
 
@@ -64,9 +52,11 @@ std::string ValidationPropertyName(const std::string& Name) {
 
 std::string ValidationValuesAsText(const std::vector<TValidationLine>& Lines) {
   std::string text;
-  for (std::size_t i = 0; i < Lines.size(); ++i) {
-    if (i > 0) text += LineBreak;
-    text += Trimmed(Lines[i].Value);
+  for (const TValidationLine& line : Lines) {
+    const std::string value = Trim(line.Value);
+    if (value.empty()) continue;
+    if (!text.empty()) text += LineBreak;
+    text += value;
   }
-  return Trimmed(text);
+  return text;
 }

@@ -26,5 +26,5 @@ bool IsOptionalWarningName(const std::string& Name);
 // from "@@" on.
 std::string ValidationPropertyName(const std::string& Name);
 
-// The values of the lines, each trimmed, joined by CR LF; the whole trimmed too.
+// The values of the lines, trimmed, blank ones skipped, joined by CR LF.
 std::string ValidationValuesAsText(const std::vector<TValidationLine>& Lines);

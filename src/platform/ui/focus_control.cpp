@@ -6,15 +6,9 @@
 #include <algorithm>
 
 #include "foundation/dialogs/validation_messages.h"
+#include "foundation/values/text_basics.h"
 
 namespace {
-
-bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
-}
 
 bool CanFocus(const QWidget* control) {
   return control != nullptr && control->isVisible() && control->isEnabled() && control->focusPolicy() != Qt::NoFocus;
@@ -27,7 +21,7 @@ bool IsOnActiveWindow(const QWidget* control) {
 
 bool NamesAnyLine(const std::vector<TValidationLine>& lines, const std::string& name, bool stripWarningMarks) {
   return std::any_of(lines.begin(), lines.end(), [&](const TValidationLine& line) {
-    return SameTextIgnoringCase(stripWarningMarks ? ValidationPropertyName(line.Name) : line.Name, name);
+    return SameText(stripWarningMarks ? ValidationPropertyName(line.Name) : line.Name, name);
   });
 }
 
