@@ -18,7 +18,7 @@ function(tax_generate out_var)
   endforeach()
 
   execute_process(
-    COMMAND ${Python3_EXECUTABLE} "${TAX_CODEGEN_DIR}/generate.py" --catalogue "${TAX_CATALOGUE_DIR}"
+    COMMAND ${Python3_EXECUTABLE} -B "${TAX_CODEGEN_DIR}/generate.py" --catalogue "${TAX_CATALOGUE_DIR}"
             --list-outputs ${family_args}
     OUTPUT_VARIABLE listed ERROR_VARIABLE errors RESULT_VARIABLE failed)
   if(failed)
@@ -33,7 +33,7 @@ function(tax_generate out_var)
   string(REPLACE ";" ", " family_names "${ARG_FAMILIES}")
   add_custom_command(
     OUTPUT ${listed}
-    COMMAND ${Python3_EXECUTABLE} "${TAX_CODEGEN_DIR}/generate.py" --catalogue "${TAX_CATALOGUE_DIR}"
+    COMMAND ${Python3_EXECUTABLE} -B "${TAX_CODEGEN_DIR}/generate.py" --catalogue "${TAX_CATALOGUE_DIR}"
             --out "${TAX_GENERATED_DIR}" ${family_args}
     DEPENDS ${catalogue_files} ${generator_files}
     COMMENT "Generating ${family_names} from the schema catalogue"

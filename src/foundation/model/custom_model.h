@@ -37,6 +37,10 @@ class TCustomModel {
   virtual bool Equals(const TCustomModel& other) const;
   // The base clears `messages` (when given) and answers true.
   virtual bool Validate(TModelMessages* messages);
+  // Sets the column defaults through the setters. TCustomModels::Add and
+  // Insert call it once the row has joined the collection, so the defaults
+  // reach a state it may already share with a mirrored twin.
+  virtual void SetDefaults() {}
   // Called after a reader filled the row or it took over another row's state.
   virtual void DataInitialized() {}
   // Called by every generated setter after a real change.

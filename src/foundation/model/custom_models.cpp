@@ -20,12 +20,14 @@ TCustomModel* TCustomModels::Join(std::unique_ptr<TCustomModel> row, int index) 
 
 TCustomModel* TCustomModels::Add() {
   TCustomModel* item = Join(itemFactory_(), Count());
+  item->SetDefaults();
   DoNewItem(item);
   return item;
 }
 
 TCustomModel* TCustomModels::Insert(int index) {
   TCustomModel* item = Join(itemFactory_(), index);
+  item->SetDefaults();
   DoNewItem(item);
   return item;
 }

@@ -26,8 +26,8 @@ class TCustomModels {
   TCustomModels(const TCustomModels&) = delete;
   TCustomModels& operator=(const TCustomModels&) = delete;
 
-  // A new row of the row class, appended (Add) or placed at an index (Insert);
-  // OnNewItem fires once the row is complete and in the collection.
+  // A new row of the row class, appended (Add) or placed at an index (Insert):
+  // the row joins (Notify Added), takes its defaults, then OnNewItem fires.
   TCustomModel* Add();
   TCustomModel* Insert(int index);
   // Fires OnDeleteItem with the row, then removes and frees it.

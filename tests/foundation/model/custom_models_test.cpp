@@ -11,7 +11,7 @@ namespace {
 // Records the collection's events and notifications as short texts.
 class TRecordingModels : public TCustomModels {
  public:
-  TRecordingModels() : TCustomModels(NumberRows()) {
+  explicit TRecordingModels(TModelFactory factory = NumberRows()) : TCustomModels(std::move(factory)) {
     OnNewItem = [this](TCustomModels&, TCustomModel* item) { log.push_back("new " + Name(item)); };
     OnDeleteItem = [this](TCustomModels&, TCustomModel* item) { log.push_back("delete " + Name(item)); };
     OnChangeItem = [this](TCustomModels&, TCustomModel* item) { log.push_back("change " + Name(item)); };
@@ -121,6 +121,16 @@ TEST(CustomModels, NotifiesAdditionsAndUpdates) {
   row.Changed();
   // The row is added with its initial number 0, then set to 5.
   EXPECT_EQ(rows.log, (std::vector<std::string>{"added 0", "new 0", "change 5", "update 5"}));
+}
+
+TEST(CustomModels, DefaultsFollowTheJoinAndPrecedeTheNewItemEvent) {
+  class TDefaultedRow : public TNumberRow {
+   public:
+    void SetDefaults() override { SetNumber(7); }
+  };
+  TRecordingModels rows([] { return std::make_unique<TDefaultedRow>(); });
+  rows.Insert(0);
+  EXPECT_EQ(rows.log, (std::vector<std::string>{"added 0", "change 7", "new 7"}));
 }
 
 TEST(CustomModels, FindsAndDeletesTheFirstRowOfASyncKey) {

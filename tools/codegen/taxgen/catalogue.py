@@ -11,6 +11,7 @@ from __future__ import annotations
 
 import dataclasses
 import os
+import re
 
 BASE_TYPES = ("text", "memo", "int32", "int16", "int64", "currency", "datetime", "number")
 SQL_KINDS = ("-", "text", "memo", "integer", "currency", "number", "date", "datetime",
@@ -69,6 +70,7 @@ class SchemaObject:
     """A table, view or procedure with its members in declared order."""
     kind: str
     name: str
+    flags: set[str]
     attributes: dict[str, str]
     members: list[Member]
 
@@ -105,11 +107,22 @@ def _lines(path):
                 yield f"{os.path.basename(path)}:{number}", line
 
 
+# A word, or key="a value" whose quotes allow blanks ("" inside is one quote).
+_WORD = re.compile(r'[^\s=]+="(?:[^"]|"")*"|\S+')
+
+
+def _words(line):
+    return _WORD.findall(line)
+
+
 def _split_attributes(words):
+    """Bare words are flags; key=value words are attributes."""
     flags, attributes = set(), {}
     for word in words:
         if "=" in word:
             key, value = word.split("=", 1)
+            if value.startswith('"') and value.endswith('"') and len(value) >= 2:
+                value = value[1:-1].replace('""', '"')
             attributes[key] = value
         else:
             flags.add(word)
@@ -199,12 +212,12 @@ def _read_objects(path, kind, domains):
     if not os.path.exists(path):
         return objects
     for where, line in _lines(path):
-        words = line.split()
+        words = _words(line)
         if not line[0].isspace():
             if words[0] != kind or len(words) < 2:
                 raise CatalogueError(f"{where}: expected \"{kind} NAME ...\"")
-            _, attributes = _split_attributes(words[2:])
-            objects.append(SchemaObject(kind, words[1], attributes, []))
+            flags, attributes = _split_attributes(words[2:])
+            objects.append(SchemaObject(kind, words[1], flags, attributes, []))
             continue
         if not objects:
             raise CatalogueError(f"{where}: a member line before the first {kind}")
