@@ -8,7 +8,18 @@
 enum class TDomainBaseType { Text, Memo, Int32, Int16, Int64, Currency, Datetime, Number };
 
 // The literal a domain's renderer writes; None when it has no renderer.
-enum class TSqlLiteralKind { None, Text, Memo, Integer, Currency, Number, Date, Datetime, CurrentTimestamp, CurrentUser };
+enum class TSqlLiteralKind {
+  None,
+  Text,
+  Memo,
+  Integer,
+  Currency,
+  Number,
+  Date,
+  Datetime,
+  CurrentTimestamp,
+  CurrentUser
+};
 
 // The domain's validator: none, one that accepts every value, or a list.
 enum class TDomainCheck { None, AcceptAny, AllowedList };

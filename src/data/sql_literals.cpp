@@ -33,11 +33,17 @@ std::string QuotedSqlText(std::string_view value, int width) {
   return Quoted(value);
 }
 
-std::string QuotedSqlMemo(std::string_view value) { return Quoted(value); }
+std::string QuotedSqlMemo(std::string_view value) {
+  return Quoted(value);
+}
 
-std::string IntegerSqlLiteral(int64_t value) { return std::to_string(value); }
+std::string IntegerSqlLiteral(int64_t value) {
+  return std::to_string(value);
+}
 
-std::string CurrencySqlLiteral(Currency value) { return value.ToString(); }
+std::string CurrencySqlLiteral(Currency value) {
+  return value.ToString();
+}
 
 std::string NumberSqlLiteral(double value) {
   if (value == 0) return "0";
@@ -71,7 +77,9 @@ std::string NumberSqlLiteral(double value) {
   return literal;
 }
 
-std::string DateSqlLiteral(TDateTime value) { return "'" + IsoDate(value) + "'"; }
+std::string DateSqlLiteral(TDateTime value) {
+  return "'" + IsoDate(value) + "'";
+}
 
 std::string DateTimeSqlLiteral(TDateTime value) {
   const TimeParts time = DecodeTime(value);

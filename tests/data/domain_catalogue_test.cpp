@@ -31,8 +31,8 @@ std::map<Key, int> CountBy(Key (*key)(const TDomainInfo&)) {
 TEST(DomainCatalogue, HoldsEveryDomainWithItsBaseType) {
   EXPECT_EQ(DomainCatalogue().size(), 530u);
   const std::map<TDomainBaseType, int> expected = {
-      {TDomainBaseType::Text, 381},    {TDomainBaseType::Memo, 18},      {TDomainBaseType::Int32, 36},
-      {TDomainBaseType::Int16, 8},     {TDomainBaseType::Int64, 1},      {TDomainBaseType::Currency, 72},
+      {TDomainBaseType::Text, 381},    {TDomainBaseType::Memo, 18},  {TDomainBaseType::Int32, 36},
+      {TDomainBaseType::Int16, 8},     {TDomainBaseType::Int64, 1},  {TDomainBaseType::Currency, 72},
       {TDomainBaseType::Datetime, 12}, {TDomainBaseType::Number, 2},
   };
   EXPECT_EQ(CountBy<TDomainBaseType>([](const TDomainInfo& d) { return d.BaseType; }), expected);
@@ -41,10 +41,10 @@ TEST(DomainCatalogue, HoldsEveryDomainWithItsBaseType) {
 TEST(DomainCatalogue, TextDomainsHaveTheirWidths) {
   // Width -> number of text domains of that width.
   const std::map<int, int> expected = {
-      {0, 5},   {1, 59},  {2, 20},  {3, 25},  {4, 4},   {5, 34},  {6, 1},   {7, 1},   {8, 11},  {10, 21},
-      {11, 1},  {13, 2},  {15, 20}, {20, 4},  {25, 15}, {30, 53}, {31, 1},  {34, 2},  {35, 10}, {36, 4},
-      {38, 6},  {40, 43}, {43, 3},  {50, 6},  {53, 1},  {60, 10}, {63, 1},  {64, 2},  {76, 2},  {80, 5},
-      {100, 1}, {127, 1}, {135, 2}, {200, 1}, {255, 4},
+      {0, 5},   {1, 59}, {2, 20}, {3, 25},  {4, 4},   {5, 34},  {6, 1},   {7, 1},   {8, 11},
+      {10, 21}, {11, 1}, {13, 2}, {15, 20}, {20, 4},  {25, 15}, {30, 53}, {31, 1},  {34, 2},
+      {35, 10}, {36, 4}, {38, 6}, {40, 43}, {43, 3},  {50, 6},  {53, 1},  {60, 10}, {63, 1},
+      {64, 2},  {76, 2}, {80, 5}, {100, 1}, {127, 1}, {135, 2}, {200, 1}, {255, 4},
   };
   std::map<int, int> widths;
   for (const TDomainInfo& domain : DomainCatalogue()) {
@@ -59,9 +59,9 @@ TEST(DomainCatalogue, TextDomainsHaveTheirWidths) {
 
 TEST(DomainCatalogue, CountsRenderersAndValidators) {
   const std::map<TSqlLiteralKind, int> renderers = {
-      {TSqlLiteralKind::None, 366},    {TSqlLiteralKind::Text, 124},    {TSqlLiteralKind::Memo, 6},
-      {TSqlLiteralKind::Integer, 17},  {TSqlLiteralKind::Currency, 9},  {TSqlLiteralKind::Number, 2},
-      {TSqlLiteralKind::Date, 1},      {TSqlLiteralKind::Datetime, 2},  {TSqlLiteralKind::CurrentTimestamp, 2},
+      {TSqlLiteralKind::None, 366},      {TSqlLiteralKind::Text, 124},   {TSqlLiteralKind::Memo, 6},
+      {TSqlLiteralKind::Integer, 17},    {TSqlLiteralKind::Currency, 9}, {TSqlLiteralKind::Number, 2},
+      {TSqlLiteralKind::Date, 1},        {TSqlLiteralKind::Datetime, 2}, {TSqlLiteralKind::CurrentTimestamp, 2},
       {TSqlLiteralKind::CurrentUser, 1},
   };
   EXPECT_EQ(CountBy<TSqlLiteralKind>([](const TDomainInfo& d) { return d.SqlLiteral; }), renderers);
@@ -88,8 +88,7 @@ TEST(DomainCatalogue, DescribesSingleDomains) {
       {"TRecordingsReviewdateDomain", TDomainBaseType::Datetime, -1, TSqlLiteralKind::CurrentTimestamp,
        TDomainCheck::AcceptAny},
       {"TWgDenialRecalcitemsParcelnbrDomain", TDomainBaseType::Text, 25, TSqlLiteralKind::None, TDomainCheck::None},
-      {"TViewDistinctstreetsQuadrantDomain", TDomainBaseType::Text, 0, TSqlLiteralKind::None,
-       TDomainCheck::AcceptAny},
+      {"TViewDistinctstreetsQuadrantDomain", TDomainBaseType::Text, 0, TSqlLiteralKind::None, TDomainCheck::AcceptAny},
       {"TTaxesMillagerateDomain", TDomainBaseType::Number, -1, TSqlLiteralKind::Number, TDomainCheck::AcceptAny},
   };
   for (const Case& c : cases) {

@@ -1,7 +1,7 @@
 #include "foundation/model/custom_model.h"
 
-#include <algorithm>
 #include <strings.h>
+#include <algorithm>
 #include <typeinfo>
 
 #include "foundation/model/custom_models.h"
@@ -11,7 +11,9 @@ TCustomModel::TCustomModel() : SyncKeyId(SyncKeyIDGenerator().NextId()) {}
 
 void TCustomModel::Assign(const TCustomModel&) {}
 
-bool TCustomModel::Equals(const TCustomModel& other) const { return typeid(*this) == typeid(other); }
+bool TCustomModel::Equals(const TCustomModel& other) const {
+  return typeid(*this) == typeid(other);
+}
 
 bool TCustomModel::Validate(TModelMessages* messages) {
   if (messages) messages->Clear();
@@ -32,7 +34,9 @@ int TCustomModel::DoAskQuestion(const std::string& question) {
   return answer;
 }
 
-int TCustomModel::Index() const { return collection_ ? collection_->IndexOf(this) : -1; }
+int TCustomModel::Index() const {
+  return collection_ ? collection_->IndexOf(this) : -1;
+}
 
 std::vector<TCustomModel::ReadOnlyProp>::iterator TCustomModel::FindReadOnlyProp(const std::string& propName) {
   return std::find_if(readOnlyProps_.begin(), readOnlyProps_.end(),

@@ -6,7 +6,9 @@
 
 TCustomModels::TCustomModels(TModelFactory itemFactory) : itemFactory_(std::move(itemFactory)) {}
 
-TCustomModels::~TCustomModels() { RemoveAll(); }
+TCustomModels::~TCustomModels() {
+  RemoveAll();
+}
 
 TCustomModel* TCustomModels::Join(std::unique_ptr<TCustomModel> row, int index) {
   if (index < 0 || index > Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
@@ -74,7 +76,8 @@ void TCustomModels::RemoveAll() {
 }
 
 TCustomModel* TCustomModels::GetItem(int index) const {
-  if (index < 0 || index >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index >= Count())
+    throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
   return items_[index].get();
 }
 

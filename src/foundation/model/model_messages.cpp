@@ -1,6 +1,8 @@
 #include "foundation/model/model_messages.h"
 
-void TModelMessages::Add(std::string text, const TCustomModel* model) { lines_.push_back({std::move(text), model}); }
+void TModelMessages::Add(std::string text, const TCustomModel* model) {
+  lines_.push_back({std::move(text), model});
+}
 
 void TModelMessages::AddLines(const TModelMessages& other) {
   lines_.insert(lines_.end(), other.lines_.begin(), other.lines_.end());
