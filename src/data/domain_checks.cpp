@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
-#include "foundation/model/model_messages.h"
+#include "foundation/values/string_list.h"
 
-bool AcceptDomainValue(TModelMessages* messages) {
+bool AcceptDomainValue(TStringList* messages) {
   if (messages) messages->Clear();
   return true;
 }
 
 bool CheckAllowedValue(std::string_view value, std::span<const std::string_view> allowed, const std::string& caption,
-                       TModelMessages* messages, const TCustomModel* model) {
+                       TStringList* messages, const TCustomModel* model) {
   if (messages) messages->Clear();
   if (std::find(allowed.begin(), allowed.end(), value) != allowed.end()) return true;
   if (messages) {
-    messages->Add("'" + std::string(value) + "' is not in the list of allowed " + caption + " values.", model);
+    messages->AddObject("'" + std::string(value) + "' is not in the list of allowed " + caption + " values.", model);
   }
   return false;
 }

@@ -5,7 +5,7 @@
 #include "data/domain_catalogue.h"
 #include "data/domain_validators.h"
 #include "foundation/model/custom_model.h"
-#include "foundation/model/model_messages.h"
+#include "foundation/values/string_list.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ class TRow : public TCustomModel {
   void Clone(const TCustomModel&) override {}
 };
 
-using TListValidator = bool (*)(const std::string&, const std::string&, TModelMessages*, const TCustomModel*);
+using TListValidator = bool (*)(const std::string&, const std::string&, TStringList*, const TCustomModel*);
 
 struct ListCase {
   const char* domain;
@@ -55,12 +55,12 @@ TEST(ListValidators, AcceptEveryListedValueAndClearTheMessages) {
     ASSERT_NE(domain, nullptr) << c.domain;
     ASSERT_FALSE(domain->AllowedValues.empty()) << c.domain;
     for (std::string_view allowed : domain->AllowedValues) {
-      TModelMessages messages;
+      TStringList messages;
       messages.Add("older line 1");
       messages.Add("older line 2");
       messages.Add("older line 3");
       EXPECT_TRUE(c.validate(std::string(allowed), c.caption, &messages, nullptr)) << c.domain << " " << allowed;
-      EXPECT_TRUE(messages.Empty()) << c.domain;
+      EXPECT_TRUE(messages.IsEmpty()) << c.domain;
     }
     ++checked;
   }
@@ -70,12 +70,12 @@ TEST(ListValidators, AcceptEveryListedValueAndClearTheMessages) {
 TEST(ListValidators, RefuseWithOneExactMessage) {
   const TRow row;
   for (const ListCase& c : kListCases) {
-    TModelMessages messages;
+    TStringList messages;
     messages.Add("older line");
     EXPECT_FALSE(c.validate(c.refused, c.caption, &messages, &row)) << c.domain;
-    ASSERT_EQ(messages.Count(), 1u) << c.domain;
-    EXPECT_EQ(messages[0].Text, "'" + c.refused + "' is not in the list of allowed " + c.caption + " values.");
-    EXPECT_EQ(messages[0].Model, &row);
+    ASSERT_EQ(messages.Count(), 1) << c.domain;
+    EXPECT_EQ(messages[0], "'" + c.refused + "' is not in the list of allowed " + c.caption + " values.");
+    EXPECT_EQ(std::any_cast<const TCustomModel*>(messages.Objects(0)), &row);
   }
 }
 
@@ -85,10 +85,10 @@ TEST(ListValidators, AnswerWithoutAMessageList) {
 }
 
 TEST(ListValidators, TheStatusMessageReadsAsWritten) {
-  TModelMessages messages;
+  TStringList messages;
   IsValid_TImpbatchStatusDomain("X", "Status", &messages, nullptr);
-  ASSERT_EQ(messages.Count(), 1u);
-  EXPECT_EQ(messages[0].Text, "'X' is not in the list of allowed Status values.");
+  ASSERT_EQ(messages.Count(), 1);
+  EXPECT_EQ(messages[0], "'X' is not in the list of allowed Status values.");
 }
 
 TEST(ListValidators, PvtchgtypeAllowsTheEmptyText) {
@@ -96,16 +96,16 @@ TEST(ListValidators, PvtchgtypeAllowsTheEmptyText) {
 }
 
 TEST(AcceptingValidators, AcceptEveryValueSentinelsIncluded) {
-  TModelMessages messages;
+  TStringList messages;
   messages.Add("older line");
   EXPECT_TRUE(IsValid_TSysbooleanDomain("x", "Flag", &messages, nullptr));
-  EXPECT_TRUE(messages.Empty());
+  EXPECT_TRUE(messages.IsEmpty());
   EXPECT_TRUE(IsValid_TSysparcelnbrDomain(NullString, "Parcelnbr", &messages, nullptr));
   EXPECT_TRUE(IsValid_TSysidDomain(NullInteger, "Recordid", &messages, nullptr));
   EXPECT_TRUE(IsValid_TSysmoneyDomain(NullCurrency, "Amount", &messages, nullptr));
   EXPECT_TRUE(IsValid_TSysdateDomain(NullDate, "Asofdate", &messages, nullptr));
   EXPECT_TRUE(IsValid_TSyseqfactorDomain(NullFloat, "Factor", nullptr, nullptr));
-  EXPECT_TRUE(messages.Empty());
+  EXPECT_TRUE(messages.IsEmpty());
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ bool TCustomModel::Equals(const TCustomModel& other) const {
   return typeid(*this) == typeid(other);
 }
 
-bool TCustomModel::Validate(TModelMessages* messages) {
+bool TCustomModel::Validate(TStringList* messages) {
   if (messages) messages->Clear();
   return true;
 }

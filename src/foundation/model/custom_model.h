@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/model/model_messages.h"
+#include "foundation/values/string_list.h"
 
 class TCustomModels;
 
@@ -35,8 +35,9 @@ class TCustomModel {
   virtual void Clone(const TCustomModel& source) = 0;
   // The base answers whether both rows are of exactly the same class.
   virtual bool Equals(const TCustomModel& other) const;
+  // Validation lines carry the row as their object (a const TCustomModel*).
   // The base clears `messages` (when given) and answers true.
-  virtual bool Validate(TModelMessages* messages);
+  virtual bool Validate(TStringList* messages);
   // Sets the column defaults through the setters. TCustomModels::Add and
   // Insert call it once the row has joined the collection, so the defaults
   // reach a state it may already share with a mirrored twin.

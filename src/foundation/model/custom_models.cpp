@@ -126,9 +126,9 @@ bool TCustomModels::Equals(const TCustomModels& other) const {
   return true;
 }
 
-bool TCustomModels::Validate(TModelMessages* messages) {
+bool TCustomModels::Validate(TStringList* messages) {
   if (messages) messages->Clear();
-  TModelMessages rowMessages;
+  TStringList rowMessages;
   bool valid = true;
   for (const auto& row : items_) {
     if (!row->Validate(&rowMessages)) {
@@ -136,7 +136,11 @@ bool TCustomModels::Validate(TModelMessages* messages) {
       break;
     }
   }
-  if (messages) messages->AddLines(rowMessages);
+  if (messages) {
+    for (int line = 0; line < rowMessages.Count(); ++line) {
+      messages->AddObject(rowMessages[line], rowMessages.Objects(line));
+    }
+  }
   return valid;
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/model/custom_model.h"
-#include "foundation/model/model_messages.h"
+#include "foundation/values/string_list.h"
 
 // Creates a new row of a collection's row class (which a business subclass
 // may replace).
@@ -56,7 +56,7 @@ class TCustomModels {
   virtual bool Equals(const TCustomModels& other) const;
   // Validates the rows in order up to the first invalid one; `messages`
   // (when given) receives that row's lines only.
-  virtual bool Validate(TModelMessages* messages);
+  virtual bool Validate(TStringList* messages);
 
   virtual void DoChangeItem(TCustomModel* item);
   virtual void DoDeleteItem(TCustomModel* item);

@@ -170,16 +170,16 @@ TEST(CustomModels, EqualsComparesRowsByPosition) {
 
 TEST(CustomModels, ValidateReportsTheFirstFailingRowOnce) {
   TCustomModels rows(NumberRows());
-  TModelMessages messages;
+  TStringList messages;
   messages.Add("older line");
   EXPECT_TRUE(rows.Validate(&messages));
-  EXPECT_TRUE(messages.Empty());
+  EXPECT_TRUE(messages.IsEmpty());
 
   for (int n : {1, -2, 3, -4, 5}) static_cast<TNumberRow*>(rows.Add())->SetNumber(n);
   EXPECT_FALSE(rows.Validate(&messages));
-  ASSERT_EQ(messages.Count(), 1u);
-  EXPECT_EQ(messages[0].Text, "Number -2 is negative.");
-  EXPECT_EQ(messages[0].Model, rows.GetItem(1));
+  ASSERT_EQ(messages.Count(), 1);
+  EXPECT_EQ(messages[0], "Number -2 is negative.");
+  EXPECT_EQ(std::any_cast<const TCustomModel*>(messages.Objects(0)), rows.GetItem(1));
   EXPECT_EQ(NumberAt(rows, 2).validateCalls, 0);
   EXPECT_EQ(NumberAt(rows, 4).validateCalls, 0);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <memory>
 #include <string>
 
@@ -40,13 +41,16 @@ class TNumberRow : public TCustomModel {
     return TCustomModel::Equals(other) && GetNumber() == static_cast<const TNumberRow&>(other).GetNumber();
   }
   // Negative numbers are refused with one line naming the number.
-  bool Validate(TModelMessages* messages) override {
+  bool Validate(TStringList* messages) override {
     ++validateCalls;
     if (messages) messages->Clear();
     if (GetNumber() >= 0) return true;
-    if (messages) messages->Add("Number " + std::to_string(GetNumber()) + " is negative.", this);
+    if (messages) messages->AddObject("Number " + std::to_string(GetNumber()) + " is negative.", RowObject());
     return false;
   }
+
+  // How validation lines carry their row.
+  std::any RowObject() const { return static_cast<const TCustomModel*>(this); }
 
   bool SharesStateWith(const TNumberRow& other) const { return state_ == other.state_; }
 
