@@ -7,9 +7,9 @@
 #include "foundation/values/currency.h"
 #include "foundation/values/tdatetime.h"
 
-// SQL literals of column values, independent of the machine's locale: "." is
-// the decimal separator, dates are 'yyyy-mm-dd'. No sentinel is treated as
-// NULL here.
+// The literal kinds of the generated domain renderers, over the SQL literal
+// helpers of the string utilities: locale-free, "." as the decimal separator,
+// dates 'yyyy-mm-dd'. No sentinel is treated as NULL here.
 
 inline constexpr std::string_view ServerTimestampSql = "current_timestamp";
 inline constexpr std::string_view ServerUserSql = "current_user";
@@ -23,7 +23,7 @@ std::string IntegerSqlLiteral(int64_t value);
 // The shortest exact decimal text: 0.05, 1250, -0.0001.
 std::string CurrencySqlLiteral(Currency value);
 // At most 15 significant digits; scientific (1E20, 1.5E-6) below 0.00001 or
-// beyond 15 integer digits.
+// beyond 15 integer digits. Raises EConvertError for infinities and NaN.
 std::string NumberSqlLiteral(double value);
 // 'yyyy-mm-dd', the time of day dropped.
 std::string DateSqlLiteral(TDateTime value);
