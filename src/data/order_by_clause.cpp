@@ -40,19 +40,12 @@ std::string LowerOutsideQuotes(std::string_view item) {
       if (ch == quote) quote = 0;
     } else if (ch == '\'' || ch == '"') {
       quote = ch;
-    } else if (ch >= 'A' && ch <= 'Z') {
-      ch = static_cast<char>(ch - 'A' + 'a');
+    } else {
+      ch = AsciiLower(ch);
     }
     lowered += ch;
   }
   return lowered;
-}
-
-std::string Trimmed(std::string_view item) {
-  std::size_t first = 0, last = item.size();
-  while (first < last && IsBlank(item[first])) ++first;
-  while (last > first && IsBlank(item[last - 1])) --last;
-  return std::string(item.substr(first, last - first));
 }
 
 // Drops the word "asc" (a blank before it, the end or a blank after it)
@@ -66,7 +59,8 @@ std::string WithoutAsc(const std::string& item) {
       if (ch == quote) quote = 0;
     } else if (ch == '\'' || ch == '"') {
       quote = ch;
-    } else if (ch == ' ' && item.compare(i, 4, " asc") == 0 && (i + 4 == item.size() || IsBlank(item[i + 4]))) {
+    } else if (ch == ' ' && item.compare(i, 4, " asc") == 0 &&
+               (i + 4 == item.size() || IsBlankOrControl(item[i + 4]))) {
       i += 3;
       continue;
     }
@@ -80,7 +74,7 @@ std::string WithoutAsc(const std::string& item) {
 std::string CleanedOrderByClause(std::string_view orderBy) {
   std::vector<std::string> items;
   for (const std::string& raw : SplitItems(orderBy)) {
-    std::string item = Trimmed(WithoutAsc(Trimmed(LowerOutsideQuotes(raw))));
+    std::string item = Trim(WithoutAsc(Trim(LowerOutsideQuotes(raw))));
     if (!item.empty()) items.push_back(std::move(item));
   }
   std::string cleaned;
