@@ -2,11 +2,9 @@
 
 #include <vector>
 
-namespace {
+#include "foundation/values/text_basics.h"
 
-bool IsBlank(char ch) {
-  return ch > 0 && ch <= ' ';
-}
+namespace {
 
 // The items between commas that stand outside quotes and parentheses.
 std::vector<std::string> SplitItems(std::string_view text) {
