@@ -6,6 +6,7 @@
 
 #include "foundation/model/custom_models.h"
 #include "foundation/model/sync_key_generator.h"
+#include "foundation/values/text_basics.h"
 
 TCustomModel::TCustomModel() : SyncKeyId(SyncKeyIDGenerator().NextId()) {}
 
@@ -38,43 +39,40 @@ int TCustomModel::Index() const {
   return collection_ ? collection_->IndexOf(this) : -1;
 }
 
-std::vector<TCustomModel::ReadOnlyProp>::iterator TCustomModel::FindReadOnlyProp(const std::string& propName) {
-  return std::find_if(readOnlyProps_.begin(), readOnlyProps_.end(),
-                      [&](const ReadOnlyProp& prop) { return strcasecmp(prop.Name.c_str(), propName.c_str()) == 0; });
-}
-
-std::vector<TCustomModel::ReadOnlyProp>::const_iterator TCustomModel::FindReadOnlyProp(
-    const std::string& propName) const {
-  return const_cast<TCustomModel*>(this)->FindReadOnlyProp(propName);
+int TCustomModel::ReadOnlyPropIndex(const std::string& propName) const {
+  for (std::size_t index = 0; index < readOnlyProps_.size(); ++index) {
+    if (SameText(readOnlyProps_[index].Name, propName)) return static_cast<int>(index);
+  }
+  return -1;
 }
 
 void TCustomModel::SetPropState(const std::string& propName, bool editable, const std::string& reason) {
-  auto prop = FindReadOnlyProp(propName);
+  const int index = ReadOnlyPropIndex(propName);
   if (editable) {
-    if (prop != readOnlyProps_.end()) readOnlyProps_.erase(prop);
-  } else if (prop == readOnlyProps_.end()) {
+    if (index >= 0) readOnlyProps_.erase(readOnlyProps_.begin() + index);
+  } else if (index < 0) {
     readOnlyProps_.push_back({propName, reason});
   } else {
-    *prop = {propName, reason};
+    readOnlyProps_[index] = {propName, reason};
   }
 }
 
 void TCustomModel::SetPropState(const std::string& propName, bool editable) {
-  auto prop = FindReadOnlyProp(propName);
+  const int index = ReadOnlyPropIndex(propName);
   if (editable) {
-    if (prop != readOnlyProps_.end()) readOnlyProps_.erase(prop);
-  } else if (prop == readOnlyProps_.end()) {
+    if (index >= 0) readOnlyProps_.erase(readOnlyProps_.begin() + index);
+  } else if (index < 0) {
     readOnlyProps_.push_back({propName, ""});
   }
 }
 
 bool TCustomModel::IsPropReadOnly(const std::string& propName, std::string& reason) const {
-  auto prop = FindReadOnlyProp(propName);
-  if (prop == readOnlyProps_.end()) return false;
-  reason = prop->Reason;
+  const int index = ReadOnlyPropIndex(propName);
+  if (index < 0) return false;
+  reason = readOnlyProps_[index].Reason;
   return true;
 }
 
 bool TCustomModel::IsPropReadOnly(const std::string& propName) const {
-  return FindReadOnlyProp(propName) != readOnlyProps_.end();
+  return ReadOnlyPropIndex(propName) >= 0;
 }

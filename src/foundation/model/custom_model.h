@@ -78,8 +78,8 @@ class TCustomModel {
  private:
   friend class TCustomModels;
 
-  std::vector<ReadOnlyProp>::iterator FindReadOnlyProp(const std::string& propName);
-  std::vector<ReadOnlyProp>::const_iterator FindReadOnlyProp(const std::string& propName) const;
+  // Index of the property's line (names ignore case), -1 when unlisted.
+  int ReadOnlyPropIndex(const std::string& propName) const;
 
   TCustomModels* collection_ = nullptr;
   int id_ = -1;
