@@ -1,7 +1,5 @@
 #include "foundation/model/custom_model.h"
 
-#include <strings.h>
-#include <algorithm>
 #include <typeinfo>
 
 #include "foundation/model/custom_models.h"
