@@ -2,7 +2,7 @@
 
 Every file is line-oriented: blank lines and lines starting with "#" are
 skipped. domains.txt and lists.txt hold one object per line. The object files
-(tables.txt, views.txt, procedures.txt) hold blocks: a header line at the
+(tables.txt, prefixed_tables.txt, views.txt, procedures.txt) hold blocks: a header line at the
 left margin ("table PARCELNOTES key=RECORDID") followed by indented member
 lines ("  PARCELNBR  TSysparcelnbrDomain  notnull").
 """
@@ -30,7 +30,14 @@ SQL_KINDS_OF_TYPE = {
     "number": {"number"},
 }
 
-OBJECT_FILES = {"table": "tables.txt", "view": "views.txt", "procedure": "procedures.txt"}
+# Each object file and the kind of block it holds. First-generation and
+# prefixed tables follow different patterns, so they keep files of their own.
+OBJECT_FILES = {
+    "tables.txt": "table",
+    "prefixed_tables.txt": "table",
+    "views.txt": "view",
+    "procedures.txt": "procedure",
+}
 
 
 class CatalogueError(Exception):
@@ -78,6 +85,7 @@ class SchemaObject:
 @dataclasses.dataclass
 class Catalogue:
     domains: list[Domain]
+    # The blocks of each object file, keyed by the file's name.
     objects: dict[str, list[SchemaObject]]
 
     def domain(self, name: str) -> Domain:
@@ -88,15 +96,20 @@ class Catalogue:
 
     @property
     def tables(self) -> list[SchemaObject]:
-        return self.objects["table"]
+        """The first-generation base tables."""
+        return self.objects["tables.txt"]
+
+    @property
+    def prefixed_tables(self) -> list[SchemaObject]:
+        return self.objects["prefixed_tables.txt"]
 
     @property
     def views(self) -> list[SchemaObject]:
-        return self.objects["view"]
+        return self.objects["views.txt"]
 
     @property
     def procedures(self) -> list[SchemaObject]:
-        return self.objects["procedure"]
+        return self.objects["procedures.txt"]
 
 
 def _lines(path):
@@ -235,12 +248,16 @@ def load(folder: str) -> Catalogue:
     domains = _read_domains(os.path.join(folder, "domains.txt"))
     _read_lists(os.path.join(folder, "lists.txt"), domains)
     by_name = {d.name: d for d in domains}
-    objects = {kind: _read_objects(os.path.join(folder, file), kind, by_name)
-               for kind, file in OBJECT_FILES.items()}
+    objects = {file: _read_objects(os.path.join(folder, file), kind, by_name)
+               for file, kind in OBJECT_FILES.items()}
+    for kind in set(OBJECT_FILES.values()):
+        names = [o.name for blocks in objects.values() for o in blocks if o.kind == kind]
+        if len(set(names)) != len(names):
+            raise CatalogueError(f"a {kind} is described in two files")
     return Catalogue(domains, objects)
 
 
 def source_files(folder: str) -> list[str]:
     """Every catalogue file that the generated code depends on."""
-    names = ["domains.txt", "lists.txt"] + list(OBJECT_FILES.values())
+    names = ["domains.txt", "lists.txt"] + list(OBJECT_FILES)
     return [os.path.join(folder, n) for n in names if os.path.exists(os.path.join(folder, n))]
