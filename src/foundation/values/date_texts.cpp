@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/values/null_values.h"
-#include "foundation/values/number_texts.h"
+#include "foundation/values/regional_formats.h"
 
 namespace {
 
@@ -105,33 +105,6 @@ std::string QorShortDateFormat() {
   return WidenShortDateFormat(RegionalShortDateFormat);
 }
 
-std::string FormatShortDate(TDateTime value, std::string_view format) {
-  const DateParts date = DecodeDate(value);
-  std::string text;
-  size_t i = 0;
-  while (i < format.size()) {
-    const char c = format[i];
-    size_t run = 1;
-    while (i + run < format.size() && format[i + run] == c) ++run;
-    if (c == 'd') {
-      text += run >= 2 ? TwoDigits(date.day) : std::to_string(date.day);
-    } else if (c == 'M') {
-      text += run >= 2 ? TwoDigits(date.month) : std::to_string(date.month);
-    } else if (c == 'y') {
-      if (run <= 2) {
-        text += TwoDigits(date.year % 100);
-      } else {
-        std::string year = std::to_string(date.year);
-        text += std::string(year.size() < 4 ? 4 - year.size() : 0, '0') + year;
-      }
-    } else {
-      text.append(run, c);
-    }
-    i += run;
-  }
-  return text;
-}
-
 std::string FormatLongTime(TDateTime value) {
   const TimeParts time = DecodeTime(value);
   const int hour12 = time.hour % 12 == 0 ? 12 : time.hour % 12;
@@ -140,7 +113,7 @@ std::string FormatLongTime(TDateTime value) {
 }
 
 std::string DateTimeToStr(TDateTime value) {
-  std::string text = FormatShortDate(value, QorShortDateFormat());
+  std::string text = FormatShortDate(value);
   const TimeParts time = DecodeTime(value);
   if (time.hour != 0 || time.minute != 0 || time.second != 0 || time.millisecond != 0 || time.tenthMillisecond != 0)
     text += " " + FormatLongTime(value);
@@ -149,7 +122,7 @@ std::string DateTimeToStr(TDateTime value) {
 
 std::string DateToString(TDateTime value) {
   if (value == 0 || IsNullDate(value)) return "";
-  return FormatShortDate(value, QorShortDateFormat());
+  return FormatShortDate(value);
 }
 
 std::string DateandTimeToString(TDateTime value) {

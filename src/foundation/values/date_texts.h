@@ -19,10 +19,6 @@ std::string WidenShortDateFormat(std::string_view format, char separator = '/');
 // The program's short date format: the regional one widened ("MM/dd/yyyy").
 std::string QorShortDateFormat();
 
-// The date part of value in a format of d, dd, M, MM, yy and yyyy pieces;
-// every other character is copied.
-std::string FormatShortDate(TDateTime value, std::string_view format);
-
 // The time of day in the long time format "h:mm:ss AM" ("3:04:05 PM").
 std::string FormatLongTime(TDateTime value);
 

@@ -1,19 +1,7 @@
 #include "foundation/values/db_url.h"
 
-#include <cctype>
-
-#include "foundation/values/number_texts.h"
-
-namespace {
-
-std::string LowerCase(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lower;
-}
-
-}  // namespace
+#include "foundation/values/qor_strings_chars.h"
+#include "foundation/values/text_basics.h"
 
 std::string JoinIbUrl(int protocol, std::string_view server, std::string_view path) {
   const char* name = protocol == IbProtocolNamedPipe ? "net"
@@ -25,8 +13,8 @@ std::string JoinIbUrl(int protocol, std::string_view server, std::string_view pa
 
 std::string JoinIbUrl(std::string_view protocol, std::string_view server, std::string_view path) {
   const std::string name = LowerCase(protocol.substr(0, 3));
-  const std::string trimmedServer(TrimBlanks(server));
-  const std::string trimmedPath(TrimBlanks(path));
+  const std::string trimmedServer = Trim(server);
+  const std::string trimmedPath = Trim(path);
   if (name == "net") return "\\\\" + trimmedServer + "\\" + trimmedPath;
   if (name == "spx") return trimmedServer + "@" + trimmedPath;
   if (name == "tcp") return trimmedServer + ":" + trimmedPath;
@@ -34,8 +22,9 @@ std::string JoinIbUrl(std::string_view protocol, std::string_view server, std::s
   return "";
 }
 
-void SplitIbUrl(std::string_view url, std::string& protocol, std::string& server, std::string& path) {
-  url = TrimBlanks(url);
+void SplitIbUrl(std::string_view untrimmed, std::string& protocol, std::string& server, std::string& path) {
+  const std::string trimmed = Trim(untrimmed);
+  std::string_view url = trimmed;
   protocol.clear();
   server.clear();
   path.clear();

@@ -4,14 +4,16 @@
 
 #include "foundation/values/number_texts.h"
 #include "foundation/values/qor_exceptions.h"
+#include "foundation/values/regional_formats.h"
 #include "foundation/values/tdatetime.h"
+#include "foundation/values/text_basics.h"
 
 namespace {
 
 // Reads an optional sign, digits and an optional "." with decimals; decimals
 // beyond the fourth are rounded half to even.
 bool TryReadAmount(std::string_view text, Currency& result) {
-  text = TrimBlanks(text);
+  text = Trim(text);
   bool negative = false;
   if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
     negative = text.front() == '-';
@@ -51,22 +53,8 @@ __int128 PowerOfTen(int n) {
 
 }  // namespace
 
-std::string FormatDollars(Currency value, int decimals, RoundingMode mode) {
-  std::string digits = value.ToFixed(decimals, mode);
-  const bool negative = digits.front() == '-';
-  if (negative) digits.erase(0, 1);
-  const size_t point = digits.find('.');
-  const size_t wholeLength = point == std::string::npos ? digits.size() : point;
-  std::string text;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && i < wholeLength && (wholeLength - i) % 3 == 0) text += ',';
-    text += digits[i];
-  }
-  return negative ? "($" + text + ")" : "$" + text;
-}
-
 std::string CurToString(Currency value) {
-  return FormatDollars(value, 2, RoundingMode::HalfEven);
+  return FormatCurrencyText(value, 2);
 }
 
 Currency StringtoCurr(std::string_view text) {
@@ -91,7 +79,7 @@ bool IsCurrencyString(std::string_view text) {
 }
 
 double StrToFloatOrBlank(std::string_view text) {
-  if (TrimBlanks(text).empty()) return 0;
+  if (Trim(text).empty()) return 0;
   double value = 0;
   if (!TryParseFloat(text, value))
     throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");

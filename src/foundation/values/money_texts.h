@@ -8,10 +8,6 @@
 // Money texts in United States conventions, whatever the machine's locale:
 // "$1,234.50", negatives in parentheses "($1,234.50)".
 
-// The amount rounded to `decimals` places (0 to 4) by mode, with the dollar
-// sign and thousands separators.
-std::string FormatDollars(Currency value, int decimals, RoundingMode mode);
-
 // The amount with two decimals, the third and fourth decimals rounded away
 // with exact halves going to the even cent (0.125 gives "$0.12").
 std::string CurToString(Currency value);

@@ -5,12 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-std::string_view TrimBlanks(std::string_view text) {
-  auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' ' && c != '\0'; };
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
+#include "foundation/values/text_basics.h"
 
 std::string FormatGeneralFloat(double value) {
   if (std::isnan(value)) return "NAN";
@@ -44,8 +39,9 @@ std::string FormatGeneralFloat(double value) {
   return text;
 }
 
-bool TryParseFloat(std::string_view text, double& result) {
-  text = TrimBlanks(text);
+bool TryParseFloat(std::string_view untrimmed, double& result) {
+  const std::string trimmed = Trim(untrimmed);
+  std::string_view text = trimmed;
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
     negative = text.front() == '-';
@@ -62,8 +58,9 @@ bool TryParseFloat(std::string_view text, double& result) {
   return true;
 }
 
-bool TryParseInteger(std::string_view text, int64_t& result) {
-  text = TrimBlanks(text);
+bool TryParseInteger(std::string_view untrimmed, int64_t& result) {
+  const std::string trimmed = Trim(untrimmed);
+  std::string_view text = trimmed;
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
     negative = text.front() == '-';

@@ -18,6 +18,3 @@ bool TryParseFloat(std::string_view text, double& result);
 // A whole number: optional blanks, an optional sign and decimal digits, within
 // the range of int64_t.
 bool TryParseInteger(std::string_view text, int64_t& result);
-
-// The text without leading and trailing blanks (codes 1 to 32).
-std::string_view TrimBlanks(std::string_view text);

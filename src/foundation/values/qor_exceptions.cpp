@@ -1,6 +1,6 @@
 #include "foundation/values/qor_exceptions.h"
 
-#include "foundation/values/number_texts.h"
+#include "foundation/values/text_basics.h"
 
 namespace {
 
@@ -27,6 +27,6 @@ EQorSimpleOrDetailException EQorSimpleOrDetailException::Build(const std::string
   std::string text;
   for (const std::string& line : errors) text += line + "\r\n";
   if (errors.size() == 1) return EQorSimpleOrDetailException(text, text, "", "");
-  const std::string shortMessage = TrimBlanks(message).empty() ? DefaultSeveralErrorsMessage : message;
+  const std::string shortMessage = Trim(message).empty() ? DefaultSeveralErrorsMessage : message;
   return EQorSimpleOrDetailException(shortMessage + DoubleLineBreak + text, shortMessage, text, errors.front());
 }

@@ -4,11 +4,7 @@
 #include <string>
 #include <vector>
 
-// Raised when an internal consistency check of the program fails.
-class EAssertionFailed : public std::logic_error {
- public:
-  using std::logic_error::logic_error;
-};
+#include "foundation/values/assertion_failed.h"
 
 // An error with a line for the user and a technical detail apart from it.
 // The message is ShortMessage, two line breaks and DetailText.

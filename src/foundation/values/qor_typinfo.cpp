@@ -1,12 +1,12 @@
 #include "foundation/values/qor_typinfo.h"
 
-#include <cctype>
 #include <cstdint>
 
 #include "foundation/values/date_texts.h"
 #include "foundation/values/money_texts.h"
 #include "foundation/values/number_texts.h"
 #include "foundation/values/qor_exceptions.h"
+#include "foundation/values/text_basics.h"
 
 namespace {
 
@@ -14,13 +14,6 @@ constexpr std::string_view BooleanNames[] = {"False", "True"};
 
 // The longest property name a path piece may give.
 constexpr size_t MaxPropNameLength = 999;
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
 
 const TPropInfo& FindOrRaise(const TPersistent& object, std::string_view name) {
   const TPropInfo* property = GetPropInfo(object, name);
@@ -40,7 +33,7 @@ const TPropTable& TPersistent::PropTable() const {
 const TPropInfo* TPropTable::Find(std::string_view name) const {
   for (const TPropTable* table = this; table != nullptr; table = table->parent_)
     for (const TPropInfo& property : table->properties_)
-      if (SameName(property.Name, name)) return &property;
+      if (SameText(property.Name, name)) return &property;
   return nullptr;
 }
 
@@ -147,7 +140,7 @@ void SetPropFromVariant(TPersistent& object, std::string_view propertyName, cons
     if (property.Kind == TPropKind::Enumeration && property.EnumType != nullptr) {
       const auto& names = property.EnumType->Values;
       for (size_t ordinal = 0; ordinal < names.size(); ++ordinal)
-        if (SameName(names[ordinal], TrimBlanks(text))) {
+        if (SameText(names[ordinal], Trim(text))) {
           SetPropValue(object, propertyName, Variant(static_cast<int32_t>(ordinal)));
           return;
         }

@@ -5,6 +5,7 @@
 
 #include "foundation/values/date_texts.h"
 #include "foundation/values/number_texts.h"
+#include "foundation/values/text_basics.h"
 
 namespace {
 
@@ -12,13 +13,6 @@ template <class... Handlers>
 struct Overloaded : Handlers... {
   using Handlers::operator()...;
 };
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
 
 }  // namespace
 
@@ -114,8 +108,8 @@ int16_t Variant::AsSmallInt() const {
 
 bool Variant::AsBoolean() const {
   if (const auto* text = std::get_if<std::string>(&value_)) {
-    if (EqualsIgnoringCase(*text, "True")) return true;
-    if (EqualsIgnoringCase(*text, "False")) return false;
+    if (SameText(*text, "True")) return true;
+    if (SameText(*text, "False")) return false;
     double number = 0;
     if (!TryParseFloat(*text, number)) CastError(TVarType::Boolean);
     return number != 0;
@@ -153,7 +147,7 @@ Currency Variant::AsCurrency() const {
                    [this](const std::string& v) {
                      double number = 0;
                      if (!TryParseFloat(v, number)) CastError(TVarType::Currency);
-                     if (auto exact = Currency::TryParse(TrimBlanks(v))) return *exact;
+                     if (auto exact = Currency::TryParse(Trim(v))) return *exact;
                      return Currency::FromDouble(number);
                    },
                    [this](TPersistent*) -> Currency { CastError(TVarType::Currency); }},
