@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "foundation/values/assertion_failed.h"
+#include "foundation/values/string_list.h"
 
 // An error with a line for the user and a technical detail apart from it.
 // The message is ShortMessage, two line breaks and DetailText.
@@ -25,7 +25,7 @@ class EQorDetailedException : public std::runtime_error {
 class EQorSimpleOrDetailException : public std::runtime_error {
  public:
   // Errors is read, not kept. No errors leave every text empty.
-  EQorSimpleOrDetailException(const std::string& message, const std::vector<std::string>& errors);
+  EQorSimpleOrDetailException(const std::string& message, const TStringList& errors);
 
   const std::string& ShortMessage() const { return shortMessage_; }
   const std::string& DetailText() const { return detailText_; }
@@ -34,12 +34,9 @@ class EQorSimpleOrDetailException : public std::runtime_error {
  private:
   EQorSimpleOrDetailException(const std::string& message, const std::string& shortMessage,
                               const std::string& detailText, const std::string& firstError);
-  static EQorSimpleOrDetailException Build(const std::string& message, const std::vector<std::string>& errors);
+  static EQorSimpleOrDetailException Build(const std::string& message, const TStringList& errors);
 
   std::string shortMessage_;
   std::string detailText_;
   std::string firstError_;
 };
-
-// The line that joins a short message and its detail.
-inline constexpr char DoubleLineBreak[] = "\r\n\r\n";

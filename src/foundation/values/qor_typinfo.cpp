@@ -166,17 +166,15 @@ const TPropInfo* GetSubPropInfo(TPersistent*& object, std::string_view path, TPr
   return nullptr;
 }
 
-std::vector<std::string> GetEnumNameValues(const TPropInfo& property) {
+void GetEnumNameValues(const TPropInfo& property, TStringList& list) {
   if (property.EnumType == nullptr) throw EAssertionFailed("Assertion failure");
-  std::vector<std::string> lines;
+  list.Clear();
   const auto& names = property.EnumType->Values;
   for (size_t ordinal = 0; ordinal < names.size(); ++ordinal)
-    lines.push_back(std::string(names[ordinal]) + "=" + std::to_string(ordinal));
-  return lines;
+    list.Add(std::string(names[ordinal]) + "=" + std::to_string(ordinal));
 }
 
-std::vector<std::string> GetPropNames(const TPropTable& table) {
-  std::vector<std::string> names;
-  for (const TPropInfo* property : table.Properties()) names.emplace_back(property->Name);
-  return names;
+void GetPropNames(const TPropTable& table, TStringList& list) {
+  list.Clear();
+  for (const TPropInfo* property : table.Properties()) list.Add(std::string(property->Name));
 }

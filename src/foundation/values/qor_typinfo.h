@@ -10,6 +10,7 @@
 
 #include "foundation/values/persistent.h"
 #include "foundation/values/qor_variant.h"
+#include "foundation/values/string_list.h"
 
 // Properties by name: each class that publishes properties describes them in
 // a TPropTable (emitted by the code generator for row models and written by
@@ -128,12 +129,13 @@ void SetPropFromVariant(TPersistent& object, std::string_view propertyName, cons
 // kinds; on success object becomes the owner of the property found.
 const TPropInfo* GetSubPropInfo(TPersistent*& object, std::string_view path, TPropKinds kinds = TPropKinds::All());
 
-// "Name=ordinal" for each value of the property's enumeration in ordinal
-// order. Raises EAssertionFailed for a property that is not an enumeration.
-std::vector<std::string> GetEnumNameValues(const TPropInfo& property);
+// Clears list and adds "Name=ordinal" for each value of the property's
+// enumeration in ordinal order. Raises EAssertionFailed for a property that
+// is not an enumeration.
+void GetEnumNameValues(const TPropInfo& property, TStringList& list);
 
-// The names of every property of the table, in its order.
-std::vector<std::string> GetPropNames(const TPropTable& table);
+// Clears list and adds the names of every property of the table, in its order.
+void GetPropNames(const TPropTable& table, TStringList& list);
 
 // The type name a kind has unless the property names another.
 std::string_view DefaultTypeName(TPropKind kind);

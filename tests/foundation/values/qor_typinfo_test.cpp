@@ -4,6 +4,7 @@
 
 #include "foundation/values/null_values.h"
 #include "foundation/values/qor_exceptions.h"
+#include "foundation/values/string_list_lines.h"
 
 namespace {
 
@@ -195,12 +196,15 @@ TEST_F(PropertyAccess, SubPropertyPathsWalkObjectProperties) {
 }
 
 TEST_F(PropertyAccess, NamesAndEnumerationValuesInTableOrder) {
-  EXPECT_EQ(GetPropNames(OwnerTable), (std::vector<std::string>{"Id", "Address", "Amount", "BirthDate", "Stamp",
-                                                                "ReadOnly", "Alignment", "Ratio", "Flags"}));
-  EXPECT_EQ(GetEnumNameValues(*GetPropInfo(owner, "Alignment")),
-            (std::vector<std::string>{"taLeftJustify=0", "taRightJustify=1", "taCenter=2"}));
-  EXPECT_EQ(GetEnumNameValues(*GetPropInfo(owner, "ReadOnly")), (std::vector<std::string>{"False=0", "True=1"}));
-  EXPECT_THROW(GetEnumNameValues(*GetPropInfo(owner, "Amount")), EAssertionFailed);
+  TStringList list{"stale"};
+  GetPropNames(OwnerTable, list);
+  EXPECT_EQ(Lines(list), (std::vector<std::string>{"Id", "Address", "Amount", "BirthDate", "Stamp", "ReadOnly",
+                                                   "Alignment", "Ratio", "Flags"}));
+  GetEnumNameValues(*GetPropInfo(owner, "Alignment"), list);
+  EXPECT_EQ(Lines(list), (std::vector<std::string>{"taLeftJustify=0", "taRightJustify=1", "taCenter=2"}));
+  GetEnumNameValues(*GetPropInfo(owner, "ReadOnly"), list);
+  EXPECT_EQ(Lines(list), (std::vector<std::string>{"False=0", "True=1"}));
+  EXPECT_THROW(GetEnumNameValues(*GetPropInfo(owner, "Amount"), list), EAssertionFailed);
   EXPECT_EQ(GetPropInfo(owner, "Alignment")->TypeName, "TAlignment");
   EXPECT_EQ(GetPropInfo(owner, "BirthDate")->TypeName, "TDate");
 }
