@@ -1,12 +1,12 @@
 #include "foundation/values/date_texts.h"
 
-#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <vector>
 
 #include "foundation/values/null_values.h"
 #include "foundation/values/regional_formats.h"
+#include "foundation/values/text_basics.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ int ThisYear() {
 bool ReadNumber(std::string_view text, size_t& pos, int& value, int& digits) {
   value = 0;
   digits = 0;
-  while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]))) {
+  while (pos < text.size() && IsAsciiDigit(text[pos])) {
     if (digits == 4) return false;
     value = value * 10 + (text[pos] - '0');
     ++pos;
@@ -75,8 +75,7 @@ bool ScanTime(std::string_view text, size_t& pos, TDateTime& result) {
   }
   SkipSpaces(text, pos);
   std::string rest;
-  for (size_t i = pos; i < text.size(); ++i)
-    rest += static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+  for (size_t i = pos; i < text.size(); ++i) rest += AsciiUpper(text[i]);
   if (rest == "AM" || rest == "PM") {
     if (hour < 1 || hour > 12) return false;
     hour = hour % 12 + (rest == "PM" ? 12 : 0);

@@ -1,7 +1,5 @@
 #include "foundation/values/money_texts.h"
 
-#include <cctype>
-
 #include "foundation/values/number_texts.h"
 #include "foundation/values/qor_exceptions.h"
 #include "foundation/values/regional_formats.h"
@@ -73,7 +71,7 @@ Currency StringtoCurr(std::string_view text) {
 bool IsCurrencyString(std::string_view text) {
   std::string kept;
   for (char c : text)
-    if (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.') kept += c;
+    if (IsAsciiDigit(c) || c == '+' || c == '-' || c == '.') kept += c;
   double ignored = 0;
   return kept.find_first_of("0123456789") != std::string::npos && TryParseFloat(kept, ignored);
 }

@@ -2,8 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "foundation/values/text_basics.h"
 
@@ -11,14 +9,20 @@ std::string FormatGeneralFloat(double value) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   if (value == 0) return "0";
-  // Fifteen significant digits as d.dddddddddddddde[+-]x.
+  // Fifteen significant digits as d.dddddddddddddde[+-]x; to_chars never
+  // depends on the locale.
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+  const char* end =
+      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14).ptr;
+  const std::string_view scientific(buffer, static_cast<size_t>(end - buffer));
+  const size_t e = scientific.find('e');
   std::string digits;
-  const char* p = buffer;
-  for (; *p != 'e'; ++p)
-    if (*p != '.') digits += *p;
-  const int exponent = std::atoi(p + 1);
+  for (char c : scientific.substr(0, e))
+    if (c != '.') digits += c;
+  int exponent = 0;
+  const std::string_view exponentText = scientific.substr(e + 1);
+  std::from_chars(exponentText.data() + (exponentText.front() == '+' ? 1 : 0),
+                  exponentText.data() + exponentText.size(), exponent);
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
   std::string text = value < 0 ? "-" : "";
