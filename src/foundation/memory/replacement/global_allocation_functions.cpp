@@ -2,20 +2,29 @@
 // allocation goes through the process heap and is counted. Linked into QV
 // only (tax_memory_manager).
 #include <atomic>
-#include <cstdlib>
+#include <cstddef>
 #include <new>
 
 #include "foundation/memory/memory_manager.h"
 
+// The C++ run-time's exit registration; std::atexit would tie the handler to
+// the program's own module, which is torn down before the shared libraries.
+extern "C" int __cxa_atexit(void (*function)(void*), void* argument, void* dsoHandle);
+
 namespace {
+
+void RunLeakCheck(void*) {
+  FiniMemoryManager();
+}
 
 std::atomic_flag LeakCheckRegistered = ATOMIC_FLAG_INIT;
 
-// The leak check is registered at the first allocation, so that exit runs it
-// after everything that allocated later has been torn down.
+// The leak check is registered at the first allocation, with no owning
+// module: exit runs it after the exit handlers registered later and after
+// the static destructors of the program and of its shared libraries.
 void RegisterLeakCheckOnce() {
   if (!LeakCheckRegistered.test(std::memory_order_relaxed) && !LeakCheckRegistered.test_and_set())
-    std::atexit(FiniMemoryManager);
+    __cxa_atexit(RunLeakCheck, nullptr, nullptr);
 }
 
 void* Allocate(std::size_t size, std::size_t alignment) {
