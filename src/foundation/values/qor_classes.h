@@ -33,7 +33,9 @@ class TIntegerList {
 
 // A string list with a variant per line: the binder collects property names
 // and their values in one and applies them in one go. A line's variant stays
-// with it when lines are deleted.
+// with it when a sorted list inserts before it and when lines are deleted or
+// cleared through this class (the string list's own name=value writes and
+// SetText do not see the variants).
 class TNamedVariantList : public TStringList {
  public:
   // Adds name as a line with value as its variant; answers the index.

@@ -185,7 +185,7 @@ T FromVariant(const Variant& value) {
   if constexpr (Kind == TPropKind::Boolean) return value.AsBoolean();
   if constexpr (Kind == TPropKind::Enumeration) return static_cast<T>(value.AsInteger());
   if constexpr (Kind == TPropKind::Object) {
-    TPersistent* object = value.IsNull() ? nullptr : value.AsObject();
+    TPersistent* object = value.AsObject();
     T typed = dynamic_cast<T>(object);
     if (object != nullptr && typed == nullptr)
       throw EVariantTypeCastError("Could not convert variant of type (Object) into the property's class");

@@ -182,7 +182,7 @@ std::string Variant::AsString() const {
 }
 
 TPersistent* Variant::AsObject() const {
-  if (IsEmpty()) return nullptr;
+  if (IsEmpty() || IsNull()) return nullptr;
   if (const auto* object = std::get_if<TPersistent*>(&value_)) return *object;
   CastError(TVarType::Object);
 }

@@ -42,8 +42,8 @@ class Variant {
   bool IsEmpty() const { return VarType() == TVarType::Empty; }
   bool IsNull() const { return VarType() == TVarType::Null; }
 
-  // Conversions between the kinds. Empty reads as zero, false or the empty
-  // text; Null reads only as the empty text. Anything else that does not
+  // Conversions between the kinds. Empty reads as zero, false, the empty text
+  // or no object; Null reads only as the empty text or no object. Anything else that does not
   // convert raises EVariantTypeCastError.
   bool AsBoolean() const;
   int16_t AsSmallInt() const;
@@ -85,6 +85,5 @@ Variant ObjectToVariant(TPersistent* object);
 // nullptr for an empty or null variant and for an object of another class.
 template <class T>
 T* VariantToObject(const Variant& value) {
-  if (value.IsEmpty() || value.IsNull()) return nullptr;
   return dynamic_cast<T*>(value.AsObject());
 }
