@@ -158,6 +158,10 @@ struct MemberOf<void (C::*)(A)> {
   using Class = C;
   using Value = std::decay_t<A>;
 };
+template <class C, class R>
+struct MemberOf<R (C::*)() const noexcept> : MemberOf<R (C::*)() const> {};
+template <class C, class A>
+struct MemberOf<void (C::*)(A) noexcept> : MemberOf<void (C::*)(A)> {};
 
 template <TPropKind Kind, class T>
 Variant ToVariant(const T& value) {

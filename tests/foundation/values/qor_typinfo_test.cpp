@@ -31,7 +31,7 @@ const TPropTable& TAddress::PropTable() const {
 
 class TOwnerBase : public TPersistent {
  public:
-  int32_t GetId() const { return 7; }
+  int32_t GetId() const noexcept { return 7; }
   const TPropTable& PropTable() const override;
 };
 
