@@ -8,7 +8,8 @@
 // Date and time texts in United States conventions, whatever the machine's
 // locale: month/day/year with "/" and a 12-hour clock.
 
-// The regional short date format the program starts from.
+// The regional short date format in force from start-up (its year already
+// widened to four digits).
 inline constexpr std::string_view RegionalShortDateFormat = "M/d/yyyy";
 
 // A short date format with every part that is exactly "M" widened to "MM" and
@@ -31,9 +32,9 @@ std::string DateToString(TDateTime value);
 // The empty text for 0 and for NullDate; otherwise DateTimeToStr.
 std::string DateandTimeToString(TDateTime value);
 
-// A month/day/year text: one or two digits for month and day, the year
-// optional (this year) and a two-digit year placed within 50 years before or
-// after this year. False for anything that is not such a valid date.
+// A month/day/year text separated by "/": the year may be left out (this
+// year), and a year of one or two digits falls in the 100 years starting 50
+// years before this one. False for anything that is not such a valid date.
 bool TryStrToDate(std::string_view text, TDateTime& result);
 // As TryStrToDate, with "this year" given.
 bool TryStrToDate(std::string_view text, int currentYear, TDateTime& result);
