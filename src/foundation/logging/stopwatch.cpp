@@ -1,0 +1,29 @@
+#include "foundation/logging/stopwatch.h"
+
+#include "foundation/files/local_clock.h"
+#include "foundation/files/text_helpers.h"
+#include "foundation/logging/trace.h"
+
+namespace {
+
+TDateTime& StopwatchStart() {
+  static TDateTime start = 0;
+  return start;
+}
+
+}  // namespace
+
+void TraceStartTimer(const std::string& message, int level) {
+  StopwatchStart() = foundation_clock::LocalNow();
+  Trace(message, level);
+}
+
+void TraceStopTimer(const std::string& message, int level) {
+  const std::string elapsed = FormatElapsedTime(foundation_clock::LocalNow() - StopwatchStart());
+  Trace(foundation_text::FormatText("%s Elapsed time = %s", message.c_str(), elapsed.c_str()), level);
+}
+
+std::string FormatElapsedTime(double days) {
+  const TimeParts time = DecodeTime(days < 0 ? 0 : days);
+  return foundation_text::FormatText("%02d:%02d:%02d.%03d", time.hour, time.minute, time.second, time.millisecond);
+}
