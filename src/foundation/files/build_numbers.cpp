@@ -43,7 +43,9 @@ std::string BuildNumber(const std::string& fileName, char separator, int parts) 
   return result;
 }
 
-std::string RevisionNumber(const std::string& fileName, char separator) { return BuildNumber(fileName, separator, 3); }
+std::string RevisionNumber(const std::string& fileName, char separator) {
+  return BuildNumber(fileName, separator, 3);
+}
 
 std::string RevisionedFile(const std::string& fileName) {
   return ExtractFilePath(fileName) + BaseName(fileName) + "-" + RevisionNumber(ProgramFileName(), '_') +

@@ -20,9 +20,13 @@ size_t ExtensionStart(const std::string& fileName) {
 
 }  // namespace
 
-std::string ExtractFilePath(const std::string& fileName) { return fileName.substr(0, NameStart(fileName)); }
+std::string ExtractFilePath(const std::string& fileName) {
+  return fileName.substr(0, NameStart(fileName));
+}
 
-std::string ExtractFileName(const std::string& fileName) { return fileName.substr(NameStart(fileName)); }
+std::string ExtractFileName(const std::string& fileName) {
+  return fileName.substr(NameStart(fileName));
+}
 
 std::string ExtractFileExt(const std::string& fileName) {
   const size_t dot = ExtensionStart(fileName);
@@ -40,7 +44,9 @@ std::string BaseName(const std::string& fileName) {
   return fileName.substr(start, (dot == std::string::npos ? fileName.size() : dot) - start);
 }
 
-std::string ExtractFileBaseName(const std::string& fileName) { return BaseName(fileName); }
+std::string ExtractFileBaseName(const std::string& fileName) {
+  return BaseName(fileName);
+}
 
 std::string TimeStampedFileName(const std::string& fileName, TDateTime stamp) {
   const TDateTime when = stamp == 0 ? foundation_clock::LocalNow() : stamp;

@@ -51,7 +51,8 @@ bool ForceDirectories(const std::string& path) {
 }
 
 bool CheckDirectoryExists(const std::string& path) {
-  if (!DirectoryExists(path)) throw EQorFileError(foundation_text::FormatText("Unable to find directory \"%s\"", path.c_str()));
+  if (!DirectoryExists(path))
+    throw EQorFileError(foundation_text::FormatText("Unable to find directory \"%s\"", path.c_str()));
   return true;
 }
 
@@ -151,7 +152,8 @@ void Remove_Byte_Order_Mark(const std::string& fileName) {
   if (!file) throw EQorFileError(foundation_text::FormatText("Unable to open \"%s\"", fileName.c_str()));
   char head[3] = {};
   file.read(head, 3);
-  if (file.gcount() < 3) throw EQorFileError(foundation_text::FormatText("Stream read error in \"%s\"", fileName.c_str()));
+  if (file.gcount() < 3)
+    throw EQorFileError(foundation_text::FormatText("Stream read error in \"%s\"", fileName.c_str()));
   if (static_cast<unsigned char>(head[0]) != 0xEF || static_cast<unsigned char>(head[1]) != 0xBB ||
       static_cast<unsigned char>(head[2]) != 0xBF) {
     return;

@@ -31,9 +31,13 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-std::string ProgramFileName() { return Info().fileName; }
+std::string ProgramFileName() {
+  return Info().fileName;
+}
 
-void SetProgramFileName(const std::string& fileName) { Info().fileName = fileName; }
+void SetProgramFileName(const std::string& fileName) {
+  Info().fileName = fileName;
+}
 
 std::string ProgramFolder() {
   const std::string& name = Info().fileName;
@@ -41,9 +45,13 @@ std::string ProgramFolder() {
   return slash == std::string::npos ? std::string("./") : name.substr(0, slash + 1);
 }
 
-const std::vector<std::string>& ProgramArguments() { return Info().arguments; }
+const std::vector<std::string>& ProgramArguments() {
+  return Info().arguments;
+}
 
-void SetProgramArguments(const std::vector<std::string>& arguments) { Info().arguments = arguments; }
+void SetProgramArguments(const std::vector<std::string>& arguments) {
+  Info().arguments = arguments;
+}
 
 void SetProgramArguments(int argc, const char* const* argv) {
   std::vector<std::string> arguments;

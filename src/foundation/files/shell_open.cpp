@@ -63,7 +63,9 @@ int SpawnDetached(const std::vector<std::string>& arguments) {
   return 0;
 }
 
-bool ShellOpen(const std::string& fileName) { return SpawnDetached({DesktopOpener, AsOpenerArgument(fileName)}) == 0; }
+bool ShellOpen(const std::string& fileName) {
+  return SpawnDetached({DesktopOpener, AsOpenerArgument(fileName)}) == 0;
+}
 
 void URLExecute(const std::string& target) {
   const int error = SpawnDetached({DesktopOpener, AsOpenerArgument(target)});

@@ -42,7 +42,9 @@ std::string Unquote(const std::string& value) {
 
 }  // namespace
 
-std::string GetOperatingSystemStr() { return GetOperatingSystemStr("/etc/os-release"); }
+std::string GetOperatingSystemStr() {
+  return GetOperatingSystemStr("/etc/os-release");
+}
 
 std::string GetOperatingSystemStr(const std::string& osReleaseFile) {
   std::ifstream file(osReleaseFile);
@@ -58,11 +60,17 @@ std::string GetOperatingSystemStr(const std::string& osReleaseFile) {
   return name.empty() ? "Unknown" : name;
 }
 
-int GetOperatingSystemEnum() { return 0; }
+int GetOperatingSystemEnum() {
+  return 0;
+}
 
-int GetOperatingSystem() { return -1; }
+int GetOperatingSystem() {
+  return -1;
+}
 
-std::string LastErrorMessage() { return LastErrorMessage(errno); }
+std::string LastErrorMessage() {
+  return LastErrorMessage(errno);
+}
 
 std::string LastErrorMessage(int errorCode) {
   if (errorCode == 0) return {};
@@ -87,11 +95,17 @@ void CheckVideoResolution(int minWidth, int width, int minHeight, int height) {
       minWidth, minHeight));
 }
 
-std::string XdgConfigHome() { return XdgFolder("XDG_CONFIG_HOME", "/.config"); }
+std::string XdgConfigHome() {
+  return XdgFolder("XDG_CONFIG_HOME", "/.config");
+}
 
-std::string XdgDataHome() { return XdgFolder("XDG_DATA_HOME", "/.local/share"); }
+std::string XdgDataHome() {
+  return XdgFolder("XDG_DATA_HOME", "/.local/share");
+}
 
-std::string XdgStateHome() { return XdgFolder("XDG_STATE_HOME", "/.local/state"); }
+std::string XdgStateHome() {
+  return XdgFolder("XDG_STATE_HOME", "/.local/state");
+}
 
 std::string XdgRuntimeDir() {
   const char* value = std::getenv("XDG_RUNTIME_DIR");
@@ -117,4 +131,6 @@ std::string CommonMavrelAppFolderPath() {
   return common + "/mavrel/" + BaseName(program) + "/" + RevisionNumber(program, '_') + "/";
 }
 
-std::string CommonDocumentsFolderPath() { return DefaultUserFolder(); }
+std::string CommonDocumentsFolderPath() {
+  return DefaultUserFolder();
+}

@@ -86,8 +86,9 @@ void SaveLogMessage(const std::string& text) {
   const std::string record = "\n" + text.substr(0, MaxLogRecordLength) + "\n";
   if (!WriteAll(fd, record)) {
     const std::string reason = LastErrorMessage();
-    TraceFmt("SaveLogMessage - Exception in SaveLogMessage.  Unable to open log file \"%s\"\r\n    %s\r\n    exception: %s",
-             fileName.c_str(), text.c_str(), reason.c_str());
+    TraceFmt(
+        "SaveLogMessage - Exception in SaveLogMessage.  Unable to open log file \"%s\"\r\n    %s\r\n    exception: %s",
+        fileName.c_str(), text.c_str(), reason.c_str());
   }
   close(fd);
 }
@@ -108,7 +109,9 @@ std::string FormattedException(const std::exception& error) {
   return FormattedMessage(ExceptionClassName(error) + " - " + error.what());
 }
 
-void Log(const std::string& message) { SaveLogMessage(FormattedMessage(message)); }
+void Log(const std::string& message) {
+  SaveLogMessage(FormattedMessage(message));
+}
 
 void LogFmt(const char* format, ...) {
   va_list args;

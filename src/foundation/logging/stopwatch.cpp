@@ -23,7 +23,7 @@ void TraceStopTimer(const std::string& message, int level) {
   Trace(foundation_text::FormatText("%s Elapsed time = %s", message.c_str(), elapsed.c_str()), level);
 }
 
-std::string FormatElapsedTime(double days) {
-  const TimeParts time = DecodeTime(days < 0 ? 0 : days);
+std::string FormatElapsedTime(TDateTime elapsed) {
+  const TimeParts time = DecodeTime(elapsed < 0 ? 0 : elapsed);
   return foundation_text::FormatText("%02d:%02d:%02d.%03d", time.hour, time.minute, time.second, time.millisecond);
 }

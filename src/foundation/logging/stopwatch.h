@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "foundation/values/tdatetime.h"
+
 // One stopwatch shared by all callers, for timing work in the trace.
 
 // Sets the stopwatch to now and traces Message.
@@ -11,4 +13,4 @@ void TraceStartTimer(const std::string& message, int level = 0);
 // zero value, so the elapsed part shows the current time of day.
 void TraceStopTimer(const std::string& message, int level = 0);
 // The elapsed part as TraceStopTimer writes it.
-std::string FormatElapsedTime(double days);
+std::string FormatElapsedTime(TDateTime elapsed);

@@ -96,4 +96,6 @@ void TraceFmt(const char* format, ...) {
   Trace(message);
 }
 
-void TraceException(const std::exception& error, int level) { Trace(FormattedException(error), level); }
+void TraceException(const std::exception& error, int level) {
+  Trace(FormattedException(error), level);
+}

@@ -49,7 +49,8 @@ std::optional<std::vector<int>> ReadNumbers(std::string_view text, char separato
 std::optional<TDateTime> ParseDate(std::string_view text) {
   const auto parts = ReadNumbers(text, '/');
   TDateTime result = 0;
-  if (!parts || parts->size() != 3 || !TryEncodeDate((*parts)[2], (*parts)[0], (*parts)[1], result)) return std::nullopt;
+  if (!parts || parts->size() != 3 || !TryEncodeDate((*parts)[2], (*parts)[0], (*parts)[1], result))
+    return std::nullopt;
   return result;
 }
 

@@ -23,7 +23,9 @@ std::string ValueAsRead(const std::string& stored) {
   return value;
 }
 
-bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
+bool HasLineBreak(const std::string& text) {
+  return text.find_first_of("\r\n") != std::string::npos;
+}
 
 bool WriteAll(int fd, const std::string& text) {
   size_t written = 0;

@@ -12,7 +12,9 @@ TMavrelIniFile::TMavrelIniFile(const std::string& fileName, std::string schemaNa
   if (!folder.empty()) ForceDirectories(folder);
 }
 
-void TMavrelIniFile::ApplySchemaUpdates() { ApplyOptionUpgradeScript(*this, ProgramFolder() + schemaName_ + ".ism"); }
+void TMavrelIniFile::ApplySchemaUpdates() {
+  ApplyOptionUpgradeScript(*this, ProgramFolder() + schemaName_ + ".ism");
+}
 
 void TMavrelIniFile::EraseEmptySection(const std::string& section) {
   const TProfileSection* found = Document().FindSection(section);

@@ -78,9 +78,7 @@ class TQORMemIniFile : public TCustomINIFileHack {
   void SetCaseSensitive(bool value) { caseSensitive_ = value; }
 
   TIniSectionLines* FindSection(std::string_view section);
-  const std::vector<std::pair<std::string, std::unique_ptr<TIniSectionLines>>>& Sections() const {
-    return sections_;
-  }
+  const std::vector<std::pair<std::string, std::unique_ptr<TIniSectionLines>>>& Sections() const { return sections_; }
 
  private:
   bool SameName(std::string_view a, std::string_view b) const;

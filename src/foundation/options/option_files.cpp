@@ -24,15 +24,25 @@ void InitAppOptions(const std::string& fileName) {
   InitOptions(AppOptionsFile, fileName, "App");
 }
 
-void InitMachineOptions(const std::string& fileName) { InitOptions(MachineOptionsFile, fileName, "Mac"); }
+void InitMachineOptions(const std::string& fileName) {
+  InitOptions(MachineOptionsFile, fileName, "Mac");
+}
 
-void InitUserOptions(const std::string& fileName) { InitOptions(UserOptionsFile, fileName, "Usr"); }
+void InitUserOptions(const std::string& fileName) {
+  InitOptions(UserOptionsFile, fileName, "Usr");
+}
 
-void DoneAppOptions() { AppOptionsFile.reset(); }
+void DoneAppOptions() {
+  AppOptionsFile.reset();
+}
 
-void DoneMachineOptions() { MachineOptionsFile.reset(); }
+void DoneMachineOptions() {
+  MachineOptionsFile.reset();
+}
 
-void DoneUserOptions() { UserOptionsFile.reset(); }
+void DoneUserOptions() {
+  UserOptionsFile.reset();
+}
 
 void StartOptionFiles(const std::function<void(const std::string&)>& showError) {
   LogFileName = ChangeFileExt(DefaultUserPath(), ".log");

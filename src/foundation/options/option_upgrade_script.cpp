@@ -51,7 +51,9 @@ std::vector<std::string> ReadScriptLines(const std::string& scriptFile) {
   return lines;
 }
 
-std::string WithoutHashes(const std::string& text) { return foundation_text::ReplaceAll(text, "#", ""); }
+std::string WithoutHashes(const std::string& text) {
+  return foundation_text::ReplaceAll(text, "#", "");
+}
 
 std::pair<std::string, std::string> SplitValueLine(const std::string& line) {
   const size_t equals = line.find('=');
@@ -112,7 +114,8 @@ class ScriptStatement {
       return;
     }
     const Address target = SplitAddress(to);
-    file_.WriteString(target.section, target.ident.value_or(*from.ident), file_.ReadString(from.section, *from.ident, ""));
+    file_.WriteString(target.section, target.ident.value_or(*from.ident),
+                      file_.ReadString(from.section, *from.ident, ""));
   }
 
   void Delete(const Address& address) {

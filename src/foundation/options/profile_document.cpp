@@ -11,11 +11,12 @@ using foundation_text::Trim;
 namespace {
 
 [[noreturn]] void RaiseDamaged(const std::string& fileName, int line, const char* reason) {
-  throw EIniFileError(
-      foundation_text::FormatText("Option file \"%s\", line %d: %s", fileName.c_str(), line, reason));
+  throw EIniFileError(foundation_text::FormatText("Option file \"%s\", line %d: %s", fileName.c_str(), line, reason));
 }
 
-bool IsBlankEntry(const TProfileEntry& entry) { return !entry.IsValue() && Trim(entry.Raw).empty(); }
+bool IsBlankEntry(const TProfileEntry& entry) {
+  return !entry.IsValue() && Trim(entry.Raw).empty();
+}
 
 }  // namespace
 
@@ -70,7 +71,8 @@ TProfileDocument TProfileDocument::Parse(std::string_view text, const std::strin
       continue;
     }
     const size_t equals = trimmed.find('=');
-    if (equals == std::string::npos) RaiseDamaged(fileName, lineNumber, "the line is no section, name=value line or comment");
+    if (equals == std::string::npos)
+      RaiseDamaged(fileName, lineNumber, "the line is no section, name=value line or comment");
     if (!current) RaiseDamaged(fileName, lineNumber, "a value stands before the first section");
     const std::string key = Trim(std::string_view(trimmed).substr(0, equals));
     if (key.empty()) RaiseDamaged(fileName, lineNumber, "the value has no name");
@@ -84,7 +86,8 @@ std::string TProfileDocument::Text() const {
   for (const auto& line : leadingLines_) text += line + "\n";
   for (const auto& section : sections_) {
     text += "[" + section.Name + "]\n";
-    for (const auto& entry : section.Entries) text += (entry.IsValue() ? entry.Key + "=" + entry.Value : entry.Raw) + "\n";
+    for (const auto& entry : section.Entries)
+      text += (entry.IsValue() ? entry.Key + "=" + entry.Value : entry.Raw) + "\n";
   }
   return text;
 }

@@ -14,15 +14,15 @@ struct BuildComparison {
 
 TEST(BuildNumbers, CompareBuildNumbersReadsPartsAsNumbers) {
   const BuildComparison cases[] = {
-      {"4.10", "4.9", 0},         // numbers, not text
-      {"4.9", "4.10", 2},         //
+      {"4.10", "4.9", 0},  // numbers, not text
+      {"4.9", "4.10", 2},  //
       {"4.2.0.17", "4.2.0.17", 1},
-      {"4.2", "4.2.0", 2},        // the longer list is higher when the rest is equal
-      {"4.2.0", "4.2", 0},        //
-      {"", "1", 2},               // an empty text is lower than any build number
-      {"", "", 1},                //
-      {"4.x.1", "4.0.1", 2},      // an unreadable part counts as -1
-      {"5", "4.99.99.99", 0},     //
+      {"4.2", "4.2.0", 2},     // the longer list is higher when the rest is equal
+      {"4.2.0", "4.2", 0},     //
+      {"", "1", 2},            // an empty text is lower than any build number
+      {"", "", 1},             //
+      {"4.x.1", "4.0.1", 2},   // an unreadable part counts as -1
+      {"5", "4.99.99.99", 0},  //
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CompareBuildNumbers(c.a, c.b), c.expected) << c.a << " vs " << c.b;

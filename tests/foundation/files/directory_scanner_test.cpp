@@ -10,8 +10,8 @@ namespace {
 class DirectoryScannerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"b.txt", "a.TXT", "c.csv", ".hidden.txt", "sub/d.txt", "sub/deeper/e.txt",
-                             ".secret/f.txt"}) {
+    for (const char* name :
+         {"b.txt", "a.TXT", "c.csv", ".hidden.txt", "sub/d.txt", "sub/deeper/e.txt", ".secret/f.txt"}) {
       WriteTextFile(root_ / name, "");
     }
   }
@@ -26,9 +26,8 @@ TEST_F(DirectoryScannerTest, FindsMatchingFilesDepthFirstInNameOrder) {
   std::vector<std::string> folders;
   scanner.OnDirectory = [&](TQorDirectoryScanner&, const std::string& folder) { folders.push_back(folder); };
   scanner.Execute();
-  EXPECT_EQ(scanner.ScanResults(), (std::vector<std::string>{Root() + ".hidden.txt", Root() + "a.TXT",
-                                                             Root() + "b.txt", Root() + "sub/d.txt",
-                                                             Root() + "sub/deeper/e.txt"}));
+  EXPECT_EQ(scanner.ScanResults(), (std::vector<std::string>{Root() + ".hidden.txt", Root() + "a.TXT", Root() + "b.txt",
+                                                             Root() + "sub/d.txt", Root() + "sub/deeper/e.txt"}));
   EXPECT_EQ(folders, (std::vector<std::string>{Root(), Root() + "sub/", Root() + "sub/deeper/"}));
 }
 

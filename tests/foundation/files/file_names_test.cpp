@@ -17,12 +17,13 @@ TEST(FileNames, TimeStampedFileName) {
   const TDateTime stamp = EncodeDateTime(2004, 1, 5, 9, 7, 3, 0);
   EXPECT_EQ(TimeStampedFileName("/backups/tax.fbk", stamp), "/backups/tax-20040105-090703.fbk");
   EXPECT_EQ(TimeStampedFileName("/backups/tax", stamp), "/backups/tax-20040105-090703");
-  EXPECT_TRUE(std::regex_match(TimeStampedFileName("/backups/tax.fbk"),
-                               std::regex(R"(/backups/tax-\d{8}-\d{6}\.fbk)")));
+  EXPECT_TRUE(
+      std::regex_match(TimeStampedFileName("/backups/tax.fbk"), std::regex(R"(/backups/tax-\d{8}-\d{6}\.fbk)")));
 }
 
 TEST(FileNames, PathSlashes) {
-  const std::pair<std::string, std::string> backslash[] = {{"", "\\"}, {"C:\\Temp", "C:\\Temp\\"}, {"C:\\Temp\\", "C:\\Temp\\"}};
+  const std::pair<std::string, std::string> backslash[] = {
+      {"", "\\"}, {"C:\\Temp", "C:\\Temp\\"}, {"C:\\Temp\\", "C:\\Temp\\"}};
   for (auto [path, expected] : backslash) {
     EnsurePathBackslash(path);
     EXPECT_EQ(path, expected);

@@ -5,8 +5,8 @@
 
 #include <sstream>
 
-#include "foundation/files/temp_folder.h"
 #include "foundation/files/file_errors.h"
+#include "foundation/files/temp_folder.h"
 
 namespace {
 

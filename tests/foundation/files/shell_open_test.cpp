@@ -5,9 +5,9 @@
 #include <chrono>
 #include <thread>
 
-#include "foundation/files/temp_folder.h"
 #include "foundation/files/file_errors.h"
 #include "foundation/files/file_system.h"
+#include "foundation/files/temp_folder.h"
 
 namespace {
 

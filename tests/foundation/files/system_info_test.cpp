@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/files/temp_folder.h"
 #include "foundation/files/file_errors.h"
+#include "foundation/files/temp_folder.h"
 
 namespace {
 

@@ -48,7 +48,9 @@ inline std::string ReadTextFile(const std::string& fileName) {
   return text.str();
 }
 
-inline std::string FixtureFile(const std::string& name) { return std::string(TAX_FIXTURES_DIR) + "/" + name; }
+inline std::string FixtureFile(const std::string& name) {
+  return std::string(TAX_FIXTURES_DIR) + "/" + name;
+}
 
 // Sets an environment variable for the life of the object.
 class ScopedEnvironment {

@@ -8,8 +8,8 @@ namespace {
 
 TEST(UpdateFinder, HighestVersionOfTheProgramWins) {
   TempFolder updates;
-  for (const char* name : {"QV-4.2.0.17.exe", "qv-4.2.1.3.exe", "QVtools-5.0.exe", "QV-beta.exe", "QV-9.0.txt",
-                           "other-7.0.exe"}) {
+  for (const char* name :
+       {"QV-4.2.0.17.exe", "qv-4.2.1.3.exe", "QVtools-5.0.exe", "QV-beta.exe", "QV-9.0.txt", "other-7.0.exe"}) {
     WriteTextFile(updates / name, "");
   }
   EXPECT_EQ(HighestLocalUpdateAvailable("QV", updates.Path()), updates / "qv-4.2.1.3.exe");

@@ -21,14 +21,13 @@ TEST_F(IniFileTest, ReadsWithProfileStringRules) {
   TIniFile ini(CopyOfSample());
   EXPECT_EQ(ini.ReadString("grid columns", "WIDTH", "x"), "120");
   EXPECT_EQ(ini.ReadString("Reports/Tax Bills/Winter", "Printer", ""), "Front Desk");  // quotes and blanks go
-  EXPECT_EQ(ini.ReadInteger("Reports/Tax Bills/Winter", "Last Run", 0), 31);             // hexadecimal
-  EXPECT_EQ(ini.ReadInteger("Grid Columns", "Order", -5), -5);                           // no number
+  EXPECT_EQ(ini.ReadInteger("Reports/Tax Bills/Winter", "Last Run", 0), 31);           // hexadecimal
+  EXPECT_EQ(ini.ReadInteger("Grid Columns", "Order", -5), -5);                         // no number
   EXPECT_TRUE(ini.ReadBool("Grid Columns", "Width", false));
   EXPECT_EQ(ini.ReadString("Main Window", "Missing", "default"), "default");
   EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"Grid Columns", "Reports/Tax Bills/Winter", "main window"}));
   EXPECT_EQ(ini.ReadSection("Grid Columns"), (std::vector<std::string>{"Width", "Order"}));
-  EXPECT_EQ(ini.ReadSectionValues("Grid Columns"),
-            (std::vector<std::string>{"Width=120", "Order=Name&Parcel&Amount"}));
+  EXPECT_EQ(ini.ReadSectionValues("Grid Columns"), (std::vector<std::string>{"Width=120", "Order=Name&Parcel&Amount"}));
 }
 
 TEST_F(IniFileTest, SectionsWithSlashesRoundTripAndKeepTheirOrder) {

@@ -13,9 +13,7 @@ class UpgradeScriptTest : public ::testing::Test {
  protected:
   std::string OptionFile() const { return program_.Root() / "options/QV.ini"; }
   void UseScript(const std::string& text) const { WriteTextFile(program_.ProgramFolder() + "App.ism", text); }
-  void UseFixtureScript(const std::string& name) const {
-    UseScript(ReadTextFile(FixtureFile("options/" + name)));
-  }
+  void UseFixtureScript(const std::string& name) const { UseScript(ReadTextFile(FixtureFile("options/" + name))); }
   int Counter(TMavrelIniFile& ini) const { return ini.ReadInteger("INI Schema Manager", "HighestStatementNumber", -9); }
 
   ProgramSandbox program_;
@@ -60,7 +58,8 @@ TEST_F(UpgradeScriptTest, UnknownVerbStopsAndRunsAgainAtTheNextStart) {
     ini.ApplySchemaUpdates();
     FAIL();
   } catch (const EIniFileError& error) {
-    EXPECT_EQ(std::string(error.what()), "Unknown verb (frobnicate) in " + (program_.Root() / "options/QV") + " on line 2");
+    EXPECT_EQ(std::string(error.what()),
+              "Unknown verb (frobnicate) in " + (program_.Root() / "options/QV") + " on line 2");
   }
   EXPECT_EQ(Counter(ini), 1);
   EXPECT_EQ(ini.ReadString("Options", "First", ""), "1");
@@ -137,7 +136,8 @@ class ImportScriptTest : public UpgradeScriptTest {
 
 TEST_F(ImportScriptTest, ImportVariants) {
   auto ini = Run("import QV.4_1_0.Grid_Columns");
-  EXPECT_EQ(ini->ReadSectionValues("Grid Columns"), (std::vector<std::string>{"Name=120", "Parcel=80", "Grid Total=7"}));
+  EXPECT_EQ(ini->ReadSectionValues("Grid Columns"),
+            (std::vector<std::string>{"Name=120", "Parcel=80", "Grid Total=7"}));
 
   ini = Run("import QV.4_1_0.Missing_Section");
   EXPECT_TRUE(ini->ReadSectionValues("Missing Section").empty());
@@ -161,7 +161,8 @@ TEST_F(ImportScriptTest, ImportVariants) {
 
 TEST_F(ImportScriptTest, ImpallCopiesEverySectionButTheCounter) {
   auto ini = Run("impall QV.4_1_0");
-  EXPECT_EQ(ini->ReadSectionValues("Grid Columns"), (std::vector<std::string>{"Name=120", "Parcel=80", "Grid Total=7"}));
+  EXPECT_EQ(ini->ReadSectionValues("Grid Columns"),
+            (std::vector<std::string>{"Name=120", "Parcel=80", "Grid Total=7"}));
   EXPECT_EQ(ini->ReadSectionValues("Grid Rows"), (std::vector<std::string>{"Height=18"}));
   EXPECT_EQ(ini->ReadString("Other", "Value", ""), "1");
   EXPECT_EQ(Counter(*ini), 2);
