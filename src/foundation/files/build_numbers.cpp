@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "foundation/files/file_names.h"
+#include "foundation/files/format_text.h"
 #include "foundation/files/program_info.h"
-#include "foundation/files/text_helpers.h"
+#include "foundation/values/qor_strings.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ constexpr int UnreadablePart = -1;
 
 // A whole number (blanks around it allowed), or -1.
 int ReadPart(const std::string& part) {
-  const std::string text = foundation_text::Trim(part);
+  const std::string text = Trim(part);
   if (text.empty()) return UnreadablePart;
   const char* first = text.data();
   if (*first == '+') ++first;
@@ -26,7 +27,9 @@ int ReadPart(const std::string& part) {
 
 std::vector<int> ReadParts(const std::string& text) {
   std::vector<int> numbers;
-  for (const auto& part : foundation_text::Split(text, ".")) numbers.push_back(ReadPart(part));
+  TStringList parts;
+  Split(text, ".", parts);
+  for (int i = 0; i < parts.Count(); ++i) numbers.push_back(ReadPart(parts[i]));
   return numbers;
 }
 
@@ -72,11 +75,11 @@ int CompareBuildNumbers(const std::string& a, const std::string& b) {
 }
 
 std::string FileNameBuildNumber(const std::string& fileName) {
-  if (foundation_text::Trim(fileName).empty()) return {};
+  if (Trim(fileName).empty()) return {};
   const std::string withoutExtension = ChangeFileExt(fileName, "");
   const size_t dash = withoutExtension.rfind('-');
   const std::string tail = dash == std::string::npos ? withoutExtension : withoutExtension.substr(dash + 1);
-  return foundation_text::ReplaceChar(tail, '_', '.');
+  return Replace(tail, "_", ".");
 }
 
 std::string FileDescription(const std::string& fileName) {

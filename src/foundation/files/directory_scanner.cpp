@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "foundation/files/text_helpers.h"
+#include "foundation/files/format_text.h"
+#include "foundation/values/qor_strings.h"
 
 namespace fs = std::filesystem;
 
@@ -50,8 +51,9 @@ FolderEntries ListFolder(const std::string& folder) {
 }  // namespace
 
 void TQorDirectoryScanner::Execute() {
-  scanResults_.clear();
-  for (const auto& path : SearchPaths) {
+  scanResults_.Clear();
+  for (int i = 0; i < SearchPaths.Count(); ++i) {
+    const std::string& path = SearchPaths[i];
     std::error_code error;
     const fs::path full = fs::absolute(path.empty() ? "." : path, error).lexically_normal();
     if (error || !fs::is_directory(full, error)) continue;
@@ -64,7 +66,8 @@ void TQorDirectoryScanner::Execute() {
 void TQorDirectoryScanner::ScanDir(const std::string& folder) {
   if (OnDirectory) OnDirectory(*this, folder);
   const FolderEntries entries = ListFolder(folder);
-  for (const auto& mask : FileSearchMasks) {
+  for (int m = 0; m < FileSearchMasks.Count(); ++m) {
+    const std::string& mask = FileSearchMasks[m];
     for (const auto& name : entries.files) {
       if (!MaskMatches(mask, name)) continue;
       const std::string fullName = folder + name;
@@ -79,7 +82,7 @@ void TQorDirectoryScanner::ScanDir(const std::string& folder) {
           !FileSearchAttributes.Contains(TQorFileAttribute::rfaSysFile)) {
         continue;
       }
-      if (CacheScanResults) scanResults_.push_back(fullName);
+      if (CacheScanResults) scanResults_.Add(fullName);
       if (OnFileName) OnFileName(*this, fullName, attributes);
     }
   }
@@ -87,13 +90,13 @@ void TQorDirectoryScanner::ScanDir(const std::string& folder) {
   for (const auto& sub : entries.folders) ScanDir(folder + sub + "/");
 }
 
-std::vector<std::string> ScanDirectories(const std::string& paths, const std::string& masks,
-                                         TQorFileAttributes attributes, bool recurse) {
+void ScanDirectories(const std::string& paths, const std::string& masks, TQorFileAttributes attributes, bool recurse,
+                     TStringList& results) {
   TQorDirectoryScanner scanner;
-  scanner.SearchPaths = foundation_text::Split(paths, ";");
-  scanner.FileSearchMasks = foundation_text::Split(masks, ";");
+  Split(paths, ";", scanner.SearchPaths);
+  Split(masks, ";", scanner.FileSearchMasks);
   scanner.FileSearchAttributes = attributes;
   scanner.RecurseIntoDirectories = recurse;
   scanner.Execute();
-  return scanner.ScanResults();
+  results = scanner.ScanResults();
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/values/string_list.h"
+
 // File attributes as the scanner reports them. On this system a file is
 // read-only when its owner may not write it, hidden when its name begins with
 // "." and a system file when it is no regular file (device, pipe, socket);
@@ -43,14 +45,14 @@ using TQorFileNameEvent =
 class TQorDirectoryScanner {
  public:
   bool CacheScanResults = true;
-  std::vector<std::string> FileSearchMasks{"*.*"};
+  TStringList FileSearchMasks{"*.*"};
   TQorFileAttributes FileSearchAttributes = TQorFileAttributes::All();
   bool RecurseIntoDirectories = true;
-  std::vector<std::string> SearchPaths{"."};
+  TStringList SearchPaths{"."};
   TQorDirectoryEvent OnDirectory;
   TQorFileNameEvent OnFileName;
 
-  const std::vector<std::string>& ScanResults() const { return scanResults_; }
+  const TStringList& ScanResults() const { return scanResults_; }
 
   // Clears ScanResults and scans every search path in list order. A path that
   // is no folder is passed over without an event.
@@ -58,9 +60,9 @@ class TQorDirectoryScanner {
 
  private:
   void ScanDir(const std::string& folder);
-  std::vector<std::string> scanResults_;
+  TStringList scanResults_;
 };
 
-// Scans Paths and Masks (each a list split at ";") and answers the files found.
-std::vector<std::string> ScanDirectories(const std::string& paths, const std::string& masks,
-                                         TQorFileAttributes attributes, bool recurse);
+// Scans Paths and Masks (each a list split at ";"); Results receives the files found.
+void ScanDirectories(const std::string& paths, const std::string& masks, TQorFileAttributes attributes, bool recurse,
+                     TStringList& results);

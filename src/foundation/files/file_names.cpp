@@ -1,7 +1,8 @@
 #include "foundation/files/file_names.h"
 
+#include "foundation/files/format_text.h"
 #include "foundation/files/local_clock.h"
-#include "foundation/files/text_helpers.h"
+#include "foundation/values/qor_strings.h"
 
 namespace {
 

@@ -13,8 +13,9 @@
 
 #include "foundation/files/file_errors.h"
 #include "foundation/files/file_names.h"
+#include "foundation/files/format_text.h"
 #include "foundation/files/system_info.h"
-#include "foundation/files/text_helpers.h"
+#include "foundation/values/qor_strings.h"
 
 namespace fs = std::filesystem;
 
@@ -112,9 +113,9 @@ bool EraseDirectory(const std::string& folder) {
 
 std::string AskCreateDirectory(const std::string& folder, const std::function<bool(const std::string&)>& confirm) {
   if (DirectoryExists(folder)) return {};
-  const std::string question = "Directory " + folder + " does not exist.  Do you wish to create it?";
+  const std::string question = FormatStringMessage("Directory %1 does not exist.  Do you wish to create it?", {folder});
   if (!confirm || !confirm(question)) return "Unable to continue, directory not created.";
-  if (!ForceDirectories(folder)) return "Unable to create directory " + folder + ".";
+  if (!ForceDirectories(folder)) return FormatStringMessage("Unable to create directory %1.", {folder});
   return {};
 }
 

@@ -2,7 +2,8 @@
 
 #include <filesystem>
 
-#include "foundation/files/text_helpers.h"
+#include "foundation/files/format_text.h"
+#include "foundation/values/qor_strings.h"
 
 namespace {
 
@@ -61,12 +62,13 @@ void SetProgramArguments(int argc, const char* const* argv) {
 
 void SetProgramVersion(const std::string& buildNumber, const std::map<std::string, std::string>& values) {
   TFileVersionInfo version;
-  const auto parts = foundation_text::Split(buildNumber, ".");
-  for (size_t i = 0; i < parts.size() && i < version.Numbers.size(); ++i) {
+  TStringList parts;
+  Split(buildNumber, ".", parts);
+  for (int i = 0; i < parts.Count() && i < static_cast<int>(version.Numbers.size()); ++i) {
     try {
-      version.Numbers[i] = std::stoi(parts[i]);
+      version.Numbers[static_cast<size_t>(i)] = std::stoi(parts[i]);
     } catch (const std::exception&) {
-      version.Numbers[i] = 0;
+      version.Numbers[static_cast<size_t>(i)] = 0;
     }
   }
   version.Values = values;

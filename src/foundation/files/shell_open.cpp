@@ -8,8 +8,9 @@
 
 #include "foundation/files/file_errors.h"
 #include "foundation/files/file_system.h"
+#include "foundation/files/format_text.h"
 #include "foundation/files/system_info.h"
-#include "foundation/files/text_helpers.h"
+#include "foundation/values/qor_strings.h"
 
 extern char** environ;
 
@@ -91,7 +92,9 @@ void TQorShellExecute::Open(const std::string& document) {
 
 void TQorShellExecute::Open(const std::string& program, const std::string& parameters) {
   std::vector<std::string> arguments{program};
-  for (auto& parameter : foundation_text::Split(parameters, " ")) arguments.push_back(std::move(parameter));
+  TStringList words;
+  Split(parameters, " ", words);
+  for (int i = 0; i < words.Count(); ++i) arguments.push_back(words[i]);
   const int error = SpawnDetached(arguments);
   if (error != 0) RaiseOpenError(error, program);
 }

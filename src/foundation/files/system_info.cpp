@@ -12,9 +12,10 @@
 #include "foundation/files/build_numbers.h"
 #include "foundation/files/file_errors.h"
 #include "foundation/files/file_names.h"
+#include "foundation/files/format_text.h"
 #include "foundation/files/program_info.h"
-#include "foundation/files/text_helpers.h"
 #include "foundation/options/option_file_places.h"
+#include "foundation/values/qor_strings.h"
 
 namespace {
 
@@ -53,10 +54,10 @@ std::string GetOperatingSystemStr(const std::string& osReleaseFile) {
   while (std::getline(file, line)) {
     const size_t equals = line.find('=');
     if (equals == std::string::npos || line.starts_with('#')) continue;
-    fields[foundation_text::Trim(line.substr(0, equals))] = Unquote(foundation_text::Trim(line.substr(equals + 1)));
+    fields[Trim(line.substr(0, equals))] = Unquote(Trim(line.substr(equals + 1)));
   }
   if (!fields["PRETTY_NAME"].empty()) return fields["PRETTY_NAME"];
-  const std::string name = foundation_text::Trim(fields["NAME"] + " " + fields["VERSION"]);
+  const std::string name = Trim(fields["NAME"] + " " + fields["VERSION"]);
   return name.empty() ? "Unknown" : name;
 }
 
@@ -123,10 +124,10 @@ std::string CommonAppFolderPath() {
 
 std::string CommonMavrelAppFolderPath() {
   for (const auto& argument : ProgramArguments()) {
-    if (foundation_text::UpperCase(argument) == "-INIINPROGRAMDIR") return ProgramFolder();
+    if (UpperCase(argument) == "-INIINPROGRAMDIR") return ProgramFolder();
   }
   const std::string common = CommonAppFolderPath();
-  if (foundation_text::Trim(common).empty()) return ProgramFolder();
+  if (Trim(common).empty()) return ProgramFolder();
   const std::string program = ProgramFileName();
   return common + "/mavrel/" + BaseName(program) + "/" + RevisionNumber(program, '_') + "/";
 }

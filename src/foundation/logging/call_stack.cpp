@@ -25,15 +25,15 @@ std::string FrameName(void* address) {
 
 }  // namespace
 
-std::vector<std::string> CallerStackTrace(int maxLines) {
+TStringList CallerStackTrace(int maxLines) {
   constexpr int MaxFrames = 64;
   void* frames[MaxFrames];
   const int count = backtrace(frames, MaxFrames);
-  std::vector<std::string> lines;
+  TStringList lines;
   // Leave out this function's own frame.
   for (int i = 1; i < count; ++i) {
-    if (maxLines > 0 && static_cast<int>(lines.size()) >= maxLines) break;
-    lines.push_back(FrameName(frames[i]));
+    if (maxLines > 0 && lines.Count() >= maxLines) break;
+    lines.Add(FrameName(frames[i]));
   }
   return lines;
 }

@@ -13,12 +13,13 @@
 #include "foundation/files/build_numbers.h"
 #include "foundation/files/file_names.h"
 #include "foundation/files/file_system.h"
+#include "foundation/files/format_text.h"
 #include "foundation/files/local_clock.h"
 #include "foundation/files/program_info.h"
 #include "foundation/files/system_info.h"
-#include "foundation/files/text_helpers.h"
 #include "foundation/logging/trace.h"
 #include "foundation/options/option_file_places.h"
+#include "foundation/values/qor_strings.h"
 
 std::string LogFileName;
 
@@ -127,17 +128,17 @@ void LogFmt(const char* format, ...) {
 }
 
 void LogException(const std::exception& error, const std::string& extra) {
-  std::vector<std::string> lines;
-  lines.push_back(FormattedException(error));
-  lines.push_back(extra);
-  lines.push_back("Operating System: " + GetOperatingSystemStr());
-  lines.push_back("Build Number: " + BuildNumber(ProgramFileName(), '.', 4));
-  const auto& forms = OpenFormsProvider();
-  lines.push_back("Open Forms: " + (forms ? foundation_text::Join(forms(), ",") : std::string()));
+  TStringList forms;
+  if (const auto& provider = OpenFormsProvider()) {
+    for (const auto& name : provider()) forms.Add(name);
+  }
+  std::string report = FormattedException(error) + "\n" + extra + "\n";
+  report += "Operating System: " + GetOperatingSystemStr() + "\n";
+  report += "Build Number: " + BuildNumber(ProgramFileName(), '.', 4) + "\n";
+  report += "Open Forms: " + Join(forms, ",") + "\n";
   const auto& user = UserInformationProvider();
-  if (const auto information = user ? user() : std::nullopt) lines.push_back("User Information: " + *information);
-  lines.emplace_back();
-  SaveLogMessage(foundation_text::Join(lines, "\n"));
+  if (const auto information = user ? user() : std::nullopt) report += "User Information: " + *information + "\n";
+  SaveLogMessage(report);
 }
 
 void SetOpenFormsProvider(std::function<std::vector<std::string>()> provider) {

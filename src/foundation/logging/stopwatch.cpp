@@ -1,8 +1,9 @@
 #include "foundation/logging/stopwatch.h"
 
+#include "foundation/files/format_text.h"
 #include "foundation/files/local_clock.h"
-#include "foundation/files/text_helpers.h"
 #include "foundation/logging/trace.h"
+#include "foundation/values/qor_strings.h"
 
 namespace {
 

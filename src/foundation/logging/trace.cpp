@@ -9,10 +9,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "foundation/files/format_text.h"
 #include "foundation/files/local_clock.h"
 #include "foundation/files/system_info.h"
-#include "foundation/files/text_helpers.h"
 #include "foundation/logging/log_file.h"
+#include "foundation/values/qor_strings.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 #include <cmath>
 #include <optional>
 
-#include "foundation/files/text_helpers.h"
+#include "foundation/files/format_text.h"
+#include "foundation/values/qor_strings.h"
 
 namespace {
 
@@ -55,10 +56,10 @@ std::optional<TDateTime> ParseDate(std::string_view text) {
 }
 
 std::optional<TDateTime> ParseTime(std::string_view text) {
-  std::string clock = foundation_text::Trim(text);
-  const std::string upper = foundation_text::UpperCase(clock);
+  std::string clock = Trim(text);
+  const std::string upper = UpperCase(clock);
   const bool twelveHour = upper.ends_with("AM") || upper.ends_with("PM");
-  if (twelveHour) clock = foundation_text::Trim(std::string_view(clock).substr(0, clock.size() - 2));
+  if (twelveHour) clock = Trim(std::string_view(clock).substr(0, clock.size() - 2));
   int millisecond = 0;
   if (const size_t dot = clock.find('.'); dot != std::string::npos) {
     std::string fraction = clock.substr(dot + 1, 3);
@@ -83,7 +84,7 @@ std::optional<TDateTime> ParseTime(std::string_view text) {
 }
 
 std::optional<TDateTime> ParseDateTime(const std::string& text) {
-  const std::string trimmed = foundation_text::Trim(text);
+  const std::string trimmed = Trim(text);
   const size_t blank = trimmed.find(' ');
   const auto date = ParseDate(std::string_view(trimmed).substr(0, blank));
   if (!date) return std::nullopt;
@@ -146,7 +147,7 @@ void TCustomIniFile::WriteBinaryStream(const std::string& section, const std::st
 }
 
 TDateTime TCustomIniFile::ReadDate(const std::string& section, const std::string& ident, TDateTime defaultValue) {
-  return ParseDate(foundation_text::Trim(ReadString(section, ident, ""))).value_or(defaultValue);
+  return ParseDate(Trim(ReadString(section, ident, ""))).value_or(defaultValue);
 }
 
 TDateTime TCustomIniFile::ReadDateTime(const std::string& section, const std::string& ident, TDateTime defaultValue) {
@@ -158,7 +159,7 @@ TDateTime TCustomIniFile::ReadTime(const std::string& section, const std::string
 }
 
 double TCustomIniFile::ReadFloat(const std::string& section, const std::string& ident, double defaultValue) {
-  const std::string text = foundation_text::Trim(ReadString(section, ident, ""));
+  const std::string text = Trim(ReadString(section, ident, ""));
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error != std::errc() || end != text.data() + text.size()) return defaultValue;
@@ -184,13 +185,19 @@ void TCustomIniFile::WriteTime(const std::string& section, const std::string& id
 }
 
 bool TCustomIniFile::SectionExists(const std::string& section) {
-  const auto sections = ReadSections();
-  return std::any_of(sections.begin(), sections.end(),
-                     [&](const std::string& name) { return foundation_text::SameText(name, section); });
+  TStringList sections;
+  ReadSections(sections);
+  for (int i = 0; i < sections.Count(); ++i) {
+    if (SameText(sections[i], section)) return true;
+  }
+  return false;
 }
 
 bool TCustomIniFile::ValueExists(const std::string& section, const std::string& ident) {
-  const auto keys = ReadSection(section);
-  return std::any_of(keys.begin(), keys.end(),
-                     [&](const std::string& name) { return foundation_text::SameText(name, ident); });
+  TStringList keys;
+  ReadSection(section, keys);
+  for (int i = 0; i < keys.Count(); ++i) {
+    if (SameText(keys[i], ident)) return true;
+  }
+  return false;
 }

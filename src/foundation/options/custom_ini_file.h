@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/values/string_list.h"
 #include "foundation/values/tdatetime.h"
 
 // The abstract option file: sections of name=value lines. Typed values go
@@ -42,11 +43,12 @@ class TCustomIniFile {
   void WriteFloat(const std::string& section, const std::string& ident, double value);
   void WriteTime(const std::string& section, const std::string& ident, TDateTime value);
 
-  // The names of the section's keys, the section names, and the section's
-  // name=value lines, each in file order (empty when the section is missing).
-  virtual std::vector<std::string> ReadSection(const std::string& section) = 0;
-  virtual std::vector<std::string> ReadSections() = 0;
-  virtual std::vector<std::string> ReadSectionValues(const std::string& section) = 0;
+  // List receives the names of the section's keys, the section names, or the
+  // section's name=value lines, each in file order (nothing when the section
+  // is missing); it is cleared first.
+  virtual void ReadSection(const std::string& section, TStringList& list) = 0;
+  virtual void ReadSections(TStringList& list) = 0;
+  virtual void ReadSectionValues(const std::string& section, TStringList& list) = 0;
   virtual void EraseSection(const std::string& section) = 0;
   virtual void DeleteKey(const std::string& section, const std::string& ident) = 0;
   // Stores what was written where the file keeps it.

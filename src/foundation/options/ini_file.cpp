@@ -9,8 +9,9 @@
 #include <sstream>
 
 #include "foundation/files/file_names.h"
-#include "foundation/files/text_helpers.h"
+#include "foundation/files/format_text.h"
 #include "foundation/options/ini_errors.h"
+#include "foundation/values/qor_strings.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ void TIniFile::CheckWritable(const std::string& section, const std::string& iden
   if (HasLineBreak(section) || section.find(']') != std::string::npos) {
     refuse("the section name \"" + section + "\" cannot be stored");
   }
-  const std::string key = foundation_text::Trim(ident);
+  const std::string key = Trim(ident);
   if (key.empty() || HasLineBreak(key) || key.find('=') != std::string::npos || key.front() == '[' ||
       key.front() == ';' || key.front() == '#') {
     refuse("the name \"" + ident + "\" cannot be stored");
@@ -117,35 +118,30 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
 
 void TIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value) {
   CheckWritable(section, ident, value);
-  Modify([&](TProfileDocument& document) {
-    document.SetValue(foundation_text::Trim(section), foundation_text::Trim(ident), value);
-  });
+  Modify([&](TProfileDocument& document) { document.SetValue(Trim(section), Trim(ident), value); });
 }
 
-std::vector<std::string> TIniFile::ReadSection(const std::string& section) {
-  std::vector<std::string> keys;
+void TIniFile::ReadSection(const std::string& section, TStringList& list) {
+  list.Clear();
   if (const TProfileSection* found = Document().FindSection(section)) {
     for (const auto& entry : found->Entries) {
-      if (entry.IsValue()) keys.push_back(entry.Key);
+      if (entry.IsValue()) list.Add(entry.Key);
     }
   }
-  return keys;
 }
 
-std::vector<std::string> TIniFile::ReadSections() {
-  std::vector<std::string> names;
-  for (const auto& section : Document().Sections()) names.push_back(section.Name);
-  return names;
+void TIniFile::ReadSections(TStringList& list) {
+  list.Clear();
+  for (const auto& section : Document().Sections()) list.Add(section.Name);
 }
 
-std::vector<std::string> TIniFile::ReadSectionValues(const std::string& section) {
-  std::vector<std::string> lines;
+void TIniFile::ReadSectionValues(const std::string& section, TStringList& list) {
+  list.Clear();
   if (const TProfileSection* found = Document().FindSection(section)) {
     for (const auto& entry : found->Entries) {
-      if (entry.IsValue()) lines.push_back(entry.Key + "=" + ValueAsRead(entry.Value));
+      if (entry.IsValue()) list.Add(entry.Key + "=" + ValueAsRead(entry.Value));
     }
   }
-  return lines;
 }
 
 void TIniFile::EraseSection(const std::string& section) {

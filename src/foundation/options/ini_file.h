@@ -28,9 +28,9 @@ class TIniFile : public TCustomIniFile {
   // (a line break anywhere, "=" in the ident, "]" in the section) and
   // "Unable to write to <file>" when the file cannot be written.
   void WriteString(const std::string& section, const std::string& ident, const std::string& value) override;
-  std::vector<std::string> ReadSection(const std::string& section) override;
-  std::vector<std::string> ReadSections() override;
-  std::vector<std::string> ReadSectionValues(const std::string& section) override;
+  void ReadSection(const std::string& section, TStringList& list) override;
+  void ReadSections(TStringList& list) override;
+  void ReadSectionValues(const std::string& section, TStringList& list) override;
   void EraseSection(const std::string& section) override;
   void DeleteKey(const std::string& section, const std::string& ident) override;
   void UpdateFile() override {}

@@ -2,9 +2,10 @@
 
 #include "foundation/files/file_names.h"
 #include "foundation/files/file_system.h"
+#include "foundation/files/format_text.h"
 #include "foundation/files/program_info.h"
-#include "foundation/files/text_helpers.h"
 #include "foundation/options/option_upgrade_script.h"
+#include "foundation/values/qor_strings.h"
 
 TMavrelIniFile::TMavrelIniFile(const std::string& fileName, std::string schemaName)
     : TIniFile(fileName), schemaName_(std::move(schemaName)) {
@@ -21,22 +22,15 @@ void TMavrelIniFile::EraseEmptySection(const std::string& section) {
   if (found && !found->HasValues()) EraseSection(section);
 }
 
-void TMavrelIniFile::WriteSectionValues(const std::string& section, const std::vector<std::string>& lines) {
+void TMavrelIniFile::WriteSectionValues(const std::string& section, const TStringList& lines) {
   std::vector<std::pair<std::string, std::string>> values;
-  for (const auto& line : lines) {
-    const size_t equals = line.find('=');
-    const std::string name = foundation_text::Trim(line.substr(0, equals));
-    if (equals == std::string::npos || name.empty()) continue;
-    std::string value = line.substr(equals + 1);
-    for (const auto& [known, first] : values) {
-      if (foundation_text::SameText(known, name)) {
-        value = first;
-        break;
-      }
-    }
-    values.emplace_back(name, value);
+  for (int i = 0; i < lines.Count(); ++i) {
+    const std::string name = Trim(lines.Names(i));
+    if (name.empty()) continue;
+    // A name listed twice keeps the value of its first line.
+    values.emplace_back(name, lines.Values(lines.Names(i)));
   }
-  const std::string target = foundation_text::Trim(section);
+  const std::string target = Trim(section);
   CheckWritable(target, "x", "");
   for (const auto& [name, value] : values) CheckWritable(target, name, value);
   Modify([&](TProfileDocument& document) {
@@ -45,11 +39,10 @@ void TMavrelIniFile::WriteSectionValues(const std::string& section, const std::v
   });
 }
 
-std::vector<std::string> TMavrelIniFile::ReadStrings(const std::string& section, const std::string& ident) {
-  return foundation_text::Split(ReadString(section, ident, ""), "&");
+void TMavrelIniFile::ReadStrings(const std::string& section, const std::string& ident, TStringList& list) {
+  Split(ReadString(section, ident, ""), "&", list);
 }
 
-void TMavrelIniFile::WriteStrings(const std::string& section, const std::string& ident,
-                                  const std::vector<std::string>& items) {
-  WriteString(section, ident, foundation_text::Join(items, "&"));
+void TMavrelIniFile::WriteStrings(const std::string& section, const std::string& ident, const TStringList& list) {
+  WriteString(section, ident, Join(list, "&"));
 }

@@ -25,10 +25,10 @@ class TMavrelIniFile : public TIniFile {
   void EraseEmptySection(const std::string& section);
   // Replaces the section by the name=value lines, in list order, in one write;
   // for a name listed twice the value of its first line is kept.
-  void WriteSectionValues(const std::string& section, const std::vector<std::string>& lines);
-  // A list kept in one value with its items joined by "&".
-  std::vector<std::string> ReadStrings(const std::string& section, const std::string& ident);
-  void WriteStrings(const std::string& section, const std::string& ident, const std::vector<std::string>& items);
+  void WriteSectionValues(const std::string& section, const TStringList& lines);
+  // A list kept in one value with its items joined by "&" (List is cleared first).
+  void ReadStrings(const std::string& section, const std::string& ident, TStringList& list);
+  void WriteStrings(const std::string& section, const std::string& ident, const TStringList& list);
 
  private:
   std::string schemaName_;

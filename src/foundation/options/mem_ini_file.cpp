@@ -2,83 +2,72 @@
 
 #include <algorithm>
 
-#include "foundation/files/text_helpers.h"
+#include "foundation/values/text_basics.h"
 
-std::string TIniSectionLines::NameOf(const std::string& line) {
-  const size_t equals = line.find('=');
-  return equals == std::string::npos ? std::string() : line.substr(0, equals);
+bool TQORMemIniFile::SameName(std::string_view a, std::string_view b) const {
+  return caseSensitive_ ? a == b : SameText(a, b);
 }
 
-int TIniSectionLines::IndexOfName(std::string_view name) const {
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    const size_t equals = lines_[i].find('=');
-    if (equals == std::string::npos) continue;
-    const std::string_view lineName(lines_[i].data(), equals);
-    if (caseSensitive_ ? lineName == name : foundation_text::SameText(lineName, name)) return static_cast<int>(i);
+int TQORMemIniFile::IndexOfName(const TStringList& lines, std::string_view ident) {
+  for (int i = 0; i < lines.Count(); ++i) {
+    if (lines[i].find('=') == std::string::npos) continue;
+    const std::string name = lines.Names(i);
+    if (lines.CaseSensitive() ? name == ident : SameText(name, ident)) return i;
   }
   return -1;
 }
 
-void TIniSectionLines::SetValue(const std::string& name, const std::string& value) {
-  const int index = IndexOfName(name);
-  if (index < 0) {
-    lines_.push_back(name + "=" + value);
-  } else {
-    lines_[static_cast<size_t>(index)] = name + "=" + value;
-  }
-}
-
-bool TQORMemIniFile::SameName(std::string_view a, std::string_view b) const {
-  return caseSensitive_ ? a == b : foundation_text::SameText(a, b);
-}
-
-TIniSectionLines* TQORMemIniFile::FindSection(std::string_view section) {
+TStringList* TQORMemIniFile::FindSection(std::string_view section) {
   for (auto& [name, lines] : sections_) {
     if (SameName(name, section)) return lines.get();
   }
   return nullptr;
 }
 
-TIniSectionLines& TQORMemIniFile::AddSection(const std::string& section) {
-  sections_.emplace_back(section, std::make_unique<TIniSectionLines>(caseSensitive_));
+TStringList& TQORMemIniFile::AddSection(const std::string& section) {
+  auto lines = std::make_unique<TStringList>();
+  lines->SetCaseSensitive(caseSensitive_);
+  sections_.emplace_back(section, std::move(lines));
   return *sections_.back().second;
 }
 
 std::string TQORMemIniFile::ReadString(const std::string& section, const std::string& ident,
                                        const std::string& defaultValue) {
-  const TIniSectionLines* lines = FindSection(section);
-  if (!lines) return defaultValue;
-  const int index = lines->IndexOfName(ident);
-  if (index < 0) return defaultValue;
-  const std::string& line = (*lines)[static_cast<size_t>(index)];
-  return line.substr(line.find('=') + 1);
+  const TStringList* lines = FindSection(section);
+  const int index = lines ? IndexOfName(*lines, ident) : -1;
+  return index < 0 ? defaultValue : lines->ValueFromIndex(index);
 }
 
 void TQORMemIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value) {
-  TIniSectionLines* lines = FindSection(section);
+  TStringList* lines = FindSection(section);
   if (!lines) lines = &AddSection(section);
-  lines->SetValue(ident, value);
+  const int index = IndexOfName(*lines, ident);
+  if (index < 0) {
+    lines->Add(ident + "=" + value);
+  } else {
+    lines->SetString(index, ident + "=" + value);
+  }
 }
 
-std::vector<std::string> TQORMemIniFile::ReadSection(const std::string& section) {
-  std::vector<std::string> names;
-  if (const TIniSectionLines* lines = FindSection(section)) {
-    for (const auto& line : lines->Lines()) {
-      if (line.find('=') != std::string::npos) names.push_back(TIniSectionLines::NameOf(line));
+void TQORMemIniFile::ReadSection(const std::string& section, TStringList& list) {
+  list.Clear();
+  if (const TStringList* lines = FindSection(section)) {
+    for (int i = 0; i < lines->Count(); ++i) {
+      if ((*lines)[i].find('=') != std::string::npos) list.Add(lines->Names(i));
     }
   }
-  return names;
 }
 
-std::vector<std::string> TQORMemIniFile::ReadSections() {
-  std::vector<std::string> names;
-  for (const auto& section : sections_) names.push_back(section.first);
-  return names;
+void TQORMemIniFile::ReadSections(TStringList& list) {
+  list.Clear();
+  for (const auto& section : sections_) list.Add(section.first);
 }
 
-std::vector<std::string> TQORMemIniFile::ReadSectionValues(const std::string& section) {
-  const TIniSectionLines* lines = FindSection(section);
-  return lines ? lines->Lines() : std::vector<std::string>{};
+void TQORMemIniFile::ReadSectionValues(const std::string& section, TStringList& list) {
+  list.Clear();
+  if (const TStringList* lines = FindSection(section)) {
+    for (int i = 0; i < lines->Count(); ++i) list.Add((*lines)[i]);
+  }
 }
 
 void TQORMemIniFile::EraseSection(const std::string& section) {
@@ -88,8 +77,8 @@ void TQORMemIniFile::EraseSection(const std::string& section) {
 }
 
 void TQORMemIniFile::DeleteKey(const std::string& section, const std::string& ident) {
-  TIniSectionLines* lines = FindSection(section);
+  TStringList* lines = FindSection(section);
   if (!lines) return;
-  const int index = lines->IndexOfName(ident);
-  if (index >= 0) lines->Delete(static_cast<size_t>(index));
+  const int index = IndexOfName(*lines, ident);
+  if (index >= 0) lines->Delete(index);
 }

@@ -6,15 +6,14 @@
 
 #include "foundation/files/file_names.h"
 #include "foundation/files/file_system.h"
-#include "foundation/files/text_helpers.h"
+#include "foundation/files/format_text.h"
 #include "foundation/options/ini_errors.h"
 #include "foundation/options/mavrel_ini_file.h"
 #include "foundation/options/option_file_places.h"
 #include "foundation/options/option_files.h"
+#include "foundation/values/qor_strings.h"
 
 using foundation_text::FormatText;
-using foundation_text::LowerCase;
-using foundation_text::ReplaceChar;
 
 namespace {
 
@@ -33,9 +32,11 @@ Address SplitAddress(const std::string& word) {
   return {word.substr(0, dot), word.substr(dot + 1)};
 }
 
-std::vector<std::string> SplitLine(const std::string& line) {
-  auto words = foundation_text::Split(line, " ");
-  for (auto& word : words) word = ReplaceChar(word, '_', ' ');
+// Words at blanks (a double-quoted word may hold blanks), "_" read as a blank.
+TStringList SplitLine(const std::string& line) {
+  TStringList words;
+  Split(line, " ", words);
+  for (int i = 0; i < words.Count(); ++i) words.SetString(i, Replace(words[i], "_", " "));
   return words;
 }
 
@@ -52,17 +53,12 @@ std::vector<std::string> ReadScriptLines(const std::string& scriptFile) {
 }
 
 std::string WithoutHashes(const std::string& text) {
-  return foundation_text::ReplaceAll(text, "#", "");
-}
-
-std::pair<std::string, std::string> SplitValueLine(const std::string& line) {
-  const size_t equals = line.find('=');
-  return {line.substr(0, equals), equals == std::string::npos ? std::string() : line.substr(equals + 1)};
+  return Replace(text, "#", "");
 }
 
 class ScriptStatement {
  public:
-  ScriptStatement(TMavrelIniFile& file, const std::string& scriptFile, int lineNumber, std::vector<std::string> words)
+  ScriptStatement(TMavrelIniFile& file, const std::string& scriptFile, int lineNumber, TStringList words)
       : file_(file), scriptFile_(scriptFile), lineNumber_(lineNumber), words_(std::move(words)) {}
 
   void Execute() {
@@ -87,8 +83,8 @@ class ScriptStatement {
   }
 
  private:
-  const std::string& Argument(size_t index) const {
-    if (index >= words_.size()) MissingArgument();
+  const std::string& Argument(int index) const {
+    if (index >= words_.Count()) MissingArgument();
     return words_[index];
   }
 
@@ -100,17 +96,19 @@ class ScriptStatement {
   void Assign() {
     const Address target = SplitAddress(Argument(1));
     if (!target.ident) return;
-    std::vector<std::string> value(words_.begin() + 2, words_.end());
-    file_.WriteString(target.section, *target.ident, foundation_text::Join(value, " "));
+    std::string value;
+    for (int i = 2; i < words_.Count(); ++i) value += (i > 2 ? " " : "") + words_[i];
+    file_.WriteString(target.section, *target.ident, value);
   }
 
   void Copy() {
     const Address from = SplitAddress(Argument(1));
     const std::string& to = Argument(2);
     if (!from.ident) {
-      for (const auto& key : file_.ReadSection(from.section)) {
-        file_.WriteString(to, key, file_.ReadString(from.section, key, ""));
-      }
+      TStringList keys;
+      file_.ReadSection(from.section, keys);
+      for (int i = 0; i < keys.Count(); ++i)
+        file_.WriteString(to, keys[i], file_.ReadString(from.section, keys[i], ""));
       return;
     }
     const Address target = SplitAddress(to);
@@ -128,9 +126,10 @@ class ScriptStatement {
 
   // The parts of the import word (blanks turned back into "_"); at least
   // product and revision.
-  std::vector<std::string> ImportParts() const {
-    auto parts = foundation_text::Split(ReplaceChar(Argument(1), ' ', '_'), ".");
-    if (parts.size() < 2) MissingArgument();
+  TStringList ImportParts() const {
+    TStringList parts;
+    Split(Replace(Argument(1), " ", "_"), ".", parts);
+    if (parts.Count() < 2) MissingArgument();
     return parts;
   }
 
@@ -145,58 +144,69 @@ class ScriptStatement {
     return DefaultUserFolder() + product + "/" + revision + "/" + product + ".ini";
   }
 
+  // Writes every name=value line of Lines into Section, keeping what is there.
+  void WriteLines(const std::string& section, const TStringList& lines) {
+    for (int i = 0; i < lines.Count(); ++i) file_.WriteString(section, lines.Names(i), lines.ValueFromIndex(i));
+  }
+
   void Import() {
-    const auto parts = ImportParts();
-    if (parts.size() != 3 && parts.size() != 4) return;
+    const TStringList parts = ImportParts();
+    if (parts.Count() != 3 && parts.Count() != 4) return;
     const std::string sourceName = SourceFileName(parts[0], parts[1]);
     if (!PathExists(sourceName)) return;
     TIniFile source(sourceName);
-    const std::string section = ReplaceChar(parts[2], '_', ' ');
+    const std::string section = Replace(parts[2], "_", " ");
+    TStringList lines;
 
-    if (parts.size() == 3 && parts[2].find('#') == std::string::npos) {
-      if (!source.ReadSection(section).empty()) {
-        file_.WriteSectionValues(section, source.ReadSectionValues(section));
-      } else {
-        file_.WriteSectionValues(parts[2], source.ReadSectionValues(parts[2]));
-      }
-    } else if (parts.size() == 3) {
+    if (parts.Count() == 3 && parts[2].find('#') == std::string::npos) {
+      TStringList keys;
+      source.ReadSection(section, keys);
+      const std::string& name = keys.IsEmpty() ? parts[2] : section;
+      source.ReadSectionValues(name, lines);
+      file_.WriteSectionValues(name, lines);  // a section missing in the source goes here too
+    } else if (parts.Count() == 3) {
       const std::string pattern = WithoutHashes(parts[2]);
-      for (const auto& name : source.ReadSections()) {
-        if (name.find(pattern) == std::string::npos) continue;
-        for (const auto& line : source.ReadSectionValues(name)) {
-          const auto [key, value] = SplitValueLine(line);
-          file_.WriteString(name, key, value);
-        }
+      TStringList sections;
+      source.ReadSections(sections);
+      for (int i = 0; i < sections.Count(); ++i) {
+        if (sections[i].find(pattern) == std::string::npos) continue;
+        source.ReadSectionValues(sections[i], lines);
+        WriteLines(sections[i], lines);
       }
     } else if (parts[3].find('#') == std::string::npos) {
       file_.WriteString(section, parts[3], source.ReadString(section, parts[3], ""));
     } else {
       const std::string pattern = WithoutHashes(parts[3]);
-      for (const auto& line : source.ReadSectionValues(section)) {
-        if (line.find(pattern) == std::string::npos) continue;
-        const auto [key, value] = SplitValueLine(line);
-        file_.WriteString(section, key, value);
+      source.ReadSectionValues(section, lines);
+      TStringList matching;
+      for (int i = 0; i < lines.Count(); ++i) {
+        if (lines[i].find(pattern) != std::string::npos) matching.Add(lines[i]);
       }
+      WriteLines(section, matching);
     }
   }
 
   void ImportAll() {
-    const auto parts = ImportParts();
+    const TStringList parts = ImportParts();
     const std::string sourceName = SourceFileName(parts[0], parts[1]);
     if (!PathExists(sourceName)) return;
     TIniFile source(sourceName);
-    for (const auto& name : source.ReadSections()) {
-      const std::string withBlanks = ReplaceChar(name, '_', ' ');
-      if (LowerCase(foundation_text::Trim(withBlanks)) == LowerCase(SchemaSection)) continue;
+    TStringList sections;
+    TStringList lines;
+    source.ReadSections(sections);
+    for (int i = 0; i < sections.Count(); ++i) {
+      const std::string withBlanks = Replace(sections[i], "_", " ");
+      if (LowerCase(Trim(withBlanks)) == LowerCase(SchemaSection)) continue;
       // A source section whose own name holds "_" is read under that name.
-      file_.WriteSectionValues(withBlanks, source.ReadSectionValues(name));
+      source.ReadSectionValues(sections[i], lines);
+      file_.WriteSectionValues(withBlanks, lines);
     }
   }
 
   TMavrelIniFile& file_;
   const std::string& scriptFile_;
   int lineNumber_;
-  std::vector<std::string> words_;
+  TStringList words_;
 };
 
 }  // namespace
@@ -209,8 +219,8 @@ void ApplyOptionUpgradeScript(TMavrelIniFile& file, const std::string& scriptFil
   int statement = 1;
   for (size_t index = 0; index < lines.size(); ++index) {
     const int highest = file.ReadInteger(SchemaSection, CounterKey, 0);
-    std::vector<std::string> words = SplitLine(lines[index]);
-    if (words.empty() || LowerCase(words[0]) == "rem") continue;
+    TStringList words = SplitLine(lines[index]);
+    if (words.IsEmpty() || LowerCase(words[0]) == "rem") continue;
     if (statement > highest) {
       ScriptStatement(file, scriptFile, static_cast<int>(index) + 1, std::move(words)).Execute();
       file.WriteInteger(SchemaSection, CounterKey, statement);

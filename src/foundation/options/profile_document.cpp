@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include "foundation/files/text_helpers.h"
+#include "foundation/files/format_text.h"
 #include "foundation/options/ini_errors.h"
-
-using foundation_text::SameText;
-using foundation_text::Trim;
+#include "foundation/values/qor_strings.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "foundation/files/list_lines.h"
 #include "foundation/files/temp_folder.h"
 
 namespace {
@@ -26,14 +27,16 @@ TEST_F(DirectoryScannerTest, FindsMatchingFilesDepthFirstInNameOrder) {
   std::vector<std::string> folders;
   scanner.OnDirectory = [&](TQorDirectoryScanner&, const std::string& folder) { folders.push_back(folder); };
   scanner.Execute();
-  EXPECT_EQ(scanner.ScanResults(), (std::vector<std::string>{Root() + ".hidden.txt", Root() + "a.TXT", Root() + "b.txt",
-                                                             Root() + "sub/d.txt", Root() + "sub/deeper/e.txt"}));
+  EXPECT_EQ(LinesOf(scanner.ScanResults()),
+            (std::vector<std::string>{Root() + ".hidden.txt", Root() + "a.TXT", Root() + "b.txt", Root() + "sub/d.txt",
+                                      Root() + "sub/deeper/e.txt"}));
   EXPECT_EQ(folders, (std::vector<std::string>{Root(), Root() + "sub/", Root() + "sub/deeper/"}));
 }
 
 TEST_F(DirectoryScannerTest, AttributesMasksAndRecursion) {
-  const auto found = ScanDirectories(Root(), "*.csv;b.*", {TQorFileAttribute::rfaReadOnly}, false);
-  EXPECT_EQ(found, (std::vector<std::string>{Root() + "c.csv", Root() + "b.txt"}));
+  TStringList found{"stale"};
+  ScanDirectories(Root(), "*.csv;b.*", {TQorFileAttribute::rfaReadOnly}, false, found);
+  EXPECT_EQ(LinesOf(found), (std::vector<std::string>{Root() + "c.csv", Root() + "b.txt"}));
 
   chmod((root_ / "c.csv").c_str(), 0444);
   TQorDirectoryScanner scanner;
@@ -45,7 +48,7 @@ TEST_F(DirectoryScannerTest, AttributesMasksAndRecursion) {
     reported = attributes;
   };
   scanner.Execute();
-  EXPECT_TRUE(scanner.ScanResults().empty());
+  EXPECT_TRUE(scanner.ScanResults().IsEmpty());
   EXPECT_EQ(reported, TQorFileAttributes{TQorFileAttribute::rfaReadOnly});
 }
 
@@ -56,7 +59,7 @@ TEST_F(DirectoryScannerTest, MissingPathCallsNothing) {
   scanner.OnDirectory = [&](TQorDirectoryScanner&, const std::string&) { ++events; };
   scanner.Execute();
   EXPECT_EQ(events, 0);
-  EXPECT_TRUE(scanner.ScanResults().empty());
+  EXPECT_TRUE(scanner.ScanResults().IsEmpty());
 }
 
 }  // namespace

@@ -6,9 +6,9 @@ namespace {
 
 TEST(CallStack, MaximumZeroKeepsAllLines) {
   const auto all = CallerStackTrace(0);
-  ASSERT_GT(all.size(), 2u);
-  EXPECT_EQ(CallerStackTrace(2).size(), 2u);
-  for (const auto& line : all) EXPECT_FALSE(line.empty());
+  ASSERT_GT(all.Count(), 2);
+  EXPECT_EQ(CallerStackTrace(2).Count(), 2);
+  for (int i = 0; i < all.Count(); ++i) EXPECT_FALSE(all[i].empty());
 }
 
 }  // namespace

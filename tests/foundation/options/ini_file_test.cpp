@@ -1,6 +1,7 @@
 #include "foundation/options/ini_file.h"
 
 #include <gtest/gtest.h>
+#include "foundation/options/ini_lists.h"
 
 #include "foundation/files/temp_folder.h"
 #include "foundation/options/ini_errors.h"
@@ -25,9 +26,9 @@ TEST_F(IniFileTest, ReadsWithProfileStringRules) {
   EXPECT_EQ(ini.ReadInteger("Grid Columns", "Order", -5), -5);                         // no number
   EXPECT_TRUE(ini.ReadBool("Grid Columns", "Width", false));
   EXPECT_EQ(ini.ReadString("Main Window", "Missing", "default"), "default");
-  EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"Grid Columns", "Reports/Tax Bills/Winter", "main window"}));
-  EXPECT_EQ(ini.ReadSection("Grid Columns"), (std::vector<std::string>{"Width", "Order"}));
-  EXPECT_EQ(ini.ReadSectionValues("Grid Columns"), (std::vector<std::string>{"Width=120", "Order=Name&Parcel&Amount"}));
+  EXPECT_EQ(SectionsOf(ini), (std::vector<std::string>{"Grid Columns", "Reports/Tax Bills/Winter", "main window"}));
+  EXPECT_EQ(KeysOf(ini, "Grid Columns"), (std::vector<std::string>{"Width", "Order"}));
+  EXPECT_EQ(ValuesOf(ini, "Grid Columns"), (std::vector<std::string>{"Width=120", "Order=Name&Parcel&Amount"}));
 }
 
 TEST_F(IniFileTest, SectionsWithSlashesRoundTripAndKeepTheirOrder) {
@@ -40,10 +41,10 @@ TEST_F(IniFileTest, SectionsWithSlashesRoundTripAndKeepTheirOrder) {
   }
   TIniFile again(name);
   EXPECT_EQ(again.ReadString("Reports/Tax Bills/Summer", "Last Run", ""), "12");
-  EXPECT_EQ(again.ReadSection("Reports/Tax Bills/Winter"), (std::vector<std::string>{"Last Run", "Printer", "Copies"}));
-  EXPECT_EQ(again.ReadSections(), (std::vector<std::string>{"Grid Columns", "Reports/Tax Bills/Winter", "main window",
-                                                            "Reports/Tax Bills/Summer"}));
-  EXPECT_EQ(again.ReadSectionValues("Main Window"), (std::vector<std::string>{"Caption=Treasurer"}));
+  EXPECT_EQ(KeysOf(again, "Reports/Tax Bills/Winter"), (std::vector<std::string>{"Last Run", "Printer", "Copies"}));
+  EXPECT_EQ(SectionsOf(again), (std::vector<std::string>{"Grid Columns", "Reports/Tax Bills/Winter", "main window",
+                                                         "Reports/Tax Bills/Summer"}));
+  EXPECT_EQ(ValuesOf(again, "Main Window"), (std::vector<std::string>{"Caption=Treasurer"}));
   // The comment of the file survives the rewrite.
   EXPECT_EQ(ReadTextFile(name).rfind("; option file written by another program\n", 0), 0u);
 }
@@ -127,7 +128,7 @@ TEST_F(IniFileTest, EraseAndDelete) {
   TIniFile ini(CopyOfSample());
   ini.DeleteKey("Grid Columns", "width");
   ini.EraseSection("MAIN WINDOW");
-  EXPECT_EQ(ini.ReadSection("Grid Columns"), (std::vector<std::string>{"Order"}));
+  EXPECT_EQ(KeysOf(ini, "Grid Columns"), (std::vector<std::string>{"Order"}));
   EXPECT_FALSE(ini.SectionExists("Main Window"));
   EXPECT_TRUE(ini.ValueExists("grid columns", "ORDER"));
 }

@@ -1,6 +1,7 @@
 #include "foundation/options/mavrel_ini_file.h"
 
 #include <gtest/gtest.h>
+#include "foundation/options/ini_lists.h"
 
 #include "foundation/files/temp_folder.h"
 
@@ -12,18 +13,21 @@ TEST(MavrelIniFile, CreatesItsFolderAndKeepsListsInOneValue) {
   EXPECT_TRUE(std::filesystem::is_directory(folder / "a/b"));
   EXPECT_EQ(ini.SchemaName(), "Usr");
 
-  ini.WriteStrings("Lists", "Items", {"a", "b"});
+  ini.WriteStrings("Lists", "Items", TStringList{"a", "b"});
   EXPECT_EQ(ini.ReadString("Lists", "Items", ""), "a&b");
-  EXPECT_EQ(ini.ReadStrings("Lists", "Items"), (std::vector<std::string>{"a", "b"}));
-  EXPECT_TRUE(ini.ReadStrings("Lists", "Missing").empty());
+  TStringList items{"stale"};
+  ini.ReadStrings("Lists", "Items", items);
+  EXPECT_EQ(LinesOf(items), (std::vector<std::string>{"a", "b"}));
+  ini.ReadStrings("Lists", "Missing", items);
+  EXPECT_TRUE(items.IsEmpty());
 }
 
 TEST(MavrelIniFile, WriteSectionValuesReplacesTheSection) {
   TempFolder folder;
   TMavrelIniFile ini(folder / "QV.ini", "Usr");
   ini.WriteString("Grid", "Old", "1");
-  ini.WriteSectionValues("Grid", {"Width=10", "Name=first", "width=20", "no value line"});
-  EXPECT_EQ(ini.ReadSectionValues("Grid"), (std::vector<std::string>{"Width=10", "Name=first"}));
+  ini.WriteSectionValues("Grid", TStringList{"Width=10", "Name=first", "width=20", "no value line"});
+  EXPECT_EQ(ValuesOf(ini, "Grid"), (std::vector<std::string>{"Width=10", "Name=first"}));
 }
 
 TEST(MavrelIniFile, EraseEmptySection) {
@@ -32,7 +36,7 @@ TEST(MavrelIniFile, EraseEmptySection) {
   TMavrelIniFile ini(folder / "QV.ini", "Usr");
   ini.EraseEmptySection("Empty");
   ini.EraseEmptySection("Full");
-  EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"Full"}));
+  EXPECT_EQ(SectionsOf(ini), (std::vector<std::string>{"Full"}));
 }
 
 }  // namespace

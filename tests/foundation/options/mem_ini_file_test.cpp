@@ -1,6 +1,7 @@
 #include "foundation/options/mem_ini_file.h"
 
 #include <gtest/gtest.h>
+#include "foundation/options/ini_lists.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ TEST(MemIniFile, ReadsWhatLoadValuesFilledIn) {
   EXPECT_EQ(ini->ReadString("mail", "HOST", ""), "smtp.example.org");
   EXPECT_EQ(ini->ReadString("Mail", "Password", "default"), "");  // nothing after "=": empty, not the default
   EXPECT_EQ(ini->ReadString("Mail", "Port", "25"), "25");
-  EXPECT_EQ(ini->ReadSections(), (std::vector<std::string>{"Mail", "Reports"}));
-  EXPECT_EQ(ini->ReadSection("Mail"), (std::vector<std::string>{"Host", "Password"}));
+  EXPECT_EQ(SectionsOf(*ini), (std::vector<std::string>{"Mail", "Reports"}));
+  EXPECT_EQ(KeysOf(*ini, "Mail"), (std::vector<std::string>{"Host", "Password"}));
   EXPECT_FALSE(ini->GetCaseSensitive());
 }
 
@@ -34,11 +35,10 @@ TEST(MemIniFile, WritesChangeMemoryUntilUpdateFile) {
   ini->WriteString("MAIL", "host", "mail.county.gov");
   ini->WriteString("Mail", "Port", "587");
   ini->WriteString("New Section", "Key", "Value");
-  EXPECT_EQ(ini->ReadSectionValues("Mail"),
-            (std::vector<std::string>{"host=mail.county.gov", "Password=", "Port=587"}));
+  EXPECT_EQ(ValuesOf(*ini, "Mail"), (std::vector<std::string>{"host=mail.county.gov", "Password=", "Port=587"}));
   ini->DeleteKey("Mail", "password");
   ini->EraseSection("reports");
-  EXPECT_EQ(ini->ReadSections(), (std::vector<std::string>{"Mail", "New Section"}));
+  EXPECT_EQ(SectionsOf(*ini), (std::vector<std::string>{"Mail", "New Section"}));
   EXPECT_EQ(ini->stores, 0);
   ini->LoadValues();
   EXPECT_EQ(ini->ReadString("Mail", "Host", ""), "smtp.example.org");
@@ -50,7 +50,7 @@ TEST(MemIniFile, CaseSensitiveSubclass) {
   EXPECT_EQ(ini->ReadString("mail", "Host", "none"), "none");
   EXPECT_EQ(ini->ReadString("Mail", "host", "none"), "none");
   ini->WriteString("Mail", "host", "b");
-  EXPECT_EQ(ini->ReadSection("Mail"), (std::vector<std::string>{"Host", "Password", "host"}));
+  EXPECT_EQ(KeysOf(*ini, "Mail"), (std::vector<std::string>{"Host", "Password", "host"}));
 }
 
 }  // namespace

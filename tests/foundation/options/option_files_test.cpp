@@ -1,6 +1,7 @@
 #include "foundation/options/option_files.h"
 
 #include <gtest/gtest.h>
+#include "foundation/options/ini_lists.h"
 
 #include "foundation/files/temp_folder.h"
 #include "foundation/logging/log_file.h"

@@ -1,6 +1,7 @@
 #include "foundation/options/option_upgrade_script.h"
 
 #include <gtest/gtest.h>
+#include "foundation/options/ini_lists.h"
 
 #include "foundation/files/temp_folder.h"
 #include "foundation/options/ini_errors.h"
@@ -48,7 +49,7 @@ TEST_F(UpgradeScriptTest, NewFileRunsEveryStatement) {
 TEST_F(UpgradeScriptTest, MissingScriptDoesNothing) {
   TMavrelIniFile ini(OptionFile(), "App");
   ini.ApplySchemaUpdates();
-  EXPECT_TRUE(ini.ReadSections().empty());
+  EXPECT_TRUE(SectionsOf(ini).empty());
 }
 
 TEST_F(UpgradeScriptTest, UnknownVerbStopsAndRunsAgainAtTheNextStart) {
@@ -108,8 +109,8 @@ TEST_F(UpgradeScriptTest, Verbs) {
     UseScript(std::string("assign A.x 1\nassign A.y 2\n") + c.script + "\n");
     TMavrelIniFile ini(OptionFile(), "App");
     ini.ApplySchemaUpdates();
-    EXPECT_EQ(ini.ReadSectionValues("A"), c.sectionA) << c.script;
-    EXPECT_EQ(ini.ReadSectionValues("B"), c.sectionB) << c.script;
+    EXPECT_EQ(ValuesOf(ini, "A"), c.sectionA) << c.script;
+    EXPECT_EQ(ValuesOf(ini, "B"), c.sectionB) << c.script;
     EXPECT_EQ(Counter(ini), 3) << c.script;
   }
 }
@@ -136,34 +137,32 @@ class ImportScriptTest : public UpgradeScriptTest {
 
 TEST_F(ImportScriptTest, ImportVariants) {
   auto ini = Run("import QV.4_1_0.Grid_Columns");
-  EXPECT_EQ(ini->ReadSectionValues("Grid Columns"),
-            (std::vector<std::string>{"Name=120", "Parcel=80", "Grid Total=7"}));
+  EXPECT_EQ(ValuesOf(*ini, "Grid Columns"), (std::vector<std::string>{"Name=120", "Parcel=80", "Grid Total=7"}));
 
   ini = Run("import QV.4_1_0.Missing_Section");
-  EXPECT_TRUE(ini->ReadSectionValues("Missing Section").empty());
+  EXPECT_TRUE(ValuesOf(*ini, "Missing Section").empty());
 
   ini = Run("import QV.4_1_0.#Grid#");
-  EXPECT_EQ(ini->ReadSectionValues("Grid Columns"),
+  EXPECT_EQ(ValuesOf(*ini, "Grid Columns"),
             (std::vector<std::string>{"Old=1", "Name=120", "Parcel=80", "Grid Total=7"}));  // not erased first
-  EXPECT_EQ(ini->ReadSectionValues("Grid_Rows"), (std::vector<std::string>{"Height=18"}));
+  EXPECT_EQ(ValuesOf(*ini, "Grid_Rows"), (std::vector<std::string>{"Height=18"}));
   EXPECT_FALSE(ini->SectionExists("Other"));
 
   ini = Run("import QV.4_1_0.Grid_Columns.Parcel");
-  EXPECT_EQ(ini->ReadSectionValues("Grid Columns"), (std::vector<std::string>{"Old=1", "Parcel=80"}));
+  EXPECT_EQ(ValuesOf(*ini, "Grid Columns"), (std::vector<std::string>{"Old=1", "Parcel=80"}));
 
   ini = Run("import QV.4_1_0.Grid_Columns.#Grid#");
-  EXPECT_EQ(ini->ReadSectionValues("Grid Columns"), (std::vector<std::string>{"Old=1", "Grid Total=7"}));
+  EXPECT_EQ(ValuesOf(*ini, "Grid Columns"), (std::vector<std::string>{"Old=1", "Grid Total=7"}));
 
   ini = Run("import QV.3_0_0.Grid_Columns");  // no such source: nothing happens
-  EXPECT_EQ(ini->ReadSectionValues("Grid Columns"), (std::vector<std::string>{"Old=1"}));
+  EXPECT_EQ(ValuesOf(*ini, "Grid Columns"), (std::vector<std::string>{"Old=1"}));
   EXPECT_EQ(Counter(*ini), 2);
 }
 
 TEST_F(ImportScriptTest, ImpallCopiesEverySectionButTheCounter) {
   auto ini = Run("impall QV.4_1_0");
-  EXPECT_EQ(ini->ReadSectionValues("Grid Columns"),
-            (std::vector<std::string>{"Name=120", "Parcel=80", "Grid Total=7"}));
-  EXPECT_EQ(ini->ReadSectionValues("Grid Rows"), (std::vector<std::string>{"Height=18"}));
+  EXPECT_EQ(ValuesOf(*ini, "Grid Columns"), (std::vector<std::string>{"Name=120", "Parcel=80", "Grid Total=7"}));
+  EXPECT_EQ(ValuesOf(*ini, "Grid Rows"), (std::vector<std::string>{"Height=18"}));
   EXPECT_EQ(ini->ReadString("Other", "Value", ""), "1");
   EXPECT_EQ(Counter(*ini), 2);
 }
@@ -173,7 +172,7 @@ TEST_F(ImportScriptTest, FileInTheAppFolderImportsFromThere) {
   WriteTextFile(program_.Root() / "options/QV4_1_0.ini", "[Grid Columns]\nFromApp=1\n");
   auto ini = Run("import QV.4_1_0.Grid_Columns");
   AppOptionsFolder.clear();
-  EXPECT_EQ(ini->ReadSectionValues("Grid Columns"), (std::vector<std::string>{"FromApp=1"}));
+  EXPECT_EQ(ValuesOf(*ini, "Grid Columns"), (std::vector<std::string>{"FromApp=1"}));
 }
 
 TEST_F(ImportScriptTest, DamagedSourceNamesItsFileAndChangesNothing) {
@@ -188,7 +187,7 @@ TEST_F(ImportScriptTest, DamagedSourceNamesItsFileAndChangesNothing) {
   } catch (const EIniFileError& error) {
     EXPECT_NE(std::string(error.what()).find("\"" + source + "\", line 3"), std::string::npos) << error.what();
   }
-  EXPECT_EQ(ini.ReadSectionValues("Grid Columns"), (std::vector<std::string>{"Old=1"}));
+  EXPECT_EQ(ValuesOf(ini, "Grid Columns"), (std::vector<std::string>{"Old=1"}));
   EXPECT_EQ(Counter(ini), 1);
 }
 
