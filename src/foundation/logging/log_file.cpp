@@ -17,6 +17,7 @@
 #include "foundation/files/local_clock.h"
 #include "foundation/files/program_info.h"
 #include "foundation/files/system_info.h"
+#include "foundation/logging/call_stack.h"
 #include "foundation/logging/trace.h"
 #include "foundation/options/option_file_places.h"
 #include "foundation/values/qor_strings.h"
@@ -62,6 +63,7 @@ bool WriteAll(int fd, const std::string& text) {
 }  // namespace
 
 void StartLogging() {
+  EnableExceptionStackCapture();
   LogFileName = ChangeFileExt(ProgramFileName(), ".log");
   ResetTraceClock();
 }
@@ -138,6 +140,8 @@ void LogException(const std::exception& error, const std::string& extra) {
   report += "Open Forms: " + Join(forms, ",") + "\n";
   const auto& user = UserInformationProvider();
   if (const auto information = user ? user() : std::nullopt) report += "User Information: " + *information + "\n";
+  const TStringList stack = ExceptionStackTrace(error);
+  for (int i = 0; i < stack.Count(); ++i) report += "\n" + stack[i];
   SaveLogMessage(report);
 }
 

@@ -18,7 +18,8 @@ inline constexpr size_t MaxLogRecordLength = 5120;
 // RevisionedLogFileName().
 extern std::string LogFileName;
 
-// Unit start: LogFileName beside the program file, the trace clock set to now.
+// Unit start: the call stacks of thrown exceptions kept from now on,
+// LogFileName beside the program file, the trace clock set to now.
 void StartLogging();
 
 // $XDG_STATE_HOME/mavrel/<product>/<revision>/<product>.log; its folder is
@@ -40,7 +41,8 @@ std::string ExceptionClassName(const std::exception& error);
 
 // Appends an exception report: the formatted exception, Extra (an empty line
 // when there is none), the operating system, the build number, the open forms,
-// the user's information (when a database is open) and an empty line.
+// the user's information (when a database is open), an empty line and the
+// exception's call stack when one was kept.
 void LogException(const std::exception& error, const std::string& extra = {});
 
 // What the layers above tell the exception report: the names of the open forms

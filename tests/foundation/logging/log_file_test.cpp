@@ -62,6 +62,20 @@ TEST_F(LogFileTest, ExceptionReportWithFormsAndUser) {
       << text;
 }
 
+TEST_F(LogFileTest, ExceptionReportEndsWithTheStackOfTheThrow) {
+  StartLogging();
+  LogFileName = folder_ / "QV.log";
+  try {
+    throw std::out_of_range("index 7");
+  } catch (const std::exception& error) {
+    LogException(error);
+  }
+  const std::string text = LogText();
+  const size_t blank = text.find("Open Forms: \n\n");
+  ASSERT_NE(blank, std::string::npos) << text;
+  EXPECT_EQ(text.compare(blank + 14, 16, "foundation_tests"), 0) << text;
+}
+
 TEST_F(LogFileTest, UnwritableLogNeverRaises) {
   LogFileName = folder_ / "missing-folder/QV.log";
   EXPECT_NO_THROW(Log("lost"));
