@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -76,7 +77,11 @@ void TIniFile::Modify(const std::function<void(TProfileDocument&)>& change) {
 }
 
 void TIniFile::Save(const TProfileDocument& document) {
-  const std::string& name = FileName();
+  // A link keeps pointing at its file: the file it names is the one replaced.
+  std::error_code error;
+  const std::string name = std::filesystem::is_symlink(FileName(), error)
+                               ? std::filesystem::weakly_canonical(FileName(), error).string()
+                               : FileName();
   const std::string folder = ExtractFilePath(name).empty() ? std::string("./") : ExtractFilePath(name);
   std::string temporary = folder + "." + ExtractFileName(name) + ".XXXXXX";
   const int fd = mkstemp(temporary.data());
@@ -95,13 +100,17 @@ void TIniFile::Save(const TProfileDocument& document) {
   loadedStamp_ = CurrentStamp();
 }
 
+void TIniFile::CheckSectionName(const std::string& section) const {
+  if (HasLineBreak(section) || section.find(']') != std::string::npos) {
+    throw EIniFileError("Unable to write to " + FileName() + ": the section name \"" + section + "\" cannot be stored");
+  }
+}
+
 void TIniFile::CheckWritable(const std::string& section, const std::string& ident, const std::string& value) const {
   const auto refuse = [&](const std::string& reason) {
     throw EIniFileError("Unable to write to " + FileName() + ": " + reason);
   };
-  if (HasLineBreak(section) || section.find(']') != std::string::npos) {
-    refuse("the section name \"" + section + "\" cannot be stored");
-  }
+  CheckSectionName(section);
   const std::string key = Trim(ident);
   if (key.empty() || HasLineBreak(key) || key.find('=') != std::string::npos || key.front() == '[' ||
       key.front() == ';' || key.front() == '#') {
@@ -118,7 +127,8 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
 
 void TIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value) {
   CheckWritable(section, ident, value);
-  Modify([&](TProfileDocument& document) { document.SetValue(Trim(section), Trim(ident), value); });
+  // Blanks around a value do not survive a read, so they are not stored.
+  Modify([&](TProfileDocument& document) { document.SetValue(Trim(section), Trim(ident), Trim(value)); });
 }
 
 void TIniFile::ReadSection(const std::string& section, TStringList& list) {

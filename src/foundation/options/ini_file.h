@@ -40,7 +40,8 @@ class TIniFile : public TCustomIniFile {
   const TProfileDocument& Document();
   // Applies Change to the file as it is on disk and writes the result in one step.
   void Modify(const std::function<void(TProfileDocument&)>& change);
-  // Raises EIniFileError when the names or the value cannot be written.
+  // Raise EIniFileError when the names or the value cannot be written.
+  void CheckSectionName(const std::string& section) const;
   void CheckWritable(const std::string& section, const std::string& ident, const std::string& value) const;
 
  private:

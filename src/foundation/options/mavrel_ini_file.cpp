@@ -28,10 +28,10 @@ void TMavrelIniFile::WriteSectionValues(const std::string& section, const TStrin
     const std::string name = Trim(lines.Names(i));
     if (name.empty()) continue;
     // A name listed twice keeps the value of its first line.
-    values.emplace_back(name, lines.Values(lines.Names(i)));
+    values.emplace_back(name, Trim(lines.Values(lines.Names(i))));
   }
   const std::string target = Trim(section);
-  CheckWritable(target, "x", "");
+  CheckSectionName(target);
   for (const auto& [name, value] : values) CheckWritable(target, name, value);
   Modify([&](TProfileDocument& document) {
     document.EraseSection(target);

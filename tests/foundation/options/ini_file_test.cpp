@@ -124,6 +124,17 @@ TEST_F(IniFileTest, UnwritableFileRaisesUnableToWrite) {
   }
 }
 
+TEST_F(IniFileTest, WriteKeepsALinkAndReadsBackAsAFreshReaderDoes) {
+  const std::string target = CopyOfSample();
+  const std::string link = folder_ / "link.ini";
+  std::filesystem::create_symlink(target, link);
+  TIniFile ini(link);
+  ini.WriteString("S", "Padded", "  spaced out  ");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ini.ReadString("S", "Padded", ""), "spaced out");
+  EXPECT_EQ(TIniFile(target).ReadString("S", "Padded", ""), "spaced out");
+}
+
 TEST_F(IniFileTest, EraseAndDelete) {
   TIniFile ini(CopyOfSample());
   ini.DeleteKey("Grid Columns", "width");
