@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "foundation/files/file_errors.h"
+#include "foundation/files/file_names.h"
 #include "foundation/files/file_system.h"
 #include "foundation/files/format_text.h"
 #include "foundation/files/system_info.h"
@@ -83,7 +84,7 @@ void RaiseUnableToLaunchBrowser() {
 
 void TQorShellExecute::Open(const std::string& document) {
   if (!PathExists(document)) {
-    const std::string folder = document.substr(0, document.rfind('/') == std::string::npos ? 0 : document.rfind('/'));
+    const std::string folder = ExtractFilePath(document);
     RaiseOpenError(folder.empty() || DirectoryExists(folder) ? ENOENT : ENOTDIR, document);
   }
   const int error = SpawnDetached({DesktopOpener, AsOpenerArgument(document)});
