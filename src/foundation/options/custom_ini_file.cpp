@@ -1,8 +1,6 @@
 #include "foundation/options/custom_ini_file.h"
 
-#include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <optional>
 
 #include "foundation/files/format_text.h"
@@ -62,11 +60,12 @@ std::optional<TDateTime> ParseTime(std::string_view text) {
   if (twelveHour) clock = Trim(std::string_view(clock).substr(0, clock.size() - 2));
   int millisecond = 0;
   if (const size_t dot = clock.find('.'); dot != std::string::npos) {
-    std::string fraction = clock.substr(dot + 1, 3);
-    fraction.resize(3, '0');
-    const auto digits = ReadNumbers(fraction, ':');
-    if (!digits || clock.size() - dot - 1 > 3) return std::nullopt;
-    millisecond = (*digits)[0];
+    const std::string digits = clock.substr(dot + 1);
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), millisecond);
+    if (digits.empty() || digits.size() > 3 || error != std::errc() || end != digits.data() + digits.size()) {
+      return std::nullopt;
+    }
+    for (size_t i = digits.size(); i < 3; ++i) millisecond *= 10;  // ".5" is 500 ms
     clock.resize(dot);
   }
   const auto parts = ReadNumbers(clock, ':');

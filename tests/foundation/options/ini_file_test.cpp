@@ -73,6 +73,20 @@ TEST_F(IniFileTest, TypedValuesRoundTrip) {
   EXPECT_DOUBLE_EQ(ini.ReadTime("T", "Time", 0), EncodeTime(13, 7, 9, 0));
   EXPECT_EQ(ini.ReadBinaryStream("T", "Binary"), (std::vector<uint8_t>{0x00, 0xAB, 0x10}));
   EXPECT_DOUBLE_EQ(ini.ReadDate("T", "Int", 7), 7);  // not a date: the default
+  // Texts written by hand: twelve-hour times and fractions of a second.
+  const std::pair<const char*, TDateTime> times[] = {
+      {"1:07 PM", EncodeTime(13, 7, 0, 0)},
+      {"12:00:00 AM", EncodeTime(0, 0, 0, 0)},
+      {"08:30:15.5", EncodeTime(8, 30, 15, 500)},
+  };
+  for (const auto& [text, expected] : times) {
+    ini.WriteString("T", "Hand", text);
+    EXPECT_DOUBLE_EQ(ini.ReadTime("T", "Hand", -1), expected) << text;
+  }
+  for (const char* bad : {"25:00", "13:00 PM", "8:30:15.5000", "noon"}) {
+    ini.WriteString("T", "Hand", bad);
+    EXPECT_DOUBLE_EQ(ini.ReadTime("T", "Hand", -1), -1) << bad;
+  }
 }
 
 TEST_F(IniFileTest, DamagedFileNamesFileAndLineAndIsNeverRewritten) {
