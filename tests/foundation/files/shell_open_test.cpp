@@ -40,4 +40,18 @@ TEST(ShellOpen, MissingDocumentOrProgramGivesTheShellMessages) {
   }
 }
 
+TEST(ShellOpen, NoDesktopOpenerMeansNoViewerForTheFile) {
+  TempFolder folder;
+  const std::string document = folder / "bill.pdf";
+  WriteTextFile(document, "%PDF");
+  ScopedEnvironment emptyPath("PATH", folder / "no-programs");
+  try {
+    TQorShellExecute::Open(document);
+    FAIL();
+  } catch (const EQorFileError& error) {
+    EXPECT_EQ(std::string(error.what()), "There is not an editor or viewer for this file type.  File: " + document);
+  }
+  EXPECT_FALSE(ShellOpen(document));
+}
+
 }  // namespace
