@@ -22,14 +22,15 @@ __int128 PowerOfTen(int exponent) {
   return result;
 }
 
-int64_t Rescale(int64_t value, int fromScale, int toScale) {
-  if (toScale == fromScale) return value;
-  if (fromScale > toScale) {
-    __int128 wide = static_cast<__int128>(value) * PowerOfTen(fromScale - toScale);
+// A count of 10^-fromDecimals as a count of 10^-toDecimals.
+int64_t Rescale(int64_t value, int fromDecimals, int toDecimals) {
+  if (toDecimals == fromDecimals) return value;
+  if (toDecimals > fromDecimals) {
+    __int128 wide = static_cast<__int128>(value) * PowerOfTen(toDecimals - fromDecimals);
     if (wide > INT64_MAX || wide < INT64_MIN) throw ECurrencyOverflow("Value out of range after rescaling");
     return static_cast<int64_t>(wide);
   }
-  return RoundedDivide(value, PowerOfTen(toScale - fromScale), RoundingMode::HalfAwayFromZero);
+  return RoundedDivide(value, PowerOfTen(fromDecimals - toDecimals), RoundingMode::HalfAwayFromZero);
 }
 
 }  // namespace
