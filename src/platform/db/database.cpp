@@ -42,11 +42,12 @@ struct DpbName {
   const char* name;
   unsigned char tag;
 };
-constexpr std::array<DpbName, 4> DpbNames = {{
+constexpr std::array<DpbName, 5> DpbNames = {{
     {"user_name", isc_dpb_user_name},
     {"password", isc_dpb_password},
     {"sql_role_name", isc_dpb_sql_role_name},
     {"lc_ctype", isc_dpb_lc_ctype},
+    {"config", isc_dpb_config},  // per-database settings of firebird.conf
 }};
 
 const DpbName& FindDpbName(std::string_view name) {

@@ -38,8 +38,9 @@ class Database {
   void SetDatabaseName(std::string name);
   const std::string& DatabaseName() const;
 
-  // Connection parameters by name: "user_name", "password", "sql_role_name"
-  // and "lc_ctype" (ISO8859_1 unless set). Another name raises EDatabaseError.
+  // Connection parameters by name: "user_name", "password", "sql_role_name",
+  // "lc_ctype" (ISO8859_1 unless set) and "config" (per-database settings of
+  // firebird.conf, embedded engine). Another name raises EDatabaseError.
   void SetParam(std::string_view name, std::string value);
   std::string Param(std::string_view name) const;
   void ClearParams();
