@@ -91,17 +91,18 @@ void EventDispatcher::TimerLoop() {
   while (!stopping_) {
     Clock::time_point next = Clock::time_point::max();
     Clock::time_point now = Clock::now();
-    bool anyDue = false;
+    std::vector<std::pair<Clock::time_point, TimerId>> due;
     for (auto& [id, timer] : timers_) {
       if (std::find(dueTimers_.begin(), dueTimers_.end(), id) != dueTimers_.end()) continue;
       if (timer.first <= now) {
-        dueTimers_.push_back(id);
-        anyDue = true;
+        due.emplace_back(timer.first, id);
       } else {
         next = std::min(next, timer.first);
       }
     }
-    if (anyDue) {
+    if (!due.empty()) {
+      std::sort(due.begin(), due.end());
+      for (const auto& entry : due) dueTimers_.push_back(entry.second);
       WakeLocked(lock);
       lock.lock();
       continue;
