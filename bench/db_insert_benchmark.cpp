@@ -45,8 +45,12 @@ double InsideTheEngine(db::Database& database, const std::string& table) {
   auto start = std::chrono::steady_clock::now();
   database.ExecuteImmediate(
       "execute block as declare id integer = 0; begin "
-      "  while (id < " + std::to_string(RowCount) + ") do begin "
-      "    insert into " + table + " (ID, PARCELNBR, AMOUNT, POSTED) "
+      "  while (id < " +
+      std::to_string(RowCount) +
+      ") do begin "
+      "    insert into " +
+      table +
+      " (ID, PARCELNBR, AMOUNT, POSTED) "
       "      values (:id, '12-345-' || :id, (1250000 + :id) / 10000.0000, timestamp '2024-03-01 09:30:00'); "
       "    id = id + 1; "
       "  end "

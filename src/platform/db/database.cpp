@@ -80,9 +80,13 @@ Database::~Database() {
   }
 }
 
-void Database::SetDatabaseName(std::string name) { impl_->name = std::move(name); }
+void Database::SetDatabaseName(std::string name) {
+  impl_->name = std::move(name);
+}
 
-const std::string& Database::DatabaseName() const { return impl_->name; }
+const std::string& Database::DatabaseName() const {
+  return impl_->name;
+}
 
 void Database::SetParam(std::string_view name, std::string value) {
   impl_->params[FindDpbName(name).name] = std::move(value);
@@ -93,7 +97,9 @@ std::string Database::Param(std::string_view name) const {
   return it == impl_->params.end() ? std::string() : it->second;
 }
 
-void Database::ClearParams() { impl_->params.clear(); }
+void Database::ClearParams() {
+  impl_->params.clear();
+}
 
 void Database::Connect() {
   if (impl_->attachment) Disconnect();
@@ -102,8 +108,7 @@ void Database::Connect() {
   FillConnectParams(dpb, impl_->params);
   dpb.Int(isc_dpb_sql_dialect, 3);
   detail::Status status;
-  impl_->attachment =
-      detail::Provider()->attachDatabase(status.get(), impl_->name.c_str(), dpb.Length(), dpb.Buffer());
+  impl_->attachment = detail::Provider()->attachDatabase(status.get(), impl_->name.c_str(), dpb.Length(), dpb.Buffer());
   impl_->CheckStatus(status);
 }
 
@@ -116,8 +121,7 @@ void Database::CreateDatabase(int pageSize) {
   dpb.Int(isc_dpb_sql_dialect, 3);
   dpb.String(isc_dpb_set_db_charset, "ISO8859_1");
   detail::Status status;
-  impl_->attachment =
-      detail::Provider()->createDatabase(status.get(), impl_->name.c_str(), dpb.Length(), dpb.Buffer());
+  impl_->attachment = detail::Provider()->createDatabase(status.get(), impl_->name.c_str(), dpb.Length(), dpb.Buffer());
   impl_->CheckStatus(status);
 }
 
@@ -138,7 +142,9 @@ void Database::Disconnect() {
   impl_->attachment = nullptr;
 }
 
-bool Database::Connected() const { return impl_->attachment != nullptr; }
+bool Database::Connected() const {
+  return impl_->attachment != nullptr;
+}
 
 void Database::DropDatabase() {
   Firebird::IAttachment* attachment = impl_->Attachment();
@@ -182,17 +188,21 @@ std::string Database::CurrentUser() {
   return user;
 }
 
-Transaction& Database::DefaultTransaction() { return *impl_->defaultTransaction; }
+Transaction& Database::DefaultTransaction() {
+  return *impl_->defaultTransaction;
+}
 
-EventDispatcher& Database::Dispatcher() const { return impl_->dispatcher; }
+EventDispatcher& Database::Dispatcher() const {
+  return impl_->dispatcher;
+}
 
 void Database::ExecuteImmediate(std::string_view sql) {
   Transaction transaction(*this);
   transaction.Start();
   impl_->Trace(TraceFlag::Statement, "Execute immediate: " + std::string(sql));
   detail::Status status;
-  impl_->Attachment()->execute(status.get(), transaction.Impl().Handle(), static_cast<unsigned>(sql.size()),
-                               sql.data(), 3, nullptr, nullptr, nullptr, nullptr);
+  impl_->Attachment()->execute(status.get(), transaction.Impl().Handle(), static_cast<unsigned>(sql.size()), sql.data(),
+                               3, nullptr, nullptr, nullptr, nullptr);
   impl_->CheckStatus(status, sql);
   transaction.Commit();
 }

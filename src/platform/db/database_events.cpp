@@ -35,7 +35,8 @@ std::vector<uint32_t> ReadCounts(const std::vector<unsigned char>& block) {
     size_t length = block[p];
     p += 1 + length;
     if (p + 4 > block.size()) break;
-    counts.push_back(block[p] | (block[p + 1] << 8) | (block[p + 2] << 16) | (static_cast<uint32_t>(block[p + 3]) << 24));
+    counts.push_back(block[p] | (block[p + 1] << 8) | (block[p + 2] << 16) |
+                     (static_cast<uint32_t>(block[p + 3]) << 24));
     p += 4;
   }
   return counts;
@@ -197,16 +198,28 @@ DatabaseEvents::DatabaseEvents(Database& database) : impl_(std::make_unique<deta
 
 DatabaseEvents::~DatabaseEvents() = default;
 
-void DatabaseEvents::SetEvents(std::vector<std::string> names) { impl_->names = std::move(names); }
+void DatabaseEvents::SetEvents(std::vector<std::string> names) {
+  impl_->names = std::move(names);
+}
 
-const std::vector<std::string>& DatabaseEvents::Events() const { return impl_->names; }
+const std::vector<std::string>& DatabaseEvents::Events() const {
+  return impl_->names;
+}
 
-void DatabaseEvents::SetHandler(Handler handler) { impl_->handler = std::move(handler); }
+void DatabaseEvents::SetHandler(Handler handler) {
+  impl_->handler = std::move(handler);
+}
 
-void DatabaseEvents::Register() { impl_->Register(); }
+void DatabaseEvents::Register() {
+  impl_->Register();
+}
 
-void DatabaseEvents::Unregister() { impl_->Unregister(); }
+void DatabaseEvents::Unregister() {
+  impl_->Unregister();
+}
 
-bool DatabaseEvents::Registered() const { return !impl_->blocks.empty(); }
+bool DatabaseEvents::Registered() const {
+  return !impl_->blocks.empty();
+}
 
 }  // namespace db

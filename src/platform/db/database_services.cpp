@@ -2,10 +2,13 @@
 
 #include <ibase.h>
 
+#include <istream>
+#include <ostream>
+
 #include "platform/db/database.h"
 #include "platform/db/database_error.h"
-#include "platform/db/statement.h"
 #include "platform/db/detail/firebird_api.h"
+#include "platform/db/statement.h"
 
 namespace db {
 
@@ -14,8 +17,12 @@ namespace {
 using detail::ParameterBlock;
 using detail::Status;
 
-int ReadInt16(const unsigned char* p) { return isc_portable_integer(p, 2); }
-int ReadInt32(const unsigned char* p) { return isc_portable_integer(p, 4); }
+int ReadInt16(const unsigned char* p) {
+  return isc_portable_integer(p, 2);
+}
+int ReadInt32(const unsigned char* p) {
+  return isc_portable_integer(p, 4);
+}
 
 // One attachment to a service manager, detached when it goes.
 class ServiceSession {
@@ -44,12 +51,63 @@ class ServiceSession {
     status_.Check();
   }
 
-  // Asks for `item` and answers the response buffer.
-  std::vector<unsigned char> Query(unsigned char item) {
+  // Asks for `items` (sending `send` first) and answers the response buffer.
+  std::vector<unsigned char> Query(std::initializer_list<unsigned char> items,
+                                   const std::vector<unsigned char>& send = {}) {
+    std::vector<unsigned char> wanted(items);
     std::vector<unsigned char> buffer(32 * 1024);  // the engine takes at most 65535
-    service_->query(status_.get(), 0, nullptr, 1, &item, static_cast<unsigned>(buffer.size()), buffer.data());
+    service_->query(status_.get(), static_cast<unsigned>(send.size()), send.empty() ? nullptr : send.data(),
+                    static_cast<unsigned>(wanted.size()), wanted.data(), static_cast<unsigned>(buffer.size()),
+                    buffer.data());
     status_.Check();
     return buffer;
+  }
+  std::vector<unsigned char> Query(unsigned char item) { return Query({item}); }
+
+  // Copies the service's standard output (a backup to "stdout") to `out`.
+  void ReadOutput(std::ostream& out) {
+    for (;;) {
+      std::vector<unsigned char> buffer = Query(isc_info_svc_to_eof);
+      if (buffer[0] != isc_info_svc_to_eof) return;
+      int length = ReadInt16(&buffer[1]);
+      out.write(reinterpret_cast<const char*>(&buffer[3]), length);
+      if (length == 0 && buffer[3] != isc_info_truncated) return;
+    }
+  }
+
+  // Feeds the service's standard input (a restore from "stdin") from `in`
+  // as the service asks for it, until it ends.
+  void WriteInput(std::istream& in) {
+    std::vector<unsigned char> send;
+    for (;;) {
+      std::vector<unsigned char> buffer = Query({isc_info_svc_stdin, isc_info_svc_line}, send);
+      send.clear();
+      int wanted = 0;
+      bool output = false;
+      for (size_t p = 0; p < buffer.size() && buffer[p] != isc_info_end;) {
+        unsigned char item = buffer[p++];
+        if (item == isc_info_svc_stdin) {
+          wanted = ReadInt32(&buffer[p]);
+          p += 4;
+        } else if (item == isc_info_svc_line) {
+          int length = ReadInt16(&buffer[p]);
+          output = output || length > 0;
+          p += 2 + static_cast<size_t>(length);
+        } else {
+          output = output || item == isc_info_truncated || item == isc_info_svc_timeout;
+          if (item != isc_info_truncated && item != isc_info_svc_timeout) break;
+        }
+      }
+      if (wanted > 0) {
+        std::vector<char> chunk(static_cast<size_t>(std::min(wanted, 32000)));
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        size_t got = static_cast<size_t>(in.gcount());
+        send = {isc_info_svc_line, static_cast<unsigned char>(got & 0xff), static_cast<unsigned char>(got >> 8)};
+        send.insert(send.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
+        continue;
+      }
+      if (!output) return;
+    }
   }
 
   // Reads the service's output line by line until it ends; this is also how
@@ -211,6 +269,31 @@ void DatabaseServices::Restore(const std::string& backupFile, const std::string&
   if (verbose) request.Tag(isc_spb_verbose);
   session.Start(request);
   session.ReadLines(verbose);
+}
+
+void DatabaseServices::Backup(const std::string& database, std::ostream& out) {
+  DatabaseLocation location = SplitDatabaseName(database);
+  Trace("Backup " + database + " to a stream");
+  ServiceSession session(login_, location.server);
+  ParameterBlock request(Firebird::IXpbBuilder::SPB_START);
+  request.Tag(isc_action_svc_backup);
+  request.String(isc_spb_dbname, location.path);
+  request.String(isc_spb_bkp_file, "stdout");
+  session.Start(request);
+  session.ReadOutput(out);
+}
+
+void DatabaseServices::Restore(std::istream& in, const std::string& database, bool replace) {
+  DatabaseLocation location = SplitDatabaseName(database);
+  Trace("Restore a stream to " + database);
+  ServiceSession session(login_, location.server);
+  ParameterBlock request(Firebird::IXpbBuilder::SPB_START);
+  request.Tag(isc_action_svc_restore);
+  request.String(isc_spb_bkp_file, "stdin");
+  request.String(isc_spb_dbname, location.path);
+  request.Int(isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
+  session.Start(request);
+  session.WriteInput(in);
 }
 
 void DatabaseServices::Shutdown(const std::string& database, int timeoutSeconds, ShutdownMode mode) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -55,10 +56,14 @@ class DatabaseServices {
   void SetTrace(TraceHook hook) { trace_ = std::move(hook); }
 
   void Backup(const std::string& database, const std::string& backupFile, const ServiceOutput& verbose = {});
+  // Writes the backup to `out` instead of a file.
+  void Backup(const std::string& database, std::ostream& out);
   // `replace` overwrites an existing database (which must be shut down or
   // unused); otherwise an existing file is an error.
   void Restore(const std::string& backupFile, const std::string& database, bool replace,
                const ServiceOutput& verbose = {}, int pageSize = 0);
+  // Reads the backup from `in` instead of a file.
+  void Restore(std::istream& in, const std::string& database, bool replace);
 
   void Shutdown(const std::string& database, int timeoutSeconds = 5, ShutdownMode mode = ShutdownMode::Forced);
   void BringOnline(const std::string& database);

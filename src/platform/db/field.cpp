@@ -21,7 +21,9 @@ T Load(const unsigned char* data) {
   return value;
 }
 
-bool IsInteger(unsigned type) { return type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64; }
+bool IsInteger(unsigned type) {
+  return type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64;
+}
 
 [[noreturn]] void CannotConvert(const Field& field, const char* to) {
   throw EDatabaseError("Field \"" + field.Name() + "\" cannot be read as " + to);
@@ -61,11 +63,17 @@ FieldType Field::Type() const {
   }
 }
 
-int Field::Scale() const { return owner_->columns[index_].scale; }
+int Field::Scale() const {
+  return owner_->columns[index_].scale;
+}
 
-unsigned Field::Length() const { return owner_->columns[index_].length; }
+unsigned Field::Length() const {
+  return owner_->columns[index_].length;
+}
 
-bool Field::IsNull() const { return owner_->IsNull(index_); }
+bool Field::IsNull() const {
+  return owner_->IsNull(index_);
+}
 
 std::string Field::AsString() const {
   if (IsNull()) return {};

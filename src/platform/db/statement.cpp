@@ -21,7 +21,9 @@ namespace {
 constexpr unsigned DynamicCharSet = 127;  // the connection's character set
 constexpr unsigned BlobSegment = 32768;
 
-bool IsText(unsigned type) { return type == SQL_TEXT || type == SQL_VARYING; }
+bool IsText(unsigned type) {
+  return type == SQL_TEXT || type == SQL_VARYING;
+}
 
 void SetNull(unsigned char* buffer, const ColumnLayout& column, bool isNull) {
   int16_t flag = isNull ? -1 : 0;
@@ -40,8 +42,8 @@ ColumnLayout LayoutFor(const Param& param, const ColumnLayout& described) {
       layout.type = SQL_VARYING;
       layout.subType = 0;
       layout.scale = 0;
-      layout.length = std::max<unsigned>(IsText(described.type) ? described.length : 0,
-                                         static_cast<unsigned>(param.Text().size()));
+      layout.length =
+          std::max<unsigned>(IsText(described.type) ? described.length : 0, static_cast<unsigned>(param.Text().size()));
       layout.charSet = IsText(described.type) ? described.charSet : DynamicCharSet;
       return layout;
     case Param::Kind::Integer:
@@ -111,6 +113,7 @@ DatabaseImpl& StatementImpl::Database() const {
 }
 
 TransactionImpl& StatementImpl::ChosenTransaction() const {
+  if (transactionGone) throw EDatabaseError("The statement's transaction no longer exists", {0, 0, {}, {}, sql});
   return transaction ? transaction->Impl() : Database().self.DefaultTransaction().Impl();
 }
 
@@ -296,7 +299,8 @@ void StatementImpl::BindInput(TransactionImpl& tx) {
 
 void StatementImpl::TraceExecute() const {
   std::string text = "Execute: " + sql;
-  for (const Param& param : params) text += "\n  " + (param.Name().empty() ? "?" : param.Name()) + " = " + param.Describe();
+  for (const Param& param : params)
+    text += "\n  " + (param.Name().empty() ? "?" : param.Name()) + " = " + param.Describe();
   database->Trace(TraceFlag::Execute, text);
 }
 
@@ -423,29 +427,43 @@ std::string StatementImpl::ReadBlob(unsigned index) const {
 Statement::Statement(Database& database, Transaction* transaction)
     : impl_(std::make_unique<detail::StatementImpl>(*this, database.Impl(), transaction)) {}
 
-Statement::Statement(Database& database, std::string_view sql, Transaction* transaction) : Statement(database, transaction) {
+Statement::Statement(Database& database, std::string_view sql, Transaction* transaction)
+    : Statement(database, transaction) {
   impl_->SetSql(sql);
 }
 
 Statement::~Statement() = default;
 
-void Statement::SetSql(std::string_view sql) { impl_->SetSql(sql); }
-
-const std::string& Statement::Sql() const { return impl_->sql; }
-
-void Statement::SetTransaction(Transaction* transaction) {
-  if (transaction == impl_->transaction) return;
-  Close();
-  impl_->transaction = transaction;
+void Statement::SetSql(std::string_view sql) {
+  impl_->SetSql(sql);
 }
 
-Transaction& Statement::GetTransaction() const { return impl_->ChosenTransaction().self; }
+const std::string& Statement::Sql() const {
+  return impl_->sql;
+}
 
-void Statement::Prepare() { impl_->Prepare(); }
+void Statement::SetTransaction(Transaction* transaction) {
+  if (transaction == impl_->transaction && !impl_->transactionGone) return;
+  Close();
+  impl_->transaction = transaction;
+  impl_->transactionGone = false;
+}
 
-bool Statement::Prepared() const { return impl_->statement != nullptr; }
+Transaction& Statement::GetTransaction() const {
+  return impl_->ChosenTransaction().self;
+}
 
-size_t Statement::ParamCount() const { return impl_->params.size(); }
+void Statement::Prepare() {
+  impl_->Prepare();
+}
+
+bool Statement::Prepared() const {
+  return impl_->statement != nullptr;
+}
+
+size_t Statement::ParamCount() const {
+  return impl_->params.size();
+}
 
 Param& Statement::Params(size_t index) {
   if (index >= impl_->params.size()) throw EDatabaseError("Parameter index " + std::to_string(index) + " out of range");
@@ -465,21 +483,33 @@ Param& Statement::ParamByName(std::string_view name) {
   throw EDatabaseError("Parameter \"" + std::string(name) + "\" not found", {0, 0, {}, {}, impl_->sql});
 }
 
-void Statement::Execute() { impl_->Execute(); }
+void Statement::Execute() {
+  impl_->Execute();
+}
 
-bool Statement::Next() { return impl_->Next(); }
+bool Statement::Next() {
+  return impl_->Next();
+}
 
-bool Statement::Eof() const { return impl_->eof; }
+bool Statement::Eof() const {
+  return impl_->eof;
+}
 
-void Statement::Close() { impl_->Close(); }
+void Statement::Close() {
+  impl_->Close();
+}
 
 bool Statement::IsSelect() const {
   return impl_->type == isc_info_sql_stmt_select || impl_->type == isc_info_sql_stmt_select_for_upd;
 }
 
-int64_t Statement::RowsAffected() const { return impl_->rowsAffected; }
+int64_t Statement::RowsAffected() const {
+  return impl_->rowsAffected;
+}
 
-size_t Statement::FieldCount() const { return impl_->fields.size(); }
+size_t Statement::FieldCount() const {
+  return impl_->fields.size();
+}
 
 const Field& Statement::Fields(size_t index) const {
   if (index >= impl_->fields.size()) throw EDatabaseError("Field index " + std::to_string(index) + " out of range");

@@ -26,8 +26,12 @@ constexpr TraceFlags AllTrace = 0x3ff;
 constexpr TraceFlags operator|(TraceFlag a, TraceFlag b) {
   return static_cast<unsigned>(a) | static_cast<unsigned>(b);
 }
-constexpr TraceFlags operator|(TraceFlags a, TraceFlag b) { return a | static_cast<unsigned>(b); }
-constexpr bool HasTraceFlag(TraceFlags flags, TraceFlag flag) { return (flags & static_cast<unsigned>(flag)) != 0; }
+constexpr TraceFlags operator|(TraceFlags a, TraceFlag b) {
+  return a | static_cast<unsigned>(b);
+}
+constexpr bool HasTraceFlag(TraceFlags flags, TraceFlag flag) {
+  return (flags & static_cast<unsigned>(flag)) != 0;
+}
 
 // Receives one line of text per traced activity, on the thread that did it.
 using TraceHook = std::function<void(TraceFlag kind, const std::string& text)>;

@@ -74,7 +74,15 @@ TransactionImpl::TransactionImpl(Transaction& self, DatabaseImpl& database) : se
 
 TransactionImpl::~TransactionImpl() {
   StopIdleTimer();
-  if (database) database->transactions.erase(this);
+  if (!database) return;
+  database->transactions.erase(this);
+  for (ConnectionUser* user : database->statements) {
+    auto* statement = static_cast<StatementImpl*>(user);
+    if (statement->transaction == &self) {
+      statement->transaction = nullptr;
+      statement->transactionGone = true;
+    }
+  }
 }
 
 DatabaseImpl& TransactionImpl::Database() const {
@@ -212,11 +220,17 @@ Transaction::~Transaction() {
   }
 }
 
-Database& Transaction::GetDatabase() const { return impl_->Database().self; }
+Database& Transaction::GetDatabase() const {
+  return impl_->Database().self;
+}
 
-void Transaction::SetParams(std::vector<std::string> params) { impl_->params = std::move(params); }
+void Transaction::SetParams(std::vector<std::string> params) {
+  impl_->params = std::move(params);
+}
 
-const std::vector<std::string>& Transaction::Params() const { return impl_->params; }
+const std::vector<std::string>& Transaction::Params() const {
+  return impl_->params;
+}
 
 void Transaction::Start() {
   if (impl_->handle) throw EDatabaseError("Transaction is already active");
@@ -243,15 +257,25 @@ void Transaction::RollbackRetaining() {
   impl_->End(TransactionAction::RollbackRetaining);
 }
 
-bool Transaction::Active() const { return impl_->handle != nullptr; }
+bool Transaction::Active() const {
+  return impl_->handle != nullptr;
+}
 
-void Transaction::SetAutoStopAction(TransactionAction action) { impl_->autoStop = action; }
+void Transaction::SetAutoStopAction(TransactionAction action) {
+  impl_->autoStop = action;
+}
 
-TransactionAction Transaction::AutoStopAction() const { return impl_->autoStop; }
+TransactionAction Transaction::AutoStopAction() const {
+  return impl_->autoStop;
+}
 
-void Transaction::SetDefaultAction(TransactionAction action) { impl_->defaultAction = action; }
+void Transaction::SetDefaultAction(TransactionAction action) {
+  impl_->defaultAction = action;
+}
 
-TransactionAction Transaction::DefaultAction() const { return impl_->defaultAction; }
+TransactionAction Transaction::DefaultAction() const {
+  return impl_->defaultAction;
+}
 
 void Transaction::SetIdleTimer(std::chrono::milliseconds timeout) {
   impl_->idleTimeout = timeout;
@@ -263,8 +287,12 @@ void Transaction::SetIdleTimer(std::chrono::milliseconds timeout) {
   }
 }
 
-std::chrono::milliseconds Transaction::IdleTimer() const { return impl_->idleTimeout; }
+std::chrono::milliseconds Transaction::IdleTimer() const {
+  return impl_->idleTimeout;
+}
 
-void Transaction::SetOnIdleTimer(IdleHandler handler) { impl_->onIdle = std::move(handler); }
+void Transaction::SetOnIdleTimer(IdleHandler handler) {
+  impl_->onIdle = std::move(handler);
+}
 
 }  // namespace db

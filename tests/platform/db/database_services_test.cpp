@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 #include "platform/db/database.h"
 #include "platform/db/database_error.h"
@@ -68,6 +69,25 @@ TEST_F(DatabaseServicesTest, BackupThenRestoreGivesTheSameRows) {
   EXPECT_THROW(services_.Restore(backup, restored, false), EDatabaseError);
   services_.Restore(backup, restored, true);
   EXPECT_THROW(services_.Backup(Folder().File("missing.fdb"), Folder().File("x.fbk")), EDatabaseError);
+}
+
+TEST_F(DatabaseServicesTest, BackupAndRestoreThroughStreams) {
+  Db().ExecuteImmediate("create table CUSTOMERS (ID integer, NAME varchar(30))");
+  Db().ExecuteImmediate("insert into CUSTOMERS values (1, 'Ann')");
+  Db().ExecuteImmediate("insert into CUSTOMERS select 2, rpad('', 30, 'x') from RDB$DATABASE");
+  std::stringstream backup;
+  services_.Backup(DatabasePath(), backup);
+  EXPECT_GT(backup.str().size(), 1000u);
+
+  const std::string restored = Folder().File("from-stream.fdb");
+  services_.Restore(backup, restored, false);
+  Database copy;
+  testing::UseTestDatabase(copy, restored);
+  copy.Connect();
+  EXPECT_EQ(Names(copy), Names(Db()));
+
+  std::stringstream garbage(std::string(5000, 'g'));
+  EXPECT_THROW(services_.Restore(garbage, Folder().File("garbage.fdb"), false), EDatabaseError);
 }
 
 TEST_F(DatabaseServicesTest, ShutdownRefusesConnectionsUntilBroughtOnLine) {

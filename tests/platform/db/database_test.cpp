@@ -34,8 +34,9 @@ TEST(DatabaseTest, CreateAttachAndDrop) {
   EXPECT_EQ(db.CurrentUser(), "SYSDBA");
   EXPECT_EQ(db.GetOdsVersion().major, 12);
 
-  Statement query(db, "select RDB$CHARACTER_SET_NAME, MON$SQL_DIALECT, MON$PAGE_SIZE "
-                      "from RDB$DATABASE cross join MON$DATABASE");
+  Statement query(db,
+                  "select RDB$CHARACTER_SET_NAME, MON$SQL_DIALECT, MON$PAGE_SIZE "
+                  "from RDB$DATABASE cross join MON$DATABASE");
   query.Execute();
   EXPECT_EQ(query.Fields(0).AsString().substr(0, 9), "ISO8859_1");
   EXPECT_EQ(query.Fields(1).AsInteger(), 3);

@@ -44,8 +44,9 @@ TEST_F(StatementTest, PreparedOnceExecutedManyWithNamedParameters) {
   tx.Commit();
 
   // A name used twice is one parameter; NULL compares as unknown.
-  Statement select(Db(), "select ID, NBR, OWNER from PARCELS where ID >= :low and (OWNER = :who or :who is null) "
-                         "order by ID");
+  Statement select(Db(),
+                   "select ID, NBR, OWNER from PARCELS where ID >= :low and (OWNER = :who or :who is null) "
+                   "order by ID");
   select.ParamByName("LOW").SetInt32(1);
   select.ParamByName("who").Clear();
   EXPECT_EQ(select.ParamCount(), 2u);
@@ -102,8 +103,7 @@ TEST_F(StatementTest, BadStatementsRaiseTheServerTextAndLeaveTheConnectionUsable
     int sqlCode;
     const char* textPart;
   };
-  for (Case c : {Case{"selec ID from PARCELS", -104, "Token unknown"},
-                 Case{"select NOPE from PARCELS", -206, "NOPE"},
+  for (Case c : {Case{"selec ID from PARCELS", -104, "Token unknown"}, Case{"select NOPE from PARCELS", -206, "NOPE"},
                  Case{"insert into PARCELS (ID, NBR) values (1, 'B')", -803, "PRIMARY"},
                  Case{"insert into PARCELS (ID) values ('one')", -413, "conversion"}}) {
     Statement statement(Db(), c.sql);

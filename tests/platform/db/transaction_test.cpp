@@ -114,6 +114,14 @@ TEST_F(TransactionTest, DestroyingOrDisconnectingRollsBack) {
     Insert(tx, 1);
   }
   EXPECT_EQ(VisibleRows(), 0);
+  Statement orphan(Db(), "select count(*) from T");
+  {
+    Transaction gone(Db());
+    orphan.SetTransaction(&gone);
+    orphan.Execute();
+  }
+  EXPECT_THROW(orphan.Execute(), EDatabaseError) << "its transaction no longer exists";
+
   Insert(Db().DefaultTransaction(), 2);
   Db().Disconnect();
   EXPECT_FALSE(Db().DefaultTransaction().Active());

@@ -45,8 +45,13 @@ class ValueTypesTest : public testing::DatabaseTest {
 };
 
 TEST_F(ValueTypesTest, CurrencyIsExactInEveryScale) {
-  const Currency cases[] = {Currency::Min(), Currency::Max(), NullCurrency, Currency(), Currency::FromRaw(-1),
-                            Currency::Parse("12345.6789"), Currency::Parse("-922337203685477.5807")};
+  const Currency cases[] = {Currency::Min(),
+                            Currency::Max(),
+                            NullCurrency,
+                            Currency(),
+                            Currency::FromRaw(-1),
+                            Currency::Parse("12345.6789"),
+                            Currency::Parse("-922337203685477.5807")};
   int id = 0;
   for (Currency value : cases) {
     Write("M", ++id, [&](Param& p) { p.SetCurrency(value); });
@@ -73,8 +78,8 @@ TEST_F(ValueTypesTest, CurrencyIsExactInEveryScale) {
 TEST_F(ValueTypesTest, DatesAndTimestampsKeepTenThousandthsOfSeconds) {
   const TDateTime cases[] = {
       NullDate,
-      0.0,                                                                       // 1899-12-30
-      -1.25,                                                                     // 1899-12-29 06:00
+      0.0,                                                                                        // 1899-12-30
+      -1.25,                                                                                      // 1899-12-29 06:00
       FromTenThousandthsOfSecond(ToTenThousandthsOfSecond(EncodeDate(2024, 2, 29)) + 863999999),  // 23:59:59.9999
       EncodeDateTime(9999, 12, 31, 12, 0, 0, 1),
       FromTenThousandthsOfSecond(12345),

@@ -6,7 +6,9 @@
 namespace db::detail {
 
 // Case rules of SQL identifiers: ASCII only, whatever the machine's locale.
-inline char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+inline char UpperAscii(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 inline std::string UpperAscii(std::string_view text) {
   std::string result(text);

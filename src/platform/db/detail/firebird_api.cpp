@@ -62,9 +62,13 @@ void ReadUserException(const intptr_t* vector, EDatabaseError::Details& details)
 
 Status::Status() : status_(Master()->getStatus()), wrapper_(status_) {}
 
-Status::~Status() { status_->dispose(); }
+Status::~Status() {
+  status_->dispose();
+}
 
-bool Status::Failed() const { return (wrapper_.getState() & Firebird::IStatus::STATE_ERRORS) != 0; }
+bool Status::Failed() const {
+  return (wrapper_.getState() & Firebird::IStatus::STATE_ERRORS) != 0;
+}
 
 void Status::Check(std::string_view sql) {
   if (Failed()) Raise(sql);

@@ -57,6 +57,7 @@ struct StatementImpl final : ConnectionUser {
   Statement& self;
   DatabaseImpl* database;
   Transaction* transaction;
+  bool transactionGone = false;  // its own transaction was destroyed
   std::string sql;
   PositionalSql positional;
   bool paramsFromSql = true;

@@ -15,7 +15,7 @@ struct TransactionImpl final : ConnectionUser {
   TransactionImpl(Transaction& self, DatabaseImpl& database);
   ~TransactionImpl();
 
-  DatabaseImpl& Database() const;  // raises when the Database object is gone
+  DatabaseImpl& Database() const;          // raises when the Database object is gone
   Firebird::ITransaction* Handle() const;  // raises when not active
   void EnsureStarted();
   void Touch() { lastActivity = EventDispatcher::Clock::now(); }

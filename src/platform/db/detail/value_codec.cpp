@@ -49,19 +49,28 @@ TDateTime FromEngineTimestamp(EngineTimestamp value) {
   return FromTenThousandthsOfSecond(ticks);
 }
 
-TDateTime FromEngineDate(int32_t date) { return FromEngineTimestamp({date, 0}); }
+TDateTime FromEngineDate(int32_t date) {
+  return FromEngineTimestamp({date, 0});
+}
 
-TDateTime FromEngineTime(uint32_t time) { return FromTenThousandthsOfSecond(time); }
+TDateTime FromEngineTime(uint32_t time) {
+  return FromTenThousandthsOfSecond(time);
+}
 
-Currency ScaledToCurrency(int64_t value, int scale) { return Currency::FromRaw(Rescale(value, -scale, 4)); }
+Currency ScaledToCurrency(int64_t value, int scale) {
+  return Currency::FromRaw(Rescale(value, -scale, 4));
+}
 
-int64_t CurrencyToScaled(Currency value, int scale) { return Rescale(value.Raw(), 4, -scale); }
+int64_t CurrencyToScaled(Currency value, int scale) {
+  return Rescale(value.Raw(), 4, -scale);
+}
 
-int64_t ScaledToWhole(int64_t value, int scale) { return Rescale(value, -scale, 0); }
+int64_t ScaledToWhole(int64_t value, int scale) {
+  return Rescale(value, -scale, 0);
+}
 
 double ScaledToDouble(int64_t value, int scale) {
-  return scale == 0 ? static_cast<double>(value)
-                    : static_cast<double>(value) / static_cast<double>(PowerOfTen(-scale));
+  return scale == 0 ? static_cast<double>(value) : static_cast<double>(value) / static_cast<double>(PowerOfTen(-scale));
 }
 
 std::string FormatScaled(int64_t value, int scale) {

@@ -1,10 +1,35 @@
 #include "platform/db/testing/test_database.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 namespace db::testing {
 
+namespace {
+
+// The embedded engine keeps its lock files in /tmp/firebird, shared by the
+// processes that open one database. When another user made that folder this
+// user cannot use it; tests then take a lock folder of their own (processes
+// they start inherit it).
+void ChooseLockFolder() {
+  static const bool chosen = [] {
+    const char* standard = "/tmp/firebird";
+    if (std::getenv("FIREBIRD_LOCK") == nullptr && access(standard, F_OK) == 0 &&
+        access(standard, R_OK | W_OK | X_OK) != 0) {
+      std::string own = std::string(standard) + "-" + std::to_string(getuid());
+      setenv("FIREBIRD_LOCK", own.c_str(), 0);
+    }
+    return true;
+  }();
+  (void)chosen;
+}
+
+}  // namespace
+
 void UseTestDatabase(Database& db, const std::string& path) {
+  ChooseLockFolder();
   db.SetDatabaseName(path);
   db.SetParam("user_name", TestUser);
 }
@@ -14,7 +39,8 @@ void CreateTestDatabase(Database& db, const std::string& path) {
   db.CreateDatabase();
 }
 
-DatabaseTemplate::DatabaseTemplate(std::string name, Builder build) : name_(std::move(name)), build_(std::move(build)) {}
+DatabaseTemplate::DatabaseTemplate(std::string name, Builder build)
+    : name_(std::move(name)), build_(std::move(build)) {}
 
 DatabaseTemplate::~DatabaseTemplate() = default;
 
