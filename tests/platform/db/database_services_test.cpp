@@ -8,6 +8,8 @@
 
 #include "platform/db/database.h"
 #include "platform/db/database_error.h"
+#include "platform/db/database_location.h"
+#include "platform/db/server_users.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 
@@ -108,34 +110,34 @@ TEST_F(DatabaseServicesTest, ServerUsersAreListedAddedChangedAndDeleted) {
     Database db;
     testing::CreateTestDatabase(db, security);
   }
-  DatabaseServices services(ServiceLogin{"SYSDBA", "", security});
+  ServerUsers users(ServiceLogin{"SYSDBA", "", security});
   auto find = [&](const std::string& name) -> std::optional<ServerUser> {
-    for (const ServerUser& user : services.ListUsers()) {
+    for (const ServerUser& user : users.List()) {
       if (user.userName == name) return user;
     }
     return std::nullopt;
   };
 
-  services.AddUser({"CLERK1", "s3cret", "Mary", "", "O'Brien", false});
+  users.Add({"CLERK1", "s3cret", "Mary", "", "O'Brien", false});
   std::optional<ServerUser> clerk = find("CLERK1");
   ASSERT_TRUE(clerk);
   EXPECT_EQ(clerk->firstName, "Mary");
   EXPECT_EQ(clerk->lastName, "O'Brien");
   EXPECT_FALSE(clerk->admin);
   EXPECT_TRUE(clerk->password.empty());
-  EXPECT_THROW(services.AddUser({"X; drop user SYSDBA", "pw", "", "", "", false}), EDatabaseError);
+  EXPECT_THROW(users.Add({"X; drop user SYSDBA", "pw", "", "", "", false}), EDatabaseError);
 
-  services.ModifyUser({"CLERK1", "", "Mary", "J", "Jones", true});
+  users.Modify({"CLERK1", "", "Mary", "J", "Jones", true});
   clerk = find("CLERK1");
   ASSERT_TRUE(clerk);
   EXPECT_EQ(clerk->middleName, "J");
   EXPECT_EQ(clerk->lastName, "Jones");
   EXPECT_TRUE(clerk->admin);
 
-  EXPECT_THROW(services.AddUser({"CLERK1", "other", "", "", "", false}), EDatabaseError);
-  services.DeleteUser("CLERK1");
+  EXPECT_THROW(users.Add({"CLERK1", "other", "", "", "", false}), EDatabaseError);
+  users.Delete("CLERK1");
   EXPECT_FALSE(find("CLERK1"));
-  EXPECT_THROW(services.DeleteUser("CLERK1"), EDatabaseError);
+  EXPECT_THROW(users.Delete("CLERK1"), EDatabaseError);
 }
 
 }  // namespace
