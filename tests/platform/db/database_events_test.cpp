@@ -23,7 +23,11 @@ TEST_F(DatabaseEventsTest, EventPostedByOneConnectionReachesAnotherOnTheDispatch
 
   std::map<std::string, int> received;
   DatabaseEvents events(listener);
-  events.SetEvents({"vns_chg_sysoptions", "vns_chg_paymentmethods"});
+  // More names than the engine takes in one request: the last ones go in a second.
+  std::vector<std::string> names{"vns_chg_sysoptions"};
+  for (int i = 1; i < 16; ++i) names.push_back("vns_chg_table" + std::to_string(i));
+  names.push_back("vns_chg_paymentmethods");
+  events.SetEvents(names);
   events.SetHandler([&](const std::string& name, int count) { received[name] += count; });
   events.Register();
   EXPECT_TRUE(events.Registered());

@@ -104,6 +104,7 @@ TEST_F(StatementTest, BadStatementsRaiseTheServerTextAndLeaveTheConnectionUsable
     const char* textPart;
   };
   for (Case c : {Case{"selec ID from PARCELS", -104, "Token unknown"}, Case{"select NOPE from PARCELS", -206, "NOPE"},
+                 Case{"select * from NO_SUCH_TABLE", -204, "NO_SUCH_TABLE"},
                  Case{"insert into PARCELS (ID, NBR) values (1, 'B')", -803, "PRIMARY"},
                  Case{"insert into PARCELS (ID) values ('one')", -413, "conversion"}}) {
     Statement statement(Db(), c.sql);
