@@ -2,6 +2,7 @@
 
 #include <ibase.h>
 
+#include "platform/db/database_error.h"
 #include "platform/db/database_location.h"
 #include "platform/db/detail/service_session.h"
 
@@ -100,8 +101,14 @@ void DatabaseServices::BringOnline(const std::string& database) {
   request.Tag(isc_action_svc_properties);
   request.String(isc_spb_dbname, location.path);
   request.Bytes(isc_spb_prp_online_mode, "\x00", 1);  // isc_spb_prp_sm_normal
-  session.Start(request);
-  session.ReadLines({});
+  try {
+    session.Start(request);
+    session.ReadLines({});
+  } catch (const EDatabaseError& error) {
+    // The engine refuses "normal" as a new mode for a database that is on
+    // line already; that is what the caller wants.
+    if (error.GdsCode() != isc_bad_shutdown_mode) throw;
+  }
 }
 
 }  // namespace db

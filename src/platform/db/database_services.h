@@ -33,6 +33,7 @@ class DatabaseServices {
   void Restore(std::istream& in, const std::string& database, bool replace);
 
   void Shutdown(const std::string& database, int timeoutSeconds = 5, ShutdownMode mode = ShutdownMode::Forced);
+  // Also when the database is on line already.
   void BringOnline(const std::string& database);
 
  private:

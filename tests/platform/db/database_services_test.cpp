@@ -103,6 +103,24 @@ TEST_F(DatabaseServicesTest, ShutdownRefusesConnectionsUntilBroughtOnLine) {
   EXPECT_TRUE(other.Connected());
 }
 
+TEST_F(DatabaseServicesTest, RestoreReplacesADatabaseThatWasShutDown) {
+  Db().ExecuteImmediate("create table CUSTOMERS (ID integer, NAME varchar(30))");
+  Db().ExecuteImmediate("insert into CUSTOMERS values (1, 'Ann')");
+  const std::string backup = Folder().File("tax.fbk");
+  services_.Backup(DatabasePath(), backup);
+  Db().ExecuteImmediate("delete from CUSTOMERS");
+
+  // The order of a restore over a database in use: shut it down, replace it,
+  // bring it on line again.
+  services_.Shutdown(DatabasePath(), 0);
+  services_.Restore(backup, DatabasePath(), true);
+  services_.BringOnline(DatabasePath());  // on line already: nothing to do
+  Database reopened;
+  testing::UseTestDatabase(reopened, DatabasePath());
+  reopened.Connect();
+  EXPECT_EQ(Names(reopened), std::vector<std::string>{"Ann"});
+}
+
 TEST_F(DatabaseServicesTest, ServerUsersAreListedAddedChangedAndDeleted) {
   // The embedded engine keeps this test's user list in a database of its own.
   const std::string security = Folder().File("security.fdb");
