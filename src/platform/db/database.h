@@ -1,16 +1,16 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "platform/db/event_dispatcher.h"
 #include "platform/db/trace.h"
 
 namespace db {
 
+class EventDispatcher;
 class Transaction;
+EventDispatcher& MainDispatcher();
 namespace detail {
 struct DatabaseImpl;
 }

@@ -6,6 +6,7 @@
 #include "platform/db/database.h"
 #include "platform/db/database_error.h"
 #include "platform/db/detail/database_impl.h"
+#include "platform/db/event_dispatcher.h"
 
 namespace db {
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/db/database.h"
+#include "platform/db/event_dispatcher.h"
 #include "platform/db/testing/test_database.h"
 
 namespace db {

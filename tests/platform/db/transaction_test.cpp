@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/db/database_error.h"
+#include "platform/db/event_dispatcher.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 

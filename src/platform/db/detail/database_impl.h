@@ -7,6 +7,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/detail/firebird_api.h"
+#include "platform/db/event_dispatcher.h"
 #include "platform/db/transaction.h"
 
 namespace db::detail {
