@@ -3,11 +3,11 @@
 // scripts named in the App option file.
 
 #include <charconv>
-#include <cstdio>
 
 #include "foundation/database/abort_exception.h"
 #include "foundation/database/qor_ibx_data_module.h"
 #include "foundation/database/schema_manager_exception.h"
+#include "foundation/files/format_text.h"
 #include "foundation/options/custom_ini_file.h"
 #include "foundation/values/text_basics.h"
 #include "platform/db/database.h"
@@ -16,6 +16,8 @@
 #include "platform/db/transaction.h"
 
 namespace {
+
+using foundation_text::FormatText;
 
 constexpr const char* CreateRevisionsTableSql =
     "create table sy_sch_revisions\r\n"
@@ -70,13 +72,6 @@ std::string PatchSection(const std::string& schemaID) {
 }
 std::string PatchUndoSection(const std::string& schemaID) {
   return schemaID + " Schema PatchUndo";
-}
-
-template <typename... TArgs>
-std::string FormatText(const char* format, TArgs... args) {
-  std::string text(std::snprintf(nullptr, 0, format, args...), '\0');
-  std::snprintf(text.data(), text.size() + 1, format, args...);
-  return text;
 }
 
 // A whole number, blanks around it allowed; Default when the text is none.
