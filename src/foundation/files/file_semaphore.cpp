@@ -27,6 +27,9 @@ int TakeFile(const std::string& file, bool create) {
     close(fd);
     return -1;
   }
+  // Whoever uses the shared folder must be able to take the file after us,
+  // also when we leave it behind; a file of someone else's stays as it is.
+  fchmod(fd, 0666);
   return fd;
 }
 

@@ -82,7 +82,9 @@ class TQorImageUtils {
   virtual void AutosaveImageToTemp(const QImage& picture, bool isBitmap, std::string& fileName);
 
   // Copy FileName under the next number into the copy sub-folder of the image
-  // folder; NewName is the copy's name relative to the image folder.
+  // folder; NewName is the copy's name relative to the image folder. A copy
+  // that fails (a file of that number appeared meanwhile, the disk is full)
+  // raises EQorFileError, leaves no partial file and answers nothing.
   virtual void CopyFileAndReturnNewFileName(const std::string& fileName, std::string& newName);
   virtual void CopyDocumentAndReturnNewDocumentName(const std::string& fileName, std::string& newName);
   // Copies FileName, under its own name, into the move folder. A file of that

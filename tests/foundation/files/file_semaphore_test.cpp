@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -132,6 +133,17 @@ TEST_F(PooledSemaphoreTest, HandsOutEachSemaphoreOfThePoolOnce) {
   second.Relinquish();
   third.Relinquish();
   EXPECT_TRUE(SemaphoreFiles(pool_).empty()) << "every file is removed once nobody holds it";
+}
+
+TEST_F(PooledSemaphoreTest, EveryUserOfTheFolderCanTakeTheFilesLater) {
+  const mode_t oldMask = umask(077);
+  TQorPooledSemaphore semaphore;
+  Prepare(semaphore, 1);
+  semaphore.Acquire();
+  umask(oldMask);
+  struct stat info {};
+  ASSERT_EQ(stat(semaphore.SemFile(1).c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0666u);
 }
 
 TEST_F(PooledSemaphoreTest, AnEmptyPoolOrAMissingFolderCannotBeAcquired) {

@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -61,7 +63,7 @@ TEST_F(ImageAttachTest, CopiesTakeTheNextNumberInTodaysSubFolder) {
   EXPECT_FALSE(fs::exists(folders_.Public() + "SEMFIL1.NET"));
 }
 
-TEST_F(ImageAttachTest, TheDefaultSubFolderIsTodaysDateWithoutLeadingZeros) {
+TEST(ImageSubFolders, TheDefaultIsTodaysDateWithoutLeadingZeros) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
