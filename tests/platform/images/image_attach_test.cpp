@@ -235,14 +235,14 @@ TEST_F(ImageAttachTest, AnImageFolderThatCannotBeLockedIsReported) {
   } catch (const EQorPooledSemaphoreError& error) {
     EXPECT_EQ(error.what(), message);
   }
-  TQorImageUtils relative("images", "");
+  TQorImageUtils relative("relative-image-folder", "");
   try {
     relative.CopyDocumentAndReturnNewDocumentName(folders_.Incoming("deed.pdf"), stored);
     FAIL() << "copied into a relative image folder";
   } catch (const EQorPooledSemaphoreError& error) {
     EXPECT_EQ(error.what(), message);
   }
-  fs::remove_all("images");
+  fs::remove_all("relative-image-folder");
 
   otherWorkstation.Relinquish();
   utils_.AssignImageFile(folders_.Incoming("scan.jpg"), stored, iamCopy);
