@@ -1,15 +1,11 @@
 #include "platform/images/image_utils.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include "foundation/files/file_errors.h"
@@ -17,6 +13,7 @@
 #include "foundation/files/file_system.h"
 #include "foundation/values/text_basics.h"
 #include "platform/images/image_lock.h"
+#include "platform/images/new_files.h"
 #include "platform/images/numbered_file_names.h"
 
 namespace fs = std::filesystem;
@@ -54,66 +51,6 @@ void CheckStaysBelowImageFolder(const std::string& sub) {
 
 void CreateFolder(const std::string& folder) {
   if (!ForceDirectories(folder)) throw EQorFileError("Unable to create directory " + folder + ".");
-}
-
-// A file that must not exist yet, written whole or not at all: what was
-// written of it is removed when writing fails.
-class NewFile {
- public:
-  explicit NewFile(const std::string& fileName)
-      : fileName_(fileName), fd_(open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)) {
-    if (fd_ < 0) throw EQorFileError("Unable to create \"" + fileName_ + "\". " + std::strerror(errno));
-  }
-  ~NewFile() {
-    if (fd_ >= 0) close(fd_);
-    if (!complete_) unlink(fileName_.c_str());
-  }
-  NewFile(const NewFile&) = delete;
-  NewFile& operator=(const NewFile&) = delete;
-
-  void Write(const char* data, size_t size) {
-    while (size > 0) {
-      const ssize_t written = write(fd_, data, size);
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) throw EQorFileError("Unable to write \"" + fileName_ + "\". " + std::strerror(errno));
-      data += written;
-      size -= static_cast<size_t>(written);
-    }
-  }
-  void Complete() {
-    const int fd = fd_;
-    fd_ = -1;
-    if (close(fd) != 0) throw EQorFileError("Unable to write \"" + fileName_ + "\". " + std::strerror(errno));
-    complete_ = true;
-  }
-
- private:
-  std::string fileName_;
-  int fd_;
-  bool complete_ = false;
-};
-
-// Copies Source to Target, which must not exist yet: an existing file is
-// never replaced.
-void CopyToNewFile(const std::string& source, const std::string& target) {
-  const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) throw EQorFileError("Unable to open \"" + source + "\". " + std::strerror(errno));
-  try {
-    NewFile copy(target);
-    std::array<char, 65536> buffer{};
-    for (;;) {
-      const ssize_t count = read(in, buffer.data(), buffer.size());
-      if (count < 0 && errno == EINTR) continue;
-      if (count < 0) throw EQorFileError("Unable to read \"" + source + "\". " + std::strerror(errno));
-      if (count == 0) break;
-      copy.Write(buffer.data(), static_cast<size_t>(count));
-    }
-    copy.Complete();
-  } catch (...) {
-    close(in);
-    throw;
-  }
-  close(in);
 }
 
 }  // namespace
@@ -161,8 +98,9 @@ bool TQorImageUtils::IsValidImageFolder(const std::string& folder) {
 }
 
 void TQorImageUtils::ValidateAttachmentType(const std::string& fileName) {
-  static constexpr std::array<const char*, 7> kProgramExtensions = {".EXE", ".BAT",     ".COM", ".CMD",
-                                                                    ".SH",  ".DESKTOP", ".RUN"};
+  // Programs of Windows and of this system.
+  static constexpr std::array<const char*, 7> kProgramExtensions{".EXE", ".BAT",     ".COM", ".CMD",
+                                                                 ".SH",  ".DESKTOP", ".RUN"};
   const std::string extension = UpperCase(ExtractFileExt(fileName));
   bool refused = IsExecutableFile(fileName);
   for (const char* program : kProgramExtensions) refused = refused || extension == program;
@@ -206,9 +144,7 @@ void TQorImageUtils::SavePicture(const QImage& picture, bool isBitmap, const std
     throw EQorFileError("Unable to save the picture as \"" + fullName + "\". " +
                         writer.errorString().toLatin1().toStdString());
   }
-  NewFile file(fullName);
-  file.Write(bytes.constData(), static_cast<size_t>(bytes.size()));
-  file.Complete();
+  WriteNewFile(fullName, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
   lastSavedFile_ = fullName;
 }
 
