@@ -1,5 +1,7 @@
 #include "foundation/values/string_list.h"
 
+#include <algorithm>
+
 #include "foundation/values/text_basics.h"
 
 namespace {
@@ -26,11 +28,37 @@ bool TStringList::SameKey(std::string_view a, std::string_view b) const {
   return caseSensitive_ ? a == b : SameText(a, b);
 }
 
+bool TStringList::KeyLess(std::string_view a, std::string_view b) const {
+  if (caseSensitive_) return a < b;
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                      [](char x, char y) { return AsciiUpper(x) < AsciiUpper(y); });
+}
+
+void TStringList::Sort() {
+  std::stable_sort(lines_.begin(), lines_.end(),
+                   [this](const Line& a, const Line& b) { return KeyLess(a.text, b.text); });
+}
+
+void TStringList::SetSorted(bool value) {
+  if (value && !sorted_) Sort();
+  sorted_ = value;
+}
+
+void TStringList::SetCaseSensitive(bool value) {
+  caseSensitive_ = value;
+  if (sorted_) Sort();
+}
+
+void TStringList::SetCapacity(int value) {
+  if (value > Count()) lines_.reserve(static_cast<size_t>(value));
+}
+
 const std::string& TStringList::Strings(int index) const {
   return LineAt(index).text;
 }
 
 void TStringList::SetString(int index, std::string text) {
+  if (sorted_) throw EStringListError("Operation not allowed on sorted list");
   LineAt(index).text = std::move(text);
 }
 
@@ -47,8 +75,19 @@ int TStringList::Add(std::string text) {
 }
 
 int TStringList::AddObject(std::string text, std::any object) {
-  lines_.push_back(Line{std::move(text), std::move(object)});
-  return Count() - 1;
+  if (!sorted_) {
+    lines_.push_back(Line{std::move(text), std::move(object)});
+    return Count() - 1;
+  }
+  // After every line that sorts before or equal to the new one.
+  const auto place = std::upper_bound(lines_.begin(), lines_.end(), text,
+                                      [this](const std::string& t, const Line& line) { return KeyLess(t, line.text); });
+  if (place != lines_.begin() && SameKey(std::prev(place)->text, text)) {
+    if (duplicates_ == dupIgnore) return static_cast<int>(std::prev(place) - lines_.begin());
+    if (duplicates_ == dupError) throw EStringListError("String list does not allow duplicates");
+  }
+  const auto inserted = lines_.insert(place, Line{std::move(text), std::move(object)});
+  return static_cast<int>(inserted - lines_.begin());
 }
 
 void TStringList::Delete(int index) {

@@ -13,6 +13,9 @@ class EStringListError : public std::out_of_range {
   using std::out_of_range::out_of_range;
 };
 
+// What adding a line that a sorted list already holds does.
+enum TDuplicates { dupIgnore, dupAccept, dupError };
+
 // An ordered list of text lines, each with an optional object, and name=value
 // access: the name of a line is its part before the first "=", its value the
 // part after it (a line without "=" has an empty name and value).
@@ -23,6 +26,11 @@ class EStringListError : public std::out_of_range {
 //
 // Names and lines compare without regard to the case of A to Z unless
 // CaseSensitive is set.
+//
+// A Sorted list keeps its lines in that order: adding inserts in place, and
+// Duplicates decides what adding a line it already holds does (it has no
+// effect on an unsorted list). Lines of a sorted list cannot be replaced in
+// place (SetString raises EStringListError).
 class TStringList {
  public:
   TStringList() = default;
@@ -65,7 +73,16 @@ class TStringList {
   void SetText(std::string_view text);
 
   bool CaseSensitive() const { return caseSensitive_; }
-  void SetCaseSensitive(bool value) { caseSensitive_ = value; }
+  void SetCaseSensitive(bool value);
+
+  bool Sorted() const { return sorted_; }
+  // Setting it sorts the lines.
+  void SetSorted(bool value);
+  TDuplicates Duplicates() const { return duplicates_; }
+  void SetDuplicates(TDuplicates value) { duplicates_ = value; }
+  // Room for that many lines without growing.
+  int Capacity() const { return static_cast<int>(lines_.capacity()); }
+  void SetCapacity(int value);
 
  private:
   struct Line {
@@ -76,7 +93,11 @@ class TStringList {
   const Line& LineAt(int index) const;
   Line& LineAt(int index);
   bool SameKey(std::string_view a, std::string_view b) const;
+  bool KeyLess(std::string_view a, std::string_view b) const;
+  void Sort();
 
   std::vector<Line> lines_;
   bool caseSensitive_ = false;
+  bool sorted_ = false;
+  TDuplicates duplicates_ = dupIgnore;
 };

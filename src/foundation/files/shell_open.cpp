@@ -1,0 +1,101 @@
+#include "foundation/files/shell_open.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <thread>
+
+#include "foundation/files/file_errors.h"
+#include "foundation/files/file_names.h"
+#include "foundation/files/file_system.h"
+#include "foundation/files/format_text.h"
+#include "foundation/files/system_info.h"
+#include "foundation/values/qor_strings.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* DesktopOpener = "xdg-open";
+
+// A file name that begins with "-" would read as an option of the opener.
+std::string AsOpenerArgument(const std::string& target) {
+  return target.starts_with('-') ? "./" + target : target;
+}
+
+// The shell's error messages by kind of failure.
+[[noreturn]] void RaiseOpenError(int error, const std::string& file) {
+  const char* message = "There is not an editor or viewer for this file type.  File: %s";
+  switch (error) {
+    case ENOMEM:
+      message = "There is not enough memory to show this file.  File: %s";
+      break;
+    case ENOENT:
+      message = "The file could not be found. File not found error from windows.  File: %s";
+      break;
+    case ENOTDIR:
+      message = "The file could not be found. Path not found error from windows.  File: %s";
+      break;
+    case EACCES:
+    case EPERM:
+      message = "The file could not be opened. There was a sharing or network-protection error.  File: %s";
+      break;
+  }
+  throw EQorFileError(foundation_text::FormatText(message, file.c_str()));
+}
+
+}  // namespace
+
+int SpawnDetached(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return EINVAL;
+  std::vector<char*> argv;
+  for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const bool searchPath = arguments[0].find('/') == std::string::npos;
+  const int result = searchPath ? posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ)
+                                : posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+  if (result != 0) return result;
+  std::thread([pid] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return 0;
+}
+
+bool ShellOpen(const std::string& fileName) {
+  return SpawnDetached({DesktopOpener, AsOpenerArgument(fileName)}) == 0;
+}
+
+void URLExecute(const std::string& target) {
+  const int error = SpawnDetached({DesktopOpener, AsOpenerArgument(target)});
+  if (error != 0) {
+    errno = error;
+    RaiseUnableToLaunchBrowser();
+  }
+}
+
+void RaiseUnableToLaunchBrowser() {
+  throw EQorFileError(
+      foundation_text::FormatText("Unable to start your web browser. \r%s", LastErrorMessage().c_str()));
+}
+
+void TQorShellExecute::Open(const std::string& document) {
+  if (!PathExists(document)) {
+    const std::string folder = ExtractFilePath(document);
+    RaiseOpenError(folder.empty() || DirectoryExists(folder) ? ENOENT : ENOTDIR, document);
+  }
+  const int error = SpawnDetached({DesktopOpener, AsOpenerArgument(document)});
+  if (error != 0) RaiseOpenError(error == ENOMEM ? ENOMEM : 0, document);
+}
+
+void TQorShellExecute::Open(const std::string& program, const std::string& parameters) {
+  std::vector<std::string> arguments{program};
+  TStringList words;
+  Split(parameters, " ", words);
+  for (int i = 0; i < words.Count(); ++i) arguments.push_back(words[i]);
+  const int error = SpawnDetached(arguments);
+  if (error != 0) RaiseOpenError(error, program);
+}

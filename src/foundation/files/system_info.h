@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+// The operating system, the user and the standard folders of this machine.
+
+// The name of the operating system from an os-release file (PRETTY_NAME, else
+// NAME and VERSION), "Unknown" when it cannot be read.
+std::string GetOperatingSystemStr();
+std::string GetOperatingSystemStr(const std::string& osReleaseFile);
+// The numbering of Windows versions: none applies here, so 0 and -1 (unknown).
+int GetOperatingSystemEnum();
+int GetOperatingSystem();
+
+// The system text of errno, then " [", the code and "]"; empty when errno is 0.
+std::string LastErrorMessage();
+std::string LastErrorMessage(int errorCode);
+
+// The login name of the user running the program.
+std::string UserName();
+
+// Raises EQorFileError unless Width >= MinWidth and Height >= MinHeight.
+void CheckVideoResolution(int minWidth, int width, int minHeight, int height);
+
+// The XDG base folders ($XDG_CONFIG_HOME, $XDG_DATA_HOME, $XDG_STATE_HOME and
+// their defaults below $HOME), each with a trailing "/".
+std::string XdgConfigHome();
+std::string XdgDataHome();
+std::string XdgStateHome();
+// $XDG_RUNTIME_DIR with a trailing "/", empty when it is not set.
+std::string XdgRuntimeDir();
+
+// The folder for data shared by the maker's programs (the XDG data folder),
+// without a trailing "/".
+std::string CommonAppFolderPath();
+// The program's own per-revision folder there: CommonAppFolderPath, "/mavrel/",
+// the program's base name, "/", its revision and "/". The program folder
+// instead when an argument equals "-INIINPROGRAMDIR" (any case) or the common
+// folder is unknown.
+std::string CommonMavrelAppFolderPath();
+// The folder for documents shared by the maker's programs: DefaultUserFolder.
+std::string CommonDocumentsFolderPath();

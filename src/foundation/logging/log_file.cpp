@@ -1,0 +1,154 @@
+#include "foundation/logging/log_file.h"
+
+#include <cxxabi.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "foundation/files/build_numbers.h"
+#include "foundation/files/file_names.h"
+#include "foundation/files/file_system.h"
+#include "foundation/files/format_text.h"
+#include "foundation/files/local_clock.h"
+#include "foundation/files/program_info.h"
+#include "foundation/files/system_info.h"
+#include "foundation/logging/call_stack.h"
+#include "foundation/logging/trace.h"
+#include "foundation/options/option_file_places.h"
+#include "foundation/values/qor_strings.h"
+
+std::string LogFileName;
+
+namespace {
+
+std::function<std::vector<std::string>()>& OpenFormsProvider() {
+  static std::function<std::vector<std::string>()> provider;
+  return provider;
+}
+
+std::function<std::optional<std::string>()>& UserInformationProvider() {
+  static std::function<std::optional<std::string>()> provider;
+  return provider;
+}
+
+std::string ShortDate(TDateTime when) {
+  const DateParts date = DecodeDate(when);
+  return foundation_text::FormatText("%02d/%02d/%04d", date.month, date.day, date.year);
+}
+
+std::string LongTime(TDateTime when) {
+  const TimeParts time = DecodeTime(when);
+  const int hour = time.hour % 12 == 0 ? 12 : time.hour % 12;
+  return foundation_text::FormatText("%d:%02d:%02d %s", hour, time.minute, time.second, time.hour < 12 ? "AM" : "PM");
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = write(fd, text.data() + written, text.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    written += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+void StartLogging() {
+  EnableExceptionStackCapture();
+  LogFileName = ChangeFileExt(ProgramFileName(), ".log");
+  ResetTraceClock();
+}
+
+std::string RevisionedLogFileName() {
+  const std::string folder =
+      XdgStateHome() + "mavrel/" + ProductID() + "/" + RevisionNumber(ProgramFileName(), '_') + "/";
+  ForceDirectories(folder);
+  return folder + ProductID() + ".log";
+}
+
+void SaveLogMessage(const std::string& text) {
+  const std::string fileName = LogFileName;
+  const int fd = open(fileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  if (fd < 0 || fcntl(fd, F_SETLK, &lock) != 0) {
+    if (fd >= 0) close(fd);
+    TraceFmt("SaveLogMessage - unable to open log file \"%s\"\r\n    %s", fileName.c_str(), text.c_str());
+    return;
+  }
+  const std::string record = "\n" + text.substr(0, MaxLogRecordLength) + "\n";
+  if (!WriteAll(fd, record)) {
+    const std::string reason = LastErrorMessage();
+    TraceFmt(
+        "SaveLogMessage - Exception in SaveLogMessage.  Unable to open log file \"%s\"\r\n    %s\r\n    exception: %s",
+        fileName.c_str(), text.c_str(), reason.c_str());
+  }
+  close(fd);
+}
+
+std::string FormattedMessage(const std::string& message) {
+  const TDateTime now = foundation_clock::LocalNow();
+  return ShortDate(now) + "," + LongTime(now) + "," + message;
+}
+
+std::string ExceptionClassName(const std::exception& error) {
+  const char* mangled = typeid(error).name();
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  return status == 0 && demangled ? demangled.get() : mangled;
+}
+
+std::string FormattedException(const std::exception& error) {
+  return FormattedMessage(ExceptionClassName(error) + " - " + error.what());
+}
+
+void Log(const std::string& message) {
+  SaveLogMessage(FormattedMessage(message));
+}
+
+void LogFmt(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list copy;
+  va_copy(copy, args);
+  const int length = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::string message(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+  if (length > 0) std::vsnprintf(message.data(), message.size() + 1, format, args);
+  va_end(args);
+  Log(message);
+}
+
+void LogException(const std::exception& error, const std::string& extra) {
+  TStringList forms;
+  if (const auto& provider = OpenFormsProvider()) {
+    for (const auto& name : provider()) forms.Add(name);
+  }
+  std::string report = FormattedException(error) + "\n" + extra + "\n";
+  report += "Operating System: " + GetOperatingSystemStr() + "\n";
+  report += "Build Number: " + BuildNumber(ProgramFileName(), '.', 4) + "\n";
+  report += "Open Forms: " + Join(forms, ",") + "\n";
+  const auto& user = UserInformationProvider();
+  if (const auto information = user ? user() : std::nullopt) report += "User Information: " + *information + "\n";
+  const TStringList stack = ExceptionStackTrace(error);
+  for (int i = 0; i < stack.Count(); ++i) report += "\n" + stack[i];
+  SaveLogMessage(report);
+}
+
+void SetOpenFormsProvider(std::function<std::vector<std::string>()> provider) {
+  OpenFormsProvider() = std::move(provider);
+}
+
+void SetUserInformationProvider(std::function<std::optional<std::string>()> provider) {
+  UserInformationProvider() = std::move(provider);
+}

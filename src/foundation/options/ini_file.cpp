@@ -1,0 +1,165 @@
+#include "foundation/options/ini_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "foundation/files/file_names.h"
+#include "foundation/files/format_text.h"
+#include "foundation/options/ini_errors.h"
+#include "foundation/values/qor_strings.h"
+
+namespace {
+
+std::string ValueAsRead(const std::string& stored) {
+  std::string value = stored;
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+    value = value.substr(1, value.size() - 2);
+  }
+  if (value.size() > TIniFile::MaxValueLength) value.resize(TIniFile::MaxValueLength);
+  return value;
+}
+
+bool HasLineBreak(const std::string& text) {
+  return text.find_first_of("\r\n") != std::string::npos;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = write(fd, text.data() + written, text.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    written += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+TIniFile::TIniFile(std::string fileName) : TCustomIniFile(std::move(fileName)) {}
+
+TIniFile::DiskStamp TIniFile::CurrentStamp() const {
+  struct stat info {};
+  if (stat(FileName().c_str(), &info) != 0) return {};
+  return {true, static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+          static_cast<int64_t>(info.st_size), static_cast<uint64_t>(info.st_ino)};
+}
+
+const TProfileDocument& TIniFile::Document() {
+  const DiskStamp stamp = CurrentStamp();
+  if (loadedStamp_ && *loadedStamp_ == stamp) return document_;
+  TProfileDocument document;
+  if (stamp.exists) {
+    std::ifstream file(FileName(), std::ios::binary);
+    if (!file) throw EIniFileError(foundation_text::FormatText("Unable to read %s", FileName().c_str()));
+    std::ostringstream text;
+    text << file.rdbuf();
+    document = TProfileDocument::Parse(text.str(), FileName());
+  }
+  document_ = std::move(document);
+  loadedStamp_ = stamp;
+  return document_;
+}
+
+void TIniFile::Modify(const std::function<void(TProfileDocument&)>& change) {
+  loadedStamp_.reset();  // always start from what is on disk now
+  TProfileDocument document = Document();
+  change(document);
+  Save(document);
+}
+
+void TIniFile::Save(const TProfileDocument& document) {
+  // A link keeps pointing at its file: the file it names is the one replaced.
+  std::error_code error;
+  const std::string name = std::filesystem::is_symlink(FileName(), error)
+                               ? std::filesystem::weakly_canonical(FileName(), error).string()
+                               : FileName();
+  const std::string folder = ExtractFilePath(name).empty() ? std::string("./") : ExtractFilePath(name);
+  std::string temporary = folder + "." + ExtractFileName(name) + ".XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  const auto fail = [&] { throw EIniFileError(foundation_text::FormatText("Unable to write to %s", name.c_str())); };
+  if (fd < 0) fail();
+  struct stat info {};
+  const mode_t mode = stat(name.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
+  fchmod(fd, mode);
+  const bool written = WriteAll(fd, document.Text()) && fsync(fd) == 0;
+  close(fd);
+  if (!written || rename(temporary.c_str(), name.c_str()) != 0) {
+    unlink(temporary.c_str());
+    fail();
+  }
+  document_ = document;
+  loadedStamp_ = CurrentStamp();
+}
+
+void TIniFile::CheckSectionName(const std::string& section) const {
+  if (HasLineBreak(section) || section.find(']') != std::string::npos) {
+    throw EIniFileError("Unable to write to " + FileName() + ": the section name \"" + section + "\" cannot be stored");
+  }
+}
+
+void TIniFile::CheckWritable(const std::string& section, const std::string& ident, const std::string& value) const {
+  const auto refuse = [&](const std::string& reason) {
+    throw EIniFileError("Unable to write to " + FileName() + ": " + reason);
+  };
+  CheckSectionName(section);
+  const std::string key = Trim(ident);
+  if (key.empty() || HasLineBreak(key) || key.find('=') != std::string::npos || key.front() == '[' ||
+      key.front() == ';' || key.front() == '#') {
+    refuse("the name \"" + ident + "\" cannot be stored");
+  }
+  if (HasLineBreak(value)) refuse("the value of \"" + ident + "\" holds a line break");
+}
+
+std::string TIniFile::ReadString(const std::string& section, const std::string& ident,
+                                 const std::string& defaultValue) {
+  const TProfileEntry* entry = Document().FindValue(section, ident);
+  return entry ? ValueAsRead(entry->Value) : defaultValue;
+}
+
+void TIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value) {
+  CheckWritable(section, ident, value);
+  // Blanks around a value do not survive a read, so they are not stored.
+  Modify([&](TProfileDocument& document) { document.SetValue(Trim(section), Trim(ident), Trim(value)); });
+}
+
+void TIniFile::ReadSection(const std::string& section, TStringList& list) {
+  list.Clear();
+  if (const TProfileSection* found = Document().FindSection(section)) {
+    for (const auto& entry : found->Entries) {
+      if (entry.IsValue()) list.Add(entry.Key);
+    }
+  }
+}
+
+void TIniFile::ReadSections(TStringList& list) {
+  list.Clear();
+  for (const auto& section : Document().Sections()) list.Add(section.Name);
+}
+
+void TIniFile::ReadSectionValues(const std::string& section, TStringList& list) {
+  list.Clear();
+  if (const TProfileSection* found = Document().FindSection(section)) {
+    for (const auto& entry : found->Entries) {
+      if (entry.IsValue()) list.Add(entry.Key + "=" + ValueAsRead(entry.Value));
+    }
+  }
+}
+
+void TIniFile::EraseSection(const std::string& section) {
+  if (!Document().FindSection(section)) return;
+  Modify([&](TProfileDocument& document) { document.EraseSection(section); });
+}
+
+void TIniFile::DeleteKey(const std::string& section, const std::string& ident) {
+  if (!Document().FindValue(section, ident)) return;
+  Modify([&](TProfileDocument& document) { document.DeleteKey(section, ident); });
+}

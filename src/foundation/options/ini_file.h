@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/options/custom_ini_file.h"
+#include "foundation/options/profile_document.h"
+
+// An option file on disk with the profile-string rules: names compare without
+// regard to case, a read answers at most 2047 characters of a value (blanks at
+// both ends and one pair of enclosing quotes removed), and every write reaches
+// the disk at once (the whole file is replaced, so a reader never sees half a
+// write). The file is read again whenever it changed on disk.
+//
+// A damaged file raises EIniFileError naming the file and line on every read
+// and write, and is never rewritten.
+class TIniFile : public TCustomIniFile {
+ public:
+  static constexpr size_t MaxValueLength = 2047;
+
+  explicit TIniFile(std::string fileName);
+
+  std::string ReadString(const std::string& section, const std::string& ident,
+                         const std::string& defaultValue) override;
+  // Raises EIniFileError for a name or value that would break the file's lines
+  // (a line break anywhere, "=" in the ident, "]" in the section) and
+  // "Unable to write to <file>" when the file cannot be written.
+  void WriteString(const std::string& section, const std::string& ident, const std::string& value) override;
+  void ReadSection(const std::string& section, TStringList& list) override;
+  void ReadSections(TStringList& list) override;
+  void ReadSectionValues(const std::string& section, TStringList& list) override;
+  void EraseSection(const std::string& section) override;
+  void DeleteKey(const std::string& section, const std::string& ident) override;
+  void UpdateFile() override {}
+
+ protected:
+  // The file as it is on disk now (empty when it does not exist).
+  const TProfileDocument& Document();
+  // Applies Change to the file as it is on disk and writes the result in one step.
+  void Modify(const std::function<void(TProfileDocument&)>& change);
+  // Raise EIniFileError when the names or the value cannot be written.
+  void CheckSectionName(const std::string& section) const;
+  void CheckWritable(const std::string& section, const std::string& ident, const std::string& value) const;
+
+ private:
+  struct DiskStamp {
+    bool exists = false;
+    int64_t modified = 0;
+    int64_t size = 0;
+    uint64_t inode = 0;
+    bool operator==(const DiskStamp&) const = default;
+  };
+  DiskStamp CurrentStamp() const;
+  void Save(const TProfileDocument& document);
+
+  std::optional<DiskStamp> loadedStamp_;
+  TProfileDocument document_;
+};

@@ -1,0 +1,34 @@
+#include "foundation/options/option_file_places.h"
+
+#include "foundation/files/build_numbers.h"
+#include "foundation/files/file_names.h"
+#include "foundation/files/program_info.h"
+#include "foundation/files/system_info.h"
+
+std::string ProductID() {
+  return BaseName(ProgramFileName());
+}
+
+std::string DefaultAppPath() {
+  return CommonMavrelAppFolderPath() + ProductID() + ".INI";
+}
+
+std::string DefaultMachinePath() {
+  return XdgConfigHome() + "mavrel/machine/" + ProductID() + ".INI";
+}
+
+std::string DefaultUserPath() {
+  return DefaultUserFolder() + ProductID() + ".INI";
+}
+
+std::string DefaultUserFolder() {
+  return XdgConfigHome() + "mavrel/";
+}
+
+std::string RevisionedUserPath() {
+  return DefaultUserFolder() + ProductID() + "/" + RevisionNumber(ProgramFileName(), '_') + "/";
+}
+
+std::string RevisionedUserFileName(const std::string& name) {
+  return RevisionedUserPath() + name;
+}

@@ -1,0 +1,102 @@
+#include "foundation/values/money_texts.h"
+
+#include "foundation/values/number_texts.h"
+#include "foundation/values/qor_exceptions.h"
+#include "foundation/values/regional_formats.h"
+#include "foundation/values/tdatetime.h"
+#include "foundation/values/text_basics.h"
+
+namespace {
+
+// Reads an optional sign, digits and an optional "." with decimals; decimals
+// beyond the fourth are rounded half to even.
+bool TryReadAmount(std::string_view text, Currency& result) {
+  text = Trim(text);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  __int128 value = 0;
+  __int128 scale = 1;
+  int digits = 0;
+  bool point = false;
+  for (char c : text) {
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      if (value > (static_cast<__int128>(1) << 100)) return false;
+      value = value * 10 + (c - '0');
+      if (point) scale *= 10;
+      ++digits;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0) return false;
+  try {
+    const __int128 raw = static_cast<__int128>(RoundedDivide(value * Currency::Scale, scale, RoundingMode::HalfEven));
+    result = Currency::FromRaw(static_cast<int64_t>(negative ? -raw : raw));
+  } catch (const ECurrencyOverflow&) {
+    return false;
+  }
+  return true;
+}
+
+__int128 PowerOfTen(int n) {
+  __int128 p = 1;
+  while (n-- > 0) p *= 10;
+  return p;
+}
+
+}  // namespace
+
+std::string CurToString(Currency value) {
+  return FormatCurrencyText(value, 2);
+}
+
+Currency StringtoCurr(std::string_view text) {
+  const bool parenthesised = text.find('(') != std::string_view::npos && text.find(')') != std::string_view::npos;
+  std::string rest;
+  for (char c : text)
+    if (c != '$' && c != ',' && c != '(' && c != ')') rest += c;
+  Currency value;
+  if (!TryReadAmount(rest, value)) return Currency();
+  if (!parenthesised) return value;
+  const Currency negated = -value;
+  if (negated > Currency()) throw EAssertionFailed("Assertion failure");
+  return negated;
+}
+
+bool IsCurrencyString(std::string_view text) {
+  std::string kept;
+  for (char c : text)
+    if (IsAsciiDigit(c) || c == '+' || c == '-' || c == '.') kept += c;
+  double ignored = 0;
+  return kept.find_first_of("0123456789") != std::string::npos && TryParseFloat(kept, ignored);
+}
+
+double StrToFloatOrBlank(std::string_view text) {
+  if (Trim(text).empty()) return 0;
+  double value = 0;
+  if (!TryParseFloat(text, value))
+    throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+  return value;
+}
+
+Currency TruncCurrency(int decimals, Currency value) {
+  if (decimals < 0 || decimals > 9) throw std::invalid_argument("TruncCurrency: decimals must be 0 to 9");
+  return decimals >= 4 ? value : value.Round(decimals, RoundingMode::TowardZero);
+}
+
+Currency RoundCurrency(int decimals, Currency value) {
+  if (decimals < -37 || decimals > 37) throw std::invalid_argument("RoundCurrency: decimals must be -37 to 37");
+  if (decimals >= 4) return value;
+  // A step beyond the range of Currency rounds every amount to 0.
+  if (4 - decimals > 19) return Currency();
+  const __int128 step = PowerOfTen(4 - decimals);
+  const __int128 units = RoundedDivide(value.Raw(), step, RoundingMode::HalfAwayFromZero);
+  const __int128 raw = units * step;
+  if (raw > INT64_MAX || raw < INT64_MIN) throw ECurrencyOverflow("Currency value out of range");
+  return Currency::FromRaw(static_cast<int64_t>(raw));
+}

@@ -1,0 +1,59 @@
+#include "platform/ui/clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <cctype>
+
+#include "platform/ui/latin1_text.h"
+
+namespace {
+
+const char* const CannotOpenClipboard = "CANNOT OPEN CLIPBOARD";
+
+bool IsBusyClipboard(const std::exception& error) {
+  std::string message = error.what();
+  for (char& c : message) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return message == CannotOpenClipboard;
+}
+
+QClipboard* SystemClipboard() {
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return nullptr;
+  return QGuiApplication::clipboard();
+}
+
+}  // namespace
+
+void TQorClipboard::Open() {
+  if (SystemClipboard() == nullptr) throw EClipboardError("Cannot open clipboard");
+  ++FOpenCount;
+}
+
+void TQorClipboard::Close() {
+  if (FOpenCount > 0) --FOpenCount;
+}
+
+std::string TQorClipboard::AsText() const {
+  QClipboard* clipboard = SystemClipboard();
+  return clipboard != nullptr ? ToLatin1(clipboard->text()) : std::string();
+}
+
+TQorClipboard& Clipboard() {
+  static TQorClipboard clipboard;
+  return clipboard;
+}
+
+bool TryOpenClipboard(int Retries, const std::function<void()>& Open) {
+  for (int attempt = 0; attempt <= Retries; ++attempt) {
+    try {
+      Open();
+      return true;
+    } catch (const std::exception& error) {
+      if (!IsBusyClipboard(error)) throw;
+    }
+  }
+  return false;
+}
+
+bool TryOpenClipboard(int Retries) {
+  return TryOpenClipboard(Retries, [] { Clipboard().Open(); });
+}

@@ -1,0 +1,12 @@
+#include "platform/ui/show_dialog.h"
+
+#include "foundation/dialogs/cursor_stack.h"
+#include "foundation/dialogs/msg_dlg_types.h"
+#include "platform/ui/qt_cursor_display.h"
+
+bool ShowDialog(const std::function<std::unique_ptr<QDialog>()>& CreateForm) {
+  THourglassScope busy;
+  std::unique_ptr<QDialog> form = CreateForm();
+  TModalCursorScope defaultCursor;
+  return form->exec() == mrOk;
+}

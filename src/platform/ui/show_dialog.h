@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+// Creates a form with the hourglass showing, shows it modally and frees it;
+// true when it closed with OK.
+bool ShowDialog(const std::function<std::unique_ptr<QDialog>()>& CreateForm);

@@ -1,0 +1,161 @@
+#include "foundation/options/ini_file.h"
+
+#include <gtest/gtest.h>
+#include "foundation/options/ini_lists.h"
+
+#include "foundation/files/temp_folder.h"
+#include "foundation/options/ini_errors.h"
+
+namespace {
+
+class IniFileTest : public ::testing::Test {
+ protected:
+  std::string CopyOfSample() {
+    const std::string name = folder_ / "sample.ini";
+    WriteTextFile(name, ReadTextFile(FixtureFile("options/sample.ini")));
+    return name;
+  }
+  TempFolder folder_;
+};
+
+TEST_F(IniFileTest, ReadsWithProfileStringRules) {
+  TIniFile ini(CopyOfSample());
+  EXPECT_EQ(ini.ReadString("grid columns", "WIDTH", "x"), "120");
+  EXPECT_EQ(ini.ReadString("Reports/Tax Bills/Winter", "Printer", ""), "Front Desk");  // quotes and blanks go
+  EXPECT_EQ(ini.ReadInteger("Reports/Tax Bills/Winter", "Last Run", 0), 31);           // hexadecimal
+  EXPECT_EQ(ini.ReadInteger("Grid Columns", "Order", -5), -5);                         // no number
+  EXPECT_TRUE(ini.ReadBool("Grid Columns", "Width", false));
+  EXPECT_EQ(ini.ReadString("Main Window", "Missing", "default"), "default");
+  EXPECT_EQ(SectionsOf(ini), (std::vector<std::string>{"Grid Columns", "Reports/Tax Bills/Winter", "main window"}));
+  EXPECT_EQ(KeysOf(ini, "Grid Columns"), (std::vector<std::string>{"Width", "Order"}));
+  EXPECT_EQ(ValuesOf(ini, "Grid Columns"), (std::vector<std::string>{"Width=120", "Order=Name&Parcel&Amount"}));
+}
+
+TEST_F(IniFileTest, SectionsWithSlashesRoundTripAndKeepTheirOrder) {
+  const std::string name = CopyOfSample();
+  {
+    TIniFile ini(name);
+    ini.WriteString("Reports/Tax Bills/Summer", "Last Run", "12");
+    ini.WriteString("Reports/Tax Bills/Winter", "Copies", "2");
+    ini.WriteString("MAIN WINDOW", "caption", "Treasurer");
+  }
+  TIniFile again(name);
+  EXPECT_EQ(again.ReadString("Reports/Tax Bills/Summer", "Last Run", ""), "12");
+  EXPECT_EQ(KeysOf(again, "Reports/Tax Bills/Winter"), (std::vector<std::string>{"Last Run", "Printer", "Copies"}));
+  EXPECT_EQ(SectionsOf(again), (std::vector<std::string>{"Grid Columns", "Reports/Tax Bills/Winter", "main window",
+                                                         "Reports/Tax Bills/Summer"}));
+  EXPECT_EQ(ValuesOf(again, "Main Window"), (std::vector<std::string>{"Caption=Treasurer"}));
+  // The comment of the file survives the rewrite.
+  EXPECT_EQ(ReadTextFile(name).rfind("; option file written by another program\n", 0), 0u);
+}
+
+TEST_F(IniFileTest, ReadAnswersAtMost2047Characters) {
+  TIniFile ini(folder_ / "long.ini");
+  ini.WriteString("S", "Long", std::string(3000, 'a'));
+  EXPECT_EQ(ini.ReadString("S", "Long", ""), std::string(2047, 'a'));
+}
+
+TEST_F(IniFileTest, TypedValuesRoundTrip) {
+  TIniFile ini(folder_ / "typed.ini");
+  ini.WriteInteger("T", "Int", -42);
+  ini.WriteBool("T", "Bool", true);
+  ini.WriteFloat("T", "Float", 0.1);
+  ini.WriteDate("T", "Date", EncodeDate(2004, 1, 5));
+  ini.WriteDateTime("T", "DateTime", EncodeDateTime(2004, 1, 5, 13, 7, 9, 0));
+  ini.WriteTime("T", "Time", EncodeTime(13, 7, 9, 0));
+  ini.WriteBinaryStream("T", "Binary", {0x00, 0xAB, 0x10});
+  EXPECT_EQ(ini.ReadInteger("T", "Int", 0), -42);
+  EXPECT_EQ(ini.ReadString("T", "Bool", ""), "1");
+  EXPECT_DOUBLE_EQ(ini.ReadFloat("T", "Float", 0), 0.1);
+  EXPECT_EQ(ini.ReadString("T", "Date", ""), "01/05/2004");
+  EXPECT_DOUBLE_EQ(ini.ReadDate("T", "Date", 0), EncodeDate(2004, 1, 5));
+  EXPECT_DOUBLE_EQ(ini.ReadDateTime("T", "DateTime", 0), EncodeDateTime(2004, 1, 5, 13, 7, 9, 0));
+  EXPECT_DOUBLE_EQ(ini.ReadTime("T", "Time", 0), EncodeTime(13, 7, 9, 0));
+  EXPECT_EQ(ini.ReadBinaryStream("T", "Binary"), (std::vector<uint8_t>{0x00, 0xAB, 0x10}));
+  EXPECT_DOUBLE_EQ(ini.ReadDate("T", "Int", 7), 7);  // not a date: the default
+  // Texts written by hand: twelve-hour times and fractions of a second.
+  const std::pair<const char*, TDateTime> times[] = {
+      {"1:07 PM", EncodeTime(13, 7, 0, 0)},
+      {"12:00:00 AM", EncodeTime(0, 0, 0, 0)},
+      {"08:30:15.5", EncodeTime(8, 30, 15, 500)},
+  };
+  for (const auto& [text, expected] : times) {
+    ini.WriteString("T", "Hand", text);
+    EXPECT_DOUBLE_EQ(ini.ReadTime("T", "Hand", -1), expected) << text;
+  }
+  for (const char* bad : {"25:00", "13:00 PM", "8:30:15.5000", "noon"}) {
+    ini.WriteString("T", "Hand", bad);
+    EXPECT_DOUBLE_EQ(ini.ReadTime("T", "Hand", -1), -1) << bad;
+  }
+}
+
+TEST_F(IniFileTest, DamagedFileNamesFileAndLineAndIsNeverRewritten) {
+  struct Damage {
+    const char* text;
+    int line;
+  };
+  const Damage cases[] = {
+      {"[Good]\na=1\n[Broken\nb=2\n", 3},
+      {"; comment\nvalue=before any section\n", 2},
+      {"[S]\na=1\njust some words\n", 3},
+      {"[S]\n=no name\n", 2},
+  };
+  for (const auto& c : cases) {
+    const std::string name = folder_ / "damaged.ini";
+    WriteTextFile(name, c.text);
+    TIniFile ini(name);
+    try {
+      ini.ReadString("S", "a", "");
+      ADD_FAILURE() << "no error for " << c.text;
+    } catch (const EIniFileError& error) {
+      EXPECT_NE(std::string(error.what()).find("\"" + name + "\", line " + std::to_string(c.line) + ":"),
+                std::string::npos)
+          << error.what();
+    }
+    EXPECT_THROW(ini.WriteString("S", "a", "2"), EIniFileError);
+    EXPECT_EQ(ReadTextFile(name), c.text);
+  }
+}
+
+TEST_F(IniFileTest, RefusesNamesAndValuesThatWouldBreakTheFile) {
+  const std::string name = CopyOfSample();
+  const std::string before = ReadTextFile(name);
+  TIniFile ini(name);
+  EXPECT_THROW(ini.WriteString("S", "Key", "one\n[Injected]\nx=1"), EIniFileError);
+  EXPECT_THROW(ini.WriteString("S]x", "Key", "v"), EIniFileError);
+  EXPECT_THROW(ini.WriteString("S", "a=b", "v"), EIniFileError);
+  EXPECT_THROW(ini.WriteString("S", "", "v"), EIniFileError);
+  EXPECT_EQ(ReadTextFile(name), before);
+}
+
+TEST_F(IniFileTest, UnwritableFileRaisesUnableToWrite) {
+  TIniFile ini(folder_ / "missing-folder/x.ini");
+  try {
+    ini.WriteString("S", "a", "1");
+    FAIL();
+  } catch (const EIniFileError& error) {
+    EXPECT_EQ(std::string(error.what()), "Unable to write to " + (folder_ / "missing-folder/x.ini"));
+  }
+}
+
+TEST_F(IniFileTest, WriteKeepsALinkAndReadsBackAsAFreshReaderDoes) {
+  const std::string target = CopyOfSample();
+  const std::string link = folder_ / "link.ini";
+  std::filesystem::create_symlink(target, link);
+  TIniFile ini(link);
+  ini.WriteString("S", "Padded", "  spaced out  ");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ini.ReadString("S", "Padded", ""), "spaced out");
+  EXPECT_EQ(TIniFile(target).ReadString("S", "Padded", ""), "spaced out");
+}
+
+TEST_F(IniFileTest, EraseAndDelete) {
+  TIniFile ini(CopyOfSample());
+  ini.DeleteKey("Grid Columns", "width");
+  ini.EraseSection("MAIN WINDOW");
+  EXPECT_EQ(KeysOf(ini, "Grid Columns"), (std::vector<std::string>{"Order"}));
+  EXPECT_FALSE(ini.SectionExists("Main Window"));
+  EXPECT_TRUE(ini.ValueExists("grid columns", "ORDER"));
+}
+
+}  // namespace

@@ -1,0 +1,1 @@
+"""Generator of the data-access C++ code from the schema catalogue."""

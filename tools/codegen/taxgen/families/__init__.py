@@ -1,0 +1,12 @@
+"""The generated families. Each module offers outputs(catalogue), the files it
+writes below the output folder, and generate(catalogue, templates), a dict of
+those files' texts. A new family is a module here, a template folder and its
+name in FAMILIES."""
+
+from . import domains, renderers, validators
+
+FAMILIES = {
+    "domains": domains,
+    "validators": validators,
+    "renderers": renderers,
+}

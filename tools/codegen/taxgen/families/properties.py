@@ -1,0 +1,57 @@
+"""Property tables: name -> typed getter and setter of every column of a row
+class, read by the binder, searches and report filters in place of run-time
+type information. The row families call property_table() for each class they
+write; the table stands in the same translation unit as the class's accessors.
+"""
+
+from ..cpp import camel
+
+TEMPLATE = "properties/property_table.cpp.in"
+
+# The property kind of each base type (foundation/values/qor_typinfo.h).
+PROP_KINDS = {
+    "text": "String",
+    "memo": "String",
+    "int32": "Integer",
+    "int16": "SmallInt",
+    "int64": "Int64",
+    "currency": "Currency",
+    "datetime": "DateTime",
+    "number": "Float",
+}
+
+
+def property_name(member) -> str:
+    """The accessor stem: prop= when given, else each "_" part capitalised
+    (PARCELNBR -> Parcelnbr, ENTRY_TYPE -> EntryType)."""
+    if "prop" in member.attributes:
+        return member.attributes["prop"]
+    return "".join(camel(part.lower()) for part in member.name.split("_"))
+
+
+def property_kind(member) -> str:
+    if "kind" in member.attributes:
+        return member.attributes["kind"]
+    if member.domain.sql == "date":
+        return "Date"
+    return PROP_KINDS[member.domain.base_type]
+
+
+def property_table(templates, schema_object, class_name: str, parent: str = "nullptr") -> str:
+    """The definition of class_name::PropTable() over the object's members.
+    A member's accessors are Get<prop> and Set<prop> unless get= or set= name
+    them; a member flagged readonly publishes no setter."""
+    template = templates.load(TEMPLATE)
+    entries = []
+    for member in schema_object.members:
+        name = property_name(member)
+        setter = "nullptr" if "readonly" in member.flags else \
+            f"&{class_name}::{member.attributes.get('set', 'Set' + name)}"
+        entries.append({
+            "class_name": class_name,
+            "kind": property_kind(member),
+            "getter": f"&{class_name}::{member.attributes.get('get', 'Get' + name)}",
+            "setter": setter,
+            "name": name,
+        })
+    return template.frame(class_name=class_name, parent=parent, entries=template.each("entry", entries))
