@@ -8,12 +8,14 @@
 namespace {
 
 constexpr int kPoolLockTries = 999;
+constexpr useconds_t kBusyPoolWaitMicroseconds = 1000;
 
 // Opens File and takes a write lock on the whole of it without waiting.
 // Answers the open descriptor, or -1 when the file cannot be opened or another
-// holder has it. A file that was removed (or replaced) between the open and
-// the lock is not taken: its holder deleted it while still holding it.
-int TakeFile(const std::string& file, bool create) {
+// holder has it (then Busy, when given, is set). A file that was removed (or
+// replaced) between the open and the lock is not taken: its holder deleted it
+// while still holding it.
+int TakeFile(const std::string& file, bool create, bool* busy = nullptr) {
   const int flags = O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0);
   const int fd = open(file.c_str(), flags, 0666);
   if (fd < 0) return -1;
@@ -25,6 +27,7 @@ int TakeFile(const std::string& file, bool create) {
   if (fcntl(fd, F_OFD_SETLK, &lock) != 0 || fstat(fd, &opened) != 0 || stat(file.c_str(), &named) != 0 ||
       opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
     close(fd);
+    if (busy) *busy = true;
     return -1;
   }
   // Whoever uses the shared folder must be able to take the file after us,
@@ -81,8 +84,18 @@ std::string TQorPooledSemaphore::SemFile(int index) const {
 
 void TQorPooledSemaphore::LockPool() {
   for (int tries = 0; poolLock_ < 0 && tries < kPoolLockTries; ++tries) {
-    poolLock_ = TakeFile(SemFile(0), true);
-    if (poolLock_ < 0) sched_yield();
+    bool busy = false;
+    poolLock_ = TakeFile(SemFile(0), true, &busy);
+    if (poolLock_ >= 0) break;
+    // A try costs microseconds here, so a pool held by a process that lost the
+    // processor would outlast the tries of mere yields: a held pool is waited
+    // for a millisecond a try (a second in all); a folder that cannot be used
+    // is given up after the tries alone.
+    if (busy) {
+      usleep(kBusyPoolWaitMicroseconds);
+    } else {
+      sched_yield();
+    }
   }
   if (poolLock_ < 0) throw EQorPooledSemaphoreError("LockPool: Unable to acquire pool semaphore.");
   ++lockDepth_;

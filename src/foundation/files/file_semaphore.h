@@ -39,7 +39,8 @@ class TQorPooledSemaphore {
   // holds.
   void Relinquish();
 
-  // Takes the pool lock, trying up to 999 times; calls nest. Raises
+  // Takes the pool lock, trying up to 999 times (a pool held by another is
+  // waited for about a second); calls nest. Raises
   // "LockPool: Unable to acquire pool semaphore." when it cannot be taken.
   void LockPool();
   // Ends one LockPool; the outermost one releases and removes the pool file.
