@@ -5,6 +5,7 @@
 #include "foundation/database/data_folders.h"
 #include "foundation/database/firebird_statement_executor.h"
 #include "foundation/database/schema_manager_exception.h"
+#include "foundation/dialogs/message_dialogs.h"
 #include "foundation/files/program_info.h"
 #include "foundation/logging/trace.h"
 #include "foundation/options/custom_ini_file.h"
@@ -28,10 +29,10 @@ void Fire(const TQorIbxDataModule::TModuleEvent& event, TQorIbxDataModule& sende
 
 }  // namespace
 
-void CheckODSMajorVersion(int odsMajor, bool raiseOnOld, const TQorIbxDataModule::TWarningEvent& warn) {
+void CheckODSMajorVersion(int odsMajor, bool raiseOnOld) {
   if (odsMajor >= 11) return;
   if (raiseOnOld) throw std::runtime_error(OldOdsMessage);
-  if (warn) warn(OldOdsMessage);
+  MsgDlg(OldOdsMessage, mtWarning, {mbOK}, 0);
 }
 
 TQorIbxDataModule::TQorIbxDataModule(TCustomIniFile& appOptions, TCustomIniFile& userOptions)
@@ -117,7 +118,7 @@ void TQorIbxDataModule::Close() {
 }
 
 void TQorIbxDataModule::CheckDatabaseODSVersion(bool raiseOnOld) {
-  CheckODSMajorVersion(FDatabase->GetOdsVersion().major, raiseOnOld, OnWarning);
+  CheckODSMajorVersion(FDatabase->GetOdsVersion().major, raiseOnOld);
 }
 
 std::string TQorIbxDataModule::CurrentUser() {

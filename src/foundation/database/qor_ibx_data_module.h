@@ -24,7 +24,6 @@ class TQorIbxDataModule {
  public:
   using TModuleEvent = std::function<void(TQorIbxDataModule& sender)>;
   using TConfirmSchemaUpdatesEvent = std::function<void(TQorIbxDataModule& sender, bool& allow)>;
-  using TWarningEvent = std::function<void(const std::string& message)>;
 
   // The option files are read and written while the module lives.
   TQorIbxDataModule(TCustomIniFile& appOptions, TCustomIniFile& userOptions);
@@ -98,8 +97,6 @@ class TQorIbxDataModule {
   const TStringList& SchemaFiles() const { return FSchemaFiles; }
 
   TConfirmSchemaUpdatesEvent OnConfirmSchemaUpdates;
-  // Shows a warning to the user; the program sets it to its message box.
-  TWarningEvent OnWarning;
   TModuleEvent BeforeStatementAction;
   TModuleEvent AfterStatementAction;
   TModuleEvent BeforeExecutionAction;
@@ -153,5 +150,5 @@ class TQorIbxDataModule {
 extern TQorIbxDataModule* QorIbxDataModule;
 
 // The structure check of Open: on-disk structure major versions below 11 ask
-// for a backup and restore, raised or shown as a warning.
-void CheckODSMajorVersion(int odsMajor, bool raiseOnOld, const TQorIbxDataModule::TWarningEvent& warn);
+// for a backup and restore, raised or shown as a warning box.
+void CheckODSMajorVersion(int odsMajor, bool raiseOnOld);

@@ -4,6 +4,7 @@
 #include "foundation/database/qor_ibx_data_module.h"
 #include "foundation/database/sql_trace_settings.h"
 #include "foundation/database/temp_script_folder.h"
+#include "foundation/dialogs/scripted_dialog_service.h"
 #include "foundation/options/ini_file.h"
 
 namespace {
@@ -59,14 +60,19 @@ TEST(DataFoldersTest, ConfiguredFoldersEndInOneSeparator) {
 }
 
 TEST(OdsCheckTest, OldStructureRaisesOrWarns) {
-  std::string warning;
-  const auto warn = [&](const std::string& text) { warning = text; };
-  EXPECT_NO_THROW(CheckODSMajorVersion(12, true, warn));
-  EXPECT_NO_THROW(CheckODSMajorVersion(11, true, warn));
-  EXPECT_TRUE(warning.empty());
-  EXPECT_THROW(CheckODSMajorVersion(10, true, warn), std::runtime_error);
-  CheckODSMajorVersion(10, false, warn);
-  EXPECT_NE(warning.find("backup and restore"), std::string::npos);
+  TScriptedDialogService dialogs;
+  IDialogService* previous = SetDialogService(&dialogs);
+  EXPECT_NO_THROW(CheckODSMajorVersion(12, true));
+  EXPECT_NO_THROW(CheckODSMajorVersion(11, true));
+  EXPECT_THROW(CheckODSMajorVersion(10, true), std::runtime_error);
+  EXPECT_TRUE(dialogs.Messages().empty());
+
+  dialogs.QueueMessageAnswer(mrOk);
+  CheckODSMajorVersion(10, false);
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_EQ(dialogs.Messages()[0].DialogType, mtWarning);
+  EXPECT_NE(dialogs.Messages()[0].Message.find("backup and restore"), std::string::npos);
+  SetDialogService(previous);
 }
 
 }  // namespace
