@@ -8,6 +8,8 @@
 #include "foundation/database/schema_manager_exception.h"
 #include "foundation/database/schema_manager_fixture.h"
 #include "foundation/database/trace_viewer.h"
+#include "foundation/options/mavrel_ini_file.h"
+#include "foundation/options/option_upgrade_script.h"
 #include "platform/db/database_error.h"
 
 namespace {
@@ -300,17 +302,26 @@ TEST_F(SchemaManagerTest, SqlTraceGoesToFileAndViewerWhenNoTargetIsSet) {
 }
 
 TEST_F(SchemaManagerTest, TaxSchemaScriptsBuildEveryTable) {
+  // The shipped App option file script lists every tax schema script, in order.
   const std::filesystem::path source = std::filesystem::path(TAX_SOURCE_DIR);
-  std::vector<std::string> scripts;
+  std::vector<std::string> onDisk;
   for (const auto& entry : std::filesystem::directory_iterator(source / "schema" / "tax"))
-    if (entry.path().extension() == ".sql") scripts.push_back(entry.path().filename().string());
-  ASSERT_FALSE(scripts.empty());
-  std::sort(scripts.begin(), scripts.end());
-  int createdTables = 0;
+    if (entry.path().extension() == ".sql") onDisk.push_back("schema/tax/" + entry.path().filename().string());
+  ASSERT_FALSE(onDisk.empty());
+  std::sort(onDisk.begin(), onDisk.end());
+  TMavrelIniFile shipped((Folder.Path() / "shipped-app.ini").string(), "App");
+  ApplyOptionUpgradeScript(shipped, (source / "schema" / "options" / "App.ism").string());
+  TStringList listed;
+  shipped.ReadSection("vns Schema Manager", listed);
   AppOptions.EraseSection("vns Schema Manager");
+  for (int i = 0; i < listed.Count(); ++i)
+    AppOptions.WriteString("vns Schema Manager", listed[i], shipped.ReadString("vns Schema Manager", listed[i], ""));
+  std::vector<std::string> scripts;
+  for (int i = 0; i < listed.Count(); ++i) scripts.push_back(listed[i]);
+  ASSERT_EQ(scripts, onDisk);
+  int createdTables = 0;
   for (const auto& script : scripts) {
-    AppOptions.WriteString("vns Schema Manager", "schema/tax/" + script, "-1");
-    const std::string text = TTempScriptFolder::Read((source / "schema" / "tax" / script).string());
+    const std::string text = TTempScriptFolder::Read((source / script).string());
     for (auto at = text.find("CREATE TABLE "); at != std::string::npos; at = text.find("CREATE TABLE ", at + 1))
       ++createdTables;
   }
