@@ -1,0 +1,116 @@
+#include "storage/table_access/table_reader.h"
+
+#include <stdexcept>
+
+#include "data/column_readers.h"
+#include "storage/dao_utils.h"
+#include "storage/storage_core.h"
+
+TTableReader::TTableReader(TStorageCore& storage, TTableModels& working, TTableModels& snapshot,
+                           std::vector<std::string> lines)
+    : storage_(storage), working_(working), snapshot_(snapshot), lines_(std::move(lines)) {
+  std::string sql;
+  for (const std::string& line : lines_) sql += line + "\n";
+  query_ = storage_.GetNewQuery();
+  query_->SetSql(sql);
+  Reset();
+}
+
+TTableReader::~TTableReader() {
+  try {
+    query_->Close();
+  } catch (...) {
+    // The query goes away with the reader.
+  }
+}
+
+void TTableReader::Reset() {
+  query_->Close();
+  query_->Execute();
+}
+
+bool TTableReader::MoveNext() {
+  while (!query_->Eof()) {
+    TCustomModel* row = TakeRecord();
+    query_->Next();
+    if (row) {
+      current_ = row;
+      return true;
+    }
+  }
+  return false;
+}
+
+TCustomModel* TTableReader::TakeRecord() {
+  if (TCustomModel* cached = FindRecordKey(working_, *query_)) return cached;
+  if (TCustomModel* asRead = FindRecordKey(snapshot_, *query_)) {
+    // Read before in this unit of work: its working row, whose key the caller
+    // may have changed, or nothing when the caller deleted it.
+    return working_.FindItemID(asRead->TwinItemID);
+  }
+  TCustomModel* row = working_.Add();
+  Fill(*row, *query_);
+  row->DataInitialized();
+  if (!FindRowKey(snapshot_, *row)) {
+    TCustomModel* twin = snapshot_.Add();
+    row->TwinItemID = twin->ID();
+    twin->TwinItemID = row->ID();
+    twin->SyncKeyId = row->SyncKeyId;
+    twin->Clone(*row);
+  }
+  return row;
+}
+
+std::string ColumnText(const db::Statement& query, const char* column) {
+  std::string value;
+  QColToString(query, column, value);
+  return value;
+}
+
+std::vector<std::string> AllLines(const std::string& table) {
+  return {"select *", "  from " + table};
+}
+
+std::vector<std::string> ParcelnbrFKLines(const std::string& table, const std::string& parcelnbrLiteral) {
+  return {"       select *", "         from " + table, " where PARCELNBR = " + parcelnbrLiteral};
+}
+
+std::vector<std::string> FilterLines(const std::string& table, const std::string& filter) {
+  return {"       select *", "         from " + table, "        where " + filter};
+}
+
+std::vector<std::string> PageLines(const std::string& table, int rowCount, const std::string& where,
+                                   const std::string& orderBy, const std::string& keyOrder) {
+  std::vector<std::string> lines{"       select first " + std::to_string(rowCount) + " *", "         from " + table};
+  if (!where.empty()) lines.push_back("      where (" + where + ")");
+  lines.push_back("        order by ");
+  if (orderBy.empty()) {
+    lines.push_back("        " + keyOrder);
+  } else {
+    lines.push_back("        " + orderBy);
+    if (!TDAOUtils::SortingByPK(orderBy, keyOrder)) lines.push_back("        , " + keyOrder);
+  }
+  return lines;
+}
+
+std::string KeyedPageWhere(const std::string& whereTemplate, const std::string& keyCondition) {
+  if (whereTemplate.empty()) return keyCondition;
+  std::string result;
+  for (std::size_t i = 0; i < whereTemplate.size(); ++i) {
+    const char c = whereTemplate[i];
+    if (c != '%') {
+      result += c;
+      continue;
+    }
+    const char next = i + 1 < whereTemplate.size() ? whereTemplate[i + 1] : '\0';
+    if (next == '%') {
+      result += '%';
+    } else if (next == 's') {
+      result += keyCondition;
+    } else {
+      throw std::invalid_argument("Format '" + whereTemplate + "' invalid or incompatible with argument");
+    }
+    ++i;
+  }
+  return result;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/model/custom_model_enumerator.h"
+#include "models/table_models.h"
+#include "platform/db/statement.h"
+
+class TStorageCore;
+
+// Base of the generated table readers. A reader runs one SELECT (its lines
+// kept for traces and tests) on the storage's shared transaction and brings
+// each record into the table's working cache, with a snapshot twin of the
+// values as read. A row the working cache already holds is yielded as it is,
+// never refreshed; a record whose row was deleted from the working cache in
+// the current unit of work is skipped, so reading it again cannot undo the
+// delete.
+class TTableReader : public TCustomModelEnumerator {
+ public:
+  ~TTableReader() override;
+  TTableReader(const TTableReader&) = delete;
+  TTableReader& operator=(const TTableReader&) = delete;
+
+  bool MoveNext() override;
+  // Runs the query again from its first record.
+  void Reset() override;
+
+  const std::vector<std::string>& SqlLines() const { return lines_; }
+  // The working row of the last record taken; null before the first.
+  TCustomModel* CurrentRow() const { return current_; }
+
+ protected:
+  TTableReader(TStorageCore& storage, TTableModels& working, TTableModels& snapshot, std::vector<std::string> lines);
+
+  // The first row of `cache` whose key equals the record's key.
+  virtual TCustomModel* FindRecordKey(const TCustomModels& cache, const db::Statement& query) const = 0;
+  // The first row of `cache` whose key equals the key of `row`.
+  virtual TCustomModel* FindRowKey(const TCustomModels& cache, const TCustomModel& row) const = 0;
+  // Sets every column of `row` from the record, in column order.
+  virtual void Fill(TCustomModel& row, const db::Statement& query) const = 0;
+
+  TStorageCore& storage_;
+
+ private:
+  // The working row for the current record, or null when it is to be skipped.
+  TCustomModel* TakeRecord();
+
+  TTableModels& working_;
+  TTableModels& snapshot_;
+  std::vector<std::string> lines_;
+  std::unique_ptr<db::Statement> query_;
+  TCustomModel* current_ = nullptr;
+};
+
+// The text of a nullable text column: NullString for NULL.
+std::string ColumnText(const db::Statement& query, const char* column);
+
+// The query lines of the reader kinds.
+std::vector<std::string> AllLines(const std::string& table);
+std::vector<std::string> ParcelnbrFKLines(const std::string& table, const std::string& parcelnbrLiteral);
+std::vector<std::string> FilterLines(const std::string& table, const std::string& filter);
+// A page of `rowCount` rows, ordered by the caller's order and then, unless
+// that already sorts by it, the key order.
+std::vector<std::string> PageLines(const std::string& table, int rowCount, const std::string& where,
+                                   const std::string& orderBy, const std::string& keyOrder);
+// The WHERE text of a keyed page: the key condition alone, or the caller's
+// template with the key condition in place of its "%s" ("%%" is a percent
+// sign). Raises std::invalid_argument for any other use of "%".
+std::string KeyedPageWhere(const std::string& whereTemplate, const std::string& keyCondition);

@@ -1,0 +1,78 @@
+#include "storage/table_access/table_writer.h"
+
+#include <set>
+
+#include "storage/storage_core.h"
+
+TTableWriter::TTableWriter(TStorageCore& storage, TCustomModels& snapshot, TCustomModels& working,
+                           std::string table, bool writable)
+    : storage_(storage),
+      snapshot_(snapshot),
+      working_(working),
+      statement_(storage.GetNewIBSQL()),
+      table_(std::move(table)),
+      writable_(writable) {}
+
+TTableWriter::~TTableWriter() = default;
+
+TCustomModel* TTableWriter::SnapshotTwin(const TCustomModel& row) const {
+  return snapshot_.FindItemID(row.TwinItemID);
+}
+
+std::vector<std::string> TTableWriter::PendingStatements() const {
+  // Each working row's snapshot row: its twin, or a deleted row of the same key.
+  std::vector<const TCustomModel*> oldRows(working_.Count(), nullptr);
+  std::set<int> replaced;
+  for (int i = 0; i < working_.Count(); ++i) oldRows[i] = SnapshotTwin(*working_.GetItem(i));
+  std::vector<const TCustomModel*> deleted;
+  for (int i = 0; i < snapshot_.Count(); ++i) {
+    const TCustomModel* asRead = snapshot_.GetItem(i);
+    if (working_.FindItemID(asRead->TwinItemID)) continue;
+    for (int w = 0; w < working_.Count(); ++w) {
+      if (!oldRows[w] && SameKey(*asRead, *working_.GetItem(w))) {
+        oldRows[w] = asRead;
+        replaced.insert(asRead->ID());
+        break;
+      }
+    }
+    if (!replaced.count(asRead->ID())) deleted.push_back(asRead);
+  }
+  for (int w = 0; w < working_.Count(); ++w) CheckWritable(*working_.GetItem(w), oldRows[w]);
+
+  std::vector<std::string> statements;
+  std::string sql;
+  for (const TCustomModel* row : deleted) {
+    DeleteSQL(*row, sql);
+    statements.push_back(sql);
+  }
+  for (int w = 0; w < working_.Count(); ++w) {
+    if (oldRows[w]) {
+      UpdateSQL(*oldRows[w], *working_.GetItem(w), sql);
+    } else {
+      InsertSQL(*working_.GetItem(w), sql);
+    }
+    if (!sql.empty()) statements.push_back(sql);
+  }
+  return statements;
+}
+
+void TTableWriter::ApplyUpdates() {
+  const std::vector<std::string> statements = PendingStatements();
+  if (!writable_ && !statements.empty()) {
+    throw ETableWriteRefused("Changes to " + table_ + " cannot be saved here: the table is maintained elsewhere.");
+  }
+  for (const std::string& sql : statements) ApplySQL(sql);
+}
+
+void TTableWriter::ApplySQL(const std::string& sql) {
+  if (sql.find_first_not_of(" \t\r\n") == std::string::npos) return;
+  statement_->Close();
+  statement_->SetSql(sql);
+  try {
+    statement_->Execute();
+  } catch (...) {
+    statement_->Close();
+    throw;
+  }
+  statement_->Close();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "foundation/model/custom_model_mutator.h"
+#include "foundation/model/custom_models.h"
+#include "platform/db/statement.h"
+
+class TStorageCore;
+
+// A pending change that the unit of work must not write (a column the
+// database keeps, a temporary key standing for a row that was never
+// written); the unit of work rolls back.
+class ETableWriteRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Base of the generated table writers. ApplyUpdates compares the table's
+// working cache with its snapshot cache and writes the difference as literal
+// statements in the storage's shared transaction: first a DELETE for each
+// snapshot row whose working twin is gone, then, in working order, an UPDATE
+// of the changed columns of each twinned row and an INSERT of each new row.
+// A new row with the key of a deleted one takes the deleted row's place (an
+// UPDATE), so that rows depending on it through the key are kept.
+class TTableWriter : public TCustomModelMutator {
+ public:
+  ~TTableWriter() override;
+  TTableWriter(const TTableWriter&) = delete;
+  TTableWriter& operator=(const TTableWriter&) = delete;
+
+  void ApplyUpdates() override;
+  // Runs the text in the shared transaction unless it is blank.
+  void ApplySQL(const std::string& sql);
+
+  // The statements ApplyUpdates would run now, in order (no blank ones).
+  std::vector<std::string> PendingStatements() const;
+
+ protected:
+  // A table whose rows the unit of work never writes (`writable` false)
+  // refuses every pending change instead of dropping it.
+  TTableWriter(TStorageCore& storage, TCustomModels& snapshot, TCustomModels& working, std::string table,
+               bool writable);
+
+  virtual void InsertSQL(const TCustomModel& row, std::string& sql) const = 0;
+  virtual void UpdateSQL(const TCustomModel& oldRow, const TCustomModel& newRow, std::string& sql) const = 0;
+  virtual void DeleteSQL(const TCustomModel& row, std::string& sql) const = 0;
+  virtual bool SameKey(const TCustomModel& a, const TCustomModel& b) const = 0;
+  // Raises ETableWriteRefused when the row must not be written; `twin` is
+  // its snapshot row, null for a new row.
+  virtual void CheckWritable(const TCustomModel& row, const TCustomModel* twin) const {}
+
+  // The snapshot twin of a working row, or null.
+  TCustomModel* SnapshotTwin(const TCustomModel& row) const;
+
+  TStorageCore& storage_;
+  TCustomModels& snapshot_;
+  TCustomModels& working_;
+
+ private:
+  std::unique_ptr<db::Statement> statement_;
+  std::string table_;
+  bool writable_;
+};
