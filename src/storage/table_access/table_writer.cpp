@@ -19,7 +19,7 @@ TCustomModel* TTableWriter::SnapshotTwin(const TCustomModel& row) const {
   return snapshot_.FindItemID(row.TwinItemID);
 }
 
-std::vector<std::string> TTableWriter::PendingStatements() const {
+TTableWriter::TStatements TTableWriter::PendingStatements() const {
   // Each working row's snapshot row: its twin, or a deleted row of the same key.
   std::vector<const TCustomModel*> oldRows(working_.Count(), nullptr);
   std::set<int> replaced;
@@ -39,11 +39,11 @@ std::vector<std::string> TTableWriter::PendingStatements() const {
   }
   for (int w = 0; w < working_.Count(); ++w) CheckWritable(*working_.GetItem(w), oldRows[w]);
 
-  std::vector<std::string> statements;
+  TStatements statements;
   std::string sql;
   for (const TCustomModel* row : deleted) {
     DeleteSQL(*row, sql);
-    statements.push_back(sql);
+    statements.Deletes.push_back(sql);
   }
   for (int w = 0; w < working_.Count(); ++w) {
     if (oldRows[w]) {
@@ -51,17 +51,25 @@ std::vector<std::string> TTableWriter::PendingStatements() const {
     } else {
       InsertSQL(*working_.GetItem(w), sql);
     }
-    if (!sql.empty()) statements.push_back(sql);
+    if (!sql.empty()) statements.Writes.push_back(sql);
+  }
+  if (!writable_ && !(statements.Deletes.empty() && statements.Writes.empty())) {
+    throw ETableWriteRefused("Changes to " + table_ + " cannot be saved here: the table is maintained elsewhere.");
   }
   return statements;
 }
 
 void TTableWriter::ApplyUpdates() {
-  const std::vector<std::string> statements = PendingStatements();
-  if (!writable_ && !statements.empty()) {
-    throw ETableWriteRefused("Changes to " + table_ + " cannot be saved here: the table is maintained elsewhere.");
-  }
-  for (const std::string& sql : statements) ApplySQL(sql);
+  ApplyDeletes();
+  ApplyInsertsAndUpdates();
+}
+
+void TTableWriter::ApplyDeletes() {
+  for (const std::string& sql : PendingStatements().Deletes) ApplySQL(sql);
+}
+
+void TTableWriter::ApplyInsertsAndUpdates() {
+  for (const std::string& sql : PendingStatements().Writes) ApplySQL(sql);
 }
 
 void TTableWriter::ApplySQL(const std::string& sql) {

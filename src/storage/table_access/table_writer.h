@@ -32,12 +32,21 @@ class TTableWriter : public TCustomModelMutator {
   TTableWriter(const TTableWriter&) = delete;
   TTableWriter& operator=(const TTableWriter&) = delete;
 
+  // ApplyDeletes, then ApplyInsertsAndUpdates. Each half first checks every
+  // row and refuses before running any statement.
   void ApplyUpdates() override;
+  void ApplyDeletes() override;
+  void ApplyInsertsAndUpdates() override;
   // Runs the text in the shared transaction unless it is blank.
   void ApplySQL(const std::string& sql);
 
-  // The statements ApplyUpdates would run now, in order (no blank ones).
-  std::vector<std::string> PendingStatements() const;
+  struct TStatements {
+    std::vector<std::string> Deletes;
+    // Updates and inserts in working-cache order; no empty ones.
+    std::vector<std::string> Writes;
+  };
+  // The statements the writer would run now.
+  TStatements PendingStatements() const;
 
  protected:
   // A table whose rows the unit of work never writes (`writable` false)

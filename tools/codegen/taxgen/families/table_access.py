@@ -54,6 +54,16 @@ NULL_TEST = {
 }
 
 
+# The alternative of a finder's key value (TKeyValue) that holds each type.
+REQUEST_TYPE = {
+    "text": "std::string",
+    "memo": "std::string",
+    "int32": "int32_t",
+    "datetime": "double",
+    "currency": "Currency",
+}
+
+
 class TableAccessError(Exception):
     pass
 
@@ -149,7 +159,7 @@ def _key_clause(keys, row):
     parts = []
     for index, key in enumerate(keys):
         lead = " " if index == 0 else " and "
-        parts.append(f'"{lead}{key.name} = " + {_literal(key, f"{row}.{_getter(key)}()")}')
+        parts.append(f'std::string("{lead}{key.name} = ") + {_literal(key, f"{row}.{_getter(key)}()")}')
     return " + ".join(parts)
 
 
@@ -217,6 +227,11 @@ class _Table:
         values["fills"] = "".join(fills)
         values["declarations"] = "".join(header.snippet("decl_" + f.lower(), **values) for f in forms)
         values["definitions"] = "".join(source.snippet("def_" + f.lower(), **values) for f in forms)
+        values["key_count"] = str(len(self.keys))
+        if "PK" in forms:
+            values["request_keys"] = ", ".join(
+                f"std::get<{REQUEST_TYPE[k.domain.base_type]}>(request.Keys[{i}])" for i, k in enumerate(self.keys))
+        values["dispatch"] = "".join(source.snippet("dispatch_" + f.lower(), **values) for f in forms)
         return values
 
     # Writers
@@ -293,7 +308,8 @@ def generate(catalogue, templates):
     return {
         READERS_HEADER: readers_h.frame(notice=GENERATED_NOTICE, readers=readers_h.each("reader", reader_values)),
         READERS_SOURCE: readers_cpp.frame(notice=GENERATED_NOTICE,
-                                          readers=readers_cpp.each("reader", reader_values)),
+                                          readers=readers_cpp.each("reader", reader_values),
+                                          registrations=readers_cpp.each("registration", reader_values)),
         WRITERS_HEADER: writers_h.frame(notice=GENERATED_NOTICE,
                                         writers=writers_h.each("writer", [t.common() for t in tables])),
         WRITERS_SOURCE: writers_cpp.frame(notice=GENERATED_NOTICE,

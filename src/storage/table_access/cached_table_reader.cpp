@@ -1,4 +1,4 @@
-#include "storage/table_access/table_reader.h"
+#include "storage/table_access/cached_table_reader.h"
 
 #include <stdexcept>
 
@@ -6,7 +6,7 @@
 #include "storage/dao_utils.h"
 #include "storage/storage_core.h"
 
-TTableReader::TTableReader(TStorageCore& storage, TTableModels& working, TTableModels& snapshot,
+TCachedTableReader::TCachedTableReader(TStorageCore& storage, TTableModels& working, TTableModels& snapshot,
                            std::vector<std::string> lines)
     : storage_(storage), working_(working), snapshot_(snapshot), lines_(std::move(lines)) {
   std::string sql;
@@ -16,7 +16,7 @@ TTableReader::TTableReader(TStorageCore& storage, TTableModels& working, TTableM
   Reset();
 }
 
-TTableReader::~TTableReader() {
+TCachedTableReader::~TCachedTableReader() {
   try {
     query_->Close();
   } catch (...) {
@@ -24,12 +24,12 @@ TTableReader::~TTableReader() {
   }
 }
 
-void TTableReader::Reset() {
+void TCachedTableReader::Reset() {
   query_->Close();
   query_->Execute();
 }
 
-bool TTableReader::MoveNext() {
+bool TCachedTableReader::MoveNext() {
   while (!query_->Eof()) {
     TCustomModel* row = TakeRecord();
     query_->Next();
@@ -41,7 +41,7 @@ bool TTableReader::MoveNext() {
   return false;
 }
 
-TCustomModel* TTableReader::TakeRecord() {
+TCustomModel* TCachedTableReader::TakeRecord() {
   if (TCustomModel* cached = FindRecordKey(working_, *query_)) return cached;
   if (TCustomModel* asRead = FindRecordKey(snapshot_, *query_)) {
     // Read before in this unit of work: its working row, whose key the caller

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/model/custom_model_enumerator.h"
 #include "models/table_models.h"
 #include "platform/db/statement.h"
+#include "storage/table_reader.h"
 
 class TStorageCore;
 
@@ -17,11 +17,11 @@ class TStorageCore;
 // never refreshed; a record whose row was deleted from the working cache in
 // the current unit of work is skipped, so reading it again cannot undo the
 // delete.
-class TTableReader : public TCustomModelEnumerator {
+class TCachedTableReader : public TTableReader {
  public:
-  ~TTableReader() override;
-  TTableReader(const TTableReader&) = delete;
-  TTableReader& operator=(const TTableReader&) = delete;
+  ~TCachedTableReader() override;
+  TCachedTableReader(const TCachedTableReader&) = delete;
+  TCachedTableReader& operator=(const TCachedTableReader&) = delete;
 
   bool MoveNext() override;
   // Runs the query again from its first record.
@@ -29,10 +29,10 @@ class TTableReader : public TCustomModelEnumerator {
 
   const std::vector<std::string>& SqlLines() const { return lines_; }
   // The working row of the last record taken; null before the first.
-  TCustomModel* CurrentRow() const { return current_; }
+  TCustomModel* Current() const override { return current_; }
 
  protected:
-  TTableReader(TStorageCore& storage, TTableModels& working, TTableModels& snapshot, std::vector<std::string> lines);
+  TCachedTableReader(TStorageCore& storage, TTableModels& working, TTableModels& snapshot, std::vector<std::string> lines);
 
   // The first row of `cache` whose key equals the record's key.
   virtual TCustomModel* FindRecordKey(const TCustomModels& cache, const db::Statement& query) const = 0;
