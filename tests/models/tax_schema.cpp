@@ -53,17 +53,17 @@ void RunTaxSchemaScripts(db::Database& database) {
   }
   std::sort(scripts.begin(), scripts.end());
   for (const auto& script : scripts) {
+    db::Transaction transaction(database);
+    transaction.Start();
     for (const std::string& sql : SplitScriptStatements(ReadFile(script))) {
-      db::Transaction transaction(database);
-      transaction.Start();
       try {
         db::Statement statement(database, sql, &transaction);
         statement.Execute();
       } catch (const std::exception& e) {
         throw std::runtime_error(script.filename().string() + ": " + e.what() + "\n" + sql);
       }
-      transaction.Commit();
     }
+    transaction.Commit();
   }
 }
 

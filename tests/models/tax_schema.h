@@ -12,8 +12,8 @@
 // line (comments, blank lines) is no statement.
 std::vector<std::string> SplitScriptStatements(std::string_view script);
 
-// Runs every script of schema/tax/ in name order, one committed transaction
-// per statement.
+// Runs every script of schema/tax/ in name order, each in one transaction
+// committed at its end.
 void RunTaxSchemaScripts(db::Database& database);
 
 // A database built once per test program from the tax schema scripts.
