@@ -57,7 +57,7 @@ TEST(EveryFamily, CreatesClonesComparesAndValidatesARow) {
     std::unique_ptr<TTableModels> rows = table.CreateCollection(table.DefaultRowClass());
     ASSERT_EQ(rows->TableName(), table.Table);
     TCustomModel* row = rows->Add();
-    auto& published = dynamic_cast<TPersistent&>(*row);
+    TPersistent& published = *row;
     const std::vector<const TPropInfo*> properties = published.PropTable().Properties();
     ASSERT_EQ(properties.size(), table.Columns.size());
 
@@ -72,7 +72,7 @@ TEST(EveryFamily, CreatesClonesComparesAndValidatesARow) {
     copy->Clone(*row);
     EXPECT_TRUE(copy->Equals(*row));
     EXPECT_TRUE(row->Equals(*copy));
-    auto& copied = dynamic_cast<TPersistent&>(*copy);
+    TPersistent& copied = *copy;
     for (std::size_t i = 0; i < properties.size(); ++i) {
       SCOPED_TRACE(std::string(properties[i]->Name));
       const Variant kept = properties[i]->Get(copied);
