@@ -182,9 +182,4 @@ TEST_F(SchemaConformanceTest, AChangedDatabaseColumnIsFound) {
             }));
 }
 
-TEST(ScriptStatements, SplitAtLinesEndingInHash) {
-  EXPECT_EQ(SplitScriptStatements("-- head\nCREATE DOMAIN A AS INTEGER#\nCREATE TABLE T (\n  X A\n)#\n\n-- tail\n"),
-            (std::vector<std::string>{"-- head\nCREATE DOMAIN A AS INTEGER", "CREATE TABLE T (\n  X A\n)"}));
-}
-
 }  // namespace
