@@ -1,13 +1,34 @@
-// The treasurer's office program. Start-up is still minimal: it opens the
-// main window and runs until the window is closed.
+// The treasurer's office program: start-up and shutdown only.
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
+#include <iostream>
+#include <string>
+
+#include "foundation/files/program_info.h"
+#include "foundation/logging/log_file.h"
+#include "foundation/options/option_files.h"
+#include "foundation/options/user_optional_message_store.h"
+#include "platform/ui/qt_dialog_service.h"
 
 int main(int argc, char* argv[]) {
+  SetProgramArguments(argc, argv);
+  SetProgramVersion(TAX_BUILD_NUMBER);
+  StartLogging();
+
   QApplication app(argc, argv);
   QApplication::setApplicationName("QV");
   QApplication::setApplicationVersion(TAX_BUILD_NUMBER);
+  TQtDialogService& dialogs = InstallQtUiServices();
+
+  std::string optionErrors;
+  StartOptionFiles([&](const std::string& message) {
+    std::cerr << message << '\n';
+    optionErrors += message + "\n";
+  });
+  LogFileName = RevisionedLogFileName();
+  TUserOptionalMessageStore optionalMessages;
+  SetOptionalMessageStore(&optionalMessages);
 
   QMainWindow window;
   window.setObjectName("QVMainForm");
@@ -16,11 +37,18 @@ int main(int argc, char* argv[]) {
   label->setAlignment(Qt::AlignCenter);
   window.setCentralWidget(label);
   window.resize(800, 600);
+  dialogs.SetMainWindow(&window);
   window.show();
+  if (!optionErrors.empty()) label->setText(QString::fromLatin1(optionErrors.c_str()));
 
   // QV_EXIT_AFTER_START=1 closes the window as soon as the event loop runs,
   // so scripts can check that the program starts.
   if (qEnvironmentVariableIntValue("QV_EXIT_AFTER_START") == 1)
     QMetaObject::invokeMethod(&app, &QApplication::quit, Qt::QueuedConnection);
-  return app.exec();
+  const int result = app.exec();
+
+  SetOptionalMessageStore(nullptr);
+  dialogs.SetMainWindow(nullptr);
+  StopOptionFiles();
+  return result;
 }

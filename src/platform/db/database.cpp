@@ -1,0 +1,215 @@
+#include "platform/db/database.h"
+
+#include <ibase.h>
+
+#include <array>
+
+#include "platform/db/database_error.h"
+#include "platform/db/detail/ascii_text.h"
+#include "platform/db/detail/database_impl.h"
+#include "platform/db/detail/transaction_impl.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+
+namespace db {
+
+namespace detail {
+
+Firebird::IAttachment* DatabaseImpl::Attachment() const {
+  if (!attachment) throw EDatabaseError("Database \"" + name + "\" is not connected");
+  return attachment;
+}
+
+void DatabaseImpl::Trace(TraceFlag kind, const std::string& text) const {
+  if (Tracing(kind)) traceHook(kind, text);
+}
+
+void DatabaseImpl::Fail(Status& status, std::string_view sql) const {
+  try {
+    status.Raise(sql);
+  } catch (const EDatabaseError& error) {
+    if (Tracing(TraceFlag::Error)) Trace(TraceFlag::Error, std::string("Error: ") + error.what());
+    throw;
+  }
+}
+
+}  // namespace detail
+
+namespace {
+
+// Connection parameters by name and their DPB tags.
+struct DpbName {
+  const char* name;
+  unsigned char tag;
+};
+constexpr std::array<DpbName, 5> DpbNames = {{
+    {"user_name", isc_dpb_user_name},
+    {"password", isc_dpb_password},
+    {"sql_role_name", isc_dpb_sql_role_name},
+    {"lc_ctype", isc_dpb_lc_ctype},
+    {"config", isc_dpb_config},  // per-database settings of firebird.conf
+}};
+
+const DpbName& FindDpbName(std::string_view name) {
+  for (const DpbName& entry : DpbNames) {
+    if (detail::EqualsNoCase(entry.name, name)) return entry;
+  }
+  throw EDatabaseError("Unknown connection parameter \"" + std::string(name) + "\"");
+}
+
+void FillConnectParams(detail::ParameterBlock& dpb, const std::map<std::string, std::string>& params) {
+  for (const auto& [name, value] : params) dpb.String(FindDpbName(name).tag, value);
+  if (!params.contains("lc_ctype")) dpb.String(isc_dpb_lc_ctype, "ISO8859_1");
+}
+
+}  // namespace
+
+Database::Database(EventDispatcher& dispatcher) : impl_(std::make_unique<detail::DatabaseImpl>(*this, dispatcher)) {
+  impl_->defaultTransaction = std::make_unique<Transaction>(*this);
+}
+
+Database::~Database() {
+  try {
+    Disconnect();
+  } catch (...) {
+    // A failing detach at destruction leaves nothing to recover.
+  }
+  impl_->defaultTransaction.reset();
+  for (auto* set : {&impl_->events, &impl_->statements, &impl_->transactions}) {
+    for (detail::ConnectionUser* user : std::set(*set)) user->OnDatabaseDestroyed();
+  }
+}
+
+void Database::SetDatabaseName(std::string name) {
+  impl_->name = std::move(name);
+}
+
+const std::string& Database::DatabaseName() const {
+  return impl_->name;
+}
+
+void Database::SetParam(std::string_view name, std::string value) {
+  impl_->params[FindDpbName(name).name] = std::move(value);
+}
+
+std::string Database::Param(std::string_view name) const {
+  auto it = impl_->params.find(FindDpbName(name).name);
+  return it == impl_->params.end() ? std::string() : it->second;
+}
+
+void Database::ClearParams() {
+  impl_->params.clear();
+}
+
+void Database::Connect() {
+  if (impl_->attachment) Disconnect();
+  impl_->Trace(TraceFlag::Connect, "Connect: " + impl_->name);
+  detail::ParameterBlock dpb(Firebird::IXpbBuilder::DPB);
+  FillConnectParams(dpb, impl_->params);
+  dpb.Int(isc_dpb_sql_dialect, 3);
+  detail::Status status;
+  impl_->attachment = detail::Provider()->attachDatabase(status.get(), impl_->name.c_str(), dpb.Length(), dpb.Buffer());
+  impl_->CheckStatus(status);
+}
+
+void Database::CreateDatabase(int pageSize) {
+  if (impl_->attachment) Disconnect();
+  impl_->Trace(TraceFlag::Connect, "Create database: " + impl_->name);
+  detail::ParameterBlock dpb(Firebird::IXpbBuilder::DPB);
+  FillConnectParams(dpb, impl_->params);
+  dpb.Int(isc_dpb_page_size, pageSize);
+  dpb.Int(isc_dpb_sql_dialect, 3);
+  dpb.String(isc_dpb_set_db_charset, "ISO8859_1");
+  detail::Status status;
+  impl_->attachment = detail::Provider()->createDatabase(status.get(), impl_->name.c_str(), dpb.Length(), dpb.Buffer());
+  impl_->CheckStatus(status);
+}
+
+void Database::Disconnect() {
+  if (!impl_->attachment) return;
+  for (auto* set : {&impl_->events, &impl_->statements, &impl_->transactions}) {
+    for (detail::ConnectionUser* user : std::set(*set)) user->OnDisconnect();
+  }
+  impl_->Trace(TraceFlag::Connect, "Disconnect: " + impl_->name);
+  detail::Status status;
+  impl_->attachment->detach(status.get());
+  if (status.Failed()) {
+    // The handle is unusable either way; let it go and report.
+    impl_->attachment->release();
+    impl_->attachment = nullptr;
+    impl_->Fail(status);
+  }
+  impl_->attachment = nullptr;
+}
+
+bool Database::Connected() const {
+  return impl_->attachment != nullptr;
+}
+
+void Database::DropDatabase() {
+  Firebird::IAttachment* attachment = impl_->Attachment();
+  for (auto* set : {&impl_->events, &impl_->statements, &impl_->transactions}) {
+    for (detail::ConnectionUser* user : std::set(*set)) user->OnDisconnect();
+  }
+  impl_->Trace(TraceFlag::Connect, "Drop database: " + impl_->name);
+  detail::Status status;
+  attachment->dropDatabase(status.get());
+  impl_->CheckStatus(status);
+  impl_->attachment = nullptr;
+}
+
+OdsVersion Database::GetOdsVersion() {
+  const unsigned char items[] = {isc_info_ods_version, isc_info_ods_minor_version, isc_info_end};
+  unsigned char buffer[64] = {};
+  detail::Status status;
+  impl_->Attachment()->getInfo(status.get(), sizeof items, items, sizeof buffer, buffer);
+  impl_->CheckStatus(status);
+  OdsVersion version;
+  for (const unsigned char* p = buffer; *p != isc_info_end && p < buffer + sizeof buffer;) {
+    unsigned char item = *p++;
+    int length = isc_portable_integer(p, 2);
+    p += 2;
+    int value = isc_portable_integer(p, static_cast<short>(length));
+    p += length;
+    if (item == isc_info_ods_version) version.major = value;
+    if (item == isc_info_ods_minor_version) version.minor = value;
+  }
+  return version;
+}
+
+std::string Database::CurrentUser() {
+  Transaction transaction(*this);
+  transaction.SetParams({"read_committed", "rec_version", "read"});
+  Statement query(*this, "select current_user from rdb$database", &transaction);
+  query.Execute();
+  std::string user = query.Fields(0).AsString();
+  query.Close();
+  transaction.Commit();
+  return user;
+}
+
+Transaction& Database::DefaultTransaction() {
+  return *impl_->defaultTransaction;
+}
+
+EventDispatcher& Database::Dispatcher() const {
+  return impl_->dispatcher;
+}
+
+void Database::ExecuteImmediate(std::string_view sql) {
+  Transaction transaction(*this);
+  transaction.Start();
+  impl_->Trace(TraceFlag::Statement, "Execute immediate: " + std::string(sql));
+  detail::Status status;
+  impl_->Attachment()->execute(status.get(), transaction.Impl().Handle(), static_cast<unsigned>(sql.size()), sql.data(),
+                               3, nullptr, nullptr, nullptr, nullptr);
+  impl_->CheckStatus(status, sql);
+  transaction.Commit();
+}
+
+void Database::SetTrace(TraceFlags flags, TraceHook hook) {
+  impl_->traceFlags = flags;
+  impl_->traceHook = std::move(hook);
+}
+
+}  // namespace db

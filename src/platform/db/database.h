@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/db/trace.h"
+
+namespace db {
+
+class EventDispatcher;
+class Transaction;
+EventDispatcher& MainDispatcher();
+namespace detail {
+struct DatabaseImpl;
+}
+
+// The on-disk structure version of a database (12.0 for Firebird 3).
+struct OdsVersion {
+  int major = 0;
+  int minor = 0;
+};
+
+// One connection to a Firebird database. The database name is a plain file
+// path (opened in this process by the embedded engine), "host:path" or
+// "host/port:path" (a Firebird server). Text travels as ISO-8859-1 bytes.
+//
+// Each connection owns a default transaction, used by every statement that is
+// given no transaction of its own. Disconnect() rolls back every transaction
+// still active on the connection.
+class Database {
+ public:
+  explicit Database(EventDispatcher& dispatcher = MainDispatcher());
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  void SetDatabaseName(std::string name);
+  const std::string& DatabaseName() const;
+
+  // Connection parameters by name: "user_name", "password", "sql_role_name",
+  // "lc_ctype" (ISO8859_1 unless set) and "config" (per-database settings of
+  // firebird.conf, embedded engine). Another name raises EDatabaseError.
+  void SetParam(std::string_view name, std::string value);
+  std::string Param(std::string_view name) const;
+  void ClearParams();
+
+  void Connect();
+  void Disconnect();
+  bool Connected() const;
+
+  // Creates the database file (character set ISO8859_1, SQL dialect 3) and
+  // leaves this object connected to it.
+  void CreateDatabase(int pageSize = 4096);
+  // Drops the connected database; the object is disconnected afterwards.
+  void DropDatabase();
+
+  OdsVersion GetOdsVersion();
+  // The server's name of the connected user ("SYSDBA"), read in a short
+  // transaction of its own.
+  std::string CurrentUser();
+
+  Transaction& DefaultTransaction();
+  EventDispatcher& Dispatcher() const;
+
+  // Runs one statement without parameters in a transaction of its own and
+  // commits it (DDL, scripts).
+  void ExecuteImmediate(std::string_view sql);
+
+  // Trace of prepares, executes, fetches, errors, transactions, connects...
+  // `hook` receives the text of each kind of activity named in `flags`.
+  void SetTrace(TraceFlags flags, TraceHook hook);
+
+  detail::DatabaseImpl& Impl() const { return *impl_; }
+
+ private:
+  std::unique_ptr<detail::DatabaseImpl> impl_;
+};
+
+}  // namespace db

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace db {
+
+// The one error of the database layer. what() is the server's full text (all
+// lines of its status, joined by "\n"); the codes let callers tell errors
+// apart without reading text. A refusal raised by a stored procedure with a
+// named Firebird exception carries that name, so callers recognise it by
+// name rather than by the engine's exception number.
+class EDatabaseError : public std::runtime_error {
+ public:
+  struct Details {
+    int sqlCode = 0;
+    intptr_t gdsCode = 0;
+    std::string exceptionName;
+    std::string exceptionMessage;
+    std::string sql;
+  };
+
+  explicit EDatabaseError(const std::string& message) : std::runtime_error(message) {}
+  EDatabaseError(const std::string& message, Details details)
+      : std::runtime_error(message), details_(std::move(details)) {}
+
+  const char* ServerText() const { return what(); }
+  // The SQL code of the status (-803 duplicate key, -204 unknown object, ...);
+  // 0 for errors raised by this layer itself.
+  int SqlCode() const { return details_.sqlCode; }
+  // The first GDS code of the status (isc_... numbers); 0 for our own errors.
+  intptr_t GdsCode() const { return details_.gdsCode; }
+  // The name of the user-defined exception a procedure raised, as the
+  // database holds it (upper case for unquoted names); empty otherwise.
+  const std::string& ExceptionName() const { return details_.exceptionName; }
+  // The message the procedure raised with it (the exception's own text or
+  // the one given to EXCEPTION ... 'text').
+  const std::string& ExceptionMessage() const { return details_.exceptionMessage; }
+  // Case-insensitive test of the user exception's name.
+  bool IsException(std::string_view name) const;
+  // The statement that failed, when the error came from one.
+  const std::string& Sql() const { return details_.sql; }
+
+ private:
+  Details details_;
+};
+
+}  // namespace db

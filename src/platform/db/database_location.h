@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace db {
+
+// A database name split into the server part and the path on that server:
+// "host:path" and "host/port:path" name a server, a plain path the embedded
+// engine (empty server).
+struct DatabaseLocation {
+  std::string server;
+  std::string path;
+};
+
+DatabaseLocation SplitDatabaseName(const std::string& databaseName);
+
+}  // namespace db

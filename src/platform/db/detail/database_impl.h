@@ -1,0 +1,56 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/db/database.h"
+#include "platform/db/detail/firebird_api.h"
+#include "platform/db/event_dispatcher.h"
+#include "platform/db/transaction.h"
+
+namespace db::detail {
+
+struct TransactionImpl;
+struct StatementImpl;
+
+// Something bound to a connection that must let go of its engine handles
+// before the connection closes.
+class ConnectionUser {
+ public:
+  virtual void OnDisconnect() = 0;
+  // The Database object is being destroyed: forget it.
+  virtual void OnDatabaseDestroyed() = 0;
+
+ protected:
+  ~ConnectionUser() = default;
+};
+
+struct DatabaseImpl {
+  DatabaseImpl(Database& self, EventDispatcher& dispatcher) : self(self), dispatcher(dispatcher) {}
+
+  Firebird::IAttachment* Attachment() const;  // raises when not connected
+  bool Tracing(TraceFlag kind) const { return traceHook && HasTraceFlag(traceFlags, kind); }
+  void Trace(TraceFlag kind, const std::string& text) const;
+  // Raises the status of a failed call after tracing it.
+  [[noreturn]] void Fail(Status& status, std::string_view sql = {}) const;
+  void CheckStatus(Status& status, std::string_view sql = {}) const {
+    if (status.Failed()) Fail(status, sql);
+  }
+
+  Database& self;
+  EventDispatcher& dispatcher;
+  std::string name;
+  std::map<std::string, std::string> params;
+  Firebird::IAttachment* attachment = nullptr;
+  std::unique_ptr<Transaction> defaultTransaction;
+  // Released on Disconnect() in this order: events, statements, transactions.
+  std::set<ConnectionUser*> events;
+  std::set<ConnectionUser*> statements;
+  std::set<ConnectionUser*> transactions;
+  TraceFlags traceFlags = NoTrace;
+  TraceHook traceHook;
+};
+
+}  // namespace db::detail

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <initializer_list>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/db/detail/firebird_api.h"
+#include "platform/db/service_login.h"
+
+namespace db::detail {
+
+int ReadInt16(const unsigned char* p);
+int ReadInt32(const unsigned char* p);
+
+// One attachment to a service manager ("service_mgr" of the embedded engine
+// or "server:service_mgr"), detached when it goes.
+class ServiceSession {
+ public:
+  ServiceSession(const ServiceLogin& login, const std::string& server);
+  ~ServiceSession();
+  ServiceSession(const ServiceSession&) = delete;
+  ServiceSession& operator=(const ServiceSession&) = delete;
+
+  void Start(ParameterBlock& request);
+
+  // Asks for `items` (sending `send` first) and answers the response buffer.
+  std::vector<unsigned char> Query(std::initializer_list<unsigned char> items,
+                                   const std::vector<unsigned char>& send = {});
+  std::vector<unsigned char> Query(unsigned char item) { return Query({item}); }
+
+  // Reads the service's output line by line until it ends; this is also how
+  // a caller waits for the service to finish and learns of its failure.
+  void ReadLines(const ServiceOutput& output);
+  // Copies the service's standard output (a backup to "stdout") to `out`.
+  void ReadOutput(std::ostream& out);
+  // Feeds the service's standard input (a restore from "stdin") from `in`
+  // as the service asks for it, until it ends.
+  void WriteInput(std::istream& in);
+
+ private:
+  Status status_;
+  Firebird::IService* service_ = nullptr;
+};
+
+}  // namespace db::detail

@@ -1,0 +1,237 @@
+#include "platform/db/field.h"
+
+#include <ibase.h>
+
+#include <charconv>
+#include <cstring>
+#include <limits>
+
+#include "platform/db/database_error.h"
+#include "platform/db/detail/statement_impl.h"
+#include "platform/db/detail/value_codec.h"
+
+namespace db {
+
+namespace {
+
+template <typename T>
+T Load(const unsigned char* data) {
+  T value;
+  std::memcpy(&value, data, sizeof value);
+  return value;
+}
+
+bool IsInteger(unsigned type) {
+  return type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64;
+}
+
+[[noreturn]] void CannotConvert(const Field& field, const char* to) {
+  throw EDatabaseError("Field \"" + field.Name() + "\" cannot be read as " + to);
+}
+
+}  // namespace
+
+FieldType Field::Type() const {
+  switch (owner_->columns[index_].type) {
+    case SQL_TEXT:
+      return FieldType::Text;
+    case SQL_VARYING:
+      return FieldType::VarText;
+    case SQL_SHORT:
+      return FieldType::Int16;
+    case SQL_LONG:
+      return FieldType::Int32;
+    case SQL_INT64:
+      return FieldType::Int64;
+    case SQL_FLOAT:
+      return FieldType::Float;
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+      return FieldType::Double;
+    case SQL_TYPE_DATE:
+      return FieldType::Date;
+    case SQL_TYPE_TIME:
+      return FieldType::Time;
+    case SQL_TIMESTAMP:
+      return FieldType::Timestamp;
+    case SQL_BLOB:
+      return FieldType::Blob;
+    case SQL_BOOLEAN:
+      return FieldType::Boolean;
+    default:
+      return FieldType::Other;
+  }
+}
+
+int Field::Scale() const {
+  return owner_->columns[index_].scale;
+}
+
+unsigned Field::Length() const {
+  return owner_->columns[index_].length;
+}
+
+bool Field::IsNull() const {
+  return owner_->IsNull(index_);
+}
+
+std::string Field::AsString() const {
+  if (IsNull()) return {};
+  const detail::ColumnLayout& column = owner_->columns[index_];
+  const unsigned char* data = owner_->Value(index_);
+  switch (column.type) {
+    case SQL_TEXT:
+      return std::string(reinterpret_cast<const char*>(data), column.length);
+    case SQL_VARYING:
+      return std::string(reinterpret_cast<const char*>(data) + 2, Load<uint16_t>(data));
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+      return detail::FormatScaled(AsInt64Scaled(), column.scale);
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+      return detail::FormatDouble(AsDouble());
+    case SQL_TYPE_DATE:
+      return detail::FormatEngineDate(Load<ISC_DATE>(data));
+    case SQL_TYPE_TIME:
+      return detail::FormatEngineTime(Load<ISC_TIME>(data));
+    case SQL_TIMESTAMP: {
+      auto stamp = Load<ISC_TIMESTAMP>(data);
+      return detail::FormatEngineDate(stamp.timestamp_date) + " " + detail::FormatEngineTime(stamp.timestamp_time);
+    }
+    case SQL_BLOB:
+      return owner_->ReadBlob(index_);
+    case SQL_BOOLEAN:
+      return *data ? "true" : "false";
+    default:
+      CannotConvert(*this, "text");
+  }
+}
+
+int64_t Field::AsInt64Scaled() const {
+  const unsigned char* data = owner_->Value(index_);
+  switch (owner_->columns[index_].type) {
+    case SQL_SHORT:
+      return Load<int16_t>(data);
+    case SQL_LONG:
+      return Load<int32_t>(data);
+    case SQL_INT64:
+      return Load<int64_t>(data);
+    default:
+      CannotConvert(*this, "a number");
+  }
+}
+
+int64_t Field::AsInt64() const {
+  if (IsNull()) return 0;
+  const detail::ColumnLayout& column = owner_->columns[index_];
+  if (IsInteger(column.type)) return detail::ScaledToWhole(AsInt64Scaled(), column.scale);
+  if (column.type == SQL_TEXT || column.type == SQL_VARYING) {
+    std::string text = AsString();
+    size_t begin = text.find_first_not_of(' ');
+    size_t end = text.find_last_not_of(' ');
+    int64_t value = 0;
+    if (begin != std::string::npos) {
+      auto [ptr, error] = std::from_chars(text.data() + begin, text.data() + end + 1, value);
+      if (error == std::errc() && ptr == text.data() + end + 1) return value;
+    }
+    CannotConvert(*this, "an integer");
+  }
+  if (column.type == SQL_BOOLEAN) return *owner_->Value(index_) ? 1 : 0;
+  double value = AsDouble();
+  if (!(value >= -9.2233720368547758e18 && value < 9.2233720368547758e18)) CannotConvert(*this, "a 64-bit integer");
+  return static_cast<int64_t>(value < 0 ? value - 0.5 : value + 0.5);
+}
+
+int32_t Field::AsInteger() const {
+  int64_t value = AsInt64();
+  if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
+    throw EDatabaseError("Value " + std::to_string(value) + " of field \"" + name_ + "\" is out of the 32-bit range");
+  }
+  return static_cast<int32_t>(value);
+}
+
+int16_t Field::AsInt16() const {
+  int64_t value = AsInt64();
+  if (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max()) {
+    throw EDatabaseError("Value " + std::to_string(value) + " of field \"" + name_ + "\" is out of the 16-bit range");
+  }
+  return static_cast<int16_t>(value);
+}
+
+Currency Field::AsCurrency() const {
+  if (IsNull()) return Currency();
+  const detail::ColumnLayout& column = owner_->columns[index_];
+  if (IsInteger(column.type)) return detail::ScaledToCurrency(AsInt64Scaled(), column.scale);
+  if (column.type == SQL_TEXT || column.type == SQL_VARYING) {
+    std::string text = AsString();
+    size_t begin = text.find_first_not_of(' ');
+    size_t end = text.find_last_not_of(' ');
+    if (auto value = Currency::TryParse(begin == std::string::npos ? "" : text.substr(begin, end - begin + 1))) {
+      return *value;
+    }
+    CannotConvert(*this, "a money amount");
+  }
+  return Currency::FromDouble(AsDouble(), RoundingMode::HalfAwayFromZero);
+}
+
+double Field::AsDouble() const {
+  if (IsNull()) return 0;
+  const detail::ColumnLayout& column = owner_->columns[index_];
+  const unsigned char* data = owner_->Value(index_);
+  switch (column.type) {
+    case SQL_FLOAT:
+      return Load<float>(data);
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+      return Load<double>(data);
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+      return detail::ScaledToDouble(AsInt64Scaled(), column.scale);
+    case SQL_TEXT:
+    case SQL_VARYING: {
+      std::string text = AsString();
+      size_t begin = text.find_first_not_of(' ');
+      size_t end = text.find_last_not_of(' ');
+      double value = 0;
+      if (begin != std::string::npos) {
+        auto [ptr, error] = std::from_chars(text.data() + begin, text.data() + end + 1, value);
+        if (error == std::errc() && ptr == text.data() + end + 1) return value;
+      }
+      CannotConvert(*this, "a number");
+    }
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME:
+    case SQL_TIMESTAMP:
+      return AsDateTime();
+    default:
+      CannotConvert(*this, "a number");
+  }
+}
+
+TDateTime Field::AsDateTime() const {
+  if (IsNull()) return 0;
+  const unsigned char* data = owner_->Value(index_);
+  switch (owner_->columns[index_].type) {
+    case SQL_TYPE_DATE:
+      return detail::FromEngineDate(Load<ISC_DATE>(data));
+    case SQL_TYPE_TIME:
+      return detail::FromEngineTime(Load<ISC_TIME>(data));
+    case SQL_TIMESTAMP: {
+      auto stamp = Load<ISC_TIMESTAMP>(data);
+      return detail::FromEngineTimestamp({stamp.timestamp_date, stamp.timestamp_time});
+    }
+    default:
+      CannotConvert(*this, "a date");
+  }
+}
+
+bool Field::AsBoolean() const {
+  if (IsNull()) return false;
+  if (owner_->columns[index_].type == SQL_BOOLEAN) return *owner_->Value(index_) != 0;
+  return AsInt64() != 0;
+}
+
+}  // namespace db

@@ -1,0 +1,80 @@
+#include "platform/db/stored_procedure.h"
+
+#include "platform/db/database_error.h"
+#include "platform/db/detail/ascii_text.h"
+
+namespace db {
+
+namespace {
+
+bool IsPlainIdentifier(std::string_view name) {
+  if (name.empty() || name.size() > 63) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    char c = name[i];
+    bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    bool other = (c >= '0' && c <= '9') || c == '_' || c == '$';
+    if (!letter && (i == 0 || !other)) return false;
+  }
+  return true;
+}
+
+std::string TrimRight(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+StoredProcedure::StoredProcedure(Database& database, Transaction* transaction)
+    : database_(database), statement_(database, transaction) {}
+
+StoredProcedure::StoredProcedure(Database& database, std::string_view procedureName, Transaction* transaction)
+    : StoredProcedure(database, transaction) {
+  SetProcedureName(procedureName);
+}
+
+void StoredProcedure::SetProcedureName(std::string_view name) {
+  if (!IsPlainIdentifier(name)) throw EDatabaseError("Invalid procedure name \"" + std::string(name) + "\"");
+  statement_.Close();
+  name_ = detail::UpperAscii(name);
+  inputs_.clear();
+  described_ = false;
+}
+
+void StoredProcedure::Describe() {
+  if (described_) return;
+  if (name_.empty()) throw EDatabaseError("No procedure name given");
+  Statement inputs(database_,
+                   "select RDB$PARAMETER_NAME from RDB$PROCEDURE_PARAMETERS "
+                   "where RDB$PROCEDURE_NAME = :name and RDB$PARAMETER_TYPE = 0 and RDB$PACKAGE_NAME is null "
+                   "order by RDB$PARAMETER_NUMBER",
+                   &statement_.GetTransaction());
+  inputs.ParamByName("name").SetString(name_);
+  std::vector<std::string> names;
+  for (inputs.Execute(); !inputs.Eof(); inputs.Next()) names.push_back(TrimRight(inputs.Fields(0).AsString()));
+  inputs.Close();
+
+  std::string sql = "execute procedure " + name_;
+  for (size_t i = 0; i < names.size(); ++i) sql += (i == 0 ? "(:" : ", :") + names[i];
+  if (!names.empty()) sql += ")";
+  statement_.SetSql(sql);
+  inputs_ = std::move(names);
+  described_ = true;
+}
+
+const std::vector<std::string>& StoredProcedure::InputNames() {
+  Describe();
+  return inputs_;
+}
+
+Param& StoredProcedure::ParamByName(std::string_view name) {
+  Describe();
+  return statement_.ParamByName(name);
+}
+
+void StoredProcedure::ExecProc() {
+  Describe();
+  statement_.Execute();
+}
+
+}  // namespace db

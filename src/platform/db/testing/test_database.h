@@ -1,0 +1,76 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/db/database.h"
+#include "platform/db/testing/temp_folder.h"
+
+// Test support for code that needs a real database. Tests run against the
+// embedded engine, each on its own database file in a temporary folder:
+//
+//   class PaymentTest : public db::testing::DatabaseTest {};   // empty database
+//   TEST_F(PaymentTest, Posts) { db::Statement q(Db(), "..."); ... }
+//
+// Tests that need a schema build it once per test program in a template and
+// start every test from a copy of its file, which is much faster than
+// running the scripts again:
+//
+//   db::testing::DatabaseTemplate& TaxSchema() {
+//     static db::testing::DatabaseTemplate t("tax", [](db::Database& db) { /* run scripts */ });
+//     return t;
+//   }
+//   class TaxTest : public db::testing::DatabaseTest {
+//     db::testing::DatabaseTemplate* Template() override { return &TaxSchema(); }
+//   };
+namespace db::testing {
+
+// The user of embedded test connections (the engine does not check it).
+inline constexpr const char* TestUser = "SYSDBA";
+
+// Sets the database name and the test user on db.
+void UseTestDatabase(Database& db, const std::string& path);
+// Creates a database at path with the layer's defaults and leaves db connected.
+void CreateTestDatabase(Database& db, const std::string& path);
+
+// A database file built once per process, on first use, and copied for
+// each test that starts from it.
+class DatabaseTemplate {
+ public:
+  using Builder = std::function<void(Database&)>;
+  DatabaseTemplate(std::string name, Builder build);
+  ~DatabaseTemplate();
+
+  // Copies the template (building it first when needed) to path.
+  void CopyTo(const std::string& path);
+
+ private:
+  std::string name_;
+  Builder build_;
+  std::unique_ptr<TempFolder> folder_;
+  std::string path_;
+};
+
+// A fixture with a connected database of its own in a temporary folder.
+class DatabaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Override to start from a copy of a template instead of an empty database.
+  virtual DatabaseTemplate* Template() { return nullptr; }
+
+  Database& Db() { return *db_; }
+  const std::string& DatabasePath() const { return path_; }
+  TempFolder& Folder() { return *folder_; }
+
+ private:
+  std::unique_ptr<TempFolder> folder_;
+  std::unique_ptr<Database> db_;
+  std::string path_;
+};
+
+}  // namespace db::testing

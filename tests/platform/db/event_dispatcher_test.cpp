@@ -1,0 +1,58 @@
+#include "platform/db/event_dispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace db {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(EventDispatcherTest, WorkPostedOnAnyThreadRunsOnlyWhenTheMainThreadDispatches) {
+  EventDispatcher dispatcher;
+  std::atomic<int> wakeUps{0};
+  dispatcher.SetWakeUp([&] { ++wakeUps; });
+  std::thread::id ranOn;
+  std::thread poster([&] { dispatcher.Post([&] { ranOn = std::this_thread::get_id(); }); });
+  poster.join();
+  EXPECT_EQ(wakeUps, 1);
+  EXPECT_TRUE(dispatcher.HasPending());
+  EXPECT_EQ(dispatcher.DispatchPending(), 1u);
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
+  EXPECT_FALSE(dispatcher.HasPending());
+
+  // Work posted while dispatching runs in the same call, in order.
+  std::vector<int> order;
+  dispatcher.Post([&] {
+    order.push_back(1);
+    dispatcher.Post([&] { order.push_back(3); });
+  });
+  dispatcher.Post([&] { order.push_back(2); });
+  EXPECT_EQ(dispatcher.DispatchPending(), 3u);
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(EventDispatcherTest, TimersFireOnceWhenDueUnlessStopped) {
+  EventDispatcher dispatcher;
+  std::vector<int> fired;
+  auto now = EventDispatcher::Clock::now();
+  dispatcher.StartTimer(now + 60ms, [&] { fired.push_back(2); });
+  dispatcher.StartTimer(now + 20ms, [&] { fired.push_back(1); });
+  auto stopped = dispatcher.StartTimer(now + 40ms, [&] { fired.push_back(99); });
+  dispatcher.StopTimer(stopped);
+
+  EXPECT_EQ(dispatcher.DispatchPending(), 0u) << "nothing is due yet";
+  auto until = now + 2s;
+  while (fired.size() < 2 && EventDispatcher::Clock::now() < until) {
+    dispatcher.WaitForPending(100ms);
+    dispatcher.DispatchPending();
+  }
+  EXPECT_EQ(fired, (std::vector<int>{1, 2}));
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(dispatcher.DispatchPending(), 0u);
+}
+
+}  // namespace
+}  // namespace db
