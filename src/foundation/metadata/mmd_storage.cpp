@@ -51,10 +51,9 @@ class UnitOfWork {
   bool committed_ = false;
 };
 
-std::unique_ptr<TStorage>& StorageInstance() {
-  static std::unique_ptr<TStorage> instance;
-  return instance;
-}
+// Made on first use and freed only by DoneStorage: the engine's own shutdown
+// at exit must not race a connection closing in a static destructor.
+TStorage* storageInstance = nullptr;
 bool storageDone = false;
 
 }  // namespace
@@ -298,12 +297,13 @@ TUserOptions& TStorage::TUserOptions_ByCreateSQL(const std::string& tail) {
 }
 
 TStorage* Storage() {
-  if (!StorageInstance() && !storageDone) StorageInstance() = std::make_unique<TStorage>();
-  return StorageInstance().get();
+  if (!storageInstance && !storageDone) storageInstance = new TStorage();
+  return storageInstance;
 }
 
 void DoneStorage() {
-  StorageInstance().reset();
+  delete storageInstance;
+  storageInstance = nullptr;
   storageDone = true;
 }
 
