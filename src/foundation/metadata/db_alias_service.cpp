@@ -151,7 +151,8 @@ void TQorDbAliasService::DropDatabase(const std::string& aliasName) {
   TMetadataConnection connection(*this);
   TQorOsOptionsService& options = LoadServerOptions();
   const std::string path = AliasPath(aliasName);
-  if (std::filesystem::is_regular_file(path)) DropDb(path, TQorOsOptionsService::GetFirebirdSysdba(), options.AdministratorPassword());
+  if (std::filesystem::is_regular_file(path))
+    DropDb(path, TQorOsOptionsService::GetFirebirdSysdba(), options.AdministratorPassword());
   DeleteAlias(aliasName, true);
 }
 

@@ -104,9 +104,9 @@ TQorMetadataINIFile::TRowScope TCustomQorMetadataAppINIFile::Scope() const {
 void TCustomQorMetadataAppINIFile::LoadValues() {
   try {
     TMetadataConnection connection(Service());
-    const std::string tail = " from APP_OPTIONS  where OPT_SUITE=" + mmd::TSyAppSuiteDomain_AsSqlString(Service().GetSuite()) +
-                             " and OPT_APP=" + mmd::TSyAppCodeDomain_AsSqlString(GetAppCode()) +
-                             " order by OPT_SECTION, OPT_IDENT";
+    const std::string tail =
+        " from APP_OPTIONS  where OPT_SUITE=" + mmd::TSyAppSuiteDomain_AsSqlString(Service().GetSuite()) +
+        " and OPT_APP=" + mmd::TSyAppCodeDomain_AsSqlString(GetAppCode()) + " order by OPT_SECTION, OPT_IDENT";
     FillFrom(mmd::Storage()->TAppOptions_ByCreateSQL(tail), Scope());
   } catch (const db::EDatabaseError& error) {
     // The file keeps what it held; a lost server is worth a line in the log.

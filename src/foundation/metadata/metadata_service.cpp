@@ -2,11 +2,11 @@
 
 #include <unistd.h>
 
+#include "foundation/files/file_system.h"
 #include "foundation/logging/log_file.h"
 #include "foundation/metadata/metadata_places.h"
 #include "foundation/metadata/metadata_schema.h"
 #include "foundation/metadata/mmd_storage.h"
-#include "foundation/files/file_system.h"
 #include "foundation/options/option_files.h"
 #include "foundation/values/qor_strings_sql.h"
 #include "foundation/values/text_basics.h"
@@ -41,7 +41,8 @@ void CreateLocalMetadataDatabase(const std::string& fileName) {
   try {
     RunMetadataScript(database, MetadataSchemaScript());
     const std::string folder = ToSqlString(MavrelDataFolder());
-    database.ExecuteImmediate("update OS_OPTIONS set COMMON_DOCS_FOLDER = " + folder + ", COMMON_APPDATA_FOLDER = " + folder);
+    database.ExecuteImmediate("update OS_OPTIONS set COMMON_DOCS_FOLDER = " + folder +
+                              ", COMMON_APPDATA_FOLDER = " + folder);
     database.Disconnect();
   } catch (...) {
     database.DropDatabase();

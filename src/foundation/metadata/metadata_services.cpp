@@ -30,8 +30,12 @@ void FreeServices() {
 
 // Every service in the order they are given their suite and server.
 std::vector<TQorMetadataService*> ServicesInAssignOrder() {
-  return {DbAliasService.get(),         DbFolderService.get(),        OsOptionsService.get(),
-          AppINIOptionsService.get(),   SuiteINIOptionsService.get(), UserINIOptionsService.get(),
+  return {DbAliasService.get(),
+          DbFolderService.get(),
+          OsOptionsService.get(),
+          AppINIOptionsService.get(),
+          SuiteINIOptionsService.get(),
+          UserINIOptionsService.get(),
           SuiteUserINIOptionsService.get()};
 }
 
@@ -82,9 +86,8 @@ void AssignDefaults(const std::string& suite, const std::string& serverName, con
 
 void SyncServicesToAliasServerName() {
   const std::string server = DbAliasService->GetServerName();
-  for (TQorMetadataService* service :
-       std::vector<TQorMetadataService*>{UserINIOptionsService.get(), SuiteUserINIOptionsService.get(),
-                                         SuiteINIOptionsService.get(), AppINIOptionsService.get(),
-                                         DbFolderService.get(), OsOptionsService.get()})
+  for (TQorMetadataService* service : std::vector<TQorMetadataService*>{
+           UserINIOptionsService.get(), SuiteUserINIOptionsService.get(), SuiteINIOptionsService.get(),
+           AppINIOptionsService.get(), DbFolderService.get(), OsOptionsService.get()})
     service->SetServerName(server);
 }

@@ -48,13 +48,14 @@ std::string CutToWidth(const TMetadataDomain& domain, std::string text) {
   return text;
 }
 
-#define MMD_DEFINE_DOMAIN(Name, IsDateTime, Width, Rule)                                                        \
-  const TMetadataDomain Name##Info{IsDateTime, Width, Rule};                                                    \
-  bool IsValid_##Name(const Name& value, const std::string& caption, TStringList* messages,                     \
-                      const TCustomModel* row) {                                                                \
-    return ValidateDomainValue(Name##Info, AsValue(value), caption, messages, row);                             \
-  }                                                                                                             \
-  std::string Name##_AsSqlString(const Name& value) { return DomainValueAsSqlString(Name##Info, AsValue(value)); }
+#define MMD_DEFINE_DOMAIN(Name, IsDateTime, Width, Rule)                                                               \
+  const TMetadataDomain Name##Info{IsDateTime, Width, Rule};                                                           \
+  bool IsValid_##Name(const Name& value, const std::string& caption, TStringList* messages, const TCustomModel* row) { \
+    return ValidateDomainValue(Name##Info, AsValue(value), caption, messages, row);                                    \
+  }                                                                                                                    \
+  std::string Name##_AsSqlString(const Name& value) {                                                                  \
+    return DomainValueAsSqlString(Name##Info, AsValue(value));                                                         \
+  }
 
 MMD_DEFINE_DOMAIN(TSyAppSuiteDomain, false, 3, TDomainRule::Required)
 MMD_DEFINE_DOMAIN(TSyAppCodeDomain, false, 2, TDomainRule::Required)

@@ -13,8 +13,8 @@ namespace mmd {
 
 // What a domain accepts.
 enum class TDomainRule {
-  Required,        // some character left once blanks and control characters are trimmed
-  LowerYesNo,      // exactly "n" or "y"
+  Required,    // some character left once blanks and control characters are trimmed
+  LowerYesNo,  // exactly "n" or "y"
   AcceptsEverything,
 };
 
@@ -42,11 +42,11 @@ std::string CutToWidth(const TMetadataDomain& domain, std::string text);
 
 // The domains, each with its validator IsValid_<Domain> and its renderer
 // <Domain>_AsSqlString.
-#define MMD_DECLARE_DOMAIN(Name, ValueType)                                                          \
-  using Name = ValueType;                                                                            \
-  extern const TMetadataDomain Name##Info;                                                           \
+#define MMD_DECLARE_DOMAIN(Name, ValueType)                                                           \
+  using Name = ValueType;                                                                             \
+  extern const TMetadataDomain Name##Info;                                                            \
   bool IsValid_##Name(const Name& value, const std::string& caption, TStringList* messages = nullptr, \
-                      const TCustomModel* row = nullptr);                                            \
+                      const TCustomModel* row = nullptr);                                             \
   std::string Name##_AsSqlString(const Name& value);
 
 MMD_DECLARE_DOMAIN(TSyAppSuiteDomain, std::string)

@@ -27,8 +27,7 @@ std::string TMetadataEnumerator::KeySql(const TMetadataTable& table, const std::
   const std::vector<int> columns = table.KeyColumns();
   for (size_t i = 0; i < columns.size() && i < key.size(); ++i) {
     const TMetadataColumn& column = table.Columns[columns[i]];
-    sql += (i == 0 ? "\n where " : "\n   and ") + column.Name + " = " +
-           DomainValueAsSqlString(*column.Domain, key[i]);
+    sql += (i == 0 ? "\n where " : "\n   and ") + column.Name + " = " + DomainValueAsSqlString(*column.Domain, key[i]);
   }
   return sql;
 }

@@ -65,7 +65,8 @@ std::string TMetadataMutator::GenUpdateSQL(const TMetadataRow* oldRow, const TMe
   if (!oldRow || !newRow) return {};
   std::string set;
   for (int i = 0; i < static_cast<int>(table_.Columns.size()); ++i)
-    if (!(oldRow->Value(i) == newRow->Value(i))) set += table_.Columns[i].Name + " = " + Literal(table_.Columns[i], *newRow, i) + ",";
+    if (!(oldRow->Value(i) == newRow->Value(i)))
+      set += table_.Columns[i].Name + " = " + Literal(table_.Columns[i], *newRow, i) + ",";
   if (set.empty()) return {};
   DropLastComma(set);
   std::string text = "update " + table_.Name + " " + "   set " + set + " ";

@@ -26,7 +26,8 @@ TModelFactory RowClassOf() {
 // work (a reading statement would otherwise end it when it closes).
 class UnitOfWork {
  public:
-  explicit UnitOfWork(db::Transaction& transaction) : transaction_(transaction), autoStop_(transaction.AutoStopAction()) {
+  explicit UnitOfWork(db::Transaction& transaction)
+      : transaction_(transaction), autoStop_(transaction.AutoStopAction()) {
     transaction_.SetAutoStopAction(db::TransactionAction::None);
     if (!transaction_.Active()) transaction_.Start();
   }
@@ -233,12 +234,11 @@ TDbAliases& TStorage::TDbAliases_All() {
 }
 
 std::unique_ptr<TDbAliasesEnumerator> TStorage::TDbAliasesEnumerator_All() {
-  return std::make_unique<TDbAliasesEnumerator>(*this, DbAliasesTable(),
-                                                TMetadataEnumerator::AllSql(DbAliasesTable()));
+  return std::make_unique<TDbAliasesEnumerator>(*this, DbAliasesTable(), TMetadataEnumerator::AllSql(DbAliasesTable()));
 }
 
 std::unique_ptr<TDbAliasesEnumerator> TStorage::TDbAliasesEnumerator_ByPK(const std::string& suite,
-                                                                         const std::string& name) {
+                                                                          const std::string& name) {
   return std::make_unique<TDbAliasesEnumerator>(*this, DbAliasesTable(),
                                                 TMetadataEnumerator::KeySql(DbAliasesTable(), {{suite}, {name}}));
 }
@@ -264,8 +264,7 @@ TDbFolders& TStorage::TDbFolders_All() {
 }
 
 std::unique_ptr<TDbFoldersEnumerator> TStorage::TDbFoldersEnumerator_All() {
-  return std::make_unique<TDbFoldersEnumerator>(*this, DbFoldersTable(),
-                                                TMetadataEnumerator::AllSql(DbFoldersTable()));
+  return std::make_unique<TDbFoldersEnumerator>(*this, DbFoldersTable(), TMetadataEnumerator::AllSql(DbFoldersTable()));
 }
 
 TOsOption* TStorage::TCustomOsOption_ByPK() {

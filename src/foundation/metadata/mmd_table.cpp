@@ -8,8 +8,7 @@ std::vector<int> TMetadataTable::KeyColumns() const {
   std::vector<int> key;
   for (int i = 0; i < static_cast<int>(Columns.size()); ++i)
     if (Columns[i].KeyPosition > 0) key.push_back(i);
-  std::sort(key.begin(), key.end(),
-            [this](int a, int b) { return Columns[a].KeyPosition < Columns[b].KeyPosition; });
+  std::sort(key.begin(), key.end(), [this](int a, int b) { return Columns[a].KeyPosition < Columns[b].KeyPosition; });
   return key;
 }
 
@@ -63,17 +62,16 @@ const TMetadataTable& DbFoldersTable() {
 }
 
 const TMetadataTable& OsOptionsTable() {
-  static const TMetadataTable table{
-      "OS_OPTIONS",
-      {{"PATH_SEPARATOR", "PathSeparator", &TOsPathSeparatorDomainInfo},
-       {"FOLDER_SEPARATOR", "FolderSeparator", &TOsFolderSeparatorDomainInfo},
-       {"EOL_USES_CR", "EolUsesCr", &TOsEolUsesCrDomainInfo},
-       {"EOL_USES_LF", "EolUsesLf", &TOsEolUsesLfDomainInfo},
-       {"COMMON_DOCS_FOLDER", "CommonDocsFolder", &TOsFolderPathDomainInfo},
-       {"COMMON_APPDATA_FOLDER", "CommonAppdataFolder", &TOsFolderPathDomainInfo},
-       {"FIREBIRD_HOME_FOLDER", "FirebirdHomeFolder", &TOsFolderPathDomainInfo},
-       {"FIREBIRD_SYSDBA_PASSWORD", "FirebirdSysdbaPassword", &TFbPasswordDomainInfo},
-       {"TAG_PROPERTY", "TagProperty", &TOsTagPropertyDomainInfo}}};
+  static const TMetadataTable table{"OS_OPTIONS",
+                                    {{"PATH_SEPARATOR", "PathSeparator", &TOsPathSeparatorDomainInfo},
+                                     {"FOLDER_SEPARATOR", "FolderSeparator", &TOsFolderSeparatorDomainInfo},
+                                     {"EOL_USES_CR", "EolUsesCr", &TOsEolUsesCrDomainInfo},
+                                     {"EOL_USES_LF", "EolUsesLf", &TOsEolUsesLfDomainInfo},
+                                     {"COMMON_DOCS_FOLDER", "CommonDocsFolder", &TOsFolderPathDomainInfo},
+                                     {"COMMON_APPDATA_FOLDER", "CommonAppdataFolder", &TOsFolderPathDomainInfo},
+                                     {"FIREBIRD_HOME_FOLDER", "FirebirdHomeFolder", &TOsFolderPathDomainInfo},
+                                     {"FIREBIRD_SYSDBA_PASSWORD", "FirebirdSysdbaPassword", &TFbPasswordDomainInfo},
+                                     {"TAG_PROPERTY", "TagProperty", &TOsTagPropertyDomainInfo}}};
   return table;
 }
 

@@ -2,11 +2,30 @@
 
 #include <stdlib.h>
 
+#include <filesystem>
+
 #include "foundation/metadata/metadata_services.h"
 #include "foundation/metadata/mmd_storage.h"
 #include "foundation/options/option_files.h"
 #include "platform/db/database.h"
 #include "platform/db/testing/test_database.h"
+
+namespace {
+
+// A metadata database made by the program itself, once per test program.
+std::string MetadataDatabaseTemplate() {
+  static db::testing::TempFolder folder;
+  static const std::string path = [] {
+    setenv("XDG_DATA_HOME", folder.Path().c_str(), 1);
+    TQorOsOptionsService service;
+    service.SetServerName("<local>");
+    mmd::Storage()->Close();
+    return folder.Path() + "/mavrel/mavrel_metadata.fdb";
+  }();
+  return path;
+}
+
+}  // namespace
 
 void MetadataTest::SetUp() {
   data_ = std::make_unique<db::testing::TempFolder>();
@@ -18,6 +37,12 @@ void MetadataTest::SetUp() {
     // Lets the test support choose the embedded engine's lock folder.
     db::Database unused;
     db::testing::UseTestDatabase(unused, data_->File("unused.fdb"));
+  }
+  if (StartsWithMetadataDatabase()) {
+    const std::string metadataDatabase = MetadataDatabaseTemplate();
+    setenv("XDG_DATA_HOME", data_->Path().c_str(), 1);
+    std::filesystem::create_directories(DataFolder());
+    std::filesystem::copy_file(metadataDatabase, DataFolder() + "mavrel_metadata.fdb");
   }
   UserOptionsFile = std::make_unique<TMavrelIniFile>(config_->File("user.ini"), "Usr");
   InitMetadataServices();

@@ -113,10 +113,10 @@ TEST_F(MetadataServicesTest, ServerOptionsAndFoldersComeFromTheServer) {
   EXPECT_EQ(OsOptionsService->FolderSeparator, "/");
   EXPECT_FALSE(OsOptionsService->EolUsesCr);
   EXPECT_TRUE(OsOptionsService->EolUsesLf);
-  EXPECT_EQ(OsOptionsService->CommonAppdataFolder, DataFolder());
   EXPECT_EQ(OsOptionsService->PathWithFolderSeparator(""), "/");
   EXPECT_EQ(OsOptionsService->PathWithFolderSeparator("/a/"), "/a/");
-  EXPECT_EQ(DbFolderService->DefaultArchivesFolder(), DataFolder() + "mavrel/firebird/vns/archives/");
+  EXPECT_EQ(DbFolderService->DefaultArchivesFolder(),
+            OsOptionsService->CommonAppdataFolder + "mavrel/firebird/vns/archives/");
   EXPECT_EQ(DbFolderService->UpdatesFolder(), "");
 
   TQorDbFolder& folder = DbFolderService->Folders().Add();

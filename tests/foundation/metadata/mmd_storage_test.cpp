@@ -51,7 +51,11 @@ class MetadataStorageTest : public MetadataTest {
   static TAppOptionsMutator& Mutator() { return *Storage()->Block(AppOptionsTable()).Mutator; }
 };
 
-TEST_F(MetadataStorageTest, FirstUseOfTheLocalServerCreatesTheMetadataDatabase) {
+class FreshMetadataStorageTest : public MetadataStorageTest {
+  bool StartsWithMetadataDatabase() const override { return false; }
+};
+
+TEST_F(FreshMetadataStorageTest, FirstUseOfTheLocalServerCreatesTheMetadataDatabase) {
   EXPECT_TRUE(std::filesystem::exists(DataFolder() + "mavrel_metadata.fdb"));
   EXPECT_EQ(Storage()->Database().DatabaseName(), DataFolder() + "mavrel_metadata.fdb");
   const TOsOption* os = Storage()->TCustomOsOption_ByPK();
@@ -88,8 +92,9 @@ TEST_F(MetadataStorageTest, AChangedValueIsOneUpdateBuiltFromTheOldKey) {
 
 TEST_F(MetadataStorageTest, InsertAndDeleteTextsFollowTheColumnOrder) {
   TAppOption* row = AddOption("S", "I", "");
-  EXPECT_EQ(Mutator().GenInsertSQL(row),
-            "insert into APP_OPTIONS     (OPT_SUITE,OPT_APP,OPT_SECTION,OPT_IDENT,OPT_VALUE)values ('vns','qv','S','I','')");
+  EXPECT_EQ(
+      Mutator().GenInsertSQL(row),
+      "insert into APP_OPTIONS     (OPT_SUITE,OPT_APP,OPT_SECTION,OPT_IDENT,OPT_VALUE)values ('vns','qv','S','I','')");
   EXPECT_EQ(Mutator().GenDeleteSQL(row),
             "delete   from APP_OPTIONS  where  OPT_SUITE = 'vns' and OPT_APP = 'qv' and OPT_SECTION = 'S' and "
             "OPT_IDENT = 'I'");
