@@ -64,6 +64,8 @@ bool TMetadataRow::Equals(const TCustomModel& other) const {
 }
 
 bool TMetadataRow::Validate(TStringList* messages) {
+  TStringList unused;
+  if (!messages) messages = &unused;
   messages->Clear();
   TStringList scratch;
   for (int column = 0; column < static_cast<int>(table_->Columns.size()); ++column) {
