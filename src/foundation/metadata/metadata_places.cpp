@@ -1,6 +1,6 @@
 #include "foundation/metadata/metadata_places.h"
 
-#include "foundation/files/system_info.h"
+#include "foundation/database/data_folders.h"
 #include "foundation/options/option_files.h"
 
 namespace {
@@ -16,7 +16,7 @@ bool IsLocalServerName(const std::string& serverName) {
 }
 
 std::string MavrelDataFolder() {
-  return XdgDataHome() + "mavrel/";
+  return DefaultDataPath();
 }
 
 std::string ServerDatabaseName(const std::string& serverName, const std::string& path) {

@@ -21,7 +21,7 @@ inline constexpr const char* FirebirdSysdbaName = "sysdba";
 // True for the names of the local server: "localhost", "<local>" and the empty name.
 bool IsLocalServerName(const std::string& serverName);
 
-// $XDG_DATA_HOME/mavrel/, with its trailing "/".
+// $XDG_DATA_HOME/mavrel/, with its trailing "/" (the tax databases' data folder).
 std::string MavrelDataFolder();
 
 // The connection name of a database path on a server: the path itself on the

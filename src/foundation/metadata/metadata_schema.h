@@ -10,6 +10,7 @@ class Database;
 // line whose last character is "#"), built into the program.
 const char* MetadataSchemaScript();
 
-// Runs every statement of a script on the database, each in a transaction of
-// its own; a failing statement raises with the server's text.
+// Runs every statement of a script (a script without loops) on the database,
+// each in a transaction of its own; a failing statement raises with the
+// server's text.
 void RunMetadataScript(db::Database& database, const std::string& script);

@@ -1,5 +1,6 @@
 #include "foundation/metadata/os_options_service.h"
 
+#include "foundation/database/abort_exception.h"
 #include "foundation/dialogs/dialog_service.h"
 #include "foundation/metadata/admin_password_store.h"
 #include "foundation/metadata/metadata_places.h"
@@ -63,7 +64,8 @@ std::string TQorOsOptionsService::AdministratorPassword() {
   request.Caption = "Database Administrator";
   request.Prompt = "Password of the database administrator (" + GetFirebirdSysdba() + ") on " + GetServerName() + ":";
   const TInputQueryAnswer answer = DialogService().ShowInputQuery(request);
-  if (!answer.Accepted || answer.Value.empty())
+  if (!answer.Accepted) throw EAbort();
+  if (answer.Value.empty())
     throw EQorDetailedException("The database administrator's password is needed for this operation.",
                                 "No password was given for the server " + GetServerName() + ".");
   FirebirdSysdbaPassword = answer.Value;

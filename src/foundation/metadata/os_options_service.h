@@ -25,8 +25,8 @@ class TQorOsOptionsService : public TQorMetadataService {
   std::string PathWithFolderSeparator(const std::string& path) const;
 
   // The administrator's password for an operation on this server: none on
-  // the local server, else the one set or kept, else asked for. Cancelling
-  // the question raises EQorDetailedException.
+  // the local server, else the one set or kept, else asked for (cancelling
+  // the question raises EAbort, an empty answer EQorDetailedException).
   std::string AdministratorPassword();
 
   std::string PathSeparator;
