@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "foundation/logging/log_file.h"
 #include "foundation/metadata/metadata_services.h"
 #include "foundation/metadata/mmd_storage.h"
 #include "foundation/options/option_files.h"
@@ -44,6 +45,7 @@ void MetadataTest::SetUp() {
     std::filesystem::create_directories(DataFolder());
     std::filesystem::copy_file(metadataDatabase, DataFolder() + "mavrel_metadata.fdb");
   }
+  LogFileName = config_->File("test.log");
   UserOptionsFile = std::make_unique<TMavrelIniFile>(config_->File("user.ini"), "Usr");
   InitMetadataServices();
 }
@@ -52,6 +54,7 @@ void MetadataTest::TearDown() {
   InitMetadataServices();
   mmd::Storage()->Close();
   UserOptionsFile.reset();
+  LogFileName.clear();
   unsetenv("Alias-Filter");
   config_.reset();
   data_.reset();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "foundation/database/abort_exception.h"
 #include "foundation/dialogs/scripted_dialog_service.h"
 #include "foundation/metadata/admin_password_store.h"
 #include "foundation/metadata/metadata_fixture.h"
@@ -172,6 +173,31 @@ TEST_F(MetadataServicesTest, TheAdministratorPasswordIsKeptOnlyInTheUsersOwnFile
   EXPECT_EQ(KeptAdminPassword("localhost"), std::nullopt);
   // The local server is the embedded engine: it never needs the password.
   EXPECT_EQ(OsOptionsService->AdministratorPassword(), "");
+}
+
+// A server that cannot be reached: the options stay empty and the password is
+// kept or asked for.
+TEST_F(MetadataServicesTest, AnotherServersAdministratorPasswordIsKeptOrAskedFor) {
+  TScriptedDialogService dialogs;
+  IDialogService* previous = SetDialogService(&dialogs);
+  TQorOsOptionsService options;
+  options.SetServerName("127.0.0.1");
+  EXPECT_EQ(options.FolderSeparator, "");
+  dialogs.QueueInputQueryAnswer(true, "asked");
+  EXPECT_EQ(options.AdministratorPassword(), "asked");
+  EXPECT_EQ(options.AdministratorPassword(), "asked");
+  ASSERT_EQ(dialogs.InputQueries().size(), 1u);
+  EXPECT_NE(dialogs.InputQueries()[0].Prompt.find("127.0.0.1"), std::string::npos);
+
+  options.FirebirdSysdbaPassword.clear();
+  dialogs.QueueInputQueryAnswer(false);
+  EXPECT_THROW(options.AdministratorPassword(), EAbort);
+
+  KeepAdminPassword("127.0.0.1", "kept");
+  options.RefreshServer();
+  EXPECT_EQ(options.AdministratorPassword(), "kept");
+  EXPECT_EQ(dialogs.PendingAnswers(), 0u);
+  SetDialogService(previous);
 }
 
 TEST_F(MetadataServicesTest, KeptPasswordsAreStoredPerServer) {
