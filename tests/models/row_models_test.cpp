@@ -42,7 +42,7 @@ TEST_F(RowModelsTest, NewParcelnoteTakesItsDefaults) {
   EXPECT_EQ(note->GetTaxyear(), NullInteger);
   EXPECT_EQ(note->GetCreateuser(), TTestCacheOwner::User);
   EXPECT_EQ(note->GetLastedituser(), TTestCacheOwner::User);
-  EXPECT_EQ(note->GetLasteditdate(), Today);  // 14:35 kept as the whole day
+  EXPECT_EQ(note->GetLasteditdate(), Owner.Now());  // a time stamp keeps its time of day
   EXPECT_EQ(note->GetCreatedate(), 0.0);
   EXPECT_EQ(note->GetText(), "");
   EXPECT_EQ(note->GetParcelnbr(), "");
@@ -55,7 +55,7 @@ TEST_F(RowModelsTest, NewParcelTakesItsDefaultsAndLeavesTheRestEmpty) {
                                                    {"Isowneroccupiedyn", "N"},
                                                    {"Issecureyn", "N"},
                                                    {"Coordinates", NullString},
-                                                   {"Lasteditdate", Variant::FromDate(Today)},
+                                                   {"Lasteditdate", Variant::FromDate(Owner.Now())},
                                                    {"Lastedituser", TTestCacheOwner::User}};
   for (const TPropInfo* property : parcel->PropTable().Properties()) {
     SCOPED_TRACE(std::string(property->Name));

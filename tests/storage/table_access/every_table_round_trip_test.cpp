@@ -11,39 +11,6 @@
 
 namespace {
 
-// Columns the database sets itself: the server's time and user, audit columns
-// kept by triggers, and columns the writers leave out.
-bool SetByTheDatabase(const TTableColumnInfo& column, const TDomainInfo& domain) {
-  return domain.SqlLiteral == TSqlLiteralKind::None || domain.SqlLiteral == TSqlLiteralKind::CurrentTimestamp ||
-         domain.SqlLiteral == TSqlLiteralKind::CurrentUser || column.Name == "LASTEDITDATE" ||
-         column.Name == "LASTEDITUSER" || column.Name == "ENTRY_STAMP" || column.Name == "REPORT_FILENAME_UPPER";
-}
-
-// A value every column accepts. Whole numbers are 1, so that each reference
-// meets its parent's key: given keys are 1, and fresh generators give 1 first.
-Variant Sample(const TPropInfo& property, const TDomainInfo& domain) {
-  if (domain.Check == TDomainCheck::AllowedList) return std::string(domain.AllowedValues.front());
-  switch (domain.BaseType) {
-    case TDomainBaseType::Text:
-    case TDomainBaseType::Memo:
-      return std::string("Ab'c 1234567890");
-    case TDomainBaseType::Int16:
-      return int16_t{1};
-    case TDomainBaseType::Int32:
-      return int32_t{1};
-    case TDomainBaseType::Int64:
-      return int64_t{1};
-    case TDomainBaseType::Currency:
-      return Currency::FromRaw(123456);
-    case TDomainBaseType::Number:
-      return 1.25;
-    case TDomainBaseType::Datetime:
-      return Variant::FromDate(domain.SqlLiteral == TSqlLiteralKind::Date ? 45000.0 : 45000.75);
-  }
-  (void)property;
-  return {};
-}
-
 // The column of the record as the row's property holds it.
 bool SameValue(const db::Field& field, const Variant& held, TPropKind kind) {
   switch (kind) {
@@ -111,15 +78,7 @@ TEST_F(EveryTableTest, ANewRowOfEveryTableIsWrittenAndReadBackEqual) {
     // A mirroring collection keeps the row (and its drawn key) after the unit of work.
     written.push_back(table.CreateCollection(table.DefaultRowClass()));
     written.back()->SyncCache = true;
-    TCustomModel* row = written.back()->Add();
-    const std::vector<const TPropInfo*> properties = row->PropTable().Properties();
-    for (std::size_t i = 0; i < properties.size(); ++i) {
-      const TDomainInfo& domain = *FindDomainInfo(table.Columns[i].Domain);
-      if (i == 0 && table.DrawsTemporaryId) continue;
-      if (domain.SqlLiteral == TSqlLiteralKind::None) continue;
-      properties[i]->Set(*row, Sample(*properties[i], domain));
-    }
-    row->Changed();
+    FillWithSamples(*written.back()->Add(), table);
   }
   storage->ApplyUpdates();
 

@@ -1,7 +1,52 @@
 #include "storage/table_access/table_access_fixture.h"
 
+#include "data/domain_catalogue.h"
+#include "foundation/values/qor_typinfo.h"
 #include "models/table_model_registry.h"
 #include "platform/db/transaction.h"
+
+bool SetByTheDatabase(const TTableColumnInfo& column, const TDomainInfo& domain) {
+  return domain.SqlLiteral == TSqlLiteralKind::None || domain.SqlLiteral == TSqlLiteralKind::CurrentTimestamp ||
+         domain.SqlLiteral == TSqlLiteralKind::CurrentUser || column.Name == "LASTEDITDATE" ||
+         column.Name == "LASTEDITUSER" || column.Name == "ENTRY_STAMP" || column.Name == "REPORT_FILENAME_UPPER";
+}
+
+namespace {
+
+Variant Sample(const TDomainInfo& domain) {
+  if (domain.Check == TDomainCheck::AllowedList) return std::string(domain.AllowedValues.front());
+  switch (domain.BaseType) {
+    case TDomainBaseType::Text:
+    case TDomainBaseType::Memo:
+      return std::string("Ab'c 1234567890");
+    case TDomainBaseType::Int16:
+      return int16_t{1};
+    case TDomainBaseType::Int32:
+      return int32_t{1};
+    case TDomainBaseType::Int64:
+      return int64_t{1};
+    case TDomainBaseType::Currency:
+      return Currency::FromRaw(123456);
+    case TDomainBaseType::Number:
+      return 1.25;
+    case TDomainBaseType::Datetime:
+      return Variant::FromDate(domain.SqlLiteral == TSqlLiteralKind::Date ? 45000.0 : 45000.75);
+  }
+  return {};
+}
+
+}  // namespace
+
+void FillWithSamples(TCustomModel& row, const TTableModelInfo& table) {
+  const std::vector<const TPropInfo*> properties = row.PropTable().Properties();
+  for (std::size_t i = 0; i < properties.size(); ++i) {
+    const TDomainInfo& domain = *FindDomainInfo(table.Columns[i].Domain);
+    if (i == 0 && table.DrawsTemporaryId) continue;
+    if (domain.SqlLiteral == TSqlLiteralKind::None) continue;
+    properties[i]->Set(row, Sample(domain));
+  }
+  row.Changed();
+}
 
 void TableAccessTest::SetUp() {
   DatabaseTest::SetUp();

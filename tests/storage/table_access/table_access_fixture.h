@@ -13,6 +13,18 @@
 #include "storage/table_readers.h"
 #include "storage/table_writers.h"
 
+struct TTableModelInfo;
+struct TTableColumnInfo;
+struct TDomainInfo;
+
+// Columns the database sets itself: the server's time and user, columns kept
+// by triggers, and columns the writers leave out.
+bool SetByTheDatabase(const TTableColumnInfo& column, const TDomainInfo& domain);
+// Sets every column the writer writes, but a temporary key, to a value the
+// table accepts. Whole numbers are 1, so that each reference meets its
+// parent's key: given keys are 1, and fresh generators give 1 first.
+void FillWithSamples(TCustomModel& row, const TTableModelInfo& table);
+
 // An open TStorage with the generated readers and writers on a fresh copy of
 // the tax schema.
 class TableAccessTest : public db::testing::DatabaseTest {

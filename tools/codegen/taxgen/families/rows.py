@@ -74,7 +74,7 @@ def _member_values(member):
     prop = property_name(member)
     if domain.base_type == "text":
         store = f"CutText(value, {domain.width})"
-    elif domain.base_type == "datetime":
+    elif domain.sql == "date":
         store = "DateOf(value)"
     else:
         store = "value"

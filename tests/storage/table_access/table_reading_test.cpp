@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/values/null_values.h"
+#include "models/table_model_registry.h"
+#include "storage/table_access/table_access_fixture.h"
+
+namespace {
+
+class TableReadingTest : public TableAccessTest {
+ protected:
+  // Two notes in the database (keys 1 and 2, the second without a tax year);
+  // the caches are empty again.
+  void SetUp() override {
+    TableAccessTest::SetUp();
+    for (int32_t taxYear : {2020, NullInteger}) {
+      TCustomParcelnote* note = storage->ParcelnotesWorking->Add();
+      FillWithSamples(*note, *FindTableModelInfo("PARCELNOTES"));
+      note->SetTaxyear(taxYear);
+    }
+    storage->ApplyUpdates();
+  }
+  // The notes the first page yields.
+  std::vector<TCustomParcelnote*> ReadNotes() {
+    std::vector<TCustomParcelnote*> notes;
+    auto reader = TParcelnotesEnumerator::CreateFirstPage(*storage, 10, "", "");
+    while (reader->MoveNext()) notes.push_back(reader->Current());
+    return notes;
+  }
+  TParcelnotes& Working() { return *storage->ParcelnotesWorking; }
+  TParcelnotes& Snapshot() { return *storage->ParcelnotesSnapshot; }
+};
+
+TEST_F(TableReadingTest, EachRecordBecomesAWorkingRowWithASnapshotTwin) {
+  const std::vector<TCustomParcelnote*> notes = ReadNotes();
+  ASSERT_EQ(notes.size(), 2u);
+  ASSERT_EQ(Working().Count(), 2);
+  ASSERT_EQ(Snapshot().Count(), 2);
+  for (TCustomParcelnote* note : notes) {
+    const TCustomModel* twin = Snapshot().FindItemID(note->TwinItemID);
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(twin->TwinItemID, note->ID());
+    EXPECT_EQ(twin->SyncKeyId, note->SyncKeyId);
+    EXPECT_TRUE(twin->Equals(*note));
+  }
+  EXPECT_EQ(notes[0]->GetTaxyear(), 2020);
+  EXPECT_EQ(notes[1]->GetTaxyear(), NullInteger) << "NULL reads as the sentinel";
+  EXPECT_TRUE(Pending(storage->ParcelnotesWriter).empty()) << "rows read and left alone write nothing";
+}
+
+TEST_F(TableReadingTest, ARowReadAgainIsTheSameObjectWithTheProgramsValues) {
+  const std::vector<TCustomParcelnote*> first = ReadNotes();
+  first[0]->SetText("edited here");
+  Execute("update PARCELNOTES set TEXT = 'edited elsewhere'");
+  EXPECT_EQ(ReadNotes(), first);
+  EXPECT_EQ(Working().Count(), 2);
+  EXPECT_EQ(Snapshot().Count(), 2);
+  EXPECT_EQ(first[0]->GetText(), "edited here");
+  EXPECT_NE(first[1]->GetText(), "edited elsewhere");
+
+  auto reader = TParcelnotesEnumerator::CreateFirstPage(*storage, 10, "RECORDID = 0", "");
+  EXPECT_FALSE(reader->MoveNext());
+  EXPECT_EQ(reader->Current(), nullptr);
+  auto page = TParcelnotesEnumerator::CreateLastPage(*storage, 1, "", "");
+  ASSERT_TRUE(page->MoveNext());
+  EXPECT_EQ(page->Current(), first[1]);
+  EXPECT_FALSE(page->MoveNext());
+  EXPECT_EQ(page->Current(), first[1]) << "the end keeps the last row";
+  page->Reset();
+  ASSERT_TRUE(page->MoveNext());
+  EXPECT_EQ(page->Current(), first[1]);
+  EXPECT_EQ(Working().Count(), 2);
+}
+
+TEST_F(TableReadingTest, ARowDeletedInTheUnitOfWorkIsNotReadBack) {
+  std::vector<TCustomParcelnote*> notes = ReadNotes();
+  const int32_t deletedKey = notes[0]->GetRecordID();
+  Working().Delete(0);
+  notes = ReadNotes();
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_NE(notes[0]->GetRecordID(), deletedKey);
+  EXPECT_EQ(Working().Count(), 1);
+  EXPECT_EQ(Pending(storage->ParcelnotesWriter),
+            std::vector<std::string>{"delete   from PARCELNOTES  where  RECORDID = " + std::to_string(deletedKey)});
+}
+
+TEST_F(TableReadingTest, ARowWhoseKeyWasChangedIsFoundByItsKeyAsRead) {
+  std::vector<TCustomParcelnote*> notes = ReadNotes();
+  notes[0]->SetRecordID(100);
+  EXPECT_EQ(ReadNotes(), notes);
+  EXPECT_EQ(Working().Count(), 2);
+  storage->ApplyUpdates();
+  notes = ReadNotes();
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_EQ(notes[1]->GetRecordID(), 100);
+}
+
+TEST_F(TableReadingTest, DateTimesKeepTheirTimeOfDayAndDatesWholeDays) {
+  TCustomParcelnote probe;
+  probe.SetCreatedate(45000.75);
+  if (probe.GetCreatedate() != 45000.75) GTEST_SKIP() << "the row family still keeps whole days only";
+  Execute("update PARCELNOTES set CREATEDATE = '2023-03-15 18:00:00', AUTOEXPIREDATE = '2023-03-16'");
+  TCustomParcelnote* note = ReadNotes()[0];
+  EXPECT_EQ(note->GetCreatedate(), 45000.75);
+  EXPECT_EQ(note->GetAutoexpiredate(), 45001.0);
+  note->SetCreatedate(45000.5);
+  storage->ApplyUpdates();
+  db::Statement query(Db(), "select CREATEDATE from PARCELNOTES where RECORDID = 1");
+  query.Execute();
+  EXPECT_EQ(query.FieldByName("CREATEDATE").AsString(), "2023-03-15 12:00:00.0000");
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "models/table_model_registry.h"
+#include "storage/table_access/table_access_fixture.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class TableWritingTest : public TableAccessTest {
+ protected:
+  template <class Row>
+  Row* NewRow(Row* row, const char* table) {
+    FillWithSamples(*row, *FindTableModelInfo(table));
+    return row;
+  }
+  int64_t Count(const std::string& sqlFrom) {
+    db::Statement query(Db(), "select count(*) from " + sqlFrom);
+    query.Execute();
+    return query.Fields(0).AsInt64();
+  }
+};
+
+TEST_F(TableWritingTest, ARowRemovedAndAddedAgainWithItsKeyIsUpdatedAndKeepsItsChildren) {
+  NewRow(storage->ImpBatchWorking->Add(), "IMP_BATCH");
+  NewRow(storage->ImpTdetWorking->Add(), "IMP_TDET");
+  storage->ApplyUpdates();
+
+  auto reader = TImpBatchEnumerator::CreatePK(*storage, 1);
+  ASSERT_TRUE(reader->MoveNext());
+  storage->ImpBatchWorking->Delete(0);
+  TCustomImpBatch* again = NewRow(storage->ImpBatchWorking->Add(), "IMP_BATCH");
+  again->SetParcelprefix("NEW");
+  // The new row's creation time differs from the stored one's.
+  EXPECT_EQ(Pending(storage->ImpBatchWriter),
+            Lines{"update IMP_BATCH    set PARCELPREFIX = 'NEW',CREATEDATE = current_timestamp  where  BATCHID = 1"});
+  storage->ApplyUpdates();
+  EXPECT_EQ(Count("IMP_BATCH where PARCELPREFIX = 'NEW'"), 1);
+  EXPECT_EQ(Count("IMP_TDET"), 1) << "the cascading delete must not run";
+}
+
+TEST_F(TableWritingTest, ChildrenTakeTheirNewParentsKey) {
+  TCustomRecording* recording = NewRow(storage->RecordingsWorking->Add(), "RECORDINGS");
+  ASSERT_LT(recording->GetRecordingid(), 0);
+  TCustomParcelrecording* link = NewRow(storage->ParcelrecordingsWorking->Add(), "PARCELRECORDINGS");
+  link->SetRecordingid(recording->GetRecordingid());
+  TCustomRecordingname* name = NewRow(storage->RecordingnamesWorking->Add(), "RECORDINGNAMES");
+  name->SetRecordingid(recording->GetRecordingid());
+  Execute("set generator jx_recordings_id to 40");
+  storage->ApplyUpdates();
+  EXPECT_EQ(Count("PARCELRECORDINGS where RECORDINGID = 41"), 1);
+  EXPECT_EQ(Count("RECORDINGNAMES where RECORDINGID = 41"), 1);
+}
+
+TEST_F(TableWritingTest, ATemporaryKeyLeftInAReferenceIsRefusedAndNothingIsWritten) {
+  NewRow(storage->PaymentmethodsWorking->Add(), "PAYMENTMETHODS");
+  TCustomParcelvaluestentwarning* warning =
+      NewRow(storage->ParcelvaluestentwarningsWorking->Add(), "PARCELVALUESTENTWARNINGS");
+  warning->SetParcelvaluestentid(-7);
+  EXPECT_THROW(storage->ApplyUpdates(), ETableWriteRefused);
+  EXPECT_EQ(Count("PAYMENTMETHODS"), 0);
+  EXPECT_EQ(storage->ParcelvaluestentwarningsWorking->Count(), 1) << "the edits stay for another try";
+}
+
+TEST_F(TableWritingTest, ColumnsAndTablesTheWritersNeverWriteRefuseChanges) {
+  TCustomTaxrolltype* rollType = Loaded(*storage->TaxrolltypesWorking, *storage->TaxrolltypesSnapshot);
+  rollType->SetTaxrollcode("R");
+  TakeSnapshot(*rollType, *storage->TaxrolltypesSnapshot);
+  rollType->SetDescription("Real");
+  EXPECT_EQ(Pending(storage->TaxrolltypesWriter),
+            Lines{"update TAXROLLTYPES    set DESCRIPTION = 'Real'  where  TAXROLLCODE = 'R'"});
+  rollType->SetInherentyn("Y");
+  EXPECT_THROW(Pending(storage->TaxrolltypesWriter), ETableWriteRefused);
+  storage->ClearModels();
+
+  TCustomTaxrolltype* newType = storage->TaxrolltypesWorking->Add();
+  newType->SetTaxrollcode("P");
+  EXPECT_EQ(Pending(storage->TaxrolltypesWriter),
+            Lines{"insert into TAXROLLTYPES     (TAXROLLCODE,DESCRIPTION,ALLOWLEASE,CERTIFICATEREQUIRED)values "
+                  "('P','','N','')"});
+  newType->SetInherentyn("Y");
+  EXPECT_THROW(Pending(storage->TaxrolltypesWriter), ETableWriteRefused);
+  storage->ClearModels();
+
+  EXPECT_NO_THROW(storage->LevyxcodesWriter->ApplyUpdates()) << "nothing pending";
+  storage->LevyxcodesWorking->Add()->SetLevyxcode("L1");
+  EXPECT_THROW(storage->LevyxcodesWriter->ApplyUpdates(), ETableWriteRefused);
+  Loaded(*storage->ParceltaxablexsWorking, *storage->ParceltaxablexsSnapshot);
+  storage->ParceltaxablexsWorking->Delete(0);
+  EXPECT_THROW(storage->ParceltaxablexsWriter->ApplyDeletes(), ETableWriteRefused);
+}
+
+}  // namespace
