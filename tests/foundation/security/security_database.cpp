@@ -28,6 +28,13 @@ void RunScript(db::Database& database, const fs::path& script) {
   if (transaction.Active()) transaction.Commit();
 }
 
+db::testing::DatabaseTemplate& TaxSchema() {
+  static db::testing::DatabaseTemplate schema("tax", BuildTaxSchema);
+  return schema;
+}
+
+}  // namespace
+
 void BuildTaxSchema(db::Database& database) {
   std::vector<fs::path> scripts;
   for (const auto& entry : fs::directory_iterator(fs::path(TAX_SOURCE_DIR) / "schema" / "tax"))
@@ -35,13 +42,6 @@ void BuildTaxSchema(db::Database& database) {
   std::sort(scripts.begin(), scripts.end());
   for (const fs::path& script : scripts) RunScript(database, script);
 }
-
-db::testing::DatabaseTemplate& TaxSchema() {
-  static db::testing::DatabaseTemplate schema("tax", BuildTaxSchema);
-  return schema;
-}
-
-}  // namespace
 
 SecurityDatabaseTest::SecurityDatabaseTest() : DatabasePath(Folder.File("tax.fdb")) {
   TaxSchema().CopyTo(DatabasePath);
