@@ -68,6 +68,8 @@ void TQorIbxAuthDataModule::OpenData() {
   GetRights();
   GetGroupRights();
   GetUserGroups();
+  // Passwords typed before are either on the server now or thrown away.
+  PasswordSH.GetStrings().Clear();
   SyncUsersFromIBSecurity();
 }
 

@@ -33,7 +33,6 @@ void TQorIbxAuthDataModule::SyncUsersFromIBSecurity() {
       user.UserCode = serverUser.userName;
       user.FirstName = serverUser.firstName.empty() ? serverUser.userName : serverUser.firstName;
       user.LastName = serverUser.lastName.empty() ? serverUser.userName : serverUser.lastName;
-      PasswordSH.GetStrings().Clear();
       if (TAuthUser* known = UsersCDS.Locate(user.UserCode)) {
         known->FirstName = user.FirstName;
         known->LastName = user.LastName;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "foundation/logging/log_file.h"
+
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "security_database.h"
@@ -72,9 +77,15 @@ TEST_F(PrivilegeGrantsTest, OnlyGrantAndRevokeLinesRunAndEachFailureIsReported) 
        "select cast('DELETE FROM SY_ATH_GROUPS_USERS' as blob sub_type text) from rdb$database "
        "union all select 'GRANT SELECT ON NO_SUCH_TABLE TO USER CLERK9' from rdb$database "
        "union all select 'GRANT SELECT ON PARCELS TO USER CLERK9' from rdb$database"});
+  const std::string previousLog = LogFileName;
+  LogFileName = Folder.File("qv.log");
   auto admin = Connect("SYSDBA");
   Module(*admin)->GrantDbRights();
 
+  std::ifstream log(LogFileName);
+  const std::string logged((std::istreambuf_iterator<char>(log)), {});
+  LogFileName = previousLog;
+  EXPECT_NE(logged.find("refused, not a GRANT or REVOKE: DELETE FROM SY_ATH_GROUPS_USERS"), std::string::npos);
   ASSERT_EQ(ReportedErrors.size(), 2u);
   EXPECT_NE(ReportedErrors[0].find("DELETE FROM SY_ATH_GROUPS_USERS"), std::string::npos);
   EXPECT_NE(ReportedErrors[1].find("NO_SUCH_TABLE"), std::string::npos);
