@@ -16,15 +16,16 @@ TQorIbxAuthDataModule* QorIbxAuthDataModule = nullptr;
 
 namespace {
 
-// The lines' names (or values) joined by ",", each added to List.
+// Fills List with one side of the lines (their values when TakeValue, else
+// their names) where Matches(other side, item) holds; answers them joined by ",".
 std::string FillList(const TStringList& lines, TStringList& list, bool takeValue,
-                     const std::function<bool(const std::string& key)>& matches) {
+                     const std::function<bool(const std::string& key, const std::string& item)>& matches) {
   list.Clear();
   std::string text;
   for (int index = 0; index < lines.Count(); ++index) {
     const std::string key = takeValue ? lines.Names(index) : lines.ValueFromIndex(index);
-    if (!matches(key)) continue;
     const std::string item = takeValue ? lines.ValueFromIndex(index) : lines.Names(index);
+    if (!matches(key, item)) continue;
     list.Add(item);
     if (!text.empty()) text += ",";
     text += item;
@@ -161,37 +162,25 @@ void TQorIbxAuthDataModule::GetRightsForUser(const std::string& userCode, TStrin
 }
 
 void TQorIbxAuthDataModule::GetGroupsforUser(const std::string& userCode, TStringList& list, std::string& text) {
-  const TStringList& lines = shUserGroups.GetStrings();
-  list.Clear();
-  text.clear();
-  for (int index = 0; index < lines.Count(); ++index) {
-    const std::string group = lines.ValueFromIndex(index);
-    if (lines.Names(index) != userCode || !BelongsToApp(group, FAppBaseName)) continue;
-    list.Add(group);
-    if (!text.empty()) text += ",";
-    text += group;
-  }
+  text = FillList(shUserGroups.GetStrings(), list, true, [&](const std::string& user, const std::string& group) {
+    return user == userCode && BelongsToApp(group, FAppBaseName);
+  });
 }
 
 void TQorIbxAuthDataModule::GetUsersforGroup(const std::string& groupCode, TStringList& list, std::string& text) {
-  text = FillList(shUserGroups.GetStrings(), list, false, [&](const std::string& group) { return group == groupCode; });
+  text = FillList(shUserGroups.GetStrings(), list, false,
+                  [&](const std::string& group, const std::string&) { return group == groupCode; });
 }
 
 void TQorIbxAuthDataModule::GetRightsforGroup(const std::string& groupCode, TStringList& list, std::string& text) {
-  text = FillList(shGroupRights.GetStrings(), list, true, [&](const std::string& group) { return group == groupCode; });
+  text = FillList(shGroupRights.GetStrings(), list, true,
+                  [&](const std::string& group, const std::string&) { return group == groupCode; });
 }
 
 void TQorIbxAuthDataModule::GetGroupsforRight(const std::string& rightCode, TStringList& list, std::string& text) {
-  list.Clear();
-  text.clear();
-  const TStringList& lines = shGroupRights.GetStrings();
-  for (int index = 0; index < lines.Count(); ++index) {
-    const std::string group = lines.Names(index);
-    if (lines.ValueFromIndex(index) != rightCode || !BelongsToApp(group, FAppBaseName)) continue;
-    list.Add(group);
-    if (!text.empty()) text += ",";
-    text += group;
-  }
+  text = FillList(shGroupRights.GetStrings(), list, false, [&](const std::string& right, const std::string& group) {
+    return right == rightCode && BelongsToApp(group, FAppBaseName);
+  });
 }
 
 void TQorIbxAuthDataModule::SetUserGroupsByUser(const std::string& userCode, const TStringList& userGroups) {

@@ -12,7 +12,6 @@
 
 namespace db {
 class Database;
-class Statement;
 class Transaction;
 }  // namespace db
 

@@ -119,6 +119,35 @@ TEST_F(SecurityDefinitionsTest, EditsReachTheTablesOnlyWhenSaved) {
   EXPECT_EQ(Auth->shUserGroups.GetStrings().Values("CLERK3"), "QV_CLERKS");
 }
 
+TEST_F(SecurityDefinitionsTest, LinkEditsMarkWhatTheyTouchAndTheSaveRewritesIt) {
+  for (TAuthGroup& group : Auth->GroupsCDS.MutableRows()) group.IsChanged = false;
+  Auth->SetGroupRightsByRight("QV_Cashier", TStringList{"QV_Cashier=QV_STAFF"});
+  EXPECT_TRUE(Auth->GroupsCDS.Locate("QV_CLERKS")->IsChanged);
+  EXPECT_TRUE(Auth->GroupsCDS.Locate("QV_STAFF")->IsChanged);
+  TStringList list;
+  std::string text;
+  Auth->GetGroupsforRight("QV_Cashier", list, text);
+  EXPECT_EQ(text, "QV_STAFF");
+
+  Auth->SetUsersByRight("QV_Cashier");
+  EXPECT_TRUE(Auth->UsersCDS.Locate("CLERK2")->IsChanged);
+  EXPECT_FALSE(Auth->UsersCDS.Locate("CLERK1")->IsChanged);
+
+  // The users panel marks the users it takes out of a group, then the new ones.
+  Auth->SetUsersByGroup("QV_CLERKS");
+  Auth->SetUserGroupsByGroup("QV_CLERKS", TStringList{"QV_CLERKS=CLERK2"});
+  Auth->GetUsersforGroup("QV_CLERKS", list, text);
+  EXPECT_EQ(text, "CLERK2");
+  Auth->GetGroupsforUser("CLERK1", list, text);
+  EXPECT_EQ(text, "");
+
+  Auth->SaveAuthDefs();
+  EXPECT_EQ(Joined("select group_code || '=' || right_code from sy_ath_groups_rights order by 1"),
+            "AB_STAFF=AB_Post,QV_STAFF=QV_Cashier,QV_STAFF=qv_Setup,sy_admins=sy_admin_auth");
+  EXPECT_EQ(Joined("select group_code || '=' || user_code from sy_ath_groups_users order by 1"),
+            "AB_STAFF=CLERK2,QV_CLERKS=CLERK2,QV_STAFF=CLERK2,sy_admins=SYSDBA");
+}
+
 TEST_F(SecurityDefinitionsTest, AFailedSaveChangesNothing) {
   Auth->DeleteGroup("QV_STAFF");
   Auth->SetGroupRightsByGroup("QV_CLERKS", TStringList{"QV_CLERKS=QV_No_Such_Right"});
