@@ -1,7 +1,7 @@
 -- Users, groups and rights of the programs of the suite. A group or right
 -- belongs to a program when its code starts with the program's code (QV_...).
--- The group sy_admins and the right sy_admin_auth (security administration)
--- are fixed; SYSDBA starts as the one administrator.
+-- The fixed group sy_admins with the right sy_admin_auth (security
+-- administration) comes in 007-security-defaults.sql.
 CREATE TABLE SY_ATH_USERS (
   USER_CODE  VARCHAR(31) NOT NULL,
   FIRST_NAME VARCHAR(30) DEFAULT '' NOT NULL,
@@ -129,11 +129,6 @@ BEGIN
     IN_SUITE_GROUP = 'Y';
   SUSPEND;
 END#
-INSERT INTO SY_ATH_USERS (USER_CODE, FIRST_NAME, LAST_NAME) VALUES ('SYSDBA', 'SYSDBA', 'SYSDBA')#
-INSERT INTO SY_ATH_GROUPS (GROUP_CODE, GROUP_NAME) VALUES ('sy_admins', 'Administrators')#
-INSERT INTO SY_ATH_RIGHTS (RIGHT_CODE, RIGHT_NAME) VALUES ('sy_admin_auth', 'Security Administration')#
-INSERT INTO SY_ATH_GROUPS_RIGHTS (GROUP_CODE, RIGHT_CODE) VALUES ('sy_admins', 'sy_admin_auth')#
-INSERT INTO SY_ATH_GROUPS_USERS (GROUP_CODE, USER_CODE) VALUES ('sy_admins', 'SYSDBA')#
 -- Every connected user may ask for his own rights and groups, so that one
 -- without any is told so rather than refused by the database.
 GRANT SELECT ON SY_ATH_GROUPS TO PROCEDURE SY_ATH_CHECK_APP_GROUPSYN#
