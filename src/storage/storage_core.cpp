@@ -21,7 +21,11 @@ TStorageCore::~TStorageCore() {
 }
 
 void TStorageCore::RegisterTableWriter(std::string table, TTableWriterFactory factory) {
-  WriterFactories()[std::move(table)] = std::move(factory);
+  if (factory) {
+    WriterFactories()[std::move(table)] = std::move(factory);
+  } else {
+    WriterFactories().erase(table);
+  }
 }
 
 std::unique_ptr<TCustomModelMutator> TStorageCore::CreateWriter(std::string_view table, TCustomModels& snapshot,

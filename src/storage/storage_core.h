@@ -71,7 +71,8 @@ class TStorageCore : public TQorIbxModelsStorage {
   int32_t CountRows(std::string_view table, const std::string& where, bool existsOnly);
 
   // The writer of a table is made by the factory registered under its name
-  // (upper case, as in the database) when the storage opens.
+  // (upper case, as in the database) when the storage opens; a null
+  // factory removes the table's.
   static void RegisterTableWriter(std::string table, TTableWriterFactory factory);
 
  protected:

@@ -1,0 +1,137 @@
+"""The tables of the tax storage TStorage: per base table its snapshot and
+working caches, its writer and its row-class slot; the row-class slots of the
+prefixed tables and views; the temporary-key counters and Gen_<T>_ID; the key
+cascades; the fixed parent-first order of the unit of work."""
+
+from ..cpp import GENERATED_NOTICE, camel, string_literal
+from .properties import property_name
+
+HEADER = "storage/storage.h"
+SOURCE = "storage/storage.cpp"
+ROWS_HEADER = "models/all_table_rows.h"
+
+# The order in which the unit of work primes and writes the tables, parents
+# before children. LEVYXCODES and PARCELTAXABLEXS are never written.
+UNIT_OF_WORK_ORDER = """
+    DS4410TVS TAXRECEIPTVOIDREASONS VNSIMPORTTYPES IMP_BATCH IMP_CONTACT IMP_TSUM IMP_TDET IMP_LEGAL
+    IMP_RECORDINGS IMP_STREETINDEX VNSVALIDATIONWARNINGS TAXESEXEMPTIONS PVCHANGEREASONS PVTCHANGEREASONS
+    SY_EVT_ENTRIES SY_TEMP_DATA RZTAXUNITS RZFACTORRATIOS TRIBUNALINTERESTRATES LEVYXCODEMETHODS LANDUSECODES
+    IMP_LNDUCODESMAPS WGFEEITEMS TAXROLLTYPES TAXROLLCERTIFICATETYPES ASSESSMENTYEAR ASSESSMENTYEARCONTROL
+    RECORDINGS SCHOOLS TAXUNITCONTROL PAYMENTMETHODS EXEMPTIONCODES EXEMPTIONALLOWANCE TAXESDISCOUNTS PARCELS
+    RECORDINGNAMES PARCELCONTACTS PARCELDISTRICTS PARCELIFTCFTS PARCELLEGALS PARCELNOTES PARCELRECORDINGS
+    PARCELTIFAS PARCELLEVYXS PARCELVALUES PARCELSPLITSCOMBINES PARCELIMAGES PARCELVALUESTENT
+    PARCELVALUESTENTREASONS PARCELVALUESTENTWARNINGS WGTAXBILLS WGTAXBILLBASE WGTAXBILLFEES WGFEEPAYMENTS
+    WGTAXSALES WGTAXSALERECEIPTS SY_RPT_NOTED_REPORTS SY_RPT_MSG_REPORTS SY_RPT_MSG_DETAILS SY_RPT_PARAMS
+""".split()
+NEVER_WRITTEN = {"LEVYXCODES", "PARCELTAXABLEXS"}
+
+
+class StorageError(Exception):
+    pass
+
+
+def outputs(catalogue):
+    return [HEADER, SOURCE]
+
+
+def _member(table, column):
+    for member in table.members:
+        if member.name == column:
+            return member
+    raise StorageError(f"{table.name} has no column {column}")
+
+
+def _accessors(member):
+    name = property_name(member)
+    return member.attributes.get("get", "Get" + name), member.attributes.get("set", "Set" + name)
+
+
+def _stem(schema_object):
+    """stem= when given, else the words of the name capitalised, a plural S dropped."""
+    if "stem" in schema_object.attributes:
+        return schema_object.attributes["stem"]
+    words = "".join(camel(part.lower()) for part in schema_object.name.split("_"))
+    return words[:-1] if words.endswith("s") else words
+
+
+def _collection(table):
+    """collection= when given, else T<Stem>s, or T<Stem> when the name has no plural S."""
+    if "collection" in table.attributes:
+        return table.attributes["collection"]
+    return f"T{_stem(table)}s" if table.name.endswith("S") else f"T{_stem(table)}"
+
+
+def _block(table):
+    collection = _collection(table)
+    return {
+        "table": table.name,
+        "table_literal": string_literal(table.name),
+        "stem": _stem(table),
+        "collection": collection,
+        "caches": collection[1:],
+    }
+
+
+def _temporary_key(table):
+    operation = table.attributes["temp"]
+    return dict(_block(table), operation=operation, counter="F" + operation.removeprefix("Gen_"))
+
+
+def _cascade(table, by_name):
+    key = _member(table, table.attributes["key"].split(",")[0])
+    if key.domain.base_type != "int32":
+        raise StorageError(f"{table.name}: a cascaded key must be a 32-bit integer")
+    get_key, set_key = _accessors(key)
+    children = []
+    for target in table.attributes["cascade"].split(","):
+        child_name, column = target.split(".")
+        child = by_name[child_name]
+        get_fk, set_fk = _accessors(_member(child, column))
+        children.append(dict(_block(child), child_stem=_stem(child), get_fk=get_fk, set_fk=set_fk))
+    return dict(_block(table), operation="Cascade_" + table.attributes["temp"].removeprefix("Gen_"),
+                generator=string_literal(table.attributes["generator"]), get_key=get_key, set_key=set_key,
+                children=children)
+
+
+def _unit_order(catalogue):
+    """The written tables of the catalogue in the unit-of-work order."""
+    names = {t.name for t in catalogue.tables}
+    unordered = names - NEVER_WRITTEN - set(UNIT_OF_WORK_ORDER)
+    if unordered:
+        raise StorageError(f"the unit-of-work order does not place {', '.join(sorted(unordered))}")
+    return [name for name in UNIT_OF_WORK_ORDER if name in names]
+
+
+def generate(catalogue, templates):
+    header = templates.load("storage/storage.h.in")
+    source = templates.load("storage/storage.cpp.in")
+    by_name = {t.name: t for t in catalogue.tables}
+    blocks = [_block(t) for t in catalogue.tables]
+    slots = [{"stem": _stem(o)} for o in catalogue.prefixed_tables + catalogue.views]
+    stems = [b["stem"] for b in blocks] + [s["stem"] for s in slots]
+    if len(set(stems)) != len(stems):
+        raise StorageError("two row-class slots would have the same name")
+    temporary = [_temporary_key(t) for t in catalogue.tables if "temp" in t.attributes]
+    cascades = [_cascade(t, by_name) for t in catalogue.tables if "cascade" in t.attributes]
+    for cascade in cascades:
+        cascade["children"] = "".join(source.snippet("cascade_child", **c) for c in cascade["children"])
+    unit = [_block(by_name[name]) for name in _unit_order(catalogue)]
+    return {
+        HEADER: header.frame(
+            notice=GENERATED_NOTICE, rows_header=ROWS_HEADER, table_count=len(blocks), slot_count=len(slots),
+            blocks=header.each("block", blocks), slots=header.each("slot", slots),
+            temporary_keys=header.each("temporary_key", temporary), cascades=header.each("cascade", cascades),
+            counters=header.each("counter", temporary)),
+        SOURCE: source.frame(
+            notice=GENERATED_NOTICE,
+            default_classes=source.each("default_class", blocks),
+            create_tables=source.each("create_table", blocks),
+            free_tables=source.each("free_table", blocks),
+            clear_tables=source.each("clear_table", blocks),
+            unit_tables=source.each("unit_table", unit),
+            working_lookups=source.each("working_lookup", blocks),
+            snapshot_lookups=source.each("snapshot_lookup", blocks),
+            temporary_lookups=source.each("temporary_lookup", temporary),
+            temporary_keys=source.each("temporary_key", temporary),
+            cascades=source.each("cascade", cascades)),
+    }
