@@ -8,9 +8,26 @@
 
 namespace {
 
-std::map<std::string, TStorageCore::TTableWriterFactory, std::less<>>& WriterFactories() {
-  static std::map<std::string, TStorageCore::TTableWriterFactory, std::less<>> factories;
+template <class Factory>
+using FactoryMap = std::map<std::string, Factory, std::less<>>;
+
+FactoryMap<TStorageCore::TTableWriterFactory>& WriterFactories() {
+  static FactoryMap<TStorageCore::TTableWriterFactory> factories;
   return factories;
+}
+
+FactoryMap<TStorageCore::TTableReaderFactory>& ReaderFactories() {
+  static FactoryMap<TStorageCore::TTableReaderFactory> factories;
+  return factories;
+}
+
+template <class Factory>
+void Register(FactoryMap<Factory>& factories, std::string table, Factory factory) {
+  if (factory) {
+    factories[std::move(table)] = std::move(factory);
+  } else {
+    factories.erase(table);
+  }
 }
 
 }  // namespace
@@ -21,11 +38,17 @@ TStorageCore::~TStorageCore() {
 }
 
 void TStorageCore::RegisterTableWriter(std::string table, TTableWriterFactory factory) {
-  if (factory) {
-    WriterFactories()[std::move(table)] = std::move(factory);
-  } else {
-    WriterFactories().erase(table);
-  }
+  Register(WriterFactories(), std::move(table), std::move(factory));
+}
+
+void TStorageCore::RegisterTableReader(std::string table, TTableReaderFactory factory) {
+  Register(ReaderFactories(), std::move(table), std::move(factory));
+}
+
+std::unique_ptr<TTableReader> TStorageCore::CreateReader(std::string_view table, const TReaderRequest& request) {
+  auto found = ReaderFactories().find(table);
+  if (found == ReaderFactories().end()) throw std::logic_error("Table " + std::string(table) + " has no reader.");
+  return found->second(*this, request);
 }
 
 std::unique_ptr<TCustomModelMutator> TStorageCore::CreateWriter(std::string_view table, TCustomModels& snapshot,

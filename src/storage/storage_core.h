@@ -11,6 +11,7 @@
 #include "foundation/model/custom_models.h"
 #include "foundation/storage/qor_ibx_models_storage.h"
 #include "storage/model_heap.h"
+#include "storage/table_reader.h"
 
 // The tax storage without its tables: the procedure bracket, the unit of
 // work, generator values, temporary keys, key cascades and the model heap.
@@ -75,6 +76,15 @@ class TStorageCore : public TQorIbxModelsStorage {
   // factory removes the table's.
   static void RegisterTableWriter(std::string table, TTableWriterFactory factory);
 
+  // A reader of one table for a finder's request.
+  using TTableReaderFactory =
+      std::function<std::unique_ptr<TTableReader>(TStorageCore& storage, const TReaderRequest& request)>;
+  // The finders of a table ask the factory registered under its name; a
+  // null factory removes the table's.
+  static void RegisterTableReader(std::string table, TTableReaderFactory factory);
+  // Raises std::logic_error when the table has no reader.
+  std::unique_ptr<TTableReader> CreateReader(std::string_view table, const TReaderRequest& request);
+
  protected:
   // What the unit of work needs of one table, in the parent-first table order.
   struct TUnitTable {
@@ -120,21 +130,20 @@ class TStorageCore : public TQorIbxModelsStorage {
   // Where the rows a reader yields go in a finder's collection.
   enum class TRowPlacement { Append, Prepend };
 
-  // Puts a finder's collection on the heap and fills it from the reader:
-  // each row shares the state and sync key of the reader's cached working
-  // row. Prepending turns a descending read into ascending order. An error
-  // leaves the collection on the heap, as far as it was filled.
-  template <class Collection, class Reader>
-  Collection* FillOnHeap(std::unique_ptr<Collection> collection, Reader& reader, TRowPlacement placement,
-                         bool firstRowOnly = false) {
-    Collection* kept = heap_.Keep(std::move(collection));
+  // Fills a finder's collection (already on the heap) from the reader: each
+  // row shares the state and sync key of the reader's cached working row.
+  // Prepending turns a descending read into ascending order. An error leaves
+  // the collection as far as it was filled.
+  template <class Reader>
+  static void FillFromReader(TCustomModels& rows, Reader& reader, TRowPlacement placement, bool firstRowOnly = false) {
+    // The untyped Add and Insert: the row takes the cached row's state, so it
+    // needs no temporary key of its own.
     while (reader.MoveNext()) {
-      TCustomModel* row = placement == TRowPlacement::Append ? kept->Add() : kept->Insert(0);
+      TCustomModel* row = placement == TRowPlacement::Append ? rows.Add() : rows.Insert(0);
       row->Assign(*reader.Current());
       row->DataInitialized();
       if (firstRowOnly) break;
     }
-    return kept;
   }
 
  private:

@@ -21,8 +21,10 @@ class ModelHeapTest : public StorageTest {
 
   TCustomModels* Find(const std::string& sql,
                       TTestStorage::TRowPlacement placement = TTestStorage::TRowPlacement::Append) {
+    TCustomModels* rows = storage->ModelHeap().Keep(std::make_unique<TCustomModels>(TestRows()));
     TTestReader reader(*storage, storage->Notes, sql);
-    return storage->FillOnHeap(std::make_unique<TCustomModels>(TestRows()), reader, placement);
+    TTestStorage::FillFromReader(*rows, reader, placement);
+    return rows;
   }
 
   static std::vector<int> Ids(const TCustomModels& rows) {

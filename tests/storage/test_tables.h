@@ -72,7 +72,7 @@ class TTestStorage : public TStorageCore {
   // The parent's generator key, cascaded to CHILDREN.PARENTID.
   void CascadeParentKey(TCustomModel* snapshotTwin, TCustomModel& working);
 
-  using TStorageCore::FillOnHeap;
+  using TStorageCore::FillFromReader;
   using TStorageCore::NextTemporaryKey;
   using TStorageCore::TransactionIdleTimer;
   using TStorageCore::TRowPlacement;
@@ -91,12 +91,12 @@ class TTestStorage : public TStorageCore {
 
 // Reads rows of a test table into its caches, as the generated readers do: a
 // row already cached is yielded as it is, a new one gets a snapshot twin.
-class TTestReader : public TCustomModelEnumerator {
+class TTestReader : public TTableReader {
  public:
   TTestReader(TTestStorage& storage, TTestTable& table, std::string sql);
   bool MoveNext() override;
   void Reset() override;
-  TCustomModel* Current() const { return current_; }
+  TCustomModel* Current() const override { return current_; }
 
  private:
   TTestStorage& storage_;

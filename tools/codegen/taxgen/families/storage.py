@@ -1,13 +1,14 @@
 """The tables of the tax storage TStorage: per base table its snapshot and
 working caches, its writer and its row-class slot; the row-class slots of the
 prefixed tables and views; the temporary-key counters and Gen_<T>_ID; the key
-cascades; the fixed parent-first order of the unit of work."""
+cascades; the fixed parent-first order of the unit of work; the finders."""
 
-from ..cpp import GENERATED_NOTICE, camel, string_literal
+from ..cpp import GENERATED_NOTICE, camel, parameter, string_literal
 from .properties import property_name
 
 HEADER = "storage/storage.h"
 SOURCE = "storage/storage.cpp"
+FINDERS_SOURCE = "storage/storage_finders.cpp"
 ROWS_HEADER = "models/all_table_rows.h"
 
 # The order in which the unit of work primes and writes the tables, parents
@@ -25,13 +26,62 @@ UNIT_OF_WORK_ORDER = """
 """.split()
 NEVER_WRITTEN = {"LEVYXCODES", "PARCELTAXABLEXS"}
 
+# The finders of each table: pk (T<Stems>_ByPK), custom_pk (TCustom<Stem>_ByPK),
+# parcel (_ByParcelnbrFK), first, last, next, prior (the pages), filter
+# (_ByCreateFilter), all (_All), count (_Count), exists (_Exists), reset
+# (<Stems>CacheReset).
+FINDERS = {
+    "ASSESSMENTYEARCONTROL": "pk",
+    "WGTAXBILLFEES": "count exists",
+    "WGTAXBILLS": "first",
+    "IMP_BATCH": "pk",
+    "IMP_LNDUCODESMAPS": "custom_pk first",
+    "IMP_TDET": "custom_pk pk count",
+    "IMP_TSUM": "pk",
+    "LANDUSECODES": "custom_pk first",
+    "LEVYXCODEMETHODS": "first",
+    "PARCELCONTACTS": "parcel",
+    "PARCELDISTRICTS": "parcel",
+    "PARCELIFTCFTS": "parcel",
+    "PARCELIMAGES": "filter",
+    "PARCELLEGALS": "first",
+    "PARCELLEVYXS": "parcel filter",
+    "PARCELNOTES": "first prior next last reset",
+    "PARCELRECORDINGS": "parcel",
+    "PARCELS": "custom_pk pk first reset",
+    "PARCELSPLITSCOMBINES": "first",
+    "PARCELTIFAS": "parcel",
+    "PARCELVALUES": "parcel first last",
+    "PAYMENTMETHODS": "all custom_pk first",
+    "SY_EVT_ENTRIES": "reset",
+    "SY_RPT_MSG_DETAILS": "custom_pk first",
+    "SY_RPT_MSG_REPORTS": "first",
+    "SY_RPT_NOTED_REPORTS": "first",
+    "SY_RPT_PARAMS": "first",
+    "SY_TEMP_DATA": "custom_pk filter",
+    "TAXESEXEMPTIONS": "first",
+    "TAXRECEIPTVOIDREASONS": "first",
+    "TAXROLLCERTIFICATETYPES": "first",
+    "TAXROLLTYPES": "custom_pk first",
+    "TAXUNITCONTROL": "pk filter",
+    "TRIBUNALINTERESTRATES": "first",
+}
+# The reader-based kinds: the reader twin's name, the request kind, where the
+# rows go.
+PAGE_KINDS = {
+    "first": ("ByCreateFirstPage", "FirstPage", "Append"),
+    "last": ("ByCreateLastPage", "LastPage", "Prepend"),
+    "next": ("ByCreateNextPage", "NextPage", "Append"),
+    "prior": ("ByCreatePriorPage", "PriorPage", "Prepend"),
+}
+
 
 class StorageError(Exception):
     pass
 
 
 def outputs(catalogue):
-    return [HEADER, SOURCE]
+    return [HEADER, SOURCE, FINDERS_SOURCE]
 
 
 def _member(table, column):
@@ -93,6 +143,50 @@ def _cascade(table, by_name):
                 children=children)
 
 
+def _key_values(table):
+    """The key columns as parameters and as the request's key list."""
+    keys = [_member(table, name) for name in table.attributes["key"].split(",")]
+    names = [property_name(k)[:1].lower() + property_name(k)[1:] for k in keys]
+    return {
+        "key_params": ", ".join(f"{parameter(k.domain)} {n}" for k, n in zip(keys, names)),
+        "key_args": ", ".join(names),
+        "key_list": ", ".join(f"TKeyValue({'std::string(' + n + ')' if k.domain.base_type in ('text', 'memo') else n})"
+                              for k, n in zip(keys, names)),
+    }
+
+
+def _finders(table, header, source):
+    """The declarations and definitions of a table's finders."""
+    kinds = FINDERS.get(table.name, "").split()
+    values = _block(table)
+    if "pk" in kinds or "custom_pk" in kinds:
+        values.update(_key_values(table))
+    snippets = []
+    if "pk" in kinds or "custom_pk" in kinds:
+        snippets.append("pk_twin")
+    if "pk" in kinds:
+        snippets.append("pk")
+    if "custom_pk" in kinds:
+        snippets.append("custom_pk")
+    if "parcel" in kinds:
+        snippets += ["parcel_twin", "parcel"]
+    for kind, (twin, request, placement) in PAGE_KINDS.items():
+        if kind in kinds:
+            page = dict(values, twin=twin, request=request, placement=placement)
+            section = "page" if kind in ("first", "last") else "boundary_page"
+            snippets.append((section + "_twin", page))
+            snippets.append((section, page))
+    if "filter" in kinds:
+        snippets += ["filter_twin", "filter"]
+    snippets += [kind for kind in ("all", "count", "exists", "reset") if kind in kinds]
+    declarations, definitions = [], []
+    for snippet in snippets:
+        name, snippet_values = snippet if isinstance(snippet, tuple) else (snippet, values)
+        declarations.append(header.snippet("finder_" + name, **snippet_values))
+        definitions.append(source.snippet(name, **snippet_values))
+    return "".join(declarations), "".join(definitions)
+
+
 def _unit_order(catalogue):
     """The written tables of the catalogue in the unit-of-work order."""
     names = {t.name for t in catalogue.tables}
@@ -105,6 +199,8 @@ def _unit_order(catalogue):
 def generate(catalogue, templates):
     header = templates.load("storage/storage.h.in")
     source = templates.load("storage/storage.cpp.in")
+    finders_source = templates.load("storage/storage_finders.cpp.in")
+    finders = [_finders(t, header, finders_source) for t in catalogue.tables]
     by_name = {t.name: t for t in catalogue.tables}
     blocks = [_block(t) for t in catalogue.tables]
     slots = [{"stem": _stem(o)} for o in catalogue.prefixed_tables + catalogue.views]
@@ -121,7 +217,9 @@ def generate(catalogue, templates):
             notice=GENERATED_NOTICE, rows_header=ROWS_HEADER, table_count=len(blocks), slot_count=len(slots),
             blocks=header.each("block", blocks), slots=header.each("slot", slots),
             temporary_keys=header.each("temporary_key", temporary), cascades=header.each("cascade", cascades),
-            counters=header.each("counter", temporary)),
+            finders="".join(declarations for declarations, _ in finders), counters=header.each("counter", temporary)),
+        FINDERS_SOURCE: finders_source.frame(notice=GENERATED_NOTICE,
+                                             definitions="".join(definitions for _, definitions in finders)),
         SOURCE: source.frame(
             notice=GENERATED_NOTICE,
             default_classes=source.each("default_class", blocks),
