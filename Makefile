@@ -19,8 +19,13 @@ build: configure
 run: build
 	./$(BUILD_DIR)/apps/QV/QV
 
+# The server-mode tests run against a Firebird server on loopback that this
+# target starts and stops; without one they skip.
 test: build
-	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	@bash scripts/test-server start $(BUILD_DIR)/test-server.env
+	@set -a; . ./$(BUILD_DIR)/test-server.env; set +a; \
+	  cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS); rc=$$?; \
+	  cd .. && bash scripts/test-server stop $(BUILD_DIR)/test-server.env; exit $$rc
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -7,14 +7,26 @@ std::string QuotedSqlText(std::string_view value, int width) {
   return ToSqlString(value);
 }
 
-std::string QuotedSqlMemo(std::string_view value) { return ToSqlString(value); }
+std::string QuotedSqlMemo(std::string_view value) {
+  return ToSqlString(value);
+}
 
-std::string IntegerSqlLiteral(int64_t value) { return ToSqlString(value); }
+std::string IntegerSqlLiteral(int64_t value) {
+  return ToSqlString(value);
+}
 
-std::string CurrencySqlLiteral(Currency value) { return value.ToString(); }
+std::string CurrencySqlLiteral(Currency value) {
+  return value.ToString();
+}
 
-std::string NumberSqlLiteral(double value) { return ToSqlString(value); }
+std::string NumberSqlLiteral(double value) {
+  return ToSqlString(value);
+}
 
-std::string DateSqlLiteral(TDateTime value) { return ToSqlDateString(value); }
+std::string DateSqlLiteral(TDateTime value) {
+  return ToSqlDateString(value);
+}
 
-std::string DateTimeSqlLiteral(TDateTime value) { return ToSqlTimeStampString(value); }
+std::string DateTimeSqlLiteral(TDateTime value) {
+  return ToSqlTimeStampString(value);
+}

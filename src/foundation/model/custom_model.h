@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/values/persistent.h"
 #include "foundation/values/string_list.h"
 
 class TCustomModels;
@@ -12,8 +13,9 @@ class TCustomModels;
 // One row of a table, view or procedure result. Its column values live in a
 // shared state object held by the generated subclass. Every row takes a
 // process-wide sync key when created; a collection gives it an item ID when
-// it joins.
-class TCustomModel {
+// it joins. Generated row classes publish their columns by name through
+// PropTable().
+class TCustomModel : public TPersistent {
  public:
   // Sender, question, answer (starts at 0).
   using TAskQuestionEvent = std::function<void(TCustomModel& sender, const std::string& question, int& answer)>;
@@ -24,7 +26,7 @@ class TCustomModel {
   };
 
   TCustomModel();
-  virtual ~TCustomModel() = default;
+  ~TCustomModel() override = default;
   TCustomModel(const TCustomModel&) = delete;
   TCustomModel& operator=(const TCustomModel&) = delete;
 

@@ -3,13 +3,13 @@ working caches, its writer and its row-class slot; the row-class slots of the
 prefixed tables and views; the temporary-key counters and Gen_<T>_ID; the key
 cascades; the fixed parent-first order of the unit of work; the finders."""
 
-from ..cpp import GENERATED_NOTICE, camel, parameter, string_literal
+from ..cpp import GENERATED_NOTICE, parameter, string_literal
 from .properties import property_name
+from .rows import ALL_HEADER, collection, stem
 
 HEADER = "storage/storage.h"
 SOURCE = "storage/storage.cpp"
 FINDERS_SOURCE = "storage/storage_finders.cpp"
-ROWS_HEADER = "models/all_table_rows.h"
 
 # The order in which the unit of work primes and writes the tables, parents
 # before children. LEVYXCODES and PARCELTAXABLEXS are never written.
@@ -96,29 +96,14 @@ def _accessors(member):
     return member.attributes.get("get", "Get" + name), member.attributes.get("set", "Set" + name)
 
 
-def _stem(schema_object):
-    """stem= when given, else the words of the name capitalised, a plural S dropped."""
-    if "stem" in schema_object.attributes:
-        return schema_object.attributes["stem"]
-    words = "".join(camel(part.lower()) for part in schema_object.name.split("_"))
-    return words[:-1] if words.endswith("s") else words
-
-
-def _collection(table):
-    """collection= when given, else T<Stem>s, or T<Stem> when the name has no plural S."""
-    if "collection" in table.attributes:
-        return table.attributes["collection"]
-    return f"T{_stem(table)}s" if table.name.endswith("S") else f"T{_stem(table)}"
-
-
 def _block(table):
-    collection = _collection(table)
+    collection_class = collection(table)
     return {
         "table": table.name,
         "table_literal": string_literal(table.name),
-        "stem": _stem(table),
-        "collection": collection,
-        "caches": collection[1:],
+        "stem": stem(table),
+        "collection": collection_class,
+        "caches": collection_class[1:],
     }
 
 
@@ -137,7 +122,7 @@ def _cascade(table, by_name):
         child_name, column = target.split(".")
         child = by_name[child_name]
         get_fk, set_fk = _accessors(_member(child, column))
-        children.append(dict(_block(child), child_stem=_stem(child), get_fk=get_fk, set_fk=set_fk))
+        children.append(dict(_block(child), child_stem=stem(child), get_fk=get_fk, set_fk=set_fk))
     return dict(_block(table), operation="Cascade_" + table.attributes["temp"].removeprefix("Gen_"),
                 generator=string_literal(table.attributes["generator"]), get_key=get_key, set_key=set_key,
                 children=children)
@@ -203,7 +188,7 @@ def generate(catalogue, templates):
     finders = [_finders(t, header, finders_source) for t in catalogue.tables]
     by_name = {t.name: t for t in catalogue.tables}
     blocks = [_block(t) for t in catalogue.tables]
-    slots = [{"stem": _stem(o)} for o in catalogue.prefixed_tables + catalogue.views]
+    slots = [{"stem": stem(o)} for o in catalogue.prefixed_tables + catalogue.views]
     stems = [b["stem"] for b in blocks] + [s["stem"] for s in slots]
     if len(set(stems)) != len(stems):
         raise StorageError("two row-class slots would have the same name")
@@ -214,7 +199,7 @@ def generate(catalogue, templates):
     unit = [_block(by_name[name]) for name in _unit_order(catalogue)]
     return {
         HEADER: header.frame(
-            notice=GENERATED_NOTICE, rows_header=ROWS_HEADER, table_count=len(blocks), slot_count=len(slots),
+            notice=GENERATED_NOTICE, rows_header=ALL_HEADER, table_count=len(blocks), slot_count=len(slots),
             blocks=header.each("block", blocks), slots=header.each("slot", slots),
             temporary_keys=header.each("temporary_key", temporary), cascades=header.each("cascade", cascades),
             finders="".join(declarations for declarations, _ in finders), counters=header.each("counter", temporary)),

@@ -6,7 +6,7 @@
 #include "models/table_model_registry.h"
 #include "models/tax_schema.h"
 #include "storage/storage.h"
-#include "storage/tables/storage_access.h"
+#include "storage/storage_access.h"
 
 namespace {
 

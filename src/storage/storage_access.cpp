@@ -1,4 +1,4 @@
-#include "storage/tables/storage_access.h"
+#include "storage/storage_access.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "foundation/values/qor_variant.h"
+
+namespace db {
+class Param;
+}
+
+// Binds an optional argument: an empty text, a zero of any number, money or
+// date kind, false, Empty and Null all send NULL; any other value is bound
+// as it is (true as 1). An object raises EVariantTypeCastError.
+void SetParamOrNull(db::Param& param, const Variant& value);
