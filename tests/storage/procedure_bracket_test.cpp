@@ -54,6 +54,25 @@ TEST_F(ProcedureBracketTest, StartingAgainDiscardsEarlierWork) {
   EXPECT_EQ(storage->Transaction().AutoStopAction(), db::TransactionAction::Rollback);
 }
 
+TEST_F(ProcedureBracketTest, ClearsTheModelsOnlyWhenAsked) {
+  storage->StartProcedures();
+  Execute("insert into PARENTS (ID, PARENTID, TXT) values (1, 0, 'read')");
+  storage->ApplyProcedures(false);
+  auto readParents = [this] {
+    TTestReader reader(*storage, storage->Parents, "select * from PARENTS");
+    while (reader.MoveNext()) {
+    }
+  };
+  readParents();
+  storage->StartProcedures();
+  storage->ApplyProcedures(false);
+  EXPECT_EQ(storage->Parents.Working->Count(), 1);
+  storage->StartProcedures();
+  storage->CancelProcedures(true);
+  EXPECT_EQ(storage->Parents.Working->Count(), 0);
+  EXPECT_EQ(storage->Parents.Snapshot->Count(), 0);
+}
+
 TEST_F(ProcedureBracketTest, GuardCancelsUnlessApplied) {
   {
     TProcedureWork work(*storage);
