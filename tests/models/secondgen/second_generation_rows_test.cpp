@@ -11,6 +11,7 @@
 #include "models/secondgen/row_defaults_fixture.h"
 #include "models/views/view_assessmentyearcontrol.h"
 #include "models/views/view_distinctstreets.h"
+#include "models/views/view_taxbills.h"
 #include "models/views/view_taxbills_denials.h"
 
 namespace {
@@ -308,7 +309,7 @@ TEST_F(SecondGenerationRowsTest, KeyExposingRowsGiveTheirFirstColumnThroughTheir
   EXPECT_EQ(overridden.GetPKValue(), 7);
 }
 
-TEST_F(SecondGenerationRowsTest, DenialGetCollectionIsTyped) {
+TEST_F(SecondGenerationRowsTest, CollectionsAndGetCollectionRefuseRowsOfAnotherClass) {
   TDefaultViewTaxbillsDenial loose;
   EXPECT_EQ(loose.GetCollection(), nullptr);
 
@@ -318,6 +319,10 @@ TEST_F(SecondGenerationRowsTest, DenialGetCollectionIsTyped) {
   TCustomModels untyped(RowClass<TDefaultViewTaxbillsDenial>());
   auto* stray = static_cast<TCustomViewTaxbillsDenial*>(untyped.Add());
   EXPECT_THROW(stray->GetCollection(), std::bad_cast);
+
+  TViewTaxbillsDenials wrongRows(RowClass<TDefaultViewTaxbill>());
+  EXPECT_THROW(wrongRows.Add(), std::bad_cast);
+  EXPECT_THROW(wrongRows.GetItem(0), std::bad_cast);
 }
 
 }  // namespace
