@@ -1,11 +1,16 @@
 #include "models/secondgen/row_defaults_fixture.h"
 
-#include "models/second_generation_base.h"
+#include <stdexcept>
+
+int32_t TRowDefaultsOwner::NextTemporaryId(std::string_view table) {
+  throw std::logic_error("no temporary keys for " + std::string(table));
+}
 
 void RowDefaultsTest::SetUp() {
-  SetRowDefaultsSource({[this] { return currentUser; }, [this] { return now; }});
+  previous = TableCacheOwner();
+  SetTableCacheOwner(&owner);
 }
 
 void RowDefaultsTest::TearDown() {
-  SetRowDefaultsSource({});
+  SetTableCacheOwner(previous);
 }

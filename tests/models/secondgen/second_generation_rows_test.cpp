@@ -48,7 +48,7 @@ const TCustomModel* LineObject(const TStringList& lines, int index) {
 class SecondGenerationRowsTest : public RowDefaultsTest {};
 
 TEST_F(SecondGenerationRowsTest, NewContactReportsItsThreeDefaultsBeforeItIsNew) {
-  currentUser = std::string(35, 'u');
+  owner.User = std::string(35, 'u');
   TQvContacts contacts;
   CollectionEvents seen(contacts);
   TCustomQvContact* contact = contacts.Add();
@@ -57,19 +57,19 @@ TEST_F(SecondGenerationRowsTest, NewContactReportsItsThreeDefaultsBeforeItIsNew)
   for (int index = 0; index < 3; ++index) EXPECT_EQ(seen.events[index].kind, "change");
   EXPECT_EQ(seen.events[3].kind, "new");
   EXPECT_EQ(seen.events[3].row, contact);
-  EXPECT_EQ(contact->GetAsofdate(), now);
-  EXPECT_EQ(contact->GetLasteditdate(), now);
+  EXPECT_EQ(contact->GetAsofdate(), owner.Clock);
+  EXPECT_EQ(contact->GetLasteditdate(), owner.Clock);
   EXPECT_EQ(contact->GetLastedituser(), std::string(30, 'u'));
 
   TDefaultQvContact expected;
-  expected.SetAsofdate(now);
-  expected.SetLasteditdate(now);
+  expected.SetAsofdate(owner.Clock);
+  expected.SetLasteditdate(owner.Clock);
   expected.SetLastedituser(std::string(30, 'u'));
   EXPECT_TRUE(contact->Equals(expected)) << "every other column starts empty or 0";
 }
 
 TEST_F(SecondGenerationRowsTest, DefaultsEqualToTheEmptyValueReportNothing) {
-  currentUser = "";
+  owner.User = "";
   TViewTaxbillsDenials denials;
   CollectionEvents seen(denials);
   TCustomViewTaxbillsDenial* denial = denials.Add();

@@ -47,9 +47,9 @@ int ColumnCount(std::span<const TRowFamilyInfo> families) {
                          [](int sum, const TRowFamilyInfo& family) { return sum + int(family.Columns.size()); });
 }
 
-class EveryFamilyTest : public RowDefaultsTest {};
+class EveryPrefixedTableAndViewFamily : public RowDefaultsTest {};
 
-TEST_F(EveryFamilyTest, RegistriesHoldEveryTableAndView) {
+TEST_F(EveryPrefixedTableAndViewFamily, RegistriesHoldEveryTableAndView) {
   EXPECT_EQ(PrefixedTableFamilies().size(), 18u);
   EXPECT_EQ(ColumnCount(PrefixedTableFamilies()), 438);
   EXPECT_EQ(ViewFamilies().size(), 72u);
@@ -57,7 +57,7 @@ TEST_F(EveryFamilyTest, RegistriesHoldEveryTableAndView) {
 }
 
 // Every family creates, fills, clones, compares, shares and validates a row.
-TEST_F(EveryFamilyTest, EveryRowClonesComparesSharesAndValidates) {
+TEST_F(EveryPrefixedTableAndViewFamily, EveryRowClonesComparesSharesAndValidates) {
   int columnsAlwaysEmpty = 0;
   for (auto families : {PrefixedTableFamilies(), ViewFamilies()}) {
     for (const TRowFamilyInfo& family : families) {

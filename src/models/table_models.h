@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "foundation/model/custom_models.h"
+
+// The row class of a collection: makes a new row of Row.
+template <class Row>
+TModelFactory RowClass() {
+  return [] { return std::make_unique<Row>(); };
+}
+
+// Base of the typed collections of the base tables. With SyncCache set, a
+// collection that is not one of the storage's caches of its table mirrors the
+// rows it gains and loses into the table's working cache: an added row gets a
+// twin there that shares its state and sync key, a deleted row takes its twin
+// along, and a reported change re-pairs the twin with the row.
+class TTableModels : public TCustomModels {
+ public:
+  using TCustomModels::TCustomModels;
+
+  // The table as the database names it ("PARCELNOTES").
+  virtual std::string_view TableName() const = 0;
+
+  // Appends a row and, for tables with temporary keys, gives it the table's
+  // next one (the typed Add of the collection's class).
+  TCustomModel* Add() { return AddRow(); }
+
+ protected:
+  virtual TCustomModel* AddRow() = 0;
+  // Sets row's first key column to twin's value of it.
+  virtual void CopyFirstKey(TCustomModel& row, const TCustomModel& twin) const = 0;
+
+  // The table's next temporary key (-1, -2, ...) from the owner of the caches.
+  // Raises std::logic_error when no owner is installed.
+  int32_t NextTemporaryId() const;
+
+  void Notify(TCustomModel& item, TNotification action) override;
+  void Update(TCustomModel* item) override;
+
+ private:
+  // The working cache this collection mirrors into, or null when it does not
+  // mirror (SyncCache off, no owner, or it is one of the caches itself).
+  TCustomModels* MirrorTarget() const;
+};
