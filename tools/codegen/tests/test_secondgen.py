@@ -47,7 +47,7 @@ class ViewFamilies(unittest.TestCase):
         self.assertIn("TCustomViewThing* FindItemPK(const TCodeDomain& code) const;", header)
         source = "".join(text for path, text in files.items() if path.endswith(".cpp"))
         self.assertIn("const std::string cutCode = CutText(code, 3);", source)
-        self.assertIn("  SetStamp(DefaultNow());\n  SetNothing(std::string(\"\"));\n", source)
+        self.assertIn("  SetStamp(DefaultNow());\n  SetNothing(\"\");\n", source)
 
     def test_key_exposure_needs_the_first_integer_column(self):
         with self.assertRaisesRegex(ValueError, "exposepk"):

@@ -9,8 +9,11 @@ no temporary keys. Each object has a header of its own; the definitions go
 into a few large translation units, for build speed.
 """
 
-from ..cpp import GENERATED_NOTICE, camel, parameter, string_literal
+from ..cpp import GENERATED_NOTICE, parameter
 from .properties import property_name, property_table
+# Column captions, defaults and the grouping into translation units are the
+# same as the base tables'.
+from .rows import _default_value, _groups, _parameter_name, caption
 
 
 class Layout:
@@ -47,11 +50,6 @@ def generate(catalogue, templates):
     return generate_objects(catalogue.prefixed_tables, LAYOUT, templates)
 
 
-def caption(member):
-    """The property name: each _-separated part capitalised, joined."""
-    return "".join(camel(part.lower()) for part in member.name.split("_"))
-
-
 def is_date(member):
     """Columns of a date domain keep whole days; every other date-time keeps its time."""
     return member.domain.sql == "date"
@@ -78,35 +76,6 @@ def _member_values(member):
             "getter": member.attributes.get("get", "Get" + property_name(member)),
             "setter": member.attributes.get("set", "Set" + property_name(member)),
             "domain": domain.name, "caption": caption(member)}
-
-
-def _default_value(schema_object, member):
-    attributes, base_type = member.attributes, member.domain.base_type
-    where = f"{schema_object.name}.{member.name}"
-    init = attributes.get("init")
-    if init == "user":
-        return "DefaultCurrentUser()"
-    if init == "now":
-        return "DefaultNow()"
-    if init is not None:
-        raise ValueError(f"{where}: unknown init={init}")
-    if "default" not in attributes:
-        return None
-    literal = attributes["default"]
-    if base_type in ("text", "memo"):
-        return f"std::string({string_literal(literal)})"
-    if base_type in ("int32", "int16", "int64"):
-        return f"{member.domain.name}{{{int(literal)}}}"
-    if base_type == "currency":
-        return f"Currency::FromUnits({int(literal)})"
-    if base_type == "number":
-        return repr(float(literal))
-    raise ValueError(f"{where}: a {base_type} column takes no literal default")
-
-
-def _parameter_name(member):
-    prop = property_name(member)
-    return prop[:1].lower() + prop[1:]
 
 
 class _Family:
@@ -229,21 +198,6 @@ class _Family:
             row_extras="".join(extras),
             collection_definitions=collection,
             **self.common)
-
-
-def _groups(objects, count):
-    """Consecutive objects in `count` groups of about equal column counts
-    (some may be empty when there are few objects)."""
-    total = sum(len(o.members) for o in objects)
-    groups, current, size = [], [], 0
-    for schema_object in objects:
-        current.append(schema_object)
-        size += len(schema_object.members)
-        if size * count >= total * (len(groups) + 1) and len(groups) < count - 1:
-            groups.append(current)
-            current = []
-    groups.append(current)
-    return groups + [[] for _ in range(count - len(groups))]
 
 
 def _registry(objects, layout, templates):
