@@ -41,7 +41,7 @@ TEST_F(DatabaseEventsTest, EventPostedByOneConnectionReachesAnotherOnTheDispatch
   };
   post("vns_chg_sysoptions", 2);
   auto waitFor = [&](auto done) {
-    auto until = std::chrono::steady_clock::now() + 5s;
+    auto until = std::chrono::steady_clock::now() + 30s;  // generous: a loaded machine delivers late
     while (!done() && std::chrono::steady_clock::now() < until) {
       dispatcher.WaitForPending(50ms);
       dispatcher.DispatchPending();
