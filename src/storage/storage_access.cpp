@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "storage/storage.h"
+#include "storage/table_readers.h"
+#include "storage/table_writers.h"
 
 namespace {
 
@@ -17,7 +19,10 @@ TStorage* Storage() {
 }
 
 void StartStorageUnit() {
-  if (unitStarts-- == 0) theStorage = std::make_unique<TStorage>();
+  if (unitStarts-- != 0) return;
+  RegisterTableReaders();
+  RegisterTableWriters();
+  theStorage = std::make_unique<TStorage>();
 }
 
 void EndStorageUnit() {

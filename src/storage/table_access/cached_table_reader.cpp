@@ -7,7 +7,7 @@
 #include "storage/storage_core.h"
 
 TCachedTableReader::TCachedTableReader(TStorageCore& storage, TTableModels& working, TTableModels& snapshot,
-                           std::vector<std::string> lines)
+                                       std::vector<std::string> lines)
     : storage_(storage), working_(working), snapshot_(snapshot), lines_(std::move(lines)) {
   std::string sql;
   for (const std::string& line : lines_) sql += line + "\n";

@@ -32,7 +32,8 @@ class TCachedTableReader : public TTableReader {
   TCustomModel* Current() const override { return current_; }
 
  protected:
-  TCachedTableReader(TStorageCore& storage, TTableModels& working, TTableModels& snapshot, std::vector<std::string> lines);
+  TCachedTableReader(TStorageCore& storage, TTableModels& working, TTableModels& snapshot,
+                     std::vector<std::string> lines);
 
   // The first row of `cache` whose key equals the record's key.
   virtual TCustomModel* FindRecordKey(const TCustomModels& cache, const db::Statement& query) const = 0;

@@ -1,11 +1,12 @@
 #include "storage/table_access/table_writer.h"
 
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "storage/storage_core.h"
 
-TTableWriter::TTableWriter(TStorageCore& storage, TCustomModels& snapshot, TCustomModels& working,
-                           std::string table, bool writable)
+TTableWriter::TTableWriter(TStorageCore& storage, TCustomModels& snapshot, TCustomModels& working, std::string table,
+                           bool writable)
     : storage_(storage),
       snapshot_(snapshot),
       working_(working),
@@ -20,22 +21,30 @@ TCustomModel* TTableWriter::SnapshotTwin(const TCustomModel& row) const {
 }
 
 TTableWriter::TStatements TTableWriter::PendingStatements() const {
+  // Rows by item ID, so that pairing twins costs one pass over each cache.
+  std::unordered_map<int, const TCustomModel*> snapshotRows;
+  std::unordered_set<int> workingIds;
+  for (int i = 0; i < snapshot_.Count(); ++i) snapshotRows.emplace(snapshot_.GetItem(i)->ID(), snapshot_.GetItem(i));
+  for (int i = 0; i < working_.Count(); ++i) workingIds.insert(working_.GetItem(i)->ID());
+
   // Each working row's snapshot row: its twin, or a deleted row of the same key.
   std::vector<const TCustomModel*> oldRows(working_.Count(), nullptr);
-  std::set<int> replaced;
-  for (int i = 0; i < working_.Count(); ++i) oldRows[i] = SnapshotTwin(*working_.GetItem(i));
+  for (int w = 0; w < working_.Count(); ++w) {
+    auto twin = snapshotRows.find(working_.GetItem(w)->TwinItemID);
+    if (twin != snapshotRows.end()) oldRows[w] = twin->second;
+  }
   std::vector<const TCustomModel*> deleted;
   for (int i = 0; i < snapshot_.Count(); ++i) {
     const TCustomModel* asRead = snapshot_.GetItem(i);
-    if (working_.FindItemID(asRead->TwinItemID)) continue;
-    for (int w = 0; w < working_.Count(); ++w) {
+    if (workingIds.count(asRead->TwinItemID)) continue;
+    bool replaced = false;
+    for (int w = 0; w < working_.Count() && !replaced; ++w) {
       if (!oldRows[w] && SameKey(*asRead, *working_.GetItem(w))) {
         oldRows[w] = asRead;
-        replaced.insert(asRead->ID());
-        break;
+        replaced = true;
       }
     }
-    if (!replaced.count(asRead->ID())) deleted.push_back(asRead);
+    if (!replaced) deleted.push_back(asRead);
   }
   for (int w = 0; w < working_.Count(); ++w) CheckWritable(*working_.GetItem(w), oldRows[w]);
 

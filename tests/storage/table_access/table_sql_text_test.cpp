@@ -31,13 +31,17 @@ TEST_F(TableSqlTextTest, UpdatesSetOnlyTheChangedColumnsFoundByTheKeyAsRead) {
   };
   const Case cases[] = {
       {"unchanged", [](TCustomParcelnote&) {}, {}},
-      {"text", [](TCustomParcelnote& n) { n.SetText("It's new"); },
+      {"text",
+       [](TCustomParcelnote& n) { n.SetText("It's new"); },
        {"update PARCELNOTES    set TEXT = 'It''s new'  where  RECORDID = 5"}},
-      {"to NULL", [](TCustomParcelnote& n) { n.SetTaxyear(NullInteger); },
+      {"to NULL",
+       [](TCustomParcelnote& n) { n.SetTaxyear(NullInteger); },
        {"update PARCELNOTES    set TAXYEAR = null  where  RECORDID = 5"}},
-      {"time stamp", [](TCustomParcelnote& n) { n.SetLasteditdate(45000); },
+      {"time stamp",
+       [](TCustomParcelnote& n) { n.SetLasteditdate(45000); },
        {"update PARCELNOTES    set LASTEDITDATE = current_timestamp  where  RECORDID = 5"}},
-      {"key and text", [](TCustomParcelnote& n) {
+      {"key and text",
+       [](TCustomParcelnote& n) {
          n.SetRecordID(6);
          n.SetText("B");
        },
@@ -79,8 +83,9 @@ TEST_F(TableSqlTextTest, CompositeKeysStandInKeyOrderInEveryWhereClause) {
   control->SetTaxunit("05");
   TakeSnapshot(*control, *storage->AssessmentyearcontrolSnapshot);
   control->SetTaxunit("06");
-  EXPECT_EQ(Pending(storage->AssessmentyearcontrolWriter),
-            Lines{"update ASSESSMENTYEARCONTROL    set TAXUNIT = '06'  where  ASSESSMENTYEAR = 2010 and TAXUNIT = '05'"});
+  EXPECT_EQ(
+      Pending(storage->AssessmentyearcontrolWriter),
+      Lines{"update ASSESSMENTYEARCONTROL    set TAXUNIT = '06'  where  ASSESSMENTYEAR = 2010 and TAXUNIT = '05'"});
   storage->AssessmentyearcontrolWorking->Delete(0);
   EXPECT_EQ(Pending(storage->AssessmentyearcontrolWriter),
             Lines{"delete   from ASSESSMENTYEARCONTROL  where  ASSESSMENTYEAR = 2010 and TAXUNIT = '05'"});
@@ -134,9 +139,9 @@ TEST_F(TableSqlTextTest, ReaderQueryLines) {
   };
   EXPECT_EQ(TParcelnotesEnumerator::CreateFirstPage(*storage, 10, "", "")->SqlLines(),
             page({"        order by ", "        PARCELNOTES.RECORDID  "}));
-  EXPECT_EQ(TParcelnotesEnumerator::CreateFirstPage(*storage, 10, "TAXYEAR = 2020", "PARCELNOTES.RECORDID desc")
-                ->SqlLines(),
-            page({"      where (TAXYEAR = 2020)", "        order by ", "        PARCELNOTES.RECORDID desc"}));
+  EXPECT_EQ(
+      TParcelnotesEnumerator::CreateFirstPage(*storage, 10, "TAXYEAR = 2020", "PARCELNOTES.RECORDID desc")->SqlLines(),
+      page({"      where (TAXYEAR = 2020)", "        order by ", "        PARCELNOTES.RECORDID desc"}));
   EXPECT_EQ(TParcelnotesEnumerator::CreateFirstPage(*storage, 10, "", "CREATEDATE")->SqlLines(),
             page({"        order by ", "        CREATEDATE", "        , PARCELNOTES.RECORDID  "}));
   EXPECT_EQ(TParcelnotesEnumerator::CreateLastPage(*storage, 10, "", "")->SqlLines(),
@@ -148,10 +153,11 @@ TEST_F(TableSqlTextTest, ReaderQueryLines) {
                   "        PARCELNOTES.RECORDID desc  "}));
   EXPECT_EQ(
       TParcelsplitscombinesEnumerator::CreateFirstPage(*storage, 3, "", "PARCELSPLITSCOMBINES.PARCELNBR")->SqlLines(),
-      (Lines{"       select first 3 *", "         from PARCELSPLITSCOMBINES", "        order by ",
-             "        PARCELSPLITSCOMBINES.PARCELNBR",
-             "        , PARCELSPLITSCOMBINES.PARCELNBR , PARCELSPLITSCOMBINES.TAXYEAR , PARCELSPLITSCOMBINES.ASOFDATE , "
-             "PARCELSPLITSCOMBINES.TRANSACTIONTYPE , PARCELSPLITSCOMBINES.CHILDPARCELNUMBER  "}));
+      (Lines{
+          "       select first 3 *", "         from PARCELSPLITSCOMBINES", "        order by ",
+          "        PARCELSPLITSCOMBINES.PARCELNBR",
+          "        , PARCELSPLITSCOMBINES.PARCELNBR , PARCELSPLITSCOMBINES.TAXYEAR , PARCELSPLITSCOMBINES.ASOFDATE , "
+          "PARCELSPLITSCOMBINES.TRANSACTIONTYPE , PARCELSPLITSCOMBINES.CHILDPARCELNUMBER  "}));
 }
 
 TEST_F(TableSqlTextTest, ReadersRefuseWhatTheServerOrTheFormatCannotUse) {

@@ -6,6 +6,7 @@ generator=, cascade=, unwritten (table and column), nullable, references=."""
 
 from ..cpp import GENERATED_NOTICE, string_literal
 from .properties import property_name
+from .rows import collection as _collection, stem as _stem
 
 READERS_HEADER = "storage/table_readers.h"
 READERS_SOURCE = "storage/table_readers.cpp"
@@ -80,14 +81,6 @@ def _setter(member):
     return member.attributes.get("set", "Set" + property_name(member))
 
 
-def _stem(table):
-    return table.attributes["stem"]
-
-
-def _collection(table):
-    return table.attributes["collection"]
-
-
 def _member(table, name):
     for member in table.members:
         if member.name == name:
@@ -96,6 +89,10 @@ def _member(table, name):
 
 
 def _keys(table):
+    """key= in WHERE order; else the columns flagged key, in column order."""
+    if "key" not in table.attributes:
+        keys = [m for m in table.members if "key" in m.flags]
+        return keys or table.members[:1]
     return [_member(table, name) for name in table.attributes["key"].split(",")]
 
 

@@ -1,0 +1,63 @@
+// Loads 100,000 rows of the staging table IMP_LNDUCODESMAPS through its
+// generated reader into the storage's caches, changes 10,000 of them and
+// writes them through the generated writer. Prints rows per second of both.
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "models/tax_schema.h"
+#include "platform/db/testing/temp_folder.h"
+#include "platform/db/testing/test_database.h"
+#include "storage/storage.h"
+#include "storage/table_readers.h"
+#include "storage/table_writers.h"
+
+namespace {
+
+constexpr int RowCount = 100000;
+constexpr int ChangedCount = 10000;
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+}  // namespace
+
+int main() {
+  db::testing::TempFolder folder;
+  const std::string path = folder.File("bench.fdb");
+  {
+    db::Database database;
+    db::testing::CreateTestDatabase(database, path);
+    RunTaxSchemaScripts(database);
+    database.DefaultTransaction().Start();
+    database.ExecuteImmediate(
+        "execute block as declare id integer = 1; begin while (id <= " + std::to_string(RowCount) +
+        ") do begin insert into IMP_LNDUCODESMAPS (RECORDID, TAXUNIT, IPVLUCODE, LANDUSECODE) "
+        "values (:id, '01', 'A', 'B'); id = id + 1; end end");
+    database.DefaultTransaction().Commit();
+  }
+
+  RegisterTableReaders();
+  RegisterTableWriters();
+  TStorage storage;
+  db::testing::UseTestDatabase(storage.Database(), path);
+  storage.Open();
+
+  auto start = std::chrono::steady_clock::now();
+  int read = 0;
+  auto reader = TImpLnducodesmapsEnumerator::CreateFirstPage(storage, RowCount, "", "");
+  while (reader->MoveNext()) ++read;
+  reader.reset();
+  const double readRate = read / Seconds(start);
+
+  for (int i = 0; i < ChangedCount; ++i) storage.ImpLnducodesmapsWorking->GetItem(i * 10)->SetLandusecode("C");
+  start = std::chrono::steady_clock::now();
+  storage.ApplyUpdates();
+  const double writeRate = ChangedCount / Seconds(start);
+
+  std::printf("reader: %d rows, %.0f rows/s\n", read, readRate);
+  std::printf("writer: %d changed rows of %d cached, %.0f rows/s\n", ChangedCount, read, writeRate);
+  return read == RowCount ? 0 : 1;
+}
