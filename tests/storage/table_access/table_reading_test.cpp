@@ -97,9 +97,6 @@ TEST_F(TableReadingTest, ARowWhoseKeyWasChangedIsFoundByItsKeyAsRead) {
 }
 
 TEST_F(TableReadingTest, DateTimesKeepTheirTimeOfDayAndDatesWholeDays) {
-  TCustomParcelnote probe;
-  probe.SetCreatedate(45000.75);
-  if (probe.GetCreatedate() != 45000.75) GTEST_SKIP() << "the row family still keeps whole days only";
   Execute("update PARCELNOTES set CREATEDATE = '2023-03-15 18:00:00', AUTOEXPIREDATE = '2023-03-16'");
   TCustomParcelnote* note = ReadNotes()[0];
   EXPECT_EQ(note->GetCreatedate(), 45000.75);
