@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <vector>
 
 #include "foundation/model/test_rows.h"
+#include "foundation/observers/cached_models_registry.h"
 #include "foundation/observers/vns_table_alerter.h"
 
 namespace {
@@ -24,7 +26,10 @@ class CachedCustomModelTest : public ::testing::Test {
       Heap.push_back(std::move(rows));
       return Heap.back().get();
     };
-    loader.NewRows = [] { return std::make_unique<TCustomModels>(NumberRows()); };
+    loader.NewRows = [this] {
+      if (FailCopies) throw std::bad_alloc();
+      return std::make_unique<TCustomModels>(NumberRows());
+    };
     loader.ClearSpecificModel = [this](TCustomModels* fetched) {
       std::erase_if(Heap, [fetched](const auto& kept) { return kept.get() == fetched; });
     };
@@ -41,6 +46,7 @@ class CachedCustomModelTest : public ::testing::Test {
   std::vector<std::unique_ptr<TCustomModels>> Heap;
   int Reads = 0;
   bool FailReads = false;
+  bool FailCopies = false;
   TVNSTableAlerter Alerter;
 };
 
@@ -108,9 +114,24 @@ TEST_F(CachedCustomModelTest, AFailedReadPropagatesAndTheNextUseReadsAgain) {
   EXPECT_EQ(list.Rows(), nullptr);
 
   FailReads = false;
+  FailCopies = true;
+  EXPECT_THROW(list.GetDataSet(), std::bad_alloc);
+  EXPECT_TRUE(Heap.empty());
+  EXPECT_TRUE(list.Stale());
+
+  FailCopies = false;
   Table = {4};
   EXPECT_EQ(Numbers(*list.GetDataSet()), (std::vector<int>{4}));
   EXPECT_FALSE(list.Stale());
+}
+
+TEST_F(CachedCustomModelTest, RegisteredListsAreKeptForTheProcess) {
+  TCachedCustomModel& list =
+      RegisterCachedModel(std::make_unique<TCachedCustomModel>("vns_chg_clas", TCachedTableLoader{}));
+  const std::vector<TCachedCustomModel*> models = CachedModels();
+  ASSERT_FALSE(models.empty());
+  EXPECT_EQ(models.back(), &list);
+  EXPECT_EQ(models.back()->GetEventName(), "vns_chg_clas");
 }
 
 }  // namespace
