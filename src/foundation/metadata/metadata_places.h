@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+// Where the metadata database and the local server's databases live, and who
+// connects to the metadata database.
+//
+// The local server ("localhost", shown "<local>") is this machine's embedded
+// engine on the data folder $XDG_DATA_HOME/mavrel/, which holds
+// "mavrel_metadata.fdb" and the alias databases. Any other server name is a
+// Firebird server, where the metadata database is reached by its server-side
+// alias as "host:mavrel_metadata.fdb".
+
+inline constexpr const char* LocalServerName = "localhost";
+inline constexpr const char* LocalServerShownName = "<local>";
+inline constexpr const char* MetadataDatabaseFileName = "mavrel_metadata.fdb";
+inline constexpr const char* MetadataUserName = "mavrel_metadata";
+// The database administrator's account.
+inline constexpr const char* FirebirdSysdbaName = "sysdba";
+
+// True for the names of the local server: "localhost", "<local>" and the empty name.
+bool IsLocalServerName(const std::string& serverName);
+
+// $XDG_DATA_HOME/mavrel/, with its trailing "/" (the tax databases' data folder).
+std::string MavrelDataFolder();
+
+// The connection name of a database path on a server: the path itself on the
+// local server (the embedded engine), "host:path" on another.
+std::string ServerDatabaseName(const std::string& serverName, const std::string& path);
+
+// The connection name of the server's metadata database.
+std::string MetadataDatabaseName(const std::string& serverName);
+
+// The metadata user's password: the Machine option file's
+// [QorMavrelMetadataServices] MetadataPassword, "valderon_sixty4" when it is
+// not set. Installations change it there and on their servers.
+std::string MetadataUserPassword();

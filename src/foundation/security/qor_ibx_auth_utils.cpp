@@ -1,0 +1,29 @@
+#include "foundation/security/qor_ibx_auth_utils.h"
+
+#include "foundation/values/qor_strings_chars.h"
+#include "foundation/values/string_holder.h"
+#include "foundation/values/text_basics.h"
+
+bool IsValidCode(std::string_view code) {
+  const std::string trimmed = Trim(code);
+  if (trimmed.empty()) return false;
+  for (char c : trimmed) {
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    const bool digit = c >= '0' && c <= '9';
+    if (!letter && !digit && c != '_') return false;
+  }
+  return true;
+}
+
+void DeleteFromStrHolder(TQorStringHolder& holder, std::string_view text, std::string_view part) {
+  TStringList& lines = holder.GetStrings();
+  const bool byValue = part == "VALUE";
+  for (int index = lines.Count() - 1; index >= 0; --index) {
+    const std::string key = byValue ? lines.ValueFromIndex(index) : lines.Names(index);
+    if (key == text) lines.Delete(index);
+  }
+}
+
+bool BelongsToApp(std::string_view code, std::string_view appCode) {
+  return !appCode.empty() && LowerCase(code.substr(0, appCode.size())) == LowerCase(appCode);
+}

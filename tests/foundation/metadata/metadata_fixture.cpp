@@ -1,0 +1,65 @@
+#include "foundation/metadata/metadata_fixture.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "foundation/logging/log_file.h"
+#include "foundation/metadata/metadata_services.h"
+#include "foundation/metadata/mmd_storage.h"
+#include "foundation/options/option_files.h"
+#include "platform/db/database.h"
+#include "platform/db/testing/test_database.h"
+
+namespace {
+
+// A metadata database made by the program itself, once per test program.
+std::string MetadataDatabaseTemplate() {
+  static db::testing::TempFolder folder;
+  static const std::string path = [] {
+    setenv("XDG_DATA_HOME", folder.Path().c_str(), 1);
+    TQorOsOptionsService service;
+    service.SetServerName("<local>");
+    mmd::Storage()->Close();
+    return folder.Path() + "/mavrel/mavrel_metadata.fdb";
+  }();
+  return path;
+}
+
+}  // namespace
+
+void MetadataTest::SetUp() {
+  data_ = std::make_unique<db::testing::TempFolder>();
+  config_ = std::make_unique<db::testing::TempFolder>();
+  setenv("XDG_DATA_HOME", data_->Path().c_str(), 1);
+  setenv("XDG_CONFIG_HOME", config_->Path().c_str(), 1);
+  unsetenv("Alias-Filter");
+  {
+    // Lets the test support choose the embedded engine's lock folder.
+    db::Database unused;
+    db::testing::UseTestDatabase(unused, data_->File("unused.fdb"));
+  }
+  if (StartsWithMetadataDatabase()) {
+    const std::string metadataDatabase = MetadataDatabaseTemplate();
+    setenv("XDG_DATA_HOME", data_->Path().c_str(), 1);
+    std::filesystem::create_directories(DataFolder());
+    std::filesystem::copy_file(metadataDatabase, DataFolder() + "mavrel_metadata.fdb");
+  }
+  LogFileName = config_->File("test.log");
+  UserOptionsFile = std::make_unique<TMavrelIniFile>(config_->File("user.ini"), "Usr");
+  InitMetadataServices();
+}
+
+void MetadataTest::TearDown() {
+  InitMetadataServices();
+  mmd::Storage()->Close();
+  UserOptionsFile.reset();
+  LogFileName.clear();
+  unsetenv("Alias-Filter");
+  config_.reset();
+  data_.reset();
+}
+
+void MetadataTest::AssignLocalDefaults() {
+  AssignDefaults("vns", "<local>", "QV");
+}

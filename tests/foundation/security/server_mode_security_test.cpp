@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "foundation/dialogs/scripted_dialog_service.h"
+#include "platform/db/server_users.h"
+#include "platform/db/testing/temp_folder.h"
+#include "platform/db/testing/test_server.h"
+#include "security_database.h"
+
+namespace {
+
+// Users, groups and rights of a database on the test run's Firebird server,
+// whose accounts the module keeps as the logged-in administrator.
+class ServerModeSecurityTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Server = db::testing::FindTestServer();
+    if (!Server) GTEST_SKIP() << "no Firebird server in this test run (TAX_TEST_SERVER unset)";
+    std::filesystem::permissions(Folder.Path(), std::filesystem::perms::all);
+    DatabaseName = Server->DatabaseName(Folder.File("tax.fdb"));
+    Clerk = "QVSEC" + std::to_string(getpid());
+    Bystander = "QVBYSTANDER" + std::to_string(getpid());
+    Previous = SetDialogService(&Dialogs);
+
+    Admin = Connect(Server->login.user, Server->login.password, false);
+    Admin->CreateDatabase();
+    BuildTaxSchema(*Admin);
+    for (const char* sql : {"insert into sy_ath_groups values ('QV_CLERKS', 'Clerks')",
+                            "insert into sy_ath_rights values ('QV_Cashier', 'Take payments')",
+                            "insert into sy_ath_groups_rights values ('QV_CLERKS', 'QV_Cashier')"})
+      Admin->ExecuteImmediate(sql);
+    Accounts().Add({Bystander, "bystander1", "", "", "", false}, Server->host);
+  }
+
+  void TearDown() override {
+    if (!Server) return;
+    SetDialogService(Previous);
+    for (const std::string& name : {Clerk, Bystander}) {
+      try {
+        Accounts().Delete(name, Server->host);
+      } catch (const std::exception&) {
+        // Already gone.
+      }
+    }
+    Admin.reset();
+    auto owner = Connect(Server->login.user, Server->login.password);
+    owner->DropDatabase();
+  }
+
+  std::unique_ptr<db::Database> Connect(const std::string& user, const std::string& password, bool open = true) const {
+    auto database = std::make_unique<db::Database>();
+    database->SetDatabaseName(DatabaseName);
+    database->SetParam("user_name", user);
+    database->SetParam("password", password);
+    if (open) database->Connect();
+    return database;
+  }
+
+  db::ServerUsers Accounts() const { return db::ServerUsers(Server->login); }
+
+  std::optional<db::ServerUser> Account(const std::string& name) const {
+    for (const db::ServerUser& user : Accounts().List(Server->host))
+      if (user.userName == name) return user;
+    return std::nullopt;
+  }
+
+  std::optional<db::testing::TestServer> Server;
+  db::testing::TempFolder Folder;
+  std::string DatabaseName;
+  std::string Clerk;
+  std::string Bystander;
+  TScriptedDialogService Dialogs;
+  IDialogService* Previous = nullptr;
+  std::unique_ptr<db::Database> Admin;
+};
+
+TEST_F(ServerModeSecurityTest, AUserAddedWithAPasswordLogsInWithTheRightsOfItsGroupsUntilDeleted) {
+  std::vector<std::string> errors;
+  auto admin = Connect(Server->login.user, Server->login.password);
+  TQorIbxAuthDataModule auth(*admin, "qv");
+  auth.SetErrorReporter([&](const std::exception& error) { errors.push_back(error.what()); });
+  // Server accounts that this database does not know are listed as new users.
+  ASSERT_NE(auth.UsersCDS.Locate(Bystander), nullptr);
+  EXPECT_TRUE(auth.UsersCDS.Locate(Bystander)->IsNew);
+
+  auth.UsersCDS.Append({Clerk, "Cora", "Clerk", true, true});
+  auth.PasswordSH.GetStrings().Add(Clerk + "=clerkpw1");
+  auth.SetUserGroupsByUser(Clerk, TStringList{Clerk + "=QV_CLERKS"});
+  auth.SaveAuthDefs();
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  ASSERT_TRUE(Account(Clerk).has_value());
+  EXPECT_EQ(Account(Clerk)->firstName, "Cora");
+
+  {
+    auto clerkConnection = Connect(Clerk, "clerkpw1");
+    TQorIbxAuthDataModule clerk(*clerkConnection, "qv");
+    EXPECT_TRUE(clerk.Permits("QV_CASHIER"));
+    EXPECT_TRUE(clerk.IsAppMember("QV"));
+    EXPECT_FALSE(clerk.Permits("sy_admin_auth"));
+  }
+
+  auth.DeleteUser(Clerk);
+  Dialogs.QueueMessageAnswer(mrYes);
+  auth.SaveAuthDefs();
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_FALSE(Account(Clerk).has_value());
+  EXPECT_TRUE(Account(Bystander).has_value());
+  EXPECT_TRUE(Account(Server->login.user).has_value());
+}
+
+}  // namespace
