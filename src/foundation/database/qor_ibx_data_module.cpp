@@ -9,6 +9,7 @@
 #include "foundation/files/program_info.h"
 #include "foundation/logging/trace.h"
 #include "foundation/options/custom_ini_file.h"
+#include "foundation/security/qor_ibx_auth_data_module.h"
 #include "foundation/values/text_basics.h"
 #include "platform/db/database.h"
 #include "platform/db/database_error.h"
@@ -110,6 +111,8 @@ void TQorIbxDataModule::SetConnectionParams(const TStringList& params) {
 }
 
 void TQorIbxDataModule::Close() {
+  // Rights answers are cached per open database.
+  if (QorIbxAuthDataModule) QorIbxAuthDataModule->FlushCaches();
   FDataSchemaRevision = 0;
   FLocalSchemaRevision = 0;
   FInterpreter.Close();

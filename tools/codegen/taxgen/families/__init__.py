@@ -3,11 +3,12 @@ writes below the output folder, and generate(catalogue, templates), a dict of
 those files' texts. A new family is a module here, a template folder and its
 name in FAMILIES."""
 
-from . import domains, renderers, rows, validators
+from . import domains, renderers, rows, storage, validators
 
 FAMILIES = {
     "domains": domains,
     "validators": validators,
     "renderers": renderers,
     "rows": rows,
+    "storage": storage,
 }

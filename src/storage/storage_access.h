@@ -1,0 +1,13 @@
+#pragma once
+
+class TStorage;
+
+// The program's one tax storage, created (closed) when the data-access
+// layer starts and freed when it ends; null before and after. Callers never
+// free it.
+TStorage* Storage();
+
+// Start and end of the data-access layer, counted: only the first start
+// creates the storage and only the matching end frees it.
+void StartStorageUnit();
+void EndStorageUnit();

@@ -1,0 +1,230 @@
+#include "storage/storage_core.h"
+
+#include <limits>
+#include <map>
+#include <stdexcept>
+
+#include "foundation/logging/trace.h"
+
+namespace {
+
+template <class Factory>
+using FactoryMap = std::map<std::string, Factory, std::less<>>;
+
+FactoryMap<TStorageCore::TTableWriterFactory>& WriterFactories() {
+  static FactoryMap<TStorageCore::TTableWriterFactory> factories;
+  return factories;
+}
+
+FactoryMap<TStorageCore::TTableReaderFactory>& ReaderFactories() {
+  static FactoryMap<TStorageCore::TTableReaderFactory> factories;
+  return factories;
+}
+
+template <class Factory>
+void Register(FactoryMap<Factory>& factories, std::string table, Factory factory) {
+  if (factory) {
+    factories[std::move(table)] = std::move(factory);
+  } else {
+    factories.erase(table);
+  }
+}
+
+}  // namespace
+
+TStorageCore::~TStorageCore() {
+  // Tables and heaps go before the connection; the base closes the connection.
+  heap_.ClearAll();
+}
+
+void TStorageCore::RegisterTableWriter(std::string table, TTableWriterFactory factory) {
+  Register(WriterFactories(), std::move(table), std::move(factory));
+}
+
+void TStorageCore::RegisterTableReader(std::string table, TTableReaderFactory factory) {
+  Register(ReaderFactories(), std::move(table), std::move(factory));
+}
+
+std::unique_ptr<TTableReader> TStorageCore::CreateReader(std::string_view table, const TReaderRequest& request) {
+  auto found = ReaderFactories().find(table);
+  if (found == ReaderFactories().end()) throw std::logic_error("Table " + std::string(table) + " has no reader.");
+  return found->second(*this, request);
+}
+
+std::unique_ptr<TCustomModelMutator> TStorageCore::CreateWriter(std::string_view table, TCustomModels& snapshot,
+                                                                TCustomModels& working) {
+  auto found = WriterFactories().find(table);
+  if (found == WriterFactories().end()) return nullptr;
+  return found->second(*this, snapshot, working);
+}
+
+void TStorageCore::Open() {
+  TQorIbxModelsStorage::Open();
+  heap_.ClearAll();
+  CreateTables();
+}
+
+void TStorageCore::Close() {
+  heap_.ClearAll();
+  FreeTables();
+  updatesStarted_ = false;
+  TQorIbxModelsStorage::Close();
+}
+
+void TStorageCore::StartWork() {
+  RollbackQuietly();
+  Transaction().SetAutoStopAction(db::TransactionAction::None);
+  Transaction().Start();
+}
+
+void TStorageCore::EndWork() {
+  updatesStarted_ = false;
+  Transaction().SetAutoStopAction(db::TransactionAction::Rollback);
+}
+
+void TStorageCore::RollbackQuietly() {
+  if (!Transaction().Active()) return;
+  try {
+    Transaction().Rollback();
+  } catch (const std::exception& error) {
+    TraceException(error);
+  }
+}
+
+void TStorageCore::StartProcedures() {
+  if (Transaction().Active()) Transaction().Rollback();
+  updatesStarted_ = false;
+  Transaction().SetAutoStopAction(db::TransactionAction::None);
+  Transaction().Start();
+}
+
+void TStorageCore::ApplyProcedures(bool clearModels) {
+  try {
+    Transaction().Commit();
+    if (clearModels) ClearModels();
+  } catch (const std::exception& error) {
+    Trace(error.what());
+    RollbackQuietly();
+    EndWork();
+    throw;
+  }
+  EndWork();
+}
+
+void TStorageCore::CancelProcedures(bool clearModels) {
+  if (clearModels) ClearModels();
+  RollbackQuietly();
+  EndWork();
+}
+
+void TStorageCore::StartUpdates() {
+  StartProcedures();
+  updatesStarted_ = true;
+}
+
+void TStorageCore::ApplyUpdates() {
+  if (!updatesStarted_) StartWork();
+  try {
+    DoBeforeApplyUpdates();
+    WriteUnitOfWork();
+    DoAfterApplyUpdates();
+    Transaction().Commit();
+  } catch (const std::exception& error) {
+    Trace(error.what());
+    RollbackQuietly();
+    EndWork();
+    throw;
+  }
+  EndWork();
+  ClearModels();
+}
+
+void TStorageCore::WriteUnitOfWork() {
+  const std::vector<TUnitTable> tables = UnitOfWorkTables();
+  for (const TUnitTable& table : tables) {
+    if (table.Writer) continue;
+    if (table.Working->Count() > 0 || table.Snapshot->Count() > 0) {
+      throw std::logic_error("The rows of table " + std::string(table.Name) +
+                             " cannot be saved: the table has no writer.");
+    }
+  }
+  for (const TUnitTable& table : tables) {
+    if (table.Writer) table.Writer->PrimeUpdates();
+  }
+  for (auto table = tables.rbegin(); table != tables.rend(); ++table) {
+    if (table->Writer) table->Writer->ApplyDeletes();
+  }
+  for (const TUnitTable& table : tables) {
+    if (table.Writer) table.Writer->ApplyInsertsAndUpdates();
+  }
+}
+
+void TStorageCore::CancelUpdates() {
+  if (updatesStarted_) CancelProcedures(true);
+  ClearModels();
+}
+
+int32_t TStorageCore::GenID(const std::string& generatorName, int step) {
+  auto query = GetNewQuery();
+  query->SetSql("select gen_id(" + generatorName + ", " + std::to_string(step) + ") \n  from rdb$database ");
+  query->Execute();
+  const int32_t value = query->Fields(0).AsInteger();
+  query->Close();
+  return value;
+}
+
+int32_t TStorageCore::CountRows(std::string_view table, const std::string& where, bool existsOnly) {
+  std::string sql = existsOnly ? "select 1 from rdb$database where exists (select 1\n" : "       select count(*)\n";
+  sql += "         from " + std::string(table) + "\n";
+  sql += "        where " + where;
+  if (existsOnly) sql += "\n)";
+  auto query = GetNewQuery();
+  query->SetSql(sql);
+  query->Execute();
+  const int32_t count = query->Eof() ? 0 : query->Fields(0).AsInteger();
+  query->Close();
+  return count;
+}
+
+void TStorageCore::ClearModels() {
+  heap_.Clear();
+  ClearTableCaches();
+}
+
+bool TStorageCore::ClearSpecificModel(const void* collection) {
+  return heap_.Release(collection);
+}
+
+void TStorageCore::PushModels() {
+  heap_.Push();
+}
+
+void TStorageCore::PopModels() {
+  heap_.Pop();
+}
+
+int32_t TStorageCore::NextTemporaryKey(int32_t& counter) {
+  if (counter == std::numeric_limits<int32_t>::min()) throw std::overflow_error("Integer overflow");
+  return --counter;
+}
+
+void TStorageCore::CascadeKey(TCustomModel* snapshotTwin, TCustomModel& working,
+                              const std::function<int32_t(const TCustomModel&)>& getKey,
+                              const std::function<void(TCustomModel&, int32_t)>& setKey, const std::string& generator,
+                              const std::vector<TCascadeChild>& children) {
+  const int32_t temporaryKey = getKey(working);
+  if (temporaryKey >= 0) return;
+  const int32_t finalKey = GenID(generator, 1);
+  setKey(working, finalKey);
+  auto rewrite = [&](TCustomModels* rows, const TCascadeChild& child) {
+    if (!rows) return;
+    for (int i = 0; i < rows->Count(); ++i) {
+      TCustomModel& row = *rows->GetItem(i);
+      if (child.Get(row) == temporaryKey) child.Set(row, finalKey);
+    }
+  };
+  for (const TCascadeChild& child : children) rewrite(child.Working, child);
+  if (!snapshotTwin) return;
+  setKey(*snapshotTwin, finalKey);
+  for (const TCascadeChild& child : children) rewrite(child.Snapshot, child);
+}
