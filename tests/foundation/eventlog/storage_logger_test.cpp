@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "foundation/eventlog/event_log_fixture.h"
-#include "foundation/files/program_info.h"
+#include "foundation/logging/log_file.h"
 
 namespace {
 
@@ -118,10 +120,16 @@ TEST_F(StorageLoggerTest, PendingWorkOfTheConnectionIsNeitherCommittedNorRolledB
   EXPECT_EQ(Committed().size(), 1u);
 }
 
-TEST_F(StorageLoggerTest, AFailedWriteDoesNotRaise) {
+TEST_F(StorageLoggerTest, AFailedWriteGoesToTheLogFileAndDoesNotRaise) {
+  const std::string savedLogFile = LogFileName;
+  LogFileName = Folder().File("QV.log");
   TStorageLogger logger(Db());
   Db().ExecuteImmediate("drop table SY_EVT_ENTRIES");
   EXPECT_NO_THROW(logger.LogInfoMsg("lost"));
+  std::ifstream file(LogFileName);
+  const std::string logged((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  LogFileName = savedLogFile;
+  EXPECT_NE(logged.find("SY_EVT_ENTRIES"), std::string::npos) << logged;
 }
 
 }  // namespace
