@@ -3,12 +3,14 @@ writes below the output folder, and generate(catalogue, templates), a dict of
 those files' texts. A new family is a module here, a template folder and its
 name in FAMILIES."""
 
-from . import domains, renderers, rows, storage, validators
+from . import domains, renderers, rows, secondgen, storage, validators, views
 
 FAMILIES = {
     "domains": domains,
     "validators": validators,
     "renderers": renderers,
     "rows": rows,
+    "secondgen": secondgen,
+    "views": views,
     "storage": storage,
 }
