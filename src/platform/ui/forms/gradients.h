@@ -7,6 +7,8 @@
 // A panel painted with a colour running from top to bottom; header, footer
 // and background of the secondary forms.
 class TQorGradient : public QWidget {
+  Q_OBJECT
+
  public:
   explicit TQorGradient(QWidget* parent = nullptr);
   void SetColors(const QColor& begin, const QColor& end);
@@ -21,6 +23,8 @@ class TQorGradient : public QWidget {
 
 // The moving bar shown while a long run goes on.
 class TQorWaitingGradient : public QProgressBar {
+  Q_OBJECT
+
  public:
   explicit TQorWaitingGradient(QWidget* parent = nullptr);
   void Start();
