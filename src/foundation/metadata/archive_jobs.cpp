@@ -4,7 +4,6 @@
 
 #include "foundation/metadata/backup_restore.h"
 #include "foundation/metadata/metadata_places.h"
-#include "foundation/metadata/mmd_storage.h"
 #include "platform/db/database.h"
 #include "platform/db/database_services.h"
 #include "platform/db/statement.h"
@@ -164,23 +163,30 @@ class TAliasShutdown {
 }  // namespace
 
 void WriteDbArchiveRow(const TQorBackupJob& job) {
-  mmd::TStorage storage;
-  db::Database& database = storage.Database();
-  // Nothing of this connection may reach the main thread's dispatcher or log.
-  database.SetTrace(db::NoTrace, {});
-  database.DefaultTransaction().SetIdleTimer(std::chrono::milliseconds(0));
+  // A plain statement: the metadata storage and its row models belong to
+  // the main thread.
+  db::Database database;
   database.SetDatabaseName(MetadataDatabaseName(job.ServerName));
   database.SetParam("user_name", MetadataUserName);
   database.SetParam("password", job.MetadataPassword);
-  storage.Open();
-  mmd::TDbArchive* row = storage.DbArchives().Add();
-  row->SetAliasSuite(job.Suite);
-  row->SetAliasName(job.AliasName);
-  row->SetArchiveStamp(job.Stamp);
-  row->SetArchivePath(job.BackupFile);
-  row->SetArchiveComment(job.Comment);
-  storage.ApplyUpdates();
-  storage.Close();
+  database.Connect();
+  {
+    db::Transaction transaction(database);  // rolled back unless committed
+    transaction.Start();
+    db::Statement insert(database,
+                         "insert into DB_ARCHIVES (ALIAS_SUITE, ALIAS_NAME, ARCHIVE_STAMP, ARCHIVE_PATH, "
+                         "ARCHIVE_COMMENT) values (:suite, :alias, :stamp, :path, :comment)",
+                         &transaction);
+    insert.ParamByName("suite").SetString(job.Suite);
+    insert.ParamByName("alias").SetString(job.AliasName);
+    insert.ParamByName("stamp").SetDateTime(job.Stamp);
+    insert.ParamByName("path").SetString(job.BackupFile);
+    insert.ParamByName("comment").SetString(job.Comment.substr(0, MaxArchiveText));
+    insert.Execute();
+    insert.Close();
+    transaction.Commit();
+  }
+  database.Disconnect();
 }
 
 void RunBackupJob(const TQorBackupJob& job) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "foundation/values/tdatetime.h"
@@ -21,6 +22,9 @@ struct TQorArchiveTarget {
   // the alias and the time.
   std::string TrialPath;
 };
+
+// The longest backup file name and comment that DB_ARCHIVES holds.
+inline constexpr size_t MaxArchiveText = 255;
 
 struct TQorBackupJob : TQorArchiveTarget {
   // The metadata user's password, for recording the archive.

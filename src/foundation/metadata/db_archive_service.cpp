@@ -111,6 +111,10 @@ TQorBackupJob TQorDbArchiveService::PrepareBackup(const std::string& aliasName, 
   PrepareTarget(aliasName, job);
   job.Stamp = ArchiveStampNow();
   job.BackupFile = DefaultBackupFile(aliasName, fileName);
+  // A name cut to fit would record a file that is not there.
+  if (job.BackupFile.size() > MaxArchiveText)
+    throw EQorDetailedException("The name of the backup file is too long.",
+                                "At most " + std::to_string(MaxArchiveText) + " characters: " + job.BackupFile);
   job.Comment = comment;
   job.MetadataPassword = MetadataUserPassword();
   return job;

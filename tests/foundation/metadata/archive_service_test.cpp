@@ -129,6 +129,12 @@ TEST_F(ArchiveServiceTest, AFailedBackupRecordsNothingAndGivesTheEnginesError) {
   EXPECT_NE(backup.ErrorMessage().find(BackupFailedMessage), std::string::npos);
   EXPECT_EQ(DbArchiveService->Archives().Count(), 0);
 
+  // A name DB_ARCHIVES could only hold cut short is refused before the backup.
+  EXPECT_THROW(DbArchiveService->BackupAlias("TAX2010", "", DataFolder() + std::string(300, 'x') + ".fbk"),
+               EQorDetailedException);
+  DbArchiveService->Refresh();
+  EXPECT_EQ(DbArchiveService->Archives().Count(), 0);
+
   // An alias the server does not know fails before any thread starts.
   TQORBackupThread unknown(*DbArchiveService, "Nobody", "", "", {});
   WaitFor(unknown);
