@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "models/all_prefixed_table_rows.h"
+#include "models/all_view_rows.h"
 #include "models/table_model_registry.h"
 #include "models/tax_schema.h"
 #include "storage/storage.h"
@@ -60,6 +62,11 @@ TEST_F(TaxStorageTest, OpenCreatesEveryTablesCachesFromItsRowClass) {
   EXPECT_EQ(storage->WorkingCache("NO_SUCH_TABLE"), nullptr);
   EXPECT_NE(dynamic_cast<TBusinessNote*>(storage->ParcelnotesWorking->Add()), nullptr);
   EXPECT_NE(dynamic_cast<TDefaultParcel*>(storage->ParcelsWorking->Add()), nullptr);
+}
+
+TEST_F(TaxStorageTest, PrefixedTableAndViewSlotsHoldTheirDefaultRowClasses) {
+  EXPECT_NE(dynamic_cast<TDefaultQvContact*>(storage->QvContactClass().get()), nullptr);
+  EXPECT_NE(dynamic_cast<TDefaultViewAssessmentyearcontrol*>(storage->ViewAssessmentyearcontrolClass().get()), nullptr);
 }
 
 TEST_F(TaxStorageTest, TemporaryKeysCountDownPerTableForTheLifeOfTheStorage) {

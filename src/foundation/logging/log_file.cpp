@@ -17,6 +17,7 @@
 #include "foundation/files/local_clock.h"
 #include "foundation/files/program_info.h"
 #include "foundation/files/system_info.h"
+#include "foundation/files/write_all.h"
 #include "foundation/logging/call_stack.h"
 #include "foundation/logging/trace.h"
 #include "foundation/options/option_file_places.h"
@@ -45,19 +46,6 @@ std::string LongTime(TDateTime when) {
   const TimeParts time = DecodeTime(when);
   const int hour = time.hour % 12 == 0 ? 12 : time.hour % 12;
   return foundation_text::FormatText("%d:%02d:%02d %s", hour, time.minute, time.second, time.hour < 12 ? "AM" : "PM");
-}
-
-bool WriteAll(int fd, const std::string& text) {
-  size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = write(fd, text.data() + written, text.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    written += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -119,12 +107,7 @@ void Log(const std::string& message) {
 void LogFmt(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  const int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string message(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-  if (length > 0) std::vsnprintf(message.data(), message.size() + 1, format, args);
+  std::string message = foundation_text::FormatTextV(format, args);
   va_end(args);
   Log(message);
 }

@@ -87,12 +87,7 @@ void Trace(const std::string& message, int level) {
 void TraceFmt(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  const int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string message(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-  if (length > 0) std::vsnprintf(message.data(), message.size() + 1, format, args);
+  std::string message = foundation_text::FormatTextV(format, args);
   va_end(args);
   Trace(message);
 }

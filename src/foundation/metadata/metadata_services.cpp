@@ -9,6 +9,7 @@
 std::unique_ptr<TQorOsOptionsService> OsOptionsService;
 std::unique_ptr<TQorDbFolderService> DbFolderService;
 std::unique_ptr<TQorDbAliasService> DbAliasService;
+std::unique_ptr<TQorDbArchiveService> DbArchiveService;
 std::unique_ptr<TQorINIOptionsService> AppINIOptionsService;
 std::unique_ptr<TQorINIOptionsService> SuiteINIOptionsService;
 std::unique_ptr<TQorINIOptionsService> UserINIOptionsService;
@@ -23,6 +24,7 @@ void FreeServices() {
   SuiteUserINIOptionsService.reset();
   SuiteINIOptionsService.reset();
   AppINIOptionsService.reset();
+  DbArchiveService.reset();
   DbAliasService.reset();
   DbFolderService.reset();
   OsOptionsService.reset();
@@ -30,13 +32,9 @@ void FreeServices() {
 
 // Every service in the order they are given their suite and server.
 std::vector<TQorMetadataService*> ServicesInAssignOrder() {
-  return {DbAliasService.get(),
-          DbFolderService.get(),
-          OsOptionsService.get(),
-          AppINIOptionsService.get(),
-          SuiteINIOptionsService.get(),
-          UserINIOptionsService.get(),
-          SuiteUserINIOptionsService.get()};
+  return {DbAliasService.get(),        DbArchiveService.get(),          DbFolderService.get(),
+          OsOptionsService.get(),      AppINIOptionsService.get(),      SuiteINIOptionsService.get(),
+          UserINIOptionsService.get(), SuiteUserINIOptionsService.get()};
 }
 
 void AssignAll(const std::string& suite, const std::string& serverName, const std::string& appCode) {
@@ -56,6 +54,7 @@ void InitMetadataServices() {
   OsOptionsService = std::make_unique<TQorOsOptionsService>();
   DbFolderService = std::make_unique<TQorDbFolderService>();
   DbAliasService = std::make_unique<TQorDbAliasService>();
+  DbArchiveService = std::make_unique<TQorDbArchiveService>();
   AppINIOptionsService =
       std::make_unique<TQorINIOptionsService>(TQorINIOptionsService::FileClassOf<TQorMetadataAppINIFile>());
   SuiteINIOptionsService =
@@ -88,6 +87,6 @@ void SyncServicesToAliasServerName() {
   const std::string server = DbAliasService->GetServerName();
   for (TQorMetadataService* service : std::vector<TQorMetadataService*>{
            UserINIOptionsService.get(), SuiteUserINIOptionsService.get(), SuiteINIOptionsService.get(),
-           AppINIOptionsService.get(), DbFolderService.get(), OsOptionsService.get()})
+           AppINIOptionsService.get(), DbArchiveService.get(), DbFolderService.get(), OsOptionsService.get()})
     service->SetServerName(server);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/metadata/db_alias_service.h"
+#include "foundation/metadata/db_archive_service.h"
 #include "foundation/metadata/db_folder_service.h"
 #include "foundation/metadata/ini_options_service.h"
 #include "foundation/metadata/os_options_service.h"
@@ -12,6 +13,7 @@
 extern std::unique_ptr<TQorOsOptionsService> OsOptionsService;
 extern std::unique_ptr<TQorDbFolderService> DbFolderService;
 extern std::unique_ptr<TQorDbAliasService> DbAliasService;
+extern std::unique_ptr<TQorDbArchiveService> DbArchiveService;
 extern std::unique_ptr<TQorINIOptionsService> AppINIOptionsService;
 extern std::unique_ptr<TQorINIOptionsService> SuiteINIOptionsService;
 extern std::unique_ptr<TQorINIOptionsService> UserINIOptionsService;
@@ -19,7 +21,7 @@ extern std::unique_ptr<TQorINIOptionsService> SuiteUserINIOptionsService;
 
 // Makes the services afresh (the program's start-up does so once).
 void InitMetadataServices();
-// Frees the option services, then the alias, folder and server-options
+// Frees the option services, then the archive, alias, folder and server-options
 // services, then closes and frees the metadata storage.
 void DoneMetadataServices();
 

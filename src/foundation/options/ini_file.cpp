@@ -11,6 +11,7 @@
 
 #include "foundation/files/file_names.h"
 #include "foundation/files/format_text.h"
+#include "foundation/files/write_all.h"
 #include "foundation/options/ini_errors.h"
 #include "foundation/values/qor_strings.h"
 
@@ -27,19 +28,6 @@ std::string ValueAsRead(const std::string& stored) {
 
 bool HasLineBreak(const std::string& text) {
   return text.find_first_of("\r\n") != std::string::npos;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-  size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = write(fd, text.data() + written, text.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    written += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace

@@ -207,7 +207,7 @@ def generate(catalogue, templates):
                                              definitions="".join(definitions for _, definitions in finders)),
         SOURCE: source.frame(
             notice=GENERATED_NOTICE,
-            default_classes=source.each("default_class", blocks),
+            default_classes=source.each("default_class", blocks + slots),
             create_tables=source.each("create_table", blocks),
             free_tables=source.each("free_table", blocks),
             clear_tables=source.each("clear_table", blocks),

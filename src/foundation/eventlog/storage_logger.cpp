@@ -1,0 +1,19 @@
+#include "foundation/eventlog/storage_logger.h"
+
+#include <exception>
+
+#include "foundation/logging/log_file.h"
+#include "platform/db/database.h"
+#include "platform/db/transaction.h"
+
+TStorageLogger::TStorageLogger(db::Database& database) : FDatabase(database) {}
+
+void TStorageLogger::Log(char entryType, const std::string& description) {
+  try {
+    db::Transaction transaction(FDatabase);
+    InsertEventEntry(FDatabase, transaction, NewEntry(entryType, description));
+    transaction.Commit();
+  } catch (const std::exception& error) {
+    ::LogException(error);
+  }
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "foundation/values/tdatetime.h"
+
+// What a backup or a restore of an alias needs, gathered on the main thread
+// (where the metadata connection lives and the administrator's password may
+// be asked for). Running a job uses connections of its own only, so it may
+// run on a worker thread.
+struct TQorArchiveTarget {
+  std::string Suite;
+  // The raw server name: "localhost" (the embedded engine) or a host.
+  std::string ServerName;
+  std::string AliasName;
+  std::string AliasPath;
+  // The database administrator's account on the server.
+  std::string UserName;
+  std::string Password;
+  // Where a trial restore goes: beside the alias's database, named after
+  // the alias and the time.
+  std::string TrialPath;
+};
+
+// The longest backup file name and comment that DB_ARCHIVES holds.
+inline constexpr size_t MaxArchiveText = 255;
+
+struct TQorBackupJob : TQorArchiveTarget {
+  // The metadata user's password, for recording the archive.
+  std::string MetadataPassword;
+  TDateTime Stamp = 0;
+  std::string BackupFile;
+  std::string Comment;
+};
+
+struct TQorRestoreJob : TQorArchiveTarget {
+  std::string BackupFile;
+};
+
+// Backs the alias's database up, checks the backup by restoring it to the
+// trial path (dropped again), and only then records it in DB_ARCHIVES. A
+// failure raises TQorBackupRestoreException and records nothing.
+void RunBackupJob(const TQorBackupJob& job);
+
+// Restores the backup to the trial path and checks that the result opens.
+// Only then is the alias's database shut down and replaced: on the local
+// server by swapping the files, on another server by restoring over it. Any
+// failure before the swap leaves the alias's database as it was (and on
+// line); the trial database never outlives the run.
+void RunRestoreJob(const TQorRestoreJob& job);
+
+// Adds the job's DB_ARCHIVES row through a metadata connection of its own.
+void WriteDbArchiveRow(const TQorBackupJob& job);

@@ -1,0 +1,155 @@
+#include "foundation/metadata/db_archive_service.h"
+
+#include "foundation/files/file_names.h"
+#include "foundation/files/file_system.h"
+#include "foundation/files/local_clock.h"
+#include "foundation/metadata/db_alias_service.h"
+#include "foundation/metadata/db_folder_service.h"
+#include "foundation/metadata/metadata_places.h"
+#include "foundation/metadata/mmd_storage.h"
+#include "foundation/values/date_texts.h"
+#include "foundation/values/qor_exceptions.h"
+#include "foundation/values/text_basics.h"
+
+namespace {
+
+constexpr const char* ArchivesTail = "from db_archives order by archive_stamp desc, alias_suite, alias_name";
+
+bool SameStamp(TDateTime a, TDateTime b) {
+  return ToTenThousandthsOfSecond(a) == ToTenThousandthsOfSecond(b);
+}
+
+}  // namespace
+
+TDateTime ArchiveStampNow() {
+  const int64_t ticks = ToTenThousandthsOfSecond(foundation_clock::LocalNow());
+  return FromTenThousandthsOfSecond(ticks - ticks % 10000);
+}
+
+TQorDbArchive& TQorDbArchives::Add() {
+  FItems.push_back(std::make_unique<TQorDbArchive>());
+  return *FItems.back();
+}
+
+TQorDbArchive* TQorDbArchives::FindAliasNameArchiveStamp(const std::string& aliasName, TDateTime stamp) const {
+  for (const auto& archive : FItems)
+    if (archive->AliasName == aliasName && SameStamp(archive->ArchiveStamp, stamp)) return archive.get();
+  return nullptr;
+}
+
+void TQorDbArchiveService::Refresh() {
+  FArchives.Clear();
+  if (ServerNameIsFbClient()) return;
+  ReloadFromServer([this] {
+    TMetadataConnection connection(*this);
+    mmd::TDbArchives& rows = Storage().TDbArchives_ByCreateSQL(ArchivesTail);
+    for (int i = 0; i < rows.Count(); ++i) {
+      const mmd::TDbArchive& row = *rows.GetItem(i);
+      TQorDbArchive& archive = FArchives.Add();
+      archive.Suite = row.GetAliasSuite();
+      archive.AliasName = row.GetAliasName();
+      archive.ArchiveStamp = row.GetArchiveStamp();
+      archive.ArchivePath = row.GetArchivePath();
+      archive.Comment = row.GetArchiveComment();
+    }
+  });
+}
+
+int TQorDbArchiveService::AssignAliasArchivesNamesTo(const std::string& aliasName, TStringList& stamps) const {
+  stamps.Clear();
+  for (int i = 0; i < FArchives.Count(); ++i) {
+    const TQorDbArchive& archive = FArchives.GetItem(i);
+    if (archive.Suite == GetSuite() && archive.AliasName == aliasName) stamps.Add(DateTimeToStr(archive.ArchiveStamp));
+  }
+  return 0;
+}
+
+std::string TQorDbArchiveService::ArchivesFolder() {
+  TQorDbFolderService folders;
+  folders.SetSuite(GetSuite());
+  folders.SetServerName(GetServerName());
+  if (const TQorDbFolder* folder = folders.GetSuiteFolder()) return folder->DefaultArchivesFolder;
+  // The local server keeps its backups below its data folder.
+  if (IsLocalServerName(RawServerName())) return MavrelDataFolder() + "archives/";
+  throw EQorDetailedException("The folders of this suite have not been set up on the server " + GetServerName() + ".",
+                              "DB_FOLDERS holds no row for the suite '" + GetSuite() + "'.");
+}
+
+std::string TQorDbArchiveService::DefaultBackupFile(const std::string& aliasName, const std::string& fileName) {
+  if (!Trim(fileName).empty()) return fileName;
+  const std::string folder = ArchivesFolder();
+  if (IsLocalServerName(RawServerName())) ForceDirectories(folder);
+  return folder + TimeStampedFileName(aliasName) + ".fbk";
+}
+
+void TQorDbArchiveService::PrepareTarget(const std::string& aliasName, TQorArchiveTarget& target) {
+  target.Suite = GetSuite();
+  target.ServerName = RawServerName();
+  target.AliasName = aliasName;
+  TQorDbAliasService aliases;
+  aliases.SetSuite(GetSuite());
+  aliases.SetServerName(GetServerName());
+  target.AliasPath = aliases.AliasPath(aliasName);
+  if (target.AliasPath.empty())
+    throw EQorDetailedException(
+        "The database '" + aliasName + "' is not known on the server " + GetServerName() + ".",
+        "DB_ALIASES holds no row for the alias '" + aliasName + "' of the suite '" + GetSuite() + "'.");
+  TQorOsOptionsService options;
+  options.SetSuite(GetSuite());
+  options.SetServerName(GetServerName());
+  target.UserName = TQorOsOptionsService::GetFirebirdSysdba();
+  target.Password = options.AdministratorPassword();
+  const std::string separator = options.FolderSeparator.empty() ? "/" : options.FolderSeparator;
+  const size_t folderEnd = target.AliasPath.rfind(separator);
+  const std::string folder = folderEnd == std::string::npos ? "" : target.AliasPath.substr(0, folderEnd + 1);
+  target.TrialPath = folder + TimeStampedFileName(aliasName) + ".fdb";
+}
+
+TQorBackupJob TQorDbArchiveService::PrepareBackup(const std::string& aliasName, const std::string& comment,
+                                                  const std::string& fileName) {
+  TQorBackupJob job;
+  PrepareTarget(aliasName, job);
+  job.Stamp = ArchiveStampNow();
+  job.BackupFile = DefaultBackupFile(aliasName, fileName);
+  // A name cut to fit would record a file that is not there.
+  if (job.BackupFile.size() > MaxArchiveText)
+    throw EQorDetailedException("The name of the backup file is too long.",
+                                "At most " + std::to_string(MaxArchiveText) + " characters: " + job.BackupFile);
+  job.Comment = comment;
+  job.MetadataPassword = MetadataUserPassword();
+  return job;
+}
+
+void TQorDbArchiveService::BackupAlias(const std::string& aliasName, const std::string& comment,
+                                       const std::string& fileName) {
+  RunBackupJob(PrepareBackup(aliasName, comment, fileName));
+  Refresh();
+}
+
+void TQorDbArchiveService::AddDbArchiveEntry(const std::string& aliasName, const std::string& fileName, TDateTime stamp,
+                                             const std::string& comment) {
+  TMetadataConnection connection(*this);
+  mmd::TDbArchive* row = Storage().DbArchives().Add();
+  row->SetAliasSuite(GetSuite());
+  row->SetAliasName(aliasName);
+  row->SetArchiveStamp(stamp);
+  row->SetArchivePath(fileName);
+  row->SetArchiveComment(comment);
+  Storage().ApplyUpdates();
+}
+
+TQorRestoreJob TQorDbArchiveService::PrepareRestore(const std::string& aliasName, TDateTime stamp) {
+  TQorRestoreJob job;
+  const TQorDbArchive* archive = FArchives.FindAliasNameArchiveStamp(aliasName, stamp);
+  if (!archive)
+    throw EQorDetailedException("No backup of '" + aliasName + "' made " + DateTimeToStr(stamp) +
+                                    " is recorded on the server " + GetServerName() + ".",
+                                "DB_ARCHIVES holds no such row.");
+  PrepareTarget(aliasName, job);
+  job.BackupFile = archive->ArchivePath;
+  return job;
+}
+
+void TQorDbArchiveService::RestoreBackup(const std::string& aliasName, TDateTime stamp) {
+  RunRestoreJob(PrepareRestore(aliasName, stamp));
+}

@@ -1,0 +1,5 @@
+#include "foundation/observers/vns_observer.h"
+
+void TVNSObserver::Change() {
+  if (OnChange) OnChange(*this);
+}

@@ -1,0 +1,34 @@
+#include "platform/ui/forms/control_colors.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "platform/ui/forms/gradients.h"
+
+namespace {
+
+void SetBackground(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
+  QPalette palette = widget->palette();
+  palette.setColor(role, color);
+  widget->setPalette(palette);
+}
+
+}  // namespace
+
+void TQorSetControlColors::SetScreenColor(QWidget* control) const {
+  for (TQorGradient* gradient : control->findChildren<TQorGradient*>()) gradient->SetColors(GradientBegin, GradientEnd);
+  SetBackground(control, QPalette::Window, PanelColor);
+}
+
+void TQorSetControlColors::SetStandardColors(QWidget* control) const {
+  SetScreenColor(control);
+  for (QLineEdit* edit : control->findChildren<QLineEdit*>()) SetBackground(edit, QPalette::Base, EditColor);
+  for (QListWidget* list : control->findChildren<QListWidget*>()) SetBackground(list, QPalette::Base, EditColor);
+  for (QLabel* label : control->findChildren<QLabel*>()) SetBackground(label, QPalette::WindowText, LabelTextColor);
+}
+
+void AssignComboboxStyle(QComboBox* comboBox, TComboBoxStyle style) {
+  comboBox->setEditable(comboBox->count() == 0 || style != TComboBoxStyle::DropDownList);
+}

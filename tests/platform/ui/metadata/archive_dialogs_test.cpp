@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "foundation/dialogs/scripted_dialog_service.h"
+#include "foundation/metadata/metadata_fixture.h"
+#include "foundation/metadata/metadata_services.h"
+#include "platform/db/database.h"
+#include "platform/db/testing/test_database.h"
+#include "platform/ui/forms/form_classes.h"
+#include "platform/ui/forms/gradients.h"
+#include "platform/ui/metadata/metadata_backup_form.h"
+#include "platform/ui/metadata/metadata_restore_form.h"
+
+namespace {
+
+class ArchiveDialogsTest : public MetadataTest {
+ protected:
+  void SetUp() override {
+    MetadataTest::SetUp();
+    FPrevious = SetDialogService(&Dialogs);
+    AssignLocalDefaults();
+    DbAliasService->CreateDatabase("TAX2010");
+    db::Database database;
+    db::testing::UseTestDatabase(database, DbAliasService->AliasPath("TAX2010"));
+    database.Connect();
+    database.ExecuteImmediate("create table PARCELS (PARCELNO varchar(20))");
+    database.Disconnect();
+  }
+  void TearDown() override {
+    SetDialogService(FPrevious);
+    MetadataTest::TearDown();
+  }
+
+  // Runs the event loop until Done answers true (at most two minutes).
+  static bool RunUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      QApplication::processEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+  }
+
+  template <class Control = QWidget>
+  static Control* Find(QWidget* form, const char* name) {
+    return form->findChild<Control*>(name);
+  }
+
+  TScriptedDialogService Dialogs;
+
+ private:
+  IDialogService* FPrevious = nullptr;
+};
+
+TEST_F(ArchiveDialogsTest, TheDialogsHaveTheirNamedControlsAndOpenByClassName) {
+  struct Case {
+    const char* className;
+    const char* caption;
+    std::vector<const char*> controls;
+  };
+  const Case cases[] = {
+      {"TQorMavrelMetadataBackupForm",
+       "Backup",
+       {"lblMavrel", "Label1", "BackupCommentEdit", "AliasBackupLabel", "FileLocationLabel", "Label2",
+        "BackupLocationEdit", "ProgressGradient", "OKButton", "CancelButton", "pnlBottomGradient"}},
+      {"TQorMavrelMetadataRestoreForm",
+       "Restore",
+       {"ServerLabel", "ServersComboBox", "ServerBrowseButton", "Label1", "IbGdbListBox", "Label2", "IbArchivesListBox",
+        "CommentLabel", "Label3", "ProgressGradient", "OKButton", "CancelButton", "pnlBottomGradient", "lblMavrel"}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.className);
+    std::unique_ptr<QDialog> form = CreateFormOfClass(test.className);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), test.caption);
+    for (const char* name : test.controls) EXPECT_NE(Find(form.get(), name), nullptr) << name;
+  }
+  EXPECT_EQ(CreateFormOfClass("TQorNoSuchForm"), nullptr);
+}
+
+TEST_F(ArchiveDialogsTest, ABackupThenARestoreRunWithTheirControlsDisabled) {
+  TQorMavrelMetadataBackupForm backup;
+  backup.AliasName = "TAX2010";
+  backup.ServerName = "<local>";
+  EXPECT_TRUE(Find<QLineEdit>(&backup, "BackupCommentEdit")->text().startsWith("Backed up on "));
+  backup.show();
+  auto* location = Find<QLineEdit>(&backup, "BackupLocationEdit");
+  ASSERT_TRUE(RunUntil([&] { return !location->text().isEmpty(); }));
+  EXPECT_TRUE(location->text().contains(QString::fromStdString(DataFolder() + "archives/TAX2010-")));
+  EXPECT_EQ(Find<QLabel>(&backup, "AliasBackupLabel")->text(), "A backup of 'TAX2010' at:");
+  EXPECT_EQ(Find<QLabel>(&backup, "FileLocationLabel")->text().toStdString(), DataFolder() + "TAX2010.fdb");
+
+  Dialogs.QueueMessageAnswer(mrOk);
+  Find<QPushButton>(&backup, "OKButton")->click();
+  for (const char* name : {"OKButton", "CancelButton", "BackupCommentEdit", "BackupLocationEdit"})
+    EXPECT_FALSE(Find(&backup, name)->isEnabled()) << name;
+  EXPECT_TRUE(Find<TQorWaitingGradient>(&backup, "ProgressGradient")->Running());
+  backup.reject();  // refused while the thread runs
+  EXPECT_TRUE(backup.isVisible());
+  ASSERT_TRUE(RunUntil([&] { return !backup.isVisible(); }));
+  EXPECT_EQ(backup.result(), mrOk);
+  ASSERT_EQ(Dialogs.Messages().size(), 1u);
+  EXPECT_EQ(Dialogs.Messages()[0].Message, BackupFinishedMessage);
+  EXPECT_EQ(DbArchiveService->Archives().Count(), 1);
+
+  TQorMavrelMetadataRestoreForm restore;
+  restore.show();
+  auto* aliases = Find<QListWidget>(&restore, "IbGdbListBox");
+  auto* archives = Find<QListWidget>(&restore, "IbArchivesListBox");
+  auto* ok = Find<QPushButton>(&restore, "OKButton");
+  ASSERT_EQ(aliases->count(), 1);
+  EXPECT_EQ(aliases->currentItem()->text(), "TAX2010");
+  ASSERT_EQ(archives->count(), 1);
+  EXPECT_EQ(Find<QLabel>(&restore, "CommentLabel")->text(), Find<QLineEdit>(&backup, "BackupCommentEdit")->text());
+  EXPECT_TRUE(ok->isEnabled());
+  archives->setCurrentItem(nullptr);
+  restore.FormUpdateUIAction();
+  EXPECT_FALSE(ok->isEnabled());
+  archives->setCurrentRow(0);
+  restore.FormUpdateUIAction();
+
+  Dialogs.QueueMessageAnswer(mrOk);
+  ok->click();
+  for (const char* name :
+       {"OKButton", "CancelButton", "ServersComboBox", "ServerBrowseButton", "IbGdbListBox", "IbArchivesListBox"})
+    EXPECT_FALSE(Find(&restore, name)->isEnabled()) << name;
+  ASSERT_TRUE(RunUntil([&] { return !restore.isVisible(); }));
+  ASSERT_EQ(Dialogs.Messages().size(), 2u);
+  EXPECT_EQ(Dialogs.Messages()[1].Message, RestoreFinishedMessage);
+  EXPECT_TRUE(std::filesystem::exists(DataFolder() + "TAX2010.fdb"));
+}
+
+TEST_F(ArchiveDialogsTest, AFailedBackupShowsTheEnginesError) {
+  TQorMavrelMetadataBackupForm backup;
+  backup.AliasName = "TAX2010";
+  backup.ServerName = "<local>";
+  backup.show();
+  auto* location = Find<QLineEdit>(&backup, "BackupLocationEdit");
+  ASSERT_TRUE(RunUntil([&] { return !location->text().isEmpty(); }));
+  location->setText(QString::fromStdString(DataFolder() + "missing/TAX2010.fbk"));
+  Dialogs.QueueMessageAnswer(mrOk);
+  Find<QPushButton>(&backup, "OKButton")->click();
+  ASSERT_TRUE(RunUntil([&] { return !backup.isVisible(); }));
+  ASSERT_EQ(Dialogs.Messages().size(), 1u);
+  EXPECT_EQ(Dialogs.Messages()[0].Message.rfind(BackupNotMadeMessage, 0), 0u);
+  EXPECT_NE(Dialogs.Messages()[0].Message.find("Unable to backup the database.  Please make sure"), std::string::npos);
+  EXPECT_EQ(DbArchiveService->Archives().Count(), 0);
+}
+
+}  // namespace
