@@ -1,6 +1,8 @@
 #include "platform/db/database_events.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 #include "platform/db/database.h"
@@ -58,6 +60,7 @@ struct EventBlock {
   Firebird::IEvents* request = nullptr;
 
   std::mutex mutex;  // guards `received`, written on the engine's thread
+  std::condition_variable arrived;
   std::vector<unsigned char> received;
 };
 
@@ -84,6 +87,7 @@ class EventCallback final : public Firebird::IEventCallbackImpl<EventCallback, F
       std::lock_guard lock(block->mutex);
       block->received.assign(events, events + length);
     }
+    block->arrived.notify_all();
     std::weak_ptr<EventBlock> weak = block;
     dispatcher_.Post([weak] {
       if (std::shared_ptr<EventBlock> alive = weak.lock()) Deliver(alive);
@@ -124,6 +128,7 @@ struct EventsImpl final : ConnectionUser {
         block->callback = new EventCallback(block, Database().dispatcher);
         blocks.push_back(block);
         Queue(*block);
+        TakeBaseline(*block);
       }
     } catch (...) {
       Unregister();
@@ -141,6 +146,23 @@ struct EventsImpl final : ConnectionUser {
         status.get(), block.callback, static_cast<unsigned>(block.counted.size()), block.counted.data());
     Database().CheckStatus(status);
     block.request = request;
+  }
+
+  // The engine answers a new request at once with the current counts. They are
+  // taken here as the baseline, so an event posted as soon as Register returns
+  // is reported instead of being absorbed into that first answer. Should the
+  // answer be late, the first delivery on the main thread sets the baseline.
+  void TakeBaseline(EventBlock& block) {
+    std::vector<unsigned char> received;
+    {
+      std::unique_lock lock(block.mutex);
+      block.arrived.wait_for(lock, std::chrono::seconds(5), [&] { return !block.received.empty(); });
+      received.swap(block.received);
+    }
+    if (received.size() != block.counted.size()) return;
+    block.counted = received;
+    block.firstDelivery = false;
+    Queue(block);
   }
 
   void Unregister() {
