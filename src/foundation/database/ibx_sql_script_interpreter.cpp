@@ -142,13 +142,8 @@ bool TIbxSqlScriptInterpreter::RunLoopQuery(const std::string& loopQuery) {
       if (row.Total && *row.Total > 0) FLoopTotal = *row.Total;
       return FLoopValue != 0;
     } catch (const std::exception& error) {
-      if (!FExecutor->IsDatabaseError(error)) throw;
-      FExecutor->Close();
-      const TIbxSQLScriptRecoveryAction action = AskRecovery(error);
-      if (action == raFail) throw;
-      if (action == raAbort) throw EAbort();
-      if (action == raSkip) return false;
-      // raRetry: the loop query runs again with the same loop value.
+      // Retried: the loop query runs again with the same loop value.
+      if (!RetryAfter(error)) return false;
     }
   }
 }
@@ -162,15 +157,19 @@ void TIbxSqlScriptInterpreter::RunBody(const std::string& body) {
       FExecutor->Close();
       return;
     } catch (const std::exception& error) {
-      if (!FExecutor->IsDatabaseError(error)) throw;
-      FExecutor->Close();
-      const TIbxSQLScriptRecoveryAction action = AskRecovery(error);
-      if (action == raFail) throw;
-      if (action == raAbort) throw EAbort();
-      if (action == raSkip) return;
-      // raRetry: the body runs again at once.
+      // Retried: the body runs again at once.
+      if (!RetryAfter(error)) return;
     }
   }
+}
+
+bool TIbxSqlScriptInterpreter::RetryAfter(const std::exception& error) {
+  if (!FExecutor->IsDatabaseError(error)) throw;
+  FExecutor->Close();
+  const TIbxSQLScriptRecoveryAction action = AskRecovery(error);
+  if (action == raFail) throw;
+  if (action == raAbort) throw EAbort();
+  return action == raRetry;
 }
 
 TIbxSQLScriptRecoveryAction TIbxSqlScriptInterpreter::AskRecovery(const std::exception& error) {

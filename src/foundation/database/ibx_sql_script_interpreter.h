@@ -86,6 +86,10 @@ class TIbxSqlScriptInterpreter {
   void RunBody(const std::string& body);
   // Asks the error event what to do about a database error.
   TIbxSQLScriptRecoveryAction AskRecovery(const std::exception& error);
+  // Called from the handler of a failed statement: rethrows what is not a
+  // database error and what the recovery action fails or aborts; true to run
+  // the statement again, false to skip it.
+  bool RetryAfter(const std::exception& error);
   void TraceStatementText();
   std::string WithLoopValue(const std::string& text) const;
   void UpdateLoopStatus();

@@ -43,14 +43,22 @@ std::string FormatGeneralFloat(double value) {
   return text;
 }
 
+namespace {
+
+// Removes one leading sign from text; true when it was a minus.
+bool TakeSign(std::string_view& text) {
+  if (text.empty() || (text.front() != '+' && text.front() != '-')) return false;
+  const bool negative = text.front() == '-';
+  text.remove_prefix(1);
+  return negative;
+}
+
+}  // namespace
+
 bool TryParseFloat(std::string_view untrimmed, double& result) {
   const std::string trimmed = Trim(untrimmed);
   std::string_view text = trimmed;
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
+  const bool negative = TakeSign(text);
   // from_chars would also take "inf" and "nan" and a second sign; allow only
   // digits, one point and an exponent.
   if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string_view::npos) return false;
@@ -65,11 +73,7 @@ bool TryParseFloat(std::string_view untrimmed, double& result) {
 bool TryParseInteger(std::string_view untrimmed, int64_t& result) {
   const std::string trimmed = Trim(untrimmed);
   std::string_view text = trimmed;
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
+  const bool negative = TakeSign(text);
   if (text.empty() || text.front() < '0' || text.front() > '9') return false;
   uint64_t magnitude = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude);

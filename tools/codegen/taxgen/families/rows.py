@@ -83,7 +83,7 @@ def _member_values(member):
             "caption": caption(member)}
 
 
-def _default_value(table, member):
+def default_value(table, member):
     attributes, base_type = member.attributes, member.domain.base_type
     where = f"{table.name}.{member.name}"
     if "init" in attributes:
@@ -124,7 +124,7 @@ def _temporary_value(member):
     raise ValueError(f"{member.line}: a temporary key cannot go into a {base_type} column")
 
 
-def _parameter_name(member):
+def parameter_name(member):
     prop = property_name(member)
     return prop[:1].lower() + prop[1:]
 
@@ -150,10 +150,10 @@ class _Family:
         self.members = [dict(self.common, **_member_values(m)) for m in table.members]
         self.keys = _key_members(table)
         key_values = [dict(self.common, **_member_values(m)) for m in self.keys]
-        self.common["key_params"] = ", ".join(f"{v['param']} {_parameter_name(m)}"
+        self.common["key_params"] = ", ".join(f"{v['param']} {parameter_name(m)}"
                                               for v, m in zip(key_values, self.keys))
-        self.common["key_args"] = ", ".join(_parameter_name(m) for m in self.keys)
-        self.common["key_match"] = " && ".join(f"row->{v['getter']}() == {_parameter_name(m)}"
+        self.common["key_args"] = ", ".join(parameter_name(m) for m in self.keys)
+        self.common["key_match"] = " && ".join(f"row->{v['getter']}() == {parameter_name(m)}"
                                                for v, m in zip(key_values, self.keys))
         self.common["row_keys"] = ", ".join(f"row.{v['getter']}()" for v in key_values)
 
@@ -196,7 +196,7 @@ class _Family:
         source, table = self.source, self.table
         defaults = []
         for member, values in zip(table.members, self.members):
-            value = _default_value(table, member)
+            value = default_value(table, member)
             if value is not None:
                 defaults.append(dict(values, value=value))
         temporary = ""
@@ -225,7 +225,7 @@ class _Family:
             **self.common)
 
 
-def _groups(tables, count):
+def source_groups(tables, count):
     """Consecutive tables in `count` groups of about equal column counts (some
     may be empty when there are few tables)."""
     total = sum(len(t.members) for t in tables)
@@ -263,7 +263,7 @@ def generate(catalogue, templates):
     all_rows = templates.load("rows/all_table_rows.h.in")
     files[ALL_HEADER] = all_rows.frame(notice=GENERATED_NOTICE, includes=all_rows.each("include", every_header))
     source = templates.load("rows/table_rows.cpp.in")
-    for number, group in enumerate(_groups(catalogue.tables, SOURCE_COUNT), 1):
+    for number, group in enumerate(source_groups(catalogue.tables, SOURCE_COUNT), 1):
         files[source_path(number)] = source.frame(
             notice=GENERATED_NOTICE,
             includes=source.each("include", [{"header": header_path(t)} for t in group]),

@@ -13,7 +13,7 @@ from ..cpp import GENERATED_NOTICE, parameter
 from .properties import property_name, property_table
 # Column captions, defaults and the grouping into translation units are the
 # same as the base tables'.
-from .rows import _default_value, _groups, _parameter_name, caption
+from .rows import default_value, source_groups, parameter_name, caption
 
 
 class Layout:
@@ -116,7 +116,7 @@ class _Family:
         params, cuts, terms, notes = [], [], [], []
         for member in self.keys:
             values = _member_values(member)
-            name = _parameter_name(member)
+            name = parameter_name(member)
             params.append(f"{values['param']} {name}")
             if member.domain.base_type == "text":
                 cuts.append(f"  const std::string cut{values['prop']} = CutText({name}, {member.domain.width});\n")
@@ -172,7 +172,7 @@ class _Family:
         source, schema_object = self.source, self.object
         defaults = []
         for member, values in zip(schema_object.members, self.members):
-            value = _default_value(schema_object, member)
+            value = default_value(schema_object, member)
             if value is not None:
                 defaults.append(dict(values, value=value))
         equal_terms = "\n         && ".join(f"FState->Get{v['prop']}() == theirs.Get{v['prop']}()"
@@ -225,7 +225,7 @@ def generate_objects(objects, layout, templates):
     files[layout.all_header] = all_rows.frame(
         notice=GENERATED_NOTICE, includes=all_rows.each("include", [{"header": layout.header(o)} for o in objects]))
     source = templates.load("secondgen/families.cpp.in")
-    for number, group in enumerate(_groups(objects, layout.source_count), 1):
+    for number, group in enumerate(source_groups(objects, layout.source_count), 1):
         files[layout.source(number)] = source.frame(
             notice=GENERATED_NOTICE,
             includes=source.each("include", [{"header": layout.header(o)} for o in group]),

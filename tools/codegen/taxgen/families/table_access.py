@@ -4,7 +4,7 @@ of the base tables, over the storage's working and snapshot caches.
 Catalogue words read here (tables.txt explains them): key=, readers=,
 generator=, cascade=, unwritten (table and column), nullable, references=."""
 
-from ..cpp import GENERATED_NOTICE, string_literal
+from ..cpp import GENERATED_NOTICE, parameter, string_literal
 from .properties import property_name
 from .rows import collection as _collection, stem as _stem
 
@@ -15,16 +15,6 @@ WRITERS_SOURCE = "storage/table_writers.cpp"
 
 READER_FORMS = ("All", "PK", "ParcelnbrFK", "Filter", "FirstPage", "LastPage", "NextPage", "PriorPage")
 
-CPP_PARAM = {
-    "text": "const std::string&",
-    "memo": "const std::string&",
-    "int32": "int32_t",
-    "int16": "int16_t",
-    "int64": "int64_t",
-    "currency": "Currency",
-    "datetime": "TDateTime",
-    "number": "double",
-}
 FIELD_READ = {
     "text": "AsString()",
     "memo": "AsString()",
@@ -166,7 +156,7 @@ def _key_order(table, descending):
 
 
 def _pk_params(keys):
-    return ", ".join(f"{CPP_PARAM[k.domain.base_type]} {property_name(k).lower()}" for k in keys)
+    return ", ".join(f"{parameter(k.domain)} {property_name(k).lower()}" for k in keys)
 
 
 def _pk_lines(table, keys):
