@@ -2,18 +2,39 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "foundation/database/firebird_statement_executor.h"
 #include "platform/db/transaction.h"
 
-void RunTaxSchemaScripts(db::Database& database) {
+namespace {
+
+std::vector<std::filesystem::path> TaxSchemaScripts() {
   std::vector<std::filesystem::path> scripts;
   for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TAX_SOURCE_DIR) / "schema/tax")) {
     if (entry.path().extension() == ".sql") scripts.push_back(entry.path());
   }
   std::sort(scripts.begin(), scripts.end());
-  for (const auto& script : scripts) {
+  return scripts;
+}
+
+// The scripts' names and text: a template built from other scripts is not reused.
+std::string TaxSchemaFingerprint() {
+  std::string text;
+  for (const auto& script : TaxSchemaScripts()) {
+    std::ifstream in(script, std::ios::binary);
+    text += script.filename().string() + std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return text;
+}
+
+}  // namespace
+
+void RunTaxSchemaScripts(db::Database& database) {
+  for (const auto& script : TaxSchemaScripts()) {
     db::Transaction& transaction = database.DefaultTransaction();
     transaction.Start();
     ExecuteSqlScript(database, script.string());
@@ -22,6 +43,6 @@ void RunTaxSchemaScripts(db::Database& database) {
 }
 
 db::testing::DatabaseTemplate& TaxSchemaTemplate() {
-  static db::testing::DatabaseTemplate schema("tax", RunTaxSchemaScripts);
+  static db::testing::DatabaseTemplate schema("tax", RunTaxSchemaScripts, TaxSchemaFingerprint());
   return schema;
 }

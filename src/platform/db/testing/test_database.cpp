@@ -1,9 +1,12 @@
 #include "platform/db/testing/test_database.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace db::testing {
 
@@ -39,23 +42,53 @@ void CreateTestDatabase(Database& db, const std::string& path) {
   db.CreateDatabase();
 }
 
-DatabaseTemplate::DatabaseTemplate(std::string name, Builder build)
-    : name_(std::move(name)), build_(std::move(build)) {}
+DatabaseTemplate::DatabaseTemplate(std::string name, Builder build, std::string fingerprint)
+    : name_(std::move(name)), build_(std::move(build)), fingerprint_(std::move(fingerprint)) {}
 
 DatabaseTemplate::~DatabaseTemplate() = default;
 
+void DatabaseTemplate::Build(const std::string& file) {
+  Database db;
+  CreateTestDatabase(db, file);
+  build_(db);
+  db.Disconnect();
+}
+
+// Built once under a file lock, then renamed into place whole, so that
+// processes starting together neither build twice nor copy half a file.
+std::string DatabaseTemplate::SharedFile() {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path();
+  const std::string stem = "tax-test-template-" + name_ + "-" + std::to_string(getuid()) + "-" +
+                           std::to_string(std::hash<std::string>{}(fingerprint_));
+  const std::filesystem::path built = folder / (stem + ".fdb");
+  const int lock = open((folder / (stem + ".lock")).c_str(), O_RDWR | O_CREAT, 0600);
+  if (lock >= 0) flock(lock, LOCK_EX);
+  try {
+    if (!std::filesystem::exists(built)) {
+      const std::filesystem::path building = folder / (stem + "-" + std::to_string(getpid()) + ".fdb");
+      std::filesystem::remove(building);
+      Build(building.string());
+      std::filesystem::rename(building, built);
+    }
+  } catch (...) {
+    if (lock >= 0) close(lock);
+    throw;
+  }
+  if (lock >= 0) close(lock);
+  return built.string();
+}
+
 void DatabaseTemplate::CopyTo(const std::string& path) {
   if (path_.empty()) {
-    auto folder = std::make_unique<TempFolder>();
-    std::string file = folder->File(name_ + ".fdb");
-    {
-      Database db;
-      CreateTestDatabase(db, file);
-      build_(db);
-      db.Disconnect();
+    if (!fingerprint_.empty()) {
+      path_ = SharedFile();
+    } else {
+      auto folder = std::make_unique<TempFolder>();
+      const std::string file = folder->File(name_ + ".fdb");
+      Build(file);
+      folder_ = std::move(folder);
+      path_ = file;
     }
-    folder_ = std::move(folder);
-    path_ = file;
   }
   std::filesystem::copy_file(path_, path, std::filesystem::copy_options::overwrite_existing);
 }

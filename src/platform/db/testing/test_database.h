@@ -36,20 +36,27 @@ void UseTestDatabase(Database& db, const std::string& path);
 // Creates a database at path with the layer's defaults and leaves db connected.
 void CreateTestDatabase(Database& db, const std::string& path);
 
-// A database file built once per process, on first use, and copied for
-// each test that starts from it.
+// A database file built on first use and copied for each test that starts
+// from it. Given a fingerprint of what the builder reads (the scripts' text,
+// say), the file is kept in the temporary folder and shared by every later
+// test process with the same fingerprint, since ctest runs each test in a
+// process of its own; without one it is built once per process.
 class DatabaseTemplate {
  public:
   using Builder = std::function<void(Database&)>;
-  DatabaseTemplate(std::string name, Builder build);
+  DatabaseTemplate(std::string name, Builder build, std::string fingerprint = {});
   ~DatabaseTemplate();
 
   // Copies the template (building it first when needed) to path.
   void CopyTo(const std::string& path);
 
  private:
+  void Build(const std::string& file);
+  std::string SharedFile();
+
   std::string name_;
   Builder build_;
+  std::string fingerprint_;
   std::unique_ptr<TempFolder> folder_;
   std::string path_;
 };
