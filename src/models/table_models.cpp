@@ -21,8 +21,37 @@ TCustomModels* TTableModels::MirrorTarget() const {
   return working;
 }
 
+bool TTableModels::KeyIndexCurrent() const {
+  return keyIndex_.Built && keyIndex_.Revision == Revision() && keyIndex_.KeyEdits == KeyEdits();
+}
+
+void TTableModels::RebuildKeyIndex() const {
+  keyIndex_.Rows.clear();
+  keyIndex_.Rows.reserve(static_cast<std::size_t>(Count()));
+  for (int index = 0; index < Count(); ++index) {
+    TCustomModel* row = GetItem(index);
+    keyIndex_.Rows.emplace(RowKey(*row), row);
+  }
+  keyIndex_.Built = true;
+  keyIndex_.Revision = Revision();
+  keyIndex_.KeyEdits = KeyEdits();
+}
+
+TCustomModel* TTableModels::FindKey(const std::string& key) const {
+  if (!KeyIndexCurrent()) RebuildKeyIndex();
+  auto found = keyIndex_.Rows.find(key);
+  return found != keyIndex_.Rows.end() ? found->second : nullptr;
+}
+
 void TTableModels::Notify(TCustomModel& item, TNotification action) {
   TCustomModels::Notify(item, action);
+  // A row appended to an indexed collection with no other change since
+  // joins the index; anything else leaves it to be built again.
+  if (action == TNotification::Added && keyIndex_.Built && keyIndex_.Revision + 1 == Revision() &&
+      keyIndex_.KeyEdits == KeyEdits() && GetItem(Count() - 1) == &item) {
+    keyIndex_.Rows.emplace(RowKey(item), &item);
+    keyIndex_.Revision = Revision();
+  }
   TCustomModels* working = MirrorTarget();
   if (working == nullptr) return;
   switch (action) {

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "foundation/model/custom_models.h"
 
@@ -28,10 +30,18 @@ class TTableModels : public TCustomModels {
   // next one (the typed Add of the collection's class).
   TCustomModel* Add() { return AddRow(); }
 
+  // The first row whose RowKey is `key`, or null.
+  TCustomModel* FindKey(const std::string& key) const;
+  // The row's key values as one text (see KeyText): equal keys, and only
+  // they, give equal texts.
+  virtual std::string RowKey(const TCustomModel& row) const = 0;
+
  protected:
   virtual TCustomModel* AddRow() = 0;
   // Sets row's first key column to twin's value of it.
   virtual void CopyFirstKey(TCustomModel& row, const TCustomModel& twin) const = 0;
+  // How many times a key of a row of the table changed, in any collection.
+  virtual std::uint64_t KeyEdits() const = 0;
 
   // The table's next temporary key (-1, -2, ...) from the owner of the caches.
   // Raises std::logic_error when no owner is installed.
@@ -44,4 +54,14 @@ class TTableModels : public TCustomModels {
   // The working cache this collection mirrors into, or null when it does not
   // mirror (SyncCache off, no owner, or it is one of the caches itself).
   TCustomModels* MirrorTarget() const;
+  bool KeyIndexCurrent() const;
+  void RebuildKeyIndex() const;
+
+  struct TKeyIndex {
+    std::unordered_map<std::string, TCustomModel*> Rows;
+    bool Built = false;
+    std::uint64_t Revision = 0;
+    std::uint64_t KeyEdits = 0;
+  };
+  mutable TKeyIndex keyIndex_;
 };

@@ -151,6 +151,9 @@ void TStorageCore::WriteUnitOfWork() {
   for (const TUnitTable& table : tables) {
     if (table.Writer) table.Writer->PrimeUpdates();
   }
+  for (const TUnitTable& table : tables) {
+    if (table.Writer) table.Writer->CheckUpdates();
+  }
   for (auto table = tables.rbegin(); table != tables.rend(); ++table) {
     if (table->Writer) table->Writer->ApplyDeletes();
   }

@@ -17,6 +17,7 @@ class TRecordingWriter : public TCustomModelMutator {
  public:
   TRecordingWriter(std::string table, std::vector<std::string>& calls) : table_(std::move(table)), calls_(calls) {}
   void PrimeUpdates() override { calls_.push_back("prime " + table_); }
+  void CheckUpdates() override { calls_.push_back("check " + table_); }
   void ApplyUpdates() override {
     ApplyDeletes();
     ApplyInsertsAndUpdates();
@@ -121,28 +122,26 @@ TEST_F(TaxStorageTest, UnitOfWorkRunsTheWritersInTheFixedOrder) {
     });
   }
   storage->Open();
-  storage->LevyxcodesWorking->Add();  // never written: no writer runs for it
   storage->ApplyUpdates();
 
-  ASSERT_EQ(calls.size(), 180u);
+  // Every table is primed, then checked, before any statement; the two
+  // tables that are never written come last, so that their writers refuse.
+  ASSERT_EQ(calls.size(), 4u * 62);
   EXPECT_EQ(calls.front(), "prime DS4410TVS");
   EXPECT_EQ(calls[59], "prime SY_RPT_PARAMS");
-  EXPECT_EQ(calls[60], "delete SY_RPT_PARAMS");
-  EXPECT_EQ(calls[119], "delete DS4410TVS");
-  EXPECT_EQ(calls[120], "write DS4410TVS");
-  EXPECT_EQ(calls.back(), "write SY_RPT_PARAMS");
+  EXPECT_EQ(calls[60], "prime LEVYXCODES");
+  EXPECT_EQ(calls[61], "prime PARCELTAXABLEXS");
+  EXPECT_EQ(calls[62], "check DS4410TVS");
+  EXPECT_EQ(calls[123], "check PARCELTAXABLEXS");
+  EXPECT_EQ(calls[124], "delete PARCELTAXABLEXS");
+  EXPECT_EQ(calls[185], "delete DS4410TVS");
+  EXPECT_EQ(calls[186], "write DS4410TVS");
+  EXPECT_EQ(calls.back(), "write PARCELTAXABLEXS");
   auto position = [&calls](const std::string& call) {
     return std::find(calls.begin(), calls.end(), call) - calls.begin();
   };
   EXPECT_LT(position("write PARCELS"), position("write PARCELNOTES"));
   EXPECT_LT(position("delete PARCELNOTES"), position("delete PARCELS"));
-  EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
-                          [](const std::string& call) {
-                            return call.find("LEVYXCODES") != std::string::npos ||
-                                   call.find("PARCELTAXABLEXS") != std::string::npos;
-                          }),
-            0);
-  EXPECT_EQ(storage->LevyxcodesWorking->Count(), 0) << "the models are cleared after the commit";
 }
 
 TEST(StorageUnitTest, OnlyTheFirstStartCreatesAndOnlyTheMatchingEndFrees) {

@@ -11,6 +11,9 @@ class TCustomModelMutator {
   virtual ~TCustomModelMutator() = default;
 
   virtual void PrimeUpdates() {}
+  // Raises when a pending change must not be written. A storage that writes
+  // several tables checks them all, once primed, before it writes any.
+  virtual void CheckUpdates() {}
   virtual void ApplyUpdates() = 0;
   // A writer that does not split its work writes everything in
   // ApplyInsertsAndUpdates.

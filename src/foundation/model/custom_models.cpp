@@ -15,7 +15,9 @@ TCustomModel* TCustomModels::Join(std::unique_ptr<TCustomModel> row, int index) 
   TCustomModel* item = row.get();
   item->collection_ = this;
   item->id_ = nextId_++;
+  if (index < Count()) inIdOrder_ = false;
   items_.insert(items_.begin() + index, std::move(row));
+  ++revision_;
   Notify(*item, TNotification::Added);
   return item;
 }
@@ -34,6 +36,13 @@ TCustomModel* TCustomModels::Insert(int index) {
   return item;
 }
 
+TCustomModel* TCustomModels::Append(std::unique_ptr<TCustomModel> row) {
+  if (!row) throw std::invalid_argument("No row to append.");
+  TCustomModel* item = Join(std::move(row), Count());
+  DoNewItem(item);
+  return item;
+}
+
 void TCustomModels::Delete(int index) {
   TCustomModel* item = GetItem(index);
   DoDeleteItem(item);
@@ -43,6 +52,7 @@ void TCustomModels::Delete(int index) {
   if (position == items_.end()) return;
   std::unique_ptr<TCustomModel> row = std::move(*position);
   items_.erase(position);
+  ++revision_;
   row->collection_ = nullptr;
 }
 
@@ -68,6 +78,8 @@ void TCustomModels::Clear() {
 
 void TCustomModels::RemoveAll() {
   // Freed without notifications, last row first.
+  if (!items_.empty()) ++revision_;
+  inIdOrder_ = true;
   while (!items_.empty()) {
     std::unique_ptr<TCustomModel> row = std::move(items_.back());
     items_.pop_back();
@@ -82,6 +94,11 @@ TCustomModel* TCustomModels::GetItem(int index) const {
 }
 
 TCustomModel* TCustomModels::FindItemID(int id) const {
+  if (inIdOrder_) {
+    auto place = std::lower_bound(items_.begin(), items_.end(), id,
+                                  [](const auto& row, int wanted) { return row->ID() < wanted; });
+    return place != items_.end() && (*place)->ID() == id ? place->get() : nullptr;
+  }
   for (const auto& row : items_) {
     if (row->ID() == id) return row.get();
   }

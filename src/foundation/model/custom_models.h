@@ -30,6 +30,13 @@ class TCustomModels {
   // the row joins (Notify Added), takes its defaults, then OnNewItem fires.
   TCustomModel* Add();
   TCustomModel* Insert(int index);
+  // A new row of the row class that belongs to no collection yet, for a
+  // caller that fills it before it joins through Append.
+  std::unique_ptr<TCustomModel> CreateItem() const { return itemFactory_(); }
+  // Appends a row made by CreateItem as it is (no defaults are set): the row
+  // joins (Notify Added), then OnNewItem fires. Raises std::invalid_argument
+  // for no row.
+  TCustomModel* Append(std::unique_ptr<TCustomModel> row);
   // Fires OnDeleteItem with the row, then removes and frees it.
   void Delete(int index);
   // Deletes, from the last row to the first, every row the predicate accepts;
@@ -48,6 +55,8 @@ class TCustomModels {
   void DeleteWithSyncKeyId(int32_t key);
   void DeleteWithSyncKeyId(const TCustomModel& row) { DeleteWithSyncKeyId(row.SyncKeyId); }
   int IndexOf(const TCustomModel* row) const;
+  // Changes whenever a row joins or leaves the collection.
+  std::uint64_t Revision() const { return revision_; }
 
   // Replaces the rows with copies of the source's rows (each made through the
   // row's Assign), then fires OnChangeItem with null. Assigning to itself does nothing.
@@ -83,4 +92,8 @@ class TCustomModels {
   TModelFactory itemFactory_;
   std::vector<std::unique_ptr<TCustomModel>> items_;
   int nextId_ = 0;
+  std::uint64_t revision_ = 0;
+  // Rows stand in ascending item ID order until one is inserted before the
+  // last; FindItemID searches by halves while they do.
+  bool inIdOrder_ = true;
 };

@@ -42,22 +42,24 @@ bool TCachedTableReader::MoveNext() {
 }
 
 TCustomModel* TCachedTableReader::TakeRecord() {
-  if (TCustomModel* cached = FindRecordKey(working_, *query_)) return cached;
-  if (TCustomModel* asRead = FindRecordKey(snapshot_, *query_)) {
+  const std::string key = RecordKey(*query_);
+  if (TCustomModel* cached = working_.FindKey(key)) return cached;
+  if (TCustomModel* asRead = snapshot_.FindKey(key)) {
     // Read before in this unit of work: its working row, whose key the caller
     // may have changed, or nothing when the caller deleted it.
     return working_.FindItemID(asRead->TwinItemID);
   }
-  TCustomModel* row = working_.Add();
-  Fill(*row, *query_);
+  // Filled before they join, so both join the key indexes with their key.
+  std::unique_ptr<TCustomModel> filled = working_.CreateItem();
+  Fill(*filled, *query_);
+  TCustomModel* row = working_.Append(std::move(filled));
   row->DataInitialized();
-  if (!FindRowKey(snapshot_, *row)) {
-    TCustomModel* twin = snapshot_.Add();
-    row->TwinItemID = twin->ID();
-    twin->TwinItemID = row->ID();
-    twin->SyncKeyId = row->SyncKeyId;
-    twin->Clone(*row);
-  }
+  std::unique_ptr<TCustomModel> copy = snapshot_.CreateItem();
+  copy->Clone(*row);
+  copy->SyncKeyId = row->SyncKeyId;
+  TCustomModel* twin = snapshot_.Append(std::move(copy));
+  row->TwinItemID = twin->ID();
+  twin->TwinItemID = row->ID();
   return row;
 }
 

@@ -16,7 +16,8 @@ class TStorageCore;
 // values as read. A row the working cache already holds is yielded as it is,
 // never refreshed; a record whose row was deleted from the working cache in
 // the current unit of work is skipped, so reading it again cannot undo the
-// delete.
+// delete. Rows are found by key through the caches' key indexes, so a read
+// costs the same for every record however many rows the caches hold.
 class TCachedTableReader : public TTableReader {
  public:
   ~TCachedTableReader() override;
@@ -35,10 +36,8 @@ class TCachedTableReader : public TTableReader {
   TCachedTableReader(TStorageCore& storage, TTableModels& working, TTableModels& snapshot,
                      std::vector<std::string> lines);
 
-  // The first row of `cache` whose key equals the record's key.
-  virtual TCustomModel* FindRecordKey(const TCustomModels& cache, const db::Statement& query) const = 0;
-  // The first row of `cache` whose key equals the key of `row`.
-  virtual TCustomModel* FindRowKey(const TCustomModels& cache, const TCustomModel& row) const = 0;
+  // The record's key as the caches' RowKey renders a row's key.
+  virtual std::string RecordKey(const db::Statement& query) const = 0;
   // Sets every column of `row` from the record, in column order.
   virtual void Fill(TCustomModel& row, const db::Statement& query) const = 0;
 

@@ -1,11 +1,12 @@
 #include "storage/table_access/table_writer.h"
 
+#include <deque>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "storage/storage_core.h"
 
-TTableWriter::TTableWriter(TStorageCore& storage, TCustomModels& snapshot, TCustomModels& working, std::string table,
+TTableWriter::TTableWriter(TStorageCore& storage, TTableModels& snapshot, TTableModels& working, std::string table,
                            bool writable)
     : storage_(storage),
       snapshot_(snapshot),
@@ -33,18 +34,23 @@ TTableWriter::TStatements TTableWriter::PendingStatements() const {
     auto twin = snapshotRows.find(working_.GetItem(w)->TwinItemID);
     if (twin != snapshotRows.end()) oldRows[w] = twin->second;
   }
+  // The new rows by key, in working order: a deleted row passes its place to
+  // the first new row of its key.
+  std::unordered_map<std::string, std::deque<int>> newRows;
+  for (int w = 0; w < working_.Count(); ++w) {
+    if (!oldRows[w]) newRows[working_.RowKey(*working_.GetItem(w))].push_back(w);
+  }
   std::vector<const TCustomModel*> deleted;
   for (int i = 0; i < snapshot_.Count(); ++i) {
     const TCustomModel* asRead = snapshot_.GetItem(i);
     if (workingIds.count(asRead->TwinItemID)) continue;
-    bool replaced = false;
-    for (int w = 0; w < working_.Count() && !replaced; ++w) {
-      if (!oldRows[w] && SameKey(*asRead, *working_.GetItem(w))) {
-        oldRows[w] = asRead;
-        replaced = true;
-      }
+    auto sameKey = newRows.find(snapshot_.RowKey(*asRead));
+    if (sameKey == newRows.end() || sameKey->second.empty()) {
+      deleted.push_back(asRead);
+      continue;
     }
-    if (!replaced) deleted.push_back(asRead);
+    oldRows[sameKey->second.front()] = asRead;
+    sameKey->second.pop_front();
   }
   for (int w = 0; w < working_.Count(); ++w) CheckWritable(*working_.GetItem(w), oldRows[w]);
 
@@ -71,6 +77,10 @@ TTableWriter::TStatements TTableWriter::PendingStatements() const {
 void TTableWriter::ApplyUpdates() {
   ApplyDeletes();
   ApplyInsertsAndUpdates();
+}
+
+void TTableWriter::CheckUpdates() {
+  PendingStatements();
 }
 
 void TTableWriter::ApplyDeletes() {

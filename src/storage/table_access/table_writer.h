@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/model/custom_model_mutator.h"
-#include "foundation/model/custom_models.h"
+#include "models/table_models.h"
 #include "platform/db/statement.h"
 
 class TStorageCore;
@@ -35,6 +35,8 @@ class TTableWriter : public TCustomModelMutator {
   // ApplyDeletes, then ApplyInsertsAndUpdates. Each half first checks every
   // row and refuses before running any statement.
   void ApplyUpdates() override;
+  // Works out the pending statements, refusing as ApplyUpdates would.
+  void CheckUpdates() override;
   void ApplyDeletes() override;
   void ApplyInsertsAndUpdates() override;
   // Runs the text in the shared transaction unless it is blank.
@@ -51,13 +53,12 @@ class TTableWriter : public TCustomModelMutator {
  protected:
   // A table whose rows the unit of work never writes (`writable` false)
   // refuses every pending change instead of dropping it.
-  TTableWriter(TStorageCore& storage, TCustomModels& snapshot, TCustomModels& working, std::string table,
+  TTableWriter(TStorageCore& storage, TTableModels& snapshot, TTableModels& working, std::string table,
                bool writable);
 
   virtual void InsertSQL(const TCustomModel& row, std::string& sql) const = 0;
   virtual void UpdateSQL(const TCustomModel& oldRow, const TCustomModel& newRow, std::string& sql) const = 0;
   virtual void DeleteSQL(const TCustomModel& row, std::string& sql) const = 0;
-  virtual bool SameKey(const TCustomModel& a, const TCustomModel& b) const = 0;
   // Raises ETableWriteRefused when the row must not be written; `twin` is
   // its snapshot row, null for a new row.
   virtual void CheckWritable(const TCustomModel& row, const TCustomModel* twin) const {}
@@ -66,8 +67,8 @@ class TTableWriter : public TCustomModelMutator {
   TCustomModel* SnapshotTwin(const TCustomModel& row) const;
 
   TStorageCore& storage_;
-  TCustomModels& snapshot_;
-  TCustomModels& working_;
+  TTableModels& snapshot_;
+  TTableModels& working_;
 
  private:
   std::unique_ptr<db::Statement> statement_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -64,6 +66,61 @@ TEST(CustomModels, ItemIdsAreNeverReused) {
   EXPECT_EQ(rows.Add()->ID(), 2);
   EXPECT_EQ(rows.FindItemID(0), rows.GetItem(0));
   EXPECT_EQ(rows.FindItemID(1), nullptr);
+}
+
+TEST(CustomModels, FindsEveryItemIdWhateverTheOrderOfTheRows) {
+  TCustomModels rows(NumberRows());
+  for (int n = 0; n < 5; ++n) rows.Add();
+  rows.Delete(2);
+  EXPECT_EQ(rows.FindItemID(3), rows.GetItem(2));
+  EXPECT_EQ(rows.FindItemID(2), nullptr);
+  rows.Insert(1);  // item 5 now stands before item 1
+  rows.Insert(0);  // item 6 first
+  for (int index = 0; index < rows.Count(); ++index) {
+    EXPECT_EQ(rows.FindItemID(rows.GetItem(index)->ID()), rows.GetItem(index));
+  }
+  EXPECT_EQ(rows.FindItemID(2), nullptr);
+  EXPECT_EQ(rows.FindItemID(7), nullptr);
+}
+
+TEST(CustomModels, AppendTakesAFilledRowAsItIs) {
+  class TDefaultedRow : public TNumberRow {
+   public:
+    void SetDefaults() override { SetNumber(7); }
+  };
+  TRecordingModels rows([] { return std::make_unique<TDefaultedRow>(); });
+  std::unique_ptr<TCustomModel> row = rows.CreateItem();
+  static_cast<TNumberRow&>(*row).SetNumber(3);
+  const std::uint64_t revision = rows.Revision();
+  TCustomModel* appended = rows.Append(std::move(row));
+  EXPECT_EQ(rows.log, (std::vector<std::string>{"added 3", "new 3"})) << "no defaults";
+  EXPECT_EQ(appended->Collection(), &rows);
+  EXPECT_EQ(rows.GetItem(0), appended);
+  EXPECT_NE(rows.Revision(), revision);
+
+  EXPECT_THROW(rows.Append(nullptr), std::invalid_argument);
+}
+
+TEST(CustomModels, TheRevisionChangesWhenRowsJoinOrLeave) {
+  TCustomModels rows(NumberRows());
+  std::uint64_t revision = rows.Revision();
+  auto changed = [&] {
+    const bool result = rows.Revision() != revision;
+    revision = rows.Revision();
+    return result;
+  };
+  rows.Add();
+  EXPECT_TRUE(changed());
+  static_cast<TNumberRow&>(*rows.GetItem(0)).SetNumber(4);
+  EXPECT_FALSE(changed()) << "a value is no membership";
+  rows.Insert(0);
+  EXPECT_TRUE(changed());
+  rows.Delete(0);
+  EXPECT_TRUE(changed());
+  rows.Clear();
+  EXPECT_TRUE(changed());
+  rows.Clear();
+  EXPECT_FALSE(changed());
 }
 
 TEST(CustomModels, DeleteTellsBeforeTheRowIsFreed) {

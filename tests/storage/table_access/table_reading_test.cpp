@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "foundation/values/null_values.h"
@@ -94,6 +95,42 @@ TEST_F(TableReadingTest, ARowWhoseKeyWasChangedIsFoundByItsKeyAsRead) {
   notes = ReadNotes();
   ASSERT_EQ(notes.size(), 2u);
   EXPECT_EQ(notes[1]->GetRecordID(), 100);
+}
+
+TEST_F(TableReadingTest, ARowTheProgramKeyedBetweenTwoRecordsIsYieldedForItsKey) {
+  struct Case {
+    const char* change;
+    // Answers the row that now has the key of the record not read yet.
+    std::function<TCustomParcelnote*(TParcelnotes& working, TCustomParcelnote& firstRead)> apply;
+    int workingCount;
+  };
+  const Case cases[] = {
+      {"the row read first takes the key",
+       [](TParcelnotes&, TCustomParcelnote& firstRead) {
+         firstRead.SetRecordID(2);
+         return &firstRead;
+       },
+       1},
+      {"a new row takes the key",
+       [](TParcelnotes& working, TCustomParcelnote&) {
+         TCustomParcelnote* row = working.Add();
+         row->SetRecordID(2);
+         return row;
+       },
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    storage->ClearModels();
+    auto reader = TParcelnotesEnumerator::CreateFirstPage(*storage, 10, "", "");
+    ASSERT_TRUE(reader->MoveNext());
+    ASSERT_EQ(reader->Current()->GetRecordID(), 1);
+    TCustomParcelnote* keyed = c.apply(Working(), *reader->Current());
+    ASSERT_TRUE(reader->MoveNext());
+    EXPECT_EQ(reader->Current(), keyed);
+    EXPECT_FALSE(reader->MoveNext());
+    EXPECT_EQ(Working().Count(), c.workingCount);
+  }
 }
 
 TEST_F(TableReadingTest, DateTimesKeepTheirTimeOfDayAndDatesWholeDays) {

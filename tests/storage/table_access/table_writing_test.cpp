@@ -92,4 +92,13 @@ TEST_F(TableWritingTest, ColumnsAndTablesTheWritersNeverWriteRefuseChanges) {
   EXPECT_THROW(storage->ParceltaxablexsWriter->ApplyDeletes(), ETableWriteRefused);
 }
 
+TEST_F(TableWritingTest, AUnitOfWorkWithAChangeToATableNeverWrittenIsRefusedWhole) {
+  NewRow(storage->PaymentmethodsWorking->Add(), "PAYMENTMETHODS");
+  storage->LevyxcodesWorking->Add()->SetLevyxcode("L1");
+  EXPECT_THROW(storage->ApplyUpdates(), ETableWriteRefused);
+  EXPECT_EQ(Count("PAYMENTMETHODS"), 0);
+  EXPECT_EQ(storage->LevyxcodesWorking->Count(), 1) << "the edits stay";
+  EXPECT_EQ(storage->PaymentmethodsWorking->Count(), 1);
+}
+
 }  // namespace

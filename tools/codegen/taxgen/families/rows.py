@@ -129,11 +129,15 @@ def parameter_name(member):
     return prop[:1].lower() + prop[1:]
 
 
-def _key_members(table):
-    """The key columns; a table without key= pairs twins by its first column."""
+def key_members(table):
+    """key= in WHERE order; else the columns flagged key, in column order; else
+    the first column."""
     by_name = {m.name: m for m in table.members}
     if "key" not in table.attributes:
-        return table.members[:1]
+        return [m for m in table.members if "key" in m.flags] or table.members[:1]
+    missing = [name for name in table.attributes["key"].split(",") if name not in by_name]
+    if missing:
+        raise ValueError(f"{table.name} has no column {', '.join(missing)}")
     return [by_name[name] for name in table.attributes["key"].split(",")]
 
 
@@ -148,7 +152,7 @@ class _Family:
         self.common = {"table": table.name, "stem": stem(table), "collection": collection(table),
                        "state": state_name(table)}
         self.members = [dict(self.common, **_member_values(m)) for m in table.members]
-        self.keys = _key_members(table)
+        self.keys = key_members(table)
         key_values = [dict(self.common, **_member_values(m)) for m in self.keys]
         self.common["key_params"] = ", ".join(f"{v['param']} {parameter_name(m)}"
                                               for v, m in zip(key_values, self.keys))
@@ -211,7 +215,9 @@ class _Family:
         validated = [v for m, v in zip(table.members, self.members) if m.domain.has_validator]
         return source.snippet(
             "family",
-            row_accessors=source.each("row_accessor", self.members),
+            row_accessors="".join(
+                source.snippet("key_row_accessor" if member in self.keys else "row_accessor", **values)
+                for member, values in zip(table.members, self.members)),
             clone_lines=source.each("clone_line", self.members),
             equal_terms=equal_terms,
             validate_lines=source.each("validate_line", validated),

@@ -12,7 +12,8 @@ SOURCE = "storage/storage.cpp"
 FINDERS_SOURCE = "storage/storage_finders.cpp"
 
 # The order in which the unit of work primes and writes the tables, parents
-# before children. LEVYXCODES and PARCELTAXABLEXS are never written.
+# before children. LEVYXCODES and PARCELTAXABLEXS are never written: they
+# follow the others so that their writers refuse any pending change.
 UNIT_OF_WORK_ORDER = """
     DS4410TVS TAXRECEIPTVOIDREASONS VNSIMPORTTYPES IMP_BATCH IMP_CONTACT IMP_TSUM IMP_TDET IMP_LEGAL
     IMP_RECORDINGS IMP_STREETINDEX VNSVALIDATIONWARNINGS TAXESEXEMPTIONS PVCHANGEREASONS PVTCHANGEREASONS
@@ -173,12 +174,12 @@ def _finders(table, header, source):
 
 
 def _unit_order(catalogue):
-    """The written tables of the catalogue in the unit-of-work order."""
+    """The tables of the catalogue in the unit-of-work order, the never-written last."""
     names = {t.name for t in catalogue.tables}
     unordered = names - NEVER_WRITTEN - set(UNIT_OF_WORK_ORDER)
     if unordered:
         raise StorageError(f"the unit-of-work order does not place {', '.join(sorted(unordered))}")
-    return [name for name in UNIT_OF_WORK_ORDER if name in names]
+    return [name for name in UNIT_OF_WORK_ORDER + sorted(NEVER_WRITTEN) if name in names]
 
 
 def generate(catalogue, templates):

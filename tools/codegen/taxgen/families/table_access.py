@@ -6,7 +6,7 @@ generator=, cascade=, unwritten (table and column), nullable, references=."""
 
 from ..cpp import GENERATED_NOTICE, parameter, string_literal
 from .properties import property_name
-from .rows import collection as _collection, stem as _stem
+from .rows import collection as _collection, key_members as _keys, stem as _stem
 
 READERS_HEADER = "storage/table_readers.h"
 READERS_SOURCE = "storage/table_readers.cpp"
@@ -69,21 +69,6 @@ def _getter(member):
 
 def _setter(member):
     return member.attributes.get("set", "Set" + property_name(member))
-
-
-def _member(table, name):
-    for member in table.members:
-        if member.name == name:
-            return member
-    raise TableAccessError(f"{table.name} has no column {name}")
-
-
-def _keys(table):
-    """key= in WHERE order; else the columns flagged key, in column order."""
-    if "key" not in table.attributes:
-        keys = [m for m in table.members if "key" in m.flags]
-        return keys or table.members[:1]
-    return [_member(table, name) for name in table.attributes["key"].split(",")]
 
 
 def _forms(table):
@@ -205,9 +190,7 @@ class _Table:
         values["page_key_literal"] = _literal(first, "key")
         values["key_reads"] = "".join(
             f"  const auto key{i} = {_key_value(k)};\n" for i, k in enumerate(self.keys))
-        values["key_match"] = " && ".join(f"row.{_getter(k)}() == key{i}" for i, k in enumerate(self.keys))
-        values["row_key_match"] = " && ".join(
-            f"row.{_getter(k)}() == other.{_getter(k)}()" for k in self.keys)
+        values["key_args"] = ", ".join(f"key{i}" for i in range(len(self.keys)))
         fills = []
         for member in self.table.members:
             fills.append(f"  row.{_setter(member)}({_record_value(member)});\n")
@@ -237,7 +220,6 @@ class _Table:
                 literal=_column_literal(m, "newRow")) for m in written)
         values["old_key_clause"] = _key_clause(self.keys, "oldRow")
         values["row_key_clause"] = _key_clause(self.keys, "row")
-        values["same_key"] = " && ".join(f"a.{_getter(k)}() == b.{_getter(k)}()" for k in self.keys)
         values["prime"] = self.prime(source)
         values["checks"] = self.checks(source)
         values["writable"] = "false" if "unwritten" in table.flags else "true"
