@@ -98,10 +98,10 @@ void TStorageCore::StartProcedures() {
   Transaction().Start();
 }
 
-void TStorageCore::ApplyProcedures(bool clearModels) {
+void TStorageCore::CommitWork(const std::function<void()>& beforeCommit) {
   try {
+    beforeCommit();
     Transaction().Commit();
-    if (clearModels) ClearModels();
   } catch (const std::exception& error) {
     Trace(error.what());
     RollbackQuietly();
@@ -109,6 +109,11 @@ void TStorageCore::ApplyProcedures(bool clearModels) {
     throw;
   }
   EndWork();
+}
+
+void TStorageCore::ApplyProcedures(bool clearModels) {
+  CommitWork([] {});
+  if (clearModels) ClearModels();
 }
 
 void TStorageCore::CancelProcedures(bool clearModels) {
@@ -124,18 +129,11 @@ void TStorageCore::StartUpdates() {
 
 void TStorageCore::ApplyUpdates() {
   if (!updatesStarted_) StartWork();
-  try {
+  CommitWork([this] {
     DoBeforeApplyUpdates();
     WriteUnitOfWork();
     DoAfterApplyUpdates();
-    Transaction().Commit();
-  } catch (const std::exception& error) {
-    Trace(error.what());
-    RollbackQuietly();
-    EndWork();
-    throw;
-  }
-  EndWork();
+  });
   ClearModels();
 }
 

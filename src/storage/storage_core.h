@@ -151,6 +151,9 @@ class TStorageCore : public TQorIbxModelsStorage {
   // Back to reading mode with no unit open.
   void EndWork();
   void RollbackQuietly();
+  // Runs `beforeCommit` and commits; on failure traces, rolls back and raises
+  // again. The work ends either way.
+  void CommitWork(const std::function<void()>& beforeCommit);
   void WriteUnitOfWork();
 
   TModelHeap heap_;
