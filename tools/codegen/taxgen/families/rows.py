@@ -157,8 +157,6 @@ class _Family:
         self.common["key_params"] = ", ".join(f"{v['param']} {parameter_name(m)}"
                                               for v, m in zip(key_values, self.keys))
         self.common["key_args"] = ", ".join(parameter_name(m) for m in self.keys)
-        self.common["key_match"] = " && ".join(f"row->{v['getter']}() == {parameter_name(m)}"
-                                               for v, m in zip(key_values, self.keys))
         self.common["row_keys"] = ", ".join(f"row.{v['getter']}()" for v in key_values)
 
     def _options(self, file, prefix=""):
