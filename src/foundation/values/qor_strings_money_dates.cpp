@@ -3,10 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <ctime>
 #include <limits>
 #include <optional>
 
+#include "foundation/values/date_texts.h"
 #include "foundation/values/number_texts.h"
 #include "foundation/values/qor_strings_chars.h"
 #include "foundation/values/regional_formats.h"
@@ -54,13 +54,6 @@ int IntegerOrZero(std::string_view text) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc() && end == text.data() + text.size() ? value : 0;
-}
-
-int CurrentYear() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local.tm_year + 1900;
 }
 
 // Halves to the even neighbour.
