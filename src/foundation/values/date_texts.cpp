@@ -14,13 +14,6 @@ std::string TwoDigits(int value) {
   return std::string(1, static_cast<char>('0' + value / 10 % 10)) + static_cast<char>('0' + value % 10);
 }
 
-int ThisYear() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local.tm_year + 1900;
-}
-
 // Reads the digits at text[pos...]; false when there are none.
 bool ReadNumber(std::string_view text, size_t& pos, int& value, int& digits) {
   value = 0;
@@ -86,6 +79,13 @@ bool ScanTime(std::string_view text, size_t& pos, TDateTime& result) {
 
 }  // namespace
 
+int CurrentYear() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_year + 1900;
+}
+
 std::string WidenShortDateFormat(std::string_view format, char separator) {
   std::string result;
   size_t start = 0;
@@ -140,7 +140,7 @@ bool TryStrToDate(std::string_view text, int currentYear, TDateTime& result) {
 }
 
 bool TryStrToDate(std::string_view text, TDateTime& result) {
-  return TryStrToDate(text, ThisYear(), result);
+  return TryStrToDate(text, CurrentYear(), result);
 }
 
 TDateTime StringtoDate(std::string_view text) {
@@ -152,7 +152,7 @@ TDateTime StrToDateTime(std::string_view text) {
   size_t pos = 0;
   TDateTime date = 0;
   TDateTime time = 0;
-  bool valid = ScanDate(text, ThisYear(), pos, date);
+  bool valid = ScanDate(text, CurrentYear(), pos, date);
   if (valid) {
     SkipSpaces(text, pos);
     if (pos < text.size()) valid = ScanTime(text, pos, time);

@@ -12,6 +12,9 @@
 // widened to four digits).
 inline constexpr std::string_view RegionalShortDateFormat = "M/d/yyyy";
 
+// The year of today's date on the machine's clock.
+int CurrentYear();
+
 // A short date format with every part that is exactly "M" widened to "MM" and
 // every part that is exactly "d" widened to "dd", the parts being the pieces
 // between separators ("M/d/yyyy" gives "MM/dd/yyyy").

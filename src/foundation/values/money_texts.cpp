@@ -2,6 +2,7 @@
 
 #include "foundation/values/number_texts.h"
 #include "foundation/values/qor_exceptions.h"
+#include "foundation/values/qor_strings_chars.h"
 #include "foundation/values/regional_formats.h"
 #include "foundation/values/tdatetime.h"
 #include "foundation/values/text_basics.h"
@@ -57,9 +58,8 @@ std::string CurToString(Currency value) {
 
 Currency StringtoCurr(std::string_view text) {
   const bool parenthesised = text.find('(') != std::string_view::npos && text.find(')') != std::string_view::npos;
-  std::string rest;
-  for (char c : text)
-    if (c != '$' && c != ',' && c != '(' && c != ')') rest += c;
+  std::string rest(text);
+  StripChars(rest, "$,()");
   Currency value;
   if (!TryReadAmount(rest, value)) return Currency();
   if (!parenthesised) return value;

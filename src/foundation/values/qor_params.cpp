@@ -24,33 +24,28 @@ QORStringParams TQORStringParamList::CreateAsInterface(const std::vector<std::st
   return FromPairs(pairs);
 }
 
-TStringList& TQORStringParamList::List() {
-  if (!list_) list_ = std::make_unique<TStringList>();
-  return *list_;
-}
-
 int TQORStringParamList::GetCount() {
-  return List().Count();
+  return list_.Count();
 }
 
 std::string TQORStringParamList::GetName(int index) {
-  return List().Names(index);
+  return list_.Names(index);
 }
 
 std::string TQORStringParamList::GetValue(std::string_view name) {
-  return List().Values(name);
+  return list_.Values(name);
 }
 
 void TQORStringParamList::SetValue(std::string_view name, std::string_view value) {
-  List().SetValue(name, value);
+  list_.SetValue(name, value);
 }
 
 std::string TQORStringParamList::GetValueFromIndex(int index) {
-  return List().ValueFromIndex(index);
+  return list_.ValueFromIndex(index);
 }
 
 void TQORStringParamList::SetValueFromIndex(int index, std::string_view value) {
-  List().SetValueFromIndex(index, value);
+  list_.SetValueFromIndex(index, value);
 }
 
 QORStringParams QORParams(std::initializer_list<std::string_view> pairs) {

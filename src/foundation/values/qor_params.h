@@ -42,9 +42,7 @@ class TQORStringParamList : public IQORStringParamList {
   void SetValueFromIndex(int index, std::string_view value) override;
 
  private:
-  TStringList& List();
-
-  std::unique_ptr<TStringList> list_;  // created on first use
+  TStringList list_;
 };
 
 QORStringParams QORParams(std::initializer_list<std::string_view> pairs);

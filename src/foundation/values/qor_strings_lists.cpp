@@ -151,14 +151,10 @@ void MergeStrings(TStringList& destination, const TStringList& source) {
 
 std::string ValuesAsText(const TStringList* list) {
   if (list == nullptr) return {};
-  std::string result;
-  for (int i = 0; i < list->Count(); ++i) {
-    const std::string value = Trim(list->ValueFromIndex(i));
-    if (value.empty()) continue;
-    if (!result.empty()) result += "\r\n";
-    result += value;
-  }
-  return result;
+  std::vector<std::string> values;
+  values.reserve(static_cast<size_t>(list->Count()));
+  for (int i = 0; i < list->Count(); ++i) values.push_back(list->ValueFromIndex(i));
+  return StrArrayConcat(values, "\r\n");
 }
 
 std::string ValuesAsText(std::string_view text) {

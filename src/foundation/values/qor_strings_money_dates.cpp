@@ -3,10 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <ctime>
 #include <limits>
 #include <optional>
 
+#include "foundation/values/date_texts.h"
+#include "foundation/values/number_texts.h"
 #include "foundation/values/qor_strings_chars.h"
 #include "foundation/values/regional_formats.h"
 #include "foundation/values/text_basics.h"
@@ -53,30 +54,6 @@ int IntegerOrZero(std::string_view text) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc() && end == text.data() + text.size() ? value : 0;
-}
-
-// A floating-point number with "." as the decimal separator, surrounded by
-// blanks or not; nothing when the text is not one.
-std::optional<double> DecimalNumber(std::string_view text) {
-  const std::string trimmed = Trim(text);
-  std::string_view number = trimmed;
-  bool negative = false;
-  if (!number.empty() && (number[0] == '+' || number[0] == '-')) {
-    negative = number[0] == '-';
-    number.remove_prefix(1);
-  }
-  if (number.empty() || !(IsAsciiDigit(number[0]) || number[0] == '.')) return std::nullopt;
-  double value = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (error != std::errc() || end != number.data() + number.size()) return std::nullopt;
-  return negative ? -value : value;
-}
-
-int CurrentYear() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local.tm_year + 1900;
 }
 
 // Halves to the even neighbour.
@@ -150,11 +127,11 @@ TDateTime AlphaMonthStrToDate(std::string_view text) {
 
 std::string ExtractFraction(std::string& text) {
   if (text.find('.') == std::string::npos) return {};
-  const std::optional<double> number = DecimalNumber(text);
-  if (!number) return {};
+  double number = 0;
+  if (!TryParseFloat(text, number)) return {};
 
-  double whole = std::trunc(*number);
-  const double fraction = *number - whole;
+  double whole = std::trunc(number);
+  const double fraction = number - whole;
   double bestError = 1;
   std::string result;
   for (int denominator = 2; denominator <= 12; ++denominator) {

@@ -18,9 +18,21 @@ int64_t DaysFromEpoch1970(int64_t y, unsigned m, unsigned d) {
   return era * 146097 + static_cast<int64_t>(doe) - 719468;
 }
 
+// The day a count of ticks falls in, rounded toward minus infinity.
+int64_t FloorDays(int64_t ticks) {
+  return ticks >= 0 ? ticks / TicksPerDay : -((-ticks + TicksPerDay - 1) / TicksPerDay);
+}
+
+// The ticks since the start of that day, 0 to TicksPerDay - 1.
+int64_t TicksIntoDay(int64_t ticks) {
+  return ticks - FloorDays(ticks) * TicksPerDay;
+}
+
 }  // namespace
 
-bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool IsLeapYear(int year) {
+  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 int DaysInMonth(int year, int month) {
   static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -29,8 +41,7 @@ int DaysInMonth(int year, int month) {
 }
 
 bool IsValidDate(int year, int month, int day) {
-  return year >= MinYear && year <= MaxYear && month >= 1 && month <= 12 && day >= 1 &&
-         day <= DaysInMonth(year, month);
+  return year >= MinYear && year <= MaxYear && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
 }
 
 int64_t DaysFromCivil(int year, int month, int day) {
@@ -59,8 +70,8 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& result) {
 TDateTime EncodeDate(int year, int month, int day) {
   TDateTime result;
   if (!TryEncodeDate(year, month, day, result))
-    throw EConvertError("Invalid argument to date encode: " + std::to_string(year) + "-" + std::to_string(month) +
-                        "-" + std::to_string(day));
+    throw EConvertError("Invalid argument to date encode: " + std::to_string(year) + "-" + std::to_string(month) + "-" +
+                        std::to_string(day));
   return result;
 }
 
@@ -75,14 +86,13 @@ bool TryEncodeTime(int hour, int minute, int second, int millisecond, TDateTime&
 
 TDateTime EncodeTime(int hour, int minute, int second, int millisecond) {
   TDateTime result;
-  if (!TryEncodeTime(hour, minute, second, millisecond, result))
-    throw EConvertError("Invalid argument to time encode");
+  if (!TryEncodeTime(hour, minute, second, millisecond, result)) throw EConvertError("Invalid argument to time encode");
   return result;
 }
 
 TDateTime ComposeDateTime(TDateTime date, TDateTime time) {
-  const double day = std::trunc(date);
-  const double fraction = std::fabs(time - std::trunc(time));
+  const double day = DateOf(date);
+  const double fraction = TimeOf(time);
   return day < 0 ? day - fraction : day + fraction;
 }
 
@@ -99,27 +109,21 @@ int64_t ToTenThousandthsOfSecond(TDateTime value) {
   return static_cast<int64_t>(day) * TicksPerDay + ticks;
 }
 
-namespace {
-
-int64_t FloorDays(int64_t ticks) { return ticks >= 0 ? ticks / TicksPerDay : -((-ticks + TicksPerDay - 1) / TicksPerDay); }
-
-}  // namespace
-
 TDateTime FromTenThousandthsOfSecond(int64_t ticks) {
-  int64_t days = ticks / TicksPerDay;
-  int64_t rest = ticks % TicksPerDay;
-  if (rest < 0) {
-    days -= 1;
-    rest += TicksPerDay;
-  }
-  return ComposeDateTime(static_cast<double>(days), static_cast<double>(rest) / TicksPerDay);
+  return ComposeDateTime(static_cast<double>(FloorDays(ticks)), static_cast<double>(TicksIntoDay(ticks)) / TicksPerDay);
 }
 
-TDateTime DateOf(TDateTime value) { return std::trunc(value); }
+TDateTime DateOf(TDateTime value) {
+  return std::trunc(value);
+}
 
-TDateTime TimeOf(TDateTime value) { return std::fabs(value - std::trunc(value)); }
+TDateTime TimeOf(TDateTime value) {
+  return std::fabs(value - std::trunc(value));
+}
 
-DateParts DecodeDate(TDateTime value) { return CivilFromDays(FloorDays(ToTenThousandthsOfSecond(value))); }
+DateParts DecodeDate(TDateTime value) {
+  return CivilFromDays(FloorDays(ToTenThousandthsOfSecond(value)));
+}
 
 void DecodeDate(TDateTime value, int& year, int& month, int& day) {
   const DateParts parts = DecodeDate(value);
@@ -129,8 +133,7 @@ void DecodeDate(TDateTime value, int& year, int& month, int& day) {
 }
 
 TimeParts DecodeTime(TDateTime value) {
-  int64_t ticks = ToTenThousandthsOfSecond(value) % TicksPerDay;
-  if (ticks < 0) ticks += TicksPerDay;
+  int64_t ticks = TicksIntoDay(ToTenThousandthsOfSecond(value));
   TimeParts t;
   t.tenthMillisecond = static_cast<int>(ticks % 10);
   ticks /= 10;
