@@ -4,8 +4,8 @@
 
 #include <array>
 
+#include "foundation/values/text_basics.h"
 #include "platform/db/database_error.h"
-#include "platform/db/detail/ascii_text.h"
 #include "platform/db/detail/database_impl.h"
 #include "platform/db/detail/transaction_impl.h"
 #include "platform/db/statement.h"
@@ -52,7 +52,7 @@ constexpr std::array<DpbName, 5> DpbNames = {{
 
 const DpbName& FindDpbName(std::string_view name) {
   for (const DpbName& entry : DpbNames) {
-    if (detail::EqualsNoCase(entry.name, name)) return entry;
+    if (SameText(entry.name, name)) return entry;
   }
   throw EDatabaseError("Unknown connection parameter \"" + std::string(name) + "\"");
 }

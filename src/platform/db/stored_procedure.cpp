@@ -1,7 +1,7 @@
 #include "platform/db/stored_procedure.h"
 
+#include "foundation/values/text_basics.h"
 #include "platform/db/database_error.h"
-#include "platform/db/detail/ascii_text.h"
 
 namespace db {
 
@@ -36,7 +36,7 @@ StoredProcedure::StoredProcedure(Database& database, std::string_view procedureN
 void StoredProcedure::SetProcedureName(std::string_view name) {
   if (!IsPlainIdentifier(name)) throw EDatabaseError("Invalid procedure name \"" + std::string(name) + "\"");
   statement_.Close();
-  name_ = detail::UpperAscii(name);
+  name_ = UpperCase(name);
   inputs_.clear();
   described_ = false;
 }

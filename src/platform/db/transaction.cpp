@@ -4,8 +4,8 @@
 
 #include <array>
 
+#include "foundation/values/text_basics.h"
 #include "platform/db/database_error.h"
-#include "platform/db/detail/ascii_text.h"
 #include "platform/db/detail/statement_impl.h"
 #include "platform/db/detail/transaction_impl.h"
 
@@ -36,13 +36,13 @@ constexpr std::array<TpbName, 12> TpbNames = {{
 
 void AddTpbItem(ParameterBlock& tpb, std::string_view param) {
   constexpr std::string_view lockTimeout = "lock_timeout=";
-  if (param.size() > lockTimeout.size() && EqualsNoCase(param.substr(0, lockTimeout.size()), lockTimeout)) {
+  if (param.size() > lockTimeout.size() && SameText(param.substr(0, lockTimeout.size()), lockTimeout)) {
     std::string seconds(param.substr(lockTimeout.size()));
     tpb.Int(isc_tpb_lock_timeout, std::stoi(seconds));
     return;
   }
   for (const TpbName& entry : TpbNames) {
-    if (EqualsNoCase(entry.name, param)) {
+    if (SameText(entry.name, param)) {
       tpb.Tag(entry.tag);
       return;
     }

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/values/text_basics.h"
 #include "platform/db/database.h"
 #include "platform/db/database_error.h"
-#include "platform/db/detail/ascii_text.h"
 #include "platform/db/detail/transaction_impl.h"
 #include "platform/db/detail/value_codec.h"
 
@@ -163,7 +163,7 @@ void StatementImpl::Prepare() {
       std::string name = output->getAlias(status.get(), i);
       db.CheckStatus(status, sql);
       fields.emplace_back(*this, i, name);
-      fieldByName.emplace(UpperAscii(name), i);
+      fieldByName.emplace(UpperCase(name), i);
     }
     unsigned length = output->getMessageLength(status.get());
     db.CheckStatus(status, sql);
