@@ -2,6 +2,7 @@
 
 #include <ibase.h>
 
+#include "foundation/values/qor_strings_sql.h"
 #include "platform/db/database.h"
 #include "platform/db/database_error.h"
 #include "platform/db/detail/service_session.h"
@@ -80,20 +81,11 @@ const std::string& CheckedUserName(const std::string& name) {
   return name;
 }
 
-std::string Quoted(const std::string& text) {
-  std::string result = "'";
-  for (char c : text) {
-    result += c;
-    if (c == '\'') result += c;
-  }
-  return result + "'";
-}
-
 std::string UserClauses(const ServerUser& user) {
   std::string sql;
-  if (!user.password.empty()) sql += " password " + Quoted(user.password);
-  sql += " firstname " + Quoted(user.firstName) + " middlename " + Quoted(user.middleName) + " lastname " +
-         Quoted(user.lastName);
+  if (!user.password.empty()) sql += " password " + ToSqlString(user.password);
+  sql += " firstname " + ToSqlString(user.firstName) + " middlename " + ToSqlString(user.middleName) + " lastname " +
+         ToSqlString(user.lastName);
   sql += user.admin ? " grant admin role" : " revoke admin role";
   return sql;
 }
