@@ -147,27 +147,23 @@ std::vector<ServerUser> ServerUsers::List(const std::string& server) {
 
 void ServerUsers::Add(const ServerUser& user, const std::string& server) {
   Trace("Add user " + user.userName);
-  if (UsesSecurityDatabase(server)) {
-    SecurityDatabase(login_).Db().ExecuteImmediate("create user " + CheckedUserName(user.userName) + UserClauses(user));
-    return;
-  }
-  ServiceSession session(login_, server);
-  ParameterBlock request(Firebird::IXpbBuilder::SPB_START);
-  request.Tag(isc_action_svc_add_user);
-  AddUserFields(request, user);
-  session.Start(request);
-  session.ReadLines({});
+  Save(user, server, "create user ", isc_action_svc_add_user);
 }
 
 void ServerUsers::Modify(const ServerUser& user, const std::string& server) {
   Trace("Modify user " + user.userName);
+  Save(user, server, "alter user ", isc_action_svc_modify_user);
+}
+
+void ServerUsers::Save(const ServerUser& user, const std::string& server, const char* sqlCommand,
+                       unsigned char serviceAction) {
   if (UsesSecurityDatabase(server)) {
-    SecurityDatabase(login_).Db().ExecuteImmediate("alter user " + CheckedUserName(user.userName) + UserClauses(user));
+    SecurityDatabase(login_).Db().ExecuteImmediate(sqlCommand + CheckedUserName(user.userName) + UserClauses(user));
     return;
   }
   ServiceSession session(login_, server);
   ParameterBlock request(Firebird::IXpbBuilder::SPB_START);
-  request.Tag(isc_action_svc_modify_user);
+  request.Tag(serviceAction);
   AddUserFields(request, user);
   session.Start(request);
   session.ReadLines({});
