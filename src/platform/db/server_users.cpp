@@ -6,6 +6,7 @@
 #include "platform/db/database.h"
 #include "platform/db/database_error.h"
 #include "platform/db/detail/service_session.h"
+#include "platform/db/detail/sql_identifier.h"
 #include "platform/db/statement.h"
 
 namespace db {
@@ -69,15 +70,12 @@ bool ParseUsers(const std::vector<unsigned char>& buffer, std::vector<ServerUser
   return true;
 }
 
+// The longest user name the engine keeps.
+constexpr size_t MaxUserName = 31;
+
 // A user name as it may appear in SQL: a plain identifier.
 const std::string& CheckedUserName(const std::string& name) {
-  bool valid = !name.empty() && name.size() <= 31;
-  for (size_t i = 0; i < name.size() && valid; ++i) {
-    char c = name[i];
-    bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    valid = letter || (i > 0 && ((c >= '0' && c <= '9') || c == '_' || c == '$'));
-  }
-  if (!valid) throw EDatabaseError("Invalid user name \"" + name + "\"");
+  if (!detail::IsPlainIdentifier(name, MaxUserName)) throw EDatabaseError("Invalid user name \"" + name + "\"");
   return name;
 }
 

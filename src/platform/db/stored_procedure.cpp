@@ -2,21 +2,14 @@
 
 #include "foundation/values/text_basics.h"
 #include "platform/db/database_error.h"
+#include "platform/db/detail/sql_identifier.h"
 
 namespace db {
 
 namespace {
 
-bool IsPlainIdentifier(std::string_view name) {
-  if (name.empty() || name.size() > 63) return false;
-  for (size_t i = 0; i < name.size(); ++i) {
-    char c = name[i];
-    bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    bool other = (c >= '0' && c <= '9') || c == '_' || c == '$';
-    if (!letter && (i == 0 || !other)) return false;
-  }
-  return true;
-}
+// The longest procedure name the engine keeps.
+constexpr size_t MaxProcedureName = 63;
 
 std::string TrimRight(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -34,7 +27,9 @@ StoredProcedure::StoredProcedure(Database& database, std::string_view procedureN
 }
 
 void StoredProcedure::SetProcedureName(std::string_view name) {
-  if (!IsPlainIdentifier(name)) throw EDatabaseError("Invalid procedure name \"" + std::string(name) + "\"");
+  if (!detail::IsPlainIdentifier(name, MaxProcedureName)) {
+    throw EDatabaseError("Invalid procedure name \"" + std::string(name) + "\"");
+  }
   statement_.Close();
   name_ = UpperCase(name);
   inputs_.clear();
