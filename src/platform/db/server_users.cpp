@@ -3,6 +3,7 @@
 #include <ibase.h>
 
 #include "foundation/values/qor_strings_sql.h"
+#include "foundation/values/text_basics.h"
 #include "platform/db/database.h"
 #include "platform/db/database_error.h"
 #include "platform/db/detail/service_session.h"
@@ -123,8 +124,7 @@ std::vector<ServerUser> ServerUsers::List(const std::string& server) {
     std::vector<ServerUser> users;
     for (query.Execute(); !query.Eof(); query.Next()) {
       ServerUser user;
-      user.userName = query.Fields(0).AsString();
-      while (!user.userName.empty() && user.userName.back() == ' ') user.userName.pop_back();
+      user.userName = Trim(query.Fields(0).AsString());  // CHAR padding
       user.firstName = query.Fields(1).AsString();
       user.middleName = query.Fields(2).AsString();
       user.lastName = query.Fields(3).AsString();

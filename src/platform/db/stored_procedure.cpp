@@ -11,11 +11,6 @@ namespace {
 // The longest procedure name the engine keeps.
 constexpr size_t MaxProcedureName = 63;
 
-std::string TrimRight(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 }  // namespace
 
 StoredProcedure::StoredProcedure(Database& database, Transaction* transaction)
@@ -46,7 +41,7 @@ void StoredProcedure::Describe() {
                    &statement_.GetTransaction());
   inputs.ParamByName("name").SetString(name_);
   std::vector<std::string> names;
-  for (inputs.Execute(); !inputs.Eof(); inputs.Next()) names.push_back(TrimRight(inputs.Fields(0).AsString()));
+  for (inputs.Execute(); !inputs.Eof(); inputs.Next()) names.push_back(Trim(inputs.Fields(0).AsString()));
   inputs.Close();
 
   std::string sql = "execute procedure " + name_;
