@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "platform/db/database_error.h"
 #include "platform/db/detail/statement_impl.h"
@@ -25,8 +26,38 @@ bool IsInteger(unsigned type) {
   return type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64;
 }
 
+bool IsText(unsigned type) {
+  return type == SQL_TEXT || type == SQL_VARYING;
+}
+
 [[noreturn]] void CannotConvert(const Field& field, const char* to) {
   throw EDatabaseError("Field \"" + field.Name() + "\" cannot be read as " + to);
+}
+
+// A text value as a number is read without the spaces around it (CHAR pads).
+std::string WithoutSurroundingSpaces(const std::string& text) {
+  size_t begin = text.find_first_not_of(' ');
+  if (begin == std::string::npos) return {};
+  return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
+}
+
+// The whole text as a number; nothing when any of it is not.
+template <typename Number>
+std::optional<Number> ParseNumber(const std::string& text) {
+  Number value{};
+  const char* end = text.data() + text.size();
+  auto [ptr, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+template <typename Narrow>
+Narrow NarrowedTo(int64_t value, const Field& field) {
+  if (value < std::numeric_limits<Narrow>::min() || value > std::numeric_limits<Narrow>::max()) {
+    throw EDatabaseError("Value " + std::to_string(value) + " of field \"" + field.Name() + "\" is out of the " +
+                         std::to_string(sizeof(Narrow) * 8) + "-bit range");
+  }
+  return static_cast<Narrow>(value);
 }
 
 }  // namespace
@@ -127,15 +158,8 @@ int64_t Field::AsInt64() const {
   if (IsNull()) return 0;
   const detail::ColumnLayout& column = owner_->columns[index_];
   if (IsInteger(column.type)) return detail::ScaledToWhole(AsInt64Scaled(), column.scale);
-  if (column.type == SQL_TEXT || column.type == SQL_VARYING) {
-    std::string text = AsString();
-    size_t begin = text.find_first_not_of(' ');
-    size_t end = text.find_last_not_of(' ');
-    int64_t value = 0;
-    if (begin != std::string::npos) {
-      auto [ptr, error] = std::from_chars(text.data() + begin, text.data() + end + 1, value);
-      if (error == std::errc() && ptr == text.data() + end + 1) return value;
-    }
+  if (IsText(column.type)) {
+    if (auto value = ParseNumber<int64_t>(WithoutSurroundingSpaces(AsString()))) return *value;
     CannotConvert(*this, "an integer");
   }
   if (column.type == SQL_BOOLEAN) return *owner_->Value(index_) ? 1 : 0;
@@ -145,32 +169,19 @@ int64_t Field::AsInt64() const {
 }
 
 int32_t Field::AsInteger() const {
-  int64_t value = AsInt64();
-  if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
-    throw EDatabaseError("Value " + std::to_string(value) + " of field \"" + name_ + "\" is out of the 32-bit range");
-  }
-  return static_cast<int32_t>(value);
+  return NarrowedTo<int32_t>(AsInt64(), *this);
 }
 
 int16_t Field::AsInt16() const {
-  int64_t value = AsInt64();
-  if (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max()) {
-    throw EDatabaseError("Value " + std::to_string(value) + " of field \"" + name_ + "\" is out of the 16-bit range");
-  }
-  return static_cast<int16_t>(value);
+  return NarrowedTo<int16_t>(AsInt64(), *this);
 }
 
 Currency Field::AsCurrency() const {
   if (IsNull()) return Currency();
   const detail::ColumnLayout& column = owner_->columns[index_];
   if (IsInteger(column.type)) return detail::ScaledToCurrency(AsInt64Scaled(), column.scale);
-  if (column.type == SQL_TEXT || column.type == SQL_VARYING) {
-    std::string text = AsString();
-    size_t begin = text.find_first_not_of(' ');
-    size_t end = text.find_last_not_of(' ');
-    if (auto value = Currency::TryParse(begin == std::string::npos ? "" : text.substr(begin, end - begin + 1))) {
-      return *value;
-    }
+  if (IsText(column.type)) {
+    if (auto value = Currency::TryParse(WithoutSurroundingSpaces(AsString()))) return *value;
     CannotConvert(*this, "a money amount");
   }
   return Currency::FromDouble(AsDouble(), RoundingMode::HalfAwayFromZero);
@@ -191,17 +202,9 @@ double Field::AsDouble() const {
     case SQL_INT64:
       return detail::ScaledToDouble(AsInt64Scaled(), column.scale);
     case SQL_TEXT:
-    case SQL_VARYING: {
-      std::string text = AsString();
-      size_t begin = text.find_first_not_of(' ');
-      size_t end = text.find_last_not_of(' ');
-      double value = 0;
-      if (begin != std::string::npos) {
-        auto [ptr, error] = std::from_chars(text.data() + begin, text.data() + end + 1, value);
-        if (error == std::errc() && ptr == text.data() + end + 1) return value;
-      }
+    case SQL_VARYING:
+      if (auto value = ParseNumber<double>(WithoutSurroundingSpaces(AsString()))) return *value;
       CannotConvert(*this, "a number");
-    }
     case SQL_TYPE_DATE:
     case SQL_TYPE_TIME:
     case SQL_TIMESTAMP:
