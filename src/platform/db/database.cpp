@@ -24,6 +24,12 @@ void DatabaseImpl::Trace(TraceFlag kind, const std::string& text) const {
   if (Tracing(kind)) traceHook(kind, text);
 }
 
+void DatabaseImpl::NotifyUsers(void (ConnectionUser::*notice)()) {
+  for (auto* users : {&events, &statements, &transactions}) {
+    for (ConnectionUser* user : std::set(*users)) (user->*notice)();
+  }
+}
+
 void DatabaseImpl::Fail(Status& status, std::string_view sql) const {
   try {
     status.Raise(sql);
@@ -75,9 +81,7 @@ Database::~Database() {
     // A failing detach at destruction leaves nothing to recover.
   }
   impl_->defaultTransaction.reset();
-  for (auto* set : {&impl_->events, &impl_->statements, &impl_->transactions}) {
-    for (detail::ConnectionUser* user : std::set(*set)) user->OnDatabaseDestroyed();
-  }
+  impl_->NotifyUsers(&detail::ConnectionUser::OnDatabaseDestroyed);
 }
 
 void Database::SetDatabaseName(std::string name) {
@@ -127,9 +131,7 @@ void Database::CreateDatabase(int pageSize) {
 
 void Database::Disconnect() {
   if (!impl_->attachment) return;
-  for (auto* set : {&impl_->events, &impl_->statements, &impl_->transactions}) {
-    for (detail::ConnectionUser* user : std::set(*set)) user->OnDisconnect();
-  }
+  impl_->NotifyUsers(&detail::ConnectionUser::OnDisconnect);
   impl_->Trace(TraceFlag::Connect, "Disconnect: " + impl_->name);
   detail::Status status;
   impl_->attachment->detach(status.get());
@@ -148,9 +150,7 @@ bool Database::Connected() const {
 
 void Database::DropDatabase() {
   Firebird::IAttachment* attachment = impl_->Attachment();
-  for (auto* set : {&impl_->events, &impl_->statements, &impl_->transactions}) {
-    for (detail::ConnectionUser* user : std::set(*set)) user->OnDisconnect();
-  }
+  impl_->NotifyUsers(&detail::ConnectionUser::OnDisconnect);
   impl_->Trace(TraceFlag::Connect, "Drop database: " + impl_->name);
   detail::Status status;
   attachment->dropDatabase(status.get());
