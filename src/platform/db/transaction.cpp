@@ -154,6 +154,10 @@ void TransactionImpl::End(TransactionAction action) {
 }
 
 void TransactionImpl::OnDisconnect() {
+  Abandon();
+}
+
+void TransactionImpl::Abandon() {
   if (!handle) return;
   try {
     End(TransactionAction::Rollback);
@@ -210,14 +214,7 @@ Transaction::Transaction(Database& database)
     : impl_(std::make_unique<detail::TransactionImpl>(*this, database.Impl())) {}
 
 Transaction::~Transaction() {
-  if (impl_->handle && impl_->database) {
-    try {
-      impl_->End(TransactionAction::Rollback);
-    } catch (const EDatabaseError&) {
-      impl_->handle->release();
-      impl_->handle = nullptr;
-    }
-  }
+  impl_->Abandon();
 }
 
 Database& Transaction::GetDatabase() const {
