@@ -1,7 +1,5 @@
 #include "platform/db/statement.h"
 
-#include <ibase.h>
-
 #include "foundation/values/text_basics.h"
 #include "platform/db/database.h"
 #include "platform/db/database_error.h"
@@ -86,7 +84,7 @@ void Statement::Close() {
 }
 
 bool Statement::IsSelect() const {
-  return impl_->type == isc_info_sql_stmt_select || impl_->type == isc_info_sql_stmt_select_for_upd;
+  return impl_->IsSelect();
 }
 
 int64_t Statement::RowsAffected() const {

@@ -318,7 +318,7 @@ void StatementImpl::Execute() {
   for (const ColumnLayout& column : columns) SetNull(row.data(), column, true);
   rowsAffected = 0;
   Status status;
-  if (type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd) {
+  if (IsSelect()) {
     cursor = statement->openCursor(status.get(), tx.Handle(), input, inputBuffer.data(), output, 0);
     db.CheckStatus(status, sql);
     eof = false;
@@ -384,6 +384,10 @@ void StatementImpl::OnDisconnect() {
 void StatementImpl::OnDatabaseDestroyed() {
   OnDisconnect();
   database = nullptr;
+}
+
+bool StatementImpl::IsSelect() const {
+  return type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
 }
 
 bool StatementImpl::IsNull(unsigned index) const {
