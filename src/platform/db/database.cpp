@@ -4,7 +4,6 @@
 
 #include <array>
 
-#include "foundation/values/text_basics.h"
 #include "platform/db/database_error.h"
 #include "platform/db/detail/database_impl.h"
 #include "platform/db/detail/transaction_impl.h"
@@ -44,11 +43,7 @@ void DatabaseImpl::Fail(Status& status, std::string_view sql) const {
 namespace {
 
 // Connection parameters by name and their DPB tags.
-struct DpbName {
-  const char* name;
-  unsigned char tag;
-};
-constexpr std::array<DpbName, 5> DpbNames = {{
+constexpr std::array<detail::NamedTag, 5> DpbNames = {{
     {"user_name", isc_dpb_user_name},
     {"password", isc_dpb_password},
     {"sql_role_name", isc_dpb_sql_role_name},
@@ -56,10 +51,8 @@ constexpr std::array<DpbName, 5> DpbNames = {{
     {"config", isc_dpb_config},  // per-database settings of firebird.conf
 }};
 
-const DpbName& FindDpbName(std::string_view name) {
-  for (const DpbName& entry : DpbNames) {
-    if (SameText(entry.name, name)) return entry;
-  }
+const detail::NamedTag& FindDpbName(std::string_view name) {
+  if (const detail::NamedTag* entry = detail::FindNamedTag(DpbNames, name)) return *entry;
   throw EDatabaseError("Unknown connection parameter \"" + std::string(name) + "\"");
 }
 

@@ -15,11 +15,7 @@ namespace detail {
 
 namespace {
 
-struct TpbName {
-  const char* name;
-  unsigned char tag;
-};
-constexpr std::array<TpbName, 12> TpbNames = {{
+constexpr std::array<NamedTag, 12> TpbNames = {{
     {"concurrency", isc_tpb_concurrency},
     {"consistency", isc_tpb_consistency},
     {"read_committed", isc_tpb_read_committed},
@@ -41,11 +37,9 @@ void AddTpbItem(ParameterBlock& tpb, std::string_view param) {
     tpb.Int(isc_tpb_lock_timeout, std::stoi(seconds));
     return;
   }
-  for (const TpbName& entry : TpbNames) {
-    if (SameText(entry.name, param)) {
-      tpb.Tag(entry.tag);
-      return;
-    }
+  if (const NamedTag* entry = FindNamedTag(TpbNames, param)) {
+    tpb.Tag(entry->tag);
+    return;
   }
   throw EDatabaseError("Unknown transaction parameter \"" + std::string(param) + "\"");
 }
