@@ -2,11 +2,11 @@
 
 #include <ibase.h>
 
-#include <charconv>
 #include <cstring>
 #include <limits>
-#include <optional>
 
+#include "foundation/values/number_texts.h"
+#include "foundation/values/text_basics.h"
 #include "platform/db/database_error.h"
 #include "platform/db/detail/statement_impl.h"
 #include "platform/db/detail/value_codec.h"
@@ -32,23 +32,6 @@ bool IsText(unsigned type) {
 
 [[noreturn]] void CannotConvert(const Field& field, const char* to) {
   throw EDatabaseError("Field \"" + field.Name() + "\" cannot be read as " + to);
-}
-
-// A text value as a number is read without the spaces around it (CHAR pads).
-std::string WithoutSurroundingSpaces(const std::string& text) {
-  size_t begin = text.find_first_not_of(' ');
-  if (begin == std::string::npos) return {};
-  return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
-}
-
-// The whole text as a number; nothing when any of it is not.
-template <typename Number>
-std::optional<Number> ParseNumber(const std::string& text) {
-  Number value{};
-  const char* end = text.data() + text.size();
-  auto [ptr, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || ptr != end) return std::nullopt;
-  return value;
 }
 
 template <typename Narrow>
@@ -159,7 +142,8 @@ int64_t Field::AsInt64() const {
   const detail::ColumnLayout& column = owner_->columns[index_];
   if (IsInteger(column.type)) return detail::ScaledToWhole(AsInt64Scaled(), column.scale);
   if (IsText(column.type)) {
-    if (auto value = ParseNumber<int64_t>(WithoutSurroundingSpaces(AsString()))) return *value;
+    int64_t value = 0;
+    if (TryParseInteger(AsString(), value)) return value;
     CannotConvert(*this, "an integer");
   }
   if (column.type == SQL_BOOLEAN) return *owner_->Value(index_) ? 1 : 0;
@@ -181,7 +165,7 @@ Currency Field::AsCurrency() const {
   const detail::ColumnLayout& column = owner_->columns[index_];
   if (IsInteger(column.type)) return detail::ScaledToCurrency(AsInt64Scaled(), column.scale);
   if (IsText(column.type)) {
-    if (auto value = Currency::TryParse(WithoutSurroundingSpaces(AsString()))) return *value;
+    if (auto value = Currency::TryParse(Trim(AsString()))) return *value;
     CannotConvert(*this, "a money amount");
   }
   return Currency::FromDouble(AsDouble(), RoundingMode::HalfAwayFromZero);
@@ -202,9 +186,11 @@ double Field::AsDouble() const {
     case SQL_INT64:
       return detail::ScaledToDouble(AsInt64Scaled(), column.scale);
     case SQL_TEXT:
-    case SQL_VARYING:
-      if (auto value = ParseNumber<double>(WithoutSurroundingSpaces(AsString()))) return *value;
+    case SQL_VARYING: {
+      double value = 0;
+      if (TryParseFloat(AsString(), value)) return value;
       CannotConvert(*this, "a number");
+    }
     case SQL_TYPE_DATE:
     case SQL_TYPE_TIME:
     case SQL_TIMESTAMP:
