@@ -45,46 +45,6 @@ Narrow NarrowedTo(int64_t value, const Field& field) {
 
 }  // namespace
 
-FieldType Field::Type() const {
-  switch (owner_->columns[index_].type) {
-    case SQL_TEXT:
-      return FieldType::Text;
-    case SQL_VARYING:
-      return FieldType::VarText;
-    case SQL_SHORT:
-      return FieldType::Int16;
-    case SQL_LONG:
-      return FieldType::Int32;
-    case SQL_INT64:
-      return FieldType::Int64;
-    case SQL_FLOAT:
-      return FieldType::Float;
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT:
-      return FieldType::Double;
-    case SQL_TYPE_DATE:
-      return FieldType::Date;
-    case SQL_TYPE_TIME:
-      return FieldType::Time;
-    case SQL_TIMESTAMP:
-      return FieldType::Timestamp;
-    case SQL_BLOB:
-      return FieldType::Blob;
-    case SQL_BOOLEAN:
-      return FieldType::Boolean;
-    default:
-      return FieldType::Other;
-  }
-}
-
-int Field::Scale() const {
-  return owner_->columns[index_].scale;
-}
-
-unsigned Field::Length() const {
-  return owner_->columns[index_].length;
-}
-
 bool Field::IsNull() const {
   return owner_->IsNull(index_);
 }

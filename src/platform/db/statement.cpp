@@ -83,10 +83,6 @@ void Statement::Close() {
   impl_->Close();
 }
 
-bool Statement::IsSelect() const {
-  return impl_->IsSelect();
-}
-
 int64_t Statement::RowsAffected() const {
   return impl_->rowsAffected;
 }

@@ -211,10 +211,6 @@ Transaction::~Transaction() {
   impl_->Abandon();
 }
 
-Database& Transaction::GetDatabase() const {
-  return impl_->Database().self;
-}
-
 void Transaction::SetParams(std::vector<std::string> params) {
   impl_->params = std::move(params);
 }
