@@ -5,7 +5,6 @@
 #include <array>
 
 #include "platform/db/database_error.h"
-#include "platform/db/detail/ascii_text.h"
 #include "platform/db/detail/database_impl.h"
 #include "platform/db/detail/transaction_impl.h"
 #include "platform/db/statement.h"
@@ -24,6 +23,12 @@ void DatabaseImpl::Trace(TraceFlag kind, const std::string& text) const {
   if (Tracing(kind)) traceHook(kind, text);
 }
 
+void DatabaseImpl::NotifyUsers(void (ConnectionUser::*notice)()) {
+  for (auto* users : {&events, &statements, &transactions}) {
+    for (ConnectionUser* user : std::set(*users)) (user->*notice)();
+  }
+}
+
 void DatabaseImpl::Fail(Status& status, std::string_view sql) const {
   try {
     status.Raise(sql);
@@ -38,11 +43,7 @@ void DatabaseImpl::Fail(Status& status, std::string_view sql) const {
 namespace {
 
 // Connection parameters by name and their DPB tags.
-struct DpbName {
-  const char* name;
-  unsigned char tag;
-};
-constexpr std::array<DpbName, 5> DpbNames = {{
+constexpr std::array<detail::NamedTag, 5> DpbNames = {{
     {"user_name", isc_dpb_user_name},
     {"password", isc_dpb_password},
     {"sql_role_name", isc_dpb_sql_role_name},
@@ -50,10 +51,8 @@ constexpr std::array<DpbName, 5> DpbNames = {{
     {"config", isc_dpb_config},  // per-database settings of firebird.conf
 }};
 
-const DpbName& FindDpbName(std::string_view name) {
-  for (const DpbName& entry : DpbNames) {
-    if (detail::EqualsNoCase(entry.name, name)) return entry;
-  }
+const detail::NamedTag& FindDpbName(std::string_view name) {
+  if (const detail::NamedTag* entry = detail::FindNamedTag(DpbNames, name)) return *entry;
   throw EDatabaseError("Unknown connection parameter \"" + std::string(name) + "\"");
 }
 
@@ -75,9 +74,7 @@ Database::~Database() {
     // A failing detach at destruction leaves nothing to recover.
   }
   impl_->defaultTransaction.reset();
-  for (auto* set : {&impl_->events, &impl_->statements, &impl_->transactions}) {
-    for (detail::ConnectionUser* user : std::set(*set)) user->OnDatabaseDestroyed();
-  }
+  impl_->NotifyUsers(&detail::ConnectionUser::OnDatabaseDestroyed);
 }
 
 void Database::SetDatabaseName(std::string name) {
@@ -127,9 +124,7 @@ void Database::CreateDatabase(int pageSize) {
 
 void Database::Disconnect() {
   if (!impl_->attachment) return;
-  for (auto* set : {&impl_->events, &impl_->statements, &impl_->transactions}) {
-    for (detail::ConnectionUser* user : std::set(*set)) user->OnDisconnect();
-  }
+  impl_->NotifyUsers(&detail::ConnectionUser::OnDisconnect);
   impl_->Trace(TraceFlag::Connect, "Disconnect: " + impl_->name);
   detail::Status status;
   impl_->attachment->detach(status.get());
@@ -148,9 +143,7 @@ bool Database::Connected() const {
 
 void Database::DropDatabase() {
   Firebird::IAttachment* attachment = impl_->Attachment();
-  for (auto* set : {&impl_->events, &impl_->statements, &impl_->transactions}) {
-    for (detail::ConnectionUser* user : std::set(*set)) user->OnDisconnect();
-  }
+  impl_->NotifyUsers(&detail::ConnectionUser::OnDisconnect);
   impl_->Trace(TraceFlag::Connect, "Drop database: " + impl_->name);
   detail::Status status;
   attachment->dropDatabase(status.get());

@@ -1,11 +1,11 @@
 #include "platform/db/database_error.h"
 
-#include "platform/db/detail/ascii_text.h"
+#include "foundation/values/text_basics.h"
 
 namespace db {
 
 bool EDatabaseError::IsException(std::string_view name) const {
-  return !details_.exceptionName.empty() && detail::EqualsNoCase(details_.exceptionName, name);
+  return !details_.exceptionName.empty() && SameText(details_.exceptionName, name);
 }
 
 }  // namespace db

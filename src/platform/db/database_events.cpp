@@ -225,10 +225,6 @@ void DatabaseEvents::SetEvents(std::vector<std::string> names) {
   impl_->names = std::move(names);
 }
 
-const std::vector<std::string>& DatabaseEvents::Events() const {
-  return impl_->names;
-}
-
 void DatabaseEvents::SetHandler(Handler handler) {
   impl_->handler = std::move(handler);
 }

@@ -28,7 +28,6 @@ class DatabaseEvents {
   DatabaseEvents& operator=(const DatabaseEvents&) = delete;
 
   void SetEvents(std::vector<std::string> names);
-  const std::vector<std::string>& Events() const;
   void SetHandler(Handler handler);
 
   void Register();

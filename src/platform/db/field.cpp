@@ -2,10 +2,11 @@
 
 #include <ibase.h>
 
-#include <charconv>
 #include <cstring>
 #include <limits>
 
+#include "foundation/values/number_texts.h"
+#include "foundation/values/text_basics.h"
 #include "platform/db/database_error.h"
 #include "platform/db/detail/statement_impl.h"
 #include "platform/db/detail/value_codec.h"
@@ -25,51 +26,24 @@ bool IsInteger(unsigned type) {
   return type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64;
 }
 
+bool IsText(unsigned type) {
+  return type == SQL_TEXT || type == SQL_VARYING;
+}
+
 [[noreturn]] void CannotConvert(const Field& field, const char* to) {
   throw EDatabaseError("Field \"" + field.Name() + "\" cannot be read as " + to);
 }
 
-}  // namespace
-
-FieldType Field::Type() const {
-  switch (owner_->columns[index_].type) {
-    case SQL_TEXT:
-      return FieldType::Text;
-    case SQL_VARYING:
-      return FieldType::VarText;
-    case SQL_SHORT:
-      return FieldType::Int16;
-    case SQL_LONG:
-      return FieldType::Int32;
-    case SQL_INT64:
-      return FieldType::Int64;
-    case SQL_FLOAT:
-      return FieldType::Float;
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT:
-      return FieldType::Double;
-    case SQL_TYPE_DATE:
-      return FieldType::Date;
-    case SQL_TYPE_TIME:
-      return FieldType::Time;
-    case SQL_TIMESTAMP:
-      return FieldType::Timestamp;
-    case SQL_BLOB:
-      return FieldType::Blob;
-    case SQL_BOOLEAN:
-      return FieldType::Boolean;
-    default:
-      return FieldType::Other;
+template <typename Narrow>
+Narrow NarrowedTo(int64_t value, const Field& field) {
+  if (value < std::numeric_limits<Narrow>::min() || value > std::numeric_limits<Narrow>::max()) {
+    throw EDatabaseError("Value " + std::to_string(value) + " of field \"" + field.Name() + "\" is out of the " +
+                         std::to_string(sizeof(Narrow) * 8) + "-bit range");
   }
+  return static_cast<Narrow>(value);
 }
 
-int Field::Scale() const {
-  return owner_->columns[index_].scale;
-}
-
-unsigned Field::Length() const {
-  return owner_->columns[index_].length;
-}
+}  // namespace
 
 bool Field::IsNull() const {
   return owner_->IsNull(index_);
@@ -127,15 +101,9 @@ int64_t Field::AsInt64() const {
   if (IsNull()) return 0;
   const detail::ColumnLayout& column = owner_->columns[index_];
   if (IsInteger(column.type)) return detail::ScaledToWhole(AsInt64Scaled(), column.scale);
-  if (column.type == SQL_TEXT || column.type == SQL_VARYING) {
-    std::string text = AsString();
-    size_t begin = text.find_first_not_of(' ');
-    size_t end = text.find_last_not_of(' ');
+  if (IsText(column.type)) {
     int64_t value = 0;
-    if (begin != std::string::npos) {
-      auto [ptr, error] = std::from_chars(text.data() + begin, text.data() + end + 1, value);
-      if (error == std::errc() && ptr == text.data() + end + 1) return value;
-    }
+    if (TryParseInteger(AsString(), value)) return value;
     CannotConvert(*this, "an integer");
   }
   if (column.type == SQL_BOOLEAN) return *owner_->Value(index_) ? 1 : 0;
@@ -145,32 +113,19 @@ int64_t Field::AsInt64() const {
 }
 
 int32_t Field::AsInteger() const {
-  int64_t value = AsInt64();
-  if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
-    throw EDatabaseError("Value " + std::to_string(value) + " of field \"" + name_ + "\" is out of the 32-bit range");
-  }
-  return static_cast<int32_t>(value);
+  return NarrowedTo<int32_t>(AsInt64(), *this);
 }
 
 int16_t Field::AsInt16() const {
-  int64_t value = AsInt64();
-  if (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max()) {
-    throw EDatabaseError("Value " + std::to_string(value) + " of field \"" + name_ + "\" is out of the 16-bit range");
-  }
-  return static_cast<int16_t>(value);
+  return NarrowedTo<int16_t>(AsInt64(), *this);
 }
 
 Currency Field::AsCurrency() const {
   if (IsNull()) return Currency();
   const detail::ColumnLayout& column = owner_->columns[index_];
   if (IsInteger(column.type)) return detail::ScaledToCurrency(AsInt64Scaled(), column.scale);
-  if (column.type == SQL_TEXT || column.type == SQL_VARYING) {
-    std::string text = AsString();
-    size_t begin = text.find_first_not_of(' ');
-    size_t end = text.find_last_not_of(' ');
-    if (auto value = Currency::TryParse(begin == std::string::npos ? "" : text.substr(begin, end - begin + 1))) {
-      return *value;
-    }
+  if (IsText(column.type)) {
+    if (auto value = Currency::TryParse(Trim(AsString()))) return *value;
     CannotConvert(*this, "a money amount");
   }
   return Currency::FromDouble(AsDouble(), RoundingMode::HalfAwayFromZero);
@@ -192,14 +147,8 @@ double Field::AsDouble() const {
       return detail::ScaledToDouble(AsInt64Scaled(), column.scale);
     case SQL_TEXT:
     case SQL_VARYING: {
-      std::string text = AsString();
-      size_t begin = text.find_first_not_of(' ');
-      size_t end = text.find_last_not_of(' ');
       double value = 0;
-      if (begin != std::string::npos) {
-        auto [ptr, error] = std::from_chars(text.data() + begin, text.data() + end + 1, value);
-        if (error == std::errc() && ptr == text.data() + end + 1) return value;
-      }
+      if (TryParseFloat(AsString(), value)) return value;
       CannotConvert(*this, "a number");
     }
     case SQL_TYPE_DATE:

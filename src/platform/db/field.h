@@ -12,8 +12,6 @@ namespace detail {
 struct StatementImpl;
 }
 
-enum class FieldType { Text, VarText, Int16, Int32, Int64, Float, Double, Date, Time, Timestamp, Blob, Boolean, Other };
-
 // One column of the current row (or one output of an executed procedure).
 // A NULL value reads as 0, empty text or the date-time 0; test IsNull() when
 // NULL matters. Conversions are exact: NUMERIC/DECIMAL of any scale to
@@ -25,10 +23,6 @@ class Field {
       : owner_(&owner), index_(index), name_(std::move(name)) {}
 
   const std::string& Name() const { return name_; }
-  unsigned Index() const { return index_; }
-  FieldType Type() const;
-  int Scale() const;        // 0 or negative for NUMERIC/DECIMAL
-  unsigned Length() const;  // bytes of CHAR/VARCHAR
 
   bool IsNull() const;
   // CHAR keeps its padding; numbers and dates give locale-free text

@@ -1,6 +1,6 @@
 #include "platform/db/named_parameters.h"
 
-#include "platform/db/detail/ascii_text.h"
+#include "foundation/values/text_basics.h"
 
 namespace db {
 
@@ -76,7 +76,7 @@ std::vector<std::string> LeadingWords(std::string_view sql, size_t count) {
       if (scan.Current() == '\'' || scan.Current() == '"') break;
       scan.Advance(opaque);
     } else if (size_t name = scan.NameLength(scan.Position())) {
-      words.push_back(detail::UpperAscii(scan.Slice(scan.Position(), name)));
+      words.push_back(UpperCase(scan.Slice(scan.Position(), name)));
       scan.Advance(name);
     } else if (scan.Current() == ' ' || scan.Current() == '\t' || scan.Current() == '\r' || scan.Current() == '\n') {
       scan.Advance(1);
@@ -124,7 +124,7 @@ PositionalSql ToPositionalSql(std::string_view sql) {
     char c = scan.Current();
     if (c == ':' && scan.NameLength(start + 1) > 0) {
       size_t length = scan.NameLength(start + 1);
-      result.names.push_back(detail::UpperAscii(scan.Slice(start + 1, length)));
+      result.names.push_back(UpperCase(scan.Slice(start + 1, length)));
       result.sql.push_back('?');
       scan.Advance(1 + length);
       continue;
@@ -136,7 +136,7 @@ PositionalSql ToPositionalSql(std::string_view sql) {
       continue;
     }
     if (size_t length = scan.NameLength(start)) {
-      if (executeBlock && depth == 0 && detail::EqualsNoCase(scan.Slice(start, length), "AS")) {
+      if (executeBlock && depth == 0 && SameText(scan.Slice(start, length), "AS")) {
         result.sql.append(sql.substr(start));  // the block's body names its own variables
         return result;
       }

@@ -2,9 +2,12 @@
 
 #include <ibase.h>
 
+#include "foundation/values/qor_strings_sql.h"
+#include "foundation/values/text_basics.h"
 #include "platform/db/database.h"
 #include "platform/db/database_error.h"
 #include "platform/db/detail/service_session.h"
+#include "platform/db/detail/sql_identifier.h"
 #include "platform/db/statement.h"
 
 namespace db {
@@ -68,32 +71,20 @@ bool ParseUsers(const std::vector<unsigned char>& buffer, std::vector<ServerUser
   return true;
 }
 
+// The longest user name the engine keeps.
+constexpr size_t MaxUserName = 31;
+
 // A user name as it may appear in SQL: a plain identifier.
 const std::string& CheckedUserName(const std::string& name) {
-  bool valid = !name.empty() && name.size() <= 31;
-  for (size_t i = 0; i < name.size() && valid; ++i) {
-    char c = name[i];
-    bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    valid = letter || (i > 0 && ((c >= '0' && c <= '9') || c == '_' || c == '$'));
-  }
-  if (!valid) throw EDatabaseError("Invalid user name \"" + name + "\"");
+  if (!detail::IsPlainIdentifier(name, MaxUserName)) throw EDatabaseError("Invalid user name \"" + name + "\"");
   return name;
-}
-
-std::string Quoted(const std::string& text) {
-  std::string result = "'";
-  for (char c : text) {
-    result += c;
-    if (c == '\'') result += c;
-  }
-  return result + "'";
 }
 
 std::string UserClauses(const ServerUser& user) {
   std::string sql;
-  if (!user.password.empty()) sql += " password " + Quoted(user.password);
-  sql += " firstname " + Quoted(user.firstName) + " middlename " + Quoted(user.middleName) + " lastname " +
-         Quoted(user.lastName);
+  if (!user.password.empty()) sql += " password " + ToSqlString(user.password);
+  sql += " firstname " + ToSqlString(user.firstName) + " middlename " + ToSqlString(user.middleName) + " lastname " +
+         ToSqlString(user.lastName);
   sql += user.admin ? " grant admin role" : " revoke admin role";
   return sql;
 }
@@ -133,8 +124,7 @@ std::vector<ServerUser> ServerUsers::List(const std::string& server) {
     std::vector<ServerUser> users;
     for (query.Execute(); !query.Eof(); query.Next()) {
       ServerUser user;
-      user.userName = query.Fields(0).AsString();
-      while (!user.userName.empty() && user.userName.back() == ' ') user.userName.pop_back();
+      user.userName = Trim(query.Fields(0).AsString());  // CHAR padding
       user.firstName = query.Fields(1).AsString();
       user.middleName = query.Fields(2).AsString();
       user.lastName = query.Fields(3).AsString();
@@ -155,27 +145,23 @@ std::vector<ServerUser> ServerUsers::List(const std::string& server) {
 
 void ServerUsers::Add(const ServerUser& user, const std::string& server) {
   Trace("Add user " + user.userName);
-  if (UsesSecurityDatabase(server)) {
-    SecurityDatabase(login_).Db().ExecuteImmediate("create user " + CheckedUserName(user.userName) + UserClauses(user));
-    return;
-  }
-  ServiceSession session(login_, server);
-  ParameterBlock request(Firebird::IXpbBuilder::SPB_START);
-  request.Tag(isc_action_svc_add_user);
-  AddUserFields(request, user);
-  session.Start(request);
-  session.ReadLines({});
+  Save(user, server, "create user ", isc_action_svc_add_user);
 }
 
 void ServerUsers::Modify(const ServerUser& user, const std::string& server) {
   Trace("Modify user " + user.userName);
+  Save(user, server, "alter user ", isc_action_svc_modify_user);
+}
+
+void ServerUsers::Save(const ServerUser& user, const std::string& server, const char* sqlCommand,
+                       unsigned char serviceAction) {
   if (UsesSecurityDatabase(server)) {
-    SecurityDatabase(login_).Db().ExecuteImmediate("alter user " + CheckedUserName(user.userName) + UserClauses(user));
+    SecurityDatabase(login_).Db().ExecuteImmediate(sqlCommand + CheckedUserName(user.userName) + UserClauses(user));
     return;
   }
   ServiceSession session(login_, server);
   ParameterBlock request(Firebird::IXpbBuilder::SPB_START);
-  request.Tag(isc_action_svc_modify_user);
+  request.Tag(serviceAction);
   AddUserFields(request, user);
   session.Start(request);
   session.ReadLines({});

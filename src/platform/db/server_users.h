@@ -37,6 +37,9 @@ class ServerUsers {
  private:
   void Trace(const std::string& text) const;
   bool UsesSecurityDatabase(const std::string& server) const;
+  // Adds or changes a user: `sqlCommand` ("create user ") on a security
+  // database, `serviceAction` through the service manager.
+  void Save(const ServerUser& user, const std::string& server, const char* sqlCommand, unsigned char serviceAction);
 
   ServiceLogin login_;
   TraceHook trace_;

@@ -1,10 +1,8 @@
 #include "platform/db/statement.h"
 
-#include <ibase.h>
-
+#include "foundation/values/text_basics.h"
 #include "platform/db/database.h"
 #include "platform/db/database_error.h"
-#include "platform/db/detail/ascii_text.h"
 #include "platform/db/detail/statement_impl.h"
 #include "platform/db/detail/transaction_impl.h"
 
@@ -57,7 +55,7 @@ Param& Statement::Params(size_t index) {
 }
 
 Param* Statement::FindParam(std::string_view name) {
-  std::string key = detail::UpperAscii(name);
+  std::string key = UpperCase(name);
   for (Param& param : impl_->params) {
     if (param.Name() == key) return &param;
   }
@@ -85,10 +83,6 @@ void Statement::Close() {
   impl_->Close();
 }
 
-bool Statement::IsSelect() const {
-  return impl_->type == isc_info_sql_stmt_select || impl_->type == isc_info_sql_stmt_select_for_upd;
-}
-
 int64_t Statement::RowsAffected() const {
   return impl_->rowsAffected;
 }
@@ -103,7 +97,7 @@ const Field& Statement::Fields(size_t index) const {
 }
 
 const Field* Statement::FindField(std::string_view name) const {
-  auto it = impl_->fieldByName.find(detail::UpperAscii(name));
+  auto it = impl_->fieldByName.find(UpperCase(name));
   return it == impl_->fieldByName.end() ? nullptr : &impl_->fields[it->second];
 }
 

@@ -58,7 +58,6 @@ class Statement {
   bool Next();
   bool Eof() const;
   void Close();
-  bool IsSelect() const;
   // Rows inserted, updated or deleted by the last Execute().
   int64_t RowsAffected() const;
 

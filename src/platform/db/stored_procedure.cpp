@@ -1,27 +1,15 @@
 #include "platform/db/stored_procedure.h"
 
+#include "foundation/values/text_basics.h"
 #include "platform/db/database_error.h"
-#include "platform/db/detail/ascii_text.h"
+#include "platform/db/detail/sql_identifier.h"
 
 namespace db {
 
 namespace {
 
-bool IsPlainIdentifier(std::string_view name) {
-  if (name.empty() || name.size() > 63) return false;
-  for (size_t i = 0; i < name.size(); ++i) {
-    char c = name[i];
-    bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    bool other = (c >= '0' && c <= '9') || c == '_' || c == '$';
-    if (!letter && (i == 0 || !other)) return false;
-  }
-  return true;
-}
-
-std::string TrimRight(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
+// The longest procedure name the engine keeps.
+constexpr size_t MaxProcedureName = 63;
 
 }  // namespace
 
@@ -34,9 +22,11 @@ StoredProcedure::StoredProcedure(Database& database, std::string_view procedureN
 }
 
 void StoredProcedure::SetProcedureName(std::string_view name) {
-  if (!IsPlainIdentifier(name)) throw EDatabaseError("Invalid procedure name \"" + std::string(name) + "\"");
+  if (!detail::IsPlainIdentifier(name, MaxProcedureName)) {
+    throw EDatabaseError("Invalid procedure name \"" + std::string(name) + "\"");
+  }
   statement_.Close();
-  name_ = detail::UpperAscii(name);
+  name_ = UpperCase(name);
   inputs_.clear();
   described_ = false;
 }
@@ -51,7 +41,7 @@ void StoredProcedure::Describe() {
                    &statement_.GetTransaction());
   inputs.ParamByName("name").SetString(name_);
   std::vector<std::string> names;
-  for (inputs.Execute(); !inputs.Eof(); inputs.Next()) names.push_back(TrimRight(inputs.Fields(0).AsString()));
+  for (inputs.Execute(); !inputs.Eof(); inputs.Next()) names.push_back(Trim(inputs.Fields(0).AsString()));
   inputs.Close();
 
   std::string sql = "execute procedure " + name_;

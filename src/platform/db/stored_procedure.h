@@ -28,8 +28,6 @@ class StoredProcedure {
   Param& ParamByName(std::string_view name);
   void ExecProc();
   const Field& OutputByName(std::string_view name) const { return statement_.FieldByName(name); }
-  size_t OutputCount() const { return statement_.FieldCount(); }
-  const Field& Outputs(size_t index) const { return statement_.Fields(index); }
   void Close() { statement_.Close(); }
 
  private:

@@ -4,8 +4,8 @@
 
 #include <array>
 
+#include "foundation/values/text_basics.h"
 #include "platform/db/database_error.h"
-#include "platform/db/detail/ascii_text.h"
 #include "platform/db/detail/statement_impl.h"
 #include "platform/db/detail/transaction_impl.h"
 
@@ -15,11 +15,7 @@ namespace detail {
 
 namespace {
 
-struct TpbName {
-  const char* name;
-  unsigned char tag;
-};
-constexpr std::array<TpbName, 12> TpbNames = {{
+constexpr std::array<NamedTag, 12> TpbNames = {{
     {"concurrency", isc_tpb_concurrency},
     {"consistency", isc_tpb_consistency},
     {"read_committed", isc_tpb_read_committed},
@@ -36,16 +32,14 @@ constexpr std::array<TpbName, 12> TpbNames = {{
 
 void AddTpbItem(ParameterBlock& tpb, std::string_view param) {
   constexpr std::string_view lockTimeout = "lock_timeout=";
-  if (param.size() > lockTimeout.size() && EqualsNoCase(param.substr(0, lockTimeout.size()), lockTimeout)) {
+  if (param.size() > lockTimeout.size() && SameText(param.substr(0, lockTimeout.size()), lockTimeout)) {
     std::string seconds(param.substr(lockTimeout.size()));
     tpb.Int(isc_tpb_lock_timeout, std::stoi(seconds));
     return;
   }
-  for (const TpbName& entry : TpbNames) {
-    if (EqualsNoCase(entry.name, param)) {
-      tpb.Tag(entry.tag);
-      return;
-    }
+  if (const NamedTag* entry = FindNamedTag(TpbNames, param)) {
+    tpb.Tag(entry->tag);
+    return;
   }
   throw EDatabaseError("Unknown transaction parameter \"" + std::string(param) + "\"");
 }
@@ -154,6 +148,10 @@ void TransactionImpl::End(TransactionAction action) {
 }
 
 void TransactionImpl::OnDisconnect() {
+  Abandon();
+}
+
+void TransactionImpl::Abandon() {
   if (!handle) return;
   try {
     End(TransactionAction::Rollback);
@@ -210,18 +208,7 @@ Transaction::Transaction(Database& database)
     : impl_(std::make_unique<detail::TransactionImpl>(*this, database.Impl())) {}
 
 Transaction::~Transaction() {
-  if (impl_->handle && impl_->database) {
-    try {
-      impl_->End(TransactionAction::Rollback);
-    } catch (const EDatabaseError&) {
-      impl_->handle->release();
-      impl_->handle = nullptr;
-    }
-  }
-}
-
-Database& Transaction::GetDatabase() const {
-  return impl_->Database().self;
+  impl_->Abandon();
 }
 
 void Transaction::SetParams(std::vector<std::string> params) {

@@ -50,8 +50,6 @@ class Transaction {
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 
-  Database& GetDatabase() const;
-
   void SetParams(std::vector<std::string> params);
   const std::vector<std::string>& Params() const;
 

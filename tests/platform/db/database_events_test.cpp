@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <thread>
 
 #include "platform/db/database.h"
 #include "platform/db/event_dispatcher.h"
+#include "platform/db/testing/dispatch_until.h"
 #include "platform/db/testing/test_database.h"
 
 namespace db {
@@ -40,12 +42,8 @@ TEST_F(DatabaseEventsTest, EventPostedByOneConnectionReachesAnotherOnTheDispatch
     }
   };
   post("vns_chg_sysoptions", 2);
-  auto waitFor = [&](auto done) {
-    auto until = std::chrono::steady_clock::now() + 30s;  // generous: a loaded machine delivers late
-    while (!done() && std::chrono::steady_clock::now() < until) {
-      dispatcher.WaitForPending(50ms);
-      dispatcher.DispatchPending();
-    }
+  auto waitFor = [&](const std::function<bool()>& done) {
+    testing::DispatchUntil(dispatcher, 30s, done);  // generous: a loaded machine delivers late
   };
   waitFor([&] { return received["vns_chg_sysoptions"] >= 2; });
   EXPECT_EQ(received["vns_chg_sysoptions"], 2);

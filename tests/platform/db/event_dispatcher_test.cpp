@@ -5,6 +5,8 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/db/testing/dispatch_until.h"
+
 namespace db {
 namespace {
 
@@ -44,11 +46,7 @@ TEST(EventDispatcherTest, TimersFireOnceWhenDueUnlessStopped) {
   dispatcher.StopTimer(stopped);
 
   EXPECT_EQ(dispatcher.DispatchPending(), 0u) << "nothing is due yet";
-  auto until = now + 2s;
-  while (fired.size() < 2 && EventDispatcher::Clock::now() < until) {
-    dispatcher.WaitForPending(100ms);
-    dispatcher.DispatchPending();
-  }
+  testing::DispatchUntil(dispatcher, 2s, [&] { return fired.size() >= 2; });
   EXPECT_EQ(fired, (std::vector<int>{1, 2}));
   std::this_thread::sleep_for(50ms);
   EXPECT_EQ(dispatcher.DispatchPending(), 0u);

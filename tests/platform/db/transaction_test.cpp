@@ -7,12 +7,14 @@
 #include "platform/db/database_error.h"
 #include "platform/db/event_dispatcher.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/dispatch_until.h"
 #include "platform/db/testing/test_database.h"
 
 namespace db {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::DispatchUntil;
 
 class TransactionTest : public testing::DatabaseTest {
  protected:
@@ -130,17 +132,6 @@ TEST_F(TransactionTest, DestroyingOrDisconnectingRollsBack) {
   EXPECT_EQ(VisibleRows(), 0);
 }
 
-// Runs the dispatcher until `done` or a time limit.
-template <typename Done>
-bool DispatchUntil(EventDispatcher& dispatcher, Done done, std::chrono::milliseconds limit = 5s) {
-  auto until = std::chrono::steady_clock::now() + limit;
-  while (!done() && std::chrono::steady_clock::now() < until) {
-    dispatcher.WaitForPending(20ms);
-    dispatcher.DispatchPending();
-  }
-  return done();
-}
-
 TEST_F(TransactionTest, IdleTimerRollsBackReadingWorkButAsksBeforeEndingAnOpenUnit) {
   Transaction tx(Db());
   tx.SetIdleTimer(50ms);
@@ -151,7 +142,7 @@ TEST_F(TransactionTest, IdleTimerRollsBackReadingWorkButAsksBeforeEndingAnOpenUn
   tx.Start();
   Insert(tx, 1);
   tx.SetAutoStopAction(TransactionAction::Rollback);
-  ASSERT_TRUE(DispatchUntil(Db().Dispatcher(), [&] { return !tx.Active(); }));
+  ASSERT_TRUE(DispatchUntil(Db().Dispatcher(), 5s, [&] { return !tx.Active(); }));
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_FALSE(reports[0].unitOpen);
   EXPECT_GE(reports[0].idleFor, 50ms);
@@ -162,14 +153,14 @@ TEST_F(TransactionTest, IdleTimerRollsBackReadingWorkButAsksBeforeEndingAnOpenUn
   tx.SetAutoStopAction(TransactionAction::None);
   tx.Start();
   Insert(tx, 2);
-  ASSERT_TRUE(DispatchUntil(Db().Dispatcher(), [&] { return reports.size() >= 2; }));
+  ASSERT_TRUE(DispatchUntil(Db().Dispatcher(), 5s, [&] { return reports.size() >= 2; }));
   EXPECT_TRUE(reports[0].unitOpen);
   EXPECT_EQ(reports[0].action, TransactionAction::None);
   EXPECT_TRUE(tx.Active());
 
   // The owner decides: here it commits.
   tx.SetOnIdleTimer([](Transaction&, IdleTimeout& report) { report.action = TransactionAction::Commit; });
-  ASSERT_TRUE(DispatchUntil(Db().Dispatcher(), [&] { return !tx.Active(); }));
+  ASSERT_TRUE(DispatchUntil(Db().Dispatcher(), 5s, [&] { return !tx.Active(); }));
   EXPECT_EQ(VisibleRows(), 1);
 }
 

@@ -38,6 +38,8 @@ struct DatabaseImpl {
   void CheckStatus(Status& status, std::string_view sql = {}) const {
     if (status.Failed()) Fail(status, sql);
   }
+  // Calls `notice` on every user of the connection, in the order of release.
+  void NotifyUsers(void (ConnectionUser::*notice)());
 
   Database& self;
   EventDispatcher& dispatcher;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/values/text_basics.h"
 #include "platform/db/database_error.h"
 
 namespace db::detail {
@@ -59,6 +60,13 @@ void ReadUserException(const intptr_t* vector, EDatabaseError::Details& details)
 }
 
 }  // namespace
+
+const NamedTag* FindNamedTag(std::span<const NamedTag> names, std::string_view name) {
+  for (const NamedTag& entry : names) {
+    if (SameText(entry.name, name)) return &entry;
+  }
+  return nullptr;
+}
 
 Status::Status() : status_(Master()->getStatus()), wrapper_(status_) {}
 

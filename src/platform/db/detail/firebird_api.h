@@ -4,6 +4,7 @@
 
 #include <firebird/Interface.h>
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,14 @@ class Status {
   Firebird::IStatus* status_;
   Firebird::CheckStatusWrapper wrapper_;
 };
+
+// A parameter block item known by name ("user_name", "read_committed").
+struct NamedTag {
+  const char* name;
+  unsigned char tag;
+};
+// The entry of `names` called `name`, whatever its case; nullptr when none is.
+const NamedTag* FindNamedTag(std::span<const NamedTag> names, std::string_view name);
 
 // Builds a parameter block (DPB, TPB, SPB) and raises on failure.
 class ParameterBlock {

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/values/text_basics.h"
 #include "platform/db/database.h"
 #include "platform/db/database_error.h"
-#include "platform/db/detail/ascii_text.h"
 #include "platform/db/detail/transaction_impl.h"
 #include "platform/db/detail/value_codec.h"
 
@@ -163,7 +163,7 @@ void StatementImpl::Prepare() {
       std::string name = output->getAlias(status.get(), i);
       db.CheckStatus(status, sql);
       fields.emplace_back(*this, i, name);
-      fieldByName.emplace(UpperAscii(name), i);
+      fieldByName.emplace(UpperCase(name), i);
     }
     unsigned length = output->getMessageLength(status.get());
     db.CheckStatus(status, sql);
@@ -318,7 +318,7 @@ void StatementImpl::Execute() {
   for (const ColumnLayout& column : columns) SetNull(row.data(), column, true);
   rowsAffected = 0;
   Status status;
-  if (type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd) {
+  if (IsSelect()) {
     cursor = statement->openCursor(status.get(), tx.Handle(), input, inputBuffer.data(), output, 0);
     db.CheckStatus(status, sql);
     eof = false;
@@ -384,6 +384,10 @@ void StatementImpl::OnDisconnect() {
 void StatementImpl::OnDatabaseDestroyed() {
   OnDisconnect();
   database = nullptr;
+}
+
+bool StatementImpl::IsSelect() const {
+  return type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
 }
 
 bool StatementImpl::IsNull(unsigned index) const {

@@ -45,6 +45,8 @@ struct StatementImpl final : ConnectionUser {
   void Close();
   // The transaction ends: the cursor goes with it.
   void ReleaseCursor();
+  // The statement opens a cursor (SELECT, SELECT ... FOR UPDATE).
+  bool IsSelect() const;
 
   void OnDisconnect() override;
   void OnDatabaseDestroyed() override;

@@ -24,6 +24,8 @@ struct TransactionImpl final : ConnectionUser {
   void AddUser(StatementImpl* statement) { users.insert(statement); }
   void RemoveUser(StatementImpl* statement);
   void End(TransactionAction action);
+  // Rolls back when active; a handle the engine cannot roll back is let go.
+  void Abandon();
 
   void OnDisconnect() override;
   void OnDatabaseDestroyed() override;

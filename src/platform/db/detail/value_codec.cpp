@@ -61,10 +61,6 @@ Currency ScaledToCurrency(int64_t value, int scale) {
   return Currency::FromRaw(Rescale(value, -scale, 4));
 }
 
-int64_t CurrencyToScaled(Currency value, int scale) {
-  return Rescale(value.Raw(), 4, -scale);
-}
-
 int64_t ScaledToWhole(int64_t value, int scale) {
   return Rescale(value, -scale, 0);
 }

@@ -25,8 +25,6 @@ TDateTime FromEngineTime(uint32_t time);
 // A scaled integer (value * 10^scale, scale <= 0) as Currency, rounded half
 // away from zero when it has more than four decimals.
 Currency ScaledToCurrency(int64_t value, int scale);
-// Currency as a scaled integer of the given scale, rounded half away from zero.
-int64_t CurrencyToScaled(Currency value, int scale);
 // value * 10^scale rounded half away from zero to a whole number.
 int64_t ScaledToWhole(int64_t value, int scale);
 double ScaledToDouble(int64_t value, int scale);
