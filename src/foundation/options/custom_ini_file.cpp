@@ -186,17 +186,11 @@ void TCustomIniFile::WriteTime(const std::string& section, const std::string& id
 bool TCustomIniFile::SectionExists(const std::string& section) {
   TStringList sections;
   ReadSections(sections);
-  for (int i = 0; i < sections.Count(); ++i) {
-    if (SameText(sections[i], section)) return true;
-  }
-  return false;
+  return sections.IndexOf(section) >= 0;
 }
 
 bool TCustomIniFile::ValueExists(const std::string& section, const std::string& ident) {
   TStringList keys;
   ReadSection(section, keys);
-  for (int i = 0; i < keys.Count(); ++i) {
-    if (SameText(keys[i], ident)) return true;
-  }
-  return false;
+  return keys.IndexOf(ident) >= 0;
 }
