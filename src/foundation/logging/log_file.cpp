@@ -21,7 +21,9 @@
 #include "foundation/logging/call_stack.h"
 #include "foundation/logging/trace.h"
 #include "foundation/options/option_file_places.h"
+#include "foundation/values/date_texts.h"
 #include "foundation/values/qor_strings.h"
+#include "foundation/values/regional_formats.h"
 
 std::string LogFileName;
 
@@ -35,17 +37,6 @@ std::function<std::vector<std::string>()>& OpenFormsProvider() {
 std::function<std::optional<std::string>()>& UserInformationProvider() {
   static std::function<std::optional<std::string>()> provider;
   return provider;
-}
-
-std::string ShortDate(TDateTime when) {
-  const DateParts date = DecodeDate(when);
-  return foundation_text::FormatText("%02d/%02d/%04d", date.month, date.day, date.year);
-}
-
-std::string LongTime(TDateTime when) {
-  const TimeParts time = DecodeTime(when);
-  const int hour = time.hour % 12 == 0 ? 12 : time.hour % 12;
-  return foundation_text::FormatText("%d:%02d:%02d %s", hour, time.minute, time.second, time.hour < 12 ? "AM" : "PM");
 }
 
 }  // namespace
@@ -86,7 +77,7 @@ void SaveLogMessage(const std::string& text) {
 
 std::string FormattedMessage(const std::string& message) {
   const TDateTime now = foundation_clock::LocalNow();
-  return ShortDate(now) + "," + LongTime(now) + "," + message;
+  return FormatShortDate(now) + "," + FormatLongTime(now) + "," + message;
 }
 
 std::string ExceptionClassName(const std::exception& error) {
