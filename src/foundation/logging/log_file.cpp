@@ -1,13 +1,11 @@
 #include "foundation/logging/log_file.h"
 
-#include <cxxabi.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
-#include <memory>
 #include <typeinfo>
 
 #include "foundation/files/build_numbers.h"
@@ -81,10 +79,7 @@ std::string FormattedMessage(const std::string& message) {
 }
 
 std::string ExceptionClassName(const std::exception& error) {
-  const char* mangled = typeid(error).name();
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-  return status == 0 && demangled ? demangled.get() : mangled;
+  return DemangledName(typeid(error).name());
 }
 
 std::string FormattedException(const std::exception& error) {
