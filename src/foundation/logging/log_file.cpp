@@ -46,8 +46,7 @@ void StartLogging() {
 }
 
 std::string RevisionedLogFileName() {
-  const std::string folder =
-      XdgStateHome() + "mavrel/" + ProductID() + "/" + RevisionNumber(ProgramFileName(), '_') + "/";
+  const std::string folder = XdgStateHome() + "mavrel/" + ProductRevisionFolder();
   ForceDirectories(folder);
   return folder + ProductID() + ".log";
 }
