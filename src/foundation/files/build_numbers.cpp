@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <vector>
 
 #include "foundation/files/file_names.h"
@@ -31,6 +32,15 @@ std::vector<int> ReadParts(const std::string& text) {
   Split(text, ".", parts);
   for (int i = 0; i < parts.Count(); ++i) numbers.push_back(ReadPart(parts[i]));
   return numbers;
+}
+
+// The named value of the file's version information, when it has one.
+std::optional<std::string> VersionValue(const std::string& fileName, const std::string& name) {
+  const auto version = FileVersionInfo(fileName);
+  if (!version) return std::nullopt;
+  const auto found = version->Values.find(name);
+  if (found == version->Values.end()) return std::nullopt;
+  return found->second;
 }
 
 }  // namespace
@@ -83,17 +93,9 @@ std::string FileNameBuildNumber(const std::string& fileName) {
 }
 
 std::string FileDescription(const std::string& fileName) {
-  const auto version = FileVersionInfo(fileName);
-  if (version) {
-    const auto found = version->Values.find("FileDescription");
-    if (found != version->Values.end()) return found->second;
-  }
-  return "<No description available>";
+  return VersionValue(fileName, "FileDescription").value_or("<No description available>");
 }
 
 std::string ResourcePropertyValue(const std::string& fileName, const std::string& name) {
-  const auto version = FileVersionInfo(fileName);
-  if (!version) return {};
-  const auto found = version->Values.find(name);
-  return found == version->Values.end() ? std::string() : found->second;
+  return VersionValue(fileName, name).value_or(std::string());
 }
