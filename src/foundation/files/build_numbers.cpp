@@ -1,13 +1,13 @@
 #include "foundation/files/build_numbers.h"
 
 #include <algorithm>
-#include <charconv>
+#include <climits>
 #include <optional>
 #include <vector>
 
 #include "foundation/files/file_names.h"
-#include "foundation/files/format_text.h"
 #include "foundation/files/program_info.h"
+#include "foundation/values/number_texts.h"
 #include "foundation/values/qor_strings.h"
 
 namespace {
@@ -16,14 +16,9 @@ constexpr int UnreadablePart = -1;
 
 // A whole number (blanks around it allowed), or -1.
 int ReadPart(const std::string& part) {
-  const std::string text = Trim(part);
-  if (text.empty()) return UnreadablePart;
-  const char* first = text.data();
-  if (*first == '+') ++first;
-  int value = 0;
-  const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return UnreadablePart;
-  return value;
+  int64_t value = 0;
+  if (!TryParseInteger(part, value) || value < INT_MIN || value > INT_MAX) return UnreadablePart;
+  return static_cast<int>(value);
 }
 
 std::vector<int> ReadParts(const std::string& text) {
