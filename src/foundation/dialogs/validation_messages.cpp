@@ -1,5 +1,6 @@
 #include "foundation/dialogs/validation_messages.h"
 
+#include "foundation/values/qor_strings_lists.h"
 #include "foundation/values/string_list.h"
 #include "foundation/values/text_basics.h"
 
@@ -51,12 +52,7 @@ std::string ValidationPropertyName(const std::string& Name) {
 }
 
 std::string ValidationValuesAsText(const std::vector<TValidationLine>& Lines) {
-  std::string text;
-  for (const TValidationLine& line : Lines) {
-    const std::string value = Trim(line.Value);
-    if (value.empty()) continue;
-    if (!text.empty()) text += LineBreak;
-    text += value;
-  }
-  return text;
+  std::vector<std::string> values;
+  for (const TValidationLine& line : Lines) values.push_back(line.Value);
+  return StrArrayConcat(values, LineBreak);
 }

@@ -1,12 +1,13 @@
 #include "foundation/files/build_numbers.h"
 
 #include <algorithm>
-#include <charconv>
+#include <climits>
+#include <optional>
 #include <vector>
 
 #include "foundation/files/file_names.h"
-#include "foundation/files/format_text.h"
 #include "foundation/files/program_info.h"
+#include "foundation/values/number_texts.h"
 #include "foundation/values/qor_strings.h"
 
 namespace {
@@ -15,14 +16,9 @@ constexpr int UnreadablePart = -1;
 
 // A whole number (blanks around it allowed), or -1.
 int ReadPart(const std::string& part) {
-  const std::string text = Trim(part);
-  if (text.empty()) return UnreadablePart;
-  const char* first = text.data();
-  if (*first == '+') ++first;
-  int value = 0;
-  const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return UnreadablePart;
-  return value;
+  int64_t value = 0;
+  if (!TryParseInteger(part, value) || value < INT_MIN || value > INT_MAX) return UnreadablePart;
+  return static_cast<int>(value);
 }
 
 std::vector<int> ReadParts(const std::string& text) {
@@ -31,6 +27,15 @@ std::vector<int> ReadParts(const std::string& text) {
   Split(text, ".", parts);
   for (int i = 0; i < parts.Count(); ++i) numbers.push_back(ReadPart(parts[i]));
   return numbers;
+}
+
+// The named value of the file's version information, when it has one.
+std::optional<std::string> VersionValue(const std::string& fileName, const std::string& name) {
+  const auto version = FileVersionInfo(fileName);
+  if (!version) return std::nullopt;
+  const auto found = version->Values.find(name);
+  if (found == version->Values.end()) return std::nullopt;
+  return found->second;
 }
 
 }  // namespace
@@ -83,17 +88,9 @@ std::string FileNameBuildNumber(const std::string& fileName) {
 }
 
 std::string FileDescription(const std::string& fileName) {
-  const auto version = FileVersionInfo(fileName);
-  if (version) {
-    const auto found = version->Values.find("FileDescription");
-    if (found != version->Values.end()) return found->second;
-  }
-  return "<No description available>";
+  return VersionValue(fileName, "FileDescription").value_or("<No description available>");
 }
 
 std::string ResourcePropertyValue(const std::string& fileName, const std::string& name) {
-  const auto version = FileVersionInfo(fileName);
-  if (!version) return {};
-  const auto found = version->Values.find(name);
-  return found == version->Values.end() ? std::string() : found->second;
+  return VersionValue(fileName, name).value_or(std::string());
 }

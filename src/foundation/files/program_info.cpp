@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "foundation/files/format_text.h"
+#include "foundation/files/file_names.h"
 #include "foundation/values/qor_strings.h"
 
 namespace {
@@ -41,9 +41,8 @@ void SetProgramFileName(const std::string& fileName) {
 }
 
 std::string ProgramFolder() {
-  const std::string& name = Info().fileName;
-  const size_t slash = name.rfind('/');
-  return slash == std::string::npos ? std::string("./") : name.substr(0, slash + 1);
+  const std::string folder = ExtractFilePath(Info().fileName);
+  return folder.empty() ? std::string("./") : folder;
 }
 
 const std::vector<std::string>& ProgramArguments() {

@@ -19,9 +19,10 @@ namespace {
 
 constexpr const char* DesktopOpener = "xdg-open";
 
-// A file name that begins with "-" would read as an option of the opener.
-std::string AsOpenerArgument(const std::string& target) {
-  return target.starts_with('-') ? "./" + target : target;
+// Starts the desktop's opener on Target; answers 0 or the errno of the failure.
+// A name that begins with "-" would read as an option of the opener.
+int SpawnOpener(const std::string& target) {
+  return SpawnDetached({DesktopOpener, target.starts_with('-') ? "./" + target : target});
 }
 
 // The shell's error messages by kind of failure.
@@ -66,11 +67,11 @@ int SpawnDetached(const std::vector<std::string>& arguments) {
 }
 
 bool ShellOpen(const std::string& fileName) {
-  return SpawnDetached({DesktopOpener, AsOpenerArgument(fileName)}) == 0;
+  return SpawnOpener(fileName) == 0;
 }
 
 void URLExecute(const std::string& target) {
-  const int error = SpawnDetached({DesktopOpener, AsOpenerArgument(target)});
+  const int error = SpawnOpener(target);
   if (error != 0) {
     errno = error;
     RaiseUnableToLaunchBrowser();
@@ -87,7 +88,7 @@ void TQorShellExecute::Open(const std::string& document) {
     const std::string folder = ExtractFilePath(document);
     RaiseOpenError(folder.empty() || DirectoryExists(folder) ? ENOENT : ENOTDIR, document);
   }
-  const int error = SpawnDetached({DesktopOpener, AsOpenerArgument(document)});
+  const int error = SpawnOpener(document);
   if (error != 0) RaiseOpenError(error == ENOMEM ? ENOMEM : 0, document);
 }
 

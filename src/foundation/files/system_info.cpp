@@ -9,7 +9,6 @@
 #include <fstream>
 #include <map>
 
-#include "foundation/files/build_numbers.h"
 #include "foundation/files/file_errors.h"
 #include "foundation/files/file_names.h"
 #include "foundation/files/format_text.h"
@@ -128,8 +127,7 @@ std::string CommonMavrelAppFolderPath() {
   }
   const std::string common = CommonAppFolderPath();
   if (Trim(common).empty()) return ProgramFolder();
-  const std::string program = ProgramFileName();
-  return common + "/mavrel/" + BaseName(program) + "/" + RevisionNumber(program, '_') + "/";
+  return common + "/mavrel/" + ProductRevisionFolder();
 }
 
 std::string CommonDocumentsFolderPath() {

@@ -17,12 +17,6 @@ namespace {
 
 constexpr int MaxFrames = 64;
 
-std::string Demangled(const char* name) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
-  return status == 0 && demangled ? demangled.get() : name;
-}
-
 std::string AddressText(const void* address) {
   char text[32];
   std::snprintf(text, sizeof text, "%p", address);
@@ -31,7 +25,7 @@ std::string AddressText(const void* address) {
 
 std::string FrameName(void* address) {
   Dl_info info{};
-  if (dladdr(address, &info) != 0 && info.dli_sname) return Demangled(info.dli_sname);
+  if (dladdr(address, &info) != 0 && info.dli_sname) return DemangledName(info.dli_sname);
   return AddressText(address);
 }
 
@@ -39,7 +33,7 @@ std::string FrameWithModule(void* address) {
   Dl_info info{};
   if (dladdr(address, &info) == 0) return AddressText(address);
   const std::string module = info.dli_fname ? ExtractFileName(info.dli_fname) : std::string("?");
-  if (info.dli_sname) return module + ": " + Demangled(info.dli_sname);
+  if (info.dli_sname) return module + ": " + DemangledName(info.dli_sname);
   const auto offset = static_cast<const char*>(address) - static_cast<const char*>(info.dli_fbase);
   char text[32];
   std::snprintf(text, sizeof text, "+0x%tx", offset);
@@ -78,6 +72,12 @@ extern "C" [[noreturn]] void __cxa_throw(void* object, std::type_info* type, voi
   __builtin_unreachable();
 }
 }  // namespace __cxxabiv1
+
+std::string DemangledName(const char* name) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
+  return status == 0 && demangled ? demangled.get() : name;
+}
 
 TStringList CallerStackTrace(int maxLines) {
   void* frames[MaxFrames];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <string>
 
 #include "foundation/values/string_list.h"
 
@@ -18,3 +19,7 @@ void EnableExceptionStackCapture();
 // (or the address within the module when the symbols do not name it).
 // Empty when none was kept.
 TStringList ExceptionStackTrace(const std::exception& error);
+
+// A C++ symbol or type name as the source spells it; the name itself when it
+// cannot be demangled.
+std::string DemangledName(const char* name);

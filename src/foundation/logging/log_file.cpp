@@ -1,13 +1,11 @@
 #include "foundation/logging/log_file.h"
 
-#include <cxxabi.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
-#include <memory>
 #include <typeinfo>
 
 #include "foundation/files/build_numbers.h"
@@ -21,7 +19,9 @@
 #include "foundation/logging/call_stack.h"
 #include "foundation/logging/trace.h"
 #include "foundation/options/option_file_places.h"
+#include "foundation/values/date_texts.h"
 #include "foundation/values/qor_strings.h"
+#include "foundation/values/regional_formats.h"
 
 std::string LogFileName;
 
@@ -37,17 +37,6 @@ std::function<std::optional<std::string>()>& UserInformationProvider() {
   return provider;
 }
 
-std::string ShortDate(TDateTime when) {
-  const DateParts date = DecodeDate(when);
-  return foundation_text::FormatText("%02d/%02d/%04d", date.month, date.day, date.year);
-}
-
-std::string LongTime(TDateTime when) {
-  const TimeParts time = DecodeTime(when);
-  const int hour = time.hour % 12 == 0 ? 12 : time.hour % 12;
-  return foundation_text::FormatText("%d:%02d:%02d %s", hour, time.minute, time.second, time.hour < 12 ? "AM" : "PM");
-}
-
 }  // namespace
 
 void StartLogging() {
@@ -57,8 +46,7 @@ void StartLogging() {
 }
 
 std::string RevisionedLogFileName() {
-  const std::string folder =
-      XdgStateHome() + "mavrel/" + ProductID() + "/" + RevisionNumber(ProgramFileName(), '_') + "/";
+  const std::string folder = XdgStateHome() + "mavrel/" + ProductRevisionFolder();
   ForceDirectories(folder);
   return folder + ProductID() + ".log";
 }
@@ -86,14 +74,11 @@ void SaveLogMessage(const std::string& text) {
 
 std::string FormattedMessage(const std::string& message) {
   const TDateTime now = foundation_clock::LocalNow();
-  return ShortDate(now) + "," + LongTime(now) + "," + message;
+  return FormatShortDate(now) + "," + FormatLongTime(now) + "," + message;
 }
 
 std::string ExceptionClassName(const std::exception& error) {
-  const char* mangled = typeid(error).name();
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-  return status == 0 && demangled ? demangled.get() : mangled;
+  return DemangledName(typeid(error).name());
 }
 
 std::string FormattedException(const std::exception& error) {

@@ -5,6 +5,7 @@
 
 #include "foundation/files/format_text.h"
 #include "foundation/values/qor_strings.h"
+#include "foundation/values/regional_formats.h"
 
 namespace {
 
@@ -93,11 +94,6 @@ std::optional<TDateTime> ParseDateTime(const std::string& text) {
   return ComposeDateTime(*date, *time);
 }
 
-std::string FormatDate(TDateTime value) {
-  const DateParts date = DecodeDate(value);
-  return foundation_text::FormatText("%02d/%02d/%04d", date.month, date.day, date.year);
-}
-
 std::string FormatTime(TDateTime value) {
   const TimeParts time = DecodeTime(value);
   return foundation_text::FormatText("%02d:%02d:%02d", time.hour, time.minute, time.second);
@@ -166,11 +162,11 @@ double TCustomIniFile::ReadFloat(const std::string& section, const std::string& 
 }
 
 void TCustomIniFile::WriteDate(const std::string& section, const std::string& ident, TDateTime value) {
-  WriteString(section, ident, FormatDate(value));
+  WriteString(section, ident, FormatShortDate(value));
 }
 
 void TCustomIniFile::WriteDateTime(const std::string& section, const std::string& ident, TDateTime value) {
-  WriteString(section, ident, FormatDate(value) + " " + FormatTime(value));
+  WriteString(section, ident, FormatShortDate(value) + " " + FormatTime(value));
 }
 
 void TCustomIniFile::WriteFloat(const std::string& section, const std::string& ident, double value) {
@@ -186,17 +182,11 @@ void TCustomIniFile::WriteTime(const std::string& section, const std::string& id
 bool TCustomIniFile::SectionExists(const std::string& section) {
   TStringList sections;
   ReadSections(sections);
-  for (int i = 0; i < sections.Count(); ++i) {
-    if (SameText(sections[i], section)) return true;
-  }
-  return false;
+  return sections.IndexOf(section) >= 0;
 }
 
 bool TCustomIniFile::ValueExists(const std::string& section, const std::string& ident) {
   TStringList keys;
   ReadSection(section, keys);
-  for (int i = 0; i < keys.Count(); ++i) {
-    if (SameText(keys[i], ident)) return true;
-  }
-  return false;
+  return keys.IndexOf(ident) >= 0;
 }

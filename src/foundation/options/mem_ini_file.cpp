@@ -8,15 +8,6 @@ bool TQORMemIniFile::SameName(std::string_view a, std::string_view b) const {
   return caseSensitive_ ? a == b : SameText(a, b);
 }
 
-int TQORMemIniFile::IndexOfName(const TStringList& lines, std::string_view ident) {
-  for (int i = 0; i < lines.Count(); ++i) {
-    if (lines[i].find('=') == std::string::npos) continue;
-    const std::string name = lines.Names(i);
-    if (lines.CaseSensitive() ? name == ident : SameText(name, ident)) return i;
-  }
-  return -1;
-}
-
 TStringList* TQORMemIniFile::FindSection(std::string_view section) {
   for (auto& [name, lines] : sections_) {
     if (SameName(name, section)) return lines.get();
@@ -34,14 +25,14 @@ TStringList& TQORMemIniFile::AddSection(const std::string& section) {
 std::string TQORMemIniFile::ReadString(const std::string& section, const std::string& ident,
                                        const std::string& defaultValue) {
   const TStringList* lines = FindSection(section);
-  const int index = lines ? IndexOfName(*lines, ident) : -1;
+  const int index = lines ? lines->IndexOfName(ident) : -1;
   return index < 0 ? defaultValue : lines->ValueFromIndex(index);
 }
 
 void TQORMemIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value) {
   TStringList* lines = FindSection(section);
   if (!lines) lines = &AddSection(section);
-  const int index = IndexOfName(*lines, ident);
+  const int index = lines->IndexOfName(ident);
   if (index < 0) {
     lines->Add(ident + "=" + value);
   } else {
@@ -79,6 +70,6 @@ void TQORMemIniFile::EraseSection(const std::string& section) {
 void TQORMemIniFile::DeleteKey(const std::string& section, const std::string& ident) {
   TStringList* lines = FindSection(section);
   if (!lines) return;
-  const int index = IndexOfName(*lines, ident);
+  const int index = lines->IndexOfName(ident);
   if (index >= 0) lines->Delete(index);
 }

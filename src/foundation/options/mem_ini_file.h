@@ -63,8 +63,6 @@ class TQORMemIniFile : public TCustomINIFileHack {
 
  private:
   bool SameName(std::string_view a, std::string_view b) const;
-  // The index of the line named Ident, or -1. Only lines holding "=" have a name.
-  static int IndexOfName(const TStringList& lines, std::string_view ident);
 
   bool caseSensitive_ = false;
   std::vector<std::pair<std::string, std::unique_ptr<TStringList>>> sections_;

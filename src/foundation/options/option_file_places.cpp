@@ -9,6 +9,10 @@ std::string ProductID() {
   return BaseName(ProgramFileName());
 }
 
+std::string ProductRevisionFolder() {
+  return ProductID() + "/" + RevisionNumber(ProgramFileName(), '_') + "/";
+}
+
 std::string DefaultAppPath() {
   return CommonMavrelAppFolderPath() + ProductID() + ".INI";
 }
@@ -26,7 +30,7 @@ std::string DefaultUserFolder() {
 }
 
 std::string RevisionedUserPath() {
-  return DefaultUserFolder() + ProductID() + "/" + RevisionNumber(ProgramFileName(), '_') + "/";
+  return DefaultUserFolder() + ProductRevisionFolder();
 }
 
 std::string RevisionedUserFileName(const std::string& name) {

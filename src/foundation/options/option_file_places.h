@@ -15,6 +15,9 @@
 
 // The program file's base name.
 std::string ProductID();
+// The relative folder of this program and revision: base name + "/" +
+// revision + "/" ("QV/4_2_0/").
+std::string ProductRevisionFolder();
 
 std::string DefaultAppPath();
 std::string DefaultMachinePath();

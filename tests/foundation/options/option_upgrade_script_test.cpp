@@ -16,6 +16,16 @@ class UpgradeScriptTest : public ::testing::Test {
   void UseScript(const std::string& text) const { WriteTextFile(program_.ProgramFolder() + "App.ism", text); }
   void UseFixtureScript(const std::string& name) const { UseScript(ReadTextFile(FixtureFile("options/" + name))); }
   int Counter(TMavrelIniFile& ini) const { return ini.ReadInteger("INI Schema Manager", "HighestStatementNumber", -9); }
+  // The message of the error the upgrade raises; a failure when it raises none.
+  static std::string UpgradeError(TMavrelIniFile& ini) {
+    try {
+      ini.ApplySchemaUpdates();
+    } catch (const EIniFileError& error) {
+      return error.what();
+    }
+    ADD_FAILURE() << "the upgrade raised no error";
+    return {};
+  }
 
   ProgramSandbox program_;
 };
@@ -55,13 +65,7 @@ TEST_F(UpgradeScriptTest, MissingScriptDoesNothing) {
 TEST_F(UpgradeScriptTest, UnknownVerbStopsAndRunsAgainAtTheNextStart) {
   UseFixtureScript("unknown_verb.ism");
   TMavrelIniFile ini(OptionFile(), "App");
-  try {
-    ini.ApplySchemaUpdates();
-    FAIL();
-  } catch (const EIniFileError& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "Unknown verb (frobnicate) in " + (program_.Root() / "options/QV") + " on line 2");
-  }
+  EXPECT_EQ(UpgradeError(ini), "Unknown verb (frobnicate) in " + (program_.Root() / "options/QV") + " on line 2");
   EXPECT_EQ(Counter(ini), 1);
   EXPECT_EQ(ini.ReadString("Options", "First", ""), "1");
   EXPECT_FALSE(ini.ValueExists("Options", "Third"));
@@ -76,13 +80,7 @@ TEST_F(UpgradeScriptTest, UnknownVerbStopsAndRunsAgainAtTheNextStart) {
 TEST_F(UpgradeScriptTest, MissingArgumentNamesScriptAndLine) {
   UseScript("assign A.x 1\n\ncopy A.x\n");
   TMavrelIniFile ini(OptionFile(), "App");
-  try {
-    ini.ApplySchemaUpdates();
-    FAIL();
-  } catch (const EIniFileError& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "Missing argument for verb (copy) in " + program_.ProgramFolder() + "App.ism on line 3");
-  }
+  EXPECT_EQ(UpgradeError(ini), "Missing argument for verb (copy) in " + program_.ProgramFolder() + "App.ism on line 3");
   EXPECT_EQ(Counter(ini), 1);
 }
 
@@ -181,12 +179,8 @@ TEST_F(ImportScriptTest, DamagedSourceNamesItsFileAndChangesNothing) {
   std::filesystem::remove(OptionFile());
   UseScript("assign Grid_Columns.Old 1\nimport QV.4_1_0.Grid_Columns\n");
   TMavrelIniFile ini(OptionFile(), "App");
-  try {
-    ini.ApplySchemaUpdates();
-    FAIL();
-  } catch (const EIniFileError& error) {
-    EXPECT_NE(std::string(error.what()).find("\"" + source + "\", line 3"), std::string::npos) << error.what();
-  }
+  const std::string error = UpgradeError(ini);
+  EXPECT_NE(error.find("\"" + source + "\", line 3"), std::string::npos) << error;
   EXPECT_EQ(ValuesOf(ini, "Grid Columns"), (std::vector<std::string>{"Old=1"}));
   EXPECT_EQ(Counter(ini), 1);
 }
