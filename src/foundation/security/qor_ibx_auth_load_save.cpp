@@ -50,15 +50,6 @@ void WriteWhole(db::Transaction& transaction, Work&& work) {
   transaction.Commit();
 }
 
-// Pops the busy cursor when the work ends.
-class TBusyCursor {
- public:
-  TBusyCursor() { HourglassCursor(); }
-  ~TBusyCursor() { PopCursor(); }
-  TBusyCursor(const TBusyCursor&) = delete;
-  TBusyCursor& operator=(const TBusyCursor&) = delete;
-};
-
 }  // namespace
 
 void TQorIbxAuthDataModule::OpenData() {
@@ -74,7 +65,7 @@ void TQorIbxAuthDataModule::OpenData() {
 }
 
 void TQorIbxAuthDataModule::SaveAuthDefs() {
-  TBusyCursor busy;
+  THourglassScope busy;
   if (!IsSecurityAdmin()) return;
   WriteWhole(*FLoadDataTransaction, [&] {
     SaveUsers();
