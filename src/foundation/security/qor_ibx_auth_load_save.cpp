@@ -17,20 +17,6 @@
 
 namespace {
 
-// Reads in a transaction restarted for it and committed at the end, also
-// when reading fails.
-template <typename Work>
-void ReadCommitted(db::Transaction& transaction, Work&& work) {
-  StartTransaction(transaction);
-  try {
-    work();
-  } catch (...) {
-    CommitTransaction(transaction);
-    throw;
-  }
-  CommitTransaction(transaction);
-}
-
 // Changes in Transaction. When the transaction is already active the work
 // joins it and its owner ends it; otherwise the work is committed whole or
 // rolled back whole.
