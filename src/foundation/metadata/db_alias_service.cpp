@@ -11,16 +11,13 @@
 #include "foundation/values/qor_exceptions.h"
 #include "foundation/values/qor_strings_chars.h"
 #include "foundation/values/qor_strings_lists.h"
+#include "foundation/values/qor_sys_utils.h"
 #include "foundation/values/text_basics.h"
 #include "platform/db/database.h"
 #include "platform/db/database_error.h"
 #include "platform/db/database_services.h"
 
 namespace {
-
-bool IsUncPath(const std::string& path) {
-  return path.rfind("//", 0) == 0 || path.rfind("\\\\", 0) == 0;
-}
 
 db::DatabaseServices AdministratorServices(const std::string& password) {
   return db::DatabaseServices(db::ServiceLogin{"SYSDBA", password, {}});
@@ -215,5 +212,5 @@ void TQorDbAliasService::StartupDatabase(const std::string& aliasName) {
 bool TQorDbAliasService::IsValidAliasPath(const std::string& path) const {
   if (!DbAliasService || !DbAliasService->ServerNameIsLocalMachine()) return true;
   const std::filesystem::path file(path);
-  return !IsUncPath(path) && file.is_absolute() && std::filesystem::is_regular_file(file);
+  return !IsUNCPath(path) && file.is_absolute() && std::filesystem::is_regular_file(file);
 }

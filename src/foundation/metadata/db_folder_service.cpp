@@ -4,12 +4,9 @@
 
 #include "foundation/metadata/metadata_services.h"
 #include "foundation/metadata/mmd_storage.h"
+#include "foundation/values/qor_sys_utils.h"
 
 namespace {
-
-bool IsUncPath(const std::string& path) {
-  return path.rfind("//", 0) == 0 || path.rfind("\\\\", 0) == 0;
-}
 
 bool IsExistingFolder(const std::string& folder) {
   std::error_code error;
@@ -103,9 +100,9 @@ std::string TQorDbFolderService::DefaultReportsFolder() const {
 
 bool TQorDbFolderService::IsValidDefaultAliasFolder(const std::string& folder) const {
   if (!DbAliasService || !DbAliasService->ServerNameIsLocalMachine()) return true;
-  return IsExistingFolder(folder) && !IsUncPath(folder) && std::filesystem::path(folder).is_absolute();
+  return IsExistingFolder(folder) && !IsUNCPath(folder) && std::filesystem::path(folder).is_absolute();
 }
 
 bool TQorDbFolderService::IsValidArchivesFolder(const std::string& folder) const {
-  return IsExistingFolder(folder) && (IsUncPath(folder) || std::filesystem::path(folder).is_absolute());
+  return IsExistingFolder(folder) && (IsUNCPath(folder) || std::filesystem::path(folder).is_absolute());
 }
