@@ -19,6 +19,14 @@
 
 namespace {
 
+// Names the database at Path on the server and the login; an empty password is sent as none.
+void UseLogin(db::Database& database, const std::string& serverName, const std::string& path,
+              const std::string& userName, const std::string& password) {
+  database.SetDatabaseName(ServerDatabaseName(serverName, path));
+  database.SetParam("user_name", userName);
+  if (!password.empty()) database.SetParam("password", password);
+}
+
 db::DatabaseServices AdministratorServices(const std::string& password) {
   return db::DatabaseServices(db::ServiceLogin{"SYSDBA", password, {}});
 }
@@ -156,9 +164,7 @@ void TQorDbAliasService::DropDatabase(const std::string& aliasName) {
 void TQorDbAliasService::CreateDb(const std::string& path, const std::string& userName,
                                   const std::string& password) const {
   db::Database database;
-  database.SetDatabaseName(ServerDatabaseName(RawServerName(), path));
-  database.SetParam("user_name", userName);
-  if (!password.empty()) database.SetParam("password", password);
+  UseLogin(database, RawServerName(), path, userName, password);
   database.CreateDatabase(4096);
   database.Disconnect();
 }
@@ -166,9 +172,7 @@ void TQorDbAliasService::CreateDb(const std::string& path, const std::string& us
 void TQorDbAliasService::DropDb(const std::string& path, const std::string& userName,
                                 const std::string& password) const {
   db::Database database;
-  database.SetDatabaseName(ServerDatabaseName(RawServerName(), path));
-  database.SetParam("user_name", userName);
-  if (!password.empty()) database.SetParam("password", password);
+  UseLogin(database, RawServerName(), path, userName, password);
   database.Connect();
   database.DropDatabase();
 }
