@@ -8,6 +8,11 @@
 
 namespace {
 
+// The server's folder separator; "/" before the server's options are known.
+std::string ServerFolderSeparator() {
+  return OsOptionsService ? OsOptionsService->FolderSeparator : "/";
+}
+
 bool IsExistingFolder(const std::string& folder) {
   std::error_code error;
   return !folder.empty() && std::filesystem::is_directory(folder, error);
@@ -82,20 +87,18 @@ void TQorDbFolderService::ApplyUpdates() {
 }
 
 std::string TQorDbFolderService::DefaultAliasesFolder() const {
-  const std::string separator = OsOptionsService ? OsOptionsService->FolderSeparator : "/";
+  const std::string separator = ServerFolderSeparator();
   const std::string suite = DbFolderService ? DbFolderService->GetSuite() : GetSuite();
   const std::string common = OsOptionsService ? OsOptionsService->CommonAppdataFolder : std::string();
   return common + "mavrel" + separator + "firebird" + separator + suite + separator;
 }
 
 std::string TQorDbFolderService::DefaultArchivesFolder() const {
-  const std::string separator = OsOptionsService ? OsOptionsService->FolderSeparator : "/";
-  return DefaultAliasesFolder() + "archives" + separator;
+  return DefaultAliasesFolder() + "archives" + ServerFolderSeparator();
 }
 
 std::string TQorDbFolderService::DefaultReportsFolder() const {
-  const std::string separator = OsOptionsService ? OsOptionsService->FolderSeparator : "/";
-  return DefaultAliasesFolder() + "reports" + separator;
+  return DefaultAliasesFolder() + "reports" + ServerFolderSeparator();
 }
 
 bool TQorDbFolderService::IsValidDefaultAliasFolder(const std::string& folder) const {
