@@ -5,10 +5,10 @@
 
 #include "foundation/files/file_system.h"
 #include "foundation/logging/log_file.h"
+#include "foundation/metadata/db_folder_service.h"
 #include "foundation/metadata/metadata_places.h"
 #include "foundation/metadata/metadata_services.h"
 #include "foundation/metadata/mmd_storage.h"
-#include "foundation/values/qor_exceptions.h"
 #include "foundation/values/qor_strings_chars.h"
 #include "foundation/values/qor_strings_lists.h"
 #include "foundation/values/qor_sys_utils.h"
@@ -134,8 +134,7 @@ std::string TQorDbAliasService::DefaultAliasFolder() {
   if (folder) return LoadServerOptions().PathWithFolderSeparator(folder->GetDefaultAliasFolder());
   // The local server keeps its databases in the data folder.
   if (IsLocalServerName(RawServerName())) return MavrelDataFolder();
-  throw EQorDetailedException("The folders of this suite have not been set up on the server " + GetServerName() + ".",
-                              "DB_FOLDERS holds no row for the suite '" + GetSuite() + "'.");
+  throw SuiteFoldersMissing(GetServerName(), GetSuite());
 }
 
 void TQorDbAliasService::ImportDbFolderAlias(const std::string& aliasName, const std::string& fileName) {

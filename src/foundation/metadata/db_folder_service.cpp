@@ -109,3 +109,8 @@ bool TQorDbFolderService::IsValidDefaultAliasFolder(const std::string& folder) c
 bool TQorDbFolderService::IsValidArchivesFolder(const std::string& folder) const {
   return IsExistingFolder(folder) && (IsUNCPath(folder) || std::filesystem::path(folder).is_absolute());
 }
+
+EQorDetailedException SuiteFoldersMissing(const std::string& serverName, const std::string& suite) {
+  return EQorDetailedException("The folders of this suite have not been set up on the server " + serverName + ".",
+                               "DB_FOLDERS holds no row for the suite '" + suite + "'.");
+}
