@@ -5,6 +5,7 @@
 #include "foundation/database/abort_exception.h"
 #include "foundation/database/sql_script_count_tag.h"
 #include "foundation/logging/trace.h"
+#include "foundation/values/qor_strings_chars.h"
 
 namespace {
 
@@ -12,12 +13,6 @@ constexpr const char* LoopVariable = "%loopvar%";
 
 bool IsBlank(const std::string& text) {
   return text.find_first_not_of(" \t\r\n") == std::string::npos;
-}
-
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
 }
 
 // Value * 100 / Total rounded to the nearest integer, halves to even; wide
@@ -179,7 +174,7 @@ TIbxSQLScriptRecoveryAction TIbxSqlScriptInterpreter::AskRecovery(const std::exc
 }
 
 std::string TIbxSqlScriptInterpreter::WithLoopValue(const std::string& text) const {
-  return ReplaceAll(text, LoopVariable, std::to_string(FLoopValue));
+  return Replace(text, LoopVariable, std::to_string(FLoopValue));
 }
 
 void TIbxSqlScriptInterpreter::UpdateLoopStatus() {

@@ -95,6 +95,15 @@ TStringList SectionKeys(TCustomIniFile& options, const std::string& section) {
   return keys;
 }
 
+// Adds Increment to the schema's revision row in the caller's transaction.
+void IncrementRevision(db::Database& database, db::Transaction* transaction, const std::string& schemaID,
+                       int increment) {
+  db::Statement statement(database, IncrementRevisionSql, transaction);
+  statement.ParamByName("increment").SetInt32(increment);
+  statement.ParamByName("schemaid").SetString(schemaID);
+  statement.Execute();
+}
+
 // Sets a flag for the life of a scope, also when it ends by an error.
 class TPatchScope {
  public:
@@ -335,18 +344,12 @@ void TQorIbxDataModule::ResetDataSchemaPatchRevision(const std::string& schemaID
 }
 
 void TQorIbxDataModule::UpdateDataSchemaRevision(const std::string& schemaID, int increment) {
-  db::Statement statement(*FDatabase, IncrementRevisionSql, FTransaction);
-  statement.ParamByName("increment").SetInt32(increment);
-  statement.ParamByName("schemaid").SetString(schemaID);
-  statement.Execute();
+  IncrementRevision(*FDatabase, FTransaction, schemaID, increment);
   FDataSchemaRevision += increment;
 }
 
 void TQorIbxDataModule::UpdateDataSchemaPatchRevision(const std::string& schemaID, int increment) {
-  db::Statement statement(*FDatabase, IncrementRevisionSql, FTransaction);
-  statement.ParamByName("increment").SetInt32(increment);
-  statement.ParamByName("schemaid").SetString(PatchSchemaID(schemaID));
-  statement.Execute();
+  IncrementRevision(*FDatabase, FTransaction, PatchSchemaID(schemaID), increment);
   FDataSchemaPatchRevision += increment;
 }
 

@@ -10,6 +10,7 @@
 
 #include "foundation/files/file_system.h"
 #include "foundation/files/system_info.h"
+#include "foundation/files/write_all.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void WritePasswords(const TPasswords& passwords) {
   fchmod(fd, S_IRUSR | S_IWUSR);
   std::string text;
   for (const auto& [server, password] : passwords) text += server + "=" + password + "\n";
-  const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  const bool written = WriteAll(fd, text);
   const bool closed = close(fd) == 0;
   if (!written || !closed || rename(temporary.c_str(), fileName.c_str()) != 0) {
     unlink(temporary.c_str());

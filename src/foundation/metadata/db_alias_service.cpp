@@ -5,12 +5,13 @@
 
 #include "foundation/files/file_system.h"
 #include "foundation/logging/log_file.h"
+#include "foundation/metadata/db_folder_service.h"
 #include "foundation/metadata/metadata_places.h"
 #include "foundation/metadata/metadata_services.h"
 #include "foundation/metadata/mmd_storage.h"
-#include "foundation/values/qor_exceptions.h"
 #include "foundation/values/qor_strings_chars.h"
 #include "foundation/values/qor_strings_lists.h"
+#include "foundation/values/qor_sys_utils.h"
 #include "foundation/values/text_basics.h"
 #include "platform/db/database.h"
 #include "platform/db/database_error.h"
@@ -18,8 +19,12 @@
 
 namespace {
 
-bool IsUncPath(const std::string& path) {
-  return path.rfind("//", 0) == 0 || path.rfind("\\\\", 0) == 0;
+// Names the database at Path on the server and the login; an empty password is sent as none.
+void UseLogin(db::Database& database, const std::string& serverName, const std::string& path,
+              const std::string& userName, const std::string& password) {
+  database.SetDatabaseName(ServerDatabaseName(serverName, path));
+  database.SetParam("user_name", userName);
+  if (!password.empty()) database.SetParam("password", password);
 }
 
 db::DatabaseServices AdministratorServices(const std::string& password) {
@@ -129,8 +134,7 @@ std::string TQorDbAliasService::DefaultAliasFolder() {
   if (folder) return LoadServerOptions().PathWithFolderSeparator(folder->GetDefaultAliasFolder());
   // The local server keeps its databases in the data folder.
   if (IsLocalServerName(RawServerName())) return MavrelDataFolder();
-  throw EQorDetailedException("The folders of this suite have not been set up on the server " + GetServerName() + ".",
-                              "DB_FOLDERS holds no row for the suite '" + GetSuite() + "'.");
+  throw SuiteFoldersMissing(GetServerName(), GetSuite());
 }
 
 void TQorDbAliasService::ImportDbFolderAlias(const std::string& aliasName, const std::string& fileName) {
@@ -159,9 +163,7 @@ void TQorDbAliasService::DropDatabase(const std::string& aliasName) {
 void TQorDbAliasService::CreateDb(const std::string& path, const std::string& userName,
                                   const std::string& password) const {
   db::Database database;
-  database.SetDatabaseName(ServerDatabaseName(RawServerName(), path));
-  database.SetParam("user_name", userName);
-  if (!password.empty()) database.SetParam("password", password);
+  UseLogin(database, RawServerName(), path, userName, password);
   database.CreateDatabase(4096);
   database.Disconnect();
 }
@@ -169,9 +171,7 @@ void TQorDbAliasService::CreateDb(const std::string& path, const std::string& us
 void TQorDbAliasService::DropDb(const std::string& path, const std::string& userName,
                                 const std::string& password) const {
   db::Database database;
-  database.SetDatabaseName(ServerDatabaseName(RawServerName(), path));
-  database.SetParam("user_name", userName);
-  if (!password.empty()) database.SetParam("password", password);
+  UseLogin(database, RawServerName(), path, userName, password);
   database.Connect();
   database.DropDatabase();
 }
@@ -215,5 +215,5 @@ void TQorDbAliasService::StartupDatabase(const std::string& aliasName) {
 bool TQorDbAliasService::IsValidAliasPath(const std::string& path) const {
   if (!DbAliasService || !DbAliasService->ServerNameIsLocalMachine()) return true;
   const std::filesystem::path file(path);
-  return !IsUncPath(path) && file.is_absolute() && std::filesystem::is_regular_file(file);
+  return !IsUNCPath(path) && file.is_absolute() && std::filesystem::is_regular_file(file);
 }

@@ -71,8 +71,7 @@ std::string TQorDbArchiveService::ArchivesFolder() {
   if (const TQorDbFolder* folder = folders.GetSuiteFolder()) return folder->DefaultArchivesFolder;
   // The local server keeps its backups below its data folder.
   if (IsLocalServerName(RawServerName())) return MavrelDataFolder() + "archives/";
-  throw EQorDetailedException("The folders of this suite have not been set up on the server " + GetServerName() + ".",
-                              "DB_FOLDERS holds no row for the suite '" + GetSuite() + "'.");
+  throw SuiteFoldersMissing(GetServerName(), GetSuite());
 }
 
 std::string TQorDbArchiveService::DefaultBackupFile(const std::string& aliasName, const std::string& fileName) {

@@ -4,11 +4,13 @@
 
 #include "foundation/metadata/metadata_services.h"
 #include "foundation/metadata/mmd_storage.h"
+#include "foundation/values/qor_sys_utils.h"
 
 namespace {
 
-bool IsUncPath(const std::string& path) {
-  return path.rfind("//", 0) == 0 || path.rfind("\\\\", 0) == 0;
+// The server's folder separator; "/" before the server's options are known.
+std::string ServerFolderSeparator() {
+  return OsOptionsService ? OsOptionsService->FolderSeparator : "/";
 }
 
 bool IsExistingFolder(const std::string& folder) {
@@ -85,27 +87,30 @@ void TQorDbFolderService::ApplyUpdates() {
 }
 
 std::string TQorDbFolderService::DefaultAliasesFolder() const {
-  const std::string separator = OsOptionsService ? OsOptionsService->FolderSeparator : "/";
+  const std::string separator = ServerFolderSeparator();
   const std::string suite = DbFolderService ? DbFolderService->GetSuite() : GetSuite();
   const std::string common = OsOptionsService ? OsOptionsService->CommonAppdataFolder : std::string();
   return common + "mavrel" + separator + "firebird" + separator + suite + separator;
 }
 
 std::string TQorDbFolderService::DefaultArchivesFolder() const {
-  const std::string separator = OsOptionsService ? OsOptionsService->FolderSeparator : "/";
-  return DefaultAliasesFolder() + "archives" + separator;
+  return DefaultAliasesFolder() + "archives" + ServerFolderSeparator();
 }
 
 std::string TQorDbFolderService::DefaultReportsFolder() const {
-  const std::string separator = OsOptionsService ? OsOptionsService->FolderSeparator : "/";
-  return DefaultAliasesFolder() + "reports" + separator;
+  return DefaultAliasesFolder() + "reports" + ServerFolderSeparator();
 }
 
 bool TQorDbFolderService::IsValidDefaultAliasFolder(const std::string& folder) const {
   if (!DbAliasService || !DbAliasService->ServerNameIsLocalMachine()) return true;
-  return IsExistingFolder(folder) && !IsUncPath(folder) && std::filesystem::path(folder).is_absolute();
+  return IsExistingFolder(folder) && !IsUNCPath(folder) && std::filesystem::path(folder).is_absolute();
 }
 
 bool TQorDbFolderService::IsValidArchivesFolder(const std::string& folder) const {
-  return IsExistingFolder(folder) && (IsUncPath(folder) || std::filesystem::path(folder).is_absolute());
+  return IsExistingFolder(folder) && (IsUNCPath(folder) || std::filesystem::path(folder).is_absolute());
+}
+
+EQorDetailedException SuiteFoldersMissing(const std::string& serverName, const std::string& suite) {
+  return EQorDetailedException("The folders of this suite have not been set up on the server " + serverName + ".",
+                               "DB_FOLDERS holds no row for the suite '" + suite + "'.");
 }

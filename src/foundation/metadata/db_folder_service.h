@@ -6,6 +6,7 @@
 
 #include "foundation/metadata/metadata_service.h"
 #include "foundation/metadata/os_options_service.h"
+#include "foundation/values/qor_exceptions.h"
 
 // The shared folders of one suite on the server; each ends in the server's
 // folder separator.
@@ -57,3 +58,7 @@ class TQorDbFolderService : public TQorMetadataService {
   TQorDbFolders FFolders;
   std::unique_ptr<TQorOsOptionsService> FOsOptions;
 };
+
+// The refusal of work that needs the suite's folders on a server where
+// DB_FOLDERS holds none for it.
+EQorDetailedException SuiteFoldersMissing(const std::string& serverName, const std::string& suite);

@@ -124,12 +124,12 @@ void TCustomQorMetadataAppINIFile::UpdateFile() {
 }
 
 std::string TQorMetadataAppINIFile::GetAppCode() const {
-  return static_cast<const TQorINIOptionsService&>(Service()).AppCode;
+  return Service().AppCode;
 }
 
 TQorMetadataINIFile::TRowScope TQorMetadataUserINIFile::Scope() const {
   const mmd::TMetadataTable& table = mmd::UserOptionsTable();
-  const auto& service = static_cast<const TQorINIOptionsService&>(Service());
+  const TQorINIOptionsService& service = Service();
   return {{{ColumnIndex(table, "OPT_SUITE"), service.GetSuite()},
            {ColumnIndex(table, "OPT_APP"), service.AppCode},
            {ColumnIndex(table, "OPT_USER"), FUserName}},
@@ -142,7 +142,7 @@ void TQorMetadataUserINIFile::SetUserName(const std::string& name) {
   if (name == FUserName) return;
   FUserName = name;
   LoadValues();
-  static_cast<TQorINIOptionsService&>(Service()).DoNotifyEvent();
+  Service().DoNotifyEvent();
 }
 
 void TQorMetadataUserINIFile::WriteString(const std::string& section, const std::string& ident,
@@ -157,7 +157,7 @@ void TQorMetadataUserINIFile::LoadValues() {
     RememberKeys();
     return;
   }
-  const auto& service = static_cast<const TQorINIOptionsService&>(Service());
+  const TQorINIOptionsService& service = Service();
   TMetadataConnection connection(Service());
   const std::string tail = " from USER_OPTIONS  where OPT_USER=" + mmd::TSyUserNameDomain_AsSqlString(FUserName) +
                            " and OPT_SUITE=" + mmd::TSyAppSuiteDomain_AsSqlString(service.GetSuite()) +

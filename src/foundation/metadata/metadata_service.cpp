@@ -8,6 +8,7 @@
 #include "foundation/metadata/metadata_schema.h"
 #include "foundation/metadata/mmd_storage.h"
 #include "foundation/options/option_files.h"
+#include "foundation/values/qor_strings_chars.h"
 #include "foundation/values/qor_strings_sql.h"
 #include "foundation/values/text_basics.h"
 #include "platform/db/database.h"
@@ -102,14 +103,12 @@ void TQorMetadataService::SetServerName(const std::string& name) {
 }
 
 void TQorMetadataService::SetSuite(const std::string& suite) {
-  std::string cut = suite.substr(0, 3);
-  for (char& ch : cut) ch = AsciiLower(ch);
-  if (cut != FSuite) FSuite = cut;
+  FSuite = LowerCase(suite.substr(0, 3));
 }
 
 bool TQorMetadataService::ServerNameIsLocalMachine() const {
   const std::string shown = GetServerName();
-  return shown == LocalServerShownName || UpperCase(HostName()) == UpperCase(shown);
+  return shown == LocalServerShownName || SameText(HostName(), shown);
 }
 
 std::string TQorMetadataService::LastSelectedServer() const {

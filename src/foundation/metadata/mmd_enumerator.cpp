@@ -24,7 +24,7 @@ std::string TMetadataEnumerator::TailSql(const TMetadataTable& table, const std:
 
 std::string TMetadataEnumerator::KeySql(const TMetadataTable& table, const std::vector<TMetadataValue>& key) {
   std::string sql = "       select *\n         from " + table.Name;
-  const std::vector<int> columns = table.KeyColumns();
+  const std::vector<int>& columns = table.KeyColumns();
   for (size_t i = 0; i < columns.size() && i < key.size(); ++i) {
     const TMetadataColumn& column = table.Columns[columns[i]];
     sql += (i == 0 ? "\n where " : "\n   and ") + column.Name + " = " + DomainValueAsSqlString(*column.Domain, key[i]);

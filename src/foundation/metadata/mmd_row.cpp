@@ -22,7 +22,7 @@ std::vector<TMetadataValue> TMetadataRow::KeyValues() const {
 }
 
 bool TMetadataRow::HasKey(const std::vector<TMetadataValue>& key) const {
-  const std::vector<int> columns = table_->KeyColumns();
+  const std::vector<int>& columns = table_->KeyColumns();
   if (key.size() != columns.size()) return false;
   for (size_t i = 0; i < columns.size(); ++i)
     if (!(Value(columns[i]) == key[i])) return false;

@@ -6,7 +6,7 @@ TMetadataRows::TMetadataRows(const TMetadataTable& table, TModelFactory rowClass
     : TCustomModels(std::move(rowClass)), table_(&table) {}
 
 TMetadataRow* TMetadataRows::FindByKey(std::vector<TMetadataValue> key) const {
-  const std::vector<int> columns = table_->KeyColumns();
+  const std::vector<int>& columns = table_->KeyColumns();
   for (size_t i = 0; i < key.size() && i < columns.size(); ++i)
     key[i].Text = CutToWidth(*table_->Columns[columns[i]].Domain, std::move(key[i].Text));
   for (int index = 0; index < Count(); ++index)

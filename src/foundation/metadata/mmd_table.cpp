@@ -1,15 +1,16 @@
 #include "foundation/metadata/mmd_table.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace mmd {
 
-std::vector<int> TMetadataTable::KeyColumns() const {
-  std::vector<int> key;
+TMetadataTable::TMetadataTable(std::string name, std::vector<TMetadataColumn> columns)
+    : Name(std::move(name)), Columns(std::move(columns)) {
   for (int i = 0; i < static_cast<int>(Columns.size()); ++i)
-    if (Columns[i].KeyPosition > 0) key.push_back(i);
-  std::sort(key.begin(), key.end(), [this](int a, int b) { return Columns[a].KeyPosition < Columns[b].KeyPosition; });
-  return key;
+    if (Columns[i].KeyPosition > 0) FKeyColumns.push_back(i);
+  std::sort(FKeyColumns.begin(), FKeyColumns.end(),
+            [this](int a, int b) { return Columns[a].KeyPosition < Columns[b].KeyPosition; });
 }
 
 const TMetadataTable& AppOptionsTable() {

@@ -20,11 +20,16 @@ struct TMetadataColumn {
 // A metadata table described once, as data; the rows, readers and writers
 // build their values, checks and SQL texts from it.
 struct TMetadataTable {
-  std::string Name;
-  std::vector<TMetadataColumn> Columns;  // column order
+  TMetadataTable(std::string name, std::vector<TMetadataColumn> columns);
+
+  const std::string Name;
+  const std::vector<TMetadataColumn> Columns;  // column order
 
   // Indexes into Columns, in key order (empty for a table without a key).
-  std::vector<int> KeyColumns() const;
+  const std::vector<int>& KeyColumns() const { return FKeyColumns; }
+
+ private:
+  std::vector<int> FKeyColumns;
 };
 
 // The six tables.

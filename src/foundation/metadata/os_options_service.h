@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/metadata/metadata_places.h"
 #include "foundation/metadata/metadata_service.h"
 
 // The server's operating-system settings (its one OS_OPTIONS row) and the
@@ -20,7 +21,7 @@ class TQorOsOptionsService : public TQorMetadataService {
   // says and empties the password column of the server's OS_OPTIONS row.
   void ApplyUpdates();
 
-  static std::string GetFirebirdSysdba() { return "sysdba"; }
+  static std::string GetFirebirdSysdba() { return FirebirdSysdbaName; }
   // Path with the folder separator appended unless it ends in it already.
   std::string PathWithFolderSeparator(const std::string& path) const;
 

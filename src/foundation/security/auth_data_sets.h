@@ -47,7 +47,7 @@ class TAuthDataSet {
   int RecordCount() const { return static_cast<int>(FRows.size()); }
 
   TRow* Locate(const std::string& code) {
-    auto found = std::find_if(FRows.begin(), FRows.end(), [&](const TRow& row) { return row.Code() == code; });
+    auto found = Find(code);
     return found == FRows.end() ? nullptr : &*found;
   }
   const TRow* Locate(const std::string& code) const { return const_cast<TAuthDataSet*>(this)->Locate(code); }
@@ -61,7 +61,7 @@ class TAuthDataSet {
 
   // Deletes the row with the code; false when there is none.
   bool Delete(const std::string& code) {
-    auto found = std::find_if(FRows.begin(), FRows.end(), [&](const TRow& row) { return row.Code() == code; });
+    auto found = Find(code);
     if (found == FRows.end()) return false;
     FRows.erase(found);
     return true;
@@ -70,6 +70,10 @@ class TAuthDataSet {
   std::vector<TRow>& MutableRows() { return FRows; }
 
  private:
+  typename std::vector<TRow>::iterator Find(const std::string& code) {
+    return std::find_if(FRows.begin(), FRows.end(), [&](const TRow& row) { return row.Code() == code; });
+  }
+
   std::vector<TRow> FRows;
   bool FActive = false;
   int FTag = 0;

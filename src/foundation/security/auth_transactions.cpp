@@ -19,6 +19,17 @@ void CommitTransaction(db::Transaction& transaction) {
   if (transaction.Active()) transaction.Commit();
 }
 
+void ReadCommitted(db::Transaction& transaction, const std::function<void()>& work) {
+  StartTransaction(transaction);
+  try {
+    work();
+  } catch (...) {
+    CommitTransaction(transaction);
+    throw;
+  }
+  CommitTransaction(transaction);
+}
+
 void SetAuthParams(db::Statement& statement, TAuthParams params) {
   for (const auto& [name, value] : params) statement.ParamByName(name).SetString(value);
 }

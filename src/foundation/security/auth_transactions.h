@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -20,6 +21,9 @@ std::unique_ptr<db::Transaction> NewAuthTransaction(db::Database& connection);
 void StartTransaction(db::Transaction& transaction);
 // Commits the transaction when active.
 void CommitTransaction(db::Transaction& transaction);
+// Runs Work in the transaction restarted for it and commits at the end, also
+// when the work fails.
+void ReadCommitted(db::Transaction& transaction, const std::function<void()>& work);
 
 using TAuthParams = std::initializer_list<std::pair<std::string_view, std::string_view>>;
 

@@ -1,18 +1,22 @@
 #include "foundation/security/privilege_statement.h"
 
-#include <cctype>
-
 #include "foundation/values/text_basics.h"
 
 namespace {
 
+// The leading letters A to Z, upper-cased.
 std::string FirstWord(const std::string& text) {
   std::string word;
   for (char c : text) {
-    if (!std::isalpha(static_cast<unsigned char>(c))) break;
-    word += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const char upper = AsciiUpper(c);
+    if (upper < 'A' || upper > 'Z') break;
+    word += upper;
   }
   return word;
+}
+
+bool IsWhiteSpace(char c) {
+  return std::string_view(" \t\n\v\f\r").find(c) != std::string_view::npos;
 }
 
 }  // namespace
@@ -21,7 +25,6 @@ bool IsPrivilegeStatement(std::string_view text) {
   const std::string statement = Trim(text);
   const std::string word = FirstWord(statement);
   if (word != "GRANT" && word != "REVOKE") return false;
-  if (statement.size() == word.size() || !std::isspace(static_cast<unsigned char>(statement[word.size()])))
-    return false;
+  if (statement.size() == word.size() || !IsWhiteSpace(statement[word.size()])) return false;
   return statement.find(';') == std::string::npos;
 }

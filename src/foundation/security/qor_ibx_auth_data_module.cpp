@@ -89,8 +89,7 @@ bool TQorIbxAuthDataModule::Permits(const std::string& rightCode) {
   if (cached >= 0) return cache.ValueFromIndex(cached) == BooleanToStr(true);
 
   bool held = false;
-  StartTransaction(*FUserRightsTransaction);
-  try {
+  ReadCommitted(*FUserRightsTransaction, [&] {
     db::Statement query(FConnection,
                         "Select * from sy_ath_user_rights WHERE Lower(User_Code) = :UserCode"
                         "    and Upper(Right_Code) = :RightCode",
@@ -99,11 +98,7 @@ bool TQorIbxAuthDataModule::Permits(const std::string& rightCode) {
     query.Execute();
     held = !query.Eof();
     query.Close();
-  } catch (...) {
-    CommitTransaction(*FUserRightsTransaction);
-    throw;
-  }
-  CommitTransaction(*FUserRightsTransaction);
+  });
   cache.SetValue(UpperCase(rightCode), BooleanToStr(held));
   return held;
 }
@@ -114,19 +109,14 @@ bool TQorIbxAuthDataModule::IsAppMember(const std::string& appCode) {
   if (cached >= 0) return cache.ValueFromIndex(cached) == BooleanToStr(true);
 
   bool member = false;
-  StartTransaction(*FAppsTransaction);
-  try {
+  ReadCommitted(*FAppsTransaction, [&] {
     db::Statement query(FConnection, "select in_suite_group from sy_ath_check_app_groupsyn(:app_code)",
                         FAppsTransaction.get());
     SetAuthParams(query, {{"app_code", appCode}});
     query.Execute();
     member = !query.Eof() && query.FieldByName("IN_SUITE_GROUP").AsString() == "Y";
     query.Close();
-  } catch (...) {
-    CommitTransaction(*FAppsTransaction);
-    throw;
-  }
-  CommitTransaction(*FAppsTransaction);
+  });
   cache.SetValue(appCode, BooleanToStr(member));
   return member;
 }
@@ -139,19 +129,14 @@ void TQorIbxAuthDataModule::FlushCaches() {
 void TQorIbxAuthDataModule::GetRightsForUser(const std::string& userCode, TStringList& /*list*/, std::string& text) {
   if (!FUserRightsLoaded) {
     FUserRightsList.Clear();
-    StartTransaction(*FUserRightsTransaction);
-    try {
+    ReadCommitted(*FUserRightsTransaction, [&] {
       db::Statement query(FConnection,
                           "Select * from sy_ath_user_rights WHERE User_Code = :UserCode order by Right_Code",
                           FUserRightsTransaction.get());
       SetAuthParams(query, {{"UserCode", userCode}});
       for (query.Execute(); !query.Eof(); query.Next()) FUserRightsList.Add(query.FieldByName("RIGHT_CODE").AsString());
       query.Close();
-    } catch (...) {
-      CommitTransaction(*FUserRightsTransaction);
-      throw;
-    }
-    CommitTransaction(*FUserRightsTransaction);
+    });
     FUserRightsLoaded = true;
   }
   text.clear();

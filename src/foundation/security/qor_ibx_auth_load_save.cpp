@@ -17,20 +17,6 @@
 
 namespace {
 
-// Reads in a transaction restarted for it and committed at the end, also
-// when reading fails.
-template <typename Work>
-void ReadCommitted(db::Transaction& transaction, Work&& work) {
-  StartTransaction(transaction);
-  try {
-    work();
-  } catch (...) {
-    CommitTransaction(transaction);
-    throw;
-  }
-  CommitTransaction(transaction);
-}
-
 // Changes in Transaction. When the transaction is already active the work
 // joins it and its owner ends it; otherwise the work is committed whole or
 // rolled back whole.
@@ -50,15 +36,6 @@ void WriteWhole(db::Transaction& transaction, Work&& work) {
   transaction.Commit();
 }
 
-// Pops the busy cursor when the work ends.
-class TBusyCursor {
- public:
-  TBusyCursor() { HourglassCursor(); }
-  ~TBusyCursor() { PopCursor(); }
-  TBusyCursor(const TBusyCursor&) = delete;
-  TBusyCursor& operator=(const TBusyCursor&) = delete;
-};
-
 }  // namespace
 
 void TQorIbxAuthDataModule::OpenData() {
@@ -74,7 +51,7 @@ void TQorIbxAuthDataModule::OpenData() {
 }
 
 void TQorIbxAuthDataModule::SaveAuthDefs() {
-  TBusyCursor busy;
+  THourglassScope busy;
   if (!IsSecurityAdmin()) return;
   WriteWhole(*FLoadDataTransaction, [&] {
     SaveUsers();

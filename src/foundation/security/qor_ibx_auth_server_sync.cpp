@@ -10,7 +10,7 @@ namespace {
 
 const db::ServerUser* FindServerUser(const std::vector<db::ServerUser>& serverUsers, const std::string& userCode) {
   for (const db::ServerUser& user : serverUsers)
-    if (UpperCase(user.userName) == UpperCase(userCode)) return &user;
+    if (SameText(user.userName, userCode)) return &user;
   return nullptr;
 }
 

@@ -11,10 +11,10 @@ namespace {
 
 TEST(SqlTraceSettingsTest, OutputTargetsAndCategories) {
   TTempScriptFolder folder;
-  TIniFile user((folder.Path() / "user.ini").string());
+  TIniFile user(folder / "user.ini");
   TSqlTraceSettings settings(user);
   EXPECT_FALSE(settings.EnableSQLTrace());
-  EXPECT_EQ(settings.SQLTracePathFileName(), (folder.Path() / "trace.txt").string());
+  EXPECT_EQ(settings.SQLTracePathFileName(), folder / "trace.txt");
 
   struct TCase {
     const char* SendOutputTo;
@@ -42,7 +42,7 @@ TEST(SqlTraceSettingsTest, OutputTargetsAndCategories) {
 
 TEST(DataFoldersTest, ConfiguredFoldersEndInOneSeparator) {
   TTempScriptFolder folder;
-  TIniFile app((folder.Path() / "app.ini").string());
+  TIniFile app(folder / "app.ini");
   EXPECT_EQ(IBDataPath(app), DefaultDataPath());
   EXPECT_EQ(DefaultDataPath().back(), '/');
   struct TCase {

@@ -15,7 +15,7 @@ namespace {
 using ::testing::ElementsAre;
 
 std::string Fixture(const std::string& name) {
-  return std::string(TAX_FIXTURES_DIR) + "/scripts/" + name;
+  return FixtureFile("scripts/" + name);
 }
 
 // Records the interpreter's events as text.
@@ -120,7 +120,7 @@ TEST_F(InterpreterTest, StartStatementSkipsEarlierStatementsWithoutEvents) {
 }
 
 TEST_F(InterpreterTest, MissingFileRaisesBeforeAnyEvent) {
-  const std::string file = (Folder.Path() / "none.sql").string();
+  const std::string file = Folder / "none.sql";
   Interpreter.SetFileName(file);
   try {
     Interpreter.Execute();
@@ -269,16 +269,16 @@ class CountingTest : public ::testing::Test {
 TEST_F(CountingTest, CountsWithoutRunningAndTagsWhenAsked) {
   const std::string file = Folder.Write("s.sql", TwelveStatements() + "?select 1 from t#\nupdate t set a = 1#\n");
   EXPECT_EQ(Count(file, false), 13);
-  EXPECT_EQ(TTempScriptFolder::Read(file).find("QORSCMLC"), std::string::npos);
+  EXPECT_EQ(ReadTextFile(file).find("QORSCMLC"), std::string::npos);
 
   EXPECT_EQ(Count(file, true), 13);
-  const std::string tagged = TTempScriptFolder::Read(file);
+  const std::string tagged = ReadTextFile(file);
   EXPECT_NE(tagged.find("\r\n--++QORSCMLC+13-"), std::string::npos);
   EXPECT_EQ(tagged.back(), '\n');
 
   // A trusted tag is not written again.
   EXPECT_EQ(Count(file, true), 13);
-  EXPECT_EQ(TTempScriptFolder::Read(file), tagged);
+  EXPECT_EQ(ReadTextFile(file), tagged);
   EXPECT_TRUE(Executor.Sent.empty());
 }
 
@@ -318,7 +318,7 @@ TEST_F(CountingTest, TagIsTrustedOnlyWhenItMatchesTheStatements) {
 TEST_F(CountingTest, EmptyScriptCountsZeroAndIsNotTagged) {
   const std::string file = Folder.Write("empty.sql", "\n-- nothing here\n\n");
   EXPECT_EQ(Count(file, true), 0);
-  EXPECT_EQ(TTempScriptFolder::Read(file), "\n-- nothing here\n\n");
+  EXPECT_EQ(ReadTextFile(file), "\n-- nothing here\n\n");
 }
 
 }  // namespace

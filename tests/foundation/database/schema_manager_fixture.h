@@ -21,9 +21,7 @@ class SchemaManagerTest : public ::testing::Test {
   static constexpr const char* TestUser = "SYSDBA";
 
   SchemaManagerTest()
-      : DatabasePath((Folder.Path() / "tax.fdb").string()),
-        AppOptions((Folder.Path() / "app.ini").string()),
-        UserOptions((Folder.Path() / "user.ini").string()) {
+      : DatabasePath(Folder / "tax.fdb"), AppOptions(Folder / "app.ini"), UserOptions(Folder / "user.ini") {
     db::Database database;
     Use(database);
     database.CreateDatabase();
@@ -51,7 +49,7 @@ class SchemaManagerTest : public ::testing::Test {
 
   std::unique_ptr<TQorIbxDataModule> NewModule() {
     auto module = std::make_unique<TQorIbxDataModule>(AppOptions, UserOptions);
-    module->SetScriptFolder(Folder.Path().string());
+    module->SetScriptFolder(Folder.Path());
     return module;
   }
 

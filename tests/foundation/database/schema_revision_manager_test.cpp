@@ -287,17 +287,17 @@ TEST_F(SchemaManagerTest, ForcedRecountStoresEveryCountButTheLast) {
 }
 
 TEST_F(SchemaManagerTest, SqlTraceGoesToFileAndViewerWhenNoTargetIsSet) {
-  const std::string traceFile = (Folder.Path() / "sqltrace.txt").string();
+  const std::string traceFile = Folder / "sqltrace.txt";
   UserOptions.WriteBool("InterbaseTrace", "EnableInterbaseTrace", true);
   UserOptions.WriteBool("InterbaseTrace", "AllSQL", true);
   UserOptions.WriteBool("InterbaseTrace", "PrepareQuery", true);
   UserOptions.WriteBool("InterbaseTrace", "ExecuteQuery", true);
   UserOptions.WriteString("InterbaseTrace", "OutputPathFileName", traceFile);
   Folder.Write("vns.sql", "create table ran (tag varchar(5), n integer)#\n");
-  TTraceViewer viewer(Folder.Path().string());
+  TTraceViewer viewer(Folder.Path());
   NewModule()->Open(Params());
 
-  EXPECT_NE(TTempScriptFolder::Read(traceFile).find("create table ran"), std::string::npos);
+  EXPECT_NE(ReadTextFile(traceFile).find("create table ran"), std::string::npos);
   EXPECT_NE(viewer.Received().find("create table ran"), std::string::npos);
 }
 
@@ -309,7 +309,7 @@ TEST_F(SchemaManagerTest, TaxSchemaScriptsBuildEveryTable) {
     if (entry.path().extension() == ".sql") onDisk.push_back("schema/tax/" + entry.path().filename().string());
   ASSERT_FALSE(onDisk.empty());
   std::sort(onDisk.begin(), onDisk.end());
-  TMavrelIniFile shipped((Folder.Path() / "shipped-app.ini").string(), "App");
+  TMavrelIniFile shipped(Folder / "shipped-app.ini", "App");
   ApplyOptionUpgradeScript(shipped, (source / "schema" / "options" / "App.ism").string());
   TStringList listed;
   shipped.ReadSection("vns Schema Manager", listed);
@@ -321,7 +321,7 @@ TEST_F(SchemaManagerTest, TaxSchemaScriptsBuildEveryTable) {
   ASSERT_EQ(scripts, onDisk);
   int createdTables = 0;
   for (const auto& script : scripts) {
-    const std::string text = TTempScriptFolder::Read((source / script).string());
+    const std::string text = ReadTextFile((source / script).string());
     for (auto at = text.find("CREATE TABLE "); at != std::string::npos; at = text.find("CREATE TABLE ", at + 1))
       ++createdTables;
   }

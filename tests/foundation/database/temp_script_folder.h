@@ -1,42 +1,16 @@
 #pragma once
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
-#include <unistd.h>
+#include "foundation/files/temp_folder.h"
 
 // A temporary folder for scripts written by a test, removed afterwards.
-class TTempScriptFolder {
+class TTempScriptFolder : public TempFolder {
  public:
-  TTempScriptFolder() {
-    auto base = std::filesystem::temp_directory_path();
-    for (int i = 0;; ++i) {
-      FPath = base / ("tax-scripts-" + std::to_string(::getpid()) + "-" + std::to_string(i));
-      if (std::filesystem::create_directory(FPath)) break;
-    }
-  }
-  ~TTempScriptFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(FPath, ignored);
-  }
-  TTempScriptFolder(const TTempScriptFolder&) = delete;
-  TTempScriptFolder& operator=(const TTempScriptFolder&) = delete;
-
-  const std::filesystem::path& Path() const { return FPath; }
-
+  // Writes the file Name of the folder and answers its full name.
   std::string Write(const std::string& name, const std::string& text) const {
-    const auto file = FPath / name;
-    std::ofstream(file, std::ios::binary) << text;
-    return file.string();
+    const std::string file = *this / name;
+    WriteTextFile(file, text);
+    return file;
   }
-
-  static std::string Read(const std::string& file) {
-    std::ifstream input(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()};
-  }
-
- private:
-  std::filesystem::path FPath;
 };

@@ -4,33 +4,24 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <string>
 
+#include "foundation/files/temp_folder.h"
 #include "foundation/logging/trace.h"
 
 // Listens where the trace viewer would, with the runtime folder moved to
 // Folder for the life of the object.
 class TTraceViewer {
  public:
-  explicit TTraceViewer(const std::string& folder) {
-    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) FOldRuntimeDir = old;
-    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+  explicit TTraceViewer(const std::string& folder) : FRuntimeDir("XDG_RUNTIME_DIR", folder) {
     FSocket = socket(AF_UNIX, SOCK_DGRAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, TraceSocketPath().c_str(), sizeof(address.sun_path) - 1);
     bind(FSocket, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
   }
-  ~TTraceViewer() {
-    close(FSocket);
-    if (FOldRuntimeDir)
-      setenv("XDG_RUNTIME_DIR", FOldRuntimeDir->c_str(), 1);
-    else
-      unsetenv("XDG_RUNTIME_DIR");
-  }
+  ~TTraceViewer() { close(FSocket); }
   TTraceViewer(const TTraceViewer&) = delete;
   TTraceViewer& operator=(const TTraceViewer&) = delete;
 
@@ -48,6 +39,6 @@ class TTraceViewer {
   }
 
  private:
+  ScopedEnvironment FRuntimeDir;
   int FSocket = -1;
-  std::optional<std::string> FOldRuntimeDir;
 };
