@@ -114,12 +114,7 @@ TCustomModel* TCustomModels::FindSyncKeyId(int32_t key) const {
 }
 
 void TCustomModels::DeleteWithSyncKeyId(int32_t key) {
-  for (int index = 0; index < Count(); ++index) {
-    if (items_[index]->SyncKeyId == key) {
-      Delete(index);
-      return;
-    }
-  }
+  if (const TCustomModel* row = FindSyncKeyId(key)) Delete(IndexOf(row));
 }
 
 int TCustomModels::IndexOf(const TCustomModel* row) const {
