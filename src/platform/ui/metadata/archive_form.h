@@ -32,6 +32,12 @@ class TQorArchiveForm : public TQorSecondaryForm {
   void StopProgress();
   // Shows an error the dialog's work raised.
   static void ShowError(const std::exception& error);
+  // The control, given its object name.
+  template <class Control>
+  static Control* Named(Control* control, const char* name) {
+    control->setObjectName(name);
+    return control;
+  }
 
   QLabel* lblMavrel;
   TQorWaitingGradient* ProgressGradient;
