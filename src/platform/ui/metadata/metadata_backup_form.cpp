@@ -73,11 +73,5 @@ void TQorMavrelMetadataBackupForm::OKButtonClick() {
 }
 
 void TQorMavrelMetadataBackupForm::ThreadTerminate(TQorArchiveThread& thread) {
-  StopProgress();
-  const std::string error = thread.ErrorMessage();
-  if (!thread.FatalException())
-    MsgDlg(BackupFinishedMessage, mtInformation, {mbOK}, 0);
-  else if (!error.empty())
-    MsgDlg(std::string(BackupNotMadeMessage) + "\n\n" + error, mtError, {mbOK}, 0);
-  done(mrOk);
+  EndThread(thread, BackupFinishedMessage, std::string(BackupNotMadeMessage) + "\n\n" + thread.ErrorMessage());
 }

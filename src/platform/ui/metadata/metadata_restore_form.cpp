@@ -188,11 +188,5 @@ void TQorMavrelMetadataRestoreForm::OKButtonClick() {
 }
 
 void TQorMavrelMetadataRestoreForm::ThreadTerminate(TQorArchiveThread& thread) {
-  StopProgress();
-  const std::string error = thread.ErrorMessage();
-  if (!thread.FatalException())
-    MsgDlg(RestoreFinishedMessage, mtInformation, {mbOK}, 0);
-  else if (!error.empty())
-    MsgDlg(error, mtError, {mbOK}, 0);
-  done(mrOk);
+  EndThread(thread, RestoreFinishedMessage, thread.ErrorMessage());
 }
