@@ -76,7 +76,7 @@ TQorMavrelMetadataRestoreForm::TQorMavrelMetadataRestoreForm(QWidget* parent) : 
   ControlColors()->SetScreenColor(this);
   IbArchivesListBox->setFocus();
 
-  connect(ServersComboBox, qOverload<int>(&QComboBox::activated), this, [this] { RefreshListBox(true); });
+  connect(ServersComboBox, qOverload<int>(&QComboBox::activated), this, [this] { ReloadListsShowingErrors(); });
   if (QLineEdit* edit = ServersComboBox->lineEdit())
     connect(edit, &QLineEdit::editingFinished, this, [this] { ServersComboBoxExit(); });
   connect(ServerBrowseButton, &QPushButton::clicked, this, [this] { ServerBrowseButtonClick(); });
@@ -113,16 +113,20 @@ void TQorMavrelMetadataRestoreForm::RefreshListBox(bool forced) {
   FormUpdateUIAction();
 }
 
-void TQorMavrelMetadataRestoreForm::ServersComboBoxExit() {
-  if (ServersComboBox->findText(ServersComboBox->currentText()) < 0) {
-    ServersComboBox->addItem(ServersComboBox->currentText());
-    ServersComboBox->setCurrentIndex(ServersComboBox->count() - 1);
-  }
+void TQorMavrelMetadataRestoreForm::ReloadListsShowingErrors() {
   try {
     RefreshListBox(true);
   } catch (const std::exception& error) {
     ShowError(error);
   }
+}
+
+void TQorMavrelMetadataRestoreForm::ServersComboBoxExit() {
+  if (ServersComboBox->findText(ServersComboBox->currentText()) < 0) {
+    ServersComboBox->addItem(ServersComboBox->currentText());
+    ServersComboBox->setCurrentIndex(ServersComboBox->count() - 1);
+  }
+  ReloadListsShowingErrors();
 }
 
 void TQorMavrelMetadataRestoreForm::ServerBrowseButtonClick() {
@@ -131,11 +135,7 @@ void TQorMavrelMetadataRestoreForm::ServerBrowseButtonClick() {
   const QString name = ToQString(computer);
   if (ServersComboBox->findText(name) < 0) ServersComboBox->insertItem(0, name);
   ServersComboBox->setCurrentIndex(ServersComboBox->findText(name));
-  try {
-    RefreshListBox(true);
-  } catch (const std::exception& error) {
-    ShowError(error);
-  }
+  ReloadListsShowingErrors();
 }
 
 void TQorMavrelMetadataRestoreForm::IbGdbListBoxClick() {
