@@ -9,6 +9,7 @@
 #include "foundation/logging/log_file.h"
 #include "foundation/options/option_files.h"
 #include "foundation/options/user_optional_message_store.h"
+#include "platform/ui/latin1_text.h"
 #include "platform/ui/qt_dialog_service.h"
 
 int main(int argc, char* argv[]) {
@@ -39,7 +40,7 @@ int main(int argc, char* argv[]) {
   window.resize(800, 600);
   dialogs.SetMainWindow(&window);
   window.show();
-  if (!optionErrors.empty()) label->setText(QString::fromLatin1(optionErrors.c_str()));
+  if (!optionErrors.empty()) label->setText(ToQString(optionErrors));
 
   // QV_EXIT_AFTER_START=1 closes the window as soon as the event loop runs,
   // so scripts can check that the program starts.

@@ -56,12 +56,8 @@ void TCustomModel::SetPropState(const std::string& propName, bool editable, cons
 }
 
 void TCustomModel::SetPropState(const std::string& propName, bool editable) {
-  const int index = ReadOnlyPropIndex(propName);
-  if (editable) {
-    if (index >= 0) readOnlyProps_.erase(readOnlyProps_.begin() + index);
-  } else if (index < 0) {
-    readOnlyProps_.push_back({propName, ""});
-  }
+  if (!editable && IsPropReadOnly(propName)) return;
+  SetPropState(propName, editable, "");
 }
 
 bool TCustomModel::IsPropReadOnly(const std::string& propName, std::string& reason) const {

@@ -61,19 +61,20 @@ void TCustomModels::Delete(const TPredicate& predicate) {
     Clear();
     return;
   }
-  for (int index = Count() - 1; index >= 0; --index) {
-    if (index < Count() && predicate(*items_[index])) Delete(index);
-  }
+  DeleteFromLast(predicate);
 }
 
 void TCustomModels::Clear() {
   DoDeleteItem(nullptr);
-  if (SyncCache) {
-    for (int index = Count() - 1; index >= 0; --index) {
-      if (index < Count()) Delete(index);
-    }
-  }
+  if (SyncCache) DeleteFromLast([](const TCustomModel&) { return true; });
   RemoveAll();
+}
+
+void TCustomModels::DeleteFromLast(const TPredicate& predicate) {
+  // A handler may delete other rows; indexes past the end are passed over.
+  for (int index = Count() - 1; index >= 0; --index) {
+    if (index < Count() && predicate(*items_[index])) Delete(index);
+  }
 }
 
 void TCustomModels::RemoveAll() {
@@ -113,12 +114,7 @@ TCustomModel* TCustomModels::FindSyncKeyId(int32_t key) const {
 }
 
 void TCustomModels::DeleteWithSyncKeyId(int32_t key) {
-  for (int index = 0; index < Count(); ++index) {
-    if (items_[index]->SyncKeyId == key) {
-      Delete(index);
-      return;
-    }
-  }
+  if (const TCustomModel* row = FindSyncKeyId(key)) Delete(IndexOf(row));
 }
 
 int TCustomModels::IndexOf(const TCustomModel* row) const {

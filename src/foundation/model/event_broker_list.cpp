@@ -11,10 +11,10 @@ void TEventBrokerList::Remove(const std::shared_ptr<void>& subscriber) {
 }
 
 void TEventBrokerList::Notify(TCustomModelStorage& storage) const {
-  // A copy, so that a callback may change the list.
+  // A copy, so that a callback may change the list; it holds every
+  // subscriber until the last call is done.
   const std::vector<Item> items = items_;
   for (auto item = items.rbegin(); item != items.rend(); ++item) {
-    std::shared_ptr<void> held = item->Subscriber;
     if (item->Callback) item->Callback(storage);
   }
 }

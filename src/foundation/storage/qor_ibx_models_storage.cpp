@@ -1,7 +1,5 @@
 #include "foundation/storage/qor_ibx_models_storage.h"
 
-#include <cstdio>
-
 #include "foundation/logging/log_file.h"
 
 namespace {

@@ -17,6 +17,18 @@ struct ThreadImageLock {
   TQorPooledSemaphore semaphore;
 };
 
+// Gives the acquired semaphore up however the step ends; a failure to remove
+// its file must not hide the step's own outcome.
+struct HeldImageLock {
+  TQorPooledSemaphore& lock;
+  ~HeldImageLock() {
+    try {
+      lock.Relinquish();
+    } catch (...) {
+    }
+  }
+};
+
 }  // namespace
 
 TQorPooledSemaphore& ImageLock() {
@@ -36,25 +48,9 @@ void RunUnderImageLock(const std::string& imageFolder, const std::function<void(
   try {
     lock.SetPoolFolder(imageFolder);
     lock.Acquire();
-  } catch (const EQorPooledSemaphoreError&) {
-    throw EQorPooledSemaphoreError(kCouldNotLock);
-  }
-  // The held semaphore is always given up; a failure to remove its file
-  // afterwards must not hide the step's own outcome.
-  auto release = [&lock] {
-    try {
-      lock.Relinquish();
-    } catch (const EQorPooledSemaphoreError&) {
-    }
-  };
-  try {
+    const HeldImageLock held{lock};
     step();
   } catch (const EQorPooledSemaphoreError&) {
-    release();
     throw EQorPooledSemaphoreError(kCouldNotLock);
-  } catch (...) {
-    release();
-    throw;
   }
-  release();
 }

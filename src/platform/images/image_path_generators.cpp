@@ -1,15 +1,12 @@
 #include "platform/images/image_path_generators.h"
 
-#include <ctime>
-
+#include "foundation/files/local_clock.h"
+#include "foundation/values/tdatetime.h"
 #include "platform/images/image_utils.h"
 
 std::string TQorImageRelativeFilePathGenerator::Execute() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return std::to_string(local.tm_year + 1900) + "/" + std::to_string(local.tm_mon + 1) + "/" +
-         std::to_string(local.tm_mday) + "/";
+  const DateParts today = DecodeDate(foundation_clock::LocalNow());
+  return std::to_string(today.year) + "/" + std::to_string(today.month) + "/" + std::to_string(today.day) + "/";
 }
 
 std::string TQorImageMoveFilePathGenerator::Execute() {

@@ -2,18 +2,16 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <cctype>
 
+#include "foundation/values/text_basics.h"
 #include "platform/ui/latin1_text.h"
 
 namespace {
 
-const char* const CannotOpenClipboard = "CANNOT OPEN CLIPBOARD";
+const char* const CannotOpenClipboard = "Cannot open clipboard";
 
 bool IsBusyClipboard(const std::exception& error) {
-  std::string message = error.what();
-  for (char& c : message) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return message == CannotOpenClipboard;
+  return SameText(error.what(), CannotOpenClipboard);
 }
 
 QClipboard* SystemClipboard() {
@@ -24,7 +22,7 @@ QClipboard* SystemClipboard() {
 }  // namespace
 
 void TQorClipboard::Open() {
-  if (SystemClipboard() == nullptr) throw EClipboardError("Cannot open clipboard");
+  if (SystemClipboard() == nullptr) throw EClipboardError(CannotOpenClipboard);
   ++FOpenCount;
 }
 

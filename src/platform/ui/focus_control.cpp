@@ -14,9 +14,9 @@ bool CanFocus(const QWidget* control) {
   return control != nullptr && control->isVisible() && control->isEnabled() && control->focusPolicy() != Qt::NoFocus;
 }
 
-// A control inside the window that is active now.
-bool IsOnActiveWindow(const QWidget* control) {
-  return !control->isWindow() && control->window() == QApplication::activeWindow();
+// A control inside the window that is active now, able to take the focus.
+bool MayTakeFocus(const QWidget* control) {
+  return CanFocus(control) && !control->isWindow() && control->window() == QApplication::activeWindow();
 }
 
 bool NamesAnyLine(const std::vector<TValidationLine>& lines, const std::string& name, bool stripWarningMarks) {
@@ -42,7 +42,7 @@ void SimFocus(QObject* Target) {
 }
 
 void FocusIfAllowed(QWidget* Control) {
-  if (Control != nullptr && IsOnActiveWindow(Control) && CanFocus(Control)) Control->setFocus(Qt::OtherFocusReason);
+  if (MayTakeFocus(Control)) Control->setFocus(Qt::OtherFocusReason);
 }
 
 bool IsErrorMappable(const TControlMap& ControlMap, const std::string& Messages) {
@@ -56,7 +56,7 @@ bool MapPropErrToCtrl(const TControlMap& ControlMap, const std::string& Messages
   for (const TControlMapEntry& entry : ControlMap) {
     if (!NamesAnyLine(lines, entry.Name, false)) continue;
     auto* control = qobject_cast<QWidget*>(entry.Control);
-    if (control == nullptr || !IsOnActiveWindow(control) || !CanFocus(control)) continue;
+    if (!MayTakeFocus(control)) continue;
     control->setFocus(Qt::OtherFocusReason);
     return true;
   }

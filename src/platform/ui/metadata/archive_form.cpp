@@ -69,9 +69,15 @@ void TQorArchiveForm::StartThread(const std::function<std::unique_ptr<TQorArchiv
   FThread = makeThread();
 }
 
-void TQorArchiveForm::StopProgress() {
+void TQorArchiveForm::EndThread(const TQorArchiveThread& thread, const std::string& finishedMessage,
+                                const std::string& failureMessage) {
   ProgressGradient->Stop();
   ProgressGradient->hide();
+  if (!thread.FatalException())
+    MsgDlg(finishedMessage, mtInformation, {mbOK}, 0);
+  else if (!thread.ErrorMessage().empty())
+    MsgDlg(failureMessage, mtError, {mbOK}, 0);
+  done(mrOk);
 }
 
 void TQorArchiveForm::ShowError(const std::exception& error) {

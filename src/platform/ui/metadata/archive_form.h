@@ -28,10 +28,19 @@ class TQorArchiveForm : public TQorSecondaryForm {
   void StartThread(const std::function<std::unique_ptr<TQorArchiveThread>()>& makeThread);
   // Main thread, when the thread has ended.
   virtual void ThreadTerminate(TQorArchiveThread& thread) = 0;
-  // Stops and hides the waiting gradient.
-  void StopProgress();
+  // Once the thread has ended: stops the gradient, shows the finished message,
+  // or the failure message when the thread failed with an error message,
+  // and closes the dialog with OK.
+  void EndThread(const TQorArchiveThread& thread, const std::string& finishedMessage,
+                 const std::string& failureMessage);
   // Shows an error the dialog's work raised.
   static void ShowError(const std::exception& error);
+  // The control, given its object name.
+  template <class Control>
+  static Control* Named(Control* control, const char* name) {
+    control->setObjectName(name);
+    return control;
+  }
 
   QLabel* lblMavrel;
   TQorWaitingGradient* ProgressGradient;

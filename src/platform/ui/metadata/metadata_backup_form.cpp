@@ -9,23 +9,12 @@
 #include "foundation/metadata/metadata_services.h"
 #include "foundation/values/date_texts.h"
 #include "platform/ui/forms/form_classes.h"
+#include "platform/ui/latin1_text.h"
 
 namespace {
 
 const TFormClassRegistration registration("TQorMavrelMetadataBackupForm",
                                           [] { return std::make_unique<TQorMavrelMetadataBackupForm>(); });
-
-QLabel* NamedLabel(const char* name, const QString& caption, QWidget* parent) {
-  auto* label = new QLabel(caption, parent);
-  label->setObjectName(name);
-  return label;
-}
-
-QLineEdit* NamedEdit(const char* name, QWidget* parent) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(name);
-  return edit;
-}
 
 }  // namespace
 
@@ -33,18 +22,18 @@ TQorMavrelMetadataBackupForm::TQorMavrelMetadataBackupForm(QWidget* parent) : TQ
   setObjectName("TQorMavrelMetadataBackupForm");
   setWindowTitle("Backup");
   QWidget* body = Body()->parentWidget();
-  Label1 = NamedLabel("Label1", "Described as:", body);
-  BackupCommentEdit = NamedEdit("BackupCommentEdit", body);
-  AliasBackupLabel = NamedLabel("AliasBackupLabel", "", body);
-  FileLocationLabel = NamedLabel("FileLocationLabel", "", body);
-  Label2 = NamedLabel("Label2", "Will be created as follows:", body);
-  BackupLocationEdit = NamedEdit("BackupLocationEdit", body);
+  Label1 = Named(new QLabel("Described as:", body), "Label1");
+  BackupCommentEdit = Named(new QLineEdit(body), "BackupCommentEdit");
+  AliasBackupLabel = Named(new QLabel("", body), "AliasBackupLabel");
+  FileLocationLabel = Named(new QLabel("", body), "FileLocationLabel");
+  Label2 = Named(new QLabel("Will be created as follows:", body), "Label2");
+  BackupLocationEdit = Named(new QLineEdit(body), "BackupLocationEdit");
   for (QWidget* control :
        std::initializer_list<QWidget*>{Label1, BackupCommentEdit, AliasBackupLabel, FileLocationLabel, Label2,
                                        BackupLocationEdit, ProgressGradient})
     Body()->addWidget(control);
   Body()->addStretch(1);
-  BackupCommentEdit->setText(QString::fromLatin1("Backed up on " + DateTimeToStr(foundation_clock::LocalNow())));
+  BackupCommentEdit->setText(ToQString("Backed up on " + DateTimeToStr(foundation_clock::LocalNow())));
   ControlColors()->SetScreenColor(this);
   OKButton->setFocus();
   connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
@@ -52,12 +41,12 @@ TQorMavrelMetadataBackupForm::TQorMavrelMetadataBackupForm(QWidget* parent) : TQ
 
 void TQorMavrelMetadataBackupForm::FormStartupActionExecute() {
   TQorArchiveForm::FormStartupActionExecute();
-  AliasBackupLabel->setText(QString::fromLatin1("A backup of '" + AliasName + "' at:"));
+  AliasBackupLabel->setText(ToQString("A backup of '" + AliasName + "' at:"));
   try {
     DbAliasService->SetServerName(ServerName);
     DbArchiveService->SetServerName(ServerName);
-    FileLocationLabel->setText(QString::fromLatin1(DbAliasService->AliasPath(AliasName)));
-    BackupLocationEdit->setText(QString::fromLatin1(DbArchiveService->DefaultBackupFile(AliasName, "")));
+    FileLocationLabel->setText(ToQString(DbAliasService->AliasPath(AliasName)));
+    BackupLocationEdit->setText(ToQString(DbArchiveService->DefaultBackupFile(AliasName, "")));
   } catch (const std::exception& error) {
     ShowError(error);
   }
@@ -75,8 +64,8 @@ void TQorMavrelMetadataBackupForm::OKButtonClick() {
     ShowError(error);
     return;
   }
-  const std::string comment = BackupCommentEdit->text().toLatin1().toStdString();
-  const std::string location = BackupLocationEdit->text().toLatin1().toStdString();
+  const std::string comment = ToLatin1(BackupCommentEdit->text());
+  const std::string location = ToLatin1(BackupLocationEdit->text());
   StartThread([&] {
     return std::make_unique<TQORBackupThread>(*DbArchiveService, AliasName, comment, location,
                                               [this](TQorArchiveThread& thread) { ThreadTerminate(thread); });
@@ -84,11 +73,5 @@ void TQorMavrelMetadataBackupForm::OKButtonClick() {
 }
 
 void TQorMavrelMetadataBackupForm::ThreadTerminate(TQorArchiveThread& thread) {
-  StopProgress();
-  const std::string error = thread.ErrorMessage();
-  if (!thread.FatalException())
-    MsgDlg(BackupFinishedMessage, mtInformation, {mbOK}, 0);
-  else if (!error.empty())
-    MsgDlg(std::string(BackupNotMadeMessage) + "\n\n" + error, mtError, {mbOK}, 0);
-  done(mrOk);
+  EndThread(thread, BackupFinishedMessage, std::string(BackupNotMadeMessage) + "\n\n" + thread.ErrorMessage());
 }

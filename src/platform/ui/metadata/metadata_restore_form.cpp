@@ -8,31 +8,22 @@
 #include "foundation/metadata/metadata_services.h"
 #include "foundation/values/date_texts.h"
 #include "platform/ui/forms/form_classes.h"
+#include "platform/ui/latin1_text.h"
 
 namespace {
 
 const TFormClassRegistration registration("TQorMavrelMetadataRestoreForm",
                                           [] { return std::make_unique<TQorMavrelMetadataRestoreForm>(); });
 
-template <class Control>
-Control* Named(Control* control, const char* name) {
-  control->setObjectName(name);
-  return control;
-}
-
-std::string Latin1(const QString& text) {
-  return text.toLatin1().toStdString();
-}
-
 TStringList ListItems(const QListWidget* list) {
   TStringList items;
-  for (int i = 0; i < list->count(); ++i) items.Add(Latin1(list->item(i)->text()));
+  for (int i = 0; i < list->count(); ++i) items.Add(ToLatin1(list->item(i)->text()));
   return items;
 }
 
 void FillList(QListWidget* list, const TStringList& items) {
   list->clear();
-  for (int i = 0; i < items.Count(); ++i) list->addItem(QString::fromLatin1(items[i]));
+  for (int i = 0; i < items.Count(); ++i) list->addItem(ToQString(items[i]));
 }
 
 }  // namespace
@@ -73,7 +64,7 @@ TQorMavrelMetadataRestoreForm::TQorMavrelMetadataRestoreForm(QWidget* parent) : 
   try {
     TStringList servers;
     const int index = DbAliasService->LoadServerList(servers);
-    for (int i = 0; i < servers.Count(); ++i) ServersComboBox->addItem(QString::fromLatin1(servers[i]));
+    for (int i = 0; i < servers.Count(); ++i) ServersComboBox->addItem(ToQString(servers[i]));
     ServersComboBox->setCurrentIndex(index);
     AssignComboboxStyle(ServersComboBox, TComboBoxStyle::DropDown);
     DbArchiveService->SetServerName(ServerText());
@@ -85,7 +76,7 @@ TQorMavrelMetadataRestoreForm::TQorMavrelMetadataRestoreForm(QWidget* parent) : 
   ControlColors()->SetScreenColor(this);
   IbArchivesListBox->setFocus();
 
-  connect(ServersComboBox, qOverload<int>(&QComboBox::activated), this, [this] { RefreshListBox(true); });
+  connect(ServersComboBox, qOverload<int>(&QComboBox::activated), this, [this] { ReloadListsShowingErrors(); });
   if (QLineEdit* edit = ServersComboBox->lineEdit())
     connect(edit, &QLineEdit::editingFinished, this, [this] { ServersComboBoxExit(); });
   connect(ServerBrowseButton, &QPushButton::clicked, this, [this] { ServerBrowseButtonClick(); });
@@ -98,12 +89,12 @@ TQorMavrelMetadataRestoreForm::TQorMavrelMetadataRestoreForm(QWidget* parent) : 
 }
 
 std::string TQorMavrelMetadataRestoreForm::ServerText() const {
-  return Latin1(ServersComboBox->currentText());
+  return ToLatin1(ServersComboBox->currentText());
 }
 
 std::string TQorMavrelMetadataRestoreForm::SelectedAlias() const {
   const QListWidgetItem* item = IbGdbListBox->currentItem();
-  return item ? Latin1(item->text()) : std::string();
+  return item ? ToLatin1(item->text()) : std::string();
 }
 
 void TQorMavrelMetadataRestoreForm::RefreshListBox(bool forced) {
@@ -122,11 +113,7 @@ void TQorMavrelMetadataRestoreForm::RefreshListBox(bool forced) {
   FormUpdateUIAction();
 }
 
-void TQorMavrelMetadataRestoreForm::ServersComboBoxExit() {
-  if (ServersComboBox->findText(ServersComboBox->currentText()) < 0) {
-    ServersComboBox->addItem(ServersComboBox->currentText());
-    ServersComboBox->setCurrentIndex(ServersComboBox->count() - 1);
-  }
+void TQorMavrelMetadataRestoreForm::ReloadListsShowingErrors() {
   try {
     RefreshListBox(true);
   } catch (const std::exception& error) {
@@ -134,17 +121,21 @@ void TQorMavrelMetadataRestoreForm::ServersComboBoxExit() {
   }
 }
 
+void TQorMavrelMetadataRestoreForm::ServersComboBoxExit() {
+  if (ServersComboBox->findText(ServersComboBox->currentText()) < 0) {
+    ServersComboBox->addItem(ServersComboBox->currentText());
+    ServersComboBox->setCurrentIndex(ServersComboBox->count() - 1);
+  }
+  ReloadListsShowingErrors();
+}
+
 void TQorMavrelMetadataRestoreForm::ServerBrowseButtonClick() {
   std::string computer;
   if (!QorInputQuery("Computer", "Computer name:", computer) || computer.empty()) return;
-  const QString name = QString::fromLatin1(computer);
+  const QString name = ToQString(computer);
   if (ServersComboBox->findText(name) < 0) ServersComboBox->insertItem(0, name);
   ServersComboBox->setCurrentIndex(ServersComboBox->findText(name));
-  try {
-    RefreshListBox(true);
-  } catch (const std::exception& error) {
-    ShowError(error);
-  }
+  ReloadListsShowingErrors();
 }
 
 void TQorMavrelMetadataRestoreForm::IbGdbListBoxClick() {
@@ -163,9 +154,9 @@ void TQorMavrelMetadataRestoreForm::FillArchives() {
 
 void TQorMavrelMetadataRestoreForm::ShowComment() {
   const QListWidgetItem* item = IbArchivesListBox->currentItem();
-  const TDateTime stamp = item ? StrToDateTime(Latin1(item->text())) : 0;
+  const TDateTime stamp = item ? StrToDateTime(ToLatin1(item->text())) : 0;
   const TQorDbArchive* archive = DbArchiveService->Archives().FindAliasNameArchiveStamp(SelectedAlias(), stamp);
-  CommentLabel->setText(archive ? QString::fromLatin1(archive->Comment) : QString());
+  CommentLabel->setText(archive ? ToQString(archive->Comment) : QString());
 }
 
 void TQorMavrelMetadataRestoreForm::FormUpdateUI() {
@@ -174,12 +165,12 @@ void TQorMavrelMetadataRestoreForm::FormUpdateUI() {
 
 void TQorMavrelMetadataRestoreForm::OKButtonClick() {
   TStringList servers;
-  for (int i = 0; i < ServersComboBox->count(); ++i) servers.Add(Latin1(ServersComboBox->itemText(i)));
+  for (int i = 0; i < ServersComboBox->count(); ++i) servers.Add(ToLatin1(ServersComboBox->itemText(i)));
   DbAliasService->SaveServerList(servers, ServersComboBox->currentIndex());
   const std::string aliasName = SelectedAlias();
   const QListWidgetItem* archive = IbArchivesListBox->currentItem();
   if (!archive || !DbArchiveService->CanRestoreBackup(aliasName)) return;
-  const TDateTime stamp = StrToDateTime(Latin1(archive->text()));
+  const TDateTime stamp = StrToDateTime(ToLatin1(archive->text()));
   THourglassScope busy;
   try {
     DbArchiveService->SetServerName(ServerText());
@@ -197,11 +188,5 @@ void TQorMavrelMetadataRestoreForm::OKButtonClick() {
 }
 
 void TQorMavrelMetadataRestoreForm::ThreadTerminate(TQorArchiveThread& thread) {
-  StopProgress();
-  const std::string error = thread.ErrorMessage();
-  if (!thread.FatalException())
-    MsgDlg(RestoreFinishedMessage, mtInformation, {mbOK}, 0);
-  else if (!error.empty())
-    MsgDlg(error, mtError, {mbOK}, 0);
-  done(mrOk);
+  EndThread(thread, RestoreFinishedMessage, thread.ErrorMessage());
 }

@@ -25,6 +25,9 @@ class TQorMavrelMetadataRestoreForm : public TQorArchiveForm {
  private:
   std::string ServerText() const;
   std::string SelectedAlias() const;
+  // Reloads the lists for the server chosen; an error is shown, not raised
+  // into the event loop.
+  void ReloadListsShowingErrors();
   void ServerBrowseButtonClick();
   void ServersComboBoxExit();
   void IbGdbListBoxClick();
