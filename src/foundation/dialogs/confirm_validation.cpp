@@ -4,15 +4,14 @@
 
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/dialogs/validation_messages.h"
+#include "foundation/values/qor_constants.h"
 
 namespace {
-
-const char* const ProceedQuestion = "Do you wish to proceed?";
 
 // The warning texts as one question.
 std::string WarningQuestion(const std::string& Warnings) {
   std::string question = ValidationValuesAsText(ReadValidationLines(Warnings));
-  if (question.empty() || question.back() != '?') question += std::string("\r\n\r\n") + ProceedQuestion;
+  if (question.empty() || question.back() != '?') question += std::string(SMessageJoin) + SDoYouWishToProceed;
   return question;
 }
 

@@ -2,12 +2,9 @@
 
 #include "foundation/files/file_semaphore.h"
 #include "foundation/files/system_info.h"
+#include "foundation/values/qor_constants.h"
 
 namespace {
-
-constexpr const char* kCouldNotLock =
-    "Could not lock file for copy, please ensure that the default image path is configured to a legal path in "
-    "setup.";
 
 struct ThreadImageLock {
   ThreadImageLock() {
@@ -44,13 +41,13 @@ void RunUnderImageLock(const std::string& imageFolder, const std::function<void(
   }
   // The semaphore files lie in the shared image folder, which must be a
   // full path: a relative one would lock (and write) wherever the program runs.
-  if (!imageFolder.starts_with('/')) throw EQorPooledSemaphoreError(kCouldNotLock);
+  if (!imageFolder.starts_with('/')) throw EQorPooledSemaphoreError(SImageCopyLockFailed);
   try {
     lock.SetPoolFolder(imageFolder);
     lock.Acquire();
     const HeldImageLock held{lock};
     step();
   } catch (const EQorPooledSemaphoreError&) {
-    throw EQorPooledSemaphoreError(kCouldNotLock);
+    throw EQorPooledSemaphoreError(SImageCopyLockFailed);
   }
 }

@@ -13,6 +13,7 @@
 #include "platform/db/database.h"
 #include "platform/db/event_dispatcher.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/dispatch_until.h"
 #include "platform/db/testing/test_database.h"
 
 namespace {
@@ -62,12 +63,8 @@ class ArchiveServiceTest : public MetadataTest {
 
   // Delivers the main thread's work until the thread has reported its end.
   static void WaitFor(const TQorArchiveThread& thread) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!thread.Finished() && std::chrono::steady_clock::now() < deadline) {
-      db::MainDispatcher().WaitForPending(std::chrono::milliseconds(100));
-      db::MainDispatcher().DispatchPending();
-    }
-    ASSERT_TRUE(thread.Finished());
+    ASSERT_TRUE(db::testing::DispatchUntil(db::MainDispatcher(), std::chrono::seconds(120),
+                                           [&thread] { return thread.Finished(); }));
   }
 };
 

@@ -15,6 +15,7 @@
 #include "platform/db/database_events.h"
 #include "platform/db/event_dispatcher.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/dispatch_until.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
 
@@ -70,11 +71,7 @@ class CachedListEventsTest : public db::testing::DatabaseTest {
 
   // Dispatches what arrives until `done` or the timeout.
   void DispatchUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    const auto until = std::chrono::steady_clock::now() + timeout;
-    while (!done() && std::chrono::steady_clock::now() < until) {
-      Dispatcher.WaitForPending(20ms);
-      Dispatcher.DispatchPending();
-    }
+    db::testing::DispatchUntil(Dispatcher, timeout, done);
   }
 
   db::EventDispatcher Dispatcher;
