@@ -14,6 +14,7 @@
 #include "platform/db/database_error.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "platform/db/transaction_scope.h"
 
 namespace {
 
@@ -308,19 +309,14 @@ std::string TQorIbxDataModule::FindPatchFile(const std::string& section, int rev
 }
 
 void TQorIbxDataModule::RunCommitted(const std::string& sql, const std::string& schemaID) {
-  StartTransactionIfInactive();
-  try {
-    {
-      db::Statement statement(*FDatabase, sql, FTransaction);
-      if (!schemaID.empty()) statement.ParamByName("schemaid").SetString(schemaID);
-      statement.Execute();
-      statement.Close();
-    }
-    FTransaction->Commit();
-  } catch (...) {
-    if (FTransaction->Active()) FTransaction->Rollback();
-    throw;
+  db::TransactionScope work(*FTransaction);
+  {
+    db::Statement statement(*FDatabase, sql, FTransaction);
+    if (!schemaID.empty()) statement.ParamByName("schemaid").SetString(schemaID);
+    statement.Execute();
+    statement.Close();
   }
+  work.Commit();
 }
 
 void TQorIbxDataModule::CreateSysSchemaRevisionsTable() {

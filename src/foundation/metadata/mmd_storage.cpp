@@ -7,6 +7,7 @@
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "platform/db/transaction_scope.h"
 
 namespace mmd {
 
@@ -27,29 +28,20 @@ TModelFactory RowClassOf() {
 class UnitOfWork {
  public:
   explicit UnitOfWork(db::Transaction& transaction)
-      : transaction_(transaction), autoStop_(transaction.AutoStopAction()) {
-    transaction_.SetAutoStopAction(db::TransactionAction::None);
-    if (!transaction_.Active()) transaction_.Start();
-  }
-  ~UnitOfWork() {
-    if (!committed_ && transaction_.Active()) {
-      try {
-        transaction_.Rollback();
-      } catch (const std::exception& error) {
-        TraceException(error);
-      }
-    }
-    transaction_.SetAutoStopAction(autoStop_);
-  }
-  void Commit() {
-    transaction_.Commit();
-    committed_ = true;
-  }
+      : transaction_(transaction), autoStop_(SuspendAutoStop(transaction)), work_(transaction) {}
+  ~UnitOfWork() { transaction_.SetAutoStopAction(autoStop_); }
+  void Commit() { work_.Commit(); }
 
  private:
+  static db::TransactionAction SuspendAutoStop(db::Transaction& transaction) {
+    const db::TransactionAction action = transaction.AutoStopAction();
+    transaction.SetAutoStopAction(db::TransactionAction::None);
+    return action;
+  }
+
   db::Transaction& transaction_;
   db::TransactionAction autoStop_;
-  bool committed_ = false;
+  db::TransactionScope work_;  // rolls back before the auto-stop action returns
 };
 
 // Made on first use and freed only by DoneStorage: the engine's own shutdown

@@ -8,6 +8,7 @@
 #include "foundation/security/privilege_statement.h"
 #include "foundation/security/qor_ibx_auth_constants.h"
 #include "foundation/security/qor_ibx_auth_data_module.h"
+#include "platform/db/transaction_scope.h"
 #include "foundation/security/qor_ibx_auth_utils.h"
 #include "foundation/values/qor_strings_chars.h"
 #include "foundation/values/text_basics.h"
@@ -26,14 +27,9 @@ void WriteWhole(db::Transaction& transaction, Work&& work) {
     work();
     return;
   }
-  transaction.Start();
-  try {
-    work();
-  } catch (...) {
-    transaction.Rollback();
-    throw;
-  }
-  transaction.Commit();
+  db::TransactionScope scope(transaction);
+  work();
+  scope.Commit();
 }
 
 }  // namespace

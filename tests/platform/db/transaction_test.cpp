@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <thread>
 
 #include "platform/db/database_error.h"
@@ -9,6 +10,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/testing/dispatch_until.h"
 #include "platform/db/testing/test_database.h"
+#include "platform/db/transaction_scope.h"
 
 namespace db {
 namespace {
@@ -38,6 +40,35 @@ class TransactionTest : public testing::DatabaseTest {
     return count.Fields(0).AsInteger();
   }
 };
+
+TEST_F(TransactionTest, AScopeAppliesItsWorkWholeOrNotAtAll) {
+  Transaction tx(Db());
+  {
+    TransactionScope work(tx);
+    EXPECT_TRUE(tx.Active());
+    Insert(tx, 1);
+    work.Commit();
+  }
+  EXPECT_EQ(VisibleRows(), 1);
+
+  EXPECT_THROW(
+      {
+        TransactionScope work(tx);
+        Insert(tx, 2);
+        throw std::runtime_error("failed half way");
+      },
+      std::runtime_error);
+  EXPECT_FALSE(tx.Active());
+  EXPECT_EQ(VisibleRows(), 1);
+
+  Insert(tx, 3);  // work already open joins the scope
+  {
+    TransactionScope work(tx);
+    Insert(tx, 4);
+  }
+  EXPECT_FALSE(tx.Active());
+  EXPECT_EQ(VisibleRows(), 1) << "a scope left without Commit takes the joined work along";
+}
 
 TEST_F(TransactionTest, CommittedWorkStaysAndRolledBackWorkLeavesNothing) {
   Transaction tx(Db());
