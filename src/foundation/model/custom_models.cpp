@@ -11,7 +11,7 @@ TCustomModels::~TCustomModels() {
 }
 
 TCustomModel* TCustomModels::Join(std::unique_ptr<TCustomModel> row, int index) {
-  if (index < 0 || index > Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index > Count()) throw std::out_of_range(ListIndexOutOfBounds(index));
   TCustomModel* item = row.get();
   item->collection_ = this;
   item->id_ = nextId_++;
@@ -90,7 +90,7 @@ void TCustomModels::RemoveAll() {
 
 TCustomModel* TCustomModels::GetItem(int index) const {
   if (index < 0 || index >= Count())
-    throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+    throw std::out_of_range(ListIndexOutOfBounds(index));
   return items_[index].get();
 }
 

@@ -5,21 +5,17 @@
 #include <cstdlib>
 #include <limits>
 
-namespace {
-
 int64_t CheckedNarrow(__int128 value) {
   if (value > std::numeric_limits<int64_t>::max() || value < std::numeric_limits<int64_t>::min())
     throw ECurrencyOverflow("Currency value out of range");
   return static_cast<int64_t>(value);
 }
 
-__int128 Pow10(int n) {
+__int128 PowerOfTen(int n) {
   __int128 p = 1;
   while (n-- > 0) p *= 10;
   return p;
 }
-
-}  // namespace
 
 int64_t RoundedDivide(__int128 numerator, __int128 denominator, RoundingMode mode) {
   if (denominator == 0) throw std::domain_error("Currency division by zero");
@@ -109,7 +105,7 @@ std::optional<Currency> Currency::TryParse(std::string_view text) {
     }
   }
   if (digits == 0 || i != text.size()) return std::nullopt;
-  value *= Pow10(4 - decimals);
+  value *= PowerOfTen(4 - decimals);
   if (negative) value = -value;
   if (value > std::numeric_limits<int64_t>::max() || value < std::numeric_limits<int64_t>::min())
     return std::nullopt;
@@ -123,7 +119,7 @@ Currency Currency::Parse(std::string_view text) {
 
 std::string Currency::ToFixed(int decimals, RoundingMode mode) const {
   if (decimals < 0 || decimals > 4) throw std::invalid_argument("Currency decimals must be 0 to 4");
-  const __int128 scaled = RoundedDivide(raw_, Pow10(4 - decimals), mode);
+  const __int128 scaled = RoundedDivide(raw_, PowerOfTen(4 - decimals), mode);
   const bool negative = scaled < 0;
   unsigned __int128 magnitude = negative ? static_cast<unsigned __int128>(-scaled) : scaled;
   std::string digits;
@@ -148,7 +144,7 @@ std::string Currency::ToString() const {
 
 Currency Currency::Round(int decimals, RoundingMode mode) const {
   if (decimals < 0 || decimals > 4) throw std::invalid_argument("Currency decimals must be 0 to 4");
-  const __int128 step = Pow10(4 - decimals);
+  const __int128 step = PowerOfTen(4 - decimals);
   return FromRaw(CheckedNarrow(static_cast<__int128>(RoundedDivide(raw_, step, mode)) * step));
 }
 

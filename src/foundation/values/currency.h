@@ -103,3 +103,7 @@ Currency operator*(int64_t factor, Currency value);
 // Shared by the money arithmetic; raises ECurrencyOverflow when the result
 // does not fit 64 bits and std::domain_error on division by zero.
 int64_t RoundedDivide(__int128 numerator, __int128 denominator, RoundingMode mode);
+// 10 to the power n (n from 0 to 38), for scaling amounts between decimal places.
+__int128 PowerOfTen(int n);
+// The value as 64 bits; raises ECurrencyOverflow when it does not fit.
+int64_t CheckedNarrow(__int128 value);

@@ -44,12 +44,6 @@ bool TryReadAmount(std::string_view text, Currency& result) {
   return true;
 }
 
-__int128 PowerOfTen(int n) {
-  __int128 p = 1;
-  while (n-- > 0) p *= 10;
-  return p;
-}
-
 }  // namespace
 
 std::string CurToString(Currency value) {
@@ -96,7 +90,5 @@ Currency RoundCurrency(int decimals, Currency value) {
   if (4 - decimals > 19) return Currency();
   const __int128 step = PowerOfTen(4 - decimals);
   const __int128 units = RoundedDivide(value.Raw(), step, RoundingMode::HalfAwayFromZero);
-  const __int128 raw = units * step;
-  if (raw > INT64_MAX || raw < INT64_MIN) throw ECurrencyOverflow("Currency value out of range");
-  return Currency::FromRaw(static_cast<int64_t>(raw));
+  return Currency::FromRaw(CheckedNarrow(units * step));
 }

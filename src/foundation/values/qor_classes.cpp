@@ -5,7 +5,7 @@
 namespace {
 
 [[noreturn]] void IndexError(int index) {
-  throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+  throw EStringListError(ListIndexOutOfBounds(index));
 }
 
 }  // namespace

@@ -10,13 +10,17 @@ constexpr char NameValueSeparator = '=';
 
 }  // namespace
 
+std::string ListIndexOutOfBounds(int index) {
+  return "List index out of bounds (" + std::to_string(index) + ")";
+}
+
 TStringList::TStringList(std::initializer_list<std::string_view> lines) {
   lines_.reserve(lines.size());
   for (std::string_view line : lines) lines_.push_back(Line{std::string(line), {}});
 }
 
 const TStringList::Line& TStringList::LineAt(int index) const {
-  if (index < 0 || index >= Count()) throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index >= Count()) throw EStringListError(ListIndexOutOfBounds(index));
   return lines_[static_cast<size_t>(index)];
 }
 

@@ -13,6 +13,9 @@ class EStringListError : public std::out_of_range {
   using std::out_of_range::out_of_range;
 };
 
+// The text of an index outside a list: "List index out of bounds (n)".
+std::string ListIndexOutOfBounds(int index);
+
 // What adding a line that a sorted list already holds does.
 enum TDuplicates { dupIgnore, dupAccept, dupError };
 

@@ -16,12 +16,6 @@ int64_t FloorDiv(int64_t a, int64_t b) {
   return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
-__int128 PowerOfTen(int exponent) {
-  __int128 result = 1;
-  for (int i = 0; i < exponent; ++i) result *= 10;
-  return result;
-}
-
 // A count of 10^-fromDecimals as a count of 10^-toDecimals.
 int64_t Rescale(int64_t value, int fromDecimals, int toDecimals) {
   if (toDecimals == fromDecimals) return value;
