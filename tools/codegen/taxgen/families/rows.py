@@ -7,7 +7,7 @@ translation units, for build speed.
 """
 
 from ..cpp import GENERATED_NOTICE, camel, parameter, string_literal
-from .properties import property_name, property_table
+from .properties import getter_name, property_name, property_table, setter_name
 
 HEADER_FOLDER = "models/rows"
 SOURCE_COUNT = 4
@@ -61,25 +61,22 @@ def state_name(table):
     return f"T{stem(table)}EntryState" if collection(table) == f"T{stem(table)}" else f"T{stem(table)}State"
 
 
-def _getter(member):
-    return member.attributes.get("get", "Get" + property_name(member))
+def is_date(member):
+    """Columns of a date domain keep whole days; every other date-time keeps its time."""
+    return member.domain.sql == "date"
 
 
-def _setter(member):
-    return member.attributes.get("set", "Set" + property_name(member))
-
-
-def _member_values(member):
+def member_values(member):
+    """The values of one column that the row templates are filled with."""
     domain = member.domain
-    prop = property_name(member)
     if domain.base_type == "text":
         store = f"CutText(value, {domain.width})"
-    elif domain.sql == "date":
+    elif is_date(member):
         store = "DateOf(value)"
     else:
         store = "value"
-    return {"prop": prop, "type": domain.name, "param": parameter(domain), "store": store,
-            "getter": _getter(member), "setter": _setter(member), "domain": domain.name,
+    return {"prop": property_name(member), "type": domain.name, "param": parameter(domain), "store": store,
+            "getter": getter_name(member), "setter": setter_name(member), "domain": domain.name,
             "caption": caption(member)}
 
 
@@ -151,9 +148,9 @@ class _Family:
         self.templates = templates
         self.common = {"table": table.name, "stem": stem(table), "collection": collection(table),
                        "state": state_name(table)}
-        self.members = [dict(self.common, **_member_values(m)) for m in table.members]
+        self.members = [dict(self.common, **member_values(m)) for m in table.members]
         self.keys = key_members(table)
-        key_values = [dict(self.common, **_member_values(m)) for m in self.keys]
+        key_values = [dict(self.common, **member_values(m)) for m in self.keys]
         self.common["key_params"] = ", ".join(f"{v['param']} {parameter_name(m)}"
                                               for v, m in zip(key_values, self.keys))
         self.common["key_args"] = ", ".join(parameter_name(m) for m in self.keys)
@@ -205,12 +202,13 @@ class _Family:
         if "temp" in table.attributes:
             first = table.members[0]
             temporary = source.snippet("temporary_id", **dict(self.members[0], value=_temporary_value(first)))
-        first_key = dict(self.common, **_member_values(self.keys[0]))
+        first_key = dict(self.common, **member_values(self.keys[0]))
         equal_terms = "\n         && ".join(f"FState->Get{v['prop']}() == theirs.Get{v['prop']}()"
                                            for v in self.members)
         get_collection = source.snippet("get_collection", **self.common) \
             if "getcollection" in table.flags else ""
         validated = [v for m, v in zip(table.members, self.members) if m.domain.has_validator]
+        options = self._options(source, "\n")
         return source.snippet(
             "family",
             row_accessors="".join(
@@ -225,7 +223,7 @@ class _Family:
             temporary_id=temporary,
             first_key_getter=first_key["getter"],
             first_key_setter=first_key["setter"],
-            collection_definitions="\n" + self._options(source, "\n") if self._options(source) else "",
+            collection_definitions="\n" + options if options else "",
             **self.common)
 
 

@@ -9,11 +9,11 @@ no temporary keys. Each object has a header of its own; the definitions go
 into a few large translation units, for build speed.
 """
 
-from ..cpp import GENERATED_NOTICE, parameter
-from .properties import property_name, property_table
-# Column captions, defaults and the grouping into translation units are the
-# same as the base tables'.
-from .rows import default_value, source_groups, parameter_name, caption
+from ..cpp import GENERATED_NOTICE
+from .properties import getter_name, property_table
+# Column values, captions, defaults and the grouping into translation units
+# are the same as the base tables'.
+from .rows import caption, default_value, is_date, member_values, parameter_name, source_groups
 
 
 class Layout:
@@ -50,11 +50,6 @@ def generate(catalogue, templates):
     return generate_objects(catalogue.prefixed_tables, LAYOUT, templates)
 
 
-def is_date(member):
-    """Columns of a date domain keep whole days; every other date-time keeps its time."""
-    return member.domain.sql == "date"
-
-
 def stem(schema_object):
     return schema_object.attributes["stem"]
 
@@ -62,20 +57,6 @@ def stem(schema_object):
 def state_name(schema_object):
     suffix = "EntryState" if "entrystate" in schema_object.flags else "State"
     return f"T{stem(schema_object)}{suffix}"
-
-
-def _member_values(member):
-    domain = member.domain
-    if domain.base_type == "text":
-        store = f"CutText(value, {domain.width})"
-    elif is_date(member):
-        store = "DateOf(value)"
-    else:
-        store = "value"
-    return {"prop": property_name(member), "type": domain.name, "param": parameter(domain), "store": store,
-            "getter": member.attributes.get("get", "Get" + property_name(member)),
-            "setter": member.attributes.get("set", "Set" + property_name(member)),
-            "domain": domain.name, "caption": caption(member)}
 
 
 class _Family:
@@ -90,7 +71,7 @@ class _Family:
         self.collection = attributes.get("collection")
         self.common = {"name": schema_object.name, "stem": stem(schema_object),
                        "state": state_name(schema_object), "collection": self.collection or ""}
-        self.members = [dict(self.common, **_member_values(m)) for m in schema_object.members]
+        self.members = [dict(self.common, **member_values(m)) for m in schema_object.members]
         by_name = {m.name: m for m in schema_object.members}
         self.keys = [by_name[k] for k in attributes["key"].split(",")] if "key" in attributes else []
         for member in schema_object.members:
@@ -103,7 +84,7 @@ class _Family:
             exposed_member = by_name[exposed]
             if exposed_member is not schema_object.members[0] or exposed_member.domain.base_type != "int32":
                 raise ValueError(f"{schema_object.name}: exposepk must name the first, Integer column")
-            self.common["key_getter"] = _member_values(exposed_member)["getter"]
+            self.common["key_getter"] = getter_name(exposed_member)
         if ("getcollection" in flags or "ownercreate" in attributes) and not self.collection:
             raise ValueError(f"{schema_object.name}: getcollection and ownercreate need a collection")
         if attributes.get("ownercreate", f"TCustom{stem(schema_object)}") != f"TCustom{stem(schema_object)}":
@@ -115,7 +96,7 @@ class _Family:
     def _find_pk_values(self):
         params, cuts, terms, notes = [], [], [], []
         for member in self.keys:
-            values = _member_values(member)
+            values = member_values(member)
             name = parameter_name(member)
             params.append(f"{values['param']} {name}")
             if member.domain.base_type == "text":
