@@ -11,9 +11,10 @@ into a few large translation units, for build speed.
 
 from ..cpp import GENERATED_NOTICE
 from .properties import getter_name, property_table
-# Column values, captions, defaults and the grouping into translation units
-# are the same as the base tables'.
-from .rows import caption, default_value, is_date, member_values, parameter_name, source_groups
+# The shared row parts, column values, captions and the grouping into
+# translation units are the same as the base tables'.
+from .rows import (ROW_PARTS, caption, is_date, member_values, parameter_name, row_header_values, row_methods,
+                   source_groups)
 
 
 class Layout:
@@ -66,6 +67,7 @@ class _Family:
         self.object = schema_object
         self.header = templates.load("secondgen/family.h.in")
         self.source = templates.load("secondgen/families.cpp.in")
+        self.parts = templates.load(ROW_PARTS)
         self.templates = templates
         flags, attributes = schema_object.flags, schema_object.attributes
         self.collection = attributes.get("collection")
@@ -142,23 +144,13 @@ class _Family:
             collection_forward=f"\nclass {self.collection};\n" if self.collection else "",
             date_note=", dates to whole days" if any(is_date(m) for m in self.object.members) else "",
             expose_base=", public IQorExposePK" if self._has("exposepk") else "",
-            state_accessors=header.each("state_accessor", self.members),
-            state_fields=header.each("state_field", self.members),
-            row_declarations=header.each("row_declaration", self.members),
             row_extras="".join(extras),
             collection_declaration=collection,
+            **row_header_values(self.parts, self.members),
             **self.common)
 
     def definition(self):
         source, schema_object = self.source, self.object
-        defaults = []
-        for member, values in zip(schema_object.members, self.members):
-            value = default_value(schema_object, member)
-            if value is not None:
-                defaults.append(dict(values, value=value))
-        equal_terms = "\n         && ".join(f"FState->Get{v['prop']}() == theirs.Get{v['prop']}()"
-                                           for v in self.members)
-        validated = [v for m, v in zip(schema_object.members, self.members) if m.domain.has_validator]
         extras = []
         if self._has("exposepk"):
             extras.append(source.snippet("expose_pk", **self.common))
@@ -170,11 +162,8 @@ class _Family:
                                         **self.common)
         return source.snippet(
             "family",
-            row_accessors=source.each("row_accessor", self.members),
-            clone_lines=source.each("clone_line", self.members),
-            equal_terms=equal_terms,
-            validate_lines=source.each("validate_line", validated),
-            default_lines=source.each("default_line", defaults),
+            row_accessors=self.parts.each("row_accessor", self.members),
+            row_methods=row_methods(self.parts, schema_object, self.members, self.common),
             property_table=property_table(self.templates, schema_object, f"TCustom{self.common['stem']}") + "\n",
             row_extras="".join(extras),
             collection_definitions=collection,
