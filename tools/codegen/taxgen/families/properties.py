@@ -26,7 +26,7 @@ def property_name(member) -> str:
     (PARCELNBR -> Parcelnbr, ENTRY_TYPE -> EntryType)."""
     if "prop" in member.attributes:
         return member.attributes["prop"]
-    return "".join(camel(part.lower()) for part in member.name.split("_"))
+    return camel(member.name.lower())
 
 
 def getter_name(member) -> str:

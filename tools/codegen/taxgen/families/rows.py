@@ -41,14 +41,14 @@ def outputs(catalogue):
 
 def caption(member):
     """The validation caption: each _-separated part capitalised, joined."""
-    return "".join(camel(part.lower()) for part in member.name.split("_"))
+    return camel(member.name.lower())
 
 
 def stem(table):
     """stem= when given, else the words of the name capitalised, a plural S dropped."""
     if "stem" in table.attributes:
         return table.attributes["stem"]
-    words = "".join(camel(part.lower()) for part in table.name.split("_"))
+    words = camel(table.name.lower())
     return words[:-1] if words.endswith("s") else words
 
 
