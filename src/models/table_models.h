@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
+#include <utility>
 
 #include "foundation/model/custom_models.h"
 
@@ -12,6 +14,17 @@
 template <class Row>
 TModelFactory RowClass() {
   return [] { return std::make_unique<Row>(); };
+}
+
+// `rowClass`, checked to make rows of Row: a row of another class raises
+// std::bad_cast as it is made, before it can join a collection.
+template <class Row>
+TModelFactory CheckedRowClass(TModelFactory rowClass) {
+  return [rowClass = std::move(rowClass)] {
+    std::unique_ptr<TCustomModel> row = rowClass();
+    if (row != nullptr && dynamic_cast<Row*>(row.get()) == nullptr) throw std::bad_cast();
+    return row;
+  };
 }
 
 // Base of the typed collections of the base tables. With SyncCache set, a

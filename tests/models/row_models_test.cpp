@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "foundation/values/null_values.h"
 #include "foundation/values/qor_typinfo.h"
 #include "models/all_table_rows.h"
+#include "models/row_key.h"
 #include "models/test_cache_owner.h"
 
 namespace {
@@ -338,6 +341,15 @@ TEST_F(RowModelsTest, TypedCollectionExtras) {
   auto exemptions = TTaxesexemptions::CreateWithBaseRows();
   const TCustomTaxesexemption& exemption = *exemptions->Add();
   EXPECT_EQ(typeid(exemption), typeid(TCustomTaxesexemption));
+}
+
+TEST_F(RowModelsTest, RowsOfAnotherClassNeverJoin) {
+  TParcelnotes notes(RowClass<TDefaultParcel>());
+  EXPECT_THROW(notes.Add(), std::bad_cast);
+  EXPECT_THROW(notes.Insert(0), std::bad_cast);
+  EXPECT_THROW(notes.CreateItem(), std::bad_cast);
+  EXPECT_EQ(notes.Count(), 0);
+  EXPECT_EQ(notes.FindKey(KeyText(int32_t{-1})), nullptr);
 }
 
 TEST(RowModelsWithoutStorage, TemporaryKeysNeedAStorage) {

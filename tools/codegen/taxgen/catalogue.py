@@ -256,8 +256,3 @@ def load(folder: str) -> Catalogue:
             raise CatalogueError(f"a {kind} is described in two files")
     return Catalogue(domains, objects)
 
-
-def source_files(folder: str) -> list[str]:
-    """Every catalogue file that the generated code depends on."""
-    names = ["domains.txt", "lists.txt"] + list(OBJECT_FILES)
-    return [os.path.join(folder, n) for n in names if os.path.exists(os.path.join(folder, n))]

@@ -26,7 +26,17 @@ def property_name(member) -> str:
     (PARCELNBR -> Parcelnbr, ENTRY_TYPE -> EntryType)."""
     if "prop" in member.attributes:
         return member.attributes["prop"]
-    return "".join(camel(part.lower()) for part in member.name.split("_"))
+    return camel(member.name.lower())
+
+
+def getter_name(member) -> str:
+    """Get<prop>, unless get= names the getter."""
+    return member.attributes.get("get", "Get" + property_name(member))
+
+
+def setter_name(member) -> str:
+    """Set<prop>, unless set= names the setter."""
+    return member.attributes.get("set", "Set" + property_name(member))
 
 
 def property_kind(member) -> str:
@@ -44,14 +54,12 @@ def property_table(templates, schema_object, class_name: str, parent: str = "nul
     template = templates.load(TEMPLATE)
     entries = []
     for member in schema_object.members:
-        name = property_name(member)
-        setter = "nullptr" if "readonly" in member.flags else \
-            f"&{class_name}::{member.attributes.get('set', 'Set' + name)}"
+        setter = "nullptr" if "readonly" in member.flags else f"&{class_name}::{setter_name(member)}"
         entries.append({
             "class_name": class_name,
             "kind": property_kind(member),
-            "getter": f"&{class_name}::{member.attributes.get('get', 'Get' + name)}",
+            "getter": f"&{class_name}::{getter_name(member)}",
             "setter": setter,
-            "name": name,
+            "name": property_name(member),
         })
     return template.frame(class_name=class_name, parent=parent, entries=template.each("entry", entries))

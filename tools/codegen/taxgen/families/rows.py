@@ -7,11 +7,13 @@ translation units, for build speed.
 """
 
 from ..cpp import GENERATED_NOTICE, camel, parameter, string_literal
-from .properties import property_name, property_table
+from .properties import getter_name, property_name, property_table, setter_name
 
 HEADER_FOLDER = "models/rows"
 SOURCE_COUNT = 4
 ALL_HEADER = "models/all_table_rows.h"
+# The parts of a row class that every row family writes alike.
+ROW_PARTS = "row_parts/row_parts.in"
 REGISTRY_SOURCE = "models/table_model_registry_table.cpp"
 
 NULL_SENTINELS = {
@@ -39,14 +41,14 @@ def outputs(catalogue):
 
 def caption(member):
     """The validation caption: each _-separated part capitalised, joined."""
-    return "".join(camel(part.lower()) for part in member.name.split("_"))
+    return camel(member.name.lower())
 
 
 def stem(table):
     """stem= when given, else the words of the name capitalised, a plural S dropped."""
     if "stem" in table.attributes:
         return table.attributes["stem"]
-    words = "".join(camel(part.lower()) for part in table.name.split("_"))
+    words = camel(table.name.lower())
     return words[:-1] if words.endswith("s") else words
 
 
@@ -61,25 +63,22 @@ def state_name(table):
     return f"T{stem(table)}EntryState" if collection(table) == f"T{stem(table)}" else f"T{stem(table)}State"
 
 
-def _getter(member):
-    return member.attributes.get("get", "Get" + property_name(member))
+def is_date(member):
+    """Columns of a date domain keep whole days; every other date-time keeps its time."""
+    return member.domain.sql == "date"
 
 
-def _setter(member):
-    return member.attributes.get("set", "Set" + property_name(member))
-
-
-def _member_values(member):
+def member_values(member):
+    """The values of one column that the row templates are filled with."""
     domain = member.domain
-    prop = property_name(member)
     if domain.base_type == "text":
         store = f"CutText(value, {domain.width})"
-    elif domain.sql == "date":
+    elif is_date(member):
         store = "DateOf(value)"
     else:
         store = "value"
-    return {"prop": prop, "type": domain.name, "param": parameter(domain), "store": store,
-            "getter": _getter(member), "setter": _setter(member), "domain": domain.name,
+    return {"prop": property_name(member), "type": domain.name, "param": parameter(domain), "store": store,
+            "getter": getter_name(member), "setter": setter_name(member), "domain": domain.name,
             "caption": caption(member)}
 
 
@@ -111,6 +110,31 @@ def default_value(table, member):
     if base_type == "number":
         return repr(float(literal))
     raise ValueError(f"{where}: a {base_type} column takes no literal default")
+
+
+def row_header_values(parts, members):
+    """The state class's accessors and fields and the row's accessor declarations."""
+    return {"state_accessors": parts.each("state_accessor", members),
+            "state_fields": parts.each("state_field", members),
+            "row_declarations": parts.each("row_declaration", members)}
+
+
+def row_methods(parts, schema_object, members, common):
+    """Clone, Equals, Validate, SetDefaults and GetObjectState of a row class;
+    `members` are the member_values of the object's members."""
+    defaults = []
+    for member, values in zip(schema_object.members, members):
+        value = default_value(schema_object, member)
+        if value is not None:
+            defaults.append(dict(values, value=value))
+    validated = [v for m, v in zip(schema_object.members, members) if m.domain.has_validator]
+    return parts.snippet(
+        "row_methods",
+        clone_lines=parts.each("clone_line", members),
+        equal_terms="\n         && ".join(f"FState->Get{v['prop']}() == theirs.Get{v['prop']}()" for v in members),
+        validate_lines=parts.each("validate_line", validated),
+        default_lines=parts.each("default_line", defaults),
+        **common)
 
 
 def _temporary_value(member):
@@ -148,12 +172,13 @@ class _Family:
         self.table = table
         self.header = templates.load("rows/table_rows.h.in")
         self.source = templates.load("rows/table_rows.cpp.in")
+        self.parts = templates.load(ROW_PARTS)
         self.templates = templates
         self.common = {"table": table.name, "stem": stem(table), "collection": collection(table),
                        "state": state_name(table)}
-        self.members = [dict(self.common, **_member_values(m)) for m in table.members]
+        self.members = [dict(self.common, **member_values(m)) for m in table.members]
         self.keys = key_members(table)
-        key_values = [dict(self.common, **_member_values(m)) for m in self.keys]
+        key_values = [dict(self.common, **member_values(m)) for m in self.keys]
         self.common["key_params"] = ", ".join(f"{v['param']} {parameter_name(m)}"
                                               for v, m in zip(key_values, self.keys))
         self.common["key_args"] = ", ".join(parameter_name(m) for m in self.keys)
@@ -186,46 +211,35 @@ class _Family:
             if "getcollection" in self.table.flags else ""
         return header.frame(
             notice=GENERATED_NOTICE,
-            state_accessors=header.each("state_accessor", self.members),
-            state_fields=header.each("state_field", self.members),
-            row_declarations=header.each("row_declaration", self.members),
             get_collection_declaration=get_collection,
             hidden_insert="" if "insert" in self.table.flags else header.snippet("hidden_insert"),
             collection_declarations=self._options(header),
+            **row_header_values(self.parts, self.members),
             **self.common)
 
     def definition(self):
         source, table = self.source, self.table
-        defaults = []
-        for member, values in zip(table.members, self.members):
-            value = default_value(table, member)
-            if value is not None:
-                defaults.append(dict(values, value=value))
         temporary = ""
         if "temp" in table.attributes:
             first = table.members[0]
             temporary = source.snippet("temporary_id", **dict(self.members[0], value=_temporary_value(first)))
-        first_key = dict(self.common, **_member_values(self.keys[0]))
-        equal_terms = "\n         && ".join(f"FState->Get{v['prop']}() == theirs.Get{v['prop']}()"
-                                           for v in self.members)
+        first_key = dict(self.common, **member_values(self.keys[0]))
         get_collection = source.snippet("get_collection", **self.common) \
             if "getcollection" in table.flags else ""
-        validated = [v for m, v in zip(table.members, self.members) if m.domain.has_validator]
+        options = self._options(source, "\n")
         return source.snippet(
             "family",
             row_accessors="".join(
-                source.snippet("key_row_accessor" if member in self.keys else "row_accessor", **values)
+                source.snippet("key_row_accessor", **values) if member in self.keys
+                else self.parts.snippet("row_accessor", **values)
                 for member, values in zip(table.members, self.members)),
-            clone_lines=source.each("clone_line", self.members),
-            equal_terms=equal_terms,
-            validate_lines=source.each("validate_line", validated),
-            default_lines=source.each("default_line", defaults),
+            row_methods=row_methods(self.parts, table, self.members, self.common),
             property_table=property_table(self.templates, table, f"TCustom{self.common['stem']}"),
             get_collection=get_collection,
             temporary_id=temporary,
             first_key_getter=first_key["getter"],
             first_key_setter=first_key["setter"],
-            collection_definitions="\n" + self._options(source, "\n") if self._options(source) else "",
+            collection_definitions="\n" + options if options else "",
             **self.common)
 
 

@@ -9,11 +9,12 @@ no temporary keys. Each object has a header of its own; the definitions go
 into a few large translation units, for build speed.
 """
 
-from ..cpp import GENERATED_NOTICE, parameter
-from .properties import property_name, property_table
-# Column captions, defaults and the grouping into translation units are the
-# same as the base tables'.
-from .rows import default_value, source_groups, parameter_name, caption
+from ..cpp import GENERATED_NOTICE
+from .properties import getter_name, property_table
+# The shared row parts, column values, captions and the grouping into
+# translation units are the same as the base tables'.
+from .rows import (ROW_PARTS, caption, is_date, member_values, parameter_name, row_header_values, row_methods,
+                   source_groups)
 
 
 class Layout:
@@ -50,11 +51,6 @@ def generate(catalogue, templates):
     return generate_objects(catalogue.prefixed_tables, LAYOUT, templates)
 
 
-def is_date(member):
-    """Columns of a date domain keep whole days; every other date-time keeps its time."""
-    return member.domain.sql == "date"
-
-
 def stem(schema_object):
     return schema_object.attributes["stem"]
 
@@ -64,20 +60,6 @@ def state_name(schema_object):
     return f"T{stem(schema_object)}{suffix}"
 
 
-def _member_values(member):
-    domain = member.domain
-    if domain.base_type == "text":
-        store = f"CutText(value, {domain.width})"
-    elif is_date(member):
-        store = "DateOf(value)"
-    else:
-        store = "value"
-    return {"prop": property_name(member), "type": domain.name, "param": parameter(domain), "store": store,
-            "getter": member.attributes.get("get", "Get" + property_name(member)),
-            "setter": member.attributes.get("set", "Set" + property_name(member)),
-            "domain": domain.name, "caption": caption(member)}
-
-
 class _Family:
     """The values of one table or view that the templates are filled with."""
 
@@ -85,12 +67,13 @@ class _Family:
         self.object = schema_object
         self.header = templates.load("secondgen/family.h.in")
         self.source = templates.load("secondgen/families.cpp.in")
+        self.parts = templates.load(ROW_PARTS)
         self.templates = templates
         flags, attributes = schema_object.flags, schema_object.attributes
         self.collection = attributes.get("collection")
         self.common = {"name": schema_object.name, "stem": stem(schema_object),
                        "state": state_name(schema_object), "collection": self.collection or ""}
-        self.members = [dict(self.common, **_member_values(m)) for m in schema_object.members]
+        self.members = [dict(self.common, **member_values(m)) for m in schema_object.members]
         by_name = {m.name: m for m in schema_object.members}
         self.keys = [by_name[k] for k in attributes["key"].split(",")] if "key" in attributes else []
         for member in schema_object.members:
@@ -103,7 +86,7 @@ class _Family:
             exposed_member = by_name[exposed]
             if exposed_member is not schema_object.members[0] or exposed_member.domain.base_type != "int32":
                 raise ValueError(f"{schema_object.name}: exposepk must name the first, Integer column")
-            self.common["key_getter"] = _member_values(exposed_member)["getter"]
+            self.common["key_getter"] = getter_name(exposed_member)
         if ("getcollection" in flags or "ownercreate" in attributes) and not self.collection:
             raise ValueError(f"{schema_object.name}: getcollection and ownercreate need a collection")
         if attributes.get("ownercreate", f"TCustom{stem(schema_object)}") != f"TCustom{stem(schema_object)}":
@@ -115,7 +98,7 @@ class _Family:
     def _find_pk_values(self):
         params, cuts, terms, notes = [], [], [], []
         for member in self.keys:
-            values = _member_values(member)
+            values = member_values(member)
             name = parameter_name(member)
             params.append(f"{values['param']} {name}")
             if member.domain.base_type == "text":
@@ -161,23 +144,13 @@ class _Family:
             collection_forward=f"\nclass {self.collection};\n" if self.collection else "",
             date_note=", dates to whole days" if any(is_date(m) for m in self.object.members) else "",
             expose_base=", public IQorExposePK" if self._has("exposepk") else "",
-            state_accessors=header.each("state_accessor", self.members),
-            state_fields=header.each("state_field", self.members),
-            row_declarations=header.each("row_declaration", self.members),
             row_extras="".join(extras),
             collection_declaration=collection,
+            **row_header_values(self.parts, self.members),
             **self.common)
 
     def definition(self):
         source, schema_object = self.source, self.object
-        defaults = []
-        for member, values in zip(schema_object.members, self.members):
-            value = default_value(schema_object, member)
-            if value is not None:
-                defaults.append(dict(values, value=value))
-        equal_terms = "\n         && ".join(f"FState->Get{v['prop']}() == theirs.Get{v['prop']}()"
-                                           for v in self.members)
-        validated = [v for m, v in zip(schema_object.members, self.members) if m.domain.has_validator]
         extras = []
         if self._has("exposepk"):
             extras.append(source.snippet("expose_pk", **self.common))
@@ -189,11 +162,8 @@ class _Family:
                                         **self.common)
         return source.snippet(
             "family",
-            row_accessors=source.each("row_accessor", self.members),
-            clone_lines=source.each("clone_line", self.members),
-            equal_terms=equal_terms,
-            validate_lines=source.each("validate_line", validated),
-            default_lines=source.each("default_line", defaults),
+            row_accessors=self.parts.each("row_accessor", self.members),
+            row_methods=row_methods(self.parts, schema_object, self.members, self.common),
             property_table=property_table(self.templates, schema_object, f"TCustom{self.common['stem']}") + "\n",
             row_extras="".join(extras),
             collection_definitions=collection,

@@ -4,8 +4,8 @@ prefixed tables and views; the temporary-key counters and Gen_<T>_ID; the key
 cascades; the fixed parent-first order of the unit of work; the finders."""
 
 from ..cpp import GENERATED_NOTICE, parameter, string_literal
-from .properties import property_name
-from .rows import ALL_HEADER, collection, stem
+from .properties import getter_name, setter_name
+from .rows import ALL_HEADER, collection, parameter_name, stem
 
 HEADER = "storage/storage.h"
 SOURCE = "storage/storage.cpp"
@@ -93,8 +93,7 @@ def _member(table, column):
 
 
 def _accessors(member):
-    name = property_name(member)
-    return member.attributes.get("get", "Get" + name), member.attributes.get("set", "Set" + name)
+    return getter_name(member), setter_name(member)
 
 
 def _block(table):
@@ -132,7 +131,7 @@ def _cascade(table, by_name):
 def _key_values(table):
     """The key columns as parameters and as the request's key list."""
     keys = [_member(table, name) for name in table.attributes["key"].split(",")]
-    names = [property_name(k)[:1].lower() + property_name(k)[1:] for k in keys]
+    names = [parameter_name(k) for k in keys]
     return {
         "key_params": ", ".join(f"{parameter(k.domain)} {n}" for k, n in zip(keys, names)),
         "key_args": ", ".join(names),

@@ -5,7 +5,7 @@ Catalogue words read here (tables.txt explains them): key=, readers=,
 generator=, cascade=, unwritten (table and column), nullable, references=."""
 
 from ..cpp import GENERATED_NOTICE, parameter, string_literal
-from .properties import property_name
+from .properties import getter_name, property_name, setter_name
 from .rows import collection as _collection, key_members as _keys, stem as _stem
 
 READERS_HEADER = "storage/table_readers.h"
@@ -63,14 +63,6 @@ def outputs(catalogue):
     return [READERS_HEADER, READERS_SOURCE, WRITERS_HEADER, WRITERS_SOURCE]
 
 
-def _getter(member):
-    return member.attributes.get("get", "Get" + property_name(member))
-
-
-def _setter(member):
-    return member.attributes.get("set", "Set" + property_name(member))
-
-
 def _forms(table):
     forms = [f for f in table.attributes.get("readers", "").split(",") if f]
     for form in forms:
@@ -120,7 +112,7 @@ def _written(table):
 
 
 def _column_literal(member, row):
-    value = f"{row}.{_getter(member)}()"
+    value = f"{row}.{getter_name(member)}()"
     literal = _literal(member, value)
     if "nullable" in member.flags:
         return f'({NULL_TEST[member.domain.base_type]}({value}) ? std::string("null") : {literal})'
@@ -131,7 +123,7 @@ def _key_clause(keys, row):
     parts = []
     for index, key in enumerate(keys):
         lead = " " if index == 0 else " and "
-        parts.append(f'std::string("{lead}{key.name} = ") + {_literal(key, f"{row}.{_getter(key)}()")}')
+        parts.append(f'std::string("{lead}{key.name} = ") + {_literal(key, f"{row}.{getter_name(key)}()")}')
     return " + ".join(parts)
 
 
@@ -193,7 +185,7 @@ class _Table:
         values["key_args"] = ", ".join(f"key{i}" for i in range(len(self.keys)))
         fills = []
         for member in self.table.members:
-            fills.append(f"  row.{_setter(member)}({_record_value(member)});\n")
+            fills.append(f"  row.{setter_name(member)}({_record_value(member)});\n")
         values["fills"] = "".join(fills)
         values["declarations"] = "".join(header.snippet("decl_" + f.lower(), **values) for f in forms)
         values["definitions"] = "".join(source.snippet("def_" + f.lower(), **values) for f in forms)
@@ -215,7 +207,7 @@ class _Table:
         values["update_columns"] = "".join(
             source.snippet(
                 "update_column",
-                changed=f"oldRow.{_getter(m)}() != newRow.{_getter(m)}()",
+                changed=f"oldRow.{getter_name(m)}() != newRow.{getter_name(m)}()",
                 assignment=string_literal(m.name + " = "),
                 literal=_column_literal(m, "newRow")) for m in written)
         values["old_key_clause"] = _key_clause(self.keys, "oldRow")
@@ -243,7 +235,7 @@ class _Table:
             negative, drawn = "< 0", f"storage_.GenID({generator}, 1)"
         else:
             raise TableAccessError(f"{table.name}: a generator key must be a number")
-        return source.snippet("prime_generator", getter=_getter(key), setter=_setter(key), negative=negative,
+        return source.snippet("prime_generator", getter=getter_name(key), setter=setter_name(key), negative=negative,
                               drawn=drawn, **self.common())
 
     def checks(self, source):
@@ -251,7 +243,7 @@ class _Table:
         for member in self.table.members:
             if "unwritten" in member.flags:
                 lines.append(source.snippet("check_unwritten", column=string_literal(member.name),
-                                            getter=_getter(member), **self.common()))
+                                            getter=getter_name(member), **self.common()))
             if "references" in member.attributes:
                 parent = member.attributes["references"]
                 if parent not in self.by_name:
@@ -259,7 +251,7 @@ class _Table:
                 if member.domain.base_type not in ("int32", "int64", "int16"):
                     raise TableAccessError(f"{self.table.name}.{member.name}: a reference must be an integer")
                 lines.append(source.snippet("check_reference", column=string_literal(member.name),
-                                            parent=string_literal(parent), getter=_getter(member),
+                                            parent=string_literal(parent), getter=getter_name(member),
                                             **self.common()))
         return "".join(lines)
 
