@@ -86,13 +86,7 @@ std::string TMetadataMutator::GenDeleteSQL(const TMetadataRow* row) const {
 void TMetadataMutator::ApplySQL(const std::string& text) {
   if (Trim(text).empty()) return;
   Trace(text);
-  struct CloseAfterwards {
-    db::Statement& statement;
-    ~CloseAfterwards() { statement.Close(); }
-  } closer{*statement_};
-  statement_->Close();
-  statement_->SetSql(text);
-  statement_->Execute();
+  statement_->ExecuteText(text);
 }
 
 }  // namespace mmd

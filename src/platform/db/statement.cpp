@@ -83,6 +83,18 @@ void Statement::Close() {
   impl_->Close();
 }
 
+void Statement::ExecuteText(std::string_view sql) {
+  Close();
+  SetSql(sql);
+  try {
+    Execute();
+  } catch (...) {
+    Close();
+    throw;
+  }
+  Close();
+}
+
 int64_t Statement::RowsAffected() const {
   return impl_->rowsAffected;
 }

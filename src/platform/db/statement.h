@@ -58,6 +58,9 @@ class Statement {
   bool Next();
   bool Eof() const;
   void Close();
+  // Runs a literal statement that yields no rows: closes, takes `sql`,
+  // executes it and closes again, also when it fails.
+  void ExecuteText(std::string_view sql);
   // Rows inserted, updated or deleted by the last Execute().
   int64_t RowsAffected() const;
 

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "foundation/values/text_basics.h"
 #include "storage/storage_core.h"
 
 TTableWriter::TTableWriter(TStorageCore& storage, TTableModels& snapshot, TTableModels& working, std::string table,
@@ -92,14 +93,6 @@ void TTableWriter::ApplyInsertsAndUpdates() {
 }
 
 void TTableWriter::ApplySQL(const std::string& sql) {
-  if (sql.find_first_not_of(" \t\r\n") == std::string::npos) return;
-  statement_->Close();
-  statement_->SetSql(sql);
-  try {
-    statement_->Execute();
-  } catch (...) {
-    statement_->Close();
-    throw;
-  }
-  statement_->Close();
+  if (Trim(sql).empty()) return;
+  statement_->ExecuteText(sql);
 }
