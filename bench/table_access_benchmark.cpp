@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "models/tax_schema.h"
+#include "support/tax_schema.h"
 #include "platform/db/testing/temp_folder.h"
 #include "platform/db/testing/test_database.h"
 #include "storage/storage.h"

@@ -6,7 +6,7 @@
 
 #include "data/domain_catalogue.h"
 #include "models/table_model_registry.h"
-#include "models/tax_schema.h"
+#include "support/tax_schema.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 

@@ -5,7 +5,7 @@
 
 #include "foundation/eventlog/storage_logger.h"
 #include "foundation/eventlog/storage_trx_logger.h"
-#include "models/tax_schema.h"
+#include "support/tax_schema.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "storage/storage.h"

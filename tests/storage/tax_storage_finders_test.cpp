@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "models/tax_schema.h"
+#include "support/tax_schema.h"
 #include "storage/storage.h"
 
 namespace {

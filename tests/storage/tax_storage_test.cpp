@@ -6,7 +6,7 @@
 #include "models/all_prefixed_table_rows.h"
 #include "models/all_view_rows.h"
 #include "models/table_model_registry.h"
-#include "models/tax_schema.h"
+#include "support/tax_schema.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 

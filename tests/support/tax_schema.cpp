@@ -1,4 +1,4 @@
-#include "models/tax_schema.h"
+#include "support/tax_schema.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/values/tdatetime.h"
-#include "models/tax_schema.h"
+#include "support/tax_schema.h"
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"

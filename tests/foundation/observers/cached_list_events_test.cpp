@@ -10,7 +10,7 @@
 #include "foundation/model/test_rows.h"
 #include "foundation/observers/cached_custom_model.h"
 #include "foundation/observers/vns_table_alerter.h"
-#include "models/tax_schema.h"
+#include "support/tax_schema.h"
 #include "platform/db/database.h"
 #include "platform/db/database_events.h"
 #include "platform/db/event_dispatcher.h"

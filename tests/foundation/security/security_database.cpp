@@ -1,6 +1,6 @@
 #include "security_database.h"
 
-#include "models/tax_schema.h"
+#include "support/tax_schema.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "models/tax_schema.h"
+#include "support/tax_schema.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 #include "storage/storage.h"
