@@ -33,13 +33,6 @@ std::string XdgFolder(const char* variable, const char* fallback) {
   return folder;
 }
 
-std::string Unquote(const std::string& value) {
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
-    return value.substr(1, value.size() - 2);
-  }
-  return value;
-}
-
 }  // namespace
 
 std::string GetOperatingSystemStr() {
@@ -53,7 +46,7 @@ std::string GetOperatingSystemStr(const std::string& osReleaseFile) {
   while (std::getline(file, line)) {
     const size_t equals = line.find('=');
     if (equals == std::string::npos || line.starts_with('#')) continue;
-    fields[Trim(line.substr(0, equals))] = Unquote(Trim(line.substr(equals + 1)));
+    fields[Trim(line.substr(0, equals))] = StripEnclosingQuotes(Trim(line.substr(equals + 1)));
   }
   if (!fields["PRETTY_NAME"].empty()) return fields["PRETTY_NAME"];
   const std::string name = Trim(fields["NAME"] + " " + fields["VERSION"]);

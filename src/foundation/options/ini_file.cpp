@@ -18,10 +18,7 @@
 namespace {
 
 std::string ValueAsRead(const std::string& stored) {
-  std::string value = stored;
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
-    value = value.substr(1, value.size() - 2);
-  }
+  std::string value = StripEnclosingQuotes(stored);
   if (value.size() > TIniFile::MaxValueLength) value.resize(TIniFile::MaxValueLength);
   return value;
 }

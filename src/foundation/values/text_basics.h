@@ -12,6 +12,9 @@ std::string Trim(std::string_view text);
 std::string UpperCase(std::string_view text);
 // Equal when the texts differ at most in the case of the letters A to Z.
 bool SameText(std::string_view a, std::string_view b);
+// The text inside one pair of matching single or double quotes that encloses
+// it; any other text as it is.
+std::string StripEnclosingQuotes(std::string_view text);
 
 // Code 0 to 32: a blank or a control character.
 inline bool IsBlankOrControl(char ch) {
