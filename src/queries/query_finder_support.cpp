@@ -1,0 +1,8 @@
+#include "queries/query_finder_support.h"
+
+#include "queries/query_fragments.h"
+
+int32_t CountQueryRows(TStorageCore& storage, std::string_view object, const std::string& where, bool existsOnly) {
+  CheckQueryFragment(where, "condition");
+  return storage.CountRows(object, where, existsOnly);
+}
