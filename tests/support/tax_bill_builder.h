@@ -4,8 +4,8 @@
 
 #include "platform/db/database.h"
 
-// Builds `count` parcels of period `period` in the engine, in one
-// transaction: each with an owner contact (category OWNER) and one bill with
+// Builds `count` parcels of period `period` in the engine, in transactions of
+// a few thousand bills: each with an owner contact (category OWNER) and one bill with
 // the five levy lines of the period's levies FEE (method A), CNTY (M),
 // DRAIN (S), SCHOP (H) and TWP (M), which it creates first. Parcel numbers
 // ("47-" and seven digits) and owner names are scrambled against the order
