@@ -41,6 +41,10 @@ TEST_F(QueryFindersTest, LastPagesStandInAscendingOrder) {
     EXPECT_EQ(ContactIds(*last), c.Expected);
     EXPECT_TRUE(storage->ModelHeap().Holds(last));
   }
+  EXPECT_EQ(TQvContactsEnumerator::CreateNextPage(*storage, 42, 15, "", "")->SqlLines(),
+            (std::vector<std::string>{"       select first 15 *", "         from QV_CONTACTS",
+                                      "      where (((CONTACTID > 42)))", "        order by ",
+                                      "        qv_contacts.contactid"}));
   EXPECT_EQ(ContactIds(*TQvContacts_ByCreateNextPage(*storage, 7, 2, "", "")), (std::vector<int32_t>{8, 9}));
   EXPECT_EQ(ContactIds(*TQvContacts_ByCreatePriorPage(*storage, 3, 15, "", "")), (std::vector<int32_t>{1, 2}));
   EXPECT_EQ(TQvContacts_ByCreatePriorPage(*storage, 1, 15, "", "")->Count(), 0);
@@ -162,6 +166,8 @@ TEST_F(QueryFindersTest, ABatchStreamsThroughOneRowInParcelOrder) {
     EXPECT_EQ(row.GetTaxperiod(), "");
   }
   EXPECT_EQ(parcels, (std::vector<std::string>{"01", "02", "03"}));
+  EXPECT_EQ(batch->SqlLines()[2], "      where (batchid=17)");
+  EXPECT_EQ(batch->SqlLines()[4], "        parcelnbr,view_imp_tbillsum.batchid,view_imp_tbillsum.parcelnbr");
   EXPECT_FALSE(batch->NextItem(row));
   EXPECT_EQ(row.GetParcelnbr(), "03");
 
