@@ -13,7 +13,7 @@ namespace {
 
 // The fragment with every quoted part blanked out, after the checks that
 // need the quotes themselves.
-std::string OutsideQuotes(std::string_view fragment, std::string_view what) {
+std::string QueryTextOutsideQuotes(std::string_view fragment, std::string_view what) {
   std::string outside;
   char quote = 0;
   int depth = 0;
@@ -62,11 +62,11 @@ bool HoldsSqlWord(const std::string& text, std::string_view word) {
 }  // namespace
 
 void CheckQueryFragment(std::string_view fragment, std::string_view what) {
-  OutsideQuotes(fragment, what);
+  QueryTextOutsideQuotes(fragment, what);
 }
 
 void CheckQueryOrder(std::string_view order) {
-  std::string outside = OutsideQuotes(order, "order");
+  std::string outside = QueryTextOutsideQuotes(order, "order");
   for (char& ch : outside) ch = AsciiLower(ch);
   for (std::string_view word : {"select", "union", "from"})
     if (HoldsSqlWord(outside, word)) RefuseQueryFragment(order, "order", "is not a list of sort terms");
