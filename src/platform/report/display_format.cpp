@@ -1,7 +1,7 @@
 #include "platform/report/display_format.h"
 
 #include <cctype>
-#include <cstdio>
+#include <charconv>
 #include <vector>
 
 #include "foundation/values/assertion_failed.h"
@@ -102,8 +102,8 @@ Digits DigitsOf(const Value& number, int decimals) {
     }
     default: {
       char buffer[400];
-      std::snprintf(buffer, sizeof buffer, "%.*f", decimals, number.AsFloat());
-      text = buffer;
+      auto end = std::to_chars(buffer, buffer + sizeof buffer, number.AsFloat(), std::chars_format::fixed, decimals).ptr;
+      text.assign(buffer, end);
     }
   }
   if (!text.empty() && text[0] == '-') {
@@ -266,8 +266,8 @@ std::string FormatValue(const Value& value, std::string_view pattern) {
     case ValueType::Float: {
       if (!pattern.empty()) return FormatNumber(value, pattern);
       char buffer[64];
-      std::snprintf(buffer, sizeof buffer, "%.15g", value.AsFloat());
-      return buffer;
+      auto end = std::to_chars(buffer, buffer + sizeof buffer, value.AsFloat(), std::chars_format::general, 15).ptr;
+      return std::string(buffer, end);
     }
     case ValueType::Record: return {};
   }
