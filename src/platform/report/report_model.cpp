@@ -150,6 +150,12 @@ void ReportModel::setCode(TemplateObject& object, std::string_view prop, const s
   p.code = std::move(unit);
 }
 
+std::vector<std::string> ReportModel::check() const {
+  std::vector<std::string> warnings;
+  ParseTemplate(toText(), fileName_.empty() ? root_->name : fileName_, warnings);
+  return warnings;
+}
+
 std::string ReportModel::bindingCaption(std::string_view userName) const {
   std::string caption;
   bool found = false;

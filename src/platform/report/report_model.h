@@ -41,8 +41,8 @@ class ReportModel {
   Length length(const TemplateObject& object, std::string_view prop) const;
   std::vector<Length> lengths(const TemplateObject& object, std::string_view prop) const;
 
-  // Adds an object (its name must be new) and sets properties on it; the
-  // builder keeps the same rules as a loaded file.
+  // Adds an object (its name must be new) and sets properties on it. check()
+  // then applies every rule of a loaded file to what was built.
   TemplateObject& add(TemplateObject& parent, const std::string& name, std::string_view kind);
   void setText(TemplateObject& object, std::string_view prop, const std::string& value);
   void setFlag(TemplateObject& object, std::string_view prop, bool value);
@@ -51,6 +51,9 @@ class ReportModel {
   void setLength(TemplateObject& object, std::string_view prop, Length value);
   void setLengths(TemplateObject& object, std::string_view prop, const std::vector<Length>& values);
   void setCode(TemplateObject& object, std::string_view prop, const std::string& code);
+  // Reads the canonical text back as a file would be read: raises
+  // TemplateError for a broken rule and returns the warnings.
+  std::vector<std::string> check() const;
 
   // The caption of the label with that user name (the binding captions
   // "RTMDMNAME", "DEFAULTSORTORDER", ...), or empty.

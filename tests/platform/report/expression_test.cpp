@@ -9,6 +9,10 @@
 #include "platform/report/expr_eval.h"
 #include "platform/report/pipeline.h"
 #include "platform/report/script_host.h"
+#include "platform/report/template_code.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -81,7 +85,9 @@ class Language : public ::testing::Test {
                            {"Paid", ColumnType::Date, 0},
                            {"TaxReceiptID", ColumnType::Integer, 0},
                            {"Zero", ColumnType::Integer, 0},
-                           {"Name", ColumnType::String, 20}});
+                           {"Name", ColumnType::String, 20},
+                           {"PayDtlAmount", ColumnType::Currency, 0},
+                           {"AmountTendered", ColumnType::Currency, 0}});
     parcels.append()
         .set("Amount", Value::Money(Currency::Parse("12.5")))
         .set("Rate", Value::Float(0.5))
@@ -89,6 +95,7 @@ class Language : public ::testing::Test {
         .set("TaxReceiptID", Value::Integer(7))
         .set("Zero", Value::Integer(0))
         .set("Name", Value::Text("\xE9t\xE9"))
+        .set("AmountTendered", Value::Money(Currency::Parse("120")))
         .post();
     history.defineColumns({{"LastName", ColumnType::String, 20}});
     history.append().set(0, Value::Text("Jones")).post();
@@ -341,6 +348,31 @@ TEST_F(Language, RegistryListsFunctionsByCategoryAndSignature) {
   EXPECT_TRUE(pascal.params[2].isVar);
   EXPECT_THROW(report::ParseSignature("function Nothing(X: Widget): Text"), std::invalid_argument);
   EXPECT_THROW(functions.add("Trim", "Other", "function Trim(S: Text): Text", {}), std::invalid_argument);
+}
+
+TEST_F(Language, ATemplateBindsAllItsCodeBeforePrinting) {
+  std::ifstream in(std::string(TAX_FIXTURES_DIR) + "/report/receipt.rtm");
+  std::stringstream text;
+  text << in.rdbuf();
+  auto receipt = report::ReportModel::loadText(text.str(), "receipt.rtm");
+  auto bound = report::BindTemplateCode(*receipt, Scope());
+  std::vector<std::string> where;
+  for (const auto& piece : bound) where.push_back(piece.where);
+  EXPECT_EQ(where, (std::vector<std::string>{"Detail.PrintWhen", "Change.Expression", "ReceiptFoot.BeforePrint"}));
+  EXPECT_FALSE(bound[0].code->condition(context));  // PayDtlAmount is Null
+  EXPECT_EQ(bound[1].code->evaluate(context), M("20"));
+  bound[2].code->execute(context);
+  EXPECT_EQ(host.Find("CheckInfo", "Caption")->value, Value::Text("Check 1234  $12.50"));
+
+  std::string misspelt = text.str();
+  misspelt.replace(misspelt.find("GetReceiptCheckNbr"), 18, "GetReceiptCheckNo");
+  auto broken = report::ReportModel::loadText(misspelt);
+  try {
+    report::BindTemplateCode(*broken, Scope());
+    FAIL() << "bound";
+  } catch (const report::ScriptError& e) {
+    EXPECT_STREQ(e.what(), "ReceiptFoot.BeforePrint, line 1, column 16: unknown function 'GetReceiptCheckNo'");
+  }
 }
 
 }  // namespace
