@@ -33,7 +33,7 @@ struct BoundRef {
 
 namespace {
 
-bool IsNumeric(ValueType t) {
+bool IsNumericType(ValueType t) {
   return t == ValueType::Integer || t == ValueType::Money || t == ValueType::Float;
 }
 
@@ -97,14 +97,14 @@ ValueType BinaryResultType(const std::string& op, ValueType a, ValueType b) {
   if (a == ValueType::Record || b == ValueType::Record) TypeMismatch(op, a, b);
   if (IsComparison(op)) {
     bool comparable = a == ValueType::Null || b == ValueType::Null || a == b ||
-                      (IsNumeric(a) && IsNumeric(b) && !((a == ValueType::Money && b == ValueType::Float) ||
+                      (IsNumericType(a) && IsNumericType(b) && !((a == ValueType::Money && b == ValueType::Float) ||
                                                           (a == ValueType::Float && b == ValueType::Money)));
     if (!comparable) TypeMismatch(op, a, b);
     return ValueType::Boolean;
   }
   if (a == ValueType::Null || b == ValueType::Null) {
     ValueType other = a == ValueType::Null ? b : a;
-    if (other != ValueType::Null && other != ValueType::Text && !IsNumeric(other) && other != ValueType::Date) {
+    if (other != ValueType::Null && other != ValueType::Text && !IsNumericType(other) && other != ValueType::Date) {
       TypeMismatch(op, a, b);
     }
     if (op == "/" && other == ValueType::Integer) return ValueType::Money;
@@ -117,7 +117,7 @@ ValueType BinaryResultType(const std::string& op, ValueType a, ValueType b) {
   if (op == "+" && a == ValueType::Text && b == ValueType::Text) return ValueType::Text;
   if ((op == "+" || op == "-") && a == ValueType::Date && b == ValueType::Integer) return ValueType::Date;
   if (op == "+" && a == ValueType::Integer && b == ValueType::Date) return ValueType::Date;
-  if (!IsNumeric(a) || !IsNumeric(b)) TypeMismatch(op, a, b);
+  if (!IsNumericType(a) || !IsNumericType(b)) TypeMismatch(op, a, b);
   if ((a == ValueType::Money && b == ValueType::Float) || (a == ValueType::Float && b == ValueType::Money)) TypeMismatch(op, a, b);
   if (a == ValueType::Float || b == ValueType::Float) return ValueType::Float;
   if (a == ValueType::Money || b == ValueType::Money) return ValueType::Money;
@@ -242,7 +242,7 @@ struct BoundCode::Impl {
         const Expr& a = *e.args[0];
         ValueType t = a.type;
         if (!a.anyType && ((e.op == "not" && t != ValueType::Boolean && t != ValueType::Null) ||
-                           (e.op != "not" && !IsNumeric(t) && t != ValueType::Null))) {
+                           (e.op != "not" && !IsNumericType(t) && t != ValueType::Null))) {
           Fail(e, "'" + e.op + "' cannot take " + ValueTypeName(t));
         }
         SetType(e, t, a.anyType);
@@ -324,7 +324,8 @@ struct BoundCode::Impl {
       auto ref = NewRef(e, BoundRef::Kind::Column);
       ref->pipeline = pipeline;
       ref->column = e.name;
-      Table* table = pipeline->table();
+      // A parameter-linked detail has its rows (and columns) only once the run queries it.
+      Table* table = pipeline->linkedByParameters() ? nullptr : pipeline->table();
       if (table && !table->columns().empty()) {
         int col = table->findColumn(e.name);
         if (col < 0) Fail(e, "pipeline '" + name + "' has no field '" + e.name + "'");
@@ -630,16 +631,19 @@ BoundCode::BoundCode(std::shared_ptr<const CodeUnit> code, std::string where, co
 BoundCode::~BoundCode() = default;
 
 Value BoundCode::evaluate(CallContext& context) {
+  if (!code_->IsExpression()) throw std::logic_error(where_ + " holds statements, not an expression");
   impl_->context = &context;
   return impl_->Eval(*code_->expression);
 }
 
 bool BoundCode::condition(CallContext& context) {
+  if (!code_->IsExpression()) throw std::logic_error(where_ + " holds statements, not an expression");
   impl_->context = &context;
   return impl_->Truth(*code_->expression);
 }
 
 void BoundCode::execute(CallContext& context) {
+  if (code_->IsExpression()) throw std::logic_error(where_ + " holds an expression, not statements");
   impl_->context = &context;
   impl_->values.assign(impl_->locals.size(), Value());
   impl_->Run(code_->statements);

@@ -53,6 +53,8 @@ class Pipeline {
   // for the rest of the run.
   void linkByParameters(Pipeline& master, std::string sql, QueryFactory factory);
 
+  bool linkedByParameters() const { return static_cast<bool>(factory_); }
+
   // The view rows of table() that the run walks for the master's current row.
   std::vector<size_t> rows();
   // Queries run by a parameter link in this run.

@@ -16,6 +16,7 @@ class ValueReader {
   PropValue ReadWhole(size_t at) {
     pos_ = at;
     PropValue v = Read();
+    while (At(' ') || At('\t')) ++pos_;
     if (pos_ != line_.size()) Fail(pos_, "unexpected text after the value");
     return v;
   }

@@ -49,6 +49,7 @@ class TemplateReader {
       size_t indent = line.text.find_first_not_of(' ');
       if (indent == std::string::npos) continue;
       std::string_view body = std::string_view(line.text).substr(indent);
+      while (!body.empty() && (body.back() == ' ' || body.back() == '\t')) body.remove_suffix(1);
       int column = static_cast<int>(indent) + 1;
       if (body.substr(0, 7) == "object ") {
         auto object = ReadHeader(line, body, column);
@@ -219,7 +220,24 @@ class TemplateReader {
         break;
       case PropType::Ref:
         if (v.kind != K::Ident) BadValue(p, "the name of an object");
-        if (!byName.count(UpperCase(v.text))) Fail(v.line, v.column, "unknown reference '" + v.text + "'");
+        {
+          auto target = byName.find(UpperCase(v.text));
+          if (target == byName.end()) Fail(v.line, v.column, "unknown reference '" + v.text + "'");
+          const TemplateObject& named = *target->second;
+          bool fits = true;
+          std::string wanted;
+          if (p.name == "Group" || p.name == "ResetGroup") {
+            fits = named.is("Group");
+            wanted = "a Group";
+          } else if (p.name == "DrillDown") {
+            fits = named.is("Region") || named.is("SubReport");
+            wanted = "a Region or a SubReport";
+          } else if (p.name == "ShiftRelativeTo") {
+            fits = named.kindClass() == KindClass::Component;
+            wanted = "a component";
+          }
+          if (!fits) Fail(v.line, v.column, "'" + v.text + "' is not " + wanted);
+        }
         break;
       case PropType::Target: {
         size_t dot = v.text.rfind('.');

@@ -6,10 +6,10 @@ namespace report {
 
 namespace {
 
-using P = PropSpec;
-using T = PropType;
+using PS = PropSpec;
+using PT = PropType;
 
-std::vector<PropSpec> Join(std::initializer_list<std::vector<PropSpec>> parts) {
+std::vector<PropSpec> JoinProps(std::initializer_list<std::vector<PropSpec>> parts) {
   std::vector<PropSpec> all;
   for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
   return all;
@@ -17,135 +17,135 @@ std::vector<PropSpec> Join(std::initializer_list<std::vector<PropSpec>> parts) {
 
 const std::vector<PropSpec>& FontProps() {
   static const std::vector<PropSpec> props = {
-      P{"Font.Name", T::String, "Arial", {}},
-      P{"Font.Size", T::Number, "10", {}},
-      P{"Font.Style", T::Idents, "[]", {"Bold", "Italic", "Underline", "StrikeOut"}},
-      P{"Font.Color", T::Ident, "clBlack", {}},
+      PS{"Font.Name", PT::String, "Arial", {}},
+      PS{"Font.Size", PT::Number, "10", {}},
+      PS{"Font.Style", PT::Idents, "[]", {"Bold", "Italic", "Underline", "StrikeOut"}},
+      PS{"Font.Color", PT::Ident, "clBlack", {}},
   };
   return props;
 }
 
 // Every component starts with these and ends with ComponentTail().
 std::vector<PropSpec> ComponentHead(std::vector<PropSpec> beforeBounds = {}) {
-  return Join({{P{"UserName", T::String, "", {}}}, beforeBounds,
-               {P{"Bounds", T::Lengths, "[0, 0, 0, 0]", {}}, P{"DataPipeline", T::Ident, "", {}}}});
+  return JoinProps({{PS{"UserName", PT::String, "", {}}}, beforeBounds,
+               {PS{"Bounds", PT::Lengths, "[0, 0, 0, 0]", {}}, PS{"DataPipeline", PT::Ident, "", {}}}});
 }
 
 std::vector<PropSpec> ComponentTail() {
-  return Join({{P{"Alignment", T::Choice, "Left", {"Left", "Right", "Center"}}},
+  return JoinProps({{PS{"Alignment", PT::Choice, "Left", {"Left", "Right", "Center"}}},
                FontProps(),
-               {P{"Visible", T::Boolean, "True", {}}, P{"PrintWhen", T::Expression, "", {}},
-                P{"ShiftRelativeTo", T::Ref, "", {}}, P{"DrillDown", T::Ref, "", {}}, P{"Save", T::Boolean, "False", {}},
-                P{"SaveOrder", T::Number, "0", {}}, P{"SaveLength", T::Number, "0", {}}}});
+               {PS{"Visible", PT::Boolean, "True", {}}, PS{"PrintWhen", PT::Expression, "", {}},
+                PS{"ShiftRelativeTo", PT::Ref, "", {}}, PS{"DrillDown", PT::Ref, "", {}}, PS{"Save", PT::Boolean, "False", {}},
+                PS{"SaveOrder", PT::Number, "0", {}}, PS{"SaveLength", PT::Number, "0", {}}}});
 }
 
-std::vector<PropSpec> Component(std::vector<PropSpec> own, std::vector<PropSpec> beforeBounds = {}) {
-  return Join({ComponentHead(std::move(beforeBounds)), own, ComponentTail()});
+std::vector<PropSpec> ComponentProps(std::vector<PropSpec> own, std::vector<PropSpec> beforeBounds = {}) {
+  return JoinProps({ComponentHead(std::move(beforeBounds)), own, ComponentTail()});
 }
 
-std::vector<PropSpec> Band(std::vector<PropSpec> own = {}) {
-  return Join({{P{"Group", T::Ref, "", {}}, P{"Height", T::Length, "0", {}}, P{"Visible", T::Boolean, "True", {}},
-                P{"PrintWhen", T::Expression, "", {}}, P{"NewPage", T::Boolean, "False", {}},
-                P{"KeepTogether", T::Boolean, "False", {}}, P{"Stretch", T::Boolean, "False", {}},
-                P{"PrintOnFirstPage", T::Boolean, "True", {}}, P{"PrintOnLastPage", T::Boolean, "True", {}}},
+std::vector<PropSpec> BandProps(std::vector<PropSpec> own = {}) {
+  return JoinProps({{PS{"Group", PT::Ref, "", {}}, PS{"Height", PT::Length, "0", {}}, PS{"Visible", PT::Boolean, "True", {}},
+                PS{"PrintWhen", PT::Expression, "", {}}, PS{"NewPage", PT::Boolean, "False", {}},
+                PS{"KeepTogether", PT::Boolean, "False", {}}, PS{"Stretch", PT::Boolean, "False", {}},
+                PS{"PrintOnFirstPage", PT::Boolean, "True", {}}, PS{"PrintOnLastPage", PT::Boolean, "True", {}}},
                own});
 }
 
 std::vector<KindSpec> BuildKinds() {
   std::vector<PropSpec> textSwitches = {
-      P{"UpperCase", T::Boolean, "False", {}},          P{"LowerCase", T::Boolean, "False", {}},
-      P{"SwitchtoUnderscore", T::Boolean, "False", {}}, P{"SwitchNAtoBlank", T::Boolean, "False", {}},
-      P{"SwitchDateOld", T::Boolean, "False", {}},      P{"SwitchDateDao", T::Boolean, "False", {}}};
+      PS{"UpperCase", PT::Boolean, "False", {}},          PS{"LowerCase", PT::Boolean, "False", {}},
+      PS{"SwitchtoUnderscore", PT::Boolean, "False", {}}, PS{"SwitchNAtoBlank", PT::Boolean, "False", {}},
+      PS{"SwitchDateOld", PT::Boolean, "False", {}},      PS{"SwitchDateDao", PT::Boolean, "False", {}}};
   return {
       {"Report", KindClass::Report,
-       Join({{P{"ArchiveFileName", T::String, "", {}}, P{"Tag", T::Number, "0", {}},
-              P{"Units", T::Choice, "Inches", {"Inches", "Millimeters"}}, P{"DataPipeline", T::Ident, "", {}},
-              P{"PaperName", T::String, "Letter", {}}, P{"PaperWidth", T::Length, "", {}},
-              P{"PaperHeight", T::Length, "", {}}, P{"Orientation", T::Choice, "Portrait", {"Portrait", "Landscape"}},
-              P{"Margins", T::Lengths, "[0, 0, 0, 0]", {}}, P{"Columns", T::Number, "1", {}},
-              P{"ColumnWidth", T::Length, "0", {}}, P{"ColumnSpacing", T::Length, "0", {}},
-              P{"StartingLabel", T::Number, "1", {}}, P{"Copies", T::Number, "1", {}}},
+       JoinProps({{PS{"ArchiveFileName", PT::String, "", {}}, PS{"Tag", PT::Number, "0", {}},
+              PS{"Units", PT::Choice, "Inches", {"Inches", "Millimeters"}}, PS{"DataPipeline", PT::Ident, "", {}},
+              PS{"PaperName", PT::String, "Letter", {}}, PS{"PaperWidth", PT::Length, "", {}},
+              PS{"PaperHeight", PT::Length, "", {}}, PS{"Orientation", PT::Choice, "Portrait", {"Portrait", "Landscape"}},
+              PS{"Margins", PT::Lengths, "[0, 0, 0, 0]", {}}, PS{"Columns", PT::Number, "1", {}},
+              PS{"ColumnWidth", PT::Length, "0", {}}, PS{"ColumnSpacing", PT::Length, "0", {}},
+              PS{"StartingLabel", PT::Number, "1", {}}, PS{"Copies", PT::Number, "1", {}}},
              FontProps(),
-             {P{"PassSetting", T::Choice, "OnePass", {"OnePass", "TwoPass"}},
-              P{"TextFileType", T::Choice, "Comma", {"Comma", "Tab", "FixedLength", "Custom"}},
-              P{"TextFileDelimiter", T::String, ",", {}}, P{"LineEnding", T::Choice, "CRLF", {"CRLF", "LF"}},
-              P{"PrinterName", T::String, "", {}}, P{"BinName", T::String, "", {}}}}),
+             {PS{"PassSetting", PT::Choice, "OnePass", {"OnePass", "TwoPass"}},
+              PS{"TextFileType", PT::Choice, "Comma", {"Comma", "Tab", "FixedLength", "Custom"}},
+              PS{"TextFileDelimiter", PT::String, ",", {}}, PS{"LineEnding", PT::Choice, "CRLF", {"CRLF", "LF"}},
+              PS{"PrinterName", PT::String, "", {}}, PS{"BinName", PT::String, "", {}}}}),
        0},
       {"Label", KindClass::Component,
-       Component({P{"AutoSize", T::Boolean, "False", {}}, P{"WordWrap", T::Boolean, "False", {}}},
-                 {P{"Caption", T::String, "", {}}}),
+       ComponentProps({PS{"AutoSize", PT::Boolean, "False", {}}, PS{"WordWrap", PT::Boolean, "False", {}}},
+                 {PS{"Caption", PT::String, "", {}}}),
        1},
       {"Group", KindClass::Leaf,
-       {P{"DataPipeline", T::Ident, "", {}}, P{"DataField", T::String, "", {}}, P{"NewPage", T::Boolean, "False", {}},
-        P{"ResetPageNumber", T::Boolean, "False", {}}, P{"KeepTogether", T::Boolean, "False", {}},
-        P{"ReprintHeader", T::Boolean, "False", {}}},
+       {PS{"DataPipeline", PT::Ident, "", {}}, PS{"DataField", PT::String, "", {}}, PS{"NewPage", PT::Boolean, "False", {}},
+        PS{"ResetPageNumber", PT::Boolean, "False", {}}, PS{"KeepTogether", PT::Boolean, "False", {}},
+        PS{"ReprintHeader", PT::Boolean, "False", {}}},
        2},
-      {"TitleBand", KindClass::Band, Band(), 3},
-      {"HeaderBand", KindClass::Band, Band(), 4},
-      {"GroupHeaderBand", KindClass::Band, Band(), 5},
+      {"TitleBand", KindClass::Band, BandProps(), 3},
+      {"HeaderBand", KindClass::Band, BandProps(), 4},
+      {"GroupHeaderBand", KindClass::Band, BandProps(), 5},
       {"DetailBand", KindClass::Band,
-       Band({P{"BottomOffset", T::Length, "0", {}},
-             P{"ColumnTraversal", T::Choice, "TopToBottom", {"TopToBottom", "LeftToRight"}},
-             P{"BandsPerRecord", T::Number, "1", {}}}),
+       BandProps({PS{"BottomOffset", PT::Length, "0", {}},
+             PS{"ColumnTraversal", PT::Choice, "TopToBottom", {"TopToBottom", "LeftToRight"}},
+             PS{"BandsPerRecord", PT::Number, "1", {}}}),
        6},
-      {"GroupFooterBand", KindClass::Band, Band(), 7},
-      {"SummaryBand", KindClass::Band, Band(), 8},
-      {"FooterBand", KindClass::Band, Band(), 9},
-      {"FieldRef", KindClass::Leaf, {P{"DataPipeline", T::Ident, "", {}}, P{"DataField", T::String, "", {}}}, 10},
-      {"Script", KindClass::Leaf, {P{"Target", T::Target, "", {}}, P{"Text", T::Code, "", {}}}, 11},
+      {"GroupFooterBand", KindClass::Band, BandProps(), 7},
+      {"SummaryBand", KindClass::Band, BandProps(), 8},
+      {"FooterBand", KindClass::Band, BandProps(), 9},
+      {"FieldRef", KindClass::Leaf, {PS{"DataPipeline", PT::Ident, "", {}}, PS{"DataField", PT::String, "", {}}}, 10},
+      {"Script", KindClass::Leaf, {PS{"Target", PT::Target, "", {}}, PS{"Text", PT::Code, "", {}}}, 11},
       {"Field", KindClass::Component,
-       Component(Join({{P{"DataField", T::String, "", {}}, P{"DisplayFormat", T::String, "", {}},
-                        P{"BlankWhenZero", T::Boolean, "False", {}}},
+       ComponentProps(JoinProps({{PS{"DataField", PT::String, "", {}}, PS{"DisplayFormat", PT::String, "", {}},
+                        PS{"BlankWhenZero", PT::Boolean, "False", {}}},
                        textSwitches,
-                       {P{"Tag", T::Number, "0", {}}}})),
+                       {PS{"Tag", PT::Number, "0", {}}}})),
        1},
       {"Calc", KindClass::Component,
-       Component({P{"CalcType", T::Choice, "Sum", {"Sum", "Count", "Min", "Max", "Average"}},
-                  P{"DataField", T::String, "", {}}, P{"Expression", T::Expression, "", {}},
-                  P{"ResetGroup", T::Ref, "", {}}, P{"ResetOnPage", T::Boolean, "False", {}},
-                  P{"LookAhead", T::Boolean, "False", {}}, P{"SkipInvisibleDetailLines", T::Boolean, "True", {}},
-                  P{"DisplayFormat", T::String, "", {}}}),
+       ComponentProps({PS{"CalcType", PT::Choice, "Sum", {"Sum", "Count", "Min", "Max", "Average"}},
+                  PS{"DataField", PT::String, "", {}}, PS{"Expression", PT::Expression, "", {}},
+                  PS{"ResetGroup", PT::Ref, "", {}}, PS{"ResetOnPage", PT::Boolean, "False", {}},
+                  PS{"LookAhead", PT::Boolean, "False", {}}, PS{"SkipInvisibleDetailLines", PT::Boolean, "True", {}},
+                  PS{"DisplayFormat", PT::String, "", {}}}),
        1},
-      {"CheckBox", KindClass::Component, Component({P{"DataField", T::String, "", {}}}), 1},
+      {"CheckBox", KindClass::Component, ComponentProps({PS{"DataField", PT::String, "", {}}}), 1},
       {"Expression", KindClass::Component,
-       Component({P{"Expression", T::Expression, "", {}}, P{"DisplayFormat", T::String, "", {}}}), 1},
+       ComponentProps({PS{"Expression", PT::Expression, "", {}}, PS{"DisplayFormat", PT::String, "", {}}}), 1},
       {"SystemVariable", KindClass::Component,
-       Component({P{"VarType",
-                    T::Choice,
+       ComponentProps({PS{"VarType",
+                    PT::Choice,
                     "vtPageNo",
                     {"vtPageNo", "vtPageCount", "vtPageSet", "vtPageSetDesc", "vtDate", "vtPrintDateTime"}},
-                  P{"DisplayFormat", T::String, "", {}}}),
+                  PS{"DisplayFormat", PT::String, "", {}}}),
        1},
       {"Memo", KindClass::Component,
-       Component({P{"Lines", T::Memo, "", {}}, P{"FileName", T::String, "", {}}, P{"DataField", T::String, "", {}},
-                  P{"Stretch", T::Boolean, "False", {}}, P{"WordWrap", T::Boolean, "True", {}}}),
+       ComponentProps({PS{"Lines", PT::Memo, "", {}}, PS{"FileName", PT::String, "", {}}, PS{"DataField", PT::String, "", {}},
+                  PS{"Stretch", PT::Boolean, "False", {}}, PS{"WordWrap", PT::Boolean, "True", {}}}),
        1},
       {"RichText", KindClass::Component,
-       Component({P{"Lines", T::Memo, "", {}}, P{"FileName", T::String, "", {}}, P{"DataField", T::String, "", {}},
-                  P{"Stretch", T::Boolean, "False", {}}, P{"WordWrap", T::Boolean, "True", {}}}),
+       ComponentProps({PS{"Lines", PT::Memo, "", {}}, PS{"FileName", PT::String, "", {}}, PS{"DataField", PT::String, "", {}},
+                  PS{"Stretch", PT::Boolean, "False", {}}, PS{"WordWrap", PT::Boolean, "True", {}}}),
        1},
       {"Line", KindClass::Component,
-       Component({P{"Position", T::Choice, "Top", {"Top", "Bottom", "Left", "Right"}},
-                  P{"Weight", T::Number, "0.75", {}}, P{"Pen.Color", T::Ident, "clBlack", {}},
-                  P{"Pen.Style", T::Ident, "psSolid", {}}}),
+       ComponentProps({PS{"Position", PT::Choice, "Top", {"Top", "Bottom", "Left", "Right"}},
+                  PS{"Weight", PT::Number, "0.75", {}}, PS{"Pen.Color", PT::Ident, "clBlack", {}},
+                  PS{"Pen.Style", PT::Ident, "psSolid", {}}}),
        1},
       {"Shape", KindClass::Component,
-       Component({P{"Shape", T::Choice, "Rectangle", {"Rectangle", "RoundRect", "Ellipse", "Square", "Circle"}},
-                  P{"Weight", T::Number, "0.75", {}}, P{"Pen.Color", T::Ident, "clBlack", {}},
-                  P{"Pen.Style", T::Ident, "psSolid", {}}, P{"Brush.Color", T::Ident, "clWhite", {}}}),
+       ComponentProps({PS{"Shape", PT::Choice, "Rectangle", {"Rectangle", "RoundRect", "Ellipse", "Square", "Circle"}},
+                  PS{"Weight", PT::Number, "0.75", {}}, PS{"Pen.Color", PT::Ident, "clBlack", {}},
+                  PS{"Pen.Style", PT::Ident, "psSolid", {}}, PS{"Brush.Color", PT::Ident, "clWhite", {}}}),
        1},
       {"Image", KindClass::Component,
-       Component({P{"Picture", T::String, "", {}}, P{"DataField", T::String, "", {}},
-                  P{"Runtime", T::Boolean, "False", {}}, P{"Stretch", T::Boolean, "False", {}}}),
+       ComponentProps({PS{"Picture", PT::String, "", {}}, PS{"DataField", PT::String, "", {}},
+                  PS{"Runtime", PT::Boolean, "False", {}}, PS{"Stretch", PT::Boolean, "False", {}}}),
        1},
       {"Barcode", KindClass::Component,
-       Component({P{"BarcodeType", T::Ident, "", {}}, P{"DataField", T::String, "", {}},
-                  P{"Data", T::String, "", {}}}),
+       ComponentProps({PS{"BarcodeType", PT::Ident, "", {}}, PS{"DataField", PT::String, "", {}},
+                  PS{"Data", PT::String, "", {}}}),
        1},
-      {"Region", KindClass::Component, Component({P{"Stretch", T::Boolean, "False", {}}}), 1},
+      {"Region", KindClass::Component, ComponentProps({PS{"Stretch", PT::Boolean, "False", {}}}), 1},
       {"SubReport", KindClass::Component,
-       Component({P{"SubReportType", T::Choice, "Child", {"Child", "Section"}}, P{"NewPage", T::Boolean, "False", {}},
-                  P{"Stretch", T::Boolean, "False", {}}}),
+       ComponentProps({PS{"SubReportType", PT::Choice, "Child", {"Child", "Section"}}, PS{"NewPage", PT::Boolean, "False", {}},
+                  PS{"Stretch", PT::Boolean, "False", {}}}),
        1},
   };
 }

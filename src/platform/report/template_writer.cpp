@@ -38,22 +38,24 @@ class TemplateWriter {
     out_ += indent + "object " + o.name + ": " + std::string(o.kind->name) + "\n";
     std::vector<const Property*> props;
     for (const Property& p : o.props) props.push_back(&p);
+    // The folder order reads Tag near the top of every template: it is always written.
+    Property tag;
+    if (o.is("Report") && !o.has("Tag")) {
+      tag.name = "Tag";
+      tag.spec = FindProp(*o.kind, "Tag");
+      tag.value = PropValue::Number("0");
+      props.push_back(&tag);
+    }
     std::stable_sort(props.begin(), props.end(), [&](const Property* a, const Property* b) {
       size_t ra = a->spec ? PropOrder(*o.kind, *a->spec) : o.kind->props.size();
       size_t rb = b->spec ? PropOrder(*o.kind, *b->spec) : o.kind->props.size();
       return ra < rb;
     });
-    bool tagWritten = o.has("Tag");
     for (const Property* p : props) {
       out_ += indent + "  " + p->name + " = ";
       WriteValue(*p, p->value, indent + "  ");
       out_ += "\n";
-      if (o.is("Report") && !tagWritten && SameText(p->name, "ArchiveFileName")) {
-        out_ += indent + "  Tag = 0\n";
-        tagWritten = true;
-      }
     }
-    if (o.is("Report") && !tagWritten) out_ += indent + "  Tag = 0\n";
     std::vector<const TemplateObject*> children;
     for (const auto& child : o.children) children.push_back(child.get());
     if (o.kindClass() == KindClass::Report || o.is("SubReport")) {

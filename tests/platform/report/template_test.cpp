@@ -38,6 +38,9 @@ TEST(TemplateFormat, ShuffledTemplateBecomesCanonicalAndStaysSo) {
   std::string once = model->toText();
   EXPECT_EQ(once, ReadFixture("receipt.rtm"));
   EXPECT_EQ(report::ReportModel::loadText(once)->toText(), once);
+  // Tag is always written, on line 2 when the caption line is missing.
+  std::string bare = report::ReportModel::loadText("object R: Report   \r\n  Columns = 2  \r\nend\r\n")->toText();
+  EXPECT_EQ(bare, "object R: Report\n  Tag = 0\n  Columns = 2\nend\n");
 }
 
 TEST(TemplateFormat, FrameworkScansReadTheReceipt) {
@@ -98,6 +101,8 @@ TEST(TemplateFormat, BadLinesGiveTheirPlaceAndProblem) {
       {"object R: Report\n  Units = Millimeters\n  object D: DetailBand\n    Height = 1.000001\n  end\nend\n",
        "bad.rtm:4:14: too many decimals in '1.000001' (at most 5 for millimeters)"},
       {"object R: Report\n  object D: DetailBand\n    Visible = Yes\n  end\nend\n", "bad.rtm:3:15: Visible expects True or False"},
+      {"object R: Report\n  object D: DetailBand\n  end\n  object H: GroupHeaderBand\n    Group = D\n  end\nend\n",
+       "bad.rtm:5:13: 'D' is not a Group"},
   };
   for (const Case& c : cases) EXPECT_EQ(LoadError(c.text), c.error) << c.text;
 }
