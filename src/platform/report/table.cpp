@@ -302,6 +302,13 @@ Table& Table::operator=(Table&&) noexcept = default;
 
 void Table::defineColumns(std::vector<ColumnDef> columns) {
   impl_->CheckWritable();
+  for (size_t i = 0; i < columns.size(); ++i) {
+    for (size_t j = 0; j < i; ++j) {
+      if (SameText(columns[i].name, columns[j].name)) {
+        throw std::invalid_argument("Two columns are named \"" + columns[i].name + "\"");
+      }
+    }
+  }
   Impl fresh;
   fresh.columns = std::move(columns);
   fresh.data.resize(fresh.columns.size());

@@ -54,7 +54,7 @@ class Table {
   Table(Table&&) noexcept;
   Table& operator=(Table&&) noexcept;
 
-  // Sets the layout; any rows are dropped.
+  // Sets the layout; any rows are dropped. Names must differ (case-insensitive).
   void defineColumns(std::vector<ColumnDef> columns);
   const std::vector<ColumnDef>& columns() const;
   // The column of that name (case-insensitive), or -1.

@@ -102,6 +102,10 @@ TEST(Table, EditsPostWholeOrNotAtAll) {
   EXPECT_EQ(table.size(), 1u);
   table.setReadOnly(true);
   EXPECT_THROW(table.append(), std::logic_error);
+  // System options cut to the same 31 characters would make two such columns.
+  report::Table options;
+  EXPECT_THROW(options.defineColumns({{"SYS.OPTION", ColumnType::String, 400}, {"sys.option", ColumnType::String, 400}}),
+               std::invalid_argument);
 }
 
 TEST(Table, SaveAndLoadAreExact) {
