@@ -22,7 +22,8 @@ constexpr int MemoryRows = 100000;
 constexpr const char* ProcedureDdl =
     "create procedure BENCH_ROWS (N integer) returns (ID integer, PARCELNBR varchar(20), OWNERNAME varchar(40), "
     "ADDRESS1 varchar(40), CITY varchar(30), STATE char(2), ZIP varchar(10), TAXYEAR smallint, BILLED numeric(18,4), "
-    "PAID numeric(18,4), DUE numeric(18,4), RATE double precision, DUEDATE date, POSTED timestamp, CLASSCODE varchar(5)) "
+    "PAID numeric(18,4), DUE numeric(18,4), RATE double precision, DUEDATE date, POSTED timestamp, CLASSCODE "
+    "varchar(5)) "
     "as begin ID = 0; while (ID < N) do begin "
     "PARCELNBR = '12-345-' || ID; OWNERNAME = 'OWNER NUMBER ' || mod(ID, 997); ADDRESS1 = ID || ' MAIN STREET'; "
     "CITY = 'SPRINGFIELD'; STATE = 'MI'; ZIP = '4900' || mod(ID, 10); TAXYEAR = 2000 + mod(ID, 25); "

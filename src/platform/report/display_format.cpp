@@ -63,7 +63,8 @@ NumberSection ParseSection(std::string_view text) {
       } else if (ch == '0') {
         ++s.minInteger;
       }
-    } else if (ch == '.' && !afterPoint && (s.hasDigits || (i + 1 < text.size() && (text[i + 1] == '0' || text[i + 1] == '#')))) {
+    } else if (ch == '.' && !afterPoint &&
+               (s.hasDigits || (i + 1 < text.size() && (text[i + 1] == '0' || text[i + 1] == '#')))) {
       afterPoint = true;
       s.hasDigits = true;
     } else if (ch == ',' && s.hasDigits && !afterPoint) {
@@ -102,7 +103,8 @@ Digits DigitsOf(const Value& number, int decimals) {
     }
     default: {
       char buffer[400];
-      auto end = std::to_chars(buffer, buffer + sizeof buffer, number.AsFloat(), std::chars_format::fixed, decimals).ptr;
+      auto end =
+          std::to_chars(buffer, buffer + sizeof buffer, number.AsFloat(), std::chars_format::fixed, decimals).ptr;
       text.assign(buffer, end);
     }
   }
@@ -210,10 +212,14 @@ std::string FormatDateTime(TDateTime value, std::string_view pattern) {
                      : 1;
     switch (lower) {
       case 'd':
-        if (run == 1) out += std::to_string(date.day);
-        else if (run == 2) out += TwoDigits(date.day);
-        else if (run == 3) out += ShortDayNames[DayOfWeek(value) - 1];
-        else out += LongDayNames[DayOfWeek(value) - 1];
+        if (run == 1)
+          out += std::to_string(date.day);
+        else if (run == 2)
+          out += TwoDigits(date.day);
+        else if (run == 3)
+          out += ShortDayNames[DayOfWeek(value) - 1];
+        else
+          out += LongDayNames[DayOfWeek(value) - 1];
         break;
       case 'm':
         if (afterHour && run <= 2) {
@@ -243,12 +249,19 @@ std::string FormatDateTime(TDateTime value, std::string_view pattern) {
         out += run == 1 ? std::to_string(hour) : TwoDigits(hour);
         break;
       }
-      case 'n': out += run == 1 ? std::to_string(time.minute) : TwoDigits(time.minute); break;
-      case 's': out += run == 1 ? std::to_string(time.second) : TwoDigits(time.second); break;
-      default: out += ch;
+      case 'n':
+        out += run == 1 ? std::to_string(time.minute) : TwoDigits(time.minute);
+        break;
+      case 's':
+        out += run == 1 ? std::to_string(time.second) : TwoDigits(time.second);
+        break;
+      default:
+        out += ch;
     }
-    if (lower == 'h') afterHour = true;
-    else if (lower == 'd' || lower == 'm' || lower == 'y' || lower == 'n' || lower == 's') afterHour = false;
+    if (lower == 'h')
+      afterHour = true;
+    else if (lower == 'd' || lower == 'm' || lower == 'y' || lower == 'n' || lower == 's')
+      afterHour = false;
     i += run;
   }
   return out;
@@ -256,11 +269,16 @@ std::string FormatDateTime(TDateTime value, std::string_view pattern) {
 
 std::string FormatValue(const Value& value, std::string_view pattern) {
   switch (value.Type()) {
-    case ValueType::Null: return {};
-    case ValueType::Text: return value.AsText();
-    case ValueType::Boolean: return value.AsBoolean() ? "True" : "False";
-    case ValueType::Date: return FormatDateTime(value.AsDate(), pattern.empty() ? "mm/dd/yyyy" : pattern);
-    case ValueType::Money: return FormatNumber(value, pattern.empty() ? "0.00" : pattern);
+    case ValueType::Null:
+      return {};
+    case ValueType::Text:
+      return value.AsText();
+    case ValueType::Boolean:
+      return value.AsBoolean() ? "True" : "False";
+    case ValueType::Date:
+      return FormatDateTime(value.AsDate(), pattern.empty() ? "mm/dd/yyyy" : pattern);
+    case ValueType::Money:
+      return FormatNumber(value, pattern.empty() ? "0.00" : pattern);
     case ValueType::Integer:
       return pattern.empty() ? std::to_string(value.AsInteger()) : FormatNumber(value, pattern);
     case ValueType::Float: {
@@ -269,7 +287,8 @@ std::string FormatValue(const Value& value, std::string_view pattern) {
       auto end = std::to_chars(buffer, buffer + sizeof buffer, value.AsFloat(), std::chars_format::general, 15).ptr;
       return std::string(buffer, end);
     }
-    case ValueType::Record: return {};
+    case ValueType::Record:
+      return {};
   }
   return {};
 }

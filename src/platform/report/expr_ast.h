@@ -36,9 +36,9 @@ struct BoundRef;  // what a name stands for once a run binds it (expr_eval)
 struct Expr {
   ExprKind kind = ExprKind::Literal;
   CodePosition where;
-  Value literal;             // Literal
-  std::string name;          // Name, Member (the member), Call (the function)
-  std::string op;            // Unary and Binary: "+", "div", "and", "<>", "not", ...
+  Value literal;                            // Literal
+  std::string name;                         // Name, Member (the member), Call (the function)
+  std::string op;                           // Unary and Binary: "+", "div", "and", "<>", "not", ...
   std::vector<std::unique_ptr<Expr>> args;  // operands; a Member's base; a Call's arguments
   // Filled by binding: the static type and what a name or member stands for.
   mutable ValueType type = ValueType::Null;
@@ -51,9 +51,9 @@ enum class StmtKind { Var, Assign, Call, If, Block };
 struct Stmt {
   StmtKind kind = StmtKind::Block;
   CodePosition where;
-  std::string name;              // Var: the local's name
-  std::unique_ptr<Expr> target;  // Assign
-  std::unique_ptr<Expr> value;   // Var, Assign, Call (the call), If (the condition)
+  std::string name;                             // Var: the local's name
+  std::unique_ptr<Expr> target;                 // Assign
+  std::unique_ptr<Expr> value;                  // Var, Assign, Call (the call), If (the condition)
   std::vector<std::unique_ptr<Stmt>> body;      // Block; If: the then part (one statement)
   std::vector<std::unique_ptr<Stmt>> elseBody;  // If: the else part, when there is one
 };

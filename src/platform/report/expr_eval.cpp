@@ -27,7 +27,7 @@ struct BoundRef {
   std::string object;    // a component's user name, "Report", "Band" or "Self"
   std::string property;  // dotted
   const RegisteredFunction* function = nullptr;
-  std::string field;     // RecordField
+  std::string field;                         // RecordField
   std::shared_ptr<const RecordShape> shape;  // when the value is a Record
 };
 
@@ -53,12 +53,15 @@ bool IsComparison(const std::string& op) {
 
 // Whether a value of type `given` may go where `wanted` is expected.
 bool Accepts(ValueType wanted, ValueType given) {
-  return wanted == given || given == ValueType::Null || (given == ValueType::Integer && (wanted == ValueType::Money || wanted == ValueType::Float));
+  return wanted == given || given == ValueType::Null ||
+         (given == ValueType::Integer && (wanted == ValueType::Money || wanted == ValueType::Float));
 }
 
 Value Coerce(ValueType wanted, const Value& value) {
-  if (value.Type() == ValueType::Integer && wanted == ValueType::Money) return Value::Money(Currency::FromUnits(value.AsInteger()));
-  if (value.Type() == ValueType::Integer && wanted == ValueType::Float) return Value::Float(static_cast<double>(value.AsInteger()));
+  if (value.Type() == ValueType::Integer && wanted == ValueType::Money)
+    return Value::Money(Currency::FromUnits(value.AsInteger()));
+  if (value.Type() == ValueType::Integer && wanted == ValueType::Float)
+    return Value::Float(static_cast<double>(value.AsInteger()));
   return value;
 }
 
@@ -68,9 +71,12 @@ Currency MoneyOf(const Value& v) {
 
 double FloatOf(const Value& v) {
   switch (v.Type()) {
-    case ValueType::Integer: return static_cast<double>(v.AsInteger());
-    case ValueType::Money: return v.AsMoney().ToDouble();
-    default: return v.AsFloat();
+    case ValueType::Integer:
+      return static_cast<double>(v.AsInteger());
+    case ValueType::Money:
+      return v.AsMoney().ToDouble();
+    default:
+      return v.AsFloat();
   }
 }
 
@@ -96,9 +102,10 @@ ValueType BinaryResultType(const std::string& op, ValueType a, ValueType b) {
   }
   if (a == ValueType::Record || b == ValueType::Record) TypeMismatch(op, a, b);
   if (IsComparison(op)) {
-    bool comparable = a == ValueType::Null || b == ValueType::Null || a == b ||
-                      (IsNumericType(a) && IsNumericType(b) && !((a == ValueType::Money && b == ValueType::Float) ||
-                                                          (a == ValueType::Float && b == ValueType::Money)));
+    bool comparable =
+        a == ValueType::Null || b == ValueType::Null || a == b ||
+        (IsNumericType(a) && IsNumericType(b) &&
+         !((a == ValueType::Money && b == ValueType::Float) || (a == ValueType::Float && b == ValueType::Money)));
     if (!comparable) TypeMismatch(op, a, b);
     return ValueType::Boolean;
   }
@@ -118,7 +125,8 @@ ValueType BinaryResultType(const std::string& op, ValueType a, ValueType b) {
   if ((op == "+" || op == "-") && a == ValueType::Date && b == ValueType::Integer) return ValueType::Date;
   if (op == "+" && a == ValueType::Integer && b == ValueType::Date) return ValueType::Date;
   if (!IsNumericType(a) || !IsNumericType(b)) TypeMismatch(op, a, b);
-  if ((a == ValueType::Money && b == ValueType::Float) || (a == ValueType::Float && b == ValueType::Money)) TypeMismatch(op, a, b);
+  if ((a == ValueType::Money && b == ValueType::Float) || (a == ValueType::Float && b == ValueType::Money))
+    TypeMismatch(op, a, b);
   if (a == ValueType::Float || b == ValueType::Float) return ValueType::Float;
   if (a == ValueType::Money || b == ValueType::Money) return ValueType::Money;
   return op == "/" ? ValueType::Money : ValueType::Integer;
@@ -138,12 +146,14 @@ Value ApplyBinary(const std::string& op, const Value& a, const Value& b) {
   }
   if (a.IsNull() || b.IsNull()) return Value();
   bool divides = op == "/" || op == "div" || op == "mod";
-  if (divides && ((b.Type() == ValueType::Integer && b.AsInteger() == 0) || (b.Type() == ValueType::Money && b.AsMoney().IsZero()) ||
-                  (b.Type() == ValueType::Float && b.AsFloat() == 0))) {
+  if (divides &&
+      ((b.Type() == ValueType::Integer && b.AsInteger() == 0) ||
+       (b.Type() == ValueType::Money && b.AsMoney().IsZero()) || (b.Type() == ValueType::Float && b.AsFloat() == 0))) {
     throw std::domain_error("division by zero");
   }
   switch (result) {
-    case ValueType::Text: return Value::Text(a.AsText() + b.AsText());
+    case ValueType::Text:
+      return Value::Text(a.AsText() + b.AsText());
     case ValueType::Date: {
       double days = a.Type() == ValueType::Date ? a.AsDate() : b.AsDate();
       int64_t n = a.Type() == ValueType::Integer ? a.AsInteger() : b.AsInteger();
@@ -152,9 +162,12 @@ Value ApplyBinary(const std::string& op, const Value& a, const Value& b) {
     case ValueType::Integer: {
       int64_t x = a.AsInteger(), y = b.AsInteger(), r = 0;
       bool overflow = false;
-      if (op == "+") overflow = __builtin_add_overflow(x, y, &r);
-      else if (op == "-") overflow = __builtin_sub_overflow(x, y, &r);
-      else if (op == "*") overflow = __builtin_mul_overflow(x, y, &r);
+      if (op == "+")
+        overflow = __builtin_add_overflow(x, y, &r);
+      else if (op == "-")
+        overflow = __builtin_sub_overflow(x, y, &r);
+      else if (op == "*")
+        overflow = __builtin_mul_overflow(x, y, &r);
       else if (op == "div") {
         overflow = x == INT64_MIN && y == -1;
         r = overflow ? 0 : x / y;
@@ -182,7 +195,8 @@ Value ApplyBinary(const std::string& op, const Value& a, const Value& b) {
       if (b.Type() == ValueType::Integer) return Value::Money(MoneyOf(a).Div(b.AsInteger(), RoundingMode::HalfEven));
       return Value::Money(MoneyOf(a).DivBy(b.AsMoney(), RoundingMode::HalfEven));
     }
-    default: TypeMismatch(op, a.Type(), b.Type());
+    default:
+      TypeMismatch(op, a.Type(), b.Type());
   }
 }
 
@@ -202,7 +216,9 @@ struct BoundCode::Impl {
   std::vector<Value> values;
   CallContext* context = nullptr;
 
-  [[noreturn]] void Fail(const Expr& e, const std::string& problem) const { throw ScriptError(where, e.where, problem); }
+  [[noreturn]] void Fail(const Expr& e, const std::string& problem) const {
+    throw ScriptError(where, e.where, problem);
+  }
 
   const Local* FindLocal(std::string_view name, int* slot = nullptr) const {
     for (size_t i = locals.size(); i-- > 0;) {
@@ -214,7 +230,9 @@ struct BoundCode::Impl {
     return nullptr;
   }
 
-  Pipeline* FindPipeline(std::string_view name) const { return scope.pipelines ? scope.pipelines->find(name) : nullptr; }
+  Pipeline* FindPipeline(std::string_view name) const {
+    return scope.pipelines ? scope.pipelines->find(name) : nullptr;
+  }
   bool IsComponent(std::string_view name) const { return scope.host && scope.host->hasComponent(name); }
 
   static void SetType(const Expr& e, ValueType type, bool any) {
@@ -233,10 +251,18 @@ struct BoundCode::Impl {
 
   void BindExpr(const Expr& e) {
     switch (e.kind) {
-      case ExprKind::Literal: SetType(e, e.literal.Type(), false); return;
-      case ExprKind::Name: BindName(e); return;
-      case ExprKind::Member: BindMember(e); return;
-      case ExprKind::Call: BindCall(e); return;
+      case ExprKind::Literal:
+        SetType(e, e.literal.Type(), false);
+        return;
+      case ExprKind::Name:
+        BindName(e);
+        return;
+      case ExprKind::Member:
+        BindMember(e);
+        return;
+      case ExprKind::Call:
+        BindCall(e);
+        return;
       case ExprKind::Unary: {
         BindExpr(*e.args[0]);
         const Expr& a = *e.args[0];
@@ -281,7 +307,8 @@ struct BoundCode::Impl {
       BindCall(e);  // a function called without arguments
       return;
     }
-    if (IsAmbient(e.name) || IsComponent(e.name) || FindPipeline(e.name)) Fail(e, "'" + e.name + "' needs a property or field");
+    if (IsAmbient(e.name) || IsComponent(e.name) || FindPipeline(e.name))
+      Fail(e, "'" + e.name + "' needs a property or field");
     Fail(e, "unknown name '" + e.name + "'");
   }
 
@@ -294,10 +321,12 @@ struct BoundCode::Impl {
     }
     std::string path;
     for (size_t i = chain.size(); i-- > 0;) path += (path.empty() ? "" : ".") + chain[i]->name;
-    if (base->kind != ExprKind::Name || FindLocal(base->name) || (scope.functions && scope.functions->find(base->name))) {
+    if (base->kind != ExprKind::Name || FindLocal(base->name) ||
+        (scope.functions && scope.functions->find(base->name))) {
       // A member of a Record: a local or a function result.
       BindExpr(*base);
-      if (!base->bound || !base->bound->shape) Fail(e, "a " + std::string(ValueTypeName(base->type)) + " has no member '" + path + "'");
+      if (!base->bound || !base->bound->shape)
+        Fail(e, "a " + std::string(ValueTypeName(base->type)) + " has no member '" + path + "'");
       if (chain.size() != 1) Fail(e, "a record has no member '" + path + "'");
       const auto* field = base->bound->shape->find(e.name);
       if (!field) Fail(e, "the record has no field '" + e.name + "'");
@@ -347,7 +376,8 @@ struct BoundCode::Impl {
       std::string expected = sig.requiredArgs() == sig.params.size()
                                  ? std::to_string(sig.params.size())
                                  : std::to_string(sig.requiredArgs()) + " to " + std::to_string(sig.params.size());
-      Fail(e, sig.name + " takes " + expected + " argument" + (sig.params.size() == 1 ? "" : "s") + ", not " + std::to_string(given));
+      Fail(e, sig.name + " takes " + expected + " argument" + (sig.params.size() == 1 ? "" : "s") + ", not " +
+                  std::to_string(given));
     }
     std::vector<ValueType> argTypes;
     for (size_t i = 0; i < given; ++i) {
@@ -355,11 +385,15 @@ struct BoundCode::Impl {
       const FunctionParam& param = sig.params[i];
       if (param.type == ArgType::Report || param.type == ArgType::Band || param.type == ArgType::Pipeline) {
         bool named = arg.kind == ExprKind::Name &&
-                     (param.type == ArgType::Pipeline ? FindPipeline(arg.name) != nullptr
-                                                      : (param.type == ArgType::Report ? SameText(arg.name, "Report")
-                                                                                       : SameText(arg.name, "Band") || SameText(arg.name, "Self")));
-        if (!named) Fail(arg, "argument " + param.name + " of " + sig.name + " must name a " +
-                                  (param.type == ArgType::Report ? "Report" : param.type == ArgType::Band ? "Band" : "Pipeline"));
+                     (param.type == ArgType::Pipeline
+                          ? FindPipeline(arg.name) != nullptr
+                          : (param.type == ArgType::Report ? SameText(arg.name, "Report")
+                                                           : SameText(arg.name, "Band") || SameText(arg.name, "Self")));
+        if (!named)
+          Fail(arg, "argument " + param.name + " of " + sig.name + " must name a " +
+                        (param.type == ArgType::Report ? "Report"
+                         : param.type == ArgType::Band ? "Band"
+                                                       : "Pipeline"));
         auto ref = NewRef(arg, BoundRef::Kind::ObjectName);
         ref->object = param.type == ArgType::Pipeline ? FindPipeline(arg.name)->componentName() : arg.name;
         SetType(arg, ValueType::Text, false);
@@ -369,8 +403,8 @@ struct BoundCode::Impl {
       BindExpr(arg);
       argTypes.push_back(arg.anyType ? ValueType::Null : arg.type);
       if (param.type != ArgType::Any && !arg.anyType && !Accepts(ValueTypeOfArg(param.type), arg.type)) {
-        Fail(arg, "argument " + param.name + " of " + sig.name + " must be " + ValueTypeName(ValueTypeOfArg(param.type)) +
-                      ", not " + ValueTypeName(arg.type));
+        Fail(arg, "argument " + param.name + " of " + sig.name + " must be " +
+                      ValueTypeName(ValueTypeOfArg(param.type)) + ", not " + ValueTypeName(arg.type));
       }
     }
     auto ref = NewRef(e, BoundRef::Kind::Call);
@@ -404,11 +438,16 @@ struct BoundCode::Impl {
         case StmtKind::Var: {
           BindExpr(*s->value);
           if (FindLocal(s->name)) throw ScriptError(where, s->where, "'" + s->name + "' is declared twice");
-          locals.push_back({s->name, s->value->type, s->value->anyType, s->value->bound ? s->value->bound->shape : nullptr});
+          locals.push_back(
+              {s->name, s->value->type, s->value->anyType, s->value->bound ? s->value->bound->shape : nullptr});
           break;
         }
-        case StmtKind::Assign: BindAssign(*s); break;
-        case StmtKind::Call: BindExpr(*s->value); break;
+        case StmtKind::Assign:
+          BindAssign(*s);
+          break;
+        case StmtKind::Call:
+          BindExpr(*s->value);
+          break;
         case StmtKind::If:
           BindExpr(*s->value);
           if (!s->value->anyType && s->value->type != ValueType::Boolean && s->value->type != ValueType::Null) {
@@ -417,7 +456,9 @@ struct BoundCode::Impl {
           BindStatements(s->body);
           BindStatements(s->elseBody);
           break;
-        case StmtKind::Block: BindStatements(s->body); break;
+        case StmtKind::Block:
+          BindStatements(s->body);
+          break;
       }
     }
   }
@@ -437,7 +478,8 @@ struct BoundCode::Impl {
       wantedAny = local->any;
     } else {
       BindMember(target);
-      if (target.bound->kind != BoundRef::Kind::Property || !scope.host->isPropertyWritable(target.bound->object, target.bound->property)) {
+      if (target.bound->kind != BoundRef::Kind::Property ||
+          !scope.host->isPropertyWritable(target.bound->object, target.bound->property)) {
         Fail(target, "this cannot be assigned");
       }
       wanted = target.type;
@@ -452,12 +494,15 @@ struct BoundCode::Impl {
 
   Value Eval(const Expr& e) {
     switch (e.kind) {
-      case ExprKind::Literal: return e.literal;
+      case ExprKind::Literal:
+        return e.literal;
       case ExprKind::Name:
         if (e.bound->kind == BoundRef::Kind::Call) return Call(e);
         return values[static_cast<size_t>(e.bound->slot)];
-      case ExprKind::Member: return EvalMember(e);
-      case ExprKind::Call: return Call(e);
+      case ExprKind::Member:
+        return EvalMember(e);
+      case ExprKind::Call:
+        return Call(e);
       case ExprKind::Unary: {
         Value a = Eval(*e.args[0]);
         if (a.IsNull()) return a;
@@ -470,9 +515,12 @@ struct BoundCode::Impl {
           case ValueType::Integer:
             if (a.AsInteger() == INT64_MIN) Fail(e, "Integer overflow");
             return Value::Integer(-a.AsInteger());
-          case ValueType::Money: return Value::Money(-a.AsMoney());
-          case ValueType::Float: return Value::Float(-a.AsFloat());
-          default: Fail(e, std::string("'-' cannot take ") + ValueTypeName(a.Type()));
+          case ValueType::Money:
+            return Value::Money(-a.AsMoney());
+          case ValueType::Float:
+            return Value::Float(-a.AsFloat());
+          default:
+            Fail(e, std::string("'-' cannot take ") + ValueTypeName(a.Type()));
         }
       }
       case ExprKind::Binary: {
@@ -497,7 +545,8 @@ struct BoundCode::Impl {
   bool Truth(const Expr& e) {
     Value v = Eval(e);
     if (v.IsNull()) return false;
-    if (v.Type() != ValueType::Boolean) Fail(e, std::string("a condition must be Boolean, not ") + ValueTypeName(v.Type()));
+    if (v.Type() != ValueType::Boolean)
+      Fail(e, std::string("a condition must be Boolean, not ") + ValueTypeName(v.Type()));
     return v.AsBoolean();
   }
 
@@ -507,7 +556,8 @@ struct BoundCode::Impl {
       case BoundRef::Kind::Column: {
         Table* table = ref.pipeline->table();
         if (!table) return Value();
-        if (table->findColumn(ref.column) < 0) Fail(e, "pipeline '" + ref.pipeline->userName() + "' has no field '" + ref.column + "'");
+        if (table->findColumn(ref.column) < 0)
+          Fail(e, "pipeline '" + ref.pipeline->userName() + "' has no field '" + ref.column + "'");
         return table->current(ref.column);
       }
       case BoundRef::Kind::Property:
@@ -524,7 +574,8 @@ struct BoundCode::Impl {
         auto found = record.AsRecord().find(ref.field);
         return found == record.AsRecord().end() ? Value() : found->second;
       }
-      default: return Value();
+      default:
+        return Value();
     }
   }
 
@@ -549,8 +600,8 @@ struct BoundCode::Impl {
       Value v = Eval(arg);
       ArgType type = sig.params[i].type;
       if (type != ArgType::Any && !Accepts(ValueTypeOfArg(type), v.Type())) {
-        Fail(arg, "argument " + sig.params[i].name + " of " + sig.name + " must be " + ValueTypeName(ValueTypeOfArg(type)) +
-                      ", not " + ValueTypeName(v.Type()));
+        Fail(arg, "argument " + sig.params[i].name + " of " + sig.name + " must be " +
+                      ValueTypeName(ValueTypeOfArg(type)) + ", not " + ValueTypeName(v.Type()));
       }
       args.push_back(type == ArgType::Any ? v : Coerce(ValueTypeOfArg(type), v));
     }
@@ -576,7 +627,9 @@ struct BoundCode::Impl {
   void Run(const std::vector<std::unique_ptr<Stmt>>& list) {
     for (const auto& s : list) {
       switch (s->kind) {
-        case StmtKind::Var: values[static_cast<size_t>(LocalSlot(*s))] = Eval(*s->value); break;
+        case StmtKind::Var:
+          values[static_cast<size_t>(LocalSlot(*s))] = Eval(*s->value);
+          break;
         case StmtKind::Assign: {
           Value v = Eval(*s->value);
           const Expr& target = *s->target;
@@ -593,12 +646,18 @@ struct BoundCode::Impl {
           }
           break;
         }
-        case StmtKind::Call: Eval(*s->value); break;
-        case StmtKind::If:
-          if (Truth(*s->value)) Run(s->body);
-          else Run(s->elseBody);
+        case StmtKind::Call:
+          Eval(*s->value);
           break;
-        case StmtKind::Block: Run(s->body); break;
+        case StmtKind::If:
+          if (Truth(*s->value))
+            Run(s->body);
+          else
+            Run(s->elseBody);
+          break;
+        case StmtKind::Block:
+          Run(s->body);
+          break;
       }
     }
   }

@@ -8,8 +8,8 @@ namespace report {
 
 namespace {
 
-const char* const CodeKeywords[] = {"and", "or", "not", "div", "mod", "if", "then", "else", "begin",
-                                    "end", "var", "true", "false", "null"};
+const char* const CodeKeywords[] = {"and",  "or",    "not", "div", "mod",  "if",    "then",
+                                    "else", "begin", "end", "var", "true", "false", "null"};
 
 bool IsIdentStart(unsigned char ch) {
   return std::isalpha(ch) || ch == '_';

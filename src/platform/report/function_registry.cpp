@@ -12,12 +12,15 @@ namespace {
 
 ArgType ArgTypeNamed(const std::string& name, std::string_view declaration) {
   static const std::pair<const char*, ArgType> Names[] = {
-      {"text", ArgType::Text},         {"string", ArgType::Text},         {"integer", ArgType::Integer},
-      {"int64", ArgType::Integer},     {"money", ArgType::Money},         {"currency", ArgType::Money},
-      {"float", ArgType::Float},       {"double", ArgType::Float},        {"extended", ArgType::Float},
-      {"date", ArgType::Date},         {"tdatetime", ArgType::Date},      {"boolean", ArgType::Boolean},
-      {"any", ArgType::Any},           {"variant", ArgType::Any},         {"report", ArgType::Report},
-      {"tppreport", ArgType::Report},  {"band", ArgType::Band},           {"tppband", ArgType::Band},
+      {"text", ArgType::Text},         {"string", ArgType::Text},
+      {"integer", ArgType::Integer},   {"int64", ArgType::Integer},
+      {"money", ArgType::Money},       {"currency", ArgType::Money},
+      {"float", ArgType::Float},       {"double", ArgType::Float},
+      {"extended", ArgType::Float},    {"date", ArgType::Date},
+      {"tdatetime", ArgType::Date},    {"boolean", ArgType::Boolean},
+      {"any", ArgType::Any},           {"variant", ArgType::Any},
+      {"report", ArgType::Report},     {"tppreport", ArgType::Report},
+      {"band", ArgType::Band},         {"tppband", ArgType::Band},
       {"pipeline", ArgType::Pipeline}, {"tppdatapipeline", ArgType::Pipeline},
   };
   std::string lower = LowerCase(Trim(name));
@@ -73,7 +76,8 @@ FunctionSignature ParseSignature(std::string_view declaration) {
   size_t close = text.rfind(')');
   std::string rest;
   if (open != std::string::npos) {
-    if (close == std::string::npos || close < open) throw std::invalid_argument("Unbalanced '(' in \"" + sig.text + "\"");
+    if (close == std::string::npos || close < open)
+      throw std::invalid_argument("Unbalanced '(' in \"" + sig.text + "\"");
     sig.name = Trim(text.substr(0, open));
     std::string params = text.substr(open + 1, close - open - 1);
     rest = Trim(text.substr(close + 1));
@@ -81,8 +85,10 @@ FunctionSignature ParseSignature(std::string_view declaration) {
       for (std::string group : SplitOn(params, ';')) {
         group = Trim(group);
         bool isVar = StartsWithWord(group, "var");
-        if (isVar) group = Trim(group.substr(3));
-        else if (StartsWithWord(group, "const")) group = Trim(group.substr(5));
+        if (isVar)
+          group = Trim(group.substr(3));
+        else if (StartsWithWord(group, "const"))
+          group = Trim(group.substr(5));
         size_t colon = group.find(':');
         if (colon == std::string::npos) throw std::invalid_argument("A parameter needs a type in \"" + sig.text + "\"");
         ArgType type = ArgTypeNamed(group.substr(colon + 1), sig.text);
@@ -99,7 +105,8 @@ FunctionSignature ParseSignature(std::string_view declaration) {
   }
   if (sig.name.empty()) throw std::invalid_argument("A declaration needs a name: \"" + sig.text + "\"");
   if (isFunction) {
-    if (rest.empty() || rest[0] != ':') throw std::invalid_argument("A function needs a result type: \"" + sig.text + "\"");
+    if (rest.empty() || rest[0] != ':')
+      throw std::invalid_argument("A function needs a result type: \"" + sig.text + "\"");
     sig.result = ArgTypeNamed(rest.substr(1), sig.text);
   } else if (!rest.empty()) {
     throw std::invalid_argument("A procedure has no result: \"" + sig.text + "\"");
@@ -109,16 +116,24 @@ FunctionSignature ParseSignature(std::string_view declaration) {
 
 ValueType ValueTypeOfArg(ArgType type) {
   switch (type) {
-    case ArgType::Text: return ValueType::Text;
-    case ArgType::Integer: return ValueType::Integer;
-    case ArgType::Money: return ValueType::Money;
-    case ArgType::Float: return ValueType::Float;
-    case ArgType::Date: return ValueType::Date;
-    case ArgType::Boolean: return ValueType::Boolean;
+    case ArgType::Text:
+      return ValueType::Text;
+    case ArgType::Integer:
+      return ValueType::Integer;
+    case ArgType::Money:
+      return ValueType::Money;
+    case ArgType::Float:
+      return ValueType::Float;
+    case ArgType::Date:
+      return ValueType::Date;
+    case ArgType::Boolean:
+      return ValueType::Boolean;
     case ArgType::Report:
     case ArgType::Band:
-    case ArgType::Pipeline: return ValueType::Text;  // passed by name
-    case ArgType::Any: return ValueType::Null;
+    case ArgType::Pipeline:
+      return ValueType::Text;  // passed by name
+    case ArgType::Any:
+      return ValueType::Null;
   }
   return ValueType::Null;
 }

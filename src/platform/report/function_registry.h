@@ -35,7 +35,7 @@ struct FunctionSignature {
   std::optional<ArgType> result;  // none for a procedure
   std::string text;               // as declared
 
-  size_t requiredArgs() const;     // trailing var arguments may be left out
+  size_t requiredArgs() const;  // trailing var arguments may be left out
   bool hasVarParams() const;
 };
 
@@ -60,12 +60,12 @@ class RunState {
 // What a C++ function gets besides its arguments.
 struct CallContext {
   ScriptHost* host = nullptr;
-  std::string band;            // the band whose event runs
-  int pass = 1;                // 1 or 2
+  std::string band;  // the band whose event runs
+  int pass = 1;      // 1 or 2
   RunState* runState = nullptr;
   IDialogService* dialogs = nullptr;
   std::function<void(const std::string&)> trace;
-  TDateTime printDate = 0;     // fixed when the run starts
+  TDateTime printDate = 0;  // fixed when the run starts
 };
 
 // Arguments in declaration order; a var argument may be replaced.

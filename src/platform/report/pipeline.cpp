@@ -13,20 +13,34 @@ namespace {
 void AppendKey(std::string& key, const Value& value) {
   key += static_cast<char>('0' + static_cast<int>(value.Type()));
   switch (value.Type()) {
-    case ValueType::Text: key += value.AsText(); break;
-    case ValueType::Integer: key += std::to_string(value.AsInteger()); break;
-    case ValueType::Money: key += value.AsMoney().ToString(); break;
-    case ValueType::Float: key += std::to_string(value.AsFloat()); break;
-    case ValueType::Date: key += std::to_string(value.AsDate()); break;
-    case ValueType::Boolean: key += value.AsBoolean() ? "1" : "0"; break;
-    default: break;
+    case ValueType::Text:
+      key += value.AsText();
+      break;
+    case ValueType::Integer:
+      key += std::to_string(value.AsInteger());
+      break;
+    case ValueType::Money:
+      key += value.AsMoney().ToString();
+      break;
+    case ValueType::Float:
+      key += std::to_string(value.AsFloat());
+      break;
+    case ValueType::Date:
+      key += std::to_string(value.AsDate());
+      break;
+    case ValueType::Boolean:
+      key += value.AsBoolean() ? "1" : "0";
+      break;
+    default:
+      break;
   }
   key += '\x1F' + std::to_string(key.size()) + '\x1E';
 }
 
 // Money and Integer keys of equal amounts must meet: whole money is keyed as an integer.
 Value KeyValue(const Value& value) {
-  if (value.Type() == ValueType::Money && value.AsMoney().Fraction() == 0) return Value::Integer(value.AsMoney().Units());
+  if (value.Type() == ValueType::Money && value.AsMoney().Fraction() == 0)
+    return Value::Integer(value.AsMoney().Units());
   return value;
 }
 
@@ -39,7 +53,8 @@ std::vector<std::string> QueryParameterNames(std::string_view sql) {
     if (ch == '\'' || ch == '"') {
       size_t end = sql.find(ch, i + 1);
       i = end == std::string_view::npos ? sql.size() : end;
-    } else if (ch == ':' && i + 1 < sql.size() && (std::isalpha(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '_')) {
+    } else if (ch == ':' && i + 1 < sql.size() &&
+               (std::isalpha(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '_')) {
       size_t end = i + 1;
       while (end < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[end])) || sql[end] == '_')) ++end;
       std::string name(sql.substr(i + 1, end - i - 1));

@@ -199,7 +199,9 @@ LabelGeometry ReportModel::labelGeometry() const {
 
 bool ReportModel::hasSavedFields() const {
   bool saved = false;
-  ForEachObject(*root_, [&](const TemplateObject& o) { saved = saved || (o.kindClass() == KindClass::Component && o.flag("Save")); });
+  ForEachObject(*root_, [&](const TemplateObject& o) {
+    saved = saved || (o.kindClass() == KindClass::Component && o.flag("Save"));
+  });
   return saved;
 }
 
@@ -214,8 +216,8 @@ bool ReportModel::needsTwoPasses() const {
     for (const Property& p : o.props) {
       if (!p.code) continue;
       VisitExpressions(*p.code, [&](const Expr& e) {
-        two = two || (e.kind == ExprKind::Member && SameText(e.name, "PageCount") && e.args[0]->kind == ExprKind::Name &&
-                      SameText(e.args[0]->name, "Report"));
+        two = two || (e.kind == ExprKind::Member && SameText(e.name, "PageCount") &&
+                      e.args[0]->kind == ExprKind::Name && SameText(e.args[0]->name, "Report"));
       });
     }
   });

@@ -12,11 +12,11 @@ namespace report {
 
 // What event code may learn of one component of a band.
 struct ComponentInfo {
-  std::string kind;      // "Field", "Label", ...
+  std::string kind;  // "Field", "Label", ...
   std::string userName;
   std::string dataField;
   std::string displayFormat;
-  std::string text;      // the text it shows now
+  std::string text;  // the text it shows now
   bool visible = true;
 };
 

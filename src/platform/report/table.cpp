@@ -21,11 +21,14 @@ Storage StorageOf(ColumnType type) {
     case ColumnType::Integer:
     case ColumnType::Int64:
     case ColumnType::Currency:
-    case ColumnType::Boolean: return Storage::Ints;
+    case ColumnType::Boolean:
+      return Storage::Ints;
     case ColumnType::Float:
     case ColumnType::Date:
-    case ColumnType::DateTime: return Storage::Reals;
-    default: return Storage::Texts;
+    case ColumnType::DateTime:
+      return Storage::Reals;
+    default:
+      return Storage::Texts;
   }
 }
 
@@ -91,9 +94,15 @@ struct Table::Impl {
       ColumnStore& store = data[c];
       store.nulls.push_back(1);
       switch (StorageOf(columns[c].type)) {
-        case Storage::Ints: store.ints.push_back(0); break;
-        case Storage::Reals: store.reals.push_back(0); break;
-        case Storage::Texts: store.texts.push_back(0); break;
+        case Storage::Ints:
+          store.ints.push_back(0);
+          break;
+        case Storage::Reals:
+          store.reals.push_back(0);
+          break;
+        case Storage::Texts:
+          store.texts.push_back(0);
+          break;
       }
     }
     ++rows;
@@ -104,9 +113,15 @@ struct Table::Impl {
       ColumnStore& store = data[c];
       store.nulls.pop_back();
       switch (StorageOf(columns[c].type)) {
-        case Storage::Ints: store.ints.pop_back(); break;
-        case Storage::Reals: store.reals.pop_back(); break;
-        case Storage::Texts: store.texts.pop_back(); break;
+        case Storage::Ints:
+          store.ints.pop_back();
+          break;
+        case Storage::Reals:
+          store.reals.pop_back();
+          break;
+        case Storage::Texts:
+          store.texts.pop_back();
+          break;
       }
     }
     --rows;
@@ -135,10 +150,17 @@ struct Table::Impl {
           Refuse(col, ("the number " + std::to_string(value)).c_str());
         }
         [[fallthrough]];
-      case ColumnType::Int64: data[col].ints[row] = value; break;
-      case ColumnType::Currency: data[col].ints[row] = Currency::FromUnits(value).Raw(); break;
-      case ColumnType::Float: data[col].reals[row] = static_cast<double>(value); break;
-      default: Refuse(col, "an integer");
+      case ColumnType::Int64:
+        data[col].ints[row] = value;
+        break;
+      case ColumnType::Currency:
+        data[col].ints[row] = Currency::FromUnits(value).Raw();
+        break;
+      case ColumnType::Float:
+        data[col].reals[row] = static_cast<double>(value);
+        break;
+      default:
+        Refuse(col, "an integer");
     }
     data[col].nulls[row] = 0;
   }
@@ -166,14 +188,29 @@ struct Table::Impl {
 
   void SetValue(size_t row, size_t col, const Value& value) {
     switch (value.Type()) {
-      case ValueType::Null: SetNull(row, col); break;
-      case ValueType::Text: SetText(row, col, value.AsText()); break;
-      case ValueType::Integer: SetInteger(row, col, value.AsInteger()); break;
-      case ValueType::Money: SetMoney(row, col, value.AsMoney()); break;
-      case ValueType::Float: SetReal(row, col, value.AsFloat(), false); break;
-      case ValueType::Date: SetReal(row, col, value.AsDate(), true); break;
-      case ValueType::Boolean: SetBoolean(row, col, value.AsBoolean()); break;
-      case ValueType::Record: Refuse(col, "a record");
+      case ValueType::Null:
+        SetNull(row, col);
+        break;
+      case ValueType::Text:
+        SetText(row, col, value.AsText());
+        break;
+      case ValueType::Integer:
+        SetInteger(row, col, value.AsInteger());
+        break;
+      case ValueType::Money:
+        SetMoney(row, col, value.AsMoney());
+        break;
+      case ValueType::Float:
+        SetReal(row, col, value.AsFloat(), false);
+        break;
+      case ValueType::Date:
+        SetReal(row, col, value.AsDate(), true);
+        break;
+      case ValueType::Boolean:
+        SetBoolean(row, col, value.AsBoolean());
+        break;
+      case ValueType::Record:
+        Refuse(col, "a record");
     }
   }
 
@@ -186,13 +223,19 @@ struct Table::Impl {
     if (data[col].nulls[row]) return Value();
     switch (columns[col].type) {
       case ColumnType::Integer:
-      case ColumnType::Int64: return Value::Integer(data[col].ints[row]);
-      case ColumnType::Currency: return Value::Money(Currency::FromRaw(data[col].ints[row]));
-      case ColumnType::Boolean: return Value::Boolean(data[col].ints[row] != 0);
-      case ColumnType::Float: return Value::Float(data[col].reals[row]);
+      case ColumnType::Int64:
+        return Value::Integer(data[col].ints[row]);
+      case ColumnType::Currency:
+        return Value::Money(Currency::FromRaw(data[col].ints[row]));
+      case ColumnType::Boolean:
+        return Value::Boolean(data[col].ints[row] != 0);
+      case ColumnType::Float:
+        return Value::Float(data[col].reals[row]);
       case ColumnType::Date:
-      case ColumnType::DateTime: return Value::Date(data[col].reals[row]);
-      default: return Value::Text(std::string(TextAt(row, col)));
+      case ColumnType::DateTime:
+        return Value::Date(data[col].reals[row]);
+      default:
+        return Value::Text(std::string(TextAt(row, col)));
     }
   }
 
@@ -379,9 +422,15 @@ void Table::removeRow(size_t viewRow) {
     ColumnStore& store = impl_->data[c];
     store.nulls.erase(store.nulls.begin() + static_cast<std::ptrdiff_t>(row));
     switch (StorageOf(impl_->columns[c].type)) {
-      case Storage::Ints: store.ints.erase(store.ints.begin() + static_cast<std::ptrdiff_t>(row)); break;
-      case Storage::Reals: store.reals.erase(store.reals.begin() + static_cast<std::ptrdiff_t>(row)); break;
-      case Storage::Texts: store.texts.erase(store.texts.begin() + static_cast<std::ptrdiff_t>(row)); break;
+      case Storage::Ints:
+        store.ints.erase(store.ints.begin() + static_cast<std::ptrdiff_t>(row));
+        break;
+      case Storage::Reals:
+        store.reals.erase(store.reals.begin() + static_cast<std::ptrdiff_t>(row));
+        break;
+      case Storage::Texts:
+        store.texts.erase(store.texts.begin() + static_cast<std::ptrdiff_t>(row));
+        break;
     }
   }
   --impl_->rows;
@@ -469,8 +518,9 @@ FillResult Table::fill(RowSource& source, size_t packetSize, const std::function
   if (impl_->columns.empty()) {
     defineColumns(sourceColumns);
   } else if (sourceColumns.size() != impl_->columns.size() ||
-             !std::equal(sourceColumns.begin(), sourceColumns.end(), impl_->columns.begin(),
-                         [](const ColumnDef& a, const ColumnDef& b) { return SameText(a.name, b.name) && a.type == b.type; })) {
+             !std::equal(
+                 sourceColumns.begin(), sourceColumns.end(), impl_->columns.begin(),
+                 [](const ColumnDef& a, const ColumnDef& b) { return SameText(a.name, b.name) && a.type == b.type; })) {
     throw std::invalid_argument("The rows to fill have other columns than the table");
   }
   if (packetSize == 0) packetSize = 1;
@@ -526,9 +576,15 @@ void Table::saveTo(std::ostream& out) const {
       Put<uint8_t>(out, null ? 1 : 0);
       if (null) continue;
       switch (StorageOf(t.columns[c].type)) {
-        case Storage::Ints: Put<int64_t>(out, t.data[c].ints[r]); break;
-        case Storage::Reals: Put<uint64_t>(out, std::bit_cast<uint64_t>(t.data[c].reals[r])); break;
-        case Storage::Texts: PutText(out, t.TextAt(r, c)); break;
+        case Storage::Ints:
+          Put<int64_t>(out, t.data[c].ints[r]);
+          break;
+        case Storage::Reals:
+          Put<uint64_t>(out, std::bit_cast<uint64_t>(t.data[c].reals[r]));
+          break;
+        case Storage::Texts:
+          PutText(out, t.TextAt(r, c));
+          break;
       }
     }
   }
@@ -545,7 +601,8 @@ void Table::loadFrom(std::istream& in) {
   for (ColumnDef& def : columns) {
     def.name = GetText(in);
     uint8_t type = Get<uint8_t>(in);
-    if (type > static_cast<uint8_t>(ColumnType::Blob)) throw std::runtime_error("The saved table has a bad column type");
+    if (type > static_cast<uint8_t>(ColumnType::Blob))
+      throw std::runtime_error("The saved table has a bad column type");
     def.type = static_cast<ColumnType>(type);
     def.size = Get<int32_t>(in);
   }
@@ -557,8 +614,12 @@ void Table::loadFrom(std::istream& in) {
     for (size_t c = 0; c < columns.size(); ++c) {
       if (Get<uint8_t>(in)) continue;
       switch (StorageOf(columns[c].type)) {
-        case Storage::Ints: t.data[c].ints[r] = Get<int64_t>(in); break;
-        case Storage::Reals: t.data[c].reals[r] = std::bit_cast<double>(Get<uint64_t>(in)); break;
+        case Storage::Ints:
+          t.data[c].ints[r] = Get<int64_t>(in);
+          break;
+        case Storage::Reals:
+          t.data[c].reals[r] = std::bit_cast<double>(Get<uint64_t>(in));
+          break;
         case Storage::Texts: {
           std::string text = GetText(in);
           uint64_t offset = t.arena.size();
@@ -579,7 +640,8 @@ void Table::loadFrom(std::istream& in) {
 size_t Table::memoryBytes() const {
   size_t bytes = impl_->arena.capacity() + impl_->view.capacity() * sizeof(size_t);
   for (const ColumnStore& store : impl_->data) {
-    bytes += store.nulls.capacity() + store.ints.capacity() * 8 + store.reals.capacity() * 8 + store.texts.capacity() * 8;
+    bytes +=
+        store.nulls.capacity() + store.ints.capacity() * 8 + store.reals.capacity() * 8 + store.texts.capacity() * 8;
   }
   return bytes;
 }

@@ -105,7 +105,8 @@ class ValueReader {
         ++pos_;
         return v;
       }
-      if (!At(',')) Fail(pos_ < line_.size() ? pos_ : open, pos_ < line_.size() ? "',' or ']' expected" : "unterminated list");
+      if (!At(','))
+        Fail(pos_ < line_.size() ? pos_ : open, pos_ < line_.size() ? "',' or ']' expected" : "unterminated list");
       ++pos_;
       while (At(' ')) ++pos_;
     }
@@ -128,8 +129,10 @@ class ValueReader {
   PropValue ReadIdent() {
     size_t start = pos_;
     for (;;) {
-      while (pos_ < line_.size() && (std::isalnum(static_cast<unsigned char>(line_[pos_])) || line_[pos_] == '_')) ++pos_;
-      if (At('.') && pos_ + 1 < line_.size() && (std::isalpha(static_cast<unsigned char>(line_[pos_ + 1])) || line_[pos_ + 1] == '_')) {
+      while (pos_ < line_.size() && (std::isalnum(static_cast<unsigned char>(line_[pos_])) || line_[pos_] == '_'))
+        ++pos_;
+      if (At('.') && pos_ + 1 < line_.size() &&
+          (std::isalpha(static_cast<unsigned char>(line_[pos_ + 1])) || line_[pos_ + 1] == '_')) {
         ++pos_;
         continue;
       }
@@ -144,14 +147,16 @@ class ValueReader {
     size_t start = pos_;
     pos_ += 2;
     std::string term = line_.substr(pos_);
-    if (term.empty() || term.find_first_of(" '\t") != std::string::npos) Fail(start, "heredoc terminator expected after '<<'");
+    if (term.empty() || term.find_first_of(" '\t") != std::string::npos)
+      Fail(start, "heredoc terminator expected after '<<'");
     pos_ = line_.size();
     PropValue v = PropValue::Heredoc({}, term);
     v.line = number_;
     bool first = true;
     for (size_t i = index_ + 1;; ++i) {
       if (i >= lines_.size()) {
-        throw TemplateError(file_, number_, static_cast<int>(start) + 1, "unterminated heredoc, '" + term + "' expected");
+        throw TemplateError(file_, number_, static_cast<int>(start) + 1,
+                            "unterminated heredoc, '" + term + "' expected");
       }
       if (Trim(lines_[i].text) == term) {
         index_ = i;

@@ -32,7 +32,7 @@ class TemplateError : public std::runtime_error {
 struct PropValue {
   enum class Kind { String, Number, Boolean, Ident, List, Heredoc };
   Kind kind = Kind::String;
-  std::string text;  // decoded string, number or identifier text, heredoc body (lines joined by "\n")
+  std::string text;              // decoded string, number or identifier text, heredoc body (lines joined by "\n")
   std::vector<PropValue> items;  // List
   std::string term;              // Heredoc terminator
   int line = 0;                  // where the value starts in its file
@@ -52,7 +52,7 @@ struct Property {
   PropValue value;
   int line = 0;
   int column = 0;
-  const PropSpec* spec = nullptr;  // nullptr for a property the schema does not know
+  const PropSpec* spec = nullptr;        // nullptr for a property the schema does not know
   std::shared_ptr<const CodeUnit> code;  // parsed Expression and Code values
 };
 

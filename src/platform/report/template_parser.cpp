@@ -64,8 +64,9 @@ class TemplateReader {
             Fail(line.number, column, "object '" + parent.name + "' has a DataField and cannot hold objects");
           }
           if (!MayHold(parent, *object->kind)) {
-            Fail(line.number, column, std::string("a ") + std::string(object->kind->name) + " cannot be placed in a " +
-                                          std::string(parent.kind->name));
+            Fail(line.number, column,
+                 std::string("a ") + std::string(object->kind->name) + " cannot be placed in a " +
+                     std::string(parent.kind->name));
           }
           object->parent = &parent;
           parent.children.push_back(std::move(object));
@@ -82,7 +83,8 @@ class TemplateReader {
     if (!root) Fail(lines_.empty() ? 1 : lines_.back().number, 1, "the file holds no report");
     if (!open.empty()) {
       int last = lines_.back().number;
-      Fail(last, static_cast<int>(lines_.back().text.size()) + 1, "missing 'end' of object '" + open.back()->name + "'");
+      Fail(last, static_cast<int>(lines_.back().text.size()) + 1,
+           "missing 'end' of object '" + open.back()->name + "'");
     }
     Check(*root);
     return root;
@@ -124,7 +126,8 @@ class TemplateReader {
     std::string name(body.substr(0, eq - 1));
     for (size_t start = 0; start <= name.size();) {
       size_t dot = name.find('.', start);
-      if (!IsIdentText(std::string_view(name).substr(start, dot == std::string::npos ? std::string::npos : dot - start))) {
+      if (!IsIdentText(
+              std::string_view(name).substr(start, dot == std::string::npos ? std::string::npos : dot - start))) {
         Fail(number, column, "bad property name '" + name + "'");
       }
       if (dot == std::string::npos) break;
@@ -137,7 +140,8 @@ class TemplateReader {
     p.spec = FindProp(*object.kind, name);
     p.name = p.spec ? std::string(p.spec->name) : name;
     p.value = LexPropValue(lines_, index, column + static_cast<int>(eq) + 2, file_);
-    if (!p.spec) Warn(number, column, "unknown property '" + name + "' of a " + std::string(object.kind->name) + " is kept");
+    if (!p.spec)
+      Warn(number, column, "unknown property '" + name + "' of a " + std::string(object.kind->name) + " is kept");
     object.props.push_back(std::move(p));
   }
 

@@ -73,15 +73,21 @@ class TemplateWriter {
     using K = PropValue::Kind;
     bool isLength = p.spec && (p.spec->type == PropType::Length || p.spec->type == PropType::Lengths);
     switch (v.kind) {
-      case K::String: out_ += QuoteString(v.text); break;
+      case K::String:
+        out_ += QuoteString(v.text);
+        break;
       case K::Number: {
         Length length;
         bool tooMany = false;
         out_ += isLength && ParseLength(v.text, units_, length, tooMany) ? FormatLength(length, units_) : v.text;
         break;
       }
-      case K::Boolean: out_ += SameText(v.text, "True") ? "True" : "False"; break;
-      case K::Ident: out_ += v.text; break;
+      case K::Boolean:
+        out_ += SameText(v.text, "True") ? "True" : "False";
+        break;
+      case K::Ident:
+        out_ += v.text;
+        break;
       case K::List:
         out_ += "[";
         for (size_t i = 0; i < v.items.size(); ++i) {

@@ -1,7 +1,5 @@
 #include "platform/report/value.h"
 
-
-
 namespace report {
 
 namespace {
@@ -20,9 +18,12 @@ int CompareNumbers(const Value& a, const Value& b) {
   if (ta == ValueType::Float || tb == ValueType::Float) {
     auto asDouble = [](const Value& v) {
       switch (v.Type()) {
-        case ValueType::Integer: return static_cast<double>(v.AsInteger());
-        case ValueType::Money: return v.AsMoney().ToDouble();
-        default: return v.AsFloat();
+        case ValueType::Integer:
+          return static_cast<double>(v.AsInteger());
+        case ValueType::Money:
+          return v.AsMoney().ToDouble();
+        default:
+          return v.AsFloat();
       }
     };
     return ThreeWay(asDouble(a), asDouble(b));
@@ -38,14 +39,22 @@ int CompareNumbers(const Value& a, const Value& b) {
 
 const char* ValueTypeName(ValueType type) {
   switch (type) {
-    case ValueType::Null: return "Null";
-    case ValueType::Text: return "Text";
-    case ValueType::Integer: return "Integer";
-    case ValueType::Money: return "Money";
-    case ValueType::Float: return "Float";
-    case ValueType::Date: return "Date";
-    case ValueType::Boolean: return "Boolean";
-    case ValueType::Record: return "Record";
+    case ValueType::Null:
+      return "Null";
+    case ValueType::Text:
+      return "Text";
+    case ValueType::Integer:
+      return "Integer";
+    case ValueType::Money:
+      return "Money";
+    case ValueType::Float:
+      return "Float";
+    case ValueType::Date:
+      return "Date";
+    case ValueType::Boolean:
+      return "Boolean";
+    case ValueType::Record:
+      return "Record";
   }
   return "?";
 }
@@ -66,22 +75,33 @@ int CompareValues(const Value& a, const Value& b) {
       int c = a.AsText().compare(b.AsText());  // char_traits<char> compares as unsigned bytes
       return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
-    case ValueType::Date: return ThreeWay(a.AsDate(), b.AsDate());
-    case ValueType::Boolean: return ThreeWay(a.AsBoolean(), b.AsBoolean());
-    default: return 0;
+    case ValueType::Date:
+      return ThreeWay(a.AsDate(), b.AsDate());
+    case ValueType::Boolean:
+      return ThreeWay(a.AsBoolean(), b.AsBoolean());
+    default:
+      return 0;
   }
 }
 
 std::string DescribeValue(const Value& value) {
   switch (value.Type()) {
-    case ValueType::Null: return "Null";
-    case ValueType::Text: return "Text \"" + value.AsText() + "\"";
-    case ValueType::Integer: return "Integer " + std::to_string(value.AsInteger());
-    case ValueType::Money: return "Money " + value.AsMoney().ToString();
-    case ValueType::Float: return "Float " + std::to_string(value.AsFloat());
-    case ValueType::Date: return "Date " + std::to_string(value.AsDate());
-    case ValueType::Boolean: return value.AsBoolean() ? "Boolean True" : "Boolean False";
-    case ValueType::Record: return "Record";
+    case ValueType::Null:
+      return "Null";
+    case ValueType::Text:
+      return "Text \"" + value.AsText() + "\"";
+    case ValueType::Integer:
+      return "Integer " + std::to_string(value.AsInteger());
+    case ValueType::Money:
+      return "Money " + value.AsMoney().ToString();
+    case ValueType::Float:
+      return "Float " + std::to_string(value.AsFloat());
+    case ValueType::Date:
+      return "Date " + std::to_string(value.AsDate());
+    case ValueType::Boolean:
+      return value.AsBoolean() ? "Boolean True" : "Boolean False";
+    case ValueType::Record:
+      return "Record";
   }
   return {};
 }

@@ -21,11 +21,11 @@ TEST_F(ColumnDescriptionTest, EachEngineTypeIsDescribed) {
     unsigned length;
     bool textBlob;
   } expected[] = {
-      {FieldType::Text, 0, 3, false},      {FieldType::VarText, 0, 25, false}, {FieldType::Int16, 0, 0, false},
-      {FieldType::Int32, 0, 0, false},     {FieldType::Int64, 0, 0, false},    {FieldType::Int64, -4, 0, false},
-      {FieldType::Int32, -2, 0, false},    {FieldType::Float, 0, 0, false},    {FieldType::Double, 0, 0, false},
-      {FieldType::Date, 0, 0, false},      {FieldType::Time, 0, 0, false},     {FieldType::Timestamp, 0, 0, false},
-      {FieldType::Blob, 0, 0, true},       {FieldType::Blob, 0, 0, false},     {FieldType::Boolean, 0, 0, false},
+      {FieldType::Text, 0, 3, false},   {FieldType::VarText, 0, 25, false}, {FieldType::Int16, 0, 0, false},
+      {FieldType::Int32, 0, 0, false},  {FieldType::Int64, 0, 0, false},    {FieldType::Int64, -4, 0, false},
+      {FieldType::Int32, -2, 0, false}, {FieldType::Float, 0, 0, false},    {FieldType::Double, 0, 0, false},
+      {FieldType::Date, 0, 0, false},   {FieldType::Time, 0, 0, false},     {FieldType::Timestamp, 0, 0, false},
+      {FieldType::Blob, 0, 0, true},    {FieldType::Blob, 0, 0, false},     {FieldType::Boolean, 0, 0, false},
   };
   ASSERT_EQ(q.FieldCount(), std::size(expected));
   for (size_t i = 0; i < q.FieldCount(); ++i) {

@@ -45,7 +45,8 @@ TEST_F(DbRowSourceTest, EveryTypeWithNulls) {
                              }));
   ASSERT_EQ(table.size(), 2u);
   std::vector<Value> first = {Value::Text("ab "),
-                              Value::Text("Stra\xDF" "e"),
+                              Value::Text("Stra\xDF"
+                                          "e"),
                               Value::Integer(-7),
                               Value::Integer(2147483647),
                               Value::Integer(INT64_MAX),

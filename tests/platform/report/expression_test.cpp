@@ -66,7 +66,9 @@ class FakeHost : public report::ScriptHost {
     auto* p = const_cast<FakeHost*>(this)->Find(object, property);
     return p && p->writable;
   }
-  Value getProperty(std::string_view object, std::string_view property) override { return Find(object, property)->value; }
+  Value getProperty(std::string_view object, std::string_view property) override {
+    return Find(object, property)->value;
+  }
   void setProperty(std::string_view object, std::string_view property, const Value& value) override {
     Find(object, property)->value = value;
   }
@@ -107,10 +109,11 @@ class Language : public ::testing::Test {
     pipelines.add("ppDBClash", "Clash", &history);
     for (report::Table* t : {&parcels, &history, &options}) t->first();
     report::AddBuiltinFunctions(functions);
-    functions.add("Counted", "Test", "function Counted(V: Integer): Integer", [this](report::CallArgs& a, report::CallContext&) {
-      ++counted;
-      return a[0];
-    });
+    functions.add("Counted", "Test", "function Counted(V: Integer): Integer",
+                  [this](report::CallArgs& a, report::CallContext&) {
+                    ++counted;
+                    return a[0];
+                  });
     functions.add("GetReceiptCheckNbr", "Test",
                   "procedure GetReceiptCheckNbr(TaxReceiptID: Integer; var CheckNbr: Text; var CheckAmount: Money)",
                   [](report::CallArgs& a, report::CallContext&) {
@@ -132,18 +135,21 @@ class Language : public ::testing::Test {
         return Value::Text(c.dialogs->ShowInputBox({"Report Notation", "Enter a notation.", {mbOK}, false}).Text);
       });
     });
-    functions.add("HideZeroFields", "Test", "procedure HideZeroFields(B: Band)", [](report::CallArgs& a, report::CallContext& c) {
-      for (const report::ComponentInfo& info : c.host->bandComponents(a[0].AsText())) {
-        if (info.kind == "Field" && info.text == "$0.00") c.host->setProperty("CheckInfo", "Visible", Value::Boolean(false));
-      }
-      return Value();
-    });
-    functions.add("FullSheet", "Test", "procedure FullSheet(R: Report; Start: Integer)", [](report::CallArgs& a, report::CallContext& c) {
-      c.host->setColumnTraversal("TopToBottom");
-      c.host->setStartingLabel(a[1].AsInteger());
-      c.host->setBandsPerRecord(30);
-      return Value();
-    });
+    functions.add("HideZeroFields", "Test", "procedure HideZeroFields(B: Band)",
+                  [](report::CallArgs& a, report::CallContext& c) {
+                    for (const report::ComponentInfo& info : c.host->bandComponents(a[0].AsText())) {
+                      if (info.kind == "Field" && info.text == "$0.00")
+                        c.host->setProperty("CheckInfo", "Visible", Value::Boolean(false));
+                    }
+                    return Value();
+                  });
+    functions.add("FullSheet", "Test", "procedure FullSheet(R: Report; Start: Integer)",
+                  [](report::CallArgs& a, report::CallContext& c) {
+                    c.host->setColumnTraversal("TopToBottom");
+                    c.host->setStartingLabel(a[1].AsInteger());
+                    c.host->setBandsPerRecord(30);
+                    return Value();
+                  });
     context.host = &host;
     context.runState = &runState;
     context.dialogs = &dialogs;
@@ -315,9 +321,11 @@ TEST_F(Language, StatementErrors) {
     }
     return "(ran)";
   };
-  EXPECT_EQ(runError("var x := 1;\nx := 10 div Parcels.Zero"), "ReceiptFoot.BeforePrint, line 2, column 9: division by zero");
+  EXPECT_EQ(runError("var x := 1;\nx := 10 div Parcels.Zero"),
+            "ReceiptFoot.BeforePrint, line 2, column 9: division by zero");
   EXPECT_EQ(runError("Total.Value := 1"), "ReceiptFoot.BeforePrint, line 1, column 7: this cannot be assigned");
-  EXPECT_EQ(runError("CheckInfo.Caption := 1"), "ReceiptFoot.BeforePrint, line 1, column 22: a Text cannot take a Integer");
+  EXPECT_EQ(runError("CheckInfo.Caption := 1"),
+            "ReceiptFoot.BeforePrint, line 1, column 22: a Text cannot take a Integer");
   EXPECT_EQ(runError("if Parcels.Amount then Counted(1)"),
             "ReceiptFoot.BeforePrint, line 1, column 12: a condition must be Boolean, not Money");
   EXPECT_EQ(runError("y := 1"), "ReceiptFoot.BeforePrint, line 1, column 1: 'y' is not a local; declare it with var");
@@ -341,7 +349,8 @@ TEST_F(Language, RegistryListsFunctionsByCategoryAndSignature) {
   EXPECT_EQ(tests[1]->signature.text,
             "procedure GetReceiptCheckNbr(TaxReceiptID: Integer; var CheckNbr: Text; var CheckAmount: Money)");
   EXPECT_EQ(tests[1]->signature.requiredArgs(), 1u);
-  auto pascal = report::ParseSignature("procedure ReportDetailorSummaryOption(var ReportNotation: string; var Detail, Summary: boolean);");
+  auto pascal = report::ParseSignature(
+      "procedure ReportDetailorSummaryOption(var ReportNotation: string; var Detail, Summary: boolean);");
   ASSERT_EQ(pascal.params.size(), 3u);
   EXPECT_EQ(pascal.params[2].name, "Summary");
   EXPECT_EQ(pascal.params[2].type, report::ArgType::Boolean);

@@ -17,13 +17,15 @@ std::unique_ptr<report::ReportModel> BuildUserRightsReport() {
   report::TemplateObject& r = m->root();
   m->setIdent(r, "DataPipeline", "ppUsers");
   m->setLengths(r, "Margins", {In(0.5), In(0.5), In(0.5), In(0.5)});
-  auto label = [&](report::TemplateObject& band, const std::string& name, const std::string& caption, double left, double top) {
+  auto label = [&](report::TemplateObject& band, const std::string& name, const std::string& caption, double left,
+                   double top) {
     report::TemplateObject& l = m->add(band, name, "Label");
     m->setText(l, "Caption", caption);
     m->setLengths(l, "Bounds", {In(left), In(top), In(2.5), In(0.2)});
     return &l;
   };
-  auto field = [&](report::TemplateObject& band, const std::string& name, const std::string& column, double left, std::string_view kind = "Field") {
+  auto field = [&](report::TemplateObject& band, const std::string& name, const std::string& column, double left,
+                   std::string_view kind = "Field") {
     report::TemplateObject& f = m->add(band, name, kind);
     m->setLengths(f, "Bounds", {In(left), In(0), In(kind == "Memo" ? 5 : 1.5), In(0.2)});
     m->setText(f, "DataField", column);

@@ -30,9 +30,10 @@ std::vector<std::string> Column(const report::Table& table, const char* column) 
   std::vector<std::string> out;
   for (size_t r = 0; r < table.size(); ++r) {
     Value v = table.value(r, column);
-    out.push_back(v.IsNull() ? "-" : v.Type() == report::ValueType::Money ? v.AsMoney().ToString()
-                                 : v.Type() == report::ValueType::Integer ? std::to_string(v.AsInteger())
-                                                                          : v.AsText());
+    out.push_back(v.IsNull()                               ? "-"
+                  : v.Type() == report::ValueType::Money   ? v.AsMoney().ToString()
+                  : v.Type() == report::ValueType::Integer ? std::to_string(v.AsInteger())
+                                                           : v.AsText());
   }
   return out;
 }
@@ -104,8 +105,9 @@ TEST(Table, EditsPostWholeOrNotAtAll) {
   EXPECT_THROW(table.append(), std::logic_error);
   // System options cut to the same 31 characters would make two such columns.
   report::Table options;
-  EXPECT_THROW(options.defineColumns({{"SYS.OPTION", ColumnType::String, 400}, {"sys.option", ColumnType::String, 400}}),
-               std::invalid_argument);
+  EXPECT_THROW(
+      options.defineColumns({{"SYS.OPTION", ColumnType::String, 400}, {"sys.option", ColumnType::String, 400}}),
+      std::invalid_argument);
 }
 
 TEST(Table, SaveAndLoadAreExact) {
@@ -116,9 +118,15 @@ TEST(Table, SaveAndLoadAreExact) {
                        {"Ratio", ColumnType::Float, 0},
                        {"Flag", ColumnType::Boolean, 0},
                        {"Memo", ColumnType::Memo, 0}});
-  table.append().set("Text", Value::Text("Stra\xDF" "e \xE9t\xE9")).set("Money", Value::Money(Currency::Max()))
-      .set("When", Value::Date(NullDate)).set("Ratio", Value::Float(0.1)).set("Flag", Value::Boolean(true))
-      .set("Memo", Value::Text(std::string("a\0b", 3))).post();
+  table.append()
+      .set("Text", Value::Text("Stra\xDF"
+                               "e \xE9t\xE9"))
+      .set("Money", Value::Money(Currency::Max()))
+      .set("When", Value::Date(NullDate))
+      .set("Ratio", Value::Float(0.1))
+      .set("Flag", Value::Boolean(true))
+      .set("Memo", Value::Text(std::string("a\0b", 3)))
+      .post();
   table.append().set("Money", Value::Money(Currency::Min())).set("Text", Value::Text("")).post();
   std::stringstream saved;
   table.saveTo(saved);
@@ -127,7 +135,8 @@ TEST(Table, SaveAndLoadAreExact) {
   ASSERT_EQ(loaded.columns(), table.columns());
   ASSERT_EQ(loaded.size(), 2u);
   for (size_t r = 0; r < 2; ++r) {
-    for (size_t c = 0; c < table.columns().size(); ++c) EXPECT_EQ(loaded.value(r, c), table.value(r, c)) << r << "," << c;
+    for (size_t c = 0; c < table.columns().size(); ++c)
+      EXPECT_EQ(loaded.value(r, c), table.value(r, c)) << r << "," << c;
   }
   EXPECT_TRUE(loaded.isNull(1, 2));
   EXPECT_FALSE(loaded.isNull(1, 0));  // an empty text is not null
@@ -171,13 +180,16 @@ TEST(Pipelines, ParameterLinkRunsOneQueryPerDistinctMasterValue) {
   report::Pipeline& master = set.add("ppDBParcels", "Parcels", &parcels);
   report::Pipeline& detail = set.add("ppDBDetails", "Details");
   std::vector<std::string> asked;
-  detail.linkByParameters(master, "select * from DETAILS(:ParcelNbr) where x = ':Not'", [&](const std::string&, const report::QueryParams& params) {
-    asked.push_back(params.at(0).first + "=" + params.at(0).second.AsText());
-    return std::make_unique<report::VectorRowSource>(std::vector<report::ColumnDef>{{"X", ColumnType::String, 5}},
-                                                     std::vector<std::vector<Value>>{{params.at(0).second}});
-  });
+  detail.linkByParameters(master, "select * from DETAILS(:ParcelNbr) where x = ':Not'",
+                          [&](const std::string&, const report::QueryParams& params) {
+                            asked.push_back(params.at(0).first + "=" + params.at(0).second.AsText());
+                            return std::make_unique<report::VectorRowSource>(
+                                std::vector<report::ColumnDef>{{"X", ColumnType::String, 5}},
+                                std::vector<std::vector<Value>>{{params.at(0).second}});
+                          });
   set.startRun();
-  for (parcels.first(); !parcels.eof(); parcels.next()) EXPECT_EQ(detail.table()->value(0, 0), parcels.current("ParcelNbr"));
+  for (parcels.first(); !parcels.eof(); parcels.next())
+    EXPECT_EQ(detail.table()->value(0, 0), parcels.current("ParcelNbr"));
   EXPECT_EQ(asked, (std::vector<std::string>{"ParcelNbr=A", "ParcelNbr=B"}));
   EXPECT_EQ(detail.queriesRun(), 2u);
   EXPECT_THROW(detail.bind(&parcels), std::logic_error);

@@ -78,7 +78,8 @@ TEST(TemplateFormat, BadLinesGiveTheirPlaceAndProblem) {
       {"object R: Report\n  Tag  = 0\nend\n", "bad.rtm:2:8: one blank must stand on each side of '='"},
       {"object R: Report\n  Tag =0\nend\n", "bad.rtm:2:7: one blank must stand on each side of '='"},
       {"object R: Report\n  ArchiveFileName = 'Tax\nend\n", "bad.rtm:2:21: unterminated string"},
-      {"object R: Report\n  object S: Script\n    Target = D.BeforePrint\n    Text = <<END\n      x := 1\n    END\n  end\nend\n",
+      {"object R: Report\n  object S: Script\n    Target = D.BeforePrint\n    Text = <<END\n      x := 1\n    END\n  "
+       "end\nend\n",
        "bad.rtm:3:14: unknown reference 'D'"},
       {"object R: Report\n  object D: DetailBand\n  end\n  object S: Script\n    Target = D.BeforePrint\n"
        "    Text = <<END\n      x := 1\n  end\nend\n",
@@ -90,7 +91,8 @@ TEST(TemplateFormat, BadLinesGiveTheirPlaceAndProblem) {
       {"object R: Report\n  object D: DetailBand\n  end\n  object S: Script\n    Target = D.BeforePrint\n"
        "    Text = <<END\n      var x := 1;\n      x := (2 +\n    END\n  end\nend\n",
        "bad.rtm:8:16: a value expected but end of code found"},
-      {"object R: Report\n  object D: DetailBand\n  end\n  object D: Label\n  end\nend\n", "bad.rtm:4:10: duplicate name 'D'"},
+      {"object R: Report\n  object D: DetailBand\n  end\n  object D: Label\n  end\nend\n",
+       "bad.rtm:4:10: duplicate name 'D'"},
       {"object R: Report\n  object D: DetailBand\n    object F: Field\n      DataField = 'A'\n      object L: Label\n"
        "      end\n    end\n  end\nend\n",
        "bad.rtm:5:7: object 'F' has a DataField and cannot hold objects"},
@@ -100,7 +102,8 @@ TEST(TemplateFormat, BadLinesGiveTheirPlaceAndProblem) {
        "bad.rtm:3:14: too many decimals in '0.06255' (at most 4 for inches)"},
       {"object R: Report\n  Units = Millimeters\n  object D: DetailBand\n    Height = 1.000001\n  end\nend\n",
        "bad.rtm:4:14: too many decimals in '1.000001' (at most 5 for millimeters)"},
-      {"object R: Report\n  object D: DetailBand\n    Visible = Yes\n  end\nend\n", "bad.rtm:3:15: Visible expects True or False"},
+      {"object R: Report\n  object D: DetailBand\n    Visible = Yes\n  end\nend\n",
+       "bad.rtm:3:15: Visible expects True or False"},
       {"object R: Report\n  object D: DetailBand\n  end\n  object H: GroupHeaderBand\n    Group = D\n  end\nend\n",
        "bad.rtm:5:13: 'D' is not a Group"},
   };
@@ -118,9 +121,10 @@ TEST(TemplateFormat, UnknownPropertiesAndCodeOnlyColumnsWarn) {
       "  end\n"
       "end\n";
   auto model = report::ReportModel::loadText(text, "w.rtm");
-  EXPECT_EQ(model->warnings(), (std::vector<std::string>{
-                                   "w.rtm:4:3: unknown property 'Flavour' of a Report is kept",
-                                   "w.rtm:6:5: column 'Balance' is used only in code; add a FieldRef so that it is fetched"}));
+  EXPECT_EQ(model->warnings(),
+            (std::vector<std::string>{
+                "w.rtm:4:3: unknown property 'Flavour' of a Report is kept",
+                "w.rtm:6:5: column 'Balance' is used only in code; add a FieldRef so that it is fetched"}));
   EXPECT_EQ(model->toText(), text);
 }
 
@@ -134,8 +138,27 @@ TEST(TemplateFormat, LengthsAreExactInTheFileUnits) {
   EXPECT_EQ(report::FormatLength(report::Length::FromRaw(158750), report::LengthUnit::Inches), "0.0625");
 }
 
+TEST(TemplateFormat, TwoPassesForPageCountsLookAheadOrPageCountInCode) {
+  struct Case {
+    const char* body;
+    bool twoPasses;
+  } cases[] = {
+      {"  object F: FooterBand\n    object P: SystemVariable\n      VarType = vtPageNo\n    end\n  end\n", false},
+      {"  object F: FooterBand\n    object P: SystemVariable\n      VarType = vtPageCount\n    end\n  end\n", true},
+      {"  object S: SummaryBand\n    object T: Calc\n      DataField = 'Due'\n      LookAhead = True\n    end\n  end\n",
+       true},
+      {"  object D: DetailBand\n    PrintWhen = 'Report.PageCount > 1'\n  end\n", true},
+      {"  PassSetting = TwoPass\n", true},
+  };
+  for (const Case& c : cases) {
+    auto model = report::ReportModel::loadText(std::string("object R: Report\n") + c.body + "end\n");
+    EXPECT_EQ(model->needsTwoPasses(), c.twoPasses) << c.body;
+  }
+}
+
 std::string LabelTemplate(const char* height) {
-  return std::string("object R: Report\n  Margins = [0.5, 0.5, 0, 0]\n  Columns = 2\n  object D: DetailBand\n    Height = ") +
+  return std::string(
+             "object R: Report\n  Margins = [0.5, 0.5, 0, 0]\n  Columns = 2\n  object D: DetailBand\n    Height = ") +
          height + "\n  end\nend\n";
 }
 

@@ -10,8 +10,10 @@ namespace {
 
 const char* EngineTypeName(db::FieldType type) {
   switch (type) {
-    case db::FieldType::Time: return "TIME";
-    default: return "an unknown type";
+    case db::FieldType::Time:
+      return "TIME";
+    default:
+      return "an unknown type";
   }
 }
 
@@ -35,14 +37,28 @@ ColumnDef MapColumn(const db::Field& field) {
       def.size = static_cast<int>(d.length);
       break;
     case db::FieldType::Int16:
-    case db::FieldType::Int32: def.type = ColumnType::Integer; break;
-    case db::FieldType::Int64: def.type = ColumnType::Int64; break;
+    case db::FieldType::Int32:
+      def.type = ColumnType::Integer;
+      break;
+    case db::FieldType::Int64:
+      def.type = ColumnType::Int64;
+      break;
     case db::FieldType::Float:
-    case db::FieldType::Double: def.type = ColumnType::Float; break;
-    case db::FieldType::Date: def.type = ColumnType::Date; break;
-    case db::FieldType::Timestamp: def.type = ColumnType::DateTime; break;
-    case db::FieldType::Boolean: def.type = ColumnType::Boolean; break;
-    case db::FieldType::Blob: def.type = d.textBlob ? ColumnType::Memo : ColumnType::Blob; break;
+    case db::FieldType::Double:
+      def.type = ColumnType::Float;
+      break;
+    case db::FieldType::Date:
+      def.type = ColumnType::Date;
+      break;
+    case db::FieldType::Timestamp:
+      def.type = ColumnType::DateTime;
+      break;
+    case db::FieldType::Boolean:
+      def.type = ColumnType::Boolean;
+      break;
+    case db::FieldType::Blob:
+      def.type = d.textBlob ? ColumnType::Memo : ColumnType::Blob;
+      break;
     default:
       throw std::invalid_argument("Column \"" + field.Name() + "\" of " + EngineTypeName(d.type) +
                                   " cannot be read into a report table");
@@ -88,14 +104,26 @@ bool DbRowSource::next(RowSink& row) {
     switch (columns_[i].type) {
       case ColumnType::String:
       case ColumnType::Memo:
-      case ColumnType::Blob: row.setText(i, field.AsString()); break;
+      case ColumnType::Blob:
+        row.setText(i, field.AsString());
+        break;
       case ColumnType::Integer:
-      case ColumnType::Int64: row.setInteger(i, field.AsInt64()); break;
-      case ColumnType::Currency: row.setMoney(i, field.AsCurrency()); break;
-      case ColumnType::Float: row.setFloat(i, field.AsDouble()); break;
+      case ColumnType::Int64:
+        row.setInteger(i, field.AsInt64());
+        break;
+      case ColumnType::Currency:
+        row.setMoney(i, field.AsCurrency());
+        break;
+      case ColumnType::Float:
+        row.setFloat(i, field.AsDouble());
+        break;
       case ColumnType::Date:
-      case ColumnType::DateTime: row.setFloat(i, field.AsDateTime()); break;
-      case ColumnType::Boolean: row.setBoolean(i, field.AsBoolean()); break;
+      case ColumnType::DateTime:
+        row.setFloat(i, field.AsDateTime());
+        break;
+      case ColumnType::Boolean:
+        row.setBoolean(i, field.AsBoolean());
+        break;
     }
   }
   return true;
@@ -107,14 +135,29 @@ QueryFactory DbQueryFactory(db::Database& database, db::Transaction* transaction
     for (const auto& [name, value] : params) {
       db::Param& param = statement->ParamByName(name);
       switch (value.Type()) {
-        case ValueType::Null: param.Clear(); break;
-        case ValueType::Text: param.SetString(value.AsText()); break;
-        case ValueType::Integer: param.SetInt64(value.AsInteger()); break;
-        case ValueType::Money: param.SetCurrency(value.AsMoney()); break;
-        case ValueType::Float: param.SetDouble(value.AsFloat()); break;
-        case ValueType::Date: param.SetDateTime(value.AsDate()); break;
-        case ValueType::Boolean: param.SetInt32(value.AsBoolean() ? 1 : 0); break;
-        case ValueType::Record: throw std::invalid_argument("A record cannot be a query parameter");
+        case ValueType::Null:
+          param.Clear();
+          break;
+        case ValueType::Text:
+          param.SetString(value.AsText());
+          break;
+        case ValueType::Integer:
+          param.SetInt64(value.AsInteger());
+          break;
+        case ValueType::Money:
+          param.SetCurrency(value.AsMoney());
+          break;
+        case ValueType::Float:
+          param.SetDouble(value.AsFloat());
+          break;
+        case ValueType::Date:
+          param.SetDateTime(value.AsDate());
+          break;
+        case ValueType::Boolean:
+          param.SetInt32(value.AsBoolean() ? 1 : 0);
+          break;
+        case ValueType::Record:
+          throw std::invalid_argument("A record cannot be a query parameter");
       }
     }
     return std::make_unique<DbRowSource>(std::move(statement));
