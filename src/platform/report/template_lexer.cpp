@@ -146,7 +146,7 @@ class ValueReader {
   PropValue ReadHeredoc() {
     size_t start = pos_;
     pos_ += 2;
-    std::string term = line_.substr(pos_);
+    std::string term = Trim(line_.substr(pos_));
     if (term.empty() || term.find_first_of(" '\t") != std::string::npos)
       Fail(start, "heredoc terminator expected after '<<'");
     pos_ = line_.size();

@@ -28,6 +28,17 @@ std::string QuoteString(std::string_view text) {
   return out.empty() ? "''" : out;
 }
 
+bool HasLine(const std::string& text, const std::string& line) {
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (Trim(std::string_view(text).substr(start, end - start)) == line) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 class TemplateWriter {
  public:
   explicit TemplateWriter(const TemplateObject& root)
@@ -96,11 +107,15 @@ class TemplateWriter {
         }
         out_ += "]";
         break;
-      case K::Heredoc:
-        out_ += "<<" + v.term + "\n";
+      case K::Heredoc: {
+        // A body line that reads as the terminator would end the text early.
+        std::string term = v.term.empty() ? "END_CODE" : v.term;
+        while (HasLine(v.text, term)) term += "_";
+        out_ += "<<" + term + "\n";
         if (!v.text.empty()) out_ += v.text + "\n";
-        out_ += indent + v.term;
+        out_ += indent + term;
         break;
+      }
     }
   }
 

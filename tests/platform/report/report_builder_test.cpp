@@ -105,6 +105,18 @@ TEST(ReportBuilder, TheUserRightsReportBuiltInCodeFollowsTheFileRules) {
   EXPECT_LT(text.find("object Summary: SummaryBand"), text.find("object PageFoot: FooterBand"));
 }
 
+TEST(ReportBuilder, TextHoldingTheHeredocTerminatorSurvivesSaving) {
+  auto model = report::ReportModel::create("R", "R");
+  report::TemplateObject& detail = model->add(model->root(), "Detail", "DetailBand");
+  report::TemplateObject& memo = model->add(detail, "Note", "Memo");
+  memo.set("Lines", report::PropValue::Heredoc("first\n  END_CODE\nlast"));
+  std::string text = model->toText();
+  EXPECT_NE(text.find("Lines = <<END_CODE_\n"), std::string::npos);
+  auto loaded = report::ReportModel::loadText(text);
+  EXPECT_EQ(loaded->find("Note")->find("Lines")->value.text, "first\n  END_CODE\nlast");
+  EXPECT_EQ(loaded->toText(), text);
+}
+
 TEST(ReportBuilder, BrokenRulesAreFoundByCheck) {
   auto model = report::ReportModel::create("R", "R");
   report::TemplateObject& detail = model->add(model->root(), "Detail", "DetailBand");
