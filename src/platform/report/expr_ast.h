@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -64,13 +63,5 @@ struct CodeUnit {
   std::vector<std::unique_ptr<Stmt>> statements;
   bool IsExpression() const { return expression != nullptr; }
 };
-
-// Parses an expression ("Parcels.Amount <> 0"); raises CodeError.
-std::shared_ptr<CodeUnit> ParseExpression(const std::string& text);
-// Parses event code: statements separated by ";"; raises CodeError.
-std::shared_ptr<CodeUnit> ParseStatements(const std::string& text);
-
-// Calls f on every expression node of the unit, depth first.
-void VisitExpressions(const CodeUnit& unit, const std::function<void(const Expr&)>& f);
 
 }  // namespace report

@@ -1,8 +1,8 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/report/expr_ast.h"
 #include "platform/report/expr_lexer.h"
+#include "platform/report/expr_parser.h"
 
 namespace report {
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "foundation/values/text_basics.h"
+#include "platform/report/expr_parser.h"
 
 namespace report {
 

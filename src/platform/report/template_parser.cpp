@@ -4,6 +4,7 @@
 #include <set>
 
 #include "foundation/values/text_basics.h"
+#include "platform/report/expr_parser.h"
 #include "platform/report/template_lexer.h"
 #include "platform/report/template_object.h"
 #include "platform/report/units.h"

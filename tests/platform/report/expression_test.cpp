@@ -7,6 +7,7 @@
 #include "platform/report/builtin_functions.h"
 #include "platform/report/display_format.h"
 #include "platform/report/expr_eval.h"
+#include "platform/report/expr_parser.h"
 #include "platform/report/pipeline.h"
 #include "platform/report/script_host.h"
 #include "platform/report/template_code.h"
