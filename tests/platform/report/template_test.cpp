@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "foundation/values/text_basics.h"
 #include "plain_text_scans.h"
 #include "platform/report/report_model.h"
 
@@ -63,6 +65,38 @@ TEST(TemplateFormat, FrameworkScansReadTheReceipt) {
   EXPECT_TRUE(model->usesPipeline("ppDBSysOptions"));
   EXPECT_FALSE(model->usesPipeline("ppDBTotals"));
   EXPECT_EQ(model->find("Amount")->line, 44);
+}
+
+// Every template kept with the sources is canonical, and the lines the
+// framework scans stand where it looks for them.
+TEST(TemplateFormat, KeptTemplatesAreCanonicalAndScannable) {
+  std::vector<std::filesystem::path> files;
+  for (const char* folder : {TAX_SOURCE_DIR "/resources/reports", TAX_FIXTURES_DIR "/report"}) {
+    if (!std::filesystem::exists(folder)) continue;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+      if (entry.path().extension() == ".rtm" && entry.path().filename() != "receipt_shuffled.rtm")
+        files.push_back(entry.path());
+    }
+  }
+  ASSERT_FALSE(files.empty());
+  for (const auto& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    std::string text = buffer.str();
+    auto model = report::ReportModel::loadText(text, file.string());
+    EXPECT_EQ(model->toText(), text) << file;
+    std::istringstream lines(text);
+    std::string line1, line2, line3;
+    std::getline(lines, line1);
+    std::getline(lines, line2);
+    std::getline(lines, line3);
+    EXPECT_EQ(line2.rfind("  ArchiveFileName = '", 0), 0u) << file;
+    EXPECT_EQ(line3.rfind("  Tag = ", 0), 0u) << file;
+    EXPECT_EQ(report_scans::Caption(text), model->root().text("ArchiveFileName")) << file;
+    if (report_scans::NeedsTwoPasses(text)) EXPECT_TRUE(model->needsTwoPasses()) << file;
+    EXPECT_EQ(report_scans::BindingCaption(text, "RTMDMNAME"), UpperCase(model->bindingCaption("RTMDMNAME"))) << file;
+  }
 }
 
 // One bad line each, on top of a small valid template.
