@@ -80,6 +80,12 @@ double FloatOf(const Value& v) {
   }
 }
 
+// "a Text", "an Integer".
+std::string WithArticle(ValueType type) {
+  std::string name = ValueTypeName(type);
+  return (name[0] == 'I' ? "an " : "a ") + name;
+}
+
 bool IsAmbient(std::string_view name) {
   return SameText(name, "Report") || SameText(name, "Band") || SameText(name, "Self");
 }
@@ -325,8 +331,7 @@ struct BoundCode::Impl {
         (scope.functions && scope.functions->find(base->name))) {
       // A member of a Record: a local or a function result.
       BindExpr(*base);
-      if (!base->bound || !base->bound->shape)
-        Fail(e, "a " + std::string(ValueTypeName(base->type)) + " has no member '" + path + "'");
+      if (!base->bound || !base->bound->shape) Fail(e, WithArticle(base->type) + " has no member '" + path + "'");
       if (chain.size() != 1) Fail(e, "a record has no member '" + path + "'");
       const auto* field = base->bound->shape->find(e.name);
       if (!field) Fail(e, "the record has no field '" + e.name + "'");
@@ -486,7 +491,7 @@ struct BoundCode::Impl {
       wantedAny = target.anyType;
     }
     if (!wantedAny && !s.value->anyType && !Accepts(wanted, s.value->type)) {
-      Fail(*s.value, std::string("a ") + ValueTypeName(wanted) + " cannot take a " + ValueTypeName(s.value->type));
+      Fail(*s.value, WithArticle(wanted) + " cannot take " + WithArticle(s.value->type));
     }
   }
 

@@ -326,7 +326,7 @@ TEST_F(Language, StatementErrors) {
             "ReceiptFoot.BeforePrint, line 2, column 9: division by zero");
   EXPECT_EQ(runError("Total.Value := 1"), "ReceiptFoot.BeforePrint, line 1, column 7: this cannot be assigned");
   EXPECT_EQ(runError("CheckInfo.Caption := 1"),
-            "ReceiptFoot.BeforePrint, line 1, column 22: a Text cannot take a Integer");
+            "ReceiptFoot.BeforePrint, line 1, column 22: a Text cannot take an Integer");
   EXPECT_EQ(runError("if Parcels.Amount then Counted(1)"),
             "ReceiptFoot.BeforePrint, line 1, column 12: a condition must be Boolean, not Money");
   EXPECT_EQ(runError("y := 1"), "ReceiptFoot.BeforePrint, line 1, column 1: 'y' is not a local; declare it with var");
