@@ -81,13 +81,24 @@ TEST_F(DbRowSourceTest, PacketsAndRefusedTypes) {
   EXPECT_EQ(steps, (std::vector<size_t>{2, 4, 5}));
   EXPECT_EQ(table.value(4, "k"), Value::Integer(5));
 
-  db::Statement times(Db(), "select current_time as NOW_TIME from rdb$database");
-  report::DbRowSource refused(times);
-  try {
-    refused.columns();
-    FAIL() << "TIME was accepted";
-  } catch (const std::invalid_argument& e) {
-    EXPECT_STREQ(e.what(), "Column \"NOW_TIME\" of TIME cannot be read into a report table");
+  struct Refusal {
+    const char* sql;
+    const char* message;
+  } refusals[] = {
+      {"select current_time as NOW_TIME from rdb$database",
+       "Column \"NOW_TIME\" of TIME cannot be read into a report table"},
+      {"select cast(1 as numeric(18,6)) as SIX from rdb$database",
+       "Column \"SIX\" has 6 decimals; a report table holds money to 4 decimals"},
+  };
+  for (const Refusal& r : refusals) {
+    db::Statement q2(Db(), r.sql);
+    report::DbRowSource refused(q2);
+    try {
+      refused.columns();
+      ADD_FAILURE() << r.sql << " was accepted";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_STREQ(e.what(), r.message);
+    }
   }
 }
 
