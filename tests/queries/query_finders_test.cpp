@@ -205,8 +205,12 @@ TEST_F(QueryFindersTest, AFilterOffTheHeapBelongsToTheCaller) {
   ASSERT_EQ(owned->Count(), 1);
   EXPECT_EQ(owned->GetItem(0)->GetOptionvalue(), "E");
   EXPECT_THROW(TQvSysoptions_ByCreateFilter(*storage, "NOSUCHCOLUMN = 1", false), std::exception);
-  const std::string longName = "JX.RECEIPT.PREFIX_PAYMENT" + std::string(40, 'X');
-  EXPECT_EQ(TQvSysoptions_ByPK(*storage, longName), nullptr);
+  // A longer name looks up its first 50 characters.
+  const std::string fiftyCharacters = "JX." + std::string(47, 'X');
+  Exec({"insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('" + fiftyCharacters + "', 'cut')"});
+  TCustomQvSysoption* option = TQvSysoptions_ByPK(*storage, fiftyCharacters + "YYYY");
+  ASSERT_NE(option, nullptr);
+  EXPECT_EQ(option->GetOptionvalue(), "cut");
 }
 
 }  // namespace
