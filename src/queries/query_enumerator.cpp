@@ -4,6 +4,7 @@
 
 #include "foundation/values/assertion_failed.h"
 #include "platform/db/statement.h"
+#include "platform/db/transaction.h"
 #include "storage/storage.h"
 
 TQueryEnumerator::TQueryEnumerator(TStorage& storage, std::vector<std::string> lines)
@@ -12,7 +13,19 @@ TQueryEnumerator::TQueryEnumerator(TStorage& storage, std::vector<std::string> l
   for (const std::string& line : lines_) sql += (sql.empty() ? "" : "\n") + line;
   query_ = storage_.GetNewQuery();
   query_->SetSql(sql);
-  Reset();
+  RunSharedRead(storage_, [this] { Reset(); });
+}
+
+void RunSharedRead(TQorIbxModelsStorage& storage, const std::function<void()>& read) {
+  db::Transaction& transaction = storage.Transaction();
+  const bool wasActive = transaction.Active();
+  try {
+    read();
+  } catch (...) {
+    if (!wasActive && transaction.Active() && transaction.AutoStopAction() == db::TransactionAction::Rollback)
+      transaction.Rollback();
+    throw;
+  }
 }
 
 TQueryEnumerator::~TQueryEnumerator() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,10 +10,18 @@
 #include "foundation/values/currency.h"
 #include "foundation/values/tdatetime.h"
 
+class TQorIbxModelsStorage;
 class TStorage;
 namespace db {
 class Statement;
 }
+
+// Runs `read` on the storage's shared transaction. When the transaction was
+// idle and `read` fails, a transaction that the failed statement left started
+// with no statement using it ends by its automatic action, as a read that
+// succeeds would have ended it: a refused statement must not hold a stale
+// snapshot for the reads that follow.
+void RunSharedRead(TQorIbxModelsStorage& storage, const std::function<void()>& read);
 
 // Base of the generated query enumerators of the views and prefixed tables.
 // An enumerator runs one SELECT, built when it is made, on the storage's

@@ -204,7 +204,10 @@ TEST_F(QueryFindersTest, AFilterOffTheHeapBelongsToTheCaller) {
   storage->ClearModels();
   ASSERT_EQ(owned->Count(), 1);
   EXPECT_EQ(owned->GetItem(0)->GetOptionvalue(), "E");
+  // A refused statement leaves no snapshot behind: the next read sees the row added since.
   EXPECT_THROW(TQvSysoptions_ByCreateFilter(*storage, "NOSUCHCOLUMN = 1", false), std::exception);
+  EXPECT_FALSE(storage->Transaction().Active());
+  EXPECT_EQ(TQvSysoptions_ByPK(*storage, "x' or '1'='1"), nullptr);
   // A longer name looks up its first 50 characters.
   const std::string fiftyCharacters = "JX." + std::string(47, 'X');
   Exec({"insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('" + fiftyCharacters + "', 'cut')"});
