@@ -206,10 +206,10 @@ TEST_F(ProcedureCallTest, AnExecuteCallLastsOnlyInsideAnAppliedBracket) {
 TEST_F(ProcedureCallTest, ARefusalReachesTheCallerByNameAndLeavesNothingOnTheHeap) {
   const int before = Store().ModelHeap().Count();
   try {
-    Store().JxTaxpayIdentityExec("W24", "12-345");
-    ADD_FAILURE() << "a placeholder body must refuse";
+    Store().JxTaxpayPartialpayExec(1, EncodeDate(2025, 2, 20), Currency::Parse("-1.00"), "N", "");
+    ADD_FAILURE() << "a negative payment must be refused";
   } catch (const std::exception& e) {
-    EXPECT_NE(std::string(e.what()).find("E_NOT_IMPLEMENTED"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("E_PAYMENT_NEGATIVE"), std::string::npos) << e.what();
   }
   EXPECT_EQ(Store().ModelHeap().Count(), before);
 }
