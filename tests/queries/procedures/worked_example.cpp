@@ -1,7 +1,6 @@
 #include "worked_example.h"
 
 #include "platform/db/database.h"
-#include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
 std::string WorkedExampleSetupSql() {
@@ -37,24 +36,27 @@ BEGIN
 END)";
 }
 
-std::string WorkedExampleBillSql(int taxBillId, const std::string& parcel) {
-  const std::string id = std::to_string(taxBillId);
-  return "EXECUTE BLOCK AS\nBEGIN\n"
-         "  INSERT INTO TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, DEFERREDYN, OWNERSORTNAME, TAXUNIT, ADMINFEEYN,\n"
-         "      PROPERTYCLASS, TAXABLE_CURRENT, TAXABLE_ORIGINAL, TAXABLE_SETTLEMENT, HOMESTEADPERCENT_CURRENT)\n"
-         "    VALUES (" + id + ", '" + parcel + "', 'W24', 'N', 'OWNER " + id + "', '010', 'Y', '201', 83217, 83217, 83217, 40);\n"
-         "  INSERT INTO TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID, LEVY_CURRENT, LEVY_ORIGINAL, LEVY_SETTLEMENT)\n"
-         "    SELECT " + id + ", '" + parcel + "', 'W24', T.TAXID, V.LEVY, V.LEVY, V.LEVY FROM (\n"
-         "      SELECT 900 TAXID, 13.53 LEVY FROM RDB$DATABASE UNION ALL SELECT 101, 375.50 FROM RDB$DATABASE UNION ALL\n"
-         "      SELECT 104, 45.00 FROM RDB$DATABASE UNION ALL SELECT 102, 898.76 FROM RDB$DATABASE UNION ALL\n"
-         "      SELECT 103, 79.16 FROM RDB$DATABASE) V JOIN TAXES T ON T.TAXID = V.TAXID;\n"
+std::string WorkedExampleBillsSql(int first, int count) {
+  return "EXECUTE BLOCK AS\nDECLARE I INTEGER = " + std::to_string(first) + ";\nDECLARE PARCEL VARCHAR(25);\nBEGIN\n"
+         "  WHILE (I < " + std::to_string(first + count) + ") DO\n  BEGIN\n"
+         "    PARCEL = '12-345-' || :I;\n"
+         "    INSERT INTO TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, DEFERREDYN, OWNERSORTNAME, TAXUNIT, ADMINFEEYN,\n"
+         "        PROPERTYCLASS, TAXABLE_CURRENT, TAXABLE_ORIGINAL, TAXABLE_SETTLEMENT, HOMESTEADPERCENT_CURRENT)\n"
+         "      VALUES (:I, :PARCEL, 'W24', 'N', 'OWNER ' || :I, '010', 'Y', '201', 83217, 83217, 83217, 40);\n"
+         "    INSERT INTO TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID, LEVY_CURRENT, LEVY_ORIGINAL,\n"
+         "        LEVY_SETTLEMENT)\n"
+         "      SELECT :I, :PARCEL, 'W24', TAXID, LEVY, LEVY, LEVY FROM (\n"
+         "        SELECT 900 TAXID, 13.53 LEVY FROM RDB$DATABASE UNION ALL SELECT 101, 375.50 FROM RDB$DATABASE\n"
+         "        UNION ALL SELECT 104, 45.00 FROM RDB$DATABASE UNION ALL SELECT 102, 898.76 FROM RDB$DATABASE\n"
+         "        UNION ALL SELECT 103, 79.16 FROM RDB$DATABASE);\n"
+         "    I = I + 1;\n"
+         "  END\n"
          "END";
 }
 
 void AddWorkedExample(db::Database& database, int bills) {
-  db::Statement statement(database);
-  statement.ExecuteText(WorkedExampleSetupSql());
-  for (int bill = 1; bill <= bills; ++bill)
-    statement.ExecuteText(WorkedExampleBillSql(bill, "12-345-" + std::to_string(bill)));
+  if (!database.DefaultTransaction().Active()) database.DefaultTransaction().Start();
+  database.ExecuteImmediate(WorkedExampleSetupSql());
+  database.ExecuteImmediate(WorkedExampleBillsSql(1, bills));
   database.DefaultTransaction().Commit();
 }

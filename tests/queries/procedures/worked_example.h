@@ -14,7 +14,8 @@ class Database;
 //
 // The SQL that makes the period, class, control row and levies once.
 std::string WorkedExampleSetupSql();
-// The SQL that makes the bill `taxBillId` of `parcel` with its five lines.
-std::string WorkedExampleBillSql(int taxBillId, const std::string& parcel);
-// Runs both in the database's default transaction and commits.
+// The SQL that makes `count` such bills from ID `first` on, each with its
+// five lines, of the parcels "12-345-<ID>".
+std::string WorkedExampleBillsSql(int first, int count);
+// Runs both (bills 1 to `bills`) in the database's default transaction and commits.
 void AddWorkedExample(db::Database& database, int bills = 1);
