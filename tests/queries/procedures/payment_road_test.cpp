@@ -288,4 +288,30 @@ TEST_F(PaymentRoadTest, ThreePostingsFailingOnTheThirdLeaveNoReceipt) {
   EXPECT_EQ(Committed(), kUnpaid);
 }
 
+TEST_F(PaymentRoadTest, ListsAreReadWhateverTheirLength) {
+  std::string list = "/";
+  for (int item = 1; item <= 4000; ++item) list += std::to_string(item) + "=1.00/";
+  ASSERT_GT(list.size(), 32000u) << "longer than any text variable of the engine";
+  db::Statement count(Db(), "select count(*), max(P1) from TAX_PAY.LIST_ITEMS(:LIST, true, 2, 'The list')");
+  count.ParamByName("LIST").SetString(list);
+  count.Execute();
+  EXPECT_EQ(count.Fields(0).AsInteger(), 4000);
+  count.Close();
+}
+
+TEST_F(PaymentRoadTest, TheIdentityNamesTheOwnerFromTheContactsLabel) {
+  db::Statement sql(Db());
+  sql.ExecuteText("insert into QV_CONTACTS (CONTACTID, SORTNAME, LABELLINE1, LABELLINE2, LASTEDITDATE, LASTEDITUSER) "
+                  "values (77, 'DOE JANE', 'JANE DOE', '12 MAIN ST', current_timestamp, 'T')");
+  sql.ExecuteText("update TAXBILLS set OWNERCONTACTID = 77 where TAXBILLID = 2");
+  Db().DefaultTransaction().Commit();
+  const TJxTaxpayIdentityExecResult& owner = *Store().JxTaxpayIdentityExec("W24", "12-345-2")->GetItem(0);
+  EXPECT_EQ(owner.NAMELINE1, "JANE DOE");
+  EXPECT_EQ(owner.NAMELINE2, "12 MAIN ST");
+  EXPECT_EQ(owner.TAXBILLID, 2);
+  EXPECT_EQ(owner.DUE_CURRENT, Money("1411.95"));
+  EXPECT_EQ(Store().JxTaxpayIdentityExec("W24", "12-345-1")->GetItem(0)->NAMELINE1, "OWNER 1");
+  EXPECT_EQ(Store().JxTaxpayIdentityExec("S25", "12-345-1")->Count(), 0) << "no bill in the period";
+}
+
 }  // namespace
