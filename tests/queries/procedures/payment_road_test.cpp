@@ -187,6 +187,51 @@ TEST_F(PaymentRoadTest, APartialPaymentSpreadsPerLineAndHandsOutTheCents) {
       << "trace C leaves penalty and interest out";
 }
 
+TEST_F(PaymentRoadTest, ALevyListReplacesTheStoredAmountsForTheComputationOnly) {
+  const TDateTime feb10 = EncodeDate(2025, 2, 10);
+  const Currency largest = Currency::Max();
+  struct Case {
+    const char* levyList;
+    const char* full;
+  };
+  const std::vector<Case> cases{
+      {"/101=375.50=375.50/", "1036.45"},
+      {"/101=400.00=0.00/", "1436.45"},
+      {"!/101=375.50=375.50/", "1411.95"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Store().JxTaxpayPartialpayExec(1, feb10, largest, "N", c.levyList)->GetItem(0)->TOTALPAYMENT,
+              Money(c.full))
+        << c.levyList;
+  for (const char* refused : {"/101=375.50/", "101=375.50=0.00/", "/999=1.00=0.00/"})
+    EXPECT_THROW(Store().JxTaxpayPartialpayExec(1, feb10, largest, "N", refused), std::exception) << refused;
+  EXPECT_EQ(Committed(), kUnpaid);
+}
+
+TEST_F(PaymentRoadTest, ADeferredBillIsChargedNothingUntilItsDefermentEnds) {
+  db::Statement sql(Db());
+  sql.ExecuteText("update TAXUNITCONTROL set DEFERMENTEXPIRESDATE = date '2025-03-10'");
+  sql.ExecuteText("update TAXBILLS set DEFERREDYN = 'Y' where TAXBILLID = 2");
+  Db().DefaultTransaction().Commit();
+  struct Case {
+    int32_t bill;
+    std::string deferred;
+    const char* payment;  // every base as of 2025-03-05
+  };
+  const std::vector<Case> cases{
+      {1, "Y", "1468.43"},                   // no interest, the collection fee still
+      {1, "N", "1482.56"},                   // interest from the return
+      {1, std::string(1, '\0'), "1482.56"},  // the null sentinel: the bill's own flag
+      {2, std::string(1, '\0'), "1468.43"},
+      {2, "N", "1482.56"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Store().JxTaxpayParbasepayExec(c.bill, EncodeDate(2025, 3, 5), Money("1398.42"), "N", "/", "", c.deferred)
+                  ->GetItem(0)->TOTALPAYMENT,
+              Money(c.payment))
+        << c.bill << " " << c.deferred;
+}
+
 TEST_F(PaymentRoadTest, HandSetBasesCarryTheirShareOfTheAdminFee) {
   TJxTaxpayParbasepayExecResultSet* rows = Store().JxTaxpayParbasepayExec(
       1, EncodeDate(2025, 2, 10), Money("124.16"), "N", "/103=79.16/104=45.00/", "", std::string(1, '\0'));
