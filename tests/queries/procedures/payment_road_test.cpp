@@ -273,15 +273,27 @@ TEST_F(PaymentRoadTest, AVoidReversesTheReceiptOnceAndGivesThePaymentBack) {
   Db().DefaultTransaction().Commit();
   EXPECT_EQ(PayInFull(feb10).TOTALPAYMENT, Money("1411.95")) << "due again";
 
-  for (const char* override : {"N", "Y"}) {
+  db::Statement adjustment(Db());
+  adjustment.ExecuteText("insert into QV_JXTAXRECEIPTS (TAXRECEIPTID, RECEIPTTYPE, TAXBILLID, HASBEENVOIDEDYN, "
+                         "LASTEDITDATE, LASTEDITUSER) values (5000, 'M', 1, 'N', current_timestamp, 'T')");
+  Db().DefaultTransaction().Commit();
+  struct Case {
+    int32_t receipt;
+    const char* override;
+    const char* exception;
+  };
+  for (const Case& c : {Case{receiptId, "N", "E_RECEIPT_VOIDED"}, Case{receiptId, "Y", "E_RECEIPT_VOIDED"},
+                        Case{receiptId + 1, "N", "E_RECEIPT_VOIDED"}, Case{5000, "N", "E_RECEIPT_NOT_PAYMENT"},
+                        Case{0, "N", "E_RECEIPT_NOT_FOUND"}}) {
     TProcedureWork work(Store());
     try {
-      Store().JxReceiptVoidExec(receiptId, override, EncodeDate(2025, 2, 12), "", "E");
-      ADD_FAILURE() << "a voided receipt was voided again";
+      Store().JxReceiptVoidExec(c.receipt, c.override, EncodeDate(2025, 2, 12), "", "E");
+      ADD_FAILURE() << c.receipt << " was voided";
     } catch (const std::exception& e) {
-      EXPECT_NE(std::string(e.what()).find("E_RECEIPT_VOIDED"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.exception), std::string::npos) << c.receipt << ": " << e.what();
     }
   }
+  EXPECT_EQ(Committed(), "3:101=0.00,102=0.00,103=0.00,104=0.00,900=0.00");
 }
 
 TEST_F(PaymentRoadTest, APostingThatDoesNotFitTheBillIsRefusedAndChangesNothing) {
