@@ -316,6 +316,7 @@ TEST_F(PaymentRoadTest, APostingThatDoesNotFitTheBillIsRefusedAndChangesNothing)
        },
        "E_TAX_ABOVE_BALANCE"},
       {"an item of three parts", [](TPosting& p) { p.DetailList = "/12=100.00=2.50/"; }, "12=100.00=2.50/"},
+      {"a levy listed twice", [](TPosting& p) { p.DetailList += "101=0.00=0.00=0.00/"; }, "E_LIST_FORMAT"},
       {"a list without its leading slash", [](TPosting& p) { p.DetailList.erase(0, 1); }, "E_LIST_FORMAT"},
       {"an amount with a comma", [](TPosting& p) { p.DetailList.replace(5, 1, ","); }, "E_LIST_FORMAT"},
       {"a check amount with a comma", [](TPosting& p) { p.CheckList = "101=1411,95/"; }, "E_LIST_FORMAT"},
