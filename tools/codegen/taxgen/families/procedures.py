@@ -194,12 +194,12 @@ def generate(catalogue, templates):
                                           fields=_fields(procedure)))
         if form == "rowset":
             classes.append(header.snippet("result_set", stem=stem(procedure)))
+    shape_values = [_shape(i, p) for i, p in enumerate(procedures)]
     files = {
         RESULTS_HEADER: header.frame(notice=GENERATED_NOTICE, classes="".join(classes)),
-        SHAPES_SOURCE: shapes.frame(
-            notice=GENERATED_NOTICE, count=len(procedures),
-            params=shapes.each("params", [_shape(i, p) for i, p in enumerate(procedures)]),
-            shapes=shapes.each("shape", [_shape(i, p) for i, p in enumerate(procedures)])),
+        SHAPES_SOURCE: shapes.frame(notice=GENERATED_NOTICE, count=len(procedures),
+                                    params=shapes.each("params", shape_values),
+                                    shapes=shapes.each("shape", shape_values)),
     }
     per_file = -(-len(procedures) // CALLS_SOURCE_COUNT)
     for number in range(1, CALLS_SOURCE_COUNT + 1):
