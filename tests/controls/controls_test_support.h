@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QTest>
+#include <QWidget>
+
+#include "platform/ui/qt_test_support.h"
+
+// A shown, active form for the controls under test, with the Qt dialog
+// service installed.
+class ControlsFormTest : public QtUiTest {
+ protected:
+  // Shows the form and waits until it has the focus.
+  void ShowForm() {
+    Form.show();
+    Form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+  }
+
+  QWidget Form;
+};
