@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QToolButton>
@@ -82,6 +83,15 @@ void TQorComboEdit::focusInEvent(QFocusEvent* event) {
 void TQorComboEdit::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
   if (IsControlFocusChange(event)) DoExit();
+}
+
+void TQorComboEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier) && ShowButton()) {
+    ButtonClick();
+    event->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
 }
 
 void TQorComboEdit::resizeEvent(QResizeEvent* event) {

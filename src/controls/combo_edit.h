@@ -52,6 +52,8 @@ class TQorComboEdit : public QLineEdit {
 
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  // Alt+Down clicks a shown button.
+  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
