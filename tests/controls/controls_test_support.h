@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QTest>
 #include <QWidget>
 
@@ -13,6 +14,14 @@ class ControlsFormTest : public QtUiTest {
   void ShowForm() {
     Form.show();
     Form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+  }
+
+  // The offscreen platform does not hand the activation back to the form
+  // when a pop-up closes; a desktop does.
+  void ReactivateForm() {
+    QTest::qWait(1);
+    QApplication::setActiveWindow(&Form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
   }
 
