@@ -11,28 +11,12 @@
 #include <QTimer>
 
 #include "controls/combo_edit.h"
+#include "controls/read_only_input.h"
 #include "foundation/values/qor_strings_lists.h"
 #include "foundation/values/text_basics.h"
 #include "platform/ui/latin1_text.h"
 
 namespace {
-
-bool IsDroppedInput(QEvent::Type type) {
-  switch (type) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-      return true;
-    default:
-      return false;
-  }
-}
 
 bool IsListMoveKey(int key) {
   return key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
@@ -206,12 +190,12 @@ void TQorKeyValueComboBase::PickTypedEntry() {
 }
 
 bool TQorKeyValueComboBase::event(QEvent* event) {
-  if (FReadOnly && IsDroppedInput(event->type())) return true;
+  if (FReadOnly && IsReadOnlyDroppedInput(event->type())) return true;
   return QComboBox::event(event);
 }
 
 bool TQorKeyValueComboBase::eventFilter(QObject* watched, QEvent* event) {
-  if (FReadOnly && IsDroppedInput(event->type())) return true;
+  if (FReadOnly && IsReadOnlyDroppedInput(event->type())) return true;
   if (watched == view() && event->type() == QEvent::ShortcutOverride && FDroppedDown) {
     // Enter and Tab come to the key press below, not to the list's own handling.
     const int key = static_cast<QKeyEvent*>(event)->key();
