@@ -21,7 +21,7 @@ void PlacePopup(QWidget* anchor, QWidget* popup, bool alignRight) {
   const QPoint below = anchor->mapToGlobal(QPoint(0, anchor->height()));
   QScreen* screen = anchor->screen() != nullptr ? anchor->screen() : QGuiApplication::primaryScreen();
   const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(below, popup->size());
-  const QSize size = popup->sizeHint().expandedTo(popup->size());
+  const QSize size = popup->size();
   int x = below.x();
   if (alignRight) x -= size.width() - anchor->width();
   int y = below.y();

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QKeyEvent>
+#include <QIcon>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QToolButton>
@@ -23,14 +24,11 @@ constexpr int CalendarHeaderHeight = 38;
 constexpr int CalendarDayPanelHeight = 132;
 
 QLabel* CalendarWhiteLabel(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
+  auto* label = new TCalendarLabel(text, Qt::white, parent);
   label->setAlignment(Qt::AlignCenter);
   QFont bold = label->font();
   bold.setBold(true);
   label->setFont(bold);
-  QPalette colours = label->palette();
-  colours.setColor(QPalette::WindowText, Qt::white);
-  label->setPalette(colours);
   return label;
 }
 
@@ -42,6 +40,24 @@ QToolButton* CalendarButton(const QString& text, QWidget* parent) {
   return button;
 }
 
+// White arrows: one for a month, two for a year, pointing back for a negative step.
+QIcon CalendarArrowIcon(int step) {
+  QPixmap arrows(14, 10);
+  arrows.fill(Qt::transparent);
+  QPainter painter(&arrows);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(Qt::white);
+  const int count = std::abs(step) >= 12 ? 2 : 1;
+  for (int i = 0; i < count; ++i) {
+    const qreal left = (count == 1 ? 4 : 1) + i * 6;
+    const QPointF back[] = {{left, 5}, {left + 5, 0}, {left + 5, 10}};
+    const QPointF ahead[] = {{left + 5, 5}, {left, 0}, {left, 10}};
+    painter.drawPolygon(step < 0 ? back : ahead, 3);
+  }
+  return QIcon(arrows);
+}
+
 }  // namespace
 
 TDateTime TodayDate() {
@@ -49,9 +65,29 @@ TDateTime TodayDate() {
   return EncodeDate(today.year(), today.month(), today.day());
 }
 
+// --- captions ---
+
+TCalendarLabel::TCalendarLabel(const QString& text, QColor textColour, QWidget* parent)
+    : QLabel(text, parent), FText(textColour) {}
+
+void TCalendarLabel::SetColours(QColor text, QColor background) {
+  FText = text;
+  FBackground = background;
+  update();
+}
+
+void TCalendarLabel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (FBackground.isValid()) painter.fillRect(rect(), FBackground);
+  painter.setFont(font());
+  painter.setPen(FText);
+  painter.drawText(contentsRect(), static_cast<int>(alignment()) | Qt::TextShowMnemonic, text());
+}
+
 // --- day cell ---
 
-TDayNumberLabel::TDayNumberLabel(bool weekend, QWidget* parent) : QLabel("99", parent), FWeekend(weekend) {
+TDayNumberLabel::TDayNumberLabel(bool weekend, QWidget* parent)
+    : TCalendarLabel("99", CalendarNavy, parent), FWeekend(weekend) {
   setAlignment(Qt::AlignCenter);
   resize(30, 13);
   ApplyColours();
@@ -71,27 +107,22 @@ void TDayNumberLabel::SetSelected(bool value) {
 
 void TDayNumberLabel::ApplyColours() {
   const QColor strong = FWeekend ? CalendarMaroon : CalendarNavy;
-  QPalette colours = palette();
   QFont cellFont = font();
   cellFont.setBold(FCell.Active);
   setFont(cellFont);
-  if (!FCell.Active) {
-    colours.setColor(QPalette::WindowText, CalendarLightBlue);
-  } else if (FSelected) {
-    colours.setColor(QPalette::WindowText, FWeekend ? CalendarLightRose : CalendarLightBlue);
-    colours.setColor(QPalette::Window, strong);
-  } else {
-    colours.setColor(QPalette::WindowText, strong);
-  }
-  setPalette(colours);
-  setAutoFillBackground(FSelected);
+  if (!FCell.Active)
+    SetColours(CalendarLightBlue, QColor());
+  else if (FSelected)
+    SetColours(FWeekend ? CalendarLightRose : CalendarLightBlue, strong);
+  else
+    SetColours(strong, QColor());
 }
 
 void TDayNumberLabel::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton)
     emit Clicked(this);
   else
-    QLabel::mousePressEvent(event);
+    TCalendarLabel::mousePressEvent(event);
 }
 
 // --- header ---
@@ -100,15 +131,17 @@ TQORCalendarHeaderPanel::TQORCalendarHeaderPanel(QWidget* parent)
     : QWidget(parent), FCaption(CalendarWhiteLabel("", this)) {
   setFixedSize(CalendarWidth, CalendarHeaderHeight);
   const struct {
-    const char* text;
+    const char* tip;
     int left, width, delta;
-  } arrows[] = {{"<<", 2, 18, -12}, {"<", 22, 16, -1}, {">", 179, 16, 1}, {">>", 197, 18, 12}};
+  } arrows[] = {{"Previous year", 2, 18, -12},
+                {"Previous month", 22, 16, -1},
+                {"Next month", 179, 16, 1},
+                {"Next year", 197, 18, 12}};
   for (const auto& arrow : arrows) {
-    QToolButton* button = CalendarButton(arrow.text, this);
+    QToolButton* button = CalendarButton("", this);
+    button->setIcon(CalendarArrowIcon(arrow.delta));
+    button->setToolTip(arrow.tip);
     button->setGeometry(arrow.left, 3, arrow.width, 16);
-    QPalette colours = button->palette();
-    colours.setColor(QPalette::ButtonText, Qt::white);
-    button->setPalette(colours);
     const int delta = arrow.delta;
     connect(button, &QToolButton::clicked, this, [this, delta] { StepMonths(delta); });
   }
@@ -158,7 +191,7 @@ void TQORCalendarHeaderPanel::paintEvent(QPaintEvent*) {
 
 TQORCalendarDayPanel::TQORCalendarDayPanel(QWidget* parent)
     : QWidget(parent),
-      FTodayLabel(new QLabel(this)),
+      FTodayLabel(new TCalendarLabel("", CalendarNavy, this)),
       FToday(CalendarButton("&Today", this)),
       FClear(CalendarButton("Clea&r", this)) {
   setFixedSize(CalendarWidth, CalendarDayPanelHeight);
@@ -172,9 +205,6 @@ TQORCalendarDayPanel::TQORCalendarDayPanel(QWidget* parent)
   QFont bold = FTodayLabel->font();
   bold.setBold(true);
   FTodayLabel->setFont(bold);
-  QPalette navy = FTodayLabel->palette();
-  navy.setColor(QPalette::WindowText, CalendarNavy);
-  FTodayLabel->setPalette(navy);
   FTodayLabel->setText(ToQString("Today: " + FormatShortDate(TodayDate())));
   FTodayLabel->setGeometry(4, 110, 124, 17);
   FToday->setGeometry(128, 110, 42, 19);
@@ -251,6 +281,9 @@ void TQORCalendarDayPanel::paintEvent(QPaintEvent*) {
 TQORFlatPopupCalendar::TQORFlatPopupCalendar(QWidget* parent)
     : QFrame(parent), FHeader(new TQORCalendarHeaderPanel(this)), FDays(new TQORCalendarDayPanel(this)) {
   setFocusPolicy(Qt::StrongFocus);
+  QFont small = font();
+  small.setPixelSize(11);
+  setFont(small);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);

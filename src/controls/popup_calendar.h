@@ -8,10 +8,30 @@
 
 class QToolButton;
 
+// A caption of the calendar painted in its own colours (the pop-up window
+// does not hand labels' palettes on).
+class TCalendarLabel : public QLabel {
+  Q_OBJECT
+
+ public:
+  TCalendarLabel(const QString& text, QColor textColour, QWidget* parent);
+
+  void SetColours(QColor text, QColor background);  // an invalid background: transparent
+  QColor TextColour() const { return FText; }
+  QColor BackgroundColour() const { return FBackground; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QColor FText;
+  QColor FBackground;
+};
+
 // One day cell of the calendar: a day of the shown month in bold navy
 // (week days) or maroon (weekends), a day of another month in light blue,
 // the selected day inverted.
-class TDayNumberLabel : public QLabel {
+class TDayNumberLabel : public TCalendarLabel {
   Q_OBJECT
 
  public:

@@ -41,6 +41,14 @@ void SwitchReadOnlyFocus(QWidget& control, bool readOnly, Qt::FocusPolicy& edita
   control.update();
 }
 
+constexpr int CaptionPanelOffset = 18;
+
+void PlaceCaptionPanel(const QWidget& control, QLabel* panel, int leftOffset) {
+  if (panel == nullptr) return;
+  const QRect bounds = control.geometry();
+  panel->setGeometry(bounds.left() + leftOffset, bounds.top() - 1, bounds.width() - leftOffset, bounds.height() + 1);
+}
+
 // The caption panel of the first versions, laid over the control's text.
 QLabel* ShowCaptionPanel(QWidget& control, QPointer<QLabel>& panel, const QColor& colour, int leftOffset) {
   if (panel == nullptr) {
@@ -48,8 +56,7 @@ QLabel* ShowCaptionPanel(QWidget& control, QPointer<QLabel>& panel, const QColor
     panel->setAutoFillBackground(true);
     panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   }
-  const QRect bounds = control.geometry();
-  panel->setGeometry(bounds.left() + leftOffset, bounds.top() - 1, bounds.width() - leftOffset, bounds.height() + 1);
+  PlaceCaptionPanel(control, panel, leftOffset);
   panel->setText(control.property("text").toString());
   QPalette colours = panel->palette();
   colours.setColor(QPalette::Window, colour);
@@ -169,7 +176,7 @@ void TTestQorCheckBox::SetReadOnly(bool value) {
   FReadOnly = value;
   setEnabled(!value);
   if (value && parentWidget() != nullptr) {
-    ShowCaptionPanel(*this, FPanel, FReadOnlyColor, 18)->setVisible(isVisible());
+    ShowCaptionPanel(*this, FPanel, FReadOnlyColor, CaptionPanelOffset)->setVisible(isVisible());
   } else if (FPanel != nullptr) {
     FPanel->hide();
   }
@@ -183,9 +190,34 @@ void TTestQorCheckBox::SetReadOnlyColor(const QColor& value) {
   FPanel->setPalette(colours);
 }
 
-void TTestQorCheckBox::setVisible(bool visible) {
-  QCheckBox::setVisible(visible);
-  if (FReadOnly && FPanel != nullptr) FPanel->setVisible(visible);
+void TTestQorCheckBox::moveEvent(QMoveEvent* event) {
+  QCheckBox::moveEvent(event);
+  if (FReadOnly) PlaceCaptionPanel(*this, FPanel, CaptionPanelOffset);
+}
+
+void TTestQorCheckBox::resizeEvent(QResizeEvent* event) {
+  QCheckBox::resizeEvent(event);
+  if (FReadOnly) PlaceCaptionPanel(*this, FPanel, CaptionPanelOffset);
+}
+
+void TTestQorCheckBox::showEvent(QShowEvent* event) {
+  QCheckBox::showEvent(event);
+  if (FReadOnly && FPanel != nullptr) FPanel->show();
+}
+
+void TTestQorCheckBox::hideEvent(QHideEvent* event) {
+  QCheckBox::hideEvent(event);
+  if (FReadOnly && FPanel != nullptr) FPanel->hide();
+}
+
+void TTestQorRadioButton::moveEvent(QMoveEvent* event) {
+  QRadioButton::moveEvent(event);
+  if (FReadOnly) PlaceCaptionPanel(*this, FPanel, CaptionPanelOffset);
+}
+
+void TTestQorRadioButton::resizeEvent(QResizeEvent* event) {
+  QRadioButton::resizeEvent(event);
+  if (FReadOnly) PlaceCaptionPanel(*this, FPanel, CaptionPanelOffset);
 }
 
 TTestQorRadioButton::TTestQorRadioButton(const QString& caption, QWidget* parent)
@@ -198,7 +230,7 @@ void TTestQorRadioButton::SetReadOnly(bool value) {
   FReadOnly = value;
   setEnabled(!value);
   if (value && parentWidget() != nullptr)
-    ShowCaptionPanel(*this, FPanel, FReadOnlyColor, 18)->show();
+    ShowCaptionPanel(*this, FPanel, FReadOnlyColor, CaptionPanelOffset)->show();
   else if (FPanel != nullptr)
     FPanel->hide();
 }

@@ -87,7 +87,13 @@ class TTestQorCheckBox : public QCheckBox {
   QColor ReadOnlyColor() const { return FReadOnlyColor; }
   void SetReadOnlyColor(const QColor& value);
   QLabel* CaptionPanel() const { return FPanel; }
-  void setVisible(bool visible) override;
+
+ protected:
+  // The caption panel follows the control while read-only.
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   bool FReadOnly = false;
@@ -108,6 +114,10 @@ class TTestQorRadioButton : public QRadioButton {
   QColor ReadOnlyColor() const { return FReadOnlyColor; }
   void SetReadOnlyColor(const QColor& value) { FReadOnlyColor = value; }
   QLabel* CaptionPanel() const { return FPanel; }
+
+ protected:
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   bool FReadOnly = false;
