@@ -137,6 +137,33 @@ void TIncCombo::SetKeyValue(const std::string& key) {
   SetItemIndex(index);
 }
 
+bool TIncCombo::TakesNewItems() const {
+  return FShowComboButton == scNever || receivers(SIGNAL(OnNewItem(TIncCombo*))) > 0;
+}
+
+std::string TIncCombo::GetKeyValueOrItem() const {
+  if (TakesNewItems()) return Text();
+  if (Trim(Text()).empty()) return "";
+  int index = FSearch.ItemIndex;
+  if (index < 0)
+    for (int i = 0; i < FItems.Count() && index < 0; ++i)
+      if (FItems[i] == Text()) index = i;
+  return index >= 0 && index < FKeys.Count() ? FKeys[index] : std::string();
+}
+
+void TIncCombo::SetKeyValueOrItem(const std::string& value) {
+  if (TakesNewItems()) {
+    SetComboText(value);
+    return;
+  }
+  const int index = FKeys.IndexOf(value);
+  if (index >= 0 && index < FItems.Count()) {
+    SetItemIndex(index);
+  } else {
+    SetItemIndex(-1);
+  }
+}
+
 void TIncCombo::SetComboText(const std::string& text) {
   if (text.empty() && ListStyle() && !FCanBeBlank && !FItems.IsEmpty()) {
     SetItemIndex(0);
@@ -188,7 +215,10 @@ bool TIncCombo::SearchAndHighlight(const std::string& typed, bool beep) {
   return true;
 }
 
-void TIncCombo::TypeCharacter(const QString& character) {
+void TIncCombo::TypeCharacter(const QString& typedCharacter) {
+  const QString character = FCharCase == ecUpperCase   ? typedCharacter.toUpper()
+                            : FCharCase == ecLowerCase ? typedCharacter.toLower()
+                                                       : typedCharacter;
   const std::string text = Text();
   const int start = hasSelectedText() ? selectionStart() : cursorPosition();
   const int length = hasSelectedText() ? static_cast<int>(selectedText().size()) : 0;

@@ -10,6 +10,7 @@ class QTableWidget;
 
 enum TComboStyle { csIncSearch, csIncSearchEdit };
 enum TShowComboButton { scNever, scAlways, scFocused };
+enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 
 // The drop-down list's options.
 struct TListBoxOptions {
@@ -61,6 +62,8 @@ class TIncCombo : public TQorComboEdit {
   void SetStyle(TComboStyle value) { FStyle = value; }
   bool CanBeBlank() const { return FCanBeBlank; }
   void SetCanBeBlank(bool value) { FCanBeBlank = value; }
+  TEditCharCase CharCase() const { return FCharCase; }
+  void SetCharCase(TEditCharCase value) { FCharCase = value; }
   TShowComboButton ShowComboButton() const { return FShowComboButton; }
   void SetShowComboButton(TShowComboButton value);
 
@@ -92,6 +95,13 @@ class TIncCombo : public TQorComboEdit {
   void SetKeyValue(const std::string& key);
   TStringList& KeyList() { return FKeys; }
 
+  // The value the binder exchanges: the text itself when the combo takes new
+  // items (no button, or an OnNewItem handler); otherwise the selected item's
+  // key, empty for a blank text or one that is no item.
+  std::string GetKeyValueOrItem() const;
+  // The text itself, or the item of the key (none: an empty text).
+  void SetKeyValueOrItem(const std::string& value);
+
   // The program's text: searched like typing, without completion; in list
   // style an emptied text shows the first item unless CanBeBlank.
   void SetComboText(const std::string& text);
@@ -120,6 +130,7 @@ class TIncCombo : public TQorComboEdit {
 
  private:
   bool ListStyle() const { return FStyle == csIncSearch; }
+  bool TakesNewItems() const;
   void TypeCharacter(const QString& character);
   void Backspace();
   void DeleteForward();
@@ -136,6 +147,7 @@ class TIncCombo : public TQorComboEdit {
 
   TComboStyle FStyle = csIncSearch;
   TShowComboButton FShowComboButton = scAlways;
+  TEditCharCase FCharCase = ecNormal;
   bool FCanBeBlank = false;
   TStringList FItems;
   TStringList FValues;

@@ -10,6 +10,7 @@
 #include "controls/currency_edits.h"
 #include "controls/inc_combo.h"
 #include "controls/key_value_combo.h"
+#include "controls/popup_calculator.h"
 #include "controls/popup_calendar.h"
 #include "controls/qor_panel.h"
 #include "controls/radio_group.h"
@@ -202,6 +203,13 @@ TEST_F(ControlsGallery, OpenPopUpsAreSavedForReview) {
   Editable.IncCombo->setFocus();
   Editable.IncCombo->DropDown();
   Save(Editable.IncCombo->List(), "controls_gallery_inc_list.png");
+  Editable.IncCombo->CloseUp();
+  Editable.Amount->SetShowButton(true);
+  Editable.Amount->setFocus();
+  QTest::keyClick(Editable.Amount, Qt::Key_Down, Qt::AltModifier);
+  auto* calculator = Editable.Amount->findChild<TQorPopupCalculator*>();
+  ASSERT_NE(calculator, nullptr);
+  Save(calculator, "controls_gallery_calculator.png");
 }
 
 }  // namespace

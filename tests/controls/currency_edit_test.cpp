@@ -1,9 +1,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QToolButton>
 #include <QtTest/QTest>
 
 #include "controls/currency_edits.h"
+#include "controls/popup_calculator.h"
 #include "controls_test_support.h"
 
 namespace {
@@ -99,6 +101,24 @@ TEST_F(CurrencyEditTest, PasteInsertsTheFormattedAmountAndLeavesTheClipboardAlon
   QTest::keyClick(Edit, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(Edit->Text(), "");
   EXPECT_EQ(QApplication::clipboard()->text(), "9999");
+}
+
+TEST_F(CurrencyEditTest, CalculatorWritesItsNumberFormatted) {
+  Edit->SetShowButton(true);
+  Edit->SetText("$10.00");
+  Edit->Button()->click();
+  auto* calculator = Edit->findChild<TQorPopupCalculator*>();
+  ASSERT_NE(calculator, nullptr);
+  ASSERT_TRUE(calculator->isVisible());
+  EXPECT_EQ(calculator->Value(), 10);
+  for (const char key : std::string("*2.5+1=")) calculator->Press(key);
+  EXPECT_EQ(calculator->ValueText(), "26");
+  QTest::keyClick(calculator, Qt::Key_Return);
+  EXPECT_FALSE(calculator->isVisible());
+  EXPECT_EQ(Edit->Text(), "$26.00");
+  Edit->Button()->click();
+  QTest::keyClick(calculator, Qt::Key_Escape);
+  EXPECT_EQ(Edit->Text(), "$26.00");
 }
 
 TEST_F(CurrencyEditTest, DisabledEditPaintsItsTextFivePixelsFromTheRight) {

@@ -123,6 +123,20 @@ TEST_F(IncComboTest, LeavingWithANewTextAsksOnNewItem) {
   EXPECT_EQ(asked, 2);
 }
 
+TEST_F(IncComboTest, BinderExchangesKeysOrTheTextItself) {
+  Combo->SetItems(TStringList{"Cash", "Check"});
+  Combo->KeyList() = TStringList{"1", "2"};
+  Combo->SetKeyValueOrItem("2");
+  EXPECT_EQ(Combo->Text(), "Check");
+  EXPECT_EQ(Combo->GetKeyValueOrItem(), "2");
+  Combo->SetKeyValueOrItem("9");
+  EXPECT_EQ(Combo->Text(), "");
+  EXPECT_EQ(Combo->GetKeyValueOrItem(), "");
+  Combo->SetShowComboButton(scNever);
+  Combo->SetKeyValueOrItem("Money order");
+  EXPECT_EQ(Combo->GetKeyValueOrItem(), "Money order");
+}
+
 TEST_F(IncComboTest, ClearedListStyleComboShowsItsFirstItem) {
   Combo->SetComboText("");
   EXPECT_EQ(Combo->Text(), "Smith");
