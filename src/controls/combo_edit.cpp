@@ -69,6 +69,10 @@ std::string TQorComboEdit::Text() const { return ToLatin1(text()); }
 
 void TQorComboEdit::SetText(const std::string& text) { setText(ToQString(text)); }
 
+bool TQorComboEdit::TypingFits(const QString& typed) const {
+  return FMaxLength <= 0 || text().size() - selectedText().size() + typed.size() <= FMaxLength;
+}
+
 void TQorComboEdit::ButtonClick() { emit OnButtonClick(); }
 
 void TQorComboEdit::DoEnter() { emit OnEnter(); }
@@ -88,6 +92,12 @@ void TQorComboEdit::focusOutEvent(QFocusEvent* event) {
 void TQorComboEdit::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier) && ShowButton()) {
     ButtonClick();
+    event->accept();
+    return;
+  }
+  const bool typing = !event->text().isEmpty() && event->text()[0].isPrint() &&
+                      !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+  if (typing && !TypingFits(event->text())) {
     event->accept();
     return;
   }

@@ -20,8 +20,12 @@ void PlacePopup(QWidget* anchor, QWidget* popup, bool alignRight);
 // An edit with a button at its right edge that opens a pop-up, the base of
 // the money and date edits. Enter and leave are reported only for moves
 // between controls of a window.
+//
+// MaxLength limits what the user types, never a text the program sets (the
+// edit's own line-edit limit stays off, since it would cut such texts).
 class TQorComboEdit : public QLineEdit {
   Q_OBJECT
+  Q_PROPERTY(int maxLength READ MaxLength WRITE SetMaxLength)
 
  public:
   explicit TQorComboEdit(QWidget* parent = nullptr);
@@ -39,6 +43,12 @@ class TQorComboEdit : public QLineEdit {
   std::string Text() const;
   void SetText(const std::string& text);
 
+  // 0: no limit.
+  int MaxLength() const { return FMaxLength; }
+  void SetMaxLength(int value) { FMaxLength = value; }
+  // Whether the text still fits when `typed` replaces the selection.
+  bool TypingFits(const QString& typed) const;
+
  signals:
   void OnButtonClick();
   void OnEnter();
@@ -52,7 +62,7 @@ class TQorComboEdit : public QLineEdit {
 
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
-  // Alt+Down clicks a shown button.
+  // Alt+Down clicks a shown button; typing past MaxLength is refused.
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -60,4 +70,5 @@ class TQorComboEdit : public QLineEdit {
   void PlaceButton();
 
   QToolButton* FButton;
+  int FMaxLength = 0;
 };

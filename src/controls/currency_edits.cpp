@@ -130,7 +130,7 @@ TQORTestCustomCurrencyEdit::TQORTestCustomCurrencyEdit(QWidget* parent) : TQorMo
 
 TQORTestCustomCurrencyEditv3::TQORTestCustomCurrencyEditv3(QWidget* parent) : TQorMoneyEditBase(5, parent) {
   SetShowButton(false);
-  setMaxLength(13);
+  SetMaxLength(13);
 }
 
 std::string TQORTestCustomCurrencyEditv3::FormatText(const std::string& text) const {
@@ -182,7 +182,7 @@ void TQORTestCustomCurrencyEditv3::Reformat() { SetText(FormatText(Text())); }
 void TQORTestCustomCurrencyEditv3::SetDecimalPlaces(int value) {
   CheckDecimalPlaces(value);
   FFormat.DecimalPlaces = value;
-  setMaxLength(value > 0 ? 13 : 12);
+  SetMaxLength(value > 0 ? 13 : 12);
   Reformat();
 }
 

@@ -229,7 +229,7 @@ void TIncCombo::TypeCharacter(const QString& typedCharacter) {
     prefix = FTyped.substr(0, prefix.size());
   const std::string typed = ListStyle() ? prefix + ToLatin1(character)
                                         : prefix + ToLatin1(character) + text.substr(static_cast<size_t>(start + length));
-  if (typed.size() > static_cast<size_t>(maxLength())) {
+  if (MaxLength() > 0 && typed.size() > static_cast<size_t>(MaxLength())) {
     Beep();
     return;
   }
@@ -365,6 +365,11 @@ void TIncCombo::DoEnter() {
   if (FShowComboButton == scFocused) SetShowButton(true);
   selectAll();
   TQorComboEdit::DoEnter();
+}
+
+void TIncCombo::focusOutEvent(QFocusEvent* event) {
+  CloseUp();
+  TQorComboEdit::focusOutEvent(event);
 }
 
 void TIncCombo::DoExit() {

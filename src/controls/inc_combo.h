@@ -125,6 +125,7 @@ class TIncCombo : public TQorComboEdit {
   void ButtonClick() override;
   void DoEnter() override;
   void DoExit() override;
+  void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

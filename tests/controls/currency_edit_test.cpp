@@ -42,7 +42,7 @@ TEST_F(CurrencyEditTest, ValuesTravelThroughTheText) {
   EXPECT_THROW(Edit->SetDecimalPlaces(11), EInvalidDecimalPlacesV3);
   EXPECT_EQ(Edit->DecimalPlaces(), 5);
   Edit->SetDecimalPlaces(0);
-  EXPECT_EQ(Edit->maxLength(), 12);
+  EXPECT_EQ(Edit->MaxLength(), 12);
   Edit->SetIntegerValue(2007);
   EXPECT_EQ(Edit->Text(), "2007");
   EXPECT_EQ(Edit->IntegerValue(), 2007);
@@ -63,6 +63,14 @@ TEST_F(CurrencyEditTest, TypingIsFilteredAndLeavingFormatsTheAmount) {
   Next->setSelection(2, 2);
   QTest::keyClicks(Next, ".");
   EXPECT_EQ(Next->Text(), "12.");
+}
+
+TEST_F(CurrencyEditTest, MaxLengthLimitsTypingButNeverCutsAnAmountSetByTheProgram) {
+  Edit->SetCurrencyValue(Currency::FromRaw(123456789000));
+  EXPECT_EQ(Edit->Text(), "$12,345,678.90");
+  Edit->SetText("");
+  QTest::keyClicks(Edit, "12345678901234");
+  EXPECT_EQ(Edit->Text(), "1234567890123");
 }
 
 TEST_F(CurrencyEditTest, ClearedEditShowsZeroOrStaysBlank) {

@@ -56,7 +56,7 @@ TEST_F(IncComboTest, TypingCompletesTheNearestItemInBothStyles) {
 
 TEST_F(IncComboTest, MaxLengthRefusesALongerText) {
   Combo->SetStyle(csIncSearchEdit);
-  Combo->setMaxLength(3);
+  Combo->SetMaxLength(3);
   Retype("abcd");
   EXPECT_EQ(Combo->Text(), "abc");
 }
