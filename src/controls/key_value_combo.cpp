@@ -50,6 +50,16 @@ void TQorKeyValueComboBase::SetKeyValue(const std::string& key) {
 
 std::string TQorKeyValueComboBase::Text() const { return ToLatin1(currentText()); }
 
+void TQorKeyValueComboBase::SetText(const std::string& text) {
+  // The selection stays; a list without an edit can only show an item.
+  if (isEditable())
+    setEditText(ToQString(text));
+  else
+    setCurrentIndex(IndexOfText(text));
+}
+
+void TQorKeyValueComboBase::SetTextProperty(const QString& text) { SetText(ToLatin1(text)); }
+
 std::string TQorKeyValueComboBase::ItemText(int index) const { return ToLatin1(itemText(index)); }
 
 void TQorKeyValueComboBase::AddItem(const std::string& text) { addItem(ToQString(text)); }

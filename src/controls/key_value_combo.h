@@ -18,6 +18,7 @@ enum TComboBoxStyle { csDropDown, csSimple, csDropDownList };
 class TQorKeyValueComboBase : public QComboBox {
   Q_OBJECT
   Q_PROPERTY(bool readOnly READ ReadOnly WRITE SetReadOnly)
+  Q_PROPERTY(QString text READ currentText WRITE SetTextProperty)
 
  public:
   const TStringList& KeyValues() const { return FKeyValues; }
@@ -33,6 +34,9 @@ class TQorKeyValueComboBase : public QComboBox {
   int ItemIndex() const { return currentIndex(); }
   void SetItemIndex(int index) { setCurrentIndex(index); }
   std::string Text() const;
+  // The text as the program (or the binder) sets it.
+  virtual void SetText(const std::string& text);
+  void SetTextProperty(const QString& text);
   std::string ItemText(int index) const;
   void AddItem(const std::string& text);
   // The first item equal to text without regard to case, -1 when none.
@@ -155,7 +159,7 @@ class TQORTestCustomComboBox : public TQorKeyValueComboBase {
   // Empties the items, the text and the keys.
   void Clear();
   // The text as the program sets it; the matching item (or none) is selected.
-  void SetText(const std::string& text);
+  void SetText(const std::string& text) override;
 
  signals:
   void OnBeforeExit();

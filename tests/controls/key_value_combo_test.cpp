@@ -74,6 +74,12 @@ TEST_F(KeyValueComboTest, TextSetByTheProgramSelectsItsItem) {
   Combo->SetText("Pear");
   EXPECT_EQ(Combo->ItemIndex(), -1);
   EXPECT_EQ(Combo->Text(), "Pear");
+  Combo->setProperty("text", "abc");  // as the binder writes it
+  EXPECT_EQ(Combo->ItemIndex(), 1);
+  Plain->SetItemIndex(0);
+  Plain->setProperty("text", "Walnut");
+  EXPECT_EQ(Plain->ItemIndex(), 0);  // the first family keeps its selection
+  EXPECT_EQ(Plain->Text(), "Walnut");
 }
 
 TEST_F(KeyValueComboTest, EnterAndTabOnAnOpenListPickTheTypedEntry) {
