@@ -340,6 +340,8 @@ void TIncCombo::keyPressEvent(QKeyEvent* event) {
   } else if (!event->text().isEmpty() && event->text()[0].isPrint()) {
     TypeCharacter(event->text().left(1));
   } else {
+    // Moving the caret makes the whole text the typed one.
+    if (key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_Left || key == Qt::Key_Right) FTyped = Text();
     TQorComboEdit::keyPressEvent(event);
     return;
   }
