@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -136,8 +137,10 @@ class ControlsGallery : public ControlsFormTest {
     c.Group->SetEnabled(false);
   }
 
+  // Beside the test program, for review.
   void Save(QWidget* widget, const char* file) {
-    ASSERT_TRUE(widget->grab().save(file)) << file;
+    const QString path = QCoreApplication::applicationDirPath() + "/" + file;
+    ASSERT_TRUE(widget->grab().save(path)) << path.toStdString();
   }
 
   TScriptedDialogService Scripted;
