@@ -11,8 +11,9 @@ namespace {
 
 // Reads an optional sign, digits and an optional "." with decimals; decimals
 // beyond the fourth are rounded half to even.
-bool TryReadAmount(std::string_view text, Currency& result) {
-  text = Trim(text);
+bool TryReadAmount(std::string_view untrimmed, Currency& result) {
+  const std::string trimmed = Trim(untrimmed);
+  std::string_view text = trimmed;
   bool negative = false;
   if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
     negative = text.front() == '-';
@@ -44,6 +45,13 @@ bool TryReadAmount(std::string_view text, Currency& result) {
   return true;
 }
 
+// The amount of a money text with "$", "," and the parentheses dropped.
+bool TryReadMoneyText(std::string_view text, Currency& result) {
+  std::string rest(text);
+  StripChars(rest, "$,()");
+  return TryReadAmount(rest, result);
+}
+
 }  // namespace
 
 std::string CurToString(Currency value) {
@@ -52,10 +60,8 @@ std::string CurToString(Currency value) {
 
 Currency StringtoCurr(std::string_view text) {
   const bool parenthesised = text.find('(') != std::string_view::npos && text.find(')') != std::string_view::npos;
-  std::string rest(text);
-  StripChars(rest, "$,()");
   Currency value;
-  if (!TryReadAmount(rest, value)) return Currency();
+  if (!TryReadMoneyText(text, value)) return Currency();
   if (!parenthesised) return value;
   const Currency negated = -value;
   if (negated > Currency()) throw EAssertionFailed("Assertion failure");
@@ -63,11 +69,8 @@ Currency StringtoCurr(std::string_view text) {
 }
 
 bool IsCurrencyString(std::string_view text) {
-  std::string kept;
-  for (char c : text)
-    if (IsAsciiDigit(c) || c == '+' || c == '-' || c == '.') kept += c;
-  double ignored = 0;
-  return kept.find_first_of("0123456789") != std::string::npos && TryParseFloat(kept, ignored);
+  Currency ignored;
+  return TryReadMoneyText(text, ignored);
 }
 
 double StrToFloatOrBlank(std::string_view text) {
