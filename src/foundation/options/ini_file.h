@@ -14,13 +14,21 @@
 // the disk at once (the whole file is replaced, so a reader never sees half a
 // write). The file is read again whenever it changed on disk.
 //
-// A damaged file raises EIniFileError naming the file and line on every read
-// and write, and is never rewritten.
+// A rewrite changes only the line of the key written (or adds one) and keeps
+// every other line as it stands. A line the reader cannot take (no "=", a
+// section header without "]") is skipped with a warning in the log naming
+// the file and line; such a file is never rewritten: a write raises
+// EIniFileError. A file longer than MaxFileSize raises EIniFileError.
 class TIniFile : public TCustomIniFile {
  public:
   static constexpr size_t MaxValueLength = 2047;
+  static constexpr size_t MaxFileSize = 16 * 1024 * 1024;
 
   explicit TIniFile(std::string fileName);
+
+  // The permissions of the file when a write creates it: 0600 unless set,
+  // since an option file may hold a secret.
+  void SetNewFileMode(unsigned mode) { newFileMode_ = mode; }
 
   std::string ReadString(const std::string& section, const std::string& ident,
                          const std::string& defaultValue) override;
@@ -55,6 +63,7 @@ class TIniFile : public TCustomIniFile {
   DiskStamp CurrentStamp() const;
   void Save(const TProfileDocument& document);
 
+  unsigned newFileMode_ = 0600;
   std::optional<DiskStamp> loadedStamp_;
   TProfileDocument document_;
 };
