@@ -23,6 +23,10 @@ std::string ValueAsRead(const std::string& stored) {
   return value;
 }
 
+std::string WholeValueAsRead(const std::string& stored) {
+  return StripEnclosingQuotes(stored);
+}
+
 bool HasLineBreak(const std::string& text) {
   return text.find_first_of("\r\n") != std::string::npos;
 }
@@ -128,6 +132,12 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
                                  const std::string& defaultValue) {
   const TProfileEntry* entry = Document().FindValue(section, ident);
   return entry ? ValueAsRead(entry->Value) : defaultValue;
+}
+
+std::string TIniFile::ReadWholeString(const std::string& section, const std::string& ident,
+                                      const std::string& defaultValue) {
+  const TProfileEntry* entry = Document().FindValue(section, ident);
+  return entry ? WholeValueAsRead(entry->Value) : defaultValue;
 }
 
 void TIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value) {

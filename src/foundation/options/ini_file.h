@@ -32,6 +32,8 @@ class TIniFile : public TCustomIniFile {
 
   std::string ReadString(const std::string& section, const std::string& ident,
                          const std::string& defaultValue) override;
+  // As ReadString, but the whole value however long.
+  std::string ReadWholeString(const std::string& section, const std::string& ident, const std::string& defaultValue);
   // Raises EIniFileError for a name or value that would break the file's lines
   // (a line break anywhere, "=" in the ident, "]" in the section) and
   // "Unable to write to <file>" when the file cannot be written.
