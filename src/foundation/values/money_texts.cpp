@@ -22,20 +22,36 @@ bool TryReadAmount(std::string_view untrimmed, Currency& result) {
   __int128 value = 0;
   __int128 scale = 1;
   int digits = 0;
+  int decimals = 0;
   bool point = false;
+  bool droppedNonZero = false;  // a decimal beyond MaxDecimals that was not 0
+  constexpr int MaxDecimals = 30;
   for (char c : text) {
     if (c == '.' && !point) {
       point = true;
     } else if (c >= '0' && c <= '9') {
+      ++digits;
+      if (point && decimals == MaxDecimals) {
+        droppedNonZero = droppedNonZero || c != '0';
+        continue;
+      }
       if (value > (static_cast<__int128>(1) << 100)) return false;
       value = value * 10 + (c - '0');
-      if (point) scale *= 10;
-      ++digits;
+      if (point) {
+        scale *= 10;
+        ++decimals;
+      }
     } else {
       return false;
     }
   }
   if (digits == 0) return false;
+  // The dropped decimals only decide a tie in the rounding: one more digit
+  // above 0 stands for them.
+  if (droppedNonZero) {
+    value = value * 10 + 1;
+    scale *= 10;
+  }
   try {
     const __int128 raw = static_cast<__int128>(RoundedDivide(value * Currency::Scale, scale, RoundingMode::HalfEven));
     result = Currency::FromRaw(static_cast<int64_t>(negative ? -raw : raw));

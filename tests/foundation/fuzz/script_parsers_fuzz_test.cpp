@@ -26,7 +26,8 @@ TEST(ScriptParsersFuzz, AnOptionFileReadsBackAsWrittenAndTakesAValue) {
     if (expected.size() > start && expected.back() != '\n') expected += '\n';
     EXPECT_EQ(document.Text(), expected);
     document.SetValue("fuzz", "key", "value");
-    const TProfileEntry* entry = TProfileDocument::Parse(document.Text()).FindValue("FUZZ", "KEY");
+    const TProfileDocument written = TProfileDocument::Parse(document.Text());
+    const TProfileEntry* entry = written.FindValue("FUZZ", "KEY");
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->Value, "value");
   }

@@ -63,6 +63,10 @@ TEST(MoneyTexts, StringtoCurrReadsShownAndTypedAmounts) {
       {"0000000001234.56", "1234.56"},
       {"  0000000000000000000000000001234.56  ", "1234.56"},
       {"1e5", "0"},
+      // Decimals far beyond the fourth decide only the rounding.
+      {"0.00005000000000000000000000000000000000000000000001", "0.0001"},
+      {"0.00005000000000000000000000000000000000000000000000", "0"},
+      {"0.00015", "0.0002"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
