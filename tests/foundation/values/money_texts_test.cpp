@@ -91,8 +91,10 @@ TEST(MoneyTexts, IsCurrencyStringAgreesWithStringtoCurr) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(IsCurrencyString(c.text), c.expected);
-    // A text that is no amount reads as 0; an amount reads as itself.
-    if (!c.expected) EXPECT_EQ(StringtoCurr(c.text), Currency());
+    // A text that is no amount reads as 0.
+    if (!c.expected) {
+      EXPECT_EQ(StringtoCurr(c.text), Currency());
+    }
   }
 }
 
