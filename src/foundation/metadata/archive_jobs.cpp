@@ -92,17 +92,29 @@ void CheckSameKind(const TQorArchiveTarget& target, const TDatabaseKind& restore
   if (!restored.HasRevisionTable || restored.Revisions.empty())
     refuse("The backup holds no schema revisions: it is not a database of this application.");
   if (!alias || alias->Revisions.empty()) return;
+  // A schema added since the backup was made, or a patch applied or undone
+  // since, does not make it another kind of database; sharing none does.
+  bool shared = false;
   bool sameRevision = true;
+  std::string schemas;
   for (const auto& [schema, revision] : alias->Revisions) {
+    if (schema.ends_with("_patch")) continue;
+    schemas += (schemas.empty() ? "" : ", ") + schema;
     const auto found = restored.Revisions.find(schema);
-    if (found == restored.Revisions.end())
-      refuse("The backup is of another kind of database: it holds no revision of the schema " + schema + ".");
+    if (found == restored.Revisions.end()) {
+      sameRevision = false;
+      continue;
+    }
+    shared = true;
     if (found->second > revision)
       refuse("The backup was made by a newer version of this application: schema " + schema + " is at revision " +
              std::to_string(found->second) + ", the database '" + target.AliasName + "' at " +
              std::to_string(revision) + ".");
     sameRevision = sameRevision && found->second == revision;
   }
+  if (!shared)
+    refuse("The backup is of another kind of database: it holds none of the schemas " + schemas + " of '" +
+           target.AliasName + "'.");
   if (!sameRevision) return;
   for (const std::string& table : alias->Tables)
     if (!restored.Tables.count(table))

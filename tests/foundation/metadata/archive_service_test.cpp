@@ -255,7 +255,7 @@ TEST_F(ArchiveServiceTest, ABackupOfAnotherKindOfDatabaseNeverReplacesTheAliasDa
     const char* reason;
   } cases[] = {
       {"Foreign", parcels, {}, "holds no schema revisions"},
-      {"Payroll", parcels, {"insert into SY_SCH_REVISIONS values ('PAYROLL', 5)"}, "no revision of the schema TAX"},
+      {"Payroll", parcels, {"insert into SY_SCH_REVISIONS values ('PAYROLL', 5)"}, "none of the schemas TAX of"},
       {"Newer", parcels, {"insert into SY_SCH_REVISIONS values ('TAX', 6)"}, "newer version"},
       {"Invoices", "create table INVOICES (ID integer)", {"insert into SY_SCH_REVISIONS values ('TAX', 5)"},
        "the table PARCELS is missing"},
@@ -276,8 +276,17 @@ TEST_F(ArchiveServiceTest, ABackupOfAnotherKindOfDatabaseNeverReplacesTheAliasDa
     EXPECT_EQ(DatabaseFiles(), files);
   }
 
-  // An older revision of the same schema is what restoring is for.
+  // An older revision of the same schema is what restoring is for, also
+  // from before a patch or a further schema was added.
   MakeDatabase("Older", parcels, {"insert into SY_SCH_REVISIONS values ('TAX', 4)"}, {"00-007"});
+  {
+    db::Database database;
+    db::testing::UseTestDatabase(database, DbAliasService->AliasPath("TAX2010"));
+    database.Connect();
+    database.ExecuteImmediate("insert into SY_SCH_REVISIONS values ('TAX_patch', 2)");
+    database.ExecuteImmediate("insert into SY_SCH_REVISIONS values ('TAXRULES', 1)");
+    database.Disconnect();
+  }
   DbArchiveService->RestoreBackup("TAX2010", RecordAs("TAX2010", BackUp("Older")));
   EXPECT_EQ(Parcels("TAX2010"), (std::vector<std::string>{"00-007"}));
 }
