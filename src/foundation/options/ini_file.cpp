@@ -57,7 +57,8 @@ const TProfileDocument& TIniFile::Document() {
     file.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<size_t>(file.gcount()));
     document = TProfileDocument::Parse(text);
-    if (!document.DamagedLines().empty()) {
+    if (!document.DamagedLines().empty() && warnedStamp_ != stamp) {
+      warnedStamp_ = stamp;
       const TProfileDamage& first = document.DamagedLines().front();
       Log(foundation_text::FormatText("Option file \"%s\", line %d: %s; the line is skipped (%zu such lines), and "
                                       "the file is not rewritten until it is mended.",

@@ -67,5 +67,6 @@ class TIniFile : public TCustomIniFile {
 
   unsigned newFileMode_ = 0600;
   std::optional<DiskStamp> loadedStamp_;
+  std::optional<DiskStamp> warnedStamp_;  // the file as it was when its damage was logged
   TProfileDocument document_;
 };

@@ -114,16 +114,18 @@ TEST_F(IniFileTest, DamagedLinesAreSkippedWithOneWarningAndTheFileIsNeverRewritt
     EXPECT_EQ(ini.ReadString("S", "b", "none"), "none");
     EXPECT_EQ(ini.ReadString("S", "a", ""), "1");
     const std::string warning = "\"" + name + "\", line " + std::to_string(c.line) + ":";
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      try {
+        ini.WriteString("S", "a", "2");
+        ADD_FAILURE() << "the damaged file was written";
+      } catch (const EIniFileError& error) {
+        EXPECT_NE(std::string(error.what()).find(warning), std::string::npos) << error.what();
+      }
+    }
+    EXPECT_EQ(ReadTextFile(name), c.text);
     const std::string logged = ReadTextFile(log);
     EXPECT_NE(logged.find(warning), std::string::npos) << logged;
     EXPECT_EQ(logged.find(warning), logged.rfind(warning)) << logged;
-    try {
-      ini.WriteString("S", "a", "2");
-      ADD_FAILURE() << "the damaged file was written";
-    } catch (const EIniFileError& error) {
-      EXPECT_NE(std::string(error.what()).find(warning), std::string::npos) << error.what();
-    }
-    EXPECT_EQ(ReadTextFile(name), c.text);
   }
   LogFileName.clear();
 }
