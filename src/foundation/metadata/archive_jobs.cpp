@@ -303,7 +303,7 @@ void RunBackupJob(const TQorBackupJob& job) {
 }
 
 // Refuses a backup file whose bytes differ from those it had when it was made.
-void CheckBackupChecksum(const TQorRestoreJob& job) {
+static void CheckBackupChecksum(const TQorRestoreJob& job) {
   if (job.ExpectedSha256.empty()) return;
   std::string actual;
   try {
