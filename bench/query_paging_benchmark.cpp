@@ -16,7 +16,6 @@
 #include "models/all_view_rows.h"
 #include "platform/db/testing/temp_folder.h"
 #include "platform/db/testing/test_database.h"
-#include "queries/query_finders.h"
 #include "storage/storage.h"
 #include "support/tax_bill_builder.h"
 #include "support/tax_schema.h"
@@ -74,21 +73,21 @@ int main(int argc, char** argv) {
   storage.Open();
   const std::vector<TPagePair> pairs{
       {"QV_TAXBILL_PARCEL_OWNERS by key",
-       [&] { return TQvTaxbillParcelOwners_ByCreateFirstPage(storage, PageRows, "", "")->Count(); },
-       [&] { return TQvTaxbillParcelOwners_ByCreateLastPage(storage, PageRows, "", "")->Count(); }},
+       [&] { return storage.TQvTaxbillParcelOwners_ByCreateFirstPage(PageRows, "", "")->Count(); },
+       [&] { return storage.TQvTaxbillParcelOwners_ByCreateLastPage(PageRows, "", "")->Count(); }},
       {"QV_TAXBILL_PARCEL_OWNERS by parcel",
        [&] {
-         return TQvTaxbillParcelOwners_ByCreateFirstPage(storage, PageRows, "", "qv_taxbill_parcel_owners.parcelnbr")
+         return storage.TQvTaxbillParcelOwners_ByCreateFirstPage(PageRows, "", "qv_taxbill_parcel_owners.parcelnbr")
              ->Count();
        },
        [&] {
-         return TQvTaxbillParcelOwners_ByCreateLastPage(storage, PageRows, "",
+         return storage.TQvTaxbillParcelOwners_ByCreateLastPage(PageRows, "",
                                                         "qv_taxbill_parcel_owners.parcelnbr desc")
              ->Count();
        }},
       {"VIEW_TAXBILLS ascending / descending",
-       [&] { return TViewTaxbills_ByCreateFirstPage(storage, PageRows, "", "")->Count(); },
-       [&] { return TViewTaxbills_ByCreateFirstPage(storage, PageRows, "", "view_taxbills.taxbillid desc")->Count(); }},
+       [&] { return storage.TViewTaxbills_ByCreateFirstPage(PageRows, "", "")->Count(); },
+       [&] { return storage.TViewTaxbills_ByCreateFirstPage(PageRows, "", "view_taxbills.taxbillid desc")->Count(); }},
   };
   bool withinTarget = true;
   for (const TPagePair& pair : pairs) {

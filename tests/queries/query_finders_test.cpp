@@ -9,7 +9,6 @@
 #include "models/all_prefixed_table_rows.h"
 #include "models/all_view_rows.h"
 #include "queries/query_enumerators.h"
-#include "queries/query_finders.h"
 #include "storage/storage.h"
 #include "support/tax_bill_builder.h"
 #include "query_test_fixture.h"
@@ -37,7 +36,7 @@ TEST_F(QueryFindersTest, LastPagesStandInAscendingOrder) {
     SCOPED_TRACE(c.Rows);
     Exec({"delete from QV_CONTACTS"});
     AddContacts(c.Rows);
-    TQvContacts* last = TQvContacts_ByCreateLastPage(*storage, 15, "", "");
+    TQvContacts* last = storage->TQvContacts_ByCreateLastPage(15, "", "");
     EXPECT_EQ(ContactIds(*last), c.Expected);
     EXPECT_TRUE(storage->ModelHeap().Holds(last));
   }
@@ -45,23 +44,23 @@ TEST_F(QueryFindersTest, LastPagesStandInAscendingOrder) {
             (std::vector<std::string>{"       select first 15 *", "         from QV_CONTACTS",
                                       "      where (((CONTACTID > 42)))", "        order by ",
                                       "        qv_contacts.contactid"}));
-  EXPECT_EQ(ContactIds(*TQvContacts_ByCreateNextPage(*storage, 7, 2, "", "")), (std::vector<int32_t>{8, 9}));
-  EXPECT_EQ(ContactIds(*TQvContacts_ByCreatePriorPage(*storage, 3, 15, "", "")), (std::vector<int32_t>{1, 2}));
-  EXPECT_EQ(TQvContacts_ByCreatePriorPage(*storage, 1, 15, "", "")->Count(), 0);
-  EXPECT_EQ(ContactIds(*TQvContacts_ByCreateNextPage(*storage, 2, 3, "SORTNAME <> 'C4' and %s", "")),
+  EXPECT_EQ(ContactIds(*storage->TQvContacts_ByCreateNextPage(7, 2, "", "")), (std::vector<int32_t>{8, 9}));
+  EXPECT_EQ(ContactIds(*storage->TQvContacts_ByCreatePriorPage(3, 15, "", "")), (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(storage->TQvContacts_ByCreatePriorPage(1, 15, "", "")->Count(), 0);
+  EXPECT_EQ(ContactIds(*storage->TQvContacts_ByCreateNextPage(2, 3, "SORTNAME <> 'C4' and %s", "")),
             (std::vector<int32_t>{3, 5, 6}));
 }
 
 TEST_F(QueryFindersTest, AnUnknownKeyAnswersNullAndLeavesOneEmptyCollection) {
   AddContacts(3);
   const int before = storage->ModelHeap().Count();
-  EXPECT_EQ(TQvContacts_ByPK(*storage, 99), nullptr);
+  EXPECT_EQ(storage->TQvContacts_ByPK(99), nullptr);
   EXPECT_EQ(storage->ModelHeap().Count(), before + 1);
-  TCustomQvContact* found = TQvContacts_ByPK(*storage, 2);
+  TCustomQvContact* found = storage->TQvContacts_ByPK(2);
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(found->GetSortname(), "C2");
   // Two reads give two independent rows.
-  EXPECT_NE(TQvContacts_ByPK(*storage, 2), found);
+  EXPECT_NE(storage->TQvContacts_ByPK(2), found);
 }
 
 TEST_F(QueryFindersTest, AQuoteInAParcelNumberIsDoubledInTheKeyAndTheKeyset) {
@@ -69,15 +68,15 @@ TEST_F(QueryFindersTest, AQuoteInAParcelNumberIsDoubledInTheKeyAndTheKeyset) {
   Exec({"update PARCELS set PARCELNBR = '47-O''B' where PARCELNBR = '" + BuiltParcelNumber(1, 3) + "'"});
   const auto pk = TQvParcelsEnumerator::CreatePK(*storage, "47-O'B");
   EXPECT_EQ(pk->SqlLines().back(), " where PARCELNBR = '47-O''B'");
-  TCustomQvParcel* parcel = TQvParcels_ByPK(*storage, "47-O'B");
+  TCustomQvParcel* parcel = storage->TQvParcels_ByPK("47-O'B");
   ASSERT_NE(parcel, nullptr);
   EXPECT_EQ(parcel->GetParcelnbr(), "47-O'B");
   const auto next = TQvParcelsEnumerator::CreateNextPage(*storage, "47-O'B", 5, "", "");
   EXPECT_EQ(next->SqlLines()[2], "      where (((PARCELNBR > '47-O''B')))");
-  TQvParcels* before = TQvParcels_ByCreatePriorPage(*storage, "47-O'B", 5, "", "");
+  TQvParcels* before = storage->TQvParcels_ByCreatePriorPage("47-O'B", 5, "", "");
   ASSERT_EQ(before->Count(), 2);
   EXPECT_LT(before->GetItem(0)->GetParcelnbr(), before->GetItem(1)->GetParcelnbr());
-  EXPECT_EQ(TQvParcels_ByCreateNextPage(*storage, "47-O'B", 5, "", "")->Count(), 0);
+  EXPECT_EQ(storage->TQvParcels_ByCreateNextPage("47-O'B", 5, "", "")->Count(), 0);
 }
 
 TEST_F(QueryFindersTest, TheAssessmentYearKeyTakesTheYearFirst) {
@@ -86,14 +85,14 @@ TEST_F(QueryFindersTest, TheAssessmentYearKeyTakesTheYearFirst) {
   const auto pk = TViewAssessmentyearcontrolEnumerator::CreatePK(*storage, 2025, "01");
   EXPECT_EQ(pk->SqlLines(), (std::vector<std::string>{"select *", "  from VIEW_ASSESSMENTYEARCONTROL",
                                                       " where ASSESSMENTYEAR = 2025", "   and TAXUNIT = '01'"}));
-  TCustomViewAssessmentyearcontrol* row = TViewAssessmentyearcontrol_ByPK(*storage, 2025, "01");
+  TCustomViewAssessmentyearcontrol* row = storage->TViewAssessmentyearcontrol_ByPK(2025, "01");
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->GetInittype(), "I");
-  EXPECT_EQ(TViewAssessmentyearcontrol_Count(*storage, "TAXUNIT = '01'", false), 2);
-  EXPECT_EQ(TViewAssessmentyearcontrol_Count(*storage, "TAXUNIT = '02'", false), 0);
-  EXPECT_EQ(TViewAssessmentyearcontrol_Count(*storage, "TAXUNIT = '02'", true), 0);
-  EXPECT_TRUE(TViewAssessmentyearcontrol_Exists(*storage, "ASSESSMENTYEAR = 2024"));
-  EXPECT_THROW(TViewAssessmentyearcontrol_Count(*storage, "1=1; delete from PARCELS", false), std::invalid_argument);
+  EXPECT_EQ(storage->TViewAssessmentyearcontrol_Count("TAXUNIT = '01'", false), 2);
+  EXPECT_EQ(storage->TViewAssessmentyearcontrol_Count("TAXUNIT = '02'", false), 0);
+  EXPECT_EQ(storage->TViewAssessmentyearcontrol_Count("TAXUNIT = '02'", true), 0);
+  EXPECT_TRUE(storage->TViewAssessmentyearcontrol_Exists("ASSESSMENTYEAR = 2024"));
+  EXPECT_THROW(storage->TViewAssessmentyearcontrol_Count("1=1; delete from PARCELS", false), std::invalid_argument);
 }
 
 TEST_F(QueryFindersTest, APriorPageOfPeriodUnitsEndsAscending) {
@@ -101,7 +100,7 @@ TEST_F(QueryFindersTest, APriorPageOfPeriodUnitsEndsAscending) {
   const auto prior = TViewTaxperiodsUnitsEnumerator::CreatePriorPage(*storage, 120, 4, "", "");
   EXPECT_EQ(prior->SqlLines()[2], "      where (((RECORDID < 120)))");
   EXPECT_EQ(prior->SqlLines()[4], "        view_taxperiods_units.recordid desc");
-  TViewTaxperiodsUnits* rows = TViewTaxperiodsUnits_ByCreatePriorPage(*storage, 120, 4, "", "");
+  TViewTaxperiodsUnits* rows = storage->TViewTaxperiodsUnits_ByCreatePriorPage(120, 4, "", "");
   std::vector<int32_t> ids;
   for (int i = 0; i < rows->Count(); ++i) ids.push_back(rows->GetItem(i)->GetRecordID());
   EXPECT_EQ(ids, (std::vector<int32_t>{116, 117, 118, 119}));
@@ -121,8 +120,8 @@ TEST_F(QueryFindersTest, SpecialColumnsOfTheViews) {
         "insert into SY_EVT_ENTRIES (ENTRY_ID, ENTRY_STAMP, ENTRY_USER, ENTRY_PROCESS, ENTRY_TYPE, ENTRY_SOURCE,"
         " ENTRY_CATEGORY, ENTRY_SUBCATEGORY, ENTRY_DESCRIPTION) values (5, current_timestamp, 'U', '7', 'W', 'S',"
         " 'C', 'S', 'small')"});
-  EXPECT_THROW(TViewTaxauthorities_ByPK(*storage, "CO"), std::out_of_range);
-  TViewDistinctstreets* streets = TViewDistinctstreets_ByCreateAll(*storage);
+  EXPECT_THROW(storage->TViewTaxauthorities_ByPK("CO"), std::out_of_range);
+  TViewDistinctstreets* streets = storage->TViewDistinctstreets_ByCreateAll();
   ASSERT_EQ(streets->Count(), 1);
   EXPECT_EQ(streets->GetItem(0)->GetStreetname(), "MAIN");
   EXPECT_EQ(streets->GetItem(0)->GetQuadrant(), "");
@@ -186,18 +185,18 @@ class TTestTaxbill : public TCustomViewTaxbill {
 TEST_F(QueryFindersTest, FindersMakeRowsOfTheSlotsClass) {
   BuildTaxBills(Db(), 2);
   storage->ViewTaxbillClass = RowClass<TTestTaxbill>();
-  TCustomViewTaxbill* bill = TViewTaxbills_ByCreateFirstPage(*storage, 1, "", "")->GetItem(0);
+  TCustomViewTaxbill* bill = storage->TViewTaxbills_ByCreateFirstPage(1, "", "")->GetItem(0);
   auto* business = dynamic_cast<TTestTaxbill*>(bill);
   ASSERT_NE(business, nullptr);
   EXPECT_EQ(business->loadedTaxable, 83217);
-  EXPECT_NE(dynamic_cast<TTestTaxbill*>(TViewTaxbills_ByPK(*storage, bill->GetTaxbillid())), nullptr);
+  EXPECT_NE(dynamic_cast<TTestTaxbill*>(storage->TViewTaxbills_ByPK(bill->GetTaxbillid())), nullptr);
 }
 
 TEST_F(QueryFindersTest, AFilterOffTheHeapBelongsToTheCaller) {
   Exec({"insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.RECEIPT.PREFIX_PAYMENT', 'E')",
         "insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('WG.TRANSF.INCLPP', 'N')"});
-  std::unique_ptr<TQvSysoptions> owned(TQvSysoptions_ByCreateFilter(*storage, "OPTIONNAME starting with 'JX.'", false));
-  TQvSysoptions* kept = TQvSysoptions_ByCreateFilter(*storage, "", true);
+  std::unique_ptr<TQvSysoptions> owned(storage->TQvSysoptions_ByCreateFilter("OPTIONNAME starting with 'JX.'", false));
+  TQvSysoptions* kept = storage->TQvSysoptions_ByCreateFilter("", true);
   EXPECT_FALSE(storage->ModelHeap().Holds(owned.get()));
   EXPECT_TRUE(storage->ModelHeap().Holds(kept));
   EXPECT_EQ(kept->Count(), 2);
@@ -205,13 +204,13 @@ TEST_F(QueryFindersTest, AFilterOffTheHeapBelongsToTheCaller) {
   ASSERT_EQ(owned->Count(), 1);
   EXPECT_EQ(owned->GetItem(0)->GetOptionvalue(), "E");
   // A refused statement leaves no snapshot behind: the next read sees the row added since.
-  EXPECT_THROW(TQvSysoptions_ByCreateFilter(*storage, "NOSUCHCOLUMN = 1", false), std::exception);
+  EXPECT_THROW(storage->TQvSysoptions_ByCreateFilter("NOSUCHCOLUMN = 1", false), std::exception);
   EXPECT_FALSE(storage->Transaction().Active());
-  EXPECT_EQ(TQvSysoptions_ByPK(*storage, "x' or '1'='1"), nullptr);
+  EXPECT_EQ(storage->TQvSysoptions_ByPK("x' or '1'='1"), nullptr);
   // A longer name looks up its first 50 characters.
   const std::string fiftyCharacters = "JX." + std::string(47, 'X');
   Exec({"insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('" + fiftyCharacters + "', 'cut')"});
-  TCustomQvSysoption* option = TQvSysoptions_ByPK(*storage, fiftyCharacters + "YYYY");
+  TCustomQvSysoption* option = storage->TQvSysoptions_ByPK(fiftyCharacters + "YYYY");
   ASSERT_NE(option, nullptr);
   EXPECT_EQ(option->GetOptionvalue(), "cut");
 }

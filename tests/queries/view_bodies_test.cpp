@@ -5,7 +5,6 @@
 
 #include "models/all_prefixed_table_rows.h"
 #include "models/all_view_rows.h"
-#include "queries/query_finders.h"
 #include "query_test_fixture.h"
 #include "support/tax_bill_builder.h"
 
@@ -33,7 +32,7 @@ Currency Money(const std::string& text) {
 }
 
 TEST_F(ViewBodiesTest, LineColumnsDeriveFromLevyAndPaid) {
-  TViewTaxesDetail* lines = TViewTaxesDetail_ByCreateSQL(*storage, "from VIEW_TAXES_DETAIL order by UITAXCODE");
+  TViewTaxesDetail* lines = storage->TViewTaxesDetail_ByCreateSQL("from VIEW_TAXES_DETAIL order by UITAXCODE");
   ASSERT_EQ(lines->Count(), 5);
   for (int i = 0; i < lines->Count(); ++i) {
     const TCustomViewTaxesDetail& line = *lines->GetItem(i);
@@ -50,13 +49,13 @@ TEST_F(ViewBodiesTest, LineColumnsDeriveFromLevyAndPaid) {
   }
   // Other screens filter the lines by their original period.
   Exec({"update TAXBILLDETAILS set ORIGPERIOD = 'S24' where LEVY_CURRENT = 45"});
-  TViewTaxesDetail* moved = TViewTaxesDetail_ByCreateSQL(*storage, "from VIEW_TAXES_DETAIL where origperiod = 'S24'");
+  TViewTaxesDetail* moved = storage->TViewTaxesDetail_ByCreateSQL("from VIEW_TAXES_DETAIL where origperiod = 'S24'");
   ASSERT_EQ(moved->Count(), 1);
   EXPECT_EQ(moved->GetItem(0)->GetUitaxcode(), "DRAIN");
 }
 
 TEST_F(ViewBodiesTest, BillTotalsAndOwnerFollowTheirTables) {
-  TCustomQvTaxbillParcelOwner* bill = TQvTaxbillParcelOwners_ByCreateFirstPage(*storage, 1, "", "")->GetItem(0);
+  TCustomQvTaxbillParcelOwner* bill = storage->TQvTaxbillParcelOwners_ByCreateFirstPage(1, "", "")->GetItem(0);
   EXPECT_EQ(bill->GetLevyCurrent(), Money("1411.95"));
   EXPECT_EQ(bill->GetDueCurrent(), Money("926.37"));
   EXPECT_EQ(bill->GetAdminfeeCurrent(), Money("13.53"));
@@ -65,26 +64,26 @@ TEST_F(ViewBodiesTest, BillTotalsAndOwnerFollowTheirTables) {
   const std::string parcel = bill->GetParcelnbr();
   Exec({"update PARCELS set OWNERSORTNAME = 'NEW OWNER' where PARCELNBR = '" + parcel + "'",
         "update TAXBILLDETAILS set PAID_CURRENT = LEVY_CURRENT"});
-  bill = TQvTaxbillParcelOwners_ByCreateFirstPage(*storage, 1, "", "")->GetItem(0);
+  bill = storage->TQvTaxbillParcelOwners_ByCreateFirstPage(1, "", "")->GetItem(0);
   EXPECT_EQ(bill->GetBillparcelowner(), "NEW OWNER");
   EXPECT_EQ(bill->GetDueCurrent(), Currency());
   EXPECT_EQ(bill->GetState(), 2);
-  EXPECT_EQ(TQvParcels_ByPK(*storage, parcel)->GetOwnersortname(), "NEW OWNER");
+  EXPECT_EQ(storage->TQvParcels_ByPK(parcel)->GetOwnersortname(), "NEW OWNER");
 
-  TCustomViewTaxbill* viewBill = TViewTaxbills_ByPK(*storage, bill->GetTaxbillid());
+  TCustomViewTaxbill* viewBill = storage->TViewTaxbills_ByPK(bill->GetTaxbillid());
   ASSERT_NE(viewBill, nullptr);
   EXPECT_EQ(viewBill->GetNonhomesteadCurrent(), Money("49930.2"));
-  EXPECT_EQ(TViewTaxbills_Count(*storage, "PARCELNBR = '" + parcel + "'", false), 1);
+  EXPECT_EQ(storage->TViewTaxbills_Count("PARCELNBR = '" + parcel + "'", false), 1);
 }
 
 TEST_F(ViewBodiesTest, DescriptionsForListsJoinCodeAndText) {
   // The longest description fills the 31 characters exactly.
   Exec({"insert into CLASSES (PROPERTYCLASS, CLASSDESC) values ('401', 'RESIDENTIAL IMPROVED SITE')"});
-  TCustomViewClasse* residential = TViewClasses_ByPK(*storage, "401");
+  TCustomViewClasse* residential = storage->TViewClasses_ByPK("401");
   ASSERT_NE(residential, nullptr);
   EXPECT_EQ(residential->GetUidescription(), "401 - RESIDENTIAL IMPROVED SITE");
   std::map<std::string, std::string> methods;
-  TViewTaxcalcmethods* all = TViewTaxcalcmethods_ByCreateAll(*storage);
+  TViewTaxcalcmethods* all = storage->TViewTaxcalcmethods_ByCreateAll();
   for (int i = 0; i < all->Count(); ++i)
     methods[all->GetItem(i)->GetCalculationmethod()] = all->GetItem(i)->GetUidescription();
   EXPECT_EQ(methods.size(), 8u);

@@ -8,7 +8,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 from taxgen import catalogue  # noqa: E402
-from taxgen.families import queries  # noqa: E402
+from taxgen.families import queries, storage  # noqa: E402
 from test_catalogue import TEMPLATES  # noqa: E402
 
 CATALOGUE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "schema", "catalogue")
@@ -23,7 +23,9 @@ class QueriesFamily(unittest.TestCase):
     def test_57_enumerators_and_136_finders(self):
         header = self.files[queries.HEADER]
         self.assertEqual(len(re.findall(r"^class \w+Enumerator : public TQueryEnumerator", header, re.M)), 57)
-        finders = re.findall(r"^\S.*? (\w+_(?:By\w+|Count|Exists))\(", self.files[queries.FINDERS_HEADER], re.M)
+        _, declarations = queries.storage_declarations(self.catalogue, TEMPLATES)
+        self.assertIn(declarations, storage.generate(self.catalogue, TEMPLATES)[storage.HEADER])
+        finders = re.findall(r"^  \S.*? (\w+_(?:By\w+|Count|Exists))\(", declarations, re.M)
         self.assertEqual(len(finders), 136)
         self.assertEqual(len(set(finders)), 136)
         self.assertIn("TViewAssessmentyearcontrol_ByPK", finders)

@@ -1,8 +1,10 @@
 """The query objects of the views and prefixed tables: per object named in
 the catalogue with queries=, its enumerator T<Collection>Enumerator (the
 constructors listed, LoadInto, LoadIntoItem, NextItem for Stream) and the
-storage finders <Collection>_By<Kind>, Count and Exists (none for an object
-marked direct, whose users make the enumerator themselves).
+finders TStorage::<Collection>_By<Kind>, Count and Exists (none for an object
+marked direct, whose users make the enumerator themselves). The storage
+family declares the finders in TStorage (storage_declarations); their bodies
+are compiled in tax_queries, above the storage.
 
 queries= lists the enumerator's constructors: All, SQL, PK, Filter, First,
 Last, Next, Prior, and Stream for NextItem; the flag count adds the Count and
@@ -15,7 +17,6 @@ from .secondgen import LAYOUT as PREFIXED_LAYOUT, stem
 from .views import LAYOUT as VIEW_LAYOUT
 
 HEADER = "queries/query_enumerators.h"
-FINDERS_HEADER = "queries/query_finders.h"
 SOURCE_COUNT = 2
 FINDERS_SOURCE = "queries/query_finders.cpp"
 
@@ -35,7 +36,7 @@ def source_path(number):
 
 
 def outputs(catalogue):
-    return [HEADER, FINDERS_HEADER, FINDERS_SOURCE] + [source_path(n) for n in range(1, SOURCE_COUNT + 1)]
+    return [HEADER, FINDERS_SOURCE] + [source_path(n) for n in range(1, SOURCE_COUNT + 1)]
 
 
 def query_objects(catalogue):
@@ -146,20 +147,33 @@ class _Query:
                           boundary_param=self.boundary_param() if self.keys else "",
                           boundary_arg=parameter_name(self.keys[0]) if self.keys else "",
                           at_front="true" if kind in ("Last", "Prior") else "false")
-            declarations.append(header.snippet(f"finder_{section}", **values))
-            definitions.append(source.snippet(f"finder_{section}", **values))
+            if header:
+                declarations.append(header.snippet(f"finder_{section}", **values))
+            if source:
+                definitions.append(source.snippet(f"finder_{section}", **values))
         return declarations, definitions
+
+
+def _forwards(queries):
+    return "".join(f"class {q.row};\n" + (f"class {q.collection};\n" if q.collection else "") for q in queries)
+
+
+def storage_declarations(catalogue, templates):
+    """(forward declarations of the rows and collections, finder declarations) for TStorage."""
+    finders_header = templates.load("queries/query_finders.h.in")
+    queries = [_Query(o, layout, catalogue) for o, layout in query_objects(catalogue)]
+    declarations = [d for q in queries for d in q.finders(finders_header, None)[0]]
+    return _forwards(queries), "".join(declarations)
 
 
 def generate(catalogue, templates):
     header = templates.load("queries/query_enumerators.h.in")
     source = templates.load("queries/query_enumerators.cpp.in")
-    finders_header = templates.load("queries/query_finders.h.in")
     finders_source = templates.load("queries/query_finders.cpp.in")
     queries = [_Query(o, layout, catalogue) for o, layout in query_objects(catalogue)]
     row_headers = sorted({q.layout.header(q.object) for q in queries})
     includes = "".join(f'#include "{h}"\n' for h in row_headers)
-    forwards = "".join(f"class {q.row};\n" + (f"class {q.collection};\n" if q.collection else "") for q in queries)
+    forwards = _forwards(queries)
     groups = [queries[i::SOURCE_COUNT] for i in range(SOURCE_COUNT)]
     files = {
         HEADER: header.frame(notice=GENERATED_NOTICE, forwards=forwards, count=len(queries),
@@ -168,11 +182,7 @@ def generate(catalogue, templates):
     for number, group in enumerate(groups, start=1):
         files[source_path(number)] = source.frame(notice=GENERATED_NOTICE, includes=includes,
                                                   definitions="".join(q.definition(source) for q in group))
-    finder_parts = [q.finders(finders_header, finders_source) for q in queries]
-    declarations = [d for ds, _ in finder_parts for d in ds]
-    definitions = [d for _, ds in finder_parts for d in ds]
-    files[FINDERS_HEADER] = finders_header.frame(notice=GENERATED_NOTICE, forwards=forwards, count=len(declarations),
-                                                 finders="".join(declarations))
+    definitions = [d for q in queries for d in q.finders(None, finders_source)[1]]
     files[FINDERS_SOURCE] = finders_source.frame(notice=GENERATED_NOTICE, includes=includes,
                                                  finders="".join(definitions))
     return files
