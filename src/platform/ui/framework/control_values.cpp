@@ -1,0 +1,145 @@
+#include "platform/ui/framework/control_values.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTextEdit>
+
+#include "foundation/values/assertion_failed.h"
+#include "foundation/values/qor_typinfo.h"
+#include "platform/ui/framework/combo_routines.h"
+#include "platform/ui/latin1_text.h"
+
+namespace {
+
+bool HasQtProperty(const QObject* control, const char* name) {
+  return control->metaObject()->indexOfProperty(name) >= 0;
+}
+
+bool IsCheckControl(const QObject* control) {
+  const auto* button = qobject_cast<const QAbstractButton*>(control);
+  return button != nullptr && button->isCheckable();
+}
+
+bool IsNumberKind(TPropKind kind) {
+  switch (kind) {
+    case TPropKind::SmallInt:
+    case TPropKind::Integer:
+    case TPropKind::Int64:
+    case TPropKind::Float:
+    case TPropKind::Currency:
+    case TPropKind::Date:
+    case TPropKind::DateTime:
+    case TPropKind::Time:
+      return true;
+    default:
+      return false;
+  }
+}
+
+QString PropText(const TPersistent& object, const TPropInfo& property, bool enumAsNumber) {
+  return ToQString(GetPropAsString(&object, &property, enumAsNumber));
+}
+
+void CheckIntegerSpin(const QObject* control, const TPropInfo& property) {
+  if (qobject_cast<const QDoubleSpinBox*>(control))
+    throw EAssertionFailed("binding to integer valuetype spins on Wednesdays only");
+  if (property.Kind != TPropKind::Integer && property.Kind != TPropKind::SmallInt &&
+      property.Kind != TPropKind::Int64 && property.Kind != TPropKind::Enumeration &&
+      property.Kind != TPropKind::Boolean)
+    throw EAssertionFailed("binding prop must be integer");
+}
+
+}  // namespace
+
+bool IsContainerControl(const QObject* control) {
+  const QMetaObject* meta = control->metaObject();
+  if (meta == &QWidget::staticMetaObject || meta == &QFrame::staticMetaObject) return true;
+  return qobject_cast<const QGroupBox*>(control) || qobject_cast<const QTabWidget*>(control) ||
+         qobject_cast<const QStackedWidget*>(control) || qobject_cast<const QScrollArea*>(control) ||
+         qobject_cast<const QSplitter*>(control) || qobject_cast<const QDialog*>(control) ||
+         control->property("qorContainer").toBool();
+}
+
+bool IsKeyValueCombo(const QObject* control) {
+  return qobject_cast<const QComboBox*>(control) != nullptr;
+}
+
+void SetControlFromProperty(QObject* control, const TPersistent& object, const TPropInfo& property) {
+  const Variant value = property.Get(object);
+  if (auto* combo = qobject_cast<QComboBox*>(control)) {
+    SetComboKeyValue(combo, ToLatin1(PropText(object, property, true)));
+  } else if (HasQtProperty(control, "floatValue")) {
+    control->setProperty("floatValue", value.AsDouble());
+  } else if (HasQtProperty(control, "currencyValue")) {
+    control->setProperty("currencyValue", ToQString(value.AsCurrency().ToString()));
+  } else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
+    memo->setPlainText(PropText(object, property, false));
+  } else if (auto* richMemo = qobject_cast<QTextEdit*>(control)) {
+    richMemo->setPlainText(PropText(object, property, false));
+  } else if (auto* progress = qobject_cast<QProgressBar*>(control)) {
+    progress->setValue(value.AsInteger());
+  } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+    CheckIntegerSpin(control, property);
+    spin->setValue(value.AsInteger());
+  } else if (qobject_cast<QDoubleSpinBox*>(control)) {
+    CheckIntegerSpin(control, property);
+  } else if (IsCheckControl(control)) {
+    const std::string name = GetPropAsString(&object, &property, false);
+    const char first = name.empty() ? ' ' : name.front();
+    static_cast<QAbstractButton*>(control)->setChecked(first == 'T' || first == 'Y' || first == 't' || first == 'y');
+  } else if (HasQtProperty(control, "value")) {
+    control->setProperty("value", value.AsDouble());
+  } else if (HasQtProperty(control, "text")) {
+    control->setProperty("text", PropText(object, property, false));
+  }
+}
+
+Variant ControlToVariant(const QObject* control, const TPropInfo& property) {
+  Variant value;
+  if (const auto* combo = qobject_cast<const QComboBox*>(control)) {
+    value = Variant(KeyValueForComboBox(combo));
+  } else if (IsCheckControl(control)) {
+    value = Variant(static_cast<const QAbstractButton*>(control)->isChecked());
+  } else if (const auto* spin = qobject_cast<const QSpinBox*>(control)) {
+    value = Variant(static_cast<double>(spin->value()));
+  } else if (const auto* doubleSpin = qobject_cast<const QDoubleSpinBox*>(control)) {
+    value = Variant(doubleSpin->value());
+  } else if (const auto* progress = qobject_cast<const QProgressBar*>(control)) {
+    value = Variant(static_cast<int32_t>(progress->value()));
+  } else if (HasQtProperty(control, "floatValue")) {
+    value = Variant(control->property("floatValue").toDouble());
+  } else if (HasQtProperty(control, "currencyValue")) {
+    value = Variant(ToLatin1(control->property("currencyValue").toString()));
+  } else if (HasQtProperty(control, "value")) {
+    value = Variant(control->property("value").toDouble());
+  } else if (HasQtProperty(control, "text")) {
+    value = Variant(ToLatin1(control->property("text").toString()));
+  } else if (const auto* memo = qobject_cast<const QPlainTextEdit*>(control)) {
+    value = Variant(ToLatin1(memo->toPlainText()));
+  } else if (const auto* richMemo = qobject_cast<const QTextEdit*>(control)) {
+    value = Variant(ToLatin1(richMemo->toPlainText()));
+  } else {
+    value = Variant(std::string());
+  }
+  if (value.VarType() == TVarType::String && value.AsString().empty() && IsNumberKind(property.Kind))
+    return property.Kind == TPropKind::Currency ? Variant(Currency()) : Variant(static_cast<int32_t>(0));
+  return value;
+}
+
+Variant EnumerationFromComboKey(const Variant& key) {
+  const std::string text = key.AsString();
+  if (text.empty()) return Variant("NULL");
+  return Variant(Variant(text).AsInteger());
+}
