@@ -102,7 +102,12 @@ void SetControlFromProperty(QObject* control, const TPersistent& object, const T
   } else if (HasQtProperty(control, "value")) {
     control->setProperty("value", value.AsDouble());
   } else if (HasQtProperty(control, "text")) {
-    control->setProperty("text", PropText(object, property, false));
+    // An edit shows money exactly, so that writing it back loses nothing.
+    const auto* widget = qobject_cast<const QWidget*>(control);
+    const bool editable = widget != nullptr && widget->focusPolicy() != Qt::NoFocus;
+    control->setProperty("text", property.Kind == TPropKind::Currency && editable
+                                     ? ToQString(value.AsCurrency().ToString())
+                                     : PropText(object, property, false));
   }
 }
 

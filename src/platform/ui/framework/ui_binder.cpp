@@ -89,7 +89,11 @@ TQORUIBinder::~TQORUIBinder() {
 }
 
 std::string TQORUIBinder::MapName(const QObject* control) {
-  return LowerCase(StripHungarianPrefix(ToLatin1(control->objectName())));
+  // Every leading lower-case letter goes, whatever follows ("edit1" maps to "1").
+  const std::string name = ToLatin1(control->objectName());
+  size_t prefix = 0;
+  while (prefix < name.size() && name[prefix] >= 'a' && name[prefix] <= 'z') ++prefix;
+  return LowerCase(name.substr(prefix));
 }
 
 std::string TQORUIBinder::ReplaceErrPropName(const std::string& msg, const std::string& newPropName) {

@@ -1,0 +1,167 @@
+#include "platform/ui/framework/ui_binder.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include "framework/binding_manager.h"
+#include "platform/ui/framework/binding_walk.h"
+#include "sample_binding.h"
+#include "ui_test_support.h"
+
+namespace {
+
+struct BinderTest : ScriptedDialogsTest {
+  TSampleRow Row;
+  TSampleRules Rules{&Row};
+  std::unique_ptr<TSampleForm> Form;
+
+  void SetUp() override {
+    ScriptedDialogsTest::SetUp();
+    Row.SetAssessmentyearid(2020);
+    Row.SetStatecpi(Currency::Parse("1.045"));
+    Row.SetLastedituser("CLERK");
+    Form = std::make_unique<TSampleForm>();
+    Form->GetBinder().AddBR(&Rules);
+    ShowActive(Form.get());
+    QApplication::processEvents();  // the start-up event binds and fills the form
+  }
+  void TearDown() override {
+    Form.reset();
+    ScriptedDialogsTest::TearDown();
+  }
+
+  TQORUIBinder& Binder() { return Form->frmSample->GetUIBinder(); }
+
+  // Types text into control and tabs on to next.
+  void TypeAndLeave(QLineEdit* control, const QString& text, QWidget* next) {
+    control->setFocus();
+    control->setText(text);
+    next->setFocus();
+    QApplication::processEvents();
+  }
+};
+
+TEST_F(BinderTest, ControlsMapByNameWithoutTheirTypePrefix) {
+  struct Case {
+    const char* mapName;
+    QObject* control;
+  } cases[] = {
+      {"assessmentyearid", Form->edtAssessmentYearID},  // the edit wins over the label before it
+      {"taxyear", Form->TaxYear},                       // no prefix
+      {"1", Form->edit1},
+      {"owner_city", Form->edtOwner_City},
+      {"owner_zip", Form->lblOwner_Zip},
+      {"hidden", nullptr},  // on the inactive page
+  };
+  for (const Case& c : cases) EXPECT_EQ(Binder().MappedControl(c.mapName), c.control) << c.mapName;
+}
+
+TEST_F(BinderTest, EveryControlKindIsFilledFromItsProperty) {
+  struct Case {
+    QObject* control;
+    const char* qtProperty;
+    QVariant shown;
+  } cases[] = {
+      {Form->edtAssessmentYearID, "text", "2020"},
+      {Form->edtStateCPI, "text", "1.045"},
+      {Form->edtLastEditUser, "text", "CLERK"},
+      {Form->TaxYear, "text", "2025"},
+      {Form->cboKind, "currentText", "Rental"},
+      {Form->chkPosted, "checked", false},
+      {Form->spnCopies, "value", 2},
+      {Form->memNotes, "plainText", "first line"},
+      {Form->edtOwner_City, "text", "Lansing"},
+      {Form->lblOwner_Zip, "text", "48933"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.control->property(c.qtProperty).toString().toStdString(), c.shown.toString().toStdString())
+        << c.control->objectName().toStdString();
+  EXPECT_EQ(Form->cboKind->count(), 2) << "items from the enumeration, NULL left out";
+  EXPECT_EQ(Form->cboKind->itemText(0), "Owner Occupied");
+  EXPECT_EQ(Form->spnCopies->maximum(), 5);
+  EXPECT_EQ(QApplication::focusWidget(), Form->edtAssessmentYearID) << "the first control has the focus";
+}
+
+TEST_F(BinderTest, WritingBackConvertsEachControlKind) {
+  Form->edtAssessmentYearID->clear();
+  Form->edtStateCPI->setText("2.5");
+  Form->cboKind->setCurrentIndex(-1);
+  Form->chkPosted->setChecked(true);
+  Form->spnCopies->setValue(4);
+  Form->memNotes->setPlainText("two\nlines");
+  Form->edtOwner_City->setText("Okemos");
+  Form->GetBinder().UpdateBR();
+  EXPECT_EQ(Row.GetAssessmentyearid(), 0) << "an empty edit stores 0 in an integer";
+  EXPECT_EQ(Row.GetStatecpi(), Currency::Parse("2.5"));
+  EXPECT_EQ(Row.GetKind(), TSampleKind::NULL_) << "a combo with no key writes NULL";
+  EXPECT_TRUE(Row.GetPosted());
+  EXPECT_EQ(Row.GetCopies(), 4);
+  EXPECT_EQ(Row.GetNotes(), "two\nlines");
+  EXPECT_EQ(Row.GetOwner()->GetCity(), "Okemos");
+  Form->cboKind->setCurrentIndex(0);
+  Form->GetBinder().UpdateBR();
+  EXPECT_EQ(Row.GetKind(), TSampleKind::pkOwner_Occupied);
+}
+
+TEST_F(BinderTest, ARefusedValueIsNotStoredAndItsControlShowsTheStoredValueWithTheFocus) {
+  Dialogs.QueueMessageAnswer(mrOk);
+  TypeAndLeave(Form->edtAssessmentYearID, "12", Form->edtStateCPI);
+  EXPECT_EQ(Row.GetAssessmentyearid(), 2020);
+  ASSERT_EQ(Dialogs.Messages().size(), 1u);
+  EXPECT_EQ(Dialogs.Messages()[0].Message, "Please enter a valid year.");
+  EXPECT_EQ(Form->edtAssessmentYearID->text(), "2020");
+  EXPECT_EQ(QApplication::focusWidget(), Form->edtAssessmentYearID);
+}
+
+TEST_F(BinderTest, AcceptedWarningsStoreTheValue) {
+  Dialogs.QueueMessageAnswer(mrYes);
+  TypeAndLeave(Form->edtAssessmentYearID, "2031", Form->edtStateCPI);
+  EXPECT_EQ(Row.GetAssessmentyearid(), 2031);
+  EXPECT_EQ(QApplication::focusWidget(), Form->edtStateCPI);
+}
+
+TEST_F(BinderTest, AMessageNamingNoControlRefusesSilently) {
+  TypeAndLeave(Form->edtLastEditUser, "NOBODY", Form->edtStateCPI);
+  EXPECT_TRUE(Dialogs.Messages().empty());
+  EXPECT_EQ(Row.GetLastedituser(), "CLERK");
+  EXPECT_EQ(Form->edtLastEditUser->text(), "CLERK");
+  EXPECT_EQ(Rules.GetValidateErrors().Count(), 1);
+}
+
+TEST_F(BinderTest, AGroupIsSetOnlyWhenTheFocusLeavesIt) {
+  Binder().ValidateGroups().Add("statecpi=2");
+  Binder().ValidateGroups().Add("lastedituser=2");
+  TypeAndLeave(Form->edtStateCPI, "3.25", Form->edtLastEditUser);
+  EXPECT_TRUE(Rules.GroupCalls.empty());
+  TypeAndLeave(Form->edtLastEditUser, "TREASURER", Form->TaxYear);
+  EXPECT_EQ(Rules.GroupCalls, std::vector<std::string>{"statecpi,lastedituser"});
+  EXPECT_EQ(Row.GetStatecpi(), Currency::Parse("3.25"));
+  EXPECT_EQ(Row.GetLastedituser(), "TREASURER");
+}
+
+TEST_F(BinderTest, APushedObjectNameRefillsTheControlsOfItsProperties) {
+  Row.GetOwner()->SetCity("Mason");
+  Row.GetOwner()->SetZip("48854");
+  Row.SetTaxYear(2030);
+  Rules.GetPublisher().NotifyPubProp("owner");
+  Rules.GetPublisher().UpdateUI();
+  EXPECT_EQ(Form->edtOwner_City->text(), "Mason");
+  EXPECT_EQ(Form->lblOwner_Zip->text(), "48854");
+  EXPECT_EQ(Form->TaxYear->text(), "2025") << "names not pushed stay";
+}
+
+TEST_F(BinderTest, ReadOnlyPropertiesShowTheirReasonAndStayEnabled) {
+  Row.SetPropState("statecpi", false, "Set by the state.");
+  Rules.GetPublisher().NotifyMetadata();
+  Rules.GetPublisher().UpdateUI();
+  EXPECT_TRUE(Form->edtStateCPI->isReadOnly());
+  EXPECT_TRUE(Form->edtStateCPI->isEnabled());
+  EXPECT_EQ(Form->edtStateCPI->toolTip(), "Set by the state.");
+  EXPECT_FALSE(Form->edtAssessmentYearID->isReadOnly());
+}
+
+TEST_F(BinderTest, ASampleFrameScreenshot) {
+  SaveScreenshot(Form.get(), "bound_sample_frame");
+}
+
+}  // namespace

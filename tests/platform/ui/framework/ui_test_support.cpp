@@ -1,0 +1,61 @@
+#include "ui_test_support.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/ui/framework/exception_handlers.h"
+
+namespace {
+
+// The one application object of the test program, made only when tests run.
+class FrameworkApplicationEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    FApplication = std::make_unique<TQorApplication>(FArgc, FArgv);
+    QApplication::setApplicationName(QStringLiteral("Mavrel QV"));
+  }
+  void TearDown() override { FApplication.reset(); }
+
+ private:
+  int FArgc = 1;
+  char FName[19] = "ui_framework_tests";
+  char* FArgv[2] = {FName, nullptr};
+  std::unique_ptr<TQorApplication> FApplication;
+};
+
+const ::testing::Environment* const gApplication =
+    ::testing::AddGlobalTestEnvironment(new FrameworkApplicationEnvironment);
+
+}  // namespace
+
+void ShowActive(QWidget* window) {
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+void OnNextModal(std::function<void(QWidget* dialog)> action) {
+  auto* timer = new QTimer();
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, action = std::move(action)] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr || !dialog->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    action(dialog);
+  });
+  timer->start();
+}
+
+std::string SaveScreenshot(QWidget* widget, const std::string& name) {
+  QDir().mkpath(QStringLiteral("screenshots"));
+  const QString path = QDir::current().absoluteFilePath(QStringLiteral("screenshots/%1.png").arg(QString::fromStdString(name)));
+  EXPECT_TRUE(widget->grab().save(path)) << path.toStdString();
+  return path.toStdString();
+}
