@@ -87,6 +87,11 @@ void TQVMainFormExceptionHandler::Handle(const std::exception& error) {
     Log(detailed->DetailText());
   }
   if (dynamic_cast<const EVNSBRException*>(&error) == nullptr) LogException(error);
+  if (FDialog.isVisible()) {
+    // The dialog is showing the first error; this one gets the standard box.
+    ShowErrorBox(error);
+    return;
+  }
   FDialog.SetUserFriendlyError(userText);
   FDialog.SetDatabaseSystemError(systemText);
   FDialog.exec();

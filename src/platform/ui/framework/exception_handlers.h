@@ -31,7 +31,8 @@ void VNSMainFormHandleException(const std::exception& error);
 
 // ... and the program's own: the two-level error dialog, a low-disk hint for
 // sorts that ran out of space, the detail of detailed exceptions, and an
-// error while an error is shown detaches the handler for the rest of the run.
+// error while an error is shown detaches the handler for the rest of the run
+// (that error itself gets the standard box: the dialog is in use).
 class TQVMainFormExceptionHandler {
  public:
   explicit TQVMainFormExceptionHandler(TQORExceptionDialogForm& dialog) : FDialog(dialog) {}

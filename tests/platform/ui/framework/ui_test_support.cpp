@@ -12,11 +12,20 @@
 
 namespace {
 
+QtMessageHandler gQtDefaultHandler = nullptr;
+
+// The offscreen platform says so for every dialog; nothing to learn from it.
+void QuietOffscreenNotices(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.contains(QStringLiteral("does not support propagateSizeHints"))) return;
+  gQtDefaultHandler(type, context, message);
+}
+
 // The one application object of the test program, made only when tests run.
 class FrameworkApplicationEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    gQtDefaultHandler = qInstallMessageHandler(QuietOffscreenNotices);
     FApplication = std::make_unique<TQorApplication>(FArgc, FArgv);
     QApplication::setApplicationName(QStringLiteral("Mavrel QV"));
   }
