@@ -93,3 +93,8 @@ TQorSecondaryForm* TQorSecondaryForm::FindParentQORSecondaryForm(const QObject* 
     if (auto* form = dynamic_cast<TQorSecondaryForm*>(parent)) return form;
   return nullptr;
 }
+
+TQorSetControlColors* TQorSecondaryForm::FindParentQORSetControlColors(const QObject* object) {
+  TQorSecondaryForm* form = FindParentQORSecondaryForm(object);
+  return form == nullptr ? nullptr : form->ControlColors();
+}

@@ -52,6 +52,9 @@ class TQorSecondaryForm : public TQORCustomForm {
 
   // The nearest secondary form among object's parents; nullptr when none.
   static TQorSecondaryForm* FindParentQORSecondaryForm(const QObject* object);
+  // The colour map of that form; nullptr when none.
+  static TQorSetControlColors* FindParentQORSetControlColors(const QObject* object);
+  TQorSetControlColors* ControlColors() const { return FControlColors.get(); }
 
  protected:
   // Makes the colour map and posts the form-created event; derived forms call
@@ -62,7 +65,6 @@ class TQorSecondaryForm : public TQORCustomForm {
   // With a binding manager: binds the form, fills it and focuses the first control.
   void FormStartupActionExecute() override;
 
-  TQorSetControlColors* ControlColors() const { return FControlColors.get(); }
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool focusNextPrevChild(bool next) override;

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QMenuBar>
 #include <array>
 #include <vector>
 
@@ -111,6 +112,13 @@ void LoadComboFromCollection(QComboBox* combo, const TCustomModels& models, cons
     AddItemValuePair(combo, GetPropAsString(row, GetPropInfo(*row, textProp), false),
                      GetPropAsString(row, GetPropInfo(*row, keyProp), false));
   }
+}
+
+QAction* ActionBarMenuItemIs(const QMenuBar* menuBar, const std::string& caption) {
+  QAction* found = nullptr;
+  for (QAction* item : menuBar->actions())
+    if (SameText(ToLatin1(item->text().remove('&')), caption)) found = item;
+  return found;
 }
 
 bool IsValidDate(const std::string& input, std::string& output, std::string& errorMessage) {

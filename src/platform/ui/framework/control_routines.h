@@ -2,7 +2,9 @@
 
 #include <string>
 
+class QAction;
 class QComboBox;
+class QMenuBar;
 class QListWidget;
 class QWidget;
 class TCustomModels;
@@ -27,6 +29,10 @@ bool ControlWithin(const QWidget* control, const QWidget* container);
 // the keyProp value as its key.
 void LoadComboFromCollection(QComboBox* combo, const TCustomModels& models, const std::string& textProp,
                              const std::string& keyProp);
+
+// The last top-level menu of the bar whose caption, without "&", equals
+// caption without regard to case; nullptr when none.
+QAction* ActionBarMenuItemIs(const QMenuBar* menuBar, const std::string& caption);
 
 // A typed date checked and written in the short date format: blanks, "-",
 // ",", ".", "*" and "+" separate like "/"; a month may be named ("25 DEC 05",

@@ -1,6 +1,5 @@
 #include "platform/ui/framework/control_values.h"
 
-#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -27,9 +26,11 @@ bool HasQtProperty(const QObject* control, const char* name) {
   return control->metaObject()->indexOfProperty(name) >= 0;
 }
 
+// Check boxes, radio buttons and own controls that declare "checked" (a
+// button only when it is checkable).
 bool IsCheckControl(const QObject* control) {
-  const auto* button = qobject_cast<const QAbstractButton*>(control);
-  return button != nullptr && button->isCheckable();
+  if (!HasQtProperty(control, "checked")) return false;
+  return !HasQtProperty(control, "checkable") || control->property("checkable").toBool();
 }
 
 bool IsNumberKind(TPropKind kind) {
@@ -98,7 +99,7 @@ void SetControlFromProperty(QObject* control, const TPersistent& object, const T
   } else if (IsCheckControl(control)) {
     const std::string name = GetPropAsString(&object, &property, false);
     const char first = name.empty() ? ' ' : name.front();
-    static_cast<QAbstractButton*>(control)->setChecked(first == 'T' || first == 'Y' || first == 't' || first == 'y');
+    control->setProperty("checked", first == 'T' || first == 'Y' || first == 't' || first == 'y');
   } else if (HasQtProperty(control, "value")) {
     control->setProperty("value", value.AsDouble());
   } else if (HasQtProperty(control, "text")) {
@@ -116,7 +117,7 @@ Variant ControlToVariant(const QObject* control, const TPropInfo& property) {
   if (const auto* combo = qobject_cast<const QComboBox*>(control)) {
     value = Variant(KeyValueForComboBox(combo));
   } else if (IsCheckControl(control)) {
-    value = Variant(static_cast<const QAbstractButton*>(control)->isChecked());
+    value = Variant(control->property("checked").toBool());
   } else if (const auto* spin = qobject_cast<const QSpinBox*>(control)) {
     value = Variant(static_cast<double>(spin->value()));
   } else if (const auto* doubleSpin = qobject_cast<const QDoubleSpinBox*>(control)) {

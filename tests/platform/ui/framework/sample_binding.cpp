@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/values/text_basics.h"
+#include "platform/ui/framework/string_holder_component.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ const TPropInfo SampleRowProps[] = {
     MakeProp<TPropKind::Integer, &TSampleRow::GetTaxYear, &TSampleRow::SetTaxYear>("TaxYear"),
     MakeProp<TPropKind::String, &TSampleRow::GetNotes, &TSampleRow::SetNotes>("Notes"),
     MakeProp<TPropKind::Object, &TSampleRow::GetOwner, nullptr>("Owner", "TSampleOwner"),
+    MakeProp<TPropKind::Object, &TSampleRow::GetYears, nullptr>("Years", "TSampleYears"),
+    MakeProp<TPropKind::Object, &TSampleRow::GetYears, nullptr>("History", "TSampleYears"),
 };
 
 template <class T>
@@ -56,6 +59,17 @@ bool TSampleRules::ValidateDataPropGroup(int group, const TNamedVariantList& val
   for (int i = 0; i < values.Count(); ++i) names += (i ? "," : "") + values.Strings(i);
   GroupCalls.push_back(names);
   return true;
+}
+
+TQORCustomBusinessRules::TRulesFactory TSampleRules::CollectionPropBRClass(const std::string& collectionPropName) {
+  struct TYearRowRules : TQORCustomBusinessRules {
+    using TQORCustomBusinessRules::TQORCustomBusinessRules;
+    void Validate() override {
+      const auto& row = static_cast<const TCustomAssessmentyear&>(*GetData());
+      BRCheck(row.GetAssessmentyearid() >= 1900, "assessmentyearid=Please enter a valid year.");
+    }
+  };
+  return [](TPersistent* item) { return std::make_unique<TYearRowRules>(item); };
 }
 
 TSampleForm::TSampleForm() {
@@ -102,6 +116,19 @@ TSampleForm::TSampleForm() {
   pgcPages->addTab(tabOwner, "Owner");
   pgcPages->addTab(tabOther, "Other");
   fields->addRow(pgcPages);
+  grdYears = Named(new QTableView(frmSample), "grdYears");
+  grdYears->setProperty("columnNames", QStringList{"grdYears_Assessmentyearid", "grdYears_StateCPI", "grdYears_Nosuch"});
+  grdYears->setMaximumHeight(90);
+  fields->addRow("Years:", grdYears);
+  // The same rows in a list view, through a second property.
+  lvwYears = Named(new QTreeWidget(frmSample), "lvwHistory");
+  lvwYears->setColumnCount(2);
+  lvwYears->setHeaderLabels({"Year", "CPI"});
+  lvwYears->setMaximumHeight(90);
+  auto* columns = new TQorStringHolderComponent("maplvwHistory", frmSample);
+  columns->Holder.GetStrings().Add("Assessmentyearid");
+  columns->Holder.GetStrings().Add("Statecpi");
+  fields->addRow("List:", lvwYears);
   layout->addWidget(frmSample);
   btnCancel = Named(new QPushButton("Cancel", this), "btnCancel");
   layout->addWidget(btnCancel);

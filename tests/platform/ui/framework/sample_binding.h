@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTreeWidget>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,9 @@ class TSampleOwner : public TPersistent {
   std::string FZip = "48933";
 };
 
+// The rows of a table as an object property.
+class TSampleYears : public TAssessmentyear, public TPersistent {};
+
 // A generated row with a few properties of the kinds the generator does not
 // emit: an enumeration, a Boolean and an object.
 class TSampleRow : public TDefaultAssessmentyear {
@@ -47,6 +52,7 @@ class TSampleRow : public TDefaultAssessmentyear {
   std::string GetNotes() const { return FNotes; }
   void SetNotes(const std::string& value) { FNotes = value; }
   TSampleOwner* GetOwner() const { return const_cast<TSampleOwner*>(&FOwner); }
+  TSampleYears* GetYears() const { return const_cast<TSampleYears*>(&FYears); }
   const TPropTable& PropTable() const override;
 
  private:
@@ -56,6 +62,7 @@ class TSampleRow : public TDefaultAssessmentyear {
   int32_t FTaxYear = 2025;
   std::string FNotes = "first line";
   TSampleOwner FOwner;
+  TSampleYears FYears;
 };
 
 // Years below 1900 are refused, years after 2030 warned about, and the clerk
@@ -69,6 +76,8 @@ class TSampleRules : public TQORBusinessRules {
   Variant GetPropertyMaxValue(const std::string& propName) override { return Variant(5); }
   void Validate() override {}
   void Delete() override {}
+  // Each year row is checked by rules of its own.
+  TRulesFactory CollectionPropBRClass(const std::string& collectionPropName) override;
 
   std::vector<std::string> GroupCalls;  // the names of each group set
 };
@@ -94,5 +103,7 @@ class TSampleForm : public TQorSecondaryForm {
   QLineEdit* edtOwner_City;
   QLabel* lblOwner_Zip;
   QLineEdit* edtHidden;
+  QTableView* grdYears;
+  QTreeWidget* lvwYears;
   QPushButton* btnCancel;
 };

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "framework/binding_manager.h"
+#include "platform/ui/framework/grid_data_source.h"
 #include "platform/ui/framework/binding_walk.h"
 #include "sample_binding.h"
 #include "ui_test_support.h"
@@ -162,6 +163,52 @@ TEST_F(BinderTest, ReadOnlyPropertiesShowTheirReasonAndStayEnabled) {
 
 TEST_F(BinderTest, ASampleFrameScreenshot) {
   SaveScreenshot(Form.get(), "bound_sample_frame");
+}
+
+}  // namespace
+
+namespace {
+
+struct CollectionBindingTest : BinderTest {
+  void SetUp() override {
+    for (int year : {2001, 2002, 2003}) Row.GetYears()->Add()->SetAssessmentyearid(year);
+    BinderTest::SetUp();
+  }
+  TQORCXGDataSource& Source() { return *static_cast<TQORCXGDataSource*>(Form->grdYears->model()); }
+};
+
+TEST_F(CollectionBindingTest, AGridShowsTheRowsOfItsCollectionAndEditsThemThroughTheRules) {
+  ASSERT_NE(Form->grdYears->model(), nullptr);
+  EXPECT_EQ(Source().ColumnProperties(), (std::vector<std::string>{"assessmentyearid", "statecpi"}));
+  EXPECT_EQ(Source().rowCount(), 3);
+  EXPECT_EQ(Source().index(1, 0).data().toString(), "2002");
+  EXPECT_TRUE(Source().setData(Source().index(1, 0), "2012"));
+  EXPECT_EQ(Row.GetYears()->GetItem(1)->GetAssessmentyearid(), 2012);
+  EXPECT_EQ(Source().AppendRecord(), 3);
+  EXPECT_EQ(Source().rowCount(), 4);
+}
+
+TEST_F(CollectionBindingTest, ARowRefusedBeforeItIsKeptShowsTheMessageOnTheGrid) {
+  Row.GetYears()->GetItem(0)->SetAssessmentyearid(12);
+  Dialogs.QueueMessageAnswer(mrOk);
+  EXPECT_FALSE(Source().CheckRowBeforePost(0));
+  ASSERT_EQ(Dialogs.Messages().size(), 1u);
+  EXPECT_EQ(Dialogs.Messages()[0].Message, "Please enter a valid year.");
+  EXPECT_TRUE(Source().CheckRowBeforePost(1));
+  EXPECT_EQ(TQORUIBinder::ReplaceErrPropName("?assessmentyearid=Old year", "years"), "?years=Old year");
+}
+
+TEST_F(CollectionBindingTest, AListViewRefreshedForOneItemRewritesOnlyThatRow) {
+  QTreeWidget* list = Form->lvwYears;
+  ASSERT_EQ(list->topLevelItemCount(), 3);
+  EXPECT_EQ(list->topLevelItem(2)->text(0), "2003");
+  list->topLevelItem(0)->setText(0, "untouched");
+  Row.GetYears()->GetItem(2)->SetAssessmentyearid(2033);
+  TStringList names;
+  names.AddObject("history", 2);
+  Form->frmSample->UpdateControls(nullptr, &names);
+  EXPECT_EQ(list->topLevelItem(2)->text(0), "2033");
+  EXPECT_EQ(list->topLevelItem(0)->text(0), "untouched");
 }
 
 }  // namespace
