@@ -9,6 +9,7 @@
 
 #include "foundation/values/string_list.h"
 #include "framework/business_rule_errors.h"
+#include "platform/ui/forms/form_classes.h"
 #include "platform/ui/forms/secondary_form.h"
 #include "platform/ui/framework/combo_routines.h"
 #include "platform/ui/framework/control_routines.h"
@@ -76,6 +77,22 @@ TEST(CustomForm, AlignedRightOfAControlAtTheScreenEdgeStaysOnScreen) {
   form.AlignAgainst(1 + 8, &anchor);
   EXPECT_EQ(form.frameGeometry().right() + 1, anchor.frameGeometry().left()) << "left of it";
   EXPECT_EQ(form.frameGeometry().bottom(), anchor.frameGeometry().bottom()) << "bottom edges aligned";
+}
+
+// A form class that needs a right the user lacks.
+class TRestrictedForm : public TCountingForm {
+ public:
+  static bool Permits() { return false; }
+};
+
+TEST(SecondaryForm, EachFormClassAnswersWhetherItMayBeOpened) {
+  const TFormClassRegistration open("TCountingForm", [] { return std::make_unique<TCountingForm>(); },
+                                    &TCountingForm::Permits);
+  const TFormClassRegistration restricted("TRestrictedForm", [] { return std::make_unique<TRestrictedForm>(); },
+                                          &TRestrictedForm::Permits);
+  EXPECT_TRUE(FormClassPermits("TCountingForm"));
+  EXPECT_FALSE(FormClassPermits("TRestrictedForm"));
+  EXPECT_FALSE(FormClassPermits("TNoSuchForm"));
 }
 
 TEST(SecondaryForm, TabOrderSkipsReadOnlyControlsOnlyWhenAsked) {

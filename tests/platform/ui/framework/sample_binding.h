@@ -87,6 +87,8 @@ class TSampleRules : public TQORBusinessRules {
 class TSampleForm : public TQorSecondaryForm {
  public:
   TSampleForm();
+  // A click on Cancel does not validate the control being left.
+  bool BlocksValidation(QWidget* activeControl) const override { return activeControl == btnCancel; }
   TQORUIFrame* frmSample;
   QLabel* lblAssessmentYearID;
   QLineEdit* edtAssessmentYearID;

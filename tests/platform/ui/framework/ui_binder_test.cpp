@@ -114,6 +114,38 @@ TEST_F(BinderTest, ARefusedValueIsNotStoredAndItsControlShowsTheStoredValueWithT
   EXPECT_EQ(QApplication::focusWidget(), Form->edtAssessmentYearID);
 }
 
+TEST_F(BinderTest, LeavingAControlOfEachKindStoresItsValue) {
+  struct Case {
+    QWidget* control;
+    std::function<void()> edit;
+    std::function<bool()> stored;
+  } cases[] = {
+      {Form->spnCopies, [&] { Form->spnCopies->setValue(4); }, [&] { return Row.GetCopies() == 4; }},
+      {Form->cboKind, [&] { Form->cboKind->setCurrentIndex(0); },
+       [&] { return Row.GetKind() == TSampleKind::pkOwner_Occupied; }},
+      {Form->chkPosted, [&] { Form->chkPosted->setChecked(true); }, [&] { return Row.GetPosted(); }},
+      {Form->memNotes, [&] { Form->memNotes->setPlainText("new"); }, [&] { return Row.GetNotes() == "new"; }},
+      {Form->edtOwner_City, [&] { Form->edtOwner_City->setText("Holt"); },
+       [&] { return Row.GetOwner()->GetCity() == "Holt"; }},
+  };
+  for (const Case& c : cases) {
+    c.control->setFocus();
+    c.edit();
+    Form->edtStateCPI->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(c.stored()) << c.control->objectName().toStdString();
+  }
+}
+
+TEST_F(BinderTest, AClickOnABlockingButtonDoesNotValidateTheControlLeft) {
+  Form->edtAssessmentYearID->setFocus();
+  Form->edtAssessmentYearID->setText("12");
+  QTest::mousePress(Form->btnCancel, Qt::LeftButton);
+  QTest::mouseRelease(Form->btnCancel, Qt::LeftButton);
+  EXPECT_TRUE(Dialogs.Messages().empty());
+  EXPECT_EQ(Row.GetAssessmentyearid(), 2020);
+}
+
 TEST_F(BinderTest, AcceptedWarningsStoreTheValue) {
   Dialogs.QueueMessageAnswer(mrYes);
   TypeAndLeave(Form->edtAssessmentYearID, "2031", Form->edtStateCPI);
