@@ -50,7 +50,9 @@ void TQorSecondaryForm::showEvent(QShowEvent* event) {
 
 void TQorSecondaryForm::changeEvent(QEvent* event) {
   TQORCustomForm::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow() && FBinding) FocusFirstActiveControl();
+  // A form coming back from a message box keeps the control that had the focus.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && FBinding && focusWidget() == nullptr)
+    FocusFirstActiveControl();
 }
 
 std::vector<QWidget*> TQorSecondaryForm::GetTabOrderList() const {

@@ -365,6 +365,8 @@ void TQORUIBinder::ApplyMetadata(const TControlMapEntry& entry, bool editable) {
       }
       combo->setCurrentIndex(-1);
     }
+  } else if (property->MaxLength > 0 && entry.Control->metaObject()->indexOfProperty("maxLength") >= 0) {
+    if (entry.Control->property("maxLength").toInt() >= 0) entry.Control->setProperty("maxLength", property->MaxLength);
   } else if (auto* spin = qobject_cast<QSpinBox*>(entry.Control)) {
     const Variant minimum = FRules->GetPropertyMinValue(entry.Name);
     const Variant maximum = FRules->GetPropertyMaxValue(entry.Name);

@@ -191,6 +191,7 @@ TEST_F(BinderTest, ReadOnlyPropertiesShowTheirReasonAndStayEnabled) {
   EXPECT_TRUE(Form->edtStateCPI->isEnabled());
   EXPECT_EQ(Form->edtStateCPI->toolTip(), "Set by the state.");
   EXPECT_FALSE(Form->edtAssessmentYearID->isReadOnly());
+  EXPECT_EQ(Form->edtLastEditUser->maxLength(), 30) << "the declared length of the column";
 }
 
 TEST_F(BinderTest, ASampleFrameScreenshot) {
