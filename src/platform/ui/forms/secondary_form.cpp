@@ -6,12 +6,12 @@
 
 namespace {
 
-bool IsReadOnlyControl(const QWidget* control) {
+bool SecondaryFormReadOnly(const QWidget* control) {
   const QVariant readOnly = control->property("readOnly");
   return readOnly.isValid() && readOnly.toBool();
 }
 
-bool IsTabStop(const QWidget* control) {
+bool SecondaryFormTabStop(const QWidget* control) {
   return control->isVisible() && control->isEnabled() && (control->focusPolicy() & Qt::TabFocus) != 0 &&
          control->focusProxy() == nullptr;
 }
@@ -59,8 +59,8 @@ std::vector<QWidget*> TQorSecondaryForm::GetTabOrderList() const {
   std::vector<QWidget*> list;
   for (QWidget* control = nextInFocusChain(); control != nullptr && control != this;
        control = control->nextInFocusChain()) {
-    if (!isAncestorOf(control) || !IsTabStop(control)) continue;
-    if (SkipReadOnlyTabStops && (IsReadOnlyControl(control) || !control->isActiveWindow())) continue;
+    if (!isAncestorOf(control) || !SecondaryFormTabStop(control)) continue;
+    if (SkipReadOnlyTabStops && (SecondaryFormReadOnly(control) || !control->isActiveWindow())) continue;
     list.push_back(control);
   }
   return list;
@@ -68,7 +68,7 @@ std::vector<QWidget*> TQorSecondaryForm::GetTabOrderList() const {
 
 void TQorSecondaryForm::FocusFirstActiveControlWithin(QWidget* container) {
   for (QWidget* control : GetTabOrderList()) {
-    if (!control->isActiveWindow() || IsReadOnlyControl(control)) continue;
+    if (!control->isActiveWindow() || SecondaryFormReadOnly(control)) continue;
     if (container != nullptr && !container->isAncestorOf(control)) continue;
     if (QApplication::focusWidget() != control) control->setFocus(Qt::TabFocusReason);
     return;

@@ -8,7 +8,7 @@
 
 namespace {
 
-void ForEachChildWidget(QWidget* control, void (*step)(TQORBindingManager&, QWidget*), TQORBindingManager& manager) {
+void WalkChildWidgets(QWidget* control, void (*step)(TQORBindingManager&, QWidget*), TQORBindingManager& manager) {
   for (QObject* child : control->children())
     if (auto* widget = qobject_cast<QWidget*>(child)) step(manager, widget);
 }
@@ -32,12 +32,12 @@ class TQorFormBindingManager : public TQorFormBinding {
 
 void AddUI(TQORBindingManager& manager, QWidget* control) {
   if (auto* ui = dynamic_cast<IQorBindToBR*>(control)) manager.AddUI(ui);
-  ForEachChildWidget(control, &AddUI, manager);
+  WalkChildWidgets(control, &AddUI, manager);
 }
 
 void RemoveUI(TQORBindingManager& manager, QWidget* control) {
   if (!manager.HasUIs()) return;
-  ForEachChildWidget(control, &RemoveUI, manager);
+  WalkChildWidgets(control, &RemoveUI, manager);
   if (auto* ui = dynamic_cast<IQorBindToBR*>(control)) manager.RemoveUI(ui);
 }
 

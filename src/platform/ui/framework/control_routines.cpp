@@ -34,7 +34,7 @@ std::string DoubledQuotes(const std::string& item, const std::string& quote) {
 constexpr std::array<const char*, 12> MonthAbbreviations = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                                             "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
-bool ReadWholeNumber(const std::string& part, int& number) {
+bool ReadDatePartNumber(const std::string& part, int& number) {
   if (part.empty() || part.size() > 9) return false;
   for (char ch : part)
     if (!IsAsciiDigit(ch)) return false;
@@ -64,10 +64,10 @@ std::string MonthDayYearText(const std::string& input) {
         if (part.find(MonthAbbreviations[i]) != std::string::npos) month = static_cast<int>(i) + 1;
       if (month != 0) continue;
     }
-    if (day == 0 && ReadWholeNumber(part, number) && number >= 1 && number <= 31) {
+    if (day == 0 && ReadDatePartNumber(part, number) && number >= 1 && number <= 31) {
       day = number;
     } else {
-      year = ReadWholeNumber(part, number) ? part : "0";
+      year = ReadDatePartNumber(part, number) ? part : "0";
     }
   }
   if (month == 0 || day == 0 || year.empty()) return text;

@@ -22,18 +22,18 @@
 
 namespace {
 
-bool HasQtProperty(const QObject* control, const char* name) {
+bool DeclaresQtProperty(const QObject* control, const char* name) {
   return control->metaObject()->indexOfProperty(name) >= 0;
 }
 
 // Check boxes, radio buttons and own controls that declare "checked" (a
 // button only when it is checkable).
 bool IsCheckControl(const QObject* control) {
-  if (!HasQtProperty(control, "checked")) return false;
-  return !HasQtProperty(control, "checkable") || control->property("checkable").toBool();
+  if (!DeclaresQtProperty(control, "checked")) return false;
+  return !DeclaresQtProperty(control, "checkable") || control->property("checkable").toBool();
 }
 
-bool IsNumberKind(TPropKind kind) {
+bool IsZeroWhenEmptyKind(TPropKind kind) {
   switch (kind) {
     case TPropKind::SmallInt:
     case TPropKind::Integer:
@@ -49,7 +49,7 @@ bool IsNumberKind(TPropKind kind) {
   }
 }
 
-QString PropText(const TPersistent& object, const TPropInfo& property, bool enumAsNumber) {
+QString BoundPropText(const TPersistent& object, const TPropInfo& property, bool enumAsNumber) {
   return ToQString(GetPropAsString(&object, &property, enumAsNumber));
 }
 
@@ -80,15 +80,15 @@ bool IsKeyValueCombo(const QObject* control) {
 void SetControlFromProperty(QObject* control, const TPersistent& object, const TPropInfo& property) {
   const Variant value = property.Get(object);
   if (auto* combo = qobject_cast<QComboBox*>(control)) {
-    SetComboKeyValue(combo, ToLatin1(PropText(object, property, true)));
-  } else if (HasQtProperty(control, "floatValue")) {
+    SetComboKeyValue(combo, ToLatin1(BoundPropText(object, property, true)));
+  } else if (DeclaresQtProperty(control, "floatValue")) {
     control->setProperty("floatValue", value.AsDouble());
-  } else if (HasQtProperty(control, "currencyValue")) {
+  } else if (DeclaresQtProperty(control, "currencyValue")) {
     control->setProperty("currencyValue", ToQString(value.AsCurrency().ToString()));
   } else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
-    memo->setPlainText(PropText(object, property, false));
+    memo->setPlainText(BoundPropText(object, property, false));
   } else if (auto* richMemo = qobject_cast<QTextEdit*>(control)) {
-    richMemo->setPlainText(PropText(object, property, false));
+    richMemo->setPlainText(BoundPropText(object, property, false));
   } else if (auto* progress = qobject_cast<QProgressBar*>(control)) {
     progress->setValue(value.AsInteger());
   } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
@@ -100,15 +100,15 @@ void SetControlFromProperty(QObject* control, const TPersistent& object, const T
     const std::string name = GetPropAsString(&object, &property, false);
     const char first = name.empty() ? ' ' : name.front();
     control->setProperty("checked", first == 'T' || first == 'Y' || first == 't' || first == 'y');
-  } else if (HasQtProperty(control, "value")) {
+  } else if (DeclaresQtProperty(control, "value")) {
     control->setProperty("value", value.AsDouble());
-  } else if (HasQtProperty(control, "text")) {
+  } else if (DeclaresQtProperty(control, "text")) {
     // An edit shows money exactly, so that writing it back loses nothing.
     const auto* widget = qobject_cast<const QWidget*>(control);
     const bool editable = widget != nullptr && widget->focusPolicy() != Qt::NoFocus;
     control->setProperty("text", property.Kind == TPropKind::Currency && editable
                                      ? ToQString(value.AsCurrency().ToString())
-                                     : PropText(object, property, false));
+                                     : BoundPropText(object, property, false));
   }
 }
 
@@ -124,13 +124,13 @@ Variant ControlToVariant(const QObject* control, const TPropInfo& property) {
     value = Variant(doubleSpin->value());
   } else if (const auto* progress = qobject_cast<const QProgressBar*>(control)) {
     value = Variant(static_cast<int32_t>(progress->value()));
-  } else if (HasQtProperty(control, "floatValue")) {
+  } else if (DeclaresQtProperty(control, "floatValue")) {
     value = Variant(control->property("floatValue").toDouble());
-  } else if (HasQtProperty(control, "currencyValue")) {
+  } else if (DeclaresQtProperty(control, "currencyValue")) {
     value = Variant(ToLatin1(control->property("currencyValue").toString()));
-  } else if (HasQtProperty(control, "value")) {
+  } else if (DeclaresQtProperty(control, "value")) {
     value = Variant(control->property("value").toDouble());
-  } else if (HasQtProperty(control, "text")) {
+  } else if (DeclaresQtProperty(control, "text")) {
     value = Variant(ToLatin1(control->property("text").toString()));
   } else if (const auto* memo = qobject_cast<const QPlainTextEdit*>(control)) {
     value = Variant(ToLatin1(memo->toPlainText()));
@@ -139,7 +139,7 @@ Variant ControlToVariant(const QObject* control, const TPropInfo& property) {
   } else {
     value = Variant(std::string());
   }
-  if (value.VarType() == TVarType::String && value.AsString().empty() && IsNumberKind(property.Kind))
+  if (value.VarType() == TVarType::String && value.AsString().empty() && IsZeroWhenEmptyKind(property.Kind))
     return property.Kind == TPropKind::Currency ? Variant(Currency()) : Variant(static_cast<int32_t>(0));
   return value;
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-bool IsIgnoredClass(const QWidget* control) {
+bool EnablerIgnoresClass(const QWidget* control) {
   return qobject_cast<const QDialog*>(control) || qobject_cast<const QGroupBox*>(control) ||
          (IsContainerControl(control) && control->metaObject()->indexOfProperty("readOnly") < 0 &&
           !qobject_cast<const QAbstractButton*>(control));
@@ -39,7 +39,7 @@ void TEnabler::RemoveComponentToIgnore(QWidget* control) {
 }
 
 void TEnabler::SetEnabled(QWidget* control, bool enabled) const {
-  const bool ignored = IsIgnoredClass(control) || std::find(FIgnored.begin(), FIgnored.end(), control) != FIgnored.end();
+  const bool ignored = EnablerIgnoresClass(control) || std::find(FIgnored.begin(), FIgnored.end(), control) != FIgnored.end();
   if (!ignored) {
     if (control->metaObject()->indexOfProperty("readOnly") >= 0) {
       control->setProperty("readOnly", !enabled);

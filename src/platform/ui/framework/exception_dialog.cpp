@@ -14,7 +14,7 @@
 namespace {
 
 template <class T>
-T* NamedControl(T* control, const char* name) {
+T* ErrorDialogNamed(T* control, const char* name) {
   control->setObjectName(name);
   return control;
 }
@@ -30,9 +30,9 @@ TQORExceptionDialogForm::TQORExceptionDialogForm(QWidget* parent) : TQorSecondar
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(4);
 
-  DialogHeaderPanel = NamedControl(new TQorGradient(this), "DialogHeaderPanel");
+  DialogHeaderPanel = ErrorDialogNamed(new TQorGradient(this), "DialogHeaderPanel");
   auto* header = new QHBoxLayout(DialogHeaderPanel);
-  DialogHeaderGradientLabel = NamedControl(new QLabel(title, DialogHeaderPanel), "DialogHeaderGradientLabel");
+  DialogHeaderGradientLabel = ErrorDialogNamed(new QLabel(title, DialogHeaderPanel), "DialogHeaderGradientLabel");
   QFont bold = DialogHeaderGradientLabel->font();
   bold.setBold(true);
   DialogHeaderGradientLabel->setFont(bold);
@@ -41,10 +41,10 @@ TQORExceptionDialogForm::TQORExceptionDialogForm(QWidget* parent) : TQorSecondar
 
   auto* message = new QHBoxLayout();
   message->setContentsMargins(10, 4, 10, 4);
-  Image = NamedControl(new QLabel(this), "Image");
+  Image = ErrorDialogNamed(new QLabel(this), "Image");
   Image->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32, 32));
   Image->setAlignment(Qt::AlignTop);
-  lblUserError = NamedControl(new QLabel(this), "lblUserError");
+  lblUserError = ErrorDialogNamed(new QLabel(this), "lblUserError");
   lblUserError->setWordWrap(true);
   lblUserError->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   lblUserError->setTextFormat(Qt::PlainText);
@@ -52,7 +52,7 @@ TQORExceptionDialogForm::TQORExceptionDialogForm(QWidget* parent) : TQorSecondar
   message->addWidget(lblUserError, 1);
   layout->addLayout(message, 1);
 
-  memSystemError = NamedControl(new QPlainTextEdit(this), "memSystemError");
+  memSystemError = ErrorDialogNamed(new QPlainTextEdit(this), "memSystemError");
   memSystemError->setReadOnly(true);
   memSystemError->setMinimumHeight(40);
   auto* details = new QHBoxLayout();
@@ -62,10 +62,10 @@ TQORExceptionDialogForm::TQORExceptionDialogForm(QWidget* parent) : TQorSecondar
 
   auto* buttons = new QHBoxLayout();
   buttons->setContentsMargins(10, 0, 10, 4);
-  lblMavrel = NamedControl(new QLabel(title, this), "lblMavrel");
-  btnShowDetails = NamedControl(new QPushButton("&Details", this), "btnShowDetails");
-  btnHideDetails = NamedControl(new QPushButton("&Details", this), "btnHideDetails");
-  btnOK = NamedControl(new QPushButton("OK", this), "btnOK");
+  lblMavrel = ErrorDialogNamed(new QLabel(title, this), "lblMavrel");
+  btnShowDetails = ErrorDialogNamed(new QPushButton("&Details", this), "btnShowDetails");
+  btnHideDetails = ErrorDialogNamed(new QPushButton("&Details", this), "btnHideDetails");
+  btnOK = ErrorDialogNamed(new QPushButton("OK", this), "btnOK");
   btnOK->setDefault(true);
   buttons->addWidget(lblMavrel, 1);
   buttons->addWidget(btnShowDetails);
@@ -73,10 +73,10 @@ TQORExceptionDialogForm::TQORExceptionDialogForm(QWidget* parent) : TQorSecondar
   buttons->addWidget(btnOK);
   layout->addLayout(buttons);
 
-  pnlBottomGradient = NamedControl(new TQorGradient(this), "pnlBottomGradient");
+  pnlBottomGradient = ErrorDialogNamed(new TQorGradient(this), "pnlBottomGradient");
   auto* footer = new QHBoxLayout(pnlBottomGradient);
   footer->setContentsMargins(6, 2, 6, 2);
-  DialogFooterGradientLabel = NamedControl(new QLabel(title, pnlBottomGradient), "DialogFooterGradientLabel");
+  DialogFooterGradientLabel = ErrorDialogNamed(new QLabel(title, pnlBottomGradient), "DialogFooterGradientLabel");
   footer->addWidget(DialogFooterGradientLabel);
   layout->addWidget(pnlBottomGradient);
 

@@ -15,7 +15,7 @@ TQorExceptionHandler& InstalledHandler() {
   return handler;
 }
 
-void ShowErrorBox(const std::exception& error) {
+void ShowStandardErrorBox(const std::exception& error) {
   MsgDlg(error.what(), mtError, {mbOK}, 0);
 }
 
@@ -34,7 +34,7 @@ void HandleApplicationException(const std::exception& error) {
     if (handler)
       handler(error);
     else
-      ShowErrorBox(error);
+      ShowStandardErrorBox(error);
   } catch (...) {
     // Showing an error must not raise another into the event loop.
   }
@@ -53,12 +53,12 @@ bool TQorApplication::notify(QObject* receiver, QEvent* event) {
 
 void QORMainFormHandleException(const std::exception& error) {
   LogException(error);
-  ShowErrorBox(error);
+  ShowStandardErrorBox(error);
 }
 
 void VNSMainFormHandleException(const std::exception& error) {
   if (dynamic_cast<const EVNSBRException*>(&error) != nullptr)
-    ShowErrorBox(error);
+    ShowStandardErrorBox(error);
   else
     QORMainFormHandleException(error);
 }
@@ -89,7 +89,7 @@ void TQVMainFormExceptionHandler::Handle(const std::exception& error) {
   if (dynamic_cast<const EVNSBRException*>(&error) == nullptr) LogException(error);
   if (FDialog.isVisible()) {
     // The dialog is showing the first error; this one gets the standard box.
-    ShowErrorBox(error);
+    ShowStandardErrorBox(error);
     return;
   }
   FDialog.SetUserFriendlyError(userText);

@@ -12,15 +12,15 @@
 
 namespace {
 
-QDate ToQDate(TDateTime date) {
+QDate CalendarQDate(TDateTime date) {
   return QDate(1899, 12, 30).addDays(static_cast<qint64>(date));
 }
 
-TDateTime FromQDate(const QDate& date) {
+TDateTime CalendarDateValue(const QDate& date) {
   return static_cast<TDateTime>(QDate(1899, 12, 30).daysTo(date));
 }
 
-TDateTime Today() {
+TDateTime CalendarToday() {
   return static_cast<TDateTime>(static_cast<int64_t>(foundation_clock::LocalNow()));
 }
 
@@ -46,15 +46,15 @@ TQORFormPopupCalendar::TQORFormPopupCalendar(QWidget* owner) : QFrame(owner) {
   buttons->addWidget(ClearButton);
   layout->addLayout(buttons);
   connect(Calendar, &QCalendarWidget::clicked, this, [this](const QDate& date) {
-    FDate = FromQDate(date);
+    FDate = CalendarDateValue(date);
     CloseAccepting(OnDayClick);
   });
   connect(Calendar, &QCalendarWidget::activated, this, [this](const QDate& date) {
-    FDate = FromQDate(date);
+    FDate = CalendarDateValue(date);
     CloseAccepting(OnDayClick);
   });
   connect(TodayButton, &QPushButton::clicked, this, [this] {
-    SetCalendarDate(Today());
+    SetCalendarDate(CalendarToday());
     CloseAccepting(OnTodayClick);
   });
   connect(ClearButton, &QPushButton::clicked, this, [this] {
@@ -95,7 +95,7 @@ void TQORFormPopupCalendar::SetValue(const Variant& value) {
     }
     SetCalendarDate(value.AsDateTime());
   } catch (const std::exception&) {
-    SetCalendarDate(Today());
+    SetCalendarDate(CalendarToday());
   }
 }
 
@@ -112,7 +112,7 @@ void TQORFormPopupCalendar::SetDisplayDate(const std::string& text) {
 
 void TQORFormPopupCalendar::SetCalendarDate(TDateTime date) {
   FDate = date;
-  const QDate shown = date == -1 ? ToQDate(Today()) : ToQDate(date);
+  const QDate shown = date == -1 ? CalendarQDate(CalendarToday()) : CalendarQDate(date);
   Calendar->setCurrentPage(shown.year(), shown.month());
   Calendar->setSelectedDate(shown);
 }

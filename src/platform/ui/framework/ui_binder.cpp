@@ -33,17 +33,17 @@
 namespace {
 
 // A control that can take the focus; labels and displays cannot.
-bool IsWindowedControl(const QObject* control) {
+bool BinderWindowedControl(const QObject* control) {
   const auto* widget = qobject_cast<const QWidget*>(control);
   return widget != nullptr && widget->focusPolicy() != Qt::NoFocus;
 }
 
-bool IsQtInternal(const QObject* control) {
+bool IsQtInternalName(const QObject* control) {
   return control->objectName().isEmpty() || control->objectName().startsWith(QStringLiteral("qt_"));
 }
 
 // The property a map name shows; owner becomes the object that holds it.
-const TPropInfo* BoundProperty(TPersistent*& owner, const std::string& mapName) {
+const TPropInfo* BinderBoundProperty(TPersistent*& owner, const std::string& mapName) {
   return GetSubPropInfo(owner, mapName);
 }
 
@@ -127,7 +127,7 @@ void TQORUIBinder::MapContainer(QWidget* container, bool notify, bool remove) {
     if (!descend || control->metaObject()->indexOfProperty("text") >= 0) {
       if (remove) {
         const int index = IndexOfMapName(MapName(control));
-        if (index >= 0 && !IsQtInternal(control)) FControlMap.erase(FControlMap.begin() + index);
+        if (index >= 0 && !IsQtInternalName(control)) FControlMap.erase(FControlMap.begin() + index);
       } else {
         AddToMap(control, notify && !descend);
       }
@@ -137,18 +137,18 @@ void TQORUIBinder::MapContainer(QWidget* container, bool notify, bool remove) {
 }
 
 void TQORUIBinder::AddToMap(QObject* control, bool notify) {
-  if (IsQtInternal(control)) return;
+  if (IsQtInternalName(control)) return;
   const std::string name = MapName(control);
   if (name.empty()) return;
   const int index = IndexOfMapName(name);
   if (index < 0) {
     FControlMap.push_back({name, control});
-  } else if (!IsWindowedControl(FControlMap[index].Control)) {
+  } else if (!BinderWindowedControl(FControlMap[index].Control)) {
     FControlMap[index].Control = control;
   } else {
     return;
   }
-  if (IsWindowedControl(control)) control->installEventFilter(this);
+  if (BinderWindowedControl(control)) control->installEventFilter(this);
   connect(control, &QObject::destroyed, this, [this](QObject* gone) {
     std::erase_if(FControlMap, [gone](const TControlMapEntry& entry) { return entry.Control == gone; });
   });
@@ -233,7 +233,7 @@ void TQORUIBinder::UpdateControls(IQORUISubscriber* sender, const TStringList* n
 
 void TQORUIBinder::UpdateEntry(const TControlMapEntry& entry, int itemIndex) {
   TPersistent* owner = FRules->GetData();
-  const TPropInfo* property = BoundProperty(owner, entry.Name);
+  const TPropInfo* property = BinderBoundProperty(owner, entry.Name);
   if (property == nullptr) return;
   if (auto* grid = qobject_cast<QTableView*>(entry.Control)) {
     if (auto* source = dynamic_cast<TQORCXGDataSource*>(grid->model())) {
@@ -277,9 +277,9 @@ void TQORUIBinder::UpdateBR() {
     ~Resume() { publisher.ResumeUpdates(); }
   } resume{publisher};
   for (const TControlMapEntry& entry : FControlMap) {
-    if (!IsWindowedControl(entry.Control)) continue;
+    if (!BinderWindowedControl(entry.Control)) continue;
     TPersistent* owner = FRules->GetData();
-    const TPropInfo* property = BoundProperty(owner, entry.Name);
+    const TPropInfo* property = BinderBoundProperty(owner, entry.Name);
     if (property == nullptr || property->Kind == TPropKind::Object || property->IsReadOnly()) continue;
     Variant value = ControlToVariant(entry.Control, *property);
     if (property->Kind == TPropKind::Enumeration && IsKeyValueCombo(entry.Control))
@@ -318,7 +318,7 @@ void TQORUIBinder::BindPropAndValidate(QWidget* control) {
   } scope(FBinding);
   auto readValue = [this](QObject* member, const std::string& name, Variant& value) {
     TPersistent* owner = FRules->GetData();
-    const TPropInfo* property = BoundProperty(owner, name);
+    const TPropInfo* property = BinderBoundProperty(owner, name);
     if (property == nullptr) return false;
     value = ControlToVariant(member, *property);
     if (property->Kind == TPropKind::Enumeration && IsKeyValueCombo(member))
@@ -352,7 +352,7 @@ void TQORUIBinder::UpdateControlMetadata(IQORUISubscriber* sender) {
 
 void TQORUIBinder::ApplyMetadata(const TControlMapEntry& entry, bool editable) {
   TPersistent* owner = FRules->GetData();
-  const TPropInfo* property = BoundProperty(owner, entry.Name);
+  const TPropInfo* property = BinderBoundProperty(owner, entry.Name);
   if (property == nullptr) return;
   if (auto* combo = qobject_cast<QComboBox*>(entry.Control)) {
     if (combo->count() == 0 && property->Kind == TPropKind::Enumeration && property->EnumType != nullptr) {
@@ -384,7 +384,7 @@ void TQORUIBinder::ApplyMetadata(const TControlMapEntry& entry, bool editable) {
   }
   const auto* model = dynamic_cast<const TCustomModel*>(FRules->GetData());
   auto* widget = qobject_cast<QWidget*>(entry.Control);
-  if (model == nullptr || !IsWindowedControl(widget)) return;
+  if (model == nullptr || !BinderWindowedControl(widget)) return;
   std::string reason;
   const bool readOnly = model->IsPropReadOnly(std::string(property->Name), reason);
   const bool canEdit = editable && (!property->IsReadOnly() || property->Kind == TPropKind::Object) && !readOnly;
