@@ -63,6 +63,10 @@ Qt::ItemFlags TQORCXGDataSource::flags(const QModelIndex& index) const {
   return result;
 }
 
+TCustomModel* TQORCXGDataSource::Item(int row) const {
+  return FModels == nullptr || row < 0 || row >= FModels->Count() ? nullptr : FModels->GetItem(row);
+}
+
 int TQORCXGDataSource::AppendRecord() {
   return InsertRecord(FModels->Count());
 }

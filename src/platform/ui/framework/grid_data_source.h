@@ -5,6 +5,7 @@
 #include <vector>
 
 class QTableView;
+class TCustomModel;
 class TCustomModels;
 class TQORCustomBindableBusinessRules;
 
@@ -36,6 +37,8 @@ class TQORCXGDataSource : public QAbstractTableModel {
   bool CheckRowBeforePost(int row);
 
   void SetBusinessRules(TQORCustomBindableBusinessRules* rules) { FRules = rules; }
+  // The row's item; nullptr outside the collection.
+  TCustomModel* Item(int row) const;
   const std::vector<std::string>& ColumnProperties() const { return FColumns; }
 
  private:

@@ -6,7 +6,11 @@
 #include <QTableView>
 #include <QTreeWidget>
 
+#include "foundation/model/custom_model.h"
+#include "foundation/values/string_list.h"
+#include "framework/business_rule_errors.h"
 #include "framework/business_rules.h"
+#include "platform/ui/framework/grid_data_source.h"
 #include "platform/ui/framework/control_values.h"
 #include "platform/ui/framework/ui_binder.h"
 
@@ -25,6 +29,20 @@ TQORUIBinder& TQORUIFrame::GetUIBinder() {
 
 void TQORUIFrame::BindPropAndValidate(QWidget* sender) {
   GetUIBinder().BindPropAndValidate(sender);
+}
+
+void TQORUIFrame::ValidateGridRowBeforePost(QTableView* grid) {
+  auto* source = dynamic_cast<TQORCXGDataSource*>(grid->model());
+  if (source == nullptr || !grid->currentIndex().isValid()) return;
+  TCustomModel* item = source->Item(grid->currentIndex().row());
+  if (item == nullptr) return;
+  TStringList messages;
+  item->Validate(&messages);
+  if (!messages.IsEmpty()) DoRaiseException(messages);
+}
+
+void TQORUIFrame::DoRaiseException(const TStringList& messages) {
+  throw EValidationException(messages.Text());
 }
 
 void TQORUIFrame::BindContainerAndValidate(QWidget* container) {

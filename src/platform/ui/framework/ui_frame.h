@@ -6,8 +6,9 @@
 #include "framework/bind_to_br.h"
 
 class QLabel;
-class QDataWidgetMapper;
+class QTableView;
 class TQORUIBinder;
+class TStringList;
 
 // The base of every frame; the property qorContainer lets the binder and the
 // enabler treat it as a container of controls.
@@ -27,8 +28,13 @@ class TQORUIFrame : public TQORFrame, public IQorBindToBR, public IQorBindToBRCo
   TQORUIBinder& GetUIBinder();
 
   virtual void BindPropAndValidate(QWidget* sender);
+  // The focused row of a grid bound to a collection checks itself; its
+  // messages raise.
+  virtual void ValidateGridRowBeforePost(QTableView* grid);
   // Binds every mapped control inside container, grids left out.
   virtual void BindContainerAndValidate(QWidget* container);
+  // Raises EValidationException with the messages as its text.
+  [[noreturn]] virtual void DoRaiseException(const TStringList& messages);
   virtual bool SupportsBR(TQORCustomBusinessRules* rules) const;
 
   std::shared_ptr<IQORUISubscriber> GetUIUpdater() override;

@@ -183,6 +183,26 @@ TEST_F(BinderTest, APushedObjectNameRefillsTheControlsOfItsProperties) {
   EXPECT_EQ(Form->TaxYear->text(), "2025") << "names not pushed stay";
 }
 
+TEST_F(BinderTest, ControlsAddedLaterAreFilledByTheNextPush) {
+  QWidget* page = Form->pgcPages->currentWidget();
+  Binder().RemoveFromControlMap(page);
+  EXPECT_EQ(Binder().MappedControl("owner_city"), nullptr);
+  Row.GetOwner()->SetCity("Dewitt");
+  Binder().BuildControlMapAndNotify(page);
+  EXPECT_EQ(Binder().MappedControl("owner_city"), Form->edtOwner_City);
+  EXPECT_EQ(Form->edtOwner_City->text(), "Lansing") << "filled by the next push only";
+  Rules.GetPublisher().UpdateUI();
+  EXPECT_EQ(Form->edtOwner_City->text(), "Dewitt");
+}
+
+TEST_F(BinderTest, AFrameBindsEveryMappedControlOfAContainer) {
+  Form->TaxYear->setText("2027");
+  Form->edtOwner_City->setText("Haslett");
+  Form->frmSample->BindContainerAndValidate(Form->frmSample);
+  EXPECT_EQ(Row.GetTaxYear(), 2027);
+  EXPECT_EQ(Row.GetOwner()->GetCity(), "Haslett");
+}
+
 TEST_F(BinderTest, ReadOnlyPropertiesShowTheirReasonAndStayEnabled) {
   Row.SetPropState("statecpi", false, "Set by the state.");
   Rules.GetPublisher().NotifyMetadata();
