@@ -71,6 +71,7 @@ std::shared_ptr<IQORUISubscriber> TQORUIFrame::GetUIUpdater() {
 }
 
 void TQORUIFrame::SetBusinessRules(TQORCustomBindableBusinessRules* rules) {
+  if (rules == nullptr && FBinder == nullptr) return;
   GetUIBinder().SetBusinessRules(rules);
 }
 
