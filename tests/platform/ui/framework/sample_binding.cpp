@@ -83,8 +83,9 @@ TSampleForm::TSampleForm() {
   edtAssessmentYearID = Named(new QLineEdit(frmSample), "edtAssessmentYearID");
   edtStateCPI = Named(new QLineEdit(frmSample), "edtStateCPI");
   edtLastEditUser = Named(new QLineEdit(frmSample), "edtLastEditUser");
-  edtLastEditDate = Named(new QLineEdit(frmSample), "edtLastEditDate");
-  TaxYear = Named(new QLineEdit(frmSample), "TaxYear");
+  LastEditDate = Named(new QLineEdit(frmSample), "LastEditDate");
+  lblTaxYear = Named(new QLabel(frmSample), "lblTaxYear");
+  edtTaxYear = Named(new QLineEdit(frmSample), "edtTaxYear");
   edit1 = Named(new QLineEdit(frmSample), "edit1");
   cboKind = Named(new QComboBox(frmSample), "cboKind");
   chkPosted = Named(new QCheckBox("Posted", frmSample), "chkPosted");
@@ -95,8 +96,9 @@ TSampleForm::TSampleForm() {
   fields->addRow("Assessment year:", edtAssessmentYearID);
   fields->addRow("State CPI:", edtStateCPI);
   fields->addRow("Last edit user:", edtLastEditUser);
-  fields->addRow("Last edit date:", edtLastEditDate);
-  fields->addRow("Tax year:", TaxYear);
+  fields->addRow("Last edit date:", LastEditDate);
+  fields->addRow("Tax year shown:", lblTaxYear);
+  fields->addRow("Tax year:", edtTaxYear);
   fields->addRow("Edit 1:", edit1);
   fields->addRow("Kind:", cboKind);
   fields->addRow("", chkPosted);

@@ -94,8 +94,9 @@ class TSampleForm : public TQorSecondaryForm {
   QLineEdit* edtAssessmentYearID;
   QLineEdit* edtStateCPI;
   QLineEdit* edtLastEditUser;
-  QLineEdit* edtLastEditDate;
-  QLineEdit* TaxYear;
+  QLineEdit* LastEditDate;
+  QLabel* lblTaxYear;
+  QLineEdit* edtTaxYear;
   QLineEdit* edit1;
   QComboBox* cboKind;
   QCheckBox* chkPosted;

@@ -47,8 +47,8 @@ TEST_F(BinderTest, ControlsMapByNameWithoutTheirTypePrefix) {
     const char* mapName;
     QObject* control;
   } cases[] = {
-      {"assessmentyearid", Form->edtAssessmentYearID},  // the edit wins over the label before it
-      {"taxyear", Form->TaxYear},                       // no prefix
+      {"taxyear", Form->edtTaxYear},  // the edit wins over the label before it
+      {"lasteditdate", Form->LastEditDate},  // no prefix
       {"1", Form->edit1},
       {"owner_city", Form->edtOwner_City},
       {"owner_zip", Form->lblOwner_Zip},
@@ -66,7 +66,8 @@ TEST_F(BinderTest, EveryControlKindIsFilledFromItsProperty) {
       {Form->edtAssessmentYearID, "text", "2020"},
       {Form->edtStateCPI, "text", "1.045"},
       {Form->edtLastEditUser, "text", "CLERK"},
-      {Form->TaxYear, "text", "2025"},
+      {Form->edtTaxYear, "text", "2025"},
+      {Form->lblTaxYear, "text", ""},  // a label that lost its name to an edit is not bound
       {Form->cboKind, "currentText", "Rental"},
       {Form->chkPosted, "checked", false},
       {Form->spnCopies, "value", 2},
@@ -166,7 +167,7 @@ TEST_F(BinderTest, AGroupIsSetOnlyWhenTheFocusLeavesIt) {
   Binder().ValidateGroups().Add("lastedituser=2");
   TypeAndLeave(Form->edtStateCPI, "3.25", Form->edtLastEditUser);
   EXPECT_TRUE(Rules.GroupCalls.empty());
-  TypeAndLeave(Form->edtLastEditUser, "TREASURER", Form->TaxYear);
+  TypeAndLeave(Form->edtLastEditUser, "TREASURER", Form->edtTaxYear);
   EXPECT_EQ(Rules.GroupCalls, std::vector<std::string>{"statecpi,lastedituser"});
   EXPECT_EQ(Row.GetStatecpi(), Currency::Parse("3.25"));
   EXPECT_EQ(Row.GetLastedituser(), "TREASURER");
@@ -180,7 +181,7 @@ TEST_F(BinderTest, APushedObjectNameRefillsTheControlsOfItsProperties) {
   Rules.GetPublisher().UpdateUI();
   EXPECT_EQ(Form->edtOwner_City->text(), "Mason");
   EXPECT_EQ(Form->lblOwner_Zip->text(), "48854");
-  EXPECT_EQ(Form->TaxYear->text(), "2025") << "names not pushed stay";
+  EXPECT_EQ(Form->edtTaxYear->text(), "2025") << "names not pushed stay";
 }
 
 TEST_F(BinderTest, ControlsAddedLaterAreFilledByTheNextPush) {
@@ -196,7 +197,7 @@ TEST_F(BinderTest, ControlsAddedLaterAreFilledByTheNextPush) {
 }
 
 TEST_F(BinderTest, AFrameBindsEveryMappedControlOfAContainer) {
-  Form->TaxYear->setText("2027");
+  Form->edtTaxYear->setText("2027");
   Form->edtOwner_City->setText("Haslett");
   Form->frmSample->BindContainerAndValidate(Form->frmSample);
   EXPECT_EQ(Row.GetTaxYear(), 2027);
