@@ -15,7 +15,9 @@ namespace {
 
 std::string ComboItemKey(const QComboBox* combo, int index) {
   const QVariant key = combo->itemData(index, Qt::UserRole);
-  return ToLatin1(key.isValid() ? key.toString() : combo->itemText(index));
+  if (key.isValid()) return ToLatin1(key.toString());
+  const QStringList keys = combo->property("keyValues").toStringList();
+  return ToLatin1(index < keys.size() ? keys[index] : combo->itemText(index));
 }
 
 int ComboItemOfText(const QComboBox* combo) {

@@ -5,7 +5,8 @@
 class QComboBox;
 
 // Key-value combo boxes: each item carries its key as item data
-// (Qt::UserRole); an item without data is its own key.
+// (Qt::UserRole), or the combo declares its keys by position in a
+// "keyValues" string-list property; an item without a key is its own key.
 
 // The key of the selected item, or of the item whose text is the combo's
 // text; empty when the text is blank or not an item.

@@ -13,6 +13,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QMetaProperty>
 #include <QTextEdit>
 
 #include "foundation/values/assertion_failed.h"
@@ -24,6 +25,18 @@ namespace {
 
 bool DeclaresQtProperty(const QObject* control, const char* name) {
   return control->metaObject()->indexOfProperty(name) >= 0;
+}
+
+// A property declared as text (an incremental combo's "value") takes and
+// gives the property's text rather than a number.
+bool DeclaresTextProperty(const QObject* control, const char* name) {
+  const int index = control->metaObject()->indexOfProperty(name);
+  return index >= 0 && control->metaObject()->property(index).metaType().id() == QMetaType::QString;
+}
+
+// Money goes through a control's exact "currencyValue" whenever it has one.
+bool TakesExactMoney(const QObject* control, const TPropInfo& property) {
+  return property.Kind == TPropKind::Currency && DeclaresQtProperty(control, "currencyValue");
 }
 
 // Check boxes, radio buttons and own controls that declare "checked" (a
@@ -81,6 +94,8 @@ void SetControlFromProperty(QObject* control, const TPersistent& object, const T
   const Variant value = property.Get(object);
   if (auto* combo = qobject_cast<QComboBox*>(control)) {
     SetComboKeyValue(combo, ToLatin1(BoundPropText(object, property, true)));
+  } else if (TakesExactMoney(control, property)) {
+    control->setProperty("currencyValue", ToQString(value.AsCurrency().ToString()));
   } else if (DeclaresQtProperty(control, "floatValue")) {
     control->setProperty("floatValue", value.AsDouble());
   } else if (DeclaresQtProperty(control, "currencyValue")) {
@@ -101,7 +116,8 @@ void SetControlFromProperty(QObject* control, const TPersistent& object, const T
     const char first = name.empty() ? ' ' : name.front();
     control->setProperty("checked", first == 'T' || first == 'Y' || first == 't' || first == 'y');
   } else if (DeclaresQtProperty(control, "value")) {
-    control->setProperty("value", value.AsDouble());
+    control->setProperty("value", DeclaresTextProperty(control, "value") ? QVariant(BoundPropText(object, property, false))
+                                                                         : QVariant(value.AsDouble()));
   } else if (DeclaresQtProperty(control, "text")) {
     // An edit shows money exactly, so that writing it back loses nothing.
     const auto* widget = qobject_cast<const QWidget*>(control);
@@ -124,10 +140,14 @@ Variant ControlToVariant(const QObject* control, const TPropInfo& property) {
     value = Variant(doubleSpin->value());
   } else if (const auto* progress = qobject_cast<const QProgressBar*>(control)) {
     value = Variant(static_cast<int32_t>(progress->value()));
+  } else if (TakesExactMoney(control, property)) {
+    value = Variant(ToLatin1(control->property("currencyValue").toString()));
   } else if (DeclaresQtProperty(control, "floatValue")) {
     value = Variant(control->property("floatValue").toDouble());
   } else if (DeclaresQtProperty(control, "currencyValue")) {
     value = Variant(ToLatin1(control->property("currencyValue").toString()));
+  } else if (DeclaresTextProperty(control, "value")) {
+    value = Variant(ToLatin1(control->property("value").toString()));
   } else if (DeclaresQtProperty(control, "value")) {
     value = Variant(control->property("value").toDouble());
   } else if (DeclaresQtProperty(control, "text")) {

@@ -8,7 +8,9 @@ struct TPropInfo;
 
 // Moving values between controls and published properties, by control kind.
 // Own controls join by declaring the Qt properties read here: "floatValue",
-// "currencyValue" (plain decimal text), "value" and "text".
+// "currencyValue" (plain decimal text; money always goes through it when a
+// control has it), "value" (a number, or text when declared as a string),
+// "checked" and "text".
 
 // Sets control from the property of object. Grids and list views are the
 // binder's; other kinds without a known property are left alone.

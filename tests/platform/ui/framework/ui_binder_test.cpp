@@ -6,6 +6,7 @@
 #include "framework/binding_manager.h"
 #include "platform/ui/framework/grid_data_source.h"
 #include "platform/ui/framework/binding_walk.h"
+#include "own_control_stand_ins.h"
 #include "sample_binding.h"
 #include "ui_test_support.h"
 
@@ -263,6 +264,52 @@ TEST_F(CollectionBindingTest, AListViewRefreshedForOneItemRewritesOnlyThatRow) {
   Form->frmSample->UpdateControls(nullptr, &names);
   EXPECT_EQ(list->topLevelItem(2)->text(0), "2033");
   EXPECT_EQ(list->topLevelItem(0)->text(0), "untouched");
+}
+
+}  // namespace
+
+namespace {
+
+struct OwnControlsTest : ScriptedDialogsTest {
+  TSampleRow Row;
+  TSampleRules Rules{&Row};
+  TQORUIFrame Frame;
+  TMoneyEditStandIn* Money = new TMoneyEditStandIn(&Frame);
+  TIncComboStandIn* Clerk = new TIncComboStandIn(&Frame);
+  TKeyListComboStandIn* Kind = new TKeyListComboStandIn(&Frame);
+  TQORBindingManager Manager;
+
+  void SetUp() override {
+    ScriptedDialogsTest::SetUp();
+    Money->setObjectName("cedStateCPI");
+    Clerk->setObjectName("incLastEditUser");
+    Kind->setObjectName("cboKind");
+    Kind->AddPair("Owner occupied", "1");
+    Kind->AddPair("Rental", "2");
+    Row.SetStatecpi(Currency::Parse("1.0455"));
+    Row.SetLastedituser("CLERK");
+    Manager.AddBR(&Rules);
+    AddUI(Manager, &Frame);
+    Manager.UpdateUI();
+  }
+  void TearDown() override {
+    RemoveUI(Manager, &Frame);
+    ScriptedDialogsTest::TearDown();
+  }
+};
+
+TEST_F(OwnControlsTest, OwnControlsJoinByTheQtPropertiesTheyDeclare) {
+  EXPECT_EQ(Money->text(), "1.0455") << "money through its exact text, not the floating value";
+  EXPECT_EQ(Clerk->text(), "CLERK") << "a text value takes the property's text";
+  EXPECT_EQ(Kind->currentText(), "Rental") << "selected by the key in its key list";
+
+  Money->setText("2.0001");
+  Clerk->setText("TREASURER");
+  Kind->setCurrentIndex(0);
+  Manager.UpdateBR();
+  EXPECT_EQ(Row.GetStatecpi(), Currency::Parse("2.0001"));
+  EXPECT_EQ(Row.GetLastedituser(), "TREASURER");
+  EXPECT_EQ(Row.GetKind(), TSampleKind::pkOwner_Occupied);
 }
 
 }  // namespace
