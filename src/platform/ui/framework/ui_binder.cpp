@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
 #include <any>
@@ -378,6 +379,7 @@ void TQORUIBinder::ApplyMetadata(const TControlMapEntry& entry, bool editable) {
       if (auto* collection = dynamic_cast<TCustomModels*>(property->Get(*owner).AsObject())) {
         auto source = std::make_unique<TQORCXGDataSource>(grid, collection, FRules, LowerCase(property->Name));
         grid->setModel(source.get());
+        KeepRowUntilChecked(grid, source.get());
         FGridSources.push_back(std::move(source));
       }
     }
@@ -390,6 +392,16 @@ void TQORUIBinder::ApplyMetadata(const TControlMapEntry& entry, bool editable) {
   const bool canEdit = editable && (!property->IsReadOnly() || property->Kind == TPropKind::Object) && !readOnly;
   Enabler().SetEnabled(widget, canEdit);
   widget->setToolTip(ToQString(reason));
+}
+
+void TQORUIBinder::KeepRowUntilChecked(QTableView* grid, TQORCXGDataSource* source) {
+  connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [grid, source](const QModelIndex& current, const QModelIndex& previous) {
+            if (!previous.isValid() || current.row() == previous.row()) return;
+            // A refused row stays current, without a second message.
+            if (!source->CheckRowBeforePost(previous.row()))
+              QTimer::singleShot(0, grid, [grid, previous] { grid->setCurrentIndex(previous); });
+          });
 }
 
 bool TQORUIBinder::eventFilter(QObject* watched, QEvent* event) {

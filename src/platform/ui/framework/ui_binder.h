@@ -11,6 +11,7 @@
 #include "framework/ui_publisher.h"
 #include "platform/ui/focus_control.h"
 
+class QTableView;
 class QTreeWidget;
 class QWidget;
 class TCustomModels;
@@ -97,6 +98,8 @@ class TQORUIBinder : public QObject, public IQorBindToBR {
   void UpdateEntry(const TControlMapEntry& entry, int itemIndex);
   void ApplyMetadata(const TControlMapEntry& entry, bool editable);
   bool HasBoundData() const;
+  // A row the rules refuse stays the grid's current row.
+  void KeepRowUntilChecked(QTableView* grid, TQORCXGDataSource* source);
 
   QWidget* FContainer;
   TQORCustomBindableBusinessRules* FRules = nullptr;

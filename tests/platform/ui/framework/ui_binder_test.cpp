@@ -253,6 +253,16 @@ TEST_F(CollectionBindingTest, ARowRefusedBeforeItIsKeptShowsTheMessageOnTheGrid)
   EXPECT_EQ(TQORUIBinder::ReplaceErrPropName("?assessmentyearid=Old year", "years"), "?years=Old year");
 }
 
+TEST_F(CollectionBindingTest, LeavingARefusedRowKeepsItCurrent) {
+  Form->grdYears->setCurrentIndex(Source().index(0, 0));
+  Row.GetYears()->GetItem(0)->SetAssessmentyearid(12);
+  Dialogs.QueueMessageAnswer(mrOk);
+  Form->grdYears->setCurrentIndex(Source().index(1, 0));
+  QApplication::processEvents();
+  EXPECT_EQ(Form->grdYears->currentIndex().row(), 0);
+  EXPECT_EQ(Dialogs.Messages().size(), 1u);
+}
+
 TEST_F(CollectionBindingTest, AListViewRefreshedForOneItemRewritesOnlyThatRow) {
   QTreeWidget* list = Form->lvwYears;
   ASSERT_EQ(list->topLevelItemCount(), 3);
