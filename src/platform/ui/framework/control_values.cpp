@@ -34,6 +34,20 @@ bool DeclaresTextProperty(const QObject* control, const char* name) {
   return index >= 0 && control->metaObject()->property(index).metaType().id() == QMetaType::QString;
 }
 
+// A radio group declares its selection and the value of each item.
+bool IsRadioGroup(const QObject* control) {
+  return DeclaresQtProperty(control, "itemIndex") && DeclaresQtProperty(control, "itemValues");
+}
+
+// Selects the first item whose trimmed value equals text without regard to case.
+void SetRadioGroupValue(QObject* group, const QString& text) {
+  const QStringList values = group->property("itemValues").toStringList();
+  int index = -1;
+  for (int i = 0; i < values.size() && index < 0; ++i)
+    if (values[i].trimmed().compare(text.trimmed(), Qt::CaseInsensitive) == 0) index = i;
+  group->setProperty("itemIndex", index);
+}
+
 // Money goes through a control's exact "currencyValue" whenever it has one.
 bool TakesExactMoney(const QObject* control, const TPropInfo& property) {
   return property.Kind == TPropKind::Currency && DeclaresQtProperty(control, "currencyValue");
@@ -94,6 +108,8 @@ void SetControlFromProperty(QObject* control, const TPersistent& object, const T
   const Variant value = property.Get(object);
   if (auto* combo = qobject_cast<QComboBox*>(control)) {
     SetComboKeyValue(combo, ToLatin1(BoundPropText(object, property, true)));
+  } else if (IsRadioGroup(control)) {
+    SetRadioGroupValue(control, BoundPropText(object, property, false));
   } else if (TakesExactMoney(control, property)) {
     control->setProperty("currencyValue", ToQString(value.AsCurrency().ToString()));
   } else if (DeclaresQtProperty(control, "floatValue")) {
@@ -132,6 +148,11 @@ Variant ControlToVariant(const QObject* control, const TPropInfo& property) {
   Variant value;
   if (const auto* combo = qobject_cast<const QComboBox*>(control)) {
     value = Variant(KeyValueForComboBox(combo));
+  } else if (IsRadioGroup(control)) {
+    const QStringList values = control->property("itemValues").toStringList();
+    const int index = control->property("itemIndex").toInt();
+    if (index < 0 || index >= values.size()) return Variant();  // no selection: nothing to bind
+    value = Variant(ToLatin1(values[index]));
   } else if (IsCheckControl(control)) {
     value = Variant(control->property("checked").toBool());
   } else if (const auto* spin = qobject_cast<const QSpinBox*>(control)) {

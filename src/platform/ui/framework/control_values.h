@@ -10,7 +10,8 @@ struct TPropInfo;
 // Own controls join by declaring the Qt properties read here: "floatValue",
 // "currencyValue" (plain decimal text; money always goes through it when a
 // control has it), "value" (a number, or text when declared as a string),
-// "checked" and "text".
+// "checked", "text", and for a radio group "itemIndex" with "itemValues" (the
+// value of each item).
 
 // Sets control from the property of object. Grids and list views are the
 // binder's; other kinds without a known property are left alone.

@@ -283,6 +283,7 @@ void TQORUIBinder::UpdateBR() {
     const TPropInfo* property = BinderBoundProperty(owner, entry.Name);
     if (property == nullptr || property->Kind == TPropKind::Object || property->IsReadOnly()) continue;
     Variant value = ControlToVariant(entry.Control, *property);
+    if (value.IsEmpty()) continue;  // a radio group without selection
     if (property->Kind == TPropKind::Enumeration && IsKeyValueCombo(entry.Control))
       value = EnumerationFromComboKey(value);
     SetPropFromVariant(*owner, property->Name, value);

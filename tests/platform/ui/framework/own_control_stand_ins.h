@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QFrame>
 #include <QLineEdit>
 #include <QStringList>
 
@@ -45,4 +46,20 @@ class TKeyListComboStandIn : public QComboBox {
 
  private:
   QStringList FKeys;
+};
+
+// A radio group: the selected item and the value of each item.
+class TRadioGroupStandIn : public QFrame {
+  Q_OBJECT
+  Q_PROPERTY(int itemIndex READ ItemIndex WRITE SetItemIndex)
+  Q_PROPERTY(QStringList itemValues READ ItemValues)
+
+ public:
+  explicit TRadioGroupStandIn(QWidget* parent = nullptr) : QFrame(parent) { setFocusPolicy(Qt::StrongFocus); }
+  int ItemIndex() const { return FIndex; }
+  void SetItemIndex(int index) { FIndex = index; }
+  QStringList ItemValues() const { return {"Cash ", "CHECK"}; }
+
+ private:
+  int FIndex = -1;
 };

@@ -287,6 +287,7 @@ struct OwnControlsTest : ScriptedDialogsTest {
   TMoneyEditStandIn* Money = new TMoneyEditStandIn(&Frame);
   TIncComboStandIn* Clerk = new TIncComboStandIn(&Frame);
   TKeyListComboStandIn* Kind = new TKeyListComboStandIn(&Frame);
+  TRadioGroupStandIn* Notes = new TRadioGroupStandIn(&Frame);
   TQORBindingManager Manager;
 
   void SetUp() override {
@@ -294,6 +295,8 @@ struct OwnControlsTest : ScriptedDialogsTest {
     Money->setObjectName("cedStateCPI");
     Clerk->setObjectName("incLastEditUser");
     Kind->setObjectName("cboKind");
+    Notes->setObjectName("rgpNotes");
+    Row.SetNotes(" check");
     Kind->AddPair("Owner occupied", "1");
     Kind->AddPair("Rental", "2");
     Row.SetStatecpi(Currency::Parse("1.0455"));
@@ -312,6 +315,7 @@ TEST_F(OwnControlsTest, OwnControlsJoinByTheQtPropertiesTheyDeclare) {
   EXPECT_EQ(Money->text(), "1.0455") << "money through its exact text, not the floating value";
   EXPECT_EQ(Clerk->text(), "CLERK") << "a text value takes the property's text";
   EXPECT_EQ(Kind->currentText(), "Rental") << "selected by the key in its key list";
+  EXPECT_EQ(Notes->ItemIndex(), 1) << "the item of that value, trimmed, without regard to case";
 
   Money->setText("2.0001");
   Clerk->setText("TREASURER");
@@ -320,6 +324,11 @@ TEST_F(OwnControlsTest, OwnControlsJoinByTheQtPropertiesTheyDeclare) {
   EXPECT_EQ(Row.GetStatecpi(), Currency::Parse("2.0001"));
   EXPECT_EQ(Row.GetLastedituser(), "TREASURER");
   EXPECT_EQ(Row.GetKind(), TSampleKind::pkOwner_Occupied);
+  EXPECT_EQ(Row.GetNotes(), "CHECK");
+
+  Notes->SetItemIndex(-1);
+  Frame.BindPropAndValidate(Notes);
+  EXPECT_EQ(Row.GetNotes(), "CHECK") << "a group without selection binds nothing";
 }
 
 }  // namespace
