@@ -1,9 +1,12 @@
 #include "platform/ui/framework/ui_binder.h"
 
 #include <QApplication>
+#include <QDoubleSpinBox>
 #include <QTest>
 
+#include "foundation/values/assertion_failed.h"
 #include "framework/binding_manager.h"
+#include "platform/ui/framework/control_values.h"
 #include "platform/ui/framework/grid_data_source.h"
 #include "platform/ui/framework/binding_walk.h"
 #include "own_control_stand_ins.h"
@@ -329,6 +332,36 @@ TEST_F(OwnControlsTest, OwnControlsJoinByTheQtPropertiesTheyDeclare) {
   Notes->SetItemIndex(-1);
   Frame.BindPropAndValidate(Notes);
   EXPECT_EQ(Row.GetNotes(), "CHECK") << "a group without selection binds nothing";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BinderAssertions, DesignErrorsRaiseTheirTextInsteadOfAborting) {
+  TSampleRow row;
+  QWidget plain;
+  QDoubleSpinBox doubleSpin;
+  QSpinBox spin;
+  const TPropInfo* copies = GetPropInfo(row, "Copies");
+  const TPropInfo* notes = GetPropInfo(row, "Notes");
+  struct Case {
+    std::function<void()> fault;
+    const char* text;
+  } cases[] = {
+      {[&] { TQORUIBinderUpdater updater(&plain); }, "UI must support IQorBindToBR"},
+      {[&] { SetControlFromProperty(&doubleSpin, row, *copies); },
+       "binding to integer valuetype spins on Wednesdays only"},
+      {[&] { SetControlFromProperty(&spin, row, *notes); }, "binding prop must be integer"},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.fault();
+      ADD_FAILURE() << "no assertion: " << c.text;
+    } catch (const EAssertionFailed& error) {
+      EXPECT_STREQ(error.what(), c.text);
+    }
+  }
 }
 
 }  // namespace
