@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QMenuBar>
-#include <array>
 #include <vector>
 
 #include "foundation/model/custom_model.h"
@@ -29,50 +28,6 @@ std::string DoubledQuotes(const std::string& item, const std::string& quote) {
     }
   }
   return result;
-}
-
-constexpr std::array<const char*, 12> MonthAbbreviations = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                            "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-
-bool ReadDatePartNumber(const std::string& part, int& number) {
-  if (part.empty() || part.size() > 9) return false;
-  for (char ch : part)
-    if (!IsAsciiDigit(ch)) return false;
-  number = std::stoi(part);
-  return true;
-}
-
-// The typed date rewritten as month/day/year when a month is named; the text
-// with its separators made "/" otherwise.
-std::string MonthDayYearText(const std::string& input) {
-  std::string text = UpperCase(Trim(input));
-  for (char& ch : text)
-    if (ch == '-' || ch == ',' || ch == ' ' || ch == '.' || ch == '*' || ch == '+') ch = '/';
-  int month = 0;
-  int day = 0;
-  std::string year;
-  std::vector<std::string> parts;
-  for (size_t start = 0; start <= text.size();) {
-    const size_t slash = std::min(text.find('/', start), text.size());
-    if (slash > start) parts.push_back(text.substr(start, slash - start));
-    start = slash + 1;
-  }
-  for (const std::string& part : parts) {
-    int number = 0;
-    if (month == 0) {
-      for (size_t i = 0; i < MonthAbbreviations.size() && month == 0; ++i)
-        if (part.find(MonthAbbreviations[i]) != std::string::npos) month = static_cast<int>(i) + 1;
-      if (month != 0) continue;
-    }
-    if (day == 0 && ReadDatePartNumber(part, number) && number >= 1 && number <= 31) {
-      day = number;
-    } else {
-      year = ReadDatePartNumber(part, number) ? part : "0";
-    }
-  }
-  if (month == 0 || day == 0 || year.empty()) return text;
-  if (year.size() == 1) year = "0" + year;
-  return std::to_string(month) + "/" + std::to_string(day) + "/" + year;
 }
 
 }  // namespace
@@ -122,15 +77,5 @@ QAction* ActionBarMenuItemIs(const QMenuBar* menuBar, const std::string& caption
 }
 
 bool IsValidDate(const std::string& input, std::string& output, std::string& errorMessage) {
-  output = input;
-  errorMessage.clear();
-  TDateTime date = 0;
-  if (TryStrToDate(MonthDayYearText(input), date)) {
-    output = DateToString(date);
-    return true;
-  }
-  errorMessage = input +
-                 " is not a valid date.  Please enter a valid date in mm/dd/yy, mm.dd.yy, mm-dd-yy, mm/dd, mm.dd, "
-                 "mm-dd, m.d, m/d or m-d format.";
-  return false;
+  return NormalizeTypedDate(input, CurrentYear(), output, errorMessage);
 }

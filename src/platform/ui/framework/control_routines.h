@@ -34,9 +34,9 @@ void LoadComboFromCollection(QComboBox* combo, const TCustomModels& models, cons
 // caption without regard to case; nullptr when none.
 QAction* ActionBarMenuItemIs(const QMenuBar* menuBar, const std::string& caption);
 
-// A typed date checked and written in the short date format: blanks, "-",
-// ",", ".", "*" and "+" separate like "/"; a month may be named ("25 DEC 05",
-// "DEC 25 5"), and a year of one or two digits falls in the same 100-year
-// window as every other typed date. Otherwise output is the input and
-// errorMessage says how to type a date.
+// A typed date checked and written in the short date format by the one rule
+// of typed dates (NormalizeTypedDate): a month may be named ("25 DEC 05"),
+// and a year of one or two digits falls in the same 100-year window as every
+// other typed date. Otherwise output is the input and errorMessage says how
+// to type a date.
 bool IsValidDate(const std::string& input, std::string& output, std::string& errorMessage);
