@@ -321,7 +321,8 @@ void TQORUIBinder::BindPropAndValidate(QWidget* control) {
   auto readValue = [this](QObject* member, const std::string& name, Variant& value) {
     TPersistent* owner = FRules->GetData();
     const TPropInfo* property = BinderBoundProperty(owner, name);
-    if (property == nullptr) return false;
+    // A display of a read-only or object property has nothing to hand back.
+    if (property == nullptr || property->IsReadOnly() || property->Kind == TPropKind::Object) return false;
     value = ControlToVariant(member, *property);
     if (property->Kind == TPropKind::Enumeration && IsKeyValueCombo(member))
       value = EnumerationFromComboKey(value);

@@ -291,6 +291,7 @@ struct OwnControlsTest : ScriptedDialogsTest {
   TIncComboStandIn* Clerk = new TIncComboStandIn(&Frame);
   TKeyListComboStandIn* Kind = new TKeyListComboStandIn(&Frame);
   TRadioGroupStandIn* Notes = new TRadioGroupStandIn(&Frame);
+  QLineEdit* OwnerShown = new QLineEdit(&Frame);
   TQORBindingManager Manager;
 
   void SetUp() override {
@@ -299,6 +300,7 @@ struct OwnControlsTest : ScriptedDialogsTest {
     Clerk->setObjectName("incLastEditUser");
     Kind->setObjectName("cboKind");
     Notes->setObjectName("rgpNotes");
+    OwnerShown->setObjectName("edtOwner");
     Row.SetNotes(" check");
     Kind->AddPair("Owner occupied", "1");
     Kind->AddPair("Rental", "2");
@@ -332,6 +334,7 @@ TEST_F(OwnControlsTest, OwnControlsJoinByTheQtPropertiesTheyDeclare) {
   Notes->SetItemIndex(-1);
   Frame.BindPropAndValidate(Notes);
   EXPECT_EQ(Row.GetNotes(), "CHECK") << "a group without selection binds nothing";
+  EXPECT_NO_THROW(Frame.BindPropAndValidate(OwnerShown)) << "an object property is only shown";
 }
 
 }  // namespace
