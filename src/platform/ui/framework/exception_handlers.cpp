@@ -35,8 +35,10 @@ void HandleApplicationException(const std::exception& error) {
       handler(error);
     else
       ShowStandardErrorBox(error);
+  } catch (const std::exception& failure) {
+    // Showing an error must not raise another into the event loop; the log keeps it.
+    LogException(failure);
   } catch (...) {
-    // Showing an error must not raise another into the event loop.
   }
 }
 
