@@ -44,7 +44,3 @@ void TQorSetControlColors::SetGridRowColors(QTreeWidgetItem* item) const {
     item->setBackground(column, index % 2 != 0 ? OddRowColor : EvenRowColor);
   }
 }
-
-void AssignComboboxStyle(QComboBox* comboBox, TComboBoxStyle style) {
-  comboBox->setEditable(comboBox->count() == 0 || style != TComboBoxStyle::DropDownList);
-}

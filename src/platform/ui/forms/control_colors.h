@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <QComboBox>
 #include <QPalette>
 #include <QWidget>
 
@@ -36,8 +35,3 @@ class TQorSetControlColors {
   QColor EditColor{Qt::white};
   QColor LabelTextColor{Qt::black};
 };
-
-enum class TComboBoxStyle { DropDown, DropDownList, Simple };
-
-// Style when the combo box has items; an editable, always open box when it has none.
-void AssignComboboxStyle(QComboBox* comboBox, TComboBoxStyle style);
