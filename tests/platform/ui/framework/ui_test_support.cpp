@@ -63,8 +63,10 @@ void OnNextModal(std::function<void(QWidget* dialog)> action) {
 }
 
 std::string SaveScreenshot(QWidget* widget, const std::string& name) {
-  QDir().mkpath(QStringLiteral("screenshots"));
-  const QString path = QDir::current().absoluteFilePath(QStringLiteral("screenshots/%1.png").arg(QString::fromStdString(name)));
+  // Beside the test program, wherever it is started from.
+  const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots"));
+  folder.mkpath(QStringLiteral("."));
+  const QString path = folder.absoluteFilePath(QString::fromStdString(name) + QStringLiteral(".png"));
   EXPECT_TRUE(widget->grab().save(path)) << path.toStdString();
   return path.toStdString();
 }

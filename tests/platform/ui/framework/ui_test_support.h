@@ -27,6 +27,6 @@ void ShowActive(QWidget* window);
 // loop of the dialog itself).
 void OnNextModal(std::function<void(QWidget* dialog)> action);
 
-// Saves the widget as "<name>.png" in the test's screenshot folder and
-// answers the file's path.
+// Saves the widget as "<name>.png" in the folder "screenshots" beside the test
+// program and answers the file's path.
 std::string SaveScreenshot(QWidget* widget, const std::string& name);
