@@ -149,11 +149,18 @@ void TQORUIBinder::AddToMap(QObject* control, bool notify) {
   } else {
     return;
   }
-  if (BinderWindowedControl(control)) control->installEventFilter(this);
+  if (BinderWindowedControl(control) && !InsideOtherBoundUI(control)) control->installEventFilter(this);
   connect(control, &QObject::destroyed, this, [this](QObject* gone) {
     std::erase_if(FControlMap, [gone](const TControlMapEntry& entry) { return entry.Control == gone; });
   });
   if (notify && FRules != nullptr) FRules->GetPublisher().NotifyPubProp(name);
+}
+
+bool TQORUIBinder::InsideOtherBoundUI(const QObject* control) const {
+  // A control of a nested bound frame hands its value over through that frame.
+  for (const QObject* parent = control->parent(); parent != nullptr && parent != FContainer; parent = parent->parent())
+    if (dynamic_cast<const IQorBindToBR*>(parent) != nullptr) return true;
+  return false;
 }
 
 int TQORUIBinder::IndexOfMapName(const std::string& mapName) const {

@@ -95,6 +95,7 @@ class TQORUIBinder : public QObject, public IQorBindToBR {
   void MapContainer(QWidget* container, bool notify, bool remove);
   void AddToMap(QObject* control, bool notify);
   int IndexOfMapName(const std::string& mapName) const;
+  bool InsideOtherBoundUI(const QObject* control) const;
   void UpdateEntry(const TControlMapEntry& entry, int itemIndex);
   void ApplyMetadata(const TControlMapEntry& entry, bool editable);
   bool HasBoundData() const;

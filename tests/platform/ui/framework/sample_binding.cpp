@@ -46,6 +46,7 @@ const TPropTable& TSampleRow::PropTable() const {
 }
 
 bool TSampleRules::ValidateDataProp(const std::string& propName, const Variant& value) {
+  ++PropertyChecks;
   if (SameText(propName, "assessmentyearid")) {
     BRCheck(value.AsInteger() >= 1900, "assessmentyearid=Please enter a valid year.");
     BRCheck(value.AsInteger() <= 2030, "?assessmentyearid=Year is in the future.");

@@ -80,6 +80,7 @@ class TSampleRules : public TQORBusinessRules {
   TRulesFactory CollectionPropBRClass(const std::string& collectionPropName) override;
 
   std::vector<std::string> GroupCalls;  // the names of each group set
+  int PropertyChecks = 0;
 };
 
 // A dialog with one bound frame over every control kind, a page control with

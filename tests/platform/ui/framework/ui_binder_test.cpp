@@ -341,6 +341,29 @@ TEST_F(OwnControlsTest, OwnControlsJoinByTheQtPropertiesTheyDeclare) {
 
 namespace {
 
+TEST(NestedFrames, AControlOfANestedFrameIsHandedOverOnceThroughItsOwnFrame) {
+  TSampleRow row;
+  TSampleRules rules(&row);
+  QWidget window;
+  auto* outer = new TQORUIFrame(&window);
+  auto* inner = new TQORUIFrame(outer);
+  auto* taxYear = new QLineEdit(inner);
+  taxYear->setObjectName("edtTaxYear");
+  auto* other = new QLineEdit(&window);
+  TQORBindingManager manager;
+  manager.AddBR(&rules);
+  AddUI(manager, outer);
+  manager.UpdateUI();
+  ShowActive(&window);
+  taxYear->setFocus();
+  taxYear->setText("2029");
+  other->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(row.GetTaxYear(), 2029);
+  EXPECT_EQ(rules.PropertyChecks, 1);
+  RemoveUI(manager, outer);
+}
+
 TEST(BinderAssertions, DesignErrorsRaiseTheirTextInsteadOfAborting) {
   TSampleRow row;
   QWidget plain;
