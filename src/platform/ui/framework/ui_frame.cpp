@@ -50,6 +50,7 @@ void TQORUIFrame::BindContainerAndValidate(QWidget* container) {
   for (QObject* child : container->children()) {
     auto* control = qobject_cast<QWidget*>(child);
     if (control == nullptr || qobject_cast<QTableView*>(control) || qobject_cast<QTreeWidget*>(control)) continue;
+    if (dynamic_cast<IQorBindToBR*>(control) != nullptr) continue;  // a nested bound frame binds its own
     if (IsContainerControl(control)) {
       BindContainerAndValidate(control);
     } else if (control->focusPolicy() != Qt::NoFocus) {
