@@ -55,6 +55,14 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{{"123 N MAIN ST", "LANSING MI 48906", "usa", ""},
                     {"COUNTRY=USA", "STREETTYPE=ST", "STREETNBR=123", "STREETNAME=MAIN", "DIRECTION=N", "ZIPCODE=48906",
                      "CITY=LANSING", "STATE=MI", "COUNTRY="}},
+        AddressCase{{"123 ST CLAIR ST"}, {"STREETTYPE=ST", "STREETNBR=123", "STREETNAME=ST CLAIR"}},
+        AddressCase{{"123 HIGHWAY 23"}, {"STREETNBR=123", "STREETNAME=HIGHWAY 23"}},
+        AddressCase{{"RR 2 BOX 5"}, {"POBOX=5", "STREETNAME=RR 2"}}, AddressCase{{"BOX 12 A"}, {"POBOX=12 A"}},
+        AddressCase{{"123 MAIN ST LOT 12 REAR"},
+                    {"STREETTYPE=ST", "STREETNBR=123", "STREETNAME=MAIN REAR", "UNITNBR=LOT 12"}},
+        AddressCase{{"123 MAIN ST APT 12 REAR"},
+                    {"STREETTYPE=ST", "STREETNBR=123", "STREETNAME=MAIN", "UNITNBR=APT 12 REAR"}},
+        AddressCase{{"123 MAIN ST B APT"}, {"STREETTYPE=ST", "STREETNBR=123", "STREETNAME=MAIN", "UNITNBR=B APT"}},
         AddressCase{{"USA"}, {"COUNTRY=USA"}}, AddressCase{{"", "  "}, {}}, AddressCase{{"E"}, {"STREETNAME=E"}}));
 
 TEST(AddressParserProperCase, RecasesAllButTheCodes) {
