@@ -45,7 +45,7 @@ class TAddressParser::TOutputScope {
 
 namespace {
 
-bool IsBlankText(std::string_view text) {
+bool IsBlankAddressText(std::string_view text) {
   return Trim(text).empty();
 }
 
@@ -76,7 +76,7 @@ std::vector<std::string> WordsOfLine(std::string_view line) {
   return words;
 }
 
-std::string JoinWords(const std::vector<std::string>& words, size_t from, size_t to, std::string_view separator) {
+std::string JoinAddressWords(const std::vector<std::string>& words, size_t from, size_t to, std::string_view separator) {
   std::string text;
   for (size_t i = from; i < to; ++i) {
     if (i > from) text += separator;
@@ -108,7 +108,7 @@ std::string FormatPostalCode(std::string code) {
   return code;
 }
 
-bool IsOneOf(int value, std::initializer_list<int> values) {
+bool IsWordClassOf(int value, std::initializer_list<int> values) {
   return std::find(values.begin(), values.end(), value) != values.end();
 }
 
@@ -266,7 +266,7 @@ void TAddressParser::SplitStrings(const TStringList& lines, TStringList& output)
   if (count == 0) return;
 
   int last = count - 1;
-  while (last >= 0 && IsBlankText(lines[last])) --last;
+  while (last >= 0 && IsBlankAddressText(lines[last])) --last;
   if (last < 0) last = count - 1;
   int parseEnd = count;
   const std::string country = UpperCase(Trim(lines[last]));
@@ -332,7 +332,7 @@ std::string TAddressParser::GetCityStateZip(const std::string& line) {
   std::string state;
   if (codeWords > 0) {
     const size_t codeStart = words.size() - codeWords;
-    AddLine("ZIPCODE", FormatPostalCode(JoinWords(words, codeStart, words.size(), "")));
+    AddLine("ZIPCODE", FormatPostalCode(JoinAddressWords(words, codeStart, words.size(), "")));
     words.resize(codeStart);
     if (!words.empty() && (IsState(words.back()) || PatternStr(words.back(), "2A"))) {
       state = words.back();
@@ -344,7 +344,7 @@ std::string TAddressParser::GetCityStateZip(const std::string& line) {
   } else {
     return line;
   }
-  const std::string city = JoinWords(words, 0, words.size(), " ");
+  const std::string city = JoinAddressWords(words, 0, words.size(), " ");
   if (city != stripped) AddLine("CITY", city);
   AddLine("STATE", state);
   AddLine("COUNTRY", country);
@@ -404,7 +404,7 @@ std::string TAddressParser::GetAddress(const std::string& line) {
     } else if (carry == awBoxNumber && cls == awNumber && i + 1 < n && words[i + 1].Class == awStreetName &&
                words[i + 1].Typed.size() == 1) {
       // 'BOX 12 A': the letter stays with the box.
-    } else if (!IsOneOf(cls, {awBoxNumber, awUnitNumber, awRoute})) {
+    } else if (!IsWordClassOf(cls, {awBoxNumber, awUnitNumber, awRoute})) {
       carry = awStreetName;
     }
   }
@@ -457,15 +457,15 @@ void TAddressParser::FindStreetEnd(std::vector<TWord>& words, int& end) const {
   // Unit and route words before a street type that is not last are name words.
   if (end >= 0 && end != n - 1) {
     for (int i = 0; i < end; ++i) {
-      if (IsOneOf(words[i].Class, {awUnitDesignator, awRoute})) asTyped(words[i]);
+      if (IsWordClassOf(words[i].Class, {awUnitDesignator, awRoute})) asTyped(words[i]);
     }
   }
   // A numbered street ('HIGHWAY 23'): the number after the first run of name
   // and type words ends the street.
   for (int i = 0; i + 1 < n; ++i) {
-    if (!IsOneOf(words[i].Class, {awStreetName, awStreetType})) continue;
+    if (!IsWordClassOf(words[i].Class, {awStreetName, awStreetType})) continue;
     int j = i + 1;
-    while (j < n && IsOneOf(words[j].Class, {awStreetName, awStreetType})) ++j;
+    while (j < n && IsWordClassOf(words[j].Class, {awStreetName, awStreetType})) ++j;
     if (j < n && words[j].Class == awNumber) {
       words[j].Class = awStreetName;
       end = j;
@@ -477,7 +477,7 @@ void TAddressParser::FindStreetEnd(std::vector<TWord>& words, int& end) const {
   }
   // A number after the street, when the line has a house number, is the unit.
   if (end >= 0 && std::any_of(words.begin(), words.begin() + end, [](const TWord& w) { return w.Class == awNumber; })) {
-    for (int j = end + 1; j < n && !IsOneOf(words[j].Class, {awUnitDesignator, awRoute}); ++j) {
+    for (int j = end + 1; j < n && !IsWordClassOf(words[j].Class, {awUnitDesignator, awRoute}); ++j) {
       if (words[j].Class == awNumber) {
         words[j].Class = awUnitDesignator;
         words[j].Display = "#" + words[j].Typed;
@@ -492,7 +492,7 @@ bool TAddressParser::ApplyException(std::vector<TWord>& words, int& end) {
   size_t start = 0;
   if (n > 0 && words[0].Class == awNumber) start = (n > 1 && words[1].Class == awFraction) ? 2 : 1;
   size_t stopA = start;
-  while (stopA < n && !IsOneOf(words[stopA].Class, {awUnitDesignator, awRoute})) ++stopA;
+  while (stopA < n && !IsWordClassOf(words[stopA].Class, {awUnitDesignator, awRoute})) ++stopA;
   const auto textOf = [&words](size_t from, size_t to) {
     std::string text;
     for (size_t i = from; i < to; ++i) AppendWord(text, words[i].Typed);
@@ -557,7 +557,7 @@ void TAddressParser::AssembleStreet(std::vector<TWord>& words) {
         break;
       }
       case awStreetType:
-        if (!IsBlankText(streetName)) {
+        if (!IsBlankAddressText(streetName)) {
           const int typeLine = Output().IndexOfName("STREETTYPE");
           if (typeLine >= 0) {
             AppendWord(streetName, Output().ValueFromIndex(typeLine));
@@ -588,23 +588,23 @@ void TAddressParser::AssembleStreet(std::vector<TWord>& words) {
         break;
       case awRoute:
         AppendWord(route, word.Display);
-        if (next != nullptr && IsOneOf(next->Class, {awStreetName, awNumber, awUnitNumber})) next->Class = awRoute;
+        if (next != nullptr && IsWordClassOf(next->Class, {awStreetName, awNumber, awUnitNumber})) next->Class = awRoute;
         break;
       default:
         break;
     }
   }
 
-  if (!IsBlankText(number)) AddLine("STREETNBR", number);
-  if (!IsBlankText(streetName)) AddLine("STREETNAME", Trim(streetName));
-  if (!IsBlankText(direction)) AddLine("DIRECTION", direction);
-  if (!IsBlankText(poBox)) AddLine("POBOX", poBox);
-  if (!IsBlankText(route)) {
+  if (!IsBlankAddressText(number)) AddLine("STREETNBR", number);
+  if (!IsBlankAddressText(streetName)) AddLine("STREETNAME", Trim(streetName));
+  if (!IsBlankAddressText(direction)) AddLine("DIRECTION", direction);
+  if (!IsBlankAddressText(poBox)) AddLine("POBOX", poBox);
+  if (!IsBlankAddressText(route)) {
     if (HasLine("STREETNAME")) {
       AppendWord(unit, route);
     } else {
       AddLine("STREETNAME", route);
     }
   }
-  if (!IsBlankText(unit)) AddLine("UNITNBR", unit);
+  if (!IsBlankAddressText(unit)) AddLine("UNITNBR", unit);
 }

@@ -17,11 +17,11 @@ bool IsNameListWord(const TParserWordList& list, std::string_view word) {
   return list.Find(key) != nullptr;
 }
 
-bool IsBlank(std::string_view text) {
+bool IsBlankNamePart(std::string_view text) {
   return Trim(text).empty();
 }
 
-std::string JoinWords(const std::vector<std::string>& words) {
+std::string JoinNameWords(const std::vector<std::string>& words) {
   std::string text;
   for (const std::string& word : words) AppendWord(text, word);
   return text;
@@ -78,7 +78,7 @@ void TFullNameParser::ParseParts(std::string_view fullName, TNameParts& parts) c
         given.push_back(std::move(word));
       }
     }
-    toParse = JoinWords(given);
+    toParse = JoinNameWords(given);
   }
 
   const std::vector<std::string> words = SplitAtBlanks(toParse);
@@ -91,23 +91,23 @@ void TFullNameParser::ParseParts(std::string_view fullName, TNameParts& parts) c
     }
     if (IsTitle(word)) {
       if (!word.empty()) parts.Title = parts.Title.empty() ? word : parts.Title + " & " + word;
-    } else if (IsSuffix(word) && !IsBlank(parts.Last)) {
+    } else if (IsSuffix(word) && !IsBlankNamePart(parts.Last)) {
       AppendWord(parts.Suffix, word);
     } else if (IsLastNameSuffix(word) && parts.Prefix.empty()) {
       parts.Prefix = word;
     } else if (commas) {
-      if (IsBlank(parts.Last)) {
+      if (IsBlankNamePart(parts.Last)) {
         std::string last = word;
         std::erase(last, ',');
         parts.Last = last;
-      } else if (IsBlank(parts.First)) {
+      } else if (IsBlankNamePart(parts.First)) {
         parts.First = word;
       } else {
         AppendWord(parts.Middle, word);
       }
-    } else if (IsBlank(parts.First)) {
+    } else if (IsBlankNamePart(parts.First)) {
       parts.First = word;
-    } else if (IsBlank(parts.Middle) || reversed) {
+    } else if (IsBlankNamePart(parts.Middle) || reversed) {
       AppendWord(parts.Middle, word);
     } else {
       AppendWord(parts.Last, word);
@@ -116,16 +116,16 @@ void TFullNameParser::ParseParts(std::string_view fullName, TNameParts& parts) c
 
   // Words left over move up: a lone word is the last name, a trailing suffix word is the suffix.
   if (!commas) {
-    if (IsBlank(parts.Last) && IsBlank(parts.Middle)) {
+    if (IsBlankNamePart(parts.Last) && IsBlankNamePart(parts.Middle)) {
       parts.Last = parts.First;
       parts.First.clear();
       parts.Middle.clear();
     }
-    if (IsBlank(parts.Last) && !IsBlank(parts.Middle)) {
+    if (IsBlankNamePart(parts.Last) && !IsBlankNamePart(parts.Middle)) {
       parts.Last = parts.Middle;
       parts.Middle.clear();
     }
-    if (IsSuffix(parts.Last) && IsBlank(parts.Suffix) && !IsBlank(parts.Middle)) {
+    if (IsSuffix(parts.Last) && IsBlankNamePart(parts.Suffix) && !IsBlankNamePart(parts.Middle)) {
       parts.Suffix = parts.Last;
       parts.Last = parts.Middle;
       parts.Middle.clear();
@@ -176,7 +176,7 @@ void TFullNameParser::SplitFullName(std::string_view fullName, TStringList& line
     if (!toBeAssigned) ConvertStringCase(CaseMode, lines, FProperCase);
   };
   try {
-    if (!IsBlank(fullName)) ParseParts(fullName, parts);
+    if (!IsBlankNamePart(fullName)) ParseParts(fullName, parts);
   } catch (...) {
     finish();
     throw;

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string ColumnText(const TCustomModel& row, const std::string& column) {
+std::string NameRowColumnText(const TCustomModel& row, const std::string& column) {
   return GetPropAsString(&row, GetPropInfo(row, column), false);
 }
 
@@ -19,8 +19,8 @@ TVNSMailingAddress::TVNSMailingAddress(const TCustomModels& nameRows, const std:
   const std::string category = Trim(categoryCode);
   for (int i = 0; i < nameRows.Count(); ++i) {
     const TCustomModel& row = *nameRows.GetItem(i);
-    if (Trim(ColumnText(row, "CATEGORYCODE")) != category) continue;
-    for (int line = 1; line <= 6; ++line) FLines.Add(ColumnText(row, "LABELLINE" + std::to_string(line)));
+    if (Trim(NameRowColumnText(row, "CATEGORYCODE")) != category) continue;
+    for (int line = 1; line <= 6; ++line) FLines.Add(NameRowColumnText(row, "LABELLINE" + std::to_string(line)));
     break;
   }
 }

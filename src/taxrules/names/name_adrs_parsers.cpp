@@ -5,7 +5,7 @@
 
 namespace {
 
-const TParserINICache& StartedParserCache() {
+const TParserINICache& StartedParserINICache() {
   const TParserINICache* cache = ParserINICache();
   if (cache == nullptr) throw EAssertionFailed("Parser filename not specified.");
   return *cache;
@@ -14,4 +14,4 @@ const TParserINICache& StartedParserCache() {
 }  // namespace
 
 TNameAdrsParsers::TNameAdrsParsers()
-    : FFullNameParser(StartedParserCache()), FAddressParser(StartedParserCache()), FProperCase(StartedParserCache()) {}
+    : FFullNameParser(StartedParserINICache()), FAddressParser(StartedParserINICache()), FProperCase(StartedParserINICache()) {}

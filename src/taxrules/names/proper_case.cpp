@@ -8,7 +8,7 @@
 namespace {
 
 // The first character upper-cased, the rest lower-cased, after the prefix.
-std::string CapitalisedAfter(std::string_view prefix, std::string_view word) {
+std::string ProperCaseAfter(std::string_view prefix, std::string_view word) {
   std::string result(prefix);
   if (word.empty()) return result;
   result += AsciiUpper(word.front());
@@ -21,11 +21,11 @@ bool ApplyProperCasePrefix(const TParserWordList& prefixes, std::string& word) {
   for (const TParserWordList::TEntry& entry : prefixes.Entries()) {
     const std::string& key = entry.Key;
     if (word.size() >= key.size() && word.compare(0, key.size(), UpperCase(key)) == 0) {
-      word = word.size() == key.size() ? key : CapitalisedAfter(key, std::string_view(word).substr(key.size()));
+      word = word.size() == key.size() ? key : ProperCaseAfter(key, std::string_view(word).substr(key.size()));
       return true;
     }
     if (!word.empty() && word.front() == '%') {
-      word = CapitalisedAfter("%", std::string_view(word).substr(1));
+      word = ProperCaseAfter("%", std::string_view(word).substr(1));
       return true;
     }
   }
@@ -49,7 +49,7 @@ void TProperCase::ProperCase(std::string& text) const {
         found = true;
       }
     }
-    if (!found && !word.empty()) word = CapitalisedAfter({}, word);
+    if (!found && !word.empty()) word = ProperCaseAfter({}, word);
     if (!result.empty()) result += ' ';
     result += word;
   }
