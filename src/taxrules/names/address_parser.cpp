@@ -76,7 +76,8 @@ std::vector<std::string> WordsOfLine(std::string_view line) {
   return words;
 }
 
-std::string JoinAddressWords(const std::vector<std::string>& words, size_t from, size_t to, std::string_view separator) {
+std::string JoinAddressWords(const std::vector<std::string>& words, size_t from, size_t to,
+                             std::string_view separator) {
   std::string text;
   for (size_t i = from; i < to; ++i) {
     if (i > from) text += separator;
@@ -588,7 +589,8 @@ void TAddressParser::AssembleStreet(std::vector<TWord>& words) {
         break;
       case awRoute:
         AppendWord(route, word.Display);
-        if (next != nullptr && IsWordClassOf(next->Class, {awStreetName, awNumber, awUnitNumber})) next->Class = awRoute;
+        if (next != nullptr && IsWordClassOf(next->Class, {awStreetName, awNumber, awUnitNumber}))
+          next->Class = awRoute;
         break;
       default:
         break;

@@ -14,4 +14,6 @@ const TParserINICache& StartedParserINICache() {
 }  // namespace
 
 TNameAdrsParsers::TNameAdrsParsers()
-    : FFullNameParser(StartedParserINICache()), FAddressParser(StartedParserINICache()), FProperCase(StartedParserINICache()) {}
+    : FFullNameParser(StartedParserINICache()),
+      FAddressParser(StartedParserINICache()),
+      FProperCase(StartedParserINICache()) {}
