@@ -324,6 +324,8 @@ TEST_F(SchemaManagerTest, TaxSchemaScriptsBuildEveryTable) {
     const std::string text = ReadTextFile((source / script).string());
     for (auto at = text.find("CREATE TABLE "); at != std::string::npos; at = text.find("CREATE TABLE ", at + 1))
       ++createdTables;
+    for (auto at = text.find("DROP TABLE "); at != std::string::npos; at = text.find("DROP TABLE ", at + 1))
+      --createdTables;
   }
   auto module = NewModule();
   module->SetScriptFolder(source.string());
