@@ -2,25 +2,20 @@
 
 #include <vector>
 
-#include "foundation/model/custom_models.h"
 #include "foundation/values/qor_strings_lists.h"
 #include "foundation/values/qor_typinfo.h"
 #include "foundation/values/text_basics.h"
+#include "queries/procedures/procedure_results.h"
 
-namespace {
-
-std::string NameRowColumnText(const TCustomModel& row, const std::string& column) {
-  return GetPropAsString(&row, GetPropInfo(row, column), false);
-}
-
-}  // namespace
-
-TVNSMailingAddress::TVNSMailingAddress(const TCustomModels& nameRows, const std::string& categoryCode) {
+TVNSMailingAddress::TVNSMailingAddress(const TQvNameGetparcelnamesResultSet& nameRows,
+                                       const std::string& categoryCode) {
   const std::string category = Trim(categoryCode);
   for (int i = 0; i < nameRows.Count(); ++i) {
-    const TCustomModel& row = *nameRows.GetItem(i);
-    if (Trim(NameRowColumnText(row, "CATEGORYCODE")) != category) continue;
-    for (int line = 1; line <= 6; ++line) FLines.Add(NameRowColumnText(row, "LABELLINE" + std::to_string(line)));
+    const TQvNameGetparcelnamesResult& row = *nameRows.GetItem(i);
+    if (Trim(row.CATEGORYCODE) != category) continue;
+    for (const std::string* line :
+         {&row.LABELLINE1, &row.LABELLINE2, &row.LABELLINE3, &row.LABELLINE4, &row.LABELLINE5, &row.LABELLINE6})
+      FLines.Add(*line);
     break;
   }
 }

@@ -5,16 +5,15 @@
 #include "foundation/values/persistent.h"
 #include "foundation/values/string_list.h"
 
-class TCustomModels;
+class TQvNameGetparcelnamesResultSet;
 
 // The six stored label lines of one of a parcel's names.
 class TVNSMailingAddress : public TPersistent {
  public:
-  // nameRows are the parcel's name rows (procedure QV_NAME_GETPARCELNAMES,
-  // read by column name); the first row whose CATEGORYCODE equals the
+  // The first of the parcel's name rows whose CATEGORYCODE equals the
   // category, both trimmed, gives LABELLINE1 to LABELLINE6. Without one every
   // line reads empty.
-  TVNSMailingAddress(const TCustomModels& nameRows, const std::string& categoryCode);
+  TVNSMailingAddress(const TQvNameGetparcelnamesResultSet& nameRows, const std::string& categoryCode);
 
   const TPropTable& PropTable() const override;
 

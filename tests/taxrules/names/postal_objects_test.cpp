@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <memory>
-
-#include "foundation/model/custom_models.h"
 #include "foundation/values/qor_typinfo.h"
+#include "queries/procedures/procedure_results.h"
 #include "taxrules/names/mailing_address.h"
 #include "taxrules/names/name_adrs_parsers.h"
 #include "taxrules/names/parser_fixture.h"
@@ -58,48 +55,18 @@ TEST_F(PostalObjectsTest, APostalAddressFlagsWhatChanged) {
   EXPECT_EQ(address.GetComponents().Values("POBOX"), "55");
 }
 
-// A parcel name row as the name procedure gives it, columns read by name.
-class TNameRow : public TCustomModel {
- public:
-  void Clone(const TCustomModel& source) override {
-    const auto& other = dynamic_cast<const TNameRow&>(source);
-    category = other.category;
-    lines = other.lines;
-  }
-  const TPropTable& PropTable() const override {
-    static const TPropInfo properties[] = {
-        MakeProp<TPropKind::String, &TNameRow::Category, nullptr>("CATEGORYCODE"),
-        MakeProp<TPropKind::String, &TNameRow::Line<0>, nullptr>("LABELLINE1"),
-        MakeProp<TPropKind::String, &TNameRow::Line<1>, nullptr>("LABELLINE2"),
-        MakeProp<TPropKind::String, &TNameRow::Line<2>, nullptr>("LABELLINE3"),
-        MakeProp<TPropKind::String, &TNameRow::Line<3>, nullptr>("LABELLINE4"),
-        MakeProp<TPropKind::String, &TNameRow::Line<4>, nullptr>("LABELLINE5"),
-        MakeProp<TPropKind::String, &TNameRow::Line<5>, nullptr>("LABELLINE6"),
-    };
-    static const TPropTable table("TNameRow", nullptr, properties);
-    return table;
-  }
-  std::string Category() const { return category; }
-  template <int N>
-  std::string Line() const {
-    return lines[N];
-  }
-
-  std::string category;
-  std::array<std::string, 6> lines;
-};
-
-void AddNameRows(TCustomModels& rows) {
-  auto* owner = static_cast<TNameRow*>(rows.Add());
-  owner->category = "OWNER ";
-  owner->lines = {"JOHN SMITH", "", "", " 123 MAIN ST ", "", ""};
-  auto* other = static_cast<TNameRow*>(rows.Add());
-  other->category = "OWNER";
-  other->lines = {"SECOND ROW", "", "", "", "", ""};
+void AddNameRows(TQvNameGetparcelnamesResultSet& rows) {
+  TQvNameGetparcelnamesResult* owner = rows.Add();
+  owner->CATEGORYCODE = "OWNER ";
+  owner->LABELLINE1 = "JOHN SMITH";
+  owner->LABELLINE4 = " 123 MAIN ST ";
+  TQvNameGetparcelnamesResult* other = rows.Add();
+  other->CATEGORYCODE = "OWNER";
+  other->LABELLINE1 = "SECOND ROW";
 }
 
 TEST(MailingAddress, TakesTheLinesOfTheFirstRowOfTheCategory) {
-  TCustomModels rows([] { return std::make_unique<TNameRow>(); });
+  TQvNameGetparcelnamesResultSet rows;
   AddNameRows(rows);
   const TVNSMailingAddress owner(rows, " OWNER");
   EXPECT_EQ(owner.GetLine1(), "JOHN SMITH");
