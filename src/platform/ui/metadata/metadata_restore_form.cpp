@@ -7,6 +7,7 @@
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/metadata/metadata_services.h"
 #include "foundation/values/date_texts.h"
+#include "platform/ui/forms/combo_box_style.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/latin1_text.h"
 
