@@ -119,9 +119,8 @@ TEST_F(ContactProceduresTest, ALabelOfSevenLinesIsRefusedByName) {
                  {"COUNTRY", "USA"}});
     FAIL() << "a label of seven lines was saved";
   } catch (const db::EDatabaseError& error) {
-    EXPECT_NE(std::string(error.what()).find("E_LABEL_TOO_MANY_LINES"), std::string::npos) << error.what();
-    EXPECT_NE(std::string(error.what()).find("Label Lines exceed 6 lines. Please correct the Address"),
-              std::string::npos);
+    EXPECT_TRUE(error.IsException("E_LABEL_TOO_MANY_LINES")) << error.what();
+    EXPECT_EQ(error.ExceptionMessage(), "Label Lines exceed 6 lines. Please correct the Address");
   }
   EXPECT_EQ(Contact(id).at("LASTNAME"), "SMITH");
 }
