@@ -1,0 +1,176 @@
+#include "controls/edit_mode_setter.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTextEdit>
+
+#include "controls/calendar_edit.h"
+#include "controls/currency_edits.h"
+#include "controls/inc_combo.h"
+#include "controls/key_value_combo.h"
+#include "controls/qor_panel.h"
+#include "controls/radio_group.h"
+#include "controls/read_only_buttons.h"
+#include "platform/ui/display_info.h"
+
+namespace {
+
+template <class T>
+T* As(QWidget* control) {
+  return qobject_cast<T*>(control);
+}
+
+// The money and date edits read-only by being disabled in the read-only colour.
+bool IsDisabledWhenReadOnly(QWidget* control) {
+  return As<TQORCurrencyEdit>(control) || As<TQORTestCurrencyEdit>(control) || As<TQORCalendarEdit>(control);
+}
+
+}  // namespace
+
+bool IsControlContainer(const QWidget* control) {
+  if (control->isWindow() || qobject_cast<const QTabWidget*>(control) || qobject_cast<const QStackedWidget*>(control) ||
+      qobject_cast<const QGroupBox*>(control))
+    return true;
+  if (qobject_cast<const TCustomQorRadioGroup*>(control)) return false;
+  const QMetaObject* kind = control->metaObject();
+  return qobject_cast<const TQorPanel*>(control) || kind == &QWidget::staticMetaObject || kind == &QFrame::staticMetaObject;
+}
+
+std::vector<QWidget*> ContainedControls(QWidget* container) {
+  std::vector<QWidget*> controls;
+  if (auto* tabs = qobject_cast<QTabWidget*>(container)) {
+    for (int i = 0; i < tabs->count(); ++i) controls.push_back(tabs->widget(i));
+  } else if (auto* stack = qobject_cast<QStackedWidget*>(container)) {
+    for (int i = 0; i < stack->count(); ++i) controls.push_back(stack->widget(i));
+  } else {
+    for (auto* child : container->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      if (!child->isWindow()) controls.push_back(child);
+  }
+  return controls;
+}
+
+void TQorBandedTableView::SetEditing(bool value) {
+  setEditTriggers(value ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+}
+
+TQorSetControlEditMode::TQorSetControlEditMode()
+    : ReadOnlyColor(BitsPerPixel() > 8 ? QColor(0xDD, 0xDD, 0xDD) : QColor(0xF0, 0xF0, 0xF0)) {}
+
+bool TQorSetControlEditMode::Ignored(const QWidget* control) const {
+  for (const auto& ignored : IgnoreList)
+    if (ignored == control) return true;
+  return false;
+}
+
+void TQorSetControlEditMode::SetColour(QWidget* control, const QColor& colour) const {
+  QPalette palette = control->palette();
+  palette.setColor(QPalette::Base, colour);
+  control->setPalette(palette);
+}
+
+void TQorSetControlEditMode::SetControls(QWidget* control, bool editable, bool visibleOnly) const {
+  if (!control || Ignored(control) || (visibleOnly && control->isHidden())) return;
+  const QColor colour = editable ? EditColor : ReadOnlyColor;
+  if (auto* group = As<TCustomQorRadioGroup>(control)) {
+    group->SetEnabled(editable);
+  } else if (IsControlContainer(control)) {
+    for (auto* child : ContainedControls(control)) SetControls(child, editable, visibleOnly);
+  } else if (auto* combo = As<TQORComboBox>(control)) {
+    SetColour(combo, colour);
+    combo->setEnabled(editable);
+  } else if (auto* incCombo = As<TIncCombo>(control)) {
+    SetColour(incCombo, colour);
+    incCombo->setReadOnly(!editable);
+  } else if (auto* testCombo = As<TQorKeyValueComboBase>(control)) {
+    SetColour(testCombo, colour);
+    testCombo->SetReadOnly(!editable);
+  } else if (IsDisabledWhenReadOnly(control)) {
+    auto* edit = static_cast<TQorComboEdit*>(control);
+    edit->SetDisabledColor(ReadOnlyColor);
+    edit->SetDisabledTextColor(edit->palette().color(QPalette::WindowText));
+    edit->setEnabled(editable);
+  } else if (auto* amount = As<TQORTestCurrencyEditv3>(control)) {
+    SetColour(amount, colour);
+    amount->SetDisabledColor(ReadOnlyColor);
+    amount->SetDisabledTextColor(amount->palette().color(QPalette::WindowText));
+    amount->setReadOnly(!editable);
+    amount->setEnabled(editable);
+  } else if (auto* edit = As<QLineEdit>(control)) {
+    SetColour(edit, colour);
+    edit->setReadOnly(!editable);
+  } else if (auto* memo = As<QTextEdit>(control)) {
+    SetColour(memo, colour);
+    memo->setReadOnly(!editable);
+  } else if (auto* plain = As<QPlainTextEdit>(control)) {
+    SetColour(plain, colour);
+    plain->setReadOnly(!editable);
+  } else if (auto* check3 = As<TTestQorCheckBoxv3>(control)) {
+    check3->setEnabled(true);
+    check3->SetReadOnly(!editable);
+  } else if (auto* check = As<TTestQorCheckBox>(control)) {
+    check->setEnabled(true);
+    check->SetReadOnly(!editable);
+  } else if (auto* radio3 = As<TTestQorRadioButtonv3>(control)) {
+    radio3->setEnabled(editable);
+    radio3->SetReadOnly(!editable);
+  } else if (auto* radio = As<TTestQorRadioButton>(control)) {
+    radio->setEnabled(editable);
+    radio->SetReadOnly(!editable);
+  } else if (As<QCheckBox>(control) || As<QRadioButton>(control)) {
+    control->setEnabled(editable);
+  } else if (As<TQORRollout>(control)) {
+    // The record list lives in a roll-out that cannot open while a record is edited.
+    control->setEnabled(!editable);
+  }
+}
+
+void TQorSetControlEditMode::ClearControls(QWidget* control) const {
+  if (!control || Ignored(control)) return;
+  if (auto* group = As<TCustomQorRadioGroup>(control)) {
+    group->SetItemIndex(-1);
+  } else if (IsControlContainer(control)) {
+    for (auto* child : ContainedControls(control)) ClearControls(child);
+  } else if (auto* combo = As<TQorKeyValueComboBase>(control)) {
+    combo->SetText("");
+  } else if (auto* incCombo = As<TIncCombo>(control)) {
+    incCombo->SetComboText("");
+    incCombo->SetItemIndex(-1);
+  } else if (auto* edit = As<QLineEdit>(control)) {
+    edit->clear();
+  } else if (auto* memo = As<QTextEdit>(control)) {
+    memo->clear();
+  } else if (auto* plain = As<QPlainTextEdit>(control)) {
+    plain->clear();
+  } else if (As<QCheckBox>(control) || As<QRadioButton>(control)) {
+    static_cast<QAbstractButton*>(control)->setChecked(false);
+  }
+}
+
+void TQorSetControlEditMode::SetButtonControls(QWidget* control, bool enabled) const {
+  if (!control || Ignored(control)) return;
+  if (auto* group = As<TCustomQorRadioGroup>(control)) {
+    group->SetEnabled(enabled);
+  } else if (IsControlContainer(control)) {
+    for (auto* child : ContainedControls(control)) SetButtonControls(child, enabled);
+  } else if (As<QPushButton>(control)) {
+    control->setEnabled(enabled);
+  }
+}
+
+void TQorSetControlEditMode::SetBandedTableViewGridControl(TQorBandedTableView* view, bool editable, bool allowAppend,
+                                                           bool allowDelete) const {
+  view->ShowEditButtons = editable ? TQorBandedTableView::gsebForFocusedRecord : TQorBandedTableView::gsebNever;
+  view->ImmediateEditor = editable;
+  view->AlwaysShowEditor = editable;
+  view->Appending = editable && allowAppend;
+  view->CancelOnExit = editable;
+  view->Deleting = editable && allowDelete;
+  view->SetEditing(editable);
+  view->Inserting = editable && allowAppend;
+  view->NewItemRowVisible = editable;
+}
