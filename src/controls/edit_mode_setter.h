@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "controls/control_tree.h"
+
 class QWidget;
 
 // The editing settings of a banded grid view.
@@ -53,10 +55,3 @@ class TQorSetControlEditMode {
   bool Ignored(const QWidget* control) const;
   void SetColour(QWidget* control, const QColor& colour) const;
 };
-
-// Whether a control holds other controls that the walks of forms visit:
-// forms, frames, pages and panels, group boxes.
-bool IsControlContainer(const QWidget* control);
-// The controls a container holds, in the order they were added; the pages of
-// a tab or stacked widget.
-std::vector<QWidget*> ContainedControls(QWidget* container);
