@@ -16,6 +16,7 @@
 #include "controls/qor_panel.h"
 #include "controls/radio_group.h"
 #include "controls/read_only_buttons.h"
+#include "controls/row_edit_grid.h"
 #include "platform/ui/display_info.h"
 
 namespace {
@@ -54,7 +55,9 @@ void TQorSetControlEditMode::SetColour(QWidget* control, const QColor& colour) c
 void TQorSetControlEditMode::SetControls(QWidget* control, bool editable, bool visibleOnly) const {
   if (!control || Ignored(control) || (visibleOnly && control->isHidden())) return;
   const QColor colour = editable ? EditColor : ReadOnlyColor;
-  if (auto* group = As<TCustomQorRadioGroup>(control)) {
+  if (auto* grid = As<TQOREditGrid>(control)) {
+    grid->SetMode(editable ? mEdit : mReadOnly);
+  } else if (auto* group = As<TCustomQorRadioGroup>(control)) {
     group->SetEnabled(editable);
   } else if (IsControlContainer(control)) {
     for (auto* child : ContainedControls(control)) SetControls(child, editable, visibleOnly);
@@ -109,7 +112,10 @@ void TQorSetControlEditMode::SetControls(QWidget* control, bool editable, bool v
 
 void TQorSetControlEditMode::ClearControls(QWidget* control) const {
   if (!control || Ignored(control)) return;
-  if (auto* group = As<TCustomQorRadioGroup>(control)) {
+  if (auto* grid = As<TQOREditGrid>(control)) {
+    // A grid on a hidden page cannot take the focus and gets no row.
+    if (grid->RowCount() == 0 && grid->isVisible() && grid->isEnabled()) grid->AddRow();
+  } else if (auto* group = As<TCustomQorRadioGroup>(control)) {
     group->SetItemIndex(-1);
   } else if (IsControlContainer(control)) {
     for (auto* child : ContainedControls(control)) ClearControls(child);

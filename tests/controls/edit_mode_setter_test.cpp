@@ -16,6 +16,7 @@
 #include "controls/qor_panel.h"
 #include "controls/radio_group.h"
 #include "controls/read_only_buttons.h"
+#include "controls/row_edit_grid.h"
 #include "controls_test_support.h"
 
 namespace {
@@ -155,6 +156,26 @@ TEST_F(EditModeSetterTest, ClearingEmptiesValuesOutsideTheIgnoreList) {
   EXPECT_FALSE(Plain->isChecked());
   EXPECT_EQ(Group->ItemIndex(), -1);
   EXPECT_EQ(IgnoredEdit->text(), "kept");
+}
+
+TEST_F(EditModeSetterTest, RowGridsFollowTheModeAndGetARowWhenShown) {
+  auto* shown = new TQORGrid(&Form);
+  auto* hiddenGrid = new TQORGrid(Hidden);
+  for (auto* grid : {shown, hiddenGrid}) {
+    grid->Columns[0].Caption = "Code";
+    grid->Columns[0].Width = 60;
+    grid->ColumnCount = 1;
+  }
+  shown->show();
+  Setter.ClearControls(&Form);
+  EXPECT_EQ(shown->RowCount(), 1);
+  EXPECT_EQ(hiddenGrid->RowCount(), 0);
+  Setter.SetControls(&Form, false);
+  EXPECT_EQ(shown->Mode(), mReadOnly);
+  EXPECT_FALSE(shown->Editor(0, 0)->isEnabled());
+  Setter.SetControls(&Form, true);
+  EXPECT_EQ(shown->Mode(), mEdit);
+  EXPECT_TRUE(shown->Editor(0, 0)->isEnabled());
 }
 
 TEST_F(EditModeSetterTest, ButtonsAndBandedGrids) {
