@@ -357,7 +357,8 @@ void TQORTestGridListViewv3::SetMode(TMode value) {
   SetRowHeight(kEditingRowHeight);
   header()->setEnabled(false);
   if (value == mReadOnly) {
-    SetRowHeight(ReadOnlyRowHeight);
+    // Never lower than a line of the list's font, which would cut the text.
+    SetRowHeight(std::max(ReadOnlyRowHeight, fontMetrics().height() + 2));
     setFocusPolicy(Qt::StrongFocus);
     header()->setEnabled(true);
     FPanel->hide();

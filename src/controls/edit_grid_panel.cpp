@@ -41,6 +41,20 @@ void SelectEditorText(QWidget* editor) {
 
 bool IsBlankText(const std::string& text) { return QString::fromStdString(text).trimmed().isEmpty(); }
 
+// An amount editor shows a left empty amount as zero, so a zero amount counts
+// as blank like an empty text; otherwise a row walked through would never be
+// blank again.
+bool IsBlankEditorValue(const QWidget* editor) {
+  const std::string text = EditorText(editor);
+  if (IsBlankText(text)) return true;
+  if (!qobject_cast<const TQorMoneyEditBase*>(editor)) return false;
+  try {
+    return MoneyTextToCurrency(text) == Currency();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 // Clears a flag on leaving the scope, also when an exception passes.
 class TPanelFlagScope {
  public:
@@ -267,7 +281,7 @@ bool TQORTestEditGridComponentPanelv3::IsRowValid() const {
 bool TQORTestEditGridComponentPanelv3::IsAllBlank() const {
   bool blank = true;
   for (int i = 0; i < GetCount(); ++i)
-    if (!FEditors[i]->isHidden() && !IsBlankText(EditorText(FEditors[i]))) blank = false;
+    if (!FEditors[i]->isHidden() && !IsBlankEditorValue(FEditors[i])) blank = false;
   if (OnIsAllBlank) OnIsAllBlank(const_cast<TQORTestEditGridComponentPanelv3*>(this), blank);
   return blank;
 }
@@ -466,7 +480,7 @@ void TQORTestEditGridComponentPanel::FocusControl(QWidget* editor) {
 
 bool TQORTestEditGridComponentPanel::IsAllBlank() const {
   for (int i = 0; i < GetCount(); ++i)
-    if (!IsBlankText(EditorText(FEditors[i]))) return false;
+    if (!IsBlankEditorValue(FEditors[i])) return false;
   return true;
 }
 

@@ -180,6 +180,7 @@ TEST_F(EditGridTest, ReadOnlyCellShowsThroughThePanel) {
     for (int y = cell.top(); y <= cell.bottom(); ++y) dark += qGray(image.pixel(x, y)) < 100;
   EXPECT_GT(dark, 20);
   EXPECT_FALSE(Panel->mask().contains(QPoint(left + 10 - Panel->x(), 10)));
+  Save(&Form, "edit_grid_code_table.png");
 }
 
 TEST_F(EditGridTest, MaskColumnStaysVisibleWhenReadOnly) {
@@ -193,12 +194,22 @@ TEST_F(EditGridTest, MaskColumnStaysVisibleWhenReadOnly) {
   EXPECT_TRUE(panel.Column(1)->isVisible());
 }
 
-TEST_F(EditGridTest, BlanknessIgnoresTheLastEditor) {
+TEST_F(EditGridTest, BlanknessIgnoresTheLastEditorAndZeroAmounts) {
   Grid->SetMode(mEdit);
   Type(3, "note only");
   EXPECT_TRUE(Panel->IsAllBlank());
   Type(2, "1");
   EXPECT_FALSE(Panel->IsAllBlank());
+  Type(2, "0");
+  EXPECT_TRUE(Panel->IsAllBlank());
+}
+
+TEST_F(EditGridTest, BlankRowWalkedThroughStillLeavesTheGrid) {
+  Grid->SetMode(mEdit);
+  Editor(Panel, 0)->setFocus();
+  for (int i = 0; i < 3; ++i) QTest::keyClick(Focus(), Qt::Key_Tab);
+  EXPECT_EQ(Focus(), After);
+  EXPECT_EQ(Grid->RowCount(), 1);
 }
 
 TEST_F(EditGridTest, ScrollingOnAnInvalidRowDoesNothing) {
