@@ -229,7 +229,11 @@ void TQORTestGridListViewv3::SavetoListView(int index) {
   if (index == -1) index = selected;
   if (index < 0 || index < FFirstEditableRow || index >= RowCount()) return;
   auto* item = topLevelItem(index);
-  for (int i = 0; i < FPanel->EditorCount(); ++i) item->setText(i, QString::fromStdString(FPanel->GetItem(i)));
+  for (int i = 0; i < FPanel->EditorCount(); ++i)
+    if (auto text = FPanel->GetSavedItem(i))
+      item->setText(i, QString::fromStdString(*text));
+    else if (i >= item->columnCount())
+      item->setText(i, QString());
 }
 
 bool TQORTestGridListViewv3::isRowBlank(int row) const {

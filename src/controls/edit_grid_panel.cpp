@@ -184,6 +184,12 @@ std::string TQORTestEditGridComponentPanelv3::GetItem(int index) const {
   return EditorText(FEditors[index]);
 }
 
+std::optional<std::string> TQORTestEditGridComponentPanelv3::GetSavedItem(int index) const {
+  if (index < 0 || index >= EditorCount() || FTypes[index] == ctButton) return std::nullopt;
+  if (FTypes[index] == ctMaskEdit) return EditorText(FEditors[index]);
+  return GetItem(index);
+}
+
 void TQORTestEditGridComponentPanelv3::SetItem(int index, const std::string& value) {
   if (index < 0 || index >= EditorCount()) return;
   if (FTypes[index] == ctButton) return;

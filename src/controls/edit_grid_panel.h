@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QPointer>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ class TQORTestEditGridComponentPanelv3 : public QFrame {
   // The editor's text by its kind: button and mask editors give "".
   virtual std::string GetItem(int index) const;
   void SetItem(int index, const std::string& value);
+  // The text written back into the list: as GetItem, but a mask editor gives
+  // its text; nothing for a button, whose cell keeps its own text.
+  std::optional<std::string> GetSavedItem(int index) const;
   bool IsEditable(int index) const { return FEditable[index] != 0; }
   TColumnTypev3 ColumnType(int index) const { return FTypes[index]; }
 

@@ -239,6 +239,22 @@ TEST_F(EditGridTest, NewModeLocksTheOlderRows) {
   EXPECT_EQ(Grid->GetCells(0, 0), "C0");
 }
 
+TEST_F(EditGridTest, SavingKeepsButtonCellsAndMaskTexts) {
+  TQORTestGridListViewv3 grid(&Form);
+  grid.setHeaderLabels({"Code", "Date", "Comments"});
+  auto mask = GridColumn(ctMaskEdit, 60);
+  mask.EditMask = "99/99";
+  grid.GridColumns() = {GridColumn(ctEdit, 60), mask, GridColumn(ctButton, 30)};
+  grid.AddGridColumns();
+  grid.SetCells(0, 0, "A1");
+  grid.SetCells(0, 1, "12/31");
+  grid.SetCells(0, 2, "comment kept by the screen");
+  grid.SetMode(mEdit);
+  grid.SavetoListView(-1);
+  EXPECT_EQ(grid.GetCells(0, 1), "12/31");
+  EXPECT_EQ(grid.GetCells(0, 2), "comment kept by the screen");
+}
+
 TEST_F(EditGridTest, SingleEditorGridIsNotPositioned) {
   TQORTestGridListViewv3 grid(&Form);
   grid.setHeaderLabels({"Only"});
