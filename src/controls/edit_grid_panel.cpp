@@ -357,6 +357,7 @@ bool TQORTestEditGridComponentPanelv3::eventFilter(QObject* watched, QEvent* eve
     case QEvent::KeyPress: {
       auto* key = static_cast<QKeyEvent*>(event);
       if (!IsNavigationKey(key->key())) break;
+      if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && PassesTab(editor)) break;
       // Arrows belong to an open list.
       if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && ComboDroppedDown(editor)) break;
       ExecuteKey(editor, key);
@@ -468,6 +469,10 @@ QWidget* TQORTestEditGridComponentPanel::CreateEditor(TColumnTypev3 type) {
     default:
       return TQORTestEditGridComponentPanelv3::CreateEditor(type == ctMaskEdit ? ctEdit : type);
   }
+}
+
+bool TQORTestEditGridComponentPanel::PassesTab(const QWidget* editor) const {
+  return qobject_cast<const QComboBox*>(editor) != nullptr;
 }
 
 std::string TQORTestEditGridComponentPanel::GetItem(int index) const {

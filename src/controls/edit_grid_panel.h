@@ -99,6 +99,8 @@ class TQORTestEditGridComponentPanelv3 : public QFrame {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
+  // Whether an editor leaves Tab to the form's tab order.
+  virtual bool PassesTab(const QWidget*) const { return false; }
   // Whether the key is one the panel walks with.
   static bool IsNavigationKey(int key);
   // Runs the key through the handler; true when the editor's own handling
@@ -148,4 +150,6 @@ class TQORTestEditGridComponentPanel : public TQORTestEditGridComponentPanelv3 {
  protected:
   bool ExecuteKey(QWidget* editor, QKeyEvent* event) override;
   QWidget* CreateEditor(TColumnTypev3 type) override;
+  // The combo does not ask for Tab.
+  bool PassesTab(const QWidget* editor) const override;
 };

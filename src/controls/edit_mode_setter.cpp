@@ -22,13 +22,13 @@
 namespace {
 
 template <class T>
-T* As(QWidget* control) {
+T* AsKind(QWidget* control) {
   return qobject_cast<T*>(control);
 }
 
 // The money and date edits read-only by being disabled in the read-only colour.
 bool IsDisabledWhenReadOnly(QWidget* control) {
-  return As<TQORCurrencyEdit>(control) || As<TQORTestCurrencyEdit>(control) || As<TQORCalendarEdit>(control);
+  return AsKind<TQORCurrencyEdit>(control) || AsKind<TQORTestCurrencyEdit>(control) || AsKind<TQORCalendarEdit>(control);
 }
 
 }  // namespace
@@ -55,19 +55,19 @@ void TQorSetControlEditMode::SetColour(QWidget* control, const QColor& colour) c
 void TQorSetControlEditMode::SetControls(QWidget* control, bool editable, bool visibleOnly) const {
   if (!control || Ignored(control) || (visibleOnly && control->isHidden())) return;
   const QColor colour = editable ? EditColor : ReadOnlyColor;
-  if (auto* grid = As<TQOREditGrid>(control)) {
+  if (auto* grid = AsKind<TQOREditGrid>(control)) {
     grid->SetMode(editable ? mEdit : mReadOnly);
-  } else if (auto* group = As<TCustomQorRadioGroup>(control)) {
+  } else if (auto* group = AsKind<TCustomQorRadioGroup>(control)) {
     group->SetEnabled(editable);
   } else if (IsControlContainer(control)) {
     for (auto* child : ContainedControls(control)) SetControls(child, editable, visibleOnly);
-  } else if (auto* combo = As<TQORComboBox>(control)) {
+  } else if (auto* combo = AsKind<TQORComboBox>(control)) {
     SetColour(combo, colour);
     combo->setEnabled(editable);
-  } else if (auto* incCombo = As<TIncCombo>(control)) {
+  } else if (auto* incCombo = AsKind<TIncCombo>(control)) {
     SetColour(incCombo, colour);
     incCombo->setReadOnly(!editable);
-  } else if (auto* testCombo = As<TQorKeyValueComboBase>(control)) {
+  } else if (auto* testCombo = AsKind<TQorKeyValueComboBase>(control)) {
     SetColour(testCombo, colour);
     testCombo->SetReadOnly(!editable);
   } else if (IsDisabledWhenReadOnly(control)) {
@@ -75,36 +75,36 @@ void TQorSetControlEditMode::SetControls(QWidget* control, bool editable, bool v
     edit->SetDisabledColor(ReadOnlyColor);
     edit->SetDisabledTextColor(edit->palette().color(QPalette::WindowText));
     edit->setEnabled(editable);
-  } else if (auto* amount = As<TQORTestCurrencyEditv3>(control)) {
+  } else if (auto* amount = AsKind<TQORTestCurrencyEditv3>(control)) {
     SetColour(amount, colour);
     amount->SetDisabledColor(ReadOnlyColor);
     amount->SetDisabledTextColor(amount->palette().color(QPalette::WindowText));
     amount->setReadOnly(!editable);
     amount->setEnabled(editable);
-  } else if (auto* edit = As<QLineEdit>(control)) {
+  } else if (auto* edit = AsKind<QLineEdit>(control)) {
     SetColour(edit, colour);
     edit->setReadOnly(!editable);
-  } else if (auto* memo = As<QTextEdit>(control)) {
+  } else if (auto* memo = AsKind<QTextEdit>(control)) {
     SetColour(memo, colour);
     memo->setReadOnly(!editable);
-  } else if (auto* plain = As<QPlainTextEdit>(control)) {
+  } else if (auto* plain = AsKind<QPlainTextEdit>(control)) {
     SetColour(plain, colour);
     plain->setReadOnly(!editable);
-  } else if (auto* check3 = As<TTestQorCheckBoxv3>(control)) {
+  } else if (auto* check3 = AsKind<TTestQorCheckBoxv3>(control)) {
     check3->setEnabled(true);
     check3->SetReadOnly(!editable);
-  } else if (auto* check = As<TTestQorCheckBox>(control)) {
+  } else if (auto* check = AsKind<TTestQorCheckBox>(control)) {
     check->setEnabled(true);
     check->SetReadOnly(!editable);
-  } else if (auto* radio3 = As<TTestQorRadioButtonv3>(control)) {
+  } else if (auto* radio3 = AsKind<TTestQorRadioButtonv3>(control)) {
     radio3->setEnabled(editable);
     radio3->SetReadOnly(!editable);
-  } else if (auto* radio = As<TTestQorRadioButton>(control)) {
+  } else if (auto* radio = AsKind<TTestQorRadioButton>(control)) {
     radio->setEnabled(editable);
     radio->SetReadOnly(!editable);
-  } else if (As<QCheckBox>(control) || As<QRadioButton>(control)) {
+  } else if (AsKind<QCheckBox>(control) || AsKind<QRadioButton>(control)) {
     control->setEnabled(editable);
-  } else if (As<TQORRollout>(control)) {
+  } else if (AsKind<TQORRollout>(control)) {
     // The record list lives in a roll-out that cannot open while a record is edited.
     control->setEnabled(!editable);
   }
@@ -112,36 +112,36 @@ void TQorSetControlEditMode::SetControls(QWidget* control, bool editable, bool v
 
 void TQorSetControlEditMode::ClearControls(QWidget* control) const {
   if (!control || Ignored(control)) return;
-  if (auto* grid = As<TQOREditGrid>(control)) {
+  if (auto* grid = AsKind<TQOREditGrid>(control)) {
     // A grid on a hidden page cannot take the focus and gets no row.
     if (grid->RowCount() == 0 && grid->isVisible() && grid->isEnabled()) grid->AddRow();
-  } else if (auto* group = As<TCustomQorRadioGroup>(control)) {
+  } else if (auto* group = AsKind<TCustomQorRadioGroup>(control)) {
     group->SetItemIndex(-1);
   } else if (IsControlContainer(control)) {
     for (auto* child : ContainedControls(control)) ClearControls(child);
-  } else if (auto* combo = As<TQorKeyValueComboBase>(control)) {
+  } else if (auto* combo = AsKind<TQorKeyValueComboBase>(control)) {
     combo->SetText("");
-  } else if (auto* incCombo = As<TIncCombo>(control)) {
+  } else if (auto* incCombo = AsKind<TIncCombo>(control)) {
     incCombo->SetComboText("");
     incCombo->SetItemIndex(-1);
-  } else if (auto* edit = As<QLineEdit>(control)) {
+  } else if (auto* edit = AsKind<QLineEdit>(control)) {
     edit->clear();
-  } else if (auto* memo = As<QTextEdit>(control)) {
+  } else if (auto* memo = AsKind<QTextEdit>(control)) {
     memo->clear();
-  } else if (auto* plain = As<QPlainTextEdit>(control)) {
+  } else if (auto* plain = AsKind<QPlainTextEdit>(control)) {
     plain->clear();
-  } else if (As<QCheckBox>(control) || As<QRadioButton>(control)) {
+  } else if (AsKind<QCheckBox>(control) || AsKind<QRadioButton>(control)) {
     static_cast<QAbstractButton*>(control)->setChecked(false);
   }
 }
 
 void TQorSetControlEditMode::SetButtonControls(QWidget* control, bool enabled) const {
   if (!control || Ignored(control)) return;
-  if (auto* group = As<TCustomQorRadioGroup>(control)) {
+  if (auto* group = AsKind<TCustomQorRadioGroup>(control)) {
     group->SetEnabled(enabled);
   } else if (IsControlContainer(control)) {
     for (auto* child : ContainedControls(control)) SetButtonControls(child, enabled);
-  } else if (As<QPushButton>(control)) {
+  } else if (AsKind<QPushButton>(control)) {
     control->setEnabled(enabled);
   }
 }

@@ -334,6 +334,16 @@ TEST_F(FirstEditGridTest, ShiftTabInTheFirstCellMovesUpThenToThePriorControl) {
   EXPECT_EQ(Focus(), Before);
 }
 
+TEST_F(FirstEditGridTest, DelayedFocusLeavesAControlThatCannotTakeIt) {
+  Grid->SetMode(mEdit);
+  QTest::qWait(TQORTestEditGridComponentPanel::FocusDelayMs + 50);
+  Before->setFocus();
+  Panel->FocusControl(Panel->Column(3));
+  Panel->Column(3)->setEnabled(false);
+  QTest::qWait(TQORTestEditGridComponentPanel::FocusDelayMs + 50);
+  EXPECT_EQ(Focus(), Before);
+}
+
 TEST_F(FirstEditGridTest, AmountReadsBackAsMoneyWithTwoDecimals) {
   Grid->SetMode(mEdit);
   Panel->SetItem(2, "1234.5");
