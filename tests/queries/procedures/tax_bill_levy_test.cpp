@@ -184,4 +184,27 @@ TEST_F(TaxBillLevyTest, TheLevyExceptionBilledIsKeptPerBill) {
       << "a bill not yet stored finds its code by parcel and period";
 }
 
+TEST_F(TaxBillLevyTest, NoBillEPaymentOrDenialProcedureIsStillAPlaceholder) {
+  const std::vector<std::string> names{
+      "EPAYMENTAGENTS_I", "EPAYMENTAGENTS_IU", "EPAYMENTBATCH_IU", "EPAYMENTBATCH_U", "EPAYMENTBATCH_D",
+      "EPAYMENTS_D", "EPAYMENTS_U", "JX_TAXPAY_EPAY_IMPORT", "JX_RPT_EPAY_EXEC", "WG_DENIAL_RECALCITEMS",
+      "WG_DENIAL_ADMINFEE_CALC", "WG_ISTRANSFERRABLEBILL", "WG_TBILLDENIAL_NEW_EXEC", "WG_TBILLDENIAL_EDIT_EXEC",
+      "JX_TBILL_EDIT_CALC_EXEC_UI", "JX_TBILL_EDIT_EXEC_UI", "JX_TBILL_SPLIT_CHECK_EXEC_UI",
+      "JX_TBILL_SPLIT_CALC_EXEC_UI", "JX_TBILL_SPLIT_CREATE_PARCEL", "JX_TBILL_SPLIT_INS_EXEC_UI",
+      "JX_TBILL_NEW_INS_EXEC_UI", "TAXBILLS_D", "JX_TBILL_TAX_ATAXAMOUNT", "JX_TBILL_TAX_ATAXAMOUNT_UI",
+      "JX_TBILL_FEE_CALC_FROMLISTUI", "JX_TBILL_FEE_CALC_FROMLISTMEM", "JX_TBILL_TAX_GETLEVYX",
+      "JX_TBILL_TOTALS_BYTAXBILLID", "JX_TBILL_FLAGS", "JX_TBILL_PILT_RECORDS", "JX_TBILL_CLONE_EXEC",
+      "QV_TBILL_CREATE_TAXPERIOD"};
+  ASSERT_EQ(names.size(), 32u);
+  db::Statement q(Db(), "select position('E_NOT_IMPLEMENTED' in RDB$PROCEDURE_SOURCE) from RDB$PROCEDURES "
+                        "where RDB$PROCEDURE_NAME = :NAME and RDB$PACKAGE_NAME is null");
+  for (const std::string& name : names) {
+    q.ParamByName("NAME").SetString(name);
+    q.Execute();
+    ASSERT_FALSE(q.Eof()) << name;
+    EXPECT_EQ(q.Fields(0).AsInteger(), 0) << name << " still raises E_NOT_IMPLEMENTED";
+    q.Close();
+  }
+}
+
 }  // namespace
