@@ -73,6 +73,31 @@ TEST_F(TaxBillLevyTest, LevyAmountsFollowTheMethodAndTheCertificate) {
       << "a levy not subject to the zone, still halved by the certificate";
 }
 
+TEST_F(TaxBillLevyTest, RestrictedAndFlatLevies) {
+  Run("insert into QV_TAXESDISTRICTS (TAXID, DISTRICTCODE, INCLUDEOREXCLUDE) values (103, 'D1', 'I')");
+  Run("insert into QV_TAXESPARCELRANGES (TAXID, BEGINPARCELNBR, ENDPARCELNBR, INCLUDEOREXCLUDE) "
+      "values (101, '12-345-0', '12-345-5', 'E')");
+  Run("insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, FLATRATE, "
+      "SUBJECTTOADMINFEEYN, USEDISTRICTMULTIPLIERYN, DISTRICTFORMULTIPLIER) "
+      "values (110, 'LIGHT', 'W24', 'Lights', 'F', 0, 12.50, 'Y', 'Y', 'D1')");
+  Run("insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, FLATRATE, "
+      "SUBJECTTOADMINFEEYN) values (111, 'WEED', 'W24', 'Weeds', 'C', 0, 3.333, 'Y')");
+  auto amount = [this](int32_t taxId) {
+    return Store().JxTbillTaxAtaxamount(taxId, "12-345-1", 83217, 0, 33286)->ATAXAMOUNT.ToFixed(2);
+  };
+  EXPECT_EQ(amount(103), "0.00") << "outside the levy's only district";
+  EXPECT_EQ(amount(101), "0.00") << "inside an excluded parcel range";
+  EXPECT_EQ(amount(110), "0.00") << "no multiplier for the district";
+  Run("insert into PARCELDISTRICTS (PARCELNBR, DISTRICTCODE, FLATRATEMULTIPLIER) values ('12-345-1', 'D1', 3)");
+  EXPECT_EQ(amount(103), "79.16");
+  EXPECT_EQ(amount(110), "37.50");
+  EXPECT_EQ(Store()
+                .JxTbillTaxAtaxamountUi(111, 0, 0, 0, "", Currency(), LevyMoney("2.5"), "12-345-1")
+                ->ATAXAMOUNT.ToFixed(2),
+            "8.33")
+      << "a new bill's described acres";
+}
+
 TEST_F(TaxBillLevyTest, TheAdminFeeOfAListAndTheBillTotals) {
   const std::string list = "/101=375.5/104=45/102=898.76/103=79.16/";
   TJxTbillFeeCalcFromlistuiResult* fee = Store().JxTbillFeeCalcFromlistui(1, "Y", list, "Y");
