@@ -1,0 +1,26 @@
+#include "platform/report/devices/file_device.h"
+
+#include <cstdio>
+
+#include "platform/report/report_model.h"
+
+namespace report {
+
+void FileDevice::abort() {
+  for (const std::string& path : files_) std::remove(path.c_str());
+  files_.clear();
+}
+
+std::ofstream FileDevice::create(const std::string& path) {
+  if (path.empty()) throw DeviceError("No file name was given for the report");
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) throw DeviceError("Cannot create the file \"" + path + "\"");
+  remember(path);
+  return out;
+}
+
+std::string TemplateLineEnding(const ReportModel& model) {
+  return model.root().text("LineEnding") == "LF" ? "\n" : "\r\n";
+}
+
+}  // namespace report

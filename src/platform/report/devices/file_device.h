@@ -1,0 +1,27 @@
+#pragma once
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/report/device.h"
+
+namespace report {
+
+// A device writing files: it remembers each file it creates so that a failed
+// print removes them all.
+class FileDevice : public Device {
+ public:
+  void abort() override;
+
+ protected:
+  // Opens a file for writing in binary mode; raises DeviceError.
+  std::ofstream create(const std::string& path);
+  void remember(const std::string& path) { files_.push_back(path); }
+  std::vector<std::string> files_;
+};
+
+// Text files end their lines as the template says (CRLF unless LF).
+std::string TemplateLineEnding(const ReportModel& model);
+
+}  // namespace report
