@@ -247,3 +247,22 @@ TEST(ReportOutput, RegistryKeepsTheTableOrderAndConvertsFilters) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReportOutput, PagesPastTheLimitSpillToDiskAndReadBackWhole) {
+  SampleRun s;
+  auto model = SampleTemplate();
+  std::vector<Page> pages = s.run(*model).pages();
+  report::PageStore store(1);
+  for (const Page& page : pages) store.add(page);
+  EXPECT_EQ(store.pagesOnDisk(), 2u);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    Page back = store.page(i);
+    EXPECT_EQ(report::DumpPage(back), report::DumpPage(pages[i]));
+    ASSERT_EQ(back.records.size(), pages[i].records.size());
+    EXPECT_EQ(back.records[0].values[0].value, pages[i].records[0].values[0].value);
+  }
+}
+
+}  // namespace
