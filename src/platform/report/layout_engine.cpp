@@ -19,6 +19,7 @@ namespace report {
 namespace {
 
 struct LayoutGroup;
+struct LayoutBand;
 
 struct LayoutComp {
   const TemplateObject* obj = nullptr;
@@ -47,6 +48,10 @@ struct LayoutComp {
   ValueType valueType = ValueType::Null;
   bool anyType = true;
   std::vector<LayoutComp*> inside;  // a Region's components
+  const LayoutComp* owner = nullptr;  // the child sub-report it prints in
+  LayoutBand* subTitle = nullptr;     // a child sub-report's own bands
+  LayoutBand* subDetail = nullptr;
+  LayoutBand* subSummary = nullptr;
 };
 
 struct LayoutBand {
@@ -133,6 +138,15 @@ struct LayoutEngine::Impl : public ScriptHost {
   const LayoutBand* currentBand = nullptr;
   const void* selfObject = nullptr;  // LayoutBand or LayoutComp whose event runs
   bool selfIsBand = true;
+  std::pair<Length, Length> printPosition;  // top and height of the band part printed last
+  // Label columns
+  int64_t columns = 1;
+  Length columnWidth, columnSpacing;
+  std::string traversal = "TopToBottom";
+  int64_t bandsPerRecord = 1;
+  int64_t startingLabel = 1;
+  int64_t slot = 0;
+  Length labelTop;
 
   Impl(const ReportModel& m, PipelineSet& p, const FunctionRegistry& f, LayoutOptions o)
       : model(m), pipelines(p), functions(f), options(std::move(o)) {
@@ -163,7 +177,7 @@ struct LayoutEngine::Impl : public ScriptHost {
     return font;
   }
 
-  LayoutComp* addComp(const TemplateObject& o, Pipeline* bandPipeline) {
+  LayoutComp* addComp(const TemplateObject& o, Pipeline* bandPipeline, const LayoutComp* owner = nullptr) {
     if (o.is("Barcode"))
       throw std::runtime_error("The report's barcode " + o.name + " cannot be printed: barcodes are not supported");
     auto c = std::make_unique<LayoutComp>();
@@ -198,12 +212,35 @@ struct LayoutEngine::Impl : public ScriptHost {
         c->anyType = false;
       }
     }
+    c->owner = owner;
     LayoutComp* raw = c.get();
     comps.push_back(std::move(c));
     for (const auto& child : o.children) {
-      if (child->kindClass() == KindClass::Component) raw->inside.push_back(addComp(*child, bandPipeline));
+      if (child->kindClass() == KindClass::Component) raw->inside.push_back(addComp(*child, bandPipeline, owner));
+    }
+    if (o.is("SubReport")) {
+      for (const auto& child : o.children) {
+        if (child->kindClass() != KindClass::Band) continue;
+        LayoutBand* band = addBand(*child, raw->pipeline, raw);
+        if (child->is("TitleBand") || child->is("HeaderBand")) raw->subTitle = band;
+        if (child->is("DetailBand")) raw->subDetail = band;
+        if (child->is("SummaryBand") || child->is("FooterBand")) raw->subSummary = band;
+      }
     }
     return raw;
+  }
+
+  LayoutBand* addBand(const TemplateObject& o, Pipeline* pipeline, const LayoutComp* owner) {
+    auto band = std::make_unique<LayoutBand>();
+    band->obj = &o;
+    band->user = o.userName();
+    band->height = model.length(o, "Height");
+    band->visible = o.flag("Visible");
+    for (const auto& c : o.children) {
+      if (c->kindClass() == KindClass::Component) band->comps.push_back(addComp(*c, pipeline, owner));
+    }
+    bands.push_back(std::move(band));
+    return bands.back().get();
   }
 
   void build() {
@@ -220,26 +257,18 @@ struct LayoutEngine::Impl : public ScriptHost {
     }
     for (const auto& child : root.children) {
       if (child->kindClass() != KindClass::Band) continue;
-      auto band = std::make_unique<LayoutBand>();
-      band->obj = child.get();
-      band->user = child->userName();
-      band->height = model.length(*child, "Height");
-      band->visible = child->flag("Visible");
-      for (const auto& c : child->children) {
-        if (c->kindClass() == KindClass::Component) band->comps.push_back(addComp(*c, mainPipeline));
-      }
-      if (child->is("TitleBand")) title = band.get();
-      if (child->is("HeaderBand")) header = band.get();
-      if (child->is("DetailBand")) detail = band.get();
-      if (child->is("SummaryBand")) summary = band.get();
-      if (child->is("FooterBand")) footer = band.get();
+      LayoutBand* band = addBand(*child, mainPipeline, nullptr);
+      if (child->is("TitleBand")) title = band;
+      if (child->is("HeaderBand")) header = band;
+      if (child->is("DetailBand")) detail = band;
+      if (child->is("SummaryBand")) summary = band;
+      if (child->is("FooterBand")) footer = band;
       if (child->is("GroupHeaderBand") || child->is("GroupFooterBand")) {
         for (LayoutGroup& g : groups) {
           if (SameText(g.obj->name, child->text("Group")))
-            (child->is("GroupHeaderBand") ? g.header : g.footer) = band.get();
+            (child->is("GroupHeaderBand") ? g.header : g.footer) = band;
         }
       }
-      bands.push_back(std::move(band));
     }
     for (auto& c : comps) {
       if (c->obj->is("Calc") && !c->obj->text("ResetGroup").empty()) {
@@ -417,11 +446,12 @@ struct LayoutEngine::Impl : public ScriptHost {
     }
     return out;
   }
-  // The label options are not supported by this layout yet: the columns
-  // fill in template order.
-  void setStartingLabel(int64_t) override {}
-  void setColumnTraversal(std::string_view) override {}
-  void setBandsPerRecord(int64_t) override {}
+  void setStartingLabel(int64_t label) override {
+    startingLabel = std::max<int64_t>(1, label);
+    if (absolutePage <= 1 && slot < startingLabel - 1) slot = startingLabel - 1;
+  }
+  void setColumnTraversal(std::string_view t) override { traversal = std::string(t); }
+  void setBandsPerRecord(int64_t count) override { bandsPerRecord = std::max<int64_t>(1, count); }
 
   // --- values ---
 
@@ -462,12 +492,11 @@ struct LayoutEngine::Impl : public ScriptHost {
 
   std::string formatComp(LayoutComp& c, const Value& v) {
     const TemplateObject& o = *c.obj;
-    if (v.IsNull()) return std::string();
     if (o.flag("BlankWhenZero") && CompareValues(v, Value::Integer(0)) == 0 &&
         (v.Type() == ValueType::Integer || v.Type() == ValueType::Money || v.Type() == ValueType::Float))
       return std::string();
-    std::string text = FormatValue(v, o.text("DisplayFormat"));
-    if (o.is("Field")) {
+    std::string text = v.IsNull() ? std::string() : FormatValue(v, o.text("DisplayFormat"));
+    if (o.is("Field")) {  // an empty text may still turn into underscores
       TextSwitches s;
       s.upperCase = o.flag("UpperCase");
       s.lowerCase = o.flag("LowerCase");
@@ -488,9 +517,10 @@ struct LayoutEngine::Impl : public ScriptHost {
     c.calc->reset();
   }
 
-  void accumulate(bool detailVisible) {
+  // Adds the current record to the Calcs of the main report or of one child sub-report.
+  void accumulate(bool detailVisible, const LayoutComp* owner = nullptr) {
     for (auto& c : comps) {
-      if (!c->calc) continue;
+      if (!c->calc || c->owner != owner) continue;
       if (!detailVisible && c->skipInvisible) continue;
       Value v;
       if (c->expression) {
@@ -532,6 +562,8 @@ struct LayoutEngine::Impl : public ScriptHost {
       }
     }
     pageEmpty = true;
+    labelTop = y;
+    slot = absolutePage == 1 ? startingLabel - 1 : 0;
   }
 
   std::string pageVarText(const std::string& varType) const {
@@ -604,8 +636,33 @@ struct LayoutEngine::Impl : public ScriptHost {
     return true;
   }
 
-  void emitComp(LayoutComp& c, Length originX, Length originY, std::vector<DrawItem>& items, ExportRecord& record,
-                Length& grow, std::map<const TemplateObject*, Length>& grown) {
+  // A band's items and saved values before they are placed, tops relative
+  // to the band.
+  struct Composed {
+    std::vector<DrawItem> items;
+    std::vector<ExportRecord> records;
+    std::vector<size_t> pageVarItems;  // items showing page numbers
+    std::vector<std::string> pageVarTypes;
+    Length height;
+  };
+  struct Growth {
+    Length grow;    // the most a stretching component made the band taller
+    Length shrink;  // collapsed drill-downs
+    std::map<const TemplateObject*, Length> moved;  // by how much each stretched or collapsed object grew
+  };
+
+  bool isCollapsed(const std::string& name, const std::string& instance) const {
+    if (auto found = options.collapsed.find(instance); found != options.collapsed.end()) return found->second;
+    if (auto found = options.collapsed.find(name); found != options.collapsed.end()) return found->second;
+    return false;
+  }
+
+  std::string drillInstance(const std::string& regionName, const LayoutBand& band) const {
+    return UpperCase(regionName) + "#" + std::to_string(band.printCount + 1);
+  }
+
+  void composeComp(LayoutComp& c, const LayoutBand& band, Length originX, Length originY, Composed& out,
+                   ExportRecord& record, Growth& growth) {
     const TemplateObject& o = *c.obj;
     runEvents(c.before, &c, false);
     if (!c.visible) return;
@@ -615,15 +672,14 @@ struct LayoutEngine::Impl : public ScriptHost {
       CallContext ctx = context();
       if (!c.printWhen->condition(ctx)) return;
     }
-    if (const Property* drill = o.find("DrillDown"); drill && !drill->value.text.empty()) {
-      (void)drill;  // the component that opens a drill-down prints as usual
-    }
-    if (auto collapsed = options.collapsed.find(UpperCase(o.name));
-        collapsed != options.collapsed.end() && collapsed->second)
+    if ((o.is("Region") || o.is("SubReport")) && isCollapsed(UpperCase(o.name), drillInstance(o.name, band))) {
+      growth.shrink = growth.shrink + c.height;
+      growth.moved[&o] = Length() - c.height;
       return;
+    }
     Length shift;
     if (const Property* rel = o.find("ShiftRelativeTo"); rel && !rel->value.text.empty()) {
-      for (const auto& [obj, by] : grown) {
+      for (const auto& [obj, by] : growth.moved) {
         if (SameText(obj->name, rel->value.text)) shift = by;
       }
     }
@@ -634,11 +690,19 @@ struct LayoutEngine::Impl : public ScriptHost {
     item.height = c.height;
     item.font = c.font;
     item.align = c.align;
+    if (const Property* drill = o.find("DrillDown"); drill && !drill->value.text.empty())
+      item.link = drillInstance(drill->value.text, band);
+    auto stretchTo = [&](Length needed) {
+      if (!o.flag("Stretch") || needed <= c.height) return;
+      item.height = needed;
+      growth.moved[&o] = needed - c.height;
+      growth.grow = std::max(growth.grow, needed - c.height + shift);
+    };
     if (o.is("Line") || o.is("Shape")) {
       item.kind = o.is("Line") ? ItemKind::Line : ItemKind::Shape;
       item.text = o.text(o.is("Line") ? "Position" : "Shape");
       item.weight = std::stod(o.text("Weight"));
-      items.push_back(item);
+      out.items.push_back(item);
     } else if (o.is("Image")) {
       item.kind = ItemKind::Image;
       if (o.flag("Runtime")) {
@@ -653,40 +717,32 @@ struct LayoutEngine::Impl : public ScriptHost {
         bytes << in.rdbuf();
         item.data = bytes.str();
       }
-      if (!item.data.empty()) items.push_back(item);
+      if (!item.data.empty()) out.items.push_back(item);
     } else if (o.is("RichText")) {
       item.kind = ItemKind::RichText;
       item.text = c.field.empty() ? o.text("Lines") : FormatValue(compValue(c));
-      items.push_back(item);
+      out.items.push_back(item);
     } else if (o.is("Region")) {
-      item.kind = ItemKind::Shape;
-      item.text = "Region";
-      for (LayoutComp* inner : c.inside) emitComp(*inner, originX, originY + shift, items, record, grow, grown);
+      for (LayoutComp* inner : c.inside) composeComp(*inner, band, originX, originY + shift, out, record, growth);
     } else if (o.is("SubReport")) {
-      // Sub-reports are not laid out by this engine yet.
+      Length used = composeSubReport(c, item.left, item.top, out);
+      stretchTo(used);
     } else if (o.is("CheckBox")) {
       item.kind = ItemKind::Shape;
       Value v = compValue(c);
       c.value = v;
       c.text = FormatValue(v);
       item.text = IsCheckedText(c.text) ? "CheckBoxChecked" : "CheckBox";
-      items.push_back(item);
+      out.items.push_back(item);
     } else if (o.is("Memo")) {
       std::string text = c.field.empty() ? o.text("Lines") : FormatValue(compValue(c));
       std::vector<std::string> lines = WrapLines(c.font, text, c.width, o.flag("WordWrap"));
-      Length lineHeight = LineHeight(c.font);
-      Length needed = Length::FromRaw(lineHeight.raw * static_cast<int64_t>(lines.size()));
-      if (o.flag("Stretch") && needed > c.height) {
-        item.height = needed;
-        grown[&o] = needed - c.height;
-        if (item.top + needed - originY > grow + c.top + c.height) grow = std::max(grow, needed - c.height + shift);
-      }
+      stretchTo(Length::FromRaw(LineHeight(c.font).raw * static_cast<int64_t>(lines.size())));
       c.text = text;
       item.kind = ItemKind::Text;
       item.wordWrap = true;
-      item.text.clear();
       for (size_t i = 0; i < lines.size(); ++i) item.text += (i ? "\n" : "") + lines[i];
-      items.push_back(item);
+      out.items.push_back(item);
     } else {
       item.kind = ItemKind::Text;
       if (o.is("SystemVariable")) {
@@ -696,7 +752,8 @@ struct LayoutEngine::Impl : public ScriptHost {
           if (format.empty()) format = varType == "vtDate" ? "mm/dd/yyyy" : "mm/dd/yyyy hh:nn:ss";
           item.text = FormatDateTime(options.printTime, format);
         } else {
-          pageVars.push_back({items.size(), varType, ""});  // an index into the band's items until placed
+          out.pageVarItems.push_back(out.items.size());
+          out.pageVarTypes.push_back(varType);
         }
       } else {
         Value v = compValue(c);
@@ -704,51 +761,205 @@ struct LayoutEngine::Impl : public ScriptHost {
         item.text = o.is("Label") ? c.caption : formatComp(c, v);
       }
       c.text = item.text;
-      items.push_back(item);
+      out.items.push_back(item);
     }
-    if (o.flag("Save") && IsTextKind(o)) {
+    if (o.flag("Save") && IsTextKind(o))
       record.values.push_back({o.integer("SaveOrder"), o.integer("SaveLength"), c.align, c.text, c.value});
-    }
     runEvents(c.after, &c, false);
   }
 
-  // Prints a band at the current position; `fixed` bands (page header and
-  // footer) never break the page.
-  bool printBand(LayoutBand& band, bool fixed, bool prepared = false) {
-    if (!prepared && !prepareBand(band)) return false;
+  // A child sub-report's bands over its pipeline's rows for the master's
+  // current row, stacked from its top; returns the height they take.
+  Length composeSubReport(LayoutComp& sub, Length left, Length top, Composed& out) {
+    Length used;
+    auto stack = [&](LayoutBand& band) {
+      const LayoutBand* outer = currentBand;
+      if (!prepareBand(band)) {
+        currentBand = outer;
+        return false;
+      }
+      Composed part = compose(band, left - margins()[2]);
+      for (DrawItem& item : part.items) {
+        item.top = item.top + top + used;
+        out.items.push_back(std::move(item));
+      }
+      for (size_t i = 0; i < part.pageVarItems.size(); ++i) {
+        out.pageVarItems.push_back(out.items.size() - part.items.size() + part.pageVarItems[i]);
+        out.pageVarTypes.push_back(part.pageVarTypes[i]);
+      }
+      for (ExportRecord& r : part.records) out.records.push_back(std::move(r));
+      used = used + part.height;
+      ++band.printCount;
+      runEvents(band.after, &band, true);
+      currentBand = outer;
+      return true;
+    };
+    if (sub.subTitle) stack(*sub.subTitle);
+    if (sub.subDetail && sub.pipeline) {
+      Table* table = sub.pipeline->table();
+      std::vector<size_t> rows = sub.pipeline->rows();
+      for (size_t row : rows) {
+        table->moveTo(row);
+        bool visible = stack(*sub.subDetail);
+        accumulate(visible, &sub);
+      }
+      // Cursor past the rows: the master's later bands see no detail row.
+      if (!rows.empty()) table->moveTo(rows.back());
+    }
+    if (sub.subSummary) stack(*sub.subSummary);
+    return used;
+  }
+
+  Composed compose(LayoutBand& band, Length originX) {
     currentBand = &band;
-    std::vector<DrawItem> items;
+    Composed out;
     ExportRecord record;
     record.band = band.user;
-    Length grow;
-    std::map<const TemplateObject*, Length> grown;
-    Length originX = margins()[2];
-    size_t varsBefore = pageVars.size();
-    for (LayoutComp* c : band.comps) emitComp(*c, originX, Length(), items, record, grow, grown);
-    Length height = band.height + grow;
-    if (!fixed && !pageEmpty && y + height > footerTop()) {
-      std::vector<PendingPageVar> mine(pageVars.begin() + static_cast<std::ptrdiff_t>(varsBefore), pageVars.end());
-      pageVars.resize(varsBefore);
-      newPage();
-      pageVars.insert(pageVars.end(), mine.begin(), mine.end());
-      varsBefore = pageVars.size() - mine.size();
-      (void)varsBefore;
-    }
-    band.overflow = !fixed && y + height > footerTop();
-    size_t base = page->items.size();
-    for (size_t v = varsBefore; v < pageVars.size(); ++v) pageVars[v].item += base;
-    for (DrawItem& item : items) {
-      item.top = item.top + y;
-      page->items.push_back(std::move(item));
-    }
+    Growth growth;
+    for (LayoutComp* c : band.comps) composeComp(*c, band, originX + margins()[2], Length(), out, record, growth);
     std::stable_sort(record.values.begin(), record.values.end(),
                      [](const SavedValue& a, const SavedValue& b) { return a.order < b.order; });
-    if (!record.values.empty()) page->records.push_back(std::move(record));
-    y = y + height;
+    if (!record.values.empty()) out.records.insert(out.records.begin(), std::move(record));
+    out.height = band.height + growth.grow - growth.shrink;
+    if (out.height < Length()) out.height = Length();
+    return out;
+  }
+
+  void placeItems(Composed& part, Length top) {
+    size_t base = page->items.size();
+    for (size_t i = 0; i < part.pageVarItems.size(); ++i)
+      pageVars.push_back({base + part.pageVarItems[i], part.pageVarTypes[i], ""});
+    for (DrawItem& item : part.items) {
+      item.top = item.top + top;
+      page->items.push_back(std::move(item));
+    }
+    for (ExportRecord& r : part.records) page->records.push_back(std::move(r));
+    part = Composed();
+  }
+
+  // Splits the items of a band taller than the room left: those below the
+  // cut move on, a memo splits between its lines.
+  Composed cutAt(Composed& part, Length cut) {
+    Composed rest;
+    std::vector<DrawItem> here;
+    std::vector<size_t> hereVars;
+    std::vector<std::string> hereTypes;
+    for (size_t i = 0; i < part.items.size(); ++i) {
+      DrawItem& item = part.items[i];
+      bool isVar = std::find(part.pageVarItems.begin(), part.pageVarItems.end(), i) != part.pageVarItems.end();
+      auto keep = [&](DrawItem&& it, Composed& into, std::vector<DrawItem>& list) {
+        if (isVar) {
+          size_t k = static_cast<size_t>(std::find(part.pageVarItems.begin(), part.pageVarItems.end(), i) -
+                                         part.pageVarItems.begin());
+          if (&list == &here) {
+            hereVars.push_back(here.size());
+            hereTypes.push_back(part.pageVarTypes[k]);
+          } else {
+            into.pageVarItems.push_back(into.items.size());
+            into.pageVarTypes.push_back(part.pageVarTypes[k]);
+          }
+        }
+        list.push_back(std::move(it));
+      };
+      if (item.top + item.height <= cut) {
+        keep(std::move(item), part, here);
+        continue;
+      }
+      size_t lineCount = item.kind == ItemKind::Text && item.wordWrap
+                             ? static_cast<size_t>(std::count(item.text.begin(), item.text.end(), '\n')) + 1
+                             : 1;
+      Length lineHeight = Length::FromRaw(item.height.raw / static_cast<int64_t>(lineCount));
+      int64_t fit = lineCount > 1 && item.top < cut && lineHeight.raw > 0 ? (cut - item.top).raw / lineHeight.raw : 0;
+      if (fit > 0) {
+        DrawItem first = item;
+        size_t at = 0;
+        for (int64_t n = 0; n < fit; ++n) at = item.text.find('\n', at) + 1;
+        first.text = item.text.substr(0, at - 1);
+        first.height = Length::FromRaw(lineHeight.raw * fit);
+        item.text = item.text.substr(at);
+        item.height = item.height - first.height;
+        keep(std::move(first), part, here);
+        item.top = Length();
+      } else {
+        item.top = item.top < cut ? Length() : item.top - cut;
+      }
+      keep(std::move(item), rest, rest.items);
+    }
+    part.items = std::move(here);
+    part.pageVarItems = std::move(hereVars);
+    part.pageVarTypes = std::move(hereTypes);
+    rest.height = part.height - cut;
+    part.height = cut;
+    rest.records = std::move(part.records);  // saved values go out with the band's last part
+    return rest;
+  }
+
+  // Prints a band at the current position; `fixed` bands (page header and
+  // footer) never break the page. A band taller than the room on a fresh
+  // page splits, with Overflow set for the AfterPrint of each part but the last.
+  bool printBand(LayoutBand& band, bool fixed, bool prepared = false) {
+    if (!prepared && !prepareBand(band)) return false;
+    Composed part = compose(band, Length());
+    if (!fixed && !pageEmpty && y + part.height > footerTop()) newPage();
+    currentBand = &band;
+    band.overflow = false;
+    while (!fixed && y + part.height > footerTop() && footerTop() > y) {
+      Length cut = footerTop() - y;
+      Composed rest = cutAt(part, cut);
+      printPosition = {y, cut};
+      placeItems(part, y);
+      y = footerTop();
+      band.overflow = true;
+      runEvents(band.after, &band, true);
+      newPage();
+      currentBand = &band;
+      part = std::move(rest);
+    }
+    band.overflow = false;
+    printPosition = {y, part.height};
+    placeItems(part, y);
+    y = y + printPosition.second;
     if (!fixed) pageEmpty = false;
     ++band.printCount;
     runEvents(band.after, &band, true);
     return true;
+  }
+
+  // A detail band in label columns: slots fill down or across, page 1
+  // skipping the slots before the starting label.
+  void printLabel(LayoutBand& band) {
+    Composed part = compose(band, Length());
+    Length slotHeight = band.height + model.length(*band.obj, "BottomOffset");
+    int64_t rows = slotHeight.raw > 0 ? std::max<int64_t>(1, (footerTop() - labelTop).raw / slotHeight.raw) : 1;
+    if (slot >= rows * columns) {
+      newPage();
+      currentBand = &band;
+    }
+    int64_t column = traversal == "LeftToRight" ? slot % columns : slot / rows;
+    int64_t row = traversal == "LeftToRight" ? slot / columns : slot % rows;
+    Length shiftX = Length::FromRaw((columnWidth + columnSpacing).raw * column);
+    for (DrawItem& item : part.items) item.left = item.left + shiftX;
+    Length top = labelTop + Length::FromRaw(slotHeight.raw * row);
+    printPosition = {top, part.height};
+    placeItems(part, top);
+    ++slot;
+    pageEmpty = false;
+    ++band.printCount;
+    runEvents(band.after, &band, true);
+  }
+
+  void addDrawCommand(const std::string& text) override {
+    if (!page) return;
+    constexpr int64_t PerMm = Length::PerMillimeter;
+    DrawItem item;
+    item.kind = ItemKind::Text;
+    item.text = Trim(text).empty() ? "Continued..." : text;
+    item.width = Length::FromRaw(20 * PerMm);
+    item.height = Length::FromRaw(10 * PerMm);
+    item.left = model.paperWidth() - margins()[3] - item.width;
+    item.top = printPosition.first;
+    item.font = fontOf(model.root());
+    page->items.push_back(std::move(item));
   }
 
   // --- the walk ---
@@ -760,6 +971,18 @@ struct LayoutEngine::Impl : public ScriptHost {
   }
 
   void resetRun() {
+    const TemplateObject& root = model.root();
+    columns = std::max<int64_t>(1, root.integer("Columns"));
+    columnSpacing = model.length(root, "ColumnSpacing");
+    columnWidth = model.length(root, "ColumnWidth");
+    if (columnWidth.raw <= 0) {
+      Length printable = model.paperWidth() - margins()[2] - margins()[3] -
+                         Length::FromRaw(columnSpacing.raw * (columns - 1));
+      columnWidth = Length::FromRaw(printable.raw / columns);
+    }
+    traversal = detail ? detail->obj->text("ColumnTraversal") : std::string("TopToBottom");
+    bandsPerRecord = detail ? std::max<int64_t>(1, detail->obj->integer("BandsPerRecord")) : 1;
+    startingLabel = std::max<int64_t>(1, options.startingLabel > 0 ? options.startingLabel : root.integer("StartingLabel"));
     absolutePage = 0;
     pageInSet = 0;
     pageSet = 0;
@@ -795,6 +1018,34 @@ struct LayoutEngine::Impl : public ScriptHost {
       if (group.header) printBand(*group.header, false);
     }
     handlingBreak = false;
+  }
+
+  // A group kept together that would fit on a page, but not in the rest of
+  // this one, starts a new page. Its height is estimated from the design
+  // heights of its bands.
+  void keepGroupTogether(size_t from, const std::vector<size_t>& rows, size_t at) {
+    if (pageEmpty) return;
+    Table* table = mainPipeline->table();
+    for (size_t g = from; g < groups.size(); ++g) {
+      if (!groups[g].obj->flag("KeepTogether")) continue;
+      std::vector<Value> key;
+      for (size_t k = 0; k <= g; ++k) key.push_back(groupValue(groups[k]));
+      size_t count = 0;
+      for (size_t j = at; j < rows.size(); ++j, ++count) {
+        table->moveTo(rows[j]);
+        bool same = true;
+        for (size_t k = 0; k <= g && same; ++k) same = groupValue(groups[k]) == key[k];
+        if (!same) break;
+      }
+      table->moveTo(rows[at]);
+      Length height = Length::FromRaw((detail ? detail->height.raw : 0) * static_cast<int64_t>(count));
+      for (size_t k = g; k < groups.size(); ++k) {
+        if (groups[k].header) height = height + groups[k].header->height;
+        if (groups[k].footer) height = height + groups[k].footer->height;
+      }
+      if (y + height > footerTop() && labelTop + height <= footerTop()) newPage();
+      return;
+    }
   }
 
   void groupEnds(size_t from) {
@@ -841,12 +1092,25 @@ struct LayoutEngine::Impl : public ScriptHost {
         groupEnds(breakAt);
         table->moveTo(rows[i]);
       }
-      if (breakAt < groups.size()) groupStarts(breakAt);
+      if (breakAt < groups.size()) {
+        keepGroupTogether(breakAt, rows, i);
+        groupStarts(breakAt);
+      }
       last = now;
       if (detail) {
         bool visible = prepareBand(*detail);
         accumulate(visible);
-        if (visible) printBand(*detail, false, true);
+        if (visible) {
+          int64_t copies = bandsPerRecord;
+          for (int64_t n = 0; n < copies; ++n) {
+            if (n > 0 && !prepareBand(*detail)) break;
+            if (columns > 1) {
+              printLabel(*detail);
+            } else {
+              printBand(*detail, false, true);
+            }
+          }
+        }
       } else {
         accumulate(true);
       }

@@ -167,6 +167,7 @@ std::string EncodePage(const Page& page) {
     PutText(out, item.text);
     PutText(out, item.data);
     PutDouble(out, item.weight);
+    PutText(out, item.link);
   }
   PutInt(out, static_cast<int64_t>(page.records.size()));
   for (const ExportRecord& record : page.records) {
@@ -208,6 +209,7 @@ Page DecodePage(const std::string& bytes) {
     item.text = r.Text();
     item.data = r.Text();
     item.weight = r.Double();
+    item.link = r.Text();
   }
   page.records.resize(static_cast<size_t>(r.Int()));
   for (ExportRecord& record : page.records) {

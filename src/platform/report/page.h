@@ -32,6 +32,7 @@ struct DrawItem {
   std::string text;   // Text: ISO-8859-1; RichText: HTML; Shape: its shape; Line: its position
   std::string data;   // Image: the picture file's bytes
   double weight = 0;  // Line and Shape: pen width in points
+  std::string link;   // the drill-down instance a click on it toggles
 };
 
 // One saved value of a band print, for the CSV, text and spreadsheet files.

@@ -22,6 +22,7 @@ TDateTime NowAsReportTime() {
 LayoutOptions LayoutOptionsOf(const ReportRunOptions& o) {
   LayoutOptions l;
   l.passes = o.passes;
+  l.startingLabel = o.startingLabel;
   l.printTime = o.printTime != 0 ? o.printTime : NowAsReportTime();
   l.runState = o.runState;
   l.dialogs = o.dialogs;
