@@ -12,6 +12,7 @@
 namespace report {
 
 class ReportModel;
+class ReportRun;
 
 // A device that cannot start or that was asked for by a wrong name.
 class DeviceError : public std::runtime_error {
@@ -25,6 +26,7 @@ struct DeviceJob {
   std::string fileName;  // file devices
   int copies = 1;
   std::string creator;  // PDF: the program's description
+  ReportRun* run = nullptr;  // the preview lays the run out again
 };
 
 // Receives the pages of one print. When a print fails, abort() runs instead

@@ -366,6 +366,7 @@ struct LayoutEngine::Impl : public ScriptHost {
       if (SameText(property, "PageNo") || SameText(property, "PageCount") || SameText(property, "AbsolutePageNo") ||
           SameText(property, "AbsolutePageCount"))
         return ValueType::Integer;
+      if (SameText(property, "PrintDialogDevice")) return ValueType::Text;
       return std::nullopt;
     }
     if (SameText(object, "Band") || SameText(object, "Self") || findBand(object)) {
@@ -395,6 +396,7 @@ struct LayoutEngine::Impl : public ScriptHost {
       case Target::Report:
         if (SameText(property, "PageNo")) return Value::Integer(pageInSet);
         if (SameText(property, "AbsolutePageNo")) return Value::Integer(absolutePage);
+        if (SameText(property, "PrintDialogDevice")) return Value::Text(options.printDialogDevice);
         if (SameText(property, "PageCount"))
           return Value::Integer(pageSet < lastSetCounts.size() ? lastSetCounts[pageSet] : 0);
         return Value::Integer(lastPageCount);

@@ -27,9 +27,12 @@ struct LayoutOptions {
   // Pictures handed to the run for `Runtime` images, by the image's user
   // name (upper case): the bytes of a picture file.
   std::map<std::string, std::string> runtimeImages;
-  // Drill-down regions or sub-reports (by object name, upper case) shown
-  // collapsed; every other one is expanded.
+  // Drill-down regions or sub-reports shown collapsed, by object name (upper
+  // case) or by instance ("NAME#3", the third print of its band); every
+  // other one is expanded.
   std::map<std::string, bool> collapsed;
+  // The device chosen in the print dialog; empty when none was shown.
+  std::string printDialogDevice;
 };
 
 // Lays a template out over its pipelines into pages, following the band

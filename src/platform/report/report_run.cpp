@@ -29,6 +29,7 @@ LayoutOptions LayoutOptionsOf(const ReportRunOptions& o) {
   l.trace = o.trace;
   l.runtimeImages = o.runtimeImages;
   l.collapsed = o.collapsed;
+  l.printDialogDevice = o.printDialogDevice;
   return l;
 }
 
@@ -68,6 +69,7 @@ void ReportRun::print() {
   job.model = &model_;
   job.fileName = options_.fileName;
   job.copies = options_.copies > 0 ? options_.copies : static_cast<int>(std::max<int64_t>(1, model_.root().integer("Copies")));
+  job.run = this;
   job.creator = options_.creator.empty() ? ProgramDescription() : options_.creator;
   std::unique_ptr<Device> device = info.make();
   try {

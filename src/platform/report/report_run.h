@@ -32,6 +32,7 @@ struct ReportRunOptions {
   IDialogService* dialogs = nullptr;
   std::function<void(const std::string&)> trace;
   std::string creator;  // empty: the program's file description
+  std::string printDialogDevice;  // the device chosen in the print dialog, for Report.PrintDialogDevice
 };
 
 // One print of a template over its pipelines to a device chosen by name.
@@ -51,6 +52,7 @@ class ReportRun {
   LabelGeometry labelGeometry() const { return model_.labelGeometry(); }
   bool hasSavedFields() const { return model_.hasSavedFields(); }
   ReportRunOptions& options() { return options_; }
+  const ReportModel& model() const { return model_; }
 
  private:
   const ReportModel& model_;
