@@ -4,8 +4,12 @@
 
 #include "foundation/values/text_basics.h"
 #include "platform/report/devices/csv_device.h"
+#include "platform/report/devices/html_device.h"
+#include "platform/report/devices/image_device.h"
 #include "platform/report/devices/pdf_device.h"
+#include "platform/report/devices/rtf_device.h"
 #include "platform/report/devices/text_file_device.h"
+#include "platform/report/devices/xlsx_device.h"
 
 namespace report {
 
@@ -60,6 +64,12 @@ std::vector<const DeviceInfo*> DeviceRegistry::all() const {
 
 DeviceRegistry DeviceRegistry::withFileDevices() {
   DeviceRegistry r;
+  r.add({"Rich Text (RTF)", "RTF", "Rich Text File|*.rtf", [] { return std::make_unique<RtfDevice>(); }});
+  r.add({ExcelDeviceName, "xlsx", "Excel File|*.xlsx", [] { return std::make_unique<XlsxDevice>(); }});
+  r.add({"XHTML", "HTM", "XHTML File|*.htm", [] { return std::make_unique<HtmlDevice>(); }});
+  r.add({"HTML file", "HTM", "HTML File|*.htm", [] { return std::make_unique<HtmlDevice>(); }});
+  r.add({"BMP Graphic file", "BMP", "Bitmap File|*.bmp", [] { return std::make_unique<ImageDevice>("BMP"); }});
+  r.add({"JPEG Graphic file", "JPG", "JPEG File|*.jpg", [] { return std::make_unique<ImageDevice>("JPEG"); }});
   r.add({TextDeviceName, "txt", "Text File|*.txt", [] { return std::make_unique<TextFileDevice>(); }});
   r.add({PdfDeviceName, "PDF", "PDF File|*.pdf", [] { return std::make_unique<PdfDevice>(); }});
   r.add({CsvDeviceName, "csv", "CSV File|*.csv", [] { return std::make_unique<CsvDevice>(); }});

@@ -147,6 +147,7 @@ struct LayoutEngine::Impl : public ScriptHost {
   int64_t startingLabel = 1;
   int64_t slot = 0;
   Length labelTop;
+  uint32_t bandPrints = 0;  // on the current page
 
   Impl(const ReportModel& m, PipelineSet& p, const FunctionRegistry& f, LayoutOptions o)
       : model(m), pipelines(p), functions(f), options(std::move(o)) {
@@ -552,6 +553,7 @@ struct LayoutEngine::Impl : public ScriptHost {
     page->width = model.paperWidth();
     page->height = model.paperHeight();
     pageVars.clear();
+    bandPrints = 0;
     y = margins()[0];
     pageEmpty = true;
     for (auto& c : comps) {
@@ -761,6 +763,7 @@ struct LayoutEngine::Impl : public ScriptHost {
         Value v = compValue(c);
         c.value = v;
         item.text = o.is("Label") ? c.caption : formatComp(c, v);
+        if (!o.is("Label")) item.value = v;
       }
       c.text = item.text;
       out.items.push_back(item);
@@ -831,8 +834,10 @@ struct LayoutEngine::Impl : public ScriptHost {
     size_t base = page->items.size();
     for (size_t i = 0; i < part.pageVarItems.size(); ++i)
       pageVars.push_back({base + part.pageVarItems[i], part.pageVarTypes[i], ""});
+    ++bandPrints;
     for (DrawItem& item : part.items) {
       item.top = item.top + top;
+      item.band = bandPrints;
       page->items.push_back(std::move(item));
     }
     for (ExportRecord& r : part.records) page->records.push_back(std::move(r));

@@ -168,6 +168,8 @@ std::string EncodePage(const Page& page) {
     PutText(out, item.data);
     PutDouble(out, item.weight);
     PutText(out, item.link);
+    PutInt(out, item.band);
+    PutValue(out, item.value);
   }
   PutInt(out, static_cast<int64_t>(page.records.size()));
   for (const ExportRecord& record : page.records) {
@@ -210,6 +212,8 @@ Page DecodePage(const std::string& bytes) {
     item.data = r.Text();
     item.weight = r.Double();
     item.link = r.Text();
+    item.band = static_cast<uint32_t>(r.Int());
+    item.value = ReadValue(r);
   }
   page.records.resize(static_cast<size_t>(r.Int()));
   for (ExportRecord& record : page.records) {

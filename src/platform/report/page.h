@@ -33,6 +33,8 @@ struct DrawItem {
   std::string data;   // Image: the picture file's bytes
   double weight = 0;  // Line and Shape: pen width in points
   std::string link;   // the drill-down instance a click on it toggles
+  uint32_t band = 0;  // which band print of its page it belongs to
+  Value value;        // Text: the typed value it shows, for spreadsheets
 };
 
 // One saved value of a band print, for the CSV, text and spreadsheet files.

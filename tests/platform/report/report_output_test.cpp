@@ -12,6 +12,7 @@
 #include "platform/report/report_model.h"
 #include "platform/report/report_run.h"
 #include "report_fixture.h"
+#include "xlsx_reader.h"
 
 namespace {
 
@@ -242,7 +243,9 @@ TEST(ReportOutput, RegistryKeepsTheTableOrderAndConvertsFilters) {
   report::DeviceRegistry r = report::DeviceRegistry::withFileDevices();
   std::vector<std::string> names;
   for (const report::DeviceInfo* d : r.all()) names.push_back(d->name);
-  EXPECT_EQ(names, (std::vector<std::string>{report::TextDeviceName, report::PdfDeviceName, report::CsvDeviceName}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Rich Text (RTF)", report::TextDeviceName, report::ExcelDeviceName,
+                                             report::PdfDeviceName, report::CsvDeviceName, "XHTML", "HTML file",
+                                             "BMP Graphic file", "JPEG Graphic file"}));
   EXPECT_EQ(report::QtFileFilter("PDF File|*.pdf|All files|*"), "PDF File (*.pdf);;All files (*)");
 }
 
@@ -263,6 +266,86 @@ TEST(ReportOutput, PagesPastTheLimitSpillToDiskAndReadBackWhole) {
     ASSERT_EQ(back.records.size(), pages[i].records.size());
     EXPECT_EQ(back.records[0].values[0].value, pages[i].records[0].values[0].value);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Prints the sample to a file device and gives the folder's file names.
+std::vector<std::string> PrintSampleTo(SampleRun& s, const std::string& device, const std::string& folder,
+                                       const std::string& fileName) {
+  auto model = SampleTemplate();
+  ReportRunOptions o;
+  o.device = device;
+  o.fileName = folder + "/" + fileName;
+  s.run(*model, o).print();
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(ReportDevices, HtmlWritesOneFilePerPageAndNothingElse) {
+  SampleRun s;
+  std::string folder = report_testing::TestFolder("html");
+  EXPECT_EQ(PrintSampleTo(s, "XHTML", folder, "tax.htm"),
+            (std::vector<std::string>{"tax0001.htm", "tax0002.htm", "tax0003.htm"}));
+  for (const char* page : {"tax0001.htm", "tax0002.htm", "tax0003.htm"})
+    ExpectReference(std::string("sample_") + page, report_testing::ReadFileBytes(folder + "/" + page));
+  std::filesystem::remove_all(folder);
+}
+
+TEST(ReportDevices, ImagesTakeTheTypeOfTheExtensionChosen) {
+  struct Case {
+    const char* device;
+    const char* fileName;
+    const char* first;
+    std::string magic;
+  };
+  for (const Case& c : {Case{"JPEG Graphic file", "page.bmp", "page0001.bmp", "BM"},
+                        Case{"BMP Graphic file", "page.jpg", "page0001.jpg", "\xFF\xD8"},
+                        Case{"BMP Graphic file", "page", "page0001", "BM"}}) {
+    SampleRun s;
+    std::string folder = report_testing::TestFolder("image");
+    std::vector<std::string> names = PrintSampleTo(s, c.device, folder, c.fileName);
+    ASSERT_EQ(names.size(), 3u) << c.fileName;
+    EXPECT_EQ(names[0], c.first);
+    EXPECT_EQ(report_testing::ReadFileBytes(folder + "/" + names[0]).substr(0, c.magic.size()), c.magic) << c.fileName;
+    std::filesystem::remove_all(folder);
+  }
+}
+
+TEST(ReportDevices, RtfMatchesItsReference) {
+  SampleRun s;
+  std::string folder = report_testing::TestFolder("rtf");
+  PrintSampleTo(s, "Rich Text (RTF)", folder, "sample.rtf");
+  ExpectReference("sample_receipt.rtf", report_testing::ReadFileBytes(folder + "/sample.rtf"));
+  std::filesystem::remove_all(folder);
+}
+
+TEST(ReportDevices, XlsxKeepsMoneyAndDatesTypedAndFormulasAsText) {
+  SampleRun s;
+  s.parcels.edit(0).set("OwnerName", report::Value::Text("=SUM(A1:A9)")).post();
+  std::string folder = report_testing::TestFolder("xlsx");
+  PrintSampleTo(s, report::ExcelDeviceName, folder, "sample.xlsx");
+  std::vector<report_testing::SheetCell> cells = report_testing::ReadFirstSheet(folder + "/sample.xlsx");
+  auto cellAt = [&](const std::string& ref) {
+    for (const auto& c : cells) {
+      if (c.ref == ref) return c;
+    }
+    return report_testing::SheetCell{ref, "missing", "", false};
+  };
+  // Row 1 is the county, row 2 the receipt head, rows 3 and 4 the amounts.
+  EXPECT_EQ(cellAt("A1").text, "Sample County");
+  EXPECT_EQ(cellAt("B2").text, "=SUM(A1:A9)");
+  EXPECT_EQ(cellAt("B2").type, "s");
+  EXPECT_FALSE(cellAt("B2").formula);
+  EXPECT_EQ(cellAt("D3").type, "n");
+  EXPECT_EQ(cellAt("D3").text, "100.1");
+  EXPECT_EQ(cellAt("D5").text, "300.3");
+  for (const auto& c : cells) EXPECT_FALSE(c.formula) << c.ref;
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ class FileDevice : public Device {
   void remember(const std::string& path) { files_.push_back(path); }
   std::vector<std::string> files_;
 };
+
+// "dir/tax.htm" and 3 give "dir/tax0003.htm".
+std::string NumberedFileName(const std::string& path, int64_t number);
 
 // Text files end their lines as the template says (CRLF unless LF).
 std::string TemplateLineEnding(const ReportModel& model);

@@ -200,7 +200,7 @@ TEST(PrintDialog, WithoutPrintersOnlyAFileAndCopiesStartAtOne) {
   }
   std::vector<std::string> offered;
   for (int i = 0; i < dialog.deviceBox()->count(); ++i) offered.push_back(dialog.deviceBox()->itemText(i).toStdString());
-  EXPECT_EQ(offered, (std::vector<std::string>{report::TextDeviceName, report::PdfDeviceName, report::CsvDeviceName}));
+  EXPECT_EQ(offered, (std::vector<std::string>{"Rich Text (RTF)", report::TextDeviceName, report::ExcelDeviceName, report::PdfDeviceName, report::CsvDeviceName, "XHTML", "HTML file", "BMP Graphic file", "JPEG Graphic file"}));
   dialog.toFileBox()->setChecked(true);
   dialog.deviceBox()->setCurrentText(report::CsvDeviceName);
   dialog.fileEdit()->setText("/tmp/out.csv");
@@ -217,7 +217,7 @@ TEST(PrintDialog, DevicesFollowTheTableWithScreenAndPrinterFirst) {
   std::vector<std::string> names;
   for (const report::DeviceInfo* d : devices.all()) names.push_back(d->name);
   EXPECT_EQ(names, (std::vector<std::string>{report::ScreenDeviceName, report::PrinterDeviceName,
-                                             report::TextDeviceName, report::PdfDeviceName, report::CsvDeviceName}));
+                                             "Rich Text (RTF)", report::TextDeviceName, report::ExcelDeviceName, report::PdfDeviceName, report::CsvDeviceName, "XHTML", "HTML file", "BMP Graphic file", "JPEG Graphic file"}));
 }
 
 }  // namespace
