@@ -1148,7 +1148,12 @@ void LayoutEngine::run(const std::function<void(Page&&)>& emit) {
   if (!impl_->bound) impl_->bindCode();
   impl_->emit = emit;
   for (impl_->pass = 1; impl_->pass <= impl_->passCount; ++impl_->pass) {
-    impl_->runPass();
+    try {
+      impl_->runPass();
+    } catch (...) {
+      impl_->pipelines.endRun();  // a failed or stopped run leaves the pipelines free
+      throw;
+    }
     impl_->lastSetCounts = impl_->setCounts;
     impl_->lastPageCount = impl_->absolutePage;
   }

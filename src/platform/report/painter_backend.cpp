@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QImage>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QTextDocument>
 
@@ -14,9 +15,12 @@ namespace {
 
 double ToDots(Length value, double dpi) { return static_cast<double>(value.raw) * dpi / Length::PerInch; }
 
-QFont PainterFont(const FontSpec& spec, QPainter& painter) {
+// Point sizes are scaled from the device's own resolution to the one the
+// page is drawn at (a zoomed screen draws at more or fewer dots per inch).
+QFont PainterFont(const FontSpec& spec, QPainter& painter, double dpi) {
   QFont font(QString::fromStdString(MappedFontFamily(spec.name)));
-  font.setPointSizeF(spec.size);
+  int deviceDpi = painter.device() ? painter.device()->logicalDpiY() : 72;
+  font.setPointSizeF(spec.size * dpi / std::max(1, deviceDpi));
   font.setBold(spec.bold);
   font.setItalic(spec.italic);
   font.setUnderline(spec.underline);
@@ -37,7 +41,7 @@ void PaintPage(QPainter& painter, const Page& page, double dpi) {
     painter.setBrush(Qt::NoBrush);
     switch (item.kind) {
       case ItemKind::Text: {
-        painter.setFont(PainterFont(item.font, painter));
+        painter.setFont(PainterFont(item.font, painter, dpi));
         int flags = item.align == TextAlign::Right    ? Qt::AlignRight
                     : item.align == TextAlign::Center ? Qt::AlignHCenter
                                                       : Qt::AlignLeft;
@@ -78,7 +82,7 @@ void PaintPage(QPainter& painter, const Page& page, double dpi) {
       }
       case ItemKind::RichText: {
         QTextDocument document;
-        document.setDefaultFont(PainterFont(item.font, painter));
+        document.setDefaultFont(PainterFont(item.font, painter, dpi));
         document.setHtml(QString::fromUtf8(item.text.data(), static_cast<qsizetype>(item.text.size())));
         document.setTextWidth(box.width());
         painter.save();

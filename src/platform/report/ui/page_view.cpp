@@ -75,8 +75,14 @@ void PageView::updateScrollBars() {
   verticalScrollBar()->setPageStep(viewport()->height());
 }
 
+void PageView::setFitWidth(bool fit) {
+  fitWidth_ = fit;
+  if (fit) setZoom(pageWidthZoom());
+}
+
 void PageView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
+  if (fitWidth_) zoom_ = std::clamp(pageWidthZoom(), 10, 400);
   updateScrollBars();
 }
 

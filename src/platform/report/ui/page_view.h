@@ -25,6 +25,8 @@ class PageView : public QAbstractScrollArea {
   int pageWidthZoom() const;
   int wholePageZoom() const;
   void setHighlights(std::vector<size_t> items);
+  // Keeps the zoom at the page's width as the view is resized.
+  void setFitWidth(bool fit);
 
  signals:
   void drillDownClicked(const QString& instance);
@@ -42,6 +44,7 @@ class PageView : public QAbstractScrollArea {
   Page page_;
   size_t index_ = 0;
   int zoom_ = 100;
+  bool fitWidth_ = false;
   std::vector<size_t> highlights_;
 };
 
