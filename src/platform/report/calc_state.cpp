@@ -20,7 +20,7 @@ Value ZeroOfCalcType(ValueType type) {
 }
 
 // Half away from zero, as money shares are rounded.
-int64_t DivideRounded(int64_t a, int64_t b) {
+int64_t CalcDivideRounded(int64_t a, int64_t b) {
   int64_t q = a / b;
   int64_t r = a % b;
   if (2 * std::llabs(r) >= std::llabs(b)) q += ((a < 0) != (b < 0)) ? -1 : 1;
@@ -81,7 +81,7 @@ Value CalcState::value() const {
     case CalcKind::Average:
       if (total_.IsNull() || counted_ == 0) return Value();
       if (total_.Type() == ValueType::Money)
-        return Value::Money(Currency::FromRaw(DivideRounded(total_.AsMoney().Raw(), counted_)));
+        return Value::Money(Currency::FromRaw(CalcDivideRounded(total_.AsMoney().Raw(), counted_)));
       if (total_.Type() == ValueType::Integer)
         return Value::Float(static_cast<double>(total_.AsInteger()) / static_cast<double>(counted_));
       return Value::Float(total_.AsFloat() / static_cast<double>(counted_));

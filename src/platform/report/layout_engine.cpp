@@ -81,17 +81,17 @@ struct PendingPageVar {
   std::string format;
 };
 
-bool IsTextKind(const TemplateObject& o) {
+bool LayoutIsTextKind(const TemplateObject& o) {
   return o.is("Label") || o.is("Field") || o.is("Calc") || o.is("Expression") || o.is("SystemVariable") ||
          o.is("Memo") || o.is("CheckBox");
 }
 
-TextAlign AlignOf(const TemplateObject& o) {
+TextAlign LayoutAlignOf(const TemplateObject& o) {
   std::string a = o.text("Alignment");
   return a == "Right" ? TextAlign::Right : a == "Center" ? TextAlign::Center : TextAlign::Left;
 }
 
-bool HasStyle(const TemplateObject& o, std::string_view style) {
+bool LayoutHasStyle(const TemplateObject& o, std::string_view style) {
   const Property* p = o.find("Font.Style");
   if (!p) return false;
   for (const PropValue& item : p->value.items) {
@@ -171,10 +171,10 @@ struct LayoutEngine::Impl : public ScriptHost {
     font.name = o.has("Font.Name") ? o.text("Font.Name") : root.text("Font.Name");
     font.size = std::stod(o.has("Font.Size") ? o.text("Font.Size") : root.text("Font.Size"));
     const TemplateObject& styled = o.has("Font.Style") ? o : root;
-    font.bold = HasStyle(styled, "Bold");
-    font.italic = HasStyle(styled, "Italic");
-    font.underline = HasStyle(styled, "Underline");
-    font.strikeOut = HasStyle(styled, "StrikeOut");
+    font.bold = LayoutHasStyle(styled, "Bold");
+    font.italic = LayoutHasStyle(styled, "Italic");
+    font.underline = LayoutHasStyle(styled, "Underline");
+    font.strikeOut = LayoutHasStyle(styled, "StrikeOut");
     return font;
   }
 
@@ -190,7 +190,7 @@ struct LayoutEngine::Impl : public ScriptHost {
     c->width = b[2];
     c->height = b[3];
     c->font = fontOf(o);
-    c->align = AlignOf(o);
+    c->align = LayoutAlignOf(o);
     c->visible = o.flag("Visible");
     c->caption = o.text("Caption");
     c->pipeline = pipelineOf(o, bandPipeline);
@@ -768,7 +768,7 @@ struct LayoutEngine::Impl : public ScriptHost {
       c.text = item.text;
       out.items.push_back(item);
     }
-    if (o.flag("Save") && IsTextKind(o))
+    if (o.flag("Save") && LayoutIsTextKind(o))
       record.values.push_back({o.integer("SaveOrder"), o.integer("SaveLength"), c.align, c.text, c.value});
     runEvents(c.after, &c, false);
   }

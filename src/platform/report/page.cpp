@@ -1,5 +1,7 @@
 #include "platform/report/page.h"
 
+#include "platform/report/display_format.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -37,18 +39,10 @@ std::string DumpInches(Length value) {
   return buffer;
 }
 
+// UTF-8 on one line: line breaks show as \n.
 std::string DumpLatin1AsUtf8(const std::string& text) {
   std::string out;
-  for (unsigned char c : text) {
-    if (c == '\n') {
-      out += "\\n";
-    } else if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
+  for (char c : Latin1ToUtf8(text)) out += c == '\n' ? std::string("\\n") : std::string(1, c);
   return out;
 }
 
@@ -66,10 +60,10 @@ std::string DumpFont(const FontSpec& font) {
 
 // --- the spill file's record format ---
 
-void PutInt(std::string& out, int64_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
-void PutDouble(std::string& out, double v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
-void PutText(std::string& out, const std::string& s) {
-  PutInt(out, static_cast<int64_t>(s.size()));
+void PagePutInt(std::string& out, int64_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
+void PagePutDouble(std::string& out, double v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
+void PagePutText(std::string& out, const std::string& s) {
+  PagePutInt(out, static_cast<int64_t>(s.size()));
   out += s;
 }
 
@@ -102,33 +96,33 @@ struct PageReader {
   }
 };
 
-void PutValue(std::string& out, const Value& v) {
-  PutInt(out, static_cast<int64_t>(v.Type()));
+void PagePutValue(std::string& out, const Value& v) {
+  PagePutInt(out, static_cast<int64_t>(v.Type()));
   switch (v.Type()) {
     case ValueType::Text:
-      PutText(out, v.AsText());
+      PagePutText(out, v.AsText());
       break;
     case ValueType::Integer:
-      PutInt(out, v.AsInteger());
+      PagePutInt(out, v.AsInteger());
       break;
     case ValueType::Money:
-      PutInt(out, v.AsMoney().Raw());
+      PagePutInt(out, v.AsMoney().Raw());
       break;
     case ValueType::Float:
-      PutDouble(out, v.AsFloat());
+      PagePutDouble(out, v.AsFloat());
       break;
     case ValueType::Date:
-      PutDouble(out, v.AsDate());
+      PagePutDouble(out, v.AsDate());
       break;
     case ValueType::Boolean:
-      PutInt(out, v.AsBoolean() ? 1 : 0);
+      PagePutInt(out, v.AsBoolean() ? 1 : 0);
       break;
     default:
       break;  // Null; records are never saved
   }
 }
 
-Value ReadValue(PageReader& r) {
+Value PageReadValue(PageReader& r) {
   switch (static_cast<ValueType>(r.Int())) {
     case ValueType::Text:
       return Value::Text(r.Text());
@@ -149,38 +143,38 @@ Value ReadValue(PageReader& r) {
 
 std::string EncodePage(const Page& page) {
   std::string out;
-  PutInt(out, page.number);
-  PutInt(out, page.width.raw);
-  PutInt(out, page.height.raw);
-  PutInt(out, static_cast<int64_t>(page.items.size()));
+  PagePutInt(out, page.number);
+  PagePutInt(out, page.width.raw);
+  PagePutInt(out, page.height.raw);
+  PagePutInt(out, static_cast<int64_t>(page.items.size()));
   for (const DrawItem& item : page.items) {
-    PutInt(out, static_cast<int64_t>(item.kind));
-    PutInt(out, item.left.raw);
-    PutInt(out, item.top.raw);
-    PutInt(out, item.width.raw);
-    PutInt(out, item.height.raw);
-    PutText(out, item.font.name);
-    PutDouble(out, item.font.size);
-    PutInt(out, (item.font.bold ? 1 : 0) | (item.font.italic ? 2 : 0) | (item.font.underline ? 4 : 0) |
+    PagePutInt(out, static_cast<int64_t>(item.kind));
+    PagePutInt(out, item.left.raw);
+    PagePutInt(out, item.top.raw);
+    PagePutInt(out, item.width.raw);
+    PagePutInt(out, item.height.raw);
+    PagePutText(out, item.font.name);
+    PagePutDouble(out, item.font.size);
+    PagePutInt(out, (item.font.bold ? 1 : 0) | (item.font.italic ? 2 : 0) | (item.font.underline ? 4 : 0) |
                     (item.font.strikeOut ? 8 : 0) | (item.wordWrap ? 16 : 0));
-    PutInt(out, static_cast<int64_t>(item.align));
-    PutText(out, item.text);
-    PutText(out, item.data);
-    PutDouble(out, item.weight);
-    PutText(out, item.link);
-    PutInt(out, item.band);
-    PutValue(out, item.value);
+    PagePutInt(out, static_cast<int64_t>(item.align));
+    PagePutText(out, item.text);
+    PagePutText(out, item.data);
+    PagePutDouble(out, item.weight);
+    PagePutText(out, item.link);
+    PagePutInt(out, item.band);
+    PagePutValue(out, item.value);
   }
-  PutInt(out, static_cast<int64_t>(page.records.size()));
+  PagePutInt(out, static_cast<int64_t>(page.records.size()));
   for (const ExportRecord& record : page.records) {
-    PutText(out, record.band);
-    PutInt(out, static_cast<int64_t>(record.values.size()));
+    PagePutText(out, record.band);
+    PagePutInt(out, static_cast<int64_t>(record.values.size()));
     for (const SavedValue& v : record.values) {
-      PutInt(out, v.order);
-      PutInt(out, v.length);
-      PutInt(out, static_cast<int64_t>(v.align));
-      PutText(out, v.text);
-      PutValue(out, v.value);
+      PagePutInt(out, v.order);
+      PagePutInt(out, v.length);
+      PagePutInt(out, static_cast<int64_t>(v.align));
+      PagePutText(out, v.text);
+      PagePutValue(out, v.value);
     }
   }
   return out;
@@ -213,7 +207,7 @@ Page DecodePage(const std::string& bytes) {
     item.weight = r.Double();
     item.link = r.Text();
     item.band = static_cast<uint32_t>(r.Int());
-    item.value = ReadValue(r);
+    item.value = PageReadValue(r);
   }
   page.records.resize(static_cast<size_t>(r.Int()));
   for (ExportRecord& record : page.records) {
@@ -224,7 +218,7 @@ Page DecodePage(const std::string& bytes) {
       v.length = r.Int();
       v.align = static_cast<TextAlign>(r.Int());
       v.text = r.Text();
-      v.value = ReadValue(r);
+      v.value = PageReadValue(r);
     }
   }
   return page;

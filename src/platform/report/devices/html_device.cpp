@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/report/display_format.h"
+
 namespace report {
 
 namespace {
@@ -36,15 +38,10 @@ std::string HtmlEscapeLatin1(const std::string& text) {
         out += "<br/>";
         break;
       default:
-        if (c < 0x80) {
-          out += static_cast<char>(c);
-        } else {
-          out += static_cast<char>(0xC0 | (c >> 6));
-          out += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        out += static_cast<char>(c);
     }
   }
-  return out;
+  return Latin1ToUtf8(out);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace report {
 namespace {
 
 // The grid cell of a length: tenths (columns) or sixths (lines) of an inch, rounded.
-int64_t GridCell(Length value, int64_t perInch) {
+int64_t TextGridCell(Length value, int64_t perInch) {
   int64_t step = Length::PerInch / perInch;
   return (value.raw + step / 2) / step;
 }
@@ -18,14 +18,14 @@ std::vector<std::string> TextGrid(const Page& page) {
   std::vector<std::string> lines;
   for (const DrawItem& item : page.items) {
     if (item.kind != ItemKind::Text || item.text.empty()) continue;
-    int64_t row = GridCell(item.top, 6);
+    int64_t row = TextGridCell(item.top, 6);
     size_t start = 0;
     while (start <= item.text.size()) {
       size_t end = item.text.find('\n', start);
       if (end == std::string::npos) end = item.text.size();
       std::string text = item.text.substr(start, end - start);
-      int64_t left = GridCell(item.left, 10);
-      int64_t width = GridCell(item.left + item.width, 10) - left;
+      int64_t left = TextGridCell(item.left, 10);
+      int64_t width = TextGridCell(item.left + item.width, 10) - left;
       int64_t size = static_cast<int64_t>(text.size());
       if (item.align == TextAlign::Right) left += width - size;
       if (item.align == TextAlign::Center) left += (width - size) / 2;

@@ -5,24 +5,9 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/report/display_format.h"
+
 namespace report {
-
-namespace {
-
-std::string Latin1ToUtf8ForSheet(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
-}  // namespace
 
 void XlsxDevice::begin(const DeviceJob& job) {
   if (job.fileName.empty()) throw DeviceError("No file name was given for the report");
@@ -72,7 +57,7 @@ void XlsxDevice::end() {
           break;
         default:
           if (!cell.text.empty())
-            worksheet_write_string(sheet, r, col, Latin1ToUtf8ForSheet(cell.text).c_str(), nullptr);
+            worksheet_write_string(sheet, r, col, Latin1ToUtf8(cell.text).c_str(), nullptr);
       }
     }
     ++r;
