@@ -27,7 +27,7 @@ class CalcState {
   CalcKind kind_;
   ValueType type_;
   Value total_;
-  int64_t count_ = 0;   // records
+  int64_t count_ = 0;    // records
   int64_t counted_ = 0;  // values that were not Null
 };
 

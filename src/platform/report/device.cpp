@@ -16,7 +16,7 @@ namespace report {
 namespace {
 
 const char* const DeviceOrder[] = {
-    ScreenDeviceName, PrinterDeviceName, "Rich Text (RTF)", TextDeviceName, ExcelDeviceName, PdfDeviceName,
+    ScreenDeviceName, PrinterDeviceName, "Rich Text (RTF)", TextDeviceName,     ExcelDeviceName,     PdfDeviceName,
     CsvDeviceName,    "XHTML",           "HTML file",       "BMP Graphic file", "JPEG Graphic file",
 };
 

@@ -25,7 +25,7 @@ struct DeviceJob {
   const ReportModel* model = nullptr;
   std::string fileName;  // file devices
   int copies = 1;
-  std::string creator;  // PDF: the program's description
+  std::string creator;       // PDF: the program's description
   ReportRun* run = nullptr;  // the preview lays the run out again
 };
 

@@ -47,7 +47,7 @@ struct LayoutComp {
   std::string text;
   ValueType valueType = ValueType::Null;
   bool anyType = true;
-  std::vector<LayoutComp*> inside;  // a Region's components
+  std::vector<LayoutComp*> inside;    // a Region's components
   const LayoutComp* owner = nullptr;  // the child sub-report it prints in
   LayoutBand* subTitle = nullptr;     // a child sub-report's own bands
   LayoutBand* subDetail = nullptr;
@@ -131,8 +131,8 @@ struct LayoutEngine::Impl : public ScriptHost {
   int64_t absolutePage = 0;
   int64_t pageInSet = 0;
   size_t pageSet = 0;
-  std::vector<int64_t> setCounts;       // pages of each page set (pass 1)
-  std::vector<int64_t> lastSetCounts;   // from the pass before
+  std::vector<int64_t> setCounts;      // pages of each page set (pass 1)
+  std::vector<int64_t> lastSetCounts;  // from the pass before
   int64_t lastPageCount = 0;
   bool handlingBreak = false;
   const LayoutBand* currentBand = nullptr;
@@ -159,7 +159,8 @@ struct LayoutEngine::Impl : public ScriptHost {
   Pipeline* pipelineOf(const TemplateObject& o, Pipeline* fallback) {
     if (const Property* p = o.find("DataPipeline"); p && !p->value.text.empty()) {
       Pipeline* found = pipelines.find(p->value.text);
-      if (!found) throw std::runtime_error("The report names the pipeline " + p->value.text + ", which the run does not have");
+      if (!found)
+        throw std::runtime_error("The report names the pipeline " + p->value.text + ", which the run does not have");
       return found;
     }
     return fallback;
@@ -266,8 +267,7 @@ struct LayoutEngine::Impl : public ScriptHost {
       if (child->is("FooterBand")) footer = band;
       if (child->is("GroupHeaderBand") || child->is("GroupFooterBand")) {
         for (LayoutGroup& g : groups) {
-          if (SameText(g.obj->name, child->text("Group")))
-            (child->is("GroupHeaderBand") ? g.header : g.footer) = band;
+          if (SameText(g.obj->name, child->text("Group"))) (child->is("GroupHeaderBand") ? g.header : g.footer) = band;
         }
       }
     }
@@ -444,8 +444,8 @@ struct LayoutEngine::Impl : public ScriptHost {
     LayoutBand* band = SameText(bandName, "Band") ? const_cast<LayoutBand*>(currentBand) : findBand(bandName);
     if (!band) return out;
     for (LayoutComp* c : band->comps) {
-      out.push_back({std::string(c->obj->kind->name), c->user, c->field, c->obj->text("DisplayFormat"), c->text,
-                     c->visible});
+      out.push_back(
+          {std::string(c->obj->kind->name), c->user, c->field, c->obj->text("DisplayFormat"), c->text, c->visible});
     }
     return out;
   }
@@ -482,7 +482,8 @@ struct LayoutEngine::Impl : public ScriptHost {
       Table* table = c.pipeline ? c.pipeline->table() : nullptr;
       if (!table || table->size() == 0 || table->eof()) return Value();
       if (table->findColumn(c.field) < 0)
-        throw std::runtime_error(c.user + ": the pipeline " + c.pipeline->userName() + " has no field '" + c.field + "'");
+        throw std::runtime_error(c.user + ": the pipeline " + c.pipeline->userName() + " has no field '" + c.field +
+                                 "'");
       return table->current(c.field);
     }
     if (o.is("Expression") && c.expression) {
@@ -650,8 +651,8 @@ struct LayoutEngine::Impl : public ScriptHost {
     Length height;
   };
   struct Growth {
-    Length grow;    // the most a stretching component made the band taller
-    Length shrink;  // collapsed drill-downs
+    Length grow;                                    // the most a stretching component made the band taller
+    Length shrink;                                  // collapsed drill-downs
     std::map<const TemplateObject*, Length> moved;  // by how much each stretched or collapsed object grew
   };
 
@@ -983,13 +984,14 @@ struct LayoutEngine::Impl : public ScriptHost {
     columnSpacing = model.length(root, "ColumnSpacing");
     columnWidth = model.length(root, "ColumnWidth");
     if (columnWidth.raw <= 0) {
-      Length printable = model.paperWidth() - margins()[2] - margins()[3] -
-                         Length::FromRaw(columnSpacing.raw * (columns - 1));
+      Length printable =
+          model.paperWidth() - margins()[2] - margins()[3] - Length::FromRaw(columnSpacing.raw * (columns - 1));
       columnWidth = Length::FromRaw(printable.raw / columns);
     }
     traversal = detail ? detail->obj->text("ColumnTraversal") : std::string("TopToBottom");
     bandsPerRecord = detail ? std::max<int64_t>(1, detail->obj->integer("BandsPerRecord")) : 1;
-    startingLabel = std::max<int64_t>(1, options.startingLabel > 0 ? options.startingLabel : root.integer("StartingLabel"));
+    startingLabel =
+        std::max<int64_t>(1, options.startingLabel > 0 ? options.startingLabel : root.integer("StartingLabel"));
     absolutePage = 0;
     pageInSet = 0;
     pageSet = 0;
@@ -1140,9 +1142,13 @@ LayoutEngine::LayoutEngine(const ReportModel& model, PipelineSet& pipelines, con
 
 LayoutEngine::~LayoutEngine() = default;
 
-void LayoutEngine::bind() { impl_->bindCode(); }
+void LayoutEngine::bind() {
+  impl_->bindCode();
+}
 
-int LayoutEngine::passes() const { return impl_->passCount; }
+int LayoutEngine::passes() const {
+  return impl_->passCount;
+}
 
 void LayoutEngine::run(const std::function<void(Page&&)>& emit) {
   if (!impl_->bound) impl_->bindCode();

@@ -18,7 +18,7 @@ class ReportModel;
 class RunState;
 
 struct LayoutOptions {
-  int passes = 0;  // 0: as the template needs; 1 or 2 forces it
+  int passes = 0;             // 0: as the template needs; 1 or 2 forces it
   int64_t startingLabel = 0;  // 0: the template's
   TDateTime printTime = 0;
   RunState* runState = nullptr;

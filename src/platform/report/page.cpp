@@ -35,7 +35,8 @@ std::string DumpInches(Length value) {
   int64_t thousandths = (raw >= 0 ? raw + per / 2 : raw - per / 2) / per;
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%s%lld.%03lld", thousandths < 0 ? "-" : "",
-                static_cast<long long>(std::llabs(thousandths) / 1000), static_cast<long long>(std::llabs(thousandths) % 1000));
+                static_cast<long long>(std::llabs(thousandths) / 1000),
+                static_cast<long long>(std::llabs(thousandths) % 1000));
   return buffer;
 }
 
@@ -60,8 +61,12 @@ std::string DumpFont(const FontSpec& font) {
 
 // --- the spill file's record format ---
 
-void PagePutInt(std::string& out, int64_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
-void PagePutDouble(std::string& out, double v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
+void PagePutInt(std::string& out, int64_t v) {
+  out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+void PagePutDouble(std::string& out, double v) {
+  out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
 void PagePutText(std::string& out, const std::string& s) {
   PagePutInt(out, static_cast<int64_t>(s.size()));
   out += s;
@@ -156,7 +161,7 @@ std::string EncodePage(const Page& page) {
     PagePutText(out, item.font.name);
     PagePutDouble(out, item.font.size);
     PagePutInt(out, (item.font.bold ? 1 : 0) | (item.font.italic ? 2 : 0) | (item.font.underline ? 4 : 0) |
-                    (item.font.strikeOut ? 8 : 0) | (item.wordWrap ? 16 : 0));
+                        (item.font.strikeOut ? 8 : 0) | (item.wordWrap ? 16 : 0));
     PagePutInt(out, static_cast<int64_t>(item.align));
     PagePutText(out, item.text);
     PagePutText(out, item.data);
@@ -275,7 +280,9 @@ struct PageStore::Impl {
   }
 };
 
-PageStore::PageStore(size_t inMemory) : impl_(std::make_unique<Impl>()) { impl_->inMemory = inMemory; }
+PageStore::PageStore(size_t inMemory) : impl_(std::make_unique<Impl>()) {
+  impl_->inMemory = inMemory;
+}
 PageStore::~PageStore() = default;
 
 void PageStore::add(Page page) {
@@ -284,7 +291,9 @@ void PageStore::add(Page page) {
   while (impl_->pages.size() - impl_->firstInMemory > impl_->inMemory) impl_->Spill(impl_->firstInMemory++);
 }
 
-size_t PageStore::size() const { return impl_->pages.size(); }
+size_t PageStore::size() const {
+  return impl_->pages.size();
+}
 
 Page PageStore::page(size_t index) const {
   if (index >= impl_->pages.size()) throw std::out_of_range("No such page");
@@ -303,6 +312,8 @@ void PageStore::clear() {
   impl_->inMemory = keep;
 }
 
-size_t PageStore::pagesOnDisk() const { return impl_->onDisk; }
+size_t PageStore::pagesOnDisk() const {
+  return impl_->onDisk;
+}
 
 }  // namespace report

@@ -13,7 +13,9 @@ namespace report {
 
 namespace {
 
-double ToDots(Length value, double dpi) { return static_cast<double>(value.raw) * dpi / Length::PerInch; }
+double ToDots(Length value, double dpi) {
+  return static_cast<double>(value.raw) * dpi / Length::PerInch;
+}
 
 // Point sizes are scaled from the device's own resolution to the one the
 // page is drawn at (a zoomed screen draws at more or fewer dots per inch).
@@ -75,8 +77,8 @@ void PaintPage(QPainter& painter, const Page& page, double dpi) {
         }
         break;
       case ItemKind::Image: {
-        QImage image = QImage::fromData(reinterpret_cast<const uchar*>(item.data.data()),
-                                        static_cast<int>(item.data.size()));
+        QImage image =
+            QImage::fromData(reinterpret_cast<const uchar*>(item.data.data()), static_cast<int>(item.data.size()));
         if (!image.isNull()) painter.drawImage(box, image);
         break;
       }

@@ -68,7 +68,8 @@ void ReportRun::print() {
   DeviceJob job;
   job.model = &model_;
   job.fileName = options_.fileName;
-  job.copies = options_.copies > 0 ? options_.copies : static_cast<int>(std::max<int64_t>(1, model_.root().integer("Copies")));
+  job.copies =
+      options_.copies > 0 ? options_.copies : static_cast<int>(std::max<int64_t>(1, model_.root().integer("Copies")));
   job.run = this;
   job.creator = options_.creator.empty() ? ProgramDescription() : options_.creator;
   std::unique_ptr<Device> device = info.make();

@@ -24,14 +24,14 @@ struct ReportRunOptions {
   std::string fileName;  // for a file device
   int copies = 0;        // 0: the template's Copies
   int64_t startingLabel = 0;
-  int passes = 0;          // 0: as the template needs
-  TDateTime printTime = 0;  // 0: the time the run starts
-  std::map<std::string, bool> collapsed;  // drill-downs by object name (upper case)
+  int passes = 0;                                    // 0: as the template needs
+  TDateTime printTime = 0;                           // 0: the time the run starts
+  std::map<std::string, bool> collapsed;             // drill-downs by object name (upper case)
   std::map<std::string, std::string> runtimeImages;  // picture bytes by image user name (upper case)
   RunState* runState = nullptr;
   IDialogService* dialogs = nullptr;
   std::function<void(const std::string&)> trace;
-  std::string creator;  // empty: the program's file description
+  std::string creator;            // empty: the program's file description
   std::string printDialogDevice;  // the device chosen in the print dialog, for Report.PrintDialogDevice
 };
 

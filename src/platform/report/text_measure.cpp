@@ -25,7 +25,9 @@ const char* const ReportFontFiles[] = {
     "/usr/share/fonts/truetype/liberation/LiberationSerif-Bold.ttf",
 };
 
-bool HaveGuiForMeasure() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+bool HaveGuiForMeasure() {
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
 
 QFont MeasureFont(const FontSpec& spec) {
   QFont font(QString::fromStdString(MappedFontFamily(spec.name)));
@@ -56,7 +58,8 @@ bool LoadReportFonts() {
   if (!HaveGuiForMeasure()) return false;
   std::call_once(once, [] {
     loaded = true;
-    for (const char* file : ReportFontFiles) loaded = QFontDatabase::addApplicationFont(QString::fromLatin1(file)) >= 0 && loaded;
+    for (const char* file : ReportFontFiles)
+      loaded = QFontDatabase::addApplicationFont(QString::fromLatin1(file)) >= 0 && loaded;
   });
   return loaded;
 }

@@ -6,7 +6,9 @@ namespace report {
 
 namespace {
 
-bool IsSearchWordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0xC0; }
+bool IsSearchWordChar(unsigned char c) {
+  return std::isalnum(c) || c == '_' || c >= 0xC0;
+}
 
 bool ItemHolds(const std::string& haystack, const std::string& needle, bool wholeWord) {
   for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) {

@@ -45,15 +45,21 @@ report::Table Numbers(int count, int perGroup) {
   report::Table t;
   t.defineColumns({{"Grp", ColumnType::Integer, 0}, {"N", ColumnType::Integer, 0}, {"Name", ColumnType::String, 20}});
   for (int i = 1; i <= count; ++i)
-    t.append().set(0, Value::Integer((i - 1) / perGroup + 1)).set(1, Value::Integer(i)).set(2, Value::Text("Row " + std::to_string(i))).post();
+    t.append()
+        .set(0, Value::Integer((i - 1) / perGroup + 1))
+        .set(1, Value::Integer(i))
+        .set(2, Value::Text("Row " + std::to_string(i)))
+        .post();
   return t;
 }
 
 TEST(Layout, LabelsStartAtLabelFourteenAndFillColumnsDown) {
   LayoutRun r;
   report::Table labels;
-  labels.defineColumns({{"LabelLine1", ColumnType::String, 30}, {"LabelLine2", ColumnType::String, 30},
-                        {"LabelLine3", ColumnType::String, 30}, {"LabelLine4", ColumnType::String, 30}});
+  labels.defineColumns({{"LabelLine1", ColumnType::String, 30},
+                        {"LabelLine2", ColumnType::String, 30},
+                        {"LabelLine3", ColumnType::String, 30},
+                        {"LabelLine4", ColumnType::String, 30}});
   for (int i = 1; i <= 3; ++i) labels.append().set(0, Value::Text("Owner " + std::to_string(i))).post();
   r.pipelines.add("ppDBParcels", "Parcels", &labels);
   r.options.startingLabel = 14;
@@ -92,7 +98,8 @@ TEST(Layout, AStretchingChildSubReportShiftsWhatFollows) {
   report::Table masters = Numbers(2, 1);
   report::Table lines;
   lines.defineColumns({{"N", ColumnType::Integer, 0}, {"Line", ColumnType::String, 20}});
-  for (auto [n, line] : std::vector<std::pair<int, const char*>>{{1, "one a"}, {1, "one b"}, {1, "one c"}, {2, "two a"}})
+  for (auto [n, line] :
+       std::vector<std::pair<int, const char*>>{{1, "one a"}, {1, "one b"}, {1, "one c"}, {2, "two a"}})
     lines.append().set(0, Value::Integer(n)).set(1, Value::Text(line)).post();
   r.pipelines.add("ppDBMasters", "Masters", &masters);
   r.pipelines.add("ppDBLines", "Lines", &lines).linkByFields(*r.pipelines.find("Masters"), {"N"});

@@ -49,7 +49,8 @@ report::Value ParseCell(const report::ColumnDef& column, const std::string& cell
     case report::ColumnType::Float:
       return Value::Float(std::stod(cell));
     case report::ColumnType::Date:
-      return Value::Date(EncodeDate(std::stoi(cell.substr(0, 4)), std::stoi(cell.substr(5, 2)), std::stoi(cell.substr(8, 2))));
+      return Value::Date(
+          EncodeDate(std::stoi(cell.substr(0, 4)), std::stoi(cell.substr(5, 2)), std::stoi(cell.substr(8, 2))));
     case report::ColumnType::Boolean:
       return Value::Boolean(cell == "True");
     default:
@@ -78,7 +79,9 @@ report::Table LoadRows(const std::string& path) {
   return table;
 }
 
-std::string ReportFixture(const std::string& name) { return std::string(TAX_FIXTURES_DIR) + "/report/" + name; }
+std::string ReportFixture(const std::string& name) {
+  return std::string(TAX_FIXTURES_DIR) + "/report/" + name;
+}
 
 std::string ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -119,8 +122,8 @@ std::string CommandOutput(const std::string& command) {
 }
 
 std::string TestFolder(const std::string& name) {
-  std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                 ("report_test_" + std::to_string(::getpid()) + "_" + name);
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("report_test_" + std::to_string(::getpid()) + "_" + name);
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder.string();

@@ -146,9 +146,9 @@ TEST(ReportOutput, SkippedInvisibleDetailLinesLeaveTheirAmountsOut) {
   };
   for (Case c : {Case{"True", "$1,234.56"}, Case{"False", "$1,234.86"}}) {
     SampleRun s;
-    auto model = SampleWith("      ResetGroup = ReceiptGroup\n",
-                            std::string("      ResetGroup = ReceiptGroup\n      SkipInvisibleDetailLines = ") + c.skip +
-                                "\n");
+    auto model =
+        SampleWith("      ResetGroup = ReceiptGroup\n",
+                   std::string("      ResetGroup = ReceiptGroup\n      SkipInvisibleDetailLines = ") + c.skip + "\n");
     model->add(model->root(), "HideSmall", "Script");
     auto* script = const_cast<report::TemplateObject*>(model->find("HideSmall"));
     model->setIdent(*script, "Target", "Detail.BeforePrint");
@@ -281,7 +281,8 @@ std::vector<std::string> PrintSampleTo(SampleRun& s, const std::string& device, 
   o.fileName = folder + "/" + fileName;
   s.run(*model, o).print();
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -53,23 +53,27 @@ std::string PageAsHtml(const Page& page) {
       "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\n"
       "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n<head>\n"
       "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"/>\n<title>Page " +
-      std::to_string(page.number) + "</title>\n</head>\n<body>\n<div style=\"position:relative;width:" +
-      HtmlInches(page.width) + ";height:" + HtmlInches(page.height) + "\">\n";
+      std::to_string(page.number) +
+      "</title>\n</head>\n<body>\n<div style=\"position:relative;width:" + HtmlInches(page.width) +
+      ";height:" + HtmlInches(page.height) + "\">\n";
   for (const DrawItem& item : page.items) {
     std::string box = "position:absolute;left:" + HtmlInches(item.left) + ";top:" + HtmlInches(item.top) +
                       ";width:" + HtmlInches(item.width) + ";height:" + HtmlInches(item.height);
     if (item.kind == ItemKind::Text) {
-      std::string font = ";font-family:'" + HtmlEscapeLatin1(item.font.name) + "';font-size:" +
-                         std::to_string(static_cast<int>(item.font.size)) + "pt";
+      std::string font = ";font-family:'" + HtmlEscapeLatin1(item.font.name) +
+                         "';font-size:" + std::to_string(static_cast<int>(item.font.size)) + "pt";
       if (item.font.bold) font += ";font-weight:bold";
       if (item.font.italic) font += ";font-style:italic";
-      const char* align = item.align == TextAlign::Right ? "right" : item.align == TextAlign::Center ? "center" : "left";
+      const char* align = item.align == TextAlign::Right    ? "right"
+                          : item.align == TextAlign::Center ? "center"
+                                                            : "left";
       out += "<div style=\"" + box + font + ";text-align:" + align + "\">" + HtmlEscapeLatin1(item.text) + "</div>\n";
     } else if (item.kind == ItemKind::Line || (item.kind == ItemKind::Shape && item.text != "Region")) {
-      std::string side = item.kind == ItemKind::Shape ? "border" : "border-" + std::string(item.text == "Bottom" ? "bottom"
-                                                                                             : item.text == "Left"  ? "left"
-                                                                                             : item.text == "Right" ? "right"
-                                                                                                                    : "top");
+      std::string side = item.kind == ItemKind::Shape ? "border"
+                                                      : "border-" + std::string(item.text == "Bottom"  ? "bottom"
+                                                                                : item.text == "Left"  ? "left"
+                                                                                : item.text == "Right" ? "right"
+                                                                                                       : "top");
       out += "<div style=\"" + box + ";" + side + ":1px solid black\"></div>\n";
     }
   }

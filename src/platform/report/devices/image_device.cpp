@@ -20,7 +20,8 @@ void ImageDevice::begin(const DeviceJob& job) {
   fileName_ = job.fileName;
   std::string extension;
   size_t dot = fileName_.find_last_of('.');
-  if (dot != std::string::npos && fileName_.find('/', dot) == std::string::npos) extension = UpperCase(fileName_.substr(dot + 1));
+  if (dot != std::string::npos && fileName_.find('/', dot) == std::string::npos)
+    extension = UpperCase(fileName_.substr(dot + 1));
   format_ = extension == "BMP" ? "BMP" : (extension == "JPG" || extension == "JPEG") ? "JPEG" : defaultFormat_;
 }
 

@@ -33,7 +33,8 @@ std::vector<std::string> TextGrid(const Page& page) {
       if (row >= 0) {
         if (lines.size() <= static_cast<size_t>(row)) lines.resize(static_cast<size_t>(row) + 1);
         std::string& line = lines[static_cast<size_t>(row)];
-        if (line.size() < static_cast<size_t>(left) + text.size()) line.resize(static_cast<size_t>(left) + text.size(), ' ');
+        if (line.size() < static_cast<size_t>(left) + text.size())
+          line.resize(static_cast<size_t>(left) + text.size(), ' ');
         line.replace(static_cast<size_t>(left), text.size(), text);
       }
       ++row;

@@ -56,8 +56,7 @@ void XlsxDevice::end() {
           worksheet_write_number(sheet, r, col, static_cast<double>(cell.value.AsInteger()), nullptr);
           break;
         default:
-          if (!cell.text.empty())
-            worksheet_write_string(sheet, r, col, Latin1ToUtf8(cell.text).c_str(), nullptr);
+          if (!cell.text.empty()) worksheet_write_string(sheet, r, col, Latin1ToUtf8(cell.text).c_str(), nullptr);
       }
     }
     ++r;

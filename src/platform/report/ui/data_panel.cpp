@@ -10,9 +10,9 @@ namespace report {
 
 namespace {
 
-const char* const SnippetKinds[] = {"Label", "Field", "Calc", "Expression", "SystemVariable", "Memo", "Line",
-                                    "Shape", "Region", "Group", "DetailBand", "GroupHeaderBand", "GroupFooterBand",
-                                    "Script"};
+const char* const SnippetKinds[] = {
+    "Label",  "Field", "Calc",       "Expression",      "SystemVariable",  "Memo",  "Line", "Shape",
+    "Region", "Group", "DetailBand", "GroupHeaderBand", "GroupFooterBand", "Script"};
 
 }  // namespace
 

@@ -12,7 +12,9 @@ namespace {
 
 constexpr int PageViewGap = 12;  // pixels around the page
 
-double LengthToDots(Length value, double dpi) { return static_cast<double>(value.raw) * dpi / Length::PerInch; }
+double LengthToDots(Length value, double dpi) {
+  return static_cast<double>(value.raw) * dpi / Length::PerInch;
+}
 
 }  // namespace
 
@@ -46,7 +48,9 @@ void PageView::setZoom(int percent) {
   viewport()->update();
 }
 
-double PageView::scale() const { return logicalDpiX() * zoom_ / 100.0; }
+double PageView::scale() const {
+  return logicalDpiX() * zoom_ / 100.0;
+}
 
 int PageView::pageWidthZoom() const {
   if (page_.width.raw <= 0) return 100;

@@ -111,7 +111,8 @@ void PreviewWindow::buildToolBar() {
   action("pageWidthAction", tr("Page Width"), QKeySequence(Qt::CTRL | Qt::Key_2),
          [this] { setZoomMode(ZoomMode::PageWidth); });
   action("zoom100Action", tr("100%"), QKeySequence(Qt::CTRL | Qt::Key_3), [this] { setZoomPercent(100); });
-  action("zoomInAction", tr("in"), QKeySequence(Qt::CTRL | Qt::Key_I), [this] { setZoomPercent(effectiveZoom() + 10); });
+  action("zoomInAction", tr("in"), QKeySequence(Qt::CTRL | Qt::Key_I),
+         [this] { setZoomPercent(effectiveZoom() + 10); });
   action("zoomOutAction", tr("out"), QKeySequence(Qt::CTRL | Qt::Key_O),
          [this] { setZoomPercent(effectiveZoom() - 10); });
   zoomBox_ = new QSpinBox(toolBar_);
@@ -163,7 +164,9 @@ void PreviewWindow::buildToolBar() {
   action("closeAction", tr("&Close"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
 }
 
-size_t PreviewWindow::currentPage() const { return view_->pageIndex(); }
+size_t PreviewWindow::currentPage() const {
+  return view_->pageIndex();
+}
 
 int PreviewWindow::effectiveZoom() const {
   switch (mode_) {
@@ -261,8 +264,8 @@ void PreviewWindow::toggleDrillDown(const QString& instance) {
 }
 
 void PreviewWindow::printReport() {
-  PrintDialog dialog(devices_, static_cast<int>(run_.model().root().integer("Copies")), static_cast<int>(pages_->size()),
-                     this);
+  PrintDialog dialog(devices_, static_cast<int>(run_.model().root().integer("Copies")),
+                     static_cast<int>(pages_->size()), this);
   if (dialog.exec() != QDialog::Accepted) return;
   PrintChoice choice = dialog.choice();
   ReportRunOptions& o = run_.options();

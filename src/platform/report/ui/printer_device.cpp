@@ -23,14 +23,18 @@ void PrinterDevice::begin(const DeviceJob& job) {
   copies_ = std::max(1, job.copies);
 }
 
-void PrinterDevice::page(const Page& page) { pages_->add(page); }
+void PrinterDevice::page(const Page& page) {
+  pages_->add(page);
+}
 
 void PrinterDevice::end() {
   printPages(*printer_, *pages_, copies_);
   pages_.reset();
 }
 
-void PrinterDevice::abort() { pages_.reset(); }
+void PrinterDevice::abort() {
+  pages_.reset();
+}
 
 void PrinterDevice::printPages(QPrinter& printer, const PageStore& pages, int copies, int from, int to) {
   size_t first = from > 0 ? static_cast<size_t>(from - 1) : 0;

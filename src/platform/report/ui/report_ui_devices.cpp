@@ -36,9 +36,8 @@ class ScreenDevice : public Device {
 }  // namespace
 
 void RegisterReportUiDevices(DeviceRegistry& registry, IDialogService& dialogs) {
-  registry.add({ScreenDeviceName, "", "", [&registry, &dialogs] {
-                  return std::make_unique<ScreenDevice>(registry, dialogs);
-                }});
+  registry.add(
+      {ScreenDeviceName, "", "", [&registry, &dialogs] { return std::make_unique<ScreenDevice>(registry, dialogs); }});
   registry.add({PrinterDeviceName, "", "", [] { return std::make_unique<PrinterDevice>(); }});
 }
 

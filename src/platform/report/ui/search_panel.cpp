@@ -62,8 +62,12 @@ TextSearch SearchPanel::search() const {
   return s;
 }
 
-bool SearchPanel::showAll() const { return showAll_->isChecked(); }
-bool SearchPanel::fromFirstPage() const { return firstPage_->isChecked(); }
+bool SearchPanel::showAll() const {
+  return showAll_->isChecked();
+}
+bool SearchPanel::fromFirstPage() const {
+  return firstPage_->isChecked();
+}
 
 void SearchPanel::focusEdit() {
   edit_->setFocus(Qt::OtherFocusReason);

@@ -81,12 +81,31 @@ struct SamplePreview {
 TEST(PreviewWindow, ToolbarOrder) {
   SamplePreview p;
   std::vector<std::string> order;
-  for (QAction* a : p.window->toolBar()->actions()) order.push_back(a->isSeparator() ? "|" : a->objectName().toStdString());
-  EXPECT_EQ(order, (std::vector<std::string>{"printAction", "emailAction", "|", "searchDataAction", "findTextAction",
-                                             "|", "wholePageAction", "pageWidthAction", "zoom100Action",
-                                             "zoomInAction", "zoomOutAction", "zoomPercent", "|", "firstAction",
-                                             "priorAction", "pageNumber", "nextAction", "lastAction", "pageCount",
-                                             "|", "showFilterCriteria", "|", "closeAction"}));
+  for (QAction* a : p.window->toolBar()->actions())
+    order.push_back(a->isSeparator() ? "|" : a->objectName().toStdString());
+  EXPECT_EQ(order, (std::vector<std::string>{"printAction",
+                                             "emailAction",
+                                             "|",
+                                             "searchDataAction",
+                                             "findTextAction",
+                                             "|",
+                                             "wholePageAction",
+                                             "pageWidthAction",
+                                             "zoom100Action",
+                                             "zoomInAction",
+                                             "zoomOutAction",
+                                             "zoomPercent",
+                                             "|",
+                                             "firstAction",
+                                             "priorAction",
+                                             "pageNumber",
+                                             "nextAction",
+                                             "lastAction",
+                                             "pageCount",
+                                             "|",
+                                             "showFilterCriteria",
+                                             "|",
+                                             "closeAction"}));
 }
 
 TEST(PreviewWindow, TheFilterBoxShowsOnlyWithTheFiltersPipeline) {
@@ -98,7 +117,8 @@ TEST(PreviewWindow, TheFilterBoxShowsOnlyWithTheFiltersPipeline) {
   // A drill-down region that prints the criteria; the box collapses it.
   SamplePreview withFilters(
       "  object Criteria: SummaryBand\n    Height = 0.6\n"
-      "    object Open: Label\n      Caption = 'Criteria'\n      Bounds = [0, 0, 2, 0.2]\n      DrillDown = Shown\n    end\n"
+      "    object Open: Label\n      Caption = 'Criteria'\n      Bounds = [0, 0, 2, 0.2]\n      DrillDown = Shown\n    "
+      "end\n"
       "    object Shown: Region\n      Bounds = [0, 0.2, 7, 0.4]\n"
       "      object Text: Field\n        Bounds = [0, 0.2, 5, 0.2]\n        DataPipeline = ppFilters\n"
       "        DataField = 'Criteria'\n      end\n    end\n  end\n");
@@ -186,7 +206,8 @@ TEST(PreviewWindow, SampleScreenshot) {
   std::string path = std::filesystem::temp_directory_path().string() + "/sample_receipt_preview.png";
   ASSERT_TRUE(shot.save(QString::fromStdString(path)));
   const char* update = std::getenv("UPDATE_REFERENCE");
-  if (update && std::string(update) == "1") shot.save(QString::fromStdString(ReportFixture("expected/sample_receipt_preview.png")));
+  if (update && std::string(update) == "1")
+    shot.save(QString::fromStdString(ReportFixture("expected/sample_receipt_preview.png")));
 }
 
 TEST(PrintDialog, WithoutPrintersOnlyAFileAndCopiesStartAtOne) {
@@ -199,8 +220,11 @@ TEST(PrintDialog, WithoutPrintersOnlyAFileAndCopiesStartAtOne) {
     EXPECT_FALSE(dialog.toFileBox()->isEnabled());
   }
   std::vector<std::string> offered;
-  for (int i = 0; i < dialog.deviceBox()->count(); ++i) offered.push_back(dialog.deviceBox()->itemText(i).toStdString());
-  EXPECT_EQ(offered, (std::vector<std::string>{"Rich Text (RTF)", report::TextDeviceName, report::ExcelDeviceName, report::PdfDeviceName, report::CsvDeviceName, "XHTML", "HTML file", "BMP Graphic file", "JPEG Graphic file"}));
+  for (int i = 0; i < dialog.deviceBox()->count(); ++i)
+    offered.push_back(dialog.deviceBox()->itemText(i).toStdString());
+  EXPECT_EQ(offered, (std::vector<std::string>{"Rich Text (RTF)", report::TextDeviceName, report::ExcelDeviceName,
+                                               report::PdfDeviceName, report::CsvDeviceName, "XHTML", "HTML file",
+                                               "BMP Graphic file", "JPEG Graphic file"}));
   dialog.toFileBox()->setChecked(true);
   dialog.deviceBox()->setCurrentText(report::CsvDeviceName);
   dialog.fileEdit()->setText("/tmp/out.csv");
@@ -216,8 +240,10 @@ TEST(PrintDialog, DevicesFollowTheTableWithScreenAndPrinterFirst) {
   report::RegisterReportUiDevices(devices, dialogs);
   std::vector<std::string> names;
   for (const report::DeviceInfo* d : devices.all()) names.push_back(d->name);
-  EXPECT_EQ(names, (std::vector<std::string>{report::ScreenDeviceName, report::PrinterDeviceName,
-                                             "Rich Text (RTF)", report::TextDeviceName, report::ExcelDeviceName, report::PdfDeviceName, report::CsvDeviceName, "XHTML", "HTML file", "BMP Graphic file", "JPEG Graphic file"}));
+  EXPECT_EQ(names, (std::vector<std::string>{report::ScreenDeviceName, report::PrinterDeviceName, "Rich Text (RTF)",
+                                             report::TextDeviceName, report::ExcelDeviceName, report::PdfDeviceName,
+                                             report::CsvDeviceName, "XHTML", "HTML file", "BMP Graphic file",
+                                             "JPEG Graphic file"}));
 }
 
 }  // namespace

@@ -98,7 +98,8 @@ TEST(TemplateEditor, SaveIsOfferedOnlyWhenTheCallerAllowsIt) {
 TEST(TemplateEditor, Screenshot) {
   EditorFixture f;
   QImage shot = f.editor->grab().toImage();
-  ASSERT_TRUE(shot.save(QString::fromStdString(std::filesystem::temp_directory_path().string() + "/template_editor.png")));
+  ASSERT_TRUE(
+      shot.save(QString::fromStdString(std::filesystem::temp_directory_path().string() + "/template_editor.png")));
 }
 
 }  // namespace
