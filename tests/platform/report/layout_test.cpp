@@ -266,4 +266,36 @@ end
                std::runtime_error);
 }
 
+TEST(Layout, RuntimePicturesAndRichTextPrintWhereTheyStand) {
+  LayoutRun r;
+  report::Table rows = Numbers(1, 1);
+  r.pipelines.add("ppDBRows", "Rows", &rows);
+  r.options.runtimeImages["GRAPH"] = std::string("\x89PNG fake bytes", 15);
+  std::vector<Page> pages = r.pages(R"(object Pictures: Report
+  ArchiveFileName = 'Pictures'
+  Tag = 0
+  DataPipeline = ppDBRows
+  object Detail: DetailBand
+    Height = 2
+    object Graph: Image
+      Bounds = [0, 0, 3, 1.5]
+      Runtime = True
+    end
+    object Missing: Image
+      Bounds = [3, 0, 1, 1]
+      Runtime = True
+    end
+    object Letter: RichText
+      Bounds = [0, 1.5, 4, 0.5]
+      Lines = '<p>Dear <b>owner</b></p>'
+    end
+  end
+end
+)");
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(report::DumpPage(pages[0]),
+            "1 Image 0.000 0.000 3.000 1.500 (15 bytes)\n"
+            "1 RichText 0.000 1.500 4.000 0.500 [Arial 10] \"<p>Dear <b>owner</b></p>\"\n");
+}
+
 }  // namespace

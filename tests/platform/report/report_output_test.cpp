@@ -204,6 +204,11 @@ TEST(ReportOutput, DeviceErrorsComeBeforeAnyFile) {
     EXPECT_STREQ(e.what(), "Report is not setup to print to a csv file.");
   }
   EXPECT_FALSE(std::filesystem::exists(o.fileName));
+  // A name the code cannot bind stops the print before the file exists.
+  auto unbound = SampleWith("Parcels.AmountTendered > Total.Value", "Parcels.Tendered > Total.Value");
+  o.device = report::TextDeviceName;
+  EXPECT_THROW(s.run(*unbound, o).print(), report::ScriptError);
+  EXPECT_FALSE(std::filesystem::exists(o.fileName));
   std::filesystem::remove_all(folder);
 }
 
