@@ -580,9 +580,11 @@ struct LayoutEngine::Impl : public ScriptHost {
     return "Page " + std::to_string(pageInSet) + " of " + std::to_string(count);
   }
 
-  void finishPage() {
+  void finishPage(bool lastPage = false) {
     if (!page) return;
-    if (footer) {
+    bool footerHere = footer && (absolutePage > 1 || footer->obj->flag("PrintOnFirstPage")) &&
+                      (!lastPage || footer->obj->flag("PrintOnLastPage"));
+    if (footerHere) {
       Length keep = y;
       y = footerTop();
       printBand(*footer, true);
@@ -1129,7 +1131,7 @@ struct LayoutEngine::Impl : public ScriptHost {
       if (c->calc && !c->resetGroup) finishTotal(*c);
     }
     if (summary) printBand(*summary, false);
-    finishPage();
+    finishPage(true);
     pipelines.endRun();
   }
 };

@@ -298,4 +298,41 @@ end
             "1 RichText 0.000 1.500 4.000 0.500 [Arial 10] \"<p>Dear <b>owner</b></p>\"\n");
 }
 
+TEST(Layout, PageFootersFollowFirstAndLastPageFlagsAndCodeReadsThePrintDialogDevice) {
+  LayoutRun r;
+  report::Table rows = Numbers(3, 1);
+  r.pipelines.add("ppDBRows", "Rows", &rows);
+  r.options.printDialogDevice = report::CsvDeviceName;
+  std::vector<Page> pages = r.pages(R"(object Flags: Report
+  ArchiveFileName = 'Flags'
+  Tag = 0
+  DataPipeline = ppDBRows
+  PaperWidth = 4
+  PaperHeight = 1
+  object Detail: DetailBand
+    Height = 0.5
+    object Device: Expression
+      Bounds = [0, 0, 3, 0.2]
+      Expression = 'Report.PrintDialogDevice + " " + Str(Rows.N)'
+    end
+  end
+  object Foot: FooterBand
+    Height = 0.2
+    PrintOnFirstPage = False
+    PrintOnLastPage = False
+    object PageNo: SystemVariable
+      Bounds = [0, 0, 1, 0.2]
+      VarType = vtPageNo
+    end
+  end
+end
+)");
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_EQ(report::DumpPages(pages),
+            "1 Text 0.000 0.000 3.000 0.200 [Arial 10] \"Comma Separated Values 1\"\n"
+            "2 Text 0.000 0.000 3.000 0.200 [Arial 10] \"Comma Separated Values 2\"\n"
+            "2 Text 0.000 0.800 1.000 0.200 [Arial 10] \"2\"\n"
+            "3 Text 0.000 0.000 3.000 0.200 [Arial 10] \"Comma Separated Values 3\"\n");
+}
+
 }  // namespace

@@ -171,6 +171,10 @@ TEST(ReportOutput, CsvDelimitedAndFixedLength) {
     s.parcels.edit(0).set("OwnerName", report::Value::Text("Smith, \"Ann\"")).post();
     auto model = SampleWith("      UpperCase = True\n",
                             "      UpperCase = True\n      Save = True\n      SaveOrder = 2\n      SaveLength = 14\n");
+    // The right-aligned amount is padded on the left in fixed-length lines.
+    model = ReportModel::loadText(model->toText().replace(model->toText().find("      SaveOrder = 1\n"), 20,
+                                                          "      SaveOrder = 1\n      SaveLength = 10\n"),
+                                  "csv.rtm");
     model->root().set("TextFileType", report::PropValue::Ident(c.type));
     model = ReportModel::loadText(model->toText(), "csv.rtm");
     std::string folder = report_testing::TestFolder("csv");
