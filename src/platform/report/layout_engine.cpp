@@ -148,6 +148,7 @@ struct LayoutEngine::Impl : public ScriptHost {
   int64_t slot = 0;
   Length labelTop;
   uint32_t bandPrints = 0;  // on the current page
+  std::vector<LayoutComp*> pendingSections;
 
   Impl(const ReportModel& m, PipelineSet& p, const FunctionRegistry& f, LayoutOptions o)
       : model(m), pipelines(p), functions(f), options(std::move(o)) {
@@ -731,6 +732,8 @@ struct LayoutEngine::Impl : public ScriptHost {
       out.items.push_back(item);
     } else if (o.is("Region")) {
       for (LayoutComp* inner : c.inside) composeComp(*inner, band, originX, originY + shift, out, record, growth);
+    } else if (o.is("SubReport") && o.text("SubReportType") == "Section") {
+      pendingSections.push_back(&c);  // prints on pages of its own after this band
     } else if (o.is("SubReport")) {
       Length used = composeSubReport(c, item.left, item.top, out);
       stretchTo(used);
@@ -932,7 +935,30 @@ struct LayoutEngine::Impl : public ScriptHost {
     if (!fixed) pageEmpty = false;
     ++band.printCount;
     runEvents(band.after, &band, true);
+    printSections();
     return true;
+  }
+
+  // Section sub-reports of the band just printed: each starts a page (when
+  // this one has something) and prints its bands over its rows, breaking
+  // pages as the main report does.
+  void printSections() {
+    std::vector<LayoutComp*> sections;
+    sections.swap(pendingSections);
+    for (LayoutComp* sub : sections) {
+      if (!pageEmpty) newPage();
+      if (sub->subTitle) printBand(*sub->subTitle, false);
+      if (sub->subDetail && sub->pipeline) {
+        Table* table = sub->pipeline->table();
+        for (size_t row : sub->pipeline->rows()) {
+          table->moveTo(row);
+          bool visible = prepareBand(*sub->subDetail);
+          accumulate(visible, sub);
+          if (visible) printBand(*sub->subDetail, false, true);
+        }
+      }
+      if (sub->subSummary) printBand(*sub->subSummary, false);
+    }
   }
 
   // A detail band in label columns: slots fill down or across, page 1

@@ -335,4 +335,49 @@ end
             "3 Text 0.000 0.000 3.000 0.200 [Arial 10] \"Comma Separated Values 3\"\n");
 }
 
+TEST(Layout, ASectionSubReportPrintsOnPagesOfItsOwn) {
+  LayoutRun r;
+  report::Table masters = Numbers(2, 1);
+  report::Table lines;
+  lines.defineColumns({{"N", ColumnType::Integer, 0}, {"Line", ColumnType::String, 20}});
+  for (auto [n, line] : std::vector<std::pair<int, const char*>>{{1, "one a"}, {1, "one b"}, {2, "two a"}})
+    lines.append().set(0, Value::Integer(n)).set(1, Value::Text(line)).post();
+  r.pipelines.add("ppDBMasters", "Masters", &masters);
+  r.pipelines.add("ppDBLines", "Lines", &lines).linkByFields(*r.pipelines.find("Masters"), {"N"});
+  report_testing::ExpectReference("section_sub_report.dump", report::DumpPages(r.pages(R"(object Sections: Report
+  ArchiveFileName = 'Sections'
+  Tag = 0
+  DataPipeline = ppDBMasters
+  PaperWidth = 4
+  PaperHeight = 2
+  object Detail: DetailBand
+    Height = 0.3
+    object Name: Field
+      Bounds = [0, 0, 2, 0.2]
+      DataField = 'Name'
+    end
+    object Sub: SubReport
+      Bounds = [0, 0.2, 3, 0.1]
+      DataPipeline = ppDBLines
+      SubReportType = Section
+      object SubTitle: TitleBand
+        Height = 0.2
+        object Heading: Label
+          Caption = 'Lines'
+          Bounds = [0, 0, 1, 0.2]
+        end
+      end
+      object SubDetail: DetailBand
+        Height = 0.2
+        object Line: Field
+          Bounds = [0.5, 0, 2, 0.2]
+          DataField = 'Line'
+        end
+      end
+    end
+  end
+end
+)")));
+}
+
 }  // namespace
