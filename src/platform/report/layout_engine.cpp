@@ -16,8 +16,7 @@
 
 namespace report {
 
-namespace {
-
+// The template's objects as one run sees them (names unique in the library).
 struct LayoutGroup;
 struct LayoutBand;
 
@@ -81,6 +80,8 @@ struct PendingPageVar {
   std::string format;
 };
 
+namespace {
+
 bool LayoutIsTextKind(const TemplateObject& o) {
   return o.is("Label") || o.is("Field") || o.is("Calc") || o.is("Expression") || o.is("SystemVariable") ||
          o.is("Memo") || o.is("CheckBox");
@@ -123,7 +124,7 @@ struct LayoutEngine::Impl : public ScriptHost {
   // Run state
   int pass = 1;
   int passCount = 1;
-  std::function<void(Page&&)> emit;
+  std::function<void(Page&&)> sink;  // takes the pages of the last pass
   std::unique_ptr<Page> page;
   std::vector<PendingPageVar> pageVars;
   Length y;
@@ -594,7 +595,7 @@ struct LayoutEngine::Impl : public ScriptHost {
     if (setCounts.size() <= pageSet) setCounts.resize(pageSet + 1, 0);
     setCounts[pageSet] = pageInSet;
     for (const PendingPageVar& v : pageVars) page->items[v.item].text = pageVarText(v.varType);
-    if (pass == passCount) emit(std::move(*page));
+    if (pass == passCount) sink(std::move(*page));
     page.reset();
   }
 
@@ -1178,9 +1179,9 @@ int LayoutEngine::passes() const {
   return impl_->passCount;
 }
 
-void LayoutEngine::run(const std::function<void(Page&&)>& emit) {
+void LayoutEngine::run(const std::function<void(Page&&)>& takePage) {
   if (!impl_->bound) impl_->bindCode();
-  impl_->emit = emit;
+  impl_->sink = takePage;
   for (impl_->pass = 1; impl_->pass <= impl_->passCount; ++impl_->pass) {
     try {
       impl_->runPass();

@@ -49,9 +49,9 @@ class LayoutEngine {
   // code and refuses what the engine cannot print. Raises ScriptError or
   // std::runtime_error.
   void bind();
-  // Runs every pass; the pages of the last one go to `emit`, each as it is
+  // Runs every pass; the pages of the last one go to `takePage`, each as it is
   // finished. Run-time faults propagate (ScriptError, std::runtime_error).
-  void run(const std::function<void(Page&&)>& emit);
+  void run(const std::function<void(Page&&)>& takePage);
   int passes() const;
 
  private:
