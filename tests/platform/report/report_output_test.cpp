@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "platform/report/builtin_functions.h"
 #include "platform/report/device.h"
@@ -106,6 +107,19 @@ TEST(ReportOutput, SampleReceiptsToPdf) {
   EXPECT_EQ(PdfInfoField(info, "Creator"), "Tax Collection") << info;
   EXPECT_EQ(PdfInfoField(info, "Title"), "") << info;
   EXPECT_EQ(PdfInfoField(info, "Author"), "") << info;
+  // Arial prints as the Liberation font of the same metrics, embedded.
+  std::string fonts = report_testing::CommandOutput("pdffonts '" + pdf + "'");
+  EXPECT_NE(fonts.find("LiberationSans"), std::string::npos) << fonts;
+  std::istringstream fontLines(fonts);
+  std::string fontLine;
+  for (int n = 0; std::getline(fontLines, fontLine); ++n) {
+    if (n < 2 || fontLine.empty()) continue;  // the heading
+    std::vector<std::string> words;
+    std::istringstream split(fontLine);
+    for (std::string w; split >> w;) words.push_back(w);
+    ASSERT_GE(words.size(), 5u);
+    EXPECT_EQ(words[words.size() - 5], "yes") << fontLine;  // emb
+  }
   std::filesystem::remove_all(folder);
 }
 
