@@ -780,6 +780,12 @@ struct LayoutEngine::Impl : public ScriptHost {
     runEvents(c.after, &c, false);
   }
 
+  // The rows a sub-report walks: none from an invisible pipeline.
+  std::vector<size_t> subReportRows(LayoutComp& sub) {
+    if (!sub.pipeline || !sub.pipeline->visible) return {};
+    return sub.pipeline->rows();
+  }
+
   // A child sub-report's bands over its pipeline's rows for the master's
   // current row, stacked from its top; returns the height they take.
   Length composeSubReport(LayoutComp& sub, Length left, Length top, Composed& out) {
@@ -806,10 +812,11 @@ struct LayoutEngine::Impl : public ScriptHost {
       currentBand = outer;
       return true;
     };
+    std::vector<size_t> rows = subReportRows(sub);
+    if (rows.empty() && sub.pipeline && sub.pipeline->skipWhenNoRecords) return used;
     if (sub.subTitle) stack(*sub.subTitle);
     if (sub.subDetail && sub.pipeline) {
       Table* table = sub.pipeline->table();
-      std::vector<size_t> rows = sub.pipeline->rows();
       for (size_t row : rows) {
         table->moveTo(row);
         bool visible = stack(*sub.subDetail);
@@ -947,11 +954,13 @@ struct LayoutEngine::Impl : public ScriptHost {
     std::vector<LayoutComp*> sections;
     sections.swap(pendingSections);
     for (LayoutComp* sub : sections) {
+      std::vector<size_t> rows = subReportRows(*sub);
+      if (rows.empty() && sub->pipeline && sub->pipeline->skipWhenNoRecords) continue;
       if (!pageEmpty) newPage();
       if (sub->subTitle) printBand(*sub->subTitle, false);
       if (sub->subDetail && sub->pipeline) {
         Table* table = sub->pipeline->table();
-        for (size_t row : sub->pipeline->rows()) {
+        for (size_t row : rows) {
           table->moveTo(row);
           bool visible = prepareBand(*sub->subDetail);
           accumulate(visible, sub);
@@ -1108,7 +1117,8 @@ struct LayoutEngine::Impl : public ScriptHost {
       }
     }
     Table* table = mainPipeline ? mainPipeline->table() : nullptr;
-    std::vector<size_t> rows = mainPipeline ? mainPipeline->rows() : std::vector<size_t>();
+    // An invisible pipeline prints nothing.
+    std::vector<size_t> rows = mainPipeline && mainPipeline->visible ? mainPipeline->rows() : std::vector<size_t>();
     std::vector<Value> last(groups.size());
     for (size_t i = 0; i < rows.size(); ++i) {
       table->moveTo(rows[i]);

@@ -93,17 +93,8 @@ end
   report_testing::ExpectReference("full_sheet_per_record.dump", report::DumpPages(pages));
 }
 
-TEST(Layout, AStretchingChildSubReportShiftsWhatFollows) {
-  LayoutRun r;
-  report::Table masters = Numbers(2, 1);
-  report::Table lines;
-  lines.defineColumns({{"N", ColumnType::Integer, 0}, {"Line", ColumnType::String, 20}});
-  for (auto [n, line] :
-       std::vector<std::pair<int, const char*>>{{1, "one a"}, {1, "one b"}, {1, "one c"}, {2, "two a"}})
-    lines.append().set(0, Value::Integer(n)).set(1, Value::Text(line)).post();
-  r.pipelines.add("ppDBMasters", "Masters", &masters);
-  r.pipelines.add("ppDBLines", "Lines", &lines).linkByFields(*r.pipelines.find("Masters"), {"N"});
-  report_testing::ExpectReference("child_sub_report.dump", report::DumpPages(r.pages(R"(object Child: Report
+// A master row with its lines in a child sub-report, and a label below them.
+const char* const ChildTemplate = R"(object Child: Report
   ArchiveFileName = 'Child'
   Tag = 0
   DataPipeline = ppDBMasters
@@ -132,7 +123,24 @@ TEST(Layout, AStretchingChildSubReportShiftsWhatFollows) {
     end
   end
 end
-)")));
+)";
+
+TEST(Layout, AStretchingChildSubReportShiftsWhatFollows) {
+  LayoutRun r;
+  report::Table masters = Numbers(2, 1);
+  report::Table lines;
+  lines.defineColumns({{"N", ColumnType::Integer, 0}, {"Line", ColumnType::String, 20}});
+  for (auto [n, line] :
+       std::vector<std::pair<int, const char*>>{{1, "one a"}, {1, "one b"}, {1, "one c"}, {2, "two a"}})
+    lines.append().set(0, Value::Integer(n)).set(1, Value::Text(line)).post();
+  r.pipelines.add("ppDBMasters", "Masters", &masters);
+  r.pipelines.add("ppDBLines", "Lines", &lines).linkByFields(*r.pipelines.find("Masters"), {"N"});
+  report_testing::ExpectReference("child_sub_report.dump", report::DumpPages(r.pages(ChildTemplate)));
+  // A detail pipeline made invisible prints nothing, and the band keeps its height.
+  r.pipelines.find("Lines")->visible = false;
+  std::string hidden = report::DumpPages(r.pages(ChildTemplate));
+  EXPECT_EQ(hidden.find("one a"), std::string::npos);
+  EXPECT_NE(hidden.find("0.000 0.500 2.000 0.200 [Arial 10] \"Row 2\""), std::string::npos) << hidden;
 }
 
 TEST(Layout, KeepTogetherMovesAGroupAndATallBandSplitsWithItsOverflowCaption) {
