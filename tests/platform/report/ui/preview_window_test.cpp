@@ -135,6 +135,34 @@ TEST(PreviewWindow, TheFilterBoxShowsOnlyWithTheFiltersPipeline) {
   EXPECT_EQ(criteriaItems(), 1);
 }
 
+TEST(PreviewWindow, ClickingADrillDownTogglesThatInstanceOnly) {
+  SamplePreview p(
+      "  object Criteria: SummaryBand\n    Height = 0.6\n"
+      "    object Open: Label\n      Caption = 'Criteria'\n      Bounds = [0, 0, 2, 0.2]\n      DrillDown = Shown\n    "
+      "end\n"
+      "    object Shown: Region\n      Bounds = [0, 0.2, 7, 0.4]\n"
+      "      object Text: Field\n        Bounds = [0, 0.2, 5, 0.2]\n        DataPipeline = ppFilters\n"
+      "        DataField = 'Criteria'\n      end\n    end\n  end\n");
+  size_t last = p.window->pages().size() - 1;
+  p.window->goToPage(last);
+  report::Page page = p.window->pages().page(last);
+  auto open = std::find_if(page.items.begin(), page.items.end(),
+                           [](const report::DrawItem& i) { return i.text == "Criteria"; });
+  ASSERT_NE(open, page.items.end());
+  EXPECT_EQ(open->link, "SHOWN#1");
+  // Where the page view draws the label: the page centred, 12 pixels down.
+  report::PageView* view = p.window->pageView();
+  double dpi = view->logicalDpiX() * view->zoom() / 100.0;
+  double pageWidth = static_cast<double>(page.width.raw) * dpi / report::Length::PerInch;
+  double x = std::max(12.0, (view->viewport()->width() - pageWidth) / 2) +
+             (static_cast<double>(open->left.raw) / report::Length::PerInch + 0.1) * dpi;
+  double y = 12 + (static_cast<double>(open->top.raw) / report::Length::PerInch + 0.1) * dpi;
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(static_cast<int>(x), static_cast<int>(y)));
+  EXPECT_EQ(p.run->options().collapsed.at("SHOWN#1"), true);
+  std::string dump = report::DumpPage(p.window->pages().page(last));
+  EXPECT_EQ(dump.find("Receipts 1 to 3"), std::string::npos) << dump;
+}
+
 TEST(PreviewWindow, CtrlIZoomsTenPointsFromPageWidth) {
   SamplePreview p;
   ASSERT_EQ(p.window->zoomMode(), PreviewWindow::ZoomMode::PageWidth);
