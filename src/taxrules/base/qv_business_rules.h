@@ -30,11 +30,13 @@ class TQVBusinessRules : public TQORBusinessRules {
   TForwardedQuestionEvent OnForwardedQuestion;
 };
 
-// A failed operation of a rules object, naming the object that failed.
+// A failed operation of a rules object, naming the object that failed; the
+// detail keeps the text of the error that caused it.
 class EBusinessRulesException : public std::runtime_error {
  public:
-  EBusinessRulesException(const std::string& message, const void* failedObject)
-      : std::runtime_error(message), FailedObject(failedObject) {}
+  EBusinessRulesException(const std::string& message, const void* failedObject, std::string detail = {})
+      : std::runtime_error(message), FailedObject(failedObject), Detail(std::move(detail)) {}
 
   const void* FailedObject;
+  std::string Detail;
 };
