@@ -5,6 +5,7 @@
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "support/tax_schema.h"
+#include "taxrules/base/row_class_registration.h"
 
 db::testing::DatabaseTemplate* TaxRulesDatabaseTest::Template() { return &TaxSchemaTemplate(); }
 
@@ -13,6 +14,7 @@ void TaxRulesDatabaseTest::SetUp() {
   StartStorageUnit();
   db::testing::UseTestDatabase(Storage()->Database(), DatabasePath());
   Storage()->Open();
+  RegisterTaxRulesRowClasses(*Storage());
 }
 
 void TaxRulesDatabaseTest::TearDown() {

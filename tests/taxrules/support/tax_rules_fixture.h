@@ -7,7 +7,8 @@
 
 class TStorage;
 
-// A copy of the tax schema with the program's storage open on it. Db() is a
+// A copy of the tax schema with the program's storage open on it and the
+// rules' row classes registered. Db() is a
 // second connection: what it commits is another user's change.
 class TaxRulesDatabaseTest : public db::testing::DatabaseTest {
  protected:
