@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "storage/storage.h"
+#include "taxrules/levies/tax.h"
 #include "taxrules/reference/classe.h"
 #include "taxrules/reference/exemption_rows.h"
 #include "taxrules/reference/street_index.h"
@@ -17,6 +18,7 @@ TModelFactory TaxRulesRow() {
 }  // namespace
 
 void RegisterTaxRulesRowClasses(TStorage& storage) {
+  storage.ViewTaxClass = TaxRulesRow<TTax>();
   storage.ViewClasseClass = TaxRulesRow<TClasse>();
   storage.QvStreetindexClass = TaxRulesRow<TStreetIndex>();
   storage.TaxesexemptionClass = TaxRulesRow<TTblTaxesExemption>();
