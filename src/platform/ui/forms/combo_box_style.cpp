@@ -3,5 +3,5 @@
 #include <QComboBox>
 
 void AssignComboboxStyle(QComboBox* comboBox, TComboBoxStyle style) {
-  comboBox->setEditable(comboBox->count() == 0 || style != TComboBoxStyle::DropDownList);
+  comboBox->setEditable(comboBox->count() == 0 || style != csDropDownList);
 }

@@ -67,7 +67,7 @@ TQorMavrelMetadataRestoreForm::TQorMavrelMetadataRestoreForm(QWidget* parent) : 
     const int index = DbAliasService->LoadServerList(servers);
     for (int i = 0; i < servers.Count(); ++i) ServersComboBox->addItem(ToQString(servers[i]));
     ServersComboBox->setCurrentIndex(index);
-    AssignComboboxStyle(ServersComboBox, TComboBoxStyle::DropDown);
+    AssignComboboxStyle(ServersComboBox, csDropDown);
     DbArchiveService->SetServerName(ServerText());
     DbArchiveService->Refresh();
     RefreshListBox(true);
