@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "foundation/observers/vns_table_alerter.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 
@@ -35,24 +34,6 @@ bool IsOfficialRow(const TAYCRow* row, TDateTime today) {
 }
 
 }  // namespace
-
-TCachedTable::TCachedTable(const std::string& eventName) {
-  FObserver.EventName = eventName;
-  FObserver.OnChange = [this](TVNSObserver&) { TableChanged(); };
-}
-
-void TCachedTable::RegisterObserver(TVNSTableAlerter* alerter, bool enable) {
-  if (!alerter) {
-    Enabled = false;
-    return;
-  }
-  if (enable)
-    alerter->RegisterObserver(&FObserver);
-  else
-    alerter->UnRegisterObserver(&FObserver);
-  Enabled = enable;
-  Changed = enable;
-}
 
 void TCachedAYC::LoadTable() {
   if (!Enabled || !Changed) return;

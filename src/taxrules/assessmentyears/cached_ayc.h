@@ -4,31 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/observers/vns_observer.h"
 #include "foundation/values/tdatetime.h"
-
-class TVNSTableAlerter;
-
-// A table copy kept while its change event does not arrive. Registered with
-// an alerter it is Enabled and Changed (due for a read); not registered,
-// every question goes to the database.
-class TCachedTable {
- public:
-  explicit TCachedTable(const std::string& eventName);
-  virtual ~TCachedTable() = default;
-  TCachedTable(const TCachedTable&) = delete;
-  TCachedTable& operator=(const TCachedTable&) = delete;
-
-  void RegisterObserver(TVNSTableAlerter* alerter, bool enable);
-  void TableChanged() { Changed = true; }
-  TVNSObserver& Observer() { return FObserver; }
-
-  bool Enabled = false;
-  bool Changed = false;
-
- private:
-  TVNSObserver FObserver;
-};
+#include "taxrules/base/cached_table.h"
 
 // One row of VIEW_ASSESSMENTYEARCONTROL; OfficialDate 0 when not official.
 struct TAYCRow {

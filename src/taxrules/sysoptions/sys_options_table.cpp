@@ -1,6 +1,5 @@
 #include "taxrules/sysoptions/sys_options_table.h"
 
-#include "foundation/observers/vns_table_alerter.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 
@@ -39,11 +38,6 @@ std::vector<TSysOptionRow> ReadSysOptionRows(TStorage& storage, std::string_view
   return rows;
 }
 
-TCachedSysOptionsTable::TCachedSysOptionsTable() {
-  FObserver.EventName = "vns_chg_sysoptions";
-  FObserver.OnChange = [this](TVNSObserver&) { SysOptionsTableChanged(); };
-}
-
 std::optional<std::string> TCachedSysOptionsTable::GetSystemOption(const std::string& key) {
   if (!Enabled) return ReadSysOptionValue(SysOptionsStorage(), key);
   if (Changed) {
@@ -54,17 +48,4 @@ std::optional<std::string> TCachedSysOptionsTable::GetSystemOption(const std::st
   for (const TSysOptionRow& row : FRows)
     if (row.OptionName == name) return row.OptionValue;
   return std::nullopt;
-}
-
-void TCachedSysOptionsTable::RegisterObserver(TVNSTableAlerter* alerter, bool enable) {
-  if (!alerter) {
-    Enabled = false;
-    return;
-  }
-  if (enable)
-    alerter->RegisterObserver(&FObserver);
-  else
-    alerter->UnRegisterObserver(&FObserver);
-  Enabled = enable;
-  Changed = enable;
 }

@@ -5,10 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/observers/vns_observer.h"
+#include "taxrules/base/cached_table.h"
 
 class TStorage;
-class TVNSTableAlerter;
 
 // One row of QV_SYSOPTIONS as the options read it.
 struct TSysOptionRow {
@@ -26,27 +25,17 @@ std::vector<TSysOptionRow> ReadSysOptionRows(TStorage& storage, std::string_view
 // the whole table on its first use and again on the first use after each
 // "vns_chg_sysoptions"; otherwise every use reads the one row. The rows are
 // its own: nothing is left on the storage's model heap.
-class TCachedSysOptionsTable {
+class TCachedSysOptionsTable : public TCachedTable {
  public:
-  TCachedSysOptionsTable();
-  TCachedSysOptionsTable(const TCachedSysOptionsTable&) = delete;
-  TCachedSysOptionsTable& operator=(const TCachedSysOptionsTable&) = delete;
+  TCachedSysOptionsTable() : TCachedTable("vns_chg_sysoptions") {}
 
   // The value of the row named exactly `key` (letter case included), read
   // through the program's storage.
   std::optional<std::string> GetSystemOption(const std::string& key);
 
-  // With an alerter, registers (enable) or removes the observer; Enabled and
-  // Changed both take `enable`. Without one, caching goes off.
-  void RegisterObserver(TVNSTableAlerter* alerter, bool enable);
-  void SysOptionsTableChanged() { Changed = true; }
-
-  TVNSObserver& Observer() { return FObserver; }
-  bool Enabled = false;
-  bool Changed = false;
+  void SysOptionsTableChanged() { TableChanged(); }
 
  private:
-  TVNSObserver FObserver;
   std::vector<TSysOptionRow> FRows;
 };
 
