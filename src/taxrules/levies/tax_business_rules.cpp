@@ -62,40 +62,10 @@ int IndexOfRecordID(const TStringList& list, int recordID) {
 }  // namespace
 
 std::unique_ptr<TTax> ReadLevy(int taxID) {
-  auto query = LevyStorage().GetNewQuery();
-  query->SetSql("select * from VIEW_TAXES where TAXID = :TAXID");
-  query->ParamByName("TAXID").SetInt32(taxID);
-  query->Execute();
-  if (query->Eof()) return nullptr;
+  const TCustomViewTax* row = LevyStorage().TViewTaxes_ByPK(taxID);
+  if (!row) return nullptr;
   auto tax = std::make_unique<TTax>();
-  auto text = [&query](const char* column) { return query->FieldByName(column).AsString(); };
-  tax->SetTaxid(query->FieldByName("TAXID").AsInteger());
-  tax->SetUitaxcode(text("UITAXCODE"));
-  tax->SetTaxperiod(text("TAXPERIOD"));
-  tax->SetAlternateuitaxcode(text("ALTERNATEUITAXCODE"));
-  tax->SetDescription(text("DESCRIPTION"));
-  tax->SetReporttitle(text("REPORTTITLE"));
-  tax->SetCalculationmethod(text("CALCULATIONMETHOD"));
-  tax->SetMillagerate(query->FieldByName("MILLAGERATE").AsDouble());
-  tax->SetFlatrate(query->FieldByName("FLATRATE").AsCurrency());
-  tax->SetSubjecttoadminfeeyn(text("SUBJECTTOADMINFEEYN"));
-  tax->SetAuthoritycode(text("AUTHORITYCODE"));
-  tax->SetIftcftfullrateyn(text("IFTCFTFULLRATEYN"));
-  tax->SetSubjecttotifayn(text("SUBJECTTOTIFAYN"));
-  tax->SetDisburseto(text("DISBURSETO"));
-  tax->SetUsedistrictmultiplieryn(text("USEDISTRICTMULTIPLIERYN"));
-  tax->SetDistrictformultiplier(text("DISTRICTFORMULTIPLIER"));
-  tax->SetLasteditdate(query->FieldByName("LASTEDITDATE").AsDateTime());
-  tax->SetLastedituser(text("LASTEDITUSER"));
-  tax->SetSubjecttodiscountyn(text("SUBJECTTODISCOUNTYN"));
-  tax->SetTaxaccountnbr(text("TAXACCOUNTNBR"));
-  tax->SetPenaltyaccountnbr(text("PENALTYACCOUNTNBR"));
-  tax->SetInterestaccountnbr(text("INTERESTACCOUNTNBR"));
-  tax->SetDiscountaccountnbr(text("DISCOUNTACCOUNTNBR"));
-  tax->SetSubjecttorenzoneyn(text("SUBJECTTORENZONEYN"));
-  tax->SetPenaltyyn(text("PENALTYYN"));
-  tax->SetInterestyn(text("INTERESTYN"));
-  tax->SetLevynotes(text("LEVYNOTES"));
+  tax->Assign(*row);
   return tax;
 }
 

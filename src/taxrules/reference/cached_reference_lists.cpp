@@ -30,55 +30,25 @@ TModelFactory StreetRowFactory() {
   return [] { return std::make_unique<TCustomViewDistinctstreet>(); };
 }
 
+constexpr int32_t EveryReferenceRow = 2147483647;
+
 TCustomModels* ReadClassRows() {
-  TStorage& storage = ReferenceStorage();
-  TCustomModels* rows = storage.ModelHeap().Keep(std::make_unique<TCustomModels>(ClassRowFactory()));
-  auto query = storage.GetNewQuery();
-  query->SetSql("select * from VIEW_CLASSES order by PROPERTYCLASS");
-  for (query->Execute(); !query->Eof(); query->Next()) {
-    auto* row = static_cast<TCustomViewClasse*>(rows->Add());
-    auto text = [&query](const char* column) { return query->FieldByName(column).AsString(); };
-    row->SetPropertyclass(text("PROPERTYCLASS"));
-    row->SetStateclass(text("STATECLASS"));
-    row->SetClassdesc(text("CLASSDESC"));
-    row->SetStatedesc(text("STATEDESC"));
-    row->SetUidescription(text("UIDESCRIPTION"));
-    row->SetRetiredyn(text("RETIREDYN"));
-    row->SetBuildingsonleasedlandyn(text("BUILDINGSONLEASEDLANDYN"));
-    row->SetLeaseholdimprovementyn(text("LEASEHOLDIMPROVEMENTYN"));
-    row->SetExcludefromtaxbillsyn(text("EXCLUDEFROMTAXBILLSYN"));
-    row->SetPropertytype(text("PROPERTYTYPE"));
-    row->SetComments(text("COMMENTS"));
-    row->SetExcludefrompublicviewyn(text("EXCLUDEFROMPUBLICVIEWYN"));
-    row->SetForcestateequivalentclassyn(text("FORCESTATEEQUIVALENTCLASSYN"));
-    row->SetAlternateconvertclass(text("ALTERNATECONVERTCLASS"));
-    row->SetTaxrollcode(text("TAXROLLCODE"));
-  }
-  return rows;
+  return ReferenceStorage().TViewClasses_ByCreateFirstPage(EveryReferenceRow, "", "propertyclass");
 }
 
 // The database's collation need not order names by their bytes; the list is
 // sorted here so that halving by byte comparison finds every name.
 TCustomModels* ReadStreetRows() {
   TStorage& storage = ReferenceStorage();
+  TCustomModels* read = storage.TViewDistinctstreets_ByCreateAll();
+  std::vector<const TCustomViewDistinctstreet*> order;
+  for (int i = 0; i < read->Count(); ++i)
+    order.push_back(static_cast<const TCustomViewDistinctstreet*>(read->GetItem(i)));
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto* a, const auto* b) { return a->GetCompletename() < b->GetCompletename(); });
   TCustomModels* rows = storage.ModelHeap().Keep(std::make_unique<TCustomModels>(StreetRowFactory()));
-  auto query = storage.GetNewQuery();
-  query->SetSql("select * from VIEW_DISTINCTSTREETS");
-  std::vector<std::unique_ptr<TCustomViewDistinctstreet>> read;
-  for (query->Execute(); !query->Eof(); query->Next()) {
-    auto row = std::make_unique<TCustomViewDistinctstreet>();
-    auto text = [&query](const char* column) { return query->FieldByName(column).AsString(); };
-    row->SetRecordID(query->FieldByName("RECORDID").AsInteger());
-    row->SetCompletename(text("COMPLETENAME"));
-    row->SetStreetdirection(text("STREETDIRECTION"));
-    row->SetStreetname(text("STREETNAME"));
-    row->SetStreettype(text("STREETTYPE"));
-    row->SetQuadrant(text("QUADRANT"));
-    read.push_back(std::move(row));
-  }
-  std::stable_sort(read.begin(), read.end(),
-                   [](const auto& a, const auto& b) { return a->GetCompletename() < b->GetCompletename(); });
-  for (const auto& row : read) rows->Add()->Assign(*row);
+  for (const auto* row : order) rows->Add()->Assign(*row);
+  storage.ClearSpecificModel(read);
   return rows;
 }
 
