@@ -22,18 +22,18 @@ std::string TrimmedLevyText(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-struct TDistrictRow {
+struct TLevyDistrictRow {
   int RecordID;
   std::string DistrictCode;
 };
 
-std::vector<TDistrictRow> ReadDistrictRows(int taxID, const std::string& category) {
+std::vector<TLevyDistrictRow> ReadDistrictRows(int taxID, const std::string& category) {
   auto query = LevyStorage().GetNewQuery();
   query->SetSql("select RECORDID, DISTRICTCODE from QV_TAXESDISTRICTS where TAXID = :TAXID and CATEGORY = :CATEGORY "
                 "order by RECORDID");
   query->ParamByName("TAXID").SetInt32(taxID);
   query->ParamByName("CATEGORY").SetString(category);
-  std::vector<TDistrictRow> rows;
+  std::vector<TLevyDistrictRow> rows;
   for (query->Execute(); !query->Eof(); query->Next())
     rows.push_back({query->FieldByName("RECORDID").AsInteger(), query->FieldByName("DISTRICTCODE").AsString()});
   return rows;
@@ -130,7 +130,7 @@ bool TTaxBusinessRules::ValidateAndSave(TLevyDefinition levy) {
     includes.Add(levy.DistrictForMultiplier);
     SaveCategoryRestrictions(levy.TaxID, "SPECIAL", includes, TStringList(), false);
   } else if (Tax && oldMultiplier && !oldDistrict.empty()) {
-    for (const TDistrictRow& row : ReadDistrictRows(levy.TaxID, "SPECIAL"))
+    for (const TLevyDistrictRow& row : ReadDistrictRows(levy.TaxID, "SPECIAL"))
       if (row.DistrictCode == oldDistrict) storage.TaxesdistrictsD(row.RecordID);
   }
   return changed;
@@ -160,7 +160,7 @@ bool TTaxBusinessRules::SaveCategoryRestrictions(int taxID, const std::string& c
   TStorage& storage = LevyStorage();
   const std::string includeOperation = allMustMatch ? "A" : "O";
   const auto rows = ReadDistrictRows(taxID, category);
-  for (const TDistrictRow& row : rows) {
+  for (const TLevyDistrictRow& row : rows) {
     if (const int at = includes.IndexOf(row.DistrictCode); at >= 0) {
       storage.TaxesdistrictsU(row.RecordID, taxID, row.DistrictCode, "I", category, includeOperation);
       includes.Delete(at);

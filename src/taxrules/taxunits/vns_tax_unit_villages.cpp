@@ -14,13 +14,13 @@ TStorage& TaxUnitStorage() {
   return *storage;
 }
 
-void AddCondition(std::string& filter, const std::string& condition) {
+void AddTaxUnitCondition(std::string& filter, const std::string& condition) {
   if (condition.empty()) return;
   if (!filter.empty()) filter += " and ";
   filter += condition;
 }
 
-std::string JoinedCodes(const std::vector<std::string>& codes) {
+std::string JoinedTaxUnitCodes(const std::vector<std::string>& codes) {
   std::string joined;
   for (const std::string& code : codes) {
     if (code.empty()) continue;
@@ -52,15 +52,15 @@ void TVNSTaxUnitVillages::LoadAllByTaxPeriod(const std::string& taxPeriod, bool 
   // A row is a village when it has a village code; the view gives units an
   // empty one rather than null.
   if (includeUnits != includeVillages)
-    AddCondition(filter, includeUnits ? "(coalesce(villagecode, '') = '')" : "(coalesce(villagecode, '') <> '')");
+    AddTaxUnitCondition(filter, includeUnits ? "(coalesce(villagecode, '') = '')" : "(coalesce(villagecode, '') <> '')");
   if (!taxPeriod.empty()) {
     const std::string op = taxPeriod.find('%') != std::string::npos ? "like" : "=";
-    AddCondition(filter, std::string("unitvillagecode ") + (withinPeriod ? "" : "not ") +
+    AddTaxUnitCondition(filter, std::string("unitvillagecode ") + (withinPeriod ? "" : "not ") +
                              "in (select unitvillagecode from view_taxunitcontrol where taxperiod " + op + " " +
                              TSystaxperiodDomain_AsSqlString(taxPeriod) + ")");
   }
-  AddCondition(filter, "((taxunit is null) or (taxunit <> " + TSystaxunitcodeDomain_AsSqlString("000") + "))");
-  AddCondition(filter,
+  AddTaxUnitCondition(filter, "((taxunit is null) or (taxunit <> " + TSystaxunitcodeDomain_AsSqlString("000") + "))");
+  AddTaxUnitCondition(filter,
                "((villagecode is null) or (villagecode <> " + TSysvillagecodeDomain_AsSqlString("000") + "))");
   auto query = TaxUnitStorage().GetNewQuery();
   query->SetSql("select TAXUNIT, VILLAGECODE, UIDESCRIPTION from view_taxunitsvillages where " + filter +
@@ -125,8 +125,8 @@ void TVNSTaxUnitVillages::GetUIDescriptions() {
     const char* column;
     bool taxUnit;
   } reads[] = {
-      {JoinedCodes(units), "select TAXUNIT, UIDESCRIPTION from VIEW_TAXUNITS where taxunit in (", "TAXUNIT", true},
-      {JoinedCodes(villages), "select VILLAGECODE, UIDESCRIPTION from VIEW_VILLAGES where villagecode in (",
+      {JoinedTaxUnitCodes(units), "select TAXUNIT, UIDESCRIPTION from VIEW_TAXUNITS where taxunit in (", "TAXUNIT", true},
+      {JoinedTaxUnitCodes(villages), "select VILLAGECODE, UIDESCRIPTION from VIEW_VILLAGES where villagecode in (",
        "VILLAGECODE", false},
   };
   for (const auto& read : reads) {
