@@ -7,6 +7,8 @@
 #include "taxrules/reference/classe.h"
 #include "taxrules/reference/exemption_rows.h"
 #include "taxrules/reference/street_index.h"
+#include "taxrules/taxperiods/tax_period.h"
+#include "taxrules/taxperiods/tax_unit_control_bo.h"
 
 namespace {
 
@@ -25,4 +27,6 @@ void RegisterTaxRulesRowClasses(TStorage& storage) {
   storage.ExemptioncodeClass = TaxRulesRow<TTblExemptionCode>();
   storage.ExemptionallowanceClass = TaxRulesRow<TTblExemptionAllowance>();
   storage.TaxreceiptvoidreasonClass = TaxRulesRow<TTblTaxreceiptvoidreason>();
+  storage.ViewTaxperiodClass = TaxRulesRow<TTaxPeriod>();
+  storage.ViewTaxunitcontrolClass = TaxRulesRow<TTaxUnitControlBO>();
 }

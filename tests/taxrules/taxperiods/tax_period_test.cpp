@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "foundation/model/custom_models.h"
+#include "foundation/values/assertion_failed.h"
+#include "foundation/values/tdatetime.h"
+#include "models/views/view_taxunitcontrol.h"
+#include "models/views/view_taxunits.h"
+#include "storage/storage.h"
+#include "taxrules/support/tax_rules_fixture.h"
+#include "taxrules/taxperiods/billing_cycle.h"
+#include "taxrules/taxperiods/tax_period.h"
+#include "taxrules/taxperiods/tax_period_codes.h"
+#include "taxrules/taxperiods/tax_unit_control_bo.h"
+#include "taxrules/taxunits/vns_tax_unit_village.h"
+
+namespace {
+
+TEST(TaxPeriodCodes, YearsAndValidCodes) {
+  struct YearCase {
+    const char* period;
+    int year;
+  };
+  for (const YearCase& c : {YearCase{"W40", 1940}, YearCase{"W39", 2039}, YearCase{"WAB", 1940}, YearCase{"S00", 2000},
+                            YearCase{"V99", 1999}, YearCase{"W", 1940}})
+    EXPECT_EQ(TaxPeriodToYear(c.period), c.year) << c.period;
+
+  struct ValidCase {
+    const char* period;
+    bool allowDenial;
+    bool valid;
+  };
+  const ValidCase cases[] = {{"W21", false, true},  {"S21", false, true},  {"V21", false, true}, {"D21", false, false},
+                             {"D21", true, true},   {"w21", false, false}, {"W2", false, false}, {"W211", false, false},
+                             {"W2A", false, false}, {"X21", true, false}};
+  for (const ValidCase& c : cases)
+    EXPECT_EQ(IsValidTaxPeriod(c.period, c.allowDenial), c.valid) << c.period << " " << c.allowDenial;
+}
+
+TEST(TaxPeriodCodes, DefaultDescriptionsNameTheSeasonAndYear) {
+  struct Case {
+    const char* period;
+    const char* description;
+  };
+  for (const Case& c :
+       {Case{"W09", "Winter 2009"}, Case{"S45", "Summer 1945"}, Case{"V21", "Village 2021"}, Case{"D19", " 2019"}})
+    EXPECT_EQ(TTaxPeriod::DefaultDescription(c.period), c.description) << c.period;
+}
+
+TEST(BillingCycle, CodesAndSettlementTexts) {
+  EXPECT_EQ(SPBillingCycleCode(TBillingCycle::bcPreLevy), "O");
+  EXPECT_EQ(SPBillingCycleCode(TBillingCycle::bcRegular), "S");
+  EXPECT_EQ(SPBillingCycleCode(TBillingCycle::bcPostSettlement), "P");
+  EXPECT_EQ(SettlementStateText(TSettlementState::ssPreSettlement), "");
+  EXPECT_EQ(SettlementStateText(TSettlementState::ssInProgress), "Settlement In-Progress");
+  EXPECT_EQ(SettlementStateText(TSettlementState::ssFinalized), "Settlement Completed");
+}
+
+// Units 010 and 020, village 001 of unit 010; periods W20, S21, V21 and D19.
+class TaxPeriodTest : public TaxRulesDatabaseTest {
+ protected:
+  void SetUp() override {
+    TaxRulesDatabaseTest::SetUp();
+    for (const char* unit : {"010", "020"})
+      Commit(std::string("insert into TAXUNITS (TAXUNIT, UNITNAME) values ('") + unit + "', 'Unit " + unit + "')");
+    Commit("insert into VILLAGES (VILLAGECODE, VILLAGENAME) values ('001', 'Village 001')");
+    for (const char* period : {"W20", "S21", "V21", "D19"})
+      Commit(std::string("insert into TAXPERIODS (TAXPERIOD, DESCRIPTION) values ('") + period + "', '" +
+             TTaxPeriod::DefaultDescription(period) + "')");
+    Control("W20", "'010'", "null", "'Treasurer 010'", "'  PO Box 1  '");
+    Control("W20", "'020'", "null", "''", "''");
+    Control("S21", "'010'", "null", "''", "''");
+    Control("V21", "'010'", "null", "''", "''");
+    Control("D19", "'010'", "null", "''", "''");
+  }
+  void Control(const std::string& period, const std::string& unit, const std::string& village, const std::string& line1,
+               const std::string& line2) {
+    Commit(
+        "insert into TAXUNITCONTROL (RECORDID, TAXPERIOD, TAXUNIT, VILLAGECODE, ADMINFEETAXID, SENDPAYMENTTO_1, "
+        "SENDPAYMENTTO_2, SENDPAYMENTTO_3, SENDPAYMENTTO_4, CALCBILLSDATE, SETTLEMENTIMPORTDATE, "
+        "SETTLEMENTFINALIZEDDATE, ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR, "
+        "OVERPAYACCOUNTNBR, ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR, COLLECTAUTHDATE) values (0, '" +
+        period + "', " + unit + ", " + village + ", 1, " + line1 + ", " + line2 +
+        ", '', '', current_date, current_timestamp, current_timestamp, '', '', '', '', '', '', '', "
+        "current_date)");
+  }
+  std::string Count(const std::string& table) { return Lookup("select count(*) from " + table).value_or("?"); }
+};
+
+TEST_F(TaxPeriodTest, ControlRowOfAUnitOrVillage) {
+  struct Case {
+    const char* period;
+    const char* unit;
+    const char* village;
+    const char* foundUnit;  // null: no row
+    const char* foundVillage;
+  };
+  const Case before[] = {
+      {"W20", "020", "", "020", ""},
+      {"W20", "030", "", nullptr, nullptr},
+      {"V21", "010", "001", "010", ""},  // the village has no row of its own
+      {"S21", "010", "001", "010", ""},  // only village periods look for the village
+  };
+  for (const Case& c : before) {
+    TTaxUnitControlBO* row = TTaxPeriod::GetTaxUnitControl(c.period, c.unit, c.village);
+    if (c.foundUnit == nullptr) {
+      EXPECT_EQ(row, nullptr) << c.period << c.unit;
+      continue;
+    }
+    ASSERT_NE(row, nullptr) << c.period << c.unit;
+    EXPECT_EQ(row->GetTaxunit(), c.foundUnit) << c.period << c.unit << c.village;
+    EXPECT_EQ(row->GetVillagecode(), c.foundVillage) << c.period << c.unit << c.village;
+  }
+
+  Control("V21", "null", "'001'", "''", "''");
+  TTaxUnitControlBO* own = TTaxPeriod::GetTaxUnitControl("V21", "010", "001");
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->GetVillagecode(), "001");
+
+  Control("W20", "'020'", "null", "''", "''");
+  EXPECT_THROW(TTaxPeriod::GetTaxUnitControl("W20", "020", ""), EAssertionFailed);
+}
+
+TEST_F(TaxPeriodTest, BillingCycleFollowsTheStorageDate) {
+  TTaxUnitControlBO row;
+  const TDateTime taxRoll = EncodeDate(2020, 3, 1);
+  const TDateTime settlement = EncodeDate(2021, 3, 1);
+  struct Case {
+    TDateTime taxRoll, settlement, asOf;
+    const char* code;
+  };
+  const Case cases[] = {
+      {taxRoll, settlement, EncodeDate(2020, 2, 28), "O"}, {taxRoll, settlement, EncodeDate(2020, 3, 1), "S"},
+      {taxRoll, settlement, EncodeDate(2021, 2, 28), "S"}, {taxRoll, settlement, EncodeDate(2021, 3, 1), "P"},
+      {0, settlement, EncodeDate(2022, 1, 1), "O"},        {0, 0, EncodeDate(1990, 1, 1), "O"},
+      {taxRoll, 0, EncodeDate(2030, 1, 1), "S"},
+  };
+  for (const Case& c : cases) {
+    row.SetTaxrolldate(c.taxRoll);
+    row.SetSettlementdate(c.settlement);
+    Store().SetTestDate(c.asOf);
+    EXPECT_EQ(row.GetSPBillingCycleCode(0), c.code) << c.asOf;
+    Store().SetTestDate(0);
+    EXPECT_EQ(row.GetSPBillingCycleCode(c.asOf), c.code) << c.asOf;
+  }
+}
+
+TEST_F(TaxPeriodTest, SettlementStateFollowsTheStorageDate) {
+  Store().SetTestDate(EncodeDate(2021, 6, 1));
+  TTaxUnitControlBO row;
+  struct Case {
+    TDateTime settlement, import;
+    const char* text;
+  };
+  const Case cases[] = {
+      {EncodeDate(2021, 7, 1), EncodeDate(2021, 5, 1), "Settlement In-Progress"},
+      {EncodeDate(2021, 7, 1), EncodeDate(2021, 6, 15), ""},
+      {EncodeDate(2021, 6, 1), EncodeDate(2021, 6, 15), "Settlement Completed"},
+      {0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    row.SetSettlementdate(c.settlement);
+    row.SetSettlementimportdate(c.import);
+    EXPECT_EQ(row.GetSettlementStatusString(), c.text) << c.settlement << " " << c.import;
+    EXPECT_EQ(TTaxUnitControlBO::GetSettlementStatusStringForDates(c.settlement, c.import), c.text);
+  }
+  Store().SetTestDate(0);
+}
+
+TEST_F(TaxPeriodTest, ControlRowTextsAndFlags) {
+  TTaxUnitControlBO* row = TTaxPeriod::GetTaxUnitControl("W20", "010", "");
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->GetSendPaymentTo(), "Treasurer 010\r\nPO Box 1");
+  EXPECT_TRUE(row->GetIsSummerSettlement());
+  EXPECT_EQ(row->GetTaxrollDateStr(), "");
+  row->SetXferPenaltyOwnRate(true);
+  EXPECT_EQ(row->GetXferpenaltyownrateyn(), "Y");
+  EXPECT_FALSE(row->GetXferInterestOwnRate());
+  ASSERT_NE(row->GetTViewTaxUnit(), nullptr);
+  EXPECT_EQ(row->GetTViewTaxUnit()->GetTaxunit(), "010");
+  EXPECT_EQ(row->GetTViewVillage(), nullptr);
+  EXPECT_EQ(row->GetTaxUnitVillage()->GetSerialized(), "N010");
+  EXPECT_FALSE(row->GetBillsexist());
+  EXPECT_FALSE(row->ReceiptsExistParcelRange("", "12-3"));
+}
+
+TEST_F(TaxPeriodTest, CloneRefusesAnotherSeasonAndAnEmptyCopy) {
+  TTaxPeriod period;
+  period.SetTaxperiod("W20");
+  const std::string periods = Count("TAXPERIODS");
+  const std::string controls = Count("TAXUNITCONTROL");
+  try {
+    period.CloneToNewPeriod("S22", true, true, true);
+    FAIL() << "cloned into another season";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "New tax period must be of same season as existing tax period.");
+  }
+  try {
+    period.CloneToNewPeriod("W22", false, false, false);
+    FAIL() << "an empty copy was accepted";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "No tax Period data was cloned (already exists).");
+  }
+  EXPECT_EQ(Count("TAXPERIODS"), periods);
+  EXPECT_EQ(Count("TAXUNITCONTROL"), controls);
+
+  period.CloneToNewPeriod("W22", true, false, true);
+  EXPECT_EQ(Lookup("select count(*) from TAXPERIODS where TAXPERIOD = 'W22'"), "1");
+  EXPECT_EQ(Lookup("select count(*) from TAXUNITCONTROL where TAXPERIOD = 'W22'"), "2");
+}
+
+}  // namespace
