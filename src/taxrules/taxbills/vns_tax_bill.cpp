@@ -4,6 +4,7 @@
 #include "foundation/values/qor_typinfo.h"
 #include "taxrules/sysoptions/custom_sys_option.h"
 #include "taxrules/taxbills/vns_tax_bill_detail.h"
+#include "taxrules/taxperiods/tax_period.h"
 
 const TPropTable& TVNSTaxBill::PropTable() const {
   static const TPropInfo properties[] = {
@@ -75,4 +76,8 @@ bool TVNSTaxBill::GetBasePIOverride() const {
 
 void TVNSTaxBill::SetBasePIOverride(bool value) {
   SetBasepioverrideyn(BooleanToStrYN(value));
+}
+
+TTaxUnitControlBO* TVNSTaxBill::GetTaxUnitControl() const {
+  return TTaxPeriod::GetTaxUnitControl(GetTaxperiod(), GetTaxunit(), GetVillagecode());
 }

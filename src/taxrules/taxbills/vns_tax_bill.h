@@ -7,6 +7,7 @@
 #include "models/views/view_taxbills_denials.h"
 
 class TQVCustomTaxBillBusinessRules;
+class TTaxUnitControlBO;
 class TVNSTaxBillDetails;
 
 // A bill (a VIEW_TAXBILLS_DENIALS row) with totals over its levy lines. The
@@ -38,6 +39,8 @@ class TVNSTaxBill : public TCustomViewTaxbillsDenial {
   // Due on the lines of the fees authority (system option "JX.FEES.AUTHORITY").
   Currency VNSJXBillFeesDue() const;
   bool GetBasePIOverride() const;
+  // The control row of the bill's period for its village, else its unit; null when none.
+  TTaxUnitControlBO* GetTaxUnitControl() const;
   void SetBasePIOverride(bool value);
 
   TGetSelectedEvent OnGetIsSelected;

@@ -69,13 +69,16 @@ TTaxUnitControlBO* TTaxUnitControlBO::CreateWithDefaults(TCustomModels& collecti
                                                          const std::string& taxPeriod) {
   auto* row = dynamic_cast<TTaxUnitControlBO*>(collection.Append(std::make_unique<TTaxUnitControlBO>()));
   TStorage& storage = ControlRowStorage();
-  TJxTaxcontrolHandlenulldatesResult* dates =
-      storage.JxTaxcontrolHandlenulldates(taxPeriod, NullDate, NullDate, NullDate, NullDate, NullDate);
+  TJxTaxcontrolHandlenulldatesResult* dates = storage.JxTaxcontrolHandlenulldates(taxPeriod, 0, 0, 0, 0, 0);
   if (dates == nullptr) throw std::runtime_error("No default dates for tax period " + taxPeriod);
-  TViewTaxunitsvillages* holders = storage.TViewTaxunitsvillages_ByCreateFilter(
-      "taxunit=" + TSystaxunitcodeDomain_AsSqlString(unitVillage.GetTaxunit()) +
-          " or villagecode=" + TSysvillagecodeDomain_AsSqlString(unitVillage.GetVillagecode()),
-      true);
+  // Only the holder's own row: units read with an empty village code and a
+  // village row carries its unit's code, so "taxunit=u or villagecode=v"
+  // would find every unit, or the unit beside its villages.
+  const std::string holderFilter =
+      unitVillage.GetIsVillage() ? "villagecode=" + TSysvillagecodeDomain_AsSqlString(unitVillage.GetVillagecode())
+                                 : "taxunit=" + TSystaxunitcodeDomain_AsSqlString(unitVillage.GetTaxunit()) +
+                                       " and coalesce(villagecode, '') = ''";
+  TViewTaxunitsvillages* holders = storage.TViewTaxunitsvillages_ByCreateFilter(holderFilter, true);
   if (holders == nullptr || holders->Count() != 1)
     throw EAssertionFailed("tax unit and village found with same code or blank code");
   const TCustomViewTaxunitsvillage& holder = *holders->GetItem(0);

@@ -6,9 +6,11 @@
 #include "foundation/model/custom_models.h"
 #include "foundation/values/assertion_failed.h"
 #include "foundation/values/tdatetime.h"
+#include "models/table_models.h"
 #include "models/views/view_taxunitcontrol.h"
 #include "models/views/view_taxunits.h"
 #include "storage/storage.h"
+#include "storage/work_guards.h"
 #include "taxrules/support/tax_rules_fixture.h"
 #include "taxrules/taxperiods/billing_cycle.h"
 #include "taxrules/taxperiods/tax_period.h"
@@ -65,7 +67,7 @@ class TaxPeriodTest : public TaxRulesDatabaseTest {
     TaxRulesDatabaseTest::SetUp();
     for (const char* unit : {"010", "020"})
       Commit(std::string("insert into TAXUNITS (TAXUNIT, UNITNAME) values ('") + unit + "', 'Unit " + unit + "')");
-    Commit("insert into VILLAGES (VILLAGECODE, VILLAGENAME) values ('001', 'Village 001')");
+    Commit("insert into VILLAGES (VILLAGECODE, VILLAGENAME, TAXUNIT) values ('001', 'Village 001', '010')");
     for (const char* period : {"W20", "S21", "V21", "D19"})
       Commit(std::string("insert into TAXPERIODS (TAXPERIOD, DESCRIPTION) values ('") + period + "', '" +
              TTaxPeriod::DefaultDescription(period) + "')");
@@ -209,6 +211,62 @@ TEST_F(TaxPeriodTest, CloneRefusesAnotherSeasonAndAnEmptyCopy) {
   period.CloneToNewPeriod("W22", true, false, true);
   EXPECT_EQ(Lookup("select count(*) from TAXPERIODS where TAXPERIOD = 'W22'"), "1");
   EXPECT_EQ(Lookup("select count(*) from TAXUNITCONTROL where TAXPERIOD = 'W22'"), "2");
+}
+
+TEST_F(TaxPeriodTest, NewControlRowTakesTheDefaultsAndSaves) {
+  struct Case {
+    const char* period;
+    bool village;
+    TDateTime interest, penalty;
+  };
+  // Feb 14 and Feb 28, 2025 are Fridays; Sep 14, 2025 is a Sunday, Feb 14 and 28, 2026 Saturdays.
+  const Case cases[] = {
+      {"W24", false, EncodeDate(2025, 3, 1), EncodeDate(2025, 2, 15)},
+      {"S25", true, EncodeDate(2025, 9, 16), EncodeDate(2026, 2, 17)},
+  };
+  for (const Case& c : cases) {
+    TViewTaxunitcontrol rows(RowClass<TTaxUnitControlBO>());
+    TVNSTaxUnitVillage holder(c.village ? "" : "010", c.village ? "001" : "");
+    TTaxUnitControlBO* row = TTaxUnitControlBO::CreateWithDefaults(rows, holder, c.period);
+    EXPECT_EQ(row->GetRecordID(), -1);
+    EXPECT_EQ(row->GetBegininterestdate(), c.interest) << c.period;
+    EXPECT_EQ(row->GetBeginpenaltydate(), c.penalty) << c.period;
+    EXPECT_TRUE(row->GetXferPenaltyOwnRate());
+    EXPECT_FALSE(row->GetXferInterestOwnRate());
+    EXPECT_EQ(row->GetTaxrollDateStr(), "");
+    row->SetSendpaymentto1("Treasurer");
+    {
+      TProcedureWork work(Store());
+      row->Save();
+      work.Apply();
+    }
+    const std::string where = std::string(" from TAXUNITCONTROL where TAXPERIOD = '") + c.period + "'";
+    EXPECT_EQ(Lookup("select SENDPAYMENTTO_1 || '/' || coalesce(TAXUNIT, '') || '/' || coalesce(VILLAGECODE, '') || "
+                     "'/' || XFERPENALTYOWNRATEYN || (select CALCULATIONMETHOD from TAXES t where t.TAXID = "
+                     "ADMINFEETAXID) || coalesce(TAXROLLDATE, 'none')" +
+                     where),
+              std::string("Treasurer/") + (c.village ? "/001" : "010/") + "/YAnone")
+        << c.period;
+  }
+  TVNSTaxUnitVillage unknown("030", "");
+  TViewTaxunitcontrol rows(RowClass<TTaxUnitControlBO>());
+  EXPECT_THROW(TTaxUnitControlBO::CreateWithDefaults(rows, unknown, "W24"), EAssertionFailed);
+}
+
+TEST_F(TaxPeriodTest, SavedChangesKeepTheRowAndItsAccounts) {
+  Commit("update TAXUNITCONTROL set ADMINTAXACCOUNTNBR = '100-200' where TAXPERIOD = 'S21'");
+  TTaxUnitControlBO* row = TTaxPeriod::GetTaxUnitControl("S21", "010", "");
+  ASSERT_NE(row, nullptr);
+  row->SetTaxrolldate(EncodeDate(2021, 3, 1));
+  row->SetInterestrate(Currency::Parse("1.5"));
+  {
+    TProcedureWork work(Store());
+    row->Save();
+    work.Apply();
+  }
+  EXPECT_EQ(Lookup("select count(*) || '/' || max(ADMINTAXACCOUNTNBR) || '/' || max(TAXROLLDATE) || '/' || "
+                   "max(INTERESTRATE) from TAXUNITCONTROL where TAXPERIOD = 'S21'"),
+            "1/100-200/2021-03-01/1.5000");
 }
 
 }  // namespace
