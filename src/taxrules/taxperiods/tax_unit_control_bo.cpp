@@ -132,11 +132,13 @@ bool TTaxUnitControlBO::GetBillsexist() const {
 
 bool TTaxUnitControlBO::ReceiptsExistParcelRange(const std::string& fromParcel, const std::string& toParcel) const {
   if (!GetBillsexist()) return false;
-  std::string filter = "TaxPeriod = " + TSystaxperiodDomain_AsSqlString(GetTaxperiod()) + " and ";
+  // Receipts carry no unit or village of their own: those of their bill count.
+  std::string filter = "TaxPeriod = " + TSystaxperiodDomain_AsSqlString(GetTaxperiod()) +
+                       " and taxbillid in (select b.TAXBILLID from TAXBILLS b where b.";
   if (!GetVillagecode().empty())
-    filter += "villagecode=" + TSysvillagecodeDomain_AsSqlString(GetVillagecode());
+    filter += "villagecode=" + TSysvillagecodeDomain_AsSqlString(GetVillagecode()) + ")";
   else
-    filter += "taxunit=" + TSystaxunitcodeDomain_AsSqlString(GetTaxunit());
+    filter += "taxunit=" + TSystaxunitcodeDomain_AsSqlString(GetTaxunit()) + ")";
   const std::string from = Trim(fromParcel);
   if (!from.empty()) filter += " and (parcelnbr>=" + TSysparcelnbrDomain_AsSqlString(from) + ")";
   std::string to = Trim(toParcel);

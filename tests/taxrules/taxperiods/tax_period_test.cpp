@@ -269,4 +269,29 @@ TEST_F(TaxPeriodTest, SavedChangesKeepTheRowAndItsAccounts) {
             "1/100-200/2021-03-01/1.5000");
 }
 
+TEST_F(TaxPeriodTest, ReceiptsOfTheUnitWithinAParcelRange) {
+  Commit(
+      "insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXUNIT, LASTEDITDATE, LASTEDITUSER) "
+      "values (501, '12-3-100', 'W20', '010', current_timestamp, 'TEST')");
+  Commit(
+      "insert into QV_JXTAXRECEIPTS (TAXRECEIPTID, TAXBILLID, PARCELNBR, TAXPERIOD, LASTEDITDATE, LASTEDITUSER) "
+      "values (601, 501, '12-3-100', 'W20', current_timestamp, 'TEST')");
+  TTaxUnitControlBO* unit010 = TTaxPeriod::GetTaxUnitControl("W20", "010", "");
+  TTaxUnitControlBO* unit020 = TTaxPeriod::GetTaxUnitControl("W20", "020", "");
+  ASSERT_NE(unit010, nullptr);
+  ASSERT_NE(unit020, nullptr);
+  struct Case {
+    const char* from;
+    const char* to;
+    bool exists;
+  };
+  const Case cases[] = {{"", "", true},      {"", "12-3", true},  {"12-3", " 12-3 ", true},
+                        {"12-4", "", false}, {"", "12-2", false}, {"12-3-101", "", false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(unit010->ReceiptsExistParcelRange(c.from, c.to), c.exists) << c.from << ".." << c.to;
+  EXPECT_FALSE(unit020->GetReceiptsExist());
+  unit010->SetBillsexistyn("N");
+  EXPECT_FALSE(unit010->GetReceiptsExist());
+}
+
 }  // namespace
