@@ -294,4 +294,27 @@ TEST_F(TaxPeriodTest, ReceiptsOfTheUnitWithinAParcelRange) {
   EXPECT_FALSE(unit010->GetReceiptsExist());
 }
 
+TEST_F(TaxPeriodTest, PeriodNameShowsTheDenialOfTheParcel) {
+  Commit(
+      "insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXUNIT, LASTEDITDATE, LASTEDITUSER) "
+      "values (701, '12-3-100', 'D19', '010', current_timestamp, 'TEST')");
+  Commit(
+      "insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, LASTEDITDATE, "
+      "LASTEDITUSER) values (901, 'SCH', 'D19', 'School', 'H', current_timestamp, 'TEST')");
+  Commit(
+      "insert into TAXBILLDETAILS (TAXBILLDETAILID, TAXBILLID, PARCELNBR, TAXPERIOD, TAXID, ORIGPERIOD) "
+      "values (0, 701, '12-3-100', 'D19', 901, 'W19')");
+  struct Case {
+    const char* parcel;
+    const char* period;
+    const char* name;
+  };
+  const Case cases[] = {{"12-3-100", "W19", "W19 (Denial 19)"},
+                        {"12-3-100", "S19", "S19"},
+                        {"12-3-101", "W19", "W19"},
+                        {"12-3-100", "D19", "D19"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(TTaxPeriod::PeriodNameWithDenialFlag(c.parcel, c.period), c.name) << c.parcel << " " << c.period;
+}
+
 }  // namespace
