@@ -4,10 +4,13 @@
 #include <cctype>
 
 #include "data/domain_renderers.h"
+#include "foundation/model/custom_models.h"
 #include "foundation/values/qor_strings_chars.h"
 #include "foundation/values/text_basics.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
+#include "taxrules/reference/cached_reference_lists.h"
+#include "taxrules/reference/classe.h"
 #include "taxrules/sysoptions/custom_sys_option.h"
 
 namespace {
@@ -81,4 +84,13 @@ std::string PackReceiptNbr(const std::string& text) {
   if (!numeric) return text;
   if (digitsOnly) rest = rest.size() >= 7 ? rest.substr(rest.size() - 7) : std::string(7 - rest.size(), '0') + rest;
   return prefix + rest;
+}
+
+bool ClassIsIFTCFT(const std::string& propertyClass) {
+  TCustomModels* classes = gCachedViewClasses().GetDataSet();
+  for (int i = 0; classes != nullptr && i < classes->Count(); ++i) {
+    const auto* row = dynamic_cast<const TClasse*>(classes->GetItem(i));
+    if (row != nullptr && row->GetPropertyclass() == propertyClass) return row->GetIsIFTCFT();
+  }
+  return false;
 }

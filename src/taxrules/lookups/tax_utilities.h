@@ -23,6 +23,10 @@ std::string ReplacewithStar(const std::string& text);
 // signs and "." as typed. Anything else is given back unchanged.
 std::string PackReceiptNbr(const std::string& text);
 
+// The IFT/CFT flag of the property class in the cached classes; false
+// for a class that is not there.
+bool ClassIsIFTCFT(const std::string& propertyClass);
+
 // The code under which this program stores its own rows.
 inline std::string SourceAppIs() {
   return "QV";

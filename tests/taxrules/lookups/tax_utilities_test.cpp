@@ -67,4 +67,12 @@ TEST_F(TaxUtilitiesDatabaseTest, SubParcelConditionRunsOnTheServer) {
   EXPECT_FALSE(IsValidParcelNbr("99-999-999"));
 }
 
+TEST_F(TaxUtilitiesDatabaseTest, IftCftClassesAreKnownFromTheCachedClasses) {
+  Commit("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE) values ('251', 'Industrial IFT', 'IFT')");
+  Commit("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE) values ('201', 'Commercial', 'COM')");
+  EXPECT_TRUE(ClassIsIFTCFT("251"));
+  EXPECT_FALSE(ClassIsIFTCFT("201"));
+  EXPECT_FALSE(ClassIsIFTCFT("999"));
+}
+
 }  // namespace
