@@ -308,6 +308,15 @@ TEST_F(PaymentRoadTest, APostingThatDoesNotFitTheBillIsRefusedAndChangesNothing)
       {"no stamp", [](TPosting& p) { p.Stamp = 0; }, "E_BILL_CHANGED"},
       {"the pre-levy cycle", [](TPosting& p) { p.Cycle = "O"; }, "E_PRE_LEVY"},
       {"a cent off", [](TPosting& p) { p.Tax += Currency::Parse("0.01"); }, "E_POSTING_AMOUNTS"},
+      {"the admin fee sent as tax",
+       [](TPosting& p) {
+         p.Tax += p.AdminFee;
+         p.AdminFee = Currency();
+       },
+       "E_POSTING_AMOUNTS"},
+      {"a penalty on a line that the sums leave out",
+       [](TPosting& p) { p.DetailList.replace(p.DetailList.find("101=375.50=0.00"), 15, "101=375.50=0.01"); },
+       "E_POSTING_AMOUNTS"},
       {"an unknown levy", [](TPosting& p) { p.DetailList += "999=0.00=0.00=0.00/"; }, "E_TAXID_NOT_ON_BILL"},
       {"tax above the balance",
        [](TPosting& p) {
