@@ -135,6 +135,18 @@ TEST_F(PaymentRoadTest, PayingInFullBeforeAnyChargeThenPostingIt) {
   ASSERT_EQ(lines->Count(), 5);
   EXPECT_EQ(lines->GetItem(0)->PAYDTLUITAXCODE, "FEE");
   EXPECT_EQ(lines->GetItem(1)->PAYDTLPAYMENT, Money("375.50"));
+
+  // A receipt line keeps its levy line as the payment left it.
+  db::Statement detail(Db(), "select d.UITAXCODE || '/' || d.DESCRIPTION || '/' || cast(d.LEVY_CURRENT as numeric(18,2)) "
+                             "|| '/' || cast(d.PAID_CURRENT as numeric(18,2)) || '/' || cast(d.LASTPAID as "
+                             "numeric(18,2)) || '/' || d.LASTPAIDDATE from QV_TAXRECEIPTDETAILS d where "
+                             "d.TAXRECEIPTID = :ID and d.TAXID = 101");
+  detail.ParamByName("ID").SetInt32(receiptId);
+  detail.Execute();
+  EXPECT_EQ(detail.Fields(0).AsString().substr(0, 4), "CNTY");
+  EXPECT_EQ(detail.Fields(0).AsString().substr(detail.Fields(0).AsString().find("/375.50")),
+            "/375.50/375.50/375.50/2025-02-10");
+  detail.Close();
 }
 
 TEST_F(PaymentRoadTest, PenaltyBeforeTheReturnAndInterestWithTheCollectionFeeAfterIt) {
