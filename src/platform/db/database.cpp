@@ -30,6 +30,13 @@ void DatabaseImpl::NotifyUsers(void (ConnectionUser::*notice)()) {
   }
 }
 
+void DatabaseImpl::DropConnectionObjects() {
+  // Moved out first: a dropped object may still reach this connection.
+  std::map<const void*, std::shared_ptr<ConnectionScoped>> dropped;
+  dropped.swap(connectionObjects);
+  dropped.clear();
+}
+
 void DatabaseImpl::Fail(Status& status, std::string_view sql) const {
   try {
     status.Raise(sql);
@@ -74,6 +81,7 @@ Database::~Database() {
   } catch (...) {
     // A failing detach at destruction leaves nothing to recover.
   }
+  impl_->DropConnectionObjects();
   impl_->defaultTransaction.reset();
   impl_->NotifyUsers(&detail::ConnectionUser::OnDatabaseDestroyed);
 }
@@ -140,6 +148,7 @@ void Database::CreateDatabase(int pageSize) {
 
 void Database::Disconnect() {
   if (!impl_->attachment) return;
+  impl_->DropConnectionObjects();
   impl_->NotifyUsers(&detail::ConnectionUser::OnDisconnect);
   impl_->Trace(TraceFlag::Connect, "Disconnect: " + impl_->name);
   detail::Status status;
@@ -153,12 +162,23 @@ void Database::Disconnect() {
   impl_->attachment = nullptr;
 }
 
+std::shared_ptr<ConnectionScoped> Database::ConnectionObject(const void* key) const {
+  auto it = impl_->connectionObjects.find(key);
+  return it == impl_->connectionObjects.end() ? nullptr : it->second;
+}
+
+void Database::KeepConnectionObject(const void* key, std::shared_ptr<ConnectionScoped> object) {
+  impl_->Attachment();
+  impl_->connectionObjects[key] = std::move(object);
+}
+
 bool Database::Connected() const {
   return impl_->attachment != nullptr;
 }
 
 void Database::DropDatabase() {
   Firebird::IAttachment* attachment = impl_->Attachment();
+  impl_->DropConnectionObjects();
   impl_->NotifyUsers(&detail::ConnectionUser::OnDisconnect);
   impl_->Trace(TraceFlag::Connect, "Drop database: " + impl_->name);
   detail::Status status;

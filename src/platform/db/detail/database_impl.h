@@ -40,6 +40,8 @@ struct DatabaseImpl {
   }
   // Calls `notice` on every user of the connection, in the order of release.
   void NotifyUsers(void (ConnectionUser::*notice)());
+  // Lets go of the objects kept for the connection; first when it closes.
+  void DropConnectionObjects();
 
   Database& self;
   EventDispatcher& dispatcher;
@@ -51,6 +53,7 @@ struct DatabaseImpl {
   std::set<ConnectionUser*> events;
   std::set<ConnectionUser*> statements;
   std::set<ConnectionUser*> transactions;
+  std::map<const void*, std::shared_ptr<ConnectionScoped>> connectionObjects;
   TraceFlags traceFlags = NoTrace;
   TraceHook traceHook;
 };
