@@ -71,8 +71,9 @@ TQorNoGraphicWizardForm::TQorNoGraphicWizardForm(QWidget* parent) : TQorSecondar
   connect(btnNext, &QPushButton::clicked, actNext, &QAction::trigger);
   connect(btnFinish, &QPushButton::clicked, this, &QDialog::accept);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  // The button states and caption follow once the derived wizard has set its
+  // caption (the base caption) and added its pages.
   pgcWizard->setCurrentIndex(0);
-  FormUpdateUIAction();
 }
 
 QWidget* TQorNoGraphicWizardForm::AddPage(const char* name, const QString& caption) {
