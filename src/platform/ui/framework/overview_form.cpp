@@ -215,8 +215,7 @@ void TQOROverviewForm::resizeEvent(QResizeEvent* event) {
 }
 
 TVNSOverviewForm::TVNSOverviewForm(QWidget* parent) : TQOROverviewForm(parent) {
-  const std::string state =
-      UserOptionsFile ? UserOptionsFile->ReadString("Database", "LastOpenedDatabaseState", "") : "";
+  const std::string state = LastOpenedDatabaseState ? LastOpenedDatabaseState() : std::string();
   ReportsFolder = state == "KY" ? "kymanual" : "manual";
   LoadLinkToReports();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <string>
 
 #include "foundation/values/string_list.h"
@@ -64,6 +65,9 @@ class TQOROverviewForm : public TQorSecondaryForm {
 class TVNSOverviewForm : public TQOROverviewForm {
  public:
   explicit TVNSOverviewForm(QWidget* parent = nullptr);
+  // The state of the user's last opened database ("MI", "KY"); the
+  // application sets it from its user options. Empty when unset.
+  static inline std::function<std::string()> LastOpenedDatabaseState;
 };
 
 // The report files folder (with a trailing "/"): the shipped report folder

@@ -96,6 +96,44 @@ TEST_F(StorageDialogsTest, SaveCommitsTheEditThroughTheUnitOfWorkAndCancelDropsI
   EXPECT_EQ(Storage()->AssessmentyearWorking->Count(), 0);
 }
 
+// Two pages; the year sits on the second page, bound by the wizard's own binder.
+class TYearWizard : public TVNSBREditWizardForm {
+ public:
+  TYearWizard() {
+    setWindowTitle("New Year");
+    AddPage("tabStart", "Start");
+    QWidget* page = AddPage("tabYear", "Year");
+    edtAssessmentYearID = new QLineEdit(page);
+    edtAssessmentYearID->setObjectName("edtAssessmentYearID");
+    (new QVBoxLayout(page))->addWidget(edtAssessmentYearID);
+  }
+  QLineEdit* edtAssessmentYearID;
+};
+
+TEST_F(StorageDialogsTest, AnEditWizardBindsThePagesItShowsAndCommitsOnFinish) {
+  TSampleRow row;
+  row.SetAssessmentyearid(2020);
+  row.SetStatecpi(Currency::Parse("1.045"));
+  row.SetLastedituser("CLERK");
+  row.SetLasteditdate(EncodeDate(2026, 12, 1));
+  TStoredYearRules rules(&row);
+  auto wizard = TQORBREditForm::CreateForBR<TYearWizard>(&rules);
+  ASSERT_NE(wizard, nullptr);
+  ShowActive(wizard.get());
+  QApplication::processEvents();
+  EXPECT_EQ(wizard->GetBusinessRules(), &rules);
+  wizard->NextButton->click();
+  QApplication::processEvents();
+  EXPECT_EQ(wizard->windowTitle(), "New Year - Year");
+  EXPECT_EQ(wizard->edtAssessmentYearID->text(), "2020");
+  wizard->edtAssessmentYearID->setFocus();
+  wizard->edtAssessmentYearID->setText("1998");
+  wizard->SaveButton->click();
+  EXPECT_EQ(wizard->result(), QDialog::Accepted);
+  EXPECT_EQ(CommittedYears("ASSESSMENTYEARID = 1998"), 1);
+  SaveScreenshot(wizard.get(), "storage_edit_wizard");
+}
+
 TEST_F(StorageDialogsTest, TheTraceAndStartupPanelsAreAbsentWhileADatabaseIsOpen) {
   const std::string path = Folder().Path() + "/App.ini";
   AppOptionsFile = std::make_unique<TMavrelIniFile>(path, "App");
