@@ -48,11 +48,11 @@ QLabel* OverviewHeading(QWidget* parent, const char* name, const QString& captio
   return label;
 }
 
-QString ProgramBaseName() {
+QString OverviewProgramBaseName() {
   return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
-std::string MakerAddress(const char* key) {
+std::string OverviewMakerAddress(const char* key) {
   return AppOptionsFile ? AppOptionsFile->ReadString("URLs", key, "") : "";
 }
 
@@ -70,11 +70,11 @@ TQOROverviewForm::TQOROverviewForm(QWidget* parent) : TQorSecondaryForm(parent) 
   lblMavrelLinks = OverviewHeading(this, "lblMavrelLinks", tr("Mavrel on the Web"), 20, 16);
   bvlMavrelLinks = OverviewBevel(this, "bvlMavrelLinks", 20, 38, FWidestLink);
   lblMavrelLink1 = MakeLink("lblMavrelLink1", tr("Create a Support Request"),
-                            QString::fromStdString(MakerAddress("SupportRequest")), 46);
+                            QString::fromStdString(OverviewMakerAddress("SupportRequest")), 46);
   lblMavrelLink2 = MakeLink("lblMavrelLink2", tr("Online Training && Support").replace("&&", "&"),
-                            QString::fromStdString(MakerAddress("TrainingAndSupport")), 46 + LinkSpacing);
+                            QString::fromStdString(OverviewMakerAddress("TrainingAndSupport")), 46 + LinkSpacing);
   lblMavrelLink3 = MakeLink("lblMavrelLink3", tr("Join a Support Meeting"),
-                            QString::fromStdString(MakerAddress("SupportMeeting")), 46 + 2 * LinkSpacing);
+                            QString::fromStdString(OverviewMakerAddress("SupportMeeting")), 46 + 2 * LinkSpacing);
   for (QLabel* link : {lblMavrelLink1, lblMavrelLink2, lblMavrelLink3}) {
     link->move(20, link->y());
     link->setVisible(!link->property("address").toString().isEmpty());
@@ -178,7 +178,7 @@ void TQOROverviewForm::LoadALink(const QString& title, const QString& address) {
 }
 
 std::string TQOROverviewForm::HelpManualNameIs() {
-  return (ProgramBaseName() + QStringLiteral("_manual.pdf")).toStdString();
+  return (OverviewProgramBaseName() + QStringLiteral("_manual.pdf")).toStdString();
 }
 
 void TQOROverviewForm::LoadLinkToManual() {
@@ -186,7 +186,7 @@ void TQOROverviewForm::LoadLinkToManual() {
   lblManual->hide();
   const QFileInfo manual(QCoreApplication::applicationDirPath() + "/" + QString::fromStdString(HelpManualNameIs()));
   if (!manual.exists() || manual.size() <= 10000) return;
-  lblManual->setText(QStringLiteral("<a href=\"manual\">Mavrel %1 Manual</a>").arg(ProgramBaseName().toUpper()));
+  lblManual->setText(QStringLiteral("<a href=\"manual\">Mavrel %1 Manual</a>").arg(OverviewProgramBaseName().toUpper()));
   lblManual->adjustSize();
   shpManual->show();
   lblManual->show();
@@ -200,7 +200,7 @@ void TQOROverviewForm::LoadLinkToReports() {
   lblReports->hide();
   shpManual->resize(shpManual->width(), 32);
   if (!QFileInfo::exists(QString::fromStdString(ReportsPagePath()))) return;
-  lblReports->setText(QStringLiteral("<a href=\"reports\">Mavrel %1 Reports</a>").arg(ProgramBaseName().toUpper()));
+  lblReports->setText(QStringLiteral("<a href=\"reports\">Mavrel %1 Reports</a>").arg(OverviewProgramBaseName().toUpper()));
   lblReports->adjustSize();
   lblReports->show();
   shpManual->resize(shpManual->width(), 54);

@@ -44,23 +44,23 @@ std::string PanelText(const QLineEdit* edit) {
 
 // [Internet] of the User file (the address and the proxy) and of the App
 // file (the start-up check); the default address is the App file's [URLs].
-constexpr const char* InternetSection = "Internet";
+constexpr const char* PanelInternetSection = "Internet";
 
-std::string DefaultUpdatesServer() {
+std::string PanelDefaultUpdatesServer() {
   return AppOptionsFile ? AppOptionsFile->ReadString("URLs", "UpdatesServer", "") : "";
 }
 
-TCustomIniFile& UserOptions() {
+TCustomIniFile& PanelUserOptions() {
   if (!UserOptionsFile) throw std::runtime_error("The User option file is not open.");
   return *UserOptionsFile;
 }
 
-TCustomIniFile& AppOptions() {
+TCustomIniFile& PanelAppOptions() {
   if (!AppOptionsFile) throw std::runtime_error("The App option file is not open.");
   return *AppOptionsFile;
 }
 
-void SetEditEnabledWhite(QLineEdit* edit, bool enabled) {
+void PanelSetEditEnabledWhite(QLineEdit* edit, bool enabled) {
   edit->setEnabled(enabled);
   edit->setStyleSheet(QStringLiteral("QLineEdit { background: white; }"));
 }
@@ -147,9 +147,9 @@ TQorCheckForUpdatesPreferencesPanelForm::TQorCheckForUpdatesPreferencesPanelForm
   connect(UpdatesBrowseButton, &QPushButton::clicked, this, [this] { UpdatesBrowseButtonClick(); });
   connect(TestConnectionButton, &QPushButton::clicked, this, [this] { TestConnectionButtonClick(); });
 
-  TCustomIniFile& user = UserOptions();
+  TCustomIniFile& user = PanelUserOptions();
   UpdatesURLEdit->setText(QString::fromStdString(
-      user.ReadString(InternetSection, "UpdatesServerAddress", DefaultUpdatesServer())));
+      user.ReadString(PanelInternetSection, "UpdatesServerAddress", PanelDefaultUpdatesServer())));
   if (ProgramDatabaseOpen() && DbFolderService) {
     FServerName = DbFolderService->GetServerName();
     if (DbFolderService->GetSuiteFolder() == nullptr) DbFolderService->ReloadFolders();
@@ -157,23 +157,23 @@ TQorCheckForUpdatesPreferencesPanelForm::TQorCheckForUpdatesPreferencesPanelForm
   }
   pnlLocalUNC->setVisible(!FServerName.empty());
   lbServerName->setText(QStringLiteral("(%1)").arg(QString::fromStdString(FServerName)));
-  UseProxyServerCheckBox->setChecked(user.ReadBool(InternetSection, "UseProxyServer", false));
-  ProxyServerEdit->setText(QString::fromStdString(user.ReadString(InternetSection, "ProxyAddress", "")));
-  ProxyPortEdit->setText(QString::fromStdString(user.ReadString(InternetSection, "ProxyPort", "")));
+  UseProxyServerCheckBox->setChecked(user.ReadBool(PanelInternetSection, "UseProxyServer", false));
+  ProxyServerEdit->setText(QString::fromStdString(user.ReadString(PanelInternetSection, "ProxyAddress", "")));
+  ProxyPortEdit->setText(QString::fromStdString(user.ReadString(PanelInternetSection, "ProxyPort", "")));
   UseProxyServerCheckBoxClick();
 }
 
 void TQorCheckForUpdatesPreferencesPanelForm::UseProxyServerCheckBoxClick() {
   const bool use = UseProxyServerCheckBox->isChecked();
-  SetEditEnabledWhite(ProxyServerEdit, use);
-  SetEditEnabledWhite(ProxyPortEdit, use);
+  PanelSetEditEnabledWhite(ProxyServerEdit, use);
+  PanelSetEditEnabledWhite(ProxyPortEdit, use);
   if (use) return;
   ProxyServerEdit->clear();
   ProxyPortEdit->clear();
 }
 
 void TQorCheckForUpdatesPreferencesPanelForm::DefaultButtonClick() {
-  UpdatesURLEdit->setText(QString::fromStdString(DefaultUpdatesServer()));
+  UpdatesURLEdit->setText(QString::fromStdString(PanelDefaultUpdatesServer()));
 }
 
 void TQorCheckForUpdatesPreferencesPanelForm::UpdatesBrowseButtonClick() {
@@ -194,11 +194,11 @@ void TQorCheckForUpdatesPreferencesPanelForm::TestConnectionButtonClick() {
 }
 
 void TQorCheckForUpdatesPreferencesPanelForm::ApplyUpdates() {
-  TCustomIniFile& user = UserOptions();
-  user.WriteString(InternetSection, "UpdatesServerAddress", PanelText(UpdatesURLEdit));
-  user.WriteString(InternetSection, "ProxyAddress", PanelText(ProxyServerEdit));
-  user.WriteString(InternetSection, "ProxyPort", PanelText(ProxyPortEdit));
-  user.WriteBool(InternetSection, "UseProxyServer", UseProxyServerCheckBox->isChecked());
+  TCustomIniFile& user = PanelUserOptions();
+  user.WriteString(PanelInternetSection, "UpdatesServerAddress", PanelText(UpdatesURLEdit));
+  user.WriteString(PanelInternetSection, "ProxyAddress", PanelText(ProxyServerEdit));
+  user.WriteString(PanelInternetSection, "ProxyPort", PanelText(ProxyPortEdit));
+  user.WriteBool(PanelInternetSection, "UseProxyServer", UseProxyServerCheckBox->isChecked());
   if (FServerName.empty() || !DbFolderService) return;
   try {
     if (TQorDbFolder* folder = DbFolderService->GetSuiteFolder()) folder->UpdatesFolder = PanelText(UpdatesUNCPath);
@@ -259,7 +259,7 @@ void TQorIbxTracePreferencesPanelForm::showEvent(QShowEvent* event) {
 }
 
 void TQorIbxTracePreferencesPanelForm::LoadSQLTrace() {
-  TSqlTraceSettings settings(UserOptions());
+  TSqlTraceSettings settings(PanelUserOptions());
   ckbEnableSQLTrace->setChecked(settings.EnableSQLTrace());
   cbPrepared->setChecked(settings.PrepareQueryFlag());
   cbExecuted->setChecked(settings.ExecuteQueryFlag());
@@ -306,7 +306,7 @@ void TQorIbxTracePreferencesPanelForm::ckbEnableSQLTraceClick() {
 }
 
 void TQorIbxTracePreferencesPanelForm::rbOutputtoFileClick() {
-  edtPathFileName->setText(QString::fromStdString(TSqlTraceSettings(UserOptions()).SQLTracePathFileName()));
+  edtPathFileName->setText(QString::fromStdString(TSqlTraceSettings(PanelUserOptions()).SQLTracePathFileName()));
   FormUpdateUIAction();
 }
 
@@ -328,7 +328,7 @@ void TQorIbxTracePreferencesPanelForm::FormUpdateUI() {
 }
 
 void TQorIbxTracePreferencesPanelForm::SaveSQLTrace() {
-  TCustomIniFile& user = UserOptions();
+  TCustomIniFile& user = PanelUserOptions();
   user.EraseSection("InterbaseTrace");
   if (!ckbEnableSQLTrace->isChecked()) return;
   TSqlTraceSettings settings(user);
@@ -367,9 +367,9 @@ TQorStartupPreferencesPanelForm::TQorStartupPreferencesPanelForm() {
   layout->addStretch(1);
   connect(ckbCheckatStartup, &QCheckBox::clicked, this, [this] { FormUpdateUIAction(); });
   connect(btnUpdateLocation, &QPushButton::clicked, this, [this] { btnUpdateLocationClick(); });
-  TCustomIniFile& app = AppOptions();
-  ckbCheckatStartup->setChecked(app.ReadBool(InternetSection, "CheckforUpdates", false));
-  edtUpdateLocation->setText(QString::fromStdString(app.ReadString(InternetSection, "UpdateLocation", "")));
+  TCustomIniFile& app = PanelAppOptions();
+  ckbCheckatStartup->setChecked(app.ReadBool(PanelInternetSection, "CheckforUpdates", false));
+  edtUpdateLocation->setText(QString::fromStdString(app.ReadString(PanelInternetSection, "UpdateLocation", "")));
   FormUpdateUIAction();
 }
 
@@ -395,9 +395,9 @@ void TQorStartupPreferencesPanelForm::btnUpdateLocationClick() {
 }
 
 void TQorStartupPreferencesPanelForm::ApplyUpdates() {
-  TCustomIniFile& app = AppOptions();
-  app.WriteBool(InternetSection, "CheckforUpdates", ckbCheckatStartup->isChecked());
-  app.WriteString(InternetSection, "UpdateLocation", PanelText(edtUpdateLocation));
+  TCustomIniFile& app = PanelAppOptions();
+  app.WriteBool(PanelInternetSection, "CheckforUpdates", ckbCheckatStartup->isChecked());
+  app.WriteString(PanelInternetSection, "UpdateLocation", PanelText(edtUpdateLocation));
 }
 
 TQorWebsiteLinksPanelForm::TQorWebsiteLinksPanelForm() {

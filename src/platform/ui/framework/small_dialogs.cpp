@@ -20,7 +20,7 @@ QFrame* DialogBevel(QWidget* parent, const char* name) {
   return bevel;
 }
 
-int CentredLeft(int outer, int inner) {
+int YesNoCentredLeft(int outer, int inner) {
   return static_cast<int>(std::lround((outer - inner) / 2.0));
 }
 
@@ -85,8 +85,8 @@ TVNSYesNoDialogForm::TVNSYesNoDialogForm(QWidget* parent) : TQorSecondaryForm(pa
   btnOK->resize(75, 25);
   FDesignWidth = 420;
   resize(FDesignWidth, 130);
-  pnlButtons->move(CentredLeft(width(), pnlButtons->width()), 56);
-  btnOK->move(CentredLeft(width(), btnOK->width()), 94);
+  pnlButtons->move(YesNoCentredLeft(width(), pnlButtons->width()), 56);
+  btnOK->move(YesNoCentredLeft(width(), btnOK->width()), 94);
   setTabOrder(rbYes, rbNo);
   setTabOrder(rbNo, btnOK);
 }
@@ -116,6 +116,6 @@ void TVNSYesNoDialogForm::AdjustFormWidth() {
   const int widest = std::max(lblInstr1->width(), lblInstr2->width());
   const int formWidth = widest + lblInstr1->x() + 13;
   setFixedWidth(formWidth);
-  btnOK->move(CentredLeft(formWidth, btnOK->width()), btnOK->y());
-  pnlButtons->move(CentredLeft(formWidth, pnlButtons->width()), pnlButtons->y());
+  btnOK->move(YesNoCentredLeft(formWidth, btnOK->width()), btnOK->y());
+  pnlButtons->move(YesNoCentredLeft(formWidth, pnlButtons->width()), pnlButtons->y());
 }
