@@ -131,7 +131,8 @@ class TStorageCore : public TQorIbxModelsStorage {
   enum class TRowPlacement { Append, Prepend };
 
   // Fills a finder's collection (already on the heap) from the reader: each
-  // row shares the state and sync key of the reader's cached working row.
+  // row shares the state and sync key of the reader's cached working row
+  // (taking the state initialises the row, once).
   // Prepending turns a descending read into ascending order. An error leaves
   // the collection as far as it was filled.
   template <class Reader>
@@ -141,7 +142,6 @@ class TStorageCore : public TQorIbxModelsStorage {
     while (reader.MoveNext()) {
       TCustomModel* row = placement == TRowPlacement::Append ? rows.Add() : rows.Insert(0);
       row->Assign(*reader.Current());
-      row->DataInitialized();
       if (firstRowOnly) break;
     }
   }

@@ -123,4 +123,20 @@ TEST_F(TaxStorageFindersTest, CountsAndTablesWithoutAReader) {
   EXPECT_EQ(storage->ModelHeap().Count(), 1) << "the collection stays on the heap";
 }
 
+// A business row that derives its values once the data is there.
+class TInitCountingNote : public TCustomParcelnote {
+ public:
+  void DataInitialized() override { ++Initialized; }
+  int Initialized = 0;
+};
+
+TEST_F(TaxStorageFindersTest, FinderRowsAreInitialisedOnceEach) {
+  storage->ParcelnoteClass = RowClass<TInitCountingNote>();
+  TParcelnotes* page = storage->TParcelnotes_ByCreateFirstPage(3, "", "");
+  ASSERT_EQ(page->Count(), 3);
+  for (int i = 0; i < page->Count(); ++i) {
+    EXPECT_EQ(static_cast<TInitCountingNote*>(page->GetItem(i))->Initialized, 1) << "row " << i;
+  }
+}
+
 }  // namespace

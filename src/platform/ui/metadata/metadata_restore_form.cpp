@@ -12,7 +12,7 @@
 
 namespace {
 
-const TFormClassRegistration registration("TQorMavrelMetadataRestoreForm",
+const TFormClassRegistration restoreFormRegistration("TQorMavrelMetadataRestoreForm",
                                           [] { return std::make_unique<TQorMavrelMetadataRestoreForm>(); });
 
 TStringList ListItems(const QListWidget* list) {
