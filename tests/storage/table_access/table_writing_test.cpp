@@ -35,7 +35,8 @@ TEST_F(TableWritingTest, ARowRemovedAndAddedAgainWithItsKeyIsUpdatedAndKeepsItsC
   again->SetParcelprefix("NEW");
   // The new row's creation time differs from the stored one's.
   EXPECT_EQ(Pending(storage->ImpBatchWriter),
-            Lines{"update IMP_BATCH    set PARCELPREFIX = 'NEW',CREATEDATE = current_timestamp  where  BATCHID = 1"});
+            Lines{"update IMP_BATCH    set PARCELPREFIX = 'NEW',CREATEDATE = current_timestamp  where  BATCHID = 1 "
+                  "and PARCELPREFIX = 'Ab''c 1234567890'"});
   storage->ApplyUpdates();
   EXPECT_EQ(Count("IMP_BATCH where PARCELPREFIX = 'NEW'"), 1);
   EXPECT_EQ(Count("IMP_TDET"), 1) << "the cascading delete must not run";
@@ -70,7 +71,7 @@ TEST_F(TableWritingTest, ColumnsAndTablesTheWritersNeverWriteRefuseChanges) {
   TakeSnapshot(*rollType, *storage->TaxrolltypesSnapshot);
   rollType->SetDescription("Real");
   EXPECT_EQ(Pending(storage->TaxrolltypesWriter),
-            Lines{"update TAXROLLTYPES    set DESCRIPTION = 'Real'  where  TAXROLLCODE = 'R'"});
+            Lines{"update TAXROLLTYPES    set DESCRIPTION = 'Real'  where  TAXROLLCODE = 'R' and DESCRIPTION = ''"});
   rollType->SetInherentyn("Y");
   EXPECT_THROW(Pending(storage->TaxrolltypesWriter), ETableWriteRefused);
   storage->ClearModels();
@@ -99,6 +100,57 @@ TEST_F(TableWritingTest, AUnitOfWorkWithAChangeToATableNeverWrittenIsRefusedWhol
   EXPECT_EQ(Count("PAYMENTMETHODS"), 0);
   EXPECT_EQ(storage->LevyxcodesWorking->Count(), 1) << "the edits stay";
   EXPECT_EQ(storage->PaymentmethodsWorking->Count(), 1);
+}
+
+TEST_F(TableWritingTest, AnUpdateOfARecordChangedElsewhereSinceItWasReadRollsBackTheWholeUnit) {
+  struct Case {
+    const char* elsewhere;  // what another user did after our read
+    bool conflict;
+    const char* stored;     // the note's TAXYEAR and NOTECATEGORY afterwards
+  };
+  const Case cases[] = {
+      {"update PARCELNOTES set TAXYEAR = 2021", true, "2021 GEN"},
+      {"update PARCELNOTES set NOTECATEGORY = 'TAX'", false, "2022 TAX"},
+      {"delete from PARCELNOTES", true, ""},
+      {"update PARCELNOTES set TAXYEAR = null", true, "null GEN"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.elsewhere);
+    // The test's reads see every case afresh.
+    if (Db().DefaultTransaction().Active()) Db().DefaultTransaction().Commit();
+    Execute("delete from PARCELNOTES");
+    Execute("delete from PAYMENTMETHODS");
+    Execute(
+        "insert into PARCELNOTES (RECORDID, PARCELNBR, NOTECATEGORY, CREATEDATE, CREATEUSER, LASTEDITDATE, "
+        "LASTEDITUSER, TEXT, TAXYEAR, AUTOEXPIREDATE) values (1, '01-001', 'GEN', current_timestamp, 'U', "
+        "current_timestamp, 'U', 'n', 2020, current_date)");
+    storage->ClearModels();
+    auto reader = TParcelnotesEnumerator::CreateFirstPage(*storage, 1, "", "");
+    ASSERT_TRUE(reader->MoveNext());
+    auto* note = static_cast<TCustomParcelnote*>(reader->Current());
+    Execute(c.elsewhere);
+    note->SetTaxyear(2022);
+    NewRow(storage->PaymentmethodsWorking->Add(), "PAYMENTMETHODS");
+    if (c.conflict) {
+      try {
+        storage->ApplyUpdates();
+        ADD_FAILURE() << "the conflict must be raised";
+      } catch (const ETableWriteConflict& conflict) {
+        EXPECT_NE(std::string(conflict.what()).find("PARCELNOTES row where RECORDID = 1 was changed by another user"),
+                  std::string::npos)
+            << conflict.what();
+      }
+      EXPECT_EQ(Count("PAYMENTMETHODS"), 0) << "the whole unit rolls back";
+      EXPECT_EQ(storage->ParcelnotesWorking->Count(), 1) << "the edits stay for another try";
+      EXPECT_EQ(note->GetTaxyear(), 2022);
+    } else {
+      storage->ApplyUpdates();
+      EXPECT_EQ(Count("PAYMENTMETHODS"), 1);
+    }
+    db::Statement query(Db(), "select coalesce(TAXYEAR, 'null') || ' ' || NOTECATEGORY from PARCELNOTES");
+    query.Execute();
+    EXPECT_EQ(query.Eof() ? std::string() : query.Fields(0).AsString(), c.stored);
+  }
 }
 
 }  // namespace
