@@ -87,6 +87,8 @@ class TCustomModels {
   friend class TCustomModel;
 
   TCustomModel* Join(std::unique_ptr<TCustomModel> row, int index);
+  // A row of the row class with every column empty, for Add and Insert.
+  std::unique_ptr<TCustomModel> NewEmptyItem() const;
   // Deletes, from the last row to the first, every row the predicate accepts.
   void DeleteFromLast(const TPredicate& predicate);
   void RemoveAll();
