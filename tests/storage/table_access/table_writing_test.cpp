@@ -153,4 +153,51 @@ TEST_F(TableWritingTest, AnUpdateOfARecordChangedElsewhereSinceItWasReadRollsBac
   }
 }
 
+TEST_F(TableWritingTest, ARowDeletedAndAddedAgainWithItsKeyLeavesTheDatabasesColumnAlone) {
+  Execute("insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) "
+          "values ('R', 'Real', 'N', 'Y', 'N')");
+  Execute("insert into TAXESEXEMPTIONS (TAXEXEMPTIONID, TAXEXEMPTIONCODE, DESCRIPTION, ACTIVEYN, INHERENTYN) "
+          "values (1, 'E1', 'Exempt', 'Y', 'N')");
+  Execute("insert into PVTCHANGEREASONS (CHANGEREASONID, CHGREASONCODE, CHGTYPE, NAME, INHERENTYN) "
+          "values (1, 'C', 'NW', 'Reason', 'N')");
+  ASSERT_TRUE(TTaxrolltypesEnumerator::CreatePK(*storage, "R")->MoveNext());
+  storage->TaxrolltypesWorking->DeletePK("R");
+  TCustomTaxrolltype* rollType = storage->TaxrolltypesWorking->Add();
+  rollType->SetTaxrollcode("R");
+  rollType->SetDescription("Real again");
+  rollType->SetCertificaterequired("N");
+
+  auto exemptions = TTaxesexemptionsEnumerator::CreateFirstPage(*storage, 10, "", "");
+  ASSERT_TRUE(exemptions->MoveNext());
+  storage->TaxesexemptionsWorking->Delete(0);
+  TCustomTaxesexemption* exemption = storage->TaxesexemptionsWorking->Add();
+  exemption->SetTaxexemptionid(1);
+  exemption->SetTaxexemptioncode("E2");
+
+  // The table has no reader: its row is put in the caches as read.
+  TCustomPvtchangereason* asRead = Loaded(*storage->PvtchangereasonsWorking, *storage->PvtchangereasonsSnapshot);
+  asRead->SetChangereasonid(1);
+  asRead->SetChgreasoncode("C");
+  asRead->SetChgtype("NW");
+  asRead->SetName("Reason");
+  asRead->SetInherentyn("N");
+  TakeSnapshot(*asRead, *storage->PvtchangereasonsSnapshot);
+  storage->PvtchangereasonsWorking->Delete(0);
+  TCustomPvtchangereason* reason = storage->PvtchangereasonsWorking->Add();
+  reason->SetChangereasonid(1);
+  reason->SetName("Reason again");
+
+  storage->ApplyUpdates();
+  EXPECT_EQ(Count("TAXROLLTYPES where DESCRIPTION = 'Real again' and INHERENTYN = 'Y'"), 1);
+  EXPECT_EQ(Count("TAXESEXEMPTIONS where TAXEXEMPTIONCODE = 'E2' and INHERENTYN = 'N'"), 1);
+  EXPECT_EQ(Count("PVTCHANGEREASONS where NAME = 'Reason again' and INHERENTYN = 'N'"), 1);
+
+  ASSERT_TRUE(TTaxrolltypesEnumerator::CreatePK(*storage, "R")->MoveNext());
+  storage->TaxrolltypesWorking->DeletePK("R");
+  TCustomTaxrolltype* claimed = storage->TaxrolltypesWorking->Add();
+  claimed->SetTaxrollcode("R");
+  claimed->SetInherentyn("N");
+  EXPECT_THROW(storage->ApplyUpdates(), ETableWriteRefused) << "a value set on the column is still a change";
+}
+
 }  // namespace
