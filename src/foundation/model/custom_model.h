@@ -58,6 +58,9 @@ class TCustomModel : public TPersistent {
 
   // The item-changed notification of the collection (TCustomModels::Update).
   void Changed();
+  // Tells the collection that the row's key columns changed (its key index
+  // follows); the row's state calls it for every row that holds it.
+  void NoteKeyChanged();
 
   bool GetModelReadOnly() const { return modelReadOnly_; }
   const std::vector<ReadOnlyProp>& GetReadOnlyProps() const { return readOnlyProps_; }

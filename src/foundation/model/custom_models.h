@@ -82,6 +82,8 @@ class TCustomModels {
   virtual void Notify(TCustomModel& item, TNotification action) {}
   // A row (or, when null, the whole collection) was reported changed.
   virtual void Update(TCustomModel* item) {}
+  // A key column of a row of the collection changed.
+  virtual void RowKeyChanged(TCustomModel& item) {}
 
  private:
   friend class TCustomModel;
