@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/domain_catalogue.h"
+#include "models/row_family_registry.h"
 #include "models/table_model_registry.h"
 #include "support/tax_schema.h"
 #include "platform/db/statement.h"
@@ -49,16 +50,26 @@ std::string SqlTypeOf(const TDomainInfo& domain) {
   return "?";
 }
 
-TableShapes CatalogueShapes() {
+// The tables (or views) of a registry, column by column as the catalogue has them.
+template <class Infos, class Name>
+TableShapes ShapesOf(const Infos& infos, Name nameOf) {
   TableShapes shapes;
-  for (const TTableModelInfo& table : TableModelRegistry()) {
-    auto& columns = shapes[std::string(table.Table)];
-    for (const TTableColumnInfo& column : table.Columns) {
+  for (const auto& table : infos) {
+    auto& columns = shapes[std::string(nameOf(table))];
+    for (const auto& column : table.Columns) {
       const TDomainInfo* domain = FindDomainInfo(column.Domain);
       columns.push_back({std::string(column.Name), domain ? SqlTypeOf(*domain) : "unknown domain", column.Nullable});
     }
   }
   return shapes;
+}
+
+TableShapes CatalogueShapes() {
+  return ShapesOf(TableModelRegistry(), [](const TTableModelInfo& table) { return table.Table; });
+}
+
+TableShapes PrefixedTableShapes() {
+  return ShapesOf(PrefixedTableFamilies(), [](const TRowFamilyInfo& family) { return family.Name; });
 }
 
 // RDB$FIELDS type codes.
@@ -146,6 +157,13 @@ class SchemaConformanceTest : public db::testing::DatabaseTest {
 TEST_F(SchemaConformanceTest, ScriptsBuildTheCataloguesTables) {
   const TableShapes catalogue = CatalogueShapes();
   ASSERT_EQ(catalogue.size(), 62u);
+  const std::vector<std::string> differences = Differences(catalogue, DatabaseShapes(Db(), catalogue));
+  EXPECT_TRUE(differences.empty()) << ::testing::PrintToString(differences);
+}
+
+TEST_F(SchemaConformanceTest, ScriptsBuildTheCataloguesPrefixedTables) {
+  const TableShapes catalogue = PrefixedTableShapes();
+  ASSERT_EQ(catalogue.size(), 18u);
   const std::vector<std::string> differences = Differences(catalogue, DatabaseShapes(Db(), catalogue));
   EXPECT_TRUE(differences.empty()) << ::testing::PrintToString(differences);
 }
