@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/sql_fragment_check.h"
 #include "foundation/model/custom_model_mutator.h"
 #include "foundation/model/custom_models.h"
 #include "foundation/storage/qor_ibx_models_storage.h"
@@ -68,8 +69,11 @@ class TStorageCore : public TQorIbxModelsStorage {
   // "select count(*)" (or, with existsOnly, an existence test answering 0 or
   // 1) over the table with the given condition, in the shared transaction.
   // The condition is program text; screen input reaches it only as literals
-  // rendered by the domain functions.
+  // rendered by the domain functions. It may name only the table's columns
+  // (data/sql_fragment_check.h): anything else raises ESqlFragmentRefused.
   int32_t CountRows(std::string_view table, const std::string& where, bool existsOnly);
+  // The names a condition on the table may use; by default the catalogue's.
+  virtual TSqlFragmentNames FragmentNames(std::string_view table) const;
 
   // The writer of a table is made by the factory registered under its name
   // (upper case, as in the database) when the storage opens; a null

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "data/column_readers.h"
+#include "models/row_family_registry.h"
 #include "models/table_model_registry.h"
 #include "storage/dao_utils.h"
 #include "storage/storage_core.h"
@@ -125,10 +126,18 @@ std::string KeyedPageWhere(const std::string& whereTemplate, const std::string& 
   return placed ? result : "(" + result + ") and " + keyCondition;
 }
 
-TSqlFragmentNames TableFragmentNames(const std::string& table) {
+TSqlFragmentNames TableFragmentNames(std::string_view table) {
   TSqlFragmentNames names{table, {}};
   if (const TTableModelInfo* info = FindTableModelInfo(table)) {
     for (const TTableColumnInfo& column : info->Columns) names.Columns.push_back(column.Name);
+    return names;
+  }
+  for (auto families : {PrefixedTableFamilies(), ViewFamilies()}) {
+    for (const TRowFamilyInfo& family : families) {
+      if (family.Name != table) continue;
+      for (const TRowFamilyColumnInfo& column : family.Columns) names.Columns.push_back(column.Name);
+      return names;
+    }
   }
   return names;
 }

@@ -74,5 +74,6 @@ std::vector<std::string> PageLines(const std::string& table, int rowCount, const
 // without "%s" is joined to the key condition with AND, so the page always
 // starts past the boundary key.
 std::string KeyedPageWhere(const std::string& whereTemplate, const std::string& keyCondition);
-// The names a fragment on the table may use: the table and its columns.
-TSqlFragmentNames TableFragmentNames(const std::string& table);
+// The names a fragment on the table (or prefixed table, or view) may use:
+// its name and its columns as the catalogue has them.
+TSqlFragmentNames TableFragmentNames(std::string_view table);
