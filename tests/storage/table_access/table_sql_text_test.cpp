@@ -33,9 +33,9 @@ TEST_F(TableSqlTextTest, UpdatesSetOnlyTheChangedColumnsFoundByTheKeyAsRead) {
       {"unchanged", [](TCustomParcelnote&) {}, {}},
       {"text",
        [](TCustomParcelnote& n) { n.SetText("It's new"); },
-       {"update PARCELNOTES    set TEXT = 'It''s new'  where  RECORDID = 5"}},
-      // A changed column must still hold its value as read; the memo and the
-      // time stamp are matched by the key alone.
+       {"update PARCELNOTES    set TEXT = 'It''s new'  where  RECORDID = 5 and TEXT = 'Old'"}},
+      // A changed column must still hold its value as read; the time stamp is
+      // matched by the key alone.
       {"to NULL",
        [](TCustomParcelnote& n) { n.SetTaxyear(NullInteger); },
        {"update PARCELNOTES    set TAXYEAR = null  where  RECORDID = 5 and TAXYEAR = 2020"}},
@@ -47,7 +47,7 @@ TEST_F(TableSqlTextTest, UpdatesSetOnlyTheChangedColumnsFoundByTheKeyAsRead) {
          n.SetRecordID(6);
          n.SetText("B");
        },
-       {"update PARCELNOTES    set RECORDID = 6,TEXT = 'B'  where  RECORDID = 5"}},
+       {"update PARCELNOTES    set RECORDID = 6,TEXT = 'B'  where  RECORDID = 5 and TEXT = 'Old'"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

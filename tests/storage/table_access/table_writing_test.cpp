@@ -113,6 +113,7 @@ TEST_F(TableWritingTest, AnUpdateOfARecordChangedElsewhereSinceItWasReadRollsBac
       {"update PARCELNOTES set NOTECATEGORY = 'TAX'", false, "2022 TAX"},
       {"delete from PARCELNOTES", true, ""},
       {"update PARCELNOTES set TAXYEAR = null", true, "null GEN"},
+      {"update PARCELNOTES set TEXT = 'their note'", true, "2020 GEN"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.elsewhere);
@@ -130,6 +131,7 @@ TEST_F(TableWritingTest, AnUpdateOfARecordChangedElsewhereSinceItWasReadRollsBac
     auto* note = static_cast<TCustomParcelnote*>(reader->Current());
     Execute(c.elsewhere);
     note->SetTaxyear(2022);
+    note->SetText("our note");
     NewRow(storage->PaymentmethodsWorking->Add(), "PAYMENTMETHODS");
     if (c.conflict) {
       try {

@@ -34,7 +34,7 @@ NULL_READ = {
     "number": "QColToFloat",
 }
 # The column types an UPDATE matches by their old values (see _Table.guard).
-GUARDED_TYPES = {"text", "int16", "int32", "int64", "currency", "datetime"}
+GUARDED_TYPES = {"text", "memo", "int16", "int32", "int64", "currency", "datetime"}
 
 NULL_TEST = {
     "text": "IsNullString",
@@ -226,7 +226,7 @@ class _Table:
         matches the record only as it was read: the old value, or IS NULL.
         Key columns are matched by the key clause already; columns whose values
         may not compare exactly as the program holds them (floating numbers,
-        date-times with fractions of seconds, memos) are not matched."""
+        date-times with fractions of seconds) are not matched."""
         base = member.domain.base_type
         if member in self.keys or base not in GUARDED_TYPES:
             return ""
@@ -234,7 +234,7 @@ class _Table:
             return ""
         value = f"oldRow.{getter_name(member)}()"
         is_null = f" and {member.name} is null"
-        if base == "text":
+        if base in ("text", "memo"):
             is_null = f" and ({member.name} is null or {member.name} = '')"
         condition = (f'({NULL_TEST[base]}({value}) ? std::string({string_literal(is_null)}) : '
                      f'std::string({string_literal(" and " + member.name + " = ")}) + {_literal(member, value)})')
