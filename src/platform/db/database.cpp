@@ -3,6 +3,8 @@
 #include <ibase.h>
 
 #include <array>
+#include <atomic>
+#include <mutex>
 
 #include "platform/db/database_error.h"
 #include "platform/db/database_location.h"
@@ -20,8 +22,28 @@ Firebird::IAttachment* DatabaseImpl::Attachment() const {
   return attachment;
 }
 
+namespace {
+
+// The SQL monitor: its kinds are read without a lock on every check; the hook
+// is swapped and called under the lock.
+std::atomic<TraceFlags> monitorKinds{NoTrace};
+std::recursive_mutex monitorLock;
+TraceHook monitorHook;
+
+}  // namespace
+
+bool MonitorWants(TraceFlag kind) {
+  return HasTraceFlag(monitorKinds.load(std::memory_order_relaxed), kind);
+}
+
+void ReportToMonitor(TraceFlag kind, const std::string& text) {
+  std::lock_guard<std::recursive_mutex> lock(monitorLock);
+  if (monitorHook && MonitorWants(kind)) monitorHook(kind, text);
+}
+
 void DatabaseImpl::Trace(TraceFlag kind, const std::string& text) const {
-  if (Tracing(kind)) traceHook(kind, text);
+  if (traceHook && HasTraceFlag(traceFlags, kind)) traceHook(kind, text);
+  if (HasTraceFlag(monitorFlags, kind)) ReportToMonitor(kind, text);
 }
 
 void DatabaseImpl::NotifyUsers(void (ConnectionUser::*notice)()) {
@@ -239,6 +261,16 @@ void Database::ExecuteImmediate(std::string_view sql) {
 void Database::SetTrace(TraceFlags flags, TraceHook hook) {
   impl_->traceFlags = flags;
   impl_->traceHook = std::move(hook);
+}
+
+void Database::SetMonitorFlags(TraceFlags flags) {
+  impl_->monitorFlags = flags;
+}
+
+void SetSqlMonitor(TraceFlags flags, TraceHook hook) {
+  std::lock_guard<std::recursive_mutex> lock(detail::monitorLock);
+  detail::monitorHook = std::move(hook);
+  detail::monitorKinds.store(detail::monitorHook ? flags : NoTrace, std::memory_order_relaxed);
 }
 
 }  // namespace db

@@ -78,6 +78,8 @@ class Database {
   // Trace of prepares, executes, fetches, errors, transactions, connects...
   // `hook` receives the text of each kind of activity named in `flags`.
   void SetTrace(TraceFlags flags, TraceHook hook);
+  // The kinds of activity this connection shows the SQL monitor (none by default).
+  void SetMonitorFlags(TraceFlags flags);
 
   // The object kept under `key` for the current connection, or null. Keeping
   // one needs a connection and replaces what the key held.
