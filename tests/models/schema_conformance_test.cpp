@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,13 +51,11 @@ std::string SqlTypeOf(const TDomainInfo& domain) {
   return "?";
 }
 
-// The tables (or views) of a registry, column by column as the catalogue has them.
-template <class Infos, class Name>
-TableShapes ShapesOf(const Infos& infos, Name nameOf) {
+TableShapes CatalogueShapes() {
   TableShapes shapes;
-  for (const auto& table : infos) {
-    auto& columns = shapes[std::string(nameOf(table))];
-    for (const auto& column : table.Columns) {
+  for (const TTableModelInfo& table : TableModelRegistry()) {
+    auto& columns = shapes[std::string(table.Table)];
+    for (const TTableColumnInfo& column : table.Columns) {
       const TDomainInfo* domain = FindDomainInfo(column.Domain);
       columns.push_back({std::string(column.Name), domain ? SqlTypeOf(*domain) : "unknown domain", column.Nullable});
     }
@@ -64,12 +63,34 @@ TableShapes ShapesOf(const Infos& infos, Name nameOf) {
   return shapes;
 }
 
-TableShapes CatalogueShapes() {
-  return ShapesOf(TableModelRegistry(), [](const TTableModelInfo& table) { return table.Table; });
+// The prefixed tables and the views. Their columns are compared by name and
+// type only: a view column takes NULL whatever its source says, and the
+// prefixed families read NULL as their type's sentinel.
+TableShapes FamilyShapes(std::span<const TRowFamilyInfo> families) {
+  TableShapes shapes;
+  for (const TRowFamilyInfo& family : families) {
+    auto& columns = shapes[std::string(family.Name)];
+    for (const TRowFamilyColumnInfo& column : family.Columns) {
+      const TDomainInfo* domain = FindDomainInfo(column.Domain);
+      columns.push_back({std::string(column.Name), domain ? SqlTypeOf(*domain) : "unknown domain", true});
+    }
+  }
+  return shapes;
 }
 
-TableShapes PrefixedTableShapes() {
-  return ShapesOf(PrefixedTableFamilies(), [](const TRowFamilyInfo& family) { return family.Name; });
+// The database's columns as the families see them: any NULL, and any text where
+// the family's text column has width 0 (it holds the empty text whatever is read).
+TableShapes AsFamiliesSeeThem(TableShapes shapes, const TableShapes& families) {
+  for (auto& [name, columns] : shapes) {
+    const auto family = families.find(name);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      columns[i].Nullable = true;
+      if (family != families.end() && i < family->second.size() && family->second[i].Type == "VARCHAR(0)" &&
+          columns[i].Type.starts_with("VARCHAR("))
+        columns[i].Type = "VARCHAR(0)";
+    }
+  }
+  return shapes;
 }
 
 // RDB$FIELDS type codes.
@@ -161,11 +182,38 @@ TEST_F(SchemaConformanceTest, ScriptsBuildTheCataloguesTables) {
   EXPECT_TRUE(differences.empty()) << ::testing::PrintToString(differences);
 }
 
-TEST_F(SchemaConformanceTest, ScriptsBuildTheCataloguesPrefixedTables) {
-  const TableShapes catalogue = PrefixedTableShapes();
-  ASSERT_EQ(catalogue.size(), 18u);
-  const std::vector<std::string> differences = Differences(catalogue, DatabaseShapes(Db(), catalogue));
-  EXPECT_TRUE(differences.empty()) << ::testing::PrintToString(differences);
+TEST_F(SchemaConformanceTest, ScriptsBuildTheViewsAndPrefixedTables) {
+  struct Case {
+    const char* What;
+    std::span<const TRowFamilyInfo> Families;
+    std::size_t Count;
+  };
+  for (const Case& c : {Case{"views", ViewFamilies(), 72u}, Case{"prefixed tables", PrefixedTableFamilies(), 18u}}) {
+    SCOPED_TRACE(c.What);
+    const TableShapes catalogue = FamilyShapes(c.Families);
+    ASSERT_EQ(catalogue.size(), c.Count);
+    const std::vector<std::string> differences =
+        Differences(catalogue, AsFamiliesSeeThem(DatabaseShapes(Db(), catalogue), catalogue));
+    EXPECT_TRUE(differences.empty()) << ::testing::PrintToString(differences);
+  }
+}
+
+TEST_F(SchemaConformanceTest, AChangedViewIsFound) {
+  {
+    db::Transaction transaction(Db());
+    transaction.Start();
+    db::Statement(Db(), "recreate view VIEW_TIFAS (TIFACODE, DESCRIPTION, UIDESCRIPTION, COMMENTS) as select"
+                        " TIFACODE, DESCRIPTION, cast(TIFACODE as varchar(40)), COMMENTS from TIFAS",
+                  &transaction)
+        .Execute();
+    transaction.Commit();
+  }
+  const TableShapes catalogue = FamilyShapes(ViewFamilies());
+  const std::vector<std::string> differences =
+      Differences(catalogue, AsFamiliesSeeThem(DatabaseShapes(Db(), catalogue), catalogue));
+  ASSERT_EQ(differences.size(), 1u) << ::testing::PrintToString(differences);
+  EXPECT_EQ(differences[0].rfind("VIEW_TIFAS column 3: catalogue UIDESCRIPTION VARCHAR(", 0), 0u) << differences[0];
+  EXPECT_NE(differences[0].find("database UIDESCRIPTION VARCHAR(40)"), std::string::npos) << differences[0];
 }
 
 TEST_F(SchemaConformanceTest, AChangedCatalogueColumnIsFound) {

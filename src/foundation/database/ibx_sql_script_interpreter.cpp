@@ -115,8 +115,17 @@ void TIbxSqlScriptInterpreter::RunStatement(const TSqlScriptStatement& statement
   if (FCountingOnly) return;
   DoBeforeStatement();
   const bool isLoop = statement.HasLoopQuery;
+  bool looped = false;
   do {
+    const int64_t previous = FLoopValue;
     if (isLoop && !RunLoopQuery(statement.LoopQuery)) break;
+    // A loop query that does not move on would run its body for ever.
+    if (isLoop && looped && FLoopValue == previous)
+      throw ESqlScriptError("The loop query of statement " + std::to_string(FStatementNumber) + " (line " +
+                            std::to_string(statement.FirstLine) + ") of the script \"" + FFileName +
+                            "\" returned the value " + std::to_string(FLoopValue) +
+                            " twice in a row: the loop would never end.");
+    looped = true;
     if (!IsBlank(statement.Body)) RunBody(statement.Body);
     if (isLoop) {
       UpdateLoopStatus();

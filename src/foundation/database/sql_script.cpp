@@ -54,7 +54,11 @@ TSqlScript ParseSqlScript(std::istream& input, const std::string& fileName, char
 
     if (pending.Empty()) {
       pending.FirstLine = lineNumber;
-      if (!readingBody && line.front() == loopMarker) {
+      if (line.front() == loopMarker && readingBody)
+        throw ESqlScriptError("The script " + Quoted(fileName) + " has two loop queries in a row at statement " +
+                              std::to_string(script.Statements.size() + 1) + " (line " + std::to_string(lineNumber) +
+                              "): a loop query is followed by the statement it runs.");
+      if (line.front() == loopMarker) {
         line.erase(0, 1);
         pending.IsLoopQuery = true;
       }
@@ -67,6 +71,10 @@ TSqlScript ParseSqlScript(std::istream& input, const std::string& fileName, char
     if (!complete) continue;
 
     const int number = static_cast<int>(script.Statements.size()) + 1;
+    if (pending.OnlyComments)
+      throw ESqlScriptError("The script " + Quoted(fileName) + " has a statement of comments only at statement " +
+                            std::to_string(number) + " (line " + std::to_string(lineNumber) +
+                            "): a comment line ends in the terminator \"" + std::string(1, terminator) + "\".");
     if (pending.IsLoopQuery) {
       if (TrimScriptLineRight(pending.Text).find_first_not_of(" \t") == std::string::npos)
         throw ESqlScriptError("The script " + Quoted(fileName) + " has a loop marker without a query at statement " +

@@ -44,8 +44,10 @@ inline constexpr char DefaultScriptTerminator = '#';
 inline constexpr char DefaultScriptLoopMarker = '?';
 
 // Reads a whole script. Text after the last terminator may only be comment
-// lines ("--") and the count tag; anything else, and a loop query without a
-// statement to run, raises ESqlScriptError before any statement could run.
+// lines ("--") and the count tag; anything else, a loop query without a
+// statement to run or followed by another loop query, and a statement of
+// comment lines only (a comment ending in the terminator) raise
+// ESqlScriptError naming the line before any statement could run.
 TSqlScript ParseSqlScript(std::istream& input, const std::string& fileName, char terminator = DefaultScriptTerminator,
                           char loopMarker = DefaultScriptLoopMarker);
 

@@ -1,7 +1,11 @@
 #include "foundation/metadata/archive_jobs.h"
 
 #include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
 
+#include "foundation/files/file_checksum.h"
 #include "foundation/metadata/backup_restore.h"
 #include "foundation/metadata/metadata_places.h"
 #include "platform/db/database.h"
@@ -35,6 +39,86 @@ TQorBackupRestore Runner(const TQorArchiveTarget& target, const std::string& dat
   runner.Password = target.Password;
   runner.BackupFile = backupFile;
   return runner;
+}
+
+// What tells one kind of database from another: the schema revisions of
+// the revision table (absent when the database has no such table) and the
+// user tables.
+struct TDatabaseKind {
+  bool HasRevisionTable = false;
+  std::map<std::string, int> Revisions;
+  std::set<std::string> Tables;
+};
+
+TDatabaseKind ReadDatabaseKind(db::Database& database) {
+  TDatabaseKind kind;
+  {
+    db::Statement tables(database,
+                         "select trim(RDB$RELATION_NAME) from RDB$RELATIONS "
+                         "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$VIEW_BLR is null");
+    for (tables.Execute(); !tables.Eof(); tables.Next()) kind.Tables.insert(tables.Fields(0).AsString());
+  }
+  kind.HasRevisionTable = kind.Tables.count("SY_SCH_REVISIONS") > 0;
+  if (!kind.HasRevisionTable) return kind;
+  db::Statement revisions(database, "select trim(REVISION_NAME), REVISION_VALUE from SY_SCH_REVISIONS");
+  for (revisions.Execute(); !revisions.Eof(); revisions.Next())
+    kind.Revisions[revisions.Fields(0).AsString()] = revisions.Fields(1).AsInteger();
+  return kind;
+}
+
+// The kind of the alias's database; nullopt when it cannot be read (it may
+// be missing or damaged, which is why it is being restored).
+std::optional<TDatabaseKind> ReadAliasKind(const TQorArchiveTarget& target) {
+  try {
+    db::Database database;
+    ConnectAsAdministrator(database, target, target.AliasPath);
+    TDatabaseKind kind = ReadDatabaseKind(database);
+    database.Disconnect();
+    return kind;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+// Raises the reason why the restored database must not replace the alias's,
+// if there is one.
+void CheckSameKind(const TQorArchiveTarget& target, const TDatabaseKind& restored,
+                   const std::optional<TDatabaseKind>& alias) {
+  const auto refuse = [&](const std::string& reason) {
+    throw TQorBackupRestoreException(
+        "The backup does not hold a database that can replace '" + target.AliasName + "'. Nothing was restored.",
+        reason);
+  };
+  if (!restored.HasRevisionTable || restored.Revisions.empty())
+    refuse("The backup holds no schema revisions: it is not a database of this application.");
+  if (!alias || alias->Revisions.empty()) return;
+  // A schema added since the backup was made, or a patch applied or undone
+  // since, does not make it another kind of database; sharing none does.
+  bool shared = false;
+  bool sameRevision = true;
+  std::string schemas;
+  for (const auto& [schema, revision] : alias->Revisions) {
+    if (schema.ends_with("_patch")) continue;
+    schemas += (schemas.empty() ? "" : ", ") + schema;
+    const auto found = restored.Revisions.find(schema);
+    if (found == restored.Revisions.end()) {
+      sameRevision = false;
+      continue;
+    }
+    shared = true;
+    if (found->second > revision)
+      refuse("The backup was made by a newer version of this application: schema " + schema + " is at revision " +
+             std::to_string(found->second) + ", the database '" + target.AliasName + "' at " +
+             std::to_string(revision) + ".");
+    sameRevision = sameRevision && found->second == revision;
+  }
+  if (!shared)
+    refuse("The backup is of another kind of database: it holds none of the schemas " + schemas + " of '" +
+           target.AliasName + "'.");
+  if (!sameRevision) return;
+  for (const std::string& table : alias->Tables)
+    if (!restored.Tables.count(table))
+      refuse("The backup is of another kind of database: the table " + table + " is missing.");
 }
 
 // The trial database of one run: restored from a backup, checked, and
@@ -91,6 +175,14 @@ class TTrialDatabase {
 
   // The file now belongs to someone else.
   void Release() { made_ = false; }
+
+  TDatabaseKind Kind() const {
+    db::Database database;
+    ConnectAsAdministrator(database, target_, target_.TrialPath);
+    TDatabaseKind kind = ReadDatabaseKind(database);
+    database.Disconnect();
+    return kind;
+  }
 
  private:
   // The restored database opens and its catalogue can be read.
@@ -191,17 +283,46 @@ void WriteDbArchiveRow(const TQorBackupJob& job) {
 
 void RunBackupJob(const TQorBackupJob& job) {
   Runner(job, job.AliasPath, job.BackupFile).BackupDB();
-  if (IsLocal(job) && !std::filesystem::is_regular_file(job.BackupFile))
-    throw TQorBackupRestoreException(BackupFailedMessage, "No backup file was written to " + job.BackupFile + ".");
+  if (IsLocal(job)) {
+    namespace fs = std::filesystem;
+    if (!fs::is_regular_file(job.BackupFile))
+      throw TQorBackupRestoreException(BackupFailedMessage, "No backup file was written to " + job.BackupFile + ".");
+    // The backup holds everything the database does: no one else may read it.
+    try {
+      const fs::perms mode = fs::status(job.AliasPath).permissions() & fs::perms::mask;
+      fs::permissions(job.BackupFile, mode);
+      WriteChecksumFile(job.BackupFile, FileSha256(job.BackupFile), static_cast<unsigned>(mode));
+    } catch (const std::exception& error) {
+      throw TQorBackupRestoreException(BackupFailedMessage, error.what());
+    }
+  }
   TTrialDatabase trial(job);
   trial.RestoreFrom(job.BackupFile, BackupFailedMessage);
   trial.Drop();
   WriteDbArchiveRow(job);
 }
 
+// Refuses a backup file whose bytes differ from those it had when it was made.
+static void CheckBackupChecksum(const TQorRestoreJob& job) {
+  if (job.ExpectedSha256.empty()) return;
+  std::string actual;
+  try {
+    actual = FileSha256(job.BackupFile);
+  } catch (const std::exception& error) {
+    throw TQorBackupRestoreException(RestoreFailedMessage, error.what());
+  }
+  if (actual != job.ExpectedSha256)
+    throw TQorBackupRestoreException(
+        "The backup file is damaged: it changed after it was made. Nothing was restored.",
+        "The SHA-256 of " + job.BackupFile + " is " + actual + "; " + ChecksumFileName(job.BackupFile) +
+            " recorded " + job.ExpectedSha256 + ".");
+}
+
 void RunRestoreJob(const TQorRestoreJob& job) {
+  CheckBackupChecksum(job);
   TTrialDatabase trial(job);
   trial.RestoreFrom(job.BackupFile, RestoreFailedMessage);
+  CheckSameKind(job, trial.Kind(), ReadAliasKind(job));
   TAliasShutdown shutdown(job);
   if (IsLocal(job)) {
     try {

@@ -36,15 +36,23 @@ struct TQorBackupJob : TQorArchiveTarget {
 
 struct TQorRestoreJob : TQorArchiveTarget {
   std::string BackupFile;
+  // The SHA-256 recorded when the backup was made; empty when none was
+  // (the user agreed to restore it unchecked) or the file is on another server.
+  std::string ExpectedSha256;
 };
 
 // Backs the alias's database up, checks the backup by restoring it to the
-// trial path (dropped again), and only then records it in DB_ARCHIVES. A
-// failure raises TQorBackupRestoreException and records nothing.
+// trial path (dropped again), and only then records it in DB_ARCHIVES. On
+// the local server the backup gets the database's own permissions and a
+// checksum file beside it. A failure raises TQorBackupRestoreException and
+// records nothing.
 void RunBackupJob(const TQorBackupJob& job);
 
-// Restores the backup to the trial path and checks that the result opens.
-// Only then is the alias's database shut down and replaced: on the local
+// Checks the backup against its recorded checksum, restores it to the trial
+// path and checks that the result is a database of the same kind as the
+// alias's (its schema revisions present, none newer than the alias's own
+// database, and at an equal revision every table of it present). Only then
+// is the alias's database shut down and replaced: on the local
 // server by swapping the files, on another server by restoring over it. Any
 // failure before the swap leaves the alias's database as it was (and on
 // line); the trial database never outlives the run.

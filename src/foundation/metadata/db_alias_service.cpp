@@ -155,9 +155,17 @@ void TQorDbAliasService::DropDatabase(const std::string& aliasName) {
   TMetadataConnection connection(*this);
   TQorOsOptionsService& options = LoadServerOptions();
   const std::string path = AliasPath(aliasName);
-  if (std::filesystem::is_regular_file(path))
+  // A failed drop raises before the alias goes, so no database is left
+  // behind without its alias.
+  if (AliasDropNeedsServer(RawServerName(), path))
     DropDb(path, TQorOsOptionsService::GetFirebirdSysdba(), options.AdministratorPassword());
   DeleteAlias(aliasName, true);
+}
+
+bool AliasDropNeedsServer(const std::string& rawServerName, const std::string& path) {
+  // Another server's files cannot be seen from here: only its engine can tell
+  // and drop them.
+  return !IsLocalServerName(rawServerName) || std::filesystem::is_regular_file(path);
 }
 
 void TQorDbAliasService::CreateDb(const std::string& path, const std::string& userName,

@@ -75,3 +75,8 @@ class TQorDbAliasService : public TQorMetadataService {
 
 // Whether an alias name passes the "Alias-Filter" environment variable.
 bool AddAliasToListBox(const std::string& aliasName);
+
+// Whether dropping an alias's database at Path takes the server's engine: on
+// another server always (its files cannot be seen from here), on this
+// computer when the file is there.
+bool AliasDropNeedsServer(const std::string& rawServerName, const std::string& path);

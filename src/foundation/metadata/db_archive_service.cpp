@@ -1,5 +1,8 @@
 #include "foundation/metadata/db_archive_service.h"
 
+#include "foundation/database/abort_exception.h"
+#include "foundation/dialogs/message_dialogs.h"
+#include "foundation/files/file_checksum.h"
 #include "foundation/files/file_names.h"
 #include "foundation/files/file_system.h"
 #include "foundation/files/local_clock.h"
@@ -146,6 +149,20 @@ TQorRestoreJob TQorDbArchiveService::PrepareRestore(const std::string& aliasName
                                 "DB_ARCHIVES holds no such row.");
   PrepareTarget(aliasName, job);
   job.BackupFile = archive->ArchivePath;
+  // A backup on another server cannot be read from here; the engine's own
+  // checks of the file are all there is.
+  if (!IsLocalServerName(job.ServerName)) return job;
+  try {
+    job.ExpectedSha256 = ReadChecksumFile(job.BackupFile);
+  } catch (const std::exception& error) {
+    throw EQorDetailedException("The backup file cannot be checked for damage. Nothing was restored.", error.what());
+  }
+  if (job.ExpectedSha256.empty() &&
+      MsgDlg("The backup file " + job.BackupFile +
+                 " has no recorded checksum (it was not made by this program), so it cannot be checked for "
+                 "damage.  Restore it anyway?",
+             mtConfirmation, {mbYes, mbNo}, 0) != mrYes)
+    throw EAbort();
   return job;
 }
 

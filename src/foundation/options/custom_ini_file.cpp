@@ -7,9 +7,7 @@
 #include "foundation/values/qor_strings.h"
 #include "foundation/values/regional_formats.h"
 
-namespace {
-
-std::optional<int> ParseInteger(const std::string& text) {
+std::optional<int> ParseIniInteger(const std::string& text) {
   std::string_view digits(text);
   int base = 10;
   bool negative = false;
@@ -29,6 +27,8 @@ std::optional<int> ParseInteger(const std::string& text) {
   if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
   return static_cast<int>(value);
 }
+
+namespace {
 
 // Reads whole numbers separated by Separator.
 std::optional<std::vector<int>> ReadNumbers(std::string_view text, char separator) {
@@ -102,7 +102,7 @@ std::string FormatTime(TDateTime value) {
 }  // namespace
 
 int TCustomIniFile::ReadInteger(const std::string& section, const std::string& ident, int defaultValue) {
-  return ParseInteger(ReadString(section, ident, "")).value_or(defaultValue);
+  return ParseIniInteger(ReadString(section, ident, "")).value_or(defaultValue);
 }
 
 void TCustomIniFile::WriteInteger(const std::string& section, const std::string& ident, int value) {

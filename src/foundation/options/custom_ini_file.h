@@ -1,11 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/values/string_list.h"
 #include "foundation/values/tdatetime.h"
+
+// An integer as ReadInteger reads it (decimal, or hexadecimal after "0x");
+// nullopt when the text is no such number.
+std::optional<int> ParseIniInteger(const std::string& text);
 
 // The abstract option file: sections of name=value lines. Typed values go
 // through ReadString and WriteString as locale-free text:

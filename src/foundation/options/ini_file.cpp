@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "foundation/files/file_names.h"
 #include "foundation/files/format_text.h"
 #include "foundation/files/write_all.h"
+#include "foundation/logging/log_file.h"
 #include "foundation/options/ini_errors.h"
 #include "foundation/values/qor_strings.h"
 
@@ -21,6 +21,10 @@ std::string ValueAsRead(const std::string& stored) {
   std::string value = StripEnclosingQuotes(stored);
   if (value.size() > TIniFile::MaxValueLength) value.resize(TIniFile::MaxValueLength);
   return value;
+}
+
+std::string WholeValueAsRead(const std::string& stored) {
+  return StripEnclosingQuotes(stored);
 }
 
 bool HasLineBreak(const std::string& text) {
@@ -43,11 +47,24 @@ const TProfileDocument& TIniFile::Document() {
   if (loadedStamp_ && *loadedStamp_ == stamp) return document_;
   TProfileDocument document;
   if (stamp.exists) {
+    if (stamp.size > static_cast<int64_t>(MaxFileSize))
+      throw EIniFileError(foundation_text::FormatText(
+          "Option file \"%s\" is %lld bytes long; an option file may hold at most %zu bytes.", FileName().c_str(),
+          static_cast<long long>(stamp.size), MaxFileSize));
     std::ifstream file(FileName(), std::ios::binary);
     if (!file) throw EIniFileError(foundation_text::FormatText("Unable to read %s", FileName().c_str()));
-    std::ostringstream text;
-    text << file.rdbuf();
-    document = TProfileDocument::Parse(text.str(), FileName());
+    std::string text(static_cast<size_t>(stamp.size), '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(file.gcount()));
+    document = TProfileDocument::Parse(text);
+    if (!document.DamagedLines().empty() && warnedStamp_ != stamp) {
+      warnedStamp_ = stamp;
+      const TProfileDamage& first = document.DamagedLines().front();
+      Log(foundation_text::FormatText("Option file \"%s\", line %d: %s; the line is skipped (%zu such lines), and "
+                                      "the file is not rewritten until it is mended.",
+                                      FileName().c_str(), first.Line, first.Reason.c_str(),
+                                      document.DamagedLines().size()));
+    }
   }
   document_ = std::move(document);
   loadedStamp_ = stamp;
@@ -57,6 +74,14 @@ const TProfileDocument& TIniFile::Document() {
 void TIniFile::Modify(const std::function<void(TProfileDocument&)>& change) {
   loadedStamp_.reset();  // always start from what is on disk now
   TProfileDocument document = Document();
+  // Lines the reader skips might be what the user meant: they are never
+  // dropped or moved by a rewrite.
+  if (!document.DamagedLines().empty()) {
+    const TProfileDamage& first = document.DamagedLines().front();
+    throw EIniFileError(foundation_text::FormatText("Unable to write to %s: option file \"%s\", line %d: %s",
+                                                    FileName().c_str(), FileName().c_str(), first.Line,
+                                                    first.Reason.c_str()));
+  }
   change(document);
   Save(document);
 }
@@ -73,7 +98,7 @@ void TIniFile::Save(const TProfileDocument& document) {
   const auto fail = [&] { throw EIniFileError(foundation_text::FormatText("Unable to write to %s", name.c_str())); };
   if (fd < 0) fail();
   struct stat info {};
-  const mode_t mode = stat(name.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
+  const mode_t mode = stat(name.c_str(), &info) == 0 ? (info.st_mode & 07777) : static_cast<mode_t>(newFileMode_);
   fchmod(fd, mode);
   const bool written = WriteAll(fd, document.Text()) && fsync(fd) == 0;
   close(fd);
@@ -110,6 +135,12 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
   return entry ? ValueAsRead(entry->Value) : defaultValue;
 }
 
+std::string TIniFile::ReadWholeString(const std::string& section, const std::string& ident,
+                                      const std::string& defaultValue) {
+  const TProfileEntry* entry = Document().FindValue(section, ident);
+  return entry ? WholeValueAsRead(entry->Value) : defaultValue;
+}
+
 void TIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value) {
   CheckWritable(section, ident, value);
   // Blanks around a value do not survive a read, so they are not stored.
@@ -119,9 +150,7 @@ void TIniFile::WriteString(const std::string& section, const std::string& ident,
 void TIniFile::ReadSection(const std::string& section, TStringList& list) {
   list.Clear();
   if (const TProfileSection* found = Document().FindSection(section)) {
-    for (const auto& entry : found->Entries) {
-      if (entry.IsValue()) list.Add(entry.Key);
-    }
+    for (const auto& entry : found->Entries) list.Add(entry.Key);
   }
 }
 
@@ -133,9 +162,7 @@ void TIniFile::ReadSections(TStringList& list) {
 void TIniFile::ReadSectionValues(const std::string& section, TStringList& list) {
   list.Clear();
   if (const TProfileSection* found = Document().FindSection(section)) {
-    for (const auto& entry : found->Entries) {
-      if (entry.IsValue()) list.Add(entry.Key + "=" + ValueAsRead(entry.Value));
-    }
+    for (const auto& entry : found->Entries) list.Add(entry.Key + "=" + ValueAsRead(entry.Value));
   }
 }
 

@@ -14,16 +14,26 @@
 // the disk at once (the whole file is replaced, so a reader never sees half a
 // write). The file is read again whenever it changed on disk.
 //
-// A damaged file raises EIniFileError naming the file and line on every read
-// and write, and is never rewritten.
+// A rewrite changes only the line of the key written (or adds one) and keeps
+// every other line as it stands. A line the reader cannot take (no "=", a
+// section header without "]") is skipped with a warning in the log naming
+// the file and line; such a file is never rewritten: a write raises
+// EIniFileError. A file longer than MaxFileSize raises EIniFileError.
 class TIniFile : public TCustomIniFile {
  public:
   static constexpr size_t MaxValueLength = 2047;
+  static constexpr size_t MaxFileSize = 16 * 1024 * 1024;
 
   explicit TIniFile(std::string fileName);
 
+  // The permissions of the file when a write creates it: 0600 unless set,
+  // since an option file may hold a secret.
+  void SetNewFileMode(unsigned mode) { newFileMode_ = mode; }
+
   std::string ReadString(const std::string& section, const std::string& ident,
                          const std::string& defaultValue) override;
+  // As ReadString, but the whole value however long.
+  std::string ReadWholeString(const std::string& section, const std::string& ident, const std::string& defaultValue);
   // Raises EIniFileError for a name or value that would break the file's lines
   // (a line break anywhere, "=" in the ident, "]" in the section) and
   // "Unable to write to <file>" when the file cannot be written.
@@ -55,6 +65,8 @@ class TIniFile : public TCustomIniFile {
   DiskStamp CurrentStamp() const;
   void Save(const TProfileDocument& document);
 
+  unsigned newFileMode_ = 0600;
   std::optional<DiskStamp> loadedStamp_;
+  std::optional<DiskStamp> warnedStamp_;  // the file as it was when its damage was logged
   TProfileDocument document_;
 };

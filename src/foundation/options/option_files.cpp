@@ -11,9 +11,11 @@ std::string AppOptionsFolder;
 
 namespace {
 
-void InitOptions(std::unique_ptr<TMavrelIniFile>& slot, const std::string& fileName, const char* schemaName) {
+void InitOptions(std::unique_ptr<TMavrelIniFile>& slot, const std::string& fileName, const char* schemaName,
+                 unsigned newFileMode = 0600) {
   slot.reset();
   slot = std::make_unique<TMavrelIniFile>(fileName, schemaName);
+  slot->SetNewFileMode(newFileMode);
   slot->ApplySchemaUpdates();
 }
 
@@ -21,7 +23,8 @@ void InitOptions(std::unique_ptr<TMavrelIniFile>& slot, const std::string& fileN
 
 void InitAppOptions(const std::string& fileName) {
   AppOptionsFolder = ExtractFilePath(fileName);
-  InitOptions(AppOptionsFile, fileName, "App");
+  // Every user of the installation reads the App file; it holds no secret.
+  InitOptions(AppOptionsFile, fileName, "App", 0644);
 }
 
 void InitMachineOptions(const std::string& fileName) {

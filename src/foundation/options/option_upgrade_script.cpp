@@ -108,12 +108,12 @@ class ScriptStatement {
       TStringList keys;
       file_.ReadSection(from.section, keys);
       for (int i = 0; i < keys.Count(); ++i)
-        file_.WriteString(to, keys[i], file_.ReadString(from.section, keys[i], ""));
+        file_.WriteString(to, keys[i], file_.ReadWholeString(from.section, keys[i], ""));
       return;
     }
     const Address target = SplitAddress(to);
     file_.WriteString(target.section, target.ident.value_or(*from.ident),
-                      file_.ReadString(from.section, *from.ident, ""));
+                      file_.ReadWholeString(from.section, *from.ident, ""));
   }
 
   void Delete(const Address& address) {
@@ -209,16 +209,29 @@ class ScriptStatement {
   TStringList words_;
 };
 
+// The number of the last statement applied; -1 when the file has none. A
+// counter that is no number raises: running the script again from its first
+// statement would undo what the user has changed since.
+int ReadStatementCounter(TMavrelIniFile& file, const std::string& scriptFile) {
+  if (!file.ValueExists(SchemaSection, CounterKey)) return -1;
+  const std::string text = file.ReadString(SchemaSection, CounterKey, "");
+  if (const std::optional<int> counter = ParseIniInteger(text)) return *counter;
+  throw EIniFileError(FormatText("The value %s of [%s] in %s is \"%s\", not a statement number: no statement of %s "
+                                 "runs until it is mended",
+                                 CounterKey, SchemaSection, file.FileName().c_str(), text.c_str(),
+                                 scriptFile.c_str()));
+}
+
 }  // namespace
 
 void ApplyOptionUpgradeScript(TMavrelIniFile& file, const std::string& scriptFile) {
   if (!PathExists(scriptFile)) return;
   const std::vector<std::string> lines = ReadScriptLines(scriptFile);
-  if (file.ReadInteger(SchemaSection, CounterKey, -1) < 0) file.WriteInteger(SchemaSection, CounterKey, 0);
+  if (ReadStatementCounter(file, scriptFile) < 0) file.WriteInteger(SchemaSection, CounterKey, 0);
 
   int statement = 1;
   for (size_t index = 0; index < lines.size(); ++index) {
-    const int highest = file.ReadInteger(SchemaSection, CounterKey, 0);
+    const int highest = ReadStatementCounter(file, scriptFile);
     TStringList words = SplitLine(lines[index]);
     if (words.IsEmpty() || LowerCase(words[0]) == "rem") continue;
     if (statement > highest) {

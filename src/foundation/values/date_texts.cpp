@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/values/null_values.h"
+#include "foundation/values/qor_strings_lists.h"
 #include "foundation/values/regional_formats.h"
 #include "foundation/values/text_basics.h"
 
@@ -77,6 +78,52 @@ bool ScanTime(std::string_view text, size_t& pos, TDateTime& result) {
   return TryEncodeTime(hour, minute, second, 0, result);
 }
 
+// 1 to 12 for a piece holding a month's three-letter abbreviation, else 0.
+int TypedMonthNumber(std::string_view piece) {
+  static constexpr std::string_view abbreviations[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                                       "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  for (int month = 1; month <= 12; ++month)
+    if (piece.find(abbreviations[month - 1]) != std::string_view::npos) return month;
+  return 0;
+}
+
+// The piece as a whole number of at most 9 digits; -1 when it is none.
+int TypedNumber(std::string_view piece) {
+  if (piece.empty() || piece.size() > 9) return -1;
+  int value = 0;
+  for (const char ch : piece) {
+    if (!IsAsciiDigit(ch)) return -1;
+    value = value * 10 + (ch - '0');
+  }
+  return value;
+}
+
+// The typed text as a month/day/year text for TryStrToDate: a named month
+// with a day and a year becomes numbers; anything else keeps its numbers.
+std::string TypedDateAsSlashText(std::string_view text) {
+  std::string slashed = UpperCase(Trim(text));
+  for (char& ch : slashed)
+    if (ch == '-' || ch == ',' || ch == ' ' || ch == '.' || ch == '*' || ch == '+') ch = '/';
+  TStringList pieces;
+  Split(slashed, "/", pieces);
+  int month = 0, day = 0, year = 0;
+  for (int i = 0; i < pieces.Count(); ++i) {
+    const std::string& piece = pieces[i];
+    const int number = TypedNumber(piece);
+    if (month == 0 && TypedMonthNumber(piece) != 0)
+      month = TypedMonthNumber(piece);
+    else if (day == 0 && number >= 1 && number <= 31)
+      day = number;
+    else
+      year = number < 0 ? 0 : number;
+  }
+  if (month == 0 || day == 0 || year == 0) return slashed;
+  // Two digits keep TryStrToDate's window; longer years stand as written.
+  std::string yearText = std::to_string(year);
+  if (yearText.size() == 1) yearText = "0" + yearText;
+  return std::to_string(month) + "/" + std::to_string(day) + "/" + yearText;
+}
+
 }  // namespace
 
 int CurrentYear() {
@@ -141,6 +188,28 @@ bool TryStrToDate(std::string_view text, int currentYear, TDateTime& result) {
 
 bool TryStrToDate(std::string_view text, TDateTime& result) {
   return TryStrToDate(text, CurrentYear(), result);
+}
+
+std::string InvalidTypedDateMessage(std::string_view text) {
+  return std::string(text) +
+         " is not a valid date.  Please enter a valid date in mm/dd/yy, mm.dd.yy, mm-dd-yy, mm/dd, mm.dd, "
+         "mm-dd, m.d, m/d or m-d format.";
+}
+
+bool TryTypedTextToDate(std::string_view text, int currentYear, TDateTime& result) {
+  return TryStrToDate(TypedDateAsSlashText(text), currentYear, result);
+}
+
+bool NormalizeTypedDate(std::string_view text, int currentYear, std::string& output, std::string& errorMessage) {
+  TDateTime date = 0;
+  if (TryTypedTextToDate(text, currentYear, date)) {
+    output = FormatShortDate(date);
+    errorMessage.clear();
+    return true;
+  }
+  output = std::string(text);
+  errorMessage = InvalidTypedDateMessage(text);
+  return false;
 }
 
 TDateTime StringtoDate(std::string_view text) {

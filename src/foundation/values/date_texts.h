@@ -42,6 +42,20 @@ bool TryStrToDate(std::string_view text, TDateTime& result);
 // As TryStrToDate, with "this year" given.
 bool TryStrToDate(std::string_view text, int currentYear, TDateTime& result);
 
+// A date as a clerk types it into a date field. Blanks, "-", ",", ".", "*"
+// and "+" separate like "/" ("1.5.07", "01 05 07"); a month may be named
+// ("jan 5 07", "5-Jan-2007", "January 5, 2007", "2007 jan 5"), and then a
+// year must be given. Years of one or two digits fall in the same 100-year
+// window as TryStrToDate's, with or without a month name ("Jan 5 99" and
+// "1/5/99" are both 1999 in 2026). On success `output` is the date in the
+// short date format and `errorMessage` empty; otherwise `output` is the text
+// as typed and `errorMessage` says it is no date.
+bool NormalizeTypedDate(std::string_view text, int currentYear, std::string& output, std::string& errorMessage);
+// As NormalizeTypedDate, reading the date itself.
+bool TryTypedTextToDate(std::string_view text, int currentYear, TDateTime& result);
+// "<text> is not a valid date.  Please enter a valid date in ... format."
+std::string InvalidTypedDateMessage(std::string_view text);
+
 // The date read in month/day/year order; 0 for the empty text and for a text
 // that is not a valid date.
 TDateTime StringtoDate(std::string_view text);

@@ -36,6 +36,10 @@ void SplitIbUrl(std::string_view untrimmed, std::string& protocol, std::string& 
     protocol = "net";
     url.remove_prefix(2);
     splitAt(url.find('\\'));
+  } else if (url.starts_with('/')) {
+    // An absolute path of this computer, whatever ":" or "@" its folders hold.
+    protocol = "loc";
+    path = std::string(url);
   } else if (const size_t at = url.find('@'); at != std::string_view::npos) {
     protocol = "spx";
     splitAt(at);

@@ -21,8 +21,9 @@ std::string JoinIbUrl(int protocol, std::string_view server, std::string_view pa
 std::string JoinIbUrl(std::string_view protocol, std::string_view server, std::string_view path);
 
 // Splits a trimmed URL. "\\" starts a named-pipe URL (server up to the next
-// "\"); else an "@" makes it SPX; else a URL whose first ":" is missing or at
-// its first or second character (a drive letter) is local; else it is TCP/IP
-// with the server before the first ":".
+// "\"); else a URL starting with "/" is a local path; else an "@" makes it
+// SPX; else a URL whose first ":" is missing or at its first or second
+// character (a drive letter) is local; else it is TCP/IP with the server
+// before the first ":". The database layer splits database names with it.
 void SplitIbUrl(std::string_view url, std::string& protocol, std::string& server, std::string& path);
 void SplitIbUrl(std::string_view url, int& protocol, std::string& server, std::string& path);

@@ -11,8 +11,9 @@ namespace {
 
 // Reads an optional sign, digits and an optional "." with decimals; decimals
 // beyond the fourth are rounded half to even.
-bool TryReadAmount(std::string_view text, Currency& result) {
-  text = Trim(text);
+bool TryReadAmount(std::string_view untrimmed, Currency& result) {
+  const std::string trimmed = Trim(untrimmed);
+  std::string_view text = trimmed;
   bool negative = false;
   if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
     negative = text.front() == '-';
@@ -21,20 +22,36 @@ bool TryReadAmount(std::string_view text, Currency& result) {
   __int128 value = 0;
   __int128 scale = 1;
   int digits = 0;
+  int decimals = 0;
   bool point = false;
+  bool droppedNonZero = false;  // a decimal beyond MaxDecimals that was not 0
+  constexpr int MaxDecimals = 30;
   for (char c : text) {
     if (c == '.' && !point) {
       point = true;
     } else if (c >= '0' && c <= '9') {
+      ++digits;
+      if (point && decimals == MaxDecimals) {
+        droppedNonZero = droppedNonZero || c != '0';
+        continue;
+      }
       if (value > (static_cast<__int128>(1) << 100)) return false;
       value = value * 10 + (c - '0');
-      if (point) scale *= 10;
-      ++digits;
+      if (point) {
+        scale *= 10;
+        ++decimals;
+      }
     } else {
       return false;
     }
   }
   if (digits == 0) return false;
+  // The dropped decimals only decide a tie in the rounding: one more digit
+  // above 0 stands for them.
+  if (droppedNonZero) {
+    value = value * 10 + 1;
+    scale *= 10;
+  }
   try {
     const __int128 raw = static_cast<__int128>(RoundedDivide(value * Currency::Scale, scale, RoundingMode::HalfEven));
     result = Currency::FromRaw(static_cast<int64_t>(negative ? -raw : raw));
@@ -42,6 +59,13 @@ bool TryReadAmount(std::string_view text, Currency& result) {
     return false;
   }
   return true;
+}
+
+// The amount of a money text with "$", "," and the parentheses dropped.
+bool TryReadMoneyText(std::string_view text, Currency& result) {
+  std::string rest(text);
+  StripChars(rest, "$,()");
+  return TryReadAmount(rest, result);
 }
 
 }  // namespace
@@ -52,10 +76,8 @@ std::string CurToString(Currency value) {
 
 Currency StringtoCurr(std::string_view text) {
   const bool parenthesised = text.find('(') != std::string_view::npos && text.find(')') != std::string_view::npos;
-  std::string rest(text);
-  StripChars(rest, "$,()");
   Currency value;
-  if (!TryReadAmount(rest, value)) return Currency();
+  if (!TryReadMoneyText(text, value)) return Currency();
   if (!parenthesised) return value;
   const Currency negated = -value;
   if (negated > Currency()) throw EAssertionFailed("Assertion failure");
@@ -63,11 +85,8 @@ Currency StringtoCurr(std::string_view text) {
 }
 
 bool IsCurrencyString(std::string_view text) {
-  std::string kept;
-  for (char c : text)
-    if (IsAsciiDigit(c) || c == '+' || c == '-' || c == '.') kept += c;
-  double ignored = 0;
-  return kept.find_first_of("0123456789") != std::string::npos && TryParseFloat(kept, ignored);
+  Currency ignored;
+  return TryReadMoneyText(text, ignored);
 }
 
 double StrToFloatOrBlank(std::string_view text) {

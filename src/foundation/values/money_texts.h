@@ -19,7 +19,8 @@ std::string CurToString(Currency value);
 // raises EAssertionFailed.
 Currency StringtoCurr(std::string_view text);
 
-// Whether the text, reduced to its digits, "+", "-" and ".", reads as a number.
+// Whether StringtoCurr reads the text as an amount (the same grammar: "$",
+// ",", "(" and ")" dropped, then a plain number).
 bool IsCurrencyString(std::string_view text);
 
 // 0 for a text that is blank after trimming; otherwise the number, raising

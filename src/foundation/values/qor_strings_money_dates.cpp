@@ -130,6 +130,9 @@ std::string ExtractFraction(std::string& text) {
   double number = 0;
   if (!TryParseFloat(text, number)) return {};
 
+  // The sign goes on the whole part, or on the fraction when the whole part is 0.
+  const bool negative = number < 0;
+  number = std::fabs(number);
   double whole = std::trunc(number);
   const double fraction = number - whole;
   double bestError = 1;
@@ -153,5 +156,10 @@ std::string ExtractFraction(std::string& text) {
   char digits[400];
   char* end = std::to_chars(digits, digits + sizeof digits, std::trunc(whole + 0.1), std::chars_format::fixed, 0).ptr;
   text.assign(digits, end);
+  if (negative && text != "0") {
+    text.insert(0, "-");
+  } else if (negative && !result.empty()) {
+    result.insert(0, "-");
+  }
   return result;
 }

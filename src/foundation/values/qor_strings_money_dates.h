@@ -23,8 +23,10 @@ std::string FormatDateOrBlank(TDateTime date);
 // day without a year is in the current year; an impossible date raises
 // EConvertError. A comma after the day makes it unreadable ("Jan 5, 2004" gives 0).
 TDateTime AlphaMonthStrToDate(std::string_view text);
-// Splits a non-negative decimal number into its whole part, left in text, and
-// the nearest fraction of denominator 2 to 12, returned: "2.5" leaves "2" and
-// returns "1/2"; "2.99" leaves "3" and returns the empty text. A text without
-// "." or that is not a number is left alone and gives the empty text.
+// Splits a decimal number into its whole part, left in text, and the nearest
+// fraction of denominator 2 to 12, returned: "2.5" leaves "2" and returns
+// "1/2"; "2.99" leaves "3" and returns the empty text. A negative number keeps
+// its sign on the whole part ("-2.5" leaves "-2", returns "1/2"), or on the
+// fraction when the whole part is 0 ("-0.5" leaves "0", returns "-1/2"). A text
+// without "." or that is not a number is left alone and gives the empty text.
 std::string ExtractFraction(std::string& text);

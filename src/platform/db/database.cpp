@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/db/database_error.h"
+#include "platform/db/database_location.h"
 #include "platform/db/detail/database_impl.h"
 #include "platform/db/detail/transaction_impl.h"
 #include "platform/db/statement.h"
@@ -120,8 +121,22 @@ void Database::ClearParams() {
   impl_->params.clear();
 }
 
+namespace {
+
+// The engine reads the folders before a ":" of any name as a server, so a
+// local path holding one would reach for a server of that name.
+void CheckEngineCanOpen(const std::string& databaseName) {
+  if (SplitDatabaseName(databaseName).server.empty() && databaseName.find(':') != std::string::npos)
+    throw EDatabaseError("The database path \"" + databaseName +
+                         "\" holds a \":\", which the database engine takes for a server name: a database on "
+                         "this computer cannot lie in such a folder or file.");
+}
+
+}  // namespace
+
 void Database::Connect() {
   if (impl_->attachment) Disconnect();
+  CheckEngineCanOpen(impl_->name);
   impl_->Trace(TraceFlag::Connect, "Connect: " + impl_->name);
   detail::ParameterBlock dpb(Firebird::IXpbBuilder::DPB);
   FillConnectParams(dpb, impl_->params);
@@ -133,6 +148,7 @@ void Database::Connect() {
 
 void Database::CreateDatabase(int pageSize) {
   if (impl_->attachment) Disconnect();
+  CheckEngineCanOpen(impl_->name);
   impl_->Trace(TraceFlag::Connect, "Create database: " + impl_->name);
   detail::ParameterBlock dpb(Firebird::IXpbBuilder::DPB);
   FillConnectParams(dpb, impl_->params);

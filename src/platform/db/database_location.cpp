@@ -1,11 +1,16 @@
 #include "platform/db/database_location.h"
 
+#include "foundation/values/db_url.h"
+
 namespace db {
 
 DatabaseLocation SplitDatabaseName(const std::string& databaseName) {
-  size_t colon = databaseName.find(':');
-  if (colon == std::string::npos || colon == 0 || databaseName[0] == '/') return {"", databaseName};
-  return {databaseName.substr(0, colon), databaseName.substr(colon + 1)};
+  int protocol = IbProtocolLocal;
+  std::string server;
+  std::string path;
+  SplitIbUrl(databaseName, protocol, server, path);
+  if (protocol == IbProtocolLocal) return {"", databaseName};
+  return {server, path};
 }
 
 }  // namespace db

@@ -45,6 +45,33 @@ Narrow NarrowedTo(int64_t value, const Field& field) {
 
 }  // namespace
 
+ColumnDescription Field::Describe() const {
+  const detail::ColumnLayout& column = owner_->columns[index_];
+  ColumnDescription description;
+  description.scale = column.scale;
+  switch (column.type) {
+    case SQL_TEXT: description.type = FieldType::Text; break;
+    case SQL_VARYING: description.type = FieldType::VarText; break;
+    case SQL_SHORT: description.type = FieldType::Int16; break;
+    case SQL_LONG: description.type = FieldType::Int32; break;
+    case SQL_INT64: description.type = FieldType::Int64; break;
+    case SQL_FLOAT: description.type = FieldType::Float; break;
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: description.type = FieldType::Double; break;
+    case SQL_TYPE_DATE: description.type = FieldType::Date; break;
+    case SQL_TYPE_TIME: description.type = FieldType::Time; break;
+    case SQL_TIMESTAMP: description.type = FieldType::Timestamp; break;
+    case SQL_BLOB:
+      description.type = FieldType::Blob;
+      description.textBlob = column.subType == 1;
+      break;
+    case SQL_BOOLEAN: description.type = FieldType::Boolean; break;
+    default: break;
+  }
+  if (IsText(column.type)) description.length = column.length;
+  return description;
+}
+
 bool Field::IsNull() const {
   return owner_->IsNull(index_);
 }

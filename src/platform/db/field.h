@@ -12,6 +12,18 @@ namespace detail {
 struct StatementImpl;
 }
 
+enum class FieldType { Text, VarText, Int16, Int32, Int64, Float, Double, Date, Time, Timestamp, Blob, Boolean, Other };
+
+// What the engine says of a column: its type, the scale of NUMERIC and
+// DECIMAL (0 or negative), the byte length of CHAR and VARCHAR (characters
+// in the ISO-8859-1 character set) and whether a blob holds text.
+struct ColumnDescription {
+  FieldType type = FieldType::Other;
+  int scale = 0;
+  unsigned length = 0;
+  bool textBlob = false;
+};
+
 // One column of the current row (or one output of an executed procedure).
 // A NULL value reads as 0, empty text or the date-time 0; test IsNull() when
 // NULL matters. Conversions are exact: NUMERIC/DECIMAL of any scale to
@@ -23,6 +35,7 @@ class Field {
       : owner_(&owner), index_(index), name_(std::move(name)) {}
 
   const std::string& Name() const { return name_; }
+  ColumnDescription Describe() const;
 
   bool IsNull() const;
   // CHAR keeps its padding; numbers and dates give locale-free text

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -47,6 +48,22 @@ void CheckStaysBelowImageFolder(const std::string& sub) {
       throw EQorFileError("The image sub-folder \"" + sub + "\" does not lie below the image folder.");
     }
   }
+}
+
+// The folder with its links followed, without a trailing separator.
+fs::path ResolvedFolder(const std::string& folder, std::error_code& error) {
+  fs::path resolved = fs::weakly_canonical(folder, error);
+  if (!resolved.has_filename()) resolved = resolved.parent_path();
+  return resolved;
+}
+
+// Folder, its links followed, lies in or below ImageFolder (links followed too).
+void CheckResolvesBelow(const std::string& imageFolder, const std::string& folder, const std::string& sub) {
+  std::error_code error;
+  const fs::path root = ResolvedFolder(imageFolder, error);
+  const fs::path target = error ? fs::path() : ResolvedFolder(folder, error);
+  if (error || std::mismatch(root.begin(), root.end(), target.begin(), target.end()).first != root.end())
+    throw EQorFileError("The image sub-folder \"" + sub + "\" does not lie below the image folder.");
 }
 
 void CreateFolder(const std::string& folder) {
@@ -130,7 +147,11 @@ std::string TQorImageUtils::GetNewDocumentName(const std::string& folder, const 
 std::string TQorImageUtils::PrepareImageSubFolder(const std::string& sub) const {
   CheckStaysBelowImageFolder(sub);
   const std::string folder = WithTrailingSlash(ImageDirIs() + sub);
+  // A link among the sub-folders must not lead out of the image folder:
+  // checked before anything is created, and again once the folder is there.
+  CheckResolvesBelow(ImageDirIs(), folder, sub);
   CreateFolder(folder);
+  CheckResolvesBelow(ImageDirIs(), folder, sub);
   return folder;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/images/new_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -57,9 +58,15 @@ void WriteNewFile(const std::string& fileName, std::string_view bytes) {
 }
 
 void CopyToNewFile(const std::string& source, const std::string& target) {
-  const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting: a pipe or a device would block the open or the
+  // reads for as long as nobody writes to it.
+  const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (in < 0) throw EQorFileError("Unable to open \"" + source + "\". " + std::strerror(errno));
   try {
+    struct stat info {};
+    if (fstat(in, &info) != 0 || !S_ISREG(info.st_mode))
+      throw EQorFileError("\"" + source + "\" is not a plain file and cannot be copied.");
+    fcntl(in, F_SETFL, fcntl(in, F_GETFL) & ~O_NONBLOCK);
     NewFile copy(target);
     std::array<char, 65536> buffer{};
     for (;;) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "foundation/files/file_errors.h"
 #include "foundation/files/file_names.h"
 #include "foundation/values/qor_strings_chars.h"
 #include "foundation/values/text_basics.h"
@@ -20,9 +21,13 @@ std::string NextNumberedFileName(const std::string& folder, const std::string& e
     const std::string base = BaseName(name);
     if (!IsNumericStr(base)) continue;
     uint64_t number = 0;
-    // A number too large to count cannot be the name answered below either.
+    // A number past the range is no file of this numbering (it would make
+    // every later answer the name of a file that is there).
     const auto parsed = std::from_chars(base.data(), base.data() + base.size(), number);
-    if (parsed.ec == std::errc() && number < UINT64_MAX && number > highest) highest = number;
+    if (parsed.ec == std::errc() && number <= MaxFileNumber && number > highest) highest = number;
   }
+  if (highest == MaxFileNumber)
+    throw EQorFileError("No numbered name is left in " + folder + ": the file " + std::to_string(MaxFileNumber) +
+                        extension + " is there.");
   return std::to_string(highest + 1) + extension;
 }

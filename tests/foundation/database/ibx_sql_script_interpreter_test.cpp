@@ -145,6 +145,10 @@ TEST_F(InterpreterTest, MalformedScriptChangesNothing) {
       {"s1#\n?select id from t#\n-- only a comment\n",
        "has a loop query at statement 2 (line 2) without a statement to run."},
       {"s1#\n?  #\nupdate t set a = 1#\n", "has a loop marker without a query at statement 2 (line 2)."},
+      {"s1#\n-- make the table #\ncreate table t (a integer)#\n",
+       "has a statement of comments only at statement 2 (line 2): a comment line ends in the terminator \"#\"."},
+      {"s1#\n?select id from t#\n?select id from u#\nupdate t set a = 1#\n",
+       "has two loop queries in a row at statement 2 (line 3): a loop query is followed by the statement it runs."},
   };
   for (const auto& c : cases) {
     const std::string file = Folder.Write("bad.sql", c.Text);
@@ -235,6 +239,23 @@ TEST_F(InterpreterTest, RecoveryOfAFailingLoopQuery) {
   EXPECT_THAT(Executor.Sent,
               ElementsAre("query: select id from w where id > 0 ", "body 7 ", "query: select id from w where id > 7 ",
                           "query: select id from w where id > 7 ", "last "));
+}
+
+TEST_F(InterpreterTest, ALoopWhoseQueryRepeatsItsValueStopsWithAnError) {
+  const std::string file = Folder.Write("stuck.sql", "s1#\n?select id from w where id > %loopvar%#\nbody %loopvar%#\n");
+  // The body fails to move the loop on: the query answers 4 again.
+  Executor.LoopRows = {{3, {}}, {4, {}}, {4, {}}, {5, {}}};
+  try {
+    Run(file);
+    FAIL() << "the loop did not stop";
+  } catch (const ESqlScriptError& error) {
+    EXPECT_EQ(std::string(error.what()), "The loop query of statement 2 (line 2) of the script \"" + file +
+                                             "\" returned the value 4 twice in a row: the loop would never end.");
+  }
+  EXPECT_THAT(Executor.Sent, ElementsAre("s1 ", "query: select id from w where id > 0 ", "body 3 ",
+                                         "query: select id from w where id > 3 ", "body 4 ",
+                                         "query: select id from w where id > 4 "));
+  EXPECT_EQ(Recorder.Events.back(), "AfterExecution");
 }
 
 TEST(ExecuteSqlScriptTest, RunsAWholeScript) {

@@ -8,6 +8,7 @@
 
 #include "foundation/database/abort_exception.h"
 #include "foundation/dialogs/scripted_dialog_service.h"
+#include "foundation/files/temp_folder.h"
 #include "foundation/metadata/admin_password_store.h"
 #include "foundation/metadata/metadata_fixture.h"
 #include "foundation/metadata/metadata_services.h"
@@ -90,6 +91,25 @@ TEST_F(MetadataServicesTest, AnAliasDatabaseIsCreatedAndDroppedWithoutAnAdminist
   EXPECT_FALSE(std::filesystem::exists(path));
   DbAliasService->ReloadAliases();
   EXPECT_TRUE(AliasNames().empty());
+}
+
+TEST_F(MetadataServicesTest, AnotherServersDatabaseIsDroppedByThatServerWhateverIsSeenHere) {
+  const std::string here = DataFolder() + "here.fdb";
+  std::filesystem::create_directories(DataFolder());
+  WriteTextFile(here, "x");
+  const struct {
+    const char* server;
+    std::string path;
+    bool throughServer;
+  } cases[] = {
+      {"farhost", "/srv/data/TAX2010.fdb", true},
+      {"farhost", here, true},
+      {"localhost", here, true},
+      {"localhost", DataFolder() + "gone.fdb", false},
+      {"", DataFolder() + "gone.fdb", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(AliasDropNeedsServer(c.server, c.path), c.throughServer) << c.server << " " << c.path;
 }
 
 TEST_F(MetadataServicesTest, ServerChoicesAreRememberedInTheUserOptionFile) {

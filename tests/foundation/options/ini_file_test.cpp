@@ -4,6 +4,7 @@
 #include "foundation/options/ini_lists.h"
 
 #include "foundation/files/temp_folder.h"
+#include "foundation/logging/log_file.h"
 #include "foundation/options/ini_errors.h"
 
 namespace {
@@ -89,31 +90,94 @@ TEST_F(IniFileTest, TypedValuesRoundTrip) {
   }
 }
 
-TEST_F(IniFileTest, DamagedFileNamesFileAndLineAndIsNeverRewritten) {
+TEST_F(IniFileTest, DamagedLinesAreSkippedWithOneWarningAndTheFileIsNeverRewritten) {
+  const std::string log = folder_ / "warnings.log";
+  LogFileName = log;
   struct Damage {
     const char* text;
     int line;
   };
   const Damage cases[] = {
-      {"[Good]\na=1\n[Broken\nb=2\n", 3},
-      {"; comment\nvalue=before any section\n", 2},
+      {"[S]\na=1\n[Broken\nb=2\n", 3},
+      {"; comment\nvalue=before any section\n[S]\na=1\n", 2},
       {"[S]\na=1\njust some words\n", 3},
-      {"[S]\n=no name\n", 2},
+      {"[S]\n=no name\na=1\n", 2},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
     const std::string name = folder_ / "damaged.ini";
     WriteTextFile(name, c.text);
+    std::filesystem::remove(log);
     TIniFile ini(name);
-    try {
-      ini.ReadString("S", "a", "");
-      ADD_FAILURE() << "no error for " << c.text;
-    } catch (const EIniFileError& error) {
-      EXPECT_NE(std::string(error.what()).find("\"" + name + "\", line " + std::to_string(c.line) + ":"),
-                std::string::npos)
-          << error.what();
+    // What can be read is read, twice without a second warning.
+    EXPECT_EQ(ini.ReadString("S", "a", ""), "1");
+    EXPECT_EQ(ini.ReadString("S", "b", "none"), "none");
+    EXPECT_EQ(ini.ReadString("S", "a", ""), "1");
+    const std::string warning = "\"" + name + "\", line " + std::to_string(c.line) + ":";
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      try {
+        ini.WriteString("S", "a", "2");
+        ADD_FAILURE() << "the damaged file was written";
+      } catch (const EIniFileError& error) {
+        EXPECT_NE(std::string(error.what()).find(warning), std::string::npos) << error.what();
+      }
     }
-    EXPECT_THROW(ini.WriteString("S", "a", "2"), EIniFileError);
     EXPECT_EQ(ReadTextFile(name), c.text);
+    const std::string logged = ReadTextFile(log);
+    EXPECT_NE(logged.find(warning), std::string::npos) << logged;
+    EXPECT_EQ(logged.find(warning), logged.rfind(warning)) << logged;
+  }
+  LogFileName.clear();
+}
+
+TEST_F(IniFileTest, AWriteChangesOnlyTheLineOfItsKey) {
+  const std::string name = folder_ / "twice.ini";
+  const std::string text = "; kept\n[s]\na=1\na=2\n\n[t]\nx=1\n[S]\nb=3\n# also kept\n";
+  WriteTextFile(name, text);
+  TIniFile ini(name);
+  // A section written twice reads as one; a key written twice reads its first value.
+  EXPECT_EQ(ini.ReadString("s", "a", ""), "1");
+  EXPECT_EQ(ini.ReadString("s", "b", ""), "3");
+  EXPECT_EQ(KeysOf(ini, "s"), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(SectionsOf(ini), (std::vector<std::string>{"s", "t"}));
+
+  ini.WriteString("s", "a", "9");
+  EXPECT_EQ(ReadTextFile(name), "; kept\n[s]\na=9\na=2\n\n[t]\nx=1\n[S]\nb=3\n# also kept\n");
+  ini.WriteString("S", "b", "4");
+  ini.WriteString("s", "c", "5");
+  EXPECT_EQ(ReadTextFile(name), "; kept\n[s]\na=9\na=2\nc=5\n\n[t]\nx=1\n[S]\nb=4\n# also kept\n");
+  ini.DeleteKey("s", "a");
+  EXPECT_EQ(ReadTextFile(name), "; kept\n[s]\nc=5\n\n[t]\nx=1\n[S]\nb=4\n# also kept\n");
+  ini.EraseSection("s");
+  EXPECT_EQ(ReadTextFile(name), "; kept\n[t]\nx=1\n");
+
+  // Line ends written with carriage returns stay so.
+  WriteTextFile(name, "[s]\r\na=1\r\n");
+  ini.WriteString("s", "b", "2");
+  EXPECT_EQ(ReadTextFile(name), "[s]\r\na=1\r\nb=2\r\n");
+}
+
+TEST_F(IniFileTest, ANewFileIsPrivateAndAnOversizedFileIsRefused) {
+  namespace fs = std::filesystem;
+  const std::string name = folder_ / "new.ini";
+  TIniFile ini(name);
+  ini.WriteString("Metadata", "Password", "secret");
+  EXPECT_EQ(fs::status(name).permissions() & fs::perms::mask, fs::perms::owner_read | fs::perms::owner_write);
+  // An existing file keeps its permissions.
+  fs::permissions(name, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ini.WriteString("Metadata", "Password", "other");
+  EXPECT_EQ(fs::status(name).permissions() & fs::perms::mask,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  const std::string huge = folder_ / "huge.ini";
+  WriteTextFile(huge, "[s]\na=1\n");
+  fs::resize_file(huge, TIniFile::MaxFileSize + 1);
+  TIniFile big(huge);
+  try {
+    big.ReadString("s", "a", "");
+    FAIL() << "an oversized file was read";
+  } catch (const EIniFileError& error) {
+    EXPECT_NE(std::string(error.what()).find("at most"), std::string::npos) << error.what();
   }
 }
 

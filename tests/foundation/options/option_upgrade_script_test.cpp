@@ -4,6 +4,7 @@
 #include "foundation/options/ini_lists.h"
 
 #include "foundation/files/temp_folder.h"
+#include "foundation/logging/log_file.h"
 #include "foundation/options/ini_errors.h"
 #include "foundation/options/mavrel_ini_file.h"
 #include "foundation/options/option_files.h"
@@ -82,6 +83,38 @@ TEST_F(UpgradeScriptTest, MissingArgumentNamesScriptAndLine) {
   TMavrelIniFile ini(OptionFile(), "App");
   EXPECT_EQ(UpgradeError(ini), "Missing argument for verb (copy) in " + program_.ProgramFolder() + "App.ism on line 3");
   EXPECT_EQ(Counter(ini), 1);
+}
+
+TEST_F(UpgradeScriptTest, ADamagedCounterRunsNothing) {
+  UseFixtureScript("five_statements.ism");
+  for (const char* counter : {"three", "3x", "", "99999999999"}) {
+    SCOPED_TRACE(counter);
+    const std::string text = std::string("[INI Schema Manager]\nHighestStatementNumber=") + counter +
+                             "\n[Main Window]\nCaption=Set by the user\n";
+    WriteTextFile(OptionFile(), text);
+    TMavrelIniFile ini(OptionFile(), "App");
+    const std::string error = UpgradeError(ini);
+    EXPECT_NE(error.find("HighestStatementNumber"), std::string::npos) << error;
+    EXPECT_NE(error.find(OptionFile()), std::string::npos) << error;
+    EXPECT_EQ(ReadTextFile(OptionFile()), text);
+  }
+  // A negative counter is a fresh start, as a missing one is.
+  WriteTextFile(OptionFile(), "[INI Schema Manager]\nHighestStatementNumber=-4\n");
+  TMavrelIniFile ini(OptionFile(), "App");
+  ini.ApplySchemaUpdates();
+  EXPECT_EQ(Counter(ini), 5);
+}
+
+TEST_F(UpgradeScriptTest, CopyAndMoveTakeALongValueWhole) {
+  const std::string longValue(5000, 'v');
+  WriteTextFile(OptionFile(), "[A]\nx=" + longValue + "\ny=short\n");
+  UseScript("copy A.x B.x\ncopy A C\nmove A.y D\n");
+  TMavrelIniFile ini(OptionFile(), "App");
+  ini.ApplySchemaUpdates();
+  EXPECT_EQ(ini.ReadWholeString("B", "x", ""), longValue);
+  EXPECT_EQ(ini.ReadWholeString("C", "x", ""), longValue);
+  EXPECT_EQ(ini.ReadWholeString("D", "y", ""), "short");
+  EXPECT_EQ(ini.ReadString("B", "x", "").size(), TIniFile::MaxValueLength);
 }
 
 TEST_F(UpgradeScriptTest, Verbs) {
@@ -173,16 +206,19 @@ TEST_F(ImportScriptTest, FileInTheAppFolderImportsFromThere) {
   EXPECT_EQ(ValuesOf(*ini, "Grid Columns"), (std::vector<std::string>{"FromApp=1"}));
 }
 
-TEST_F(ImportScriptTest, DamagedSourceNamesItsFileAndChangesNothing) {
+TEST_F(ImportScriptTest, ADamagedSourceIsReadAsFarAsItCanBeWithAWarningNamingItsLine) {
   const std::string source = program_.Root() / "config/mavrel/QV/4_1_0/QV.ini";
-  WriteTextFile(source, "[Grid Columns]\nName=1\n[Broken\n");
+  WriteTextFile(source, "[Grid Columns]\nName=1\n[Broken\nLost=2\n");
   std::filesystem::remove(OptionFile());
+  LogFileName = program_.Root() / "warnings.log";
   UseScript("assign Grid_Columns.Old 1\nimport QV.4_1_0.Grid_Columns\n");
   TMavrelIniFile ini(OptionFile(), "App");
-  const std::string error = UpgradeError(ini);
-  EXPECT_NE(error.find("\"" + source + "\", line 3"), std::string::npos) << error;
-  EXPECT_EQ(ValuesOf(ini, "Grid Columns"), (std::vector<std::string>{"Old=1"}));
-  EXPECT_EQ(Counter(ini), 1);
+  ini.ApplySchemaUpdates();
+  EXPECT_EQ(ValuesOf(ini, "Grid Columns"), (std::vector<std::string>{"Name=1"}));
+  EXPECT_EQ(Counter(ini), 2);
+  const std::string logged = ReadTextFile(LogFileName);
+  EXPECT_NE(logged.find("\"" + source + "\", line 3"), std::string::npos) << logged;
+  LogFileName.clear();
 }
 
 }  // namespace

@@ -95,3 +95,50 @@ TEST(DateTexts, StrToDateTimeReadsAnOptionalTime) {
 }
 
 }  // namespace
+
+TEST(DateTexts, TypedDatesTakeLooseSeparatorsAndMonthNames) {
+  const struct {
+    const char* text;
+    const char* shown;  // "": refused
+  } cases[] = {
+      {"1.5.07", "01/05/2007"},
+      {"1-5-07", "01/05/2007"},
+      {"1/5/2007", "01/05/2007"},
+      {"01 05 07", "01/05/2007"},
+      {"1*5*07", "01/05/2007"},
+      {"1+5+07", "01/05/2007"},
+      {" 1/5 ", "01/05/2026"},
+      {"jan 5 07", "01/05/2007"},
+      {"5-Jan-2007", "01/05/2007"},
+      {"January 5, 2007", "01/05/2007"},
+      {"2007 jan 5", "01/05/2007"},
+      {"Sept 30 7", "09/30/2007"},
+      // Month names take the window of numeric years.
+      {"Jan 5 99", "01/05/1999"},
+      {"1/5/99", "01/05/1999"},
+      {"25 DEC 05", "12/25/2005"},
+      {"Jan 5 75", "01/05/2075"},
+      {"Jan 5", ""},
+      {"13/45/07", ""},
+      {"010507", ""},
+      {"FEB 30 2006", ""},
+      {"Jan 45 2007", ""},
+      {"abc", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string output, message;
+    const bool valid = NormalizeTypedDate(c.text, 2026, output, message);
+    EXPECT_EQ(valid, *c.shown != '\0');
+    if (valid) {
+      EXPECT_EQ(output, c.shown);
+      EXPECT_EQ(message, "");
+    } else {
+      EXPECT_EQ(output, c.text);
+      EXPECT_EQ(message, InvalidTypedDateMessage(c.text));
+    }
+  }
+  EXPECT_EQ(InvalidTypedDateMessage("Jan 5"),
+            "Jan 5 is not a valid date.  Please enter a valid date in mm/dd/yy, mm.dd.yy, mm-dd-yy, mm/dd, mm.dd, "
+            "mm-dd, m.d, m/d or m-d format.");
+}

@@ -48,6 +48,9 @@ TEST(DbUrl, SplitTakesTheDriveColonForLocalAndTrimsTheUrl) {
       {"  srv:tax.fdb  ", "tcp", "srv", "tax.fdb"},
       {R"(\\srv)", "net", "srv", ""},
       {"", "loc", "", ""},
+      // An absolute path stays on this computer whatever its folders hold.
+      {"/var/a:b/x.fdb", "loc", "", "/var/a:b/x.fdb"},
+      {"/var/a@b/x.fdb", "loc", "", "/var/a@b/x.fdb"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url);

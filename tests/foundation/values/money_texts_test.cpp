@@ -59,6 +59,14 @@ TEST(MoneyTexts, StringtoCurrReadsShownAndTypedAmounts) {
       {"$", "0"},
       {"12-", "0"},
       {"99999999999999999999", "0"},
+      // Long digit runs are read from the text itself, not a copy gone out of scope.
+      {"0000000001234.56", "1234.56"},
+      {"  0000000000000000000000000001234.56  ", "1234.56"},
+      {"1e5", "0"},
+      // Decimals far beyond the fourth decide only the rounding.
+      {"0.00005000000000000000000000000000000000000000000001", "0.0001"},
+      {"0.00005000000000000000000000000000000000000000000000", "0"},
+      {"0.00015", "0.0002"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -71,17 +79,22 @@ TEST(MoneyTexts, StringtoCurrRefusesANegativeNumberInParentheses) {
   EXPECT_THROW(StringtoCurr("$(-1,234.50)"), EAssertionFailed);
 }
 
-TEST(MoneyTexts, IsCurrencyStringLooksOnlyAtDigitsSignsAndPoint) {
+TEST(MoneyTexts, IsCurrencyStringAgreesWithStringtoCurr) {
   const struct {
     const char* text;
     bool expected;
   } cases[] = {
-      {"$1,234.56", true}, {"(5.00)", true}, {"-3", true},   {".5", true},  {"12 apples", true}, {"", false},
-      {"abc", false},      {"1.2.3", false}, {"+-5", false}, {"5-", false}, {".", false},        {"$", false},
+      {"$1,234.56", true}, {"(5.00)", true}, {"-3", true},   {".5", true},  {"12 apples", false}, {"", false},
+      {"abc", false},      {"1.2.3", false}, {"+-5", false}, {"5-", false}, {".", false},         {"$", false},
+      {"1e5", false},      {"0x10", false},  {"inf", false}, {"nan", false}, {"0000000001234.56", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(IsCurrencyString(c.text), c.expected);
+    // A text that is no amount reads as 0.
+    if (!c.expected) {
+      EXPECT_EQ(StringtoCurr(c.text), Currency());
+    }
   }
 }
 

@@ -129,6 +129,8 @@ TEST(QorStringsMoneyDates, ExtractFraction) {
       {"1.75", "1", "3/4"},   {"0.1", "0", "1/10"}, {"5.125", "5", "1/8"}, {"0.6666", "0", "2/3"},
       {"3.0", "3", ""},       {"0.04", "0", ""},    {" 1.5 ", "1", "1/2"}, {"2", "2", ""},
       {"abc.d", "abc.d", ""}, {"", "", ""},
+      // The sign stays on the whole part, or on the fraction below 1.
+      {"-2.5", "-2", "1/2"},  {"-2.99", "-3", ""},  {"-0.25", "0", "-1/4"}, {"-0.04", "0", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

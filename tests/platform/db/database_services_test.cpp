@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "foundation/values/db_url.h"
 #include "platform/db/database.h"
 #include "platform/db/database_error.h"
 #include "platform/db/database_location.h"
@@ -36,10 +37,38 @@ TEST(DatabaseLocationTest, SplitsServerAndPath) {
   };
   for (Case c : {Case{"/var/data/tax.fdb", "", "/var/data/tax.fdb"}, Case{"tax.fdb", "", "tax.fdb"},
                  Case{"localhost:/var/data/tax.fdb", "localhost", "/var/data/tax.fdb"},
-                 Case{"db1/3051:/data/x.fdb", "db1/3051", "/data/x.fdb"}}) {
+                 Case{"db1/3051:/data/x.fdb", "db1/3051", "/data/x.fdb"},
+                 Case{"/var/a:b/x.fdb", "", "/var/a:b/x.fdb"}, Case{"/var/a@b/x.fdb", "", "/var/a@b/x.fdb"},
+                 Case{"srv:/var/a:b/x.fdb", "srv", "/var/a:b/x.fdb"}, Case{"C:\\data\\tax.fdb", "", "C:\\data\\tax.fdb"}}) {
+    SCOPED_TRACE(c.name);
     DatabaseLocation location = SplitDatabaseName(c.name);
-    EXPECT_EQ(location.server, c.server) << c.name;
-    EXPECT_EQ(location.path, c.path) << c.name;
+    EXPECT_EQ(location.server, c.server);
+    EXPECT_EQ(location.path, c.path);
+    // The URL parser of the connection settings decides the same.
+    int protocol = -1;
+    std::string server, path;
+    SplitIbUrl(c.name, protocol, server, path);
+    EXPECT_EQ(server, c.server);
+    EXPECT_EQ(protocol == IbProtocolLocal, location.server.empty());
+  }
+}
+
+TEST(DatabaseLocationTest, ALocalPathWithAColonIsRefusedWithoutReachingForAServer) {
+  testing::TempFolder folder;
+  std::filesystem::create_directories(folder.Path() + "/a:b");
+  Database database;
+  testing::UseTestDatabase(database, folder.Path() + "/a:b/x.fdb");
+  for (int create = 0; create < 2; ++create) {
+    try {
+      if (create) {
+        database.CreateDatabase();
+      } else {
+        database.Connect();
+      }
+      FAIL() << "no error";
+    } catch (const EDatabaseError& error) {
+      EXPECT_NE(std::string(error.what()).find("takes for a server name"), std::string::npos) << error.what();
+    }
   }
 }
 

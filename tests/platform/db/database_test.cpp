@@ -79,3 +79,4 @@ TEST(DatabaseTest, ConnectFailuresCarryTheServerText) {
 
 }  // namespace
 }  // namespace db
+

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -200,6 +202,41 @@ TEST_F(ImageAttachTest, SubFoldersCannotLeadOutOfTheImageFolder) {
   }
   EXPECT_EQ(ImageFolders::FilesBelow(folders_.Root()),
             (std::vector<std::string>{"incoming/deed.pdf", "incoming/scan.jpg"}));
+}
+
+TEST_F(ImageAttachTest, ALinkedSubFolderCannotLeadOutOfTheImageFolder) {
+  const std::string outside = folders_.Root() + "outside";
+  fs::create_directories(outside);
+  fs::create_directories(folders_.Public() + "parcels");
+  fs::create_directory_symlink(outside, folders_.Public() + "parcels/7");
+  utils_.SetImageRelativeFilePathGenerator(std::make_unique<FixedSubFolder>("parcels/7/"));
+  utils_.SetImageMoveFilePathGenerator(std::make_unique<ParcelMoveGenerator>(utils_, "7/deeper"));
+  std::string stored;
+  EXPECT_THROW(utils_.CopyFileAndReturnNewFileName(folders_.Incoming("scan.jpg"), stored), EQorFileError);
+  bool copied = true;
+  EXPECT_THROW(utils_.CopyFileorDocumentToImageDirectory(folders_.Incoming("deed.pdf"), stored, copied),
+               EQorFileError);
+  EXPECT_EQ(ImageFolders::FilesBelow(outside), std::vector<std::string>{});
+
+  // A link that stays inside the image folder is a folder like any other.
+  fs::create_directories(folders_.Public() + "archive");
+  fs::create_directory_symlink(folders_.Public() + "archive", folders_.Public() + "parcels/8");
+  utils_.SetImageRelativeFilePathGenerator(std::make_unique<FixedSubFolder>("parcels/8/"));
+  utils_.CopyFileAndReturnNewFileName(folders_.Incoming("scan.jpg"), stored);
+  EXPECT_EQ(stored, "parcels/8/1.jpg");
+}
+
+TEST_F(ImageAttachTest, OnlyAPlainFileCanBeAttached) {
+  const std::string pipe = folders_.Root() + "incoming/pipe.jpg";
+  fs::create_directories(folders_.Root() + "incoming");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& source : {pipe, folders_.Root() + "incoming", std::string("/dev/null")}) {
+    std::string stored;
+    EXPECT_THROW(utils_.AssignImageFile(source, stored, iamCopy), EQorFileError) << source;
+    bool copied = true;
+    EXPECT_THROW(utils_.CopyFileorDocumentToImageDirectory(source, stored, copied), EQorFileError) << source;
+  }
+  EXPECT_EQ(ImageFolders::FilesBelow(folders_.Public()), std::vector<std::string>{});
 }
 
 TEST_F(ImageAttachTest, AMissingImageFolderIsCreatedOrReported) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/files/file_errors.h"
 #include "platform/images/image_folders.h"
 #include "platform/images/image_utils.h"
 
@@ -43,7 +44,16 @@ INSTANTIATE_TEST_SUITE_P(Folders, NewFileNameTest,
                                          NumberingCase{{"9.bmp", "2.jpg"}, false, "3.jpg"},                          //
                                          NumberingCase{{"-4.jpg", "1e3.jpg", " 7.jpg", "4 .jpg"}, false, "1.jpg"},   //
                                          NumberingCase{{"40.jpg/", "sub/", "sub/50.jpg", "3.jpg"}, false, "4.jpg"},  //
-                                         NumberingCase{{"99999999999999999999999.jpg", "6.jpg"}, false, "7.jpg"}));
+                                         NumberingCase{{"99999999999999999999999.jpg", "6.jpg"}, false, "7.jpg"},   //
+                                         NumberingCase{{"18446744073709551614.jpg", "6.jpg"}, false, "7.jpg"},      //
+                                         NumberingCase{{"2147483648.jpg", "2147483646.jpg"}, false, "2147483647.jpg"}));
+
+TEST(NewFileName, AFolderWhoseLastNumberIsTakenSaysSo) {
+  TempFolder folder;
+  WriteTextFile(folder / "2147483647.jpg", "x");
+  TQorImageUtils utils(folder.Path(), "");
+  EXPECT_THROW(utils.GetNewFileName(folder.Path(), false), EQorFileError);
+}
 
 TEST(NewDocumentName, KeepsTheExtensionAsWritten) {
   TempFolder folder;

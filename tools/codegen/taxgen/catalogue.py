@@ -219,8 +219,33 @@ def _quoted_values(line, where):
     return [name] + values
 
 
+# The parameter types of procedures.txt and the base type each stands for.
+PARAMETER_TYPES = {
+    "text": "memo",
+    "integer": "int32",
+    "smallint": "int16",
+    "money": "currency",
+    "float": "number",
+    "datetime": "datetime",
+}
+_TEXT_N = re.compile(r"text\((\d+)\)$")
+
+
+def parameter_type(word):
+    """The domain-like type of a procedure parameter: text(N) (N from 1 to
+    255), text, integer, smallint, money, float or datetime; None otherwise."""
+    match = _TEXT_N.match(word)
+    if match:
+        width = int(match.group(1))
+        return Domain(word, "text", width, "-", "-") if 1 <= width <= 255 else None
+    if word in PARAMETER_TYPES:
+        return Domain(word, PARAMETER_TYPES[word], None, "-", "-")
+    return None
+
+
 def _read_objects(path, kind, domains):
-    """Blocks of one kind: a header line and indented member lines."""
+    """Blocks of one kind: a header line and indented member lines. Members
+    of tables and views name a domain; parameters of procedures a type."""
     objects = []
     if not os.path.exists(path):
         return objects
@@ -234,10 +259,14 @@ def _read_objects(path, kind, domains):
             continue
         if not objects:
             raise CatalogueError(f"{where}: a member line before the first {kind}")
-        if len(words) < 2 or words[1] not in domains:
-            raise CatalogueError(f"{where}: expected a member name and a known domain")
+        domain = None
+        if len(words) >= 2:
+            domain = parameter_type(words[1]) if kind == "procedure" else domains.get(words[1])
+        if domain is None:
+            expected = "a parameter type" if kind == "procedure" else "a known domain"
+            raise CatalogueError(f"{where}: expected a member name and {expected}")
         flags, attributes = _split_attributes(words[2:])
-        objects[-1].members.append(Member(words[0], domains[words[1]], flags, attributes, where))
+        objects[-1].members.append(Member(words[0], domain, flags, attributes, where))
     names = [o.name for o in objects]
     if len(set(names)) != len(names):
         raise CatalogueError(f"{path}: a {kind} is listed twice")

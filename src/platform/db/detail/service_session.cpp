@@ -25,6 +25,7 @@ int ReadInt32(const unsigned char* p) {
 }
 
 ServiceSession::ServiceSession(const ServiceLogin& login, const std::string& server) {
+  if (server.empty()) detachedInput_ = std::make_unique<DetachedStandardInput>();
   ParameterBlock spb(Firebird::IXpbBuilder::SPB_ATTACH);
   spb.String(isc_spb_user_name, login.user);
   if (!login.password.empty()) spb.String(isc_spb_password, login.password);

@@ -2,9 +2,11 @@
 
 #include <initializer_list>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/db/detail/detached_standard_input.h"
 #include "platform/db/detail/firebird_api.h"
 #include "platform/db/service_login.h"
 
@@ -14,7 +16,8 @@ int ReadInt16(const unsigned char* p);
 int ReadInt32(const unsigned char* p);
 
 // One attachment to a service manager ("service_mgr" of the embedded engine
-// or "server:service_mgr"), detached when it goes.
+// or "server:service_mgr"), detached when it goes. A service of the embedded
+// engine never reads the process's standard input.
 class ServiceSession {
  public:
   ServiceSession(const ServiceLogin& login, const std::string& server);
@@ -39,6 +42,7 @@ class ServiceSession {
   void WriteInput(std::istream& in);
 
  private:
+  std::unique_ptr<DetachedStandardInput> detachedInput_;
   Status status_;
   Firebird::IService* service_ = nullptr;
 };

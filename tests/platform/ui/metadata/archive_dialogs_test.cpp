@@ -33,6 +33,9 @@ class ArchiveDialogsTest : public MetadataTest {
     db::testing::UseTestDatabase(database, DbAliasService->AliasPath("TAX2010"));
     database.Connect();
     database.ExecuteImmediate("create table PARCELS (PARCELNO varchar(20))");
+    // A restore replaces only a database of the same schema.
+    database.ExecuteImmediate("create table SY_SCH_REVISIONS (REVISION_NAME varchar(50), REVISION_VALUE integer)");
+    database.ExecuteImmediate("insert into SY_SCH_REVISIONS values ('TAX', 1)");
     database.Disconnect();
   }
   void TearDown() override {

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QColor>
+#include <QLineEdit>
+
+class QFocusEvent;
+class QToolButton;
+
+enum TQORAlignment { taRight, taLeft };
+
+// Whether a focus change takes the focus to another control of the window,
+// rather than to a pop-up or another window.
+bool IsControlFocusChange(const QFocusEvent* event);
+
+// Places a pop-up below the anchor, or above it when it would pass the bottom
+// of the work area, within the work area of the anchor's own screen; aligned
+// to the anchor's right edge when alignRight.
+void PlacePopup(QWidget* anchor, QWidget* popup, bool alignRight);
+
+// An edit with a button at its right edge that opens a pop-up, the base of
+// the money and date edits. Enter and leave are reported only for moves
+// between controls of a window.
+//
+// MaxLength limits what the user types, never a text the program sets (the
+// edit's own line-edit limit stays off, since it would cut such texts).
+class TQorComboEdit : public QLineEdit {
+  Q_OBJECT
+  Q_PROPERTY(int maxLength READ MaxLength WRITE SetMaxLength)
+
+ public:
+  explicit TQorComboEdit(QWidget* parent = nullptr);
+
+  // True gives the button 21 pixels, false hides it.
+  bool ShowButton() const;
+  void SetShowButton(bool value);
+  QToolButton* Button() const { return FButton; }
+
+  QColor DisabledColor() const;
+  void SetDisabledColor(const QColor& color);
+  QColor DisabledTextColor() const;
+  void SetDisabledTextColor(const QColor& color);
+
+  std::string Text() const;
+  void SetText(const std::string& text);
+
+  // 0: no limit.
+  int MaxLength() const { return FMaxLength; }
+  void SetMaxLength(int value) { FMaxLength = value; }
+  // Whether the text still fits when `typed` replaces the selection.
+  bool TypingFits(const QString& typed) const;
+
+ signals:
+  void OnButtonClick();
+  void OnEnter();
+  void OnExit();
+
+ protected:
+  // The button's click: OnButtonClick, then the pop-up of the subclass.
+  virtual void ButtonClick();
+  virtual void DoEnter();
+  virtual void DoExit();
+
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  // Alt+Down clicks a shown button; typing past MaxLength is refused.
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void PlaceButton();
+
+  QToolButton* FButton;
+  int FMaxLength = 0;
+};

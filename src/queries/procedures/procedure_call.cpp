@@ -1,0 +1,161 @@
+#include "queries/procedures/procedure_call.h"
+
+#include "data/param_binding.h"
+#include "foundation/values/qor_variant.h"
+#include "platform/db/statement.h"
+#include "storage/storage_core.h"
+
+namespace {
+
+void AppendInputLines(const TProcedureShape& shape, std::vector<std::string>& lines) {
+  if (shape.Inputs.empty()) return;
+  for (size_t i = 0; i < shape.Inputs.size(); ++i)
+    lines.push_back(std::string(i == 0 ? "( :" : ", :") + shape.Inputs[i].Name);
+  lines.emplace_back(")");
+}
+
+std::string JoinedSql(const std::vector<std::string>& lines) {
+  std::string sql;
+  for (const std::string& line : lines) sql += line + "\n";
+  return sql;
+}
+
+}  // namespace
+
+std::vector<std::string> ProcedureSqlLines(const TProcedureShape& shape) {
+  std::vector<std::string> lines;
+  if (!shape.Selectable()) {
+    lines.push_back(std::string("execute procedure ") + shape.Name);
+    AppendInputLines(shape, lines);
+    return lines;
+  }
+  lines.emplace_back("select ");
+  for (size_t i = 0; i < shape.Outputs.size(); ++i)
+    lines.push_back(std::string(i == 0 ? "  " : ", ") + shape.Outputs[i].Name);
+  lines.push_back(std::string("  from ") + shape.Name);
+  AppendInputLines(shape, lines);
+  if (shape.OrderBy != nullptr) lines.push_back(std::string(" order by ") + shape.OrderBy);
+  return lines;
+}
+
+TProcedureCall::TProcedureCall(TStorageCore& storage, const TProcedureShape& shape)
+    : shape_(shape), statement_(storage.GetNewQuery()) {
+  statement_->SetSql(JoinedSql(ProcedureSqlLines(shape)));
+}
+
+TProcedureCall::~TProcedureCall() = default;
+
+const TProcedureParam& TProcedureCall::Input(int input) const {
+  return shape_.Inputs[static_cast<size_t>(input)];
+}
+
+void TProcedureCall::SetText(int input, const std::string& value) {
+  const TProcedureParam& param = Input(input);
+  std::string text = param.Width > 0 && value.size() > static_cast<size_t>(param.Width)
+                         ? value.substr(0, static_cast<size_t>(param.Width))
+                         : value;
+  db::Param& target = statement_->ParamByName(param.Name);
+  if (param.NullWhenEmpty) {
+    SetParamOrNull(target, Variant(std::move(text)));
+  } else {
+    target.SetString(text);
+  }
+}
+
+void TProcedureCall::SetInteger(int input, int32_t value) {
+  const TProcedureParam& param = Input(input);
+  db::Param& target = statement_->ParamByName(param.Name);
+  if (param.NullWhenEmpty) {
+    SetParamOrNull(target, Variant(value));
+  } else {
+    target.SetInt32(value);
+  }
+}
+
+void TProcedureCall::SetSmallInt(int input, int16_t value) {
+  const TProcedureParam& param = Input(input);
+  db::Param& target = statement_->ParamByName(param.Name);
+  if (param.NullWhenEmpty) {
+    SetParamOrNull(target, Variant(value));
+  } else {
+    target.SetInt16(value);
+  }
+}
+
+void TProcedureCall::SetMoney(int input, Currency value) {
+  const TProcedureParam& param = Input(input);
+  db::Param& target = statement_->ParamByName(param.Name);
+  if (param.NullWhenEmpty) {
+    SetParamOrNull(target, Variant(value));
+  } else {
+    target.SetCurrency(value);
+  }
+}
+
+void TProcedureCall::SetFloat(int input, double value) {
+  const TProcedureParam& param = Input(input);
+  db::Param& target = statement_->ParamByName(param.Name);
+  if (param.NullWhenEmpty) {
+    SetParamOrNull(target, Variant(value));
+  } else {
+    target.SetDouble(value);
+  }
+}
+
+void TProcedureCall::SetDateTime(int input, TDateTime value) {
+  const TProcedureParam& param = Input(input);
+  db::Param& target = statement_->ParamByName(param.Name);
+  if (param.NullWhenEmpty) {
+    SetParamOrNull(target, Variant::FromDate(value));
+  } else {
+    target.SetDateTime(value);
+  }
+}
+
+void TProcedureCall::Run() {
+  statement_->Execute();
+}
+
+void TProcedureCall::RequireRow() const {
+  if (!HasRow()) throw EProcedureRowCount(std::string(shape_.Name) + " returned no row where one was expected");
+}
+
+void TProcedureCall::RequireLastRow() {
+  Next();
+  if (HasRow()) throw EProcedureRowCount(std::string(shape_.Name) + " returned more than one row where one was expected");
+}
+
+bool TProcedureCall::HasRow() const {
+  return !statement_->Eof();
+}
+
+void TProcedureCall::Next() {
+  statement_->Next();
+}
+
+std::string TProcedureCall::Text(int output) const {
+  const TProcedureParam& param = shape_.Outputs[static_cast<size_t>(output)];
+  std::string text = statement_->FieldByName(param.Name).AsString();
+  if (param.Width > 0 && text.size() > static_cast<size_t>(param.Width)) text.resize(static_cast<size_t>(param.Width));
+  return text;
+}
+
+int32_t TProcedureCall::Integer(int output) const {
+  return statement_->FieldByName(shape_.Outputs[static_cast<size_t>(output)].Name).AsInteger();
+}
+
+int16_t TProcedureCall::SmallInt(int output) const {
+  return statement_->FieldByName(shape_.Outputs[static_cast<size_t>(output)].Name).AsInt16();
+}
+
+Currency TProcedureCall::Money(int output) const {
+  return statement_->FieldByName(shape_.Outputs[static_cast<size_t>(output)].Name).AsCurrency();
+}
+
+double TProcedureCall::Float(int output) const {
+  return statement_->FieldByName(shape_.Outputs[static_cast<size_t>(output)].Name).AsDouble();
+}
+
+TDateTime TProcedureCall::DateTime(int output) const {
+  return statement_->FieldByName(shape_.Outputs[static_cast<size_t>(output)].Name).AsDateTime();
+}

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/db/statement.h"
+#include "procedure_test_fixture.h"
+#include "queries/procedures/procedure_shape.h"
+
+namespace {
+
+// The rights check of the security scripts is not one of the tax procedures.
+const std::string kSecurityProcedure = "SY_ATH_CHECK_APP_GROUPSYN";
+
+std::string TypeText(TProcedureParamType type, int width) {
+  switch (type) {
+    case TProcedureParamType::Text: return "text(" + std::to_string(width) + ")";
+    case TProcedureParamType::Memo: return "text";
+    case TProcedureParamType::Integer: return "integer";
+    case TProcedureParamType::SmallInt: return "smallint";
+    case TProcedureParamType::Money: return "money";
+    case TProcedureParamType::Float: return "float";
+    case TProcedureParamType::DateTime: return "datetime";
+  }
+  return "?";
+}
+
+// The catalogue's description of a procedure, one line per parameter.
+std::vector<std::string> CatalogueLines(const TProcedureShape& shape) {
+  std::vector<std::string> lines{shape.Selectable() ? "selectable" : "executable"};
+  for (const TProcedureParam& p : shape.Inputs) lines.push_back(std::string("in ") + p.Name + " " + TypeText(p.Type, p.Width));
+  for (const TProcedureParam& p : shape.Outputs) lines.push_back(std::string("out ") + p.Name + " " + TypeText(p.Type, p.Width));
+  return lines;
+}
+
+// The same description of every procedure, read from the database's own tables.
+std::map<std::string, std::vector<std::string>> DatabaseLines(db::Database& database) {
+  std::map<std::string, std::vector<std::string>> procedures;
+  db::Statement kinds(database,
+                      "select trim(RDB$PROCEDURE_NAME), RDB$PROCEDURE_TYPE from RDB$PROCEDURES "
+                      "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$PACKAGE_NAME is null");
+  for (kinds.Execute(); !kinds.Eof(); kinds.Next())
+    procedures[kinds.Fields(0).AsString()].push_back(kinds.Fields(1).AsInteger() == 1 ? "selectable" : "executable");
+  db::Statement params(database,
+                       "select trim(pp.RDB$PROCEDURE_NAME), trim(pp.RDB$PARAMETER_NAME), pp.RDB$PARAMETER_TYPE, "
+                       "f.RDB$FIELD_TYPE, coalesce(f.RDB$FIELD_SUB_TYPE, 0), coalesce(f.RDB$FIELD_SCALE, 0), "
+                       "coalesce(f.RDB$FIELD_PRECISION, 0), coalesce(f.RDB$CHARACTER_LENGTH, 0) "
+                       "from RDB$PROCEDURE_PARAMETERS pp join RDB$FIELDS f on f.RDB$FIELD_NAME = pp.RDB$FIELD_SOURCE "
+                       "where pp.RDB$PACKAGE_NAME is null "
+                       "order by 1, pp.RDB$PARAMETER_TYPE, pp.RDB$PARAMETER_NUMBER");
+  for (params.Execute(); !params.Eof(); params.Next()) {
+    const int fieldType = params.Fields(3).AsInteger();
+    const int subType = params.Fields(4).AsInteger();
+    const int scale = params.Fields(5).AsInteger();
+    const int precision = params.Fields(6).AsInteger();
+    std::string type = "unknown type " + std::to_string(fieldType);
+    if (fieldType == 37) type = "text(" + std::to_string(params.Fields(7).AsInteger()) + ")";
+    if (fieldType == 261 && subType == 1) type = "text";
+    if (fieldType == 8 && scale == 0) type = "integer";
+    if (fieldType == 7 && scale == 0) type = "smallint";
+    if (fieldType == 16 && scale == -4 && precision == 18) type = "money";
+    if (fieldType == 27) type = "float";
+    if (fieldType == 35) type = "datetime";
+    procedures[params.Fields(0).AsString()].push_back(
+        std::string(params.Fields(2).AsInteger() == 0 ? "in " : "out ") + params.Fields(1).AsString() + " " + type);
+  }
+  return procedures;
+}
+
+// Each way the database and the catalogue differ, one line per procedure.
+std::vector<std::string> Differences(db::Database& database, std::span<const TProcedureShape> catalogue) {
+  std::map<std::string, std::vector<std::string>> inDatabase = DatabaseLines(database);
+  std::vector<std::string> differences;
+  for (const TProcedureShape& shape : catalogue) {
+    auto found = inDatabase.find(shape.Name);
+    if (found == inDatabase.end()) {
+      differences.push_back(std::string(shape.Name) + " is not in the database");
+      continue;
+    }
+    if (found->second != CatalogueLines(shape)) differences.push_back(std::string(shape.Name) + " differs");
+    inDatabase.erase(found);
+  }
+  for (const auto& [name, lines] : inDatabase)
+    if (name != kSecurityProcedure) differences.push_back(name + " is not in the catalogue");
+  return differences;
+}
+
+TEST(ProcedureCatalogueTest, HoldsTheProceduresOfEachCallForm) {
+  std::map<TProcedureForm, int> counts;
+  for (const TProcedureShape& shape : ProcedureCatalogue()) ++counts[shape.Form];
+  EXPECT_EQ(ProcedureCatalogue().size(), 136u);
+  EXPECT_EQ(counts[TProcedureForm::Execute], 74);
+  EXPECT_EQ(counts[TProcedureForm::Output], 9);
+  EXPECT_EQ(counts[TProcedureForm::Object], 10);
+  EXPECT_EQ(counts[TProcedureForm::RowSet], 25);
+  EXPECT_EQ(counts[TProcedureForm::Row], 14);
+  EXPECT_EQ(counts[TProcedureForm::Value], 4);
+}
+
+class ProcedureConformanceTest : public ProcedureDatabaseTest {};
+
+TEST_F(ProcedureConformanceTest, TheDatabaseDeclaresEveryProcedureAsCatalogued) {
+  EXPECT_EQ(Differences(Db(), ProcedureCatalogue()), std::vector<std::string>{});
+}
+
+TEST_F(ProcedureConformanceTest, AChangedEntryIsReported) {
+  std::vector<TProcedureShape> changed(ProcedureCatalogue().begin(), ProcedureCatalogue().end());
+  TProcedureShape* identity = nullptr;
+  for (TProcedureShape& shape : changed)
+    if (std::string(shape.Name) == "JX_TAXPAY_IDENTITY_EXEC") identity = &shape;
+  ASSERT_NE(identity, nullptr);
+  std::vector<TProcedureParam> inputs(identity->Inputs.begin(), identity->Inputs.end());
+  inputs[1].Width = 24;  // PARCELNBR_IN text(25)
+  identity->Inputs = inputs;
+  EXPECT_EQ(Differences(Db(), changed), std::vector<std::string>{"JX_TAXPAY_IDENTITY_EXEC differs"});
+
+  changed.erase(changed.begin());
+  EXPECT_EQ(Differences(Db(), changed), std::vector<std::string>{"JX_TAXPAY_IDENTITY_EXEC is not in the catalogue"});
+}
+
+}  // namespace
