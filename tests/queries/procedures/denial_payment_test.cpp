@@ -41,15 +41,16 @@ class DenialPaymentTest : public ProcedureDatabaseTest {
 
   // Per line of the denial bill "TAXID=paid/penalty/interest", and the bill's last receipt.
   std::string Committed() {
-    return Query("select list(TAXID || '=' || cast(PAID_CURRENT as numeric(18,2)) || '/' || "
-                 "cast(PENALTY_CURRENT as numeric(18,2)) || '/' || cast(INTEREST_CURRENT as numeric(18,2)), ' ') || "
-                 "' ' || (select coalesce(LASTRECEIPTNBR, 'none') from TAXBILLS_DENIALS where TAXBILLID = " +
-                 std::to_string(bill_) + ") from (select * from TAXBILLDETAILS where TAXBILLID = " +
-                 std::to_string(bill_) + " order by TAXID)");
+    return Query(
+        "select list(TAXID || '=' || cast(PAID_CURRENT as numeric(18,2)) || '/' || "
+        "cast(PENALTY_CURRENT as numeric(18,2)) || '/' || cast(INTEREST_CURRENT as numeric(18,2)), ' ') || "
+        "' ' || (select coalesce(LASTRECEIPTNBR, 'none') from TAXBILLS_DENIALS where TAXBILLID = " +
+        std::to_string(bill_) + ") from (select * from TAXBILLDETAILS where TAXBILLID = " + std::to_string(bill_) +
+        " order by TAXID)");
   }
 
   TJxTaxpayPostpaymentExecUiResult& Post(const TJxTaxpayPayinfullExecResult& full, TDateTime date,
-                                          const std::string& cycle, TDateTime stamp) {
+                                         const std::string& cycle, TDateTime stamp) {
     const Currency payment = full.TOTALPAYMENT;
     TJxTaxpayPostpaymentExecUiResultSet* rows = Store().JxTaxpayPostpaymentExecUi(
         bill_, "R", "55-000-1", "D22", cycle, date, date, "OWNER", "", "", "", "", payment, full.TOTALTAXPAYMENT,
@@ -99,12 +100,22 @@ TEST_F(DenialPaymentTest, ADenialBillIsFoundAndPaidInFullWithItsOwnPenaltyAndInt
             DenialPayMoney("1127.25"));
   EXPECT_EQ(half.TOTALPENALTY, DenialPayMoney("27.00"));
   EXPECT_EQ(half.TOTALINTEREST, DenialPayMoney("191.25"));
-  TJxTaxpayParbasepayExecResult& base = *Store().JxTaxpayParbasepayExec(
-      bill_, EncodeDate(2022, 7, 1), DenialPayMoney("1000.00"), "N", "/201=1000.00/", "", "N")->GetItem(0);
+  TJxTaxpayParbasepayExecResult& base =
+      *Store()
+           .JxTaxpayParbasepayExec(bill_, EncodeDate(2022, 7, 1), DenialPayMoney("1000.00"), "N", "/201=1000.00/", "",
+                                   "N")
+           ->GetItem(0);
   EXPECT_EQ(base.TOTALPENALTY, DenialPayMoney("30.00"));
   EXPECT_EQ(base.TOTALINTEREST, DenialPayMoney("212.50"));
   EXPECT_EQ(base.TOTALADMINFEE, DenialPayMoney("10.00")) << "the fee's share of the levies subject to it";
   EXPECT_EQ(base.TOTALPAYMENT, DenialPayMoney("1252.50"));
+
+  db::Statement(Db()).ExecuteText("update TAXBILLS_DENIALS set AMNESTY = 'A' where TAXBILLID = " +
+                                  std::to_string(bill_));
+  Db().DefaultTransaction().Commit();
+  EXPECT_EQ(Store().JxTaxpayPayinfullExec(bill_, EncodeDate(2022, 9, 15), "N")->GetItem(0)->TOTALPAYMENT,
+            DenialPayMoney("1818.00"))
+      << "an amnesty waives penalty and interest, never the tax";
 }
 
 TEST_F(DenialPaymentTest, ADenialPaymentIsPostedAndVoided) {
@@ -136,8 +147,8 @@ TEST_F(DenialPaymentTest, ADenialPaymentIsPostedAndVoided) {
     receipt = posted.TAXRECEIPTID;
     work.Apply();
   }
-  const std::string number = Query("select UIRECEIPTNBR from QV_JXTAXRECEIPTS where TAXRECEIPTID = " +
-                                   std::to_string(receipt));
+  const std::string number =
+      Query("select UIRECEIPTNBR from QV_JXTAXRECEIPTS where TAXRECEIPTID = " + std::to_string(receipt));
   EXPECT_EQ(Committed(), "201=1800.00/54.00/382.50 290=18.00/0.00/0.00 " + number);
   EXPECT_EQ(Query("select CREATEDFORCYCLE from TAXRECEIPTINFO where TAXRECEIPTID = " + std::to_string(receipt)), "S")
       << "a denial period has no roll of its own";
