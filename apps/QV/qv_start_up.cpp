@@ -21,6 +21,7 @@
 #include "platform/ui/framework/br_edit_forms.h"
 #include "platform/ui/framework/exception_dialog.h"
 #include "platform/ui/framework/splash_form.h"
+#include "platform/ui/framework/update_hand_over.h"
 #include "platform/ui/latin1_text.h"
 #include "platform/ui/qt_dialog_service.h"
 #include "qv_main_window.h"
@@ -87,6 +88,13 @@ int RunQv(int argc, char* argv[]) {
   TQvLongLivedObjects objects;
   try {
     AssignDefaults("vns", LastSelectedServer(), "qv");
+    // A started update replaces the program's files: no window is shown.
+    if (StartedAvailableUpdate(ProgramFileName())) {
+      dialogs.SetMainWindow(nullptr);
+      SetOptionalMessageStore(nullptr);
+      StopOptionFiles();
+      return 0;
+    }
     CreateUnderSplash(objects);
     TQVMainWindow& window = *objects.MainWindow;
     dialogs.SetMainWindow(&window);
