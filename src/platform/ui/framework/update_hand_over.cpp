@@ -1,21 +1,21 @@
 #include "platform/ui/framework/update_hand_over.h"
 
-#include <QCryptographicHash>
-#include <QFile>
 #include <QProcess>
 #include <stdexcept>
 
+#include "foundation/files/file_checksum.h"
 #include "foundation/logging/log_file.h"
 #include "foundation/values/text_basics.h"
 
 namespace {
 
-std::string FileSha256(const std::string& fileName) {
-  QFile file(QString::fromStdString(fileName));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  QCryptographicHash hash(QCryptographicHash::Sha256);
-  if (!hash.addData(&file)) return {};
-  return hash.result().toHex().toStdString();
+// The file's digest; empty when it cannot be read.
+std::string UpdateFileDigest(const std::string& fileName) {
+  try {
+    return FileSha256(fileName);
+  } catch (const std::exception&) {
+    return {};
+  }
 }
 
 }  // namespace
@@ -23,7 +23,7 @@ std::string FileSha256(const std::string& fileName) {
 bool StartVerifiedUpdate(const TAvailableUpdate& update) {
   const std::string expected = Trim(update.Sha256);
   if (Trim(update.FileName).empty() || expected.empty()) return false;
-  const std::string actual = FileSha256(update.FileName);
+  const std::string actual = UpdateFileDigest(update.FileName);
   if (actual.empty() || !SameText(actual, expected)) {
     LogFmt("Update %s does not match its published checksum; not started", update.FileName.c_str());
     return false;
