@@ -698,7 +698,6 @@ BEGIN
   ELSE
     EXCEPTION E_EDITDATES_FILTER 'The export flag request ' || COALESCE(FLAGREQUEST, '') || ' is not 0, 1 or 9.';
   RECORDCOUNT = ROW_COUNT;
-  SUSPEND;
 END#
 
 CREATE OR ALTER PROCEDURE JX_RPT_EDITDATES_SQL (
@@ -751,5 +750,4 @@ BEGIN
       || '(lastedituser = ' || TAX_SETUP.QUOTED(TRIM(FILTER_USERNAME2)) || ')';
   IF (USERS <> '') THEN
     SELECTSQL = SELECTSQL || IIF(SELECTSQL = '', '', ' and ') || '(' || USERS || ')';
-  SUSPEND;
 END#
