@@ -40,9 +40,15 @@ BEGIN
   BEGIN
     R = TRIM(COALESCE(CITY, ''));
     IF (TRIM(COALESCE(STATE, '')) <> '') THEN
-      R = R || IIF(R = '', '', ', ') || TRIM(STATE);
+    BEGIN
+      IF (R <> '') THEN R = R || ', ';
+      R = R || TRIM(STATE);
+    END
     IF (TRIM(COALESCE(ZIPCODE, '')) <> '') THEN
-      R = R || IIF(R = '', '', '  ') || TRIM(ZIPCODE);
+    BEGIN
+      IF (R <> '') THEN R = R || '  ';
+      R = R || TRIM(ZIPCODE);
+    END
     RETURN R;
   END
 
