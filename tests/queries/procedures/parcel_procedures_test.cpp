@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "queries/procedures/procedure_results.h"
+#include "storage/work_guards.h"
+#include "table_procedure_fixture.h"
+
+namespace {
+
+class ParcelProceduresTest : public TableProcedureTest {
+ protected:
+  void AddContact(int id, const std::string& first, const std::string& last) {
+    Sql("insert into QV_CONTACTS (CONTACTID, TITLE, FIRSTNAME, MIDDLENAME, LASTNAME, SUFFIX, SORTNAME, LABELLINE1, "
+        "LASTEDITDATE, LASTEDITUSER) values (" + std::to_string(id) + ", '', '" + first + "', 'Q', '" + last +
+        "', '', '" + last + " " + first + "', 'Label of " + first + "', current_timestamp, 'T')");
+  }
+  std::string History() {
+    TVnsGetparcelownerhistoryResultSet* rows = Store().VnsGetparcelownerhistory("P1", "Y");
+    std::string text;
+    for (int i = 0; i < rows->Count(); ++i) {
+      const TVnsGetparcelownerhistoryResult* r = rows->GetItem(i);
+      text += (i ? "," : "") + r->CATEGORYCODE + ":" + r->FULLNAME + ":" + r->CURRENTYN;
+    }
+    return text;
+  }
+};
+
+TEST_F(ParcelProceduresTest, ATransferKeepsTheFormerNameAsHistory) {
+  AddContact(1, "Ann", "Old");
+  AddContact(2, "Bob", "New");
+  {
+    TProcedureWork work(Store());
+    Store().QvParcelcontactsIu(0, "P1", "OWNER", 1, 0, 0, "T", "N", "N", "N", "");
+    Store().ParcelcontactsIu(0, "P1", "TBILL", 1, 0, 0, "T", "N", "N", "N", "");
+    work.Apply();
+  }
+  EXPECT_EQ(History(), "OWNER:Ann Q Old:Y,TBILL:Ann Q Old:Y");
+  {
+    TProcedureWork work(Store());
+    EXPECT_EQ(Store().JxContactTransferExec("P1", "OWNER", 0, 2, EncodeDate(2025, 3, 1), "Y"), 2);
+    EXPECT_EQ(Store().JxContactTransferExec("P1", "OWNER", 0, 2, EncodeDate(2025, 3, 2), "N"), 0)
+        << "the current name again changes nothing";
+    work.Apply();
+  }
+  EXPECT_EQ(History(), "OWNER:Bob Q New:Y,OWNER:Ann Q Old:N,TBILL:Bob Q New:Y,TBILL:Ann Q Old:N");
+  TJxGethistoriclabelExecResult* label = Store().JxGethistoriclabelExec("P1", "OWNER", 1);
+  EXPECT_EQ(label->CURRENTCONTACTID, "2");
+  EXPECT_EQ(label->LABELLINE1, "Label of Ann") << "the historic owner's label";
+  EXPECT_EQ(Store().JxGethistoriclabelExec("P1", "OWNER", 0)->LABELLINE1, "Label of Bob");
+
+  TProcedureWork work(Store());
+  EXPECT_THROW(Store().JxContactTransferExec("P1", "OWNER", 0, 99, EncodeDate(2025, 3, 1), "N"), std::exception);
+  EXPECT_THROW(Store().QvParcelcontactsIu(0, "P1", "ADDR", 99, 0, 0, "T", "N", "N", "N", ""), std::exception);
+}
+
+TEST_F(ParcelProceduresTest, TheCurrentRecordingComesLast) {
+  EXPECT_EQ(Store().JxRecordingsByparcel("P1")->Count(), 0);
+  Sql("insert into RECORDINGS (RECORDINGID, BOOK, BOOKPAGE, EXTENSION, INSTRUMENTCODE, RECORDINGDATE, INSTRUMENTDATE, "
+      "REVIEWDATE, REVIEWEDBYUSER, DISPOSITIONFLAG, AMOUNT, DOCUMENTID, COMMENTS, ISSECURE) "
+      "select i, 'B' || i, '1', '', 'WD', d, d, d, '', '', 0, 'DOC' || i, '', 'N' from (select 1 i, date '2020-05-01' d "
+      "from rdb$database union all select 2, date '2024-02-01' from rdb$database union all select 3, "
+      "date '2018-01-01' from rdb$database)");
+  Sql("insert into PARCELRECORDINGS (RECORDID, PARCELNBR, RECORDINGID) select RECORDINGID, 'P1', RECORDINGID "
+      "from RECORDINGS");
+  TJxRecordingsByparcelResultSet* rows = Store().JxRecordingsByparcel("P1");
+  ASSERT_EQ(rows->Count(), 3);
+  EXPECT_EQ(rows->GetItem(2)->DOCUMENTID, "DOC2");
+}
+
+TEST_F(ParcelProceduresTest, TownRangeAndSectionComeBackInTheirStoredForm) {
+  struct Case {
+    const char* town;
+    const char* range;
+    const char* section;
+    const char* stored;    // town/range/section
+    const char* messages;  // which of town, range, section were refused
+  };
+  const std::vector<Case> cases{
+      {"", "", "5", "//05", "---"},
+      {"3n", "12w", "", "03N/12W/", "---"},
+      {"T4S", "R2E", "36", "04S/02E/36", "---"},
+      {"4", "2X", "37", "4/2X/37", "TRS"},
+      {"", "", "0", "//0", "--S"},
+  };
+  for (const Case& c : cases) {
+    TVnsChecktownrangesectResult* r = Store().VnsChecktownrangesect(c.town, c.range, c.section);
+    EXPECT_EQ(r->TOWN + "/" + r->RANGE + "/" + r->SECTION, c.stored) << c.town << c.range << c.section;
+    const std::string messages = std::string(r->TOWNVALIDATION.empty() ? "-" : "T") +
+                                 (r->RANGEVALIDATION.empty() ? "-" : "R") + (r->SECTIONVALIDATION.empty() ? "-" : "S");
+    EXPECT_EQ(messages, c.messages) << c.town << c.range << c.section;
+  }
+}
+
+TEST_F(ParcelProceduresTest, TheLegalDescriptionInForceOnADate) {
+  {
+    TProcedureWork work(Store());
+    Store().ParcellegalsIu("P1", EncodeDate(2020, 1, 1), "First", 0, "T");
+    Store().ParcellegalsIu("P1", EncodeDate(2023, 6, 1), "Second", 0, "T");
+    Store().ParcellegalsIu("P1", EncodeDate(2023, 6, 1), "Second, corrected", 0, "T");
+    work.Apply();
+  }
+  EXPECT_EQ(Count("PARCELLEGALS"), 2) << "parcel and as-of date are the key";
+  EXPECT_EQ(Store().JxParcelAsoflegalExec("P1", EncodeDate(2022, 12, 31), "")->TEXT, "First");
+  EXPECT_EQ(Store().JxParcelAsoflegalExec("P1", EncodeDate(2023, 12, 31), "")->TEXT, "Second, corrected");
+  EXPECT_EQ(Store().JxParcelAsoflegalExec("P1", EncodeDate(2019, 12, 31), "")->TEXT, "");
+}
+
+}  // namespace
