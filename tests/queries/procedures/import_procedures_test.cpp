@@ -119,6 +119,7 @@ TEST_F(ImportProceduresTest, TheClearDownRemovesTheBillsWithTheReceiptsThePrefli
       "where PARCELNBR = '12-000-0001'");
   Sql("insert into QV_TAXRECEIPTDETAILS (RECORDID, TAXRECEIPTID, TAXBILLID, LASTEDITDATE, LASTEDITUSER) "
       "select 1, 1, TAXBILLID, current_timestamp, 'T' from TAXBILLS where PARCELNBR = '12-000-0001'");
+  Sql("insert into TAXRECEIPTINFO (TAXRECEIPTID, CREATEDFORCYCLE) values (1, 'S')");
   {
     TProcedureWork work(Store(), true);
     EXPECT_EQ(Store().ImpTbillPreflightcheck(1, "010", "", "W24", "Y", "Y", "N"), 1);
@@ -130,7 +131,8 @@ TEST_F(ImportProceduresTest, TheClearDownRemovesTheBillsWithTheReceiptsThePrefli
     Store().ImpTbillCleardown("010", "W24");
     work.Apply();
   }
-  for (const char* table : {"TAXBILLS", "TAXBILLDETAILS", "QV_JXTAXRECEIPTS", "QV_TAXRECEIPTDETAILS"})
+  for (const char* table : {"TAXBILLS", "TAXBILLDETAILS", "QV_JXTAXRECEIPTS", "QV_TAXRECEIPTDETAILS",
+                            "TAXRECEIPTINFO"})
     EXPECT_EQ(Count(table), 0) << table;
   EXPECT_EQ(Count("PARCELS"), 3) << "parcels stay";
 }
