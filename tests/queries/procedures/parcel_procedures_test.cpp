@@ -107,4 +107,55 @@ TEST_F(ParcelProceduresTest, TheLegalDescriptionInForceOnADate) {
   EXPECT_EQ(Store().JxParcelAsoflegalExec("P1", EncodeDate(2019, 12, 31), "")->TEXT, "");
 }
 
+TEST_F(ParcelProceduresTest, TheCleanUpRemovesOnlyContactsNothingUses) {
+  for (int id = 1; id <= 6; ++id) AddContact(id, "Pat", "Name" + std::to_string(id <= 4 ? id : 5));
+  Sql("update QV_CONTACTS set RETAINONCLEANUPYN = 'Y' where CONTACTID = 3");
+  Sql("insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, LASTEDITDATE, LASTEDITUSER, "
+      "ISFROMCATEGORYCODE) select CONTACTID, 'P' || CONTACTID, 'OWNER', CONTACTID, current_timestamp, 'T', '' "
+      "from QV_CONTACTS where CONTACTID in (1, 5, 6)");
+  Sql("insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, OWNERCONTACTID) values (1, 'P9', 'W24', 4)");
+  {
+    TProcedureWork work(Store());
+    TJxCleanupContactsResultSet* rows = Store().JxCleanupContacts("N", "Y", "N", "N", 0, 0);
+    ASSERT_EQ(rows->Count(), 1);
+    EXPECT_EQ(rows->GetItem(0)->ACTIONTAKEN + std::to_string(rows->GetItem(0)->SOURCEID), "O2");
+    work.Apply();
+  }
+  EXPECT_EQ(Text("select list(CONTACTID, ',') from (select CONTACTID from QV_CONTACTS order by 1)"), "1,3,4,5,6")
+      << "linked, retained and billed contacts stay";
+  {
+    TProcedureWork work(Store());
+    TJxCleanupContactsResultSet* rows = Store().JxCleanupContacts("N", "N", "Y", "N", 0, 0);
+    ASSERT_EQ(rows->Count(), 1);
+    EXPECT_EQ(rows->GetItem(0)->ACTIONTAKEN + std::to_string(rows->GetItem(0)->SOURCEID) + ">" +
+                  std::to_string(rows->GetItem(0)->MATCHID),
+              "C6>5");
+    work.Apply();
+  }
+  EXPECT_EQ(Text("select list(CONTACTID, ',') from (select CONTACTID from PARCELCONTACTS order by RECORDID)"), "1,5,5")
+      << "the duplicate's link moves to the contact it matched";
+}
+
+TEST_F(ParcelProceduresTest, ANewBillsParcelIsCreatedWithItsValuesAndNamesOnce) {
+  AddContact(1, "Ann", "Owner");
+  const auto create = [&] {
+    TProcedureWork work(Store());
+    Store().JxTbillImportLocalParcel("P7", 1, 1, 0, "05", "03N", "12W", "201", "", "", "", "010", "", "12345", "",
+                                     "", 0, "", 0, "Y", Currency::Parse("2.5"), 0, 0, 0, "N", "N", 60000, 0,
+                                     Currency::Parse("0"), 0, 60000, 48000, 1.0, 0, "", "IFT-N", 30000, 2020, "C1",
+                                     2030, "", "", EncodeDate(2024, 12, 1), 2024, "N", "N", "N", "N", "N", "N", "N", 0);
+    work.Apply();
+  };
+  create();
+  EXPECT_EQ(Text("select PROPERTYCLASS || '/' || TAXUNIT || '/' || OWNERSORTNAME || '/' || SPLITDATE from PARCELS"),
+            "201/010/Owner Ann/1899-12-30");
+  EXPECT_EQ(Text("select TAXYEAR || '/' || TAXABLE || '/' || EQUALIZED from PARCELVALUES"), "2024/48000/60000");
+  EXPECT_EQ(Text("select list(CATEGORYCODE || '=' || CONTACTID, ',') from "
+                 "(select * from PARCELCONTACTS order by CATEGORYCODE)"),
+            "OWNER=1,TBILL=1");
+  EXPECT_EQ(Text("select CERTIFICATETYPE || '/' || BASEYEAR from PARCELIFTCFTS"), "IFT-N/2020");
+  EXPECT_THROW(create(), std::exception) << "an existing parcel is not created again";
+  EXPECT_EQ(Count("PARCELVALUES"), 1);
+}
+
 }  // namespace

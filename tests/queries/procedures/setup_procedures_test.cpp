@@ -235,4 +235,37 @@ TEST_F(SetupProceduresTest, TheLastEditConditionQuotesUsersAndAcceptsOnlyKnownPa
   }
 }
 
+TEST_F(SetupProceduresTest, GeneralLedgerFlagsMoveFromMarkedToExported) {
+  Sql("insert into QV_JXTAXRECEIPTS (TAXRECEIPTID, RECEIPTTYPE, ACCOUNTINGDATE, GLEXPORTSTATUS, LASTEDITDATE, "
+      "LASTEDITUSER) select i, 'R', d, s, current_timestamp, 'T' from (select 1 i, date '2025-01-05' d, 0 s from "
+      "rdb$database union all select 2, date '2025-01-20', 0 from rdb$database union all select 3, "
+      "date '2025-02-03', 9 from rdb$database)");
+  const TDateTime jan1 = EncodeDate(2025, 1, 1);
+  const TDateTime jan31 = EncodeDate(2025, 1, 31);
+  const TDateTime feb28 = EncodeDate(2025, 2, 28);
+  struct Case {
+    TDateTime end;
+    const char* request;
+    const char* includeExported;
+    int count;
+    const char* states;
+  };
+  const std::vector<Case> cases{
+      {jan31, "1", "N", 2, "1,1,9"},
+      {jan31, "0", "N", 2, "0,0,9"},
+      {feb28, "1", "N", 2, "1,1,9"},
+      {feb28, "1", "Y", 1, "1,1,1"},
+      {feb28, "9", "N", 3, "9,9,9"},
+  };
+  for (const Case& c : cases) {
+    TProcedureWork work(Store());
+    EXPECT_EQ(Store().JxExportGlFlagupdate(jan1, c.end, c.request, c.includeExported), c.count) << c.request;
+    work.Apply();
+    EXPECT_EQ(Text("select list(GLEXPORTSTATUS, ',') from (select GLEXPORTSTATUS from QV_JXTAXRECEIPTS order by 1)"),
+              c.states)
+        << c.request << c.includeExported;
+  }
+  EXPECT_NE(Refusal([&] { Store().JxExportGlFlagupdate(jan1, feb28, "5", "N"); }), "accepted");
+}
+
 }  // namespace
