@@ -41,29 +41,29 @@ TEST_F(ImportProceduresTest, AStagedRollLoadsInChunksUntilTheLastParcelComesBack
     start = LoadChunk(start, true);
     chunks.push_back(std::to_string(Count("PARCELS") - before) + ":" + start);
   } while (!start.empty() && chunks.size() < 10);
-  EXPECT_EQ(chunks, (std::vector<std::string>{"200:12-000-0200", "200:12-000-0400", "50:12-000-0450", "0:"}));
+  EXPECT_EQ(chunks, (std::vector<std::string>{"200:12-000-000200", "200:12-000-000400", "50:12-000-000450", "0:"}));
   EXPECT_EQ(Count("TAXBILLS"), 450);
   EXPECT_EQ(Text("select count(*) || '/' || sum(LEVY_CURRENT) || '/' || sum(PAID_CURRENT) from TAXBILLDETAILS"),
             "900/9000.0000/900.0000");
   EXPECT_EQ(Count("PARCELVALUES where TAXYEAR = 2024 and TAXABLE = 40000"), 450);
   EXPECT_EQ(Count("PARCELCONTACTS where CATEGORYCODE = 'OWNER' and EXPIRATIONDATE is null"), 450);
   EXPECT_EQ(Text("select OWNERSORTNAME || '/' || (select first 1 OWNERCONTACTID from TAXBILLS b "
-                 "where b.PARCELNBR = p.PARCELNBR) from PARCELS p where PARCELNBR = '12-000-0007'"),
-            "OWNER7 PAT/" + Text("select CONTACTID from PARCELCONTACTS where PARCELNBR = '12-000-0007'"));
-  EXPECT_EQ(Text("select cast(TEXT as varchar(80)) from PARCELLEGALS where PARCELNBR = '12-000-0007'"),
+                 "where b.PARCELNBR = p.PARCELNBR) from PARCELS p where PARCELNBR = '12-000-000007'"),
+            "OWNER7 PAT/" + Text("select CONTACTID from PARCELCONTACTS where PARCELNBR = '12-000-000007'"));
+  EXPECT_EQ(Text("select cast(TEXT as varchar(80)) from PARCELLEGALS where PARCELNBR = '12-000-000007'"),
             "LOT 7\r\nMAIN STREET PLAT");
   EXPECT_EQ(Count("QV_IMPORT_ERRORS"), 0);
 
   // A second load of the same roll changes names only where they differ.
   start = LoadChunk("", true, 0);
-  EXPECT_EQ(start, "12-000-0450") << "a row limit of 0 loads every parcel";
+  EXPECT_EQ(start, "12-000-000450") << "a row limit of 0 loads every parcel";
   EXPECT_EQ(Count("PARCELCONTACTS"), 450);
   EXPECT_EQ(Count("TAXBILLDETAILS"), 900);
 }
 
 TEST_F(ImportProceduresTest, ACancelledValidationRunLeavesNoRow) {
   Stage(5, 2);
-  EXPECT_EQ(LoadChunk("", false), "12-000-0005");
+  EXPECT_EQ(LoadChunk("", false), "12-000-000005");
   for (const char* table : {"PARCELS", "PARCELVALUES", "QV_CONTACTS", "PARCELCONTACTS", "PARCELLEGALS", "TAXBILLS",
                             "TAXBILLDETAILS"})
     EXPECT_EQ(Count(table), 0) << table;
@@ -71,11 +71,11 @@ TEST_F(ImportProceduresTest, ACancelledValidationRunLeavesNoRow) {
 
 TEST_F(ImportProceduresTest, FindingsNameTheParcelAndTheLine) {
   Stage(2, 1);
-  Sql("update IMP_TDET set TAXNUMBER = 'NOPE' where PARCELNBR = '12-000-0002'");
+  Sql("update IMP_TDET set TAXNUMBER = 'NOPE' where PARCELNBR = '12-000-000002'");
   LoadChunk("", true);
   EXPECT_EQ(Text("select PARCELNBR || '/' || SOURCEFILE || '/' || SOURCELINE || '/' || SEVERITY || '/' || "
                  "DESCRIPTION || '/' || SOURCEERROR from QV_IMPORT_ERRORS"),
-            "12-000-0002/TDET/2/100/Levy NOPE is not defined for tax period W24/NOPE&10.0000");
+            "12-000-000002/TDET/2/100/Levy NOPE is not defined for tax period W24/NOPE&10.0000");
   EXPECT_EQ(Count("TAXBILLDETAILS"), 1) << "the other lines load";
 
   Sql("delete from TAXBILLDETAILS");
@@ -94,21 +94,21 @@ TEST_F(ImportProceduresTest, FindingsNameTheParcelAndTheLine) {
 }
 
 TEST_F(ImportProceduresTest, ALevyMapEntryRemapsItsClassOnlyAndEachRowOnce) {
-  Stage(2, 1);  // 12-000-0001 is of class 201, 12-000-0002 of class 100
+  Stage(2, 1);  // 12-000-000001 is of class 201, 12-000-000002 of class 100
   const auto apply = [&](const char* findClass, const char* findLevy, const char* replaceLevy) {
     TProcedureWork work(Store(), true);
     Store().ImpQorPreflightcheck(1, findClass, findLevy, replaceLevy);
     work.Apply();
   };
   apply("201", "L01", "CD");
-  EXPECT_EQ(Codes(), "12-000-0001=CD,12-000-0002=L01");
+  EXPECT_EQ(Codes(), "12-000-000001=CD,12-000-000002=L01");
   apply("*", "CD", "EF");
-  EXPECT_EQ(Codes(), "12-000-0001=CD,12-000-0002=L01") << "a row is remapped once within one map";
+  EXPECT_EQ(Codes(), "12-000-000001=CD,12-000-000002=L01") << "a row is remapped once within one map";
   apply("*", "L01", "GH");
-  EXPECT_EQ(Codes(), "12-000-0001=CD,12-000-0002=GH");
+  EXPECT_EQ(Codes(), "12-000-000001=CD,12-000-000002=GH");
   Sql("update IMP_TDET set REMAPPEDYN = 'N' where BATCHID = 1");
   apply("*", "CD", "EF");
-  EXPECT_EQ(Codes(), "12-000-0001=EF,12-000-0002=GH") << "the next map starts afresh";
+  EXPECT_EQ(Codes(), "12-000-000001=EF,12-000-000002=GH") << "the next map starts afresh";
 }
 
 TEST_F(ImportProceduresTest, TheClearDownRemovesTheBillsWithTheReceiptsThePreflightCounted) {
@@ -116,9 +116,9 @@ TEST_F(ImportProceduresTest, TheClearDownRemovesTheBillsWithTheReceiptsThePrefli
   LoadChunk("", true);
   Sql("insert into QV_JXTAXRECEIPTS (TAXRECEIPTID, RECEIPTTYPE, TAXBILLID, TAXPERIOD, TAXUNIT, LASTEDITDATE, "
       "LASTEDITUSER) select 1, 'R', TAXBILLID, 'W24', '010', current_timestamp, 'T' from TAXBILLS "
-      "where PARCELNBR = '12-000-0001'");
+      "where PARCELNBR = '12-000-000001'");
   Sql("insert into QV_TAXRECEIPTDETAILS (RECORDID, TAXRECEIPTID, TAXBILLID, LASTEDITDATE, LASTEDITUSER) "
-      "select 1, 1, TAXBILLID, current_timestamp, 'T' from TAXBILLS where PARCELNBR = '12-000-0001'");
+      "select 1, 1, TAXBILLID, current_timestamp, 'T' from TAXBILLS where PARCELNBR = '12-000-000001'");
   Sql("insert into TAXRECEIPTINFO (TAXRECEIPTID, CREATEDFORCYCLE) values (1, 'S')");
   {
     TProcedureWork work(Store(), true);
@@ -143,13 +143,13 @@ TEST_F(ImportProceduresTest, DistrictAndTifaLoadsCountWhatTheyDid) {
   Sql("delete from IMP_TDET");
   Sql("insert into DISTRICTCODES (DISTRICTCODE, DESCRIPTION) values ('SW1', 'Sewer')");
   Sql("insert into TIFAS (TIFACODE, DESCRIPTION) values ('DDA', 'Downtown')");
-  Sql("insert into PARCELDISTRICTS (PARCELNBR, DISTRICTCODE, FLATRATEMULTIPLIER) values ('12-000-0001', 'SW1', 1)");
-  Sql("insert into PARCELDISTRICTS (PARCELNBR, DISTRICTCODE, FLATRATEMULTIPLIER) values ('12-000-0004', 'SW1', 1)");
+  Sql("insert into PARCELDISTRICTS (PARCELNBR, DISTRICTCODE, FLATRATEMULTIPLIER) values ('12-000-000001', 'SW1', 1)");
+  Sql("insert into PARCELDISTRICTS (PARCELNBR, DISTRICTCODE, FLATRATEMULTIPLIER) values ('12-000-000004', 'SW1', 1)");
   Sql("insert into IMP_TDET (SOURCELINE, PARCELNBR, TAXNUMBER, TAXDESCRIPTION, TAXLEVIED, TAXPAID, LASTPAID, "
-      "TAXYETDUE, BATCHID) select r, p, c, '', 2, 0, 0, 0, 1 from (select 1 r, '12-000-0001' p, 'SW1' c from "
-      "rdb$database union all select 2, '12-000-0002', 'SW1' from rdb$database union all select 3, "
-      "'99-999-9999', 'SW1' from rdb$database union all select 4, '12-000-0003', 'BAD' from rdb$database "
-      "union all select 5, '12-000-0003', '' from rdb$database)");
+      "TAXYETDUE, BATCHID) select r, p, c, '', 2, 0, 0, 0, 1 from (select 1 r, '12-000-000001' p, 'SW1' c from "
+      "rdb$database union all select 2, '12-000-000002', 'SW1' from rdb$database union all select 3, "
+      "'99-999-9999', 'SW1' from rdb$database union all select 4, '12-000-000003', 'BAD' from rdb$database "
+      "union all select 5, '12-000-000003', '' from rdb$database)");
   struct Case {
     const char* mode;
     const char* fixedCode;
@@ -157,7 +157,7 @@ TEST_F(ImportProceduresTest, DistrictAndTifaLoadsCountWhatTheyDid) {
   };
   const std::vector<Case> cases{
       {"D", "", "5/1/1/2/1/1"},
-      {"T", "DDA", "5/3/1/1/0/0"},  // 12-000-0003 comes twice: added, then updated
+      {"T", "DDA", "5/3/1/1/0/0"},  // 12-000-000003 comes twice: added, then updated
   };
   for (const Case& c : cases) {
     TProcedureWork work(Store(), true);
@@ -176,8 +176,8 @@ TEST_F(ImportProceduresTest, DistrictAndTifaLoadsCountWhatTheyDid) {
   }
   EXPECT_EQ(Text("select list(PARCELNBR || '=' || FLATRATEMULTIPLIER, ',') from "
                  "(select * from PARCELDISTRICTS order by PARCELNBR)"),
-            "12-000-0001=2.0000,12-000-0002=2.0000")
-      << "12-000-0004 is no longer listed and is deleted";
+            "12-000-000001=2.0000,12-000-000002=2.0000")
+      << "12-000-000004 is no longer listed and is deleted";
   EXPECT_EQ(Text("select min(SOURCEERROR) from QV_IMPORT_ERRORS"), "DDA&2.0000");
 }
 

@@ -24,7 +24,7 @@ std::string TaxRollStagingSql(int batchId, int parcels, int levyLines) {
          "    VALUES (" + batch + ", 'P', 'LCTR', 'CTY', 2024, 'W', '', 2024, 'Y', '000', '010', 'Y', 'Y', 'Y', 'Y',\n"
          "      'N', 'N', 'N', 'I', '010', DATE '2024-12-01', 'N', 0, 'N', 'N', 'N', 'N', 'T', CURRENT_TIMESTAMP, '');\n"
          "  WHILE (I <= " + std::to_string(parcels) + ") DO\n  BEGIN\n"
-         "    PARCEL = '12-000-' || LPAD(:I, 4, '0');\n"
+         "    PARCEL = '12-000-' || LPAD(:I, 6, '0');\n"
          "    INSERT INTO IMP_TSUM (SOURCELINE, PARCELNBR, TBILLZIPCODE, CURRENTCLASS, SCHOOLDISTRICT, ASSESSED,\n"
          "        EQUALIZEDVALUE, TAXABLEVALUE, ADMINEXEMPTYN, PROPERTYSTATE, PROPERTYZIPCODE, MIDYEARSPLITYN,\n"
          "        QUALIFIEDAGYN, TAXUNIT, BATCHID, STATUS, LEVYXS, IFTEXPIRYYEAR, TAXBILLNBR)\n"
