@@ -35,6 +35,12 @@ TQorKeyValueComboBase::TQorKeyValueComboBase(bool testFamily, QWidget* parent)
   view()->installEventFilter(this);
 }
 
+QStringList TQorKeyValueComboBase::KeyValuesProperty() const {
+  QStringList keys;
+  for (int i = 0; i < FKeyValues.Count(); ++i) keys << ToQString(FKeyValues[i]);
+  return keys;
+}
+
 std::string TQorKeyValueComboBase::GetKeyValue() const {
   const int index = currentIndex();
   if (index < 0 || index >= FKeyValues.Count()) throw EStringListError(ListIndexOutOfBounds(index));

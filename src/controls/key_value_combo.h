@@ -6,8 +6,7 @@
 #include <string>
 
 #include "foundation/values/string_list.h"
-
-enum TComboBoxStyle { csDropDown, csSimple, csDropDownList };
+#include "platform/ui/forms/combo_box_style.h"
 
 // A combo box whose items carry keys (KeyValues, parallel to the items by
 // position), that widens its list to the widest item, shows a clipped
@@ -19,11 +18,14 @@ class TQorKeyValueComboBase : public QComboBox {
   Q_OBJECT
   Q_PROPERTY(bool readOnly READ ReadOnly WRITE SetReadOnly)
   Q_PROPERTY(QString text READ currentText WRITE SetTextProperty)
+  // The keys, parallel to the items, for the binder.
+  Q_PROPERTY(QStringList keyValues READ KeyValuesProperty)
 
  public:
   const TStringList& KeyValues() const { return FKeyValues; }
   TStringList& KeyValues() { return FKeyValues; }
   void SetKeyValues(const TStringList& keys) { FKeyValues = keys; }
+  QStringList KeyValuesProperty() const;
   // The key of the selected item; raises EStringListError "List index out
   // of bounds (n)" without a selection or its key.
   std::string GetKeyValue() const;

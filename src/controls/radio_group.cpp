@@ -92,6 +92,12 @@ void TCustomQorRadioGroup::SetItemIndex(int value) {
   update();
 }
 
+QStringList TCustomQorRadioGroup::ItemValuesProperty() const {
+  QStringList values;
+  for (int i = 0; i < FValues.Count(); ++i) values << ToQString(FValues[i]);
+  return values;
+}
+
 std::string TCustomQorRadioGroup::SelectedValue() const {
   return FItemIndex >= 0 && FItemIndex < FValues.Count() ? FValues[FItemIndex] : std::string();
 }

@@ -16,6 +16,8 @@ class TTestQorRadioButtonv3;
 class TCustomQorRadioGroup : public TQorPanel {
   Q_OBJECT
   Q_PROPERTY(int itemIndex READ ItemIndex WRITE SetItemIndex)
+  // The value of each item, for the binder.
+  Q_PROPERTY(QStringList itemValues READ ItemValuesProperty)
 
  public:
   explicit TCustomQorRadioGroup(QWidget* parent = nullptr);
@@ -25,6 +27,7 @@ class TCustomQorRadioGroup : public TQorPanel {
   void SetItems(const TStringList& items);
   const TStringList& Values() const { return FValues; }
   void SetValues(const TStringList& values) { FValues = values; }
+  QStringList ItemValuesProperty() const;
 
   int ItemIndex() const { return FItemIndex; }
   // -1 or an index past the buttons clears the selection without OnClick;

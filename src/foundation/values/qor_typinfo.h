@@ -71,6 +71,7 @@ struct TPropInfo {
   const TEnumTypeInfo* EnumType = nullptr;  // Enumeration and Boolean only
   Variant (*Get)(const TPersistent& object) = nullptr;
   void (*Set)(TPersistent& object, const Variant& value) = nullptr;
+  int MaxLength = 0;  // the declared length of a text; 0 when it has none
 
   bool IsReadOnly() const { return Set == nullptr; }
 };
@@ -214,9 +215,10 @@ void Set(TPersistent& object, const Variant& value) {
 
 template <TPropKind Kind, auto Getter, auto Setter>
 constexpr TPropInfo MakeProp(std::string_view name, std::string_view typeName = {},
-                             const TEnumTypeInfo* enumType = nullptr) {
+                             const TEnumTypeInfo* enumType = nullptr, int maxLength = 0) {
   TPropInfo info;
   info.Name = name;
+  info.MaxLength = maxLength;
   info.Kind = Kind;
   info.TypeName = typeName.empty() ? (enumType ? enumType->Name : DefaultTypeName(Kind)) : typeName;
   info.EnumType = Kind == TPropKind::Boolean ? &BooleanTypeInfo : enumType;

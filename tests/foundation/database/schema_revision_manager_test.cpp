@@ -322,8 +322,8 @@ TEST_F(SchemaManagerTest, TaxSchemaScriptsBuildEveryTable) {
   int createdTables = 0;
   for (const auto& script : scripts) {
     const std::string text = ReadTextFile((source / script).string());
-    for (auto at = text.find("CREATE TABLE "); at != std::string::npos; at = text.find("CREATE TABLE ", at + 1))
-      ++createdTables;
+    for (const char* create : {"CREATE TABLE ", "CREATE GLOBAL TEMPORARY TABLE "})
+      for (auto at = text.find(create); at != std::string::npos; at = text.find(create, at + 1)) ++createdTables;
     for (auto at = text.find("DROP TABLE "); at != std::string::npos; at = text.find("DROP TABLE ", at + 1))
       --createdTables;
   }

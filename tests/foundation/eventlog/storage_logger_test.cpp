@@ -124,6 +124,7 @@ TEST_F(StorageLoggerTest, AFailedWriteGoesToTheLogFileAndDoesNotRaise) {
   const std::string savedLogFile = LogFileName;
   LogFileName = Folder().File("QV.log");
   TStorageLogger logger(Db());
+  Db().ExecuteImmediate("drop view VIEW_SY_EVT_ENTRIES");
   Db().ExecuteImmediate("drop table SY_EVT_ENTRIES");
   EXPECT_NO_THROW(logger.LogInfoMsg("lost"));
   std::ifstream file(LogFileName);

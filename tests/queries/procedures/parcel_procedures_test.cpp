@@ -45,6 +45,10 @@ TEST_F(ParcelProceduresTest, ATransferKeepsTheFormerNameAsHistory) {
     work.Apply();
   }
   EXPECT_EQ(History(), "OWNER:Bob Q New:Y,OWNER:Ann Q Old:N,TBILL:Bob Q New:Y,TBILL:Ann Q Old:N");
+  EXPECT_EQ(Text("select list(CATEGORYCODE || '=' || CONTACTID, ',') from "
+                 "(select * from PARCELCONTACTS order by RECORDID)"),
+            "OWNER=2,TBILL=2")
+      << "the links hold the current names only, the former ones are history";
   TJxGethistoriclabelExecResult* label = Store().JxGethistoriclabelExec("P1", "OWNER", 1);
   EXPECT_EQ(label->CURRENTCONTACTID, "2");
   EXPECT_EQ(label->LABELLINE1, "Label of Ann") << "the historic owner's label";

@@ -13,18 +13,14 @@
 
 namespace {
 
-// The code-table, set-up, parcel-name and import procedures, that is every
-// catalogued procedure from IMP_CLEARBATCHDATA on, but the contact writes
-// and readers whose bodies come with the contact rules.
+// The code-table, set-up, parcel, contact and import procedures: every
+// catalogued procedure from IMP_CLEARBATCHDATA on.
 std::vector<std::string> SetupAndImportProcedures() {
-  const std::set<std::string> contactProcedures{"QV_CONTACTS_IU", "QV_CONTACTS_GETDISTINCTPARCELS",
-                                                "QV_NAME_GETPARCELNAMES", "JX_TBILL_IMPORT_PARCELCONTACT",
-                                                "JX_VALIDATESTREETADDRESS_EXEC"};
   std::vector<std::string> names;
   bool from = false;
   for (const TProcedureShape& shape : ProcedureCatalogue()) {
     from = from || std::string(shape.Name) == "IMP_CLEARBATCHDATA";
-    if (from && contactProcedures.count(shape.Name) == 0) names.push_back(shape.Name);
+    if (from) names.push_back(shape.Name);
   }
   return names;
 }
@@ -55,7 +51,7 @@ class SetupProceduresTest : public TableProcedureTest {
 
 TEST_F(SetupProceduresTest, NoProcedureOfTheseScriptsIsStillAPlaceholder) {
   const std::vector<std::string> names = SetupAndImportProcedures();
-  EXPECT_EQ(names.size(), 90u) << "89 bodies here and the control dates of the shared rules";
+  EXPECT_EQ(names.size(), 95u);
   for (const std::string& name : names) {
     EXPECT_EQ(Text("select position('E_NOT_IMPLEMENTED' in RDB$PROCEDURE_SOURCE) from RDB$PROCEDURES "
                    "where RDB$PACKAGE_NAME is null and RDB$PROCEDURE_NAME = '" + name + "'"),

@@ -94,6 +94,8 @@ class Families(unittest.TestCase):
                       '&TCustomParcelnote::SetRecordid>("Recordid")', notes)
         self.assertIn('MakeProp<TPropKind::Date, &TCustomParcelnote::GetNotedate, '
                       '&TCustomParcelnote::SetNotedate>("Notedate")', notes)
+        self.assertIn('MakeProp<TPropKind::String, &TCustomParcelnote::GetParcelnbr, '
+                      '&TCustomParcelnote::SetParcelnbr>("Parcelnbr", {}, nullptr, 25)', notes)
         payments = property_table(TEMPLATES, cat.tables[1], "TCustomWgfeepayment")
         self.assertIn('MakeProp<TPropKind::Currency, &TCustomWgfeepayment::GetRecordID, '
                       '&TCustomWgfeepayment::SetRecordID>("RecordID")', payments)

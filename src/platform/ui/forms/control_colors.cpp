@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTreeWidget>
 
 #include "platform/ui/forms/gradients.h"
 
@@ -29,6 +30,17 @@ void TQorSetControlColors::SetStandardColors(QWidget* control) const {
   for (QLabel* label : control->findChildren<QLabel*>()) SetBackground(label, QPalette::WindowText, LabelTextColor);
 }
 
-void AssignComboboxStyle(QComboBox* comboBox, TComboBoxStyle style) {
-  comboBox->setEditable(comboBox->count() == 0 || style != TComboBoxStyle::DropDownList);
+QColor TQorSetControlColors::ConditionalDiffColor(bool changed, bool enabled) const {
+  if (changed) return ChangedColor;
+  return enabled ? QPalette().color(QPalette::Base) : QPalette().color(QPalette::Button);
+}
+
+void TQorSetControlColors::SetGridRowColors(QTreeWidgetItem* item) const {
+  QTreeWidget* list = item->treeWidget();
+  if (list != nullptr && list->currentItem() == item) return;
+  const int index = list != nullptr ? list->indexOfTopLevelItem(item) : 0;
+  for (int column = 0; column < item->columnCount(); ++column) {
+    item->setForeground(column, TextColor);
+    item->setBackground(column, index % 2 != 0 ? OddRowColor : EvenRowColor);
+  }
 }

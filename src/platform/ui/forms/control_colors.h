@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QColor>
-#include <QComboBox>
+#include <QPalette>
 #include <QWidget>
+
+class QTreeWidgetItem;
 
 // The colour map of a form: the colours its background and standard
 // controls get.
@@ -13,14 +15,23 @@ class TQorSetControlColors {
   // Every control of Control's tree by its kind.
   void SetStandardColors(QWidget* control) const;
 
+  // The colour of a value the user changed, else the edit or the read-only background.
+  QColor ConditionalDiffColor(bool changed, bool enabled) const;
+  // Odd and even rows of a list in their colours, unless the row has the focus.
+  void SetGridRowColors(QTreeWidgetItem* item) const;
+
+  QColor HighlightColor{0xE2, 0xE4, 0xFC};
+  QColor ListBoxColor = QPalette().color(QPalette::Button);
+  QColor FormColor = QPalette().color(QPalette::Button);
+  QColor OddRowColor{0xF4, 0xF6, 0xF9};
+  QColor EvenRowColor{0xDD, 0xDD, 0xDD};
+  QColor DisabledTextColor = QPalette().color(QPalette::Disabled, QPalette::WindowText);
+  QColor TextColor{Qt::black};
+  QColor ChangedColor{Qt::yellow};
+
   QColor GradientBegin{0xF4, 0xF6, 0xFA};
   QColor GradientEnd{0xC8, 0xD2, 0xE6};
   QColor PanelColor{0xE8, 0xEC, 0xF4};
   QColor EditColor{Qt::white};
   QColor LabelTextColor{Qt::black};
 };
-
-enum class TComboBoxStyle { DropDown, DropDownList, Simple };
-
-// Style when the combo box has items; an editable, always open box when it has none.
-void AssignComboboxStyle(QComboBox* comboBox, TComboBoxStyle style);

@@ -4,15 +4,20 @@
 
 namespace {
 
-std::map<std::string, TFormFactory>& FormClasses() {
-  static std::map<std::string, TFormFactory> classes;
+struct TFormClass {
+  TFormFactory Factory;
+  TFormPermits Permits = nullptr;
+};
+
+std::map<std::string, TFormClass>& FormClasses() {
+  static std::map<std::string, TFormClass> classes;
   return classes;
 }
 
 }  // namespace
 
-void RegisterFormClass(const std::string& className, TFormFactory factory) {
-  FormClasses()[className] = std::move(factory);
+void RegisterFormClass(const std::string& className, TFormFactory factory, TFormPermits permits) {
+  FormClasses()[className] = {std::move(factory), permits};
 }
 
 void UnregisterFormClass(const std::string& className) {
@@ -21,12 +26,18 @@ void UnregisterFormClass(const std::string& className) {
 
 std::unique_ptr<QDialog> CreateFormOfClass(const std::string& className) {
   const auto found = FormClasses().find(className);
-  return found == FormClasses().end() ? nullptr : found->second();
+  return found == FormClasses().end() ? nullptr : found->second.Factory();
 }
 
-TFormClassRegistration::TFormClassRegistration(std::string className, TFormFactory factory)
+bool FormClassPermits(const std::string& className) {
+  const auto found = FormClasses().find(className);
+  if (found == FormClasses().end()) return false;
+  return found->second.Permits == nullptr || found->second.Permits();
+}
+
+TFormClassRegistration::TFormClassRegistration(std::string className, TFormFactory factory, TFormPermits permits)
     : FClassName(std::move(className)) {
-  RegisterFormClass(FClassName, std::move(factory));
+  RegisterFormClass(FClassName, std::move(factory), permits);
 }
 
 TFormClassRegistration::~TFormClassRegistration() {

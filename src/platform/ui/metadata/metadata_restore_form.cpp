@@ -7,6 +7,7 @@
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/metadata/metadata_services.h"
 #include "foundation/values/date_texts.h"
+#include "platform/ui/forms/combo_box_style.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/latin1_text.h"
 
@@ -66,7 +67,7 @@ TQorMavrelMetadataRestoreForm::TQorMavrelMetadataRestoreForm(QWidget* parent) : 
     const int index = DbAliasService->LoadServerList(servers);
     for (int i = 0; i < servers.Count(); ++i) ServersComboBox->addItem(ToQString(servers[i]));
     ServersComboBox->setCurrentIndex(index);
-    AssignComboboxStyle(ServersComboBox, TComboBoxStyle::DropDown);
+    AssignComboboxStyle(ServersComboBox, csDropDown);
     DbArchiveService->SetServerName(ServerText());
     DbArchiveService->Refresh();
     RefreshListBox(true);

@@ -55,11 +55,16 @@ def property_table(templates, schema_object, class_name: str, parent: str = "nul
     entries = []
     for member in schema_object.members:
         setter = "nullptr" if "readonly" in member.flags else f"&{class_name}::{setter_name(member)}"
+        kind = property_kind(member)
+        args = f'"{property_name(member)}"'
+        if kind == "String" and member.domain.base_type == "text" and member.domain.width:
+            # The declared length, so that edits take no more than the column holds.
+            args += f", {{}}, nullptr, {member.domain.width}"
         entries.append({
             "class_name": class_name,
-            "kind": property_kind(member),
+            "kind": kind,
             "getter": f"&{class_name}::{getter_name(member)}",
             "setter": setter,
-            "name": property_name(member),
+            "args": args,
         })
     return template.frame(class_name=class_name, parent=parent, entries=template.each("entry", entries))

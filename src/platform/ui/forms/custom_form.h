@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDialog>
+#include <QEvent>
+
+// The base of every window: its design size is its minimum size, and its
+// start-up and update actions run once, from the event loop, after the form
+// has been created and shown.
+class TQORCustomForm : public QDialog {
+ public:
+  // The event a form posts to itself when it is created.
+  static const QEvent::Type FormCreatedEvent;
+
+  explicit TQORCustomForm(QWidget* parent = nullptr);
+
+  // Places the form against control (the parent when none is given): flags 1
+  // left of it, 4 right of it, 2 top edges aligned, 8 bottom edges aligned.
+  // The form stays on the control's screen.
+  void AlignAgainst(int flags, QWidget* control = nullptr);
+
+  // Runs the form's update handler.
+  void FormUpdateUIAction();
+  void FormStartupAction();
+
+ protected:
+  // Posts the form-created event; derived forms call it when they are built.
+  void FormCreate();
+  // Run once, after the form is first shown.
+  virtual void FormStartupActionExecute() {}
+  // Enables and disables the form's controls.
+  virtual void FormUpdateUI() {}
+
+  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void PostFormCreated();
+
+  bool FCreatedPosted = false;
+  bool FStartWhenShown = false;
+  bool FStartedUp = false;
+  bool FDesignSizeFixed = false;
+};

@@ -1,0 +1,81 @@
+#include "platform/ui/framework/control_routines.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QMenuBar>
+#include <vector>
+
+#include "foundation/model/custom_model.h"
+#include "foundation/model/custom_models.h"
+#include "foundation/values/date_texts.h"
+#include "foundation/values/qor_typinfo.h"
+#include "foundation/values/string_list.h"
+#include "foundation/values/text_basics.h"
+#include "platform/ui/framework/combo_routines.h"
+#include "platform/ui/latin1_text.h"
+
+namespace {
+
+std::string DoubledQuotes(const std::string& item, const std::string& quote) {
+  if (quote.empty()) return item;
+  std::string result;
+  for (size_t at = 0; at < item.size();) {
+    if (item.compare(at, quote.size(), quote) == 0) {
+      result += quote + quote;
+      at += quote.size();
+    } else {
+      result += item[at++];
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+void UnSelectListBox(QListWidget* listBox) {
+  if (listBox->selectionMode() == QAbstractItemView::MultiSelection ||
+      listBox->selectionMode() == QAbstractItemView::ExtendedSelection)
+    listBox->clearSelection();
+}
+
+void GetListBoxItems(const QListWidget* listBox, const std::string& separator, const std::string& quote,
+                     std::string& text, int& count, const TStringList* keys, bool all) {
+  text.clear();
+  count = 0;
+  for (int i = 0; i < listBox->count(); ++i) {
+    const QListWidgetItem* item = listBox->item(i);
+    if (!all && !item->isSelected()) continue;
+    const std::string value = keys != nullptr ? keys->Strings(i) : ToLatin1(item->text());
+    text += quote + DoubledQuotes(value, quote) + quote + separator;
+    ++count;
+  }
+  text = Trim(text);
+  if (!separator.empty() && text.size() >= separator.size() &&
+      text.compare(text.size() - separator.size(), separator.size(), separator) == 0)
+    text.erase(text.size() - separator.size());
+}
+
+bool ControlWithin(const QWidget* control, const QWidget* container) {
+  return control != nullptr && container != nullptr && container->isAncestorOf(control) && control != container;
+}
+
+void LoadComboFromCollection(QComboBox* combo, const TCustomModels& models, const std::string& textProp,
+                             const std::string& keyProp) {
+  combo->clear();
+  for (int i = 0; i < models.Count(); ++i) {
+    const TCustomModel* row = models.GetItem(i);
+    AddItemValuePair(combo, GetPropAsString(row, GetPropInfo(*row, textProp), false),
+                     GetPropAsString(row, GetPropInfo(*row, keyProp), false));
+  }
+}
+
+QAction* ActionBarMenuItemIs(const QMenuBar* menuBar, const std::string& caption) {
+  QAction* found = nullptr;
+  for (QAction* item : menuBar->actions())
+    if (SameText(ToLatin1(item->text().remove('&')), caption)) found = item;
+  return found;
+}
+
+bool IsValidDate(const std::string& input, std::string& output, std::string& errorMessage) {
+  return NormalizeTypedDate(input, CurrentYear(), output, errorMessage);
+}

@@ -1,0 +1,100 @@
+#include "platform/ui/framework/exception_handlers.h"
+
+#include "foundation/dialogs/message_dialogs.h"
+#include "foundation/logging/log_file.h"
+#include "foundation/values/qor_exceptions.h"
+#include "foundation/values/qor_sys_utils.h"
+#include "framework/business_rule_errors.h"
+#include "platform/ui/framework/exception_dialog.h"
+#include "platform/ui/screen_lock.h"
+
+namespace {
+
+TQorExceptionHandler& InstalledHandler() {
+  static TQorExceptionHandler handler;
+  return handler;
+}
+
+void ShowStandardErrorBox(const std::exception& error) {
+  MsgDlg(error.what(), mtError, {mbOK}, 0);
+}
+
+}  // namespace
+
+TQorExceptionHandler SetApplicationExceptionHandler(TQorExceptionHandler handler) {
+  TQorExceptionHandler previous = std::move(InstalledHandler());
+  InstalledHandler() = std::move(handler);
+  return previous;
+}
+
+void HandleApplicationException(const std::exception& error) {
+  try {
+    // A copy: the handler may detach itself while it runs.
+    const TQorExceptionHandler handler = InstalledHandler();
+    if (handler)
+      handler(error);
+    else
+      ShowStandardErrorBox(error);
+  } catch (const std::exception& failure) {
+    // Showing an error must not raise another into the event loop; the log keeps it.
+    LogException(failure);
+  } catch (...) {
+  }
+}
+
+bool TQorApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& error) {
+    HandleApplicationException(error);
+  } catch (...) {
+    HandleApplicationException(std::runtime_error("Unknown exception"));
+  }
+  return false;
+}
+
+void QORMainFormHandleException(const std::exception& error) {
+  LogException(error);
+  ShowStandardErrorBox(error);
+}
+
+void VNSMainFormHandleException(const std::exception& error) {
+  if (dynamic_cast<const EVNSBRException*>(&error) != nullptr)
+    ShowStandardErrorBox(error);
+  else
+    QORMainFormHandleException(error);
+}
+
+void TQVMainFormExceptionHandler::Install() {
+  SetApplicationExceptionHandler([this](const std::exception& error) { Handle(error); });
+}
+
+void TQVMainFormExceptionHandler::Handle(const std::exception& error) {
+  ++FReentryCount;
+  struct Leave {
+    int& count;
+    ~Leave() { --count; }
+  } leave{FReentryCount};
+  if (FReentryCount > 1) {
+    SetApplicationExceptionHandler(nullptr);
+    Log("MAIN APP EXCEPTION RE-ENTRANCY DETECTED");
+  }
+  ScreenLock().ForceUnlock();
+  std::string userText = TestForLowHardDriveSpace(error.what());
+  std::string systemText = error.what();
+  if (const auto* detailed = dynamic_cast<const EQorDetailedException*>(&error);
+      detailed != nullptr && !detailed->DetailText().empty()) {
+    systemText = detailed->DetailText();
+    userText = detailed->ShortMessage();
+    Log(detailed->DetailText());
+  }
+  if (dynamic_cast<const EVNSBRException*>(&error) == nullptr) LogException(error);
+  if (FDialog.isVisible()) {
+    // The dialog is showing the first error; this one gets the standard box.
+    ShowStandardErrorBox(error);
+    return;
+  }
+  FDialog.SetUserFriendlyError(userText);
+  FDialog.SetDatabaseSystemError(systemText);
+  FDialog.exec();
+}

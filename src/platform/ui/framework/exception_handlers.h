@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QApplication>
+#include <exception>
+#include <functional>
+
+class TQORExceptionDialogForm;
+
+// What happens to an exception that escapes an event handler.
+using TQorExceptionHandler = std::function<void(const std::exception& error)>;
+
+// Installs the handler of the application's exception event (an empty one
+// restores the standard message box) and answers the one it replaces.
+TQorExceptionHandler SetApplicationExceptionHandler(TQorExceptionHandler handler);
+// Hands the error to the installed handler, or shows it in the standard box.
+void HandleApplicationException(const std::exception& error);
+
+// The application object: no exception crosses the event loop; each reaches
+// the installed handler and the program goes on.
+class TQorApplication : public QApplication {
+ public:
+  TQorApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+  bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// The handlers the main windows install, from the most basic: the error is
+// logged and shown in an error box ...
+void QORMainFormHandleException(const std::exception& error);
+// ... a business-rule error is shown without being logged ...
+void VNSMainFormHandleException(const std::exception& error);
+
+// ... and the program's own: the two-level error dialog, a low-disk hint for
+// sorts that ran out of space, the detail of detailed exceptions, and an
+// error while an error is shown detaches the handler for the rest of the run
+// (that error itself gets the standard box: the dialog is in use).
+class TQVMainFormExceptionHandler {
+ public:
+  explicit TQVMainFormExceptionHandler(TQORExceptionDialogForm& dialog) : FDialog(dialog) {}
+  // Installs Handle as the application's handler.
+  void Install();
+  void Handle(const std::exception& error);
+
+ private:
+  TQORExceptionDialogForm& FDialog;
+  int FReentryCount = 0;
+};

@@ -1,0 +1,112 @@
+#include "platform/ui/framework/grid_data_source.h"
+
+#include <QStringList>
+#include <QTableView>
+
+#include "foundation/model/custom_model.h"
+#include "foundation/model/custom_models.h"
+#include "foundation/values/assertion_failed.h"
+#include "foundation/values/qor_strings_chars.h"
+#include "foundation/values/qor_typinfo.h"
+#include "framework/business_rules.h"
+#include "framework/ui_publisher.h"
+#include "platform/ui/framework/ui_binder.h"
+#include "platform/ui/latin1_text.h"
+
+TQORCXGDataSource::TQORCXGDataSource(QTableView* view, TCustomModels* models,
+                                     TQORCustomBindableBusinessRules* rules, std::string collectionPropName)
+    : FModels(models), FRules(rules), FCollectionPropName(std::move(collectionPropName)) {
+  const std::unique_ptr<TCustomModel> prototype = models->CreateItem();
+  for (const QString& column : view->property("columnNames").toStringList()) {
+    const qsizetype underscore = column.indexOf('_');
+    if (underscore < 0) continue;
+    const std::string name = LowerCase(ToLatin1(column.mid(underscore + 1)));
+    const TPropInfo* property = GetPropInfo(*prototype, name);
+    if (property == nullptr) continue;
+    FColumns.push_back(name);
+    FEditable.push_back(!property->IsReadOnly() || property->Kind == TPropKind::Object);
+  }
+}
+
+int TQORCXGDataSource::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() || FModels == nullptr ? 0 : FModels->Count();
+}
+
+int TQORCXGDataSource::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(FColumns.size());
+}
+
+QVariant TQORCXGDataSource::data(const QModelIndex& index, int role) const {
+  if ((role != Qt::DisplayRole && role != Qt::EditRole) || FModels == nullptr || index.row() >= FModels->Count())
+    return {};
+  TCustomModel* item = FModels->GetItem(index.row());
+  return ToQString(GetPropAsString(item, GetPropInfo(*item, FColumns[index.column()]), false));
+}
+
+QVariant TQORCXGDataSource::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return QAbstractTableModel::headerData(section, orientation, role);
+  return ToQString(FColumns[section]);
+}
+
+bool TQORCXGDataSource::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::EditRole) return false;
+  if (FRules == nullptr) throw EAssertionFailed("self.Businessrules is nil - would cause AV on next line");
+  FRules->SetCollectionPropertyWithValidate(FCollectionPropName, FColumns[index.column()], index.row(),
+                                            Variant(ToLatin1(value.toString())));
+  emit dataChanged(index, index);
+  return true;
+}
+
+Qt::ItemFlags TQORCXGDataSource::flags(const QModelIndex& index) const {
+  Qt::ItemFlags result = QAbstractTableModel::flags(index);
+  if (index.isValid() && FEditable[index.column()]) result |= Qt::ItemIsEditable;
+  return result;
+}
+
+TCustomModel* TQORCXGDataSource::Item(int row) const {
+  return FModels == nullptr || row < 0 || row >= FModels->Count() ? nullptr : FModels->GetItem(row);
+}
+
+int TQORCXGDataSource::AppendRecord() {
+  return InsertRecord(FModels->Count());
+}
+
+int TQORCXGDataSource::InsertRecord(int index) {
+  beginInsertRows({}, index, index);
+  if (index >= FModels->Count())
+    FModels->Add();
+  else
+    FModels->Insert(index);
+  endInsertRows();
+  return index;
+}
+
+void TQORCXGDataSource::DeleteRecord(int index) {
+  beginRemoveRows({}, index, index);
+  FModels->Delete(index);
+  endRemoveRows();
+}
+
+void TQORCXGDataSource::RefreshModel() {
+  beginResetModel();
+  if (FRules != nullptr && FRules->GetData() != nullptr) {
+    const TPropInfo* property = GetPropInfo(*FRules->GetData(), FCollectionPropName, {TPropKind::Object});
+    if (property != nullptr) FModels = dynamic_cast<TCustomModels*>(property->Get(*FRules->GetData()).AsObject());
+  }
+  endResetModel();
+}
+
+bool TQORCXGDataSource::CheckRowBeforePost(int row) {
+  if (FRules == nullptr || FModels == nullptr) return true;
+  const auto makeRules = FRules->CollectionPropBRClass(FCollectionPropName);
+  if (!makeRules) return true;
+  const std::unique_ptr<TQORCustomBusinessRules> rowRules = makeRules(FModels->GetItem(row));
+  rowRules->Validate();
+  std::string text = rowRules->ErrorText();
+  if (text.empty()) return true;
+  text = TQORUIBinder::ReplaceErrPropName(text, FCollectionPropName);
+  bool handled = false;
+  std::string remaining;
+  FRules->GetPublisher().NotifyError(text, handled, remaining);
+  return remaining.empty();
+}

@@ -1,0 +1,72 @@
+#include "ui_test_support.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/ui/framework/exception_handlers.h"
+
+namespace {
+
+QtMessageHandler gQtDefaultHandler = nullptr;
+
+// The offscreen platform says so for every dialog; nothing to learn from it.
+void QuietOffscreenNotices(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.contains(QStringLiteral("does not support propagateSizeHints"))) return;
+  gQtDefaultHandler(type, context, message);
+}
+
+// The one application object of the test program, made only when tests run.
+class FrameworkApplicationEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    gQtDefaultHandler = qInstallMessageHandler(QuietOffscreenNotices);
+    FApplication = std::make_unique<TQorApplication>(FArgc, FArgv);
+    QApplication::setApplicationName(QStringLiteral("Mavrel QV"));
+  }
+  void TearDown() override { FApplication.reset(); }
+
+ private:
+  int FArgc = 1;
+  char FName[19] = "ui_framework_tests";
+  char* FArgv[2] = {FName, nullptr};
+  std::unique_ptr<TQorApplication> FApplication;
+};
+
+const ::testing::Environment* const gApplication =
+    ::testing::AddGlobalTestEnvironment(new FrameworkApplicationEnvironment);
+
+}  // namespace
+
+void ShowActive(QWidget* window) {
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+void OnNextModal(std::function<void(QWidget* dialog)> action) {
+  auto* timer = new QTimer();
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, action = std::move(action)] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr || !dialog->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    action(dialog);
+  });
+  timer->start();
+}
+
+std::string SaveScreenshot(QWidget* widget, const std::string& name) {
+  // Beside the test program, wherever it is started from.
+  const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots"));
+  folder.mkpath(QStringLiteral("."));
+  const QString path = folder.absoluteFilePath(QString::fromStdString(name) + QStringLiteral(".png"));
+  EXPECT_TRUE(widget->grab().save(path)) << path.toStdString();
+  return path.toStdString();
+}

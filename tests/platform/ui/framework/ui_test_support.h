@@ -1,0 +1,32 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "foundation/dialogs/scripted_dialog_service.h"
+
+// The scripted dialog service installed for one test.
+class ScriptedDialogsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { FPrevious = SetDialogService(&Dialogs); }
+  void TearDown() override { SetDialogService(FPrevious); }
+
+  TScriptedDialogService Dialogs;
+
+ private:
+  IDialogService* FPrevious = nullptr;
+};
+
+// Shows the window and waits until it is the active one.
+void ShowActive(QWidget* window);
+
+// Runs action on the next modal dialog as soon as it shows (from the event
+// loop of the dialog itself).
+void OnNextModal(std::function<void(QWidget* dialog)> action);
+
+// Saves the widget as "<name>.png" in the folder "screenshots" beside the test
+// program and answers the file's path.
+std::string SaveScreenshot(QWidget* widget, const std::string& name);
