@@ -465,12 +465,18 @@ BEGIN
                 'Levy ' || :CODE || ' is not defined for tax period ' || :TAXPERIOD, :CODE || '&' || :LEVIED);
             ELSE IF (SETTLEMENTYN = 'Y') THEN
               UPDATE TAXBILLDETAILS SET LEVY_SETTLEMENT = :LEVIED, PAID_SETTLEMENT = :PAID
-                WHERE TAXBILLID = :BILLID AND TAXID = :TAXID;
+                WHERE TAXBILLID = :BILLID AND TAXID + 0 = :TAXID;
             ELSE
-              UPDATE OR INSERT INTO TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID, LEVY_CURRENT, LEVY_ORIGINAL,
-                  LEVY_SETTLEMENT, PAID_CURRENT, PAID_SETTLEMENT)
-                VALUES (:BILLID, :PARCEL, :TAXPERIOD, :TAXID, :LEVIED, :LEVIED, :LEVIED, :PAID, :PAID)
-                MATCHING (TAXBILLID, TAXID);
+            BEGIN
+              -- The bill's key finds the line; the levy's key would grow with the roll.
+              UPDATE TAXBILLDETAILS SET LEVY_CURRENT = :LEVIED, LEVY_ORIGINAL = :LEVIED, LEVY_SETTLEMENT = :LEVIED,
+                  PAID_CURRENT = :PAID, PAID_SETTLEMENT = :PAID
+                WHERE TAXBILLID = :BILLID AND TAXID + 0 = :TAXID;
+              IF (ROW_COUNT = 0) THEN
+                INSERT INTO TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID, LEVY_CURRENT, LEVY_ORIGINAL,
+                    LEVY_SETTLEMENT, PAID_CURRENT, PAID_SETTLEMENT)
+                  VALUES (:BILLID, :PARCEL, :TAXPERIOD, :TAXID, :LEVIED, :LEVIED, :LEVIED, :PAID, :PAID);
+            END
           END
         END
       END
