@@ -9,7 +9,7 @@
 #include "foundation/values/date_texts.h"
 #include "foundation/values/null_values.h"
 #include "foundation/values/text_basics.h"
-#include "models/rows/wgtaxbills.h"
+#include "models/views/view_taxbills.h"
 #include "models/views/view_taxbills_denials.h"
 #include "models/views/view_taxunitcontrol.h"
 #include "queries/procedures/procedure_results.h"
@@ -31,26 +31,38 @@ TStorage& PayListStorage() {
 
 constexpr size_t MaxLevyLineText = 1024;
 
+// Whether the bill has been taken into a delinquent bill.
 bool BillIsOnDelinquentBill(int32_t billID) {
-  TWgtaxbills* bills = PayListStorage().TWgtaxbills_ByCreateFirstPage(
-      2, "delinquentid = (select delinquentid from wgtaxbillbase where taxbillid = " + TSysidDomain_AsSqlString(billID) +
-             ")",
-      "");
-  if (bills && bills->Count() > 1) throw EAssertionFailed("Multiple wgbill for taxbillid");
-  return bills && bills->Count() == 1 && bills->GetItem(0)->GetDelinquentid() > 0;
+  auto query = PayListStorage().GetNewQuery();
+  query->SetSql("select w.DELINQUENTID from WGTAXBILLS w where w.DELINQUENTID = (select b.DELINQUENTID from "
+                "WGTAXBILLBASE b where b.TAXBILLID = :TAXBILLID)");
+  query->ParamByName("TAXBILLID").SetInt32(billID);
+  int rows = 0;
+  int32_t delinquentID = 0;
+  for (query->Execute(); !query->Eof(); query->Next()) {
+    delinquentID = query->FieldByName("DELINQUENTID").AsInteger();
+    ++rows;
+  }
+  query->Close();
+  if (rows > 1) throw EAssertionFailed("Multiple wgbill for taxbillid");
+  return delinquentID > 0;
 }
 
-// The control row of the bill's period for its village, else its unit.
-TTaxUnitControlBO* BillControlRow(const std::string& taxPeriod, const std::string& taxUnit,
-                                  const std::string& villageCode) {
-  return TTaxPeriod::GetTaxUnitControl(taxPeriod, taxUnit, villageCode);
+// The control row of a bill's period for its village, else its unit;
+// regular bills and denial bills are read from their own views. Null when
+// the bill or its control row is not found.
+TTaxUnitControlBO* BillControlRow(int32_t billID) {
+  TStorage& storage = PayListStorage();
+  if (const TCustomViewTaxbill* bill = storage.TViewTaxbills_ByPK(billID))
+    return TTaxPeriod::GetTaxUnitControl(bill->GetTaxperiod(), bill->GetTaxunit(), bill->GetVillagecode());
+  if (const TCustomViewTaxbillsDenial* denial = storage.TViewTaxbillsDenials_ByPK(billID))
+    return TTaxPeriod::GetTaxUnitControl(denial->GetTaxperiod(), denial->GetTaxunit(), denial->GetVillagecode());
+  return nullptr;
 }
 
 // "S" when the bill or its control row is not found.
 std::string CreatedForCycle(int32_t billID, TDateTime payoffDate) {
-  const TCustomViewTaxbillsDenial* bill = PayListStorage().TViewTaxbillsDenials_ByPK(billID);
-  if (!bill) return "S";
-  const TTaxUnitControlBO* control = BillControlRow(bill->GetTaxperiod(), bill->GetTaxunit(), bill->GetVillagecode());
+  const TTaxUnitControlBO* control = BillControlRow(billID);
   return control ? control->GetSPBillingCycleCode(payoffDate) : "S";
 }
 
@@ -88,9 +100,7 @@ bool TQVTaxReceiptPayments::ValidateAdd(const TQVTaxReceiptPayment& entry) {
     throw EInvalidTaxReceipt("You do not have rights to pay tax bills.");
   }
   ValidateSelectPayment(entry);
-  const TCustomViewTaxbillsDenial* bill = PayListStorage().TViewTaxbillsDenials_ByPK(entry.TaxBillID);
-  const TTaxUnitControlBO* control =
-      bill ? BillControlRow(bill->GetTaxperiod(), bill->GetTaxunit(), bill->GetVillagecode()) : nullptr;
+  const TTaxUnitControlBO* control = BillControlRow(entry.TaxBillID);
   const TBillingCycle cycle = control ? control->GetBillingCycle(0) : TBillingCycle::bcRegular;
   if (cycle == TBillingCycle::bcPreLevy) throw EInvalidTaxReceipt("Tax bill cannot be paid during pre-levy cycle.");
   if (cycle == TBillingCycle::bcPostSettlement) {
