@@ -130,7 +130,7 @@ void TQVTaxReceiptPayment::SetTotalpayment(Currency value) {
 }
 
 Currency TQVTaxReceiptPayment::ComputeMaximumDistribution() {
-  return OnlyPayRow(PaymentStorage().JxTaxpayPartialpayExec(TaxBillID, PayoffDate, Currency::Max(), "N", NullString),
+  return OnlyPayRow(PaymentStorage().JxTaxpayPartialpayExec(TaxBillID, PayoffDate, Currency::Max(), "N", ""),
                     "JX_TAXPAY_PARTIALPAY_EXEC")
       ->TOTALPAYMENT;
 }
@@ -138,7 +138,7 @@ Currency TQVTaxReceiptPayment::ComputeMaximumDistribution() {
 void TQVTaxReceiptPayment::RecomputeDistributions(Currency payment) {
   if (payment < Currency()) throw EVNSBRException("Please enter a non-negative value.");
   LoadPartial(PayRowOf(*OnlyPayRow(
-      PaymentStorage().JxTaxpayPartialpayExec(TaxBillID, ListPayoffDate(), payment, "N", NullString),
+      PaymentStorage().JxTaxpayPartialpayExec(TaxBillID, ListPayoffDate(), payment, "N", ""),
       "JX_TAXPAY_PARTIALPAY_EXEC")));
 }
 
@@ -157,7 +157,7 @@ void TQVTaxReceiptPayment::RecomputeFromBase() {
     return;
   }
   LoadPartial(PayRowOf(*OnlyPayRow(PaymentStorage().JxTaxpayParbasepayExec(TaxBillID, ListPayoffDate(), paid, "N",
-                                                                           list, NullString, NullString),
+                                                                           list, "", NullString),
                                    "JX_TAXPAY_PARBASEPAY_EXEC")));
 }
 
