@@ -19,8 +19,6 @@ TStorage& PaymentMethodStorage() {
   return *storage;
 }
 
-constexpr int32_t EveryPaymentMethod = 2147483647;
-
 bool MethodIsCashDrawer(const TTblPaymentMethod& method) { return method.GetCashdrawer(); }
 bool MethodIsPILT(const TTblPaymentMethod& method) { return method.GetPaymentmethodcode() == "ZPLT"; }
 bool MethodIsEscrow(const TTblPaymentMethod& method) { return method.GetPaymentmethodcode() == "EPAY"; }
@@ -120,12 +118,24 @@ void TTblPaymentMethodBusinessRules::Validate() {
 
 TCachedPaymentMethods::TCachedPaymentMethods() : TCachedCustomModel("vns_chg_paym", PaymentMethodsLoader()) {}
 
+// Read afresh, past the storage's table cache, which keeps rows as first
+// read: the list must show what other connections changed.
 TTblPaymentMethods* TCachedPaymentMethods::FetchTable() {
   TStorage& storage = PaymentMethodStorage();
-  TPaymentmethods* read = storage.TPaymentmethods_ByCreateFirstPage(EveryPaymentMethod, "", "Paymentmethodcode");
   TTblPaymentMethods* rows = storage.ModelHeap().Keep(std::make_unique<TTblPaymentMethods>());
-  for (int i = 0; i < read->Count(); ++i) rows->Add()->Assign(*read->GetItem(i));
-  storage.ClearSpecificModel(read);
+  auto query = storage.GetNewQuery();
+  query->SetSql("select PAYMENTMETHODID, PAYMENTMETHODCODE, PAYMENTMETHODDESC, CASHDRAWERYN, INHERENTYN, "
+                "PAYMENTCATEGORYID from PAYMENTMETHODS order by PAYMENTMETHODCODE");
+  for (query->Execute(); !query->Eof(); query->Next()) {
+    auto* row = static_cast<TTblPaymentMethod*>(rows->Add());
+    row->SetPaymentmethodid(query->FieldByName("PAYMENTMETHODID").AsInteger());
+    row->SetPaymentmethodcode(query->FieldByName("PAYMENTMETHODCODE").AsString());
+    row->SetPaymentmethoddesc(query->FieldByName("PAYMENTMETHODDESC").AsString());
+    row->SetCashdraweryn(query->FieldByName("CASHDRAWERYN").AsString());
+    row->SetInherentyn(query->FieldByName("INHERENTYN").AsString());
+    row->SetPaymentcategoryid(query->FieldByName("PAYMENTCATEGORYID").AsInteger());
+  }
+  query->Close();
   return rows;
 }
 
