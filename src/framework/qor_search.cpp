@@ -273,7 +273,8 @@ void TQORSearch::KeyedPage(const TCustomModel& model, const std::string& propNam
 }
 
 bool TQORSearch::PriorExists(const TCustomModel& model, const std::string& propNames, const std::string& sortFields) {
-  PriorPage(model, propNames, sortFields);
+  // The WHERE text alone: a search's PriorPage would also read.
+  WhereClause = ComputeWhereClause(true, model, propNames, sortFields);
   return false;
 }
 
