@@ -3,7 +3,7 @@ writes below the output folder, and generate(catalogue, templates), a dict of
 those files' texts. A new family is a module here, a template folder and its
 name in FAMILIES."""
 
-from . import domains, procedures, renderers, rows, secondgen, storage, table_access, validators, views
+from . import domains, procedures, queries, renderers, rows, secondgen, storage, table_access, validators, views
 
 FAMILIES = {
     "domains": domains,
@@ -14,5 +14,6 @@ FAMILIES = {
     "views": views,
     "storage": storage,
     "table_access": table_access,
+    "queries": queries,
     "procedures": procedures,
 }

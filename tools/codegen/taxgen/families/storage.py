@@ -5,6 +5,7 @@ cascades; the fixed parent-first order of the unit of work; the finders."""
 
 from ..cpp import GENERATED_NOTICE, parameter, string_literal
 from .procedures import storage_declarations
+from .queries import storage_declarations as query_declarations
 from .properties import getter_name, setter_name
 from .rows import ALL_HEADER, collection, parameter_name, stem
 
@@ -199,13 +200,15 @@ def generate(catalogue, templates):
         cascade["children"] = "".join(source.snippet("cascade_child", **c) for c in cascade["children"])
     unit = [_block(by_name[name]) for name in _unit_order(catalogue)]
     result_classes, procedure_methods = storage_declarations(catalogue)
+    query_classes, query_finders = query_declarations(catalogue, templates)
     return {
         HEADER: header.frame(
             notice=GENERATED_NOTICE, rows_header=ALL_HEADER, table_count=len(blocks), slot_count=len(slots),
             blocks=header.each("block", blocks), slots=header.each("slot", slots),
             temporary_keys=header.each("temporary_key", temporary), cascades=header.each("cascade", cascades),
             finders="".join(declarations for declarations, _ in finders), counters=header.each("counter", temporary),
-            result_classes=result_classes, procedure_methods=procedure_methods),
+            result_classes=result_classes, procedure_methods=procedure_methods, query_classes=query_classes,
+            query_finders=query_finders),
         FINDERS_SOURCE: finders_source.frame(notice=GENERATED_NOTICE,
                                              definitions="".join(definitions for _, definitions in finders)),
         SOURCE: source.frame(

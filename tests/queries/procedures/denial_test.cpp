@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/values/currency.h"
+#include "platform/db/database_error.h"
+#include "platform/db/statement.h"
+#include "procedure_test_fixture.h"
+#include "queries/procedures/procedure_results.h"
+#include "storage/work_guards.h"
+
+namespace {
+
+Currency DenialMoney(const char* text) {
+  return Currency::Parse(text);
+}
+
+// A W20 bill whose principal-residence exemption (100 %) is denied on
+// 2022-06-10: an 18-mill school operating levy on a taxable value of 100,000,
+// penalty 3 % from 2021-02-15, and a D22 denial period with its fee levy.
+const char* const kDenialSetup = R"(EXECUTE BLOCK AS
+BEGIN
+  INSERT INTO TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) VALUES ('W20', 'Winter 2020', 2020);
+  INSERT INTO TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) VALUES ('D22', 'Denial 2022', 2022);
+  INSERT INTO CLASSES (PROPERTYCLASS, CLASSDESC, PROPERTYTYPE) VALUES ('401', 'Residential', 'R');
+  INSERT INTO CLASSES (PROPERTYCLASS, CLASSDESC, PROPERTYTYPE) VALUES ('251', 'Personal', 'P');
+  INSERT INTO TAXUNITCONTROL (RECORDID, TAXUNIT, TAXPERIOD, ADMINFEERATE, MINADMINFEE, BEGININTERESTDATE,
+      BEGINPENALTYDATE, DEFERMENTEXPIRESDATE, SETTLEMENTDATE, INTERESTRATE, PENALTYRATE, ADMINFEETAXID,
+      SENDPAYMENTTO_1, SENDPAYMENTTO_2, SENDPAYMENTTO_3, SENDPAYMENTTO_4, INTERESTONADMINFEEYN, TAXROLLDATE,
+      CALCBILLSDATE, SETTLEMENTIMPORTDATE, SETTLEMENTFINALIZEDDATE, ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR,
+      ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR,
+      PENALTYONADMINFEEYN, COLLECTAUTHDATE)
+    VALUES (20, '010', 'W20', 1, 0, DATE '2021-03-01', DATE '2021-02-15', DATE '2021-02-15', DATE '2021-03-01', 1, 3,
+      0, '', '', '', '', 'N', DATE '2020-12-01', DATE '2020-12-01', TIMESTAMP '2021-03-01 00:00:00',
+      TIMESTAMP '2021-03-01 00:00:00', '', '', '', '', '', '', '', 'N', DATE '2020-12-01');
+  INSERT INTO TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, FLATRATE,
+      SUBJECTTOADMINFEEYN, AUTHORITYCODE, PENALTYYN, INTERESTYN)
+    VALUES (201, 'SCHOP', 'W20', 'School operating', 'H', 18, 0, 'Y', 'SCHOOL', 'Y', 'Y');
+  INSERT INTO TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, FLATRATE,
+      SUBJECTTOADMINFEEYN, AUTHORITYCODE, PENALTYYN, INTERESTYN)
+    VALUES (290, 'DFEE', 'D22', 'Denial fee', 'A', 0, 0, 'N', 'CNTY', 'N', 'N');
+  INSERT INTO TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXUNIT, PROPERTYCLASS, TAXABLE_CURRENT,
+      HOMESTEADPERCENT_CURRENT, HOMESTEAD_CURRENT)
+    VALUES (20, '55-000-1', 'W20', '010', '401', 100000, 100, 100000);
+  INSERT INTO TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID) VALUES (20, '55-000-1', 'W20', 201);
+  INSERT INTO QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) VALUES ('JX.DENIAL.ADMINFEERATE', '1');
+  EXECUTE STATEMENT 'SET GENERATOR jx_taxbills_id TO 100';
+END)";
+
+class DenialTest : public ProcedureDatabaseTest {
+ protected:
+  void SetUp() override {
+    ProcedureDatabaseTest::SetUp();
+    Sql(kDenialSetup);
+  }
+
+  void Sql(const std::string& sql) {
+    db::Statement(Db()).ExecuteText(sql);
+    Db().DefaultTransaction().Commit();
+  }
+
+  std::string Query(const std::string& sql) {
+    db::Statement q(Db(), sql);
+    q.Execute();
+    std::string text = q.Eof() ? "" : q.Fields(0).AsString();
+    q.Close();
+    Db().DefaultTransaction().Commit();
+    return text;
+  }
+
+  TWgDenialRecalcitemsResultSet* Items(TDateTime paymentDate, const std::string& periods = "/W20=0/") {
+    return Store().WgDenialRecalcitems("55-000-1", EncodeDate(2022, 6, 10), "D22", Currency(), periods, 0, "N",
+                                       paymentDate, "Y");
+  }
+
+  int32_t NewDenial(const std::string& periods, const char* fee) {
+    return Store().WgTbilldenialNewExec("55-000-1", EncodeDate(2022, 6, 10), "D22", "D", "T", "N", "Y", "N", "", "N",
+                                        0, "", 0, "", "N", periods, DenialMoney(fee), "N");
+  }
+};
+
+TEST_F(DenialTest, DeniedItemsCarryPenaltyAndInterestByMonthsAndGrace) {
+  struct Case {
+    TDateTime paymentDate;
+    int interestMonths;
+    int graceMonths;
+    const char* interest;
+    const char* totalDue;
+  };
+  const std::vector<Case> cases{
+      {EncodeDate(2022, 7, 1), 17, -1, "382.50", "2254.50"},   // inside the grace
+      {EncodeDate(2022, 9, 15), 19, -1, "427.50", "2299.50"},  // two months after it
+  };
+  for (const Case& c : cases) {
+    TWgDenialRecalcitemsResultSet* rows = Items(c.paymentDate);
+    ASSERT_EQ(rows->Count(), 2);
+    const TWgDenialRecalcitemsResult& item = *rows->GetItem(0);
+    EXPECT_EQ(item.TAXPERIOD, "W20");
+    EXPECT_EQ(item.NEW_LEVY, DenialMoney("1800.00"));
+    EXPECT_EQ(item.DENIABLE_AMOUNT, DenialMoney("1800.00"));
+    EXPECT_EQ(item.PENALTY, DenialMoney("54.00"));
+    EXPECT_EQ(item.INTERESTDATE, EncodeDate(2021, 2, 15));
+    EXPECT_EQ(item.INTEREST_MONTHS, c.interestMonths);
+    EXPECT_EQ(item.GRACE_MONTHS, c.graceMonths);
+    EXPECT_EQ(item.INTEREST, DenialMoney(c.interest));
+    const TWgDenialRecalcitemsResult& fee = *rows->GetItem(1);
+    EXPECT_EQ(fee.TAXPERIOD, "D22");
+    EXPECT_EQ(fee.DENIABLE_AMOUNT, DenialMoney("18.00"));
+    EXPECT_EQ(item.DENIED_AMOUNT + item.PENALTY + item.INTEREST + fee.DENIED_AMOUNT, DenialMoney(c.totalDue));
+  }
+  EXPECT_EQ(Items(EncodeDate(2022, 7, 1), "/W20=100/")->GetItem(0)->DENIABLE_AMOUNT, DenialMoney("0"))
+      << "an exemption kept whole denies nothing";
+  EXPECT_THROW(Items(EncodeDate(2022, 7, 1), "/W20=0,5/"), db::EDatabaseError);
+}
+
+TEST_F(DenialTest, TheDenialFeeAndTransferability) {
+  struct Case {
+    const char* base;
+    const char* minimum;
+    const char* fee;
+  };
+  const std::vector<Case> cases{{"1800.00", "", "18.00"}, {"1800.00", "25", "25.00"}, {"0", "25", "0"}};
+  for (const Case& c : cases) {
+    Sql(std::string("update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.DENIAL.MINADMIN', '") +
+        c.minimum + "') matching (OPTIONNAME)");
+    EXPECT_EQ(Store().WgDenialAdminfeeCalc(2022, "55-000-1", DenialMoney(c.base)), DenialMoney(c.fee)) << c.base;
+  }
+  EXPECT_EQ(Store().WgIstransferrablebill(20)->ISTRANSFERRABLE, "Y") << "real property";
+  Sql("update TAXBILLS set PROPERTYCLASS = '251' where TAXBILLID = 20");
+  EXPECT_EQ(Store().WgIstransferrablebill(20)->ISTRANSFERRABLE, "N") << "personal property without the option";
+  Sql("insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('WG.TRANSF.INCLPP', 'Y')");
+  EXPECT_EQ(Store().WgIstransferrablebill(20)->ISTRANSFERRABLE, "Y");
+}
+
+TEST_F(DenialTest, ANewDenialBillAndItsEdit) {
+  int32_t bill = 0;
+  {
+    TProcedureWork work(Store());
+    bill = NewDenial("/W20=0/", "18.00");
+    work.Apply();
+  }
+  EXPECT_EQ(Query("select list(TAXID || '=' || cast(LEVY_CURRENT as numeric(18,2)) || ':' || ORIGPERIOD, ' ') from "
+                  "(select * from TAXBILLDETAILS where TAXBILLID = " + std::to_string(bill) + " order by TAXID)"),
+            "201=1800.00:W20 290=18.00:D22");
+  TWgDenialRecalcitemsResultSet* loaded = Items(EncodeDate(2022, 7, 1), "");
+  ASSERT_EQ(loaded->Count(), 2);
+  EXPECT_EQ(loaded->GetItem(0)->DENIALTAXBILLID, bill) << "the period belongs to the bill";
+  EXPECT_EQ(loaded->GetItem(0)->NEW_PREQAGPC, DenialMoney("0")) << "the bill's own percent";
+  EXPECT_EQ(loaded->GetItem(1)->DENIABLE_AMOUNT, DenialMoney("18.00")) << "the fee of the bill's fee line";
+  {
+    TProcedureWork work(Store(), true);
+    EXPECT_THROW(NewDenial("/W20=0/", "18.00"), db::EDatabaseError) << "one denial bill per parcel and period";
+  }
+
+  TProcedureWork work(Store());
+  TWgTbilldenialEditExecResultSet* receipts = Store().WgTbilldenialEditExec(
+      "55-000-1", EncodeDate(2022, 6, 10), "D22", "D", "T", "N", "Y", "N", "", "N", 0, "", 0, "", "N", "/W20=50/",
+      DenialMoney("9.00"), "C", "M", 0, "M", "N");
+  ASSERT_EQ(receipts->Count(), 1);
+  const int32_t receipt = receipts->GetItem(0)->ORECEIPTID;
+  work.Apply();
+  EXPECT_EQ(Query("select list(cast(PAYMENT as numeric(18,2)), ' ') from (select PAYMENT from QV_TAXRECEIPTDETAILS "
+                  "where TAXRECEIPTID = " + std::to_string(receipt) + " order by RECORDID)"),
+            "9.00 900.00");
+  EXPECT_EQ(Query("select RECEIPTTYPE || '/' || PARCELNBR from QV_JXTAXRECEIPTS where TAXRECEIPTID = " +
+                  std::to_string(receipt)),
+            "M/55-000-1");
+}
+
+}  // namespace
