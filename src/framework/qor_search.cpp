@@ -194,7 +194,8 @@ std::string TQORSearch::ComputeWhereClause(bool prior, const TPersistent& model,
 
 std::string TQORSearch::ComputeWhereClause(bool prior, const Variant& /*keyValue*/, const Variant& sortValue,
                                            const std::string& /*propNames*/, const std::string& sortFields) {
-  const std::string column = sortFields.substr(0, sortFields.find(' '));
+  // The first sort field's column: a comma list is not a column.
+  const std::string column = SortColumnOf(SplitSearchList(sortFields).front());
   const std::string strict = prior ? "<" : ">";
   const std::string inclusive = prior ? "<=" : ">=";
   std::string literal;

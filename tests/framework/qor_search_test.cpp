@@ -117,6 +117,9 @@ TEST(QorSearchWhereTest, SingleValueTemplatesByKindOfValue) {
   for (const Case& c : cases) {
     EXPECT_EQ(search.ComputeWhereClause(c.prior, Variant(), c.value, "", "taxyear desc"), c.expected);
   }
+  EXPECT_EQ(search.ComputeWhereClause(false, Variant(), Variant(int32_t{1}), "", "taxyear,parcelnbr"),
+            "( (taxyear = 1 and (%s)) or (taxyear > 1 )) and (1=1 and (taxyear >= 1))")
+      << "a sort of several fields compares its first column";
 }
 
 TEST(QorSearchWhereTest, LiteralsAreLocaleFree) {

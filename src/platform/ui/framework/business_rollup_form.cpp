@@ -746,12 +746,14 @@ Variant TQORBusinessRollupForm::IncVariant(const Variant& value) {
 
 void TQORBusinessRollupForm::GoToRecord(const Variant& value, bool reposition) {
   SaveTopItemKeyValue(ListHasRows() ? FListView->topLevelItem(0) : nullptr);
-  int index = FSearch->FindNearestIndexOf(value, SortProperties);
+  // The value is one of the first sort property.
+  const std::string property = SortProperties.substr(0, SortProperties.find(','));
+  int index = FSearch->FindNearestIndexOf(value, property);
   if (index >= 0 && reposition) {
     RepositionToSavedPage();
     FillList();
     UpdateNavButtons(false);
-    index = FSearch->FindNearestIndexOf(value, SortProperties);
+    index = FSearch->FindNearestIndexOf(value, property);
   }
   if (index >= 0) {
     SelectListViewItemByIndex(index);
@@ -768,7 +770,7 @@ void TQORBusinessRollupForm::GoToRecord(const Variant& value, bool reposition) {
     FOnLastPage = PageRowCount() < size;
   } else {
     std::unique_ptr<TCustomModel> beyond = FSearch->Models->CreateItem();
-    SetPropFromVariant(*beyond, SortProperties, IncVariant(value));
+    SetPropFromVariant(*beyond, property, IncVariant(value));
     FViewService->ClearBR();
     FViewService->PriorPage(*beyond, SortProperties, SortFields);
     beyond.reset();

@@ -340,6 +340,31 @@ TEST_F(BusinessRollupFormTest, ColumnsWithoutASortSayWhy) {
   EXPECT_EQ(notes.ListKeys(), once) << "the same column reads the same direction";
 }
 
+TEST_F(BusinessRollupFormTest, GoToRecordFindsAValueOnThisOrAnotherPage) {
+  TNotesForm& notes = Open(1024);  // pages of 40: parcels 12-100 to 12-107 first
+  notes.SortFields = "parcelnbr";   // a go-to box serves a sort of one field
+  notes.SortProperties = "Parcelnbr";
+  struct Case {
+    const char* what;
+    const char* value;
+    bool fromSecondPage;
+    const char* selectedParcel;
+  };
+  const Case cases[] = {
+      {"on the page", "12-103", false, "12-103"},
+      {"after the page", "12-115", false, "12-115"},
+      {"before the page", "12-101", true, "12-101"},
+  };
+  for (const Case& c : cases) {
+    notes.actFirstPageExecute();
+    if (c.fromSecondPage) notes.actNextPageExecute();
+    notes.GoToRecord(Variant(std::string(c.value)), false);
+    ASSERT_GE(notes.Selected(), 0) << c.what;
+    EXPECT_EQ(notes.ListView()->topLevelItem(notes.Selected())->text(0).toStdString(), c.selectedParcel) << c.what;
+    EXPECT_EQ(notes.ListView()->topLevelItemCount(), 40) << c.what;
+  }
+}
+
 TEST_F(BusinessRollupFormTest, ScreenshotsExpandedAndCollapsed) {
   const std::vector<int32_t> keys = KeysInOrder();
   TNotesForm& notes = Open(1024);
