@@ -2,16 +2,32 @@
 // same rows plainly with a statement, reading every field. Prints both rates,
 // their ratio (the fill should reach at least half the plain rate) and the
 // memory a table of 100,000 such rows holds (under 100 MB expected).
+//
+// Then renders the sample receipt over 10,000 and 30,000 rows (receipts of
+// 3 lines), each size in a process of its own, to PDF and into the preview's
+// page store; prints pages per second and peak memory, which at 30,000 rows
+// should stay within 25 % of the figure at 10,000.
 
+#include <sys/resource.h>
+
+#include <QGuiApplication>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/temp_folder.h"
 #include "platform/db/testing/test_database.h"
+#include "platform/report/builtin_functions.h"
 #include "platform/report/db/db_row_source.h"
+#include "platform/report/device.h"
+#include "platform/report/function_registry.h"
+#include "platform/report/pipeline.h"
+#include "platform/report/report_model.h"
+#include "platform/report/report_run.h"
 #include "platform/report/table.h"
 
 namespace {
@@ -67,9 +83,75 @@ report::Table Fill(db::Database& database, int count, double* rate) {
   return table;
 }
 
+double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// Renders the sample over `rows` rows; prints "pages/s pdf, pages/s store, peak MB".
+int RenderSample(int rows) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int argc = 1;
+  char name[] = "report_benchmark";
+  char* argv[] = {name, nullptr};
+  QGuiApplication app(argc, argv);
+  report::Table parcels;
+  parcels.defineColumns({{"TaxReceiptID", report::ColumnType::Integer, 0},
+                         {"UIReceiptNbr", report::ColumnType::String, 10},
+                         {"OwnerName", report::ColumnType::String, 40},
+                         {"PayDtlAmount", report::ColumnType::Currency, 0},
+                         {"AmountTendered", report::ColumnType::Currency, 0}});
+  for (int i = 0; i < rows; ++i) {
+    int receipt = i / 3 + 1;
+    parcels.append()
+        .set(0, report::Value::Integer(receipt))
+        .set(1, report::Value::Text("R-" + std::to_string(receipt)))
+        .set(2, report::Value::Text("Owner " + std::to_string(receipt % 997)))
+        .set(3, report::Value::Money(Currency::FromRaw(1000000 + i)))
+        .set(4, report::Value::Money(Currency::FromRaw(5000000)))
+        .post();
+  }
+  report::Table options;
+  options.defineColumns({{"SYS.DEFAULT_COUNTY_NAME", report::ColumnType::String, 40}});
+  options.append().set(0, report::Value::Text("Sample County")).post();
+  report::PipelineSet pipelines;
+  pipelines.add("ppDBParcels", "Parcels", &parcels);
+  pipelines.add("ppDBSysOptions", "SysOptions", &options);
+  report::FunctionRegistry functions;
+  report::AddBuiltinFunctions(functions);
+  auto model = report::ReportModel::loadFile(TAX_FIXTURES_DIR "/report/sample_receipt/sample_receipt.rtm");
+  report::DeviceRegistry devices = report::DeviceRegistry::withFileDevices();
+  db::testing::TempFolder folder;
+  report::ReportRunOptions o;
+  o.device = report::PdfDeviceName;
+  o.fileName = folder.File("receipts.pdf");
+  o.creator = "benchmark";
+  report::ReportRun run(*model, pipelines, functions, devices, o);
+  auto start = std::chrono::steady_clock::now();
+  run.print();
+  double pdfRate = (rows / 3) / Seconds(start);
+  start = std::chrono::steady_clock::now();
+  report::PageStore store;
+  run.pages([&](report::Page&& page) { store.add(std::move(page)); });
+  double storeRate = static_cast<double>(store.size()) / Seconds(start);
+  std::printf("%.0f %.0f %.1f\n", pdfRate, storeRate, PeakMegabytes());
+  return 0;
+}
+
+// Runs this program for one size of the render and reads its figures.
+bool RenderInOwnProcess(int rows, double& pdfRate, double& storeRate, double& peak) {
+  std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  FILE* child = popen(("'" + self + "' --render " + std::to_string(rows)).c_str(), "r");
+  if (!child) return false;
+  int read = std::fscanf(child, "%lf %lf %lf", &pdfRate, &storeRate, &peak);
+  return pclose(child) == 0 && read == 3;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--render") return RenderSample(std::atoi(argv[2]));
   db::testing::TempFolder folder;
   db::Database database;
   db::testing::CreateTestDatabase(database, folder.File("bench.fdb"));
@@ -83,5 +165,17 @@ int main() {
   std::printf("table fill:   %10.0f rows/s\n", fill);
   std::printf("ratio:        %10.2f (at least 0.50 expected)\n", fill / plain);
   std::printf("memory for %d x 15: %.1f MB (under 100 MB expected)\n", MemoryRows, memory);
-  return fill * 2 >= plain && memory < 100 ? 0 : 1;
+  bool dataOk = fill * 2 >= plain && memory < 100;
+
+  double pdf10 = 0, store10 = 0, peak10 = 0, pdf30 = 0, store30 = 0, peak30 = 0;
+  if (!RenderInOwnProcess(10000, pdf10, store10, peak10) || !RenderInOwnProcess(30000, pdf30, store30, peak30)) {
+    std::printf("the render runs failed\n");
+    return 1;
+  }
+  std::printf("render 10,000 rows: %8.0f pages/s to PDF, %8.0f pages/s to the preview store, peak %.1f MB\n", pdf10,
+              store10, peak10);
+  std::printf("render 30,000 rows: %8.0f pages/s to PDF, %8.0f pages/s to the preview store, peak %.1f MB\n", pdf30,
+              store30, peak30);
+  std::printf("peak ratio:   %10.2f (at most 1.25 expected)\n", peak30 / peak10);
+  return dataOk && peak30 <= peak10 * 1.25 ? 0 : 1;
 }

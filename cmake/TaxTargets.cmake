@@ -3,6 +3,52 @@
 
 set(TAX_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
+# Build speed: every library and test program compiles as unity batches, and
+# the test programs and Qt targets use precompiled headers. Batches stay small
+# enough that three jobs fit in a few gigabytes.
+option(TAX_UNITY_BUILD "Compile each target's sources in unity batches" ON)
+set(TAX_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+option(TAX_PRECOMPILED_HEADERS "Precompile the GoogleTest and Qt headers" ON)
+
+# ccache caches compiles that use a precompiled header only when told that
+# the header's time stamps and predefined macros may be ignored.
+if(CCACHE_PROGRAM)
+  set(tax_ccache_launcher env
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${tax_ccache_launcher})
+  set(CMAKE_C_COMPILER_LAUNCHER ${tax_ccache_launcher})
+endif()
+
+set(TAX_QT_PCH <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QVariant> <QtCore/QList>
+    <QtGui/QKeyEvent> <QtWidgets/QWidget> <QtWidgets/QDialog> <QtWidgets/QLabel> <QtWidgets/QLineEdit>
+    <QtWidgets/QPushButton> <QtWidgets/QLayout>)
+set(TAX_TEST_PCH <gtest/gtest.h> <gmock/gmock.h>)
+
+# Unity batches for one target (its own sources only: generated code from
+# other folders is batched by its own target).
+function(tax_target_unity name)
+  if(TAX_UNITY_BUILD)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAX_UNITY_BATCH_SIZE})
+  endif()
+endfunction()
+
+# Precompiled headers: the test framework for test programs, Qt for Qt targets.
+function(tax_target_pch name qt test)
+  if(NOT TAX_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  set(headers)
+  if(test)
+    list(APPEND headers ${TAX_TEST_PCH})
+  endif()
+  if(qt)
+    list(APPEND headers ${TAX_QT_PCH})
+  endif()
+  if(headers)
+    target_precompile_headers(${name} PRIVATE ${headers})
+  endif()
+endfunction()
+
 # Collects the C++ sources below DIR (recursively), leaving out sub-folders
 # named in EXCLUDE (relative to DIR).
 function(tax_collect_sources out dir)
@@ -40,9 +86,15 @@ function(tax_add_library name)
     return()
   endif()
   add_library(${name} STATIC ${srcs})
+  # Generated code comes in a few large sources already; they stay whole.
+  if(ARG_SOURCES)
+    set_source_files_properties(${ARG_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src" "${PROJECT_BINARY_DIR}/generated")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   tax_target_defaults(${name} "${ARG_QT}")
+  tax_target_unity(${name})
+  tax_target_pch(${name} "${ARG_QT}" FALSE)
 endfunction()
 
 # tax_add_test(NAME DIR <folder> [EXCLUDE sub...] DEPS targets... [QT])
@@ -59,6 +111,8 @@ function(tax_add_test name)
   target_compile_definitions(${name} PRIVATE
     TAX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TAX_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
   tax_target_defaults(${name} "${ARG_QT}")
+  tax_target_unity(${name})
+  tax_target_pch(${name} "${ARG_QT}" TRUE)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;LC_ALL=C")

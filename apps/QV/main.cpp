@@ -11,11 +11,15 @@
 #include "foundation/options/user_optional_message_store.h"
 #include "platform/ui/latin1_text.h"
 #include "platform/ui/qt_dialog_service.h"
+#include "storage/storage_access.h"
 
 int main(int argc, char* argv[]) {
   SetProgramArguments(argc, argv);
   SetProgramVersion(TAX_BUILD_NUMBER);
   StartLogging();
+  // The one tax storage of the process (closed until a log-in opens it) and
+  // its default event logger.
+  StartStorageUnit();
 
   QApplication app(argc, argv);
   QApplication::setApplicationName("QV");
@@ -51,5 +55,6 @@ int main(int argc, char* argv[]) {
   SetOptionalMessageStore(nullptr);
   dialogs.SetMainWindow(nullptr);
   StopOptionFiles();
+  EndStorageUnit();
   return result;
 }

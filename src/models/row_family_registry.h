@@ -13,6 +13,7 @@ struct TRowFamilyColumnInfo {
   std::string_view Property;  // the validation caption
   std::string_view Domain;    // the column domain (data/domain_catalogue.h)
   bool Key;
+  bool Nullable;  // the catalogue marks it nullable
 };
 
 struct TRowFamilyInfo {

@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "foundation/model/custom_models.h"
 
@@ -53,8 +54,6 @@ class TTableModels : public TCustomModels {
   virtual TCustomModel* AddRow() = 0;
   // Sets row's first key column to twin's value of it.
   virtual void CopyFirstKey(TCustomModel& row, const TCustomModel& twin) const = 0;
-  // How many times a key of a row of the table changed, in any collection.
-  virtual std::uint64_t KeyEdits() const = 0;
 
   // The table's next temporary key (-1, -2, ...) from the owner of the caches.
   // Raises std::logic_error when no owner is installed.
@@ -62,6 +61,7 @@ class TTableModels : public TCustomModels {
 
   void Notify(TCustomModel& item, TNotification action) override;
   void Update(TCustomModel* item) override;
+  void RowKeyChanged(TCustomModel& item) override;
 
  private:
   // The working cache this collection mirrors into, or null when it does not
@@ -70,11 +70,16 @@ class TTableModels : public TCustomModels {
   bool KeyIndexCurrent() const;
   void RebuildKeyIndex() const;
 
+  // The rows by key, kept right row by row as rows join, leave and change
+  // keys; built again only after changes it did not see (a Clear).
   struct TKeyIndex {
-    std::unordered_map<std::string, TCustomModel*> Rows;
+    void Insert(const std::string& key, TCustomModel* row);
+    void Erase(const TCustomModel* row);
+
+    std::unordered_map<std::string, std::vector<TCustomModel*>> Rows;
+    std::unordered_map<const TCustomModel*, std::string> KeyOf;
     bool Built = false;
     std::uint64_t Revision = 0;
-    std::uint64_t KeyEdits = 0;
   };
   mutable TKeyIndex keyIndex_;
 };

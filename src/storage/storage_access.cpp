@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "foundation/eventlog/storage_logger.h"
 #include "storage/storage.h"
 #include "storage/table_readers.h"
 #include "storage/table_writers.h"
@@ -10,6 +11,7 @@
 namespace {
 
 std::unique_ptr<TStorage> theStorage;
+std::unique_ptr<TStorageLogger> theDefaultLogger;
 int32_t unitStarts = 0;
 
 }  // namespace
@@ -18,13 +20,20 @@ TStorage* Storage() {
   return theStorage.get();
 }
 
+IQorLogger* DefaultLogger() {
+  return theDefaultLogger.get();
+}
+
 void StartStorageUnit() {
   if (unitStarts-- != 0) return;
   RegisterTableReaders();
   RegisterTableWriters();
   theStorage = std::make_unique<TStorage>();
+  theDefaultLogger = std::make_unique<TStorageLogger>(theStorage->Database());
 }
 
 void EndStorageUnit() {
-  if (++unitStarts == 0) theStorage.reset();
+  if (++unitStarts != 0) return;
+  theDefaultLogger.reset();
+  theStorage.reset();
 }

@@ -1,11 +1,16 @@
 #pragma once
 
+class IQorLogger;
 class TStorage;
 
 // The program's one tax storage, created (closed) when the data-access
 // layer starts and freed when it ends; null before and after. Callers never
 // free it.
 TStorage* Storage();
+
+// The process's default event logger, writing through the storage's
+// connection; it lives as long as the storage.
+IQorLogger* DefaultLogger();
 
 // Start and end of the data-access layer, counted: only the first start
 // creates the storage and only the matching end frees it.

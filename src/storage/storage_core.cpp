@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "foundation/logging/trace.h"
+#include "storage/table_access/cached_table_reader.h"
 
 namespace {
 
@@ -175,6 +176,7 @@ int32_t TStorageCore::GenID(const std::string& generatorName, int step) {
 }
 
 int32_t TStorageCore::CountRows(std::string_view table, const std::string& where, bool existsOnly) {
+  CheckFilterFragment(where, FragmentNames(table));
   std::string sql = existsOnly ? "select 1 from rdb$database where exists (select 1\n" : "       select count(*)\n";
   sql += "         from " + std::string(table) + "\n";
   sql += "        where " + where;
@@ -185,6 +187,10 @@ int32_t TStorageCore::CountRows(std::string_view table, const std::string& where
   const int32_t count = query->Eof() ? 0 : query->Fields(0).AsInteger();
   query->Close();
   return count;
+}
+
+TSqlFragmentNames TStorageCore::FragmentNames(std::string_view table) const {
+  return TableFragmentNames(table);
 }
 
 void TStorageCore::ClearModels() {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/sql_fragment_check.h"
 #include "foundation/model/custom_model_mutator.h"
 #include "foundation/model/custom_models.h"
 #include "foundation/storage/qor_ibx_models_storage.h"
@@ -68,8 +69,11 @@ class TStorageCore : public TQorIbxModelsStorage {
   // "select count(*)" (or, with existsOnly, an existence test answering 0 or
   // 1) over the table with the given condition, in the shared transaction.
   // The condition is program text; screen input reaches it only as literals
-  // rendered by the domain functions.
+  // rendered by the domain functions. It may name only the table's columns
+  // (data/sql_fragment_check.h): anything else raises ESqlFragmentRefused.
   int32_t CountRows(std::string_view table, const std::string& where, bool existsOnly);
+  // The names a condition on the table may use; by default the catalogue's.
+  virtual TSqlFragmentNames FragmentNames(std::string_view table) const;
 
   // The writer of a table is made by the factory registered under its name
   // (upper case, as in the database) when the storage opens; a null
@@ -131,7 +135,8 @@ class TStorageCore : public TQorIbxModelsStorage {
   enum class TRowPlacement { Append, Prepend };
 
   // Fills a finder's collection (already on the heap) from the reader: each
-  // row shares the state and sync key of the reader's cached working row.
+  // row shares the state and sync key of the reader's cached working row
+  // (taking the state initialises the row, once).
   // Prepending turns a descending read into ascending order. An error leaves
   // the collection as far as it was filled.
   template <class Reader>
@@ -141,7 +146,6 @@ class TStorageCore : public TQorIbxModelsStorage {
     while (reader.MoveNext()) {
       TCustomModel* row = placement == TRowPlacement::Append ? rows.Add() : rows.Insert(0);
       row->Assign(*reader.Current());
-      row->DataInitialized();
       if (firstRowOnly) break;
     }
   }

@@ -6,12 +6,12 @@
 
 namespace {
 
-struct Case {
+struct OrderByCase {
   const char* orderBy;
   const char* cleaned;
 };
 
-const Case kCases[] = {
+const OrderByCase kOrderByCases[] = {
     {"", ""},
     {"   ", ""},
     {"PARCELNBR", "parcelnbr"},
@@ -30,7 +30,7 @@ const Case kCases[] = {
 };
 
 TEST(CleanedOrderByClause, NormalisesEveryItem) {
-  for (const Case& c : kCases) EXPECT_EQ(CleanedOrderByClause(c.orderBy), c.cleaned) << c.orderBy;
+  for (const OrderByCase& c : kOrderByCases) EXPECT_EQ(CleanedOrderByClause(c.orderBy), c.cleaned) << c.orderBy;
 }
 
 }  // namespace

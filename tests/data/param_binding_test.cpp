@@ -7,13 +7,13 @@
 
 namespace {
 
-struct Case {
+struct BindingCase {
   const char* what;
   Variant value;
   bool bindsNull;
 };
 
-const Case kCases[] = {
+const BindingCase kBindingCases[] = {
     {"empty text", Variant(""), true},
     {"one blank", Variant(" "), false},
     {"text", Variant("W05"), false},
@@ -35,7 +35,7 @@ const Case kCases[] = {
 };
 
 TEST(SetParamOrNull, BindsNullForEmptyValues) {
-  for (const Case& c : kCases) {
+  for (const BindingCase& c : kBindingCases) {
     db::Param param("P");
     param.SetString("earlier value");
     SetParamOrNull(param, c.value);

@@ -89,6 +89,16 @@ TEST_F(KeyIndexTest, FollowsEveryChangeOfTheRowsBetweenLookups) {
        },
        {0, 1, 2, 3, -1}},
       {"the rows cleared", [](TParcelnotes& notes) { notes.Clear(); }, {-1, -1, -1, -1, -1}},
+      {"a key set through the row's state object",
+       [](TParcelnotes& notes) { notes.GetItem(1)->GetObjectState()->SetRecordID(4); },
+       {0, -1, 2, 1, -1}},
+      {"a row deleted, then a key changed and a row added",
+       [](TParcelnotes& notes) {
+         notes.Delete(1);
+         notes.GetItem(0)->SetRecordID(2);
+         notes.Add()->SetRecordID(1);
+       },
+       {2, 0, 1, -1, -1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
@@ -113,6 +123,16 @@ TEST_F(KeyIndexTest, CompositeKeysAreFoundWhole) {
   EXPECT_EQ(controls.FindKey(KeyText(2026, std::string("01"))), first);
   EXPECT_EQ(controls.FindKey(KeyText(2026, std::string("03"))), nullptr);
   EXPECT_EQ(controls.FindKey(KeyText(2025, std::string("01"))), nullptr);
+}
+
+TEST_F(KeyIndexTest, AFindPKBeforeEachAddKeepsTheIndexWithoutRebuilding) {
+  // Many adds, each checked for a duplicate first: every lookup must see
+  // the row added and keyed just before.
+  for (int32_t key = 4; key <= 400; ++key) {
+    ASSERT_EQ(Notes().FindItemPK(key), nullptr) << key;
+    Notes().Add()->SetRecordID(key);
+    ASSERT_EQ(Notes().FindItemPK(key), Notes().GetItem(Notes().Count() - 1)) << key;
+  }
 }
 
 }  // namespace

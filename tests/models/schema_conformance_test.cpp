@@ -51,11 +51,13 @@ std::string SqlTypeOf(const TDomainInfo& domain) {
   return "?";
 }
 
-TableShapes CatalogueShapes() {
+// The tables (or views) of a registry, column by column as the catalogue has them.
+template <class Infos, class Name>
+TableShapes ShapesOf(const Infos& infos, Name nameOf) {
   TableShapes shapes;
-  for (const TTableModelInfo& table : TableModelRegistry()) {
-    auto& columns = shapes[std::string(table.Table)];
-    for (const TTableColumnInfo& column : table.Columns) {
+  for (const auto& table : infos) {
+    auto& columns = shapes[std::string(nameOf(table))];
+    for (const auto& column : table.Columns) {
       const TDomainInfo* domain = FindDomainInfo(column.Domain);
       columns.push_back({std::string(column.Name), domain ? SqlTypeOf(*domain) : "unknown domain", column.Nullable});
     }
@@ -63,9 +65,8 @@ TableShapes CatalogueShapes() {
   return shapes;
 }
 
-// The prefixed tables and the views. Their columns are compared by name and
-// type only: a view column takes NULL whatever its source says, and the
-// prefixed families read NULL as their type's sentinel.
+// The views. Their columns are compared by name and type only: a view column
+// takes NULL whatever its source says.
 TableShapes FamilyShapes(std::span<const TRowFamilyInfo> families) {
   TableShapes shapes;
   for (const TRowFamilyInfo& family : families) {
@@ -91,6 +92,14 @@ TableShapes AsFamiliesSeeThem(TableShapes shapes, const TableShapes& families) {
     }
   }
   return shapes;
+}
+
+TableShapes CatalogueShapes() {
+  return ShapesOf(TableModelRegistry(), [](const TTableModelInfo& table) { return table.Table; });
+}
+
+TableShapes PrefixedTableShapes() {
+  return ShapesOf(PrefixedTableFamilies(), [](const TRowFamilyInfo& family) { return family.Name; });
 }
 
 // RDB$FIELDS type codes.
@@ -182,20 +191,12 @@ TEST_F(SchemaConformanceTest, ScriptsBuildTheCataloguesTables) {
   EXPECT_TRUE(differences.empty()) << ::testing::PrintToString(differences);
 }
 
-TEST_F(SchemaConformanceTest, ScriptsBuildTheViewsAndPrefixedTables) {
-  struct Case {
-    const char* What;
-    std::span<const TRowFamilyInfo> Families;
-    std::size_t Count;
-  };
-  for (const Case& c : {Case{"views", ViewFamilies(), 72u}, Case{"prefixed tables", PrefixedTableFamilies(), 18u}}) {
-    SCOPED_TRACE(c.What);
-    const TableShapes catalogue = FamilyShapes(c.Families);
-    ASSERT_EQ(catalogue.size(), c.Count);
-    const std::vector<std::string> differences =
-        Differences(catalogue, AsFamiliesSeeThem(DatabaseShapes(Db(), catalogue), catalogue));
-    EXPECT_TRUE(differences.empty()) << ::testing::PrintToString(differences);
-  }
+TEST_F(SchemaConformanceTest, ScriptsBuildTheViews) {
+  const TableShapes catalogue = FamilyShapes(ViewFamilies());
+  ASSERT_EQ(catalogue.size(), 72u);
+  const std::vector<std::string> differences =
+      Differences(catalogue, AsFamiliesSeeThem(DatabaseShapes(Db(), catalogue), catalogue));
+  EXPECT_TRUE(differences.empty()) << ::testing::PrintToString(differences);
 }
 
 TEST_F(SchemaConformanceTest, AChangedViewIsFound) {
@@ -214,6 +215,13 @@ TEST_F(SchemaConformanceTest, AChangedViewIsFound) {
   ASSERT_EQ(differences.size(), 1u) << ::testing::PrintToString(differences);
   EXPECT_EQ(differences[0].rfind("VIEW_TIFAS column 3: catalogue UIDESCRIPTION VARCHAR(", 0), 0u) << differences[0];
   EXPECT_NE(differences[0].find("database UIDESCRIPTION VARCHAR(40)"), std::string::npos) << differences[0];
+}
+
+TEST_F(SchemaConformanceTest, ScriptsBuildTheCataloguesPrefixedTables) {
+  const TableShapes catalogue = PrefixedTableShapes();
+  ASSERT_EQ(catalogue.size(), 18u);
+  const std::vector<std::string> differences = Differences(catalogue, DatabaseShapes(Db(), catalogue));
+  EXPECT_TRUE(differences.empty()) << ::testing::PrintToString(differences);
 }
 
 TEST_F(SchemaConformanceTest, AChangedCatalogueColumnIsFound) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/sql_fragment_check.h"
 #include "support/tax_schema.h"
 #include "storage/storage.h"
 
@@ -119,8 +120,25 @@ TEST_F(TaxStorageFindersTest, CountsAndTablesWithoutAReader) {
   EXPECT_EQ(storage->TWgtaxbillfees_Count("1 = 1", false), 0);
   EXPECT_FALSE(storage->TWgtaxbillfees_Exists("1 = 1"));
   EXPECT_EQ(storage->TImpTdet_Count("BATCHID = 1", false), 0);
+  EXPECT_THROW(storage->TImpTdet_Count("1 = 1) or exists (select 1 from SY_ATH_USERS", false), ESqlFragmentRefused);
   EXPECT_THROW(storage->TParcels_ByPK("01-001"), std::logic_error);
   EXPECT_EQ(storage->ModelHeap().Count(), 1) << "the collection stays on the heap";
+}
+
+// A business row that derives its values once the data is there.
+class TInitCountingNote : public TCustomParcelnote {
+ public:
+  void DataInitialized() override { ++Initialized; }
+  int Initialized = 0;
+};
+
+TEST_F(TaxStorageFindersTest, FinderRowsAreInitialisedOnceEach) {
+  storage->ParcelnoteClass = RowClass<TInitCountingNote>();
+  TParcelnotes* page = storage->TParcelnotes_ByCreateFirstPage(3, "", "");
+  ASSERT_EQ(page->Count(), 3);
+  for (int i = 0; i < page->Count(); ++i) {
+    EXPECT_EQ(static_cast<TInitCountingNote*>(page->GetItem(i))->Initialized, 1) << "row " << i;
+  }
 }
 
 }  // namespace

@@ -150,12 +150,16 @@ TEST(StorageUnitTest, OnlyTheFirstStartCreatesAndOnlyTheMatchingEndFrees) {
   TStorage* first = Storage();
   ASSERT_NE(first, nullptr);
   EXPECT_FALSE(first->Active());
+  IQorLogger* logger = DefaultLogger();
+  EXPECT_NE(logger, nullptr) << "the default logger comes with the storage";
   StartStorageUnit();
   EXPECT_EQ(Storage(), first);
   EndStorageUnit();
   EXPECT_EQ(Storage(), first);
+  EXPECT_EQ(DefaultLogger(), logger);
   EndStorageUnit();
   EXPECT_EQ(Storage(), nullptr);
+  EXPECT_EQ(DefaultLogger(), nullptr);
 }
 
 }  // namespace

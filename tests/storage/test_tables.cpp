@@ -25,8 +25,10 @@ void TTestRow::SetTxt(const std::string& value) {
 
 void TTestRow::Assign(const TCustomModel& source) {
   if (auto* row = dynamic_cast<const TTestRow*>(&source)) {
+    // Taking a row's state initialises the row, as in the generated rows.
     state_ = row->state_;
     SyncKeyId = row->SyncKeyId;
+    DataInitialized();
   } else {
     TCustomModel::Assign(source);
   }

@@ -72,6 +72,10 @@ class TTestStorage : public TStorageCore {
   // The parent's generator key, cascaded to CHILDREN.PARENTID.
   void CascadeParentKey(TCustomModel* snapshotTwin, TCustomModel& working);
 
+  TSqlFragmentNames FragmentNames(std::string_view table) const override {
+    return {table, {"ID", "PARENTID", "TXT"}};
+  }
+
   using TStorageCore::FillFromReader;
   using TStorageCore::NextTemporaryKey;
   using TStorageCore::TransactionIdleTimer;

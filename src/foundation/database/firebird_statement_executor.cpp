@@ -4,7 +4,9 @@
 #include "platform/db/database_error.h"
 
 TFirebirdStatementExecutor::TFirebirdStatementExecutor(db::Database& database, db::Transaction* transaction)
-    : FQuery(database, transaction) {}
+    : FQuery(database, transaction) {
+  FQuery.SetParamCheck(false);
+}
 
 TLoopQueryRow TFirebirdStatementExecutor::OpenLoopQuery(const std::string& sqlText) {
   FQuery.Close();

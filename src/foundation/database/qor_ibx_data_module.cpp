@@ -60,7 +60,7 @@ TQorIbxDataModule::~TQorIbxDataModule() {
   } catch (const std::exception&) {
     // A connection that cannot be closed cleanly is dropped with the module.
   }
-  if (FTracing) FDatabase->SetTrace(db::NoTrace, nullptr);
+  if (FTracing) db::SetSqlMonitor(db::NoTrace, nullptr);
 }
 
 bool TQorIbxDataModule::Connected() const {
@@ -180,8 +180,11 @@ void TQorIbxDataModule::StartSqlTrace() {
   if (!FTraceSettings.EnableSQLTrace()) return;
   FTraceFile.open(FTraceSettings.SQLTracePathFileName(), std::ios::out | std::ios::trunc);
   FTracing = true;
-  FDatabase->SetTrace(FTraceSettings.TraceCategories(),
-                      [this](db::TraceFlag kind, const std::string& text) { WriteMonitorText(kind, text); });
+  // The SQL monitor of the process: this connection, the model storage's and
+  // any other that shows its activity to it.
+  FDatabase->SetMonitorFlags(db::AllTrace);
+  db::SetSqlMonitor(FTraceSettings.TraceCategories(),
+                    [this](db::TraceFlag kind, const std::string& text) { WriteMonitorText(kind, text); });
 }
 
 void TQorIbxDataModule::WriteMonitorText(db::TraceFlag, const std::string& text) {

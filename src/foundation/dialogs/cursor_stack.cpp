@@ -4,7 +4,7 @@
 
 namespace {
 
-ICursorDisplay* gInstalled = nullptr;
+ICursorDisplay* gInstalledCursorDisplay = nullptr;
 
 TMemoryCursorDisplay& DefaultDisplay() {
   static TMemoryCursorDisplay display;
@@ -19,12 +19,12 @@ std::vector<TCursor>& Stack() {
 }  // namespace
 
 ICursorDisplay& CursorDisplay() {
-  return gInstalled != nullptr ? *gInstalled : DefaultDisplay();
+  return gInstalledCursorDisplay != nullptr ? *gInstalledCursorDisplay : DefaultDisplay();
 }
 
 ICursorDisplay* SetCursorDisplay(ICursorDisplay* display) {
-  ICursorDisplay* previous = gInstalled;
-  gInstalled = display;
+  ICursorDisplay* previous = gInstalledCursorDisplay;
+  gInstalledCursorDisplay = display;
   return previous;
 }
 

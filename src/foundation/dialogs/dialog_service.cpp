@@ -22,16 +22,16 @@ class TNoDialogService : public IDialogService {
 };
 
 TNoDialogService gNoDialogs;
-IDialogService* gInstalled = nullptr;
+IDialogService* gInstalledDialogService = nullptr;
 
 }  // namespace
 
 IDialogService& DialogService() {
-  return gInstalled != nullptr ? *gInstalled : gNoDialogs;
+  return gInstalledDialogService != nullptr ? *gInstalledDialogService : gNoDialogs;
 }
 
 IDialogService* SetDialogService(IDialogService* service) {
-  IDialogService* previous = gInstalled;
-  gInstalled = service;
+  IDialogService* previous = gInstalledDialogService;
+  gInstalledDialogService = service;
   return previous;
 }

@@ -18,6 +18,7 @@ struct TMessageDialogRequest {
   int Y = -1;
   std::string HelpFile;
   bool WithDoNotShowAgain = false;  // adds the "Do not show this message again" check box
+  std::string Caption;              // empty: the caption of the dialog type
 };
 
 struct TMessageDialogAnswer {
@@ -43,7 +44,8 @@ struct TInputBoxAnswer {
 struct TInputQueryRequest {
   std::string Caption;
   std::string Prompt;
-  std::string Value;  // the text the edit box starts with
+  std::string Value;    // the text the edit box starts with
+  bool Masked = false;  // the edit box hides what is typed (a password)
 };
 
 struct TInputQueryAnswer {

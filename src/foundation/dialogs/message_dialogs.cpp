@@ -62,6 +62,23 @@ bool QorInputQuery(const std::string& Caption, const std::string& Prompt, std::s
   return answer.Accepted;
 }
 
+bool QorPasswordQuery(const std::string& Caption, const std::string& Prompt, std::string& Value) {
+  TInputQueryRequest request{Caption, Prompt, Value};
+  request.Masked = true;
+  const TInputQueryAnswer answer = DialogService().ShowInputQuery(request);
+  if (answer.Accepted) Value = answer.Value.substr(0, InputTextMaxLength);
+  return answer.Accepted;
+}
+
+void NotImplementedMsg(const std::string& Feature) {
+  TMessageDialogRequest request;
+  request.Message = Feature + " is not functional at this time.  Contact Mavrel for implementation schedule.";
+  request.Caption = "Not Implemented";
+  request.DialogType = mtInformation;
+  request.Buttons = {mbOK};
+  DialogService().ShowMessageDialog(request);
+}
+
 std::string BrowseForFolder(const std::string& Title, const std::string& InitialFolder, bool ShowNewFolderButton) {
   return DialogService().ShowFolderBrowser({Title, InitialFolder, ShowNewFolderButton});
 }

@@ -38,5 +38,11 @@ std::string InputBox(const std::string& Caption, const std::string& Prompt, TMsg
 // takes the edited text and the result is true; otherwise Value is unchanged.
 bool QorInputQuery(const std::string& Caption, const std::string& Prompt, std::string& Value);
 
+// As QorInputQuery, with the typed text hidden (passwords).
+bool QorPasswordQuery(const std::string& Caption, const std::string& Prompt, std::string& Value);
+
+// Tells the user that the named feature does not work yet ("Not Implemented").
+void NotImplementedMsg(const std::string& Feature);
+
 // The folder the user picks, or the empty text when the user cancels.
 std::string BrowseForFolder(const std::string& Title, const std::string& InitialFolder, bool ShowNewFolderButton);

@@ -2,7 +2,7 @@
 
 namespace {
 
-IOptionalMessageStore* gInstalled = nullptr;
+IOptionalMessageStore* gInstalledMessageStore = nullptr;
 
 TMemoryOptionalMessageStore& DefaultStore() {
   static TMemoryOptionalMessageStore store;
@@ -21,11 +21,11 @@ void TMemoryOptionalMessageStore::WriteShowMessage(const std::string& key, bool 
 }
 
 IOptionalMessageStore& OptionalMessageStore() {
-  return gInstalled != nullptr ? *gInstalled : DefaultStore();
+  return gInstalledMessageStore != nullptr ? *gInstalledMessageStore : DefaultStore();
 }
 
 IOptionalMessageStore* SetOptionalMessageStore(IOptionalMessageStore* store) {
-  IOptionalMessageStore* previous = gInstalled;
-  gInstalled = store;
+  IOptionalMessageStore* previous = gInstalledMessageStore;
+  gInstalledMessageStore = store;
   return previous;
 }

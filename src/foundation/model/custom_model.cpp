@@ -1,7 +1,9 @@
 #include "foundation/model/custom_model.h"
 
+#include <algorithm>
 #include <typeinfo>
 
+#include "foundation/model/custom_model_state.h"
 #include "foundation/model/custom_models.h"
 #include "foundation/model/sync_key_generator.h"
 #include "foundation/values/text_basics.h"
@@ -25,6 +27,19 @@ void TCustomModel::DoChanged() {
 
 void TCustomModel::Changed() {
   if (collection_) collection_->Update(this);
+}
+
+void TCustomModel::NoteKeyChanged() {
+  if (collection_) collection_->RowKeyChanged(*this);
+}
+
+void TCustomModelState::RemoveHolder(TCustomModel* row) {
+  auto found = std::find(holders_.begin(), holders_.end(), row);
+  if (found != holders_.end()) holders_.erase(found);
+}
+
+void TCustomModelState::KeyChanged() const {
+  for (TCustomModel* row : holders_) row->NoteKeyChanged();
 }
 
 int TCustomModel::DoAskQuestion(const std::string& question) {

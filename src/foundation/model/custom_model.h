@@ -40,12 +40,16 @@ class TCustomModel : public TPersistent {
   // Validation lines carry the row as their object (a const TCustomModel*).
   // The base clears `messages` (when given) and answers true.
   virtual bool Validate(TStringList* messages);
-  // Sets the column defaults through the setters. TCustomModels::Add and
-  // Insert call it once the row has joined the collection, so the defaults
+  // Sets the column defaults through the setters. Generated rows take their
+  // own defaults when made; TCustomModels::Add and Insert call it again once
+  // the row has joined the collection, so that a business class's defaults
   // reach a state it may already share with a mirrored twin.
   virtual void SetDefaults() {}
   // Called after a reader filled the row or it took over another row's state.
   virtual void DataInitialized() {}
+  // Empties every column (defaults too): TCustomModels::Add and Insert start
+  // from empty columns so that the defaults they set are reported as changes.
+  virtual void ClearColumnValues() {}
   // Called by every generated setter after a real change.
   virtual void DoChanged();
   virtual void SetModelReadOnly(bool value) { modelReadOnly_ = value; }
@@ -54,6 +58,9 @@ class TCustomModel : public TPersistent {
 
   // The item-changed notification of the collection (TCustomModels::Update).
   void Changed();
+  // Tells the collection that the row's key columns changed (its key index
+  // follows); the row's state calls it for every row that holds it.
+  void NoteKeyChanged();
 
   bool GetModelReadOnly() const { return modelReadOnly_; }
   const std::vector<ReadOnlyProp>& GetReadOnlyProps() const { return readOnlyProps_; }

@@ -22,15 +22,21 @@ TCustomModel* TCustomModels::Join(std::unique_ptr<TCustomModel> row, int index) 
   return item;
 }
 
+std::unique_ptr<TCustomModel> TCustomModels::NewEmptyItem() const {
+  std::unique_ptr<TCustomModel> row = itemFactory_();
+  row->ClearColumnValues();
+  return row;
+}
+
 TCustomModel* TCustomModels::Add() {
-  TCustomModel* item = Join(itemFactory_(), Count());
+  TCustomModel* item = Join(NewEmptyItem(), Count());
   item->SetDefaults();
   DoNewItem(item);
   return item;
 }
 
 TCustomModel* TCustomModels::Insert(int index) {
-  TCustomModel* item = Join(itemFactory_(), index);
+  TCustomModel* item = Join(NewEmptyItem(), index);
   item->SetDefaults();
   DoNewItem(item);
   return item;

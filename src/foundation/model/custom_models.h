@@ -82,11 +82,15 @@ class TCustomModels {
   virtual void Notify(TCustomModel& item, TNotification action) {}
   // A row (or, when null, the whole collection) was reported changed.
   virtual void Update(TCustomModel* item) {}
+  // A key column of a row of the collection changed.
+  virtual void RowKeyChanged(TCustomModel& item) {}
 
  private:
   friend class TCustomModel;
 
   TCustomModel* Join(std::unique_ptr<TCustomModel> row, int index);
+  // A row of the row class with every column empty, for Add and Insert.
+  std::unique_ptr<TCustomModel> NewEmptyItem() const;
   // Deletes, from the last row to the first, every row the predicate accepts.
   void DeleteFromLast(const TPredicate& predicate);
   void RemoveAll();

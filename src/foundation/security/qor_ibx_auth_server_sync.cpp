@@ -1,3 +1,5 @@
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "foundation/dialogs/message_dialogs.h"
@@ -20,6 +22,20 @@ EQorDetailedException AccountError(const std::string& action, const std::string&
                                error.what());
 }
 
+// The users data set's fields: a server user whose code or names do not fit
+// cannot be posted.
+constexpr std::size_t UserCodeWidth = 31;
+constexpr std::size_t UserNameWidth = 30;
+
+void CheckPostableUser(const TAuthUser& user) {
+  if (Trim(user.UserCode).empty()) throw std::invalid_argument("The user has no name.");
+  if (user.UserCode.size() > UserCodeWidth)
+    throw std::invalid_argument("The user name is longer than " + std::to_string(UserCodeWidth) + " characters.");
+  if (user.FirstName.size() > UserNameWidth || user.LastName.size() > UserNameWidth)
+    throw std::invalid_argument("The first or last name is longer than " + std::to_string(UserNameWidth) +
+                                " characters.");
+}
+
 }  // namespace
 
 void TQorIbxAuthDataModule::SyncUsersFromIBSecurity() {
@@ -33,6 +49,13 @@ void TQorIbxAuthDataModule::SyncUsersFromIBSecurity() {
       user.UserCode = serverUser.userName;
       user.FirstName = serverUser.firstName.empty() ? serverUser.userName : serverUser.firstName;
       user.LastName = serverUser.lastName.empty() ? serverUser.userName : serverUser.lastName;
+      // A user that cannot be taken is reported and left out; the others load.
+      try {
+        CheckPostableUser(user);
+      } catch (const std::exception& error) {
+        ReportError(AccountError("loaded", serverUser.userName, error));
+        continue;
+      }
       if (TAuthUser* known = UsersCDS.Locate(user.UserCode)) {
         known->FirstName = user.FirstName;
         known->LastName = user.LastName;

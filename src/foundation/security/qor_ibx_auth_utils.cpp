@@ -27,3 +27,10 @@ void DeleteFromStrHolder(TQorStringHolder& holder, std::string_view text, std::s
 bool BelongsToApp(std::string_view code, std::string_view appCode) {
   return !appCode.empty() && LowerCase(code.substr(0, appCode.size())) == LowerCase(appCode);
 }
+
+int LastColumnFillWidth(int viewWidth, const std::vector<int>& columnWidths, bool scrollBarShown) {
+  if (columnWidths.empty()) return 0;
+  int others = 0;
+  for (std::size_t i = 0; i + 1 < columnWidths.size(); ++i) others += columnWidths[i];
+  return viewWidth - others - (scrollBarShown ? 21 : 4);
+}

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TQorStringHolder;
 
@@ -16,3 +17,9 @@ void DeleteFromStrHolder(TQorStringHolder& holder, std::string_view text, std::s
 // Whether a group or right code belongs to the program AppCode: its first
 // characters, as many as AppCode has, lower-cased, equal it.
 bool BelongsToApp(std::string_view code, std::string_view appCode);
+
+// The width that makes the last of a list view's columns fill the view: the
+// view's width less the other columns' widths, less 21 pixels when a
+// vertical scroll bar shows (the rows do not all fit) and 4 otherwise. The
+// screens apply it through AdjustListViewColumnWidths (platform/ui).
+int LastColumnFillWidth(int viewWidth, const std::vector<int>& columnWidths, bool scrollBarShown);

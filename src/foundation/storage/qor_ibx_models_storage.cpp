@@ -29,6 +29,8 @@ void ReadServerRow(db::Database& database, std::string_view sql, Reader read) {
 }  // namespace
 
 TQorIbxModelsStorage::TQorIbxModelsStorage() : database_(std::make_unique<db::Database>()) {
+  // Every kind of activity reaches the SQL monitor when the user turns the trace on.
+  database_->SetMonitorFlags(db::AllTrace);
   ApplySharedTransactionSettings(Transaction());
   Transaction().SetOnIdleTimer(
       [this](db::Transaction& sender, db::IdleTimeout& timeout) { TransactionIdleTimer(sender, timeout); });

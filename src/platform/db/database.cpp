@@ -3,6 +3,8 @@
 #include <ibase.h>
 
 #include <array>
+#include <atomic>
+#include <mutex>
 
 #include "platform/db/database_error.h"
 #include "platform/db/database_location.h"
@@ -20,14 +22,41 @@ Firebird::IAttachment* DatabaseImpl::Attachment() const {
   return attachment;
 }
 
+namespace {
+
+// The SQL monitor: its kinds are read without a lock on every check; the hook
+// is swapped and called under the lock.
+std::atomic<TraceFlags> monitorKinds{NoTrace};
+std::recursive_mutex monitorLock;
+TraceHook monitorHook;
+
+}  // namespace
+
+bool MonitorWants(TraceFlag kind) {
+  return HasTraceFlag(monitorKinds.load(std::memory_order_relaxed), kind);
+}
+
+void ReportToMonitor(TraceFlag kind, const std::string& text) {
+  std::lock_guard<std::recursive_mutex> lock(monitorLock);
+  if (monitorHook && MonitorWants(kind)) monitorHook(kind, text);
+}
+
 void DatabaseImpl::Trace(TraceFlag kind, const std::string& text) const {
-  if (Tracing(kind)) traceHook(kind, text);
+  if (traceHook && HasTraceFlag(traceFlags, kind)) traceHook(kind, text);
+  if (HasTraceFlag(monitorFlags, kind)) ReportToMonitor(kind, text);
 }
 
 void DatabaseImpl::NotifyUsers(void (ConnectionUser::*notice)()) {
   for (auto* users : {&events, &statements, &transactions}) {
     for (ConnectionUser* user : std::set(*users)) (user->*notice)();
   }
+}
+
+void DatabaseImpl::DropConnectionObjects() {
+  // Moved out first: a dropped object may still reach this connection.
+  std::map<const void*, std::shared_ptr<ConnectionScoped>> dropped;
+  dropped.swap(connectionObjects);
+  dropped.clear();
 }
 
 void DatabaseImpl::Fail(Status& status, std::string_view sql) const {
@@ -74,6 +103,7 @@ Database::~Database() {
   } catch (...) {
     // A failing detach at destruction leaves nothing to recover.
   }
+  impl_->DropConnectionObjects();
   impl_->defaultTransaction.reset();
   impl_->NotifyUsers(&detail::ConnectionUser::OnDatabaseDestroyed);
 }
@@ -140,6 +170,7 @@ void Database::CreateDatabase(int pageSize) {
 
 void Database::Disconnect() {
   if (!impl_->attachment) return;
+  impl_->DropConnectionObjects();
   impl_->NotifyUsers(&detail::ConnectionUser::OnDisconnect);
   impl_->Trace(TraceFlag::Connect, "Disconnect: " + impl_->name);
   detail::Status status;
@@ -153,12 +184,23 @@ void Database::Disconnect() {
   impl_->attachment = nullptr;
 }
 
+std::shared_ptr<ConnectionScoped> Database::ConnectionObject(const void* key) const {
+  auto it = impl_->connectionObjects.find(key);
+  return it == impl_->connectionObjects.end() ? nullptr : it->second;
+}
+
+void Database::KeepConnectionObject(const void* key, std::shared_ptr<ConnectionScoped> object) {
+  impl_->Attachment();
+  impl_->connectionObjects[key] = std::move(object);
+}
+
 bool Database::Connected() const {
   return impl_->attachment != nullptr;
 }
 
 void Database::DropDatabase() {
   Firebird::IAttachment* attachment = impl_->Attachment();
+  impl_->DropConnectionObjects();
   impl_->NotifyUsers(&detail::ConnectionUser::OnDisconnect);
   impl_->Trace(TraceFlag::Connect, "Drop database: " + impl_->name);
   detail::Status status;
@@ -219,6 +261,16 @@ void Database::ExecuteImmediate(std::string_view sql) {
 void Database::SetTrace(TraceFlags flags, TraceHook hook) {
   impl_->traceFlags = flags;
   impl_->traceHook = std::move(hook);
+}
+
+void Database::SetMonitorFlags(TraceFlags flags) {
+  impl_->monitorFlags = flags;
+}
+
+void SetSqlMonitor(TraceFlags flags, TraceHook hook) {
+  std::lock_guard<std::recursive_mutex> lock(detail::monitorLock);
+  detail::monitorHook = std::move(hook);
+  detail::monitorKinds.store(detail::monitorHook ? flags : NoTrace, std::memory_order_relaxed);
 }
 
 }  // namespace db

@@ -15,6 +15,14 @@ namespace detail {
 struct DatabaseImpl;
 }
 
+// Something kept for one connection only, such as a cache of prepared
+// statements: the connection drops it when it disconnects (before it lets go
+// of its statements) and never hands it to a later connection.
+class ConnectionScoped {
+ public:
+  virtual ~ConnectionScoped() = default;
+};
+
 // The on-disk structure version of a database (12.0 for Firebird 3).
 struct OdsVersion {
   int major = 0;
@@ -70,6 +78,13 @@ class Database {
   // Trace of prepares, executes, fetches, errors, transactions, connects...
   // `hook` receives the text of each kind of activity named in `flags`.
   void SetTrace(TraceFlags flags, TraceHook hook);
+  // The kinds of activity this connection shows the SQL monitor (none by default).
+  void SetMonitorFlags(TraceFlags flags);
+
+  // The object kept under `key` for the current connection, or null. Keeping
+  // one needs a connection and replaces what the key held.
+  std::shared_ptr<ConnectionScoped> ConnectionObject(const void* key) const;
+  void KeepConnectionObject(const void* key, std::shared_ptr<ConnectionScoped> object);
 
   detail::DatabaseImpl& Impl() const { return *impl_; }
 

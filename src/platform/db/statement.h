@@ -42,6 +42,11 @@ class Statement {
 
   void SetSql(std::string_view sql);
   const std::string& Sql() const;
+  // With the check off (it is on by default) the text reaches the engine as
+  // written: ":NAME" is not a parameter, and a ":" goes to the server
+  // unchanged. Takes effect from the next SetSql.
+  void SetParamCheck(bool check);
+  bool ParamCheck() const;
   void SetTransaction(Transaction* transaction);
   Transaction& GetTransaction() const;
 

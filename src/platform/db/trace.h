@@ -36,4 +36,10 @@ constexpr bool HasTraceFlag(TraceFlags flags, TraceFlag flag) {
 // Receives one line of text per traced activity, on the thread that did it.
 using TraceHook = std::function<void(TraceFlag kind, const std::string& text)>;
 
+// The process-wide SQL monitor: every connection reports the kinds named both
+// in its own monitor flags (Database::SetMonitorFlags) and in `flags` to
+// `hook`, whichever part of the program owns the connection. No hook (or
+// NoTrace) turns the monitor off.
+void SetSqlMonitor(TraceFlags flags, TraceHook hook);
+
 }  // namespace db

@@ -39,6 +39,9 @@ class ScriptHost {
   virtual void setStartingLabel(int64_t label) = 0;
   virtual void setColumnTraversal(std::string_view traversal) = 0;  // "TopToBottom" or "LeftToRight"
   virtual void setBandsPerRecord(int64_t count) = 0;
+  // Prints the text in a 20 by 10 mm box ending at the right edge of the
+  // current print position; a blank text prints "Continued...".
+  virtual void addDrawCommand(const std::string& text) {}
 };
 
 }  // namespace report

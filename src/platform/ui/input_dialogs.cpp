@@ -118,6 +118,7 @@ TInputQueryAnswer ShowQtInputQuery(const TInputQueryRequest& request, QWidget* M
   prompt->setTextFormat(Qt::PlainText);
   layout->addWidget(prompt);
   QLineEdit* edit = AddEditBox(form, *layout, request.Value);
+  if (request.Masked) edit->setEchoMode(QLineEdit::Password);
   edit->selectAll();
 
   auto* row = new QHBoxLayout();

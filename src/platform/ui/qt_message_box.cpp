@@ -78,7 +78,7 @@ std::string MessageBoxCaption(TMsgDlgType DialogType) {
 
 TMessageDialogAnswer ShowQtMessageBox(const TMessageDialogRequest& request, QWidget* Parent) {
   QMessageBox box(Parent);
-  box.setWindowTitle(ToQString(MessageBoxCaption(request.DialogType)));
+  box.setWindowTitle(ToQString(request.Caption.empty() ? MessageBoxCaption(request.DialogType) : request.Caption));
   box.setIcon(IconOf(request.DialogType));
   box.setTextFormat(Qt::PlainText);
   box.setText(ToQString(request.Message));

@@ -11,6 +11,7 @@
 #include "queries/procedures/procedure_shape.h"
 
 class TStorageCore;
+class TPreparedCallCache;
 
 namespace db {
 class Statement;
@@ -34,7 +35,8 @@ std::vector<std::string> ProcedureSqlLines(const TProcedureShape& shape);
 // One call of one procedure on the storage's connection and shared
 // transaction. It starts, commits and rolls back nothing: inside a procedure
 // bracket it is part of the bracket's work; outside one, the shared
-// transaction ends with a rollback as soon as the call is done.
+// transaction ends with a rollback as soon as the call is done. The
+// statement is prepared once per connection and lent to one call at a time.
 //
 //   TProcedureCall call(storage, shape);
 //   call.SetInteger(0, taxBillId);          // inputs by position, bound by name
@@ -85,4 +87,5 @@ class TProcedureCall {
 
   const TProcedureShape& shape_;
   std::unique_ptr<db::Statement> statement_;
+  std::weak_ptr<TPreparedCallCache> cache_;
 };

@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "data/column_readers.h"
+#include "models/row_family_registry.h"
+#include "models/table_model_registry.h"
 #include "storage/dao_utils.h"
 #include "storage/storage_core.h"
 
@@ -78,11 +80,15 @@ std::vector<std::string> ParcelnbrFKLines(const std::string& table, const std::s
 }
 
 std::vector<std::string> FilterLines(const std::string& table, const std::string& filter) {
+  CheckFilterFragment(filter, TableFragmentNames(table));
   return {"       select *", "         from " + table, "        where " + filter};
 }
 
 std::vector<std::string> PageLines(const std::string& table, int rowCount, const std::string& where,
                                    const std::string& orderBy, const std::string& keyOrder) {
+  const TSqlFragmentNames names = TableFragmentNames(table);
+  CheckFilterFragment(where, names);
+  CheckOrderByFragment(orderBy, names);
   std::vector<std::string> lines{"       select first " + std::to_string(rowCount) + " *", "         from " + table};
   if (!where.empty()) lines.push_back("      where (" + where + ")");
   lines.push_back("        order by ");
@@ -98,21 +104,40 @@ std::vector<std::string> PageLines(const std::string& table, int rowCount, const
 std::string KeyedPageWhere(const std::string& whereTemplate, const std::string& keyCondition) {
   if (whereTemplate.empty()) return keyCondition;
   std::string result;
+  bool placed = false;
+  bool quoted = false;
   for (std::size_t i = 0; i < whereTemplate.size(); ++i) {
     const char c = whereTemplate[i];
-    if (c != '%') {
+    if (c == '\'') quoted = !quoted;
+    const char next = i + 1 < whereTemplate.size() ? whereTemplate[i + 1] : '\0';
+    if (quoted || c != '%' || (next != 's' && next != '%')) {
       result += c;
       continue;
     }
-    const char next = i + 1 < whereTemplate.size() ? whereTemplate[i + 1] : '\0';
-    if (next == '%') {
-      result += '%';
-    } else if (next == 's') {
+    if (next == 's') {
       result += keyCondition;
+      placed = true;
     } else {
-      throw std::invalid_argument("Format '" + whereTemplate + "' invalid or incompatible with argument");
+      result += '%';
     }
     ++i;
   }
-  return result;
+  // Without a place for it, the key condition still bounds the page.
+  return placed ? result : "(" + result + ") and " + keyCondition;
+}
+
+TSqlFragmentNames TableFragmentNames(std::string_view table) {
+  TSqlFragmentNames names{table, {}};
+  if (const TTableModelInfo* info = FindTableModelInfo(table)) {
+    for (const TTableColumnInfo& column : info->Columns) names.Columns.push_back(column.Name);
+    return names;
+  }
+  for (auto families : {PrefixedTableFamilies(), ViewFamilies()}) {
+    for (const TRowFamilyInfo& family : families) {
+      if (family.Name != table) continue;
+      for (const TRowFamilyColumnInfo& column : family.Columns) names.Columns.push_back(column.Name);
+      return names;
+    }
+  }
+  return names;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/sql_fragment_check.h"
 #include "models/table_models.h"
 #include "platform/db/statement.h"
 #include "storage/table_reader.h"
@@ -57,7 +58,9 @@ class TCachedTableReader : public TTableReader {
 // The text of a nullable text column: NullString for NULL.
 std::string ColumnText(const db::Statement& query, const char* column);
 
-// The query lines of the reader kinds.
+// The query lines of the reader kinds. The caller's filter, WHERE and ORDER
+// BY texts are checked against the table's columns first (data/
+// sql_fragment_check.h): anything else raises ESqlFragmentRefused.
 std::vector<std::string> AllLines(const std::string& table);
 std::vector<std::string> ParcelnbrFKLines(const std::string& table, const std::string& parcelnbrLiteral);
 std::vector<std::string> FilterLines(const std::string& table, const std::string& filter);
@@ -67,5 +70,10 @@ std::vector<std::string> PageLines(const std::string& table, int rowCount, const
                                    const std::string& orderBy, const std::string& keyOrder);
 // The WHERE text of a keyed page: the key condition alone, or the caller's
 // template with the key condition in place of its "%s" ("%%" is a percent
-// sign). Raises std::invalid_argument for any other use of "%".
+// sign; inside quotes, and anywhere else, "%" stands for itself). A template
+// without "%s" is joined to the key condition with AND, so the page always
+// starts past the boundary key.
 std::string KeyedPageWhere(const std::string& whereTemplate, const std::string& keyCondition);
+// The names a fragment on the table (or prefixed table, or view) may use:
+// its name and its columns as the catalogue has them.
+TSqlFragmentNames TableFragmentNames(std::string_view table);

@@ -67,7 +67,9 @@ TTableWriter::TStatements TTableWriter::PendingStatements() const {
     } else {
       InsertSQL(*working_.GetItem(w), sql);
     }
-    if (!sql.empty()) statements.Writes.push_back(sql);
+    if (sql.empty()) continue;
+    statements.Writes.push_back(sql);
+    statements.UpdatedKeys.push_back(oldRows[w] ? KeyCondition(*oldRows[w]) : std::string());
   }
   if (!writable_ && !(statements.Deletes.empty() && statements.Writes.empty())) {
     throw ETableWriteRefused("Changes to " + table_ + " cannot be saved here: the table is maintained elsewhere.");
@@ -89,7 +91,15 @@ void TTableWriter::ApplyDeletes() {
 }
 
 void TTableWriter::ApplyInsertsAndUpdates() {
-  for (const std::string& sql : PendingStatements().Writes) ApplySQL(sql);
+  const TStatements statements = PendingStatements();
+  for (std::size_t i = 0; i < statements.Writes.size(); ++i) {
+    ApplySQL(statements.Writes[i]);
+    if (!statements.UpdatedKeys[i].empty() && statement_->RowsAffected() == 0) {
+      throw ETableWriteConflict("The " + table_ + " row where " + statements.UpdatedKeys[i] +
+                                " was changed by another user since you read it. Nothing was saved; read it "
+                                "again and repeat your changes.");
+    }
+  }
 }
 
 void TTableWriter::ApplySQL(const std::string& sql) {

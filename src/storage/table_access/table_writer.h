@@ -19,13 +19,23 @@ class ETableWriteRefused : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// An UPDATE found its record no longer as it was read: another user changed
+// or deleted it meanwhile. The unit of work rolls back and the edits stay in
+// the caches, to be read again and retried.
+class ETableWriteConflict : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // Base of the generated table writers. ApplyUpdates compares the table's
 // working cache with its snapshot cache and writes the difference as literal
 // statements in the storage's shared transaction: first a DELETE for each
 // snapshot row whose working twin is gone, then, in working order, an UPDATE
 // of the changed columns of each twinned row and an INSERT of each new row.
 // A new row with the key of a deleted one takes the deleted row's place (an
-// UPDATE), so that rows depending on it through the key are kept.
+// UPDATE), so that rows depending on it through the key are kept. An UPDATE
+// matches its record as it was read (the key and the old values of the
+// columns it changes); when it matches none, ETableWriteConflict is raised.
 class TTableWriter : public TCustomModelMutator {
  public:
   ~TTableWriter() override;
@@ -46,6 +56,9 @@ class TTableWriter : public TCustomModelMutator {
     std::vector<std::string> Deletes;
     // Updates and inserts in working-cache order; no empty ones.
     std::vector<std::string> Writes;
+    // For each of Writes: the key of the record an update must match as
+    // read; empty for an insert.
+    std::vector<std::string> UpdatedKeys;
   };
   // The statements the writer would run now.
   TStatements PendingStatements() const;
@@ -59,6 +72,8 @@ class TTableWriter : public TCustomModelMutator {
   virtual void InsertSQL(const TCustomModel& row, std::string& sql) const = 0;
   virtual void UpdateSQL(const TCustomModel& oldRow, const TCustomModel& newRow, std::string& sql) const = 0;
   virtual void DeleteSQL(const TCustomModel& row, std::string& sql) const = 0;
+  // The row's key as the statements match it ("TAXROLLCODE = 'R'").
+  virtual std::string KeyCondition(const TCustomModel& row) const = 0;
   // Raises ETableWriteRefused when the row must not be written; `twin` is
   // its snapshot row, null for a new row.
   virtual void CheckWritable(const TCustomModel& row, const TCustomModel* twin) const {}

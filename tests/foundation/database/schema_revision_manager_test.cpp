@@ -10,6 +10,7 @@
 #include "foundation/database/trace_viewer.h"
 #include "foundation/options/mavrel_ini_file.h"
 #include "foundation/options/option_upgrade_script.h"
+#include "foundation/storage/qor_ibx_models_storage.h"
 #include "platform/db/database_error.h"
 
 namespace {
@@ -299,6 +300,34 @@ TEST_F(SchemaManagerTest, SqlTraceGoesToFileAndViewerWhenNoTargetIsSet) {
 
   EXPECT_NE(ReadTextFile(traceFile).find("create table ran"), std::string::npos);
   EXPECT_NE(viewer.Received().find("create table ran"), std::string::npos);
+}
+
+TEST_F(SchemaManagerTest, SqlTraceShowsTheModelStoragesStatementsToo) {
+  const std::string traceFile = Folder / "sqltrace.txt";
+  UserOptions.WriteBool("InterbaseTrace", "EnableInterbaseTrace", true);
+  UserOptions.WriteBool("InterbaseTrace", "PrepareQuery", true);
+  UserOptions.WriteString("InterbaseTrace", "SendOutputTo", "FILE");
+  UserOptions.WriteString("InterbaseTrace", "OutputPathFileName", traceFile);
+  Folder.Write("vns.sql", "create table ran (tag varchar(5), n integer)#\n");
+  auto module = NewModule();
+  module->Open(Params());
+  {
+    TQorIbxModelsStorage storage;
+    Use(storage.Database());
+    storage.Open();
+    auto query = storage.GetNewQuery();
+    query->SetSql("select 'storage-probe' from rdb$database");
+    query->Execute();
+  }
+  EXPECT_NE(ReadTextFile(traceFile).find("storage-probe"), std::string::npos);
+  module.reset();
+  {
+    TQorIbxModelsStorage storage;
+    Use(storage.Database());
+    storage.Open();
+    storage.GetNewQuery()->ExecuteText("select 'after-close' from rdb$database");
+  }
+  EXPECT_EQ(ReadTextFile(traceFile).find("after-close"), std::string::npos) << "the monitor ends with the module";
 }
 
 TEST_F(SchemaManagerTest, TaxSchemaScriptsBuildEveryTable) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "foundation/security/privilege_statement.h"
 #include "foundation/security/qor_ibx_auth_constants.h"
 #include "foundation/security/qor_ibx_auth_utils.h"
@@ -56,6 +58,22 @@ TEST(SecurityCodesTest, DeleteFromStrHolderRemovesEveryExactMatchOfNameOrValue) 
   EXPECT_EQ(holder.GetStrings().Text(), "clerk1=QV_STAFF\r\nCLERK2=QV_CLERKS\r\n");
   DeleteFromStrHolder(holder, "QV_CLERKS", "VALUE");
   EXPECT_EQ(holder.GetStrings().Text(), "clerk1=QV_STAFF\r\n");
+}
+
+TEST(ListViewColumnsTest, TheLastColumnTakesWhatTheOthersLeave) {
+  struct WidthCase {
+    int view;
+    std::vector<int> columns;
+    bool scrollBar;
+    int last;
+  };
+  const WidthCase cases[] = {
+      {300, {50, 60, 10}, false, 186},
+      {300, {50, 60, 10}, true, 169},
+      {300, {500}, false, 296},
+      {300, {}, false, 0},
+  };
+  for (const WidthCase& c : cases) EXPECT_EQ(LastColumnFillWidth(c.view, c.columns, c.scrollBar), c.last) << c.view;
 }
 
 }  // namespace

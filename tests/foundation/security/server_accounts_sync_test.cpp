@@ -132,4 +132,19 @@ TEST_F(ServerAccountsSyncTest, AnAccountTheServerRefusesIsReportedAndTheOthersGo
   EXPECT_EQ(Server.Find("CLERK2")->firstName, "Carla");
 }
 
+TEST_F(ServerAccountsSyncTest, AServerUserThatCannotBeLoadedIsReportedAndTheOthersLoad) {
+  Server.Users.insert(Server.Users.begin() + 1, {std::string(40, 'L'), "", "", "", "", false});
+  Server.Users.push_back({"NEWCLERK", "", "Nora", "", std::string(35, 'n'), false});
+  Server.Users.push_back({"LASTCLERK", "", "Lou", "", "Clerk", false});
+  ReportedErrors.clear();
+  Auth->OpenData();
+
+  ASSERT_EQ(ReportedErrors.size(), 2u);
+  EXPECT_NE(ReportedErrors[0].find(std::string(40, 'L') + " could not be loaded"), std::string::npos);
+  EXPECT_NE(ReportedErrors[1].find("NEWCLERK could not be loaded"), std::string::npos);
+  EXPECT_EQ(Auth->UsersCDS.Locate("NEWCLERK"), nullptr);
+  EXPECT_NE(Auth->UsersCDS.Locate("OTHERDB"), nullptr);
+  EXPECT_NE(Auth->UsersCDS.Locate("LASTCLERK"), nullptr) << "users after the bad ones still load";
+}
+
 }  // namespace

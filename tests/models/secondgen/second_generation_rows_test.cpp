@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "models/all_table_rows.h"
+#include "foundation/values/null_values.h"
+
 #include <any>
 #include <string>
 #include <typeinfo>
@@ -323,6 +326,25 @@ TEST_F(SecondGenerationRowsTest, CollectionsAndGetCollectionRefuseRowsOfAnotherC
   TViewTaxbillsDenials wrongRows(RowClass<TDefaultViewTaxbill>());
   EXPECT_THROW(wrongRows.Add(), std::bad_cast);
   EXPECT_THROW(wrongRows.GetItem(0), std::bad_cast);
+}
+
+TEST_F(SecondGenerationRowsTest, ARowMadeOutsideACollectionHasItsDefaults) {
+  TDefaultQvContact contact;
+  EXPECT_EQ(contact.GetAsofdate(), owner.Clock);
+  EXPECT_EQ(contact.GetLastedituser(), "CLERK");
+  TDefaultViewTaxbillsDenial denial;
+  EXPECT_EQ(denial.GetAmnesty(), "D");
+
+  TDefaultParcelnote note;
+  EXPECT_EQ(note.GetTaxyear(), NullInteger) << "a NULL default, not 0";
+  EXPECT_EQ(note.GetSourceapp(), "JX");
+  EXPECT_EQ(note.GetIssecureyn(), "N");
+  EXPECT_EQ(note.GetCreateuser(), "CLERK");
+  TStringList messages;
+  note.Validate(&messages);
+  for (int line = 0; line < messages.Count(); ++line) {
+    EXPECT_EQ(messages.Strings(line).find("Sourceapp"), std::string::npos) << messages.Strings(line);
+  }
 }
 
 }  // namespace

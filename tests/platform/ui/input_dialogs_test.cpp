@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 
 #include "foundation/dialogs/message_dialogs.h"
@@ -104,6 +105,30 @@ TEST_F(InputDialogs, InputQueryEditsTheValueOnlyOnOK) {
   EXPECT_EQ(value, "Winter bills");
   EXPECT_TRUE(QorInputQuery("Save Filter", "Filter name", value));
   EXPECT_EQ(value, "Summer bills");
+}
+
+TEST_F(InputDialogs, PasswordQueryHidesWhatIsTypedAndGivesItBack) {
+  std::string password;
+  TModalAnswerer answerer({[](QWidget* dialog) {
+    QLineEdit* edit = EditOf(dialog);
+    EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+    QTest::keyClicks(edit, QStringLiteral("s3cret"));
+    ButtonNamed(dialog, "OK")->click();
+  }});
+  EXPECT_TRUE(QorPasswordQuery("Log In", "Password", password));
+  EXPECT_EQ(password, "s3cret");
+}
+
+TEST_F(InputDialogs, NotImplementedNamesTheFeatureUnderItsOwnCaption) {
+  TModalAnswerer answerer({[](QWidget* dialog) {
+    EXPECT_EQ(dialog->windowTitle().toStdString(), "Not Implemented");
+    auto* box = qobject_cast<QMessageBox*>(dialog);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text().toStdString(),
+              "DQ Export is not functional at this time.  Contact Mavrel for implementation schedule.");
+    QTest::keyClick(dialog, Qt::Key_Return);
+  }});
+  NotImplementedMsg("DQ Export");
 }
 
 }  // namespace

@@ -135,6 +135,18 @@ TEST_F(PaymentRoadTest, PayingInFullBeforeAnyChargeThenPostingIt) {
   ASSERT_EQ(lines->Count(), 5);
   EXPECT_EQ(lines->GetItem(0)->PAYDTLUITAXCODE, "FEE");
   EXPECT_EQ(lines->GetItem(1)->PAYDTLPAYMENT, Money("375.50"));
+
+  // A receipt line keeps its levy line as the payment left it.
+  db::Statement detail(Db(), "select d.UITAXCODE || '/' || d.DESCRIPTION || '/' || cast(d.LEVY_CURRENT as numeric(18,2)) "
+                             "|| '/' || cast(d.PAID_CURRENT as numeric(18,2)) || '/' || cast(d.LASTPAID as "
+                             "numeric(18,2)) || '/' || d.LASTPAIDDATE from QV_TAXRECEIPTDETAILS d where "
+                             "d.TAXRECEIPTID = :ID and d.TAXID = 101");
+  detail.ParamByName("ID").SetInt32(receiptId);
+  detail.Execute();
+  EXPECT_EQ(detail.Fields(0).AsString().substr(0, 4), "CNTY");
+  EXPECT_EQ(detail.Fields(0).AsString().substr(detail.Fields(0).AsString().find("/375.50")),
+            "/375.50/375.50/375.50/2025-02-10");
+  detail.Close();
 }
 
 TEST_F(PaymentRoadTest, PenaltyBeforeTheReturnAndInterestWithTheCollectionFeeAfterIt) {
@@ -308,6 +320,15 @@ TEST_F(PaymentRoadTest, APostingThatDoesNotFitTheBillIsRefusedAndChangesNothing)
       {"no stamp", [](TPosting& p) { p.Stamp = 0; }, "E_BILL_CHANGED"},
       {"the pre-levy cycle", [](TPosting& p) { p.Cycle = "O"; }, "E_PRE_LEVY"},
       {"a cent off", [](TPosting& p) { p.Tax += Currency::Parse("0.01"); }, "E_POSTING_AMOUNTS"},
+      {"the admin fee sent as tax",
+       [](TPosting& p) {
+         p.Tax += p.AdminFee;
+         p.AdminFee = Currency();
+       },
+       "E_POSTING_AMOUNTS"},
+      {"a penalty on a line that the sums leave out",
+       [](TPosting& p) { p.DetailList.replace(p.DetailList.find("101=375.50=0.00"), 15, "101=375.50=0.01"); },
+       "E_POSTING_AMOUNTS"},
       {"an unknown levy", [](TPosting& p) { p.DetailList += "999=0.00=0.00=0.00/"; }, "E_TAXID_NOT_ON_BILL"},
       {"tax above the balance",
        [](TPosting& p) {

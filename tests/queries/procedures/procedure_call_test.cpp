@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,60 @@ TEST_F(ProcedureCallTest, ARefusalReachesTheCallerByNameAndLeavesNothingOnTheHea
     EXPECT_NE(std::string(e.what()).find("E_PAYMENT_NEGATIVE"), std::string::npos) << e.what();
   }
   EXPECT_EQ(Store().ModelHeap().Count(), before);
+}
+
+TEST_F(ProcedureCallTest, AStatementIsPreparedOncePerConnectionAndNeverReusedOnAnother) {
+  int prepares = 0;
+  Store().Database().SetTrace(static_cast<db::TraceFlags>(db::TraceFlag::Prepare),
+                              [&prepares](db::TraceFlag, const std::string& text) {
+                                if (text.find("TEST_ECHO") != std::string::npos) ++prepares;
+                              });
+  EXPECT_EQ(Echo([](TProcedureCall& c) { c.SetInteger(2, 5); }), "0/0/5/1/[s]/2025-02-10");
+  EXPECT_EQ(Echo([](TProcedureCall& c) { c.SetInteger(2, 0); }), "0/0/NULL/1/[s]/2025-02-10")
+      << "the second call sends its own values";
+  EXPECT_EQ(prepares, 1);
+
+  // Two calls of one procedure alive at once do not share a statement.
+  TProcedureCall outer(Store(), kRows);
+  outer.SetInteger(0, 2);
+  outer.SetInteger(1, 1);
+  outer.Run();
+  {
+    TProcedureCall inner(Store(), kRows);
+    inner.SetInteger(0, 1);
+    inner.SetInteger(1, 1);
+    inner.Run();
+    EXPECT_EQ(inner.Integer(0), 1);
+  }
+  outer.Next();
+  ASSERT_TRUE(outer.HasRow());
+  EXPECT_EQ(outer.Integer(0), 2);
+
+  // A call still alive when the connection closes, and the calls after it,
+  // work on the new connection's own statements.
+  auto held = std::make_unique<TProcedureCall>(Store(), kEcho);
+  Store().Close();
+  Store().Open();
+  held.reset();
+  EXPECT_EQ(Echo([](TProcedureCall& c) { c.SetInteger(2, 7); }), "0/0/7/1/[s]/2025-02-10");
+  EXPECT_EQ(Echo([](TProcedureCall& c) { c.SetInteger(2, 8); }), "0/0/8/1/[s]/2025-02-10");
+  EXPECT_EQ(prepares, 2);
+  Store().Database().SetTrace(db::NoTrace, nullptr);
+
+  // A failed prepare leaves nothing behind: once the procedure exists, it runs.
+  const TProcedureShape later{"TEST_LATER", TProcedureForm::Execute, kWriteInputs, {}, nullptr};
+  auto callLater = [&] {
+    TProcedureCall call(Store(), later);
+    call.SetText(0, "TEST.LATER");
+    call.Run();
+  };
+  EXPECT_ANY_THROW(callLater());
+  db::Statement(Db()).ExecuteText(
+      "CREATE PROCEDURE TEST_LATER (NAME VARCHAR(50)) AS BEGIN INSERT INTO QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) "
+      "VALUES (:NAME, 'x'); END");
+  Db().DefaultTransaction().Commit();
+  if (Store().Transaction().Active()) Store().Transaction().Rollback();  // to see the new procedure
+  EXPECT_NO_THROW(callLater());
 }
 
 TEST(ProcedureResultSetTest, GetItemOutsideTheRowsRaisesTheListIndexError) {

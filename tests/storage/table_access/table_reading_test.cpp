@@ -145,4 +145,47 @@ TEST_F(TableReadingTest, DateTimesKeepTheirTimeOfDayAndDatesWholeDays) {
   EXPECT_EQ(query.FieldByName("CREATEDATE").AsString(), "2023-03-15 12:00:00.0000");
 }
 
+TEST_F(TableReadingTest, AKeyedPageStartsPastItsBoundaryWhateverTheWhereHolds) {
+  Execute("update PARCELNOTES set TEXT = '50% paid'");
+  struct Case {
+    const char* where;
+    int32_t first;  // the first key of the next page after key 1, 0 for none
+  };
+  const Case cases[] = {
+      {"", 2},
+      {"TEXT like '50%'", 2},
+      {"%s and TEXT like '50%'", 2},
+      {"TEXT = '50% paid' and %s", 2},
+      {"TEXT = 'other'", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    storage->ClearModels();
+    auto reader = TParcelnotesEnumerator::CreateNextPage(*storage, 1, 10, c.where, "");
+    if (c.first == 0) {
+      EXPECT_FALSE(reader->MoveNext());
+      continue;
+    }
+    ASSERT_TRUE(reader->MoveNext());
+    EXPECT_EQ(reader->Current()->GetRecordID(), c.first);
+    EXPECT_FALSE(reader->MoveNext()) << "the boundary row must not come again";
+  }
+  auto prior = TParcelnotesEnumerator::CreatePriorPage(*storage, 2, 10, "TEXT like '50%'", "");
+  ASSERT_TRUE(prior->MoveNext());
+  EXPECT_EQ(prior->Current()->GetRecordID(), 1);
+  EXPECT_FALSE(prior->MoveNext());
+}
+
+TEST_F(TableReadingTest, FragmentsNamingAnythingButTheTablesColumnsAreRefusedBeforeTheEngine) {
+  EXPECT_THROW(TParcelnotesEnumerator::CreateFirstPage(*storage, 10, "1 = 1 union select * from USERS", ""),
+               ESqlFragmentRefused);
+  EXPECT_THROW(TParcelnotesEnumerator::CreateFirstPage(*storage, 10, "", "RECORDID; delete from PARCELNOTES"),
+               ESqlFragmentRefused);
+  EXPECT_THROW(TParcelnotesEnumerator::CreateNextPage(*storage, 1, 10, "%s -- ", ""), ESqlFragmentRefused);
+  EXPECT_THROW(TParcelimagesEnumerator::CreateFilter(*storage, "NOSUCH = 1"), ESqlFragmentRefused);
+  auto reader = TParcelnotesEnumerator::CreateFirstPage(*storage, 10, "parcelnotes.TAXYEAR is null", "RECORDID desc");
+  ASSERT_TRUE(reader->MoveNext());
+  EXPECT_EQ(reader->Current()->GetRecordID(), 2);
+}
+
 }  // namespace

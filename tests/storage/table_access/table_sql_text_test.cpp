@@ -33,10 +33,12 @@ TEST_F(TableSqlTextTest, UpdatesSetOnlyTheChangedColumnsFoundByTheKeyAsRead) {
       {"unchanged", [](TCustomParcelnote&) {}, {}},
       {"text",
        [](TCustomParcelnote& n) { n.SetText("It's new"); },
-       {"update PARCELNOTES    set TEXT = 'It''s new'  where  RECORDID = 5"}},
+       {"update PARCELNOTES    set TEXT = 'It''s new'  where  RECORDID = 5 and TEXT = 'Old'"}},
+      // A changed column must still hold its value as read; the time stamp is
+      // matched by the key alone.
       {"to NULL",
        [](TCustomParcelnote& n) { n.SetTaxyear(NullInteger); },
-       {"update PARCELNOTES    set TAXYEAR = null  where  RECORDID = 5"}},
+       {"update PARCELNOTES    set TAXYEAR = null  where  RECORDID = 5 and TAXYEAR = 2020"}},
       {"time stamp",
        [](TCustomParcelnote& n) { n.SetLasteditdate(45000); },
        {"update PARCELNOTES    set LASTEDITDATE = current_timestamp  where  RECORDID = 5"}},
@@ -45,7 +47,7 @@ TEST_F(TableSqlTextTest, UpdatesSetOnlyTheChangedColumnsFoundByTheKeyAsRead) {
          n.SetRecordID(6);
          n.SetText("B");
        },
-       {"update PARCELNOTES    set RECORDID = 6,TEXT = 'B'  where  RECORDID = 5"}},
+       {"update PARCELNOTES    set RECORDID = 6,TEXT = 'B'  where  RECORDID = 5 and TEXT = 'Old'"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -114,7 +116,7 @@ TEST_F(TableSqlTextTest, ANullReadStaysNullUntilChanged) {
   TakeSnapshot(*parcel, *storage->ParcelsSnapshot);
   parcel->SetCoordinates(NullString);
   EXPECT_EQ(Pending(storage->ParcelsWriter),
-            Lines{"update PARCELS    set COORDINATES = null  where  PARCELNBR = 'P-2'"});
+            Lines{"update PARCELS    set COORDINATES = null  where  PARCELNBR = 'P-2' and COORDINATES = 'POINT(1 2)'"});
 }
 
 TEST_F(TableSqlTextTest, ReaderQueryLines) {

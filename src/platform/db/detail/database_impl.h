@@ -15,6 +15,10 @@ namespace db::detail {
 struct TransactionImpl;
 struct StatementImpl;
 
+// Whether the SQL monitor is on for the kind; reports the text to it.
+bool MonitorWants(TraceFlag kind);
+void ReportToMonitor(TraceFlag kind, const std::string& text);
+
 // Something bound to a connection that must let go of its engine handles
 // before the connection closes.
 class ConnectionUser {
@@ -31,7 +35,9 @@ struct DatabaseImpl {
   DatabaseImpl(Database& self, EventDispatcher& dispatcher) : self(self), dispatcher(dispatcher) {}
 
   Firebird::IAttachment* Attachment() const;  // raises when not connected
-  bool Tracing(TraceFlag kind) const { return traceHook && HasTraceFlag(traceFlags, kind); }
+  bool Tracing(TraceFlag kind) const {
+    return (traceHook && HasTraceFlag(traceFlags, kind)) || (HasTraceFlag(monitorFlags, kind) && MonitorWants(kind));
+  }
   void Trace(TraceFlag kind, const std::string& text) const;
   // Raises the status of a failed call after tracing it.
   [[noreturn]] void Fail(Status& status, std::string_view sql = {}) const;
@@ -40,6 +46,8 @@ struct DatabaseImpl {
   }
   // Calls `notice` on every user of the connection, in the order of release.
   void NotifyUsers(void (ConnectionUser::*notice)());
+  // Lets go of the objects kept for the connection; first when it closes.
+  void DropConnectionObjects();
 
   Database& self;
   EventDispatcher& dispatcher;
@@ -51,7 +59,9 @@ struct DatabaseImpl {
   std::set<ConnectionUser*> events;
   std::set<ConnectionUser*> statements;
   std::set<ConnectionUser*> transactions;
+  std::map<const void*, std::shared_ptr<ConnectionScoped>> connectionObjects;
   TraceFlags traceFlags = NoTrace;
+  TraceFlags monitorFlags = NoTrace;
   TraceHook traceHook;
 };
 

@@ -118,7 +118,7 @@ void StatementImpl::SetSql(std::string_view text) {
   Close();
   Unprepare();
   sql = std::string(text);
-  positional = ToPositionalSql(sql);
+  positional = paramsFromSql ? ToPositionalSql(sql) : PositionalSql{sql, {}};
   params.clear();
   paramOfPosition.clear();
   for (const std::string& name : positional.names) {

@@ -13,7 +13,7 @@
 
 namespace {
 
-const TFormClassRegistration registration("TQorMavrelMetadataBackupForm",
+const TFormClassRegistration backupFormRegistration("TQorMavrelMetadataBackupForm",
                                           [] { return std::make_unique<TQorMavrelMetadataBackupForm>(); });
 
 }  // namespace

@@ -13,7 +13,7 @@
 
 namespace {
 
-const TFormClassRegistration registration("TQorMavrelMetadataRestoreForm",
+const TFormClassRegistration restoreFormRegistration("TQorMavrelMetadataRestoreForm",
                                           [] { return std::make_unique<TQorMavrelMetadataRestoreForm>(); });
 
 TStringList ListItems(const QListWidget* list) {

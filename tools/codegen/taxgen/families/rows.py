@@ -112,9 +112,12 @@ def default_value(table, member):
     raise ValueError(f"{where}: a {base_type} column takes no literal default")
 
 
-def row_header_values(parts, members):
-    """The state class's accessors and fields and the row's accessor declarations."""
-    return {"state_accessors": parts.each("state_accessor", members),
+def row_header_values(parts, members, key_props=()):
+    """The state class's accessors and fields and the row's accessor declarations;
+    the setters of the key columns named in `key_props` report real changes."""
+    accessors = "".join(parts.snippet("state_key_accessor" if m["prop"] in key_props else "state_accessor", **m)
+                        for m in members)
+    return {"state_accessors": accessors,
             "state_fields": parts.each("state_field", members),
             "row_declarations": parts.each("row_declaration", members)}
 
@@ -214,7 +217,7 @@ class _Family:
             get_collection_declaration=get_collection,
             hidden_insert="" if "insert" in self.table.flags else header.snippet("hidden_insert"),
             collection_declarations=self._options(header),
-            **row_header_values(self.parts, self.members),
+            **row_header_values(self.parts, self.members, {property_name(k) for k in self.keys}),
             **self.common)
 
     def definition(self):

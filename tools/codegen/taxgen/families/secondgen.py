@@ -179,7 +179,8 @@ def _registry(objects, layout, templates):
                   "create": f"&CreateCollection<{collection}>" if collection else "nullptr",
                   "expose": "true" if "exposepk" in schema_object.attributes else "false"}
         columns = [{"name": m.name, "caption": caption(m), "domain": m.domain.name,
-                    "key": "true" if "key" in m.flags else "false"} for m in schema_object.members]
+                    "key": "true" if "key" in m.flags else "false",
+                    "nullable": "true" if "nullable" in m.flags else "false"} for m in schema_object.members]
         lists.append(template.snippet("column_list", columns=template.each("column", columns), **values))
         entries.append(template.snippet("entry", **values))
     return template.frame(notice=GENERATED_NOTICE, all_header=layout.all_header, function=layout.registry_function,

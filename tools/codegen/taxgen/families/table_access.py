@@ -33,6 +33,9 @@ NULL_READ = {
     "datetime": "QColToDateTime",
     "number": "QColToFloat",
 }
+# The column types an UPDATE matches by their old values (see _Table.guard).
+GUARDED_TYPES = {"text", "memo", "int16", "int32", "int64", "currency", "datetime"}
+
 NULL_TEST = {
     "text": "IsNullString",
     "memo": "IsNullString",
@@ -209,13 +212,33 @@ class _Table:
                 "update_column",
                 changed=f"oldRow.{getter_name(m)}() != newRow.{getter_name(m)}()",
                 assignment=string_literal(m.name + " = "),
-                literal=_column_literal(m, "newRow")) for m in written)
+                literal=_column_literal(m, "newRow"),
+                guard=self.guard(source, m)) for m in written)
         values["old_key_clause"] = _key_clause(self.keys, "oldRow")
         values["row_key_clause"] = _key_clause(self.keys, "row")
         values["prime"] = self.prime(source)
         values["checks"] = self.checks(source)
         values["writable"] = "false" if "unwritten" in table.flags else "true"
         return values
+
+    def guard(self, source, member):
+        """The condition an UPDATE puts on a column it changes, so that it
+        matches the record only as it was read: the old value, or IS NULL.
+        Key columns are matched by the key clause already; columns whose values
+        may not compare exactly as the program holds them (floating numbers,
+        date-times with fractions of seconds) are not matched."""
+        base = member.domain.base_type
+        if member in self.keys or base not in GUARDED_TYPES:
+            return ""
+        if base == "datetime" and member.domain.sql != "date":
+            return ""
+        value = f"oldRow.{getter_name(member)}()"
+        is_null = f" and {member.name} is null"
+        if base in ("text", "memo"):
+            is_null = f" and ({member.name} is null or {member.name} = '')"
+        condition = (f'({NULL_TEST[base]}({value}) ? std::string({string_literal(is_null)}) : '
+                     f'std::string({string_literal(" and " + member.name + " = ")}) + {_literal(member, value)})')
+        return source.snippet("update_guard", condition=condition)
 
     def prime(self, source):
         table = self.table

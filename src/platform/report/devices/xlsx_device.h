@@ -1,0 +1,28 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/report/devices/file_device.h"
+
+namespace report {
+
+// An xlsx workbook of one sheet: a row per band print, a column per left
+// edge of the report's texts. Money and dates are typed cells with a
+// format; every text, "=..." included, stays a text.
+class XlsxDevice : public FileDevice {
+ public:
+  void begin(const DeviceJob& job) override;
+  void page(const Page& page) override;
+  void end() override;
+
+ private:
+  struct Cell {
+    Length left;
+    std::string text;
+    Value value;
+  };
+  std::string fileName_;
+  std::vector<std::vector<Cell>> rows_;
+};
+
+}  // namespace report

@@ -1,0 +1,86 @@
+#include "platform/report/report_run.h"
+
+#include <QDateTime>
+#include <filesystem>
+
+#include "foundation/files/build_numbers.h"
+#include "foundation/values/text_basics.h"
+#include "platform/report/device.h"
+#include "platform/report/layout_engine.h"
+
+namespace report {
+
+namespace {
+
+TDateTime NowAsReportTime() {
+  QDateTime now = QDateTime::currentDateTime();
+  QDate d = now.date();
+  QTime t = now.time();
+  return EncodeDateTime(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec());
+}
+
+LayoutOptions LayoutOptionsOf(const ReportRunOptions& o) {
+  LayoutOptions l;
+  l.passes = o.passes;
+  l.startingLabel = o.startingLabel;
+  l.printTime = o.printTime != 0 ? o.printTime : NowAsReportTime();
+  l.runState = o.runState;
+  l.dialogs = o.dialogs;
+  l.trace = o.trace;
+  l.runtimeImages = o.runtimeImages;
+  l.collapsed = o.collapsed;
+  l.printDialogDevice = o.printDialogDevice;
+  return l;
+}
+
+}  // namespace
+
+std::string ProgramDescription() {
+  std::error_code error;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return FileDescription(error ? std::string() : self.string());
+}
+
+ReportRun::ReportRun(const ReportModel& model, PipelineSet& pipelines, const FunctionRegistry& functions,
+                     const DeviceRegistry& devices, ReportRunOptions options)
+    : model_(model), pipelines_(pipelines), functions_(functions), devices_(devices), options_(std::move(options)) {}
+
+void ReportRun::pages(const std::function<void(Page&&)>& take) {
+  LayoutEngine layout(model_, pipelines_, functions_, LayoutOptionsOf(options_));
+  layout.bind();
+  layout.run(take);
+}
+
+std::vector<Page> ReportRun::pages() {
+  std::vector<Page> out;
+  pages([&](Page&& page) { out.push_back(std::move(page)); });
+  return out;
+}
+
+void ReportRun::print() {
+  std::string name = Trim(options_.device).empty() ? std::string(ScreenDeviceName) : options_.device;
+  const DeviceInfo& info = devices_.get(name);
+  if (SameText(info.name, CsvDeviceName) && !model_.hasSavedFields())
+    throw DeviceError("Report is not setup to print to a csv file.");
+  LayoutEngine layout(model_, pipelines_, functions_, LayoutOptionsOf(options_));
+  layout.bind();  // load and bind faults come before a device opens
+
+  DeviceJob job;
+  job.model = &model_;
+  job.fileName = options_.fileName;
+  job.copies =
+      options_.copies > 0 ? options_.copies : static_cast<int>(std::max<int64_t>(1, model_.root().integer("Copies")));
+  job.run = this;
+  job.creator = options_.creator.empty() ? ProgramDescription() : options_.creator;
+  std::unique_ptr<Device> device = info.make();
+  try {
+    device->begin(job);
+    layout.run([&](Page&& page) { device->page(page); });
+    device->end();
+  } catch (...) {
+    device->abort();
+    throw;
+  }
+}
+
+}  // namespace report

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/values/tdatetime.h"
+#include "platform/report/page.h"
+#include "platform/report/report_model.h"
+
+class IDialogService;
+
+namespace report {
+
+class DeviceRegistry;
+class FunctionRegistry;
+class PipelineSet;
+class RunState;
+
+struct ReportRunOptions {
+  std::string device;    // blank means "Screen"
+  std::string fileName;  // for a file device
+  int copies = 0;        // 0: the template's Copies
+  int64_t startingLabel = 0;
+  int passes = 0;                                    // 0: as the template needs
+  TDateTime printTime = 0;                           // 0: the time the run starts
+  std::map<std::string, bool> collapsed;             // drill-downs by object name (upper case)
+  std::map<std::string, std::string> runtimeImages;  // picture bytes by image user name (upper case)
+  RunState* runState = nullptr;
+  IDialogService* dialogs = nullptr;
+  std::function<void(const std::string&)> trace;
+  std::string creator;            // empty: the program's file description
+  std::string printDialogDevice;  // the device chosen in the print dialog, for Report.PrintDialogDevice
+};
+
+// One print of a template over its pipelines to a device chosen by name.
+class ReportRun {
+ public:
+  ReportRun(const ReportModel& model, PipelineSet& pipelines, const FunctionRegistry& functions,
+            const DeviceRegistry& devices, ReportRunOptions options);
+
+  // Checks the device and binds the template before any device opens;
+  // then lays the pages out into the device. A fault during the run aborts
+  // the device, which removes its partial files, and propagates.
+  void print();
+  // The pages alone, as the preview keeps them.
+  std::vector<Page> pages();
+  void pages(const std::function<void(Page&&)>& take);
+
+  LabelGeometry labelGeometry() const { return model_.labelGeometry(); }
+  bool hasSavedFields() const { return model_.hasSavedFields(); }
+  ReportRunOptions& options() { return options_; }
+  const ReportModel& model() const { return model_; }
+
+ private:
+  const ReportModel& model_;
+  PipelineSet& pipelines_;
+  const FunctionRegistry& functions_;
+  const DeviceRegistry& devices_;
+  ReportRunOptions options_;
+};
+
+// The creator a PDF names: this program's file description.
+std::string ProgramDescription();
+
+}  // namespace report

@@ -1,0 +1,329 @@
+#include "platform/ui/framework/category_detail_form.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <stdexcept>
+
+#include "controls/layout_routines.h"
+#include "foundation/options/option_files.h"
+#include "foundation/values/assertion_failed.h"
+#include "platform/ui/forms/form_classes.h"
+#include "platform/ui/framework/exception_handlers.h"
+#include "platform/ui/framework/form_panel.h"
+#include "foundation/dialogs/cursor_stack.h"
+#include "platform/ui/screen_lock.h"
+
+namespace {
+
+// The class name of a panel line's value: the text before its first ",".
+std::string PanelLineClass(const std::string& value) {
+  return value.substr(0, value.find(','));
+}
+
+// The order after the first ","; 0 and false when there is none.
+bool PanelLineOrder(const std::string& value, unsigned& order) {
+  order = 0;
+  const std::size_t comma = value.find(',');
+  if (comma == std::string::npos) return false;
+  const std::string rest = value.substr(comma + 1);
+  unsigned parsed = 0;
+  const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), parsed);
+  if (error != std::errc() || end != rest.data() + rest.size() || rest.empty()) return false;
+  order = parsed;
+  return true;
+}
+
+// Whether the line's panel class may be shown; raises for a class that is
+// no panel and for one that is not registered.
+bool PanelLinePermitted(const std::string& className) {
+  if (className.empty()) return true;  // the no-node panel
+  std::unique_ptr<QDialog> probe = CreateFormOfClass(className);
+  if (!probe) throw std::runtime_error("Class " + className + " not found");
+  const bool panel = dynamic_cast<TQorCategoryDetailPanelForm*>(probe.get()) != nullptr;
+  if (!panel && dynamic_cast<TQorSecondaryForm*>(probe.get()) == nullptr)
+    throw EAssertionFailed("Form " + className +
+                           " must inherit from either TQorCategoryDetailPanelForm or TQorSecondaryForm and "
+                           "implement IQorPreferencePanel");
+  return FormClassPermits(className);
+}
+
+QPushButton* CategoryButton(QWidget* parent, const char* name, const QString& caption) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAutoDefault(false);
+  return button;
+}
+
+}  // namespace
+
+TQorCategoryDetailPanelForm::TQorCategoryDetailPanelForm(QWidget* owner)
+    : TQORCustomForm(owner), FControlColors(std::make_unique<TQorSetControlColors>()) {}
+
+TQorCategoryDetailPanelForm::~TQorCategoryDetailPanelForm() = default;
+
+TQorCategoryDetailForm* TQorCategoryDetailPanelForm::Dialog() const {
+  for (QWidget* parent = parentWidget(); parent != nullptr; parent = parent->parentWidget())
+    if (auto* dialog = dynamic_cast<TQorCategoryDetailForm*>(parent)) return dialog;
+  return nullptr;
+}
+
+TQorPreferencesPanelForm::TQorPreferencesPanelForm(QWidget* parent) : TQorSecondaryForm(parent) {
+  FormCreate();
+}
+
+TQorCategoryDetailForm::TQorCategoryDetailForm(std::string sectionName, QWidget* parent)
+    : TQorSecondaryForm(parent), FSectionName(std::move(sectionName)) {
+  FormCreate();
+  resize(640, 440);
+  auto* layout = new QVBoxLayout(this);
+  auto* body = new QHBoxLayout();
+  auto* treeColumn = new QVBoxLayout();
+  CategoryLabel = new QLabel(tr("&Category"), this);
+  CategoryLabel->setObjectName(QStringLiteral("CategoryLabel"));
+  CategoryTreeView = new QTreeWidget(this);
+  CategoryTreeView->setObjectName(QStringLiteral("CategoryTreeView"));
+  CategoryTreeView->setHeaderHidden(true);
+  CategoryTreeView->setFixedWidth(180);
+  CategoryLabel->setBuddy(CategoryTreeView);
+  treeColumn->addWidget(CategoryLabel);
+  treeColumn->addWidget(CategoryTreeView, 1);
+  body->addLayout(treeColumn);
+  FormPanel = new TQorFormPanel(this);
+  FormPanel->setObjectName(QStringLiteral("FormPanel"));
+  body->addWidget(FormPanel, 1);
+  layout->addLayout(body, 1);
+  auto* lowerBevel = new QFrame(this);
+  lowerBevel->setObjectName(QStringLiteral("LowerBevel"));
+  lowerBevel->setFrameShape(QFrame::HLine);
+  lowerBevel->setFrameShadow(QFrame::Sunken);
+  layout->addWidget(lowerBevel);
+  auto* buttons = new QHBoxLayout();
+  buttons->setSpacing(10);
+  buttons->addStretch(1);
+  btnPrint = CategoryButton(this, "btnPrint", tr("Print"));
+  OkButton = CategoryButton(this, "OkButton", tr("OK"));
+  btnApply = CategoryButton(this, "btnApply", tr("Apply"));
+  CancelButton = CategoryButton(this, "CancelButton", tr("Cancel"));
+  for (QPushButton* button : {btnPrint, OkButton, btnApply, CancelButton}) buttons->addWidget(button);
+  layout->addLayout(buttons);
+  connect(OkButton, &QPushButton::clicked, this, [this] { OkButtonClick(); });
+  connect(btnApply, &QPushButton::clicked, this, [this] { btnApplyClick(); });
+  connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButtonClick(); });
+  connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });
+  connect(CategoryTreeView, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem* node) { CategoryTreeViewChange(node); });
+  setTabOrder(CategoryTreeView, FormPanel);
+  LoadCategoryPanelDefs();
+  CategoryTreeView->collapseAll();
+  if (QTreeWidgetItem* current = CategoryTreeView->currentItem()) CategoryTreeView->scrollToItem(current);
+  btnApply->hide();
+  btnPrint->hide();
+  CategoryTreeView->setFocus();
+}
+
+TQorCategoryDetailForm::~TQorCategoryDetailForm() {
+  FClosing = true;
+  ReleaseCategoryPanelDefs();
+}
+
+void TQorCategoryDetailForm::LoadCategoryPanelDefs() {
+  TStringList read;
+  if (AppOptionsFile) AppOptionsFile->ReadSectionValues(FSectionName, read);
+  std::vector<std::string> kept;
+  bool sorted = false;
+  for (int i = 0; i < read.Count(); ++i) {
+    const std::string value = read.ValueFromIndex(i);
+    unsigned order = 0;
+    sorted = PanelLineOrder(value, order) || sorted;
+    try {
+      if (!PanelLinePermitted(PanelLineClass(value))) continue;
+    } catch (const std::exception& error) {
+      HandleApplicationException(error);
+      continue;
+    }
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "%10u", order);
+    kept.push_back(prefix + read.Strings(i));
+  }
+  if (sorted) std::stable_sort(kept.begin(), kept.end());
+  FForms.Clear();
+  for (const std::string& line : kept) FForms.Add(line.substr(10));
+  BuildTreeView(CategoryTreeView, true, ".", FForms);
+}
+
+QWidget* TQorCategoryDetailForm::NodePanel(QTreeWidgetItem* node) const {
+  const auto found = FPanels.find(node);
+  return found == FPanels.end() ? nullptr : found->second.data();
+}
+
+void TQorCategoryDetailForm::CategoryTreeViewChange(QTreeWidgetItem* node) {
+  if (node == nullptr || FClosing) return;
+  QPointer<QWidget> focused = QApplication::focusWidget();
+  {
+    TScreenLockScope lock;
+    THourglassScope hourglass;
+    btnPrint->hide();
+    if (NodePanel(node) == nullptr) {
+      const int line = FForms.IndexOfName(GetFullNodeName(node, "."));
+      const std::string className = line < 0 ? std::string() : PanelLineClass(FForms.ValueFromIndex(line));
+      QWidget* panel = nullptr;
+      if (className.empty())
+        panel = new TQorNoNodePanelForm(this);
+      else if (std::unique_ptr<QDialog> made = CreateFormOfClass(className))
+        panel = made.release();
+      if (panel != nullptr) {
+        panel->setParent(this, Qt::Widget);
+        FPanels[node] = panel;
+      }
+    }
+    if (QWidget* panel = NodePanel(node)) {
+      FormPanel->SetForm(panel);
+      if (auto* noNode = dynamic_cast<TQorNoNodePanelForm*>(panel)) {
+        noNode->SetParentForm(this);
+        noNode->SetNode(node);
+      }
+      if (auto* preference = dynamic_cast<IQorPreferencePanel*>(panel)) preference->SetupAsPreferenceForm();
+    }
+  }
+  if (focused != nullptr && isActiveWindow() && focused->isVisible() && focused->isEnabled()) focused->setFocus();
+}
+
+std::vector<IQorPreferencePanel*> TQorCategoryDetailForm::MadePanels() const {
+  std::vector<IQorPreferencePanel*> panels;
+  for (QTreeWidgetItemIterator it(CategoryTreeView); *it != nullptr; ++it)
+    if (auto* panel = dynamic_cast<IQorPreferencePanel*>(NodePanel(*it))) panels.push_back(panel);
+  return panels;
+}
+
+bool TQorCategoryDetailForm::ValidateUpdates() {
+  for (IQorPreferencePanel* panel : MadePanels())
+    if (!panel->ValidateUpdates()) return false;
+  return true;
+}
+
+void TQorCategoryDetailForm::ApplyUpdates() {
+  for (IQorPreferencePanel* panel : MadePanels()) panel->ApplyUpdates();
+  InternalOnApply();
+}
+
+void TQorCategoryDetailForm::CancelUpdates() {
+  for (IQorPreferencePanel* panel : MadePanels()) panel->CancelUpdates();
+}
+
+void TQorCategoryDetailForm::OkButtonClick() {
+  if (!ValidateUpdates()) return;
+  ApplyUpdates();
+  accept();
+}
+
+void TQorCategoryDetailForm::btnApplyClick() {
+  if (!ValidateUpdates()) return;
+  ApplyUpdates();
+  QTreeWidgetItem* selected = CategoryTreeView->currentItem();
+  ReleaseCategoryPanelForms(nullptr);
+  if (selected == nullptr) selected = CategoryTreeView->topLevelItem(0);
+  CategoryTreeViewChange(selected);
+}
+
+void TQorCategoryDetailForm::CancelButtonClick() {
+  reject();
+}
+
+void TQorCategoryDetailForm::reject() {
+  CancelUpdates();
+  TQorSecondaryForm::reject();
+}
+
+void TQorCategoryDetailForm::btnPrintClick() {
+  if (auto* panel = dynamic_cast<TQorCategoryDetailPanelForm*>(NodePanel(CategoryTreeView->currentItem())))
+    panel->PrintButtonClick();
+}
+
+void TQorCategoryDetailForm::ReleaseCategoryPanelForms(QTreeWidgetItem* keepNode) {
+  for (auto it = FPanels.begin(); it != FPanels.end();) {
+    if (it->first == keepNode) {
+      ++it;
+      continue;
+    }
+    if (QWidget* panel = it->second) {
+      if (FormPanel->Form() == panel) FormPanel->SetForm(nullptr);
+      panel->hide();
+      panel->deleteLater();
+    }
+    it = FPanels.erase(it);
+  }
+}
+
+void TQorCategoryDetailForm::ReleaseCategoryPanelDefs() {
+  ReleaseCategoryPanelForms(nullptr);
+  CategoryTreeView->clear();
+}
+
+void TQorCategoryDetailForm::SetShowApplyButton(bool value) {
+  FShowApply = value;
+  btnApply->setVisible(value);
+}
+
+void TQorCategoryDetailForm::ShowOKApplyCancelButtons(bool value) {
+  OkButton->setVisible(value);
+  CancelButton->setVisible(value);
+  btnApply->setVisible(value && FShowApply);
+}
+
+void TQorCategoryDetailForm::SetShowPrintButton(bool value) {
+  btnPrint->setVisible(value);
+}
+
+bool TQorCategoryDetailForm::focusNextPrevChild(bool next) {
+  // Tab from the tree goes to the panel's first control when the panel takes it.
+  if (next && QApplication::focusWidget() == CategoryTreeView)
+    if (auto* panel = dynamic_cast<IQorPreferencePanel*>(FormPanel->Form()))
+      if (panel->SetFocustoFirstControl()) return true;
+  return TQorSecondaryForm::focusNextPrevChild(next);
+}
+
+TQorPreferencesForm::TQorPreferencesForm(QWidget* parent) : TQorCategoryDetailForm("Preferences Classes", parent) {
+  setWindowTitle(tr("Preferences"));
+}
+
+TQorNoNodePanelForm::TQorNoNodePanelForm(QWidget* parent) : TQorPreferencesPanelForm(parent) {
+  auto* layout = new QVBoxLayout(this);
+  for (int i = 0; i < LinkCount; ++i) {
+    LinkLabel[i] = new QLabel(tr("Empty"), this);
+    LinkLabel[i]->setObjectName(QStringLiteral("LinkLabel%1").arg(i + 1));
+    LinkLabel[i]->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    QLabel* label = LinkLabel[i];
+    connect(label, &QLabel::linkActivated, this, [this, label] { LinkLabelOnClick(label); });
+    layout->addWidget(label);
+  }
+  layout->addStretch(1);
+}
+
+void TQorNoNodePanelForm::SetNode(QTreeWidgetItem* node) {
+  FNode = node;
+  for (QLabel* label : LinkLabel) label->hide();
+  if (node == nullptr) return;
+  for (int i = 0; i < std::min(LinkCount, node->childCount()); ++i) {
+    const QString text = node->child(i)->text(0);
+    LinkLabel[i]->setText(QStringLiteral("<a href=\"node\">%1</a>").arg(text.toHtmlEscaped()));
+    LinkLabel[i]->setProperty("nodeText", text);
+    LinkLabel[i]->show();
+  }
+}
+
+void TQorNoNodePanelForm::LinkLabelOnClick(QLabel* sender) {
+  if (sender == nullptr || FDialog == nullptr) return;
+  const QString text = sender->property("nodeText").toString();
+  for (QTreeWidgetItemIterator it(FDialog->CategoryTreeView); *it != nullptr; ++it)
+    if ((*it)->text(0) == text) {
+      FDialog->CategoryTreeView->setCurrentItem(*it);
+      return;
+    }
+}

@@ -1,0 +1,50 @@
+#include "platform/ui/framework/form_panel.h"
+
+#include <exception>
+
+#include "platform/ui/framework/exception_handlers.h"
+#include "platform/ui/screen_lock.h"
+
+TQorFormPanel::TQorFormPanel(QWidget* parent) : QFrame(parent) {}
+
+void TQorFormPanel::SetForm(QWidget* form) {
+  if (form == FForm) return;
+  QWidget* old = FForm;
+  bool allow = true;
+  DoFormChanging(old, form, allow);
+  if (!allow) return;
+  {
+    TScreenLockScope lock;
+    if (old != nullptr) old->hide();
+    FForm = form;
+    if (form != nullptr) {
+      form->setParent(this, Qt::Widget);
+      form->setGeometry(contentsRect());
+      form->show();
+    }
+  }
+  DoFormChanged(old, form);
+}
+
+void TQorFormPanel::DoFormChanging(QWidget* oldForm, QWidget* newForm, bool& allow) {
+  if (!OnFormChanging) return;
+  try {
+    OnFormChanging(*this, oldForm, newForm, allow);
+  } catch (const std::exception& error) {
+    HandleApplicationException(error);
+  }
+}
+
+void TQorFormPanel::DoFormChanged(QWidget* oldForm, QWidget* newForm) {
+  if (!OnFormChanged) return;
+  try {
+    OnFormChanged(*this, oldForm, newForm);
+  } catch (const std::exception& error) {
+    HandleApplicationException(error);
+  }
+}
+
+void TQorFormPanel::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  if (FForm != nullptr) FForm->setGeometry(contentsRect());
+}

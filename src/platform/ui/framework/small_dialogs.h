@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/ui/forms/secondary_form.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+// The frame of the small dialogs: a section heading over a bevel, the
+// dialog's controls in pnlClient, OK and Cancel at the bottom right.
+class TQorCustomDialogForm : public TQorSecondaryForm {
+ public:
+  explicit TQorCustomDialogForm(QWidget* parent = nullptr);
+
+  QFrame* Bevel1;
+  QFrame* SectionBevel;
+  QLabel* SectionLabel;
+  QWidget* pnlClient;
+  QPushButton* OkButton;
+  QPushButton* CancelButton;
+};
+
+// "Yes or No": two instruction lines and a choice between Yes and No.
+class TVNSYesNoDialogForm : public TQorSecondaryForm {
+ public:
+  explicit TVNSYesNoDialogForm(QWidget* parent = nullptr);
+
+  bool GetYes() const;
+  void SetNo(bool checked);
+  void SetLabel1Instr(const QString& text);
+  void SetLabel2Instr(const QString& text);
+  // Widens the form to its longer instruction and centres OK and the choice.
+  void AdjustFormWidth();
+
+  QLabel* lblInstr1;
+  QLabel* lblInstr2;
+  QPushButton* btnOK;
+  QWidget* pnlButtons;
+  QRadioButton* rbYes;
+  QRadioButton* rbNo;
+
+ private:
+  int FDesignWidth;
+};

@@ -1,0 +1,39 @@
+#include "queries/procedures/prepared_call_cache.h"
+
+#include "platform/db/statement.h"
+
+namespace {
+
+// Only the address matters: the key of the cache among a connection's objects.
+const char PreparedCallCacheKey = 0;
+
+}  // namespace
+
+TPreparedCallCache::TPreparedCallCache() = default;
+TPreparedCallCache::~TPreparedCallCache() = default;
+
+std::shared_ptr<TPreparedCallCache> TPreparedCallCache::Of(db::Database& database) {
+  if (!database.Connected()) return nullptr;
+  if (auto kept = database.ConnectionObject(&PreparedCallCacheKey))
+    return std::static_pointer_cast<TPreparedCallCache>(kept);
+  auto cache = std::make_shared<TPreparedCallCache>();
+  database.KeepConnectionObject(&PreparedCallCacheKey, cache);
+  return cache;
+}
+
+std::unique_ptr<db::Statement> TPreparedCallCache::Take(const std::string& sql, const db::Transaction& transaction) {
+  auto [first, last] = idle_.equal_range(sql);
+  for (auto it = first; it != last; ++it) {
+    if (&it->second->GetTransaction() != &transaction) continue;
+    std::unique_ptr<db::Statement> statement = std::move(it->second);
+    idle_.erase(it);
+    return statement;
+  }
+  return nullptr;
+}
+
+void TPreparedCallCache::Give(std::unique_ptr<db::Statement> statement) {
+  if (!statement->Prepared()) return;
+  std::string sql = statement->Sql();
+  idle_.emplace(std::move(sql), std::move(statement));
+}

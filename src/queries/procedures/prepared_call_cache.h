@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/db/database.h"
+
+namespace db {
+class Statement;
+class Transaction;
+}  // namespace db
+
+// The procedure statements of one connection, each prepared once and lent to
+// one call at a time. The connection drops the cache when it disconnects, so
+// a statement is never used on a later connection.
+class TPreparedCallCache final : public db::ConnectionScoped {
+ public:
+  TPreparedCallCache();
+  ~TPreparedCallCache() override;
+
+  // The cache of the database's current connection, made on first use; null
+  // when the database is not connected.
+  static std::shared_ptr<TPreparedCallCache> Of(db::Database& database);
+
+  // An idle statement of this text on `transaction`, or null.
+  std::unique_ptr<db::Statement> Take(const std::string& sql, const db::Transaction& transaction);
+  // Keeps a statement for a later call; one that is not prepared (its
+  // prepare failed) goes.
+  void Give(std::unique_ptr<db::Statement> statement);
+
+ private:
+  std::unordered_multimap<std::string, std::unique_ptr<db::Statement>> idle_;
+};

@@ -1,0 +1,28 @@
+#include "taxrules/base/row_class_registration.h"
+
+#include <memory>
+
+#include "storage/storage.h"
+#include "taxrules/levies/tax.h"
+#include "taxrules/reference/classe.h"
+#include "taxrules/reference/exemption_rows.h"
+#include "taxrules/reference/street_index.h"
+
+namespace {
+
+template <class TRow>
+TModelFactory TaxRulesRow() {
+  return [] { return std::make_unique<TRow>(); };
+}
+
+}  // namespace
+
+void RegisterTaxRulesRowClasses(TStorage& storage) {
+  storage.ViewTaxClass = TaxRulesRow<TTax>();
+  storage.ViewClasseClass = TaxRulesRow<TClasse>();
+  storage.QvStreetindexClass = TaxRulesRow<TStreetIndex>();
+  storage.TaxesexemptionClass = TaxRulesRow<TTblTaxesExemption>();
+  storage.ExemptioncodeClass = TaxRulesRow<TTblExemptionCode>();
+  storage.ExemptionallowanceClass = TaxRulesRow<TTblExemptionAllowance>();
+  storage.TaxreceiptvoidreasonClass = TaxRulesRow<TTblTaxreceiptvoidreason>();
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// An edit mask: the mask characters, then optionally ";" and "1" or "0"
+// (whether literals are part of the value) and ";" and the blank character.
+//   ">" upper case from here, "<" lower case, "<>" neither
+//   "A"/"a" letter or digit, "L"/"l" letter, "C"/"c" any character,
+//   "0" digit, "9" digit, "#" digit or sign (upper case required, lower optional)
+//   "\" the next character is a literal; anything else is a literal.
+// FormatMaskText places the value's characters into the mask: with literals
+// kept, the value is aligned with the mask and its characters at literal
+// positions are replaced by the literal; without, the value fills only the
+// data positions. Missing characters show as the blank character.
+std::string FormatMaskText(std::string_view editMask, std::string_view value);

@@ -1,0 +1,51 @@
+#include "taxrules/sysoptions/sys_options_table.h"
+
+#include "storage/storage.h"
+#include "storage/storage_access.h"
+
+namespace {
+
+constexpr std::size_t SysOptionNameWidth = 50;
+
+TStorage& SysOptionsStorage() {
+  TStorage* storage = Storage();
+  if (!storage) throw std::logic_error("System options need the tax storage");
+  return *storage;
+}
+
+}  // namespace
+
+TCachedSysOptionsTable gCachedSysOptionsTable;
+
+std::optional<std::string> ReadSysOptionValue(TStorage& storage, std::string_view key) {
+  auto query = storage.GetNewQuery();
+  query->SetSql("select OPTIONVALUE from QV_SYSOPTIONS where OPTIONNAME = :OPTIONNAME");
+  query->ParamByName("OPTIONNAME").SetString(std::string(key.substr(0, SysOptionNameWidth)));
+  query->Execute();
+  if (query->Eof()) return std::nullopt;
+  return query->FieldByName("OPTIONVALUE").AsString();
+}
+
+std::vector<TSysOptionRow> ReadSysOptionRows(TStorage& storage, std::string_view prefix) {
+  auto query = storage.GetNewQuery();
+  // STARTING WITH compares the prefix as given, with no pattern characters.
+  query->SetSql(
+      "select OPTIONNAME, OPTIONVALUE from QV_SYSOPTIONS where OPTIONNAME starting with :PREFIX order by OPTIONNAME");
+  query->ParamByName("PREFIX").SetString(std::string(prefix));
+  std::vector<TSysOptionRow> rows;
+  for (query->Execute(); !query->Eof(); query->Next())
+    rows.push_back({query->FieldByName("OPTIONNAME").AsString(), query->FieldByName("OPTIONVALUE").AsString()});
+  return rows;
+}
+
+std::optional<std::string> TCachedSysOptionsTable::GetSystemOption(const std::string& key) {
+  if (!Enabled) return ReadSysOptionValue(SysOptionsStorage(), key);
+  if (Changed) {
+    FRows = ReadSysOptionRows(SysOptionsStorage(), "");
+    Changed = false;
+  }
+  const std::string_view name = std::string_view(key).substr(0, SysOptionNameWidth);
+  for (const TSysOptionRow& row : FRows)
+    if (row.OptionName == name) return row.OptionValue;
+  return std::nullopt;
+}

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/database/firebird_statement_executor.h"
+#include "foundation/database/temp_script_folder.h"
+#include "platform/db/database_error.h"
+#include "platform/db/statement.h"
+#include "platform/db/testing/test_database.h"
+#include "platform/db/transaction.h"
+
+namespace {
+
+class ScriptOnEngineTest : public db::testing::DatabaseTest {
+ protected:
+  void RunScript(const std::string& text) {
+    ExecuteSqlScript(Db(), scripts_.Write("script.sql", text));
+    Db().DefaultTransaction().Commit();
+  }
+  std::string Values() {
+    db::Statement query(Db(), "select list(coalesce(a, 'null'), ',') from t");
+    query.Execute();
+    return query.Fields(0).AsString();
+  }
+
+  TTempScriptFolder scripts_;
+};
+
+TEST_F(ScriptOnEngineTest, AColonOutsideARoutineReachesTheEngineAndIsRefused) {
+  RunScript("create table t (a varchar(10))#\n");
+  RunScript("insert into t values ('x')#\n");
+  try {
+    RunScript("update t set a = :v#\n");
+    FAIL() << "the engine must refuse the unknown name";
+  } catch (const db::EDatabaseError& error) {
+    EXPECT_NE(std::string(error.what()).find("Column unknown"), std::string::npos) << error.what();
+  }
+  Db().DefaultTransaction().Rollback();
+  EXPECT_EQ(Values(), "x") << "no row may be set to NULL";
+}
+
+TEST_F(ScriptOnEngineTest, ATriggerBodyKeepsItsVariables) {
+  RunScript("create table t (a varchar(10))#\n");
+  RunScript(
+      "create trigger t_bi for t before insert as\n"
+      "declare variable v varchar(10);\n"
+      "begin\n"
+      "  v = upper(new.a);\n"
+      "  new.a = :v;\n"
+      "end#\n");
+  RunScript("insert into t values ('low')#\n");
+  EXPECT_EQ(Values(), "LOW");
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "taxrules/reference/classe.h"
+#include "taxrules/reference/exemption_rows.h"
+#include "taxrules/reference/street_index.h"
+
+namespace {
+
+TEST(ClasseTest, FlagsReadExactlyOrAsYesNo) {
+  struct Case {
+    const char* taxRollCode;
+    const char* retired;
+    const char* leasedLand;
+    bool ift;
+    bool certificate;
+    bool isRetired;
+    bool bll;
+  };
+  const Case cases[] = {
+      {"IFT", "N", "N", true, true, false, false},
+      {"LBK", "y", "y", false, true, true, false},
+      {"ift", "YES", "Y", false, false, true, true},
+      {"", "", "", false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    TClasse row;
+    row.SetTaxrollcode(c.taxRollCode);
+    row.SetRetiredyn(c.retired);
+    row.SetBuildingsonleasedlandyn(c.leasedLand);
+    EXPECT_EQ(row.GetIsIFTCFT(), c.ift) << c.taxRollCode;
+    EXPECT_EQ(row.GetCertificateReq(), c.certificate) << c.taxRollCode;
+    EXPECT_EQ(row.GetIsRetired(), c.isRetired) << c.retired;
+    EXPECT_EQ(row.GetIsBLLorLHIClass(), c.bll) << c.leasedLand;
+  }
+}
+
+TEST(ClasseTest, ClassAndDescriptionAreCutToTheirWidths) {
+  TClasse row;
+  row.SetPropertyclass("201");
+  row.SetClassdesc("Commercial improved with a long description");
+  EXPECT_EQ(row.GetPropertyClassandDesc(), "201 - Commercial improved with ");
+  EXPECT_EQ(row.GetPropertyClassandDesc().size(), 31u);
+  EXPECT_EQ(row.GetPropertyClassandDescNoDash(), "201 Commercial improved with ");
+}
+
+TEST(StreetIndexTest, SidesAndRanges) {
+  TStreetIndex row;
+  row.SetOddevenboth("");
+  EXPECT_EQ(row.GetOddEvenBothStr(), "Both");
+  EXPECT_FALSE(row.GetIsBoth());
+  row.SetOddevenboth("E");
+  EXPECT_EQ(row.GetOddEvenBothStr(), "Even");
+  EXPECT_TRUE(row.GetIsEven());
+  row.SetLoweraddressrange("12");
+  row.SetUpperaddressrange("12345678");
+  EXPECT_EQ(row.GetLowerAddressRangePad(), "      12");
+  EXPECT_EQ(row.GetUpperAddressRangePad(), "12345678");
+  row.SetLoweraddressrange(" 12 ");
+  EXPECT_EQ(row.GetLowerAddressRangeStr(), "12");
+}
+
+TEST(ExemptionRowsTest, FullAssessedFlagAndItsInverse) {
+  TTblExemptionCode code;
+  code.SetFullassessedyn("y");
+  EXPECT_TRUE(code.GetFullAssessedBool());
+  EXPECT_FALSE(code.GetAllowanceOnlyBool());
+  EXPECT_EQ(code.GetFullAssessedYesNo(), "No");
+  code.SetAllowanceOnlyBool(true);
+  EXPECT_EQ(code.GetFullassessedyn(), "N");
+  EXPECT_EQ(code.GetFullAssessedYesNo(), "No");
+  code.SetAllowanceOnlyBool(false);
+  EXPECT_EQ(code.GetFullAssessedYesNo(), "Yes");
+
+  TTblExemptionAllowance allowance;
+  allowance.SetTaxyear(2024);
+  allowance.SetExemptionallowance(1250);
+  EXPECT_EQ(allowance.GetTaxYearStr(), "2024");
+  EXPECT_EQ(allowance.GetExemptionAllowanceStr(), "$1,250.00");
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#include "taxrules/support/tax_rules_fixture.h"
+
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "storage/storage.h"
+#include "storage/storage_access.h"
+#include "support/tax_schema.h"
+#include "taxrules/base/row_class_registration.h"
+
+db::testing::DatabaseTemplate* TaxRulesDatabaseTest::Template() { return &TaxSchemaTemplate(); }
+
+void TaxRulesDatabaseTest::SetUp() {
+  DatabaseTest::SetUp();
+  StartStorageUnit();
+  db::testing::UseTestDatabase(Storage()->Database(), DatabasePath());
+  Storage()->Open();
+  RegisterTaxRulesRowClasses(*Storage());
+}
+
+void TaxRulesDatabaseTest::TearDown() {
+  Storage()->Close();
+  EndStorageUnit();
+  DatabaseTest::TearDown();
+}
+
+TStorage& TaxRulesDatabaseTest::Store() { return *Storage(); }
+
+void TaxRulesDatabaseTest::Commit(const std::string& sql) {
+  db::Transaction transaction(Db());
+  db::Statement statement(Db(), sql, &transaction);
+  statement.Execute();
+  statement.Close();
+  transaction.Commit();
+}
+
+std::optional<std::string> TaxRulesDatabaseTest::Lookup(const std::string& sql) {
+  db::Transaction transaction(Db());
+  db::Statement query(Db(), sql, &transaction);
+  query.Execute();
+  std::optional<std::string> value;
+  if (!query.Eof()) value = query.Fields(0).AsString();
+  query.Close();
+  transaction.Commit();
+  return value;
+}
