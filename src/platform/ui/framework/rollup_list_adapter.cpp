@@ -6,8 +6,8 @@
 
 namespace {
 
-QVariant RowToVariant(TCustomModel* row) { return QVariant::fromValue(reinterpret_cast<quintptr>(row)); }
-TCustomModel* VariantToRow(const QVariant& value) { return reinterpret_cast<TCustomModel*>(value.value<quintptr>()); }
+QVariant ListAdapterRowVariant(TCustomModel* row) { return QVariant::fromValue(reinterpret_cast<quintptr>(row)); }
+TCustomModel* ListAdapterRow(const QVariant& value) { return reinterpret_cast<TCustomModel*>(value.value<quintptr>()); }
 
 }  // namespace
 
@@ -50,8 +50,8 @@ int TQorBusinessRollupListView::GetSelectedItemIndex() const {
 TCustomModel* TQorBusinessRollupListView::SelectedData(int index) const {
   const int row = index == -1 ? GetSelectedItemIndex() : index;
   if (row < 0 || row >= GetItemCount()) return nullptr;
-  if (FListView) return VariantToRow(FListView->topLevelItem(row)->data(0, Qt::UserRole));
-  return VariantToRow(GridModel()->item(row, 0)->data(Qt::UserRole));
+  if (FListView) return ListAdapterRow(FListView->topLevelItem(row)->data(0, Qt::UserRole));
+  return ListAdapterRow(GridModel()->item(row, 0)->data(Qt::UserRole));
 }
 
 void TQorBusinessRollupListView::SetFocusedItemIndex(int index) {
@@ -82,13 +82,13 @@ void TQorBusinessRollupListView::EndUpdates() {
 void TQorBusinessRollupListView::DisplayItemInList(TCustomModel* row) {
   if (FListView) {
     auto* item = new QTreeWidgetItem(FListView);
-    item->setData(0, Qt::UserRole, RowToVariant(row));
+    item->setData(0, Qt::UserRole, ListAdapterRowVariant(row));
     if (OnDisplayItemInListView) OnDisplayItemInListView(*this, item);
     return;
   }
   if (QStandardItemModel* model = GridModel()) {
     auto* first = new QStandardItem();
-    first->setData(RowToVariant(row), Qt::UserRole);
+    first->setData(ListAdapterRowVariant(row), Qt::UserRole);
     model->appendRow(first);
     if (OnDisplayItemInGrid) OnDisplayItemInGrid(*this, model->rowCount() - 1, row);
   }

@@ -55,7 +55,7 @@ TEST(ProgressForm, CancelSetsTheFlagThatTheRunPolls) {
   EXPECT_FALSE(progress.Cancelled());
 }
 
-class TFakeMainWindow : public IQorToolWindowHost {
+class TFakeToolWindowHost : public IQorToolWindowHost {
  public:
   void SaveBeforeToolWindowOpen() override { Log.push_back("save before"); }
   void ReloadAfterToolWindowUpdate(int kind) override { Log.push_back("reload"); }
@@ -63,7 +63,7 @@ class TFakeMainWindow : public IQorToolWindowHost {
 };
 
 TEST(ToolWindow, TheHostedFormSavesBeforeAndReloadsOnlyWhenTheToolChangedData) {
-  TFakeMainWindow mainWindow;
+  TFakeToolWindowHost mainWindow;
   SetQorMainWindow(&mainWindow);
   for (bool reload : {false, true}) {
     mainWindow.Log.clear();
