@@ -1,6 +1,6 @@
 -- Levy definitions: the levy row, its general-ledger accounts, its district
 -- restrictions and its parcel-number ranges.
-CREATE EXCEPTION E_LEVY_IN_USE 'The levy is on tax bills and cannot be deleted.'#
+CREATE OR ALTER EXCEPTION E_LEVY_IN_USE 'The levy is on tax bills and cannot be deleted.'#
 
 CREATE OR ALTER PROCEDURE QV_TAXES_IU (
   TAXID INTEGER,
@@ -83,6 +83,8 @@ AS
 BEGIN
   IF (EXISTS (SELECT 1 FROM TAXBILLDETAILS d WHERE d.TAXID = :TAXID)) THEN
     EXCEPTION E_LEVY_IN_USE;
+  IF (EXISTS (SELECT 1 FROM TAXUNITCONTROL c WHERE c.ADMINFEETAXID = :TAXID)) THEN
+    EXCEPTION E_LEVY_IN_USE 'The admin-fee levy of a tax unit control record may not be deleted.';
   DELETE FROM QV_TAXESDISTRICTS WHERE TAXID = :TAXID;
   DELETE FROM QV_TAXESPARCELRANGES WHERE TAXID = :TAXID;
   DELETE FROM TAXES WHERE TAXID = :TAXID;

@@ -218,8 +218,12 @@ TEST_F(SchemaConformanceTest, AChangedViewIsFound) {
 }
 
 TEST_F(SchemaConformanceTest, ScriptsBuildTheCataloguesPrefixedTables) {
-  const TableShapes catalogue = PrefixedTableShapes();
+  TableShapes catalogue = PrefixedTableShapes();
   ASSERT_EQ(catalogue.size(), 18u);
+  // These three are views over the tables that hold their data, and a view
+  // column cannot be declared NOT NULL.
+  for (const char* view : {"QV_PARCELS", "QV_TAXBILL_PARCEL_OWNERS", "WG_TAXBILLS_DENIALS_TOTALS"})
+    for (auto& column : catalogue.at(view)) column.Nullable = true;
   const std::vector<std::string> differences = Differences(catalogue, DatabaseShapes(Db(), catalogue));
   EXPECT_TRUE(differences.empty()) << ::testing::PrintToString(differences);
 }

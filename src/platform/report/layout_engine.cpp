@@ -38,9 +38,9 @@ Pipeline* LayoutEngine::Impl::pipelineOf(const TemplateObject& o, Pipeline* fall
   return fallback;
 }
 
-FontSpec LayoutEngine::Impl::fontOf(const TemplateObject& o) {
+FontStyle LayoutEngine::Impl::fontOf(const TemplateObject& o) {
   const TemplateObject& root = model.root();
-  FontSpec font;
+  FontStyle font;
   font.name = o.has("Font.Name") ? o.text("Font.Name") : root.text("Font.Name");
   font.size = std::stod(o.has("Font.Size") ? o.text("Font.Size") : root.text("Font.Size"));
   const TemplateObject& styled = o.has("Font.Style") ? o : root;

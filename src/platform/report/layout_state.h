@@ -31,7 +31,7 @@ struct LayoutComp {
   const TemplateObject* obj = nullptr;
   std::string user;
   Length left, top, width, height;
-  FontSpec font;
+  FontStyle font;
   TextAlign align = TextAlign::Left;
   bool visible = true;
   std::string caption;  // a Label's caption as code left it
@@ -144,7 +144,7 @@ struct LayoutEngine::Impl : public ScriptHost {
 
   Pipeline* pipelineOf(const TemplateObject& o, Pipeline* fallback);
 
-  FontSpec fontOf(const TemplateObject& o);
+  FontStyle fontOf(const TemplateObject& o);
 
   LayoutComp* addComp(const TemplateObject& o, Pipeline* bandPipeline, const LayoutComp* owner = nullptr);
 

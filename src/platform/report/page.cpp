@@ -47,7 +47,7 @@ std::string DumpLatin1AsUtf8(const std::string& text) {
   return out;
 }
 
-std::string DumpFont(const FontSpec& font) {
+std::string DumpFont(const FontStyle& font) {
   std::ostringstream out;
   out << font.name << ' ' << font.size;
   std::string style;

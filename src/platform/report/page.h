@@ -13,7 +13,7 @@ namespace report {
 enum class ItemKind { Text, Line, Shape, Image, RichText };
 enum class TextAlign { Left, Right, Center };
 
-struct FontSpec {
+struct FontStyle {
   std::string name = "Arial";
   double size = 10;  // points
   bool bold = false;
@@ -26,7 +26,7 @@ struct FontSpec {
 struct DrawItem {
   ItemKind kind = ItemKind::Text;
   Length left, top, width, height;
-  FontSpec font;
+  FontStyle font;
   TextAlign align = TextAlign::Left;
   bool wordWrap = false;
   std::string text;   // Text: ISO-8859-1; RichText: HTML; Shape: its shape; Line: its position

@@ -19,14 +19,14 @@ double ToDots(Length value, double dpi) {
 
 // Point sizes are scaled from the device's own resolution to the one the
 // page is drawn at (a zoomed screen draws at more or fewer dots per inch).
-QFont PainterFont(const FontSpec& spec, QPainter& painter, double dpi) {
-  QFont font(QString::fromStdString(MappedFontFamily(spec.name)));
+QFont PainterFont(const FontStyle& style, QPainter& painter, double dpi) {
+  QFont font(QString::fromStdString(MappedFontFamily(style.name)));
   int deviceDpi = painter.device() ? painter.device()->logicalDpiY() : 72;
-  font.setPointSizeF(spec.size * dpi / std::max(1, deviceDpi));
-  font.setBold(spec.bold);
-  font.setItalic(spec.italic);
-  font.setUnderline(spec.underline);
-  font.setStrikeOut(spec.strikeOut);
+  font.setPointSizeF(style.size * dpi / std::max(1, deviceDpi));
+  font.setBold(style.bold);
+  font.setItalic(style.italic);
+  font.setUnderline(style.underline);
+  font.setStrikeOut(style.strikeOut);
   font.setKerning(false);
   return QFont(font, painter.device());
 }

@@ -144,8 +144,8 @@ void ReportModel::setLengths(TemplateObject& object, std::string_view prop, cons
 }
 
 void ReportModel::setCode(TemplateObject& object, std::string_view prop, const std::string& code) {
-  const PropSpec* spec = FindProp(*object.kind, prop);
-  bool statements = spec && spec->type == PropType::Code;
+  const PropertySchema* schema = FindProp(*object.kind, prop);
+  bool statements = schema && schema->type == PropType::Code;
   std::shared_ptr<const CodeUnit> unit = statements ? ParseStatements(code) : ParseExpression(code);
   Property& p = statements ? object.set(prop, PropValue::Heredoc(code)) : object.set(prop, PropValue::String(code));
   p.code = std::move(unit);

@@ -72,8 +72,8 @@ Property& TemplateObject::set(std::string_view prop, PropValue value) {
   if (!p) {
     props.emplace_back();
     p = &props.back();
-    p->spec = FindProp(*kind, prop);
-    p->name = p->spec ? std::string(p->spec->name) : std::string(prop);
+    p->schema = FindProp(*kind, prop);
+    p->name = p->schema ? std::string(p->schema->name) : std::string(prop);
   }
   p->value = std::move(value);
   p->code.reset();
@@ -82,8 +82,8 @@ Property& TemplateObject::set(std::string_view prop, PropValue value) {
 
 std::string TemplateObject::text(std::string_view prop) const {
   if (const Property* p = find(prop)) return p->value.text;
-  const PropSpec* spec = FindProp(*kind, prop);
-  return spec ? std::string(spec->defaultValue) : std::string();
+  const PropertySchema* schema = FindProp(*kind, prop);
+  return schema ? std::string(schema->defaultValue) : std::string();
 }
 
 bool TemplateObject::flag(std::string_view prop) const {

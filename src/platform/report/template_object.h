@@ -53,7 +53,7 @@ struct Property {
   PropValue value;
   int line = 0;
   int column = 0;
-  const PropSpec* spec = nullptr;        // nullptr for a property the schema does not know
+  const PropertySchema* schema = nullptr;        // nullptr for a property the schema does not know
   std::shared_ptr<const CodeUnit> code;  // parsed Expression and Code values
 };
 

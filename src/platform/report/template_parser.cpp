@@ -138,10 +138,10 @@ class TemplateReader {
     Property p;
     p.line = number;
     p.column = column;
-    p.spec = FindProp(*object.kind, name);
-    p.name = p.spec ? std::string(p.spec->name) : name;
+    p.schema = FindProp(*object.kind, name);
+    p.name = p.schema ? std::string(p.schema->name) : name;
     p.value = LexPropValue(lines_, index, column + static_cast<int>(eq) + 2, file_);
-    if (!p.spec)
+    if (!p.schema)
       Warn(number, column, "unknown property '" + name + "' of a " + std::string(object.kind->name) + " is kept");
     object.props.push_back(std::move(p));
   }
@@ -164,7 +164,7 @@ class TemplateReader {
              "group bands are not allowed in a multi-column template");
       }
       for (Property& p : o.props) {
-        if (!p.spec) continue;
+        if (!p.schema) continue;
         CheckValue(p, byName);
         if (p.code) codeProps.emplace_back(&p, &o);
       }
@@ -181,7 +181,7 @@ class TemplateReader {
   void CheckValue(Property& p, const std::map<std::string, const TemplateObject*>& byName) {
     using K = PropValue::Kind;
     const PropValue& v = p.value;
-    switch (p.spec->type) {
+    switch (p.schema->type) {
       case PropType::String:
         if (v.kind != K::String) BadValue(p, "a quoted string");
         break;
@@ -205,7 +205,7 @@ class TemplateReader {
       case PropType::Choice: {
         if (v.kind != K::Ident) BadValue(p, "one of its names");
         bool known = false;
-        for (std::string_view choice : p.spec->choices) {
+        for (std::string_view choice : p.schema->choices) {
           if (SameText(choice, v.text)) {
             p.value.text = std::string(choice);
             known = true;

@@ -6,17 +6,17 @@ namespace report {
 
 namespace {
 
-using PS = PropSpec;
+using PS = PropertySchema;
 using PT = PropType;
 
-std::vector<PropSpec> JoinProps(std::initializer_list<std::vector<PropSpec>> parts) {
-  std::vector<PropSpec> all;
+std::vector<PropertySchema> JoinProps(std::initializer_list<std::vector<PropertySchema>> parts) {
+  std::vector<PropertySchema> all;
   for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
   return all;
 }
 
-const std::vector<PropSpec>& FontProps() {
-  static const std::vector<PropSpec> props = {
+const std::vector<PropertySchema>& FontProps() {
+  static const std::vector<PropertySchema> props = {
       PS{"Font.Name", PT::String, "Arial", {}},
       PS{"Font.Size", PT::Number, "10", {}},
       PS{"Font.Style", PT::Idents, "[]", {"Bold", "Italic", "Underline", "StrikeOut"}},
@@ -26,13 +26,13 @@ const std::vector<PropSpec>& FontProps() {
 }
 
 // Every component starts with these and ends with ComponentTail().
-std::vector<PropSpec> ComponentHead(std::vector<PropSpec> beforeBounds = {}) {
+std::vector<PropertySchema> ComponentHead(std::vector<PropertySchema> beforeBounds = {}) {
   return JoinProps({{PS{"UserName", PT::String, "", {}}},
                     beforeBounds,
                     {PS{"Bounds", PT::Lengths, "[0, 0, 0, 0]", {}}, PS{"DataPipeline", PT::Ident, "", {}}}});
 }
 
-std::vector<PropSpec> ComponentTail() {
+std::vector<PropertySchema> ComponentTail() {
   return JoinProps(
       {{PS{"Alignment", PT::Choice, "Left", {"Left", "Right", "Center"}}},
        FontProps(),
@@ -41,11 +41,11 @@ std::vector<PropSpec> ComponentTail() {
         PS{"SaveOrder", PT::Number, "0", {}}, PS{"SaveLength", PT::Number, "0", {}}}});
 }
 
-std::vector<PropSpec> ComponentProps(std::vector<PropSpec> own, std::vector<PropSpec> beforeBounds = {}) {
+std::vector<PropertySchema> ComponentProps(std::vector<PropertySchema> own, std::vector<PropertySchema> beforeBounds = {}) {
   return JoinProps({ComponentHead(std::move(beforeBounds)), own, ComponentTail()});
 }
 
-std::vector<PropSpec> BandProps(std::vector<PropSpec> own = {}) {
+std::vector<PropertySchema> BandProps(std::vector<PropertySchema> own = {}) {
   return JoinProps(
       {{PS{"Group", PT::Ref, "", {}}, PS{"Height", PT::Length, "0", {}}, PS{"Visible", PT::Boolean, "True", {}},
         PS{"PrintWhen", PT::Expression, "", {}}, PS{"NewPage", PT::Boolean, "False", {}},
@@ -55,7 +55,7 @@ std::vector<PropSpec> BandProps(std::vector<PropSpec> own = {}) {
 }
 
 std::vector<KindSpec> BuildKinds() {
-  std::vector<PropSpec> textSwitches = {
+  std::vector<PropertySchema> textSwitches = {
       PS{"UpperCase", PT::Boolean, "False", {}},          PS{"LowerCase", PT::Boolean, "False", {}},
       PS{"SwitchtoUnderscore", PT::Boolean, "False", {}}, PS{"SwitchNAtoBlank", PT::Boolean, "False", {}},
       PS{"SwitchDateOld", PT::Boolean, "False", {}},      PS{"SwitchDateDao", PT::Boolean, "False", {}}};
@@ -172,14 +172,14 @@ const KindSpec* FindKind(std::string_view name) {
   return nullptr;
 }
 
-const PropSpec* FindProp(const KindSpec& kind, std::string_view name) {
-  for (const PropSpec& prop : kind.props) {
+const PropertySchema* FindProp(const KindSpec& kind, std::string_view name) {
+  for (const PropertySchema& prop : kind.props) {
     if (SameText(prop.name, name)) return &prop;
   }
   return nullptr;
 }
 
-size_t PropOrder(const KindSpec& kind, const PropSpec& prop) {
+size_t PropOrder(const KindSpec& kind, const PropertySchema& prop) {
   return static_cast<size_t>(&prop - kind.props.data());
 }
 

@@ -22,7 +22,7 @@ enum class PropType {
   Memo,        // text in a string or a heredoc
 };
 
-struct PropSpec {
+struct PropertySchema {
   std::string_view name;
   PropType type;
   std::string_view defaultValue;  // as written in a template; empty: none
@@ -34,15 +34,15 @@ enum class KindClass { Report, Band, Component, Leaf };
 struct KindSpec {
   std::string_view name;
   KindClass kindClass;
-  std::vector<PropSpec> props;  // in the one canonical order
+  std::vector<PropertySchema> props;  // in the one canonical order
   int rank;                     // canonical place among the children of a report
 };
 
 // The kind of that name (case-insensitive), or nullptr.
 const KindSpec* FindKind(std::string_view name);
 // The property of that name (case-insensitive), or nullptr.
-const PropSpec* FindProp(const KindSpec& kind, std::string_view name);
+const PropertySchema* FindProp(const KindSpec& kind, std::string_view name);
 // Its place in the kind's canonical order.
-size_t PropOrder(const KindSpec& kind, const PropSpec& prop);
+size_t PropOrder(const KindSpec& kind, const PropertySchema& prop);
 
 }  // namespace report

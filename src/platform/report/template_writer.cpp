@@ -53,13 +53,13 @@ class TemplateWriter {
     Property tag;
     if (o.is("Report") && !o.has("Tag")) {
       tag.name = "Tag";
-      tag.spec = FindProp(*o.kind, "Tag");
+      tag.schema = FindProp(*o.kind, "Tag");
       tag.value = PropValue::Number("0");
       props.push_back(&tag);
     }
     std::stable_sort(props.begin(), props.end(), [&](const Property* a, const Property* b) {
-      size_t ra = a->spec ? PropOrder(*o.kind, *a->spec) : o.kind->props.size();
-      size_t rb = b->spec ? PropOrder(*o.kind, *b->spec) : o.kind->props.size();
+      size_t ra = a->schema ? PropOrder(*o.kind, *a->schema) : o.kind->props.size();
+      size_t rb = b->schema ? PropOrder(*o.kind, *b->schema) : o.kind->props.size();
       return ra < rb;
     });
     for (const Property* p : props) {
@@ -82,7 +82,7 @@ class TemplateWriter {
  private:
   void WriteValue(const Property& p, const PropValue& v, const std::string& indent) {
     using K = PropValue::Kind;
-    bool isLength = p.spec && (p.spec->type == PropType::Length || p.spec->type == PropType::Lengths);
+    bool isLength = p.schema && (p.schema->type == PropType::Length || p.schema->type == PropType::Lengths);
     switch (v.kind) {
       case K::String:
         out_ += QuoteString(v.text);

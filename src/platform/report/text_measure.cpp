@@ -29,11 +29,11 @@ bool HaveGuiForMeasure() {
   return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
-QFont MeasureFont(const FontSpec& spec) {
-  QFont font(QString::fromStdString(MappedFontFamily(spec.name)));
-  font.setPointSizeF(spec.size);
-  font.setBold(spec.bold);
-  font.setItalic(spec.italic);
+QFont MeasureFont(const FontStyle& style) {
+  QFont font(QString::fromStdString(MappedFontFamily(style.name)));
+  font.setPointSizeF(style.size);
+  font.setBold(style.bold);
+  font.setItalic(style.italic);
   font.setKerning(false);
   font.setHintingPreference(QFont::PreferNoHinting);
   return font;
@@ -64,7 +64,7 @@ bool LoadReportFonts() {
   return loaded;
 }
 
-Length LineHeight(const FontSpec& font) {
+Length LineHeight(const FontStyle& font) {
   // Measured on a 72 dpi scale, so that the result is in points.
   if (HaveGuiForMeasure()) {
     LoadReportFonts();
@@ -74,7 +74,7 @@ Length LineHeight(const FontSpec& font) {
   return PointsToLength(font.size * 1.15);
 }
 
-Length TextWidth(const FontSpec& font, std::string_view text) {
+Length TextWidth(const FontStyle& font, std::string_view text) {
   if (HaveGuiForMeasure()) {
     LoadReportFonts();
     QFontMetricsF metrics(MeasureFont(font));
@@ -84,7 +84,7 @@ Length TextWidth(const FontSpec& font, std::string_view text) {
   return PointsToLength(font.size * 0.5 * static_cast<double>(text.size()));
 }
 
-std::vector<std::string> WrapLines(const FontSpec& font, std::string_view text, Length width, bool wordWrap) {
+std::vector<std::string> WrapLines(const FontStyle& font, std::string_view text, Length width, bool wordWrap) {
   std::vector<std::string> lines;
   size_t start = 0;
   while (start <= text.size()) {

@@ -17,11 +17,11 @@ std::string MappedFontFamily(std::string_view name);
 bool LoadReportFonts();
 
 // The height of one line of the font.
-Length LineHeight(const FontSpec& font);
+Length LineHeight(const FontStyle& font);
 // The width of ISO-8859-1 text in the font.
-Length TextWidth(const FontSpec& font, std::string_view text);
+Length TextWidth(const FontStyle& font, std::string_view text);
 // The lines a memo shows in a box of that width: its own line breaks, and,
 // with word wrap, breaks between words where a line grows too wide.
-std::vector<std::string> WrapLines(const FontSpec& font, std::string_view text, Length width, bool wordWrap);
+std::vector<std::string> WrapLines(const FontStyle& font, std::string_view text, Length width, bool wordWrap);
 
 }  // namespace report

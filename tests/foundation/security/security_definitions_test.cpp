@@ -9,6 +9,8 @@ class SecurityDefinitionsTest : public SecurityDatabaseTest {
   void SetUp() override {
     GivenClerks();
     Execute({
+        // The program's own groups that a new database holds stay out of these cases.
+        "delete from sy_ath_groups where group_code in ('QV_ADMINS', 'QV_PUBLIC', 'QV_STAFF')",
         "insert into sy_ath_groups values ('qv_Staff', 'Staff')",
         "insert into sy_ath_groups values ('AB_STAFF', 'Staff of another program')",
         "insert into sy_ath_rights values ('AB_Post', 'Another program''s right')",

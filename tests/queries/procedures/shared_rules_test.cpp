@@ -11,7 +11,7 @@
 
 namespace {
 
-Currency Money(const char* text) {
+Currency AmountOf(const char* text) {
   return Currency::Parse(text);
 }
 
@@ -59,21 +59,21 @@ TEST_F(SharedRulesTest, OverAndUnderPaymentFollowTheLimits) {
       {"1411.50", "0", "2", "0", "0", "0", "NNN"},
   };
   for (const Case& c : cases) {
-    TJxTaxpayTranssummaryUiResult* r = Store().JxTaxpayTranssummaryUi(Money("1"), Money("2"), Money("5"),
-                                                                       Money("1411.95"), Money(c.received),
-                                                                       Money(c.adminFee));
+    TJxTaxpayTranssummaryUiResult* r = Store().JxTaxpayTranssummaryUi(AmountOf("1"), AmountOf("2"), AmountOf("5"),
+                                                                       AmountOf("1411.95"), AmountOf(c.received),
+                                                                       AmountOf(c.adminFee));
     const std::string valid = r->ADJUSTMENTVALIDYN + r->CHANGEVALIDYN + r->REFUNDVALIDYN;
     EXPECT_EQ(r->ERRORFLAG, c.flag) << c.received;
-    EXPECT_EQ(r->ADJUSTMENT, Money(c.adjustment)) << c.received;
-    EXPECT_EQ(r->CHANGERETURNED, Money(c.change)) << c.received;
-    EXPECT_EQ(r->OVERPAYMENT, Money(c.refund)) << c.received;
+    EXPECT_EQ(r->ADJUSTMENT, AmountOf(c.adjustment)) << c.received;
+    EXPECT_EQ(r->CHANGERETURNED, AmountOf(c.change)) << c.received;
+    EXPECT_EQ(r->OVERPAYMENT, AmountOf(c.refund)) << c.received;
     EXPECT_EQ(valid, c.valid) << c.received;
-    EXPECT_EQ(r->MINUNDERPAYMENT, Money("1")) << "the limits are echoed";
+    EXPECT_EQ(r->MINUNDERPAYMENT, AmountOf("1")) << "the limits are echoed";
   }
   // A write-off method passes the amount due as the allowed under-payment.
-  EXPECT_EQ(Store().JxTaxpayTranssummaryUi(Money("1411.95"), Money("2"), Money("5"), Money("1411.95"),
-                                           Money("1400.00"), Money("0"))->ADJUSTMENT,
-            Money("11.95"));
+  EXPECT_EQ(Store().JxTaxpayTranssummaryUi(AmountOf("1411.95"), AmountOf("2"), AmountOf("5"), AmountOf("1411.95"),
+                                           AmountOf("1400.00"), AmountOf("0"))->ADJUSTMENT,
+            AmountOf("11.95"));
 }
 
 TEST_F(SharedRulesTest, MissingControlDatesTakeThePeriodsDefaultsWithWeekendShifts) {

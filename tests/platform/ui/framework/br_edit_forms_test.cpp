@@ -10,13 +10,13 @@
 
 #include "framework/binding_manager.h"
 #include "platform/ui/framework/tool_window_host.h"
+#include "fake_main_window.h"
 #include "platform/ui/framework/ui_frame.h"
 #include "sample_binding.h"
 #include "ui_test_support.h"
 
 namespace {
 
-using TCallLog = std::vector<std::string>;
 
 // Sample rules that log their save and cancel, refuse the whole when asked,
 // and may start with construction messages.
@@ -180,13 +180,6 @@ TEST_F(EditFormTest, RulesWithConstructionMessagesGiveNoDialog) {
 }
 
 // A fake main window that logs what the tool windows ask of it.
-class TFakeMainWindow : public IQorToolWindowHost {
- public:
-  void SaveBeforeToolWindowOpen() override { Log.push_back("save before"); }
-  void ReloadAfterToolWindowUpdate(int kind) override { Log.push_back("reload " + std::to_string(kind)); }
-  TCallLog Log;
-};
-
 // Three pages: the year, the clerk on a bound frame of its own, a summary.
 class TLoggingEditWizard : public TQORBREditWizardForm {
  public:

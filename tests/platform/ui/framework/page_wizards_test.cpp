@@ -11,11 +11,11 @@
 
 #include "platform/ui/framework/small_dialogs.h"
 #include "platform/ui/framework/tool_window_host.h"
+#include "fake_main_window.h"
 #include "ui_test_support.h"
 
 namespace {
 
-using TCallLog = std::vector<std::string>;
 
 // Three pages after the main one, each with an edit; logs its hooks and may
 // refuse every move.
@@ -100,13 +100,6 @@ TEST(PictureWizard, TheCaptionIsThePagesAndTheEndsStayPut) {
   EXPECT_EQ(wizard.windowTitle(), "Files");
   EXPECT_TRUE(wizard.FinishButton->isEnabled());
 }
-
-class TFakeMainWindow : public IQorToolWindowHost {
- public:
-  void SaveBeforeToolWindowOpen() override { Log.push_back("save before"); }
-  void ReloadAfterToolWindowUpdate(int kind) override { Log.push_back("reload " + std::to_string(kind)); }
-  TCallLog Log;
-};
 
 // A tool whose second page refuses to be left forward.
 class TStepTool : public TVNSWizardForm {

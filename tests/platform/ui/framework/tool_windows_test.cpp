@@ -12,11 +12,11 @@
 
 #include "platform/ui/framework/small_frames.h"
 #include "platform/ui/framework/tool_window_host.h"
+#include "fake_main_window.h"
 #include "ui_test_support.h"
 
 namespace {
 
-using TCallLog = std::vector<std::string>;
 
 TEST(ProgressForm, ShowsTheStepOfTheRangeWithTheSubMessage) {
   TQorProgressForm progress;
@@ -55,15 +55,8 @@ TEST(ProgressForm, CancelSetsTheFlagThatTheRunPolls) {
   EXPECT_FALSE(progress.Cancelled());
 }
 
-class TFakeToolWindowHost : public IQorToolWindowHost {
- public:
-  void SaveBeforeToolWindowOpen() override { Log.push_back("save before"); }
-  void ReloadAfterToolWindowUpdate(int kind) override { Log.push_back("reload"); }
-  TCallLog Log;
-};
-
 TEST(ToolWindow, TheHostedFormSavesBeforeAndReloadsOnlyWhenTheToolChangedData) {
-  TFakeToolWindowHost mainWindow;
+  TFakeMainWindow mainWindow;
   SetQorMainWindow(&mainWindow);
   for (bool reload : {false, true}) {
     mainWindow.Log.clear();
@@ -74,7 +67,7 @@ TEST(ToolWindow, TheHostedFormSavesBeforeAndReloadsOnlyWhenTheToolChangedData) {
     tool->btnClose->click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(tool.isNull()) << "closing frees the tool";
-    EXPECT_EQ(mainWindow.Log, reload ? (TCallLog{"save before", "reload"}) : (TCallLog{"save before"}));
+    EXPECT_EQ(mainWindow.Log, reload ? (TCallLog{"save before", "reload 0"}) : (TCallLog{"save before"}));
   }
   SetQorMainWindow(nullptr);
 }

@@ -1,0 +1,127 @@
+#include "qv_start_up.h"
+
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QTimer>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "foundation/dialogs/cursor_stack.h"
+#include "foundation/files/program_info.h"
+#include "foundation/logging/log_file.h"
+#include "foundation/metadata/metadata_services.h"
+#include "foundation/options/option_files.h"
+#include "foundation/options/user_optional_message_store.h"
+#include "foundation/values/str_holder_data_module.h"
+#include "platform/ui/forms/form_classes.h"
+#include "platform/ui/framework/br_edit_forms.h"
+#include "platform/ui/framework/exception_dialog.h"
+#include "platform/ui/framework/splash_form.h"
+#include "platform/ui/framework/update_hand_over.h"
+#include "platform/ui/latin1_text.h"
+#include "platform/ui/qt_dialog_service.h"
+#include "storage/storage_access.h"
+#include "qv_main_window.h"
+
+namespace {
+
+// The objects that live from the end of the splash to the end of the program.
+struct TQvLongLivedObjects {
+  std::unique_ptr<TQorStrHolderDataModule> StrHolder;
+  std::unique_ptr<TQVMainWindow> MainWindow;
+  std::unique_ptr<TQORBREditForm> BREditForm;
+  std::unique_ptr<TQORExceptionDialogForm> ExceptionDialog;
+};
+
+// The splash shows while the long-lived objects are made and at least for
+// the stored delay, which shortens with each start.
+void CreateUnderSplash(TQvLongLivedObjects& objects) {
+  QElapsedTimer clock;
+  auto splash = std::make_unique<TQorSplashForm>();
+  HourglassCursor();
+  clock.start();
+  try {
+    DecSplashDelay();
+    const int delay = GetSplashDelay();
+    splash->show();
+    QApplication::processEvents();
+    objects.StrHolder = std::make_unique<TQorStrHolderDataModule>();
+    objects.MainWindow = std::make_unique<TQVMainWindow>();
+    objects.BREditForm = std::make_unique<TQORBREditForm>();
+    objects.ExceptionDialog = std::make_unique<TQORExceptionDialogForm>();
+    if (qEnvironmentVariableIntValue("QV_NO_SPLASH_WAIT") != 1) WaitRestOfSplashDelay(clock.elapsed(), delay);
+  } catch (...) {
+    splash.reset();
+    PopCursor();
+    throw;
+  }
+  splash.reset();
+  PopCursor();
+}
+
+}  // namespace
+
+int RunQv(int argc, char* argv[]) {
+  SetProgramArguments(argc, argv);
+  SetProgramVersion(TAX_BUILD_NUMBER);
+  StartLogging();
+  // The one tax storage of the process (closed until a log-in opens it) and
+  // its default event logger.
+  StartStorageUnit();
+
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("QV");
+  QApplication::setApplicationDisplayName("Tax Collection");
+  QApplication::setApplicationVersion(TAX_BUILD_NUMBER);
+  TQtDialogService& dialogs = InstallQtUiServices();
+
+  std::string optionErrors;
+  StartOptionFiles([&](const std::string& message) {
+    std::cerr << message << '\n';
+    optionErrors += message + "\n";
+  });
+  LogFileName = RevisionedLogFileName();
+  TUserOptionalMessageStore optionalMessages;
+  SetOptionalMessageStore(&optionalMessages);
+
+  int result = 1;
+  TQvLongLivedObjects objects;
+  try {
+    AssignDefaults("vns", LastSelectedServer(), "qv");
+    // A started update replaces the program's files: no window is shown.
+    if (StartedAvailableUpdate(ProgramFileName())) {
+      dialogs.SetMainWindow(nullptr);
+      SetOptionalMessageStore(nullptr);
+      StopOptionFiles();
+      EndStorageUnit();
+      return 0;
+    }
+    CreateUnderSplash(objects);
+    TQVMainWindow& window = *objects.MainWindow;
+    dialogs.SetMainWindow(&window);
+    window.show();
+    if (!optionErrors.empty()) window.ShowStatus(optionErrors);
+    // QV_EXIT_AFTER_START=1 closes the window as soon as the event loop runs,
+    // so scripts can check that the program starts.
+    if (qEnvironmentVariableIntValue("QV_EXIT_AFTER_START") == 1)
+      QMetaObject::invokeMethod(&app, &QApplication::quit, Qt::QueuedConnection);
+    else
+      QTimer::singleShot(0, &window, [&window] { window.FileOpen(); });
+    result = app.exec();
+  } catch (const std::exception& error) {
+    LogException(error);
+    QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), ToQString(error.what()));
+  }
+
+  dialogs.SetMainWindow(nullptr);
+  objects = {};
+  SetOptionalMessageStore(nullptr);
+  StopOptionFiles();
+  EndStorageUnit();
+  return result;
+}

@@ -1,0 +1,131 @@
+// Loads one staged county tax roll (100,000 parcels of ten levy lines each,
+// or the count given as the first argument) through the tax-roll procedure
+// in chunks of 200 parcels, each chunk applied on its own as the importer
+// does, and on a copy of the same database writes the same parcel, name,
+// bill and levy-line rows with one EXECUTE BLOCK. Prints both times and
+// their ratio (target: at most 3), and the times of the first and the last
+// chunk.
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/db/database.h"
+#include "platform/db/testing/temp_folder.h"
+#include "platform/db/testing/test_database.h"
+#include "platform/db/transaction.h"
+#include "queries/procedures/tax_roll_staging.h"
+#include "storage/storage.h"
+#include "storage/work_guards.h"
+#include "support/tax_schema.h"
+
+namespace {
+
+constexpr int LevyLines = 10;
+constexpr int ChunkSize = 200;
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) {
+  return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// The rows the load writes, inserted inside the engine from the staging.
+std::string EngineInsertSql() {
+  return "EXECUTE BLOCK AS\nBEGIN\n"
+         "  INSERT INTO PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,\n"
+         "      TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,\n"
+         "      OWNERSORTNAME, PROPSORTADDR, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION,\n"
+         "      TRANSFERDATEFORCAPPED, LASTEDITDATE, LASTEDITUSER, ISOWNEROCCUPIEDYN, ISSECUREYN, UNIQUEID, ZONE,\n"
+         "      APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE)\n"
+         "    SELECT S.PARCELNBR, '', '', '', '', S.CURRENTCLASS, '', S.TAXUNIT, '', S.SCHOOLDISTRICT, '', '',\n"
+         "        DATE '1899-12-30', '', DATE '1899-12-30', C.SORTNAME, '', 'Y', 0, DATE '1899-12-30', 0,\n"
+         "        DATE '1899-12-30', CURRENT_TIMESTAMP, 'BENCH', 'N', 'N', GEN_ID(jx_parcels_uniqueid, 1), '',\n"
+         "        DATE '1899-12-30', '', '', CURRENT_DATE\n"
+         "      FROM IMP_TSUM S JOIN IMP_CONTACT C ON C.BATCHID = S.BATCHID AND C.PARCELNBR = S.PARCELNBR\n"
+         "      WHERE S.BATCHID = 1;\n"
+         "  INSERT INTO QV_CONTACTS (CONTACTID, FIRSTNAME, LASTNAME, SORTNAME, STREETNUMBER, STREETNAME, CITY, STATE,\n"
+         "      ZIPCODE, LASTEDITDATE, LASTEDITUSER)\n"
+         "    SELECT GEN_ID(jx_contacts_id, 1), FIRSTNAME, LASTNAME, SORTNAME, STREETNUMBER, STREETNAME, CITY, STATE,\n"
+         "        ZIPCODE, CURRENT_TIMESTAMP, 'BENCH' FROM IMP_CONTACT WHERE BATCHID = 1;\n"
+         "  INSERT INTO PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, LASTEDITDATE, LASTEDITUSER,\n"
+         "      ISFROMCATEGORYCODE)\n"
+         "    SELECT NULL, P.PARCELNBR, 'OWNER', Q.CONTACTID, CURRENT_TIMESTAMP, 'BENCH', ''\n"
+         "      FROM PARCELS P JOIN QV_CONTACTS Q ON Q.SORTNAME = P.OWNERSORTNAME;\n"
+         "  INSERT INTO TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, DEFERREDYN, OWNERSORTNAME, TAXBILLNBR, TAXUNIT,\n"
+         "      ADMINFEEYN, PROPERTYCLASS, SCHOOLDISTRICT, ASSESSED_CURRENT, ASSESSED_ORIGINAL, ASSESSED_SETTLEMENT,\n"
+         "      TAXABLE_CURRENT, TAXABLE_ORIGINAL, TAXABLE_SETTLEMENT, LASTEDITDATE, LASTEDITUSER)\n"
+         "    SELECT NULL, S.PARCELNBR, 'W24', 'N', '', S.TAXBILLNBR, S.TAXUNIT, 'Y', S.CURRENTCLASS, S.SCHOOLDISTRICT,\n"
+         "        S.ASSESSED, S.ASSESSED, S.ASSESSED, S.TAXABLEVALUE, S.TAXABLEVALUE, S.TAXABLEVALUE, CURRENT_TIMESTAMP,\n"
+         "        'BENCH' FROM IMP_TSUM S WHERE S.BATCHID = 1;\n"
+         "  INSERT INTO TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID, LEVY_CURRENT, LEVY_ORIGINAL,\n"
+         "      LEVY_SETTLEMENT, PAID_CURRENT, PAID_SETTLEMENT)\n"
+         "    SELECT B.TAXBILLID, D.PARCELNBR, 'W24', T.TAXID, D.TAXLEVIED, D.TAXLEVIED, D.TAXLEVIED, D.TAXPAID,\n"
+         "        D.TAXPAID\n"
+         "      FROM IMP_TDET D JOIN TAXBILLS B ON B.PARCELNBR = D.PARCELNBR AND B.TAXPERIOD = 'W24'\n"
+         "      JOIN TAXES T ON T.TAXPERIOD = 'W24' AND T.UITAXCODE = D.TAXNUMBER\n"
+         "      WHERE D.BATCHID = 1;\n"
+         "END";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int parcels = argc > 1 ? std::atoi(argv[1]) : 100000;
+  db::testing::TempFolder folder;
+  const std::string path = folder.File("taxroll.fdb");
+  const std::string copy = folder.File("taxroll-copy.fdb");
+  {
+    db::Database database;
+    db::testing::CreateTestDatabase(database, path);
+    RunTaxSchemaScripts(database);
+    database.DefaultTransaction().Start();
+    database.ExecuteImmediate(TaxRollLevySetupSql(LevyLines));
+    database.ExecuteImmediate(TaxRollStagingSql(1, parcels, LevyLines));
+    database.DefaultTransaction().Commit();
+  }
+  std::filesystem::copy_file(path, copy);
+
+  TStorage storage;
+  db::testing::UseTestDatabase(storage.Database(), path);
+  storage.Open();
+  double firstChunk = 0;
+  double lastChunk = 0;
+  int chunks = 0;
+  std::string start;
+  const Clock::time_point began = Clock::now();
+  do {
+    const Clock::time_point one = Clock::now();
+    TProcedureWork work(storage, true);
+    start = storage.ImpCountytaxrollExec(1, "010", "", "W24", EncodeDate(2024, 12, 1), "Y", "Y", "N", "Y", "Y", "Y",
+                                         "Y", "Y", "Y", "Y", ChunkSize, start, "N");
+    work.Apply();
+    const double seconds = Seconds(one);
+    if (chunks == 0) firstChunk = seconds;
+    if (!start.empty()) lastChunk = seconds;
+    ++chunks;
+  } while (!start.empty());
+  const double throughProcedure = Seconds(began);
+  storage.Close();
+
+  double inEngine = 0;
+  {
+    db::Database database;
+    db::testing::UseTestDatabase(database, copy);
+    database.Connect();
+    database.DefaultTransaction().Start();
+    const Clock::time_point one = Clock::now();
+    database.ExecuteImmediate(EngineInsertSql());
+    database.DefaultTransaction().Commit();
+    inEngine = Seconds(one);
+  }
+
+  std::printf("%d staged parcels of %d levy lines in %d chunks of %d: %.3f s\n", parcels, LevyLines, chunks - 1,
+              ChunkSize, throughProcedure);
+  std::printf("the same rows by one EXECUTE BLOCK:                      %.3f s\n", inEngine);
+  std::printf("ratio: %.2f (target at most 3)\n", throughProcedure / inEngine);
+  std::printf("first chunk: %.1f ms, last full chunk: %.1f ms\n", firstChunk * 1000, lastChunk * 1000);
+  return 0;
+}

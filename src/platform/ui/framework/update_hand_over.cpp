@@ -1,0 +1,41 @@
+#include "platform/ui/framework/update_hand_over.h"
+
+#include <QProcess>
+#include <stdexcept>
+
+#include "foundation/files/file_checksum.h"
+#include "foundation/logging/log_file.h"
+#include "foundation/values/text_basics.h"
+
+namespace {
+
+// The file's digest; empty when it cannot be read.
+std::string UpdateFileDigest(const std::string& fileName) {
+  try {
+    return FileSha256(fileName);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+}  // namespace
+
+bool StartVerifiedUpdate(const TAvailableUpdate& update) {
+  const std::string expected = Trim(update.Sha256);
+  if (Trim(update.FileName).empty() || expected.empty()) return false;
+  const std::string actual = UpdateFileDigest(update.FileName);
+  if (actual.empty() || !SameText(actual, expected)) {
+    LogFmt("Update %s does not match its published checksum; not started", update.FileName.c_str());
+    return false;
+  }
+  LogFmt("Attempting to open patch %s", update.FileName.c_str());
+  if (!QProcess::startDetached(QString::fromStdString(update.FileName), {}))
+    throw std::runtime_error(
+        "I could not verify that your Mavrel application is in sync with the database. Please contact your System "
+        "Administrator for assistance with correcting you \"Check For Update\" path in preferences.");
+  return true;
+}
+
+bool StartedAvailableUpdate(const std::string&) {
+  return false;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+// An update program found for this one, with the SHA-256 (hexadecimal) read
+// from the published revision list.
+struct TAvailableUpdate {
+  std::string FileName;
+  std::string Sha256;
+};
+
+// Starts the update program directly (never through a shell) when its file's
+// SHA-256 equals the published one; answers whether it was started, and
+// raises when a verified program fails to start. A missing, unreadable or
+// different file is not run.
+bool StartVerifiedUpdate(const TAvailableUpdate& update);
+
+// Hands over to a waiting update of ProgramFileName; answers true when one
+// was started and the program must end. No update finder is installed yet,
+// so nothing is found.
+bool StartedAvailableUpdate(const std::string& programFileName);

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "queries/procedures/procedure_results.h"
+#include "storage/work_guards.h"
+#include "table_procedure_fixture.h"
+#include "tax_roll_staging.h"
+
+namespace {
+
+class ImportProceduresTest : public TableProcedureTest {
+ protected:
+  void Stage(int parcels, int levyLines) {
+    Sql(TaxRollLevySetupSql(levyLines));
+    Sql(TaxRollStagingSql(1, parcels, levyLines));
+  }
+  // One chunk of the tax-roll load, applied (an import) or cancelled (a
+  // validation run).
+  std::string LoadChunk(const std::string& startParcel, bool apply, int rowLimit = 200) {
+    TProcedureWork work(Store(), true);
+    const std::string last =
+        Store().ImpCountytaxrollExec(1, "010", "", "W24", EncodeDate(2024, 12, 1), "Y", "Y", "Y", "Y", "Y", "Y", "Y",
+                                     "Y", "Y", "Y", rowLimit, startParcel, "N");
+    if (apply) work.Apply();
+    return last;
+  }
+  std::string Codes() {
+    return Text("select list(PARCELNBR || '=' || trim(TAXNUMBER), ',') from "
+                "(select * from IMP_TDET order by PARCELNBR, TAXNUMBER)");
+  }
+};
+
+TEST_F(ImportProceduresTest, AStagedRollLoadsInChunksUntilTheLastParcelComesBackEmpty) {
+  Stage(450, 2);
+  std::vector<std::string> chunks;
+  std::string start;
+  do {
+    const int before = Count("PARCELS");
+    start = LoadChunk(start, true);
+    chunks.push_back(std::to_string(Count("PARCELS") - before) + ":" + start);
+  } while (!start.empty() && chunks.size() < 10);
+  EXPECT_EQ(chunks, (std::vector<std::string>{"200:12-000-000200", "200:12-000-000400", "50:12-000-000450", "0:"}));
+  EXPECT_EQ(Count("TAXBILLS"), 450);
+  EXPECT_EQ(Text("select count(*) || '/' || sum(LEVY_CURRENT) || '/' || sum(PAID_CURRENT) from TAXBILLDETAILS"),
+            "900/9000.0000/900.0000");
+  EXPECT_EQ(Count("PARCELVALUES where TAXYEAR = 2024 and TAXABLE = 40000"), 450);
+  EXPECT_EQ(Count("PARCELCONTACTS where CATEGORYCODE = 'OWNER' and EXPIRATIONDATE is null"), 450);
+  EXPECT_EQ(Text("select OWNERSORTNAME || '/' || (select first 1 OWNERCONTACTID from TAXBILLS b "
+                 "where b.PARCELNBR = p.PARCELNBR) from PARCELS p where PARCELNBR = '12-000-000007'"),
+            "OWNER7 PAT/" + Text("select CONTACTID from PARCELCONTACTS where PARCELNBR = '12-000-000007'"));
+  EXPECT_EQ(Text("select cast(TEXT as varchar(80)) from PARCELLEGALS where PARCELNBR = '12-000-000007'"),
+            "LOT 7\r\nMAIN STREET PLAT");
+  EXPECT_EQ(Count("QV_IMPORT_ERRORS"), 0);
+
+  // A second load of the same roll changes names only where they differ.
+  start = LoadChunk("", true, 0);
+  EXPECT_EQ(start, "12-000-000450") << "a row limit of 0 loads every parcel";
+  EXPECT_EQ(Count("PARCELCONTACTS"), 450);
+  EXPECT_EQ(Count("TAXBILLDETAILS"), 900);
+}
+
+TEST_F(ImportProceduresTest, ACancelledValidationRunLeavesNoRow) {
+  Stage(5, 2);
+  EXPECT_EQ(LoadChunk("", false), "12-000-000005");
+  for (const char* table : {"PARCELS", "PARCELVALUES", "QV_CONTACTS", "PARCELCONTACTS", "PARCELLEGALS", "TAXBILLS",
+                            "TAXBILLDETAILS"})
+    EXPECT_EQ(Count(table), 0) << table;
+}
+
+TEST_F(ImportProceduresTest, FindingsNameTheParcelAndTheLine) {
+  Stage(2, 1);
+  Sql("update IMP_TDET set TAXNUMBER = 'NOPE' where PARCELNBR = '12-000-000002'");
+  LoadChunk("", true);
+  EXPECT_EQ(Text("select PARCELNBR || '/' || SOURCEFILE || '/' || SOURCELINE || '/' || SEVERITY || '/' || "
+                 "DESCRIPTION || '/' || SOURCEERROR from QV_IMPORT_ERRORS"),
+            "12-000-000002/TDET/2/100/Levy NOPE is not defined for tax period W24/NOPE&10.0000");
+  EXPECT_EQ(Count("TAXBILLDETAILS"), 1) << "the other lines load";
+
+  Sql("delete from TAXBILLDETAILS");
+  Sql("delete from TAXBILLS");
+  Sql("delete from PARCELVALUES");
+  Sql("delete from PARCELCONTACTS");
+  Sql("delete from PARCELLEGALS");
+  Sql("delete from PARCELS");
+  TProcedureWork work(Store(), true);
+  Store().ImpCountytaxrollExec(1, "010", "", "W24", EncodeDate(2024, 12, 1), "N", "Y", "Y", "Y", "Y", "Y", "Y", "Y",
+                               "Y", "Y", 200, "", "N");
+  work.Apply();
+  EXPECT_EQ(Count("PARCELS"), 0) << "without adding parcels nothing is created";
+  EXPECT_EQ(Count("QV_IMPORT_ERRORS where DESCRIPTION starting with 'Parcel not found'"), 2)
+      << "a run starts with no findings but its own";
+}
+
+TEST_F(ImportProceduresTest, ALevyMapEntryRemapsItsClassOnlyAndEachRowOnce) {
+  Stage(2, 1);  // 12-000-000001 is of class 201, 12-000-000002 of class 100
+  const auto apply = [&](const char* findClass, const char* findLevy, const char* replaceLevy) {
+    TProcedureWork work(Store(), true);
+    Store().ImpQorPreflightcheck(1, findClass, findLevy, replaceLevy);
+    work.Apply();
+  };
+  apply("201", "L01", "CD");
+  EXPECT_EQ(Codes(), "12-000-000001=CD,12-000-000002=L01");
+  apply("*", "CD", "EF");
+  EXPECT_EQ(Codes(), "12-000-000001=CD,12-000-000002=L01") << "a row is remapped once within one map";
+  apply("*", "L01", "GH");
+  EXPECT_EQ(Codes(), "12-000-000001=CD,12-000-000002=GH");
+  Sql("update IMP_TDET set REMAPPEDYN = 'N' where BATCHID = 1");
+  apply("*", "CD", "EF");
+  EXPECT_EQ(Codes(), "12-000-000001=EF,12-000-000002=GH") << "the next map starts afresh";
+}
+
+TEST_F(ImportProceduresTest, TheClearDownRemovesTheBillsWithTheReceiptsThePreflightCounted) {
+  Stage(3, 1);
+  LoadChunk("", true);
+  Sql("insert into QV_JXTAXRECEIPTS (TAXRECEIPTID, RECEIPTTYPE, TAXBILLID, TAXPERIOD, TAXUNIT, LASTEDITDATE, "
+      "LASTEDITUSER) select 1, 'R', TAXBILLID, 'W24', '010', current_timestamp, 'T' from TAXBILLS "
+      "where PARCELNBR = '12-000-000001'");
+  Sql("insert into QV_TAXRECEIPTDETAILS (RECORDID, TAXRECEIPTID, TAXBILLID, LASTEDITDATE, LASTEDITUSER) "
+      "select 1, 1, TAXBILLID, current_timestamp, 'T' from TAXBILLS where PARCELNBR = '12-000-000001'");
+  Sql("insert into TAXRECEIPTINFO (TAXRECEIPTID, CREATEDFORCYCLE) values (1, 'S')");
+  {
+    TProcedureWork work(Store(), true);
+    EXPECT_EQ(Store().ImpTbillPreflightcheck(1, "010", "", "W24", "Y", "Y", "N"), 1);
+    EXPECT_EQ(Store().ImpTbillPreflightcheck(1, "010", "", "W24", "Y", "Y", "Y"), 0) << "a settlement reset drops none";
+    work.Apply();
+  }
+  {
+    TProcedureWork work(Store(), true);
+    Store().ImpTbillCleardown("010", "W24");
+    work.Apply();
+  }
+  for (const char* table : {"TAXBILLS", "TAXBILLDETAILS", "QV_JXTAXRECEIPTS", "QV_TAXRECEIPTDETAILS",
+                            "TAXRECEIPTINFO"})
+    EXPECT_EQ(Count(table), 0) << table;
+  EXPECT_EQ(Count("PARCELS"), 3) << "parcels stay";
+}
+
+TEST_F(ImportProceduresTest, DistrictAndTifaLoadsCountWhatTheyDid) {
+  Stage(4, 0);
+  LoadChunk("", true);
+  Sql("delete from IMP_TDET");
+  Sql("insert into DISTRICTCODES (DISTRICTCODE, DESCRIPTION) values ('SW1', 'Sewer')");
+  Sql("insert into TIFAS (TIFACODE, DESCRIPTION) values ('DDA', 'Downtown')");
+  Sql("insert into PARCELDISTRICTS (PARCELNBR, DISTRICTCODE, FLATRATEMULTIPLIER) values ('12-000-000001', 'SW1', 1)");
+  Sql("insert into PARCELDISTRICTS (PARCELNBR, DISTRICTCODE, FLATRATEMULTIPLIER) values ('12-000-000004', 'SW1', 1)");
+  Sql("insert into IMP_TDET (SOURCELINE, PARCELNBR, TAXNUMBER, TAXDESCRIPTION, TAXLEVIED, TAXPAID, LASTPAID, "
+      "TAXYETDUE, BATCHID) select r, p, c, '', 2, 0, 0, 0, 1 from (select 1 r, '12-000-000001' p, 'SW1' c from "
+      "rdb$database union all select 2, '12-000-000002', 'SW1' from rdb$database union all select 3, "
+      "'99-999-9999', 'SW1' from rdb$database union all select 4, '12-000-000003', 'BAD' from rdb$database "
+      "union all select 5, '12-000-000003', '' from rdb$database)");
+  struct Case {
+    const char* mode;
+    const char* fixedCode;
+    const char* counts;  // read, added, updated, errors, blank, deleted
+  };
+  const std::vector<Case> cases{
+      {"D", "", "5/1/1/2/1/1"},
+      {"T", "DDA", "5/3/1/1/0/0"},  // 12-000-000003 comes twice: added, then updated
+  };
+  for (const Case& c : cases) {
+    TProcedureWork work(Store(), true);
+    const bool districts = std::string(c.mode) == "D";
+    const TImpDistrictsExecResult* d = districts ? Store().ImpDistrictsExec(1, -1, "", c.fixedCode, "Y", "") : nullptr;
+    const TImpTifasExecResult* t = districts ? nullptr : Store().ImpTifasExec(1, -1, "", c.fixedCode, "N", "");
+    const std::string counts =
+        districts ? std::to_string(d->NBRREAD) + "/" + std::to_string(d->NBRADDED) + "/" +
+                        std::to_string(d->NBRUPDATED) + "/" + std::to_string(d->NBRERRORS) + "/" +
+                        std::to_string(d->NBRBLANK) + "/" + std::to_string(d->NBRDELETED)
+                  : std::to_string(t->NBRREAD) + "/" + std::to_string(t->NBRADDED) + "/" +
+                        std::to_string(t->NBRUPDATED) + "/" + std::to_string(t->NBRERRORS) + "/" +
+                        std::to_string(t->NBRBLANK) + "/" + std::to_string(t->NBRDELETED);
+    EXPECT_EQ(counts, c.counts) << c.mode;
+    work.Apply();
+  }
+  EXPECT_EQ(Text("select list(PARCELNBR || '=' || FLATRATEMULTIPLIER, ',') from "
+                 "(select * from PARCELDISTRICTS order by PARCELNBR)"),
+            "12-000-000001=2.0000,12-000-000002=2.0000")
+      << "12-000-000004 is no longer listed and is deleted";
+  EXPECT_EQ(Text("select min(SOURCEERROR) from QV_IMPORT_ERRORS"), "DDA&2.0000");
+}
+
+TEST_F(ImportProceduresTest, FormerSystemLeviesTakeTheirRestrictionsFromSlashLists) {
+  Sql(TaxRollLevySetupSql(0));
+  TProcedureWork work(Store(), true);
+  const int32_t id = Store().JxTbillImportLocalTaxes("SEWER", "W24", "SW", "Sewer", "SEWER", "F", 0,
+                                                     Currency::Parse("25"), "Y", "UNKNOWN", "N", "Y", "", "N", "",
+                                                     "/12-001=12-009/", "", "/SCHOOL=12345/TAXUNIT=010/", "/VILLAGE=V01/");
+  EXPECT_GT(id, 0);
+  EXPECT_EQ(Store().JxTbillImportLocalTaxes("SEWER", "W24", "SW", "Sewer 2", "SEWER", "F", 0, Currency::Parse("25"),
+                                            "Y", "UNKNOWN", "N", "Y", "", "N", "", "", "", "", ""),
+            id)
+      << "the same code of the period is updated";
+  EXPECT_THROW(Store().JxTbillImportLocalTaxes("X", "W24", "", "", "", "F", 0, Currency::Parse("0"), "Q", "", "N", "Y",
+                                               "", "N", "", "", "", "", ""),
+               std::exception);
+  work.Apply();
+  EXPECT_EQ(Text("select DESCRIPTION from TAXES where TAXID = " + std::to_string(id)), "Sewer 2");
+  EXPECT_EQ(Count("QV_TAXESDISTRICTS") + Count("QV_TAXESPARCELRANGES"), 0) << "empty lists leave no restriction";
+}
+
+}  // namespace
