@@ -3,6 +3,15 @@
 #include "foundation/model/custom_models.h"
 #include "storage/storage_core.h"
 
+namespace {
+
+std::string RepeatedPageMessage(const char* direction, int32_t key) {
+  return std::string("Paging stopped: the ") + direction + " page read from the row with key " +
+         std::to_string(key) + " holds that row again.";
+}
+
+}  // namespace
+
 TQORKeyedSearch::TQORKeyedSearch(TStorageCore& storage, TQorPageFinders finders)
     : TVNSSearch(&storage), FFinders(std::move(finders)) {}
 
@@ -27,6 +36,7 @@ void TQORKeyedSearch::NextPage(const TCustomModel& model, const std::string& pro
   GarbageCollect();
   Models = nullptr;
   Models = FFinders.Next(key, RecordsPerPage, WhereClause, sortFields);
+  CheckMovedPast(key, "next");
 }
 
 void TQORKeyedSearch::NextPage(const Variant& keyValue, const Variant& sortValue, const std::string& propNames,
@@ -45,6 +55,7 @@ void TQORKeyedSearch::PriorPage(const TCustomModel& model, const std::string& pr
   GarbageCollect();
   Models = nullptr;
   Models = FFinders.Prior(key, RecordsPerPage, WhereClause, ReverseSortOrder(sortFields));
+  CheckMovedPast(key, "prior");
 }
 
 void TQORKeyedSearch::LastPage(const std::string& orderBy) {
@@ -66,8 +77,18 @@ void TQORKeyedSearch::KeyedPage(const TCustomModel& model, const std::string& pr
 bool TQORKeyedSearch::PriorExists(const TCustomModel& model, const std::string& propNames,
                                   const std::string& sortFields) {
   TVNSSearch::PriorExists(model, propNames, sortFields);
-  TCustomModels* before = FFinders.Prior(FFinders.Key(model), 1, WhereClause, ReverseSortOrder(sortFields));
+  const int32_t key = FFinders.Key(model);
+  TCustomModels* before = FFinders.Prior(key, 1, WhereClause, ReverseSortOrder(sortFields));
   const bool exists = before != nullptr && before->Count() > 0;
+  const bool repeated = exists && FFinders.Key(*before->GetItem(0)) == key;
   if (before) Storage()->ClearSpecificModel(before);
+  if (repeated) throw EKeyedPageRepeated(RepeatedPageMessage("prior", key));
   return exists;
+}
+
+void TQORKeyedSearch::CheckMovedPast(int32_t boundaryKey, const char* direction) const {
+  if (Models == nullptr) return;
+  for (int i = 0; i < Models->Count(); ++i)
+    if (FFinders.Key(*Models->GetItem(i)) == boundaryKey)
+      throw EKeyedPageRepeated(RepeatedPageMessage(direction, boundaryKey));
 }

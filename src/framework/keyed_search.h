@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "framework/qor_search.h"
@@ -20,10 +21,19 @@ struct TQorPageFinders {
   std::function<int32_t(const TCustomModel& row)> Key;
 };
 
+// A next or prior page that holds the row it was read from again: its WHERE
+// text does not move past that row, and paging on would go round for ever.
+class EKeyedPageRepeated : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // A search that reads its pages through a query object's finders: each
 // operation prepares the WHERE text, frees the storage's models and reads
 // one page. A WHERE text that cannot be built (an unknown property) raises
-// before anything is freed or read, so the page stays as it was.
+// before anything is freed or read, so the page stays as it was. A next or
+// prior page read from a row that brings that row back raises
+// EKeyedPageRepeated (the page read stays).
 class TQORKeyedSearch : public TVNSSearch {
  public:
   TQORKeyedSearch(TStorageCore& storage, TQorPageFinders finders);
@@ -40,5 +50,7 @@ class TQORKeyedSearch : public TVNSSearch {
   bool PriorExists(const TCustomModel& model, const std::string& propNames, const std::string& sortFields) override;
 
  private:
+  void CheckMovedPast(int32_t boundaryKey, const char* direction) const;
+
   TQorPageFinders FFinders;
 };

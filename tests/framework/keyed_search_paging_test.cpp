@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,30 +93,90 @@ class KeyedSearchPagingTest : public db::testing::DatabaseTest {
   }
   TCustomModel& Row(int index) const { return *search->Models->GetItem(index); }
 
+  // The keys of the current page and of every page `step` reads after it,
+  // in sort order (pages read backwards go in front). Stops at an empty page,
+  // or with a failure at a page that brings no row not seen before.
+  std::vector<int32_t> PageThrough(const std::function<void()>& step, bool backwards) {
+    std::vector<int32_t> keys = PageKeys();
+    std::set<int32_t> seen(keys.begin(), keys.end());
+    while (search->Models->Count() > 0) {
+      step();
+      const std::vector<int32_t> page = PageKeys();
+      if (page.empty()) break;
+      bool fresh = false;
+      for (int32_t key : page) fresh = seen.insert(key).second || fresh;
+      if (!fresh) {
+        ADD_FAILURE() << "a page brought no new row; paging stopped";
+        break;
+      }
+      keys.insert(backwards ? keys.begin() : keys.end(), page.begin(), page.end());
+    }
+    return keys;
+  }
+
   std::unique_ptr<TStorage> storage;
   std::unique_ptr<TQORKeyedSearch> search;
 };
 
 TEST_F(KeyedSearchPagingTest, LikeFilterPagesForwardAndBackThroughEveryRow) {
   for (const char* filter : {"PARCELNBR LIKE 'SMI%'", ""}) {
+    SCOPED_TRACE(filter);
     const std::vector<int32_t> expected = KeysInOrder(*filter ? filter : "1=1");
     search->Filter(filter, kSort);
-    std::vector<int32_t> forward = PageKeys();
-    while (search->Models->Count() > 0) {
-      search->NextPage(Row(search->Models->Count() - 1), kProps, kSort);
-      for (int32_t key : PageKeys()) forward.push_back(key);
-    }
-    EXPECT_EQ(forward, expected) << filter;
+    const std::vector<int32_t> forward =
+        PageThrough([&] { search->NextPage(Row(search->Models->Count() - 1), kProps, kSort); }, false);
+    EXPECT_EQ(forward, expected);
 
     search->LastPage(kSort);
-    std::vector<int32_t> backward = PageKeys();
-    ASSERT_EQ(backward.size(), 4u) << "the last page reads the reversed order into the form's order";
-    while (search->Models->Count() > 0) {
-      search->PriorPage(Row(0), kProps, kSort);
-      const std::vector<int32_t> prior = PageKeys();
-      backward.insert(backward.begin(), prior.begin(), prior.end());
+    ASSERT_EQ(search->Models->Count(), 4) << "the last page reads the reversed order into the form's order";
+    const std::vector<int32_t> backward = PageThrough([&] { search->PriorPage(Row(0), kProps, kSort); }, true);
+    EXPECT_EQ(backward, expected);
+  }
+}
+
+// A WHERE text that does not move past its boundary row brings that row
+// back: the search stops with an error instead of paging round for ever.
+TEST_F(KeyedSearchPagingTest, APageThatBringsItsBoundaryRowBackStopsWithAnError) {
+  TQorPageFinders stuck{
+      [this](int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
+        return storage->TParcelnotes_ByCreateFirstPage(n, w, o);
+      },
+      [this](int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
+        return storage->TParcelnotes_ByCreateLastPage(n, w, o);
+      },
+      [this](int32_t, int32_t n, const std::string&, const std::string&) -> TCustomModels* {
+        return storage->TParcelnotes_ByCreateFirstPage(n, "", kSort);
+      },
+      [this](int32_t, int32_t n, const std::string&, const std::string&) -> TCustomModels* {
+        return storage->TParcelnotes_ByCreateFirstPage(n, "", kSort);
+      },
+      [](const TCustomModel& row) { return static_cast<const TCustomParcelnote&>(row).GetRecordID(); },
+  };
+  TQORKeyedSearch stuckSearch(*storage, stuck);
+  stuckSearch.RecordsPerPage = 4;
+  struct Case {
+    const char* name;
+    std::function<void()> page;
+    const char* message;
+  } cases[] = {
+      {"next", [&] { stuckSearch.NextPage(*stuckSearch.Models->GetItem(3), kProps, kSort); },
+       "Paging stopped: the next page read from the row with key 37 holds that row again."},
+      {"prior", [&] { stuckSearch.PriorPage(*stuckSearch.Models->GetItem(0), kProps, kSort); },
+       "Paging stopped: the prior page read from the row with key 5 holds that row again."},
+      {"prior exists", [&] { stuckSearch.PriorExists(*stuckSearch.Models->GetItem(0), kProps, kSort); },
+       "Paging stopped: the prior page read from the row with key 5 holds that row again."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stuckSearch.Filter("", kSort);
+    try {
+      c.page();
+      ADD_FAILURE() << "no error";
+    } catch (const EKeyedPageRepeated& e) {
+      EXPECT_STREQ(e.what(), c.message);
     }
-    EXPECT_EQ(backward, expected) << filter;
+    ASSERT_NE(stuckSearch.Models, nullptr);
+    EXPECT_GT(stuckSearch.Models->Count(), 0) << "the page read stays usable";
   }
 }
 
