@@ -228,7 +228,13 @@ int TQORBusinessRollupForm::ReadWithExtraRow(const std::function<void()>& read) 
   // Rows of the page about to be freed must not stay under the rules.
   FViewService->ClearBR();
   TExtraRowScope extra(*FSearch);
-  read();
+  try {
+    read();
+  } catch (...) {
+    // The old page may be freed already: the list shows what the search holds.
+    FillList();
+    throw;
+  }
   return PageRowCount();
 }
 

@@ -78,6 +78,8 @@ class TNotesForm : public TQORBusinessRollupForm {
                      },
                      [this](int32_t k, int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
                        ReadSizes.push_back(n);
+                       // A stuck finder starts again at the first row.
+                       if (StuckNext) return FStorage.TParcelnotes_ByCreateNextPage(0, n, "", o);
                        return FStorage.TParcelnotes_ByCreateNextPage(k, n, w, o);
                      },
                      [this](int32_t k, int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
@@ -121,6 +123,7 @@ class TNotesForm : public TQORBusinessRollupForm {
 
   QLineEdit* edtText = nullptr;
   bool FailSave = false;
+  bool StuckNext = false;
   std::vector<int32_t> ReadSizes;
 
  private:
@@ -277,6 +280,18 @@ TEST_F(BusinessRollupFormTest, AnEmptyNextPageReloadsTheLastPage) {
   notes.actNextPageExecute();
   EXPECT_EQ(notes.ListKeys(), Slice(keys, 0, 40));
   EXPECT_TRUE(notes.onLastPage());
+}
+
+TEST_F(BusinessRollupFormTest, APageThatRepeatsItsBoundaryRowStopsAndTheListShowsTheRowsRead) {
+  const std::vector<int32_t> keys = KeysInOrder();
+  TNotesForm& notes = Open(1024);
+  notes.StuckNext = true;
+  EXPECT_THROW(notes.actNextPageExecute(), EKeyedPageRepeated);
+  EXPECT_EQ(notes.ListKeys(), Slice(keys, 0, 41)) << "the list holds the rows of the page read, not freed ones";
+  notes.StuckNext = false;
+  notes.actFirstPageExecute();
+  EXPECT_EQ(notes.ListKeys(), Slice(keys, 0, 40));
+  EXPECT_EQ(notes.edtText->text().toStdString(), "note " + std::to_string(keys[0]));
 }
 
 TEST_F(BusinessRollupFormTest, NewOnAnEmptyListAndTheCloseWarnings) {
