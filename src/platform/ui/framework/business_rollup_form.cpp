@@ -107,8 +107,7 @@ TQORBusinessRollupForm::TQORBusinessRollupForm(QWidget* owner) : TQORChildForm(o
 }
 
 TQORBusinessRollupForm::~TQORBusinessRollupForm() {
-  if (FListView) FListView->removeEventFilter(this);
-  FListView = nullptr;
+  ReleaseList();
   FreeBusinessObjects();
 }
 
@@ -144,13 +143,15 @@ TCustomModel* TQORBusinessRollupForm::ItemRow(const QTreeWidgetItem* item) {
   return item ? reinterpret_cast<TCustomModel*>(item->data(0, Qt::UserRole).value<quintptr>()) : nullptr;
 }
 
-int TQORBusinessRollupForm::SelectedIndex() const {
-  if (!FListView) return -1;
-  const QList<QTreeWidgetItem*> selected = FListView->selectedItems();
-  return selected.isEmpty() ? -1 : FListView->indexOfTopLevelItem(selected.front());
-}
+int TQORBusinessRollupForm::SelectedIndex() const { return FList.GetSelectedItemIndex(); }
 
-bool TQORBusinessRollupForm::ListHasRows() const { return FListView && FListView->topLevelItemCount() > 0; }
+bool TQORBusinessRollupForm::ListHasRows() const { return FList.GetItemCount() > 0; }
+
+void TQORBusinessRollupForm::ReleaseList() {
+  if (QWidget* control = FList.Control()) control->removeEventFilter(this);
+  FList.SetListView(nullptr);
+  FList.SetGrid(nullptr);
+}
 
 int TQORBusinessRollupForm::PageRowCount() const {
   return FSearch && FSearch->Models ? FSearch->Models->Count() : 0;
@@ -161,14 +162,13 @@ void TQORBusinessRollupForm::DeletePageRow(int index) { FSearch->Models->Delete(
 bool TQORBusinessRollupForm::onFirstRow() const { return SelectedIndex() <= 0; }
 
 bool TQORBusinessRollupForm::onLastRow() const {
-  const int count = FListView ? FListView->topLevelItemCount() : 0;
+  const int count = FList.GetItemCount();
   return count < 2 || SelectedIndex() == count - 1;
 }
 
 void TQORBusinessRollupForm::SetListFormClassName(const std::string& className) {
   FListFormClassName = className;
-  if (FListView) FListView->removeEventFilter(this);
-  FListView = nullptr;
+  ReleaseList();
   FListForm.reset();
   if (className.empty()) return;
   std::unique_ptr<QDialog> form = CreateFormOfClass(className);
@@ -178,30 +178,47 @@ void TQORBusinessRollupForm::SetListFormClassName(const std::string& className) 
   Rollout->Content()->layout()->addWidget(form.get());
   form->show();
   FListForm = std::move(form);
+  TakeOverListForm(*FListForm);
+}
+
+void TQORBusinessRollupForm::TakeOverListForm(QWidget& listForm) {
   QTreeWidget* found = nullptr;
-  for (QTreeWidget* list : FListForm->findChildren<QTreeWidget*>()) found = list;
+  for (QTreeWidget* list : listForm.findChildren<QTreeWidget*>()) found = list;
   SetlvDisplay(found);
 }
 
 void TQORBusinessRollupForm::SetlvDisplay(QTreeWidget* listView) {
-  FListView = listView;
-  if (FListView) {
-    FListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FListView->installEventFilter(this);
-    connect(FListView, &QTreeWidget::itemDoubleClicked, this, [this] { ListDblClick(); });
-    connect(FListView, &QTreeWidget::itemClicked, this, [this] { ListOnClick(); });
-    connect(FListView, &QTreeWidget::itemSelectionChanged, this, [this] { ListOnChange(); });
-    connect(FListView->header(), &QHeaderView::sectionClicked, this, [this](int column) {
-      try {
-        ListColumnClick(column);
-      } catch (const ENoSortByColumn& error) {
-        MsgDlg(error.what(), mtInformation, {mbOK}, 0);
-      }
-    });
-    connect(FListView, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current) { ListOnSelectItem(current, current != nullptr); });
-    FListView->header()->setSectionsClickable(true);
+  ConnectListView(listView);
+  FList.OnDisplayItemInListView = [this](TQorBusinessRollupListView&, QTreeWidgetItem* item) {
+    DisplayItemInList(item);
+  };
+  OpenFirstPage();
+}
+
+void TQORBusinessRollupForm::ConnectListView(QTreeWidget* listView) {
+  FList.SetListView(listView);
+  if (!listView) return;
+  listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  listView->installEventFilter(this);
+  connect(listView, &QTreeWidget::itemDoubleClicked, this, [this] { ListDblClick(); });
+  connect(listView, &QTreeWidget::itemClicked, this, [this] { ListOnClick(); });
+  connect(listView, &QTreeWidget::itemSelectionChanged, this, [this] { ListOnChange(); });
+  connect(listView->header(), &QHeaderView::sectionClicked, this,
+          [this](int column) { ShowingSortRefusal([&] { ListColumnClick(column); }); });
+  connect(listView, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem* current) { ListOnSelectItem(current, current != nullptr); });
+  listView->header()->setSectionsClickable(true);
+}
+
+void TQORBusinessRollupForm::ShowingSortRefusal(const std::function<void()>& sort) {
+  try {
+    sort();
+  } catch (const ENoSortByColumn& error) {
+    MsgDlg(error.what(), mtInformation, {mbOK}, 0);
   }
+}
+
+void TQORBusinessRollupForm::OpenFirstPage() {
   FieldAndPropertyForColumn(InitialSortColumn, SortFields, SortProperties);
   InitializeFilter();
   DoFilter();
@@ -309,42 +326,39 @@ void TQORBusinessRollupForm::LoadFirstPageIfPriorPageBlank() {
 }
 
 TCustomModel* TQORBusinessRollupForm::GetLastItemOnPage() const {
-  return ListHasRows() ? ItemRow(FListView->topLevelItem(FListView->topLevelItemCount() - 1)) : nullptr;
+  return FList.SelectedData(FList.GetItemCount() - 1);
 }
 
 TCustomModel* TQORBusinessRollupForm::GetFirstItemOnPage() const {
-  return ListHasRows() ? ItemRow(FListView->topLevelItem(0)) : nullptr;
+  return FList.SelectedData(0);
 }
 
 void TQORBusinessRollupForm::FillList() {
-  if (!FListView) return;
+  if (!FList.GetlistViewAssigned()) return;
   TScreenLockScope lock;
-  FListView->clear();
+  FList.Clear();
+  FList.StartUpdates();
   FViewService->First();
   while (!FViewService->GetEOF()) {
-    if (AddDatatoList()) {
-      auto* item = new QTreeWidgetItem(FListView);
-      item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(FViewService->GetCurrentItem())));
-      DisplayItemInList(item);
-    }
+    if (AddDatatoList()) FList.DisplayItemInList(FViewService->GetCurrentItem());
     FViewService->Next();
   }
+  FList.EndUpdates();
   FViewService->First();
   Rollout->setEnabled(ListHasRows());
   AdjustColumnWidths();
 }
 
 void TQORBusinessRollupForm::AdjustColumnWidths() {
-  if (!FListView) return;
+  QTreeWidget* listView = FList.ListView();
+  if (!listView) return;
   if (ProportionalColumns)
-    ProportionallyAdjustListViewColumnWidths(FListView);
+    ProportionallyAdjustListViewColumnWidths(listView);
   else
-    AdjustListViewColumnWidths(FListView, -1, false);
+    AdjustListViewColumnWidths(listView, -1, false);
 }
 
-void TQORBusinessRollupForm::ClearList() {
-  if (FListView) FListView->clear();
-}
+void TQORBusinessRollupForm::ClearList() { FList.Clear(); }
 
 void TQORBusinessRollupForm::DoDisplayData() {
   if (FViewService && (!FViewService->GetIsEmpty() || !FViewService->GetEOF()) && Mode() != ModeInsert) {
@@ -358,7 +372,7 @@ void TQORBusinessRollupForm::DoDisplayData() {
 void TQORBusinessRollupForm::DisplayData() {
   const int index = SelectedIndex();
   if (index >= 0) {
-    MoveToItemRow(FListView->topLevelItem(index));
+    MoveToRow(FList.SelectedData(index));
     DisplayDataBind();
   }
   UpdateNavButtons(false);
@@ -377,15 +391,18 @@ void TQORBusinessRollupForm::EnableControls(bool editing) {
   if (hasRow && !editing) {
     UpdateNavButtons(false);
   } else {
-    for (QAction* action : {actPriorRecord, actNextRecord, actNextPage, actPriorPage, actFirstPage, actLastPage})
-      action->setEnabled(false);
+    for (QAction* action : NavigationActions()) action->setEnabled(false);
   }
+}
+
+std::vector<QAction*> TQORBusinessRollupForm::NavigationActions() const {
+  return {actPriorRecord, actNextRecord, actNextPage, actPriorPage, actFirstPage, actLastPage};
 }
 
 void TQORBusinessRollupForm::EnableDetailControls(bool editing) { EditModeSetter().SetControls(this, editing); }
 
 void TQORBusinessRollupForm::UpdateNavButtons(bool force) {
-  if (!FListView || (!force && !actEdit->isEnabled())) return;
+  if (!FList.GetlistViewAssigned() || (!force && !actEdit->isEnabled())) return;
   actPriorPage->setEnabled(!FOnFirstPage);
   actNextPage->setEnabled(!FOnLastPage);
   const bool atEnd = FOnLastPage && onLastRow();
@@ -406,18 +423,12 @@ void TQORBusinessRollupForm::SetInitialFormState() {
   if (FContext) FContext->SetMode(ModeView);
 }
 
-void TQORBusinessRollupForm::SelectRow(int index) {
-  if (!ListHasRows()) return;
-  QTreeWidgetItem* item = FListView->topLevelItem(index);
-  FListView->setCurrentItem(item);
-  item->setSelected(true);
-  FListView->scrollToItem(item);
-}
+void TQORBusinessRollupForm::SelectRow(int index) { FList.SetSelectedItemIndex(index); }
 
 void TQORBusinessRollupForm::SelectListViewItemByIndex(int index) {
   if (!ListHasRows()) return;
   SelectRow(index);
-  MoveToItemRow(FListView->topLevelItem(index));
+  MoveToRow(FList.SelectedData(index));
 }
 
 void TQORBusinessRollupForm::SortData() {
@@ -433,7 +444,7 @@ void TQORBusinessRollupForm::ListColumnClick(int column) {
   std::string properties;
   FieldAndPropertyForColumn(column, fields, properties);
   if (fields.empty())
-    throw ENoSortByColumn("Cannot sort by " + FListView->headerItem()->text(column).toStdString());
+    throw ENoSortByColumn("Cannot sort by " + FList.ListView()->headerItem()->text(column).toStdString());
   SortFields = fields;
   SortProperties = properties;
   SortData();
@@ -455,7 +466,7 @@ void TQORBusinessRollupForm::ListOnSelectItem(QTreeWidgetItem*, bool selected) {
 
 void TQORBusinessRollupForm::SavePosition() {
   SavedRowIndex = SelectedIndex();
-  if (SavedRowIndex >= 0 && !Inserting) MoveToItemRow(FListView->topLevelItem(SavedRowIndex));
+  if (SavedRowIndex >= 0 && !Inserting) MoveToRow(FList.SelectedData(SavedRowIndex));
 }
 
 void TQORBusinessRollupForm::SaveTopItemKeyValue(QTreeWidgetItem*) {
@@ -463,18 +474,23 @@ void TQORBusinessRollupForm::SaveTopItemKeyValue(QTreeWidgetItem*) {
   SavedTopRow.reset();
 }
 
+void TQORBusinessRollupForm::SaveTopOfPage() {
+  QTreeWidget* listView = FList.ListView();
+  SaveTopItemKeyValue(listView && ListHasRows() ? listView->topLevelItem(0) : nullptr);
+}
+
 void TQORBusinessRollupForm::SaveNewRecordPosition() {
-  if (FListView && FListView->topLevelItemCount() == FViewService->Position())
-    SavedRowIndex = FListView->topLevelItemCount();
+  if (FList.GetlistViewAssigned() && FList.GetItemCount() == FViewService->Position())
+    SavedRowIndex = FList.GetItemCount();
 }
 
 void TQORBusinessRollupForm::GotoSavedPosition() {
-  if (!FListView) return;
+  if (!FList.GetlistViewAssigned()) return;
   if (!ListHasRows()) {
     FViewService->SetPos(-1);
     return;
   }
-  SavedRowIndex = std::min(std::max(SavedRowIndex, 0), FListView->topLevelItemCount() - 1);
+  SavedRowIndex = std::min(std::max(SavedRowIndex, 0), FList.GetItemCount() - 1);
   SelectListViewItemByIndex(SavedRowIndex);
 }
 
@@ -537,21 +553,20 @@ void TQORBusinessRollupForm::SetFilterAndFocusList(const std::string& filter) {
 }
 
 void TQORBusinessRollupForm::FocusListview() {
-  if (FListView && FListView->isVisible() && FListView->isEnabled() && !FFirstFocus) FListView->setFocus();
+  if (!FFirstFocus) FList.FocusListview(false);
 }
 
 void TQORBusinessRollupForm::ClearListForNewCriteria() {
-  if (!FListView || Rollout->Collapsed()) return;
+  if (!FList.GetlistViewAssigned() || Rollout->Collapsed()) return;
   Rollout->setEnabled(false);
-  for (QAction* action : {actFirstPage, actLastPage, actPriorPage, actNextPage, actPriorRecord, actNextRecord})
-    action->setEnabled(false);
-  FListView->clear();
+  for (QAction* action : NavigationActions()) action->setEnabled(false);
+  FList.Clear();
 }
 
 void TQORBusinessRollupForm::actNextRecordExecute() {
-  if (!FListView) return;
+  if (!FList.GetlistViewAssigned()) return;
   int index = SelectedIndex() + 1;
-  if (index >= FListView->topLevelItemCount()) {
+  if (index >= FList.GetItemCount()) {
     NextPage();
     index = 0;
   }
@@ -561,11 +576,11 @@ void TQORBusinessRollupForm::actNextRecordExecute() {
 }
 
 void TQORBusinessRollupForm::actPriorRecordExecute() {
-  if (!FListView) return;
+  if (!FList.GetlistViewAssigned()) return;
   int index = SelectedIndex() - 1;
   if (index < 0) {
     PriorPage();
-    index = FListView->topLevelItemCount() - 1;
+    index = FList.GetItemCount() - 1;
   }
   SelectListViewItemByIndex(index);
   DoDisplayData();
@@ -595,7 +610,7 @@ void TQORBusinessRollupForm::actFirstPageExecute() {
 
 void TQORBusinessRollupForm::actLastPageExecute() {
   LastPage();
-  if (ListHasRows()) SelectListViewItemByIndex(FListView->topLevelItemCount() - 1);
+  if (ListHasRows()) SelectListViewItemByIndex(FList.GetItemCount() - 1);
   DoDisplayData();
   if (ListHasRows()) AfterNavigate();
 }
@@ -619,10 +634,10 @@ void TQORBusinessRollupForm::actNewExecute() {
     Inserting = true;
   }
   if (ListHasRows()) {
-    SaveTopItemKeyValue(FListView->topLevelItem(0));
+    SaveTopOfPage();
     SavePosition();
   }
-  if (FListView) FListView->clearSelection();
+  FList.ClearSelection();
   EnableControls(true);
   Rollout->SetCollapsed(true);
   EditModeSetter().ClearControls(this);
@@ -633,7 +648,7 @@ void TQORBusinessRollupForm::actNewExecute() {
 void TQORBusinessRollupForm::BeforeSave() {
   UpdateData();
   if (ListHasRows()) {
-    SaveTopItemKeyValue(FListView->topLevelItem(0));
+    SaveTopOfPage();
     SavePosition();
   }
   ValidateData();
@@ -685,7 +700,7 @@ void TQORBusinessRollupForm::ReloadAtSavedTop() {
 
 void TQORBusinessRollupForm::actCancelExecute() {
   if (Mode() != ModeInsert && ListHasRows()) {
-    SaveTopItemKeyValue(FListView->topLevelItem(0));
+    SaveTopOfPage();
     SavePosition();
   }
   EnableControls(false);
@@ -704,7 +719,7 @@ void TQORBusinessRollupForm::actCancelExecute() {
 }
 
 void TQORBusinessRollupForm::actDeleteExecute() {
-  if (ListHasRows()) SaveTopItemKeyValue(FListView->topLevelItem(0));
+  if (ListHasRows()) SaveTopOfPage();
   InternalApplyUpdates();
   ClearList();
   RepositionToSavedPage();
@@ -715,7 +730,7 @@ void TQORBusinessRollupForm::actDeleteExecute() {
 }
 
 void TQORBusinessRollupForm::SaveBeforeToolWindowOpen() {
-  SaveTopItemKeyValue(ListHasRows() ? FListView->topLevelItem(0) : nullptr);
+  SaveTopOfPage();
   SavePosition();
 }
 
@@ -751,7 +766,7 @@ Variant TQORBusinessRollupForm::IncVariant(const Variant& value) {
 }
 
 void TQORBusinessRollupForm::GoToRecord(const Variant& value, bool reposition) {
-  SaveTopItemKeyValue(ListHasRows() ? FListView->topLevelItem(0) : nullptr);
+  SaveTopOfPage();
   // The value is one of the first sort property.
   const std::string property = SortProperties.substr(0, SortProperties.find(','));
   int index = FSearch->FindNearestIndexOf(value, property);
@@ -795,11 +810,7 @@ void TQORBusinessRollupForm::GoToRecord(const Variant& value, bool reposition) {
   FillList();
   FViewService->SetPos(position);
   UpdateNavButtons(false);
-  int select = 0;
-  const TCustomModel* current = FViewService->GetCurrentItem();
-  for (int i = 0; ListHasRows() && i < FListView->topLevelItemCount(); ++i)
-    if (ItemRow(FListView->topLevelItem(i)) == current) select = i;
-  SelectRow(select);
+  SelectRow(std::max(FList.FindData(FViewService->GetCurrentItem()), 0));
   DoDisplayData();
 }
 
@@ -823,7 +834,7 @@ void TQORBusinessRollupForm::InternalResize() {
 }
 
 void TQORBusinessRollupForm::InternalListviewResize() {
-  if (FListView) AdjustColumnWidths();
+  AdjustColumnWidths();
   if (FSearch) FSearch->RecordsPerPage = ComputeNumberOfRecordsPerPage();
 }
 
@@ -841,8 +852,9 @@ void TQORBusinessRollupForm::ExpandRollout() {
     RolloutExpand();
 }
 
-void TQORBusinessRollupForm::MoveToItemRow(const QTreeWidgetItem* item) {
-  TCustomModel* row = ItemRow(item);
+void TQORBusinessRollupForm::MoveToItemRow(const QTreeWidgetItem* item) { MoveToRow(ItemRow(item)); }
+
+void TQORBusinessRollupForm::MoveToRow(TCustomModel* row) {
   if (!row || !FViewService) return;
   const int index = FSearch->Models ? FSearch->Models->IndexOf(row) : -1;
   if (index >= 0)
@@ -862,11 +874,8 @@ void TQORBusinessRollupForm::RolloutCollapse() {
 void TQORBusinessRollupForm::RolloutExpand() {
   BeforeExpand();
   if (FListForm) FListForm->show();
-  if (FListView && FViewService && !FViewService->GetEOF()) {
-    const TCustomModel* current = FViewService->GetCurrentItem();
-    int found = -1;
-    for (int i = 0; i < FListView->topLevelItemCount(); ++i)
-      if (ItemRow(FListView->topLevelItem(i)) == current) found = i;
+  if (FList.GetlistViewAssigned() && FViewService && !FViewService->GetEOF()) {
+    int found = FList.FindData(FViewService->GetCurrentItem());
     if (found < 0) {
       FViewService->SetPos(0);
       found = 0;
@@ -880,7 +889,8 @@ void TQORBusinessRollupForm::RolloutExpand() {
 }
 
 void TQORBusinessRollupForm::CMRollout() {
-  if (!FListView || !FListView->isVisible() || !FListView->isEnabled()) return;
+  const QWidget* control = FList.Control();
+  if (!control || !control->isVisible() || !control->isEnabled()) return;
   if (SelectedIndex() < 0 && ListHasRows()) SelectRow(0);
   if (FFirstFocus) {
     FFirstFocus = false;
@@ -915,10 +925,11 @@ bool TQORBusinessRollupForm::event(QEvent* event) {
 }
 
 bool TQORBusinessRollupForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != FListView || event->type() != QEvent::KeyPress) return TQORChildForm::eventFilter(watched, event);
+  if (watched == nullptr || watched != FList.Control() || event->type() != QEvent::KeyPress)
+    return TQORChildForm::eventFilter(watched, event);
   const int key = static_cast<QKeyEvent*>(event)->key();
   const int index = SelectedIndex();
-  const int last = FListView->topLevelItemCount() - 1;
+  const int last = FList.GetItemCount() - 1;
   if (key == Qt::Key_Up || (key == Qt::Key_PageUp && index == 0)) {
     if (actPriorRecord->isEnabled()) actPriorRecordExecute();
     return true;

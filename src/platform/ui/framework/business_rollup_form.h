@@ -5,10 +5,12 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "foundation/dialogs/msg_dlg_types.h"
 #include "foundation/values/qor_variant.h"
 #include "platform/ui/framework/child_form.h"
+#include "platform/ui/framework/rollup_list_adapter.h"
 
 class QAction;
 class QTreeWidget;
@@ -70,7 +72,7 @@ class TQORBusinessRollupForm : public TQORChildForm, public IQorCloseWarning {
   void SetFilterAndFocusList(const std::string& filter);
   void GoToRecord(const Variant& value, bool reposition);
   void FocusListview();
-  void UpdateNavButtons(bool force);
+  virtual void UpdateNavButtons(bool force);
   void HookAskQuestionEvent();
   static Variant IncVariant(const Variant& value);
   bool onFirstPage() const { return FOnFirstPage; }
@@ -186,7 +188,10 @@ class TQORBusinessRollupForm : public TQORChildForm, public IQorCloseWarning {
   // A row of the page's class (owned) where a reload starts.
   std::unique_ptr<TCustomModel> SavedTopRow;
 
-  QTreeWidget* ListView() const { return FListView; }
+  QTreeWidget* ListView() const { return FList.ListView(); }
+  // The list behind the questions the form asks of it.
+  TQorBusinessRollupListView& List() { return FList; }
+  const TQorBusinessRollupListView& List() const { return FList; }
   QWidget* ListForm() const { return FListForm.get(); }
   TQORSearch* Search() const { return FSearch.get(); }
   TQORViewService* ViewService() const { return FViewService.get(); }
@@ -222,6 +227,20 @@ class TQORBusinessRollupForm : public TQORChildForm, public IQorCloseWarning {
   void ExpandRollout();
   // Moves the view service onto the page row a list item shows.
   void MoveToItemRow(const QTreeWidgetItem* item);
+  void MoveToRow(TCustomModel* row);
+  // Finds the list in the list form just made and takes it over.
+  virtual void TakeOverListForm(QWidget& listForm);
+  // The list view's events go to the form's handlers.
+  void ConnectListView(QTreeWidget* listView);
+  // Reads the first page of the initial sort into the list and shows it.
+  void OpenFirstPage();
+  // Runs a sort; a column without one is told in an information box.
+  static void ShowingSortRefusal(const std::function<void()>& sort);
+  // Saves the top of the page a reload starts from.
+  virtual void SaveTopOfPage();
+  // The record and page actions navigation enables and disables together.
+  virtual std::vector<QAction*> NavigationActions() const;
+  void SelectRow(int index);
   void AdjustColumnWidths();
 
   bool event(QEvent* event) override;
@@ -236,12 +255,12 @@ class TQORBusinessRollupForm : public TQORChildForm, public IQorCloseWarning {
   int PageRowCount() const;
   void DeletePageRow(int index);
   bool ListHasRows() const;
-  void SelectRow(int index);
+  void ReleaseList();
   void ReloadAtSavedTop();
 
   std::unique_ptr<QWidget> FListForm;
   std::string FListFormClassName;
-  QTreeWidget* FListView = nullptr;
+  TQorBusinessRollupListView FList;
   std::unique_ptr<TQORViewService> FViewService;
   std::unique_ptr<TQORSearch> FSearch;
   IQORBusinessRollupFormContext* FContext = nullptr;

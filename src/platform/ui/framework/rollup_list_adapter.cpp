@@ -19,6 +19,11 @@ void TQorBusinessRollupListView::SetGrid(QTableView* grid) {
 QTreeWidget* TQorBusinessRollupListView::ListView() const { return FListView.data(); }
 QTableView* TQorBusinessRollupListView::Grid() const { return FGrid.data(); }
 
+QWidget* TQorBusinessRollupListView::Control() const {
+  if (FListView) return FListView.data();
+  return FGrid.data();
+}
+
 QStandardItemModel* TQorBusinessRollupListView::GridModel() const {
   return FGrid ? qobject_cast<QStandardItemModel*>(FGrid->model()) : nullptr;
 }
@@ -29,7 +34,7 @@ void TQorBusinessRollupListView::Clear() {
 }
 
 bool TQorBusinessRollupListView::GetCanFocus() const {
-  const QWidget* control = FListView ? static_cast<QWidget*>(FListView.data()) : FGrid.data();
+  const QWidget* control = Control();
   return control && control->isVisible() && control->isEnabled() && control->focusPolicy() != Qt::NoFocus;
 }
 
@@ -69,6 +74,11 @@ void TQorBusinessRollupListView::SetSelectedItemIndex(int index) {
     FListView->scrollToItem(item);
   }
   if (FGrid) FGrid->setCurrentIndex(GridModel()->index(index, 0));
+}
+
+void TQorBusinessRollupListView::ClearSelection() {
+  if (FListView) FListView->clearSelection();
+  if (FGrid) FGrid->setCurrentIndex(QModelIndex());
 }
 
 void TQorBusinessRollupListView::StartUpdates() {

@@ -25,6 +25,8 @@ class TQorBusinessRollupListView {
   bool IsListView() const { return !FListView.isNull(); }
   bool IsDevExGrid() const { return !FGrid.isNull(); }
   bool GetlistViewAssigned() const { return IsListView() || IsDevExGrid(); }
+  // The list view, else the grid; null when neither is there.
+  QWidget* Control() const;
 
   void Clear();
   bool GetCanFocus() const;
@@ -35,6 +37,8 @@ class TQorBusinessRollupListView {
   void SetFocusedItemIndex(int index);
   // Nothing for a negative index.
   void SetSelectedItemIndex(int index);
+  // No row selected (or focused) any more.
+  void ClearSelection();
   void StartUpdates();
   void EndUpdates();
   void DisplayItemInList(TCustomModel* row);
