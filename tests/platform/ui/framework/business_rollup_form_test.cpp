@@ -283,6 +283,7 @@ TEST_F(BusinessRollupFormTest, ScreenshotsExpandedAndCollapsed) {
   const std::vector<int32_t> keys = KeysInOrder();
   TNotesForm& notes = Open(1024);
   notes.SelectListViewItemByIndex(3);
+  notes.DoDisplayData();
   QApplication::processEvents();
   SaveScreenshot(&notes, "business_rollup_expanded");
   QTest::keyClick(notes.ListView(), Qt::Key_Return);
