@@ -1,0 +1,112 @@
+#include "cashiering/tax_period_prompt.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "cashiering/upper_case_input.h"
+#include "controls/key_value_combo.h"
+#include "foundation/values/text_basics.h"
+#include "platform/ui/latin1_text.h"
+#include "platform/ui/show_dialog.h"
+#include "storage/storage.h"
+#include "storage/storage_access.h"
+#include "taxrules/userdefaults/qv_user_options.h"
+
+namespace {
+
+TQORTestCustomComboBox* TaxPeriodPartCombo(QWidget* parent, const char* name, const TStringList& entries) {
+  auto* combo = new TQORTestCustomComboBox(parent);
+  combo->setObjectName(QString::fromLatin1(name));
+  combo->setEditable(true);
+  combo->SetAutoDropDown(true);
+  combo->lineEdit()->setMaxLength(name[2] == 'S' ? 1 : 2);
+  MakeUpperCaseInput(combo->lineEdit());
+  for (int i = 0; i < entries.Count(); ++i) combo->AddItemValuePair(entries[i], entries[i]);
+  combo->setCurrentIndex(-1);
+  return combo;
+}
+
+// Selects the entry equal to value; none when there is no such entry.
+void SelectTaxPeriodPart(TQORTestCustomComboBox* combo, const std::string& value) {
+  combo->setCurrentIndex(combo->findText(ToQString(value), Qt::MatchExactly));
+}
+
+// The distinct season letters and year digits of the tax periods, newest
+// first.
+void ReadTaxPeriodSeasonsAndYears(TStringList& seasons, TStringList& yearDigits) {
+  auto query = Storage()->GetNewQuery();
+  query->SetSql("select TAXPERIOD from VIEW_TAXPERIODS order by TAXYEAR desc, TAXPERIOD desc");
+  for (query->Execute(); !query->Eof(); query->Next()) {
+    const std::string period = query->FieldByName("TAXPERIOD").AsString();
+    const std::string season = period.substr(0, 1);
+    const std::string year = period.size() > 1 ? period.substr(1, 2) : std::string();
+    if (seasons.IndexOf(season) < 0) seasons.Add(season);
+    if (yearDigits.IndexOf(year) < 0) yearDigits.Add(year);
+  }
+}
+
+}  // namespace
+
+TQVTaxPeriodDialogForm::TQVTaxPeriodDialogForm(const TStringList& seasons, const TStringList& yearDigits,
+                                               QWidget* parent)
+    : TQorCustomDialogForm(parent), FUserOptions(std::make_unique<TQvUserOptions>()) {
+  setObjectName(QStringLiteral("QVTaxPeriodDialogForm"));
+  setWindowTitle(QStringLiteral("Tax Period Required"));
+  SectionLabel->setText(QStringLiteral("Tax Period"));
+  lblPrompt = new QLabel(QStringLiteral("You must select a tax period before proceeding."), pnlClient);
+  lblPrompt->setObjectName(QStringLiteral("lblPrompt"));
+  lblPrompt->setWordWrap(true);
+  lblTaxPeriod = new QLabel(QStringLiteral("Tax Period:"), pnlClient);
+  lblTaxPeriod->setObjectName(QStringLiteral("lblTaxPeriod"));
+  cbSeason = TaxPeriodPartCombo(pnlClient, "cbSeason", seasons);
+  cbYear = TaxPeriodPartCombo(pnlClient, "cbYear", yearDigits);
+
+  auto* layout = new QGridLayout(pnlClient);
+  layout->addWidget(lblPrompt, 0, 0, 1, 3);
+  layout->addWidget(lblTaxPeriod, 1, 0);
+  layout->addWidget(cbSeason, 1, 1);
+  layout->addWidget(cbYear, 1, 2);
+
+  const std::string defaultPeriod = Trim(FUserOptions->GetDefaultTaxPeriod());
+  if (!defaultPeriod.empty()) {
+    if (cbSeason->count() > 0) SelectTaxPeriodPart(cbSeason, defaultPeriod.substr(0, 1));
+    if (cbYear->count() > 0) SelectTaxPeriodPart(cbYear, defaultPeriod.size() > 1 ? defaultPeriod.substr(1, 2) : "");
+  } else {
+    if (cbSeason->count() > 0) cbSeason->setCurrentIndex(0);
+    if (cbYear->count() > 0) cbYear->setCurrentIndex(0);
+  }
+  for (auto* combo : {cbSeason, cbYear}) {
+    connect(combo, &QComboBox::currentIndexChanged, this, [this] { UpdateOkButton(); });
+    connect(combo, &QComboBox::editTextChanged, this, [this] { UpdateOkButton(); });
+  }
+  UpdateOkButton();
+}
+
+TQVTaxPeriodDialogForm::~TQVTaxPeriodDialogForm() = default;
+
+void TQVTaxPeriodDialogForm::UpdateOkButton() {
+  const auto selected = [](const QComboBox* combo) {
+    return combo->currentIndex() >= 0 && combo->itemText(combo->currentIndex()) == combo->currentText();
+  };
+  OkButton->setEnabled(selected(cbSeason) && selected(cbYear));
+}
+
+std::string TQVTaxPeriodDialogForm::TaxPeriod() const {
+  return Trim(ToLatin1(cbSeason->currentText())) + Trim(ToLatin1(cbYear->currentText()));
+}
+
+std::string PromptForTaxPeriod() {
+  TStringList seasons;
+  TStringList yearDigits;
+  ReadTaxPeriodSeasonsAndYears(seasons, yearDigits);
+  std::string period;
+  ShowDialog([&]() -> std::unique_ptr<QDialog> {
+    auto dialog = std::make_unique<TQVTaxPeriodDialogForm>(seasons, yearDigits);
+    QObject::connect(dialog.get(), &QDialog::accepted, dialog.get(),
+                     [form = dialog.get(), &period] { period = form->TaxPeriod(); });
+    return dialog;
+  });
+  return period;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class QLineEdit;
+
+// Letters typed into the edit show as capitals.
+void MakeUpperCaseInput(QLineEdit* edit);

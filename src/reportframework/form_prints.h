@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+#include "foundation/values/string_list.h"
+
+// The prints the counter and bill screens ask of the report subsystem. The
+// report subsystem installs its implementation at start-up; until then none
+// is installed and the screens disable their print buttons.
+class IFormPrints {
+ public:
+  virtual ~IFormPrints() = default;
+
+  // Prints the receipt form of the receipts in receiptIDs (comma-separated
+  // ids); with an empty text, of the key list stored under tempDataID.
+  virtual void PrintReceiptFormForIDs(const std::string& receiptIDs, int tempDataID) = 0;
+  // Previews the tax bill of one parcel in one tax period.
+  virtual void ViewTaxBillSingleRecordReport(const std::string& taxPeriod, const std::string& parcelNbr) = 0;
+  // Runs a report template: mode "VIEW" shows or prints it, "EDIT" opens the
+  // designer. values are NAME=VALUE lines for the run, criteria the lines
+  // handed to its filter; skipFilterDialog runs it without asking.
+  virtual void EditViewExistingReport(const std::string& templatePath, const std::string& mode,
+                                      const TStringList& values, const TStringList& criteria, bool skipFilterDialog,
+                                      bool printDirectly) = 0;
+};
+
+// The installed prints; null while the report subsystem has installed none.
+inline IFormPrints*& InstalledFormPrints() {
+  static IFormPrints* prints = nullptr;
+  return prints;
+}
+// Installs prints (null uninstalls) and answers the one it replaces.
+inline IFormPrints* SetFormPrints(IFormPrints* prints) {
+  IFormPrints* previous = InstalledFormPrints();
+  InstalledFormPrints() = prints;
+  return previous;
+}
+inline IFormPrints* FormPrints() {
+  return InstalledFormPrints();
+}
+
+// The tooltips of print buttons while no prints are installed.
+inline constexpr const char* ReceiptPrintingUnavailable = "Receipt printing is not available yet.";
+inline constexpr const char* ReportPrintingUnavailable = "Report printing is not available yet.";

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+
+#include "cashiering/tax_period_prompt.h"
+#include "controls/key_value_combo.h"
+#include "qt_test_support.h"
+#include "taxrules/payments/pay_list_fixture.h"
+#include "taxrules/userdefaults/qv_user_options.h"
+
+namespace {
+
+TStringList PeriodParts(std::initializer_list<const char*> parts) {
+  TStringList list;
+  for (const char* part : parts) list.Add(part);
+  return list;
+}
+
+class TaxPeriodPromptTest : public PayListTest {
+ protected:
+  void SetDefaultPeriod(const std::string& period) { TQvUserOptions().SetDefaultTaxPeriod(period); }
+};
+
+TEST_F(TaxPeriodPromptTest, PreselectsTheDefaultOrTheNewestPeriod) {
+  struct Case {
+    const char* DefaultPeriod;
+    int Season;
+    int Year;
+  };
+  // seasons W, S; years 25, 24 (newest first)
+  const Case cases[] = {{"", 0, 0}, {"S24", 1, 1}, {" W25 ", 0, 0}, {"S23", 1, -1}, {"X25", -1, 0}};
+  for (const auto& c : cases) {
+    SetDefaultPeriod(c.DefaultPeriod);
+    TQVTaxPeriodDialogForm dialog(PeriodParts({"W", "S"}), PeriodParts({"25", "24"}));
+    EXPECT_EQ(dialog.cbSeason->currentIndex(), c.Season) << c.DefaultPeriod;
+    EXPECT_EQ(dialog.cbYear->currentIndex(), c.Year) << c.DefaultPeriod;
+    EXPECT_EQ(dialog.OkButton->isEnabled(), c.Season >= 0 && c.Year >= 0) << c.DefaultPeriod;
+  }
+  EXPECT_EQ(TQVTaxPeriodDialogForm(PeriodParts({}), PeriodParts({})).OkButton->isEnabled(), false);
+}
+
+TEST_F(TaxPeriodPromptTest, PickingTheMissingYearEnablesOk) {
+  SetDefaultPeriod("W23");
+  TQVTaxPeriodDialogForm dialog(PeriodParts({"W"}), PeriodParts({"24"}));
+  EXPECT_EQ(dialog.windowTitle().toStdString(), "Tax Period Required");
+  EXPECT_EQ(dialog.lblPrompt->text().toStdString(), "You must select a tax period before proceeding.");
+  EXPECT_FALSE(dialog.OkButton->isEnabled());
+  dialog.cbYear->setCurrentIndex(0);
+  EXPECT_TRUE(dialog.OkButton->isEnabled());
+  EXPECT_EQ(dialog.TaxPeriod(), "W24");
+  dialog.cbSeason->setEditText(QStringLiteral("Q"));
+  EXPECT_FALSE(dialog.OkButton->isEnabled());
+}
+
+TEST_F(TaxPeriodPromptTest, PromptAnswersThePeriodOrEmptyOnCancel) {
+  {
+    TModalAnswerer answers({[](QWidget* dialog) { ButtonNamed(dialog, "OkButton")->click(); }});
+    EXPECT_EQ(PromptForTaxPeriod(), "W24");
+    EXPECT_TRUE(answers.Done());
+  }
+  {
+    TModalAnswerer answers({[](QWidget* dialog) { ButtonNamed(dialog, "CancelButton")->click(); }});
+    EXPECT_EQ(PromptForTaxPeriod(), "");
+    EXPECT_TRUE(answers.Done());
+  }
+}
+
+}  // namespace
