@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+#include "platform/ui/forms/secondary_form.h"
+#include "platform/ui/framework/ui_frame.h"
+
+class QLabel;
+class QPushButton;
+class TQORListView;
+class TQorSetControlColors;
+
+// The receipts just created: parcel, owner, receipt number and amount, with
+// their print.
+class TQVTaxReceiptConfirmationFrame : public TQORFrame {
+ public:
+  explicit TQVTaxReceiptConfirmationFrame(QWidget* parent = nullptr);
+
+  // ids joined by ", ", as the posting gives them.
+  void DisplayData(const std::string& receiptIDs);
+  // Prints the listed receipts through the installed form prints.
+  void PrintReceipts();
+  void SetColors(const TQorSetControlColors* colors) { FColors = colors; }
+  const std::string& ReceiptIDs() const { return FReceiptIDs; }
+
+  QLabel* Label1;
+  TQORListView* lvTaxDetail;
+  QPushButton* btnClose;
+  QPushButton* btnPrintDirect;
+  QPushButton* btnExport;
+  QPushButton* btnPrint;
+
+ private:
+  std::string FReceiptIDs;
+  const TQorSetControlColors* FColors = nullptr;
+};
+
+// "Receipts Created Confirmation".
+class TQVTaxReceiptConfirmationForm : public TQorSecondaryForm {
+ public:
+  explicit TQVTaxReceiptConfirmationForm(QWidget* parent = nullptr);
+  void DisplayData(const std::string& receiptIDs) { frameConfirmations->DisplayData(receiptIDs); }
+
+  TQVTaxReceiptConfirmationFrame* frameConfirmations;
+};

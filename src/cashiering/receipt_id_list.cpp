@@ -1,0 +1,35 @@
+#include "cashiering/receipt_id_list.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "data/domain_renderers.h"
+#include "foundation/values/assertion_failed.h"
+#include "foundation/values/text_basics.h"
+
+std::vector<int32_t> ParseReceiptIDs(const std::string& text) {
+  std::vector<int32_t> ids;
+  if (Trim(text).empty()) return ids;
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = std::min(text.find(',', start), text.size());
+    const std::string item = Trim(std::string_view(text).substr(start, comma - start));
+    int32_t id = 0;
+    const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), id);
+    if (item.empty() || error != std::errc() || end != item.data() + item.size())
+      throw EAssertionFailed("Malformed receipt id list: " + text);
+    ids.push_back(id);
+    if (comma == text.size()) return ids;
+    start = comma + 1;
+  }
+}
+
+std::string ReceiptIDsCondition(const std::vector<int32_t>& ids) {
+  if (ids.empty()) return "1=0";
+  std::string condition = "TaxReceiptID in (";
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (i > 0) condition += ", ";
+    condition += TSysidDomain_AsSqlString(ids[i]);
+  }
+  return condition + ")";
+}

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "cashiering/receipt_confirmation.h"
+#include "cashiering/receipt_id_list.h"
+#include "foundation/values/assertion_failed.h"
+#include "platform/ui/framework/list_view.h"
+#include "taxrules/payments/pay_list_fixture.h"
+#include "taxrules/payments/qv_tax_receipt_payments.h"
+#include "ui_test_support.h"
+
+namespace {
+
+std::string RowText(QTreeWidget* list, int row) {
+  std::string text;
+  for (int column = 0; column < list->columnCount(); ++column)
+    text += (column ? "|" : "") + list->topLevelItem(row)->text(column).toStdString();
+  return text;
+}
+
+TEST(ReceiptIDList, IdsAreWholeNumbersOrAnInternalError) {
+  EXPECT_EQ(ReceiptIDsCondition(ParseReceiptIDs("12, 7,9")), "TaxReceiptID in (12, 7, 9)");
+  EXPECT_EQ(ReceiptIDsCondition(ParseReceiptIDs("")), "1=0");
+  for (const char* bad : {"12, x", "1) or (1=1", "5,", "3.5", "99999999999"})
+    EXPECT_THROW(ParseReceiptIDs(bad), EAssertionFailed) << bad;
+}
+
+class ReceiptConfirmationTest : public PayListTest {
+ protected:
+  // Posts bills 1 and 2 in full; answers the receipt ids.
+  std::string PostTwoBills() {
+    NewList(EncodeDate(2025, 2, 10));
+    Add(1);
+    Add(2);
+    List->CommitPayments();
+    return List->GetReceiptIDs();
+  }
+};
+
+TEST_F(ReceiptConfirmationTest, ListsEachReceiptWithItsNumberAndTotal) {
+  const std::string ids = PostTwoBills();
+  TQVTaxReceiptConfirmationForm form;
+  form.DisplayData(ids);
+  QTreeWidget* list = form.frameConfirmations->lvTaxDetail;
+  EXPECT_EQ(form.windowTitle().toStdString(), "Receipts Created Confirmation");
+  ASSERT_EQ(list->topLevelItemCount(), 2);
+  EXPECT_EQ(list->headerItem()->text(3).toStdString(), "Receipt Amount");
+  // The bills' parcels have no parcel rows: no owner names.
+  EXPECT_EQ(RowText(list, 0), "12-345-1||E0001041|$1,411.95");
+  EXPECT_EQ(RowText(list, 1), "12-345-2||E0001042|$1,411.95");
+
+  // Nothing prints while the report subsystem has installed no prints.
+  EXPECT_FALSE(form.frameConfirmations->btnPrintDirect->isEnabled());
+  EXPECT_EQ(form.frameConfirmations->btnPrintDirect->toolTip().toStdString(), "Receipt printing is not available yet.");
+  form.show();
+  SaveScreenshot(&form, "receipt_confirmation");
+}
+
+TEST_F(ReceiptConfirmationTest, AnAdjustmentReceiptRenamesTheAmountColumn) {
+  const std::string ids = PostTwoBills();
+  Commit("update QV_JXTAXRECEIPTS set RECEIPTTYPE = 'A' where TAXRECEIPTID = (select min(TAXRECEIPTID) from "
+         "QV_JXTAXRECEIPTS)");
+  TQVTaxReceiptConfirmationForm form;
+  form.DisplayData(ids);
+  EXPECT_EQ(form.frameConfirmations->lvTaxDetail->headerItem()->text(3).toStdString(), "Adjustment Amount");
+}
+
+}  // namespace
