@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "cashiering/payment_header_frame.h"
+#include "controls/currency_edits.h"
+#include "controls/key_value_combo.h"
+#include "foundation/dialogs/scripted_dialog_service.h"
+#include "platform/ui/framework/qor_memo.h"
+#include "taxrules/payments/pay_list_fixture.h"
+#include "taxrules/payments/qv_tax_receipt_payment.h"
+#include "taxrules/payments/qv_tax_receipt_payments.h"
+
+namespace {
+
+std::string Items(const QComboBox* combo) {
+  std::string items;
+  for (int i = 0; i < combo->count(); ++i) items += (i ? "," : "") + combo->itemText(i).left(4).trimmed().toStdString();
+  return items;
+}
+
+void Leave(QWidget* control) {
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(control, &out);
+}
+
+class PaymentHeaderFrameTest : public PayListTest {
+ protected:
+  void SetUp() override {
+    PayListTest::SetUp();
+    FPrevious = SetDialogService(&Dialogs);
+  }
+  void TearDown() override {
+    SetDialogService(FPrevious);
+    PayListTest::TearDown();
+  }
+  // A frame on a list of `mode` holding bill 1, shown as the form shows it.
+  std::unique_ptr<TQVTaxBillPaymentHeaderFrame> FrameOnList(int mode) {
+    NewList(EncodeDate(2025, 2, 10), mode);
+    Add(1);
+    auto frame = std::make_unique<TQVTaxBillPaymentHeaderFrame>();
+    frame->SetupLayout(*List);
+    List->GetPublisher().UpdateAll();
+    return frame;
+  }
+
+  TScriptedDialogService Dialogs;
+
+ private:
+  IDialogService* FPrevious = nullptr;
+};
+
+TEST_F(PaymentHeaderFrameTest, LayoutAndMethodsFollowTheListsMode) {
+  struct Case {
+    int Mode;
+    const char* Methods;
+    const char* Caption;
+    bool OverUnder;
+    bool OtherShown;
+    bool ReceivedEditable;
+  };
+  const Case cases[] = {{1, "CASH,CHK,EPAY,ZPLT", "Summary", true, true, false},
+                        {2, "CASH,CHK,EPAY,ZPLT", "Summary", false, true, true},
+                        {3, "CHK,EPAY,ZPLT", "Batch Number 0", false, false, true},
+                        {4, "CHK,EPAY,ZPLT", "Batch Number 0", true, false, false}};
+  for (const auto& c : cases) {
+    auto frame = FrameOnList(c.Mode);
+    // ZSET, the clean-up method, is never offered.
+    EXPECT_EQ(Items(frame->cbpaymentType), c.Methods) << c.Mode;
+    EXPECT_EQ(frame->lblBatchCaption->text().toStdString(), c.Caption) << c.Mode;
+    EXPECT_EQ(!frame->edtListOverUnder->isHidden(), c.OverUnder) << c.Mode;
+    EXPECT_EQ(!frame->edtListOther->isHidden(), c.OtherShown) << c.Mode;
+    EXPECT_EQ(!frame->edtListReceived->isReadOnly(), c.ReceivedEditable) << c.Mode;
+    EXPECT_TRUE(frame->edtListOther->isReadOnly()) << "other payments are never typed here";
+    EXPECT_EQ(frame->lblTaxBillPayments->text().toStdString(), "1 Tax Bill:");
+  }
+  NewList(EncodeDate(2025, 2, 10), 2);
+  List->SetPILTPayList(true);
+  Add(1);
+  TQVTaxBillPaymentHeaderFrame pilt;
+  pilt.SetupLayout(*List);
+  EXPECT_EQ(Items(pilt.cbpaymentType), "ZPLT");
+}
+
+TEST_F(PaymentHeaderFrameTest, AMethodWithoutCashAsksForAReference) {
+  auto frame = FrameOnList(1);
+  EXPECT_FALSE(frame->edtTotalCash->isHidden());
+  EXPECT_EQ(frame->lblCheckNumber->text().toStdString(), "Check Numbers:");
+  frame->cbpaymentType->setCurrentIndex(frame->cbpaymentType->findText(QStringLiteral("CHK"), Qt::MatchStartsWith));
+  EXPECT_EQ(List->GetPaymentMethodID(), 2);
+  for (QWidget* hidden : std::initializer_list<QWidget*>{frame->edtTotalCash, frame->lblTotalCash,
+                                                         frame->edtCheckAmount, frame->lblCheckAmount})
+    EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
+  EXPECT_EQ(frame->lblCheckNumber->text().toStdString(), "Reference:");
+}
+
+TEST_F(PaymentHeaderFrameTest, EditsApplyOnLeavingAndRefusalsRestoreTheListsValue) {
+  auto frame = FrameOnList(1);
+  frame->edtCheckNumber->setText(QStringLiteral("1001"));
+  Leave(frame->edtPayoffDate);
+  EXPECT_EQ(List->GetCheckNumber(), "1001") << "leaving the payment date applies the check number";
+  EXPECT_EQ(List->GetCheckAmount(), Money("1411.95"));
+
+  for (const char* refused : {"12=5", "12/5"}) {
+    Dialogs.QueueMessageAnswer(mrOk);
+    frame->edtCheckNumber->setText(QString::fromLatin1(refused));
+    Leave(frame->edtCheckNumber);
+    EXPECT_EQ(frame->edtCheckNumber->text().toStdString(), "1001") << refused;
+    EXPECT_EQ(List->GetCheckNumber(), "1001");
+  }
+  ASSERT_EQ(Dialogs.Messages().size(), 2u);
+  EXPECT_EQ(Dialogs.Messages()[0].Message, "A check number may not contain \"=\" or \"/\".");
+  EXPECT_EQ(Dialogs.Messages()[0].DialogType, mtWarning);
+
+  frame->edtTotalCash->SetCurrencyValue(Money("100"));
+  Leave(frame->edtTotalCash);
+  EXPECT_EQ(List->GetCashAmount(), Money("100"));
+}
+
+TEST_F(PaymentHeaderFrameTest, PayerLinesAreTypedInCapitals) {
+  auto frame = FrameOnList(1);
+  frame->memTaxPayer->clear();
+  QTest::keyClicks(frame->memTaxPayer, "jo smith 3rd");
+  EXPECT_EQ(frame->memTaxPayer->toPlainText().toStdString(), "JO SMITH 3RD");
+  Leave(frame->memTaxPayer);
+  EXPECT_EQ(List->GetPayerNameAddress().substr(0, 12), "JO SMITH 3RD");
+}
+
+}  // namespace
