@@ -8,9 +8,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "cashiering/setter_refusal.h"
 #include "controls/currency_edits.h"
 #include "controls/key_value_combo.h"
-#include "foundation/dialogs/message_dialogs.h"
 #include "foundation/values/date_texts.h"
 #include "platform/ui/framework/qor_memo.h"
 #include "platform/ui/latin1_text.h"
@@ -295,11 +295,5 @@ void TQVTaxBillPaymentHeaderFrame::PaymentMethodChanged() {
 
 void TQVTaxBillPaymentHeaderFrame::ApplyToList(QWidget* control, const std::function<void()>& apply,
                                                const std::function<void()>& restore) {
-  try {
-    apply();
-  } catch (const std::exception& refusal) {
-    restore();
-    MsgWarning(refusal.what());
-    control->setFocus();
-  }
+  ApplyOrRestore(control, apply, restore, mtWarning);
 }
