@@ -138,7 +138,7 @@ TQVTaxBillPaymentDistributionForm::TQVTaxBillPaymentDistributionForm(TTaxReceipt
   overUnder->addWidget(new QLabel(QStringLiteral("Over/Under Amount:"), grpOverUnder), 2, 0, 1, 2);
   overUnder->addWidget(edtOverUnderAmount, 2, 2, 1, 2);
 
-  FFeesLabel = new QLabel(QStringLiteral("Admin, P, I && C: "), page);
+  FFeesLabel = new QLabel(QStringLiteral("Admin, P, I & C: "), page);
   FCollectFeeLabel = new QLabel(QStringLiteral("Cnty Admin:"), page);
   FOtherLabel = new QLabel(QStringLiteral("Other Payment:"), page);
   FReceivedLabel = new QLabel(QStringLiteral("Amount Received:"), page);
@@ -185,6 +185,7 @@ TQVTaxBillPaymentDistributionForm::TQVTaxBillPaymentDistributionForm(TTaxReceipt
   cxgvTaxDetail->setAlternatingRowColors(true);
   cxgvTaxDetail->setSelectionMode(QAbstractItemView::SingleSelection);
   cxgvTaxDetail->setEditTriggers(QAbstractItemView::AllEditTriggers);
+  cxgvTaxDetail->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   cxgvTaxDetail->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
   cxgvTaxDetail->verticalHeader()->hide();
   cxgvTaxDetail->installEventFilter(this);
@@ -308,7 +309,7 @@ void TQVTaxBillPaymentDistributionForm::SetupLayout() {
   const bool collectFees = TCachedSysOption().GetCountyCollectFees();
   FCollectFeeLabel->setVisible(collectFees);
   edtTotalCollectFee->setVisible(collectFees);
-  FFeesLabel->setText(collectFees ? QStringLiteral("Admin, P, I && C: ") : QStringLiteral("Admin, P && I"));
+  FFeesLabel->setText(collectFees ? QStringLiteral("Admin, P, I & C: ") : QStringLiteral("Admin, P & I"));
 }
 
 void TQVTaxBillPaymentDistributionForm::UpdateAdjust() {
@@ -385,8 +386,8 @@ void TQVTaxBillPaymentDistributionForm::RecalcGrid(bool load) {
   edtyourPay->setText(MoneyText(sum));
   bool recalculated = true;
   try {
-    auto* rows = Storage()->JxTaxpayParbasepayExec(FEntry->GetBillID(), FEntry->PayoffDate, sum, "N", basePayList,
-                                                   NullString, NullString);
+    auto* rows = Storage()->JxTaxpayParbasepayExec(FEntry->GetBillID(), FEntry->PayoffDate, sum, "N", basePayList, "",
+                                                   NullString);
     if (!rows || rows->Count() != 1) throw EAssertionFailed("Unexpected ParBasePay result");
     edtAdminFee->setText(MoneyText(rows->GetItem(0)->TOTALADMINFEE));
   } catch (const std::exception&) {

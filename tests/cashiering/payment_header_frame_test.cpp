@@ -12,6 +12,8 @@
 #include "controls/key_value_combo.h"
 #include "foundation/dialogs/scripted_dialog_service.h"
 #include "platform/ui/framework/qor_memo.h"
+#include "foundation/options/mavrel_ini_file.h"
+#include "foundation/security/qor_ibx_auth_data_module.h"
 #include "taxrules/payments/pay_list_fixture.h"
 #include "taxrules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/payments/qv_tax_receipt_payments.h"

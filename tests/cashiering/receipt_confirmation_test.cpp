@@ -8,6 +8,8 @@
 #include "cashiering/receipt_id_list.h"
 #include "foundation/values/assertion_failed.h"
 #include "platform/ui/framework/list_view.h"
+#include "foundation/options/mavrel_ini_file.h"
+#include "foundation/security/qor_ibx_auth_data_module.h"
 #include "taxrules/payments/pay_list_fixture.h"
 #include "taxrules/payments/qv_tax_receipt_payments.h"
 #include "ui_test_support.h"

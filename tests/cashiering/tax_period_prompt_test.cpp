@@ -5,6 +5,8 @@
 #include "cashiering/tax_period_prompt.h"
 #include "controls/key_value_combo.h"
 #include "qt_test_support.h"
+#include "foundation/options/mavrel_ini_file.h"
+#include "foundation/security/qor_ibx_auth_data_module.h"
 #include "taxrules/payments/pay_list_fixture.h"
 #include "taxrules/userdefaults/qv_user_options.h"
 

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+
+#include "cashiering/levy_lines_model.h"
+#include "cashiering/payment_distribution_form.h"
+#include "controls/currency_edits.h"
+#include "foundation/dialogs/scripted_dialog_service.h"
+#include "foundation/options/mavrel_ini_file.h"
+#include "foundation/security/qor_ibx_auth_data_module.h"
+#include "taxrules/payments/pay_list_fixture.h"
+#include "taxrules/payments/qv_tax_receipt_payment.h"
+#include "taxrules/payments/qv_tax_receipt_payments.h"
+#include "ui_test_support.h"
+
+namespace {
+
+class PaymentDistributionTest : public PayListTest {
+ protected:
+  void SetUp() override {
+    PayListTest::SetUp();
+    FPrevious = SetDialogService(&Dialogs);
+  }
+  void TearDown() override {
+    Form.reset();
+    SetDialogService(FPrevious);
+    PayListTest::TearDown();
+  }
+  // The form on bill 1 of a list of `mode` (bills 1 and 2 added).
+  TQVTaxBillPaymentDistributionForm& Open(int mode, bool postMode = true) {
+    NewList(EncodeDate(2025, 2, 10), mode);
+    Add(1);
+    Add(2);
+    Form = std::make_unique<TQVTaxBillPaymentDistributionForm>(*List, postMode);
+    Form->DisplayData(*List->GetPayments(0));
+    return *Form;
+  }
+  TLevyLinesModel& Grid() { return *static_cast<TLevyLinesModel*>(Form->cxgvTaxDetail->model()); }
+  std::string LastMessage() const { return Dialogs.Messages().empty() ? "" : Dialogs.Messages().back().Message; }
+
+  TScriptedDialogService Dialogs;
+  std::unique_ptr<TQVTaxBillPaymentDistributionForm> Form;
+
+ private:
+  IDialogService* FPrevious = nullptr;
+};
+
+TEST_F(PaymentDistributionTest, LayoutByModeAndPostButton) {
+  struct Case {
+    int Mode;
+    bool PostMode;
+    bool OverUnder;
+    bool PayInFull;
+    const char* Post;
+  };
+  for (const Case& c : {Case{1, true, true, true, "P&ost Payment"}, Case{1, false, true, true, "&Save"},
+                        Case{3, true, false, false, "P&ost Payment"}, Case{4, true, true, false, "P&ost Payment"}}) {
+    auto& form = Open(c.Mode, c.PostMode);
+    EXPECT_EQ(!form.grpOverUnder->isHidden(), c.OverUnder) << c.Mode;
+    EXPECT_EQ(!form.btnPayInFull->isHidden(), c.PayInFull) << c.Mode;
+    EXPECT_EQ(form.btnPrintReceipt->text().toStdString(), c.Post) << c.Mode;
+  }
+  // In a batch mode the posting button on the levy page only goes back.
+  auto& batch = Open(3);
+  batch.LevyDistributionClick();
+  EXPECT_EQ(batch.pcReceiptDetails->currentWidget(), batch.tsLevyDistribution);
+  EXPECT_EQ(batch.State(), TQVTaxBillPaymentDistributionForm::stSummary) << "no levy edit in batch modes";
+  batch.PostClick();
+  EXPECT_EQ(batch.pcReceiptDetails->currentWidget(), batch.tsPaymentSummary);
+  EXPECT_TRUE(batch.isVisible() || batch.result() == 0);
+}
+
+TEST_F(PaymentDistributionTest, LevyCellsAreKeptWithinTheirBaseBalance) {
+  auto& form = Open(1);
+  EXPECT_EQ(form.lbTotalTaxDue->text().toStdString(), "Tax+Admin Due is: $1,411.95");
+  form.LevyDistributionClick();
+  ASSERT_EQ(form.State(), TQVTaxBillPaymentDistributionForm::stLevyEdit);
+  ASSERT_EQ(Grid().rowCount(), 4) << "the admin-fee line is not a grid row";
+  EXPECT_EQ(form.edtDifference->text().toStdString(), "$0.00");
+  EXPECT_TRUE(form.btnSave->isEnabled());
+  EXPECT_FALSE(form.btnSetPayment->isEnabled());
+  Currency sum;
+  EXPECT_EQ(Grid().BasePayList(sum), "/101=375.50/104=45.00/102=898.76/103=79.16/");
+
+  Dialogs.QueueMessageAnswer(mrOk);
+  Grid().setData(Grid().index(0, TLevyLinesModel::BasePayColumn), QStringLiteral("400.00"), Qt::EditRole);
+  EXPECT_EQ(LastMessage(), "Base payment cannot exceed base balance.");
+  EXPECT_EQ(Grid().RowPay(0), Money("375.50")) << "the base balance, not the old value";
+
+  Grid().setData(Grid().index(0, TLevyLinesModel::BasePayColumn), QStringLiteral("300.00"), Qt::EditRole);
+  EXPECT_EQ(form.edtDifference->text().toStdString(), "$75.50");
+  EXPECT_EQ(form.edtyourPay->text().toStdString(), "$1,322.92");
+  EXPECT_FALSE(form.btnSave->isEnabled());
+  EXPECT_TRUE(form.btnSetPayment->isEnabled());
+  SaveScreenshot(&form, "distribution_levy_page");
+
+  Dialogs.QueueMessageAnswer(mrOk);
+  form.done(QDialog::Accepted);
+  EXPECT_EQ(LastMessage(), "You cannot close this form while editing grid values.");
+
+  form.SetPaymentClick();
+  EXPECT_EQ(form.State(), TQVTaxBillPaymentDistributionForm::stSummary);
+  EXPECT_EQ(form.Entry()->GetBasePay(), Money("1322.92"));
+  EXPECT_TRUE(form.Entry()->GetDistributionsModified());
+}
+
+TEST_F(PaymentDistributionTest, AFeeThatCannotBeRecalculatedBlocksTheSpread) {
+  auto& form = Open(1);
+  static_cast<TQVTaxReceiptPayment*>(form.Entry())->TaxBillID = 999999;
+  Dialogs.QueueMessageAnswer(mrOk);
+  form.LevyDistributionClick();
+  EXPECT_EQ(LastMessage(), "Could not recalculate admin fee");
+  EXPECT_FALSE(form.btnSave->isEnabled());
+  EXPECT_FALSE(form.btnSetPayment->isEnabled());
+  EXPECT_EQ(form.edtAdminFee->text().toStdString(), "");
+}
+
+TEST_F(PaymentDistributionTest, ClosingRefusesAnUnbalancedSpread) {
+  auto& form = Open(1);
+  form.show();
+  SaveScreenshot(&form, "distribution_summary_page");
+  form.Entry()->Totaltaxpayment = Money("1");
+  Dialogs.QueueMessageAnswer(mrOk);
+  form.done(QDialog::Accepted);
+  EXPECT_EQ(LastMessage(),
+            "The Total Base Tax Pay must equal the Pay This Total.  Please adjust the distributions, or the Pay This "
+            "Total");
+  EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(PaymentDistributionTest, AHandSetPenaltyLocksTheSpread) {
+  NewList(EncodeDate(2025, 2, 20));
+  TQVTaxReceiptPayment& entry = Add(1);
+  entry.SetTotalpenalty(entry.Totalpenalty - Money("1.00"));
+  ASSERT_TRUE(entry.GetCustomTotals());
+  TQVTaxBillPaymentDistributionForm form(*List, true);
+  form.DisplayData(*List->GetPayments(0));
+  EXPECT_TRUE(form.btnPIARecalc->isEnabled());
+  form.LevyDistributionClick();
+  EXPECT_FALSE(form.btnSave->isEnabled());
+  EXPECT_FALSE(form.btnSetPayment->isEnabled());
+}
+
+}  // namespace
