@@ -45,11 +45,12 @@ QLabel* TotalPanel(QWidget* parent, const char* name) {
   panel->setObjectName(QString::fromLatin1(name));
   panel->setFrameShape(QFrame::Panel);
   panel->setFrameShadow(QFrame::Sunken);
+  panel->setAlignment(Qt::AlignCenter);
   return panel;
 }
 
 void ShowTotal(QLabel* panel, const char* caption, Currency value) {
-  panel->setText(QString::fromLatin1(caption) + QStringLiteral(": ") + ToQString(CurToString(value)));
+  panel->setText(QString::fromLatin1(caption).trimmed() + QStringLiteral("\n") + ToQString(CurToString(value)));
 }
 
 }  // namespace
