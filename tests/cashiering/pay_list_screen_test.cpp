@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -15,7 +16,6 @@
 #include "foundation/security/qor_ibx_auth_data_module.h"
 #include "framework/business_rule_errors.h"
 #include "platform/ui/framework/list_view.h"
-#include "qt_test_support.h"
 #include "storage/storage.h"
 #include "taxrules/payments/pay_list_fixture.h"
 #include "taxrules/payments/qv_tax_receipt_payments.h"
@@ -33,8 +33,8 @@ class TRecordingPayListHost : public IQVPayListHost {
   std::vector<std::string> Posted;
 };
 
-TModalAnswerer::TAction Click(const char* button) {
-  return [button](QWidget* dialog) { ButtonNamed(dialog, button)->click(); };
+std::function<void(QWidget*)> Click(const char* button) {
+  return [button](QWidget* dialog) { dialog->findChild<QAbstractButton*>(button)->click(); };
 }
 
 class PayListScreenTest : public PayListTest {
@@ -65,10 +65,9 @@ class PayListScreenTest : public PayListTest {
   }
   // Types the parcel and Enter, answering the period prompt with OK.
   void TypeParcel(const char* parcel) {
-    TModalAnswerer prompt({Click("OkButton")});
+    OnNextModal(Click("OkButton"));
     Form->edtParcelNumber->setText(QString::fromLatin1(parcel));
     Form->ParcelNumberEntered();
-    EXPECT_TRUE(prompt.Done());
   }
   QTreeWidget* Rows() { return Form->framePayList->lvTaxBillBatchListView; }
 
@@ -87,29 +86,29 @@ TEST_F(PayListScreenTest, AClerkTypesAParcelTakesCashAndPosts) {
   EXPECT_EQ(Rows()->topLevelItem(0)->text(3).toStdString(), "$1,411.95");
   EXPECT_EQ(form.edtParcelNumber->text().toStdString(), "") << "emptied after a success";
 
+  // "Rece&ipt Details": the cash is the bill's amount; the form saves.
+  OnNextModal([](QWidget* dialog) {
+    auto* details = static_cast<TQVTaxBillPaymentDistributionForm*>(dialog);
+    EXPECT_EQ(details->btnPrintReceipt->text().toStdString(), "&Save");
+    details->btnPrintReceipt->click();
+  });
+  form.framePayList->btnAdjustThisPay->click();
+
+  // "&Prepare Receipts", "P&ost Payment", then the receipts made.
   std::vector<std::string> listed;
-  {
-    TModalAnswerer modals({
-        // "Rece&ipt Details": the cash is the bill's amount; the form saves.
-        [](QWidget* dialog) {
-          auto* details = static_cast<TQVTaxBillPaymentDistributionForm*>(dialog);
-          EXPECT_EQ(details->btnPrintReceipt->text().toStdString(), "&Save");
-          details->btnPrintReceipt->click();
-        },
-        Click("btnPrintReceipt"),
-        [&listed](QWidget* dialog) {
-          auto* confirmation = static_cast<TQVTaxReceiptConfirmationForm*>(dialog);
-          QTreeWidget* receipts = confirmation->frameConfirmations->lvTaxDetail;
-          for (int i = 0; i < receipts->topLevelItemCount(); ++i)
-            listed.push_back(receipts->topLevelItem(i)->text(2).toStdString() + " " +
-                             receipts->topLevelItem(i)->text(3).toStdString());
-          confirmation->frameConfirmations->btnClose->click();
-        },
+  OnNextModal([&listed](QWidget* details) {
+    OnNextModal([&listed](QWidget* dialog) {
+      auto* confirmation = static_cast<TQVTaxReceiptConfirmationForm*>(dialog);
+      SaveScreenshot(confirmation, "pay_list_receipts_created");
+      QTreeWidget* receipts = confirmation->frameConfirmations->lvTaxDetail;
+      for (int i = 0; i < receipts->topLevelItemCount(); ++i)
+        listed.push_back(receipts->topLevelItem(i)->text(2).toStdString() + " " +
+                         receipts->topLevelItem(i)->text(3).toStdString());
+      confirmation->frameConfirmations->btnClose->click();
     });
-    form.framePayList->btnAdjustThisPay->click();
-    form.btnContinueTaxBillPay->click();
-    EXPECT_TRUE(modals.Done());
-  }
+    Click("btnPrintReceipt")(details);
+  });
+  form.btnContinueTaxBillPay->click();
   EXPECT_EQ(listed, std::vector<std::string>{"E0001041 $1,411.95"});
   EXPECT_EQ(Lookup("select r.RECEIPTTYPE || '/' || i.CREATEDFORCYCLE || '/' || r.PAYERSTATUS from QV_JXTAXRECEIPTS r "
                    "join TAXRECEIPTINFO i on i.TAXRECEIPTID = r.TAXRECEIPTID"),
@@ -127,7 +126,7 @@ TEST_F(PayListScreenTest, AStaleBillKeepsTheListAndMakesNoReceipt) {
   ASSERT_EQ(Rows()->topLevelItemCount(), 2);
   SaveScreenshot(&form, "pay_list_two_entries");
   Commit("update TAXBILLS set LASTEDITDATE = dateadd(1 minute to LASTEDITDATE) where TAXBILLID = 2");
-  TModalAnswerer post({Click("btnPrintReceipt")});
+  OnNextModal(Click("btnPrintReceipt"));
   EXPECT_ANY_THROW(form.btnContinueTaxBillPay->click());
   EXPECT_EQ(Lookup("select count(*) from QV_JXTAXRECEIPTS"), "0");
   EXPECT_EQ(Rows()->topLevelItemCount(), 2);
