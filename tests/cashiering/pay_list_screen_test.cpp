@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "cashiering/pay_list_form.h"
+#include "controls/currency_edits.h"
 #include "cashiering/pay_list_frame.h"
 #include "cashiering/pay_list_host.h"
 #include "cashiering/payment_distribution_form.h"
@@ -195,6 +198,37 @@ TEST_F(PayListScreenTest, AHandSpreadLocksThePaymentDate) {
   entry.RecomputeFromBase();
   Form->framePayList->UpdateBillSummary();
   EXPECT_TRUE(Form->framePayList->edtPayoffDate->isReadOnly());
+}
+
+}  // namespace
+
+namespace {
+
+void LeaveScreenControl(QWidget* control) {
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(control, &out);
+}
+
+TEST_F(PayListScreenTest, APartialPaymentLeavesTheRestDue) {
+  Store().SetTestDate(EncodeDate(2025, 2, 20));
+  ProgramPayList() = std::make_unique<TQVTaxReceiptPayments>();
+  ProgramPayList()->SetMode(1);
+  auto& form = Open();
+  TypeParcel("12-345-1");
+  OnNextModal([](QWidget* dialog) {
+    auto* details = static_cast<TQVTaxBillPaymentDistributionForm*>(dialog);
+    details->edtPayThisTotal->SetCurrencyValue(Currency::Parse("500"));
+    LeaveScreenControl(details->edtPayThisTotal);
+    EXPECT_EQ(details->edtAmountRcvd->GetCurrencyValue(), Currency::Parse("500"));
+    OnNextModal([](QWidget* confirmation) {
+      static_cast<TQVTaxReceiptConfirmationForm*>(confirmation)->frameConfirmations->btnClose->click();
+    });
+    details->btnPrintReceipt->click();
+  });
+  form.btnContinueTaxBillPay->click();
+  EXPECT_EQ(Lookup("select cast(TAXYETDUE as numeric(18,2)) || '/' || cast(AMOUNTRECEIVED as numeric(18,2)) from "
+                   "QV_JXTAXRECEIPTS"),
+            "926.37/500.00");
 }
 
 }  // namespace
