@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -229,6 +230,37 @@ TEST_F(PayListScreenTest, APartialPaymentLeavesTheRestDue) {
   EXPECT_EQ(Lookup("select cast(TAXYETDUE as numeric(18,2)) || '/' || cast(AMOUNTRECEIVED as numeric(18,2)) from "
                    "QV_JXTAXRECEIPTS"),
             "926.37/500.00");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PayListScreenTest, OverpaymentIsChangeOrACounterAdjustment) {
+  auto& form = Open();
+  for (const bool counter : {false, true}) {
+    TypeParcel(counter ? "12-345-2" : "12-345-1");
+    OnNextModal([counter](QWidget* dialog) {
+      auto* details = static_cast<TQVTaxBillPaymentDistributionForm*>(dialog);
+      details->edtAmountRcvd->SetCurrencyValue(Currency::Parse("1413.25"));
+      LeaveScreenControl(details->edtAmountRcvd);
+      EXPECT_EQ(details->edtOverUnderAmount->text().toStdString(), "$1.30");
+      EXPECT_TRUE(details->chkChange->isChecked());
+      for (QCheckBox* box : {details->chkOverUnderAdj, details->chkChange, details->chkOverpayment})
+        EXPECT_TRUE(box->isEnabled()) << box->objectName().toStdString();
+      if (counter) details->chkOverUnderAdj->click();
+      EXPECT_EQ(details->chkOverUnderAdj->isChecked(), counter);
+      OnNextModal([](QWidget* confirmation) {
+        static_cast<TQVTaxReceiptConfirmationForm*>(confirmation)->frameConfirmations->btnClose->click();
+      });
+      details->btnPrintReceipt->click();
+    });
+    form.btnContinueTaxBillPay->click();
+  }
+  EXPECT_EQ(Lookup("select list(TAXBILLID || ':' || cast(ADJUSTMENT as numeric(18,2)) || '/' || "
+                   "cast(CHANGERETURNED as numeric(18,2)), ',') from (select * from QV_JXTAXRECEIPTS order by "
+                   "TAXBILLID)"),
+            "1:0.00/1.30,2:-1.30/0.00");
 }
 
 }  // namespace
