@@ -242,10 +242,10 @@ TEST_F(TaxPeriodTest, NewControlRowTakesTheDefaultsAndSaves) {
     }
     const std::string where = std::string(" from TAXUNITCONTROL where TAXPERIOD = '") + c.period + "'";
     EXPECT_EQ(Lookup("select SENDPAYMENTTO_1 || '/' || coalesce(TAXUNIT, '') || '/' || coalesce(VILLAGECODE, '') || "
-                     "'/' || XFERPENALTYOWNRATEYN || (select CALCULATIONMETHOD from TAXES t where t.TAXID = "
+                     "'/' || XFERPENALTYOWNRATEYN || XFERINTERESTOWNRATEYN || PENALTYONADMINFEEYN || INTERESTONADMINFEEYN || (select CALCULATIONMETHOD from TAXES t where t.TAXID = "
                      "ADMINFEETAXID) || coalesce(TAXROLLDATE, 'none')" +
                      where),
-              std::string("Treasurer/") + (c.village ? "/001" : "010/") + "/YAnone")
+              std::string("Treasurer/") + (c.village ? "/001" : "010/") + "/YNYYAnone")
         << c.period;
   }
   TVNSTaxUnitVillage unknown("030", "");
@@ -274,8 +274,8 @@ TEST_F(TaxPeriodTest, ReceiptsOfTheUnitWithinAParcelRange) {
       "insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXUNIT, LASTEDITDATE, LASTEDITUSER) "
       "values (501, '12-3-100', 'W20', '010', current_timestamp, 'TEST')");
   Commit(
-      "insert into QV_JXTAXRECEIPTS (TAXRECEIPTID, TAXBILLID, PARCELNBR, TAXPERIOD, LASTEDITDATE, LASTEDITUSER) "
-      "values (601, 501, '12-3-100', 'W20', current_timestamp, 'TEST')");
+      "insert into QV_JXTAXRECEIPTS (TAXRECEIPTID, TAXBILLID, PARCELNBR, TAXPERIOD, TAXUNIT, LASTEDITDATE, "
+      "LASTEDITUSER) values (601, 501, '12-3-100', 'W20', '010', current_timestamp, 'TEST')");
   TTaxUnitControlBO* unit010 = TTaxPeriod::GetTaxUnitControl("W20", "010", "");
   TTaxUnitControlBO* unit020 = TTaxPeriod::GetTaxUnitControl("W20", "020", "");
   ASSERT_NE(unit010, nullptr);
