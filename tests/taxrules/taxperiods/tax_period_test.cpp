@@ -7,6 +7,7 @@
 #include "foundation/values/assertion_failed.h"
 #include "foundation/values/tdatetime.h"
 #include "models/table_models.h"
+#include "models/views/view_taxes.h"
 #include "models/views/view_taxunitcontrol.h"
 #include "models/views/view_taxunits.h"
 #include "storage/storage.h"
@@ -186,6 +187,21 @@ TEST_F(TaxPeriodTest, ControlRowTextsAndFlags) {
   EXPECT_EQ(row->GetTaxUnitVillage()->GetSerialized(), "N010");
   EXPECT_FALSE(row->GetBillsexist());
   EXPECT_FALSE(row->ReceiptsExistParcelRange("", "12-3"));
+}
+
+TEST_F(TaxPeriodTest, PeriodListsItsControlRowsAndLevies) {
+  Commit(
+      "insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, LASTEDITDATE, "
+      "LASTEDITUSER) values (801, 'SCH', 'W20', 'School', 'H', current_timestamp, 'TEST')");
+  TTaxPeriod period;
+  period.SetTaxperiod("W20");
+  TViewTaxunitcontrol* controls = period.GetTaxUnitControls();
+  ASSERT_NE(controls, nullptr);
+  EXPECT_EQ(controls->Count(), 2);
+  TViewTaxes* levies = period.GetTaxes();
+  ASSERT_NE(levies, nullptr);
+  ASSERT_EQ(levies->Count(), 1);
+  EXPECT_EQ(levies->GetItem(0)->GetTaxid(), 801);
 }
 
 TEST_F(TaxPeriodTest, CloneRefusesAnotherSeasonAndAnEmptyCopy) {
