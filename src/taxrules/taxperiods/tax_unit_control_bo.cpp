@@ -56,6 +56,7 @@ const TPropTable& TTaxUnitControlBO::PropTable() const {
       MakeProp<TPropKind::Object, &T::GetRelatedVillage, nullptr>("RelatedVillage"),
       MakeProp<TPropKind::String, &T::GetMessagesText, nullptr>("Messages"),
       MakeProp<TPropKind::String, &T::GetSendPaymentTo, nullptr>("SendPaymentTo"),
+      MakeProp<TPropKind::String, &T::GetTaxUnitVillageText, nullptr>("TaxUnitVillage"),
       MakeProp<TPropKind::Integer, &T::GetSettlementStatusOrdinal, nullptr>("SettlementStatus"),
       MakeProp<TPropKind::String, &T::GetSettlementStatusString, nullptr>("SettlementStatusString"),
       MakeProp<TPropKind::Boolean, &T::GetIsSelected, &T::SetIsSelected>("IsSelected"),
@@ -209,6 +210,10 @@ std::string TTaxUnitControlBO::GetSendPaymentTo() const {
     text += trimmed;
   }
   return text;
+}
+
+std::string TTaxUnitControlBO::GetTaxUnitVillageText() const {
+  return GetTaxUnitVillage()->GetSerialized();
 }
 
 TVNSTaxUnitVillage* TTaxUnitControlBO::GetTaxUnitVillage() const {

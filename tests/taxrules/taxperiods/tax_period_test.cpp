@@ -5,6 +5,7 @@
 
 #include "foundation/model/custom_models.h"
 #include "foundation/values/assertion_failed.h"
+#include "foundation/values/qor_typinfo.h"
 #include "foundation/values/tdatetime.h"
 #include "models/table_models.h"
 #include "models/views/view_taxes.h"
@@ -185,6 +186,7 @@ TEST_F(TaxPeriodTest, ControlRowTextsAndFlags) {
   EXPECT_EQ(row->GetTViewTaxUnit()->GetTaxunit(), "010");
   EXPECT_EQ(row->GetTViewVillage(), nullptr);
   EXPECT_EQ(row->GetTaxUnitVillage()->GetSerialized(), "N010");
+  EXPECT_EQ(GetPropAsString(row, GetPropInfo(*row, "TaxUnitVillage"), false), "N010");
   EXPECT_FALSE(row->GetBillsexist());
   EXPECT_FALSE(row->ReceiptsExistParcelRange("", "12-3"));
 }
