@@ -22,8 +22,8 @@ bool TentativeYearHidden(int year, const DateParts& today) {
 
 }  // namespace
 
-void LoadAssessmentYears(TStringList& years, TStringList* officialDates, const std::string& taxUnit,
-                         bool officialOnly, bool currentYearOn, bool descending, bool checkTentativeRight) {
+void LoadAssessmentYears(TStringList& years, TStringList* officialDates, const std::string& taxUnit, bool officialOnly,
+                         bool currentYearOn, bool descending, bool checkTentativeRight) {
   years.Clear();
   ClearLoaderLists({officialDates});
   TStorage& storage = LoaderStorage();

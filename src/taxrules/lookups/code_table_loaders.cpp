@@ -68,8 +68,8 @@ void LoadTaxBillFlagTypes(TStringList* display, TStringList* codes) {
 void LoadSchoolDistricts(TStringList* display, TStringList* codes, TStringList* displayDashed) {
   ClearLoaderLists({display, codes, displayDashed});
   if (!LoaderDatabaseOpen()) return;
-  TViewSchools* rows =
-      LoaderStorage().TViewSchools_ByCreateSQL("from View_Schools WHERE SchoolDistrict <> '00000' Order by SchoolDistrict");
+  TViewSchools* rows = LoaderStorage().TViewSchools_ByCreateSQL(
+      "from View_Schools WHERE SchoolDistrict <> '00000' Order by SchoolDistrict");
   for (int i = 0; i < rows->Count(); ++i) AddSchool(*rows->GetItem(i), display, codes, displayDashed);
 }
 
@@ -160,8 +160,8 @@ void LoadTaxAuthorities(TStringList* display, TStringList* codes, bool excludeAd
 void LoadTaxDistrictCategories(TStringList* display, TStringList* codes, TStringList* descriptions) {
   ClearLoaderLists({display, codes, descriptions});
   if (!LoaderDatabaseOpen()) return;
-  TViewTaxdistrictcategories* rows =
-      LoaderStorage().TViewTaxdistrictcategories_ByCreateSQL(" from view_taxdistrictcategories order by uidescription ");
+  TViewTaxdistrictcategories* rows = LoaderStorage().TViewTaxdistrictcategories_ByCreateSQL(
+      " from view_taxdistrictcategories order by uidescription ");
   for (int i = 0; i < rows->Count(); ++i) {
     const TCustomViewTaxdistrictcategory& row = *rows->GetItem(i);
     AddToList(display, CodeAndText(row.GetCategory(), 13, row.GetDescription(), 43));
@@ -237,8 +237,8 @@ void LoadPropertyClass(TStringList* display, TStringList* codes, bool excludeRet
   std::vector<std::string> conditions;
   if (excludeRetired) conditions.push_back("RetiredYN <> 'Y'");
   if (excludeFromTaxBills) conditions.push_back("ExcludeFromTaxBillsYN <> 'Y'");
-  TViewClasses* rows =
-      LoaderStorage().TViewClasses_ByCreateSQL(" from View_Classes" + WhereClause(conditions) + " order by propertyclass");
+  TViewClasses* rows = LoaderStorage().TViewClasses_ByCreateSQL(" from View_Classes" + WhereClause(conditions) +
+                                                                " order by propertyclass");
   for (int i = 0; i < rows->Count(); ++i) {
     const TCustomViewClasse& row = *rows->GetItem(i);
     AddToList(display, CodeAndText(row.GetPropertyclass(), 6, row.GetClassDesc(), 31));
@@ -248,8 +248,7 @@ void LoadPropertyClass(TStringList* display, TStringList* codes, bool excludeRet
 
 void LoadCategoryCodes(TStringList* display, TStringList* codes) {
   ClearLoaderLists({display, codes});
-  TViewContactcategories* rows =
-      LoaderStorage().TViewContactcategories_ByCreateFirstPage(99999, "1=1", "CategoryCode");
+  TViewContactcategories* rows = LoaderStorage().TViewContactcategories_ByCreateFirstPage(99999, "1=1", "CategoryCode");
   for (int i = 0; i < rows->Count(); ++i) {
     const std::string code = Trim(rows->GetItem(i)->GetCategorycode());
     AddToList(display, code + "   " + Trim(rows->GetItem(i)->GetDescription()));

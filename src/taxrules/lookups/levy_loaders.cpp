@@ -99,10 +99,9 @@ void LoadTaxes(TStringList* display, TStringList* taxIDs, bool includeMethodA, b
   }
 }
 
-void LoadTaxesForAuthority(const std::string& authorityCode, const std::string& districtCode,
-                           TStringList* descriptions, TStringList* taxIDs, TStringList* display, bool allAuthorities,
-                           const std::string& taxPeriod, bool includeSpecial, TStringList* displayWithPeriod,
-                           int32_t fromYear, int32_t toYear) {
+void LoadTaxesForAuthority(const std::string& authorityCode, const std::string& districtCode, TStringList* descriptions,
+                           TStringList* taxIDs, TStringList* display, bool allAuthorities, const std::string& taxPeriod,
+                           bool includeSpecial, TStringList* displayWithPeriod, int32_t fromYear, int32_t toYear) {
   ClearLoaderLists({descriptions, taxIDs, display, displayWithPeriod});
   if (!LoaderDatabaseOpen()) return;
   TViewTaxes* levies = ReadAuthorityLevies(authorityCode, allAuthorities, taxPeriod, includeSpecial, "");

@@ -68,10 +68,10 @@ void LoadTaxes(TStringList* display, TStringList* taxIDs, bool includeMethodA, b
 // Open database. The levies of an authority (or of all with allAuthorities)
 // that reach the districts named in districtCode, within the years.
 // displayWithPeriod carries each levy's TAXID as a TInteger object.
-void LoadTaxesForAuthority(const std::string& authorityCode, const std::string& districtCode,
-                           TStringList* descriptions, TStringList* taxIDs, TStringList* display, bool allAuthorities,
-                           const std::string& taxPeriod, bool includeSpecial, TStringList* displayWithPeriod,
-                           int32_t fromYear = 0, int32_t toYear = 0);
+void LoadTaxesForAuthority(const std::string& authorityCode, const std::string& districtCode, TStringList* descriptions,
+                           TStringList* taxIDs, TStringList* display, bool allAuthorities, const std::string& taxPeriod,
+                           bool includeSpecial, TStringList* displayWithPeriod, int32_t fromYear = 0,
+                           int32_t toYear = 0);
 // Open database. The same levies that apply to the parcel (parcels are
 // keyed by their number), else to the unit or village of taxUnitVillage
 // (null: no test).

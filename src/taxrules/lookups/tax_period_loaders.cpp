@@ -46,8 +46,8 @@ void LoadTaxPeriods(TStringList* display, TStringList* codes, const std::string&
 void LoadTaxPeriodsForUnit(const std::string& taxUnit, const std::string& season, TStringList* list) {
   std::string filter = "(TaxRollDate <= current_date) and TaxUnit=" + TSystaxunitcodeDomain_AsSqlString(taxUnit);
   if (!season.empty()) filter += " and substr255(taxperiod, 1, 1) = " + SeasonLetterLiteral(season);
-  TViewTaxunitcontrol* rows = LoaderStorage().TViewTaxunitcontrol_ByCreateFirstPage(LoaderEveryRow, filter,
-                                                                                    "TaxPeriod desc");
+  TViewTaxunitcontrol* rows =
+      LoaderStorage().TViewTaxunitcontrol_ByCreateFirstPage(LoaderEveryRow, filter, "TaxPeriod desc");
   for (int i = 0; i < rows->Count(); ++i) AddToList(list, rows->GetItem(i)->GetTaxperiod());
 }
 

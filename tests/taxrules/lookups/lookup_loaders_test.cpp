@@ -65,9 +65,10 @@ class LookupLoadersTest : public TaxRulesDatabaseTest {
     Commit("insert into TAXUNITS (TAXUNIT, UNITNAME) values ('000', 'No unit')");
     Commit("insert into VILLAGES (VILLAGECODE, VILLAGENAME, TAXUNIT) values ('001', 'Village 001', '010')");
     Commit("insert into VILLAGES (VILLAGECODE, VILLAGENAME, TAXUNIT) values ('000', 'No village', '010')");
-    const char* periods[][3] = {
-        {"W20", "Winter 2020", "2020"}, {"S21", "Summer 2021", "2021"}, {"V21", "Village 2021", "2021"},
-        {"D19", "Denial 2019", "2019"}};
+    const char* periods[][3] = {{"W20", "Winter 2020", "2020"},
+                                {"S21", "Summer 2021", "2021"},
+                                {"V21", "Village 2021", "2021"},
+                                {"D19", "Denial 2019", "2019"}};
     for (const auto& p : periods)
       Commit(std::string("insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('") + p[0] + "', '" + p[1] +
              "', " + p[2] + ")");
@@ -82,8 +83,10 @@ class LookupLoadersTest : public TaxRulesDatabaseTest {
     Commit("insert into QV_UNITSCHOOLS (RECORDID, TAXUNIT, SCHOOLDISTRICT) values (0, '010', '22222')");
     Commit("insert into QV_UNITSCHOOLS (RECORDID, TAXUNIT, SCHOOLDISTRICT) values (0, '010', '11111')");
     Commit("insert into QV_UNITSCHOOLS (RECORDID, TAXUNIT, SCHOOLDISTRICT) values (0, '010', '99999')");
-    const char* authorities[][3] = {
-        {"SCHOOL", "School", "1"}, {"COUNTY", "County", "2"}, {"ADMIN FEE", "Admin fee", "3"}, {"SPECIAL", "Drains", "4"}};
+    const char* authorities[][3] = {{"SCHOOL", "School", "1"},
+                                    {"COUNTY", "County", "2"},
+                                    {"ADMIN FEE", "Admin fee", "3"},
+                                    {"SPECIAL", "Drains", "4"}};
     for (const auto& a : authorities)
       Commit(std::string("insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values ('") + a[0] +
              "', '" + a[1] + "', " + a[2] + ")");
@@ -93,29 +96,32 @@ class LookupLoadersTest : public TaxRulesDatabaseTest {
     Levy(104, "DRN", "S21", "Drain", "S", "SPECIAL");
     Levy(105, "SCH", "S21", "School operating", "H", "SCHOOL");
     // The county levy reaches unit 020 only, the S21 school levy village 001 only.
-    Commit("insert into QV_TAXESDISTRICTS (RECORDID, TAXID, DISTRICTCODE, INCLUDEOREXCLUDE, CATEGORY, OPERATION) "
-           "values (0, 102, '020', 'I', 'TAXUNIT', 'O')");
-    Commit("insert into QV_TAXESDISTRICTS (RECORDID, TAXID, DISTRICTCODE, INCLUDEOREXCLUDE, CATEGORY, OPERATION) "
-           "values (0, 105, '001', 'I', 'VILLAGE', 'O')");
+    Commit(
+        "insert into QV_TAXESDISTRICTS (RECORDID, TAXID, DISTRICTCODE, INCLUDEOREXCLUDE, CATEGORY, OPERATION) "
+        "values (0, 102, '020', 'I', 'TAXUNIT', 'O')");
+    Commit(
+        "insert into QV_TAXESDISTRICTS (RECORDID, TAXID, DISTRICTCODE, INCLUDEOREXCLUDE, CATEGORY, OPERATION) "
+        "values (0, 105, '001', 'I', 'VILLAGE', 'O')");
   }
   void Control(const char* period, const char* unit, const char* taxRollDate) {
-    Commit(std::string(
-               "insert into TAXUNITCONTROL (RECORDID, TAXPERIOD, TAXUNIT, ADMINFEETAXID, SENDPAYMENTTO_1, "
-               "SENDPAYMENTTO_2, SENDPAYMENTTO_3, SENDPAYMENTTO_4, CALCBILLSDATE, SETTLEMENTIMPORTDATE, "
-               "SETTLEMENTFINALIZEDDATE, ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, "
-               "OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR, COLLECTAUTHDATE, "
-               "TAXROLLDATE) values (0, '") +
-           period + "', " + unit +
-           ", 1, '', '', '', '', current_date, current_timestamp, current_timestamp, '', '', '', '', '', '', '', "
-           "current_date, " +
-           taxRollDate + ")");
+    Commit(
+        std::string("insert into TAXUNITCONTROL (RECORDID, TAXPERIOD, TAXUNIT, ADMINFEETAXID, SENDPAYMENTTO_1, "
+                    "SENDPAYMENTTO_2, SENDPAYMENTTO_3, SENDPAYMENTTO_4, CALCBILLSDATE, SETTLEMENTIMPORTDATE, "
+                    "SETTLEMENTFINALIZEDDATE, ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, "
+                    "OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR, COLLECTAUTHDATE, "
+                    "TAXROLLDATE) values (0, '") +
+        period + "', " + unit +
+        ", 1, '', '', '', '', current_date, current_timestamp, current_timestamp, '', '', '', '', '', '', '', "
+        "current_date, " +
+        taxRollDate + ")");
   }
   void Levy(int id, const char* code, const char* period, const char* description, const char* method,
             const char* authority) {
-    Commit("insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, AUTHORITYCODE, "
-           "LASTEDITDATE, LASTEDITUSER) values (" +
-           std::to_string(id) + ", '" + code + "', '" + period + "', '" + description + "', '" + method + "', '" +
-           authority + "', current_timestamp, 'TEST')");
+    Commit(
+        "insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, AUTHORITYCODE, "
+        "LASTEDITDATE, LASTEDITUSER) values (" +
+        std::to_string(id) + ", '" + code + "', '" + period + "', '" + description + "', '" + method + "', '" +
+        authority + "', current_timestamp, 'TEST')");
   }
 };
 
@@ -278,11 +284,10 @@ TEST_F(LookupLoadersTest, LeviesByMethodPeriodAuthorityAndReach) {
     const TVNSTaxUnitVillage* holder;
     Lines ids;
   };
-  const ReachCase reach[] = {
-      {&unit010, {"101", "104", "105"}},
-      {&unit020, {"101", "102", "104", "105"}},
-      {&village001, {"101", "102", "104", "105"}},
-      {&village002, {"101", "102", "104"}}};
+  const ReachCase reach[] = {{&unit010, {"101", "104", "105"}},
+                             {&unit020, {"101", "102", "104", "105"}},
+                             {&village001, {"101", "102", "104", "105"}},
+                             {&village002, {"101", "102", "104"}}};
   for (const ReachCase& c : reach) {
     LoadTaxesForAuthority("", c.holder, nullptr, &ids, &display, true, "", true, "");
     EXPECT_EQ(LinesOf(ids), c.ids) << c.holder->GetSerialized();
@@ -347,11 +352,13 @@ class NameToContactTest : public LookupLoadersTest {
     InitializeINIFilename(ParserFixtureFile());
     int id = 1;
     for (const char* name : {"'SMITH', 'MARY'", "'SMITH', 'JOHN'", "'SMITH', 'JOHNNY'"})
-      Commit("insert into QV_CONTACTS (CONTACTID, LASTNAME, FIRSTNAME, MIDDLENAME, TITLE, SUFFIX, SORTNAME, "
-             "LASTEDITDATE, LASTEDITUSER) values (" +
-             std::to_string(id++) + ", " + name + ", '', '', '', 'SMITH', current_timestamp, 'TEST')");
-    Commit("insert into QV_CONTACTS (CONTACTID, LASTNAME, FIRSTNAME, MIDDLENAME, TITLE, SUFFIX, SORTNAME, "
-           "LASTEDITDATE, LASTEDITUSER) values (7, 'ACME', '', '', '', '', 'ACME HARDWARE', current_timestamp, 'TEST')");
+      Commit(
+          "insert into QV_CONTACTS (CONTACTID, LASTNAME, FIRSTNAME, MIDDLENAME, TITLE, SUFFIX, SORTNAME, "
+          "LASTEDITDATE, LASTEDITUSER) values (" +
+          std::to_string(id++) + ", " + name + ", '', '', '', 'SMITH', current_timestamp, 'TEST')");
+    Commit(
+        "insert into QV_CONTACTS (CONTACTID, LASTNAME, FIRSTNAME, MIDDLENAME, TITLE, SUFFIX, SORTNAME, "
+        "LASTEDITDATE, LASTEDITUSER) values (7, 'ACME', '', '', '', '', 'ACME HARDWARE', current_timestamp, 'TEST')");
   }
   void TearDown() override {
     FreeParserINICache();
@@ -364,7 +371,7 @@ TEST_F(NameToContactTest, OneMatchGivesItsIdNoneOrTwoGiveMinusOne) {
     const char* name;
     int id;
   };
-  const Case cases[] = {{"Smith, Mary", 1}, {"Smith, John", -1}, {"Smith, Johnny", 3},
+  const Case cases[] = {{"Smith, Mary", 1}, {"Smith, John", -1},   {"Smith, Johnny", 3},
                         {"Jones, Ann", -1}, {"Smith, O'Neil", -1}, {"Acme Hardware", 7}};
   for (const Case& c : cases) EXPECT_EQ(NameToContactID(c.name), c.id) << c.name;
 }

@@ -260,7 +260,8 @@ TEST_F(TaxPeriodTest, NewControlRowTakesTheDefaultsAndSaves) {
     }
     const std::string where = std::string(" from TAXUNITCONTROL where TAXPERIOD = '") + c.period + "'";
     EXPECT_EQ(Lookup("select SENDPAYMENTTO_1 || '/' || coalesce(TAXUNIT, '') || '/' || coalesce(VILLAGECODE, '') || "
-                     "'/' || XFERPENALTYOWNRATEYN || XFERINTERESTOWNRATEYN || PENALTYONADMINFEEYN || INTERESTONADMINFEEYN || (select CALCULATIONMETHOD from TAXES t where t.TAXID = "
+                     "'/' || XFERPENALTYOWNRATEYN || XFERINTERESTOWNRATEYN || PENALTYONADMINFEEYN || "
+                     "INTERESTONADMINFEEYN || (select CALCULATIONMETHOD from TAXES t where t.TAXID = "
                      "ADMINFEETAXID) || coalesce(TAXROLLDATE, 'none')" +
                      where),
               std::string("Treasurer/") + (c.village ? "/001" : "010/") + "/YNYYAnone")
