@@ -47,7 +47,7 @@ void AddVillages(Rows* rows, TStringList* display, TStringList* codes) {
 }
 
 // Conditions joined by " and " after " where ", or nothing.
-std::string WhereClause(const std::vector<std::string>& conditions) {
+std::string LoaderWhereClause(const std::vector<std::string>& conditions) {
   std::string clause;
   for (const std::string& condition : conditions) clause += (clause.empty() ? " where " : " and ") + condition;
   return clause;
@@ -146,7 +146,7 @@ void LoadTaxAuthorities(TStringList* display, TStringList* codes, bool excludeAd
   if (excludeAdminFee) conditions.push_back("AuthorityCode <> 'ADMIN FEE' and AuthorityCode <> 'ADMINFEE'");
   if (!includeSpecial) conditions.push_back("AuthorityCode <> 'SPECIAL'");
   TViewTaxauthorities* rows = LoaderStorage().TViewTaxauthorities_ByCreateSQL(
-      " from view_taxauthorities" + WhereClause(conditions) + " order by uisortorder ");
+      " from view_taxauthorities" + LoaderWhereClause(conditions) + " order by uisortorder ");
   if (addAll)
     for (TStringList* list : {display, codes, descriptions}) AddToList(list, "ALL");
   for (int i = 0; i < rows->Count(); ++i) {
@@ -237,7 +237,7 @@ void LoadPropertyClass(TStringList* display, TStringList* codes, bool excludeRet
   std::vector<std::string> conditions;
   if (excludeRetired) conditions.push_back("RetiredYN <> 'Y'");
   if (excludeFromTaxBills) conditions.push_back("ExcludeFromTaxBillsYN <> 'Y'");
-  TViewClasses* rows = LoaderStorage().TViewClasses_ByCreateSQL(" from View_Classes" + WhereClause(conditions) +
+  TViewClasses* rows = LoaderStorage().TViewClasses_ByCreateSQL(" from View_Classes" + LoaderWhereClause(conditions) +
                                                                 " order by propertyclass");
   for (int i = 0; i < rows->Count(); ++i) {
     const TCustomViewClasse& row = *rows->GetItem(i);

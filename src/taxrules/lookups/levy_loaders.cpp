@@ -59,16 +59,16 @@ bool ReachesDistricts(const TCustomViewTax& levy, const std::string& districtCod
   return false;
 }
 
-void AddOnce(TStringList* list, const std::string& text) {
+void AddLevyTextOnce(TStringList* list, const std::string& text) {
   if (list && list->IndexOf(text) < 0) list->Add(text);
 }
 
 // Step 5: each list gets the levy's text unless it holds it already.
 void AddAuthorityLevy(const TCustomViewTax& levy, TStringList* descriptions, TStringList* taxIDs, TStringList* display,
                       TStringList* displayWithPeriod) {
-  AddOnce(descriptions, levy.GetDescription());
-  AddOnce(taxIDs, std::to_string(levy.GetTaxid()));
-  AddOnce(display, LevyDisplay(levy));
+  AddLevyTextOnce(descriptions, levy.GetDescription());
+  AddLevyTextOnce(taxIDs, std::to_string(levy.GetTaxid()));
+  AddLevyTextOnce(display, LevyDisplay(levy));
   if (displayWithPeriod) {
     std::string text = CodeColumnText(levy.GetUitaxcode(), "   ", 11, levy.GetTaxperiod(), 14);
     text = CodeColumnText(text, "   ", 17, levy.GetDescription(), 42);

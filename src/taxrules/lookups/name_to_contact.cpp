@@ -21,7 +21,7 @@ void AddStartingWith(std::string& condition, const char* column, const std::stri
   condition = condition.empty() ? piece : Trim(condition) + " and " + piece;
 }
 
-std::string WithoutCommas(const std::string& text) {
+std::string NameWithoutCommas(const std::string& text) {
   std::string result;
   for (char c : text)
     if (c != ',') result += c;
@@ -44,7 +44,7 @@ int32_t NameToContactID(const std::string& name) {
   AddStartingWith(condition, "suffix", parts.Values("SUFFIX"));
   const std::string wholeName =
       "(firstname='' and middlename='' and title='' and suffix='' and sortname starting with " +
-      QuotedSqlMemo(UpperCase(Trim(WithoutCommas(name)))) + ")";
+      QuotedSqlMemo(UpperCase(Trim(NameWithoutCommas(name)))) + ")";
   condition = condition.empty() ? wholeName : condition + " or " + wholeName;
   const std::string lastName = parts.Values("LASTNAME");
   if (!lastName.empty()) condition = "sortname starting with " + QuotedSqlMemo(lastName) + " and (" + condition + ")";

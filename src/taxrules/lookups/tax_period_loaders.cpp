@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kNewestPeriodsFirst = "TaxYear desc, Taxperiod desc";
 
-void AddDistinct(TStringList* list, const std::string& text) {
+void AddPeriodPartOnce(TStringList* list, const std::string& text) {
   if (list && list->IndexOf(text) < 0) list->Add(text);
 }
 
@@ -62,8 +62,8 @@ void LoadTaxPeriodYears(TStringList* seasons, TStringList* yearDigits, TStringLi
   for (int i = 0; i < rows->Count(); ++i) {
     const TCustomViewTaxperiod& row = *rows->GetItem(i);
     const std::string period = row.GetTaxperiod();
-    AddDistinct(seasons, period.substr(0, 1));
-    AddDistinct(yearDigits, period.size() > 1 ? period.substr(1, 2) : std::string());
-    AddDistinct(taxYears, std::to_string(row.GetTaxyear()));
+    AddPeriodPartOnce(seasons, period.substr(0, 1));
+    AddPeriodPartOnce(yearDigits, period.size() > 1 ? period.substr(1, 2) : std::string());
+    AddPeriodPartOnce(taxYears, std::to_string(row.GetTaxyear()));
   }
 }
