@@ -2,6 +2,20 @@
 
 #include <initializer_list>
 
+namespace {
+
+// The text as an SQL literal's inside: single quotes doubled.
+std::string ParcelFixtureQuotes(const std::string& text) {
+  std::string doubled;
+  for (char ch : text) {
+    doubled += ch;
+    if (ch == '\'') doubled += ch;
+  }
+  return doubled;
+}
+
+}  // namespace
+
 void ParcelRulesTest::SetUp() {
   TaxRulesDatabaseTest::SetUp();
   for (const char* values : {"'MULT', 'Multiplied', 'Y', 'B'", "'NOMUL', 'Flat only', 'N', ''",
@@ -39,8 +53,8 @@ void ParcelRulesTest::AddParcelLevyX(const std::string& parcelNbr, const std::st
 }
 
 void ParcelRulesTest::AddDelinquentBill(const std::string& parcelNbr, int taxYear) {
-  Commit("insert into WGTAXBILLS (PARCELNBR, TAXYEAR, DELINQDATE, LASTPAID, LASTRECEIPTNBR) values ('" + parcelNbr +
-         "', " + std::to_string(taxYear) + ", '" + std::to_string(taxYear + 1) + "-03-01', 0, '')");
+  Commit("insert into WGTAXBILLS (PARCELNBR, TAXYEAR, DELINQDATE, LASTPAID, LASTRECEIPTNBR, PROPERTYCLASS) values ('" +
+         ParcelFixtureQuotes(parcelNbr) + "', " + std::to_string(taxYear) + ", '" + std::to_string(taxYear + 1) + "-03-01', 0, '', '401')");
 }
 
 void ParcelRulesTest::AddLegal(const std::string& parcelNbr, const std::string& isoDate, const std::string& text) {
