@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "data/domain_renderers.h"
+#include "foundation/security/permits.h"
 #include "foundation/values/date_texts.h"
 #include "foundation/values/qor_strings_chars.h"
 #include "foundation/values/qor_typinfo.h"
@@ -45,10 +46,6 @@ std::string ParcelPersonName(std::string_view last, std::string_view title, std:
   const std::string given = JoinParcelTexts({title, first, middle, suffix}, " ");
   return JoinParcelTexts({last, given}, TContact::GetNameSeparator() + " ");
 }
-
-// Whether the user may read secured addresses in full; no rights are known
-// before the rights module is in.
-bool ParcelUserViewsSecuredNames() { return false; }
 
 std::string ParcelWhere(const std::string& parcelNbr) {
   return "ParcelNbr = " + TSysparcelnbrDomain_AsSqlString(parcelNbr);
@@ -97,7 +94,7 @@ std::string TParcel::PropertyAddress() const {
   std::string address = JoinParcelTexts({GetPropstreetnumber(), GetPropfractional(), GetPropstreetdir(),
                                          GetPropstreetname(), GetPropstreettype(), GetPropquadrant()},
                                         " ");
-  if (GetAddrsecureyn() == "Y" && !ParcelUserViewsSecuredNames()) address = SecurewithStar(address);
+  if (GetAddrsecureyn() == "Y" && !VNSAuthenticationRights().Permits_ViewSecuredNames()) address = SecurewithStar(address);
   return Trim(address);
 }
 

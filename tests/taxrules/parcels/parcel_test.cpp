@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "foundation/security/qor_ibx_auth_data_module.h"
 #include "foundation/values/string_list.h"
+#include "platform/db/database.h"
+#include "platform/db/testing/test_database.h"
 #include "foundation/values/tdatetime.h"
 #include "models/views/view_parcel_districtswithjoin.h"
 #include "storage/storage.h"
@@ -69,6 +72,28 @@ TEST_F(ParcelViewTest, StorageMakesParcelRowsAndDistrictRowsOfTheRulesClasses) {
   EXPECT_EQ(second->GetFlatRateMultiplierStr(), "");
   // "MULT" tracks buildings on leased land.
   EXPECT_TRUE(parcel->IsBLLByParcelDistrict());
+}
+
+TEST_F(ParcelViewTest, SecuredPropertyAddressIsPlainWithTheSecuredNamesRight) {
+  AddQvParcel("P-1", "Y");
+  Commit("insert into SY_ATH_USERS values ('CLERK', 'Cora', 'Clerk')");
+  Commit("insert into SY_ATH_GROUPS values ('QV_SECURE', 'Secured names')");
+  Commit("insert into SY_ATH_GROUPS_RIGHTS values ('QV_SECURE', 'jx.name_view_secured')");
+  Commit("insert into SY_ATH_GROUPS_USERS values ('QV_SECURE', 'CLERK')");
+  TParcel* parcel = ReadParcel("P-1");
+  EXPECT_EQ(parcel->PropertyAddress(), "** **** **");
+
+  db::Database clerk;
+  db::testing::UseTestDatabase(clerk, DatabasePath());
+  clerk.SetParam("user_name", "CLERK");
+  clerk.Connect();
+  {
+    TQorIbxAuthDataModule rights(clerk, "qv");
+    QorIbxAuthDataModule = &rights;
+    EXPECT_EQ(parcel->PropertyAddress(), "12 Main St");
+    QorIbxAuthDataModule = nullptr;
+  }
+  clerk.Disconnect();
 }
 
 TEST_F(ParcelViewTest, LegalsAreFoundByTheirExactDate) {
