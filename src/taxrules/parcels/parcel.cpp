@@ -23,6 +23,7 @@
 #include "taxrules/assessmentyears/cached_ayc.h"
 #include "taxrules/contacts/contact.h"
 #include "taxrules/names/mailing_address.h"
+#include "taxrules/parcels/parcel_texts.h"
 #include "taxrules/parcels/parcel_view_rows.h"
 #include "taxrules/reference/classe.h"
 #include "taxrules/taxperiods/tax_period_codes.h"
@@ -99,13 +100,7 @@ std::string TParcel::PropertyAddress() const {
 }
 
 std::string TParcel::ParcelType() const {
-  const TCustomViewClasse* parcelClass = Storage()->TViewClasses_ByPK(GetPropertyclass());
-  if (parcelClass == nullptr) return {};
-  const std::string type = parcelClass->GetPropertytype();
-  if (type == "R") return "Real";
-  if (type == "P") return "Personal";
-  if (type == "E") return "Exempt";
-  return type;
+  return ParcelTypeOfClass(GetPropertyclass());
 }
 
 bool TParcel::IsBLLorLHIParcel() const {

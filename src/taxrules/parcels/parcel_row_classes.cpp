@@ -4,6 +4,7 @@
 #include "storage/storage.h"
 #include "taxrules/parcels/parcel.h"
 #include "taxrules/parcels/parcel_view_rows.h"
+#include "taxrules/parcels/tbl_parcel.h"
 #include "taxrules/parcels/tbl_parcel_children.h"
 #include "taxrules/parcels/tbl_parcel_district.h"
 #include "taxrules/parcels/tbl_parcel_levyx.h"
@@ -13,6 +14,7 @@ void RegisterParcelRowClasses(TStorage& storage) {
   storage.QvParcelClass = RowClass<TParcel>();
   storage.ViewParcelDistrictswithjoinClass = RowClass<TParcelDistrict>();
   storage.ViewParcellegalClass = RowClass<TParcelLegal>();
+  storage.ParcelClass = RowClass<TTblParcel>();
   storage.ParcellevyxClass = RowClass<TTblParcelLevyX>();
   storage.ParcelvalueClass = RowClass<TTblParcelValue>();
   storage.ParceldistrictClass = RowClass<TTblParcelDistrict>();

@@ -113,6 +113,10 @@ std::string TTblParcelLevyX::GetReportLabel() const {
   return (method != nullptr ? method->GetReportlabel() : std::string()) + ":";
 }
 
+bool TTblParcelLevyX::CodeIsXNPHP(const std::string& code) {
+  return LevyXMethodOf(code) == LevyXMethodXNPHP;
+}
+
 bool TTblParcelLevyX::IsActiveXNPHP(const std::string& method, int finalYear, int startYear, int year) {
   return method == LevyXMethodXNPHP && !(finalYear != 0 && finalYear < year) && year >= startYear;
 }

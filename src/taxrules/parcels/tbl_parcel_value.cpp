@@ -209,6 +209,7 @@ TTblParcelValue* TTblParcelValues::Add() {
     throw;
   }
   SyncCache = mirrored;
+  FPendingAdds.insert(row->SyncKeyId);
   return static_cast<TTblParcelValue*>(row);
 }
 
@@ -219,6 +220,7 @@ TTblParcelValue* TTblParcelValues::GetItem(int index) const {
 void TTblParcelValues::Delete(int index) {
   if (index >= 0 && index < Count()) {
     const TTblParcelValue* row = GetItem(index);
+    FPendingAdds.erase(row->SyncKeyId);
     Storage()->ParcelvaluesWorking->DeletePK(row->GetParcelnbr(), row->GetTaxyear(), row->GetAsofdate());
   }
   TCustomModels::Delete(index);

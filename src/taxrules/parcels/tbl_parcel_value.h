@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "models/rows/parcelvalues.h"
@@ -112,4 +114,9 @@ class TTblParcelValues : public TParcelvalues {
   int CountForYear(int year) const;
   // Every row is zero or of a year tentative for the tax unit.
   bool AllOfficialZero(const std::string& taxUnit) const;
+  // Added here and not yet stored.
+  bool IsPendingAdd(const TCustomModel& row) const { return FPendingAdds.count(row.SyncKeyId) > 0; }
+
+ private:
+  std::set<int32_t> FPendingAdds;
 };
