@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "foundation/security/qor_ibx_auth_data_module.h"
@@ -11,6 +12,7 @@
 #include "storage/storage.h"
 #include "taxrules/contacts/contact.h"
 #include "taxrules/parcels/parcel.h"
+#include "taxrules/parcels/parcel_business_rules.h"
 #include "taxrules/parcels/parcel_fixture.h"
 #include "taxrules/parcels/parcel_view_rows.h"
 
@@ -129,6 +131,24 @@ TEST_F(ParcelViewTest, BillsUsingALegalComeNewestYearFirst) {
   EXPECT_EQ(periods[0], "W16");
   EXPECT_EQ(periods[1], "S16");
   EXPECT_EQ(periods[2], "W15");
+}
+
+TEST_F(ParcelViewTest, SaveWritesEveryLegalOfTheParcel) {
+  AddQvParcel("P-1", "N");
+  AddLegal("P-1", "2000-01-01", "LOT 1");
+  AddLegal("P-1", "2005-01-01", "LOT 2");
+  TParcel* parcel = ReadParcel("P-1");
+  parcel->GetParcelLegals()->GetItem(0)->SetText("LOT 1 AND 2");
+  TParcelBusinessRules rules(parcel);
+  rules.Validate();
+  rules.Save();
+  EXPECT_EQ(Lookup("select TEXT from PARCELLEGALS where PARCELNBR = 'P-1' and ASOFDATE = '2000-01-01'"),
+            "LOT 1 AND 2");
+  EXPECT_EQ(Lookup("select count(*) from PARCELLEGALS where PARCELNBR = 'P-1'"), "2");
+  // Rules of an empty page neither check nor save anything.
+  std::unique_ptr<TParcelBusinessRules> empty = TParcelBusinessRules::CreateEmpty();
+  EXPECT_NO_THROW(empty->Validate());
+  EXPECT_NO_THROW(empty->Save());
 }
 
 TEST_F(ParcelViewTest, ParcelMissingFromTheJoinedViewGivesEmptyDescriptions) {

@@ -168,6 +168,29 @@ TEST_F(ParcelEditTest, DeleteAsksAndDeletesOnlyOnYes) {
   }
 }
 
+TEST_F(ParcelEditTest, ARefusedDeleteCancelsItsUnitAndDeletesNothing) {
+  AddParcel("P-1");
+  Commit("create exception E_PARCEL_KEPT 'The parcel is kept.'");
+  Commit("create trigger PARCELS_KEEP for PARCELS active before delete position 0 as"
+         " begin exception E_PARCEL_KEPT; end");
+  TTblParcelBusinessRules rules(&Parcel("P-1"));
+  rules.OnAskQuestion = [](TQORCustomBusinessRules&, const std::string&, TMsgDlgButtons, int& reply) {
+    reply = mrYes;
+  };
+  try {
+    rules.Delete();
+    ADD_FAILURE() << "the refused delete was reported as done";
+  } catch (const std::exception& error) {
+    EXPECT_NE(std::string(error.what()).find("The parcel is kept."), std::string::npos) << error.what();
+  }
+  EXPECT_FALSE(Store().UpdatesStarted());
+  EXPECT_EQ(Lookup("select count(*) from PARCELS where PARCELNBR = 'P-1'"), "1");
+  // Nothing of the cancelled delete is written by the next unit.
+  Store().StartUpdates();
+  Store().ApplyUpdates();
+  EXPECT_EQ(Lookup("select count(*) from PARCELS where PARCELNBR = 'P-1'"), "1");
+}
+
 TEST_F(ParcelEditTest, ChildListsFollowTheParcelNumber) {
   AddParcel("P-1");
   AddParcelDistrict("P-1", "ANY", "0");
