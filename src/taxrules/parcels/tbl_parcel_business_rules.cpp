@@ -32,7 +32,7 @@ std::string TownRangeMessages(const TVnsChecktownrangesectResult& result) {
 }
 
 // "Name=text" as "Name=", "?Name=text" as "?Name=" for the copy into the parcel's list.
-std::string ChildLine(const std::string& listName, const std::string& message) {
+std::string ParcelChildMessageLine(const std::string& listName, const std::string& message) {
   const std::size_t equals = message.find('=');
   const std::string text = equals == std::string::npos ? message : message.substr(equals + 1);
   return (message.starts_with("?") ? "?" : "") + listName + "=" + text;
@@ -112,7 +112,7 @@ void TTblParcelBusinessRules::ValidateChildRows() {
       TTblParcelDistrictBusinessRules rules(districts->GetItem(index));
       rules.Validate();
       if (rules.GetValidateErrors().Count() > 0)
-        errors.Add(ChildLine("districts", rules.GetValidateErrors()[0]));
+        errors.Add(ParcelChildMessageLine("districts", rules.GetValidateErrors()[0]));
     }
   }
   auto checkExemptions = [&errors](TTblParcelLevyxs* exemptions, const std::string& listName) {
@@ -120,7 +120,7 @@ void TTblParcelBusinessRules::ValidateChildRows() {
       TTblParcelLevyXBusinessRules rules(exemptions->GetItem(index));
       rules.Validate();
       const TStringList& messages = rules.GetValidateErrors();
-      for (int line = 0; line < messages.Count(); ++line) errors.Add(ChildLine(listName, messages[line]));
+      for (int line = 0; line < messages.Count(); ++line) errors.Add(ParcelChildMessageLine(listName, messages[line]));
     }
   };
   if (FParcel->LevyxsLoaded()) checkExemptions(FParcel->GetLevyxs(), "Levyxs");

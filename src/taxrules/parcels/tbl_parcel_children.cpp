@@ -20,7 +20,7 @@ int32_t ParcelYearFromText(const std::string& text) {
   return static_cast<int32_t>(year);
 }
 
-std::string WithoutTrailingBlanks(std::string text) {
+std::string ParcelCategoryWithoutBlanks(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }
@@ -58,7 +58,7 @@ TTblParcelContact* TTblParcelContacts::GetItem(int index) const {
 TTblParcelContact* TTblParcelContacts::ByCategory(const std::string& categoryCode) const {
   const std::string code = categoryCode.substr(0, 5);
   for (int index = 0; index < Count(); ++index)
-    if (WithoutTrailingBlanks(GetItem(index)->GetCategorycode()) == code) return GetItem(index);
+    if (ParcelCategoryWithoutBlanks(GetItem(index)->GetCategorycode()) == code) return GetItem(index);
   return nullptr;
 }
 

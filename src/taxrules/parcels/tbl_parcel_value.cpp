@@ -16,18 +16,18 @@
 namespace {
 
 // To the nearest whole number, halves to the even neighbour.
-int32_t RoundValueHalfEven(double value) {
+int32_t ParcelValueRounded(double value) {
   return static_cast<int32_t>(std::nearbyint(value));
 }
 
 // percent% of value, to the nearest whole number, halves to even.
-int32_t PercentOfValue(Currency percent, int32_t value) {
+int32_t ParcelValuePercentOf(Currency percent, int32_t value) {
   return static_cast<int32_t>(
       RoundedDivide(static_cast<__int128>(percent.Raw()) * value, static_cast<__int128>(100) * Currency::Scale,
                     RoundingMode::HalfEven));
 }
 
-const char* const DefaultIftCertType = "IFT-N";
+const char* const ParcelDefaultIftCertType = "IFT-N";
 
 }  // namespace
 
@@ -72,7 +72,7 @@ void TTblParcelValue::SetAssessed(TSysvalueDomain value) {
     Report(ExceedsParent("assessed"));
     return;
   }
-  if (!CheckedSetEqualized(RoundValueHalfEven(GetEqualizationfactor() * value))) return;
+  if (!CheckedSetEqualized(ParcelValueRounded(GetEqualizationfactor() * value))) return;
   TCustomParcelvalue::SetAssessed(value);
   Announce();
 }
@@ -87,7 +87,7 @@ void TTblParcelValue::SetEqualizationfactor(TSyseqfactorDomain value) {
     return;
   }
   if (value == GetEqualizationfactor()) return;
-  if (!CheckedSetEqualized(RoundValueHalfEven(value * GetAssessed()))) return;
+  if (!CheckedSetEqualized(ParcelValueRounded(value * GetAssessed()))) return;
   TCustomParcelvalue::SetEqualizationfactor(value);
   Announce();
 }
@@ -98,7 +98,7 @@ void TTblParcelValue::SetTaxable(TSysvalueDomain value) {
     Report(ExceedsParent("taxable"));
     return;
   }
-  TCustomParcelvalue::SetHomestead(PercentOfValue(GetHomesteadpercent(), value));
+  TCustomParcelvalue::SetHomestead(ParcelValuePercentOf(GetHomesteadpercent(), value));
   TCustomParcelvalue::SetTaxable(value);
   Announce();
 }
@@ -109,7 +109,7 @@ void TTblParcelValue::SetHomesteadpercent(TSyshomesteadpercentDomain value) {
     return;
   }
   if (value == GetHomesteadpercent()) return;
-  TCustomParcelvalue::SetHomestead(PercentOfValue(value, GetTaxable()));
+  TCustomParcelvalue::SetHomestead(ParcelValuePercentOf(value, GetTaxable()));
   TCustomParcelvalue::SetHomesteadpercent(value);
   if (value == Currency{}) TCustomParcelvalue::SetTaxexemptionid(0);
   SetPropState("Taxexemptionid", true);
@@ -163,7 +163,7 @@ std::string TTblParcelValue::GetIftcerttype() const {
     const TQvParceliftcftForparcelnbrResultSet* certificates =
         Storage()->QvParceliftcftForparcelnbr(GetParcelnbr(), "Y", GetTaxyear());
     FIftCertType = certificates->Count() == 1 ? certificates->GetItem(0)->CERTIFICATETYPE.substr(0, 5)
-                                              : std::string(DefaultIftCertType);
+                                              : std::string(ParcelDefaultIftCertType);
   }
   return FIftCertType;
 }

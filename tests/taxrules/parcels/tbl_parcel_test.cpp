@@ -116,6 +116,26 @@ TEST_F(ParcelEditTest, AParcelWithCertifiedValueOrBillsStaysInItsTaxUnit) {
   }
 }
 
+TEST_F(ParcelEditTest, AValueHistoryMayNotMoveIntoATentativeRoll) {
+  OfficialYear(2023, "01", "2023-03-01");
+  OfficialYear(2022, "03", "2022-03-01");
+  OfficialYear(2023, "04", "2023-03-01");
+  AddParcel("HIST");
+  AddValue("HIST", 2023, "2023-03-01", 0);
+  AddValue("HIST", 2023, "2023-07-01", 0);
+  const std::string refused =
+      "taxunit=A parcel with a value change history cannot be moved into a taxunit with tentative assessment roll";
+  for (const char* unit : {"03", "04"}) {
+    TTblParcel& parcel = Parcel("HIST");
+    TTblParcelBusinessRulesGeneralEdit rules(&parcel);
+    parcel.SetTaxunit(unit);
+    parcel.SetSchooldistrict("44000");
+    rules.Validate();
+    EXPECT_EQ(rules.GetValidateErrors().IndexOf(refused) >= 0, std::string(unit) == "03") << unit;
+    parcel.SetTaxunit("01");
+  }
+}
+
 TEST_F(ParcelEditTest, TownshipRangeAndSectionAreCheckedByTheDatabase) {
   AddParcel("P-1");
   TTblParcel& parcel = Parcel("P-1");
