@@ -71,6 +71,11 @@ const TPropTable& TParcel::PropTable() const {
   return table;
 }
 
+bool TParcel::Validate(TStringList* messages) {
+  if (messages != nullptr) messages->Clear();
+  return true;
+}
+
 std::string TParcel::OwnerName() const {
   return ParcelPersonName(GetOwnerlastname(), GetOwnertitle(), GetOwnerfirstname(), GetOwnermiddlename(),
                           GetOwnersuffix());
@@ -95,7 +100,8 @@ std::string TParcel::PropertyAddress() const {
   std::string address = JoinParcelTexts({GetPropstreetnumber(), GetPropfractional(), GetPropstreetdir(),
                                          GetPropstreetname(), GetPropstreettype(), GetPropquadrant()},
                                         " ");
-  if (GetAddrsecureyn() == "Y" && !VNSAuthenticationRights().Permits_ViewSecuredNames()) address = SecurewithStar(address);
+  if (GetAddrsecureyn() == "Y" && !VNSAuthenticationRights().Permits_ViewSecuredNames())
+    address = SecurewithStar(address);
   return Trim(address);
 }
 
@@ -162,7 +168,8 @@ TParcelLegal* TParcel::ParcelLegalForDate(TDateTime date) {
 const TStringList& TParcel::GetParcelLegalDates() {
   FLegalDates.Clear();
   const TVNSParcelLegals* legals = GetParcelLegals();
-  for (int index = 0; index < legals->Count(); ++index) FLegalDates.Add(DateToString(legals->GetItem(index)->GetAsofdate()));
+  for (int index = 0; index < legals->Count(); ++index)
+    FLegalDates.Add(DateToString(legals->GetItem(index)->GetAsofdate()));
   return FLegalDates;
 }
 
@@ -185,8 +192,8 @@ void TParcel::TaxBillsUsingLegal(int year, TStringList& list, TDateTime legalDat
   };
   try {
     TStorage& storage = *Storage();
-    const TViewTaxperiods* recent =
-        storage.TViewTaxperiods_ByCreateSQL("from VIEW_TAXPERIODS where TaxYear >= " + TSysyearDomain_AsSqlString(year - 4));
+    const TViewTaxperiods* recent = storage.TViewTaxperiods_ByCreateSQL("from VIEW_TAXPERIODS where TaxYear >= " +
+                                                                        TSysyearDomain_AsSqlString(year - 4));
     std::string periodList;
     for (int index = 0; index < recent->Count(); ++index) {
       if (!periodList.empty()) periodList += ",";

@@ -211,13 +211,13 @@ TTblParcelTIFAs* TTblParcel::GetTIFAs() {
 }
 
 bool TTblParcel::GetHasActiveTIFAS() const {
-  return Storage()->TViewParceltifas_ByCreateSQL("from VIEW_PARCELTIFAS where " + ParcelKeyWhere(GetParcelnbr()))
+  return Storage()
+             ->TViewParceltifas_ByCreateSQL("from VIEW_PARCELTIFAS where " + ParcelKeyWhere(GetParcelnbr()))
              ->Count() > 0;
 }
 
 TTblParcelValue* TTblParcel::ReadLastValue(const std::string& where) {
-  const TParcelvalues* rows =
-      Storage()->TParcelvalues_ByCreateLastPage(1, ParcelKeyWhere(GetParcelnbr()) + where, "");
+  const TParcelvalues* rows = Storage()->TParcelvalues_ByCreateLastPage(1, ParcelKeyWhere(GetParcelnbr()) + where, "");
   return rows->Count() == 1 ? dynamic_cast<TTblParcelValue*>(rows->GetItem(0)) : nullptr;
 }
 

@@ -178,7 +178,8 @@ void TTblParcelBusinessRulesGeneralEdit::TaxUnitChanged() {
 }
 
 void TTblParcelBusinessRulesGeneralEdit::ValidateGeneralEdit(bool raise) {
-  RunCheck(raise, static_cast<void (TTblParcelBusinessRules::*)()>(&TTblParcelBusinessRulesGeneralEdit::CheckTaxUnitMove));
+  RunCheck(raise,
+           static_cast<void (TTblParcelBusinessRules::*)()>(&TTblParcelBusinessRulesGeneralEdit::CheckTaxUnitMove));
 }
 
 void TTblParcelBusinessRulesGeneralEdit::CheckTaxUnitMove() {
@@ -188,8 +189,8 @@ void TTblParcelBusinessRulesGeneralEdit::CheckTaxUnitMove() {
   if (newUnit == FOriginalTaxUnit) return;
   TStringList& errors = GetValidateErrors();
   TTblParcelValues* values = parcel->GetValues();
-  const bool noBills = !Storage()->TViewTaxbills_Exists(
-      "parcelnbr=" + TSysparcelnbrDomain_AsSqlString(parcel->GetParcelnbr()));
+  const bool noBills =
+      !Storage()->TViewTaxbills_Exists("parcelnbr=" + TSysparcelnbrDomain_AsSqlString(parcel->GetParcelnbr()));
   if (values->AllOfficialZero(FOriginalTaxUnit) && values->AllOfficialZero(newUnit) && noBills) {
     const int latest = LatestOfficialYear(FOriginalTaxUnit);
     if (values->CountForYear(latest) > 1 && LatestOfficialYear(newUnit) < latest)

@@ -35,7 +35,7 @@ class TTblParcelBusinessRules : public TQVBusinessRules {
   // Their messages, joined by CR LF, are raised as EVNSBRException without
   // a list, else added as one `propName`=text line. The storage owns the result.
   static TVnsChecktownrangesectResult* CheckTownRange(const std::string& township, const std::string& range,
-                                                       TStringList* messages, const std::string& propName);
+                                                      TStringList* messages, const std::string& propName);
 
   static constexpr const char* DeleteQuestion =
       "WARNING, Deleting Records CANNOT be undone.  Are you sure you want to continue?";

@@ -64,8 +64,7 @@ TTblParcelContact* TTblParcelContacts::ByCategory(const std::string& categoryCod
 
 const TPropTable& TTblParcelIFTCFT::PropTable() const {
   static const TPropInfo properties[] = {
-      MakeProp<TPropKind::String, &TTblParcelIFTCFT::GetBaseYearStr, &TTblParcelIFTCFT::SetBaseYearStr>(
-          "BaseYearStr"),
+      MakeProp<TPropKind::String, &TTblParcelIFTCFT::GetBaseYearStr, &TTblParcelIFTCFT::SetBaseYearStr>("BaseYearStr"),
       MakeProp<TPropKind::String, &TTblParcelIFTCFT::GetExpireYearStr, &TTblParcelIFTCFT::SetExpireYearStr>(
           "ExpireYearStr"),
       MakeProp<TPropKind::String, &TTblParcelIFTCFT::GetBaseValueStr, &TTblParcelIFTCFT::SetBaseValueStr>(

@@ -33,8 +33,7 @@ TTblParcelLevyX::~TTblParcelLevyX() = default;
 
 const TPropTable& TTblParcelLevyX::PropTable() const {
   static const TPropInfo properties[] = {
-      MakeProp<TPropKind::String, &TTblParcelLevyX::GetFinalTaxYear, &TTblParcelLevyX::SetFinalTaxYear>(
-          "FinalTaxYear"),
+      MakeProp<TPropKind::String, &TTblParcelLevyX::GetFinalTaxYear, &TTblParcelLevyX::SetFinalTaxYear>("FinalTaxYear"),
       MakeProp<TPropKind::String, &TTblParcelLevyX::GetLevyxname, nullptr>("Levyxname"),
       MakeProp<TPropKind::Boolean, &TTblParcelLevyX::GetFinalYearRequired, nullptr>("FinalYearRequired"),
       MakeProp<TPropKind::Boolean, &TTblParcelLevyX::GetNoDTRequired, nullptr>("NoDTRequired"),
@@ -49,8 +48,7 @@ const TPropTable& TTblParcelLevyX::PropTable() const {
 void TTblParcelLevyX::SetLevyxcode(const TSysdistrictcodeDomain& value) {
   const std::string current = GetLevyxcode();
   if (!current.empty() && value.empty())
-    throw std::runtime_error(
-        "Use the \"-\" (delete) button in the lower left corner of the list to remove a record.");
+    throw std::runtime_error("Use the \"-\" (delete) button in the lower left corner of the list to remove a record.");
   if (value == current) return;
   FLevyXDef.reset();
   FLevyXDefRead = false;
@@ -127,8 +125,7 @@ TTblParcelLevyX* TTblParcelLevyxs::GetItem(int index) const {
   return static_cast<TTblParcelLevyX*>(TParcellevyxs::GetItem(index));
 }
 
-TTblParcelLevyXBusinessRules::TTblParcelLevyXBusinessRules(TTblParcelLevyX* row)
-    : TQORBusinessRules(row), FRow(row) {}
+TTblParcelLevyXBusinessRules::TTblParcelLevyXBusinessRules(TTblParcelLevyX* row) : TQORBusinessRules(row), FRow(row) {}
 
 void TTblParcelLevyXBusinessRules::Validate() {
   ValidateLevyXCode(FRow->GetLevyxcode());

@@ -22,9 +22,8 @@ int32_t ParcelValueRounded(double value) {
 
 // percent% of value, to the nearest whole number, halves to even.
 int32_t ParcelValuePercentOf(Currency percent, int32_t value) {
-  return static_cast<int32_t>(
-      RoundedDivide(static_cast<__int128>(percent.Raw()) * value, static_cast<__int128>(100) * Currency::Scale,
-                    RoundingMode::HalfEven));
+  return static_cast<int32_t>(RoundedDivide(static_cast<__int128>(percent.Raw()) * value,
+                                            static_cast<__int128>(100) * Currency::Scale, RoundingMode::HalfEven));
 }
 
 const char* const ParcelDefaultIftCertType = "IFT-N";

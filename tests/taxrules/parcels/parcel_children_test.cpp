@@ -29,8 +29,11 @@ TEST(ParcelDistrict, MultiplierTextReadsWithTwoDecimalsAndSeparators) {
     const char* written;
     const char* stored;
     const char* read;
-  } cases[] = {{"1.25", "1.25", "1.25"}, {"junk", "0", "0.00"}, {"1234.5", "1234.5", "1,234.50"},
-               {"0.12345", "0.1234", "0.12"}, {"-2", "-2", "-2.00"}};
+  } cases[] = {{"1.25", "1.25", "1.25"},
+               {"junk", "0", "0.00"},
+               {"1234.5", "1234.5", "1,234.50"},
+               {"0.12345", "0.1234", "0.12"},
+               {"-2", "-2", "-2.00"}};
   for (const Case& c : cases) {
     TTblParcelDistrict row;
     row.SetFlatRateMultiplierStr(c.written);
@@ -91,7 +94,8 @@ TEST_F(ParcelChildrenTest, DistrictRulesReportDuplicatesAndMultipliers) {
 
   TTblParcelDistrictBusinessRules duplicate(first);
   duplicate.Validate();
-  EXPECT_EQ(duplicate.GetValidateErrors().Text(), TStringList({"districtcode=Duplicate district code not allowed"}).Text());
+  EXPECT_EQ(duplicate.GetValidateErrors().Text(),
+            TStringList({"districtcode=Duplicate district code not allowed"}).Text());
   TTblParcelDistrictBusinessRules low(multiplied);
   low.Validate();
   EXPECT_EQ(low.GetValidateErrors().Text(),

@@ -5,10 +5,10 @@
 
 #include "foundation/security/qor_ibx_auth_data_module.h"
 #include "foundation/values/string_list.h"
-#include "platform/db/database.h"
-#include "platform/db/testing/test_database.h"
 #include "foundation/values/tdatetime.h"
 #include "models/views/view_parcel_districtswithjoin.h"
+#include "platform/db/database.h"
+#include "platform/db/testing/test_database.h"
 #include "storage/storage.h"
 #include "taxrules/contacts/contact.h"
 #include "taxrules/parcels/parcel.h"
@@ -142,8 +142,7 @@ TEST_F(ParcelViewTest, SaveWritesEveryLegalOfTheParcel) {
   TParcelBusinessRules rules(parcel);
   rules.Validate();
   rules.Save();
-  EXPECT_EQ(Lookup("select TEXT from PARCELLEGALS where PARCELNBR = 'P-1' and ASOFDATE = '2000-01-01'"),
-            "LOT 1 AND 2");
+  EXPECT_EQ(Lookup("select TEXT from PARCELLEGALS where PARCELNBR = 'P-1' and ASOFDATE = '2000-01-01'"), "LOT 1 AND 2");
   EXPECT_EQ(Lookup("select count(*) from PARCELLEGALS where PARCELNBR = 'P-1'"), "2");
   // Rules of an empty page neither check nor save anything.
   std::unique_ptr<TParcelBusinessRules> empty = TParcelBusinessRules::CreateEmpty();

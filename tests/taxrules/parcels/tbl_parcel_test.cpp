@@ -33,13 +33,14 @@ class ParcelEditTest : public ParcelRulesTest {
   }
   // A value row of the parcel; official date 'yyyy-mm-dd'.
   void AddValue(const std::string& parcelNbr, int year, const std::string& asOfDate, int taxable) {
-    Commit("insert into PARCELVALUES (PARCELNBR, TAXYEAR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED,"
-           " TAXABLE, HOMESTEAD, HOMESTEADPERCENT, CHANGEREASONID, COMMENTS, PROPERTYCLASS, SCHOOLDISTRICT,"
-           " DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE,"
-           " TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) values ('" +
-           parcelNbr + "', " + std::to_string(year) + ", '" + asOfDate + "', 1, 0, " + std::to_string(taxable) +
-           ", " + std::to_string(taxable) + ", " + std::to_string(taxable) +
-           ", 0, 0, 0, '', '401', '33020', '33020', '', 0, 'Y', 4.5, '1899-12-30', '1899-12-30', 0, '')");
+    Commit(
+        "insert into PARCELVALUES (PARCELNBR, TAXYEAR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED,"
+        " TAXABLE, HOMESTEAD, HOMESTEADPERCENT, CHANGEREASONID, COMMENTS, PROPERTYCLASS, SCHOOLDISTRICT,"
+        " DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE,"
+        " TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) values ('" +
+        parcelNbr + "', " + std::to_string(year) + ", '" + asOfDate + "', 1, 0, " + std::to_string(taxable) + ", " +
+        std::to_string(taxable) + ", " + std::to_string(taxable) +
+        ", 0, 0, 0, '', '401', '33020', '33020', '', 0, 'Y', 4.5, '1899-12-30', '1899-12-30', 0, '')");
   }
   void OfficialYear(int year, const std::string& unit, const std::string& official) {
     Commit("insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE) values (" +
@@ -191,12 +192,11 @@ TEST_F(ParcelEditTest, DeleteAsksAndDeletesOnlyOnYes) {
 TEST_F(ParcelEditTest, ARefusedDeleteCancelsItsUnitAndDeletesNothing) {
   AddParcel("P-1");
   Commit("create exception E_PARCEL_KEPT 'The parcel is kept.'");
-  Commit("create trigger PARCELS_KEEP for PARCELS active before delete position 0 as"
-         " begin exception E_PARCEL_KEPT; end");
+  Commit(
+      "create trigger PARCELS_KEEP for PARCELS active before delete position 0 as"
+      " begin exception E_PARCEL_KEPT; end");
   TTblParcelBusinessRules rules(&Parcel("P-1"));
-  rules.OnAskQuestion = [](TQORCustomBusinessRules&, const std::string&, TMsgDlgButtons, int& reply) {
-    reply = mrYes;
-  };
+  rules.OnAskQuestion = [](TQORCustomBusinessRules&, const std::string&, TMsgDlgButtons, int& reply) { reply = mrYes; };
   try {
     rules.Delete();
     ADD_FAILURE() << "the refused delete was reported as done";

@@ -126,9 +126,10 @@ TEST_F(ParcelValuesTest, AddedRowsJoinTheWorkingCacheAndDeleteTakesThemOut) {
 }
 
 TEST_F(ParcelValuesTest, CertificateTypeComesFromTheCertificateInForce) {
-  Commit("insert into PARCELIFTCFTS (RECORDID, PARCELNBR, CERTIFICATETYPE, CERTIFICATENBR, BASEYEAR, COMMENTS,"
-         " EXPIRATIONYEAR, LASTEDITDATE, LASTEDITUSER) values (0, 'P-1', 'IFT-R', '1', 2015, '', 2020,"
-         " current_timestamp, 'T')");
+  Commit(
+      "insert into PARCELIFTCFTS (RECORDID, PARCELNBR, CERTIFICATETYPE, CERTIFICATENBR, BASEYEAR, COMMENTS,"
+      " EXPIRATIONYEAR, LASTEDITDATE, LASTEDITUSER) values (0, 'P-1', 'IFT-R', '1', 2015, '', 2020,"
+      " current_timestamp, 'T')");
   TTblParcelValue without;
   without.SetParcelnbr("P-2");
   without.SetTaxyear(2018);
