@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "data/domain_renderers.h"
+#include "foundation/values/assertion_failed.h"
 #include "foundation/values/number_texts.h"
 #include "foundation/values/qor_typinfo.h"
 #include "foundation/values/tdatetime.h"
@@ -161,7 +162,7 @@ void TTblParcelLevyXBusinessRules::ValidateEndTaxyear(int finalYear, int startYe
 
 void TTblParcelLevyXBusinessRules::ValidateTaxBillsWarn(int finalYear, int startYear) {
   if (FRow->GetParcelnbr().empty() || FRow->GetLevyxcode().empty())
-    throw std::logic_error("A levy exemption needs its parcel and code before its tax bills are checked.");
+    throw EAssertionFailed("A levy exemption needs its parcel and code before its tax bills are checked.");
   int count = 0;
   std::string periods;
   AnyLevyXTaxBills(startYear, finalYear, FRow->GetParcelnbr(), FRow->GetLevyxcode(), count, periods);
