@@ -9,8 +9,10 @@
 #include "models/views/view_parcel_districtswithjoin.h"
 #include "platform/db/database.h"
 #include "platform/db/testing/test_database.h"
+#include "queries/procedures/procedure_results.h"
 #include "storage/storage.h"
 #include "taxrules/contacts/contact.h"
+#include "taxrules/names/mailing_address.h"
 #include "taxrules/parcels/parcel.h"
 #include "taxrules/parcels/parcel_business_rules.h"
 #include "taxrules/parcels/parcel_fixture.h"
@@ -148,6 +150,24 @@ TEST_F(ParcelViewTest, SaveWritesEveryLegalOfTheParcel) {
   std::unique_ptr<TParcelBusinessRules> empty = TParcelBusinessRules::CreateEmpty();
   EXPECT_NO_THROW(empty->Validate());
   EXPECT_NO_THROW(empty->Save());
+}
+
+TEST_F(ParcelViewTest, LabelsAndValuesComeFromTheParcelProcedures) {
+  AddQvParcel("P-1", "N");
+  AddContact("P-1", "OWNER", 9500);
+  Commit("update QV_CONTACTS set LABELLINE1 = 'JOHN SMITH', LABELLINE2 = '12 MAIN ST' where CONTACTID = 9500");
+  Commit(
+      "insert into PARCELVALUES (PARCELNBR, TAXYEAR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED,"
+      " TAXABLE, HOMESTEAD, HOMESTEADPERCENT, CHANGEREASONID, COMMENTS, PROPERTYCLASS, SCHOOLDISTRICT,"
+      " DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE,"
+      " TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) values ('P-1', 2023, '2023-03-01', 1, 0, 700, 700,"
+      " 700, 0, 0, 0, '', '401', '33020', '33020', '', 0, 'Y', 0, '1899-12-30', '1899-12-30', 0, '')");
+  TParcel* parcel = ReadParcel("P-1");
+  EXPECT_EQ(parcel->GetOwnerMailingLabel()->GetLine1(), "JOHN SMITH");
+  EXPECT_EQ(parcel->GetOwnerMailingLabel()->GetLine2(), "12 MAIN ST");
+  ASSERT_NE(parcel->GetCurrentParcelValue(2023), nullptr);
+  EXPECT_EQ(parcel->GetCurrentParcelValue(2023)->TAXABLE, 700);
+  EXPECT_EQ(parcel->GetCurrentParcelValue(2022), nullptr);
 }
 
 TEST_F(ParcelViewTest, ParcelMissingFromTheJoinedViewGivesEmptyDescriptions) {
