@@ -51,6 +51,17 @@ void TTblParcelValue::SetDefaults() {
   TCustomParcelvalue::SetEqualizationfactor(1);
 }
 
+void TTblParcelValue::Clone(const TCustomModel& source) {
+  FRulesOn = false;
+  try {
+    TCustomParcelvalue::Clone(source);
+  } catch (...) {
+    FRulesOn = true;
+    throw;
+  }
+  FRulesOn = true;
+}
+
 std::string TTblParcelValue::ExceedsParent(const std::string& field) {
   return field + "=Value cannot exceed amount available from parent.";
 }
@@ -66,6 +77,7 @@ bool TTblParcelValue::CheckedSetEqualized(int32_t value) {
 }
 
 void TTblParcelValue::SetAssessed(TSysvalueDomain value) {
+  if (!FRulesOn) return TCustomParcelvalue::SetAssessed(value);
   if (value == GetAssessed()) return;
   if (ParentAssessed >= 0 && ParentAssessed < value) {
     Report(ExceedsParent("assessed"));
@@ -77,10 +89,12 @@ void TTblParcelValue::SetAssessed(TSysvalueDomain value) {
 }
 
 void TTblParcelValue::SetEqualized(TSysvalueDomain value) {
+  if (!FRulesOn) return TCustomParcelvalue::SetEqualized(value);
   CheckedSetEqualized(value);
 }
 
 void TTblParcelValue::SetEqualizationfactor(TSyseqfactorDomain value) {
+  if (!FRulesOn) return TCustomParcelvalue::SetEqualizationfactor(value);
   if (value < 0 || value > 100) {
     Report("equalizationfactor=Equalization factor out of range");
     return;
@@ -92,6 +106,7 @@ void TTblParcelValue::SetEqualizationfactor(TSyseqfactorDomain value) {
 }
 
 void TTblParcelValue::SetTaxable(TSysvalueDomain value) {
+  if (!FRulesOn) return TCustomParcelvalue::SetTaxable(value);
   if (value == GetTaxable()) return;
   if (ParentTaxable >= 0 && ParentTaxable < value) {
     Report(ExceedsParent("taxable"));
@@ -103,6 +118,7 @@ void TTblParcelValue::SetTaxable(TSysvalueDomain value) {
 }
 
 void TTblParcelValue::SetHomesteadpercent(TSyshomesteadpercentDomain value) {
+  if (!FRulesOn) return TCustomParcelvalue::SetHomesteadpercent(value);
   if (value < Currency{} || value > Currency::FromUnits(100)) {
     Report("homesteadpercent=Pre/QAg percentage out of range");
     return;
@@ -117,6 +133,7 @@ void TTblParcelValue::SetHomesteadpercent(TSyshomesteadpercentDomain value) {
 }
 
 void TTblParcelValue::SetTaxexemptionid(TVnstaxexemptionidDomain value) {
+  if (!FRulesOn) return TCustomParcelvalue::SetTaxexemptionid(value);
   if (value == GetTaxexemptionid()) return;
   TCustomParcelvalue::SetTaxexemptionid(value);
   Announce();

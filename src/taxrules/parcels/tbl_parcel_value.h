@@ -24,6 +24,9 @@ class TTblParcelValue : public TCustomParcelvalue {
   ~TTblParcelValue() override;
   const TPropTable& PropTable() const override;
   void SetDefaults() override;
+  // A plain copy of every column: the storage copies rows as read with it,
+  // so the value rules must neither change nor refuse what the database holds.
+  void Clone(const TCustomModel& source) override;
 
   // Equalized follows the factor; the row's assessed value must not exceed the parent's.
   void SetAssessed(TSysvalueDomain value) override;
@@ -91,6 +94,8 @@ class TTblParcelValue : public TCustomParcelvalue {
 
   std::unique_ptr<TQORUIPublisher> FPublisher;
   mutable std::string FIftCertType;
+  // Off while Clone copies the columns.
+  bool FRulesOn = true;
 };
 
 // The value rows of one parcel. A row added here also joins the storage's

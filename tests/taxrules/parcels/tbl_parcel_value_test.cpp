@@ -89,6 +89,23 @@ TEST(ParcelValue, RefusedValuesLeaveTheRowAsItWas) {
   EXPECT_EQ(edge.GetEqualizationfactor(), 100.0);
 }
 
+TEST(ParcelValue, CloneCopiesWhatTheSourceHoldsWithoutTheRules) {
+  TTblParcelValue source;
+  source.SetEqualizationfactor(1);
+  source.SetTaxable(700);
+  source.SetHomesteadpercent(Percent("40"));
+  source.SetHomestead(123);
+  source.TCustomParcelvalue::SetEqualizationfactor(150);  // out of range, as a database may hold it
+  TTblParcelValue copy;
+  copy.ParentTaxable = 10;
+  ASSERT_NO_THROW(copy.Clone(source));
+  EXPECT_EQ(copy.GetHomestead(), 123);
+  EXPECT_EQ(copy.GetTaxable(), 700);
+  EXPECT_EQ(copy.GetEqualizationfactor(), 150.0);
+  // The rules apply again after the copy.
+  EXPECT_THROW(copy.SetTaxable(701), EVNSBRException);
+}
+
 class ParcelValuesTest : public ParcelRulesTest {};
 
 TEST_F(ParcelValuesTest, YearLookUpsOverTheLoadedRows) {
