@@ -230,6 +230,24 @@ TEST_F(ParcelEditTest, ChildListsFollowTheParcelNumber) {
             "P-9");
 }
 
+TEST_F(ParcelEditTest, ChildRowsAddedAndDeletedAreSavedWithTheUnitOfWork) {
+  AddParcel("P-1");
+  AddParcelDistrict("P-1", "ANY", "0");
+  TTblParcel& parcel = Parcel("P-1");
+  auto* district = static_cast<TTblParcelDistrict*>(parcel.GetDistricts()->Add());
+  district->SetDistrictcode("MULT");
+  district->SetFlatRateMultiplierStr("1.5");
+  parcel.GetDistricts()->Delete(0);
+  auto* exemption = static_cast<TTblParcelLevyX*>(parcel.GetLevyxs()->Add());
+  exemption->SetLevyxcode("ABC");
+  exemption->SetStarttaxyear(2020);
+  Store().ApplyUpdates();
+  EXPECT_EQ(Lookup("select list(DISTRICTCODE || '=' || FLATRATEMULTIPLIER) from PARCELDISTRICTS"
+                   " where PARCELNBR = 'P-1'"),
+            "MULT=1.5000");
+  EXPECT_EQ(Lookup("select LEVYXCODE || STARTTAXYEAR from PARCELLEVYXS where PARCELNBR = 'P-1'"), "ABC2020");
+}
+
 TEST_F(ParcelEditTest, ValidateCopiesTheChildRowsMessages) {
   AddParcel("P-1");
   AddContact("P-1", "OWNER", 9300);
