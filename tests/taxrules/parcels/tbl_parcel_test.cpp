@@ -241,7 +241,12 @@ TEST_F(ParcelEditTest, ChildRowsAddedAndDeletedAreSavedWithTheUnitOfWork) {
   auto* exemption = static_cast<TTblParcelLevyX*>(parcel.GetLevyxs()->Add());
   exemption->SetLevyxcode("ABC");
   exemption->SetStarttaxyear(2020);
+  TTblParcelValue* value = parcel.GetAddValue(2024);
+  value->SetTaxable(1000);
   Store().ApplyUpdates();
+  EXPECT_EQ(Lookup("select TAXYEAR || ':' || TAXABLE || ':' || EQUALIZATIONFACTOR from PARCELVALUES"
+                   " where PARCELNBR = 'P-1'"),
+            "2024:1000:1.000000000000000");
   EXPECT_EQ(Lookup("select list(DISTRICTCODE || '=' || FLATRATEMULTIPLIER) from PARCELDISTRICTS"
                    " where PARCELNBR = 'P-1'"),
             "MULT=1.5000");
