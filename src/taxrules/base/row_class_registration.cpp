@@ -4,6 +4,7 @@
 
 #include "storage/storage.h"
 #include "taxrules/levies/tax.h"
+#include "taxrules/parcels/parcel_row_classes.h"
 #include "taxrules/reference/classe.h"
 #include "taxrules/reference/exemption_rows.h"
 #include "taxrules/reference/street_index.h"
@@ -29,4 +30,5 @@ void RegisterTaxRulesRowClasses(TStorage& storage) {
   storage.TaxreceiptvoidreasonClass = TaxRulesRow<TTblTaxreceiptvoidreason>();
   storage.ViewTaxperiodClass = TaxRulesRow<TTaxPeriod>();
   storage.ViewTaxunitcontrolClass = TaxRulesRow<TTaxUnitControlBO>();
+  RegisterParcelRowClasses(storage);
 }
