@@ -153,7 +153,10 @@ class TQVTaxBill : public TVNSTaxBill {
   void SetTBillLevyX(const std::string& codes);
   void ResetNewBillLevyX();
   bool GetLevyXHasChanged() const { return LevyXCodeCurrent != LevyXCodeOldBilled; }
+  // With an active XNPHP levy exemption in the period's year: exemption 13,
+  // all of the taxable value exempt, no fee. Then every levy is recomputed.
   void ForceRecalcLevies();
+  bool ParcelHasActiveXNPHP() const;
 
   // Certificates.
   void DefaultIFTCertTypeNew();

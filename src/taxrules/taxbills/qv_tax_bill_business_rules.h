@@ -45,14 +45,16 @@ class TQVTaxBillBusinessRules : public TQVCustomTaxBillBusinessRules {
   bool PostSettlementEditsExist() const;
 
   // Fills the reason list: nothing in a pre-levy edit, else "Board of Review"
-  // (key "B") and "Miscellaneous" (key "M").
+  // (key "B") and "Miscellaneous" (key "M"). Any list with Clear and
+  // AddItemValuePair(text, key) serves, the key-value combo box among them,
+  // so the rules stay free of widgets.
   template <class KeyValueList>
   void LoadReasonEditCombo(KeyValueList& list) const {
     RequireEditOrNew();
     list.Clear();
     if (FMode == TQVTaxBillMode::tbmNew || FEditBillingCycle != TBillingCycle::bcPreLevy) {
-      list.AddKeyValue("Board of Review", "B");
-      list.AddKeyValue("Miscellaneous", "M");
+      list.AddItemValuePair("Board of Review", "B");
+      list.AddItemValuePair("Miscellaneous", "M");
     }
   }
 

@@ -4,11 +4,14 @@
 #include "foundation/values/assertion_failed.h"
 #include "foundation/values/qor_strings_message.h"
 #include "foundation/values/string_list.h"
+#include "models/views/view_parcel_districtswithjoin.h"
 #include "models/views/view_taxes.h"
 #include "platform/db/statement.h"
 #include "queries/procedures/procedure_results.h"
 #include "storage/storage.h"
 #include "taxrules/lookups/tax_utilities.h"
+#include "taxrules/parcels/parcel.h"
+#include "taxrules/parcels/tbl_parcel_levyx.h"
 #include "taxrules/taxbills/qv_tax_bill.h"
 #include "taxrules/taxbills/qv_tax_bill_detail.h"
 #include "taxrules/taxbills/qv_tax_bill_exceptions.h"
@@ -87,8 +90,29 @@ bool TQVTaxBill::ValidateValues(TStringList& messages) {
   const int before = messages.Count();
   if (GetHomesteadpercentCurrent() > Currency() && GetTaxexemptionidCurrent() == 0)
     throw EQVTaxBillException(this, "A tax exemption type must be specified.", true);
+  if (GetTaxexemptionidCurrent() == XNPHPTaxExemptionID && !ParcelHasActiveXNPHP())
+    throw EQVTaxBillException(
+        this, "You must exit Tax Bill Edit and add a Levy Exemption to change the value exemption to XNPHP", true);
   if (GetEqualizedCurrent() < GetTaxableCurrent() && !FIsIFTCFTClass)
     messages.Add("taxable=Taxable value is greater than the Equalized Value.");
+  // Flat-rate levies by district multiplier need the parcel's districts.
+  const TParcel* parcel = nullptr;
+  bool parcelRead = false;
+  const TQVTaxBillDetails& details = Details();
+  for (int i = 0; i < details.Count(); ++i) {
+    const TQVTaxBillDetail& line = *details.GetItem(i);
+    const TCustomViewTax* levy = TaxBillStorage().TViewTaxes_ByPK(line.GetTaxid());
+    if (levy == nullptr || levy->GetCalculationmethod() != "F" || levy->GetUsedistrictmultiplieryn() != "Y") continue;
+    if (!parcelRead) {
+      parcel = dynamic_cast<const TParcel*>(TaxBillStorage().TQvParcels_ByPK(GetParcelnbr()));
+      parcelRead = true;
+    }
+    if (parcel == nullptr) continue;
+    const TViewParcelDistrictswithjoin* districts = parcel->GetParcelDistricts();
+    if (districts == nullptr || districts->Count() == 0)
+      messages.Add(FormatStringMessage("taxable=Levy for %1 has the Parcel District missing, assuming multiplier of 1.",
+                                       {line.GetUitaxcode()}));
+  }
   return messages.Count() == before;
 }
 
@@ -114,7 +138,18 @@ void TQVTaxBill::ResetNewBillLevyX() {
   LevyXCodeCurrent = LevyXCodeOldBilled = LevyXCodeNewBilled = GetLevyX();
 }
 
+bool TQVTaxBill::ParcelHasActiveXNPHP() const {
+  int startYear = 0;
+  return TTblParcelLevyXBusinessRules::ParcelIsActiveNPHP(GetParcelnbr(), TaxPeriodToYear(GetTaxperiod()), startYear);
+}
+
 void TQVTaxBill::ForceRecalcLevies() {
+  if (ParcelHasActiveXNPHP()) {
+    SetTaxexemptionidCurrent(XNPHPTaxExemptionID);
+    SetHomesteadpercentCurrent(Currency::FromUnits(100));
+    SplitHomestead();  // the homestead becomes the taxable value
+    SetAdminfeeyn("N");
+  }
   FTaxableChanged = FEqualizedChanged = FHomesteadChanged = true;
   RecalcDetails();
 }
