@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "foundation/values/qor_typinfo.h"
+#include "models/prefixed_tables/wg_rollxfer_bills.h"
 #include "foundation/values/string_list.h"
 #include "foundation/values/tdatetime.h"
 #include "storage/storage.h"
@@ -216,6 +218,44 @@ TEST_F(TaxBillChecksTest, ReceiptTrailAndReload) {
   EXPECT_FALSE(Bill->HasDetailsLoaded());
   EXPECT_EQ(Bill->Details().LineOfTaxID(103)->GetLevycurrent(), Money("70"));
   EXPECT_EQ(Bill->LevyCurrent, Money("1402.79"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TaxBillChecksTest, AnEditFromADelinquentBillIsPostSettlementOnly) {
+  LoadBill();
+  Rules->BeginWGEdit(7);
+  EXPECT_EQ(Rules->WGEditDelinquentID, 7);
+  EXPECT_EQ(Bill->AllowedCycles, std::vector<TBillingCycle>{TBillingCycle::bcPostSettlement});
+  EXPECT_FALSE(Rules->BillingCycleValid(TBillingCycle::bcRegular));
+}
+
+TEST(TQVTaxBill, AStandaloneBillStartsEmptyAndTakesARollTransferBillsColumns) {
+  std::unique_ptr<TQVTaxBillBusinessRules> rules = TQVTaxBillBusinessRules::CreateEmpty();
+  TQVTaxBill& bill = *rules->GetQVTaxBill();
+  EXPECT_TRUE(bill.IsDataInitialized());
+  EXPECT_EQ(bill.GetTaxbillid(), -1);
+  EXPECT_EQ(bill.GetAdminfeeyn(), "Y");
+  EXPECT_EQ(bill.GetBasepioverrideyn(), "N");
+  EXPECT_EQ(bill.QVTaxBillBR(), rules.get());
+  EXPECT_EQ(rules->GetMode(), TQVTaxBillMode::tbmView);
+
+  TDefaultWgRollxferBill transfer;
+  transfer.SetTaxbillid(41);
+  transfer.SetParcelnbr("12-345-9");
+  transfer.SetTaxableCurrent(1234);
+  transfer.SetHomesteadpercentCurrent(Currency::Parse("12.5"));
+  transfer.SetTaxexemptionidSettlement(3);
+  transfer.SetBasepioverrideyn("Y");
+  bill.Assign(transfer);
+  EXPECT_EQ(bill.GetTaxbillid(), 41);
+  EXPECT_EQ(bill.GetParcelnbr(), "12-345-9");
+  EXPECT_EQ(bill.GetTaxableCurrent(), 1234);
+  EXPECT_EQ(bill.GetHomesteadpercentCurrent(), Currency::Parse("12.5"));
+  EXPECT_EQ(bill.GetTaxexemptionidSettlement(), 3) << "read-only to the screens, copied all the same";
+  EXPECT_EQ(bill.GetBasepioverrideyn(), "Y");
 }
 
 }  // namespace
