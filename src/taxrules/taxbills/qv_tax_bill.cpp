@@ -183,7 +183,7 @@ void TQVTaxBill::SplitOutPostTransferPay() {
 
 namespace {
 
-std::unique_ptr<TStringList> ReadLabelLines(const TQVTaxBill& bill, const char* category, int32_t historicID) {
+std::unique_ptr<TStringList> TaxBillLabelLines(const TQVTaxBill& bill, const char* category, int32_t historicID) {
   TJxGethistoriclabelExecResult* label =
       TaxBillStorage().JxGethistoriclabelExec(bill.GetParcelnbr(), category, historicID);
   auto lines = std::make_unique<TStringList>();
@@ -198,14 +198,14 @@ std::unique_ptr<TStringList> ReadLabelLines(const TQVTaxBill& bill, const char* 
 
 const TStringList& TQVTaxBill::OwnerNameAddress() const {
   RequireDataInitialized("Address property not available before data initialized");
-  if (FOwnerNameAddress == nullptr) FOwnerNameAddress = ReadLabelLines(*this, "OWNER", GetOwnerhistoriccontactid());
+  if (FOwnerNameAddress == nullptr) FOwnerNameAddress = TaxBillLabelLines(*this, "OWNER", GetOwnerhistoriccontactid());
   return *FOwnerNameAddress;
 }
 
 const TStringList& TQVTaxBill::RecipientNameAddress() const {
   RequireDataInitialized("Address property not available before data initialized");
   if (FRecipientNameAddress == nullptr)
-    FRecipientNameAddress = ReadLabelLines(*this, "TBILL", GetTbillhistoriccontactid());
+    FRecipientNameAddress = TaxBillLabelLines(*this, "TBILL", GetTbillhistoriccontactid());
   return *FRecipientNameAddress;
 }
 

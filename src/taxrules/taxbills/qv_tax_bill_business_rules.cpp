@@ -17,7 +17,7 @@
 
 namespace {
 
-const char* const ContinueQuestion = "\r\n\r\nAre you sure you want to continue?";
+const char* const TaxBillContinueQuestion = "\r\n\r\nAre you sure you want to continue?";
 
 }  // namespace
 
@@ -83,7 +83,7 @@ void TQVTaxBillBusinessRules::BeginEdit(bool delinquent) {
     AskOrAbort("Your tax roll date is \"" + DateToString(control->GetTaxrolldate()) +
                "\". Edits and Splits prior to this date will change the tax roll warrant totals (original tax bill "
                "total) without recording audit/edit history records." +
-               ContinueQuestion);
+               TaxBillContinueQuestion);
 
   if (delinquent) {
     FBill->AllowedCycles = {TBillingCycle::bcPostSettlement};
@@ -106,7 +106,7 @@ void TQVTaxBillBusinessRules::BeginEdit(bool delinquent) {
   SetMode(TQVTaxBillMode::tbmEdit);
 
   if (FBill->GetLevyXHasChanged()) {
-    AskOrAbort(std::string("Bill will be recalculated to apply new or changed Levy Exemptions") + ContinueQuestion);
+    AskOrAbort(std::string("Bill will be recalculated to apply new or changed Levy Exemptions") + TaxBillContinueQuestion);
     FBill->ForceRecalcLevies();
   }
 }

@@ -23,7 +23,7 @@ namespace {
 
 // The rows of a query whose values are all bound parameters; the bill's
 // filters join other tables, which the readers' filter check refuses.
-std::unique_ptr<db::Statement> BillQuery(const std::string& sql) {
+std::unique_ptr<db::Statement> TaxBillQuery(const std::string& sql) {
   std::unique_ptr<db::Statement> query = TaxBillStorage().GetNewQuery();
   query->SetSql(sql);
   return query;
@@ -34,7 +34,7 @@ std::unique_ptr<db::Statement> BillQuery(const std::string& sql) {
 TVNSTaxBillState TQVTaxBill::TaxBillState() const {
   if (!FDelinquentRead) {
     std::unique_ptr<db::Statement> query =
-        BillQuery("select first 2 w.delinquentid from wgtaxbills w where w.delinquentid = "
+        TaxBillQuery("select first 2 w.delinquentid from wgtaxbills w where w.delinquentid = "
                   "(select b.delinquentid from wgtaxbillbase b where b.taxbillid = :TAXBILLID)");
     query->ParamByName("TAXBILLID").SetInt32(GetTaxbillid());
     int32_t delinquentID = 0;
@@ -61,7 +61,7 @@ int TQVTaxBill::GetDenialBillID() const {
   }
   // A denial bill of the parcel that names this bill's period.
   std::unique_ptr<db::Statement> query =
-      BillQuery("select first 1 1 from view_taxbills where parcelnbr = :PARCELNBR and exists (select * from "
+      TaxBillQuery("select first 1 1 from view_taxbills where parcelnbr = :PARCELNBR and exists (select * from "
                 "taxbilldenialperioddetails d where d.denialtaxbillid = view_taxbills.taxbillid and d.taxperiod = "
                 ":TAXPERIOD)");
   query->ParamByName("PARCELNBR").SetString(GetParcelnbr());
@@ -74,7 +74,7 @@ int TQVTaxBill::GetDenialBillID() const {
 
 bool TQVTaxBill::CheckEditReceiptTrail() const {
   // Every levy equals its original less the adjustments receipted against it.
-  std::unique_ptr<db::Statement> query = BillQuery(
+  std::unique_ptr<db::Statement> query = TaxBillQuery(
       "select first 1 1 from view_taxbilldetails where taxbillid = :TAXBILLID and levy_current <> (levy_original - "
       "(select coalesce(sum(r.payment), 0) from qv_jxtaxreceipts s join qv_taxreceiptdetails r on r.taxreceiptid = "
       "s.taxreceiptid where r.taxbilldetailid = view_taxbilldetails.taxbilldetailid and s.receipttype <> 'R'))");

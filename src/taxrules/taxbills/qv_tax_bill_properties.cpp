@@ -7,7 +7,7 @@ namespace {
 
 // A property the bill shows but never lets change.
 template <TPropKind Kind, auto Getter>
-constexpr TPropInfo ReadOnlyColumn(std::string_view name) {
+constexpr TPropInfo TaxBillReadOnlyColumn(std::string_view name) {
   TPropInfo info = MakeProp<Kind, Getter, nullptr>(name);
   info.Set = [](TPersistent&, const Variant&) { throw EPropertyError(ReadOnlyPropertyMessage); };
   return info;
@@ -36,16 +36,16 @@ const TPropTable& TQVTaxBill::PropTable() const {
       MakeProp<TPropKind::Float, &B::GetEqualizationFactorCurrent, &B::BO_SetEqualizationFactorCurrent>(
           "EqualizationFactorCurrent"),
       // Columns that cannot be written.
-      ReadOnlyColumn<TPropKind::Integer, &B::GetAssessedSettlement>("AssessedSettlement"),
-      ReadOnlyColumn<TPropKind::Integer, &B::GetEqualizedSettlement>("EqualizedSettlement"),
-      ReadOnlyColumn<TPropKind::Integer, &B::GetTaxableSettlement>("TaxableSettlement"),
-      ReadOnlyColumn<TPropKind::Currency, &B::GetHomesteadpercentSettlement>("HomesteadpercentSettlement"),
-      ReadOnlyColumn<TPropKind::Currency, &B::GetHomesteadSettlement>("HomesteadSettlement"),
-      ReadOnlyColumn<TPropKind::Currency, &B::GetNonhomesteadCurrent>("NonHomesteadCurrent"),
-      ReadOnlyColumn<TPropKind::Currency, &B::GetNonhomesteadOriginal>("NonHomesteadOriginal"),
-      ReadOnlyColumn<TPropKind::Currency, &B::GetNonhomesteadSettlement>("NonHomesteadSettlement"),
-      ReadOnlyColumn<TPropKind::SmallInt, &B::GetTaxexemptionidSettlement>("Taxexemptionidsettlement"),
-      ReadOnlyColumn<TPropKind::SmallInt, &B::GetTaxexemptionidOriginal>("Taxexemptionidoriginal"),
+      TaxBillReadOnlyColumn<TPropKind::Integer, &B::GetAssessedSettlement>("AssessedSettlement"),
+      TaxBillReadOnlyColumn<TPropKind::Integer, &B::GetEqualizedSettlement>("EqualizedSettlement"),
+      TaxBillReadOnlyColumn<TPropKind::Integer, &B::GetTaxableSettlement>("TaxableSettlement"),
+      TaxBillReadOnlyColumn<TPropKind::Currency, &B::GetHomesteadpercentSettlement>("HomesteadpercentSettlement"),
+      TaxBillReadOnlyColumn<TPropKind::Currency, &B::GetHomesteadSettlement>("HomesteadSettlement"),
+      TaxBillReadOnlyColumn<TPropKind::Currency, &B::GetNonhomesteadCurrent>("NonHomesteadCurrent"),
+      TaxBillReadOnlyColumn<TPropKind::Currency, &B::GetNonhomesteadOriginal>("NonHomesteadOriginal"),
+      TaxBillReadOnlyColumn<TPropKind::Currency, &B::GetNonhomesteadSettlement>("NonHomesteadSettlement"),
+      TaxBillReadOnlyColumn<TPropKind::SmallInt, &B::GetTaxexemptionidSettlement>("Taxexemptionidsettlement"),
+      TaxBillReadOnlyColumn<TPropKind::SmallInt, &B::GetTaxexemptionidOriginal>("Taxexemptionidoriginal"),
       // Totals, fee and edit baseline.
       MakeProp<TPropKind::Currency, &B::GetLevyPostsettlement, nullptr>("LevyPostsettlement"),
       MakeProp<TPropKind::Currency, &B::GetBaseTaxDue, nullptr>("BaseTaxDue"),

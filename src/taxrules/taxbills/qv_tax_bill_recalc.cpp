@@ -17,13 +17,13 @@
 namespace {
 
 // The database's refusal of a recomputation that would change nothing.
-constexpr const char* RecalcUnchangedException = "E_RECALC_UNCHANGED";
+constexpr const char* TaxBillRecalcUnchanged = "E_RECALC_UNCHANGED";
 
-const char* ChangedYN(bool changed) {
+const char* TaxBillChangedYN(bool changed) {
   return changed ? "Y" : "N";
 }
 
-std::string BillingCycleName(TBillingCycle cycle) {
+std::string TaxBillCycleName(TBillingCycle cycle) {
   switch (cycle) {
     case TBillingCycle::bcPreLevy: return "Pre-Levy";
     case TBillingCycle::bcRegular: return "Regular";
@@ -66,7 +66,7 @@ void TQVTaxBill::RecalcDetails() {
   } catch (const db::EDatabaseError& error) {
     // Nothing would change: the lines keep their amounts and the change
     // markers stay set for the next recomputation.
-    if (!error.IsException(RecalcUnchangedException)) throw;
+    if (!error.IsException(TaxBillRecalcUnchanged)) throw;
   }
   if (changed) SetUIChange(tbuiLevyLines);
   FLevyLinesChanged = false;
@@ -80,8 +80,8 @@ bool TQVTaxBill::RecalcEditDetails() {
   TQVTaxBillDetails& details = Details();
   TJxTbillEditCalcExecUiResultSet* rows = TaxBillStorage().JxTbillEditCalcExecUi(
       GetTaxperiod(), GetParcelnbr(), GetTaxableCurrent(), GetEqualizedCurrent(),
-      static_cast<int32_t>(GetHomesteadCurrent().Units()), ChangedYN(FTaxableChanged), ChangedYN(FEqualizedChanged),
-      ChangedYN(FHomesteadChanged));
+      static_cast<int32_t>(GetHomesteadCurrent().Units()), TaxBillChangedYN(FTaxableChanged), TaxBillChangedYN(FEqualizedChanged),
+      TaxBillChangedYN(FHomesteadChanged));
   FTaxableChanged = FEqualizedChanged = FHomesteadChanged = false;
 
   bool changed = false;
@@ -217,7 +217,7 @@ void TQVTaxBill::CheckBillingCycleChange(const std::string& period, const std::s
     if (allowed == cycle) return;
   throw EQVTaxBillInvalidCycle(this,
                                std::string("Tax bill cannot be ") + verb + " created for unit " + place +
-                                   " in tax period " + period + " because the unit is in " + BillingCycleName(cycle) +
+                                   " in tax period " + period + " because the unit is in " + TaxBillCycleName(cycle) +
                                    " billing cycle.",
                                false, UIChangeBit(tbuiBillOrCycleError));
 }

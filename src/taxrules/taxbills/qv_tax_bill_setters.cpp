@@ -16,12 +16,8 @@
 namespace {
 
 // Round as the program rounds a value to whole units: halves to even.
-int32_t RoundValueHalfEven(double value) {
+int32_t TaxBillRoundHalfEven(double value) {
   return static_cast<int32_t>(std::nearbyint(value));
-}
-
-std::string TrimmedCut(const std::string& value, std::size_t width) {
-  return Trim(value.substr(0, width));
 }
 
 }  // namespace
@@ -29,7 +25,7 @@ std::string TrimmedCut(const std::string& value, std::size_t width) {
 void TQVTaxBill::BO_SetAssessedCurrent(int32_t value) {
   if (value == GetAssessedCurrent()) return;
   SetAssessedCurrent(value);
-  SetEqualizedCurrent(RoundValueHalfEven(value * EqFactorCurrent));
+  SetEqualizedCurrent(TaxBillRoundHalfEven(value * EqFactorCurrent));
   FEqualizedChanged = true;
   SetUIChange(tbuiValues);
   RecalcDetails();
@@ -39,7 +35,7 @@ void TQVTaxBill::BO_SetEqualizationFactorCurrent(double value) {
   if (!(value >= 0 && value <= 100)) throw std::runtime_error("Equalization factor out of range");
   if (value == EqFactorCurrent) return;
   EqFactorCurrent = value;
-  SetEqualizedCurrent(RoundValueHalfEven(value * GetAssessedCurrent()));
+  SetEqualizedCurrent(TaxBillRoundHalfEven(value * GetAssessedCurrent()));
   FEqualizedChanged = true;
   SetUIChange(tbuiValues);
   RecalcDetails();

@@ -224,6 +224,38 @@ TEST_F(TaxBillChecksTest, ReceiptTrailAndReload) {
 
 namespace {
 
+TEST_F(TaxBillChecksTest, CodesMustBeGivenAndKnown) {
+  EditBill();
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+    const char* message;
+    bool focus;  // an EQVTaxBillException that sends the focus back
+  };
+  const std::vector<Case> cases{
+      {"blank class", [&] { Bill->BO_SetPropertyclass("   "); }, "A property class must be specified", false},
+      {"unknown class", [&] { Bill->BO_SetPropertyclass("999"); }, "Invalid class specified.", true},
+      {"blank school district", [&] { Bill->BO_SetSchooldistrict(" "); }, "A school district must be specified",
+       false},
+      {"blank period", [&] { Bill->BO_SetTaxperiod(""); }, "A tax period must be specified.", true},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.set();
+      ADD_FAILURE() << c.what << " was accepted";
+    } catch (const EQVTaxBillException& error) {
+      EXPECT_TRUE(c.focus) << c.what;
+      EXPECT_STREQ(error.what(), c.message) << c.what;
+      EXPECT_TRUE(error.FocusField) << c.what;
+    } catch (const std::runtime_error& error) {
+      EXPECT_FALSE(c.focus) << c.what;
+      EXPECT_STREQ(error.what(), c.message) << c.what;
+    }
+  }
+  EXPECT_EQ(Bill->GetPropertyclass(), "201");
+  EXPECT_EQ(Bill->GetTaxperiod(), "W24");
+}
+
 TEST_F(TaxBillChecksTest, AnEditFromADelinquentBillIsPostSettlementOnly) {
   LoadBill();
   Rules->BeginWGEdit(7);
