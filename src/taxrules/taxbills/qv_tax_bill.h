@@ -90,7 +90,9 @@ class TQVTaxBill : public TVNSTaxBill {
   void BO_SetTaxperiod(const std::string& value);
   void BO_SetAdminFeeYN(const std::string& value);
   void BO_SetAdminFeeCurrent(Currency value);
+  // Stored until the next totals.
   void BO_SetAdminFeeSplit(Currency value) { AdminfeeSplit = value; }
+  Currency GetAdminfeeSplit() const { return AdminfeeSplit; }
 
   // Equalized / assessed when the assessed value is above 0 and the
   // equalized value is not 0, else 1; an assessed value of 0 or below that

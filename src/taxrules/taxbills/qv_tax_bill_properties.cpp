@@ -13,6 +13,23 @@ constexpr TPropInfo TaxBillReadOnlyColumn(std::string_view name) {
   return info;
 }
 
+template <auto Field>
+Variant TaxBillFieldValue(const TPersistent& object) {
+  return Variant(static_cast<const TQVTaxBill&>(object).*Field);
+}
+
+// A field of the bill shown by name; the bill alone changes it.
+template <TPropKind Kind, auto Field>
+TPropInfo TaxBillField(std::string_view name) {
+  TPropInfo info;
+  info.Name = name;
+  info.Kind = Kind;
+  info.TypeName = DefaultTypeName(Kind);
+  info.EnumType = Kind == TPropKind::Boolean ? &BooleanTypeInfo : nullptr;
+  info.Get = &TaxBillFieldValue<Field>;
+  return info;
+}
+
 }  // namespace
 
 // The bill's own properties come before the view's columns of the same
@@ -47,6 +64,35 @@ const TPropTable& TQVTaxBill::PropTable() const {
       TaxBillReadOnlyColumn<TPropKind::SmallInt, &B::GetTaxexemptionidSettlement>("Taxexemptionidsettlement"),
       TaxBillReadOnlyColumn<TPropKind::SmallInt, &B::GetTaxexemptionidOriginal>("Taxexemptionidoriginal"),
       // Totals, fee and edit baseline.
+      TaxBillField<TPropKind::Currency, &B::LevyOriginal>("LevyOriginal"),
+      TaxBillField<TPropKind::Currency, &B::LevySettlement>("LevySettlement"),
+      TaxBillField<TPropKind::Currency, &B::LevySplit>("LevySplit"),
+      TaxBillField<TPropKind::Currency, &B::PaidSettlement>("PaidSettlement"),
+      TaxBillField<TPropKind::Currency, &B::PaidPostsettlement>("PaidPostsettlement"),
+      TaxBillField<TPropKind::Currency, &B::InterestSettlement>("InterestSettlement"),
+      TaxBillField<TPropKind::Currency, &B::PenaltySettlement>("PenaltySettlement"),
+      TaxBillField<TPropKind::Currency, &B::AdjustPresettlement>("AdjustPresettlement"),
+      TaxBillField<TPropKind::Currency, &B::AdjustPostsettlement>("AdjustPostsettlement"),
+      TaxBillField<TPropKind::Currency, &B::AdjustTotal>("AdjustTotal"),
+      TaxBillField<TPropKind::Currency, &B::DueCurrent>("DueCurrent"),
+      TaxBillField<TPropKind::Currency, &B::BasetaxCurrent>("BasetaxCurrent"),
+      TaxBillField<TPropKind::Currency, &B::TaxessubjecttoadminCurrent>("TaxessubjecttoadminCurrent"),
+      TaxBillField<TPropKind::Currency, &B::AdminfeeCurrent>("AdminfeeCurrent"),
+      TaxBillField<TPropKind::Currency, &B::AdminfeeOriginal>("AdminfeeOriginal"),
+      TaxBillField<TPropKind::Currency, &B::AdminfeeSettlement>("AdminfeeSettlement"),
+      TaxBillField<TPropKind::Currency, &B::AdminfeepaidCurrent>("AdminfeepaidCurrent"),
+      TaxBillField<TPropKind::Currency, &B::AdminfeepaidSettlement>("AdminfeepaidSettlement"),
+      TaxBillField<TPropKind::Currency, &B::EditTotalTaxOriginal>("EditTotalTaxOriginal"),
+      TaxBillField<TPropKind::Currency, &B::EditAdministrationFeeOriginal>("EditAdministrationFeeOriginal"),
+      TaxBillField<TPropKind::Currency, &B::EditTotalTaxBillOriginal>("EditTotalTaxBillOriginal"),
+      TaxBillField<TPropKind::Currency, &B::EditHomesteadPercentOriginal>("EditHomesteadPercentOriginal"),
+      TaxBillField<TPropKind::SmallInt, &B::EditTaxExemptionIDOriginal>("EditTaxExemptionIDOriginal"),
+      TaxBillField<TPropKind::Boolean, &B::IFTCertDefined>("IFTCertDefined"),
+      TaxBillField<TPropKind::String, &B::LevyXCodeCurrent>("LevyXCodeCurrent"),
+      TaxBillField<TPropKind::String, &B::LevyXCodeOldBilled>("LevyXCodeOldBilled"),
+      TaxBillField<TPropKind::String, &B::LevyXCodeNewBilled>("LevyXCodeNewBilled"),
+      TaxBillField<TPropKind::Boolean, &B::DenialAffected>("DenialAffected"),
+      MakeProp<TPropKind::Currency, &B::GetAdminfeeSplit, &B::BO_SetAdminFeeSplit>("AdminfeeSplit"),
       MakeProp<TPropKind::Currency, &B::GetLevyPostsettlement, nullptr>("LevyPostsettlement"),
       MakeProp<TPropKind::Currency, &B::GetBaseTaxDue, nullptr>("BaseTaxDue"),
       MakeProp<TPropKind::Currency, &B::GetWGBaseTaxDue, nullptr>("WGBaseTaxDue"),

@@ -187,6 +187,8 @@ TEST_F(TaxBillChecksTest, PropertiesWriteThroughTheSetters) {
   SetPropValue(*Bill, "AdminFeeApplies", Variant(false));
   EXPECT_EQ(Bill->GetAdminfeeyn(), "N");
   EXPECT_EQ(Bill->AdminfeeCurrent, Money("0"));
+  EXPECT_EQ(GetPropValue(*Bill, "EditAdministrationFeeOriginal").AsCurrency(), Money("13.53"));
+  EXPECT_THROW(SetPropValue(*Bill, "AdminfeeCurrent", Variant(Money("1"))), EPropertyError);
 }
 
 TEST_F(TaxBillChecksTest, ReasonsForAnEdit) {
