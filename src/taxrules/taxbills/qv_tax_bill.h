@@ -90,6 +90,7 @@ class TQVTaxBill : public TVNSTaxBill {
   void BO_SetTaxperiod(const std::string& value);
   void BO_SetAdminFeeYN(const std::string& value);
   void BO_SetAdminFeeCurrent(Currency value);
+  Currency GetAdminfeeCurrent() const { return AdminfeeCurrent; }
   // Stored until the next totals.
   void BO_SetAdminFeeSplit(Currency value) { AdminfeeSplit = value; }
   Currency GetAdminfeeSplit() const { return AdminfeeSplit; }

@@ -77,7 +77,7 @@ const TPropTable& TQVTaxBill::PropTable() const {
       TaxBillField<TPropKind::Currency, &B::DueCurrent>("DueCurrent"),
       TaxBillField<TPropKind::Currency, &B::BasetaxCurrent>("BasetaxCurrent"),
       TaxBillField<TPropKind::Currency, &B::TaxessubjecttoadminCurrent>("TaxessubjecttoadminCurrent"),
-      TaxBillField<TPropKind::Currency, &B::AdminfeeCurrent>("AdminfeeCurrent"),
+      MakeProp<TPropKind::Currency, &B::GetAdminfeeCurrent, &B::BO_SetAdminFeeCurrent>("AdminfeeCurrent"),
       TaxBillField<TPropKind::Currency, &B::AdminfeeOriginal>("AdminfeeOriginal"),
       TaxBillField<TPropKind::Currency, &B::AdminfeeSettlement>("AdminfeeSettlement"),
       TaxBillField<TPropKind::Currency, &B::AdminfeepaidCurrent>("AdminfeepaidCurrent"),

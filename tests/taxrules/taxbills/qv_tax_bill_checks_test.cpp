@@ -188,7 +188,9 @@ TEST_F(TaxBillChecksTest, PropertiesWriteThroughTheSetters) {
   EXPECT_EQ(Bill->GetAdminfeeyn(), "N");
   EXPECT_EQ(Bill->AdminfeeCurrent, Money("0"));
   EXPECT_EQ(GetPropValue(*Bill, "EditAdministrationFeeOriginal").AsCurrency(), Money("13.53"));
-  EXPECT_THROW(SetPropValue(*Bill, "AdminfeeCurrent", Variant(Money("1"))), EPropertyError);
+  SetPropValue(*Bill, "AdminfeeCurrent", Variant(Money("1")));
+  EXPECT_EQ(Lines(), "FEE=1.00 CNTY=360.98 DRAIN=45.00 SCHOP=864.00 TWP=76.10") << "a fee set by hand";
+  EXPECT_THROW(SetPropValue(*Bill, "LevyXCodeCurrent", Variant("X")), EPropertyError);
 }
 
 TEST_F(TaxBillChecksTest, ReasonsForAnEdit) {
