@@ -264,6 +264,16 @@ TEST_F(TaxBillEditTest, EqualizationFactors) {
     EXPECT_EQ(TQVTaxBill::EqualizationFactor(c.equalized, c.assessed), c.factor) << c.equalized << "/" << c.assessed;
   EXPECT_THROW(TQVTaxBill::EqualizationFactor(5, 0), EAssertionFailed);
 
+  // A loaded bill takes its factors from its values; an original equalized
+  // value without an original assessed value is dropped.
+  Commit("update TAXBILLS set ASSESSED_CURRENT = 100, EQUALIZED_CURRENT = 50, EQUALIZED_ORIGINAL = 7 where "
+         "TAXBILLID = 1");
+  LoadBill();
+  EXPECT_EQ(Bill->GetEqualizationFactorCurrent(), 0.5);
+  EXPECT_EQ(Bill->GetEqualizedOriginal(), 0);
+  EXPECT_EQ(Bill->GetEqualizationFactorOriginal(), 1.0);
+  Commit("update TAXBILLS set ASSESSED_CURRENT = 0, EQUALIZED_CURRENT = 0, EQUALIZED_ORIGINAL = 0 where TAXBILLID = 1");
+
   EditBill();
   for (double refused : {100.01, -0.01})
     EXPECT_EQ(Raised<std::runtime_error>([&] { Bill->BO_SetEqualizationFactorCurrent(refused); }),
