@@ -8,6 +8,7 @@
 #include "taxrules/reference/classe.h"
 #include "taxrules/reference/exemption_rows.h"
 #include "taxrules/reference/street_index.h"
+#include "taxrules/taxbills/qv_tax_bill.h"
 #include "taxrules/taxperiods/tax_period.h"
 #include "taxrules/taxperiods/tax_unit_control_bo.h"
 
@@ -30,5 +31,6 @@ void RegisterTaxRulesRowClasses(TStorage& storage) {
   storage.TaxreceiptvoidreasonClass = TaxRulesRow<TTblTaxreceiptvoidreason>();
   storage.ViewTaxperiodClass = TaxRulesRow<TTaxPeriod>();
   storage.ViewTaxunitcontrolClass = TaxRulesRow<TTaxUnitControlBO>();
+  storage.ViewTaxbillsDenialClass = TaxRulesRow<TQVTaxBill>();
   RegisterParcelRowClasses(storage);
 }
