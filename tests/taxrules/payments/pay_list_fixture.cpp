@@ -8,6 +8,9 @@
 #include "taxrules/payments/qv_tax_receipt_payments.h"
 #include "worked_example.h"
 
+PayListTest::PayListTest() = default;
+PayListTest::~PayListTest() = default;
+
 void PayListTest::SetUp() {
   TaxRulesDatabaseTest::SetUp();
   AddWorkedExample(Db(), 3);
