@@ -68,8 +68,8 @@ std::unique_ptr<TQVTaxReceiptPayment> TQVTaxReceiptPayment::RetrieveTaxBill(cons
                                                                             TTaxReceiptPayments* list) {
   TJxTaxpayIdentityExecResultSet* identities = PaymentStorage().JxTaxpayIdentityExec(taxPeriod, parcelNbr);
   if (!identities || identities->Count() == 0 || identities->GetItem(0)->TAXBILLID == 0)
-    throw EInvalidTaxReceipt("Parcel #" + parcelNbr + ". Tax bill not found for tax period " + taxPeriod +
-                             ", parcel " + parcelNbr);
+    throw EInvalidTaxReceipt("Parcel #" + parcelNbr + ". Tax bill not found for tax period " + taxPeriod + ", parcel " +
+                             parcelNbr);
   const TJxTaxpayIdentityExecResult& identity = *OnlyPayRow(identities, "JX_TAXPAY_IDENTITY_EXEC");
   const TJxTaxpayPayinfullExecResult& full = *ReadPayInFull(parcelNbr, identity.TAXBILLID, payoffDate);
   auto entry = std::make_unique<TQVTaxReceiptPayment>();
@@ -137,9 +137,9 @@ Currency TQVTaxReceiptPayment::ComputeMaximumDistribution() {
 
 void TQVTaxReceiptPayment::RecomputeDistributions(Currency payment) {
   if (payment < Currency()) throw EVNSBRException("Please enter a non-negative value.");
-  LoadPartial(PayRowOf(*OnlyPayRow(
-      PaymentStorage().JxTaxpayPartialpayExec(TaxBillID, ListPayoffDate(), payment, "N", ""),
-      "JX_TAXPAY_PARTIALPAY_EXEC")));
+  LoadPartial(
+      PayRowOf(*OnlyPayRow(PaymentStorage().JxTaxpayPartialpayExec(TaxBillID, ListPayoffDate(), payment, "N", ""),
+                           "JX_TAXPAY_PARTIALPAY_EXEC")));
 }
 
 void TQVTaxReceiptPayment::RecomputeFromBase() {
@@ -156,9 +156,9 @@ void TQVTaxReceiptPayment::RecomputeFromBase() {
     RecomputeDistributions(Currency::Max());
     return;
   }
-  LoadPartial(PayRowOf(*OnlyPayRow(PaymentStorage().JxTaxpayParbasepayExec(TaxBillID, ListPayoffDate(), paid, "N",
-                                                                           list, "", NullString),
-                                   "JX_TAXPAY_PARBASEPAY_EXEC")));
+  LoadPartial(PayRowOf(
+      *OnlyPayRow(PaymentStorage().JxTaxpayParbasepayExec(TaxBillID, ListPayoffDate(), paid, "N", list, "", NullString),
+                  "JX_TAXPAY_PARBASEPAY_EXEC")));
 }
 
 void TQVTaxReceiptPayment::LoadPartial(const TPayRow& row) {
@@ -172,8 +172,8 @@ void TQVTaxReceiptPayment::ComputeOverOrUnderPayment(Currency received) {
   const TTaxReceiptPayments* list = GetTaxReceiptPayments();
   const uint8_t mode = ListMode();
   const bool batch = pay_list_mode::IsBatch(mode) && list;
-  const Currency due = batch ? list->GetTotalDuePay() + list->GetTotalOtherPay()
-                             : GetTotalBasePayPlusPIA() + GetOtherPayment();
+  const Currency due =
+      batch ? list->GetTotalDuePay() + list->GetTotalOtherPay() : GetTotalBasePayPlusPIA() + GetOtherPayment();
   const bool modified = batch ? list->GetDistributionsModified() : GetDistributionsModified();
   const bool escrow = mode == pay_list_mode::EscrowBatch;
   if (received < due && escrow) throw EVNSBRException("Under adjustments are not allowed for escrow batches.");

@@ -32,14 +32,18 @@ std::vector<std::string> PayerTextLines(const std::string& text) {
   return lines;
 }
 
-Currency Distance(Currency a, Currency b) { return a > b ? a - b : b - a; }
+Currency Distance(Currency a, Currency b) {
+  return a > b ? a - b : b - a;
+}
 
 }  // namespace
 
 TTaxReceiptPayment::TTaxReceiptPayment() = default;
 TTaxReceiptPayment::~TTaxReceiptPayment() = default;
 
-void TTaxReceiptPayment::Clone(const TCustomModel&) { throw EAssertionFailed("not implemented"); }
+void TTaxReceiptPayment::Clone(const TCustomModel&) {
+  throw EAssertionFailed("not implemented");
+}
 
 void TTaxReceiptPayment::SetTaxReceiptPayments(TTaxReceiptPayments* list) {
   FList = list;
@@ -55,8 +59,12 @@ void TTaxReceiptPayment::SetTaxReceiptPayments(TTaxReceiptPayments* list) {
   SetPaymentMethodID(method);
 }
 
-uint8_t TTaxReceiptPayment::ListMode() const { return FList ? FList->GetMode() : pay_list_mode::OneBill; }
-bool TTaxReceiptPayment::ListIsPILT() const { return FList && FList->GetPILTPayList(); }
+uint8_t TTaxReceiptPayment::ListMode() const {
+  return FList ? FList->GetMode() : pay_list_mode::OneBill;
+}
+bool TTaxReceiptPayment::ListIsPILT() const {
+  return FList && FList->GetPILTPayList();
+}
 
 Currency TTaxReceiptPayment::GetTotalBasePayPlusPIA() const {
   return GetBasePay() + Totalpenalty + Totalinterest + Totaladminfee + Totalcollectfee;
@@ -91,7 +99,9 @@ bool TTaxReceiptPayment::GetCashAllowed() {
   return FCashAllowed > 0;
 }
 
-bool TTaxReceiptPayment::GetAdjustmentAllowed() const { return !pay_list_mode::IsAgent(ListMode()); }
+bool TTaxReceiptPayment::GetAdjustmentAllowed() const {
+  return !pay_list_mode::IsAgent(ListMode());
+}
 bool TTaxReceiptPayment::GetDistributionAllowed() const {
   return !FCustomTotals || pay_list_mode::IsAgent(ListMode());
 }
@@ -105,9 +115,15 @@ bool TTaxReceiptPayment::GetCollectFeeChangeAllowed() const {
   return LoadedCollectFee > Currency() && !pay_list_mode::IsAgent(ListMode());
 }
 
-Currency TTaxReceiptPayment::GetMinimumUOPayment() const { return gGlobalSysOption.GetReceiptMinAdjust(); }
-Currency TTaxReceiptPayment::GetMaximumUOPayment() const { return gGlobalSysOption.GetReceiptMaxAdjust(); }
-Currency TTaxReceiptPayment::GetMaximumChangeReturned() const { return gGlobalSysOption.GetReceiptMaxChange(); }
+Currency TTaxReceiptPayment::GetMinimumUOPayment() const {
+  return gGlobalSysOption.GetReceiptMinAdjust();
+}
+Currency TTaxReceiptPayment::GetMaximumUOPayment() const {
+  return gGlobalSysOption.GetReceiptMaxAdjust();
+}
+Currency TTaxReceiptPayment::GetMaximumChangeReturned() const {
+  return gGlobalSysOption.GetReceiptMaxChange();
+}
 
 void TTaxReceiptPayment::NotifyAmounts(bool distribution) {
   for (int flag = pay_list_flag::Amounts; flag <= pay_list_flag::Adjust; ++flag) FPublisher.Notify(flag);

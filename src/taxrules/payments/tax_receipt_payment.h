@@ -22,8 +22,7 @@ class TTaxReceiptPayment : public TCustomModel {
  public:
   // The amounts and lines of a pay procedure's row.
   struct TPayRow {
-    Currency LevyCurrent, PaidCurrent, DueCurrent, TaxPayment, AdminFee, Penalty, Interest, CollectFee, Payment,
-        YetDue;
+    Currency LevyCurrent, PaidCurrent, DueCurrent, TaxPayment, AdminFee, Penalty, Interest, CollectFee, Payment, YetDue;
     std::string DetailList;
   };
 

@@ -114,7 +114,8 @@ TEST_F(PayAmountsTest, PenaltyChangesWithinTheLimitSpreadToTheCent) {
   EXPECT_TRUE(entry.GetCustomTotals());
   EXPECT_EQ(entry.GetTotalPIAAdjustments(), Money("2.00"));
   Currency spread;
-  for (int i = 0; i < entry.Details().Count(); ++i) spread += entry.Details().GetTaxReceiptPaymentDetail(i)->CustomPenalty;
+  for (int i = 0; i < entry.Details().Count(); ++i)
+    spread += entry.Details().GetTaxReceiptPaymentDetail(i)->CustomPenalty;
   EXPECT_EQ(spread, Money("2.00"));
   EXPECT_TRUE(entry.Details().ItemForTaxId(900)->CustomPenalty.IsZero()) << "the fee line takes no penalty";
   entry.SetTotalcollectfee(Money("25.00"));

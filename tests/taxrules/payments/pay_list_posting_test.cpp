@@ -62,13 +62,18 @@ TEST_F(PayListPostingTest, AFailedPostingLeavesNothingBehind) {
     const char* what;
     std::function<void()> spoil;
   } cases[] = {
-      {"the second bill changed by another user", [&] { Commit("update TAXBILLS set COMMENTS = 'changed' where "
-                                                               "TAXBILLID = 2"); }},
+      {"the second bill changed by another user",
+       [&] {
+         Commit(
+             "update TAXBILLS set COMMENTS = 'changed' where "
+             "TAXBILLID = 2");
+       }},
       {"the commit refused",
        [&] {
          Commit("create exception E_TEST_COMMIT 'commit refused'");
-         Commit("create trigger TEST_REFUSE_COMMIT on transaction commit as begin if (exists (select 1 from "
-                "QV_JXTAXRECEIPTS)) then exception E_TEST_COMMIT; end");
+         Commit(
+             "create trigger TEST_REFUSE_COMMIT on transaction commit as begin if (exists (select 1 from "
+             "QV_JXTAXRECEIPTS)) then exception E_TEST_COMMIT; end");
          // A connection takes the database's triggers as it attaches.
          Store().Close();
          Store().Open();

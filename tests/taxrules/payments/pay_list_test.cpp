@@ -61,8 +61,9 @@ TEST_F(PayListAddTest, PenaltyAndThePostSettlementQuestion) {
 }
 
 TEST_F(PayListAddTest, RefusalsOfAnAdd) {
-  Commit("insert into WGTAXBILLS (DELINQUENTID, PARCELNBR, TAXYEAR, DELINQDATE, LASTPAID, LASTRECEIPTNBR, "
-         "PROPERTYCLASS) values (7, '12-345-2', 2024, '2025-03-01', 0, '', '201')");
+  Commit(
+      "insert into WGTAXBILLS (DELINQUENTID, PARCELNBR, TAXYEAR, DELINQDATE, LASTPAID, LASTRECEIPTNBR, "
+      "PROPERTYCLASS) values (7, '12-345-2', 2024, '2025-03-01', 0, '', '201')");
   Commit("insert into WGTAXBILLBASE (WGTAXBILLBASEID, DELINQUENTID, TAXBILLID, TAXPERIOD) values (1, 7, 2, 'W24')");
   Commit("update TAXBILLDETAILS set PAID_CURRENT = LEVY_CURRENT where TAXBILLID = 3");
   struct Case {
@@ -99,8 +100,9 @@ TEST_F(PayListAddTest, RefusalsOfAnAdd) {
     EXPECT_EQ(List->GetCount(), 0);
   }
 
-  Commit("update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.RECEIPT.UNPAID.BILLS', 'N') "
-         "matching (OPTIONNAME)");
+  Commit(
+      "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.RECEIPT.UNPAID.BILLS', 'N') "
+      "matching (OPTIONNAME)");
   NewList(EncodeDate(2025, 2, 10));
   EXPECT_EQ(Add(3).Totalpayment, Money("0")) << "a paid bill is added when the option is N";
 }
