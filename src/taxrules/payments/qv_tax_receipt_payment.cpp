@@ -8,6 +8,7 @@
 #include "foundation/values/money_texts.h"
 #include "foundation/values/null_values.h"
 #include "foundation/values/qor_strings_flags.h"
+#include "foundation/values/qor_typinfo.h"
 #include "foundation/values/text_basics.h"
 #include "framework/business_rule_errors.h"
 #include "models/prefixed_tables/qv_parcels.h"
@@ -77,6 +78,17 @@ std::unique_ptr<TQVTaxReceiptPayment> TQVTaxReceiptPayment::RetrieveTaxBill(cons
   entry->SetListOnly(list);
   entry->LoadData(identity, full);
   return entry;
+}
+
+const TPropTable& TQVTaxReceiptPayment::PropTable() const {
+  using T = TQVTaxReceiptPayment;
+  static const TPropInfo properties[] = {
+      MakeProp<TPropKind::Integer, &T::GetBillID, nullptr>("TaxBillID"),
+      MakeProp<TPropKind::String, &T::GetTaxPeriod, nullptr>("TaxPeriod"),
+      MakeProp<TPropKind::Boolean, &T::GetDeferredyn, nullptr>("Deferredyn"),
+  };
+  static const TPropTable table("TQVTaxReceiptPayment", &TTaxReceiptPayment::PropTable(), properties);
+  return table;
 }
 
 bool TQVTaxReceiptPayment::Matches(const TTaxReceiptPayment& other) const {

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "foundation/values/assertion_failed.h"
+#include "foundation/values/qor_typinfo.h"
+#include "foundation/values/qor_variant.h"
 #include "taxrules/payments/pay_list_fixture.h"
 #include "taxrules/payments/pay_list_publisher.h"
 #include "taxrules/payments/qv_tax_receipt_payment.h"
@@ -118,6 +120,18 @@ TEST_F(PayListEntryTest, WarningsNameEarlierPeriodsStillDue) {
       "insert into TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID, LEVY_CURRENT, LEVY_ORIGINAL, "
       "LEVY_SETTLEMENT) values (11, '12-345-1', 'S24', 201, 10, 10, 10)");
   EXPECT_EQ(entry.GetWarnings(), "Real property taxes past due: S24");
+}
+
+TEST_F(PayListEntryTest, TheScreensBindTheListAndItsEntriesByName) {
+  NewList(EncodeDate(2025, 2, 10));
+  TQVTaxReceiptPayment& entry = Add(1);
+  SetPropValue(*List, "cashamount", Variant(Money("1400.00")));
+  EXPECT_EQ(entry.GetCheckAmount(), Money("11.95"));
+  SetPropValue(entry, "CheckNumber", Variant("88"));
+  EXPECT_EQ(GetPropValue(*List, "checknumber").AsString(), "88");
+  EXPECT_EQ(GetPropValue(*List, "totalduepay").AsCurrency(), Money("1411.95"));
+  EXPECT_EQ(GetPropValue(entry, "TaxPeriod").AsString(), "W24");
+  EXPECT_EQ(GetPropValue(entry, "Totalpayment").AsCurrency(), Money("1411.95"));
 }
 
 }  // namespace
