@@ -58,6 +58,11 @@ TEST_F(PayListAddTest, PenaltyAndThePostSettlementQuestion) {
   EXPECT_EQ(List->AddPayment(Parcel(1), "W24", already), entry);
   EXPECT_TRUE(already);
   EXPECT_EQ(List->GetCount(), 1);
+
+  List->CommitPayments();
+  EXPECT_EQ(Lookup("select i.CREATEDFORCYCLE || '/' || cast(r.COLLECTFEEPAID as numeric(18,2)) from QV_JXTAXRECEIPTS r "
+                   "join TAXRECEIPTINFO i on i.TAXRECEIPTID = r.TAXRECEIPTID"),
+            "P/56.48");
 }
 
 TEST_F(PayListAddTest, RefusalsOfAnAdd) {
