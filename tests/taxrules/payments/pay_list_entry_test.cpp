@@ -85,6 +85,23 @@ TEST_F(PayListEntryTest, ABatchListMovesItsHeaderValues) {
   EXPECT_THROW(NewList(EncodeDate(2025, 2, 10), 1).SetTotalAmountReceived(Money("1")), EPayListException);
 }
 
+TEST_F(PayListEntryTest, TheHeaderEntryCopiesTheEarlierEntrysPayer) {
+  NewList(EncodeDate(2025, 2, 10));
+  TQVTaxReceiptPayment& first = Add(1);
+  TQVTaxReceiptPayment& second = Add(2);
+  first.SetComments("walk-in");
+  first.SetPayerNameAddress("JANE PAYER\r\n1 MAIN ST");
+  first.SetCheckNumber("321");
+  EXPECT_FALSE(List->GetCopyFromPreviousPaymentAllowed()) << "the first entry is the header";
+  List->SetBatchPayReceipt(&second);
+  ASSERT_TRUE(List->GetCopyFromPreviousPaymentAllowed());
+  List->CopyPreviousPaymentInfo();
+  EXPECT_EQ(second.GetComments(), "walk-in");
+  EXPECT_EQ(second.Nameline2, "1 MAIN ST");
+  EXPECT_EQ(second.GetCheckNumber(), "321");
+  EXPECT_EQ(second.GetCheckAmount(), Money("1411.95"));
+}
+
 TEST_F(PayListEntryTest, WarningsNameEarlierPeriodsStillDue) {
   NewList(EncodeDate(2025, 2, 10));
   TQVTaxReceiptPayment& entry = Add(1);
