@@ -10,6 +10,7 @@
 #include "models/views/view_taxes_detail.h"
 #include "queries/procedures/procedure_results.h"
 #include "storage/storage.h"
+#include "storage/storage_access.h"
 #include "taxrules/taxbills/qv_tax_bill_business_rules.h"
 #include "taxrules/taxbills/qv_tax_bill_detail.h"
 #include "taxrules/taxbills/qv_tax_bill_storage.h"
