@@ -3,10 +3,12 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "platform/ui/framework/qor_main_form_report_sync.h"
 #include "platform/ui/latin1_text.h"
 
 TQVMainWindow::TQVMainWindow(QWidget* parent) : TQORMainForm(parent) {
   setObjectName("QVMainForm");
+  OptionsSynchroniser = std::make_unique<TVNSMavrelMetadataSyncAppUserOptions>();
   FStatus = new QLabel("No database is open.", ClientPanel);
   FStatus->setObjectName("StatusLabel");
   FStatus->setAlignment(Qt::AlignCenter);
