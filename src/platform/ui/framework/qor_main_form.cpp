@@ -32,6 +32,7 @@
 #include "platform/ui/framework/welcome_form.h"
 #include "platform/ui/latin1_text.h"
 #include "platform/ui/metadata/metadata_backup_form.h"
+#include "platform/ui/metadata/metadata_restore_form.h"
 #include "platform/ui/show_dialog.h"
 
 const QEvent::Type TQORMainForm::SchemaUpdateRefusedEvent = static_cast<QEvent::Type>(QEvent::User + 25);
@@ -360,7 +361,7 @@ void TQORMainForm::FileMaintBackupActionExecute() {
 
 void TQORMainForm::FileMaintRestoreActionExecute() {
   const std::filesystem::path folder = std::filesystem::current_path();
-  if (ShowDialog([] { return CreateFormOfClass("TQorMavrelMetadataRestoreForm"); })) UpdateUIActionExecute();
+  if (ShowDialog([] { return std::make_unique<TQorMavrelMetadataRestoreForm>(); })) UpdateUIActionExecute();
   std::error_code ignored;
   std::filesystem::current_path(folder, ignored);
 }
