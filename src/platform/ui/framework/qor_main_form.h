@@ -121,7 +121,9 @@ class TQORMainForm : public TQORCustomForm, public IQorToolWindowHost {
   std::string ScriptFolder;
   // The program's security group prefix; the program file's base name by default.
   std::string AppCode;
+  // Replaces the suite code "vns", whose upgrade scripts the connection runs.
   std::string SuiteCodeOverride;
+  static constexpr const char* SuiteCode = "vns";
   bool SecurityEnabled = true;
   bool ConnectionOption = false;
   bool CreateNew = true;
