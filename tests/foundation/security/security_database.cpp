@@ -44,6 +44,8 @@ std::unique_ptr<TQorIbxAuthDataModule> SecurityDatabaseTest::Module(db::Database
 
 void SecurityDatabaseTest::GivenClerks() const {
   Execute({
+      // The program's own rights that a new database holds stay out of these cases.
+      "delete from sy_ath_rights where right_code <> 'sy_admin_auth'",
       "insert into sy_ath_users values ('CLERK1', 'Cora', 'Clerk')",
       "insert into sy_ath_users values ('CLERK2', 'Carl', 'Clerk')",
       "insert into sy_ath_groups values ('QV_CLERKS', 'Clerks')",

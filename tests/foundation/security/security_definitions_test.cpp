@@ -47,7 +47,10 @@ TEST_F(SecurityDefinitionsTest, LoadsTheProgramsDefinitionsWithoutTheRestrictedO
 
   EXPECT_EQ(Auth->shRights.GetStrings().Text(),
             "QV_Cashier=Take payments\r\nqv_Setup=Setup\r\nQV_Void_Receipt=Void receipts\r\n");
-  EXPECT_EQ(Auth->shGroupRights.GetStrings().Text(), "QV_CLERKS=QV_Cashier\r\nQV_STAFF=qv_Setup\r\n");
+  // The group rights come in the table's storage order.
+  TStringList groupRights = Auth->shGroupRights.GetStrings();
+  groupRights.SetSorted(true);
+  EXPECT_EQ(groupRights.Text(), "QV_CLERKS=QV_Cashier\r\nQV_STAFF=qv_Setup\r\n");
   EXPECT_EQ(Auth->shUserGroups.GetStrings().Text(), "CLERK1=QV_CLERKS\r\nCLERK2=QV_STAFF\r\n");
 
   TStringList list;
