@@ -14,7 +14,10 @@
 #include "foundation/options/option_files.h"
 #include "platform/ui/framework/qor_main_form_report_sync.h"
 #include "main_form_fixture.h"
+#include <QTreeWidget>
+
 #include "platform/ui/forms/form_classes.h"
+#include "platform/ui/framework/business_rollup_form.h"
 #include "platform/ui/framework/qor_main_form_dialogs.h"
 #include "platform/ui/framework/tool_windows.h"
 #include "ui_test_support.h"
@@ -284,6 +287,20 @@ TEST_F(MainFormTest, TheEditCommandsWorkOnTheFocusedEditBox) {
   Window->EditSelectAllActionExecute();
   Window->EditDeleteActionExecute();
   EXPECT_EQ(edit->text(), "Parcel 12");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFormTest, TheWindowIsItsTaskFormsContextForTheEditMode) {
+  IQORBusinessRollupFormContext* context = SetBusinessRollupFormContext(nullptr);
+  SetBusinessRollupFormContext(context);
+  ASSERT_NE(context, nullptr);
+  context->SetMode(TQORMainForm::ModeInsert);
+  EXPECT_EQ(Window->GetMode(), TQORMainForm::ModeInsert);
+  Window.reset();
+  EXPECT_EQ(SetBusinessRollupFormContext(nullptr), nullptr);
 }
 
 }  // namespace
