@@ -51,6 +51,11 @@ std::unique_ptr<IServerAccounts> TQorNewDatabaseDataModule::AdministratorServerA
   db::ServiceLogin login;
   login.user = TQorOsOptionsService::GetFirebirdSysdba();
   login.password = DbAliasService->LoadServerOptions().AdministratorPassword();
+  return ServerAccountsAs(std::move(login), serverName);
+}
+
+std::unique_ptr<IServerAccounts> TQorNewDatabaseDataModule::ServerAccountsAs(db::ServiceLogin login,
+                                                                            const std::string& serverName) {
   return std::make_unique<TNewDatabaseServerAccounts>(std::move(login), serverName);
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/security/auth_data_sets.h"
 #include "foundation/security/server_accounts.h"
 #include "foundation/values/string_list.h"
+#include "platform/db/service_login.h"
 
 namespace db {
 class Database;
@@ -43,6 +44,8 @@ class TQorNewDatabaseDataModule {
   // The accounts of a server through its service manager, logged in as the
   // administrator with the server's kept (or asked) password.
   static std::unique_ptr<IServerAccounts> AdministratorServerAccounts(const std::string& serverName);
+  // The accounts of a server through its service manager with that login.
+  static std::unique_ptr<IServerAccounts> ServerAccountsAs(db::ServiceLogin login, const std::string& serverName);
 
   TAuthUsersDataSet UsersCDS;
   // USER_CODE=GROUP_CODE, one line per membership.

@@ -9,6 +9,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -20,8 +23,11 @@
 #include "foundation/metadata/metadata_fixture.h"
 #include "foundation/metadata/metadata_services.h"
 #include "foundation/options/option_files.h"
+#include "foundation/values/text_basics.h"
 #include "platform/db/database.h"
+#include "platform/db/server_users.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/test_server.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
 #include "support/tax_schema.h"
@@ -308,6 +314,44 @@ TEST_F(NewDatabaseWizardTest, AnEditRightTakesItsViewRightAlongAndAViewRightTake
   OnModal([](QWidget* dialog) { dynamic_cast<TQorDualDialogForm*>(dialog)->OkButton->click(); });
   ASSERT_TRUE(ShowQorDualDialogForm("QV_CLERKS", "Rights", "Groups", owner, all));
   EXPECT_EQ(owner.Text(), TStringList({"QV_CLERKS=qv_post"}).Text());
+}
+
+}  // namespace
+
+namespace {
+
+// The wizard's save against the test run's Firebird server (skipped without one).
+TEST(NewDatabaseServerModeTest, OnTheServerTheNewUserIsAddedAndNoOtherAccountDeleted) {
+  const auto server = db::testing::FindTestServer();
+  if (!server) GTEST_SKIP() << "no Firebird server in this test run (TAX_TEST_SERVER unset)";
+  const std::string clerk = "QVWIZ" + std::to_string(getpid());
+  const std::string bystander = "QVWIZBY" + std::to_string(getpid());
+  db::ServerUsers accounts(server->login);
+  db::ServerUser other;
+  other.userName = bystander;
+  other.password = "bystander1";
+  accounts.Add(other, server->host);
+  TQorNewDatabaseDataModule module([&](const std::string& name) {
+    return TQorNewDatabaseDataModule::ServerAccountsAs(server->login, name);
+  });
+  module.UsersCDS.Append(UserRow(clerk.c_str(), "Pat", "Lee", true));
+  module.PasswordSH.Add(clerk + "=Se Cret!1");
+  std::vector<std::string> names;
+  try {
+    module.SyncUsersToIBSecurity(server->host);
+    for (const db::ServerUser& user : accounts.List(server->host)) names.push_back(UpperCase(user.userName));
+  } catch (...) {
+    names.clear();
+  }
+  for (const std::string& name : {clerk, bystander}) {
+    try {
+      accounts.Delete(name, server->host);
+    } catch (const std::exception&) {
+      // Not made.
+    }
+  }
+  EXPECT_NE(std::find(names.begin(), names.end(), clerk), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), bystander), names.end());
 }
 
 }  // namespace
