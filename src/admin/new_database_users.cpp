@@ -92,7 +92,7 @@ void TQorNewDatabaseDataModule::GetUsersFromIBSecurity(const std::string& server
     support.IsChanged = true;
     support.IsNew = true;
     UsersCDS.Append(support);
-    GroupUsersCDS.Add(std::string(SupportUserCode) + "=" + SupportUserGroup);
+    GroupUsersCDS.Add(std::string(SupportUserCode) + "=" + SupportGroup);
   }
 }
 

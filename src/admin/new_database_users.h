@@ -13,6 +13,15 @@ namespace db {
 class Database;
 }
 
+// The support and operator accounts: codes, and the Machine option file's
+// [NewDatabase] keys holding their passwords (empty: the account is left out).
+inline constexpr const char* SupportUserCode = "MAVREL";
+inline constexpr const char* SupportUserGroup = "VNS_ADMINS";
+inline constexpr const char* OperatorUserCode = "mavrel_operator";
+inline constexpr const char* NewDatabaseSection = "NewDatabase";
+inline constexpr const char* SupportPasswordKey = "SupportPassword";
+inline constexpr const char* OperatorPasswordKey = "OperatorPassword";
+
 // The first users of a new database while the new-database wizard edits
 // them, and their saving: the database's security tables, the database
 // server's accounts and the privilege grants.
@@ -52,6 +61,9 @@ class TQorNewDatabaseDataModule {
   TStringList GroupUsersCDS;
   // USER CODE=password of the users whose password was typed.
   TStringList PasswordSH;
+  // The group the support user joins; the wizard names the program's
+  // administrators, a group every new tax database holds.
+  std::string SupportGroup = SupportUserGroup;
 
  private:
   std::string PasswordOf(const std::string& userCode) const;
@@ -59,11 +71,3 @@ class TQorNewDatabaseDataModule {
   TServerAccountsFor FServerAccounts;
 };
 
-// The support and operator accounts: codes, and the Machine option file's
-// [NewDatabase] keys holding their passwords (empty: the account is left out).
-inline constexpr const char* SupportUserCode = "MAVREL";
-inline constexpr const char* SupportUserGroup = "VNS_ADMINS";
-inline constexpr const char* OperatorUserCode = "mavrel_operator";
-inline constexpr const char* NewDatabaseSection = "NewDatabase";
-inline constexpr const char* SupportPasswordKey = "SupportPassword";
-inline constexpr const char* OperatorPasswordKey = "OperatorPassword";
