@@ -355,3 +355,36 @@ TEST(NewDatabaseServerModeTest, OnTheServerTheNewUserIsAddedAndNoOtherAccountDel
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NewDatabaseWizardTest, DeletingAUserAsksFirstAndTakesItsGroupsAndPasswordAlong) {
+  TAuthUsersDataSet users;
+  users.Append(UserRow("ANN"));
+  users.Append(UserRow("BOB"));
+  TStringList groups({"ANN=QV_STAFF", "BOB=QV_ADMINS", "BOB=QV_STAFF"});
+  TStringList passwords({"BOB=pw"});
+  TQorIbxUserFrame frame;
+  frame.SetUserTable(&users);
+  frame.SetPasswordSH(&passwords);
+  frame.SetUserGroupsTable(&groups);
+  EXPECT_EQ(frame.SelectedUser(), "ANN");
+  EXPECT_FALSE(frame.PriorButton->isEnabled());
+  frame.LastButton->click();
+  EXPECT_EQ(frame.SelectedUser(), "BOB");
+  EXPECT_EQ(frame.GroupsMemo->toPlainText(), "QV_ADMINS,QV_STAFF");
+  EXPECT_FALSE(frame.NextButton->isEnabled());
+
+  for (const TModalResult answer : {mrNo, mrYes}) {
+    Dialogs.QueueMessageAnswer(answer);
+    frame.DeleteUser();
+    EXPECT_EQ(Dialogs.Messages().back().Message, "Are you sure you want to delete the user BOB?");
+    if (answer == mrNo) frame.LastButton->click();
+  }
+  EXPECT_EQ(users.RecordCount(), 1);
+  EXPECT_EQ(groups.Text(), TStringList({"ANN=QV_STAFF"}).Text());
+  EXPECT_EQ(passwords.Count(), 0);
+  EXPECT_EQ(frame.SelectedUser(), "ANN");
+}
+
+}  // namespace
