@@ -13,6 +13,7 @@
 #include "taxrules/taxbills/qv_tax_bill_business_rules.h"
 #include "taxrules/taxbills/qv_tax_bill_detail.h"
 #include "taxrules/taxbills/qv_tax_bill_storage.h"
+#include "taxrules/taxbills/tax_bill_split_info.h"
 
 TStorage& TaxBillStorage() {
   TStorage* storage = Storage();
@@ -85,6 +86,7 @@ void TQVTaxBill::FreeOwnedObjects() {
   FDetails.reset();
   FOwnerNameAddress.reset();
   FRecipientNameAddress.reset();
+  FModeInfo.reset();
 }
 
 TQVTaxBillDetails& TQVTaxBill::Details() const {
@@ -221,6 +223,7 @@ void TQVTaxBill::SetMode(TQVTaxBillMode mode) {
   if (mode == TQVTaxBillMode::tbmEdit) RecordEditBaseline();
   if (mode != TQVTaxBillMode::tbmView) DefaultIFTCertTypeNew();
   FMode = mode;
+  if (mode == TQVTaxBillMode::tbmSplit) BeginSplitValues();
 }
 
 void TQVTaxBill::RecordEditBaseline() {

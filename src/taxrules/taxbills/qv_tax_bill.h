@@ -15,6 +15,7 @@
 class TQVTaxBillBusinessRules;
 class TQVTaxBillDetail;
 class TQVTaxBillDetails;
+class TQVTaxBillSplitInfo;
 class TStringList;
 
 // The mode a bill and its rules share.
@@ -76,6 +77,24 @@ class TQVTaxBill : public TVNSTaxBill {
   TQVTaxBillMode GetMode() const { return FMode; }
   void SetMode(TQVTaxBillMode mode);
   TQVTaxBillBusinessRules* QVTaxBillBR() const;
+
+  // Split mode: what moves to the child, derived from the values before the
+  // split and the current (parent's) values; each setter checks its limits.
+  TQVTaxBillSplitInfo& GetSplitInfo() const;
+  int32_t GetAssessedSplit() const { return AssessedBeforeSplit - GetAssessedCurrent(); }
+  void SetAssessedSplit(int32_t value);
+  int32_t GetTaxableSplit() const { return TaxableBeforeSplit - GetTaxableCurrent(); }
+  void SetTaxableSplit(int32_t value);
+  Currency GetHomesteadSplit() const { return HomesteadBeforeSplit - GetHomesteadCurrent(); }
+  void SetHomesteadSplit(Currency value);
+  double GetEqualizationFactorSplit() const { return EqFactorSplit; }
+  void SetEqualizationFactorSplit(double value);
+  int32_t GetEqualizedSplit() const;
+  void SetEqualizedSplit(int32_t value);
+  Currency GetHomesteadpercentSplit() const { return GetHomesteadpercentCurrent(); }
+  int16_t GetTaxexemptionidSplit() const { return GetTaxexemptionidCurrent(); }
+  // Moves `amount` of the levy to the child.
+  void EditSplit(int32_t taxID, Currency amount);
 
   // Value setters.
   void BO_SetAssessedCurrent(int32_t value);
@@ -165,6 +184,9 @@ class TQVTaxBill : public TVNSTaxBill {
   void DefaultIFTCertTypeNew();
   // "IFT-N" or "IFT-R" for an IFT/CFT class, else empty.
   std::string TaxBillIFTCertType() const;
+  // Within a commit: records a current certificate for an IFT/CFT class
+  // when the parcel had none.
+  void CommitDefaultIFTCertType();
 
   // Recalculation.
   void RecalcDetails();
@@ -235,7 +257,9 @@ class TQVTaxBill : public TVNSTaxBill {
   // The certificate type entered for a new bill, empty when none.
   virtual std::string NewBillCertificateType() const { return {}; }
   // The split mode's value check.
-  virtual bool ValidateSplitValues(TStringList& messages) { return true; }
+  virtual bool ValidateSplitValues(TStringList& messages);
+  // Entering split mode: the values before the split, a fresh split information.
+  void BeginSplitValues();
   // The fee change after Adminfeeyn changed.
   void AdminFeeAppliesChanged();
   // After a levy was added, edited or deleted.
@@ -254,6 +278,8 @@ class TQVTaxBill : public TVNSTaxBill {
   bool FIsIFTCFTClass = false;
   TQVTaxBillUIChanges FUIChanges = 0;
   mutable std::unique_ptr<TQVTaxBillDetails> FDetails;
+  // The split or new-bill information of the mode last entered.
+  std::unique_ptr<TQVTaxBillSplitInfo> FModeInfo;
   mutable std::unique_ptr<TStringList> FOwnerNameAddress;
   mutable std::unique_ptr<TStringList> FRecipientNameAddress;
   mutable int32_t FDelinquentID = 0;

@@ -11,6 +11,7 @@
 #include "taxrules/taxbills/qv_tax_bill_detail.h"
 #include "taxrules/taxbills/qv_tax_bill_exceptions.h"
 #include "taxrules/taxbills/qv_tax_bill_storage.h"
+#include "taxrules/taxbills/tax_bill_split_info.h"
 #include "taxrules/taxperiods/tax_period.h"
 #include "taxrules/taxperiods/tax_unit_control_bo.h"
 
@@ -131,10 +132,22 @@ bool TQVTaxBill::RecalcEditDetails() {
   return changed;
 }
 
-// The split and new-bill recomputations come with those modes' rules.
 bool TQVTaxBill::RecalcSplitDetails() {
   if (GetMode() != TQVTaxBillMode::tbmSplit) throw EAssertionFailed("Recalc split details attempted in non-split mode");
-  throw std::logic_error("Splitting a bill is not available yet");
+  TQVTaxBillDetails& details = Details();
+  TJxTbillSplitCalcExecUiResultSet* rows = TaxBillStorage().JxTbillSplitCalcExecUi(
+      GetTaxperiod(), GetParcelnbr(), GetSplitInfo().GetParcelNbr(), GetTaxableSplit(), GetEqualizedSplit(),
+      static_cast<int32_t>(GetHomesteadSplit().Units()), GetSplitInfo().GetAssignSpecialsYN());
+  FTaxableChanged = FEqualizedChanged = FHomesteadChanged = false;
+  bool changed = false;
+  for (int i = 0; rows != nullptr && i < rows->Count(); ++i) {
+    const TJxTbillSplitCalcExecUiResult& row = *rows->GetItem(i);
+    TQVTaxBillDetail& line = *details.LineOfTaxID(row.TAXID);
+    if (line.GetLevyBeforeEdit() != row.PARENT_CURRENT) throw EAssertionFailed("Parent levy amount mismatch");
+    line.SetLevycurrent(row.PARENT_REMAINING);
+    changed = true;
+  }
+  return changed;
 }
 
 bool TQVTaxBill::RecalcNewDetails() {
