@@ -9,42 +9,9 @@
 #include "storage/storage.h"
 #include "storage/work_guards.h"
 #include "taxrules/taxbills/qv_tax_bill_detail.h"
-#include "taxrules/taxbills/tax_bill_edit_fixture.h"
+#include "taxrules/taxbills/tax_bill_commit_fixture.h"
 
 namespace {
-
-// The worked examples' bill committed through the rules.
-class TaxBillCommitTest : public TaxBillEditTest {
- protected:
-  // "amount amount ..." of the receipt's lines in line order.
-  std::string CommitReceiptLines(int32_t receiptId) {
-    return Lookup("select list(cast(PAYMENT as numeric(18,2)), ' ') from (select PAYMENT from QV_TAXRECEIPTDETAILS "
-                  "where TAXRECEIPTID = " + std::to_string(receiptId) + " order by RECORDID)")
-        .value_or("");
-  }
-  // "original/current" of every stored levy by tax id.
-  std::string StoredLevies() {
-    return Lookup("select list(cast(LEVY_ORIGINAL as numeric(18,2)) || '/' || cast(LEVY_CURRENT as numeric(18,2)), "
-                  "' ') from (select * from TAXBILLDETAILS where TAXBILLID = 1 order by TAXID)")
-        .value_or("");
-  }
-  std::string ReceiptCount() { return Lookup("select count(*) from QV_JXTAXRECEIPTS").value_or(""); }
-
-  // The partial payment of 500.00 on 2025-02-20, posted.
-  void PostPartialPayment() {
-    const TDateTime feb20 = EncodeDate(2025, 2, 20);
-    const TJxTaxpayPartialpayExecResult& p =
-        *Store().JxTaxpayPartialpayExec(1, feb20, Money("500.00"), "N", "")->GetItem(0);
-    const TDateTime stamp = Store().JxTaxpayIdentityExec("W24", "12-345-1")->GetItem(0)->LASTEDITDATE;
-    TProcedureWork work(Store());
-    Store().JxTaxpayPostpaymentExecUi(1, "R", "12-345-1", "W24", "S", feb20, feb20, "OWNER", "", "", "", "",
-                                      p.TOTALPAYMENT, p.TOTALTAXPAYMENT, p.TOTALADMINFEE, p.TOTALPENALTY, Currency(),
-                                      p.TOTALPAYMENT, Currency(), p.TOTALPAYMENT, p.TAXYETDUE, p.TOTALPAYMENT,
-                                      Currency(), Currency(), Currency(), p.TOTALPAYMENT, Currency(), p.TAXDETAIL_LIST,
-                                      "=0/", stamp, 1, 0, Currency());
-    work.Apply();
-  }
-};
 
 TEST_F(TaxBillCommitTest, AnEditCommitStoresTheLeviesWithOneReceipt) {
   EditBill();
