@@ -15,8 +15,7 @@ class LevyXTest : public ParcelRulesTest {
   TTblParcelLevyxs& Exemptions(const std::string& parcelNbr) {
     rows_ = std::make_unique<TTblParcelLevyxs>();
     const TParcellevyxs* read = Store().TParcellevyxs_ByParcelnbrFK(parcelNbr);
-    for (int index = 0; index < read->Count(); ++index)
-      rows_->TCustomModels::Add()->Assign(*read->GetItem(index));
+    for (int index = 0; index < read->Count(); ++index) rows_->TCustomModels::Add()->Assign(*read->GetItem(index));
     return *rows_;
   }
   TTblParcelLevyX* NewExemption(const std::string& parcelNbr, const std::string& code, int start, int final) {
@@ -40,7 +39,7 @@ TEST_F(LevyXTest, ParcelIsActiveNPHPForTheYearsTheExemptionCovers) {
     const char* parcel;
     int year;
     bool active;
-  } cases[] = {{"P-1", 2014, false}, {"P-1", 2015, true}, {"P-1", 2016, true}, {"P-1", 2017, true},
+  } cases[] = {{"P-1", 2014, false}, {"P-1", 2015, true},  {"P-1", 2016, true}, {"P-1", 2017, true},
                {"P-1", 2018, false}, {"P-2", 2014, false}, {"P-2", 2040, true}, {"P-3", 2016, false}};
   for (const Case& c : cases) {
     int start = -1;
