@@ -13,7 +13,7 @@
 #include "taxrules/taxbills/qv_tax_bill_business_rules.h"
 #include "taxrules/taxbills/qv_tax_bill_detail.h"
 #include "taxrules/taxbills/qv_tax_bill_storage.h"
-#include "taxrules/taxbills/tax_bill_split_info.h"
+#include "taxrules/taxbills/tax_bill_new_info.h"
 
 TStorage& TaxBillStorage() {
   TStorage* storage = Storage();
@@ -224,6 +224,7 @@ void TQVTaxBill::SetMode(TQVTaxBillMode mode) {
   if (mode != TQVTaxBillMode::tbmView) DefaultIFTCertTypeNew();
   FMode = mode;
   if (mode == TQVTaxBillMode::tbmSplit) BeginSplitValues();
+  if (mode == TQVTaxBillMode::tbmNew) FModeInfo = std::make_unique<TQVTaxBillNewInfo>(*this);
 }
 
 void TQVTaxBill::RecordEditBaseline() {

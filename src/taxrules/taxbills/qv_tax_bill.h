@@ -15,7 +15,9 @@
 class TQVTaxBillBusinessRules;
 class TQVTaxBillDetail;
 class TQVTaxBillDetails;
+class TQVTaxBillNewInfo;
 class TQVTaxBillSplitInfo;
+class TParcel;
 class TStringList;
 
 // The mode a bill and its rules share.
@@ -95,6 +97,17 @@ class TQVTaxBill : public TVNSTaxBill {
   int16_t GetTaxexemptionidSplit() const { return GetTaxexemptionidCurrent(); }
   // Moves `amount` of the levy to the child.
   void EditSplit(int32_t taxID, Currency amount);
+
+  // New mode.
+  TQVTaxBillNewInfo& GetNewInfo() const;
+  // Raises EQVTaxBillException (UI bit 10) when the parcel has a bill in the period.
+  void CheckBillExists(const std::string& parcelNbr, const std::string& period);
+  // Stores the period without recomputing or checking; in new mode loads
+  // the parcel's values of its year.
+  void SetTaxPeriodWithoutValidate(const std::string& value);
+  // The parcel's (the bill's parcel when none is given) value row of the
+  // period's year, set through the value setters; without one, its class.
+  void LoadValuesForTaxPeriod(TParcel* parcel);
 
   // Value setters.
   void BO_SetAssessedCurrent(int32_t value);
@@ -252,10 +265,10 @@ class TQVTaxBill : public TVNSTaxBill {
   virtual bool RecalcSplitDetails();
   virtual bool RecalcNewDetails();
   // What a new bill's flat-rate and acreage levies are computed from.
-  virtual Currency NewBillFlatRateMultiplier() const { return {}; }
-  virtual Currency NewBillDescribedAcres() const { return {}; }
+  virtual Currency NewBillFlatRateMultiplier() const;
+  virtual Currency NewBillDescribedAcres() const;
   // The certificate type entered for a new bill, empty when none.
-  virtual std::string NewBillCertificateType() const { return {}; }
+  virtual std::string NewBillCertificateType() const;
   // The split mode's value check.
   virtual bool ValidateSplitValues(TStringList& messages);
   // Entering split mode: the values before the split, a fresh split information.

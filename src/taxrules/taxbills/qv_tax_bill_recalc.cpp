@@ -152,7 +152,23 @@ bool TQVTaxBill::RecalcSplitDetails() {
 
 bool TQVTaxBill::RecalcNewDetails() {
   if (GetMode() != TQVTaxBillMode::tbmNew) throw EAssertionFailed("Recalc new details attempted in non-new mode");
-  throw std::logic_error("Adding a bill is not available yet");
+  TQVTaxBillDetails& details = Details();
+  const int32_t homestead = static_cast<int32_t>(GetHomesteadCurrent().Round(0, RoundingMode::HalfEven).Units());
+  for (int i = 0; i < details.Count(); ++i) {
+    TQVTaxBillDetail& line = *details.GetItem(i);
+    if (line.IsAdminFee()) continue;
+    const TJxTbillTaxAtaxamountUiResult* amount = TaxBillStorage().JxTbillTaxAtaxamountUi(
+        line.GetTaxid(), GetTaxableCurrent(), GetEqualizedCurrent(), homestead, TaxBillIFTCertType(),
+        NewBillFlatRateMultiplier(), NewBillDescribedAcres(), GetParcelnbr());
+    line.SetLevycurrent(amount->ATAXAMOUNT);
+  }
+  if (Trim(GetTaxperiod()).empty() || (Trim(GetTaxunit()).empty() && Trim(GetVillagecode()).empty())) return true;
+  // The fee follows the levies here whatever the fee switch says; the switch
+  // takes effect when it or a levy changes.
+  const TJxTbillFeeCalcFromlistmemResult* fee = TaxBillStorage().JxTbillFeeCalcFromlistmem(
+      GetTaxperiod(), GetTaxunit(), GetVillagecode(), "Y", details.BuildTaxIDLevyListWithoutFee(), "Y");
+  AdminFeeIU(fee->ADMINFEETAXID, fee->UITAXCODE, fee->AFEEAMOUNT);
+  return true;
 }
 
 void TQVTaxBill::RecalcAdminFeeDetails() {
