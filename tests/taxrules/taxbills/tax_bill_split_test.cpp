@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/values/string_list.h"
+#include "models/prefixed_tables/qv_contacts.h"
 #include "storage/storage.h"
 #include "taxrules/names/parser_ini_cache.h"
 #include "taxrules/taxbills/qv_tax_bill_detail.h"
@@ -198,6 +199,23 @@ TEST_F(TaxBillSplitTest, AFailedSplitCommitLeavesNothing) {
   EXPECT_EQ(Rules->GetMode(), TQVTaxBillMode::tbmView);
   EXPECT_EQ(Lookup("select count(*) from PARCELS where PARCELNBR = '12-345-9'"), "0");
   EXPECT_EQ(ReceiptCount(), "0");
+}
+
+TEST_F(TaxBillSplitTest, TheChildsOwnerComesFromItsLastOwnerName) {
+  Commit("insert into QV_CONTACTS (CONTACTID, SORTNAME, LASTNAME) values (500, 'FIRST OWNER', 'FIRST')");
+  Commit("insert into QV_CONTACTS (CONTACTID, SORTNAME, LASTNAME) values (501, 'LAST OWNER', 'LAST')");
+  Commit("execute procedure PARCEL_NAMES.SET_NAME('12-345-2', 'OWNER', 500, timestamp '2020-01-01 00:00:00')");
+  Commit("execute procedure PARCEL_NAMES.SET_NAME('12-345-2', 'OWNER', 501, timestamp '2021-01-01 00:00:00')");
+  SplitBill();
+  TQVTaxBillSplitInfo& info = Bill->GetSplitInfo();
+  info.SetParcelnbr("12-345-2");
+  EXPECT_FALSE(info.GetOwnerSelectable());
+  ASSERT_NE(info.GetOwnerContact(), nullptr);
+  EXPECT_EQ(info.GetOwnerContact()->GetContactid(), 501);
+
+  info.SetParcelnbr("12-345-9");  // not on file: the clerk picks the owner
+  EXPECT_TRUE(info.GetOwnerSelectable());
+  EXPECT_TRUE(info.GetParcelValid());
 }
 
 }  // namespace
