@@ -136,4 +136,21 @@ TEST_F(TaxBillCommitTest, AnOffsetWritesTheBillOffToWhatWasPaid) {
   EXPECT_EQ(Store().JxTbillTotalsBytaxbillid(1)->DUE_CURRENT, Money("0"));
 }
 
+TEST_F(TaxBillCommitTest, AnIFTClassWithoutACertificateGetsOneWithTheEdit) {
+  Commit("update CLASSES set TAXROLLCODE = 'IFT' where PROPERTYCLASS = '201'");
+  EditBill();
+  ASSERT_TRUE(Bill->GetIsIFTCFTClass());
+  Bill->BO_SetTaxableCurrent(80000);
+  Rules->CommitEdit("", "B");
+  EXPECT_EQ(Lookup("select list(CERTIFICATETYPE || '/' || BASEVALUE || '/' || BASEYEAR || '/' || EXPIRATIONYEAR || "
+                   "'/' || COMMENTS) from PARCELIFTCFTS where PARCELNBR = '12-345-1'"),
+            "IFT-N/80000/2024/2025/Created by taxbill add/edit on 02/10/2025");
+
+  // The certificate is on file now: a second edit adds none.
+  EditBill();
+  Bill->BO_SetTaxableCurrent(83217);
+  Rules->CommitEdit("", "B");
+  EXPECT_EQ(Lookup("select count(*) from PARCELIFTCFTS where PARCELNBR = '12-345-1'"), "1");
+}
+
 }  // namespace
