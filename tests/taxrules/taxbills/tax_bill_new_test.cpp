@@ -44,6 +44,7 @@ class TaxBillNewTest : public TaxBillCommitTest {
   TQVTaxBill& NewBill(const std::string& parcel) {
     Rules = TQVTaxBillBusinessRules::CreateEmpty();
     Bill = Rules->GetQVTaxBill();
+    Bill->OnUIChange = [this](TQVTaxBill&, TQVTaxBillUIChanges changes) { NotifiedFlags |= changes; };
     Rules->BeginNew();
     Bill->BO_SetTaxUnit("010");
     Bill->GetNewInfo().SetParcelnbr(parcel);
@@ -150,6 +151,25 @@ TEST_F(TaxBillNewTest, AFailedNewBillCommitKeepsNewModeAndChangesNothing) {
   EXPECT_EQ(Rules->GetEditReceiptCount(), 0);
   EXPECT_EQ(Lookup("select count(*) from PARCELS where PARCELNBR = '12-345-9'"), "0");
   EXPECT_EQ(ReceiptCount(), "0");
+}
+
+TEST_F(TaxBillNewTest, TheParcelsLocationIsCheckedBeforeItIsStored) {
+  NewBill("12-345-9");
+  TQVTaxBillNewInfo& info = Bill->GetNewInfo();
+  Notified();
+  info.SetTownship(" 3N ");
+  info.SetRange("12W");
+  info.SetSection("7");
+  EXPECT_EQ(info.Township, "3N");
+  EXPECT_EQ(info.Range, "12W");
+  EXPECT_EQ(info.Section, "07") << "as the database writes it";
+  EXPECT_NE(Notified() & UIChangeBit(tbuiNewParcel), 0);
+
+  EXPECT_EQ(RefusalOf([&] { info.SetTownship("3X"); }),
+            "Town 3X must be a number of one or two digits followed by N or S.");
+  EXPECT_EQ(RefusalOf([&] { info.SetSection("37"); }), "Section 37 must be a number from 1 to 36.");
+  EXPECT_EQ(info.Township, "3N");
+  EXPECT_EQ(info.Section, "07");
 }
 
 }  // namespace
