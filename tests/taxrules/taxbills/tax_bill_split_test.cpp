@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "foundation/values/qor_typinfo.h"
 #include "foundation/values/string_list.h"
 #include "models/prefixed_tables/qv_contacts.h"
 #include "storage/storage.h"
@@ -74,7 +75,11 @@ TEST_F(TaxBillSplitTest, TaxableValueMovedToAParcelOfTheSameUnit) {
   EXPECT_TRUE(Bill->GetSplitInfo().GetParcelValid());
   EXPECT_EQ(Bill->GetSplitInfo().GetParcelNbr(), "12-345-2");
 
-  Bill->SetTaxableSplit(20000);
+  // The split wizard writes the split values by name.
+  const TPropInfo* taxableSplit = Bill->PropTable().Find("TaxableSplit");
+  ASSERT_NE(taxableSplit, nullptr);
+  taxableSplit->Set(*Bill, Variant(int32_t(20000)));
+  EXPECT_EQ(Bill->GetTaxableSplit(), 20000);
   EXPECT_EQ(Bill->GetHomesteadSplit(), Money("8000"));
   EXPECT_EQ(Lines(), "FEE=10.28 CNTY=285.25 DRAIN=45.00 SCHOP=682.76 TWP=60.14") << "what the parent keeps";
   EXPECT_EQ(SplitLines(), "FEE=3.25 CNTY=90.25 DRAIN=0.00 SCHOP=216.00 TWP=19.02") << "what the child takes";
