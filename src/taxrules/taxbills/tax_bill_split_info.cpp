@@ -6,12 +6,12 @@
 #include "platform/db/database_error.h"
 #include "queries/procedures/procedure_results.h"
 #include "storage/storage.h"
-#include "taxrules/contacts/contact.h"
 #include "taxrules/names/full_name_parser.h"
 #include "taxrules/names/name_adrs_parsers.h"
 #include "taxrules/names/postal_address.h"
 #include "taxrules/names/postal_name.h"
 #include "taxrules/parcels/parcel.h"
+#include "taxrules/sysoptions/custom_sys_option.h"
 #include "taxrules/taxbills/qv_tax_bill.h"
 #include "taxrules/taxbills/qv_tax_bill_storage.h"
 
@@ -46,7 +46,7 @@ TQVTaxBillSplitInfo::TQVTaxBillSplitInfo(TQVTaxBill& bill)
       FPostalName(std::make_unique<TQORPostalName>(*FParsers)),
       FPostalAddress(std::make_unique<TQORPostalAddress>()) {
   FPostalName->GetFullNameParser().SetAssumeLastNameFirst(true);
-  FPostalName->SetNameSeparator(TContact::GetNameSeparator());
+  FPostalName->SetNameSeparator(TSysOption().GetNameSeparator());
 }
 
 TQVTaxBillSplitInfo::~TQVTaxBillSplitInfo() = default;

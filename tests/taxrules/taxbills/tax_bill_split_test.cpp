@@ -8,7 +8,10 @@
 #include "foundation/values/string_list.h"
 #include "models/prefixed_tables/qv_contacts.h"
 #include "storage/storage.h"
+#include "taxrules/names/full_name_parser.h"
 #include "taxrules/names/parser_ini_cache.h"
+#include "taxrules/names/postal_name.h"
+#include "taxrules/sysoptions/custom_sys_option.h"
 #include "taxrules/taxbills/qv_tax_bill_detail.h"
 #include "taxrules/taxbills/tax_bill_commit_fixture.h"
 #include "taxrules/taxbills/tax_bill_split_info.h"
@@ -58,8 +61,13 @@ class TaxBillSplitTest : public TaxBillCommitTest {
 TEST_F(TaxBillSplitTest, ASplitStartsWithNothingMoved) {
   LoadBill();
   EXPECT_EQ(RefusalOf([&] { Bill->GetSplitInfo(); }), "SplitInfo property only available in split mode");
+  TSysOption().SetSystemOption("VNS.NAME_SEPARATOR", ",", "");
   SplitBill();
   EXPECT_EQ(Rules->GetMode(), TQVTaxBillMode::tbmSplit);
+  // An owner's name is entered last name first.
+  EXPECT_EQ(Bill->GetSplitInfo().PostalName().GetNameSeparator(), ",");
+  EXPECT_TRUE(Bill->GetSplitInfo().PostalName().GetFullNameParser().GetAssumeLastNameFirst());
+  EXPECT_EQ(Bill->GetSplitInfo().GetComments(), Bill->GetComments());
   EXPECT_EQ(Bill->GetAssessedSplit(), 0);
   EXPECT_EQ(Bill->GetTaxableSplit(), 0);
   EXPECT_EQ(Bill->GetEqualizedSplit(), 0);
