@@ -18,7 +18,7 @@
 
 namespace {
 
-class TaxBillSplitTest : public TaxBillCommitTest {
+class TaxBillSplitModeTest : public TaxBillCommitTest {
  protected:
   // The split information enters owners' names through the shipped parser rules.
   void SetUp() override {
@@ -58,7 +58,7 @@ class TaxBillSplitTest : public TaxBillCommitTest {
   }
 };
 
-TEST_F(TaxBillSplitTest, ASplitStartsWithNothingMoved) {
+TEST_F(TaxBillSplitModeTest, ASplitStartsWithNothingMoved) {
   LoadBill();
   EXPECT_EQ(RefusalOf([&] { Bill->GetSplitInfo(); }), "SplitInfo property only available in split mode");
   TSysOption().SetSystemOption("VNS.NAME_SEPARATOR", ",", "");
@@ -77,7 +77,7 @@ TEST_F(TaxBillSplitTest, ASplitStartsWithNothingMoved) {
   EXPECT_FALSE(Bill->GetSplitInfo().GetParcelValid());
 }
 
-TEST_F(TaxBillSplitTest, TaxableValueMovedToAParcelOfTheSameUnit) {
+TEST_F(TaxBillSplitModeTest, TaxableValueMovedToAParcelOfTheSameUnit) {
   SplitBill();
   Bill->GetSplitInfo().SetParcelnbr("12-345-2");
   EXPECT_TRUE(Bill->GetSplitInfo().GetParcelValid());
@@ -109,7 +109,7 @@ TEST_F(TaxBillSplitTest, TaxableValueMovedToAParcelOfTheSameUnit) {
   EXPECT_EQ(RefusalOf([&] { Bill->EditSplit(999, Money("1")); }), "TaxID does not exist within bill");
 }
 
-TEST_F(TaxBillSplitTest, SplitValueLimits) {
+TEST_F(TaxBillSplitModeTest, SplitValueLimits) {
   // Assessed and equalized 90,000: factor 1.
   Commit("update TAXBILLS set ASSESSED_CURRENT = 90000, EQUALIZED_CURRENT = 90000 where TAXBILLID = 1");
   SplitBill();
@@ -158,7 +158,7 @@ TEST_F(TaxBillSplitTest, SplitValueLimits) {
   EXPECT_EQ(messages.Text(), "taxable=Taxable value is greater than the Equalized Value.\r\n");
 }
 
-TEST_F(TaxBillSplitTest, ChildParcelAndCommentRefusals) {
+TEST_F(TaxBillSplitModeTest, ChildParcelAndCommentRefusals) {
   SplitBill();
   TQVTaxBillSplitInfo& info = Bill->GetSplitInfo();
   EXPECT_EQ(RefusalOf([&] { info.SetParcelnbr("12-345 2"); }), "Incomplete child parcel number not allowed.");
@@ -178,14 +178,14 @@ TEST_F(TaxBillSplitTest, ChildParcelAndCommentRefusals) {
   EXPECT_EQ(Bill->GetComments().size(), 256u);
 }
 
-TEST_F(TaxBillSplitTest, BillsThatCannotBeSplit) {
+TEST_F(TaxBillSplitModeTest, BillsThatCannotBeSplit) {
   PostPartialPayment();
   LoadBill();
   EXPECT_EQ(RefusalOf([&] { Rules->BeginSplit(); }), "Bill with prior payments cannot be split");
   EXPECT_EQ(Rules->GetMode(), TQVTaxBillMode::tbmView);
 }
 
-TEST_F(TaxBillSplitTest, ACommitToAMissingParcelCreatesIt) {
+TEST_F(TaxBillSplitModeTest, ACommitToAMissingParcelCreatesIt) {
   SplitBill();
   Bill->GetSplitInfo().SetParcelnbr("12-345-9");
   Bill->SetTaxableSplit(20000);
@@ -203,7 +203,7 @@ TEST_F(TaxBillSplitTest, ACommitToAMissingParcelCreatesIt) {
   EXPECT_EQ(Lookup("select TAXABLE_CURRENT from TAXBILLS where TAXBILLID = " + std::to_string(child)), "20000");
 }
 
-TEST_F(TaxBillSplitTest, AFailedSplitCommitLeavesNothing) {
+TEST_F(TaxBillSplitModeTest, AFailedSplitCommitLeavesNothing) {
   SplitBill();
   Bill->GetSplitInfo().SetParcelnbr("12-345-9");
   Bill->SetTaxableSplit(20000);
@@ -214,7 +214,7 @@ TEST_F(TaxBillSplitTest, AFailedSplitCommitLeavesNothing) {
   EXPECT_EQ(ReceiptCount(), "0");
 }
 
-TEST_F(TaxBillSplitTest, TheChildsOwnerComesFromItsLastOwnerName) {
+TEST_F(TaxBillSplitModeTest, TheChildsOwnerComesFromItsLastOwnerName) {
   Commit("insert into QV_CONTACTS (CONTACTID, SORTNAME, LASTNAME) values (500, 'FIRST OWNER', 'FIRST')");
   Commit("insert into QV_CONTACTS (CONTACTID, SORTNAME, LASTNAME) values (501, 'LAST OWNER', 'LAST')");
   Commit("execute procedure PARCEL_NAMES.SET_NAME('12-345-2', 'OWNER', 500, timestamp '2020-01-01 00:00:00')");
