@@ -4,7 +4,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "foundation/database/abort_exception.h"
 #include "foundation/values/qor_typinfo.h"
+#include "foundation/values/tdatetime.h"
 #include "foundation/values/string_list.h"
 #include "models/prefixed_tables/qv_contacts.h"
 #include "storage/storage.h"
@@ -179,10 +181,24 @@ TEST_F(TaxBillSplitModeTest, ChildParcelAndCommentRefusals) {
 }
 
 TEST_F(TaxBillSplitModeTest, BillsThatCannotBeSplit) {
+  // Before the tax-roll date the clerk is asked; "no" ends the split silently.
+  Store().SetTestDate(EncodeDate(2024, 11, 20));
+  Answer = 7;
+  LoadBill();
+  EXPECT_THROW(Rules->BeginSplit(), EAbort);
+  EXPECT_EQ(Rules->GetMode(), TQVTaxBillMode::tbmView);
+  ASSERT_EQ(Questions.size(), 1u);
+  Store().SetTestDate(EncodeDate(2025, 2, 10));
+  Answer = 6;
+
   PostPartialPayment();
   LoadBill();
   EXPECT_EQ(RefusalOf([&] { Rules->BeginSplit(); }), "Bill with prior payments cannot be split");
   EXPECT_EQ(Rules->GetMode(), TQVTaxBillMode::tbmView);
+
+  Commit("update TAXBILLS set TAXABLE_CURRENT = 0, ASSESSED_CURRENT = 0, EQUALIZED_CURRENT = 0 where TAXBILLID = 1");
+  LoadBill();
+  EXPECT_EQ(RefusalOf([&] { Rules->BeginSplit(); }), "Bill has no value that can be split");
 }
 
 TEST_F(TaxBillSplitModeTest, ACommitToAMissingParcelCreatesIt) {
