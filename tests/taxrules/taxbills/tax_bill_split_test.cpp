@@ -219,6 +219,17 @@ TEST_F(TaxBillSplitModeTest, ACommitToAMissingParcelCreatesIt) {
   EXPECT_EQ(Lookup("select TAXABLE_CURRENT from TAXBILLS where TAXBILLID = " + std::to_string(child)), "20000");
 }
 
+TEST_F(TaxBillSplitModeTest, APreLevySplitMakesNoReceipts) {
+  Store().SetTestDate(EncodeDate(2024, 11, 20));
+  SplitBill();
+  Bill->GetSplitInfo().SetParcelnbr("12-345-9");
+  Bill->SetTaxableSplit(20000);
+  Rules->CommitSplit();
+  EXPECT_EQ(Rules->GetEditReceiptCount(), 0);
+  EXPECT_EQ(ReceiptCount(), "0");
+  EXPECT_EQ(StoredLevies(1), "285.25/285.25 682.76/682.76 60.14/60.14 45.00/45.00 10.28/10.28");
+}
+
 TEST_F(TaxBillSplitModeTest, AFailedSplitCommitLeavesNothing) {
   SplitBill();
   Bill->GetSplitInfo().SetParcelnbr("12-345-9");
