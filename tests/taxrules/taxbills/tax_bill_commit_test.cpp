@@ -153,4 +153,17 @@ TEST_F(TaxBillCommitTest, AnIFTClassWithoutACertificateGetsOneWithTheEdit) {
   EXPECT_EQ(Lookup("select count(*) from PARCELIFTCFTS where PARCELNBR = '12-345-1'"), "1");
 }
 
+TEST_F(TaxBillCommitTest, AnEditOfLeviesADenialBillRefersToIsMarked) {
+  Commit("insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('D24', 'Denial 2024', 2024)");
+  Commit("insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, DEFERREDYN, OWNERSORTNAME, TAXUNIT, ADMINFEEYN, "
+         "PROPERTYCLASS, TAXABLE_CURRENT, HOMESTEADPERCENT_CURRENT) values (99, '12-345-1', 'D24', 'N', 'OWNER', "
+         "'010', 'Y', '201', 0, 0)");
+  Commit("insert into TAXBILLDENIALPERIODDETAILS (DENIALTAXBILLID, TAXPERIOD, PARCELNBR) values (99, 'W24', "
+         "'12-345-1')");
+  EditBill();
+  Bill->BO_SetTaxableCurrent(80000);
+  Rules->CommitEdit("", "M");
+  EXPECT_TRUE(Bill->DenialAffected) << "the denial bill must be edited too";
+}
+
 }  // namespace
