@@ -21,11 +21,14 @@
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/br_edit_forms.h"
 #include "platform/ui/framework/exception_dialog.h"
+#include "platform/ui/framework/exception_handlers.h"
 #include "platform/ui/framework/splash_form.h"
+#include "platform/ui/framework/tool_window_host.h"
 #include "platform/ui/framework/update_hand_over.h"
 #include "platform/ui/latin1_text.h"
 #include "platform/ui/qt_dialog_service.h"
 #include "storage/storage_access.h"
+#include "taxrules/names/parser_ini_cache.h"
 #include "qv_main_window.h"
 
 namespace {
@@ -50,8 +53,12 @@ void CreateUnderSplash(TQvLongLivedObjects& objects) {
     const int delay = GetSplashDelay();
     splash->show();
     QApplication::processEvents();
+    // The name and address parser's rules, read once for the whole run.
+    InitializeINIFilename(ProgramFolder() + "nameaddr.ini");
     objects.StrHolder = std::make_unique<TQorStrHolderDataModule>();
     objects.MainWindow = std::make_unique<TQVMainWindow>();
+    // Tool windows and wizards reach the main window through this global.
+    SetQorMainWindow(objects.MainWindow.get());
     objects.BREditForm = std::make_unique<TQORBREditForm>();
     objects.ExceptionDialog = std::make_unique<TQORExceptionDialogForm>();
     if (qEnvironmentVariableIntValue("QV_NO_SPLASH_WAIT") != 1) WaitRestOfSplashDelay(clock.elapsed(), delay);
@@ -74,7 +81,7 @@ int RunQv(int argc, char* argv[]) {
   // its default event logger.
   StartStorageUnit();
 
-  QApplication app(argc, argv);
+  TQorApplication app(argc, argv);
   QApplication::setApplicationName("QV");
   QApplication::setApplicationDisplayName("Tax Collection");
   QApplication::setApplicationVersion(TAX_BUILD_NUMBER);
@@ -103,6 +110,8 @@ int RunQv(int argc, char* argv[]) {
     }
     CreateUnderSplash(objects);
     TQVMainWindow& window = *objects.MainWindow;
+    TQVMainFormExceptionHandler errors(*objects.ExceptionDialog);
+    errors.Install();
     dialogs.SetMainWindow(&window);
     window.show();
     if (!optionErrors.empty()) window.ShowStatus(optionErrors);
@@ -111,7 +120,7 @@ int RunQv(int argc, char* argv[]) {
     if (qEnvironmentVariableIntValue("QV_EXIT_AFTER_START") == 1)
       QMetaObject::invokeMethod(&app, &QApplication::quit, Qt::QueuedConnection);
     else
-      QTimer::singleShot(0, &window, [&window] { window.FileOpen(); });
+      QTimer::singleShot(0, &window, [&window] { window.FileOpenActionExecute(); });
     result = app.exec();
   } catch (const std::exception& error) {
     LogException(error);
@@ -119,7 +128,10 @@ int RunQv(int argc, char* argv[]) {
   }
 
   dialogs.SetMainWindow(nullptr);
+  SetApplicationExceptionHandler({});
+  SetQorMainWindow(nullptr);
   objects = {};
+  FreeParserINICache();
   SetOptionalMessageStore(nullptr);
   StopOptionFiles();
   EndStorageUnit();
