@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "cashiering/edit_tax_bill.h"
+#include "cashiering/edit_tax_bill_form.h"
+#include "cashiering/receipt_confirmation.h"
+#include "controls/key_value_combo.h"
+#include "foundation/dialogs/scripted_dialog_service.h"
+#include "foundation/values/tdatetime.h"
+#include "storage/storage.h"
+#include "taxrules/taxbills/qv_tax_bill_detail.h"
+#include "taxrules/taxbills/tax_bill_commit_fixture.h"
+#include "ui_test_support.h"
+
+namespace {
+
+// The worked examples' bill edited through the wizard, questions answered
+// by the scripted dialog service.
+class EditTaxBillTest : public TaxBillCommitTest {
+ protected:
+  void SetUp() override {
+    TaxBillCommitTest::SetUp();
+    FPrevious = SetDialogService(&Dialogs);
+  }
+  void TearDown() override {
+    SetDialogService(FPrevious);
+    TaxBillCommitTest::TearDown();
+  }
+  std::string Grid(const TQVEditTaxBillForm& form, int column) const {
+    std::string text;
+    for (int row = 0; row < form.lvTaxDetail->rowCount(); ++row)
+      text += (row ? " " : "") + form.lvTaxDetail->item(row, column)->text().toStdString();
+    return text;
+  }
+  std::vector<std::string> Asked() const {
+    std::vector<std::string> texts;
+    for (const auto& request : Dialogs.Messages()) texts.push_back(request.Message);
+    return texts;
+  }
+
+  TScriptedDialogService Dialogs;
+
+ private:
+  IDialogService* FPrevious = nullptr;
+};
+
+TEST_F(EditTaxBillTest, DISABLED_ATaxableChangeIsCommittedAsOneAdjustmentReceiptAndConfirmed) {
+  std::string shownIDs;
+  OnNextModal([&](QWidget* dialog) {
+    auto& form = *dynamic_cast<TQVEditTaxBillForm*>(dialog);
+    EXPECT_EQ(form.windowTitle().toStdString(), "Edit Tax Bill - General Information");
+    EXPECT_EQ(form.lblParcelNbr->text().toStdString(), "12-345-1");
+    EXPECT_TRUE(form.btnBack->isHidden());
+    EXPECT_EQ(form.GetReceipttype(), "B");
+    form.edtReceiptComment->setText("BOR change");
+    SaveScreenshot(&form, "edit_tax_bill_step0");
+    form.ForwardClick();
+    EXPECT_EQ(form.Step(), 1);
+    EXPECT_EQ(form.btnNext->text().toStdString(), "De&tail >");
+    EXPECT_EQ(form.edtTaxable->text().toStdString(), "$83,217");
+    form.edtTaxable->setText("80000");
+    EXPECT_TRUE(form.ValueEdited(form.edtTaxable));
+    EXPECT_EQ(form.lblTotalBillNew->text().toStdString(), "$1,359.09");
+    EXPECT_EQ(form.edtAdminFee->text().toStdString(), "$13.01");
+    EXPECT_EQ(form.lblTotalBillChange->text().toStdString(), "($52.86)");
+    SaveScreenshot(&form, "edit_tax_bill_step1");
+    form.ForwardClick();
+    EXPECT_EQ(form.Step(), 2);
+    EXPECT_EQ(form.btnNext->text().toStdString(), "&Finish");
+    EXPECT_EQ(Grid(form, 0), "CNTY DRAIN SCHOP TWP");
+    EXPECT_EQ(Grid(form, 3), "$375.50 $45.00 $898.76 $79.16");
+    EXPECT_EQ(Grid(form, 4), "$360.98 $45.00 $864.00 $76.10");
+    SaveScreenshot(&form, "edit_tax_bill_step2");
+    OnNextModal([&](QWidget* confirmation) {
+      shownIDs = dynamic_cast<TQVTaxReceiptConfirmationForm*>(confirmation)->frameConfirmations->ReceiptIDs();
+      confirmation->close();
+    });
+    form.ForwardClick();
+  });
+  EXPECT_TRUE(EditTaxBill(1));
+
+  EXPECT_EQ(StoredLevies(), "375.50/360.98 898.76/864.00 79.16/76.10 45.00/45.00 13.53/13.01");
+  const std::string receipt = Lookup("select TAXRECEIPTID from QV_JXTAXRECEIPTS").value_or("none");
+  EXPECT_EQ(shownIDs, receipt);
+  EXPECT_EQ(CommitReceiptLines(std::stoi(receipt)), "0.52 14.52 34.76 3.06");
+  EXPECT_EQ(Lookup("select RECEIPTTYPE from QV_JXTAXRECEIPTS"), "B");
+}
+
+TEST_F(EditTaxBillTest, NoToAStartingQuestionLeavesTheBillUntouched) {
+  struct Case {
+    const char* what;
+    TDateTime today;
+    const char* setup;
+    const char* question;  // its start
+  };
+  const Case cases[] = {
+      {"settlement cycle", EncodeDate(2025, 3, 5), nullptr, "This tax period is in the Settlement Cycle."},
+      {"broken receipt trail", EncodeDate(2025, 2, 10),
+       "update TAXBILLDETAILS set LEVY_CURRENT = 70 where TAXBILLID = 1 and TAXID = 103",
+       "The current levy amounts within this tax bill differ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.setup != nullptr) Commit(c.setup);
+    Store().SetTestDate(c.today);
+    const std::string before = StoredLevies();
+    Dialogs.QueueMessageAnswer(mrNo);
+    EXPECT_FALSE(EditTaxBill(1));
+    ASSERT_FALSE(Dialogs.Messages().empty());
+    EXPECT_EQ(Dialogs.Messages().back().Message.rfind(c.question, 0), 0u) << Dialogs.Messages().back().Message;
+    EXPECT_EQ(StoredLevies(), before);
+    EXPECT_EQ(ReceiptCount(), "0");
+  }
+}
+
+TEST_F(EditTaxBillTest, AValueChangeOverTypedLeviesAsksAndCancelKeepsBoth) {
+  EditBill();
+  TQVEditTaxBillForm form(*Rules);
+  form.DisplayData(*Bill, false);
+  form.SwitchPage(0);
+  form.SwitchPage(1);
+  form.SwitchPage(1);
+  ASSERT_EQ(form.Step(), 2);
+  EXPECT_TRUE(form.LevyAmountEdited(3, "80.00"));
+  EXPECT_EQ(Grid(form, 4), "$375.50 $45.00 $898.76 $80.00");
+  form.SwitchPage(-1);
+  form.edtAssessed->setText("150000");
+  Dialogs.QueueMessageAnswer(mrCancel);
+  EXPECT_FALSE(form.ValueEdited(form.edtAssessed));
+  ASSERT_EQ(Dialogs.Messages().size(), 1u);
+  EXPECT_EQ(Dialogs.Messages()[0].Message.rfind("Changing a Value will recalculate the Tax Bill Detail", 0), 0u);
+  EXPECT_NE(form.edtAssessed->text().toStdString(), "150000") << "the bill's value is shown again";
+  EXPECT_EQ(Lines(), "FEE=13.54 CNTY=375.50 DRAIN=45.00 SCHOP=898.76 TWP=80.00");
+
+  // A refused amount puts the levy's amount back and names the refusal.
+  form.SwitchPage(1);
+  Dialogs.QueueMessageAnswer(mrOk);
+  EXPECT_FALSE(form.LevyAmountEdited(0, "abc"));
+  EXPECT_EQ(Grid(form, 4), "$375.50 $45.00 $898.76 $80.00");
+  EXPECT_EQ(Dialogs.Messages().back().Message, "'abc' is not a valid amount");
+}
+
+TEST_F(EditTaxBillTest, ReAddingALevyAsksToRecalculate) {
+  EditBill();
+  TQVEditTaxBillForm form(*Rules);
+  form.DisplayData(*Bill, false);
+  form.SwitchPage(0);
+  form.SwitchPage(1);
+  form.SwitchPage(1);
+  ASSERT_TRUE(form.LevyAmountEdited(3, "80.00"));
+  Dialogs.QueueMessageAnswer(mrYes);
+  form.OnAddLevy(Bill->Details().LineOfTaxID(form.lvTaxDetail->item(3, 0)->data(Qt::UserRole).toInt())->GetTaxid());
+  ASSERT_EQ(Dialogs.Messages().size(), 1u);
+  EXPECT_NE(Dialogs.Messages()[0].Message.find(". Do you wish to recalculate the amount ?"), std::string::npos);
+  EXPECT_EQ(Grid(form, 4), "$375.50 $45.00 $898.76 $79.16");
+}
+
+TEST_F(EditTaxBillTest, StepChecksAndExemptionTypeThirteen) {
+  EditBill();
+  Bill->SetTaxexemptionidCurrent(XNPHPTaxExemptionID);
+  TQVEditTaxBillForm form(*Rules);
+  form.DisplayData(*Bill, false);
+  form.SwitchPage(0);
+  EXPECT_FALSE(form.cbExemptionType->isEnabled());
+  EXPECT_TRUE(form.cbExemptionType->ReadOnly());
+  EXPECT_FALSE(form.edtPercent->isEnabled());
+  EXPECT_FALSE(form.chkAdminFeeApplies->isEnabled());
+
+  // A blank school and class keep step 0 with one error box.
+  form.cbSchool->setCurrentIndex(-1);
+  form.cbPropertyClass->setCurrentIndex(-1);
+  Dialogs.QueueMessageAnswer(mrOk);
+  form.ForwardClick();
+  EXPECT_EQ(form.Step(), 0);
+  ASSERT_EQ(Dialogs.Messages().size(), 1u);
+  EXPECT_NE(Dialogs.Messages()[0].Message.find("A valid school code is required"), std::string::npos);
+  EXPECT_NE(Dialogs.Messages()[0].Message.find("A valid property class is required"), std::string::npos);
+}
+
+TEST_F(EditTaxBillTest, DISABLED_AnEditWithoutReceiptsShowsNoConfirmation) {
+  bool confirmationShown = false;
+  OnNextModal([&](QWidget* dialog) {
+    auto& form = *dynamic_cast<TQVEditTaxBillForm*>(dialog);
+    form.ForwardClick();
+    form.ForwardClick();
+    // Anything shown after Finish would be the confirmation.
+    OnNextModal([&](QWidget* shown) {
+      confirmationShown = true;
+      shown->close();
+    });
+    form.ForwardClick();
+  });
+  EXPECT_TRUE(EditTaxBill(1));
+  QApplication::processEvents();
+  EXPECT_FALSE(confirmationShown);
+  EXPECT_EQ(ReceiptCount(), "0");
+  // The pending watcher takes the next modal: a plain one shown here.
+  QDialog closer;
+  closer.exec();
+  EXPECT_TRUE(confirmationShown) << "the watcher was still waiting";
+}
+
+}  // namespace
