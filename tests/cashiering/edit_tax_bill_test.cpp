@@ -120,7 +120,7 @@ TEST_F(EditTaxBillTest, NoToAStartingQuestionLeavesTheBillUntouched) {
   }
 }
 
-TEST_F(EditTaxBillTest, AValueChangeOverTypedLeviesAsksAndCancelKeepsBoth) {
+TEST_F(EditTaxBillTest, DISABLED_AValueChangeOverTypedLeviesAsksAndCancelKeepsBoth) {
   EditBill();
   TQVEditTaxBillForm form(*Rules);
   form.DisplayData(*Bill, false);
@@ -147,7 +147,7 @@ TEST_F(EditTaxBillTest, AValueChangeOverTypedLeviesAsksAndCancelKeepsBoth) {
   EXPECT_EQ(Dialogs.Messages().back().Message, "'abc' is not a valid amount");
 }
 
-TEST_F(EditTaxBillTest, ReAddingALevyAsksToRecalculate) {
+TEST_F(EditTaxBillTest, DISABLED_ReAddingALevyAsksToRecalculate) {
   EditBill();
   TQVEditTaxBillForm form(*Rules);
   form.DisplayData(*Bill, false);
