@@ -15,6 +15,12 @@ void AssignVNSClasses(TStorage& storage) {
   if (ChainHead) ChainHead(storage);
 }
 
+TRegisterDAOClasses JoinDAOClassChain(TRegisterDAOClasses routine) {
+  const TRegisterDAOClasses predecessor = ChainHead;
+  ChainHead = routine;
+  return predecessor;
+}
+
 void JXRegisterDAOClasses(TStorage& storage) {
   if (JXPredecessor) JXPredecessor(storage);
   // The denial-list and import-summary business rows are not part of the
@@ -28,10 +34,8 @@ void VNSMainRegisterDAOClasses(TStorage& storage) {
 
 void JoinProgramDAOClasses() {
   static const bool joined = [] {
-    JXPredecessor = ChainHead;
-    ChainHead = JXRegisterDAOClasses;
-    VNSMainPredecessor = ChainHead;
-    ChainHead = VNSMainRegisterDAOClasses;
+    JXPredecessor = JoinDAOClassChain(JXRegisterDAOClasses);
+    VNSMainPredecessor = JoinDAOClassChain(VNSMainRegisterDAOClasses);
     return true;
   }();
   (void)joined;

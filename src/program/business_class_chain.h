@@ -13,6 +13,10 @@ using TRegisterDAOClasses = void (*)(TStorage& storage);
 // Called before the storage opens, at every open.
 void AssignVNSClasses(TStorage& storage);
 
+// Makes the routine the chain's head and answers the former head, which
+// the routine must run first.
+TRegisterDAOClasses JoinDAOClassChain(TRegisterDAOClasses routine);
+
 // The slots of the suite's list and import rows, after the predecessor's.
 void JXRegisterDAOClasses(TStorage& storage);
 // The slots of the parcel, tax-bill, tax-period and code-table rows, after
