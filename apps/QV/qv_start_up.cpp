@@ -21,6 +21,7 @@
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/br_edit_forms.h"
 #include "platform/ui/framework/exception_dialog.h"
+#include "platform/ui/framework/exception_handlers.h"
 #include "platform/ui/framework/splash_form.h"
 #include "platform/ui/framework/update_hand_over.h"
 #include "platform/ui/latin1_text.h"
@@ -74,7 +75,7 @@ int RunQv(int argc, char* argv[]) {
   // its default event logger.
   StartStorageUnit();
 
-  QApplication app(argc, argv);
+  TQorApplication app(argc, argv);
   QApplication::setApplicationName("QV");
   QApplication::setApplicationDisplayName("Tax Collection");
   QApplication::setApplicationVersion(TAX_BUILD_NUMBER);
@@ -103,6 +104,8 @@ int RunQv(int argc, char* argv[]) {
     }
     CreateUnderSplash(objects);
     TQVMainWindow& window = *objects.MainWindow;
+    TQVMainFormExceptionHandler errors(*objects.ExceptionDialog);
+    errors.Install();
     dialogs.SetMainWindow(&window);
     window.show();
     if (!optionErrors.empty()) window.ShowStatus(optionErrors);
@@ -111,7 +114,7 @@ int RunQv(int argc, char* argv[]) {
     if (qEnvironmentVariableIntValue("QV_EXIT_AFTER_START") == 1)
       QMetaObject::invokeMethod(&app, &QApplication::quit, Qt::QueuedConnection);
     else
-      QTimer::singleShot(0, &window, [&window] { window.FileOpen(); });
+      QTimer::singleShot(0, &window, [&window] { window.FileOpenActionExecute(); });
     result = app.exec();
   } catch (const std::exception& error) {
     LogException(error);
@@ -119,6 +122,7 @@ int RunQv(int argc, char* argv[]) {
   }
 
   dialogs.SetMainWindow(nullptr);
+  SetApplicationExceptionHandler({});
   objects = {};
   SetOptionalMessageStore(nullptr);
   StopOptionFiles();
