@@ -110,7 +110,8 @@ std::string KeyedPageWhere(const std::string& whereTemplate, const std::string& 
     const char c = whereTemplate[i];
     if (c == '\'') quoted = !quoted;
     const char next = i + 1 < whereTemplate.size() ? whereTemplate[i + 1] : '\0';
-    if (quoted || c != '%' || (next != 's' && next != '%')) {
+    // "%%" is one percent sign everywhere; a "%s" inside a literal is text.
+    if (c != '%' || (next != '%' && (next != 's' || quoted))) {
       result += c;
       continue;
     }

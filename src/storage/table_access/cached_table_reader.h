@@ -69,8 +69,8 @@ std::vector<std::string> FilterLines(const std::string& table, const std::string
 std::vector<std::string> PageLines(const std::string& table, int rowCount, const std::string& where,
                                    const std::string& orderBy, const std::string& keyOrder);
 // The WHERE text of a keyed page: the key condition alone, or the caller's
-// template with the key condition in place of its "%s" ("%%" is a percent
-// sign; inside quotes, and anywhere else, "%" stands for itself). A template
+// template with the key condition in place of its "%s" outside quotes ("%%"
+// is a percent sign, in a literal too; a lone "%" stands for itself). A template
 // without "%s" is joined to the key condition with AND, so the page always
 // starts past the boundary key.
 std::string KeyedPageWhere(const std::string& whereTemplate, const std::string& keyCondition);

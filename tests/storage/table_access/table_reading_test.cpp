@@ -156,6 +156,8 @@ TEST_F(TableReadingTest, AKeyedPageStartsPastItsBoundaryWhateverTheWhereHolds) {
       {"TEXT like '50%'", 2},
       {"%s and TEXT like '50%'", 2},
       {"TEXT = '50% paid' and %s", 2},
+      {"TEXT = '50%% paid' and %s", 2},
+      {"TEXT = '50%%s paid' and %s", 0},
       {"TEXT = 'other'", 0},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,117 @@
+#include "platform/ui/framework/rollup_list_adapter.h"
+
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTreeWidget>
+
+namespace {
+
+QVariant ListAdapterRowVariant(TCustomModel* row) { return QVariant::fromValue(reinterpret_cast<quintptr>(row)); }
+TCustomModel* ListAdapterRow(const QVariant& value) { return reinterpret_cast<TCustomModel*>(value.value<quintptr>()); }
+
+}  // namespace
+
+void TQorBusinessRollupListView::SetGrid(QTableView* grid) {
+  FGrid = grid;
+  if (grid && !grid->model()) grid->setModel(new QStandardItemModel(grid));
+}
+
+QTreeWidget* TQorBusinessRollupListView::ListView() const { return FListView.data(); }
+QTableView* TQorBusinessRollupListView::Grid() const { return FGrid.data(); }
+
+QWidget* TQorBusinessRollupListView::Control() const {
+  if (FListView) return FListView.data();
+  return FGrid.data();
+}
+
+QStandardItemModel* TQorBusinessRollupListView::GridModel() const {
+  return FGrid ? qobject_cast<QStandardItemModel*>(FGrid->model()) : nullptr;
+}
+
+void TQorBusinessRollupListView::Clear() {
+  if (FListView) FListView->clear();
+  if (QStandardItemModel* model = GridModel()) model->removeRows(0, model->rowCount());
+}
+
+bool TQorBusinessRollupListView::GetCanFocus() const {
+  const QWidget* control = Control();
+  return control && control->isVisible() && control->isEnabled() && control->focusPolicy() != Qt::NoFocus;
+}
+
+int TQorBusinessRollupListView::GetItemCount() const {
+  if (FListView) return FListView->topLevelItemCount();
+  const QStandardItemModel* model = GridModel();
+  return model ? model->rowCount() : 0;
+}
+
+int TQorBusinessRollupListView::GetSelectedItemIndex() const {
+  if (FListView) {
+    const QList<QTreeWidgetItem*> selected = FListView->selectedItems();
+    return selected.isEmpty() ? -1 : FListView->indexOfTopLevelItem(selected.front());
+  }
+  return FGrid ? FGrid->currentIndex().row() : -1;
+}
+
+TCustomModel* TQorBusinessRollupListView::SelectedData(int index) const {
+  const int row = index == -1 ? GetSelectedItemIndex() : index;
+  if (row < 0 || row >= GetItemCount()) return nullptr;
+  if (FListView) return ListAdapterRow(FListView->topLevelItem(row)->data(0, Qt::UserRole));
+  return ListAdapterRow(GridModel()->item(row, 0)->data(Qt::UserRole));
+}
+
+void TQorBusinessRollupListView::SetFocusedItemIndex(int index) {
+  if (index < 0 || index >= GetItemCount()) return;
+  if (FListView) FListView->setCurrentItem(FListView->topLevelItem(index));
+  if (FGrid) FGrid->setCurrentIndex(GridModel()->index(index, 0));
+}
+
+void TQorBusinessRollupListView::SetSelectedItemIndex(int index) {
+  if (index < 0 || index >= GetItemCount()) return;
+  if (FListView) {
+    QTreeWidgetItem* item = FListView->topLevelItem(index);
+    FListView->setCurrentItem(item);
+    item->setSelected(true);
+    FListView->scrollToItem(item);
+  }
+  if (FGrid) FGrid->setCurrentIndex(GridModel()->index(index, 0));
+}
+
+void TQorBusinessRollupListView::ClearSelection() {
+  if (FListView) FListView->clearSelection();
+  if (FGrid) FGrid->setCurrentIndex(QModelIndex());
+}
+
+void TQorBusinessRollupListView::StartUpdates() {
+  if (FGrid) FGrid->setUpdatesEnabled(false);
+}
+
+void TQorBusinessRollupListView::EndUpdates() {
+  if (FGrid) FGrid->setUpdatesEnabled(true);
+}
+
+void TQorBusinessRollupListView::DisplayItemInList(TCustomModel* row) {
+  if (FListView) {
+    auto* item = new QTreeWidgetItem(FListView);
+    item->setData(0, Qt::UserRole, ListAdapterRowVariant(row));
+    if (OnDisplayItemInListView) OnDisplayItemInListView(*this, item);
+    return;
+  }
+  if (QStandardItemModel* model = GridModel()) {
+    auto* first = new QStandardItem();
+    first->setData(ListAdapterRowVariant(row), Qt::UserRole);
+    model->appendRow(first);
+    if (OnDisplayItemInGrid) OnDisplayItemInGrid(*this, model->rowCount() - 1, row);
+  }
+}
+
+int TQorBusinessRollupListView::FindData(const TCustomModel* row) const {
+  for (int i = 0; i < GetItemCount(); ++i)
+    if (SelectedData(i) == row) return i;
+  return -1;
+}
+
+void TQorBusinessRollupListView::FocusListview(bool noFocus) {
+  if (noFocus || !GetCanFocus()) return;
+  if (FListView) FListView->setFocus();
+  if (FGrid) FGrid->setFocus();
+}

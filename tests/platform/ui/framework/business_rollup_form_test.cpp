@@ -1,0 +1,396 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "controls/qor_panel.h"
+#include "framework/business_rules.h"
+#include "framework/keyed_search.h"
+#include "framework/view_service.h"
+#include "platform/db/statement.h"
+#include "platform/db/testing/test_database.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/forms/form_classes.h"
+#include "platform/ui/framework/business_rollup_form.h"
+#include "platform/ui/framework/list_view.h"
+#include "storage/storage.h"
+#include "storage/table_readers.h"
+#include "support/tax_schema.h"
+#include "ui_test_support.h"
+
+namespace {
+
+class TFakeContext : public IQORBusinessRollupFormContext {
+ public:
+  void SetMode(int mode) override { Mode = mode; }
+  int GetMode() const override { return Mode; }
+  void CancelUpdatesForTaskForms() override {}
+  void ApplyUpdatesForTaskForms() override {}
+  int Mode = 0;
+};
+
+class TNoteRules : public TQORBusinessRules {
+ public:
+  TNoteRules(TCustomModel* row, std::unique_ptr<TCustomModel> own)
+      : TQORBusinessRules(row ? row : own.get()), FOwn(std::move(own)) {}
+  void Validate() override {}
+  void Delete() override {}
+
+ private:
+  std::unique_ptr<TCustomModel> FOwn;
+};
+
+class TNoteService : public TQORViewService {
+ public:
+  using TQORViewService::TQORViewService;
+  std::unique_ptr<TQORBusinessRules> GenerateBusinessRules(TCustomModel* model) override {
+    return std::make_unique<TNoteRules>(model, model ? nullptr : std::make_unique<TDefaultParcelnote>());
+  }
+};
+
+// The parcel-notes screen of the tests: parcel, tax year and key columns;
+// the key column has no sort.
+class TNotesForm : public TQORBusinessRollupForm {
+ public:
+  TNotesForm(TStorage& storage, int screenWidth) : FStorage(storage), FScreenWidth(screenWidth) {
+    edtText = new QLineEdit(this);
+    edtText->setObjectName("edtText");
+    static_cast<QVBoxLayout*>(layout())->insertWidget(2, edtText);
+    auto search = std::make_unique<TQORKeyedSearch>(
+        storage, TQorPageFinders{
+                     [this](int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
+                       ReadSizes.push_back(n);
+                       return FStorage.TParcelnotes_ByCreateFirstPage(n, w, o);
+                     },
+                     [this](int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
+                       ReadSizes.push_back(n);
+                       return FStorage.TParcelnotes_ByCreateLastPage(n, w, o);
+                     },
+                     [this](int32_t k, int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
+                       ReadSizes.push_back(n);
+                       // A stuck finder starts again at the first row.
+                       if (StuckNext) return FStorage.TParcelnotes_ByCreateNextPage(0, n, "", o);
+                       return FStorage.TParcelnotes_ByCreateNextPage(k, n, w, o);
+                     },
+                     [this](int32_t k, int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
+                       return FStorage.TParcelnotes_ByCreatePriorPage(k, n, w, o);
+                     },
+                     [](const TCustomModel& row) { return static_cast<const TCustomParcelnote&>(row).GetRecordID(); },
+                 });
+    auto service = std::make_unique<TNoteService>(*search);
+    SetBusinessObjects(std::move(search), std::move(service));
+    ListCaption = ListCaption.arg("Parcel Notes", "Parcel Note");
+  }
+
+  void DisplayItemInList(QTreeWidgetItem* item) override {
+    const auto* note = static_cast<const TCustomParcelnote*>(ItemRow(item));
+    item->setText(0, QString::fromStdString(note->GetParcelnbr()));
+    item->setText(1, QString::number(note->GetTaxyear()));
+    item->setText(2, QString::number(note->GetRecordID()));
+  }
+  void FieldAndPropertyForColumn(int column, std::string& fields, std::string& properties) override {
+    if (column == 0) fields = "parcelnbr,taxyear desc", properties = "Parcelnbr,Taxyear";
+    if (column == 1) fields = "taxyear", properties = "Taxyear";
+  }
+  void ReloadDataIntoObjects() override { DoFilter(); }
+  void DisplayDataBind() override {
+    if (auto* rules = ViewService()->GetBusinessRules())
+      edtText->setText(QString::fromStdString(static_cast<TCustomParcelnote*>(rules->GetData())->GetText()));
+  }
+  void InternalApplyUpdates() override {
+    if (FailSave) throw std::runtime_error("the database refused the note");
+    FStorage.ApplyUpdates();
+  }
+  void InternalCancelUpdates() override { FStorage.CancelUpdates(); }
+  int ScreenWidth() const override { return FScreenWidth; }
+
+  std::vector<int32_t> ListKeys() const {
+    std::vector<int32_t> keys;
+    for (int i = 0; i < ListView()->topLevelItemCount(); ++i) keys.push_back(ListView()->topLevelItem(i)->text(2).toInt());
+    return keys;
+  }
+  int Selected() const { return SelectedIndex(); }
+
+  QLineEdit* edtText = nullptr;
+  bool FailSave = false;
+  bool StuckNext = false;
+  std::vector<int32_t> ReadSizes;
+
+ private:
+  TStorage& FStorage;
+  int FScreenWidth;
+};
+
+class BusinessRollupFormTest : public db::testing::DatabaseTest {
+ protected:
+  db::testing::DatabaseTemplate* Template() override { return &TaxSchemaTemplate(); }
+
+  // 130 notes on 26 parcels, five tax years each.
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    {
+      db::Transaction transaction(Db());
+      for (int key = 1; key <= 130; ++key) {
+        db::Statement insert(Db(),
+                             "insert into PARCELNOTES (RECORDID, PARCELNBR, NOTECATEGORY, CREATEDATE, CREATEUSER, "
+                             "LASTEDITDATE, LASTEDITUSER, TEXT, AUTOEXPIREDATE, TAXYEAR) values (" +
+                                 std::to_string(key) + ", '12-" + std::to_string(100 + (key - 1) / 5) +
+                                 "', 'GEN', current_timestamp, 'U', current_timestamp, 'U', 'note " +
+                                 std::to_string(key) + "', current_date, " + std::to_string(2020 + key % 5) + ")",
+                             &transaction);
+        insert.Execute();
+      }
+      transaction.Commit();
+    }
+    RegisterTableReaders();
+    storage = std::make_unique<TStorage>();
+    db::testing::UseTestDatabase(storage->Database(), DatabasePath());
+    storage->Open();
+    previousDialogs = SetDialogService(&dialogs);
+    previousContext = SetBusinessRollupFormContext(&context);
+    registration = std::make_unique<TFormClassRegistration>(
+        "TNotesListForm", [] {
+          auto list = std::make_unique<TVNSListViewForm>();
+          list->lvDisplay->setHeaderLabels({"Parcel", "Tax Year", "Key"});
+          return list;
+        });
+  }
+  void TearDown() override {
+    form.reset();
+    registration.reset();
+    SetBusinessRollupFormContext(previousContext);
+    SetDialogService(previousDialogs);
+    storage.reset();
+    DatabaseTest::TearDown();
+  }
+
+  TNotesForm& Open(int screenWidth = 1280) {
+    form = std::make_unique<TNotesForm>(*storage, screenWidth);
+    form->resize(900, 700);
+    form->SetListFormClassName("TNotesListForm");
+    ShowActive(form.get());
+    QApplication::processEvents();
+    return *form;
+  }
+  // The keys in the list's first sort.
+  std::vector<int32_t> KeysInOrder() {
+    std::vector<int32_t> keys;
+    db::Transaction transaction(Db());
+    db::Statement query(Db(), "select RECORDID from PARCELNOTES order by PARCELNBR, TAXYEAR desc, RECORDID",
+                        &transaction);
+    query.Execute();
+    for (; !query.Eof(); query.Next()) keys.push_back(query.FieldByName("RECORDID").AsInteger());
+    return keys;
+  }
+  static std::vector<int32_t> Slice(const std::vector<int32_t>& keys, int from, int count) {
+    return {keys.begin() + from, keys.begin() + std::min<int>(from + count, keys.size())};
+  }
+
+  std::unique_ptr<TStorage> storage;
+  std::unique_ptr<TNotesForm> form;
+  TFakeContext context;
+  TScriptedDialogService dialogs;
+  IDialogService* previousDialogs = nullptr;
+  IQORBusinessRollupFormContext* previousContext = nullptr;
+  std::unique_ptr<TFormClassRegistration> registration;
+};
+
+TEST_F(BusinessRollupFormTest, PageSizeFollowsTheScreenWidthWithOneExtraRow) {
+  for (const auto& [width, read] : {std::pair{1280, 61}, std::pair{1024, 41}}) {
+    TNotesForm& notes = Open(width);
+    ASSERT_FALSE(notes.ReadSizes.empty());
+    EXPECT_EQ(notes.ReadSizes.front(), read) << width;
+    EXPECT_EQ(notes.ListView()->topLevelItemCount(), read - 1);
+    EXPECT_EQ(notes.Search()->RecordsPerPage, read - 1) << "the page size is restored after the read";
+  }
+}
+
+TEST_F(BusinessRollupFormTest, FlagsAndActionsOnFirstMiddleAndLastPages) {
+  const std::vector<int32_t> keys = KeysInOrder();
+  TNotesForm& notes = Open(1024);
+  struct Expect {
+    const char* page;
+    int from;
+    bool first;
+    bool last;
+  };
+  auto check = [&](const Expect& e) {
+    EXPECT_EQ(notes.ListKeys(), Slice(keys, e.from, 40)) << e.page;
+    EXPECT_EQ(notes.onFirstPage(), e.first) << e.page;
+    EXPECT_EQ(notes.onLastPage(), e.last) << e.page;
+    EXPECT_EQ(notes.actPriorPage->isEnabled(), !e.first) << e.page;
+    EXPECT_EQ(notes.actNextPage->isEnabled(), !e.last) << e.page;
+  };
+  notes.SelectListViewItemByIndex(0);
+  notes.UpdateNavButtons(true);
+  check({"first", 0, true, false});
+  EXPECT_FALSE(notes.actPriorRecord->isEnabled());
+  EXPECT_FALSE(notes.actFirstPage->isEnabled());
+  notes.actNextPage->trigger();
+  check({"second", 40, false, false});
+  EXPECT_TRUE(notes.actPriorRecord->isEnabled());
+  notes.actLastPage->trigger();
+  check({"last", 90, false, true});
+  EXPECT_EQ(notes.Selected(), 39);
+  EXPECT_FALSE(notes.actNextRecord->isEnabled());
+  notes.actPriorPage->trigger();
+  check({"before the last", 50, false, false});
+  notes.actFirstPageExecute();
+  check({"first again", 0, true, false});
+}
+
+TEST_F(BusinessRollupFormTest, ArrowKeysCrossPageBoundaries) {
+  const std::vector<int32_t> keys = KeysInOrder();
+  TNotesForm& notes = Open(1024);
+  notes.SelectListViewItemByIndex(39);
+  notes.UpdateNavButtons(true);
+  QTest::keyClick(notes.ListView(), Qt::Key_Down);
+  EXPECT_EQ(notes.ListKeys().front(), keys[40]);
+  EXPECT_EQ(notes.Selected(), 0);
+  QTest::keyClick(notes.ListView(), Qt::Key_Down);
+  EXPECT_EQ(notes.Selected(), 1);
+  QTest::keyClick(notes.ListView(), Qt::Key_Up);
+  QTest::keyClick(notes.ListView(), Qt::Key_Up);
+  EXPECT_EQ(notes.ListKeys().front(), keys[0]);
+  EXPECT_EQ(notes.Selected(), 39);
+  EXPECT_EQ(notes.edtText->text().toStdString(), "note " + std::to_string(keys[39]));
+}
+
+TEST_F(BusinessRollupFormTest, AnEmptyNextPageReloadsTheLastPage) {
+  const std::vector<int32_t> keys = KeysInOrder();
+  TNotesForm& notes = Open(1024);
+  {
+    db::Transaction transaction(Db());
+    for (std::size_t i = 40; i < keys.size(); ++i) {
+      db::Statement remove(Db(), "delete from PARCELNOTES where RECORDID = " + std::to_string(keys[i]), &transaction);
+      remove.Execute();
+    }
+    transaction.Commit();
+  }
+  notes.actNextPageExecute();
+  EXPECT_EQ(notes.ListKeys(), Slice(keys, 0, 40));
+  EXPECT_TRUE(notes.onLastPage());
+}
+
+TEST_F(BusinessRollupFormTest, APageThatRepeatsItsBoundaryRowStopsAndTheListShowsTheRowsRead) {
+  const std::vector<int32_t> keys = KeysInOrder();
+  TNotesForm& notes = Open(1024);
+  notes.StuckNext = true;
+  EXPECT_THROW(notes.actNextPageExecute(), EKeyedPageRepeated);
+  EXPECT_EQ(notes.ListKeys(), Slice(keys, 0, 41)) << "the list holds the rows of the page read, not freed ones";
+  notes.StuckNext = false;
+  notes.actFirstPageExecute();
+  EXPECT_EQ(notes.ListKeys(), Slice(keys, 0, 40));
+  EXPECT_EQ(notes.edtText->text().toStdString(), "note " + std::to_string(keys[0]));
+}
+
+TEST_F(BusinessRollupFormTest, NewOnAnEmptyListAndTheCloseWarnings) {
+  TNotesForm& notes = Open(1024);
+  notes.SetFilter("1=0");
+  EXPECT_EQ(notes.ListView()->topLevelItemCount(), 0);
+  std::string message = "untouched";
+  EXPECT_TRUE(notes.CanClose(message));
+  EXPECT_EQ(message, "untouched");
+  notes.actNewExecute();
+  EXPECT_EQ(notes.Search()->Models->Count(), 1);
+  EXPECT_EQ(context.Mode, 2);
+  EXPECT_FALSE(notes.actEdit->isEnabled());
+  EXPECT_FALSE(notes.actDelete->isEnabled());
+  EXPECT_TRUE(notes.actSave->isEnabled());
+  EXPECT_FALSE(notes.CanClose(message));
+  EXPECT_EQ(message,
+            "Cannot open a new task when adding a record.  Please save or cancel your changes before closing the form");
+  notes.actCancelExecute();
+  EXPECT_EQ(context.Mode, 0);
+  EXPECT_FALSE(notes.Inserting);
+
+  notes.SetFilter("");
+  notes.SelectListViewItemByIndex(0);
+  notes.actEditExecute();
+  EXPECT_EQ(context.Mode, 1);
+  EXPECT_FALSE(notes.CanClose(message));
+  EXPECT_EQ(message,
+            "Cannot open a new task when editing a record.  Please save or cancel your changes before closing the form");
+}
+
+TEST_F(BusinessRollupFormTest, AFailedSaveStaysInEditWithTheTypedValues) {
+  TNotesForm& notes = Open(1024);
+  notes.SelectListViewItemByIndex(2);
+  notes.DoDisplayData();
+  notes.actEditExecute();
+  notes.edtText->setText("typed by the clerk");
+  notes.FailSave = true;
+  EXPECT_THROW(notes.actSaveExecute(), std::runtime_error);
+  EXPECT_EQ(context.Mode, 1);
+  EXPECT_TRUE(notes.actSave->isEnabled());
+  EXPECT_TRUE(notes.edtText->isEnabled());
+  EXPECT_EQ(notes.edtText->text(), "typed by the clerk");
+  EXPECT_EQ(notes.ListView()->topLevelItemCount(), 40) << "nothing was reloaded";
+}
+
+TEST_F(BusinessRollupFormTest, ColumnsWithoutASortSayWhy) {
+  TNotesForm& notes = Open(1024);
+  const std::vector<int32_t> before = notes.ListKeys();
+  dialogs.QueueMessageAnswer(mrOk);
+  emit notes.ListView()->header()->sectionClicked(2);
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_EQ(dialogs.Messages()[0].Message, "Cannot sort by Key");
+  EXPECT_EQ(dialogs.Messages()[0].DialogType, mtInformation);
+  EXPECT_EQ(notes.ListKeys(), before);
+  EXPECT_EQ(notes.SortFields, "parcelnbr,taxyear desc");
+  emit notes.ListView()->header()->sectionClicked(1);
+  EXPECT_EQ(notes.SortFields, "taxyear");
+  const std::vector<int32_t> once = notes.ListKeys();
+  emit notes.ListView()->header()->sectionClicked(1);
+  EXPECT_EQ(notes.ListKeys(), once) << "the same column reads the same direction";
+}
+
+TEST_F(BusinessRollupFormTest, GoToRecordFindsAValueOnThisOrAnotherPage) {
+  TNotesForm& notes = Open(1024);  // pages of 40: parcels 12-100 to 12-107 first
+  notes.SortFields = "parcelnbr";   // a go-to box serves a sort of one field
+  notes.SortProperties = "Parcelnbr";
+  struct Case {
+    const char* what;
+    const char* value;
+    bool fromSecondPage;
+    const char* selectedParcel;
+  };
+  const Case cases[] = {
+      {"on the page", "12-103", false, "12-103"},
+      {"after the page", "12-115", false, "12-115"},
+      {"before the page", "12-101", true, "12-101"},
+  };
+  for (const Case& c : cases) {
+    notes.actFirstPageExecute();
+    if (c.fromSecondPage) notes.actNextPageExecute();
+    notes.GoToRecord(Variant(std::string(c.value)), false);
+    ASSERT_GE(notes.Selected(), 0) << c.what;
+    EXPECT_EQ(notes.ListView()->topLevelItem(notes.Selected())->text(0).toStdString(), c.selectedParcel) << c.what;
+    EXPECT_EQ(notes.ListView()->topLevelItemCount(), 40) << c.what;
+  }
+}
+
+TEST_F(BusinessRollupFormTest, ScreenshotsExpandedAndCollapsed) {
+  const std::vector<int32_t> keys = KeysInOrder();
+  TNotesForm& notes = Open(1024);
+  notes.SelectListViewItemByIndex(3);
+  QApplication::processEvents();
+  SaveScreenshot(&notes, "business_rollup_expanded");
+  QTest::keyClick(notes.ListView(), Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_TRUE(notes.Rollout->Collapsed());
+  EXPECT_EQ(notes.edtText->text().toStdString(), "note " + std::to_string(keys[3])) << "the chosen row's detail";
+  SaveScreenshot(&notes, "business_rollup_collapsed");
+}
+
+}  // namespace
