@@ -27,7 +27,7 @@ TSlotCase Slot(const char* business, TModelFactory TStorage::*slot) {
 
 // The slots the chain owns, in its order, with the generated row each replaces.
 const std::vector<TSlotCase>& ChainSlots() {
-  static const std::vector<TSlotCase> slots = {
+  static const std::vector<TSlotCase> chainSlots = {
       Slot<TDefaultWgTaxbillsDenialsTotal>("TWGTaxbillsDenialsListItem", &TStorage::WgTaxbillsDenialsTotalClass),
       Slot<TDefaultImpTsum>("TVNSImpTSum", &TStorage::ImpTsumClass),
       Slot<TDefaultParcel>("TTblParcel", &TStorage::ParcelClass),
@@ -67,7 +67,7 @@ const std::vector<TSlotCase>& ChainSlots() {
       Slot<TDefaultSyRptMsgReport>("TTblSyRptMsgReport", &TStorage::SyRptMsgReportClass),
       Slot<TDefaultTaxreceiptvoidreason>("TTblTaxreceiptvoidreason", &TStorage::TaxreceiptvoidreasonClass),
   };
-  return slots;
+  return chainSlots;
 }
 
 // The business classes whose slots still make generated rows.
