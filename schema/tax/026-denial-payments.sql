@@ -402,6 +402,12 @@ BEGIN
   SUSPEND;
 END#
 
+-- The posting reads each line of the tax-detail list once: one look at the
+-- bill's levy lines checks the levy, a second mention and the balance, and
+-- the sums of tax, admin fee, penalty and interest follow the listed items
+-- instead of a second pass over the lines. The lines start with nothing paid
+-- on them, as they are loaded. A receipt line takes the levy line's new
+-- amounts from its update instead of reading the line again.
 CREATE OR ALTER PROCEDURE JX_TAXPAY_POSTPAYMENT_EXEC_UI (
   TAXBILLID_IN INTEGER,
   RECEIPTTYPE VARCHAR(1),

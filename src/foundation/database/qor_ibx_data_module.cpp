@@ -101,7 +101,8 @@ void TQorIbxDataModule::Open(const TStringList& params) {
 
 void TQorIbxDataModule::SetConnectionParams(const TStringList& params) {
   const std::string user = Trim(params.Values("USERNAME"));
-  const std::string password = Trim(params.Values("PASSWORD"));
+  // A password is taken as typed: blanks at its ends are part of it.
+  const std::string password = params.Values("PASSWORD");
   const std::string role = Trim(params.Values("ROLE"));
   FDatabase->ClearParams();
   if (!user.empty()) FDatabase->SetParam("user_name", user);

@@ -4,9 +4,13 @@
 
 #include "storage/storage.h"
 #include "taxrules/levies/tax.h"
+#include "taxrules/parcels/parcel_row_classes.h"
 #include "taxrules/reference/classe.h"
 #include "taxrules/reference/exemption_rows.h"
 #include "taxrules/reference/street_index.h"
+#include "taxrules/taxbills/qv_tax_bill.h"
+#include "taxrules/taxperiods/tax_period.h"
+#include "taxrules/taxperiods/tax_unit_control_bo.h"
 
 namespace {
 
@@ -25,4 +29,8 @@ void RegisterTaxRulesRowClasses(TStorage& storage) {
   storage.ExemptioncodeClass = TaxRulesRow<TTblExemptionCode>();
   storage.ExemptionallowanceClass = TaxRulesRow<TTblExemptionAllowance>();
   storage.TaxreceiptvoidreasonClass = TaxRulesRow<TTblTaxreceiptvoidreason>();
+  storage.ViewTaxperiodClass = TaxRulesRow<TTaxPeriod>();
+  storage.ViewTaxunitcontrolClass = TaxRulesRow<TTaxUnitControlBO>();
+  storage.ViewTaxbillsDenialClass = TaxRulesRow<TQVTaxBill>();
+  RegisterParcelRowClasses(storage);
 }

@@ -6,6 +6,7 @@
 #include "foundation/database/temp_script_folder.h"
 #include "foundation/dialogs/scripted_dialog_service.h"
 #include "foundation/options/ini_file.h"
+#include "platform/db/database.h"
 
 namespace {
 
@@ -73,6 +74,18 @@ TEST(OdsCheckTest, OldStructureRaisesOrWarns) {
   EXPECT_EQ(dialogs.Messages()[0].DialogType, mtWarning);
   EXPECT_NE(dialogs.Messages()[0].Message.find("backup and restore"), std::string::npos);
   SetDialogService(previous);
+}
+
+TEST(ConnectionParamsTest, PasswordKeepsItsBlanksWhileNamesAreTrimmed) {
+  TTempScriptFolder folder;
+  TIniFile appOptions(folder / "app.ini");
+  TIniFile userOptions(folder / "user.ini");
+  TQorIbxDataModule module(appOptions, userOptions);
+  TStringList params({"USERNAME= clerk ", "PASSWORD= Se Cret ", "ROLE=", "DATABASENAME=/nonexistent/folder/tax.fdb"});
+  EXPECT_ANY_THROW(module.Open(params));
+  EXPECT_EQ(module.IBDatabase().Param("user_name"), "clerk");
+  EXPECT_EQ(module.IBDatabase().Param("password"), " Se Cret ");
+  EXPECT_EQ(module.IBDatabase().Param("sql_role_name"), "");
 }
 
 }  // namespace

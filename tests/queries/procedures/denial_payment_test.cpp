@@ -30,18 +30,9 @@ class DenialPaymentTest : public ProcedureDatabaseTest {
     work.Apply();
   }
 
-  std::string Query(const std::string& sql) {
-    db::Statement q(Db(), sql);
-    q.Execute();
-    std::string text = q.Eof() ? "" : q.Fields(0).AsString();
-    q.Close();
-    Db().DefaultTransaction().Commit();
-    return text;
-  }
-
   // Per line of the denial bill "TAXID=paid/penalty/interest", and the bill's last receipt.
   std::string Committed() {
-    return Query(
+    return Text(
         "select list(TAXID || '=' || cast(PAID_CURRENT as numeric(18,2)) || '/' || "
         "cast(PENALTY_CURRENT as numeric(18,2)) || '/' || cast(INTEREST_CURRENT as numeric(18,2)), ' ') || "
         "' ' || (select coalesce(LASTRECEIPTNBR, 'none') from TAXBILLS_DENIALS where TAXBILLID = " +
@@ -148,9 +139,9 @@ TEST_F(DenialPaymentTest, ADenialPaymentIsPostedAndVoided) {
     work.Apply();
   }
   const std::string number =
-      Query("select UIRECEIPTNBR from QV_JXTAXRECEIPTS where TAXRECEIPTID = " + std::to_string(receipt));
+      Text("select UIRECEIPTNBR from QV_JXTAXRECEIPTS where TAXRECEIPTID = " + std::to_string(receipt));
   EXPECT_EQ(Committed(), "201=1800.00/54.00/382.50 290=18.00/0.00/0.00 " + number);
-  EXPECT_EQ(Query("select CREATEDFORCYCLE from TAXRECEIPTINFO where TAXRECEIPTID = " + std::to_string(receipt)), "S")
+  EXPECT_EQ(Text("select CREATEDFORCYCLE from TAXRECEIPTINFO where TAXRECEIPTID = " + std::to_string(receipt)), "S")
       << "a denial period has no roll of its own";
   EXPECT_EQ(Store().JxTaxpayPayinfullExec(bill_, jul1, "N")->GetItem(0)->TOTALPAYMENT, Currency()) << "nothing due";
 

@@ -24,19 +24,6 @@ class DenialTest : public ProcedureDatabaseTest {
     Sql(DenialExampleSetupSql());
   }
 
-  void Sql(const std::string& sql) {
-    db::Statement(Db()).ExecuteText(sql);
-    Db().DefaultTransaction().Commit();
-  }
-
-  std::string Query(const std::string& sql) {
-    db::Statement q(Db(), sql);
-    q.Execute();
-    std::string text = q.Eof() ? "" : q.Fields(0).AsString();
-    q.Close();
-    Db().DefaultTransaction().Commit();
-    return text;
-  }
 
   TWgDenialRecalcitemsResultSet* Items(TDateTime paymentDate, const std::string& periods = "/W20=0/") {
     return Store().WgDenialRecalcitems("55-000-1", EncodeDate(2022, 6, 10), "D22", Currency(), periods, 0, "N",
@@ -109,7 +96,7 @@ TEST_F(DenialTest, ANewDenialBillAndItsEdit) {
     bill = NewDenial("/W20=0/", "18.00");
     work.Apply();
   }
-  EXPECT_EQ(Query("select list(TAXID || '=' || cast(LEVY_CURRENT as numeric(18,2)) || ':' || ORIGPERIOD, ' ') from "
+  EXPECT_EQ(Text("select list(TAXID || '=' || cast(LEVY_CURRENT as numeric(18,2)) || ':' || ORIGPERIOD, ' ') from "
                   "(select * from TAXBILLDETAILS where TAXBILLID = " + std::to_string(bill) + " order by TAXID)"),
             "201=1800.00:W20 290=18.00:D22");
   TWgDenialRecalcitemsResultSet* loaded = Items(EncodeDate(2022, 7, 1), "");
@@ -129,10 +116,10 @@ TEST_F(DenialTest, ANewDenialBillAndItsEdit) {
   ASSERT_EQ(receipts->Count(), 1);
   const int32_t receipt = receipts->GetItem(0)->ORECEIPTID;
   work.Apply();
-  EXPECT_EQ(Query("select list(cast(PAYMENT as numeric(18,2)), ' ') from (select PAYMENT from QV_TAXRECEIPTDETAILS "
+  EXPECT_EQ(Text("select list(cast(PAYMENT as numeric(18,2)), ' ') from (select PAYMENT from QV_TAXRECEIPTDETAILS "
                   "where TAXRECEIPTID = " + std::to_string(receipt) + " order by RECORDID)"),
             "9.00 900.00");
-  EXPECT_EQ(Query("select RECEIPTTYPE || '/' || PARCELNBR from QV_JXTAXRECEIPTS where TAXRECEIPTID = " +
+  EXPECT_EQ(Text("select RECEIPTTYPE || '/' || PARCELNBR from QV_JXTAXRECEIPTS where TAXRECEIPTID = " +
                   std::to_string(receipt)),
             "M/55-000-1");
 }

@@ -26,19 +26,6 @@ class EPaymentTest : public ProcedureDatabaseTest {
     Sql("update TAXBILLDETAILS set PAID_CURRENT = LEVY_CURRENT where TAXBILLID = 3");
   }
 
-  void Sql(const std::string& sql) {
-    db::Statement(Db()).ExecuteText(sql);
-    Db().DefaultTransaction().Commit();
-  }
-
-  std::string Query(const std::string& sql) {
-    db::Statement q(Db(), sql);
-    q.Execute();
-    std::string text = q.Eof() ? "" : q.Fields(0).AsString();
-    q.Close();
-    Db().DefaultTransaction().Commit();
-    return text;
-  }
 
   void NewBatch(int32_t batch, const std::string& status = "U") {
     Store().EpaymentbatchIu(batch, "EPayments", status, "W24", "AG1", Currency(), 0, Currency(), Currency(),
@@ -114,7 +101,7 @@ TEST_F(EPaymentTest, TwoImportsThatDrewTheSameNumberNeverShareABatch) {
   Db().DefaultTransaction().Rollback();
   TProcedureWork work(Store(), true);
   EXPECT_THROW(NewBatch(7), db::EDatabaseError) << "a number taken and committed is refused too";
-  EXPECT_EQ(Query("select AGENTCODE || ' ' || NBROFPARCELS from QV_EPAYMENTBATCH where BATCHNBR = 7"), "AG1 0");
+  EXPECT_EQ(Text("select AGENTCODE || ' ' || NBROFPARCELS from QV_EPAYMENTBATCH where BATCHNBR = 7"), "AG1 0");
 }
 
 TEST_F(EPaymentTest, ThePostedMarkCommitsWithTheReceipts) {
@@ -141,14 +128,14 @@ TEST_F(EPaymentTest, ThePostedMarkCommitsWithTheReceipts) {
     MarkBatch(1, "P");
     EXPECT_THROW(post(stamp - 1.0), db::EDatabaseError);
   }
-  EXPECT_EQ(Query("select BATCHSTATUS from QV_EPAYMENTBATCH where BATCHNBR = 1"), "U")
+  EXPECT_EQ(Text("select BATCHSTATUS from QV_EPAYMENTBATCH where BATCHNBR = 1"), "U")
       << "the failed posting takes the mark back with it";
 
   TProcedureWork work(Store());
   MarkBatch(1, "P");
   post(stamp);
   work.Apply();
-  EXPECT_EQ(Query("select BATCHSTATUS from QV_EPAYMENTBATCH where BATCHNBR = 1"), "P");
+  EXPECT_EQ(Text("select BATCHSTATUS from QV_EPAYMENTBATCH where BATCHNBR = 1"), "P");
   TJxRptEpayExecResultSet* posted = Store().JxRptEpayExec("W24", "AG1", 1, "", "", "P");
   ASSERT_EQ(posted->Count(), 1);
   EXPECT_EQ(posted->GetItem(0)->UIRECEIPTNBR, "E0001041");
@@ -172,7 +159,7 @@ TEST_F(EPaymentTest, RowsBatchesAndAgents) {
                        EpayMoney("1316.95"), Currency(), EpayMoney("1311.95"), "CLERK", 0, Currency(), Currency());
     work.Apply();
   }
-  EXPECT_EQ(Query("select AFTERSTATUS || '/' || COMMENT_PAYMENT || '/' || cast(TAXPAID as numeric(18,2)) from EPAYMENTS"),
+  EXPECT_EQ(Text("select AFTERSTATUS || '/' || COMMENT_PAYMENT || '/' || cast(TAXPAID as numeric(18,2)) from EPAYMENTS"),
             "1/Payment is less than due/95.00");
   {
     TProcedureWork work(Store(), true);
@@ -184,14 +171,14 @@ TEST_F(EPaymentTest, RowsBatchesAndAgents) {
     Store().EpaymentbatchD(1);
     work.Apply();
   }
-  EXPECT_EQ(Query("select count(*) from QV_EPAYMENTBATCH"), "0");
+  EXPECT_EQ(Text("select count(*) from QV_EPAYMENTBATCH"), "0");
 
   TProcedureWork work(Store());
   Store().EpaymentagentsI("", "Escrow Co", "", "", "", "555-0100", 1, 1, "N");
   Store().EpaymentagentsIu("BANK", "Bank", "", "", "", "", 2, 3, "Y");
   Store().EpaymentagentsIu("BANK", "Bank of Lansing", "", "", "", "", 2, 3, "Y");
   work.Apply();
-  EXPECT_EQ(Query("select list(AGENTCODE || ':' || NAME_LINE1, ',') from (select * from EPAYMENTAGENTS order by "
+  EXPECT_EQ(Text("select list(AGENTCODE || ':' || NAME_LINE1, ',') from (select * from EPAYMENTAGENTS order by "
                   "NAME_LINE1)"),
             "BANK:Bank of Lansing,1:Escrow Co");
 }

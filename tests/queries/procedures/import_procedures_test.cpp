@@ -5,12 +5,12 @@
 
 #include "queries/procedures/procedure_results.h"
 #include "storage/work_guards.h"
-#include "table_procedure_fixture.h"
+#include "procedure_test_fixture.h"
 #include "tax_roll_staging.h"
 
 namespace {
 
-class ImportProceduresTest : public TableProcedureTest {
+class ImportProceduresTest : public ProcedureDatabaseTest {
  protected:
   void Stage(int parcels, int levyLines) {
     Sql(TaxRollLevySetupSql(levyLines));

@@ -5,11 +5,11 @@
 
 #include "queries/procedures/procedure_results.h"
 #include "storage/work_guards.h"
-#include "table_procedure_fixture.h"
+#include "procedure_test_fixture.h"
 
 namespace {
 
-class ParcelProceduresTest : public TableProcedureTest {
+class ParcelProceduresTest : public ProcedureDatabaseTest {
  protected:
   void AddContact(int id, const std::string& first, const std::string& last) {
     Sql("insert into QV_CONTACTS (CONTACTID, TITLE, FIRSTNAME, MIDDLENAME, LASTNAME, SUFFIX, SORTNAME, LABELLINE1, "

@@ -1,5 +1,6 @@
 #include "procedure_test_fixture.h"
 
+#include "platform/db/statement.h"
 #include "support/tax_schema.h"
 
 db::testing::DatabaseTemplate* ProcedureDatabaseTest::Template() {
@@ -17,4 +18,18 @@ void ProcedureDatabaseTest::TearDown() {
   storage_->Close();
   storage_.reset();
   DatabaseTest::TearDown();
+}
+
+void ProcedureDatabaseTest::Sql(const std::string& text) {
+  db::Statement(Db()).ExecuteText(text);
+  Db().DefaultTransaction().Commit();
+}
+
+std::string ProcedureDatabaseTest::Text(const std::string& query) {
+  db::Statement q(Db(), query);
+  q.Execute();
+  std::string value = q.Eof() ? "" : q.Fields(0).AsString();
+  q.Close();
+  Db().DefaultTransaction().Commit();
+  return value;
 }

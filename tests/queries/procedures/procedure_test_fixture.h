@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/db/testing/test_database.h"
 #include "storage/storage.h"
@@ -14,6 +15,12 @@ class ProcedureDatabaseTest : public db::testing::DatabaseTest {
   void TearDown() override;
 
   TStorage& Store() { return *storage_; }
+
+  // Set-up rows written and committed state read on the second connection.
+  void Sql(const std::string& text);
+  // The first column of the first row, as text ("" without a row).
+  std::string Text(const std::string& query);
+  int Count(const std::string& from) { return std::stoi(Text("select count(*) from " + from)); }
 
  private:
   std::unique_ptr<TStorage> storage_;

@@ -9,7 +9,7 @@
 #include "queries/procedures/procedure_results.h"
 #include "queries/procedures/procedure_shape.h"
 #include "storage/work_guards.h"
-#include "table_procedure_fixture.h"
+#include "procedure_test_fixture.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ std::vector<std::string> SetupAndImportProcedures() {
   return names;
 }
 
-class SetupProceduresTest : public TableProcedureTest {
+class SetupProceduresTest : public ProcedureDatabaseTest {
  protected:
   void AddControlPeriod() {
     Sql("insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('W24', 'Winter 2024', 2024)");

@@ -47,19 +47,6 @@ class TaxBillEditTest : public ProcedureDatabaseTest {
     AddWorkedExample(Db(), 2);
   }
 
-  void Run(const std::string& sql) {
-    db::Statement(Db()).ExecuteText(sql);
-    Db().DefaultTransaction().Commit();
-  }
-
-  std::string Query(const std::string& sql) {
-    db::Statement q(Db(), sql);
-    q.Execute();
-    std::string text = q.Eof() ? "" : q.Fields(0).AsString();
-    q.Close();
-    Db().DefaultTransaction().Commit();
-    return text;
-  }
 
   TDateTime Stamp(int32_t bill = 1) {
     return Store().JxTaxpayIdentityExec("W24", "12-345-" + std::to_string(bill))->GetItem(0)->LASTEDITDATE;
@@ -89,13 +76,13 @@ class TaxBillEditTest : public ProcedureDatabaseTest {
   }
 
   std::string Lines(int32_t bill = 1) {
-    return Query("select list(TAXID || '=' || cast(LEVY_ORIGINAL as numeric(18,2)) || '/' || "
+    return Text("select list(TAXID || '=' || cast(LEVY_ORIGINAL as numeric(18,2)) || '/' || "
                  "cast(LEVY_CURRENT as numeric(18,2)), ' ') from (select * from TAXBILLDETAILS where TAXBILLID = " +
                  std::to_string(bill) + " order by TAXID)");
   }
 
   std::string ReceiptLines(int32_t receiptId) {
-    return Query("select list(cast(PAYMENT as numeric(18,2)), ' ') from (select PAYMENT from QV_TAXRECEIPTDETAILS "
+    return Text("select list(cast(PAYMENT as numeric(18,2)), ' ') from (select PAYMENT from QV_TAXRECEIPTDETAILS "
                  "where TAXRECEIPTID = " + std::to_string(receiptId) + " order by RECORDID)");
   }
 };
@@ -122,7 +109,7 @@ TEST_F(TaxBillEditTest, TheEditRecalculationRecomputesChangedValuesOnly) {
 }
 
 TEST_F(TaxBillEditTest, EditSavesByCycle) {
-  Run("insert into TAXBILLDENIALPERIODDETAILS (DENIALTAXBILLID, TAXPERIOD, PARCELNBR) values (99, 'W24', '12-345-2')");
+  Sql("insert into TAXBILLDENIALPERIODDETAILS (DENIALTAXBILLID, TAXPERIOD, PARCELNBR) values (99, 'W24', '12-345-2')");
   struct Case {
     const char* cycle;
     int32_t bill;
@@ -136,7 +123,7 @@ TEST_F(TaxBillEditTest, EditSavesByCycle) {
       {"S", 2, 1, "101=375.50/300.00 102=898.76/898.76 103=79.16/79.16 104=45.00/45.00 900=13.53/12.78", "Y"},
   };
   for (const Case& c : cases) {
-    Run("update TAXBILLDETAILS set LEVY_CURRENT = LEVY_ORIGINAL, LEVY_SETTLEMENT = LEVY_ORIGINAL");
+    Sql("update TAXBILLDETAILS set LEVY_CURRENT = LEVY_ORIGINAL, LEVY_SETTLEMENT = LEVY_ORIGINAL");
     TProcedureWork work(Store());
     const std::string parcel = "12-345-" + std::to_string(c.bill);
     TJxTbillEditExecUiResultSet* rows = Store().JxTbillEditExecUi(
@@ -153,7 +140,7 @@ TEST_F(TaxBillEditTest, EditSavesByCycle) {
       const int32_t receipt = r.TAXRECEIPTID;
       work.Apply();
       EXPECT_EQ(ReceiptLines(receipt), "0.75 75.50") << "old levy less new, fee line first";
-      EXPECT_EQ(Query("select RECEIPTTYPE || '/' || cast(TAXPAID as numeric(18,2)) || '/' || "
+      EXPECT_EQ(Text("select RECEIPTTYPE || '/' || cast(TAXPAID as numeric(18,2)) || '/' || "
                       "cast(ADMINFEEPAID as numeric(18,2)) || '/' || cast(COMPUTATIONPAYMENT as numeric(18,2)) from "
                       "QV_JXTAXRECEIPTS where TAXRECEIPTID = " + std::to_string(receipt)),
                 "M/75.50/0.75/76.25");
@@ -186,19 +173,19 @@ TEST_F(TaxBillEditTest, EditRefusals) {
     TProcedureWork work(Store(), true);
     EXPECT_TRUE(RefusedAs(c.call, c.exception)) << c.what;
   }
-  EXPECT_EQ(Query("select count(*) from QV_JXTAXRECEIPTS"), "0");
+  EXPECT_EQ(Text("select count(*) from QV_JXTAXRECEIPTS"), "0");
 
   TProcedureWork work(Store());
   EXPECT_EQ(Edit("/101=375.50=5.00=0/", "S", stamp, 7)->Count(), 0)
       << "an edit from a delinquent-tax bill may set penalty and interest";
   work.Apply();
-  EXPECT_EQ(Query("select cast(PENALTY_CURRENT as numeric(18,2)) from TAXBILLDETAILS where TAXBILLID = 1 and TAXID = 101"),
+  EXPECT_EQ(Text("select cast(PENALTY_CURRENT as numeric(18,2)) from TAXBILLDETAILS where TAXBILLID = 1 and TAXID = 101"),
             "5");
 }
 
 TEST_F(TaxBillEditTest, ThePiltOffsetWritesTheUnpaidAmountsAsAnAdjustment) {
   PostPartialPayment();
-  Run("update TAXBILLS set TAXEXEMPTIONID_CURRENT = 13 where TAXBILLID = 1");
+  Sql("update TAXBILLS set TAXEXEMPTIONID_CURRENT = 13 where TAXBILLID = 1");
   TJxTbillPiltRecordsResultSet* pilt = Store().JxTbillPiltRecords("010", "0", "W24", "NPHP", "P");
   ASSERT_EQ(pilt->Count(), 1);
   EXPECT_EQ(pilt->GetItem(0)->TAXBILLID, 1);
@@ -215,7 +202,7 @@ TEST_F(TaxBillEditTest, ThePiltOffsetWritesTheUnpaidAmountsAsAnAdjustment) {
   const int32_t receipt = rows->GetItem(0)->TAXRECEIPTID;
   work.Apply();
   EXPECT_EQ(ReceiptLines(receipt), "8.88 246.37 29.52 589.67 51.93");
-  EXPECT_EQ(Query("select RECEIPTTYPE || '/' || cast(TAXPAID as numeric(18,2)) || '/' || "
+  EXPECT_EQ(Text("select RECEIPTTYPE || '/' || cast(TAXPAID as numeric(18,2)) || '/' || "
                   "cast(ADMINFEEPAID as numeric(18,2)) from QV_JXTAXRECEIPTS where TAXRECEIPTID = " +
                   std::to_string(receipt)),
             "M/917.49/8.88");
@@ -227,7 +214,7 @@ TEST_F(TaxBillEditTest, ALevyCutBelowWhatWasPaidIsKeptAsARefundDue) {
   TProcedureWork work(Store());
   Edit("/101=100=3.87=0/", "S", Stamp());
   work.Apply();
-  EXPECT_EQ(Query("select cast(LEVY_CURRENT as numeric(18,2)) || '/' || cast(PAID_CURRENT as numeric(18,2)) from "
+  EXPECT_EQ(Text("select cast(LEVY_CURRENT as numeric(18,2)) || '/' || cast(PAID_CURRENT as numeric(18,2)) from "
                   "TAXBILLDETAILS where TAXBILLID = 1 and TAXID = 101"),
             "100.00/129.13");
   TJxTbillTotalsBytaxbillidResult* totals = Store().JxTbillTotalsBytaxbillid(1);
@@ -242,9 +229,9 @@ class TaxBillSplitTest : public TaxBillEditTest {
  protected:
   void SetUp() override {
     TaxBillEditTest::SetUp();
-    Run(ParcelSql("12-345-1", "010"));
-    Run(ParcelSql("12-999-1", "020"));
-    Run("set generator jx_taxbills_id to 100");
+    Sql(ParcelSql("12-345-1", "010"));
+    Sql(ParcelSql("12-999-1", "020"));
+    Sql("set generator jx_taxbills_id to 100");
   }
 };
 
@@ -302,13 +289,13 @@ TEST_F(TaxBillSplitTest, ASplitMovesLeviesWithBalancingReceipts) {
 
   EXPECT_EQ(ReceiptLines(parentReceipt), "3.25 90.25 216.00 19.02");
   EXPECT_EQ(ReceiptLines(childReceipt), "-3.25 -90.25 -216.00 -19.02");
-  EXPECT_EQ(Query("select list(RECEIPTTYPE) || '/' || cast(sum(COMPUTATIONPAYMENT) as numeric(18,2)) from "
+  EXPECT_EQ(Text("select list(RECEIPTTYPE) || '/' || cast(sum(COMPUTATIONPAYMENT) as numeric(18,2)) from "
                   "QV_JXTAXRECEIPTS"),
             "S,S/0.00");
   EXPECT_EQ(Store().JxTbillTotalsBytaxbillid(1)->LEVY_CURRENT, EditMoney("1083.43"));
   EXPECT_EQ(Store().JxTbillTotalsBytaxbillid(child)->LEVY_CURRENT, EditMoney("328.52"));
   EXPECT_EQ(Store().JxTbillTotalsBytaxbillid(child)->TAXABLE_CURRENT, 20000);
-  EXPECT_EQ(Query("select PARENTPARCEL from PARCELS where PARCELNBR = '12-345-9'"), "12-345-1");
+  EXPECT_EQ(Text("select PARENTPARCEL from PARCELS where PARCELNBR = '12-345-9'"), "12-345-1");
 
   TProcedureWork again(Store(), true);
   EXPECT_TRUE(RefusedAs(
@@ -330,8 +317,8 @@ TEST_F(TaxBillSplitTest, ANewBillAndTheDeleteOfABill) {
       {"S", "-1.00 -100.00", "101=0.00/100.00 900=0.00/1.00"},  // after it: amounts arrive as adjustments
   };
   for (const Case& c : cases) {
-    Run("delete from TAXBILLDETAILS where PARCELNBR = '12-345-1'");
-    Run("delete from TAXBILLS where PARCELNBR = '12-345-1'");
+    Sql("delete from TAXBILLDETAILS where PARCELNBR = '12-345-1'");
+    Sql("delete from TAXBILLS where PARCELNBR = '12-345-1'");
     TProcedureWork work(Store());
     TJxTbillNewInsExecUiResult* r = Store().JxTbillNewInsExecUi("W24", "12-345-1", 10000, 20000, 20000,
                                                                 EditMoney("0"), 0, "/900=1/101=100/", c.cycle, "", "Y",
@@ -346,7 +333,7 @@ TEST_F(TaxBillSplitTest, ANewBillAndTheDeleteOfABill) {
                                                            "", "", "N"); },
                         "E_BILL_EXISTS"));
 
-  const int32_t withReceipt = std::stoi(Query("select min(TAXBILLID) from QV_JXTAXRECEIPTS"));
+  const int32_t withReceipt = std::stoi(Text("select min(TAXBILLID) from QV_JXTAXRECEIPTS"));
   {
     TProcedureWork work(Store(), true);
     EXPECT_TRUE(RefusedAs([&] { Store().TaxbillsD(withReceipt); }, "E_BILL_HAS_RECEIPTS"));
@@ -354,8 +341,8 @@ TEST_F(TaxBillSplitTest, ANewBillAndTheDeleteOfABill) {
   TProcedureWork work(Store());
   Store().TaxbillsD(2);
   work.Apply();
-  EXPECT_EQ(Query("select count(*) from TAXBILLDETAILS where TAXBILLID = 2"), "0");
-  EXPECT_EQ(Query("select count(*) from TAXBILLS where TAXBILLID = 2"), "0");
+  EXPECT_EQ(Text("select count(*) from TAXBILLDETAILS where TAXBILLID = 2"), "0");
+  EXPECT_EQ(Text("select count(*) from TAXBILLS where TAXBILLID = 2"), "0");
 }
 
 }  // namespace

@@ -22,11 +22,6 @@ class TaxBillLevyTest : public ProcedureDatabaseTest {
     ProcedureDatabaseTest::SetUp();
     AddWorkedExample(Db(), 1);
   }
-
-  void Run(const std::string& sql) {
-    db::Statement(Db()).ExecuteText(sql);
-    Db().DefaultTransaction().Commit();
-  }
 };
 
 TEST_F(TaxBillLevyTest, LevyAmountsFollowTheMethodAndTheCertificate) {
@@ -59,14 +54,14 @@ TEST_F(TaxBillLevyTest, LevyAmountsFollowTheMethodAndTheCertificate) {
       << "a stored special assessment keeps its amount";
 
   // The stored bill reads its certificate and renaissance zone from the parcel.
-  Run("insert into PARCELIFTCFTS (PARCELNBR, CERTIFICATETYPE, CERTIFICATENBR, BASEYEAR, COMMENTS, EXPIRATIONYEAR) "
+  Sql("insert into PARCELIFTCFTS (PARCELNBR, CERTIFICATETYPE, CERTIFICATENBR, BASEYEAR, COMMENTS, EXPIRATIONYEAR) "
       "values ('12-345-1', 'IFT-N', 'C1', 2020, '', 0)");
   EXPECT_EQ(Store().JxTbillTaxAtaxamount(101, "12-345-1", 83217, 0, 33286)->ATAXAMOUNT, LevyMoney("187.75"));
-  Run("update TAXES set IFTCFTFULLRATEYN = 'Y', SUBJECTTORENZONEYN = 'Y' where TAXID = 101");
+  Sql("update TAXES set IFTCFTFULLRATEYN = 'Y', SUBJECTTORENZONEYN = 'Y' where TAXID = 101");
   EXPECT_EQ(Store().JxTbillTaxAtaxamount(101, "12-345-1", 83217, 0, 33286)->ATAXAMOUNT, LevyMoney("375.50"));
-  Run("insert into LEVYXCODES (LEVYXCODE, LEVYXNAME, LEVYXVARDEFAULT, LEVYXVARTYPE, COMMENTS, DEFAULTSTARTTAXYEAR, "
+  Sql("insert into LEVYXCODES (LEVYXCODE, LEVYXNAME, LEVYXVARDEFAULT, LEVYXVARTYPE, COMMENTS, DEFAULTSTARTTAXYEAR, "
       "LEVYXMETHOD) values ('RZ1', 'Renaissance zone', 0, 'I', '', 2020, 'RZ')");
-  Run("insert into PARCELLEVYXS (PARCELNBR, LEVYXCODE, LEVYXVAR, LEVYXVARTYPE, STARTTAXYEAR) "
+  Sql("insert into PARCELLEVYXS (PARCELNBR, LEVYXCODE, LEVYXVAR, LEVYXVARTYPE, STARTTAXYEAR) "
       "values ('12-345-1', 'RZ1', 0, 'I', 2024)");
   EXPECT_EQ(Store().JxTbillTaxAtaxamount(101, "12-345-1", 83217, 0, 33286)->ATAXAMOUNT, LevyMoney("0"));
   EXPECT_EQ(Store().JxTbillTaxAtaxamount(103, "12-345-1", 83217, 0, 33286)->ATAXAMOUNT, LevyMoney("39.58"))
@@ -74,13 +69,13 @@ TEST_F(TaxBillLevyTest, LevyAmountsFollowTheMethodAndTheCertificate) {
 }
 
 TEST_F(TaxBillLevyTest, RestrictedAndFlatLevies) {
-  Run("insert into QV_TAXESDISTRICTS (TAXID, DISTRICTCODE, INCLUDEOREXCLUDE) values (103, 'D1', 'I')");
-  Run("insert into QV_TAXESPARCELRANGES (TAXID, BEGINPARCELNBR, ENDPARCELNBR, INCLUDEOREXCLUDE) "
+  Sql("insert into QV_TAXESDISTRICTS (TAXID, DISTRICTCODE, INCLUDEOREXCLUDE) values (103, 'D1', 'I')");
+  Sql("insert into QV_TAXESPARCELRANGES (TAXID, BEGINPARCELNBR, ENDPARCELNBR, INCLUDEOREXCLUDE) "
       "values (101, '12-345-0', '12-345-5', 'E')");
-  Run("insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, FLATRATE, "
+  Sql("insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, FLATRATE, "
       "SUBJECTTOADMINFEEYN, USEDISTRICTMULTIPLIERYN, DISTRICTFORMULTIPLIER) "
       "values (110, 'LIGHT', 'W24', 'Lights', 'F', 0, 12.50, 'Y', 'Y', 'D1')");
-  Run("insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, FLATRATE, "
+  Sql("insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, FLATRATE, "
       "SUBJECTTOADMINFEEYN) values (111, 'WEED', 'W24', 'Weeds', 'C', 0, 3.333, 'Y')");
   auto amount = [this](int32_t taxId) {
     return Store().JxTbillTaxAtaxamount(taxId, "12-345-1", 83217, 0, 33286)->ATAXAMOUNT.ToFixed(2);
@@ -88,7 +83,7 @@ TEST_F(TaxBillLevyTest, RestrictedAndFlatLevies) {
   EXPECT_EQ(amount(103), "0.00") << "outside the levy's only district";
   EXPECT_EQ(amount(101), "0.00") << "inside an excluded parcel range";
   EXPECT_EQ(amount(110), "0.00") << "no multiplier for the district";
-  Run("insert into PARCELDISTRICTS (PARCELNBR, DISTRICTCODE, FLATRATEMULTIPLIER) values ('12-345-1', 'D1', 3)");
+  Sql("insert into PARCELDISTRICTS (PARCELNBR, DISTRICTCODE, FLATRATEMULTIPLIER) values ('12-345-1', 'D1', 3)");
   EXPECT_EQ(amount(103), "79.16");
   EXPECT_EQ(amount(110), "37.50");
   EXPECT_EQ(Store()
@@ -111,7 +106,7 @@ TEST_F(TaxBillLevyTest, TheAdminFeeOfAListAndTheBillTotals) {
   EXPECT_THROW(Store().JxTbillFeeCalcFromlistui(1, "Y", "/101=375,50/", "Y"), std::exception)
       << "a comma is not the decimal separator";
 
-  Run("update TAXUNITCONTROL set MINADMINFEE = 20");
+  Sql("update TAXUNITCONTROL set MINADMINFEE = 20");
   struct Case {
     const char* list;
     const char* applyMinimum;
@@ -139,7 +134,7 @@ TEST_F(TaxBillLevyTest, TheAdminFeeOfAListAndTheBillTotals) {
 }
 
 TEST_F(TaxBillLevyTest, ACloneCopiesEachPartOnceAndAPeriodIsCreatedOnce) {
-  Run("set generator jx_taxunitcontrol_id to 100");
+  Sql("set generator jx_taxunitcontrol_id to 100");
   auto copied = [this] {
     TProcedureWork work(Store());
     TJxTbillCloneExecResultSet* rows = Store().JxTbillCloneExec("W24", "W25", "Y", "Y", "Y");
@@ -167,9 +162,9 @@ TEST_F(TaxBillLevyTest, ACloneCopiesEachPartOnceAndAPeriodIsCreatedOnce) {
 }
 
 TEST_F(TaxBillLevyTest, ThePriorFlagListsAppliesAndRefusesUnknownFlags) {
-  Run("insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('W23', 'Winter 2023', 2023)");
-  Run("insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXUNIT) values (50, '12-345-1', 'W23', '010')");
-  Run("insert into TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID, LEVY_CURRENT, PAID_CURRENT) "
+  Sql("insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('W23', 'Winter 2023', 2023)");
+  Sql("insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXUNIT) values (50, '12-345-1', 'W23', '010')");
+  Sql("insert into TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID, LEVY_CURRENT, PAID_CURRENT) "
       "values (50, '12-345-1', 'W23', 101, 100, 40)");
   auto list = [this](const char* state, const char* action) {
     TJxTbillFlagsResultSet* rows = Store().JxTbillFlags("000", "2024", "", "PRIOR", state, "", "", "", "", "", action);
@@ -191,9 +186,9 @@ TEST_F(TaxBillLevyTest, ThePriorFlagListsAppliesAndRefusesUnknownFlags) {
 }
 
 TEST_F(TaxBillLevyTest, TheLevyExceptionBilledIsKeptPerBill) {
-  Run("insert into LEVYXCODES (LEVYXCODE, LEVYXNAME, LEVYXVARDEFAULT, LEVYXVARTYPE, COMMENTS, DEFAULTSTARTTAXYEAR, "
+  Sql("insert into LEVYXCODES (LEVYXCODE, LEVYXNAME, LEVYXVARDEFAULT, LEVYXVARTYPE, COMMENTS, DEFAULTSTARTTAXYEAR, "
       "LEVYXMETHOD) values ('PRE', 'Exemption', 100, 'I', '', 2020, 'EX')");
-  Run("insert into PARCELLEVYXS (PARCELNBR, LEVYXCODE, LEVYXVAR, LEVYXVARTYPE, STARTTAXYEAR) "
+  Sql("insert into PARCELLEVYXS (PARCELNBR, LEVYXCODE, LEVYXVAR, LEVYXVARTYPE, STARTTAXYEAR) "
       "values ('12-345-1', 'PRE', 100, 'I', 2024)");
   TJxTbillTaxGetlevyxResult* read = Store().JxTbillTaxGetlevyx(1, "12-345-1", "W24", "N", "");
   EXPECT_EQ(read->LVXCURRENT, "PRE");

@@ -14,49 +14,16 @@
 #include <vector>
 
 #include "controls/qor_panel.h"
-#include "framework/business_rules.h"
-#include "framework/keyed_search.h"
-#include "framework/view_service.h"
+#include "note_rollup_fixture.h"
 #include "platform/db/statement.h"
-#include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/business_rollup_form.h"
 #include "platform/ui/framework/list_view.h"
 #include "storage/storage.h"
-#include "storage/table_readers.h"
-#include "support/tax_schema.h"
 #include "ui_test_support.h"
 
 namespace {
-
-class TFakeContext : public IQORBusinessRollupFormContext {
- public:
-  void SetMode(int mode) override { Mode = mode; }
-  int GetMode() const override { return Mode; }
-  void CancelUpdatesForTaskForms() override {}
-  void ApplyUpdatesForTaskForms() override {}
-  int Mode = 0;
-};
-
-class TNoteRules : public TQORBusinessRules {
- public:
-  TNoteRules(TCustomModel* row, std::unique_ptr<TCustomModel> own)
-      : TQORBusinessRules(row ? row : own.get()), FOwn(std::move(own)) {}
-  void Validate() override {}
-  void Delete() override {}
-
- private:
-  std::unique_ptr<TCustomModel> FOwn;
-};
-
-class TNoteService : public TQORViewService {
- public:
-  using TQORViewService::TQORViewService;
-  std::unique_ptr<TQORBusinessRules> GenerateBusinessRules(TCustomModel* model) override {
-    return std::make_unique<TNoteRules>(model, model ? nullptr : std::make_unique<TDefaultParcelnote>());
-  }
-};
 
 // The parcel-notes screen of the tests: parcel, tax year and key columns;
 // the key column has no sort.
@@ -66,27 +33,7 @@ class TNotesForm : public TQORBusinessRollupForm {
     edtText = new QLineEdit(this);
     edtText->setObjectName("edtText");
     static_cast<QVBoxLayout*>(layout())->insertWidget(2, edtText);
-    auto search = std::make_unique<TQORKeyedSearch>(
-        storage, TQorPageFinders{
-                     [this](int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
-                       ReadSizes.push_back(n);
-                       return FStorage.TParcelnotes_ByCreateFirstPage(n, w, o);
-                     },
-                     [this](int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
-                       ReadSizes.push_back(n);
-                       return FStorage.TParcelnotes_ByCreateLastPage(n, w, o);
-                     },
-                     [this](int32_t k, int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
-                       ReadSizes.push_back(n);
-                       // A stuck finder starts again at the first row.
-                       if (StuckNext) return FStorage.TParcelnotes_ByCreateNextPage(0, n, "", o);
-                       return FStorage.TParcelnotes_ByCreateNextPage(k, n, w, o);
-                     },
-                     [this](int32_t k, int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
-                       return FStorage.TParcelnotes_ByCreatePriorPage(k, n, w, o);
-                     },
-                     [](const TCustomModel& row) { return static_cast<const TCustomParcelnote&>(row).GetRecordID(); },
-                 });
+    auto search = MakeNoteSearch(storage, Probe);
     auto service = std::make_unique<TNoteService>(*search);
     SetBusinessObjects(std::move(search), std::move(service));
     ListCaption = ListCaption.arg("Parcel Notes", "Parcel Note");
@@ -123,41 +70,17 @@ class TNotesForm : public TQORBusinessRollupForm {
 
   QLineEdit* edtText = nullptr;
   bool FailSave = false;
-  bool StuckNext = false;
-  std::vector<int32_t> ReadSizes;
+  TNoteSearchProbe Probe;
 
  private:
   TStorage& FStorage;
   int FScreenWidth;
 };
 
-class BusinessRollupFormTest : public db::testing::DatabaseTest {
+class BusinessRollupFormTest : public NoteRollupFixture {
  protected:
-  db::testing::DatabaseTemplate* Template() override { return &TaxSchemaTemplate(); }
-
-  // 130 notes on 26 parcels, five tax years each.
   void SetUp() override {
-    DatabaseTest::SetUp();
-    {
-      db::Transaction transaction(Db());
-      for (int key = 1; key <= 130; ++key) {
-        db::Statement insert(Db(),
-                             "insert into PARCELNOTES (RECORDID, PARCELNBR, NOTECATEGORY, CREATEDATE, CREATEUSER, "
-                             "LASTEDITDATE, LASTEDITUSER, TEXT, AUTOEXPIREDATE, TAXYEAR) values (" +
-                                 std::to_string(key) + ", '12-" + std::to_string(100 + (key - 1) / 5) +
-                                 "', 'GEN', current_timestamp, 'U', current_timestamp, 'U', 'note " +
-                                 std::to_string(key) + "', current_date, " + std::to_string(2020 + key % 5) + ")",
-                             &transaction);
-        insert.Execute();
-      }
-      transaction.Commit();
-    }
-    RegisterTableReaders();
-    storage = std::make_unique<TStorage>();
-    db::testing::UseTestDatabase(storage->Database(), DatabasePath());
-    storage->Open();
-    previousDialogs = SetDialogService(&dialogs);
-    previousContext = SetBusinessRollupFormContext(&context);
+    NoteRollupFixture::SetUp();
     registration = std::make_unique<TFormClassRegistration>(
         "TNotesListForm", [] {
           auto list = std::make_unique<TVNSListViewForm>();
@@ -167,11 +90,7 @@ class BusinessRollupFormTest : public db::testing::DatabaseTest {
   }
   void TearDown() override {
     form.reset();
-    registration.reset();
-    SetBusinessRollupFormContext(previousContext);
-    SetDialogService(previousDialogs);
-    storage.reset();
-    DatabaseTest::TearDown();
+    NoteRollupFixture::TearDown();
   }
 
   TNotesForm& Open(int screenWidth = 1280) {
@@ -182,34 +101,14 @@ class BusinessRollupFormTest : public db::testing::DatabaseTest {
     QApplication::processEvents();
     return *form;
   }
-  // The keys in the list's first sort.
-  std::vector<int32_t> KeysInOrder() {
-    std::vector<int32_t> keys;
-    db::Transaction transaction(Db());
-    db::Statement query(Db(), "select RECORDID from PARCELNOTES order by PARCELNBR, TAXYEAR desc, RECORDID",
-                        &transaction);
-    query.Execute();
-    for (; !query.Eof(); query.Next()) keys.push_back(query.FieldByName("RECORDID").AsInteger());
-    return keys;
-  }
-  static std::vector<int32_t> Slice(const std::vector<int32_t>& keys, int from, int count) {
-    return {keys.begin() + from, keys.begin() + std::min<int>(from + count, keys.size())};
-  }
-
-  std::unique_ptr<TStorage> storage;
   std::unique_ptr<TNotesForm> form;
-  TFakeContext context;
-  TScriptedDialogService dialogs;
-  IDialogService* previousDialogs = nullptr;
-  IQORBusinessRollupFormContext* previousContext = nullptr;
-  std::unique_ptr<TFormClassRegistration> registration;
 };
 
 TEST_F(BusinessRollupFormTest, PageSizeFollowsTheScreenWidthWithOneExtraRow) {
   for (const auto& [width, read] : {std::pair{1280, 61}, std::pair{1024, 41}}) {
     TNotesForm& notes = Open(width);
-    ASSERT_FALSE(notes.ReadSizes.empty());
-    EXPECT_EQ(notes.ReadSizes.front(), read) << width;
+    ASSERT_FALSE(notes.Probe.ReadSizes.empty());
+    EXPECT_EQ(notes.Probe.ReadSizes.front(), read) << width;
     EXPECT_EQ(notes.ListView()->topLevelItemCount(), read - 1);
     EXPECT_EQ(notes.Search()->RecordsPerPage, read - 1) << "the page size is restored after the read";
   }
@@ -285,10 +184,10 @@ TEST_F(BusinessRollupFormTest, AnEmptyNextPageReloadsTheLastPage) {
 TEST_F(BusinessRollupFormTest, APageThatRepeatsItsBoundaryRowStopsAndTheListShowsTheRowsRead) {
   const std::vector<int32_t> keys = KeysInOrder();
   TNotesForm& notes = Open(1024);
-  notes.StuckNext = true;
+  notes.Probe.StuckNext = true;
   EXPECT_THROW(notes.actNextPageExecute(), EKeyedPageRepeated);
   EXPECT_EQ(notes.ListKeys(), Slice(keys, 0, 41)) << "the list holds the rows of the page read, not freed ones";
-  notes.StuckNext = false;
+  notes.Probe.StuckNext = false;
   notes.actFirstPageExecute();
   EXPECT_EQ(notes.ListKeys(), Slice(keys, 0, 40));
   EXPECT_EQ(notes.edtText->text().toStdString(), "note " + std::to_string(keys[0]));
@@ -384,6 +283,7 @@ TEST_F(BusinessRollupFormTest, ScreenshotsExpandedAndCollapsed) {
   const std::vector<int32_t> keys = KeysInOrder();
   TNotesForm& notes = Open(1024);
   notes.SelectListViewItemByIndex(3);
+  notes.DoDisplayData();
   QApplication::processEvents();
   SaveScreenshot(&notes, "business_rollup_expanded");
   QTest::keyClick(notes.ListView(), Qt::Key_Return);

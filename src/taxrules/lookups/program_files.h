@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+// The folder of the running program, ending in "/".
+std::string VNSINIPath();
+
+// The name and address parser's rules: "nameaddr.ini" in the program's
+// folder, else the shipped one.
+std::string ParserINIFilename();

@@ -1,0 +1,6 @@
+#pragma once
+
+class TStorage;
+
+// The parcel rules' row classes for the parcel tables and views.
+void RegisterParcelRowClasses(TStorage& storage);

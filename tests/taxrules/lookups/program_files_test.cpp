@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "foundation/files/program_info.h"
+#include "taxrules/lookups/program_files.h"
+
+namespace {
+
+TEST(ProgramFiles, ParserRulesBesideTheProgramOrShipped) {
+  const std::string savedProgram = ProgramFileName();
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("program-files-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  SetProgramFileName((folder / "qv").string());
+
+  EXPECT_EQ(VNSINIPath(), folder.string() + "/");
+  const std::string shipped = ParserINIFilename();
+  EXPECT_EQ(std::filesystem::path(shipped).filename(), "nameaddr.ini");
+  EXPECT_TRUE(std::filesystem::exists(shipped)) << shipped;
+  EXPECT_NE(shipped, folder.string() + "/nameaddr.ini");
+
+  std::ofstream(folder / "nameaddr.ini") << "[x]\n";
+  EXPECT_EQ(ParserINIFilename(), folder.string() + "/nameaddr.ini");
+
+  SetProgramFileName(savedProgram);
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
