@@ -27,6 +27,7 @@
 #include "platform/ui/latin1_text.h"
 #include "platform/ui/qt_dialog_service.h"
 #include "storage/storage_access.h"
+#include "taxrules/names/parser_ini_cache.h"
 #include "qv_main_window.h"
 
 namespace {
@@ -51,6 +52,8 @@ void CreateUnderSplash(TQvLongLivedObjects& objects) {
     const int delay = GetSplashDelay();
     splash->show();
     QApplication::processEvents();
+    // The name and address parser's rules, read once for the whole run.
+    InitializeINIFilename(ProgramFolder() + "nameaddr.ini");
     objects.StrHolder = std::make_unique<TQorStrHolderDataModule>();
     objects.MainWindow = std::make_unique<TQVMainWindow>();
     objects.BREditForm = std::make_unique<TQORBREditForm>();
@@ -124,6 +127,7 @@ int RunQv(int argc, char* argv[]) {
   dialogs.SetMainWindow(nullptr);
   SetApplicationExceptionHandler({});
   objects = {};
+  FreeParserINICache();
   SetOptionalMessageStore(nullptr);
   StopOptionFiles();
   EndStorageUnit();

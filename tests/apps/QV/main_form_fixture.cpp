@@ -27,13 +27,13 @@ void MainFormTest::SetUp() {
   DatabasePath = DataFolder() + "tax.fdb";
   TaxSchemaTemplate().CopyTo(DatabasePath);
   AppOptionsFile = std::make_unique<TMavrelIniFile>(ConfigFolder() + "app.ini", "App");
-  AppOptionsFile->WriteString("Schema Manager", "RootSchema", "test");
   Execute({"create table ran (n integer)"});
   GivenScripts(2);
   SetApplicationExceptionHandler([this](const std::exception& error) { HandledErrors.push_back(error.what()); });
   Window = std::make_unique<TScriptedMainWindow>();
   Window->ScriptFolder = Scripts.Path();
   Window->AppCode = "qv";
+  Window->SuiteCodeOverride = "test";
 }
 
 void MainFormTest::TearDown() {

@@ -5,12 +5,20 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
+#include <QLineEdit>
+#include <QTest>
 #include <filesystem>
+#include <fstream>
 
 #include "foundation/metadata/metadata_services.h"
 #include "foundation/options/option_files.h"
 #include "platform/ui/framework/qor_main_form_report_sync.h"
 #include "main_form_fixture.h"
+#include <QTreeWidget>
+
+#include "platform/ui/forms/form_classes.h"
+#include "platform/ui/framework/business_rollup_form.h"
+#include "platform/ui/framework/qor_main_form_dialogs.h"
 #include "platform/ui/framework/tool_windows.h"
 #include "ui_test_support.h"
 
@@ -212,6 +220,87 @@ TEST(ReportSyncSectionsTest, EachProgramNamesItsSectionsAndAnyOtherCodeNone) {
     sync.SaveSectionNames();
     EXPECT_EQ(sync.SectionNames[test.position - 1], test.name) << test.code << " " << test.position;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A wizard that is finished at once and names the test's database.
+class TFinishedWizard : public QDialog, public IQorNewDatabaseWizard {
+ public:
+  explicit TFinishedWizard(TStringList params) : FParams(std::move(params)) {}
+  int exec() override { return QDialog::Accepted; }
+  void SelectCreateNew() override { ++CreateNewSelected; }
+  bool OpenData(TStringList& params) override {
+    params = FParams;
+    return true;
+  }
+  void SaveUsers() override { ++UsersSaved; }
+
+  static inline int CreateNewSelected = 0;
+  static inline int UsersSaved = 0;
+
+ private:
+  TStringList FParams;
+};
+
+TEST_F(MainFormTest, FileNewUpdatesWithoutAskingRunsTheProgramsOwnFileNewScriptOnceThenAsksForTheLogIn) {
+  GivenOutdatedDatabase();
+  Scripts.Write("on_filenew.sql", "insert into ran values (99)#\n");
+  // A script of that name in the current folder is not the program's.
+  const std::filesystem::path folder = std::filesystem::current_path();
+  std::filesystem::current_path(DataFolder());
+  std::ofstream(DataFolder() + "on_filenew.sql") << "insert into ran values (77)#\n";
+  const TFormClassRegistration wizard("TFinishedWizard",
+                                      [this] { return std::make_unique<TFinishedWizard>(LogIn("SYSDBA")); });
+  Window->FileNewFormClassLabel->setText("TFinishedWizard");
+  Window->FileNewActionExecute();
+  std::filesystem::current_path(folder);
+
+  EXPECT_TRUE(NewMessages().empty());
+  EXPECT_EQ(TFinishedWizard::CreateNewSelected, 1);
+  EXPECT_EQ(TFinishedWizard::UsersSaved, 1);
+  EXPECT_EQ(Column("select n from ran order by n"), (std::vector<std::string>{"1", "2", "3", "99"}));
+  // The database is closed and the log-in dialog follows.
+  EXPECT_FALSE(Window->DatabaseConnected());
+  EXPECT_EQ(Window->LogInAdministratorNames, std::vector<bool>{false});
+  EXPECT_TRUE(Window->OpenedByUser);
+  EXPECT_TRUE(HandledErrors.empty());
+}
+
+TEST_F(MainFormTest, TheEditCommandsWorkOnTheFocusedEditBox) {
+  auto* edit = new QLineEdit(Window->ClientPanel);
+  ShowActive(Window.get());
+  edit->setFocus();
+  QTest::keyClicks(edit, "Parcel 12");
+  Window->EditSelectAllActionExecute();
+  Window->EditCutActionExecute();
+  EXPECT_EQ(edit->text(), "");
+  Window->EditPasteActionExecute();
+  Window->EditPasteActionExecute();
+  EXPECT_EQ(edit->text(), "Parcel 12Parcel 12");
+  Window->EditUndoActionExecute();
+  EXPECT_EQ(edit->text(), "Parcel 12");
+  EXPECT_FALSE(edit->isUndoAvailable());
+  edit->setReadOnly(true);
+  Window->EditSelectAllActionExecute();
+  Window->EditDeleteActionExecute();
+  EXPECT_EQ(edit->text(), "Parcel 12");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFormTest, TheWindowIsItsTaskFormsContextForTheEditMode) {
+  IQORBusinessRollupFormContext* context = SetBusinessRollupFormContext(nullptr);
+  SetBusinessRollupFormContext(context);
+  ASSERT_NE(context, nullptr);
+  context->SetMode(TQORMainForm::ModeInsert);
+  EXPECT_EQ(Window->GetMode(), TQORMainForm::ModeInsert);
+  Window.reset();
+  EXPECT_EQ(SetBusinessRollupFormContext(nullptr), nullptr);
 }
 
 }  // namespace

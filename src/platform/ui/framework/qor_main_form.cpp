@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <filesystem>
 
@@ -26,13 +27,28 @@
 #include "foundation/values/text_basics.h"
 #include "platform/ui/forms/control_colors.h"
 #include "platform/ui/forms/form_classes.h"
+#include "platform/ui/framework/business_rollup_form.h"
 #include "platform/ui/framework/exception_handlers.h"
 #include "platform/ui/framework/qor_main_form_edit_commands.h"
 #include "platform/ui/framework/tool_windows.h"
 #include "platform/ui/framework/welcome_form.h"
 #include "platform/ui/latin1_text.h"
 #include "platform/ui/metadata/metadata_backup_form.h"
+#include "platform/ui/metadata/metadata_restore_form.h"
 #include "platform/ui/show_dialog.h"
+
+// The main window as the context of its task forms.
+class TQORMainFormTaskContext : public IQORBusinessRollupFormContext {
+ public:
+  explicit TQORMainFormTaskContext(TQORMainForm& form) : FForm(form) {}
+  void SetMode(int mode) override { FForm.SetMode(mode); }
+  int GetMode() const override { return FForm.GetMode(); }
+  void CancelUpdatesForTaskForms() override { FForm.CancelUpdatesForTaskForms(); }
+  void ApplyUpdatesForTaskForms() override { FForm.ApplyUpdatesForTaskForms(); }
+
+ private:
+  TQORMainForm& FForm;
+};
 
 const QEvent::Type TQORMainForm::SchemaUpdateRefusedEvent = static_cast<QEvent::Type>(QEvent::User + 25);
 
@@ -92,10 +108,15 @@ TQORMainForm::TQORMainForm(QWidget* parent)
   FSavedCaption = ToLatin1(product);
   UpdateUIActionExecute();
   resize(800, 600);
+  FTaskContext = std::make_unique<TQORMainFormTaskContext>(*this);
+  SetBusinessRollupFormContext(FTaskContext.get());
   FormCreate();
 }
 
 TQORMainForm::~TQORMainForm() {
+  // Another window may have taken the task forms' context since.
+  IQORBusinessRollupFormContext* current = SetBusinessRollupFormContext(nullptr);
+  if (current != FTaskContext.get()) SetBusinessRollupFormContext(current);
   FSchemaProgress.reset();
   try {
     CloseIbxDataModule();
@@ -360,7 +381,7 @@ void TQORMainForm::FileMaintBackupActionExecute() {
 
 void TQORMainForm::FileMaintRestoreActionExecute() {
   const std::filesystem::path folder = std::filesystem::current_path();
-  if (ShowDialog([] { return CreateFormOfClass("TQorMavrelMetadataRestoreForm"); })) UpdateUIActionExecute();
+  if (ShowDialog([] { return std::make_unique<TQorMavrelMetadataRestoreForm>(); })) UpdateUIActionExecute();
   std::error_code ignored;
   std::filesystem::current_path(folder, ignored);
 }

@@ -24,13 +24,15 @@ class TQorMavrelMetadataSyncAppUserOptions;
 class TQorProgressForm;
 class TQorSetControlColors;
 class TQorStringHolder;
+class TQORMainFormTaskContext;
 
 // The framework's main window: it owns the logged-in user's one connection to
 // a tax database, opens it through the log-in dialog (the schema brought up
 // to date with a progress window), checks that the user may use the
 // program, closes it, and serves the File, Edit and Help commands and the
 // edit mode that task forms ask for. Product windows derive from it and fill
-// the virtual steps.
+// the virtual steps. It is the context of the task forms it hosts (their
+// edit mode, apply and cancel).
 class TQORMainForm : public TQORCustomForm, public IQorToolWindowHost {
  public:
   // The refused schema update, posted to the window with its parameter: the
@@ -121,7 +123,9 @@ class TQORMainForm : public TQORCustomForm, public IQorToolWindowHost {
   std::string ScriptFolder;
   // The program's security group prefix; the program file's base name by default.
   std::string AppCode;
+  // Replaces the suite code "vns", whose upgrade scripts the connection runs.
   std::string SuiteCodeOverride;
+  static constexpr const char* SuiteCode = "vns";
   bool SecurityEnabled = true;
   bool ConnectionOption = false;
   bool CreateNew = true;
@@ -178,6 +182,7 @@ class TQORMainForm : public TQORCustomForm, public IQorToolWindowHost {
   std::unique_ptr<TQorIbxAuthDataModule> FAuthModule;
   std::unique_ptr<TQorProgressForm> FSchemaProgress;
   std::unique_ptr<TQorSetControlColors> FColorMap;
+  std::unique_ptr<TQORMainFormTaskContext> FTaskContext;
   TStringList FConnectionParams;
   std::string FSavedCaption;
   std::string FMinimumSecurityRight;

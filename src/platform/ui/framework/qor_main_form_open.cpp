@@ -101,6 +101,8 @@ void TQORMainForm::OpenData(bool applySchemaUpdates) {
     FConnection = std::make_unique<TQorIbxDataModule>(*AppOptionsFile, *UserOptionsFile);
     QorIbxDataModule = FConnection.get();
     if (!ScriptFolder.empty()) FConnection->SetScriptFolder(ScriptFolder);
+    // The suite's upgrade scripts are the root schema's.
+    FConnection->SetRootSchemaID(SuiteCodeOverride.empty() ? std::string(SuiteCode) : SuiteCodeOverride);
     FConnection->OnConfirmSchemaUpdates = [this](TQorIbxDataModule& connection, bool& confirm) {
       ConfirmSchemaUpdates(connection, confirm);
     };
