@@ -97,14 +97,12 @@ TQVMainForm::TQVMainForm(QWidget* parent) : TVNSMainForm(parent) {
   pgcTools->setTabVisible(pgcTools->indexOf(tbsGraphs), false);
   ViewMenu->menuAction()->setVisible(false);
   ProgramMainForm = this;
-  SetBusinessRollupFormContext(this);
   qApp->installEventFilter(this);
 }
 
 TQVMainForm::~TQVMainForm() {
   qApp->removeEventFilter(this);
   if (ProgramMainForm == this) ProgramMainForm = nullptr;
-  SetBusinessRollupFormContext(nullptr);
   FHosted.reset();
   FQuickSearch.reset();
 }

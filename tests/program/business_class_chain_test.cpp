@@ -82,12 +82,10 @@ std::vector<std::string> StillGenerated(TStorage& storage) {
 
 // The business classes of the chain's table that the tax rules do not offer yet.
 const std::vector<std::string> NotYetInTheRules = {
-    "TWGTaxbillsDenialsListItem", "TVNSImpTSum", "TTblParcel", "TTblParcelDistrict", "TTblParcelContact",
-    "TTblParcelLegal", "TTblParcelIFTCFT", "TTblParcelRecording", "TTblRecording", "TTblRecordingName",
-    "TTblParcelValue", "TTblParcelNote", "TParcel", "TParcelLegal", "TTaxReceipt", "TTaxReceiptDetail",
-    "TQVTaxBill", "TTaxPeriod", "TQVTaxBillParcelOwnerView", "TTaxUnitControlBO", "TTaxPeriodUnit",
-    "TTblImpBatch", "TQVTaxBillDetail", "TTblTaxRollTypes", "TTblPVChangeReason", "TTblPaymentMethod",
-    "TTblTaxesDiscount", "TTblWgFeeItem", "TTblParcelImage", "TTblParcelLevyX", "TTblSyRptMsgDetail",
+    "TWGTaxbillsDenialsListItem", "TVNSImpTSum",          "TTblParcelNote",     "TTaxReceipt",
+    "TTaxReceiptDetail",          "TQVTaxBillParcelOwnerView", "TTaxPeriodUnit", "TTblImpBatch",
+    "TQVTaxBillDetail",           "TTblTaxRollTypes",     "TTblPVChangeReason", "TTblPaymentMethod",
+    "TTblTaxesDiscount",          "TTblWgFeeItem",        "TTblParcelImage",    "TTblSyRptMsgDetail",
     "TTblSyRptMsgReport"};
 
 class BusinessClassChainTest : public TaxRulesDatabaseTest {

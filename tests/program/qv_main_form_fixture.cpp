@@ -36,6 +36,7 @@ void QVMainFormTest::SetUp() {
   Main = std::make_unique<TScriptedQVMainForm>();
   Main->ScriptFolder = Scripts.Path();
   Main->AppCode = "qv";
+  Main->SuiteCodeOverride = "test";
   Dialogs.QueueMessageAnswer(mrYes);
   OpenAs("SYSDBA");
   Trigger("FileCloseAction");
