@@ -532,11 +532,11 @@ void TQVMainForm::RunRequest(int request, int wParam) {
 // Tool windows.
 
 void TQVMainForm::SaveBeforeToolWindowOpen() {
-  if (auto* host = dynamic_cast<IQorToolWindowHost*>(FHosted.get())) host->SaveBeforeToolWindowOpen();
+  if (auto* form = dynamic_cast<TQORBusinessRollupForm*>(FHosted.get())) form->SaveBeforeToolWindowOpen();
 }
 
 void TQVMainForm::ReloadAfterToolWindowUpdate(int reloadKind) {
-  if (auto* host = dynamic_cast<IQorToolWindowHost*>(FHosted.get())) host->ReloadAfterToolWindowUpdate(reloadKind);
+  if (auto* form = dynamic_cast<TQORBusinessRollupForm*>(FHosted.get())) form->ReloadAfterToolWindowUpdate();
   if (reloadKind) pgcTools->setCurrentWidget(tbsSteps);
 }
 

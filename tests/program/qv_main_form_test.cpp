@@ -16,6 +16,7 @@
 #include "platform/ui/framework/form_panel.h"
 #include "platform/ui/latin1_text.h"
 #include "program/qv_main_form_requests.h"
+#include "program/vns_business_rollup_forms.h"
 #include "qv_main_form_fixture.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
@@ -43,6 +44,20 @@ const char* const CloseWhileEditing =
     "want to close the application and lose your changes?";
 
 bool NoRights() { return false; }
+
+// A task form of the program that records the views the main window asks for.
+class TStepsScreen : public TQVBusinessRollupForm {
+ public:
+  TStepsScreen() {
+    setWindowTitle("Steps");
+    OnViewClick = [](QObject&, int viewIndex) { Clicked.push_back(viewIndex); };
+  }
+  void DisplayItemInList(QTreeWidgetItem*) override {}
+  void ReloadDataIntoObjects() override {}
+  void InternalApplyUpdates() override {}
+  void InternalCancelUpdates() override {}
+  static inline std::vector<int> Clicked;
+};
 
 class QVMainWindowTest : public QVMainFormTest {
  protected:
@@ -218,6 +233,28 @@ TEST_F(QVMainWindowTest, TasksShortcutsToolsAndRequestsOpenTheRegisteredScreens)
   ASSERT_TRUE(OpenAs("VISITOR"));
   Main->LoadFormClassName("TQVTaxBillViewForm", false, false);
   EXPECT_EQ(Items("lbTools"), (std::vector<std::string>{"TQVEstimateCalcToolForm"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QVMainWindowTest, TheViewListSwitchesTheViewsOfTheHostedTaskForm) {
+  TStepsScreen::Clicked.clear();
+  RegisterFormClass("TQVStepsForm", [] { return std::unique_ptr<QDialog>(new TStepsScreen()); });
+  AppOptionsFile->WriteString("TQVStepsForm", "Steps1", "Summary&0");
+  AppOptionsFile->WriteString("TQVStepsForm", "Steps2", "Levies&2");
+  AppOptionsFile->WriteString("TQVStepsForm", "Steps3", "Notes&x");
+  ASSERT_TRUE(OpenAs("CLERK"));
+  Main->LoadFormClassName("TQVStepsForm", false, false);
+  EXPECT_EQ(Items("lbSteps"), (std::vector<std::string>{"Summary", "Levies", "Notes"}));
+  Main->ViewClick(1);
+  Main->ViewClick(2);
+  Main->SwitchToView(0);
+  EXPECT_EQ(TStepsScreen::Clicked, (std::vector<int>{2, 0, 0}));
+  Main->UnloadFormClass();
+  UnregisterFormClass("TQVStepsForm");
+  EXPECT_TRUE(HandledErrors.empty());
 }
 
 }  // namespace
