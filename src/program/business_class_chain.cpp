@@ -41,4 +41,6 @@ void JoinProgramDAOClasses() {
   (void)joined;
 }
 
-TRegisterDAOClasses DAOClassChainHead() { return ChainHead; }
+TRegisterDAOClasses DAOClassChainHead() {
+  return ChainHead;
+}

@@ -26,14 +26,14 @@
 #include "foundation/values/qor_sys_utils.h"
 #include "foundation/values/text_basics.h"
 #include "platform/ui/forms/form_classes.h"
+#include "platform/ui/framework/exception_handlers.h"
 #include "platform/ui/framework/form_panel.h"
 #include "platform/ui/framework/overview_form.h"
 #include "platform/ui/framework/qor_main_form_report_sync.h"
 #include "platform/ui/latin1_text.h"
-#include "platform/ui/framework/exception_handlers.h"
 #include "platform/ui/screen_lock.h"
-#include "program/qv_main_form_requests.h"
 #include "program/business_class_chain.h"
+#include "program/qv_main_form_requests.h"
 #include "program/vns_data_module.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
@@ -52,13 +52,13 @@ constexpr const char* ParcelsClass = "TQVMasterFileForm";
 constexpr const char* ReceiptsClass = "TQVTaxReceiptForm";
 constexpr const char* DenialsClass = "TVNSManagePAForm";
 
-const TFormClassRegistration OverviewRegistration(OverviewClass, [] {
-  return std::unique_ptr<QDialog>(new TVNSOverviewForm());
-});
+const TFormClassRegistration OverviewRegistration(OverviewClass,
+                                                  [] { return std::unique_ptr<QDialog>(new TVNSOverviewForm()); });
 
 class TMainFormRequestEvent : public QEvent {
  public:
-  TMainFormRequestEvent(int request, int wParam) : QEvent(TQVMainForm::RequestEvent), Request(request), WParam(wParam) {}
+  TMainFormRequestEvent(int request, int wParam)
+      : QEvent(TQVMainForm::RequestEvent), Request(request), WParam(wParam) {}
   int Request;
   int WParam;
 };
@@ -466,8 +466,8 @@ void TQVMainForm::SwitchToMasterParcelForm(const std::string& parcelNumber) {
 
 void TQVMainForm::SwitchToReceiptViewForm(const std::string& parcelNumber, const std::string& taxPeriod) {
   LoadNonToolFormClassName(ReceiptsClass, false,
-                           QORParams({"taxperiod", taxPeriod, "parcelnbr", parcelNumber, "BeginAcntDate",
-                                      "01/01/0100", "EndAcntDate", "01/01/0100"}),
+                           QORParams({"taxperiod", taxPeriod, "parcelnbr", parcelNumber, "BeginAcntDate", "01/01/0100",
+                                      "EndAcntDate", "01/01/0100"}),
                            false);
   SelectTaskOfClass(ReceiptsClass);
   SetPermitsforUser();

@@ -69,30 +69,57 @@ constexpr TQVCommand QVCommands[] = {
 // lock and the pay list close.
 constexpr const char* ImportCommands[] = {"QVFileLoadCountyTaxRollsAction", "QVFileLoadPartialTaxRollAction",
                                           "QVFileLoadSettlementFilesAction", "QVFileImportTIFAAction"};
-constexpr const char* ExportCommands[] = {
-    "QVFileGLTransactionsExportAction",   "QVFileCreateTaxSettlementAction",   "QVFileExportNameChangesAction",
-    "QVFileExportTaxRollsAction",         "QVFileExportAppraisalDataAction",   "QVFileExportPersonalPropertyAction",
-    "QVFileDelinquentTaxExportsAction",   "QVFileExportUnpaidDelinquentAction"};
-constexpr const char* EditLockedCommands[] = {
-    "QVEditUserPreferencesAction",     "QVEditSystemPreferencesAction",   "HelpWelcomeAction",
-    "FileNewAction",                   "FileOpenAction",                  "FileCloseAction",
-    "FileMaintBackupAction",           "QVFileLoadCountyTaxRollsAction",  "QVFileLoadSettlementFilesAction",
-    "QVFileLoadPartialTaxRollAction",  "QVFileImportTIFAAction",          "QVFileLoadStreetIndexAction",
-    "QVFileLoadParcelValuesAction",    "QVFileGLTransactionsExportAction", "QVFileCreateTaxSettlementAction",
-    "QVFileExportNameChangesAction",   "QVFileExportTaxRollsAction",      "QVFileExportAppraisalDataAction",
-    "QVFileDelinquentTaxExportsAction", "QVFileExportUnpaidDelinquentAction", "QVFileDQExportWithFilterAction",
-    "QVFileStateForfeitureFileAction", "QVFileExportPersonalPropertyAction", "FileAdminSystemEventEntriesAction",
-    "FileAdminEventLogAction",         "QVFileOptimizeDatabaseAction",    "QVFileManageAssessmentYearsAction",
-    "QVFileManageStreetIndexAction",   "QVFileManageNamesAction"};
-constexpr const char* EditFlagCommands[] = {
-    "FileNewAction",                  "FileOpenAction",                 "FileCloseAction",
-    "QVFileLoadCountyTaxRollsAction", "QVFileLoadPartialTaxRollAction", "QVFileLoadSettlementFilesAction",
-    "QVFileLoadParcelValuesAction",   "QVFileLoadStreetIndexAction",    "QVFileCreateTaxSettlementAction",
-    "QVFileExportNameChangesAction",  "QVFileExportTaxRollsAction",     "QVFileExportAppraisalDataAction",
-    "QVFileExportPersonalPropertyAction", "FileMaintRestoreAction",     "FileAdminSystemEventEntriesAction",
-    "FileAdminEventLogAction"};
-constexpr const char* EditMenuCommands[] = {"EditCutAction",    "EditUndoAction",   "EditCopyAction",
-                                            "EditPasteAction",  "EditDeleteAction", "EditSelectAllAction"};
+constexpr const char* ExportCommands[] = {"QVFileGLTransactionsExportAction", "QVFileCreateTaxSettlementAction",
+                                          "QVFileExportNameChangesAction",    "QVFileExportTaxRollsAction",
+                                          "QVFileExportAppraisalDataAction",  "QVFileExportPersonalPropertyAction",
+                                          "QVFileDelinquentTaxExportsAction", "QVFileExportUnpaidDelinquentAction"};
+constexpr const char* EditLockedCommands[] = {"QVEditUserPreferencesAction",
+                                              "QVEditSystemPreferencesAction",
+                                              "HelpWelcomeAction",
+                                              "FileNewAction",
+                                              "FileOpenAction",
+                                              "FileCloseAction",
+                                              "FileMaintBackupAction",
+                                              "QVFileLoadCountyTaxRollsAction",
+                                              "QVFileLoadSettlementFilesAction",
+                                              "QVFileLoadPartialTaxRollAction",
+                                              "QVFileImportTIFAAction",
+                                              "QVFileLoadStreetIndexAction",
+                                              "QVFileLoadParcelValuesAction",
+                                              "QVFileGLTransactionsExportAction",
+                                              "QVFileCreateTaxSettlementAction",
+                                              "QVFileExportNameChangesAction",
+                                              "QVFileExportTaxRollsAction",
+                                              "QVFileExportAppraisalDataAction",
+                                              "QVFileDelinquentTaxExportsAction",
+                                              "QVFileExportUnpaidDelinquentAction",
+                                              "QVFileDQExportWithFilterAction",
+                                              "QVFileStateForfeitureFileAction",
+                                              "QVFileExportPersonalPropertyAction",
+                                              "FileAdminSystemEventEntriesAction",
+                                              "FileAdminEventLogAction",
+                                              "QVFileOptimizeDatabaseAction",
+                                              "QVFileManageAssessmentYearsAction",
+                                              "QVFileManageStreetIndexAction",
+                                              "QVFileManageNamesAction"};
+constexpr const char* EditFlagCommands[] = {"FileNewAction",
+                                            "FileOpenAction",
+                                            "FileCloseAction",
+                                            "QVFileLoadCountyTaxRollsAction",
+                                            "QVFileLoadPartialTaxRollAction",
+                                            "QVFileLoadSettlementFilesAction",
+                                            "QVFileLoadParcelValuesAction",
+                                            "QVFileLoadStreetIndexAction",
+                                            "QVFileCreateTaxSettlementAction",
+                                            "QVFileExportNameChangesAction",
+                                            "QVFileExportTaxRollsAction",
+                                            "QVFileExportAppraisalDataAction",
+                                            "QVFileExportPersonalPropertyAction",
+                                            "FileMaintRestoreAction",
+                                            "FileAdminSystemEventEntriesAction",
+                                            "FileAdminEventLogAction"};
+constexpr const char* EditMenuCommands[] = {"EditCutAction",   "EditUndoAction",   "EditCopyAction",
+                                            "EditPasteAction", "EditDeleteAction", "EditSelectAllAction"};
 
 constexpr const char* CloseWhileEditingMessage =
     "You are currently editing a record.  If you close the application now, you will lose your changes.  Do you "
@@ -142,7 +169,8 @@ void TQVMainForm::BuildMenus() {
     connect(action, &QAction::triggered, this, [this, run] {
       try {
         if (run->Kind == TQVCommandKind::Dialog) OpenDialogOfClass(run->DialogClass);
-        if (run->Kind == TQVCommandKind::NotImplemented) NotImplementedMsg(QString(run->Caption).remove('&').toStdString());
+        if (run->Kind == TQVCommandKind::NotImplemented)
+          NotImplementedMsg(QString(run->Caption).remove('&').toStdString());
       } catch (const std::exception& error) {
         HandleApplicationException(error);
       }
@@ -217,8 +245,7 @@ void TQVMainForm::SetPermitsforUser() {
 
   for (const char* name : EditMenuCommands) enable(name, edit);
   enable("QVEditUserPreferencesAction", edit && Permits_Public());
-  enable("QVEditSystemPreferencesAction",
-         !onlyPublic && (!connected || (edit && (Permits_Setup() || sysAdmin))));
+  enable("QVEditSystemPreferencesAction", !onlyPublic && (!connected || (edit && (Permits_Setup() || sysAdmin))));
   if (!edit)
     for (const char* name : EditFlagCommands) enable(name, false);
 

@@ -10,6 +10,7 @@
 #include "foundation/values/qor_strings_lists.h"
 #include "foundation/values/string_list.h"
 #include "foundation/values/text_basics.h"
+#include "models/views/view_distinctstreets.h"
 #include "platform/db/database.h"
 #include "platform/db/database_events.h"
 #include "platform/db/event_dispatcher.h"
@@ -20,7 +21,6 @@
 #include "taxrules/names/parser_ini_cache.h"
 #include "taxrules/reference/cached_reference_lists.h"
 #include "taxrules/sysoptions/sys_options_table.h"
-#include "models/views/view_distinctstreets.h"
 
 TVNSDataModule* VNSDataModule = nullptr;
 

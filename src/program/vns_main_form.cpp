@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 
+#include "foundation/database/qor_ibx_data_module.h"
 #include "foundation/dialogs/cursor_stack.h"
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/files/build_numbers.h"
 #include "foundation/files/file_names.h"
-#include "foundation/database/qor_ibx_data_module.h"
 #include "foundation/files/program_info.h"
 #include "foundation/metadata/db_archive_service.h"
 #include "foundation/metadata/metadata_services.h"

@@ -32,16 +32,16 @@ TEST_F(OrganizationNameTest, TheNameLandsAsTheDefaultCountyName) {
 
 TEST_F(OrganizationNameTest, AFailedWriteIsCancelledAndShown) {
   Commit("create exception E_TEST_REFUSED 'organisation refused'");
-  Commit("create trigger QV_SYSOPTIONS_REFUSE for QV_SYSOPTIONS before insert or update as begin "
-         "if (new.OPTIONNAME = 'SYS.DEFAULT_COUNTY_NAME') then exception E_TEST_REFUSED; end");
+  Commit(
+      "create trigger QV_SYSOPTIONS_REFUSE for QV_SYSOPTIONS before insert or update as begin "
+      "if (new.OPTIONNAME = 'SYS.DEFAULT_COUNTY_NAME') then exception E_TEST_REFUSED; end");
   Dialogs.QueueMessageAnswer(mrOk);
   EXPECT_FALSE(SaveOrganizationName("Halvern County"));
   ASSERT_EQ(Dialogs.Messages().size(), 1u);
   EXPECT_NE(Dialogs.Messages()[0].Message.find("organisation refused"), std::string::npos);
   EXPECT_EQ(Dialogs.Messages()[0].DialogType, mtError);
   EXPECT_FALSE(Store().Transaction().Active()) << "the bracket is cancelled";
-  EXPECT_EQ(Lookup("select OPTIONVALUE from QV_SYSOPTIONS where OPTIONNAME = 'SYS.DEFAULT_COUNTY_NAME'"),
-            std::nullopt);
+  EXPECT_EQ(Lookup("select OPTIONVALUE from QV_SYSOPTIONS where OPTIONNAME = 'SYS.DEFAULT_COUNTY_NAME'"), std::nullopt);
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ TStubScreen::TStubScreen(std::string className) : ClassName(std::move(className)
 }
 
 void TStubScreen::SetQORParams(const QORStringParams& params) {
-  for (int i = 0; i < params->GetCount(); ++i) Params.push_back(params->GetName(i) + "=" + params->GetValueFromIndex(i));
+  for (int i = 0; i < params->GetCount(); ++i)
+    Params.push_back(params->GetName(i) + "=" + params->GetValueFromIndex(i));
 }
 
 void QVMainFormTest::SetUp() {

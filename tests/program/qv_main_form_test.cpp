@@ -43,7 +43,9 @@ const char* const CloseWhileEditing =
     "You are currently editing a record.  If you close the application now, you will lose your changes.  Do you "
     "want to close the application and lose your changes?";
 
-bool NoRights() { return false; }
+bool NoRights() {
+  return false;
+}
 
 // A task form of the program that records the views the main window asks for.
 class TStepsScreen : public TQVBusinessRollupForm {
@@ -70,8 +72,8 @@ class QVMainWindowTest : public QVMainFormTest {
     AppOptionsFile->WriteString("QVPrimaryTasks", "Task05", "Pay List&TQVTaxReceiptBatchForm&F9&120");
     GivenScreens({"TQVTaxBillViewForm", "TQVMasterFileForm", "TQVTaxReceiptBatchForm", "TVNSTBCPILTAdjForm",
                   "TQVEstimateCalcToolForm"});
-    RegisterFormClass("TQVSecretForm", [] { return std::unique_ptr<QDialog>(new TStubScreen("TQVSecretForm")); },
-                      NoRights);
+    RegisterFormClass(
+        "TQVSecretForm", [] { return std::unique_ptr<QDialog>(new TStubScreen("TQVSecretForm")); }, NoRights);
     AppOptionsFile->WriteString("TQVTaxBillViewForm", "Tools1", "TQVEstimateCalcToolForm");
     AppOptionsFile->WriteString("TQVTaxBillViewForm", "Tools2", "Missing&TQVMissingToolForm");
     AppOptionsFile->WriteString("TQVTaxBillViewForm", "Steps1", "List&0");
@@ -116,8 +118,9 @@ TEST_F(QVMainWindowTest, CommandsFollowTheUsersGroups) {
   GivenUser("VIEWER", "QV_PUBLIC");
   Execute({"insert into sy_ath_groups_users values ('QV_VIEWERS', 'VIEWER')"});
   GrantPrivileges();
-  const char* guarded[] = {"FileNewAction", "FileAdminSystemEventEntriesAction", "FileAdminEventLogAction",
-                           "FileMaintBackupAction", "QVFileOptimizeDatabaseAction", "QVEditSystemPreferencesAction"};
+  const char* guarded[] = {
+      "FileNewAction",         "FileAdminSystemEventEntriesAction", "FileAdminEventLogAction",
+      "FileMaintBackupAction", "QVFileOptimizeDatabaseAction",      "QVEditSystemPreferencesAction"};
   struct Case {
     const char* user;  // empty: no database
     std::vector<bool> enabled;
@@ -147,13 +150,22 @@ TEST_F(QVMainWindowTest, CommandsFollowTheUsersGroups) {
     EXPECT_FALSE(Enabled(action)) << action;
   EXPECT_TRUE(Enabled("FileMaintBackupAction"));
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+
+  // A dialog class that is not registered goes to the error dialog.
+  Main->LoadFormClassName("TQVTaxBillViewForm", false, false);
+  Trigger("QVFileExportTaxRollsAction");
+  EXPECT_EQ(HandledErrors, (std::vector<std::string>{"Class TJXExportTaxRollsForm not found"}));
 }
 
 TEST_F(QVMainWindowTest, EditingLocksNavigationUntilTheModeReturnsToView) {
   Main->show();
   ASSERT_TRUE(OpenAs("CLERK"));
-  const char* locked[] = {"FileNewAction", "FileOpenAction", "FileCloseAction", "FileMaintBackupAction",
-                          "QVEditSystemPreferencesAction", "QVFileOptimizeDatabaseAction",
+  const char* locked[] = {"FileNewAction",
+                          "FileOpenAction",
+                          "FileCloseAction",
+                          "FileMaintBackupAction",
+                          "QVEditSystemPreferencesAction",
+                          "QVFileOptimizeDatabaseAction",
                           "FileAdminEventLogAction"};
   Main->SetMode(TQORMainForm::ModeEdit);
   for (QListWidget* list : {Main->lbTasks, Main->lbTaskShortCuts, Main->lbSteps, Main->lbTools, Main->lbReports})
@@ -223,8 +235,7 @@ TEST_F(QVMainWindowTest, TasksShortcutsToolsAndRequestsOpenTheRegisteredScreens)
   Main->SwitchToTaxBillViewFormWithPeriod("12-345", "W", "2024");
   bills = dynamic_cast<TStubScreen*>(Main->HostedForm());
   ASSERT_NE(bills, nullptr);
-  EXPECT_EQ(bills->Params,
-            (std::vector<std::string>{"parcelnbr=12-345", "taxperiodseason=W", "taxperiodyear=2024"}));
+  EXPECT_EQ(bills->Params, (std::vector<std::string>{"parcelnbr=12-345", "taxperiodseason=W", "taxperiodyear=2024"}));
   EXPECT_EQ(Main->lbTasks->currentRow(), 1);
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 

@@ -57,8 +57,9 @@ TEST(QVPrimaryTasksTest, WindowsKeyCodesMapToQtKeys) {
   struct Case {
     int code;
     int key;
-  } cases[] = {{113, Qt::Key_F2}, {123, Qt::Key_F12}, {65, Qt::Key_A}, {90, Qt::Key_Z}, {48, Qt::Key_0},
-               {105, Qt::Key_9},  {13, Qt::Key_Return}, {46, Qt::Key_Delete}, {0, 0}, {255, 0}, {-1, 0}};
+  } cases[] = {
+      {113, Qt::Key_F2},    {123, Qt::Key_F12},   {65, Qt::Key_A}, {90, Qt::Key_Z}, {48, Qt::Key_0}, {105, Qt::Key_9},
+      {13, Qt::Key_Return}, {46, Qt::Key_Delete}, {0, 0},          {255, 0},        {-1, 0}};
   for (const Case& c : cases) EXPECT_EQ(QtKeyOfVirtualKey(c.code), c.key) << c.code;
 }
 
@@ -76,8 +77,8 @@ TEST(QVRelatedItemsTest, SideListsFollowTheClassSectionAndTheUsersRights) {
   rules.ClassPermitted = [](const std::string& name) { return name != "TQVHiddenToolForm"; };
   rules.ViewPermitted = [](int index) { return index != 2; };
   TQVRelatedItems items = BuildRelatedItems(lines, rules);
-  EXPECT_EQ(Captions(items.Tools), (std::vector<std::string>{"Estimate=TQVEstimateCalcToolForm",
-                                                            "TQVPiltToolForm=TQVPiltToolForm"}));
+  EXPECT_EQ(Captions(items.Tools),
+            (std::vector<std::string>{"Estimate=TQVEstimateCalcToolForm", "TQVPiltToolForm=TQVPiltToolForm"}));
   EXPECT_EQ(Captions(items.Steps), (std::vector<std::string>{"List=0", "Detail=1"}));
   EXPECT_EQ(Captions(items.Graphs), (std::vector<std::string>{"Chart=3"}));
   EXPECT_EQ(Captions(items.Reports), (std::vector<std::string>{"No Reports Defined=NOREPORT"}));

@@ -56,7 +56,9 @@ class VNSDataModuleTest : public TaxRulesDatabaseTest {
     AssignVNSClasses(Store());
     Module->ConnectToData();
   }
-  int Generator(const std::string& name) { return std::stoi(*Lookup("select gen_id(" + name + ", 0) from rdb$database")); }
+  int Generator(const std::string& name) {
+    return std::stoi(*Lookup("select gen_id(" + name + ", 0) from rdb$database"));
+  }
 
   db::testing::TempFolder Folder;
   TStringList Parameters;
@@ -97,8 +99,9 @@ TEST_F(VNSDataModuleTest, AnotherConnectionsChangeReloadsACachedList) {
   Open();
   ASSERT_TRUE(Store().Active());
   TCachedSysOption cached;
-  Commit("update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.RECEIPT.PREFIX_PAYMENT', 'A') "
-         "matching (OPTIONNAME)");
+  Commit(
+      "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.RECEIPT.PREFIX_PAYMENT', 'A') "
+      "matching (OPTIONNAME)");
   db::testing::DispatchUntil(db::MainDispatcher(), 10s, [] { return gCachedSysOptionsTable.Changed; });
   EXPECT_EQ(cached.GetReceiptPrefix(), "A");
   Commit("update QV_SYSOPTIONS set OPTIONVALUE = 'B' where OPTIONNAME = 'JX.RECEIPT.PREFIX_PAYMENT'");
