@@ -269,3 +269,19 @@ TEST_F(QVMainWindowTest, TheViewListSwitchesTheViewsOfTheHostedTaskForm) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QVMainWindowTest, TheSystemAlertIsShownOncePerOpen) {
+  Execute({"insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('VNS.SYSALERT', '  Tax roll load tonight  ')"});
+  for (int open = 0; open < 2; ++open) {
+    FirstMessage = Dialogs.Messages().size();
+    Dialogs.QueueMessageAnswer(mrOk);
+    ASSERT_TRUE(OpenAs("CLERK"));
+    EXPECT_EQ(NewMessages(), (std::vector<std::string>{"Tax roll load tonight"})) << "open " << open;
+    EXPECT_EQ(Dialogs.Messages().back().DialogType, mtInformation);
+    Trigger("FileCloseAction");
+  }
+}
+
+}  // namespace
