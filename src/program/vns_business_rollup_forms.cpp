@@ -27,3 +27,17 @@ void TVNSBusinessRollupForm::DoViewClick(IVNSMainForm&, int viewIndex) {
 TQVBusinessRollupForm::TQVBusinessRollupForm(QWidget* owner) : TVNSBusinessRollupForm(owner) {
   EmptyListView = false;
 }
+
+TVNSDevExBusinessRollupForm::TVNSDevExBusinessRollupForm(QWidget* owner) : TQORDevExBusinessRollupForm(owner) {}
+
+void TVNSDevExBusinessRollupForm::SetFilterParameters(const IQorDefaultFilterParams& params) {
+  if (auto* search = dynamic_cast<TVNSQuickSearchForm*>(QuickSearchForm())) search->SetFilterParameters(params);
+}
+
+IVNSFilterCriteria* TVNSDevExBusinessRollupForm::GetFilterParamsInteface() const {
+  return dynamic_cast<IVNSFilterCriteria*>(QuickSearchForm());
+}
+
+void TVNSDevExBusinessRollupForm::DoViewClick(IVNSMainForm&, int viewIndex) {
+  if (OnViewClick) OnViewClick(*this, viewIndex);
+}

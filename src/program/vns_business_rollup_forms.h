@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/ui/framework/grid_rollup_form.h"
 #include "program/vns_main_form_interfaces.h"
 
 class IQorDefaultFilterParams;
@@ -33,6 +34,31 @@ class TVNSBusinessRollupForm : public TQORBusinessRollupForm, public IVNSViewCli
   void FilterWithoutFocus();
 
   void DoViewClick(IVNSMainForm& mainForm, int viewIndex) override;
+};
+
+// The product's grid list-and-detail task form: the View list drives its
+// view switch, and the main window hands itself over when it hosts it.
+class TVNSDevExBusinessRollupForm : public TQORDevExBusinessRollupForm,
+                                    public IVNSMainFormClient,
+                                    public IVNSViewClickForm {
+ public:
+  using TViewClickEvent = TVNSBusinessRollupForm::TViewClickEvent;
+
+  explicit TVNSDevExBusinessRollupForm(QWidget* owner = nullptr);
+
+  TViewClickEvent OnViewClick;
+  bool EmptyListView = false;
+
+  virtual void GraphSelected() {}
+  virtual void SetFilterParameters(const IQorDefaultFilterParams& params);
+  IVNSFilterCriteria* GetFilterParamsInteface() const;
+
+  IVNSMainForm* GetVNSMainForm() const override { return FVNSMainForm; }
+  void SetVNSMainForm(IVNSMainForm* mainForm) override { FVNSMainForm = mainForm; }
+  void DoViewClick(IVNSMainForm& mainForm, int viewIndex) override;
+
+ private:
+  IVNSMainForm* FVNSMainForm = nullptr;
 };
 
 // The program's own task-form base.

@@ -272,6 +272,28 @@ TEST_F(QVMainWindowTest, TheViewListSwitchesTheViewsOfTheHostedTaskForm) {
 
 namespace {
 
+// A grid task form that keeps the main window handed to it.
+class TGridScreen : public TVNSDevExBusinessRollupForm {
+ public:
+  void ReloadDataIntoObjects() override {}
+  void InternalApplyUpdates() override {}
+  void InternalCancelUpdates() override {}
+};
+
+TEST_F(QVMainWindowTest, AGridTaskFormIsHandedTheMainWindowWhenHosted) {
+  TGridScreen* made = nullptr;
+  RegisterFormClass("TQVGridForm", [&made] {
+    made = new TGridScreen();
+    return std::unique_ptr<QDialog>(made);
+  });
+  ASSERT_TRUE(OpenAs("CLERK"));
+  Main->LoadFormClassName("TQVGridForm", false, false);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetVNSMainForm(), static_cast<IVNSMainForm*>(Main.get()));
+  Main->UnloadFormClass();
+  UnregisterFormClass("TQVGridForm");
+}
+
 TEST_F(QVMainWindowTest, TheSystemAlertIsShownOncePerOpen) {
   Execute({"insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('VNS.SYSALERT', '  Tax roll load tonight  ')"});
   for (int open = 0; open < 2; ++open) {
