@@ -24,6 +24,7 @@
 #include "platform/ui/framework/exception_dialog.h"
 #include "platform/ui/framework/exception_handlers.h"
 #include "platform/ui/framework/splash_form.h"
+#include "platform/ui/framework/tool_window_host.h"
 #include "platform/ui/framework/update_hand_over.h"
 #include "platform/ui/latin1_text.h"
 #include "platform/ui/qt_dialog_service.h"
@@ -57,6 +58,8 @@ void CreateUnderSplash(TQvLongLivedObjects& objects) {
     InitializeINIFilename(ProgramFolder() + "nameaddr.ini");
     objects.StrHolder = std::make_unique<TQorStrHolderDataModule>();
     objects.MainWindow = std::make_unique<TQVMainForm>();
+    // Tool windows and wizards reach the main window through this global.
+    SetQorMainWindow(objects.MainWindow.get());
     objects.BREditForm = std::make_unique<TQORBREditForm>();
     objects.ExceptionDialog = std::make_unique<TQORExceptionDialogForm>();
     if (qEnvironmentVariableIntValue("QV_NO_SPLASH_WAIT") != 1) WaitRestOfSplashDelay(clock.elapsed(), delay);
@@ -127,6 +130,7 @@ int RunQv(int argc, char* argv[]) {
 
   dialogs.SetMainWindow(nullptr);
   SetApplicationExceptionHandler({});
+  SetQorMainWindow(nullptr);
   objects = {};
   FreeParserINICache();
   SetOptionalMessageStore(nullptr);

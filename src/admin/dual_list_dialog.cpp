@@ -5,7 +5,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <vector>
 
+#include "foundation/options/option_files.h"
 #include "platform/ui/latin1_text.h"
 
 namespace {
@@ -47,6 +49,7 @@ TQorDualDialogForm::TQorDualDialogForm(const std::string& itemWord, const std::s
   grid->addLayout(buttons, 1, 1);
   grid->addWidget(OwnerItemsListBox, 1, 2);
 
+  CompanionRights = !AppOptionsFile || AppOptionsFile->ReadBool("Security", "DeleteVieworEditAlso", true);
   for (int i = 0; i < ownerItems.Count(); ++i) OwnerItemsListBox->addItem(ToQString(ownerItems[i]));
   for (int i = 0; i < allItems.Count(); ++i) {
     const std::string code = allItems.Names(i).empty() ? allItems[i] : allItems.Names(i);
@@ -67,11 +70,41 @@ TQorDualDialogForm::TQorDualDialogForm(const std::string& itemWord, const std::s
   FormUpdateUI();
 }
 
+namespace {
+
+// The items of List that hold Text or are held in it (case counts), at most Limit.
+std::vector<QListWidgetItem*> CompanionItems(QListWidget* list, const QString& text, int limit) {
+  std::vector<QListWidgetItem*> found;
+  for (int i = 0; i < list->count() && static_cast<int>(found.size()) < limit; ++i) {
+    QListWidgetItem* item = list->item(i);
+    if (item->text().contains(text) || text.contains(item->text())) found.push_back(item);
+  }
+  return found;
+}
+
+void MoveItem(QListWidgetItem* item, QListWidget* from, QListWidget* to) {
+  to->addItem(from->takeItem(from->row(item))->text());
+  delete item;
+}
+
+}  // namespace
+
 void TQorDualDialogForm::MoveSelected(QListWidget* from, QListWidget* to) {
   QListWidgetItem* item = from->currentItem();
   if (!item || !item->isSelected()) return;
-  to->addItem(from->takeItem(from->row(item))->text());
-  delete item;
+  const QString text = item->text();
+  MoveItem(item, from, to);
+  // An edit right takes its view right along; a view right going back takes
+  // its edit rights with it.
+  if (CompanionRights) {
+    if (to == OwnerItemsListBox && text.contains("edit")) {
+      for (QListWidgetItem* companion : CompanionItems(from, QString(text).replace("edit", "view"), 1))
+        MoveItem(companion, from, to);
+    } else if (to == AllItemsListBox && text.contains("view")) {
+      for (QListWidgetItem* companion : CompanionItems(from, QString(text).replace("view", "edit"), 2))
+        MoveItem(companion, from, to);
+    }
+  }
   to->setCurrentRow(to->count() - 1);
   to->setFocus();
   FormUpdateUI();

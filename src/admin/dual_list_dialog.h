@@ -11,7 +11,9 @@ class QPushButton;
 
 // "Assign <items>": the owner's items on the right, the others on the left
 // in alphabetical order, moved across with ">", "<", ">>" and "<<" (or a
-// double click).
+// double click). Moving an item holding "edit" to the right also moves the
+// first left item matching it with "view" in its place; moving one holding
+// "view" back also moves up to two right items matching it with "edit".
 class TQorDualDialogForm : public TQorCustomDialogForm {
  public:
   TQorDualDialogForm(const std::string& itemWord, const std::string& ownerWord, const TStringList& ownerItems,
@@ -28,6 +30,9 @@ class TQorDualDialogForm : public TQorCustomDialogForm {
   QPushButton* RemoveButton;
   QPushButton* AddAllButton;
   QPushButton* RemoveAllButton;
+  // App option [Security] DeleteVieworEditAlso (true by default): an edit
+  // right moves with its view right, as below.
+  bool CompanionRights = true;
 
  protected:
   void FormUpdateUI() override;

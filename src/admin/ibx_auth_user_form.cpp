@@ -16,6 +16,7 @@ QLineEdit* UserFormEdit(QWidget* parent, const char* name, int maxLength) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(name);
   edit->setMaxLength(maxLength);
+  edit->setMinimumWidth(200);
   return edit;
 }
 

@@ -105,6 +105,7 @@ TQORNewDatabaseForm::TQORNewDatabaseForm(QWidget* parent,
   frameUsers->SetPasswordSH(&FDataModule.PasswordSH);
   frameUsers->SetUserGroupsTable(&FDataModule.GroupUsersCDS);
   frameUsers->AllGroups = ProgramGroupLines();
+  FDataModule.SupportGroup = frameUsers->AllGroups.Names(0);
   RefreshUserList();
   FormUpdateUIAction();
 }

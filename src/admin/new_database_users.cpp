@@ -51,6 +51,11 @@ std::unique_ptr<IServerAccounts> TQorNewDatabaseDataModule::AdministratorServerA
   db::ServiceLogin login;
   login.user = TQorOsOptionsService::GetFirebirdSysdba();
   login.password = DbAliasService->LoadServerOptions().AdministratorPassword();
+  return ServerAccountsAs(std::move(login), serverName);
+}
+
+std::unique_ptr<IServerAccounts> TQorNewDatabaseDataModule::ServerAccountsAs(db::ServiceLogin login,
+                                                                            const std::string& serverName) {
   return std::make_unique<TNewDatabaseServerAccounts>(std::move(login), serverName);
 }
 
@@ -87,7 +92,7 @@ void TQorNewDatabaseDataModule::GetUsersFromIBSecurity(const std::string& server
     support.IsChanged = true;
     support.IsNew = true;
     UsersCDS.Append(support);
-    GroupUsersCDS.Add(std::string(SupportUserCode) + "=" + SupportUserGroup);
+    GroupUsersCDS.Add(std::string(SupportUserCode) + "=" + SupportGroup);
   }
 }
 

@@ -7,10 +7,20 @@
 #include "foundation/security/auth_data_sets.h"
 #include "foundation/security/server_accounts.h"
 #include "foundation/values/string_list.h"
+#include "platform/db/service_login.h"
 
 namespace db {
 class Database;
 }
+
+// The support and operator accounts: codes, and the Machine option file's
+// [NewDatabase] keys holding their passwords (empty: the account is left out).
+inline constexpr const char* SupportUserCode = "MAVREL";
+inline constexpr const char* SupportUserGroup = "VNS_ADMINS";
+inline constexpr const char* OperatorUserCode = "mavrel_operator";
+inline constexpr const char* NewDatabaseSection = "NewDatabase";
+inline constexpr const char* SupportPasswordKey = "SupportPassword";
+inline constexpr const char* OperatorPasswordKey = "OperatorPassword";
 
 // The first users of a new database while the new-database wizard edits
 // them, and their saving: the database's security tables, the database
@@ -43,12 +53,17 @@ class TQorNewDatabaseDataModule {
   // The accounts of a server through its service manager, logged in as the
   // administrator with the server's kept (or asked) password.
   static std::unique_ptr<IServerAccounts> AdministratorServerAccounts(const std::string& serverName);
+  // The accounts of a server through its service manager with that login.
+  static std::unique_ptr<IServerAccounts> ServerAccountsAs(db::ServiceLogin login, const std::string& serverName);
 
   TAuthUsersDataSet UsersCDS;
   // USER_CODE=GROUP_CODE, one line per membership.
   TStringList GroupUsersCDS;
   // USER CODE=password of the users whose password was typed.
   TStringList PasswordSH;
+  // The group the support user joins; the wizard names the program's
+  // administrators, a group every new tax database holds.
+  std::string SupportGroup = SupportUserGroup;
 
  private:
   std::string PasswordOf(const std::string& userCode) const;
@@ -56,11 +71,3 @@ class TQorNewDatabaseDataModule {
   TServerAccountsFor FServerAccounts;
 };
 
-// The support and operator accounts: codes, and the Machine option file's
-// [NewDatabase] keys holding their passwords (empty: the account is left out).
-inline constexpr const char* SupportUserCode = "MAVREL";
-inline constexpr const char* SupportUserGroup = "VNS_ADMINS";
-inline constexpr const char* OperatorUserCode = "mavrel_operator";
-inline constexpr const char* NewDatabaseSection = "NewDatabase";
-inline constexpr const char* SupportPasswordKey = "SupportPassword";
-inline constexpr const char* OperatorPasswordKey = "OperatorPassword";

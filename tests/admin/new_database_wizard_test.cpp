@@ -9,6 +9,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -20,8 +23,11 @@
 #include "foundation/metadata/metadata_fixture.h"
 #include "foundation/metadata/metadata_services.h"
 #include "foundation/options/option_files.h"
+#include "foundation/values/text_basics.h"
 #include "platform/db/database.h"
+#include "platform/db/server_users.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/test_server.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
 #include "support/tax_schema.h"
@@ -43,6 +49,24 @@ class TFakeServerAccounts : public IServerAccounts {
  private:
   std::vector<db::ServerUser>& FUsers;
 };
+
+db::ServerUser Account(const char* name, const char* first = "", const char* last = "") {
+  db::ServerUser account;
+  account.userName = name;
+  account.firstName = first;
+  account.lastName = last;
+  return account;
+}
+
+TAuthUser UserRow(const char* code, const char* first = "", const char* last = "", bool isNew = false) {
+  TAuthUser user;
+  user.UserCode = code;
+  user.FirstName = first;
+  user.LastName = last;
+  user.IsChanged = isNew;
+  user.IsNew = isNew;
+  return user;
+}
 
 class NewDatabaseWizardTest : public MetadataTest {
  protected:
@@ -123,7 +147,7 @@ TEST_F(NewDatabaseWizardTest, TheDatabaseNameMayHoldLettersDigitsSpacesAndUnders
 
 TEST_F(NewDatabaseWizardTest, TheUserDialogChecksItsEntriesInOrderAndKeepsPasswordsAsTyped) {
   TAuthUsersDataSet users;
-  users.Append({"CLERK", "C", "C"});
+  users.Append(UserRow("CLERK", "C", "C"));
   struct Case {
     const char* name;
     const char* password;
@@ -194,16 +218,16 @@ TEST_F(NewDatabaseWizardTest, FinishNeedsAUserWithAGroupAndTheUserPageListsThemW
 TEST_F(NewDatabaseWizardTest, TheServersUsersFillTheListWithoutRestrictedOnesAndTheSupportUserOnlyWithAPassword) {
   TQorNewDatabaseDataModule module(FakeServer());
   // Typed rows the server lacks leave the list, two in a row included.
-  module.UsersCDS.Append({"AAA"});
-  module.UsersCDS.Append({"AAB"});
-  ServerUsers = {{"SYSDBA"}, {"mavrel_operator"}, {"ANN", "", "Ann", "", "Lee"}, {"BOB"}};
+  module.UsersCDS.Append(UserRow("AAA"));
+  module.UsersCDS.Append(UserRow("AAB"));
+  ServerUsers = {Account("SYSDBA"), Account("mavrel_operator"), Account("ANN", "Ann", "Lee"), Account("BOB")};
   module.GetUsersFromIBSecurity("server");
   ASSERT_EQ(module.UsersCDS.RecordCount(), 2);
   EXPECT_EQ(module.UsersCDS.Rows()[0].UserCode, "ANN");
   EXPECT_EQ(module.UsersCDS.Rows()[0].LastName, "Lee");
   EXPECT_EQ(module.UsersCDS.Rows()[1].FirstName, "BOB");
 
-  ServerUsers = {{"SYSDBA"}};
+  ServerUsers = {Account("SYSDBA")};
   module.GetUsersFromIBSecurity("server");
   EXPECT_EQ(module.UsersCDS.RecordCount(), 0);
   MachineOptionsFile->WriteString(NewDatabaseSection, SupportPasswordKey, "support1");
@@ -219,7 +243,7 @@ TEST_F(NewDatabaseWizardTest, UsersAndGroupsAreSavedInOneTransactionAndServerAcc
   db::testing::UseTestDatabase(database, path);
   database.Connect();
   TQorNewDatabaseDataModule module(FakeServer());
-  module.UsersCDS.Append({"CLERK", "Pat", "O'Brien", true, true});
+  module.UsersCDS.Append(UserRow("CLERK", "Pat", "O'Brien", true));
   module.PasswordSH.Add("CLERK=Se Cret!");
 
   // A membership of a group that does not exist: nothing is kept.
@@ -237,7 +261,7 @@ TEST_F(NewDatabaseWizardTest, UsersAndGroupsAreSavedInOneTransactionAndServerAcc
   EXPECT_TRUE(Column(path, "select 1 from sy_ath_users where lower(user_code) = 'mavrel_operator'").empty());
 
   // The server keeps its other accounts; the operator comes only with a password.
-  ServerUsers = {{"SYSDBA"}, {"OTHER"}};
+  ServerUsers = {Account("SYSDBA"), Account("OTHER")};
   module.SyncUsersToIBSecurity("server");
   ASSERT_EQ(ServerUsers.size(), 3u);
   EXPECT_EQ(ServerUsers[2].userName, "CLERK");
@@ -261,6 +285,106 @@ TEST_F(NewDatabaseWizardTest, OpenDataCreatesTheDatabaseUnderTheNameAsTypedWitho
   EXPECT_EQ(params.Values("USERNAME"), "sysdba");
   EXPECT_EQ(params.Values("ALIASHOSTNAME"), "localhost:Tax 2025");
   EXPECT_EQ(params.IndexOfName("STALE"), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NewDatabaseWizardTest, AnEditRightTakesItsViewRightAlongAndAViewRightTakesItsEditRightsBack) {
+  const TStringList all({"qv_edit_bills=1", "qv_view_bills=1", "qv_view_parcels=1", "qv_post=1"});
+  TQorDualDialogForm form("Rights", "Groups", TStringList(), all);
+  auto select = [](QListWidget* list, const char* text) {
+    list->setCurrentItem(list->findItems(text, Qt::MatchExactly).front());
+  };
+  select(form.AllItemsListBox, "qv_edit_bills");
+  form.AddButton->click();
+  EXPECT_EQ(form.AssignedItems().Text(), TStringList({"qv_edit_bills", "qv_view_bills"}).Text());
+  select(form.OwnerItemsListBox, "qv_view_bills");
+  form.RemoveButton->click();
+  EXPECT_EQ(form.AssignedItems().Count(), 0);
+  EXPECT_EQ(form.AllItemsListBox->count(), 4);
+
+  form.CompanionRights = false;
+  select(form.AllItemsListBox, "qv_edit_bills");
+  form.AddButton->click();
+  EXPECT_EQ(form.AssignedItems().Text(), TStringList({"qv_edit_bills"}).Text());
+  // OK gives the lines owner=item.
+  TStringList owner({"qv_post"});
+  OnModal([](QWidget* dialog) { dynamic_cast<TQorDualDialogForm*>(dialog)->OkButton->click(); });
+  ASSERT_TRUE(ShowQorDualDialogForm("QV_CLERKS", "Rights", "Groups", owner, all));
+  EXPECT_EQ(owner.Text(), TStringList({"QV_CLERKS=qv_post"}).Text());
+}
+
+}  // namespace
+
+namespace {
+
+// The wizard's save against the test run's Firebird server (skipped without one).
+TEST(NewDatabaseServerModeTest, OnTheServerTheNewUserIsAddedAndNoOtherAccountDeleted) {
+  const auto server = db::testing::FindTestServer();
+  if (!server) GTEST_SKIP() << "no Firebird server in this test run (TAX_TEST_SERVER unset)";
+  const std::string clerk = "QVWIZ" + std::to_string(getpid());
+  const std::string bystander = "QVWIZBY" + std::to_string(getpid());
+  db::ServerUsers accounts(server->login);
+  db::ServerUser other;
+  other.userName = bystander;
+  other.password = "bystander1";
+  accounts.Add(other, server->host);
+  TQorNewDatabaseDataModule module([&](const std::string& name) {
+    return TQorNewDatabaseDataModule::ServerAccountsAs(server->login, name);
+  });
+  module.UsersCDS.Append(UserRow(clerk.c_str(), "Pat", "Lee", true));
+  module.PasswordSH.Add(clerk + "=Se Cret!1");
+  std::vector<std::string> names;
+  try {
+    module.SyncUsersToIBSecurity(server->host);
+    for (const db::ServerUser& user : accounts.List(server->host)) names.push_back(UpperCase(user.userName));
+  } catch (...) {
+    names.clear();
+  }
+  for (const std::string& name : {clerk, bystander}) {
+    try {
+      accounts.Delete(name, server->host);
+    } catch (const std::exception&) {
+      // Not made.
+    }
+  }
+  EXPECT_NE(std::find(names.begin(), names.end(), clerk), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), bystander), names.end());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NewDatabaseWizardTest, DeletingAUserAsksFirstAndTakesItsGroupsAndPasswordAlong) {
+  TAuthUsersDataSet users;
+  users.Append(UserRow("ANN"));
+  users.Append(UserRow("BOB"));
+  TStringList groups({"ANN=QV_STAFF", "BOB=QV_ADMINS", "BOB=QV_STAFF"});
+  TStringList passwords({"BOB=pw"});
+  TQorIbxUserFrame frame;
+  frame.SetUserTable(&users);
+  frame.SetPasswordSH(&passwords);
+  frame.SetUserGroupsTable(&groups);
+  EXPECT_EQ(frame.SelectedUser(), "ANN");
+  EXPECT_FALSE(frame.PriorButton->isEnabled());
+  frame.LastButton->click();
+  EXPECT_EQ(frame.SelectedUser(), "BOB");
+  EXPECT_EQ(frame.GroupsMemo->toPlainText(), "QV_ADMINS,QV_STAFF");
+  EXPECT_FALSE(frame.NextButton->isEnabled());
+
+  for (const TModalResult answer : {mrNo, mrYes}) {
+    Dialogs.QueueMessageAnswer(answer);
+    frame.DeleteUser();
+    EXPECT_EQ(Dialogs.Messages().back().Message, "Are you sure you want to delete the user BOB?");
+    if (answer == mrNo) frame.LastButton->click();
+  }
+  EXPECT_EQ(users.RecordCount(), 1);
+  EXPECT_EQ(groups.Text(), TStringList({"ANN=QV_STAFF"}).Text());
+  EXPECT_EQ(passwords.Count(), 0);
+  EXPECT_EQ(frame.SelectedUser(), "ANN");
 }
 
 }  // namespace

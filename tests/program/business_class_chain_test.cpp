@@ -81,11 +81,19 @@ std::vector<std::string> StillGenerated(TStorage& storage) {
 }
 
 // The business classes of the chain's table that the tax rules do not offer yet.
-const std::vector<std::string> NotYetInTheRules = {
-    "TWGTaxbillsDenialsListItem", "TVNSImpTSum",       "TTblParcelNote",    "TTaxReceipt",      "TTaxReceiptDetail",
-    "TQVTaxBillParcelOwnerView",  "TTaxPeriodUnit",    "TTblImpBatch",      "TQVTaxBillDetail", "TTblTaxRollTypes",
-    "TTblPVChangeReason",         "TTblPaymentMethod", "TTblTaxesDiscount", "TTblWgFeeItem",    "TTblParcelImage",
-    "TTblSyRptMsgDetail",         "TTblSyRptMsgReport"};
+const std::vector<std::string> NotYetInTheRules = {"TWGTaxbillsDenialsListItem",
+                                                   "TVNSImpTSum",
+                                                   "TTblParcelNote",
+                                                   "TTaxPeriodUnit",
+                                                   "TTblImpBatch",
+                                                   "TQVTaxBillDetail",
+                                                   "TTblTaxRollTypes",
+                                                   "TTblPVChangeReason",
+                                                   "TTblTaxesDiscount",
+                                                   "TTblWgFeeItem",
+                                                   "TTblParcelImage",
+                                                   "TTblSyRptMsgDetail",
+                                                   "TTblSyRptMsgReport"};
 
 class BusinessClassChainTest : public TaxRulesDatabaseTest {
  protected:

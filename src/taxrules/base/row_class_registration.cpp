@@ -5,6 +5,7 @@
 #include "storage/storage.h"
 #include "taxrules/levies/tax.h"
 #include "taxrules/parcels/parcel_row_classes.h"
+#include "taxrules/payments/payment_row_classes.h"
 #include "taxrules/reference/classe.h"
 #include "taxrules/reference/exemption_rows.h"
 #include "taxrules/reference/street_index.h"
@@ -33,4 +34,5 @@ void RegisterTaxRulesRowClasses(TStorage& storage) {
   storage.ViewTaxunitcontrolClass = TaxRulesRow<TTaxUnitControlBO>();
   storage.ViewTaxbillsDenialClass = TaxRulesRow<TQVTaxBill>();
   RegisterParcelRowClasses(storage);
+  RegisterPaymentRowClasses(storage);
 }

@@ -10,9 +10,11 @@
 #include "models/views/view_taxes_detail.h"
 #include "queries/procedures/procedure_results.h"
 #include "storage/storage.h"
+#include "storage/storage_access.h"
 #include "taxrules/taxbills/qv_tax_bill_business_rules.h"
 #include "taxrules/taxbills/qv_tax_bill_detail.h"
 #include "taxrules/taxbills/qv_tax_bill_storage.h"
+#include "taxrules/taxbills/tax_bill_new_info.h"
 
 TStorage& TaxBillStorage() {
   TStorage* storage = Storage();
@@ -85,6 +87,7 @@ void TQVTaxBill::FreeOwnedObjects() {
   FDetails.reset();
   FOwnerNameAddress.reset();
   FRecipientNameAddress.reset();
+  FModeInfo.reset();
 }
 
 TQVTaxBillDetails& TQVTaxBill::Details() const {
@@ -221,6 +224,8 @@ void TQVTaxBill::SetMode(TQVTaxBillMode mode) {
   if (mode == TQVTaxBillMode::tbmEdit) RecordEditBaseline();
   if (mode != TQVTaxBillMode::tbmView) DefaultIFTCertTypeNew();
   FMode = mode;
+  if (mode == TQVTaxBillMode::tbmSplit) BeginSplitValues();
+  if (mode == TQVTaxBillMode::tbmNew) FModeInfo = std::make_unique<TQVTaxBillNewInfo>(*this);
 }
 
 void TQVTaxBill::RecordEditBaseline() {

@@ -15,6 +15,9 @@
 class TQVTaxBillBusinessRules;
 class TQVTaxBillDetail;
 class TQVTaxBillDetails;
+class TQVTaxBillNewInfo;
+class TQVTaxBillSplitInfo;
+class TParcel;
 class TStringList;
 
 // The mode a bill and its rules share.
@@ -76,6 +79,35 @@ class TQVTaxBill : public TVNSTaxBill {
   TQVTaxBillMode GetMode() const { return FMode; }
   void SetMode(TQVTaxBillMode mode);
   TQVTaxBillBusinessRules* QVTaxBillBR() const;
+
+  // Split mode: what moves to the child, derived from the values before the
+  // split and the current (parent's) values; each setter checks its limits.
+  TQVTaxBillSplitInfo& GetSplitInfo() const;
+  int32_t GetAssessedSplit() const { return AssessedBeforeSplit - GetAssessedCurrent(); }
+  void SetAssessedSplit(int32_t value);
+  int32_t GetTaxableSplit() const { return TaxableBeforeSplit - GetTaxableCurrent(); }
+  void SetTaxableSplit(int32_t value);
+  Currency GetHomesteadSplit() const { return HomesteadBeforeSplit - GetHomesteadCurrent(); }
+  void SetHomesteadSplit(Currency value);
+  double GetEqualizationFactorSplit() const { return EqFactorSplit; }
+  void SetEqualizationFactorSplit(double value);
+  int32_t GetEqualizedSplit() const;
+  void SetEqualizedSplit(int32_t value);
+  Currency GetHomesteadpercentSplit() const { return GetHomesteadpercentCurrent(); }
+  int16_t GetTaxexemptionidSplit() const { return GetTaxexemptionidCurrent(); }
+  // Moves `amount` of the levy to the child.
+  void EditSplit(int32_t taxID, Currency amount);
+
+  // New mode.
+  TQVTaxBillNewInfo& GetNewInfo() const;
+  // Raises EQVTaxBillException (UI bit 10) when the parcel has a bill in the period.
+  void CheckBillExists(const std::string& parcelNbr, const std::string& period);
+  // Stores the period without recomputing or checking; in new mode loads
+  // the parcel's values of its year.
+  void SetTaxPeriodWithoutValidate(const std::string& value);
+  // The parcel's (the bill's parcel when none is given) value row of the
+  // period's year, set through the value setters; without one, its class.
+  void LoadValuesForTaxPeriod(TParcel* parcel);
 
   // Value setters.
   void BO_SetAssessedCurrent(int32_t value);
@@ -165,6 +197,9 @@ class TQVTaxBill : public TVNSTaxBill {
   void DefaultIFTCertTypeNew();
   // "IFT-N" or "IFT-R" for an IFT/CFT class, else empty.
   std::string TaxBillIFTCertType() const;
+  // Within a commit: records a current certificate for an IFT/CFT class
+  // when the parcel had none.
+  void CommitDefaultIFTCertType();
 
   // Recalculation.
   void RecalcDetails();
@@ -230,12 +265,14 @@ class TQVTaxBill : public TVNSTaxBill {
   virtual bool RecalcSplitDetails();
   virtual bool RecalcNewDetails();
   // What a new bill's flat-rate and acreage levies are computed from.
-  virtual Currency NewBillFlatRateMultiplier() const { return {}; }
-  virtual Currency NewBillDescribedAcres() const { return {}; }
+  virtual Currency NewBillFlatRateMultiplier() const;
+  virtual Currency NewBillDescribedAcres() const;
   // The certificate type entered for a new bill, empty when none.
-  virtual std::string NewBillCertificateType() const { return {}; }
+  virtual std::string NewBillCertificateType() const;
   // The split mode's value check.
-  virtual bool ValidateSplitValues(TStringList& messages) { return true; }
+  virtual bool ValidateSplitValues(TStringList& messages);
+  // Entering split mode: the values before the split, a fresh split information.
+  void BeginSplitValues();
   // The fee change after Adminfeeyn changed.
   void AdminFeeAppliesChanged();
   // After a levy was added, edited or deleted.
@@ -254,6 +291,8 @@ class TQVTaxBill : public TVNSTaxBill {
   bool FIsIFTCFTClass = false;
   TQVTaxBillUIChanges FUIChanges = 0;
   mutable std::unique_ptr<TQVTaxBillDetails> FDetails;
+  // The split or new-bill information of the mode last entered.
+  std::unique_ptr<TQVTaxBillSplitInfo> FModeInfo;
   mutable std::unique_ptr<TStringList> FOwnerNameAddress;
   mutable std::unique_ptr<TStringList> FRecipientNameAddress;
   mutable int32_t FDelinquentID = 0;

@@ -59,31 +59,16 @@ void TQVTaxBillBusinessRules::BeginEdit(bool delinquent) {
   if (FMode != TQVTaxBillMode::tbmView) throw std::runtime_error("Object not in view mode");
   if (FBill == nullptr) throw std::runtime_error("No tax bill associated with object");
 
-  TViewTaxes* unknownLevies = TaxBillStorage().TViewTaxes_ByCreateFirstPage(
-      1,
-      "(TAXPERIOD=" + TSystaxperiodDomain_AsSqlString(FBill->GetTaxperiod()) + ")" +
-          "and (AUTHORITYCODE=" + TSysauthoritycodeDomain_AsSqlString("UNKNOWN") + ")",
-      "");
-  if (unknownLevies != nullptr && unknownLevies->Count() > 0)
-    throw std::runtime_error("Your Tax Levy Definitions need updating before any Edits may be processed.");
+  CheckLevyDefinitions("Your Tax Levy Definitions need updating before any Edits may be processed.");
 
   FBill->ReloadData();
   FBill->Details();
   if (delinquent) FBill->SplitOutPostTransferPay();
   Trace("Tax bill edit begins; bill last edited " + DateandTimeToString(FBill->GetLasteditdate()));
 
-  const TTaxUnitControlBO* control = FBill->GetTaxUnitControl();
-  if (control == nullptr) {
-    // The same refusal as a unit without a control row in the period.
-    FBill->CheckBillingCycleChange(FBill->GetTaxperiod(), FBill->GetTaxunit(), FBill->GetVillagecode());
-    throw std::runtime_error("The tax bill has no tax unit control for period " + FBill->GetTaxperiod() + ".");
-  }
+  const TTaxUnitControlBO* control = &BillTaxUnitControl();
   FEditBillingCycle = control->GetBillingCycle(0);
-  if (FEditBillingCycle == TBillingCycle::bcPreLevy)
-    AskOrAbort("Your tax roll date is \"" + DateToString(control->GetTaxrolldate()) +
-               "\". Edits and Splits prior to this date will change the tax roll warrant totals (original tax bill "
-               "total) without recording audit/edit history records." +
-               TaxBillContinueQuestion);
+  if (FEditBillingCycle == TBillingCycle::bcPreLevy) AskTaxRollDate(*control);
 
   if (delinquent) {
     FBill->AllowedCycles = {TBillingCycle::bcPostSettlement};
@@ -111,14 +96,36 @@ void TQVTaxBillBusinessRules::BeginEdit(bool delinquent) {
   }
 }
 
+void TQVTaxBillBusinessRules::CheckLevyDefinitions(const char* refusal) const {
+  TViewTaxes* unknownLevies = TaxBillStorage().TViewTaxes_ByCreateFirstPage(
+      1,
+      "(TAXPERIOD=" + TSystaxperiodDomain_AsSqlString(FBill->GetTaxperiod()) + ")" +
+          "and (AUTHORITYCODE=" + TSysauthoritycodeDomain_AsSqlString("UNKNOWN") + ")",
+      "");
+  if (unknownLevies != nullptr && unknownLevies->Count() > 0) throw std::runtime_error(refusal);
+}
+
+const TTaxUnitControlBO& TQVTaxBillBusinessRules::BillTaxUnitControl() const {
+  const TTaxUnitControlBO* control = FBill->GetTaxUnitControl();
+  if (control == nullptr) {
+    // The same refusal as a unit without a control row in the period.
+    FBill->CheckBillingCycleChange(FBill->GetTaxperiod(), FBill->GetTaxunit(), FBill->GetVillagecode());
+    throw std::runtime_error("The tax bill has no tax unit control for period " + FBill->GetTaxperiod() + ".");
+  }
+  return *control;
+}
+
+void TQVTaxBillBusinessRules::AskTaxRollDate(const TTaxUnitControlBO& control) {
+  AskOrAbort("Your tax roll date is \"" + DateToString(control.GetTaxrolldate()) +
+             "\". Edits and Splits prior to this date will change the tax roll warrant totals (original tax bill "
+             "total) without recording audit/edit history records." +
+             TaxBillContinueQuestion);
+}
+
 void TQVTaxBillBusinessRules::CancelEdit() {
   if (FMode == TQVTaxBillMode::tbmView) return;
   if (FBill != nullptr) FBill->OnUIChange = nullptr;
   SetMode(TQVTaxBillMode::tbmView);
-}
-
-void TQVTaxBillBusinessRules::Commit() {
-  throw std::logic_error("Committing a tax bill change is not available yet");
 }
 
 void TQVTaxBillBusinessRules::Validate() {

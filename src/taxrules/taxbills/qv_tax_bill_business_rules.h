@@ -7,6 +7,8 @@
 #include "taxrules/taxbills/custom_tax_bill_business_rules.h"
 #include "taxrules/taxbills/qv_tax_bill.h"
 
+class TTaxUnitControlBO;
+
 // Puts a bill into a mode, guards the billing cycle a change may be recorded
 // in, and begins and cancels changes. Questions go to the question handler;
 // a "no" ends the operation silently (EAbort) in view mode.
@@ -30,8 +32,23 @@ class TQVTaxBillBusinessRules : public TQVCustomTaxBillBusinessRules {
   void BeginWGEdit(int32_t delinquentID) override;
   // Back to view mode; the bill keeps what was changed until it is reloaded.
   void CancelEdit() override;
-  // Committing a change belongs to the commit rules, not yet in this program.
-  void Commit() override;
+  // Split and new-bill modes (see the steps in the sources).
+  void BeginSplit();
+  void BeginNew();
+
+  // Sends the change of the current mode with the stored audit comments and
+  // receipt type; OwnTransaction is `ownTransaction` while it runs.
+  void Commit() override { Commit(true); }
+  void Commit(bool ownTransaction);
+  // Each commit runs in a transaction of its own while OwnTransaction is
+  // true, else in the caller's. A failed edit or split ends in view mode, a
+  // failed new bill stays in new mode; nothing of the change is kept.
+  void CommitEdit(const std::string& auditComments, const std::string& receiptType);
+  void CommitSplit();
+  void CommitNew(const std::string& auditComments, const std::string& receiptType);
+  // Writes the bill off to what has been paid: every levy becomes its paid
+  // amount, committed as a miscellaneous ("M") edit in the regular cycle.
+  void CreateOffset(const std::string& auditComments);
   void Validate() override;
   void Save() override {}
   void Delete() override {}
@@ -66,6 +83,12 @@ class TQVTaxBillBusinessRules : public TQVCustomTaxBillBusinessRules {
 
  protected:
   void BeginEdit(bool delinquent);
+  // Raises `refusal` when the period has levies of an unknown authority.
+  void CheckLevyDefinitions(const char* refusal) const;
+  // The bill's control row; a bill without one is refused.
+  const TTaxUnitControlBO& BillTaxUnitControl() const;
+  // The pre-levy question; "no" aborts in view mode.
+  void AskTaxRollDate(const TTaxUnitControlBO& control);
   void RequireEditOrNew() const;
   // Yes (6) from the question handler, or a silent abort in view mode.
   void AskOrAbort(const std::string& question);

@@ -103,6 +103,15 @@ const TPropTable& TQVTaxBill::PropTable() const {
       MakeProp<TPropKind::Currency, &B::GetEditTotalTaxBillChange, nullptr>("EditTotalTaxBillChange"),
       MakeProp<TPropKind::Currency, &B::GetSwampAmount, &B::SetSwampAmount>("SwampAmount"),
       MakeProp<TPropKind::String, &B::GetSwampCode, &B::SetSwampCode>("SwampCode"),
+      // Split values.
+      MakeProp<TPropKind::Integer, &B::GetAssessedSplit, &B::SetAssessedSplit>("AssessedSplit"),
+      MakeProp<TPropKind::Integer, &B::GetTaxableSplit, &B::SetTaxableSplit>("TaxableSplit"),
+      MakeProp<TPropKind::Currency, &B::GetHomesteadSplit, &B::SetHomesteadSplit>("HomesteadSplit"),
+      MakeProp<TPropKind::Float, &B::GetEqualizationFactorSplit, &B::SetEqualizationFactorSplit>(
+          "EqualizationFactorSplit"),
+      MakeProp<TPropKind::Integer, &B::GetEqualizedSplit, &B::SetEqualizedSplit>("EqualizedSplit"),
+      MakeProp<TPropKind::Currency, &B::GetHomesteadpercentSplit, nullptr>("HomesteadpercentSplit"),
+      MakeProp<TPropKind::SmallInt, &B::GetTaxexemptionidSplit, nullptr>("TaxexemptionidSplit"),
       // Switches.
       MakeProp<TPropKind::Boolean, &B::GetAdminFeeApplies, &B::SetAdminFeeApplies>("AdminFeeApplies"),
       MakeProp<TPropKind::Boolean, &B::GetDeferInterest, &B::SetDeferInterest>("DeferInterest"),

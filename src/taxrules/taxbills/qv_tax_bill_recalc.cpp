@@ -11,6 +11,7 @@
 #include "taxrules/taxbills/qv_tax_bill_detail.h"
 #include "taxrules/taxbills/qv_tax_bill_exceptions.h"
 #include "taxrules/taxbills/qv_tax_bill_storage.h"
+#include "taxrules/taxbills/tax_bill_split_info.h"
 #include "taxrules/taxperiods/tax_period.h"
 #include "taxrules/taxperiods/tax_unit_control_bo.h"
 
@@ -131,15 +132,43 @@ bool TQVTaxBill::RecalcEditDetails() {
   return changed;
 }
 
-// The split and new-bill recomputations come with those modes' rules.
 bool TQVTaxBill::RecalcSplitDetails() {
   if (GetMode() != TQVTaxBillMode::tbmSplit) throw EAssertionFailed("Recalc split details attempted in non-split mode");
-  throw std::logic_error("Splitting a bill is not available yet");
+  TQVTaxBillDetails& details = Details();
+  TJxTbillSplitCalcExecUiResultSet* rows = TaxBillStorage().JxTbillSplitCalcExecUi(
+      GetTaxperiod(), GetParcelnbr(), GetSplitInfo().GetParcelNbr(), GetTaxableSplit(), GetEqualizedSplit(),
+      static_cast<int32_t>(GetHomesteadSplit().Units()), GetSplitInfo().GetAssignSpecialsYN());
+  FTaxableChanged = FEqualizedChanged = FHomesteadChanged = false;
+  bool changed = false;
+  for (int i = 0; rows != nullptr && i < rows->Count(); ++i) {
+    const TJxTbillSplitCalcExecUiResult& row = *rows->GetItem(i);
+    TQVTaxBillDetail& line = *details.LineOfTaxID(row.TAXID);
+    if (line.GetLevyBeforeEdit() != row.PARENT_CURRENT) throw EAssertionFailed("Parent levy amount mismatch");
+    line.SetLevycurrent(row.PARENT_REMAINING);
+    changed = true;
+  }
+  return changed;
 }
 
 bool TQVTaxBill::RecalcNewDetails() {
   if (GetMode() != TQVTaxBillMode::tbmNew) throw EAssertionFailed("Recalc new details attempted in non-new mode");
-  throw std::logic_error("Adding a bill is not available yet");
+  TQVTaxBillDetails& details = Details();
+  const int32_t homestead = static_cast<int32_t>(GetHomesteadCurrent().Round(0, RoundingMode::HalfEven).Units());
+  for (int i = 0; i < details.Count(); ++i) {
+    TQVTaxBillDetail& line = *details.GetItem(i);
+    if (line.IsAdminFee()) continue;
+    const TJxTbillTaxAtaxamountUiResult* amount = TaxBillStorage().JxTbillTaxAtaxamountUi(
+        line.GetTaxid(), GetTaxableCurrent(), GetEqualizedCurrent(), homestead, TaxBillIFTCertType(),
+        NewBillFlatRateMultiplier(), NewBillDescribedAcres(), GetParcelnbr());
+    line.SetLevycurrent(amount->ATAXAMOUNT);
+  }
+  if (Trim(GetTaxperiod()).empty() || (Trim(GetTaxunit()).empty() && Trim(GetVillagecode()).empty())) return true;
+  // The fee follows the levies here whatever the fee switch says; the switch
+  // takes effect when it or a levy changes.
+  const TJxTbillFeeCalcFromlistmemResult* fee = TaxBillStorage().JxTbillFeeCalcFromlistmem(
+      GetTaxperiod(), GetTaxunit(), GetVillagecode(), "Y", details.BuildTaxIDLevyListWithoutFee(), "Y");
+  AdminFeeIU(fee->ADMINFEETAXID, fee->UITAXCODE, fee->AFEEAMOUNT);
+  return true;
 }
 
 void TQVTaxBill::RecalcAdminFeeDetails() {

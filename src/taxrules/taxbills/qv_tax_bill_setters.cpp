@@ -125,6 +125,12 @@ void TQVTaxBill::BO_SetTaxperiod(const std::string& value) {
   if (period == GetTaxperiod()) return;
   FDenialBillMarker = 0;
   SetTaxperiod(period);
+  if (GetMode() != TQVTaxBillMode::tbmNew) return;
+  LoadValuesForTaxPeriod(nullptr);
+  ResetNewBillLevyX();
+  RecalcDetails();
+  CheckBillExists(GetParcelnbr(), period);
+  CheckBillingCycleChange(period, GetTaxunit(), GetVillagecode());
 }
 
 void TQVTaxBill::BO_SetAdminFeeYN(const std::string& value) {

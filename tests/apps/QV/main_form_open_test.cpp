@@ -6,6 +6,8 @@
 #include <QProgressBar>
 #include <QTimer>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -301,6 +303,32 @@ TEST_F(MainFormTest, TheWindowIsItsTaskFormsContextForTheEditMode) {
   EXPECT_EQ(Window->GetMode(), TQORMainForm::ModeInsert);
   Window.reset();
   EXPECT_EQ(SetBusinessRollupFormContext(nullptr), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFormTest, TheWelcomeDialogLeadsToFileNewOrFileOpen) {
+  const TFormClassRegistration wizard("TFinishedWizard", [] { return std::make_unique<TFinishedWizard>(TStringList()); });
+  Window->WelcomeFormClassLabel->setText("TQorWelcome3Form");
+  Window->FileNewFormClassLabel->setText("TFinishedWizard");
+  for (const char* choice : {"OpenExistingRadioButton", "CreateNewRadioButton"}) {
+    SCOPED_TRACE(choice);
+    const int saved = TFinishedWizard::UsersSaved;
+    const int selected = TFinishedWizard::CreateNewSelected;
+    Window->LogInAdministratorNames.clear();
+    OnNextModal([choice](QWidget* dialog) {
+      dialog->findChild<QRadioButton*>(choice)->setChecked(true);
+      dialog->findChild<QPushButton*>("FinishButton")->click();
+    });
+    Window->HelpWelcomeActionExecute();
+    const bool createNew = std::string(choice) == "CreateNewRadioButton";
+    EXPECT_EQ(TFinishedWizard::CreateNewSelected, selected + (createNew ? 1 : 0));
+    // The wizard named no database: nothing is opened or saved.
+    EXPECT_EQ(TFinishedWizard::UsersSaved, saved);
+    EXPECT_EQ(Window->LogInAdministratorNames.size(), 1u);
+  }
 }
 
 }  // namespace

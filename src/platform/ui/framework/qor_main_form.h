@@ -189,5 +189,4 @@ class TQORMainForm : public TQORCustomForm, public IQorToolWindowHost {
   int FMode = ModeView;
   bool FTipsOff = false;
   bool FTopicsChecked = false;
-  bool FClosing = false;
 };

@@ -1,0 +1,171 @@
+#include "taxrules/payments/qv_tax_receipt_payments.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include "data/domain_renderers.h"
+#include "foundation/security/permits.h"
+#include "foundation/values/assertion_failed.h"
+#include "foundation/values/date_texts.h"
+#include "foundation/values/null_values.h"
+#include "foundation/values/text_basics.h"
+#include "models/views/view_taxbills.h"
+#include "models/views/view_taxbills_denials.h"
+#include "models/views/view_taxunitcontrol.h"
+#include "queries/procedures/procedure_results.h"
+#include "storage/storage.h"
+#include "storage/storage_access.h"
+#include "storage/work_guards.h"
+#include "taxrules/payments/qv_tax_receipt_payment.h"
+#include "taxrules/sysoptions/custom_sys_option.h"
+#include "taxrules/taxperiods/tax_period.h"
+#include "taxrules/taxperiods/tax_unit_control_bo.h"
+
+namespace {
+
+TStorage& PayListStorage() {
+  TStorage* storage = Storage();
+  if (!storage) throw std::logic_error("The pay list needs the tax storage");
+  return *storage;
+}
+
+constexpr size_t MaxLevyLineText = 1024;
+
+// Whether the bill has been taken into a delinquent bill.
+bool BillIsOnDelinquentBill(int32_t billID) {
+  auto query = PayListStorage().GetNewQuery();
+  query->SetSql(
+      "select w.DELINQUENTID from WGTAXBILLS w where w.DELINQUENTID = (select b.DELINQUENTID from "
+      "WGTAXBILLBASE b where b.TAXBILLID = :TAXBILLID)");
+  query->ParamByName("TAXBILLID").SetInt32(billID);
+  int rows = 0;
+  int32_t delinquentID = 0;
+  for (query->Execute(); !query->Eof(); query->Next()) {
+    delinquentID = query->FieldByName("DELINQUENTID").AsInteger();
+    ++rows;
+  }
+  query->Close();
+  if (rows > 1) throw EAssertionFailed("Multiple wgbill for taxbillid");
+  return delinquentID > 0;
+}
+
+// The control row of a bill's period for its village, else its unit;
+// regular bills and denial bills are read from their own views. Null when
+// the bill or its control row is not found.
+TTaxUnitControlBO* BillControlRow(int32_t billID) {
+  TStorage& storage = PayListStorage();
+  if (const TCustomViewTaxbill* bill = storage.TViewTaxbills_ByPK(billID))
+    return TTaxPeriod::GetTaxUnitControl(bill->GetTaxperiod(), bill->GetTaxunit(), bill->GetVillagecode());
+  if (const TCustomViewTaxbillsDenial* denial = storage.TViewTaxbillsDenials_ByPK(billID))
+    return TTaxPeriod::GetTaxUnitControl(denial->GetTaxperiod(), denial->GetTaxunit(), denial->GetVillagecode());
+  return nullptr;
+}
+
+// "S" when the bill or its control row is not found.
+std::string CreatedForCycle(int32_t billID, TDateTime payoffDate) {
+  const TTaxUnitControlBO* control = BillControlRow(billID);
+  return control ? control->GetSPBillingCycleCode(payoffDate) : "S";
+}
+
+}  // namespace
+
+TQVTaxReceiptPayment* TQVTaxReceiptPayments::AddPayment(const std::string& parcelNbr, const std::string& taxPeriod,
+                                                        bool& alreadyInList) {
+  std::unique_ptr<TQVTaxReceiptPayment> entry;
+  try {
+    entry = TQVTaxReceiptPayment::RetrieveTaxBill(parcelNbr, taxPeriod, GetPayoffDate(), this);
+  } catch (const std::exception& e) {
+    throw EInvalidTaxReceipt("Retrieve Tax Bill Error: Parcel #" + parcelNbr + ". " + e.what());
+  }
+  alreadyInList = false;
+  for (int i = 0; i < GetCount(); ++i) {
+    auto* found = static_cast<TQVTaxReceiptPayment*>(GetPayments(i));
+    if (!found->Matches(*entry)) continue;
+    alreadyInList = true;
+    found->SetSelected(true);
+    return found;
+  }
+  if (!ValidateAdd(*entry)) return nullptr;
+  ValidateTaxBill(*entry);
+  TQVTaxReceiptPayment* added = entry.get();
+  Append(std::move(entry));
+  return added;
+}
+
+bool TQVTaxReceiptPayments::ValidateAdd(const TQVTaxReceiptPayment& entry) {
+  if (BillIsOnDelinquentBill(entry.TaxBillID))
+    throw EInvalidTaxReceipt("Bill cannot be paid here as it is now part of a delinquent bill.");
+  if (!entry.TaxPeriod.empty() && entry.TaxPeriod[0] == 'D') {
+    if (!Permits_PayDenials()) throw EInvalidTaxReceipt("You do not have rights to pay denial bills.");
+  } else if (!Permits_PayTaxBill()) {
+    throw EInvalidTaxReceipt("You do not have rights to pay tax bills.");
+  }
+  ValidateSelectPayment(entry);
+  const TTaxUnitControlBO* control = BillControlRow(entry.TaxBillID);
+  const TBillingCycle cycle = control ? control->GetBillingCycle(0) : TBillingCycle::bcRegular;
+  if (cycle == TBillingCycle::bcPreLevy) throw EInvalidTaxReceipt("Tax bill cannot be paid during pre-levy cycle.");
+  if (cycle == TBillingCycle::bcPostSettlement) {
+    const int answer = DoAskQuestion("You are making a Post Settlement Payment for " + entry.TaxPeriod +
+                                         " (Delinquent Bill?)  Continue with payment?",
+                                     TMsgDlgButtons{mbYes, mbNo});
+    if (answer == mrNo) return false;
+  }
+  return true;
+}
+
+void TQVTaxReceiptPayments::ValidateTaxBill(const TQVTaxReceiptPayment& entry) {
+  if (entry.GetBalanceDue() <= Currency() && gGlobalSysOption.GetReceiptEPayOnUnpaidOnly())
+    throw EInvalidTaxReceipt("Parcel #" + entry.ParcelNbr + ". The tax bill appears to be paid in full.");
+}
+
+void TQVTaxReceiptPayments::ValidateSelectPayment(const TTaxReceiptPayment& entry) {
+  TViewTaxunitcontrol* rows = PayListStorage().TViewTaxunitcontrol_ByCreateSQL(
+      "from taxbills left join view_taxunitcontrol on view_taxunitcontrol.taxperiod=taxbills.taxperiod and case "
+      "when taxbills.taxperiod starting with 'V' then taxbills.villagecode else taxbills.taxunit end = case when "
+      "taxbills.taxperiod starting with 'V' then view_taxunitcontrol.villagecode else view_taxunitcontrol.taxunit "
+      "end where taxbills.taxbillid= " +
+      TSysidDomain_AsSqlString(entry.GetBillID()));
+  if (!rows || rows->Count() == 0) return;
+  const TDateTime taxRollDate = rows->GetItem(0)->GetTaxrolldate();
+  if (!IsNullDate(taxRollDate) && DateOf(GetPayoffDate()) < taxRollDate)
+    throw EVNSBRException(
+        "This bill cannot be selected because the payoff date is before the taxroll date of the bill (" +
+        DateToString(taxRollDate) + ").");
+}
+
+void TQVTaxReceiptPayments::CommitPayments(bool ownTransaction) {
+  SetReceiptIDs({});
+  const int selected = CountSelected();
+  for (int n = 0; n < selected; ++n) {
+    const TTaxReceiptPayment& entry = *GetSelectedPayment(n);
+    if (entry.Details().GetPaymentDetailsText().size() > MaxLevyLineText)
+      throw EVNSBRException("Parcel #" + entry.ParcelNbr + ". The levy lines of the payment are longer than " +
+                            std::to_string(MaxLevyLineText) + " characters and cannot be posted.");
+  }
+  TStorage& storage = PayListStorage();
+  std::unique_ptr<TProcedureWork> work;
+  if (ownTransaction) work = std::make_unique<TProcedureWork>(storage, true);
+  const TTaxReceiptPayment* header = GetBatchPayReceipt();
+  const bool piltCheck = GetPILTPayList() && header && !header->GetCheckNumber().empty();
+  std::string receiptIDs;
+  for (int n = 0; n < selected; ++n) {
+    const auto& entry = static_cast<const TQVTaxReceiptPayment&>(*GetSelectedPayment(n));
+    const std::string checkList =
+        (piltCheck ? header->GetCheckNumber() : entry.GetCheckNumber()) + "=" + entry.GetCheckAmount().ToString() + "/";
+    TJxTaxpayPostpaymentExecUiResultSet* rows = storage.JxTaxpayPostpaymentExecUi(
+        entry.TaxBillID, "R", entry.ParcelNbr, entry.TaxPeriod, CreatedForCycle(entry.TaxBillID, GetPayoffDate()),
+        GetAccountingDate(), GetPayoffDate(), entry.Nameline1, entry.Nameline2, entry.Nameline3, entry.Nameline4,
+        entry.GetComments(), entry.Totalpayment, entry.GetBasePay(), entry.Totaladminfee, entry.Totalpenalty,
+        entry.Totalinterest, entry.Totalpayment, entry.GetOtherPayment(), entry.Totalpayment + entry.GetOtherPayment(),
+        entry.Taxyetdue, entry.GetAmountReceived(), entry.GetSPAdjustment(), entry.GetSPChangeReturned(),
+        entry.GetSPOverPayment(), entry.GetCashAmount(), entry.GetCheckAmount(),
+        entry.Details().GetPaymentDetailsText(), checkList, entry.LastEditDate == 0 ? NullDate : entry.LastEditDate,
+        entry.GetPaymentMethodID(), entry.EPaymentRecordID, entry.Totalcollectfee);
+    if (!rows || rows->Count() != 1)
+      throw EAssertionFailed("JX_TAXPAY_POSTPAYMENT_EXEC_UI must return exactly one row");
+    receiptIDs += (receiptIDs.empty() ? "" : ", ") + std::to_string(rows->GetItem(0)->TAXRECEIPTID);
+  }
+  if (work) work->Apply();
+  SetReceiptIDs(receiptIDs);
+  Clear();
+}

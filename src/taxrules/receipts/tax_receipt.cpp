@@ -1,0 +1,63 @@
+#include "taxrules/receipts/tax_receipt.h"
+
+#include <stdexcept>
+
+#include "data/domain_renderers.h"
+#include "foundation/values/qor_typinfo.h"
+#include "models/views/view_taxreceiptchecks.h"
+#include "queries/procedures/procedure_results.h"
+#include "storage/storage.h"
+#include "storage/storage_access.h"
+#include "taxrules/receipts/tax_receipt_business_rules.h"
+
+namespace {
+
+TStorage& ReceiptStorage() {
+  TStorage* storage = Storage();
+  if (!storage) throw std::logic_error("Receipts need the tax storage");
+  return *storage;
+}
+
+}  // namespace
+
+const TPropTable& TTaxReceipt::PropTable() const {
+  using T = TTaxReceipt;
+  static const TPropInfo properties[] = {
+      MakeProp<TPropKind::Boolean, &T::GetVoidedReceipt, nullptr>("VoidedReceipt"),
+      MakeProp<TPropKind::String, &T::GetBatchNumber, nullptr>("BatchNumber"),
+      MakeProp<TPropKind::String, &T::GetChecknbr, nullptr>("Checknbr"),
+  };
+  static const TPropTable table("TTaxReceipt", &TCustomQvJxtaxreceipt::PropTable(), properties);
+  return table;
+}
+
+TTaxReceiptType TTaxReceipt::GetReceiptTypeEnum() const {
+  return TVNSTaxReceiptBusinessRules::ReceiptTypeToEnum(GetReceipttype());
+}
+
+void TTaxReceipt::SetReceiptTypeEnum(TTaxReceiptType value) {
+  SetReceipttype(TVNSTaxReceiptBusinessRules::ReceiptEnumToType(static_cast<int>(value)));
+}
+
+bool TTaxReceipt::GetVoidedReceipt() const {
+  return GetHasbeenvoidedyn() == "Y";
+}
+
+std::string TTaxReceipt::GetChecknbr() const {
+  TViewTaxreceiptchecks* checks = ReceiptStorage().TViewTaxreceiptchecks_ByCreateSQL(
+      "from View_TaxReceiptChecks WHERE TaxReceiptID = " + TSysidDomain_AsSqlString(GetTaxreceiptid()));
+  return checks && checks->Count() > 0 ? checks->GetItem(0)->GetChecknbr() : std::string();
+}
+
+TCustomQvParcel* TTaxReceipt::GetParcel() const {
+  return ReceiptStorage().TQvParcels_ByPK(GetParcelnbr());
+}
+
+TQvTaxreceiptdetails* TTaxReceipt::GetDetails() const {
+  return ReceiptStorage().TQvTaxreceiptdetails_ByCreateSQL("from QV_TAXRECEIPTDETAILS WHERE TaxReceiptID = " +
+                                                           TSysidDomain_AsSqlString(GetTaxreceiptid()));
+}
+
+TQvRcptGetdetailResultSet* TTaxReceipt::GetBillDetails() const {
+  return ReceiptStorage().QvRcptGetdetail(GetTaxbillid(), GetTaxreceiptid());
+}
