@@ -1,29 +1,29 @@
 #include "qv_main_window.h"
 
-#include <QApplication>
-#include <QMenuBar>
+#include <QLabel>
+#include <QVBoxLayout>
 
-#include "admin/ibx_connect_form.h"
+#include "platform/ui/framework/qor_main_form_report_sync.h"
 #include "platform/ui/latin1_text.h"
 
-TQVMainWindow::TQVMainWindow(QWidget* parent) : QMainWindow(parent) {
+TQVMainWindow::TQVMainWindow(QWidget* parent) : TQORMainForm(parent) {
   setObjectName("QVMainForm");
-  setWindowTitle(QApplication::applicationDisplayName());
-  FStatus = new QLabel("No database is open.", this);
+  OptionsSynchroniser = std::make_unique<TVNSMavrelMetadataSyncAppUserOptions>();
+  FStatus = new QLabel("No database is open.", ClientPanel);
+  FStatus->setObjectName("StatusLabel");
   FStatus->setAlignment(Qt::AlignCenter);
-  setCentralWidget(FStatus);
-  QMenu* file = menuBar()->addMenu("&File");
-  file->addAction("&Open...", QKeySequence::Open, this, [this] { FileOpen(); });
-  file->addSeparator();
-  file->addAction("E&xit", QKeySequence::Quit, this, &QWidget::close);
-  resize(800, 600);
+  auto* layout = new QVBoxLayout(ClientPanel);
+  layout->addWidget(FStatus);
 }
 
-void TQVMainWindow::FileOpen() {
-  TQorIbxConnectForm form(this);
-  if (!form.ShowForm(FParameters)) return;
-  const std::string alias = FParameters.Values("ALIASHOSTNAME");
-  ShowStatus(alias.empty() ? "No database was chosen." : "Chosen: " + alias);
+void TQVMainWindow::InternalOpen() {
+  TQORMainForm::InternalOpen();
+  ShowStatus("Open: " + ConnectionParams().Values("ALIASHOSTNAME"));
+}
+
+void TQVMainWindow::InternalClose() {
+  TQORMainForm::InternalClose();
+  ShowStatus("No database is open.");
 }
 
 void TQVMainWindow::ShowStatus(const std::string& text) {

@@ -1,22 +1,25 @@
 #pragma once
 
-#include <QLabel>
-#include <QMainWindow>
 #include <string>
 
-#include "foundation/values/string_list.h"
+#include "platform/ui/framework/qor_main_form.h"
 
-// QV's window until the full main window arrives: File Open shows the
-// log-in dialog and keeps the connection parameters chosen.
-class TQVMainWindow : public QMainWindow {
+class QLabel;
+
+// QV's window until the program's full main window arrives: the framework's
+// main window with a line of status in its workspace.
+class TQVMainWindow : public TQORMainForm {
  public:
   explicit TQVMainWindow(QWidget* parent = nullptr);
 
-  void FileOpen();
   void ShowStatus(const std::string& text);
-  const TStringList& ConnectionParameters() const { return FParameters; }
+  void SaveBeforeToolWindowOpen() override {}
+  void ReloadAfterToolWindowUpdate(int) override {}
+
+ protected:
+  void InternalOpen() override;
+  void InternalClose() override;
 
  private:
   QLabel* FStatus;
-  TStringList FParameters;
 };

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "foundation/dialogs/cursor_stack.h"
+#include "foundation/dialogs/message_dialogs.h"
 #include "foundation/files/program_info.h"
 #include "foundation/logging/log_file.h"
 #include "foundation/metadata/metadata_services.h"
@@ -21,19 +22,22 @@
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/br_edit_forms.h"
 #include "platform/ui/framework/exception_dialog.h"
+#include "platform/ui/framework/exception_handlers.h"
 #include "platform/ui/framework/splash_form.h"
+#include "platform/ui/framework/tool_window_host.h"
 #include "platform/ui/framework/update_hand_over.h"
 #include "platform/ui/latin1_text.h"
 #include "platform/ui/qt_dialog_service.h"
 #include "storage/storage_access.h"
-#include "qv_main_window.h"
+#include "taxrules/names/parser_ini_cache.h"
+#include "program/qv_main_form.h"
 
 namespace {
 
 // The objects that live from the end of the splash to the end of the program.
 struct TQvLongLivedObjects {
   std::unique_ptr<TQorStrHolderDataModule> StrHolder;
-  std::unique_ptr<TQVMainWindow> MainWindow;
+  std::unique_ptr<TQVMainForm> MainWindow;
   std::unique_ptr<TQORBREditForm> BREditForm;
   std::unique_ptr<TQORExceptionDialogForm> ExceptionDialog;
 };
@@ -50,8 +54,12 @@ void CreateUnderSplash(TQvLongLivedObjects& objects) {
     const int delay = GetSplashDelay();
     splash->show();
     QApplication::processEvents();
+    // The name and address parser's rules, read once for the whole run.
+    InitializeINIFilename(ProgramFolder() + "nameaddr.ini");
     objects.StrHolder = std::make_unique<TQorStrHolderDataModule>();
-    objects.MainWindow = std::make_unique<TQVMainWindow>();
+    objects.MainWindow = std::make_unique<TQVMainForm>();
+    // Tool windows and wizards reach the main window through this global.
+    SetQorMainWindow(objects.MainWindow.get());
     objects.BREditForm = std::make_unique<TQORBREditForm>();
     objects.ExceptionDialog = std::make_unique<TQORExceptionDialogForm>();
     if (qEnvironmentVariableIntValue("QV_NO_SPLASH_WAIT") != 1) WaitRestOfSplashDelay(clock.elapsed(), delay);
@@ -74,7 +82,7 @@ int RunQv(int argc, char* argv[]) {
   // its default event logger.
   StartStorageUnit();
 
-  QApplication app(argc, argv);
+  TQorApplication app(argc, argv);
   QApplication::setApplicationName("QV");
   QApplication::setApplicationDisplayName("Tax Collection");
   QApplication::setApplicationVersion(TAX_BUILD_NUMBER);
@@ -102,16 +110,18 @@ int RunQv(int argc, char* argv[]) {
       return 0;
     }
     CreateUnderSplash(objects);
-    TQVMainWindow& window = *objects.MainWindow;
+    TQVMainForm& window = *objects.MainWindow;
+    TQVMainFormExceptionHandler errors(*objects.ExceptionDialog);
+    errors.Install();
     dialogs.SetMainWindow(&window);
     window.show();
-    if (!optionErrors.empty()) window.ShowStatus(optionErrors);
+    if (!optionErrors.empty()) MsgDlg(optionErrors, mtWarning, {mbOK}, 0);
     // QV_EXIT_AFTER_START=1 closes the window as soon as the event loop runs,
     // so scripts can check that the program starts.
     if (qEnvironmentVariableIntValue("QV_EXIT_AFTER_START") == 1)
       QMetaObject::invokeMethod(&app, &QApplication::quit, Qt::QueuedConnection);
     else
-      QTimer::singleShot(0, &window, [&window] { window.FileOpen(); });
+      QTimer::singleShot(0, &window, [&window] { window.FileOpenActionExecute(); });
     result = app.exec();
   } catch (const std::exception& error) {
     LogException(error);
@@ -119,7 +129,10 @@ int RunQv(int argc, char* argv[]) {
   }
 
   dialogs.SetMainWindow(nullptr);
+  SetApplicationExceptionHandler({});
+  SetQorMainWindow(nullptr);
   objects = {};
+  FreeParserINICache();
   SetOptionalMessageStore(nullptr);
   StopOptionFiles();
   EndStorageUnit();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/metadata/metadata_places.h"
 #include "foundation/values/string_list.h"
 
 // The lines NAME=value from which a session's database is opened.
@@ -21,8 +22,3 @@ inline constexpr const char* MaintenanceComputerKey = "MaintenanceComputer";
 // Whether this computer is the Machine option's maintenance computer
 // (compared ignoring case); false when the option is empty.
 bool IsMaintenanceComputer();
-
-// The name the database engine opens for a DATABASENAME value: the local
-// server's "localhost:<path>" (any case) becomes the path itself, opened by
-// the embedded engine; any other server's name stays.
-std::string EngineDatabaseName(const std::string& databaseName);

@@ -9,18 +9,20 @@
 
 #include "foundation/values/string_list.h"
 #include "platform/ui/forms/secondary_form.h"
+#include "platform/ui/framework/qor_main_form_dialogs.h"
 
 // "Open": the log-in dialog. The user picks a server, one of its database
 // aliases, and gives a user name and password; on OK the dialog fills the
 // connection parameter lines (connection_parameters.h) and remembers the
 // choices in the User option file.
-class TQorIbxConnectForm : public TQorSecondaryForm {
+class TQorIbxConnectForm : public TQorSecondaryForm, public IQorConnectDialog {
  public:
   explicit TQorIbxConnectForm(QWidget* parent = nullptr);
 
   // Fills and shows the dialog modally. Parameters is cleared and, on OK,
   // filled; answers whether the dialog closed with OK.
-  bool ShowForm(TStringList& parameters);
+  bool ShowForm(TStringList& parameters) override;
+  void SetAdministratorLogIn(bool value) override { UseAdministratorName = value; }
   // Appends the parameter lines of the dialog's choices.
   void SaveParameters(TStringList& parameters) const;
 

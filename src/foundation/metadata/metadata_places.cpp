@@ -2,6 +2,7 @@
 
 #include "foundation/database/data_folders.h"
 #include "foundation/options/option_files.h"
+#include "foundation/values/text_basics.h"
 
 namespace {
 
@@ -21,6 +22,13 @@ std::string MavrelDataFolder() {
 
 std::string ServerDatabaseName(const std::string& serverName, const std::string& path) {
   return IsLocalServerName(serverName) ? path : serverName + ":" + path;
+}
+
+std::string EngineDatabaseName(const std::string& databaseName) {
+  const std::string name = Trim(databaseName);
+  const std::string local = std::string(LocalServerName) + ":";
+  if (name.size() > local.size() && SameText(name.substr(0, local.size()), local)) return name.substr(local.size());
+  return name;
 }
 
 std::string MetadataDatabaseName(const std::string& serverName) {

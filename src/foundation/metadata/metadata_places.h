@@ -28,6 +28,11 @@ std::string MavrelDataFolder();
 // local server (the embedded engine), "host:path" on another.
 std::string ServerDatabaseName(const std::string& serverName, const std::string& path);
 
+// The name the database engine opens for a DATABASENAME value: the local
+// server's "localhost:<path>" (any case) becomes the path itself, opened by
+// the embedded engine; any other server's name stays.
+std::string EngineDatabaseName(const std::string& databaseName);
+
 // The connection name of the server's metadata database.
 std::string MetadataDatabaseName(const std::string& serverName);
 

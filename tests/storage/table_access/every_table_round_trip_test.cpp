@@ -72,6 +72,12 @@ using EveryTableTest = TableAccessTest;
 // One unit of work inserts a row into every table the unit of work writes;
 // each comes back from the database with the values its row held.
 TEST_F(EveryTableTest, ANewRowOfEveryTableIsWrittenAndReadBackEqual) {
+  // Rows the schema seeds are removed first, so each table holds just the row written.
+  for (const TTableModelInfo& table : TableModelRegistry()) {
+    db::Statement(Db()).ExecuteText("delete from " + std::string(table.Table));
+  }
+  Db().DefaultTransaction().Commit();
+
   std::vector<std::unique_ptr<TTableModels>> written;
   for (const TTableModelInfo& table : TableModelRegistry()) {
     if (table.Table == "LEVYXCODES" || table.Table == "PARCELTAXABLEXS") continue;

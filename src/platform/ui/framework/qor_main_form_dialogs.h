@@ -1,0 +1,34 @@
+#pragma once
+
+#include "foundation/values/string_list.h"
+
+// What the main window needs of the dialogs it finds by registered class
+// name, so that it does not depend on the library that holds them.
+
+// The log-in dialog ("TQorIbxConnectForm").
+class IQorConnectDialog {
+ public:
+  virtual ~IQorConnectDialog() = default;
+  // The user-name box starts with the administrator's name.
+  virtual void SetAdministratorLogIn(bool value) = 0;
+  // Shows the dialog modally; Params is cleared and, on OK, filled with the
+  // connection parameter lines. Answers whether it closed with OK.
+  virtual bool ShowForm(TStringList& params) = 0;
+};
+
+// The new-database wizard ([General] FileNewFormClass).
+class IQorNewDatabaseWizard {
+ public:
+  virtual ~IQorNewDatabaseWizard() = default;
+  // Starts with the choice of creating a new database.
+  virtual void SelectCreateNew() = 0;
+  // After OK: creates the database and fills Params for opening it; answers
+  // whether it did.
+  virtual bool OpenData(TStringList& params) = 0;
+  // After the new database was opened and brought up to date: writes the
+  // users, their groups, the server accounts and the grants.
+  virtual void SaveUsers() = 0;
+};
+
+// The log-in dialog's registered class name.
+inline constexpr const char* ConnectDialogClassName = "TQorIbxConnectForm";

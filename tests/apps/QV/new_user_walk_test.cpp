@@ -1,0 +1,168 @@
+// A new user's first run, offscreen on the real engine from empty data and
+// config folders: QV's window, the log-in dialog cancelled, File New with one
+// user in the administrators' group, the new database brought up to date with
+// its progress window, then the log-in as that user.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+#include <functional>
+
+#include "admin/dual_list_dialog.h"
+#include "admin/ibx_auth_user_form.h"
+#include "admin/ibx_connect_form.h"
+#include "admin/ibx_user_frame.h"
+#include "admin/new_database_form.h"
+#include "foundation/dialogs/scripted_dialog_service.h"
+#include "foundation/files/program_info.h"
+#include "foundation/metadata/metadata_fixture.h"
+#include "foundation/metadata/metadata_services.h"
+#include "foundation/options/option_files.h"
+#include "platform/ui/framework/exception_handlers.h"
+#include "platform/ui/framework/tool_windows.h"
+#include "qv_main_window.h"
+#include "ui_test_support.h"
+
+namespace {
+
+// Runs Act once the active modal window is a Form (a dialog opened from
+// another one included).
+template <class Form>
+void OnModalOf(std::function<void(Form&)> act) {
+  auto* timer = new QTimer();
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act)] {
+    auto* form = dynamic_cast<Form*>(QApplication::activeModalWidget());
+    if (!form || !form->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    act(*form);
+  });
+  timer->start();
+}
+
+class NewUserWalkTest : public MetadataTest {
+ protected:
+  bool StartsWithMetadataDatabase() const override { return false; }
+
+  void SetUp() override {
+    MetadataTest::SetUp();
+    FPreviousDialogs = SetDialogService(&Dialogs);
+    FProgramFile = ProgramFileName();
+    // The program's groups are named after its file: QV_ADMINS, ...
+    SetProgramFileName(DataFolder() + "QV");
+    AppOptionsFile = std::make_unique<TMavrelIniFile>(ConfigFolder() + "app.ini", "App");
+    ListTaxScripts();
+    AssignDefaults("vns", "<local>", "qv");
+    SetApplicationExceptionHandler([this](const std::exception& error) { Errors.push_back(error.what()); });
+  }
+
+  void TearDown() override {
+    SetApplicationExceptionHandler({});
+    AppOptionsFile.reset();
+    SetProgramFileName(FProgramFile);
+    SetDialogService(FPreviousDialogs);
+    MetadataTest::TearDown();
+  }
+
+  // The tax database's upgrade scripts as the App option file lists them.
+  void ListTaxScripts() const {
+    std::ifstream script(std::string(TAX_SOURCE_DIR) + "/schema/options/App.ism");
+    const std::string prefix = "assign vns_Schema_Manager.";
+    for (std::string line; std::getline(script, line);) {
+      if (line.rfind(prefix, 0) != 0) continue;
+      const std::string rest = line.substr(prefix.size());
+      AppOptionsFile->WriteString("vns Schema Manager", rest.substr(0, rest.find(' ')), "-1");
+    }
+  }
+
+  TScriptedDialogService Dialogs;
+  std::vector<std::string> Errors;
+
+ private:
+  IDialogService* FPreviousDialogs = nullptr;
+  std::string FProgramFile;
+};
+
+TEST_F(NewUserWalkTest, QVStartsCreatesTAX2025WithItsFirstUserAndThatUserLogsIn) {
+  TQVMainWindow window;
+  window.ScriptFolder = TAX_SOURCE_DIR;
+  ShowActive(&window);
+  SaveScreenshot(&window, "walk_1_main_window");
+
+  // The log-in dialog on a machine without databases: Cancel.
+  OnModalOf<TQorIbxConnectForm>([](TQorIbxConnectForm& form) {
+    SaveScreenshot(&form, "walk_2_login_empty");
+    form.findChild<QPushButton*>("CancelButton")->click();
+  });
+  window.FileOpenActionExecute();
+  EXPECT_FALSE(window.DatabaseConnected());
+
+  // File New: TAX2025 with CLERK in QV_ADMINS.
+  OnModalOf<TQORNewDatabaseForm>([](TQORNewDatabaseForm& wizard) {
+    QTest::keyClicks(wizard.edtDataBaseName, "TAX2025");
+    wizard.edtOrganization->setText("Sample County");
+    SaveScreenshot(&wizard, "walk_3_new_database");
+    wizard.NextButton->click();
+    OnModalOf<TQorIbxAuthUserForm>([](TQorIbxAuthUserForm& user) {
+      QTest::keyClicks(user.UserNameEdit, "clerk");
+      user.PasswordEdit->setText("Clerk Pass 1");
+      user.ConfirmPasswordEdit->setText("Clerk Pass 1");
+      SaveScreenshot(&user, "walk_4_user");
+      user.OkButton->click();
+    });
+    wizard.frameUsers->InsertUser();
+    OnModalOf<TQorDualDialogForm>([](TQorDualDialogForm& assign) {
+      const auto found = assign.AllItemsListBox->findItems("QV_ADMINS", Qt::MatchExactly);
+      ASSERT_EQ(found.size(), 1);
+      assign.AllItemsListBox->setCurrentItem(found[0]);
+      assign.AddButton->click();
+      SaveScreenshot(&assign, "walk_5_groups");
+      assign.OkButton->click();
+    });
+    wizard.frameUsers->AssignGroups();
+    SaveScreenshot(&wizard, "walk_6_user_setup");
+    EXPECT_TRUE(wizard.FinishButton->isEnabled());
+    wizard.FinishButton->click();
+  });
+  // The update shows its progress window; then the log-in dialog returns,
+  // where CLERK picks the new database.
+  bool progressShot = false;
+  QTimer progress;
+  QObject::connect(&progress, &QTimer::timeout, [&] {
+    auto* form = window.findChild<TQorProgressForm*>("SchemaProgressForm");
+    if (progressShot || !form || !form->isVisible() || form->ProgressBar->value() < 10) return;
+    progressShot = true;
+    SaveScreenshot(form, "walk_7_schema_progress");
+  });
+  progress.start(0);
+  OnModalOf<TQorIbxConnectForm>([](TQorIbxConnectForm& form) {
+    auto* aliases = form.findChild<QListWidget*>("IbGdbListBox");
+    const auto found = aliases->findItems("TAX2025", Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    aliases->setCurrentItem(found[0]);
+    auto* user = form.findChild<QLineEdit*>("UsernameEdit");
+    user->clear();
+    QTest::keyClicks(user, "clerk");
+    QTest::keyClicks(form.findChild<QLineEdit*>("PasswordEdit"), "Clerk Pass 1");
+    SaveScreenshot(&form, "walk_8_login_clerk");
+    form.findChild<QPushButton*>("OkButton")->click();
+  });
+  window.FileNewActionExecute();
+  progress.stop();
+
+  EXPECT_TRUE(Errors.empty()) << (Errors.empty() ? "" : Errors.front());
+  EXPECT_TRUE(Dialogs.Messages().empty()) << Dialogs.Messages().front().Message;
+  EXPECT_TRUE(progressShot);
+  ASSERT_TRUE(window.DatabaseConnected());
+  EXPECT_TRUE(window.windowTitle().startsWith("localhost:TAX2025 - ")) << window.windowTitle().toStdString();
+  SaveScreenshot(&window, "walk_9_open_as_clerk");
+  window.FileCloseActionExecute();
+}
+
+}  // namespace
