@@ -10,8 +10,7 @@
 #include "foundation/values/text_basics.h"
 #include "platform/ui/latin1_text.h"
 #include "platform/ui/show_dialog.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
+#include "taxrules/lookups/lookup_loaders.h"
 #include "taxrules/userdefaults/qv_user_options.h"
 
 namespace {
@@ -31,20 +30,6 @@ TQORTestCustomComboBox* TaxPeriodPartCombo(QWidget* parent, const char* name, co
 // Selects the entry equal to value; none when there is no such entry.
 void SelectTaxPeriodPart(TQORTestCustomComboBox* combo, const std::string& value) {
   combo->setCurrentIndex(combo->findText(ToQString(value), Qt::MatchExactly));
-}
-
-// The distinct season letters and year digits of the tax periods, newest
-// first.
-void ReadTaxPeriodSeasonsAndYears(TStringList& seasons, TStringList& yearDigits) {
-  auto query = Storage()->GetNewQuery();
-  query->SetSql("select TAXPERIOD from VIEW_TAXPERIODS order by TAXYEAR desc, TAXPERIOD desc");
-  for (query->Execute(); !query->Eof(); query->Next()) {
-    const std::string period = query->FieldByName("TAXPERIOD").AsString();
-    const std::string season = period.substr(0, 1);
-    const std::string year = period.size() > 1 ? period.substr(1, 2) : std::string();
-    if (seasons.IndexOf(season) < 0) seasons.Add(season);
-    if (yearDigits.IndexOf(year) < 0) yearDigits.Add(year);
-  }
 }
 
 }  // namespace
@@ -100,7 +85,7 @@ std::string TQVTaxPeriodDialogForm::TaxPeriod() const {
 std::string PromptForTaxPeriod() {
   TStringList seasons;
   TStringList yearDigits;
-  ReadTaxPeriodSeasonsAndYears(seasons, yearDigits);
+  LoadTaxPeriodYears(&seasons, &yearDigits, nullptr);
   std::string period;
   ShowDialog([&]() -> std::unique_ptr<QDialog> {
     auto dialog = std::make_unique<TQVTaxPeriodDialogForm>(seasons, yearDigits);
