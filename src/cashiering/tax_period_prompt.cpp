@@ -15,12 +15,13 @@
 
 namespace {
 
-TQORTestCustomComboBox* TaxPeriodPartCombo(QWidget* parent, const char* name, const TStringList& entries) {
+TQORTestCustomComboBox* TaxPeriodPartCombo(QWidget* parent, const char* name, const TStringList& entries,
+                                           int maxLength) {
   auto* combo = new TQORTestCustomComboBox(parent);
   combo->setObjectName(QString::fromLatin1(name));
   combo->setEditable(true);
   combo->SetAutoDropDown(true);
-  combo->lineEdit()->setMaxLength(name[2] == 'S' ? 1 : 2);
+  combo->lineEdit()->setMaxLength(maxLength);
   MakeUpperCaseInput(combo->lineEdit());
   for (int i = 0; i < entries.Count(); ++i) combo->AddItemValuePair(entries[i], entries[i]);
   combo->setCurrentIndex(-1);
@@ -45,8 +46,8 @@ TQVTaxPeriodDialogForm::TQVTaxPeriodDialogForm(const TStringList& seasons, const
   lblPrompt->setWordWrap(true);
   lblTaxPeriod = new QLabel(QStringLiteral("Tax Period:"), pnlClient);
   lblTaxPeriod->setObjectName(QStringLiteral("lblTaxPeriod"));
-  cbSeason = TaxPeriodPartCombo(pnlClient, "cbSeason", seasons);
-  cbYear = TaxPeriodPartCombo(pnlClient, "cbYear", yearDigits);
+  cbSeason = TaxPeriodPartCombo(pnlClient, "cbSeason", seasons, 1);
+  cbYear = TaxPeriodPartCombo(pnlClient, "cbYear", yearDigits, 2);
 
   auto* layout = new QGridLayout(pnlClient);
   layout->addWidget(lblPrompt, 0, 0, 1, 3);
