@@ -17,6 +17,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "cashiering/pay_list_host.h"
 #include "foundation/dialogs/cursor_stack.h"
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/files/local_clock.h"
@@ -51,6 +52,14 @@ constexpr const char* PiltToolClass = "TVNSTBCPILTAdjForm";
 constexpr const char* ParcelsClass = "TQVMasterFileForm";
 constexpr const char* ReceiptsClass = "TQVTaxReceiptForm";
 constexpr const char* DenialsClass = "TVNSManagePAForm";
+
+// The pay list's requests to the main window arrive as the main window's own.
+class TMainFormPayListHost : public IQVPayListHost {
+ public:
+  void PostMainWindowMessage(int message, int param) override { PostToMainForm(message, param); }
+};
+
+TMainFormPayListHost MainFormPayListHost;
 
 const TFormClassRegistration OverviewRegistration(OverviewClass,
                                                   [] { return std::unique_ptr<QDialog>(new TVNSOverviewForm()); });
@@ -97,12 +106,16 @@ TQVMainForm::TQVMainForm(QWidget* parent) : TVNSMainForm(parent) {
   pgcTools->setTabVisible(pgcTools->indexOf(tbsGraphs), false);
   ViewMenu->menuAction()->setVisible(false);
   ProgramMainForm = this;
+  SetPayListHost(&MainFormPayListHost);
   qApp->installEventFilter(this);
 }
 
 TQVMainForm::~TQVMainForm() {
   qApp->removeEventFilter(this);
-  if (ProgramMainForm == this) ProgramMainForm = nullptr;
+  if (ProgramMainForm == this) {
+    ProgramMainForm = nullptr;
+    SetPayListHost(nullptr);
+  }
   FHosted.reset();
   FQuickSearch.reset();
 }

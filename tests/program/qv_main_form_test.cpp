@@ -9,6 +9,7 @@
 #include <QTest>
 #include <cmath>
 
+#include "cashiering/pay_list_host.h"
 #include "foundation/files/local_clock.h"
 #include "foundation/options/option_files.h"
 #include "foundation/values/date_texts.h"
@@ -218,6 +219,13 @@ TEST_F(QVMainWindowTest, TasksShortcutsToolsAndRequestsOpenTheRegisteredScreens)
   PostToMainForm(StartPayListRequest, 1);
   ProcessEvents();
   EXPECT_EQ(Main->HostedClassName(), "TQVTaxReceiptBatchForm");
+  // The pay list asks through its own host, which the main window installs.
+  ASSERT_NE(PayListHost(), nullptr);
+  PayListHost()->PostMainWindowMessage(IQVPayListHost::TaxBillsMessage, IQVPayListHost::ShowTaxBills);
+  ProcessEvents();
+  EXPECT_EQ(Main->HostedClassName(), "TQVTaxBillViewForm");
+  PostToMainForm(StartPayListRequest, 1);
+  ProcessEvents();
   PostToMainForm(StartPayListRequest, 2);
   ProcessEvents();
   EXPECT_EQ(Main->HostedClassName(), "TQVTaxBillViewForm");
