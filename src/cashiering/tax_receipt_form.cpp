@@ -17,6 +17,7 @@
 #include "foundation/values/qor_strings_chars.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/list_view.h"
+#include "parcels/taxpayer_header_frame.h"
 #include "platform/ui/latin1_text.h"
 #include "reportframework/form_prints.h"
 #include "storage/storage.h"
@@ -128,10 +129,12 @@ TQVTaxReceiptForm::TQVTaxReceiptForm(QWidget* owner) : TQORBusinessRollupForm(ow
   barLayout->addWidget(new QLabel(QStringLiteral("Receipt Type:"), bar));
   barLayout->addWidget(cbReceiptType);
 
+  frameHeader = new TVNSTaxpayerHeaderframe(this);
   frameReceipt = new TQVTaxReceiptFrame(this);
   auto* layout = static_cast<QVBoxLayout*>(this->layout());
   layout->insertWidget(2, bar);
-  layout->insertWidget(3, frameReceipt, 1);
+  layout->insertWidget(3, frameHeader);
+  layout->insertWidget(4, frameReceipt, 1);
 
   connect(btnVoid, &QPushButton::clicked, this, [this] { btnVoidClick(); });
   connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });
@@ -188,6 +191,7 @@ void TQVTaxReceiptForm::DisplayItemInList(QTreeWidgetItem* item) {
 
 void TQVTaxReceiptForm::DisplayDataBind() {
   TTaxReceiptBusinessRules* rules = ReceiptService()->GetTaxReceiptBusinessRules();
+  frameHeader->DisplayData(rules ? rules->Receipt() : nullptr);
   if (rules && rules->Receipt()) {
     frameReceipt->DisplayData(*rules->Receipt());
     if (frameReceipt->pcReceipt->currentWidget() == frameReceipt->tsTaxingUnits)
@@ -197,6 +201,7 @@ void TQVTaxReceiptForm::DisplayDataBind() {
 }
 
 void TQVTaxReceiptForm::DisplayDataEmpty() {
+  frameHeader->ClearFields();
   frameReceipt->DisplayDataEmpty();
   UpdateButtons();
 }

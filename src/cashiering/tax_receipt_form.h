@@ -11,6 +11,7 @@
 class QComboBox;
 class QPushButton;
 class TQVTaxReceiptFrame;
+class TVNSTaxpayerHeaderframe;
 class TStorage;
 class TTaxReceiptBusinessRules;
 
@@ -68,6 +69,7 @@ class TQVTaxReceiptForm : public TQORBusinessRollupForm {
   void SetSearchWhere(const std::string& whereWithoutType);
   void UpdateButtons();
 
+  TVNSTaxpayerHeaderframe* frameHeader;
   TQVTaxReceiptFrame* frameReceipt;
   QComboBox* cbReceiptType;
   QPushButton* btnVoid;

@@ -10,6 +10,7 @@
 #include "cashiering/tax_receipt_form.h"
 #include "cashiering/tax_receipt_frame.h"
 #include "cashiering/tax_receipt_void_form.h"
+#include "parcels/taxpayer_header_frame.h"
 #include "storage/storage.h"
 #include "taxrules/payments/pay_list_fixture.h"
 #include "taxrules/payments/qv_tax_receipt_payments.h"
@@ -85,6 +86,8 @@ TEST_F(TaxReceiptFormTest, VoidingSelectsTheReversingReceipt) {
   form.ListDblClick();
   QApplication::processEvents();
   EXPECT_EQ(form.frameReceipt->edtReceiptNbr->text().toStdString(), "E0001041");
+  EXPECT_EQ(form.frameHeader->edtParcelNbr->text().toStdString(), "12-345-1");
+  EXPECT_EQ(form.frameHeader->edtTaxPeriod->text().toStdString(), "W24");
   SaveScreenshot(&form, "tax_receipts_screen_detail");
   ASSERT_TRUE(form.btnVoid->isEnabled());
   OnNextModal([](QWidget* dialog) { static_cast<TQVTaxReceiptVoidForm*>(dialog)->VoidClick(); });
