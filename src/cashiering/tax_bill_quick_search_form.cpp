@@ -14,6 +14,7 @@
 #include "foundation/values/qor_typinfo.h"
 #include "foundation/values/string_list.h"
 #include "foundation/values/text_basics.h"
+#include "cashiering/period_search_controls.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/forms/gradients.h"
 #include "platform/ui/framework/business_rollup_form.h"
@@ -26,38 +27,19 @@ namespace {
 const TFormClassRegistration billQuickSearchRegistration(
     "TQVTaxBillQuickSearchForm", [] { return std::make_unique<TQVTaxBillQuickSearchForm>(); });
 
-QComboBox* BillPeriodCombo(QWidget* parent, const char* name, int maxLength, const TStringList& entries) {
-  auto* combo = new QComboBox(parent);
-  combo->setObjectName(QString::fromLatin1(name));
-  combo->setEditable(true);
-  combo->lineEdit()->setMaxLength(maxLength);
-  MakeUpperCaseInput(combo->lineEdit());
-  combo->addItem(QString());
-  for (int i = 0; i < entries.Count(); ++i) combo->addItem(ToQString(entries[i]));
-  combo->setCurrentIndex(0);
-  return combo;
-}
-
 }  // namespace
 
 TQVTaxBillQuickSearchForm::TQVTaxBillQuickSearchForm(QWidget* parent) : TVNSQuickSearchForm(parent) {
   setObjectName(QStringLiteral("QVTaxBillQuickSearchForm"));
   QWidget* panel = QuickSearchGradient;
   FSearchOwnerName = gGlobalSysOption.ReadOption("QV.TAXBILLNAME.SEARCHPREF", "O") == "O";
-  edtParcelNbr = new QLineEdit(panel);
-  edtParcelNbr->setObjectName(QStringLiteral("edtParcelNbr"));
-  MakeUpperCaseInput(edtParcelNbr);
-  TStringList seasons;
-  TStringList yearDigits;
-  TStringList taxYears;
-  LoadTaxPeriodYears(&seasons, &yearDigits, &taxYears);
-  cbSeason = BillPeriodCombo(panel, "cbSeason", 1, seasons);
-  cbYear = BillPeriodCombo(panel, "cbYear", 2, yearDigits);
+  edtParcelNbr = NewUpperCaseEdit(panel, "edtParcelNbr");
+  const TPeriodSearchCombos periodCombos = NewPeriodSearchCombos(panel);
+  cbSeason = periodCombos.Season;
+  cbYear = periodCombos.Year;
   lblOwnerName = new QLabel(FSearchOwnerName ? QStringLiteral("Owner as of Bill") : QStringLiteral("TBill Name"), panel);
   lblOwnerName->setObjectName(QStringLiteral("lblOwnerName"));
-  edtOwnerName = new QLineEdit(panel);
-  edtOwnerName->setObjectName(QStringLiteral("edtOwnerName"));
-  MakeUpperCaseInput(edtOwnerName);
+  edtOwnerName = NewUpperCaseEdit(panel, "edtOwnerName");
   frameAddress = new TQVPropertyAddressFrame(panel);
 
   auto* layout = new QGridLayout(panel);

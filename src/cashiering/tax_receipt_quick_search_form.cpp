@@ -16,6 +16,7 @@
 #include "foundation/values/string_list.h"
 #include "foundation/values/tdatetime.h"
 #include "foundation/values/text_basics.h"
+#include "cashiering/period_search_controls.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/forms/gradients.h"
 #include "platform/ui/latin1_text.h"
@@ -26,25 +27,6 @@ namespace {
 
 const TFormClassRegistration receiptQuickSearchRegistration(
     "TQVTaxReceiptsQuickSearchForm", [] { return std::make_unique<TQVTaxReceiptsQuickSearchForm>(); });
-
-QComboBox* ReceiptPeriodCombo(QWidget* parent, const char* name, int maxLength, const TStringList& entries) {
-  auto* combo = new QComboBox(parent);
-  combo->setObjectName(QString::fromLatin1(name));
-  combo->setEditable(true);
-  combo->lineEdit()->setMaxLength(maxLength);
-  MakeUpperCaseInput(combo->lineEdit());
-  combo->addItem(QString());
-  for (int i = 0; i < entries.Count(); ++i) combo->addItem(ToQString(entries[i]));
-  combo->setCurrentIndex(0);
-  return combo;
-}
-
-QLineEdit* ReceiptSearchEdit(QWidget* parent, const char* name) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(QString::fromLatin1(name));
-  MakeUpperCaseInput(edit);
-  return edit;
-}
 
 void PackReceiptEdit(QLineEdit* edit) {
   const std::string packed = PackReceiptNbr(ToLatin1(edit->text()));
@@ -60,15 +42,12 @@ TQVTaxReceiptsQuickSearchForm::TQVTaxReceiptsQuickSearchForm(QWidget* parent) : 
   edtBeginAcntDate->setObjectName(QStringLiteral("edtBeginAcntDate"));
   edtEndAcntDate = new TQORCalendarEdit(panel);
   edtEndAcntDate->setObjectName(QStringLiteral("edtEndAcntDate"));
-  edtBeginReceiptNbr = ReceiptSearchEdit(panel, "edtBeginReceiptNbr");
-  edtEndReceiptNbr = ReceiptSearchEdit(panel, "edtEndReceiptNbr");
-  edtParcelNbr = ReceiptSearchEdit(panel, "edtParcelNbr");
-  TStringList seasons;
-  TStringList yearDigits;
-  TStringList taxYears;
-  LoadTaxPeriodYears(&seasons, &yearDigits, &taxYears);
-  cbSeason = ReceiptPeriodCombo(panel, "cbSeason", 1, seasons);
-  cbYear = ReceiptPeriodCombo(panel, "cbYear", 2, yearDigits);
+  edtBeginReceiptNbr = NewUpperCaseEdit(panel, "edtBeginReceiptNbr");
+  edtEndReceiptNbr = NewUpperCaseEdit(panel, "edtEndReceiptNbr");
+  edtParcelNbr = NewUpperCaseEdit(panel, "edtParcelNbr");
+  const TPeriodSearchCombos periodCombos = NewPeriodSearchCombos(panel);
+  cbSeason = periodCombos.Season;
+  cbYear = periodCombos.Year;
 
   auto* layout = new QGridLayout(panel);
   layout->addWidget(new QLabel(QStringLiteral("Accounting Date Range"), panel), 0, 0, 1, 2);
