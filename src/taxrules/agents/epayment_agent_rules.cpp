@@ -72,8 +72,7 @@ void TEPaymentAgentBusinessRules::ValidateAndSave(const std::string& agentCode, 
                                                   bool freeModels) {
   if (Trim(nameLine1).empty())
     throw EVNSBRException("You must enter at least one name line before you may save this record.");
-  if (paymentMethodID <= 0)
-    throw EVNSBRException("You must enter a payment method before you may save this record.");
+  if (paymentMethodID <= 0) throw EVNSBRException("You must enter a payment method before you may save this record.");
   if (fileType <= 0) throw EVNSBRException("You must enter a file type before you may save this record.");
   TStorage& storage = AgentStorage();
   TProcedureWork work(storage, freeModels);

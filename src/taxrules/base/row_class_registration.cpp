@@ -9,6 +9,7 @@
 #include "taxrules/reference/classe.h"
 #include "taxrules/reference/exemption_rows.h"
 #include "taxrules/reference/street_index.h"
+#include "taxrules/taxbills/qv_tax_bill.h"
 #include "taxrules/taxperiods/tax_period.h"
 #include "taxrules/taxperiods/tax_unit_control_bo.h"
 
@@ -31,6 +32,7 @@ void RegisterTaxRulesRowClasses(TStorage& storage) {
   storage.TaxreceiptvoidreasonClass = TaxRulesRow<TTblTaxreceiptvoidreason>();
   storage.ViewTaxperiodClass = TaxRulesRow<TTaxPeriod>();
   storage.ViewTaxunitcontrolClass = TaxRulesRow<TTaxUnitControlBO>();
+  storage.ViewTaxbillsDenialClass = TaxRulesRow<TQVTaxBill>();
   RegisterParcelRowClasses(storage);
   RegisterPaymentRowClasses(storage);
 }

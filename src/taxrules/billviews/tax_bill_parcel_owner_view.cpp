@@ -67,7 +67,9 @@ std::string TQVTaxBillParcelOwnerView::GetTaxBillNbrStr() const {
   return PackZeroCodedStr(Trim(std::to_string(GetTaxbillnbr())), 6);
 }
 
-std::string TQVTaxBillParcelOwnerView::GetBillAmountStr() const { return CurToString(GetLevyCurrent()); }
+std::string TQVTaxBillParcelOwnerView::GetBillAmountStr() const {
+  return CurToString(GetLevyCurrent());
+}
 
 std::string TQVTaxBillParcelOwnerView::GetUITaxCodeAndDesc() const {
   return CodeDescriptionOr(GetTaxunit(), BillViewStorage().TViewTaxunits_ByPK(GetTaxunit()));
@@ -87,7 +89,9 @@ TVNSTaxBillState TQVTaxBillParcelOwnerView::GetTaxBillState() const {
   return delinquent != 0 && !IsNullInteger(delinquent) ? TVNSTaxBillState::tsDELINQ : TVNSTaxBillState::tsPAID;
 }
 
-bool TQVTaxBillParcelOwnerView::GetIsOnWGBill() const { return GetTaxBillState() >= TVNSTaxBillState::tsDELINQ; }
+bool TQVTaxBillParcelOwnerView::GetIsOnWGBill() const {
+  return GetTaxBillState() >= TVNSTaxBillState::tsDELINQ;
+}
 
 bool TQVTaxBillParcelOwnerView::GetIsTBCEditable() const {
   const std::string period = GetTaxperiod();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // The typed leading part of a masked parcel number: the value up to its last
@@ -22,6 +23,11 @@ std::string ReplacewithStar(const std::string& text);
 // zeros to seven digits (a longer one keeps its last seven), or a number with
 // signs and "." as typed. Anything else is given back unchanged.
 std::string PackReceiptNbr(const std::string& text);
+
+// The contact whose name parts start with those of the typed name (last
+// name first), or whose sort name starts with a name that has no other
+// parts; -1 when no contact or more than one matches.
+int32_t NameToContactID(const std::string& name);
 
 // The IFT/CFT flag of the property class in the cached classes; false
 // for a class that is not there.

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "data/domain_renderers.h"
+#include "foundation/security/permits.h"
 #include "foundation/values/date_texts.h"
 #include "foundation/values/qor_strings_chars.h"
 #include "foundation/values/qor_typinfo.h"
@@ -22,6 +23,7 @@
 #include "taxrules/assessmentyears/cached_ayc.h"
 #include "taxrules/contacts/contact.h"
 #include "taxrules/names/mailing_address.h"
+#include "taxrules/parcels/parcel_texts.h"
 #include "taxrules/parcels/parcel_view_rows.h"
 #include "taxrules/reference/classe.h"
 #include "taxrules/taxperiods/tax_period_codes.h"
@@ -46,10 +48,6 @@ std::string ParcelPersonName(std::string_view last, std::string_view title, std:
   return JoinParcelTexts({last, given}, TContact::GetNameSeparator() + " ");
 }
 
-// Whether the user may read secured addresses in full; no rights are known
-// before the rights module is in.
-bool ParcelUserViewsSecuredNames() { return false; }
-
 std::string ParcelWhere(const std::string& parcelNbr) {
   return "ParcelNbr = " + TSysparcelnbrDomain_AsSqlString(parcelNbr);
 }
@@ -71,6 +69,11 @@ const TPropTable& TParcel::PropTable() const {
   };
   static const TPropTable table("TParcel", &TCustomQvParcel::PropTable(), properties);
   return table;
+}
+
+bool TParcel::Validate(TStringList* messages) {
+  if (messages != nullptr) messages->Clear();
+  return true;
 }
 
 std::string TParcel::OwnerName() const {
@@ -97,18 +100,13 @@ std::string TParcel::PropertyAddress() const {
   std::string address = JoinParcelTexts({GetPropstreetnumber(), GetPropfractional(), GetPropstreetdir(),
                                          GetPropstreetname(), GetPropstreettype(), GetPropquadrant()},
                                         " ");
-  if (GetAddrsecureyn() == "Y" && !ParcelUserViewsSecuredNames()) address = SecurewithStar(address);
+  if (GetAddrsecureyn() == "Y" && !VNSAuthenticationRights().Permits_ViewSecuredNames())
+    address = SecurewithStar(address);
   return Trim(address);
 }
 
 std::string TParcel::ParcelType() const {
-  const TCustomViewClasse* parcelClass = Storage()->TViewClasses_ByPK(GetPropertyclass());
-  if (parcelClass == nullptr) return {};
-  const std::string type = parcelClass->GetPropertytype();
-  if (type == "R") return "Real";
-  if (type == "P") return "Personal";
-  if (type == "E") return "Exempt";
-  return type;
+  return ParcelTypeOfClass(GetPropertyclass());
 }
 
 bool TParcel::IsBLLorLHIParcel() const {
@@ -170,7 +168,8 @@ TParcelLegal* TParcel::ParcelLegalForDate(TDateTime date) {
 const TStringList& TParcel::GetParcelLegalDates() {
   FLegalDates.Clear();
   const TVNSParcelLegals* legals = GetParcelLegals();
-  for (int index = 0; index < legals->Count(); ++index) FLegalDates.Add(DateToString(legals->GetItem(index)->GetAsofdate()));
+  for (int index = 0; index < legals->Count(); ++index)
+    FLegalDates.Add(DateToString(legals->GetItem(index)->GetAsofdate()));
   return FLegalDates;
 }
 
@@ -193,8 +192,8 @@ void TParcel::TaxBillsUsingLegal(int year, TStringList& list, TDateTime legalDat
   };
   try {
     TStorage& storage = *Storage();
-    const TViewTaxperiods* recent =
-        storage.TViewTaxperiods_ByCreateSQL("from VIEW_TAXPERIODS where TaxYear >= " + TSysyearDomain_AsSqlString(year - 4));
+    const TViewTaxperiods* recent = storage.TViewTaxperiods_ByCreateSQL("from VIEW_TAXPERIODS where TaxYear >= " +
+                                                                        TSysyearDomain_AsSqlString(year - 4));
     std::string periodList;
     for (int index = 0; index < recent->Count(); ++index) {
       if (!periodList.empty()) periodList += ",";

@@ -35,6 +35,8 @@ class TParcel : public TCustomQvParcel {
   TParcel();
   ~TParcel() override;
   const TPropTable& PropTable() const override;
+  // A read row of the inquiry page: always valid, no messages.
+  bool Validate(TStringList* messages) override;
 
   // Last name, the name separator and one blank, then title, first and
   // middle name and suffix joined by blanks.

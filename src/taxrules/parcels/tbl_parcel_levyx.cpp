@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "data/domain_renderers.h"
+#include "foundation/values/assertion_failed.h"
 #include "foundation/values/number_texts.h"
 #include "foundation/values/qor_typinfo.h"
 #include "foundation/values/tdatetime.h"
@@ -33,8 +34,7 @@ TTblParcelLevyX::~TTblParcelLevyX() = default;
 
 const TPropTable& TTblParcelLevyX::PropTable() const {
   static const TPropInfo properties[] = {
-      MakeProp<TPropKind::String, &TTblParcelLevyX::GetFinalTaxYear, &TTblParcelLevyX::SetFinalTaxYear>(
-          "FinalTaxYear"),
+      MakeProp<TPropKind::String, &TTblParcelLevyX::GetFinalTaxYear, &TTblParcelLevyX::SetFinalTaxYear>("FinalTaxYear"),
       MakeProp<TPropKind::String, &TTblParcelLevyX::GetLevyxname, nullptr>("Levyxname"),
       MakeProp<TPropKind::Boolean, &TTblParcelLevyX::GetFinalYearRequired, nullptr>("FinalYearRequired"),
       MakeProp<TPropKind::Boolean, &TTblParcelLevyX::GetNoDTRequired, nullptr>("NoDTRequired"),
@@ -49,8 +49,7 @@ const TPropTable& TTblParcelLevyX::PropTable() const {
 void TTblParcelLevyX::SetLevyxcode(const TSysdistrictcodeDomain& value) {
   const std::string current = GetLevyxcode();
   if (!current.empty() && value.empty())
-    throw std::runtime_error(
-        "Use the \"-\" (delete) button in the lower left corner of the list to remove a record.");
+    throw std::runtime_error("Use the \"-\" (delete) button in the lower left corner of the list to remove a record.");
   if (value == current) return;
   FLevyXDef.reset();
   FLevyXDefRead = false;
@@ -113,6 +112,10 @@ std::string TTblParcelLevyX::GetReportLabel() const {
   return (method != nullptr ? method->GetReportlabel() : std::string()) + ":";
 }
 
+bool TTblParcelLevyX::CodeIsXNPHP(const std::string& code) {
+  return LevyXMethodOf(code) == LevyXMethodXNPHP;
+}
+
 bool TTblParcelLevyX::IsActiveXNPHP(const std::string& method, int finalYear, int startYear, int year) {
   return method == LevyXMethodXNPHP && !(finalYear != 0 && finalYear < year) && year >= startYear;
 }
@@ -123,8 +126,7 @@ TTblParcelLevyX* TTblParcelLevyxs::GetItem(int index) const {
   return static_cast<TTblParcelLevyX*>(TParcellevyxs::GetItem(index));
 }
 
-TTblParcelLevyXBusinessRules::TTblParcelLevyXBusinessRules(TTblParcelLevyX* row)
-    : TQORBusinessRules(row), FRow(row) {}
+TTblParcelLevyXBusinessRules::TTblParcelLevyXBusinessRules(TTblParcelLevyX* row) : TQORBusinessRules(row), FRow(row) {}
 
 void TTblParcelLevyXBusinessRules::Validate() {
   ValidateLevyXCode(FRow->GetLevyxcode());
@@ -160,7 +162,7 @@ void TTblParcelLevyXBusinessRules::ValidateEndTaxyear(int finalYear, int startYe
 
 void TTblParcelLevyXBusinessRules::ValidateTaxBillsWarn(int finalYear, int startYear) {
   if (FRow->GetParcelnbr().empty() || FRow->GetLevyxcode().empty())
-    throw std::logic_error("A levy exemption needs its parcel and code before its tax bills are checked.");
+    throw EAssertionFailed("A levy exemption needs its parcel and code before its tax bills are checked.");
   int count = 0;
   std::string periods;
   AnyLevyXTaxBills(startYear, finalYear, FRow->GetParcelnbr(), FRow->GetLevyxcode(), count, periods);

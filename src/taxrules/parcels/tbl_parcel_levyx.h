@@ -44,6 +44,8 @@ class TTblParcelLevyX : public TCustomParcellevyx {
   // The method's report label and ":"; only ":" for an unknown code or method.
   std::string GetReportLabel() const;
 
+  // The code's method is XNPHP (false for an unknown code).
+  static bool CodeIsXNPHP(const std::string& code);
   // Whether an exemption of the method, final year and start year covers `year`.
   static bool IsActiveXNPHP(const std::string& method, int finalYear, int startYear, int year);
 

@@ -9,8 +9,8 @@ void TPayListPublisher::MapFlagsToProps() {
                     "totalamountreceived", "totaladjustments", "totalchangeandrefund"});
   if (flags.test(pay_list_flag::Cashbox)) NotifyPubProps({"checknumber", "checkamount", "cashamount", "paymentmethod"});
   if (flags.test(pay_list_flag::BillSummary))
-    NotifyPubProps({"billpayments", "totalbasepay", "totaladminpay", "totalfeespay", "totalinterestpay",
-                    "totalduepay"});
+    NotifyPubProps(
+        {"billpayments", "totalbasepay", "totaladminpay", "totalfeespay", "totalinterestpay", "totalduepay"});
 }
 
 void TTaxReceiptPaymentUIUpdater::DoUpdates(const TQorUIFlags& flags) {

@@ -51,8 +51,12 @@ constexpr uint8_t PILT = 2;
 constexpr uint8_t EscrowBatch = 3;
 constexpr uint8_t AgentPerBill = 4;
 
-constexpr bool IsBatch(uint8_t mode) { return mode == PILT || mode == EscrowBatch; }
-constexpr bool IsAgent(uint8_t mode) { return mode == EscrowBatch || mode == AgentPerBill; }
+constexpr bool IsBatch(uint8_t mode) {
+  return mode == PILT || mode == EscrowBatch;
+}
+constexpr bool IsAgent(uint8_t mode) {
+  return mode == EscrowBatch || mode == AgentPerBill;
+}
 }  // namespace pay_list_mode
 
 // The change flags of the pay list's publishers.

@@ -19,9 +19,15 @@ TStorage& PaymentMethodStorage() {
   return *storage;
 }
 
-bool MethodIsCashDrawer(const TTblPaymentMethod& method) { return method.GetCashdrawer(); }
-bool MethodIsPILT(const TTblPaymentMethod& method) { return method.GetPaymentmethodcode() == "ZPLT"; }
-bool MethodIsEscrow(const TTblPaymentMethod& method) { return method.GetPaymentmethodcode() == "EPAY"; }
+bool MethodIsCashDrawer(const TTblPaymentMethod& method) {
+  return method.GetCashdrawer();
+}
+bool MethodIsPILT(const TTblPaymentMethod& method) {
+  return method.GetPaymentmethodcode() == "ZPLT";
+}
+bool MethodIsEscrow(const TTblPaymentMethod& method) {
+  return method.GetPaymentmethodcode() == "EPAY";
+}
 
 TCachedTableLoader PaymentMethodsLoader() {
   TCachedTableLoader loader;
@@ -48,16 +54,26 @@ const TPropTable& TTblPaymentMethod::PropTable() const {
   return table;
 }
 
-bool TTblPaymentMethod::GetCashdrawer() const { return StrYNToBoolean(GetCashdraweryn()); }
-void TTblPaymentMethod::SetCashdrawer(bool value) { SetCashdraweryn(value ? "Y" : "N"); }
+bool TTblPaymentMethod::GetCashdrawer() const {
+  return StrYNToBoolean(GetCashdraweryn());
+}
+void TTblPaymentMethod::SetCashdrawer(bool value) {
+  SetCashdraweryn(value ? "Y" : "N");
+}
 
 bool TTblPaymentMethod::GetPayAsPIF() const {
   const std::string code = GetPaymentmethodcode();
   return code == "ZPIF" || code == "ZPLT" || code == "ZNPH";
 }
-bool TTblPaymentMethod::GetSettlementAdj() const { return GetPaymentmethodcode() == "ZSET"; }
-bool TTblPaymentMethod::GetPILTPIF() const { return GetPaymentmethodcode() == "ZPLT"; }
-bool TTblPaymentMethod::GetNPHPPIF() const { return GetPaymentmethodcode() == "ZNPH"; }
+bool TTblPaymentMethod::GetSettlementAdj() const {
+  return GetPaymentmethodcode() == "ZSET";
+}
+bool TTblPaymentMethod::GetPILTPIF() const {
+  return GetPaymentmethodcode() == "ZPLT";
+}
+bool TTblPaymentMethod::GetNPHPPIF() const {
+  return GetPaymentmethodcode() == "ZNPH";
+}
 bool TTblPaymentMethod::GetWGCleanUpMethod() const {
   const std::string code = GetPaymentmethodcode();
   return code == "ZPIF" || code == "ZSET";
@@ -98,9 +114,15 @@ int32_t TTblPaymentMethods::FirstMethodID(bool (*matches)(const TTblPaymentMetho
   return -1;
 }
 
-int32_t TTblPaymentMethods::GetDefaultCashDrawerMethodID() const { return FirstMethodID(MethodIsCashDrawer); }
-int32_t TTblPaymentMethods::GetDefaultPILTMethodID() const { return FirstMethodID(MethodIsPILT); }
-int32_t TTblPaymentMethods::GetDefaultEscrowMethodID() const { return FirstMethodID(MethodIsEscrow); }
+int32_t TTblPaymentMethods::GetDefaultCashDrawerMethodID() const {
+  return FirstMethodID(MethodIsCashDrawer);
+}
+int32_t TTblPaymentMethods::GetDefaultPILTMethodID() const {
+  return FirstMethodID(MethodIsPILT);
+}
+int32_t TTblPaymentMethods::GetDefaultEscrowMethodID() const {
+  return FirstMethodID(MethodIsEscrow);
+}
 
 TTblPaymentMethodBusinessRules::TTblPaymentMethodBusinessRules(TTblPaymentMethod* method)
     : TQORBusinessRulesWithPublisher(method), FMethod(method) {
@@ -124,8 +146,9 @@ TTblPaymentMethods* TCachedPaymentMethods::FetchTable() {
   TStorage& storage = PaymentMethodStorage();
   TTblPaymentMethods* rows = storage.ModelHeap().Keep(std::make_unique<TTblPaymentMethods>());
   auto query = storage.GetNewQuery();
-  query->SetSql("select PAYMENTMETHODID, PAYMENTMETHODCODE, PAYMENTMETHODDESC, CASHDRAWERYN, INHERENTYN, "
-                "PAYMENTCATEGORYID from PAYMENTMETHODS order by PAYMENTMETHODCODE");
+  query->SetSql(
+      "select PAYMENTMETHODID, PAYMENTMETHODCODE, PAYMENTMETHODDESC, CASHDRAWERYN, INHERENTYN, "
+      "PAYMENTCATEGORYID from PAYMENTMETHODS order by PAYMENTMETHODCODE");
   for (query->Execute(); !query->Eof(); query->Next()) {
     auto* row = static_cast<TTblPaymentMethod*>(rows->Add());
     row->SetPaymentmethodid(query->FieldByName("PAYMENTMETHODID").AsInteger());

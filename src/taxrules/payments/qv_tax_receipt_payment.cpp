@@ -8,6 +8,7 @@
 #include "foundation/values/money_texts.h"
 #include "foundation/values/null_values.h"
 #include "foundation/values/qor_strings_flags.h"
+#include "foundation/values/qor_typinfo.h"
 #include "foundation/values/text_basics.h"
 #include "framework/business_rule_errors.h"
 #include "models/prefixed_tables/qv_parcels.h"
@@ -68,8 +69,8 @@ std::unique_ptr<TQVTaxReceiptPayment> TQVTaxReceiptPayment::RetrieveTaxBill(cons
                                                                             TTaxReceiptPayments* list) {
   TJxTaxpayIdentityExecResultSet* identities = PaymentStorage().JxTaxpayIdentityExec(taxPeriod, parcelNbr);
   if (!identities || identities->Count() == 0 || identities->GetItem(0)->TAXBILLID == 0)
-    throw EInvalidTaxReceipt("Parcel #" + parcelNbr + ". Tax bill not found for tax period " + taxPeriod +
-                             ", parcel " + parcelNbr);
+    throw EInvalidTaxReceipt("Parcel #" + parcelNbr + ". Tax bill not found for tax period " + taxPeriod + ", parcel " +
+                             parcelNbr);
   const TJxTaxpayIdentityExecResult& identity = *OnlyPayRow(identities, "JX_TAXPAY_IDENTITY_EXEC");
   const TJxTaxpayPayinfullExecResult& full = *ReadPayInFull(parcelNbr, identity.TAXBILLID, payoffDate);
   auto entry = std::make_unique<TQVTaxReceiptPayment>();
@@ -77,6 +78,17 @@ std::unique_ptr<TQVTaxReceiptPayment> TQVTaxReceiptPayment::RetrieveTaxBill(cons
   entry->SetListOnly(list);
   entry->LoadData(identity, full);
   return entry;
+}
+
+const TPropTable& TQVTaxReceiptPayment::PropTable() const {
+  using T = TQVTaxReceiptPayment;
+  static const TPropInfo properties[] = {
+      MakeProp<TPropKind::Integer, &T::GetBillID, nullptr>("TaxBillID"),
+      MakeProp<TPropKind::String, &T::GetTaxPeriod, nullptr>("TaxPeriod"),
+      MakeProp<TPropKind::Boolean, &T::GetDeferredyn, nullptr>("Deferredyn"),
+  };
+  static const TPropTable table("TQVTaxReceiptPayment", &TTaxReceiptPayment::PropTable(), properties);
+  return table;
 }
 
 bool TQVTaxReceiptPayment::Matches(const TTaxReceiptPayment& other) const {
@@ -137,9 +149,9 @@ Currency TQVTaxReceiptPayment::ComputeMaximumDistribution() {
 
 void TQVTaxReceiptPayment::RecomputeDistributions(Currency payment) {
   if (payment < Currency()) throw EVNSBRException("Please enter a non-negative value.");
-  LoadPartial(PayRowOf(*OnlyPayRow(
-      PaymentStorage().JxTaxpayPartialpayExec(TaxBillID, ListPayoffDate(), payment, "N", ""),
-      "JX_TAXPAY_PARTIALPAY_EXEC")));
+  LoadPartial(
+      PayRowOf(*OnlyPayRow(PaymentStorage().JxTaxpayPartialpayExec(TaxBillID, ListPayoffDate(), payment, "N", ""),
+                           "JX_TAXPAY_PARTIALPAY_EXEC")));
 }
 
 void TQVTaxReceiptPayment::RecomputeFromBase() {
@@ -156,9 +168,9 @@ void TQVTaxReceiptPayment::RecomputeFromBase() {
     RecomputeDistributions(Currency::Max());
     return;
   }
-  LoadPartial(PayRowOf(*OnlyPayRow(PaymentStorage().JxTaxpayParbasepayExec(TaxBillID, ListPayoffDate(), paid, "N",
-                                                                           list, "", NullString),
-                                   "JX_TAXPAY_PARBASEPAY_EXEC")));
+  LoadPartial(PayRowOf(
+      *OnlyPayRow(PaymentStorage().JxTaxpayParbasepayExec(TaxBillID, ListPayoffDate(), paid, "N", list, "", NullString),
+                  "JX_TAXPAY_PARBASEPAY_EXEC")));
 }
 
 void TQVTaxReceiptPayment::LoadPartial(const TPayRow& row) {
@@ -172,8 +184,8 @@ void TQVTaxReceiptPayment::ComputeOverOrUnderPayment(Currency received) {
   const TTaxReceiptPayments* list = GetTaxReceiptPayments();
   const uint8_t mode = ListMode();
   const bool batch = pay_list_mode::IsBatch(mode) && list;
-  const Currency due = batch ? list->GetTotalDuePay() + list->GetTotalOtherPay()
-                             : GetTotalBasePayPlusPIA() + GetOtherPayment();
+  const Currency due =
+      batch ? list->GetTotalDuePay() + list->GetTotalOtherPay() : GetTotalBasePayPlusPIA() + GetOtherPayment();
   const bool modified = batch ? list->GetDistributionsModified() : GetDistributionsModified();
   const bool escrow = mode == pay_list_mode::EscrowBatch;
   if (received < due && escrow) throw EVNSBRException("Under adjustments are not allowed for escrow batches.");

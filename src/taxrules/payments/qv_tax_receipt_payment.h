@@ -20,7 +20,10 @@ class TQVTaxReceiptPayment : public TTaxReceiptPayment {
                                                                const std::string& taxPeriod, TDateTime payoffDate,
                                                                TTaxReceiptPayments* list);
 
+  const TPropTable& PropTable() const override;
   int32_t GetBillID() const override { return TaxBillID; }
+  const std::string& GetTaxPeriod() const { return TaxPeriod; }
+  bool GetDeferredyn() const { return Deferredyn; }
   bool Matches(const TTaxReceiptPayment& other) const override;
   // Reads the bill again as of the entry's payoff date; the money received,
   // P&I changes and hand-set levy amounts start over.

@@ -34,8 +34,9 @@ constexpr size_t MaxLevyLineText = 1024;
 // Whether the bill has been taken into a delinquent bill.
 bool BillIsOnDelinquentBill(int32_t billID) {
   auto query = PayListStorage().GetNewQuery();
-  query->SetSql("select w.DELINQUENTID from WGTAXBILLS w where w.DELINQUENTID = (select b.DELINQUENTID from "
-                "WGTAXBILLBASE b where b.TAXBILLID = :TAXBILLID)");
+  query->SetSql(
+      "select w.DELINQUENTID from WGTAXBILLS w where w.DELINQUENTID = (select b.DELINQUENTID from "
+      "WGTAXBILLBASE b where b.TAXBILLID = :TAXBILLID)");
   query->ParamByName("TAXBILLID").SetInt32(billID);
   int rows = 0;
   int32_t delinquentID = 0;
@@ -127,8 +128,9 @@ void TQVTaxReceiptPayments::ValidateSelectPayment(const TTaxReceiptPayment& entr
   if (!rows || rows->Count() == 0) return;
   const TDateTime taxRollDate = rows->GetItem(0)->GetTaxrolldate();
   if (!IsNullDate(taxRollDate) && DateOf(GetPayoffDate()) < taxRollDate)
-    throw EVNSBRException("This bill cannot be selected because the payoff date is before the taxroll date of the bill (" +
-                          DateToString(taxRollDate) + ").");
+    throw EVNSBRException(
+        "This bill cannot be selected because the payoff date is before the taxroll date of the bill (" +
+        DateToString(taxRollDate) + ").");
 }
 
 void TQVTaxReceiptPayments::CommitPayments(bool ownTransaction) {
@@ -148,8 +150,8 @@ void TQVTaxReceiptPayments::CommitPayments(bool ownTransaction) {
   std::string receiptIDs;
   for (int n = 0; n < selected; ++n) {
     const auto& entry = static_cast<const TQVTaxReceiptPayment&>(*GetSelectedPayment(n));
-    const std::string checkList = (piltCheck ? header->GetCheckNumber() : entry.GetCheckNumber()) + "=" +
-                                  entry.GetCheckAmount().ToString() + "/";
+    const std::string checkList =
+        (piltCheck ? header->GetCheckNumber() : entry.GetCheckNumber()) + "=" + entry.GetCheckAmount().ToString() + "/";
     TJxTaxpayPostpaymentExecUiResultSet* rows = storage.JxTaxpayPostpaymentExecUi(
         entry.TaxBillID, "R", entry.ParcelNbr, entry.TaxPeriod, CreatedForCycle(entry.TaxBillID, GetPayoffDate()),
         GetAccountingDate(), GetPayoffDate(), entry.Nameline1, entry.Nameline2, entry.Nameline3, entry.Nameline4,

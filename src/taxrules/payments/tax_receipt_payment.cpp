@@ -4,6 +4,7 @@
 
 #include "foundation/values/assertion_failed.h"
 #include "foundation/values/money_texts.h"
+#include "foundation/values/qor_typinfo.h"
 #include "foundation/values/text_basics.h"
 #include "framework/business_rule_errors.h"
 #include "taxrules/payments/payment_method.h"
@@ -32,14 +33,60 @@ std::vector<std::string> PayerTextLines(const std::string& text) {
   return lines;
 }
 
-Currency Distance(Currency a, Currency b) { return a > b ? a - b : b - a; }
+Currency PIAChangeSize(Currency a, Currency b) {
+  return a > b ? a - b : b - a;
+}
 
 }  // namespace
 
 TTaxReceiptPayment::TTaxReceiptPayment() = default;
 TTaxReceiptPayment::~TTaxReceiptPayment() = default;
 
-void TTaxReceiptPayment::Clone(const TCustomModel&) { throw EAssertionFailed("not implemented"); }
+void TTaxReceiptPayment::Clone(const TCustomModel&) {
+  throw EAssertionFailed("not implemented");
+}
+
+const TPropTable& TTaxReceiptPayment::PropTable() const {
+  using T = TTaxReceiptPayment;
+  using K = TPropKind;
+  static const TPropInfo properties[] = {
+      MakeProp<K::String, &T::GetParcelNbr, nullptr>("ParcelNbr"),
+      MakeProp<K::String, &T::GetTBillName, nullptr>("TBillName"),
+      MakeProp<K::String, &T::GetOwnerName, nullptr>("OwnerName"),
+      MakeProp<K::String, &T::GetPropAddress, nullptr>("PropAddress"),
+      MakeProp<K::Boolean, &T::GetSelected, &T::SetSelected>("Selected"),
+      MakeProp<K::Integer, &T::GetPaymentMethodID, &T::SetPaymentMethodID>("PaymentMethodID"),
+      MakeProp<K::Date, &T::GetPayoffDate, nullptr>("PayoffDate"),
+      MakeProp<K::Currency, &T::GetTotalDueCurrent, nullptr>("TotalDueCurrent"),
+      MakeProp<K::Currency, &T::GetTotaltaxpayment, nullptr>("Totaltaxpayment"),
+      MakeProp<K::Currency, &T::GetTotaladminfee, &T::SetTotaladminfee>("Totaladminfee"),
+      MakeProp<K::Currency, &T::GetTotalpenalty, &T::SetTotalpenalty>("Totalpenalty"),
+      MakeProp<K::Currency, &T::GetTotalinterest, &T::SetTotalinterest>("Totalinterest"),
+      MakeProp<K::Currency, &T::GetTotalcollectfee, &T::SetTotalcollectfee>("Totalcollectfee"),
+      MakeProp<K::Currency, &T::GetTotalpayment, &T::SetTotalpayment>("Totalpayment"),
+      MakeProp<K::Currency, &T::GetTaxyetdue, nullptr>("Taxyetdue"),
+      MakeProp<K::Currency, &T::GetPayoffAmount, nullptr>("PayoffAmount"),
+      MakeProp<K::Currency, &T::GetBasePay, nullptr>("BasePay"),
+      MakeProp<K::Currency, &T::GetTotalBasePayPlusPIA, nullptr>("TotalBasePayPlusPIA"),
+      MakeProp<K::Currency, &T::GetDueCurrentPlusPI, nullptr>("DueCurrentPlusPI"),
+      MakeProp<K::Currency, &T::GetAmountReceived, &T::SetAmountreceived>("AmountReceived"),
+      MakeProp<K::Currency, &T::GetCashAmount, &T::SetCashAmount>("CashAmount"),
+      MakeProp<K::Currency, &T::GetCheckAmount, &T::SetCheckAmount>("CheckAmount"),
+      MakeProp<K::String, &T::GetCheckNumber, &T::SetCheckNumber>("CheckNumber"),
+      MakeProp<K::String, &T::GetComments, &T::SetComments>("Comments"),
+      MakeProp<K::String, &T::GetPayerNameAddress, &T::SetPayerNameAddress>("PayerNameAddress"),
+      MakeProp<K::Currency, &T::GetOtherPayment, &T::SetOtherPayment>("OtherPayment"),
+      MakeProp<K::Currency, &T::GetAdjustment, nullptr>("Adjustment"),
+      MakeProp<K::Boolean, &T::GetAdjustmentAllowed, nullptr>("AdjustmentAllowed"),
+      MakeProp<K::Boolean, &T::GetDistributionAllowed, nullptr>("DistributionAllowed"),
+      MakeProp<K::Boolean, &T::GetInterestChangeAllowed, nullptr>("InterestChangeAllowed"),
+      MakeProp<K::Boolean, &T::GetPenaltyChangeAllowed, nullptr>("PenaltyChangeAllowed"),
+      MakeProp<K::Boolean, &T::GetCollectFeeChangeAllowed, nullptr>("CollectFeeChangeAllowed"),
+      MakeProp<K::Boolean, &T::GetAdminFeeChangeAllowed, nullptr>("AdminFeeChangeAllowed"),
+  };
+  static const TPropTable table("TTaxReceiptPayment", &TCustomModel::PropTable(), properties);
+  return table;
+}
 
 void TTaxReceiptPayment::SetTaxReceiptPayments(TTaxReceiptPayments* list) {
   FList = list;
@@ -55,8 +102,12 @@ void TTaxReceiptPayment::SetTaxReceiptPayments(TTaxReceiptPayments* list) {
   SetPaymentMethodID(method);
 }
 
-uint8_t TTaxReceiptPayment::ListMode() const { return FList ? FList->GetMode() : pay_list_mode::OneBill; }
-bool TTaxReceiptPayment::ListIsPILT() const { return FList && FList->GetPILTPayList(); }
+uint8_t TTaxReceiptPayment::ListMode() const {
+  return FList ? FList->GetMode() : pay_list_mode::OneBill;
+}
+bool TTaxReceiptPayment::ListIsPILT() const {
+  return FList && FList->GetPILTPayList();
+}
 
 Currency TTaxReceiptPayment::GetTotalBasePayPlusPIA() const {
   return GetBasePay() + Totalpenalty + Totalinterest + Totaladminfee + Totalcollectfee;
@@ -91,7 +142,9 @@ bool TTaxReceiptPayment::GetCashAllowed() {
   return FCashAllowed > 0;
 }
 
-bool TTaxReceiptPayment::GetAdjustmentAllowed() const { return !pay_list_mode::IsAgent(ListMode()); }
+bool TTaxReceiptPayment::GetAdjustmentAllowed() const {
+  return !pay_list_mode::IsAgent(ListMode());
+}
 bool TTaxReceiptPayment::GetDistributionAllowed() const {
   return !FCustomTotals || pay_list_mode::IsAgent(ListMode());
 }
@@ -105,9 +158,15 @@ bool TTaxReceiptPayment::GetCollectFeeChangeAllowed() const {
   return LoadedCollectFee > Currency() && !pay_list_mode::IsAgent(ListMode());
 }
 
-Currency TTaxReceiptPayment::GetMinimumUOPayment() const { return gGlobalSysOption.GetReceiptMinAdjust(); }
-Currency TTaxReceiptPayment::GetMaximumUOPayment() const { return gGlobalSysOption.GetReceiptMaxAdjust(); }
-Currency TTaxReceiptPayment::GetMaximumChangeReturned() const { return gGlobalSysOption.GetReceiptMaxChange(); }
+Currency TTaxReceiptPayment::GetMinimumUOPayment() const {
+  return gGlobalSysOption.GetReceiptMinAdjust();
+}
+Currency TTaxReceiptPayment::GetMaximumUOPayment() const {
+  return gGlobalSysOption.GetReceiptMaxAdjust();
+}
+Currency TTaxReceiptPayment::GetMaximumChangeReturned() const {
+  return gGlobalSysOption.GetReceiptMaxChange();
+}
 
 void TTaxReceiptPayment::NotifyAmounts(bool distribution) {
   for (int flag = pay_list_flag::Amounts; flag <= pay_list_flag::Adjust; ++flag) FPublisher.Notify(flag);
@@ -273,8 +332,8 @@ void TTaxReceiptPayment::RecomputeForPIATotals(bool updateScreen, Currency admin
                         collectFee == LoadedCollectFee;
   if (!asLoaded) {
     const Currency limit = gGlobalSysOption.GetReceiptMaxPIAChange();
-    if (Distance(adminFee, LoadedAdminFee) > limit || Distance(penalty, LoadedPenalty) > limit ||
-        Distance(interest, LoadedInterest) > limit)
+    if (PIAChangeSize(adminFee, LoadedAdminFee) > limit || PIAChangeSize(penalty, LoadedPenalty) > limit ||
+        PIAChangeSize(interest, LoadedInterest) > limit)
       throw EVNSBRException("Adjustment cannot be greater than " + CurToString(limit) + ".");
   }
   FDetails.SetCustomPenaltyInterest(InterestOnAdminFee, PenaltyOnAdminFee, penalty, interest);

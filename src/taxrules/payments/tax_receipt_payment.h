@@ -22,8 +22,7 @@ class TTaxReceiptPayment : public TCustomModel {
  public:
   // The amounts and lines of a pay procedure's row.
   struct TPayRow {
-    Currency LevyCurrent, PaidCurrent, DueCurrent, TaxPayment, AdminFee, Penalty, Interest, CollectFee, Payment,
-        YetDue;
+    Currency LevyCurrent, PaidCurrent, DueCurrent, TaxPayment, AdminFee, Penalty, Interest, CollectFee, Payment, YetDue;
     std::string DetailList;
   };
 
@@ -32,6 +31,8 @@ class TTaxReceiptPayment : public TCustomModel {
 
   // Entries are never copied: raises EAssertionFailed.
   void Clone(const TCustomModel& source) override;
+  // The entry's published properties, by the names the screens bind.
+  const TPropTable& PropTable() const override;
 
   // Joins the list: its payoff date, then its default payment method.
   virtual void SetTaxReceiptPayments(TTaxReceiptPayments* list);
@@ -43,6 +44,22 @@ class TTaxReceiptPayment : public TCustomModel {
   virtual void Refresh() {}
   virtual std::string GetWarnings() { return {}; }
   virtual void SetPayoffDate(TDateTime value) { PayoffDate = value; }
+
+  // Loaded and computed amounts.
+  const std::string& GetParcelNbr() const { return ParcelNbr; }
+  const std::string& GetOwnerName() const { return OwnerName; }
+  const std::string& GetPropAddress() const { return PropAddress; }
+  const std::string& GetTBillName() const { return TBillName; }
+  TDateTime GetPayoffDate() const { return PayoffDate; }
+  Currency GetTotaltaxpayment() const { return Totaltaxpayment; }
+  Currency GetTotaladminfee() const { return Totaladminfee; }
+  Currency GetTotalpenalty() const { return Totalpenalty; }
+  Currency GetTotalinterest() const { return Totalinterest; }
+  Currency GetTotalcollectfee() const { return Totalcollectfee; }
+  Currency GetTotalpayment() const { return Totalpayment; }
+  Currency GetTaxyetdue() const { return Taxyetdue; }
+  Currency GetPayoffAmount() const { return PayoffAmount; }
+  Currency GetTotalDueCurrent() const { return TotalDueCurrent; }
 
   // Derived values.
   Currency GetBasePay() const { return FDetails.GetTotalThisPayNoAdmin(); }

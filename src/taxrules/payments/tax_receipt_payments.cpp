@@ -5,6 +5,7 @@
 
 #include "foundation/values/assertion_failed.h"
 #include "foundation/values/date_texts.h"
+#include "foundation/values/qor_typinfo.h"
 #include "framework/business_rule_errors.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
@@ -19,7 +20,7 @@ TDateTime PayListToday() {
   return storage ? DateOf(storage->CurrentDate()) : 0;
 }
 
-bool AllDigits(const std::string& text) {
+bool PayoffYearDigits(const std::string& text) {
   if (text.empty()) return false;
   for (char c : text)
     if (!std::isdigit(static_cast<unsigned char>(c))) return false;
@@ -35,6 +36,36 @@ TTaxReceiptPayments::TTaxReceiptPayments()
 
 TTaxReceiptPayments::~TTaxReceiptPayments() {
   if (FBatchPayReceipt) FBatchPayReceipt->GetPublisher().UnSubscribe(FProxyUpdater.get());
+}
+
+const TPropTable& TTaxReceiptPayments::PropTable() const {
+  using T = TTaxReceiptPayments;
+  using K = TPropKind;
+  static const TPropInfo properties[] = {
+      MakeProp<K::Integer, &T::GetBatchNumber, &T::SetBatchNumber>("BatchNumber"),
+      MakeProp<K::Integer, &T::CountSelected, nullptr>("CountSelected"),
+      MakeProp<K::Date, &T::GetPayoffDate, &T::SetPayoffDate>("PayoffDate"),
+      MakeProp<K::Date, &T::GetAccountingDate, &T::SetAccountingDate>("AccountingDate"),
+      MakeProp<K::Boolean, &T::GetPILTPayList, &T::SetPILTPayList>("PILTPayList"),
+      MakeProp<K::Currency, &T::GetTotalDuePay, nullptr>("TotalDuePay"),
+      MakeProp<K::Currency, &T::GetTotalBasePay, nullptr>("TotalBasePay"),
+      MakeProp<K::Currency, &T::GetTotalAdminPay, nullptr>("TotalAdminPay"),
+      MakeProp<K::Currency, &T::GetTotalInterestPay, nullptr>("TotalInterestPay"),
+      MakeProp<K::Currency, &T::GetTotalPenaltyPay, nullptr>("TotalPenaltyPay"),
+      MakeProp<K::Currency, &T::GetTotalCollectFeePay, nullptr>("TotalCollectFeePay"),
+      MakeProp<K::Currency, &T::GetTotalOtherPay, nullptr>("TotalOtherPay"),
+      MakeProp<K::Currency, &T::GetTotalAmountReceived, &T::SetTotalAmountReceived>("TotalAmountReceived"),
+      MakeProp<K::Currency, &T::GetTotalAdjustments, nullptr>("TotalAdjustments"),
+      MakeProp<K::Currency, &T::GetTotalChangeAndRefund, nullptr>("TotalChangeAndRefund"),
+      MakeProp<K::Currency, &T::GetCashAmount, &T::SetCashAmount>("CashAmount"),
+      MakeProp<K::Currency, &T::GetCheckAmount, &T::SetCheckAmount>("CheckAmount"),
+      MakeProp<K::String, &T::GetCheckNumber, &T::SetCheckNumber>("CheckNumber"),
+      MakeProp<K::String, &T::GetComments, &T::SetComments>("Comments"),
+      MakeProp<K::String, &T::GetPayerNameAddress, &T::SetPayerNameAddress>("PayerNameAddress"),
+      MakeProp<K::Integer, &T::GetPaymentMethodID, &T::SetPaymentMethodID>("PaymentMethodID"),
+  };
+  static const TPropTable table("TTaxReceiptPayments", &TPersistent::PropTable(), properties);
+  return table;
 }
 
 void TTaxReceiptPayments::Clear() {
@@ -164,9 +195,9 @@ TDateTime TTaxReceiptPayments::GetMaxPayoffDate() {
   const std::string period = TQvUserOptions().GetDefaultTaxPeriod();
   if (period.empty()) return EncodeDate(2035, 12, 14);
   const std::string yearPart = period.substr(1);
-  const int twoDigits = AllDigits(yearPart) ? std::stoi(yearPart) : 40;
+  const int twoDigits = PayoffYearDigits(yearPart) ? std::stoi(yearPart) : 40;
   const std::string yearText = (twoDigits <= 40 ? "20" : "19") + yearPart;
-  const int year = AllDigits(yearText) && yearText.size() <= 6 ? std::stoi(yearText) : 2035;
+  const int year = PayoffYearDigits(yearText) && yearText.size() <= 6 ? std::stoi(yearText) : 2035;
   return EncodeDate(year + 10, 12, 31);
 }
 

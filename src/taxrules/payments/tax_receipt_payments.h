@@ -8,6 +8,7 @@
 
 #include "foundation/dialogs/msg_dlg_types.h"
 #include "foundation/values/currency.h"
+#include "foundation/values/persistent.h"
 #include "foundation/values/tdatetime.h"
 #include "taxrules/payments/pay_list_publisher.h"
 
@@ -16,7 +17,7 @@ class TTaxReceiptPayment;
 // The pay list: the bills about to be paid, their payoff and accounting
 // dates, its mode and the header entry whose money values the header
 // screen edits. Totals count selected entries only.
-class TTaxReceiptPayments {
+class TTaxReceiptPayments : public TPersistent {
  public:
   // Sender, question, answer (6 yes, 7 no), buttons.
   using TAskQuestionEvent =
@@ -24,9 +25,12 @@ class TTaxReceiptPayments {
 
   // Payoff and accounting date: the storage's current date.
   TTaxReceiptPayments();
-  virtual ~TTaxReceiptPayments();
+  ~TTaxReceiptPayments() override;
   TTaxReceiptPayments(const TTaxReceiptPayments&) = delete;
   TTaxReceiptPayments& operator=(const TTaxReceiptPayments&) = delete;
+
+  // The list's published properties, by the names the screens bind.
+  const TPropTable& PropTable() const override;
 
   // No header entry, every entry freed. An entry a screen still follows
   // raises EAssertionFailed.

@@ -39,7 +39,9 @@ void TTaxReceipt::SetReceiptTypeEnum(TTaxReceiptType value) {
   SetReceipttype(TVNSTaxReceiptBusinessRules::ReceiptEnumToType(static_cast<int>(value)));
 }
 
-bool TTaxReceipt::GetVoidedReceipt() const { return GetHasbeenvoidedyn() == "Y"; }
+bool TTaxReceipt::GetVoidedReceipt() const {
+  return GetHasbeenvoidedyn() == "Y";
+}
 
 std::string TTaxReceipt::GetChecknbr() const {
   TViewTaxreceiptchecks* checks = ReceiptStorage().TViewTaxreceiptchecks_ByCreateSQL(
@@ -47,7 +49,9 @@ std::string TTaxReceipt::GetChecknbr() const {
   return checks && checks->Count() > 0 ? checks->GetItem(0)->GetChecknbr() : std::string();
 }
 
-TCustomQvParcel* TTaxReceipt::GetParcel() const { return ReceiptStorage().TQvParcels_ByPK(GetParcelnbr()); }
+TCustomQvParcel* TTaxReceipt::GetParcel() const {
+  return ReceiptStorage().TQvParcels_ByPK(GetParcelnbr());
+}
 
 TQvTaxreceiptdetails* TTaxReceipt::GetDetails() const {
   return ReceiptStorage().TQvTaxreceiptdetails_ByCreateSQL("from QV_TAXRECEIPTDETAILS WHERE TaxReceiptID = " +

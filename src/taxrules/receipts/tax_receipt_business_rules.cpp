@@ -64,7 +64,9 @@ TTaxReceiptType TVNSTaxReceiptBusinessRules::ReceiptTypeToEnum(const std::string
   throw EVNSBRException("unknown receipt type " + std::string(1, text[0]));
 }
 
-bool TVNSTaxReceiptBusinessRules::CanVoidReceipt() { return FReceipt && ReceiptMayBeVoided(*FReceipt); }
+bool TVNSTaxReceiptBusinessRules::CanVoidReceipt() {
+  return FReceipt && ReceiptMayBeVoided(*FReceipt);
+}
 
 std::string TVNSTaxReceiptBusinessRules::GetDefaultComment() const {
   return "Reversing receipt: " + (FReceipt ? FReceipt->GetUireceiptnbr() : std::string());
@@ -101,7 +103,9 @@ void TTaxReceiptBusinessRules::Validate() {
   if (!text.empty()) throw std::runtime_error(text);
 }
 
-bool TTaxReceiptBusinessRules::CanVoidReceipt() { return FReceipt && ReceiptMayBeVoided(*FReceipt); }
+bool TTaxReceiptBusinessRules::CanVoidReceipt() {
+  return FReceipt && ReceiptMayBeVoided(*FReceipt);
+}
 
 int32_t TTaxReceiptBusinessRules::VoidReceipt(const std::string& comment, const std::string& reason,
                                               TDateTime accountingDate) {
@@ -114,8 +118,7 @@ int32_t TTaxReceiptBusinessRules::VoidReceipt(const std::string& comment, const 
 int32_t TTaxReceiptBusinessRules::VoidReceiptWithoutTrx(const std::string& comment, const std::string& reason,
                                                         TDateTime accountingDate) {
   if (!FReceipt) throw std::logic_error("No receipt to void");
-  if (!CanVoidReceipt())
-    throw EVNSBRException("Receipt " + FReceipt->GetUireceiptnbr() + " cannot be voided.");
+  if (!CanVoidReceipt()) throw EVNSBRException("Receipt " + FReceipt->GetUireceiptnbr() + " cannot be voided.");
   const TJxReceiptVoidExecResult* result = VoidStorage().JxReceiptVoidExec(
       FReceipt->GetTaxreceiptid(), "N", accountingDate, comment, reason.substr(0, reason.empty() ? 0 : 1));
   return result ? result->VOIDINGTAXRECEIPTID : -1;

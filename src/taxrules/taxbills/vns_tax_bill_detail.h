@@ -59,4 +59,8 @@ class TVNSTaxBillDetails : public TViewTaxesDetail {
   void SplitOutPostTransferPay();
   // "/taxid=levy=penalty=interest/..." over the lines; the fee line only when asked.
   std::string BuildTaxIDLevyPIAmountList(bool includeAdminFee) const;
+
+ protected:
+  // For subclasses whose lines are of a class of their own.
+  explicit TVNSTaxBillDetails(TModelFactory rowClass) : TViewTaxesDetail(std::move(rowClass)) {}
 };

@@ -36,8 +36,9 @@ std::string FlagYN(bool value) {
 }  // namespace
 
 TViewTaxunitcontrol* TTaxPeriod::GetTaxUnitControls() const {
-  return TaxPeriodStorage().TViewTaxunitcontrol_ByCreateSQL(
-      "select VIEW_TAXUNITCONTROL.*  from VIEW_TAXUNITCONTROL where TAXPERIOD=" + PeriodLiteral(GetTaxperiod()));
+  // The finder writes the select list itself: the tail starts at "from".
+  return TaxPeriodStorage().TViewTaxunitcontrol_ByCreateSQL(" from VIEW_TAXUNITCONTROL where TAXPERIOD=" +
+                                                            PeriodLiteral(GetTaxperiod()));
 }
 
 TViewTaxes* TTaxPeriod::GetTaxes() const {

@@ -56,6 +56,7 @@ const TPropTable& TTaxUnitControlBO::PropTable() const {
       MakeProp<TPropKind::Object, &T::GetRelatedVillage, nullptr>("RelatedVillage"),
       MakeProp<TPropKind::String, &T::GetMessagesText, nullptr>("Messages"),
       MakeProp<TPropKind::String, &T::GetSendPaymentTo, nullptr>("SendPaymentTo"),
+      MakeProp<TPropKind::String, &T::GetTaxUnitVillageText, nullptr>("TaxUnitVillage"),
       MakeProp<TPropKind::Integer, &T::GetSettlementStatusOrdinal, nullptr>("SettlementStatus"),
       MakeProp<TPropKind::String, &T::GetSettlementStatusString, nullptr>("SettlementStatusString"),
       MakeProp<TPropKind::Boolean, &T::GetIsSelected, &T::SetIsSelected>("IsSelected"),
@@ -97,6 +98,9 @@ TTaxUnitControlBO* TTaxUnitControlBO::CreateWithDefaults(TCustomModels& collecti
   row->SetBegininterestdate(dates->BEGININTERESTDATE);
   row->SetBeginpenaltydate(dates->BEGINPENALTYDATE);
   row->SetDefermentexpiresdate(dates->DEFERMENTEXPIRESDATE);
+  // The fee flags start as the table's defaults.
+  row->SetInterestonadminfee(true);
+  row->SetPenaltyonadminfee(true);
   row->SetXferPenaltyOwnRate(true);
   row->SetXferInterestOwnRate(false);
   return row;
@@ -132,13 +136,12 @@ bool TTaxUnitControlBO::GetBillsexist() const {
 
 bool TTaxUnitControlBO::ReceiptsExistParcelRange(const std::string& fromParcel, const std::string& toParcel) const {
   if (!GetBillsexist()) return false;
-  // Receipts carry no unit or village of their own: those of their bill count.
-  std::string filter = "TaxPeriod = " + TSystaxperiodDomain_AsSqlString(GetTaxperiod()) +
-                       " and taxbillid in (select b.TAXBILLID from TAXBILLS b where b.";
+  // A receipt carries the unit and village of its bill.
+  std::string filter = "TaxPeriod = " + TSystaxperiodDomain_AsSqlString(GetTaxperiod()) + " and ";
   if (!GetVillagecode().empty())
-    filter += "villagecode=" + TSysvillagecodeDomain_AsSqlString(GetVillagecode()) + ")";
+    filter += "villagecode=" + TSysvillagecodeDomain_AsSqlString(GetVillagecode());
   else
-    filter += "taxunit=" + TSystaxunitcodeDomain_AsSqlString(GetTaxunit()) + ")";
+    filter += "taxunit=" + TSystaxunitcodeDomain_AsSqlString(GetTaxunit());
   const std::string from = Trim(fromParcel);
   if (!from.empty()) filter += " and (parcelnbr>=" + TSysparcelnbrDomain_AsSqlString(from) + ")";
   std::string to = Trim(toParcel);
@@ -209,6 +212,10 @@ std::string TTaxUnitControlBO::GetSendPaymentTo() const {
   return text;
 }
 
+std::string TTaxUnitControlBO::GetTaxUnitVillageText() const {
+  return GetTaxUnitVillage()->GetSerialized();
+}
+
 TVNSTaxUnitVillage* TTaxUnitControlBO::GetTaxUnitVillage() const {
   if (!FTaxUnitVillage) FTaxUnitVillage = std::make_unique<TVNSTaxUnitVillage>();
   FTaxUnitVillage->SetTaxunit(GetTaxunit());
@@ -251,11 +258,13 @@ std::string TTaxUnitControlBO::GetTaxrollDateStr() const {
 }
 
 void TTaxUnitControlBO::Save() {
+  // The Y/N columns take "Y" or "N" only: each flag is sent as the row shows it.
   ControlRowStorage().TaxunitcontrolIu(
       GetRecordID(), GetTaxunit(), GetTaxperiod(), GetVillagecode(), GetAdminfeerate(), GetMinadminfee(),
       GetBegininterestdate(), GetBeginpenaltydate(), GetDefermentexpiresdate(), GetSettlementdate(), GetInterestrate(),
       GetPenaltyrate(), GetAdminfeedisburseto(), GetAdminfeetaxid(), GetSendpaymentto1(), GetSendpaymentto2(),
-      GetSendpaymentto3(), GetSendpaymentto4(), GetInterestonadminfeeyn(), GetTaxrolldate(), GetCalcbillsdate(),
-      GetSettlementimportdate(), GetSettlementfinalizeddate(), GetPenaltyonadminfeeyn(), GetCollectauthdate(),
-      GetXferpenaltyownrateyn(), GetXferpenaltyrate(), GetXferinterestownrateyn());
+      GetSendpaymentto3(), GetSendpaymentto4(), BooleanToStrYN(GetInterestonadminfee()), GetTaxrolldate(),
+      GetCalcbillsdate(), GetSettlementimportdate(), GetSettlementfinalizeddate(),
+      BooleanToStrYN(GetPenaltyonadminfee()), GetCollectauthdate(), BooleanToStrYN(GetXferPenaltyOwnRate()),
+      GetXferpenaltyrate(), BooleanToStrYN(GetXferInterestOwnRate()));
 }

@@ -82,6 +82,8 @@ class TTaxUnitControlBO : public TCustomViewTaxunitcontrol {
   TPersistent* GetRelatedTaxUnit() const;
   TPersistent* GetRelatedVillage() const;
   std::string GetMessagesText() const;
+  // The holder in its serialized form ("N010", "Y001"), for binding.
+  std::string GetTaxUnitVillageText() const;
   int32_t GetSettlementStatusOrdinal() const { return static_cast<int32_t>(GetSettlementState()); }
 
   mutable std::unique_ptr<TVNSTaxUnitVillage> FTaxUnitVillage;

@@ -234,17 +234,19 @@ TEST_F(TaxBusinessRulesTest, ActiveExemptionsAreRebuiltAfterTheirChangeEvent) {
   TCachedTaxesExemptions& cache = gCachedTaxesExemptions();
   cache.RegisterObserver(&alerter, true);
 
-  EXPECT_EQ(cache.GetActiveExemptions().Count(), 1);
+  // Every tax database holds the active XNPHP exemption (13) besides these two.
+  EXPECT_EQ(cache.TaxExemptionIDToCode(13), "XNPHP");
+  EXPECT_EQ(cache.GetActiveExemptions().Count(), 2);
   EXPECT_EQ(cache.TaxExemptionCodeToID("RZ"), 2);
   EXPECT_EQ(cache.TaxExemptionCodeToID("rz"), 0);
   EXPECT_EQ(cache.TaxExemptionIDToCode(1), "HS");
   EXPECT_EQ(cache.TaxExemptionIDToCode(9), "");
 
   Commit("update TAXESEXEMPTIONS set ACTIVEYN = 'Y' where TAXEXEMPTIONID = 2");
-  EXPECT_EQ(cache.GetActiveExemptions().Count(), 1);
+  EXPECT_EQ(cache.GetActiveExemptions().Count(), 2);
   db::testing::DispatchUntil(db::MainDispatcher(), 10s, [&arrived] { return arrived > 0; });
   ASSERT_GT(arrived, 0);
-  EXPECT_EQ(cache.GetActiveExemptions().Count(), 2);
+  EXPECT_EQ(cache.GetActiveExemptions().Count(), 3);
   cache.RegisterObserver(&alerter, false);
 }
 

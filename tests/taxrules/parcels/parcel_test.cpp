@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "foundation/security/qor_ibx_auth_data_module.h"
 #include "foundation/values/string_list.h"
 #include "foundation/values/tdatetime.h"
 #include "models/views/view_parcel_districtswithjoin.h"
+#include "platform/db/database.h"
+#include "platform/db/testing/test_database.h"
+#include "queries/procedures/procedure_results.h"
 #include "storage/storage.h"
 #include "taxrules/contacts/contact.h"
+#include "taxrules/names/mailing_address.h"
 #include "taxrules/parcels/parcel.h"
+#include "taxrules/parcels/parcel_business_rules.h"
 #include "taxrules/parcels/parcel_fixture.h"
 #include "taxrules/parcels/parcel_view_rows.h"
 
@@ -71,6 +78,28 @@ TEST_F(ParcelViewTest, StorageMakesParcelRowsAndDistrictRowsOfTheRulesClasses) {
   EXPECT_TRUE(parcel->IsBLLByParcelDistrict());
 }
 
+TEST_F(ParcelViewTest, SecuredPropertyAddressIsPlainWithTheSecuredNamesRight) {
+  AddQvParcel("P-1", "Y");
+  Commit("insert into SY_ATH_USERS values ('CLERK', 'Cora', 'Clerk')");
+  Commit("insert into SY_ATH_GROUPS values ('QV_SECURE', 'Secured names')");
+  Commit("insert into SY_ATH_GROUPS_RIGHTS values ('QV_SECURE', 'jx.name_view_secured')");
+  Commit("insert into SY_ATH_GROUPS_USERS values ('QV_SECURE', 'CLERK')");
+  TParcel* parcel = ReadParcel("P-1");
+  EXPECT_EQ(parcel->PropertyAddress(), "** **** **");
+
+  db::Database clerk;
+  db::testing::UseTestDatabase(clerk, DatabasePath());
+  clerk.SetParam("user_name", "CLERK");
+  clerk.Connect();
+  {
+    TQorIbxAuthDataModule rights(clerk, "qv");
+    QorIbxAuthDataModule = &rights;
+    EXPECT_EQ(parcel->PropertyAddress(), "12 Main St");
+    QorIbxAuthDataModule = nullptr;
+  }
+  clerk.Disconnect();
+}
+
 TEST_F(ParcelViewTest, LegalsAreFoundByTheirExactDate) {
   AddQvParcel("P-1", "N");
   TParcel* parcel = ReadParcel("P-1");
@@ -104,6 +133,41 @@ TEST_F(ParcelViewTest, BillsUsingALegalComeNewestYearFirst) {
   EXPECT_EQ(periods[0], "W16");
   EXPECT_EQ(periods[1], "S16");
   EXPECT_EQ(periods[2], "W15");
+}
+
+TEST_F(ParcelViewTest, SaveWritesEveryLegalOfTheParcel) {
+  AddQvParcel("P-1", "N");
+  AddLegal("P-1", "2000-01-01", "LOT 1");
+  AddLegal("P-1", "2005-01-01", "LOT 2");
+  TParcel* parcel = ReadParcel("P-1");
+  parcel->GetParcelLegals()->GetItem(0)->SetText("LOT 1 AND 2");
+  TParcelBusinessRules rules(parcel);
+  rules.Validate();
+  rules.Save();
+  EXPECT_EQ(Lookup("select TEXT from PARCELLEGALS where PARCELNBR = 'P-1' and ASOFDATE = '2000-01-01'"), "LOT 1 AND 2");
+  EXPECT_EQ(Lookup("select count(*) from PARCELLEGALS where PARCELNBR = 'P-1'"), "2");
+  // Rules of an empty page neither check nor save anything.
+  std::unique_ptr<TParcelBusinessRules> empty = TParcelBusinessRules::CreateEmpty();
+  EXPECT_NO_THROW(empty->Validate());
+  EXPECT_NO_THROW(empty->Save());
+}
+
+TEST_F(ParcelViewTest, LabelsAndValuesComeFromTheParcelProcedures) {
+  AddQvParcel("P-1", "N");
+  AddContact("P-1", "OWNER", 9500);
+  Commit("update QV_CONTACTS set LABELLINE1 = 'JOHN SMITH', LABELLINE2 = '12 MAIN ST' where CONTACTID = 9500");
+  Commit(
+      "insert into PARCELVALUES (PARCELNBR, TAXYEAR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED,"
+      " TAXABLE, HOMESTEAD, HOMESTEADPERCENT, CHANGEREASONID, COMMENTS, PROPERTYCLASS, SCHOOLDISTRICT,"
+      " DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE,"
+      " TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) values ('P-1', 2023, '2023-03-01', 1, 0, 700, 700,"
+      " 700, 0, 0, 0, '', '401', '33020', '33020', '', 0, 'Y', 0, '1899-12-30', '1899-12-30', 0, '')");
+  TParcel* parcel = ReadParcel("P-1");
+  EXPECT_EQ(parcel->GetOwnerMailingLabel()->GetLine1(), "JOHN SMITH");
+  EXPECT_EQ(parcel->GetOwnerMailingLabel()->GetLine2(), "12 MAIN ST");
+  ASSERT_NE(parcel->GetCurrentParcelValue(2023), nullptr);
+  EXPECT_EQ(parcel->GetCurrentParcelValue(2023)->TAXABLE, 700);
+  EXPECT_EQ(parcel->GetCurrentParcelValue(2022), nullptr);
 }
 
 TEST_F(ParcelViewTest, ParcelMissingFromTheJoinedViewGivesEmptyDescriptions) {

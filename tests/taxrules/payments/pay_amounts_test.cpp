@@ -12,7 +12,7 @@ namespace {
 
 using PayAmountsTest = PayListTest;
 
-std::string Refusal(const std::function<void()>& action) {
+std::string AmountRefusal(const std::function<void()>& action) {
   try {
     action();
   } catch (const std::exception& e) {
@@ -30,8 +30,8 @@ TEST_F(PayAmountsTest, APartialPaymentAndItsMaximum) {
   EXPECT_EQ(entry.Totalpenalty, Money("14.42"));
   EXPECT_EQ(entry.Taxyetdue, Money("926.37"));
   EXPECT_EQ(entry.GetAmountReceived(), Money("500.00"));
-  EXPECT_EQ(Refusal([&] { entry.SetTotalpayment(Money("1453.91")); }), "Total payment cannot exceed $1,453.90");
-  EXPECT_EQ(Refusal([&] { entry.SetTotalpayment(Money("-1")); }), "Please enter a non-negative value.");
+  EXPECT_EQ(AmountRefusal([&] { entry.SetTotalpayment(Money("1453.91")); }), "Total payment cannot exceed $1,453.90");
+  EXPECT_EQ(AmountRefusal([&] { entry.SetTotalpayment(Money("-1")); }), "Please enter a non-negative value.");
   EXPECT_EQ(entry.Totalpayment, Money("500.00"));
 }
 
@@ -87,18 +87,18 @@ TEST_F(PayAmountsTest, OverAndUnderPaymentOfTheAmountReceived) {
   entry.SetAdjustmentType(A);
   EXPECT_EQ(entry.GetSPAdjustment(), Money("-88.05"));
 
-  EXPECT_EQ(Refusal([&] { entry.SetAmountreceived(Money("1410.50")); }),
+  EXPECT_EQ(AmountRefusal([&] { entry.SetAmountreceived(Money("1410.50")); }),
             "Under adjustments of more than $1.00 are not allowed. Please change the Amount Received to be within "
             "$1.00 of the Total Bill Pay.");
   EXPECT_EQ(entry.GetAmountReceived(), Money("1411.95")) << "the refusal puts the amount due back";
   EXPECT_EQ(entry.GetAdjustment(), Money("0"));
-  EXPECT_EQ(Refusal([&] { entry.SetAdjustmentType(C); }), "There is no over/under payment amount to define.");
+  EXPECT_EQ(AmountRefusal([&] { entry.SetAdjustmentType(C); }), "There is no over/under payment amount to define.");
 
   Commit("update TAXBILLS set ADMINFEEYN = 'N' where TAXBILLID = 2");
   Commit("update TAXBILLDETAILS set LEVY_CURRENT = 0 where TAXBILLID = 2 and TAXID = 900");
   TQVTaxReceiptPayment& noFee = Add(2);
   ASSERT_TRUE(noFee.Totaladminfee.IsZero());
-  EXPECT_EQ(Refusal([&] { noFee.SetAmountreceived(noFee.Totalpayment - Money("0.45")); }),
+  EXPECT_EQ(AmountRefusal([&] { noFee.SetAmountreceived(noFee.Totalpayment - Money("0.45")); }),
             "Under adjustments are not allowed for tax bills without an administration fee.");
 }
 
@@ -106,7 +106,7 @@ TEST_F(PayAmountsTest, PenaltyChangesWithinTheLimitSpreadToTheCent) {
   NewList(EncodeDate(2025, 2, 20));
   TQVTaxReceiptPayment& entry = Add(1);
   ASSERT_EQ(entry.Totalpenalty, Money("41.95"));
-  EXPECT_EQ(Refusal([&] { entry.SetTotalpenalty(Money("43.96")); }), "Adjustment cannot be greater than $2.00.");
+  EXPECT_EQ(AmountRefusal([&] { entry.SetTotalpenalty(Money("43.96")); }), "Adjustment cannot be greater than $2.00.");
   EXPECT_EQ(entry.Totalpenalty, Money("41.95"));
   entry.SetTotalpenalty(Money("43.95"));
   EXPECT_EQ(entry.Totalpayment, Money("1455.90"));
@@ -114,7 +114,8 @@ TEST_F(PayAmountsTest, PenaltyChangesWithinTheLimitSpreadToTheCent) {
   EXPECT_TRUE(entry.GetCustomTotals());
   EXPECT_EQ(entry.GetTotalPIAAdjustments(), Money("2.00"));
   Currency spread;
-  for (int i = 0; i < entry.Details().Count(); ++i) spread += entry.Details().GetTaxReceiptPaymentDetail(i)->CustomPenalty;
+  for (int i = 0; i < entry.Details().Count(); ++i)
+    spread += entry.Details().GetTaxReceiptPaymentDetail(i)->CustomPenalty;
   EXPECT_EQ(spread, Money("2.00"));
   EXPECT_TRUE(entry.Details().ItemForTaxId(900)->CustomPenalty.IsZero()) << "the fee line takes no penalty";
   entry.SetTotalcollectfee(Money("25.00"));
@@ -182,9 +183,10 @@ TEST_F(PayAmountsTest, UnderPaymentOfAHandChangedSpreadByMode) {
     entry.Details().ItemForTaxId(101)->ThisPay = Money("300.00");
     entry.RecomputeFromBase();
     if (pay_list_mode::IsBatch(static_cast<uint8_t>(c.mode)))
-      EXPECT_EQ(Refusal([&] { List->SetTotalAmountReceived(List->GetTotalDuePay() - Money(c.shortBy)); }), c.result);
+      EXPECT_EQ(AmountRefusal([&] { List->SetTotalAmountReceived(List->GetTotalDuePay() - Money(c.shortBy)); }),
+                c.result);
     else
-      EXPECT_EQ(Refusal([&] { entry.SetAmountreceived(entry.Totalpayment - Money(c.shortBy)); }), c.result);
+      EXPECT_EQ(AmountRefusal([&] { entry.SetAmountreceived(entry.Totalpayment - Money(c.shortBy)); }), c.result);
   }
   NewList(EncodeDate(2025, 2, 10), 3);
   Add(1);

@@ -6,7 +6,10 @@
 #include "storage/storage.h"
 #include "taxrules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/payments/qv_tax_receipt_payments.h"
-#include "worked_example.h"
+#include "queries/procedures/worked_example.h"
+
+PayListTest::PayListTest() = default;
+PayListTest::~PayListTest() = default;
 
 void PayListTest::SetUp() {
   TaxRulesDatabaseTest::SetUp();

@@ -18,6 +18,8 @@ class TQVTaxReceiptPayments;
 // are the storage's test date.
 class PayListTest : public TaxRulesDatabaseTest {
  protected:
+  PayListTest();
+  ~PayListTest() override;
   void SetUp() override;
   void TearDown() override;
 

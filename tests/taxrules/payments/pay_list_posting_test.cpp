@@ -11,7 +11,7 @@ namespace {
 
 using PayListPostingTest = PayListTest;
 
-std::string ErrorOf(const std::function<void()>& action) {
+std::string PostingError(const std::function<void()>& action) {
   try {
     action();
   } catch (const std::exception& e) {
@@ -62,13 +62,18 @@ TEST_F(PayListPostingTest, AFailedPostingLeavesNothingBehind) {
     const char* what;
     std::function<void()> spoil;
   } cases[] = {
-      {"the second bill changed by another user", [&] { Commit("update TAXBILLS set COMMENTS = 'changed' where "
-                                                               "TAXBILLID = 2"); }},
+      {"the second bill changed by another user",
+       [&] {
+         Commit(
+             "update TAXBILLS set COMMENTS = 'changed' where "
+             "TAXBILLID = 2");
+       }},
       {"the commit refused",
        [&] {
          Commit("create exception E_TEST_COMMIT 'commit refused'");
-         Commit("create trigger TEST_REFUSE_COMMIT on transaction commit as begin if (exists (select 1 from "
-                "QV_JXTAXRECEIPTS)) then exception E_TEST_COMMIT; end");
+         Commit(
+             "create trigger TEST_REFUSE_COMMIT on transaction commit as begin if (exists (select 1 from "
+             "QV_JXTAXRECEIPTS)) then exception E_TEST_COMMIT; end");
          // A connection takes the database's triggers as it attaches.
          Store().Close();
          Store().Open();
@@ -80,7 +85,7 @@ TEST_F(PayListPostingTest, AFailedPostingLeavesNothingBehind) {
     for (int bill : {1, 2, 3}) Add(bill);
     c.spoil();
     const std::string before = CommittedState();
-    EXPECT_NE(ErrorOf([&] { List->CommitPayments(); }), "accepted");
+    EXPECT_NE(PostingError([&] { List->CommitPayments(); }), "accepted");
     EXPECT_EQ(CommittedState(), before);
     EXPECT_EQ(List->GetReceiptIDs(), "");
     EXPECT_EQ(List->GetCount(), 3);
@@ -93,7 +98,7 @@ TEST_F(PayListPostingTest, LevyLinesTooLongToPostAreRefusedBeforeAnythingIsWritt
   for (int id = 2000; entry.Details().GetPaymentDetailsText().size() <= 1024; ++id)
     entry.Details().AddToList(id, Currency(), Currency(), Currency());
   const std::string before = CommittedState();
-  EXPECT_EQ(ErrorOf([&] { List->CommitPayments(); }),
+  EXPECT_EQ(PostingError([&] { List->CommitPayments(); }),
             "Parcel #12-345-1. The levy lines of the payment are longer than 1024 characters and cannot be posted.");
   EXPECT_EQ(CommittedState(), before);
   EXPECT_EQ(List->GetCount(), 1);
@@ -117,9 +122,9 @@ TEST_F(PayListPostingTest, ThePayoffDateStaysTenYearsPastTheDefaultPeriod) {
   }
   defaults.SetDefaultTaxPeriod("W40");
   TQVTaxReceiptPayment& entry = Add(1);
-  EXPECT_EQ(ErrorOf([&] { List->SetPayoffDate(EncodeDate(2050, 12, 31)); }),
+  EXPECT_EQ(PostingError([&] { List->SetPayoffDate(EncodeDate(2050, 12, 31)); }),
             "The payoff date entered of 12/31/2050 may not be greater than 12/31/2050.");
-  EXPECT_EQ(ErrorOf([&] { List->SetPayoffDate(0); }), "A payoff date must be specified.");
+  EXPECT_EQ(PostingError([&] { List->SetPayoffDate(0); }), "A payoff date must be specified.");
   entry.SetAmountreceived(Money("1413.25"));
   List->SetPayoffDate(EncodeDate(2025, 2, 20));
   EXPECT_EQ(entry.PayoffDate, EncodeDate(2025, 2, 20));
@@ -143,15 +148,15 @@ TEST_F(PayListPostingTest, HeaderFieldsOfAnEntry) {
   entry.SetCheckNumber("1002");
   EXPECT_EQ(entry.GetCheckAmount(), Money("1311.95")) << "a later number moves nothing";
   for (const char* number : {"10=5", "10/5"})
-    EXPECT_EQ(ErrorOf([&] { entry.SetCheckNumber(number); }), "A check number may not contain \"=\" or \"/\".");
+    EXPECT_EQ(PostingError([&] { entry.SetCheckNumber(number); }), "A check number may not contain \"=\" or \"/\".");
   EXPECT_EQ(entry.GetCheckNumber(), "1002");
-  EXPECT_EQ(ErrorOf([&] { entry.SetCashAmount(Money("1411.96")); }),
+  EXPECT_EQ(PostingError([&] { entry.SetCashAmount(Money("1411.96")); }),
             "The Total Cash may not be greater than the Amount Received.");
-  EXPECT_EQ(ErrorOf([&] { entry.SetComments(std::string(257, 'x')); }), "Comments too long");
-  EXPECT_EQ(ErrorOf([&] { entry.SetOtherPayment(Money("-1")); }), "Please enter a non-negative value.");
+  EXPECT_EQ(PostingError([&] { entry.SetComments(std::string(257, 'x')); }), "Comments too long");
+  EXPECT_EQ(PostingError([&] { entry.SetOtherPayment(Money("-1")); }), "Please enter a non-negative value.");
   entry.SetOtherPayment(Money("10.00"));
   EXPECT_EQ(entry.GetAmountReceived(), Money("1421.95"));
-  EXPECT_EQ(ErrorOf([&] { List->GetSelectedPayment(1); }), "List index out of bounds (1)");
+  EXPECT_EQ(PostingError([&] { List->GetSelectedPayment(1); }), "List index out of bounds (1)");
 }
 
 }  // namespace

@@ -58,11 +58,17 @@ TEST_F(PayListAddTest, PenaltyAndThePostSettlementQuestion) {
   EXPECT_EQ(List->AddPayment(Parcel(1), "W24", already), entry);
   EXPECT_TRUE(already);
   EXPECT_EQ(List->GetCount(), 1);
+
+  List->CommitPayments();
+  EXPECT_EQ(Lookup("select i.CREATEDFORCYCLE || '/' || cast(r.COLLECTFEEPAID as numeric(18,2)) from QV_JXTAXRECEIPTS r "
+                   "join TAXRECEIPTINFO i on i.TAXRECEIPTID = r.TAXRECEIPTID"),
+            "P/56.48");
 }
 
 TEST_F(PayListAddTest, RefusalsOfAnAdd) {
-  Commit("insert into WGTAXBILLS (DELINQUENTID, PARCELNBR, TAXYEAR, DELINQDATE, LASTPAID, LASTRECEIPTNBR, "
-         "PROPERTYCLASS) values (7, '12-345-2', 2024, '2025-03-01', 0, '', '201')");
+  Commit(
+      "insert into WGTAXBILLS (DELINQUENTID, PARCELNBR, TAXYEAR, DELINQDATE, LASTPAID, LASTRECEIPTNBR, "
+      "PROPERTYCLASS) values (7, '12-345-2', 2024, '2025-03-01', 0, '', '201')");
   Commit("insert into WGTAXBILLBASE (WGTAXBILLBASEID, DELINQUENTID, TAXBILLID, TAXPERIOD) values (1, 7, 2, 'W24')");
   Commit("update TAXBILLDETAILS set PAID_CURRENT = LEVY_CURRENT where TAXBILLID = 3");
   struct Case {
@@ -99,8 +105,9 @@ TEST_F(PayListAddTest, RefusalsOfAnAdd) {
     EXPECT_EQ(List->GetCount(), 0);
   }
 
-  Commit("update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.RECEIPT.UNPAID.BILLS', 'N') "
-         "matching (OPTIONNAME)");
+  Commit(
+      "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.RECEIPT.UNPAID.BILLS', 'N') "
+      "matching (OPTIONNAME)");
   NewList(EncodeDate(2025, 2, 10));
   EXPECT_EQ(Add(3).Totalpayment, Money("0")) << "a paid bill is added when the option is N";
 }

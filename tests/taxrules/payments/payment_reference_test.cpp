@@ -155,7 +155,8 @@ TEST_F(CollectionAgentTest, SavingAnAgent) {
     int32_t type;
     int code;
     const char* text;
-  } types[] = {{1, 0, "Mortgage Escrow"}, {2, 1, "Lock Box - 3 column"}, {3, 2, "CSV 3 Column"}, {4, 0, ""}, {0, 0, ""}};
+  } types[] = {
+      {1, 0, "Mortgage Escrow"}, {2, 1, "Lock Box - 3 column"}, {3, 2, "CSV 3 Column"}, {4, 0, ""}, {0, 0, ""}};
   for (const FileType& t : types) {
     agent.SetFileType(t.type);
     EXPECT_EQ(agent.GetEPayFileType(), t.code) << t.type;

@@ -51,7 +51,8 @@ TEST_F(ReceiptRulesTest, VoidingAPaymentReversesItOnce) {
   const int32_t voiding = rules.VoidReceipt(rules.GetDefaultComment(), "A   Clerk error", EncodeDate(2025, 2, 12));
   const std::string where = " where TAXRECEIPTID = " + std::to_string(voiding);
   EXPECT_EQ(Lookup("select UIRECEIPTNBR || '/' || COMMENTS || '/' || TAXPAID || '/' || ACCOUNTINGDATE from "
-                   "QV_JXTAXRECEIPTS" + where),
+                   "QV_JXTAXRECEIPTS" +
+                   where),
             "E0001042/Reversing receipt: E0001041/-1398.4200/2025-02-12");
   EXPECT_EQ(Lookup("select VOIDREASON from TAXRECEIPTINFO" + where), "A");
 

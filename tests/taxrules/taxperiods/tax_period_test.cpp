@@ -5,8 +5,10 @@
 
 #include "foundation/model/custom_models.h"
 #include "foundation/values/assertion_failed.h"
+#include "foundation/values/qor_typinfo.h"
 #include "foundation/values/tdatetime.h"
 #include "models/table_models.h"
+#include "models/views/view_taxes.h"
 #include "models/views/view_taxunitcontrol.h"
 #include "models/views/view_taxunits.h"
 #include "storage/storage.h"
@@ -184,8 +186,24 @@ TEST_F(TaxPeriodTest, ControlRowTextsAndFlags) {
   EXPECT_EQ(row->GetTViewTaxUnit()->GetTaxunit(), "010");
   EXPECT_EQ(row->GetTViewVillage(), nullptr);
   EXPECT_EQ(row->GetTaxUnitVillage()->GetSerialized(), "N010");
+  EXPECT_EQ(GetPropAsString(row, GetPropInfo(*row, "TaxUnitVillage"), false), "N010");
   EXPECT_FALSE(row->GetBillsexist());
   EXPECT_FALSE(row->ReceiptsExistParcelRange("", "12-3"));
+}
+
+TEST_F(TaxPeriodTest, PeriodListsItsControlRowsAndLevies) {
+  Commit(
+      "insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, LASTEDITDATE, "
+      "LASTEDITUSER) values (801, 'SCH', 'W20', 'School', 'H', current_timestamp, 'TEST')");
+  TTaxPeriod period;
+  period.SetTaxperiod("W20");
+  TViewTaxunitcontrol* controls = period.GetTaxUnitControls();
+  ASSERT_NE(controls, nullptr);
+  EXPECT_EQ(controls->Count(), 2);
+  TViewTaxes* levies = period.GetTaxes();
+  ASSERT_NE(levies, nullptr);
+  ASSERT_EQ(levies->Count(), 1);
+  EXPECT_EQ(levies->GetItem(0)->GetTaxid(), 801);
 }
 
 TEST_F(TaxPeriodTest, CloneRefusesAnotherSeasonAndAnEmptyCopy) {
@@ -242,10 +260,11 @@ TEST_F(TaxPeriodTest, NewControlRowTakesTheDefaultsAndSaves) {
     }
     const std::string where = std::string(" from TAXUNITCONTROL where TAXPERIOD = '") + c.period + "'";
     EXPECT_EQ(Lookup("select SENDPAYMENTTO_1 || '/' || coalesce(TAXUNIT, '') || '/' || coalesce(VILLAGECODE, '') || "
-                     "'/' || XFERPENALTYOWNRATEYN || (select CALCULATIONMETHOD from TAXES t where t.TAXID = "
+                     "'/' || XFERPENALTYOWNRATEYN || XFERINTERESTOWNRATEYN || PENALTYONADMINFEEYN || "
+                     "INTERESTONADMINFEEYN || (select CALCULATIONMETHOD from TAXES t where t.TAXID = "
                      "ADMINFEETAXID) || coalesce(TAXROLLDATE, 'none')" +
                      where),
-              std::string("Treasurer/") + (c.village ? "/001" : "010/") + "/YAnone")
+              std::string("Treasurer/") + (c.village ? "/001" : "010/") + "/YNYYAnone")
         << c.period;
   }
   TVNSTaxUnitVillage unknown("030", "");
@@ -274,8 +293,8 @@ TEST_F(TaxPeriodTest, ReceiptsOfTheUnitWithinAParcelRange) {
       "insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXUNIT, LASTEDITDATE, LASTEDITUSER) "
       "values (501, '12-3-100', 'W20', '010', current_timestamp, 'TEST')");
   Commit(
-      "insert into QV_JXTAXRECEIPTS (TAXRECEIPTID, TAXBILLID, PARCELNBR, TAXPERIOD, LASTEDITDATE, LASTEDITUSER) "
-      "values (601, 501, '12-3-100', 'W20', current_timestamp, 'TEST')");
+      "insert into QV_JXTAXRECEIPTS (TAXRECEIPTID, TAXBILLID, PARCELNBR, TAXPERIOD, TAXUNIT, LASTEDITDATE, "
+      "LASTEDITUSER) values (601, 501, '12-3-100', 'W20', '010', current_timestamp, 'TEST')");
   TTaxUnitControlBO* unit010 = TTaxPeriod::GetTaxUnitControl("W20", "010", "");
   TTaxUnitControlBO* unit020 = TTaxPeriod::GetTaxUnitControl("W20", "020", "");
   ASSERT_NE(unit010, nullptr);

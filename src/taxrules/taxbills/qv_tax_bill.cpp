@@ -1,0 +1,252 @@
+#include "taxrules/taxbills/qv_tax_bill.h"
+
+#include <stdexcept>
+
+#include "data/domain_renderers.h"
+#include "foundation/values/assertion_failed.h"
+#include "foundation/values/qor_typinfo.h"
+#include "foundation/values/string_list.h"
+#include "models/prefixed_tables/wg_rollxfer_bills.h"
+#include "models/views/view_taxes_detail.h"
+#include "queries/procedures/procedure_results.h"
+#include "storage/storage.h"
+#include "storage/storage_access.h"
+#include "taxrules/taxbills/qv_tax_bill_business_rules.h"
+#include "taxrules/taxbills/qv_tax_bill_detail.h"
+#include "taxrules/taxbills/qv_tax_bill_storage.h"
+
+TStorage& TaxBillStorage() {
+  TStorage* storage = Storage();
+  if (storage == nullptr) throw std::logic_error("Tax bills need the tax storage");
+  return *storage;
+}
+
+TQVTaxBill::TQVTaxBill(bool standalone) {
+  SetDefaults();
+  FUIChanges = 0;
+  FLevyLinesChanged = false;
+  if (standalone) DataInitialized();
+}
+
+TQVTaxBill::~TQVTaxBill() = default;
+
+void TQVTaxBill::SetDefaults() {
+  TVNSTaxBill::SetDefaults();
+  SetAdminfeeyn("Y");
+  SetBasepioverrideyn("N");
+  SetTaxbillid(-1);
+}
+
+void TQVTaxBill::DataInitialized() {
+  if (GetTaxbillid() > 0) {
+    SetEqfactor(EqFactorCurrent, EqualizationFactor(GetEqualizedCurrent(), GetAssessedCurrent()));
+    if (GetAssessedOriginal() == 0) SetEqualizedOriginal(0);
+    SetEqfactor(EqFactorOriginal, EqualizationFactor(GetEqualizedOriginal(), GetAssessedOriginal()));
+    SetEqfactor(EqFactorSettlement, EqualizationFactor(GetEqualizedSettlement(), GetAssessedSettlement()));
+  }
+  FDataInitialized = true;
+}
+
+void TQVTaxBill::Assign(const TCustomModel& source) {
+  if (dynamic_cast<const TCustomWgRollxferBill*>(&source) == nullptr) {
+    TVNSTaxBill::Assign(source);
+    return;
+  }
+  // The columns both rows hold, by name, through the view row's own setters.
+  const TPropTable& own = TCustomViewTaxbillsDenial::PropTable();
+  for (const TPropInfo* from : source.PropTable().Properties()) {
+    const TPropInfo* to = own.Find(from->Name);
+    if (to == nullptr || to->Set == nullptr || to->Kind != from->Kind) continue;
+    to->Set(*this, from->Get(source));
+  }
+}
+
+bool TQVTaxBill::Validate(TStringList* messages) {
+  if (messages != nullptr) messages->Clear();
+  return true;
+}
+
+void TQVTaxBill::RequireDataInitialized(const char* message) const {
+  if (!FDataInitialized) throw EAssertionFailed(message);
+}
+
+void TQVTaxBill::ReloadData() {
+  RequireDataInitialized("Cannot refresh: data was never initialized");
+  if (GetTaxbillid() > 0) {
+    const TCustomViewTaxbillsDenial* row = TaxBillStorage().TViewTaxbillsDenials_ByPK(GetTaxbillid());
+    if (row != nullptr && row != this) {
+      Clone(*row);
+      DataInitialized();
+    }
+  }
+  FreeOwnedObjects();
+}
+
+void TQVTaxBill::FreeOwnedObjects() {
+  FDetails.reset();
+  FOwnerNameAddress.reset();
+  FRecipientNameAddress.reset();
+}
+
+TQVTaxBillDetails& TQVTaxBill::Details() const {
+  RequireDataInitialized("Details property not available before data initialized");
+  if (FDetails == nullptr) {
+    // A half-built collection is freed with this pointer when a read fails.
+    auto details = std::make_unique<TQVTaxBillDetails>();
+    TViewTaxesDetail* rows = TaxBillStorage().TViewTaxesDetail_ByCreateFirstPage(
+        2147483647, "TaxBillID=" + TSysidDomain_AsSqlString(GetTaxbillid()),
+        "(case when lower(view_taxes_detail.calculationmethod) = 'a' then 0 else 1 end),uitaxcode");
+    for (int i = 0; rows != nullptr && i < rows->Count(); ++i) {
+      std::unique_ptr<TCustomModel> line = details->CreateItem();
+      line->Clone(*rows->GetItem(i));
+      line->DataInitialized();
+      details->Append(std::move(line));
+    }
+    details->CaptureBeforeEditValues();
+    FDetails = std::move(details);
+    auto& self = const_cast<TQVTaxBill&>(*this);
+    self.RecalcTotals();
+    self.FLevyLinesChanged = false;
+  }
+  return *FDetails;
+}
+
+TVNSTaxBillDetails* TQVTaxBill::GetVNSDetails() const {
+  return &Details();
+}
+
+void TQVTaxBill::PreloadDetail() {
+  Details();
+}
+
+int32_t TQVTaxBill::GetFirstTaxID() const {
+  return Details().GetItem(0)->GetTaxid();
+}
+
+Currency TQVTaxBill::GetPaidPostTransfer() const {
+  Currency paid = PaidCurrent - PaidAtTransfer;
+  if (FDetails != nullptr)
+    for (int i = 0; i < FDetails->Count(); ++i) paid += FDetails->GetItem(i)->GetPostTransferPayment();
+  return paid;
+}
+
+void TQVTaxBill::RecalcTotals() {
+  TVNSTaxBill::RecalcTotals();
+  LevyCurrent = LevyOriginal = LevySettlement = LevySplit = Currency();
+  PaidCurrent = PaidSettlement = PaidPostsettlement = Currency();
+  InterestSettlement = PenaltySettlement = Currency();
+  AdjustPresettlement = AdjustPostsettlement = AdjustTotal = Currency();
+  DueCurrent = BasetaxCurrent = WGBaseTax = TaxessubjecttoadminCurrent = Currency();
+  AdminfeeCurrent = AdminfeeOriginal = AdminfeeSettlement = AdminfeepaidCurrent = AdminfeepaidSettlement = Currency();
+  AdminfeeSplit = Currency();
+  if (FDetails != nullptr) {
+    for (int i = 0; i < FDetails->Count(); ++i) {
+      const TQVTaxBillDetail& line = *FDetails->GetItem(i);
+      LevyCurrent += line.GetLevycurrent();
+      LevyOriginal += line.GetLevyOriginal();
+      LevySettlement += line.GetLevySettlement();
+      LevySplit += line.GetSplitAmount();
+      PaidCurrent += line.GetPaidcurrent();
+      PaidSettlement += line.GetPaidSettlement();
+      InterestSettlement += line.GetInterestSettlement();
+      PenaltySettlement += line.GetPenaltySettlement();
+      WGBaseTax += line.GetWgbasetax();
+      if (line.IsAdminFee()) {
+        AdminfeeCurrent += line.GetLevycurrent();
+        AdminfeeOriginal += line.GetLevyOriginal();
+        AdminfeeSettlement += line.GetLevySettlement();
+        AdminfeepaidCurrent += line.GetPaidcurrent();
+        AdminfeepaidSettlement += line.GetPaidSettlement();
+        AdminfeeSplit += line.GetSplitAmount();
+      } else {
+        BasetaxCurrent += line.GetLevycurrent();
+        if (line.GetSubjecttoadminfeeyn() == "Y") TaxessubjecttoadminCurrent += line.GetLevycurrent();
+      }
+    }
+  }
+  PaidPostsettlement = PaidCurrent - PaidSettlement;
+  AdjustPresettlement = LevySettlement - LevyOriginal;
+  AdjustPostsettlement = LevyCurrent - LevySettlement;
+  AdjustTotal = AdjustPresettlement + AdjustPostsettlement;
+  DueCurrent = LevyCurrent - PaidCurrent;
+  SetUIChange(tbuiTotals);
+}
+
+void TQVTaxBill::ResetAtTransferPaid() {
+  Details().ResetAtTransferPaid();
+  RecalcTotals();
+}
+
+void TQVTaxBill::SplitOutPostTransferPay() {
+  Details().SplitOutPostTransferPay();
+  RecalcTotals();
+}
+
+namespace {
+
+std::unique_ptr<TStringList> TaxBillLabelLines(const TQVTaxBill& bill, const char* category, int32_t historicID) {
+  TJxGethistoriclabelExecResult* label =
+      TaxBillStorage().JxGethistoriclabelExec(bill.GetParcelnbr(), category, historicID);
+  auto lines = std::make_unique<TStringList>();
+  if (label != nullptr)
+    for (const std::string* line : {&label->LABELLINE1, &label->LABELLINE2, &label->LABELLINE3, &label->LABELLINE4,
+                                    &label->LABELLINE5, &label->LABELLINE6})
+      lines->Add(*line);
+  return lines;
+}
+
+}  // namespace
+
+const TStringList& TQVTaxBill::OwnerNameAddress() const {
+  RequireDataInitialized("Address property not available before data initialized");
+  if (FOwnerNameAddress == nullptr) FOwnerNameAddress = TaxBillLabelLines(*this, "OWNER", GetOwnerhistoriccontactid());
+  return *FOwnerNameAddress;
+}
+
+const TStringList& TQVTaxBill::RecipientNameAddress() const {
+  RequireDataInitialized("Address property not available before data initialized");
+  if (FRecipientNameAddress == nullptr)
+    FRecipientNameAddress = TaxBillLabelLines(*this, "TBILL", GetTbillhistoriccontactid());
+  return *FRecipientNameAddress;
+}
+
+void TQVTaxBill::SetOwnerNameAddress(const TStringList&) {
+  throw EPropertyError(ReadOnlyPropertyMessage);
+}
+
+void TQVTaxBill::SetRecipientNameAddress(const TStringList&) {
+  throw EPropertyError(ReadOnlyPropertyMessage);
+}
+
+void TQVTaxBill::SetMode(TQVTaxBillMode mode) {
+  if (mode == TQVTaxBillMode::tbmEdit) RecordEditBaseline();
+  if (mode != TQVTaxBillMode::tbmView) DefaultIFTCertTypeNew();
+  FMode = mode;
+}
+
+void TQVTaxBill::RecordEditBaseline() {
+  RecalcTotals();
+  EditTotalTaxOriginal = LevyCurrent - AdminfeeCurrent;
+  EditAdministrationFeeOriginal = AdminfeeCurrent;
+  EditTotalTaxBillOriginal = LevyCurrent;
+  EditHomesteadPercentOriginal = GetHomesteadpercentCurrent();
+  EditTaxExemptionIDOriginal = GetTaxexemptionidCurrent();
+}
+
+TQVTaxBillBusinessRules* TQVTaxBill::QVTaxBillBR() const {
+  if (TaxBillBR == nullptr) return nullptr;
+  auto* rules = dynamic_cast<TQVTaxBillBusinessRules*>(TaxBillBR);
+  if (rules == nullptr) throw EAssertionFailed("The bill's rules are not tax-bill rules");
+  return rules;
+}
+
+TQVTaxBillUIChanges TQVTaxBill::GrabUIChanges() {
+  const TQVTaxBillUIChanges changes = FUIChanges;
+  FUIChanges = 0;
+  return changes;
+}
+
+void TQVTaxBill::NotifyChangesToUI() {
+  if (OnUIChange) OnUIChange(*this, FUIChanges);
+  FUIChanges = 0;
+}

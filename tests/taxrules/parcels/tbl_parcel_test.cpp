@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "foundation/dialogs/msg_dlg_types.h"
+#include "foundation/values/assertion_failed.h"
+#include "foundation/values/tdatetime.h"
+#include "framework/business_rule_errors.h"
+#include "storage/storage.h"
+#include "taxrules/contacts/contact.h"
+#include "taxrules/parcels/parcel_fixture.h"
+#include "taxrules/parcels/tbl_parcel.h"
+#include "taxrules/parcels/tbl_parcel_business_rules.h"
+#include "taxrules/parcels/tbl_parcel_children.h"
+#include "taxrules/parcels/tbl_parcel_district.h"
+#include "taxrules/parcels/tbl_parcel_levyx.h"
+#include "taxrules/parcels/tbl_parcel_value.h"
+
+namespace {
+
+class ParcelEditTest : public ParcelRulesTest {
+ protected:
+  void SetUp() override {
+    ParcelRulesTest::SetUp();
+    Store().SetTestDate(EncodeDate(2024, 6, 10));
+  }
+
+  TTblParcel& Parcel(const std::string& parcelNbr) {
+    TTblParcel* parcel = TTblParcel_ByPK(parcelNbr);
+    if (parcel == nullptr) throw std::runtime_error("no parcel " + parcelNbr);
+    return *parcel;
+  }
+  // A value row of the parcel; official date 'yyyy-mm-dd'.
+  void AddValue(const std::string& parcelNbr, int year, const std::string& asOfDate, int taxable) {
+    Commit(
+        "insert into PARCELVALUES (PARCELNBR, TAXYEAR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED,"
+        " TAXABLE, HOMESTEAD, HOMESTEADPERCENT, CHANGEREASONID, COMMENTS, PROPERTYCLASS, SCHOOLDISTRICT,"
+        " DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE,"
+        " TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) values ('" +
+        parcelNbr + "', " + std::to_string(year) + ", '" + asOfDate + "', 1, 0, " + std::to_string(taxable) + ", " +
+        std::to_string(taxable) + ", " + std::to_string(taxable) +
+        ", 0, 0, 0, '', '401', '33020', '33020', '', 0, 'Y', 4.5, '1899-12-30', '1899-12-30', 0, '')");
+  }
+  void OfficialYear(int year, const std::string& unit, const std::string& official) {
+    Commit("insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE) values (" +
+           std::to_string(year) + ", '" + unit + "', 'R', 'SYSDBA', '" + official + "')");
+  }
+};
+
+TEST_F(ParcelEditTest, ByPKGivesTheRulesRowOrNone) {
+  AddParcel("P-1");
+  EXPECT_NE(TTblParcel_ByPK("P-1"), nullptr);
+  EXPECT_EQ(TTblParcel_ByPK("P-2"), nullptr);
+}
+
+TEST_F(ParcelEditTest, ParcelNumberChecks) {
+  AddParcel("P-1", "01", "33020", 7);
+  struct Case {
+    const char* number;
+    int uniqueID;
+    const char* message;
+  } cases[] = {{"12 34", 0, "ParcelNbr=Parcel number is incomplete."},
+               {"P-1", 0, "ParcelNbr=Parcel number already exists within database."},
+               {"P-1", 7, ""},
+               {"O'NEIL-1", 0, ""}};
+  for (const Case& c : cases) {
+    TTblParcel parcel;
+    parcel.SetParcelnbr(c.number);
+    parcel.SetUniqueid(c.uniqueID);
+    TStringList errors;
+    EXPECT_EQ(parcel.ValidateParcelNbr(&errors), *c.message == 0) << c.number;
+    EXPECT_EQ(errors.Text(), *c.message == 0 ? std::string() : TStringList({c.message}).Text()) << c.number;
+  }
+}
+
+TEST_F(ParcelEditTest, GeneralEditKeepsTheSchoolDistrictWithTheTaxUnit) {
+  AddParcel("P-1", "01", "33020");
+  TTblParcel& parcel = Parcel("P-1");
+  TTblParcelBusinessRulesGeneralEdit rules(&parcel);
+  EXPECT_TRUE(parcel.IsPropReadOnly("Schooldistrict"));
+  EXPECT_TRUE(parcel.IsPropReadOnly("Purchasedate"));
+  parcel.SetTaxunit("02");
+  EXPECT_EQ(parcel.GetSchooldistrict(), "");
+  EXPECT_FALSE(parcel.IsPropReadOnly("Schooldistrict"));
+  rules.Validate();
+  EXPECT_GE(rules.GetValidateErrors().IndexOf("SchoolDistrict=You must enter a school district for this parcel."), 0);
+  parcel.SetSchooldistrict("44000");
+  parcel.SetTaxunit("01");
+  EXPECT_EQ(parcel.GetSchooldistrict(), "33020");
+  EXPECT_TRUE(parcel.IsPropReadOnly("Schooldistrict"));
+  // The general page reports neither contacts nor the parcel number.
+  rules.Validate();
+  EXPECT_EQ(rules.GetValidateErrors().Count(), 0) << rules.GetValidateErrors().Text();
+}
+
+TEST_F(ParcelEditTest, AParcelWithCertifiedValueOrBillsStaysInItsTaxUnit) {
+  const std::string refused = "taxunit=Taxunit cannot be changed because parcel has certified value and/or tax bills.";
+  OfficialYear(2023, "01", "2023-03-01");
+  AddParcel("VALUED");
+  AddValue("VALUED", 2023, "2023-03-01", 5000);
+  AddParcel("BILLED");
+  AddTaxBill("BILLED", "W23", 2023);
+  AddParcel("EMPTY");
+  AddValue("EMPTY", 2023, "2023-03-01", 0);
+  AddValue("EMPTY", 2024, "2024-03-01", 5000);  // tentative
+  for (const char* number : {"VALUED", "BILLED", "EMPTY"}) {
+    TTblParcel& parcel = Parcel(number);
+    TTblParcelBusinessRulesGeneralEdit rules(&parcel);
+    parcel.SetTaxunit("02");
+    parcel.SetSchooldistrict("44000");
+    rules.Validate();
+    EXPECT_EQ(rules.GetValidateErrors().IndexOf(refused) >= 0, std::string(number) != "EMPTY") << number;
+    if (std::string(number) != "EMPTY") EXPECT_THROW(rules.ValidateGeneralEdit(true), EVNSBRException);
+    parcel.SetTaxunit("01");
+    EXPECT_NO_THROW(rules.ValidateGeneralEdit(true)) << number;
+  }
+}
+
+TEST_F(ParcelEditTest, AValueHistoryMayNotMoveIntoATentativeRoll) {
+  OfficialYear(2023, "01", "2023-03-01");
+  OfficialYear(2022, "03", "2022-03-01");
+  OfficialYear(2023, "04", "2023-03-01");
+  AddParcel("HIST");
+  AddValue("HIST", 2023, "2023-03-01", 0);
+  AddValue("HIST", 2023, "2023-07-01", 0);
+  const std::string refused =
+      "taxunit=A parcel with a value change history cannot be moved into a taxunit with tentative assessment roll";
+  for (const char* unit : {"03", "04"}) {
+    TTblParcel& parcel = Parcel("HIST");
+    TTblParcelBusinessRulesGeneralEdit rules(&parcel);
+    parcel.SetTaxunit(unit);
+    parcel.SetSchooldistrict("44000");
+    rules.Validate();
+    EXPECT_EQ(rules.GetValidateErrors().IndexOf(refused) >= 0, std::string(unit) == "03") << unit;
+    parcel.SetTaxunit("01");
+  }
+}
+
+TEST_F(ParcelEditTest, TownshipRangeAndSectionAreCheckedByTheDatabase) {
+  AddParcel("P-1");
+  TTblParcel& parcel = Parcel("P-1");
+  TTblParcelBusinessRules rules(&parcel);
+  parcel.SetSection("7");
+  rules.ValidateGeneralEdit(true);
+  EXPECT_EQ(parcel.GetSection(), "07");
+  parcel.SetTownship("X9");
+  parcel.SetSection("40");
+  rules.Validate();
+  const TStringList& errors = rules.GetValidateErrors();
+  ASSERT_GE(errors.Count(), 2);
+  EXPECT_EQ(errors.Names(0), "Township");
+  EXPECT_EQ(errors.Names(1), "section");
+  TStringList list;
+  TTblParcelBusinessRules::CheckTownRange("", "9Q", &list, "Range");
+  EXPECT_EQ(list.Names(0), "Range");
+  EXPECT_THROW(TTblParcelBusinessRules::CheckTownRange("X9", "", nullptr, "Township"), EVNSBRException);
+}
+
+TEST_F(ParcelEditTest, ContactsNeedAnOwner) {
+  AddParcel("P-1");
+  AddContact("P-1", "ADDR", 9200);
+  TStringList errors;
+  EXPECT_FALSE(Parcel("P-1").ValidateContacts(&errors));
+  EXPECT_EQ(errors.Text(), TStringList({"ownercontactid=Parcel owner contact must be specified."}).Text());
+  AddParcel("P-2");
+  AddContact("P-2", "OWNER", 9201);
+  TTblParcel& owned = Parcel("P-2");
+  EXPECT_TRUE(owned.ValidateContacts(nullptr));
+  const std::string separator = TContact::GetNameSeparator();
+  TContact::SetNameSeparator(",");
+  EXPECT_EQ(owned.GetOwnerName(), "SMITH, JOHN");
+  TContact::SetNameSeparator(separator);
+}
+
+TEST_F(ParcelEditTest, DeleteAsksAndDeletesOnlyOnYes) {
+  AddParcel("P-1");
+  for (int answer : {mrNo, mrYes}) {
+    TTblParcel& parcel = Parcel("P-1");
+    TTblParcelBusinessRules rules(&parcel);
+    std::string asked;
+    rules.OnAskQuestion = [&](TQORCustomBusinessRules&, const std::string& question, TMsgDlgButtons, int& reply) {
+      asked = question;
+      reply = answer;
+    };
+    rules.Delete();
+    EXPECT_EQ(asked, TTblParcelBusinessRules::DeleteQuestion);
+    EXPECT_EQ(Lookup("select count(*) from PARCELS where PARCELNBR = 'P-1'"), answer == mrYes ? "0" : "1");
+  }
+}
+
+TEST_F(ParcelEditTest, ARefusedDeleteCancelsItsUnitAndDeletesNothing) {
+  AddParcel("P-1");
+  Commit("create exception E_PARCEL_KEPT 'The parcel is kept.'");
+  Commit(
+      "create trigger PARCELS_KEEP for PARCELS active before delete position 0 as"
+      " begin exception E_PARCEL_KEPT; end");
+  TTblParcelBusinessRules rules(&Parcel("P-1"));
+  rules.OnAskQuestion = [](TQORCustomBusinessRules&, const std::string&, TMsgDlgButtons, int& reply) { reply = mrYes; };
+  try {
+    rules.Delete();
+    ADD_FAILURE() << "the refused delete was reported as done";
+  } catch (const std::exception& error) {
+    EXPECT_NE(std::string(error.what()).find("The parcel is kept."), std::string::npos) << error.what();
+  }
+  EXPECT_FALSE(Store().UpdatesStarted());
+  EXPECT_EQ(Lookup("select count(*) from PARCELS where PARCELNBR = 'P-1'"), "1");
+  // Nothing of the cancelled delete is written by the next unit.
+  Store().StartUpdates();
+  Store().ApplyUpdates();
+  EXPECT_EQ(Lookup("select count(*) from PARCELS where PARCELNBR = 'P-1'"), "1");
+}
+
+TEST_F(ParcelEditTest, ChildListsFollowTheParcelNumber) {
+  AddParcel("P-1");
+  AddParcelDistrict("P-1", "ANY", "0");
+  AddValue("P-1", 2023, "2023-03-01", 100);
+  TTblParcel& parcel = Parcel("P-1");
+  TTblParcelDistricts* districts = parcel.GetDistricts();
+  ASSERT_EQ(districts->Count(), 1);
+  ASSERT_EQ(parcel.GetValues()->Count(), 1);
+  auto* added = static_cast<TTblParcelDistrict*>(districts->Add());
+  EXPECT_EQ(added->GetParcelnbr(), "P-1");
+  parcel.SetParcelnbr("P-9");
+  EXPECT_EQ(districts->GetItem(0)->GetParcelnbr(), "P-9");
+  EXPECT_EQ(parcel.GetValues()->GetItem(0)->GetParcelnbr(), "P-9");
+  // The added district reached the working cache, sharing its values.
+  ASSERT_NE(Store().ParceldistrictsWorking->FindSyncKeyId(*added), nullptr);
+  EXPECT_EQ(static_cast<TCustomParceldistrict*>(Store().ParceldistrictsWorking->FindSyncKeyId(*added))->GetParcelnbr(),
+            "P-9");
+}
+
+TEST_F(ParcelEditTest, ChildRowsAddedAndDeletedAreSavedWithTheUnitOfWork) {
+  AddParcel("P-1");
+  AddParcelDistrict("P-1", "ANY", "0");
+  TTblParcel& parcel = Parcel("P-1");
+  auto* district = static_cast<TTblParcelDistrict*>(parcel.GetDistricts()->Add());
+  district->SetDistrictcode("MULT");
+  district->SetFlatRateMultiplierStr("1.5");
+  parcel.GetDistricts()->Delete(0);
+  auto* exemption = static_cast<TTblParcelLevyX*>(parcel.GetLevyxs()->Add());
+  exemption->SetLevyxcode("ABC");
+  exemption->SetStarttaxyear(2020);
+  TTblParcelValue* value = parcel.GetAddValue(2024);
+  value->SetTaxable(1000);
+  Store().ApplyUpdates();
+  EXPECT_EQ(Lookup("select TAXYEAR || ':' || TAXABLE || ':' || EQUALIZATIONFACTOR from PARCELVALUES"
+                   " where PARCELNBR = 'P-1'"),
+            "2024:1000:1.000000000000000");
+  EXPECT_EQ(Lookup("select list(DISTRICTCODE || '=' || FLATRATEMULTIPLIER) from PARCELDISTRICTS"
+                   " where PARCELNBR = 'P-1'"),
+            "MULT=1.5000");
+  EXPECT_EQ(Lookup("select LEVYXCODE || STARTTAXYEAR from PARCELLEVYXS where PARCELNBR = 'P-1'"), "ABC2020");
+}
+
+TEST_F(ParcelEditTest, ValidateCopiesTheChildRowsMessages) {
+  AddParcel("P-1");
+  AddContact("P-1", "OWNER", 9300);
+  AddParcelDistrict("P-1", "MULT", "0");
+  AddParcelLevyX("P-1", "ABC", 2015, 2018);
+  AddTaxBill("P-1", "W15", 2015);
+  TTblParcel& parcel = Parcel("P-1");
+  parcel.GetDistricts();
+  parcel.GetLevyxs();
+  TTblParcelBusinessRules rules(&parcel);
+  rules.Validate();
+  const TStringList& errors = rules.GetValidateErrors();
+  EXPECT_GE(errors.IndexOf("districts=Multiplier value cannot be less than 1"), 0) << errors.Text();
+  EXPECT_GE(errors.IndexOf("?Levyxs=Warning:Tax Bills may need Exemption corrections: W15"), 0) << errors.Text();
+  EXPECT_EQ(rules.CollectionPropBRClass("Districts")(parcel.GetDistricts()->GetItem(0))->GetData(),
+            parcel.GetDistricts()->GetItem(0));
+  EXPECT_FALSE(rules.CollectionPropBRClass("values"));
+}
+
+TEST_F(ParcelEditTest, BoardOfReviewRowIsAddedOnlyWhenTheYearLacksOne) {
+  AddParcel("ONTIME");
+  AddValue("ONTIME", 2023, "2023-03-01", 100);
+  AddParcel("LATE");
+  AddValue("LATE", 2023, "2023-05-01", 100);
+  AddParcel("NONE");
+  TTblParcel& onTime = Parcel("ONTIME");
+  onTime.EnsureMBORValueExists(2023, false, nullptr, false);
+  EXPECT_EQ(onTime.GetValues()->Count(), 1);
+
+  TTblParcel& late = Parcel("LATE");
+  late.EnsureMBORValueExists(2023, false, nullptr, false);
+  ASSERT_EQ(late.GetValues()->Count(), 2);
+  const TTblParcelValue* board = late.GetValues()->FirstInTaxYear(2023);
+  EXPECT_EQ(board->GetAsofdate(), EncodeDate(2023, 3, 1));
+  EXPECT_EQ(board->GetTaxable(), 0);
+  EXPECT_EQ(board->GetEqualizationfactor(), 1.0);
+  EXPECT_EQ(board->GetParcelnbr(), "LATE");
+
+  TTblParcel& none = Parcel("NONE");
+  EXPECT_EQ(none.GetAcresForDate(EncodeDate(2023, 1, 1)), Currency::FromUnits(-1));
+  none.EnsureMBORValueExists(2023, false, nullptr, false);
+  ASSERT_EQ(none.GetValues()->Count(), 1);
+  EXPECT_EQ(none.GetValues()->GetItem(0)->GetSchooldistrict(), "33020");
+  none.ClearPendingValueAdds();
+  EXPECT_EQ(none.GetValues()->Count(), 0);
+  EXPECT_EQ(late.GetAcresForDate(EncodeDate(2022, 7, 1)), Currency::Parse("4.5"));
+}
+
+TEST_F(ParcelEditTest, CoordinatesAreAWellKnownTextPoint) {
+  TTblParcel parcel;
+  EXPECT_EQ(parcel.GetCoordX(), "");
+  parcel.SetCoordX("12.5");
+  EXPECT_EQ(parcel.GetCoordinates(), "POINT(12.5 0)");
+  parcel.SetCoordY("-3");
+  EXPECT_EQ(parcel.GetCoordX(), "12.5");
+  EXPECT_EQ(parcel.GetCoordY(), "-3");
+}
+
+}  // namespace
