@@ -8,7 +8,6 @@
 #include "cashiering/property_address_frame.h"
 #include "controls/key_value_combo.h"
 #include "framework/business_rule_errors.h"
-#include "qt_test_support.h"
 
 namespace {
 
@@ -59,7 +58,7 @@ TEST(PropertyAddressWhere, FilterLinesAndReadableText) {
   EXPECT_EQ(none, "");
 }
 
-class PropertyAddressFrameTest : public QtUiTest {};
+using PropertyAddressFrameTest = ::testing::Test;
 
 TEST_F(PropertyAddressFrameTest, TypedTextIsUpperCaseAndReportsChanges) {
   TQVPropertyAddressFrame frame;

@@ -4,7 +4,7 @@
 
 #include "cashiering/tax_period_prompt.h"
 #include "controls/key_value_combo.h"
-#include "qt_test_support.h"
+#include "ui_test_support.h"
 #include "foundation/options/mavrel_ini_file.h"
 #include "foundation/security/qor_ibx_auth_data_module.h"
 #include "taxrules/payments/pay_list_fixture.h"
@@ -55,15 +55,9 @@ TEST_F(TaxPeriodPromptTest, PickingTheMissingYearEnablesOk) {
 }
 
 TEST_F(TaxPeriodPromptTest, PromptAnswersThePeriodOrEmptyOnCancel) {
-  {
-    TModalAnswerer answers({[](QWidget* dialog) { ButtonNamed(dialog, "OkButton")->click(); }});
-    EXPECT_EQ(PromptForTaxPeriod(), "W24");
-    EXPECT_TRUE(answers.Done());
-  }
-  {
-    TModalAnswerer answers({[](QWidget* dialog) { ButtonNamed(dialog, "CancelButton")->click(); }});
-    EXPECT_EQ(PromptForTaxPeriod(), "");
-    EXPECT_TRUE(answers.Done());
+  for (const char* button : {"OkButton", "CancelButton"}) {
+    OnNextModal([button](QWidget* dialog) { dialog->findChild<QAbstractButton*>(button)->click(); });
+    EXPECT_EQ(PromptForTaxPeriod(), button[0] == 'O' ? "W24" : "") << button;
   }
 }
 

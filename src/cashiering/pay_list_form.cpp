@@ -1,0 +1,297 @@
+#include "cashiering/pay_list_form.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "cashiering/pay_list_frame.h"
+#include "cashiering/pay_list_host.h"
+#include "cashiering/receipt_confirmation.h"
+#include "cashiering/tax_bill_parcel_owner_search.h"
+#include "cashiering/tax_period_prompt.h"
+#include "cashiering/upper_case_input.h"
+#include "data/domain_renderers.h"
+#include "foundation/dialogs/message_dialogs.h"
+#include "foundation/model/custom_models.h"
+#include "foundation/values/money_texts.h"
+#include "foundation/values/text_basics.h"
+#include "framework/business_rule_errors.h"
+#include "models/views/view_taxbills.h"
+#include "platform/ui/forms/form_classes.h"
+#include "platform/ui/framework/list_view.h"
+#include "platform/ui/latin1_text.h"
+#include "platform/ui/screen_lock.h"
+#include "reportframework/form_prints.h"
+#include "storage/storage.h"
+#include "storage/storage_access.h"
+#include "taxrules/billviews/tax_bill_parcel_owner_view.h"
+#include "taxrules/payments/pay_list_types.h"
+#include "taxrules/payments/qv_tax_receipt_payment.h"
+#include "taxrules/payments/qv_tax_receipt_payments.h"
+#include "taxrules/sysoptions/custom_sys_option.h"
+
+namespace {
+
+const TFormClassRegistration gPayListFormClass(TQVTaxReceiptBatchForm::ClassName,
+                                               [] { return std::make_unique<TQVTaxReceiptBatchForm>(); });
+
+QPushButton* PayListButton(QWidget* parent, const char* name, const char* caption) {
+  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAutoDefault(false);
+  return button;
+}
+
+TQVTaxBillParcelOwnerView* FoundBillOfRow(QTreeWidgetItem* row) {
+  return row ? static_cast<TQVTaxBillParcelOwnerView*>(row->data(0, Qt::UserRole).value<void*>()) : nullptr;
+}
+
+// The bills of the parcel, of the period when one is given.
+TCustomModels* ParcelBills(const std::string& parcelNbr, const std::string* taxPeriod) {
+  std::string tail = "from View_TaxBills WHERE ParcelNbr = " + TSysparcelnbrDomain_AsSqlString(parcelNbr);
+  if (taxPeriod)
+    tail += taxPeriod->empty() ? " and 1=0" : " and TaxPeriod = " + TSystaxperiodDomain_AsSqlString(*taxPeriod);
+  return Storage()->TViewTaxbills_ByCreateSQL(tail);
+}
+
+}  // namespace
+
+TQVTaxReceiptBatchForm::TQVTaxReceiptBatchForm(QWidget* owner) : TQORChildForm(owner) {
+  setObjectName(QStringLiteral("QVTaxReceiptBatchForm"));
+  setWindowTitle(QStringLiteral("Tax Bill Payment List"));
+  if (!ProgramPayList()) ProgramPayList() = std::make_unique<TQVTaxReceiptPayments>();
+  TCachedSysOption options;
+  FPopupOnAdd = List().GetPILTPayList() || options.ReadOption("VNS.PAY_PROMPT_DETAIL", "N") == "Y";
+  FFirstEntryPending = FPopupOnAdd && List().GetCount() == 1;
+  FOwnerNames = options.ReadOption("QV.TAXBILLNAME.SEARCHPREF", "O") == "O";
+  FReceiptUnpaidBills = options.ReadOption("JX.RECEIPT.UNPAID.BILLS", "Y") != "N";
+
+  edtParcelNumber = new QLineEdit(this);
+  edtParcelNumber->setObjectName(QStringLiteral("edtParcelNumber"));
+  MakeUpperCaseInput(edtParcelNumber);
+  edtParcelNumber->installEventFilter(this);
+  btnContinueTaxBillPay = PayListButton(this, "btnContinueTaxBillPay", "&Prepare Receipts");
+  BtnEmptyList = PayListButton(this, "BtnEmptyList", "E&mpty List");
+  btnCancelTaxBillPay = PayListButton(this, "btnCancelTaxBillPay", "&CANCEL");
+  lvParcels = new TQORListView(this);
+  lvParcels->setObjectName(QStringLiteral("lvParcels"));
+  lvParcels->setRootIsDecorated(false);
+  lvParcels->setHeaderLabels({QStringLiteral("Parcel Number"),
+                              FOwnerNames ? QStringLiteral("Owner Name") : QStringLiteral("TBill Name"),
+                              QStringLiteral("Property Address"), QStringLiteral("Tax Period"),
+                              QStringLiteral("Bill Amount"), QStringLiteral("Amount Due")});
+  cbFilter = new QComboBox(this);
+  cbFilter->setObjectName(QStringLiteral("cbFilter"));
+  cbFilter->addItems({QStringLiteral("Balance Due"), QStringLiteral("Paid"), QStringLiteral("All Bills")});
+  btnEditReport = PayListButton(this, "btnEditReport", "Edit RTM");
+  if (!FormPrints()) {
+    btnEditReport->setEnabled(false);
+    btnEditReport->setToolTip(QString::fromLatin1(ReportPrintingUnavailable));
+  }
+  btnAddToList = PayListButton(this, "btnAddToList", "&Add to List");
+  framePayList = new TQVTaxReceiptBatchFrame(this);
+
+  auto* found = new QWidget(this);
+  auto* foundLayout = new QVBoxLayout(found);
+  foundLayout->setContentsMargins(0, 0, 0, 0);
+  auto* filter = new QHBoxLayout();
+  filter->addWidget(new QLabel(QStringLiteral("Status:"), found));
+  filter->addWidget(cbFilter, 1);
+  filter->addWidget(btnAddToList);
+  foundLayout->addLayout(filter);
+  foundLayout->addWidget(lvParcels, 1);
+  auto* split = new QSplitter(this);
+  split->addWidget(found);
+  split->addWidget(framePayList);
+  split->setStretchFactor(1, 2);
+
+  auto* top = new QHBoxLayout();
+  auto* parcelLabel = new QLabel(QStringLiteral("Parcel Nbr:"), this);
+  parcelLabel->setBuddy(edtParcelNumber);
+  top->addWidget(parcelLabel);
+  top->addWidget(edtParcelNumber);
+  top->addStretch(1);
+  top->addWidget(btnEditReport);
+  top->addWidget(btnContinueTaxBillPay);
+  top->addWidget(BtnEmptyList);
+  top->addWidget(btnCancelTaxBillPay);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(split, 1);
+  resize(1000, 520);
+
+  FSearch = std::make_unique<TQVTaxBillParcelOwnerSearch>(*Storage());
+  FSearch->RecordsPerPage = 40;
+  FViewService = std::make_unique<TQVTaxBillParcelOwnerViewService>(*FSearch);
+  List().SetAccountingDate(Storage()->CurrentDate());
+  framePayList->SetPopupOnAdd(FPopupOnAdd);
+  framePayList->SetOnPayBills([this] { PayBills(); });
+  framePayList->LoadPayments(&List());
+
+  connect(btnAddToList, &QPushButton::clicked, this, [this] { AddToList(); });
+  connect(lvParcels, &QTreeWidget::itemDoubleClicked, this, [this] { AddToList(); });
+  connect(lvParcels, &QTreeWidget::currentItemChanged, this, [this] { UpdateAddButton(); });
+  connect(btnContinueTaxBillPay, &QPushButton::clicked, this, [this] { framePayList->GoToFirstSelectedDetail(); });
+  connect(BtnEmptyList, &QPushButton::clicked, this, [this] { EmptyListClick(); });
+  connect(btnCancelTaxBillPay, &QPushButton::clicked, this, [this] { CancelClick(); });
+  ReadFoundBills(FFilter);
+}
+
+TQVTaxReceiptBatchForm::~TQVTaxReceiptBatchForm() = default;
+
+TQVTaxReceiptPayments& TQVTaxReceiptBatchForm::List() const {
+  auto* list = dynamic_cast<TQVTaxReceiptPayments*>(ProgramPayList().get());
+  if (!list) throw std::logic_error("Payment list does not exist");
+  return *list;
+}
+
+void TQVTaxReceiptBatchForm::ReadFoundBills(const std::string& filter) {
+  FFilter = filter;
+  lvParcels->clear();
+  FSearch->Filter(filter, "parcelnbr,taxyeardsc");
+  for (int i = 0; FSearch->Models && i < FSearch->Models->Count(); ++i) {
+    auto* bill = static_cast<TQVTaxBillParcelOwnerView*>(FSearch->Models->GetItem(i));
+    auto* row = new QTreeWidgetItem(lvParcels);
+    row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(bill)));
+    row->setText(0, ToQString(bill->GetParcelnbr()));
+    row->setText(1, ToQString(FOwnerNames ? bill->GetOwnersortname() : bill->GetTbillsortname()));
+    const std::string address = bill->GetPropertyAddress();
+    row->setText(2, ToQString(Trim(address).empty() ? bill->GetPropsortaddr() : address));
+    row->setText(3, ToQString(bill->GetTaxperiod()));
+    row->setText(4, ToQString(CurToString(bill->GetBillAmount())));
+    row->setText(5, bill->GetIsOnWGBill() ? QStringLiteral("WGBILL") : ToQString(CurToString(bill->GetAmountDue())));
+  }
+  UpdateAddButton();
+}
+
+void TQVTaxReceiptBatchForm::UpdateAddButton() {
+  const TQVTaxBillParcelOwnerView* bill = FoundBillOfRow(lvParcels->currentItem());
+  btnAddToList->setEnabled(bill && (bill->GetAmountDue() > Currency() || !FReceiptUnpaidBills));
+}
+
+void TQVTaxReceiptBatchForm::ParcelNumberEntered() {
+  const std::string parcel = Trim(ToLatin1(edtParcelNumber->text()));
+  if (parcel.empty() || parcel == Trim(TCachedSysOption().GetBlankParcelNbr())) return;
+  if (parcel.find(' ') != std::string::npos) throw EVNSBRException("Parcel number is incomplete.");
+  const std::string period = PromptForTaxPeriod();
+  TCustomModels* bills = ParcelBills(parcel, &period);
+  const int countBefore = List().GetCount();
+  for (int i = 0; i < bills->Count(); ++i) {
+    bool already = false;
+    TTaxReceiptPayment* entry = List().AddPayment(parcel, period, already);
+    if (entry && !already && List().GetCount() > countBefore) framePayList->AddPaymenttoList(*entry, true);
+  }
+  if (bills->Count() == 0) {
+    if (ParcelBills(parcel, nullptr)->Count() > 0)
+      throw EVNSBRException("Parcel # " + parcel +
+                            " is not from the correct tax period.  Only bills from the selected tax period can be "
+                            "paid in this batch");
+    throw EVNSBRException("Parcel # " + parcel + " has no tax bill for " + period + ".");
+  }
+  edtParcelNumber->clear();
+  edtParcelNumber->setFocus();
+}
+
+void TQVTaxReceiptBatchForm::AddToList() {
+  QTreeWidgetItem* found = lvParcels->currentItem();
+  TQVTaxBillParcelOwnerView* bill = FoundBillOfRow(found);
+  if (!bill) return;
+  const int existing = List().IndexOf(bill->GetTaxbillid());
+  if (existing >= 0 && existing < framePayList->lvTaxBillBatchListView->topLevelItemCount()) {
+    framePayList->lvTaxBillBatchListView->topLevelItem(existing)->setCheckState(0, Qt::Checked);
+  } else {
+    bool already = false;
+    if (TTaxReceiptPayment* entry = List().AddPayment(bill->GetParcelnbr(), bill->GetTaxperiod(), already))
+      if (!already) framePayList->AddPaymenttoList(*entry, true);
+  }
+  const int next = lvParcels->indexOfTopLevelItem(found) + 1;
+  if (next < lvParcels->topLevelItemCount()) lvParcels->setCurrentItem(lvParcels->topLevelItem(next));
+  lvParcels->setFocus();
+}
+
+void TQVTaxReceiptBatchForm::PayBills() {
+  ScreenLock().ForceUnlock();
+  if (List().GetCount() == 0 || !List().AtLeastOneSelected()) {
+    framePayList->GoToFirstSelectedDetail();
+    return;
+  }
+  List().CommitPayments();
+  {
+    TQVTaxReceiptConfirmationForm confirmation(this);
+    confirmation.DisplayData(List().GetReceiptIDs());
+    confirmation.exec();
+  }
+  if (List().GetMode() == pay_list_mode::OneBill) {
+    CloseForm();
+  } else {
+    framePayList->EmptyList();
+    ReadFoundBills(FFilter);
+  }
+  if (edtParcelNumber->isVisible()) edtParcelNumber->setFocus();
+}
+
+void TQVTaxReceiptBatchForm::CancelClick() {
+  if (List().GetCount() >= 2 &&
+      MsgDlg("All Tax Bills in the Payment List will be removed.  Do you wish to continue?", mtConfirmation,
+             TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes)
+    return;
+  CloseForm();
+}
+
+void TQVTaxReceiptBatchForm::EmptyListClick() {
+  if (MsgDlg("All Tax Bills in the Payment List will be removed.  Do you wish to continue?", mtConfirmation,
+             TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes)
+    return;
+  framePayList->EmptyList();
+  lvParcels->setFocus();
+}
+
+void TQVTaxReceiptBatchForm::CloseForm() {
+  const bool pilt = List().GetPILTPayList();
+  framePayList->EmptyList();
+  int param = IQVPayListHost::ShowTaxBills;
+  if (pilt && MsgDlg("Would you like to post PILT Payment Adjustments for Partial Payments?", mtWarning,
+                     TMsgDlgButtons{mbYes, mbNo}, 0) == mrYes)
+    param = IQVPayListHost::ShowTaxBillsAndPILTAdjustments;
+  if (IQVPayListHost* host = PayListHost()) host->PostMainWindowMessage(IQVPayListHost::TaxBillsMessage, param);
+  close();
+}
+
+void TQVTaxReceiptBatchForm::showEvent(QShowEvent* event) {
+  TQORChildForm::showEvent(event);
+  if (!FFirstShow) return;
+  FFirstShow = false;
+  if (List().GetMode() == pay_list_mode::OneBill) {
+    framePayList->edtPayoffDate->setFocus();
+    framePayList->edtPayoffDate->selectAll();
+    btnContinueTaxBillPay->setDefault(true);
+  } else {
+    edtParcelNumber->setFocus();
+  }
+  // Opened after the first show, once the screen is up.
+  QMetaObject::invokeMethod(this, [this] { FirstEntryPending(); }, Qt::QueuedConnection);
+}
+
+void TQVTaxReceiptBatchForm::FirstEntryPending() {
+  if (!FFirstEntryPending) return;
+  FFirstEntryPending = false;
+  QCoreApplication::processEvents();
+  framePayList->GoToFirstSelectedDetail();
+}
+
+bool TQVTaxReceiptBatchForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edtParcelNumber && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      ParcelNumberEntered();
+      return true;
+    }
+  }
+  return TQORChildForm::eventFilter(watched, event);
+}

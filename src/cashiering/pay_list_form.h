@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/framework/child_form.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTreeWidgetItem;
+class TQORListView;
+class TQVTaxBillParcelOwnerSearch;
+class TQVTaxBillParcelOwnerViewService;
+class TQVTaxReceiptBatchFrame;
+class TQVTaxReceiptPayments;
+
+// "Tax Bill Payment List": found bills on the left, the program's pay list
+// on the right; bills are added by parcel number or from the found bills,
+// and the list is posted as receipts.
+class TQVTaxReceiptBatchForm : public TQORChildForm {
+ public:
+  static constexpr const char* ClassName = "TQVTaxReceiptBatchForm";
+
+  // Works on the program's pay list (made when there is none).
+  explicit TQVTaxReceiptBatchForm(QWidget* owner = nullptr);
+  ~TQVTaxReceiptBatchForm() override;
+
+  // The parcel edit's Enter: adds the parcel's bill of the tax period.
+  void ParcelNumberEntered();
+  void AddToList();
+  // Posts the selected entries and shows the receipts made.
+  void PayBills();
+  // "&CANCEL": asks first when the list holds two or more entries.
+  void CancelClick();
+  void EmptyListClick();
+  void CloseForm();
+  // Re-reads the found bills from the first page.
+  void ReadFoundBills(const std::string& filter);
+
+  QLineEdit* edtParcelNumber;
+  QPushButton* btnContinueTaxBillPay;
+  QPushButton* BtnEmptyList;
+  QPushButton* btnCancelTaxBillPay;
+  TQORListView* lvParcels;
+  QComboBox* cbFilter;
+  QPushButton* btnEditReport;
+  QPushButton* btnAddToList;
+  TQVTaxReceiptBatchFrame* framePayList;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FirstEntryPending();
+  void UpdateAddButton();
+  // The program's pay list.
+  TQVTaxReceiptPayments& List() const;
+
+  std::unique_ptr<TQVTaxBillParcelOwnerSearch> FSearch;
+  std::unique_ptr<TQVTaxBillParcelOwnerViewService> FViewService;
+  std::string FFilter = "taxbillid=-1";
+  bool FPopupOnAdd = false;
+  bool FFirstEntryPending = false;
+  bool FFirstShow = true;
+  bool FOwnerNames = true;
+  bool FReceiptUnpaidBills = true;
+};

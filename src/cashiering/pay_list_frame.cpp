@@ -1,0 +1,279 @@
+#include "cashiering/pay_list_frame.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "cashiering/payment_distribution_form.h"
+#include "foundation/dialogs/message_dialogs.h"
+#include "foundation/values/date_texts.h"
+#include "foundation/values/money_texts.h"
+#include "platform/ui/framework/list_view.h"
+#include "platform/ui/latin1_text.h"
+#include "reportframework/form_prints.h"
+#include "taxrules/payments/pay_list_publisher.h"
+#include "taxrules/payments/pay_list_types.h"
+#include "taxrules/payments/qv_tax_receipt_payment.h"
+#include "taxrules/payments/tax_receipt_payment.h"
+#include "taxrules/payments/tax_receipt_payments.h"
+#include "taxrules/sysoptions/custom_sys_option.h"
+
+class TQVTaxReceiptBatchFrameUpdater : public TTaxReceiptPaymentUIUpdater {
+ public:
+  explicit TQVTaxReceiptBatchFrameUpdater(TQVTaxReceiptBatchFrame* frame) : FFrame(frame) {}
+  void DetachUI() override { FFrame = nullptr; }
+
+ protected:
+  void UpdateBillSummary() override {
+    if (FFrame) FFrame->UpdateBillSummary();
+  }
+
+ private:
+  TQVTaxReceiptBatchFrame* FFrame;
+};
+
+namespace {
+
+enum TPayListColumn { plcPeriod, plcParcel, plcName, plcDue, plcPay, plcDifference };
+
+QLabel* TotalPanel(QWidget* parent, const char* name) {
+  auto* panel = new QLabel(parent);
+  panel->setObjectName(QString::fromLatin1(name));
+  panel->setFrameShape(QFrame::Panel);
+  panel->setFrameShadow(QFrame::Sunken);
+  panel->setAlignment(Qt::AlignCenter);
+  return panel;
+}
+
+void ShowTotal(QLabel* panel, const char* caption, Currency value) {
+  panel->setText(QString::fromLatin1(caption).trimmed() + QStringLiteral("\n") + ToQString(CurToString(value)));
+}
+
+}  // namespace
+
+TQVTaxReceiptBatchFrame::TQVTaxReceiptBatchFrame(QWidget* parent)
+    : TQORUIFrame(parent), FUpdater(std::make_shared<TQVTaxReceiptBatchFrameUpdater>(this)) {
+  setObjectName(QStringLiteral("framePayList"));
+  FOwnerNames = TCachedSysOption().ReadOption("QV.TAXBILLNAME.SEARCHPREF", "O") == "O";
+  lvTaxBillBatchListView = new TQORListView(this);
+  lvTaxBillBatchListView->setObjectName(QStringLiteral("lvTaxBillBatchListView"));
+  lvTaxBillBatchListView->setRootIsDecorated(false);
+  lvTaxBillBatchListView->setHeaderLabels({QStringLiteral("Tax Period"), QStringLiteral("Parcel Number"),
+                                           FOwnerNames ? QStringLiteral("Owner Name") : QStringLiteral("TBill Name"),
+                                           QStringLiteral("Amount Due"), QStringLiteral("Payment"),
+                                           QStringLiteral("Difference")});
+  edtPayoffDate = new QLineEdit(this);
+  edtPayoffDate->setObjectName(QStringLiteral("edtPayoffDate"));
+  edtAccountingDate = new QLineEdit(this);
+  edtAccountingDate->setObjectName(QStringLiteral("edtAccountingDate"));
+  btnPrintRctBatchRpt = new QPushButton(QStringLiteral("Print Repor&t"), this);
+  btnPrintRctBatchRpt->setObjectName(QStringLiteral("btnPrintRctBatchRpt"));
+  if (!FormPrints()) {
+    btnPrintRctBatchRpt->setEnabled(false);
+    btnPrintRctBatchRpt->setToolTip(QString::fromLatin1(ReportPrintingUnavailable));
+  }
+  btnAdjustThisPay = new QPushButton(QStringLiteral("Rece&ipt Details"), this);
+  btnAdjustThisPay->setObjectName(QStringLiteral("btnAdjustThisPay"));
+  pnlTotalTaxPay = TotalPanel(this, "pnlTotalTaxPay");
+  pnlTotalAdminPay = TotalPanel(this, "pnlTotalAdminPay");
+  pnlTotalPenaltyPay = TotalPanel(this, "pnlTotalPenaltyPay");
+  pnlTotalInterestPay = TotalPanel(this, "pnlTotalInterestPay");
+  pnlTotalCollectFee = TotalPanel(this, "pnlTotalCollectFee");
+  pnlTotalDuePay = TotalPanel(this, "pnlTotalDuePay");
+  pnlTotalCollectFee->setVisible(TCachedSysOption().GetCountyCollectFees());
+
+  auto* dates = new QHBoxLayout();
+  dates->addWidget(new QLabel(QStringLiteral("Payment Date:"), this));
+  dates->addWidget(edtPayoffDate);
+  dates->addWidget(new QLabel(QStringLiteral("Acctng Date:"), this));
+  dates->addWidget(edtAccountingDate);
+  dates->addStretch(1);
+  dates->addWidget(btnAdjustThisPay);
+  dates->addWidget(btnPrintRctBatchRpt);
+  auto* totals = new QHBoxLayout();
+  for (QLabel* panel : {pnlTotalTaxPay, pnlTotalAdminPay, pnlTotalPenaltyPay, pnlTotalInterestPay, pnlTotalCollectFee,
+                        pnlTotalDuePay})
+    totals->addWidget(panel, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addLayout(dates);
+  layout->addWidget(lvTaxBillBatchListView, 1);
+  layout->addLayout(totals);
+
+  edtPayoffDate->installEventFilter(this);
+  edtAccountingDate->installEventFilter(this);
+  connect(lvTaxBillBatchListView, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* row, int column) {
+    if (column == plcPeriod && !FLoading) RowChecked(row);
+  });
+  connect(lvTaxBillBatchListView, &QTreeWidget::currentItemChanged, this, [this] { UpdateControls(); });
+  connect(btnAdjustThisPay, &QPushButton::clicked, this,
+          [this] { ShowDistribForm(false, FList && FList->GetPILTPayList()); });
+}
+
+TQVTaxReceiptBatchFrame::~TQVTaxReceiptBatchFrame() {
+  if (FList) FList->GetPublisher().UnSubscribe(FUpdater.get());
+  FUpdater->DetachUI();
+}
+
+void TQVTaxReceiptBatchFrame::LoadPayments(TTaxReceiptPayments* list) {
+  if (!list) throw std::logic_error("Payment list does not exist");
+  FList = list;
+  FLoading = true;
+  edtPayoffDate->setText(ToQString(DateToString(list->GetPayoffDate())));
+  edtAccountingDate->setText(ToQString(DateToString(list->GetAccountingDate())));
+  lvTaxBillBatchListView->clear();
+  for (int i = 0; i < list->GetCount(); ++i) ShowRow(new QTreeWidgetItem(lvTaxBillBatchListView), *list->GetPayments(i));
+  FLoading = false;
+  if (lvTaxBillBatchListView->topLevelItemCount() > 0)
+    lvTaxBillBatchListView->setCurrentItem(lvTaxBillBatchListView->topLevelItem(0));
+  list->GetPublisher().Subscribe(FUpdater);
+  UpdatePaymentTotals();
+  UpdateControls();
+}
+
+void TQVTaxReceiptBatchFrame::ShowRow(QTreeWidgetItem* row, TTaxReceiptPayment& entry) {
+  const bool loading = FLoading;
+  FLoading = true;
+  const auto* bill = dynamic_cast<const TQVTaxReceiptPayment*>(&entry);
+  row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(&entry)));
+  row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+  row->setCheckState(plcPeriod, entry.GetSelected() ? Qt::Checked : Qt::Unchecked);
+  row->setText(plcPeriod, ToQString(bill ? bill->TaxPeriod : std::string()));
+  row->setText(plcParcel, ToQString(entry.ParcelNbr));
+  row->setText(plcName, ToQString(FOwnerNames ? entry.OwnerName : entry.TBillName));
+  row->setText(plcDue, ToQString(CurToString(entry.GetDueCurrentPlusPI())));
+  row->setText(plcPay, ToQString(CurToString(entry.GetTotalBasePayPlusPIA())));
+  const Currency difference = entry.GetDueCurrentPlusPI() - entry.GetTotalBasePayPlusPIA();
+  row->setText(plcDifference, difference.IsZero() ? QString() : ToQString(CurToString(difference)));
+  for (int column : {plcDue, plcPay, plcDifference}) row->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+  FLoading = loading;
+}
+
+void TQVTaxReceiptBatchFrame::AddPaymenttoList(TTaxReceiptPayment& entry, bool focus) {
+  auto* row = new QTreeWidgetItem(lvTaxBillBatchListView);
+  ShowRow(row, entry);
+  if (focus) lvTaxBillBatchListView->setCurrentItem(row);
+  UpdatePaymentTotals();
+  UpdateControls();
+  const std::string warnings = entry.GetWarnings();
+  if (!warnings.empty()) MsgWarning(warnings);
+  if (FPopupOnAdd) ShowDistribForm(false, FList->GetPILTPayList());
+}
+
+void TQVTaxReceiptBatchFrame::ShowDistribForm(bool postMode, bool levyPage) {
+  QTreeWidgetItem* row = lvTaxBillBatchListView->currentItem();
+  if (!row || !FList) {
+    MsgDlg("You must select a parcel to adjust.", mtInformation, TMsgDlgButtons{mbOK}, 0);
+    return;
+  }
+  const int position = lvTaxBillBatchListView->indexOfTopLevelItem(row);
+  const int result = levyPage ? ShowTaxLevyDistribForm(*FList, position, postMode)
+                              : ShowReceiptsSummaryForm(*FList, position, postMode);
+  UpdateBillSummary();
+  if (result == QDialog::Accepted && FOnPayBills) FOnPayBills();
+}
+
+void TQVTaxReceiptBatchFrame::GoToFirstSelectedDetail() {
+  if (!FList || FList->GetCount() == 0) {
+    MsgDlg("Please add tax bills to the pay list before paying bills", mtInformation, TMsgDlgButtons{mbOK}, 0);
+    return;
+  }
+  if (!FList->AtLeastOneSelected()) {
+    MsgDlg("Please select one or more tax bills in the pay list before paying bills", mtInformation,
+           TMsgDlgButtons{mbOK}, 0);
+    return;
+  }
+  const TTaxReceiptPayment* first = FList->GetSelectedPayment(0);
+  for (int i = 0; i < lvTaxBillBatchListView->topLevelItemCount(); ++i)
+    if (FList->GetPayments(i) == first) lvTaxBillBatchListView->setCurrentItem(lvTaxBillBatchListView->topLevelItem(i));
+  ShowDistribForm(true, false);
+}
+
+void TQVTaxReceiptBatchFrame::EmptyList() {
+  lvTaxBillBatchListView->clear();
+  if (FList) FList->Clear();
+  UpdatePaymentTotals();
+  UpdateControls();
+}
+
+void TQVTaxReceiptBatchFrame::UpdatePaymentTotals() {
+  if (!FList) return;
+  ShowTotal(pnlTotalTaxPay, " Total Tax Pay", FList->GetTotalBasePay());
+  ShowTotal(pnlTotalAdminPay, " Total Admin Pay", FList->GetTotalAdminPay());
+  ShowTotal(pnlTotalPenaltyPay, "Total Penalty Pay", FList->GetTotalPenaltyPay());
+  ShowTotal(pnlTotalInterestPay, " Total Interest Pay", FList->GetTotalInterestPay());
+  ShowTotal(pnlTotalCollectFee, " Total Collect Fee", FList->GetTotalCollectFeePay());
+  ShowTotal(pnlTotalDuePay, " Total Due Pay", FList->GetTotalDuePay());
+}
+
+void TQVTaxReceiptBatchFrame::UpdateBillSummary() {
+  if (!FList) return;
+  for (int i = 0; i < lvTaxBillBatchListView->topLevelItemCount() && i < FList->GetCount(); ++i)
+    ShowRow(lvTaxBillBatchListView->topLevelItem(i), *FList->GetPayments(i));
+  UpdatePaymentTotals();
+  UpdateControls();
+}
+
+void TQVTaxReceiptBatchFrame::RowChecked(QTreeWidgetItem* row) {
+  const int position = lvTaxBillBatchListView->indexOfTopLevelItem(row);
+  if (!FList || position < 0 || position >= FList->GetCount()) return;
+  TTaxReceiptPayment& entry = *FList->GetPayments(position);
+  try {
+    entry.SetSelected(row->checkState(plcPeriod) == Qt::Checked);
+  } catch (const std::exception& refusal) {
+    ShowRow(row, entry);
+    UpdatePaymentTotals();
+    UpdateControls();
+    throw;
+  }
+  ShowRow(row, entry);
+  UpdatePaymentTotals();
+  UpdateControls();
+}
+
+void TQVTaxReceiptBatchFrame::UpdateControls() {
+  const bool hasEntries = FList && FList->GetCount() > 0;
+  const uint8_t mode = FList ? FList->GetMode() : 0;
+  const bool locked = hasEntries && mode != pay_list_mode::EscrowBatch && mode != pay_list_mode::AgentPerBill &&
+                      FList->GetDistributionsModified();
+  edtPayoffDate->setReadOnly(locked);
+  edtPayoffDate->setBackgroundRole(locked ? QPalette::Window : QPalette::Base);
+  QTreeWidgetItem* row = lvTaxBillBatchListView->currentItem();
+  btnAdjustThisPay->setEnabled(row && row->checkState(plcPeriod) == Qt::Checked);
+}
+
+void TQVTaxReceiptBatchFrame::PayoffDateExit() {
+  if (!FList || edtPayoffDate->isReadOnly() || FLoading) return;
+  TDateTime date = 0;
+  if (!TryStrToDate(ToLatin1(edtPayoffDate->text()), date)) date = 0;
+  try {
+    FList->SetPayoffDate(date);
+  } catch (...) {
+    edtPayoffDate->setText(ToQString(DateToString(FList->GetPayoffDate())));
+    throw;
+  }
+  UpdateBillSummary();
+}
+
+void TQVTaxReceiptBatchFrame::AccountingDateExit() {
+  if (!FList) return;
+  TDateTime date = 0;
+  try {
+    if (!TryStrToDate(ToLatin1(edtAccountingDate->text()), date)) date = 0;
+    FList->SetAccountingDate(date);
+  } catch (...) {
+    edtAccountingDate->setText(ToQString(DateToString(FList->GetAccountingDate())));
+  }
+}
+
+bool TQVTaxReceiptBatchFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut) {
+    if (watched == edtPayoffDate) PayoffDateExit();
+    if (watched == edtAccountingDate) AccountingDateExit();
+  }
+  return TQORUIFrame::eventFilter(watched, event);
+}

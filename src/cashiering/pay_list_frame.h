@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/ui/framework/ui_frame.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidgetItem;
+class TQORListView;
+class TQVTaxReceiptBatchFrameUpdater;
+class TTaxReceiptPayment;
+class TTaxReceiptPayments;
+
+// The pay list: one checkable row per entry with its period, parcel, name,
+// amount due and payment, the six totals, and the payoff and accounting
+// dates.
+class TQVTaxReceiptBatchFrame : public TQORUIFrame {
+ public:
+  explicit TQVTaxReceiptBatchFrame(QWidget* parent = nullptr);
+  ~TQVTaxReceiptBatchFrame() override;
+
+  // Shows list's dates and entries and follows its publisher.
+  void LoadPayments(TTaxReceiptPayments* list);
+  void AddPaymenttoList(TTaxReceiptPayment& entry, bool focus);
+  // Opens the distribution form on the selected row's entry.
+  void ShowDistribForm(bool postMode, bool levyPage);
+  void GoToFirstSelectedDetail();
+  void EmptyList();
+  void UpdatePaymentTotals();
+  // The row of each entry again, the totals, the payoff-date lock and the
+  // buttons.
+  void UpdateBillSummary();
+  void SetOnPayBills(std::function<void()> handler) { FOnPayBills = std::move(handler); }
+  void SetPopupOnAdd(bool value) { FPopupOnAdd = value; }
+  TTaxReceiptPayments* PayList() const { return FList; }
+  // Leaving the date edits.
+  void PayoffDateExit();
+  void AccountingDateExit();
+
+  TQORListView* lvTaxBillBatchListView;
+  QLineEdit* edtPayoffDate;
+  QLineEdit* edtAccountingDate;
+  QPushButton* btnPrintRctBatchRpt;
+  QPushButton* btnAdjustThisPay;
+  QLabel* pnlTotalTaxPay;
+  QLabel* pnlTotalAdminPay;
+  QLabel* pnlTotalPenaltyPay;
+  QLabel* pnlTotalInterestPay;
+  QLabel* pnlTotalDuePay;
+  QLabel* pnlTotalCollectFee;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void ShowRow(QTreeWidgetItem* row, TTaxReceiptPayment& entry);
+  void RowChecked(QTreeWidgetItem* row);
+  void UpdateControls();
+  bool OwnerNames() const { return FOwnerNames; }
+
+  TTaxReceiptPayments* FList = nullptr;
+  std::shared_ptr<TQVTaxReceiptBatchFrameUpdater> FUpdater;
+  std::function<void()> FOnPayBills;
+  bool FPopupOnAdd = false;
+  bool FLoading = false;
+  bool FOwnerNames = true;
+};

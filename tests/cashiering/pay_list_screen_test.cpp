@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "cashiering/pay_list_form.h"
+#include "controls/currency_edits.h"
+#include "cashiering/pay_list_frame.h"
+#include "cashiering/pay_list_host.h"
+#include "cashiering/payment_distribution_form.h"
+#include "cashiering/receipt_confirmation.h"
+#include "foundation/dialogs/scripted_dialog_service.h"
+#include "foundation/options/mavrel_ini_file.h"
+#include "foundation/security/qor_ibx_auth_data_module.h"
+#include "framework/business_rule_errors.h"
+#include "platform/ui/framework/list_view.h"
+#include "storage/storage.h"
+#include "taxrules/payments/pay_list_fixture.h"
+#include "taxrules/payments/qv_tax_receipt_payments.h"
+#include "taxrules/payments/tax_receipt_payment.h"
+#include "taxrules/payments/tax_receipt_payment_details.h"
+#include "ui_test_support.h"
+
+namespace {
+
+class TRecordingPayListHost : public IQVPayListHost {
+ public:
+  void PostMainWindowMessage(int message, int param) override {
+    Posted.push_back(std::to_string(message) + ":" + std::to_string(param));
+  }
+  std::vector<std::string> Posted;
+};
+
+std::function<void(QWidget*)> Click(const char* button) {
+  return [button](QWidget* dialog) { dialog->findChild<QAbstractButton*>(button)->click(); };
+}
+
+class PayListScreenTest : public PayListTest {
+ protected:
+  void SetUp() override {
+    PayListTest::SetUp();
+    // The bills' parcels, which the pay list reads for its warnings.
+    Commit("insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
+           " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
+           " OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,"
+           " UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) select PARCELNBR, '01', '02N', '03W',"
+           " '', '201', '201', TAXUNIT, '', '', '', '', '1899-12-30', '', '1899-12-30', OWNERSORTNAME, 'MAIN ST', 2.5,"
+           " '1899-12-30', 0, '1899-12-30', TAXBILLID, '', '1899-12-30', '', '', '2000-01-01' from TAXBILLS");
+    ProgramPayList() = std::make_unique<TQVTaxReceiptPayments>();
+    ProgramPayList()->SetMode(1);
+    FPreviousHost = SetPayListHost(&Host);
+  }
+  void TearDown() override {
+    Form.reset();
+    ProgramPayList().reset();
+    SetPayListHost(FPreviousHost);
+    PayListTest::TearDown();
+  }
+  TQVTaxReceiptBatchForm& Open() {
+    Form = std::make_unique<TQVTaxReceiptBatchForm>();
+    Form->show();
+    return *Form;
+  }
+  // Types the parcel and Enter, answering the period prompt with OK.
+  void TypeParcel(const char* parcel) {
+    OnNextModal(Click("OkButton"));
+    Form->edtParcelNumber->setText(QString::fromLatin1(parcel));
+    Form->ParcelNumberEntered();
+  }
+  QTreeWidget* Rows() { return Form->framePayList->lvTaxBillBatchListView; }
+
+  TRecordingPayListHost Host;
+  std::unique_ptr<TQVTaxReceiptBatchForm> Form;
+
+ private:
+  IQVPayListHost* FPreviousHost = nullptr;
+};
+
+TEST_F(PayListScreenTest, AClerkTypesAParcelTakesCashAndPosts) {
+  auto& form = Open();
+  EXPECT_EQ(form.windowTitle().toStdString(), "Tax Bill Payment List");
+  TypeParcel("12-345-1");
+  ASSERT_EQ(Rows()->topLevelItemCount(), 1);
+  EXPECT_EQ(Rows()->topLevelItem(0)->text(3).toStdString(), "$1,411.95");
+  EXPECT_EQ(form.edtParcelNumber->text().toStdString(), "") << "emptied after a success";
+
+  // "Rece&ipt Details": the cash is the bill's amount; the form saves.
+  OnNextModal([](QWidget* dialog) {
+    auto* details = static_cast<TQVTaxBillPaymentDistributionForm*>(dialog);
+    EXPECT_EQ(details->btnPrintReceipt->text().toStdString(), "&Save");
+    details->btnPrintReceipt->click();
+  });
+  form.framePayList->btnAdjustThisPay->click();
+
+  // "&Prepare Receipts", "P&ost Payment", then the receipts made.
+  std::vector<std::string> listed;
+  OnNextModal([&listed](QWidget* details) {
+    OnNextModal([&listed](QWidget* dialog) {
+      auto* confirmation = static_cast<TQVTaxReceiptConfirmationForm*>(dialog);
+      SaveScreenshot(confirmation, "pay_list_receipts_created");
+      QTreeWidget* receipts = confirmation->frameConfirmations->lvTaxDetail;
+      for (int i = 0; i < receipts->topLevelItemCount(); ++i)
+        listed.push_back(receipts->topLevelItem(i)->text(2).toStdString() + " " +
+                         receipts->topLevelItem(i)->text(3).toStdString());
+      confirmation->frameConfirmations->btnClose->click();
+    });
+    Click("btnPrintReceipt")(details);
+  });
+  form.btnContinueTaxBillPay->click();
+  EXPECT_EQ(listed, std::vector<std::string>{"E0001041 $1,411.95"});
+  EXPECT_EQ(Lookup("select r.RECEIPTTYPE || '/' || i.CREATEDFORCYCLE || '/' || r.PAYERSTATUS from QV_JXTAXRECEIPTS r "
+                   "join TAXRECEIPTINFO i on i.TAXRECEIPTID = r.TAXRECEIPTID"),
+            "R/S/PAID");
+  EXPECT_EQ(Lookup("select list(TAXID || '=' || cast(PAID_CURRENT as numeric(18,2)), ',') from (select * from "
+                   "TAXBILLDETAILS where TAXBILLID = 1 order by TAXID)"),
+            "101=375.50,102=898.76,103=79.16,104=45.00,900=13.53");
+  EXPECT_EQ(Rows()->topLevelItemCount(), 0) << "the list is emptied after posting";
+}
+
+TEST_F(PayListScreenTest, AStaleBillKeepsTheListAndMakesNoReceipt) {
+  auto& form = Open();
+  TypeParcel("12-345-1");
+  TypeParcel("12-345-2");
+  ASSERT_EQ(Rows()->topLevelItemCount(), 2);
+  SaveScreenshot(&form, "pay_list_two_entries");
+  Commit("update TAXBILLS set LASTEDITDATE = dateadd(1 minute to LASTEDITDATE) where TAXBILLID = 2");
+  OnNextModal(Click("btnPrintReceipt"));
+  EXPECT_ANY_THROW(form.btnContinueTaxBillPay->click());
+  EXPECT_EQ(Lookup("select count(*) from QV_JXTAXRECEIPTS"), "0");
+  EXPECT_EQ(Rows()->topLevelItemCount(), 2);
+  EXPECT_EQ(ProgramPayList()->CountSelected(), 2);
+}
+
+TEST_F(PayListScreenTest, ParcelsWithoutABillOfThePeriodAreRefused) {
+  Open();
+  Commit("update TAXBILLS set TAXPERIOD = 'W23' where TAXBILLID = 3");
+  struct Case {
+    const char* Parcel;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {"12-345-3",
+       "Parcel # 12-345-3 is not from the correct tax period.  Only bills from the selected tax period can be paid in "
+       "this batch"},
+      {"99-999-9", "Parcel # 99-999-9 has no tax bill for W24."},
+  };
+  for (const auto& c : cases) {
+    try {
+      TypeParcel(c.Parcel);
+      ADD_FAILURE() << c.Parcel << " was accepted";
+    } catch (const EVNSBRException& refusal) {
+      EXPECT_EQ(std::string(refusal.what()), c.Message);
+    }
+  }
+  EXPECT_EQ(Rows()->topLevelItemCount(), 0);
+  Form->edtParcelNumber->setText(QStringLiteral("12-345 1"));
+  EXPECT_THROW(Form->ParcelNumberEntered(), EVNSBRException) << "a blank inside is incomplete";
+}
+
+TEST_F(PayListScreenTest, CancelAsksOnlyForTwoOrMoreEntries) {
+  TScriptedDialogService dialogs;
+  IDialogService* previous = SetDialogService(&dialogs);
+  Open();
+  TypeParcel("12-345-1");
+  Form->CancelClick();
+  EXPECT_TRUE(dialogs.Messages().empty());
+  EXPECT_EQ(Host.Posted, std::vector<std::string>{"1124:2"});
+
+  Open();
+  TypeParcel("12-345-1");
+  TypeParcel("12-345-2");
+  dialogs.QueueMessageAnswer(mrNo);
+  Form->CancelClick();
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_EQ(dialogs.Messages()[0].Message,
+            "All Tax Bills in the Payment List will be removed.  Do you wish to continue?");
+  EXPECT_EQ(ProgramPayList()->GetCount(), 2) << "No keeps the list";
+  SetDialogService(previous);
+}
+
+TEST_F(PayListScreenTest, AHandSpreadLocksThePaymentDate) {
+  Open();
+  TypeParcel("12-345-1");
+  EXPECT_FALSE(Form->framePayList->edtPayoffDate->isReadOnly());
+  TTaxReceiptPayment& entry = *ProgramPayList()->GetPayments(0);
+  for (int i = 0; i < entry.Details().Count(); ++i) {
+    TTaxReceiptPaymentDetail& line = *entry.Details().GetTaxReceiptPaymentDetail(i);
+    if (!line.IsAdminFee()) {
+      line.ThisPay -= Currency::Parse("10");
+      break;
+    }
+  }
+  entry.RecomputeFromBase();
+  Form->framePayList->UpdateBillSummary();
+  EXPECT_TRUE(Form->framePayList->edtPayoffDate->isReadOnly());
+}
+
+}  // namespace
+
+namespace {
+
+void LeaveScreenControl(QWidget* control) {
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(control, &out);
+}
+
+TEST_F(PayListScreenTest, APartialPaymentLeavesTheRestDue) {
+  Store().SetTestDate(EncodeDate(2025, 2, 20));
+  ProgramPayList() = std::make_unique<TQVTaxReceiptPayments>();
+  ProgramPayList()->SetMode(1);
+  auto& form = Open();
+  TypeParcel("12-345-1");
+  OnNextModal([](QWidget* dialog) {
+    auto* details = static_cast<TQVTaxBillPaymentDistributionForm*>(dialog);
+    details->edtPayThisTotal->SetCurrencyValue(Currency::Parse("500"));
+    LeaveScreenControl(details->edtPayThisTotal);
+    EXPECT_EQ(details->edtAmountRcvd->GetCurrencyValue(), Currency::Parse("500"));
+    OnNextModal([](QWidget* confirmation) {
+      static_cast<TQVTaxReceiptConfirmationForm*>(confirmation)->frameConfirmations->btnClose->click();
+    });
+    details->btnPrintReceipt->click();
+  });
+  form.btnContinueTaxBillPay->click();
+  EXPECT_EQ(Lookup("select cast(TAXYETDUE as numeric(18,2)) || '/' || cast(AMOUNTRECEIVED as numeric(18,2)) from "
+                   "QV_JXTAXRECEIPTS"),
+            "926.37/500.00");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PayListScreenTest, OverpaymentIsChangeOrACounterAdjustment) {
+  auto& form = Open();
+  for (const bool counter : {false, true}) {
+    TypeParcel(counter ? "12-345-2" : "12-345-1");
+    OnNextModal([counter](QWidget* dialog) {
+      auto* details = static_cast<TQVTaxBillPaymentDistributionForm*>(dialog);
+      details->edtAmountRcvd->SetCurrencyValue(Currency::Parse("1413.25"));
+      LeaveScreenControl(details->edtAmountRcvd);
+      EXPECT_EQ(details->edtOverUnderAmount->text().toStdString(), "$1.30");
+      EXPECT_TRUE(details->chkChange->isChecked());
+      for (QCheckBox* box : {details->chkOverUnderAdj, details->chkChange, details->chkOverpayment})
+        EXPECT_TRUE(box->isEnabled()) << box->objectName().toStdString();
+      if (counter) details->chkOverUnderAdj->click();
+      EXPECT_EQ(details->chkOverUnderAdj->isChecked(), counter);
+      OnNextModal([](QWidget* confirmation) {
+        static_cast<TQVTaxReceiptConfirmationForm*>(confirmation)->frameConfirmations->btnClose->click();
+      });
+      details->btnPrintReceipt->click();
+    });
+    form.btnContinueTaxBillPay->click();
+  }
+  EXPECT_EQ(Lookup("select list(TAXBILLID || ':' || cast(ADJUSTMENT as numeric(18,2)) || '/' || "
+                   "cast(CHANGERETURNED as numeric(18,2)), ',') from (select * from QV_JXTAXRECEIPTS order by "
+                   "TAXBILLID)"),
+            "1:0.00/1.30,2:-1.30/0.00");
+}
+
+}  // namespace
