@@ -38,6 +38,7 @@ TQVEscrowBatchFrame::TQVEscrowBatchFrame(QWidget* parent) : QWidget(parent) {
                               QStringLiteral("Import Status"), QStringLiteral("# of Parcels"),
                               QStringLiteral("Batch Total"), {}, {}, {}, {}});
   for (int column = 5; column < 9; ++column) lvBatches->setColumnHidden(column, true);
+  lvBatches->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   lvBatches->header()->setSectionResizeMode(2, QHeaderView::Stretch);
   lvBatches->header()->setStretchLastSection(false);
 
@@ -75,6 +76,7 @@ void TQVEscrowBatchFrame::LoadBatch() {
     auto* item = new QTreeWidgetItem(lvBatches);
     item->setText(0, QString::number(row.BatchNbr));
     item->setText(1, ToQString(DateToString(row.DateImported)));
+    item->setData(1, Qt::UserRole, row.DateImported);
     item->setText(2, ToQString(row.Status == "P" ? "Posted" : row.Status == "U" ? "Unposted" : ""));
     item->setText(3, QString::number(row.NbrOfParcels));
     item->setText(4, ToQString(FormatCurrencyText(row.TotalReceived, 2)));
@@ -100,6 +102,11 @@ int TQVEscrowBatchFrame::GetBatchHasBeenPosted() const {
   const QTreeWidgetItem* item = lvBatches->currentItem();
   if (!item || !item->isSelected()) return 2;
   return item->text(5) == QStringLiteral("P") ? 0 : 1;
+}
+
+double TQVEscrowBatchFrame::SelectedDateImported() const {
+  const QTreeWidgetItem* item = lvBatches->currentItem();
+  return item && item->isSelected() ? item->data(1, Qt::UserRole).toDouble() : 0;
 }
 
 void TQVEscrowBatchFrame::SetFocusToListView() {

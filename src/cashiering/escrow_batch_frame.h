@@ -25,6 +25,8 @@ class TQVEscrowBatchFrame : public QWidget {
   // 0 posted, 1 awaiting posting, 2 nothing selected.
   int GetBatchHasBeenPosted() const;
   void SetFocusToListView();
+  // The selected batch's import date; 0 without a selection.
+  double SelectedDateImported() const;
   // Asks, then deletes the selected batch and its payments in one
   // transaction.
   void btnDeleteClick();
