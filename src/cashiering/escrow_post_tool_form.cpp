@@ -23,12 +23,17 @@
 #include "controls/key_value_combo.h"
 #include "foundation/dialogs/cursor_stack.h"
 #include "foundation/dialogs/message_dialogs.h"
-#include "foundation/security/qor_ibx_auth_data_module.h"
+#include "foundation/security/permits.h"
 #include "foundation/values/text_basics.h"
+#include "platform/ui/forms/form_classes.h"
 #include "platform/ui/latin1_text.h"
 #include "taxrules/payments/qv_tax_receipt_payments.h"
 
 namespace {
+
+const TFormClassRegistration gPostEscrowToolFormClass(
+    "TQVPostEscrowToolForm", [] { return std::make_unique<TQVPostEscrowToolForm>(); },
+    &TQVPostEscrowToolForm::Permits);
 
 QPushButton* EscrowButton(QWidget* parent, const char* name, const char* caption) {
   auto* button = new QPushButton(QString::fromLatin1(caption), parent);
@@ -117,6 +122,10 @@ TQVPostEscrowToolForm::TQVPostEscrowToolForm(QWidget* parent)
   // Page 2: the receipts.
   frameConfirmations = new TQVTaxReceiptConfirmationFrame(pcWizard);
   frameConfirmations->btnExport->setVisible(true);
+  // The batch reports run through the report subsystem.
+  frameConfirmations->btnPrint->setVisible(true);
+  frameConfirmations->btnPrint->setEnabled(false);
+  frameConfirmations->btnPrint->setToolTip(QStringLiteral("Report printing is not available yet."));
 
   pcWizard->addWidget(choose);
   pcWizard->addWidget(review);
@@ -159,7 +168,7 @@ TQVPostEscrowToolForm::~TQVPostEscrowToolForm() {
 }
 
 bool TQVPostEscrowToolForm::Permits() {
-  return QorIbxAuthDataModule && QorIbxAuthDataModule->Permits("QV_Pay_Tax_Bill");
+  return Permits_PayTaxBill();
 }
 
 TQVTaxReceiptPayments& TQVPostEscrowToolForm::PayList() {
