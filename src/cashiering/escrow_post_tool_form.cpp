@@ -26,6 +26,7 @@
 #include "foundation/security/permits.h"
 #include "foundation/values/text_basics.h"
 #include "platform/ui/forms/form_classes.h"
+#include "platform/ui/framework/combo_routines.h"
 #include "platform/ui/latin1_text.h"
 #include "taxrules/payments/qv_tax_receipt_payments.h"
 
@@ -139,6 +140,8 @@ TQVPostEscrowToolForm::TQVPostEscrowToolForm(QWidget* parent)
 
   connect(frameAgent, &TQVEscrowAgentFrame::AgentChosen, this, [this] { LoadEPayments(); });
   connect(frameAgent->cbTaxPeriod, &QComboBox::currentTextChanged, this, [this] { LoadEPayments(); });
+  connect(frameAgent->cbEscrowAgent, &TQORTestCustomComboBox::OnExit, this, [this] { EscrowAgentExit(); });
+  connect(frameAgent->cbTaxPeriod, &TQORTestCustomComboBox::OnExit, this, [this] { TaxPeriodExit(); });
   connect(frameBatch, &TQVEscrowBatchFrame::BatchChanged, this, [this] { UpdateButtons(); });
   connect(frameBatch->btnNewImport, &QPushButton::clicked, this, [this] { NewImport(); });
   connect(btnNext, &QPushButton::clicked, this, [this] { btnNextClick(); });
@@ -184,6 +187,23 @@ void TQVPostEscrowToolForm::UpdateButtons() {
   btnNext->setEnabled(periodAndAgent && frameBatch->GetBatchnbr() >= 0);
   btnNext->setText(frameBatch->GetBatchHasBeenPosted() == 0 ? QStringLiteral("View Receip&ts")
                                                             : QStringLiteral("Post Ba&tch"));
+}
+
+void TQVPostEscrowToolForm::EscrowAgentExit() {
+  TQORTestCustomComboBox* agents = frameAgent->cbEscrowAgent;
+  IsComboBoxValid(agents,
+                  "This is not a valid escrow agent code. Please enter a valid record from the drop down or add a new "
+                  "one with the new agent button.");
+  const int index = agents->findText(agents->currentText(), Qt::MatchExactly);
+  if (index != agents->currentIndex()) {
+    agents->setCurrentIndex(index);
+    frameAgent->cbEscrowAgentSelect();
+  }
+}
+
+void TQVPostEscrowToolForm::TaxPeriodExit() {
+  IsComboBoxValid(frameAgent->cbTaxPeriod,
+                  "This is not a valid tax period. Please enter a valid record from the drop down.");
 }
 
 void TQVPostEscrowToolForm::LoadEPayments() {

@@ -40,6 +40,9 @@ class TQVPostEscrowToolForm : public TQorSecondaryForm {
   // Shows the agent's batches.
   void LoadEPayments();
   void NewImport();
+  // Leaving the agent or period combo: the text must be one of its items.
+  void EscrowAgentExit();
+  void TaxPeriodExit();
   // Writes the selected batch's return file; the message only on success.
   void ExportReturnFile(const std::string& fileName);
 

@@ -15,6 +15,7 @@
 #include "cashiering/receipt_confirmation.h"
 #include "controls/key_value_combo.h"
 #include "foundation/dialogs/scripted_dialog_service.h"
+#include "framework/business_rule_errors.h"
 #include "taxrules/payments/pay_list_fixture.h"
 #include "taxrules/sysoptions/custom_sys_option.h"
 #include "ui_test_support.h"
@@ -114,6 +115,22 @@ TEST_F(EscrowPostToolFormTest, AFailedExportSaysSoAndLeavesNoFile) {
   form.ExportReturnFile(missingFolder);
   EXPECT_NE(Dialogs.Messages().back().Message, "The export is done.");
   EXPECT_FALSE(std::ifstream(missingFolder).good());
+}
+
+TEST_F(EscrowPostToolFormTest, LeavingTheAgentWithUnknownTextIsRefused) {
+  TQVPostEscrowToolForm form;
+  ChooseAgent(form);
+  form.frameAgent->cbEscrowAgent->setEditText(QStringLiteral("NO SUCH BANK"));
+  try {
+    form.EscrowAgentExit();
+    ADD_FAILURE() << "accepted";
+  } catch (const EValidationException& error) {
+    EXPECT_STREQ(error.what(),
+                 "This is not a valid escrow agent code. Please enter a valid record from the drop down or add a new "
+                 "one with the new agent button.");
+  }
+  EXPECT_EQ(form.frameAgent->GetEscrowAgent(), "");
+  EXPECT_FALSE(form.btnNext->isEnabled());
 }
 
 }  // namespace
