@@ -1,6 +1,8 @@
 #include "cashiering/escrow_post_tool_form.h"
 
+#include <QEvent>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -24,6 +26,7 @@
 #include "foundation/dialogs/cursor_stack.h"
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/security/permits.h"
+#include "foundation/values/date_texts.h"
 #include "foundation/values/text_basics.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/combo_routines.h"
@@ -160,6 +163,8 @@ TQVPostEscrowToolForm::TQVPostEscrowToolForm(QWidget* parent)
     if (!name.isEmpty()) ExportReturnFile(name.toStdString());
   });
   framePayList->SetOnPayBills([this] { PayBills(); });
+  // Installed after the pay list's own filter, so it sees the date first.
+  framePayList->edtPayoffDate->installEventFilter(this);
   UpdateButtons();
 }
 
@@ -199,6 +204,22 @@ void TQVPostEscrowToolForm::EscrowAgentExit() {
     agents->setCurrentIndex(index);
     frameAgent->cbEscrowAgentSelect();
   }
+}
+
+bool TQVPostEscrowToolForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == framePayList->edtPayoffDate && event->type() == QEvent::FocusOut) PaymentDateExit();
+  return TQorSecondaryForm::eventFilter(watched, event);
+}
+
+void TQVPostEscrowToolForm::PaymentDateExit() {
+  if (framePayList->edtPayoffDate->isReadOnly()) return;
+  TDateTime date = 0;
+  if (!TryStrToDate(framePayList->edtPayoffDate->text().toStdString(), date) || date == 0 ||
+      DateOf(date) == DateOf(PayList().GetPayoffDate()))
+    return;
+  PayList().Clear();
+  PayList().SetPayoffDate(date);
+  LoadPaymentsToPost(false);
 }
 
 void TQVPostEscrowToolForm::TaxPeriodExit() {

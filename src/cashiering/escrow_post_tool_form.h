@@ -42,6 +42,8 @@ class TQVPostEscrowToolForm : public TQorSecondaryForm {
   void NewImport();
   // Leaving the agent or period combo: the text must be one of its items.
   void EscrowAgentExit();
+  // A payment date other than the list's reloads the batch as of that date.
+  void PaymentDateExit();
   void TaxPeriodExit();
   // Writes the selected batch's return file; the message only on success.
   void ExportReturnFile(const std::string& fileName);
@@ -62,6 +64,9 @@ class TQVPostEscrowToolForm : public TQorSecondaryForm {
   TQVTaxReceiptConfirmationFrame* frameConfirmations;
 
   std::string ReceiptIDs;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   TQVTaxReceiptPayments& PayList();

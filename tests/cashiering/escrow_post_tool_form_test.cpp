@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -12,11 +13,13 @@
 #include "cashiering/escrow_agent_form.h"
 #include "cashiering/escrow_batch_frame.h"
 #include "cashiering/escrow_post_tool_form.h"
+#include "cashiering/pay_list_frame.h"
 #include "cashiering/receipt_confirmation.h"
 #include "controls/key_value_combo.h"
 #include "foundation/dialogs/scripted_dialog_service.h"
 #include "framework/business_rule_errors.h"
 #include "taxrules/payments/pay_list_fixture.h"
+#include "taxrules/payments/tax_receipt_payments.h"
 #include "taxrules/sysoptions/custom_sys_option.h"
 #include "ui_test_support.h"
 
@@ -115,6 +118,24 @@ TEST_F(EscrowPostToolFormTest, AFailedExportSaysSoAndLeavesNoFile) {
   form.ExportReturnFile(missingFolder);
   EXPECT_NE(Dialogs.Messages().back().Message, "The export is done.");
   EXPECT_FALSE(std::ifstream(missingFolder).good());
+}
+
+TEST_F(EscrowPostToolFormTest, ANewPaymentDateReloadsTheBatchAsOfThatDate) {
+  TEPaymentsBusinessRules rules;
+  rules.ImportFileAsNewBatch(std::string(TAX_FIXTURES_DIR) + "/epayments/escrow_review.csv", "W24", "7", 2);
+  TQVPostEscrowToolForm form;
+  ChooseAgent(form);
+  form.btnNextClick();
+  ASSERT_EQ(form.pcWizard->currentIndex(), 1);
+  EXPECT_EQ(form.framePayList->PayList()->GetPayoffDate(), EncodeDate(2025, 2, 10)) << "the batch's first date";
+  form.framePayList->edtPayoffDate->setText(QStringLiteral("02/12/2025"));
+  form.PaymentDateExit();
+  EXPECT_EQ(form.framePayList->PayList()->GetPayoffDate(), EncodeDate(2025, 2, 12));
+  EXPECT_EQ(form.framePayList->PayList()->GetCount(), 2);
+  bool dateWarning = false;
+  for (int i = 0; i < form.lvMessages->topLevelItemCount(); ++i)
+    dateWarning |= form.lvMessages->topLevelItem(i)->text(1).startsWith(QStringLiteral("WARNING:Bill payment date"));
+  EXPECT_TRUE(dateWarning) << "the rows dated 02/10/2025 now differ from the batch";
 }
 
 TEST_F(EscrowPostToolFormTest, LeavingTheAgentWithUnknownTextIsRefused) {
