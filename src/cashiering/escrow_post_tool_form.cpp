@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -30,6 +31,7 @@
 #include "foundation/values/text_basics.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/combo_routines.h"
+#include "platform/ui/framework/tool_windows.h"
 #include "platform/ui/latin1_text.h"
 #include "taxrules/payments/qv_tax_receipt_payments.h"
 
@@ -284,7 +286,19 @@ bool TQVPostEscrowToolForm::LoadPaymentsToPost(bool firstLoad) {
   setEnabled(false);
   {
     THourglassScope busy;
-    loaded = FLoader->Load(PayList(), request);
+    TQorProgressForm progress(this);
+    progress.setWindowTitle(QStringLiteral("Loading Payments"));
+    progress.ProgressLabel->setText(QStringLiteral("Loading Payments..."));
+    bool started = false;
+    loaded = FLoader->Load(PayList(), request, [&](int, int count) {
+      if (!started) {
+        started = true;
+        progress.InitStatus(0, count);
+        progress.show();
+      }
+      progress.UpdateStatus();
+      return progress.Cancelled();
+    });
   }
   setEnabled(true);
   for (const TEscrowMessageRow& row : FLoader->Messages) {
