@@ -13,6 +13,7 @@
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/values/date_texts.h"
 #include "foundation/values/regional_formats.h"
+#include "framework/business_rule_errors.h"
 #include "platform/ui/framework/combo_routines.h"
 #include "platform/ui/latin1_text.h"
 
@@ -65,6 +66,7 @@ TQVEscrowBatchFrame::TQVEscrowBatchFrame(QWidget* parent) : QWidget(parent) {
     UpdateButtons();
     emit BatchChanged();
   });
+  connect(cbViewTypes, &TQORTestCustomComboBox::OnExit, this, [this] { ViewTypesExit(); });
   connect(btnDelete, &QPushButton::clicked, this, [this] { btnDeleteClick(); });
   UpdateButtons();
 }
@@ -126,6 +128,17 @@ void TQVEscrowBatchFrame::btnDeleteClick() {
     DeleteEscrowBatch(TaxPeriod, AgentCode, batchNbr);
   }
   LoadBatch();
+}
+
+void TQVEscrowBatchFrame::ViewTypesExit() {
+  const char* const message = "This is not a valid filter type. Please enter a valid record from the drop down.";
+  if (cbViewTypes->currentText().trimmed().isEmpty()) {
+    cbViewTypes->setCurrentIndex(0);
+    cbViewTypes->setFocus();
+    LoadBatch();
+    throw EValidationException(message);
+  }
+  IsComboBoxValid(cbViewTypes, message, "A");
 }
 
 void TQVEscrowBatchFrame::UpdateButtons() { btnDelete->setEnabled(GetBatchnbr() >= 0); }

@@ -31,6 +31,8 @@ class TQVEscrowBatchFrame : public QWidget {
   // transaction.
   void btnDeleteClick();
   void UpdateButtons();
+  // Leaving the filter blank or with a text not in its list sets "All".
+  void ViewTypesExit();
 
   std::string TaxPeriod;
   std::string AgentCode;

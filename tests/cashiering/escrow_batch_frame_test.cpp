@@ -10,6 +10,7 @@
 #include "cashiering/escrow_batch_frame.h"
 #include "controls/key_value_combo.h"
 #include "foundation/dialogs/scripted_dialog_service.h"
+#include "framework/business_rule_errors.h"
 #include "taxrules/payments/pay_list_fixture.h"
 #include "ui_test_support.h"
 
@@ -67,6 +68,12 @@ TEST_F(EscrowBatchFrameTest, AnImportedBatchIsListedUnpostedAndFilteredByStatus)
   EXPECT_EQ(Frame.GetBatchnbr(), -1);
   EXPECT_EQ(Frame.GetBatchHasBeenPosted(), 2);
   EXPECT_FALSE(Frame.btnDelete->isEnabled());
+
+  for (const char* typed : {"", "Someday"}) {
+    Frame.cbViewTypes->setEditText(QString::fromLatin1(typed));
+    EXPECT_THROW(Frame.ViewTypesExit(), EValidationException) << typed;
+    EXPECT_EQ(Frame.cbViewTypes->currentText().toStdString(), "All") << typed;
+  }
 }
 
 TEST_F(EscrowBatchFrameTest, ABadFileIsRefusedWithItsLineAndLeavesNoBatch) {
