@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "controls/qor_panel.h"
+#include "foundation/database/abort_exception.h"
 #include "foundation/model/custom_models.h"
 #include "framework/binding_manager.h"
 #include "framework/business_rules.h"
@@ -38,7 +39,10 @@ class TKeyedNoteRules : public TQORBusinessRules {
   explicit TKeyedNoteRules(TCustomModel* row) : TQORBusinessRules(row) {}
   explicit TKeyedNoteRules(std::unique_ptr<TKeyedViewNote> own)
       : TQORBusinessRules(own.get()), FOwn(std::move(own)) {}
-  void Validate() override {}
+  void Validate() override {
+    if (static_cast<TCustomParcelnote*>(GetData())->GetText() == "refused")
+      GetValidateErrors().Add("The note is refused");
+  }
   void Delete() override {}
 
  private:
@@ -102,7 +106,7 @@ class TViewNotesForm : public TQorViewBusinessRollupForm {
     if (column == 0) fields = "parcelnbr,taxyear desc", properties = "Parcelnbr,Taxyear";
   }
   void ReloadDataIntoObjects() override { DoFilter(); }
-  void InternalApplyUpdates() override {}
+  void InternalApplyUpdates() override { ++Applied; }
   void InternalCancelUpdates() override { FStorage.CancelUpdates(); }
   int ScreenWidth() const override { return 1024; }
 
@@ -122,6 +126,7 @@ class TViewNotesForm : public TQorViewBusinessRollupForm {
 
   std::vector<TNoteView*> Views;
   int Current = 0;
+  int Applied = 0;
   std::vector<int> Selected;
   TNoteSearchProbe Probe;
 
@@ -293,6 +298,26 @@ TEST_F(ViewBusinessRollupFormTest, NewInsertsInBothServicesAndBindsTheNewRow) {
   notes.actCancel->trigger();
   EXPECT_FALSE(notes.BindToViewService()->Inserting());
   EXPECT_EQ(notes.Search()->Models->Count(), rows) << "the cancelled insert leaves the page as read";
+}
+
+TEST_F(ViewBusinessRollupFormTest, ASaveRefusedByTheBoundRulesStaysInEditAndWritesNothing) {
+  for (const std::string text : {"refused", "accepted"}) {
+    TViewNotesForm& notes = Open();
+    ShowDetail(0);
+    notes.actEditExecute();
+    static_cast<TCustomParcelnote*>(notes.BoundRow())->SetText(text);
+    const bool refused = text == "refused";
+    if (refused) {
+      dialogs.QueueMessageAnswer(mrOk);
+      EXPECT_THROW(notes.actSaveExecute(), EAbort);
+      ASSERT_FALSE(dialogs.Messages().empty());
+      EXPECT_EQ(dialogs.Messages().back().Message, "The note is refused");
+    } else
+      notes.actSaveExecute();
+    EXPECT_EQ(notes.Applied, refused ? 0 : 1) << text;
+    EXPECT_EQ(context.Mode, refused ? TQORBusinessRollupForm::ModeEdit : TQORBusinessRollupForm::ModeView) << text;
+    if (refused) notes.actCancelExecute();
+  }
 }
 
 }  // namespace
