@@ -438,6 +438,11 @@ void TQVMainForm::ViewClick(int index) {
 }
 
 void TQVMainForm::SwitchToView(int viewIndex) {
+  if (viewIndex < 0) {
+    lbSteps->setCurrentRow(-1);
+    lbSteps->clearSelection();
+    return;
+  }
   for (std::size_t index = 0; index < FRelatedItems.Steps.size(); ++index) {
     if (FRelatedItems.Steps[index].Value == std::to_string(viewIndex)) {
       lbSteps->setCurrentRow(static_cast<int>(index));

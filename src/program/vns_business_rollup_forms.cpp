@@ -28,6 +28,12 @@ TQVBusinessRollupForm::TQVBusinessRollupForm(QWidget* owner) : TVNSBusinessRollu
   EmptyListView = false;
 }
 
+void TQVBusinessRollupForm::RolloutExpand() {
+  TVNSBusinessRollupForm::RolloutExpand();
+  // The main window is the window that hosts the form.
+  if (auto* mainForm = dynamic_cast<IVNSMainForm*>(window())) mainForm->SwitchToView(-1);
+}
+
 TVNSDevExBusinessRollupForm::TVNSDevExBusinessRollupForm(QWidget* owner) : TQORDevExBusinessRollupForm(owner) {}
 
 void TVNSDevExBusinessRollupForm::SetFilterParameters(const IQorDefaultFilterParams& params) {

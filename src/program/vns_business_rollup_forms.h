@@ -65,4 +65,8 @@ class TVNSDevExBusinessRollupForm : public TQORDevExBusinessRollupForm,
 class TQVBusinessRollupForm : public TVNSBusinessRollupForm {
  public:
   explicit TQVBusinessRollupForm(QWidget* owner = nullptr);
+
+ protected:
+  // The list shown again leaves no view picked in the main window.
+  void RolloutExpand() override;
 };
