@@ -280,7 +280,12 @@ void TQVTaxBillViewForm::GotoSavedPosition() {
 void TQVTaxBillViewForm::ViewClick(int view) {
   if (view >= 0 && (!ListView() || ListView()->topLevelItemCount() == 0)) return;
   if (view < 0) return;
+  CollapsedCaption = view == 1 ? QStringLiteral("Tax Levy Detail (click here to view Tax Bill List)")
+                               : QStringLiteral("Tax Bill Detail (click here to view Tax Bill List)");
+  const int selected = SelectedIndex();
   pgcTaxBills->setCurrentIndex(view == 1 ? 1 : 0);
+  RolloutCollapse();
+  if (selected >= 0) SelectListViewItemByIndex(selected);
   DisplayData();
 }
 
