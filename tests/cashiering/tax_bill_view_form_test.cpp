@@ -90,6 +90,7 @@ TEST_F(TaxBillViewFormTest, ListsBillsDueAndPaysTheSelectedOneAsOfTheStoragesDat
   form.ViewClick(1);
   EXPECT_EQ(form.pgcTaxBills->currentIndex(), 1);
   EXPECT_EQ(form.frameHeader->edtParcelNbr->text().toStdString(), "12-345-2");
+  QApplication::processEvents();
   SaveScreenshot(&form, "tax_bills_screen");
 
   ASSERT_TRUE(form.btnPay->isEnabled());
