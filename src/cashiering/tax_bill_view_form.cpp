@@ -24,6 +24,7 @@
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/list_view.h"
 #include "platform/ui/latin1_text.h"
+#include "reportframework/form_prints.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "taxrules/billviews/tax_bill_parcel_owner_view.h"
@@ -115,10 +116,13 @@ TQVTaxBillViewForm::TQVTaxBillViewForm(QWidget* owner) : TQORBusinessRollupForm(
   btnNewBill = BillCommand(bar, "btnNewBill", "&New Tax Bill");
   btnStartPayList = BillCommand(bar, "btnStartPayList", "S&tart Pay List");
   btnPILTPayList = BillCommand(bar, "btnPILTPayList", "PILT Pay List");
+  btnPrint = BillCommand(bar, "btnPrint", "Pr&int");
+  btnPrint->setVisible(Permits_TBCPrint());
+  if (!FormPrints()) btnPrint->setToolTip(QString::fromLatin1(ReportPrintingUnavailable));
   cbFilter = new QComboBox(bar);
   cbFilter->setObjectName(QStringLiteral("cbFilter"));
   auto* barLayout = new QHBoxLayout(bar);
-  for (QPushButton* button : {btnEdit, btnSplit, btnPay, btnNewBill, btnStartPayList, btnPILTPayList})
+  for (QPushButton* button : {btnEdit, btnSplit, btnPay, btnNewBill, btnStartPayList, btnPILTPayList, btnPrint})
     barLayout->addWidget(button);
   barLayout->addStretch();
   barLayout->addWidget(new QLabel(QStringLiteral("Status:"), bar));
@@ -151,6 +155,10 @@ TQVTaxBillViewForm::TQVTaxBillViewForm(QWidget* owner) : TQORBusinessRollupForm(
   layout->insertWidget(3, frameHeader);
   layout->insertWidget(4, pgcTaxBills, 1);
 
+  connect(btnPrint, &QPushButton::clicked, this, [this] {
+    const TQVTaxBillParcelOwnerView* bill = GetSelectedTaxBill();
+    if (FormPrints() && bill) FormPrints()->ViewTaxBillSingleRecordReport(bill->GetTaxperiod(), bill->GetParcelnbr());
+  });
   connect(btnPay, &QPushButton::clicked, this, [this] { btnPayClick(); });
   connect(btnStartPayList, &QPushButton::clicked, this, [this] { btnStartPayListorBatchClick(false); });
   connect(btnPILTPayList, &QPushButton::clicked, this, [this] { btnStartPayListorBatchClick(true); });
@@ -302,6 +310,7 @@ void TQVTaxBillViewForm::UpdateButtons() {
   btnPay->setEnabled(due && Permits_PayTaxBill() && !bill->GetIsOnWGBill());
   btnStartPayList->setEnabled(Permits_PayTaxBill());
   btnPILTPayList->setEnabled(Permits_PayTaxBill());
+  btnPrint->setEnabled(bill && FormPrints());
 }
 
 void TQVTaxBillViewForm::btnPayClick() {

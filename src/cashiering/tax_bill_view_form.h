@@ -61,6 +61,7 @@ class TQVTaxBillViewForm : public TQORBusinessRollupForm {
   QPushButton* btnManageFees;
   QPushButton* btnStartPayList;
   QPushButton* btnPILTPayList;
+  QPushButton* btnPrint;
   QComboBox* cbFilter;
 
  private:

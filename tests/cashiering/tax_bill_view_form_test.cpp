@@ -152,6 +152,7 @@ TEST_F(TaxBillViewFormTest, WithoutRightsNothingIsPaidOrStarted) {
   Select(0);
   for (QPushButton* button : {form.btnPay, form.btnSplit, form.btnEdit, form.btnStartPayList, form.btnPILTPayList})
     EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+  EXPECT_TRUE(form.btnPrint->isHidden());
 }
 
 }  // namespace
