@@ -47,8 +47,7 @@ class TaxBillViewFormTest : public PayListTest {
     PayListTest::TearDown();
   }
   TQVTaxBillViewForm& Open(bool rights = true) {
-    // Bills of the counter carry the number of a levy receipt.
-    Commit("update TAXBILLS set LASTRECEIPTNBR = 'L0000001' where LASTRECEIPTNBR is null");
+    // The fixture's bills were never receipted: their last receipt number is null.
     if (!rights) GrantRights(false);
     Search = std::make_unique<TQVTaxBillQuickSearchForm>();
     Form = std::make_unique<TQVTaxBillViewForm>();
