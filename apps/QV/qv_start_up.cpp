@@ -12,6 +12,7 @@
 #include <string>
 
 #include "foundation/dialogs/cursor_stack.h"
+#include "foundation/dialogs/message_dialogs.h"
 #include "foundation/files/program_info.h"
 #include "foundation/logging/log_file.h"
 #include "foundation/metadata/metadata_services.h"
@@ -29,14 +30,14 @@
 #include "platform/ui/qt_dialog_service.h"
 #include "storage/storage_access.h"
 #include "taxrules/names/parser_ini_cache.h"
-#include "qv_main_window.h"
+#include "program/qv_main_form.h"
 
 namespace {
 
 // The objects that live from the end of the splash to the end of the program.
 struct TQvLongLivedObjects {
   std::unique_ptr<TQorStrHolderDataModule> StrHolder;
-  std::unique_ptr<TQVMainWindow> MainWindow;
+  std::unique_ptr<TQVMainForm> MainWindow;
   std::unique_ptr<TQORBREditForm> BREditForm;
   std::unique_ptr<TQORExceptionDialogForm> ExceptionDialog;
 };
@@ -56,7 +57,7 @@ void CreateUnderSplash(TQvLongLivedObjects& objects) {
     // The name and address parser's rules, read once for the whole run.
     InitializeINIFilename(ProgramFolder() + "nameaddr.ini");
     objects.StrHolder = std::make_unique<TQorStrHolderDataModule>();
-    objects.MainWindow = std::make_unique<TQVMainWindow>();
+    objects.MainWindow = std::make_unique<TQVMainForm>();
     // Tool windows and wizards reach the main window through this global.
     SetQorMainWindow(objects.MainWindow.get());
     objects.BREditForm = std::make_unique<TQORBREditForm>();
@@ -109,12 +110,12 @@ int RunQv(int argc, char* argv[]) {
       return 0;
     }
     CreateUnderSplash(objects);
-    TQVMainWindow& window = *objects.MainWindow;
+    TQVMainForm& window = *objects.MainWindow;
     TQVMainFormExceptionHandler errors(*objects.ExceptionDialog);
     errors.Install();
     dialogs.SetMainWindow(&window);
     window.show();
-    if (!optionErrors.empty()) window.ShowStatus(optionErrors);
+    if (!optionErrors.empty()) MsgDlg(optionErrors, mtWarning, {mbOK}, 0);
     // QV_EXIT_AFTER_START=1 closes the window as soon as the event loop runs,
     // so scripts can check that the program starts.
     if (qEnvironmentVariableIntValue("QV_EXIT_AFTER_START") == 1)

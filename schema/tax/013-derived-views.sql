@@ -112,7 +112,8 @@ SELECT
   b.PROPERTYCLASS,
   b.SCHOOLDISTRICT,
   b.DEBTSCHOOLDISTRICT,
-  b.LASTRECEIPTNBR,
+  -- A bill never receipted reads as an empty number, so text filters on it keep the bill.
+  CAST(COALESCE(b.LASTRECEIPTNBR, '') AS SYSRECEIPTNBR),
   b.OTHERAMOUNT1PAID,
   b.OTHERAMOUNT2PAID,
   b.ASSESSED_CURRENT,

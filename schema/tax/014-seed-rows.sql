@@ -1,5 +1,7 @@
--- Rows every database starts with: the levy calculation methods and the contact
--- categories the parcel screens and bills rely on.
+-- Rows every database starts with: the levy calculation methods, the contact
+-- categories the parcel screens and bills rely on, and the value exemption of
+-- a parcel with an active XNPHP levy exemption (nonprofit housing, paid in
+-- lieu of taxes), which the program refers to by its key 13.
 INSERT INTO TAXCALCMETHODS (CALCULATIONMETHOD, DESCRIPTION) VALUES ('E', 'Millage on equalized value')#
 INSERT INTO TAXCALCMETHODS (CALCULATIONMETHOD, DESCRIPTION) VALUES ('H', 'Millage on non-homestead value')#
 INSERT INTO TAXCALCMETHODS (CALCULATIONMETHOD, DESCRIPTION) VALUES ('M', 'Millage on taxable value')#
@@ -11,3 +13,4 @@ INSERT INTO TAXCALCMETHODS (CALCULATIONMETHOD, DESCRIPTION) VALUES ('A', 'Admini
 INSERT INTO CONTACTCATEGORIES (CATEGORYCODE, DESCRIPTION, NAMEREQUIREDYN, VERIFYADDRESSYN) VALUES ('OWNER', 'Owner', 'Y', 'Y')#
 INSERT INTO CONTACTCATEGORIES (CATEGORYCODE, DESCRIPTION, NAMEREQUIREDYN, VERIFYADDRESSYN) VALUES ('TBILL', 'Tax bill', 'N', 'Y')#
 INSERT INTO CONTACTCATEGORIES (CATEGORYCODE, DESCRIPTION, NAMEREQUIREDYN, VERIFYADDRESSYN) VALUES ('ADDR', 'Property address', 'N', 'N')#
+INSERT INTO TAXESEXEMPTIONS (TAXEXEMPTIONID, TAXEXEMPTIONCODE, DESCRIPTION, ACTIVEYN) VALUES (13, 'XNPHP', 'Nonprofit housing (PILT)', 'Y')#

@@ -20,21 +20,6 @@
 
 namespace {
 
-// A server's accounts through its service manager.
-class TNewDatabaseServerAccounts : public IServerAccounts {
- public:
-  TNewDatabaseServerAccounts(db::ServiceLogin login, std::string server)
-      : FUsers(std::move(login)), FServer(std::move(server)) {}
-  std::vector<db::ServerUser> List() override { return FUsers.List(FServer); }
-  void Add(const db::ServerUser& user) override { FUsers.Add(user, FServer); }
-  void Modify(const db::ServerUser& user) override { FUsers.Modify(user, FServer); }
-  void Delete(const std::string& userName) override { FUsers.Delete(userName, FServer); }
-
- private:
-  db::ServerUsers FUsers;
-  std::string FServer;
-};
-
 std::string NewDatabaseAccountPassword(const char* key) {
   return MachineOptionsFile ? MachineOptionsFile->ReadString(NewDatabaseSection, key, "") : std::string();
 }
@@ -56,7 +41,7 @@ std::unique_ptr<IServerAccounts> TQorNewDatabaseDataModule::AdministratorServerA
 
 std::unique_ptr<IServerAccounts> TQorNewDatabaseDataModule::ServerAccountsAs(db::ServiceLogin login,
                                                                             const std::string& serverName) {
-  return std::make_unique<TNewDatabaseServerAccounts>(std::move(login), serverName);
+  return ServerAccountsOf(std::move(login), serverName);
 }
 
 void TQorNewDatabaseDataModule::GetUsersFromIBSecurity(const std::string& serverName) {

@@ -72,9 +72,7 @@ TQVTaxReceiptBatchForm::TQVTaxReceiptBatchForm(QWidget* owner) : TQORChildForm(o
   FOwnerNames = options.ReadOption("QV.TAXBILLNAME.SEARCHPREF", "O") == "O";
   FReceiptUnpaidBills = options.ReadOption("JX.RECEIPT.UNPAID.BILLS", "Y") != "N";
 
-  edtParcelNumber = new QLineEdit(this);
-  edtParcelNumber->setObjectName(QStringLiteral("edtParcelNumber"));
-  MakeUpperCaseInput(edtParcelNumber);
+  edtParcelNumber = NewUpperCaseEdit(this, "edtParcelNumber");
   edtParcelNumber->installEventFilter(this);
   btnContinueTaxBillPay = PayListButton(this, "btnContinueTaxBillPay", "&Prepare Receipts");
   BtnEmptyList = PayListButton(this, "BtnEmptyList", "E&mpty List");

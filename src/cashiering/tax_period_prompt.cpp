@@ -10,18 +10,18 @@
 #include "foundation/values/text_basics.h"
 #include "platform/ui/latin1_text.h"
 #include "platform/ui/show_dialog.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
+#include "taxrules/lookups/lookup_loaders.h"
 #include "taxrules/userdefaults/qv_user_options.h"
 
 namespace {
 
-TQORTestCustomComboBox* TaxPeriodPartCombo(QWidget* parent, const char* name, const TStringList& entries) {
+TQORTestCustomComboBox* TaxPeriodPartCombo(QWidget* parent, const char* name, const TStringList& entries,
+                                           int maxLength) {
   auto* combo = new TQORTestCustomComboBox(parent);
   combo->setObjectName(QString::fromLatin1(name));
   combo->setEditable(true);
   combo->SetAutoDropDown(true);
-  combo->lineEdit()->setMaxLength(name[2] == 'S' ? 1 : 2);
+  combo->lineEdit()->setMaxLength(maxLength);
   MakeUpperCaseInput(combo->lineEdit());
   for (int i = 0; i < entries.Count(); ++i) combo->AddItemValuePair(entries[i], entries[i]);
   combo->setCurrentIndex(-1);
@@ -31,20 +31,6 @@ TQORTestCustomComboBox* TaxPeriodPartCombo(QWidget* parent, const char* name, co
 // Selects the entry equal to value; none when there is no such entry.
 void SelectTaxPeriodPart(TQORTestCustomComboBox* combo, const std::string& value) {
   combo->setCurrentIndex(combo->findText(ToQString(value), Qt::MatchExactly));
-}
-
-// The distinct season letters and year digits of the tax periods, newest
-// first.
-void ReadTaxPeriodSeasonsAndYears(TStringList& seasons, TStringList& yearDigits) {
-  auto query = Storage()->GetNewQuery();
-  query->SetSql("select TAXPERIOD from VIEW_TAXPERIODS order by TAXYEAR desc, TAXPERIOD desc");
-  for (query->Execute(); !query->Eof(); query->Next()) {
-    const std::string period = query->FieldByName("TAXPERIOD").AsString();
-    const std::string season = period.substr(0, 1);
-    const std::string year = period.size() > 1 ? period.substr(1, 2) : std::string();
-    if (seasons.IndexOf(season) < 0) seasons.Add(season);
-    if (yearDigits.IndexOf(year) < 0) yearDigits.Add(year);
-  }
 }
 
 }  // namespace
@@ -60,8 +46,8 @@ TQVTaxPeriodDialogForm::TQVTaxPeriodDialogForm(const TStringList& seasons, const
   lblPrompt->setWordWrap(true);
   lblTaxPeriod = new QLabel(QStringLiteral("Tax Period:"), pnlClient);
   lblTaxPeriod->setObjectName(QStringLiteral("lblTaxPeriod"));
-  cbSeason = TaxPeriodPartCombo(pnlClient, "cbSeason", seasons);
-  cbYear = TaxPeriodPartCombo(pnlClient, "cbYear", yearDigits);
+  cbSeason = TaxPeriodPartCombo(pnlClient, "cbSeason", seasons, 1);
+  cbYear = TaxPeriodPartCombo(pnlClient, "cbYear", yearDigits, 2);
 
   auto* layout = new QGridLayout(pnlClient);
   layout->addWidget(lblPrompt, 0, 0, 1, 3);
@@ -100,7 +86,7 @@ std::string TQVTaxPeriodDialogForm::TaxPeriod() const {
 std::string PromptForTaxPeriod() {
   TStringList seasons;
   TStringList yearDigits;
-  ReadTaxPeriodSeasonsAndYears(seasons, yearDigits);
+  LoadTaxPeriodYears(&seasons, &yearDigits, nullptr);
   std::string period;
   ShowDialog([&]() -> std::unique_ptr<QDialog> {
     auto dialog = std::make_unique<TQVTaxPeriodDialogForm>(seasons, yearDigits);

@@ -19,3 +19,10 @@ class TUpperCaseValidator : public QValidator {
 void MakeUpperCaseInput(QLineEdit* edit) {
   edit->setValidator(new TUpperCaseValidator(edit));
 }
+
+QLineEdit* NewUpperCaseEdit(QWidget* parent, const char* name) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(QString::fromLatin1(name));
+  MakeUpperCaseInput(edit);
+  return edit;
+}

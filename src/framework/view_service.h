@@ -41,6 +41,8 @@ class TQORViewService {
   TCustomModel* GetCurrentItem() const;
   int Position() const { return FPosition; }
   bool Inserting() const { return FInserting; }
+  // A service bound to another follows that one's insert flag.
+  void SetInserting(bool value) { FInserting = value; }
   TQORSearch& Search() const { return FSearch; }
 
   // The search's page requests; the caller moves the position afterwards.

@@ -264,3 +264,32 @@ TEST_F(PayListScreenTest, OverpaymentIsChangeOrACounterAdjustment) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PayListScreenTest, APILTListOpensEachAddedBillOnTheLevyPage) {
+  TScriptedDialogService dialogs;
+  IDialogService* previous = SetDialogService(&dialogs);
+  ProgramPayList()->SetMode(2);
+  ProgramPayList()->SetPILTPayList(true);
+  Open();
+  bool levyPage = false;
+  OnNextModal([&levyPage](QWidget* prompt) {
+    OnNextModal([&levyPage](QWidget* dialog) {
+      auto* details = static_cast<TQVTaxBillPaymentDistributionForm*>(dialog);
+      levyPage = details->pcReceiptDetails->currentWidget() == details->tsLevyDistribution &&
+                 details->State() == TQVTaxBillPaymentDistributionForm::stLevyEdit;
+      details->CancelClick();
+      // Closed past the form's own closing checks: only the page matters here.
+      details->QDialog::done(QDialog::Rejected);
+    });
+    Click("OkButton")(prompt);
+  });
+  Form->edtParcelNumber->setText(QStringLiteral("12-345-1"));
+  Form->ParcelNumberEntered();
+  EXPECT_TRUE(levyPage);
+  EXPECT_EQ(Rows()->topLevelItemCount(), 1);
+  SetDialogService(previous);
+}
+
+}  // namespace

@@ -23,11 +23,15 @@ class TFirebirdServerAccounts : public IServerAccounts {
 
 }  // namespace
 
+std::unique_ptr<IServerAccounts> ServerAccountsOf(db::ServiceLogin login, std::string server) {
+  return std::make_unique<TFirebirdServerAccounts>(std::move(login), std::move(server));
+}
+
 std::unique_ptr<IServerAccounts> ConnectionServerAccounts(db::Database& connection) {
   const db::DatabaseLocation location = db::SplitDatabaseName(connection.DatabaseName());
   if (location.server.empty()) return nullptr;
   db::ServiceLogin login;
   login.user = LowerCase(connection.CurrentUser());
   login.password = connection.Param("password");
-  return std::make_unique<TFirebirdServerAccounts>(std::move(login), location.server);
+  return ServerAccountsOf(std::move(login), location.server);
 }

@@ -24,6 +24,9 @@ class IServerAccounts {
   virtual void Delete(const std::string& userName) = 0;
 };
 
+// The accounts of the named server through its services, logged in as given.
+std::unique_ptr<IServerAccounts> ServerAccountsOf(db::ServiceLogin login, std::string server);
+
 // Makes the accounts service for a connection; nullptr when the connection
 // has no server accounts (the embedded engine).
 using TServerAccountsFactory = std::function<std::unique_ptr<IServerAccounts>(db::Database& connection)>;

@@ -61,10 +61,23 @@ std::set<std::string> Passed() {
   return passed;
 }
 
-const std::set<std::string> StaffChecks = {
-    "SplitTaxBill", "VoidReceipt", "EditTaxBill", "PayTaxBill", "PayDenials",         "Public",
-    "View",         "NamesEdit",   "AddressEdit", "EditNotes",  "View_PayoffCalculator", "MPRPrint",
-    "ReceiptPrint", "TBCPrint",    "ViewReports", "Name_View_AddDtl", "MTTCalc"};
+const std::set<std::string> StaffChecks = {"SplitTaxBill",
+                                           "VoidReceipt",
+                                           "EditTaxBill",
+                                           "PayTaxBill",
+                                           "PayDenials",
+                                           "Public",
+                                           "View",
+                                           "NamesEdit",
+                                           "AddressEdit",
+                                           "EditNotes",
+                                           "View_PayoffCalculator",
+                                           "MPRPrint",
+                                           "ReceiptPrint",
+                                           "TBCPrint",
+                                           "ViewReports",
+                                           "Name_View_AddDtl",
+                                           "MTTCalc"};
 
 std::set<std::string> AdminChecks() {
   std::set<std::string> checks;
@@ -115,12 +128,8 @@ TEST_F(PermitsTest, EachGroupOfTheProgramPassesItsChecks) {
     const char* user;
     std::set<std::string> passed;
   } cases[] = {
-      {"ADMIN", AdminChecks()},
-      {"STAFF", StaffChecks},
-      {"VISITOR", {"Public", "ViewReports", "OnlyPublic"}},
-      {"VIEWER", viewer},
-      {"SETUP", setup},
-      {"NOBODY", {}},
+      {"ADMIN", AdminChecks()}, {"STAFF", StaffChecks}, {"VISITOR", {"Public", "ViewReports", "OnlyPublic"}},
+      {"VIEWER", viewer},       {"SETUP", setup},       {"NOBODY", {}},
       {"SYSDBA", {"SysAdmin"}},
   };
   for (const Case& c : cases) EXPECT_EQ(PassedBy(c.user), c.passed) << c.user;

@@ -19,6 +19,8 @@ void QuietOffscreenNotices(QtMsgType type, const QMessageLogContext& context, co
 class QtApplicationEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
+    // A program linking both test helpers keeps the first application.
+    if (QCoreApplication::instance() != nullptr) return;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     gQtDefaultHandler = qInstallMessageHandler(QuietOffscreenNotices);
     FApplication = std::make_unique<QApplication>(FArgc, FArgv);

@@ -29,6 +29,10 @@ std::unique_ptr<QDialog> CreateFormOfClass(const std::string& className) {
   return found == FormClasses().end() ? nullptr : found->second.Factory();
 }
 
+bool FormClassRegistered(const std::string& className) {
+  return FormClasses().count(className) > 0;
+}
+
 bool FormClassPermits(const std::string& className) {
   const auto found = FormClasses().find(className);
   if (found == FormClasses().end()) return false;

@@ -15,6 +15,7 @@ void RegisterFormClass(const std::string& className, TFormFactory factory, TForm
 void UnregisterFormClass(const std::string& className);
 // A new form of the class, nullptr when no such class is registered.
 std::unique_ptr<QDialog> CreateFormOfClass(const std::string& className);
+bool FormClassRegistered(const std::string& className);
 // The class's answer, asked before a form of it is made; false for a class
 // that is not registered.
 bool FormClassPermits(const std::string& className);

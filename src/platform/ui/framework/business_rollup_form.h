@@ -221,7 +221,7 @@ class TQORBusinessRollupForm : public TQORChildForm, public IQorCloseWarning {
   int SelectedIndex() const;
 
   void FormShow() override;
-  void RolloutExpand();
+  virtual void RolloutExpand();
   void RolloutCollapse();
   void CMRollout();
   void ExpandRollout();

@@ -11,6 +11,10 @@ TCustomModel* ListAdapterRow(const QVariant& value) { return reinterpret_cast<TC
 
 }  // namespace
 
+void TQorBusinessRollupListView::SetListView(QTreeWidget* listView) {
+  FListView = listView;
+}
+
 void TQorBusinessRollupListView::SetGrid(QTableView* grid) {
   FGrid = grid;
   if (grid && !grid->model()) grid->setModel(new QStandardItemModel(grid));

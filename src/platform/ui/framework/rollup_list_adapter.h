@@ -17,7 +17,7 @@ class TQorBusinessRollupListView {
   using TDisplayItemInGrid = std::function<void(TQorBusinessRollupListView& sender, int recordIndex, TCustomModel* row)>;
   using TDisplayItemInListView = std::function<void(TQorBusinessRollupListView& sender, QTreeWidgetItem* item)>;
 
-  void SetListView(QTreeWidget* listView) { FListView = listView; }
+  void SetListView(QTreeWidget* listView);
   // A grid without a model gets one of its own.
   void SetGrid(QTableView* grid);
   QTreeWidget* ListView() const;

@@ -1,0 +1,182 @@
+#include "cashiering/epayment_business_rules.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "cashiering/epayment_file_reader.h"
+#include "cashiering/epayment_return_line.h"
+#include "foundation/security/qor_ibx_auth_data_module.h"
+#include "foundation/values/qor_strings_message.h"
+#include "foundation/values/text_basics.h"
+#include "platform/db/statement.h"
+#include "queries/procedures/procedure_results.h"
+#include "storage/storage.h"
+#include "storage/storage_access.h"
+#include "storage/work_guards.h"
+#include "taxrules/sysoptions/custom_sys_option.h"
+
+namespace {
+
+TStorage& EPayStorage() {
+  TStorage* storage = Storage();
+  if (!storage) throw std::logic_error("E-payment files need the tax storage");
+  return *storage;
+}
+
+std::string EPayConditionedParcel(const std::string& typed) {
+  std::string result;
+  // The full mask with its literals not taken from the typed text, the
+  // default blank length and the options' literal.
+  TCustomSysOption::MaskParcelNbrCond(typed, "", std::string(1, '\x01'), 0, "", result);
+  return result;
+}
+
+int32_t EPayMaxBatch(TStorage& storage, const char* sql) {
+  auto query = storage.GetNewQuery();
+  query->SetSql(sql);
+  query->Execute();
+  return query->Eof() ? 0 : query->Fields(0).AsInteger();
+}
+
+}  // namespace
+
+int TEPaymentsBusinessRules::FileLineLength(int formatCode) { return EPayFileLineLength(formatCode); }
+
+void TEPaymentsBusinessRules::IsFileValid(const std::string& fileName, bool& valid, std::string& message,
+                                          int formatCode) {
+  valid = true;
+  message.clear();
+  std::ifstream file(fileName, std::ios::binary);
+  if (!file) return;
+  std::string first;
+  std::getline(file, first);
+  if (!first.empty() && first.back() == '\r') first.pop_back();
+  const int required = FileLineLength(formatCode);
+  if (static_cast<int>(first.size()) == required) return;
+  valid = false;
+  message = FormatStringMessage(
+      "The length of the lines in the file are %1. This does not match the line length required of %2.",
+      {std::to_string(first.size()), std::to_string(required)});
+}
+
+int32_t TEPaymentsBusinessRules::NextBatchNumber() {
+  TStorage& storage = EPayStorage();
+  return std::max(EPayMaxBatch(storage, "select max(BatchNbr) from QV_EPaymentBatch"),
+                  EPayMaxBatch(storage, "select max(BatchNbr) from EPayments")) +
+         1;
+}
+
+void TEPaymentsBusinessRules::AddNewBatchRecord(const std::string& fileName, const std::string& taxPeriod,
+                                                const std::string& agentCode, int32_t batchNbr) {
+  TStorage& storage = EPayStorage();
+  const Currency zero;
+  storage.EpaymentbatchIu(batchNbr, "EPayments", "U", taxPeriod, agentCode, zero, 0, zero, zero, zero, zero, "",
+                          storage.CurrentDate(), storage.CurrentUser(), 0, 0, 0, fileName);
+}
+
+void TEPaymentsBusinessRules::ImportEPayments(const std::string& taxPeriod, const std::string& agentCode,
+                                              const std::string& fileName, int32_t batchNbr, int32_t, int32_t,
+                                              int formatCode) {
+  FLineCount = 0;
+  FCanViewSecuredName = "Y";
+  if (QorIbxAuthDataModule && !QorIbxAuthDataModule->Permits("jx.name_view_secured")) FCanViewSecuredName = "N";
+  const TEPayFileFormat format = formatCode == 0   ? TEPayFileFormat::MortgageEscrow
+                                 : formatCode == 1 ? TEPayFileFormat::LockBox
+                                                   : TEPayFileFormat::CsvThreeColumn;
+  const std::vector<TStagedEPayment> payments = ReadEPaymentFile(fileName, format, EPayConditionedParcel);
+  const auto total = payments.empty() ? int64_t{0} : std::filesystem::file_size(fileName);
+
+  TStorage& storage = EPayStorage();
+  Currency received;
+  for (const TStagedEPayment& payment : payments) {
+    ++FLineCount;
+    if (OnProgress) OnProgress(this, static_cast<int32_t>(payment.FilePosition), static_cast<int32_t>(total));
+    received += payment.Amount;
+    storage.JxTaxpayEpayImport(payment.ParcelNbr.substr(0, 25), taxPeriod, batchNbr, agentCode, payment.Amount,
+                               payment.AgentUse, payment.PaidBy[0], payment.PaidBy[1], payment.PaidBy[2],
+                               payment.PaidBy[3], FCanViewSecuredName, payment.PaymentDate);
+  }
+  // The batch counts payments; a CSV title line is no parcel.
+  const Currency zero;
+  storage.EpaymentbatchU(batchNbr, "EPayments", "U", taxPeriod, agentCode, received, FLineCount, zero, zero, zero,
+                         zero, "", storage.CurrentDate(), storage.CurrentUser(), 0, 0, 0, fileName);
+}
+
+int32_t TEPaymentsBusinessRules::ImportFileAsNewBatch(const std::string& fileName, const std::string& taxPeriod,
+                                                      const std::string& agentCode, int formatCode) {
+  if (FileLineLength(formatCode) > 0) {
+    bool valid = true;
+    std::string message;
+    IsFileValid(fileName, valid, message, formatCode);
+    if (!valid) throw std::runtime_error(message);
+  }
+  TStorage& storage = EPayStorage();
+  TProcedureWork work(storage, true);
+  const int32_t batchNbr = NextBatchNumber();
+  AddNewBatchRecord(fileName, taxPeriod, agentCode, batchNbr);
+  ImportEPayments(taxPeriod, agentCode, fileName, batchNbr, 0, 0, formatCode);
+  work.Apply();
+  return batchNbr;
+}
+
+void TEPaymentsBusinessRules::GetParcelName(const std::string& parcelNbr, const std::string& category,
+                                            std::string& streetNumber, std::string& streetDirection,
+                                            std::string& streetName, std::string& city, std::string& state,
+                                            std::string& zipCode) {
+  streetNumber.clear();
+  streetDirection.clear();
+  streetName.clear();
+  city.clear();
+  state.clear();
+  zipCode.clear();
+  TQvNameGetparcelnamesResultSet* rows = EPayStorage().QvNameGetparcelnames(parcelNbr, "Y", "", 127);
+  for (int i = 0; rows && i < rows->Count(); ++i) {
+    const TQvNameGetparcelnamesResult& row = *rows->GetItem(i);
+    if (Trim(row.CATEGORYCODE) != category) continue;
+    streetNumber = row.STREETNUMBER;
+    if (streetNumber.size() > 6) {
+      streetNumber = Trim(streetNumber);
+      if (streetNumber.size() < 6) streetNumber.insert(0, 6 - streetNumber.size(), ' ');
+    }
+    streetDirection = row.STREETDIRECTION;
+    streetName = row.STREETNAME;
+    city = row.CITY;
+    state = row.STATE;
+    zipCode = row.ZIPCODE;
+    return;
+  }
+}
+
+void TEPaymentsBusinessRules::ExportEPayments(const std::string& taxPeriod, const std::string& agentCode,
+                                              const std::string& fileName, int32_t batchNbr, int formatCode) {
+  TJxRptEpayExecResultSet* rows = EPayStorage().JxRptEpayExec(taxPeriod, agentCode, batchNbr, "", "", "P");
+  const TEPayAddressLookup address = [this](const std::string& parcelNbr, const std::string& category) {
+    TEPayAddressParts parts;
+    GetParcelName(parcelNbr, category, parts.StreetNumber, parts.StreetDirection, parts.StreetName, parts.City,
+                  parts.State, parts.ZipCode);
+    return parts;
+  };
+  std::string text;
+  for (int i = 0; rows && i < rows->Count(); ++i)
+    text += EPayReturnLine(*rows->GetItem(i), FileLineLength(formatCode), address) + "\r\n";
+  // Written whole under a temporary name, then renamed over the target.
+  const std::string temporary = fileName + ".tmp";
+  {
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    file << text;
+    file.close();
+    if (!file) {
+      std::remove(temporary.c_str());
+      throw std::runtime_error("Cannot write the file \"" + fileName + "\".");
+    }
+  }
+  std::error_code error;
+  std::filesystem::rename(temporary, fileName, error);
+  if (error) {
+    std::remove(temporary.c_str());
+    throw std::runtime_error("Cannot write the file \"" + fileName + "\": " + error.message());
+  }
+}

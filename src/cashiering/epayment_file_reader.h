@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "foundation/values/currency.h"
+#include "foundation/values/tdatetime.h"
+
+// The payment-file formats of the collection agents.
+enum class TEPayFileFormat : uint8_t { MortgageEscrow = 0, LockBox = 1, CsvThreeColumn = 2 };
+
+// 530 for Mortgage Escrow, 42 for Lock Box, -1 for every other code.
+int EPayFileLineLength(int formatCode);
+
+// One payment line of an agent's file, read and checked, not yet stored.
+struct TStagedEPayment {
+  int LineNumber = 0;
+  // Bytes of the file read up to the end of this line.
+  int64_t FilePosition = 0;
+  std::string ParcelNbr;
+  Currency Amount;
+  TDateTime PaymentDate = 0;
+  std::string AgentUse;
+  std::string PaidBy[4];
+};
+
+// A line of the file that cannot be imported; the message names the line.
+class EEPaymentFileError : public std::runtime_error {
+ public:
+  EEPaymentFileError(const std::string& message, int lineNumber);
+  int LineNumber;
+};
+
+// Brings a parcel number typed by the agent to the county's parcel format.
+using TParcelNbrConditioner = std::function<std::string(const std::string&)>;
+// Bytes read so far and the file's size.
+using TEPayReadProgress = std::function<void(int64_t position, int64_t total)>;
+
+// Reads every payment line of the file; the first faulty line stops the read
+// with EEPaymentFileError, so nothing of a bad file reaches the database.
+// A CSV file's title line is skipped.
+std::vector<TStagedEPayment> ReadEPaymentFile(const std::string& fileName, TEPayFileFormat format,
+                                              const TParcelNbrConditioner& conditionParcel,
+                                              const TEPayReadProgress& progress = {});
+
+// One line (numbered from 1); false when it is a CSV title line.
+bool ReadEPaymentLine(const std::string& line, int lineNumber, TEPayFileFormat format,
+                      const TParcelNbrConditioner& conditionParcel, TStagedEPayment& payment);
+
+// A plain decimal number ("-12.5", "1234.56") in ten-thousandths, further
+// decimals rounded half to even; false for anything else.
+bool TryParseEPayAmount(const std::string& text, Currency& amount);

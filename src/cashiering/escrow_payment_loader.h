@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/values/currency.h"
+
+class TQVTaxReceiptPayments;
+
+// A row of the posting messages: "WARNING:…" or "ERROR:…" under a parcel.
+struct TEscrowMessageRow {
+  std::string ParcelNbr;
+  std::string Message;
+};
+
+// What the wizard knows of the chosen agent and batch.
+struct TEscrowLoadRequest {
+  std::string TaxPeriod;
+  std::string AgentCode;
+  int32_t BatchNbr = 0;
+  int32_t PaymentMethodID = 0;
+  bool RefundPerBill = false;
+  // The agent's name and address, the payer of a batch paid as one amount.
+  std::string AgentNameAddress;
+  // The first load takes the payoff date from the batch; a later one keeps
+  // the list's.
+  bool FirstLoad = true;
+};
+
+// Loads an imported batch into the pay list for review: each row's bill
+// with the agent's method and its tendered amount, its warnings and errors
+// as message rows, and the e-payment row rewritten with the outcome.
+class TEscrowPaymentLoader {
+ public:
+  // Called after each row with its number and the row count; true stops.
+  using TStepEvent = std::function<bool(int row, int count)>;
+
+  // False when the step event stopped it; the list then keeps the rows
+  // loaded so far but is not set up as a batch.
+  bool Load(TQVTaxReceiptPayments& payList, const TEscrowLoadRequest& request, const TStepEvent& step = {});
+
+  std::vector<TEscrowMessageRow> Messages;
+  // "parcel=tendered" lines for the pay-list report.
+  std::vector<std::string> TenderedAmounts;
+  Currency TotalTendered;
+};

@@ -1,0 +1,186 @@
+#include "cashiering/tax_bill_quick_search_form.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "cashiering/property_address_frame.h"
+#include "cashiering/tax_bill_quick_search_sql.h"
+#include "cashiering/tax_receipt_quick_search_form.h"
+#include "cashiering/upper_case_input.h"
+#include "foundation/values/assertion_failed.h"
+#include "foundation/values/qor_typinfo.h"
+#include "foundation/values/string_list.h"
+#include "foundation/values/text_basics.h"
+#include "cashiering/period_search_controls.h"
+#include "platform/ui/forms/form_classes.h"
+#include "platform/ui/forms/gradients.h"
+#include "platform/ui/framework/business_rollup_form.h"
+#include "platform/ui/latin1_text.h"
+#include "taxrules/lookups/lookup_loaders.h"
+#include "taxrules/sysoptions/custom_sys_option.h"
+
+namespace {
+
+const TFormClassRegistration billQuickSearchRegistration(
+    "TQVTaxBillQuickSearchForm", [] { return std::make_unique<TQVTaxBillQuickSearchForm>(); });
+
+}  // namespace
+
+TQVTaxBillQuickSearchForm::TQVTaxBillQuickSearchForm(QWidget* parent) : TVNSQuickSearchForm(parent) {
+  setObjectName(QStringLiteral("QVTaxBillQuickSearchForm"));
+  QWidget* panel = QuickSearchGradient;
+  FSearchOwnerName = gGlobalSysOption.ReadOption("QV.TAXBILLNAME.SEARCHPREF", "O") == "O";
+  edtParcelNbr = NewUpperCaseEdit(panel, "edtParcelNbr");
+  const TPeriodSearchCombos periodCombos = NewPeriodSearchCombos(panel);
+  cbSeason = periodCombos.Season;
+  cbYear = periodCombos.Year;
+  lblOwnerName = new QLabel(FSearchOwnerName ? QStringLiteral("Owner as of Bill") : QStringLiteral("TBill Name"), panel);
+  lblOwnerName->setObjectName(QStringLiteral("lblOwnerName"));
+  edtOwnerName = NewUpperCaseEdit(panel, "edtOwnerName");
+  frameAddress = new TQVPropertyAddressFrame(panel);
+
+  auto* layout = new QGridLayout(panel);
+  layout->addWidget(new QLabel(QStringLiteral("Parcel Number"), panel), 0, 0, 1, 2);
+  layout->addWidget(edtParcelNbr, 1, 0, 1, 2);
+  layout->addWidget(new QLabel(QStringLiteral("Tax Period"), panel), 2, 0, 1, 2);
+  layout->addWidget(cbSeason, 3, 0);
+  layout->addWidget(cbYear, 3, 1);
+  layout->addWidget(lblOwnerName, 4, 0, 1, 2);
+  layout->addWidget(edtOwnerName, 5, 0, 1, 2);
+  layout->addWidget(new QLabel(QStringLiteral("Property Address"), panel), 6, 0, 1, 2);
+  layout->addWidget(frameAddress, 7, 0, 1, 2);
+  layout->setRowStretch(8, 1);
+  setTabOrder(edtParcelNbr, cbSeason);
+  setTabOrder(cbSeason, cbYear);
+  setTabOrder(cbYear, edtOwnerName);
+
+  btnSearch->setDefault(true);
+  btnAdvanced->setEnabled(false);
+  btnAdvanced->setToolTip(QString::fromLatin1(AdvancedFiltersUnavailable));
+  for (QLineEdit* edit : {edtParcelNbr, edtOwnerName})
+    connect(edit, &QLineEdit::textEdited, this, [this] { MarkChanged(); });
+  for (QComboBox* combo : {cbSeason, cbYear})
+    connect(combo, &QComboBox::editTextChanged, this, [this] { MarkChanged(); });
+  frameAddress->SetOnChange([this](TQVPropertyAddressFrame*) { MarkChanged(); });
+  FChanged = false;
+}
+
+void TQVTaxBillQuickSearchForm::MarkChanged() {
+  FChanged = true;
+  ClearRelatedFormListView();
+}
+
+TTaxBillSearchCriteria TQVTaxBillQuickSearchForm::Criteria() const {
+  TTaxBillSearchCriteria criteria;
+  criteria.ParcelNbr = ToLatin1(edtParcelNbr->text());
+  criteria.Season = ToLatin1(cbSeason->currentText());
+  criteria.Year = ToLatin1(cbYear->currentText());
+  criteria.Name = ToLatin1(edtOwnerName->text());
+  criteria.SearchOwnerName = FSearchOwnerName;
+  criteria.AddressWhere = frameAddress->GetSQL();
+  criteria.Status = FStatus;
+  return criteria;
+}
+
+void TQVTaxBillQuickSearchForm::CreateSQL(std::string& sql) {
+  const TTaxBillSearchSql built = BuildTaxBillSearchSql(Criteria());
+  FWhereWithoutStatus = built.WhereWithoutStatus;
+  FNameAndAddress = built.NameAndAddress;
+  sql = built.Where;
+}
+
+void TQVTaxBillQuickSearchForm::FilterWithFocus() {
+  Validate();
+  auto* screen = dynamic_cast<TQORBusinessRollupForm*>(RelatedForm());
+  if (!screen) throw EAssertionFailed("The related form of the tax-bill quick search is not a list-and-detail form");
+  std::string sql;
+  CreateSQL(sql);
+  screen->SetFilter(sql);
+}
+
+void TQVTaxBillQuickSearchForm::btnSearchClick() {
+  Validate();
+  auto* screen = dynamic_cast<TQORBusinessRollupForm*>(RelatedForm());
+  if (!screen) throw EAssertionFailed("The related form of the tax-bill quick search is not a list-and-detail form");
+  std::string sql;
+  CreateSQL(sql);
+  screen->SetFilterAndFocusList(sql);
+  FChanged = false;
+}
+
+void TQVTaxBillQuickSearchForm::SetupStatusCombo(QComboBox* combo) const {
+  combo->clear();
+  combo->addItem(QStringLiteral("Paid"), TaxBillStatusPaid);
+  combo->addItem(QStringLiteral("Balance Due"), TaxBillStatusBalanceDue);
+  combo->addItem(QStringLiteral("All Bills"), TaxBillStatusAll);
+  const int index = combo->findData(FStatus);
+  if (index >= 0) combo->setCurrentIndex(index);
+}
+
+void TQVTaxBillQuickSearchForm::ClearControls() {
+  edtParcelNbr->clear();
+  cbSeason->setEditText(QString());
+  cbYear->setEditText(QString());
+  edtOwnerName->clear();
+  frameAddress->Clear();
+}
+
+std::string TQVTaxBillQuickSearchForm::GetParcelNbr() const {
+  return ToLatin1(edtParcelNbr->text());
+}
+void TQVTaxBillQuickSearchForm::SetParcelNbr(std::string value) {
+  if (value != GetParcelNbr()) FChanged = true;
+  edtParcelNbr->setText(ToQString(value));
+}
+std::string TQVTaxBillQuickSearchForm::GetTaxPeriod() const {
+  return Trim(GetTaxPeriodSeason() + GetTaxPeriodYear());
+}
+void TQVTaxBillQuickSearchForm::SetTaxPeriod(std::string value) {
+  SetTaxPeriodSeason(value.substr(0, 1));
+  SetTaxPeriodYear(value.size() > 1 ? value.substr(1, 2) : std::string());
+}
+std::string TQVTaxBillQuickSearchForm::GetTaxPeriodSeason() const {
+  return ToLatin1(cbSeason->currentText());
+}
+void TQVTaxBillQuickSearchForm::SetTaxPeriodSeason(std::string value) {
+  if (value != GetTaxPeriodSeason()) FChanged = true;
+  cbSeason->setEditText(ToQString(value));
+}
+std::string TQVTaxBillQuickSearchForm::GetTaxPeriodYear() const {
+  return ToLatin1(cbYear->currentText());
+}
+void TQVTaxBillQuickSearchForm::SetTaxPeriodYear(std::string value) {
+  if (value != GetTaxPeriodYear()) FChanged = true;
+  cbYear->setEditText(ToQString(value));
+}
+std::string TQVTaxBillQuickSearchForm::GetOwnerName() const {
+  return ToLatin1(edtOwnerName->text());
+}
+void TQVTaxBillQuickSearchForm::SetOwnerName(std::string value) {
+  if (value != GetOwnerName()) FChanged = true;
+  edtOwnerName->setText(ToQString(value));
+}
+std::string TQVTaxBillQuickSearchForm::GetPropertyAddress() const {
+  return frameAddress->GetStreetname();
+}
+void TQVTaxBillQuickSearchForm::SetPropertyAddress(std::string value) {
+  if (value != GetPropertyAddress()) FChanged = true;
+  frameAddress->SetStreetname(value);
+}
+
+const TPropTable& TQVTaxBillQuickSearchForm::PropTable() const {
+  using Form = TQVTaxBillQuickSearchForm;
+  static const TPropInfo properties[] = {
+      MakeProp<TPropKind::String, &Form::GetParcelNbr, &Form::SetParcelNbr>("parcelnbr"),
+      MakeProp<TPropKind::String, &Form::GetTaxPeriod, &Form::SetTaxPeriod>("taxperiod"),
+      MakeProp<TPropKind::String, &Form::GetTaxPeriodSeason, &Form::SetTaxPeriodSeason>("taxperiodseason"),
+      MakeProp<TPropKind::String, &Form::GetTaxPeriodYear, &Form::SetTaxPeriodYear>("taxperiodyear"),
+      MakeProp<TPropKind::String, &Form::GetOwnerName, &Form::SetOwnerName>("ownername"),
+      MakeProp<TPropKind::String, &Form::GetPropertyAddress, &Form::SetPropertyAddress>("propertyaddress"),
+  };
+  static const TPropTable table("TQVTaxBillQuickSearchForm", nullptr, properties);
+  return table;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+
+#include "platform/ui/framework/quick_search_form.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class TQVPropertyAddressFrame;
+struct TTaxBillSearchCriteria;
+
+// The criteria panel beside the screens of found bills: parcel, tax period
+// or year, owner or bill name, property address and a paid/unpaid status.
+class TQVTaxBillQuickSearchForm : public TVNSQuickSearchForm {
+ public:
+  explicit TQVTaxBillQuickSearchForm(QWidget* parent = nullptr);
+
+  void CreateSQL(std::string& sql) override;
+  // The related screen filters with the criteria.
+  void FilterWithFocus();
+  void SetShowStatus(int status) { FStatus = status; }
+  int ShowStatus() const { return FStatus; }
+  // Fills a status combo: "Paid" 1, "Balance Due" 2, "All Bills" 7; the
+  // item at status - 1 is selected when there is one.
+  void SetupStatusCombo(QComboBox* combo) const;
+  void ClearControls();
+  void ClearFilterParameters() { ClearControls(); }
+  bool Changed() const { return FChanged; }
+  const std::string& WhereWithoutStatus() const { return FWhereWithoutStatus; }
+  const std::string& NameAndAddress() const { return FNameAndAddress; }
+
+  std::string GetParcelNbr() const;
+  void SetParcelNbr(std::string value);
+  std::string GetTaxPeriod() const;
+  void SetTaxPeriod(std::string value);
+  std::string GetTaxPeriodSeason() const;
+  void SetTaxPeriodSeason(std::string value);
+  std::string GetTaxPeriodYear() const;
+  void SetTaxPeriodYear(std::string value);
+  std::string GetOwnerName() const;
+  void SetOwnerName(std::string value);
+  std::string GetPropertyAddress() const;
+  void SetPropertyAddress(std::string value);
+  const TPropTable& PropTable() const override;
+
+  QLineEdit* edtParcelNbr;
+  QComboBox* cbSeason;
+  QComboBox* cbYear;
+  QLabel* lblOwnerName;
+  QLineEdit* edtOwnerName;
+  TQVPropertyAddressFrame* frameAddress;
+
+ protected:
+  void btnSearchClick() override;
+
+ private:
+  TTaxBillSearchCriteria Criteria() const;
+  void MarkChanged();
+  bool FSearchOwnerName = true;
+  int FStatus = 3;
+  bool FChanged = false;
+  std::string FWhereWithoutStatus;
+  std::string FNameAndAddress;
+};

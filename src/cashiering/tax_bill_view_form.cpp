@@ -1,0 +1,350 @@
+#include "cashiering/tax_bill_view_form.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "cashiering/pay_list_host.h"
+#include "cashiering/tax_bill_parcel_owner_search.h"
+#include "cashiering/tax_bill_quick_search_form.h"
+#include "cashiering/tax_levy_detail_frame.h"
+#include "cashiering/tax_period_prompt.h"
+#include "foundation/security/permits.h"
+#include "foundation/values/money_texts.h"
+#include "foundation/values/qor_strings_chars.h"
+#include "foundation/values/text_basics.h"
+#include "taxrules/userdefaults/qv_user_options.h"
+#include "models/views/view_taxbills.h"
+#include "parcels/taxpayer_header_frame.h"
+#include "platform/ui/forms/form_classes.h"
+#include "platform/ui/framework/list_view.h"
+#include "platform/ui/latin1_text.h"
+#include "reportframework/form_prints.h"
+#include "storage/storage.h"
+#include "storage/storage_access.h"
+#include "taxrules/billviews/tax_bill_parcel_owner_view.h"
+#include "taxrules/payments/qv_tax_receipt_payment.h"
+#include "taxrules/payments/qv_tax_receipt_payments.h"
+#include "taxrules/sysoptions/custom_sys_option.h"
+#include "taxrules/taxbills/qv_tax_bill.h"
+
+namespace {
+
+constexpr int BillAmountColumn = 4;
+constexpr int UnpaidColumn = 5;
+
+bool TaxBillOwnerNames() {
+  TCachedSysOption options;
+  return options.ReadOption("QV.TAXBILLNAME.SEARCHPREF", "O") == "O";
+}
+
+const TFormClassRegistration taxBillListRegistration("TQVTaxBillListViewForm", [] {
+  auto list = std::make_unique<TVNSListViewForm>();
+  list->setObjectName(QStringLiteral("QVTaxBillListViewForm"));
+  list->lvDisplay->setHeaderLabels({QStringLiteral("Parcel Number"),
+                                    TaxBillOwnerNames() ? QStringLiteral("Owner as of Bill") : QStringLiteral("TBill Name"),
+                                    QStringLiteral("Property Address"), QStringLiteral("Period"),
+                                    QStringLiteral("Bill Amount"), QStringLiteral("Unpaid")});
+  return list;
+});
+
+const TFormClassRegistration taxBillFormRegistration("TQVTaxBillViewForm",
+                                                     [] { return std::make_unique<TQVTaxBillViewForm>(); });
+
+const TQVTaxBillParcelOwnerView* ItemBill(const TCustomModel* row) {
+  return dynamic_cast<const TQVTaxBillParcelOwnerView*>(row);
+}
+
+QPushButton* BillCommand(QWidget* parent, const char* name, const char* caption) {
+  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+  button->setObjectName(QString::fromLatin1(name));
+  return button;
+}
+
+// A command whose screen is not in this program yet stays disabled and says so.
+void NeedsFormClass(QPushButton* button, const char* className, bool enabled) {
+  const bool registered = FormClassRegistered(className);
+  button->setEnabled(enabled && registered);
+  button->setToolTip(registered ? QString() : QStringLiteral("%1 is not available yet.").arg(QString::fromLatin1(className)));
+}
+
+// The program's pay list, made anew when it is of another class, else cleared.
+TQVTaxReceiptPayments& FreshPayList() {
+  auto& list = ProgramPayList();
+  if (list && !dynamic_cast<TQVTaxReceiptPayments*>(list.get())) list.reset();
+  if (!list) list = std::make_unique<TQVTaxReceiptPayments>();
+  list->Clear();
+  return static_cast<TQVTaxReceiptPayments&>(*list);
+}
+
+// The parcel and period of one bill as filter parameters.
+class TBillFilterParams : public IQorDefaultFilterParams {
+ public:
+  TBillFilterParams(std::string parcelNbr, std::string taxPeriod)
+      : FParcelNbr(std::move(parcelNbr)), FTaxPeriod(std::move(taxPeriod)) {}
+  int Count() const override { return 2; }
+  std::string Name(int index) const override { return index == 0 ? "parcelnbr" : "taxperiod"; }
+  std::string Value(int index) const override { return index == 0 ? FParcelNbr : FTaxPeriod; }
+
+ private:
+  std::string FParcelNbr;
+  std::string FTaxPeriod;
+};
+
+void OpenPayListScreen() {
+  if (IQVPayListHost* host = PayListHost()) host->PostMainWindowMessage(IQVPayListHost::TaxBillsMessage, 1);
+}
+
+}  // namespace
+
+TQVTaxBillViewForm::TQVTaxBillViewForm(QWidget* owner) : TQORBusinessRollupForm(owner) {
+  setObjectName(QStringLiteral("QVTaxBillViewForm"));
+  setWindowTitle(QStringLiteral("Tax Bills"));
+  ListCaption = QStringLiteral("Tax Bill List (Double Click the tax bill to view Tax Bill Detail)");
+  FOwnerNames = TaxBillOwnerNames();
+
+  auto* bar = new QWidget(this);
+  bar->setObjectName(QStringLiteral("pnlTaxBillCommands"));
+  btnEdit = BillCommand(bar, "btnEdit", "E&dit Tax Bill");
+  btnSplit = BillCommand(bar, "btnSplit", "Split Ta&x Bill");
+  btnPay = BillCommand(bar, "btnPay", "Pa&y Tax Bill");
+  btnNewBill = BillCommand(bar, "btnNewBill", "&New Tax Bill");
+  btnStartPayList = BillCommand(bar, "btnStartPayList", "S&tart Pay List");
+  btnPILTPayList = BillCommand(bar, "btnPILTPayList", "PILT Pay List");
+  btnPrint = BillCommand(bar, "btnPrint", "Pr&int");
+  btnPrint->setVisible(Permits_TBCPrint());
+  if (!FormPrints()) btnPrint->setToolTip(QString::fromLatin1(ReportPrintingUnavailable));
+  cbFilter = new QComboBox(bar);
+  cbFilter->setObjectName(QStringLiteral("cbFilter"));
+  auto* barLayout = new QHBoxLayout(bar);
+  for (QPushButton* button : {btnEdit, btnSplit, btnPay, btnNewBill, btnStartPayList, btnPILTPayList, btnPrint})
+    barLayout->addWidget(button);
+  barLayout->addStretch();
+  barLayout->addWidget(new QLabel(QStringLiteral("Status:"), bar));
+  barLayout->addWidget(cbFilter);
+
+  frameHeader = new TVNSTaxpayerHeaderframe(this);
+  frameHeader->SetShowTaxPeriod(true);
+  pgcTaxBills = new QStackedWidget(this);
+  pgcTaxBills->setObjectName(QStringLiteral("pgcTaxBills"));
+  tsTaxBillDetail = new QWidget(pgcTaxBills);
+  tsTaxBillDetail->setObjectName(QStringLiteral("tsTaxBillDetail"));
+  btnRenzones = BillCommand(tsTaxBillDetail, "btnRenzones", "Levy Exemptions");
+  btnPayoffCalc = BillCommand(tsTaxBillDetail, "btnPayoffCalc", "Payoff Calculator");
+  auto* detailLayout = new QHBoxLayout(tsTaxBillDetail);
+  detailLayout->addStretch();
+  detailLayout->addWidget(btnRenzones, 0, Qt::AlignTop);
+  detailLayout->addWidget(btnPayoffCalc, 0, Qt::AlignTop);
+  auto* tsLevyDetail = new QWidget(pgcTaxBills);
+  tsLevyDetail->setObjectName(QStringLiteral("tsLevyDetail"));
+  frameLevyDetail = new TQVTaxLevyDetailFrame(tsLevyDetail);
+  btnManageFees = BillCommand(tsLevyDetail, "btnManageFees", "&Manage Fees");
+  auto* levyLayout = new QVBoxLayout(tsLevyDetail);
+  levyLayout->addWidget(frameLevyDetail, 1);
+  levyLayout->addWidget(btnManageFees, 0, Qt::AlignRight);
+  pgcTaxBills->addWidget(tsTaxBillDetail);
+  pgcTaxBills->addWidget(tsLevyDetail);
+
+  auto* layout = static_cast<QVBoxLayout*>(this->layout());
+  layout->insertWidget(2, bar);
+  layout->insertWidget(3, frameHeader);
+  layout->insertWidget(4, pgcTaxBills, 1);
+
+  connect(btnPrint, &QPushButton::clicked, this, [this] {
+    const TQVTaxBillParcelOwnerView* bill = GetSelectedTaxBill();
+    if (FormPrints() && bill) FormPrints()->ViewTaxBillSingleRecordReport(bill->GetTaxperiod(), bill->GetParcelnbr());
+  });
+  connect(btnPay, &QPushButton::clicked, this, [this] { btnPayClick(); });
+  connect(btnStartPayList, &QPushButton::clicked, this, [this] { btnStartPayListorBatchClick(false); });
+  connect(btnPILTPayList, &QPushButton::clicked, this, [this] { btnStartPayListorBatchClick(true); });
+  connect(cbFilter, &QComboBox::activated, this, [this] {
+    auto* search = dynamic_cast<TQVTaxBillQuickSearchForm*>(QuickSearchForm());
+    if (!search) return;
+    search->SetShowStatus(cbFilter->currentData().toInt());
+    std::string where;
+    search->CreateSQL(where);
+    SetFilter(where);
+  });
+  SetupBusinessObjects();
+  UpdateButtons();
+}
+
+TQVTaxBillViewForm::~TQVTaxBillViewForm() = default;
+
+void TQVTaxBillViewForm::SetupBusinessObjects() {
+  auto search = std::make_unique<TQVTaxBillParcelOwnerSearch>(*Storage());
+  auto service = std::make_unique<TQVTaxBillParcelOwnerViewService>(*search);
+  SetBusinessObjects(std::move(search), std::move(service));
+  TaxBillColumnSort(0, FOwnerNames, SortFields, SortProperties);
+}
+
+void TQVTaxBillViewForm::InitializeFilter() {
+  Filter = "1=1";
+  auto* search = dynamic_cast<TQVTaxBillQuickSearchForm*>(QuickSearchForm());
+  if (!search) {
+    Filter = "taxperiod='xxx'";
+    return;
+  }
+  const std::string period = Trim(TQvUserOptions().GetDefaultTaxPeriod());
+  search->SetTaxPeriodSeason(period.substr(0, 1));
+  search->SetTaxPeriodYear(period.size() > 1 ? period.substr(1) : std::string());
+  search->SetShowStatus(2);
+  search->SetupStatusCombo(cbFilter);
+  if (GetDefaultFilterParams()) {
+    search->ClearFilterParameters();
+    search->SetShowStatus(7);
+    cbFilter->setCurrentIndex(2);
+    search->SetFilterParameters(*GetDefaultFilterParams());
+  }
+  search->CreateSQL(Filter);
+}
+
+void TQVTaxBillViewForm::SetBillToFilter(int32_t taxBillId) {
+  const TCustomViewTaxbill* bill = Storage()->TViewTaxbills_ByPK(taxBillId);
+  if (!bill) return;
+  const TBillFilterParams params(bill->GetParcelnbr(), bill->GetTaxperiod());
+  auto* search = dynamic_cast<TQVTaxBillQuickSearchForm*>(QuickSearchForm());
+  if (!search) return;
+  search->ClearFilterParameters();
+  search->SetShowStatus(7);
+  search->SetupStatusCombo(cbFilter);
+  search->SetFilterParameters(params);
+  std::string where;
+  search->CreateSQL(where);
+  SetFilter(where);
+}
+
+void TQVTaxBillViewForm::DisplayItemInList(QTreeWidgetItem* item) {
+  const TQVTaxBillParcelOwnerView* bill = ItemBill(ItemRow(item));
+  if (!bill) return;
+  item->setText(0, ToQString(bill->GetParcelnbr()));
+  item->setText(1, ToQString(FOwnerNames ? bill->GetOwnersortname() : bill->GetTbillsortname()));
+  item->setText(2, ToQString(bill->GetPropertyAddress()));
+  item->setText(3, ToQString(bill->GetTaxperiod()));
+  item->setText(BillAmountColumn, ToQString(CurToString(bill->GetLevyCurrent())));
+  item->setText(UnpaidColumn, bill->GetIsOnWGBill() ? QStringLiteral("WGBILL") : ToQString(CurToString(bill->GetDueCurrent())));
+  item->setTextAlignment(BillAmountColumn, Qt::AlignRight | Qt::AlignVCenter);
+  item->setTextAlignment(UnpaidColumn, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+const TQVTaxBillParcelOwnerView* TQVTaxBillViewForm::GetSelectedTaxBill() const {
+  QTreeWidget* list = ListView();
+  return list && list->currentItem() ? ItemBill(ItemRow(list->currentItem())) : nullptr;
+}
+
+void TQVTaxBillViewForm::LoadActivePage() {
+  const TQVTaxBillParcelOwnerView* row = GetSelectedTaxBill();
+  if (!row) return;
+  auto* bill = dynamic_cast<TQVTaxBill*>(Storage()->TViewTaxbillsDenials_ByPK(row->GetTaxbillid()));
+  if (!bill) return;
+  frameHeader->DisplayData(row->GetParcelnbr(), row->GetTaxperiod(), Storage()->TQvParcels_ByPK(row->GetParcelnbr()));
+  if (pgcTaxBills->currentIndex() == 1) frameLevyDetail->DisplayData(*bill);
+}
+
+void TQVTaxBillViewForm::DisplayDataBind() {
+  LoadActivePage();
+  UpdateButtons();
+}
+
+void TQVTaxBillViewForm::DisplayDataEmpty() {
+  frameHeader->ClearFields();
+  UpdateButtons();
+}
+
+void TQVTaxBillViewForm::FieldAndPropertyForColumn(int column, std::string& sortFields, std::string& sortProperties) {
+  TaxBillColumnSort(column, FOwnerNames, sortFields, sortProperties);
+}
+
+int TQVTaxBillViewForm::InferColumnOrder(const std::string& filter) {
+  return TaxBillColumnOfFilter(filter);
+}
+
+void TQVTaxBillViewForm::SavePosition() {
+  TQORBusinessRollupForm::SavePosition();
+  const TQVTaxBillParcelOwnerView* bill = GetSelectedTaxBill();
+  FSavedTaxBillID = bill ? bill->GetTaxbillid() : -1;
+}
+
+void TQVTaxBillViewForm::GotoSavedPosition() {
+  QTreeWidget* list = ListView();
+  if (list && list->topLevelItemCount() > 0) {
+    SavedRowIndex = 0;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+      const TQVTaxBillParcelOwnerView* bill = ItemBill(ItemRow(list->topLevelItem(i)));
+      if (bill && bill->GetTaxbillid() == FSavedTaxBillID) {
+        SavedRowIndex = i;
+        break;
+      }
+    }
+  }
+  TQORBusinessRollupForm::GotoSavedPosition();
+}
+
+void TQVTaxBillViewForm::ViewClick(int view) {
+  if (view >= 0 && (!ListView() || ListView()->topLevelItemCount() == 0)) return;
+  if (view < 0) return;
+  CollapsedCaption = view == 1 ? QStringLiteral("Tax Levy Detail (click here to view Tax Bill List)")
+                               : QStringLiteral("Tax Bill Detail (click here to view Tax Bill List)");
+  const int selected = SelectedIndex();
+  pgcTaxBills->setCurrentIndex(view == 1 ? 1 : 0);
+  RolloutCollapse();
+  if (selected >= 0) SelectListViewItemByIndex(selected);
+  DisplayData();
+}
+
+void TQVTaxBillViewForm::UpdateButtons() {
+  const TQVTaxBillParcelOwnerView* bill = GetSelectedTaxBill();
+  const bool editable = bill && bill->GetIsTBCEditable();
+  const bool due = bill && bill->GetAmountDue() > Currency();
+  NeedsFormClass(btnEdit, "TQVEditTaxBillForm", editable && Permits_EditTaxBill());
+  NeedsFormClass(btnSplit, "TQVTaxBillSplitScreen1Form", editable && due && Permits_SplitTaxBill());
+  NeedsFormClass(btnNewBill, "TQVNewTaxBillForm", bill != nullptr);
+  NeedsFormClass(btnRenzones, "TVNSParcelLevyXForm", editable && Permits_EditTaxBill());
+  NeedsFormClass(btnPayoffCalc, "TQVEstimateCalcToolForm", editable);
+  NeedsFormClass(btnManageFees, "TJXFeesApplyRmvToolForm", bill != nullptr);
+  btnPay->setEnabled(due && Permits_PayTaxBill() && !bill->GetIsOnWGBill());
+  btnStartPayList->setEnabled(Permits_PayTaxBill());
+  btnPILTPayList->setEnabled(Permits_PayTaxBill());
+  btnPrint->setEnabled(bill && FormPrints());
+}
+
+void TQVTaxBillViewForm::btnPayClick() {
+  if (const TQVTaxBillParcelOwnerView* bill = GetSelectedTaxBill()) {
+    const std::string parcelNbr = bill->GetParcelnbr();
+    const std::string taxPeriod = bill->GetTaxperiod();
+    TQVTaxReceiptPayments& list = FreshPayList();
+    list.SetMode(0);
+    list.SetPayoffDate(Storage()->CurrentDate());
+    list.SetAccountingDate(Storage()->CurrentDate());
+    list.SetPILTPayList(false);
+    bool alreadyInList = false;
+    TQVTaxReceiptPayment* payment = list.AddPayment(parcelNbr, taxPeriod, alreadyInList);
+    if (payment && !payment->GetWarnings().empty())
+      QMessageBox::warning(this, windowTitle(), ToQString(payment->GetWarnings()));
+    list.SetPayoffDate(Storage()->CurrentDate());
+  }
+  OpenPayListScreen();
+}
+
+void TQVTaxBillViewForm::btnStartPayListorBatchClick(bool pilt) {
+  TQVTaxReceiptPayments& list = FreshPayList();
+  list.SetPILTPayList(pilt);
+  list.SetMode(pilt ? 2 : 1);
+  // The storage's date, not the workstation's.
+  list.SetPayoffDate(Storage()->CurrentDate());
+  list.SetAccountingDate(Storage()->CurrentDate());
+  if (auto* search = dynamic_cast<TQVTaxBillQuickSearchForm*>(QuickSearchForm())) {
+    const bool missing = Trim(search->GetTaxPeriodSeason()).empty() || Trim(search->GetTaxPeriodYear()).empty();
+    if (!pilt && missing) {
+      const std::string period = PromptForTaxPeriod();
+      if (period.empty()) return;
+      search->SetTaxPeriod(period);
+    }
+  }
+  OpenPayListScreen();
+}

@@ -1,0 +1,272 @@
+#include "cashiering/tax_receipt_form.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "cashiering/tax_receipt_frame.h"
+#include "cashiering/tax_receipt_quick_search_sql.h"
+#include "cashiering/tax_receipt_void_form.h"
+#include "foundation/dialogs/cursor_stack.h"
+#include "foundation/security/permits.h"
+#include "foundation/values/date_texts.h"
+#include "foundation/values/money_texts.h"
+#include "foundation/values/qor_strings_chars.h"
+#include "platform/ui/forms/form_classes.h"
+#include "platform/ui/framework/list_view.h"
+#include "parcels/taxpayer_header_frame.h"
+#include "platform/ui/latin1_text.h"
+#include "reportframework/form_prints.h"
+#include "storage/storage.h"
+#include "storage/storage_access.h"
+#include "taxrules/receipts/tax_receipt.h"
+#include "taxrules/receipts/tax_receipt_business_rules.h"
+
+namespace {
+
+const TFormClassRegistration receiptListRegistration("TQVTaxReceiptListViewForm", [] {
+  auto list = std::make_unique<TVNSListViewForm>();
+  list->setObjectName(QStringLiteral("QVTaxReceiptListViewForm"));
+  list->lvDisplay->setHeaderLabels({QStringLiteral("Receipt #"), QStringLiteral("Parcel #"),
+                                    QStringLiteral("Tax Period"), QStringLiteral("Receipt Amount"),
+                                    QStringLiteral("Date Paid")});
+  return list;
+});
+
+const TFormClassRegistration receiptFormRegistration(
+    "TQVTaxReceiptForm", [] { return std::make_unique<TQVTaxReceiptForm>(); }, &TQVTaxReceiptForm::Permits);
+
+constexpr int ReceiptAmountColumn = 3;
+constexpr int ReceiptDatePaidColumn = 4;
+
+TQorPageFinders TaxReceiptFinders(TStorage& storage) {
+  TStorage* receipts = &storage;
+  return TQorPageFinders{
+      [receipts](int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
+        receipts->ClearModels();
+        return receipts->TQvJxtaxreceipts_ByCreateFirstPage(n, w, o);
+      },
+      [receipts](int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
+        receipts->ClearModels();
+        return receipts->TQvJxtaxreceipts_ByCreateLastPage(n, w, o);
+      },
+      [receipts](int32_t k, int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
+        receipts->ClearModels();
+        return receipts->TQvJxtaxreceipts_ByCreateNextPage(k, n, w, o);
+      },
+      [receipts](int32_t k, int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
+        receipts->ClearModels();
+        return receipts->TQvJxtaxreceipts_ByCreatePriorPage(k, n, w, o);
+      },
+      [](const TCustomModel& row) -> int32_t {
+        return static_cast<const TCustomQvJxtaxreceipt&>(row).GetTaxreceiptid();
+      }};
+}
+
+const TTaxReceipt* ItemReceipt(const TCustomModel* row) {
+  return dynamic_cast<const TTaxReceipt*>(row);
+}
+
+}  // namespace
+
+TQVTaxReceiptSearch::TQVTaxReceiptSearch(TStorage& storage) : TQORKeyedSearch(storage, TaxReceiptFinders(storage)) {}
+
+std::unique_ptr<TQORBusinessRules> TQVTaxReceiptViewService::GenerateBusinessRules(TCustomModel* model) {
+  auto* receipt = dynamic_cast<TTaxReceipt*>(model);
+  if (!receipt) return TTaxReceiptBusinessRules::CreateEmpty();
+  return std::make_unique<TTaxReceiptBusinessRules>(receipt);
+}
+
+TTaxReceiptBusinessRules* TQVTaxReceiptViewService::GetTaxReceiptBusinessRules() const {
+  return dynamic_cast<TTaxReceiptBusinessRules*>(GetBusinessRules());
+}
+
+void TaxReceiptColumnSort(int column, std::string& fields, std::string& propNames) {
+  switch (column) {
+    case 1:
+      fields = "parcelnbr";
+      propNames = "Parcelnbr";
+      break;
+    case ReceiptAmountColumn:
+      fields = "totaldue";
+      propNames = "Totaldue";
+      break;
+    default:
+      fields = "uireceiptnbr";
+      propNames = "Uireceiptnbr";
+  }
+}
+
+TQVTaxReceiptForm::TQVTaxReceiptForm(QWidget* owner) : TQORBusinessRollupForm(owner) {
+  setObjectName(QStringLiteral("QVTaxReceiptForm"));
+  setWindowTitle(QStringLiteral("Property Tax Receipts"));
+  ListCaption = ListCaption.arg(QStringLiteral("Tax Receipt"), QStringLiteral("tax receipt"));
+
+  auto* bar = new QWidget(this);
+  bar->setObjectName(QStringLiteral("pnlReceiptCommands"));
+  cbReceiptType = new QComboBox(bar);
+  cbReceiptType->setObjectName(QStringLiteral("cbReceiptType"));
+  const std::pair<const char*, const char*> types[] = {
+      {"Regular", "R"}, {"Board-of-Review", "B"}, {"Split", "S"}, {"Other", "M"}, {"All Receipts", "A"}};
+  for (const auto& [caption, key] : types) cbReceiptType->addItem(QString::fromLatin1(caption), QString::fromLatin1(key));
+  cbReceiptType->setCurrentIndex(cbReceiptType->count() - 1);
+  btnVoid = new QPushButton(QStringLiteral("Void Receip&t"), bar);
+  btnVoid->setObjectName(QStringLiteral("btnVoid"));
+  btnPrint = new QPushButton(QStringLiteral("Pri&nt"), bar);
+  btnPrint->setObjectName(QStringLiteral("btnPrint"));
+  btnPrint->setVisible(Permits_ReceiptPrint());
+  if (!FormPrints()) {
+    btnPrint->setEnabled(false);
+    btnPrint->setToolTip(QString::fromLatin1(ReceiptPrintingUnavailable));
+  }
+  auto* barLayout = new QHBoxLayout(bar);
+  barLayout->addWidget(btnVoid);
+  barLayout->addWidget(btnPrint);
+  barLayout->addStretch();
+  barLayout->addWidget(new QLabel(QStringLiteral("Receipt Type:"), bar));
+  barLayout->addWidget(cbReceiptType);
+
+  frameHeader = new TVNSTaxpayerHeaderframe(this);
+  frameReceipt = new TQVTaxReceiptFrame(this);
+  auto* layout = static_cast<QVBoxLayout*>(this->layout());
+  layout->insertWidget(2, bar);
+  layout->insertWidget(3, frameHeader);
+  layout->insertWidget(4, frameReceipt, 1);
+
+  connect(btnVoid, &QPushButton::clicked, this, [this] { btnVoidClick(); });
+  connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });
+  connect(cbReceiptType, &QComboBox::activated, this,
+          [this] { SetReceiptType(ToLatin1(cbReceiptType->currentData().toString())); });
+  connect(frameReceipt->pcReceipt, &QTabWidget::currentChanged, this, [this](int page) {
+    if (page == 1) ViewClick(1);
+  });
+
+  auto search = std::make_unique<TQVTaxReceiptSearch>(*Storage());
+  auto service = std::make_unique<TQVTaxReceiptViewService>(*search);
+  SetBusinessObjects(std::move(search), std::move(service));
+  SortFields = "uireceiptnbr";
+  SortProperties = "Uireceiptnbr";
+}
+
+TQVTaxReceiptForm::~TQVTaxReceiptForm() = default;
+
+bool TQVTaxReceiptForm::Permits() {
+  return !Permits_OnlyPublic();
+}
+
+TQVTaxReceiptViewService* TQVTaxReceiptForm::ReceiptService() const {
+  return static_cast<TQVTaxReceiptViewService*>(ViewService());
+}
+
+void TQVTaxReceiptForm::InitializeFilter() {
+  FWhereWithoutType.clear();
+  Filter = WithTaxReceiptType(FWhereWithoutType, ToLatin1(cbReceiptType->currentData().toString()));
+}
+
+void TQVTaxReceiptForm::SetSearchWhere(const std::string& whereWithoutType) {
+  FWhereWithoutType = whereWithoutType == "1=1" ? std::string() : whereWithoutType;
+  SetFilter(WithTaxReceiptType(FWhereWithoutType, ToLatin1(cbReceiptType->currentData().toString())));
+}
+
+void TQVTaxReceiptForm::SetReceiptType(const std::string& type) {
+  const int index = cbReceiptType->findData(ToQString(type));
+  if (index >= 0) cbReceiptType->setCurrentIndex(index);
+  SetFilter(WithTaxReceiptType(FWhereWithoutType, type));
+}
+
+void TQVTaxReceiptForm::DisplayItemInList(QTreeWidgetItem* item) {
+  const TTaxReceipt* receipt = ItemReceipt(ItemRow(item));
+  if (!receipt) return;
+  item->setText(0, ToQString(receipt->GetUireceiptnbr()));
+  item->setText(1, ToQString(receipt->GetParcelnbr()));
+  item->setText(2, ToQString(receipt->GetTaxperiod()));
+  item->setText(ReceiptAmountColumn, ToQString(CurToString(receipt->GetTaxbillpaid())));
+  item->setText(ReceiptDatePaidColumn, ToQString(DateandTimeToString(receipt->GetPayoffdate())));
+  item->setTextAlignment(ReceiptAmountColumn, Qt::AlignRight | Qt::AlignVCenter);
+  item->setTextAlignment(ReceiptDatePaidColumn, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void TQVTaxReceiptForm::DisplayDataBind() {
+  TTaxReceiptBusinessRules* rules = ReceiptService()->GetTaxReceiptBusinessRules();
+  frameHeader->DisplayData(rules ? rules->Receipt() : nullptr);
+  if (rules && rules->Receipt()) {
+    frameReceipt->DisplayData(*rules->Receipt());
+    if (frameReceipt->pcReceipt->currentWidget() == frameReceipt->tsTaxingUnits)
+      frameReceipt->DisplayPaymentLevyInfo(*rules->Receipt());
+  }
+  UpdateButtons();
+}
+
+void TQVTaxReceiptForm::DisplayDataEmpty() {
+  frameHeader->ClearFields();
+  frameReceipt->DisplayDataEmpty();
+  UpdateButtons();
+}
+
+void TQVTaxReceiptForm::FieldAndPropertyForColumn(int column, std::string& sortFields, std::string& sortProperties) {
+  TaxReceiptColumnSort(column, sortFields, sortProperties);
+}
+
+int TQVTaxReceiptForm::InferColumnOrder(const std::string& filter) {
+  return LowerCase(filter).find("parcelnbr") != std::string::npos ? 1 : -1;
+}
+
+void TQVTaxReceiptForm::SavePosition() {
+  TQORBusinessRollupForm::SavePosition();
+  TTaxReceiptBusinessRules* rules = ReceiptService()->GetTaxReceiptBusinessRules();
+  FSavedReceiptID = rules && rules->Receipt() ? rules->Receipt()->GetTaxreceiptid() : -1;
+}
+
+void TQVTaxReceiptForm::GotoSavedPosition() {
+  QTreeWidget* list = ListView();
+  if (list) {
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+      const TTaxReceipt* receipt = ItemReceipt(ItemRow(list->topLevelItem(i)));
+      if (receipt && receipt->GetTaxreceiptid() == FSavedReceiptID) {
+        SavedRowIndex = i;
+        break;
+      }
+    }
+  }
+  TQORBusinessRollupForm::GotoSavedPosition();
+}
+
+void TQVTaxReceiptForm::ViewClick(int index) {
+  if (index < 0 || !ListView() || ListView()->topLevelItemCount() == 0) return;
+  frameReceipt->pcReceipt->setCurrentIndex(index == 1 ? 1 : 0);
+  TTaxReceiptBusinessRules* rules = ReceiptService()->GetTaxReceiptBusinessRules();
+  if (index == 1 && rules && rules->Receipt()) frameReceipt->DisplayPaymentLevyInfo(*rules->Receipt());
+}
+
+void TQVTaxReceiptForm::UpdateButtons() {
+  TTaxReceiptBusinessRules* rules = ReceiptService() ? ReceiptService()->GetTaxReceiptBusinessRules() : nullptr;
+  btnVoid->setEnabled(!rules || !rules->Receipt() || rules->CanVoidReceipt());
+}
+
+void TQVTaxReceiptForm::btnVoidClick() {
+  if (SelectedIndex() < 0) return;
+  // Saving the position moves the service onto the selected receipt.
+  SavePosition();
+  TTaxReceiptBusinessRules* rules = ReceiptService()->GetTaxReceiptBusinessRules();
+  if (!rules || !rules->Receipt() || !rules->CanVoidReceipt()) return;
+  TQVTaxReceiptVoidForm dialog(this);
+  dialog.DisplayData(*rules);
+  if (dialog.exec() != QDialog::Accepted) {
+    dialog.RaiseVoidError();
+    return;
+  }
+  THourglassScope busy;
+  if (dialog.frameVoid->ReturnedReceiptID() != -1) FSavedReceiptID = dialog.frameVoid->ReturnedReceiptID();
+  SetFilter(Filter);
+  GotoSavedPosition();
+  DisplayData();
+}
+
+void TQVTaxReceiptForm::btnPrintClick() {
+  TTaxReceiptBusinessRules* rules = ReceiptService()->GetTaxReceiptBusinessRules();
+  if (!FormPrints() || !rules || !rules->Receipt()) return;
+  FormPrints()->PrintReceiptFormForIDs(std::to_string(rules->Receipt()->GetTaxreceiptid()), 0);
+}

@@ -1,0 +1,166 @@
+#include "cashiering/tax_receipt_quick_search_form.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "cashiering/tax_receipt_form.h"
+#include "cashiering/tax_receipt_quick_search_sql.h"
+#include "cashiering/upper_case_input.h"
+#include "controls/calendar_edit.h"
+#include "foundation/dialogs/message_dialogs.h"
+#include "foundation/values/assertion_failed.h"
+#include "foundation/values/qor_typinfo.h"
+#include "foundation/values/string_list.h"
+#include "foundation/values/tdatetime.h"
+#include "foundation/values/text_basics.h"
+#include "cashiering/period_search_controls.h"
+#include "platform/ui/forms/form_classes.h"
+#include "platform/ui/forms/gradients.h"
+#include "platform/ui/latin1_text.h"
+#include "taxrules/lookups/lookup_loaders.h"
+#include "taxrules/lookups/tax_utilities.h"
+
+namespace {
+
+const TFormClassRegistration receiptQuickSearchRegistration(
+    "TQVTaxReceiptsQuickSearchForm", [] { return std::make_unique<TQVTaxReceiptsQuickSearchForm>(); });
+
+void PackReceiptEdit(QLineEdit* edit) {
+  const std::string packed = PackReceiptNbr(ToLatin1(edit->text()));
+  if (packed != ToLatin1(edit->text())) edit->setText(ToQString(packed));
+}
+
+}  // namespace
+
+TQVTaxReceiptsQuickSearchForm::TQVTaxReceiptsQuickSearchForm(QWidget* parent) : TVNSQuickSearchForm(parent) {
+  setObjectName(QStringLiteral("QVTaxReceiptsQuickSearchForm"));
+  QWidget* panel = QuickSearchGradient;
+  edtBeginAcntDate = new TQORCalendarEdit(panel);
+  edtBeginAcntDate->setObjectName(QStringLiteral("edtBeginAcntDate"));
+  edtEndAcntDate = new TQORCalendarEdit(panel);
+  edtEndAcntDate->setObjectName(QStringLiteral("edtEndAcntDate"));
+  edtBeginReceiptNbr = NewUpperCaseEdit(panel, "edtBeginReceiptNbr");
+  edtEndReceiptNbr = NewUpperCaseEdit(panel, "edtEndReceiptNbr");
+  edtParcelNbr = NewUpperCaseEdit(panel, "edtParcelNbr");
+  const TPeriodSearchCombos periodCombos = NewPeriodSearchCombos(panel);
+  cbSeason = periodCombos.Season;
+  cbYear = periodCombos.Year;
+
+  auto* layout = new QGridLayout(panel);
+  layout->addWidget(new QLabel(QStringLiteral("Accounting Date Range"), panel), 0, 0, 1, 2);
+  layout->addWidget(edtBeginAcntDate, 1, 0);
+  layout->addWidget(edtEndAcntDate, 1, 1);
+  layout->addWidget(new QLabel(QStringLiteral("Receipt Number Range"), panel), 2, 0, 1, 2);
+  layout->addWidget(edtBeginReceiptNbr, 3, 0);
+  layout->addWidget(edtEndReceiptNbr, 3, 1);
+  layout->addWidget(new QLabel(QStringLiteral("Parcel Number"), panel), 4, 0, 1, 2);
+  layout->addWidget(edtParcelNbr, 5, 0, 1, 2);
+  layout->addWidget(new QLabel(QStringLiteral("Tax Period"), panel), 6, 0, 1, 2);
+  layout->addWidget(cbSeason, 7, 0);
+  layout->addWidget(cbYear, 7, 1);
+  layout->setRowStretch(8, 1);
+  setTabOrder(edtBeginAcntDate, edtEndAcntDate);
+  setTabOrder(edtEndAcntDate, edtBeginReceiptNbr);
+  setTabOrder(edtBeginReceiptNbr, edtEndReceiptNbr);
+  setTabOrder(edtEndReceiptNbr, edtParcelNbr);
+  setTabOrder(edtParcelNbr, cbSeason);
+  setTabOrder(cbSeason, cbYear);
+  setTabOrder(cbYear, btnSearch);
+
+  btnSearch->setDefault(true);
+  btnAdvanced->setEnabled(false);
+  btnAdvanced->setToolTip(QString::fromLatin1(AdvancedFiltersUnavailable));
+
+  for (QLineEdit* edit : {static_cast<QLineEdit*>(edtBeginAcntDate), static_cast<QLineEdit*>(edtEndAcntDate),
+                          edtBeginReceiptNbr, edtEndReceiptNbr, edtParcelNbr})
+    connect(edit, &QLineEdit::textEdited, this, [this] { MarkChanged(); });
+  for (QComboBox* combo : {cbSeason, cbYear})
+    connect(combo, &QComboBox::editTextChanged, this, [this] { MarkChanged(); });
+  for (QLineEdit* edit : {edtBeginReceiptNbr, edtEndReceiptNbr})
+    connect(edit, &QLineEdit::editingFinished, this, [edit] { PackReceiptEdit(edit); });
+  FChanged = false;
+}
+
+void TQVTaxReceiptsQuickSearchForm::MarkChanged() {
+  FChanged = true;
+  ClearRelatedFormListView();
+}
+
+void TQVTaxReceiptsQuickSearchForm::RunOnExitevents() {
+  PackReceiptEdit(edtBeginReceiptNbr);
+  PackReceiptEdit(edtEndReceiptNbr);
+}
+
+TTaxReceiptSearchCriteria TQVTaxReceiptsQuickSearchForm::Criteria() const {
+  TTaxReceiptSearchCriteria criteria;
+  criteria.BeginAcntDate = ToLatin1(edtBeginAcntDate->text());
+  criteria.EndAcntDate = ToLatin1(edtEndAcntDate->text());
+  criteria.BeginReceiptNbr = ToLatin1(edtBeginReceiptNbr->text());
+  criteria.EndReceiptNbr = ToLatin1(edtEndReceiptNbr->text());
+  criteria.ParcelNbr = ToLatin1(edtParcelNbr->text());
+  criteria.Season = ToLatin1(cbSeason->currentText());
+  criteria.Year = ToLatin1(cbYear->currentText());
+  return criteria;
+}
+
+void TQVTaxReceiptsQuickSearchForm::CreateSQL(std::string& sql) {
+  RunOnExitevents();
+  FLastWhere = BuildTaxReceiptSearchWhere(Criteria());
+  sql = WithTaxReceiptType(FLastWhere, FReceiptType);
+}
+
+void TQVTaxReceiptsQuickSearchForm::btnSearchClick() {
+  Validate();
+  auto* screen = dynamic_cast<TQVTaxReceiptForm*>(RelatedForm());
+  if (!screen) throw EAssertionFailed("The related form of the receipts quick search is not the Tax Receipts screen");
+  std::string sql;
+  try {
+    CreateSQL(sql);
+  } catch (const EConvertError& error) {
+    MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
+    return;
+  }
+  screen->SetSearchWhere(FLastWhere);
+  FChanged = false;
+}
+
+std::string TQVTaxReceiptsQuickSearchForm::GetParcelNbr() const {
+  return ToLatin1(edtParcelNbr->text());
+}
+void TQVTaxReceiptsQuickSearchForm::SetParcelNbr(std::string value) {
+  edtParcelNbr->setText(ToQString(value));
+}
+std::string TQVTaxReceiptsQuickSearchForm::GetTaxPeriod() const {
+  return Trim(ToLatin1(cbSeason->currentText()) + ToLatin1(cbYear->currentText()));
+}
+void TQVTaxReceiptsQuickSearchForm::SetTaxPeriod(std::string value) {
+  cbSeason->setEditText(ToQString(value.substr(0, 1)));
+  cbYear->setEditText(ToQString(value.size() > 1 ? value.substr(1, 2) : std::string()));
+}
+std::string TQVTaxReceiptsQuickSearchForm::GetBeginAcntDate() const {
+  return ToLatin1(edtBeginAcntDate->text());
+}
+void TQVTaxReceiptsQuickSearchForm::SetBeginAcntDate(std::string value) {
+  edtBeginAcntDate->setText(ToQString(value));
+}
+std::string TQVTaxReceiptsQuickSearchForm::GetEndAcntDate() const {
+  return ToLatin1(edtEndAcntDate->text());
+}
+void TQVTaxReceiptsQuickSearchForm::SetEndAcntDate(std::string value) {
+  edtEndAcntDate->setText(ToQString(value));
+}
+
+const TPropTable& TQVTaxReceiptsQuickSearchForm::PropTable() const {
+  using Form = TQVTaxReceiptsQuickSearchForm;
+  static const TPropInfo properties[] = {
+      MakeProp<TPropKind::String, &Form::GetParcelNbr, &Form::SetParcelNbr>("parcelnbr"),
+      MakeProp<TPropKind::String, &Form::GetTaxPeriod, &Form::SetTaxPeriod>("taxperiod"),
+      MakeProp<TPropKind::String, &Form::GetBeginAcntDate, &Form::SetBeginAcntDate>("beginacntdate"),
+      MakeProp<TPropKind::String, &Form::GetEndAcntDate, &Form::SetEndAcntDate>("endacntdate"),
+  };
+  static const TPropTable table("TQVTaxReceiptsQuickSearchForm", nullptr, properties);
+  return table;
+}

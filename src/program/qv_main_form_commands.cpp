@@ -1,0 +1,298 @@
+// The main window's menus, its commands that open dialogs by class name, the
+// availability of every command by the user's rights, and the edit lock.
+#include <QAction>
+#include <QCloseEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+
+#include "foundation/dialogs/message_dialogs.h"
+#include "foundation/security/permits.h"
+#include "platform/ui/forms/form_classes.h"
+#include "platform/ui/framework/exception_handlers.h"
+#include "platform/ui/framework/form_panel.h"
+#include "platform/ui/show_dialog.h"
+#include "program/qv_main_form.h"
+
+namespace {
+
+// What a command of the program's menus does.
+enum class TQVCommandKind { Dialog, NotImplemented, Nothing };
+
+struct TQVCommand {
+  const char* Name;
+  const char* Caption;
+  const char* Menu;  // "Export", "Import", "Administration", "Maintenance", "Edit", "Help"
+  TQVCommandKind Kind;
+  const char* DialogClass;
+};
+
+constexpr TQVCommand QVCommands[] = {
+    {"QVFileCreateTaxSettlementAction", "Create Tax Settlement", "Export", TQVCommandKind::NotImplemented, ""},
+    {"QVFileExportNameChangesAction", "Export Parcel Name Changes", "Export", TQVCommandKind::NotImplemented, ""},
+    {"QVFileExportTaxRollsAction", "Export Tax Rolls", "Export", TQVCommandKind::Dialog, "TJXExportTaxRollsForm"},
+    {"QVFileExportAppraisalDataAction", "Export Appraisal Data", "Export", TQVCommandKind::Nothing, ""},
+    {"QVFileDelinquentTaxExportsAction", "Delinquent Tax Exports", "Export", TQVCommandKind::Nothing, ""},
+    {"QVFileDQExportWithFilterAction", "DQ Export With Filter", "Export", TQVCommandKind::NotImplemented, ""},
+    {"QVFileGLTransactionsExportAction", "GL Transactions Export", "Export", TQVCommandKind::Dialog,
+     "TVNSGLExportWizForm"},
+    {"QVFileStateForfeitureFileAction", "State Forfeiture File", "Export", TQVCommandKind::Nothing, ""},
+    {"QVFileExportPersonalPropertyAction", "Export Personal Property Records", "Export", TQVCommandKind::Nothing, ""},
+    {"QVFileExportUnpaidDelinquentAction", "Export Unpaid Delinquent List", "Export", TQVCommandKind::Nothing, ""},
+    {"QVFileLoadCountyTaxRollsAction", "Load County Tax Rolls", "Import", TQVCommandKind::Dialog,
+     "TQVLoadCountyTaxRollsForm"},
+    {"QVFileLoadPartialTaxRollAction", "Load Partial Tax Roll", "Import", TQVCommandKind::Dialog,
+     "TJXLoadPartialTaxRollForm"},
+    {"QVFileLoadSettlementFilesAction", "Load Settlement Files", "Import", TQVCommandKind::Dialog,
+     "TJXLoadSettlementForm"},
+    {"QVFileLoadParcelValuesAction", "Load Parcel Values", "Import", TQVCommandKind::Nothing, ""},
+    {"QVFileLoadStreetIndexAction", "Load Street Index", "Import", TQVCommandKind::Dialog, "TJXLoadStreetsForm"},
+    {"QVFileImportTIFAAction", "Import TIFA\\DDAS && Districts", "Import", TQVCommandKind::Dialog, "TJXTIFAImportForm"},
+    {"QVFileManageStreetIndexAction", "Manage Street Index", "Administration", TQVCommandKind::Dialog,
+     "TJXStreetIndexToolForm"},
+    {"QVFileManageNamesAction", "Manage Names", "Administration", TQVCommandKind::Dialog,
+     "TVNSParcelNameAddEditTransferForm"},
+    {"QVFileManageAssessmentYearsAction", "Manage Assessment Years", "Administration", TQVCommandKind::Dialog,
+     "TJXManageAssmtYearsToolFrm"},
+    {"QVFileOptimizeDatabaseAction", "Optimize Database...", "Maintenance", TQVCommandKind::Dialog,
+     "TVNSDatabaseCleanupForm"},
+    {"QVEditUserPreferencesAction", "Adjust User Preferences...", "Edit", TQVCommandKind::Dialog, "TQVPreferencesForm"},
+    {"QVEditSystemPreferencesAction", "Adjust System Preferences", "Edit", TQVCommandKind::Dialog,
+     "TQVSystemPreferencesForm"},
+    {"QVFileFreezeSettlementAction", "Freeze Settlement Amounts", "Maintenance", TQVCommandKind::Dialog,
+     "TQVFreezeSettlementAmountsForm"},
+    {"QVHelpSupportMeetingAction", "Join a Support Meeting", "Help", TQVCommandKind::NotImplemented, ""},
+};
+
+// The imports and exports that need the user's rights, and those the edit
+// lock and the pay list close.
+constexpr const char* ImportCommands[] = {"QVFileLoadCountyTaxRollsAction", "QVFileLoadPartialTaxRollAction",
+                                          "QVFileLoadSettlementFilesAction", "QVFileImportTIFAAction"};
+constexpr const char* ExportCommands[] = {"QVFileGLTransactionsExportAction", "QVFileCreateTaxSettlementAction",
+                                          "QVFileExportNameChangesAction",    "QVFileExportTaxRollsAction",
+                                          "QVFileExportAppraisalDataAction",  "QVFileExportPersonalPropertyAction",
+                                          "QVFileDelinquentTaxExportsAction", "QVFileExportUnpaidDelinquentAction"};
+constexpr const char* EditLockedCommands[] = {"QVEditUserPreferencesAction",
+                                              "QVEditSystemPreferencesAction",
+                                              "HelpWelcomeAction",
+                                              "FileNewAction",
+                                              "FileOpenAction",
+                                              "FileCloseAction",
+                                              "FileMaintBackupAction",
+                                              "QVFileLoadCountyTaxRollsAction",
+                                              "QVFileLoadSettlementFilesAction",
+                                              "QVFileLoadPartialTaxRollAction",
+                                              "QVFileImportTIFAAction",
+                                              "QVFileLoadStreetIndexAction",
+                                              "QVFileLoadParcelValuesAction",
+                                              "QVFileGLTransactionsExportAction",
+                                              "QVFileCreateTaxSettlementAction",
+                                              "QVFileExportNameChangesAction",
+                                              "QVFileExportTaxRollsAction",
+                                              "QVFileExportAppraisalDataAction",
+                                              "QVFileDelinquentTaxExportsAction",
+                                              "QVFileExportUnpaidDelinquentAction",
+                                              "QVFileDQExportWithFilterAction",
+                                              "QVFileStateForfeitureFileAction",
+                                              "QVFileExportPersonalPropertyAction",
+                                              "FileAdminSystemEventEntriesAction",
+                                              "FileAdminEventLogAction",
+                                              "QVFileOptimizeDatabaseAction",
+                                              "QVFileManageAssessmentYearsAction",
+                                              "QVFileManageStreetIndexAction",
+                                              "QVFileManageNamesAction"};
+constexpr const char* EditFlagCommands[] = {"FileNewAction",
+                                            "FileOpenAction",
+                                            "FileCloseAction",
+                                            "QVFileLoadCountyTaxRollsAction",
+                                            "QVFileLoadPartialTaxRollAction",
+                                            "QVFileLoadSettlementFilesAction",
+                                            "QVFileLoadParcelValuesAction",
+                                            "QVFileLoadStreetIndexAction",
+                                            "QVFileCreateTaxSettlementAction",
+                                            "QVFileExportNameChangesAction",
+                                            "QVFileExportTaxRollsAction",
+                                            "QVFileExportAppraisalDataAction",
+                                            "QVFileExportPersonalPropertyAction",
+                                            "FileMaintRestoreAction",
+                                            "FileAdminSystemEventEntriesAction",
+                                            "FileAdminEventLogAction"};
+constexpr const char* EditMenuCommands[] = {"EditCutAction",   "EditUndoAction",   "EditCopyAction",
+                                            "EditPasteAction", "EditDeleteAction", "EditSelectAllAction"};
+
+constexpr const char* CloseWhileEditingMessage =
+    "You are currently editing a record.  If you close the application now, you will lose your changes.  Do you "
+    "want to close the application and lose your changes?";
+
+bool IsPayList(const std::string& className) {
+  return className == "TQVTaxReceiptBatchForm" || className == "TWGTaxReceiptBatchForm";
+}
+
+}  // namespace
+
+void TQVMainForm::BuildMenus() {
+  QMenu* exportMenu = new QMenu("&Export", FileMenu);
+  exportMenu->setObjectName("ExportMenu");
+  QMenu* importMenu = new QMenu("&Import", FileMenu);
+  importMenu->setObjectName("ImportMenu");
+  QAction* beforeExit = Action("FileExitAction");
+  FileMenu->insertMenu(beforeExit, exportMenu);
+  FileMenu->insertMenu(beforeExit, importMenu);
+  FileMenu->insertSeparator(beforeExit);
+  QMenu* administration = nullptr;
+  QMenu* maintenance = nullptr;
+  for (QMenu* menu : FileMenu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (menu->title() == "&Administration") administration = menu;
+    if (menu->title() == "&Maintenance") maintenance = menu;
+  }
+  ViewMenu = new QMenu("&View", ActionMainMenuBar1);
+  ViewMenu->setObjectName("ViewMenu");
+  ReportsMenu = new QMenu("&Reports", ActionMainMenuBar1);
+  ReportsMenu->setObjectName("ReportsMenu");
+  ReportsMenu->addAction(NoReportsDefined)->setEnabled(false);
+  ActionMainMenuBar1->insertMenu(HelpMenu->menuAction(), ViewMenu);
+  ActionMainMenuBar1->insertMenu(HelpMenu->menuAction(), ReportsMenu);
+  Action("EditPreferencesAction")->setVisible(false);
+
+  for (const TQVCommand& command : QVCommands) {
+    auto* action = new QAction(command.Caption, this);
+    action->setObjectName(command.Name);
+    const std::string menu = command.Menu;
+    if (menu == "Export") exportMenu->addAction(action);
+    if (menu == "Import") importMenu->addAction(action);
+    if (menu == "Administration" && administration) administration->addAction(action);
+    if (menu == "Maintenance" && maintenance) maintenance->addAction(action);
+    if (menu == "Edit") EditMenu->addAction(action);
+    if (menu == "Help") HelpMenu->insertAction(Action("HelpWelcomeAction"), action);
+    const TQVCommand* run = &command;
+    connect(action, &QAction::triggered, this, [this, run] {
+      try {
+        if (run->Kind == TQVCommandKind::Dialog) OpenDialogOfClass(run->DialogClass);
+        if (run->Kind == TQVCommandKind::NotImplemented)
+          NotImplementedMsg(QString(run->Caption).remove('&').toStdString());
+      } catch (const std::exception& error) {
+        HandleApplicationException(error);
+      }
+      SetPermitsforUser();
+    });
+  }
+}
+
+void TQVMainForm::OpenDialogOfClass(const std::string& className) {
+  if (!FormClassRegistered(className)) throw std::runtime_error("Class " + className + " not found");
+  SaveBeforeToolWindowOpen();
+  ShowDialog([&className] { return CreateFormOfClass(className); });
+  UpdateUIActionExecute();
+  ReloadAfterToolWindowUpdate(0);
+}
+
+void TQVMainForm::UpdateMenuItemsWithProductName() {
+  TVNSMainForm::UpdateMenuItemsWithProductName();
+  if (!ReportsMenu) return;
+  for (const char* shown : {"QVFileLoadCountyTaxRollsAction", "QVFileCreateTaxSettlementAction",
+                            "QVFileExportNameChangesAction", "QVFileExportTaxRollsAction"})
+    findChild<QAction*>(shown)->setVisible(true);
+  for (const char* hidden :
+       {"QVFileLoadSettlementFilesAction", "QVFileLoadPartialTaxRollAction", "QVFileLoadParcelValuesAction",
+        "QVFileLoadStreetIndexAction", "QVFileExportAppraisalDataAction", "QVFileExportPersonalPropertyAction",
+        "QVFileDelinquentTaxExportsAction", "QVFileExportUnpaidDelinquentAction", "QVFileDQExportWithFilterAction",
+        "QVFileStateForfeitureFileAction"})
+    findChild<QAction*>(hidden)->setVisible(false);
+  findChild<QAction*>("QVFileGLTransactionsExportAction")->setEnabled(true);
+}
+
+void TQVMainForm::SetPermitsforUser() {
+  const auto action = [this](const char* name) { return findChild<QAction*>(name); };
+  const auto enable = [&action](const char* name, bool value) {
+    if (QAction* found = action(name)) found->setEnabled(value);
+  };
+  action("HelpTipOfTheDayAction")->setVisible(false);
+  action("QVFileManageAssessmentYearsAction")->setVisible(false);
+  enable("FileMaintRunSQLScriptAction", CanRunSQLScript());
+
+  const bool connected = DatabaseConnected();
+  const bool sysAdmin = VNSAuthenticationRights().Permits_SysAdmin();
+  const bool onlyPublic = Permits_OnlyPublic();
+  bool tasks = connected && Permits_Public();
+  bool views = true;
+  bool freeze = connected && !sysAdmin;
+  const bool reports = connected && Permits_ViewReports() && !sysAdmin;
+  const bool reportMenu = reports && !onlyPublic;
+  bool edit = true;
+  if (IsPayList(FHostedClass)) freeze = views = tasks = edit = false;
+
+  enable("FileNewAction", !onlyPublic);
+  enable("FileOpenAction", true);
+  enable("FileCloseAction", connected);
+  enable("QVFileLoadParcelValuesAction", false);
+  for (const char* name : ImportCommands) enable(name, connected && Permits_Import());
+  enable("QVFileManageStreetIndexAction", connected);
+  enable("QVFileManageNamesAction", connected);
+  for (const char* name : ExportCommands) enable(name, connected && Permits_Export());
+  enable("FileExitAction", true);
+  enable("FileAdminSystemEventEntriesAction", connected && !onlyPublic);
+  enable("FileAdminEventLogAction", !onlyPublic);
+  enable("HelpCheckForUpdatesAction", GetCanCheckforUpdates());
+
+  ReportsMenu->setEnabled(reportMenu);
+  ReportsMenu->menuAction()->setVisible(reportMenu);
+  lbTasks->setEnabled(tasks);
+  lbTaskShortCuts->setEnabled(tasks);
+  pgcTools->setTabVisible(pgcTools->indexOf(tbsSteps), views);
+  enable("QVFileFreezeSettlementAction", freeze);
+  lbReports->setEnabled(reports);
+
+  for (const char* name : EditMenuCommands) enable(name, edit);
+  enable("QVEditUserPreferencesAction", edit && Permits_Public());
+  enable("QVEditSystemPreferencesAction", !onlyPublic && (!connected || (edit && (Permits_Setup() || sysAdmin))));
+  if (!edit)
+    for (const char* name : EditFlagCommands) enable(name, false);
+
+  enable("HelpWelcomeAction", edit);
+  const bool maintenance = connected && !onlyPublic;
+  enable("FileMaintBackupAction", maintenance);
+  action("FileMaintBackupAction")->setVisible(maintenance);
+  enable("QVFileOptimizeDatabaseAction", maintenance);
+  action("QVFileOptimizeDatabaseAction")->setVisible(maintenance);
+  enable("FileMaintRestoreAction", edit && GetCanPerformRestore());
+  action("QVFileExportTaxRollsAction")->setVisible(true);
+
+  // A record being edited keeps every way out of its form closed.
+  if (FModeCopy != ModeView) SetLocked(true);
+}
+
+void TQVMainForm::SetLocked(bool locked) {
+  pgcTools->setFocusPolicy(locked ? Qt::NoFocus : Qt::TabFocus);
+  for (QListWidget* list : {lbTasks, lbTaskShortCuts, lbSteps, lbTools, lbReports, lbGraphs}) {
+    list->setEnabled(!locked);
+    list->setFocusPolicy(locked ? Qt::NoFocus : (list == lbTaskShortCuts ? Qt::NoFocus : Qt::StrongFocus));
+  }
+  ReportsMenu->setEnabled(!locked && ReportsMenu->isEnabled());
+  QuickSearchFormPanel->setEnabled(!locked);
+  if (!locked) return;
+  for (const char* name : EditLockedCommands)
+    if (QAction* found = findChild<QAction*>(name)) found->setEnabled(false);
+}
+
+void TQVMainForm::SetMode(int mode) {
+  TVNSMainForm::SetMode(mode);
+  FModeCopy = mode;
+  if (mode == ModeView) {
+    SetLocked(false);
+    SetPermitsforUser();
+  } else {
+    SetLocked(true);
+  }
+}
+
+void TQVMainForm::closeEvent(QCloseEvent* event) {
+  if (FModeCopy == ModeEdit || FModeCopy == ModeInsert) {
+    if (MsgDlg(CloseWhileEditingMessage, mtWarning, {mbYes, mbNo}, 0) != mrYes) {
+      event->ignore();
+      return;
+    }
+    SetMode(ModeView);
+  }
+  TVNSMainForm::closeEvent(event);
+}

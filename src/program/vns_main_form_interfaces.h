@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QTreeWidget>
+#include <string>
+
+#include "foundation/values/qor_params.h"
+#include "platform/ui/framework/business_rollup_form.h"
+
+// The product main window as the task forms see it: their context, the
+// tool-window contract and the screen switches.
+class IVNSMainForm : public IQORBusinessRollupFormContext {
+ public:
+  virtual void SaveBeforeToolWindowOpen() = 0;
+  virtual void ReloadAfterToolWindowUpdate(int reloadKind) = 0;
+  virtual void SwitchToView(int viewIndex) = 0;
+  virtual void SwitchToDenialsViewForm(const std::string& parcelNumber) = 0;
+  virtual void SwitchToTaxBillViewForm(const std::string& parcelNumber) = 0;
+};
+
+// A product task form: the main window hands itself over when it loads one.
+class IVNSMainFormClient {
+ public:
+  virtual ~IVNSMainFormClient() = default;
+  virtual IVNSMainForm* GetVNSMainForm() const = 0;
+  virtual void SetVNSMainForm(IVNSMainForm* mainForm) = 0;
+};
+
+// A form opened with parameters ("parcelnbr" and a parcel number): the main
+// window hands them over right after creating it.
+class IQORParamsForm {
+ public:
+  virtual ~IQORParamsForm() = default;
+  virtual void SetQORParams(const QORStringParams& params) = 0;
+};
+
+// A hosted form that switches its view when the View list is clicked.
+class IVNSViewClickForm {
+ public:
+  virtual ~IVNSViewClickForm() = default;
+  virtual void DoViewClick(IVNSMainForm& mainForm, int viewIndex) = 0;
+};
+
+// The tax-bill quick search, run again on request.
+class IQVTaxBillSearchForm {
+ public:
+  virtual ~IQVTaxBillSearchForm() = default;
+  virtual void FilterWithFocus() = 0;
+};
+
+// The tax-bill screen, filtered to one bill and showing it on request.
+class IQVTaxBillFocusForm {
+ public:
+  virtual ~IQVTaxBillFocusForm() = default;
+  virtual void SetBillToFilter(int taxBillId) = 0;
+  virtual void ViewClick() = 0;
+};

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <cstdio>
+#include <fstream>
+
+#include "cashiering/epayment_business_rules.h"
+#include "cashiering/escrow_agent_form.h"
+#include "cashiering/escrow_batch_frame.h"
+#include "cashiering/escrow_post_tool_form.h"
+#include "cashiering/pay_list_frame.h"
+#include "cashiering/receipt_confirmation.h"
+#include "controls/key_value_combo.h"
+#include "foundation/dialogs/scripted_dialog_service.h"
+#include "framework/business_rule_errors.h"
+#include "taxrules/payments/pay_list_fixture.h"
+#include "taxrules/payments/tax_receipt_payments.h"
+#include "taxrules/sysoptions/custom_sys_option.h"
+#include "ui_test_support.h"
+
+namespace {
+
+class EscrowPostToolFormTest : public PayListTest {
+ protected:
+  void SetUp() override {
+    PayListTest::SetUp();
+    FPrevious = SetDialogService(&Dialogs);
+    TCustomSysOption().SetParcelNbrFormat(">99-999-9;1; ");
+    for (int bill : {1, 2, 3})
+      Commit("insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
+             " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, "
+             "PURCHASEDATE, OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, "
+             "TRANSFERDATEFORCAPPED, UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) values ('" +
+             Parcel(bill) +
+             "', '01', '02N', '03W', '', '201', '201', '010', '', '', '', '', '1899-12-30', '', '1899-12-30', "
+             "'OWNER', 'MAIN ST', 2.5, '1899-12-30', 0, '1899-12-30', " +
+             std::to_string(bill) + ", '', '1899-12-30', '', '', '2000-01-01')");
+    Commit("insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, NAME_LINE2, NAME_LINE3, NAME_LINE4, PHONENUMBER, "
+           "PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values ('7', 'FIRST BANK', 'PO BOX 9', '', '', '', 4, 3, 'Y')");
+  }
+  void TearDown() override {
+    SetDialogService(FPrevious);
+    PayListTest::TearDown();
+  }
+  void ChooseAgent(TQVPostEscrowToolForm& form) {
+    // The worked example's bills are of W24, which the period list may lack.
+    TQORTestCustomComboBox* periods = form.frameAgent->cbTaxPeriod;
+    if (periods->findText(QStringLiteral("W24")) < 0) periods->AddItemValuePair("W24", "W24");
+    periods->setCurrentIndex(periods->findText(QStringLiteral("W24")));
+    form.frameAgent->cbEscrowAgent->setCurrentIndex(0);
+    form.frameAgent->cbEscrowAgentSelect();
+  }
+
+  TScriptedDialogService Dialogs;
+
+ private:
+  IDialogService* FPrevious = nullptr;
+};
+
+TEST_F(EscrowPostToolFormTest, ABatchIsReviewedPostedAndReturnedToTheAgent) {
+  TEPaymentsBusinessRules rules;
+  rules.ImportFileAsNewBatch(std::string(TAX_FIXTURES_DIR) + "/epayments/escrow_review.csv", "W24", "7", 2);
+  TQVPostEscrowToolForm form;
+  ChooseAgent(form);
+  ASSERT_EQ(form.frameBatch->lvBatches->topLevelItemCount(), 1);
+  EXPECT_TRUE(form.btnNext->isEnabled());
+  EXPECT_EQ(form.btnNext->text().toStdString(), "Post Ba&tch");
+  form.show();
+  SaveScreenshot(&form, "escrow_post_choose");
+
+  form.btnNextClick();
+  ASSERT_EQ(form.pcWizard->currentIndex(), 1);
+  EXPECT_EQ(form.windowTitle().toStdString(), "Post Collection Batch - Pay List");
+  EXPECT_EQ(form.pcPayList->currentIndex(), 1) << "the messages come first";
+  ASSERT_GE(form.lvMessages->topLevelItemCount(), 2);
+  EXPECT_EQ(form.lvMessages->topLevelItem(1)->text(1).toStdString(), "ERROR:Not a valid parcel number.");
+  SaveScreenshot(&form, "escrow_post_review");
+
+  form.PayBills();
+  ASSERT_EQ(form.pcWizard->currentIndex(), 2);
+  EXPECT_EQ(Lookup("select BATCHSTATUS from QV_EPAYMENTBATCH"), "P");
+  EXPECT_EQ(Lookup("select count(*) from QV_JXTAXRECEIPTS"), "2");
+  EXPECT_EQ(form.frameConfirmations->Label1->text().toStdString(), "Receipts have been created successfully");
+  SaveScreenshot(&form, "escrow_post_receipts");
+
+  const std::string returnFile = ::testing::TempDir() + "escrow_return.txt";
+  Dialogs.QueueMessageAnswer(mrOk);
+  form.ExportReturnFile(returnFile);
+  EXPECT_EQ(Dialogs.Messages().back().Message, "The export is done.");
+  std::ifstream file(returnFile, std::ios::binary);
+  std::string first;
+  std::getline(file, first);
+  EXPECT_EQ(first.substr(0, 25), std::string(17, ' ') + "12-345-1") << "a CSV agent's line starts empty";
+  EXPECT_EQ(first.back(), '\r');
+  std::remove(returnFile.c_str());
+
+  form.frameConfirmations->btnClose->click();
+  EXPECT_EQ(form.pcWizard->currentIndex(), 0);
+  form.frameBatch->cbViewTypes->setCurrentIndex(0);  // "All"
+  form.frameBatch->LoadBatch();
+  form.UpdateButtons();
+  EXPECT_EQ(form.btnNext->text().toStdString(), "View Receip&ts");
+  form.btnNextClick();
+  EXPECT_EQ(form.pcWizard->currentIndex(), 2);
+  EXPECT_EQ(form.frameConfirmations->Label1->text().toStdString(), "Receipts created for batch number 1");
+}
+
+TEST_F(EscrowPostToolFormTest, AFailedExportSaysSoAndLeavesNoFile) {
+  TQVPostEscrowToolForm form;
+  ChooseAgent(form);
+  Dialogs.QueueMessageAnswer(mrOk);
+  const std::string missingFolder = ::testing::TempDir() + "no_such_folder/return.txt";
+  form.ExportReturnFile(missingFolder);
+  EXPECT_NE(Dialogs.Messages().back().Message, "The export is done.");
+  EXPECT_FALSE(std::ifstream(missingFolder).good());
+}
+
+TEST_F(EscrowPostToolFormTest, ANewPaymentDateReloadsTheBatchAsOfThatDate) {
+  TEPaymentsBusinessRules rules;
+  rules.ImportFileAsNewBatch(std::string(TAX_FIXTURES_DIR) + "/epayments/escrow_review.csv", "W24", "7", 2);
+  TQVPostEscrowToolForm form;
+  ChooseAgent(form);
+  form.btnNextClick();
+  ASSERT_EQ(form.pcWizard->currentIndex(), 1);
+  EXPECT_EQ(form.framePayList->PayList()->GetPayoffDate(), EncodeDate(2025, 2, 10)) << "the batch's first date";
+  form.framePayList->edtPayoffDate->setText(QStringLiteral("02/12/2025"));
+  form.PaymentDateExit();
+  EXPECT_EQ(form.framePayList->PayList()->GetPayoffDate(), EncodeDate(2025, 2, 12));
+  EXPECT_EQ(form.framePayList->PayList()->GetCount(), 2);
+  bool dateWarning = false;
+  for (int i = 0; i < form.lvMessages->topLevelItemCount(); ++i)
+    dateWarning |= form.lvMessages->topLevelItem(i)->text(1).startsWith(QStringLiteral("WARNING:Bill payment date"));
+  EXPECT_TRUE(dateWarning) << "the rows dated 02/10/2025 now differ from the batch";
+}
+
+TEST_F(EscrowPostToolFormTest, LeavingTheAgentWithUnknownTextIsRefused) {
+  TQVPostEscrowToolForm form;
+  ChooseAgent(form);
+  form.frameAgent->cbEscrowAgent->setEditText(QStringLiteral("NO SUCH BANK"));
+  try {
+    form.EscrowAgentExit();
+    ADD_FAILURE() << "accepted";
+  } catch (const EValidationException& error) {
+    EXPECT_STREQ(error.what(),
+                 "This is not a valid escrow agent code. Please enter a valid record from the drop down or add a new "
+                 "one with the new agent button.");
+  }
+  EXPECT_EQ(form.frameAgent->GetEscrowAgent(), "");
+  EXPECT_FALSE(form.btnNext->isEnabled());
+}
+
+}  // namespace

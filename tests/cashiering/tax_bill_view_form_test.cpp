@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <utility>
+#include <vector>
+
+#include "cashiering/pay_list_host.h"
+#include "cashiering/tax_bill_quick_search_form.h"
+#include "cashiering/tax_bill_view_form.h"
+#include "parcels/taxpayer_header_frame.h"
+#include "storage/storage.h"
+#include "taxrules/payments/pay_list_fixture.h"
+#include "taxrules/payments/qv_tax_receipt_payments.h"
+#include "ui_test_support.h"
+
+namespace {
+
+class TRecordingPayListHost : public IQVPayListHost {
+ public:
+  void PostMainWindowMessage(int message, int param) override { Messages.emplace_back(message, param); }
+  std::vector<std::pair<int, int>> Messages;
+};
+
+class TaxBillViewFormTest : public PayListTest {
+ protected:
+  void SetUp() override {
+    PayListTest::SetUp();
+    FPrevious = SetPayListHost(&Host);
+    // The bills' parcels, which paying reads for its warnings.
+    Commit("insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
+           " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
+           " OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,"
+           " UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) select PARCELNBR, '01', '02N', '03W',"
+           " '', '201', '201', TAXUNIT, '', '', '', '', '1899-12-30', '', '1899-12-30', OWNERSORTNAME, 'MAIN ST', 2.5,"
+           " '1899-12-30', 0, '1899-12-30', TAXBILLID, '', '1899-12-30', '', '', '2000-01-01' from TAXBILLS");
+  }
+  void TearDown() override {
+    Form.reset();
+    Search.reset();
+    ProgramPayList().reset();
+    SetPayListHost(FPrevious);
+    PayListTest::TearDown();
+  }
+  TQVTaxBillViewForm& Open(bool rights = true) {
+    // The fixture's bills were never receipted: their last receipt number is null.
+    if (!rights) GrantRights(false);
+    Search = std::make_unique<TQVTaxBillQuickSearchForm>();
+    Form = std::make_unique<TQVTaxBillViewForm>();
+    Form->resize(1000, 700);
+    Form->SetQuickSearchForm(Search.get());
+    Form->SetListFormClassName("TQVTaxBillListViewForm");
+    ShowActive(Form.get());
+    QApplication::processEvents();
+    return *Form;
+  }
+  std::vector<std::string> Parcels() const {
+    std::vector<std::string> parcels;
+    QTreeWidget* list = Form->ListView();
+    for (int i = 0; list && i < list->topLevelItemCount(); ++i)
+      parcels.push_back(list->topLevelItem(i)->text(0).toStdString());
+    return parcels;
+  }
+  void Select(int row) {
+    Form->ListView()->setCurrentItem(Form->ListView()->topLevelItem(row));
+    Form->DisplayData();
+  }
+
+  TRecordingPayListHost Host;
+  std::unique_ptr<TQVTaxBillQuickSearchForm> Search;
+  std::unique_ptr<TQVTaxBillViewForm> Form;
+
+ private:
+  IQVPayListHost* FPrevious = nullptr;
+};
+
+using Parcels_t = std::vector<std::string>;
+
+TEST_F(TaxBillViewFormTest, ListsBillsDueAndPaysTheSelectedOneAsOfTheStoragesDate) {
+  auto& form = Open();
+  EXPECT_EQ(form.cbFilter->currentText().toStdString(), "Balance Due");
+  EXPECT_EQ(Parcels(), (Parcels_t{"12-345-1", "12-345-2", "12-345-3"})) << form.Filter;
+  EXPECT_EQ(form.ListView()->topLevelItem(0)->text(3).toStdString(), "W24");
+  Select(1);
+  form.ViewClick(1);
+  EXPECT_EQ(form.pgcTaxBills->currentIndex(), 1);
+  EXPECT_EQ(form.frameHeader->edtParcelNbr->text().toStdString(), "12-345-2");
+  QApplication::processEvents();
+  SaveScreenshot(&form, "tax_bills_screen");
+
+  ASSERT_TRUE(form.btnPay->isEnabled());
+  EXPECT_FALSE(form.btnEdit->isEnabled()) << "the edit wizard is not in this program yet";
+  EXPECT_FALSE(form.btnEdit->toolTip().isEmpty());
+  form.btnPayClick();
+  auto* list = dynamic_cast<TQVTaxReceiptPayments*>(ProgramPayList().get());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetMode(), 0);
+  EXPECT_EQ(list->GetCount(), 1);
+  EXPECT_EQ(list->GetPayoffDate(), Store().CurrentDate());
+  EXPECT_EQ(list->GetAccountingDate(), Store().CurrentDate());
+  EXPECT_EQ(Host.Messages, (std::vector<std::pair<int, int>>{{1124, 1}}));
+
+  // A paid bill leaves the "Balance Due" list.
+  list->CommitPayments();
+  form.SetFilter(form.Filter);
+  EXPECT_EQ(Parcels(), (Parcels_t{"12-345-1", "12-345-3"}));
+}
+
+TEST_F(TaxBillViewFormTest, ABillFilterShowsAllBillsAndKeepsThePosition) {
+  auto& form = Open();
+  form.SetBillToFilter(3);
+  EXPECT_EQ(form.cbFilter->currentText().toStdString(), "All Bills");
+  EXPECT_EQ(Parcels(), (Parcels_t{"12-345-3"}));
+  form.SetBillToFilter(-5);
+  EXPECT_EQ(Parcels(), (Parcels_t{"12-345-3"})) << "an unknown bill changes nothing";
+
+  form.SetFilter("1=1");
+  Select(2);
+  form.SavePosition();
+  form.SetFilter(form.Filter);
+  form.GotoSavedPosition();
+  EXPECT_EQ(form.ListView()->currentItem()->text(0).toStdString(), "12-345-3") << "the position survives a reload";
+  EXPECT_EQ(form.InferColumnOrder("PropSortAddr STARTING WITH '12 MAIN'"), 2);
+}
+
+TEST_F(TaxBillViewFormTest, PayListsStartAsOfTheStoragesDateAndACancelledPeriodOpensNothing) {
+  auto& form = Open();
+  Search->SetTaxPeriodSeason("");
+  Search->SetTaxPeriodYear("");
+  OnNextModal([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+  form.btnStartPayListorBatchClick(false);
+  EXPECT_TRUE(Host.Messages.empty()) << "no period, no pay list";
+
+  form.btnStartPayListorBatchClick(true);
+  auto* list = dynamic_cast<TQVTaxReceiptPayments*>(ProgramPayList().get());
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->GetPILTPayList());
+  EXPECT_EQ(list->GetMode(), 2);
+  EXPECT_EQ(list->GetPayoffDate(), Store().CurrentDate());
+  EXPECT_EQ(list->GetAccountingDate(), Store().CurrentDate());
+  EXPECT_EQ(Host.Messages, (std::vector<std::pair<int, int>>{{1124, 1}}));
+}
+
+TEST_F(TaxBillViewFormTest, WithoutRightsNothingIsPaidOrStarted) {
+  auto& form = Open(false);
+  ASSERT_FALSE(Parcels().empty());
+  Select(0);
+  for (QPushButton* button : {form.btnPay, form.btnSplit, form.btnEdit, form.btnStartPayList, form.btnPILTPayList})
+    EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+  EXPECT_TRUE(form.btnPrint->isHidden());
+}
+
+}  // namespace

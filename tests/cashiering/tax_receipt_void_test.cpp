@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "cashiering/tax_receipt_void_form.h"
+#include "controls/calendar_edit.h"
+#include "controls/key_value_combo.h"
+#include "foundation/dialogs/scripted_dialog_service.h"
+#include "storage/storage.h"
+#include "taxrules/payments/pay_list_fixture.h"
+#include "taxrules/payments/qv_tax_receipt_payments.h"
+#include "taxrules/receipts/tax_receipt.h"
+#include "taxrules/receipts/tax_receipt_business_rules.h"
+#include "ui_test_support.h"
+
+namespace {
+
+class TaxReceiptVoidTest : public PayListTest {
+ protected:
+  void SetUp() override {
+    PayListTest::SetUp();
+    FPrevious = SetDialogService(&Dialogs);
+  }
+  void TearDown() override {
+    Form.reset();
+    Rules.reset();
+    SetDialogService(FPrevious);
+    PayListTest::TearDown();
+  }
+  // Posts bill 1 in full on 2025-02-10 (E0001041), renumbered when number
+  // is given, and opens the dialog on it.
+  TQVTaxReceiptVoidForm& OpenOnPostedReceipt(const std::string& number = {}, const std::string& comments = {}) {
+    NewList(EncodeDate(2025, 2, 10));
+    Add(1);
+    List->CommitPayments();
+    ReceiptID = std::stoi(List->GetReceiptIDs());
+    const std::string where = " where TAXRECEIPTID = " + std::to_string(ReceiptID);
+    if (!number.empty()) Commit("update QV_JXTAXRECEIPTS set UIRECEIPTNBR = '" + number + "'" + where);
+    if (!comments.empty()) Commit("update QV_JXTAXRECEIPTS set COMMENTS = '" + comments + "'" + where);
+    Store().ClearModels();
+    auto* receipt = dynamic_cast<TTaxReceipt*>(Store().TQvJxtaxreceipts_ByPK(ReceiptID));
+    if (!receipt) throw std::runtime_error("receipt not read as TTaxReceipt");
+    Rules = std::make_unique<TTaxReceiptBusinessRules>(receipt);
+    Form = std::make_unique<TQVTaxReceiptVoidForm>();
+    Form->DisplayData(*Rules);
+    return *Form;
+  }
+  std::string ReceiptCount() { return Lookup("select count(*) from QV_JXTAXRECEIPTS").value_or(""); }
+  std::string Comment() const { return Form->frameVoid->memComment->toPlainText().toStdString(); }
+
+  TScriptedDialogService Dialogs;
+  std::unique_ptr<TTaxReceiptBusinessRules> Rules;
+  std::unique_ptr<TQVTaxReceiptVoidForm> Form;
+  int32_t ReceiptID = 0;
+
+ private:
+  IDialogService* FPrevious = nullptr;
+};
+
+TEST_F(TaxReceiptVoidTest, VoidingAPaymentCreatesItsReversingReceipt) {
+  auto& form = OpenOnPostedReceipt();
+  EXPECT_EQ(form.windowTitle().toStdString(), "Void a Tax Bill Receipt");
+  EXPECT_EQ(Comment(), "Reversing receipt: E0001041");
+  EXPECT_TRUE(form.frameVoid->cbVoidReason->isHidden()) << "only H receipts ask a reason";
+  EXPECT_EQ(form.frameVoid->edtAccountingDate->GetDate(), EncodeDate(2025, 2, 10));
+  EXPECT_EQ(form.btnVoid->text().toStdString(), "&Void Receipt");
+  form.show();
+  SaveScreenshot(&form, "tax_receipt_void");
+
+  form.frameVoid->edtAccountingDate->SetDate(EncodeDate(2025, 2, 12));
+  form.VoidClick();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_TRUE(Dialogs.Messages().empty());
+  const int32_t voiding = form.frameVoid->ReturnedReceiptID();
+  ASSERT_GT(voiding, ReceiptID);
+  EXPECT_EQ(Lookup("select UIRECEIPTNBR || '/' || COMMENTS || '/' || TAXPAID || '/' || ADMINFEEPAID || '/' || "
+                   "AMOUNTRECEIVED || '/' || ACCOUNTINGDATE from QV_JXTAXRECEIPTS where TAXRECEIPTID = " +
+                   std::to_string(voiding)),
+            "E0001042/Reversing receipt: E0001041/-1398.4200/-13.5300/-1411.9500/2025-02-12");
+}
+
+TEST_F(TaxReceiptVoidTest, TheReceiptsOwnCommentsStayOnItsReversal) {
+  OpenOnPostedReceipt({}, "Paid at the window");
+  EXPECT_EQ(Comment(), "Paid at the window\nReversing receipt: E0001041");
+  Form->VoidClick();
+  ASSERT_EQ(Form->result(), QDialog::Accepted);
+  EXPECT_EQ(Lookup("select COMMENTS from QV_JXTAXRECEIPTS where TAXRECEIPTID = " +
+                   std::to_string(Form->frameVoid->ReturnedReceiptID())),
+            "Paid at the window\r\nReversing receipt: E0001041");
+}
+
+TEST_F(TaxReceiptVoidTest, AnHReceiptNeedsAReason) {
+  Commit("insert into TAXRECEIPTVOIDREASONS (RECEIPTVOIDCODE, RECEIPTVOIDDESCRIPTION) values ('A', 'Clerk error')");
+  auto& form = OpenOnPostedReceipt("H0001234");
+  ASSERT_FALSE(form.frameVoid->cbVoidReason->isHidden());
+  Dialogs.QueueMessageAnswer(mrOk);
+  form.VoidClick();
+  ASSERT_EQ(Dialogs.Messages().size(), 1u);
+  EXPECT_EQ(Dialogs.Messages()[0].Message, "You must enter a Void Reason before you may void this receipt.");
+  EXPECT_EQ(form.result(), 0) << "the dialog stays open";
+  EXPECT_EQ(ReceiptCount(), "1");
+
+  ASSERT_GT(form.frameVoid->cbVoidReason->count(), 0);
+  form.frameVoid->cbVoidReason->setCurrentIndex(0);
+  form.VoidClick();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(ReceiptCount(), "2");
+  EXPECT_EQ(Lookup("select VOIDREASON from TAXRECEIPTINFO where TAXRECEIPTID = " +
+                   std::to_string(form.frameVoid->ReturnedReceiptID())),
+            "A");
+}
+
+TEST_F(TaxReceiptVoidTest, AConversionReceiptIsDeleted) {
+  auto& form = OpenOnPostedReceipt("Z0000012");
+  EXPECT_EQ(Comment(), "Deleting temporary Z0000012 conversion receipt.");
+  EXPECT_EQ(form.btnVoid->text().toStdString(), "&Delete Receipt");
+  EXPECT_EQ(form.frameVoid->lblDetails->text().toStdString(),
+            "Receipt will be DELETED with following system log comment:");
+  EXPECT_FALSE(form.frameVoid->edtAccountingDate->isEnabled());
+  EXPECT_TRUE(form.frameVoid->cbVoidReason->isHidden());
+}
+
+TEST_F(TaxReceiptVoidTest, RefusalsChangeNothing) {
+  auto& form = OpenOnPostedReceipt();
+  // A date that is no date: said, and the dialog stays open.
+  form.frameVoid->edtAccountingDate->setText(QStringLiteral("13/45/2025"));
+  Dialogs.QueueMessageAnswer(mrOk);
+  form.VoidClick();
+  EXPECT_EQ(form.result(), 0);
+  ASSERT_EQ(Dialogs.Messages().size(), 1u);
+  EXPECT_NE(Dialogs.Messages()[0].Message.find("13/45/2025"), std::string::npos);
+  EXPECT_EQ(ReceiptCount(), "1");
+
+  // Voided meanwhile elsewhere: the database refuses, the dialog closes
+  // with Cancel and hands the error on.
+  TTaxReceiptBusinessRules elsewhere(Rules->Receipt());
+  elsewhere.VoidReceipt("", "", EncodeDate(2025, 2, 12));
+  form.frameVoid->edtAccountingDate->SetDate(EncodeDate(2025, 2, 12));
+  form.VoidClick();
+  EXPECT_EQ(form.result(), QDialog::Rejected);
+  EXPECT_TRUE(form.VoidFailed());
+  EXPECT_ANY_THROW(form.RaiseVoidError());
+  EXPECT_EQ(form.frameVoid->ReturnedReceiptID(), -1);
+  EXPECT_EQ(ReceiptCount(), "2");
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include "qv_main_form_fixture.h"
+
+#include <QAction>
+#include <QListWidget>
+
+#include "foundation/options/option_files.h"
+#include "platform/ui/forms/form_classes.h"
+#include "platform/ui/latin1_text.h"
+#include "storage/storage_access.h"
+
+std::vector<std::string> TStubScreen::Made;
+
+bool TScriptedQVMainForm::ShowLogInDialog(TStringList& params, bool) {
+  params.Clear();
+  if (LogIns.empty()) return false;
+  params = LogIns.front();
+  LogIns.pop_front();
+  return params.Count() > 0;
+}
+
+TStubScreen::TStubScreen(std::string className) : ClassName(std::move(className)) {
+  setWindowTitle(ToQString(ClassName));
+  Made.push_back(ClassName);
+}
+
+void TStubScreen::SetQORParams(const QORStringParams& params) {
+  for (int i = 0; i < params->GetCount(); ++i)
+    Params.push_back(params->GetName(i) + "=" + params->GetValueFromIndex(i));
+}
+
+void QVMainFormTest::SetUp() {
+  MainFormTest::SetUp();
+  Window.reset();
+  StartStorageUnit();
+  TStubScreen::Made.clear();
+  // The administrator brings the test database up to date.
+  Main = std::make_unique<TScriptedQVMainForm>();
+  Main->ScriptFolder = Scripts.Path();
+  Main->AppCode = "qv";
+  Main->SuiteCodeOverride = "test";
+  Dialogs.QueueMessageAnswer(mrYes);
+  OpenAs("SYSDBA");
+  Trigger("FileCloseAction");
+}
+
+void QVMainFormTest::TearDown() {
+  Main.reset();
+  for (const std::string& name : FRegistered) UnregisterFormClass(name);
+  EndStorageUnit();
+  MainFormTest::TearDown();
+}
+
+bool QVMainFormTest::OpenAs(const std::string& user) {
+  Main->LogIns.push_back(LogIn(user));
+  Trigger("FileOpenAction");
+  return Main->DatabaseConnected();
+}
+
+void QVMainFormTest::Trigger(const char* action) {
+  Main->findChild<QAction*>(action)->trigger();
+}
+
+bool QVMainFormTest::Enabled(const char* action) const {
+  return Main->findChild<QAction*>(action)->isEnabled();
+}
+
+void QVMainFormTest::GivenScreens(const std::vector<std::string>& classNames) {
+  for (const std::string& name : classNames) {
+    RegisterFormClass(name, [name] { return std::unique_ptr<QDialog>(new TStubScreen(name)); });
+    FRegistered.push_back(name);
+  }
+}
+
+std::vector<std::string> QVMainFormTest::Items(const char* listName) const {
+  std::vector<std::string> items;
+  auto* list = Main->findChild<QListWidget*>(listName);
+  for (int i = 0; i < list->count(); ++i) items.push_back(ToLatin1(list->item(i)->text()));
+  return items;
+}
+
+void QVMainFormTest::GrantPrivileges() const {
+  Execute(Column("select SQL_LINE from SY_ATH_PRIVILEGE_GRANTS"));
+}

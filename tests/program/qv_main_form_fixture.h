@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDialog>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/values/qor_params.h"
+#include "foundation/values/string_list.h"
+#include "main_form_fixture.h"
+#include "program/qv_main_form.h"
+
+// QV's main window with the log-in dialog replaced by a queue of answers.
+class TScriptedQVMainForm : public TQVMainForm {
+ public:
+  std::deque<TStringList> LogIns;
+
+ protected:
+  bool ShowLogInDialog(TStringList& params, bool administratorName) override;
+  bool SchemaBypassKeysHeld() const override { return false; }
+};
+
+// A screen registered for the test: records the parameters and requests it gets.
+class TStubScreen : public QDialog, public IQORParamsForm, public IQVTaxBillFocusForm {
+ public:
+  explicit TStubScreen(std::string className);
+  void SetQORParams(const QORStringParams& params) override;
+  void SetBillToFilter(int taxBillId) override { Bill = taxBillId; }
+  void ViewClick() override { Viewed = true; }
+
+  std::string ClassName;
+  std::vector<std::string> Params;
+  int Bill = 0;
+  bool Viewed = false;
+  // The class of every stub made, in order; cleared by the fixture.
+  static std::vector<std::string> Made;
+};
+
+// The framework's main-window fixture (a tax database, the metadata services,
+// scripted dialogs) with QV's own window; the database is brought up to date
+// by the administrator first.
+class QVMainFormTest : public MainFormTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Logs the user in through File Open; true when the database opened.
+  bool OpenAs(const std::string& user);
+  void Trigger(const char* action);
+  bool Enabled(const char* action) const;
+  // Registers stub screens under the class names for the test.
+  void GivenScreens(const std::vector<std::string>& classNames);
+  // Grants the members of the groups their privileges, as the security screens do.
+  void GrantPrivileges() const;
+  std::vector<std::string> Items(const char* listName) const;
+
+  std::unique_ptr<TScriptedQVMainForm> Main;
+
+ private:
+  std::vector<std::string> FRegistered;
+};
