@@ -10,7 +10,7 @@
 #include "program/qv_primary_tasks.h"
 #include "program/qv_related_items.h"
 #include "program/vns_main_form.h"
-#include "program/vns_main_form_interfaces.h"
+#include "platform/ui/framework/vns_main_form_interfaces.h"
 
 class QLabel;
 class QListWidget;

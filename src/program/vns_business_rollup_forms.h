@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/ui/framework/grid_rollup_form.h"
-#include "program/vns_main_form_interfaces.h"
+#include "platform/ui/framework/vns_main_form_interfaces.h"
 
 class IQorDefaultFilterParams;
 class IVNSFilterCriteria;

@@ -6,7 +6,7 @@
 #include "foundation/values/qor_params.h"
 #include "platform/ui/framework/business_rollup_form.h"
 
-// The product main window as the task forms see it: their context, the
+// The product main window as the task forms of every subsystem see it: their context, the
 // tool-window contract and the screen switches.
 class IVNSMainForm : public IQORBusinessRollupFormContext {
  public:
