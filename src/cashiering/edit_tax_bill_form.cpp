@@ -409,11 +409,11 @@ void TQVEditTaxBillForm::DisplayData(TQVTaxBill& bill, bool lock) {
   cbPropertyClass->SetKeyValue(bill.GetPropertyclass());
   cbTaxUnit->setEnabled(!lock);
   cbVillage->setEnabled(!lock);
-  const bool xnphp = bill.GetTaxexemptionidCurrent() == XNPHPTaxExemptionID;
-  cbExemptionType->setEnabled(!xnphp);
-  cbExemptionType->SetReadOnly(xnphp);
-  edtPercent->setEnabled(!xnphp);
-  chkAdminFeeApplies->setEnabled(!xnphp);
+  // The XNPHP value exemption is fixed at 100 percent.
+  FExemptionLocked = bill.GetTaxexemptionidCurrent() == XNPHPTaxExemptionID;
+  cbExemptionType->SetReadOnly(FExemptionLocked);
+  edtPercent->setEnabled(!FExemptionLocked);
+  chkAdminFeeApplies->setEnabled(!FExemptionLocked);
   chkDeferInterest->setChecked(bill.GetDeferInterest());
   chkBankruptcy->setChecked(bill.GetJXInBankRuptcy());
   memComments->setPlainText(EditQ(bill.GetComments()));
@@ -453,6 +453,7 @@ void TQVEditTaxBillForm::ShowValues() {
   edtLevyX->setText(EditQ(FBill.LevyXCodeNewBilled));
   edtPercent->setText(EditQ(FBill.GetHomesteadpercentCurrent().ToFixed(4)));
   cbExemptionType->SetKeyValue(std::to_string(FBill.GetTaxexemptionidCurrent()));
+  cbExemptionType->setEnabled(!FExemptionLocked && FBill.GetCanEditTaxExemptionID());
   edtAssessed->setText(EditQ(EditWholeDollars(FBill.GetAssessedCurrent())));
   edtEqFactor->setText(EditQ(EditFactorText(FBill.GetEqualizationFactorCurrent())));
   edtEqualized->setText(EditQ(EditWholeDollars(FBill.GetEqualizedCurrent())));
@@ -534,20 +535,22 @@ bool TQVEditTaxBillForm::LevyAmountEdited(int row, const std::string& text) {
   QTableWidgetItem* item = lvTaxDetail->item(row, etcNew);
   if (item == nullptr) return false;
   const int32_t taxID = item->data(Qt::UserRole).toInt();
-  const Currency current = FBill.Details().LineOfTaxID(taxID)->GetLevycurrent();
+  const TQVTaxBillDetail& line = *FBill.Details().LineOfTaxID(taxID);
+  bool accepted = true;
   try {
     if (!IsCurrencyString(text)) throw std::runtime_error("'" + text + "' is not a valid amount");
     const Currency amount = StringtoCurr(text);
-    if (amount != current) FBill.EditLevy(taxID, amount);
-    return true;
+    if (amount != line.GetLevycurrent()) FBill.EditLevy(taxID, amount);
   } catch (const std::exception& error) {
-    const bool filling = FFilling;
-    FFilling = true;
-    item->setText(EditQ(CurToString(current)));
-    FFilling = filling;
+    accepted = false;
     ShowRefusal(error);
-    return false;
   }
+  // The cell shows the levy's amount as the bill now holds it.
+  const bool filling = FFilling;
+  FFilling = true;
+  item->setText(EditQ(CurToString(line.GetLevycurrent())));
+  FFilling = filling;
+  return accepted;
 }
 
 bool TQVEditTaxBillForm::AgreesToRecalculate() const {

@@ -136,5 +136,5 @@ class TQVEditTaxBillForm : public TVNSSecondaryForm {
   int FStep = 0;
   bool FReloadGrid = true;
   bool FFilling = false;
-  bool FLeviesTyped = false;
+  bool FExemptionLocked = false;
 };

@@ -16,44 +16,24 @@
 #include "foundation/values/tdatetime.h"
 #include "storage/storage.h"
 #include "taxrules/taxbills/qv_tax_bill_detail.h"
-#include "taxrules/taxbills/tax_bill_commit_fixture.h"
+#include "tax_bill_wizard_fixture.h"
 #include "ui_test_support.h"
 
 namespace {
 
-// The worked examples' bill edited through the wizard, questions answered
-// by the scripted dialog service.
-class EditTaxBillTest : public TaxBillCommitTest {
+class EditTaxBillTest : public TaxBillWizardTest {
  protected:
-  void SetUp() override {
-    TaxBillCommitTest::SetUp();
-    FPrevious = SetDialogService(&Dialogs);
-  }
-  void TearDown() override {
-    SetDialogService(FPrevious);
-    TaxBillCommitTest::TearDown();
-  }
   std::string Grid(const TQVEditTaxBillForm& form, int column) const {
     std::string text;
     for (int row = 0; row < form.lvTaxDetail->rowCount(); ++row)
       text += (row ? " " : "") + form.lvTaxDetail->item(row, column)->text().toStdString();
     return text;
   }
-  std::vector<std::string> Asked() const {
-    std::vector<std::string> texts;
-    for (const auto& request : Dialogs.Messages()) texts.push_back(request.Message);
-    return texts;
-  }
-
-  TScriptedDialogService Dialogs;
-
- private:
-  IDialogService* FPrevious = nullptr;
 };
 
-TEST_F(EditTaxBillTest, DISABLED_ATaxableChangeIsCommittedAsOneAdjustmentReceiptAndConfirmed) {
+TEST_F(EditTaxBillTest, ATaxableChangeIsCommittedAsOneAdjustmentReceiptAndConfirmed) {
   std::string shownIDs;
-  OnNextModal([&](QWidget* dialog) {
+  DriveNextModal([&](QWidget* dialog) {
     auto& form = *dynamic_cast<TQVEditTaxBillForm*>(dialog);
     EXPECT_EQ(form.windowTitle().toStdString(), "Edit Tax Bill - General Information");
     EXPECT_EQ(form.lblParcelNbr->text().toStdString(), "12-345-1");
@@ -78,7 +58,7 @@ TEST_F(EditTaxBillTest, DISABLED_ATaxableChangeIsCommittedAsOneAdjustmentReceipt
     EXPECT_EQ(Grid(form, 3), "$375.50 $45.00 $898.76 $79.16");
     EXPECT_EQ(Grid(form, 4), "$360.98 $45.00 $864.00 $76.10");
     SaveScreenshot(&form, "edit_tax_bill_step2");
-    OnNextModal([&](QWidget* confirmation) {
+    DriveNextModal([&](QWidget* confirmation) {
       shownIDs = dynamic_cast<TQVTaxReceiptConfirmationForm*>(confirmation)->frameConfirmations->ReceiptIDs();
       confirmation->close();
     });
@@ -120,7 +100,7 @@ TEST_F(EditTaxBillTest, NoToAStartingQuestionLeavesTheBillUntouched) {
   }
 }
 
-TEST_F(EditTaxBillTest, DISABLED_AValueChangeOverTypedLeviesAsksAndCancelKeepsBoth) {
+TEST_F(EditTaxBillTest, AValueChangeOverTypedLeviesAsksAndCancelKeepsBoth) {
   EditBill();
   TQVEditTaxBillForm form(*Rules);
   form.DisplayData(*Bill, false);
@@ -147,7 +127,7 @@ TEST_F(EditTaxBillTest, DISABLED_AValueChangeOverTypedLeviesAsksAndCancelKeepsBo
   EXPECT_EQ(Dialogs.Messages().back().Message, "'abc' is not a valid amount");
 }
 
-TEST_F(EditTaxBillTest, DISABLED_ReAddingALevyAsksToRecalculate) {
+TEST_F(EditTaxBillTest, ReAddingALevyAsksToRecalculate) {
   EditBill();
   TQVEditTaxBillForm form(*Rules);
   form.DisplayData(*Bill, false);
@@ -184,27 +164,55 @@ TEST_F(EditTaxBillTest, StepChecksAndExemptionTypeThirteen) {
   EXPECT_NE(Dialogs.Messages()[0].Message.find("A valid property class is required"), std::string::npos);
 }
 
-TEST_F(EditTaxBillTest, DISABLED_AnEditWithoutReceiptsShowsNoConfirmation) {
-  bool confirmationShown = false;
-  OnNextModal([&](QWidget* dialog) {
+TEST_F(EditTaxBillTest, PastSettlementTheCycleIsChosenOnlyWhenThereIsAChoice) {
+  Store().SetTestDate(EncodeDate(2025, 3, 5));
+  {
+    SCOPED_TRACE("regular and post-settlement allowed");
+    EditBill();
+    TQVEditTaxBillForm form(*Rules);
+    form.DisplayData(*Bill, false);
+    form.SwitchPage(0);
+    EXPECT_FALSE(form.cbBillingCycle->isHidden());
+    EXPECT_EQ(form.cbBillingCycle->currentIndex(), -1);
+    Dialogs.QueueMessageAnswer(mrOk);
+    form.ForwardClick();
+    EXPECT_EQ(form.Step(), 0);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0], "A valid billing cycle is required");
+    form.cbBillingCycle->SetKeyValue("2");
+    form.ForwardClick();
+    EXPECT_EQ(form.Step(), 1);
+    EXPECT_EQ(Rules->GetEditBillingCycle(), TBillingCycle::bcPostSettlement);
+    Rules->CancelEdit();
+  }
+  {
+    SCOPED_TRACE("an edit after settlement already made: post-settlement only");
+    Commit("update TAXBILLDETAILS set LEVY_SETTLEMENT = 70 where TAXBILLID = 1 and TAXID = 103");
+    EditBill();
+    TQVEditTaxBillForm form(*Rules);
+    form.DisplayData(*Bill, false);
+    form.SwitchPage(0);
+    SaveScreenshot(&form, "edit_tax_bill_single_cycle");
+    EXPECT_TRUE(form.cbBillingCycle->isHidden());
+    EXPECT_EQ(form.lblBillingCycle->text().toStdString(), "Post-Settlement");
+    form.ForwardClick();
+    EXPECT_EQ(form.Step(), 1) << "the single cycle stays chosen";
+    Rules->CancelEdit();
+  }
+}
+
+TEST_F(EditTaxBillTest, AnEditWithoutReceiptsShowsNoConfirmation) {
+  DriveNextModal([&](QWidget* dialog) {
     auto& form = *dynamic_cast<TQVEditTaxBillForm*>(dialog);
     form.ForwardClick();
     form.ForwardClick();
     // Anything shown after Finish would be the confirmation.
-    OnNextModal([&](QWidget* shown) {
-      confirmationShown = true;
-      shown->close();
-    });
+    DriveNextModal([](QWidget* shown) { ADD_FAILURE() << shown->windowTitle().toStdString() << " was shown"; });
     form.ForwardClick();
   });
   EXPECT_TRUE(EditTaxBill(1));
-  QApplication::processEvents();
-  EXPECT_FALSE(confirmationShown);
+  EXPECT_TRUE(DropModalWatchers()) << "nothing followed the wizard";
   EXPECT_EQ(ReceiptCount(), "0");
-  // The pending watcher takes the next modal: a plain one shown here.
-  QDialog closer;
-  closer.exec();
-  EXPECT_TRUE(confirmationShown) << "the watcher was still waiting";
 }
 
 }  // namespace
