@@ -17,6 +17,7 @@
 #include "storage/storage.h"
 #include "taxrules/taxbills/qv_tax_bill_detail.h"
 #include "tax_bill_wizard_fixture.h"
+#include "worked_example.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -98,6 +99,39 @@ TEST_F(EditTaxBillTest, NoToAStartingQuestionLeavesTheBillUntouched) {
     EXPECT_EQ(StoredLevies(), before);
     EXPECT_EQ(ReceiptCount(), "0");
   }
+}
+
+TEST_F(EditTaxBillTest, XNPHPBillsOutsideTheFirstYearAndTIFAParcels) {
+  Commit("insert into LEVYXCODEMETHODS (LEVYXCODEMETHOD, LEVYXMETHODNAME, LEVYXMETHODDESCP, ENDYEARISREQUIREDYN, "
+         "REPORTLABEL) values ('XNPHP', 'Nonprofit housing', '', 'N', 'NPHP')");
+  Commit("insert into LEVYXCODES (LEVYXCODE, LEVYXNAME, LEVYXMETHOD, LEVYXVARDEFAULT, LEVYXVARTYPE, COMMENTS, "
+         "DEFAULTSTARTTAXYEAR) values ('NPHP', 'Nonprofit housing', 'XNPHP', 0, 'I', '', 0)");
+  // Bill 2 of parcel 12-345-2, exempt since 2023; bill 1's parcel since 2024.
+  Commit(WorkedExampleBillsSql(2, 1));
+  for (const char* row : {"'12-345-2', 'NPHP', 0, 'I', 2023", "'12-345-1', 'NPHP', 0, 'I', 2024"})
+    Commit(std::string("insert into PARCELLEVYXS (PARCELNBR, LEVYXCODE, LEVYXVAR, LEVYXVARTYPE, STARTTAXYEAR, "
+                       "LASTEDITDATE, LASTEDITUSER) values (") +
+           row + ", current_timestamp, 'CLERK')");
+  Commit("insert into PARCELTIFAS (PARCELNBR, TIFACODE, BASEVALUE) values ('12-345-1', 'DDA', 1000)");
+  // Past its first year a bill cannot be edited, and nothing is said.
+  EXPECT_FALSE(EditTaxBill(2));
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_FALSE(DropModalWatchers());
+
+  // In its first year it can; a TIFA capture is told before the wizard.
+  Dialogs.QueueMessageAnswer(mrYes);  // the new exemption recalculates the bill
+  Dialogs.QueueMessageAnswer(mrOk);
+  bool opened = false;
+  DriveNextModal([&](QWidget* dialog) {
+    opened = true;
+    EXPECT_EQ(Shown().size(), 2u) << "the TIFA notice came first";
+    dynamic_cast<TQVEditTaxBillForm&>(*dialog).btnCancel->click();
+  });
+  EXPECT_FALSE(EditTaxBill(1));
+  EXPECT_TRUE(opened);
+  ASSERT_EQ(Shown().size(), 2u);
+  EXPECT_EQ(Shown()[1].rfind("This parcel is subject to a TIFA/DDA Capture", 0), 0u);
+  EXPECT_EQ(ReceiptCount(), "0");
 }
 
 TEST_F(EditTaxBillTest, AValueChangeOverTypedLeviesAsksAndCancelKeepsBoth) {
