@@ -92,6 +92,23 @@ TEST_F(SplitTaxBillTest, NextWaitsForAnAcceptedChildWhoseOwnersLockTheSelector) 
   EXPECT_EQ(form->windowTitle().toStdString(), "Split Tax Bill - Property Values Information");
 }
 
+TEST_F(SplitTaxBillTest, ARefusedChildIsAFieldErrorUnlessTheClerkIsCancelling) {
+  auto form = OpenForm();
+  TQVTaxBillSplitScreen1Frame& frame = *form->frmSplit;
+  Dialogs.QueueMessageAnswer(mrOk);
+  EnterChild(*form, "12-999-1");
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_NE(Shown()[0].find("The Child Parcel must be in the same Tax Unit as the Parent Parcel."), std::string::npos);
+  EXPECT_FALSE(form->btnNext->isEnabled());
+  EXPECT_TRUE(frame.edtChildParcel->hasFocus());
+
+  form->btnCancel->setFocus();
+  EnterChild(*form, "12-345 2");
+  EXPECT_EQ(Shown().size(), 1u) << "nothing shown on the way to Cancel";
+  EXPECT_FALSE(form->btnNext->isEnabled());
+  Rules->CancelEdit();
+}
+
 TEST_F(SplitTaxBillTest, DecliningTheValueWarningKeepsStepOneOnTheChildTaxable) {
   auto form = OpenForm();
   TQVTaxBillSplitScreen1Frame& frame = *form->frmSplit;
