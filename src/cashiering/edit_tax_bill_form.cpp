@@ -178,7 +178,14 @@ void TQVEditTaxBillForm::BuildGeneralPage(QWidget* page) {
   });
   connect(cbBillingCycle, &QComboBox::currentIndexChanged, this, [this] {
     if (FFilling || cbBillingCycle->currentIndex() < 0) return;
-    FRules.SetEditBillingCycle(static_cast<TBillingCycle>(std::stoi(cbBillingCycle->GetKeyValue())));
+    try {
+      FRules.SetEditBillingCycle(static_cast<TBillingCycle>(std::stoi(cbBillingCycle->GetKeyValue())));
+    } catch (const std::exception& error) {
+      FFilling = true;
+      cbBillingCycle->SetKeyValue(std::to_string(static_cast<int>(FRules.GetEditBillingCycle())));
+      FFilling = false;
+      FieldError(cbBillingCycle, error);
+    }
   });
   // Unit, district and class changes go through the bill's checks.
   const auto onCombo = [this](TQORTestCustomComboBox* combo, auto apply) {
@@ -187,8 +194,10 @@ void TQVEditTaxBillForm::BuildGeneralPage(QWidget* page) {
       try {
         apply(combo->GetKeyValue());
       } catch (const EAbort&) {
+        ShowCodes();
       } catch (const std::exception& error) {
-        ShowRefusal(error);
+        ShowCodes();
+        FieldError(combo, error);
       }
     });
   };
@@ -600,6 +609,24 @@ bool TQVEditTaxBillForm::ValueEdited(QLineEdit* edit) {
   }
   ShowValues();
   return true;
+}
+
+void TQVEditTaxBillForm::ShowCodes() {
+  const bool filling = FFilling;
+  FFilling = true;
+  cbTaxUnit->SetKeyValue(FBill.GetTaxunit());
+  cbVillage->SetKeyValue(FBill.GetVillagecode());
+  cbSchool->SetKeyValue(FBill.GetSchooldistrict());
+  cbDebtSchool->SetKeyValue(FBill.GetDebtschooldistrict());
+  cbPropertyClass->SetKeyValue(FBill.GetPropertyclass());
+  FFilling = filling;
+}
+
+void TQVEditTaxBillForm::FieldError(QWidget* control, const std::exception& error) {
+  // Cancel leaves without a word on what was chosen.
+  if (btnCancel->hasFocus() || btnCancel->underMouse() || btnCancel->isDown()) return;
+  ShowRefusal(error);
+  if (control->isVisible() && control->isEnabled()) control->setFocus();
 }
 
 void TQVEditTaxBillForm::ShowRefusal(const std::exception& error) const {

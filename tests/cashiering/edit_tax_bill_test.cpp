@@ -187,15 +187,24 @@ TEST_F(EditTaxBillTest, StepChecksAndExemptionTypeThirteen) {
   EXPECT_FALSE(form.edtPercent->isEnabled());
   EXPECT_FALSE(form.chkAdminFeeApplies->isEnabled());
 
+  // A unit without the bill's period is refused, shown, and put back.
+  form.cbTaxUnit->SetKeyValue("020");
+  Dialogs.QueueMessageAnswer(mrOk);
+  emit form.cbTaxUnit->OnBeforeExit();
+  ASSERT_EQ(Dialogs.Messages().size(), 1u);
+  EXPECT_EQ(Dialogs.Messages()[0].Message.rfind("Tax unit 020 is not yet defined for period W24.", 0), 0u);
+  EXPECT_EQ(form.cbTaxUnit->GetKeyValue(), "010");
+  EXPECT_EQ(Bill->GetTaxunit(), "010");
+
   // A blank school and class keep step 0 with one error box.
   form.cbSchool->setCurrentIndex(-1);
   form.cbPropertyClass->setCurrentIndex(-1);
   Dialogs.QueueMessageAnswer(mrOk);
   form.ForwardClick();
   EXPECT_EQ(form.Step(), 0);
-  ASSERT_EQ(Dialogs.Messages().size(), 1u);
-  EXPECT_NE(Dialogs.Messages()[0].Message.find("A valid school code is required"), std::string::npos);
-  EXPECT_NE(Dialogs.Messages()[0].Message.find("A valid property class is required"), std::string::npos);
+  ASSERT_EQ(Dialogs.Messages().size(), 2u);
+  EXPECT_NE(Dialogs.Messages()[1].Message.find("A valid school code is required"), std::string::npos);
+  EXPECT_NE(Dialogs.Messages()[1].Message.find("A valid property class is required"), std::string::npos);
 }
 
 TEST_F(EditTaxBillTest, PastSettlementTheCycleIsChosenOnlyWhenThereIsAChoice) {
