@@ -232,6 +232,25 @@ TEST_F(SplitTaxBillTest, SplitAgainCommitsAndReopensWithoutTheSettlementQuestion
   EXPECT_EQ(Lookup("select ASSESSED_CURRENT from TAXBILLS where TAXBILLID = 1"), "65000");
 }
 
+TEST_F(SplitTaxBillTest, APreLevySplitShowsNoConfirmation) {
+  Store().SetTestDate(EncodeDate(2024, 11, 20));
+  Dialogs.QueueMessageAnswer(mrYes);  // the tax-roll date question
+  DriveNextModal([&](QWidget* dialog) {
+    auto& form = *dynamic_cast<TQVTaxBillSplitScreen1Form*>(dialog);
+    EnterChild(form, "12-345-2");
+    form.ForwardClick();
+    EnterValue(*form.frmSplit, form.frmSplit->edtChildAssessed, "25000");
+    EnterValue(*form.frmSplit, form.frmSplit->edtChildTaxable, "20000");
+    form.ForwardClick();
+    DriveNextModal([](QWidget* shown) { ADD_FAILURE() << shown->windowTitle().toStdString() << " was shown"; });
+    form.ForwardClick();
+  });
+  EXPECT_TRUE(SplitTaxBill(1));
+  EXPECT_TRUE(DropModalWatchers()) << "nothing followed the wizard";
+  EXPECT_EQ(ReceiptCount(), "0");
+  EXPECT_EQ(Lookup("select TAXABLE_CURRENT from TAXBILLS where TAXBILLID = 1"), "63217");
+}
+
 TEST_F(SplitTaxBillTest, NoToTheSettlementQuestionSplitsNothing) {
   Store().SetTestDate(EncodeDate(2025, 3, 5));
   Dialogs.QueueMessageAnswer(mrNo);
