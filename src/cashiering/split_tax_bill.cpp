@@ -5,6 +5,7 @@
 
 #include "cashiering/split_tax_bill_form.h"
 #include "cashiering/tax_bill_change_notices.h"
+#include "foundation/database/abort_exception.h"
 #include "foundation/dialogs/message_dialogs.h"
 #include "platform/ui/framework/tool_window_host.h"
 #include "storage/storage.h"
@@ -22,6 +23,29 @@ bool SplitInSettlementCycleConfirmed(const TQVTaxBill& bill) {
                 TMsgDlgButtons{mbYes, mbNo}, 0) == mrYes;
 }
 
+// One pass: begin, the wizard, then the commit or the cancel. False when
+// the clerk stopped.
+bool RunSplitPass(TQVTaxBillBusinessRules& rules, bool firstPass, QWidget* owner, bool& again) {
+  TQVTaxBill& bill = *rules.GetQVTaxBill();
+  rules.BeginSplit();
+  if (firstPass && !SplitInSettlementCycleConfirmed(bill)) {
+    rules.CancelEdit();
+    return false;
+  }
+  TQVTaxBillSplitScreen1Form form(owner);
+  form.DisplayData(rules);
+  const bool accepted = form.exec() == QDialog::Accepted;
+  bill.OnUIChange = nullptr;
+  if (!accepted) {
+    rules.CancelEdit();
+    return false;
+  }
+  again = form.Again();
+  rules.CommitSplit();
+  ShowTaxBillChangeReceipts(rules, owner);
+  return true;
+}
+
 }  // namespace
 
 bool SplitTaxBill(int32_t taxBillID) {
@@ -34,23 +58,18 @@ bool SplitTaxBill(int32_t taxBillID) {
   bool committed = false;
   bool again = true;
   for (bool firstPass = true; again; firstPass = false) {
-    rules.BeginSplit();
-    if (firstPass && !SplitInSettlementCycleConfirmed(*bill)) {
-      rules.CancelEdit();
+    try {
+      if (!RunSplitPass(rules, firstPass, owner, again)) break;
+    } catch (const EAbort&) {
+      if (!committed) throw;
+      break;
+    } catch (const std::exception& error) {
+      if (!committed) throw;
+      // The splits made stand: the caller must still show them.
+      MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
       break;
     }
-    TQVTaxBillSplitScreen1Form form(owner);
-    form.DisplayData(rules);
-    if (form.exec() != QDialog::Accepted) {
-      bill->OnUIChange = nullptr;
-      rules.CancelEdit();
-      break;
-    }
-    again = form.Again();
-    bill->OnUIChange = nullptr;
-    rules.CommitSplit();
     committed = true;
-    ShowTaxBillChangeReceipts(rules, owner);
   }
   return committed;
 }

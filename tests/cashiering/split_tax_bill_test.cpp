@@ -232,6 +232,35 @@ TEST_F(SplitTaxBillTest, SplitAgainCommitsAndReopensWithoutTheSettlementQuestion
   EXPECT_EQ(Lookup("select ASSESSED_CURRENT from TAXBILLS where TAXBILLID = 1"), "65000");
 }
 
+TEST_F(SplitTaxBillTest, AFailedSecondSplitKeepsTheFirstAndStillAnswersCommitted) {
+  const auto firstSplit = [this](QWidget* dialog) {
+    auto& form = *dynamic_cast<TQVTaxBillSplitScreen1Form*>(dialog);
+    EnterChild(form, "12-345-2");
+    form.ForwardClick();
+    EnterValue(*form.frmSplit, form.frmSplit->edtChildAssessed, "25000");
+    EnterValue(*form.frmSplit, form.frmSplit->edtChildTaxable, "20000");
+    form.ForwardClick();
+  };
+  DriveNextModal([&](QWidget* dialog) {
+    firstSplit(dialog);
+    DriveNextModal([&](QWidget* confirmation) {
+      DriveNextModal([&](QWidget* again) {
+        firstSplit(again);
+        // Another user changed the bill meanwhile: the commit fails.
+        Commit("update TAXBILLS set LASTEDITDATE = timestamp '2025-02-09 10:00:00' where TAXBILLID = 1");
+        Dialogs.QueueMessageAnswer(mrOk);
+        dynamic_cast<TQVTaxBillSplitScreen1Form&>(*again).ForwardClick();
+      });
+      confirmation->close();
+    });
+    dynamic_cast<TQVTaxBillSplitScreen1Form&>(*dialog).btnSplitAgain->click();
+  });
+  EXPECT_TRUE(SplitTaxBill(1));
+  ASSERT_EQ(Shown().size(), 1u) << "the failed commit is shown";
+  EXPECT_EQ(ReceiptCount(), "2");
+  EXPECT_EQ(Lookup("select TAXABLE_CURRENT from TAXBILLS where TAXBILLID = 1"), "63217");
+}
+
 TEST_F(SplitTaxBillTest, APreLevySplitShowsNoConfirmation) {
   Store().SetTestDate(EncodeDate(2024, 11, 20));
   Dialogs.QueueMessageAnswer(mrYes);  // the tax-roll date question
