@@ -150,13 +150,16 @@ void TQVEditTaxBillForm::BuildGeneralPage(QWidget* page) {
   lblReason = new QLabel("Reason For Edit:", page);
   cbReason = new TQORTestCustomComboBox(page);
   form->addRow(lblReason, cbReason);
-  auto* cycleRow = new QHBoxLayout;
-  cbBillingCycle = new TQORTestCustomComboBox(page);
-  lblBillingCycle = new QLabel(page);
-  cycleRow->addWidget(cbBillingCycle);
-  cycleRow->addWidget(lblBillingCycle);
-  cycleRow->addStretch();
-  form->addRow("Billing Cycle:", cycleRow);
+  // The combo, or the label naming the one cycle there is.
+  auto* cycleBox = new QWidget(page);
+  cycleBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  auto* cycleRow = new QHBoxLayout(cycleBox);
+  cycleRow->setContentsMargins(0, 0, 0, 0);
+  cbBillingCycle = new TQORTestCustomComboBox(cycleBox);
+  lblBillingCycle = new QLabel(cycleBox);
+  cycleRow->addWidget(cbBillingCycle, 1);
+  cycleRow->addWidget(lblBillingCycle, 1);
+  form->addRow("Billing Cycle:", cycleBox);
   chkBasePIWaiver = new QCheckBox("BOR/MTT Base P&&I Waiver:", page);
   form->addRow(chkBasePIWaiver);
   chkBankruptcy = new QCheckBox("In Bankruptcy", page);
