@@ -283,6 +283,8 @@ void TQVEditTaxBillForm::BuildDetailPage(QWidget* page) {
   lvTaxDetail->setSelectionBehavior(QAbstractItemView::SelectRows);
   lvTaxDetail->setSelectionMode(QAbstractItemView::SingleSelection);
   lvTaxDetail->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab leaves the grid for the admin fee or the forward button.
+  lvTaxDetail->setTabKeyNavigation(false);
   layout->addWidget(lvTaxDetail, 1);
   btnAddLevy = new QPushButton("&Add New Levy", page);
   btnAddLevy->setAutoDefault(false);

@@ -32,6 +32,8 @@ TQVSplitLevyList::TQVSplitLevyList(QWidget* parent) : QTableWidget(0, slcCount, 
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab leaves the list for the wizard's buttons.
+  setTabKeyNavigation(false);
   setAlternatingRowColors(true);
   const TQorSetControlColors colours;
   QPalette rows = palette();
