@@ -41,6 +41,7 @@ TQVPostEscrowReportToolForm::TQVPostEscrowReportToolForm(QWidget* parent) : TQor
   layout->addWidget(frameReports, 1);
   layout->addLayout(buttons);
   resize(360, 220);
+  frameReports->lbItems->setFocus();
 }
 
 void TQVPostEscrowReportToolForm::LoadReports() {

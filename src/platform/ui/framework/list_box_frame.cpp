@@ -69,9 +69,6 @@ TQORListBoxFrame::TQORListBoxFrame(QWidget* parent)
   lbItems->viewport()->setMouseTracking(true);
   lbItems->viewport()->installEventFilter(this);
   lbItems->installEventFilter(this);
-  QPalette palette = lbItems->palette();
-  palette.setColor(QPalette::Base, FColors->ListBoxColor);
-  lbItems->setPalette(palette);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(lbItems);
@@ -109,7 +106,10 @@ void TQORListBoxFrame::ItemClick(int row) {
 
 bool TQORListBoxFrame::eventFilter(QObject* watched, QEvent* event) {
   if (watched == lbItems->viewport()) {
-    if (event->type() == QEvent::MouseMove) {
+    if (event->type() == QEvent::Paint) {
+      // The list's colour is the colour map's, whatever its form's colours gave it.
+      QPainter(lbItems->viewport()).fillRect(lbItems->viewport()->rect(), FColors->ListBoxColor);
+    } else if (event->type() == QEvent::MouseMove) {
       const QListWidgetItem* item = lbItems->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint());
       SetHotItem(item && (item->flags() & Qt::ItemIsEnabled) ? lbItems->row(item) : -1);
     } else if (event->type() == QEvent::Leave) {
