@@ -47,7 +47,7 @@ TQVPostEscrowReportToolForm::TQVPostEscrowReportToolForm(QWidget* parent) : TQor
 void TQVPostEscrowReportToolForm::LoadReports() {
   QListWidget* list = frameReports->lbItems;
   list->clear();
-  Reports.Clear();
+  Reports.clear();
   const std::string folder = GetReportFilesPath();
   const TStringList& templates = EPaymentReportTemplates();
   for (int i = 0; i < templates.Count(); ++i) {
@@ -60,15 +60,15 @@ void TQVPostEscrowReportToolForm::LoadReports() {
       item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
       item->setToolTip(QString::fromLatin1(ReportPrintingUnavailable));
     }
-    Reports.Add(caption + "=" + path);
+    Reports.push_back({caption, path});
   }
   if (list->count() > 0) list->setCurrentRow(0);
 }
 
 void TQVPostEscrowReportToolForm::RunReport(int row) {
   IFormPrints* prints = FormPrints();
-  if (!prints || row < 0 || row >= Reports.Count()) return;
-  prints->EditViewExistingReport(Reports.ValueFromIndex(row), "VIEW", TStringList(), Criteria, false, false);
+  if (!prints || row < 0 || row >= static_cast<int>(Reports.size())) return;
+  prints->EditViewExistingReport(Reports[row].TemplatePath, "VIEW", TStringList(), Criteria, false, false);
 }
 
 void ShowEPaymentReportForm(const TStringList& criteria) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "foundation/values/string_list.h"
 #include "platform/ui/forms/secondary_form.h"
 
@@ -21,8 +24,12 @@ class TQVPostEscrowReportToolForm : public TQorSecondaryForm {
 
   // NAME=VALUE lines handed to each report's filter.
   TStringList Criteria;
-  // caption=template path, one line per entry.
-  TStringList Reports;
+  // One per entry: its caption and template (a caption may hold "=").
+  struct TEntry {
+    std::string Caption;
+    std::string TemplatePath;
+  };
+  std::vector<TEntry> Reports;
 
   QLabel* lblInstruction;
   TQORListBoxFrame* frameReports;

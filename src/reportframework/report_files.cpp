@@ -31,9 +31,11 @@ std::string TemplateStringValue(const std::string& text) {
       ++at;
     } else if (text[at] == '#') {
       size_t end = at + 1;
-      while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
-      if (end == at + 1) return value;
-      value += static_cast<char>(std::stoi(text.substr(at + 1, end - at - 1)) & 0xFF);
+      int code = 0;
+      while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])) && code <= 255)
+        code = code * 10 + (text[end++] - '0');
+      if (end == at + 1 || code > 255) return value;
+      value += static_cast<char>(code);
       at = end;
     } else {
       break;
@@ -58,9 +60,7 @@ std::string GetReportCaption(const std::string& templatePath) {
     if (line.find("ArchiveFileName") == std::string::npos) continue;
     const size_t equals = line.find('=');
     if (equals == std::string::npos) break;
-    std::string value = Trim(line.substr(equals + 1));
-    if (!value.empty() && value.back() == '\r') value.pop_back();
-    const std::string caption = TemplateStringValue(Trim(value));
+    const std::string caption = TemplateStringValue(Trim(line.substr(equals + 1)));
     if (!caption.empty()) return caption;
     break;
   }

@@ -21,7 +21,9 @@ class EPaymentReportsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     FPreviousProgram = ProgramFileName();
-    Folder = std::filesystem::path(::testing::TempDir()) / "epayment_reports";
+    // One folder per test: ctest runs them side by side.
+    Folder = std::filesystem::path(::testing::TempDir()) /
+             ("epayment_reports_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(Folder);
     std::filesystem::create_directories(Folder);
     SetProgramFileName((Folder / "QV").string());
@@ -79,7 +81,7 @@ TEST_F(EPaymentReportsTest, OnlyTheInstalledTemplatesAreListedInTheirOrder) {
     TQVPostEscrowReportToolForm form;
     form.LoadReports();
     EXPECT_EQ(Entries(form), std::vector<std::string>{"Tax Payments"});
-    EXPECT_EQ(form.Reports.ValueFromIndex(0), (Folder / "REPORTS/standard/collect/TaxPayF.rtm").string());
+    EXPECT_EQ(form.Reports[0].TemplatePath, (Folder / "REPORTS/standard/collect/TaxPayF.rtm").string());
   }
   Install("standard/receipts/TBillStat.rtm", "'Bill Statements'");
   Install("standard/collect/PostPayA.rtm", "'Posted Payments'");
@@ -105,7 +107,8 @@ TEST_F(EPaymentReportsTest, WithoutPrintsTheEntriesAreDisabledAndSaySo) {
 TEST_F(EPaymentReportsTest, AClickedEntryRunsItsTemplateWithTheBatchCriteria) {
   TRecordingFormPrints prints;
   Install("standard/receipts/EscrowRcpt.rtm", "'Escrow Receipts'");
-  Install("standard/collect/PostPayA.rtm", "'Posted Payments'");
+  // A caption holding "=" still runs its own template.
+  Install("standard/collect/PostPayA.rtm", "'Payments = Posted'");
   TQVPostEscrowReportToolForm form;
   form.Criteria = TStringList{"CBTAXPERIOD=W24", "CBESCROWAGENT=7", "EDTBATCHNUMBER=3", "ACCNTDATE=02/10/2025",
                               "REGULARPAY=Y"};
