@@ -373,7 +373,7 @@ TStringList TQVPostEscrowToolForm::BatchReportCriteria() const {
 
 void TQVPostEscrowToolForm::PrintErrors(bool edit) {
   TVNSQVEPayErrorExec run(GetReportFilesPath() + "other/EPayError.rtm");
-  run.SaveErrors(frameAgent->GetTaxperiod(), frameAgent->cbEscrowAgent->currentText().toStdString(),
+  run.SaveErrors(frameAgent->GetTaxperiod(), ToLatin1(frameAgent->cbEscrowAgent->currentText()),
                  FLoader->Messages, frameBatch->GetBatchnbr());
   if (edit)
     run.EditReport();
