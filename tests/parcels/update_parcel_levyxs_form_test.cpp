@@ -3,6 +3,7 @@
 
 #include "controls/edit_mode_setter.h"
 #include "taxrules/parcels/tbl_parcel_business_rules.h"
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "parcels/parcel_levyx_frame.h"
@@ -64,6 +65,39 @@ TEST_F(ParcelLevyXScreenTest, SaveCommitsAddedChangedAndDeletedRows) {
   EXPECT_EQ(Lookup("select list(LEVYXCODE || ':' || STARTTAXYEAR || ':' || LEVYXVAR, ',') from"
                    " (select * from PARCELLEVYXS where PARCELNBR = 'P-1' order by LEVYXCODE)"),
             "ABC:2015:2019,NPHP:2020:0");
+}
+
+TEST_F(ParcelLevyXScreenTest, AYearStillInItsEditorIsTakenBySave) {
+  TVNSParcelLevyXframe& frame = *Dialog->VNSParcelLevyXframe;
+  const QModelIndex cell = frame.GridModel()->index(1, Col::colFinalYear);
+  frame.cxgLevyxs->setCurrentIndex(cell);
+  frame.EditRecord();
+  auto* edit = qobject_cast<QLineEdit*>(frame.cxgLevyxs->indexWidget(cell));
+  ASSERT_NE(edit, nullptr);
+  edit->setFocus();
+  edit->setText("2014");
+  Dialog->SaveButton->click();
+  EXPECT_EQ(Dialog->result(), QDialog::Accepted);
+  EXPECT_EQ(StoredExemptions("LEVYXCODE = 'END' and LEVYXVAR = 2014"), 1);
+}
+
+TEST_F(ParcelLevyXScreenTest, BillsThatDisagreeWithAnExemptionAreAWarningTheClerkMayAccept) {
+  // A bill inside the open-ended "ABC" years that carries no exemption.
+  AddTaxBill("P-1", "W16", 2016);
+  TypeYear(0, Col::colStartYear, "2016");
+  Dialogs.QueueMessageAnswer(mrNo);
+  Dialog->SaveButton->click();
+  QApplication::processEvents();
+  ASSERT_EQ(Dialogs.Messages().size(), 1u);
+  EXPECT_NE(Dialogs.Messages()[0].Message.find("Tax Bills may need Exemption corrections: W16"), std::string::npos)
+      << Dialogs.Messages()[0].Message;
+  EXPECT_TRUE(Dialog->isVisible());
+  EXPECT_EQ(StoredExemptions("STARTTAXYEAR = 2016"), 0);
+
+  Dialogs.QueueMessageAnswer(mrYes);
+  Dialog->SaveButton->click();
+  EXPECT_EQ(Dialog->result(), QDialog::Accepted);
+  EXPECT_EQ(StoredExemptions("LEVYXCODE = 'ABC' and STARTTAXYEAR = 2016"), 1);
 }
 
 TEST_F(ParcelLevyXScreenTest, UpdateParcelLevyXsAnswersWhetherTheClerkSaved) {
