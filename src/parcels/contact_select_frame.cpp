@@ -165,10 +165,9 @@ void TVNSContactSelectFrame::ShowHistoricParcelOwner(const std::string& parcelNb
   for (int index = 0; index < history->Count(); ++index) {
     const TVnsGetparcelownerhistoryResult& row = *history->GetItem(index);
     if (row.CONTACTID != contactID) continue;
-    const std::string street = ContactSelectJoin(
-        {row.STREETNUMBER, row.FRACTIONAL, row.STREETDIRECTION, row.STREETNAME, row.STREETTYPE, row.QUADRANT,
-         row.SUITEUNIT},
-        " ");
+    const std::string street = ContactSelectJoin({row.STREETNUMBER, row.FRACTIONAL, row.STREETDIRECTION, row.STREETNAME,
+                                                  row.STREETTYPE, row.QUADRANT, row.SUITEUNIT},
+                                                 " ");
     const std::string city = ContactSelectJoin({row.CITY, row.STATE, row.ZIPCODE}, " ");
     ShowTexts(row.FULLNAME, row.NAMELINE2, row.NAMELINE3, ContactSelectJoin({street, city, row.COUNTRY}, "\n"));
   }

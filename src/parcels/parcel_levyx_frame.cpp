@@ -57,6 +57,7 @@ TVNSParcelLevyXframe::TVNSParcelLevyXframe(QWidget* parent) : TQORUIFrame(parent
   cxgLevyxs->verticalHeader()->hide();
   cxgLevyxs->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   cxgLevyxs->horizontalHeader()->setSectionsClickable(false);
+  cxgLevyxs->horizontalHeader()->setMinimumSectionSize(44);
   cxgLevyxs->setMinimumWidth(65 + 45 + 44 + 125 + 4);
   layout->addWidget(cxgLevyxs, 1);
 
@@ -178,8 +179,7 @@ QWidget* TVNSParcelLevyXframe::OpenEditor() const {
 
 void TVNSParcelLevyXframe::SpanNewItemRow() {
   cxgLevyxs->clearSpans();
-  if (FModel->rowCount() > 0)
-    cxgLevyxs->setSpan(FModel->NewItemRow(), 0, 1, TVNSParcelLevyXGridModel::colCount);
+  if (FModel->rowCount() > 0) cxgLevyxs->setSpan(FModel->NewItemRow(), 0, 1, TVNSParcelLevyXGridModel::colCount);
 }
 
 bool TVNSParcelLevyXframe::eventFilter(QObject* watched, QEvent* event) {

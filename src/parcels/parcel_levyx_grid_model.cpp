@@ -56,8 +56,8 @@ bool TVNSParcelLevyXGridModel::setData(const QModelIndex& index, const QVariant&
   const bool changed = TQORCXGDataSource::setData(index, value, role);
   if (changed && index.column() == colFinalYear) FFinalYearUntyped.erase(Item(index.row()));
   // The description follows the code.
-  if (changed && index.column() == colCode) emit dataChanged(this->index(index.row(), colDescription),
-                                                             this->index(index.row(), colDescription));
+  if (changed && index.column() == colCode)
+    emit dataChanged(this->index(index.row(), colDescription), this->index(index.row(), colDescription));
   return changed;
 }
 

@@ -39,8 +39,8 @@ void TVNSUpdateParcelLevyXsForm::CancelUpdates() {
 }
 
 bool UpdateParcelLevyXs(const std::string& parcelNbr) {
-  TParcels* rows = Storage()->TParcels_ByCreateFirstPage(
-      1, "ParcelNbr = " + TSysparcelnbrDomain_AsSqlString(parcelNbr), "");
+  TParcels* rows =
+      Storage()->TParcels_ByCreateFirstPage(1, "ParcelNbr = " + TSysparcelnbrDomain_AsSqlString(parcelNbr), "");
   if (rows->Count() != 1) throw EAssertionFailed("rows->Count() = 1");
   // A copy of our own: the unit of work frees the rows it read, and the
   // rules still reach the parcel when they are freed.

@@ -25,9 +25,10 @@ class ContactSelectFrameTest : public ParcelRulesTest {
     InitializeINIFilename(ParserFixtureFile());
     AddParcel("P-1");
     AddContact("P-1", "OWNER", 9301);
-    Commit("insert into QV_CONTACTS (CONTACTID, LASTNAME, FIRSTNAME, SORTNAME, NAMELINE2, STREETNUMBER, STREETNAME,"
-           " CITY, STATE, ZIPCODE, ISSECUREYN) values (9302, 'DOE', 'JANE', 'DOE JANE', 'C/O BANK', '5', 'Oak',"
-           " 'Flint', 'MI', '48501', 'N')");
+    Commit(
+        "insert into QV_CONTACTS (CONTACTID, LASTNAME, FIRSTNAME, SORTNAME, NAMELINE2, STREETNUMBER, STREETNAME,"
+        " CITY, STATE, ZIPCODE, ISSECUREYN) values (9302, 'DOE', 'JANE', 'DOE JANE', 'C/O BANK', '5', 'Oak',"
+        " 'Flint', 'MI', '48501', 'N')");
     auto* layout = new QVBoxLayout(&Window);
     Frame = new TVNSContactSelectFrame(&Window);
     Other = new QLineEdit(&Window);
@@ -98,11 +99,10 @@ TEST_F(ContactSelectFrameTest, WithoutASingleMatchTheSelectFormChoosesAndNoChoic
   };
   std::vector<Asked> asked;
   int32_t answer = 9301;
-  TVNSContactSelectFrame::SetSelectParcelContact(
-      [&](const std::string& name, int32_t contactID, const std::string&) {
-        asked.push_back({name, contactID});
-        return answer;
-      });
+  TVNSContactSelectFrame::SetSelectParcelContact([&](const std::string& name, int32_t contactID, const std::string&) {
+    asked.push_back({name, contactID});
+    return answer;
+  });
   TypeAndLeave("NOBODY");
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].Name, "NOBODY");

@@ -4,10 +4,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "controls/edit_mode_setter.h"
 #include "parcels/parcel_levyx_frame.h"
 #include "parcels/parcel_levyx_grid_model.h"
 #include "parcels/update_parcel_levyxs_form.h"
-#include "controls/edit_mode_setter.h"
 #include "platform/ui/latin1_text.h"
 #include "taxrules/parcels/tbl_parcel.h"
 #include "taxrules/parcels/tbl_parcel_business_rules.h"

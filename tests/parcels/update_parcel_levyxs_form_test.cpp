@@ -1,11 +1,12 @@
 #include <QApplication>
 #include <QToolButton>
 
-#include "controls/edit_mode_setter.h"
-#include "taxrules/parcels/tbl_parcel_business_rules.h"
 #include <QLineEdit>
 #include <QPushButton>
+#include "controls/edit_mode_setter.h"
+#include "taxrules/parcels/tbl_parcel_business_rules.h"
 
+#include "foundation/values/assertion_failed.h"
 #include "parcels/parcel_levyx_frame.h"
 #include "parcels/parcel_levyx_grid_model.h"
 #include "parcels/parcel_levyx_screen_fixture.h"
@@ -102,9 +103,7 @@ TEST_F(ParcelLevyXScreenTest, BillsThatDisagreeWithAnExemptionAreAWarningTheCler
 
 TEST_F(ParcelLevyXScreenTest, UpdateParcelLevyXsAnswersWhetherTheClerkSaved) {
   Dialog.reset();
-  OnNextModal([](QWidget* dialog) {
-    static_cast<TVNSUpdateParcelLevyXsForm*>(dialog)->CancelButton->click();
-  });
+  OnNextModal([](QWidget* dialog) { static_cast<TVNSUpdateParcelLevyXsForm*>(dialog)->CancelButton->click(); });
   EXPECT_FALSE(UpdateParcelLevyXs("P-1"));
   OnNextModal([](QWidget* dialog) {
     auto* form = static_cast<TVNSUpdateParcelLevyXsForm*>(dialog);
@@ -113,6 +112,7 @@ TEST_F(ParcelLevyXScreenTest, UpdateParcelLevyXsAnswersWhetherTheClerkSaved) {
   });
   EXPECT_TRUE(UpdateParcelLevyXs("P-1"));
   EXPECT_EQ(StoredExemptions(), 2);
+  EXPECT_THROW(UpdateParcelLevyXs("NO-SUCH"), EAssertionFailed);
 }
 
 }  // namespace
