@@ -181,9 +181,8 @@ void TVNSContactSelectFrame::SetEditMode(bool editing) {
   const TQorSetControlColors defaults;
   const TQorSetControlColors& colours = formColours != nullptr ? *formColours : defaults;
   for (QWidget* box : std::initializer_list<QWidget*>{edtFullName, edtSecondName, edtNameLine3, memAddress}) {
-    const bool editable = editing && box == edtFullName;
     QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, colours.ConditionalDiffColor(false, editable));
+    palette.setColor(QPalette::Base, colours.ConditionalDiffColor(false, editing));
     box->setPalette(palette);
   }
 }

@@ -123,10 +123,13 @@ TEST_F(ContactSelectFrameTest, OutsideEditingTheNameIsReadOnlyAndTheSearchDisabl
   Frame->SetEditMode(false);
   EXPECT_TRUE(Frame->edtFullName->isReadOnly());
   EXPECT_FALSE(Frame->btnSearch->isEnabled());
+  const QColor viewing = Frame->edtFullName->palette().color(QPalette::Base);
   Frame->SetEditMode(true);
   EXPECT_FALSE(Frame->edtFullName->isReadOnly());
   EXPECT_TRUE(Frame->btnSearch->isEnabled());
-  EXPECT_NE(Frame->edtFullName->palette().color(QPalette::Base), Frame->memAddress->palette().color(QPalette::Base));
+  EXPECT_NE(Frame->edtFullName->palette().color(QPalette::Base), viewing);
+  // The boxes shown read-only keep their texts out of reach while editing.
+  EXPECT_TRUE(Frame->edtSecondName->isReadOnly() && Frame->memAddress->isReadOnly());
 }
 
 TEST_F(ContactSelectFrameTest, AHistoricOwnerIsShownFromTheParcelsOwnerHistoryWithoutSelectingIt) {

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QTest>
 #include <QToolButton>
 
 #include "controls/edit_mode_setter.h"
@@ -44,6 +45,21 @@ TEST_F(ParcelLevyXScreenTest, ANewRowStartsAtYearZeroShowingActiveUntilAFinalYea
   TypeYear(2, Col::colFinalYear, "2030");
   EXPECT_EQ(Cell(2, Col::colFinalYear), "2030");
   EXPECT_EQ(Parcel->GetLevyxs()->GetItem(2)->GetLevyxvar(), 2030);
+}
+
+TEST_F(ParcelLevyXScreenTest, EnterOrAClickOnTheNewItemRowStartsARecordEditingItsCode) {
+  TVNSParcelLevyXframe& frame = *Dialog->VNSParcelLevyXframe;
+  frame.cxgLevyxs->setFocus();
+  frame.cxgLevyxs->setCurrentIndex(frame.GridModel()->index(2, Col::colCode));
+  QTest::keyClick(frame.cxgLevyxs, Qt::Key_Return);
+  ASSERT_EQ(frame.GridModel()->RecordCount(), 3);
+  const QModelIndex code = frame.GridModel()->index(2, Col::colCode);
+  EXPECT_EQ(frame.cxgLevyxs->currentIndex(), code);
+  EXPECT_NE(frame.cxgLevyxs->indexWidget(code), nullptr);
+  frame.CancelEdit();
+  ASSERT_EQ(frame.GridModel()->RecordCount(), 2);
+  emit frame.cxgLevyxs->clicked(frame.GridModel()->index(2, Col::colCode));
+  EXPECT_EQ(frame.GridModel()->RecordCount(), 3);
 }
 
 TEST_F(ParcelLevyXScreenTest, AYearOutsideTheRangeOrAnEmptyStartYearIsRefusedAndTheCellKeepsItsValue) {
