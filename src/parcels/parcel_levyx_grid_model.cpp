@@ -16,7 +16,15 @@ const char* const LevyXColumnCaptions[] = {"Levy Ex CD", "Start Yr", "Final Yr",
 
 TVNSParcelLevyXGridModel::TVNSParcelLevyXGridModel(QTableView* view, TCustomModels* prototypeRows,
                                                    QString newItemRowText)
-    : TQORCXGDataSource(view, prototypeRows, nullptr, "levyxs"), FNewItemRowText(std::move(newItemRowText)) {}
+    : TQORCXGDataSource(view, prototypeRows, nullptr, "levyxs"), FNewItemRowText(std::move(newItemRowText)) {
+  // The rows bound anew may be another list: marks of rows no longer shown go.
+  connect(this, &QAbstractItemModel::modelReset, this, [this] {
+    std::set<const TCustomModel*> shown;
+    for (int row = 0; row < RecordCount(); ++row) shown.insert(Item(row));
+    std::erase_if(FFinalYearUntyped, [&shown](const TCustomModel* record) { return !shown.contains(record); });
+    std::erase_if(FAdded, [&shown](const TCustomModel* record) { return !shown.contains(record); });
+  });
+}
 
 int TVNSParcelLevyXGridModel::RecordCount() const {
   return FDetached ? 0 : TQORCXGDataSource::rowCount();
