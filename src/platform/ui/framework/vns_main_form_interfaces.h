@@ -15,6 +15,12 @@ class IVNSMainForm : public IQORBusinessRollupFormContext {
   virtual void SwitchToView(int viewIndex) = 0;
   virtual void SwitchToDenialsViewForm(const std::string& parcelNumber) = 0;
   virtual void SwitchToTaxBillViewForm(const std::string& parcelNumber) = 0;
+  // These three replace the hosted form: a form that calls them must not
+  // touch itself afterwards.
+  virtual void SwitchToTaxBillViewFormWithPeriod(const std::string& parcelNumber, const std::string& season,
+                                                 const std::string& year) = 0;
+  virtual void SwitchToMasterParcelForm(const std::string& parcelNumber) = 0;
+  virtual void LoadFormClassName(const std::string& className, bool asTool, bool keepQuickSearch) = 0;
 };
 
 // A product task form: the main window hands itself over when it loads one.
