@@ -141,4 +141,11 @@ TEST_F(TaxReceiptFrameTest, ChangeReturnedComesBeforeARefund) {
   EXPECT_EQ(frame.edtOverUnder->CurrencyValue(), Money("3.05"));
 }
 
+TEST_F(TaxReceiptFrameTest, ARefundDueComesBeforeAnAdjustment) {
+  TQVTaxReceiptFrame frame;
+  frame.DisplayData(PostedReceipt("update QV_JXTAXRECEIPTS set OVERPAYMENT = 88.05, ADJUSTMENT = -2"));
+  EXPECT_EQ(frame.lblOverUnder->text().toStdString(), "Refund Due:");
+  EXPECT_EQ(frame.edtOverUnder->CurrencyValue(), Money("88.05"));
+}
+
 }  // namespace
