@@ -361,6 +361,13 @@ void TQVTaxReceiptForm::OpenOtherScreen(IVNSMainForm& mainForm, int index) {
 void TQVTaxReceiptForm::UpdateButtons() {
   TTaxReceiptBusinessRules* rules = ReceiptService() ? ReceiptService()->GetTaxReceiptBusinessRules() : nullptr;
   btnVoid->setEnabled(!rules || !rules->Receipt() || rules->CanVoidReceipt());
+  // A receipt is voided from its detail; over the list "Pri&nt" takes the place of "Void Receip&t".
+  btnVoid->setVisible(Rollout->Collapsed());
+}
+
+void TQVTaxReceiptForm::RolloutExpand() {
+  TQORBusinessRollupForm::RolloutExpand();
+  UpdateButtons();
 }
 
 void TQVTaxReceiptForm::btnVoidClick() {

@@ -89,6 +89,9 @@ class TQVTaxReceiptForm : public TQORBusinessRollupForm, public IVNSMainFormClie
   QPushButton* btnVoid;
   QPushButton* btnPrint;
 
+ protected:
+  void RolloutExpand() override;
+
  private:
   TQVTaxReceiptViewService* ReceiptService() const;
   const TTaxReceipt* SelectedReceipt() const;

@@ -209,14 +209,19 @@ TEST_F(TaxReceiptFormTest, OtherViewsOpenTheReceiptsParcelAndPeriodThroughTheMai
 TEST_F(TaxReceiptFormTest, ViewsRollTheListInOnTheirPage) {
   auto& form = Open();
   Select(1);
+  EXPECT_TRUE(form.btnVoid->isHidden()) << "not over the list";
   form.ViewClick(1);
   QApplication::processEvents();
   EXPECT_TRUE(form.Rollout->Collapsed());
   EXPECT_EQ(form.frameReceipt->pcReceipt->currentWidget(), form.frameReceipt->tsTaxingUnits);
   EXPECT_EQ(form.frameReceipt->edtReceiptNbr->text().toStdString(), "E0001042") << "the selection stays";
   EXPECT_GT(form.frameReceipt->lvLevies->topLevelItemCount(), 0);
+  SaveScreenshot(&form, "tax_receipts_screen_taxing_units");
+  EXPECT_FALSE(form.btnVoid->isHidden());
   form.ViewClick(0);
   EXPECT_EQ(form.frameReceipt->pcReceipt->currentIndex(), 0);
+  form.Rollout->SetCollapsed(false);
+  EXPECT_TRUE(form.btnVoid->isHidden());
 }
 
 TEST_F(TaxReceiptFormTest, TheScreenOpensOnTheUsersPeriodAndTodaysReceipts) {
