@@ -11,6 +11,7 @@
 #include "cashiering/tax_receipt_quick_search_form.h"
 #include "cashiering/tax_receipt_quick_search_sql.h"
 #include "cashiering/tax_receipt_void_form.h"
+#include "controls/edit_mode_setter.h"
 #include "controls/layout_routines.h"
 #include "controls/qor_panel.h"
 #include "foundation/security/permits.h"
@@ -32,19 +33,48 @@
 
 namespace {
 
-const TFormClassRegistration receiptListRegistration("TQVTaxReceiptListViewForm", [] {
-  auto list = std::make_unique<TVNSListViewForm>();
-  list->setObjectName(QStringLiteral("QVTaxReceiptListViewForm"));
-  list->lvDisplay->setHeaderLabels({QStringLiteral("Receipt #"), QStringLiteral("Parcel #"),
-                                    QStringLiteral("Tax Period"), QStringLiteral("Receipt Amount"),
-                                    QStringLiteral("Date Paid")});
-  // The columns share the list's width in these proportions.
-  const int weights[] = {70, 110, 63, 100, 75};
-  for (int column = 0; column < 5; ++column) SetListColumnWeight(list->lvDisplay, column, weights[column]);
-  return list;
-});
+// The receipt list, with the selected receipt's taxpayer above it.
+class TQVTaxReceiptListViewForm : public TVNSListViewForm {
+ public:
+  TQVTaxReceiptListViewForm() {
+    setObjectName(QStringLiteral("QVTaxReceiptListViewForm"));
+    lvDisplay->setHeaderLabels({QStringLiteral("Receipt #"), QStringLiteral("Parcel #"), QStringLiteral("Tax Period"),
+                                QStringLiteral("Receipt Amount"), QStringLiteral("Date Paid")});
+    // The columns share the list's width in these proportions.
+    const int weights[] = {70, 110, 63, 100, 75};
+    for (int column = 0; column < 5; ++column) SetListColumnWeight(lvDisplay, column, weights[column]);
+    frameHeader = new TVNSTaxpayerHeaderframe(pnlTop);
+    frameHeader->setObjectName(QStringLiteral("frameListHeader"));
+    auto* top = new QVBoxLayout(pnlTop);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(frameHeader);
+  }
+
+  TVNSTaxpayerHeaderframe* frameHeader;
+
+ protected:
+  // The header is read only; showing the form has given it the standard colours.
+  void FormShow() override { EditModeSetter().SetControls(frameHeader, false); }
+};
+
+const TFormClassRegistration receiptListRegistration("TQVTaxReceiptListViewForm",
+                                                     [] { return std::make_unique<TQVTaxReceiptListViewForm>(); });
 
 constexpr const char* ReceiptFormClass = "TQVTaxReceiptForm";
+
+// Set while the list is emptied or filled: its items may then show rows
+// already freed.
+class TReceiptListRefill {
+ public:
+  explicit TReceiptListRefill(bool& refilling) : FRefilling(refilling), FWas(refilling) { FRefilling = true; }
+  ~TReceiptListRefill() { FRefilling = FWas; }
+  TReceiptListRefill(const TReceiptListRefill&) = delete;
+  TReceiptListRefill& operator=(const TReceiptListRefill&) = delete;
+
+ private:
+  bool& FRefilling;
+  bool FWas;
+};
 
 const TFormClassRegistration receiptFormRegistration(
     ReceiptFormClass, [] { return std::make_unique<TQVTaxReceiptForm>(); }, &TQVTaxReceiptForm::Permits);
@@ -246,6 +276,7 @@ void TQVTaxReceiptForm::DisplayDataBind() {
 
 void TQVTaxReceiptForm::DisplayDataEmpty() {
   frameHeader->ClearFields();
+  if (TVNSTaxpayerHeaderframe* header = ListHeader()) header->ClearFields();
   frameReceipt->DisplayDataEmpty();
   UpdateButtons();
 }
@@ -295,6 +326,38 @@ void TQVTaxReceiptForm::SaveTopItemKeyValue(QTreeWidgetItem* item) {
   if (!top) return;
   SavedTopKey = Variant(static_cast<int32_t>(top->GetTaxreceiptid() - 1));
   if (current) SavedTopSortValue = GetPropValue(*current, SortProperties);
+}
+
+TVNSTaxpayerHeaderframe* TQVTaxReceiptForm::ListHeader() const {
+  return ListForm() ? ListForm()->findChild<TVNSTaxpayerHeaderframe*>(QStringLiteral("frameListHeader")) : nullptr;
+}
+
+void TQVTaxReceiptForm::ShowInListHeader(const QTreeWidgetItem* item) {
+  if (TVNSTaxpayerHeaderframe* header = ListHeader()) header->DisplayData(item ? ItemReceipt(ItemRow(item)) : nullptr);
+}
+
+void TQVTaxReceiptForm::FormShow() {
+  TQORBusinessRollupForm::FormShow();
+  // Showing the screen gave every edit, the list's header too, the standard colours.
+  if (TVNSTaxpayerHeaderframe* header = ListHeader()) EditModeSetter().SetControls(header, false);
+}
+
+void TQVTaxReceiptForm::ListOnSelectItem(QTreeWidgetItem* item, bool selected) {
+  TQORBusinessRollupForm::ListOnSelectItem(item, selected);
+  if (!FRefilling && selected) ShowInListHeader(item);
+}
+
+void TQVTaxReceiptForm::FillList() {
+  {
+    TReceiptListRefill refill(FRefilling);
+    TQORBusinessRollupForm::FillList();
+  }
+  if (ListView()) ShowInListHeader(ListView()->currentItem());
+}
+
+void TQVTaxReceiptForm::ClearList() {
+  TReceiptListRefill refill(FRefilling);
+  TQORBusinessRollupForm::ClearList();
 }
 
 void TQVTaxReceiptForm::ShowTaxingUnits() {

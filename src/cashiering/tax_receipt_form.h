@@ -59,6 +59,11 @@ class TQVTaxReceiptForm : public TQORBusinessRollupForm, public IVNSMainFormClie
   int InferColumnOrder(const std::string& filter) override;
   void SavePosition() override;
   void GotoSavedPosition() override;
+  // The selected receipt goes to the list form's taxpayer header, except
+  // while the list is refilled.
+  void ListOnSelectItem(QTreeWidgetItem* item, bool selected) override;
+  void FillList() override;
+  void ClearList() override;
   // A reread starts after the top receipt's id less 1 (the current
   // receipt's while inserting).
   void SaveTopItemKeyValue(QTreeWidgetItem* item) override;
@@ -90,6 +95,7 @@ class TQVTaxReceiptForm : public TQORBusinessRollupForm, public IVNSMainFormClie
   QPushButton* btnPrint;
 
  protected:
+  void FormShow() override;
   void RolloutExpand() override;
 
  private:
@@ -98,6 +104,9 @@ class TQVTaxReceiptForm : public TQORBusinessRollupForm, public IVNSMainFormClie
   const TTaxReceipt* CurrentReceipt() const;
   void OpenOtherScreen(IVNSMainForm& mainForm, int index);
   void ShowTaxingUnits();
+  TVNSTaxpayerHeaderframe* ListHeader() const;
+  void ShowInListHeader(const QTreeWidgetItem* item);
+  bool FRefilling = false;
   IVNSMainForm* FVNSMainForm = nullptr;
   int32_t FSavedReceiptID = -1;
   std::string FWhereWithoutType;

@@ -262,6 +262,21 @@ TEST_F(TaxReceiptFormTest, AVoidRereadsTheSavedPageAndSelectsTheReversal) {
   EXPECT_EQ(form.frameReceipt->edtReceiptNbr->text().toStdString(), "E0001044");
 }
 
+TEST_F(TaxReceiptFormTest, TheListsHeaderFollowsTheSelectionAcrossPages) {
+  Post({1, 2, 3});
+  auto& form = Show(std::make_unique<TTwoReceiptPagesForm>());
+  auto* header = form.ListForm()->findChild<TVNSTaxpayerHeaderframe*>(QStringLiteral("frameListHeader"));
+  ASSERT_NE(header, nullptr);
+  const auto shown = [header] { return header->edtParcelNbr->text().toStdString(); };
+  EXPECT_EQ(shown(), "12-345-1");
+  Select(1);
+  EXPECT_EQ(shown(), "12-345-2");
+  form.actNextPageExecute();
+  EXPECT_EQ(shown(), "12-345-3");
+  form.SetSearchWhere("UIReceiptNbr = 'E0009999'");
+  EXPECT_EQ(shown(), "") << "nothing found, nothing shown";
+}
+
 TEST_F(TaxReceiptFormTest, ColumnsShareTheListsWidthInProportion) {
   auto& form = Open();
   QTreeWidget* list = form.ListView();
