@@ -428,6 +428,14 @@ void TQVTaxReceiptForm::UpdateButtons() {
   btnVoid->setVisible(Rollout->Collapsed());
 }
 
+void TQVTaxReceiptForm::BeforeCollapseFromList() {
+  frameReceipt->pcReceipt->setCurrentIndex(0);
+}
+
+void TQVTaxReceiptForm::BeforeCollapseByUser() {
+  frameReceipt->pcReceipt->setCurrentIndex(0);
+}
+
 void TQVTaxReceiptForm::RolloutExpand() {
   TQORBusinessRollupForm::RolloutExpand();
   UpdateButtons();

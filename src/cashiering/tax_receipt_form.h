@@ -64,6 +64,9 @@ class TQVTaxReceiptForm : public TQORBusinessRollupForm, public IVNSMainFormClie
   void ListOnSelectItem(QTreeWidgetItem* item, bool selected) override;
   void FillList() override;
   void ClearList() override;
+  // A receipt opened from the list shows its "General" page first.
+  void BeforeCollapseFromList() override;
+  void BeforeCollapseByUser() override;
   // A reread starts after the top receipt's id less 1 (the current
   // receipt's while inserting).
   void SaveTopItemKeyValue(QTreeWidgetItem* item) override;

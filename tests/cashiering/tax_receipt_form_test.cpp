@@ -222,6 +222,14 @@ TEST_F(TaxReceiptFormTest, ViewsRollTheListInOnTheirPage) {
   EXPECT_EQ(form.frameReceipt->pcReceipt->currentIndex(), 0);
   form.Rollout->SetCollapsed(false);
   EXPECT_TRUE(form.btnVoid->isHidden());
+
+  // Opened from the list a receipt shows its "General" page.
+  form.ViewClick(1);
+  form.Rollout->SetCollapsed(false);
+  Select(0);
+  form.ListDblClick();
+  EXPECT_EQ(form.frameReceipt->pcReceipt->currentIndex(), 0);
+  EXPECT_EQ(form.frameReceipt->edtReceiptNbr->text().toStdString(), "E0001041");
 }
 
 TEST_F(TaxReceiptFormTest, TheScreenOpensOnTheUsersPeriodAndTodaysReceipts) {
