@@ -93,8 +93,10 @@ TEST_F(TaxReceiptVoidTest, TheReceiptsOwnCommentsStayOnItsReversal) {
 
 TEST_F(TaxReceiptVoidTest, AnHReceiptNeedsAReason) {
   Commit("insert into TAXRECEIPTVOIDREASONS (RECEIPTVOIDCODE, RECEIPTVOIDDESCRIPTION) values ('A', 'Clerk error')");
-  auto& form = OpenOnPostedReceipt("H0001234");
+  auto& form = OpenOnPostedReceipt("H0001234", "Paid at the window");
   ASSERT_FALSE(form.frameVoid->cbVoidReason->isHidden());
+  form.show();
+  SaveScreenshot(&form, "tax_receipt_void_with_reason");
   Dialogs.QueueMessageAnswer(mrOk);
   form.VoidClick();
   ASSERT_EQ(Dialogs.Messages().size(), 1u);
