@@ -56,9 +56,9 @@ class TQVMainForm : public TVNSMainForm, public IVNSMainForm {
   bool CanCloseChildWindow();
 
   void SwitchToTaxBillViewFormWithPeriod(const std::string& parcelNumber, const std::string& season,
-                                         const std::string& year) override;
+                                         const std::string& year);
   void SwitchToMasterParcelForm(const std::string& parcelNumber) override;
-  void SwitchToReceiptViewForm(const std::string& parcelNumber, const std::string& taxPeriod);
+  void SwitchToReceiptViewForm(const std::string& parcelNumber, const std::string& taxPeriod) override;
 
   void GetPrimaryTasks();
   void GetRelatedItems(const std::string& className);

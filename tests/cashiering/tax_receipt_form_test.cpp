@@ -38,6 +38,9 @@ class TRecordingMainForm : public IVNSMainForm {
     Calls.push_back("bills " + parcel + " " + season + " " + year);
   }
   void SwitchToMasterParcelForm(const std::string& parcel) override { Calls.push_back("parcel " + parcel); }
+  void SwitchToReceiptViewForm(const std::string& parcel, const std::string& period) override {
+    Calls.push_back("receipts " + parcel + " " + period);
+  }
   void LoadFormClassName(const std::string& className, bool, bool) override { Calls.push_back("load " + className); }
   std::vector<std::string> Calls;
 };
