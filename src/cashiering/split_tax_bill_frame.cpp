@@ -25,7 +25,7 @@
 #include "foundation/values/money_texts.h"
 #include "foundation/values/qor_strings_money_dates.h"
 #include "foundation/values/string_list.h"
-#include "models/prefixed_tables/qv_contacts.h"
+#include "parcels/contact_select_frame.h"
 #include "platform/ui/forms/control_colors.h"
 #include "platform/ui/screen_lock.h"
 #include "taxrules/levies/cached_taxes_exemptions.h"
@@ -130,16 +130,12 @@ QWidget* TQVTaxBillSplitScreen1Frame::BuildParcelPage() {
   edtChildParcel = new QLineEdit(child);
   edtChildParcel->setMaxLength(18);
   childForm->addRow("Parcel Number:", edtChildParcel);
-  // The owner's name lines and address; locked while the child's owners on
-  // file decide it.
-  pnlChildOwner = new QWidget(child);
-  auto* ownerLayout = new QVBoxLayout(pnlChildOwner);
-  ownerLayout->setContentsMargins(0, 0, 0, 0);
-  memChildOwner = new QPlainTextEdit(pnlChildOwner);
-  memChildOwner->setReadOnly(true);
-  memChildOwner->setMaximumHeight(70);
-  ownerLayout->addWidget(memChildOwner);
-  childForm->addRow("Owner Name && Address:", pnlChildOwner);
+  // Locked while the child's owners on file decide it.
+  frmChildOwner = new TVNSContactSelectFrame(child);
+  frmChildOwner->SetBackColor(colours.PanelColor);
+  frmChildOwner->SetEditMode(true);
+  frmChildOwner->SetOnChange([this](TVNSContactSelectFrame&) { OwnerChanged(); });
+  childForm->addRow("Owner Name && Address:", frmChildOwner);
   memComments = new QPlainTextEdit(child);
   memComments->setMaximumHeight(50);
   childForm->addRow("Comments:", memComments);
@@ -300,8 +296,7 @@ void TQVTaxBillSplitScreen1Frame::LoadSplitInfo() {
   const TQVTaxBillSplitInfo& info = FBill->GetSplitInfo();
   FFilling = true;
   edtChildParcel->setText(SplitQ(info.GetParcelNbr()));
-  FOwner = info.GetOwnerContact();
-  memChildOwner->setPlainText(FOwner != nullptr ? SplitQ(FOwner->GetSortname()) : QString());
+  frmChildOwner->SetContact(info.GetOwnerContact());
   memComments->setPlainText(SplitQ(info.GetComments()));
   chkSpecials->setChecked(info.GetAssignSpecialAssessments());
   FFilling = false;
@@ -358,7 +353,7 @@ void TQVTaxBillSplitScreen1Frame::HandleUIUpdates(TQVTaxBillUIChanges changes) {
   if (changes & UIChangeBit(tbuiSplitInfo)) LoadSplitInfo();
   if ((changes & UIChangeBit(tbuiParcelAccepted)) && FForward != nullptr)
     FForward->setEnabled(FBill->GetSplitInfo().GetParcelValid());
-  if (changes & UIChangeBit(tbuiOwnerSelectable)) pnlChildOwner->setEnabled(FBill->GetSplitInfo().GetOwnerSelectable());
+  if (changes & UIChangeBit(tbuiOwnerSelectable)) frmChildOwner->setEnabled(FBill->GetSplitInfo().GetOwnerSelectable());
 }
 
 int TQVTaxBillSplitScreen1Frame::Step() const { return pcOuter->currentIndex() + pcInner->currentIndex(); }
@@ -369,10 +364,10 @@ void TQVTaxBillSplitScreen1Frame::SwitchPage(int move) {
   const int target = std::clamp(current + move, 0, LastStep);
   if (current == 0 && target > 0) {
     TQVTaxBillSplitInfo& info = FBill->GetSplitInfo();
-    info.SetOwnerContact(OwnerContact());
+    info.SetOwnerContact(frmChildOwner->Contact());
     if (info.GetOwnerContact() == nullptr) {
       MsgDlg("An Owner (or Unknown) must be specified", mtWarning, TMsgDlgButtons{mbOK}, 0);
-      memChildOwner->setFocus();
+      frmChildOwner->edtFullName->setFocus();
       return;
     }
   }
@@ -410,15 +405,9 @@ void TQVTaxBillSplitScreen1Frame::SwitchPage(int move) {
   }
 }
 
-TCustomQvContact* TQVTaxBillSplitScreen1Frame::OwnerContact() const { return FOwner; }
-
-void TQVTaxBillSplitScreen1Frame::OwnerChanged(TCustomQvContact* contact) {
-  FOwner = contact;
-  if (FBill == nullptr) return;
-  FFilling = true;
-  memChildOwner->setPlainText(contact != nullptr ? SplitQ(contact->GetSortname()) : QString());
-  FFilling = false;
-  FBill->GetSplitInfo().SetOwnerContact(contact);
+void TQVTaxBillSplitScreen1Frame::OwnerChanged() {
+  if (FBill != nullptr && FBill->GetMode() == TQVTaxBillMode::tbmSplit)
+    FBill->GetSplitInfo().SetOwnerContact(frmChildOwner->Contact());
 }
 
 void TQVTaxBillSplitScreen1Frame::ChildParcelEdited() {

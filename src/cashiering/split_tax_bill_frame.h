@@ -10,12 +10,12 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
-class TCustomQvContact;
 class TQORTestCustomComboBox;
 class TQORTestCurrencyEditv3;
 class TQVSplitLevyList;
 class TQVTaxBill;
 class TQVTaxBillBusinessRules;
+class TVNSContactSelectFrame;
 
 // The split wizard's steps: the child parcel, its owner and the cycle; the
 // values that move; the levy amounts that move. Every entry goes at once to
@@ -36,10 +36,8 @@ class TQVTaxBillSplitScreen1Frame : public QWidget {
   int Step() const;
   void SwitchPage(int move);
 
-  // The owner chosen for the child (the contact selector's change) and the
-  // one shown.
-  void OwnerChanged(TCustomQvContact* contact);
-  TCustomQvContact* OwnerContact() const;
+  // The contact selector's change: the split's owner.
+  void OwnerChanged();
   // The child parcel edit left; a refusal is a field error.
   void ChildParcelEdited();
   // A child value edit left or confirmed; false when refused.
@@ -54,8 +52,7 @@ class TQVTaxBillSplitScreen1Frame : public QWidget {
   // Step 0.
   QPlainTextEdit* memParentOwner;
   QLineEdit* edtChildParcel;
-  QWidget* pnlChildOwner;
-  QPlainTextEdit* memChildOwner;
+  TVNSContactSelectFrame* frmChildOwner;
   QPlainTextEdit* memComments;
   QCheckBox* chkSpecials;
   TQORTestCustomComboBox* cbBillingCycle;
@@ -100,6 +97,5 @@ class TQVTaxBillSplitScreen1Frame : public QWidget {
   QPushButton* FForward = nullptr;
   QPushButton* FAgain = nullptr;
   QPushButton* FCancel = nullptr;
-  TCustomQvContact* FOwner = nullptr;
   bool FFilling = false;
 };

@@ -12,10 +12,12 @@
 #include "cashiering/split_tax_bill_form.h"
 #include "cashiering/split_tax_bill_frame.h"
 #include "cashiering/split_tax_bill_levy_list.h"
+#include "parcels/contact_select_frame.h"
 #include "controls/currency_edits.h"
 #include "foundation/values/tdatetime.h"
 #include "storage/storage.h"
 #include "tax_bill_wizard_fixture.h"
+#include "models/prefixed_tables/qv_contacts.h"
 #include "taxrules/names/parser_ini_cache.h"
 #include "taxrules/taxbills/tax_bill_split_info.h"
 #include "ui_test_support.h"
@@ -23,7 +25,7 @@
 namespace {
 
 // The worked examples' bill split through the wizard: 12-345-2 has owners on
-// file, 12-345-9 is a new parcel.
+// file, 12-345-9 is a new parcel; ANN PINE is a contact without parcels.
 class SplitTaxBillTest : public TaxBillWizardTest {
  protected:
   void SetUp() override {
@@ -31,6 +33,8 @@ class SplitTaxBillTest : public TaxBillWizardTest {
     InitializeINIFilename(std::string(TAX_SOURCE_DIR) + "/resources/nameaddr.ini");
     Commit("insert into QV_CONTACTS (CONTACTID, SORTNAME, LASTNAME) values (501, 'LAKE OWNER', 'LAKE')");
     Commit("execute procedure PARCEL_NAMES.SET_NAME('12-345-2', 'OWNER', 501, timestamp '2021-01-01 00:00:00')");
+    Commit("insert into QV_CONTACTS (CONTACTID, SORTNAME, LASTNAME, FIRSTNAME) values (502, 'PINE ANN', 'PINE', "
+           "'ANN')");
   }
   void TearDown() override {
     TaxBillWizardTest::TearDown();
@@ -74,17 +78,26 @@ TEST_F(SplitTaxBillTest, NextWaitsForAnAcceptedChildWhoseOwnersLockTheSelector) 
   // A new parcel: the clerk must name an owner.
   EnterChild(*form, "12-345-9");
   EXPECT_TRUE(form->btnNext->isEnabled());
-  EXPECT_TRUE(frame.pnlChildOwner->isEnabled());
+  EXPECT_TRUE(frame.frmChildOwner->isEnabled());
   Dialogs.QueueMessageAnswer(mrOk);
   form->ForwardClick();
   EXPECT_EQ(frame.Step(), 0);
   ASSERT_EQ(Shown().size(), 1u);
   EXPECT_EQ(Shown()[0], "An Owner (or Unknown) must be specified");
+  EXPECT_TRUE(frame.frmChildOwner->edtFullName->hasFocus());
+  QTest::keyClicks(frame.frmChildOwner->edtFullName, "PINE ANN");
+  QTest::keyClick(frame.frmChildOwner->edtFullName, Qt::Key_Return);
+  ASSERT_NE(Bill->GetSplitInfo().GetOwnerContact(), nullptr);
+  EXPECT_EQ(Bill->GetSplitInfo().GetOwnerContact()->GetContactid(), 502);
+  form->ForwardClick();
+  EXPECT_EQ(frame.Step(), 1);
+  form->btnBack->click();
 
   // A parcel with owners brings its owner and locks the choice.
   EnterChild(*form, "12-345-2");
-  EXPECT_FALSE(frame.pnlChildOwner->isEnabled());
-  EXPECT_EQ(frame.memChildOwner->toPlainText().toStdString(), "LAKE OWNER");
+  EXPECT_FALSE(frame.frmChildOwner->isEnabled());
+  EXPECT_EQ(Bill->GetSplitInfo().GetOwnerContact()->GetContactid(), 501);
+  EXPECT_NE(frame.frmChildOwner->edtFullName->text().toStdString().find("LAKE"), std::string::npos);
   SaveScreenshot(form.get(), "split_tax_bill_step0");
   form->ForwardClick();
   EXPECT_EQ(frame.Step(), 1);
