@@ -7,16 +7,7 @@
 #include "cashiering/split_tax_bill_frame.h"
 #include "cashiering/tax_bill_change_notices.h"
 #include "taxrules/taxbills/qv_tax_bill.h"
-#include "platform/ui/forms/form_classes.h"
 #include "taxrules/taxbills/qv_tax_bill_business_rules.h"
-
-namespace {
-
-const TFormClassRegistration gSplitTaxBillFormClass("TQVTaxBillSplitScreen1Form", [] {
-  return std::make_unique<TQVTaxBillSplitScreen1Form>();
-});
-
-}  // namespace
 
 TQVTaxBillSplitScreen1Form::TQVTaxBillSplitScreen1Form(QWidget* owner) : TVNSSecondaryForm(owner) {
   FormCreate();
