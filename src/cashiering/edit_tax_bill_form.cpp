@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -71,6 +72,10 @@ QLineEdit* ReadOnlyEditBox(QWidget* parent) {
   auto* edit = new QLineEdit(parent);
   edit->setReadOnly(true);
   edit->setFocusPolicy(Qt::NoFocus);
+  // Shown values read as such: the window's colour, not an input's.
+  QPalette shown = edit->palette();
+  shown.setColor(QPalette::Base, shown.color(QPalette::Window));
+  edit->setPalette(shown);
   return edit;
 }
 
@@ -258,6 +263,9 @@ void TQVEditTaxBillForm::BuildValuesPage(QWidget* page) {
   edtLevyX = ReadOnlyEditBox(page);
   addRow("Levy Exemption:", edtLevyXOld, edtLevyX);
   grid->setRowStretch(row, 1);
+  for (QLineEdit* amount : {edtPercentOld, edtPercent, edtAssessedOld, edtAssessed, edtEqFactorOld, edtEqFactor,
+                            edtEqualizedOld, edtEqualized, edtTaxableOld, edtTaxable, edtHomesteadOld, edtHomestead})
+    amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   for (QLineEdit* edit : {edtPercent, edtAssessed, edtEqFactor, edtTaxable}) {
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::returnPressed, this, [this, edit] { ValueEdited(edit); });
