@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -72,10 +71,6 @@ QLineEdit* ReadOnlyEditBox(QWidget* parent) {
   auto* edit = new QLineEdit(parent);
   edit->setReadOnly(true);
   edit->setFocusPolicy(Qt::NoFocus);
-  // Shown values read as such: the window's colour, not an input's.
-  QPalette shown = edit->palette();
-  shown.setColor(QPalette::Base, shown.color(QPalette::Window));
-  edit->setPalette(shown);
   return edit;
 }
 
