@@ -12,6 +12,7 @@
 #include "cashiering/pay_list_host.h"
 #include "cashiering/tax_bill_parcel_owner_search.h"
 #include "cashiering/tax_bill_quick_search_form.h"
+#include "cashiering/tax_bill_view_frame.h"
 #include "cashiering/tax_levy_detail_frame.h"
 #include "cashiering/tax_period_prompt.h"
 #include "foundation/security/permits.h"
@@ -134,12 +135,16 @@ TQVTaxBillViewForm::TQVTaxBillViewForm(QWidget* owner) : TQORBusinessRollupForm(
   pgcTaxBills->setObjectName(QStringLiteral("pgcTaxBills"));
   tsTaxBillDetail = new QWidget(pgcTaxBills);
   tsTaxBillDetail->setObjectName(QStringLiteral("tsTaxBillDetail"));
+  frameBill = new TQVTaxBillViewFrame(tsTaxBillDetail);
   btnRenzones = BillCommand(tsTaxBillDetail, "btnRenzones", "Levy Exemptions");
   btnPayoffCalc = BillCommand(tsTaxBillDetail, "btnPayoffCalc", "Payoff Calculator");
+  auto* detailButtons = new QVBoxLayout;
+  detailButtons->addWidget(btnRenzones);
+  detailButtons->addWidget(btnPayoffCalc);
+  detailButtons->addStretch();
   auto* detailLayout = new QHBoxLayout(tsTaxBillDetail);
-  detailLayout->addStretch();
-  detailLayout->addWidget(btnRenzones, 0, Qt::AlignTop);
-  detailLayout->addWidget(btnPayoffCalc, 0, Qt::AlignTop);
+  detailLayout->addWidget(frameBill, 1);
+  detailLayout->addLayout(detailButtons);
   auto* tsLevyDetail = new QWidget(pgcTaxBills);
   tsLevyDetail->setObjectName(QStringLiteral("tsLevyDetail"));
   frameLevyDetail = new TQVTaxLevyDetailFrame(tsLevyDetail);
@@ -243,7 +248,10 @@ void TQVTaxBillViewForm::LoadActivePage() {
   auto* bill = dynamic_cast<TQVTaxBill*>(Storage()->TViewTaxbillsDenials_ByPK(row->GetTaxbillid()));
   if (!bill) return;
   frameHeader->DisplayData(row->GetParcelnbr(), row->GetTaxperiod(), Storage()->TQvParcels_ByPK(row->GetParcelnbr()));
-  if (pgcTaxBills->currentIndex() == 1) frameLevyDetail->DisplayData(*bill);
+  if (pgcTaxBills->currentIndex() == 0)
+    frameBill->DisplayData(*bill);
+  else
+    frameLevyDetail->DisplayData(*bill);
 }
 
 void TQVTaxBillViewForm::DisplayDataBind() {

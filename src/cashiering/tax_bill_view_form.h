@@ -11,6 +11,7 @@ class QPushButton;
 class QStackedWidget;
 class TQVTaxBillParcelOwnerView;
 class TQVTaxBillParcelOwnerViewService;
+class TQVTaxBillViewFrame;
 class TQVTaxLevyDetailFrame;
 class TVNSTaxpayerHeaderframe;
 
@@ -51,6 +52,7 @@ class TQVTaxBillViewForm : public TQORBusinessRollupForm {
   TVNSTaxpayerHeaderframe* frameHeader;
   QStackedWidget* pgcTaxBills;
   QWidget* tsTaxBillDetail;
+  TQVTaxBillViewFrame* frameBill;
   TQVTaxLevyDetailFrame* frameLevyDetail;
   QPushButton* btnEdit;
   QPushButton* btnSplit;

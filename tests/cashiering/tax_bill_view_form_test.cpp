@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -12,6 +13,7 @@
 #include "cashiering/pay_list_host.h"
 #include "cashiering/tax_bill_quick_search_form.h"
 #include "cashiering/tax_bill_view_form.h"
+#include "cashiering/tax_bill_view_frame.h"
 #include "parcels/taxpayer_header_frame.h"
 #include "storage/storage.h"
 #include "taxrules/payments/pay_list_fixture.h"
@@ -86,6 +88,11 @@ TEST_F(TaxBillViewFormTest, ListsBillsDueAndPaysTheSelectedOneAsOfTheStoragesDat
   EXPECT_EQ(Parcels(), (Parcels_t{"12-345-1", "12-345-2", "12-345-3"})) << form.Filter;
   EXPECT_EQ(form.ListView()->topLevelItem(0)->text(3).toStdString(), "W24");
   Select(1);
+  form.ViewClick(0);
+  EXPECT_EQ(form.pgcTaxBills->currentIndex(), 0);
+  EXPECT_EQ(form.frameBill->Current.edtTotalBill->text().toStdString(), "$1,411.95");
+  QApplication::processEvents();
+  SaveScreenshot(&form, "tax_bill_detail_page");
   form.ViewClick(1);
   EXPECT_EQ(form.pgcTaxBills->currentIndex(), 1);
   EXPECT_EQ(form.frameHeader->edtParcelNbr->text().toStdString(), "12-345-2");
