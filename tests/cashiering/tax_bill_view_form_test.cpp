@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "cashiering/pay_list_host.h"
+#include "cashiering/tax_bill_list_view_form.h"
 #include "cashiering/tax_bill_quick_search_form.h"
 #include "cashiering/tax_bill_view_form.h"
 #include "cashiering/tax_bill_view_frame.h"
@@ -18,6 +21,7 @@
 #include "storage/storage.h"
 #include "taxrules/payments/pay_list_fixture.h"
 #include "taxrules/payments/qv_tax_receipt_payments.h"
+#include "platform/ui/framework/vns_main_form_interfaces.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -28,11 +32,36 @@ class TRecordingPayListHost : public IQVPayListHost {
   std::vector<std::pair<int, int>> Messages;
 };
 
+// The main window as the screen sees it: every switch asked for, as text.
+class TFakeMainForm : public QObject, public IVNSMainForm {
+ public:
+  void SetMode(int) override {}
+  int GetMode() const override { return 0; }
+  void CancelUpdatesForTaskForms() override {}
+  void ApplyUpdatesForTaskForms() override {}
+  void SaveBeforeToolWindowOpen() override {}
+  void ReloadAfterToolWindowUpdate(int) override {}
+  void SwitchToView(int viewIndex) override { Calls.push_back("view " + std::to_string(viewIndex)); }
+  void SwitchToDenialsViewForm(const std::string& parcel) override { Calls.push_back("denials " + parcel); }
+  void SwitchToTaxBillViewForm(const std::string& parcel) override { Calls.push_back("bills " + parcel); }
+  void SwitchToMasterParcelForm(const std::string& parcel) override { Calls.push_back("parcel " + parcel); }
+  void SwitchToReceiptViewForm(const std::string& parcel, const std::string& period) override {
+    Calls.push_back("receipts " + parcel + " " + period);
+  }
+  void LoadFormClassName(const std::string& className, bool asTool, bool) override {
+    Calls.push_back(std::string(asTool ? "tool " : "form ") + className);
+  }
+  std::vector<std::string> Calls;
+};
+
 class TaxBillViewFormTest : public PayListTest {
  protected:
   void SetUp() override {
     PayListTest::SetUp();
     FPrevious = SetPayListHost(&Host);
+    // Parcel numbers of the form "12-345-678", as the fixture's are.
+    Commit("update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.PARCEL.PARCEL_FORMAT', "
+           "'>99-999-999;1; ') matching (OPTIONNAME)");
     // The bills' parcels, which paying reads for its warnings.
     Commit("insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
            " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
@@ -156,9 +185,60 @@ TEST_F(TaxBillViewFormTest, WithoutRightsNothingIsPaidOrStarted) {
   auto& form = Open(false);
   ASSERT_FALSE(Parcels().empty());
   Select(0);
-  for (QPushButton* button : {form.btnPay, form.btnSplit, form.btnEdit, form.btnStartPayList, form.btnPILTPayList})
+  TQVTaxBillListViewForm& list = *form.BillListForm();
+  for (QPushButton* button : {form.btnPay, form.btnSplit, form.btnEdit, list.btnStartPayList, list.btnPILTPayList})
     EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
-  EXPECT_TRUE(form.btnPrint->isHidden());
+  EXPECT_TRUE(list.btnPrint->isHidden());
+}
+
+TEST_F(TaxBillViewFormTest, ViewsOfTheMainWindowOpenTheBillsReceiptsParcelAndDenials) {
+  auto& form = Open();
+  TFakeMainForm mainForm;
+  form.SetVNSMainForm(&mainForm);
+  form.SetFilter("1=1");
+  Select(1);
+  for (int view : {2, -1, -2, -3, -4}) form.DoViewClick(mainForm, view);
+  QCoreApplication::postEvent(&form, new QEvent(static_cast<QEvent::Type>(TQVTaxBillViewForm::OpenParcelMessage)));
+  // The message, then the switch it leaves for after it.
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_EQ(mainForm.Calls, (std::vector<std::string>{"receipts 12-345-2 W24", "parcel 12-345-2", "denials 12-345-2",
+                                                      "form TQVTaxBillViewForm", "parcel 12-345-2"}));
+
+  // An empty list: the bill views do nothing, the parcel views take the
+  // parcel typed in the quick search.
+  mainForm.Calls.clear();
+  Search->SetParcelNbr("12-345-9");
+  form.SetFilter("taxbillid=-1");
+  for (int view : {0, 1, 2, -1, -2}) form.ViewClick(view);
+  EXPECT_EQ(mainForm.Calls, (std::vector<std::string>{"parcel 12-345-9", "denials 12-345-9"}));
+  EXPECT_EQ(form.pgcTaxBills->currentIndex(), 0);
+
+  EXPECT_TRUE(form.ViewPermitted(2));
+  Commit("delete from SY_ATH_GROUPS_USERS where USER_CODE = 'SYSDBA'");
+  Commit("insert into SY_ATH_GROUPS_USERS values ('QV_PUBLIC', 'SYSDBA')");
+  GrantRights(true);
+  EXPECT_FALSE(form.ViewPermitted(2)) << "no receipts for the public";
+  EXPECT_TRUE(form.ViewPermitted(-1));
+}
+
+TEST_F(TaxBillViewFormTest, OpenedWithAParcelAndPeriodItShowsAllTheirBills) {
+  Commit("update TAXBILLS set TAXPERIOD = 'W24'");
+  Search = std::make_unique<TQVTaxBillQuickSearchForm>();
+  Form = std::make_unique<TQVTaxBillViewForm>();
+  Form->SetQORParams(QORParams({"parcelnbr", "12-345-3", "taxperiodseason", "W", "taxperiodyear", "24"}));
+  Form->SetQuickSearchForm(Search.get());
+  Form->resize(1000, 700);
+  ShowActive(Form.get());
+  QApplication::processEvents();
+  ASSERT_NE(Form->BillListForm(), nullptr) << "the list part is made when the screen shows";
+  EXPECT_EQ(Form->cbFilter->currentText().toStdString(), "All Bills");
+  EXPECT_EQ(Parcels(), (Parcels_t{"12-345-3"}));
+  EXPECT_EQ(Search->GetTaxPeriod(), "W24");
+
+  // Handed over once shown, the parameters filter again.
+  Form->SetQORParams(QORParams({"parcelnbr", "12-345-1"}));
+  EXPECT_EQ(Parcels(), (Parcels_t{"12-345-1"}));
 }
 
 }  // namespace
