@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "cashiering/tax_bill_quick_search_mask.h"
+#include "controls/layout_routines.h"
 #include "parcels/taxpayer_header_frame.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/latin1_text.h"
@@ -58,6 +59,9 @@ TQVTaxBillListViewForm::TQVTaxBillListViewForm(QWidget* owner) : TVNSListViewFor
   lvDisplay->setRootIsDecorated(false);
   lvDisplay->setSelectionBehavior(QAbstractItemView::SelectRows);
   RefreshColumnHeadings();
+  // The shares of the width the columns keep when the list is sized.
+  const int weights[] = {14, 26, 26, 8, 13, 13};
+  for (int column = 0; column < 6; ++column) SetListColumnWeight(lvDisplay, column, weights[column]);
   SetSortColumn(0);
   connect(lvDisplay, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* current) { displayTBIllData(current); });

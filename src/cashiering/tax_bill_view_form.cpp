@@ -179,6 +179,7 @@ TQVTaxBillViewForm::TQVTaxBillViewForm(QWidget* owner) : TQORBusinessRollupForm(
     SetFilter(where);
   });
   CollapsedCaption = QStringLiteral("Tax Bill Detail (click here to view Tax Bill List)");
+  ProportionalColumns = true;
   SetupBusinessObjects();
   UpdateButtons();
 }
@@ -350,6 +351,17 @@ void TQVTaxBillViewForm::SavePosition() {
   TQORBusinessRollupForm::SavePosition();
   const TQVTaxBillParcelOwnerView* bill = GetSelectedTaxBill();
   FSavedTaxBillID = bill ? bill->GetTaxbillid() : -1;
+}
+
+void TQVTaxBillViewForm::SaveTopItemKeyValue(QTreeWidgetItem* item) {
+  TQORBusinessRollupForm::SaveTopItemKeyValue(item);
+  const TCustomModel* row = Mode() == ModeInsert ? ViewService()->GetCurrentItem() : (item ? ItemRow(item) : nullptr);
+  const auto* bill = dynamic_cast<const TQVTaxBillParcelOwnerView*>(row);
+  if (!bill) return;
+  // The page's rows go with the next read: the reload starts from a copy.
+  auto copy = std::make_unique<TQVTaxBillParcelOwnerView>();
+  copy->Clone(*bill);
+  SavedTopRow = std::move(copy);
 }
 
 void TQVTaxBillViewForm::GotoSavedPosition() {

@@ -48,6 +48,7 @@ class TQVTaxBillViewForm : public TQORBusinessRollupForm,
   void FieldAndPropertyForColumn(int column, std::string& sortFields, std::string& sortProperties) override;
   int InferColumnOrder(const std::string& filter) override;
   void SavePosition() override;
+  void SaveTopItemKeyValue(QTreeWidgetItem* item) override;
   void GotoSavedPosition() override;
   void SetFilter(const std::string& filter) override;
   void ClearListForNewCriteria() override;

@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QComboBox>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -22,7 +24,9 @@
 #include "taxrules/payments/pay_list_fixture.h"
 #include "taxrules/payments/qv_tax_receipt_payments.h"
 #include "platform/ui/framework/vns_main_form_interfaces.h"
+#include "platform/ui/forms/form_classes.h"
 #include "ui_test_support.h"
+#include "worked_example.h"
 
 namespace {
 
@@ -62,6 +66,7 @@ class TaxBillViewFormTest : public PayListTest {
     // Parcel numbers of the form "12-345-678", as the fixture's are.
     Commit("update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.PARCEL.PARCEL_FORMAT', "
            "'>99-999-999;1; ') matching (OPTIONNAME)");
+    AddBills();
     // The bills' parcels, which paying reads for its warnings.
     Commit("insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
            " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
@@ -70,6 +75,8 @@ class TaxBillViewFormTest : public PayListTest {
            " '', '201', '201', TAXUNIT, '', '', '', '', '1899-12-30', '', '1899-12-30', OWNERSORTNAME, 'MAIN ST', 2.5,"
            " '1899-12-30', 0, '1899-12-30', TAXBILLID, '', '1899-12-30', '', '', '2000-01-01' from TAXBILLS");
   }
+  // More bills before their parcels are made; none here.
+  virtual void AddBills() {}
   void TearDown() override {
     Form.reset();
     Search.reset();
@@ -239,6 +246,108 @@ TEST_F(TaxBillViewFormTest, OpenedWithAParcelAndPeriodItShowsAllTheirBills) {
   // Handed over once shown, the parameters filter again.
   Form->SetQORParams(QORParams({"parcelnbr", "12-345-1"}));
   EXPECT_EQ(Parcels(), (Parcels_t{"12-345-1"}));
+}
+
+// A hundred bills of W24 ("12-345-1" to "-100"), the first five paid
+// (receipts E0001041 to E0001045), bill 50 on a delinquent record, and a
+// denial bill (D25, ID 200) on the parcel of bill 60.
+class TaxBillScreenOfManyBillsTest : public TaxBillViewFormTest {
+ protected:
+  void AddBills() override { Commit(WorkedExampleBillsSql(4, 97)); }
+  void SetUp() override {
+    TaxBillViewFormTest::SetUp();
+    Commit("execute block as begin "
+           "insert into WGTAXBILLS (DELINQUENTID, PARCELNBR, TAXYEAR, DELINQDATE, LASTPAID, LASTRECEIPTNBR,"
+           " PROPERTYCLASS) values (7, '12-345-50', 2024, '2025-03-01', 0, '', '201'); "
+           "insert into WGTAXBILLBASE (WGTAXBILLBASEID, DELINQUENTID, TAXBILLID, TAXPERIOD) values (1, 7, 50, 'W24'); "
+           "insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('D25', 'Denials 2025', 2025); "
+           "insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, DEFERREDYN, OWNERSORTNAME, TAXUNIT, ADMINFEEYN,"
+           " PROPERTYCLASS) values (200, '12-345-60', 'D25', 'N', 'OWNER 60', '010', 'N', '201'); "
+           "insert into TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID, LEVY_CURRENT, LEVY_ORIGINAL,"
+           " LEVY_SETTLEMENT, ORIGPERIOD) values (200, '12-345-60', 'D25', 102, 120, 120, 120, 'W24'); end");
+    NewList(EncodeDate(2025, 2, 10));
+    for (int bill = 1; bill <= 5; ++bill) Add(bill);
+    List->CommitPayments();
+    // The wizards' screens stand in while the program has none of its own.
+    for (const char* className : {"TQVEditTaxBillForm", "TQVTaxBillSplitScreen1Form"}) {
+      if (FormClassRegistered(className)) continue;
+      RegisterFormClass(className, [] { return std::make_unique<QDialog>(); });
+      FStandIns.push_back(className);
+    }
+  }
+  void TearDown() override {
+    for (const std::string& className : FStandIns) UnregisterFormClass(className);
+    TaxBillViewFormTest::TearDown();
+  }
+  std::string SelectedParcel() const { return Form->ListView()->currentItem()->text(0).toStdString(); }
+
+ private:
+  std::vector<std::string> FStandIns;
+};
+
+TEST_F(TaxBillScreenOfManyBillsTest, PagesOfFortyKeepTheirPlaceAndEachBillItsOwnCommands) {
+  ASSERT_LE(QGuiApplication::primaryScreen()->geometry().width(), 1024);
+  auto& form = Open();
+  EXPECT_EQ(form.cbFilter->currentText().toStdString(), "Balance Due");
+  ASSERT_EQ(form.ListView()->topLevelItemCount(), 40);
+  EXPECT_TRUE(form.actNextPage->isEnabled()) << "the page knows a next one follows";
+  QApplication::processEvents();
+  SaveScreenshot(&form, "tax_bill_list");
+
+  // A reload after a tool window comes back to the same page and bill.
+  form.actNextPageExecute();
+  Select(7);
+  const std::string firstOnPage = Form->ListView()->topLevelItem(0)->text(0).toStdString();
+  const std::string selected = SelectedParcel();
+  form.SaveBeforeToolWindowOpen();
+  form.ReloadAfterToolWindowUpdate();
+  EXPECT_EQ(Form->ListView()->topLevelItem(0)->text(0).toStdString(), firstOnPage);
+  EXPECT_EQ(SelectedParcel(), selected);
+
+  struct Case {
+    int bill;
+    const char* unpaid;
+    bool edit, split, pay;
+  } cases[] = {
+      {60, "$1,411.95", true, true, true},
+      {50, "WGBILL", false, false, false},
+      {200, "$120.00", false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bill);
+    form.SetBillToFilter(c.bill);
+    ASSERT_EQ(form.ListView()->topLevelItemCount(), 1);
+    Select(0);
+    EXPECT_EQ(form.ListView()->topLevelItem(0)->text(5).toStdString(), c.unpaid);
+    EXPECT_EQ(form.btnEdit->isEnabled(), c.edit);
+    EXPECT_EQ(form.btnSplit->isEnabled(), c.split);
+    EXPECT_EQ(form.btnPay->isEnabled(), c.pay);
+  }
+
+  // Sorted by address, the goto edit takes a name-like text.
+  form.SetFilter("1=1");
+  form.ListColumnClick(2);
+  EXPECT_EQ(form.SortFields.substr(0, 12), "propsortaddr");
+  EXPECT_TRUE(form.BillListForm()->edtGoto->inputMask().isEmpty());
+  EXPECT_EQ(form.BillListForm()->edtGoto->maxLength(), 40);
+  EXPECT_TRUE(form.BillListForm()->edtGoto->isHidden());
+
+  // Changed criteria wait for their search; then a season without a year
+  // asks for the period, and Cancel opens nothing.
+  Search->SetTaxPeriodSeason("W");
+  Search->SetTaxPeriodYear("");
+  EXPECT_FALSE(form.BillListForm()->btnStartPayList->isEnabled());
+  Search->FilterWithFocus();
+  ASSERT_TRUE(form.BillListForm()->btnStartPayList->isEnabled());
+  Host.Messages.clear();
+  bool asked = false;
+  OnNextModal([&asked](QWidget* dialog) {
+    asked = true;
+    static_cast<QDialog*>(dialog)->reject();
+  });
+  form.BillListForm()->btnStartPayList->click();
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(Host.Messages.empty());
 }
 
 }  // namespace
