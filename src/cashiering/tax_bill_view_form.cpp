@@ -21,6 +21,7 @@
 #include "cashiering/tax_levy_detail_frame.h"
 #include "cashiering/tax_period_prompt.h"
 #include "controls/qor_panel.h"
+#include "foundation/dialogs/message_dialogs.h"
 #include "foundation/security/permits.h"
 #include "foundation/values/money_texts.h"
 #include "foundation/values/qor_strings_chars.h"
@@ -71,12 +72,20 @@ void NeedsFormClass(QPushButton* button, const char* className, bool enabled) {
   button->setToolTip(registered ? QString() : QStringLiteral("%1 is not available yet.").arg(QString::fromLatin1(className)));
 }
 
+// The pay list's questions go to the clerk, as the main window asks them.
+void AskPayListQuestions(TTaxReceiptPayments& list) {
+  list.OnAskQuestion = [](void*, const std::string& question, int& answer, TMsgDlgButtons buttons) {
+    answer = MsgDlg(question, mtConfirmation, buttons, 0);
+  };
+}
+
 // The program's pay list, made anew when it is of another class, else cleared.
 TQVTaxReceiptPayments& FreshPayList() {
   auto& list = ProgramPayList();
   if (list && !dynamic_cast<TQVTaxReceiptPayments*>(list.get())) list.reset();
   if (!list) list = std::make_unique<TQVTaxReceiptPayments>();
   list->Clear();
+  AskPayListQuestions(*list);
   return static_cast<TQVTaxReceiptPayments&>(*list);
 }
 
@@ -180,11 +189,14 @@ TQVTaxBillViewForm::TQVTaxBillViewForm(QWidget* owner) : TQORBusinessRollupForm(
   });
   CollapsedCaption = QStringLiteral("Tax Bill Detail (click here to view Tax Bill List)");
   ProportionalColumns = true;
+  if (ProgramPayList()) AskPayListQuestions(*ProgramPayList());
   SetupBusinessObjects();
   UpdateButtons();
 }
 
-TQVTaxBillViewForm::~TQVTaxBillViewForm() = default;
+TQVTaxBillViewForm::~TQVTaxBillViewForm() {
+  if (ProgramPayList()) ProgramPayList()->OnAskQuestion = nullptr;
+}
 
 void TQVTaxBillViewForm::SetupBusinessObjects() {
   auto search = std::make_unique<TQVTaxBillParcelOwnerSearch>(*Storage());
@@ -225,6 +237,11 @@ void TQVTaxBillViewForm::SetFilterParameters(const IQorDefaultFilterParams& para
 void TQVTaxBillViewForm::SetBillToFilter(int taxBillId) {
   const TCustomViewTaxbill* bill = Storage()->TViewTaxbills_ByPK(taxBillId);
   if (!bill) return;
+  if (!ListForm()) {
+    // The list reads its first page with them when the screen shows.
+    SetDefaultFilterParams(std::make_shared<TBillFilterParams>(bill->GetParcelnbr(), bill->GetTaxperiod()));
+    return;
+  }
   auto* search = dynamic_cast<TQVTaxBillQuickSearchForm*>(QuickSearchForm());
   if (!search) return;
   // The bill alone: criteria typed before would hide it.

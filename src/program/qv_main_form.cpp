@@ -490,6 +490,7 @@ void TQVMainForm::SwitchToTaxBillViewForm(const std::string& parcelNumber) {
 }
 
 void TQVMainForm::SwitchToMasterParcelForm(const std::string& parcelNumber) {
+  if (!FormClassRegistered(ParcelsClass)) return NotImplementedMsg("The parcel screen");
   LoadNonToolFormClassName(ParcelsClass, false, QORParams({"parcelnbr", parcelNumber}), false);
   SelectTaskOfClass(ParcelsClass);
   SetPermitsforUser();
@@ -497,6 +498,7 @@ void TQVMainForm::SwitchToMasterParcelForm(const std::string& parcelNumber) {
 }
 
 void TQVMainForm::SwitchToReceiptViewForm(const std::string& parcelNumber, const std::string& taxPeriod) {
+  if (!FormClassRegistered(ReceiptsClass)) return NotImplementedMsg("The receipts screen");
   LoadNonToolFormClassName(ReceiptsClass, false,
                            QORParams({"taxperiod", taxPeriod, "parcelnbr", parcelNumber, "BeginAcntDate", "01/01/0100",
                                       "EndAcntDate", "01/01/0100"}),
@@ -507,6 +509,7 @@ void TQVMainForm::SwitchToReceiptViewForm(const std::string& parcelNumber, const
 }
 
 void TQVMainForm::SwitchToDenialsViewForm(const std::string& parcelNumber) {
+  if (!FormClassRegistered(DenialsClass)) return NotImplementedMsg("The denials screen");
   LoadFormClassName(DenialsClass, false, false);
   SelectTaskOfClass(DenialsClass);
   if (parcelNumber.empty() || !FHosted) return;

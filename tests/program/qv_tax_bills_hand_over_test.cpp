@@ -26,6 +26,7 @@ class QVTaxBillsHandOverTest : public QVMainFormTest {
     AppOptionsFile->WriteString("TQVTaxBillViewForm", "Steps1", "Tax Bill&0");
     AppOptionsFile->WriteString("TQVTaxBillViewForm", "Steps2", "Receipts&2");
     AppOptionsFile->WriteString("TQVTaxBillViewForm", "Steps3", "Parcel&-1");
+    AppOptionsFile->WriteString("TQVTaxBillViewForm", "Steps4", "Denials&-2");
     GivenUser("CLERK", "QV_ADMINS");
     GivenUser("VISITOR", "QV_PUBLIC");
     GrantPrivileges();
@@ -45,7 +46,24 @@ TEST_F(QVTaxBillsHandOverTest, TheWindowHandsItselfItsQuickSearchAndTheParcelAnd
   EXPECT_EQ(search->RelatedForm(), bills);
   EXPECT_EQ(search->GetTaxPeriod(), "W24");
   EXPECT_EQ(bills->cbFilter->currentText().toStdString(), "All Bills");
-  EXPECT_EQ(Items("lbSteps"), (std::vector<std::string>{"Tax Bill", "Receipts", "Parcel"}));
+  EXPECT_EQ(Items("lbSteps"), (std::vector<std::string>{"Tax Bill", "Receipts", "Parcel", "Denials"}));
+
+  // A view whose screen is not in the program yet says so.
+  if (!FormClassRegistered("TVNSManagePAForm")) {
+    Dialogs.QueueMessageAnswer(mrOk);
+    Main->ViewClick(3);
+    ASSERT_FALSE(Dialogs.Messages().empty());
+    EXPECT_EQ(Dialogs.Messages().back().Caption, "Not Implemented");
+    EXPECT_EQ(Main->HostedClassName(), "TQVTaxBillViewForm");
+  }
+
+  // Asked to show a bill that is not there, the screen stays as it is.
+  PostToMainForm(FocusBillDetailRequest, 42);
+  ProcessEvents();
+  bills = dynamic_cast<TQVTaxBillViewForm*>(Main->HostedForm());
+  ASSERT_NE(bills, nullptr);
+  search = dynamic_cast<TQVTaxBillQuickSearchForm*>(bills->QuickSearchForm());
+  ASSERT_NE(search, nullptr);
 
   // The pay list keeps the bills' quick search, which then fills its found bills.
   PostToMainForm(StartPayListRequest, 1);
@@ -65,7 +83,7 @@ TEST_F(QVTaxBillsHandOverTest, TheWindowHandsItselfItsQuickSearchAndTheParcelAnd
   Trigger("FileCloseAction");
   ASSERT_TRUE(OpenAs("VISITOR"));
   Main->LoadFormClassName("TQVTaxBillViewForm", false, false);
-  EXPECT_EQ(Items("lbSteps"), (std::vector<std::string>{"Tax Bill", "Parcel"}));
+  EXPECT_EQ(Items("lbSteps"), (std::vector<std::string>{"Tax Bill", "Parcel", "Denials"}));
 }
 
 }  // namespace
