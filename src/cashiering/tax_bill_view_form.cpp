@@ -1,6 +1,7 @@
 #include "cashiering/tax_bill_view_form.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -179,6 +180,8 @@ TQVTaxBillViewForm::TQVTaxBillViewForm(QWidget* owner) : TQORBusinessRollupForm(
   layout->insertWidget(4, pgcTaxBills, 1);
 
   connect(btnPay, &QPushButton::clicked, this, [this] { btnPayClick(); });
+  connect(btnPayoffCalc, &QPushButton::clicked, this, [this] { btnPayoffCalcClick(); });
+  connect(btnManageFees, &QPushButton::clicked, this, [this] { actManageFeesExecute(); });
   connect(cbFilter, &QComboBox::activated, this, [this] {
     auto* search = dynamic_cast<TQVTaxBillQuickSearchForm*>(QuickSearchForm());
     if (!search) return;
@@ -460,13 +463,30 @@ void TQVTaxBillViewForm::ViewClick(int view) {
 }
 
 void TQVTaxBillViewForm::BeforeCollapseFromList() {
-  CollapsedCaption = pgcTaxBills->currentIndex() == 1
-                         ? QStringLiteral("Tax Levy Detail (click here to view Tax Bill List)")
-                         : QStringLiteral("Tax Bill Detail (click here to view Tax Bill List)");
+  // Rolled up by hand, the list shows the bill's values and the main
+  // window's View list follows once the roll-up is done.
+  pgcTaxBills->setCurrentIndex(0);
+  CollapsedCaption = QStringLiteral("Tax Bill Detail (click here to view Tax Bill List)");
+  if (FVNSMainForm && GetSelectedTaxBill())
+    QMetaObject::invokeMethod(
+        this, [this] { if (FVNSMainForm) FVNSMainForm->SwitchToView(0); }, Qt::QueuedConnection);
 }
 
 void TQVTaxBillViewForm::BeforeCollapseByUser() {
   BeforeCollapseFromList();
+}
+
+void TQVTaxBillViewForm::btnPayoffCalcClick() {
+  SavePosition();
+  if (std::unique_ptr<QDialog> tool = CreateFormOfClass("TQVEstimateCalcToolForm")) tool->exec();
+}
+
+void TQVTaxBillViewForm::actManageFeesExecute() {
+  SavePosition();
+  if (const TQVTaxBillParcelOwnerView* bill = GetSelectedTaxBill()) SetBillToFilter(bill->GetTaxbillid());
+  SaveBeforeToolWindowOpen();
+  if (FVNSMainForm) FVNSMainForm->LoadFormClassName("TJXFeesApplyRmvToolForm", true, true);
+  ReloadAfterToolWindowUpdate();
 }
 
 bool TQVTaxBillViewForm::event(QEvent* event) {

@@ -71,6 +71,10 @@ class TQVTaxBillViewForm : public TQORBusinessRollupForm,
   void UpdateButtons();
 
   void btnPayClick();
+  // The payoff calculator, which reads the selected bill.
+  void btnPayoffCalcClick();
+  // The fee tool over the selected bill, the list reloaded afterwards.
+  void actManageFeesExecute();
   // pilt: "PILT Pay List", else "S&tart Pay List".
   void btnStartPayListorBatchClick(bool pilt);
 

@@ -221,6 +221,21 @@ TEST_F(TaxBillViewFormTest, ViewsOfTheMainWindowOpenTheBillsReceiptsParcelAndDen
   EXPECT_EQ(mainForm.Calls, (std::vector<std::string>{"parcel 12-345-9", "denials 12-345-9"}));
   EXPECT_EQ(form.pgcTaxBills->currentIndex(), 0);
 
+  // Rolled up by hand, the main window's View list follows on the values.
+  mainForm.Calls.clear();
+  form.SetFilter("1=1");
+  Select(2);
+  form.ListDblClick();
+  QApplication::processEvents();
+  EXPECT_EQ(mainForm.Calls, (std::vector<std::string>{"view 0"}));
+  EXPECT_EQ(form.pgcTaxBills->currentIndex(), 0);
+
+  // The fee tool runs over the selected bill alone.
+  mainForm.Calls.clear();
+  form.actManageFeesExecute();
+  EXPECT_EQ(mainForm.Calls, (std::vector<std::string>{"tool TJXFeesApplyRmvToolForm"}));
+  EXPECT_EQ(Parcels(), (Parcels_t{"12-345-3"}));
+
   EXPECT_TRUE(form.ViewPermitted(2));
   Commit("delete from SY_ATH_GROUPS_USERS where USER_CODE = 'SYSDBA'");
   Commit("insert into SY_ATH_GROUPS_USERS values ('QV_PUBLIC', 'SYSDBA')");
