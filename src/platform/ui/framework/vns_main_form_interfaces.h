@@ -12,6 +12,12 @@ class IVNSMainForm : public IQORBusinessRollupFormContext {
  public:
   virtual void SaveBeforeToolWindowOpen() = 0;
   virtual void ReloadAfterToolWindowUpdate(int reloadKind) = 0;
+  // The tax bills of the parcel for a season and year (either may be blank);
+  // a window without the period filter shows all the parcel's bills.
+  virtual void SwitchToTaxBillViewFormWithPeriod(const std::string& parcelNumber, const std::string& season,
+                                                 const std::string& year) {
+    SwitchToTaxBillViewForm(parcelNumber);
+  }
   virtual void SwitchToView(int viewIndex) = 0;
   virtual void SwitchToDenialsViewForm(const std::string& parcelNumber) = 0;
   virtual void SwitchToTaxBillViewForm(const std::string& parcelNumber) = 0;
