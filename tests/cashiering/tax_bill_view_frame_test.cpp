@@ -8,6 +8,7 @@
 #include "controls/read_only_buttons.h"
 #include "storage/storage.h"
 #include "taxrules/payments/pay_list_fixture.h"
+#include "taxrules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/payments/qv_tax_receipt_payments.h"
 #include "taxrules/taxbills/qv_tax_bill.h"
 #include "ui_test_support.h"
