@@ -405,8 +405,11 @@ void TQVTaxBillViewForm::SetFilter(const std::string& filter) {
 }
 
 void TQVTaxBillViewForm::ClearListForNewCriteria() {
+  const bool listShown = ListView() && !Rollout->Collapsed();
   TQORBusinessRollupForm::ClearListForNewCriteria();
-  // Until the next search the pay lists wait for it.
+  if (!listShown) return;
+  // Until the next search the bill and pay-list commands wait for it.
+  for (QPushButton* button : {btnPay, btnEdit, btnSplit}) button->setEnabled(false);
   if (TQVTaxBillListViewForm* list = BillListForm()) {
     list->btnStartPayList->setEnabled(false);
     list->btnPILTPayList->setEnabled(false);

@@ -352,6 +352,7 @@ TEST_F(TaxBillScreenOfManyBillsTest, PagesOfFortyKeepTheirPlaceAndEachBillItsOwn
   Search->SetTaxPeriodSeason("W");
   Search->SetTaxPeriodYear("");
   EXPECT_FALSE(form.BillListForm()->btnStartPayList->isEnabled());
+  EXPECT_FALSE(form.btnPay->isEnabled());
   Search->FilterWithFocus();
   ASSERT_TRUE(form.BillListForm()->btnStartPayList->isEnabled());
   Host.Messages.clear();
