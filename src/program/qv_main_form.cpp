@@ -394,7 +394,8 @@ void TQVMainForm::LoadQuickSearchFormClassName(const std::string& className) {
 
 void TQVMainForm::LinkQuickSearch(TQORChildForm& form, bool keepQuickSearch) {
   const std::string className = form.QSFormClassName();
-  if (!className.empty() && !(keepQuickSearch && FQuickSearch && FQuickSearchClass == className))
+  if (!className.empty() && FormClassRegistered(className) &&
+      !(keepQuickSearch && FQuickSearch && FQuickSearchClass == className))
     LoadQuickSearchFormClassName(className);
   if (auto* search = dynamic_cast<TQORQuickSearchForm*>(FQuickSearch.get())) form.SetQuickSearchForm(search);
 }
