@@ -50,6 +50,8 @@ class IVNSViewClickForm {
  public:
   virtual ~IVNSViewClickForm() = default;
   virtual void DoViewClick(IVNSMainForm& mainForm, int viewIndex) = 0;
+  // Whether the View list offers the view to the user; every view by default.
+  virtual bool ViewPermitted(int viewIndex) const { return true; }
 };
 
 // The tax-bill quick search, run again on request.
