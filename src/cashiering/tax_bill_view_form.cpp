@@ -1,5 +1,9 @@
 #include "cashiering/tax_bill_view_form.h"
 
+#include "cashiering/edit_tax_bill.h"
+#include "cashiering/split_tax_bill.h"
+#include "parcels/update_parcel_levyxs_form.h"
+
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
@@ -180,6 +184,9 @@ TQVTaxBillViewForm::TQVTaxBillViewForm(QWidget* owner) : TQORBusinessRollupForm(
   layout->insertWidget(4, pgcTaxBills, 1);
 
   connect(btnPay, &QPushButton::clicked, this, [this] { btnPayClick(); });
+  connect(btnEdit, &QPushButton::clicked, this, [this] { btnEditClick(); });
+  connect(btnSplit, &QPushButton::clicked, this, [this] { btnSplitClick(); });
+  connect(btnRenzones, &QPushButton::clicked, this, [this] { btnRenzonesClick(); });
   connect(btnPayoffCalc, &QPushButton::clicked, this, [this] { btnPayoffCalcClick(); });
   connect(btnManageFees, &QPushButton::clicked, this, [this] { actManageFeesExecute(); });
   connect(cbFilter, &QComboBox::activated, this, [this] {
@@ -479,6 +486,26 @@ void TQVTaxBillViewForm::BeforeCollapseByUser() {
   BeforeCollapseFromList();
 }
 
+void TQVTaxBillViewForm::btnEditClick() {
+  SavePosition();
+  const TQVTaxBillParcelOwnerView* bill = GetSelectedTaxBill();
+  if (bill && EditTaxBill(bill->GetTaxbillid())) ReloadAfterToolWindowUpdate();
+}
+
+void TQVTaxBillViewForm::btnSplitClick() {
+  SavePosition();
+  const TQVTaxBillParcelOwnerView* bill = GetSelectedTaxBill();
+  if (bill && SplitTaxBill(bill->GetTaxbillid())) ReloadAfterToolWindowUpdate();
+}
+
+void TQVTaxBillViewForm::btnRenzonesClick() {
+  SavePosition();
+  const TQVTaxBillParcelOwnerView* bill = GetSelectedTaxBill();
+  if (!bill) return;
+  UpdateParcelLevyXs(bill->GetParcelnbr());
+  ReloadAfterToolWindowUpdate();
+}
+
 void TQVTaxBillViewForm::btnPayoffCalcClick() {
   SavePosition();
   if (std::unique_ptr<QDialog> tool = CreateFormOfClass("TQVEstimateCalcToolForm")) tool->exec();
@@ -512,10 +539,10 @@ void TQVTaxBillViewForm::UpdateButtons() {
   const TQVTaxBillParcelOwnerView* bill = GetSelectedTaxBill();
   const bool editable = bill && bill->GetIsTBCEditable();
   const bool due = bill && bill->GetAmountDue() > Currency();
-  NeedsFormClass(btnEdit, "TQVEditTaxBillForm", editable && Permits_EditTaxBill());
-  NeedsFormClass(btnSplit, "TQVTaxBillSplitScreen1Form", editable && due && Permits_SplitTaxBill());
+  btnEdit->setEnabled(editable && Permits_EditTaxBill());
+  btnSplit->setEnabled(editable && due && Permits_SplitTaxBill());
   NeedsFormClass(btnNewBill, "TQVNewTaxBillForm", bill != nullptr);
-  NeedsFormClass(btnRenzones, "TVNSParcelLevyXForm", editable && Permits_EditTaxBill());
+  btnRenzones->setEnabled(editable && Permits_EditTaxBill());
   NeedsFormClass(btnPayoffCalc, "TQVEstimateCalcToolForm", editable);
   NeedsFormClass(btnManageFees, "TJXFeesApplyRmvToolForm", bill != nullptr);
   btnPay->setEnabled(due && Permits_PayTaxBill() && !bill->GetIsOnWGBill());

@@ -72,6 +72,9 @@ class TQVTaxBillViewForm : public TQORBusinessRollupForm,
 
   void btnPayClick();
   // The payoff calculator, which reads the selected bill.
+  void btnEditClick();
+  void btnSplitClick();
+  void btnRenzonesClick();
   void btnPayoffCalcClick();
   // The fee tool over the selected bill, the list reloaded afterwards.
   void actManageFeesExecute();

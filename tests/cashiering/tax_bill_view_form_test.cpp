@@ -136,8 +136,9 @@ TEST_F(TaxBillViewFormTest, ListsBillsDueAndPaysTheSelectedOneAsOfTheStoragesDat
   SaveScreenshot(&form, "tax_bills_screen");
 
   ASSERT_TRUE(form.btnPay->isEnabled());
-  EXPECT_FALSE(form.btnEdit->isEnabled()) << "the edit wizard is not in this program yet";
-  EXPECT_FALSE(form.btnEdit->toolTip().isEmpty());
+  EXPECT_TRUE(form.btnEdit->isEnabled());
+  EXPECT_TRUE(form.btnSplit->isEnabled());
+  EXPECT_TRUE(form.btnRenzones->isEnabled());
   form.btnPayClick();
   auto* list = dynamic_cast<TQVTaxReceiptPayments*>(ProgramPayList().get());
   ASSERT_NE(list, nullptr);
