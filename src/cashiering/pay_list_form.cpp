@@ -11,11 +11,14 @@
 #include <QVBoxLayout>
 
 #include "cashiering/pay_list_frame.h"
+#include "cashiering/parcel_number_edit.h"
 #include "cashiering/pay_list_host.h"
 #include "cashiering/receipt_confirmation.h"
 #include "cashiering/tax_bill_parcel_owner_search.h"
+#include "cashiering/tax_bill_quick_search_form.h"
+#include "cashiering/tax_bill_quick_search_sql.h"
 #include "cashiering/tax_period_prompt.h"
-#include "cashiering/upper_case_input.h"
+#include "controls/mask_edit.h"
 #include "data/domain_renderers.h"
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/model/custom_models.h"
@@ -72,7 +75,7 @@ TQVTaxReceiptBatchForm::TQVTaxReceiptBatchForm(QWidget* owner) : TQORChildForm(o
   FOwnerNames = options.ReadOption("QV.TAXBILLNAME.SEARCHPREF", "O") == "O";
   FReceiptUnpaidBills = options.ReadOption("JX.RECEIPT.UNPAID.BILLS", "Y") != "N";
 
-  edtParcelNumber = NewUpperCaseEdit(this, "edtParcelNumber");
+  edtParcelNumber = NewPartialParcelNbrEdit(this, "edtParcelNumber");
   edtParcelNumber->installEventFilter(this);
   btnContinueTaxBillPay = PayListButton(this, "btnContinueTaxBillPay", "&Prepare Receipts");
   BtnEmptyList = PayListButton(this, "BtnEmptyList", "E&mpty List");
@@ -86,7 +89,9 @@ TQVTaxReceiptBatchForm::TQVTaxReceiptBatchForm(QWidget* owner) : TQORChildForm(o
                               QStringLiteral("Bill Amount"), QStringLiteral("Amount Due")});
   cbFilter = new QComboBox(this);
   cbFilter->setObjectName(QStringLiteral("cbFilter"));
-  cbFilter->addItems({QStringLiteral("Balance Due"), QStringLiteral("Paid"), QStringLiteral("All Bills")});
+  cbFilter->addItem(QStringLiteral("Balance Due"), TaxBillStatusBalanceDue);
+  cbFilter->addItem(QStringLiteral("Paid"), TaxBillStatusPaid);
+  cbFilter->addItem(QStringLiteral("All Bills"), TaxBillStatusAll);
   btnEditReport = PayListButton(this, "btnEditReport", "Edit RTM");
   if (!FormPrints()) {
     btnEditReport->setEnabled(false);
@@ -138,6 +143,7 @@ TQVTaxReceiptBatchForm::TQVTaxReceiptBatchForm(QWidget* owner) : TQORChildForm(o
   connect(btnContinueTaxBillPay, &QPushButton::clicked, this, [this] { framePayList->GoToFirstSelectedDetail(); });
   connect(BtnEmptyList, &QPushButton::clicked, this, [this] { EmptyListClick(); });
   connect(btnCancelTaxBillPay, &QPushButton::clicked, this, [this] { CancelClick(); });
+  connect(cbFilter, &QComboBox::activated, this, [this] { FilterChanged(); });
   ReadFoundBills(FFilter);
 }
 
@@ -168,16 +174,37 @@ void TQVTaxReceiptBatchForm::ReadFoundBills(const std::string& filter) {
   UpdateAddButton();
 }
 
+TQVTaxBillQuickSearchForm* TQVTaxReceiptBatchForm::BillSearch() const {
+  return dynamic_cast<TQVTaxBillQuickSearchForm*>(QuickSearchForm());
+}
+
+void TQVTaxReceiptBatchForm::SearchFoundBills() {
+  TQVTaxBillQuickSearchForm* search = BillSearch();
+  if (!search) return;
+  std::string where;
+  search->CreateSQL(where);
+  ReadFoundBills(where);
+}
+
+void TQVTaxReceiptBatchForm::FilterChanged() {
+  TQVTaxBillQuickSearchForm* search = BillSearch();
+  if (!search) return;
+  search->SetShowStatus(cbFilter->currentData().toInt());
+  SearchFoundBills();
+}
+
 void TQVTaxReceiptBatchForm::UpdateAddButton() {
   const TQVTaxBillParcelOwnerView* bill = FoundBillOfRow(lvParcels->currentItem());
   btnAddToList->setEnabled(bill && (bill->GetAmountDue() > Currency() || !FReceiptUnpaidBills));
 }
 
 void TQVTaxReceiptBatchForm::ParcelNumberEntered() {
-  const std::string parcel = Trim(ToLatin1(edtParcelNumber->text()));
+  const std::string parcel = Trim(ToLatin1(edtParcelNumber->MaskedText()));
   if (parcel.empty() || parcel == Trim(TCachedSysOption().GetBlankParcelNbr())) return;
   if (parcel.find(' ') != std::string::npos) throw EVNSBRException("Parcel number is incomplete.");
-  const std::string period = PromptForTaxPeriod();
+  TQVTaxBillQuickSearchForm* search = BillSearch();
+  std::string period = search ? Trim(search->GetTaxPeriod()) : std::string();
+  if (period.empty()) period = PromptForTaxPeriod();
   TCustomModels* bills = ParcelBills(parcel, &period);
   const int countBefore = List().GetCount();
   for (int i = 0; i < bills->Count(); ++i) {
@@ -193,6 +220,7 @@ void TQVTaxReceiptBatchForm::ParcelNumberEntered() {
     throw EVNSBRException("Parcel # " + parcel + " has no tax bill for " + period + ".");
   }
   edtParcelNumber->clear();
+  edtParcelNumber->setCursorPosition(0);
   edtParcelNumber->setFocus();
 }
 
@@ -265,6 +293,11 @@ void TQVTaxReceiptBatchForm::showEvent(QShowEvent* event) {
   TQORChildForm::showEvent(event);
   if (!FFirstShow) return;
   FFirstShow = false;
+  if (TQVTaxBillQuickSearchForm* search = BillSearch()) {
+    search->SetShowStatus(TaxBillStatusBalanceDue);
+    search->SetupStatusCombo(cbFilter);
+    SearchFoundBills();
+  }
   if (List().GetMode() == pay_list_mode::OneBill) {
     framePayList->edtPayoffDate->setFocus();
     framePayList->edtPayoffDate->selectAll();
