@@ -20,6 +20,7 @@
 #include "cashiering/tax_period_prompt.h"
 #include "controls/mask_edit.h"
 #include "data/domain_renderers.h"
+#include "foundation/dialogs/dialog_service.h"
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/model/custom_models.h"
 #include "foundation/values/money_texts.h"
@@ -135,6 +136,8 @@ TQVTaxReceiptBatchForm::TQVTaxReceiptBatchForm(QWidget* owner) : TQORChildForm(o
   List().SetAccountingDate(Storage()->CurrentDate());
   framePayList->SetPopupOnAdd(FPopupOnAdd);
   framePayList->SetOnPayBills([this] { PayBills(); });
+  // "&Prepare Receipts" needs a selected entry.
+  framePayList->SetOnControlsChanged([this] { btnContinueTaxBillPay->setEnabled(List().AtLeastOneSelected()); });
   framePayList->LoadPayments(&List());
 
   connect(btnAddToList, &QPushButton::clicked, this, [this] { AddToList(); });
@@ -282,9 +285,15 @@ void TQVTaxReceiptBatchForm::CloseForm() {
   const bool pilt = List().GetPILTPayList();
   framePayList->EmptyList();
   int param = IQVPayListHost::ShowTaxBills;
-  if (pilt && MsgDlg("Would you like to post PILT Payment Adjustments for Partial Payments?", mtWarning,
-                     TMsgDlgButtons{mbYes, mbNo}, 0) == mrYes)
-    param = IQVPayListHost::ShowTaxBillsAndPILTAdjustments;
+  if (pilt) {
+    TMessageDialogRequest question;
+    question.Message = "Would you like to post PILT Payment Adjustments for Partial Payments?";
+    question.DialogType = mtWarning;
+    question.Buttons = TMsgDlgButtons{mbYes, mbNo};
+    question.Caption = "Inquiry";
+    if (DialogService().ShowMessageDialog(question).Result == mrYes)
+      param = IQVPayListHost::ShowTaxBillsAndPILTAdjustments;
+  }
   if (IQVPayListHost* host = PayListHost()) host->PostMainWindowMessage(IQVPayListHost::TaxBillsMessage, param);
   close();
 }

@@ -244,6 +244,7 @@ void TQVTaxReceiptBatchFrame::UpdateControls() {
   edtPayoffDate->setBackgroundRole(locked ? QPalette::Window : QPalette::Base);
   QTreeWidgetItem* row = lvTaxBillBatchListView->currentItem();
   btnAdjustThisPay->setEnabled(row && row->checkState(plcPeriod) == Qt::Checked);
+  if (FOnControlsChanged) FOnControlsChanged();
 }
 
 void TQVTaxReceiptBatchFrame::PayoffDateExit() {

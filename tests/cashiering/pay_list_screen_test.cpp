@@ -374,3 +374,68 @@ TEST_F(PayListScreenTest, TheParcelEditTakesThePartialMaskOfTheOptions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PayListScreenTest, ClosingAPILTListAsksWhetherToPostAdjustments) {
+  TScriptedDialogService dialogs;
+  IDialogService* previous = SetDialogService(&dialogs);
+  struct Case {
+    TModalResult Answer;
+    const char* Posted;
+  };
+  for (const Case& c : {Case{mrYes, "1124:3"}, Case{mrNo, "1124:2"}}) {
+    ProgramPayList() = std::make_unique<TQVTaxReceiptPayments>();
+    ProgramPayList()->SetMode(2);
+    ProgramPayList()->SetPILTPayList(true);
+    Host.Posted.clear();
+    Open();
+    // The period prompt, then the levy page that a PILT list opens on adding.
+    OnNextModal([](QWidget* prompt) {
+      OnNextModal([](QWidget* dialog) {
+        auto* details = static_cast<TQVTaxBillPaymentDistributionForm*>(dialog);
+        details->CancelClick();
+        details->QDialog::done(QDialog::Rejected);
+      });
+      Click("OkButton")(prompt);
+    });
+    Form->edtParcelNumber->setText(QStringLiteral("12-345-1"));
+    Form->ParcelNumberEntered();
+    ASSERT_EQ(ProgramPayList()->GetCount(), 1);
+    const std::size_t asked = dialogs.Messages().size();
+    dialogs.QueueMessageAnswer(c.Answer);
+    Form->CancelClick();
+    ASSERT_EQ(dialogs.Messages().size(), asked + 1) << "one entry: only the PILT question";
+    const TMessageDialogRequest& question = dialogs.Messages().back();
+    EXPECT_EQ(question.Message, "Would you like to post PILT Payment Adjustments for Partial Payments?");
+    EXPECT_EQ(question.Caption, "Inquiry");
+    EXPECT_EQ(question.DialogType, mtWarning);
+    EXPECT_EQ(Host.Posted, std::vector<std::string>{c.Posted});
+  }
+  SetDialogService(previous);
+}
+
+TEST_F(PayListScreenTest, CheckingABillBeforeItsTaxRollDateIsRefused) {
+  TScriptedDialogService dialogs;
+  IDialogService* previous = SetDialogService(&dialogs);
+  Open();
+  TypeParcel("12-345-1");
+  QTreeWidgetItem* row = Rows()->topLevelItem(0);
+  row->setCheckState(0, Qt::Unchecked);
+  ASSERT_FALSE(ProgramPayList()->GetPayments(0)->GetSelected());
+  Commit("update TAXUNITCONTROL set TAXROLLDATE = date '2025-03-01'");
+  try {
+    row->setCheckState(0, Qt::Checked);
+    ADD_FAILURE() << "the row was checked";
+  } catch (const EVNSBRException& refusal) {
+    EXPECT_EQ(std::string(refusal.what()),
+              "This bill cannot be selected because the payoff date is before the taxroll date of the bill "
+              "(03/01/2025).");
+  }
+  EXPECT_EQ(row->checkState(0), Qt::Unchecked);
+  EXPECT_FALSE(ProgramPayList()->GetPayments(0)->GetSelected());
+  EXPECT_FALSE(Form->btnContinueTaxBillPay->isEnabled());
+  SetDialogService(previous);
+}
+
+}  // namespace
