@@ -69,7 +69,11 @@ TCustomModels* ParcelBills(const std::string& parcelNbr, const std::string* taxP
 TQVTaxReceiptBatchForm::TQVTaxReceiptBatchForm(QWidget* owner) : TQORChildForm(owner) {
   setObjectName(QStringLiteral("QVTaxReceiptBatchForm"));
   setWindowTitle(QStringLiteral("Tax Bill Payment List"));
-  if (!ProgramPayList()) ProgramPayList() = std::make_unique<TQVTaxReceiptPayments>();
+  if (!ProgramPayList()) {
+    // Opened from the task list: the clerk's own list of bills.
+    ProgramPayList() = std::make_unique<TQVTaxReceiptPayments>();
+    ProgramPayList()->SetMode(pay_list_mode::Cashier);
+  }
   TCachedSysOption options;
   FPopupOnAdd = List().GetPILTPayList() || options.ReadOption("VNS.PAY_PROMPT_DETAIL", "N") == "Y";
   FFirstEntryPending = FPopupOnAdd && List().GetCount() == 1;

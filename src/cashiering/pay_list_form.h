@@ -23,7 +23,7 @@ class TQVTaxReceiptBatchForm : public TQORChildForm {
  public:
   static constexpr const char* ClassName = "TQVTaxReceiptBatchForm";
 
-  // Works on the program's pay list (made when there is none).
+  // Works on the program's pay list (a cashier's list made when there is none).
   explicit TQVTaxReceiptBatchForm(QWidget* owner = nullptr);
   ~TQVTaxReceiptBatchForm() override;
 

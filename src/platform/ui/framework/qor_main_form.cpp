@@ -287,7 +287,7 @@ bool TQORMainForm::GetCanPerformRestore() const {
 
 bool TQORMainForm::ClassPermitted(const std::string& className) {
   // Unregistered names and forms without a right of their own are permitted.
-  if (!CreateFormOfClass(className)) return true;
+  if (!FormClassRegistered(className)) return true;
   return FormClassPermits(className);
 }
 
