@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <iterator>
 
 #include "cashiering/pay_list_frame.h"
 #include "cashiering/parcel_number_edit.h"
@@ -132,6 +133,11 @@ TQVTaxReceiptBatchForm::TQVTaxReceiptBatchForm(QWidget* owner) : TQORChildForm(o
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(split, 1);
+  // Tab follows the screen: the parcel and the commands beside it, the found
+  // bills, then the pay list.
+  QWidget* const tabOrder[] = {edtParcelNumber, btnEditReport, btnContinueTaxBillPay, BtnEmptyList,
+                               btnCancelTaxBillPay, cbFilter, btnAddToList, lvParcels, framePayList->edtPayoffDate};
+  for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
   resize(1000, 520);
 
   FSearch = std::make_unique<TQVTaxBillParcelOwnerSearch>(*Storage());

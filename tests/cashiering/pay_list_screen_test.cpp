@@ -439,3 +439,24 @@ TEST_F(PayListScreenTest, CheckingABillBeforeItsTaxRollDateIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PayListScreenTest, TabFollowsTheScreenFromTheParcelEdit) {
+  Open();
+  ShowActive(Form.get());
+  TypeParcel("12-345-1");
+  ShowActive(Form.get());
+  Form->edtParcelNumber->setFocus();
+  std::vector<std::string> visited;
+  for (int i = 0; i < 9; ++i) {
+    QTest::keyClick(Form->focusWidget(), Qt::Key_Tab);
+    visited.push_back(Form->focusWidget()->objectName().toStdString());
+  }
+  // "Edit RTM", "Print Repor&t" and "&Add to List" are disabled here.
+  EXPECT_EQ(visited, (std::vector<std::string>{"btnContinueTaxBillPay", "BtnEmptyList", "btnCancelTaxBillPay",
+                                               "cbFilter", "lvParcels", "edtPayoffDate", "edtAccountingDate",
+                                               "btnAdjustThisPay", "lvTaxBillBatchListView"}));
+}
+
+}  // namespace
