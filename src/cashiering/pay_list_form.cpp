@@ -301,6 +301,7 @@ void TQVTaxReceiptBatchForm::CloseForm() {
     question.DialogType = mtWarning;
     question.Buttons = TMsgDlgButtons{mbYes, mbNo};
     question.Caption = "Inquiry";
+    question.DefaultButton = mbNo;
     if (DialogService().ShowMessageDialog(question).Result == mrYes)
       param = IQVPayListHost::ShowTaxBillsAndPILTAdjustments;
   }

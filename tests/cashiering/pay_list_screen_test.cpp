@@ -410,6 +410,7 @@ TEST_F(PayListScreenTest, ClosingAPILTListAsksWhetherToPostAdjustments) {
     EXPECT_EQ(question.Message, "Would you like to post PILT Payment Adjustments for Partial Payments?");
     EXPECT_EQ(question.Caption, "Inquiry");
     EXPECT_EQ(question.DialogType, mtWarning);
+    EXPECT_EQ(question.DefaultButton, mbNo);
     EXPECT_EQ(Host.Posted, std::vector<std::string>{c.Posted});
   }
   SetDialogService(previous);
