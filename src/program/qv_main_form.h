@@ -44,7 +44,7 @@ class TQVMainForm : public TVNSMainForm, public IVNSMainForm {
 
   // Opens a task form (or, as a tool, a modal tool window) by registered
   // class name; a name that is not registered raises.
-  void LoadFormClassName(const std::string& className, bool asTool, bool keepQuickSearch);
+  void LoadFormClassName(const std::string& className, bool asTool, bool keepQuickSearch) override;
   // The same with parameters for the new form, without showing it.
   void LoadNonToolFormClassName(const std::string& className, bool asTool, const QORStringParams& params,
                                 bool keepQuickSearch);
@@ -57,8 +57,8 @@ class TQVMainForm : public TVNSMainForm, public IVNSMainForm {
 
   void SwitchToTaxBillViewFormWithPeriod(const std::string& parcelNumber, const std::string& season,
                                          const std::string& year);
-  void SwitchToMasterParcelForm(const std::string& parcelNumber);
-  void SwitchToReceiptViewForm(const std::string& parcelNumber, const std::string& taxPeriod);
+  void SwitchToMasterParcelForm(const std::string& parcelNumber) override;
+  void SwitchToReceiptViewForm(const std::string& parcelNumber, const std::string& taxPeriod) override;
 
   void GetPrimaryTasks();
   void GetRelatedItems(const std::string& className);

@@ -1,0 +1,740 @@
+#include "cashiering/edit_tax_bill_form.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "cashiering/tax_bill_new_levy_dialog.h"
+#include "controls/key_value_combo.h"
+#include "foundation/database/abort_exception.h"
+#include "foundation/dialogs/confirm_validation.h"
+#include "foundation/dialogs/message_dialogs.h"
+#include "foundation/model/custom_models.h"
+#include "foundation/values/money_texts.h"
+#include "foundation/values/qor_strings_money_dates.h"
+#include "foundation/values/string_list.h"
+#include "models/rows/taxesexemptions.h"
+#include "platform/ui/screen_lock.h"
+#include "taxrules/levies/cached_taxes_exemptions.h"
+#include "taxrules/lookups/lookup_loaders.h"
+#include "taxrules/taxbills/qv_tax_bill.h"
+#include "taxrules/taxbills/qv_tax_bill_business_rules.h"
+#include "taxrules/taxbills/qv_tax_bill_detail.h"
+#include "taxrules/taxbills/qv_tax_bill_exceptions.h"
+#include "taxrules/sysoptions/custom_sys_option.h"
+#include "taxrules/taxperiods/tax_period.h"
+#include "taxrules/taxperiods/tax_unit_control_bo.h"
+
+namespace {
+
+enum EditTaxBillColumn { etcTaxCode, etcDescription, etcMillage, etcOriginal, etcNew, etcCount };
+
+const char* const EditStepTitles[] = {"General Information", "Property Values Information", "Tax Bill Details"};
+const char* const EditForwardCaptions[] = {"&Values >", "De&tail >", "&Finish"};
+const char* const EditCycleNames[] = {"Pre-Levy", "Regular", "Post-Settlement"};
+
+QString EditQ(const std::string& text) { return QString::fromStdString(text); }
+
+std::string EditFactorText(double factor) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.5f", factor);
+  return text;
+}
+
+std::string EditWholeDollars(int64_t value) { return DollarToStr(Currency::FromUnits(value)); }
+
+// Fills a key-value combo from a loader's display and code lists.
+void FillEditCombo(TQORTestCustomComboBox* combo, const TStringList& display, const TStringList& codes) {
+  combo->Clear();
+  for (int i = 0; i < display.Count() && i < codes.Count(); ++i) combo->AddItemValuePair(display[i], codes[i]);
+}
+
+std::string EditComboKey(const TQORTestCustomComboBox* combo) {
+  return combo->currentIndex() < 0 ? std::string() : combo->GetKeyValue();
+}
+
+QLineEdit* ReadOnlyEditBox(QWidget* parent) {
+  auto* edit = new QLineEdit(parent);
+  edit->setReadOnly(true);
+  edit->setFocusPolicy(Qt::NoFocus);
+  return edit;
+}
+
+}  // namespace
+
+TQVEditTaxBillForm::TQVEditTaxBillForm(TQVTaxBillBusinessRules& rules, QWidget* owner)
+    : TVNSSecondaryForm(owner), FRules(rules), FBill(*rules.GetQVTaxBill()) {
+  FormCreate();
+  setWindowTitle("Edit Tax Bill - General Information");
+  auto* layout = new QVBoxLayout(this);
+  auto* header = new QHBoxLayout;
+  header->addWidget(new QLabel("Parcel Number:", this));
+  lblParcelNbr = new QLabel(this);
+  header->addWidget(lblParcelNbr);
+  header->addSpacing(30);
+  header->addWidget(new QLabel("Tax Period:", this));
+  lblTaxPeriod = new QLabel(this);
+  header->addWidget(lblTaxPeriod);
+  header->addStretch();
+  layout->addLayout(header);
+
+  pcPages = new QStackedWidget(this);
+  for (int i = 0; i <= LastStep; ++i) pcPages->addWidget(new QWidget(pcPages));
+  BuildGeneralPage(pcPages->widget(0));
+  BuildValuesPage(pcPages->widget(1));
+  BuildDetailPage(pcPages->widget(2));
+  layout->addWidget(pcPages, 1);
+  pnlTotals = BuildTotals();
+  layout->addWidget(pnlTotals);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  btnBack = new QPushButton("< &Back", this);
+  btnNext = new QPushButton("&Values >", this);
+  btnCancel = new QPushButton("&Cancel", this);
+  for (QPushButton* button : {btnBack, btnNext, btnCancel}) {
+    button->setAutoDefault(false);
+    buttons->addWidget(button);
+  }
+  layout->addLayout(buttons);
+  connect(btnBack, &QPushButton::clicked, this, [this] { SwitchPage(-1); });
+  connect(btnNext, &QPushButton::clicked, this, [this] { ForwardClick(); });
+  connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
+  LoadCombos();
+  resize(760, 560);
+}
+
+TQVEditTaxBillForm::~TQVEditTaxBillForm() {
+  if (FBill.OnUIChange) FBill.OnUIChange = nullptr;
+}
+
+void TQVEditTaxBillForm::BuildGeneralPage(QWidget* page) {
+  auto* form = new QFormLayout(page);
+  cbTaxUnit = new TQORTestCustomComboBox(page);
+  cbVillage = new TQORTestCustomComboBox(page);
+  cbSchool = new TQORTestCustomComboBox(page);
+  cbDebtSchool = new TQORTestCustomComboBox(page);
+  cbPropertyClass = new TQORTestCustomComboBox(page);
+  form->addRow("Tax Unit:", cbTaxUnit);
+  form->addRow("Village:", cbVillage);
+  form->addRow("School:", cbSchool);
+  form->addRow("Debt School:", cbDebtSchool);
+  form->addRow("Property Class:", cbPropertyClass);
+  memNameAddress = new QPlainTextEdit(page);
+  memNameAddress->setReadOnly(true);
+  memNameAddress->setFocusPolicy(Qt::NoFocus);
+  memNameAddress->setMaximumHeight(70);
+  form->addRow("Tax Bill Name and Address:", memNameAddress);
+  memComments = new QPlainTextEdit(page);
+  memComments->setMaximumHeight(50);
+  form->addRow("Tax Bill Comments:", memComments);
+  edtReceiptComment = new QLineEdit(page);
+  edtReceiptComment->setMaxLength(30);
+  form->addRow("Receipt Comment:", edtReceiptComment);
+  chkDeferInterest = new QCheckBox(page);
+  form->addRow("Defer Interest:", chkDeferInterest);
+  lblReason = new QLabel("Reason For Edit:", page);
+  cbReason = new TQORTestCustomComboBox(page);
+  form->addRow(lblReason, cbReason);
+  // The combo, or the label naming the one cycle there is.
+  auto* cycleBox = new QWidget(page);
+  cycleBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  auto* cycleRow = new QHBoxLayout(cycleBox);
+  cycleRow->setContentsMargins(0, 0, 0, 0);
+  cbBillingCycle = new TQORTestCustomComboBox(cycleBox);
+  lblBillingCycle = new QLabel(cycleBox);
+  cycleRow->addWidget(cbBillingCycle, 1);
+  cycleRow->addWidget(lblBillingCycle, 1);
+  form->addRow("Billing Cycle:", cycleBox);
+  chkBasePIWaiver = new QCheckBox("BOR/MTT Base P&&I Waiver:", page);
+  form->addRow(chkBasePIWaiver);
+  chkBankruptcy = new QCheckBox("In Bankruptcy", page);
+  chkBankruptcy->setVisible(TCachedSysOption().ReadOption("JX.TBC.BILLINGTYPE", "N") == "Y");
+  form->addRow(chkBankruptcy);
+
+  connect(memComments, &QPlainTextEdit::textChanged, this, [this] {
+    if (memComments->toPlainText().size() > 256) memComments->setPlainText(memComments->toPlainText().left(256));
+    if (!FFilling) FBill.SetComments(memComments->toPlainText().toStdString());
+  });
+  connect(chkDeferInterest, &QCheckBox::toggled, this, [this](bool on) {
+    if (!FFilling) FBill.SetDeferInterest(on);
+  });
+  connect(chkBasePIWaiver, &QCheckBox::toggled, this, [this](bool on) {
+    if (!FFilling) FBill.SetBasePIOverride(on);
+  });
+  connect(chkBankruptcy, &QCheckBox::toggled, this, [this](bool on) {
+    if (!FFilling) FBill.SetJXInBankRuptcy(on);
+  });
+  connect(cbBillingCycle, &QComboBox::currentIndexChanged, this, [this] {
+    if (FFilling || cbBillingCycle->currentIndex() < 0) return;
+    try {
+      FRules.SetEditBillingCycle(static_cast<TBillingCycle>(std::stoi(cbBillingCycle->GetKeyValue())));
+    } catch (const std::exception& error) {
+      FFilling = true;
+      cbBillingCycle->SetKeyValue(std::to_string(static_cast<int>(FRules.GetEditBillingCycle())));
+      FFilling = false;
+      FieldError(cbBillingCycle, error);
+    }
+  });
+  // Unit, district and class changes go through the bill's checks.
+  const auto onCombo = [this](TQORTestCustomComboBox* combo, auto apply) {
+    connect(combo, &TQORTestCustomComboBox::OnBeforeExit, this, [this, combo, apply] {
+      if (FFilling || combo->currentIndex() < 0) return;
+      try {
+        apply(combo->GetKeyValue());
+      } catch (const EAbort&) {
+        ShowCodes();
+      } catch (const std::exception& error) {
+        ShowCodes();
+        FieldError(combo, error);
+      }
+    });
+  };
+  onCombo(cbTaxUnit, [this](const std::string& key) {
+    if (key != FBill.GetTaxunit()) FBill.BO_SetTaxUnit(key);
+    ReloadSchools();
+  });
+  onCombo(cbVillage, [this](const std::string& key) { FBill.SetVillagecode(key); });
+  onCombo(cbSchool, [this](const std::string& key) {
+    if (key != FBill.GetSchooldistrict()) FBill.BO_SetSchooldistrict(key);
+  });
+  onCombo(cbDebtSchool, [this](const std::string& key) { FBill.SetDebtschooldistrict(key); });
+  onCombo(cbPropertyClass, [this](const std::string& key) {
+    if (key != FBill.GetPropertyclass()) FBill.BO_SetPropertyclass(key);
+  });
+}
+
+void TQVEditTaxBillForm::BuildValuesPage(QWidget* page) {
+  auto* grid = new QGridLayout(page);
+  grid->addWidget(new QLabel("Old Amount", page), 0, 1);
+  grid->addWidget(new QLabel("New Amount", page), 0, 2);
+  int row = 1;
+  const auto addRow = [&](const char* caption, QWidget* oldValue, QWidget* newValue) {
+    grid->addWidget(new QLabel(caption, page), row, 0);
+    grid->addWidget(oldValue, row, 1);
+    grid->addWidget(newValue, row, 2);
+    ++row;
+  };
+  edtPercentOld = ReadOnlyEditBox(page);
+  edtPercent = new QLineEdit(page);
+  edtPercent->setMaxLength(8);
+  addRow("Tax Exemption %:", edtPercentOld, edtPercent);
+  edtExemptionTypeOld = ReadOnlyEditBox(page);
+  cbExemptionType = new TQORTestCustomComboBox(page);
+  addRow("Tax Exemption Type:", edtExemptionTypeOld, cbExemptionType);
+  edtAssessedOld = ReadOnlyEditBox(page);
+  edtAssessed = new QLineEdit(page);
+  edtAssessed->setMaxLength(12);
+  addRow("Assessed $:", edtAssessedOld, edtAssessed);
+  edtEqFactorOld = ReadOnlyEditBox(page);
+  edtEqFactor = new QLineEdit(page);
+  edtEqFactor->setMaxLength(9);
+  addRow("Equalization Factor:", edtEqFactorOld, edtEqFactor);
+  edtEqualizedOld = ReadOnlyEditBox(page);
+  edtEqualized = ReadOnlyEditBox(page);
+  addRow("State Equalized $:", edtEqualizedOld, edtEqualized);
+  edtTaxableOld = ReadOnlyEditBox(page);
+  edtTaxable = new QLineEdit(page);
+  edtTaxable->setMaxLength(12);
+  addRow("Taxable $:", edtTaxableOld, edtTaxable);
+  edtHomesteadOld = ReadOnlyEditBox(page);
+  edtHomestead = ReadOnlyEditBox(page);
+  addRow("PRE\\QAg Exmpt. $:", edtHomesteadOld, edtHomestead);
+  edtLevyXOld = ReadOnlyEditBox(page);
+  edtLevyX = ReadOnlyEditBox(page);
+  addRow("Levy Exemption:", edtLevyXOld, edtLevyX);
+  grid->setRowStretch(row, 1);
+  for (QLineEdit* amount : {edtPercentOld, edtPercent, edtAssessedOld, edtAssessed, edtEqFactorOld, edtEqFactor,
+                            edtEqualizedOld, edtEqualized, edtTaxableOld, edtTaxable, edtHomesteadOld, edtHomestead})
+    amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  for (QLineEdit* edit : {edtPercent, edtAssessed, edtEqFactor, edtTaxable}) {
+    edit->installEventFilter(this);
+    connect(edit, &QLineEdit::returnPressed, this, [this, edit] { ValueEdited(edit); });
+  }
+  connect(cbExemptionType, &QComboBox::activated, this, [this] {
+    if (FFilling || cbExemptionType->currentIndex() < 0) return;
+    try {
+      FBill.BO_SetTaxexemptionidcurrent(static_cast<int16_t>(std::stoi(cbExemptionType->GetKeyValue())));
+    } catch (const std::exception& error) {
+      ShowRefusal(error);
+    }
+  });
+}
+
+void TQVEditTaxBillForm::BuildDetailPage(QWidget* page) {
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(new QLabel("Tax Detail Amounts", page));
+  lvTaxDetail = new QTableWidget(0, etcCount, page);
+  lvTaxDetail->setHorizontalHeaderLabels({"Tax #", "Description", "Millage", "Orig. Amount", "New Amount"});
+  lvTaxDetail->verticalHeader()->setVisible(false);
+  lvTaxDetail->verticalHeader()->setDefaultSectionSize(25);
+  lvTaxDetail->horizontalHeader()->setSectionResizeMode(etcDescription, QHeaderView::Stretch);
+  lvTaxDetail->setSelectionBehavior(QAbstractItemView::SelectRows);
+  lvTaxDetail->setSelectionMode(QAbstractItemView::SingleSelection);
+  lvTaxDetail->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab leaves the grid for the admin fee or the forward button.
+  lvTaxDetail->setTabKeyNavigation(false);
+  layout->addWidget(lvTaxDetail, 1);
+  btnAddLevy = new QPushButton("&Add New Levy", page);
+  btnAddLevy->setAutoDefault(false);
+  layout->addWidget(btnAddLevy, 0, Qt::AlignLeft);
+  connect(btnAddLevy, &QPushButton::clicked, this, [this] { AddNewLevyClick(); });
+  connect(lvTaxDetail, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+    if (!FFilling && item->column() == etcNew) LevyAmountEdited(item->row(), item->text().toStdString());
+  });
+}
+
+QWidget* TQVEditTaxBillForm::BuildTotals() {
+  auto* panel = new QWidget(this);
+  auto* grid = new QGridLayout(panel);
+  grid->addWidget(new QLabel("Old Amount", panel), 0, 1);
+  grid->addWidget(new QLabel("New Amount", panel), 0, 2);
+  grid->addWidget(new QLabel("Current Changes:", panel), 0, 3);
+  const auto label = [panel] {
+    auto* text = new QLabel(panel);
+    text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    text->setMinimumWidth(100);
+    return text;
+  };
+  lblTotalTaxOld = label();
+  lblTotalTaxNew = label();
+  lblTotalTaxChange = label();
+  lblAdminFeeOld = label();
+  edtAdminFee = new QLineEdit(panel);
+  edtAdminFee->setAlignment(Qt::AlignRight);
+  lblAdminFeeChange = label();
+  lblTotalBillOld = label();
+  lblTotalBillNew = label();
+  lblTotalBillChange = label();
+  const QWidget* rows[3][3] = {{lblTotalTaxOld, lblTotalTaxNew, lblTotalTaxChange},
+                               {lblAdminFeeOld, edtAdminFee, lblAdminFeeChange},
+                               {lblTotalBillOld, lblTotalBillNew, lblTotalBillChange}};
+  const char* captions[] = {"Total Tax:", "Admin Fee:", "Total Tax Bill:"};
+  for (int r = 0; r < 3; ++r) {
+    grid->addWidget(new QLabel(captions[r], panel), r + 1, 0);
+    for (int c = 0; c < 3; ++c) grid->addWidget(const_cast<QWidget*>(rows[r][c]), r + 1, c + 1);
+  }
+  chkAdminFeeApplies = new QCheckBox("Admin Fee Applies", panel);
+  grid->addWidget(chkAdminFeeApplies, 2, 4);
+  lblOriginalBill = label();
+  lblPriorPayments = label();
+  lblPriorChanges = label();
+  grid->addWidget(new QLabel("Original Bill", panel), 4, 0);
+  grid->addWidget(lblOriginalBill, 4, 1);
+  grid->addWidget(new QLabel("Prior Payments", panel), 4, 2);
+  grid->addWidget(lblPriorPayments, 4, 3);
+  grid->addWidget(new QLabel("Prior Changes", panel), 4, 4);
+  grid->addWidget(lblPriorChanges, 4, 5);
+  connect(chkAdminFeeApplies, &QCheckBox::toggled, this, [this](bool on) {
+    if (FFilling) return;
+    try {
+      FBill.SetAdminFeeApplies(on);
+    } catch (const std::exception& error) {
+      ShowRefusal(error);
+    }
+    UpdateAdminFeeEdit();
+  });
+  connect(edtAdminFee, &QLineEdit::editingFinished, this, [this] {
+    if (FFilling || !edtAdminFee->isEnabled()) return;
+    const std::string text = edtAdminFee->text().toStdString();
+    try {
+      if (!IsCurrencyString(text)) throw std::runtime_error("'" + text + "' is not a valid amount");
+      const Currency fee = StringtoCurr(text);
+      if (fee != FBill.AdminfeeCurrent) FBill.BO_SetAdminFeeCurrent(fee);
+    } catch (const std::exception& error) {
+      ShowRefusal(error);
+      ShowTotals();
+    }
+  });
+  return panel;
+}
+
+void TQVEditTaxBillForm::LoadCombos() {
+  FFilling = true;
+  TStringList display, codes;
+  LoadTaxUnits(&display, &codes);
+  FillEditCombo(cbTaxUnit, display, codes);
+  LoadVillageCode(&display, &codes);
+  FillEditCombo(cbVillage, display, codes);
+  LoadPropertyClass(&display, &codes, true, true);
+  FillEditCombo(cbPropertyClass, display, codes);
+  cbExemptionType->Clear();
+  TCustomModels& exemptions = gCachedTaxesExemptions().GetActiveExemptions();
+  for (int i = 0; i < exemptions.Count(); ++i) {
+    const auto* row = static_cast<const TCustomTaxesexemption*>(exemptions.GetItem(i));
+    cbExemptionType->AddItemValuePair(row->GetTaxexemptioncode(), std::to_string(row->GetTaxexemptionid()));
+  }
+  LoadBillingCycles();
+  FRules.LoadReasonEditCombo(*cbReason);
+  if (cbReason->count() > 0) cbReason->setCurrentIndex(0);
+  const bool reasons = cbReason->count() > 0;
+  lblReason->setVisible(reasons);
+  cbReason->setVisible(reasons);
+  FFilling = false;
+}
+
+void TQVEditTaxBillForm::LoadBillingCycles() {
+  cbBillingCycle->Clear();
+  for (int cycle = 0; cycle <= 2; ++cycle)
+    if (FRules.BillingCycleValid(static_cast<TBillingCycle>(cycle)))
+      cbBillingCycle->AddItemValuePair(EditCycleNames[cycle], std::to_string(cycle));
+  const TBillingCycle editCycle = FRules.GetEditBillingCycle();
+  cbBillingCycle->SetKeyValue(std::to_string(static_cast<int>(editCycle)));
+  // Past settlement the clerk picks the cycle, unless only one is allowed.
+  const TTaxUnitControlBO* control = FBill.GetTaxUnitControl();
+  if (cbBillingCycle->count() >= 2 && control != nullptr &&
+      control->GetBillingCycle(0) == TBillingCycle::bcPostSettlement) {
+    cbBillingCycle->setCurrentIndex(-1);
+    cbBillingCycle->SetKeyValue("0");
+  }
+  const bool choice = cbBillingCycle->count() >= 2;
+  cbBillingCycle->setVisible(choice);
+  lblBillingCycle->setVisible(!choice);
+  lblBillingCycle->setText(EditCycleNames[static_cast<int>(editCycle)]);
+}
+
+void TQVEditTaxBillForm::ReloadSchools() {
+  TStringList display, codes;
+  LoadSchoolDistrictsForUnit(FBill.GetTaxunit(), &display, &codes);
+  FillEditCombo(cbSchool, display, codes);
+  FillEditCombo(cbDebtSchool, display, codes);
+  cbSchool->SetKeyValue(FBill.GetSchooldistrict());
+  cbDebtSchool->SetKeyValue(FBill.GetDebtschooldistrict());
+}
+
+void TQVEditTaxBillForm::DisplayData(TQVTaxBill& bill, bool lock) {
+  FFilling = true;
+  lblParcelNbr->setText(EditQ(bill.GetParcelnbr()));
+  lblTaxPeriod->setText(EditQ(TTaxPeriod::PeriodNameWithDenialFlag(bill.GetParcelnbr(), bill.GetTaxperiod())));
+  memNameAddress->setPlainText(EditQ(bill.RecipientNameAddress().Text()));
+  cbTaxUnit->SetKeyValue(bill.GetTaxunit());
+  cbVillage->SetKeyValue(bill.GetVillagecode());
+  cbPropertyClass->SetKeyValue(bill.GetPropertyclass());
+  cbTaxUnit->setEnabled(!lock);
+  cbVillage->setEnabled(!lock);
+  // The XNPHP value exemption is fixed at 100 percent.
+  FExemptionLocked = bill.GetTaxexemptionidCurrent() == XNPHPTaxExemptionID;
+  cbExemptionType->SetReadOnly(FExemptionLocked);
+  edtPercent->setEnabled(!FExemptionLocked);
+  chkAdminFeeApplies->setEnabled(!FExemptionLocked);
+  chkDeferInterest->setChecked(bill.GetDeferInterest());
+  chkBankruptcy->setChecked(bill.GetJXInBankRuptcy());
+  memComments->setPlainText(EditQ(bill.GetComments()));
+  lblOriginalBill->setText(EditQ(CurToString(bill.LevyCurrent)));
+  lblPriorPayments->setText(EditQ(CurToString(bill.PaidCurrent)));
+  lblPriorChanges->setText(EditQ(CurToString(bill.AdjustTotal)));
+  edtPercentOld->setText(EditQ(bill.EditHomesteadPercentOriginal.ToFixed(4)));
+  edtExemptionTypeOld->setText(EditQ(gCachedTaxesExemptions().TaxExemptionIDToCode(bill.EditTaxExemptionIDOriginal)));
+  edtAssessedOld->setText(EditQ(EditWholeDollars(bill.GetAssessedCurrent())));
+  edtEqualizedOld->setText(EditQ(EditWholeDollars(bill.GetEqualizedCurrent())));
+  edtTaxableOld->setText(EditQ(EditWholeDollars(bill.GetTaxableCurrent())));
+  edtEqFactorOld->setText(EditQ(EditFactorText(bill.GetEqualizationFactorCurrent())));
+  edtHomesteadOld->setText(EditQ(CurToString(bill.GetHomesteadCurrent())));
+  edtLevyXOld->setText(EditQ(bill.LevyXCodeOldBilled));
+  lblTotalTaxOld->setText(EditQ(CurToString(bill.EditTotalTaxOriginal)));
+  lblAdminFeeOld->setText(EditQ(CurToString(bill.EditAdministrationFeeOriginal)));
+  lblTotalBillOld->setText(EditQ(CurToString(bill.EditTotalTaxBillOriginal)));
+  chkAdminFeeApplies->setChecked(bill.GetAdminFeeApplies());
+  chkBasePIWaiver->setChecked(bill.GetBasePIOverride());
+  FFilling = false;
+  HandleUIUpdates(15);
+  bill.OnUIChange = [this](TQVTaxBill&, TQVTaxBillUIChanges changes) { HandleUIUpdates(changes); };
+  ReloadSchools();
+}
+
+std::string TQVEditTaxBillForm::GetReceipttype() const {
+  return cbReason->isVisible() || cbReason->count() > 0 ? EditComboKey(cbReason) : std::string();
+}
+
+std::string TQVEditTaxBillForm::GetAuditComments() const { return edtReceiptComment->text().toStdString(); }
+
+void TQVEditTaxBillForm::SetAuditComments(const std::string& text) { edtReceiptComment->setText(EditQ(text)); }
+
+void TQVEditTaxBillForm::ShowValues() {
+  const bool filling = FFilling;
+  FFilling = true;
+  edtLevyX->setText(EditQ(FBill.LevyXCodeNewBilled));
+  edtPercent->setText(EditQ(FBill.GetHomesteadpercentCurrent().ToFixed(4)));
+  cbExemptionType->SetKeyValue(std::to_string(FBill.GetTaxexemptionidCurrent()));
+  cbExemptionType->setEnabled(!FExemptionLocked && FBill.GetCanEditTaxExemptionID());
+  edtAssessed->setText(EditQ(EditWholeDollars(FBill.GetAssessedCurrent())));
+  edtEqFactor->setText(EditQ(EditFactorText(FBill.GetEqualizationFactorCurrent())));
+  edtEqualized->setText(EditQ(EditWholeDollars(FBill.GetEqualizedCurrent())));
+  edtTaxable->setText(EditQ(EditWholeDollars(FBill.GetTaxableCurrent())));
+  edtHomestead->setText(EditQ(CurToString(FBill.GetHomesteadCurrent())));
+  FFilling = filling;
+}
+
+void TQVEditTaxBillForm::ShowTotals() {
+  const bool filling = FFilling;
+  FFilling = true;
+  lblTotalTaxNew->setText(EditQ(CurToString(FBill.LevyCurrent - FBill.AdminfeeCurrent)));
+  edtAdminFee->setText(EditQ(CurToString(FBill.AdminfeeCurrent)));
+  lblTotalBillNew->setText(EditQ(CurToString(FBill.LevyCurrent)));
+  lblTotalTaxChange->setText(EditQ(CurToString(FBill.GetEditTotalTaxChange())));
+  lblAdminFeeChange->setText(EditQ(CurToString(FBill.GetEditAdministrationFeeChange())));
+  lblTotalBillChange->setText(EditQ(CurToString(FBill.GetEditTotalTaxBillChange())));
+  FFilling = filling;
+  UpdateAdminFeeEdit();
+}
+
+void TQVEditTaxBillForm::UpdateAdminFeeEdit() {
+  edtAdminFee->setEnabled(FStep == LastStep && chkAdminFeeApplies->isChecked());
+}
+
+void TQVEditTaxBillForm::HandleUIUpdates(TQVTaxBillUIChanges changes) {
+  if (changes & UIChangeBit(tbuiValues)) ShowValues();
+  if (changes & UIChangeBit(tbuiLevyLines)) {
+    edtLevyX->setText(EditQ(FBill.LevyXCodeNewBilled));
+    if (FStep == LastStep) {
+      ReloadDetailGrids();
+      if ((changes & UIChangeBit(tbuiLevyAdded)) && lvTaxDetail->rowCount() > 0) {
+        lvTaxDetail->selectRow(lvTaxDetail->rowCount() - 1);
+        lvTaxDetail->scrollToBottom();
+        lvTaxDetail->setFocus();
+      }
+    } else {
+      FReloadGrid = true;
+    }
+  }
+  if (changes & UIChangeBit(tbuiTotals)) ShowTotals();
+}
+
+void TQVEditTaxBillForm::ReloadDetailGrids() {
+  const bool filling = FFilling;
+  FFilling = true;
+  lvTaxDetail->setRowCount(0);
+  const TQVTaxBillDetails& details = FBill.Details();
+  for (int i = 0; i < details.Count(); ++i) {
+    const TQVTaxBillDetail& line = *details.GetItem(i);
+    if (line.IsAdminFee()) continue;
+    const int row = lvTaxDetail->rowCount();
+    lvTaxDetail->insertRow(row);
+    const std::string texts[etcCount] = {line.GetUitaxcode(), line.GetDescription(),
+                                         EditFactorText(line.GetMillagerate()), CurToString(line.LevyBeforeEdit),
+                                         CurToString(line.GetLevycurrent())};
+    for (int column = 0; column < etcCount; ++column) {
+      auto* item = new QTableWidgetItem(EditQ(texts[column]));
+      if (column >= etcMillage) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      item->setData(Qt::UserRole, line.GetTaxid());
+      Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+      if (column == etcNew) flags |= Qt::ItemIsEditable;
+      item->setFlags(flags);
+      lvTaxDetail->setItem(row, column, item);
+    }
+  }
+  FReloadGrid = false;
+  FFilling = filling;
+}
+
+void TQVEditTaxBillForm::SetGridEditable(bool editable) {
+  lvTaxDetail->setEditTriggers(editable && lvTaxDetail->rowCount() > 0
+                                   ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                         QAbstractItemView::AnyKeyPressed
+                                   : QAbstractItemView::NoEditTriggers);
+}
+
+bool TQVEditTaxBillForm::LevyAmountEdited(int row, const std::string& text) {
+  QTableWidgetItem* item = lvTaxDetail->item(row, etcNew);
+  if (item == nullptr) return false;
+  const int32_t taxID = item->data(Qt::UserRole).toInt();
+  const TQVTaxBillDetail& line = *FBill.Details().LineOfTaxID(taxID);
+  bool accepted = true;
+  try {
+    if (!IsCurrencyString(text)) throw std::runtime_error("'" + text + "' is not a valid amount");
+    const Currency amount = StringtoCurr(text);
+    if (amount != line.GetLevycurrent()) FBill.EditLevy(taxID, amount);
+  } catch (const std::exception& error) {
+    accepted = false;
+    ShowRefusal(error);
+  }
+  // The cell shows the levy's amount as the bill now holds it.
+  const bool filling = FFilling;
+  FFilling = true;
+  item->setText(EditQ(CurToString(line.GetLevycurrent())));
+  FFilling = filling;
+  return accepted;
+}
+
+bool TQVEditTaxBillForm::AgreesToRecalculate() const {
+  if (!FBill.LevyLinesChanged()) return true;
+  return MsgDlg("Changing a Value will recalculate the Tax Bill Detail and the changes you made on the Tax Bill "
+                "Detail page will need to be re-entered.\r\n\r\nDo you want to continue with your Values change "
+                "and recalculate the tax bill detail?",
+                mtConfirmation, TMsgDlgButtons{mbOK, mbCancel}, 0) == mrOk;
+}
+
+bool TQVEditTaxBillForm::ValueEdited(QLineEdit* edit) {
+  if (FFilling) return true;
+  std::string text = edit->text().toStdString();
+  if (edit == edtEqFactor && edit->text().trimmed().isEmpty()) {
+    text = "0.00000";
+    edit->setText(EditQ(text));
+  }
+  bool accepted = true;
+  try {
+    if (edit == edtPercent) {
+      const Currency percent = Currency::Parse(edit->text().trimmed().toStdString());
+      if (percent != FBill.GetHomesteadpercentCurrent() && (accepted = AgreesToRecalculate()))
+        FBill.BO_SetHomesteadPercentCurrent(percent);
+    } else if (edit == edtEqFactor) {
+      const double factor = StrToFloatOrBlank(text);
+      if (std::fabs(factor - FBill.GetEqualizationFactorCurrent()) > 1e-9 && (accepted = AgreesToRecalculate()))
+        FBill.BO_SetEqualizationFactorCurrent(factor);
+    } else {
+      if (!IsCurrencyString(text)) throw std::runtime_error("'" + text + "' is not a valid amount");
+      const auto dollars = static_cast<int32_t>(StringtoCurr(text).Round(0, RoundingMode::HalfAwayFromZero).Units());
+      const int32_t current = edit == edtAssessed ? FBill.GetAssessedCurrent() : FBill.GetTaxableCurrent();
+      if (dollars != current && (accepted = AgreesToRecalculate())) {
+        if (edit == edtAssessed)
+          FBill.BO_SetAssessedCurrent(dollars);
+        else
+          FBill.BO_SetTaxableCurrent(dollars);
+      }
+    }
+  } catch (const std::exception& error) {
+    accepted = false;
+    MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
+  }
+  if (!accepted) {
+    ShowValues();
+    edit->setFocus();
+    return false;
+  }
+  ShowValues();
+  return true;
+}
+
+void TQVEditTaxBillForm::ShowCodes() {
+  const bool filling = FFilling;
+  FFilling = true;
+  cbTaxUnit->SetKeyValue(FBill.GetTaxunit());
+  cbVillage->SetKeyValue(FBill.GetVillagecode());
+  cbSchool->SetKeyValue(FBill.GetSchooldistrict());
+  cbDebtSchool->SetKeyValue(FBill.GetDebtschooldistrict());
+  cbPropertyClass->SetKeyValue(FBill.GetPropertyclass());
+  FFilling = filling;
+}
+
+void TQVEditTaxBillForm::FieldError(QWidget* control, const std::exception& error) {
+  // Cancel leaves without a word on what was chosen.
+  if (btnCancel->hasFocus() || btnCancel->underMouse() || btnCancel->isDown()) return;
+  ShowRefusal(error);
+  if (control->isVisible() && control->isEnabled()) control->setFocus();
+}
+
+void TQVEditTaxBillForm::ShowRefusal(const std::exception& error) const {
+  MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
+}
+
+bool TQVEditTaxBillForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut) {
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    // Cancel leaves without checking what was typed.
+    if (edit != nullptr && !FFilling && !btnCancel->underMouse() && !btnCancel->hasFocus() && isVisible())
+      ValueEdited(edit);
+  }
+  return TVNSSecondaryForm::eventFilter(watched, event);
+}
+
+void TQVEditTaxBillForm::SwitchPage(int move) {
+  TScreenLockScope lock;
+  const int target = std::clamp(FStep + move, 0, LastStep);
+  if (target > FStep && FStep == 1) {
+    TStringList warnings;
+    if (!FBill.ValidateValues(warnings) && !ConfirmWarnings(warnings.Text()).empty()) {
+      edtTaxable->setFocus();
+      return;
+    }
+  }
+  if (target > FStep && FStep == 0) {
+    std::string errors;
+    const auto require = [&errors](const TQORTestCustomComboBox* combo, const char* line) {
+      if (combo->currentIndex() >= 0 && !combo->currentText().isEmpty()) return;
+      if (!errors.empty()) errors += "\r\n";
+      errors += line;
+    };
+    require(cbSchool, "school=A valid school code is required");
+    require(cbPropertyClass, "propertyclass=A valid property class is required");
+    if (cbBillingCycle->isVisible() || cbBillingCycle->count() >= 2)
+      require(cbBillingCycle, "cycle=A valid billing cycle is required");
+    if (!errors.empty()) {
+      UserConfirmError(errors);
+      cbSchool->setFocus();
+      return;
+    }
+  }
+  if (FStep == LastStep && target != LastStep) SetGridEditable(false);
+  FStep = target;
+  btnBack->setVisible(FStep >= 1);
+  btnNext->setText(EditForwardCaptions[FStep]);
+  UpdateAdminFeeEdit();
+  setTabOrder(lvTaxDetail, edtAdminFee->isEnabled() ? static_cast<QWidget*>(edtAdminFee) : btnNext);
+  pcPages->setCurrentIndex(FStep);
+  pnlTotals->setVisible(FStep >= 1);
+  if (FStep == LastStep) {
+    ReloadDetailGrids();
+    SetGridEditable(true);
+  }
+  setWindowTitle(QString("Edit Tax Bill - ") + EditStepTitles[FStep]);
+  if (FStep == 0) {
+    if (cbBillingCycle->isVisible() && cbBillingCycle->isEnabled())
+      cbBillingCycle->setFocus();
+    else if (cbReason->isVisible())
+      cbReason->setFocus();
+    else
+      cbTaxUnit->setFocus();
+  } else if (FStep == 1) {
+    edtPercent->setFocus();
+  } else {
+    edtAdminFee->setFocus();
+  }
+}
+
+void TQVEditTaxBillForm::ForwardClick() {
+  if (FStep < LastStep) {
+    SwitchPage(1);
+    return;
+  }
+  try {
+    FRules.Validate();
+  } catch (const EAbort&) {
+    return;
+  } catch (const std::exception& error) {
+    ShowRefusal(error);
+    return;
+  }
+  accept();
+}
+
+void TQVEditTaxBillForm::AddNewLevyClick() {
+  const bool wasEmpty = lvTaxDetail->rowCount() == 0;
+  PromptForNewLevy(FBill.GetTaxunit(), FBill.GetTaxperiod(), this, [this](int32_t taxID) { OnAddLevy(taxID); });
+  if (wasEmpty && lvTaxDetail->rowCount() > 0) SetGridEditable(true);
+}
+
+void TQVEditTaxBillForm::OnAddLevy(int32_t taxID) {
+  try {
+    FBill.AddLevy(taxID);
+  } catch (const EQVTaxBillLevyExists& exists) {
+    if (MsgDlg(std::string(exists.what()) + ". Do you wish to recalculate the amount ?", mtConfirmation,
+               TMsgDlgButtons{mbYes, mbNo}, 0) == mrYes)
+      FBill.ReplaceLevy(taxID);
+  } catch (const std::exception& error) {
+    throw std::runtime_error(error.what());
+  }
+}

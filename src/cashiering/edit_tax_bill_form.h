@@ -1,0 +1,145 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/ui/framework/child_form.h"
+#include "taxrules/taxbills/qv_tax_bill_ui_changes.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QTableWidget;
+class TQORTestCustomComboBox;
+class TQVTaxBill;
+class TQVTaxBillBusinessRules;
+
+// "Edit Tax Bill": general data, property values, then the levy amounts and
+// the fee, each change made through the bill's rules in memory. Finish only
+// validates; the caller commits.
+class TQVEditTaxBillForm : public TVNSSecondaryForm {
+ public:
+  static constexpr int LastStep = 2;
+
+  // Neither the rules nor their bill are owned.
+  explicit TQVEditTaxBillForm(TQVTaxBillBusinessRules& rules, QWidget* owner = nullptr);
+  ~TQVEditTaxBillForm() override;
+
+  // Fills every control from the bill; lock disables the unit and village.
+  void DisplayData(TQVTaxBill& bill, bool lock);
+  // "B" or "M", empty when no reason is chosen.
+  std::string GetReceipttype() const;
+  std::string GetAuditComments() const;
+  void SetAuditComments(const std::string& text);
+  // The bill's change handler.
+  void HandleUIUpdates(TQVTaxBillUIChanges changes);
+
+  int Step() const { return FStep; }
+  // Moves by +1, -1 or 0 steps after the checks of the step left.
+  void SwitchPage(int move);
+  // The forward button: the next step, or Finish on the last.
+  void ForwardClick();
+  void AddNewLevyClick();
+  // The add handler of the new-levy dialog.
+  void OnAddLevy(int32_t taxID);
+  // A value edit left or confirmed; false when the value was refused or
+  // the clerk declined, the edit then showing the bill's value again.
+  bool ValueEdited(QLineEdit* edit);
+  // The "New Amount" of a grid row entered; false when refused.
+  bool LevyAmountEdited(int row, const std::string& text);
+
+  QLabel* lblParcelNbr;
+  QLabel* lblTaxPeriod;
+  QStackedWidget* pcPages;
+  // Step 0.
+  TQORTestCustomComboBox* cbTaxUnit;
+  TQORTestCustomComboBox* cbVillage;
+  TQORTestCustomComboBox* cbSchool;
+  TQORTestCustomComboBox* cbDebtSchool;
+  TQORTestCustomComboBox* cbPropertyClass;
+  QPlainTextEdit* memNameAddress;
+  QPlainTextEdit* memComments;
+  QLineEdit* edtReceiptComment;
+  QCheckBox* chkDeferInterest;
+  QLabel* lblReason;
+  TQORTestCustomComboBox* cbReason;
+  TQORTestCustomComboBox* cbBillingCycle;
+  QLabel* lblBillingCycle;
+  QCheckBox* chkBasePIWaiver;
+  QCheckBox* chkBankruptcy;
+  // Step 1.
+  QLineEdit* edtPercentOld;
+  QLineEdit* edtPercent;
+  QLineEdit* edtExemptionTypeOld;
+  TQORTestCustomComboBox* cbExemptionType;
+  QLineEdit* edtAssessedOld;
+  QLineEdit* edtAssessed;
+  QLineEdit* edtEqFactorOld;
+  QLineEdit* edtEqFactor;
+  QLineEdit* edtEqualizedOld;
+  QLineEdit* edtEqualized;
+  QLineEdit* edtTaxableOld;
+  QLineEdit* edtTaxable;
+  QLineEdit* edtHomesteadOld;
+  QLineEdit* edtHomestead;
+  QLineEdit* edtLevyXOld;
+  QLineEdit* edtLevyX;
+  // Step 2.
+  QTableWidget* lvTaxDetail;
+  QPushButton* btnAddLevy;
+  // Totals (steps 1 and 2) and the prior amounts.
+  QWidget* pnlTotals;
+  QLabel* lblTotalTaxOld;
+  QLabel* lblTotalTaxNew;
+  QLabel* lblTotalTaxChange;
+  QLabel* lblAdminFeeOld;
+  QLineEdit* edtAdminFee;
+  QLabel* lblAdminFeeChange;
+  QLabel* lblTotalBillOld;
+  QLabel* lblTotalBillNew;
+  QLabel* lblTotalBillChange;
+  QCheckBox* chkAdminFeeApplies;
+  QLabel* lblOriginalBill;
+  QLabel* lblPriorPayments;
+  QLabel* lblPriorChanges;
+  // Buttons.
+  QPushButton* btnBack;
+  QPushButton* btnNext;
+  QPushButton* btnCancel;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildGeneralPage(QWidget* page);
+  void BuildValuesPage(QWidget* page);
+  void BuildDetailPage(QWidget* page);
+  QWidget* BuildTotals();
+  void LoadCombos();
+  void LoadBillingCycles();
+  void ReloadSchools();
+  void ShowValues();
+  void ShowTotals();
+  void ReloadDetailGrids();
+  void SetGridEditable(bool editable);
+  void UpdateAdminFeeEdit();
+  // The clerk's agreement to recompute over hand-typed levy amounts.
+  bool AgreesToRecalculate() const;
+  // Shows a refused change's message and gives the value back.
+  void ShowRefusal(const std::exception& error) const;
+  // The code combos as the bill holds them.
+  void ShowCodes();
+  // A refused entry shown and its control focused again, unless the clerk
+  // is on the way to Cancel.
+  void FieldError(QWidget* control, const std::exception& error);
+
+  TQVTaxBillBusinessRules& FRules;
+  TQVTaxBill& FBill;
+  int FStep = 0;
+  bool FReloadGrid = true;
+  bool FFilling = false;
+  bool FExemptionLocked = false;
+};
