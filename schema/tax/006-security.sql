@@ -43,7 +43,7 @@ SELECT DISTINCT GU.USER_CODE, GR.RIGHT_CODE
   JOIN SY_ATH_GROUPS_RIGHTS GR ON UPPER(GR.GROUP_CODE) = UPPER(GU.GROUP_CODE)#
 -- The privilege statements that follow from the security tables, one per
 -- row. Every member of a group may use the tables, views, procedures,
--- generators and exceptions of the database; the security tables themselves
+-- packages, generators and exceptions of the database; the security tables themselves
 -- are read-only except to the holders of sy_admin_auth, who may also grant
 -- what they hold, so that they can run these statements themselves. A user
 -- left in no group loses every privilege. Names are quoted, so that a code cannot
@@ -76,6 +76,10 @@ WITH
       FROM RDB$PROCEDURES P
      WHERE COALESCE(P.RDB$SYSTEM_FLAG, 0) = 0 AND P.RDB$PACKAGE_NAME IS NULL
     UNION ALL
+    SELECT TRIM(K.RDB$PACKAGE_NAME), 'K'
+      FROM RDB$PACKAGES K
+     WHERE COALESCE(K.RDB$SYSTEM_FLAG, 0) = 0
+    UNION ALL
     SELECT TRIM(G.RDB$GENERATOR_NAME), 'G'
       FROM RDB$GENERATORS G
      WHERE COALESCE(G.RDB$SYSTEM_FLAG, 0) = 0
@@ -88,6 +92,7 @@ SELECT CASE O.OBJECT_KIND
                             THEN 'GRANT SELECT ON "' || O.OBJECT_NAME || '" TO '
                             ELSE 'GRANT ALL ON "' || O.OBJECT_NAME || '" TO ' END
          WHEN 'P' THEN 'GRANT EXECUTE ON PROCEDURE "' || O.OBJECT_NAME || '" TO '
+         WHEN 'K' THEN 'GRANT EXECUTE ON PACKAGE "' || O.OBJECT_NAME || '" TO '
          WHEN 'G' THEN 'GRANT USAGE ON SEQUENCE "' || O.OBJECT_NAME || '" TO '
          ELSE 'GRANT USAGE ON EXCEPTION "' || O.OBJECT_NAME || '" TO '
        END || L.GRANTEES
@@ -97,6 +102,7 @@ UNION ALL
 SELECT CASE O.OBJECT_KIND
          WHEN 'R' THEN 'GRANT ALL ON "' || O.OBJECT_NAME || '" TO '
          WHEN 'P' THEN 'GRANT EXECUTE ON PROCEDURE "' || O.OBJECT_NAME || '" TO '
+         WHEN 'K' THEN 'GRANT EXECUTE ON PACKAGE "' || O.OBJECT_NAME || '" TO '
          WHEN 'G' THEN 'GRANT USAGE ON SEQUENCE "' || O.OBJECT_NAME || '" TO '
          ELSE 'GRANT USAGE ON EXCEPTION "' || O.OBJECT_NAME || '" TO '
        END || L.GRANTEES || ' WITH GRANT OPTION'

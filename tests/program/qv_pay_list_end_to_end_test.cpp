@@ -59,12 +59,6 @@ class QVPayListEndToEndTest : public QVMainFormTest {
     GivenUser("CLERK", "QV_ADMINS");
     Execute({"insert into sy_ath_groups_users (group_code, user_code) values ('QV_STAFF', 'CLERK')"});
     GrantPrivileges();
-    // The group grants leave out the packages, where the payment steps are.
-    std::vector<std::string> grants;
-    for (const std::string& package :
-         Column("select trim(RDB$PACKAGE_NAME) from RDB$PACKAGES where coalesce(RDB$SYSTEM_FLAG, 0) = 0"))
-      grants.push_back("grant execute on package \"" + package + "\" to user CLERK");
-    Execute(grants);
     ProgramPayList().reset();
   }
   void TearDown() override {

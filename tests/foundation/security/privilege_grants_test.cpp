@@ -26,11 +26,16 @@ class PrivilegeGrantsTest : public SecurityDatabaseTest {
   }
 
   bool CanInsertUser(const std::string& user) const {
+    return CanRun(user, "insert into sy_ath_users (user_code) values ('INTRUDER')");
+  }
+
+  // Whether User may run the statement (its changes are rolled back).
+  bool CanRun(const std::string& user, const std::string& sql) const {
     auto connection = Connect(user);
     try {
       db::Transaction transaction(*connection);
-      db::Statement insert(*connection, "insert into sy_ath_users (user_code) values ('INTRUDER')", &transaction);
-      insert.Execute();
+      db::Statement statement(*connection, sql, &transaction);
+      statement.Execute();
       transaction.Rollback();
       return true;
     } catch (const std::exception&) {
@@ -50,6 +55,9 @@ TEST_F(PrivilegeGrantsTest, MembersOfAGroupGetThePrivilegesAndOnlyAdministrators
 
   EXPECT_TRUE(CanRead("CLERK1", "PARCELS"));
   EXPECT_TRUE(CanRead("CLERK1", "SY_ATH_USERS"));
+  // The packages too: the payment steps live in them.
+  EXPECT_TRUE(CanRun("CLERK1", "execute procedure TAX_RULES.NEXT_RECEIPT_NUMBER"));
+  EXPECT_FALSE(CanRun("CLERK2", "execute procedure TAX_RULES.NEXT_RECEIPT_NUMBER"));
   EXPECT_FALSE(CanInsertUser("CLERK1"));
   EXPECT_TRUE(CanInsertUser("BOSS"));
   EXPECT_FALSE(CanRead("CLERK2", "PARCELS"));
