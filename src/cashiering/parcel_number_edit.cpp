@@ -1,6 +1,7 @@
 #include "cashiering/parcel_number_edit.h"
 
 #include <QEvent>
+#include <QVariant>
 
 #include "controls/mask_edit.h"
 #include "platform/ui/latin1_text.h"
@@ -42,14 +43,22 @@ class TParcelNbrEditLink : public QObject, public IParcelNbrEdit {
 
 }  // namespace
 
+void SetPartialParcelNbrMask(TQORMaskEdit* edit) {
+  // The mask sets the case itself.
+  edit->setValidator(nullptr);
+  edit->SetEditMask(TCachedSysOption().GetPartialParcelNbrFormat());
+  if (edit->property("parcelNbrHandlers").toBool()) return;
+  edit->setProperty("parcelNbrHandlers", true);
+  new TParcelNbrEditLink(edit);
+}
+
 TQORMaskEdit* NewPartialParcelNbrEdit(QWidget* parent, const char* name) {
   auto* edit = new TQORMaskEdit(parent);
   edit->setObjectName(QString::fromLatin1(name));
-  edit->SetEditMask(TCachedSysOption().GetPartialParcelNbrFormat());
+  SetPartialParcelNbrMask(edit);
   edit->clear();
   // Wide enough for the whole mask.
   const QString widest(edit->displayText().size() + 2, QLatin1Char('W'));
   edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(widest));
-  new TParcelNbrEditLink(edit);
   return edit;
 }

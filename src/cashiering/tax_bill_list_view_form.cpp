@@ -6,7 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "cashiering/tax_bill_quick_search_mask.h"
+#include "cashiering/parcel_number_edit.h"
+#include "controls/mask_edit.h"
 #include "controls/layout_routines.h"
 #include "parcels/taxpayer_header_frame.h"
 #include "platform/ui/forms/form_classes.h"
@@ -39,7 +40,7 @@ TQVTaxBillListViewForm::TQVTaxBillListViewForm(QWidget* owner) : TVNSListViewFor
   btnPrint = ListCommand(pnlBottom, "btnPrint", "Pr&int");
   lblGoto = new QLabel(QStringLiteral("Goto :"), pnlBottom);
   lblGoto->setObjectName(QStringLiteral("lblGoto"));
-  edtGoto = new QLineEdit(pnlBottom);
+  edtGoto = new TQORMaskEdit(pnlBottom);
   edtGoto->setObjectName(QStringLiteral("edtGoto"));
   lblGoto->setBuddy(edtGoto);
   btnGo = ListCommand(pnlBottom, "btnGo", "&Go");
@@ -77,7 +78,7 @@ void TQVTaxBillListViewForm::RefreshColumnHeadings() {
 
 void TQVTaxBillListViewForm::SetSortColumn(int column) {
   if (column == 1 || column == 2) {
-    edtGoto->setInputMask(QString());
+    edtGoto->SetEditMask("");
     edtGoto->setMaxLength(40);
   } else {
     SetPartialParcelNbrMask(edtGoto);

@@ -4,6 +4,7 @@
 
 class QLabel;
 class QLineEdit;
+class TQORMaskEdit;
 class QPushButton;
 class QTreeWidgetItem;
 class TVNSTaxpayerHeaderframe;
@@ -31,6 +32,6 @@ class TQVTaxBillListViewForm : public TVNSListViewForm {
   QPushButton* btnPILTPayList;
   QPushButton* btnPrint;
   QLabel* lblGoto;
-  QLineEdit* edtGoto;
+  TQORMaskEdit* edtGoto;
   QPushButton* btnGo;
 };

@@ -11,7 +11,8 @@
 #include "cashiering/pay_list_form.h"
 #include "platform/ui/framework/list_view.h"
 #include "cashiering/property_address_frame.h"
-#include "cashiering/tax_bill_quick_search_mask.h"
+#include "cashiering/parcel_number_edit.h"
+#include "controls/mask_edit.h"
 #include "cashiering/tax_bill_quick_search_sql.h"
 #include "cashiering/tax_receipt_quick_search_form.h"
 #include "cashiering/upper_case_input.h"
@@ -38,7 +39,7 @@ const TFormClassRegistration billQuickSearchRegistration(
 TQVTaxBillQuickSearchForm::TQVTaxBillQuickSearchForm(QWidget* parent) : TVNSQuickSearchForm(parent) {
   setObjectName(QStringLiteral("QVTaxBillQuickSearchForm"));
   QWidget* panel = QuickSearchGradient;
-  edtParcelNbr = NewUpperCaseEdit(panel, "edtParcelNbr");
+  edtParcelNbr = NewPartialParcelNbrEdit(panel, "edtParcelNbr");
   const TPeriodSearchCombos periodCombos = NewPeriodSearchCombos(panel);
   cbSeason = periodCombos.Season;
   cbYear = periodCombos.Year;
@@ -66,7 +67,7 @@ TQVTaxBillQuickSearchForm::TQVTaxBillQuickSearchForm(QWidget* parent) : TVNSQuic
   btnSearch->setDefault(true);
   btnAdvanced->setEnabled(false);
   btnAdvanced->setToolTip(QString::fromLatin1(AdvancedFiltersUnavailable));
-  for (QLineEdit* edit : {edtParcelNbr, edtOwnerName})
+  for (QLineEdit* edit : {static_cast<QLineEdit*>(edtParcelNbr), edtOwnerName})
     connect(edit, &QLineEdit::textEdited, this, [this] { MarkChanged(); });
   for (QComboBox* combo : {cbSeason, cbYear})
     connect(combo, &QComboBox::editTextChanged, this, [this] { MarkChanged(); });

@@ -7,6 +7,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class TQORMaskEdit;
 class TQVPropertyAddressFrame;
 class TQVTaxReceiptBatchForm;
 struct TTaxBillSearchCriteria;
@@ -51,7 +52,7 @@ class TQVTaxBillQuickSearchForm : public TVNSQuickSearchForm {
   void SetPropertyAddress(std::string value);
   const TPropTable& PropTable() const override;
 
-  QLineEdit* edtParcelNbr;
+  TQORMaskEdit* edtParcelNbr;
   QComboBox* cbSeason;
   QComboBox* cbYear;
   QLabel* lblOwnerName;

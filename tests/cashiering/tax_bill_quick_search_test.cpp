@@ -10,7 +10,7 @@
 
 #include "cashiering/pay_list_form.h"
 #include "cashiering/tax_bill_quick_search_form.h"
-#include "cashiering/tax_bill_quick_search_mask.h"
+#include "controls/mask_edit.h"
 #include "cashiering/tax_bill_quick_search_sql.h"
 #include "foundation/values/assertion_failed.h"
 #include "platform/ui/framework/child_form.h"
@@ -82,19 +82,6 @@ TEST_F(TaxBillQuickSearchTest, ParametersStatusAndRefusals) {
   EXPECT_THROW(form.FilterWithFocus(), EAssertionFailed) << "no related form";
   EXPECT_FALSE(form.btnAdvanced->isEnabled());
   EXPECT_EQ(form.btnAdvanced->toolTip().toStdString(), "Advanced filters are not available yet.");
-}
-
-TEST(TaxBillQuickSearchMask, EditMasksBecomeQtInputMasks) {
-  struct Case {
-    const char* editMask;
-    const char* inputMask;
-  } cases[] = {
-      {">aaa-aaa-aaa-aaa-aa;1; ", ">nnn-nnn-nnn-nnn-nn; "},
-      {">AAA-LLL-lll-CCC-ccc;0;_", ">NNN-AAA-aaa-XXX-xxx;_"},
-      {"99-000-#9", "00-999-#0;_"},
-      {"\\B\\-99<>x", "\\B-00!\\x;_"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(QtInputMask(c.editMask), c.inputMask) << c.editMask;
 }
 
 TEST_F(TaxBillQuickSearchTest, TheParcelEditTakesThePartialMaskAndItsBlankMaskAddsNothing) {

@@ -17,6 +17,9 @@ TEST(QtEditMaskTest, TranslatesTheSystemsMaskLanguage) {
       {">aaa-aaa;1; ", ">nnn\\-nnn; "},
       {"\\C\\O>999-##l;1; ", "\\C\\O>000\\-##a; "},
       {"<>LlCc0", "!AaXx9;_"},
+      {">AAA-LLL-lll-CCC-ccc;0;_", ">NNN\\-AAA\\-aaa\\-XXX\\-xxx;_"},
+      {"99-000-#9", "00\\-999\\-#0;_"},
+      {"\\B\\-99<>x", "\\B\\-00!\\x;_"},
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(QtEditMaskOf(c.EditMask).InputMask, c.InputMask) << c.EditMask;
