@@ -108,6 +108,7 @@ void TypeAmount(TQORCurrencyEdit* edit, const char* amount) {
 
 TEST_F(QVPayListEndToEndTest, AClerkTypesAParcelTakesCashPostsAndSeesTheReceiptNumber) {
   TQVTaxReceiptBatchForm& form = OpenPayList();
+  EXPECT_NE(form.QuickSearchForm(), nullptr) << "the tax-bill quick search stands beside the pay list";
 
   // A parcel without a bill is refused with its number and period; nothing is added.
   TypeParcel(form, "999999");
