@@ -1,0 +1,43 @@
+#include "cashiering/new_tax_bill.h"
+
+#include <QWidget>
+#include <string>
+
+#include "cashiering/new_tax_bill_form.h"
+#include "cashiering/receipt_confirmation.h"
+#include "foundation/dialogs/message_dialogs.h"
+#include "platform/ui/framework/tool_window_host.h"
+#include "taxrules/taxbills/qv_tax_bill.h"
+#include "taxrules/taxbills/qv_tax_bill_business_rules.h"
+
+bool NewTaxBill() {
+  std::unique_ptr<TQVTaxBillBusinessRules> rules = TQVTaxBillBusinessRules::CreateEmpty();
+  rules->OnAskQuestion = [](TQORCustomBusinessRules&, const std::string& question, TMsgDlgButtons buttons,
+                            int& answer) { answer = MsgDlg(question, mtConfirmation, buttons, 0); };
+  rules->BeginNew();
+  auto* owner = dynamic_cast<QWidget*>(QorMainWindow());
+  TQVTaxBillNewForm form(*rules, owner);
+  form.DisplayData();
+  form.SetAuditComments("");
+  form.SwitchPage(0);
+  if (form.exec() != QDialog::Accepted) {
+    rules->CancelEdit();
+    return false;
+  }
+  rules->GetQVTaxBill()->OnUIChange = nullptr;
+  rules->CommitNew(form.GetAuditComments(), form.GetReceipttype());
+  ShowTaxBillBRReceipts(*rules);
+  return true;
+}
+
+void ShowTaxBillBRReceipts(const TQVTaxBillBusinessRules& rules) {
+  if (rules.GetEditReceiptCount() <= 0) return;
+  std::string ids;
+  for (int i = 0; i < rules.GetEditReceiptCount(); ++i) {
+    if (!ids.empty()) ids += ",";
+    ids += std::to_string(rules.GetEditResult(i).TaxReceiptID);
+  }
+  TQVTaxReceiptConfirmationForm confirmation(dynamic_cast<QWidget*>(QorMainWindow()));
+  confirmation.DisplayData(ids);
+  confirmation.exec();
+}
