@@ -570,11 +570,13 @@ void TQVTaxBillNewForm::ShowOwner(TCustomQvContact* contact) {
   FOwner = contact;
   const bool filling = FFilling;
   FFilling = true;
-  auto* owner = dynamic_cast<TContact*>(contact);
-  edtOwnerName->setText(owner != nullptr ? NewQ(owner->Nameline1()) : QString());
+  // The storage's row may be of the generated class: its texts come from a copy.
+  TContact owner;
+  if (contact != nullptr) owner.Assign(*contact);
+  edtOwnerName->setText(contact != nullptr ? NewQ(owner.Nameline1()) : QString());
   edtOwnerName->setModified(false);
-  edtOwnerName2->setText(contact != nullptr ? NewQ(contact->GetNameline2()) : QString());
-  memOwnerAddress->setPlainText(owner != nullptr ? NewQ(owner->FullAddress()) : QString());
+  edtOwnerName2->setText(contact != nullptr ? NewQ(owner.GetNameline2()) : QString());
+  memOwnerAddress->setPlainText(contact != nullptr ? NewQ(owner.FullAddress()) : QString());
   FFilling = filling;
 }
 
