@@ -143,10 +143,12 @@ void TQVTaxBillNewForm::BuildForm() {
   auto* header = new QHBoxLayout;
   header->addWidget(new QLabel("Parcel Number:", this));
   lblParcelNbr = new QLabel(this);
+  lblParcelNbr->setMinimumWidth(180);
   header->addWidget(lblParcelNbr);
   header->addSpacing(30);
   header->addWidget(new QLabel("Tax Period:", this));
   lblTaxPeriod = new QLabel(this);
+  lblTaxPeriod->setMinimumWidth(180);
   header->addWidget(lblTaxPeriod);
   header->addStretch();
   layout->addLayout(header);
@@ -249,14 +251,20 @@ void TQVTaxBillNewForm::BuildGeneralPage(QWidget* page) {
 }
 
 void TQVTaxBillNewForm::BuildValuesPage(QWidget* page) {
-  auto* form = new QFormLayout(page);
+  auto* outer = new QHBoxLayout(page);
+  auto* form = new QFormLayout;
+  outer->addLayout(form);
+  outer->addStretch();
   auto* percentRow = new QHBoxLayout;
   edtPercent = new QLineEdit(page);
   edtPercent->setMaxLength(8);
+  edtPercent->setMaximumWidth(100);
   percentRow->addWidget(edtPercent);
   percentRow->addWidget(new QLabel("%", page));
   cbExemptionType = new TQORTestCustomComboBox(page);
+  cbExemptionType->setMinimumWidth(160);
   percentRow->addWidget(cbExemptionType);
+  percentRow->addStretch();
   form->addRow("Tax Exemption:", percentRow);
   edtAssessed = new QLineEdit(page);
   edtAssessed->setMaxLength(12);
@@ -274,6 +282,8 @@ void TQVTaxBillNewForm::BuildValuesPage(QWidget* page) {
   form->addRow("PRE\\QAg Exmpt. $:", edtHomestead);
   edtLevyX = NewReadOnlyBox(page);
   form->addRow("Levy Exemption Code:", edtLevyX);
+  for (QLineEdit* edit : {edtAssessed, edtEqFactor, edtEqualized, edtTaxable, edtHomestead, edtLevyX})
+    edit->setMinimumWidth(160);
   for (QLineEdit* edit : {edtPercent, edtAssessed, edtEqFactor, edtTaxable}) {
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::returnPressed, this, [this, edit] { ValueEdited(edit); });
