@@ -918,6 +918,10 @@ bool TQVTaxBillNewForm::LeaveGeneralStep() {
   setFrom(cbTaxPeriod, [this](const std::string& key) { FBill.BO_SetTaxperiod(key); });
   lblTaxPeriod->setText(NewQ(FBill.GetTaxperiod()));
 
+  // A default town or range shown for a parcel without one is what it gets.
+  if (FInfo.Township.empty() && !edtTown->text().trimmed().isEmpty())
+    FInfo.SetTownship(edtTown->text().toStdString());
+  if (FInfo.Range.empty() && !edtRange->text().trimmed().isEmpty()) FInfo.SetRange(edtRange->text().toStdString());
   FInfo.SetOwnerContact(FOwner);
   FInfo.ValidateParcelPeriod();
   if (NewComboKey(cbTaxUnit).empty())

@@ -26,6 +26,7 @@
 #include "taxrules/taxbills/qv_tax_bill.h"
 #include "taxrules/taxbills/qv_tax_bill_business_rules.h"
 #include "taxrules/taxbills/tax_bill_commit_fixture.h"
+#include "taxrules/taxbills/tax_bill_new_info.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -202,6 +203,23 @@ TEST_F(NewTaxBillTest, AnXNPHPParcelGetsExemptionThirteenAtFullPercent) {
   ASSERT_EQ(form.Step(), 1) << (Asked().empty() ? "" : Asked().back());
   EXPECT_EQ(form.Rules().GetQVTaxBill()->GetTaxexemptionidCurrent(), XNPHPTaxExemptionID);
   EXPECT_EQ(form.edtPercent->text().toStdString(), "100.0000");
+}
+
+TEST_F(NewTaxBillTest, TheDefaultTownAndRangeShownForANewParcelAreWhatItGets) {
+  Commit("update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.DEFAULT.TOWN', '3N') "
+         "matching (OPTIONNAME)");
+  Commit("update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.DEFAULT.RANGE', '12W') "
+         "matching (OPTIONNAME)");
+  TQVTaxBillNewForm form;
+  ShowActive(&form);
+  form.SwitchPage(0);
+  EnterParcel(form, "12-345-9");
+  EXPECT_EQ(form.edtTown->text().toStdString(), "3N");
+  EXPECT_EQ(form.edtRange->text().toStdString(), "12W");
+  Dialogs.QueueMessageAnswer(mrOk);  // no owner yet
+  form.ForwardClick();
+  const TQVTaxBillNewInfo& info = form.Rules().GetQVTaxBill()->GetNewInfo();
+  EXPECT_EQ(info.Township + "/" + info.Range, "3N/12W");
 }
 
 TEST_F(NewTaxBillTest, OneFieldErrorIsShownAtATimeAfterTheEventAndRefocusesItsControl) {
