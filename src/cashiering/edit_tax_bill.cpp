@@ -5,12 +5,11 @@
 #include <string>
 
 #include "cashiering/edit_tax_bill_form.h"
-#include "cashiering/receipt_confirmation.h"
+#include "cashiering/tax_bill_change_notices.h"
 #include "foundation/dialogs/message_dialogs.h"
 #include "platform/ui/framework/tool_window_host.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
-#include "taxrules/parcels/tbl_parcel.h"
 #include "taxrules/parcels/tbl_parcel_levyx.h"
 #include "taxrules/taxbills/qv_tax_bill.h"
 #include "taxrules/taxbills/qv_tax_bill_business_rules.h"
@@ -61,10 +60,7 @@ bool EditTaxBill(int32_t taxBillID) {
 
   auto* owner = dynamic_cast<QWidget*>(QorMainWindow());
   TQVEditTaxBillForm form(rules, owner);
-  if (TTblParcel* parcel = TTblParcel_ByPK(bill->GetParcelnbr()); parcel != nullptr && parcel->GetHasActiveTIFAS())
-    MsgDlg("This parcel is subject to a TIFA/DDA Capture, your changes here may require adjustments to the TIFA/DDA "
-           "information.",
-           mtInformation, TMsgDlgButtons{mbOK}, 0);
+  WarnOfTIFACapture(bill->GetParcelnbr());
   form.DisplayData(*bill, false);
   form.SetAuditComments("");
   form.SwitchPage(0);
@@ -78,15 +74,6 @@ bool EditTaxBill(int32_t taxBillID) {
     MsgDlg("Levy amounts on this bill have changed which were previously referenced on a denial bill.\r\n\r\n"
            "The denial bill will also need to be edited also in order to determine the new denied amount.",
            mtWarning, TMsgDlgButtons{mbOK}, 0);
-  if (rules.GetEditReceiptCount() > 0) {
-    std::string ids;
-    for (int i = 0; i < rules.GetEditReceiptCount(); ++i) {
-      if (!ids.empty()) ids += ",";
-      ids += std::to_string(rules.GetEditResult(i).TaxReceiptID);
-    }
-    TQVTaxReceiptConfirmationForm confirmation(owner);
-    confirmation.DisplayData(ids);
-    confirmation.exec();
-  }
+  ShowTaxBillChangeReceipts(rules, owner);
   return true;
 }

@@ -150,13 +150,16 @@ void TQVEditTaxBillForm::BuildGeneralPage(QWidget* page) {
   lblReason = new QLabel("Reason For Edit:", page);
   cbReason = new TQORTestCustomComboBox(page);
   form->addRow(lblReason, cbReason);
-  auto* cycleRow = new QHBoxLayout;
-  cbBillingCycle = new TQORTestCustomComboBox(page);
-  lblBillingCycle = new QLabel(page);
-  cycleRow->addWidget(cbBillingCycle);
-  cycleRow->addWidget(lblBillingCycle);
-  cycleRow->addStretch();
-  form->addRow("Billing Cycle:", cycleRow);
+  // The combo, or the label naming the one cycle there is.
+  auto* cycleBox = new QWidget(page);
+  cycleBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  auto* cycleRow = new QHBoxLayout(cycleBox);
+  cycleRow->setContentsMargins(0, 0, 0, 0);
+  cbBillingCycle = new TQORTestCustomComboBox(cycleBox);
+  lblBillingCycle = new QLabel(cycleBox);
+  cycleRow->addWidget(cbBillingCycle, 1);
+  cycleRow->addWidget(lblBillingCycle, 1);
+  form->addRow("Billing Cycle:", cycleBox);
   chkBasePIWaiver = new QCheckBox("BOR/MTT Base P&&I Waiver:", page);
   form->addRow(chkBasePIWaiver);
   chkBankruptcy = new QCheckBox("In Bankruptcy", page);
@@ -178,7 +181,14 @@ void TQVEditTaxBillForm::BuildGeneralPage(QWidget* page) {
   });
   connect(cbBillingCycle, &QComboBox::currentIndexChanged, this, [this] {
     if (FFilling || cbBillingCycle->currentIndex() < 0) return;
-    FRules.SetEditBillingCycle(static_cast<TBillingCycle>(std::stoi(cbBillingCycle->GetKeyValue())));
+    try {
+      FRules.SetEditBillingCycle(static_cast<TBillingCycle>(std::stoi(cbBillingCycle->GetKeyValue())));
+    } catch (const std::exception& error) {
+      FFilling = true;
+      cbBillingCycle->SetKeyValue(std::to_string(static_cast<int>(FRules.GetEditBillingCycle())));
+      FFilling = false;
+      FieldError(cbBillingCycle, error);
+    }
   });
   // Unit, district and class changes go through the bill's checks.
   const auto onCombo = [this](TQORTestCustomComboBox* combo, auto apply) {
@@ -187,8 +197,10 @@ void TQVEditTaxBillForm::BuildGeneralPage(QWidget* page) {
       try {
         apply(combo->GetKeyValue());
       } catch (const EAbort&) {
+        ShowCodes();
       } catch (const std::exception& error) {
-        ShowRefusal(error);
+        ShowCodes();
+        FieldError(combo, error);
       }
     });
   };
@@ -246,6 +258,9 @@ void TQVEditTaxBillForm::BuildValuesPage(QWidget* page) {
   edtLevyX = ReadOnlyEditBox(page);
   addRow("Levy Exemption:", edtLevyXOld, edtLevyX);
   grid->setRowStretch(row, 1);
+  for (QLineEdit* amount : {edtPercentOld, edtPercent, edtAssessedOld, edtAssessed, edtEqFactorOld, edtEqFactor,
+                            edtEqualizedOld, edtEqualized, edtTaxableOld, edtTaxable, edtHomesteadOld, edtHomestead})
+    amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   for (QLineEdit* edit : {edtPercent, edtAssessed, edtEqFactor, edtTaxable}) {
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::returnPressed, this, [this, edit] { ValueEdited(edit); });
@@ -271,6 +286,8 @@ void TQVEditTaxBillForm::BuildDetailPage(QWidget* page) {
   lvTaxDetail->setSelectionBehavior(QAbstractItemView::SelectRows);
   lvTaxDetail->setSelectionMode(QAbstractItemView::SingleSelection);
   lvTaxDetail->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab leaves the grid for the admin fee or the forward button.
+  lvTaxDetail->setTabKeyNavigation(false);
   layout->addWidget(lvTaxDetail, 1);
   btnAddLevy = new QPushButton("&Add New Levy", page);
   btnAddLevy->setAutoDefault(false);
@@ -409,11 +426,11 @@ void TQVEditTaxBillForm::DisplayData(TQVTaxBill& bill, bool lock) {
   cbPropertyClass->SetKeyValue(bill.GetPropertyclass());
   cbTaxUnit->setEnabled(!lock);
   cbVillage->setEnabled(!lock);
-  const bool xnphp = bill.GetTaxexemptionidCurrent() == XNPHPTaxExemptionID;
-  cbExemptionType->setEnabled(!xnphp);
-  cbExemptionType->SetReadOnly(xnphp);
-  edtPercent->setEnabled(!xnphp);
-  chkAdminFeeApplies->setEnabled(!xnphp);
+  // The XNPHP value exemption is fixed at 100 percent.
+  FExemptionLocked = bill.GetTaxexemptionidCurrent() == XNPHPTaxExemptionID;
+  cbExemptionType->SetReadOnly(FExemptionLocked);
+  edtPercent->setEnabled(!FExemptionLocked);
+  chkAdminFeeApplies->setEnabled(!FExemptionLocked);
   chkDeferInterest->setChecked(bill.GetDeferInterest());
   chkBankruptcy->setChecked(bill.GetJXInBankRuptcy());
   memComments->setPlainText(EditQ(bill.GetComments()));
@@ -453,6 +470,7 @@ void TQVEditTaxBillForm::ShowValues() {
   edtLevyX->setText(EditQ(FBill.LevyXCodeNewBilled));
   edtPercent->setText(EditQ(FBill.GetHomesteadpercentCurrent().ToFixed(4)));
   cbExemptionType->SetKeyValue(std::to_string(FBill.GetTaxexemptionidCurrent()));
+  cbExemptionType->setEnabled(!FExemptionLocked && FBill.GetCanEditTaxExemptionID());
   edtAssessed->setText(EditQ(EditWholeDollars(FBill.GetAssessedCurrent())));
   edtEqFactor->setText(EditQ(EditFactorText(FBill.GetEqualizationFactorCurrent())));
   edtEqualized->setText(EditQ(EditWholeDollars(FBill.GetEqualizedCurrent())));
@@ -534,20 +552,22 @@ bool TQVEditTaxBillForm::LevyAmountEdited(int row, const std::string& text) {
   QTableWidgetItem* item = lvTaxDetail->item(row, etcNew);
   if (item == nullptr) return false;
   const int32_t taxID = item->data(Qt::UserRole).toInt();
-  const Currency current = FBill.Details().LineOfTaxID(taxID)->GetLevycurrent();
+  const TQVTaxBillDetail& line = *FBill.Details().LineOfTaxID(taxID);
+  bool accepted = true;
   try {
     if (!IsCurrencyString(text)) throw std::runtime_error("'" + text + "' is not a valid amount");
     const Currency amount = StringtoCurr(text);
-    if (amount != current) FBill.EditLevy(taxID, amount);
-    return true;
+    if (amount != line.GetLevycurrent()) FBill.EditLevy(taxID, amount);
   } catch (const std::exception& error) {
-    const bool filling = FFilling;
-    FFilling = true;
-    item->setText(EditQ(CurToString(current)));
-    FFilling = filling;
+    accepted = false;
     ShowRefusal(error);
-    return false;
   }
+  // The cell shows the levy's amount as the bill now holds it.
+  const bool filling = FFilling;
+  FFilling = true;
+  item->setText(EditQ(CurToString(line.GetLevycurrent())));
+  FFilling = filling;
+  return accepted;
 }
 
 bool TQVEditTaxBillForm::AgreesToRecalculate() const {
@@ -597,6 +617,24 @@ bool TQVEditTaxBillForm::ValueEdited(QLineEdit* edit) {
   }
   ShowValues();
   return true;
+}
+
+void TQVEditTaxBillForm::ShowCodes() {
+  const bool filling = FFilling;
+  FFilling = true;
+  cbTaxUnit->SetKeyValue(FBill.GetTaxunit());
+  cbVillage->SetKeyValue(FBill.GetVillagecode());
+  cbSchool->SetKeyValue(FBill.GetSchooldistrict());
+  cbDebtSchool->SetKeyValue(FBill.GetDebtschooldistrict());
+  cbPropertyClass->SetKeyValue(FBill.GetPropertyclass());
+  FFilling = filling;
+}
+
+void TQVEditTaxBillForm::FieldError(QWidget* control, const std::exception& error) {
+  // Cancel leaves without a word on what was chosen.
+  if (btnCancel->hasFocus() || btnCancel->underMouse() || btnCancel->isDown()) return;
+  ShowRefusal(error);
+  if (control->isVisible() && control->isEnabled()) control->setFocus();
 }
 
 void TQVEditTaxBillForm::ShowRefusal(const std::exception& error) const {

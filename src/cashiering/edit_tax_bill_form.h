@@ -130,11 +130,16 @@ class TQVEditTaxBillForm : public TVNSSecondaryForm {
   bool AgreesToRecalculate() const;
   // Shows a refused change's message and gives the value back.
   void ShowRefusal(const std::exception& error) const;
+  // The code combos as the bill holds them.
+  void ShowCodes();
+  // A refused entry shown and its control focused again, unless the clerk
+  // is on the way to Cancel.
+  void FieldError(QWidget* control, const std::exception& error);
 
   TQVTaxBillBusinessRules& FRules;
   TQVTaxBill& FBill;
   int FStep = 0;
   bool FReloadGrid = true;
   bool FFilling = false;
-  bool FLeviesTyped = false;
+  bool FExemptionLocked = false;
 };

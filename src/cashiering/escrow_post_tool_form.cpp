@@ -16,11 +16,13 @@
 #include <algorithm>
 
 #include "cashiering/epayment_business_rules.h"
+#include "cashiering/epayment_error_exec.h"
 #include "cashiering/epayment_import_tool_form.h"
 #include "cashiering/escrow_agent_form.h"
 #include "cashiering/escrow_batch_frame.h"
 #include "cashiering/escrow_batch_posting.h"
 #include "cashiering/escrow_payment_loader.h"
+#include "cashiering/escrow_post_report_tool_form.h"
 #include "cashiering/pay_list_frame.h"
 #include "cashiering/receipt_confirmation.h"
 #include "controls/key_value_combo.h"
@@ -33,6 +35,10 @@
 #include "platform/ui/framework/combo_routines.h"
 #include "platform/ui/framework/tool_windows.h"
 #include "platform/ui/latin1_text.h"
+#include "reportframework/form_prints.h"
+#include "reportframework/report_files.h"
+#include "storage/storage.h"
+#include "storage/storage_access.h"
 #include "taxrules/payments/qv_tax_receipt_payments.h"
 
 namespace {
@@ -95,8 +101,12 @@ TQVPostEscrowToolForm::TQVPostEscrowToolForm(QWidget* parent)
   auto* errors = new QWidget(pcPayList);
   lblTaxPeriod = new QLabel(errors);
   btnPrintErrors = EscrowButton(errors, "btnPrintErrors", "Prin&t Errors");
-  btnPrintErrors->setEnabled(false);
-  btnPrintErrors->setToolTip(QStringLiteral("Report printing is not available yet."));
+  if (!FormPrints()) {
+    btnPrintErrors->setEnabled(false);
+    btnPrintErrors->setToolTip(QString::fromLatin1(ReportPrintingUnavailable));
+  }
+  btnEditErrors = EscrowButton(errors, "btnEditErrors", "Edit Errror");
+  btnEditErrors->hide();
   lvMessages = new QTreeWidget(errors);
   lvMessages->setObjectName(QStringLiteral("lvMessages"));
   lvMessages->setRootIsDecorated(false);
@@ -128,10 +138,7 @@ TQVPostEscrowToolForm::TQVPostEscrowToolForm(QWidget* parent)
   // Page 2: the receipts.
   frameConfirmations = new TQVTaxReceiptConfirmationFrame(pcWizard);
   frameConfirmations->btnExport->setVisible(true);
-  // The batch reports run through the report subsystem.
   frameConfirmations->btnPrint->setVisible(true);
-  frameConfirmations->btnPrint->setEnabled(false);
-  frameConfirmations->btnPrint->setToolTip(QStringLiteral("Report printing is not available yet."));
 
   pcWizard->addWidget(choose);
   pcWizard->addWidget(review);
@@ -164,6 +171,10 @@ TQVPostEscrowToolForm::TQVPostEscrowToolForm(QWidget* parent)
                                                       QStringLiteral("Text Files (*.txt);;All files (*.*)"));
     if (!name.isEmpty()) ExportReturnFile(name.toStdString());
   });
+  connect(frameConfirmations->btnPrint, &QPushButton::clicked, this,
+          [this] { ShowEPaymentReportForm(BatchReportCriteria()); });
+  connect(btnPrintErrors, &QPushButton::clicked, this, [this] { PrintErrors(false); });
+  connect(btnEditErrors, &QPushButton::clicked, this, [this] { PrintErrors(true); });
   framePayList->SetOnPayBills([this] { PayBills(); });
   // Installed after the pay list's own filter, so it sees the date first.
   framePayList->edtPayoffDate->installEventFilter(this);
@@ -352,4 +363,20 @@ void TQVPostEscrowToolForm::ExportReturnFile(const std::string& fileName) {
     return;
   }
   MsgDlg("The export is done.", mtInformation, TMsgDlgButtons{mbOK}, 0);
+}
+
+TStringList TQVPostEscrowToolForm::BatchReportCriteria() const {
+  return {"CBTAXPERIOD=" + frameAgent->GetTaxperiod(), "CBESCROWAGENT=" + frameAgent->GetEscrowAgent(),
+          "EDTBATCHNUMBER=" + std::to_string(frameBatch->GetBatchnbr()),
+          "ACCNTDATE=" + DateToString(Storage()->CurrentDate()), "REGULARPAY=Y"};
+}
+
+void TQVPostEscrowToolForm::PrintErrors(bool edit) {
+  TVNSQVEPayErrorExec run(GetReportFilesPath() + "other/EPayError.rtm");
+  run.SaveErrors(frameAgent->GetTaxperiod(), ToLatin1(frameAgent->cbEscrowAgent->currentText()),
+                 FLoader->Messages, frameBatch->GetBatchnbr());
+  if (edit)
+    run.EditReport();
+  else
+    run.ViewReport();
 }

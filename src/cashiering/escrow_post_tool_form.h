@@ -18,6 +18,7 @@ class TQVEscrowBatchFrame;
 class TQVTaxReceiptBatchFrame;
 class TQVTaxReceiptConfirmationFrame;
 class TQVTaxReceiptPayments;
+class TStringList;
 
 // "Post E-Payments": an agent's imported batch reviewed in the pay list with
 // its warnings and errors, posted as receipts, and its return file written.
@@ -47,6 +48,12 @@ class TQVPostEscrowToolForm : public TQorSecondaryForm {
   void TaxPeriodExit();
   // Writes the selected batch's return file; the message only on success.
   void ExportReturnFile(const std::string& fileName);
+  // The criteria of the batch reports: period, agent, batch, accounting date
+  // and regular payments.
+  TStringList BatchReportCriteria() const;
+  // The posting messages through their report template, viewed or (edit) in
+  // the designer.
+  void PrintErrors(bool edit);
 
   QStackedWidget* pcWizard;
   TQVEscrowAgentFrame* frameAgent;
@@ -60,6 +67,7 @@ class TQVPostEscrowToolForm : public TQorSecondaryForm {
   QPushButton* btnSummary;
   QLabel* lblTaxPeriod;
   QPushButton* btnPrintErrors;
+  QPushButton* btnEditErrors;
   QTreeWidget* lvMessages;
   TQVTaxReceiptConfirmationFrame* frameConfirmations;
 

@@ -9,14 +9,19 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <iterator>
 
 #include "cashiering/pay_list_frame.h"
+#include "cashiering/parcel_number_edit.h"
 #include "cashiering/pay_list_host.h"
 #include "cashiering/receipt_confirmation.h"
 #include "cashiering/tax_bill_parcel_owner_search.h"
+#include "cashiering/tax_bill_quick_search_form.h"
+#include "cashiering/tax_bill_quick_search_sql.h"
 #include "cashiering/tax_period_prompt.h"
-#include "cashiering/upper_case_input.h"
+#include "controls/mask_edit.h"
 #include "data/domain_renderers.h"
+#include "foundation/dialogs/dialog_service.h"
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/model/custom_models.h"
 #include "foundation/values/money_texts.h"
@@ -65,14 +70,18 @@ TCustomModels* ParcelBills(const std::string& parcelNbr, const std::string* taxP
 TQVTaxReceiptBatchForm::TQVTaxReceiptBatchForm(QWidget* owner) : TQORChildForm(owner) {
   setObjectName(QStringLiteral("QVTaxReceiptBatchForm"));
   setWindowTitle(QStringLiteral("Tax Bill Payment List"));
-  if (!ProgramPayList()) ProgramPayList() = std::make_unique<TQVTaxReceiptPayments>();
+  if (!ProgramPayList()) {
+    // Opened from the task list: the clerk's own list of bills.
+    ProgramPayList() = std::make_unique<TQVTaxReceiptPayments>();
+    ProgramPayList()->SetMode(pay_list_mode::Cashier);
+  }
   TCachedSysOption options;
   FPopupOnAdd = List().GetPILTPayList() || options.ReadOption("VNS.PAY_PROMPT_DETAIL", "N") == "Y";
   FFirstEntryPending = FPopupOnAdd && List().GetCount() == 1;
   FOwnerNames = options.ReadOption("QV.TAXBILLNAME.SEARCHPREF", "O") == "O";
   FReceiptUnpaidBills = options.ReadOption("JX.RECEIPT.UNPAID.BILLS", "Y") != "N";
 
-  edtParcelNumber = NewUpperCaseEdit(this, "edtParcelNumber");
+  edtParcelNumber = NewPartialParcelNbrEdit(this, "edtParcelNumber");
   edtParcelNumber->installEventFilter(this);
   btnContinueTaxBillPay = PayListButton(this, "btnContinueTaxBillPay", "&Prepare Receipts");
   BtnEmptyList = PayListButton(this, "BtnEmptyList", "E&mpty List");
@@ -86,7 +95,9 @@ TQVTaxReceiptBatchForm::TQVTaxReceiptBatchForm(QWidget* owner) : TQORChildForm(o
                               QStringLiteral("Bill Amount"), QStringLiteral("Amount Due")});
   cbFilter = new QComboBox(this);
   cbFilter->setObjectName(QStringLiteral("cbFilter"));
-  cbFilter->addItems({QStringLiteral("Balance Due"), QStringLiteral("Paid"), QStringLiteral("All Bills")});
+  cbFilter->addItem(QStringLiteral("Balance Due"), TaxBillStatusBalanceDue);
+  cbFilter->addItem(QStringLiteral("Paid"), TaxBillStatusPaid);
+  cbFilter->addItem(QStringLiteral("All Bills"), TaxBillStatusAll);
   btnEditReport = PayListButton(this, "btnEditReport", "Edit RTM");
   if (!FormPrints()) {
     btnEditReport->setEnabled(false);
@@ -122,6 +133,11 @@ TQVTaxReceiptBatchForm::TQVTaxReceiptBatchForm(QWidget* owner) : TQORChildForm(o
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(split, 1);
+  // Tab follows the screen: the parcel and the commands beside it, the found
+  // bills, then the pay list.
+  QWidget* const tabOrder[] = {edtParcelNumber, btnEditReport, btnContinueTaxBillPay, BtnEmptyList,
+                               btnCancelTaxBillPay, cbFilter, btnAddToList, lvParcels, framePayList->edtPayoffDate};
+  for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
   resize(1000, 520);
 
   FSearch = std::make_unique<TQVTaxBillParcelOwnerSearch>(*Storage());
@@ -130,6 +146,8 @@ TQVTaxReceiptBatchForm::TQVTaxReceiptBatchForm(QWidget* owner) : TQORChildForm(o
   List().SetAccountingDate(Storage()->CurrentDate());
   framePayList->SetPopupOnAdd(FPopupOnAdd);
   framePayList->SetOnPayBills([this] { PayBills(); });
+  // "&Prepare Receipts" needs a selected entry.
+  framePayList->SetOnControlsChanged([this] { btnContinueTaxBillPay->setEnabled(List().AtLeastOneSelected()); });
   framePayList->LoadPayments(&List());
 
   connect(btnAddToList, &QPushButton::clicked, this, [this] { AddToList(); });
@@ -138,6 +156,7 @@ TQVTaxReceiptBatchForm::TQVTaxReceiptBatchForm(QWidget* owner) : TQORChildForm(o
   connect(btnContinueTaxBillPay, &QPushButton::clicked, this, [this] { framePayList->GoToFirstSelectedDetail(); });
   connect(BtnEmptyList, &QPushButton::clicked, this, [this] { EmptyListClick(); });
   connect(btnCancelTaxBillPay, &QPushButton::clicked, this, [this] { CancelClick(); });
+  connect(cbFilter, &QComboBox::activated, this, [this] { FilterChanged(); });
   ReadFoundBills(FFilter);
 }
 
@@ -168,16 +187,37 @@ void TQVTaxReceiptBatchForm::ReadFoundBills(const std::string& filter) {
   UpdateAddButton();
 }
 
+TQVTaxBillQuickSearchForm* TQVTaxReceiptBatchForm::BillSearch() const {
+  return dynamic_cast<TQVTaxBillQuickSearchForm*>(QuickSearchForm());
+}
+
+void TQVTaxReceiptBatchForm::SearchFoundBills() {
+  TQVTaxBillQuickSearchForm* search = BillSearch();
+  if (!search) return;
+  std::string where;
+  search->CreateSQL(where);
+  ReadFoundBills(where);
+}
+
+void TQVTaxReceiptBatchForm::FilterChanged() {
+  TQVTaxBillQuickSearchForm* search = BillSearch();
+  if (!search) return;
+  search->SetShowStatus(cbFilter->currentData().toInt());
+  SearchFoundBills();
+}
+
 void TQVTaxReceiptBatchForm::UpdateAddButton() {
   const TQVTaxBillParcelOwnerView* bill = FoundBillOfRow(lvParcels->currentItem());
   btnAddToList->setEnabled(bill && (bill->GetAmountDue() > Currency() || !FReceiptUnpaidBills));
 }
 
 void TQVTaxReceiptBatchForm::ParcelNumberEntered() {
-  const std::string parcel = Trim(ToLatin1(edtParcelNumber->text()));
+  const std::string parcel = Trim(ToLatin1(edtParcelNumber->MaskedText()));
   if (parcel.empty() || parcel == Trim(TCachedSysOption().GetBlankParcelNbr())) return;
   if (parcel.find(' ') != std::string::npos) throw EVNSBRException("Parcel number is incomplete.");
-  const std::string period = PromptForTaxPeriod();
+  TQVTaxBillQuickSearchForm* search = BillSearch();
+  std::string period = search ? Trim(search->GetTaxPeriod()) : std::string();
+  if (period.empty()) period = PromptForTaxPeriod();
   TCustomModels* bills = ParcelBills(parcel, &period);
   const int countBefore = List().GetCount();
   for (int i = 0; i < bills->Count(); ++i) {
@@ -193,6 +233,7 @@ void TQVTaxReceiptBatchForm::ParcelNumberEntered() {
     throw EVNSBRException("Parcel # " + parcel + " has no tax bill for " + period + ".");
   }
   edtParcelNumber->clear();
+  edtParcelNumber->setCursorPosition(0);
   edtParcelNumber->setFocus();
 }
 
@@ -254,9 +295,16 @@ void TQVTaxReceiptBatchForm::CloseForm() {
   const bool pilt = List().GetPILTPayList();
   framePayList->EmptyList();
   int param = IQVPayListHost::ShowTaxBills;
-  if (pilt && MsgDlg("Would you like to post PILT Payment Adjustments for Partial Payments?", mtWarning,
-                     TMsgDlgButtons{mbYes, mbNo}, 0) == mrYes)
-    param = IQVPayListHost::ShowTaxBillsAndPILTAdjustments;
+  if (pilt) {
+    TMessageDialogRequest question;
+    question.Message = "Would you like to post PILT Payment Adjustments for Partial Payments?";
+    question.DialogType = mtWarning;
+    question.Buttons = TMsgDlgButtons{mbYes, mbNo};
+    question.Caption = "Inquiry";
+    question.DefaultButton = mbNo;
+    if (DialogService().ShowMessageDialog(question).Result == mrYes)
+      param = IQVPayListHost::ShowTaxBillsAndPILTAdjustments;
+  }
   if (IQVPayListHost* host = PayListHost()) host->PostMainWindowMessage(IQVPayListHost::TaxBillsMessage, param);
   close();
 }
@@ -265,6 +313,11 @@ void TQVTaxReceiptBatchForm::showEvent(QShowEvent* event) {
   TQORChildForm::showEvent(event);
   if (!FFirstShow) return;
   FFirstShow = false;
+  if (TQVTaxBillQuickSearchForm* search = BillSearch()) {
+    search->SetShowStatus(TaxBillStatusBalanceDue);
+    search->SetupStatusCombo(cbFilter);
+    SearchFoundBills();
+  }
   if (List().GetMode() == pay_list_mode::OneBill) {
     framePayList->edtPayoffDate->setFocus();
     framePayList->edtPayoffDate->selectAll();

@@ -6,11 +6,12 @@
 #include "platform/ui/framework/child_form.h"
 
 class QComboBox;
-class QLineEdit;
 class QPushButton;
 class QTreeWidgetItem;
 class TQORListView;
+class TQORMaskEdit;
 class TQVTaxBillParcelOwnerSearch;
+class TQVTaxBillQuickSearchForm;
 class TQVTaxBillParcelOwnerViewService;
 class TQVTaxReceiptBatchFrame;
 class TQVTaxReceiptPayments;
@@ -22,9 +23,11 @@ class TQVTaxReceiptBatchForm : public TQORChildForm {
  public:
   static constexpr const char* ClassName = "TQVTaxReceiptBatchForm";
 
-  // Works on the program's pay list (made when there is none).
+  // Works on the program's pay list (a cashier's list made when there is none).
   explicit TQVTaxReceiptBatchForm(QWidget* owner = nullptr);
   ~TQVTaxReceiptBatchForm() override;
+
+  std::string QSFormClassName() const override { return "TQVTaxBillQuickSearchForm"; }
 
   // The parcel edit's Enter: adds the parcel's bill of the tax period.
   void ParcelNumberEntered();
@@ -37,8 +40,10 @@ class TQVTaxReceiptBatchForm : public TQORChildForm {
   void CloseForm();
   // Re-reads the found bills from the first page.
   void ReadFoundBills(const std::string& filter);
+  // "Status:": the quick search takes the item's status and searches again.
+  void FilterChanged();
 
-  QLineEdit* edtParcelNumber;
+  TQORMaskEdit* edtParcelNumber;
   QPushButton* btnContinueTaxBillPay;
   QPushButton* BtnEmptyList;
   QPushButton* btnCancelTaxBillPay;
@@ -55,6 +60,10 @@ class TQVTaxReceiptBatchForm : public TQORChildForm {
  private:
   void FirstEntryPending();
   void UpdateAddButton();
+  // The tax-bill quick search beside the screen, when there is one.
+  TQVTaxBillQuickSearchForm* BillSearch() const;
+  // The found bills of the quick search's criteria.
+  void SearchFoundBills();
   // The program's pay list.
   TQVTaxReceiptPayments& List() const;
 

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <iterator>
 
 #include "cashiering/payment_distribution_form.h"
 #include "foundation/dialogs/message_dialogs.h"
@@ -94,6 +95,9 @@ TQVTaxReceiptBatchFrame::TQVTaxReceiptBatchFrame(QWidget* parent)
   dates->addStretch(1);
   dates->addWidget(btnAdjustThisPay);
   dates->addWidget(btnPrintRctBatchRpt);
+  QWidget* const tabOrder[] = {edtPayoffDate, edtAccountingDate, btnAdjustThisPay, btnPrintRctBatchRpt,
+                               lvTaxBillBatchListView};
+  for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
   auto* totals = new QHBoxLayout();
   for (QLabel* panel : {pnlTotalTaxPay, pnlTotalAdminPay, pnlTotalPenaltyPay, pnlTotalInterestPay, pnlTotalCollectFee,
                         pnlTotalDuePay})
@@ -244,6 +248,7 @@ void TQVTaxReceiptBatchFrame::UpdateControls() {
   edtPayoffDate->setBackgroundRole(locked ? QPalette::Window : QPalette::Base);
   QTreeWidgetItem* row = lvTaxBillBatchListView->currentItem();
   btnAdjustThisPay->setEnabled(row && row->checkState(plcPeriod) == Qt::Checked);
+  if (FOnControlsChanged) FOnControlsChanged();
 }
 
 void TQVTaxReceiptBatchFrame::PayoffDateExit() {

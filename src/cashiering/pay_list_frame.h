@@ -34,6 +34,8 @@ class TQVTaxReceiptBatchFrame : public TQORUIFrame {
   // buttons.
   void UpdateBillSummary();
   void SetOnPayBills(std::function<void()> handler) { FOnPayBills = std::move(handler); }
+  // Called after the frame's control states were set (the host's own follow).
+  void SetOnControlsChanged(std::function<void()> handler) { FOnControlsChanged = std::move(handler); }
   void SetPopupOnAdd(bool value) { FPopupOnAdd = value; }
   TTaxReceiptPayments* PayList() const { return FList; }
   // Leaving the date edits.
@@ -64,6 +66,7 @@ class TQVTaxReceiptBatchFrame : public TQORUIFrame {
   TTaxReceiptPayments* FList = nullptr;
   std::shared_ptr<TQVTaxReceiptBatchFrameUpdater> FUpdater;
   std::function<void()> FOnPayBills;
+  std::function<void()> FOnControlsChanged;
   bool FPopupOnAdd = false;
   bool FLoading = false;
   bool FOwnerNames = true;

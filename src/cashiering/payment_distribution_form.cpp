@@ -478,6 +478,30 @@ void TQVTaxBillPaymentDistributionForm::UpdateNavigation() {
   sbNext->setDefault(defaultButton == sbNext);
 }
 
+void TQVTaxBillPaymentDistributionForm::StartLevyPageRun() {
+  LevyDistributionClick();
+  btnSetPayment->setDefault(true);
+  FLevyPageRun = true;
+  // Either way out of the levy edit also ends the run.
+  for (QPushButton* button : {btnSave, btnSetPayment})
+    connect(button, &QPushButton::clicked, this, [this] {
+      if (FState == stSummary) done(QDialog::Rejected);
+    });
+}
+
+void TQVTaxBillPaymentDistributionForm::keyPressEvent(QKeyEvent* event) {
+  if (FLevyPageRun && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    for (QPushButton* button : {btnSetPayment, btnSave}) {
+      if (button->isVisible() && button->isEnabled()) {
+        button->click();
+        event->accept();
+        return;
+      }
+    }
+  }
+  TQorSecondaryForm::keyPressEvent(event);
+}
+
 bool TQVTaxBillPaymentDistributionForm::CanClose() {
   if (FState == stLevyEdit) {
     MsgDlg("You cannot close this form while editing grid values.", mtError, TMsgDlgButtons{mbOK}, 0);
@@ -567,17 +591,7 @@ namespace {
 int RunDistributionForm(TTaxReceiptPayments& list, int position, bool postMode, bool levyPage) {
   TQVTaxBillPaymentDistributionForm form(list, postMode);
   form.DisplayData(*list.GetPayments(position));
-  if (levyPage) {
-    form.LevyDistributionClick();
-    form.btnSetPayment->setDefault(true);
-    // Either way out of the levy edit also ends this run.
-    QObject::connect(form.btnSave, &QPushButton::clicked, &form, [&form] {
-      if (form.State() == TQVTaxBillPaymentDistributionForm::stSummary) form.done(QDialog::Rejected);
-    });
-    QObject::connect(form.btnSetPayment, &QPushButton::clicked, &form, [&form] {
-      if (form.State() == TQVTaxBillPaymentDistributionForm::stSummary) form.done(QDialog::Rejected);
-    });
-  }
+  if (levyPage) form.StartLevyPageRun();
   const int result = form.exec();
   if (levyPage) form.CancelClick();
   return result;

@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -50,6 +51,9 @@ class TQVTaxBillPaymentDistributionForm : public TQorSecondaryForm {
   void CancelClick();
   void PostClick();
   void MoveTo(int selectedIndex);
+  // A run opened on the levy page in levy edit: "Pa&y Distributed Amount"
+  // and "&Save" also end it, and Esc clicks whichever of them is enabled.
+  void StartLevyPageRun();
   // Whether the form may close; a refusal is shown.
   bool CanClose();
   // Closes only when CanClose allows it.
@@ -100,6 +104,7 @@ class TQVTaxBillPaymentDistributionForm : public TQorSecondaryForm {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void SetupLayout();
@@ -113,6 +118,7 @@ class TQVTaxBillPaymentDistributionForm : public TQorSecondaryForm {
   bool FPostMode;
   TTaxReceiptPayment* FEntry = nullptr;
   TState FState = stSummary;
+  bool FLevyPageRun = false;
   std::shared_ptr<TQVTaxBillPaymentDistributionFormUpdater> FUpdater;
   TLevyLinesModel* FLevyLines;
   QLabel* FFeesLabel;

@@ -5,8 +5,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
+#include <algorithm>
 
+#include "cashiering/pay_list_form.h"
+#include "platform/ui/framework/list_view.h"
 #include "cashiering/property_address_frame.h"
+#include "cashiering/tax_bill_quick_search_mask.h"
 #include "cashiering/tax_bill_quick_search_sql.h"
 #include "cashiering/tax_receipt_quick_search_form.h"
 #include "cashiering/upper_case_input.h"
@@ -20,6 +25,7 @@
 #include "platform/ui/framework/business_rollup_form.h"
 #include "platform/ui/latin1_text.h"
 #include "taxrules/lookups/lookup_loaders.h"
+#include "taxrules/lookups/tax_utilities.h"
 #include "taxrules/sysoptions/custom_sys_option.h"
 
 namespace {
@@ -32,13 +38,13 @@ const TFormClassRegistration billQuickSearchRegistration(
 TQVTaxBillQuickSearchForm::TQVTaxBillQuickSearchForm(QWidget* parent) : TVNSQuickSearchForm(parent) {
   setObjectName(QStringLiteral("QVTaxBillQuickSearchForm"));
   QWidget* panel = QuickSearchGradient;
-  FSearchOwnerName = gGlobalSysOption.ReadOption("QV.TAXBILLNAME.SEARCHPREF", "O") == "O";
   edtParcelNbr = NewUpperCaseEdit(panel, "edtParcelNbr");
   const TPeriodSearchCombos periodCombos = NewPeriodSearchCombos(panel);
   cbSeason = periodCombos.Season;
   cbYear = periodCombos.Year;
-  lblOwnerName = new QLabel(FSearchOwnerName ? QStringLiteral("Owner as of Bill") : QStringLiteral("TBill Name"), panel);
+  lblOwnerName = new QLabel(panel);
   lblOwnerName->setObjectName(QStringLiteral("lblOwnerName"));
+  UpdateOwnerNameLabel();
   edtOwnerName = NewUpperCaseEdit(panel, "edtOwnerName");
   frameAddress = new TQVPropertyAddressFrame(panel);
 
@@ -65,6 +71,7 @@ TQVTaxBillQuickSearchForm::TQVTaxBillQuickSearchForm(QWidget* parent) : TVNSQuic
   for (QComboBox* combo : {cbSeason, cbYear})
     connect(combo, &QComboBox::editTextChanged, this, [this] { MarkChanged(); });
   frameAddress->SetOnChange([this](TQVPropertyAddressFrame*) { MarkChanged(); });
+  UpdateParcelNbrEditMask();
   FChanged = false;
 }
 
@@ -75,7 +82,8 @@ void TQVTaxBillQuickSearchForm::MarkChanged() {
 
 TTaxBillSearchCriteria TQVTaxBillQuickSearchForm::Criteria() const {
   TTaxBillSearchCriteria criteria;
-  criteria.ParcelNbr = ToLatin1(edtParcelNbr->text());
+  criteria.ParcelNbr = ToLatin1(edtParcelNbr->displayText());
+  criteria.BlankParcelNbr = gGlobalSysOption.GetBlankParcelNbr();
   criteria.Season = ToLatin1(cbSeason->currentText());
   criteria.Year = ToLatin1(cbYear->currentText());
   criteria.Name = ToLatin1(edtOwnerName->text());
@@ -94,11 +102,27 @@ void TQVTaxBillQuickSearchForm::CreateSQL(std::string& sql) {
 
 void TQVTaxBillQuickSearchForm::FilterWithFocus() {
   Validate();
+  if (auto* payList = dynamic_cast<TQVTaxReceiptBatchForm*>(RelatedForm())) return FilterPayList(*payList);
   auto* screen = dynamic_cast<TQORBusinessRollupForm*>(RelatedForm());
   if (!screen) throw EAssertionFailed("The related form of the tax-bill quick search is not a list-and-detail form");
   std::string sql;
   CreateSQL(sql);
   screen->SetFilter(sql);
+}
+
+void TQVTaxBillQuickSearchForm::FilterPayList(TQVTaxReceiptBatchForm& payList) {
+  TQORListView* found = payList.lvParcels;
+  const int selected = found->currentItem() ? found->indexOfTopLevelItem(found->currentItem()) : -1;
+  payList.btnAddToList->setFocus();
+  std::string sql;
+  CreateSQL(sql);
+  payList.ReadFoundBills(sql);
+  // The clerk goes on with the bill after the one just added.
+  if (selected < 0 || found->topLevelItemCount() == 0) return;
+  QTreeWidgetItem* next = found->topLevelItem(std::min(selected + 1, found->topLevelItemCount() - 1));
+  found->setCurrentItem(next);
+  found->scrollToItem(next);
+  if (found->isVisible() && found->isEnabled() && found->focusPolicy() != Qt::NoFocus) found->setFocus();
 }
 
 void TQVTaxBillQuickSearchForm::btnSearchClick() {
@@ -128,8 +152,17 @@ void TQVTaxBillQuickSearchForm::ClearControls() {
   frameAddress->Clear();
 }
 
+void TQVTaxBillQuickSearchForm::UpdateParcelNbrEditMask() {
+  SetPartialParcelNbrMask(edtParcelNbr);
+}
+
+void TQVTaxBillQuickSearchForm::UpdateOwnerNameLabel() {
+  FSearchOwnerName = gGlobalSysOption.ReadOption("QV.TAXBILLNAME.SEARCHPREF", "O") == "O";
+  lblOwnerName->setText(FSearchOwnerName ? QStringLiteral("Owner as of Bill") : QStringLiteral("TBill Name"));
+}
+
 std::string TQVTaxBillQuickSearchForm::GetParcelNbr() const {
-  return ToLatin1(edtParcelNbr->text());
+  return GetPartialParcelNbr(ToLatin1(edtParcelNbr->displayText()), gGlobalSysOption.GetBlankParcelNbr());
 }
 void TQVTaxBillQuickSearchForm::SetParcelNbr(std::string value) {
   if (value != GetParcelNbr()) FChanged = true;

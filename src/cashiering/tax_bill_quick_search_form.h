@@ -8,6 +8,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class TQVPropertyAddressFrame;
+class TQVTaxReceiptBatchForm;
 struct TTaxBillSearchCriteria;
 
 // The criteria panel beside the screens of found bills: parcel, tax period
@@ -17,7 +18,8 @@ class TQVTaxBillQuickSearchForm : public TVNSQuickSearchForm {
   explicit TQVTaxBillQuickSearchForm(QWidget* parent = nullptr);
 
   void CreateSQL(std::string& sql) override;
-  // The related screen filters with the criteria.
+  // The related screen filters with the criteria; the pay list keeps its
+  // place in the found bills, on the one after the bill selected.
   void FilterWithFocus();
   void SetShowStatus(int status) { FStatus = status; }
   int ShowStatus() const { return FStatus; }
@@ -25,11 +27,16 @@ class TQVTaxBillQuickSearchForm : public TVNSQuickSearchForm {
   // item at status - 1 is selected when there is one.
   void SetupStatusCombo(QComboBox* combo) const;
   void ClearControls();
+  // The system's partial parcel-number mask on the parcel edit.
+  void UpdateParcelNbrEditMask();
+  // "Owner as of Bill", or "TBill Name" when bills are searched by bill name.
+  void UpdateOwnerNameLabel();
   void ClearFilterParameters() { ClearControls(); }
   bool Changed() const { return FChanged; }
   const std::string& WhereWithoutStatus() const { return FWhereWithoutStatus; }
   const std::string& NameAndAddress() const { return FNameAndAddress; }
 
+  // The typed part of the parcel edit.
   std::string GetParcelNbr() const;
   void SetParcelNbr(std::string value);
   std::string GetTaxPeriod() const;
@@ -56,6 +63,7 @@ class TQVTaxBillQuickSearchForm : public TVNSQuickSearchForm {
 
  private:
   TTaxBillSearchCriteria Criteria() const;
+  void FilterPayList(TQVTaxReceiptBatchForm& payList);
   void MarkChanged();
   bool FSearchOwnerName = true;
   int FStatus = 3;

@@ -1,6 +1,12 @@
 #include "cashiering/tax_bill_view_form.h"
 
+#include "cashiering/edit_tax_bill.h"
+#include "cashiering/split_tax_bill.h"
+#include "parcels/update_parcel_levyxs_form.h"
+
 #include <QComboBox>
+#include <QDialog>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -8,12 +14,19 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
+#include <vector>
 
 #include "cashiering/pay_list_host.h"
 #include "cashiering/tax_bill_parcel_owner_search.h"
+#include "cashiering/tax_bill_quick_search_sql.h"
+#include "cashiering/tax_bill_list_view_form.h"
 #include "cashiering/tax_bill_quick_search_form.h"
+#include "cashiering/tax_bill_view_frame.h"
 #include "cashiering/tax_levy_detail_frame.h"
 #include "cashiering/tax_period_prompt.h"
+#include "controls/qor_panel.h"
+#include "foundation/dialogs/message_dialogs.h"
 #include "foundation/security/permits.h"
 #include "foundation/values/money_texts.h"
 #include "foundation/values/qor_strings_chars.h"
@@ -24,6 +37,7 @@
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/list_view.h"
 #include "platform/ui/latin1_text.h"
+#include "platform/ui/screen_lock.h"
 #include "reportframework/form_prints.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
@@ -42,16 +56,6 @@ bool TaxBillOwnerNames() {
   TCachedSysOption options;
   return options.ReadOption("QV.TAXBILLNAME.SEARCHPREF", "O") == "O";
 }
-
-const TFormClassRegistration taxBillListRegistration("TQVTaxBillListViewForm", [] {
-  auto list = std::make_unique<TVNSListViewForm>();
-  list->setObjectName(QStringLiteral("QVTaxBillListViewForm"));
-  list->lvDisplay->setHeaderLabels({QStringLiteral("Parcel Number"),
-                                    TaxBillOwnerNames() ? QStringLiteral("Owner as of Bill") : QStringLiteral("TBill Name"),
-                                    QStringLiteral("Property Address"), QStringLiteral("Period"),
-                                    QStringLiteral("Bill Amount"), QStringLiteral("Unpaid")});
-  return list;
-});
 
 const TFormClassRegistration taxBillFormRegistration("TQVTaxBillViewForm",
                                                      [] { return std::make_unique<TQVTaxBillViewForm>(); });
@@ -73,12 +77,20 @@ void NeedsFormClass(QPushButton* button, const char* className, bool enabled) {
   button->setToolTip(registered ? QString() : QStringLiteral("%1 is not available yet.").arg(QString::fromLatin1(className)));
 }
 
+// The pay list's questions go to the clerk, as the main window asks them.
+void AskPayListQuestions(TTaxReceiptPayments& list) {
+  list.OnAskQuestion = [](void*, const std::string& question, int& answer, TMsgDlgButtons buttons) {
+    answer = MsgDlg(question, mtConfirmation, buttons, 0);
+  };
+}
+
 // The program's pay list, made anew when it is of another class, else cleared.
 TQVTaxReceiptPayments& FreshPayList() {
   auto& list = ProgramPayList();
   if (list && !dynamic_cast<TQVTaxReceiptPayments*>(list.get())) list.reset();
   if (!list) list = std::make_unique<TQVTaxReceiptPayments>();
   list->Clear();
+  AskPayListQuestions(*list);
   return static_cast<TQVTaxReceiptPayments&>(*list);
 }
 
@@ -94,6 +106,21 @@ class TBillFilterParams : public IQorDefaultFilterParams {
  private:
   std::string FParcelNbr;
   std::string FTaxPeriod;
+};
+
+// The parameters the main window opens the screen with.
+class TParamListFilterParams : public IQorDefaultFilterParams {
+ public:
+  explicit TParamListFilterParams(const QORStringParams& params) {
+    for (int i = 0; params && i < params->GetCount(); ++i)
+      FPairs.emplace_back(params->GetName(i), params->GetValueFromIndex(i));
+  }
+  int Count() const override { return static_cast<int>(FPairs.size()); }
+  std::string Name(int index) const override { return FPairs[index].first; }
+  std::string Value(int index) const override { return FPairs[index].second; }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> FPairs;
 };
 
 void OpenPayListScreen() {
@@ -114,15 +141,10 @@ TQVTaxBillViewForm::TQVTaxBillViewForm(QWidget* owner) : TQORBusinessRollupForm(
   btnSplit = BillCommand(bar, "btnSplit", "Split Ta&x Bill");
   btnPay = BillCommand(bar, "btnPay", "Pa&y Tax Bill");
   btnNewBill = BillCommand(bar, "btnNewBill", "&New Tax Bill");
-  btnStartPayList = BillCommand(bar, "btnStartPayList", "S&tart Pay List");
-  btnPILTPayList = BillCommand(bar, "btnPILTPayList", "PILT Pay List");
-  btnPrint = BillCommand(bar, "btnPrint", "Pr&int");
-  btnPrint->setVisible(Permits_TBCPrint());
-  if (!FormPrints()) btnPrint->setToolTip(QString::fromLatin1(ReportPrintingUnavailable));
   cbFilter = new QComboBox(bar);
   cbFilter->setObjectName(QStringLiteral("cbFilter"));
   auto* barLayout = new QHBoxLayout(bar);
-  for (QPushButton* button : {btnEdit, btnSplit, btnPay, btnNewBill, btnStartPayList, btnPILTPayList, btnPrint})
+  for (QPushButton* button : {btnEdit, btnSplit, btnPay, btnNewBill})
     barLayout->addWidget(button);
   barLayout->addStretch();
   barLayout->addWidget(new QLabel(QStringLiteral("Status:"), bar));
@@ -130,16 +152,22 @@ TQVTaxBillViewForm::TQVTaxBillViewForm(QWidget* owner) : TQORBusinessRollupForm(
 
   frameHeader = new TVNSTaxpayerHeaderframe(this);
   frameHeader->SetShowTaxPeriod(true);
+  // An alert is only shown here.
+  frameHeader->SetOnAlertDblClick([](QObject*) {});
   pgcTaxBills = new QStackedWidget(this);
   pgcTaxBills->setObjectName(QStringLiteral("pgcTaxBills"));
   tsTaxBillDetail = new QWidget(pgcTaxBills);
   tsTaxBillDetail->setObjectName(QStringLiteral("tsTaxBillDetail"));
+  frameBill = new TQVTaxBillViewFrame(tsTaxBillDetail);
   btnRenzones = BillCommand(tsTaxBillDetail, "btnRenzones", "Levy Exemptions");
   btnPayoffCalc = BillCommand(tsTaxBillDetail, "btnPayoffCalc", "Payoff Calculator");
+  auto* detailButtons = new QVBoxLayout;
+  detailButtons->addWidget(btnRenzones);
+  detailButtons->addWidget(btnPayoffCalc);
+  detailButtons->addStretch();
   auto* detailLayout = new QHBoxLayout(tsTaxBillDetail);
-  detailLayout->addStretch();
-  detailLayout->addWidget(btnRenzones, 0, Qt::AlignTop);
-  detailLayout->addWidget(btnPayoffCalc, 0, Qt::AlignTop);
+  detailLayout->addWidget(frameBill, 1);
+  detailLayout->addLayout(detailButtons);
   auto* tsLevyDetail = new QWidget(pgcTaxBills);
   tsLevyDetail->setObjectName(QStringLiteral("tsLevyDetail"));
   frameLevyDetail = new TQVTaxLevyDetailFrame(tsLevyDetail);
@@ -155,13 +183,12 @@ TQVTaxBillViewForm::TQVTaxBillViewForm(QWidget* owner) : TQORBusinessRollupForm(
   layout->insertWidget(3, frameHeader);
   layout->insertWidget(4, pgcTaxBills, 1);
 
-  connect(btnPrint, &QPushButton::clicked, this, [this] {
-    const TQVTaxBillParcelOwnerView* bill = GetSelectedTaxBill();
-    if (FormPrints() && bill) FormPrints()->ViewTaxBillSingleRecordReport(bill->GetTaxperiod(), bill->GetParcelnbr());
-  });
   connect(btnPay, &QPushButton::clicked, this, [this] { btnPayClick(); });
-  connect(btnStartPayList, &QPushButton::clicked, this, [this] { btnStartPayListorBatchClick(false); });
-  connect(btnPILTPayList, &QPushButton::clicked, this, [this] { btnStartPayListorBatchClick(true); });
+  connect(btnEdit, &QPushButton::clicked, this, [this] { btnEditClick(); });
+  connect(btnSplit, &QPushButton::clicked, this, [this] { btnSplitClick(); });
+  connect(btnRenzones, &QPushButton::clicked, this, [this] { btnRenzonesClick(); });
+  connect(btnPayoffCalc, &QPushButton::clicked, this, [this] { btnPayoffCalcClick(); });
+  connect(btnManageFees, &QPushButton::clicked, this, [this] { actManageFeesExecute(); });
   connect(cbFilter, &QComboBox::activated, this, [this] {
     auto* search = dynamic_cast<TQVTaxBillQuickSearchForm*>(QuickSearchForm());
     if (!search) return;
@@ -170,11 +197,16 @@ TQVTaxBillViewForm::TQVTaxBillViewForm(QWidget* owner) : TQORBusinessRollupForm(
     search->CreateSQL(where);
     SetFilter(where);
   });
+  CollapsedCaption = QStringLiteral("Tax Bill Detail (click here to view Tax Bill List)");
+  ProportionalColumns = true;
+  if (ProgramPayList()) AskPayListQuestions(*ProgramPayList());
   SetupBusinessObjects();
   UpdateButtons();
 }
 
-TQVTaxBillViewForm::~TQVTaxBillViewForm() = default;
+TQVTaxBillViewForm::~TQVTaxBillViewForm() {
+  if (ProgramPayList()) ProgramPayList()->OnAskQuestion = nullptr;
+}
 
 void TQVTaxBillViewForm::SetupBusinessObjects() {
   auto search = std::make_unique<TQVTaxBillParcelOwnerSearch>(*Storage());
@@ -204,27 +236,93 @@ void TQVTaxBillViewForm::InitializeFilter() {
   search->CreateSQL(Filter);
 }
 
-void TQVTaxBillViewForm::SetBillToFilter(int32_t taxBillId) {
+void TQVTaxBillViewForm::SetFilterParameters(const IQorDefaultFilterParams& params) {
+  if (auto* search = dynamic_cast<TQVTaxBillQuickSearchForm*>(QuickSearchForm())) {
+    search->SetShowStatus(TaxBillStatusAll);
+    search->SetupStatusCombo(cbFilter);
+    search->SetFilterParameters(params);
+  }
+}
+
+void TQVTaxBillViewForm::SetBillToFilter(int taxBillId) {
   const TCustomViewTaxbill* bill = Storage()->TViewTaxbills_ByPK(taxBillId);
   if (!bill) return;
-  const TBillFilterParams params(bill->GetParcelnbr(), bill->GetTaxperiod());
+  if (!ListForm()) {
+    // The list reads its first page with them when the screen shows.
+    SetDefaultFilterParams(std::make_shared<TBillFilterParams>(bill->GetParcelnbr(), bill->GetTaxperiod()));
+    return;
+  }
   auto* search = dynamic_cast<TQVTaxBillQuickSearchForm*>(QuickSearchForm());
   if (!search) return;
+  // The bill alone: criteria typed before would hide it.
   search->ClearFilterParameters();
-  search->SetShowStatus(7);
-  search->SetupStatusCombo(cbFilter);
-  search->SetFilterParameters(params);
+  SetFilterParameters(TBillFilterParams(bill->GetParcelnbr(), bill->GetTaxperiod()));
   std::string where;
   search->CreateSQL(where);
   SetFilter(where);
 }
 
+void TQVTaxBillViewForm::SetQORParams(const QORStringParams& params) {
+  auto filterParams = std::make_shared<TParamListFilterParams>(params);
+  if (!ListForm()) {
+    // The list reads its first page with them when the screen shows.
+    SetDefaultFilterParams(std::move(filterParams));
+    return;
+  }
+  auto* search = dynamic_cast<TQVTaxBillQuickSearchForm*>(QuickSearchForm());
+  if (!search) return;
+  search->ClearFilterParameters();
+  SetFilterParameters(*filterParams);
+  std::string where;
+  search->CreateSQL(where);
+  SetFilter(where);
+}
+
+void TQVTaxBillViewForm::SetVNSMainForm(IVNSMainForm* mainForm) {
+  FVNSMainForm = mainForm;
+}
+
+void TQVTaxBillViewForm::DoViewClick(IVNSMainForm&, int viewIndex) {
+  ViewClick(viewIndex);
+}
+
+bool TQVTaxBillViewForm::ViewPermits(int viewIndex) {
+  return viewIndex != 2 || !Permits_OnlyPublic();
+}
+
+void TQVTaxBillViewForm::FormShow() {
+  if (!ListForm()) SetListFormClassName("TQVTaxBillListViewForm");
+  TQORBusinessRollupForm::FormShow();
+}
+
+TQVTaxBillListViewForm* TQVTaxBillViewForm::BillListForm() const {
+  return dynamic_cast<TQVTaxBillListViewForm*>(ListForm());
+}
+
+void TQVTaxBillViewForm::TakeOverListForm(QWidget& listForm) {
+  if (auto* list = dynamic_cast<TQVTaxBillListViewForm*>(&listForm)) {
+    list->btnPrint->setVisible(Permits_TBCPrint());
+    if (!FormPrints()) list->btnPrint->setToolTip(QString::fromLatin1(ReportPrintingUnavailable));
+    connect(list->btnPrint, &QPushButton::clicked, this, [this] {
+      SavePosition();
+      const TQVTaxBillParcelOwnerView* bill = GetSelectedTaxBill();
+      if (FormPrints() && bill) FormPrints()->ViewTaxBillSingleRecordReport(bill->GetTaxperiod(), bill->GetParcelnbr());
+    });
+    connect(list->btnStartPayList, &QPushButton::clicked, this, [this] { btnStartPayListorBatchClick(false); });
+    connect(list->btnPILTPayList, &QPushButton::clicked, this, [this] { btnStartPayListorBatchClick(true); });
+    list->btnStartPayList->setEnabled(Permits_PayTaxBill());
+    list->btnPILTPayList->setEnabled(Permits_PayTaxBill());
+  }
+  TQORBusinessRollupForm::TakeOverListForm(listForm);
+}
+
 void TQVTaxBillViewForm::DisplayItemInList(QTreeWidgetItem* item) {
   const TQVTaxBillParcelOwnerView* bill = ItemBill(ItemRow(item));
   if (!bill) return;
+  const std::string address = bill->GetPropertyAddress();
   item->setText(0, ToQString(bill->GetParcelnbr()));
   item->setText(1, ToQString(FOwnerNames ? bill->GetOwnersortname() : bill->GetTbillsortname()));
-  item->setText(2, ToQString(bill->GetPropertyAddress()));
+  item->setText(2, ToQString(Trim(address).empty() ? bill->GetPropsortaddr() : address));
   item->setText(3, ToQString(bill->GetTaxperiod()));
   item->setText(BillAmountColumn, ToQString(CurToString(bill->GetLevyCurrent())));
   item->setText(UnpaidColumn, bill->GetIsOnWGBill() ? QStringLiteral("WGBILL") : ToQString(CurToString(bill->GetDueCurrent())));
@@ -242,8 +340,12 @@ void TQVTaxBillViewForm::LoadActivePage() {
   if (!row) return;
   auto* bill = dynamic_cast<TQVTaxBill*>(Storage()->TViewTaxbillsDenials_ByPK(row->GetTaxbillid()));
   if (!bill) return;
-  frameHeader->DisplayData(row->GetParcelnbr(), row->GetTaxperiod(), Storage()->TQvParcels_ByPK(row->GetParcelnbr()));
-  if (pgcTaxBills->currentIndex() == 1) frameLevyDetail->DisplayData(*bill);
+  frameHeader->DisplayData(row);
+  frameHeader->SetAlertsIndicator(row->GetParcelnbr());
+  if (pgcTaxBills->currentIndex() == 0)
+    frameBill->DisplayData(*bill);
+  else
+    frameLevyDetail->DisplayData(*bill);
 }
 
 void TQVTaxBillViewForm::DisplayDataBind() {
@@ -253,10 +355,18 @@ void TQVTaxBillViewForm::DisplayDataBind() {
 
 void TQVTaxBillViewForm::DisplayDataEmpty() {
   frameHeader->ClearFields();
+  if (TQVTaxBillListViewForm* list = BillListForm()) list->frameHeader->ClearFields();
   UpdateButtons();
 }
 
+void TQVTaxBillViewForm::EnableControls(bool editing) {
+  TQORBusinessRollupForm::EnableControls(editing);
+  // The status filter works whatever the mode.
+  cbFilter->setEnabled(true);
+}
+
 void TQVTaxBillViewForm::FieldAndPropertyForColumn(int column, std::string& sortFields, std::string& sortProperties) {
+  if (TQVTaxBillListViewForm* list = BillListForm()) list->SetSortColumn(column);
   TaxBillColumnSort(column, FOwnerNames, sortFields, sortProperties);
 }
 
@@ -268,6 +378,17 @@ void TQVTaxBillViewForm::SavePosition() {
   TQORBusinessRollupForm::SavePosition();
   const TQVTaxBillParcelOwnerView* bill = GetSelectedTaxBill();
   FSavedTaxBillID = bill ? bill->GetTaxbillid() : -1;
+}
+
+void TQVTaxBillViewForm::SaveTopItemKeyValue(QTreeWidgetItem* item) {
+  TQORBusinessRollupForm::SaveTopItemKeyValue(item);
+  const TCustomModel* row = Mode() == ModeInsert ? ViewService()->GetCurrentItem() : (item ? ItemRow(item) : nullptr);
+  const auto* bill = dynamic_cast<const TQVTaxBillParcelOwnerView*>(row);
+  if (!bill) return;
+  // The page's rows go with the next read: the reload starts from a copy.
+  auto copy = std::make_unique<TQVTaxBillParcelOwnerView>();
+  copy->Clone(*bill);
+  SavedTopRow = std::move(copy);
 }
 
 void TQVTaxBillViewForm::GotoSavedPosition() {
@@ -285,35 +406,155 @@ void TQVTaxBillViewForm::GotoSavedPosition() {
   TQORBusinessRollupForm::GotoSavedPosition();
 }
 
+void TQVTaxBillViewForm::SetFilter(const std::string& filter) {
+  TQORBusinessRollupForm::SetFilter(filter);
+  UpdateButtons();
+}
+
+void TQVTaxBillViewForm::ClearListForNewCriteria() {
+  const bool listShown = ListView() && !Rollout->Collapsed();
+  TQORBusinessRollupForm::ClearListForNewCriteria();
+  if (!listShown) return;
+  // Until the next search the bill and pay-list commands wait for it.
+  for (QPushButton* button : {btnPay, btnEdit, btnSplit}) button->setEnabled(false);
+  if (TQVTaxBillListViewForm* list = BillListForm()) {
+    list->btnStartPayList->setEnabled(false);
+    list->btnPILTPayList->setEnabled(false);
+  }
+}
+
+void TQVTaxBillViewForm::ReloadAfterToolWindowUpdate() {
+  TScreenLockScope lock;
+  TQORBusinessRollupForm::ReloadAfterToolWindowUpdate();
+  if (auto* search = dynamic_cast<TQVTaxBillQuickSearchForm*>(QuickSearchForm())) {
+    search->UpdateParcelNbrEditMask();
+    search->UpdateOwnerNameLabel();
+  }
+  if (TQVTaxBillListViewForm* list = BillListForm()) list->RefreshColumnHeadings();
+  UpdateButtons();
+}
+
+std::string TQVTaxBillViewForm::ParcelNbrForViews() const {
+  if (const TQVTaxBillParcelOwnerView* bill = GetSelectedTaxBill()) return bill->GetParcelnbr();
+  auto* search = dynamic_cast<TQVTaxBillQuickSearchForm*>(QuickSearchForm());
+  return search ? search->GetParcelNbr() : std::string();
+}
+
 void TQVTaxBillViewForm::ViewClick(int view) {
   if (view >= 0 && (!ListView() || ListView()->topLevelItemCount() == 0)) return;
-  if (view < 0) return;
+  if (view == 2 || view < 0) {
+    // These views replace this screen in the main window: nothing of it is
+    // used after the switch.
+    IVNSMainForm* mainForm = FVNSMainForm;
+    if (!mainForm) return;
+    const TQVTaxBillParcelOwnerView* bill = GetSelectedTaxBill();
+    if (view == 2)
+      mainForm->SwitchToReceiptViewForm(bill ? bill->GetParcelnbr() : std::string(),
+                                        bill ? bill->GetTaxperiod() : std::string());
+    else if (view == -1)
+      mainForm->SwitchToMasterParcelForm(ParcelNbrForViews());
+    else if (view == -2)
+      mainForm->SwitchToDenialsViewForm(ParcelNbrForViews());
+    else if (view != -3)
+      mainForm->LoadFormClassName("TQVTaxBillViewForm", false, false);
+    return;
+  }
   CollapsedCaption = view == 1 ? QStringLiteral("Tax Levy Detail (click here to view Tax Bill List)")
                                : QStringLiteral("Tax Bill Detail (click here to view Tax Bill List)");
   const int selected = SelectedIndex();
-  pgcTaxBills->setCurrentIndex(view == 1 ? 1 : 0);
-  RolloutCollapse();
+  if (view < pgcTaxBills->count()) pgcTaxBills->setCurrentIndex(view);
+  if (Rollout->Collapsed()) {
+    Rollout->Header()->setText(CollapsedCaption);
+  } else {
+    Rollout->SetCollapsed(true);
+  }
   if (selected >= 0) SelectListViewItemByIndex(selected);
   DisplayData();
+}
+
+void TQVTaxBillViewForm::BeforeCollapseFromList() {
+  // Rolled up by hand, the list shows the bill's values and the main
+  // window's View list follows once the roll-up is done.
+  pgcTaxBills->setCurrentIndex(0);
+  CollapsedCaption = QStringLiteral("Tax Bill Detail (click here to view Tax Bill List)");
+  if (FVNSMainForm && GetSelectedTaxBill())
+    QMetaObject::invokeMethod(
+        this, [this] { if (FVNSMainForm) FVNSMainForm->SwitchToView(0); }, Qt::QueuedConnection);
+}
+
+void TQVTaxBillViewForm::BeforeCollapseByUser() {
+  BeforeCollapseFromList();
+}
+
+void TQVTaxBillViewForm::btnEditClick() {
+  SavePosition();
+  const TQVTaxBillParcelOwnerView* bill = GetSelectedTaxBill();
+  if (bill && EditTaxBill(bill->GetTaxbillid())) ReloadAfterToolWindowUpdate();
+}
+
+void TQVTaxBillViewForm::btnSplitClick() {
+  SavePosition();
+  const TQVTaxBillParcelOwnerView* bill = GetSelectedTaxBill();
+  if (bill && SplitTaxBill(bill->GetTaxbillid())) ReloadAfterToolWindowUpdate();
+}
+
+void TQVTaxBillViewForm::btnRenzonesClick() {
+  SavePosition();
+  const TQVTaxBillParcelOwnerView* bill = GetSelectedTaxBill();
+  if (!bill) return;
+  UpdateParcelLevyXs(bill->GetParcelnbr());
+  ReloadAfterToolWindowUpdate();
+}
+
+void TQVTaxBillViewForm::btnPayoffCalcClick() {
+  SavePosition();
+  if (std::unique_ptr<QDialog> tool = CreateFormOfClass("TQVEstimateCalcToolForm")) tool->exec();
+}
+
+void TQVTaxBillViewForm::actManageFeesExecute() {
+  SavePosition();
+  if (const TQVTaxBillParcelOwnerView* bill = GetSelectedTaxBill()) SetBillToFilter(bill->GetTaxbillid());
+  SaveBeforeToolWindowOpen();
+  if (FVNSMainForm) FVNSMainForm->LoadFormClassName("TJXFeesApplyRmvToolForm", true, true);
+  ReloadAfterToolWindowUpdate();
+}
+
+bool TQVTaxBillViewForm::event(QEvent* event) {
+  if (event->type() == static_cast<QEvent::Type>(OpenParcelMessage)) {
+    if (FVNSMainForm) {
+      // The switch replaces this screen: it runs once this event is done.
+      IVNSMainForm* mainForm = FVNSMainForm;
+      const TQVTaxBillParcelOwnerView* bill = GetSelectedTaxBill();
+      const std::string parcelNbr = bill ? bill->GetParcelnbr() : std::string();
+      if (auto* window = dynamic_cast<QObject*>(mainForm))
+        QMetaObject::invokeMethod(window, [mainForm, parcelNbr] { mainForm->SwitchToMasterParcelForm(parcelNbr); },
+                                  Qt::QueuedConnection);
+    }
+    return true;
+  }
+  return TQORBusinessRollupForm::event(event);
 }
 
 void TQVTaxBillViewForm::UpdateButtons() {
   const TQVTaxBillParcelOwnerView* bill = GetSelectedTaxBill();
   const bool editable = bill && bill->GetIsTBCEditable();
   const bool due = bill && bill->GetAmountDue() > Currency();
-  NeedsFormClass(btnEdit, "TQVEditTaxBillForm", editable && Permits_EditTaxBill());
-  NeedsFormClass(btnSplit, "TQVTaxBillSplitScreen1Form", editable && due && Permits_SplitTaxBill());
+  btnEdit->setEnabled(editable && Permits_EditTaxBill());
+  btnSplit->setEnabled(editable && due && Permits_SplitTaxBill());
   NeedsFormClass(btnNewBill, "TQVNewTaxBillForm", bill != nullptr);
-  NeedsFormClass(btnRenzones, "TVNSParcelLevyXForm", editable && Permits_EditTaxBill());
+  btnRenzones->setEnabled(editable && Permits_EditTaxBill());
   NeedsFormClass(btnPayoffCalc, "TQVEstimateCalcToolForm", editable);
   NeedsFormClass(btnManageFees, "TJXFeesApplyRmvToolForm", bill != nullptr);
   btnPay->setEnabled(due && Permits_PayTaxBill() && !bill->GetIsOnWGBill());
-  btnStartPayList->setEnabled(Permits_PayTaxBill());
-  btnPILTPayList->setEnabled(Permits_PayTaxBill());
-  btnPrint->setEnabled(bill && FormPrints());
+  if (TQVTaxBillListViewForm* list = BillListForm()) {
+    list->btnStartPayList->setEnabled(Permits_PayTaxBill());
+    list->btnPILTPayList->setEnabled(Permits_PayTaxBill());
+    list->btnPrint->setEnabled(bill && FormPrints());
+  }
 }
 
 void TQVTaxBillViewForm::btnPayClick() {
+  SavePosition();
   if (const TQVTaxBillParcelOwnerView* bill = GetSelectedTaxBill()) {
     const std::string parcelNbr = bill->GetParcelnbr();
     const std::string taxPeriod = bill->GetTaxperiod();
@@ -332,6 +573,7 @@ void TQVTaxBillViewForm::btnPayClick() {
 }
 
 void TQVTaxBillViewForm::btnStartPayListorBatchClick(bool pilt) {
+  SavePosition();
   TQVTaxReceiptPayments& list = FreshPayList();
   list.SetPILTPayList(pilt);
   list.SetMode(pilt ? 2 : 1);

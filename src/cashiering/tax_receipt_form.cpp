@@ -8,13 +8,18 @@
 #include <QVBoxLayout>
 
 #include "cashiering/tax_receipt_frame.h"
+#include "cashiering/tax_receipt_quick_search_form.h"
 #include "cashiering/tax_receipt_quick_search_sql.h"
 #include "cashiering/tax_receipt_void_form.h"
-#include "foundation/dialogs/cursor_stack.h"
+#include "controls/edit_mode_setter.h"
+#include "controls/layout_routines.h"
+#include "controls/qor_panel.h"
 #include "foundation/security/permits.h"
 #include "foundation/values/date_texts.h"
 #include "foundation/values/money_texts.h"
 #include "foundation/values/qor_strings_chars.h"
+#include "foundation/values/qor_typinfo.h"
+#include "foundation/values/text_basics.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/list_view.h"
 #include "parcels/taxpayer_header_frame.h"
@@ -24,20 +29,55 @@
 #include "storage/storage_access.h"
 #include "taxrules/receipts/tax_receipt.h"
 #include "taxrules/receipts/tax_receipt_business_rules.h"
+#include "taxrules/userdefaults/qv_user_options.h"
 
 namespace {
 
-const TFormClassRegistration receiptListRegistration("TQVTaxReceiptListViewForm", [] {
-  auto list = std::make_unique<TVNSListViewForm>();
-  list->setObjectName(QStringLiteral("QVTaxReceiptListViewForm"));
-  list->lvDisplay->setHeaderLabels({QStringLiteral("Receipt #"), QStringLiteral("Parcel #"),
-                                    QStringLiteral("Tax Period"), QStringLiteral("Receipt Amount"),
-                                    QStringLiteral("Date Paid")});
-  return list;
-});
+// The receipt list, with the selected receipt's taxpayer above it.
+class TQVTaxReceiptListViewForm : public TVNSListViewForm {
+ public:
+  TQVTaxReceiptListViewForm() {
+    setObjectName(QStringLiteral("QVTaxReceiptListViewForm"));
+    lvDisplay->setHeaderLabels({QStringLiteral("Receipt #"), QStringLiteral("Parcel #"), QStringLiteral("Tax Period"),
+                                QStringLiteral("Receipt Amount"), QStringLiteral("Date Paid")});
+    // The columns share the list's width in these proportions.
+    const int weights[] = {70, 110, 63, 100, 75};
+    for (int column = 0; column < 5; ++column) SetListColumnWeight(lvDisplay, column, weights[column]);
+    frameHeader = new TVNSTaxpayerHeaderframe(pnlTop);
+    frameHeader->setObjectName(QStringLiteral("frameListHeader"));
+    auto* top = new QVBoxLayout(pnlTop);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(frameHeader);
+  }
+
+  TVNSTaxpayerHeaderframe* frameHeader;
+
+ protected:
+  // The header is read only; showing the form has given it the standard colours.
+  void FormShow() override { EditModeSetter().SetControls(frameHeader, false); }
+};
+
+const TFormClassRegistration receiptListRegistration("TQVTaxReceiptListViewForm",
+                                                     [] { return std::make_unique<TQVTaxReceiptListViewForm>(); });
+
+constexpr const char* ReceiptFormClass = "TQVTaxReceiptForm";
+
+// Set while the list is emptied or filled: its items may then show rows
+// already freed.
+class TReceiptListRefill {
+ public:
+  explicit TReceiptListRefill(bool& refilling) : FRefilling(refilling), FWas(refilling) { FRefilling = true; }
+  ~TReceiptListRefill() { FRefilling = FWas; }
+  TReceiptListRefill(const TReceiptListRefill&) = delete;
+  TReceiptListRefill& operator=(const TReceiptListRefill&) = delete;
+
+ private:
+  bool& FRefilling;
+  bool FWas;
+};
 
 const TFormClassRegistration receiptFormRegistration(
-    "TQVTaxReceiptForm", [] { return std::make_unique<TQVTaxReceiptForm>(); }, &TQVTaxReceiptForm::Permits);
+    ReceiptFormClass, [] { return std::make_unique<TQVTaxReceiptForm>(); }, &TQVTaxReceiptForm::Permits);
 
 constexpr int ReceiptAmountColumn = 3;
 constexpr int ReceiptDatePaidColumn = 4;
@@ -69,6 +109,24 @@ TQorPageFinders TaxReceiptFinders(TStorage& storage) {
 const TTaxReceipt* ItemReceipt(const TCustomModel* row) {
   return dynamic_cast<const TTaxReceipt*>(row);
 }
+
+// The default filter parameters with the user's tax period where they name none.
+class TReceiptFilterParams : public IQorDefaultFilterParams {
+ public:
+  TReceiptFilterParams(const IQorDefaultFilterParams& given, std::string defaultTaxPeriod)
+      : FGiven(given), FDefaultTaxPeriod(std::move(defaultTaxPeriod)) {}
+  int Count() const override { return FGiven.Count(); }
+  std::string Name(int index) const override { return FGiven.Name(index); }
+  std::string Value(int index) const override {
+    std::string value = FGiven.Value(index);
+    if (LowerCase(FGiven.Name(index)) == "taxperiod" && Trim(value).empty()) value = FDefaultTaxPeriod;
+    return value;
+  }
+
+ private:
+  const IQorDefaultFilterParams& FGiven;
+  std::string FDefaultTaxPeriod;
+};
 
 }  // namespace
 
@@ -141,7 +199,7 @@ TQVTaxReceiptForm::TQVTaxReceiptForm(QWidget* owner) : TQORBusinessRollupForm(ow
   connect(cbReceiptType, &QComboBox::activated, this,
           [this] { SetReceiptType(ToLatin1(cbReceiptType->currentData().toString())); });
   connect(frameReceipt->pcReceipt, &QTabWidget::currentChanged, this, [this](int page) {
-    if (page == 1) ViewClick(1);
+    if (page == 1) ShowTaxingUnits();
   });
 
   auto search = std::make_unique<TQVTaxReceiptSearch>(*Storage());
@@ -149,6 +207,7 @@ TQVTaxReceiptForm::TQVTaxReceiptForm(QWidget* owner) : TQORBusinessRollupForm(ow
   SetBusinessObjects(std::move(search), std::move(service));
   SortFields = "uireceiptnbr";
   SortProperties = "Uireceiptnbr";
+  ProportionalColumns = true;
 }
 
 TQVTaxReceiptForm::~TQVTaxReceiptForm() = default;
@@ -163,7 +222,22 @@ TQVTaxReceiptViewService* TQVTaxReceiptForm::ReceiptService() const {
 
 void TQVTaxReceiptForm::InitializeFilter() {
   FWhereWithoutType.clear();
-  Filter = WithTaxReceiptType(FWhereWithoutType, ToLatin1(cbReceiptType->currentData().toString()));
+  const std::string type = ToLatin1(cbReceiptType->currentData().toString());
+  auto* search = dynamic_cast<TQVTaxReceiptsQuickSearchForm*>(QuickSearchForm());
+  if (!search) {
+    Filter = WithTaxReceiptType(FWhereWithoutType, type);
+    return;
+  }
+  const std::string period = Trim(TQvUserOptions().GetDefaultTaxPeriod());
+  const std::string today = DateToString(Storage()->CurrentDate());
+  search->SetTaxPeriod(period);
+  search->SetBeginAcntDate(today);
+  search->SetEndAcntDate(today);
+  if (const std::shared_ptr<IQorDefaultFilterParams> given = GetDefaultFilterParams())
+    search->SetFilterParameters(TReceiptFilterParams(*given, period));
+  search->SetReceiptType(type);
+  search->CreateSQL(Filter);
+  FWhereWithoutType = search->LastWhereWithoutType();
 }
 
 void TQVTaxReceiptForm::SetSearchWhere(const std::string& whereWithoutType) {
@@ -202,6 +276,7 @@ void TQVTaxReceiptForm::DisplayDataBind() {
 
 void TQVTaxReceiptForm::DisplayDataEmpty() {
   frameHeader->ClearFields();
+  if (TVNSTaxpayerHeaderframe* header = ListHeader()) header->ClearFields();
   frameReceipt->DisplayDataEmpty();
   UpdateButtons();
 }
@@ -234,20 +309,141 @@ void TQVTaxReceiptForm::GotoSavedPosition() {
   TQORBusinessRollupForm::GotoSavedPosition();
 }
 
+const TTaxReceipt* TQVTaxReceiptForm::SelectedReceipt() const {
+  QTreeWidget* list = ListView();
+  return list && SelectedIndex() >= 0 ? ItemReceipt(ItemRow(list->currentItem())) : nullptr;
+}
+
+const TTaxReceipt* TQVTaxReceiptForm::CurrentReceipt() const {
+  TTaxReceiptBusinessRules* rules = ReceiptService() ? ReceiptService()->GetTaxReceiptBusinessRules() : nullptr;
+  return rules ? rules->Receipt() : nullptr;
+}
+
+void TQVTaxReceiptForm::SaveTopItemKeyValue(QTreeWidgetItem* item) {
+  TQORBusinessRollupForm::SaveTopItemKeyValue(item);
+  const TTaxReceipt* current = CurrentReceipt();
+  const TTaxReceipt* top = Mode() == ModeInsert ? current : ItemReceipt(ItemRow(item));
+  if (!top) return;
+  SavedTopKey = Variant(static_cast<int32_t>(top->GetTaxreceiptid() - 1));
+  if (current) SavedTopSortValue = GetPropValue(*current, SortProperties);
+}
+
+TVNSTaxpayerHeaderframe* TQVTaxReceiptForm::ListHeader() const {
+  return ListForm() ? ListForm()->findChild<TVNSTaxpayerHeaderframe*>(QStringLiteral("frameListHeader")) : nullptr;
+}
+
+void TQVTaxReceiptForm::ShowInListHeader(const QTreeWidgetItem* item) {
+  if (TVNSTaxpayerHeaderframe* header = ListHeader()) header->DisplayData(item ? ItemReceipt(ItemRow(item)) : nullptr);
+}
+
+void TQVTaxReceiptForm::FormShow() {
+  TQORBusinessRollupForm::FormShow();
+  // Showing the screen gave every edit, the list's header too, the standard colours.
+  if (TVNSTaxpayerHeaderframe* header = ListHeader()) EditModeSetter().SetControls(header, false);
+}
+
+void TQVTaxReceiptForm::ListOnSelectItem(QTreeWidgetItem* item, bool selected) {
+  TQORBusinessRollupForm::ListOnSelectItem(item, selected);
+  if (!FRefilling && selected) ShowInListHeader(item);
+}
+
+void TQVTaxReceiptForm::FillList() {
+  {
+    TReceiptListRefill refill(FRefilling);
+    TQORBusinessRollupForm::FillList();
+  }
+  if (ListView()) ShowInListHeader(ListView()->currentItem());
+}
+
+void TQVTaxReceiptForm::ClearList() {
+  TReceiptListRefill refill(FRefilling);
+  TQORBusinessRollupForm::ClearList();
+}
+
+void TQVTaxReceiptForm::ShowTaxingUnits() {
+  if (const TTaxReceipt* receipt = CurrentReceipt()) frameReceipt->DisplayPaymentLevyInfo(*receipt);
+}
+
 void TQVTaxReceiptForm::ViewClick(int index) {
-  if (index < 0 || !ListView() || ListView()->topLevelItemCount() == 0) return;
-  frameReceipt->pcReceipt->setCurrentIndex(index == 1 ? 1 : 0);
-  TTaxReceiptBusinessRules* rules = ReceiptService()->GetTaxReceiptBusinessRules();
-  if (index == 1 && rules && rules->Receipt()) frameReceipt->DisplayPaymentLevyInfo(*rules->Receipt());
+  if (index < 0) {
+    if (FVNSMainForm) OpenOtherScreen(*FVNSMainForm, index);
+    return;
+  }
+  if (!ListView() || ListView()->topLevelItemCount() == 0) return;
+  const int selected = SelectedIndex();
+  if (!Rollout->Collapsed()) Rollout->SetCollapsed(true);
+  if (selected >= 0) SelectListViewItemByIndex(selected);
+  const int page = index == 1 ? 1 : 0;
+  // A page change shows the taxing units itself.
+  if (frameReceipt->pcReceipt->currentIndex() != page)
+    frameReceipt->pcReceipt->setCurrentIndex(page);
+  else if (page == 1)
+    ShowTaxingUnits();
+}
+
+void TQVTaxReceiptForm::DoViewClick(IVNSMainForm& mainForm, int viewIndex) {
+  if (viewIndex < 0)
+    OpenOtherScreen(mainForm, viewIndex);
+  else
+    ViewClick(viewIndex);
+}
+
+void TQVTaxReceiptForm::OpenOtherScreen(IVNSMainForm& mainForm, int index) {
+  std::string parcel;
+  std::string season;
+  std::string year;
+  if (const TTaxReceipt* receipt = SelectedReceipt()) {
+    parcel = receipt->GetParcelnbr();
+    const std::string period = receipt->GetTaxperiod();
+    if (period.size() > 2) {
+      season = period.substr(0, 1);
+      year = period.substr(1, 2);
+    }
+  } else if (auto* search = dynamic_cast<TQVTaxReceiptsQuickSearchForm*>(QuickSearchForm())) {
+    parcel = search->GetParcelNbr();
+    season = Trim(ToLatin1(search->cbSeason->currentText()));
+    year = Trim(ToLatin1(search->cbYear->currentText()));
+  }
+  // Each switch replaces this form in the main window: nothing of it is
+  // touched afterwards.
+  switch (index) {
+    case -1:
+      mainForm.SwitchToTaxBillViewFormWithPeriod(parcel, season, year);
+      return;
+    case -2:
+      mainForm.SwitchToMasterParcelForm(parcel);
+      return;
+    case -3:
+    case -4:
+      return;
+    default:
+      mainForm.LoadFormClassName(ReceiptFormClass, false, false);
+  }
 }
 
 void TQVTaxReceiptForm::UpdateButtons() {
   TTaxReceiptBusinessRules* rules = ReceiptService() ? ReceiptService()->GetTaxReceiptBusinessRules() : nullptr;
   btnVoid->setEnabled(!rules || !rules->Receipt() || rules->CanVoidReceipt());
+  // A receipt is voided from its detail; over the list "Pri&nt" takes the place of "Void Receip&t".
+  btnVoid->setVisible(Rollout->Collapsed());
+}
+
+void TQVTaxReceiptForm::BeforeCollapseFromList() {
+  frameReceipt->pcReceipt->setCurrentIndex(0);
+}
+
+void TQVTaxReceiptForm::BeforeCollapseByUser() {
+  frameReceipt->pcReceipt->setCurrentIndex(0);
+}
+
+void TQVTaxReceiptForm::RolloutExpand() {
+  TQORBusinessRollupForm::RolloutExpand();
+  UpdateButtons();
 }
 
 void TQVTaxReceiptForm::btnVoidClick() {
   if (SelectedIndex() < 0) return;
+  SaveTopOfPage();
   // Saving the position moves the service onto the selected receipt.
   SavePosition();
   TTaxReceiptBusinessRules* rules = ReceiptService()->GetTaxReceiptBusinessRules();
@@ -258,11 +454,9 @@ void TQVTaxReceiptForm::btnVoidClick() {
     dialog.RaiseVoidError();
     return;
   }
-  THourglassScope busy;
   if (dialog.frameVoid->ReturnedReceiptID() != -1) FSavedReceiptID = dialog.frameVoid->ReturnedReceiptID();
-  SetFilter(Filter);
-  GotoSavedPosition();
-  DisplayData();
+  // The saved page read again, with the reversing receipt selected when it is on it.
+  ReloadAfterToolWindowUpdate();
 }
 
 void TQVTaxReceiptForm::btnPrintClick() {

@@ -1,8 +1,10 @@
 #include "cashiering/tax_receipt_frame.h"
 
+#include <algorithm>
+
+#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 
 #include "cashiering/tax_receipt_amounts.h"
 #include "controls/currency_edits.h"
+#include "controls/layout_routines.h"
 #include "foundation/values/date_texts.h"
 #include "foundation/values/money_texts.h"
 #include "platform/ui/latin1_text.h"
@@ -43,7 +46,39 @@ QTreeWidget* ReceiptLevyList(QWidget* parent, const char* name, const QStringLis
   list->setRootIsDecorated(false);
   list->setAlternatingRowColors(true);
   list->setHeaderLabels(columns);
+  list->header()->setStretchLastSection(false);
   return list;
+}
+
+// The totals row under a levy list: its labels are placed under their columns.
+QWidget* ReceiptTotalsPanel(QWidget* parent, const char* name) {
+  auto* panel = new QWidget(parent);
+  panel->setObjectName(QString::fromLatin1(name));
+  panel->setFixedHeight(22);
+  return panel;
+}
+
+// Right-aligns a total under its column, 4 pixels in from the column's right edge.
+void AlignReceiptTotal(QTreeWidget* list, int column, QLabel* total) {
+  QHeaderView* header = list->header();
+  QWidget* panel = total->parentWidget();
+  const QPoint right = panel->mapFrom(
+      list->parentWidget(),
+      list->viewport()->mapTo(list->parentWidget(),
+                              QPoint(header->sectionViewportPosition(column) + header->sectionSize(column), 0)));
+  const int width = std::max(total->sizeHint().width(), header->sectionSize(column) - 4);
+  total->setGeometry(right.x() - 4 - width, 0, width, panel->height());
+}
+
+// A money column at least as wide as its total, with room to part it from its neighbour.
+void WidenReceiptColumnForTotal(QTreeWidget* list, int column, const QLabel* total) {
+  list->setColumnWidth(column, std::max(list->columnWidth(column), total->sizeHint().width() + 12));
+}
+
+// "Total:" just left of the first total of its row.
+void PlaceReceiptTotalCaption(QLabel* caption, const QLabel* firstTotal) {
+  const int width = caption->sizeHint().width();
+  caption->setGeometry(firstTotal->geometry().left() - 8 - width, 0, width, caption->parentWidget()->height());
 }
 
 QLabel* ReceiptTotalLabel(QWidget* parent, const char* name) {
@@ -141,29 +176,49 @@ TQVTaxReceiptFrame::TQVTaxReceiptFrame(QWidget* parent) : TQORFrame(parent) {
                               QStringLiteral("Tax Amount"), QStringLiteral("Amt Paid")});
   lvAuthorities =
       ReceiptLevyList(tsTaxingUnits, "lvAuthorities", {QStringLiteral("Authority Code"), QStringLiteral("Amt Paid")});
-  lblLevyTotal = ReceiptTotalLabel(tsTaxingUnits, "lblLevyTotal");
-  lblLevyPaidTotal = ReceiptTotalLabel(tsTaxingUnits, "lblLevyPaidTotal");
-  lblAuthorityPaidTotal = ReceiptTotalLabel(tsTaxingUnits, "lblAuthorityPaidTotal");
-  for (QLabel* total : {lblLevyTotal, lblLevyPaidTotal, lblAuthorityPaidTotal}) total->setMinimumWidth(90);
-  auto* levyTotals = new QHBoxLayout;
-  levyTotals->addStretch();
-  levyTotals->addWidget(new QLabel(QStringLiteral("Total:"), tsTaxingUnits));
-  levyTotals->addWidget(lblLevyTotal);
-  levyTotals->addWidget(lblLevyPaidTotal);
-  auto* authorityTotals = new QHBoxLayout;
-  authorityTotals->addStretch();
-  authorityTotals->addWidget(new QLabel(QStringLiteral("Total:"), tsTaxingUnits));
-  authorityTotals->addWidget(lblAuthorityPaidTotal);
+  pnlLevyTotals = ReceiptTotalsPanel(tsTaxingUnits, "pnlLevyTotals");
+  pnlAuthorityTotals = ReceiptTotalsPanel(tsTaxingUnits, "pnlAuthorityTotals");
+  lblLevyTotalCaption = new QLabel(QStringLiteral("Total:"), pnlLevyTotals);
+  lblLevyTotal = ReceiptTotalLabel(pnlLevyTotals, "lblLevyTotal");
+  lblLevyPaidTotal = ReceiptTotalLabel(pnlLevyTotals, "lblLevyPaidTotal");
+  lblAuthorityTotalCaption = new QLabel(QStringLiteral("Total:"), pnlAuthorityTotals);
+  lblAuthorityPaidTotal = ReceiptTotalLabel(pnlAuthorityTotals, "lblAuthorityPaidTotal");
   auto* units = new QGridLayout(tsTaxingUnits);
   units->addWidget(lblLevyReceiptNbr, 0, 0, 1, 2);
   units->addWidget(new QLabel(QStringLiteral("Payment Distribution by Levy"), tsTaxingUnits), 1, 0);
   units->addWidget(new QLabel(QStringLiteral("Payment Distribution by Taxing Unit"), tsTaxingUnits), 1, 1);
   units->addWidget(lvLevies, 2, 0);
   units->addWidget(lvAuthorities, 2, 1);
-  units->addLayout(levyTotals, 3, 0);
-  units->addLayout(authorityTotals, 3, 1);
+  units->addWidget(pnlLevyTotals, 3, 0);
+  units->addWidget(pnlAuthorityTotals, 3, 1);
   units->setColumnStretch(0, 3);
   units->setColumnStretch(1, 2);
+
+  for (QTreeWidget* list : {lvLevies, lvAuthorities}) {
+    list->installEventFilter(this);
+    connect(list->header(), &QHeaderView::sectionResized, this, [this] { AlignTotals(); });
+  }
+}
+
+bool TQVTaxReceiptFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && (watched == lvLevies || watched == lvAuthorities)) SizeDetailGrids();
+  return TQORFrame::eventFilter(watched, event);
+}
+
+void TQVTaxReceiptFrame::SizeDetailGrids() {
+  // The spare width goes to the description and the authority code, so the
+  // amounts stay next to each other.
+  AdjustListViewColumnWidths(lvLevies, 1, false);
+  AdjustListViewColumnWidths(lvAuthorities, 0, false);
+  AlignTotals();
+}
+
+void TQVTaxReceiptFrame::AlignTotals() {
+  AlignReceiptTotal(lvLevies, 3, lblLevyTotal);
+  AlignReceiptTotal(lvLevies, 4, lblLevyPaidTotal);
+  AlignReceiptTotal(lvAuthorities, 1, lblAuthorityPaidTotal);
+  PlaceReceiptTotalCaption(lblLevyTotalCaption, lblLevyTotal);
+  PlaceReceiptTotalCaption(lblAuthorityTotalCaption, lblAuthorityPaidTotal);
 }
 
 void TQVTaxReceiptFrame::DisplayData(const TTaxReceipt& receipt) {
@@ -225,4 +280,8 @@ void TQVTaxReceiptFrame::DisplayPaymentLevyInfo(const TTaxReceipt& receipt) {
   lblAuthorityPaidTotal->setText(ToQString(CurToString(distribution.TotalPaid)));
   for (QTreeWidget* list : {lvLevies, lvAuthorities})
     for (int column = 0; column < list->columnCount(); ++column) list->resizeColumnToContents(column);
+  WidenReceiptColumnForTotal(lvLevies, 3, lblLevyTotal);
+  WidenReceiptColumnForTotal(lvLevies, 4, lblLevyPaidTotal);
+  WidenReceiptColumnForTotal(lvAuthorities, 1, lblAuthorityPaidTotal);
+  SizeDetailGrids();
 }

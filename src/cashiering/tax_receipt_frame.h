@@ -21,6 +21,8 @@ class TQVTaxReceiptFrame : public TQORFrame {
   void DisplayDataEmpty();
   // Fills the "Taxing Units" page from the receipt's levy lines.
   void DisplayPaymentLevyInfo(const TTaxReceipt& receipt);
+  // Fits both levy lists to their width and puts each total under its column.
+  void SizeDetailGrids();
 
   QTabWidget* pcReceipt;
   QWidget* tsGeneral;
@@ -51,7 +53,17 @@ class TQVTaxReceiptFrame : public TQORFrame {
   QLabel* lblLevyReceiptNbr;
   QTreeWidget* lvLevies;
   QTreeWidget* lvAuthorities;
+  QWidget* pnlLevyTotals;
+  QWidget* pnlAuthorityTotals;
+  QLabel* lblLevyTotalCaption;
+  QLabel* lblAuthorityTotalCaption;
   QLabel* lblLevyTotal;
   QLabel* lblLevyPaidTotal;
   QLabel* lblAuthorityPaidTotal;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void AlignTotals();
 };

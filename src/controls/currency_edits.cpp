@@ -98,7 +98,9 @@ void TQorMoneyEditBase::paintEvent(QPaintEvent* event) {
   painter.setFont(font());
   painter.setPen(DisabledTextColor());
   const int textWidth = fontMetrics().horizontalAdvance(text());
-  const QRect area(width() - textWidth - FDisabledMargin, 0, textWidth, height());
+  // Right-aligned within the client area, left of a calculator button.
+  const int right = width() - (Button()->isVisible() ? Button()->width() : 0);
+  const QRect area(right - textWidth - FDisabledMargin, 0, textWidth, height());
   painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 

@@ -1,12 +1,20 @@
 #include "parcels/taxpayer_header_frame.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 
+#include "data/domain_renderers.h"
+#include "models/views/view_parcel_notes.h"
 #include "platform/ui/latin1_text.h"
+#include "storage/storage.h"
+#include "storage/storage_access.h"
+#include "taxrules/billviews/tax_bill_parcel_owner_view.h"
 #include "taxrules/parcels/parcel.h"
 #include "taxrules/receipts/tax_receipt.h"
+#include "taxrules/sysoptions/custom_sys_option.h"
+#include "taxrules/taxperiods/tax_period.h"
 
 namespace {
 
@@ -18,6 +26,12 @@ QLineEdit* HeaderField(QWidget* parent, const char* name) {
   return edit;
 }
 
+QLabel* HeaderCaption(QWidget* parent, const char* name, const char* caption) {
+  auto* label = new QLabel(QString::fromLatin1(caption), parent);
+  label->setObjectName(QString::fromLatin1(name));
+  return label;
+}
+
 }  // namespace
 
 TVNSTaxpayerHeaderframe::TVNSTaxpayerHeaderframe(QWidget* parent) : TQORFrame(parent) {
@@ -26,22 +40,23 @@ TVNSTaxpayerHeaderframe::TVNSTaxpayerHeaderframe(QWidget* parent) : TQORFrame(pa
   edtOwner = HeaderField(this, "edtOwner");
   edtPropertyAddress = HeaderField(this, "edtPropertyAddress");
   edtTaxPeriod = HeaderField(this, "edtTaxPeriod");
-  lblTaxPeriod = new QLabel(QStringLiteral("Tax Period:"), this);
-  lblTaxPeriod->setObjectName(QStringLiteral("lblTaxPeriod"));
-  imgAlert = new QLabel(QStringLiteral("!"), this);
-  imgAlert->setObjectName(QStringLiteral("imgAlert"));
+  lbPropertyOwner = HeaderCaption(this, "lbPropertyOwner", "Property Owner:");
+  lblTaxPeriod = HeaderCaption(this, "lbTaxPeriod", "Tax Period:");
+  imgAlert = HeaderCaption(this, "lbAlerts", "Alerts !!");
+  imgAlert->setStyleSheet(QStringLiteral("QLabel { background: red; color: white; font-weight: bold; padding: 1px 4px; }"));
   imgAlert->setToolTip(QStringLiteral("This parcel has an alert."));
+  imgAlert->installEventFilter(this);
   imgAlert->hide();
   auto* layout = new QGridLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
-  layout->addWidget(new QLabel(QStringLiteral("Parcel:"), this), 0, 0);
+  layout->addWidget(HeaderCaption(this, "lbParcelNumber", "Parcel Number:"), 0, 0);
   layout->addWidget(edtParcelNbr, 0, 1);
-  layout->addWidget(imgAlert, 0, 2);
-  layout->addWidget(new QLabel(QStringLiteral("Owner:"), this), 0, 3);
+  layout->addWidget(imgAlert, 1, 1, Qt::AlignLeft);
+  layout->addWidget(lbPropertyOwner, 0, 3);
   layout->addWidget(edtOwner, 0, 4);
   layout->addWidget(lblTaxPeriod, 0, 5);
   layout->addWidget(edtTaxPeriod, 0, 6);
-  layout->addWidget(new QLabel(QStringLiteral("Address:"), this), 1, 3);
+  layout->addWidget(HeaderCaption(this, "lbPropertyAddrHeader", "Property Address:"), 1, 3);
   layout->addWidget(edtPropertyAddress, 1, 4);
   layout->setColumnStretch(4, 1);
   setTabOrder(edtParcelNbr, edtOwner);
@@ -52,7 +67,7 @@ void TVNSTaxpayerHeaderframe::ClearFields() {
   edtOwner->clear();
   edtPropertyAddress->clear();
   edtTaxPeriod->clear();
-  imgAlert->hide();
+  SetAlert(false);
 }
 
 void TVNSTaxpayerHeaderframe::DisplayData(const std::string& parcelNbr, const std::string& taxPeriod,
@@ -73,11 +88,62 @@ void TVNSTaxpayerHeaderframe::DisplayData(const TCustomQvJxtaxreceipt* receipt) 
   DisplayData(receipt->GetParcelnbr(), receipt->GetTaxperiod(), taxReceipt ? taxReceipt->GetParcel() : nullptr);
 }
 
+void TVNSTaxpayerHeaderframe::DisplayData(const TQVTaxBillParcelOwnerView* bill) {
+  ClearFields();
+  if (!bill) return;
+  edtParcelNbr->setText(ToQString(bill->GetParcelnbr()));
+  ShowBillName(bill->GetOwnersortname(), bill->GetTbillsortname());
+  edtPropertyAddress->setText(ToQString(bill->GetPropertyAddress()));
+  edtTaxPeriod->setText(ToQString(TaxPeriodWithDenialCheck(bill->GetParcelnbr(), bill->GetTaxperiod())));
+}
+
+void TVNSTaxpayerHeaderframe::displayTBIllData(const std::string& parcelNbr, const std::string& taxPeriod,
+                                               const std::string& name, const std::string& propertyAddress) {
+  edtParcelNbr->setText(ToQString(parcelNbr));
+  edtTaxPeriod->setText(ToQString(TaxPeriodWithDenialCheck(parcelNbr, taxPeriod)));
+  ShowBillName(name, name);
+  edtPropertyAddress->setText(ToQString(propertyAddress));
+}
+
+void TVNSTaxpayerHeaderframe::ShowBillName(const std::string& ownerSortName, const std::string& billSortName) {
+  const bool ownerNames = TCachedSysOption().GetTaxBillNameSearchPref() == "O";
+  lbPropertyOwner->setText(ownerNames ? QStringLiteral("Owner Name") : QStringLiteral("TBill Name"));
+  edtOwner->setText(ToQString(ownerNames ? ownerSortName : billSortName));
+}
+
 void TVNSTaxpayerHeaderframe::SetAlert(bool alert) {
   imgAlert->setVisible(alert);
+  imgAlert->setCursor(alert ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void TVNSTaxpayerHeaderframe::SetAlertsIndicator(const std::string& parcelNbr) {
+  SetAlert(false);
+  if (parcelNbr.empty()) return;
+  TViewParcelNotes* notes = Storage()->TViewParcelNotes_ByCreateFirstPage(
+      1, "parcelnbr=" + TSysparcelnbrDomain_AsSqlString(parcelNbr) + "and ALERT='Y'", "alert desc,notecategory");
+  SetAlert(notes && notes->Count() > 0);
 }
 
 void TVNSTaxpayerHeaderframe::SetShowTaxPeriod(bool show) {
   lblTaxPeriod->setVisible(show);
   edtTaxPeriod->setVisible(show);
+}
+
+std::string TVNSTaxpayerHeaderframe::TaxPeriodWithDenialCheck(const std::string& parcelNbr,
+                                                              const std::string& taxPeriod) {
+  if (!FTaxPeriodTextKnown || parcelNbr != FLastParcelNbr || taxPeriod != FLastTaxPeriod) {
+    FLastTaxPeriodText = TTaxPeriod::PeriodNameWithDenialFlag(parcelNbr, taxPeriod);
+    FLastParcelNbr = parcelNbr;
+    FLastTaxPeriod = taxPeriod;
+    FTaxPeriodTextKnown = true;
+  }
+  return FLastTaxPeriodText;
+}
+
+bool TVNSTaxpayerHeaderframe::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == imgAlert && event->type() == QEvent::MouseButtonDblClick && FOnAlertDblClick) {
+    FOnAlertDblClick(imgAlert);
+    return true;
+  }
+  return TQORFrame::eventFilter(watched, event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/ui/framework/ui_frame.h"
@@ -8,12 +9,15 @@ class QLabel;
 class QLineEdit;
 class TCustomQvJxtaxreceipt;
 class TCustomQvParcel;
+class TQVTaxBillParcelOwnerView;
 
 // The header of the counter screens: parcel number, owner, property address
 // and tax period of the bill or receipt shown, with the parcel's alert
 // indicator.
 class TVNSTaxpayerHeaderframe : public TQORFrame {
  public:
+  using TAlertDblClickEvent = std::function<void(QObject* sender)>;
+
   explicit TVNSTaxpayerHeaderframe(QWidget* parent = nullptr);
 
   // A bill's parcel number and tax period with its parcel's owner and
@@ -22,14 +26,43 @@ class TVNSTaxpayerHeaderframe : public TQORFrame {
   // The receipt's parcel number and period with its parcel's owner and
   // address; no receipt leaves the header cleared.
   void DisplayData(const TCustomQvJxtaxreceipt* receipt);
+  // A found bill: its parcel, its owner or bill name (as the name-search
+  // option says), its property address and its denial-aware tax period; no
+  // row leaves the header cleared.
+  void DisplayData(const TQVTaxBillParcelOwnerView* bill);
+  // The four texts as given, the period denial-aware.
+  void displayTBIllData(const std::string& parcelNbr, const std::string& taxPeriod, const std::string& name,
+                        const std::string& propertyAddress);
   void ClearFields();
   void SetAlert(bool alert);
+  // Shows the alert marker when the parcel has a note marked as an alert;
+  // an empty number hides it without reading.
+  void SetAlertsIndicator(const std::string& parcelNbr);
+  // Called with the marker when the shown marker is double-clicked.
+  void SetOnAlertDblClick(TAlertDblClickEvent handler) { FOnAlertDblClick = std::move(handler); }
   void SetShowTaxPeriod(bool show);
+  // The period followed by the denial period that bills its denied levies,
+  // if any; read again only for another parcel or period.
+  std::string TaxPeriodWithDenialCheck(const std::string& parcelNbr, const std::string& taxPeriod);
 
+  QLabel* lbPropertyOwner;
   QLineEdit* edtParcelNbr;
   QLineEdit* edtOwner;
   QLineEdit* edtPropertyAddress;
   QLabel* lblTaxPeriod;
   QLineEdit* edtTaxPeriod;
   QLabel* imgAlert;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Caption and value of the name by the name-search option.
+  void ShowBillName(const std::string& ownerSortName, const std::string& billSortName);
+
+  TAlertDblClickEvent FOnAlertDblClick;
+  std::string FLastParcelNbr;
+  std::string FLastTaxPeriod;
+  std::string FLastTaxPeriodText;
+  bool FTaxPeriodTextKnown = false;
 };

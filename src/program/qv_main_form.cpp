@@ -30,6 +30,7 @@
 #include "platform/ui/framework/exception_handlers.h"
 #include "platform/ui/framework/form_panel.h"
 #include "platform/ui/framework/overview_form.h"
+#include "platform/ui/framework/quick_search_form.h"
 #include "platform/ui/framework/qor_main_form_report_sync.h"
 #include "platform/ui/latin1_text.h"
 #include "platform/ui/screen_lock.h"
@@ -341,6 +342,7 @@ void TQVMainForm::LoadFormClass(const std::string& className, bool asTool, const
   if (!form) throw std::runtime_error("Class " + className + " not found");
   if (auto* receiver = dynamic_cast<IQORParamsForm*>(form.get()); receiver && params) receiver->SetQORParams(params);
   if (auto* client = dynamic_cast<IVNSMainFormClient*>(form.get())) client->SetVNSMainForm(this);
+  if (auto* child = dynamic_cast<TQORChildForm*>(form.get())) LinkQuickSearch(*child, keepQuickSearch);
   FHosted = std::move(form);
   FHostedClass = className;
   GetPrimaryTasks();
@@ -378,6 +380,7 @@ void TQVMainForm::SetOverviewform() {
 void TQVMainForm::LoadQuickSearchFormClassName(const std::string& className) {
   QuickSearchFormPanel->SetForm(nullptr);
   FQuickSearch.reset();
+  FQuickSearchClass = className;
   if (className.empty()) {
     QuickSearchLabelGradient->setText(QString());
     return;
@@ -387,6 +390,14 @@ void TQVMainForm::LoadQuickSearchFormClassName(const std::string& className) {
   QuickSearchFormPanel->SetForm(FQuickSearch.get());
   QuickSearchLabelGradient->setText(FQuickSearch->windowTitle());
   FQuickSearch->show();
+}
+
+void TQVMainForm::LinkQuickSearch(TQORChildForm& form, bool keepQuickSearch) {
+  const std::string className = form.QSFormClassName();
+  if (!className.empty() && FormClassRegistered(className) &&
+      !(keepQuickSearch && FQuickSearch && FQuickSearchClass == className))
+    LoadQuickSearchFormClassName(className);
+  if (auto* search = dynamic_cast<TQORQuickSearchForm*>(FQuickSearch.get())) form.SetQuickSearchForm(search);
 }
 
 bool TQVMainForm::CanCloseChildWindow() {
@@ -413,6 +424,10 @@ void TQVMainForm::GetRelatedItems(const std::string& className) {
   TQVRelatedItemRules rules;
   rules.ClassPermitted = ClassPermitted;
   rules.OnlyPublic = Permits_OnlyPublic();
+  rules.ViewPermitted = [this](int viewIndex) {
+    const auto* views = dynamic_cast<const IVNSViewClickForm*>(FHosted.get());
+    return !views || views->ViewPermitted(viewIndex);
+  };
   FRelatedItems = BuildRelatedItems(lines, rules);
   FillSideList(lbSteps, FRelatedItems.Steps);
   FillSideList(lbTools, FRelatedItems.Tools);
@@ -476,6 +491,7 @@ void TQVMainForm::SwitchToTaxBillViewForm(const std::string& parcelNumber) {
 }
 
 void TQVMainForm::SwitchToMasterParcelForm(const std::string& parcelNumber) {
+  if (!FormClassRegistered(ParcelsClass)) return NotImplementedMsg("The parcel screen");
   LoadNonToolFormClassName(ParcelsClass, false, QORParams({"parcelnbr", parcelNumber}), false);
   SelectTaskOfClass(ParcelsClass);
   SetPermitsforUser();
@@ -483,6 +499,7 @@ void TQVMainForm::SwitchToMasterParcelForm(const std::string& parcelNumber) {
 }
 
 void TQVMainForm::SwitchToReceiptViewForm(const std::string& parcelNumber, const std::string& taxPeriod) {
+  if (!FormClassRegistered(ReceiptsClass)) return NotImplementedMsg("The receipts screen");
   LoadNonToolFormClassName(ReceiptsClass, false,
                            QORParams({"taxperiod", taxPeriod, "parcelnbr", parcelNumber, "BeginAcntDate", "01/01/0100",
                                       "EndAcntDate", "01/01/0100"}),
@@ -493,6 +510,7 @@ void TQVMainForm::SwitchToReceiptViewForm(const std::string& parcelNumber, const
 }
 
 void TQVMainForm::SwitchToDenialsViewForm(const std::string& parcelNumber) {
+  if (!FormClassRegistered(DenialsClass)) return NotImplementedMsg("The denials screen");
   LoadFormClassName(DenialsClass, false, false);
   SelectTaskOfClass(DenialsClass);
   if (parcelNumber.empty() || !FHosted) return;

@@ -17,6 +17,7 @@ class QListWidget;
 class QStatusBar;
 class QTabWidget;
 class QTimer;
+class TQORChildForm;
 class TQorFormPanel;
 
 // The program's main window: the task list with its shortcut keys, the side
@@ -44,7 +45,7 @@ class TQVMainForm : public TVNSMainForm, public IVNSMainForm {
 
   // Opens a task form (or, as a tool, a modal tool window) by registered
   // class name; a name that is not registered raises.
-  void LoadFormClassName(const std::string& className, bool asTool, bool keepQuickSearch);
+  void LoadFormClassName(const std::string& className, bool asTool, bool keepQuickSearch) override;
   // The same with parameters for the new form, without showing it.
   void LoadNonToolFormClassName(const std::string& className, bool asTool, const QORStringParams& params,
                                 bool keepQuickSearch);
@@ -57,8 +58,8 @@ class TQVMainForm : public TVNSMainForm, public IVNSMainForm {
 
   void SwitchToTaxBillViewFormWithPeriod(const std::string& parcelNumber, const std::string& season,
                                          const std::string& year);
-  void SwitchToMasterParcelForm(const std::string& parcelNumber);
-  void SwitchToReceiptViewForm(const std::string& parcelNumber, const std::string& taxPeriod);
+  void SwitchToMasterParcelForm(const std::string& parcelNumber) override;
+  void SwitchToReceiptViewForm(const std::string& parcelNumber, const std::string& taxPeriod) override;
 
   void GetPrimaryTasks();
   void GetRelatedItems(const std::string& className);
@@ -119,6 +120,10 @@ class TQVMainForm : public TVNSMainForm, public IVNSMainForm {
   void ShowTime();
   void LoadFormClass(const std::string& className, bool asTool, const QORStringParams& params, bool keepQuickSearch);
   void LoadToolWindow(const std::string& className, const QORStringParams& params);
+  // The quick search the form names (the one shown already when it is to be
+  // kept and of that class) goes beside it, linked both ways; a form that
+  // names none takes a kept one.
+  void LinkQuickSearch(TQORChildForm& form, bool keepQuickSearch);
   void SelectTaskOfClass(const std::string& className);
   void SetTaskIndex(int index);
   void FillSideList(QListWidget* list, const std::vector<TQVRelatedItem>& items);
@@ -129,6 +134,7 @@ class TQVMainForm : public TVNSMainForm, public IVNSMainForm {
   std::unique_ptr<QDialog> FHosted;
   std::unique_ptr<QDialog> FQuickSearch;
   std::string FHostedClass;
+  std::string FQuickSearchClass;
   std::vector<TQVPrimaryTask> FTasks;
   TQVRelatedItems FRelatedItems;
   int FModeCopy = 0;

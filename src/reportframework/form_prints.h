@@ -1,8 +1,20 @@
 #pragma once
 
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "foundation/values/string_list.h"
+
+namespace report {
+class Table;
+}
+
+// A table the caller filled for a report, under its pipeline's component name.
+struct TReportTableData {
+  std::string Pipeline;
+  const report::Table* Data = nullptr;
+};
 
 // The prints the counter and bill screens ask of the report subsystem. The
 // report subsystem installs its implementation at start-up; until then none
@@ -22,7 +34,18 @@ class IFormPrints {
   virtual void EditViewExistingReport(const std::string& templatePath, const std::string& mode,
                                       const TStringList& values, const TStringList& criteria, bool skipFilterDialog,
                                       bool printDirectly) = 0;
+  // Runs a template over tables the caller filled, in place of its procedure's
+  // rows: mode as above.
+  virtual void RunReportOverTables(const std::string& templatePath, const std::string& mode,
+                                   const std::vector<TReportTableData>& tables);
 };
+
+// The prints' own data runs come later than the others; until an
+// implementation has them, asking for one says printing is not available.
+inline void IFormPrints::RunReportOverTables(const std::string&, const std::string&,
+                                             const std::vector<TReportTableData>&) {
+  throw std::runtime_error("Report printing is not available yet.");
+}
 
 // The installed prints; null while the report subsystem has installed none.
 inline IFormPrints*& InstalledFormPrints() {

@@ -16,44 +16,25 @@
 #include "foundation/values/tdatetime.h"
 #include "storage/storage.h"
 #include "taxrules/taxbills/qv_tax_bill_detail.h"
-#include "taxrules/taxbills/tax_bill_commit_fixture.h"
+#include "tax_bill_wizard_fixture.h"
+#include "worked_example.h"
 #include "ui_test_support.h"
 
 namespace {
 
-// The worked examples' bill edited through the wizard, questions answered
-// by the scripted dialog service.
-class EditTaxBillTest : public TaxBillCommitTest {
+class EditTaxBillTest : public TaxBillWizardTest {
  protected:
-  void SetUp() override {
-    TaxBillCommitTest::SetUp();
-    FPrevious = SetDialogService(&Dialogs);
-  }
-  void TearDown() override {
-    SetDialogService(FPrevious);
-    TaxBillCommitTest::TearDown();
-  }
   std::string Grid(const TQVEditTaxBillForm& form, int column) const {
     std::string text;
     for (int row = 0; row < form.lvTaxDetail->rowCount(); ++row)
       text += (row ? " " : "") + form.lvTaxDetail->item(row, column)->text().toStdString();
     return text;
   }
-  std::vector<std::string> Asked() const {
-    std::vector<std::string> texts;
-    for (const auto& request : Dialogs.Messages()) texts.push_back(request.Message);
-    return texts;
-  }
-
-  TScriptedDialogService Dialogs;
-
- private:
-  IDialogService* FPrevious = nullptr;
 };
 
-TEST_F(EditTaxBillTest, DISABLED_ATaxableChangeIsCommittedAsOneAdjustmentReceiptAndConfirmed) {
+TEST_F(EditTaxBillTest, ATaxableChangeIsCommittedAsOneAdjustmentReceiptAndConfirmed) {
   std::string shownIDs;
-  OnNextModal([&](QWidget* dialog) {
+  DriveNextModal([&](QWidget* dialog) {
     auto& form = *dynamic_cast<TQVEditTaxBillForm*>(dialog);
     EXPECT_EQ(form.windowTitle().toStdString(), "Edit Tax Bill - General Information");
     EXPECT_EQ(form.lblParcelNbr->text().toStdString(), "12-345-1");
@@ -78,7 +59,7 @@ TEST_F(EditTaxBillTest, DISABLED_ATaxableChangeIsCommittedAsOneAdjustmentReceipt
     EXPECT_EQ(Grid(form, 3), "$375.50 $45.00 $898.76 $79.16");
     EXPECT_EQ(Grid(form, 4), "$360.98 $45.00 $864.00 $76.10");
     SaveScreenshot(&form, "edit_tax_bill_step2");
-    OnNextModal([&](QWidget* confirmation) {
+    DriveNextModal([&](QWidget* confirmation) {
       shownIDs = dynamic_cast<TQVTaxReceiptConfirmationForm*>(confirmation)->frameConfirmations->ReceiptIDs();
       confirmation->close();
     });
@@ -120,7 +101,40 @@ TEST_F(EditTaxBillTest, NoToAStartingQuestionLeavesTheBillUntouched) {
   }
 }
 
-TEST_F(EditTaxBillTest, DISABLED_AValueChangeOverTypedLeviesAsksAndCancelKeepsBoth) {
+TEST_F(EditTaxBillTest, XNPHPBillsOutsideTheFirstYearAndTIFAParcels) {
+  Commit("insert into LEVYXCODEMETHODS (LEVYXCODEMETHOD, LEVYXMETHODNAME, LEVYXMETHODDESCP, ENDYEARISREQUIREDYN, "
+         "REPORTLABEL) values ('XNPHP', 'Nonprofit housing', '', 'N', 'NPHP')");
+  Commit("insert into LEVYXCODES (LEVYXCODE, LEVYXNAME, LEVYXMETHOD, LEVYXVARDEFAULT, LEVYXVARTYPE, COMMENTS, "
+         "DEFAULTSTARTTAXYEAR) values ('NPHP', 'Nonprofit housing', 'XNPHP', 0, 'I', '', 0)");
+  // Bill 2 of parcel 12-345-2, exempt since 2023; bill 1's parcel since 2024.
+  Commit(WorkedExampleBillsSql(2, 1));
+  for (const char* row : {"'12-345-2', 'NPHP', 0, 'I', 2023", "'12-345-1', 'NPHP', 0, 'I', 2024"})
+    Commit(std::string("insert into PARCELLEVYXS (PARCELNBR, LEVYXCODE, LEVYXVAR, LEVYXVARTYPE, STARTTAXYEAR, "
+                       "LASTEDITDATE, LASTEDITUSER) values (") +
+           row + ", current_timestamp, 'CLERK')");
+  Commit("insert into PARCELTIFAS (PARCELNBR, TIFACODE, BASEVALUE) values ('12-345-1', 'DDA', 1000)");
+  // Past its first year a bill cannot be edited, and nothing is said.
+  EXPECT_FALSE(EditTaxBill(2));
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_FALSE(DropModalWatchers());
+
+  // In its first year it can; a TIFA capture is told before the wizard.
+  Dialogs.QueueMessageAnswer(mrYes);  // the new exemption recalculates the bill
+  Dialogs.QueueMessageAnswer(mrOk);
+  bool opened = false;
+  DriveNextModal([&](QWidget* dialog) {
+    opened = true;
+    EXPECT_EQ(Shown().size(), 2u) << "the TIFA notice came first";
+    dynamic_cast<TQVEditTaxBillForm&>(*dialog).btnCancel->click();
+  });
+  EXPECT_FALSE(EditTaxBill(1));
+  EXPECT_TRUE(opened);
+  ASSERT_EQ(Shown().size(), 2u);
+  EXPECT_EQ(Shown()[1].rfind("This parcel is subject to a TIFA/DDA Capture", 0), 0u);
+  EXPECT_EQ(ReceiptCount(), "0");
+}
+
+TEST_F(EditTaxBillTest, AValueChangeOverTypedLeviesAsksAndCancelKeepsBoth) {
   EditBill();
   TQVEditTaxBillForm form(*Rules);
   form.DisplayData(*Bill, false);
@@ -147,7 +161,7 @@ TEST_F(EditTaxBillTest, DISABLED_AValueChangeOverTypedLeviesAsksAndCancelKeepsBo
   EXPECT_EQ(Dialogs.Messages().back().Message, "'abc' is not a valid amount");
 }
 
-TEST_F(EditTaxBillTest, DISABLED_ReAddingALevyAsksToRecalculate) {
+TEST_F(EditTaxBillTest, ReAddingALevyAsksToRecalculate) {
   EditBill();
   TQVEditTaxBillForm form(*Rules);
   form.DisplayData(*Bill, false);
@@ -173,38 +187,75 @@ TEST_F(EditTaxBillTest, StepChecksAndExemptionTypeThirteen) {
   EXPECT_FALSE(form.edtPercent->isEnabled());
   EXPECT_FALSE(form.chkAdminFeeApplies->isEnabled());
 
+  // A unit without the bill's period is refused, shown, and put back.
+  form.cbTaxUnit->SetKeyValue("020");
+  Dialogs.QueueMessageAnswer(mrOk);
+  emit form.cbTaxUnit->OnBeforeExit();
+  ASSERT_EQ(Dialogs.Messages().size(), 1u);
+  EXPECT_EQ(Dialogs.Messages()[0].Message.rfind("Tax unit 020 is not yet defined for period W24.", 0), 0u);
+  EXPECT_EQ(form.cbTaxUnit->GetKeyValue(), "010");
+  EXPECT_EQ(Bill->GetTaxunit(), "010");
+
   // A blank school and class keep step 0 with one error box.
   form.cbSchool->setCurrentIndex(-1);
   form.cbPropertyClass->setCurrentIndex(-1);
   Dialogs.QueueMessageAnswer(mrOk);
   form.ForwardClick();
   EXPECT_EQ(form.Step(), 0);
-  ASSERT_EQ(Dialogs.Messages().size(), 1u);
-  EXPECT_NE(Dialogs.Messages()[0].Message.find("A valid school code is required"), std::string::npos);
-  EXPECT_NE(Dialogs.Messages()[0].Message.find("A valid property class is required"), std::string::npos);
+  ASSERT_EQ(Dialogs.Messages().size(), 2u);
+  EXPECT_NE(Dialogs.Messages()[1].Message.find("A valid school code is required"), std::string::npos);
+  EXPECT_NE(Dialogs.Messages()[1].Message.find("A valid property class is required"), std::string::npos);
 }
 
-TEST_F(EditTaxBillTest, DISABLED_AnEditWithoutReceiptsShowsNoConfirmation) {
-  bool confirmationShown = false;
-  OnNextModal([&](QWidget* dialog) {
+TEST_F(EditTaxBillTest, PastSettlementTheCycleIsChosenOnlyWhenThereIsAChoice) {
+  Store().SetTestDate(EncodeDate(2025, 3, 5));
+  {
+    SCOPED_TRACE("regular and post-settlement allowed");
+    EditBill();
+    TQVEditTaxBillForm form(*Rules);
+    form.DisplayData(*Bill, false);
+    form.SwitchPage(0);
+    EXPECT_FALSE(form.cbBillingCycle->isHidden());
+    EXPECT_EQ(form.cbBillingCycle->currentIndex(), -1);
+    Dialogs.QueueMessageAnswer(mrOk);
+    form.ForwardClick();
+    EXPECT_EQ(form.Step(), 0);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0], "A valid billing cycle is required");
+    form.cbBillingCycle->SetKeyValue("2");
+    form.ForwardClick();
+    EXPECT_EQ(form.Step(), 1);
+    EXPECT_EQ(Rules->GetEditBillingCycle(), TBillingCycle::bcPostSettlement);
+    Rules->CancelEdit();
+  }
+  {
+    SCOPED_TRACE("an edit after settlement already made: post-settlement only");
+    Commit("update TAXBILLDETAILS set LEVY_SETTLEMENT = 70 where TAXBILLID = 1 and TAXID = 103");
+    EditBill();
+    TQVEditTaxBillForm form(*Rules);
+    form.DisplayData(*Bill, false);
+    form.SwitchPage(0);
+    SaveScreenshot(&form, "edit_tax_bill_single_cycle");
+    EXPECT_TRUE(form.cbBillingCycle->isHidden());
+    EXPECT_EQ(form.lblBillingCycle->text().toStdString(), "Post-Settlement");
+    form.ForwardClick();
+    EXPECT_EQ(form.Step(), 1) << "the single cycle stays chosen";
+    Rules->CancelEdit();
+  }
+}
+
+TEST_F(EditTaxBillTest, AnEditWithoutReceiptsShowsNoConfirmation) {
+  DriveNextModal([&](QWidget* dialog) {
     auto& form = *dynamic_cast<TQVEditTaxBillForm*>(dialog);
     form.ForwardClick();
     form.ForwardClick();
     // Anything shown after Finish would be the confirmation.
-    OnNextModal([&](QWidget* shown) {
-      confirmationShown = true;
-      shown->close();
-    });
+    DriveNextModal([](QWidget* shown) { ADD_FAILURE() << shown->windowTitle().toStdString() << " was shown"; });
     form.ForwardClick();
   });
   EXPECT_TRUE(EditTaxBill(1));
-  QApplication::processEvents();
-  EXPECT_FALSE(confirmationShown);
+  EXPECT_TRUE(DropModalWatchers()) << "nothing followed the wizard";
   EXPECT_EQ(ReceiptCount(), "0");
-  // The pending watcher takes the next modal: a plain one shown here.
-  QDialog closer;
-  closer.exec();
-  EXPECT_TRUE(confirmationShown) << "the watcher was still waiting";
 }
 
 }  // namespace

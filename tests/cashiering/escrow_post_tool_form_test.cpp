@@ -12,12 +12,18 @@
 #include "cashiering/epayment_business_rules.h"
 #include "cashiering/escrow_agent_form.h"
 #include "cashiering/escrow_batch_frame.h"
+#include "cashiering/escrow_post_report_tool_form.h"
 #include "cashiering/escrow_post_tool_form.h"
 #include "cashiering/pay_list_frame.h"
 #include "cashiering/receipt_confirmation.h"
 #include "controls/key_value_combo.h"
 #include "foundation/dialogs/scripted_dialog_service.h"
+#include "foundation/values/date_texts.h"
 #include "framework/business_rule_errors.h"
+#include "recording_form_prints.h"
+#include "reportframework/report_files.h"
+#include "storage/storage_access.h"
+#include "storage/storage.h"
 #include "taxrules/payments/pay_list_fixture.h"
 #include "taxrules/payments/tax_receipt_payments.h"
 #include "taxrules/sysoptions/custom_sys_option.h"
@@ -152,6 +158,51 @@ TEST_F(EscrowPostToolFormTest, LeavingTheAgentWithUnknownTextIsRefused) {
   }
   EXPECT_EQ(form.frameAgent->GetEscrowAgent(), "");
   EXPECT_FALSE(form.btnNext->isEnabled());
+}
+
+TEST_F(EscrowPostToolFormTest, TheBatchReportsOpenWithTheBatchCriteriaAndTheErrorsWaitForPrints) {
+  TEPaymentsBusinessRules rules;
+  rules.ImportFileAsNewBatch(std::string(TAX_FIXTURES_DIR) + "/epayments/escrow_review.csv", "W24", "7", 2);
+  TQVPostEscrowToolForm form;
+  EXPECT_FALSE(form.btnPrintErrors->isEnabled());
+  EXPECT_EQ(form.btnPrintErrors->toolTip().toStdString(), "Report printing is not available yet.");
+  ChooseAgent(form);
+  form.btnNextClick();
+  form.PayBills();
+  ASSERT_EQ(form.pcWizard->currentIndex(), 2);
+  EXPECT_TRUE(form.frameConfirmations->btnPrint->isVisibleTo(&form));
+  ASSERT_TRUE(form.frameConfirmations->btnPrint->isEnabled()) << "the dialog lists the reports; its entries wait";
+
+  TStringList criteria;
+  OnNextModal([&](QWidget* dialog) {
+    auto* reports = dynamic_cast<TQVPostEscrowReportToolForm*>(dialog);
+    if (reports) criteria = reports->Criteria;
+    dialog->close();
+  });
+  form.frameConfirmations->btnPrint->click();
+  ASSERT_EQ(criteria.Count(), 5);
+  EXPECT_EQ(criteria[0], "CBTAXPERIOD=W24");
+  EXPECT_EQ(criteria[1], "CBESCROWAGENT=7");
+  EXPECT_EQ(criteria[2], "EDTBATCHNUMBER=1");
+  EXPECT_EQ(criteria[3], "ACCNTDATE=" + DateToString(Storage()->CurrentDate()));
+  EXPECT_EQ(criteria[4], "REGULARPAY=Y");
+}
+
+TEST_F(EscrowPostToolFormTest, PrintErrorsHandsTheMessagesToTheErrorTemplate) {
+  TRecordingFormPrints prints;
+  TEPaymentsBusinessRules rules;
+  rules.ImportFileAsNewBatch(std::string(TAX_FIXTURES_DIR) + "/epayments/escrow_review.csv", "W24", "7", 2);
+  TQVPostEscrowToolForm form;
+  ChooseAgent(form);
+  form.btnNextClick();
+  ASSERT_EQ(form.pcWizard->currentIndex(), 1);
+  ASSERT_TRUE(form.btnPrintErrors->isEnabled());
+  form.btnPrintErrors->click();
+  ASSERT_EQ(prints.Runs.size(), 1u);
+  EXPECT_EQ(prints.Runs[0].TemplatePath, GetReportFilesPath() + "other/EPayError.rtm");
+  EXPECT_EQ(prints.Runs[0].Mode, "VIEW");
+  EXPECT_EQ(prints.Runs[0].Tables,
+            std::vector<std::string>{"ppDBErrors:" + std::to_string(form.lvMessages->topLevelItemCount())});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +16,8 @@
 #include "cashiering/pay_list_host.h"
 #include "cashiering/payment_distribution_form.h"
 #include "cashiering/receipt_confirmation.h"
+#include "cashiering/tax_bill_quick_search_form.h"
+#include "controls/mask_edit.h"
 #include "foundation/dialogs/scripted_dialog_service.h"
 #include "foundation/options/mavrel_ini_file.h"
 #include "foundation/security/qor_ibx_auth_data_module.h"
@@ -25,6 +28,7 @@
 #include "taxrules/payments/qv_tax_receipt_payments.h"
 #include "taxrules/payments/tax_receipt_payment.h"
 #include "taxrules/payments/tax_receipt_payment_details.h"
+#include "taxrules/sysoptions/custom_sys_option.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -52,6 +56,8 @@ class PayListScreenTest : public PayListTest {
            " UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) select PARCELNBR, '01', '02N', '03W',"
            " '', '201', '201', TAXUNIT, '', '', '', '', '1899-12-30', '', '1899-12-30', OWNERSORTNAME, 'MAIN ST', 2.5,"
            " '1899-12-30', 0, '1899-12-30', TAXBILLID, '', '1899-12-30', '', '', '2000-01-01' from TAXBILLS");
+    // Parcel numbers of the bills' shape.
+    TCustomSysOption().SetParcelNbrFormat(">99-999-9;1; ");
     ProgramPayList() = std::make_unique<TQVTaxReceiptPayments>();
     ProgramPayList()->SetMode(1);
     FPreviousHost = SetPayListHost(&Host);
@@ -88,7 +94,7 @@ TEST_F(PayListScreenTest, AClerkTypesAParcelTakesCashAndPosts) {
   TypeParcel("12-345-1");
   ASSERT_EQ(Rows()->topLevelItemCount(), 1);
   EXPECT_EQ(Rows()->topLevelItem(0)->text(3).toStdString(), "$1,411.95");
-  EXPECT_EQ(form.edtParcelNumber->text().toStdString(), "") << "emptied after a success";
+  EXPECT_TRUE(form.edtParcelNumber->IsBlank()) << "emptied after a success";
 
   // "Rece&ipt Details": the cash is the bill's amount; the form saves.
   OnNextModal([](QWidget* dialog) {
@@ -159,7 +165,7 @@ TEST_F(PayListScreenTest, ParcelsWithoutABillOfThePeriodAreRefused) {
     }
   }
   EXPECT_EQ(Rows()->topLevelItemCount(), 0);
-  Form->edtParcelNumber->setText(QStringLiteral("12-345 1"));
+  Form->edtParcelNumber->setText(QStringLiteral("12-3 5-1"));
   EXPECT_THROW(Form->ParcelNumberEntered(), EVNSBRException) << "a blank inside is incomplete";
 }
 
@@ -290,6 +296,168 @@ TEST_F(PayListScreenTest, APILTListOpensEachAddedBillOnTheLevyPage) {
   EXPECT_TRUE(levyPage);
   EXPECT_EQ(Rows()->topLevelItemCount(), 1);
   SetDialogService(previous);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> FoundParcels(const TQVTaxReceiptBatchForm& form) {
+  std::vector<std::string> parcels;
+  for (int i = 0; i < form.lvParcels->topLevelItemCount(); ++i)
+    parcels.push_back(form.lvParcels->topLevelItem(i)->text(0).toStdString());
+  return parcels;
+}
+
+TEST_F(PayListScreenTest, TheStatusFilterSearchesTheFoundBillsAgain) {
+  // Bill 2 partly paid.
+  Commit("update TAXBILLDETAILS set PAID_CURRENT = 10 where TAXBILLID = 2 and TAXID = 101");
+  TQVTaxBillQuickSearchForm search;
+  Form = std::make_unique<TQVTaxReceiptBatchForm>();
+  Form->SetQuickSearchForm(&search);
+  Form->show();
+  EXPECT_EQ(Form->cbFilter->currentText().toStdString(), "Balance Due");
+  EXPECT_EQ(FoundParcels(*Form), (std::vector<std::string>{"12-345-1", "12-345-3"}));
+  struct Case {
+    const char* Item;
+    std::vector<std::string> Parcels;
+  };
+  const Case cases[] = {
+      {"Paid", {"12-345-2"}},
+      {"All Bills", {"12-345-1", "12-345-2", "12-345-3"}},
+      {"Balance Due", {"12-345-1", "12-345-3"}},
+  };
+  for (const Case& c : cases) {
+    const int index = Form->cbFilter->findText(QString::fromLatin1(c.Item));
+    Form->cbFilter->setCurrentIndex(index);
+    emit Form->cbFilter->activated(index);
+    EXPECT_EQ(FoundParcels(*Form), c.Parcels) << c.Item;
+  }
+
+  // The quick search's period spares the prompt.
+  search.SetTaxPeriod("W24");
+  bool prompted = false;
+  OnNextModal([&prompted](QWidget* dialog) {
+    prompted = true;
+    Click("OkButton")(dialog);
+  });
+  Form->edtParcelNumber->setText(QStringLiteral("12-345-3"));
+  Form->ParcelNumberEntered();
+  EXPECT_FALSE(prompted);
+  EXPECT_EQ(Rows()->topLevelItemCount(), 1);
+  Form.reset();
+}
+
+TEST_F(PayListScreenTest, TheParcelEditTakesThePartialMaskOfTheOptions) {
+  Open();
+  ShowActive(Form.get());
+  TQORMaskEdit* edit = Form->edtParcelNumber;
+  edit->setFocus();
+  EXPECT_EQ(edit->MaskedText().toStdString(), "  -   - ");
+  QTest::keyClicks(edit, "1234");
+  EXPECT_EQ(edit->MaskedText().toStdString(), "12-34 - ") << "the literals are skipped while typing";
+  try {
+    Form->ParcelNumberEntered();
+    ADD_FAILURE() << "a partly typed number was accepted";
+  } catch (const EVNSBRException& refusal) {
+    EXPECT_EQ(std::string(refusal.what()), "Parcel number is incomplete.");
+  }
+  // Emptied by hand, the edit starts again at its first position.
+  for (int i = 0; i < 8; ++i) QTest::keyClick(edit, Qt::Key_Backspace);
+  EXPECT_TRUE(edit->IsBlank());
+  EXPECT_FALSE(edit->isModified());
+  QTest::keyClicks(edit, "123452");
+  OnNextModal(Click("OkButton"));
+  Form->ParcelNumberEntered();
+  ASSERT_EQ(Rows()->topLevelItemCount(), 1);
+  EXPECT_EQ(Rows()->topLevelItem(0)->text(1).toStdString(), "12-345-2");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PayListScreenTest, ClosingAPILTListAsksWhetherToPostAdjustments) {
+  TScriptedDialogService dialogs;
+  IDialogService* previous = SetDialogService(&dialogs);
+  struct Case {
+    TModalResult Answer;
+    const char* Posted;
+  };
+  for (const Case& c : {Case{mrYes, "1124:3"}, Case{mrNo, "1124:2"}}) {
+    ProgramPayList() = std::make_unique<TQVTaxReceiptPayments>();
+    ProgramPayList()->SetMode(2);
+    ProgramPayList()->SetPILTPayList(true);
+    Host.Posted.clear();
+    Open();
+    // The period prompt, then the levy page that a PILT list opens on adding.
+    OnNextModal([](QWidget* prompt) {
+      OnNextModal([](QWidget* dialog) {
+        auto* details = static_cast<TQVTaxBillPaymentDistributionForm*>(dialog);
+        details->CancelClick();
+        details->QDialog::done(QDialog::Rejected);
+      });
+      Click("OkButton")(prompt);
+    });
+    Form->edtParcelNumber->setText(QStringLiteral("12-345-1"));
+    Form->ParcelNumberEntered();
+    ASSERT_EQ(ProgramPayList()->GetCount(), 1);
+    const std::size_t asked = dialogs.Messages().size();
+    dialogs.QueueMessageAnswer(c.Answer);
+    Form->CancelClick();
+    ASSERT_EQ(dialogs.Messages().size(), asked + 1) << "one entry: only the PILT question";
+    const TMessageDialogRequest& question = dialogs.Messages().back();
+    EXPECT_EQ(question.Message, "Would you like to post PILT Payment Adjustments for Partial Payments?");
+    EXPECT_EQ(question.Caption, "Inquiry");
+    EXPECT_EQ(question.DialogType, mtWarning);
+    EXPECT_EQ(question.DefaultButton, mbNo);
+    EXPECT_EQ(Host.Posted, std::vector<std::string>{c.Posted});
+  }
+  SetDialogService(previous);
+}
+
+TEST_F(PayListScreenTest, CheckingABillBeforeItsTaxRollDateIsRefused) {
+  TScriptedDialogService dialogs;
+  IDialogService* previous = SetDialogService(&dialogs);
+  Open();
+  TypeParcel("12-345-1");
+  QTreeWidgetItem* row = Rows()->topLevelItem(0);
+  row->setCheckState(0, Qt::Unchecked);
+  ASSERT_FALSE(ProgramPayList()->GetPayments(0)->GetSelected());
+  Commit("update TAXUNITCONTROL set TAXROLLDATE = date '2025-03-01'");
+  try {
+    row->setCheckState(0, Qt::Checked);
+    ADD_FAILURE() << "the row was checked";
+  } catch (const EVNSBRException& refusal) {
+    EXPECT_EQ(std::string(refusal.what()),
+              "This bill cannot be selected because the payoff date is before the taxroll date of the bill "
+              "(03/01/2025).");
+  }
+  EXPECT_EQ(row->checkState(0), Qt::Unchecked);
+  EXPECT_FALSE(ProgramPayList()->GetPayments(0)->GetSelected());
+  EXPECT_FALSE(Form->btnContinueTaxBillPay->isEnabled());
+  SetDialogService(previous);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PayListScreenTest, TabFollowsTheScreenFromTheParcelEdit) {
+  Open();
+  ShowActive(Form.get());
+  TypeParcel("12-345-1");
+  ShowActive(Form.get());
+  Form->edtParcelNumber->setFocus();
+  std::vector<std::string> visited;
+  for (int i = 0; i < 9; ++i) {
+    QTest::keyClick(Form->focusWidget(), Qt::Key_Tab);
+    visited.push_back(Form->focusWidget()->objectName().toStdString());
+  }
+  // "Edit RTM", "Print Repor&t" and "&Add to List" are disabled here.
+  EXPECT_EQ(visited, (std::vector<std::string>{"btnContinueTaxBillPay", "BtnEmptyList", "btnCancelTaxBillPay",
+                                               "cbFilter", "lvParcels", "edtPayoffDate", "edtAccountingDate",
+                                               "btnAdjustThisPay", "lvTaxBillBatchListView"}));
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 
 #include "cashiering/levy_lines_model.h"
 #include "cashiering/payment_distribution_form.h"
+#include "cashiering/payment_header_frame.h"
+#include "controls/key_value_combo.h"
 #include "controls/currency_edits.h"
 #include "foundation/dialogs/scripted_dialog_service.h"
 #include "foundation/options/mavrel_ini_file.h"
@@ -144,6 +148,48 @@ TEST_F(PaymentDistributionTest, AHandSetPenaltyLocksTheSpread) {
   form.LevyDistributionClick();
   EXPECT_FALSE(form.btnSave->isEnabled());
   EXPECT_FALSE(form.btnSetPayment->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+// Esc on the focused control of the modal form.
+void PressEscape(QWidget* dialog) {
+  QWidget* focused = dialog->focusWidget();
+  QTest::keyClick(focused ? focused : dialog, Qt::Key_Escape);
+}
+
+TEST_F(PaymentDistributionTest, EscOnTheLevyPagePaysOrSavesTheSpreadAndEndsTheRun) {
+  struct Case {
+    const char* Cell;  // the first row's base payment; none leaves the spread
+    const char* BasePay;
+  };
+  const Case cases[] = {{"300.00", "1322.92"}, {nullptr, "1398.42"}};
+  for (const Case& c : cases) {
+    NewList(EncodeDate(2025, 2, 10));
+    Add(1);
+    QString pressed;
+    OnNextModal([&c, &pressed](QWidget* dialog) {
+      auto* form = static_cast<TQVTaxBillPaymentDistributionForm*>(dialog);
+      auto* grid = static_cast<TLevyLinesModel*>(form->cxgvTaxDetail->model());
+      if (c.Cell) grid->setData(grid->index(0, TLevyLinesModel::BasePayColumn), QString::fromLatin1(c.Cell), Qt::EditRole);
+      pressed = form->btnSetPayment->isEnabled() ? form->btnSetPayment->text() : form->btnSave->text();
+      PressEscape(dialog);
+    });
+    EXPECT_EQ(ShowTaxLevyDistribForm(*List, 0, true), QDialog::Rejected) << pressed.toStdString();
+    EXPECT_EQ(List->GetPayments(0)->GetBasePay(), Money(c.BasePay)) << pressed.toStdString();
+    EXPECT_TRUE(Dialogs.Messages().empty()) << LastMessage();
+  }
+}
+
+TEST_F(PaymentDistributionTest, AMethodWithoutCashAsksForAReferenceOnTheForm) {
+  auto& form = Open(1);
+  form.show();
+  QComboBox* methods = form.frameTaxPaymentHeader->cbpaymentType;
+  methods->setCurrentIndex(methods->findText(QStringLiteral("CHK"), Qt::MatchStartsWith));
+  EXPECT_EQ(form.frameTaxPaymentHeader->lblCheckNumber->text().toStdString(), "Reference:");
+  EXPECT_TRUE(form.frameTaxPaymentHeader->edtTotalCash->isHidden());
 }
 
 }  // namespace

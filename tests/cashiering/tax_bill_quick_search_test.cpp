@@ -4,12 +4,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
 #include <memory>
 
+#include "cashiering/pay_list_form.h"
 #include "cashiering/tax_bill_quick_search_form.h"
+#include "cashiering/tax_bill_quick_search_mask.h"
 #include "cashiering/tax_bill_quick_search_sql.h"
 #include "foundation/values/assertion_failed.h"
 #include "platform/ui/framework/child_form.h"
+#include "platform/ui/framework/list_view.h"
+#include "taxrules/payments/pay_list_fixture.h"
+#include "taxrules/payments/tax_receipt_payments.h"
 #include "taxrules/support/tax_rules_fixture.h"
 
 namespace {
@@ -21,7 +28,15 @@ class TBillSearchParams : public IQorDefaultFilterParams {
   std::string Value(int index) const override { return index == 0 ? "12-345" : "W09"; }
 };
 
-using TaxBillQuickSearchTest = TaxRulesDatabaseTest;
+// Parcel numbers of the form "12-345-678".
+class TaxBillQuickSearchTest : public TaxRulesDatabaseTest {
+ protected:
+  void SetUp() override {
+    TaxRulesDatabaseTest::SetUp();
+    Commit("update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.PARCEL.PARCEL_FORMAT', "
+           "'>99-999-999;1; ') matching (OPTIONNAME)");
+  }
+};
 
 TEST_F(TaxBillQuickSearchTest, ControlsMakeTheWhereByTheNamePreference) {
   TQVTaxBillQuickSearchForm form;
@@ -67,6 +82,63 @@ TEST_F(TaxBillQuickSearchTest, ParametersStatusAndRefusals) {
   EXPECT_THROW(form.FilterWithFocus(), EAssertionFailed) << "no related form";
   EXPECT_FALSE(form.btnAdvanced->isEnabled());
   EXPECT_EQ(form.btnAdvanced->toolTip().toStdString(), "Advanced filters are not available yet.");
+}
+
+TEST(TaxBillQuickSearchMask, EditMasksBecomeQtInputMasks) {
+  struct Case {
+    const char* editMask;
+    const char* inputMask;
+  } cases[] = {
+      {">aaa-aaa-aaa-aaa-aa;1; ", ">nnn-nnn-nnn-nnn-nn; "},
+      {">AAA-LLL-lll-CCC-ccc;0;_", ">NNN-AAA-aaa-XXX-xxx;_"},
+      {"99-000-#9", "00-999-#0;_"},
+      {"\\B\\-99<>x", "\\B-00!\\x;_"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(QtInputMask(c.editMask), c.inputMask) << c.editMask;
+}
+
+TEST_F(TaxBillQuickSearchTest, TheParcelEditTakesThePartialMaskAndItsBlankMaskAddsNothing) {
+  TQVTaxBillQuickSearchForm form;
+  EXPECT_EQ(form.edtParcelNbr->displayText().toStdString(), "  -   -   ");
+  std::string sql;
+  form.SetShowStatus(TaxBillStatusAll);
+  form.CreateSQL(sql);
+  EXPECT_EQ(sql, "lastreceiptnbr <> 'PRELEVY'") << "only the blank mask";
+
+  form.edtParcelNbr->setFocus();
+  form.edtParcelNbr->setCursorPosition(0);
+  QTest::keyClicks(form.edtParcelNbr, "12345");
+  EXPECT_EQ(form.edtParcelNbr->displayText().toStdString(), "12-345-   ");
+  EXPECT_TRUE(form.Changed());
+  form.CreateSQL(sql);
+  EXPECT_EQ(sql, "ParcelNbr STARTING WITH '12-345' and lastreceiptnbr <> 'PRELEVY'");
+}
+
+class TaxBillQuickSearchPayListTest : public PayListTest {
+ protected:
+  void TearDown() override {
+    ProgramPayList().reset();
+    PayListTest::TearDown();
+  }
+};
+
+TEST_F(TaxBillQuickSearchPayListTest, ASearchOnThePayListSelectsTheBillAfterTheOneSelected) {
+  TQVTaxBillQuickSearchForm search;
+  TQVTaxReceiptBatchForm payList;
+  payList.SetQuickSearchForm(&search);
+  search.SetShowStatus(TaxBillStatusAll);
+  search.FilterWithFocus();
+  ASSERT_EQ(payList.lvParcels->topLevelItemCount(), 3);
+  EXPECT_EQ(payList.lvParcels->currentItem(), nullptr) << "nothing was selected, nothing is";
+  struct Case {
+    int selected;
+    int after;
+  } cases[] = {{0, 1}, {1, 2}, {2, 2}};
+  for (const Case& c : cases) {
+    payList.lvParcels->setCurrentItem(payList.lvParcels->topLevelItem(c.selected));
+    search.FilterWithFocus();
+    EXPECT_EQ(payList.lvParcels->indexOfTopLevelItem(payList.lvParcels->currentItem()), c.after) << c.selected;
+  }
 }
 
 }  // namespace

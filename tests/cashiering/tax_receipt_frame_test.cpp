@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -114,6 +116,21 @@ TEST_F(TaxReceiptFrameTest, GeneralPageShowsTheReceipt) {
   EXPECT_EQ(frame.lvAuthorities->topLevelItem(0)->text(1).toStdString(), "$92.69");
   EXPECT_EQ(frame.lvLevies->topLevelItem(0)->text(2).toStdString(), "") << "no millage for a fee";
   EXPECT_EQ(frame.lblLevyPaidTotal->text().toStdString(), "$1,411.95");
+  QApplication::processEvents();
+  // Each total stands under its column, 4 pixels in from its right edge.
+  const auto columnRight = [&frame](QTreeWidget* list, int column) {
+    QHeaderView* header = list->header();
+    return list->viewport()
+        ->mapTo(&frame, QPoint(header->sectionViewportPosition(column) + header->sectionSize(column), 0))
+        .x();
+  };
+  const auto labelRight = [&frame](QLabel* label) { return label->mapTo(&frame, QPoint(label->width(), 0)).x(); };
+  EXPECT_EQ(labelRight(frame.lblLevyTotal), columnRight(frame.lvLevies, 3) - 4);
+  EXPECT_EQ(labelRight(frame.lblLevyPaidTotal), columnRight(frame.lvLevies, 4) - 4);
+  EXPECT_EQ(labelRight(frame.lblAuthorityPaidTotal), columnRight(frame.lvAuthorities, 1) - 4);
+  QWidget* authorities = frame.lvAuthorities->viewport();
+  EXPECT_NEAR(columnRight(frame.lvAuthorities, 1), authorities->mapTo(&frame, QPoint(authorities->width(), 0)).x(), 4)
+      << "the amounts end at the list's right edge";
   SaveScreenshot(&frame, "tax_receipt_taxing_units");
 }
 
@@ -122,6 +139,13 @@ TEST_F(TaxReceiptFrameTest, ChangeReturnedComesBeforeARefund) {
   frame.DisplayData(PostedReceipt("update QV_JXTAXRECEIPTS set CHANGERETURNED = 3.05, OVERPAYMENT = 1"));
   EXPECT_EQ(frame.lblOverUnder->text().toStdString(), "Counter Change:");
   EXPECT_EQ(frame.edtOverUnder->CurrencyValue(), Money("3.05"));
+}
+
+TEST_F(TaxReceiptFrameTest, ARefundDueComesBeforeAnAdjustment) {
+  TQVTaxReceiptFrame frame;
+  frame.DisplayData(PostedReceipt("update QV_JXTAXRECEIPTS set OVERPAYMENT = 88.05, ADJUSTMENT = -2"));
+  EXPECT_EQ(frame.lblOverUnder->text().toStdString(), "Refund Due:");
+  EXPECT_EQ(frame.edtOverUnder->CurrencyValue(), Money("88.05"));
 }
 
 }  // namespace

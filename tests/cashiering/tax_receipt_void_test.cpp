@@ -93,8 +93,10 @@ TEST_F(TaxReceiptVoidTest, TheReceiptsOwnCommentsStayOnItsReversal) {
 
 TEST_F(TaxReceiptVoidTest, AnHReceiptNeedsAReason) {
   Commit("insert into TAXRECEIPTVOIDREASONS (RECEIPTVOIDCODE, RECEIPTVOIDDESCRIPTION) values ('A', 'Clerk error')");
-  auto& form = OpenOnPostedReceipt("H0001234");
+  auto& form = OpenOnPostedReceipt("H0001234", "Paid at the window");
   ASSERT_FALSE(form.frameVoid->cbVoidReason->isHidden());
+  form.show();
+  SaveScreenshot(&form, "tax_receipt_void_with_reason");
   Dialogs.QueueMessageAnswer(mrOk);
   form.VoidClick();
   ASSERT_EQ(Dialogs.Messages().size(), 1u);
@@ -144,6 +146,33 @@ TEST_F(TaxReceiptVoidTest, RefusalsChangeNothing) {
   EXPECT_ANY_THROW(form.RaiseVoidError());
   EXPECT_EQ(form.frameVoid->ReturnedReceiptID(), -1);
   EXPECT_EQ(ReceiptCount(), "2");
+}
+
+TEST_F(TaxReceiptVoidTest, AnEReceiptVoidsWithoutAReasonAndItsReversalNegatesEveryAmount) {
+  auto& form = OpenOnPostedReceipt("E0001234");
+  EXPECT_TRUE(form.frameVoid->cbVoidReason->isHidden());
+  // Amounts the payment left at 0 are set, so that each shows its sign.
+  Commit("update QV_JXTAXRECEIPTS set PENALTYPAID = 1, INTERESTPAID = 2, COLLECTFEEPAID = 3, OTHERPAID1AMOUNT = 4,"
+         " TAXYETDUE = 5, ADJUSTMENT = 6, CHANGERETURNED = 7, OVERPAYMENT = 8, TOTALCHECKS = 9,"
+         " COMPUTATIONPAYMENT = 10 where TAXRECEIPTID = " + std::to_string(ReceiptID));
+  form.VoidClick();
+  ASSERT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_TRUE(Dialogs.Messages().empty());
+  const std::string pair = " from QV_JXTAXRECEIPTS o, QV_JXTAXRECEIPTS v where o.TAXRECEIPTID = " +
+                           std::to_string(ReceiptID) +
+                           " and v.TAXRECEIPTID = " + std::to_string(form.frameVoid->ReturnedReceiptID());
+  EXPECT_EQ(Lookup("select v.UIRECEIPTNBR || '/' || v.COMMENTS || '/' || o.HASBEENVOIDEDYN || v.HASBEENVOIDEDYN" + pair),
+            "E0001042/Reversing receipt: E0001234/YY");
+  for (const char* amount : {"COMPUTATIONPAYMENT", "TAXPAID", "ADMINFEEPAID", "PENALTYPAID", "INTERESTPAID",
+                             "COLLECTFEEPAID", "TAXBILLPAID", "OTHERPAID1AMOUNT", "TOTALDUE", "TAXYETDUE",
+                             "AMOUNTRECEIVED", "ADJUSTMENT", "CHANGERETURNED", "OVERPAYMENT", "TOTALCASH",
+                             "TOTALCHECKS"}) {
+    const std::string column(amount);
+    EXPECT_EQ(Lookup("select iif(o." + column + " <> 0 and v." + column + " = -o." + column + ", 'negated', " +
+                     "o." + column + " || ' ' || v." + column + ")" + pair),
+              "negated")
+        << column;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "foundation/dialogs/msg_dlg_types.h"
@@ -19,6 +20,7 @@ struct TMessageDialogRequest {
   std::string HelpFile;
   bool WithDoNotShowAgain = false;  // adds the "Do not show this message again" check box
   std::string Caption;              // empty: the caption of the dialog type
+  std::optional<TMsgDlgBtn> DefaultButton;  // none: OK, else Yes, else Retry
 };
 
 struct TMessageDialogAnswer {

@@ -98,7 +98,10 @@ TMessageDialogAnswer ShowQtMessageBox(const TMessageDialogRequest& request, QWid
     return static_cast<QPushButton*>(nullptr);
   };
   TMsgDlgBtn chosen;
-  if (DefaultMessageButton(request.Buttons, chosen)) box.setDefaultButton(buttonFor(chosen));
+  if (request.DefaultButton && request.Buttons.Contains(*request.DefaultButton))
+    box.setDefaultButton(buttonFor(*request.DefaultButton));
+  else if (DefaultMessageButton(request.Buttons, chosen))
+    box.setDefaultButton(buttonFor(chosen));
   if (EscapeMessageButton(request.Buttons, chosen)) box.setEscapeButton(buttonFor(chosen));
 
   QCheckBox* doNotShowAgain = nullptr;

@@ -84,6 +84,7 @@ const TPropTable& TTblParcel::PropTable() const {
       MakeProp<TPropKind::String, &TTblParcel::GetSplitDateStr, &TTblParcel::SetSplitDateStr>("SplitDateStr"),
       MakeProp<TPropKind::String, &TTblParcel::GetLastEditDateStr, nullptr>("LastEditDateStr"),
       MakeProp<TPropKind::String, &TTblParcel::GetParcelType, nullptr>("ParcelType"),
+      MakeProp<TPropKind::Object, &TTblParcel::GetLevyxsList, nullptr>("Levyxs", "TTblParcelLevyxs"),
   };
   static const TPropTable table("TTblParcel", &TCustomParcel::PropTable(), properties);
   return table;

@@ -44,6 +44,8 @@ class TTblParcel : public TCustomParcel {
 
   TTblParcelDistricts* GetDistricts();
   TTblParcelLevyxs* GetLevyxs();
+  // GetLevyxs as the published list property "Levyxs" that grids bind to.
+  TTblParcelLevyxs* GetLevyxsList() const { return const_cast<TTblParcel*>(this)->GetLevyxs(); }
   // The levy exemptions whose code's method is XNPHP.
   TTblParcelLevyxs* GetXNPHPs();
   // Ordered by as-of date.

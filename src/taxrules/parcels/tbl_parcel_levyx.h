@@ -54,8 +54,9 @@ class TTblParcelLevyX : public TCustomParcellevyx {
   mutable bool FLevyXDefRead = false;
 };
 
-// The levy exemptions of one parcel.
-class TTblParcelLevyxs : public TParcellevyxs {
+// The levy exemptions of one parcel; a persistent object, so that a screen
+// binds the parcel's list property to a grid.
+class TTblParcelLevyxs : public TParcellevyxs, public TPersistent {
  public:
   TTblParcelLevyxs();
   TTblParcelLevyX* GetItem(int index) const;

@@ -177,3 +177,19 @@ TEST_F(MessageBox, DefaultCursorWhileTheBoxShows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MessageBox, ReturnPressesTheDefaultButtonTheRequestNames) {
+  TModalAnswerer answerer({[](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); }});
+  TMessageDialogRequest request;
+  request.Message = "Post the adjustments?";
+  request.DialogType = mtWarning;
+  request.Buttons = TMsgDlgButtons{mbYes, mbNo};
+  request.Caption = "Inquiry";
+  request.DefaultButton = mbNo;
+  EXPECT_EQ(DialogService().ShowMessageDialog(request).Result, mrNo);
+  EXPECT_TRUE(answerer.Done());
+}
+
+}  // namespace

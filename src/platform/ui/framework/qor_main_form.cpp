@@ -18,6 +18,7 @@
 #include "foundation/files/program_info.h"
 #include "foundation/files/shell_open.h"
 #include "foundation/files/system_info.h"
+#include "foundation/logging/log_file.h"
 #include "foundation/metadata/ini_options_service.h"
 #include "foundation/options/option_files.h"
 #include "foundation/security/qor_ibx_auth_data_module.h"
@@ -287,7 +288,7 @@ bool TQORMainForm::GetCanPerformRestore() const {
 
 bool TQORMainForm::ClassPermitted(const std::string& className) {
   // Unregistered names and forms without a right of their own are permitted.
-  if (!CreateFormOfClass(className)) return true;
+  if (!FormClassRegistered(className)) return true;
   return FormClassPermits(className);
 }
 

@@ -12,9 +12,21 @@ class IVNSMainForm : public IQORBusinessRollupFormContext {
  public:
   virtual void SaveBeforeToolWindowOpen() = 0;
   virtual void ReloadAfterToolWindowUpdate(int reloadKind) = 0;
+  // The tax bills of the parcel for a season and year (either may be blank);
+  // a window without the period filter shows all the parcel's bills.
+  virtual void SwitchToTaxBillViewFormWithPeriod(const std::string& parcelNumber, const std::string& season,
+                                                 const std::string& year) {
+    SwitchToTaxBillViewForm(parcelNumber);
+  }
   virtual void SwitchToView(int viewIndex) = 0;
   virtual void SwitchToDenialsViewForm(const std::string& parcelNumber) = 0;
   virtual void SwitchToTaxBillViewForm(const std::string& parcelNumber) = 0;
+  // The parcel screen for the number (showing it when it is the first row).
+  virtual void SwitchToMasterParcelForm(const std::string& parcelNumber) = 0;
+  // The receipts of the parcel and period, with no date limits.
+  virtual void SwitchToReceiptViewForm(const std::string& parcelNumber, const std::string& taxPeriod) = 0;
+  // Opens a task form (or, as a tool, a modal tool window) by registered class name.
+  virtual void LoadFormClassName(const std::string& className, bool asTool, bool keepQuickSearch) = 0;
 };
 
 // A product task form: the main window hands itself over when it loads one.
@@ -38,6 +50,8 @@ class IVNSViewClickForm {
  public:
   virtual ~IVNSViewClickForm() = default;
   virtual void DoViewClick(IVNSMainForm& mainForm, int viewIndex) = 0;
+  // Whether the View list offers the view to the user; every view by default.
+  virtual bool ViewPermitted(int viewIndex) const { return true; }
 };
 
 // The tax-bill quick search, run again on request.

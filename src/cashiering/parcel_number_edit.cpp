@@ -1,0 +1,55 @@
+#include "cashiering/parcel_number_edit.h"
+
+#include <QEvent>
+
+#include "controls/mask_edit.h"
+#include "platform/ui/latin1_text.h"
+#include "taxrules/sysoptions/custom_sys_option.h"
+
+namespace {
+
+// The masked edit as the option handlers see it; lives as the edit's child.
+class TParcelNbrEditLink : public QObject, public IParcelNbrEdit {
+ public:
+  explicit TParcelNbrEditLink(TQORMaskEdit* edit) : QObject(edit), FEdit(edit) {
+    connect(edit, &QLineEdit::textChanged, this, [this] { FOption.ParcelNbrChange(FEdit, this); });
+    connect(edit, &QLineEdit::editingFinished, this, [this] { FOption.ParcelNbrExit(FEdit); });
+    edit->installEventFilter(this);
+  }
+
+  bool Modified() const override { return FEdit->isModified(); }
+  void SetModified(bool value) override { FEdit->setModified(value); }
+  std::string Text() const override { return ToLatin1(FEdit->MaskedText()); }
+  void SetText(const std::string& value) override {
+    FEdit->setText(ToQString(value));
+    // Typing starts at the first position of an emptied edit.
+    if (value.empty()) FEdit->setCursorPosition(0);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == FEdit && event->type() == QEvent::MouseButtonRelease) {
+      FOption.ParcelNbrClick(FEdit, this);
+      if (FEdit->IsBlank() && !FEdit->hasSelectedText()) FEdit->setCursorPosition(0);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  TQORMaskEdit* FEdit;
+  TSysOption FOption;
+};
+
+}  // namespace
+
+TQORMaskEdit* NewPartialParcelNbrEdit(QWidget* parent, const char* name) {
+  auto* edit = new TQORMaskEdit(parent);
+  edit->setObjectName(QString::fromLatin1(name));
+  edit->SetEditMask(TCachedSysOption().GetPartialParcelNbrFormat());
+  edit->clear();
+  // Wide enough for the whole mask.
+  const QString widest(edit->displayText().size() + 2, QLatin1Char('W'));
+  edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(widest));
+  new TParcelNbrEditLink(edit);
+  return edit;
+}

@@ -1,0 +1,26 @@
+#include "cashiering/tax_bill_change_notices.h"
+
+#include "cashiering/receipt_confirmation.h"
+#include "foundation/dialogs/message_dialogs.h"
+#include "taxrules/parcels/tbl_parcel.h"
+#include "taxrules/taxbills/qv_tax_bill_business_rules.h"
+
+void ShowTaxBillChangeReceipts(TQVTaxBillBusinessRules& rules, QWidget* owner) {
+  if (rules.GetEditReceiptCount() <= 0) return;
+  std::string ids;
+  for (int i = 0; i < rules.GetEditReceiptCount(); ++i) {
+    if (!ids.empty()) ids += ",";
+    ids += std::to_string(rules.GetEditResult(i).TaxReceiptID);
+  }
+  TQVTaxReceiptConfirmationForm confirmation(owner);
+  confirmation.DisplayData(ids);
+  confirmation.exec();
+}
+
+void WarnOfTIFACapture(const std::string& parcelNbr) {
+  TTblParcel* parcel = TTblParcel_ByPK(parcelNbr);
+  if (parcel == nullptr || !parcel->GetHasActiveTIFAS()) return;
+  MsgDlg("This parcel is subject to a TIFA/DDA Capture, your changes here may require adjustments to the TIFA/DDA "
+         "information.",
+         mtInformation, TMsgDlgButtons{mbOK}, 0);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+class QWidget;
+class TQVTaxBillBusinessRules;
+
+// The adjustment receipts of the rules' last commit in the receipts
+// confirmation, modally; nothing when the commit made none.
+void ShowTaxBillChangeReceipts(TQVTaxBillBusinessRules& rules, QWidget* owner);
+
+// The information that the parcel's TIFA/DDA capture may need adjusting,
+// when the parcel is on file with active TIFAs.
+void WarnOfTIFACapture(const std::string& parcelNbr);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/report/table.h"
+#include "reportframework/form_prints.h"
+
+// Form prints that remember what they were asked, installed for the life of
+// the object.
+class TRecordingFormPrints : public IFormPrints {
+ public:
+  struct TRun {
+    std::string TemplatePath;
+    std::string Mode;
+    std::vector<std::string> Criteria;
+    bool SkipFilterDialog = false;
+    bool PrintDirectly = false;
+    // "pipeline:rows" of each table handed over.
+    std::vector<std::string> Tables;
+  };
+
+  TRecordingFormPrints() : FPrevious(SetFormPrints(this)) {}
+  ~TRecordingFormPrints() override { SetFormPrints(FPrevious); }
+
+  void PrintReceiptFormForIDs(const std::string&, int) override {}
+  void ViewTaxBillSingleRecordReport(const std::string&, const std::string&) override {}
+  void EditViewExistingReport(const std::string& templatePath, const std::string& mode, const TStringList&,
+                              const TStringList& criteria, bool skipFilterDialog, bool printDirectly) override {
+    TRun run{templatePath, mode, {}, skipFilterDialog, printDirectly, {}};
+    for (int i = 0; i < criteria.Count(); ++i) run.Criteria.push_back(criteria[i]);
+    Runs.push_back(run);
+  }
+  void RunReportOverTables(const std::string& templatePath, const std::string& mode,
+                           const std::vector<TReportTableData>& tables) override {
+    TRun run{templatePath, mode, {}, false, false, {}};
+    for (const TReportTableData& table : tables)
+      run.Tables.push_back(table.Pipeline + ":" + std::to_string(table.Data->size()));
+    Runs.push_back(run);
+  }
+
+  std::vector<TRun> Runs;
+
+ private:
+  IFormPrints* FPrevious;
+};

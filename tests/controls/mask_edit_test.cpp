@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+
+#include "controls/mask_edit.h"
+#include "controls_test_support.h"
+
+namespace {
+
+TEST(QtEditMaskTest, TranslatesTheSystemsMaskLanguage) {
+  struct Case {
+    const char* EditMask;
+    const char* InputMask;
+  };
+  const Case cases[] = {
+      {">AAA-AAA;1; ", ">NNN\\-NNN; "},
+      {">aaa-aaa;1; ", ">nnn\\-nnn; "},
+      {"\\C\\O>999-##l;1; ", "\\C\\O>000\\-##a; "},
+      {"<>LlCc0", "!AaXx9;_"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(QtEditMaskOf(c.EditMask).InputMask, c.InputMask) << c.EditMask;
+}
+
+class MaskEditTest : public ControlsFormTest {};
+
+TEST_F(MaskEditTest, MaskedTextShowsBlanksAndLeavesOutLiteralsNotKept) {
+  auto* edit = new TQORMaskEdit(&Form);
+  ShowForm();
+  edit->setFocus();
+  edit->SetEditMask(">aa-aa;1; ");
+  EXPECT_TRUE(edit->IsBlank());
+  EXPECT_EQ(edit->MaskedText().toStdString(), "  -  ");
+  QTest::keyClicks(edit, "b7-x");
+  EXPECT_EQ(edit->MaskedText().toStdString(), "B7-X ");
+  EXPECT_FALSE(edit->IsBlank());
+
+  edit->SetEditMask(">aa-aa;0;_");
+  edit->setText(QStringLiteral("ab-cd"));
+  EXPECT_EQ(edit->MaskedText().toStdString(), "ABCD");
+}
+
+}  // namespace

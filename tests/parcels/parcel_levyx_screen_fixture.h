@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "foundation/dialogs/scripted_dialog_service.h"
+#include "taxrules/parcels/parcel_fixture.h"
+
+class TTblParcel;
+class TTblParcelBusinessRulesGeneralEdit;
+class TVNSUpdateParcelLevyXsForm;
+
+// The parcel fixture with parcel "P-1" holding the exemptions "ABC" from
+// 2015 open-ended and "END" 2010 to 2012, the levy-exemption dialog bound
+// to its general-edit rules (shown, not modal), and scripted dialogs.
+class ParcelLevyXScreenTest : public ParcelRulesTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The grid cell's text as shown.
+  std::string Cell(int row, int column) const;
+  // Types a year into the cell's editor and posts it.
+  void TypeYear(int row, int column, const std::string& year);
+  // Picks a code in the code cell's list (posted at once).
+  void PickCode(int row, const std::string& code);
+  int StoredExemptions(const std::string& where = "1=1");
+
+  TScriptedDialogService Dialogs;
+  std::unique_ptr<TTblParcel> Parcel;
+  std::unique_ptr<TTblParcelBusinessRulesGeneralEdit> Rules;
+  std::unique_ptr<TVNSUpdateParcelLevyXsForm> Dialog;
+
+ private:
+  IDialogService* FPrevious = nullptr;
+};
