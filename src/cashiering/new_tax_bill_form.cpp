@@ -23,6 +23,7 @@
 #include "cashiering/pay_list_host.h"
 #include "cashiering/tax_bill_new_levy_dialog.h"
 #include "cashiering/upper_case_input.h"
+#include "parcels/contact_select_frame.h"
 #include "controls/key_value_combo.h"
 #include "controls/read_only_buttons.h"
 #include "foundation/database/abort_exception.h"
@@ -39,7 +40,6 @@
 #include "platform/ui/framework/combo_routines.h"
 #include "platform/ui/screen_lock.h"
 #include "storage/storage.h"
-#include "taxrules/contacts/contact.h"
 #include "taxrules/levies/cached_taxes_exemptions.h"
 #include "taxrules/lookups/lookup_loaders.h"
 #include "taxrules/lookups/tax_utilities.h"
@@ -219,16 +219,20 @@ void TQVTaxBillNewForm::BuildGeneralPage(QWidget* page) {
   cbReason = new TQORTestCustomComboBox(page);
   left->addRow(lblReason, cbReason);
 
-  edtOwnerName = NewUpperCaseEdit(page, "edtFullName");
-  edtOwnerName->setMaxLength(40);
-  edtOwnerName2 = NewReadOnlyBox(page);
-  memOwnerAddress = new QPlainTextEdit(page);
-  memOwnerAddress->setReadOnly(true);
-  memOwnerAddress->setFocusPolicy(Qt::NoFocus);
-  memOwnerAddress->setMaximumHeight(70);
-  right->addRow("Name #1:", edtOwnerName);
-  right->addRow("Name #2:", edtOwnerName2);
-  right->addRow("Address:", memOwnerAddress);
+  frameContact = new TVNSContactSelectFrame(page);
+  // The selector's lines are captioned beside it, one caption per line.
+  auto* captionBox = new QWidget(page);
+  auto* captions = new QVBoxLayout(captionBox);
+  const QMargins margins = frameContact->layout()->contentsMargins();
+  captions->setContentsMargins(0, margins.top(), 0, 0);
+  captions->setSpacing(frameContact->layout()->spacing());
+  for (const char* caption : {"Name #1:", "Name #2:", "", "Address:"}) {
+    auto* label = new QLabel(caption, captionBox);
+    label->setFixedHeight(frameContact->edtFullName->sizeHint().height());
+    captions->addWidget(label);
+  }
+  captions->addStretch();
+  right->addRow(captionBox, frameContact);
   memComments = NewLimitedMemo(page, 60);
   right->addRow("Tax Bill Comments:", memComments);
   memReceiptComment = NewLimitedMemo(page, 60);
@@ -243,8 +247,8 @@ void TQVTaxBillNewForm::BuildGeneralPage(QWidget* page) {
   setTabOrder(cbVillage, cbSchool);
   setTabOrder(cbSchool, cbDebtSchool);
   setTabOrder(cbDebtSchool, cbPropertyClass);
-  setTabOrder(cbPropertyClass, edtOwnerName);
-  setTabOrder(edtOwnerName, memComments);
+  setTabOrder(cbPropertyClass, frameContact->edtFullName);
+  setTabOrder(frameContact->edtFullName, memComments);
   setTabOrder(memComments, memReceiptComment);
   setTabOrder(memReceiptComment, chkDeferInterest);
   setTabOrder(chkDeferInterest, cbReason);
@@ -453,9 +457,6 @@ void TQVTaxBillNewForm::ConnectGeneralPage() {
   connect(frameIFTCertType->rbNew, &QRadioButton::toggled, this, [this](bool on) {
     if (!FFilling) FBill.SetIFTCertTypeNew(on);
   });
-  connect(edtOwnerName, &QLineEdit::editingFinished, this, [this] {
-    if (!FFilling && !CancelActive() && edtOwnerName->isModified()) MatchOwner();
-  });
   for (QWidget* control : {static_cast<QWidget*>(edtParcelNbr), static_cast<QWidget*>(edtTown),
                            static_cast<QWidget*>(edtRange), static_cast<QWidget*>(edtSection),
                            static_cast<QWidget*>(cbTaxUnit), static_cast<QWidget*>(cbVillage),
@@ -556,8 +557,8 @@ void TQVTaxBillNewForm::ShowNewInfo() {
   edtRange->setText(NewQ(FInfo.Range.empty() ? options.ReadOption("JX.DEFAULT.RANGE", "") : FInfo.Range));
   edtTown->setText(NewQ(FInfo.Township.empty() ? options.ReadOption("JX.DEFAULT.TOWN", "") : FInfo.Township));
   for (QLineEdit* edit : {edtSection, edtRange, edtTown}) edit->setModified(false);
-  ShowOwner(FInfo.GetOwnerContact());
-  edtOwnerName->setReadOnly(!FInfo.GetOwnerSelectable());
+  frameContact->SetContact(FInfo.GetOwnerContact());
+  frameContact->SetEditMode(FInfo.GetOwnerSelectable());
   cbSchool->SetKeyValue(FBill.GetSchooldistrict());
   cbDebtSchool->SetKeyValue(FBill.GetDebtschooldistrict());
   cbPropertyClass->SetKeyValue(FBill.GetPropertyclass());
@@ -574,30 +575,6 @@ void TQVTaxBillNewForm::ShowIFT() {
   frameIFTCertType->setVisible(FBill.GetIsIFTCFTClass());
   frameIFTCertType->setEnabled(false);
   FFilling = filling;
-}
-
-void TQVTaxBillNewForm::ShowOwner(TCustomQvContact* contact) {
-  FOwner = contact;
-  const bool filling = FFilling;
-  FFilling = true;
-  // The storage's row may be of the generated class: its texts come from a copy.
-  TContact owner;
-  if (contact != nullptr) owner.Assign(*contact);
-  edtOwnerName->setText(contact != nullptr ? NewQ(owner.Nameline1()) : QString());
-  edtOwnerName->setModified(false);
-  edtOwnerName2->setText(contact != nullptr ? NewQ(owner.GetNameline2()) : QString());
-  memOwnerAddress->setPlainText(contact != nullptr ? NewQ(owner.FullAddress()) : QString());
-  FFilling = filling;
-}
-
-void TQVTaxBillNewForm::MatchOwner() {
-  const std::string name = Trim(edtOwnerName->text().toStdString());
-  const int32_t id = name.empty() ? -1 : NameToContactID(name);
-  ShowOwner(id > 0 ? Storage()->TQvContacts_ByPK(id) : nullptr);
-  if (FOwner == nullptr && !name.empty()) {
-    edtOwnerName->setText(NewQ(name));
-    ReportFieldError(edtOwnerName, "No single name on file matches " + name + ".");
-  }
 }
 
 void TQVTaxBillNewForm::ShowValues() {
@@ -922,13 +899,14 @@ bool TQVTaxBillNewForm::LeaveGeneralStep() {
   if (FInfo.Township.empty() && !edtTown->text().trimmed().isEmpty())
     FInfo.SetTownship(edtTown->text().toStdString());
   if (FInfo.Range.empty() && !edtRange->text().trimmed().isEmpty()) FInfo.SetRange(edtRange->text().toStdString());
-  FInfo.SetOwnerContact(FOwner);
+  FInfo.SetOwnerContact(frameContact->Contact());
   FInfo.ValidateParcelPeriod();
   if (NewComboKey(cbTaxUnit).empty())
     return WarnAndFocus("A tax unit must be selected before proceeding", cbTaxUnit);
   if (NewComboKey(cbSchool).empty())
     return WarnAndFocus("A School District must be selected before proceeding", cbSchool);
-  if (FOwner == nullptr) return WarnAndFocus("An Owner (or Unknown) must be specified", edtOwnerName);
+  if (frameContact->Contact() == nullptr)
+    return WarnAndFocus("An Owner (or Unknown) must be specified", frameContact->edtFullName);
   if (NewComboKey(cbPropertyClass).empty())
     return WarnAndFocus("A property class must be selected before proceeding", cbPropertyClass);
   if (NewComboKey(cbPropertyClass) != FBill.GetPropertyclass())

@@ -16,11 +16,11 @@ class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QTableWidget;
-class TCustomQvContact;
 class TQORTestCustomComboBox;
 class TQVTaxBill;
 class TQVTaxBillBusinessRules;
 class TQVTaxBillNewInfo;
+class TVNSContactSelectFrame;
 class TVNSIFTCertTypeFrame;
 
 // "New Tax Bill": the parcel and its codes, the property values, then the
@@ -89,9 +89,7 @@ class TQVTaxBillNewForm : public TVNSSecondaryForm {
   TQORTestCustomComboBox* cbSchool;
   TQORTestCustomComboBox* cbDebtSchool;
   TQORTestCustomComboBox* cbPropertyClass;
-  QLineEdit* edtOwnerName;
-  QLineEdit* edtOwnerName2;
-  QPlainTextEdit* memOwnerAddress;
+  TVNSContactSelectFrame* frameContact;
   QPlainTextEdit* memComments;
   QPlainTextEdit* memReceiptComment;
   QCheckBox* chkDeferInterest;
@@ -143,9 +141,6 @@ class TQVTaxBillNewForm : public TVNSSecondaryForm {
   void ShowValues();
   void ShowTotals();
   void ShowIFT();
-  void ShowOwner(TCustomQvContact* contact);
-  // The owner typed by name: the one contact the name matches, or none.
-  void MatchOwner();
   void ReloadDetailGrid();
   void SetGridEditable(bool editable);
   void UpdateAdminFeeEdit();
@@ -163,7 +158,6 @@ class TQVTaxBillNewForm : public TVNSSecondaryForm {
   TQVTaxBillBusinessRules* FRules;
   TQVTaxBill& FBill;
   TQVTaxBillNewInfo& FInfo;
-  TCustomQvContact* FOwner = nullptr;
   int FStep = 0;
   bool FReloadGrid = true;
   bool FFilling = false;

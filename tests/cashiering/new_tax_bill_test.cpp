@@ -18,6 +18,8 @@
 #include "cashiering/receipt_confirmation.h"
 #include "cashiering/tax_bill_new_levy_dialog.h"
 #include "controls/key_value_combo.h"
+#include "models/prefixed_tables/qv_contacts.h"
+#include "parcels/contact_select_frame.h"
 #include "foundation/dialogs/scripted_dialog_service.h"
 #include "foundation/values/tdatetime.h"
 #include "platform/ui/forms/form_classes.h"
@@ -123,7 +125,9 @@ TEST_F(NewTaxBillTest, AParcelOnFileFillsItsCodesAndLocksTheClassANewNumberLeave
   EXPECT_EQ(form.cbPropertyClass->GetKeyValue(), "201");
   EXPECT_FALSE(form.cbPropertyClass->isEnabled());
   EXPECT_TRUE(form.cbPropertyClass->ReadOnly());
-  EXPECT_EQ(form.edtOwnerName->text().toStdString().rfind("FIRST", 0), 0u) << form.edtOwnerName->text().toStdString();
+  ASSERT_NE(form.frameContact->Contact(), nullptr);
+  EXPECT_EQ(form.frameContact->Contact()->GetContactid(), 500);
+  EXPECT_FALSE(form.frameContact->EditMode()) << "the owners on file decide";
   SaveScreenshot(&form, "new_tax_bill_step0");
 
   EnterParcel(form, "12-345-9");
@@ -146,12 +150,8 @@ TEST_F(NewTaxBillTest, AMissingCodeOrOwnerStopsStepZeroWithItsWarning) {
        [](TQVTaxBillNewForm& f) { f.cbSchool->setCurrentIndex(-1); },
        [](TQVTaxBillNewForm& f) -> QWidget* { return f.cbSchool; }},
       {"An Owner (or Unknown) must be specified",
-       [](TQVTaxBillNewForm& f) {
-         f.edtOwnerName->setText("");
-         f.edtOwnerName->setModified(true);
-         emit f.edtOwnerName->editingFinished();
-       },
-       [](TQVTaxBillNewForm& f) -> QWidget* { return f.edtOwnerName; }},
+       [](TQVTaxBillNewForm& f) { f.frameContact->SetContact(nullptr); },
+       [](TQVTaxBillNewForm& f) -> QWidget* { return f.frameContact->edtFullName; }},
       {"A property class must be selected before proceeding",
        [](TQVTaxBillNewForm& f) { f.cbPropertyClass->setCurrentIndex(-1); },
        nullptr},
