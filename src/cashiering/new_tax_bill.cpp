@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cashiering/new_tax_bill_form.h"
-#include "cashiering/receipt_confirmation.h"
+#include "cashiering/tax_bill_change_notices.h"
 #include "foundation/dialogs/message_dialogs.h"
 #include "platform/ui/framework/tool_window_host.h"
 #include "taxrules/taxbills/qv_tax_bill.h"
@@ -30,14 +30,6 @@ bool NewTaxBill() {
   return true;
 }
 
-void ShowTaxBillBRReceipts(const TQVTaxBillBusinessRules& rules) {
-  if (rules.GetEditReceiptCount() <= 0) return;
-  std::string ids;
-  for (int i = 0; i < rules.GetEditReceiptCount(); ++i) {
-    if (!ids.empty()) ids += ",";
-    ids += std::to_string(rules.GetEditResult(i).TaxReceiptID);
-  }
-  TQVTaxReceiptConfirmationForm confirmation(dynamic_cast<QWidget*>(QorMainWindow()));
-  confirmation.DisplayData(ids);
-  confirmation.exec();
+void ShowTaxBillBRReceipts(TQVTaxBillBusinessRules& rules) {
+  ShowTaxBillChangeReceipts(rules, dynamic_cast<QWidget*>(QorMainWindow()));
 }

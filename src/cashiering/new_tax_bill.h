@@ -8,4 +8,4 @@ bool NewTaxBill();
 
 // Lists the receipts of the rules' last commit in the receipts confirmation;
 // nothing when it made none.
-void ShowTaxBillBRReceipts(const TQVTaxBillBusinessRules& rules);
+void ShowTaxBillBRReceipts(TQVTaxBillBusinessRules& rules);
