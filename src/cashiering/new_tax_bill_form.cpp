@@ -847,6 +847,8 @@ void TQVTaxBillNewForm::ShowPendingFieldError() {
   if (control && control->isVisible() && control->isEnabled()) control->setFocus();
 }
 
+bool TQVTaxBillNewForm::BlocksValidation(QWidget* activeControl) const { return activeControl == btnCancel; }
+
 bool TQVTaxBillNewForm::CancelActive() const { return btnCancel->isDown() || btnCancel->hasFocus(); }
 
 bool TQVTaxBillNewForm::eventFilter(QObject* watched, QEvent* event) {

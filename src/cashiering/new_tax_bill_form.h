@@ -119,8 +119,13 @@ class TQVTaxBillNewForm : public TVNSSecondaryForm {
   QPushButton* btnNext;
   QPushButton* btnCancel;
 
+  // Leaving for "&Cancel" checks nothing.
+  bool BlocksValidation(QWidget* activeControl) const override;
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Showing the form shows the first step.
+  void FormStartupActionExecute() override { SwitchPage(0); }
 
  private:
   struct TPendingFieldError {
