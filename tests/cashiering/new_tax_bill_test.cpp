@@ -279,6 +279,13 @@ TEST_F(NewTaxBillTest, SelfContainedFinishCommitsAndAsksForTheNewBill) {
     form.OnAddLevy(102);
     EXPECT_EQ(Grid(form, 0), "CNTY TWP SCHOP") << "in the order added";
     EXPECT_EQ(Grid(form, 3), "$225.62 $47.56 $900.00");
+    // A levy the bill has already asks whether to recalculate it.
+    ASSERT_TRUE(form.LevyAmountEdited(0, "200.00"));
+    Dialogs.QueueMessageAnswer(mrYes);
+    form.OnAddLevy(101);
+    ASSERT_EQ(Asked().size(), 1u);
+    EXPECT_NE(Asked()[0].find(". Do you wish to recalculate the amount ?"), std::string::npos) << Asked()[0];
+    EXPECT_EQ(Grid(form, 3), "$225.62 $47.56 $900.00");
 
     // Remove Levy drops the selected row.
     form.lvTaxDetail->selectRow(2);
@@ -305,7 +312,7 @@ TEST_F(NewTaxBillTest, SelfContainedFinishCommitsAndAsksForTheNewBill) {
   EXPECT_EQ(MainWindow.Posted[0], std::make_pair(1127, std::stoi(bill)));
   EXPECT_EQ(StoredLevies(std::stoi(bill)), "0.00/225.62 0.00/47.56 0.00/2.73");
   EXPECT_EQ(shownIDs, Lookup("select TAXRECEIPTID from QV_JXTAXRECEIPTS").value_or("none"));
-  EXPECT_TRUE(Asked().empty()) << Asked().front();
+  EXPECT_EQ(Asked().size(), 1u);
 }
 
 TEST_F(NewTaxBillTest, CancelledNewTaxBillWritesNothing) {
