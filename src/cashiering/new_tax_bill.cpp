@@ -1,0 +1,35 @@
+#include "cashiering/new_tax_bill.h"
+
+#include <QWidget>
+#include <string>
+
+#include "cashiering/new_tax_bill_form.h"
+#include "cashiering/tax_bill_change_notices.h"
+#include "foundation/dialogs/message_dialogs.h"
+#include "platform/ui/framework/tool_window_host.h"
+#include "taxrules/taxbills/qv_tax_bill.h"
+#include "taxrules/taxbills/qv_tax_bill_business_rules.h"
+
+bool NewTaxBill() {
+  std::unique_ptr<TQVTaxBillBusinessRules> rules = TQVTaxBillBusinessRules::CreateEmpty();
+  rules->OnAskQuestion = [](TQORCustomBusinessRules&, const std::string& question, TMsgDlgButtons buttons,
+                            int& answer) { answer = MsgDlg(question, mtConfirmation, buttons, 0); };
+  rules->BeginNew();
+  auto* owner = dynamic_cast<QWidget*>(QorMainWindow());
+  TQVTaxBillNewForm form(*rules, owner);
+  form.DisplayData();
+  form.SetAuditComments("");
+  form.SwitchPage(0);
+  if (form.exec() != QDialog::Accepted) {
+    rules->CancelEdit();
+    return false;
+  }
+  rules->GetQVTaxBill()->OnUIChange = nullptr;
+  rules->CommitNew(form.GetAuditComments(), form.GetReceipttype());
+  ShowTaxBillBRReceipts(*rules);
+  return true;
+}
+
+void ShowTaxBillBRReceipts(TQVTaxBillBusinessRules& rules) {
+  ShowTaxBillChangeReceipts(rules, dynamic_cast<QWidget*>(QorMainWindow()));
+}

@@ -1,0 +1,997 @@
+#include "cashiering/new_tax_bill_form.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "cashiering/ift_cert_type_frame.h"
+#include "cashiering/new_tax_bill.h"
+#include "cashiering/pay_list_host.h"
+#include "cashiering/tax_bill_new_levy_dialog.h"
+#include "cashiering/upper_case_input.h"
+#include "parcels/contact_select_frame.h"
+#include "controls/key_value_combo.h"
+#include "controls/read_only_buttons.h"
+#include "foundation/database/abort_exception.h"
+#include "foundation/dialogs/confirm_validation.h"
+#include "foundation/dialogs/message_dialogs.h"
+#include "foundation/model/custom_models.h"
+#include "foundation/security/permits.h"
+#include "foundation/values/money_texts.h"
+#include "foundation/values/qor_strings_money_dates.h"
+#include "foundation/values/string_list.h"
+#include "foundation/values/text_basics.h"
+#include "models/rows/taxesexemptions.h"
+#include "platform/ui/forms/form_classes.h"
+#include "platform/ui/framework/combo_routines.h"
+#include "platform/ui/screen_lock.h"
+#include "storage/storage.h"
+#include "taxrules/levies/cached_taxes_exemptions.h"
+#include "taxrules/lookups/lookup_loaders.h"
+#include "taxrules/lookups/tax_utilities.h"
+#include "taxrules/parcels/tbl_parcel.h"
+#include "taxrules/parcels/tbl_parcel_levyx.h"
+#include "taxrules/sysoptions/custom_sys_option.h"
+#include "taxrules/taxbills/qv_tax_bill.h"
+#include "taxrules/taxbills/qv_tax_bill_business_rules.h"
+#include "taxrules/taxbills/qv_tax_bill_detail.h"
+#include "taxrules/taxbills/qv_tax_bill_exceptions.h"
+#include "taxrules/taxbills/tax_bill_new_info.h"
+#include "taxrules/taxperiods/tax_period.h"
+#include "taxrules/taxperiods/tax_period_codes.h"
+#include "taxrules/taxperiods/tax_unit_control_bo.h"
+
+namespace {
+
+const TFormClassRegistration newTaxBillFormRegistration(
+    "TQVTaxBillNewForm", [] { return std::make_unique<TQVTaxBillNewForm>(); }, &TQVTaxBillNewForm::Permits);
+
+enum NewTaxBillColumn { ntcTaxCode, ntcDescription, ntcMillage, ntcNew, ntcCount };
+
+const char* const NewStepTitles[] = {"General Information", "Property Values Information", "Tax Bill Levy Detail"};
+const char* const NewForwardCaptions[] = {"&Values >", "De&tail >", "&Finish"};
+
+QString NewQ(const std::string& text) { return QString::fromStdString(text); }
+
+std::string NewFactorText(double factor) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.5f", factor);
+  return text;
+}
+
+std::string NewWholeDollars(int64_t value) { return DollarToStr(Currency::FromUnits(value)); }
+
+void FillNewBillCombo(TQORTestCustomComboBox* combo, const TStringList& display, const TStringList& codes) {
+  combo->Clear();
+  for (int i = 0; i < display.Count() && i < codes.Count(); ++i) combo->AddItemValuePair(display[i], codes[i]);
+}
+
+std::string NewComboKey(const TQORTestCustomComboBox* combo) {
+  return combo->currentIndex() < 0 ? std::string() : combo->GetKeyValue();
+}
+
+QLineEdit* NewReadOnlyBox(QWidget* parent) {
+  auto* edit = new QLineEdit(parent);
+  edit->setReadOnly(true);
+  edit->setFocusPolicy(Qt::NoFocus);
+  return edit;
+}
+
+QLineEdit* NewLocationEdit(QWidget* parent, const char* name) {
+  QLineEdit* edit = NewUpperCaseEdit(parent, name);
+  edit->setMaxLength(3);
+  edit->setMaximumWidth(60);
+  return edit;
+}
+
+QPlainTextEdit* NewLimitedMemo(QWidget* parent, int height) {
+  auto* memo = new QPlainTextEdit(parent);
+  memo->setMaximumHeight(height);
+  memo->setTabChangesFocus(true);
+  QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo] {
+    if (memo->toPlainText().size() > 256) memo->setPlainText(memo->toPlainText().left(256));
+  });
+  return memo;
+}
+
+}  // namespace
+
+TQVTaxBillNewForm::TQVTaxBillNewForm(QWidget* owner)
+    : TVNSSecondaryForm(owner),
+      FOwnedRules([] {
+        auto rules = TQVTaxBillBusinessRules::CreateEmpty();
+        rules->BeginNew();
+        return rules;
+      }()),
+      FRules(FOwnedRules.get()),
+      FBill(*FRules->GetQVTaxBill()),
+      FInfo(FBill.GetNewInfo()) {
+  BuildForm();
+  DisplayData();
+}
+
+TQVTaxBillNewForm::TQVTaxBillNewForm(TQVTaxBillBusinessRules& rules, QWidget* owner)
+    : TVNSSecondaryForm(owner), FRules(&rules), FBill(*rules.GetQVTaxBill()), FInfo(FBill.GetNewInfo()) {
+  BuildForm();
+}
+
+TQVTaxBillNewForm::~TQVTaxBillNewForm() {
+  FBill.OnUIChange = nullptr;
+}
+
+bool TQVTaxBillNewForm::Permits() { return Permits_EditTaxBill(); }
+
+void TQVTaxBillNewForm::BuildForm() {
+  FormCreate();
+  setObjectName(QStringLiteral("QVTaxBillNewForm"));
+  setWindowTitle(QString("New Tax Bill - ") + NewStepTitles[0]);
+  auto* layout = new QVBoxLayout(this);
+  auto* header = new QHBoxLayout;
+  header->addWidget(new QLabel("Parcel Number:", this));
+  lblParcelNbr = new QLabel(this);
+  lblParcelNbr->setMinimumWidth(180);
+  header->addWidget(lblParcelNbr);
+  header->addSpacing(30);
+  header->addWidget(new QLabel("Tax Period:", this));
+  lblTaxPeriod = new QLabel(this);
+  lblTaxPeriod->setMinimumWidth(180);
+  header->addWidget(lblTaxPeriod);
+  header->addStretch();
+  layout->addLayout(header);
+
+  pcPages = new QStackedWidget(this);
+  for (int i = 0; i <= LastStep; ++i) pcPages->addWidget(new QWidget(pcPages));
+  BuildGeneralPage(pcPages->widget(0));
+  BuildValuesPage(pcPages->widget(1));
+  BuildDetailPage(pcPages->widget(2));
+  layout->addWidget(pcPages, 1);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  btnBack = new QPushButton("< &Back", this);
+  btnNext = new QPushButton(NewForwardCaptions[0], this);
+  btnCancel = new QPushButton("&Cancel", this);
+  for (QPushButton* button : {btnBack, btnNext, btnCancel}) {
+    button->setAutoDefault(false);
+    buttons->addWidget(button);
+  }
+  layout->addLayout(buttons);
+  connect(btnBack, &QPushButton::clicked, this, [this] { SwitchPage(-1); });
+  connect(btnNext, &QPushButton::clicked, this, [this] { ForwardClick(); });
+  connect(btnCancel, &QPushButton::clicked, this, [this] { CancelClick(); });
+  ConnectGeneralPage();
+  LoadCombos();
+  resize(780, 600);
+}
+
+void TQVTaxBillNewForm::BuildGeneralPage(QWidget* page) {
+  auto* grid = new QGridLayout(page);
+  auto* left = new QFormLayout;
+  auto* right = new QFormLayout;
+  grid->addLayout(left, 0, 0);
+  grid->addLayout(right, 0, 1);
+  edtParcelNbr = NewUpperCaseEdit(page, "edtParcelNbr");
+  edtParcelNbr->setMaxLength(25);
+  left->addRow("Parcel Number:", edtParcelNbr);
+  auto* map = new QHBoxLayout;
+  edtTown = NewLocationEdit(page, "edtTown");
+  edtRange = NewLocationEdit(page, "edtRange");
+  edtSection = NewLocationEdit(page, "edtSection");
+  map->addWidget(new QLabel("Town", page));
+  map->addWidget(edtTown);
+  map->addWidget(new QLabel("Range ", page));
+  map->addWidget(edtRange);
+  map->addWidget(new QLabel("Section", page));
+  map->addWidget(edtSection);
+  map->addStretch();
+  left->addRow("Map:", map);
+  cbTaxPeriod = new TQORTestCustomComboBox(page);
+  cbTaxUnit = new TQORTestCustomComboBox(page);
+  cbVillage = new TQORTestCustomComboBox(page);
+  cbSchool = new TQORTestCustomComboBox(page);
+  cbDebtSchool = new TQORTestCustomComboBox(page);
+  cbPropertyClass = new TQORTestCustomComboBox(page);
+  left->addRow("Tax Period:", cbTaxPeriod);
+  left->addRow("Tax Unit:", cbTaxUnit);
+  left->addRow("Village:", cbVillage);
+  left->addRow("School:", cbSchool);
+  left->addRow("Debt School:", cbDebtSchool);
+  left->addRow("Property Class:", cbPropertyClass);
+  frameIFTCertType = new TVNSIFTCertTypeFrame(page);
+  left->addRow(frameIFTCertType);
+  chkDeferInterest = new QCheckBox(page);
+  left->addRow("Defer Interest:", chkDeferInterest);
+  lblReason = new QLabel("Reason:", page);
+  cbReason = new TQORTestCustomComboBox(page);
+  left->addRow(lblReason, cbReason);
+
+  frameContact = new TVNSContactSelectFrame(page);
+  // The selector's lines are captioned beside it, one caption per line.
+  auto* captionBox = new QWidget(page);
+  auto* captions = new QVBoxLayout(captionBox);
+  const QMargins margins = frameContact->layout()->contentsMargins();
+  captions->setContentsMargins(0, margins.top(), 0, 0);
+  captions->setSpacing(frameContact->layout()->spacing());
+  for (const char* caption : {"Name #1:", "Name #2:", "", "Address:"}) {
+    auto* label = new QLabel(caption, captionBox);
+    label->setFixedHeight(frameContact->edtFullName->sizeHint().height());
+    captions->addWidget(label);
+  }
+  captions->addStretch();
+  right->addRow(captionBox, frameContact);
+  memComments = NewLimitedMemo(page, 60);
+  right->addRow("Tax Bill Comments:", memComments);
+  memReceiptComment = NewLimitedMemo(page, 60);
+  right->addRow("Receipt Comment:", memReceiptComment);
+  grid->setRowStretch(1, 1);
+  setTabOrder(edtParcelNbr, edtTown);
+  setTabOrder(edtTown, edtRange);
+  setTabOrder(edtRange, edtSection);
+  setTabOrder(edtSection, cbTaxPeriod);
+  setTabOrder(cbTaxPeriod, cbTaxUnit);
+  setTabOrder(cbTaxUnit, cbVillage);
+  setTabOrder(cbVillage, cbSchool);
+  setTabOrder(cbSchool, cbDebtSchool);
+  setTabOrder(cbDebtSchool, cbPropertyClass);
+  setTabOrder(cbPropertyClass, frameContact->edtFullName);
+  setTabOrder(frameContact->edtFullName, memComments);
+  setTabOrder(memComments, memReceiptComment);
+  setTabOrder(memReceiptComment, chkDeferInterest);
+  setTabOrder(chkDeferInterest, cbReason);
+}
+
+void TQVTaxBillNewForm::BuildValuesPage(QWidget* page) {
+  auto* outer = new QHBoxLayout(page);
+  auto* form = new QFormLayout;
+  outer->addLayout(form);
+  outer->addStretch();
+  auto* percentRow = new QHBoxLayout;
+  edtPercent = new QLineEdit(page);
+  edtPercent->setMaxLength(8);
+  edtPercent->setMaximumWidth(100);
+  percentRow->addWidget(edtPercent);
+  percentRow->addWidget(new QLabel("%", page));
+  cbExemptionType = new TQORTestCustomComboBox(page);
+  cbExemptionType->setMinimumWidth(160);
+  percentRow->addWidget(cbExemptionType);
+  percentRow->addStretch();
+  form->addRow("Tax Exemption:", percentRow);
+  edtAssessed = new QLineEdit(page);
+  edtAssessed->setMaxLength(12);
+  form->addRow("Assessed $:", edtAssessed);
+  edtEqFactor = new QLineEdit(page);
+  edtEqFactor->setMaxLength(9);
+  form->addRow("Equalization Factor:", edtEqFactor);
+  edtEqualized = NewReadOnlyBox(page);
+  form->addRow("State Equalized $:", edtEqualized);
+  lblTaxable = new QLabel("Taxable $:", page);
+  edtTaxable = new QLineEdit(page);
+  edtTaxable->setMaxLength(12);
+  form->addRow(lblTaxable, edtTaxable);
+  edtHomestead = NewReadOnlyBox(page);
+  form->addRow("PRE\\QAg Exmpt. $:", edtHomestead);
+  edtLevyX = NewReadOnlyBox(page);
+  form->addRow("Levy Exemption Code:", edtLevyX);
+  for (QLineEdit* edit : {edtAssessed, edtEqFactor, edtEqualized, edtTaxable, edtHomestead, edtLevyX})
+    edit->setMinimumWidth(160);
+  for (QLineEdit* edit : {edtPercent, edtAssessed, edtEqFactor, edtTaxable}) {
+    edit->installEventFilter(this);
+    connect(edit, &QLineEdit::returnPressed, this, [this, edit] { ValueEdited(edit); });
+  }
+  connect(cbExemptionType, &TQORTestCustomComboBox::OnBeforeExit, this, [this] {
+    if (FFilling) return;
+    const std::string key = NewComboKey(cbExemptionType);
+    const int id = !key.empty() && std::all_of(key.begin(), key.end(), ::isdigit) ? std::stoi(key) : 0;
+    if (id == FBill.GetTaxexemptionidCurrent()) return;
+    if (id <= 0) {
+      cbExemptionType->SetKeyValue(std::to_string(FBill.GetTaxexemptionidCurrent()));
+      cbExemptionType->setFocus();
+      return;
+    }
+    try {
+      FBill.BO_SetTaxexemptionidcurrent(static_cast<int16_t>(id));
+    } catch (const std::exception& error) {
+      MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
+      ShowValues();
+    }
+  });
+}
+
+void TQVTaxBillNewForm::BuildDetailPage(QWidget* page) {
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(new QLabel("Tax Detail Amounts", page));
+  lvTaxDetail = new QTableWidget(0, ntcCount, page);
+  lvTaxDetail->setHorizontalHeaderLabels({"Tax #", "Description", "Millage", "New Amount"});
+  lvTaxDetail->verticalHeader()->setVisible(false);
+  lvTaxDetail->verticalHeader()->setDefaultSectionSize(25);
+  lvTaxDetail->horizontalHeader()->setSectionResizeMode(ntcDescription, QHeaderView::Stretch);
+  lvTaxDetail->setSelectionBehavior(QAbstractItemView::SelectRows);
+  lvTaxDetail->setSelectionMode(QAbstractItemView::SingleSelection);
+  lvTaxDetail->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  layout->addWidget(lvTaxDetail, 1);
+  auto* levyButtons = new QHBoxLayout;
+  btnAddLevy = new QPushButton("&Add New Levy", page);
+  btnRemoveLevy = new QPushButton("&Remove Levy", page);
+  for (QPushButton* button : {btnAddLevy, btnRemoveLevy}) {
+    button->setAutoDefault(false);
+    levyButtons->addWidget(button);
+  }
+  levyButtons->addStretch();
+  layout->addLayout(levyButtons);
+  btnRemoveLevy->setEnabled(false);
+
+  auto* totals = new QGridLayout;
+  const auto amount = [page] {
+    auto* text = new QLabel(page);
+    text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    text->setMinimumWidth(100);
+    return text;
+  };
+  lblTotalTax = amount();
+  edtAdminFee = new QLineEdit(page);
+  edtAdminFee->setAlignment(Qt::AlignRight);
+  edtAdminFee->setMaximumWidth(120);
+  lblTotalBill = amount();
+  chkAdminFeeApplies = new QCheckBox("Apply Admin Fee", page);
+  totals->addWidget(new QLabel("Total Tax:", page), 0, 0);
+  totals->addWidget(lblTotalTax, 0, 1);
+  totals->addWidget(new QLabel("Admin Fee:", page), 1, 0);
+  totals->addWidget(edtAdminFee, 1, 1);
+  totals->addWidget(chkAdminFeeApplies, 1, 2);
+  totals->addWidget(new QLabel("Total Tax Bill:", page), 2, 0);
+  totals->addWidget(lblTotalBill, 2, 1);
+  totals->setColumnStretch(3, 1);
+  layout->addLayout(totals);
+
+  connect(btnAddLevy, &QPushButton::clicked, this, [this] { AddNewLevyClick(); });
+  connect(btnRemoveLevy, &QPushButton::clicked, this, [this] { RemoveLevyClick(); });
+  connect(lvTaxDetail, &QTableWidget::itemSelectionChanged, this,
+          [this] { btnRemoveLevy->setEnabled(!lvTaxDetail->selectedItems().isEmpty()); });
+  connect(lvTaxDetail, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+    if (!FFilling && item->column() == ntcNew) LevyAmountEdited(item->row(), item->text().toStdString());
+  });
+  connect(chkAdminFeeApplies, &QCheckBox::toggled, this, [this](bool on) {
+    if (FFilling) return;
+    try {
+      FBill.SetAdminFeeApplies(on);
+    } catch (const std::exception& error) {
+      MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
+    }
+    UpdateAdminFeeEdit();
+  });
+  connect(edtAdminFee, &QLineEdit::editingFinished, this, [this] {
+    if (FFilling || !edtAdminFee->isEnabled()) return;
+    const std::string text = edtAdminFee->text().toStdString();
+    try {
+      if (!IsCurrencyString(text)) throw std::runtime_error("'" + text + "' is not a valid amount");
+      const Currency fee = StringtoCurr(text);
+      if (fee != FBill.AdminfeeCurrent) FBill.BO_SetAdminFeeCurrent(fee);
+    } catch (const std::exception& error) {
+      MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
+      ShowTotals();
+    }
+  });
+}
+
+void TQVTaxBillNewForm::ConnectGeneralPage() {
+  connect(edtParcelNbr, &QLineEdit::editingFinished, this, [this] {
+    if (!FFilling && !CancelActive() && edtParcelNbr->isModified()) ParcelNbrExit();
+  });
+  const auto onLocation = [this](QLineEdit* edit, void (TQVTaxBillNewInfo::*set)(const std::string&),
+                                 std::string TQVTaxBillNewInfo::*stored) {
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit, set, stored] {
+      if (FFilling || !edit->isModified()) return;
+      edit->setModified(false);
+      ApplyField(
+          edit, [this, edit, set] { (FInfo.*set)(edit->text().toStdString()); },
+          [this, edit, stored] { edit->setText(NewQ(FInfo.*stored)); });
+    });
+  };
+  onLocation(edtTown, &TQVTaxBillNewInfo::SetTownship, &TQVTaxBillNewInfo::Township);
+  onLocation(edtRange, &TQVTaxBillNewInfo::SetRange, &TQVTaxBillNewInfo::Range);
+  onLocation(edtSection, &TQVTaxBillNewInfo::SetSection, &TQVTaxBillNewInfo::Section);
+
+  connect(cbTaxUnit, &TQORTestCustomComboBox::OnBeforeExit, this, [this] {
+    if (FFilling) return;
+    ApplyField(cbTaxUnit, [this] { IsComboBoxValid(cbTaxUnit, "A valid tax unit is required"); }, [] {});
+    ReloadSchools(NewComboKey(cbTaxUnit));
+  });
+  connect(cbVillage, &TQORTestCustomComboBox::OnBeforeExit, this, [this] {
+    if (FFilling) return;
+    ApplyField(cbVillage, [this] { IsComboBoxValid(cbVillage, "A valid village code is required"); },
+               [this] { cbVillage->SetKeyValue(FBill.GetVillagecode()); });
+  });
+  connect(cbSchool, &TQORTestCustomComboBox::OnBeforeExit, this, [this] {
+    if (FFilling) return;
+    ApplyField(
+        cbSchool,
+        [this] {
+          IsComboBoxValid(cbSchool, "A valid school code is required");
+          const std::string key = NewComboKey(cbSchool);
+          if (!key.empty() && key != FBill.GetSchooldistrict()) FBill.BO_SetSchooldistrict(key);
+        },
+        [this] { cbSchool->SetKeyValue(FBill.GetSchooldistrict()); });
+  });
+  connect(cbDebtSchool, &TQORTestCustomComboBox::OnBeforeExit, this, [this] {
+    if (FFilling) return;
+    ApplyField(
+        cbDebtSchool,
+        [this] {
+          IsComboBoxValid(cbDebtSchool, "A valid school code is required");
+          FBill.SetDebtschooldistrict(NewComboKey(cbDebtSchool));
+        },
+        [this] { cbDebtSchool->SetKeyValue(FBill.GetDebtschooldistrict()); });
+  });
+  connect(cbPropertyClass, &TQORTestCustomComboBox::OnBeforeExit, this, [this] {
+    if (FFilling) return;
+    ApplyField(
+        cbPropertyClass,
+        [this] {
+          IsComboBoxValid(cbPropertyClass, "A valid property class is required");
+          const std::string key = NewComboKey(cbPropertyClass);
+          if (!key.empty() && key != FBill.GetPropertyclass()) FBill.BO_SetPropertyclass(key);
+          ShowIFT();
+        },
+        [this] { cbPropertyClass->SetKeyValue(FBill.GetPropertyclass()); });
+  });
+  connect(memComments, &QPlainTextEdit::textChanged, this, [this] {
+    if (!FFilling) FBill.SetComments(memComments->toPlainText().toStdString());
+  });
+  connect(chkDeferInterest, &QCheckBox::toggled, this, [this](bool on) {
+    if (!FFilling) FBill.SetDeferInterest(on);
+  });
+  connect(frameIFTCertType->rbNew, &QRadioButton::toggled, this, [this](bool on) {
+    if (!FFilling) FBill.SetIFTCertTypeNew(on);
+  });
+  for (QWidget* control : {static_cast<QWidget*>(edtParcelNbr), static_cast<QWidget*>(edtTown),
+                           static_cast<QWidget*>(edtRange), static_cast<QWidget*>(edtSection),
+                           static_cast<QWidget*>(cbTaxUnit), static_cast<QWidget*>(cbVillage),
+                           static_cast<QWidget*>(cbSchool), static_cast<QWidget*>(cbDebtSchool),
+                           static_cast<QWidget*>(cbPropertyClass)})
+    control->installEventFilter(this);
+}
+
+void TQVTaxBillNewForm::LoadCombos() {
+  FFilling = true;
+  TStringList display, codes;
+  LoadTaxUnits(&display, &codes);
+  FillNewBillCombo(cbTaxUnit, display, codes);
+  LoadVillageCode(&display, &codes);
+  FillNewBillCombo(cbVillage, display, codes);
+  ReloadSchools(FBill.GetTaxunit());
+  LoadPropertyClasses(false);
+  cbPropertyClass->setEnabled(false);
+  cbPropertyClass->SetReadOnly(true);
+  cbExemptionType->Clear();
+  TCustomModels& exemptions = gCachedTaxesExemptions().GetActiveExemptions();
+  for (int i = 0; i < exemptions.Count(); ++i) {
+    const auto* row = static_cast<const TCustomTaxesexemption*>(exemptions.GetItem(i));
+    cbExemptionType->AddItemValuePair(row->GetTaxexemptioncode(), std::to_string(row->GetTaxexemptionid()));
+  }
+  FRules->LoadReasonEditCombo(*cbReason);
+  if (cbReason->count() > 0) cbReason->setCurrentIndex(0);
+  lblReason->setVisible(cbReason->count() > 0);
+  cbReason->setVisible(cbReason->count() > 0);
+  FFilling = false;
+}
+
+void TQVTaxBillNewForm::LoadPropertyClasses(bool all) {
+  TStringList display, codes;
+  LoadPropertyClass(&display, &codes, !all, !all);
+  const bool filling = FFilling;
+  FFilling = true;
+  FillNewBillCombo(cbPropertyClass, display, codes);
+  cbPropertyClass->SetKeyValue(FBill.GetPropertyclass());
+  FFilling = filling;
+}
+
+void TQVTaxBillNewForm::ReloadSchools(const std::string& taxUnit) {
+  const std::string school = cbSchool->currentIndex() >= 0 ? NewComboKey(cbSchool) : FBill.GetSchooldistrict();
+  const std::string debt =
+      cbDebtSchool->currentIndex() >= 0 ? NewComboKey(cbDebtSchool) : FBill.GetDebtschooldistrict();
+  TStringList display, codes;
+  LoadSchoolDistrictsForUnit(taxUnit, &display, &codes);
+  const bool filling = FFilling;
+  FFilling = true;
+  FillNewBillCombo(cbSchool, display, codes);
+  FillNewBillCombo(cbDebtSchool, display, codes);
+  cbSchool->SetKeyValue(school);
+  cbDebtSchool->SetKeyValue(debt);
+  FFilling = filling;
+}
+
+void TQVTaxBillNewForm::DisplayData() {
+  FFilling = true;
+  lblParcelNbr->setText(NewQ(FInfo.GetParcelNbr()));
+  lblTaxPeriod->setText(NewQ(TTaxPeriod::PeriodNameWithDenialFlag(FInfo.GetParcelNbr(), FBill.GetTaxperiod())));
+  edtParcelNbr->setText(NewQ(FInfo.GetParcelNbr()));
+  edtParcelNbr->setModified(false);
+  TStringList periods;
+  TQVTaxBillNewInfo::ValidTaxPeriods(periods);
+  cbTaxPeriod->Clear();
+  for (int i = 0; i < periods.Count(); ++i) cbTaxPeriod->AddItemValuePair(periods[i], periods[i]);
+  cbTaxPeriod->SetKeyValue(FBill.GetTaxperiod());
+  cbTaxUnit->SetKeyValue(FBill.GetTaxunit());
+  cbVillage->SetKeyValue(FBill.GetVillagecode());
+  cbPropertyClass->SetKeyValue(FBill.GetPropertyclass());
+  frameIFTCertType->setEnabled(false);
+  memComments->setPlainText(NewQ(FBill.GetComments()));
+  chkAdminFeeApplies->setChecked(FBill.GetAdminFeeApplies());
+  FFilling = false;
+  ReloadSchools(FBill.GetTaxunit());
+  cbSchool->SetKeyValue(FBill.GetSchooldistrict());
+  cbDebtSchool->SetKeyValue(FBill.GetDebtschooldistrict());
+  HandleUIUpdates(UIChangeBit(tbuiValues) | UIChangeBit(tbuiLevyLines) | UIChangeBit(tbuiTotals) |
+                  UIChangeBit(tbuiNewParcel));
+  FBill.OnUIChange = [this](TQVTaxBill&, TQVTaxBillUIChanges changes) { HandleUIUpdates(changes); };
+}
+
+std::string TQVTaxBillNewForm::GetReceipttype() const {
+  return cbReason->count() > 0 ? NewComboKey(cbReason) : std::string();
+}
+
+std::string TQVTaxBillNewForm::GetAuditComments() const { return memReceiptComment->toPlainText().toStdString(); }
+
+void TQVTaxBillNewForm::SetAuditComments(const std::string& text) { memReceiptComment->setPlainText(NewQ(text)); }
+
+void TQVTaxBillNewForm::ShowNewInfo() {
+  const bool filling = FFilling;
+  FFilling = true;
+  TCachedSysOption options;
+  edtLevyX->setText(NewQ(FBill.LevyXCodeNewBilled));
+  edtSection->setText(NewQ(FInfo.Section));
+  edtRange->setText(NewQ(FInfo.Range.empty() ? options.ReadOption("JX.DEFAULT.RANGE", "") : FInfo.Range));
+  edtTown->setText(NewQ(FInfo.Township.empty() ? options.ReadOption("JX.DEFAULT.TOWN", "") : FInfo.Township));
+  for (QLineEdit* edit : {edtSection, edtRange, edtTown}) edit->setModified(false);
+  frameContact->SetContact(FInfo.GetOwnerContact());
+  frameContact->SetEditMode(FInfo.GetOwnerSelectable());
+  cbSchool->SetKeyValue(FBill.GetSchooldistrict());
+  cbDebtSchool->SetKeyValue(FBill.GetDebtschooldistrict());
+  cbPropertyClass->SetKeyValue(FBill.GetPropertyclass());
+  chkDeferInterest->setChecked(FBill.GetDeferInterest());
+  FFilling = filling;
+  ShowIFT();
+}
+
+void TQVTaxBillNewForm::ShowIFT() {
+  const bool filling = FFilling;
+  FFilling = true;
+  frameIFTCertType->rbNew->setChecked(FBill.GetIFTCertTypeNew());
+  frameIFTCertType->rbRehab->setChecked(FBill.GetIFTCertTypeRehab());
+  frameIFTCertType->setVisible(FBill.GetIsIFTCFTClass());
+  frameIFTCertType->setEnabled(false);
+  FFilling = filling;
+}
+
+void TQVTaxBillNewForm::ShowValues() {
+  const bool filling = FFilling;
+  FFilling = true;
+  edtLevyX->setText(NewQ(FBill.LevyXCodeNewBilled));
+  edtAssessed->setText(NewQ(NewWholeDollars(FBill.GetAssessedCurrent())));
+  edtPercent->setText(NewQ(FBill.GetHomesteadpercentCurrent().ToFixed(4)));
+  cbExemptionType->SetKeyValue(std::to_string(FBill.GetTaxexemptionidCurrent()));
+  cbExemptionType->setEnabled(FBill.GetCanEditTaxExemptionID());
+  edtEqFactor->setText(NewQ(NewFactorText(FBill.GetEqualizationFactorCurrent())));
+  edtEqualized->setText(NewQ(NewWholeDollars(FBill.GetEqualizedCurrent())));
+  edtTaxable->setText(NewQ(NewWholeDollars(FBill.GetTaxableCurrent())));
+  edtHomestead->setText(NewQ(CurToString(FBill.GetHomesteadCurrent())));
+  // An IFT/CFT bill is billed on its taxable value alone.
+  const bool ift = FBill.GetIsIFTCFTClass();
+  for (QLineEdit* edit : {edtAssessed, edtEqFactor}) {
+    edit->setReadOnly(ift);
+    edit->setFocusPolicy(ift ? Qt::NoFocus : Qt::StrongFocus);
+    edit->setBackgroundRole(ift ? QPalette::Button : QPalette::Base);
+    edit->setAutoFillBackground(ift);
+  }
+  lblTaxable->setText(ift ? "IFT\\CFT Taxable $:" : "Taxable $:");
+  FFilling = filling;
+}
+
+void TQVTaxBillNewForm::ShowTotals() {
+  const bool filling = FFilling;
+  FFilling = true;
+  lblTotalTax->setText(NewQ(CurToString(FBill.LevyCurrent - FBill.AdminfeeCurrent)));
+  edtAdminFee->setText(NewQ(CurToString(FBill.AdminfeeCurrent)));
+  lblTotalBill->setText(NewQ(CurToString(FBill.LevyCurrent)));
+  FFilling = filling;
+  UpdateAdminFeeEdit();
+}
+
+void TQVTaxBillNewForm::UpdateAdminFeeEdit() {
+  edtAdminFee->setEnabled(FStep == LastStep && FBill.GetAdminFeeApplies());
+  chkAdminFeeApplies->setEnabled(FStep == LastStep);
+}
+
+void TQVTaxBillNewForm::HandleUIUpdates(TQVTaxBillUIChanges changes) {
+  if (changes & UIChangeBit(tbuiValues)) ShowValues();
+  if (changes & UIChangeBit(tbuiTotals)) ShowTotals();
+  if (changes & UIChangeBit(tbuiLevyLines)) {
+    edtLevyX->setText(NewQ(FBill.LevyXCodeNewBilled));
+    if (FStep == LastStep) {
+      ReloadDetailGrid();
+      if ((changes & UIChangeBit(tbuiLevyAdded)) && lvTaxDetail->rowCount() > 0) {
+        lvTaxDetail->selectRow(lvTaxDetail->rowCount() - 1);
+        lvTaxDetail->scrollToBottom();
+        lvTaxDetail->setFocus();
+      }
+    } else {
+      FReloadGrid = true;
+    }
+  }
+  if (changes & UIChangeBit(tbuiNewParcel)) ShowNewInfo();
+  if (changes & UIChangeBit(tbuiBillOrCycleError)) {
+    QWidget* focused = focusWidget();
+    if (focused != cbTaxUnit && focused != cbTaxPeriod && focused != edtParcelNbr && focused != cbReason)
+      cbTaxUnit->setFocus();
+  }
+  if ((changes & UIChangeBit(tbuiAdminFeeOn)) && edtAdminFee->isEnabled()) edtAdminFee->setFocus();
+}
+
+void TQVTaxBillNewForm::ReloadDetailGrid() {
+  const bool filling = FFilling;
+  FFilling = true;
+  lvTaxDetail->setRowCount(0);
+  const TQVTaxBillDetails& details = FBill.Details();
+  for (int i = 0; i < details.Count(); ++i) {
+    const TQVTaxBillDetail& line = *details.GetItem(i);
+    if (line.IsAdminFee()) continue;
+    const int row = lvTaxDetail->rowCount();
+    lvTaxDetail->insertRow(row);
+    const std::string texts[ntcCount] = {line.GetUitaxcode(), line.GetDescription(),
+                                         NewFactorText(line.GetMillagerate()), CurToString(line.GetLevycurrent())};
+    for (int column = 0; column < ntcCount; ++column) {
+      auto* item = new QTableWidgetItem(NewQ(texts[column]));
+      if (column >= ntcMillage) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      item->setData(Qt::UserRole, line.GetTaxid());
+      Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+      if (column == ntcNew) flags |= Qt::ItemIsEditable;
+      item->setFlags(flags);
+      lvTaxDetail->setItem(row, column, item);
+    }
+  }
+  FReloadGrid = false;
+  FFilling = filling;
+  btnRemoveLevy->setEnabled(!lvTaxDetail->selectedItems().isEmpty());
+}
+
+void TQVTaxBillNewForm::SetGridEditable(bool editable) {
+  lvTaxDetail->setEditTriggers(editable && lvTaxDetail->rowCount() > 0
+                                   ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                         QAbstractItemView::AnyKeyPressed
+                                   : QAbstractItemView::NoEditTriggers);
+}
+
+bool TQVTaxBillNewForm::LevyAmountEdited(int row, const std::string& text) {
+  QTableWidgetItem* item = lvTaxDetail->item(row, ntcNew);
+  if (item == nullptr) return false;
+  const int32_t taxID = item->data(Qt::UserRole).toInt();
+  const Currency current = FBill.Details().LineOfTaxID(taxID)->GetLevycurrent();
+  try {
+    if (!IsCurrencyString(text)) throw std::runtime_error("'" + text + "' is not a valid amount");
+    const Currency amount = StringtoCurr(text);
+    if (amount != current) FBill.EditLevy(taxID, amount);
+    return true;
+  } catch (const std::exception& error) {
+    const bool filling = FFilling;
+    FFilling = true;
+    item->setText(NewQ(CurToString(current)));
+    FFilling = filling;
+    MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
+    return false;
+  }
+}
+
+void TQVTaxBillNewForm::RemoveLevyClick() {
+  const int row = lvTaxDetail->currentRow();
+  QTableWidgetItem* item = row < 0 ? nullptr : lvTaxDetail->item(row, ntcTaxCode);
+  if (item == nullptr) return;
+  SetGridEditable(false);
+  FBill.DeleteLevy(item->data(Qt::UserRole).toInt());
+  if (FReloadGrid) ReloadDetailGrid();
+  if (lvTaxDetail->rowCount() > 0)
+    SetGridEditable(true);
+  else
+    btnAddLevy->setFocus();
+}
+
+void TQVTaxBillNewForm::AddNewLevyClick() {
+  const bool wasEmpty = lvTaxDetail->rowCount() == 0;
+  PromptForNewLevy(FBill.GetTaxunit(), FBill.GetTaxperiod(), this, [this](int32_t taxID) { OnAddLevy(taxID); });
+  if (wasEmpty && lvTaxDetail->rowCount() > 0) SetGridEditable(true);
+}
+
+void TQVTaxBillNewForm::OnAddLevy(int32_t taxID) {
+  try {
+    FBill.AddLevy(taxID);
+  } catch (const EQVTaxBillLevyExists& exists) {
+    if (MsgDlg(std::string(exists.what()) + ". Do you wish to recalculate the amount ?", mtConfirmation,
+               TMsgDlgButtons{mbYes, mbNo}, 0) == mrYes)
+      FBill.ReplaceLevy(taxID);
+  } catch (const std::exception& error) {
+    throw std::runtime_error(error.what());
+  }
+}
+
+bool TQVTaxBillNewForm::AgreesToRecalculate() const {
+  if (!FBill.LevyLinesChanged()) return true;
+  return MsgDlg("Changing a Value will recalculate the Tax Bill Detail and the changes you made on the Tax Bill "
+                "Detail page will need to be re-entered.\r\n\r\nDo you want to continue with your Values change "
+                "and recalculate the tax bill detail?",
+                mtConfirmation, TMsgDlgButtons{mbOK, mbCancel}, 0) == mrOk;
+}
+
+bool TQVTaxBillNewForm::ValueEdited(QLineEdit* edit) {
+  if (FFilling || edit->isReadOnly()) return true;
+  std::string text = edit->text().toStdString();
+  if (edit == edtEqFactor && edit->text().trimmed().isEmpty()) text = "0.00000";
+  bool accepted = true;
+  try {
+    if (edit == edtPercent) {
+      const Currency percent = Currency::Parse(Trim(text));
+      if (percent != FBill.GetHomesteadpercentCurrent() && (accepted = AgreesToRecalculate()))
+        FBill.BO_SetHomesteadPercentCurrent(percent);
+    } else if (edit == edtEqFactor) {
+      const double factor = StrToFloatOrBlank(text);
+      if (std::fabs(factor - FBill.GetEqualizationFactorCurrent()) > 1e-9 && (accepted = AgreesToRecalculate()))
+        FBill.BO_SetEqualizationFactorCurrent(factor);
+    } else {
+      if (!IsCurrencyString(text)) throw std::runtime_error("'" + text + "' is not a valid amount");
+      const auto dollars = static_cast<int32_t>(StringtoCurr(text).Round(0, RoundingMode::HalfAwayFromZero).Units());
+      const int32_t current = edit == edtAssessed ? FBill.GetAssessedCurrent() : FBill.GetTaxableCurrent();
+      if (dollars != current && (accepted = AgreesToRecalculate())) {
+        if (edit == edtAssessed)
+          FBill.BO_SetAssessedCurrent(dollars);
+        else
+          FBill.BO_SetTaxableCurrent(dollars);
+      }
+    }
+  } catch (const std::exception& error) {
+    accepted = false;
+    MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
+  }
+  ShowValues();
+  if (!accepted) edit->setFocus();
+  return accepted;
+}
+
+void TQVTaxBillNewForm::ParcelNbrExit() {
+  edtParcelNbr->setModified(false);
+  LoadPropertyClasses(true);
+  cbPropertyClass->SetReadOnly(false);
+  TCachedSysOption().ParcelNbrExit(edtParcelNbr);
+  const std::string number = edtParcelNbr->text().toStdString();
+  try {
+    TTblParcel* parcel = Trim(number).empty() ? nullptr : TTblParcel_ByPK(number);
+    cbPropertyClass->setEnabled(parcel == nullptr);
+    cbPropertyClass->SetReadOnly(parcel != nullptr);
+    if (parcel != nullptr) {
+      try {
+        FInfo.SetTownship(parcel->GetTownship());
+        FInfo.SetRange(parcel->GetRange());
+      } catch (const std::exception&) {
+        // A location the rules refuse is kept out of the bill but shown.
+        FInfo.Township.clear();
+        FInfo.Range.clear();
+        edtTown->setText(NewQ(parcel->GetTownship()));
+        edtRange->setText(NewQ(parcel->GetRange()));
+      }
+      FInfo.SetSection(parcel->GetSection());
+      FBill.SetVillagecode(parcel->GetVillagecode());
+      try {
+        FBill.BO_SetTaxUnit(parcel->GetTaxunit());
+      } catch (const std::exception&) {
+      }
+      FFilling = true;
+      cbTaxUnit->SetKeyValue(FBill.GetTaxunit());
+      cbVillage->SetKeyValue(FBill.GetVillagecode());
+      FFilling = false;
+      ReloadSchools(FBill.GetTaxunit());
+      FBill.BO_SetSchooldistrict(parcel->GetSchooldistrict());
+      FBill.SetDebtschooldistrict(parcel->GetDebtschooldistrict());
+    }
+    FInfo.SetParcelnbr(number);
+    lblParcelNbr->setText(NewQ(FInfo.GetParcelNbr()));
+    frameIFTCertType->setEnabled(false);
+  } catch (const EAbort&) {
+  } catch (const std::exception& error) {
+    const auto* billError = dynamic_cast<const EQVTaxBillException*>(&error);
+    ReportFieldError(billError != nullptr && !billError->FocusField ? nullptr : edtParcelNbr, error.what());
+  }
+  ShowNewInfo();
+}
+
+void TQVTaxBillNewForm::ApplyField(QWidget* control, const std::function<void()>& apply,
+                                   const std::function<void()>& restore) {
+  try {
+    apply();
+  } catch (const EAbort&) {
+  } catch (const std::exception& error) {
+    const bool filling = FFilling;
+    FFilling = true;
+    restore();
+    FFilling = filling;
+    const auto* billError = dynamic_cast<const EQVTaxBillException*>(&error);
+    ReportFieldError(billError != nullptr && !billError->FocusField ? nullptr : control, error.what());
+  }
+}
+
+void TQVTaxBillNewForm::ReportFieldError(QWidget* control, const std::string& text) {
+  if (FFieldError.Pending) return;
+  FFieldError = {true, control, text};
+  QMetaObject::invokeMethod(this, [this] { ShowPendingFieldError(); }, Qt::QueuedConnection);
+}
+
+void TQVTaxBillNewForm::ShowPendingFieldError() {
+  if (!FFieldError.Pending) return;
+  if (CancelActive()) {
+    FFieldError = {};
+    return;
+  }
+  MsgDlg(FFieldError.Text, mtError, TMsgDlgButtons{mbOK}, 0);
+  QPointer<QWidget> control = FFieldError.Control;
+  FFieldError = {};
+  if (control && control->isVisible() && control->isEnabled()) control->setFocus();
+}
+
+bool TQVTaxBillNewForm::BlocksValidation(QWidget* activeControl) const { return activeControl == btnCancel; }
+
+bool TQVTaxBillNewForm::CancelActive() const { return btnCancel->isDown() || btnCancel->hasFocus(); }
+
+bool TQVTaxBillNewForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn && FFieldError.Pending && watched == FFieldError.Control.data())
+    FFieldError = {};
+  if (event->type() == QEvent::FocusOut) {
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    const bool valueEdit = edit == edtPercent || edit == edtAssessed || edit == edtEqFactor || edit == edtTaxable;
+    // Cancel leaves without checking what was typed.
+    if (valueEdit && !FFilling && !btnCancel->underMouse() && !CancelActive() && isVisible()) ValueEdited(edit);
+  }
+  return TVNSSecondaryForm::eventFilter(watched, event);
+}
+
+bool TQVTaxBillNewForm::WarnAndFocus(const char* text, QWidget* control) {
+  MsgDlg(text, mtWarning, TMsgDlgButtons{mbOK}, 0);
+  control->setFocus();
+  return false;
+}
+
+bool TQVTaxBillNewForm::LeaveGeneralStep() {
+  FBill.SetTaxPeriodWithoutValidate(NewComboKey(cbTaxPeriod));
+  const int year = TaxPeriodToYear(FBill.GetTaxperiod());
+  int startYear = 0;
+  if (TTblParcelLevyXBusinessRules::ParcelIsActiveNPHP(FInfo.GetParcelNbr(), year, startYear) &&
+      year != startYear) {
+    FBill.BO_SetTaxexemptionidcurrent(XNPHPTaxExemptionID);
+    FBill.BO_SetHomesteadPercentCurrent(Currency::FromUnits(100));
+    cbExemptionType->SetKeyValue(std::to_string(FBill.GetTaxexemptionidCurrent()));
+    cbExemptionType->setEnabled(FBill.GetCanEditTaxExemptionID());
+  }
+  const auto setFrom = [this](TQORTestCustomComboBox* combo, const std::function<void(const std::string&)>& set) {
+    const std::string key = NewComboKey(combo);
+    if (key.empty()) return;
+    try {
+      set(key);
+    } catch (...) {
+      combo->setFocus();
+      throw;
+    }
+  };
+  setFrom(cbVillage, [this](const std::string& key) { FBill.SetVillagecode(key); });
+  setFrom(cbTaxUnit, [this](const std::string& key) {
+    if (key != FBill.GetTaxunit()) FBill.BO_SetTaxUnit(key);
+  });
+  setFrom(cbTaxPeriod, [this](const std::string& key) { FBill.BO_SetTaxperiod(key); });
+  lblTaxPeriod->setText(NewQ(FBill.GetTaxperiod()));
+
+  // A default town or range shown for a parcel without one is what it gets.
+  if (FInfo.Township.empty() && !edtTown->text().trimmed().isEmpty())
+    FInfo.SetTownship(edtTown->text().toStdString());
+  if (FInfo.Range.empty() && !edtRange->text().trimmed().isEmpty()) FInfo.SetRange(edtRange->text().toStdString());
+  FInfo.SetOwnerContact(frameContact->Contact());
+  FInfo.ValidateParcelPeriod();
+  if (NewComboKey(cbTaxUnit).empty())
+    return WarnAndFocus("A tax unit must be selected before proceeding", cbTaxUnit);
+  if (NewComboKey(cbSchool).empty())
+    return WarnAndFocus("A School District must be selected before proceeding", cbSchool);
+  if (frameContact->Contact() == nullptr)
+    return WarnAndFocus("An Owner (or Unknown) must be specified", frameContact->edtFullName);
+  if (NewComboKey(cbPropertyClass).empty())
+    return WarnAndFocus("A property class must be selected before proceeding", cbPropertyClass);
+  if (NewComboKey(cbPropertyClass) != FBill.GetPropertyclass())
+    FBill.BO_SetPropertyclass(NewComboKey(cbPropertyClass));
+  const TTaxUnitControlBO* control = FBill.GetTaxUnitControl();
+  if (control != nullptr && control->GetBillingCycle(0) == TBillingCycle::bcPostSettlement &&
+      MsgDlg("This tax period is in the Settlement Cycle. Do you still want to record a change?", mtConfirmation,
+             TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes) {
+    cbTaxPeriod->setFocus();
+    return false;
+  }
+  return true;
+}
+
+void TQVTaxBillNewForm::SwitchPage(int move) {
+  TScreenLockScope lock;
+  const int target = std::clamp(FStep + move, 0, LastStep);
+  if (target > FStep && FStep == 0 && !LeaveGeneralStep()) return;
+  if (target > FStep && FStep == 1) {
+    TStringList warnings;
+    if (!FBill.ValidateValues(warnings) && !ConfirmWarnings(warnings.Text()).empty()) {
+      edtTaxable->setFocus();
+      return;
+    }
+  }
+  if (FStep == LastStep && target != LastStep) SetGridEditable(false);
+  FStep = target;
+  btnBack->setVisible(FStep >= 1);
+  btnNext->setText(NewForwardCaptions[FStep]);
+  UpdateAdminFeeEdit();
+  setTabOrder(lvTaxDetail, edtAdminFee->isEnabled() ? static_cast<QWidget*>(edtAdminFee) : btnNext);
+  pcPages->setCurrentIndex(FStep);
+  if (FStep == LastStep) {
+    ReloadDetailGrid();
+    SetGridEditable(true);
+  }
+  setWindowTitle(QString("New Tax Bill - ") + NewStepTitles[FStep]);
+  const auto canFocus = [](const QWidget* control) {
+    return control->isVisibleTo(control->window()) && control->isEnabled() && control->focusPolicy() != Qt::NoFocus;
+  };
+  if (FStep == 0) {
+    for (QWidget* control : {static_cast<QWidget*>(edtParcelNbr), static_cast<QWidget*>(cbTaxUnit),
+                             static_cast<QWidget*>(cbReason), static_cast<QWidget*>(edtTown)})
+      if (canFocus(control)) {
+        control->setFocus();
+        break;
+      }
+  } else if (FStep == 1) {
+    (canFocus(edtPercent) && !edtPercent->isReadOnly() ? edtPercent : edtTaxable)->setFocus();
+  } else {
+    edtAdminFee->setFocus();
+  }
+}
+
+void TQVTaxBillNewForm::ForwardClick() {
+  try {
+    if (FStep < LastStep) {
+      SwitchPage(1);
+      return;
+    }
+    FRules->Validate();
+    if (FOwnedRules == nullptr) {
+      accept();
+      return;
+    }
+    FBill.OnUIChange = nullptr;
+    FRules->CommitNew(GetAuditComments(), GetReceipttype());
+    done(Accepted);
+    const TQVTaxBillEditResultReceipt* first =
+        FRules->GetEditReceiptCount() > 0 ? &FRules->GetEditResult(0) : nullptr;
+    if (first != nullptr && first->TaxReceiptID > 0) ShowTaxBillBRReceipts(*FRules);
+    if (first != nullptr)
+      if (IQVPayListHost* host = PayListHost()) host->PostMainWindowMessage(ShowTaxBillMessage, first->TaxBillID);
+  } catch (const EAbort&) {
+  } catch (const std::exception& error) {
+    if (FOwnedRules != nullptr && FBill.GetMode() == TQVTaxBillMode::tbmNew && !FBill.OnUIChange)
+      FBill.OnUIChange = [this](TQVTaxBill&, TQVTaxBillUIChanges changes) { HandleUIUpdates(changes); };
+    MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
+  }
+}
+
+void TQVTaxBillNewForm::CancelClick() {
+  FFieldError = {};
+  if (FOwnedRules != nullptr && FRules->GetMode() != TQVTaxBillMode::tbmView) FRules->CancelEdit();
+  reject();
+}

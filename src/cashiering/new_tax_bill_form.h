@@ -1,0 +1,170 @@
+#pragma once
+
+#include <QPointer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/ui/framework/child_form.h"
+#include "taxrules/taxbills/qv_tax_bill_ui_changes.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QTableWidget;
+class TQORTestCustomComboBox;
+class TQVTaxBill;
+class TQVTaxBillBusinessRules;
+class TQVTaxBillNewInfo;
+class TVNSContactSelectFrame;
+class TVNSIFTCertTypeFrame;
+
+// "New Tax Bill": the parcel and its codes, the property values, then the
+// levies and the fee of a bill the roll did not bring, each entry made
+// through the bill's rules in new mode. Opened by NewTaxBill over its rules
+// (Finish only validates), or by class name owning rules of its own (Finish
+// commits and asks the main window to show the new bill).
+class TQVTaxBillNewForm : public TVNSSecondaryForm {
+ public:
+  static constexpr int LastStep = 2;
+  // Asks the main window to show the bill whose key is the parameter.
+  static constexpr int ShowTaxBillMessage = 1127;
+
+  // Self-contained: empty rules of its own in new mode; raises when no tax
+  // period can take a new bill.
+  explicit TQVTaxBillNewForm(QWidget* owner = nullptr);
+  // Over rules in new mode that the caller keeps.
+  TQVTaxBillNewForm(TQVTaxBillBusinessRules& rules, QWidget* owner);
+  ~TQVTaxBillNewForm() override;
+
+  // The right to edit tax bills.
+  static bool Permits();
+
+  TQVTaxBillBusinessRules& Rules() const { return *FRules; }
+  // Fills every control from the bill and becomes its change handler.
+  void DisplayData();
+  // "B" or "M", empty when no reason is chosen.
+  std::string GetReceipttype() const;
+  std::string GetAuditComments() const;
+  void SetAuditComments(const std::string& text);
+  // The bill's change handler.
+  void HandleUIUpdates(TQVTaxBillUIChanges changes);
+
+  int Step() const { return FStep; }
+  // Moves by +1, -1 or 0 steps after the checks of the step left.
+  void SwitchPage(int move);
+  // The forward button: the next step, or Finish on the last.
+  void ForwardClick();
+  void CancelClick();
+  void AddNewLevyClick();
+  void RemoveLevyClick();
+  // The add handler of the new-levy dialog.
+  void OnAddLevy(int32_t taxID);
+  // The parcel number left: codes of a parcel on file, then the number.
+  void ParcelNbrExit();
+  // A value edit left or confirmed; false when refused or declined.
+  bool ValueEdited(QLineEdit* edit);
+  // The "New Amount" of a grid row entered; false when refused.
+  bool LevyAmountEdited(int row, const std::string& text);
+  // Shows one refusal at a time, after the current event, at its control
+  // (none: no refocusing).
+  void ReportFieldError(QWidget* control, const std::string& text);
+  bool FieldErrorPending() const { return FFieldError.Pending; }
+
+  QLabel* lblParcelNbr;
+  QLabel* lblTaxPeriod;
+  QStackedWidget* pcPages;
+  // Step 0.
+  QLineEdit* edtParcelNbr;
+  QLineEdit* edtTown;
+  QLineEdit* edtRange;
+  QLineEdit* edtSection;
+  TQORTestCustomComboBox* cbTaxPeriod;
+  TQORTestCustomComboBox* cbTaxUnit;
+  TQORTestCustomComboBox* cbVillage;
+  TQORTestCustomComboBox* cbSchool;
+  TQORTestCustomComboBox* cbDebtSchool;
+  TQORTestCustomComboBox* cbPropertyClass;
+  TVNSContactSelectFrame* frameContact;
+  QPlainTextEdit* memComments;
+  QPlainTextEdit* memReceiptComment;
+  QCheckBox* chkDeferInterest;
+  QLabel* lblReason;
+  TQORTestCustomComboBox* cbReason;
+  TVNSIFTCertTypeFrame* frameIFTCertType;
+  // Step 1.
+  QLineEdit* edtPercent;
+  TQORTestCustomComboBox* cbExemptionType;
+  QLineEdit* edtAssessed;
+  QLineEdit* edtEqFactor;
+  QLineEdit* edtEqualized;
+  QLabel* lblTaxable;
+  QLineEdit* edtTaxable;
+  QLineEdit* edtHomestead;
+  QLineEdit* edtLevyX;
+  // Step 2.
+  QTableWidget* lvTaxDetail;
+  QPushButton* btnAddLevy;
+  QPushButton* btnRemoveLevy;
+  QLabel* lblTotalTax;
+  QLineEdit* edtAdminFee;
+  QLabel* lblTotalBill;
+  QCheckBox* chkAdminFeeApplies;
+  // Buttons.
+  QPushButton* btnBack;
+  QPushButton* btnNext;
+  QPushButton* btnCancel;
+
+  // Leaving for "&Cancel" checks nothing.
+  bool BlocksValidation(QWidget* activeControl) const override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // Showing the form shows the first step.
+  void FormStartupActionExecute() override { SwitchPage(0); }
+
+ private:
+  struct TPendingFieldError {
+    bool Pending = false;
+    QPointer<QWidget> Control;
+    std::string Text;
+  };
+
+  void BuildForm();
+  void BuildGeneralPage(QWidget* page);
+  void BuildValuesPage(QWidget* page);
+  void BuildDetailPage(QWidget* page);
+  void ConnectGeneralPage();
+  void LoadCombos();
+  void LoadPropertyClasses(bool all);
+  void ReloadSchools(const std::string& taxUnit);
+  void ShowNewInfo();
+  void ShowValues();
+  void ShowTotals();
+  void ShowIFT();
+  void ReloadDetailGrid();
+  void SetGridEditable(bool editable);
+  void UpdateAdminFeeEdit();
+  void ShowPendingFieldError();
+  // Runs apply; a refusal shows the bill's value again (restore) and is
+  // reported as the control's field error.
+  void ApplyField(QWidget* control, const std::function<void()>& apply, const std::function<void()>& restore);
+  // Step 0 left forward: the codes into the bill, then the checks.
+  bool LeaveGeneralStep();
+  bool WarnAndFocus(const char* text, QWidget* control);
+  bool AgreesToRecalculate() const;
+  bool CancelActive() const;
+
+  std::unique_ptr<TQVTaxBillBusinessRules> FOwnedRules;
+  TQVTaxBillBusinessRules* FRules;
+  TQVTaxBill& FBill;
+  TQVTaxBillNewInfo& FInfo;
+  int FStep = 0;
+  bool FReloadGrid = true;
+  bool FFilling = false;
+  TPendingFieldError FFieldError;
+};
