@@ -1,6 +1,7 @@
 #include "cashiering/tax_bill_view_form.h"
 
 #include "cashiering/edit_tax_bill.h"
+#include "cashiering/new_tax_bill.h"
 #include "cashiering/split_tax_bill.h"
 #include "parcels/update_parcel_levyxs_form.h"
 
@@ -187,6 +188,7 @@ TQVTaxBillViewForm::TQVTaxBillViewForm(QWidget* owner) : TQORBusinessRollupForm(
   connect(btnEdit, &QPushButton::clicked, this, [this] { btnEditClick(); });
   connect(btnSplit, &QPushButton::clicked, this, [this] { btnSplitClick(); });
   connect(btnRenzones, &QPushButton::clicked, this, [this] { btnRenzonesClick(); });
+  connect(btnNewBill, &QPushButton::clicked, this, [this] { btnNewBillClick(); });
   connect(btnPayoffCalc, &QPushButton::clicked, this, [this] { btnPayoffCalcClick(); });
   connect(btnManageFees, &QPushButton::clicked, this, [this] { actManageFeesExecute(); });
   connect(cbFilter, &QComboBox::activated, this, [this] {
@@ -498,6 +500,11 @@ void TQVTaxBillViewForm::btnSplitClick() {
   if (bill && SplitTaxBill(bill->GetTaxbillid())) ReloadAfterToolWindowUpdate();
 }
 
+void TQVTaxBillViewForm::btnNewBillClick() {
+  SavePosition();
+  if (NewTaxBill()) ReloadAfterToolWindowUpdate();
+}
+
 void TQVTaxBillViewForm::btnRenzonesClick() {
   SavePosition();
   const TQVTaxBillParcelOwnerView* bill = GetSelectedTaxBill();
@@ -541,7 +548,7 @@ void TQVTaxBillViewForm::UpdateButtons() {
   const bool due = bill && bill->GetAmountDue() > Currency();
   btnEdit->setEnabled(editable && Permits_EditTaxBill());
   btnSplit->setEnabled(editable && due && Permits_SplitTaxBill());
-  NeedsFormClass(btnNewBill, "TQVNewTaxBillForm", bill != nullptr);
+  btnNewBill->setEnabled(bill != nullptr);
   btnRenzones->setEnabled(editable && Permits_EditTaxBill());
   NeedsFormClass(btnPayoffCalc, "TQVEstimateCalcToolForm", editable);
   NeedsFormClass(btnManageFees, "TJXFeesApplyRmvToolForm", bill != nullptr);

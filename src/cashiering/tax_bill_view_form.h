@@ -75,6 +75,7 @@ class TQVTaxBillViewForm : public TQORBusinessRollupForm,
   void btnEditClick();
   void btnSplitClick();
   void btnRenzonesClick();
+  void btnNewBillClick();
   void btnPayoffCalcClick();
   // The fee tool over the selected bill, the list reloaded afterwards.
   void actManageFeesExecute();

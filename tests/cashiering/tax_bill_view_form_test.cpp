@@ -139,6 +139,7 @@ TEST_F(TaxBillViewFormTest, ListsBillsDueAndPaysTheSelectedOneAsOfTheStoragesDat
   EXPECT_TRUE(form.btnEdit->isEnabled());
   EXPECT_TRUE(form.btnSplit->isEnabled());
   EXPECT_TRUE(form.btnRenzones->isEnabled());
+  EXPECT_TRUE(form.btnNewBill->isEnabled());
   form.btnPayClick();
   auto* list = dynamic_cast<TQVTaxReceiptPayments*>(ProgramPayList().get());
   ASSERT_NE(list, nullptr);
