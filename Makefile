@@ -2,6 +2,9 @@
 # make test  - install dependencies, build, run the whole test suite
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+# Test programs mostly wait on the database engine: more than four at once
+# only burns processor time spinning on its locks, without finishing sooner.
+TEST_JOBS ?= $(shell n=$$(nproc); [ $$n -gt 4 ] && n=4; echo $$n)
 
 .PHONY: all deps configure build run test clean
 
@@ -24,7 +27,7 @@ run: build
 test: build
 	@bash scripts/test-server start $(BUILD_DIR)/test-server.env
 	@set -a; . ./$(BUILD_DIR)/test-server.env; set +a; \
-	  cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS); rc=$$?; \
+	  cd $(BUILD_DIR) && ctest --output-on-failure -j $(TEST_JOBS); rc=$$?; \
 	  cd .. && bash scripts/test-server stop $(BUILD_DIR)/test-server.env; exit $$rc
 
 clean:
