@@ -19,6 +19,7 @@
 #include <cstdio>
 
 #include "cashiering/tax_bill_new_levy_dialog.h"
+#include "cashiering/tax_bill_wizard_support.h"
 #include "controls/key_value_combo.h"
 #include "foundation/database/abort_exception.h"
 #include "foundation/dialogs/confirm_validation.h"
@@ -46,33 +47,6 @@ enum EditTaxBillColumn { etcTaxCode, etcDescription, etcMillage, etcOriginal, et
 const char* const EditStepTitles[] = {"General Information", "Property Values Information", "Tax Bill Details"};
 const char* const EditForwardCaptions[] = {"&Values >", "De&tail >", "&Finish"};
 const char* const EditCycleNames[] = {"Pre-Levy", "Regular", "Post-Settlement"};
-
-QString EditQ(const std::string& text) { return QString::fromStdString(text); }
-
-std::string EditFactorText(double factor) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.5f", factor);
-  return text;
-}
-
-std::string EditWholeDollars(int64_t value) { return DollarToStr(Currency::FromUnits(value)); }
-
-// Fills a key-value combo from a loader's display and code lists.
-void FillEditCombo(TQORTestCustomComboBox* combo, const TStringList& display, const TStringList& codes) {
-  combo->Clear();
-  for (int i = 0; i < display.Count() && i < codes.Count(); ++i) combo->AddItemValuePair(display[i], codes[i]);
-}
-
-std::string EditComboKey(const TQORTestCustomComboBox* combo) {
-  return combo->currentIndex() < 0 ? std::string() : combo->GetKeyValue();
-}
-
-QLineEdit* ReadOnlyEditBox(QWidget* parent) {
-  auto* edit = new QLineEdit(parent);
-  edit->setReadOnly(true);
-  edit->setFocusPolicy(Qt::NoFocus);
-  return edit;
-}
 
 }  // namespace
 
@@ -229,33 +203,33 @@ void TQVEditTaxBillForm::BuildValuesPage(QWidget* page) {
     grid->addWidget(newValue, row, 2);
     ++row;
   };
-  edtPercentOld = ReadOnlyEditBox(page);
+  edtPercentOld = TaxBillReadOnlyBox(page);
   edtPercent = new QLineEdit(page);
   edtPercent->setMaxLength(8);
   addRow("Tax Exemption %:", edtPercentOld, edtPercent);
-  edtExemptionTypeOld = ReadOnlyEditBox(page);
+  edtExemptionTypeOld = TaxBillReadOnlyBox(page);
   cbExemptionType = new TQORTestCustomComboBox(page);
   addRow("Tax Exemption Type:", edtExemptionTypeOld, cbExemptionType);
-  edtAssessedOld = ReadOnlyEditBox(page);
+  edtAssessedOld = TaxBillReadOnlyBox(page);
   edtAssessed = new QLineEdit(page);
   edtAssessed->setMaxLength(12);
   addRow("Assessed $:", edtAssessedOld, edtAssessed);
-  edtEqFactorOld = ReadOnlyEditBox(page);
+  edtEqFactorOld = TaxBillReadOnlyBox(page);
   edtEqFactor = new QLineEdit(page);
   edtEqFactor->setMaxLength(9);
   addRow("Equalization Factor:", edtEqFactorOld, edtEqFactor);
-  edtEqualizedOld = ReadOnlyEditBox(page);
-  edtEqualized = ReadOnlyEditBox(page);
+  edtEqualizedOld = TaxBillReadOnlyBox(page);
+  edtEqualized = TaxBillReadOnlyBox(page);
   addRow("State Equalized $:", edtEqualizedOld, edtEqualized);
-  edtTaxableOld = ReadOnlyEditBox(page);
+  edtTaxableOld = TaxBillReadOnlyBox(page);
   edtTaxable = new QLineEdit(page);
   edtTaxable->setMaxLength(12);
   addRow("Taxable $:", edtTaxableOld, edtTaxable);
-  edtHomesteadOld = ReadOnlyEditBox(page);
-  edtHomestead = ReadOnlyEditBox(page);
+  edtHomesteadOld = TaxBillReadOnlyBox(page);
+  edtHomestead = TaxBillReadOnlyBox(page);
   addRow("PRE\\QAg Exmpt. $:", edtHomesteadOld, edtHomestead);
-  edtLevyXOld = ReadOnlyEditBox(page);
-  edtLevyX = ReadOnlyEditBox(page);
+  edtLevyXOld = TaxBillReadOnlyBox(page);
+  edtLevyX = TaxBillReadOnlyBox(page);
   addRow("Levy Exemption:", edtLevyXOld, edtLevyX);
   grid->setRowStretch(row, 1);
   for (QLineEdit* amount : {edtPercentOld, edtPercent, edtAssessedOld, edtAssessed, edtEqFactorOld, edtEqFactor,
@@ -367,11 +341,11 @@ void TQVEditTaxBillForm::LoadCombos() {
   FFilling = true;
   TStringList display, codes;
   LoadTaxUnits(&display, &codes);
-  FillEditCombo(cbTaxUnit, display, codes);
+  FillTaxBillCombo(cbTaxUnit, display, codes);
   LoadVillageCode(&display, &codes);
-  FillEditCombo(cbVillage, display, codes);
+  FillTaxBillCombo(cbVillage, display, codes);
   LoadPropertyClass(&display, &codes, true, true);
-  FillEditCombo(cbPropertyClass, display, codes);
+  FillTaxBillCombo(cbPropertyClass, display, codes);
   cbExemptionType->Clear();
   TCustomModels& exemptions = gCachedTaxesExemptions().GetActiveExemptions();
   for (int i = 0; i < exemptions.Count(); ++i) {
@@ -410,17 +384,17 @@ void TQVEditTaxBillForm::LoadBillingCycles() {
 void TQVEditTaxBillForm::ReloadSchools() {
   TStringList display, codes;
   LoadSchoolDistrictsForUnit(FBill.GetTaxunit(), &display, &codes);
-  FillEditCombo(cbSchool, display, codes);
-  FillEditCombo(cbDebtSchool, display, codes);
+  FillTaxBillCombo(cbSchool, display, codes);
+  FillTaxBillCombo(cbDebtSchool, display, codes);
   cbSchool->SetKeyValue(FBill.GetSchooldistrict());
   cbDebtSchool->SetKeyValue(FBill.GetDebtschooldistrict());
 }
 
 void TQVEditTaxBillForm::DisplayData(TQVTaxBill& bill, bool lock) {
   FFilling = true;
-  lblParcelNbr->setText(EditQ(bill.GetParcelnbr()));
-  lblTaxPeriod->setText(EditQ(TTaxPeriod::PeriodNameWithDenialFlag(bill.GetParcelnbr(), bill.GetTaxperiod())));
-  memNameAddress->setPlainText(EditQ(bill.RecipientNameAddress().Text()));
+  lblParcelNbr->setText(TaxBillWizardQ(bill.GetParcelnbr()));
+  lblTaxPeriod->setText(TaxBillWizardQ(TTaxPeriod::PeriodNameWithDenialFlag(bill.GetParcelnbr(), bill.GetTaxperiod())));
+  memNameAddress->setPlainText(TaxBillWizardQ(bill.RecipientNameAddress().Text()));
   cbTaxUnit->SetKeyValue(bill.GetTaxunit());
   cbVillage->SetKeyValue(bill.GetVillagecode());
   cbPropertyClass->SetKeyValue(bill.GetPropertyclass());
@@ -433,21 +407,21 @@ void TQVEditTaxBillForm::DisplayData(TQVTaxBill& bill, bool lock) {
   chkAdminFeeApplies->setEnabled(!FExemptionLocked);
   chkDeferInterest->setChecked(bill.GetDeferInterest());
   chkBankruptcy->setChecked(bill.GetJXInBankRuptcy());
-  memComments->setPlainText(EditQ(bill.GetComments()));
-  lblOriginalBill->setText(EditQ(CurToString(bill.LevyCurrent)));
-  lblPriorPayments->setText(EditQ(CurToString(bill.PaidCurrent)));
-  lblPriorChanges->setText(EditQ(CurToString(bill.AdjustTotal)));
-  edtPercentOld->setText(EditQ(bill.EditHomesteadPercentOriginal.ToFixed(4)));
-  edtExemptionTypeOld->setText(EditQ(gCachedTaxesExemptions().TaxExemptionIDToCode(bill.EditTaxExemptionIDOriginal)));
-  edtAssessedOld->setText(EditQ(EditWholeDollars(bill.GetAssessedCurrent())));
-  edtEqualizedOld->setText(EditQ(EditWholeDollars(bill.GetEqualizedCurrent())));
-  edtTaxableOld->setText(EditQ(EditWholeDollars(bill.GetTaxableCurrent())));
-  edtEqFactorOld->setText(EditQ(EditFactorText(bill.GetEqualizationFactorCurrent())));
-  edtHomesteadOld->setText(EditQ(CurToString(bill.GetHomesteadCurrent())));
-  edtLevyXOld->setText(EditQ(bill.LevyXCodeOldBilled));
-  lblTotalTaxOld->setText(EditQ(CurToString(bill.EditTotalTaxOriginal)));
-  lblAdminFeeOld->setText(EditQ(CurToString(bill.EditAdministrationFeeOriginal)));
-  lblTotalBillOld->setText(EditQ(CurToString(bill.EditTotalTaxBillOriginal)));
+  memComments->setPlainText(TaxBillWizardQ(bill.GetComments()));
+  lblOriginalBill->setText(TaxBillWizardQ(CurToString(bill.LevyCurrent)));
+  lblPriorPayments->setText(TaxBillWizardQ(CurToString(bill.PaidCurrent)));
+  lblPriorChanges->setText(TaxBillWizardQ(CurToString(bill.AdjustTotal)));
+  edtPercentOld->setText(TaxBillWizardQ(bill.EditHomesteadPercentOriginal.ToFixed(4)));
+  edtExemptionTypeOld->setText(TaxBillWizardQ(gCachedTaxesExemptions().TaxExemptionIDToCode(bill.EditTaxExemptionIDOriginal)));
+  edtAssessedOld->setText(TaxBillWizardQ(TaxBillWholeDollars(bill.GetAssessedCurrent())));
+  edtEqualizedOld->setText(TaxBillWizardQ(TaxBillWholeDollars(bill.GetEqualizedCurrent())));
+  edtTaxableOld->setText(TaxBillWizardQ(TaxBillWholeDollars(bill.GetTaxableCurrent())));
+  edtEqFactorOld->setText(TaxBillWizardQ(TaxBillFactorText(bill.GetEqualizationFactorCurrent())));
+  edtHomesteadOld->setText(TaxBillWizardQ(CurToString(bill.GetHomesteadCurrent())));
+  edtLevyXOld->setText(TaxBillWizardQ(bill.LevyXCodeOldBilled));
+  lblTotalTaxOld->setText(TaxBillWizardQ(CurToString(bill.EditTotalTaxOriginal)));
+  lblAdminFeeOld->setText(TaxBillWizardQ(CurToString(bill.EditAdministrationFeeOriginal)));
+  lblTotalBillOld->setText(TaxBillWizardQ(CurToString(bill.EditTotalTaxBillOriginal)));
   chkAdminFeeApplies->setChecked(bill.GetAdminFeeApplies());
   chkBasePIWaiver->setChecked(bill.GetBasePIOverride());
   FFilling = false;
@@ -457,37 +431,37 @@ void TQVEditTaxBillForm::DisplayData(TQVTaxBill& bill, bool lock) {
 }
 
 std::string TQVEditTaxBillForm::GetReceipttype() const {
-  return cbReason->isVisible() || cbReason->count() > 0 ? EditComboKey(cbReason) : std::string();
+  return cbReason->isVisible() || cbReason->count() > 0 ? TaxBillComboKey(cbReason) : std::string();
 }
 
 std::string TQVEditTaxBillForm::GetAuditComments() const { return edtReceiptComment->text().toStdString(); }
 
-void TQVEditTaxBillForm::SetAuditComments(const std::string& text) { edtReceiptComment->setText(EditQ(text)); }
+void TQVEditTaxBillForm::SetAuditComments(const std::string& text) { edtReceiptComment->setText(TaxBillWizardQ(text)); }
 
 void TQVEditTaxBillForm::ShowValues() {
   const bool filling = FFilling;
   FFilling = true;
-  edtLevyX->setText(EditQ(FBill.LevyXCodeNewBilled));
-  edtPercent->setText(EditQ(FBill.GetHomesteadpercentCurrent().ToFixed(4)));
+  edtLevyX->setText(TaxBillWizardQ(FBill.LevyXCodeNewBilled));
+  edtPercent->setText(TaxBillWizardQ(FBill.GetHomesteadpercentCurrent().ToFixed(4)));
   cbExemptionType->SetKeyValue(std::to_string(FBill.GetTaxexemptionidCurrent()));
   cbExemptionType->setEnabled(!FExemptionLocked && FBill.GetCanEditTaxExemptionID());
-  edtAssessed->setText(EditQ(EditWholeDollars(FBill.GetAssessedCurrent())));
-  edtEqFactor->setText(EditQ(EditFactorText(FBill.GetEqualizationFactorCurrent())));
-  edtEqualized->setText(EditQ(EditWholeDollars(FBill.GetEqualizedCurrent())));
-  edtTaxable->setText(EditQ(EditWholeDollars(FBill.GetTaxableCurrent())));
-  edtHomestead->setText(EditQ(CurToString(FBill.GetHomesteadCurrent())));
+  edtAssessed->setText(TaxBillWizardQ(TaxBillWholeDollars(FBill.GetAssessedCurrent())));
+  edtEqFactor->setText(TaxBillWizardQ(TaxBillFactorText(FBill.GetEqualizationFactorCurrent())));
+  edtEqualized->setText(TaxBillWizardQ(TaxBillWholeDollars(FBill.GetEqualizedCurrent())));
+  edtTaxable->setText(TaxBillWizardQ(TaxBillWholeDollars(FBill.GetTaxableCurrent())));
+  edtHomestead->setText(TaxBillWizardQ(CurToString(FBill.GetHomesteadCurrent())));
   FFilling = filling;
 }
 
 void TQVEditTaxBillForm::ShowTotals() {
   const bool filling = FFilling;
   FFilling = true;
-  lblTotalTaxNew->setText(EditQ(CurToString(FBill.LevyCurrent - FBill.AdminfeeCurrent)));
-  edtAdminFee->setText(EditQ(CurToString(FBill.AdminfeeCurrent)));
-  lblTotalBillNew->setText(EditQ(CurToString(FBill.LevyCurrent)));
-  lblTotalTaxChange->setText(EditQ(CurToString(FBill.GetEditTotalTaxChange())));
-  lblAdminFeeChange->setText(EditQ(CurToString(FBill.GetEditAdministrationFeeChange())));
-  lblTotalBillChange->setText(EditQ(CurToString(FBill.GetEditTotalTaxBillChange())));
+  lblTotalTaxNew->setText(TaxBillWizardQ(CurToString(FBill.LevyCurrent - FBill.AdminfeeCurrent)));
+  edtAdminFee->setText(TaxBillWizardQ(CurToString(FBill.AdminfeeCurrent)));
+  lblTotalBillNew->setText(TaxBillWizardQ(CurToString(FBill.LevyCurrent)));
+  lblTotalTaxChange->setText(TaxBillWizardQ(CurToString(FBill.GetEditTotalTaxChange())));
+  lblAdminFeeChange->setText(TaxBillWizardQ(CurToString(FBill.GetEditAdministrationFeeChange())));
+  lblTotalBillChange->setText(TaxBillWizardQ(CurToString(FBill.GetEditTotalTaxBillChange())));
   FFilling = filling;
   UpdateAdminFeeEdit();
 }
@@ -499,7 +473,7 @@ void TQVEditTaxBillForm::UpdateAdminFeeEdit() {
 void TQVEditTaxBillForm::HandleUIUpdates(TQVTaxBillUIChanges changes) {
   if (changes & UIChangeBit(tbuiValues)) ShowValues();
   if (changes & UIChangeBit(tbuiLevyLines)) {
-    edtLevyX->setText(EditQ(FBill.LevyXCodeNewBilled));
+    edtLevyX->setText(TaxBillWizardQ(FBill.LevyXCodeNewBilled));
     if (FStep == LastStep) {
       ReloadDetailGrids();
       if ((changes & UIChangeBit(tbuiLevyAdded)) && lvTaxDetail->rowCount() > 0) {
@@ -525,10 +499,10 @@ void TQVEditTaxBillForm::ReloadDetailGrids() {
     const int row = lvTaxDetail->rowCount();
     lvTaxDetail->insertRow(row);
     const std::string texts[etcCount] = {line.GetUitaxcode(), line.GetDescription(),
-                                         EditFactorText(line.GetMillagerate()), CurToString(line.LevyBeforeEdit),
+                                         TaxBillFactorText(line.GetMillagerate()), CurToString(line.LevyBeforeEdit),
                                          CurToString(line.GetLevycurrent())};
     for (int column = 0; column < etcCount; ++column) {
-      auto* item = new QTableWidgetItem(EditQ(texts[column]));
+      auto* item = new QTableWidgetItem(TaxBillWizardQ(texts[column]));
       if (column >= etcMillage) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       item->setData(Qt::UserRole, line.GetTaxid());
       Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
@@ -565,7 +539,7 @@ bool TQVEditTaxBillForm::LevyAmountEdited(int row, const std::string& text) {
   // The cell shows the levy's amount as the bill now holds it.
   const bool filling = FFilling;
   FFilling = true;
-  item->setText(EditQ(CurToString(line.GetLevycurrent())));
+  item->setText(TaxBillWizardQ(CurToString(line.GetLevycurrent())));
   FFilling = filling;
   return accepted;
 }
@@ -583,7 +557,7 @@ bool TQVEditTaxBillForm::ValueEdited(QLineEdit* edit) {
   std::string text = edit->text().toStdString();
   if (edit == edtEqFactor && edit->text().trimmed().isEmpty()) {
     text = "0.00000";
-    edit->setText(EditQ(text));
+    edit->setText(TaxBillWizardQ(text));
   }
   bool accepted = true;
   try {

@@ -22,6 +22,7 @@
 #include "cashiering/new_tax_bill.h"
 #include "cashiering/pay_list_host.h"
 #include "cashiering/tax_bill_new_levy_dialog.h"
+#include "cashiering/tax_bill_wizard_support.h"
 #include "cashiering/upper_case_input.h"
 #include "parcels/contact_select_frame.h"
 #include "controls/key_value_combo.h"
@@ -64,32 +65,6 @@ enum NewTaxBillColumn { ntcTaxCode, ntcDescription, ntcMillage, ntcNew, ntcCount
 
 const char* const NewStepTitles[] = {"General Information", "Property Values Information", "Tax Bill Levy Detail"};
 const char* const NewForwardCaptions[] = {"&Values >", "De&tail >", "&Finish"};
-
-QString NewQ(const std::string& text) { return QString::fromStdString(text); }
-
-std::string NewFactorText(double factor) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.5f", factor);
-  return text;
-}
-
-std::string NewWholeDollars(int64_t value) { return DollarToStr(Currency::FromUnits(value)); }
-
-void FillNewBillCombo(TQORTestCustomComboBox* combo, const TStringList& display, const TStringList& codes) {
-  combo->Clear();
-  for (int i = 0; i < display.Count() && i < codes.Count(); ++i) combo->AddItemValuePair(display[i], codes[i]);
-}
-
-std::string NewComboKey(const TQORTestCustomComboBox* combo) {
-  return combo->currentIndex() < 0 ? std::string() : combo->GetKeyValue();
-}
-
-QLineEdit* NewReadOnlyBox(QWidget* parent) {
-  auto* edit = new QLineEdit(parent);
-  edit->setReadOnly(true);
-  edit->setFocusPolicy(Qt::NoFocus);
-  return edit;
-}
 
 QLineEdit* NewLocationEdit(QWidget* parent, const char* name) {
   QLineEdit* edit = NewUpperCaseEdit(parent, name);
@@ -276,15 +251,15 @@ void TQVTaxBillNewForm::BuildValuesPage(QWidget* page) {
   edtEqFactor = new QLineEdit(page);
   edtEqFactor->setMaxLength(9);
   form->addRow("Equalization Factor:", edtEqFactor);
-  edtEqualized = NewReadOnlyBox(page);
+  edtEqualized = TaxBillReadOnlyBox(page);
   form->addRow("State Equalized $:", edtEqualized);
   lblTaxable = new QLabel("Taxable $:", page);
   edtTaxable = new QLineEdit(page);
   edtTaxable->setMaxLength(12);
   form->addRow(lblTaxable, edtTaxable);
-  edtHomestead = NewReadOnlyBox(page);
+  edtHomestead = TaxBillReadOnlyBox(page);
   form->addRow("PRE\\QAg Exmpt. $:", edtHomestead);
-  edtLevyX = NewReadOnlyBox(page);
+  edtLevyX = TaxBillReadOnlyBox(page);
   form->addRow("Levy Exemption Code:", edtLevyX);
   for (QLineEdit* edit : {edtAssessed, edtEqFactor, edtEqualized, edtTaxable, edtHomestead, edtLevyX})
     edit->setMinimumWidth(160);
@@ -294,7 +269,7 @@ void TQVTaxBillNewForm::BuildValuesPage(QWidget* page) {
   }
   connect(cbExemptionType, &TQORTestCustomComboBox::OnBeforeExit, this, [this] {
     if (FFilling) return;
-    const std::string key = NewComboKey(cbExemptionType);
+    const std::string key = TaxBillComboKey(cbExemptionType);
     const int id = !key.empty() && std::all_of(key.begin(), key.end(), ::isdigit) ? std::stoi(key) : 0;
     if (id == FBill.GetTaxexemptionidCurrent()) return;
     if (id <= 0) {
@@ -398,7 +373,7 @@ void TQVTaxBillNewForm::ConnectGeneralPage() {
       edit->setModified(false);
       ApplyField(
           edit, [this, edit, set] { (FInfo.*set)(edit->text().toStdString()); },
-          [this, edit, stored] { edit->setText(NewQ(FInfo.*stored)); });
+          [this, edit, stored] { edit->setText(TaxBillWizardQ(FInfo.*stored)); });
     });
   };
   onLocation(edtTown, &TQVTaxBillNewInfo::SetTownship, &TQVTaxBillNewInfo::Township);
@@ -408,7 +383,7 @@ void TQVTaxBillNewForm::ConnectGeneralPage() {
   connect(cbTaxUnit, &TQORTestCustomComboBox::OnBeforeExit, this, [this] {
     if (FFilling) return;
     ApplyField(cbTaxUnit, [this] { IsComboBoxValid(cbTaxUnit, "A valid tax unit is required"); }, [] {});
-    ReloadSchools(NewComboKey(cbTaxUnit));
+    ReloadSchools(TaxBillComboKey(cbTaxUnit));
   });
   connect(cbVillage, &TQORTestCustomComboBox::OnBeforeExit, this, [this] {
     if (FFilling) return;
@@ -421,7 +396,7 @@ void TQVTaxBillNewForm::ConnectGeneralPage() {
         cbSchool,
         [this] {
           IsComboBoxValid(cbSchool, "A valid school code is required");
-          const std::string key = NewComboKey(cbSchool);
+          const std::string key = TaxBillComboKey(cbSchool);
           if (!key.empty() && key != FBill.GetSchooldistrict()) FBill.BO_SetSchooldistrict(key);
         },
         [this] { cbSchool->SetKeyValue(FBill.GetSchooldistrict()); });
@@ -432,7 +407,7 @@ void TQVTaxBillNewForm::ConnectGeneralPage() {
         cbDebtSchool,
         [this] {
           IsComboBoxValid(cbDebtSchool, "A valid school code is required");
-          FBill.SetDebtschooldistrict(NewComboKey(cbDebtSchool));
+          FBill.SetDebtschooldistrict(TaxBillComboKey(cbDebtSchool));
         },
         [this] { cbDebtSchool->SetKeyValue(FBill.GetDebtschooldistrict()); });
   });
@@ -442,7 +417,7 @@ void TQVTaxBillNewForm::ConnectGeneralPage() {
         cbPropertyClass,
         [this] {
           IsComboBoxValid(cbPropertyClass, "A valid property class is required");
-          const std::string key = NewComboKey(cbPropertyClass);
+          const std::string key = TaxBillComboKey(cbPropertyClass);
           if (!key.empty() && key != FBill.GetPropertyclass()) FBill.BO_SetPropertyclass(key);
           ShowIFT();
         },
@@ -469,9 +444,9 @@ void TQVTaxBillNewForm::LoadCombos() {
   FFilling = true;
   TStringList display, codes;
   LoadTaxUnits(&display, &codes);
-  FillNewBillCombo(cbTaxUnit, display, codes);
+  FillTaxBillCombo(cbTaxUnit, display, codes);
   LoadVillageCode(&display, &codes);
-  FillNewBillCombo(cbVillage, display, codes);
+  FillTaxBillCombo(cbVillage, display, codes);
   ReloadSchools(FBill.GetTaxunit());
   LoadPropertyClasses(false);
   cbPropertyClass->setEnabled(false);
@@ -494,21 +469,21 @@ void TQVTaxBillNewForm::LoadPropertyClasses(bool all) {
   LoadPropertyClass(&display, &codes, !all, !all);
   const bool filling = FFilling;
   FFilling = true;
-  FillNewBillCombo(cbPropertyClass, display, codes);
+  FillTaxBillCombo(cbPropertyClass, display, codes);
   cbPropertyClass->SetKeyValue(FBill.GetPropertyclass());
   FFilling = filling;
 }
 
 void TQVTaxBillNewForm::ReloadSchools(const std::string& taxUnit) {
-  const std::string school = cbSchool->currentIndex() >= 0 ? NewComboKey(cbSchool) : FBill.GetSchooldistrict();
+  const std::string school = cbSchool->currentIndex() >= 0 ? TaxBillComboKey(cbSchool) : FBill.GetSchooldistrict();
   const std::string debt =
-      cbDebtSchool->currentIndex() >= 0 ? NewComboKey(cbDebtSchool) : FBill.GetDebtschooldistrict();
+      cbDebtSchool->currentIndex() >= 0 ? TaxBillComboKey(cbDebtSchool) : FBill.GetDebtschooldistrict();
   TStringList display, codes;
   LoadSchoolDistrictsForUnit(taxUnit, &display, &codes);
   const bool filling = FFilling;
   FFilling = true;
-  FillNewBillCombo(cbSchool, display, codes);
-  FillNewBillCombo(cbDebtSchool, display, codes);
+  FillTaxBillCombo(cbSchool, display, codes);
+  FillTaxBillCombo(cbDebtSchool, display, codes);
   cbSchool->SetKeyValue(school);
   cbDebtSchool->SetKeyValue(debt);
   FFilling = filling;
@@ -516,9 +491,9 @@ void TQVTaxBillNewForm::ReloadSchools(const std::string& taxUnit) {
 
 void TQVTaxBillNewForm::DisplayData() {
   FFilling = true;
-  lblParcelNbr->setText(NewQ(FInfo.GetParcelNbr()));
-  lblTaxPeriod->setText(NewQ(TTaxPeriod::PeriodNameWithDenialFlag(FInfo.GetParcelNbr(), FBill.GetTaxperiod())));
-  edtParcelNbr->setText(NewQ(FInfo.GetParcelNbr()));
+  lblParcelNbr->setText(TaxBillWizardQ(FInfo.GetParcelNbr()));
+  lblTaxPeriod->setText(TaxBillWizardQ(TTaxPeriod::PeriodNameWithDenialFlag(FInfo.GetParcelNbr(), FBill.GetTaxperiod())));
+  edtParcelNbr->setText(TaxBillWizardQ(FInfo.GetParcelNbr()));
   edtParcelNbr->setModified(false);
   TStringList periods;
   TQVTaxBillNewInfo::ValidTaxPeriods(periods);
@@ -529,7 +504,7 @@ void TQVTaxBillNewForm::DisplayData() {
   cbVillage->SetKeyValue(FBill.GetVillagecode());
   cbPropertyClass->SetKeyValue(FBill.GetPropertyclass());
   frameIFTCertType->setEnabled(false);
-  memComments->setPlainText(NewQ(FBill.GetComments()));
+  memComments->setPlainText(TaxBillWizardQ(FBill.GetComments()));
   chkAdminFeeApplies->setChecked(FBill.GetAdminFeeApplies());
   FFilling = false;
   ReloadSchools(FBill.GetTaxunit());
@@ -541,21 +516,21 @@ void TQVTaxBillNewForm::DisplayData() {
 }
 
 std::string TQVTaxBillNewForm::GetReceipttype() const {
-  return cbReason->count() > 0 ? NewComboKey(cbReason) : std::string();
+  return cbReason->count() > 0 ? TaxBillComboKey(cbReason) : std::string();
 }
 
 std::string TQVTaxBillNewForm::GetAuditComments() const { return memReceiptComment->toPlainText().toStdString(); }
 
-void TQVTaxBillNewForm::SetAuditComments(const std::string& text) { memReceiptComment->setPlainText(NewQ(text)); }
+void TQVTaxBillNewForm::SetAuditComments(const std::string& text) { memReceiptComment->setPlainText(TaxBillWizardQ(text)); }
 
 void TQVTaxBillNewForm::ShowNewInfo() {
   const bool filling = FFilling;
   FFilling = true;
   TCachedSysOption options;
-  edtLevyX->setText(NewQ(FBill.LevyXCodeNewBilled));
-  edtSection->setText(NewQ(FInfo.Section));
-  edtRange->setText(NewQ(FInfo.Range.empty() ? options.ReadOption("JX.DEFAULT.RANGE", "") : FInfo.Range));
-  edtTown->setText(NewQ(FInfo.Township.empty() ? options.ReadOption("JX.DEFAULT.TOWN", "") : FInfo.Township));
+  edtLevyX->setText(TaxBillWizardQ(FBill.LevyXCodeNewBilled));
+  edtSection->setText(TaxBillWizardQ(FInfo.Section));
+  edtRange->setText(TaxBillWizardQ(FInfo.Range.empty() ? options.ReadOption("JX.DEFAULT.RANGE", "") : FInfo.Range));
+  edtTown->setText(TaxBillWizardQ(FInfo.Township.empty() ? options.ReadOption("JX.DEFAULT.TOWN", "") : FInfo.Township));
   for (QLineEdit* edit : {edtSection, edtRange, edtTown}) edit->setModified(false);
   frameContact->SetContact(FInfo.GetOwnerContact());
   frameContact->SetEditMode(FInfo.GetOwnerSelectable());
@@ -580,15 +555,15 @@ void TQVTaxBillNewForm::ShowIFT() {
 void TQVTaxBillNewForm::ShowValues() {
   const bool filling = FFilling;
   FFilling = true;
-  edtLevyX->setText(NewQ(FBill.LevyXCodeNewBilled));
-  edtAssessed->setText(NewQ(NewWholeDollars(FBill.GetAssessedCurrent())));
-  edtPercent->setText(NewQ(FBill.GetHomesteadpercentCurrent().ToFixed(4)));
+  edtLevyX->setText(TaxBillWizardQ(FBill.LevyXCodeNewBilled));
+  edtAssessed->setText(TaxBillWizardQ(TaxBillWholeDollars(FBill.GetAssessedCurrent())));
+  edtPercent->setText(TaxBillWizardQ(FBill.GetHomesteadpercentCurrent().ToFixed(4)));
   cbExemptionType->SetKeyValue(std::to_string(FBill.GetTaxexemptionidCurrent()));
   cbExemptionType->setEnabled(FBill.GetCanEditTaxExemptionID());
-  edtEqFactor->setText(NewQ(NewFactorText(FBill.GetEqualizationFactorCurrent())));
-  edtEqualized->setText(NewQ(NewWholeDollars(FBill.GetEqualizedCurrent())));
-  edtTaxable->setText(NewQ(NewWholeDollars(FBill.GetTaxableCurrent())));
-  edtHomestead->setText(NewQ(CurToString(FBill.GetHomesteadCurrent())));
+  edtEqFactor->setText(TaxBillWizardQ(TaxBillFactorText(FBill.GetEqualizationFactorCurrent())));
+  edtEqualized->setText(TaxBillWizardQ(TaxBillWholeDollars(FBill.GetEqualizedCurrent())));
+  edtTaxable->setText(TaxBillWizardQ(TaxBillWholeDollars(FBill.GetTaxableCurrent())));
+  edtHomestead->setText(TaxBillWizardQ(CurToString(FBill.GetHomesteadCurrent())));
   // An IFT/CFT bill is billed on its taxable value alone.
   const bool ift = FBill.GetIsIFTCFTClass();
   for (QLineEdit* edit : {edtAssessed, edtEqFactor}) {
@@ -604,9 +579,9 @@ void TQVTaxBillNewForm::ShowValues() {
 void TQVTaxBillNewForm::ShowTotals() {
   const bool filling = FFilling;
   FFilling = true;
-  lblTotalTax->setText(NewQ(CurToString(FBill.LevyCurrent - FBill.AdminfeeCurrent)));
-  edtAdminFee->setText(NewQ(CurToString(FBill.AdminfeeCurrent)));
-  lblTotalBill->setText(NewQ(CurToString(FBill.LevyCurrent)));
+  lblTotalTax->setText(TaxBillWizardQ(CurToString(FBill.LevyCurrent - FBill.AdminfeeCurrent)));
+  edtAdminFee->setText(TaxBillWizardQ(CurToString(FBill.AdminfeeCurrent)));
+  lblTotalBill->setText(TaxBillWizardQ(CurToString(FBill.LevyCurrent)));
   FFilling = filling;
   UpdateAdminFeeEdit();
 }
@@ -620,7 +595,7 @@ void TQVTaxBillNewForm::HandleUIUpdates(TQVTaxBillUIChanges changes) {
   if (changes & UIChangeBit(tbuiValues)) ShowValues();
   if (changes & UIChangeBit(tbuiTotals)) ShowTotals();
   if (changes & UIChangeBit(tbuiLevyLines)) {
-    edtLevyX->setText(NewQ(FBill.LevyXCodeNewBilled));
+    edtLevyX->setText(TaxBillWizardQ(FBill.LevyXCodeNewBilled));
     if (FStep == LastStep) {
       ReloadDetailGrid();
       if ((changes & UIChangeBit(tbuiLevyAdded)) && lvTaxDetail->rowCount() > 0) {
@@ -652,9 +627,9 @@ void TQVTaxBillNewForm::ReloadDetailGrid() {
     const int row = lvTaxDetail->rowCount();
     lvTaxDetail->insertRow(row);
     const std::string texts[ntcCount] = {line.GetUitaxcode(), line.GetDescription(),
-                                         NewFactorText(line.GetMillagerate()), CurToString(line.GetLevycurrent())};
+                                         TaxBillFactorText(line.GetMillagerate()), CurToString(line.GetLevycurrent())};
     for (int column = 0; column < ntcCount; ++column) {
-      auto* item = new QTableWidgetItem(NewQ(texts[column]));
+      auto* item = new QTableWidgetItem(TaxBillWizardQ(texts[column]));
       if (column >= ntcMillage) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       item->setData(Qt::UserRole, line.GetTaxid());
       Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
@@ -688,7 +663,7 @@ bool TQVTaxBillNewForm::LevyAmountEdited(int row, const std::string& text) {
   } catch (const std::exception& error) {
     const bool filling = FFilling;
     FFilling = true;
-    item->setText(NewQ(CurToString(current)));
+    item->setText(TaxBillWizardQ(CurToString(current)));
     FFilling = filling;
     MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
     return false;
@@ -786,8 +761,8 @@ void TQVTaxBillNewForm::ParcelNbrExit() {
         // A location the rules refuse is kept out of the bill but shown.
         FInfo.Township.clear();
         FInfo.Range.clear();
-        edtTown->setText(NewQ(parcel->GetTownship()));
-        edtRange->setText(NewQ(parcel->GetRange()));
+        edtTown->setText(TaxBillWizardQ(parcel->GetTownship()));
+        edtRange->setText(TaxBillWizardQ(parcel->GetRange()));
       }
       FInfo.SetSection(parcel->GetSection());
       FBill.SetVillagecode(parcel->GetVillagecode());
@@ -804,7 +779,7 @@ void TQVTaxBillNewForm::ParcelNbrExit() {
       FBill.SetDebtschooldistrict(parcel->GetDebtschooldistrict());
     }
     FInfo.SetParcelnbr(number);
-    lblParcelNbr->setText(NewQ(FInfo.GetParcelNbr()));
+    lblParcelNbr->setText(TaxBillWizardQ(FInfo.GetParcelNbr()));
     frameIFTCertType->setEnabled(false);
   } catch (const EAbort&) {
   } catch (const std::exception& error) {
@@ -870,7 +845,7 @@ bool TQVTaxBillNewForm::WarnAndFocus(const char* text, QWidget* control) {
 }
 
 bool TQVTaxBillNewForm::LeaveGeneralStep() {
-  FBill.SetTaxPeriodWithoutValidate(NewComboKey(cbTaxPeriod));
+  FBill.SetTaxPeriodWithoutValidate(TaxBillComboKey(cbTaxPeriod));
   const int year = TaxPeriodToYear(FBill.GetTaxperiod());
   int startYear = 0;
   if (TTblParcelLevyXBusinessRules::ParcelIsActiveNPHP(FInfo.GetParcelNbr(), year, startYear) &&
@@ -881,7 +856,7 @@ bool TQVTaxBillNewForm::LeaveGeneralStep() {
     cbExemptionType->setEnabled(FBill.GetCanEditTaxExemptionID());
   }
   const auto setFrom = [this](TQORTestCustomComboBox* combo, const std::function<void(const std::string&)>& set) {
-    const std::string key = NewComboKey(combo);
+    const std::string key = TaxBillComboKey(combo);
     if (key.empty()) return;
     try {
       set(key);
@@ -895,7 +870,7 @@ bool TQVTaxBillNewForm::LeaveGeneralStep() {
     if (key != FBill.GetTaxunit()) FBill.BO_SetTaxUnit(key);
   });
   setFrom(cbTaxPeriod, [this](const std::string& key) { FBill.BO_SetTaxperiod(key); });
-  lblTaxPeriod->setText(NewQ(FBill.GetTaxperiod()));
+  lblTaxPeriod->setText(TaxBillWizardQ(FBill.GetTaxperiod()));
 
   // A default town or range shown for a parcel without one is what it gets.
   if (FInfo.Township.empty() && !edtTown->text().trimmed().isEmpty())
@@ -903,16 +878,16 @@ bool TQVTaxBillNewForm::LeaveGeneralStep() {
   if (FInfo.Range.empty() && !edtRange->text().trimmed().isEmpty()) FInfo.SetRange(edtRange->text().toStdString());
   FInfo.SetOwnerContact(frameContact->Contact());
   FInfo.ValidateParcelPeriod();
-  if (NewComboKey(cbTaxUnit).empty())
+  if (TaxBillComboKey(cbTaxUnit).empty())
     return WarnAndFocus("A tax unit must be selected before proceeding", cbTaxUnit);
-  if (NewComboKey(cbSchool).empty())
+  if (TaxBillComboKey(cbSchool).empty())
     return WarnAndFocus("A School District must be selected before proceeding", cbSchool);
   if (frameContact->Contact() == nullptr)
     return WarnAndFocus("An Owner (or Unknown) must be specified", frameContact->edtFullName);
-  if (NewComboKey(cbPropertyClass).empty())
+  if (TaxBillComboKey(cbPropertyClass).empty())
     return WarnAndFocus("A property class must be selected before proceeding", cbPropertyClass);
-  if (NewComboKey(cbPropertyClass) != FBill.GetPropertyclass())
-    FBill.BO_SetPropertyclass(NewComboKey(cbPropertyClass));
+  if (TaxBillComboKey(cbPropertyClass) != FBill.GetPropertyclass())
+    FBill.BO_SetPropertyclass(TaxBillComboKey(cbPropertyClass));
   const TTaxUnitControlBO* control = FBill.GetTaxUnitControl();
   if (control != nullptr && control->GetBillingCycle(0) == TBillingCycle::bcPostSettlement &&
       MsgDlg("This tax period is in the Settlement Cycle. Do you still want to record a change?", mtConfirmation,
