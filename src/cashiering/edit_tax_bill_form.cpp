@@ -55,16 +55,7 @@ TQVEditTaxBillForm::TQVEditTaxBillForm(TQVTaxBillBusinessRules& rules, QWidget* 
   FormCreate();
   setWindowTitle("Edit Tax Bill - General Information");
   auto* layout = new QVBoxLayout(this);
-  auto* header = new QHBoxLayout;
-  header->addWidget(new QLabel("Parcel Number:", this));
-  lblParcelNbr = new QLabel(this);
-  header->addWidget(lblParcelNbr);
-  header->addSpacing(30);
-  header->addWidget(new QLabel("Tax Period:", this));
-  lblTaxPeriod = new QLabel(this);
-  header->addWidget(lblTaxPeriod);
-  header->addStretch();
-  layout->addLayout(header);
+  AddTaxBillWizardHeader(this, layout, lblParcelNbr, lblTaxPeriod, 0);
 
   pcPages = new QStackedWidget(this);
   for (int i = 0; i <= LastStep; ++i) pcPages->addWidget(new QWidget(pcPages));
@@ -75,16 +66,7 @@ TQVEditTaxBillForm::TQVEditTaxBillForm(TQVTaxBillBusinessRules& rules, QWidget* 
   pnlTotals = BuildTotals();
   layout->addWidget(pnlTotals);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  btnBack = new QPushButton("< &Back", this);
-  btnNext = new QPushButton("&Values >", this);
-  btnCancel = new QPushButton("&Cancel", this);
-  for (QPushButton* button : {btnBack, btnNext, btnCancel}) {
-    button->setAutoDefault(false);
-    buttons->addWidget(button);
-  }
-  layout->addLayout(buttons);
+  AddTaxBillWizardButtons(this, layout, btnBack, btnNext, btnCancel, EditForwardCaptions[0]);
   connect(btnBack, &QPushButton::clicked, this, [this] { SwitchPage(-1); });
   connect(btnNext, &QPushButton::clicked, this, [this] { ForwardClick(); });
   connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
@@ -326,9 +308,7 @@ QWidget* TQVEditTaxBillForm::BuildTotals() {
     if (FFilling || !edtAdminFee->isEnabled()) return;
     const std::string text = edtAdminFee->text().toStdString();
     try {
-      if (!IsCurrencyString(text)) throw std::runtime_error("'" + text + "' is not a valid amount");
-      const Currency fee = StringtoCurr(text);
-      if (fee != FBill.AdminfeeCurrent) FBill.BO_SetAdminFeeCurrent(fee);
+      ApplyTaxBillAdminFeeText(FBill, text);
     } catch (const std::exception& error) {
       ShowRefusal(error);
       ShowTotals();
@@ -476,11 +456,7 @@ void TQVEditTaxBillForm::HandleUIUpdates(TQVTaxBillUIChanges changes) {
     edtLevyX->setText(TaxBillWizardQ(FBill.LevyXCodeNewBilled));
     if (FStep == LastStep) {
       ReloadDetailGrids();
-      if ((changes & UIChangeBit(tbuiLevyAdded)) && lvTaxDetail->rowCount() > 0) {
-        lvTaxDetail->selectRow(lvTaxDetail->rowCount() - 1);
-        lvTaxDetail->scrollToBottom();
-        lvTaxDetail->setFocus();
-      }
+      if (changes & UIChangeBit(tbuiLevyAdded)) ShowAddedTaxBillLevy(lvTaxDetail);
     } else {
       FReloadGrid = true;
     }
@@ -491,36 +467,12 @@ void TQVEditTaxBillForm::HandleUIUpdates(TQVTaxBillUIChanges changes) {
 void TQVEditTaxBillForm::ReloadDetailGrids() {
   const bool filling = FFilling;
   FFilling = true;
-  lvTaxDetail->setRowCount(0);
-  const TQVTaxBillDetails& details = FBill.Details();
-  for (int i = 0; i < details.Count(); ++i) {
-    const TQVTaxBillDetail& line = *details.GetItem(i);
-    if (line.IsAdminFee()) continue;
-    const int row = lvTaxDetail->rowCount();
-    lvTaxDetail->insertRow(row);
-    const std::string texts[etcCount] = {line.GetUitaxcode(), line.GetDescription(),
-                                         TaxBillFactorText(line.GetMillagerate()), CurToString(line.LevyBeforeEdit),
-                                         CurToString(line.GetLevycurrent())};
-    for (int column = 0; column < etcCount; ++column) {
-      auto* item = new QTableWidgetItem(TaxBillWizardQ(texts[column]));
-      if (column >= etcMillage) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      item->setData(Qt::UserRole, line.GetTaxid());
-      Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-      if (column == etcNew) flags |= Qt::ItemIsEditable;
-      item->setFlags(flags);
-      lvTaxDetail->setItem(row, column, item);
-    }
-  }
+  FillTaxBillLevyGrid(lvTaxDetail, FBill, true);
   FReloadGrid = false;
   FFilling = filling;
 }
 
-void TQVEditTaxBillForm::SetGridEditable(bool editable) {
-  lvTaxDetail->setEditTriggers(editable && lvTaxDetail->rowCount() > 0
-                                   ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                         QAbstractItemView::AnyKeyPressed
-                                   : QAbstractItemView::NoEditTriggers);
-}
+void TQVEditTaxBillForm::SetGridEditable(bool editable) { SetTaxBillLevyGridEditable(lvTaxDetail, editable); }
 
 bool TQVEditTaxBillForm::LevyAmountEdited(int row, const std::string& text) {
   QTableWidgetItem* item = lvTaxDetail->item(row, etcNew);
@@ -529,9 +481,7 @@ bool TQVEditTaxBillForm::LevyAmountEdited(int row, const std::string& text) {
   const TQVTaxBillDetail& line = *FBill.Details().LineOfTaxID(taxID);
   bool accepted = true;
   try {
-    if (!IsCurrencyString(text)) throw std::runtime_error("'" + text + "' is not a valid amount");
-    const Currency amount = StringtoCurr(text);
-    if (amount != line.GetLevycurrent()) FBill.EditLevy(taxID, amount);
+    ApplyTaxBillLevyText(FBill, taxID, text);
   } catch (const std::exception& error) {
     accepted = false;
     ShowRefusal(error);
@@ -544,14 +494,6 @@ bool TQVEditTaxBillForm::LevyAmountEdited(int row, const std::string& text) {
   return accepted;
 }
 
-bool TQVEditTaxBillForm::AgreesToRecalculate() const {
-  if (!FBill.LevyLinesChanged()) return true;
-  return MsgDlg("Changing a Value will recalculate the Tax Bill Detail and the changes you made on the Tax Bill "
-                "Detail page will need to be re-entered.\r\n\r\nDo you want to continue with your Values change "
-                "and recalculate the tax bill detail?",
-                mtConfirmation, TMsgDlgButtons{mbOK, mbCancel}, 0) == mrOk;
-}
-
 bool TQVEditTaxBillForm::ValueEdited(QLineEdit* edit) {
   if (FFilling) return true;
   std::string text = edit->text().toStdString();
@@ -561,25 +503,7 @@ bool TQVEditTaxBillForm::ValueEdited(QLineEdit* edit) {
   }
   bool accepted = true;
   try {
-    if (edit == edtPercent) {
-      const Currency percent = Currency::Parse(edit->text().trimmed().toStdString());
-      if (percent != FBill.GetHomesteadpercentCurrent() && (accepted = AgreesToRecalculate()))
-        FBill.BO_SetHomesteadPercentCurrent(percent);
-    } else if (edit == edtEqFactor) {
-      const double factor = StrToFloatOrBlank(text);
-      if (std::fabs(factor - FBill.GetEqualizationFactorCurrent()) > 1e-9 && (accepted = AgreesToRecalculate()))
-        FBill.BO_SetEqualizationFactorCurrent(factor);
-    } else {
-      if (!IsCurrencyString(text)) throw std::runtime_error("'" + text + "' is not a valid amount");
-      const auto dollars = static_cast<int32_t>(StringtoCurr(text).Round(0, RoundingMode::HalfAwayFromZero).Units());
-      const int32_t current = edit == edtAssessed ? FBill.GetAssessedCurrent() : FBill.GetTaxableCurrent();
-      if (dollars != current && (accepted = AgreesToRecalculate())) {
-        if (edit == edtAssessed)
-          FBill.BO_SetAssessedCurrent(dollars);
-        else
-          FBill.BO_SetTaxableCurrent(dollars);
-      }
-    }
+    accepted = ApplyTaxBillValueText(FBill, text, edit, edtPercent, edtEqFactor, edtAssessed);
   } catch (const std::exception& error) {
     accepted = false;
     MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
@@ -701,14 +625,4 @@ void TQVEditTaxBillForm::AddNewLevyClick() {
   if (wasEmpty && lvTaxDetail->rowCount() > 0) SetGridEditable(true);
 }
 
-void TQVEditTaxBillForm::OnAddLevy(int32_t taxID) {
-  try {
-    FBill.AddLevy(taxID);
-  } catch (const EQVTaxBillLevyExists& exists) {
-    if (MsgDlg(std::string(exists.what()) + ". Do you wish to recalculate the amount ?", mtConfirmation,
-               TMsgDlgButtons{mbYes, mbNo}, 0) == mrYes)
-      FBill.ReplaceLevy(taxID);
-  } catch (const std::exception& error) {
-    throw std::runtime_error(error.what());
-  }
-}
+void TQVEditTaxBillForm::OnAddLevy(int32_t taxID) { AddTaxBillLevy(FBill, taxID); }

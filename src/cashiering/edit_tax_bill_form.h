@@ -126,8 +126,6 @@ class TQVEditTaxBillForm : public TVNSSecondaryForm {
   void ReloadDetailGrids();
   void SetGridEditable(bool editable);
   void UpdateAdminFeeEdit();
-  // The clerk's agreement to recompute over hand-typed levy amounts.
-  bool AgreesToRecalculate() const;
   // Shows a refused change's message and gives the value back.
   void ShowRefusal(const std::exception& error) const;
   // The code combos as the bill holds them.

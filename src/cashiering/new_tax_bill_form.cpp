@@ -115,18 +115,7 @@ void TQVTaxBillNewForm::BuildForm() {
   setObjectName(QStringLiteral("QVTaxBillNewForm"));
   setWindowTitle(QString("New Tax Bill - ") + NewStepTitles[0]);
   auto* layout = new QVBoxLayout(this);
-  auto* header = new QHBoxLayout;
-  header->addWidget(new QLabel("Parcel Number:", this));
-  lblParcelNbr = new QLabel(this);
-  lblParcelNbr->setMinimumWidth(180);
-  header->addWidget(lblParcelNbr);
-  header->addSpacing(30);
-  header->addWidget(new QLabel("Tax Period:", this));
-  lblTaxPeriod = new QLabel(this);
-  lblTaxPeriod->setMinimumWidth(180);
-  header->addWidget(lblTaxPeriod);
-  header->addStretch();
-  layout->addLayout(header);
+  AddTaxBillWizardHeader(this, layout, lblParcelNbr, lblTaxPeriod, 180);
 
   pcPages = new QStackedWidget(this);
   for (int i = 0; i <= LastStep; ++i) pcPages->addWidget(new QWidget(pcPages));
@@ -135,16 +124,7 @@ void TQVTaxBillNewForm::BuildForm() {
   BuildDetailPage(pcPages->widget(2));
   layout->addWidget(pcPages, 1);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  btnBack = new QPushButton("< &Back", this);
-  btnNext = new QPushButton(NewForwardCaptions[0], this);
-  btnCancel = new QPushButton("&Cancel", this);
-  for (QPushButton* button : {btnBack, btnNext, btnCancel}) {
-    button->setAutoDefault(false);
-    buttons->addWidget(button);
-  }
-  layout->addLayout(buttons);
+  AddTaxBillWizardButtons(this, layout, btnBack, btnNext, btnCancel, NewForwardCaptions[0]);
   connect(btnBack, &QPushButton::clicked, this, [this] { SwitchPage(-1); });
   connect(btnNext, &QPushButton::clicked, this, [this] { ForwardClick(); });
   connect(btnCancel, &QPushButton::clicked, this, [this] { CancelClick(); });
@@ -352,9 +332,7 @@ void TQVTaxBillNewForm::BuildDetailPage(QWidget* page) {
     if (FFilling || !edtAdminFee->isEnabled()) return;
     const std::string text = edtAdminFee->text().toStdString();
     try {
-      if (!IsCurrencyString(text)) throw std::runtime_error("'" + text + "' is not a valid amount");
-      const Currency fee = StringtoCurr(text);
-      if (fee != FBill.AdminfeeCurrent) FBill.BO_SetAdminFeeCurrent(fee);
+      ApplyTaxBillAdminFeeText(FBill, text);
     } catch (const std::exception& error) {
       MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
       ShowTotals();
@@ -598,11 +576,7 @@ void TQVTaxBillNewForm::HandleUIUpdates(TQVTaxBillUIChanges changes) {
     edtLevyX->setText(TaxBillWizardQ(FBill.LevyXCodeNewBilled));
     if (FStep == LastStep) {
       ReloadDetailGrid();
-      if ((changes & UIChangeBit(tbuiLevyAdded)) && lvTaxDetail->rowCount() > 0) {
-        lvTaxDetail->selectRow(lvTaxDetail->rowCount() - 1);
-        lvTaxDetail->scrollToBottom();
-        lvTaxDetail->setFocus();
-      }
+      if (changes & UIChangeBit(tbuiLevyAdded)) ShowAddedTaxBillLevy(lvTaxDetail);
     } else {
       FReloadGrid = true;
     }
@@ -619,36 +593,13 @@ void TQVTaxBillNewForm::HandleUIUpdates(TQVTaxBillUIChanges changes) {
 void TQVTaxBillNewForm::ReloadDetailGrid() {
   const bool filling = FFilling;
   FFilling = true;
-  lvTaxDetail->setRowCount(0);
-  const TQVTaxBillDetails& details = FBill.Details();
-  for (int i = 0; i < details.Count(); ++i) {
-    const TQVTaxBillDetail& line = *details.GetItem(i);
-    if (line.IsAdminFee()) continue;
-    const int row = lvTaxDetail->rowCount();
-    lvTaxDetail->insertRow(row);
-    const std::string texts[ntcCount] = {line.GetUitaxcode(), line.GetDescription(),
-                                         TaxBillFactorText(line.GetMillagerate()), CurToString(line.GetLevycurrent())};
-    for (int column = 0; column < ntcCount; ++column) {
-      auto* item = new QTableWidgetItem(TaxBillWizardQ(texts[column]));
-      if (column >= ntcMillage) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      item->setData(Qt::UserRole, line.GetTaxid());
-      Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-      if (column == ntcNew) flags |= Qt::ItemIsEditable;
-      item->setFlags(flags);
-      lvTaxDetail->setItem(row, column, item);
-    }
-  }
+  FillTaxBillLevyGrid(lvTaxDetail, FBill, false);
   FReloadGrid = false;
   FFilling = filling;
   btnRemoveLevy->setEnabled(!lvTaxDetail->selectedItems().isEmpty());
 }
 
-void TQVTaxBillNewForm::SetGridEditable(bool editable) {
-  lvTaxDetail->setEditTriggers(editable && lvTaxDetail->rowCount() > 0
-                                   ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                         QAbstractItemView::AnyKeyPressed
-                                   : QAbstractItemView::NoEditTriggers);
-}
+void TQVTaxBillNewForm::SetGridEditable(bool editable) { SetTaxBillLevyGridEditable(lvTaxDetail, editable); }
 
 bool TQVTaxBillNewForm::LevyAmountEdited(int row, const std::string& text) {
   QTableWidgetItem* item = lvTaxDetail->item(row, ntcNew);
@@ -656,9 +607,7 @@ bool TQVTaxBillNewForm::LevyAmountEdited(int row, const std::string& text) {
   const int32_t taxID = item->data(Qt::UserRole).toInt();
   const Currency current = FBill.Details().LineOfTaxID(taxID)->GetLevycurrent();
   try {
-    if (!IsCurrencyString(text)) throw std::runtime_error("'" + text + "' is not a valid amount");
-    const Currency amount = StringtoCurr(text);
-    if (amount != current) FBill.EditLevy(taxID, amount);
+    ApplyTaxBillLevyText(FBill, taxID, text);
     return true;
   } catch (const std::exception& error) {
     const bool filling = FFilling;
@@ -689,25 +638,7 @@ void TQVTaxBillNewForm::AddNewLevyClick() {
   if (wasEmpty && lvTaxDetail->rowCount() > 0) SetGridEditable(true);
 }
 
-void TQVTaxBillNewForm::OnAddLevy(int32_t taxID) {
-  try {
-    FBill.AddLevy(taxID);
-  } catch (const EQVTaxBillLevyExists& exists) {
-    if (MsgDlg(std::string(exists.what()) + ". Do you wish to recalculate the amount ?", mtConfirmation,
-               TMsgDlgButtons{mbYes, mbNo}, 0) == mrYes)
-      FBill.ReplaceLevy(taxID);
-  } catch (const std::exception& error) {
-    throw std::runtime_error(error.what());
-  }
-}
-
-bool TQVTaxBillNewForm::AgreesToRecalculate() const {
-  if (!FBill.LevyLinesChanged()) return true;
-  return MsgDlg("Changing a Value will recalculate the Tax Bill Detail and the changes you made on the Tax Bill "
-                "Detail page will need to be re-entered.\r\n\r\nDo you want to continue with your Values change "
-                "and recalculate the tax bill detail?",
-                mtConfirmation, TMsgDlgButtons{mbOK, mbCancel}, 0) == mrOk;
-}
+void TQVTaxBillNewForm::OnAddLevy(int32_t taxID) { AddTaxBillLevy(FBill, taxID); }
 
 bool TQVTaxBillNewForm::ValueEdited(QLineEdit* edit) {
   if (FFilling || edit->isReadOnly()) return true;
@@ -715,25 +646,7 @@ bool TQVTaxBillNewForm::ValueEdited(QLineEdit* edit) {
   if (edit == edtEqFactor && edit->text().trimmed().isEmpty()) text = "0.00000";
   bool accepted = true;
   try {
-    if (edit == edtPercent) {
-      const Currency percent = Currency::Parse(Trim(text));
-      if (percent != FBill.GetHomesteadpercentCurrent() && (accepted = AgreesToRecalculate()))
-        FBill.BO_SetHomesteadPercentCurrent(percent);
-    } else if (edit == edtEqFactor) {
-      const double factor = StrToFloatOrBlank(text);
-      if (std::fabs(factor - FBill.GetEqualizationFactorCurrent()) > 1e-9 && (accepted = AgreesToRecalculate()))
-        FBill.BO_SetEqualizationFactorCurrent(factor);
-    } else {
-      if (!IsCurrencyString(text)) throw std::runtime_error("'" + text + "' is not a valid amount");
-      const auto dollars = static_cast<int32_t>(StringtoCurr(text).Round(0, RoundingMode::HalfAwayFromZero).Units());
-      const int32_t current = edit == edtAssessed ? FBill.GetAssessedCurrent() : FBill.GetTaxableCurrent();
-      if (dollars != current && (accepted = AgreesToRecalculate())) {
-        if (edit == edtAssessed)
-          FBill.BO_SetAssessedCurrent(dollars);
-        else
-          FBill.BO_SetTaxableCurrent(dollars);
-      }
-    }
+    accepted = ApplyTaxBillValueText(FBill, text, edit, edtPercent, edtEqFactor, edtAssessed);
   } catch (const std::exception& error) {
     accepted = false;
     MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);

@@ -156,7 +156,6 @@ class TQVTaxBillNewForm : public TVNSSecondaryForm {
   // Step 0 left forward: the codes into the bill, then the checks.
   bool LeaveGeneralStep();
   bool WarnAndFocus(const char* text, QWidget* control);
-  bool AgreesToRecalculate() const;
   bool CancelActive() const;
 
   std::unique_ptr<TQVTaxBillBusinessRules> FOwnedRules;
