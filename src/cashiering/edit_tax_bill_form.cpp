@@ -234,14 +234,7 @@ void TQVEditTaxBillForm::BuildValuesPage(QWidget* page) {
 void TQVEditTaxBillForm::BuildDetailPage(QWidget* page) {
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(new QLabel("Tax Detail Amounts", page));
-  lvTaxDetail = new QTableWidget(0, etcCount, page);
-  lvTaxDetail->setHorizontalHeaderLabels({"Tax #", "Description", "Millage", "Orig. Amount", "New Amount"});
-  lvTaxDetail->verticalHeader()->setVisible(false);
-  lvTaxDetail->verticalHeader()->setDefaultSectionSize(25);
-  lvTaxDetail->horizontalHeader()->setSectionResizeMode(etcDescription, QHeaderView::Stretch);
-  lvTaxDetail->setSelectionBehavior(QAbstractItemView::SelectRows);
-  lvTaxDetail->setSelectionMode(QAbstractItemView::SingleSelection);
-  lvTaxDetail->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lvTaxDetail = NewTaxBillLevyGrid(page, {"Tax #", "Description", "Millage", "Orig. Amount", "New Amount"}, etcDescription);
   // Tab leaves the grid for the admin fee or the forward button.
   lvTaxDetail->setTabKeyNavigation(false);
   layout->addWidget(lvTaxDetail, 1);
@@ -295,25 +288,9 @@ QWidget* TQVEditTaxBillForm::BuildTotals() {
   grid->addWidget(lblPriorPayments, 4, 3);
   grid->addWidget(new QLabel("Prior Changes", panel), 4, 4);
   grid->addWidget(lblPriorChanges, 4, 5);
-  connect(chkAdminFeeApplies, &QCheckBox::toggled, this, [this](bool on) {
-    if (FFilling) return;
-    try {
-      FBill.SetAdminFeeApplies(on);
-    } catch (const std::exception& error) {
-      ShowRefusal(error);
-    }
-    UpdateAdminFeeEdit();
-  });
-  connect(edtAdminFee, &QLineEdit::editingFinished, this, [this] {
-    if (FFilling || !edtAdminFee->isEnabled()) return;
-    const std::string text = edtAdminFee->text().toStdString();
-    try {
-      ApplyTaxBillAdminFeeText(FBill, text);
-    } catch (const std::exception& error) {
-      ShowRefusal(error);
-      ShowTotals();
-    }
-  });
+  ConnectTaxBillAdminFee(
+      this, chkAdminFeeApplies, edtAdminFee, FBill, FFilling, [this] { UpdateAdminFeeEdit(); },
+      [this] { ShowTotals(); });
   return panel;
 }
 
@@ -326,12 +303,7 @@ void TQVEditTaxBillForm::LoadCombos() {
   FillTaxBillCombo(cbVillage, display, codes);
   LoadPropertyClass(&display, &codes, true, true);
   FillTaxBillCombo(cbPropertyClass, display, codes);
-  cbExemptionType->Clear();
-  TCustomModels& exemptions = gCachedTaxesExemptions().GetActiveExemptions();
-  for (int i = 0; i < exemptions.Count(); ++i) {
-    const auto* row = static_cast<const TCustomTaxesexemption*>(exemptions.GetItem(i));
-    cbExemptionType->AddItemValuePair(row->GetTaxexemptioncode(), std::to_string(row->GetTaxexemptionid()));
-  }
+  FillTaxBillExemptionCombo(cbExemptionType);
   LoadBillingCycles();
   FRules.LoadReasonEditCombo(*cbReason);
   if (cbReason->count() > 0) cbReason->setCurrentIndex(0);

@@ -269,14 +269,7 @@ void TQVTaxBillNewForm::BuildValuesPage(QWidget* page) {
 void TQVTaxBillNewForm::BuildDetailPage(QWidget* page) {
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(new QLabel("Tax Detail Amounts", page));
-  lvTaxDetail = new QTableWidget(0, ntcCount, page);
-  lvTaxDetail->setHorizontalHeaderLabels({"Tax #", "Description", "Millage", "New Amount"});
-  lvTaxDetail->verticalHeader()->setVisible(false);
-  lvTaxDetail->verticalHeader()->setDefaultSectionSize(25);
-  lvTaxDetail->horizontalHeader()->setSectionResizeMode(ntcDescription, QHeaderView::Stretch);
-  lvTaxDetail->setSelectionBehavior(QAbstractItemView::SelectRows);
-  lvTaxDetail->setSelectionMode(QAbstractItemView::SingleSelection);
-  lvTaxDetail->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lvTaxDetail = NewTaxBillLevyGrid(page, {"Tax #", "Description", "Millage", "New Amount"}, ntcDescription);
   layout->addWidget(lvTaxDetail, 1);
   auto* levyButtons = new QHBoxLayout;
   btnAddLevy = new QPushButton("&Add New Levy", page);
@@ -319,25 +312,9 @@ void TQVTaxBillNewForm::BuildDetailPage(QWidget* page) {
   connect(lvTaxDetail, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     if (!FFilling && item->column() == ntcNew) LevyAmountEdited(item->row(), item->text().toStdString());
   });
-  connect(chkAdminFeeApplies, &QCheckBox::toggled, this, [this](bool on) {
-    if (FFilling) return;
-    try {
-      FBill.SetAdminFeeApplies(on);
-    } catch (const std::exception& error) {
-      MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
-    }
-    UpdateAdminFeeEdit();
-  });
-  connect(edtAdminFee, &QLineEdit::editingFinished, this, [this] {
-    if (FFilling || !edtAdminFee->isEnabled()) return;
-    const std::string text = edtAdminFee->text().toStdString();
-    try {
-      ApplyTaxBillAdminFeeText(FBill, text);
-    } catch (const std::exception& error) {
-      MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
-      ShowTotals();
-    }
-  });
+  ConnectTaxBillAdminFee(
+      this, chkAdminFeeApplies, edtAdminFee, FBill, FFilling, [this] { UpdateAdminFeeEdit(); },
+      [this] { ShowTotals(); });
 }
 
 void TQVTaxBillNewForm::ConnectGeneralPage() {
@@ -429,12 +406,7 @@ void TQVTaxBillNewForm::LoadCombos() {
   LoadPropertyClasses(false);
   cbPropertyClass->setEnabled(false);
   cbPropertyClass->SetReadOnly(true);
-  cbExemptionType->Clear();
-  TCustomModels& exemptions = gCachedTaxesExemptions().GetActiveExemptions();
-  for (int i = 0; i < exemptions.Count(); ++i) {
-    const auto* row = static_cast<const TCustomTaxesexemption*>(exemptions.GetItem(i));
-    cbExemptionType->AddItemValuePair(row->GetTaxexemptioncode(), std::to_string(row->GetTaxexemptionid()));
-  }
+  FillTaxBillExemptionCombo(cbExemptionType);
   FRules->LoadReasonEditCombo(*cbReason);
   if (cbReason->count() > 0) cbReason->setCurrentIndex(0);
   lblReason->setVisible(cbReason->count() > 0);

@@ -1,7 +1,9 @@
 #include "cashiering/tax_bill_wizard_support.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +17,9 @@
 #include "foundation/values/money_texts.h"
 #include "foundation/values/qor_strings_money_dates.h"
 #include "foundation/values/string_list.h"
+#include "foundation/model/custom_models.h"
+#include "models/rows/taxesexemptions.h"
+#include "taxrules/levies/cached_taxes_exemptions.h"
 #include "taxrules/taxbills/qv_tax_bill.h"
 #include "taxrules/taxbills/qv_tax_bill_detail.h"
 #include "taxrules/taxbills/qv_tax_bill_exceptions.h"
@@ -170,4 +175,49 @@ void ShowAddedTaxBillLevy(QTableWidget* grid) {
   grid->selectRow(grid->rowCount() - 1);
   grid->scrollToBottom();
   grid->setFocus();
+}
+
+void FillTaxBillExemptionCombo(TQORTestCustomComboBox* combo) {
+  combo->Clear();
+  TCustomModels& exemptions = gCachedTaxesExemptions().GetActiveExemptions();
+  for (int i = 0; i < exemptions.Count(); ++i) {
+    const auto* row = static_cast<const TCustomTaxesexemption*>(exemptions.GetItem(i));
+    combo->AddItemValuePair(row->GetTaxexemptioncode(), std::to_string(row->GetTaxexemptionid()));
+  }
+}
+
+QTableWidget* NewTaxBillLevyGrid(QWidget* page, const QStringList& headers, int stretchColumn) {
+  auto* grid = new QTableWidget(0, static_cast<int>(headers.size()), page);
+  grid->setHorizontalHeaderLabels(headers);
+  grid->verticalHeader()->setVisible(false);
+  grid->verticalHeader()->setDefaultSectionSize(25);
+  grid->horizontalHeader()->setSectionResizeMode(stretchColumn, QHeaderView::Stretch);
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  return grid;
+}
+
+void ConnectTaxBillAdminFee(QObject* context, QCheckBox* applies, QLineEdit* fee, TQVTaxBill& bill,
+                            const bool& filling, const std::function<void()>& afterToggle,
+                            const std::function<void()>& showTotals) {
+  QObject::connect(applies, &QCheckBox::toggled, context, [&bill, &filling, afterToggle](bool on) {
+    if (filling) return;
+    try {
+      bill.SetAdminFeeApplies(on);
+    } catch (const std::exception& error) {
+      MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
+    }
+    afterToggle();
+  });
+  QObject::connect(fee, &QLineEdit::editingFinished, context, [fee, &bill, &filling, showTotals] {
+    if (filling || !fee->isEnabled()) return;
+    const std::string text = fee->text().toStdString();
+    try {
+      ApplyTaxBillAdminFeeText(bill, text);
+    } catch (const std::exception& error) {
+      MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
+      showTotals();
+    }
+  });
 }

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class QBoxLayout;
+class QCheckBox;
+class QObject;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -53,3 +57,13 @@ void FillTaxBillLevyGrid(QTableWidget* grid, const TQVTaxBill& bill, bool withOr
 void SetTaxBillLevyGridEditable(QTableWidget* grid, bool editable);
 // The last row selected and focused after a levy was added.
 void ShowAddedTaxBillLevy(QTableWidget* grid);
+
+// The active value exemptions, code shown, id the key.
+void FillTaxBillExemptionCombo(TQORTestCustomComboBox* combo);
+// A levy grid of the given columns, rows selected whole, not editable yet.
+QTableWidget* NewTaxBillLevyGrid(QWidget* page, const QStringList& headers, int stretchColumn);
+// The admin fee check box and edit wired to the bill; nothing happens while
+// filling. A refusal is shown, then afterToggle or showTotals runs.
+void ConnectTaxBillAdminFee(QObject* context, QCheckBox* applies, QLineEdit* fee, TQVTaxBill& bill,
+                            const bool& filling, const std::function<void()>& afterToggle,
+                            const std::function<void()>& showTotals);
