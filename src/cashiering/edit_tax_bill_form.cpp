@@ -217,10 +217,8 @@ void TQVEditTaxBillForm::BuildValuesPage(QWidget* page) {
   for (QLineEdit* amount : {edtPercentOld, edtPercent, edtAssessedOld, edtAssessed, edtEqFactorOld, edtEqFactor,
                             edtEqualizedOld, edtEqualized, edtTaxableOld, edtTaxable, edtHomesteadOld, edtHomestead})
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  for (QLineEdit* edit : {edtPercent, edtAssessed, edtEqFactor, edtTaxable}) {
-    edit->installEventFilter(this);
-    connect(edit, &QLineEdit::returnPressed, this, [this, edit] { ValueEdited(edit); });
-  }
+  WatchTaxBillValueEdits(this, {edtPercent, edtAssessed, edtEqFactor, edtTaxable},
+                         [this](QLineEdit* edit) { ValueEdited(edit); });
   connect(cbExemptionType, &QComboBox::activated, this, [this] {
     if (FFilling || cbExemptionType->currentIndex() < 0) return;
     try {
@@ -592,9 +590,7 @@ void TQVEditTaxBillForm::ForwardClick() {
 }
 
 void TQVEditTaxBillForm::AddNewLevyClick() {
-  const bool wasEmpty = lvTaxDetail->rowCount() == 0;
-  PromptForNewLevy(FBill.GetTaxunit(), FBill.GetTaxperiod(), this, [this](int32_t taxID) { OnAddLevy(taxID); });
-  if (wasEmpty && lvTaxDetail->rowCount() > 0) SetGridEditable(true);
+  PromptForTaxBillLevy(this, FBill, lvTaxDetail, [this](int32_t taxID) { OnAddLevy(taxID); });
 }
 
 void TQVEditTaxBillForm::OnAddLevy(int32_t taxID) { AddTaxBillLevy(FBill, taxID); }

@@ -243,10 +243,8 @@ void TQVTaxBillNewForm::BuildValuesPage(QWidget* page) {
   form->addRow("Levy Exemption Code:", edtLevyX);
   for (QLineEdit* edit : {edtAssessed, edtEqFactor, edtEqualized, edtTaxable, edtHomestead, edtLevyX})
     edit->setMinimumWidth(160);
-  for (QLineEdit* edit : {edtPercent, edtAssessed, edtEqFactor, edtTaxable}) {
-    edit->installEventFilter(this);
-    connect(edit, &QLineEdit::returnPressed, this, [this, edit] { ValueEdited(edit); });
-  }
+  WatchTaxBillValueEdits(this, {edtPercent, edtAssessed, edtEqFactor, edtTaxable},
+                         [this](QLineEdit* edit) { ValueEdited(edit); });
   connect(cbExemptionType, &TQORTestCustomComboBox::OnBeforeExit, this, [this] {
     if (FFilling) return;
     const std::string key = TaxBillComboKey(cbExemptionType);
@@ -605,9 +603,7 @@ void TQVTaxBillNewForm::RemoveLevyClick() {
 }
 
 void TQVTaxBillNewForm::AddNewLevyClick() {
-  const bool wasEmpty = lvTaxDetail->rowCount() == 0;
-  PromptForNewLevy(FBill.GetTaxunit(), FBill.GetTaxperiod(), this, [this](int32_t taxID) { OnAddLevy(taxID); });
-  if (wasEmpty && lvTaxDetail->rowCount() > 0) SetGridEditable(true);
+  PromptForTaxBillLevy(this, FBill, lvTaxDetail, [this](int32_t taxID) { OnAddLevy(taxID); });
 }
 
 void TQVTaxBillNewForm::OnAddLevy(int32_t taxID) { AddTaxBillLevy(FBill, taxID); }

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "cashiering/tax_bill_new_levy_dialog.h"
 #include "controls/key_value_combo.h"
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/values/money_texts.h"
@@ -220,4 +221,19 @@ void ConnectTaxBillAdminFee(QObject* context, QCheckBox* applies, QLineEdit* fee
       showTotals();
     }
   });
+}
+
+void WatchTaxBillValueEdits(QWidget* form, std::initializer_list<QLineEdit*> edits,
+                            const std::function<void(QLineEdit*)>& edited) {
+  for (QLineEdit* edit : edits) {
+    edit->installEventFilter(form);
+    QObject::connect(edit, &QLineEdit::returnPressed, form, [edit, edited] { edited(edit); });
+  }
+}
+
+void PromptForTaxBillLevy(QWidget* owner, const TQVTaxBill& bill, QTableWidget* grid,
+                          const std::function<void(int32_t)>& onAdd) {
+  const bool wasEmpty = grid->rowCount() == 0;
+  PromptForNewLevy(bill.GetTaxunit(), bill.GetTaxperiod(), owner, onAdd);
+  if (wasEmpty && grid->rowCount() > 0) SetTaxBillLevyGridEditable(grid, true);
 }

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 class QBoxLayout;
@@ -67,3 +68,10 @@ QTableWidget* NewTaxBillLevyGrid(QWidget* page, const QStringList& headers, int 
 void ConnectTaxBillAdminFee(QObject* context, QCheckBox* applies, QLineEdit* fee, TQVTaxBill& bill,
                             const bool& filling, const std::function<void()>& afterToggle,
                             const std::function<void()>& showTotals);
+// The form filters each value edit's focus and Enter runs edited.
+void WatchTaxBillValueEdits(QWidget* form, std::initializer_list<QLineEdit*> edits,
+                            const std::function<void(QLineEdit*)>& edited);
+// The new-levy dialog for the bill's unit and period, onAdd its add
+// handler; a grid that had no rows becomes editable once it has some.
+void PromptForTaxBillLevy(QWidget* owner, const TQVTaxBill& bill, QTableWidget* grid,
+                          const std::function<void(int32_t)>& onAdd);
