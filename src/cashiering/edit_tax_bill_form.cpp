@@ -45,13 +45,12 @@ namespace {
 enum EditTaxBillColumn { etcTaxCode, etcDescription, etcMillage, etcOriginal, etcNew, etcCount };
 
 const char* const EditStepTitles[] = {"General Information", "Property Values Information", "Tax Bill Details"};
-const char* const EditForwardCaptions[] = {"&Values >", "De&tail >", "&Finish"};
 const char* const EditCycleNames[] = {"Pre-Levy", "Regular", "Post-Settlement"};
 
 }  // namespace
 
 TQVEditTaxBillForm::TQVEditTaxBillForm(TQVTaxBillBusinessRules& rules, QWidget* owner)
-    : TVNSSecondaryForm(owner), FRules(rules), FBill(*rules.GetQVTaxBill()) {
+    : TQVTaxBillWizardForm(owner, "Edit Tax Bill - ", EditStepTitles), FRules(rules), FBill(*rules.GetQVTaxBill()) {
   FormCreate();
   setWindowTitle("Edit Tax Bill - General Information");
   auto* layout = new QVBoxLayout(this);
@@ -66,7 +65,7 @@ TQVEditTaxBillForm::TQVEditTaxBillForm(TQVTaxBillBusinessRules& rules, QWidget* 
   pnlTotals = BuildTotals();
   layout->addWidget(pnlTotals);
 
-  AddTaxBillWizardButtons(this, layout, btnBack, btnNext, btnCancel, EditForwardCaptions[0]);
+  AddTaxBillWizardButtons(this, layout, btnBack, btnNext, btnCancel, ForwardCaption(0));
   connect(btnBack, &QPushButton::clicked, this, [this] { SwitchPage(-1); });
   connect(btnNext, &QPushButton::clicked, this, [this] { ForwardClick(); });
   connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
@@ -425,7 +424,7 @@ void TQVEditTaxBillForm::HandleUIUpdates(TQVTaxBillUIChanges changes) {
   if (changes & UIChangeBit(tbuiLevyLines)) {
     edtLevyX->setText(TaxBillWizardQ(FBill.LevyXCodeNewBilled));
     if (FStep == LastStep) {
-      ReloadDetailGrids();
+      ReloadDetailGrid();
       if (changes & UIChangeBit(tbuiLevyAdded)) ShowAddedTaxBillLevy(lvTaxDetail);
     } else {
       FReloadGrid = true;
@@ -434,15 +433,13 @@ void TQVEditTaxBillForm::HandleUIUpdates(TQVTaxBillUIChanges changes) {
   if (changes & UIChangeBit(tbuiTotals)) ShowTotals();
 }
 
-void TQVEditTaxBillForm::ReloadDetailGrids() {
+void TQVEditTaxBillForm::ReloadDetailGrid() {
   const bool filling = FFilling;
   FFilling = true;
   FillTaxBillLevyGrid(lvTaxDetail, FBill, true);
   FReloadGrid = false;
   FFilling = filling;
 }
-
-void TQVEditTaxBillForm::SetGridEditable(bool editable) { SetTaxBillLevyGridEditable(lvTaxDetail, editable); }
 
 bool TQVEditTaxBillForm::LevyAmountEdited(int row, const std::string& text) {
   QTableWidgetItem* item = lvTaxDetail->item(row, etcNew);
@@ -546,19 +543,7 @@ void TQVEditTaxBillForm::SwitchPage(int move) {
       return;
     }
   }
-  if (FStep == LastStep && target != LastStep) SetGridEditable(false);
-  FStep = target;
-  btnBack->setVisible(FStep >= 1);
-  btnNext->setText(EditForwardCaptions[FStep]);
-  UpdateAdminFeeEdit();
-  setTabOrder(lvTaxDetail, edtAdminFee->isEnabled() ? static_cast<QWidget*>(edtAdminFee) : btnNext);
-  pcPages->setCurrentIndex(FStep);
-  pnlTotals->setVisible(FStep >= 1);
-  if (FStep == LastStep) {
-    ReloadDetailGrids();
-    SetGridEditable(true);
-  }
-  setWindowTitle(QString("Edit Tax Bill - ") + EditStepTitles[FStep]);
+  TurnToStep(target);
   if (FStep == 0) {
     if (cbBillingCycle->isVisible() && cbBillingCycle->isEnabled())
       cbBillingCycle->setFocus();
@@ -594,3 +579,5 @@ void TQVEditTaxBillForm::AddNewLevyClick() {
 }
 
 void TQVEditTaxBillForm::OnAddLevy(int32_t taxID) { AddTaxBillLevy(FBill, taxID); }
+
+void TQVEditTaxBillForm::PageShown() { pnlTotals->setVisible(FStep >= 1); }

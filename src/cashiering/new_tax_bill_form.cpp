@@ -64,7 +64,6 @@ const TFormClassRegistration newTaxBillFormRegistration(
 enum NewTaxBillColumn { ntcTaxCode, ntcDescription, ntcMillage, ntcNew, ntcCount };
 
 const char* const NewStepTitles[] = {"General Information", "Property Values Information", "Tax Bill Levy Detail"};
-const char* const NewForwardCaptions[] = {"&Values >", "De&tail >", "&Finish"};
 
 QLineEdit* NewLocationEdit(QWidget* parent, const char* name) {
   QLineEdit* edit = NewUpperCaseEdit(parent, name);
@@ -86,7 +85,7 @@ QPlainTextEdit* NewLimitedMemo(QWidget* parent, int height) {
 }  // namespace
 
 TQVTaxBillNewForm::TQVTaxBillNewForm(QWidget* owner)
-    : TVNSSecondaryForm(owner),
+    : TQVTaxBillWizardForm(owner, "New Tax Bill - ", NewStepTitles),
       FOwnedRules([] {
         auto rules = TQVTaxBillBusinessRules::CreateEmpty();
         rules->BeginNew();
@@ -100,7 +99,7 @@ TQVTaxBillNewForm::TQVTaxBillNewForm(QWidget* owner)
 }
 
 TQVTaxBillNewForm::TQVTaxBillNewForm(TQVTaxBillBusinessRules& rules, QWidget* owner)
-    : TVNSSecondaryForm(owner), FRules(&rules), FBill(*rules.GetQVTaxBill()), FInfo(FBill.GetNewInfo()) {
+    : TQVTaxBillWizardForm(owner, "New Tax Bill - ", NewStepTitles), FRules(&rules), FBill(*rules.GetQVTaxBill()), FInfo(FBill.GetNewInfo()) {
   BuildForm();
 }
 
@@ -124,7 +123,7 @@ void TQVTaxBillNewForm::BuildForm() {
   BuildDetailPage(pcPages->widget(2));
   layout->addWidget(pcPages, 1);
 
-  AddTaxBillWizardButtons(this, layout, btnBack, btnNext, btnCancel, NewForwardCaptions[0]);
+  AddTaxBillWizardButtons(this, layout, btnBack, btnNext, btnCancel, ForwardCaption(0));
   connect(btnBack, &QPushButton::clicked, this, [this] { SwitchPage(-1); });
   connect(btnNext, &QPushButton::clicked, this, [this] { ForwardClick(); });
   connect(btnCancel, &QPushButton::clicked, this, [this] { CancelClick(); });
@@ -569,8 +568,6 @@ void TQVTaxBillNewForm::ReloadDetailGrid() {
   btnRemoveLevy->setEnabled(!lvTaxDetail->selectedItems().isEmpty());
 }
 
-void TQVTaxBillNewForm::SetGridEditable(bool editable) { SetTaxBillLevyGridEditable(lvTaxDetail, editable); }
-
 bool TQVTaxBillNewForm::LevyAmountEdited(int row, const std::string& text) {
   QTableWidgetItem* item = lvTaxDetail->item(row, ntcNew);
   if (item == nullptr) return false;
@@ -790,18 +787,7 @@ void TQVTaxBillNewForm::SwitchPage(int move) {
       return;
     }
   }
-  if (FStep == LastStep && target != LastStep) SetGridEditable(false);
-  FStep = target;
-  btnBack->setVisible(FStep >= 1);
-  btnNext->setText(NewForwardCaptions[FStep]);
-  UpdateAdminFeeEdit();
-  setTabOrder(lvTaxDetail, edtAdminFee->isEnabled() ? static_cast<QWidget*>(edtAdminFee) : btnNext);
-  pcPages->setCurrentIndex(FStep);
-  if (FStep == LastStep) {
-    ReloadDetailGrid();
-    SetGridEditable(true);
-  }
-  setWindowTitle(QString("New Tax Bill - ") + NewStepTitles[FStep]);
+  TurnToStep(target);
   const auto canFocus = [](const QWidget* control) {
     return control->isVisibleTo(control->window()) && control->isEnabled() && control->focusPolicy() != Qt::NoFocus;
   };
