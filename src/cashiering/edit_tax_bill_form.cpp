@@ -423,12 +423,7 @@ void TQVEditTaxBillForm::HandleUIUpdates(TQVTaxBillUIChanges changes) {
   if (changes & UIChangeBit(tbuiValues)) ShowValues();
   if (changes & UIChangeBit(tbuiLevyLines)) {
     edtLevyX->setText(TaxBillWizardQ(FBill.LevyXCodeNewBilled));
-    if (FStep == LastStep) {
-      ReloadDetailGrid();
-      if (changes & UIChangeBit(tbuiLevyAdded)) ShowAddedTaxBillLevy(lvTaxDetail);
-    } else {
-      FReloadGrid = true;
-    }
+    LevyLinesChanged((changes & UIChangeBit(tbuiLevyAdded)) != 0);
   }
   if (changes & UIChangeBit(tbuiTotals)) ShowTotals();
 }
@@ -520,11 +515,7 @@ void TQVEditTaxBillForm::SwitchPage(int move) {
   TScreenLockScope lock;
   const int target = std::clamp(FStep + move, 0, LastStep);
   if (target > FStep && FStep == 1) {
-    TStringList warnings;
-    if (!FBill.ValidateValues(warnings) && !ConfirmWarnings(warnings.Text()).empty()) {
-      edtTaxable->setFocus();
-      return;
-    }
+    if (!TaxBillValuesConfirmed(FBill, edtTaxable)) return;
   }
   if (target > FStep && FStep == 0) {
     std::string errors;

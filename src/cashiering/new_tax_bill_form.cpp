@@ -543,12 +543,7 @@ void TQVTaxBillNewForm::HandleUIUpdates(TQVTaxBillUIChanges changes) {
   if (changes & UIChangeBit(tbuiTotals)) ShowTotals();
   if (changes & UIChangeBit(tbuiLevyLines)) {
     edtLevyX->setText(TaxBillWizardQ(FBill.LevyXCodeNewBilled));
-    if (FStep == LastStep) {
-      ReloadDetailGrid();
-      if (changes & UIChangeBit(tbuiLevyAdded)) ShowAddedTaxBillLevy(lvTaxDetail);
-    } else {
-      FReloadGrid = true;
-    }
+    LevyLinesChanged((changes & UIChangeBit(tbuiLevyAdded)) != 0);
   }
   if (changes & UIChangeBit(tbuiNewParcel)) ShowNewInfo();
   if (changes & UIChangeBit(tbuiBillOrCycleError)) {
@@ -781,11 +776,7 @@ void TQVTaxBillNewForm::SwitchPage(int move) {
   const int target = std::clamp(FStep + move, 0, LastStep);
   if (target > FStep && FStep == 0 && !LeaveGeneralStep()) return;
   if (target > FStep && FStep == 1) {
-    TStringList warnings;
-    if (!FBill.ValidateValues(warnings) && !ConfirmWarnings(warnings.Text()).empty()) {
-      edtTaxable->setFocus();
-      return;
-    }
+    if (!TaxBillValuesConfirmed(FBill, edtTaxable)) return;
   }
   TurnToStep(target);
   const auto canFocus = [](const QWidget* control) {

@@ -31,4 +31,13 @@ void TQVTaxBillWizardForm::TurnToStep(int target) {
   setWindowTitle(QString(FTitlePrefix) + FStepTitles[FStep]);
 }
 
+void TQVTaxBillWizardForm::LevyLinesChanged(bool added) {
+  if (FStep == LastStep) {
+    ReloadDetailGrid();
+    if (added) ShowAddedTaxBillLevy(lvTaxDetail);
+  } else {
+    FReloadGrid = true;
+  }
+}
+
 void TQVTaxBillWizardForm::SetGridEditable(bool editable) { SetTaxBillLevyGridEditable(lvTaxDetail, editable); }

@@ -31,6 +31,9 @@ class TQVTaxBillWizardForm : public TVNSSecondaryForm {
   // Shows a step once its checks are passed: buttons, page, grid, title.
   void TurnToStep(int target);
   void SetGridEditable(bool editable);
+  // The bill's levy lines changed: the grid now on the last step, else
+  // once the last step is shown; an added levy is selected.
+  void LevyLinesChanged(bool added);
   virtual void UpdateAdminFeeEdit() = 0;
   virtual void ReloadDetailGrid() = 0;
   // The page of the new step is current; its grid not reloaded yet.

@@ -14,6 +14,7 @@
 
 #include "cashiering/tax_bill_new_levy_dialog.h"
 #include "controls/key_value_combo.h"
+#include "foundation/dialogs/confirm_validation.h"
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/values/money_texts.h"
 #include "foundation/values/qor_strings_money_dates.h"
@@ -124,6 +125,13 @@ void ApplyTaxBillAdminFeeText(TQVTaxBill& bill, const std::string& text) {
   if (!IsCurrencyString(text)) throw std::runtime_error("'" + text + "' is not a valid amount");
   const Currency fee = StringtoCurr(text);
   if (fee != bill.AdminfeeCurrent) bill.BO_SetAdminFeeCurrent(fee);
+}
+
+bool TaxBillValuesConfirmed(TQVTaxBill& bill, QWidget* focusOnRefusal) {
+  TStringList warnings;
+  if (bill.ValidateValues(warnings) || ConfirmWarnings(warnings.Text()).empty()) return true;
+  focusOnRefusal->setFocus();
+  return false;
 }
 
 void AddTaxBillLevy(TQVTaxBill& bill, int32_t taxID) {

@@ -48,6 +48,9 @@ bool ApplyTaxBillValueText(TQVTaxBill& bill, const std::string& text, QLineEdit*
 // An amount typed for a levy or the admin fee; raises when not an amount.
 void ApplyTaxBillLevyText(TQVTaxBill& bill, int32_t taxID, const std::string& text);
 void ApplyTaxBillAdminFeeText(TQVTaxBill& bill, const std::string& text);
+// The bill's value checks passed or their warnings accepted; else focus
+// goes to focusOnRefusal.
+bool TaxBillValuesConfirmed(TQVTaxBill& bill, QWidget* focusOnRefusal);
 // Adds a levy; one the bill has is recomputed when the clerk says so.
 void AddTaxBillLevy(TQVTaxBill& bill, int32_t taxID);
 
