@@ -458,25 +458,11 @@ bool TQVEditTaxBillForm::LevyAmountEdited(int row, const std::string& text) {
 
 bool TQVEditTaxBillForm::ValueEdited(QLineEdit* edit) {
   if (FFilling) return true;
-  std::string text = edit->text().toStdString();
-  if (edit == edtEqFactor && edit->text().trimmed().isEmpty()) {
-    text = "0.00000";
-    edit->setText(TaxBillWizardQ(text));
-  }
-  bool accepted = true;
-  try {
-    accepted = ApplyTaxBillValueText(FBill, text, edit, edtPercent, edtEqFactor, edtAssessed);
-  } catch (const std::exception& error) {
-    accepted = false;
-    MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
-  }
-  if (!accepted) {
-    ShowValues();
-    edit->setFocus();
-    return false;
-  }
+  if (edit == edtEqFactor && edit->text().trimmed().isEmpty()) edit->setText("0.00000");
+  const bool accepted = EnterTaxBillValue(FBill, edit, edtPercent, edtEqFactor, edtAssessed);
   ShowValues();
-  return true;
+  if (!accepted) edit->setFocus();
+  return accepted;
 }
 
 void TQVEditTaxBillForm::ShowCodes() {

@@ -602,15 +602,7 @@ void TQVTaxBillNewForm::OnAddLevy(int32_t taxID) { AddTaxBillLevy(FBill, taxID);
 
 bool TQVTaxBillNewForm::ValueEdited(QLineEdit* edit) {
   if (FFilling || edit->isReadOnly()) return true;
-  std::string text = edit->text().toStdString();
-  if (edit == edtEqFactor && edit->text().trimmed().isEmpty()) text = "0.00000";
-  bool accepted = true;
-  try {
-    accepted = ApplyTaxBillValueText(FBill, text, edit, edtPercent, edtEqFactor, edtAssessed);
-  } catch (const std::exception& error) {
-    accepted = false;
-    MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
-  }
+  const bool accepted = EnterTaxBillValue(FBill, edit, edtPercent, edtEqFactor, edtAssessed);
   ShowValues();
   if (!accepted) edit->setFocus();
   return accepted;

@@ -90,6 +90,8 @@ bool TaxBillAgreesToRecalculate(const TQVTaxBill& bill) {
                 mtConfirmation, TMsgDlgButtons{mbOK, mbCancel}, 0) == mrOk;
 }
 
+namespace {
+
 bool ApplyTaxBillValueText(TQVTaxBill& bill, const std::string& text, QLineEdit* edit, QLineEdit* percent,
                            QLineEdit* factor, QLineEdit* assessed) {
   bool accepted = true;
@@ -113,6 +115,20 @@ bool ApplyTaxBillValueText(TQVTaxBill& bill, const std::string& text, QLineEdit*
     }
   }
   return accepted;
+}
+
+}  // namespace
+
+bool EnterTaxBillValue(TQVTaxBill& bill, QLineEdit* edit, QLineEdit* percent, QLineEdit* factor,
+                       QLineEdit* assessed) {
+  std::string text = edit->text().toStdString();
+  if (edit == factor && edit->text().trimmed().isEmpty()) text = "0.00000";
+  try {
+    return ApplyTaxBillValueText(bill, text, edit, percent, factor, assessed);
+  } catch (const std::exception& error) {
+    MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
+    return false;
+  }
 }
 
 void ApplyTaxBillLevyText(TQVTaxBill& bill, int32_t taxID, const std::string& text) {

@@ -40,11 +40,11 @@ void AddTaxBillWizardButtons(QWidget* form, QBoxLayout* layout, QPushButton*& ba
 
 // The clerk's agreement to recompute over hand-typed levy amounts.
 bool TaxBillAgreesToRecalculate(const TQVTaxBill& bill);
-// A value edit's text into the bill: the exemption percent, the factor, the
-// assessed or the taxable dollars. False when the clerk declined; raises
-// when the bill refuses.
-bool ApplyTaxBillValueText(TQVTaxBill& bill, const std::string& text, QLineEdit* edit, QLineEdit* percent,
-                           QLineEdit* factor, QLineEdit* assessed);
+// A value edit's text into the bill: the exemption percent, the factor (a
+// blank one is zero), the assessed or the taxable dollars. False when the
+// clerk declined or the bill refused, the refusal shown.
+bool EnterTaxBillValue(TQVTaxBill& bill, QLineEdit* edit, QLineEdit* percent, QLineEdit* factor,
+                       QLineEdit* assessed);
 // An amount typed for a levy or the admin fee; raises when not an amount.
 void ApplyTaxBillLevyText(TQVTaxBill& bill, int32_t taxID, const std::string& text);
 void ApplyTaxBillAdminFeeText(TQVTaxBill& bill, const std::string& text);
