@@ -19,6 +19,7 @@
 #include <cstdio>
 
 #include "cashiering/tax_bill_new_levy_dialog.h"
+#include "cashiering/tax_bill_wizard_support.h"
 #include "controls/key_value_combo.h"
 #include "foundation/database/abort_exception.h"
 #include "foundation/dialogs/confirm_validation.h"
@@ -44,53 +45,16 @@ namespace {
 enum EditTaxBillColumn { etcTaxCode, etcDescription, etcMillage, etcOriginal, etcNew, etcCount };
 
 const char* const EditStepTitles[] = {"General Information", "Property Values Information", "Tax Bill Details"};
-const char* const EditForwardCaptions[] = {"&Values >", "De&tail >", "&Finish"};
 const char* const EditCycleNames[] = {"Pre-Levy", "Regular", "Post-Settlement"};
-
-QString EditQ(const std::string& text) { return QString::fromStdString(text); }
-
-std::string EditFactorText(double factor) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.5f", factor);
-  return text;
-}
-
-std::string EditWholeDollars(int64_t value) { return DollarToStr(Currency::FromUnits(value)); }
-
-// Fills a key-value combo from a loader's display and code lists.
-void FillEditCombo(TQORTestCustomComboBox* combo, const TStringList& display, const TStringList& codes) {
-  combo->Clear();
-  for (int i = 0; i < display.Count() && i < codes.Count(); ++i) combo->AddItemValuePair(display[i], codes[i]);
-}
-
-std::string EditComboKey(const TQORTestCustomComboBox* combo) {
-  return combo->currentIndex() < 0 ? std::string() : combo->GetKeyValue();
-}
-
-QLineEdit* ReadOnlyEditBox(QWidget* parent) {
-  auto* edit = new QLineEdit(parent);
-  edit->setReadOnly(true);
-  edit->setFocusPolicy(Qt::NoFocus);
-  return edit;
-}
 
 }  // namespace
 
 TQVEditTaxBillForm::TQVEditTaxBillForm(TQVTaxBillBusinessRules& rules, QWidget* owner)
-    : TVNSSecondaryForm(owner), FRules(rules), FBill(*rules.GetQVTaxBill()) {
+    : TQVTaxBillWizardForm(owner, "Edit Tax Bill - ", EditStepTitles), FRules(rules), FBill(*rules.GetQVTaxBill()) {
   FormCreate();
   setWindowTitle("Edit Tax Bill - General Information");
   auto* layout = new QVBoxLayout(this);
-  auto* header = new QHBoxLayout;
-  header->addWidget(new QLabel("Parcel Number:", this));
-  lblParcelNbr = new QLabel(this);
-  header->addWidget(lblParcelNbr);
-  header->addSpacing(30);
-  header->addWidget(new QLabel("Tax Period:", this));
-  lblTaxPeriod = new QLabel(this);
-  header->addWidget(lblTaxPeriod);
-  header->addStretch();
-  layout->addLayout(header);
+  AddTaxBillWizardHeader(this, layout, lblParcelNbr, lblTaxPeriod, 0);
 
   pcPages = new QStackedWidget(this);
   for (int i = 0; i <= LastStep; ++i) pcPages->addWidget(new QWidget(pcPages));
@@ -101,16 +65,7 @@ TQVEditTaxBillForm::TQVEditTaxBillForm(TQVTaxBillBusinessRules& rules, QWidget* 
   pnlTotals = BuildTotals();
   layout->addWidget(pnlTotals);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  btnBack = new QPushButton("< &Back", this);
-  btnNext = new QPushButton("&Values >", this);
-  btnCancel = new QPushButton("&Cancel", this);
-  for (QPushButton* button : {btnBack, btnNext, btnCancel}) {
-    button->setAutoDefault(false);
-    buttons->addWidget(button);
-  }
-  layout->addLayout(buttons);
+  AddTaxBillWizardButtons(this, layout, btnBack, btnNext, btnCancel, ForwardCaption(0));
   connect(btnBack, &QPushButton::clicked, this, [this] { SwitchPage(-1); });
   connect(btnNext, &QPushButton::clicked, this, [this] { ForwardClick(); });
   connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
@@ -229,42 +184,40 @@ void TQVEditTaxBillForm::BuildValuesPage(QWidget* page) {
     grid->addWidget(newValue, row, 2);
     ++row;
   };
-  edtPercentOld = ReadOnlyEditBox(page);
+  edtPercentOld = TaxBillReadOnlyBox(page);
   edtPercent = new QLineEdit(page);
   edtPercent->setMaxLength(8);
   addRow("Tax Exemption %:", edtPercentOld, edtPercent);
-  edtExemptionTypeOld = ReadOnlyEditBox(page);
+  edtExemptionTypeOld = TaxBillReadOnlyBox(page);
   cbExemptionType = new TQORTestCustomComboBox(page);
   addRow("Tax Exemption Type:", edtExemptionTypeOld, cbExemptionType);
-  edtAssessedOld = ReadOnlyEditBox(page);
+  edtAssessedOld = TaxBillReadOnlyBox(page);
   edtAssessed = new QLineEdit(page);
   edtAssessed->setMaxLength(12);
   addRow("Assessed $:", edtAssessedOld, edtAssessed);
-  edtEqFactorOld = ReadOnlyEditBox(page);
+  edtEqFactorOld = TaxBillReadOnlyBox(page);
   edtEqFactor = new QLineEdit(page);
   edtEqFactor->setMaxLength(9);
   addRow("Equalization Factor:", edtEqFactorOld, edtEqFactor);
-  edtEqualizedOld = ReadOnlyEditBox(page);
-  edtEqualized = ReadOnlyEditBox(page);
+  edtEqualizedOld = TaxBillReadOnlyBox(page);
+  edtEqualized = TaxBillReadOnlyBox(page);
   addRow("State Equalized $:", edtEqualizedOld, edtEqualized);
-  edtTaxableOld = ReadOnlyEditBox(page);
+  edtTaxableOld = TaxBillReadOnlyBox(page);
   edtTaxable = new QLineEdit(page);
   edtTaxable->setMaxLength(12);
   addRow("Taxable $:", edtTaxableOld, edtTaxable);
-  edtHomesteadOld = ReadOnlyEditBox(page);
-  edtHomestead = ReadOnlyEditBox(page);
+  edtHomesteadOld = TaxBillReadOnlyBox(page);
+  edtHomestead = TaxBillReadOnlyBox(page);
   addRow("PRE\\QAg Exmpt. $:", edtHomesteadOld, edtHomestead);
-  edtLevyXOld = ReadOnlyEditBox(page);
-  edtLevyX = ReadOnlyEditBox(page);
+  edtLevyXOld = TaxBillReadOnlyBox(page);
+  edtLevyX = TaxBillReadOnlyBox(page);
   addRow("Levy Exemption:", edtLevyXOld, edtLevyX);
   grid->setRowStretch(row, 1);
   for (QLineEdit* amount : {edtPercentOld, edtPercent, edtAssessedOld, edtAssessed, edtEqFactorOld, edtEqFactor,
                             edtEqualizedOld, edtEqualized, edtTaxableOld, edtTaxable, edtHomesteadOld, edtHomestead})
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  for (QLineEdit* edit : {edtPercent, edtAssessed, edtEqFactor, edtTaxable}) {
-    edit->installEventFilter(this);
-    connect(edit, &QLineEdit::returnPressed, this, [this, edit] { ValueEdited(edit); });
-  }
+  WatchTaxBillValueEdits(this, {edtPercent, edtAssessed, edtEqFactor, edtTaxable},
+                         [this](QLineEdit* edit) { ValueEdited(edit); });
   connect(cbExemptionType, &QComboBox::activated, this, [this] {
     if (FFilling || cbExemptionType->currentIndex() < 0) return;
     try {
@@ -278,14 +231,7 @@ void TQVEditTaxBillForm::BuildValuesPage(QWidget* page) {
 void TQVEditTaxBillForm::BuildDetailPage(QWidget* page) {
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(new QLabel("Tax Detail Amounts", page));
-  lvTaxDetail = new QTableWidget(0, etcCount, page);
-  lvTaxDetail->setHorizontalHeaderLabels({"Tax #", "Description", "Millage", "Orig. Amount", "New Amount"});
-  lvTaxDetail->verticalHeader()->setVisible(false);
-  lvTaxDetail->verticalHeader()->setDefaultSectionSize(25);
-  lvTaxDetail->horizontalHeader()->setSectionResizeMode(etcDescription, QHeaderView::Stretch);
-  lvTaxDetail->setSelectionBehavior(QAbstractItemView::SelectRows);
-  lvTaxDetail->setSelectionMode(QAbstractItemView::SingleSelection);
-  lvTaxDetail->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lvTaxDetail = NewTaxBillLevyGrid(page, {"Tax #", "Description", "Millage", "Orig. Amount", "New Amount"}, etcDescription);
   // Tab leaves the grid for the admin fee or the forward button.
   lvTaxDetail->setTabKeyNavigation(false);
   layout->addWidget(lvTaxDetail, 1);
@@ -339,27 +285,9 @@ QWidget* TQVEditTaxBillForm::BuildTotals() {
   grid->addWidget(lblPriorPayments, 4, 3);
   grid->addWidget(new QLabel("Prior Changes", panel), 4, 4);
   grid->addWidget(lblPriorChanges, 4, 5);
-  connect(chkAdminFeeApplies, &QCheckBox::toggled, this, [this](bool on) {
-    if (FFilling) return;
-    try {
-      FBill.SetAdminFeeApplies(on);
-    } catch (const std::exception& error) {
-      ShowRefusal(error);
-    }
-    UpdateAdminFeeEdit();
-  });
-  connect(edtAdminFee, &QLineEdit::editingFinished, this, [this] {
-    if (FFilling || !edtAdminFee->isEnabled()) return;
-    const std::string text = edtAdminFee->text().toStdString();
-    try {
-      if (!IsCurrencyString(text)) throw std::runtime_error("'" + text + "' is not a valid amount");
-      const Currency fee = StringtoCurr(text);
-      if (fee != FBill.AdminfeeCurrent) FBill.BO_SetAdminFeeCurrent(fee);
-    } catch (const std::exception& error) {
-      ShowRefusal(error);
-      ShowTotals();
-    }
-  });
+  ConnectTaxBillAdminFee(
+      this, chkAdminFeeApplies, edtAdminFee, FBill, FFilling, [this] { UpdateAdminFeeEdit(); },
+      [this] { ShowTotals(); });
   return panel;
 }
 
@@ -367,17 +295,12 @@ void TQVEditTaxBillForm::LoadCombos() {
   FFilling = true;
   TStringList display, codes;
   LoadTaxUnits(&display, &codes);
-  FillEditCombo(cbTaxUnit, display, codes);
+  FillTaxBillCombo(cbTaxUnit, display, codes);
   LoadVillageCode(&display, &codes);
-  FillEditCombo(cbVillage, display, codes);
+  FillTaxBillCombo(cbVillage, display, codes);
   LoadPropertyClass(&display, &codes, true, true);
-  FillEditCombo(cbPropertyClass, display, codes);
-  cbExemptionType->Clear();
-  TCustomModels& exemptions = gCachedTaxesExemptions().GetActiveExemptions();
-  for (int i = 0; i < exemptions.Count(); ++i) {
-    const auto* row = static_cast<const TCustomTaxesexemption*>(exemptions.GetItem(i));
-    cbExemptionType->AddItemValuePair(row->GetTaxexemptioncode(), std::to_string(row->GetTaxexemptionid()));
-  }
+  FillTaxBillCombo(cbPropertyClass, display, codes);
+  FillTaxBillExemptionCombo(cbExemptionType);
   LoadBillingCycles();
   FRules.LoadReasonEditCombo(*cbReason);
   if (cbReason->count() > 0) cbReason->setCurrentIndex(0);
@@ -410,17 +333,17 @@ void TQVEditTaxBillForm::LoadBillingCycles() {
 void TQVEditTaxBillForm::ReloadSchools() {
   TStringList display, codes;
   LoadSchoolDistrictsForUnit(FBill.GetTaxunit(), &display, &codes);
-  FillEditCombo(cbSchool, display, codes);
-  FillEditCombo(cbDebtSchool, display, codes);
+  FillTaxBillCombo(cbSchool, display, codes);
+  FillTaxBillCombo(cbDebtSchool, display, codes);
   cbSchool->SetKeyValue(FBill.GetSchooldistrict());
   cbDebtSchool->SetKeyValue(FBill.GetDebtschooldistrict());
 }
 
 void TQVEditTaxBillForm::DisplayData(TQVTaxBill& bill, bool lock) {
   FFilling = true;
-  lblParcelNbr->setText(EditQ(bill.GetParcelnbr()));
-  lblTaxPeriod->setText(EditQ(TTaxPeriod::PeriodNameWithDenialFlag(bill.GetParcelnbr(), bill.GetTaxperiod())));
-  memNameAddress->setPlainText(EditQ(bill.RecipientNameAddress().Text()));
+  lblParcelNbr->setText(TaxBillWizardQ(bill.GetParcelnbr()));
+  lblTaxPeriod->setText(TaxBillWizardQ(TTaxPeriod::PeriodNameWithDenialFlag(bill.GetParcelnbr(), bill.GetTaxperiod())));
+  memNameAddress->setPlainText(TaxBillWizardQ(bill.RecipientNameAddress().Text()));
   cbTaxUnit->SetKeyValue(bill.GetTaxunit());
   cbVillage->SetKeyValue(bill.GetVillagecode());
   cbPropertyClass->SetKeyValue(bill.GetPropertyclass());
@@ -433,21 +356,21 @@ void TQVEditTaxBillForm::DisplayData(TQVTaxBill& bill, bool lock) {
   chkAdminFeeApplies->setEnabled(!FExemptionLocked);
   chkDeferInterest->setChecked(bill.GetDeferInterest());
   chkBankruptcy->setChecked(bill.GetJXInBankRuptcy());
-  memComments->setPlainText(EditQ(bill.GetComments()));
-  lblOriginalBill->setText(EditQ(CurToString(bill.LevyCurrent)));
-  lblPriorPayments->setText(EditQ(CurToString(bill.PaidCurrent)));
-  lblPriorChanges->setText(EditQ(CurToString(bill.AdjustTotal)));
-  edtPercentOld->setText(EditQ(bill.EditHomesteadPercentOriginal.ToFixed(4)));
-  edtExemptionTypeOld->setText(EditQ(gCachedTaxesExemptions().TaxExemptionIDToCode(bill.EditTaxExemptionIDOriginal)));
-  edtAssessedOld->setText(EditQ(EditWholeDollars(bill.GetAssessedCurrent())));
-  edtEqualizedOld->setText(EditQ(EditWholeDollars(bill.GetEqualizedCurrent())));
-  edtTaxableOld->setText(EditQ(EditWholeDollars(bill.GetTaxableCurrent())));
-  edtEqFactorOld->setText(EditQ(EditFactorText(bill.GetEqualizationFactorCurrent())));
-  edtHomesteadOld->setText(EditQ(CurToString(bill.GetHomesteadCurrent())));
-  edtLevyXOld->setText(EditQ(bill.LevyXCodeOldBilled));
-  lblTotalTaxOld->setText(EditQ(CurToString(bill.EditTotalTaxOriginal)));
-  lblAdminFeeOld->setText(EditQ(CurToString(bill.EditAdministrationFeeOriginal)));
-  lblTotalBillOld->setText(EditQ(CurToString(bill.EditTotalTaxBillOriginal)));
+  memComments->setPlainText(TaxBillWizardQ(bill.GetComments()));
+  lblOriginalBill->setText(TaxBillWizardQ(CurToString(bill.LevyCurrent)));
+  lblPriorPayments->setText(TaxBillWizardQ(CurToString(bill.PaidCurrent)));
+  lblPriorChanges->setText(TaxBillWizardQ(CurToString(bill.AdjustTotal)));
+  edtPercentOld->setText(TaxBillWizardQ(bill.EditHomesteadPercentOriginal.ToFixed(4)));
+  edtExemptionTypeOld->setText(TaxBillWizardQ(gCachedTaxesExemptions().TaxExemptionIDToCode(bill.EditTaxExemptionIDOriginal)));
+  edtAssessedOld->setText(TaxBillWizardQ(TaxBillWholeDollars(bill.GetAssessedCurrent())));
+  edtEqualizedOld->setText(TaxBillWizardQ(TaxBillWholeDollars(bill.GetEqualizedCurrent())));
+  edtTaxableOld->setText(TaxBillWizardQ(TaxBillWholeDollars(bill.GetTaxableCurrent())));
+  edtEqFactorOld->setText(TaxBillWizardQ(TaxBillFactorText(bill.GetEqualizationFactorCurrent())));
+  edtHomesteadOld->setText(TaxBillWizardQ(CurToString(bill.GetHomesteadCurrent())));
+  edtLevyXOld->setText(TaxBillWizardQ(bill.LevyXCodeOldBilled));
+  lblTotalTaxOld->setText(TaxBillWizardQ(CurToString(bill.EditTotalTaxOriginal)));
+  lblAdminFeeOld->setText(TaxBillWizardQ(CurToString(bill.EditAdministrationFeeOriginal)));
+  lblTotalBillOld->setText(TaxBillWizardQ(CurToString(bill.EditTotalTaxBillOriginal)));
   chkAdminFeeApplies->setChecked(bill.GetAdminFeeApplies());
   chkBasePIWaiver->setChecked(bill.GetBasePIOverride());
   FFilling = false;
@@ -457,37 +380,37 @@ void TQVEditTaxBillForm::DisplayData(TQVTaxBill& bill, bool lock) {
 }
 
 std::string TQVEditTaxBillForm::GetReceipttype() const {
-  return cbReason->isVisible() || cbReason->count() > 0 ? EditComboKey(cbReason) : std::string();
+  return cbReason->isVisible() || cbReason->count() > 0 ? TaxBillComboKey(cbReason) : std::string();
 }
 
 std::string TQVEditTaxBillForm::GetAuditComments() const { return edtReceiptComment->text().toStdString(); }
 
-void TQVEditTaxBillForm::SetAuditComments(const std::string& text) { edtReceiptComment->setText(EditQ(text)); }
+void TQVEditTaxBillForm::SetAuditComments(const std::string& text) { edtReceiptComment->setText(TaxBillWizardQ(text)); }
 
 void TQVEditTaxBillForm::ShowValues() {
   const bool filling = FFilling;
   FFilling = true;
-  edtLevyX->setText(EditQ(FBill.LevyXCodeNewBilled));
-  edtPercent->setText(EditQ(FBill.GetHomesteadpercentCurrent().ToFixed(4)));
+  edtLevyX->setText(TaxBillWizardQ(FBill.LevyXCodeNewBilled));
+  edtPercent->setText(TaxBillWizardQ(FBill.GetHomesteadpercentCurrent().ToFixed(4)));
   cbExemptionType->SetKeyValue(std::to_string(FBill.GetTaxexemptionidCurrent()));
   cbExemptionType->setEnabled(!FExemptionLocked && FBill.GetCanEditTaxExemptionID());
-  edtAssessed->setText(EditQ(EditWholeDollars(FBill.GetAssessedCurrent())));
-  edtEqFactor->setText(EditQ(EditFactorText(FBill.GetEqualizationFactorCurrent())));
-  edtEqualized->setText(EditQ(EditWholeDollars(FBill.GetEqualizedCurrent())));
-  edtTaxable->setText(EditQ(EditWholeDollars(FBill.GetTaxableCurrent())));
-  edtHomestead->setText(EditQ(CurToString(FBill.GetHomesteadCurrent())));
+  edtAssessed->setText(TaxBillWizardQ(TaxBillWholeDollars(FBill.GetAssessedCurrent())));
+  edtEqFactor->setText(TaxBillWizardQ(TaxBillFactorText(FBill.GetEqualizationFactorCurrent())));
+  edtEqualized->setText(TaxBillWizardQ(TaxBillWholeDollars(FBill.GetEqualizedCurrent())));
+  edtTaxable->setText(TaxBillWizardQ(TaxBillWholeDollars(FBill.GetTaxableCurrent())));
+  edtHomestead->setText(TaxBillWizardQ(CurToString(FBill.GetHomesteadCurrent())));
   FFilling = filling;
 }
 
 void TQVEditTaxBillForm::ShowTotals() {
   const bool filling = FFilling;
   FFilling = true;
-  lblTotalTaxNew->setText(EditQ(CurToString(FBill.LevyCurrent - FBill.AdminfeeCurrent)));
-  edtAdminFee->setText(EditQ(CurToString(FBill.AdminfeeCurrent)));
-  lblTotalBillNew->setText(EditQ(CurToString(FBill.LevyCurrent)));
-  lblTotalTaxChange->setText(EditQ(CurToString(FBill.GetEditTotalTaxChange())));
-  lblAdminFeeChange->setText(EditQ(CurToString(FBill.GetEditAdministrationFeeChange())));
-  lblTotalBillChange->setText(EditQ(CurToString(FBill.GetEditTotalTaxBillChange())));
+  lblTotalTaxNew->setText(TaxBillWizardQ(CurToString(FBill.LevyCurrent - FBill.AdminfeeCurrent)));
+  edtAdminFee->setText(TaxBillWizardQ(CurToString(FBill.AdminfeeCurrent)));
+  lblTotalBillNew->setText(TaxBillWizardQ(CurToString(FBill.LevyCurrent)));
+  lblTotalTaxChange->setText(TaxBillWizardQ(CurToString(FBill.GetEditTotalTaxChange())));
+  lblAdminFeeChange->setText(TaxBillWizardQ(CurToString(FBill.GetEditAdministrationFeeChange())));
+  lblTotalBillChange->setText(TaxBillWizardQ(CurToString(FBill.GetEditTotalTaxBillChange())));
   FFilling = filling;
   UpdateAdminFeeEdit();
 }
@@ -499,53 +422,18 @@ void TQVEditTaxBillForm::UpdateAdminFeeEdit() {
 void TQVEditTaxBillForm::HandleUIUpdates(TQVTaxBillUIChanges changes) {
   if (changes & UIChangeBit(tbuiValues)) ShowValues();
   if (changes & UIChangeBit(tbuiLevyLines)) {
-    edtLevyX->setText(EditQ(FBill.LevyXCodeNewBilled));
-    if (FStep == LastStep) {
-      ReloadDetailGrids();
-      if ((changes & UIChangeBit(tbuiLevyAdded)) && lvTaxDetail->rowCount() > 0) {
-        lvTaxDetail->selectRow(lvTaxDetail->rowCount() - 1);
-        lvTaxDetail->scrollToBottom();
-        lvTaxDetail->setFocus();
-      }
-    } else {
-      FReloadGrid = true;
-    }
+    edtLevyX->setText(TaxBillWizardQ(FBill.LevyXCodeNewBilled));
+    LevyLinesChanged((changes & UIChangeBit(tbuiLevyAdded)) != 0);
   }
   if (changes & UIChangeBit(tbuiTotals)) ShowTotals();
 }
 
-void TQVEditTaxBillForm::ReloadDetailGrids() {
+void TQVEditTaxBillForm::ReloadDetailGrid() {
   const bool filling = FFilling;
   FFilling = true;
-  lvTaxDetail->setRowCount(0);
-  const TQVTaxBillDetails& details = FBill.Details();
-  for (int i = 0; i < details.Count(); ++i) {
-    const TQVTaxBillDetail& line = *details.GetItem(i);
-    if (line.IsAdminFee()) continue;
-    const int row = lvTaxDetail->rowCount();
-    lvTaxDetail->insertRow(row);
-    const std::string texts[etcCount] = {line.GetUitaxcode(), line.GetDescription(),
-                                         EditFactorText(line.GetMillagerate()), CurToString(line.LevyBeforeEdit),
-                                         CurToString(line.GetLevycurrent())};
-    for (int column = 0; column < etcCount; ++column) {
-      auto* item = new QTableWidgetItem(EditQ(texts[column]));
-      if (column >= etcMillage) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      item->setData(Qt::UserRole, line.GetTaxid());
-      Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-      if (column == etcNew) flags |= Qt::ItemIsEditable;
-      item->setFlags(flags);
-      lvTaxDetail->setItem(row, column, item);
-    }
-  }
+  FillTaxBillLevyGrid(lvTaxDetail, FBill, true);
   FReloadGrid = false;
   FFilling = filling;
-}
-
-void TQVEditTaxBillForm::SetGridEditable(bool editable) {
-  lvTaxDetail->setEditTriggers(editable && lvTaxDetail->rowCount() > 0
-                                   ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                         QAbstractItemView::AnyKeyPressed
-                                   : QAbstractItemView::NoEditTriggers);
 }
 
 bool TQVEditTaxBillForm::LevyAmountEdited(int row, const std::string& text) {
@@ -555,9 +443,7 @@ bool TQVEditTaxBillForm::LevyAmountEdited(int row, const std::string& text) {
   const TQVTaxBillDetail& line = *FBill.Details().LineOfTaxID(taxID);
   bool accepted = true;
   try {
-    if (!IsCurrencyString(text)) throw std::runtime_error("'" + text + "' is not a valid amount");
-    const Currency amount = StringtoCurr(text);
-    if (amount != line.GetLevycurrent()) FBill.EditLevy(taxID, amount);
+    ApplyTaxBillLevyText(FBill, taxID, text);
   } catch (const std::exception& error) {
     accepted = false;
     ShowRefusal(error);
@@ -565,58 +451,18 @@ bool TQVEditTaxBillForm::LevyAmountEdited(int row, const std::string& text) {
   // The cell shows the levy's amount as the bill now holds it.
   const bool filling = FFilling;
   FFilling = true;
-  item->setText(EditQ(CurToString(line.GetLevycurrent())));
+  item->setText(TaxBillWizardQ(CurToString(line.GetLevycurrent())));
   FFilling = filling;
   return accepted;
 }
 
-bool TQVEditTaxBillForm::AgreesToRecalculate() const {
-  if (!FBill.LevyLinesChanged()) return true;
-  return MsgDlg("Changing a Value will recalculate the Tax Bill Detail and the changes you made on the Tax Bill "
-                "Detail page will need to be re-entered.\r\n\r\nDo you want to continue with your Values change "
-                "and recalculate the tax bill detail?",
-                mtConfirmation, TMsgDlgButtons{mbOK, mbCancel}, 0) == mrOk;
-}
-
 bool TQVEditTaxBillForm::ValueEdited(QLineEdit* edit) {
   if (FFilling) return true;
-  std::string text = edit->text().toStdString();
-  if (edit == edtEqFactor && edit->text().trimmed().isEmpty()) {
-    text = "0.00000";
-    edit->setText(EditQ(text));
-  }
-  bool accepted = true;
-  try {
-    if (edit == edtPercent) {
-      const Currency percent = Currency::Parse(edit->text().trimmed().toStdString());
-      if (percent != FBill.GetHomesteadpercentCurrent() && (accepted = AgreesToRecalculate()))
-        FBill.BO_SetHomesteadPercentCurrent(percent);
-    } else if (edit == edtEqFactor) {
-      const double factor = StrToFloatOrBlank(text);
-      if (std::fabs(factor - FBill.GetEqualizationFactorCurrent()) > 1e-9 && (accepted = AgreesToRecalculate()))
-        FBill.BO_SetEqualizationFactorCurrent(factor);
-    } else {
-      if (!IsCurrencyString(text)) throw std::runtime_error("'" + text + "' is not a valid amount");
-      const auto dollars = static_cast<int32_t>(StringtoCurr(text).Round(0, RoundingMode::HalfAwayFromZero).Units());
-      const int32_t current = edit == edtAssessed ? FBill.GetAssessedCurrent() : FBill.GetTaxableCurrent();
-      if (dollars != current && (accepted = AgreesToRecalculate())) {
-        if (edit == edtAssessed)
-          FBill.BO_SetAssessedCurrent(dollars);
-        else
-          FBill.BO_SetTaxableCurrent(dollars);
-      }
-    }
-  } catch (const std::exception& error) {
-    accepted = false;
-    MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
-  }
-  if (!accepted) {
-    ShowValues();
-    edit->setFocus();
-    return false;
-  }
+  if (edit == edtEqFactor && edit->text().trimmed().isEmpty()) edit->setText("0.00000");
+  const bool accepted = EnterTaxBillValue(FBill, edit, edtPercent, edtEqFactor, edtAssessed);
   ShowValues();
-  return true;
+  if (!accepted) edit->setFocus();
+  return accepted;
 }
 
 void TQVEditTaxBillForm::ShowCodes() {
@@ -655,11 +501,7 @@ void TQVEditTaxBillForm::SwitchPage(int move) {
   TScreenLockScope lock;
   const int target = std::clamp(FStep + move, 0, LastStep);
   if (target > FStep && FStep == 1) {
-    TStringList warnings;
-    if (!FBill.ValidateValues(warnings) && !ConfirmWarnings(warnings.Text()).empty()) {
-      edtTaxable->setFocus();
-      return;
-    }
+    if (!TaxBillValuesConfirmed(FBill, edtTaxable)) return;
   }
   if (target > FStep && FStep == 0) {
     std::string errors;
@@ -678,19 +520,7 @@ void TQVEditTaxBillForm::SwitchPage(int move) {
       return;
     }
   }
-  if (FStep == LastStep && target != LastStep) SetGridEditable(false);
-  FStep = target;
-  btnBack->setVisible(FStep >= 1);
-  btnNext->setText(EditForwardCaptions[FStep]);
-  UpdateAdminFeeEdit();
-  setTabOrder(lvTaxDetail, edtAdminFee->isEnabled() ? static_cast<QWidget*>(edtAdminFee) : btnNext);
-  pcPages->setCurrentIndex(FStep);
-  pnlTotals->setVisible(FStep >= 1);
-  if (FStep == LastStep) {
-    ReloadDetailGrids();
-    SetGridEditable(true);
-  }
-  setWindowTitle(QString("Edit Tax Bill - ") + EditStepTitles[FStep]);
+  TurnToStep(target);
   if (FStep == 0) {
     if (cbBillingCycle->isVisible() && cbBillingCycle->isEnabled())
       cbBillingCycle->setFocus();
@@ -722,19 +552,9 @@ void TQVEditTaxBillForm::ForwardClick() {
 }
 
 void TQVEditTaxBillForm::AddNewLevyClick() {
-  const bool wasEmpty = lvTaxDetail->rowCount() == 0;
-  PromptForNewLevy(FBill.GetTaxunit(), FBill.GetTaxperiod(), this, [this](int32_t taxID) { OnAddLevy(taxID); });
-  if (wasEmpty && lvTaxDetail->rowCount() > 0) SetGridEditable(true);
+  PromptForTaxBillLevy(this, FBill, lvTaxDetail, [this](int32_t taxID) { OnAddLevy(taxID); });
 }
 
-void TQVEditTaxBillForm::OnAddLevy(int32_t taxID) {
-  try {
-    FBill.AddLevy(taxID);
-  } catch (const EQVTaxBillLevyExists& exists) {
-    if (MsgDlg(std::string(exists.what()) + ". Do you wish to recalculate the amount ?", mtConfirmation,
-               TMsgDlgButtons{mbYes, mbNo}, 0) == mrYes)
-      FBill.ReplaceLevy(taxID);
-  } catch (const std::exception& error) {
-    throw std::runtime_error(error.what());
-  }
-}
+void TQVEditTaxBillForm::OnAddLevy(int32_t taxID) { AddTaxBillLevy(FBill, taxID); }
+
+void TQVEditTaxBillForm::PageShown() { pnlTotals->setVisible(FStep >= 1); }

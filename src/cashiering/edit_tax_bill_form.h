@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/ui/framework/child_form.h"
+#include "cashiering/tax_bill_wizard_form.h"
 #include "taxrules/taxbills/qv_tax_bill_ui_changes.h"
 
 class QCheckBox;
@@ -20,10 +20,8 @@ class TQVTaxBillBusinessRules;
 // "Edit Tax Bill": general data, property values, then the levy amounts and
 // the fee, each change made through the bill's rules in memory. Finish only
 // validates; the caller commits.
-class TQVEditTaxBillForm : public TVNSSecondaryForm {
+class TQVEditTaxBillForm : public TQVTaxBillWizardForm {
  public:
-  static constexpr int LastStep = 2;
-
   // Neither the rules nor their bill are owned.
   explicit TQVEditTaxBillForm(TQVTaxBillBusinessRules& rules, QWidget* owner = nullptr);
   ~TQVEditTaxBillForm() override;
@@ -37,7 +35,6 @@ class TQVEditTaxBillForm : public TVNSSecondaryForm {
   // The bill's change handler.
   void HandleUIUpdates(TQVTaxBillUIChanges changes);
 
-  int Step() const { return FStep; }
   // Moves by +1, -1 or 0 steps after the checks of the step left.
   void SwitchPage(int move);
   // The forward button: the next step, or Finish on the last.
@@ -53,7 +50,6 @@ class TQVEditTaxBillForm : public TVNSSecondaryForm {
 
   QLabel* lblParcelNbr;
   QLabel* lblTaxPeriod;
-  QStackedWidget* pcPages;
   // Step 0.
   TQORTestCustomComboBox* cbTaxUnit;
   TQORTestCustomComboBox* cbVillage;
@@ -88,7 +84,6 @@ class TQVEditTaxBillForm : public TVNSSecondaryForm {
   QLineEdit* edtLevyXOld;
   QLineEdit* edtLevyX;
   // Step 2.
-  QTableWidget* lvTaxDetail;
   QPushButton* btnAddLevy;
   // Totals (steps 1 and 2) and the prior amounts.
   QWidget* pnlTotals;
@@ -96,7 +91,6 @@ class TQVEditTaxBillForm : public TVNSSecondaryForm {
   QLabel* lblTotalTaxNew;
   QLabel* lblTotalTaxChange;
   QLabel* lblAdminFeeOld;
-  QLineEdit* edtAdminFee;
   QLabel* lblAdminFeeChange;
   QLabel* lblTotalBillOld;
   QLabel* lblTotalBillNew;
@@ -105,10 +99,6 @@ class TQVEditTaxBillForm : public TVNSSecondaryForm {
   QLabel* lblOriginalBill;
   QLabel* lblPriorPayments;
   QLabel* lblPriorChanges;
-  // Buttons.
-  QPushButton* btnBack;
-  QPushButton* btnNext;
-  QPushButton* btnCancel;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -123,11 +113,9 @@ class TQVEditTaxBillForm : public TVNSSecondaryForm {
   void ReloadSchools();
   void ShowValues();
   void ShowTotals();
-  void ReloadDetailGrids();
-  void SetGridEditable(bool editable);
-  void UpdateAdminFeeEdit();
-  // The clerk's agreement to recompute over hand-typed levy amounts.
-  bool AgreesToRecalculate() const;
+  void ReloadDetailGrid() override;
+  void PageShown() override;
+  void UpdateAdminFeeEdit() override;
   // Shows a refused change's message and gives the value back.
   void ShowRefusal(const std::exception& error) const;
   // The code combos as the bill holds them.
@@ -138,8 +126,5 @@ class TQVEditTaxBillForm : public TVNSSecondaryForm {
 
   TQVTaxBillBusinessRules& FRules;
   TQVTaxBill& FBill;
-  int FStep = 0;
-  bool FReloadGrid = true;
-  bool FFilling = false;
   bool FExemptionLocked = false;
 };

@@ -22,6 +22,7 @@
 #include "cashiering/new_tax_bill.h"
 #include "cashiering/pay_list_host.h"
 #include "cashiering/tax_bill_new_levy_dialog.h"
+#include "cashiering/tax_bill_wizard_support.h"
 #include "cashiering/upper_case_input.h"
 #include "parcels/contact_select_frame.h"
 #include "controls/key_value_combo.h"
@@ -63,33 +64,6 @@ const TFormClassRegistration newTaxBillFormRegistration(
 enum NewTaxBillColumn { ntcTaxCode, ntcDescription, ntcMillage, ntcNew, ntcCount };
 
 const char* const NewStepTitles[] = {"General Information", "Property Values Information", "Tax Bill Levy Detail"};
-const char* const NewForwardCaptions[] = {"&Values >", "De&tail >", "&Finish"};
-
-QString NewQ(const std::string& text) { return QString::fromStdString(text); }
-
-std::string NewFactorText(double factor) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.5f", factor);
-  return text;
-}
-
-std::string NewWholeDollars(int64_t value) { return DollarToStr(Currency::FromUnits(value)); }
-
-void FillNewBillCombo(TQORTestCustomComboBox* combo, const TStringList& display, const TStringList& codes) {
-  combo->Clear();
-  for (int i = 0; i < display.Count() && i < codes.Count(); ++i) combo->AddItemValuePair(display[i], codes[i]);
-}
-
-std::string NewComboKey(const TQORTestCustomComboBox* combo) {
-  return combo->currentIndex() < 0 ? std::string() : combo->GetKeyValue();
-}
-
-QLineEdit* NewReadOnlyBox(QWidget* parent) {
-  auto* edit = new QLineEdit(parent);
-  edit->setReadOnly(true);
-  edit->setFocusPolicy(Qt::NoFocus);
-  return edit;
-}
 
 QLineEdit* NewLocationEdit(QWidget* parent, const char* name) {
   QLineEdit* edit = NewUpperCaseEdit(parent, name);
@@ -111,7 +85,7 @@ QPlainTextEdit* NewLimitedMemo(QWidget* parent, int height) {
 }  // namespace
 
 TQVTaxBillNewForm::TQVTaxBillNewForm(QWidget* owner)
-    : TVNSSecondaryForm(owner),
+    : TQVTaxBillWizardForm(owner, "New Tax Bill - ", NewStepTitles),
       FOwnedRules([] {
         auto rules = TQVTaxBillBusinessRules::CreateEmpty();
         rules->BeginNew();
@@ -125,7 +99,7 @@ TQVTaxBillNewForm::TQVTaxBillNewForm(QWidget* owner)
 }
 
 TQVTaxBillNewForm::TQVTaxBillNewForm(TQVTaxBillBusinessRules& rules, QWidget* owner)
-    : TVNSSecondaryForm(owner), FRules(&rules), FBill(*rules.GetQVTaxBill()), FInfo(FBill.GetNewInfo()) {
+    : TQVTaxBillWizardForm(owner, "New Tax Bill - ", NewStepTitles), FRules(&rules), FBill(*rules.GetQVTaxBill()), FInfo(FBill.GetNewInfo()) {
   BuildForm();
 }
 
@@ -140,18 +114,7 @@ void TQVTaxBillNewForm::BuildForm() {
   setObjectName(QStringLiteral("QVTaxBillNewForm"));
   setWindowTitle(QString("New Tax Bill - ") + NewStepTitles[0]);
   auto* layout = new QVBoxLayout(this);
-  auto* header = new QHBoxLayout;
-  header->addWidget(new QLabel("Parcel Number:", this));
-  lblParcelNbr = new QLabel(this);
-  lblParcelNbr->setMinimumWidth(180);
-  header->addWidget(lblParcelNbr);
-  header->addSpacing(30);
-  header->addWidget(new QLabel("Tax Period:", this));
-  lblTaxPeriod = new QLabel(this);
-  lblTaxPeriod->setMinimumWidth(180);
-  header->addWidget(lblTaxPeriod);
-  header->addStretch();
-  layout->addLayout(header);
+  AddTaxBillWizardHeader(this, layout, lblParcelNbr, lblTaxPeriod, 180);
 
   pcPages = new QStackedWidget(this);
   for (int i = 0; i <= LastStep; ++i) pcPages->addWidget(new QWidget(pcPages));
@@ -160,16 +123,7 @@ void TQVTaxBillNewForm::BuildForm() {
   BuildDetailPage(pcPages->widget(2));
   layout->addWidget(pcPages, 1);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  btnBack = new QPushButton("< &Back", this);
-  btnNext = new QPushButton(NewForwardCaptions[0], this);
-  btnCancel = new QPushButton("&Cancel", this);
-  for (QPushButton* button : {btnBack, btnNext, btnCancel}) {
-    button->setAutoDefault(false);
-    buttons->addWidget(button);
-  }
-  layout->addLayout(buttons);
+  AddTaxBillWizardButtons(this, layout, btnBack, btnNext, btnCancel, ForwardCaption(0));
   connect(btnBack, &QPushButton::clicked, this, [this] { SwitchPage(-1); });
   connect(btnNext, &QPushButton::clicked, this, [this] { ForwardClick(); });
   connect(btnCancel, &QPushButton::clicked, this, [this] { CancelClick(); });
@@ -276,25 +230,23 @@ void TQVTaxBillNewForm::BuildValuesPage(QWidget* page) {
   edtEqFactor = new QLineEdit(page);
   edtEqFactor->setMaxLength(9);
   form->addRow("Equalization Factor:", edtEqFactor);
-  edtEqualized = NewReadOnlyBox(page);
+  edtEqualized = TaxBillReadOnlyBox(page);
   form->addRow("State Equalized $:", edtEqualized);
   lblTaxable = new QLabel("Taxable $:", page);
   edtTaxable = new QLineEdit(page);
   edtTaxable->setMaxLength(12);
   form->addRow(lblTaxable, edtTaxable);
-  edtHomestead = NewReadOnlyBox(page);
+  edtHomestead = TaxBillReadOnlyBox(page);
   form->addRow("PRE\\QAg Exmpt. $:", edtHomestead);
-  edtLevyX = NewReadOnlyBox(page);
+  edtLevyX = TaxBillReadOnlyBox(page);
   form->addRow("Levy Exemption Code:", edtLevyX);
   for (QLineEdit* edit : {edtAssessed, edtEqFactor, edtEqualized, edtTaxable, edtHomestead, edtLevyX})
     edit->setMinimumWidth(160);
-  for (QLineEdit* edit : {edtPercent, edtAssessed, edtEqFactor, edtTaxable}) {
-    edit->installEventFilter(this);
-    connect(edit, &QLineEdit::returnPressed, this, [this, edit] { ValueEdited(edit); });
-  }
+  WatchTaxBillValueEdits(this, {edtPercent, edtAssessed, edtEqFactor, edtTaxable},
+                         [this](QLineEdit* edit) { ValueEdited(edit); });
   connect(cbExemptionType, &TQORTestCustomComboBox::OnBeforeExit, this, [this] {
     if (FFilling) return;
-    const std::string key = NewComboKey(cbExemptionType);
+    const std::string key = TaxBillComboKey(cbExemptionType);
     const int id = !key.empty() && std::all_of(key.begin(), key.end(), ::isdigit) ? std::stoi(key) : 0;
     if (id == FBill.GetTaxexemptionidCurrent()) return;
     if (id <= 0) {
@@ -314,14 +266,7 @@ void TQVTaxBillNewForm::BuildValuesPage(QWidget* page) {
 void TQVTaxBillNewForm::BuildDetailPage(QWidget* page) {
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(new QLabel("Tax Detail Amounts", page));
-  lvTaxDetail = new QTableWidget(0, ntcCount, page);
-  lvTaxDetail->setHorizontalHeaderLabels({"Tax #", "Description", "Millage", "New Amount"});
-  lvTaxDetail->verticalHeader()->setVisible(false);
-  lvTaxDetail->verticalHeader()->setDefaultSectionSize(25);
-  lvTaxDetail->horizontalHeader()->setSectionResizeMode(ntcDescription, QHeaderView::Stretch);
-  lvTaxDetail->setSelectionBehavior(QAbstractItemView::SelectRows);
-  lvTaxDetail->setSelectionMode(QAbstractItemView::SingleSelection);
-  lvTaxDetail->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lvTaxDetail = NewTaxBillLevyGrid(page, {"Tax #", "Description", "Millage", "New Amount"}, ntcDescription);
   layout->addWidget(lvTaxDetail, 1);
   auto* levyButtons = new QHBoxLayout;
   btnAddLevy = new QPushButton("&Add New Levy", page);
@@ -364,27 +309,9 @@ void TQVTaxBillNewForm::BuildDetailPage(QWidget* page) {
   connect(lvTaxDetail, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     if (!FFilling && item->column() == ntcNew) LevyAmountEdited(item->row(), item->text().toStdString());
   });
-  connect(chkAdminFeeApplies, &QCheckBox::toggled, this, [this](bool on) {
-    if (FFilling) return;
-    try {
-      FBill.SetAdminFeeApplies(on);
-    } catch (const std::exception& error) {
-      MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
-    }
-    UpdateAdminFeeEdit();
-  });
-  connect(edtAdminFee, &QLineEdit::editingFinished, this, [this] {
-    if (FFilling || !edtAdminFee->isEnabled()) return;
-    const std::string text = edtAdminFee->text().toStdString();
-    try {
-      if (!IsCurrencyString(text)) throw std::runtime_error("'" + text + "' is not a valid amount");
-      const Currency fee = StringtoCurr(text);
-      if (fee != FBill.AdminfeeCurrent) FBill.BO_SetAdminFeeCurrent(fee);
-    } catch (const std::exception& error) {
-      MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
-      ShowTotals();
-    }
-  });
+  ConnectTaxBillAdminFee(
+      this, chkAdminFeeApplies, edtAdminFee, FBill, FFilling, [this] { UpdateAdminFeeEdit(); },
+      [this] { ShowTotals(); });
 }
 
 void TQVTaxBillNewForm::ConnectGeneralPage() {
@@ -398,7 +325,7 @@ void TQVTaxBillNewForm::ConnectGeneralPage() {
       edit->setModified(false);
       ApplyField(
           edit, [this, edit, set] { (FInfo.*set)(edit->text().toStdString()); },
-          [this, edit, stored] { edit->setText(NewQ(FInfo.*stored)); });
+          [this, edit, stored] { edit->setText(TaxBillWizardQ(FInfo.*stored)); });
     });
   };
   onLocation(edtTown, &TQVTaxBillNewInfo::SetTownship, &TQVTaxBillNewInfo::Township);
@@ -408,7 +335,7 @@ void TQVTaxBillNewForm::ConnectGeneralPage() {
   connect(cbTaxUnit, &TQORTestCustomComboBox::OnBeforeExit, this, [this] {
     if (FFilling) return;
     ApplyField(cbTaxUnit, [this] { IsComboBoxValid(cbTaxUnit, "A valid tax unit is required"); }, [] {});
-    ReloadSchools(NewComboKey(cbTaxUnit));
+    ReloadSchools(TaxBillComboKey(cbTaxUnit));
   });
   connect(cbVillage, &TQORTestCustomComboBox::OnBeforeExit, this, [this] {
     if (FFilling) return;
@@ -421,7 +348,7 @@ void TQVTaxBillNewForm::ConnectGeneralPage() {
         cbSchool,
         [this] {
           IsComboBoxValid(cbSchool, "A valid school code is required");
-          const std::string key = NewComboKey(cbSchool);
+          const std::string key = TaxBillComboKey(cbSchool);
           if (!key.empty() && key != FBill.GetSchooldistrict()) FBill.BO_SetSchooldistrict(key);
         },
         [this] { cbSchool->SetKeyValue(FBill.GetSchooldistrict()); });
@@ -432,7 +359,7 @@ void TQVTaxBillNewForm::ConnectGeneralPage() {
         cbDebtSchool,
         [this] {
           IsComboBoxValid(cbDebtSchool, "A valid school code is required");
-          FBill.SetDebtschooldistrict(NewComboKey(cbDebtSchool));
+          FBill.SetDebtschooldistrict(TaxBillComboKey(cbDebtSchool));
         },
         [this] { cbDebtSchool->SetKeyValue(FBill.GetDebtschooldistrict()); });
   });
@@ -442,7 +369,7 @@ void TQVTaxBillNewForm::ConnectGeneralPage() {
         cbPropertyClass,
         [this] {
           IsComboBoxValid(cbPropertyClass, "A valid property class is required");
-          const std::string key = NewComboKey(cbPropertyClass);
+          const std::string key = TaxBillComboKey(cbPropertyClass);
           if (!key.empty() && key != FBill.GetPropertyclass()) FBill.BO_SetPropertyclass(key);
           ShowIFT();
         },
@@ -469,19 +396,14 @@ void TQVTaxBillNewForm::LoadCombos() {
   FFilling = true;
   TStringList display, codes;
   LoadTaxUnits(&display, &codes);
-  FillNewBillCombo(cbTaxUnit, display, codes);
+  FillTaxBillCombo(cbTaxUnit, display, codes);
   LoadVillageCode(&display, &codes);
-  FillNewBillCombo(cbVillage, display, codes);
+  FillTaxBillCombo(cbVillage, display, codes);
   ReloadSchools(FBill.GetTaxunit());
   LoadPropertyClasses(false);
   cbPropertyClass->setEnabled(false);
   cbPropertyClass->SetReadOnly(true);
-  cbExemptionType->Clear();
-  TCustomModels& exemptions = gCachedTaxesExemptions().GetActiveExemptions();
-  for (int i = 0; i < exemptions.Count(); ++i) {
-    const auto* row = static_cast<const TCustomTaxesexemption*>(exemptions.GetItem(i));
-    cbExemptionType->AddItemValuePair(row->GetTaxexemptioncode(), std::to_string(row->GetTaxexemptionid()));
-  }
+  FillTaxBillExemptionCombo(cbExemptionType);
   FRules->LoadReasonEditCombo(*cbReason);
   if (cbReason->count() > 0) cbReason->setCurrentIndex(0);
   lblReason->setVisible(cbReason->count() > 0);
@@ -494,21 +416,21 @@ void TQVTaxBillNewForm::LoadPropertyClasses(bool all) {
   LoadPropertyClass(&display, &codes, !all, !all);
   const bool filling = FFilling;
   FFilling = true;
-  FillNewBillCombo(cbPropertyClass, display, codes);
+  FillTaxBillCombo(cbPropertyClass, display, codes);
   cbPropertyClass->SetKeyValue(FBill.GetPropertyclass());
   FFilling = filling;
 }
 
 void TQVTaxBillNewForm::ReloadSchools(const std::string& taxUnit) {
-  const std::string school = cbSchool->currentIndex() >= 0 ? NewComboKey(cbSchool) : FBill.GetSchooldistrict();
+  const std::string school = cbSchool->currentIndex() >= 0 ? TaxBillComboKey(cbSchool) : FBill.GetSchooldistrict();
   const std::string debt =
-      cbDebtSchool->currentIndex() >= 0 ? NewComboKey(cbDebtSchool) : FBill.GetDebtschooldistrict();
+      cbDebtSchool->currentIndex() >= 0 ? TaxBillComboKey(cbDebtSchool) : FBill.GetDebtschooldistrict();
   TStringList display, codes;
   LoadSchoolDistrictsForUnit(taxUnit, &display, &codes);
   const bool filling = FFilling;
   FFilling = true;
-  FillNewBillCombo(cbSchool, display, codes);
-  FillNewBillCombo(cbDebtSchool, display, codes);
+  FillTaxBillCombo(cbSchool, display, codes);
+  FillTaxBillCombo(cbDebtSchool, display, codes);
   cbSchool->SetKeyValue(school);
   cbDebtSchool->SetKeyValue(debt);
   FFilling = filling;
@@ -516,9 +438,9 @@ void TQVTaxBillNewForm::ReloadSchools(const std::string& taxUnit) {
 
 void TQVTaxBillNewForm::DisplayData() {
   FFilling = true;
-  lblParcelNbr->setText(NewQ(FInfo.GetParcelNbr()));
-  lblTaxPeriod->setText(NewQ(TTaxPeriod::PeriodNameWithDenialFlag(FInfo.GetParcelNbr(), FBill.GetTaxperiod())));
-  edtParcelNbr->setText(NewQ(FInfo.GetParcelNbr()));
+  lblParcelNbr->setText(TaxBillWizardQ(FInfo.GetParcelNbr()));
+  lblTaxPeriod->setText(TaxBillWizardQ(TTaxPeriod::PeriodNameWithDenialFlag(FInfo.GetParcelNbr(), FBill.GetTaxperiod())));
+  edtParcelNbr->setText(TaxBillWizardQ(FInfo.GetParcelNbr()));
   edtParcelNbr->setModified(false);
   TStringList periods;
   TQVTaxBillNewInfo::ValidTaxPeriods(periods);
@@ -529,7 +451,7 @@ void TQVTaxBillNewForm::DisplayData() {
   cbVillage->SetKeyValue(FBill.GetVillagecode());
   cbPropertyClass->SetKeyValue(FBill.GetPropertyclass());
   frameIFTCertType->setEnabled(false);
-  memComments->setPlainText(NewQ(FBill.GetComments()));
+  memComments->setPlainText(TaxBillWizardQ(FBill.GetComments()));
   chkAdminFeeApplies->setChecked(FBill.GetAdminFeeApplies());
   FFilling = false;
   ReloadSchools(FBill.GetTaxunit());
@@ -541,21 +463,21 @@ void TQVTaxBillNewForm::DisplayData() {
 }
 
 std::string TQVTaxBillNewForm::GetReceipttype() const {
-  return cbReason->count() > 0 ? NewComboKey(cbReason) : std::string();
+  return cbReason->count() > 0 ? TaxBillComboKey(cbReason) : std::string();
 }
 
 std::string TQVTaxBillNewForm::GetAuditComments() const { return memReceiptComment->toPlainText().toStdString(); }
 
-void TQVTaxBillNewForm::SetAuditComments(const std::string& text) { memReceiptComment->setPlainText(NewQ(text)); }
+void TQVTaxBillNewForm::SetAuditComments(const std::string& text) { memReceiptComment->setPlainText(TaxBillWizardQ(text)); }
 
 void TQVTaxBillNewForm::ShowNewInfo() {
   const bool filling = FFilling;
   FFilling = true;
   TCachedSysOption options;
-  edtLevyX->setText(NewQ(FBill.LevyXCodeNewBilled));
-  edtSection->setText(NewQ(FInfo.Section));
-  edtRange->setText(NewQ(FInfo.Range.empty() ? options.ReadOption("JX.DEFAULT.RANGE", "") : FInfo.Range));
-  edtTown->setText(NewQ(FInfo.Township.empty() ? options.ReadOption("JX.DEFAULT.TOWN", "") : FInfo.Township));
+  edtLevyX->setText(TaxBillWizardQ(FBill.LevyXCodeNewBilled));
+  edtSection->setText(TaxBillWizardQ(FInfo.Section));
+  edtRange->setText(TaxBillWizardQ(FInfo.Range.empty() ? options.ReadOption("JX.DEFAULT.RANGE", "") : FInfo.Range));
+  edtTown->setText(TaxBillWizardQ(FInfo.Township.empty() ? options.ReadOption("JX.DEFAULT.TOWN", "") : FInfo.Township));
   for (QLineEdit* edit : {edtSection, edtRange, edtTown}) edit->setModified(false);
   frameContact->SetContact(FInfo.GetOwnerContact());
   frameContact->SetEditMode(FInfo.GetOwnerSelectable());
@@ -580,15 +502,15 @@ void TQVTaxBillNewForm::ShowIFT() {
 void TQVTaxBillNewForm::ShowValues() {
   const bool filling = FFilling;
   FFilling = true;
-  edtLevyX->setText(NewQ(FBill.LevyXCodeNewBilled));
-  edtAssessed->setText(NewQ(NewWholeDollars(FBill.GetAssessedCurrent())));
-  edtPercent->setText(NewQ(FBill.GetHomesteadpercentCurrent().ToFixed(4)));
+  edtLevyX->setText(TaxBillWizardQ(FBill.LevyXCodeNewBilled));
+  edtAssessed->setText(TaxBillWizardQ(TaxBillWholeDollars(FBill.GetAssessedCurrent())));
+  edtPercent->setText(TaxBillWizardQ(FBill.GetHomesteadpercentCurrent().ToFixed(4)));
   cbExemptionType->SetKeyValue(std::to_string(FBill.GetTaxexemptionidCurrent()));
   cbExemptionType->setEnabled(FBill.GetCanEditTaxExemptionID());
-  edtEqFactor->setText(NewQ(NewFactorText(FBill.GetEqualizationFactorCurrent())));
-  edtEqualized->setText(NewQ(NewWholeDollars(FBill.GetEqualizedCurrent())));
-  edtTaxable->setText(NewQ(NewWholeDollars(FBill.GetTaxableCurrent())));
-  edtHomestead->setText(NewQ(CurToString(FBill.GetHomesteadCurrent())));
+  edtEqFactor->setText(TaxBillWizardQ(TaxBillFactorText(FBill.GetEqualizationFactorCurrent())));
+  edtEqualized->setText(TaxBillWizardQ(TaxBillWholeDollars(FBill.GetEqualizedCurrent())));
+  edtTaxable->setText(TaxBillWizardQ(TaxBillWholeDollars(FBill.GetTaxableCurrent())));
+  edtHomestead->setText(TaxBillWizardQ(CurToString(FBill.GetHomesteadCurrent())));
   // An IFT/CFT bill is billed on its taxable value alone.
   const bool ift = FBill.GetIsIFTCFTClass();
   for (QLineEdit* edit : {edtAssessed, edtEqFactor}) {
@@ -604,9 +526,9 @@ void TQVTaxBillNewForm::ShowValues() {
 void TQVTaxBillNewForm::ShowTotals() {
   const bool filling = FFilling;
   FFilling = true;
-  lblTotalTax->setText(NewQ(CurToString(FBill.LevyCurrent - FBill.AdminfeeCurrent)));
-  edtAdminFee->setText(NewQ(CurToString(FBill.AdminfeeCurrent)));
-  lblTotalBill->setText(NewQ(CurToString(FBill.LevyCurrent)));
+  lblTotalTax->setText(TaxBillWizardQ(CurToString(FBill.LevyCurrent - FBill.AdminfeeCurrent)));
+  edtAdminFee->setText(TaxBillWizardQ(CurToString(FBill.AdminfeeCurrent)));
+  lblTotalBill->setText(TaxBillWizardQ(CurToString(FBill.LevyCurrent)));
   FFilling = filling;
   UpdateAdminFeeEdit();
 }
@@ -620,17 +542,8 @@ void TQVTaxBillNewForm::HandleUIUpdates(TQVTaxBillUIChanges changes) {
   if (changes & UIChangeBit(tbuiValues)) ShowValues();
   if (changes & UIChangeBit(tbuiTotals)) ShowTotals();
   if (changes & UIChangeBit(tbuiLevyLines)) {
-    edtLevyX->setText(NewQ(FBill.LevyXCodeNewBilled));
-    if (FStep == LastStep) {
-      ReloadDetailGrid();
-      if ((changes & UIChangeBit(tbuiLevyAdded)) && lvTaxDetail->rowCount() > 0) {
-        lvTaxDetail->selectRow(lvTaxDetail->rowCount() - 1);
-        lvTaxDetail->scrollToBottom();
-        lvTaxDetail->setFocus();
-      }
-    } else {
-      FReloadGrid = true;
-    }
+    edtLevyX->setText(TaxBillWizardQ(FBill.LevyXCodeNewBilled));
+    LevyLinesChanged((changes & UIChangeBit(tbuiLevyAdded)) != 0);
   }
   if (changes & UIChangeBit(tbuiNewParcel)) ShowNewInfo();
   if (changes & UIChangeBit(tbuiBillOrCycleError)) {
@@ -644,35 +557,10 @@ void TQVTaxBillNewForm::HandleUIUpdates(TQVTaxBillUIChanges changes) {
 void TQVTaxBillNewForm::ReloadDetailGrid() {
   const bool filling = FFilling;
   FFilling = true;
-  lvTaxDetail->setRowCount(0);
-  const TQVTaxBillDetails& details = FBill.Details();
-  for (int i = 0; i < details.Count(); ++i) {
-    const TQVTaxBillDetail& line = *details.GetItem(i);
-    if (line.IsAdminFee()) continue;
-    const int row = lvTaxDetail->rowCount();
-    lvTaxDetail->insertRow(row);
-    const std::string texts[ntcCount] = {line.GetUitaxcode(), line.GetDescription(),
-                                         NewFactorText(line.GetMillagerate()), CurToString(line.GetLevycurrent())};
-    for (int column = 0; column < ntcCount; ++column) {
-      auto* item = new QTableWidgetItem(NewQ(texts[column]));
-      if (column >= ntcMillage) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      item->setData(Qt::UserRole, line.GetTaxid());
-      Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-      if (column == ntcNew) flags |= Qt::ItemIsEditable;
-      item->setFlags(flags);
-      lvTaxDetail->setItem(row, column, item);
-    }
-  }
+  FillTaxBillLevyGrid(lvTaxDetail, FBill, false);
   FReloadGrid = false;
   FFilling = filling;
   btnRemoveLevy->setEnabled(!lvTaxDetail->selectedItems().isEmpty());
-}
-
-void TQVTaxBillNewForm::SetGridEditable(bool editable) {
-  lvTaxDetail->setEditTriggers(editable && lvTaxDetail->rowCount() > 0
-                                   ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                         QAbstractItemView::AnyKeyPressed
-                                   : QAbstractItemView::NoEditTriggers);
 }
 
 bool TQVTaxBillNewForm::LevyAmountEdited(int row, const std::string& text) {
@@ -681,14 +569,12 @@ bool TQVTaxBillNewForm::LevyAmountEdited(int row, const std::string& text) {
   const int32_t taxID = item->data(Qt::UserRole).toInt();
   const Currency current = FBill.Details().LineOfTaxID(taxID)->GetLevycurrent();
   try {
-    if (!IsCurrencyString(text)) throw std::runtime_error("'" + text + "' is not a valid amount");
-    const Currency amount = StringtoCurr(text);
-    if (amount != current) FBill.EditLevy(taxID, amount);
+    ApplyTaxBillLevyText(FBill, taxID, text);
     return true;
   } catch (const std::exception& error) {
     const bool filling = FFilling;
     FFilling = true;
-    item->setText(NewQ(CurToString(current)));
+    item->setText(TaxBillWizardQ(CurToString(current)));
     FFilling = filling;
     MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
     return false;
@@ -709,60 +595,14 @@ void TQVTaxBillNewForm::RemoveLevyClick() {
 }
 
 void TQVTaxBillNewForm::AddNewLevyClick() {
-  const bool wasEmpty = lvTaxDetail->rowCount() == 0;
-  PromptForNewLevy(FBill.GetTaxunit(), FBill.GetTaxperiod(), this, [this](int32_t taxID) { OnAddLevy(taxID); });
-  if (wasEmpty && lvTaxDetail->rowCount() > 0) SetGridEditable(true);
+  PromptForTaxBillLevy(this, FBill, lvTaxDetail, [this](int32_t taxID) { OnAddLevy(taxID); });
 }
 
-void TQVTaxBillNewForm::OnAddLevy(int32_t taxID) {
-  try {
-    FBill.AddLevy(taxID);
-  } catch (const EQVTaxBillLevyExists& exists) {
-    if (MsgDlg(std::string(exists.what()) + ". Do you wish to recalculate the amount ?", mtConfirmation,
-               TMsgDlgButtons{mbYes, mbNo}, 0) == mrYes)
-      FBill.ReplaceLevy(taxID);
-  } catch (const std::exception& error) {
-    throw std::runtime_error(error.what());
-  }
-}
-
-bool TQVTaxBillNewForm::AgreesToRecalculate() const {
-  if (!FBill.LevyLinesChanged()) return true;
-  return MsgDlg("Changing a Value will recalculate the Tax Bill Detail and the changes you made on the Tax Bill "
-                "Detail page will need to be re-entered.\r\n\r\nDo you want to continue with your Values change "
-                "and recalculate the tax bill detail?",
-                mtConfirmation, TMsgDlgButtons{mbOK, mbCancel}, 0) == mrOk;
-}
+void TQVTaxBillNewForm::OnAddLevy(int32_t taxID) { AddTaxBillLevy(FBill, taxID); }
 
 bool TQVTaxBillNewForm::ValueEdited(QLineEdit* edit) {
   if (FFilling || edit->isReadOnly()) return true;
-  std::string text = edit->text().toStdString();
-  if (edit == edtEqFactor && edit->text().trimmed().isEmpty()) text = "0.00000";
-  bool accepted = true;
-  try {
-    if (edit == edtPercent) {
-      const Currency percent = Currency::Parse(Trim(text));
-      if (percent != FBill.GetHomesteadpercentCurrent() && (accepted = AgreesToRecalculate()))
-        FBill.BO_SetHomesteadPercentCurrent(percent);
-    } else if (edit == edtEqFactor) {
-      const double factor = StrToFloatOrBlank(text);
-      if (std::fabs(factor - FBill.GetEqualizationFactorCurrent()) > 1e-9 && (accepted = AgreesToRecalculate()))
-        FBill.BO_SetEqualizationFactorCurrent(factor);
-    } else {
-      if (!IsCurrencyString(text)) throw std::runtime_error("'" + text + "' is not a valid amount");
-      const auto dollars = static_cast<int32_t>(StringtoCurr(text).Round(0, RoundingMode::HalfAwayFromZero).Units());
-      const int32_t current = edit == edtAssessed ? FBill.GetAssessedCurrent() : FBill.GetTaxableCurrent();
-      if (dollars != current && (accepted = AgreesToRecalculate())) {
-        if (edit == edtAssessed)
-          FBill.BO_SetAssessedCurrent(dollars);
-        else
-          FBill.BO_SetTaxableCurrent(dollars);
-      }
-    }
-  } catch (const std::exception& error) {
-    accepted = false;
-    MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
-  }
+  const bool accepted = EnterTaxBillValue(FBill, edit, edtPercent, edtEqFactor, edtAssessed);
   ShowValues();
   if (!accepted) edit->setFocus();
   return accepted;
@@ -786,8 +626,8 @@ void TQVTaxBillNewForm::ParcelNbrExit() {
         // A location the rules refuse is kept out of the bill but shown.
         FInfo.Township.clear();
         FInfo.Range.clear();
-        edtTown->setText(NewQ(parcel->GetTownship()));
-        edtRange->setText(NewQ(parcel->GetRange()));
+        edtTown->setText(TaxBillWizardQ(parcel->GetTownship()));
+        edtRange->setText(TaxBillWizardQ(parcel->GetRange()));
       }
       FInfo.SetSection(parcel->GetSection());
       FBill.SetVillagecode(parcel->GetVillagecode());
@@ -804,7 +644,7 @@ void TQVTaxBillNewForm::ParcelNbrExit() {
       FBill.SetDebtschooldistrict(parcel->GetDebtschooldistrict());
     }
     FInfo.SetParcelnbr(number);
-    lblParcelNbr->setText(NewQ(FInfo.GetParcelNbr()));
+    lblParcelNbr->setText(TaxBillWizardQ(FInfo.GetParcelNbr()));
     frameIFTCertType->setEnabled(false);
   } catch (const EAbort&) {
   } catch (const std::exception& error) {
@@ -870,7 +710,7 @@ bool TQVTaxBillNewForm::WarnAndFocus(const char* text, QWidget* control) {
 }
 
 bool TQVTaxBillNewForm::LeaveGeneralStep() {
-  FBill.SetTaxPeriodWithoutValidate(NewComboKey(cbTaxPeriod));
+  FBill.SetTaxPeriodWithoutValidate(TaxBillComboKey(cbTaxPeriod));
   const int year = TaxPeriodToYear(FBill.GetTaxperiod());
   int startYear = 0;
   if (TTblParcelLevyXBusinessRules::ParcelIsActiveNPHP(FInfo.GetParcelNbr(), year, startYear) &&
@@ -881,7 +721,7 @@ bool TQVTaxBillNewForm::LeaveGeneralStep() {
     cbExemptionType->setEnabled(FBill.GetCanEditTaxExemptionID());
   }
   const auto setFrom = [this](TQORTestCustomComboBox* combo, const std::function<void(const std::string&)>& set) {
-    const std::string key = NewComboKey(combo);
+    const std::string key = TaxBillComboKey(combo);
     if (key.empty()) return;
     try {
       set(key);
@@ -895,7 +735,7 @@ bool TQVTaxBillNewForm::LeaveGeneralStep() {
     if (key != FBill.GetTaxunit()) FBill.BO_SetTaxUnit(key);
   });
   setFrom(cbTaxPeriod, [this](const std::string& key) { FBill.BO_SetTaxperiod(key); });
-  lblTaxPeriod->setText(NewQ(FBill.GetTaxperiod()));
+  lblTaxPeriod->setText(TaxBillWizardQ(FBill.GetTaxperiod()));
 
   // A default town or range shown for a parcel without one is what it gets.
   if (FInfo.Township.empty() && !edtTown->text().trimmed().isEmpty())
@@ -903,16 +743,16 @@ bool TQVTaxBillNewForm::LeaveGeneralStep() {
   if (FInfo.Range.empty() && !edtRange->text().trimmed().isEmpty()) FInfo.SetRange(edtRange->text().toStdString());
   FInfo.SetOwnerContact(frameContact->Contact());
   FInfo.ValidateParcelPeriod();
-  if (NewComboKey(cbTaxUnit).empty())
+  if (TaxBillComboKey(cbTaxUnit).empty())
     return WarnAndFocus("A tax unit must be selected before proceeding", cbTaxUnit);
-  if (NewComboKey(cbSchool).empty())
+  if (TaxBillComboKey(cbSchool).empty())
     return WarnAndFocus("A School District must be selected before proceeding", cbSchool);
   if (frameContact->Contact() == nullptr)
     return WarnAndFocus("An Owner (or Unknown) must be specified", frameContact->edtFullName);
-  if (NewComboKey(cbPropertyClass).empty())
+  if (TaxBillComboKey(cbPropertyClass).empty())
     return WarnAndFocus("A property class must be selected before proceeding", cbPropertyClass);
-  if (NewComboKey(cbPropertyClass) != FBill.GetPropertyclass())
-    FBill.BO_SetPropertyclass(NewComboKey(cbPropertyClass));
+  if (TaxBillComboKey(cbPropertyClass) != FBill.GetPropertyclass())
+    FBill.BO_SetPropertyclass(TaxBillComboKey(cbPropertyClass));
   const TTaxUnitControlBO* control = FBill.GetTaxUnitControl();
   if (control != nullptr && control->GetBillingCycle(0) == TBillingCycle::bcPostSettlement &&
       MsgDlg("This tax period is in the Settlement Cycle. Do you still want to record a change?", mtConfirmation,
@@ -928,24 +768,9 @@ void TQVTaxBillNewForm::SwitchPage(int move) {
   const int target = std::clamp(FStep + move, 0, LastStep);
   if (target > FStep && FStep == 0 && !LeaveGeneralStep()) return;
   if (target > FStep && FStep == 1) {
-    TStringList warnings;
-    if (!FBill.ValidateValues(warnings) && !ConfirmWarnings(warnings.Text()).empty()) {
-      edtTaxable->setFocus();
-      return;
-    }
+    if (!TaxBillValuesConfirmed(FBill, edtTaxable)) return;
   }
-  if (FStep == LastStep && target != LastStep) SetGridEditable(false);
-  FStep = target;
-  btnBack->setVisible(FStep >= 1);
-  btnNext->setText(NewForwardCaptions[FStep]);
-  UpdateAdminFeeEdit();
-  setTabOrder(lvTaxDetail, edtAdminFee->isEnabled() ? static_cast<QWidget*>(edtAdminFee) : btnNext);
-  pcPages->setCurrentIndex(FStep);
-  if (FStep == LastStep) {
-    ReloadDetailGrid();
-    SetGridEditable(true);
-  }
-  setWindowTitle(QString("New Tax Bill - ") + NewStepTitles[FStep]);
+  TurnToStep(target);
   const auto canFocus = [](const QWidget* control) {
     return control->isVisibleTo(control->window()) && control->isEnabled() && control->focusPolicy() != Qt::NoFocus;
   };

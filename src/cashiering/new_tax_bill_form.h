@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/framework/child_form.h"
+#include "cashiering/tax_bill_wizard_form.h"
 #include "taxrules/taxbills/qv_tax_bill_ui_changes.h"
 
 class QCheckBox;
@@ -28,9 +28,8 @@ class TVNSIFTCertTypeFrame;
 // through the bill's rules in new mode. Opened by NewTaxBill over its rules
 // (Finish only validates), or by class name owning rules of its own (Finish
 // commits and asks the main window to show the new bill).
-class TQVTaxBillNewForm : public TVNSSecondaryForm {
+class TQVTaxBillNewForm : public TQVTaxBillWizardForm {
  public:
-  static constexpr int LastStep = 2;
   // Asks the main window to show the bill whose key is the parameter.
   static constexpr int ShowTaxBillMessage = 1127;
 
@@ -54,7 +53,6 @@ class TQVTaxBillNewForm : public TVNSSecondaryForm {
   // The bill's change handler.
   void HandleUIUpdates(TQVTaxBillUIChanges changes);
 
-  int Step() const { return FStep; }
   // Moves by +1, -1 or 0 steps after the checks of the step left.
   void SwitchPage(int move);
   // The forward button: the next step, or Finish on the last.
@@ -77,7 +75,6 @@ class TQVTaxBillNewForm : public TVNSSecondaryForm {
 
   QLabel* lblParcelNbr;
   QLabel* lblTaxPeriod;
-  QStackedWidget* pcPages;
   // Step 0.
   QLineEdit* edtParcelNbr;
   QLineEdit* edtTown;
@@ -107,17 +104,11 @@ class TQVTaxBillNewForm : public TVNSSecondaryForm {
   QLineEdit* edtHomestead;
   QLineEdit* edtLevyX;
   // Step 2.
-  QTableWidget* lvTaxDetail;
   QPushButton* btnAddLevy;
   QPushButton* btnRemoveLevy;
   QLabel* lblTotalTax;
-  QLineEdit* edtAdminFee;
   QLabel* lblTotalBill;
   QCheckBox* chkAdminFeeApplies;
-  // Buttons.
-  QPushButton* btnBack;
-  QPushButton* btnNext;
-  QPushButton* btnCancel;
 
   // Leaving for "&Cancel" checks nothing.
   bool BlocksValidation(QWidget* activeControl) const override;
@@ -146,9 +137,8 @@ class TQVTaxBillNewForm : public TVNSSecondaryForm {
   void ShowValues();
   void ShowTotals();
   void ShowIFT();
-  void ReloadDetailGrid();
-  void SetGridEditable(bool editable);
-  void UpdateAdminFeeEdit();
+  void ReloadDetailGrid() override;
+  void UpdateAdminFeeEdit() override;
   void ShowPendingFieldError();
   // Runs apply; a refusal shows the bill's value again (restore) and is
   // reported as the control's field error.
@@ -156,15 +146,11 @@ class TQVTaxBillNewForm : public TVNSSecondaryForm {
   // Step 0 left forward: the codes into the bill, then the checks.
   bool LeaveGeneralStep();
   bool WarnAndFocus(const char* text, QWidget* control);
-  bool AgreesToRecalculate() const;
   bool CancelActive() const;
 
   std::unique_ptr<TQVTaxBillBusinessRules> FOwnedRules;
   TQVTaxBillBusinessRules* FRules;
   TQVTaxBill& FBill;
   TQVTaxBillNewInfo& FInfo;
-  int FStep = 0;
-  bool FReloadGrid = true;
-  bool FFilling = false;
   TPendingFieldError FFieldError;
 };

@@ -1,0 +1,263 @@
+#include "cashiering/tax_bill_wizard_support.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "cashiering/tax_bill_new_levy_dialog.h"
+#include "controls/key_value_combo.h"
+#include "foundation/dialogs/confirm_validation.h"
+#include "foundation/dialogs/message_dialogs.h"
+#include "foundation/values/money_texts.h"
+#include "foundation/values/qor_strings_money_dates.h"
+#include "foundation/values/string_list.h"
+#include "foundation/model/custom_models.h"
+#include "models/rows/taxesexemptions.h"
+#include "taxrules/levies/cached_taxes_exemptions.h"
+#include "taxrules/taxbills/qv_tax_bill.h"
+#include "taxrules/taxbills/qv_tax_bill_detail.h"
+#include "taxrules/taxbills/qv_tax_bill_exceptions.h"
+
+QString TaxBillWizardQ(const std::string& text) { return QString::fromStdString(text); }
+
+std::string TaxBillFactorText(double factor) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.5f", factor);
+  return text;
+}
+
+std::string TaxBillWholeDollars(int64_t value) { return DollarToStr(Currency::FromUnits(value)); }
+
+void FillTaxBillCombo(TQORTestCustomComboBox* combo, const TStringList& display, const TStringList& codes) {
+  combo->Clear();
+  for (int i = 0; i < display.Count() && i < codes.Count(); ++i) combo->AddItemValuePair(display[i], codes[i]);
+}
+
+std::string TaxBillComboKey(const TQORTestCustomComboBox* combo) {
+  return combo->currentIndex() < 0 ? std::string() : combo->GetKeyValue();
+}
+
+QLineEdit* TaxBillReadOnlyBox(QWidget* parent) {
+  auto* edit = new QLineEdit(parent);
+  edit->setReadOnly(true);
+  edit->setFocusPolicy(Qt::NoFocus);
+  return edit;
+}
+
+void AddTaxBillWizardHeader(QWidget* form, QBoxLayout* layout, QLabel*& parcelNbr, QLabel*& taxPeriod,
+                            int labelMinWidth) {
+  auto* header = new QHBoxLayout;
+  header->addWidget(new QLabel("Parcel Number:", form));
+  parcelNbr = new QLabel(form);
+  if (labelMinWidth > 0) parcelNbr->setMinimumWidth(labelMinWidth);
+  header->addWidget(parcelNbr);
+  header->addSpacing(30);
+  header->addWidget(new QLabel("Tax Period:", form));
+  taxPeriod = new QLabel(form);
+  if (labelMinWidth > 0) taxPeriod->setMinimumWidth(labelMinWidth);
+  header->addWidget(taxPeriod);
+  header->addStretch();
+  layout->addLayout(header);
+}
+
+void AddTaxBillWizardButtons(QWidget* form, QBoxLayout* layout, QPushButton*& back, QPushButton*& next,
+                             QPushButton*& cancel, const char* nextCaption) {
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  back = new QPushButton("< &Back", form);
+  next = new QPushButton(nextCaption, form);
+  cancel = new QPushButton("&Cancel", form);
+  for (QPushButton* button : {back, next, cancel}) {
+    button->setAutoDefault(false);
+    buttons->addWidget(button);
+  }
+  layout->addLayout(buttons);
+}
+
+bool TaxBillAgreesToRecalculate(const TQVTaxBill& bill) {
+  if (!bill.LevyLinesChanged()) return true;
+  return MsgDlg("Changing a Value will recalculate the Tax Bill Detail and the changes you made on the Tax Bill "
+                "Detail page will need to be re-entered.\r\n\r\nDo you want to continue with your Values change "
+                "and recalculate the tax bill detail?",
+                mtConfirmation, TMsgDlgButtons{mbOK, mbCancel}, 0) == mrOk;
+}
+
+namespace {
+
+bool ApplyTaxBillValueText(TQVTaxBill& bill, const std::string& text, QLineEdit* edit, QLineEdit* percent,
+                           QLineEdit* factor, QLineEdit* assessed) {
+  bool accepted = true;
+  if (edit == percent) {
+    const Currency value = Currency::Parse(edit->text().trimmed().toStdString());
+    if (value != bill.GetHomesteadpercentCurrent() && (accepted = TaxBillAgreesToRecalculate(bill)))
+      bill.BO_SetHomesteadPercentCurrent(value);
+  } else if (edit == factor) {
+    const double value = StrToFloatOrBlank(text);
+    if (std::fabs(value - bill.GetEqualizationFactorCurrent()) > 1e-9 && (accepted = TaxBillAgreesToRecalculate(bill)))
+      bill.BO_SetEqualizationFactorCurrent(value);
+  } else {
+    if (!IsCurrencyString(text)) throw std::runtime_error("'" + text + "' is not a valid amount");
+    const auto dollars = static_cast<int32_t>(StringtoCurr(text).Round(0, RoundingMode::HalfAwayFromZero).Units());
+    const int32_t current = edit == assessed ? bill.GetAssessedCurrent() : bill.GetTaxableCurrent();
+    if (dollars != current && (accepted = TaxBillAgreesToRecalculate(bill))) {
+      if (edit == assessed)
+        bill.BO_SetAssessedCurrent(dollars);
+      else
+        bill.BO_SetTaxableCurrent(dollars);
+    }
+  }
+  return accepted;
+}
+
+}  // namespace
+
+bool EnterTaxBillValue(TQVTaxBill& bill, QLineEdit* edit, QLineEdit* percent, QLineEdit* factor,
+                       QLineEdit* assessed) {
+  std::string text = edit->text().toStdString();
+  if (edit == factor && edit->text().trimmed().isEmpty()) text = "0.00000";
+  try {
+    return ApplyTaxBillValueText(bill, text, edit, percent, factor, assessed);
+  } catch (const std::exception& error) {
+    MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
+    return false;
+  }
+}
+
+void ApplyTaxBillLevyText(TQVTaxBill& bill, int32_t taxID, const std::string& text) {
+  if (!IsCurrencyString(text)) throw std::runtime_error("'" + text + "' is not a valid amount");
+  const Currency amount = StringtoCurr(text);
+  if (amount != bill.Details().LineOfTaxID(taxID)->GetLevycurrent()) bill.EditLevy(taxID, amount);
+}
+
+void ApplyTaxBillAdminFeeText(TQVTaxBill& bill, const std::string& text) {
+  if (!IsCurrencyString(text)) throw std::runtime_error("'" + text + "' is not a valid amount");
+  const Currency fee = StringtoCurr(text);
+  if (fee != bill.AdminfeeCurrent) bill.BO_SetAdminFeeCurrent(fee);
+}
+
+bool TaxBillValuesConfirmed(TQVTaxBill& bill, QWidget* focusOnRefusal) {
+  TStringList warnings;
+  if (bill.ValidateValues(warnings) || ConfirmWarnings(warnings.Text()).empty()) return true;
+  focusOnRefusal->setFocus();
+  return false;
+}
+
+void AddTaxBillLevy(TQVTaxBill& bill, int32_t taxID) {
+  try {
+    bill.AddLevy(taxID);
+  } catch (const EQVTaxBillLevyExists& exists) {
+    if (MsgDlg(std::string(exists.what()) + ". Do you wish to recalculate the amount ?", mtConfirmation,
+               TMsgDlgButtons{mbYes, mbNo}, 0) == mrYes)
+      bill.ReplaceLevy(taxID);
+  } catch (const std::exception& error) {
+    throw std::runtime_error(error.what());
+  }
+}
+
+void FillTaxBillLevyGrid(QTableWidget* grid, const TQVTaxBill& bill, bool withOriginal) {
+  constexpr int millageColumn = 2;
+  const int columns = withOriginal ? 5 : 4;
+  const int amountColumn = columns - 1;
+  grid->setRowCount(0);
+  const TQVTaxBillDetails& details = bill.Details();
+  for (int i = 0; i < details.Count(); ++i) {
+    const TQVTaxBillDetail& line = *details.GetItem(i);
+    if (line.IsAdminFee()) continue;
+    const int row = grid->rowCount();
+    grid->insertRow(row);
+    std::string texts[5] = {line.GetUitaxcode(), line.GetDescription(), TaxBillFactorText(line.GetMillagerate())};
+    if (withOriginal) texts[3] = CurToString(line.LevyBeforeEdit);
+    texts[amountColumn] = CurToString(line.GetLevycurrent());
+    for (int column = 0; column < columns; ++column) {
+      auto* item = new QTableWidgetItem(TaxBillWizardQ(texts[column]));
+      if (column >= millageColumn) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      item->setData(Qt::UserRole, line.GetTaxid());
+      Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+      if (column == amountColumn) flags |= Qt::ItemIsEditable;
+      item->setFlags(flags);
+      grid->setItem(row, column, item);
+    }
+  }
+}
+
+void SetTaxBillLevyGridEditable(QTableWidget* grid, bool editable) {
+  grid->setEditTriggers(editable && grid->rowCount() > 0
+                            ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                  QAbstractItemView::AnyKeyPressed
+                            : QAbstractItemView::NoEditTriggers);
+}
+
+void ShowAddedTaxBillLevy(QTableWidget* grid) {
+  if (grid->rowCount() == 0) return;
+  grid->selectRow(grid->rowCount() - 1);
+  grid->scrollToBottom();
+  grid->setFocus();
+}
+
+void FillTaxBillExemptionCombo(TQORTestCustomComboBox* combo) {
+  combo->Clear();
+  TCustomModels& exemptions = gCachedTaxesExemptions().GetActiveExemptions();
+  for (int i = 0; i < exemptions.Count(); ++i) {
+    const auto* row = static_cast<const TCustomTaxesexemption*>(exemptions.GetItem(i));
+    combo->AddItemValuePair(row->GetTaxexemptioncode(), std::to_string(row->GetTaxexemptionid()));
+  }
+}
+
+QTableWidget* NewTaxBillLevyGrid(QWidget* page, const QStringList& headers, int stretchColumn) {
+  auto* grid = new QTableWidget(0, static_cast<int>(headers.size()), page);
+  grid->setHorizontalHeaderLabels(headers);
+  grid->verticalHeader()->setVisible(false);
+  grid->verticalHeader()->setDefaultSectionSize(25);
+  grid->horizontalHeader()->setSectionResizeMode(stretchColumn, QHeaderView::Stretch);
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  return grid;
+}
+
+void ConnectTaxBillAdminFee(QObject* context, QCheckBox* applies, QLineEdit* fee, TQVTaxBill& bill,
+                            const bool& filling, const std::function<void()>& afterToggle,
+                            const std::function<void()>& showTotals) {
+  QObject::connect(applies, &QCheckBox::toggled, context, [&bill, &filling, afterToggle](bool on) {
+    if (filling) return;
+    try {
+      bill.SetAdminFeeApplies(on);
+    } catch (const std::exception& error) {
+      MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
+    }
+    afterToggle();
+  });
+  QObject::connect(fee, &QLineEdit::editingFinished, context, [fee, &bill, &filling, showTotals] {
+    if (filling || !fee->isEnabled()) return;
+    const std::string text = fee->text().toStdString();
+    try {
+      ApplyTaxBillAdminFeeText(bill, text);
+    } catch (const std::exception& error) {
+      MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
+      showTotals();
+    }
+  });
+}
+
+void WatchTaxBillValueEdits(QWidget* form, std::initializer_list<QLineEdit*> edits,
+                            const std::function<void(QLineEdit*)>& edited) {
+  for (QLineEdit* edit : edits) {
+    edit->installEventFilter(form);
+    QObject::connect(edit, &QLineEdit::returnPressed, form, [edit, edited] { edited(edit); });
+  }
+}
+
+void PromptForTaxBillLevy(QWidget* owner, const TQVTaxBill& bill, QTableWidget* grid,
+                          const std::function<void(int32_t)>& onAdd) {
+  const bool wasEmpty = grid->rowCount() == 0;
+  PromptForNewLevy(bill.GetTaxunit(), bill.GetTaxperiod(), owner, onAdd);
+  if (wasEmpty && grid->rowCount() > 0) SetTaxBillLevyGridEditable(grid, true);
+}
