@@ -57,7 +57,7 @@ class TQVMainForm : public TVNSMainForm, public IVNSMainForm {
   bool CanCloseChildWindow();
 
   void SwitchToTaxBillViewFormWithPeriod(const std::string& parcelNumber, const std::string& season,
-                                         const std::string& year);
+                                         const std::string& year) override;
   void SwitchToMasterParcelForm(const std::string& parcelNumber) override;
   void SwitchToReceiptViewForm(const std::string& parcelNumber, const std::string& taxPeriod) override;
 

@@ -25,6 +25,7 @@
 #include "taxrules/payments/qv_tax_receipt_payments.h"
 #include "platform/ui/framework/vns_main_form_interfaces.h"
 #include "platform/ui/forms/form_classes.h"
+#include "recording_main_form.h"
 #include "ui_test_support.h"
 #include "worked_example.h"
 
@@ -36,27 +37,6 @@ class TRecordingPayListHost : public IQVPayListHost {
   std::vector<std::pair<int, int>> Messages;
 };
 
-// The main window as the screen sees it: every switch asked for, as text.
-class TFakeMainForm : public QObject, public IVNSMainForm {
- public:
-  void SetMode(int) override {}
-  int GetMode() const override { return 0; }
-  void CancelUpdatesForTaskForms() override {}
-  void ApplyUpdatesForTaskForms() override {}
-  void SaveBeforeToolWindowOpen() override {}
-  void ReloadAfterToolWindowUpdate(int) override {}
-  void SwitchToView(int viewIndex) override { Calls.push_back("view " + std::to_string(viewIndex)); }
-  void SwitchToDenialsViewForm(const std::string& parcel) override { Calls.push_back("denials " + parcel); }
-  void SwitchToTaxBillViewForm(const std::string& parcel) override { Calls.push_back("bills " + parcel); }
-  void SwitchToMasterParcelForm(const std::string& parcel) override { Calls.push_back("parcel " + parcel); }
-  void SwitchToReceiptViewForm(const std::string& parcel, const std::string& period) override {
-    Calls.push_back("receipts " + parcel + " " + period);
-  }
-  void LoadFormClassName(const std::string& className, bool asTool, bool) override {
-    Calls.push_back(std::string(asTool ? "tool " : "form ") + className);
-  }
-  std::vector<std::string> Calls;
-};
 
 class TaxBillViewFormTest : public PayListTest {
  protected:
@@ -202,7 +182,7 @@ TEST_F(TaxBillViewFormTest, WithoutRightsNothingIsPaidOrStarted) {
 
 TEST_F(TaxBillViewFormTest, ViewsOfTheMainWindowOpenTheBillsReceiptsParcelAndDenials) {
   auto& form = Open();
-  TFakeMainForm mainForm;
+  TRecordingMainForm mainForm;
   form.SetVNSMainForm(&mainForm);
   form.SetFilter("1=1");
   Select(1);

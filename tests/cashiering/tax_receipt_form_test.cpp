@@ -17,33 +17,11 @@
 #include "taxrules/payments/pay_list_fixture.h"
 #include "taxrules/payments/qv_tax_receipt_payments.h"
 #include "taxrules/userdefaults/qv_user_options.h"
+#include "recording_main_form.h"
 #include "ui_test_support.h"
 
 namespace {
 
-// The main window as far as the screen's other views reach it.
-class TRecordingMainForm : public IVNSMainForm {
- public:
-  void SetMode(int) override {}
-  int GetMode() const override { return 0; }
-  void CancelUpdatesForTaskForms() override {}
-  void ApplyUpdatesForTaskForms() override {}
-  void SaveBeforeToolWindowOpen() override {}
-  void ReloadAfterToolWindowUpdate(int) override {}
-  void SwitchToView(int) override {}
-  void SwitchToDenialsViewForm(const std::string& parcel) override { Calls.push_back("denials " + parcel); }
-  void SwitchToTaxBillViewForm(const std::string& parcel) override { Calls.push_back("bills " + parcel); }
-  void SwitchToTaxBillViewFormWithPeriod(const std::string& parcel, const std::string& season,
-                                         const std::string& year) override {
-    Calls.push_back("bills " + parcel + " " + season + " " + year);
-  }
-  void SwitchToMasterParcelForm(const std::string& parcel) override { Calls.push_back("parcel " + parcel); }
-  void SwitchToReceiptViewForm(const std::string& parcel, const std::string& period) override {
-    Calls.push_back("receipts " + parcel + " " + period);
-  }
-  void LoadFormClassName(const std::string& className, bool, bool) override { Calls.push_back("load " + className); }
-  std::vector<std::string> Calls;
-};
 
 class TReceiptFilterNames : public IQorDefaultFilterParams {
  public:
@@ -183,7 +161,7 @@ TEST_F(TaxReceiptFormTest, OtherViewsOpenTheReceiptsParcelAndPeriodThroughTheMai
   auto& form = Show(std::make_unique<TQVTaxReceiptForm>(), true);
   Select(1);
   const std::pair<int, const char*> cases[] = {
-      {-1, "bills 12-345-2 W 09"}, {-2, "parcel 12-345-2"}, {-3, ""}, {-4, ""}, {-5, "load TQVTaxReceiptForm"}};
+      {-1, "bills 12-345-2 W 09"}, {-2, "parcel 12-345-2"}, {-3, ""}, {-4, ""}, {-5, "form TQVTaxReceiptForm"}};
   for (const auto& [view, call] : cases) {
     TRecordingMainForm main;
     form.DoViewClick(main, view);

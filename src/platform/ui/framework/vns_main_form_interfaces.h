@@ -12,12 +12,9 @@ class IVNSMainForm : public IQORBusinessRollupFormContext {
  public:
   virtual void SaveBeforeToolWindowOpen() = 0;
   virtual void ReloadAfterToolWindowUpdate(int reloadKind) = 0;
-  // The tax bills of the parcel for a season and year (either may be blank);
-  // a window without the period filter shows all the parcel's bills.
+  // The tax bills of the parcel for a season and year (either may be blank).
   virtual void SwitchToTaxBillViewFormWithPeriod(const std::string& parcelNumber, const std::string& season,
-                                                 const std::string& year) {
-    SwitchToTaxBillViewForm(parcelNumber);
-  }
+                                                 const std::string& year) = 0;
   virtual void SwitchToView(int viewIndex) = 0;
   virtual void SwitchToDenialsViewForm(const std::string& parcelNumber) = 0;
   virtual void SwitchToTaxBillViewForm(const std::string& parcelNumber) = 0;
