@@ -12,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -20,6 +19,7 @@
 
 #include "cashiering/tax_bill_new_levy_dialog.h"
 #include "cashiering/tax_bill_wizard_support.h"
+#include "controls/edit_grid_list_view.h"
 #include "controls/key_value_combo.h"
 #include "foundation/database/abort_exception.h"
 #include "foundation/dialogs/confirm_validation.h"
@@ -42,15 +42,13 @@
 
 namespace {
 
-enum EditTaxBillColumn { etcTaxCode, etcDescription, etcMillage, etcOriginal, etcNew, etcCount };
-
 const char* const EditStepTitles[] = {"General Information", "Property Values Information", "Tax Bill Details"};
 const char* const EditCycleNames[] = {"Pre-Levy", "Regular", "Post-Settlement"};
 
 }  // namespace
 
 TQVEditTaxBillForm::TQVEditTaxBillForm(TQVTaxBillBusinessRules& rules, QWidget* owner)
-    : TQVTaxBillWizardForm(owner, "Edit Tax Bill - ", EditStepTitles), FRules(rules), FBill(*rules.GetQVTaxBill()) {
+    : TQVTaxBillWizardForm(owner, "Edit Tax Bill - ", EditStepTitles, true), FRules(rules), FBill(*rules.GetQVTaxBill()) {
   FormCreate();
   setWindowTitle("Edit Tax Bill - General Information");
   auto* layout = new QVBoxLayout(this);
@@ -231,17 +229,11 @@ void TQVEditTaxBillForm::BuildValuesPage(QWidget* page) {
 void TQVEditTaxBillForm::BuildDetailPage(QWidget* page) {
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(new QLabel("Tax Detail Amounts", page));
-  lvTaxDetail = NewTaxBillLevyGrid(page, {"Tax #", "Description", "Millage", "Orig. Amount", "New Amount"}, etcDescription);
-  // Tab leaves the grid for the admin fee or the forward button.
-  lvTaxDetail->setTabKeyNavigation(false);
-  layout->addWidget(lvTaxDetail, 1);
+  layout->addWidget(BuildLevyGrid(page), 1);
   btnAddLevy = new QPushButton("&Add New Levy", page);
   btnAddLevy->setAutoDefault(false);
   layout->addWidget(btnAddLevy, 0, Qt::AlignLeft);
   connect(btnAddLevy, &QPushButton::clicked, this, [this] { AddNewLevyClick(); });
-  connect(lvTaxDetail, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-    if (!FFilling && item->column() == etcNew) LevyAmountEdited(item->row(), item->text().toStdString());
-  });
 }
 
 QWidget* TQVEditTaxBillForm::BuildTotals() {
@@ -428,33 +420,7 @@ void TQVEditTaxBillForm::HandleUIUpdates(TQVTaxBillUIChanges changes) {
   if (changes & UIChangeBit(tbuiTotals)) ShowTotals();
 }
 
-void TQVEditTaxBillForm::ReloadDetailGrid() {
-  const bool filling = FFilling;
-  FFilling = true;
-  FillTaxBillLevyGrid(lvTaxDetail, FBill, true);
-  FReloadGrid = false;
-  FFilling = filling;
-}
-
-bool TQVEditTaxBillForm::LevyAmountEdited(int row, const std::string& text) {
-  QTableWidgetItem* item = lvTaxDetail->item(row, etcNew);
-  if (item == nullptr) return false;
-  const int32_t taxID = item->data(Qt::UserRole).toInt();
-  const TQVTaxBillDetail& line = *FBill.Details().LineOfTaxID(taxID);
-  bool accepted = true;
-  try {
-    ApplyTaxBillLevyText(FBill, taxID, text);
-  } catch (const std::exception& error) {
-    accepted = false;
-    ShowRefusal(error);
-  }
-  // The cell shows the levy's amount as the bill now holds it.
-  const bool filling = FFilling;
-  FFilling = true;
-  item->setText(TaxBillWizardQ(CurToString(line.GetLevycurrent())));
-  FFilling = filling;
-  return accepted;
-}
+void TQVEditTaxBillForm::ReportLevyRefusal(const std::exception& error) { ShowRefusal(error); }
 
 bool TQVEditTaxBillForm::ValueEdited(QLineEdit* edit) {
   if (FFilling) return true;

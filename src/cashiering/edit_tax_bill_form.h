@@ -12,7 +12,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
-class QTableWidget;
 class TQORTestCustomComboBox;
 class TQVTaxBill;
 class TQVTaxBillBusinessRules;
@@ -45,8 +44,6 @@ class TQVEditTaxBillForm : public TQVTaxBillWizardForm {
   // A value edit left or confirmed; false when the value was refused or
   // the clerk declined, the edit then showing the bill's value again.
   bool ValueEdited(QLineEdit* edit);
-  // The "New Amount" of a grid row entered; false when refused.
-  bool LevyAmountEdited(int row, const std::string& text);
 
   QLabel* lblParcelNbr;
   QLabel* lblTaxPeriod;
@@ -113,7 +110,8 @@ class TQVEditTaxBillForm : public TQVTaxBillWizardForm {
   void ReloadSchools();
   void ShowValues();
   void ShowTotals();
-  void ReloadDetailGrid() override;
+  TQVTaxBill& WizardBill() override { return FBill; }
+  void ReportLevyRefusal(const std::exception& error) override;
   void PageShown() override;
   void UpdateAdminFeeEdit() override;
   // Shows a refused change's message and gives the value back.

@@ -11,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -26,6 +25,7 @@
 #include "cashiering/upper_case_input.h"
 #include "parcels/contact_select_frame.h"
 #include "controls/key_value_combo.h"
+#include "controls/edit_grid_list_view.h"
 #include "controls/read_only_buttons.h"
 #include "foundation/database/abort_exception.h"
 #include "foundation/dialogs/confirm_validation.h"
@@ -39,6 +39,7 @@
 #include "models/rows/taxesexemptions.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/combo_routines.h"
+#include "platform/ui/framework/exception_handlers.h"
 #include "platform/ui/screen_lock.h"
 #include "storage/storage.h"
 #include "taxrules/levies/cached_taxes_exemptions.h"
@@ -60,8 +61,6 @@ namespace {
 
 const TFormClassRegistration newTaxBillFormRegistration(
     "TQVTaxBillNewForm", [] { return std::make_unique<TQVTaxBillNewForm>(); }, &TQVTaxBillNewForm::Permits);
-
-enum NewTaxBillColumn { ntcTaxCode, ntcDescription, ntcMillage, ntcNew, ntcCount };
 
 const char* const NewStepTitles[] = {"General Information", "Property Values Information", "Tax Bill Levy Detail"};
 
@@ -85,7 +84,7 @@ QPlainTextEdit* NewLimitedMemo(QWidget* parent, int height) {
 }  // namespace
 
 TQVTaxBillNewForm::TQVTaxBillNewForm(QWidget* owner)
-    : TQVTaxBillWizardForm(owner, "New Tax Bill - ", NewStepTitles),
+    : TQVTaxBillWizardForm(owner, "New Tax Bill - ", NewStepTitles, false),
       FOwnedRules([] {
         auto rules = TQVTaxBillBusinessRules::CreateEmpty();
         rules->BeginNew();
@@ -99,7 +98,7 @@ TQVTaxBillNewForm::TQVTaxBillNewForm(QWidget* owner)
 }
 
 TQVTaxBillNewForm::TQVTaxBillNewForm(TQVTaxBillBusinessRules& rules, QWidget* owner)
-    : TQVTaxBillWizardForm(owner, "New Tax Bill - ", NewStepTitles), FRules(&rules), FBill(*rules.GetQVTaxBill()), FInfo(FBill.GetNewInfo()) {
+    : TQVTaxBillWizardForm(owner, "New Tax Bill - ", NewStepTitles, false), FRules(&rules), FBill(*rules.GetQVTaxBill()), FInfo(FBill.GetNewInfo()) {
   BuildForm();
 }
 
@@ -266,8 +265,7 @@ void TQVTaxBillNewForm::BuildValuesPage(QWidget* page) {
 void TQVTaxBillNewForm::BuildDetailPage(QWidget* page) {
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(new QLabel("Tax Detail Amounts", page));
-  lvTaxDetail = NewTaxBillLevyGrid(page, {"Tax #", "Description", "Millage", "New Amount"}, ntcDescription);
-  layout->addWidget(lvTaxDetail, 1);
+  layout->addWidget(BuildLevyGrid(page), 1);
   auto* levyButtons = new QHBoxLayout;
   btnAddLevy = new QPushButton("&Add New Levy", page);
   btnRemoveLevy = new QPushButton("&Remove Levy", page);
@@ -304,11 +302,7 @@ void TQVTaxBillNewForm::BuildDetailPage(QWidget* page) {
 
   connect(btnAddLevy, &QPushButton::clicked, this, [this] { AddNewLevyClick(); });
   connect(btnRemoveLevy, &QPushButton::clicked, this, [this] { RemoveLevyClick(); });
-  connect(lvTaxDetail, &QTableWidget::itemSelectionChanged, this,
-          [this] { btnRemoveLevy->setEnabled(!lvTaxDetail->selectedItems().isEmpty()); });
-  connect(lvTaxDetail, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-    if (!FFilling && item->column() == ntcNew) LevyAmountEdited(item->row(), item->text().toStdString());
-  });
+  connect(lvTaxDetail, &QTreeWidget::itemSelectionChanged, this, [this] { DetailGridReloaded(); });
   ConnectTaxBillAdminFee(
       this, chkAdminFeeApplies, edtAdminFee, FBill, FFilling, [this] { UpdateAdminFeeEdit(); },
       [this] { ShowTotals(); });
@@ -554,41 +548,18 @@ void TQVTaxBillNewForm::HandleUIUpdates(TQVTaxBillUIChanges changes) {
   if ((changes & UIChangeBit(tbuiAdminFeeOn)) && edtAdminFee->isEnabled()) edtAdminFee->setFocus();
 }
 
-void TQVTaxBillNewForm::ReloadDetailGrid() {
-  const bool filling = FFilling;
-  FFilling = true;
-  FillTaxBillLevyGrid(lvTaxDetail, FBill, false);
-  FReloadGrid = false;
-  FFilling = filling;
-  btnRemoveLevy->setEnabled(!lvTaxDetail->selectedItems().isEmpty());
-}
+void TQVTaxBillNewForm::DetailGridReloaded() { btnRemoveLevy->setEnabled(lvTaxDetail->ItemIndex() >= 0); }
 
-bool TQVTaxBillNewForm::LevyAmountEdited(int row, const std::string& text) {
-  QTableWidgetItem* item = lvTaxDetail->item(row, ntcNew);
-  if (item == nullptr) return false;
-  const int32_t taxID = item->data(Qt::UserRole).toInt();
-  const Currency current = FBill.Details().LineOfTaxID(taxID)->GetLevycurrent();
-  try {
-    ApplyTaxBillLevyText(FBill, taxID, text);
-    return true;
-  } catch (const std::exception& error) {
-    const bool filling = FFilling;
-    FFilling = true;
-    item->setText(TaxBillWizardQ(CurToString(current)));
-    FFilling = filling;
-    MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
-    return false;
-  }
-}
+// Grid amount refusals go to the main window's error handler.
+void TQVTaxBillNewForm::ReportLevyRefusal(const std::exception& error) { HandleApplicationException(error); }
 
 void TQVTaxBillNewForm::RemoveLevyClick() {
-  const int row = lvTaxDetail->currentRow();
-  QTableWidgetItem* item = row < 0 ? nullptr : lvTaxDetail->item(row, ntcTaxCode);
-  if (item == nullptr) return;
+  const long long taxID = lvTaxDetail->RowKey(lvTaxDetail->ItemIndex());
+  if (taxID < 0) return;
   SetGridEditable(false);
-  FBill.DeleteLevy(item->data(Qt::UserRole).toInt());
+  FBill.DeleteLevy(static_cast<int32_t>(taxID));
   if (FReloadGrid) ReloadDetailGrid();
-  if (lvTaxDetail->rowCount() > 0)
+  if (lvTaxDetail->RowCount() > 0)
     SetGridEditable(true);
   else
     btnAddLevy->setFocus();

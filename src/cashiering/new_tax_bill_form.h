@@ -15,7 +15,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
-class QTableWidget;
 class TQORTestCustomComboBox;
 class TQVTaxBill;
 class TQVTaxBillBusinessRules;
@@ -66,8 +65,6 @@ class TQVTaxBillNewForm : public TQVTaxBillWizardForm {
   void ParcelNbrExit();
   // A value edit left or confirmed; false when refused or declined.
   bool ValueEdited(QLineEdit* edit);
-  // The "New Amount" of a grid row entered; false when refused.
-  bool LevyAmountEdited(int row, const std::string& text);
   // Shows one refusal at a time, after the current event, at its control
   // (none: no refocusing).
   void ReportFieldError(QWidget* control, const std::string& text);
@@ -137,7 +134,9 @@ class TQVTaxBillNewForm : public TQVTaxBillWizardForm {
   void ShowValues();
   void ShowTotals();
   void ShowIFT();
-  void ReloadDetailGrid() override;
+  TQVTaxBill& WizardBill() override { return FBill; }
+  void ReportLevyRefusal(const std::exception& error) override;
+  void DetailGridReloaded() override;
   void UpdateAdminFeeEdit() override;
   void ShowPendingFieldError();
   // Runs apply; a refusal shows the bill's value again (restore) and is

@@ -3,16 +3,81 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTableWidget>
+#include <algorithm>
 
 #include "cashiering/tax_bill_wizard_support.h"
+#include "controls/edit_grid_list_view.h"
+#include "controls/edit_grid_panel.h"
+#include "foundation/values/money_texts.h"
+#include "taxrules/taxbills/qv_tax_bill.h"
+#include "taxrules/taxbills/qv_tax_bill_detail.h"
 
-TQVTaxBillWizardForm::TQVTaxBillWizardForm(QWidget* owner, const char* titlePrefix, const char* const* stepTitles)
-    : TVNSSecondaryForm(owner), FTitlePrefix(titlePrefix), FStepTitles(stepTitles) {}
+TQVTaxBillWizardForm::TQVTaxBillWizardForm(QWidget* owner, const char* titlePrefix, const char* const* stepTitles,
+                                           bool withOriginal)
+    : TVNSSecondaryForm(owner), FTitlePrefix(titlePrefix), FStepTitles(stepTitles), FWithOriginal(withOriginal) {}
 
 const char* TQVTaxBillWizardForm::ForwardCaption(int step) {
   static const char* const captions[] = {"&Values >", "De&tail >", "&Finish"};
   return captions[step];
+}
+
+int TQVTaxBillWizardForm::LevyAmountColumn() const { return TaxBillLevyAmountColumn(FWithOriginal); }
+
+QLineEdit* TQVTaxBillWizardForm::LevyAmountEditor() const {
+  return qobject_cast<QLineEdit*>(lvTaxDetail->ComponentPanel()->Column(LevyAmountColumn()));
+}
+
+TQORTestGridListView* TQVTaxBillWizardForm::BuildLevyGrid(QWidget* page) {
+  lvTaxDetail = NewTaxBillLevyGrid(page, FWithOriginal);
+  TQORTestEditGridComponentPanelv3* panel = lvTaxDetail->ComponentPanel();
+  QLineEdit* amount = LevyAmountEditor();
+  connect(amount, &QLineEdit::textEdited, this, [this] {
+    if (!FTypedLevy && lvTaxDetail->ItemIndex() >= 0)
+      FTypedLevy = static_cast<int32_t>(lvTaxDetail->RowKey(lvTaxDetail->ItemIndex()));
+  });
+  // The amount is entered on leaving its cell, before the row is left by a
+  // key, and before another row is loaded by a click.
+  panel->OnColumnExit = [this](QObject*, int column) {
+    if (column == LevyAmountColumn()) EnterTypedLevyAmount();
+  };
+  panel->OnIsRowValid = [this](QObject*, bool& valid) { valid = EnterTypedLevyAmount() && valid; };
+  connect(lvTaxDetail, &QTreeWidget::currentItemChanged, this, [this] {
+    if (!FFilling) EnterTypedLevyAmount();
+  });
+  return lvTaxDetail;
+}
+
+bool TQVTaxBillWizardForm::EnterTypedLevyAmount() {
+  if (!FTypedLevy) return true;
+  const int32_t taxID = *FTypedLevy;
+  FTypedLevy.reset();
+  return ApplyLevyAmount(taxID, LevyAmountEditor()->text().toStdString());
+}
+
+bool TQVTaxBillWizardForm::LevyAmountEdited(int row, const std::string& text) {
+  const long long taxID = lvTaxDetail->RowKey(row);
+  if (taxID < 0) return false;
+  return ApplyLevyAmount(static_cast<int32_t>(taxID), text);
+}
+
+bool TQVTaxBillWizardForm::ApplyLevyAmount(int32_t taxID, const std::string& text) {
+  try {
+    ApplyTaxBillLevyText(WizardBill(), taxID, text);
+  } catch (const std::exception& error) {
+    ShowLevyAmount(taxID, true);
+    ReportLevyRefusal(error);
+    return false;
+  }
+  ShowLevyAmount(taxID, false);
+  return true;
+}
+
+void TQVTaxBillWizardForm::ShowLevyAmount(int32_t taxID, bool inEditor) {
+  const int row = lvTaxDetail->RowOfKey(taxID);
+  if (row < 0) return;
+  const std::string amount = CurToString(WizardBill().Details().LineOfTaxID(taxID)->GetLevycurrent());
+  lvTaxDetail->SetCells(row, LevyAmountColumn(), amount);
+  if (inEditor && row == lvTaxDetail->ItemIndex()) lvTaxDetail->ComponentPanel()->SetItem(LevyAmountColumn(), amount);
 }
 
 void TQVTaxBillWizardForm::TurnToStep(int target) {
@@ -21,7 +86,10 @@ void TQVTaxBillWizardForm::TurnToStep(int target) {
   btnBack->setVisible(FStep >= 1);
   btnNext->setText(ForwardCaption(FStep));
   UpdateAdminFeeEdit();
-  setTabOrder(lvTaxDetail, edtAdminFee->isEnabled() ? static_cast<QWidget*>(edtAdminFee) : btnNext);
+  QWidget* next = edtAdminFee->isEnabled() ? static_cast<QWidget*>(edtAdminFee) : btnNext;
+  setTabOrder(lvTaxDetail, next);
+  lvTaxDetail->SetNextFormControl(next);
+  lvTaxDetail->SetPriorFormControl(btnBack);
   pcPages->setCurrentIndex(FStep);
   PageShown();
   if (FStep == LastStep) {
@@ -29,6 +97,23 @@ void TQVTaxBillWizardForm::TurnToStep(int target) {
     SetGridEditable(true);
   }
   setWindowTitle(QString(FTitlePrefix) + FStepTitles[FStep]);
+}
+
+void TQVTaxBillWizardForm::ReloadDetailGrid() {
+  const int row = lvTaxDetail->ItemIndex();
+  const bool filling = FFilling;
+  FFilling = true;
+  FTypedLevy.reset();
+  FillTaxBillLevyGrid(lvTaxDetail, WizardBill(), FWithOriginal);
+  FReloadGrid = false;
+  if (lvTaxDetail->Mode() != mReadOnly) {
+    if (lvTaxDetail->RowCount() == 0)
+      SetGridEditable(false);
+    else
+      ShowTaxBillLevyRow(lvTaxDetail, std::clamp(row, 0, lvTaxDetail->RowCount() - 1), false);
+  }
+  FFilling = filling;
+  DetailGridReloaded();
 }
 
 void TQVTaxBillWizardForm::LevyLinesChanged(bool added) {

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string>
+
 #include "platform/ui/framework/child_form.h"
 
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
-class QTableWidget;
+class TQORTestGridListView;
+class TQVTaxBill;
 
 // The three steps of a tax bill wizard: the pages, the levy grid, the admin
 // fee edit and the Back, forward and Cancel buttons.
@@ -17,33 +23,59 @@ class TQVTaxBillWizardForm : public TVNSSecondaryForm {
   // The forward button's caption on a step.
   static const char* ForwardCaption(int step);
 
+  // The "New Amount" entered for a grid row; false when refused, the cell
+  // then showing the levy's amount again.
+  bool LevyAmountEdited(int row, const std::string& text);
+  // The levy grid's "New Amount" column.
+  int LevyAmountColumn() const;
+  // The amount editor laid over the grid's selected row.
+  QLineEdit* LevyAmountEditor() const;
+
   QStackedWidget* pcPages = nullptr;
-  QTableWidget* lvTaxDetail = nullptr;
+  TQORTestGridListView* lvTaxDetail = nullptr;
   QLineEdit* edtAdminFee = nullptr;
   QPushButton* btnBack = nullptr;
   QPushButton* btnNext = nullptr;
   QPushButton* btnCancel = nullptr;
 
  protected:
-  // The window title is titlePrefix and the step's title.
-  TQVTaxBillWizardForm(QWidget* owner, const char* titlePrefix, const char* const* stepTitles);
+  // The window title is titlePrefix and the step's title; withOriginal: the
+  // levy grid shows the amounts before the edit.
+  TQVTaxBillWizardForm(QWidget* owner, const char* titlePrefix, const char* const* stepTitles, bool withOriginal);
 
+  // Creates the levy grid on the detail page, its amount entry wired.
+  TQORTestGridListView* BuildLevyGrid(QWidget* page);
   // Shows a step once its checks are passed: buttons, page, grid, title.
   void TurnToStep(int target);
   void SetGridEditable(bool editable);
   // The bill's levy lines changed: the grid now on the last step, else
   // once the last step is shown; an added levy is selected.
   void LevyLinesChanged(bool added);
+  // Fills the grid from the bill; in edit mode the row edited stays.
+  void ReloadDetailGrid();
+  virtual TQVTaxBill& WizardBill() = 0;
   virtual void UpdateAdminFeeEdit() = 0;
-  virtual void ReloadDetailGrid() = 0;
+  // A levy amount the bill refused, the cell already reset.
+  virtual void ReportLevyRefusal(const std::exception& error) = 0;
   // The page of the new step is current; its grid not reloaded yet.
   virtual void PageShown() {}
+  virtual void DetailGridReloaded() {}
 
   int FStep = 0;
   bool FReloadGrid = true;
   bool FFilling = false;
 
  private:
+  // The amount typed in the grid's editor into its levy; true when there
+  // was none or the bill took it.
+  bool EnterTypedLevyAmount();
+  bool ApplyLevyAmount(int32_t taxID, const std::string& text);
+  // The levy's amount in its cell and, inEditor, in the editor over its row.
+  void ShowLevyAmount(int32_t taxID, bool inEditor);
+
   const char* FTitlePrefix;
   const char* const* FStepTitles;
+  bool FWithOriginal;
+  // The levy whose amount the editor holds typed and not yet entered.
+  std::optional<int32_t> FTypedLevy;
 };

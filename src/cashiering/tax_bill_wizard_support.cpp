@@ -3,16 +3,17 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <vector>
 
 #include "cashiering/tax_bill_new_levy_dialog.h"
+#include "controls/edit_grid_list_view.h"
+#include "controls/edit_grid_panel.h"
 #include "controls/key_value_combo.h"
 #include "foundation/dialogs/confirm_validation.h"
 #include "foundation/dialogs/message_dialogs.h"
@@ -162,45 +163,45 @@ void AddTaxBillLevy(TQVTaxBill& bill, int32_t taxID) {
   }
 }
 
-void FillTaxBillLevyGrid(QTableWidget* grid, const TQVTaxBill& bill, bool withOriginal) {
+int TaxBillLevyAmountColumn(bool withOriginal) { return withOriginal ? 4 : 3; }
+
+void FillTaxBillLevyGrid(TQORTestGridListView* grid, const TQVTaxBill& bill, bool withOriginal) {
   constexpr int millageColumn = 2;
-  const int columns = withOriginal ? 5 : 4;
-  const int amountColumn = columns - 1;
-  grid->setRowCount(0);
+  const int amountColumn = TaxBillLevyAmountColumn(withOriginal);
+  grid->Clear();
   const TQVTaxBillDetails& details = bill.Details();
   for (int i = 0; i < details.Count(); ++i) {
     const TQVTaxBillDetail& line = *details.GetItem(i);
     if (line.IsAdminFee()) continue;
-    const int row = grid->rowCount();
-    grid->insertRow(row);
+    const int row = grid->RowCount();
     std::string texts[5] = {line.GetUitaxcode(), line.GetDescription(), TaxBillFactorText(line.GetMillagerate())};
     if (withOriginal) texts[3] = CurToString(line.LevyBeforeEdit);
     texts[amountColumn] = CurToString(line.GetLevycurrent());
-    for (int column = 0; column < columns; ++column) {
-      auto* item = new QTableWidgetItem(TaxBillWizardQ(texts[column]));
-      if (column >= millageColumn) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      item->setData(Qt::UserRole, line.GetTaxid());
-      Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-      if (column == amountColumn) flags |= Qt::ItemIsEditable;
-      item->setFlags(flags);
-      grid->setItem(row, column, item);
-    }
+    for (int column = 0; column <= amountColumn; ++column) grid->SetCells(row, column, texts[column]);
+    for (int column = millageColumn; column <= amountColumn; ++column)
+      grid->topLevelItem(row)->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+    grid->SetRowKey(row, line.GetTaxid());
   }
 }
 
-void SetTaxBillLevyGridEditable(QTableWidget* grid, bool editable) {
-  grid->setEditTriggers(editable && grid->rowCount() > 0
-                            ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                  QAbstractItemView::AnyKeyPressed
-                            : QAbstractItemView::NoEditTriggers);
+void SetTaxBillLevyGridEditable(TQORTestGridListView* grid, bool editable) {
+  grid->SetMode(editable && grid->RowCount() > 0 ? mEdit : mReadOnly);
 }
 
-void ShowAddedTaxBillLevy(QTableWidget* grid) {
-  if (grid->rowCount() == 0) return;
-  grid->selectRow(grid->rowCount() - 1);
-  grid->scrollToBottom();
-  grid->setFocus();
+void ShowTaxBillLevyRow(TQORTestGridListView* grid, int row, bool focus) {
+  if (row < 0 || row >= grid->RowCount()) return;
+  grid->SetItemIndex(row);
+  grid->scrollToItem(grid->topLevelItem(row));
+  if (grid->Mode() == mReadOnly) {
+    if (focus) grid->setFocus();
+    return;
+  }
+  grid->DrawRowInPanel(row);
+  grid->CustomDrawStep();
+  if (focus) grid->ComponentPanel()->SetFocustoFirstControl();
 }
+
+void ShowAddedTaxBillLevy(TQORTestGridListView* grid) { ShowTaxBillLevyRow(grid, grid->RowCount() - 1, true); }
 
 void FillTaxBillExemptionCombo(TQORTestCustomComboBox* combo) {
   combo->Clear();
@@ -211,15 +212,39 @@ void FillTaxBillExemptionCombo(TQORTestCustomComboBox* combo) {
   }
 }
 
-QTableWidget* NewTaxBillLevyGrid(QWidget* page, const QStringList& headers, int stretchColumn) {
-  auto* grid = new QTableWidget(0, static_cast<int>(headers.size()), page);
-  grid->setHorizontalHeaderLabels(headers);
-  grid->verticalHeader()->setVisible(false);
-  grid->verticalHeader()->setDefaultSectionSize(25);
-  grid->horizontalHeader()->setSectionResizeMode(stretchColumn, QHeaderView::Stretch);
-  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+TQORTestGridListView* NewTaxBillLevyGrid(QWidget* page, bool withOriginal) {
+  constexpr int descriptionColumn = 1;
+  auto* grid = new TQORTestGridListView(page);
+  grid->setObjectName("lvTaxDetail");
+  QStringList headers = {"Tax #", "Description", "Millage"};
+  std::vector<int> widths = {60, 200, 80};
+  if (withOriginal) {
+    headers << "Orig. Amount";
+    widths.push_back(100);
+  }
+  headers << "New Amount";
+  widths.push_back(100);
+  grid->setHeaderLabels(headers);
+  const int amountColumn = TaxBillLevyAmountColumn(withOriginal);
+  for (int column = 0; column <= amountColumn; ++column) {
+    TQORTestListColumn gridColumn;
+    gridColumn.ColumnType = column == amountColumn ? ctAmount : ctEdit;
+    gridColumn.Width = widths[column];
+    gridColumn.ReadOnly = column != amountColumn;
+    grid->GridColumns().push_back(gridColumn);
+    if (column >= 2) grid->headerItem()->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+  }
+  // The bill decides the levies: rows come only through "&Add New Levy".
+  grid->Options = 0;
+  grid->ReadOnlyRowHeight = 25;
+  grid->ColumntoAdjust = descriptionColumn;
+  grid->AddGridColumns();
+  grid->SetLeftOffset(2);
+  // The shown columns' editors never change their texts.
+  TQORTestEditGridComponentPanelv3* panel = grid->ComponentPanel();
+  for (int column = 0; column < amountColumn; ++column)
+    if (auto* edit = qobject_cast<QLineEdit*>(panel->Column(column))) edit->setReadOnly(true);
+  grid->SetMode(mReadOnly);
   return grid;
 }
 
@@ -255,9 +280,9 @@ void WatchTaxBillValueEdits(QWidget* form, std::initializer_list<QLineEdit*> edi
   }
 }
 
-void PromptForTaxBillLevy(QWidget* owner, const TQVTaxBill& bill, QTableWidget* grid,
+void PromptForTaxBillLevy(QWidget* owner, const TQVTaxBill& bill, TQORTestGridListView* grid,
                           const std::function<void(int32_t)>& onAdd) {
-  const bool wasEmpty = grid->rowCount() == 0;
+  const bool wasEmpty = grid->RowCount() == 0;
   PromptForNewLevy(bill.GetTaxunit(), bill.GetTaxperiod(), owner, onAdd);
-  if (wasEmpty && grid->rowCount() > 0) SetTaxBillLevyGridEditable(grid, true);
+  if (wasEmpty && grid->RowCount() > 0) SetTaxBillLevyGridEditable(grid, true);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -13,9 +12,9 @@ class QObject;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
 class QWidget;
 class TQORTestCustomComboBox;
+class TQORTestGridListView;
 class TQVTaxBill;
 class TStringList;
 
@@ -54,18 +53,25 @@ bool TaxBillValuesConfirmed(TQVTaxBill& bill, QWidget* focusOnRefusal);
 // Adds a levy; one the bill has is recomputed when the clerk says so.
 void AddTaxBillLevy(TQVTaxBill& bill, int32_t taxID);
 
-// The levy lines but the admin fee, one row each: code, description,
-// millage, then (withOriginal) the amount before the edit, then the current
-// amount, the one editable column. Each item keeps its tax id.
-void FillTaxBillLevyGrid(QTableWidget* grid, const TQVTaxBill& bill, bool withOriginal);
-void SetTaxBillLevyGridEditable(QTableWidget* grid, bool editable);
+// The levy grid's columns: code, description, millage, then (withOriginal)
+// the amount before the edit, then the current amount, the one editable.
+int TaxBillLevyAmountColumn(bool withOriginal);
+// The levy lines but the admin fee, one row each, in the bill's order;
+// each row keeps its tax id as its key.
+void FillTaxBillLevyGrid(TQORTestGridListView* grid, const TQVTaxBill& bill, bool withOriginal);
+// Edit mode only with rows; without, read-only with the editors hidden.
+void SetTaxBillLevyGridEditable(TQORTestGridListView* grid, bool editable);
+// Selects a row, scrolls it into view and, in edit mode, lays the editors
+// over it; focus gives its amount editor (or the read-only grid) the focus.
+void ShowTaxBillLevyRow(TQORTestGridListView* grid, int row, bool focus);
 // The last row selected and focused after a levy was added.
-void ShowAddedTaxBillLevy(QTableWidget* grid);
+void ShowAddedTaxBillLevy(TQORTestGridListView* grid);
 
 // The active value exemptions, code shown, id the key.
 void FillTaxBillExemptionCombo(TQORTestCustomComboBox* combo);
-// A levy grid of the given columns, rows selected whole, not editable yet.
-QTableWidget* NewTaxBillLevyGrid(QWidget* page, const QStringList& headers, int stretchColumn);
+// The levy grid "Tax Detail Amounts", read-only until its step: only the
+// amount column has an editor, and the grid adds no rows of its own.
+TQORTestGridListView* NewTaxBillLevyGrid(QWidget* page, bool withOriginal);
 // The admin fee check box and edit wired to the bill; nothing happens while
 // filling. A refusal is shown, then afterToggle or showTotals runs.
 void ConnectTaxBillAdminFee(QObject* context, QCheckBox* applies, QLineEdit* fee, TQVTaxBill& bill,
@@ -76,5 +82,5 @@ void WatchTaxBillValueEdits(QWidget* form, std::initializer_list<QLineEdit*> edi
                             const std::function<void(QLineEdit*)>& edited);
 // The new-levy dialog for the bill's unit and period, onAdd its add
 // handler; a grid that had no rows becomes editable once it has some.
-void PromptForTaxBillLevy(QWidget* owner, const TQVTaxBill& bill, QTableWidget* grid,
+void PromptForTaxBillLevy(QWidget* owner, const TQVTaxBill& bill, TQORTestGridListView* grid,
                           const std::function<void(int32_t)>& onAdd);

@@ -244,6 +244,22 @@ bool TQORTestGridListViewv3::isRowBlank(int row) const {
   return true;
 }
 
+void TQORTestGridListViewv3::SetRowKey(int row, long long key) {
+  if (auto* item = topLevelItem(row)) item->setData(0, Qt::UserRole, key);
+}
+
+long long TQORTestGridListViewv3::RowKey(int row) const {
+  auto* item = topLevelItem(row);
+  const QVariant key = item ? item->data(0, Qt::UserRole) : QVariant();
+  return key.isValid() ? key.toLongLong() : -1;
+}
+
+int TQORTestGridListViewv3::RowOfKey(long long key) const {
+  for (int row = 0; row < RowCount(); ++row)
+    if (RowKey(row) == key) return row;
+  return -1;
+}
+
 int TQORTestGridListViewv3::FirstBlankRowIndex() const {
   for (int row = 0; row < RowCount(); ++row)
     if (isRowBlank(row)) return row;

@@ -53,6 +53,12 @@ class TQORTestGridListViewv3 : public QTreeWidget {
   void SavetoListView(int index);
   int FirstBlankRowIndex() const;
   bool isRowBlank(int row) const;
+  // A key a row keeps beside its texts (the record it shows); -1 when the
+  // row has none or is no row.
+  void SetRowKey(int row, long long key);
+  long long RowKey(int row) const;
+  // The first row keeping the key, -1 when none does.
+  int RowOfKey(long long key) const;
 
   void DisplayComponentPanelOnSelectedRow();
   // Lays the panel over the selected row when it is in view and editable,

@@ -6,11 +6,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QtTest/QTest>
 
 #include "cashiering/edit_tax_bill.h"
 #include "cashiering/edit_tax_bill_form.h"
 #include "cashiering/receipt_confirmation.h"
+#include "controls/edit_grid_list_view.h"
+#include "controls/edit_grid_panel.h"
 #include "controls/key_value_combo.h"
 #include "foundation/dialogs/scripted_dialog_service.h"
 #include "foundation/values/tdatetime.h"
@@ -26,8 +28,8 @@ class EditTaxBillTest : public TaxBillWizardTest {
  protected:
   std::string Grid(const TQVEditTaxBillForm& form, int column) const {
     std::string text;
-    for (int row = 0; row < form.lvTaxDetail->rowCount(); ++row)
-      text += (row ? " " : "") + form.lvTaxDetail->item(row, column)->text().toStdString();
+    for (int row = 0; row < form.lvTaxDetail->RowCount(); ++row)
+      text += (row ? " " : "") + form.lvTaxDetail->GetCells(row, column);
     return text;
   }
 };
@@ -170,7 +172,7 @@ TEST_F(EditTaxBillTest, ReAddingALevyAsksToRecalculate) {
   form.SwitchPage(1);
   ASSERT_TRUE(form.LevyAmountEdited(3, "80.00"));
   Dialogs.QueueMessageAnswer(mrYes);
-  form.OnAddLevy(Bill->Details().LineOfTaxID(form.lvTaxDetail->item(3, 0)->data(Qt::UserRole).toInt())->GetTaxid());
+  form.OnAddLevy(Bill->Details().LineOfTaxID(static_cast<int32_t>(form.lvTaxDetail->RowKey(3)))->GetTaxid());
   ASSERT_EQ(Dialogs.Messages().size(), 1u);
   EXPECT_NE(Dialogs.Messages()[0].Message.find(". Do you wish to recalculate the amount ?"), std::string::npos);
   EXPECT_EQ(Grid(form, 4), "$375.50 $45.00 $898.76 $79.16");

@@ -7,7 +7,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QtTest/QTest>
 #include <utility>
 #include <vector>
 
@@ -17,6 +17,8 @@
 #include "cashiering/pay_list_host.h"
 #include "cashiering/receipt_confirmation.h"
 #include "cashiering/tax_bill_new_levy_dialog.h"
+#include "controls/edit_grid_list_view.h"
+#include "controls/edit_grid_panel.h"
 #include "controls/key_value_combo.h"
 #include "models/prefixed_tables/qv_contacts.h"
 #include "parcels/contact_select_frame.h"
@@ -90,8 +92,8 @@ class NewTaxBillTest : public TaxBillCommitTest {
 
   static std::string Grid(const TQVTaxBillNewForm& form, int column) {
     std::string text;
-    for (int row = 0; row < form.lvTaxDetail->rowCount(); ++row)
-      text += (row ? " " : "") + form.lvTaxDetail->item(row, column)->text().toStdString();
+    for (int row = 0; row < form.lvTaxDetail->RowCount(); ++row)
+      text += (row ? " " : "") + form.lvTaxDetail->GetCells(row, column);
     return text;
   }
 
@@ -288,7 +290,7 @@ TEST_F(NewTaxBillTest, SelfContainedFinishCommitsAndAsksForTheNewBill) {
     EXPECT_EQ(Grid(form, 3), "$225.62 $47.56 $900.00");
 
     // Remove Levy drops the selected row.
-    form.lvTaxDetail->selectRow(2);
+    form.lvTaxDetail->SetItemIndex(2);
     EXPECT_TRUE(form.btnRemoveLevy->isEnabled());
     form.RemoveLevyClick();
     EXPECT_EQ(Grid(form, 0), "CNTY TWP");
