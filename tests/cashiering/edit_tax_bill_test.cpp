@@ -24,6 +24,9 @@
 
 namespace {
 
+// The grid hands its editors the focus a moment later.
+void WaitForGridFocus() { QTest::qWait(TQORTestEditGridComponentPanel::FocusDelayMs + 50); }
+
 class EditTaxBillTest : public TaxBillWizardTest {
  protected:
   std::string Grid(const TQVEditTaxBillForm& form, int column) const {
@@ -161,6 +164,65 @@ TEST_F(EditTaxBillTest, AValueChangeOverTypedLeviesAsksAndCancelKeepsBoth) {
   EXPECT_FALSE(form.LevyAmountEdited(0, "abc"));
   EXPECT_EQ(Grid(form, 4), "$375.50 $45.00 $898.76 $80.00");
   EXPECT_EQ(Dialogs.Messages().back().Message, "'abc' is not a valid amount");
+}
+
+TEST_F(EditTaxBillTest, AnAmountTypedInTheGridIsEnteredOnTabAndANonNumberIsReset) {
+  EditBill();
+  TQVEditTaxBillForm form(*Rules);
+  form.DisplayData(*Bill, false);
+  ShowActive(&form);
+  form.SwitchPage(0);
+  form.SwitchPage(1);
+  form.SwitchPage(1);
+  ASSERT_EQ(form.Step(), 2);
+  WaitForGridFocus();
+  QLineEdit* amount = form.LevyAmountEditor();
+  ASSERT_EQ(QApplication::focusWidget(), amount) << "the first levy's amount";
+  ASSERT_EQ(form.lvTaxDetail->ItemIndex(), 0);
+
+  // Not a number: refused, the levy's amount shown again, the row kept.
+  Dialogs.QueueMessageAnswer(mrOk);
+  QTest::keyClicks(amount, "abc");
+  QTest::keyClick(amount, Qt::Key_Tab);
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(Shown()[0], "'abc' is not a valid amount");
+  EXPECT_EQ(form.lvTaxDetail->ItemIndex(), 0);
+  EXPECT_EQ(amount->text().toStdString(), "$375.50");
+  EXPECT_EQ(Grid(form, 4), "$375.50 $45.00 $898.76 $79.16");
+  EXPECT_EQ(QApplication::focusWidget(), amount);
+
+  // Tab walks down the rows; an amount typed over the last is entered as
+  // the clerk tabs out to the admin fee.
+  for (int row = 1; row <= 3; ++row) {
+    QTest::keyClick(amount, Qt::Key_Tab);
+    WaitForGridFocus();
+    ASSERT_EQ(form.lvTaxDetail->ItemIndex(), row);
+  }
+  QTest::keyClicks(amount, "80");
+  QTest::keyClick(amount, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), form.edtAdminFee);
+  EXPECT_EQ(Lines(), "FEE=13.54 CNTY=375.50 DRAIN=45.00 SCHOP=898.76 TWP=80.00");
+  EXPECT_EQ(Grid(form, 4), "$375.50 $45.00 $898.76 $80.00");
+  EXPECT_EQ(form.lblTotalBillNew->text().toStdString(), "$1,412.80");
+  EXPECT_EQ(Shown().size(), 1u);
+}
+
+TEST_F(EditTaxBillTest, TheGridIsEditableOnlyOnItsStep) {
+  EditBill();
+  TQVEditTaxBillForm form(*Rules);
+  form.DisplayData(*Bill, false);
+  form.SwitchPage(0);
+  EXPECT_EQ(form.lvTaxDetail->Mode(), mReadOnly);
+  form.SwitchPage(1);
+  EXPECT_EQ(form.lvTaxDetail->Mode(), mReadOnly);
+  form.SwitchPage(1);
+  EXPECT_EQ(form.lvTaxDetail->Mode(), mEdit);
+  EXPECT_FALSE(form.lvTaxDetail->ComponentPanel()->isHidden());
+  EXPECT_EQ(form.lvTaxDetail->ItemIndex(), 0);
+  form.SwitchPage(-1);
+  EXPECT_EQ(form.lvTaxDetail->Mode(), mReadOnly);
+  EXPECT_TRUE(form.lvTaxDetail->ComponentPanel()->isHidden());
+  EXPECT_EQ(form.lvTaxDetail->RowHeight(), 25);
 }
 
 TEST_F(EditTaxBillTest, ReAddingALevyAsksToRecalculate) {

@@ -25,6 +25,7 @@
 #include "foundation/dialogs/scripted_dialog_service.h"
 #include "foundation/values/tdatetime.h"
 #include "platform/ui/forms/form_classes.h"
+#include "platform/ui/framework/exception_handlers.h"
 #include "storage/storage.h"
 #include "taxrules/names/parser_ini_cache.h"
 #include "taxrules/taxbills/qv_tax_bill.h"
@@ -41,6 +42,9 @@ class RecordingMainWindow : public IQVPayListHost {
   void PostMainWindowMessage(int message, int param) override { Posted.emplace_back(message, param); }
   std::vector<std::pair<int, int>> Posted;
 };
+
+// The grid hands its editors the focus a moment later.
+void WaitForGridFocus() { QTest::qWait(TQORTestEditGridComponentPanel::FocusDelayMs + 50); }
 
 // The worked examples' database with what the new-bill wizard lists: unit
 // 010 with schools S1 and S2, class 201 open for bills, parcel 12-345-2 on
@@ -315,6 +319,62 @@ TEST_F(NewTaxBillTest, SelfContainedFinishCommitsAndAsksForTheNewBill) {
   EXPECT_EQ(StoredLevies(std::stoi(bill)), "0.00/225.62 0.00/47.56 0.00/2.73");
   EXPECT_EQ(shownIDs, Lookup("select TAXRECEIPTID from QV_JXTAXRECEIPTS").value_or("none"));
   EXPECT_EQ(Asked().size(), 1u);
+}
+
+TEST_F(NewTaxBillTest, TheLevyGridEditsOnceItHasRowsFocusesAnAddedLevyAndHandsRefusalsOn) {
+  TQVTaxBillNewForm form;
+  ShowActive(&form);
+  form.SwitchPage(0);
+  FillGeneralStep(form);
+  form.ForwardClick();
+  ASSERT_EQ(form.Step(), 1);
+  form.edtAssessed->setText("100000");
+  EXPECT_TRUE(form.ValueEdited(form.edtAssessed));
+  form.edtTaxable->setText("50000");
+  EXPECT_TRUE(form.ValueEdited(form.edtTaxable));
+  form.ForwardClick();
+  ASSERT_EQ(form.Step(), 2);
+  EXPECT_EQ(form.lvTaxDetail->RowCount(), 0);
+  EXPECT_EQ(form.lvTaxDetail->Mode(), mReadOnly) << "no rows, no editors";
+  EXPECT_TRUE(form.lvTaxDetail->ComponentPanel()->isHidden());
+
+  // The first levy added through the dialog makes the empty grid editable.
+  OnNextModal([](QWidget* dialog) {
+    auto& add = dynamic_cast<TQVTaxBillNewLevyDialogForm&>(*dialog);
+    for (int i = 0; i < add.lbNewLevy->count(); ++i)
+      if (add.TaxIDs()[i] == 101) add.lbNewLevy->item(i)->setSelected(true);
+    add.AddClick();
+    add.btnClose->click();
+  });
+  form.AddNewLevyClick();
+  ASSERT_EQ(Grid(form, 0), "CNTY");
+  EXPECT_EQ(form.lvTaxDetail->Mode(), mEdit);
+  ShowActive(&form);  // the offscreen platform does not reactivate it
+  WaitForGridFocus();
+
+  // A levy added on this step becomes the selected, focused last row.
+  form.OnAddLevy(103);
+  WaitForGridFocus();
+  QLineEdit* amount = form.LevyAmountEditor();
+  EXPECT_EQ(Grid(form, 0), "CNTY TWP");
+  EXPECT_EQ(form.lvTaxDetail->ItemIndex(), 1);
+  EXPECT_EQ(QApplication::focusWidget(), amount);
+  EXPECT_EQ(amount->text().toStdString(), "$47.56");
+  EXPECT_TRUE(form.btnRemoveLevy->isEnabled());
+
+  // A refused amount goes to the main window's error handler.
+  std::vector<std::string> handled;
+  const TQorExceptionHandler previous =
+      SetApplicationExceptionHandler([&handled](const std::exception& error) { handled.push_back(error.what()); });
+  QTest::keyClicks(amount, "x1");
+  QTest::keyClick(amount, Qt::Key_Tab);
+  SetApplicationExceptionHandler(previous);
+  EXPECT_EQ(handled, std::vector<std::string>{"'x1' is not a valid amount"});
+  EXPECT_EQ(amount->text().toStdString(), "$47.56");
+  EXPECT_EQ(Grid(form, 3), "$225.62 $47.56");
+  EXPECT_EQ(QApplication::focusWidget(), amount) << "the row is kept";
+  EXPECT_TRUE(Asked().empty());
+  form.CancelClick();
 }
 
 TEST_F(NewTaxBillTest, CancelledNewTaxBillWritesNothing) {

@@ -352,6 +352,29 @@ TEST_F(FirstEditGridTest, AmountReadsBackAsMoneyWithTwoDecimals) {
   EXPECT_EQ(Panel->GetItem(2), "$0.00");
 }
 
+TEST_F(FirstEditGridTest, RowsKeepTheirKeysThroughEditing) {
+  Grid->SetCells(0, 0, "A");
+  Grid->SetCells(1, 0, "B");
+  Grid->SetRowKey(0, 101);
+  Grid->SetRowKey(1, 7);
+  Grid->SetCells(2, 0, "C");
+  EXPECT_EQ(Grid->RowKey(1), 7);
+  EXPECT_EQ(Grid->RowKey(2), -1) << "a row without a key";
+  EXPECT_EQ(Grid->RowKey(3), -1) << "no row";
+  EXPECT_EQ(Grid->RowKey(-1), -1);
+  EXPECT_EQ(Grid->RowOfKey(101), 0);
+  EXPECT_EQ(Grid->RowOfKey(5), -1);
+  // Saving the editors into the row leaves its key.
+  Grid->SetMode(mEdit);
+  Type(0, "Z");
+  Editor(Panel, 3)->setFocus();
+  Key(3, Qt::Key_Tab);
+  EXPECT_EQ(Grid->GetCells(0, 0), "Z");
+  EXPECT_EQ(Grid->RowKey(0), 101);
+  Grid->Clear();
+  EXPECT_EQ(Grid->RowOfKey(101), -1);
+}
+
 TEST_F(FirstEditGridTest, LevyAmountGridScreenshot) {
   Grid->setHeaderLabels({"Tax No.", "Description", "Millage", "Original", "New Amount"});
   Grid->GridColumns() = {GridColumn(ctEdit, 50, true), GridColumn(ctEdit, 130, true), GridColumn(ctEdit, 60, true),
