@@ -506,6 +506,7 @@ void TQVEditTaxBillForm::ForwardClick() {
     SwitchPage(1);
     return;
   }
+  if (!EnterTypedLevyAmount()) return;
   try {
     FRules.Validate();
   } catch (const EAbort&) {

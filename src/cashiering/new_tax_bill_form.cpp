@@ -765,6 +765,7 @@ void TQVTaxBillNewForm::ForwardClick() {
       SwitchPage(1);
       return;
     }
+    if (!EnterTypedLevyAmount()) return;
     FRules->Validate();
     if (FOwnedRules == nullptr) {
       accept();

@@ -81,7 +81,10 @@ void TQVTaxBillWizardForm::ShowLevyAmount(int32_t taxID, bool inEditor) {
 }
 
 void TQVTaxBillWizardForm::TurnToStep(int target) {
-  if (FStep == LastStep && target != LastStep) SetGridEditable(false);
+  if (FStep == LastStep && target != LastStep) {
+    EnterTypedLevyAmount();
+    SetGridEditable(false);
+  }
   FStep = target;
   btnBack->setVisible(FStep >= 1);
   btnNext->setText(ForwardCaption(FStep));

@@ -53,6 +53,10 @@ class TQVTaxBillWizardForm : public TVNSSecondaryForm {
   void LevyLinesChanged(bool added);
   // Fills the grid from the bill; in edit mode the row edited stays.
   void ReloadDetailGrid();
+  // The amount typed in the grid's editor into its levy; true when there
+  // was none or the bill took it. Finish and leaving the step by a key
+  // leave the editor without its exit.
+  bool EnterTypedLevyAmount();
   virtual TQVTaxBill& WizardBill() = 0;
   virtual void UpdateAdminFeeEdit() = 0;
   // A levy amount the bill refused, the cell already reset.
@@ -66,9 +70,6 @@ class TQVTaxBillWizardForm : public TVNSSecondaryForm {
   bool FFilling = false;
 
  private:
-  // The amount typed in the grid's editor into its levy; true when there
-  // was none or the bill took it.
-  bool EnterTypedLevyAmount();
   bool ApplyLevyAmount(int32_t taxID, const std::string& text);
   // The levy's amount in its cell and, inEditor, in the editor over its row.
   void ShowLevyAmount(int32_t taxID, bool inEditor);

@@ -191,19 +191,35 @@ TEST_F(EditTaxBillTest, AnAmountTypedInTheGridIsEnteredOnTabAndANonNumberIsReset
   EXPECT_EQ(Grid(form, 4), "$375.50 $45.00 $898.76 $79.16");
   EXPECT_EQ(QApplication::focusWidget(), amount);
 
+  // A click on another row enters the amount typed over the row left.
+  amount->selectAll();
+  QTest::keyClicks(amount, "370");
+  const QRect third = form.lvTaxDetail->visualItemRect(form.lvTaxDetail->topLevelItem(2));
+  QTest::mouseClick(form.lvTaxDetail->viewport(), Qt::LeftButton, {}, third.center());
+  WaitForGridFocus();
+  EXPECT_EQ(form.lvTaxDetail->ItemIndex(), 2);
+  EXPECT_EQ(amount->text().toStdString(), "$898.76");
+  EXPECT_EQ(Grid(form, 4), "$370.00 $45.00 $898.76 $79.16");
+
   // Tab walks down the rows; an amount typed over the last is entered as
   // the clerk tabs out to the admin fee.
-  for (int row = 1; row <= 3; ++row) {
-    QTest::keyClick(amount, Qt::Key_Tab);
-    WaitForGridFocus();
-    ASSERT_EQ(form.lvTaxDetail->ItemIndex(), row);
-  }
+  QTest::keyClick(amount, Qt::Key_Tab);
+  WaitForGridFocus();
+  ASSERT_EQ(form.lvTaxDetail->ItemIndex(), 3);
   QTest::keyClicks(amount, "80");
   QTest::keyClick(amount, Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), form.edtAdminFee);
-  EXPECT_EQ(Lines(), "FEE=13.54 CNTY=375.50 DRAIN=45.00 SCHOP=898.76 TWP=80.00");
-  EXPECT_EQ(Grid(form, 4), "$375.50 $45.00 $898.76 $80.00");
-  EXPECT_EQ(form.lblTotalBillNew->text().toStdString(), "$1,412.80");
+  EXPECT_EQ(Lines(), "FEE=13.49 CNTY=370.00 DRAIN=45.00 SCHOP=898.76 TWP=80.00");
+  EXPECT_EQ(Grid(form, 4), "$370.00 $45.00 $898.76 $80.00");
+  EXPECT_EQ(form.lblTotalBillNew->text().toStdString(), "$1,407.25");
+
+  // Finish by its key leaves the editor in place: what it holds is entered.
+  form.lvTaxDetail->ComponentPanel()->FocusControl(amount);
+  WaitForGridFocus();
+  QTest::keyClicks(amount, "81");
+  form.ForwardClick();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(Lines().substr(Lines().rfind(' ') + 1), "TWP=81.00");
   EXPECT_EQ(Shown().size(), 1u);
 }
 
