@@ -302,7 +302,7 @@ void TQVTaxBillNewForm::BuildDetailPage(QWidget* page) {
 
   connect(btnAddLevy, &QPushButton::clicked, this, [this] { AddNewLevyClick(); });
   connect(btnRemoveLevy, &QPushButton::clicked, this, [this] { RemoveLevyClick(); });
-  connect(lvTaxDetail, &QTreeWidget::itemSelectionChanged, this, [this] { DetailGridReloaded(); });
+  connect(lvTaxDetail, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateLevyButtons(); });
   ConnectTaxBillAdminFee(
       this, chkAdminFeeApplies, edtAdminFee, FBill, FFilling, [this] { UpdateAdminFeeEdit(); },
       [this] { ShowTotals(); });
@@ -548,7 +548,7 @@ void TQVTaxBillNewForm::HandleUIUpdates(TQVTaxBillUIChanges changes) {
   if ((changes & UIChangeBit(tbuiAdminFeeOn)) && edtAdminFee->isEnabled()) edtAdminFee->setFocus();
 }
 
-void TQVTaxBillNewForm::DetailGridReloaded() { btnRemoveLevy->setEnabled(lvTaxDetail->ItemIndex() >= 0); }
+void TQVTaxBillNewForm::UpdateLevyButtons() { btnRemoveLevy->setEnabled(lvTaxDetail->ItemIndex() >= 0); }
 
 // Grid amount refusals go to the main window's error handler.
 void TQVTaxBillNewForm::ReportLevyRefusal(const std::exception& error) { HandleApplicationException(error); }

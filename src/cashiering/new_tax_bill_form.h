@@ -136,7 +136,7 @@ class TQVTaxBillNewForm : public TQVTaxBillWizardForm {
   void ShowIFT();
   TQVTaxBill& WizardBill() override { return FBill; }
   void ReportLevyRefusal(const std::exception& error) override;
-  void DetailGridReloaded() override;
+  void UpdateLevyButtons() override;
   void UpdateAdminFeeEdit() override;
   void ShowPendingFieldError();
   // Runs apply; a refusal shows the bill's value again (restore) and is

@@ -116,7 +116,7 @@ void TQVTaxBillWizardForm::ReloadDetailGrid() {
       ShowTaxBillLevyRow(lvTaxDetail, std::clamp(row, 0, lvTaxDetail->RowCount() - 1), false);
   }
   FFilling = filling;
-  DetailGridReloaded();
+  UpdateLevyButtons();
 }
 
 void TQVTaxBillWizardForm::LevyLinesChanged(bool added) {

@@ -63,7 +63,8 @@ class TQVTaxBillWizardForm : public TVNSSecondaryForm {
   virtual void ReportLevyRefusal(const std::exception& error) = 0;
   // The page of the new step is current; its grid not reloaded yet.
   virtual void PageShown() {}
-  virtual void DetailGridReloaded() {}
+  // The buttons that follow the grid's rows and selection.
+  virtual void UpdateLevyButtons() {}
 
   int FStep = 0;
   bool FReloadGrid = true;
