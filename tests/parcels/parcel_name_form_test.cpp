@@ -77,13 +77,19 @@ TEST_F(ParcelNameFormTest, TheLookupMatchesTheSortNameStartInUpperCaseWithoutCom
       {std::string(FortyCharName) + "NOPQ", {9305}},
       {"NOBODY", {}},
   };
+  // What the caller holds of the storage's models outlives the lookups:
+  // they only add to the model heap.
+  for (int id : {9301, 9302, 9303}) Store().TQvContacts_ByPK(id);
   TVNSParcelNameAddEditTransferForm form;
+  int heldModels = Store().ModelHeap().Count();
   for (const Case& c : cases) {
     form.LookupName(c.Text, 0);
     std::vector<int> ids;
     for (const auto& row : Rows(form)) ids.push_back(row.second);
     EXPECT_EQ(ids, c.IDs) << c.Text;
     EXPECT_EQ(form.GetContactid(), c.IDs.empty() ? -1 : c.IDs[0]) << c.Text;
+    EXPECT_GT(Store().ModelHeap().Count(), heldModels) << c.Text;
+    heldModels = Store().ModelHeap().Count();
   }
   EXPECT_EQ(ContactSortNameCondition("o'b, x"), "SORTNAME STARTING WITH 'O''B X'");
 
@@ -201,9 +207,17 @@ TEST_F(ParcelNameSelectTest, ANameOfTwoContactsOpensTheSelectFormWhoseChoiceIsSh
   EXPECT_EQ(Changes, 3);
 }
 
-TEST_F(ParcelNameSelectTest, EnterInTheFindBoxLooksUpAndKeepsTheFocusThere) {
+TEST_F(ParcelNameSelectTest, EnterInTheFindBoxOrLeavingItChangedLooksUp) {
   OnNextModal([](QWidget* dialog) {
     auto* form = static_cast<TVNSParcelNameAddEditTransferForm*>(dialog);
+    form->activateWindow();
+    QApplication::setActiveWindow(form);
+    form->edtNametoFind->setFocus();
+    form->edtNametoFind->setText("DOE");
+    form->lvNames->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(Rows(*form).size(), 2u);
+    form->edtNametoFind->setFocus();
     form->edtNametoFind->clear();
     QTest::keyClicks(form->edtNametoFind, "smith");
     EXPECT_EQ(form->edtNametoFind->text(), "SMITH");
