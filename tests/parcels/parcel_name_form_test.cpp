@@ -16,6 +16,7 @@
 #include "taxrules/names/parser_fixture.h"
 #include "taxrules/names/parser_ini_cache.h"
 #include "taxrules/parcels/parcel_fixture.h"
+#include "contact_select_host.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -142,25 +143,12 @@ TEST_F(ParcelNameFormTest, TheSelectedNameShowsItsLabelMaskedWhenSecureAndItsPar
 }
 
 // The selector on a shown window, with the real select form behind it.
-class ParcelNameSelectTest : public ParcelNameFormTest {
+class ParcelNameSelectTest : public ParcelNameFormTest, public ContactSelectHost {
  protected:
   void SetUp() override {
     ParcelNameFormTest::SetUp();
-    auto* layout = new QVBoxLayout(&Window);
-    Frame = new TVNSContactSelectFrame(&Window);
-    Other = new QLineEdit(&Window);
-    layout->addWidget(Frame);
-    layout->addWidget(Other);
-    Frame->SetOnChange([this](TVNSContactSelectFrame&) { ++Changes; });
-    Frame->SetEditMode(true);
-    ShowActive(&Window);
+    ShowSelector();
   }
-  int32_t ShownID() const { return Frame->Contact() != nullptr ? Frame->Contact()->GetContactid() : 0; }
-
-  QWidget Window;
-  TVNSContactSelectFrame* Frame = nullptr;
-  QLineEdit* Other = nullptr;
-  int Changes = 0;
 };
 
 TEST_F(ParcelNameSelectTest, ANameOfTwoContactsOpensTheSelectFormWhoseChoiceIsShownAndCancelClears) {
