@@ -98,7 +98,7 @@ function(tax_add_library name)
 endfunction()
 
 # tax_add_test(NAME DIR <folder> [EXCLUDE sub...] DEPS targets... [QT])
-# One GoogleTest program per test folder, each test registered with ctest.
+# One GoogleTest program per test folder, each of its suites registered with ctest.
 function(tax_add_test name)
   cmake_parse_arguments(ARG "QT" "DIR" "EXCLUDE;DEPS" ${ARGN})
   tax_collect_sources(srcs "${ARG_DIR}" EXCLUDE ${ARG_EXCLUDE})
@@ -113,9 +113,22 @@ function(tax_add_test name)
   tax_target_defaults(${name} "${ARG_QT}")
   tax_target_unity(${name})
   tax_target_pch(${name} "${ARG_QT}" TRUE)
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;LC_ALL=C")
+  # One ctest test per GoogleTest suite, listed when the program is built.
+  set(suites_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND "${CMAKE_COMMAND}" -D "TEST_EXECUTABLE=$<TARGET_FILE:${name}>" -D "TEST_NAME=${name}"
+            -D "TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}" -D "CTEST_FILE=${suites_file}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/TaxTestSuites.cmake"
+    BYPRODUCTS "${suites_file}"
+    VERBATIM)
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
+  file(WRITE "${include_file}"
+    "if(EXISTS [==[${suites_file}]==])\n"
+    "  include([==[${suites_file}]==])\n"
+    "else()\n"
+    "  add_test([==[${name}_NOT_BUILT]==] [==[${name}_NOT_BUILT]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
 
 # tax_add_program(NAME SOURCES files... DEPS targets...)

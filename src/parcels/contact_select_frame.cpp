@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "foundation/values/text_basics.h"
+#include "parcels/parcel_name_form.h"
 #include "platform/ui/forms/control_colors.h"
 #include "platform/ui/forms/secondary_form.h"
 #include "platform/ui/framework/qor_memo.h"
@@ -143,7 +144,10 @@ void TVNSContactSelectFrame::MatchContact(bool quickMatch, const std::string& pa
   } else {
     const bool shown = FContact != nullptr && FContact->GetContactid() > 0;
     const TSelectParcelContact& select = ContactSelectForm();
-    const int32_t chosen = select ? select(name, shown ? FContact->GetContactid() : 0, shown ? parcelNbr : "") : -1;
+    const int32_t contactID = shown ? FContact->GetContactid() : 0;
+    const std::string parcel = shown ? parcelNbr : "";
+    const int32_t chosen =
+        select ? select(name, contactID, parcel) : SelectParcelContact(name, false, contactID, parcel);
     if (chosen > 0) {
       SetContact(Storage()->TQvContacts_ByPK(chosen));
       if (edtFullName->isEnabled() && !edtFullName->isReadOnly()) {

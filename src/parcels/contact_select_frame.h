@@ -47,7 +47,8 @@ class TVNSContactSelectFrame : public TQORFrame {
   bool AddressChanged() const { return FAddressChanged; }
   void SetAddressChanged(bool value) { FAddressChanged = value; }
 
-  // The select form every selector uses; none answers no contact.
+  // The select form every selector uses; none restores the names screen's
+  // (SelectParcelContact).
   static void SetSelectParcelContact(TSelectParcelContact select);
 
   QLineEdit* edtFullName;

@@ -12,13 +12,14 @@
 #include "taxrules/names/parser_fixture.h"
 #include "taxrules/names/parser_ini_cache.h"
 #include "taxrules/parcels/parcel_fixture.h"
+#include "contact_select_host.h"
 #include "ui_test_support.h"
 
 namespace {
 
 // Contact 9301 "SMITH JOHN" (owner of P-1) and 9302 "DOE JANE" on a shown
 // window whose name box can lose the focus to a second edit.
-class ContactSelectFrameTest : public ParcelRulesTest {
+class ContactSelectFrameTest : public ParcelRulesTest, public ContactSelectHost {
  protected:
   void SetUp() override {
     ParcelRulesTest::SetUp();
@@ -29,14 +30,7 @@ class ContactSelectFrameTest : public ParcelRulesTest {
         "insert into QV_CONTACTS (CONTACTID, LASTNAME, FIRSTNAME, SORTNAME, NAMELINE2, STREETNUMBER, STREETNAME,"
         " CITY, STATE, ZIPCODE, ISSECUREYN) values (9302, 'DOE', 'JANE', 'DOE JANE', 'C/O BANK', '5', 'Oak',"
         " 'Flint', 'MI', '48501', 'N')");
-    auto* layout = new QVBoxLayout(&Window);
-    Frame = new TVNSContactSelectFrame(&Window);
-    Other = new QLineEdit(&Window);
-    layout->addWidget(Frame);
-    layout->addWidget(Other);
-    Frame->SetOnChange([this](TVNSContactSelectFrame&) { ++Changes; });
-    Frame->SetEditMode(true);
-    ShowActive(&Window);
+    ShowSelector();
   }
   void TearDown() override {
     TVNSContactSelectFrame::SetSelectParcelContact({});
@@ -52,12 +46,6 @@ class ContactSelectFrameTest : public ParcelRulesTest {
     Other->setFocus();
     QApplication::processEvents();
   }
-  int32_t ShownID() const { return Frame->Contact() != nullptr ? Frame->Contact()->GetContactid() : 0; }
-
-  QWidget Window;
-  TVNSContactSelectFrame* Frame = nullptr;
-  QLineEdit* Other = nullptr;
-  int Changes = 0;
 };
 
 TEST_F(ContactSelectFrameTest, SetContactShowsTheNameLinesAndAddressAndMarksAnAddressChange) {

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "platform/ui/framework/exception_handlers.h"
 
@@ -43,6 +45,27 @@ class FrameworkApplicationEnvironment : public ::testing::Environment {
 const ::testing::Environment* const gApplication =
     ::testing::AddGlobalTestEnvironment(new FrameworkApplicationEnvironment);
 
+// Waiters of OnNextModal that no dialog answered yet.
+std::vector<QPointer<QTimer>>& PendingModalWaiters() {
+  static std::vector<QPointer<QTimer>> waiters;
+  return waiters;
+}
+
+// A waiter left over by one test (a dialog it expected not to come) must not
+// act on the next test's dialogs, nor reach that test's finished locals.
+class PendingModalWaitersCleaner : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    for (QPointer<QTimer>& timer : PendingModalWaiters()) delete timer.data();
+    PendingModalWaiters().clear();
+  }
+};
+
+const bool gCleanerAppended = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new PendingModalWaitersCleaner);
+  return true;
+}();
+
 }  // namespace
 
 void ShowActive(QWidget* window) {
@@ -61,6 +84,7 @@ void OnNextModal(std::function<void(QWidget* dialog)> action) {
     timer->deleteLater();
     action(dialog);
   });
+  PendingModalWaiters().emplace_back(timer);
   timer->start();
 }
 

@@ -1,0 +1,36 @@
+# Run after a test program is built: lists its GoogleTest suites and writes
+# one ctest test per suite, each running that suite's tests in one process.
+# A process per test would start the database engine and the widgets anew
+# for every test, which costs far more than the tests themselves.
+#
+#   cmake -D TEST_EXECUTABLE=<program> -D TEST_NAME=<program's name>
+#         -D CTEST_FILE=<file to write> -P TaxTestSuites.cmake
+execute_process(
+  COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
+  WORKING_DIRECTORY "${TEST_WORKING_DIR}"
+  OUTPUT_VARIABLE listing
+  ERROR_VARIABLE listing_errors
+  RESULT_VARIABLE listing_result
+  TIMEOUT 60)
+if(NOT listing_result EQUAL 0)
+  message(FATAL_ERROR "Listing the tests of ${TEST_EXECUTABLE} failed (${listing_result}):\n${listing}${listing_errors}")
+endif()
+
+set(script "# Written by TaxTestSuites.cmake from ${TEST_EXECUTABLE}\n")
+string(REPLACE "\n" ";" lines "${listing}")
+foreach(line IN LISTS lines)
+  # Suite lines start at the margin and end in a dot (typed suites add a
+  # comment after it); test lines are indented.
+  if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
+    set(suite "${CMAKE_MATCH_1}")
+    if(suite MATCHES "^DISABLED_" OR suite MATCHES "/DISABLED_")
+      continue()
+    endif()
+    set(test "${TEST_NAME}:${suite}")
+    string(APPEND script
+      "add_test([==[${test}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
+      "set_tests_properties([==[${test}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]"
+      " ENVIRONMENT [==[QT_QPA_PLATFORM=offscreen;TZ=UTC;LC_ALL=C]==])\n")
+  endif()
+endforeach()
+file(WRITE "${CTEST_FILE}" "${script}")

@@ -1,0 +1,64 @@
+#include "parcels/contact_search.h"
+
+#include <algorithm>
+
+#include "data/domain_renderers.h"
+#include "foundation/values/text_basics.h"
+#include "models/prefixed_tables/qv_contacts.h"
+#include "storage/storage.h"
+#include "taxrules/contacts/contact_business_rules.h"
+
+namespace {
+
+TQorPageFinders ContactPageFinders(TStorage& storage) {
+  TStorage* contacts = &storage;
+  return TQorPageFinders{
+      [contacts](int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
+        return contacts->TQvContacts_ByCreateFirstPage(n, w, o);
+      },
+      [contacts](int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
+        return contacts->TQvContacts_ByCreateLastPage(n, w, o);
+      },
+      [contacts](int32_t k, int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
+        return contacts->TQvContacts_ByCreateNextPage(k, n, w, o);
+      },
+      [contacts](int32_t k, int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
+        return contacts->TQvContacts_ByCreatePriorPage(k, n, w, o);
+      },
+      [](const TCustomModel& row) -> int32_t { return static_cast<const TCustomQvContact&>(row).GetContactid(); }};
+}
+
+}  // namespace
+
+TVNSContactSearch::TVNSContactSearch(TStorage& storage) : TQORKeyedSearch(storage, ContactPageFinders(storage)) {}
+
+void TVNSContactSearch::GarbageCollect() {
+  if (ModelClearing) TQORKeyedSearch::GarbageCollect();
+}
+
+void TVNSContactSearch::LoadNames(const std::string& where, const std::string& orderBy, int n) {
+  const int32_t pageSize = RecordsPerPage;
+  RecordsPerPage = (n == 0 ? 100 : n) + 1;
+  try {
+    Filter(where, orderBy);
+  } catch (...) {
+    RecordsPerPage = pageSize;
+    throw;
+  }
+  RecordsPerPage = pageSize;
+}
+
+std::string ContactSortNameCondition(const std::string& text) {
+  std::string name = text.substr(0, 40);
+  name.erase(std::remove(name.begin(), name.end(), ','), name.end());
+  return "SORTNAME STARTING WITH " + TSysownernameDomain_AsSqlString(UpperCase(name));
+}
+
+std::unique_ptr<TQORBusinessRules> TVNSContactViewService::GenerateBusinessRules(TCustomModel* model) {
+  if (model == nullptr) return TContactBusinessRules::CreateStandalone();
+  return std::make_unique<TContactBusinessRules>(static_cast<TCustomQvContact*>(model));
+}
+
+TContactBusinessRules* TVNSContactViewService::GetContactBusinessRules() const {
+  return static_cast<TContactBusinessRules*>(GetBusinessRules());
+}
