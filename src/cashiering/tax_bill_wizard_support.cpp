@@ -163,10 +163,17 @@ void AddTaxBillLevy(TQVTaxBill& bill, int32_t taxID) {
   }
 }
 
+namespace {
+
+constexpr int kTaxBillLevyDescriptionColumn = 1;
+// Millage and amounts to its right are right-aligned.
+constexpr int kTaxBillLevyMillageColumn = 2;
+
+}  // namespace
+
 int TaxBillLevyAmountColumn(bool withOriginal) { return withOriginal ? 4 : 3; }
 
 void FillTaxBillLevyGrid(TQORTestGridListView* grid, const TQVTaxBill& bill, bool withOriginal) {
-  constexpr int millageColumn = 2;
   const int amountColumn = TaxBillLevyAmountColumn(withOriginal);
   grid->Clear();
   const TQVTaxBillDetails& details = bill.Details();
@@ -178,7 +185,7 @@ void FillTaxBillLevyGrid(TQORTestGridListView* grid, const TQVTaxBill& bill, boo
     if (withOriginal) texts[3] = CurToString(line.LevyBeforeEdit);
     texts[amountColumn] = CurToString(line.GetLevycurrent());
     for (int column = 0; column <= amountColumn; ++column) grid->SetCells(row, column, texts[column]);
-    for (int column = millageColumn; column <= amountColumn; ++column)
+    for (int column = kTaxBillLevyMillageColumn; column <= amountColumn; ++column)
       grid->topLevelItem(row)->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     grid->SetRowKey(row, line.GetTaxid());
   }
@@ -213,7 +220,6 @@ void FillTaxBillExemptionCombo(TQORTestCustomComboBox* combo) {
 }
 
 TQORTestGridListView* NewTaxBillLevyGrid(QWidget* page, bool withOriginal) {
-  constexpr int descriptionColumn = 1;
   auto* grid = new TQORTestGridListView(page);
   grid->setObjectName("lvTaxDetail");
   QStringList headers = {"Tax #", "Description", "Millage"};
@@ -232,12 +238,12 @@ TQORTestGridListView* NewTaxBillLevyGrid(QWidget* page, bool withOriginal) {
     gridColumn.Width = widths[column];
     gridColumn.ReadOnly = column != amountColumn;
     grid->GridColumns().push_back(gridColumn);
-    if (column >= 2) grid->headerItem()->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+    if (column >= kTaxBillLevyMillageColumn) grid->headerItem()->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
   }
   // The bill decides the levies: rows come only through "&Add New Levy".
   grid->Options = 0;
   grid->ReadOnlyRowHeight = 25;
-  grid->ColumntoAdjust = descriptionColumn;
+  grid->ColumntoAdjust = kTaxBillLevyDescriptionColumn;
   grid->AddGridColumns();
   grid->SetLeftOffset(2);
   // The shown columns' editors never change their texts.
