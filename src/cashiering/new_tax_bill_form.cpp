@@ -20,12 +20,14 @@
 
 #include "cashiering/ift_cert_type_frame.h"
 #include "cashiering/new_tax_bill.h"
+#include "cashiering/parcel_number_edit.h"
 #include "cashiering/pay_list_host.h"
 #include "cashiering/tax_bill_new_levy_dialog.h"
 #include "cashiering/tax_bill_wizard_support.h"
 #include "cashiering/upper_case_input.h"
 #include "parcels/contact_select_frame.h"
 #include "controls/key_value_combo.h"
+#include "controls/mask_edit.h"
 #include "controls/read_only_buttons.h"
 #include "foundation/database/abort_exception.h"
 #include "foundation/dialogs/confirm_validation.h"
@@ -138,8 +140,7 @@ void TQVTaxBillNewForm::BuildGeneralPage(QWidget* page) {
   auto* right = new QFormLayout;
   grid->addLayout(left, 0, 0);
   grid->addLayout(right, 0, 1);
-  edtParcelNbr = NewUpperCaseEdit(page, "edtParcelNbr");
-  edtParcelNbr->setMaxLength(25);
+  edtParcelNbr = NewPartialParcelNbrEdit(page, "edtParcelNbr");
   left->addRow("Parcel Number:", edtParcelNbr);
   auto* map = new QHBoxLayout;
   edtTown = NewLocationEdit(page, "edtTown");
@@ -315,8 +316,11 @@ void TQVTaxBillNewForm::BuildDetailPage(QWidget* page) {
 }
 
 void TQVTaxBillNewForm::ConnectGeneralPage() {
+  // The options' change handler unmarks an edit emptied by hand; its number
+  // is gone all the same.
   connect(edtParcelNbr, &QLineEdit::editingFinished, this, [this] {
-    if (!FFilling && !CancelActive() && edtParcelNbr->isModified()) ParcelNbrExit();
+    if (FFilling || CancelActive()) return;
+    if (edtParcelNbr->isModified() || TypedParcelNbr(*edtParcelNbr) != FInfo.GetParcelNbr()) ParcelNbrExit();
   });
   const auto onLocation = [this](QLineEdit* edit, void (TQVTaxBillNewInfo::*set)(const std::string&),
                                  std::string TQVTaxBillNewInfo::*stored) {
@@ -440,7 +444,7 @@ void TQVTaxBillNewForm::DisplayData() {
   FFilling = true;
   lblParcelNbr->setText(TaxBillWizardQ(FInfo.GetParcelNbr()));
   lblTaxPeriod->setText(TaxBillWizardQ(TTaxPeriod::PeriodNameWithDenialFlag(FInfo.GetParcelNbr(), FBill.GetTaxperiod())));
-  edtParcelNbr->setText(TaxBillWizardQ(FInfo.GetParcelNbr()));
+  ShowParcelNbr(*edtParcelNbr, FInfo.GetParcelNbr());
   edtParcelNbr->setModified(false);
   TStringList periods;
   TQVTaxBillNewInfo::ValidTaxPeriods(periods);
@@ -612,10 +616,10 @@ void TQVTaxBillNewForm::ParcelNbrExit() {
   edtParcelNbr->setModified(false);
   LoadPropertyClasses(true);
   cbPropertyClass->SetReadOnly(false);
-  TCachedSysOption().ParcelNbrExit(edtParcelNbr);
-  const std::string number = edtParcelNbr->text().toStdString();
+  // The options' exit handler is joined to the edit itself.
+  const std::string number = TypedParcelNbr(*edtParcelNbr);
   try {
-    TTblParcel* parcel = Trim(number).empty() ? nullptr : TTblParcel_ByPK(number);
+    TTblParcel* parcel = number.empty() ? nullptr : TTblParcel_ByPK(number);
     cbPropertyClass->setEnabled(parcel == nullptr);
     cbPropertyClass->SetReadOnly(parcel != nullptr);
     if (parcel != nullptr) {

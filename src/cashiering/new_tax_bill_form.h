@@ -16,6 +16,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QTableWidget;
+class TQORMaskEdit;
 class TQORTestCustomComboBox;
 class TQVTaxBill;
 class TQVTaxBillBusinessRules;
@@ -76,7 +77,7 @@ class TQVTaxBillNewForm : public TQVTaxBillWizardForm {
   QLabel* lblParcelNbr;
   QLabel* lblTaxPeriod;
   // Step 0.
-  QLineEdit* edtParcelNbr;
+  TQORMaskEdit* edtParcelNbr;
   QLineEdit* edtTown;
   QLineEdit* edtRange;
   QLineEdit* edtSection;
