@@ -19,6 +19,7 @@
 
 #include "cashiering/ift_cert_type_frame.h"
 #include "cashiering/new_tax_bill.h"
+#include "cashiering/parcel_number_edit.h"
 #include "cashiering/pay_list_host.h"
 #include "cashiering/tax_bill_new_levy_dialog.h"
 #include "cashiering/tax_bill_wizard_support.h"
@@ -26,6 +27,7 @@
 #include "parcels/contact_select_frame.h"
 #include "controls/key_value_combo.h"
 #include "controls/edit_grid_list_view.h"
+#include "controls/mask_edit.h"
 #include "controls/read_only_buttons.h"
 #include "foundation/database/abort_exception.h"
 #include "foundation/dialogs/confirm_validation.h"
@@ -137,8 +139,7 @@ void TQVTaxBillNewForm::BuildGeneralPage(QWidget* page) {
   auto* right = new QFormLayout;
   grid->addLayout(left, 0, 0);
   grid->addLayout(right, 0, 1);
-  edtParcelNbr = NewUpperCaseEdit(page, "edtParcelNbr");
-  edtParcelNbr->setMaxLength(25);
+  edtParcelNbr = NewPartialParcelNbrEdit(page, "edtParcelNbr");
   left->addRow("Parcel Number:", edtParcelNbr);
   auto* map = new QHBoxLayout;
   edtTown = NewLocationEdit(page, "edtTown");
@@ -309,8 +310,11 @@ void TQVTaxBillNewForm::BuildDetailPage(QWidget* page) {
 }
 
 void TQVTaxBillNewForm::ConnectGeneralPage() {
+  // The options' change handler unmarks an edit emptied by hand; its number
+  // is gone all the same.
   connect(edtParcelNbr, &QLineEdit::editingFinished, this, [this] {
-    if (!FFilling && !CancelActive() && edtParcelNbr->isModified()) ParcelNbrExit();
+    if (FFilling || CancelActive()) return;
+    if (edtParcelNbr->isModified() || TypedParcelNbr(*edtParcelNbr) != FInfo.GetParcelNbr()) ParcelNbrExit();
   });
   const auto onLocation = [this](QLineEdit* edit, void (TQVTaxBillNewInfo::*set)(const std::string&),
                                  std::string TQVTaxBillNewInfo::*stored) {
@@ -434,7 +438,7 @@ void TQVTaxBillNewForm::DisplayData() {
   FFilling = true;
   lblParcelNbr->setText(TaxBillWizardQ(FInfo.GetParcelNbr()));
   lblTaxPeriod->setText(TaxBillWizardQ(TTaxPeriod::PeriodNameWithDenialFlag(FInfo.GetParcelNbr(), FBill.GetTaxperiod())));
-  edtParcelNbr->setText(TaxBillWizardQ(FInfo.GetParcelNbr()));
+  ShowParcelNbr(*edtParcelNbr, FInfo.GetParcelNbr());
   edtParcelNbr->setModified(false);
   TStringList periods;
   TQVTaxBillNewInfo::ValidTaxPeriods(periods);
@@ -583,10 +587,10 @@ void TQVTaxBillNewForm::ParcelNbrExit() {
   edtParcelNbr->setModified(false);
   LoadPropertyClasses(true);
   cbPropertyClass->SetReadOnly(false);
-  TCachedSysOption().ParcelNbrExit(edtParcelNbr);
-  const std::string number = edtParcelNbr->text().toStdString();
+  // The options' exit handler is joined to the edit itself.
+  const std::string number = TypedParcelNbr(*edtParcelNbr);
   try {
-    TTblParcel* parcel = Trim(number).empty() ? nullptr : TTblParcel_ByPK(number);
+    TTblParcel* parcel = number.empty() ? nullptr : TTblParcel_ByPK(number);
     cbPropertyClass->setEnabled(parcel == nullptr);
     cbPropertyClass->SetReadOnly(parcel != nullptr);
     if (parcel != nullptr) {

@@ -15,6 +15,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
+class TQORMaskEdit;
 class TQORTestCustomComboBox;
 class TQVTaxBill;
 class TQVTaxBillBusinessRules;
@@ -73,7 +74,7 @@ class TQVTaxBillNewForm : public TQVTaxBillWizardForm {
   QLabel* lblParcelNbr;
   QLabel* lblTaxPeriod;
   // Step 0.
-  QLineEdit* edtParcelNbr;
+  TQORMaskEdit* edtParcelNbr;
   QLineEdit* edtTown;
   QLineEdit* edtRange;
   QLineEdit* edtSection;

@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include "controls/mask_edit.h"
+#include "foundation/values/text_basics.h"
 #include "platform/ui/latin1_text.h"
 #include "taxrules/sysoptions/custom_sys_option.h"
 
@@ -21,11 +22,7 @@ class TParcelNbrEditLink : public QObject, public IParcelNbrEdit {
   bool Modified() const override { return FEdit->isModified(); }
   void SetModified(bool value) override { FEdit->setModified(value); }
   std::string Text() const override { return ToLatin1(FEdit->MaskedText()); }
-  void SetText(const std::string& value) override {
-    FEdit->setText(ToQString(value));
-    // Typing starts at the first position of an emptied edit.
-    if (value.empty()) FEdit->setCursorPosition(0);
-  }
+  void SetText(const std::string& value) override { ShowParcelNbr(*FEdit, value); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -61,4 +58,16 @@ TQORMaskEdit* NewPartialParcelNbrEdit(QWidget* parent, const char* name) {
   const QString widest(edit->displayText().size() + 2, QLatin1Char('W'));
   edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(widest));
   return edit;
+}
+
+std::string TypedParcelNbr(const TQORMaskEdit& edit) {
+  if (edit.IsBlank()) return {};
+  const std::string text = ToLatin1(edit.MaskedText());
+  return edit.inputMask().isEmpty() ? Trim(text) : text;
+}
+
+void ShowParcelNbr(TQORMaskEdit& edit, const std::string& number) {
+  edit.setText(ToQString(number));
+  // Typing starts at the first position of an emptied edit.
+  if (number.empty()) edit.setCursorPosition(0);
 }

@@ -6,6 +6,7 @@
 
 #include "cashiering/split_tax_bill_frame.h"
 #include "cashiering/tax_bill_change_notices.h"
+#include "controls/mask_edit.h"
 #include "taxrules/taxbills/qv_tax_bill.h"
 #include "taxrules/taxbills/qv_tax_bill_business_rules.h"
 

@@ -16,9 +16,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cashiering/parcel_number_edit.h"
 #include "cashiering/split_tax_bill_levy_list.h"
 #include "controls/currency_edits.h"
 #include "controls/key_value_combo.h"
+#include "controls/mask_edit.h"
 #include "foundation/database/abort_exception.h"
 #include "foundation/dialogs/confirm_validation.h"
 #include "foundation/dialogs/message_dialogs.h"
@@ -127,8 +129,7 @@ QWidget* TQVTaxBillSplitScreen1Frame::BuildParcelPage() {
   childColour.setColor(QPalette::Window, colours.PanelColor);
   child->setPalette(childColour);
   auto* childForm = new QFormLayout(child);
-  edtChildParcel = new QLineEdit(child);
-  edtChildParcel->setMaxLength(18);
+  edtChildParcel = NewPartialParcelNbrEdit(child, "edtChildParcel");
   childForm->addRow("Parcel Number:", edtChildParcel);
   // Locked while the child's owners on file decide it.
   frmChildOwner = new TVNSContactSelectFrame(child);
@@ -295,7 +296,7 @@ void TQVTaxBillSplitScreen1Frame::DisplayData(TQVTaxBillBusinessRules& rules) {
 void TQVTaxBillSplitScreen1Frame::LoadSplitInfo() {
   const TQVTaxBillSplitInfo& info = FBill->GetSplitInfo();
   FFilling = true;
-  edtChildParcel->setText(SplitQ(info.GetParcelNbr()));
+  ShowParcelNbr(*edtChildParcel, info.GetParcelNbr());
   frmChildOwner->SetContact(info.GetOwnerContact());
   memComments->setPlainText(SplitQ(info.GetComments()));
   chkSpecials->setChecked(info.GetAssignSpecialAssessments());
@@ -412,7 +413,7 @@ void TQVTaxBillSplitScreen1Frame::OwnerChanged() {
 
 void TQVTaxBillSplitScreen1Frame::ChildParcelEdited() {
   if (FFilling || FBill == nullptr) return;
-  const std::string typed = edtChildParcel->text().trimmed().toStdString();
+  const std::string typed = TypedParcelNbr(*edtChildParcel);
   if (typed == FBill->GetSplitInfo().GetParcelNbr() && FBill->GetSplitInfo().GetParcelValid()) return;
   try {
     FBill->GetSplitInfo().SetParcelnbr(typed);

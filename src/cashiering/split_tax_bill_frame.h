@@ -10,6 +10,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
+class TQORMaskEdit;
 class TQORTestCustomComboBox;
 class TQORTestCurrencyEditv3;
 class TQVSplitLevyList;
@@ -51,7 +52,7 @@ class TQVTaxBillSplitScreen1Frame : public QWidget {
   QStackedWidget* pcInner;
   // Step 0.
   QPlainTextEdit* memParentOwner;
-  QLineEdit* edtChildParcel;
+  TQORMaskEdit* edtChildParcel;
   TVNSContactSelectFrame* frmChildOwner;
   QPlainTextEdit* memComments;
   QCheckBox* chkSpecials;

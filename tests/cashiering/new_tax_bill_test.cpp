@@ -7,7 +7,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QtTest/QTest>
+#include <QTest>
 #include <utility>
 #include <vector>
 
@@ -20,6 +20,7 @@
 #include "controls/edit_grid_list_view.h"
 #include "controls/edit_grid_panel.h"
 #include "controls/key_value_combo.h"
+#include "controls/mask_edit.h"
 #include "models/prefixed_tables/qv_contacts.h"
 #include "parcels/contact_select_frame.h"
 #include "foundation/dialogs/scripted_dialog_service.h"
@@ -32,6 +33,7 @@
 #include "taxrules/taxbills/qv_tax_bill_business_rules.h"
 #include "taxrules/taxbills/tax_bill_commit_fixture.h"
 #include "taxrules/taxbills/tax_bill_new_info.h"
+#include "tax_bill_wizard_fixture.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -50,11 +52,12 @@ void WaitForGridFocus() { QTest::qWait(TQORTestEditGridComponentPanel::FocusDela
 // 010 with schools S1 and S2, class 201 open for bills, parcel 12-345-2 on
 // file with its location, codes and an owner (contact 500), and parcel
 // 12-345-3 with a nonprofit-housing levy exemption since 2023. 12-345-9 is
-// not on file.
+// not on file. Parcel numbers are masked in their shape.
 class NewTaxBillTest : public TaxBillCommitTest {
  protected:
   void SetUp() override {
     TaxBillCommitTest::SetUp();
+    UseWorkedExampleParcelFormat();
     InitializeINIFilename(std::string(TAX_SOURCE_DIR) + "/resources/nameaddr.ini");
     FPreviousDialogs = SetDialogService(&Dialogs);
     FPreviousHost = SetPayListHost(&MainWindow);
@@ -76,11 +79,7 @@ class NewTaxBillTest : public TaxBillCommitTest {
     FreeParserINICache();
   }
 
-  static void EnterParcel(TQVTaxBillNewForm& form, const char* number) {
-    form.edtParcelNbr->setText(number);
-    form.edtParcelNbr->setModified(true);
-    form.ParcelNbrExit();
-  }
+  static void EnterParcel(TQVTaxBillNewForm& form, const char* keys) { EnterParcelNbr(form.edtParcelNbr, keys); }
 
   // The parcel on file entered with its owner, ready to leave step 0.
   static void FillGeneralStep(TQVTaxBillNewForm& form) {
@@ -136,11 +135,56 @@ TEST_F(NewTaxBillTest, AParcelOnFileFillsItsCodesAndLocksTheClassANewNumberLeave
   EXPECT_FALSE(form.frameContact->EditMode()) << "the owners on file decide";
   SaveScreenshot(&form, "new_tax_bill_step0");
 
-  EnterParcel(form, "12-345-9");
+  EnterParcel(form, "123459");
   EXPECT_EQ(form.lblParcelNbr->text().toStdString(), "12-345-9");
   EXPECT_TRUE(form.cbPropertyClass->isEnabled());
   EXPECT_FALSE(form.cbPropertyClass->ReadOnly());
   EXPECT_TRUE(Asked().empty()) << Asked().front();
+}
+
+TEST_F(NewTaxBillTest, TheParcelEditTakesThePartialMaskOfTheOptions) {
+  TQVTaxBillNewForm form;
+  ShowActive(&form);
+  form.SwitchPage(0);
+  TQORMaskEdit* edit = form.edtParcelNbr;
+  ASSERT_EQ(QApplication::focusWidget(), edit);
+  EXPECT_EQ(edit->MaskedText().toStdString(), "  -   - ");
+
+  // A number typed partly, even one short of its last position, is refused
+  // after the event and brings the clerk back to it.
+  const std::pair<const char*, const char*> partial[] = {{"1234", "12-34 - "}, {"12345", "12-345- "}};
+  for (const auto& [keys, shown] : partial) {
+    SCOPED_TRACE(keys);
+    Dialogs.QueueMessageAnswer(mrOk);
+    EnterParcelNbr(edit, keys);
+    EXPECT_EQ(edit->MaskedText().toStdString(), shown) << "the literals are skipped while typing";
+    QApplication::processEvents();
+    ASSERT_FALSE(Asked().empty());
+    EXPECT_EQ(Asked().back(), "Incomplete parcel number not allowed.");
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+  }
+  EXPECT_EQ(Asked().size(), 2u);
+  EXPECT_TRUE(form.lblParcelNbr->text().isEmpty());
+
+  // Digits alone make the number of the parcel on file.
+  EnterParcelNbr(edit, "123452");
+  EXPECT_EQ(form.lblParcelNbr->text().toStdString(), "12-345-2");
+  EXPECT_EQ(form.cbTaxUnit->GetKeyValue(), "010");
+  EXPECT_FALSE(form.cbPropertyClass->isEnabled());
+
+  // Emptied by hand, the edit is no longer modified, yet leaving it asks for
+  // a number again.
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  EXPECT_TRUE(edit->IsBlank());
+  EXPECT_FALSE(edit->isModified());
+  Dialogs.QueueMessageAnswer(mrOk);
+  QTest::keyClick(edit, Qt::Key_Tab);
+  QApplication::processEvents();
+  ASSERT_EQ(Asked().size(), 3u);
+  EXPECT_EQ(Asked().back(), "A parcel number is required for the tax bill.");
+  EXPECT_EQ(QApplication::focusWidget(), edit);
 }
 
 TEST_F(NewTaxBillTest, AMissingCodeOrOwnerStopsStepZeroWithItsWarning) {

@@ -14,6 +14,7 @@
 #include "cashiering/split_tax_bill_levy_list.h"
 #include "parcels/contact_select_frame.h"
 #include "controls/currency_edits.h"
+#include "controls/mask_edit.h"
 #include "foundation/values/tdatetime.h"
 #include "storage/storage.h"
 #include "tax_bill_wizard_fixture.h"
@@ -50,9 +51,8 @@ class SplitTaxBillTest : public TaxBillWizardTest {
     ShowActive(form.get());
     return form;
   }
-  static void EnterChild(TQVTaxBillSplitScreen1Form& form, const char* parcel) {
-    form.frmSplit->edtChildParcel->setText(parcel);
-    form.frmSplit->ChildParcelEdited();
+  static void EnterChild(TQVTaxBillSplitScreen1Form& form, const char* keys) {
+    EnterParcelNbr(form.frmSplit->edtChildParcel, keys);
   }
   static void EnterValue(TQVTaxBillSplitScreen1Frame& frame, TQORTestCurrencyEditv3* edit, const char* text) {
     edit->SetText(text);
@@ -115,10 +115,39 @@ TEST_F(SplitTaxBillTest, ARefusedChildIsAFieldErrorUnlessTheClerkIsCancelling) {
   EXPECT_FALSE(form->btnNext->isEnabled());
   EXPECT_TRUE(frame.edtChildParcel->hasFocus());
 
+  TypeParcelNbr(frame.edtChildParcel, "1234");
   form->btnCancel->setFocus();
-  EnterChild(*form, "12-345 2");
   EXPECT_EQ(Shown().size(), 1u) << "nothing shown on the way to Cancel";
   EXPECT_FALSE(form->btnNext->isEnabled());
+  Rules->CancelEdit();
+}
+
+TEST_F(SplitTaxBillTest, TheChildParcelEditTakesThePartialMaskOfTheOptions) {
+  auto form = OpenForm();
+  TQVTaxBillSplitScreen1Frame& frame = *form->frmSplit;
+  TQORMaskEdit* edit = frame.edtChildParcel;
+  ASSERT_EQ(QApplication::focusWidget(), edit);
+  EXPECT_EQ(edit->MaskedText().toStdString(), "  -   - ");
+
+  // One short of its last position, the number is incomplete; the edit
+  // shows the stored number again, ready for typing from its start.
+  TypeParcelNbr(edit, "12345");
+  EXPECT_EQ(edit->MaskedText().toStdString(), "12-345- ") << "the literals are skipped while typing";
+  Dialogs.QueueMessageAnswer(mrOk);
+  QTest::keyClick(edit, Qt::Key_Tab);
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(Shown()[0], "Incomplete child parcel number not allowed.");
+  EXPECT_FALSE(form->btnNext->isEnabled());
+  EXPECT_EQ(QApplication::focusWidget(), edit);
+  EXPECT_TRUE(edit->IsBlank());
+  EXPECT_EQ(edit->cursorPosition(), 0);
+
+  // Digits alone make the number of the child on file.
+  EnterParcelNbr(edit, "123452");
+  EXPECT_TRUE(form->btnNext->isEnabled());
+  EXPECT_EQ(Bill->GetSplitInfo().GetParcelNbr(), "12-345-2");
+  form->ForwardClick();
+  EXPECT_EQ(frame.lblChildParcel->text().toStdString(), "12-345-2");
   Rules->CancelEdit();
 }
 

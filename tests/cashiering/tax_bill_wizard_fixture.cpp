@@ -2,7 +2,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QTest>
 #include <QTimer>
+
+#include "controls/mask_edit.h"
+#include "taxrules/sysoptions/custom_sys_option.h"
 
 namespace {
 
@@ -22,8 +26,29 @@ void CloseModalWindows() {
 
 }  // namespace
 
+void UseWorkedExampleParcelFormat() { TCustomSysOption().SetParcelNbrFormat(">99-999-9;1; "); }
+
+void TypeParcelNbr(TQORMaskEdit* edit, const char* keys) {
+  // The clerk types into the active window; a modal one just opened may not
+  // be yet.
+  QWidget* window = edit->window();
+  if (!window->isActiveWindow()) {
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+  }
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, keys);
+}
+
+void EnterParcelNbr(TQORMaskEdit* edit, const char* keys) {
+  TypeParcelNbr(edit, keys);
+  QTest::keyClick(edit, Qt::Key_Tab);
+}
+
 void TaxBillWizardTest::SetUp() {
   TaxBillCommitTest::SetUp();
+  UseWorkedExampleParcelFormat();
   Commit("update CLASSES set RETIREDYN = 'N', EXCLUDEFROMTAXBILLSYN = 'N'");
   Commit("insert into TAXUNITS (TAXUNIT, UNITNAME, DEFAULTADMINFEERATE, DEFAULTMINADMIN) "
          "values ('010', 'Lakeview Township', 1, 0)");

@@ -9,6 +9,14 @@
 #include "taxrules/taxbills/tax_bill_commit_fixture.h"
 
 class QTimer;
+class TQORMaskEdit;
+
+// Parcel numbers of the worked examples' shape ("12-345-2") in the options.
+void UseWorkedExampleParcelFormat();
+// Types keys into a parcel-number edit as a clerk does, over what it holds.
+void TypeParcelNbr(TQORMaskEdit* edit, const char* keys);
+// Types the keys, then tabs out of the edit.
+void EnterParcelNbr(TQORMaskEdit* edit, const char* keys);
 
 // The worked examples' bill as the bill-change wizards see it: unit 010 with
 // its schools, the bill and its parcels in school 33010, classes that are
