@@ -54,19 +54,11 @@ TQVEditTaxBillForm::TQVEditTaxBillForm(TQVTaxBillBusinessRules& rules, QWidget* 
   auto* layout = new QVBoxLayout(this);
   AddTaxBillWizardHeader(this, layout, lblParcelNbr, lblTaxPeriod, 0);
 
-  pcPages = new QStackedWidget(this);
-  for (int i = 0; i <= LastStep; ++i) pcPages->addWidget(new QWidget(pcPages));
-  BuildGeneralPage(pcPages->widget(0));
-  BuildValuesPage(pcPages->widget(1));
-  BuildDetailPage(pcPages->widget(2));
-  layout->addWidget(pcPages, 1);
+  AddStepPages(layout);
   pnlTotals = BuildTotals();
   layout->addWidget(pnlTotals);
 
-  AddTaxBillWizardButtons(this, layout, btnBack, btnNext, btnCancel, ForwardCaption(0));
-  connect(btnBack, &QPushButton::clicked, this, [this] { SwitchPage(-1); });
-  connect(btnNext, &QPushButton::clicked, this, [this] { ForwardClick(); });
-  connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
+  AddStepButtons(layout);
   LoadCombos();
   resize(760, 560);
 }

@@ -34,10 +34,8 @@ class TQVEditTaxBillForm : public TQVTaxBillWizardForm {
   // The bill's change handler.
   void HandleUIUpdates(TQVTaxBillUIChanges changes);
 
-  // Moves by +1, -1 or 0 steps after the checks of the step left.
-  void SwitchPage(int move);
-  // The forward button: the next step, or Finish on the last.
-  void ForwardClick();
+  void SwitchPage(int move) override;
+  void ForwardClick() override;
   void AddNewLevyClick();
   // The add handler of the new-levy dialog.
   void OnAddLevy(int32_t taxID);
@@ -101,9 +99,9 @@ class TQVEditTaxBillForm : public TQVTaxBillWizardForm {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void BuildGeneralPage(QWidget* page);
-  void BuildValuesPage(QWidget* page);
-  void BuildDetailPage(QWidget* page);
+  void BuildGeneralPage(QWidget* page) override;
+  void BuildValuesPage(QWidget* page) override;
+  void BuildDetailPage(QWidget* page) override;
   QWidget* BuildTotals();
   void LoadCombos();
   void LoadBillingCycles();

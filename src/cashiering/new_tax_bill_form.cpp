@@ -117,17 +117,9 @@ void TQVTaxBillNewForm::BuildForm() {
   auto* layout = new QVBoxLayout(this);
   AddTaxBillWizardHeader(this, layout, lblParcelNbr, lblTaxPeriod, 180);
 
-  pcPages = new QStackedWidget(this);
-  for (int i = 0; i <= LastStep; ++i) pcPages->addWidget(new QWidget(pcPages));
-  BuildGeneralPage(pcPages->widget(0));
-  BuildValuesPage(pcPages->widget(1));
-  BuildDetailPage(pcPages->widget(2));
-  layout->addWidget(pcPages, 1);
+  AddStepPages(layout);
 
-  AddTaxBillWizardButtons(this, layout, btnBack, btnNext, btnCancel, ForwardCaption(0));
-  connect(btnBack, &QPushButton::clicked, this, [this] { SwitchPage(-1); });
-  connect(btnNext, &QPushButton::clicked, this, [this] { ForwardClick(); });
-  connect(btnCancel, &QPushButton::clicked, this, [this] { CancelClick(); });
+  AddStepButtons(layout);
   ConnectGeneralPage();
   LoadCombos();
   resize(780, 600);

@@ -53,11 +53,9 @@ class TQVTaxBillNewForm : public TQVTaxBillWizardForm {
   // The bill's change handler.
   void HandleUIUpdates(TQVTaxBillUIChanges changes);
 
-  // Moves by +1, -1 or 0 steps after the checks of the step left.
-  void SwitchPage(int move);
-  // The forward button: the next step, or Finish on the last.
-  void ForwardClick();
-  void CancelClick();
+  void SwitchPage(int move) override;
+  void ForwardClick() override;
+  void CancelClick() override;
   void AddNewLevyClick();
   void RemoveLevyClick();
   // The add handler of the new-levy dialog.
@@ -124,9 +122,9 @@ class TQVTaxBillNewForm : public TQVTaxBillWizardForm {
   };
 
   void BuildForm();
-  void BuildGeneralPage(QWidget* page);
-  void BuildValuesPage(QWidget* page);
-  void BuildDetailPage(QWidget* page);
+  void BuildGeneralPage(QWidget* page) override;
+  void BuildValuesPage(QWidget* page) override;
+  void BuildDetailPage(QWidget* page) override;
   void ConnectGeneralPage();
   void LoadCombos();
   void LoadPropertyClasses(bool all);

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "cashiering/tax_bill_wizard_support.h"
@@ -129,3 +130,19 @@ void TQVTaxBillWizardForm::LevyLinesChanged(bool added) {
 }
 
 void TQVTaxBillWizardForm::SetGridEditable(bool editable) { SetTaxBillLevyGridEditable(lvTaxDetail, editable); }
+
+void TQVTaxBillWizardForm::AddStepPages(QVBoxLayout* layout) {
+  pcPages = new QStackedWidget(this);
+  for (int i = 0; i <= LastStep; ++i) pcPages->addWidget(new QWidget(pcPages));
+  BuildGeneralPage(pcPages->widget(0));
+  BuildValuesPage(pcPages->widget(1));
+  BuildDetailPage(pcPages->widget(2));
+  layout->addWidget(pcPages, 1);
+}
+
+void TQVTaxBillWizardForm::AddStepButtons(QVBoxLayout* layout) {
+  AddTaxBillWizardButtons(this, layout, btnBack, btnNext, btnCancel, ForwardCaption(0));
+  connect(btnBack, &QPushButton::clicked, this, [this] { SwitchPage(-1); });
+  connect(btnNext, &QPushButton::clicked, this, [this] { ForwardClick(); });
+  connect(btnCancel, &QPushButton::clicked, this, [this] { CancelClick(); });
+}

@@ -10,6 +10,7 @@
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
+class QVBoxLayout;
 class TQORTestGridListView;
 class TQVTaxBill;
 
@@ -26,6 +27,13 @@ class TQVTaxBillWizardForm : public TVNSSecondaryForm {
   // The "New Amount" entered for a grid row; false when refused, the cell
   // then showing the levy's amount again.
   bool LevyAmountEdited(int row, const std::string& text);
+  // Moves move steps on (back when negative) once the current step's checks
+  // pass; 0 shows the current step again.
+  virtual void SwitchPage(int move) = 0;
+  // "&Next >" on a step, "&Finish" on the last one.
+  virtual void ForwardClick() = 0;
+  virtual void CancelClick() { reject(); }
+
   // The levy grid's "New Amount" column.
   int LevyAmountColumn() const;
   // The amount editor laid over the grid's selected row.
@@ -43,6 +51,13 @@ class TQVTaxBillWizardForm : public TVNSSecondaryForm {
   // levy grid shows the amounts before the edit.
   TQVTaxBillWizardForm(QWidget* owner, const char* titlePrefix, const char* const* stepTitles, bool withOriginal);
 
+  // The step pages, each built by its form, into layout.
+  void AddStepPages(QVBoxLayout* layout);
+  virtual void BuildGeneralPage(QWidget* page) = 0;
+  virtual void BuildValuesPage(QWidget* page) = 0;
+  virtual void BuildDetailPage(QWidget* page) = 0;
+  // "< &Back", the forward button and "&Cancel" under the pages.
+  void AddStepButtons(QVBoxLayout* layout);
   // Creates the levy grid on the detail page, its amount entry wired.
   TQORTestGridListView* BuildLevyGrid(QWidget* page);
   // Shows a step once its checks are passed: buttons, page, grid, title.

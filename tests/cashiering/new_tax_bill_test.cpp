@@ -218,7 +218,9 @@ TEST_F(NewTaxBillTest, AMissingCodeOrOwnerStopsStepZeroWithItsWarning) {
     ASSERT_FALSE(Dialogs.Messages().empty());
     EXPECT_EQ(Dialogs.Messages().back().Message, c.warning);
     EXPECT_EQ(Dialogs.Messages().back().DialogType, mtWarning);
-    if (c.focused != nullptr) EXPECT_EQ(QApplication::focusWidget(), c.focused(form));
+    if (c.focused != nullptr) {
+      EXPECT_EQ(QApplication::focusWidget(), c.focused(form));
+    }
   }
 }
 
