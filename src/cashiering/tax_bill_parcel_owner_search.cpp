@@ -7,23 +7,12 @@
 namespace {
 
 TQorPageFinders TaxBillParcelOwnerFinders(TStorage& storage) {
-  TStorage* bills = &storage;
-  return TQorPageFinders{
-      [bills](int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
-        return bills->TQvTaxbillParcelOwners_ByCreateFirstPage(n, w, o);
-      },
-      [bills](int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
-        return bills->TQvTaxbillParcelOwners_ByCreateLastPage(n, w, o);
-      },
-      [bills](int32_t k, int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
-        return bills->TQvTaxbillParcelOwners_ByCreateNextPage(k, n, w, o);
-      },
-      [bills](int32_t k, int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
-        return bills->TQvTaxbillParcelOwners_ByCreatePriorPage(k, n, w, o);
-      },
+  return StoragePageFinders(
+      storage, &TStorage::TQvTaxbillParcelOwners_ByCreateFirstPage, &TStorage::TQvTaxbillParcelOwners_ByCreateLastPage,
+      &TStorage::TQvTaxbillParcelOwners_ByCreateNextPage, &TStorage::TQvTaxbillParcelOwners_ByCreatePriorPage,
       [](const TCustomModel& row) -> int32_t {
         return static_cast<const TCustomQvTaxbillParcelOwner&>(row).GetTaxbillid();
-      }};
+      });
 }
 
 }  // namespace

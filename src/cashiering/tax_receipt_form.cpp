@@ -20,9 +20,9 @@
 #include "foundation/values/qor_strings_chars.h"
 #include "foundation/values/qor_typinfo.h"
 #include "foundation/values/text_basics.h"
+#include "parcels/taxpayer_header_frame.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/list_view.h"
-#include "parcels/taxpayer_header_frame.h"
 #include "platform/ui/latin1_text.h"
 #include "reportframework/form_prints.h"
 #include "storage/storage.h"
@@ -83,27 +83,13 @@ constexpr int ReceiptAmountColumn = 3;
 constexpr int ReceiptDatePaidColumn = 4;
 
 TQorPageFinders TaxReceiptFinders(TStorage& storage) {
-  TStorage* receipts = &storage;
-  return TQorPageFinders{
-      [receipts](int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
-        receipts->ClearModels();
-        return receipts->TQvJxtaxreceipts_ByCreateFirstPage(n, w, o);
-      },
-      [receipts](int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
-        receipts->ClearModels();
-        return receipts->TQvJxtaxreceipts_ByCreateLastPage(n, w, o);
-      },
-      [receipts](int32_t k, int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
-        receipts->ClearModels();
-        return receipts->TQvJxtaxreceipts_ByCreateNextPage(k, n, w, o);
-      },
-      [receipts](int32_t k, int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
-        receipts->ClearModels();
-        return receipts->TQvJxtaxreceipts_ByCreatePriorPage(k, n, w, o);
-      },
+  return StoragePageFinders(
+      storage, &TStorage::TQvJxtaxreceipts_ByCreateFirstPage, &TStorage::TQvJxtaxreceipts_ByCreateLastPage,
+      &TStorage::TQvJxtaxreceipts_ByCreateNextPage, &TStorage::TQvJxtaxreceipts_ByCreatePriorPage,
       [](const TCustomModel& row) -> int32_t {
         return static_cast<const TCustomQvJxtaxreceipt&>(row).GetTaxreceiptid();
-      }};
+      },
+      true);
 }
 
 const TTaxReceipt* ItemReceipt(const TCustomModel* row) {
@@ -169,7 +155,8 @@ TQVTaxReceiptForm::TQVTaxReceiptForm(QWidget* owner) : TQORBusinessRollupForm(ow
   cbReceiptType->setObjectName(QStringLiteral("cbReceiptType"));
   const std::pair<const char*, const char*> types[] = {
       {"Regular", "R"}, {"Board-of-Review", "B"}, {"Split", "S"}, {"Other", "M"}, {"All Receipts", "A"}};
-  for (const auto& [caption, key] : types) cbReceiptType->addItem(QString::fromLatin1(caption), QString::fromLatin1(key));
+  for (const auto& [caption, key] : types)
+    cbReceiptType->addItem(QString::fromLatin1(caption), QString::fromLatin1(key));
   cbReceiptType->setCurrentIndex(cbReceiptType->count() - 1);
   btnVoid = new QPushButton(QStringLiteral("Void Receip&t"), bar);
   btnVoid->setObjectName(QStringLiteral("btnVoid"));

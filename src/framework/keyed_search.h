@@ -4,22 +4,53 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "framework/qor_search.h"
 
 // The page finders of one query object (its _ByCreate...Page finders) and its
 // key, which is all a screen's search has to give.
 struct TQorPageFinders {
-  using TPageFinder = std::function<TCustomModels*(int32_t rowCount, const std::string& where,
-                                                   const std::string& orderBy)>;
-  using TKeyedPageFinder = std::function<TCustomModels*(int32_t boundaryKey, int32_t rowCount,
-                                                        const std::string& where, const std::string& orderBy)>;
+  using TPageFinder =
+      std::function<TCustomModels*(int32_t rowCount, const std::string& where, const std::string& orderBy)>;
+  using TKeyedPageFinder = std::function<TCustomModels*(int32_t boundaryKey, int32_t rowCount, const std::string& where,
+                                                        const std::string& orderBy)>;
   TPageFinder First;
   TPageFinder Last;
   TKeyedPageFinder Next;
   TKeyedPageFinder Prior;
   std::function<int32_t(const TCustomModel& row)> Key;
 };
+
+// The finders of one table or view of a storage: its _ByCreateFirstPage,
+// _ByCreateLastPage, _ByCreateNextPage and _ByCreatePriorPage members and
+// the row's key; clearModels frees the storage's rows before every read.
+template <class Storage, class First, class Last, class Next, class Prior>
+TQorPageFinders StoragePageFinders(Storage& storage, First first, Last last, Next next, Prior prior,
+                                   std::function<int32_t(const TCustomModel& row)> key, bool clearModels = false) {
+  Storage* rows = &storage;
+  auto prepare = [rows, clearModels] {
+    if (clearModels) rows->ClearModels();
+  };
+  return TQorPageFinders{
+      [rows, prepare, first](int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
+        prepare();
+        return (rows->*first)(n, w, o);
+      },
+      [rows, prepare, last](int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
+        prepare();
+        return (rows->*last)(n, w, o);
+      },
+      [rows, prepare, next](int32_t k, int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
+        prepare();
+        return (rows->*next)(k, n, w, o);
+      },
+      [rows, prepare, prior](int32_t k, int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
+        prepare();
+        return (rows->*prior)(k, n, w, o);
+      },
+      std::move(key)};
+}
 
 // A next or prior page that holds the row it was read from again: its WHERE
 // text does not move past that row, and paging on would go round for ever.

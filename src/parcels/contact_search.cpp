@@ -11,21 +11,10 @@
 namespace {
 
 TQorPageFinders ContactPageFinders(TStorage& storage) {
-  TStorage* contacts = &storage;
-  return TQorPageFinders{
-      [contacts](int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
-        return contacts->TQvContacts_ByCreateFirstPage(n, w, o);
-      },
-      [contacts](int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
-        return contacts->TQvContacts_ByCreateLastPage(n, w, o);
-      },
-      [contacts](int32_t k, int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
-        return contacts->TQvContacts_ByCreateNextPage(k, n, w, o);
-      },
-      [contacts](int32_t k, int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
-        return contacts->TQvContacts_ByCreatePriorPage(k, n, w, o);
-      },
-      [](const TCustomModel& row) -> int32_t { return static_cast<const TCustomQvContact&>(row).GetContactid(); }};
+  return StoragePageFinders(
+      storage, &TStorage::TQvContacts_ByCreateFirstPage, &TStorage::TQvContacts_ByCreateLastPage,
+      &TStorage::TQvContacts_ByCreateNextPage, &TStorage::TQvContacts_ByCreatePriorPage,
+      [](const TCustomModel& row) -> int32_t { return static_cast<const TCustomQvContact&>(row).GetContactid(); });
 }
 
 }  // namespace

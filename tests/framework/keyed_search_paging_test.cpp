@@ -51,21 +51,11 @@ class KeyedSearchPagingTest : public db::testing::DatabaseTest {
     db::testing::UseTestDatabase(storage->Database(), DatabasePath());
     storage->Open();
     search = std::make_unique<TQORKeyedSearch>(
-        *storage, TQorPageFinders{
-                      [this](int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
-                        return storage->TParcelnotes_ByCreateFirstPage(n, w, o);
-                      },
-                      [this](int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
-                        return storage->TParcelnotes_ByCreateLastPage(n, w, o);
-                      },
-                      [this](int32_t k, int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
-                        return storage->TParcelnotes_ByCreateNextPage(k, n, w, o);
-                      },
-                      [this](int32_t k, int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
-                        return storage->TParcelnotes_ByCreatePriorPage(k, n, w, o);
-                      },
-                      [](const TCustomModel& row) { return static_cast<const TCustomParcelnote&>(row).GetRecordID(); },
-                  });
+        *storage, StoragePageFinders(*storage, &TStorage::TParcelnotes_ByCreateFirstPage,
+                                     &TStorage::TParcelnotes_ByCreateLastPage, &TStorage::TParcelnotes_ByCreateNextPage,
+                                     &TStorage::TParcelnotes_ByCreatePriorPage, [](const TCustomModel& row) {
+                                       return static_cast<const TCustomParcelnote&>(row).GetRecordID();
+                                     }));
     search->RecordsPerPage = 4;
   }
   void TearDown() override {
@@ -78,9 +68,9 @@ class KeyedSearchPagingTest : public db::testing::DatabaseTest {
   std::vector<int32_t> KeysInOrder(const std::string& where) {
     std::vector<int32_t> keys;
     db::Transaction transaction(Db());
-    db::Statement query(Db(), "select RECORDID from PARCELNOTES where " + where +
-                                  " order by PARCELNBR, TAXYEAR desc, RECORDID",
-                        &transaction);
+    db::Statement query(
+        Db(), "select RECORDID from PARCELNOTES where " + where + " order by PARCELNBR, TAXYEAR desc, RECORDID",
+        &transaction);
     query.Execute();
     for (; !query.Eof(); query.Next()) keys.push_back(query.FieldByName("RECORDID").AsInteger());
     return keys;

@@ -80,7 +80,9 @@ TEST_F(GridUtilsTest, ColumnLayoutLinesRestoreWidthAndVisibility) {
     options.WriteString(section, "cxgvNotes_Year", "75");  // no "&": ignored
     utils.RestoreColumnsFromIni(options, "Notes");
     EXPECT_EQ(view.isColumnHidden(0), c.hidden) << c.value;
-    if (!c.hidden) EXPECT_EQ(view.columnWidth(0), c.width) << c.value;
+    if (!c.hidden) {
+      EXPECT_EQ(view.columnWidth(0), c.width) << c.value;
+    }
     EXPECT_EQ(view.columnWidth(1), 50) << c.value;
   }
   utils.RestoreColumnsToDefaultFromIni(options, "Notes");
