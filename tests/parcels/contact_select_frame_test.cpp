@@ -9,33 +9,22 @@
 #include "platform/ui/framework/qor_memo.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
-#include "taxrules/names/parser_fixture.h"
-#include "taxrules/names/parser_ini_cache.h"
-#include "taxrules/parcels/parcel_fixture.h"
-#include "contact_select_host.h"
+#include "contact_select_fixture.h"
 #include "ui_test_support.h"
 
 namespace {
 
 // Contact 9301 "SMITH JOHN" (owner of P-1) and 9302 "DOE JANE" on a shown
 // window whose name box can lose the focus to a second edit.
-class ContactSelectFrameTest : public ParcelRulesTest, public ContactSelectHost {
+class ContactSelectFrameTest : public ParcelContactsTest, public ContactSelectHost {
  protected:
   void SetUp() override {
-    ParcelRulesTest::SetUp();
-    InitializeINIFilename(ParserFixtureFile());
-    AddParcel("P-1");
-    AddContact("P-1", "OWNER", 9301);
+    ParcelContactsTest::SetUp();
     Commit(
         "insert into QV_CONTACTS (CONTACTID, LASTNAME, FIRSTNAME, SORTNAME, NAMELINE2, STREETNUMBER, STREETNAME,"
         " CITY, STATE, ZIPCODE, ISSECUREYN) values (9302, 'DOE', 'JANE', 'DOE JANE', 'C/O BANK', '5', 'Oak',"
         " 'Flint', 'MI', '48501', 'N')");
     ShowSelector();
-  }
-  void TearDown() override {
-    TVNSContactSelectFrame::SetSelectParcelContact({});
-    FreeParserINICache();
-    ParcelRulesTest::TearDown();
   }
   // Types the name into the name box and leaves it.
   void TypeAndLeave(const QString& name) {

@@ -13,10 +13,7 @@
 #include "parcels/contact_select_frame.h"
 #include "parcels/parcel_name_form.h"
 #include "platform/ui/framework/list_view.h"
-#include "taxrules/names/parser_fixture.h"
-#include "taxrules/names/parser_ini_cache.h"
-#include "taxrules/parcels/parcel_fixture.h"
-#include "contact_select_host.h"
+#include "contact_select_fixture.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -26,22 +23,14 @@ const char* const FortyCharName = "ABCDEFGHIJKLMNOPQRSTUVWXYZ ABCDEFGHIJKLM";
 // Contacts 9301 "SMITH JOHN" (owner of P-1), 9302 "DOE JANE", 9303
 // "DOE JOHN" (secure, with label lines), 9304 "O'BRIEN PAT" and 9305 with a
 // 40-character sort name.
-class ParcelNameFormTest : public ParcelRulesTest {
+class ParcelNameFormTest : public ParcelContactsTest {
  protected:
   void SetUp() override {
-    ParcelRulesTest::SetUp();
-    InitializeINIFilename(ParserFixtureFile());
-    AddParcel("P-1");
-    AddContact("P-1", "OWNER", 9301);
+    ParcelContactsTest::SetUp();
     AddNamed(9302, "DOE", "JANE", "DOE JANE", "N");
     AddNamed(9303, "DOE", "JOHN", "DOE JOHN", "Y");
     AddNamed(9304, "O'BRIEN", "PAT", "O'BRIEN PAT", "N");
     AddNamed(9305, FortyCharName, "", FortyCharName, "N");
-  }
-  void TearDown() override {
-    TVNSContactSelectFrame::SetSelectParcelContact({});
-    FreeParserINICache();
-    ParcelRulesTest::TearDown();
   }
   void AddNamed(int id, const std::string& last, const std::string& first, const std::string& sortName,
                 const std::string& secureYN) {

@@ -7,7 +7,27 @@
 
 #include "models/prefixed_tables/qv_contacts.h"
 #include "parcels/contact_select_frame.h"
+#include "taxrules/names/parser_fixture.h"
+#include "taxrules/names/parser_ini_cache.h"
+#include "taxrules/parcels/parcel_fixture.h"
 #include "ui_test_support.h"
+
+// Parcel P-1 owned by contact 9301 "SMITH JOHN", with the name parsers'
+// rules; the selector's select form is the real one again afterwards.
+class ParcelContactsTest : public ParcelRulesTest {
+ protected:
+  void SetUp() override {
+    ParcelRulesTest::SetUp();
+    InitializeINIFilename(ParserFixtureFile());
+    AddParcel("P-1");
+    AddContact("P-1", "OWNER", 9301);
+  }
+  void TearDown() override {
+    TVNSContactSelectFrame::SetSelectParcelContact({});
+    FreeParserINICache();
+    ParcelRulesTest::TearDown();
+  }
+};
 
 // A contact selector in edit mode on a shown window, with a second edit to
 // take the focus from its name box; counts the selector's changes.
