@@ -1,5 +1,7 @@
 #include "controls/mask_edit.h"
 
+#include "foundation/values/edit_mask_parts.h"
+
 namespace {
 
 // The Qt mask character of a data character of the system's language.
@@ -22,22 +24,10 @@ char QtMaskChar(char c) {
 
 TQtEditMask QtEditMaskOf(std::string_view editMask) {
   TQtEditMask result;
-  std::size_t end = editMask.size();
-  for (std::size_t i = 0; i < editMask.size(); ++i) {
-    if (editMask[i] == '\\') {
-      ++i;
-    } else if (editMask[i] == ';') {
-      end = i;
-      break;
-    }
-  }
-  if (end < editMask.size()) {
-    const std::string_view rest = editMask.substr(end + 1);
-    if (!rest.empty()) result.SaveLiterals = rest[0] != '0';
-    const std::size_t second = rest.find(';');
-    if (second != std::string_view::npos && second + 1 < rest.size()) result.Blank = rest[second + 1];
-  }
-  const std::string_view mask = editMask.substr(0, end);
+  const TEditMaskParts parts = SplitEditMask(editMask);
+  result.SaveLiterals = parts.SaveLiterals;
+  result.Blank = parts.Blank;
+  const std::string_view mask = parts.Mask;
   for (std::size_t i = 0; i < mask.size(); ++i) {
     const char m = mask[i];
     if (m == '<' && i + 1 < mask.size() && mask[i + 1] == '>') {

@@ -2,49 +2,11 @@
 
 #include <cctype>
 
-namespace {
+#include "foundation/values/edit_mask_parts.h"
 
-bool IsMaskDataChar(char c) {
-  switch (c) {
-    case 'A': case 'a': case 'L': case 'l': case 'C': case 'c': case '0': case '9': case '#':
-      return true;
-    default:
-      return false;
-  }
-}
-
-struct TMaskParts {
-  std::string_view Mask;
-  bool SaveLiterals = true;
-  char Blank = '_';
-};
-
-// The mask ends at the first unescaped ";" followed by the two fields.
-TMaskParts SplitEditMask(std::string_view editMask) {
-  TMaskParts parts;
-  parts.Mask = editMask;
-  std::size_t end = std::string_view::npos;
-  for (std::size_t i = 0; i < editMask.size(); ++i) {
-    if (editMask[i] == '\\') {
-      ++i;
-    } else if (editMask[i] == ';') {
-      end = i;
-      break;
-    }
-  }
-  if (end == std::string_view::npos) return parts;
-  parts.Mask = editMask.substr(0, end);
-  std::string_view rest = editMask.substr(end + 1);
-  if (!rest.empty()) parts.SaveLiterals = rest[0] != '0';
-  const std::size_t second = rest.find(';');
-  if (second != std::string_view::npos && second + 1 < rest.size()) parts.Blank = rest[second + 1];
-  return parts;
-}
-
-}  // namespace
 
 std::string FormatMaskText(std::string_view editMask, std::string_view value) {
-  const TMaskParts parts = SplitEditMask(editMask);
+  const TEditMaskParts parts = SplitEditMask(editMask);
   std::string result;
   std::size_t next = 0;
   int letterCase = 0;  // 1 upper, -1 lower
@@ -60,7 +22,7 @@ std::string FormatMaskText(std::string_view editMask, std::string_view value) {
       letterCase = m == '>' ? 1 : -1;
       continue;
     }
-    if (m == '\\' || !IsMaskDataChar(m)) {
+    if (m == '\\' || !IsEditMaskDataChar(m)) {
       const char literal = m == '\\' && i + 1 < mask.size() ? mask[++i] : m;
       result += literal;
       if (parts.SaveLiterals && next < value.size()) ++next;
