@@ -88,8 +88,7 @@ TQorPageFinders TaxReceiptFinders(TStorage& storage) {
       &TStorage::TQvJxtaxreceipts_ByCreateNextPage, &TStorage::TQvJxtaxreceipts_ByCreatePriorPage,
       [](const TCustomModel& row) -> int32_t {
         return static_cast<const TCustomQvJxtaxreceipt&>(row).GetTaxreceiptid();
-      },
-      true);
+      });
 }
 
 const TTaxReceipt* ItemReceipt(const TCustomModel* row) {

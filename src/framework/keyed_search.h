@@ -24,29 +24,22 @@ struct TQorPageFinders {
 
 // The finders of one table or view of a storage: its _ByCreateFirstPage,
 // _ByCreateLastPage, _ByCreateNextPage and _ByCreatePriorPage members and
-// the row's key; clearModels frees the storage's rows before every read.
+// the row's key.
 template <class Storage, class First, class Last, class Next, class Prior>
 TQorPageFinders StoragePageFinders(Storage& storage, First first, Last last, Next next, Prior prior,
-                                   std::function<int32_t(const TCustomModel& row)> key, bool clearModels = false) {
+                                   std::function<int32_t(const TCustomModel& row)> key) {
   Storage* rows = &storage;
-  auto prepare = [rows, clearModels] {
-    if (clearModels) rows->ClearModels();
-  };
   return TQorPageFinders{
-      [rows, prepare, first](int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
-        prepare();
+      [rows, first](int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
         return (rows->*first)(n, w, o);
       },
-      [rows, prepare, last](int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
-        prepare();
+      [rows, last](int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
         return (rows->*last)(n, w, o);
       },
-      [rows, prepare, next](int32_t k, int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
-        prepare();
+      [rows, next](int32_t k, int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
         return (rows->*next)(k, n, w, o);
       },
-      [rows, prepare, prior](int32_t k, int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
-        prepare();
+      [rows, prior](int32_t k, int32_t n, const std::string& w, const std::string& o) -> TCustomModels* {
         return (rows->*prior)(k, n, w, o);
       },
       std::move(key)};
