@@ -45,8 +45,7 @@ bool EditTaxBill(int32_t taxBillID) {
   auto* bill = dynamic_cast<TQVTaxBill*>(Storage()->TViewTaxbillsDenials_ByPK(taxBillID));
   if (bill == nullptr) return false;
   TQVTaxBillBusinessRules rules(bill);
-  rules.OnAskQuestion = [](TQORCustomBusinessRules&, const std::string& question, TMsgDlgButtons buttons,
-                           int& answer) { answer = MsgDlg(question, mtConfirmation, buttons, 0); };
+  AskTaxBillQuestionsOfTheClerk(rules);
   if (EditBlockedByXNPHP(*bill)) return false;
   if (!bill->CheckEditReceiptTrail() && MsgDlg(BrokenTrailWarning, mtWarning, TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes)
     return false;

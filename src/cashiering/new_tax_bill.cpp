@@ -12,8 +12,7 @@
 
 bool NewTaxBill() {
   std::unique_ptr<TQVTaxBillBusinessRules> rules = TQVTaxBillBusinessRules::CreateEmpty();
-  rules->OnAskQuestion = [](TQORCustomBusinessRules&, const std::string& question, TMsgDlgButtons buttons,
-                            int& answer) { answer = MsgDlg(question, mtConfirmation, buttons, 0); };
+  AskTaxBillQuestionsOfTheClerk(*rules);
   rules->BeginNew();
   auto* owner = dynamic_cast<QWidget*>(QorMainWindow());
   TQVTaxBillNewForm form(*rules, owner);

@@ -1,5 +1,7 @@
 #include "cashiering/new_tax_bill_form.h"
 
+#include "cashiering/tax_bill_change_notices.h"
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QFormLayout>
@@ -89,6 +91,7 @@ TQVTaxBillNewForm::TQVTaxBillNewForm(QWidget* owner)
     : TQVTaxBillWizardForm(owner, "New Tax Bill - ", NewStepTitles, false),
       FOwnedRules([] {
         auto rules = TQVTaxBillBusinessRules::CreateEmpty();
+        AskTaxBillQuestionsOfTheClerk(*rules);
         rules->BeginNew();
         return rules;
       }()),

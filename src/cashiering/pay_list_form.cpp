@@ -75,6 +75,7 @@ TQVTaxReceiptBatchForm::TQVTaxReceiptBatchForm(QWidget* owner) : TQORChildForm(o
     ProgramPayList() = std::make_unique<TQVTaxReceiptPayments>();
     ProgramPayList()->SetMode(pay_list_mode::Cashier);
   }
+  AskPayListQuestionsOfTheClerk(*ProgramPayList());
   TCachedSysOption options;
   FPopupOnAdd = List().GetPILTPayList() || options.ReadOption("VNS.PAY_PROMPT_DETAIL", "N") == "Y";
   FFirstEntryPending = FPopupOnAdd && List().GetCount() == 1;

@@ -1,5 +1,10 @@
 #include "cashiering/pay_list_host.h"
 
+#include <string>
+
+#include "foundation/dialogs/message_dialogs.h"
+#include "taxrules/payments/tax_receipt_payments.h"
+
 namespace {
 IQVPayListHost* gPayListHost = nullptr;
 }
@@ -10,4 +15,10 @@ IQVPayListHost* SetPayListHost(IQVPayListHost* host) {
   IQVPayListHost* previous = gPayListHost;
   gPayListHost = host;
   return previous;
+}
+
+void AskPayListQuestionsOfTheClerk(TTaxReceiptPayments& list) {
+  list.OnAskQuestion = [](void*, const std::string& question, int& answer, TMsgDlgButtons buttons) {
+    answer = MsgDlg(question, mtConfirmation, buttons, 0);
+  };
 }

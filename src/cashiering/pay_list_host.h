@@ -1,5 +1,7 @@
 #pragma once
 
+class TTaxReceiptPayments;
+
 // What the pay list asks of the program's main window: message 1124 with 2
 // shows the Tax Bills screen, with 3 that screen and the PILT adjustment
 // tool. The main window installs itself; none is installed in tests and
@@ -17,3 +19,7 @@ class IQVPayListHost {
 IQVPayListHost* PayListHost();
 // Installs host (null uninstalls) and answers the one it replaces.
 IQVPayListHost* SetPayListHost(IQVPayListHost* host);
+
+// The pay list's questions asked of the clerk in a confirmation box, as the
+// main window answers them.
+void AskPayListQuestionsOfTheClerk(TTaxReceiptPayments& list);

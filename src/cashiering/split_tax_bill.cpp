@@ -52,8 +52,7 @@ bool SplitTaxBill(int32_t taxBillID) {
   auto* bill = dynamic_cast<TQVTaxBill*>(Storage()->TViewTaxbillsDenials_ByPK(taxBillID));
   if (bill == nullptr) return false;
   TQVTaxBillBusinessRules rules(bill);
-  rules.OnAskQuestion = [](TQORCustomBusinessRules&, const std::string& question, TMsgDlgButtons buttons,
-                           int& answer) { answer = MsgDlg(question, mtConfirmation, buttons, 0); };
+  AskTaxBillQuestionsOfTheClerk(rules);
   auto* owner = dynamic_cast<QWidget*>(QorMainWindow());
   bool committed = false;
   bool again = true;

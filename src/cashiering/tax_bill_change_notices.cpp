@@ -5,6 +5,11 @@
 #include "taxrules/parcels/tbl_parcel.h"
 #include "taxrules/taxbills/qv_tax_bill_business_rules.h"
 
+void AskTaxBillQuestionsOfTheClerk(TQVTaxBillBusinessRules& rules) {
+  rules.OnAskQuestion = [](TQORCustomBusinessRules&, const std::string& question, TMsgDlgButtons buttons,
+                           int& answer) { answer = MsgDlg(question, mtConfirmation, buttons, 0); };
+}
+
 void ShowTaxBillChangeReceipts(TQVTaxBillBusinessRules& rules, QWidget* owner) {
   if (rules.GetEditReceiptCount() <= 0) return;
   std::string ids;

@@ -5,6 +5,9 @@
 class QWidget;
 class TQVTaxBillBusinessRules;
 
+// The rules' questions asked of the clerk in a confirmation box.
+void AskTaxBillQuestionsOfTheClerk(TQVTaxBillBusinessRules& rules);
+
 // The adjustment receipts of the rules' last commit in the receipts
 // confirmation, modally; nothing when the commit made none.
 void ShowTaxBillChangeReceipts(TQVTaxBillBusinessRules& rules, QWidget* owner);

@@ -78,20 +78,13 @@ void NeedsFormClass(QPushButton* button, const char* className, bool enabled) {
   button->setToolTip(registered ? QString() : QStringLiteral("%1 is not available yet.").arg(QString::fromLatin1(className)));
 }
 
-// The pay list's questions go to the clerk, as the main window asks them.
-void AskPayListQuestions(TTaxReceiptPayments& list) {
-  list.OnAskQuestion = [](void*, const std::string& question, int& answer, TMsgDlgButtons buttons) {
-    answer = MsgDlg(question, mtConfirmation, buttons, 0);
-  };
-}
-
 // The program's pay list, made anew when it is of another class, else cleared.
 TQVTaxReceiptPayments& FreshPayList() {
   auto& list = ProgramPayList();
   if (list && !dynamic_cast<TQVTaxReceiptPayments*>(list.get())) list.reset();
   if (!list) list = std::make_unique<TQVTaxReceiptPayments>();
   list->Clear();
-  AskPayListQuestions(*list);
+  AskPayListQuestionsOfTheClerk(*list);
   return static_cast<TQVTaxReceiptPayments&>(*list);
 }
 
@@ -201,14 +194,12 @@ TQVTaxBillViewForm::TQVTaxBillViewForm(QWidget* owner) : TQORBusinessRollupForm(
   });
   CollapsedCaption = QStringLiteral("Tax Bill Detail (click here to view Tax Bill List)");
   ProportionalColumns = true;
-  if (ProgramPayList()) AskPayListQuestions(*ProgramPayList());
+  if (ProgramPayList()) AskPayListQuestionsOfTheClerk(*ProgramPayList());
   SetupBusinessObjects();
   UpdateButtons();
 }
 
-TQVTaxBillViewForm::~TQVTaxBillViewForm() {
-  if (ProgramPayList()) ProgramPayList()->OnAskQuestion = nullptr;
-}
+TQVTaxBillViewForm::~TQVTaxBillViewForm() = default;
 
 void TQVTaxBillViewForm::SetupBusinessObjects() {
   auto search = std::make_unique<TQVTaxBillParcelOwnerSearch>(*Storage());
