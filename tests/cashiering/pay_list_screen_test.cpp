@@ -348,6 +348,22 @@ TEST_F(PayListScreenTest, TheStatusFilterSearchesTheFoundBillsAgain) {
   Form.reset();
 }
 
+TEST_F(PayListScreenTest, TheListAsksTheClerkWhateverScreenFilledIt) {
+  TScriptedDialogService dialogs;
+  IDialogService* previous = SetDialogService(&dialogs);
+  // As the Tax Bills screen leaves it on handing over: a list without a handler.
+  ProgramPayList()->OnAskQuestion = nullptr;
+  Open();
+  ASSERT_TRUE(ProgramPayList()->OnAskQuestion);
+  dialogs.QueueMessageAnswer(mrYes);
+  int answer = 0;
+  ProgramPayList()->OnAskQuestion(nullptr, "Post?", answer, TMsgDlgButtons{mbYes, mbNo});
+  EXPECT_EQ(answer, mrYes);
+  ASSERT_FALSE(dialogs.Messages().empty());
+  EXPECT_EQ(dialogs.Messages().back().Message, "Post?");
+  SetDialogService(previous);
+}
+
 TEST_F(PayListScreenTest, TheParcelEditTakesThePartialMaskOfTheOptions) {
   Open();
   ShowActive(Form.get());
