@@ -39,6 +39,7 @@
 #include "taxrules/sysoptions/custom_sys_option.h"
 #include "taxrules/taxperiods/tax_period.h"
 #include "taxrules/taxperiods/tax_unit_control_bo.h"
+#include "platform/ui/latin1_text.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ void TQVEditTaxBillForm::BuildGeneralPage(QWidget* page) {
 
   connect(memComments, &QPlainTextEdit::textChanged, this, [this] {
     if (memComments->toPlainText().size() > 256) memComments->setPlainText(memComments->toPlainText().left(256));
-    if (!FFilling) FBill.SetComments(memComments->toPlainText().toStdString());
+    if (!FFilling) FBill.SetComments(ToLatin1(memComments->toPlainText()));
   });
   connect(chkDeferInterest, &QCheckBox::toggled, this, [this](bool on) {
     if (!FFilling) FBill.SetDeferInterest(on);
@@ -325,9 +326,9 @@ void TQVEditTaxBillForm::ReloadSchools() {
 
 void TQVEditTaxBillForm::DisplayData(TQVTaxBill& bill, bool lock) {
   FFilling = true;
-  lblParcelNbr->setText(TaxBillWizardQ(bill.GetParcelnbr()));
-  lblTaxPeriod->setText(TaxBillWizardQ(TTaxPeriod::PeriodNameWithDenialFlag(bill.GetParcelnbr(), bill.GetTaxperiod())));
-  memNameAddress->setPlainText(TaxBillWizardQ(bill.RecipientNameAddress().Text()));
+  lblParcelNbr->setText(ToQString(bill.GetParcelnbr()));
+  lblTaxPeriod->setText(ToQString(TTaxPeriod::PeriodNameWithDenialFlag(bill.GetParcelnbr(), bill.GetTaxperiod())));
+  memNameAddress->setPlainText(ToQString(bill.RecipientNameAddress().Text()));
   cbTaxUnit->SetKeyValue(bill.GetTaxunit());
   cbVillage->SetKeyValue(bill.GetVillagecode());
   cbPropertyClass->SetKeyValue(bill.GetPropertyclass());
@@ -340,21 +341,21 @@ void TQVEditTaxBillForm::DisplayData(TQVTaxBill& bill, bool lock) {
   chkAdminFeeApplies->setEnabled(!FExemptionLocked);
   chkDeferInterest->setChecked(bill.GetDeferInterest());
   chkBankruptcy->setChecked(bill.GetJXInBankRuptcy());
-  memComments->setPlainText(TaxBillWizardQ(bill.GetComments()));
-  lblOriginalBill->setText(TaxBillWizardQ(CurToString(bill.LevyCurrent)));
-  lblPriorPayments->setText(TaxBillWizardQ(CurToString(bill.PaidCurrent)));
-  lblPriorChanges->setText(TaxBillWizardQ(CurToString(bill.AdjustTotal)));
-  edtPercentOld->setText(TaxBillWizardQ(bill.EditHomesteadPercentOriginal.ToFixed(4)));
-  edtExemptionTypeOld->setText(TaxBillWizardQ(gCachedTaxesExemptions().TaxExemptionIDToCode(bill.EditTaxExemptionIDOriginal)));
-  edtAssessedOld->setText(TaxBillWizardQ(TaxBillWholeDollars(bill.GetAssessedCurrent())));
-  edtEqualizedOld->setText(TaxBillWizardQ(TaxBillWholeDollars(bill.GetEqualizedCurrent())));
-  edtTaxableOld->setText(TaxBillWizardQ(TaxBillWholeDollars(bill.GetTaxableCurrent())));
-  edtEqFactorOld->setText(TaxBillWizardQ(TaxBillFactorText(bill.GetEqualizationFactorCurrent())));
-  edtHomesteadOld->setText(TaxBillWizardQ(CurToString(bill.GetHomesteadCurrent())));
-  edtLevyXOld->setText(TaxBillWizardQ(bill.LevyXCodeOldBilled));
-  lblTotalTaxOld->setText(TaxBillWizardQ(CurToString(bill.EditTotalTaxOriginal)));
-  lblAdminFeeOld->setText(TaxBillWizardQ(CurToString(bill.EditAdministrationFeeOriginal)));
-  lblTotalBillOld->setText(TaxBillWizardQ(CurToString(bill.EditTotalTaxBillOriginal)));
+  memComments->setPlainText(ToQString(bill.GetComments()));
+  lblOriginalBill->setText(ToQString(CurToString(bill.LevyCurrent)));
+  lblPriorPayments->setText(ToQString(CurToString(bill.PaidCurrent)));
+  lblPriorChanges->setText(ToQString(CurToString(bill.AdjustTotal)));
+  edtPercentOld->setText(ToQString(bill.EditHomesteadPercentOriginal.ToFixed(4)));
+  edtExemptionTypeOld->setText(ToQString(gCachedTaxesExemptions().TaxExemptionIDToCode(bill.EditTaxExemptionIDOriginal)));
+  edtAssessedOld->setText(ToQString(TaxBillWholeDollars(bill.GetAssessedCurrent())));
+  edtEqualizedOld->setText(ToQString(TaxBillWholeDollars(bill.GetEqualizedCurrent())));
+  edtTaxableOld->setText(ToQString(TaxBillWholeDollars(bill.GetTaxableCurrent())));
+  edtEqFactorOld->setText(ToQString(TaxBillFactorText(bill.GetEqualizationFactorCurrent())));
+  edtHomesteadOld->setText(ToQString(CurToString(bill.GetHomesteadCurrent())));
+  edtLevyXOld->setText(ToQString(bill.LevyXCodeOldBilled));
+  lblTotalTaxOld->setText(ToQString(CurToString(bill.EditTotalTaxOriginal)));
+  lblAdminFeeOld->setText(ToQString(CurToString(bill.EditAdministrationFeeOriginal)));
+  lblTotalBillOld->setText(ToQString(CurToString(bill.EditTotalTaxBillOriginal)));
   chkAdminFeeApplies->setChecked(bill.GetAdminFeeApplies());
   chkBasePIWaiver->setChecked(bill.GetBasePIOverride());
   FFilling = false;
@@ -367,34 +368,34 @@ std::string TQVEditTaxBillForm::GetReceipttype() const {
   return cbReason->isVisible() || cbReason->count() > 0 ? TaxBillComboKey(cbReason) : std::string();
 }
 
-std::string TQVEditTaxBillForm::GetAuditComments() const { return edtReceiptComment->text().toStdString(); }
+std::string TQVEditTaxBillForm::GetAuditComments() const { return ToLatin1(edtReceiptComment->text()); }
 
-void TQVEditTaxBillForm::SetAuditComments(const std::string& text) { edtReceiptComment->setText(TaxBillWizardQ(text)); }
+void TQVEditTaxBillForm::SetAuditComments(const std::string& text) { edtReceiptComment->setText(ToQString(text)); }
 
 void TQVEditTaxBillForm::ShowValues() {
   const bool filling = FFilling;
   FFilling = true;
-  edtLevyX->setText(TaxBillWizardQ(FBill.LevyXCodeNewBilled));
-  edtPercent->setText(TaxBillWizardQ(FBill.GetHomesteadpercentCurrent().ToFixed(4)));
+  edtLevyX->setText(ToQString(FBill.LevyXCodeNewBilled));
+  edtPercent->setText(ToQString(FBill.GetHomesteadpercentCurrent().ToFixed(4)));
   cbExemptionType->SetKeyValue(std::to_string(FBill.GetTaxexemptionidCurrent()));
   cbExemptionType->setEnabled(!FExemptionLocked && FBill.GetCanEditTaxExemptionID());
-  edtAssessed->setText(TaxBillWizardQ(TaxBillWholeDollars(FBill.GetAssessedCurrent())));
-  edtEqFactor->setText(TaxBillWizardQ(TaxBillFactorText(FBill.GetEqualizationFactorCurrent())));
-  edtEqualized->setText(TaxBillWizardQ(TaxBillWholeDollars(FBill.GetEqualizedCurrent())));
-  edtTaxable->setText(TaxBillWizardQ(TaxBillWholeDollars(FBill.GetTaxableCurrent())));
-  edtHomestead->setText(TaxBillWizardQ(CurToString(FBill.GetHomesteadCurrent())));
+  edtAssessed->setText(ToQString(TaxBillWholeDollars(FBill.GetAssessedCurrent())));
+  edtEqFactor->setText(ToQString(TaxBillFactorText(FBill.GetEqualizationFactorCurrent())));
+  edtEqualized->setText(ToQString(TaxBillWholeDollars(FBill.GetEqualizedCurrent())));
+  edtTaxable->setText(ToQString(TaxBillWholeDollars(FBill.GetTaxableCurrent())));
+  edtHomestead->setText(ToQString(CurToString(FBill.GetHomesteadCurrent())));
   FFilling = filling;
 }
 
 void TQVEditTaxBillForm::ShowTotals() {
   const bool filling = FFilling;
   FFilling = true;
-  lblTotalTaxNew->setText(TaxBillWizardQ(CurToString(FBill.LevyCurrent - FBill.AdminfeeCurrent)));
-  edtAdminFee->setText(TaxBillWizardQ(CurToString(FBill.AdminfeeCurrent)));
-  lblTotalBillNew->setText(TaxBillWizardQ(CurToString(FBill.LevyCurrent)));
-  lblTotalTaxChange->setText(TaxBillWizardQ(CurToString(FBill.GetEditTotalTaxChange())));
-  lblAdminFeeChange->setText(TaxBillWizardQ(CurToString(FBill.GetEditAdministrationFeeChange())));
-  lblTotalBillChange->setText(TaxBillWizardQ(CurToString(FBill.GetEditTotalTaxBillChange())));
+  lblTotalTaxNew->setText(ToQString(CurToString(FBill.LevyCurrent - FBill.AdminfeeCurrent)));
+  edtAdminFee->setText(ToQString(CurToString(FBill.AdminfeeCurrent)));
+  lblTotalBillNew->setText(ToQString(CurToString(FBill.LevyCurrent)));
+  lblTotalTaxChange->setText(ToQString(CurToString(FBill.GetEditTotalTaxChange())));
+  lblAdminFeeChange->setText(ToQString(CurToString(FBill.GetEditAdministrationFeeChange())));
+  lblTotalBillChange->setText(ToQString(CurToString(FBill.GetEditTotalTaxBillChange())));
   FFilling = filling;
   UpdateAdminFeeEdit();
 }
@@ -406,7 +407,7 @@ void TQVEditTaxBillForm::UpdateAdminFeeEdit() {
 void TQVEditTaxBillForm::HandleUIUpdates(TQVTaxBillUIChanges changes) {
   if (changes & UIChangeBit(tbuiValues)) ShowValues();
   if (changes & UIChangeBit(tbuiLevyLines)) {
-    edtLevyX->setText(TaxBillWizardQ(FBill.LevyXCodeNewBilled));
+    edtLevyX->setText(ToQString(FBill.LevyXCodeNewBilled));
     LevyLinesChanged((changes & UIChangeBit(tbuiLevyAdded)) != 0);
   }
   if (changes & UIChangeBit(tbuiTotals)) ShowTotals();

@@ -60,6 +60,7 @@
 #include "taxrules/taxperiods/tax_period.h"
 #include "taxrules/taxperiods/tax_period_codes.h"
 #include "taxrules/taxperiods/tax_unit_control_bo.h"
+#include "platform/ui/latin1_text.h"
 
 namespace {
 
@@ -317,8 +318,8 @@ void TQVTaxBillNewForm::ConnectGeneralPage() {
       if (FFilling || !edit->isModified()) return;
       edit->setModified(false);
       ApplyField(
-          edit, [this, edit, set] { (FInfo.*set)(edit->text().toStdString()); },
-          [this, edit, stored] { edit->setText(TaxBillWizardQ(FInfo.*stored)); });
+          edit, [this, edit, set] { (FInfo.*set)(ToLatin1(edit->text())); },
+          [this, edit, stored] { edit->setText(ToQString(FInfo.*stored)); });
     });
   };
   onLocation(edtTown, &TQVTaxBillNewInfo::SetTownship, &TQVTaxBillNewInfo::Township);
@@ -369,7 +370,7 @@ void TQVTaxBillNewForm::ConnectGeneralPage() {
         [this] { cbPropertyClass->SetKeyValue(FBill.GetPropertyclass()); });
   });
   connect(memComments, &QPlainTextEdit::textChanged, this, [this] {
-    if (!FFilling) FBill.SetComments(memComments->toPlainText().toStdString());
+    if (!FFilling) FBill.SetComments(ToLatin1(memComments->toPlainText()));
   });
   connect(chkDeferInterest, &QCheckBox::toggled, this, [this](bool on) {
     if (!FFilling) FBill.SetDeferInterest(on);
@@ -431,8 +432,8 @@ void TQVTaxBillNewForm::ReloadSchools(const std::string& taxUnit) {
 
 void TQVTaxBillNewForm::DisplayData() {
   FFilling = true;
-  lblParcelNbr->setText(TaxBillWizardQ(FInfo.GetParcelNbr()));
-  lblTaxPeriod->setText(TaxBillWizardQ(TTaxPeriod::PeriodNameWithDenialFlag(FInfo.GetParcelNbr(), FBill.GetTaxperiod())));
+  lblParcelNbr->setText(ToQString(FInfo.GetParcelNbr()));
+  lblTaxPeriod->setText(ToQString(TTaxPeriod::PeriodNameWithDenialFlag(FInfo.GetParcelNbr(), FBill.GetTaxperiod())));
   ShowParcelNbr(*edtParcelNbr, FInfo.GetParcelNbr());
   edtParcelNbr->setModified(false);
   TStringList periods;
@@ -444,7 +445,7 @@ void TQVTaxBillNewForm::DisplayData() {
   cbVillage->SetKeyValue(FBill.GetVillagecode());
   cbPropertyClass->SetKeyValue(FBill.GetPropertyclass());
   frameIFTCertType->setEnabled(false);
-  memComments->setPlainText(TaxBillWizardQ(FBill.GetComments()));
+  memComments->setPlainText(ToQString(FBill.GetComments()));
   chkAdminFeeApplies->setChecked(FBill.GetAdminFeeApplies());
   FFilling = false;
   ReloadSchools(FBill.GetTaxunit());
@@ -459,18 +460,18 @@ std::string TQVTaxBillNewForm::GetReceipttype() const {
   return cbReason->count() > 0 ? TaxBillComboKey(cbReason) : std::string();
 }
 
-std::string TQVTaxBillNewForm::GetAuditComments() const { return memReceiptComment->toPlainText().toStdString(); }
+std::string TQVTaxBillNewForm::GetAuditComments() const { return ToLatin1(memReceiptComment->toPlainText()); }
 
-void TQVTaxBillNewForm::SetAuditComments(const std::string& text) { memReceiptComment->setPlainText(TaxBillWizardQ(text)); }
+void TQVTaxBillNewForm::SetAuditComments(const std::string& text) { memReceiptComment->setPlainText(ToQString(text)); }
 
 void TQVTaxBillNewForm::ShowNewInfo() {
   const bool filling = FFilling;
   FFilling = true;
   TCachedSysOption options;
-  edtLevyX->setText(TaxBillWizardQ(FBill.LevyXCodeNewBilled));
-  edtSection->setText(TaxBillWizardQ(FInfo.Section));
-  edtRange->setText(TaxBillWizardQ(FInfo.Range.empty() ? options.ReadOption("JX.DEFAULT.RANGE", "") : FInfo.Range));
-  edtTown->setText(TaxBillWizardQ(FInfo.Township.empty() ? options.ReadOption("JX.DEFAULT.TOWN", "") : FInfo.Township));
+  edtLevyX->setText(ToQString(FBill.LevyXCodeNewBilled));
+  edtSection->setText(ToQString(FInfo.Section));
+  edtRange->setText(ToQString(FInfo.Range.empty() ? options.ReadOption("JX.DEFAULT.RANGE", "") : FInfo.Range));
+  edtTown->setText(ToQString(FInfo.Township.empty() ? options.ReadOption("JX.DEFAULT.TOWN", "") : FInfo.Township));
   for (QLineEdit* edit : {edtSection, edtRange, edtTown}) edit->setModified(false);
   frameContact->SetContact(FInfo.GetOwnerContact());
   frameContact->SetEditMode(FInfo.GetOwnerSelectable());
@@ -495,15 +496,15 @@ void TQVTaxBillNewForm::ShowIFT() {
 void TQVTaxBillNewForm::ShowValues() {
   const bool filling = FFilling;
   FFilling = true;
-  edtLevyX->setText(TaxBillWizardQ(FBill.LevyXCodeNewBilled));
-  edtAssessed->setText(TaxBillWizardQ(TaxBillWholeDollars(FBill.GetAssessedCurrent())));
-  edtPercent->setText(TaxBillWizardQ(FBill.GetHomesteadpercentCurrent().ToFixed(4)));
+  edtLevyX->setText(ToQString(FBill.LevyXCodeNewBilled));
+  edtAssessed->setText(ToQString(TaxBillWholeDollars(FBill.GetAssessedCurrent())));
+  edtPercent->setText(ToQString(FBill.GetHomesteadpercentCurrent().ToFixed(4)));
   cbExemptionType->SetKeyValue(std::to_string(FBill.GetTaxexemptionidCurrent()));
   cbExemptionType->setEnabled(FBill.GetCanEditTaxExemptionID());
-  edtEqFactor->setText(TaxBillWizardQ(TaxBillFactorText(FBill.GetEqualizationFactorCurrent())));
-  edtEqualized->setText(TaxBillWizardQ(TaxBillWholeDollars(FBill.GetEqualizedCurrent())));
-  edtTaxable->setText(TaxBillWizardQ(TaxBillWholeDollars(FBill.GetTaxableCurrent())));
-  edtHomestead->setText(TaxBillWizardQ(CurToString(FBill.GetHomesteadCurrent())));
+  edtEqFactor->setText(ToQString(TaxBillFactorText(FBill.GetEqualizationFactorCurrent())));
+  edtEqualized->setText(ToQString(TaxBillWholeDollars(FBill.GetEqualizedCurrent())));
+  edtTaxable->setText(ToQString(TaxBillWholeDollars(FBill.GetTaxableCurrent())));
+  edtHomestead->setText(ToQString(CurToString(FBill.GetHomesteadCurrent())));
   // An IFT/CFT bill is billed on its taxable value alone.
   const bool ift = FBill.GetIsIFTCFTClass();
   for (QLineEdit* edit : {edtAssessed, edtEqFactor}) {
@@ -519,9 +520,9 @@ void TQVTaxBillNewForm::ShowValues() {
 void TQVTaxBillNewForm::ShowTotals() {
   const bool filling = FFilling;
   FFilling = true;
-  lblTotalTax->setText(TaxBillWizardQ(CurToString(FBill.LevyCurrent - FBill.AdminfeeCurrent)));
-  edtAdminFee->setText(TaxBillWizardQ(CurToString(FBill.AdminfeeCurrent)));
-  lblTotalBill->setText(TaxBillWizardQ(CurToString(FBill.LevyCurrent)));
+  lblTotalTax->setText(ToQString(CurToString(FBill.LevyCurrent - FBill.AdminfeeCurrent)));
+  edtAdminFee->setText(ToQString(CurToString(FBill.AdminfeeCurrent)));
+  lblTotalBill->setText(ToQString(CurToString(FBill.LevyCurrent)));
   FFilling = filling;
   UpdateAdminFeeEdit();
 }
@@ -535,7 +536,7 @@ void TQVTaxBillNewForm::HandleUIUpdates(TQVTaxBillUIChanges changes) {
   if (changes & UIChangeBit(tbuiValues)) ShowValues();
   if (changes & UIChangeBit(tbuiTotals)) ShowTotals();
   if (changes & UIChangeBit(tbuiLevyLines)) {
-    edtLevyX->setText(TaxBillWizardQ(FBill.LevyXCodeNewBilled));
+    edtLevyX->setText(ToQString(FBill.LevyXCodeNewBilled));
     LevyLinesChanged((changes & UIChangeBit(tbuiLevyAdded)) != 0);
   }
   if (changes & UIChangeBit(tbuiNewParcel)) ShowNewInfo();
@@ -596,8 +597,8 @@ void TQVTaxBillNewForm::ParcelNbrExit() {
         // A location the rules refuse is kept out of the bill but shown.
         FInfo.Township.clear();
         FInfo.Range.clear();
-        edtTown->setText(TaxBillWizardQ(parcel->GetTownship()));
-        edtRange->setText(TaxBillWizardQ(parcel->GetRange()));
+        edtTown->setText(ToQString(parcel->GetTownship()));
+        edtRange->setText(ToQString(parcel->GetRange()));
       }
       FInfo.SetSection(parcel->GetSection());
       FBill.SetVillagecode(parcel->GetVillagecode());
@@ -614,7 +615,7 @@ void TQVTaxBillNewForm::ParcelNbrExit() {
       FBill.SetDebtschooldistrict(parcel->GetDebtschooldistrict());
     }
     FInfo.SetParcelnbr(number);
-    lblParcelNbr->setText(TaxBillWizardQ(FInfo.GetParcelNbr()));
+    lblParcelNbr->setText(ToQString(FInfo.GetParcelNbr()));
     frameIFTCertType->setEnabled(false);
   } catch (const EAbort&) {
   } catch (const std::exception& error) {
@@ -705,12 +706,12 @@ bool TQVTaxBillNewForm::LeaveGeneralStep() {
     if (key != FBill.GetTaxunit()) FBill.BO_SetTaxUnit(key);
   });
   setFrom(cbTaxPeriod, [this](const std::string& key) { FBill.BO_SetTaxperiod(key); });
-  lblTaxPeriod->setText(TaxBillWizardQ(FBill.GetTaxperiod()));
+  lblTaxPeriod->setText(ToQString(FBill.GetTaxperiod()));
 
   // A default town or range shown for a parcel without one is what it gets.
   if (FInfo.Township.empty() && !edtTown->text().trimmed().isEmpty())
-    FInfo.SetTownship(edtTown->text().toStdString());
-  if (FInfo.Range.empty() && !edtRange->text().trimmed().isEmpty()) FInfo.SetRange(edtRange->text().toStdString());
+    FInfo.SetTownship(ToLatin1(edtTown->text()));
+  if (FInfo.Range.empty() && !edtRange->text().trimmed().isEmpty()) FInfo.SetRange(ToLatin1(edtRange->text()));
   FInfo.SetOwnerContact(frameContact->Contact());
   FInfo.ValidateParcelPeriod();
   if (TaxBillComboKey(cbTaxUnit).empty())

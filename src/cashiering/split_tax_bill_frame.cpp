@@ -35,13 +35,13 @@
 #include "taxrules/taxbills/qv_tax_bill_business_rules.h"
 #include "taxrules/taxbills/tax_bill_split_info.h"
 #include "taxrules/taxperiods/tax_period.h"
+#include "platform/ui/latin1_text.h"
 
 namespace {
 
 const char* const SplitStepTitles[] = {"General Information", "Property Values Information", "Tax Bill Details"};
 const char* const SplitCycleNames[] = {"Pre-Levy", "Regular", "Post-Settlement"};
 
-QString SplitQ(const std::string& text) { return QString::fromStdString(text); }
 
 QString SplitFactorText(double factor) {
   char text[32];
@@ -49,7 +49,7 @@ QString SplitFactorText(double factor) {
   return QString::fromLatin1(text);
 }
 
-QString SplitDollars(int64_t value) { return SplitQ(DollarToStr(Currency::FromUnits(value))); }
+QString SplitDollars(int64_t value) { return ToQString(DollarToStr(Currency::FromUnits(value))); }
 
 QLineEdit* SplitShownBox(QWidget* parent) {
   auto* edit = new QLineEdit(parent);
@@ -271,21 +271,21 @@ void TQVTaxBillSplitScreen1Frame::DisplayData(TQVTaxBillBusinessRules& rules) {
   FBill = rules.GetQVTaxBill();
   TQVTaxBill& bill = *FBill;
   FFilling = true;
-  lblTaxPeriod->setText(SplitQ(TTaxPeriod::PeriodNameWithDenialFlag(bill.GetParcelnbr(), bill.GetTaxperiod())));
-  lblParentParcel->setText(SplitQ(bill.GetParcelnbr()));
-  memParentOwner->setPlainText(SplitQ(bill.OwnerNameAddress().Text()).trimmed());
+  lblTaxPeriod->setText(ToQString(TTaxPeriod::PeriodNameWithDenialFlag(bill.GetParcelnbr(), bill.GetTaxperiod())));
+  lblParentParcel->setText(ToQString(bill.GetParcelnbr()));
+  memParentOwner->setPlainText(ToQString(bill.OwnerNameAddress().Text()).trimmed());
   FFilling = false;
   LoadSplitInfo();
   FFilling = true;
-  edtPercent[0]->setText(SplitQ(bill.GetHomesteadpercentCurrent().ToFixed(4)));
+  edtPercent[0]->setText(ToQString(bill.GetHomesteadpercentCurrent().ToFixed(4)));
   edtAssessed[0]->setText(SplitDollars(bill.GetAssessedCurrent()));
   edtEqFactor[0]->setText(SplitFactorText(bill.GetEqualizationFactorCurrent()));
   edtEqualized[0]->setText(SplitDollars(bill.GetEqualizedCurrent()));
   edtTaxable[0]->setText(SplitDollars(bill.GetTaxableCurrent()));
-  edtExemptionType[0]->setText(SplitQ(gCachedTaxesExemptions().TaxExemptionIDToCode(bill.GetTaxexemptionidCurrent())));
-  lblTotalTax[0]->setText(SplitQ(CurToString(bill.LevyCurrent - bill.AdminfeeCurrent)));
-  lblAdminFee[0]->setText(SplitQ(CurToString(bill.AdminfeeCurrent)));
-  lblTotalBill[0]->setText(SplitQ(CurToString(bill.LevyCurrent)));
+  edtExemptionType[0]->setText(ToQString(gCachedTaxesExemptions().TaxExemptionIDToCode(bill.GetTaxexemptionidCurrent())));
+  lblTotalTax[0]->setText(ToQString(CurToString(bill.LevyCurrent - bill.AdminfeeCurrent)));
+  lblAdminFee[0]->setText(ToQString(CurToString(bill.AdminfeeCurrent)));
+  lblTotalBill[0]->setText(ToQString(CurToString(bill.LevyCurrent)));
   FFilling = false;
   HandleUIUpdates(UIChangeBit(tbuiSplitInfo) | UIChangeBit(tbuiParcelAccepted));
   HandleUIUpdates(UIChangeBit(tbuiValues) | UIChangeBit(tbuiTotals) | UIChangeBit(tbuiOwnerSelectable));
@@ -298,7 +298,7 @@ void TQVTaxBillSplitScreen1Frame::LoadSplitInfo() {
   FFilling = true;
   ShowParcelNbr(*edtChildParcel, info.GetParcelNbr());
   frmChildOwner->SetContact(info.GetOwnerContact());
-  memComments->setPlainText(SplitQ(info.GetComments()));
+  memComments->setPlainText(ToQString(info.GetComments()));
   chkSpecials->setChecked(info.GetAssignSpecialAssessments());
   FFilling = false;
 }
@@ -321,10 +321,10 @@ void TQVTaxBillSplitScreen1Frame::LoadBillingCycles() {
 void TQVTaxBillSplitScreen1Frame::ShowValues() {
   const TQVTaxBill& bill = *FBill;
   FFilling = true;
-  edtPercent[1]->setText(SplitQ(bill.GetHomesteadpercentCurrent().ToFixed(4)));
-  edtPercent[2]->setText(SplitQ(bill.GetHomesteadpercentSplit().ToFixed(4)));
-  edtExemptionType[0]->setText(SplitQ(gCachedTaxesExemptions().TaxExemptionIDToCode(bill.GetTaxexemptionidCurrent())));
-  edtExemptionType[1]->setText(SplitQ(gCachedTaxesExemptions().TaxExemptionIDToCode(bill.GetTaxexemptionidSplit())));
+  edtPercent[1]->setText(ToQString(bill.GetHomesteadpercentCurrent().ToFixed(4)));
+  edtPercent[2]->setText(ToQString(bill.GetHomesteadpercentSplit().ToFixed(4)));
+  edtExemptionType[0]->setText(ToQString(gCachedTaxesExemptions().TaxExemptionIDToCode(bill.GetTaxexemptionidCurrent())));
+  edtExemptionType[1]->setText(ToQString(gCachedTaxesExemptions().TaxExemptionIDToCode(bill.GetTaxexemptionidSplit())));
   edtAssessed[1]->setText(SplitDollars(bill.GetAssessedCurrent()));
   edtChildAssessed->SetIntegerValue(bill.GetAssessedSplit());
   edtEqFactor[1]->setText(SplitFactorText(bill.GetEqualizationFactorCurrent()));
@@ -338,12 +338,12 @@ void TQVTaxBillSplitScreen1Frame::ShowValues() {
 
 void TQVTaxBillSplitScreen1Frame::ShowTotals() {
   const TQVTaxBill& bill = *FBill;
-  lblTotalTax[1]->setText(SplitQ(CurToString(bill.LevyCurrent - bill.AdminfeeCurrent)));
-  lblAdminFee[1]->setText(SplitQ(CurToString(bill.AdminfeeCurrent)));
-  lblTotalBill[1]->setText(SplitQ(CurToString(bill.LevyCurrent)));
-  lblTotalTax[2]->setText(SplitQ(CurToString(bill.LevySplit - bill.GetAdminfeeSplit())));
-  lblAdminFee[2]->setText(SplitQ(CurToString(bill.GetAdminfeeSplit())));
-  lblTotalBill[2]->setText(SplitQ(CurToString(bill.LevySplit)));
+  lblTotalTax[1]->setText(ToQString(CurToString(bill.LevyCurrent - bill.AdminfeeCurrent)));
+  lblAdminFee[1]->setText(ToQString(CurToString(bill.AdminfeeCurrent)));
+  lblTotalBill[1]->setText(ToQString(CurToString(bill.LevyCurrent)));
+  lblTotalTax[2]->setText(ToQString(CurToString(bill.LevySplit - bill.GetAdminfeeSplit())));
+  lblAdminFee[2]->setText(ToQString(CurToString(bill.GetAdminfeeSplit())));
+  lblTotalBill[2]->setText(ToQString(CurToString(bill.LevySplit)));
 }
 
 void TQVTaxBillSplitScreen1Frame::HandleUIUpdates(TQVTaxBillUIChanges changes) {
@@ -466,7 +466,7 @@ bool TQVTaxBillSplitScreen1Frame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edtChildParcel) ChildParcelEdited();
     if (watched == memComments && !FFilling && FBill != nullptr) {
       try {
-        FBill->GetSplitInfo().SetComments(memComments->toPlainText().toStdString());
+        FBill->GetSplitInfo().SetComments(ToLatin1(memComments->toPlainText()));
       } catch (const std::exception& error) {
         FieldError(memComments, error);
       }

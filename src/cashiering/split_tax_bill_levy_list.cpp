@@ -13,10 +13,11 @@
 #include "platform/ui/forms/control_colors.h"
 #include "taxrules/taxbills/qv_tax_bill.h"
 #include "taxrules/taxbills/qv_tax_bill_detail.h"
+#include "platform/ui/latin1_text.h"
 
 namespace {
 
-QString SplitListMoney(Currency amount) { return QString::fromStdString(CurToString(amount)); }
+QString SplitListMoney(Currency amount) { return ToQString(CurToString(amount)); }
 
 QString SplitListMillage(double rate) {
   char text[32];
@@ -65,8 +66,8 @@ void TQVSplitLevyList::Load(TQVTaxBill& bill) {
     if (line.IsAdminFee()) continue;
     const int row = rowCount();
     insertRow(row);
-    const QString texts[slcCount] = {QString::fromStdString(line.GetUitaxcode()),
-                                     QString::fromStdString(line.GetDescription()),
+    const QString texts[slcCount] = {ToQString(line.GetUitaxcode()),
+                                     ToQString(line.GetDescription()),
                                      SplitListMillage(line.GetMillagerate()),
                                      SplitListMoney(line.LevyBeforeEdit),
                                      SplitListMoney(line.GetLevycurrent()),
@@ -113,7 +114,7 @@ bool TQVSplitLevyList::ApplyAmount() {
   bool accepted = true;
   try {
     // The edit's own money reading: "($12.00)" is -12.
-    FBill->EditSplit(taxID, MoneyTextToCurrency(edtChildAmount->text().toStdString()));
+    FBill->EditSplit(taxID, MoneyTextToCurrency(ToLatin1(edtChildAmount->text())));
   } catch (const std::exception& error) {
     accepted = false;
     ShowRowAmount(row);

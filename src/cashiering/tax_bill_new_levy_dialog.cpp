@@ -10,6 +10,7 @@
 #include "controls/key_value_combo.h"
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/values/string_list.h"
+#include "platform/ui/latin1_text.h"
 #include "taxrules/lookups/lookup_loaders.h"
 
 TQVTaxBillNewLevyDialogForm::TQVTaxBillNewLevyDialogForm(QWidget* owner) : TQorSecondaryForm(owner) {
@@ -59,7 +60,7 @@ void TQVTaxBillNewLevyDialogForm::DisplayData(const std::string& taxUnit, const 
   lbNewLevy->clear();
   FTaxIDs.clear();
   for (int i = 0; i < levies.Count() && i < taxIDs.Count(); ++i) {
-    lbNewLevy->addItem(QString::fromStdString(levies[i]));
+    lbNewLevy->addItem(ToQString(levies[i]));
     FTaxIDs.push_back(std::stoi(taxIDs[i]));
   }
   if (lbNewLevy->count() > 0) lbNewLevy->setCurrentRow(0);
@@ -75,7 +76,7 @@ void TQVTaxBillNewLevyDialogForm::AuthorityChanged() {
   LoadTaxesForAuthority(all ? std::string() : authority, FTaxUnit, &descriptions, &taxIDs, &display, all, FTaxPeriod,
                         true, nullptr);
   for (int i = 0; i < display.Count() && i < taxIDs.Count(); ++i) {
-    lbNewLevy->addItem(QString::fromStdString(display[i]));
+    lbNewLevy->addItem(ToQString(display[i]));
     FTaxIDs.push_back(std::stoi(taxIDs[i]));
   }
   if (lbNewLevy->count() > 0) lbNewLevy->setCurrentRow(0);

@@ -12,6 +12,7 @@
 #include "foundation/values/money_texts.h"
 #include "taxrules/taxbills/qv_tax_bill.h"
 #include "taxrules/taxbills/qv_tax_bill_detail.h"
+#include "platform/ui/latin1_text.h"
 
 TQVTaxBillWizardForm::TQVTaxBillWizardForm(QWidget* owner, const char* titlePrefix, const char* const* stepTitles,
                                            bool withOriginal)
@@ -52,7 +53,7 @@ bool TQVTaxBillWizardForm::EnterTypedLevyAmount() {
   if (!FTypedLevy) return true;
   const int32_t taxID = *FTypedLevy;
   FTypedLevy.reset();
-  return ApplyLevyAmount(taxID, LevyAmountEditor()->text().toStdString());
+  return ApplyLevyAmount(taxID, ToLatin1(LevyAmountEditor()->text()));
 }
 
 bool TQVTaxBillWizardForm::LevyAmountEdited(int row, const std::string& text) {

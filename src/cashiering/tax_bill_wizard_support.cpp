@@ -26,8 +26,8 @@
 #include "taxrules/taxbills/qv_tax_bill.h"
 #include "taxrules/taxbills/qv_tax_bill_detail.h"
 #include "taxrules/taxbills/qv_tax_bill_exceptions.h"
+#include "platform/ui/latin1_text.h"
 
-QString TaxBillWizardQ(const std::string& text) { return QString::fromStdString(text); }
 
 std::string TaxBillFactorText(double factor) {
   char text[32];
@@ -97,7 +97,7 @@ bool ApplyTaxBillValueText(TQVTaxBill& bill, const std::string& text, QLineEdit*
                            QLineEdit* factor, QLineEdit* assessed) {
   bool accepted = true;
   if (edit == percent) {
-    const Currency value = Currency::Parse(edit->text().trimmed().toStdString());
+    const Currency value = Currency::Parse(ToLatin1(edit->text().trimmed()));
     if (value != bill.GetHomesteadpercentCurrent() && (accepted = TaxBillAgreesToRecalculate(bill)))
       bill.BO_SetHomesteadPercentCurrent(value);
   } else if (edit == factor) {
@@ -122,7 +122,7 @@ bool ApplyTaxBillValueText(TQVTaxBill& bill, const std::string& text, QLineEdit*
 
 bool EnterTaxBillValue(TQVTaxBill& bill, QLineEdit* edit, QLineEdit* percent, QLineEdit* factor,
                        QLineEdit* assessed) {
-  std::string text = edit->text().toStdString();
+  std::string text = ToLatin1(edit->text());
   if (edit == factor && edit->text().trimmed().isEmpty()) text = "0.00000";
   try {
     return ApplyTaxBillValueText(bill, text, edit, percent, factor, assessed);
@@ -268,7 +268,7 @@ void ConnectTaxBillAdminFee(QObject* context, QCheckBox* applies, QLineEdit* fee
   });
   QObject::connect(fee, &QLineEdit::editingFinished, context, [fee, &bill, &filling, showTotals] {
     if (filling || !fee->isEnabled()) return;
-    const std::string text = fee->text().toStdString();
+    const std::string text = ToLatin1(fee->text());
     try {
       ApplyTaxBillAdminFeeText(bill, text);
     } catch (const std::exception& error) {

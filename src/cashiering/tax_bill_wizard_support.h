@@ -20,7 +20,6 @@ class TStringList;
 
 // Helpers shared by the edit and new tax bill wizards.
 
-QString TaxBillWizardQ(const std::string& text);
 // An equalization factor or millage, five decimals.
 std::string TaxBillFactorText(double factor);
 std::string TaxBillWholeDollars(int64_t value);
