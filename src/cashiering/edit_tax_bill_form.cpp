@@ -43,13 +43,11 @@
 
 namespace {
 
-const char* const EditStepTitles[] = {"General Information", "Property Values Information", "Tax Bill Details"};
-const char* const EditCycleNames[] = {"Pre-Levy", "Regular", "Post-Settlement"};
 
 }  // namespace
 
 TQVEditTaxBillForm::TQVEditTaxBillForm(TQVTaxBillBusinessRules& rules, QWidget* owner)
-    : TQVTaxBillWizardForm(owner, "Edit Tax Bill - ", EditStepTitles, true), FRules(rules), FBill(*rules.GetQVTaxBill()) {
+    : TQVTaxBillWizardForm(owner, "Edit Tax Bill - ", TaxBillStepTitles, true), FRules(rules), FBill(*rules.GetQVTaxBill()) {
   FormCreate();
   setWindowTitle("Edit Tax Bill - General Information");
   auto* layout = new QVBoxLayout(this);
@@ -296,12 +294,7 @@ void TQVEditTaxBillForm::LoadCombos() {
 }
 
 void TQVEditTaxBillForm::LoadBillingCycles() {
-  cbBillingCycle->Clear();
-  for (int cycle = 0; cycle <= 2; ++cycle)
-    if (FRules.BillingCycleValid(static_cast<TBillingCycle>(cycle)))
-      cbBillingCycle->AddItemValuePair(EditCycleNames[cycle], std::to_string(cycle));
-  const TBillingCycle editCycle = FRules.GetEditBillingCycle();
-  cbBillingCycle->SetKeyValue(std::to_string(static_cast<int>(editCycle)));
+  FillTaxBillCycleChoice(FRules, cbBillingCycle, lblBillingCycle);
   // Past settlement the clerk picks the cycle, unless only one is allowed.
   const TTaxUnitControlBO* control = FBill.GetTaxUnitControl();
   if (cbBillingCycle->count() >= 2 && control != nullptr &&
@@ -309,10 +302,6 @@ void TQVEditTaxBillForm::LoadBillingCycles() {
     cbBillingCycle->setCurrentIndex(-1);
     cbBillingCycle->SetKeyValue("0");
   }
-  const bool choice = cbBillingCycle->count() >= 2;
-  cbBillingCycle->setVisible(choice);
-  lblBillingCycle->setVisible(!choice);
-  lblBillingCycle->setText(EditCycleNames[static_cast<int>(editCycle)]);
 }
 
 void TQVEditTaxBillForm::ReloadSchools() {

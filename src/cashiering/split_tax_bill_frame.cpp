@@ -14,15 +14,14 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cstdio>
 
 #include "cashiering/parcel_number_edit.h"
 #include "cashiering/split_tax_bill_levy_list.h"
+#include "cashiering/tax_bill_wizard_support.h"
 #include "controls/currency_edits.h"
 #include "controls/key_value_combo.h"
 #include "controls/mask_edit.h"
 #include "foundation/database/abort_exception.h"
-#include "foundation/dialogs/confirm_validation.h"
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/values/money_texts.h"
 #include "foundation/values/qor_strings_money_dates.h"
@@ -39,25 +38,7 @@
 
 namespace {
 
-const char* const SplitStepTitles[] = {"General Information", "Property Values Information", "Tax Bill Details"};
-const char* const SplitCycleNames[] = {"Pre-Levy", "Regular", "Post-Settlement"};
 
-
-QString SplitFactorText(double factor) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.5f", factor);
-  return QString::fromLatin1(text);
-}
-
-QString SplitDollars(int64_t value) { return ToQString(DollarToStr(Currency::FromUnits(value))); }
-
-QLineEdit* SplitShownBox(QWidget* parent) {
-  auto* edit = new QLineEdit(parent);
-  edit->setReadOnly(true);
-  edit->setFocusPolicy(Qt::NoFocus);
-  edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  return edit;
-}
 
 TQORTestCurrencyEditv3* SplitValueEdit(QWidget* parent, int decimals, int maxLength) {
   auto* edit = new TQORTestCurrencyEditv3(parent);
@@ -201,17 +182,17 @@ QWidget* TQVTaxBillSplitScreen1Frame::BuildValuesPage() {
                         "Equalization Factor:", "Equalized Value:", "Taxable Value:"};
   for (int r = 0; r < 6; ++r) grid->addWidget(new QLabel(rows[r], values), r + 1, 0);
   for (int c = 0; c < 3; ++c) {
-    edtPercent[c] = SplitShownBox(values);
-    edtEqualized[c] = SplitShownBox(values);
+    edtPercent[c] = TaxBillReadOnlyBox(values, Qt::AlignRight);
+    edtEqualized[c] = TaxBillReadOnlyBox(values, Qt::AlignRight);
     grid->addWidget(edtPercent[c], 1, c + 1);
     grid->addWidget(edtEqualized[c], 5, c + 1);
   }
   for (int c = 0; c < 2; ++c) {
-    edtExemptionType[c] = SplitShownBox(values);
+    edtExemptionType[c] = TaxBillReadOnlyBox(values, Qt::AlignRight);
     grid->addWidget(edtExemptionType[c], 2, c + 2);
-    edtAssessed[c] = SplitShownBox(values);
-    edtEqFactor[c] = SplitShownBox(values);
-    edtTaxable[c] = SplitShownBox(values);
+    edtAssessed[c] = TaxBillReadOnlyBox(values, Qt::AlignRight);
+    edtEqFactor[c] = TaxBillReadOnlyBox(values, Qt::AlignRight);
+    edtTaxable[c] = TaxBillReadOnlyBox(values, Qt::AlignRight);
     grid->addWidget(edtAssessed[c], 3, c + 1);
     grid->addWidget(edtEqFactor[c], 4, c + 1);
     grid->addWidget(edtTaxable[c], 6, c + 1);
@@ -278,10 +259,10 @@ void TQVTaxBillSplitScreen1Frame::DisplayData(TQVTaxBillBusinessRules& rules) {
   LoadSplitInfo();
   FFilling = true;
   edtPercent[0]->setText(ToQString(bill.GetHomesteadpercentCurrent().ToFixed(4)));
-  edtAssessed[0]->setText(SplitDollars(bill.GetAssessedCurrent()));
-  edtEqFactor[0]->setText(SplitFactorText(bill.GetEqualizationFactorCurrent()));
-  edtEqualized[0]->setText(SplitDollars(bill.GetEqualizedCurrent()));
-  edtTaxable[0]->setText(SplitDollars(bill.GetTaxableCurrent()));
+  edtAssessed[0]->setText(ToQString(TaxBillWholeDollars(bill.GetAssessedCurrent())));
+  edtEqFactor[0]->setText(ToQString(TaxBillFactorText(bill.GetEqualizationFactorCurrent())));
+  edtEqualized[0]->setText(ToQString(TaxBillWholeDollars(bill.GetEqualizedCurrent())));
+  edtTaxable[0]->setText(ToQString(TaxBillWholeDollars(bill.GetTaxableCurrent())));
   edtExemptionType[0]->setText(ToQString(gCachedTaxesExemptions().TaxExemptionIDToCode(bill.GetTaxexemptionidCurrent())));
   lblTotalTax[0]->setText(ToQString(CurToString(bill.LevyCurrent - bill.AdminfeeCurrent)));
   lblAdminFee[0]->setText(ToQString(CurToString(bill.AdminfeeCurrent)));
@@ -305,16 +286,7 @@ void TQVTaxBillSplitScreen1Frame::LoadSplitInfo() {
 
 void TQVTaxBillSplitScreen1Frame::LoadBillingCycles() {
   FFilling = true;
-  cbBillingCycle->Clear();
-  for (int cycle = 0; cycle <= 2; ++cycle)
-    if (FRules->BillingCycleValid(static_cast<TBillingCycle>(cycle)))
-      cbBillingCycle->AddItemValuePair(SplitCycleNames[cycle], std::to_string(cycle));
-  const TBillingCycle editCycle = FRules->GetEditBillingCycle();
-  cbBillingCycle->SetKeyValue(std::to_string(static_cast<int>(editCycle)));
-  const bool choice = cbBillingCycle->count() >= 2;
-  cbBillingCycle->setVisible(choice);
-  lblBillingCycle->setVisible(!choice);
-  lblBillingCycle->setText(SplitCycleNames[static_cast<int>(editCycle)]);
+  FillTaxBillCycleChoice(*FRules, cbBillingCycle, lblBillingCycle);
   FFilling = false;
 }
 
@@ -325,13 +297,13 @@ void TQVTaxBillSplitScreen1Frame::ShowValues() {
   edtPercent[2]->setText(ToQString(bill.GetHomesteadpercentSplit().ToFixed(4)));
   edtExemptionType[0]->setText(ToQString(gCachedTaxesExemptions().TaxExemptionIDToCode(bill.GetTaxexemptionidCurrent())));
   edtExemptionType[1]->setText(ToQString(gCachedTaxesExemptions().TaxExemptionIDToCode(bill.GetTaxexemptionidSplit())));
-  edtAssessed[1]->setText(SplitDollars(bill.GetAssessedCurrent()));
+  edtAssessed[1]->setText(ToQString(TaxBillWholeDollars(bill.GetAssessedCurrent())));
   edtChildAssessed->SetIntegerValue(bill.GetAssessedSplit());
-  edtEqFactor[1]->setText(SplitFactorText(bill.GetEqualizationFactorCurrent()));
+  edtEqFactor[1]->setText(ToQString(TaxBillFactorText(bill.GetEqualizationFactorCurrent())));
   edtChildEqFactor->SetFloatValue(bill.GetEqualizationFactorSplit());
-  edtEqualized[1]->setText(SplitDollars(bill.GetEqualizedCurrent()));
-  edtEqualized[2]->setText(SplitDollars(bill.GetEqualizedSplit()));
-  edtTaxable[1]->setText(SplitDollars(bill.GetTaxableCurrent()));
+  edtEqualized[1]->setText(ToQString(TaxBillWholeDollars(bill.GetEqualizedCurrent())));
+  edtEqualized[2]->setText(ToQString(TaxBillWholeDollars(bill.GetEqualizedSplit())));
+  edtTaxable[1]->setText(ToQString(TaxBillWholeDollars(bill.GetTaxableCurrent())));
   edtChildTaxable->SetIntegerValue(bill.GetTaxableSplit());
   FFilling = false;
 }
@@ -372,13 +344,7 @@ void TQVTaxBillSplitScreen1Frame::SwitchPage(int move) {
       return;
     }
   }
-  if (current == 1 && target > 1) {
-    TStringList warnings;
-    if (!FBill->ValidateValues(warnings) && !ConfirmWarnings(warnings.Text()).empty()) {
-      edtChildTaxable->setFocus();
-      return;
-    }
-  }
+  if (current == 1 && target > 1 && !TaxBillValuesConfirmed(*FBill, edtChildTaxable)) return;
   const bool last = target == LastStep;
   if (FBack != nullptr) FBack->setVisible(target >= 1);
   if (FForward != nullptr) FForward->setText(last ? "&Finish" : "&Next >");
@@ -393,7 +359,7 @@ void TQVTaxBillSplitScreen1Frame::SwitchPage(int move) {
   pcInner->setCurrentIndex(target == 2 ? 1 : 0);
   pnlTotals->setVisible(target >= 1);
   if (target == LastStep) lvTaxDetail->Load(*FBill);
-  window()->setWindowTitle(QString("Split Tax Bill - ") + SplitStepTitles[target]);
+  window()->setWindowTitle(QString("Split Tax Bill - ") + TaxBillStepTitles[target]);
   if (target == 0) {
     if (cbBillingCycle->isVisible() && cbBillingCycle->isEnabled())
       cbBillingCycle->setFocus();

@@ -24,10 +24,30 @@
 #include "models/rows/taxesexemptions.h"
 #include "taxrules/levies/cached_taxes_exemptions.h"
 #include "taxrules/taxbills/qv_tax_bill.h"
+#include "taxrules/taxbills/qv_tax_bill_business_rules.h"
 #include "taxrules/taxbills/qv_tax_bill_detail.h"
 #include "taxrules/taxbills/qv_tax_bill_exceptions.h"
 #include "platform/ui/latin1_text.h"
 
+
+const char* const TaxBillStepTitles[] = {"General Information", "Property Values Information", "Tax Bill Details"};
+
+namespace {
+const char* const TaxBillCycleNames[] = {"Pre-Levy", "Regular", "Post-Settlement"};
+}  // namespace
+
+void FillTaxBillCycleChoice(const TQVTaxBillBusinessRules& rules, TQORTestCustomComboBox* combo, QLabel* label) {
+  combo->Clear();
+  for (int cycle = 0; cycle <= 2; ++cycle)
+    if (rules.BillingCycleValid(static_cast<TBillingCycle>(cycle)))
+      combo->AddItemValuePair(TaxBillCycleNames[cycle], std::to_string(cycle));
+  const TBillingCycle editCycle = rules.GetEditBillingCycle();
+  combo->SetKeyValue(std::to_string(static_cast<int>(editCycle)));
+  const bool choice = combo->count() >= 2;
+  combo->setVisible(choice);
+  label->setVisible(!choice);
+  label->setText(TaxBillCycleNames[static_cast<int>(editCycle)]);
+}
 
 std::string TaxBillFactorText(double factor) {
   char text[32];
@@ -46,10 +66,11 @@ std::string TaxBillComboKey(const TQORTestCustomComboBox* combo) {
   return combo->currentIndex() < 0 ? std::string() : combo->GetKeyValue();
 }
 
-QLineEdit* TaxBillReadOnlyBox(QWidget* parent) {
+QLineEdit* TaxBillReadOnlyBox(QWidget* parent, Qt::Alignment alignment) {
   auto* edit = new QLineEdit(parent);
   edit->setReadOnly(true);
   edit->setFocusPolicy(Qt::NoFocus);
+  edit->setAlignment(alignment | Qt::AlignVCenter);
   return edit;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -16,9 +17,10 @@ class QWidget;
 class TQORTestCustomComboBox;
 class TQORTestGridListView;
 class TQVTaxBill;
+class TQVTaxBillBusinessRules;
 class TStringList;
 
-// Helpers shared by the edit and new tax bill wizards.
+// Helpers shared by the tax bill wizards.
 
 // An equalization factor or millage, five decimals.
 std::string TaxBillFactorText(double factor);
@@ -27,7 +29,13 @@ std::string TaxBillWholeDollars(int64_t value);
 void FillTaxBillCombo(TQORTestCustomComboBox* combo, const TStringList& display, const TStringList& codes);
 // The chosen key, empty when nothing is chosen.
 std::string TaxBillComboKey(const TQORTestCustomComboBox* combo);
-QLineEdit* TaxBillReadOnlyBox(QWidget* parent);
+QLineEdit* TaxBillReadOnlyBox(QWidget* parent, Qt::Alignment alignment = Qt::AlignLeft);
+// The window title of a wizard step: "General Information", "Property
+// Values Information", "Tax Bill Details".
+extern const char* const TaxBillStepTitles[];
+// The billing cycles the rules allow, the edit's cycle chosen; with a
+// single one the label names it in place of the combo.
+void FillTaxBillCycleChoice(const TQVTaxBillBusinessRules& rules, TQORTestCustomComboBox* combo, QLabel* label);
 
 // "Parcel Number:" and "Tax Period:" captions beside their labels.
 void AddTaxBillWizardHeader(QWidget* form, QBoxLayout* layout, QLabel*& parcelNbr, QLabel*& taxPeriod,
