@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <memory>
 
+#include "foundation/values/qor_strings_lists.h"
 #include "foundation/values/text_basics.h"
 #include "parcels/parcel_name_form.h"
 #include "platform/ui/forms/control_colors.h"
@@ -32,18 +33,6 @@ QLineEdit* ContactSelectLine(QWidget* parent, const char* name, bool readOnly) {
   edit->setReadOnly(readOnly);
   if (readOnly) edit->setFocusPolicy(Qt::NoFocus);
   return edit;
-}
-
-// The texts joined by `separator`, each trimmed, blank ones left out.
-std::string ContactSelectJoin(std::initializer_list<std::string> parts, const std::string& separator) {
-  std::string joined;
-  for (const std::string& part : parts) {
-    const std::string text = Trim(part);
-    if (text.empty()) continue;
-    if (!joined.empty()) joined += separator;
-    joined += text;
-  }
-  return joined;
 }
 
 // The memo's lines end in LF; contact texts break lines with CR LF.
@@ -169,11 +158,11 @@ void TVNSContactSelectFrame::ShowHistoricParcelOwner(const std::string& parcelNb
   for (int index = 0; index < history->Count(); ++index) {
     const TVnsGetparcelownerhistoryResult& row = *history->GetItem(index);
     if (row.CONTACTID != contactID) continue;
-    const std::string street = ContactSelectJoin({row.STREETNUMBER, row.FRACTIONAL, row.STREETDIRECTION, row.STREETNAME,
+    const std::string street = StrArrayConcat({row.STREETNUMBER, row.FRACTIONAL, row.STREETDIRECTION, row.STREETNAME,
                                                   row.STREETTYPE, row.QUADRANT, row.SUITEUNIT},
                                                  " ");
-    const std::string city = ContactSelectJoin({row.CITY, row.STATE, row.ZIPCODE}, " ");
-    ShowTexts(row.FULLNAME, row.NAMELINE2, row.NAMELINE3, ContactSelectJoin({street, city, row.COUNTRY}, "\n"));
+    const std::string city = StrArrayConcat({row.CITY, row.STATE, row.ZIPCODE}, " ");
+    ShowTexts(row.FULLNAME, row.NAMELINE2, row.NAMELINE3, StrArrayConcat({street, city, row.COUNTRY}, "\n"));
   }
 }
 

@@ -119,9 +119,8 @@ void TVNSTaxpayerHeaderframe::SetAlert(bool alert) {
 void TVNSTaxpayerHeaderframe::SetAlertsIndicator(const std::string& parcelNbr) {
   SetAlert(false);
   if (parcelNbr.empty()) return;
-  TViewParcelNotes* notes = Storage()->TViewParcelNotes_ByCreateFirstPage(
-      1, "parcelnbr=" + TSysparcelnbrDomain_AsSqlString(parcelNbr) + "and ALERT='Y'", "alert desc,notecategory");
-  SetAlert(notes && notes->Count() > 0);
+  SetAlert(Storage()->CountRows("VIEW_PARCEL_NOTES",
+                                "PARCELNBR = " + TSysparcelnbrDomain_AsSqlString(parcelNbr) + " and ALERT = 'Y'", true) > 0);
 }
 
 void TVNSTaxpayerHeaderframe::SetShowTaxPeriod(bool show) {
