@@ -121,7 +121,7 @@ TEST_F(EditTaxBillTest, XNPHPBillsOutsideTheFirstYearAndTIFAParcels) {
   // Past its first year a bill cannot be edited, and nothing is said.
   EXPECT_FALSE(EditTaxBill(2));
   EXPECT_TRUE(Shown().empty());
-  EXPECT_FALSE(DropModalWatchers());
+  EXPECT_FALSE(DropPendingModals());
 
   // In its first year it can; a TIFA capture is told before the wizard.
   Dialogs.QueueMessageAnswer(mrYes);  // the new exemption recalculates the bill
@@ -334,7 +334,7 @@ TEST_F(EditTaxBillTest, AnEditWithoutReceiptsShowsNoConfirmation) {
     form.ForwardClick();
   });
   EXPECT_TRUE(EditTaxBill(1));
-  EXPECT_TRUE(DropModalWatchers()) << "nothing followed the wizard";
+  EXPECT_TRUE(DropPendingModals()) << "nothing followed the wizard";
   EXPECT_EQ(ReceiptCount(), "0");
 }
 

@@ -317,7 +317,7 @@ TEST_F(SplitTaxBillTest, APreLevySplitShowsNoConfirmation) {
     form.ForwardClick();
   });
   EXPECT_TRUE(SplitTaxBill(1));
-  EXPECT_TRUE(DropModalWatchers()) << "nothing followed the wizard";
+  EXPECT_TRUE(DropPendingModals()) << "nothing followed the wizard";
   EXPECT_EQ(ReceiptCount(), "0");
   EXPECT_EQ(Lookup("select TAXABLE_CURRENT from TAXBILLS where TAXBILLID = 1"), "63217");
 }
@@ -327,7 +327,7 @@ TEST_F(SplitTaxBillTest, NoToTheSettlementQuestionSplitsNothing) {
   Dialogs.QueueMessageAnswer(mrNo);
   EXPECT_FALSE(SplitTaxBill(1));
   EXPECT_EQ(ReceiptCount(), "0");
-  EXPECT_FALSE(DropModalWatchers());
+  EXPECT_FALSE(DropPendingModals());
 }
 
 }  // namespace

@@ -71,7 +71,6 @@ void TaxBillWizardTest::SetUp() {
   Commit("update PARCELS set SCHOOLDISTRICT = '33010', DEBTSCHOOLDISTRICT = '33010' where TAXUNIT = '010'");
   Commit("update PARCELS set SCHOOLDISTRICT = '33020', DEBTSCHOOLDISTRICT = '33020' where TAXUNIT = '020'");
   FPrevious = SetDialogService(&Dialogs);
-  FWatchers = new QObject();
   FWatchdog = new QTimer();
   FWatchdog->setSingleShot(true);
   QObject::connect(FWatchdog, &QTimer::timeout, [] {
@@ -89,21 +88,13 @@ void TaxBillWizardTest::SetUp() {
 void TaxBillWizardTest::TearDown() {
   delete FWatchdog;
   FWatchdog = nullptr;
-  delete FWatchers;
-  FWatchers = nullptr;
   delete QApplication::instance()->findChild<QTimer*>("wizardWatchdogRepeat");
   SetDialogService(FPrevious);
   TaxBillCommitTest::TearDown();
 }
 
 void TaxBillWizardTest::DriveNextModal(std::function<void(QWidget* dialog)> action) {
-  auto* timer = new QTimer(FWatchers);
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, action = std::move(action)] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    if (dialog == nullptr || !dialog->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
+  OnNextModal([action = std::move(action)](QWidget* dialog) {
     try {
       action(dialog);
     } catch (const std::exception& error) {
@@ -111,17 +102,6 @@ void TaxBillWizardTest::DriveNextModal(std::function<void(QWidget* dialog)> acti
     }
     if (::testing::Test::HasFailure()) CloseModalWindows();
   });
-  timer->start();
-}
-
-bool TaxBillWizardTest::DropModalWatchers() {
-  bool any = false;
-  for (QTimer* timer : FWatchers->findChildren<QTimer*>())
-    if (timer->isActive()) {
-      any = true;
-      delete timer;
-    }
-  return any;
 }
 
 std::vector<std::string> TaxBillWizardTest::Shown() const {

@@ -32,8 +32,6 @@ class TaxBillWizardTest : public TaxBillCommitTest {
   // or a failed check in it fails the test and closes the open modal
   // windows. A watcher not yet used ends with the test.
   void DriveNextModal(std::function<void(QWidget* dialog)> action);
-  // Drops the watchers not yet used; true when there were any.
-  bool DropModalWatchers();
   // The texts of the message boxes shown so far.
   std::vector<std::string> Shown() const;
 
@@ -42,5 +40,4 @@ class TaxBillWizardTest : public TaxBillCommitTest {
  private:
   IDialogService* FPrevious = nullptr;
   QTimer* FWatchdog = nullptr;
-  QObject* FWatchers = nullptr;
 };

@@ -55,10 +55,7 @@ std::vector<QPointer<QTimer>>& PendingModalWaiters() {
 // act on the next test's dialogs, nor reach that test's finished locals.
 class PendingModalWaitersCleaner : public ::testing::EmptyTestEventListener {
  public:
-  void OnTestEnd(const ::testing::TestInfo&) override {
-    for (QPointer<QTimer>& timer : PendingModalWaiters()) delete timer.data();
-    PendingModalWaiters().clear();
-  }
+  void OnTestEnd(const ::testing::TestInfo&) override { DropPendingModals(); }
 };
 
 const bool gCleanerAppended = [] {
@@ -95,4 +92,14 @@ std::string SaveScreenshot(QWidget* widget, const std::string& name) {
   const QString path = folder.absoluteFilePath(QString::fromStdString(name) + QStringLiteral(".png"));
   EXPECT_TRUE(widget->grab().save(path)) << path.toStdString();
   return path.toStdString();
+}
+
+bool DropPendingModals() {
+  bool any = false;
+  for (QPointer<QTimer>& timer : PendingModalWaiters()) {
+    if (timer && timer->isActive()) any = true;
+    delete timer.data();
+  }
+  PendingModalWaiters().clear();
+  return any;
 }

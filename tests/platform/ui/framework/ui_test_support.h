@@ -26,6 +26,9 @@ void ShowActive(QWidget* window);
 // Runs action on the next modal dialog as soon as it shows (from the event
 // loop of the dialog itself).
 void OnNextModal(std::function<void(QWidget* dialog)> action);
+// Drops the OnNextModal actions no dialog took yet; true when there were any.
+// A test's leftovers are dropped when it ends.
+bool DropPendingModals();
 
 // Saves the widget as "<name>.png" in the folder "screenshots" beside the test
 // program and answers the file's path.
