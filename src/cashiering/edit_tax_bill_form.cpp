@@ -68,16 +68,7 @@ TQVEditTaxBillForm::~TQVEditTaxBillForm() {
 
 void TQVEditTaxBillForm::BuildGeneralPage(QWidget* page) {
   auto* form = new QFormLayout(page);
-  cbTaxUnit = new TQORTestCustomComboBox(page);
-  cbVillage = new TQORTestCustomComboBox(page);
-  cbSchool = new TQORTestCustomComboBox(page);
-  cbDebtSchool = new TQORTestCustomComboBox(page);
-  cbPropertyClass = new TQORTestCustomComboBox(page);
-  form->addRow("Tax Unit:", cbTaxUnit);
-  form->addRow("Village:", cbVillage);
-  form->addRow("School:", cbSchool);
-  form->addRow("Debt School:", cbDebtSchool);
-  form->addRow("Property Class:", cbPropertyClass);
+  AddCodeCombos(page, form);
   memNameAddress = new QPlainTextEdit(page);
   memNameAddress->setReadOnly(true);
   memNameAddress->setFocusPolicy(Qt::NoFocus);

@@ -46,11 +46,6 @@ class TQVEditTaxBillForm : public TQVTaxBillWizardForm {
   QLabel* lblParcelNbr;
   QLabel* lblTaxPeriod;
   // Step 0.
-  TQORTestCustomComboBox* cbTaxUnit;
-  TQORTestCustomComboBox* cbVillage;
-  TQORTestCustomComboBox* cbSchool;
-  TQORTestCustomComboBox* cbDebtSchool;
-  TQORTestCustomComboBox* cbPropertyClass;
   QPlainTextEdit* memNameAddress;
   QPlainTextEdit* memComments;
   QLineEdit* edtReceiptComment;

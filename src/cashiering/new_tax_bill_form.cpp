@@ -150,17 +150,8 @@ void TQVTaxBillNewForm::BuildGeneralPage(QWidget* page) {
   map->addStretch();
   left->addRow("Map:", map);
   cbTaxPeriod = new TQORTestCustomComboBox(page);
-  cbTaxUnit = new TQORTestCustomComboBox(page);
-  cbVillage = new TQORTestCustomComboBox(page);
-  cbSchool = new TQORTestCustomComboBox(page);
-  cbDebtSchool = new TQORTestCustomComboBox(page);
-  cbPropertyClass = new TQORTestCustomComboBox(page);
   left->addRow("Tax Period:", cbTaxPeriod);
-  left->addRow("Tax Unit:", cbTaxUnit);
-  left->addRow("Village:", cbVillage);
-  left->addRow("School:", cbSchool);
-  left->addRow("Debt School:", cbDebtSchool);
-  left->addRow("Property Class:", cbPropertyClass);
+  AddCodeCombos(page, left);
   frameIFTCertType = new TVNSIFTCertTypeFrame(page);
   left->addRow(frameIFTCertType);
   chkDeferInterest = new QCheckBox(page);

@@ -77,11 +77,6 @@ class TQVTaxBillNewForm : public TQVTaxBillWizardForm {
   QLineEdit* edtRange;
   QLineEdit* edtSection;
   TQORTestCustomComboBox* cbTaxPeriod;
-  TQORTestCustomComboBox* cbTaxUnit;
-  TQORTestCustomComboBox* cbVillage;
-  TQORTestCustomComboBox* cbSchool;
-  TQORTestCustomComboBox* cbDebtSchool;
-  TQORTestCustomComboBox* cbPropertyClass;
   TVNSContactSelectFrame* frameContact;
   QPlainTextEdit* memComments;
   QPlainTextEdit* memReceiptComment;

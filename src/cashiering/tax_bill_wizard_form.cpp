@@ -1,5 +1,6 @@
 #include "cashiering/tax_bill_wizard_form.h"
 
+#include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -8,6 +9,7 @@
 
 #include "cashiering/tax_bill_wizard_support.h"
 #include "controls/edit_grid_list_view.h"
+#include "controls/key_value_combo.h"
 #include "controls/edit_grid_panel.h"
 #include "foundation/values/money_texts.h"
 #include "taxrules/taxbills/qv_tax_bill.h"
@@ -146,4 +148,15 @@ void TQVTaxBillWizardForm::AddStepButtons(QVBoxLayout* layout) {
   connect(btnBack, &QPushButton::clicked, this, [this] { SwitchPage(-1); });
   connect(btnNext, &QPushButton::clicked, this, [this] { ForwardClick(); });
   connect(btnCancel, &QPushButton::clicked, this, [this] { CancelClick(); });
+}
+
+void TQVTaxBillWizardForm::AddCodeCombos(QWidget* page, QFormLayout* form) {
+  const std::pair<const char*, TQORTestCustomComboBox**> rows[] = {
+      {"Tax Unit:", &cbTaxUnit},       {"Village:", &cbVillage},
+      {"School:", &cbSchool},          {"Debt School:", &cbDebtSchool},
+      {"Property Class:", &cbPropertyClass}};
+  for (const auto& [caption, combo] : rows) {
+    *combo = new TQORTestCustomComboBox(page);
+    form->addRow(caption, *combo);
+  }
 }

@@ -7,10 +7,12 @@
 
 #include "platform/ui/framework/child_form.h"
 
+class QFormLayout;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
+class TQORTestCustomComboBox;
 class TQORTestGridListView;
 class TQVTaxBill;
 
@@ -40,6 +42,11 @@ class TQVTaxBillWizardForm : public TVNSSecondaryForm {
   QLineEdit* LevyAmountEditor() const;
 
   QStackedWidget* pcPages = nullptr;
+  TQORTestCustomComboBox* cbTaxUnit = nullptr;
+  TQORTestCustomComboBox* cbVillage = nullptr;
+  TQORTestCustomComboBox* cbSchool = nullptr;
+  TQORTestCustomComboBox* cbDebtSchool = nullptr;
+  TQORTestCustomComboBox* cbPropertyClass = nullptr;
   TQORTestGridListView* lvTaxDetail = nullptr;
   QLineEdit* edtAdminFee = nullptr;
   QPushButton* btnBack = nullptr;
@@ -56,6 +63,9 @@ class TQVTaxBillWizardForm : public TVNSSecondaryForm {
   virtual void BuildGeneralPage(QWidget* page) = 0;
   virtual void BuildValuesPage(QWidget* page) = 0;
   virtual void BuildDetailPage(QWidget* page) = 0;
+  // The bill's code combos (tax unit, village, school, debt school, property
+  // class) in rows of form.
+  void AddCodeCombos(QWidget* page, QFormLayout* form);
   // "< &Back", the forward button and "&Cancel" under the pages.
   void AddStepButtons(QVBoxLayout* layout);
   // Creates the levy grid on the detail page, its amount entry wired.
