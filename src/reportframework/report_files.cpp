@@ -1,68 +1,54 @@
 #include "reportframework/report_files.h"
 
-#include <cctype>
-#include <filesystem>
-#include <fstream>
-
+#include "foundation/database/data_folders.h"
+#include "foundation/files/file_names.h"
 #include "foundation/files/program_info.h"
+#include "foundation/metadata/metadata_services.h"
 #include "foundation/options/option_files.h"
+#include "foundation/values/qor_strings_chars.h"
 #include "foundation/values/text_basics.h"
 
 namespace {
 
-// A template string value: quoted parts ('' inside is one quote) and #nn
-// character codes, as the template writer puts them; other text as it stands.
-std::string TemplateStringValue(const std::string& text) {
-  if (text.empty() || (text[0] != '\'' && text[0] != '#')) return text;
-  std::string value;
-  size_t at = 0;
-  while (at < text.size()) {
-    if (text[at] == '\'') {
-      for (++at; at < text.size(); ++at) {
-        if (text[at] != '\'') {
-          value += text[at];
-        } else if (at + 1 < text.size() && text[at + 1] == '\'') {
-          value += '\'';
-          ++at;
-        } else {
-          break;
-        }
-      }
-      ++at;
-    } else if (text[at] == '#') {
-      size_t end = at + 1;
-      int code = 0;
-      while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])) && code <= 255)
-        code = code * 10 + (text[end++] - '0');
-      if (end == at + 1 || code > 255) return value;
-      value += static_cast<char>(code);
-      at = end;
-    } else {
-      break;
-    }
-  }
-  return value;
+std::string WithTrailingSlash(std::string path) {
+  if (path.empty() || path.back() != '/') path += '/';
+  return path;
+}
+
+bool IsAbsoluteStored(const std::string& stored) {
+  return !stored.empty() && (stored[0] == '/' || stored.rfind("\\\\", 0) == 0);
 }
 
 }  // namespace
 
-std::string GetReportFilesPath() {
-  std::string path = AppOptionsFile ? Trim(AppOptionsFile->ReadString("Paths", "Reports", "")) : std::string();
-  if (path.empty()) path = ProgramFolder() + "REPORTS";
-  if (path.back() != '/') path += '/';
-  return path;
+std::string ReportPathFromStored(const std::string& stored) { return Replace(stored, "\\", "/"); }
+
+std::string ResolveReportPath(const std::string& stored, const std::string& folder) {
+  const std::string path = ReportPathFromStored(stored);
+  return IsAbsoluteStored(stored) ? path : WithTrailingSlash(ReportPathFromStored(folder)) + path;
 }
 
-std::string GetReportCaption(const std::string& templatePath) {
-  std::ifstream file(templatePath, std::ios::binary);
-  std::string line;
-  while (std::getline(file, line)) {
-    if (line.find("ArchiveFileName") == std::string::npos) continue;
-    const size_t equals = line.find('=');
-    if (equals == std::string::npos) break;
-    const std::string caption = TemplateStringValue(Trim(line.substr(equals + 1)));
-    if (!caption.empty()) return caption;
-    break;
+std::string GetReportFilesPath() {
+  const std::string stored = AppOptionsFile ? Trim(AppOptionsFile->ReadString("Paths", "Reports", "")) : std::string();
+  return WithTrailingSlash(stored.empty() ? ProgramFolder() + "REPORTS" : ReportPathFromStored(stored));
+}
+
+std::string GetReportMetadataPath() {
+  std::string folder;
+  if (DbFolderService) {
+    if (DbAliasService) DbFolderService->SetServerName(DbAliasService->GetServerName());
+    folder = Trim(DbFolderService->ReportsFolder());
   }
-  return std::filesystem::path(templatePath).filename().string();
+  const std::string baseName = BaseName(ProgramFileName()) + "/";
+  return folder.empty() ? DefaultDataPath() + baseName : WithTrailingSlash(ReportPathFromStored(folder)) + baseName;
+}
+
+bool IsStandardReport(const std::string& fileName, bool ignoreCase) {
+  std::string name = ReportPathFromStored(fileName);
+  std::string root = GetReportFilesPath();
+  if (ignoreCase) {
+    name = LowerCase(name);
+    root = LowerCase(root);
+  }
+  return Replace(name, root, "").rfind("standard", 0) == 0;
 }

@@ -2,10 +2,25 @@
 
 #include <string>
 
+#include "reportframework/template_scans.h"
+
+// Where the report templates lie. Paths as stored in options and templates
+// may use "\" for "/"; one that begins with "/", "\\" or "//" is absolute.
+
 // The report templates' folder: the App option file's [Paths] Reports, by
 // default the program folder's REPORTS, always ending with "/".
 std::string GetReportFilesPath();
 
-// The caption a template shows under: its ArchiveFileName, else its file name
-// with the extension.
-std::string GetReportCaption(const std::string& templatePath);
+// The custom templates' folder: the reports folder that the metadata database
+// records for the suite on the selected server, then the program's base name
+// and "/". Without such a folder, the base name under the data folder.
+std::string GetReportMetadataPath();
+
+// A stored path with "\" read as "/".
+std::string ReportPathFromStored(const std::string& stored);
+// A stored path resolved against folder unless it is absolute.
+std::string ResolveReportPath(const std::string& stored, const std::string& folder);
+
+// Whether the file lies in the "standard" tree below the report files path;
+// "Standard" counts only when ignoreCase is set.
+bool IsStandardReport(const std::string& fileName, bool ignoreCase);

@@ -16,7 +16,7 @@
 
 // The tax storage without its tables: the procedure bracket, the unit of
 // work, generator values, temporary keys, key cascades and the model heap.
-// The generated TStorage adds the 62 tables' caches, writers, row classes and
+// The generated TStorage adds the 63 tables' caches, writers, row classes and
 // finders through the hooks below.
 //
 // One shared transaction serves every read, write and procedure call. In

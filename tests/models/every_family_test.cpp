@@ -51,7 +51,7 @@ bool Allowed(const TDomainInfo& domain, const std::string& value) {
 
 TEST(EveryFamily, CreatesClonesComparesAndValidatesARow) {
   TTestCacheOwner owner;
-  ASSERT_EQ(TableModelRegistry().size(), 62u);
+  ASSERT_EQ(TableModelRegistry().size(), 63u);
   for (const TTableModelInfo& table : TableModelRegistry()) {
     SCOPED_TRACE(std::string(table.Table));
     std::unique_ptr<TTableModels> rows = table.CreateCollection(table.DefaultRowClass());

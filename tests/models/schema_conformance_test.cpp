@@ -186,7 +186,7 @@ class SchemaConformanceTest : public db::testing::DatabaseTest {
 
 TEST_F(SchemaConformanceTest, ScriptsBuildTheCataloguesTables) {
   const TableShapes catalogue = CatalogueShapes();
-  ASSERT_EQ(catalogue.size(), 62u);
+  ASSERT_EQ(catalogue.size(), 63u);
   const std::vector<std::string> differences = Differences(catalogue, DatabaseShapes(Db(), catalogue));
   EXPECT_TRUE(differences.empty()) << ::testing::PrintToString(differences);
 }

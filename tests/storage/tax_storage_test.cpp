@@ -126,16 +126,17 @@ TEST_F(TaxStorageTest, UnitOfWorkRunsTheWritersInTheFixedOrder) {
 
   // Every table is primed, then checked, before any statement; the two
   // tables that are never written come last, so that their writers refuse.
-  ASSERT_EQ(calls.size(), 4u * 62);
+  ASSERT_EQ(calls.size(), 4u * 63);
   EXPECT_EQ(calls.front(), "prime DS4410TVS");
   EXPECT_EQ(calls[59], "prime SY_RPT_PARAMS");
-  EXPECT_EQ(calls[60], "prime LEVYXCODES");
-  EXPECT_EQ(calls[61], "prime PARCELTAXABLEXS");
-  EXPECT_EQ(calls[62], "check DS4410TVS");
-  EXPECT_EQ(calls[123], "check PARCELTAXABLEXS");
-  EXPECT_EQ(calls[124], "delete PARCELTAXABLEXS");
-  EXPECT_EQ(calls[185], "delete DS4410TVS");
-  EXPECT_EQ(calls[186], "write DS4410TVS");
+  EXPECT_EQ(calls[60], "prime SY_RPT_FILTERS_DETAIL");
+  EXPECT_EQ(calls[61], "prime LEVYXCODES");
+  EXPECT_EQ(calls[62], "prime PARCELTAXABLEXS");
+  EXPECT_EQ(calls[63], "check DS4410TVS");
+  EXPECT_EQ(calls[125], "check PARCELTAXABLEXS");
+  EXPECT_EQ(calls[126], "delete PARCELTAXABLEXS");
+  EXPECT_EQ(calls[188], "delete DS4410TVS");
+  EXPECT_EQ(calls[189], "write DS4410TVS");
   EXPECT_EQ(calls.back(), "write PARCELTAXABLEXS");
   auto position = [&calls](const std::string& call) {
     return std::find(calls.begin(), calls.end(), call) - calls.begin();

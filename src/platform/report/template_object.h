@@ -89,6 +89,10 @@ std::unique_ptr<TemplateObject> ParseTemplate(const std::string& text, const std
 // Writes the canonical text of a template (LF line ends).
 std::string WriteTemplate(const TemplateObject& root);
 
+// A text as a template string: quoted parts with quotes doubled, control
+// characters as #nn ('a'#13#10'b'); '' for the empty text.
+std::string QuoteTemplateString(std::string_view text);
+
 // Walks an object and everything below it, parents first.
 void ForEachObject(const TemplateObject& root, const std::function<void(const TemplateObject&)>& f);
 

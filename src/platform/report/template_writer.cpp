@@ -6,9 +6,7 @@
 
 namespace report {
 
-namespace {
-
-std::string QuoteString(std::string_view text) {
+std::string QuoteTemplateString(std::string_view text) {
   std::string out;
   bool inQuotes = false;
   for (char ch : text) {
@@ -27,6 +25,8 @@ std::string QuoteString(std::string_view text) {
   if (inQuotes) out += '\'';
   return out.empty() ? "''" : out;
 }
+
+namespace {
 
 bool HasLine(const std::string& text, const std::string& line) {
   size_t start = 0;
@@ -85,7 +85,7 @@ class TemplateWriter {
     bool isLength = p.schema && (p.schema->type == PropType::Length || p.schema->type == PropType::Lengths);
     switch (v.kind) {
       case K::String:
-        out_ += QuoteString(v.text);
+        out_ += QuoteTemplateString(v.text);
         break;
       case K::Number: {
         Length length;

@@ -41,15 +41,7 @@ std::vector<std::string> Split(const std::string& text, char separator) {
   return pieces;
 }
 
-}  // namespace
-
-std::string Caption(const std::string& text) {
-  for (const std::string& line : Lines(text)) {
-    if (line.find("ArchiveFileName") != std::string::npos) return AfterEquals(line);
-  }
-  return {};
-}
-
+// The caption line after the line "UserName = '<name>'" (upper-cased match).
 std::string BindingCaption(const std::string& text, const std::string& userName) {
   std::string search = UpperCase("UserName = '" + userName + "'");
   bool found = false;
@@ -64,6 +56,8 @@ std::string BindingCaption(const std::string& text, const std::string& userName)
   return {};
 }
 
+}  // namespace
+
 std::string Options(const std::string& text) {
   std::string options;
   std::vector<std::string> pieces = Split(BindingCaption(text, "RTMDMNAME"), '&');
@@ -72,16 +66,6 @@ std::string Options(const std::string& text) {
     for (const std::string& piece : Split(BindingCaption(text, name), '&')) options += "&" + URLDecode(piece);
   }
   return options;
-}
-
-std::vector<std::string> DataFields(const std::string& text) {
-  std::vector<std::string> fields;
-  for (const std::string& line : Lines(text)) {
-    std::string lower = LowerCase(line);
-    size_t at = lower.find("datafield =");
-    if (at != std::string::npos) fields.push_back(Unquoted(lower.substr(at + 11)));
-  }
-  return fields;
 }
 
 std::vector<std::string> MoneyColumns(const std::string& text) {
@@ -109,30 +93,6 @@ bool UsesPipeline(const std::string& text, const std::string& pipeline) {
     if (UpperCase(line).find(search) != std::string::npos) return true;
   }
   return false;
-}
-
-bool NeedsTwoPasses(const std::string& text) {
-  for (const std::string& line : Lines(text)) {
-    std::string lower = LowerCase(line);
-    if (lower.find("vtpageset") != std::string::npos || lower.find("vtpagecount") != std::string::npos) return true;
-  }
-  return false;
-}
-
-int Tag(const std::string& text) {
-  for (const std::string& line : Lines(text)) {
-    if (UpperCase(line).find("TAG") != std::string::npos) {
-      std::string value = AfterEquals(line);
-      try {
-        size_t used = 0;
-        int tag = std::stoi(value, &used);
-        return used == value.size() ? tag : 0;
-      } catch (const std::exception&) {
-        return 0;
-      }
-    }
-  }
-  return 0;
 }
 
 }  // namespace report_scans

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "plain_text_scans.h"
 #include "platform/report/report_model.h"
 
 namespace {
@@ -95,8 +94,7 @@ TEST(ReportBuilder, TheUserRightsReportBuiltInCodeFollowsTheFileRules) {
   EXPECT_EQ(rights->check(), std::vector<std::string>{});
   std::string text = rights->toText();
   EXPECT_EQ(report::ReportModel::loadText(text)->toText(), text);
-  EXPECT_EQ(report_scans::Caption(text), "User Names and Permissions Report");
-  EXPECT_EQ(report_scans::Tag(text), 0);
+  EXPECT_NE(text.find("\n  ArchiveFileName = 'User Names and Permissions Report'\n  Tag = 0\n"), std::string::npos);
   EXPECT_TRUE(rights->needsTwoPasses());
   EXPECT_FALSE(rights->hasSavedFields());
   EXPECT_TRUE(rights->usesPipeline("ppGroupRights"));

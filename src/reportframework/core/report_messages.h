@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/report/table.h"
+
+// One message line of a report template: its type (the column it fills in
+// the report's "ReportMessages" table) and its text.
+struct TRptMessageDetail {
+  int32_t MessageId = 0;
+  std::string MessageType;
+  std::string MessageDesc;
+};
+
+// The message record of a report template in SY_RPT_MSG_REPORTS, keyed by
+// the upper-case file name (relative to the report files path for a
+// standard report), with its message lines from SY_RPT_MSG_DETAILS loaded on
+// first use. The values are copies of the rows read.
+class TTblSyRptMsgReport {
+ public:
+  // The one record of the file name for this program (by its base name when
+  // that is at most two characters, else for any program); none when there
+  // is none or more than one.
+  static std::unique_ptr<TTblSyRptMsgReport> FindByReportName(const std::string& fileName);
+
+  // The message lines in order of type.
+  const std::vector<TRptMessageDetail>& GetSyRptMsgDetails();
+  // Drops the loaded lines; the next call reads them again.
+  void ResetOwned() { FDetails.reset(); }
+
+  // The template's caption when the file exists, else the file name.
+  std::string GetTheReportCaption() const;
+  bool GetIsAStandardReport() const;
+  bool GetDoesReportExist() const;
+  // The report's folder as its readable alias; custom folders "Custom." first.
+  std::string GetTheDirectoryAlias() const;
+  // The [ReportSortOrder] key of the folder: "00" when it is not listed, and
+  // "99" for a custom folder unless the first line names it.
+  std::string GetDirSortOrder() const;
+
+  int32_t ReportId = 0;
+  std::string ReportFilename;
+  std::string ReportFilenameUpper;
+  std::string SourceApp;
+
+ private:
+  std::string TemplatePath() const;
+  std::optional<std::vector<TRptMessageDetail>> FDetails;
+};
+
+// The rules of one message record (or none).
+class TVNSTblSyRptMsgReportsBusinessRules {
+ public:
+  explicit TVNSTblSyRptMsgReportsBusinessRules(TTblSyRptMsgReport* record = nullptr) : FRecord(record) {}
+
+  // Gives the table one Memo column per message type, in order, and one row
+  // whose values are CR LF, the text, CR LF CR LF; without a record, the
+  // single column "NoMsgs" and no row. hasMessages tells whether a type was there.
+  void LoadMessagesForReport(report::Table& table, bool& hasMessages);
+  // Copies the record and its lines under new keys for the file, in one commit.
+  void CloneReport(const std::string& newFileName);
+  // The record becomes this program's.
+  void Save();
+  // Deletes the record and its lines at once.
+  void Delete();
+
+ private:
+  TTblSyRptMsgReport* FRecord;
+};

@@ -1,0 +1,54 @@
+#include "reportframework/core/report_utils.h"
+
+#include "foundation/values/date_texts.h"
+#include "foundation/values/qor_strings_lists.h"
+#include "foundation/values/tdatetime.h"
+#include "storage/storage.h"
+#include "storage/storage_access.h"
+#include "taxrules/assessmentyears/cached_ayc.h"
+
+namespace {
+
+constexpr int MostTaxIDs = 50;
+
+}  // namespace
+
+void ChopTaxIDList(std::string& taxIDs) {
+  TStringList ids;
+  Split(taxIDs, "/", ids);
+  if (ids.Count() <= MostTaxIDs) return;
+  std::string chopped;
+  for (int i = 0; i < MostTaxIDs; ++i) chopped += ids[i] + "/";
+  taxIDs = chopped;
+}
+
+void GetPayoffDateInitialStates(std::string& date1, std::string& date2, std::string& date3,
+                                const std::optional<std::string>& baseDate) {
+  const TDateTime base = baseDate ? StringtoDate(*baseDate) : Storage()->CurrentDate();
+  date1 = DateToString(DateOf(base));
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  DecodeDate(base, year, month, day);
+  IncTheMonth(month, year);
+  date2 = DateToString(EncodeDate(year, month, 1));
+  IncTheMonth(month, year);
+  date3 = DateToString(EncodeDate(year, month, 1));
+}
+
+void IncTheMonth(int& month, int& year) {
+  if (month >= 12) {
+    month = 1;
+    ++year;
+  } else {
+    ++month;
+  }
+}
+
+bool AnyUnitsInTenativeCycle(int assessmentYear, const TStringList& taxUnits) {
+  if (assessmentYear <= 0) return false;
+  for (int i = 0; i < taxUnits.Count(); ++i) {
+    if (YearIsTentative(assessmentYear, taxUnits[i])) return true;
+  }
+  return false;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "foundation/values/string_list.h"
+
+// Small operations the report runs, the form prints and the filter dialogs share.
+
+// Cuts a "/"-separated tax ID list to its first fifty IDs, each then
+// followed by "/"; a list of fifty or fewer stays as it is.
+void ChopTaxIDList(std::string& taxIDs);
+
+// The three payoff dates offered to a tax bill (MM/dd/yyyy): the base date
+// (the given text, else the server's date), then the first of the next two
+// months.
+void GetPayoffDateInitialStates(std::string& date1, std::string& date2, std::string& date3,
+                                const std::optional<std::string>& baseDate = std::nullopt);
+
+// The next month; December rolls over to January of the next year.
+void IncTheMonth(int& month, int& year);
+
+// Whether the assessment year is still tentative for at least one of the
+// tax units; false for a year of 0 or less, without looking.
+bool AnyUnitsInTenativeCycle(int assessmentYear, const TStringList& taxUnits);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "storage/storage.h"
+
+// Runs work with a statement in a transaction of its own beside the
+// storage's, committed at the end; rolled back when work fails.
+template <class Work>
+void InOwnTransaction(TStorage& storage, Work&& work) {
+  std::unique_ptr<db::Transaction> transaction = storage.GetNewTransaction();
+  transaction->Start();
+  std::unique_ptr<db::Statement> query = storage.GetNewQuery(transaction.get());
+  work(*query);
+  query->Close();
+  transaction->Commit();
+}

@@ -1,0 +1,111 @@
+#include "reportframework/report_order.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "foundation/options/option_files.h"
+#include "foundation/values/qor_strings_chars.h"
+#include "foundation/values/qor_strings_lists.h"
+#include "foundation/values/text_basics.h"
+#include "reportframework/template_scans.h"
+
+namespace {
+
+// The folder caption of a report line: up to and including its last "/" or
+// "\" before the "=" (empty when there is none).
+std::string FolderOf(const std::string& reportLine) {
+  const std::string caption = reportLine.substr(0, reportLine.find('='));
+  const size_t slash = caption.find_last_of("/\\");
+  return slash == std::string::npos ? std::string() : caption.substr(0, slash + 1);
+}
+
+std::string FileOf(const std::string& reportLine) {
+  const size_t equals = reportLine.find('=');
+  return equals == std::string::npos ? std::string() : reportLine.substr(equals + 1);
+}
+
+bool FileExists(const std::string& fileName) {
+  std::error_code error;
+  return !fileName.empty() && std::filesystem::is_regular_file(fileName, error);
+}
+
+bool CaseInsensitiveLess(const std::string& a, const std::string& b) { return UpperCase(a) < UpperCase(b); }
+
+}  // namespace
+
+std::string ProperCase(const std::string& text) {
+  std::string result = text;
+  bool wordStart = true;
+  for (char& ch : result) {
+    if (ch == ' ') {
+      wordStart = true;
+    } else {
+      if (wordStart) ch = AsciiUpper(ch);
+      wordStart = false;
+    }
+  }
+  return result;
+}
+
+std::string GetDirectoryAlias(const std::string& path, char delimiter, const std::string& aliasSection) {
+  TStringList parts;
+  Split(path, std::string(1, delimiter), parts);
+  std::string alias;
+  for (int i = 0; i < parts.Count(); ++i) {
+    const std::string part = ProperCase(parts[i]);
+    if (i > 0) alias += delimiter;
+    alias += AppOptionsFile ? AppOptionsFile->ReadString(aliasSection, part, part) : part;
+  }
+  return alias;
+}
+
+bool SortReportDirectories(TStringList& reports, const std::string& section) {
+  TStringList order;
+  if (AppOptionsFile) AppOptionsFile->ReadSectionValues(section, order);
+  order.SetDuplicates(dupIgnore);
+  order.SetSorted(true);
+  if (order.IsEmpty()) return false;
+  TStringList sorted;
+  for (int i = 0; i < order.Count(); ++i) {
+    const std::string folder = Trim(order.ValueFromIndex(i));
+    for (int r = 0; r < reports.Count(); ++r) {
+      const std::string caption = FolderOf(reports[r]);
+      if (Trim(caption.substr(0, caption.empty() ? 0 : caption.size() - 1)) == folder)
+        sorted.AddObject(reports[r], reports.Objects(r));
+    }
+  }
+  reports = sorted;
+  return true;
+}
+
+void SortReportFiles(TStringList& reports, bool padTags) {
+  std::vector<std::string> folders;
+  for (int i = 0; i < reports.Count(); ++i) {
+    const std::string folder = FolderOf(reports[i]);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  }
+  TStringList sorted;
+  for (const std::string& folder : folders) {
+    std::vector<std::pair<std::string, std::string>> tagged;  // sort text, line
+    std::vector<std::string> untagged;
+    for (int i = 0; i < reports.Count(); ++i) {
+      const std::string& line = reports[i];
+      if (FolderOf(line) != folder || !FileExists(FileOf(line))) continue;
+      const int tag = GetReportTag(FileOf(line));
+      if (tag < 1) {
+        untagged.push_back(line);
+        continue;
+      }
+      std::string tagText = std::to_string(tag);
+      if (padTags && tagText.size() < 2) tagText.insert(0, 2 - tagText.size(), '0');
+      tagged.emplace_back(tagText + "=" + line, line);
+    }
+    std::stable_sort(tagged.begin(), tagged.end(),
+                     [](const auto& a, const auto& b) { return CaseInsensitiveLess(a.first, b.first); });
+    std::stable_sort(untagged.begin(), untagged.end(), CaseInsensitiveLess);
+    for (const auto& entry : tagged) sorted.Add(entry.second);
+    for (const std::string& line : untagged) sorted.Add(line);
+  }
+  reports = sorted;
+}
