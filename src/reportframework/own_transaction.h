@@ -11,6 +11,7 @@
 template <class Work>
 void InOwnTransaction(TStorage& storage, Work&& work) {
   std::unique_ptr<db::Transaction> transaction = storage.GetNewTransaction();
+  transaction->SetAutoStopAction(db::TransactionAction::None);
   transaction->Start();
   std::unique_ptr<db::Statement> query = storage.GetNewQuery(transaction.get());
   work(*query);

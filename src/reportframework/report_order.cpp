@@ -20,6 +20,7 @@ std::string FolderOf(const std::string& reportLine) {
   return slash == std::string::npos ? std::string() : caption.substr(0, slash + 1);
 }
 
+// The text after the first "=" of a line: a report's file, a section line's value.
 std::string FileOf(const std::string& reportLine) {
   const size_t equals = reportLine.find('=');
   return equals == std::string::npos ? std::string() : reportLine.substr(equals + 1);
@@ -31,6 +32,15 @@ bool FileExists(const std::string& fileName) {
 }
 
 bool CaseInsensitiveLess(const std::string& a, const std::string& b) { return UpperCase(a) < UpperCase(b); }
+
+// Lines of an order section in the order of their text, the key first:
+// keys 1 to 9 in order, and key 10 between 1 and 2.
+bool SectionLineLess(const std::string& a, const std::string& b) {
+  const std::string keyA = a.substr(0, a.find('='));
+  const std::string keyB = b.substr(0, b.find('='));
+  if (!SameText(keyA, keyB)) return CaseInsensitiveLess(keyA, keyB);
+  return CaseInsensitiveLess(a, b);
+}
 
 }  // namespace
 
@@ -61,14 +71,17 @@ std::string GetDirectoryAlias(const std::string& path, char delimiter, const std
 }
 
 bool SortReportDirectories(TStringList& reports, const std::string& section) {
-  TStringList order;
-  if (AppOptionsFile) AppOptionsFile->ReadSectionValues(section, order);
-  order.SetDuplicates(dupIgnore);
-  order.SetSorted(true);
-  if (order.IsEmpty()) return false;
+  TStringList lines;
+  if (AppOptionsFile) AppOptionsFile->ReadSectionValues(section, lines);
+  if (lines.IsEmpty()) return false;
+  std::vector<std::string> order;
+  for (int i = 0; i < lines.Count(); ++i) {
+    if (std::find(order.begin(), order.end(), lines[i]) == order.end()) order.push_back(lines[i]);
+  }
+  std::stable_sort(order.begin(), order.end(), SectionLineLess);
   TStringList sorted;
-  for (int i = 0; i < order.Count(); ++i) {
-    const std::string folder = Trim(order.ValueFromIndex(i));
+  for (const std::string& line : order) {
+    const std::string folder = Trim(FileOf(line));
     for (int r = 0; r < reports.Count(); ++r) {
       const std::string caption = FolderOf(reports[r]);
       if (Trim(caption.substr(0, caption.empty() ? 0 : caption.size() - 1)) == folder)

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char* LineBreak = "\r\n";
+constexpr const char* MessageLineBreak = "\r\n";
 
 // The program's code for its message records: its base name in upper case
 // when that has at most two characters, else none (no filter).
@@ -133,7 +133,7 @@ void TVNSTblSyRptMsgReportsBusinessRules::LoadMessagesForReport(report::Table& t
   table.defineColumns(columns);
   report::RowRef row = table.append();
   for (size_t i = 0; i < details.size(); ++i)
-    row.set(i, report::Value::Text(LineBreak + details[i].MessageDesc + LineBreak + LineBreak));
+    row.set(i, report::Value::Text(MessageLineBreak + details[i].MessageDesc + MessageLineBreak + MessageLineBreak));
   row.post();
 }
 
