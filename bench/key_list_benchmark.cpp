@@ -56,6 +56,7 @@ void AddParcels(db::Database& database) {
 double BaselineRate(TStorage& storage, int32_t listID, bool parcels) {
   const Clock::time_point start = Clock::now();
   std::unique_ptr<db::Transaction> transaction = storage.GetNewTransaction();
+  transaction->SetAutoStopAction(db::TransactionAction::None);
   transaction->Start();
   db::Statement insert(storage.Database(), "insert into SY_TEMP_DATA (TEMPDATAID, KEYVALUE) values (:ID, :KEY)",
                        transaction.get());
