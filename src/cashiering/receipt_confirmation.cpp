@@ -71,8 +71,13 @@ TQVTaxReceiptConfirmationFrame::TQVTaxReceiptConfirmationFrame(QWidget* parent) 
 }
 
 void TQVTaxReceiptConfirmationFrame::DisplayData(const std::string& receiptIDs) {
-  const std::string condition = ReceiptIDsCondition(ParseReceiptIDs(receiptIDs));
+  const std::vector<int32_t> ids = ParseReceiptIDs(receiptIDs);
   FReceiptIDs = receiptIDs;
+  std::vector<std::string> keys;
+  keys.reserve(ids.size());
+  for (int32_t id : ids) keys.push_back(std::to_string(id));
+  FKeyList.SaveFromList(keys);
+  const std::string condition = ReceiptIDsCondition(ids, FKeyList.KeysSelect());
   TCustomModels* receipts = Storage()->TQvJxtaxreceipts_ByCreateFirstPage(2147483647, condition, "");
   lvTaxDetail->clear();
   bool adjustments = false;
@@ -96,7 +101,7 @@ void TQVTaxReceiptConfirmationFrame::DisplayData(const std::string& receiptIDs) 
 }
 
 void TQVTaxReceiptConfirmationFrame::PrintReceipts() {
-  if (IFormPrints* prints = FormPrints()) prints->PrintReceiptFormForIDs(FReceiptIDs, -1);
+  if (IFormPrints* prints = FormPrints()) prints->PrintReceiptFormForIDs("", FKeyList.TempDataID());
 }
 
 TQVTaxReceiptConfirmationForm::TQVTaxReceiptConfirmationForm(QWidget* parent) : TQorSecondaryForm(parent) {
