@@ -28,7 +28,9 @@ constexpr int LargeFile = 100000;
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+double Seconds(Clock::time_point since) {
+  return std::chrono::duration<double>(Clock::now() - since).count();
+}
 
 void RunSql(db::Database& database, const std::string& sql) {
   database.DefaultTransaction().Start();
@@ -53,12 +55,16 @@ double TimeImport(TEPaymentsBusinessRules& rules, const std::string& file) {
 // The rows an import of the large file writes, inserted inside the engine.
 std::string EngineInsertSql(int batch) {
   return "EXECUTE BLOCK AS\nDECLARE I INTEGER = 1;\nBEGIN\n"
-         "  WHILE (I <= " + std::to_string(LargeFile) + ") DO\n  BEGIN\n"
+         "  WHILE (I <= " +
+         std::to_string(LargeFile) +
+         ") DO\n  BEGIN\n"
          "    INSERT INTO EPAYMENTS (RECORDID, PARCELNBR, TAXPERIOD, BATCHNBR, IMPORTDATE, TAXBILLID, TAXBILLNBR,\n"
          "        AGENTCODE, BEFORESTATUS, AFTERSTATUS, IMPORTEDBY, DATEPAID, DUEDATE, AGENTUSE, COMMENT_IMPORT,\n"
          "        COMMENT_PAYMENT, OWNER_NAME1, TENDERED, TAXBILLAMOUNT, BEFOREDUE, TAXPAID, AFTERDUE, OVERAGE,\n"
          "        UNDERAGE, PENALTY, INTEREST)\n"
-         "      VALUES (GEN_ID(jx_epayments_id, 1), '12-345-' || :I, 'W24', " + std::to_string(batch) + ",\n"
+         "      VALUES (GEN_ID(jx_epayments_id, 1), '12-345-' || :I, 'W24', " +
+         std::to_string(batch) +
+         ",\n"
          "        CURRENT_DATE, :I, :I, 'AG1', '1', '', 'BENCH', DATE '2025-02-10', DATE '2025-02-10', '', '', '',\n"
          "        'OWNER ' || :I, 1411.95, 1411.95, 1411.95, 0, 1411.95, 0, 0, 0, 0);\n"
          "    I = I + 1;\n"
@@ -77,8 +83,9 @@ int main() {
     RunTaxSchemaScripts(database);
     AddWorkedExample(database, 0);
     RunSql(database, WorkedExampleBillsSql(1, LargeFile));
-    RunSql(database, "insert into QV_EPAYMENTBATCH (BATCHNBR, BATCHTYPE, BATCHSTATUS, TAXPERIOD, AGENTCODE, "
-                     "NBROFPARCELS, TOTALAMTRCVD) values (1000, 'EPayments', 'U', 'W24', 'AG1', 0, 0)");
+    RunSql(database,
+           "insert into QV_EPAYMENTBATCH (BATCHNBR, BATCHTYPE, BATCHSTATUS, TAXPERIOD, AGENTCODE, "
+           "NBROFPARCELS, TOTALAMTRCVD) values (1000, 'EPayments', 'U', 'W24', 'AG1', 0, 0)");
   }
   const std::string small = WriteCsvFile(folder.File("small.csv"), SmallFile);
   const std::string large = WriteCsvFile(folder.File("large.csv"), LargeFile);

@@ -97,9 +97,9 @@ void TEPaymentsBusinessRules::ImportEPayments(const std::string& taxPeriod, cons
     ++FLineCount;
     if (OnProgress) OnProgress(this, static_cast<int32_t>(payment.FilePosition), static_cast<int32_t>(total));
     received += payment.Amount;
-    storage.JxTaxpayEpayImport(payment.ParcelNbr, taxPeriod, batchNbr, agentCode, payment.Amount,
-                               payment.AgentUse, payment.PaidBy[0], payment.PaidBy[1], payment.PaidBy[2],
-                               payment.PaidBy[3], FCanViewSecuredName, payment.PaymentDate);
+    storage.JxTaxpayEpayImport(payment.ParcelNbr, taxPeriod, batchNbr, agentCode, payment.Amount, payment.AgentUse,
+                               payment.PaidBy[0], payment.PaidBy[1], payment.PaidBy[2], payment.PaidBy[3],
+                               FCanViewSecuredName, payment.PaymentDate);
   }
   // The batch counts payments; a CSV title line is no parcel.
   const Currency zero;

@@ -217,9 +217,9 @@ TEPaymentFile ReadEPaymentFile(const std::string& fileName, TEPayFileFormat form
     if (progress) progress(line.Position, size);
     // Lengths are in bytes: a character of two bytes shifts every column after it.
     if (lineLength > 0 && static_cast<int>(line.Text.size()) != lineLength)
-      throw EEPaymentFileError(FormatStringMessage(kEPayLineLengthMessage, {std::to_string(line.Text.size()),
-                                                                           std::to_string(lineLength)}),
-                               lineNumber);
+      throw EEPaymentFileError(
+          FormatStringMessage(kEPayLineLengthMessage, {std::to_string(line.Text.size()), std::to_string(lineLength)}),
+          lineNumber);
     if (Trim(line.Text).empty()) throw EEPaymentFileError("The line is blank.", lineNumber);
     TStagedEPayment payment;
     if (!ReadEPaymentLine(line.Text, lineNumber, format, conditionParcel, payment)) {

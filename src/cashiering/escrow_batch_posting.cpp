@@ -32,7 +32,8 @@ constexpr intptr_t kUpdateConflict = 335544451;
     throw EVNSBRException(batch + " has been posted already; its payments are not posted again.");
   const intptr_t code = error.GdsCode();
   if (code == kDeadlock || code == kLockConflict || code == kUpdateConflict)
-    throw EVNSBRException(batch + " is being posted or was posted at another workstation; its payments are not "
+    throw EVNSBRException(batch +
+                          " is being posted or was posted at another workstation; its payments are not "
                           "posted again.");
   throw;
 }

@@ -181,8 +181,8 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
   return completed;
 }
 
-void TEscrowPaymentLoader::WithdrawRow(TQVTaxReceiptPayments& payList, TQVTaxReceiptPayment& payment,
-                                       Currency before, bool refundPerBill, bool again) {
+void TEscrowPaymentLoader::WithdrawRow(TQVTaxReceiptPayments& payList, TQVTaxReceiptPayment& payment, Currency before,
+                                       bool refundPerBill, bool again) {
   if (again) {
     try {
       ApplyTendered(payment, before, refundPerBill, true);

@@ -55,6 +55,6 @@ class TEscrowPaymentLoader {
  private:
   // Takes a failed row back out of the list: a parcel met again returns to
   // what its earlier lines tendered, any other leaves the list.
-  void WithdrawRow(TQVTaxReceiptPayments& payList, TQVTaxReceiptPayment& payment, Currency before,
-                   bool refundPerBill, bool again);
+  void WithdrawRow(TQVTaxReceiptPayments& payList, TQVTaxReceiptPayment& payment, Currency before, bool refundPerBill,
+                   bool again);
 };

@@ -10,10 +10,10 @@
 #include "cashiering/epayment_return_line.h"
 #include "platform/db/database_error.h"
 #include "queries/procedures/procedure_results.h"
-#include "taxrules/sysoptions/custom_sys_option.h"
 #include "storage/storage.h"
 #include "storage/work_guards.h"
 #include "taxrules/payments/pay_list_fixture.h"
+#include "taxrules/sysoptions/custom_sys_option.h"
 
 namespace {
 
@@ -303,7 +303,9 @@ std::string LockBoxLine(const std::string& parcel, const std::string& cents) {
 }
 
 // The character at the column written as "é", two bytes in UTF-8.
-std::string WithAccent(std::string line, size_t column) { return line.replace(column - 1, 1, "\xC3\xA9"); }
+std::string WithAccent(std::string line, size_t column) {
+  return line.replace(column - 1, 1, "\xC3\xA9");
+}
 
 class EPaymentBadFileTest : public EPaymentImportTest {
  protected:
@@ -345,13 +347,11 @@ TEST_F(EPaymentBadFileTest, EachBadInputIsRefusedWithItsLineOrStoredWhole) {
        "The length of the lines in the file are 529. " + wrongLength + "530. (line 2)"},
       {"mortgage cut before its last amount digit", 0, mortgage1 + "\r\n" + mortgage2.substr(0, 219),
        "The length of the lines in the file are 219. " + wrongLength + "530. (line 2)"},
-      {"mortgage UTF-8 character before the amount", 0,
-       mortgage1 + "\r\n" + WithAccent(mortgage2, 30) + "\r\n",
+      {"mortgage UTF-8 character before the amount", 0, mortgage1 + "\r\n" + WithAccent(mortgage2, 30) + "\r\n",
        "The length of the lines in the file are 531. " + wrongLength + "530. (line 2)"},
       {"mortgage sub-cent amount", 0, mortgage1 + "\r\n" + MortgageLine("12-345-2", "123.456") + "\r\n",
        "The amount 123.456 is not a whole number of cents. (line 2)"},
-      {"mortgage negative amount", 0, MortgageLine("12-345-1", "-5.00") + "\r\n",
-       "stored: 12-345-1=-5.0000"},
+      {"mortgage negative amount", 0, MortgageLine("12-345-1", "-5.00") + "\r\n", "stored: 12-345-1=-5.0000"},
       {"mortgage blank middle line", 0, mortgage1 + "\r\n\r\n" + mortgage2 + "\r\n",
        "The length of the lines in the file are 0. " + wrongLength + "530. (line 2)"},
       {"mortgage CR line ends, last line without one", 0, mortgage1 + "\r" + mortgage2,
@@ -361,13 +361,11 @@ TEST_F(EPaymentBadFileTest, EachBadInputIsRefusedWithItsLineOrStoredWhole) {
       {"lock box whole", 1, lockBox1 + "\r\n" + lockBox2 + "\r\n", "stored: 12-345-1=1000.0000 12-345-2=100.0000"},
       {"lock box line one byte short", 1, lockBox1 + "\r\n" + lockBox2.substr(0, 41) + "\r\n",
        "The length of the lines in the file are 41. " + wrongLength + "42. (line 2)"},
-      {"lock box UTF-8 character before the amount", 1,
-       lockBox1 + "\r\n" + WithAccent(lockBox2, 15) + "\r\n",
+      {"lock box UTF-8 character before the amount", 1, lockBox1 + "\r\n" + WithAccent(lockBox2, 15) + "\r\n",
        "The length of the lines in the file are 43. " + wrongLength + "42. (line 2)"},
       {"lock box parcel one digit too long", 1, lockBox1 + "\r\n" + LockBoxLine("12-345-27", "10000") + "\r\n",
        "The parcel number 12-345-27 does not fit the parcel number format. (line 2)"},
-      {"lock box CR line ends", 1, lockBox1 + "\r" + lockBox2 + "\r",
-       "stored: 12-345-1=1000.0000 12-345-2=100.0000"},
+      {"lock box CR line ends", 1, lockBox1 + "\r" + lockBox2 + "\r", "stored: 12-345-1=1000.0000 12-345-2=100.0000"},
       {"csv whole", 2, "12-345-1,,1000.00\n12-345-2,,100.00\n", "stored: 12-345-1=1000.0000 12-345-2=100.0000"},
       {"csv parcel one digit too long", 2, "12-345-1,,1000.00\n12-345-27,,100.00\n",
        "The parcel number 12-345-27 does not fit the parcel number format. (line 2)"},
@@ -376,8 +374,7 @@ TEST_F(EPaymentBadFileTest, EachBadInputIsRefusedWithItsLineOrStoredWhole) {
       {"csv negative amount", 2, "12-345-1,,-5.00\n12-345-2,,100.00\n", "stored: 12-345-1=-5.0000 12-345-2=100.0000"},
       {"csv CR line ends", 2, "Parcel,Date,Amount\r12-345-1,,1000.00\r12-345-2,,100.00\r12-345-3,,5.00\r",
        "stored: 12-345-1=1000.0000 12-345-2=100.0000 12-345-3=5.0000"},
-      {"csv payment first with a bad amount", 2, "12-345-1,,1O00.00\n12-345-2,,100.00\n",
-       "a numeric field. (line 1)"},
+      {"csv payment first with a bad amount", 2, "12-345-1,,1O00.00\n12-345-2,,100.00\n", "a numeric field. (line 1)"},
       {"csv blank middle line", 2, "12-345-1,,1000.00\n\n12-345-2,,100.00\n", "The line is blank. (line 2)"},
       {"csv byte-order mark and titles", 2, "\xEF\xBB\xBFParcel,Date,Amount\r\n12-345-1,,1000.00\r\n",
        "stored: 12-345-1=1000.0000"},

@@ -76,9 +76,8 @@ TEST_F(EscrowBatchPostingTest, ABatchIsPostedOnlyOnce) {
     PostEscrowBatch(*List, batch, "W24", "A1");
     ADD_FAILURE() << "posted twice";
   } catch (const EVNSBRException& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "E-payment batch " + std::to_string(batch.BatchNbr) +
-                  " has been posted already; its payments are not posted again.");
+    EXPECT_EQ(std::string(error.what()), "E-payment batch " + std::to_string(batch.BatchNbr) +
+                                             " has been posted already; its payments are not posted again.");
   }
   EXPECT_EQ(CommittedState(), before) << "no receipt";
   EXPECT_EQ(List->GetCount(), 1);

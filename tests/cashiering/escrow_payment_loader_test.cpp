@@ -120,7 +120,8 @@ TEST_P(EscrowAgentModeTest, AFailedRowLeavesNothingInTheListAndReceivedIsTendere
   PostEscrowBatch(*List, batch, "W24", "A1");
   EXPECT_EQ(Lookup("select list(PARCELNBR || '=' || AMOUNTRECEIVED, ' ') from QV_JXTAXRECEIPTS where "
                    "TAXRECEIPTID in (select TAXRECEIPTID from TAXRECEIPTINFO where EPAYMENTRECORDID in (select "
-                   "RECORDID from EPAYMENTS where BATCHNBR = " + std::to_string(request.BatchNbr) + "))"),
+                   "RECORDID from EPAYMENTS where BATCHNBR = " +
+                   std::to_string(request.BatchNbr) + "))"),
             "12-345-2=1411.9500");
   EXPECT_EQ(Lookup("select TOTALAMTRCVD from QV_EPAYMENTBATCH where BATCHNBR = " + std::to_string(request.BatchNbr)),
             "1411.95");
