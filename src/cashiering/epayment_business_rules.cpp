@@ -86,7 +86,9 @@ void TEPaymentsBusinessRules::ImportEPayments(const std::string& taxPeriod, cons
   const TEPayFileFormat format = formatCode == 0   ? TEPayFileFormat::MortgageEscrow
                                  : formatCode == 1 ? TEPayFileFormat::LockBox
                                                    : TEPayFileFormat::CsvThreeColumn;
-  const std::vector<TStagedEPayment> payments = ReadEPaymentFile(fileName, format, EPayConditionedParcel);
+  TEPaymentFile file = ReadEPaymentFile(fileName, format, EPayConditionedParcel);
+  FImportNotes = std::move(file.Notes);
+  const std::vector<TStagedEPayment>& payments = file.Payments;
   const auto total = payments.empty() ? int64_t{0} : std::filesystem::file_size(fileName);
 
   TStorage& storage = EPayStorage();
@@ -95,9 +97,9 @@ void TEPaymentsBusinessRules::ImportEPayments(const std::string& taxPeriod, cons
     ++FLineCount;
     if (OnProgress) OnProgress(this, static_cast<int32_t>(payment.FilePosition), static_cast<int32_t>(total));
     received += payment.Amount;
-    storage.JxTaxpayEpayImport(payment.ParcelNbr.substr(0, 25), taxPeriod, batchNbr, agentCode, payment.Amount,
-                               payment.AgentUse, payment.PaidBy[0], payment.PaidBy[1], payment.PaidBy[2],
-                               payment.PaidBy[3], FCanViewSecuredName, payment.PaymentDate);
+    storage.JxTaxpayEpayImport(payment.ParcelNbr, taxPeriod, batchNbr, agentCode, payment.Amount, payment.AgentUse,
+                               payment.PaidBy[0], payment.PaidBy[1], payment.PaidBy[2], payment.PaidBy[3],
+                               FCanViewSecuredName, payment.PaymentDate);
   }
   // The batch counts payments; a CSV title line is no parcel.
   const Currency zero;
@@ -107,12 +109,6 @@ void TEPaymentsBusinessRules::ImportEPayments(const std::string& taxPeriod, cons
 
 int32_t TEPaymentsBusinessRules::ImportFileAsNewBatch(const std::string& fileName, const std::string& taxPeriod,
                                                       const std::string& agentCode, int formatCode) {
-  if (FileLineLength(formatCode) > 0) {
-    bool valid = true;
-    std::string message;
-    IsFileValid(fileName, valid, message, formatCode);
-    if (!valid) throw std::runtime_error(message);
-  }
   TStorage& storage = EPayStorage();
   TProcedureWork work(storage, true);
   const int32_t batchNbr = NextBatchNumber();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "taxrules/base/qv_business_rules.h"
 
@@ -29,9 +30,9 @@ class TEPaymentsBusinessRules : public TQVBusinessRules {
   // caller's transaction. The method id and the integer are not used.
   void ImportEPayments(const std::string& taxPeriod, const std::string& agentCode, const std::string& fileName,
                        int32_t batchNbr, int32_t paymentMethodID, int32_t unused, int formatCode);
-  // The import tool's run in one transaction: a fixed-width file whose first
-  // line has the wrong length is refused; answers the new batch's number.
-  // A failure stores nothing.
+  // The import tool's run in one transaction; answers the new batch's
+  // number. A faulty line (a fixed-width line of the wrong length among
+  // them) stops it with its line number and stores nothing.
   int32_t ImportFileAsNewBatch(const std::string& fileName, const std::string& taxPeriod,
                                const std::string& agentCode, int formatCode);
 
@@ -45,9 +46,13 @@ class TEPaymentsBusinessRules : public TQVBusinessRules {
                      std::string& zipCode);
 
   int32_t GetLineCount() const { return FLineCount; }
+  // What the last import tells the clerk besides its batch: "Line 1 taken as
+  // column titles."
+  const std::vector<std::string>& GetImportNotes() const { return FImportNotes; }
   TProgressEvent OnProgress;
 
  private:
   int32_t FLineCount = 0;
   std::string FCanViewSecuredName = "Y";
+  std::vector<std::string> FImportNotes;
 };

@@ -1,9 +1,12 @@
 #include "cashiering/epayment_file_reader.h"
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include "foundation/values/date_texts.h"
 #include "foundation/values/qor_strings_lists.h"
+#include "foundation/values/qor_strings_message.h"
 #include "foundation/values/string_list.h"
 #include "foundation/values/text_basics.h"
 
@@ -21,6 +24,12 @@ const char* const kEPayLockBoxAmountMessage =
 const char* const kEPayThirdColumnMessage =
     "The third column of the import file is not a number.  Values in this column are required to be a numeric "
     "field.";
+
+const char* const kEPayLineLengthMessage =
+    "The length of the lines in the file are %1. This does not match the line length required of %2.";
+const char* const kEPayTitleLineNote = "Line 1 taken as column titles.";
+const char* const kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+constexpr size_t kEPayParcelWidth = 25;
 
 // Columns are 1-based; a line shorter than the span gives what it has.
 std::string EPayColumns(const std::string& line, size_t first, size_t width) {
@@ -40,6 +49,67 @@ bool EPayAllDigits(const std::string& text) {
   for (char ch : text)
     if (!IsAsciiDigit(ch)) return false;
   return true;
+}
+
+bool EPayHoldsDigit(const std::string& text) {
+  for (char ch : text)
+    if (IsAsciiDigit(ch)) return true;
+  return false;
+}
+
+// Money is received in whole cents: a third decimal other than 0 is refused.
+void EPayRequireWholeCents(const std::string& text, int lineNumber) {
+  const size_t point = text.find('.');
+  if (point == std::string::npos || text.find_first_not_of('0', point + 3) == std::string::npos) return;
+  throw EEPaymentFileError("The amount " + text + " is not a whole number of cents.", lineNumber);
+}
+
+// The letters and digits of a parcel number, upper case.
+std::string EPayParcelSignificant(const std::string& parcel) {
+  std::string significant;
+  for (char ch : parcel)
+    if (IsAsciiDigit(ch) || (AsciiLower(ch) >= 'a' && AsciiLower(ch) <= 'z')) significant += AsciiUpper(ch);
+  return significant;
+}
+
+// The parcel number brought to the county's format; one the format would
+// cut (a digit too many) is refused, never stored shortened.
+std::string EPayConditionedParcel(const std::string& typed, const TParcelNbrConditioner& conditionParcel,
+                                  int lineNumber) {
+  const std::string parcel = conditionParcel(typed);
+  const std::string kept = EPayParcelSignificant(parcel), given = EPayParcelSignificant(typed);
+  if (parcel.size() > kEPayParcelWidth || kept.size() < given.size() ||
+      kept.compare(kept.size() - given.size(), given.size(), given) != 0)
+    throw EEPaymentFileError("The parcel number " + typed + " does not fit the parcel number format.", lineNumber);
+  return parcel;
+}
+
+// A CSV first line is taken as the column titles only when neither its
+// parcel nor its amount column holds a digit: a payment with a bad amount is
+// refused, not skipped.
+bool EPayIsTitleLine(const TStringList& fields) {
+  return !EPayHoldsDigit(fields[0]) && !EPayHoldsDigit(fields[2]);
+}
+
+// The lines of the text, ended by CR LF, LF or CR alike, each with the
+// bytes read up to its end; empty lines at the end of the file are dropped.
+struct TEPayLine {
+  std::string Text;
+  int64_t Position = 0;
+};
+
+std::vector<TEPayLine> EPaySplitLines(const std::string& text, size_t start) {
+  std::vector<TEPayLine> lines;
+  size_t at = start;
+  while (at < text.size()) {
+    const size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+    size_t next = end;
+    if (next < text.size()) next += text.compare(next, 2, "\r\n") == 0 ? 2 : 1;
+    lines.push_back({text.substr(at, end - at), static_cast<int64_t>(next)});
+    at = next;
+  }
+  while (!lines.empty() && lines.back().Text.empty()) lines.pop_back();
+  return lines;
 }
 
 }  // namespace
@@ -93,12 +163,13 @@ bool ReadEPaymentLine(const std::string& line, int lineNumber, TEPayFileFormat f
       if (amount.find('.') == std::string::npos) throw EEPaymentFileError(kEPayDecimalPointMessage, lineNumber);
       if (!TryParseEPayAmount(Trim(amount), payment.Amount))
         throw EEPaymentFileError(kEPayMortgageAmountMessage, lineNumber);
+      EPayRequireWholeCents(Trim(amount), lineNumber);
       payment.AgentUse = Trim(EPayColumns(line, 233, 30));
       for (size_t i = 0; i < 4; ++i) payment.PaidBy[i] = Trim(EPayColumns(line, 386 + 30 * i, 30));
       return true;
     }
     case TEPayFileFormat::LockBox: {
-      payment.ParcelNbr = conditionParcel(Trim(EPayColumns(line, 1, 20)));
+      payment.ParcelNbr = EPayConditionedParcel(Trim(EPayColumns(line, 1, 20)), conditionParcel, lineNumber);
       payment.PaymentDate = EPayDate(Trim(EPayColumns(line, 21, 10)), lineNumber);
       // Whole cents: "1234" is 12.34, blank is 0.00.
       const std::string cents = Trim(EPayColumns(line, 31, 12));
@@ -115,11 +186,10 @@ bool ReadEPaymentLine(const std::string& line, int lineNumber, TEPayFileFormat f
       if (fields.Count() < 3) throw EEPaymentFileError("Insufficient columns on line", lineNumber);
       // Spreadsheets quote text fields.
       const std::string amount = Trim(StripEnclosingQuotes(fields[2]));
-      if (!TryParseEPayAmount(amount, payment.Amount)) {
-        if (lineNumber == 1) return false;  // the column titles
-        throw EEPaymentFileError(kEPayThirdColumnMessage, lineNumber);
-      }
-      payment.ParcelNbr = conditionParcel(Trim(StripEnclosingQuotes(fields[0])));
+      if (lineNumber == 1 && EPayIsTitleLine(fields)) return false;
+      if (!TryParseEPayAmount(amount, payment.Amount)) throw EEPaymentFileError(kEPayThirdColumnMessage, lineNumber);
+      EPayRequireWholeCents(amount, lineNumber);
+      payment.ParcelNbr = EPayConditionedParcel(Trim(StripEnclosingQuotes(fields[0])), conditionParcel, lineNumber);
       // A date followed by a time keeps the date.
       std::string date = Trim(StripEnclosingQuotes(fields[1]));
       date = date.substr(0, date.find(' '));
@@ -129,28 +199,35 @@ bool ReadEPaymentLine(const std::string& line, int lineNumber, TEPayFileFormat f
   }
 }
 
-std::vector<TStagedEPayment> ReadEPaymentFile(const std::string& fileName, TEPayFileFormat format,
-                                              const TParcelNbrConditioner& conditionParcel,
-                                              const TEPayReadProgress& progress) {
+TEPaymentFile ReadEPaymentFile(const std::string& fileName, TEPayFileFormat format,
+                               const TParcelNbrConditioner& conditionParcel, const TEPayReadProgress& progress) {
   std::ifstream file(fileName, std::ios::binary);
   if (!file) throw std::runtime_error("Cannot open file \"" + fileName + "\".");
-  file.seekg(0, std::ios::end);
-  const int64_t size = file.tellg();
-  file.seekg(0, std::ios::beg);
-  std::vector<TStagedEPayment> payments;
-  std::string line;
-  int lineNumber = 0;
-  int64_t position = 0;
-  while (std::getline(file, line)) {
-    position += static_cast<int64_t>(line.size()) + (file.eof() ? 0 : 1);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    ++lineNumber;
-    if (progress) progress(position, size);
-    TStagedEPayment payment;
-    if (!ReadEPaymentLine(line, lineNumber, format, conditionParcel, payment)) continue;
-    payment.FilePosition = position;
-    payments.push_back(std::move(payment));
-  }
+  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   if (file.bad()) throw std::runtime_error("Cannot read file \"" + fileName + "\".");
-  return payments;
+  const bool csv = format == TEPayFileFormat::CsvThreeColumn;
+  const size_t start = csv && text.starts_with(kUtf8ByteOrderMark) ? 3 : 0;
+  const int lineLength = EPayFileLineLength(static_cast<int>(format));
+  const int64_t size = static_cast<int64_t>(text.size());
+
+  TEPaymentFile result;
+  int lineNumber = 0;
+  for (const TEPayLine& line : EPaySplitLines(text, start)) {
+    ++lineNumber;
+    if (progress) progress(line.Position, size);
+    // Lengths are in bytes: a character of two bytes shifts every column after it.
+    if (lineLength > 0 && static_cast<int>(line.Text.size()) != lineLength)
+      throw EEPaymentFileError(
+          FormatStringMessage(kEPayLineLengthMessage, {std::to_string(line.Text.size()), std::to_string(lineLength)}),
+          lineNumber);
+    if (Trim(line.Text).empty()) throw EEPaymentFileError("The line is blank.", lineNumber);
+    TStagedEPayment payment;
+    if (!ReadEPaymentLine(line.Text, lineNumber, format, conditionParcel, payment)) {
+      result.Notes.push_back(kEPayTitleLineNote);
+      continue;
+    }
+    payment.FilePosition = line.Position;
+    result.Payments.push_back(std::move(payment));
+  }
+  return result;
 }

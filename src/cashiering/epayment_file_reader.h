@@ -39,14 +39,24 @@ using TParcelNbrConditioner = std::function<std::string(const std::string&)>;
 // Bytes read so far and the file's size.
 using TEPayReadProgress = std::function<void(int64_t position, int64_t total)>;
 
+// The payments of a file and what the read tells the clerk besides.
+struct TEPaymentFile {
+  std::vector<TStagedEPayment> Payments;
+  // "Line 1 taken as column titles."
+  std::vector<std::string> Notes;
+};
+
 // Reads every payment line of the file; the first faulty line stops the read
 // with EEPaymentFileError, so nothing of a bad file reaches the database.
-// A CSV file's title line is skipped.
-std::vector<TStagedEPayment> ReadEPaymentFile(const std::string& fileName, TEPayFileFormat format,
-                                              const TParcelNbrConditioner& conditionParcel,
-                                              const TEPayReadProgress& progress = {});
+// Lines end in CR LF, LF or CR; empty lines at the end are ignored. Every
+// line of a fixed-width format has the format's length in bytes. A CSV file
+// may start with a UTF-8 byte-order mark, and its title line is skipped.
+TEPaymentFile ReadEPaymentFile(const std::string& fileName, TEPayFileFormat format,
+                               const TParcelNbrConditioner& conditionParcel, const TEPayReadProgress& progress = {});
 
-// One line (numbered from 1); false when it is a CSV title line.
+// One line (numbered from 1); false when it is a CSV title line (line 1
+// without a digit in its parcel and amount columns). Amounts must be whole
+// cents; a parcel number the conditioner would cut is refused.
 bool ReadEPaymentLine(const std::string& line, int lineNumber, TEPayFileFormat format,
                       const TParcelNbrConditioner& conditionParcel, TStagedEPayment& payment);
 

@@ -125,6 +125,7 @@ bool TQVEPaymentImportToolForm::ImportEPayments(const std::string& fileName, con
   bool imported = true;
   try {
     ImportedBatch = FRules.ImportFileAsNewBatch(fileName, taxPeriod, agentCode, FFormatCode);
+    for (const std::string& note : FRules.GetImportNotes()) MsgDlg(note, mtInformation, TMsgDlgButtons{mbOK}, 0);
   } catch (const std::exception& error) {
     imported = false;
     MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);

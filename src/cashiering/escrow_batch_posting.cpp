@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "framework/business_rule_errors.h"
+#include "platform/db/database_error.h"
+
 #include "queries/procedures/procedure_results.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
@@ -16,17 +19,41 @@ TStorage& EscrowStorage() {
   return *storage;
 }
 
+// Engine codes of a row another transaction holds or has changed.
+constexpr intptr_t kDeadlock = 335544336;
+constexpr intptr_t kLockConflict = 335544345;
+constexpr intptr_t kUpdateConflict = 335544451;
+
+// The batch row refused because it is or is being posted, in the clerk's
+// words; any other error as it came.
+[[noreturn]] void RaiseBatchPostingError(const db::EDatabaseError& error, int32_t batchNbr) {
+  const std::string batch = "E-payment batch " + std::to_string(batchNbr);
+  if (error.IsException("E_BATCH_POSTED"))
+    throw EVNSBRException(batch + " has been posted already; its payments are not posted again.");
+  const intptr_t code = error.GdsCode();
+  if (code == kDeadlock || code == kLockConflict || code == kUpdateConflict)
+    throw EVNSBRException(batch +
+                          " is being posted or was posted at another workstation; its payments are not "
+                          "posted again.");
+  throw;
+}
+
 }  // namespace
 
 std::string PostEscrowBatch(TQVTaxReceiptPayments& payList, const TEscrowBatchHeader& batch,
                             const std::string& taxPeriod, const std::string& agentCode) {
   TStorage& storage = EscrowStorage();
   TProcedureWork work(storage, true);
-  storage.EpaymentbatchU(batch.BatchNbr, "EPayments", "P", taxPeriod, agentCode, payList.GetTotalAmountReceived(),
-                         batch.NbrOfParcels, payList.GetTotalDuePay() + payList.GetTotalOtherPay(),
-                         payList.GetTotalAdjustments(), payList.GetCashAmount(), payList.GetCheckAmount(),
-                         payList.GetCheckNumber(), batch.DateImported, batch.ImportedBy, storage.CurrentDate(),
-                         payList.GetAccountingDate(), payList.GetPayoffDate(), batch.FileNamePath);
+  // The batch row is marked first: it refuses a batch posted already.
+  try {
+    storage.EpaymentbatchU(batch.BatchNbr, "EPayments", "P", taxPeriod, agentCode, payList.GetTotalAmountReceived(),
+                           batch.NbrOfParcels, payList.GetTotalDuePay() + payList.GetTotalOtherPay(),
+                           payList.GetTotalAdjustments(), payList.GetCashAmount(), payList.GetCheckAmount(),
+                           payList.GetCheckNumber(), batch.DateImported, batch.ImportedBy, storage.CurrentDate(),
+                           payList.GetAccountingDate(), payList.GetPayoffDate(), batch.FileNamePath);
+  } catch (const db::EDatabaseError& error) {
+    RaiseBatchPostingError(error, batch.BatchNbr);
+  }
   payList.CommitPayments(false);
   work.Apply();
   return payList.GetReceiptIDs();

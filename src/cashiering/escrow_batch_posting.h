@@ -18,7 +18,8 @@ struct TEscrowBatchHeader {
 
 // Marks the batch posted with the pay list's totals and posts the list's
 // receipts in one transaction: a failure leaves the batch unposted and no
-// receipt. Answers the receipt ids.
+// receipt. A batch posted already, also one posted at another workstation
+// at the same time, is refused with EVNSBRException. Answers the receipt ids.
 std::string PostEscrowBatch(TQVTaxReceiptPayments& payList, const TEscrowBatchHeader& batch,
                             const std::string& taxPeriod, const std::string& agentCode);
 

@@ -1,5 +1,7 @@
 #include "cashiering/escrow_payment_loader.h"
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -7,6 +9,7 @@
 #include "foundation/values/regional_formats.h"
 #include "foundation/values/tdatetime.h"
 #include "foundation/values/text_basics.h"
+#include "framework/business_rule_errors.h"
 #include "queries/procedures/procedure_results.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
@@ -33,6 +36,23 @@ std::string EscrowReplaced(std::string pattern, const std::string& value) {
   return pattern;
 }
 
+// The amount the agent sent for the bill: a per-bill agent's amount received
+// (a short one that the adjustment rules refuse is paid partly); against a
+// batch, the bill's payment, never more than tendered. A parcel met again
+// pays the sum of its lines, spread afresh from the bill's whole due.
+void ApplyTendered(TQVTaxReceiptPayment& payment, Currency tendered, bool refundPerBill, bool again) {
+  if (again) payment.SetTotalpayment(std::min(tendered, payment.ComputeMaximumDistribution()));
+  if (refundPerBill) {
+    try {
+      payment.SetAmountreceived(tendered);
+    } catch (const EQVPayAdjustmentError3&) {
+      payment.SetTotalpayment(tendered);
+    }
+  } else if (!again && tendered < payment.Totalpayment) {
+    payment.SetTotalpayment(tendered);
+  }
+}
+
 }  // namespace
 
 bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoadRequest& request,
@@ -40,6 +60,7 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
   Messages.clear();
   TenderedAmounts.clear();
   TotalTendered = Currency();
+  BatchError.clear();
   TStorage& storage = LoaderStorage();
   TJxRptEpayExecResultSet* rows =
       storage.JxRptEpayExec(request.TaxPeriod, request.AgentCode, request.BatchNbr, " ", "Z", "A");
@@ -61,33 +82,28 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
     agentLine1 = agent->GetNameLine1();
   }
   const bool tryOverAdjustment = gGlobalSysOption.GetEPayTryOverAdj();
+  // What the loaded lines of each parcel tendered so far.
+  std::map<std::string, Currency> tenderedByParcel;
 
   bool completed = true;
   for (int i = 0; i < count; ++i) {
     const TJxRptEpayExecResult& row = *rows->GetItem(i);
     std::vector<std::string> warnings;
+    TQVTaxReceiptPayment* payment = nullptr;
+    bool again = false;
+    const auto loaded = tenderedByParcel.find(row.PARCELNBR);
+    const Currency before = loaded == tenderedByParcel.end() ? Currency() : loaded->second;
     try {
       if (!storage.TQvParcels_ByPK(row.PARCELNBR)) throw std::runtime_error("Not a valid parcel number.");
-      TenderedAmounts.push_back(row.PARCELNBR + "=" + EscrowMoneyText(row.TENDERED));
-      TotalTendered += row.TENDERED;
-      bool already = false;
-      TQVTaxReceiptPayment* payment = payList.AddPayment(row.PARCELNBR, request.TaxPeriod, already);
+      payment = payList.AddPayment(row.PARCELNBR, request.TaxPeriod, again);
       if (!payment) throw std::runtime_error("The bill cannot be added to the pay list.");
-      payment->SetPaymentMethodID(request.PaymentMethodID);
-      payment->EPaymentRecordID = row.RECORDID;
-      std::string comments = agentFound ? "EPayment\r\nAgent: " + agentLine1 : "EPayment";
-      payment->SetComments(comments.substr(0, 47));
-
-      if (request.RefundPerBill) {
-        try {
-          payment->SetAmountreceived(row.TENDERED);
-        } catch (const EQVPayAdjustmentError3&) {
-          payment->SetTotalpayment(row.TENDERED);
-        }
-      } else if (row.TENDERED < payment->Totalpayment) {
-        payment->SetTotalpayment(row.TENDERED);
+      if (!again) {
+        payment->SetPaymentMethodID(request.PaymentMethodID);
+        payment->EPaymentRecordID = row.RECORDID;
+        std::string comments = agentFound ? "EPayment\r\nAgent: " + agentLine1 : "EPayment";
+        payment->SetComments(comments.substr(0, 47));
       }
-
+      ApplyTendered(*payment, before + row.TENDERED, request.RefundPerBill, again);
       if (row.DATEPAID > 0 && DateOf(row.DATEPAID) != DateOf(payList.GetPayoffDate()))
         warnings.push_back(EscrowReplaced("Bill payment date (%1) differs from batch. Date not used.",
                                           DateToString(row.DATEPAID)));
@@ -134,9 +150,13 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
                          payment->Taxyetdue, over, under, row.LASTEDITUSER, row.LASTEDITDATE, payment->Totalpenalty,
                          payment->Totalinterest);
       work.Apply();
+      tenderedByParcel[row.PARCELNBR] = before + row.TENDERED;
+      TenderedAmounts.push_back(row.PARCELNBR + "=" + EscrowMoneyText(row.TENDERED));
+      TotalTendered += row.TENDERED;
     } catch (const std::exception& error) {
       for (const std::string& warning : warnings) Messages.push_back({row.PARCELNBR, "WARNING:" + warning});
       Messages.push_back({row.PARCELNBR, std::string("ERROR:") + error.what()});
+      if (payment) WithdrawRow(payList, *payment, before, request.RefundPerBill, again);
     }
     if (step && step(i + 1, count)) {
       completed = false;
@@ -144,13 +164,32 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
     }
   }
 
-  if (completed && payList.GetCount() > 0) {
-    payList.SetBatchNumber(request.BatchNbr);
-    if (!request.RefundPerBill) {
+  if (completed && payList.GetCount() > 0 && !request.RefundPerBill) {
+    // A refusal of the batch as a whole ("Under adjustments are not allowed
+    // for escrow batches.") leaves the list unfit to post.
+    try {
       payList.SetBatchPayReceipt(payList.GetPayments(0));
       payList.SetPayerNameAddress(request.AgentNameAddress);
       payList.SetTotalAmountReceived(TotalTendered);
+    } catch (const EVNSBRException& error) {
+      BatchError = error.what();
+      Messages.push_back({"", std::string("ERROR:") + error.what()});
+      return false;
     }
   }
+  if (completed && payList.GetCount() > 0) payList.SetBatchNumber(request.BatchNbr);
   return completed;
+}
+
+void TEscrowPaymentLoader::WithdrawRow(TQVTaxReceiptPayments& payList, TQVTaxReceiptPayment& payment, Currency before,
+                                       bool refundPerBill, bool again) {
+  if (again) {
+    try {
+      ApplyTendered(payment, before, refundPerBill, true);
+      return;
+    } catch (const std::exception& error) {
+      Messages.push_back({payment.GetParcelNbr(), std::string("ERROR:") + error.what()});
+    }
+  }
+  payList.RemovePayment(&payment);
 }

@@ -7,6 +7,7 @@
 
 #include "foundation/values/currency.h"
 
+class TQVTaxReceiptPayment;
 class TQVTaxReceiptPayments;
 
 // A row of the posting messages: "WARNING:…" or "ERROR:…" under a parcel.
@@ -31,18 +32,29 @@ struct TEscrowLoadRequest {
 
 // Loads an imported batch into the pay list for review: each row's bill
 // with the agent's method and its tendered amount, its warnings and errors
-// as message rows, and the e-payment row rewritten with the outcome.
+// as message rows, and the e-payment row rewritten with the outcome. A row
+// that fails leaves nothing in the list; a parcel met twice is one payment
+// of both lines. What the list received is what its rows tendered.
 class TEscrowPaymentLoader {
  public:
   // Called after each row with its number and the row count; true stops.
   using TStepEvent = std::function<bool(int row, int count)>;
 
-  // False when the step event stopped it; the list then keeps the rows
-  // loaded so far but is not set up as a batch.
+  // False when the step event stopped it, or when the batch as a whole was
+  // refused (BatchError); the list then keeps the rows loaded so far but is
+  // not set up as a batch.
   bool Load(TQVTaxReceiptPayments& payList, const TEscrowLoadRequest& request, const TStepEvent& step = {});
 
   std::vector<TEscrowMessageRow> Messages;
   // "parcel=tendered" lines for the pay-list report.
   std::vector<std::string> TenderedAmounts;
   Currency TotalTendered;
+  // The refusal of the whole batch, empty when none.
+  std::string BatchError;
+
+ private:
+  // Takes a failed row back out of the list: a parcel met again returns to
+  // what its earlier lines tendered, any other leaves the list.
+  void WithdrawRow(TQVTaxReceiptPayments& payList, TQVTaxReceiptPayment& payment, Currency before, bool refundPerBill,
+                   bool again);
 };

@@ -53,6 +53,19 @@ QPushButton* EscrowButton(QWidget* parent, const char* name, const char* caption
   return button;
 }
 
+// Disables the choice of agent and batch and the wizard's buttons while a
+// batch loads, enabling them again on every path.
+class TEscrowControlsDisabled {
+ public:
+  explicit TEscrowControlsDisabled(TQVPostEscrowToolForm& form) : FForm(form) { FForm.DisableControls(true); }
+  ~TEscrowControlsDisabled() { FForm.DisableControls(false); }
+  TEscrowControlsDisabled(const TEscrowControlsDisabled&) = delete;
+  TEscrowControlsDisabled& operator=(const TEscrowControlsDisabled&) = delete;
+
+ private:
+  TQVPostEscrowToolForm& FForm;
+};
+
 const char* const kEscrowPageCaptions[] = {"Post Collection Tax Payments", "Post Collection Batch - Pay List",
                                            "Post Collection Tax Payments"};
 
@@ -148,7 +161,13 @@ TQVPostEscrowToolForm::TQVPostEscrowToolForm(QWidget* parent)
   setWindowTitle(QString::fromLatin1(kEscrowPageCaptions[0]));
   resize(900, 560);
 
+  // Payoff now and accounting today, as the database tells them.
   PayList().Clear();
+  if (TStorage* storage = Storage()) {
+    const TDateTime today = storage->CurrentDate();
+    PayList().SetPayoffDate(today + TimeOf(storage->CurrentTimeStamp()));
+    PayList().SetAccountingDate(today);
+  }
 
   connect(frameAgent, &TQVEscrowAgentFrame::AgentChosen, this, [this] { LoadEPayments(); });
   connect(frameAgent->cbTaxPeriod, &QComboBox::currentTextChanged, this, [this] { LoadEPayments(); });
@@ -205,6 +224,13 @@ void TQVPostEscrowToolForm::UpdateButtons() {
   btnNext->setEnabled(periodAndAgent && frameBatch->GetBatchnbr() >= 0);
   btnNext->setText(frameBatch->GetBatchHasBeenPosted() == 0 ? QStringLiteral("View Receip&ts")
                                                             : QStringLiteral("Post Ba&tch"));
+}
+
+void TQVPostEscrowToolForm::DisableControls(bool disable) {
+  for (QWidget* control : {static_cast<QWidget*>(frameAgent), static_cast<QWidget*>(frameBatch),
+                           static_cast<QWidget*>(btnCancel), static_cast<QWidget*>(btnNext)})
+    control->setEnabled(!disable);
+  if (!disable) UpdateButtons();
 }
 
 void TQVPostEscrowToolForm::EscrowAgentExit() {
@@ -294,8 +320,8 @@ bool TQVPostEscrowToolForm::LoadPaymentsToPost(bool firstLoad) {
   request.AgentNameAddress = frameAgent->memName->toPlainText().toStdString();
   request.FirstLoad = firstLoad;
   bool loaded = false;
-  setEnabled(false);
   {
+    const TEscrowControlsDisabled disabled(*this);
     THourglassScope busy;
     TQorProgressForm progress(this);
     progress.setWindowTitle(QStringLiteral("Loading Payments"));
@@ -311,7 +337,6 @@ bool TQVPostEscrowToolForm::LoadPaymentsToPost(bool firstLoad) {
       return progress.Cancelled();
     });
   }
-  setEnabled(true);
   for (const TEscrowMessageRow& row : FLoader->Messages) {
     auto* item = new QTreeWidgetItem(lvMessages);
     item->setText(0, ToQString(row.ParcelNbr));
@@ -322,6 +347,7 @@ bool TQVPostEscrowToolForm::LoadPaymentsToPost(bool firstLoad) {
     framePayList->LoadPayments(&PayList());
   }
   pcPayList->setCurrentIndex(lvMessages->topLevelItemCount() > 0 ? 1 : 0);
+  if (!FLoader->BatchError.empty()) MsgDlg(FLoader->BatchError, mtError, TMsgDlgButtons{mbOK}, 0);
   return loaded;
 }
 

@@ -31,6 +31,9 @@ class TQVPostEscrowToolForm : public TQorSecondaryForm {
   static bool Permits();
 
   void UpdateButtons();
+  // Disables (or enables again) the agent and batch frames, "&Cancel" and
+  // the next button.
+  void DisableControls(bool disable);
   // Moves by `step` pages within the first and the last.
   void SwitchPage(int step);
   void btnNextClick();

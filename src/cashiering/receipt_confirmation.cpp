@@ -71,8 +71,10 @@ TQVTaxReceiptConfirmationFrame::TQVTaxReceiptConfirmationFrame(QWidget* parent) 
 }
 
 void TQVTaxReceiptConfirmationFrame::DisplayData(const std::string& receiptIDs) {
-  const std::string condition = ReceiptIDsCondition(ParseReceiptIDs(receiptIDs));
+  const std::vector<int32_t> ids = ParseReceiptIDs(receiptIDs);
   FReceiptIDs = receiptIDs;
+  FKeyList.SaveFromList(receiptIDs);
+  const std::string condition = ReceiptIDsCondition(ids, FKeyList.TempDataID1);
   TCustomModels* receipts = Storage()->TQvJxtaxreceipts_ByCreateFirstPage(2147483647, condition, "");
   lvTaxDetail->clear();
   bool adjustments = false;
@@ -96,7 +98,7 @@ void TQVTaxReceiptConfirmationFrame::DisplayData(const std::string& receiptIDs) 
 }
 
 void TQVTaxReceiptConfirmationFrame::PrintReceipts() {
-  if (IFormPrints* prints = FormPrints()) prints->PrintReceiptFormForIDs(FReceiptIDs, -1);
+  if (IFormPrints* prints = FormPrints()) prints->PrintReceiptFormForIDs("", FKeyList.TempDataID1);
 }
 
 TQVTaxReceiptConfirmationForm::TQVTaxReceiptConfirmationForm(QWidget* parent) : TQorSecondaryForm(parent) {

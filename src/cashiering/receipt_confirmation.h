@@ -4,6 +4,7 @@
 
 #include "platform/ui/forms/secondary_form.h"
 #include "platform/ui/framework/ui_frame.h"
+#include "reportframework/temp_data_business_rules.h"
 
 class QLabel;
 class QPushButton;
@@ -16,12 +17,15 @@ class TQVTaxReceiptConfirmationFrame : public TQORFrame {
  public:
   explicit TQVTaxReceiptConfirmationFrame(QWidget* parent = nullptr);
 
-  // ids joined by ", ", as the posting gives them.
+  // ids joined by ", ", as the posting gives them; they are stored as a key
+  // list that the listing and the print select by.
   void DisplayData(const std::string& receiptIDs);
   // Prints the listed receipts through the installed form prints.
   void PrintReceipts();
   void SetColors(const TQorSetControlColors* colors) { FColors = colors; }
   const std::string& ReceiptIDs() const { return FReceiptIDs; }
+  // The key list of the receipts shown; -1 before DisplayData.
+  int32_t TempDataID() const { return FKeyList.TempDataID1; }
 
   QLabel* Label1;
   TQORListView* lvTaxDetail;
@@ -32,6 +36,7 @@ class TQVTaxReceiptConfirmationFrame : public TQORFrame {
 
  private:
   std::string FReceiptIDs;
+  TTblSyTempDataBusinessRules FKeyList;
   const TQorSetControlColors* FColors = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "data/domain_renderers.h"
+#include "reportframework/key_list_sql.h"
 #include "foundation/values/assertion_failed.h"
 #include "foundation/values/text_basics.h"
 
@@ -24,12 +25,9 @@ std::vector<int32_t> ParseReceiptIDs(const std::string& text) {
   }
 }
 
-std::string ReceiptIDsCondition(const std::vector<int32_t>& ids) {
+std::string ReceiptIDsCondition(const std::vector<int32_t>& ids, int32_t tempDataID) {
   if (ids.empty()) return "1=0";
-  std::string condition = "TaxReceiptID in (";
-  for (size_t i = 0; i < ids.size(); ++i) {
-    if (i > 0) condition += ", ";
-    condition += TSysidDomain_AsSqlString(ids[i]);
-  }
-  return condition + ")";
+  const auto [lowest, highest] = std::minmax_element(ids.begin(), ids.end());
+  return "TaxReceiptID between " + TSysidDomain_AsSqlString(*lowest) + " and " + TSysidDomain_AsSqlString(*highest) +
+         " and " + KeyListCondition("TaxReceiptID", tempDataID);
 }

@@ -9,6 +9,8 @@
 // the text comes from the posting, never from the user.
 std::vector<int32_t> ParseReceiptIDs(const std::string& text);
 
-// "TaxReceiptID in (1, 2)" over the ids, each written by the id domain;
+// The receipts of the ids stored under the key list tempDataID: their range
+// (the engine reads only the receipts between the smallest and the largest
+// id) and the list's sub-select, so that no list is too long for the engine;
 // "1=0" for none.
-std::string ReceiptIDsCondition(const std::vector<int32_t>& ids);
+std::string ReceiptIDsCondition(const std::vector<int32_t>& ids, int32_t tempDataID);

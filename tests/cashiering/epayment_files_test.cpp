@@ -8,9 +8,12 @@
 #include "cashiering/epayment_business_rules.h"
 #include "cashiering/epayment_file_reader.h"
 #include "cashiering/epayment_return_line.h"
+#include "platform/db/database_error.h"
 #include "queries/procedures/procedure_results.h"
-#include "taxrules/sysoptions/custom_sys_option.h"
+#include "storage/storage.h"
+#include "storage/work_guards.h"
 #include "taxrules/payments/pay_list_fixture.h"
+#include "taxrules/sysoptions/custom_sys_option.h"
 
 namespace {
 
@@ -59,7 +62,7 @@ TEST(EPaymentFileLines, AmountsAreReadExactlyInEachFormat) {
       {"lock box blank amount and date", TEPayFileFormat::LockBox, "12-345-1", "0", 0},
       {"csv with a time after the date", TEPayFileFormat::CsvThreeColumn, "12-345-1, 02/10/2025 10:15 AM ,100.5",
        "100.5", EncodeDate(2025, 2, 10)},
-      {"csv beyond four decimals, half to even", TEPayFileFormat::CsvThreeColumn, "12-345-1,,0.00005", "0", 0},
+      {"csv with zeros after the cents", TEPayFileFormat::CsvThreeColumn, "12-345-1,,100.50000", "100.50", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -101,12 +104,18 @@ TEST(EPaymentFileLines, AFaultyLineIsRefusedWithItsNumber) {
   for (const auto& c : cases) EXPECT_EQ(ReadError(c.line, 4, c.format), c.message) << c.what;
 }
 
-TEST(EPaymentFileLines, OnlyACsvFirstLineWithoutANumberIsATitleLine) {
+TEST(EPaymentFileLines, OnlyACsvFirstLineWithoutADigitInParcelAndAmountIsATitleLine) {
   TStagedEPayment payment;
   EXPECT_FALSE(ReadEPaymentLine("Parcel,Date,Amount", 1, TEPayFileFormat::CsvThreeColumn, SameParcel, payment));
+  EXPECT_FALSE(ReadEPaymentLine("Parcel,Date 2025,Amount", 1, TEPayFileFormat::CsvThreeColumn, SameParcel, payment));
   EXPECT_TRUE(ReadEPaymentLine("12-345-1,02/10/2025,100.00", 1, TEPayFileFormat::CsvThreeColumn, SameParcel, payment));
   EXPECT_EQ(payment.Amount, Currency::Parse("100"));
   EXPECT_NE(ReadError("Parcel,Date,Amount", 2, TEPayFileFormat::CsvThreeColumn), "read");
+  for (const char* payment : {"12-345-1,02/10/2025,$100.00", "Parcel,Date,1O0.00"})
+    EXPECT_EQ(ReadError(payment, 1, TEPayFileFormat::CsvThreeColumn),
+              "The third column of the import file is not a number.  Values in this column are required to be a "
+              "numeric field. (line 1)")
+        << payment;
 }
 
 TEST(EPaymentFileLines, FixedWidthFilesAreCheckedByTheirFirstLine) {
@@ -265,7 +274,7 @@ TEST_F(EPaymentImportTest, ABadFileIsRefusedWithItsLineAndStoresNothing) {
       {"csv_two_fields.csv", 2, "Insufficient columns on line (line 2)"},
       {"csv_word_amount.csv", 2, "a numeric field. (line 2)"},
       {"csv_bad_date.csv", 2, "The payment date 02/30/2025 is not a valid date. (line 1)"},
-      {"lock_box.txt", 0, "This does not match the line length required of 530."},
+      {"lock_box.txt", 0, "This does not match the line length required of 530. (line 1)"},
   };
   for (const auto& c : cases) {
     const std::string message = ImportError(c.file, c.format);
@@ -280,6 +289,118 @@ TEST_F(EPaymentImportTest, ANewBatchNeverReusesANumberOfEitherTable) {
          "NBROFPARCELS, TOTALAMTRCVD) values (7, 'EPayments', 'U', 'W24', 'A1', 0, 0)");
   EXPECT_EQ(Import("csv_no_titles.csv", 2), 8);
   EXPECT_EQ(Batches(), "7:U:0:0.0000 8:U:2:150.0000");
+}
+
+// The lines of a file of each format, as an agent's system writes them.
+std::string MortgageLine(const std::string& parcel, const std::string& amount) {
+  std::string line = Padded(std::string(530, ' '), 1, parcel);
+  return Padded(line, 221 - amount.size(), amount);
+}
+std::string LockBoxLine(const std::string& parcel, const std::string& cents) {
+  std::string line = Padded(std::string(42, ' '), 1, parcel);
+  line = Padded(line, 21, "02/10/2025");
+  return Padded(line, 43 - cents.size(), cents);
+}
+
+// The character at the column written as "é", two bytes in UTF-8.
+std::string WithAccent(std::string line, size_t column) {
+  return line.replace(column - 1, 1, "\xC3\xA9");
+}
+
+class EPaymentBadFileTest : public EPaymentImportTest {
+ protected:
+  std::string WriteFile(const std::string& text) {
+    const std::string path = ::testing::TempDir() + "epayment_case.txt";
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  // "stored: <rows>" with the rows as "parcel=tendered", or the refusal.
+  std::string Outcome(const std::string& text, int format) {
+    try {
+      Rules.ImportFileAsNewBatch(WriteFile(text), "W24", "A1", format);
+    } catch (const std::exception& error) {
+      EXPECT_EQ(Stored(), "") << "a refused file stores nothing";
+      EXPECT_EQ(Batches(), "") << "a refused file stores nothing";
+      return error.what();
+    }
+    const std::string rows =
+        Lookup("select list(PARCELNBR || '=' || TENDERED, ' ') from (select * from EPAYMENTS order by RECORDID)")
+            .value_or("");
+    Commit("delete from EPAYMENTS");
+    Commit("delete from QV_EPAYMENTBATCH");
+    return "stored: " + rows;
+  }
+};
+
+TEST_F(EPaymentBadFileTest, EachBadInputIsRefusedWithItsLineOrStoredWhole) {
+  const std::string mortgage1 = MortgageLine("12-345-1", "1000.00"), mortgage2 = MortgageLine("12-345-2", "100.00");
+  const std::string lockBox1 = LockBoxLine("12-345-1", "100000"), lockBox2 = LockBoxLine("12-345-2", "10000");
+  const std::string wrongLength = "This does not match the line length required of ";
+  const struct {
+    const char* what;
+    int format;
+    std::string text;
+    std::string outcome;  // "stored: ..." or the end of the refusal
+  } cases[] = {
+      {"mortgage whole", 0, mortgage1 + "\r\n" + mortgage2 + "\r\n", "stored: 12-345-1=1000.0000 12-345-2=100.0000"},
+      {"mortgage line one byte short", 0, mortgage1 + "\r\n" + mortgage2.substr(1) + "\r\n",
+       "The length of the lines in the file are 529. " + wrongLength + "530. (line 2)"},
+      {"mortgage cut before its last amount digit", 0, mortgage1 + "\r\n" + mortgage2.substr(0, 219),
+       "The length of the lines in the file are 219. " + wrongLength + "530. (line 2)"},
+      {"mortgage UTF-8 character before the amount", 0, mortgage1 + "\r\n" + WithAccent(mortgage2, 30) + "\r\n",
+       "The length of the lines in the file are 531. " + wrongLength + "530. (line 2)"},
+      {"mortgage sub-cent amount", 0, mortgage1 + "\r\n" + MortgageLine("12-345-2", "123.456") + "\r\n",
+       "The amount 123.456 is not a whole number of cents. (line 2)"},
+      {"mortgage negative amount", 0, MortgageLine("12-345-1", "-5.00") + "\r\n", "stored: 12-345-1=-5.0000"},
+      {"mortgage blank middle line", 0, mortgage1 + "\r\n\r\n" + mortgage2 + "\r\n",
+       "The length of the lines in the file are 0. " + wrongLength + "530. (line 2)"},
+      {"mortgage CR line ends, last line without one", 0, mortgage1 + "\r" + mortgage2,
+       "stored: 12-345-1=1000.0000 12-345-2=100.0000"},
+      {"mortgage trailing empty line", 0, mortgage1 + "\n" + mortgage2 + "\n\n",
+       "stored: 12-345-1=1000.0000 12-345-2=100.0000"},
+      {"lock box whole", 1, lockBox1 + "\r\n" + lockBox2 + "\r\n", "stored: 12-345-1=1000.0000 12-345-2=100.0000"},
+      {"lock box line one byte short", 1, lockBox1 + "\r\n" + lockBox2.substr(0, 41) + "\r\n",
+       "The length of the lines in the file are 41. " + wrongLength + "42. (line 2)"},
+      {"lock box UTF-8 character before the amount", 1, lockBox1 + "\r\n" + WithAccent(lockBox2, 15) + "\r\n",
+       "The length of the lines in the file are 43. " + wrongLength + "42. (line 2)"},
+      {"lock box parcel one digit too long", 1, lockBox1 + "\r\n" + LockBoxLine("12-345-27", "10000") + "\r\n",
+       "The parcel number 12-345-27 does not fit the parcel number format. (line 2)"},
+      {"lock box CR line ends", 1, lockBox1 + "\r" + lockBox2 + "\r", "stored: 12-345-1=1000.0000 12-345-2=100.0000"},
+      {"csv whole", 2, "12-345-1,,1000.00\n12-345-2,,100.00\n", "stored: 12-345-1=1000.0000 12-345-2=100.0000"},
+      {"csv parcel one digit too long", 2, "12-345-1,,1000.00\n12-345-27,,100.00\n",
+       "The parcel number 12-345-27 does not fit the parcel number format. (line 2)"},
+      {"csv sub-cent amount", 2, "12-345-1,,1000.00\n12-345-2,,500.005\n",
+       "The amount 500.005 is not a whole number of cents. (line 2)"},
+      {"csv negative amount", 2, "12-345-1,,-5.00\n12-345-2,,100.00\n", "stored: 12-345-1=-5.0000 12-345-2=100.0000"},
+      {"csv CR line ends", 2, "Parcel,Date,Amount\r12-345-1,,1000.00\r12-345-2,,100.00\r12-345-3,,5.00\r",
+       "stored: 12-345-1=1000.0000 12-345-2=100.0000 12-345-3=5.0000"},
+      {"csv payment first with a bad amount", 2, "12-345-1,,1O00.00\n12-345-2,,100.00\n", "a numeric field. (line 1)"},
+      {"csv blank middle line", 2, "12-345-1,,1000.00\n\n12-345-2,,100.00\n", "The line is blank. (line 2)"},
+      {"csv byte-order mark and titles", 2, "\xEF\xBB\xBFParcel,Date,Amount\r\n12-345-1,,1000.00\r\n",
+       "stored: 12-345-1=1000.0000"},
+  };
+  for (const auto& c : cases) {
+    const std::string outcome = Outcome(c.text, c.format);
+    EXPECT_TRUE(outcome.ends_with(c.outcome)) << c.what << ": " << outcome;
+  }
+}
+
+TEST_F(EPaymentBadFileTest, ATitleLineSkippedIsNamedInTheResult) {
+  Outcome("Parcel,Date,Amount\r\n12-345-1,,1000.00\r\n", 2);
+  EXPECT_EQ(Rules.GetImportNotes(), std::vector<std::string>{"Line 1 taken as column titles."});
+  Outcome("12-345-1,,1000.00\r\n", 2);
+  EXPECT_TRUE(Rules.GetImportNotes().empty());
+}
+
+TEST_F(EPaymentBadFileTest, TheDatabaseRefusesAnAmountWithAFractionOfACent) {
+  TProcedureWork work(Store());
+  Rules.AddNewBatchRecord("direct.csv", "W24", "A1", 1);
+  try {
+    Store().JxTaxpayEpayImport("12-345-1", "W24", 1, "A1", Currency::Parse("500.005"), "", "", "", "", "", "Y", 0);
+    ADD_FAILURE() << "stored";
+  } catch (const db::EDatabaseError& error) {
+    EXPECT_TRUE(error.IsException("E_EPAY_NOT_WHOLE_CENTS")) << error.what();
+  }
 }
 
 }  // namespace

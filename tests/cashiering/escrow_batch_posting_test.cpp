@@ -2,6 +2,9 @@
 
 #include "cashiering/epayment_business_rules.h"
 #include "cashiering/escrow_batch_posting.h"
+#include "framework/business_rule_errors.h"
+#include "platform/db/database_error.h"
+#include "platform/db/statement.h"
 #include "taxrules/payments/pay_list_fixture.h"
 #include "taxrules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/payments/qv_tax_receipt_payments.h"
@@ -59,6 +62,44 @@ TEST_F(EscrowBatchPostingTest, AFailedPostingLeavesTheBatchUnpostedWithoutReceip
   EXPECT_EQ(BatchStatus(), "U");
   EXPECT_EQ(CommittedState(), before);
   EXPECT_EQ(List->GetCount(), 2) << "the clerk can try again";
+}
+
+TEST_F(EscrowBatchPostingTest, ABatchIsPostedOnlyOnce) {
+  const TEscrowBatchHeader batch = ImportedBatchInPayList();
+  PostEscrowBatch(*List, batch, "W24", "A1");
+  // The wizard's list of batches was read before the posting: the batch is
+  // loaded and posted again.
+  NewList(EncodeDate(2025, 2, 10), 4);
+  Add(3);
+  const std::string before = CommittedState();
+  try {
+    PostEscrowBatch(*List, batch, "W24", "A1");
+    ADD_FAILURE() << "posted twice";
+  } catch (const EVNSBRException& error) {
+    EXPECT_EQ(std::string(error.what()), "E-payment batch " + std::to_string(batch.BatchNbr) +
+                                             " has been posted already; its payments are not posted again.");
+  }
+  EXPECT_EQ(CommittedState(), before) << "no receipt";
+  EXPECT_EQ(List->GetCount(), 1);
+}
+
+TEST_F(EscrowBatchPostingTest, OfTwoWorkstationsPostingOneBatchAtOnceTheSecondIsRefused) {
+  const TEscrowBatchHeader batch = ImportedBatchInPayList();
+  // The other workstation's transaction starts while the batch is unposted.
+  db::Statement other(Db());
+  other.ExecuteText("select count(*) from QV_EPAYMENTBATCH");
+  PostEscrowBatch(*List, batch, "W24", "A1");
+  const std::string receipts = Lookup("select count(*) from QV_JXTAXRECEIPTS").value_or("-");
+  try {
+    other.ExecuteText("execute procedure EPAYMENTBATCH_U(" + std::to_string(batch.BatchNbr) +
+                      ", 'EPayments', 'P', 'W24', 'A1', 0, 2, 0, 0, 0, 0, '', null, 'OTHER', null, null, null, '')");
+    ADD_FAILURE() << "marked posted twice";
+  } catch (const db::EDatabaseError& error) {
+    EXPECT_NE(error.GdsCode(), 0) << error.what();
+  }
+  Db().DefaultTransaction().Rollback();
+  EXPECT_EQ(Lookup("select count(*) from QV_JXTAXRECEIPTS"), receipts);
+  EXPECT_EQ(Lookup("select IMPORTEDBY from QV_EPAYMENTBATCH"), "CLERK") << "the first posting's row";
 }
 
 }  // namespace

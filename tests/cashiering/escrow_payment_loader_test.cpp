@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cashiering/epayment_business_rules.h"
+#include "cashiering/escrow_batch_posting.h"
 #include "cashiering/escrow_payment_loader.h"
 #include "taxrules/payments/pay_list_fixture.h"
 #include "taxrules/payments/qv_tax_receipt_payment.h"
@@ -62,11 +63,13 @@ TEST_F(EscrowPaymentLoaderTest, AnOverpaymentIsAbsorbedOnlyWhenTheOptionAllowsIt
     EXPECT_EQ(MessageText(), std::string(c.firstMessage) +
                                  "99-999-9|ERROR:Not a valid parcel number.\n"
                                  "12-345-3|WARNING:Payment Amount is less than the amount due by $1,311.95.\n"
-                                 "12-345-3|WARNING:Payment Amount is less than the amount due by $1,311.95.\n"
+                                 "12-345-3|WARNING:Payment Amount is less than the amount due by $1,211.95.\n"
                                  "12-345-3|WARNING:Parcel is in import file twice.\n");
     EXPECT_EQ(List->GetMode(), 4);
     EXPECT_EQ(List->GetPayments(0)->GetPaymentMethodID(), 4);
     EXPECT_EQ(Loader.TotalTendered, Money("1611.96")) << "the unknown parcel's amount is not counted";
+    EXPECT_EQ(List->GetCount(), 2) << "the parcel met twice is one payment";
+    EXPECT_EQ(List->GetTotalAmountReceived(), Loader.TotalTendered);
     EXPECT_EQ(Lookup("select COMMENT_PAYMENT from EPAYMENTS where PARCELNBR = '12-345-1' and BATCHNBR = (select "
                      "max(BATCHNBR) from EPAYMENTS)"),
               std::string(c.firstMessage).substr(17, 30));
@@ -91,10 +94,57 @@ TEST_F(EscrowPaymentLoaderTest, TheStepEventStopsTheLoad) {
   request.AgentCode = "A1";
   request.BatchNbr = rules.ImportFileAsNewBatch(std::string(TAX_FIXTURES_DIR) + "/epayments/escrow_review.csv",
                                                 "W24", "A1", 2);
+  request.PaymentMethodID = 4;
   NewList(EncodeDate(2025, 2, 10), 3);
   EXPECT_FALSE(Loader.Load(*List, request, [](int row, int) { return row == 1; }));
   EXPECT_EQ(List->GetCount(), 1);
   EXPECT_EQ(List->GetBatchNumber(), 0) << "not set up as a batch";
 }
+
+// Each case once for an agent refunding per bill and once for one paying
+// against the batch.
+class EscrowAgentModeTest : public EscrowPaymentLoaderTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EscrowAgentModeTest, AFailedRowLeavesNothingInTheListAndReceivedIsTendered) {
+  const bool refundPerBill = GetParam();
+  const TEscrowLoadRequest request = ImportAndLoad("escrow_negative.csv", refundPerBill);
+  EXPECT_EQ(MessageText(), "12-345-1|ERROR:Please enter a non-negative value.\n");
+  ASSERT_EQ(List->GetCount(), 1);
+  EXPECT_EQ(List->GetPayments(0)->GetParcelNbr(), "12-345-2");
+  EXPECT_EQ(Loader.TotalTendered, Money("1411.95"));
+  EXPECT_EQ(List->GetTotalAmountReceived(), Money("1411.95"));
+
+  TEscrowBatchHeader batch;
+  batch.BatchNbr = request.BatchNbr;
+  batch.NbrOfParcels = 2;
+  PostEscrowBatch(*List, batch, "W24", "A1");
+  EXPECT_EQ(Lookup("select list(PARCELNBR || '=' || AMOUNTRECEIVED, ' ') from QV_JXTAXRECEIPTS where "
+                   "TAXRECEIPTID in (select TAXRECEIPTID from TAXRECEIPTINFO where EPAYMENTRECORDID in (select "
+                   "RECORDID from EPAYMENTS where BATCHNBR = " +
+                   std::to_string(request.BatchNbr) + "))"),
+            "12-345-2=1411.9500");
+  EXPECT_EQ(Lookup("select TOTALAMTRCVD from QV_EPAYMENTBATCH where BATCHNBR = " + std::to_string(request.BatchNbr)),
+            "1411.95");
+}
+
+TEST_P(EscrowAgentModeTest, AParcelTwiceInABatchIsOnePaymentOfBothLines) {
+  const bool refundPerBill = GetParam();
+  const TEscrowLoadRequest request = ImportAndLoad("escrow_twice.csv", refundPerBill);
+  ASSERT_EQ(List->GetCount(), 1);
+  EXPECT_EQ(List->GetPayments(0)->Totalpayment, Money("200.00"));
+  EXPECT_EQ(List->GetTotalAmountReceived(), Money("200.00"));
+  TEscrowBatchHeader batch;
+  batch.BatchNbr = request.BatchNbr;
+  PostEscrowBatch(*List, batch, "W24", "A1");
+  EXPECT_EQ(Lookup("select sum(TAXPAID + PENALTYPAID + INTERESTPAID + ADMINFEEPAID + COLLECTFEEPAID) from "
+                   "QV_JXTAXRECEIPTS where TAXRECEIPTID in (select TAXRECEIPTID from TAXRECEIPTINFO where "
+                   "EPAYMENTRECORDID in (select RECORDID from EPAYMENTS where BATCHNBR = " +
+                   std::to_string(request.BatchNbr) + "))"),
+            "200");
+  EXPECT_EQ(Lookup("select TOTALAMTRCVD from QV_EPAYMENTBATCH where BATCHNBR = " + std::to_string(request.BatchNbr)),
+            "200");
+}
+
+INSTANTIATE_TEST_SUITE_P(PerBillOrBatch, EscrowAgentModeTest, ::testing::Bool());
 
 }  // namespace

@@ -22,9 +22,10 @@
 #include "framework/business_rule_errors.h"
 #include "recording_form_prints.h"
 #include "reportframework/report_files.h"
-#include "storage/storage_access.h"
 #include "storage/storage.h"
+#include "storage/storage_access.h"
 #include "taxrules/payments/pay_list_fixture.h"
+#include "taxrules/payments/qv_tax_receipt_payments.h"
 #include "taxrules/payments/tax_receipt_payments.h"
 #include "taxrules/sysoptions/custom_sys_option.h"
 #include "ui_test_support.h"
@@ -81,6 +82,8 @@ TEST_F(EscrowPostToolFormTest, ABatchIsReviewedPostedAndReturnedToTheAgent) {
 
   form.btnNextClick();
   ASSERT_EQ(form.pcWizard->currentIndex(), 1);
+  EXPECT_TRUE(form.frameAgent->isEnabled() && form.frameBatch->isEnabled() && form.btnCancel->isEnabled())
+      << "enabled again after the load";
   EXPECT_EQ(form.windowTitle().toStdString(), "Post Collection Batch - Pay List");
   EXPECT_EQ(form.pcPayList->currentIndex(), 1) << "the messages come first";
   ASSERT_GE(form.lvMessages->topLevelItemCount(), 2);
@@ -114,6 +117,18 @@ TEST_F(EscrowPostToolFormTest, ABatchIsReviewedPostedAndReturnedToTheAgent) {
   form.btnNextClick();
   EXPECT_EQ(form.pcWizard->currentIndex(), 2);
   EXPECT_EQ(form.frameConfirmations->Label1->text().toStdString(), "Receipts created for batch number 1");
+}
+
+TEST_F(EscrowPostToolFormTest, TheToolPaysAsOfNowAndAccountsTodayWhateverTheListKept) {
+  ProgramPayList() = std::make_unique<TQVTaxReceiptPayments>();
+  ProgramPayList()->SetPayoffDate(EncodeDate(2024, 6, 3));
+  ProgramPayList()->SetAccountingDate(EncodeDate(2024, 6, 3));
+  {
+    TQVPostEscrowToolForm form;
+    EXPECT_EQ(DateOf(ProgramPayList()->GetPayoffDate()), DateOf(Storage()->CurrentDate()));
+    EXPECT_EQ(ProgramPayList()->GetAccountingDate(), Storage()->CurrentDate());
+  }
+  ProgramPayList().reset();
 }
 
 TEST_F(EscrowPostToolFormTest, AFailedExportSaysSoAndLeavesNoFile) {

@@ -6,10 +6,11 @@
 
 #include "cashiering/receipt_confirmation.h"
 #include "cashiering/receipt_id_list.h"
-#include "foundation/values/assertion_failed.h"
-#include "platform/ui/framework/list_view.h"
 #include "foundation/options/mavrel_ini_file.h"
 #include "foundation/security/qor_ibx_auth_data_module.h"
+#include "foundation/values/assertion_failed.h"
+#include "platform/ui/framework/list_view.h"
+#include "recording_form_prints.h"
 #include "taxrules/payments/pay_list_fixture.h"
 #include "taxrules/payments/qv_tax_receipt_payments.h"
 #include "ui_test_support.h"
@@ -24,8 +25,9 @@ std::string RowText(QTreeWidget* list, int row) {
 }
 
 TEST(ReceiptIDList, IdsAreWholeNumbersOrAnInternalError) {
-  EXPECT_EQ(ReceiptIDsCondition(ParseReceiptIDs("12, 7,9")), "TaxReceiptID in (12, 7, 9)");
-  EXPECT_EQ(ReceiptIDsCondition(ParseReceiptIDs("")), "1=0");
+  EXPECT_EQ(ReceiptIDsCondition(ParseReceiptIDs("12, 7,9"), 41),
+            "TaxReceiptID between 7 and 12 and TaxReceiptID in ( select KeyValue from sy_temp_data where TempDataID = 41)");
+  EXPECT_EQ(ReceiptIDsCondition(ParseReceiptIDs(""), 41), "1=0");
   for (const char* bad : {"12, x", "1) or (1=1", "5,", "3.5", "99999999999"})
     EXPECT_THROW(ParseReceiptIDs(bad), EAssertionFailed) << bad;
 }
@@ -68,6 +70,33 @@ TEST_F(ReceiptConfirmationTest, AnAdjustmentReceiptRenamesTheAmountColumn) {
   TQVTaxReceiptConfirmationForm form;
   form.DisplayData(ids);
   EXPECT_EQ(form.frameConfirmations->lvTaxDetail->headerItem()->text(3).toStdString(), "Adjustment Amount");
+}
+
+TEST_F(ReceiptConfirmationTest, MoreReceiptsThanTheEngineTakesInAListAreListedAndPrinted) {
+  // 1,501 receipts of bill 1, more than an "in (...)" list may hold.
+  Commit(
+      "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE R INTEGER; BEGIN WHILE (I <= 1501) DO BEGIN "
+      "R = GEN_ID(jx_taxreceipts_id, 1); "
+      "INSERT INTO QV_JXTAXRECEIPTS (TAXRECEIPTID, UIRECEIPTNBR, RECEIPTTYPE, TAXBILLID, PARCELNBR, TAXPERIOD, "
+      "ACCOUNTINGDATE, PAYOFFDATE, TRANSACTIONDATE, PAYERSTATUS, COMPUTATIONPAYMENT, TAXPAID, ADMINFEEPAID, "
+      "AMOUNTRECEIVED, TOTALCHECKS, HASBEENVOIDEDYN, LASTEDITDATE, LASTEDITUSER, PAYMENTMETHODID) VALUES (:R, "
+      "'E' || LPAD(:R, 7, '0'), 'R', 1, '12-345-1', 'W24', DATE '2025-02-10', DATE '2025-02-10', "
+      "CURRENT_TIMESTAMP, 'PAID', 1.00, 1.00, 0, 1.00, 0, 'N', CURRENT_TIMESTAMP, 'TEST', 1); "
+      "I = I + 1; END END");
+  const std::string ids =
+      Lookup("select list(TAXRECEIPTID, ', ') from (select TAXRECEIPTID from QV_JXTAXRECEIPTS order by 1)")
+          .value_or("");
+  TRecordingFormPrints prints;
+  TQVTaxReceiptConfirmationForm form;
+  form.DisplayData(ids);
+  EXPECT_EQ(form.frameConfirmations->lvTaxDetail->topLevelItemCount(), 1501);
+  const int32_t list = form.frameConfirmations->TempDataID();
+  EXPECT_EQ(Lookup("select count(*) from SY_TEMP_DATA where TEMPDATAID = " + std::to_string(list)), "1501");
+
+  form.frameConfirmations->PrintReceipts();
+  ASSERT_EQ(prints.ReceiptPrints.size(), 1u);
+  EXPECT_EQ(prints.ReceiptPrints[0], std::make_pair(std::string(), static_cast<int>(list)))
+      << "printed by the key list";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/report/table.h"
@@ -23,7 +24,9 @@ class TRecordingFormPrints : public IFormPrints {
   TRecordingFormPrints() : FPrevious(SetFormPrints(this)) {}
   ~TRecordingFormPrints() override { SetFormPrints(FPrevious); }
 
-  void PrintReceiptFormForIDs(const std::string&, int) override {}
+  void PrintReceiptFormForIDs(const std::string& receiptIDs, int tempDataID) override {
+    ReceiptPrints.push_back({receiptIDs, tempDataID});
+  }
   void ViewTaxBillSingleRecordReport(const std::string&, const std::string&) override {}
   void EditViewExistingReport(const std::string& templatePath, const std::string& mode, const TStringList&,
                               const TStringList& criteria, bool skipFilterDialog, bool printDirectly) override {
@@ -40,6 +43,8 @@ class TRecordingFormPrints : public IFormPrints {
   }
 
   std::vector<TRun> Runs;
+  // The receipt prints asked for: the id text and the key list's id.
+  std::vector<std::pair<std::string, int>> ReceiptPrints;
 
  private:
   IFormPrints* FPrevious;

@@ -1,5 +1,6 @@
 #include "taxrules/payments/tax_receipt_payments.h"
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 
@@ -84,6 +85,24 @@ int TTaxReceiptPayments::IndexOf(int32_t taxBillID) const {
   for (int i = 0; i < GetCount(); ++i)
     if (GetPayments(i)->GetBillID() == taxBillID) return i;
   return -1;
+}
+
+void TTaxReceiptPayments::RemovePayment(const TTaxReceiptPayment* entry) {
+  const auto at = std::find_if(FBillPayments.begin(), FBillPayments.end(),
+                               [entry](const auto& candidate) { return candidate.get() == entry; });
+  if (at == FBillPayments.end()) return;
+  TTaxReceiptPayment& found = **at;
+  if (&found == FBatchPayReceipt) {
+    found.GetPublisher().UnSubscribe(FProxyUpdater.get());
+    FBatchPayReceipt = nullptr;
+  }
+  if (found.GetPublisher().GetSubscriberCount() > 0)
+    throw EAssertionFailed("Removing payment in list with UI subscribers");
+  FBillPayments.erase(at);
+  if (!FBatchPayReceipt && !FBillPayments.empty()) {
+    FBatchPayReceipt = FBillPayments.front().get();
+    FBatchPayReceipt->GetPublisher().Subscribe(FProxyUpdater);
+  }
 }
 
 int TTaxReceiptPayments::CountSelected() const {

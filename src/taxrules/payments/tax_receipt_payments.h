@@ -40,6 +40,10 @@ class TTaxReceiptPayments : public TPersistent {
   TTaxReceiptPayment* GetPayments(int index) const;
   // The first entry of the bill, -1 when none.
   int IndexOf(int32_t taxBillID) const;
+  // Takes the entry out of the list and frees it. When it headed the list the
+  // next entry heads it without taking over its amounts: in batch mode the
+  // caller sets the batch's amount received again.
+  void RemovePayment(const TTaxReceiptPayment* entry);
   int CountSelected() const;
   bool AtLeastOneSelected() const { return CountSelected() > 0; }
   // The n-th selected entry from 0; raises "List index out of bounds (n)".

@@ -62,14 +62,13 @@ TEST_F(EPaymentTest, EachImportedLineIsStoredWithWhatWasFound) {
       {"99-999-9", "10.00", "N", "Bill not found", "10.00", "0"},
       {"12-345-3", "5.00", "P", "Bill already paid", "5.00", "0"},
   };
-  int count = 0;
   for (const Case& c : cases) {
     const TJxTaxpayEpayImportResult& r = Import(c.parcel, c.tendered);
     EXPECT_EQ(r.ACTIONTAKEN, c.action) << c.parcel;
     EXPECT_EQ(r.COMMENT_IMPORT, c.comment) << c.parcel;
     EXPECT_EQ(r.OVERAGE, EpayMoney(c.over)) << c.parcel;
     EXPECT_EQ(r.UNDERAGE, EpayMoney(c.under)) << c.parcel;
-    EXPECT_EQ(r.IMPORTCOUNT, ++count) << "the row is stored in every case";
+    EXPECT_GT(r.RECORDID, 0) << "the row is stored in every case";
   }
   work.Apply();
 

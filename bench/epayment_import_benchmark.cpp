@@ -1,0 +1,125 @@
+// Imports CSV e-payment files of 10,000 and 100,000 lines, one line per bill
+// of the worked example, each as a new batch through the import rules, and
+// inserts the same 100,000 e-payment rows with one EXECUTE BLOCK. Prints the
+// times, the ratio 100,000 / 10,000 (near 10 when the import is linear) and
+// the ratio of the import to the engine's insert (target: at most 3).
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "cashiering/epayment_business_rules.h"
+#include "platform/db/database.h"
+#include "platform/db/testing/temp_folder.h"
+#include "platform/db/testing/test_database.h"
+#include "platform/db/transaction.h"
+#include "queries/procedures/worked_example.h"
+#include "storage/storage.h"
+#include "storage/storage_access.h"
+#include "support/tax_schema.h"
+#include "taxrules/base/row_class_registration.h"
+#include "taxrules/sysoptions/custom_sys_option.h"
+
+namespace {
+
+constexpr int SmallFile = 10000;
+constexpr int LargeFile = 100000;
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) {
+  return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+void RunSql(db::Database& database, const std::string& sql) {
+  database.DefaultTransaction().Start();
+  database.ExecuteImmediate(sql);
+  database.DefaultTransaction().Commit();
+}
+
+// One payment of the full bill per parcel "12-345-1" to "12-345-<lines>".
+std::string WriteCsvFile(const std::string& path, int lines) {
+  std::ofstream file(path, std::ios::binary);
+  file << "Parcel,Date,Amount\r\n";
+  for (int bill = 1; bill <= lines; ++bill) file << "12-345-" << bill << ",02/10/2025,1411.95\r\n";
+  return path;
+}
+
+double TimeImport(TEPaymentsBusinessRules& rules, const std::string& file) {
+  const Clock::time_point start = Clock::now();
+  rules.ImportFileAsNewBatch(file, "W24", "AG1", 2);
+  return Seconds(start);
+}
+
+// The rows an import of the large file writes, inserted inside the engine.
+std::string EngineInsertSql(int batch) {
+  return "EXECUTE BLOCK AS\nDECLARE I INTEGER = 1;\nBEGIN\n"
+         "  WHILE (I <= " +
+         std::to_string(LargeFile) +
+         ") DO\n  BEGIN\n"
+         "    INSERT INTO EPAYMENTS (RECORDID, PARCELNBR, TAXPERIOD, BATCHNBR, IMPORTDATE, TAXBILLID, TAXBILLNBR,\n"
+         "        AGENTCODE, BEFORESTATUS, AFTERSTATUS, IMPORTEDBY, DATEPAID, DUEDATE, AGENTUSE, COMMENT_IMPORT,\n"
+         "        COMMENT_PAYMENT, OWNER_NAME1, TENDERED, TAXBILLAMOUNT, BEFOREDUE, TAXPAID, AFTERDUE, OVERAGE,\n"
+         "        UNDERAGE, PENALTY, INTEREST)\n"
+         "      VALUES (GEN_ID(jx_epayments_id, 1), '12-345-' || :I, 'W24', " +
+         std::to_string(batch) +
+         ",\n"
+         "        CURRENT_DATE, :I, :I, 'AG1', '1', '', 'BENCH', DATE '2025-02-10', DATE '2025-02-10', '', '', '',\n"
+         "        'OWNER ' || :I, 1411.95, 1411.95, 1411.95, 0, 1411.95, 0, 0, 0, 0);\n"
+         "    I = I + 1;\n"
+         "  END\n"
+         "END";
+}
+
+}  // namespace
+
+int main() {
+  db::testing::TempFolder folder;
+  const std::string path = folder.File("epayments.fdb");
+  {
+    db::Database database;
+    db::testing::CreateTestDatabase(database, path);
+    RunTaxSchemaScripts(database);
+    AddWorkedExample(database, 0);
+    RunSql(database, WorkedExampleBillsSql(1, LargeFile));
+    RunSql(database,
+           "insert into QV_EPAYMENTBATCH (BATCHNBR, BATCHTYPE, BATCHSTATUS, TAXPERIOD, AGENTCODE, "
+           "NBROFPARCELS, TOTALAMTRCVD) values (1000, 'EPayments', 'U', 'W24', 'AG1', 0, 0)");
+  }
+  const std::string small = WriteCsvFile(folder.File("small.csv"), SmallFile);
+  const std::string large = WriteCsvFile(folder.File("large.csv"), LargeFile);
+
+  StartStorageUnit();
+  TStorage& storage = *Storage();
+  db::testing::UseTestDatabase(storage.Database(), path);
+  storage.Open();
+  RegisterTaxRulesRowClasses(storage);
+  storage.SetTestDate(EncodeDate(2025, 2, 10));
+  TCustomSysOption().SetParcelNbrFormat(">99-999-999999;1; ");
+
+  TEPaymentsBusinessRules rules;
+  const double smallTime = TimeImport(rules, small);
+  const double largeTime = TimeImport(rules, large);
+  storage.Close();
+  EndStorageUnit();
+
+  double inEngine = 0;
+  {
+    db::Database database;
+    db::testing::UseTestDatabase(database, path);
+    database.Connect();
+    database.DefaultTransaction().Start();
+    const Clock::time_point start = Clock::now();
+    database.ExecuteImmediate(EngineInsertSql(1000));
+    database.DefaultTransaction().Commit();
+    inEngine = Seconds(start);
+  }
+
+  std::printf("%d CSV lines imported:               %.3f s\n", SmallFile, smallTime);
+  std::printf("%d CSV lines imported:              %.3f s\n", LargeFile, largeTime);
+  std::printf("ratio 100,000 / 10,000: %.2f (linear: near 10)\n", largeTime / smallTime);
+  std::printf("the same %d rows by one EXECUTE BLOCK: %.3f s\n", LargeFile, inEngine);
+  std::printf("ratio import / engine insert: %.2f (target at most 3)\n", largeTime / inEngine);
+  return 0;
+}
