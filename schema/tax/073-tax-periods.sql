@@ -160,4 +160,8 @@ BEGIN
     SUSPEND;
   END
 END#
-
+-- A period's levies and each levy's restrictions and parcel ranges are read
+-- by period and by levy when a period is cloned or its levies listed.
+CREATE INDEX TAXES_PERIOD ON TAXES (TAXPERIOD)#
+CREATE INDEX QV_TAXESDISTRICTS_TAXID ON QV_TAXESDISTRICTS (TAXID)#
+CREATE INDEX QV_TAXESPARCELRANGES_TAXID ON QV_TAXESPARCELRANGES (TAXID)#
