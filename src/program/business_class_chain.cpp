@@ -1,6 +1,7 @@
 #include "program/business_class_chain.h"
 
 #include "storage/storage.h"
+#include "taxperiods/rules/tax_period_row_classes.h"
 #include "taxrules/base/row_class_registration.h"
 
 namespace {
@@ -30,6 +31,7 @@ void JXRegisterDAOClasses(TStorage& storage) {
 void VNSMainRegisterDAOClasses(TStorage& storage) {
   if (VNSMainPredecessor) VNSMainPredecessor(storage);
   RegisterTaxRulesRowClasses(storage);
+  RegisterTaxPeriodRowClasses(storage);
 }
 
 void JoinProgramDAOClasses() {

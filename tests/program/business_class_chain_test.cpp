@@ -84,7 +84,6 @@ std::vector<std::string> StillGenerated(TStorage& storage) {
 const std::vector<std::string> NotYetInTheRules = {"TWGTaxbillsDenialsListItem",
                                                    "TVNSImpTSum",
                                                    "TTblParcelNote",
-                                                   "TTaxPeriodUnit",
                                                    "TTblImpBatch",
                                                    "TQVTaxBillDetail",
                                                    "TTblTaxRollTypes",

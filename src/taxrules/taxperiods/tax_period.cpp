@@ -77,18 +77,22 @@ TTaxUnitControlBO* TTaxPeriod::GetTaxUnitControl(const std::string& taxPeriod, c
 
 void TTaxPeriod::CloneToNewPeriod(const std::string& newPeriod, bool copyTaxPeriod, bool copyTaxes,
                                   bool copyTaxUnitControl) const {
+  TProcedureWork work(TaxPeriodStorage());
+  CloneToNewPeriodInWork(newPeriod, copyTaxPeriod, copyTaxes, copyTaxUnitControl);
+  work.Apply();
+}
+
+void TTaxPeriod::CloneToNewPeriodInWork(const std::string& newPeriod, bool copyTaxPeriod, bool copyTaxes,
+                                        bool copyTaxUnitControl) const {
   const std::string period = GetTaxperiod();
   if (period.substr(0, 1) != newPeriod.substr(0, 1))
     throw std::runtime_error("New tax period must be of same season as existing tax period.");
-  TStorage& storage = TaxPeriodStorage();
-  TProcedureWork work(storage);
-  TJxTbillCloneExecResultSet* results =
-      storage.JxTbillCloneExec(period, newPeriod, FlagYN(copyTaxPeriod), FlagYN(copyTaxes), FlagYN(copyTaxUnitControl));
+  TJxTbillCloneExecResultSet* results = TaxPeriodStorage().JxTbillCloneExec(
+      period, newPeriod, FlagYN(copyTaxPeriod), FlagYN(copyTaxes), FlagYN(copyTaxUnitControl));
   int64_t copied = 0;
   if (results != nullptr)
     for (int i = 0; i < results->Count(); ++i) copied += results->GetItem(i)->NUMBEROFROWSCOPIED;
   if (copied == 0) throw std::runtime_error("No tax Period data was cloned (already exists).");
-  work.Apply();
 }
 
 std::string TTaxPeriod::DefaultDescription(const std::string& taxPeriod) {

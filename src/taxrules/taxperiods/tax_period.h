@@ -27,6 +27,10 @@ class TTaxPeriod : public TCustomViewTaxperiod {
   // new period of the same season, all or nothing.
   void CloneToNewPeriod(const std::string& newPeriod, bool copyTaxPeriod, bool copyTaxes,
                         bool copyTaxUnitControl) const;
+  // The same copy inside the caller's procedure work, which applies or
+  // cancels it with the rest of its writes.
+  void CloneToNewPeriodInWork(const std::string& newPeriod, bool copyTaxPeriod, bool copyTaxes,
+                              bool copyTaxUnitControl) const;
 
   // "Winter 2009", "Summer 1945", "Village 2021".
   static std::string DefaultDescription(const std::string& taxPeriod);

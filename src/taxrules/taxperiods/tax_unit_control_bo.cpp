@@ -11,13 +11,13 @@
 #include "foundation/values/qor_typinfo.h"
 #include "foundation/values/string_list.h"
 #include "foundation/values/text_basics.h"
-#include "models/views/view_taxes_taxbillmessage.h"
 #include "models/views/view_taxunits.h"
 #include "models/views/view_taxunitsvillages.h"
 #include "models/views/view_villages.h"
 #include "queries/procedures/procedure_results.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
+#include "taxrules/taxperiods/control_row_messages.h"
 #include "taxrules/taxunits/vns_tax_unit_village.h"
 
 namespace {
@@ -26,11 +26,6 @@ TStorage& ControlRowStorage() {
   TStorage* storage = Storage();
   if (!storage) throw std::logic_error("Tax unit control rows need the tax storage");
   return *storage;
-}
-
-TViewTaxesTaxbillmessage* ReadControlMessages(int32_t recordID) {
-  return ControlRowStorage().TViewTaxesTaxbillmessage_ByCreateSQL("from VIEW_TAXES_TAXBILLMESSAGE where RECORDID=" +
-                                                                  std::to_string(recordID));
 }
 
 }  // namespace
@@ -178,11 +173,7 @@ void TTaxUnitControlBO::SetXferInterestOwnRate(bool value) {
 }
 
 std::unique_ptr<TStringList> TTaxUnitControlBO::GetMessages() const {
-  auto messages = std::make_unique<TStringList>();
-  TViewTaxesTaxbillmessage* rows = ReadControlMessages(GetRecordID());
-  for (int i = 0; rows != nullptr && i < rows->Count(); ++i)
-    messages->SetValue(rows->GetItem(i)->GetMessageType(), rows->GetItem(i)->GetText());
-  return messages;
+  return ControlRowMessages(GetRecordID());
 }
 
 std::string TTaxUnitControlBO::GetMessagesText() const {
@@ -191,14 +182,7 @@ std::string TTaxUnitControlBO::GetMessagesText() const {
 
 void TTaxUnitControlBO::GetIDsforMessage(const std::string& messageType, int32_t& messageID,
                                          int32_t& unitMessageRecordID) const {
-  messageID = unitMessageRecordID = -1;
-  TViewTaxesTaxbillmessage* rows = ReadControlMessages(GetRecordID());
-  for (int i = 0; rows != nullptr && i < rows->Count(); ++i) {
-    if (rows->GetItem(i)->GetMessageType() != messageType) continue;
-    messageID = rows->GetItem(i)->GetMessageId();
-    unitMessageRecordID = rows->GetItem(i)->GetUnitmessagerecordid();
-    return;
-  }
+  ControlRowMessageIDs(GetRecordID(), messageType, messageID, unitMessageRecordID);
 }
 
 std::string TTaxUnitControlBO::GetSendPaymentTo() const {

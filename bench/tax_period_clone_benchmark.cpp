@@ -1,0 +1,137 @@
+// Clones a winter period of 150 tax units with 3,000 levies (each with a
+// restriction and a parcel range) into the next year through the tax period
+// unit rules, against one EXECUTE BLOCK that copies the same rows into
+// another year. Prints both times and their ratio (at most 3 expected), so a
+// clone that reads or writes row by row shows.
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "platform/db/database.h"
+#include "platform/db/statement.h"
+#include "platform/db/testing/temp_folder.h"
+#include "platform/db/testing/test_database.h"
+#include "platform/db/transaction.h"
+#include "storage/storage.h"
+#include "storage/storage_access.h"
+#include "support/tax_schema.h"
+#include "taxperiods/rules/tax_period_row_classes.h"
+#include "taxperiods/rules/tax_period_unit_business_rules.h"
+#include "taxrules/base/row_class_registration.h"
+
+namespace {
+
+constexpr int UnitCount = 150;
+constexpr int LevyCount = 3000;
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+void RunSql(db::Database& database, const std::string& sql) {
+  database.DefaultTransaction().Start();
+  database.ExecuteImmediate(sql);
+  database.DefaultTransaction().Commit();
+}
+
+const char* const ControlColumns =
+    "TAXUNIT, VILLAGECODE, ADMINFEERATE, MINADMINFEE, INTERESTRATE, PENALTYRATE, BEGININTERESTDATE, "
+    "BEGINPENALTYDATE, DEFERMENTEXPIRESDATE, ADMINFEEDISBURSETO, ADMINFEETAXID, SENDPAYMENTTO_1, SENDPAYMENTTO_2, "
+    "SENDPAYMENTTO_3, SENDPAYMENTTO_4, INTERESTONADMINFEEYN, PENALTYONADMINFEEYN, CALCBILLSDATE, "
+    "SETTLEMENTIMPORTDATE, SETTLEMENTFINALIZEDDATE, ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, "
+    "OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR, COLLECTAUTHDATE, "
+    "XFERPENALTYOWNRATEYN, XFERPENALTYRATE, XFERINTERESTOWNRATEYN";
+
+void AddSourcePeriod(db::Database& database) {
+  RunSql(database,
+         "insert into TAXPERIODS (TAXPERIOD, TAXYEAR, DESCRIPTION, BILLINGDATE) values ('W23', 2023, "
+         "'Winter 2023', '2023-12-01')");
+  RunSql(database, "execute block as declare i integer = 0; declare u varchar(3); begin "
+                   "while (i < " + std::to_string(UnitCount) + ") do begin u = lpad(i + 100, 3, '0'); "
+                   "insert into TAXUNITS (TAXUNIT, UNITNAME, SUMMERSETTLEMENTYN, TREASURER_1) "
+                   "values (:u, 'Unit ' || :u, 'N', 'Treasurer ' || :u); "
+                   "insert into TAXUNITCONTROL (RECORDID, TAXPERIOD, TAXROLLDATE, SETTLEMENTDATE, " +
+                       std::string(ControlColumns) +
+                       ") values (0, 'W23', '2023-12-01', '2024-03-01', :u, null, 1, 3.5, 1, 3, '2024-03-01', "
+                       "'2024-02-15', '2024-02-15', 'UNKNOWN', 0, 'Treasurer ' || :u, 'PO Box 1', 'Town', '', "
+                       "'Y', 'N', '1899-12-30', '1899-12-30', '1899-12-30', '', '', '', '', '', '', '', "
+                       "'1899-12-30', 'Y', 0, 'N'); i = i + 1; end end");
+  RunSql(database, "execute block as declare i integer = 0; declare t integer; begin "
+                   "while (i < " + std::to_string(LevyCount) + ") do begin t = gen_id(jx_taxes_id, 1); "
+                   "insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, "
+                   "LASTEDITDATE, LASTEDITUSER) values (:t, 'L' || :i, 'W23', 'Levy', 'M', 4.5, current_timestamp, "
+                   "'BENCH'); "
+                   "insert into QV_TAXESDISTRICTS (RECORDID, TAXID, DISTRICTCODE, INCLUDEOREXCLUDE, CATEGORY, "
+                   "OPERATION) values (0, :t, '33020', 'I', 'SCHOOL', 'O'); "
+                   "insert into QV_TAXESPARCELRANGES (RECORDID, TAXID, BEGINPARCELNBR, ENDPARCELNBR, "
+                   "INCLUDEOREXCLUDE) values (0, :t, '10-001', '10-099', 'I'); i = i + 1; end end");
+}
+
+// The same rows copied by the engine alone, into W25.
+void CopyByOneBlock(db::Database& database) {
+  RunSql(database,
+         "execute block as declare o integer; declare n integer; begin "
+         "insert into TAXPERIODS (TAXPERIOD, TAXYEAR, DESCRIPTION, BILLINGDATE) select 'W25', 2025, DESCRIPTION, "
+         "BILLINGDATE from TAXPERIODS where TAXPERIOD = 'W23'; "
+         "for select TAXID from TAXES where TAXPERIOD = 'W23' into :o do begin n = gen_id(jx_taxes_id, 1); "
+         "insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, "
+         "LASTEDITDATE, LASTEDITUSER) select :n, UITAXCODE, 'W25', DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, "
+         "LASTEDITDATE, LASTEDITUSER from TAXES where TAXID = :o; "
+         "insert into QV_TAXESDISTRICTS (RECORDID, TAXID, DISTRICTCODE, INCLUDEOREXCLUDE, CATEGORY, OPERATION) "
+         "select 0, :n, DISTRICTCODE, INCLUDEOREXCLUDE, CATEGORY, OPERATION from QV_TAXESDISTRICTS where TAXID = :o; "
+         "insert into QV_TAXESPARCELRANGES (RECORDID, TAXID, BEGINPARCELNBR, ENDPARCELNBR, INCLUDEOREXCLUDE) "
+         "select 0, :n, BEGINPARCELNBR, ENDPARCELNBR, INCLUDEOREXCLUDE from QV_TAXESPARCELRANGES where TAXID = :o; "
+         "end "
+         "insert into TAXUNITCONTROL (RECORDID, TAXPERIOD, " +
+         std::string(ControlColumns) + ") select 0, 'W25', " + ControlColumns +
+         " from TAXUNITCONTROL where TAXPERIOD = 'W23'; end");
+}
+
+int Count(db::Database& database, const std::string& table, const std::string& period) {
+  database.DefaultTransaction().Start();
+  db::Statement query(database, "select count(*) from " + table + " where TAXPERIOD = '" + period + "'",
+                      &database.DefaultTransaction());
+  query.Execute();
+  const int count = query.Fields(0).AsInteger();
+  query.Close();
+  database.DefaultTransaction().Commit();
+  return count;
+}
+
+}  // namespace
+
+int main() {
+  db::testing::TempFolder folder;
+  const std::string path = folder.File("clone.fdb");
+  db::Database database;
+  db::testing::CreateTestDatabase(database, path);
+  RunTaxSchemaScripts(database);
+  AddSourcePeriod(database);
+
+  StartStorageUnit();
+  TStorage& storage = *Storage();
+  db::testing::UseTestDatabase(storage.Database(), path);
+  storage.Open();
+  RegisterTaxRulesRowClasses(storage);
+  RegisterTaxPeriodRowClasses(storage);
+
+  const Clock::time_point cloneStart = Clock::now();
+  TTaxPeriodUnitBusinessRules::CreateEmpty()->CloneTaxPeriodUnit("2024", "W", 0, 0, 0, "2023");
+  const double clone = Seconds(cloneStart);
+  storage.Close();
+  EndStorageUnit();
+
+  const Clock::time_point blockStart = Clock::now();
+  CopyByOneBlock(database);
+  const double block = Seconds(blockStart);
+
+  std::printf("W24 cloned through the rules: %d control rows, %d levies\n", Count(database, "TAXUNITCONTROL", "W24"),
+              Count(database, "TAXES", "W24"));
+  std::printf("W25 copied by one block:      %d control rows, %d levies\n", Count(database, "TAXUNITCONTROL", "W25"),
+              Count(database, "TAXES", "W25"));
+  std::printf("clone through the rules: %.3f s\n", clone);
+  std::printf("one EXECUTE BLOCK:       %.3f s\n", block);
+  std::printf("ratio: %.2f (at most 3 expected)\n", clone / block);
+  return 0;
+}

@@ -1,0 +1,10 @@
+#include "taxperiods/rules/tax_period_row_classes.h"
+
+#include <memory>
+
+#include "storage/storage.h"
+#include "taxperiods/rules/tax_period_unit.h"
+
+void RegisterTaxPeriodRowClasses(TStorage& storage) {
+  storage.ViewTaxperiodsUnitClass = [] { return std::make_unique<TTaxPeriodUnit>(); };
+}

@@ -1,0 +1,120 @@
+#include "taxperiods/rules/tax_unit_control_checks.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "foundation/values/date_texts.h"
+#include "foundation/values/null_values.h"
+#include "foundation/values/text_basics.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "storage/storage.h"
+#include "storage/storage_access.h"
+
+namespace {
+
+TStorage& ControlCheckStorage() {
+  TStorage* storage = Storage();
+  if (!storage) throw std::logic_error("Control row checks need the tax storage");
+  return *storage;
+}
+
+bool DateSet(TDateTime date) {
+  return date != 0 && !IsNullDate(date);
+}
+
+// A set date that is not after the tax roll date.
+bool NotAfterTaxRoll(TDateTime date, TDateTime taxRollDate) {
+  return DateSet(date) && date <= taxRollDate;
+}
+
+}  // namespace
+
+std::optional<TControlEntryRefusal> CheckTaxUnitControlEntries(const TTaxUnitControlEntries& e) {
+  using R = TControlEntryRefusal;
+  if (Trim(e.PaymentAddress).empty())
+    return R{TControlEntry::PaymentAddress, "The Tax Bill Payment Address may not be blank."};
+  if (e.AdminFeeRate < Currency())
+    return R{TControlEntry::AdminFeeRate, "The Percentage Rate may not be less than zero."};
+  if (e.PenaltyRate < Currency()) return R{TControlEntry::PenaltyRate, "The Penalty Rate may not be less than zero."};
+  if (e.InterestRate < Currency())
+    return R{TControlEntry::InterestRate, "The Interest Rate may not be less than zero."};
+  if (e.MinAdminFee < Currency())
+    return R{TControlEntry::MinAdminFee, "The Minimum Amount may not be less than zero."};
+  if (DateSet(e.SettlementDate)) {
+    if (!DateSet(e.TaxRollDate))
+      return R{TControlEntry::SettlementDate, "Tax Roll Date must be set before a Settlement Date can be Validated"};
+    if (e.SettlementDate <= e.TaxRollDate)
+      return R{TControlEntry::SettlementDate, "The Settlement Date may not be less than the Tax Roll Date."};
+  }
+  if (NotAfterTaxRoll(e.InterestDate, e.TaxRollDate))
+    return R{TControlEntry::InterestDate, "The Interest Date may not be less than the Tax Roll Date."};
+  if (e.InterestRate > Currency() && !DateSet(e.InterestDate))
+    return R{TControlEntry::InterestDate, "The Interest Date may not be blank when you have an interest rate."};
+  if (NotAfterTaxRoll(e.PenaltyDate, e.TaxRollDate))
+    return R{TControlEntry::PenaltyDate, "The Penalty Date may not be less than the Tax Roll Date."};
+  if (e.PenaltyRate > Currency() && !DateSet(e.PenaltyDate))
+    return R{TControlEntry::PenaltyDate, "The Penalty Date may not be blank when you have a penalty rate."};
+  const TDateTime penalty = DateSet(e.PenaltyDate) ? e.PenaltyDate : 0;
+  const TDateTime interest = DateSet(e.InterestDate) ? e.InterestDate : 0;
+  const TDateTime deferment = DateSet(e.DefermentDate) ? e.DefermentDate : 0;
+  if (std::min(penalty, interest) > deferment)
+    return R{TControlEntry::DefermentDate, "Deferment expire date must be after penalty or interest date."};
+  return std::nullopt;
+}
+
+std::optional<TControlEntryRefusal> CheckTaxRollDateAgainstFirstReceipt(const std::string& taxUnit,
+                                                                        const std::string& villageCode,
+                                                                        const std::string& taxPeriod,
+                                                                        TDateTime newTaxRollDate) {
+  const TDateTime firstReceipt = ControlCheckStorage().JxEarliestreceiptdate(taxUnit, villageCode, taxPeriod);
+  if (!DateSet(firstReceipt) || newTaxRollDate <= DateOf(firstReceipt)) return std::nullopt;
+  return TControlEntryRefusal{TControlEntry::TaxRollDate,
+                              "The Tax Roll date may not be set to a date later than the first receipt for the "
+                              "taxunit/village in period " +
+                                  taxPeriod + ", which was issued on " + DateToString(firstReceipt) + "."};
+}
+
+std::string TaxRollDateChangeQuestion(TDateTime loadedTaxRollDate, TDateTime newTaxRollDate, TDateTime today) {
+  if (!DateSet(loadedTaxRollDate) || loadedTaxRollDate > today) return "";
+  std::string warning;
+  if (!DateSet(newTaxRollDate))
+    warning = "Removing the tax roll date";
+  else if (newTaxRollDate > today)
+    warning = "Changing the tax roll date to " + DateToString(newTaxRollDate) + " (greater than today's date)";
+  if (warning.empty()) return "";
+  return warning +
+         " will put the tax roll back into the pre-levy cycle and prohibit payments to be posted. Are you sure this "
+         "is what you want to do?";
+}
+
+int CopyTaxRollDateToPeriod(const std::string& taxPeriod, const std::string& taxUnit, const std::string& villageCode,
+                            TDateTime taxRollDate) {
+  TStorage& storage = ControlCheckStorage();
+  db::Transaction own(storage.Database());
+  own.Start();
+  std::unique_ptr<db::Statement> update = storage.GetNewQuery(&own);
+  // A row without the compared code does not satisfy the inequality: a tax
+  // unit's date reaches the other tax units, a village's the other villages.
+  std::string sql = "update TAXUNITCONTROL set TAXROLLDATE = :TAXROLLDATE where TAXPERIOD = :TAXPERIOD";
+  if (!Trim(taxUnit).empty()) sql += " and TAXUNIT <> :TAXUNIT";
+  if (!Trim(villageCode).empty()) sql += " and VILLAGECODE <> :VILLAGECODE";
+  update->SetSql(sql);
+  if (DateSet(taxRollDate))
+    update->ParamByName("TAXROLLDATE").SetDate(taxRollDate);
+  else
+    update->ParamByName("TAXROLLDATE").Clear();
+  update->ParamByName("TAXPERIOD").SetString(taxPeriod);
+  if (!Trim(taxUnit).empty()) update->ParamByName("TAXUNIT").SetString(taxUnit);
+  if (!Trim(villageCode).empty()) update->ParamByName("VILLAGECODE").SetString(villageCode);
+  update->Execute();
+  const int count = static_cast<int>(update->RowsAffected());
+  update->Close();
+  own.Commit();
+  return count;
+}
+
+std::string TaxRollDateCopyReport(int count) {
+  if (count == 1) return "Tax Roll Date for 1 Tax Unit has been updated.";
+  return "Tax Roll Dates for " + std::to_string(count) + " Tax Unit(s) have been updated.";
+}
