@@ -110,11 +110,12 @@ TEST_F(TaxUnitControlFrameTest, MovingTheRollDateOfAnActiveRollIsConfirmed) {
     if (c.asked) Dialogs.QueueMessageAnswer(c.answer);
     EXPECT_EQ(frame.Validate(), c.accepted) << c.newDate;
     EXPECT_EQ(Dialogs.Messages().size(), before + (c.asked ? 1 : 0)) << c.newDate;
-    if (c.asked)
+    if (c.asked) {
       EXPECT_EQ(Dialogs.Messages().back().Message.rfind(c.newDate == 0 ? "Removing the tax roll date"
                                                                         : "Changing the tax roll date to 01/16/2024",
                                                         0),
                 0u);
+    }
   }
 }
 
