@@ -14,6 +14,7 @@
 #include "platform/ui/framework/form_panel.h"
 #include "platform/ui/show_dialog.h"
 #include "program/qv_main_form.h"
+#include "platform/ui/latin1_text.h"
 
 namespace {
 
@@ -170,7 +171,7 @@ void TQVMainForm::BuildMenus() {
       try {
         if (run->Kind == TQVCommandKind::Dialog) OpenDialogOfClass(run->DialogClass);
         if (run->Kind == TQVCommandKind::NotImplemented)
-          NotImplementedMsg(QString(run->Caption).remove('&').toStdString());
+          NotImplementedMsg(ToLatin1(QString(run->Caption).remove('&')));
       } catch (const std::exception& error) {
         HandleApplicationException(error);
       }

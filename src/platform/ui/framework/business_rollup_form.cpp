@@ -25,6 +25,7 @@
 #include "framework/view_service.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/screen_lock.h"
+#include "platform/ui/latin1_text.h"
 
 namespace {
 
@@ -444,7 +445,7 @@ void TQORBusinessRollupForm::ListColumnClick(int column) {
   std::string properties;
   FieldAndPropertyForColumn(column, fields, properties);
   if (fields.empty())
-    throw ENoSortByColumn("Cannot sort by " + FList.ListView()->headerItem()->text(column).toStdString());
+    throw ENoSortByColumn("Cannot sort by " + ToLatin1(FList.ListView()->headerItem()->text(column)));
   SortFields = fields;
   SortProperties = properties;
   SortData();
