@@ -94,7 +94,9 @@ TQVEPaymentImportToolForm::TQVEPaymentImportToolForm(TEPaymentsBusinessRules& ru
   edtFileName->setFocus();
 }
 
-void TQVEPaymentImportToolForm::UpdateButtons() { OkButton->setEnabled(!Trim(ToLatin1(edtFileName->text())).empty()); }
+void TQVEPaymentImportToolForm::UpdateButtons() {
+  OkButton->setEnabled(!Trim(ToLatin1(edtFileName->text())).empty());
+}
 
 void TQVEPaymentImportToolForm::OkClick() {
   const std::string fileName = ImportFileNameWithoutQuotes(edtFileName->text());

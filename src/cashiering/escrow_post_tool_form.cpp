@@ -199,8 +199,8 @@ TQVTaxReceiptPayments& TQVPostEscrowToolForm::PayList() {
 }
 
 void TQVPostEscrowToolForm::UpdateButtons() {
-  const bool periodAndAgent = !Trim(frameAgent->GetTaxperiod()).empty() &&
-                              !Trim(ToLatin1(frameAgent->cbEscrowAgent->currentText())).empty();
+  const bool periodAndAgent =
+      !Trim(frameAgent->GetTaxperiod()).empty() && !Trim(ToLatin1(frameAgent->cbEscrowAgent->currentText())).empty();
   frameBatch->btnNewImport->setEnabled(!Trim(ToLatin1(frameAgent->cbEscrowAgent->currentText())).empty());
   btnNext->setEnabled(periodAndAgent && frameBatch->GetBatchnbr() >= 0);
   btnNext->setText(frameBatch->GetBatchHasBeenPosted() == 0 ? QStringLiteral("View Receip&ts")
@@ -343,9 +343,8 @@ void TQVPostEscrowToolForm::PayBills() {
 
 void TQVPostEscrowToolForm::NewImport() {
   if (Trim(frameAgent->GetEscrowAgent()).empty()) return;
-  if (!ShowImportPaymentsForm(*FRules, frameAgent->GetTaxperiod(), frameAgent->GetEscrowAgent(),
-                              frameAgent->FileFormat, frameAgent->PaymentMethodText,
-                              ToLatin1(frameAgent->cbEscrowAgent->currentText()))) {
+  if (!ShowImportPaymentsForm(*FRules, frameAgent->GetTaxperiod(), frameAgent->GetEscrowAgent(), frameAgent->FileFormat,
+                              frameAgent->PaymentMethodText, ToLatin1(frameAgent->cbEscrowAgent->currentText()))) {
     frameBatch->SetFocusToListView();
     return;
   }

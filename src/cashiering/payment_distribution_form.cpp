@@ -559,24 +559,27 @@ bool TQVTaxBillPaymentDistributionForm::IsMoneyEdit(const QObject* control) cons
 }
 
 std::array<TQORCurrencyEdit*, 7> TQVTaxBillPaymentDistributionForm::MoneyEdits() const {
-  return {edtPayThisTotal, edtTotalAdminFee,   edtTotalPenalty, edtTotalInterest,
-          edtTotalCollectFee, edtOtherPayment, edtAmountRcvd};
+  return {edtPayThisTotal,    edtTotalAdminFee, edtTotalPenalty, edtTotalInterest,
+          edtTotalCollectFee, edtOtherPayment,  edtAmountRcvd};
 }
 
 bool TQVTaxBillPaymentDistributionForm::ApplyMoneyEdit(QObject* control) {
   TTaxReceiptPayment& entry = *FEntry;
   const auto apply = [&](TQORCurrencyEdit* edit, void (TTaxReceiptPayment::*setter)(Currency), Currency current) {
     if (edit->GetCurrencyValue() == current) return true;
-    return ApplyOrRestore(edit, [&] { (entry.*setter)(edit->GetCurrencyValue()); },
-                          [&] { edit->SetCurrencyValue(current); }, mtError);
+    return ApplyOrRestore(
+        edit, [&] { (entry.*setter)(edit->GetCurrencyValue()); }, [&] { edit->SetCurrencyValue(current); }, mtError);
   };
-  if (control == edtPayThisTotal) return apply(edtPayThisTotal, &TTaxReceiptPayment::SetTotalpayment, entry.Totalpayment);
-  if (control == edtOtherPayment) return apply(edtOtherPayment, &TTaxReceiptPayment::SetOtherPayment, entry.GetOtherPayment());
+  if (control == edtPayThisTotal)
+    return apply(edtPayThisTotal, &TTaxReceiptPayment::SetTotalpayment, entry.Totalpayment);
+  if (control == edtOtherPayment)
+    return apply(edtOtherPayment, &TTaxReceiptPayment::SetOtherPayment, entry.GetOtherPayment());
   if (control == edtAmountRcvd)
     return apply(edtAmountRcvd, &TTaxReceiptPayment::SetAmountreceived, entry.GetAmountReceived());
   if (control == edtTotalAdminFee)
     return apply(edtTotalAdminFee, &TTaxReceiptPayment::SetTotaladminfee, entry.Totaladminfee);
-  if (control == edtTotalPenalty) return apply(edtTotalPenalty, &TTaxReceiptPayment::SetTotalpenalty, entry.Totalpenalty);
+  if (control == edtTotalPenalty)
+    return apply(edtTotalPenalty, &TTaxReceiptPayment::SetTotalpenalty, entry.Totalpenalty);
   if (control == edtTotalInterest)
     return apply(edtTotalInterest, &TTaxReceiptPayment::SetTotalinterest, entry.Totalinterest);
   if (control == edtTotalCollectFee)

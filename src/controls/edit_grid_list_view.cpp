@@ -185,7 +185,8 @@ void TQORTestGridListViewv3::DrawRowInPanel(int row) {
   auto* item = topLevelItem(row);
   FPanel->move(FLeftOffset - 2, visualItemRect(item).top() + TopOffset);
   FPanel->SetShownRow(row);
-  for (int i = 0; i < FPanel->EditorCount(); ++i) FPanel->SetItem(i, i < item->columnCount() ? ToLatin1(item->text(i)) : "");
+  for (int i = 0; i < FPanel->EditorCount(); ++i)
+    FPanel->SetItem(i, i < item->columnCount() ? ToLatin1(item->text(i)) : "");
   if (FMode != mReadOnly) {
     FPanel->show();
     FPanel->raise();

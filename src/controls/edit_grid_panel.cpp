@@ -40,7 +40,9 @@ void SelectEditorText(QWidget* editor) {
   if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->lineEdit()) combo->lineEdit()->selectAll();
 }
 
-bool IsBlankText(const std::string& text) { return ToQString(text).trimmed().isEmpty(); }
+bool IsBlankText(const std::string& text) {
+  return ToQString(text).trimmed().isEmpty();
+}
 
 // An amount editor shows a left empty amount as zero, so a zero amount counts
 // as blank like an empty text; otherwise a row walked through would never be

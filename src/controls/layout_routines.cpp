@@ -11,8 +11,8 @@
 #include "controls/page_control.h"
 #include "foundation/values/qor_strings_lists.h"
 #include "foundation/values/string_list.h"
-#include "platform/ui/screen_lock.h"
 #include "platform/ui/latin1_text.h"
+#include "platform/ui/screen_lock.h"
 
 namespace {
 

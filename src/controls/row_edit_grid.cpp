@@ -9,8 +9,8 @@
 #include <cmath>
 
 #include "controls/edit_grid_editors.h"
-#include "platform/ui/screen_lock.h"
 #include "platform/ui/latin1_text.h"
+#include "platform/ui/screen_lock.h"
 
 // The caption row of the row edit grid; the current column's section is
 // marked while editing.

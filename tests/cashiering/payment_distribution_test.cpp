@@ -13,8 +13,8 @@
 #include "cashiering/pay_list_frame.h"
 #include "cashiering/payment_distribution_form.h"
 #include "cashiering/payment_header_frame.h"
-#include "controls/key_value_combo.h"
 #include "controls/currency_edits.h"
+#include "controls/key_value_combo.h"
 #include "foundation/dialogs/scripted_dialog_service.h"
 #include "foundation/options/mavrel_ini_file.h"
 #include "foundation/security/qor_ibx_auth_data_module.h"
@@ -189,8 +189,8 @@ TEST_F(PaymentDistributionTest, TheCountyFeeShowsWhereverItIsPartOfATotal) {
       captioned = captioned || label->text() == QString::fromLatin1(c.FeesCaption);
     EXPECT_TRUE(captioned) << c.FeesCaption;
     Currency shownParts;
-    for (TQORCurrencyEdit* part : {form.edtTotalAdminFee, form.edtTotalPenalty, form.edtTotalInterest,
-                                   form.edtTotalCollectFee})
+    for (TQORCurrencyEdit* part :
+         {form.edtTotalAdminFee, form.edtTotalPenalty, form.edtTotalInterest, form.edtTotalCollectFee})
       if (!part->isHidden()) shownParts += part->GetCurrencyValue();
     EXPECT_EQ(ToQString(CurToString(shownParts)), form.editTotalFees->text()) << c.Fee;
 

@@ -33,7 +33,8 @@ class NormalUserTest : public ::testing::Test {
       if (geteuid() == 0 && chown(path.c_str(), NobodyId, NobodyId) != 0) GTEST_SKIP() << "cannot give " << path;
     }
     chmod(FRoot.Path().c_str(), 0755);
-    if (Run(QStringLiteral("/usr/bin/test"), {"-x", QCoreApplication::applicationFilePath(), "-a", "-r", QStringLiteral(TAX_SOURCE_DIR "/README.md")}) != 0)
+    if (Run(QStringLiteral("/usr/bin/test"), {"-x", QCoreApplication::applicationFilePath(), "-a", "-r",
+                                              QStringLiteral(TAX_SOURCE_DIR "/README.md")}) != 0)
       GTEST_SKIP() << "the test programs and sources cannot be reached by an unprivileged user";
   }
 
@@ -51,7 +52,9 @@ class NormalUserTest : public ::testing::Test {
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     if (geteuid() == 0)
-      process.start(FSetpriv, QStringList{QStringLiteral("--reuid=%1").arg(NobodyId), QStringLiteral("--regid=%1").arg(NobodyId), "--clear-groups", program} + arguments);
+      process.start(FSetpriv, QStringList{QStringLiteral("--reuid=%1").arg(NobodyId),
+                                          QStringLiteral("--regid=%1").arg(NobodyId), "--clear-groups", program} +
+                                  arguments);
     else
       process.start(program, arguments);
     if (!process.waitForFinished(540000)) {

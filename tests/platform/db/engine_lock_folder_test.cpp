@@ -18,7 +18,8 @@ TEST(EngineLockFolderTest, AUserWhoMayNotWriteTheSharedFolderGetsOneOfTheirOwn) 
       {"configured wins", false, "/srv/locks", "/run/user/1000", "/home/ann/.local/state", ""},
       {"runtime folder", false, "", "/run/user/1000/", "/home/ann/.local/state", "/run/user/1000/firebird"},
       {"no runtime folder", false, "", "", "/home/ann/.local/state/", "/home/ann/.local/state/mavrel/firebird-lock"},
-      {"relative runtime folder", false, "", "run", "/home/ann/.local/state", "/home/ann/.local/state/mavrel/firebird-lock"},
+      {"relative runtime folder", false, "", "run", "/home/ann/.local/state",
+       "/home/ann/.local/state/mavrel/firebird-lock"},
       {"nowhere of its own", false, "", "", "", ""},
   };
   for (const Case& c : cases) {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "foundation/values/text_basics.h"
-#include "platform/db/engine_lock_folder.h"
 #include "platform/db/database_error.h"
+#include "platform/db/engine_lock_folder.h"
 
 namespace db::detail {
 

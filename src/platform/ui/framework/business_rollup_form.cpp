@@ -24,8 +24,8 @@
 #include "framework/qor_search.h"
 #include "framework/view_service.h"
 #include "platform/ui/forms/form_classes.h"
-#include "platform/ui/screen_lock.h"
 #include "platform/ui/latin1_text.h"
+#include "platform/ui/screen_lock.h"
 
 namespace {
 
@@ -444,8 +444,7 @@ void TQORBusinessRollupForm::ListColumnClick(int column) {
   std::string fields;
   std::string properties;
   FieldAndPropertyForColumn(column, fields, properties);
-  if (fields.empty())
-    throw ENoSortByColumn("Cannot sort by " + ToLatin1(FList.ListView()->headerItem()->text(column)));
+  if (fields.empty()) throw ENoSortByColumn("Cannot sort by " + ToLatin1(FList.ListView()->headerItem()->text(column)));
   SortFields = fields;
   SortProperties = properties;
   SortData();

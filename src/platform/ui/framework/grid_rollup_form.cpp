@@ -10,8 +10,8 @@
 
 #include "foundation/dialogs/cursor_stack.h"
 #include "foundation/values/assertion_failed.h"
-#include "platform/ui/screen_lock.h"
 #include "platform/ui/latin1_text.h"
+#include "platform/ui/screen_lock.h"
 
 namespace {
 

@@ -70,8 +70,8 @@ TQOROverviewForm::TQOROverviewForm(QWidget* parent) : TQorSecondaryForm(parent) 
   shpMavrelLinks = OverviewBox(this, "shpMavrelLinks", {10, OverviewBoxTop, OverviewBoxWidth, OverviewBoxHeight});
   lblMavrelLinks = OverviewHeading(this, "lblMavrelLinks", tr("Mavrel on the Web"), 20, 16);
   bvlMavrelLinks = OverviewBevel(this, "bvlMavrelLinks", 20, 38, FWidestLink);
-  lblMavrelLink1 = MakeLink("lblMavrelLink1", tr("Create a Support Request"),
-                            ToQString(OverviewMakerAddress("SupportRequest")), 46);
+  lblMavrelLink1 =
+      MakeLink("lblMavrelLink1", tr("Create a Support Request"), ToQString(OverviewMakerAddress("SupportRequest")), 46);
   lblMavrelLink2 = MakeLink("lblMavrelLink2", tr("Online Training && Support").replace("&&", "&"),
                             ToQString(OverviewMakerAddress("TrainingAndSupport")), 46 + LinkSpacing);
   lblMavrelLink3 = MakeLink("lblMavrelLink3", tr("Join a Support Meeting"),

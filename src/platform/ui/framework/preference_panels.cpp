@@ -25,9 +25,9 @@
 #include "foundation/options/option_files.h"
 #include "foundation/values/text_basics.h"
 #include "platform/ui/forms/form_classes.h"
+#include "platform/ui/latin1_text.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
-#include "platform/ui/latin1_text.h"
 
 namespace {
 
@@ -149,8 +149,8 @@ TQorCheckForUpdatesPreferencesPanelForm::TQorCheckForUpdatesPreferencesPanelForm
   connect(TestConnectionButton, &QPushButton::clicked, this, [this] { TestConnectionButtonClick(); });
 
   TCustomIniFile& user = PanelUserOptions();
-  UpdatesURLEdit->setText(ToQString(
-      user.ReadString(PanelInternetSection, "UpdatesServerAddress", PanelDefaultUpdatesServer())));
+  UpdatesURLEdit->setText(
+      ToQString(user.ReadString(PanelInternetSection, "UpdatesServerAddress", PanelDefaultUpdatesServer())));
   if (ProgramDatabaseOpen() && DbFolderService) {
     FServerName = DbFolderService->GetServerName();
     if (DbFolderService->GetSuiteFolder() == nullptr) DbFolderService->ReloadFolders();

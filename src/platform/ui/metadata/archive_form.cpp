@@ -4,8 +4,8 @@
 #include <QHBoxLayout>
 
 #include "foundation/dialogs/message_dialogs.h"
-#include "platform/ui/qt_main_dispatch.h"
 #include "platform/ui/latin1_text.h"
+#include "platform/ui/qt_main_dispatch.h"
 
 std::string ProductTitle() {
   QString title = QCoreApplication::applicationName();

@@ -33,8 +33,7 @@ TEST(WindowPlacementTest, ASavedPlaceIsFittedOntoTheScreenItOpensOn) {
        QRect(1280, 0, 800, 600)},
       {"too small to use: grown", QRect(10, 10, 200, 100), laptop, QRect(10, 10, 640, 480)},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(Text(WindowPlaceOnScreen(c.saved, c.available)), Text(c.expected)) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(Text(WindowPlaceOnScreen(c.saved, c.available)), Text(c.expected)) << c.name;
 }
 
 TEST(WindowPlacementTest, TheWindowOpensWhereItWasClosed) {
