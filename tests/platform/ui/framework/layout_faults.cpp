@@ -64,7 +64,7 @@ void CheckColumns(const QTreeWidget* list, std::vector<std::string>& faults) {
     if (header->isSectionHidden(column) || list->columnWidth(column) <= 0) continue;
     const int width = list->columnWidth(column);
     const QString caption = list->headerItem()->text(column);
-    if (header->sectionSizeFromContents(column).width() > width + 2)
+    if (header->fontMetrics().horizontalAdvance(caption) + 2 * EditChrome > width)
       faults.push_back("column: " + NameOf(list) + " \"" + caption.toStdString() + "\" caption");
     for (int row = 0; row < list->topLevelItemCount() && row < RowsChecked; ++row) {
       const QString cell = list->topLevelItem(row)->text(column);

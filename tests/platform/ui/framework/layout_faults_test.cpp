@@ -42,11 +42,11 @@ TEST(LayoutFaultsTest, EachKindOfFaultIsFoundOnAWindowThatHasIt) {
        [](QWidget& w) {
          auto* list = new QTreeWidget(&w);
          list->setGeometry(0, 0, 400, 200);
-         list->setHeaderLabels({"Amount Due"});
-         list->setColumnWidth(0, 120);
-         (new QTreeWidgetItem(list))->setText(0, "$1,411,411,411.95");
+         list->setHeaderLabels({"Due", "Payment"});
+         list->setColumnWidth(0, 50);
+         (new QTreeWidgetItem(list))->setText(0, "$1,411.95");
        },
-       "column: QTreeWidget \"Amount Due\" cell"},
+       "column: QTreeWidget \"Due\" cell \"$1,411.95\""},
   };
   for (const Case& c : cases) {
     QWidget window;
