@@ -220,6 +220,7 @@ void TQVTaxReceiptBatchFrame::UpdateBillSummary() {
   if (!FList) return;
   for (int i = 0; i < lvTaxBillBatchListView->topLevelItemCount() && i < FList->GetCount(); ++i)
     ShowRow(lvTaxBillBatchListView->topLevelItem(i), *FList->GetPayments(i));
+  lvTaxBillBatchListView->WidenColumnsToContents();
   UpdatePaymentTotals();
   UpdateControls();
 }

@@ -214,6 +214,11 @@ TEST_F(QVPayListEndToEndTest, TheCounterScreensFitTheClerksScreen) {
     ProcessEvents();
     ASSERT_EQ(Main->HostedClassName(), "TQVTaxBillViewForm");
     expectFits(Main.get(), "qv_fit_tax_bills" + suffix);
+    auto* bills = dynamic_cast<TQVTaxBillViewForm*>(Main->HostedForm());
+    ASSERT_NE(bills, nullptr);
+    bills->ListDblClick();
+    ProcessEvents();
+    expectFits(Main.get(), "qv_fit_tax_bill_detail" + suffix);
 
     Main->SwitchToReceiptViewForm("12-345-1", "W24");
     ProcessEvents();

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QWidget>
 
@@ -49,12 +50,16 @@ bool Clipped(const QWidget* control, const QString& text) {
     const QSize needed = label->sizeHint();
     return label->width() < needed.width() || label->height() < label->fontMetrics().height();
   }
-  if (qobject_cast<const QAbstractButton*>(control)) {
-    const QSize needed = control->minimumSizeHint();
-    return control->width() < needed.width() || control->height() < control->fontMetrics().height();
-  }
-  const int room = control->width() - 2 * EditChrome - (qobject_cast<const QComboBox*>(control) ? 16 : 0);
-  return room < control->fontMetrics().horizontalAdvance(text) || control->height() < control->fontMetrics().height();
+  if (control->height() < control->fontMetrics().height()) return true;
+  // A tool button (a calculator's "=", a drop-down's arrow) is as small as its text.
+  if (qobject_cast<const QToolButton*>(control))
+    return control->width() < control->fontMetrics().horizontalAdvance(text);
+  if (qobject_cast<const QAbstractButton*>(control)) return control->width() < control->minimumSizeHint().width();
+  // An edit's own buttons (a calculator, a drop-down) take their room from the text.
+  int room = control->width() - 2 * EditChrome - (qobject_cast<const QComboBox*>(control) ? 16 : 0);
+  for (const QAbstractButton* button : control->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+    if (button->isVisible()) room -= button->width();
+  return room < control->fontMetrics().horizontalAdvance(text);
 }
 
 void CheckColumns(const QTreeWidget* list, std::vector<std::string>& faults) {
@@ -90,11 +95,11 @@ std::vector<std::string> LayoutFaults(QWidget* window) {
     const QString text = TextOf(control);
     const std::string described = NameOf(control) + " \"" + text.toStdString() + "\"";
     const QRect place(control->mapTo(window, QPoint(0, 0)), control->size());
-    if (Clipped(control, text)) faults.push_back("clipped: " + described);
+    // A combo box's own edit is checked as the combo box.
+    const bool part = control->parentWidget() && IsTextControl(control->parentWidget());
+    if (!part && Clipped(control, text)) faults.push_back("clipped: " + described);
     if (!inside.contains(place)) faults.push_back("off the window: " + described);
-    // Controls inside another text control (a combo box's own edit) are its parts.
-    const QWidget* parent = control->parentWidget();
-    if (parent && IsTextControl(parent)) continue;
+    if (part) continue;
     for (const auto& [other, otherPlace] : placed)
       if (place.intersects(otherPlace))
         faults.push_back("overlaps: " + described + " and " + NameOf(other) + " \"" + TextOf(other).toStdString() +
