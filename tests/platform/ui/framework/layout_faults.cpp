@@ -74,8 +74,8 @@ void CheckColumns(const QTreeWidget* list, std::vector<std::string>& faults) {
     for (int row = 0; row < list->topLevelItemCount() && row < RowsChecked; ++row) {
       const QString cell = list->topLevelItem(row)->text(column);
       if (metrics.horizontalAdvance(cell) + 2 * EditChrome > width) {
-        faults.push_back("column: " + NameOf(list) + " \"" + caption.toStdString() + "\" cell \"" +
-                         cell.toStdString() + "\"");
+        faults.push_back("column: " + NameOf(list) + " \"" + caption.toStdString() + "\" cell \"" + cell.toStdString() +
+                         "\"");
         break;
       }
     }
