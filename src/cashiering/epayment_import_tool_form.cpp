@@ -21,7 +21,7 @@ const char* const kImportFileMissing =
     "The payment file entered does not exist.  Please enter a valid payment file to import.";
 
 std::string ImportFileNameWithoutQuotes(const QString& text) {
-  std::string name = text.toStdString();
+  std::string name = ToLatin1(text);
   std::erase(name, '"');
   return Trim(name);
 }
@@ -94,7 +94,9 @@ TQVEPaymentImportToolForm::TQVEPaymentImportToolForm(TEPaymentsBusinessRules& ru
   edtFileName->setFocus();
 }
 
-void TQVEPaymentImportToolForm::UpdateButtons() { OkButton->setEnabled(!Trim(edtFileName->text().toStdString()).empty()); }
+void TQVEPaymentImportToolForm::UpdateButtons() {
+  OkButton->setEnabled(!Trim(ToLatin1(edtFileName->text())).empty());
+}
 
 void TQVEPaymentImportToolForm::OkClick() {
   const std::string fileName = ImportFileNameWithoutQuotes(edtFileName->text());

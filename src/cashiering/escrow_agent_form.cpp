@@ -119,14 +119,14 @@ void TQVNewEscrowAgentForm::LoadAgent(const TCustomViewEpaymentagent& row) {
 bool TQVNewEscrowAgentForm::SaveAgent() {
   std::vector<std::string> lines;
   for (QTextBlock block = memName->document()->begin(); block.isValid(); block = block.next())
-    if (!block.text().isEmpty()) lines.push_back(block.text().toStdString());
+    if (!block.text().isEmpty()) lines.push_back(ToLatin1(block.text()));
   lines.resize(std::max<size_t>(lines.size(), 4));
   const auto key = [](TQORTestCustomComboBox* combo) {
     const std::string value = KeyValueForComboBox(combo);
     return value.empty() ? 0 : std::stoi(value);
   };
   try {
-    FRules->ValidateAndSave(AgentCode, lines[0], lines[1], lines[2], lines[3], edtPhone->text().toStdString(),
+    FRules->ValidateAndSave(AgentCode, lines[0], lines[1], lines[2], lines[3], ToLatin1(edtPhone->text()),
                             key(cbPaymentMethod), key(cbFileType), rbAgainstEachBill->isChecked(), true);
   } catch (const std::exception& error) {
     memName->setFocus();
@@ -138,7 +138,7 @@ bool TQVNewEscrowAgentForm::SaveAgent() {
 
 std::string TQVNewEscrowAgentForm::NameLine1() const {
   for (QTextBlock block = memName->document()->begin(); block.isValid(); block = block.next())
-    if (!block.text().isEmpty()) return block.text().toStdString();
+    if (!block.text().isEmpty()) return ToLatin1(block.text());
   return {};
 }
 
@@ -151,8 +151,8 @@ bool ShowNewEscrowAgentForm(TNewEscrowAgent& agent) {
   const std::string method = KeyValueForComboBox(form.cbPaymentMethod);
   agent.FileType = fileType.empty() ? 0 : std::stoi(fileType);
   agent.PaymentMethodID = method.empty() ? 0 : std::stoi(method);
-  agent.PaymentMethodText = form.cbPaymentMethod->currentText().toStdString();
-  agent.FileTypeText = form.cbFileType->currentText().toStdString();
+  agent.PaymentMethodText = ToLatin1(form.cbPaymentMethod->currentText());
+  agent.FileTypeText = ToLatin1(form.cbFileType->currentText());
   agent.RefundPerBill = form.rbAgainstEachBill->isChecked();
   return true;
 }
@@ -267,9 +267,11 @@ void TQVEscrowAgentFrame::cbEscrowAgentSelect() {
 }
 
 void TQVEscrowAgentFrame::UpdateButtons() {
-  btnEditAgent->setEnabled(!Trim(cbEscrowAgent->currentText().toStdString()).empty());
+  btnEditAgent->setEnabled(!Trim(ToLatin1(cbEscrowAgent->currentText())).empty());
 }
 
 std::string TQVEscrowAgentFrame::GetEscrowAgent() const { return KeyValueForComboBox(cbEscrowAgent); }
 
-std::string TQVEscrowAgentFrame::GetTaxperiod() const { return cbTaxPeriod->currentText().toStdString(); }
+std::string TQVEscrowAgentFrame::GetTaxperiod() const {
+  return ToLatin1(cbTaxPeriod->currentText());
+}

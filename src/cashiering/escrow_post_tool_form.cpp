@@ -188,7 +188,7 @@ TQVPostEscrowToolForm::TQVPostEscrowToolForm(QWidget* parent)
   connect(frameConfirmations->btnExport, &QPushButton::clicked, this, [this] {
     const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Export File Name"), QString(),
                                                       QStringLiteral("Text Files (*.txt);;All files (*.*)"));
-    if (!name.isEmpty()) ExportReturnFile(name.toStdString());
+    if (!name.isEmpty()) ExportReturnFile(ToLatin1(name));
   });
   connect(frameConfirmations->btnPrint, &QPushButton::clicked, this,
           [this] { ShowEPaymentReportForm(BatchReportCriteria()); });
@@ -218,9 +218,9 @@ TQVTaxReceiptPayments& TQVPostEscrowToolForm::PayList() {
 }
 
 void TQVPostEscrowToolForm::UpdateButtons() {
-  const bool periodAndAgent = !Trim(frameAgent->GetTaxperiod()).empty() &&
-                              !Trim(frameAgent->cbEscrowAgent->currentText().toStdString()).empty();
-  frameBatch->btnNewImport->setEnabled(!Trim(frameAgent->cbEscrowAgent->currentText().toStdString()).empty());
+  const bool periodAndAgent =
+      !Trim(frameAgent->GetTaxperiod()).empty() && !Trim(ToLatin1(frameAgent->cbEscrowAgent->currentText())).empty();
+  frameBatch->btnNewImport->setEnabled(!Trim(ToLatin1(frameAgent->cbEscrowAgent->currentText())).empty());
   btnNext->setEnabled(periodAndAgent && frameBatch->GetBatchnbr() >= 0);
   btnNext->setText(frameBatch->GetBatchHasBeenPosted() == 0 ? QStringLiteral("View Receip&ts")
                                                             : QStringLiteral("Post Ba&tch"));
@@ -253,7 +253,7 @@ bool TQVPostEscrowToolForm::eventFilter(QObject* watched, QEvent* event) {
 void TQVPostEscrowToolForm::PaymentDateExit() {
   if (framePayList->edtPayoffDate->isReadOnly()) return;
   TDateTime date = 0;
-  if (!TryStrToDate(framePayList->edtPayoffDate->text().toStdString(), date) || date == 0 ||
+  if (!TryStrToDate(ToLatin1(framePayList->edtPayoffDate->text()), date) || date == 0 ||
       DateOf(date) == DateOf(PayList().GetPayoffDate()))
     return;
   PayList().Clear();
@@ -317,7 +317,7 @@ bool TQVPostEscrowToolForm::LoadPaymentsToPost(bool firstLoad) {
   request.BatchNbr = batchNbr;
   request.PaymentMethodID = frameAgent->PaymentMethodID;
   request.RefundPerBill = frameAgent->RefundPerBill;
-  request.AgentNameAddress = frameAgent->memName->toPlainText().toStdString();
+  request.AgentNameAddress = ToLatin1(frameAgent->memName->toPlainText());
   request.FirstLoad = firstLoad;
   bool loaded = false;
   {
@@ -361,17 +361,16 @@ void TQVPostEscrowToolForm::PayBills() {
   batch.BatchNbr = batchNbr;
   batch.NbrOfParcels = item->text(3).toInt();
   batch.DateImported = frameBatch->SelectedDateImported();
-  batch.ImportedBy = item->text(6).toStdString();
-  batch.FileNamePath = item->text(7).toStdString();
+  batch.ImportedBy = ToLatin1(item->text(6));
+  batch.FileNamePath = ToLatin1(item->text(7));
   ReceiptIDs = PostEscrowBatch(PayList(), batch, frameAgent->GetTaxperiod(), frameBatch->AgentCode);
   SwitchPage(1);
 }
 
 void TQVPostEscrowToolForm::NewImport() {
   if (Trim(frameAgent->GetEscrowAgent()).empty()) return;
-  if (!ShowImportPaymentsForm(*FRules, frameAgent->GetTaxperiod(), frameAgent->GetEscrowAgent(),
-                              frameAgent->FileFormat, frameAgent->PaymentMethodText,
-                              frameAgent->cbEscrowAgent->currentText().toStdString())) {
+  if (!ShowImportPaymentsForm(*FRules, frameAgent->GetTaxperiod(), frameAgent->GetEscrowAgent(), frameAgent->FileFormat,
+                              frameAgent->PaymentMethodText, ToLatin1(frameAgent->cbEscrowAgent->currentText()))) {
     frameBatch->SetFocusToListView();
     return;
   }

@@ -185,6 +185,7 @@ void TQVTaxReceiptBatchForm::ReadFoundBills(const std::string& filter) {
     row->setText(4, ToQString(CurToString(bill->GetBillAmount())));
     row->setText(5, bill->GetIsOnWGBill() ? QStringLiteral("WGBILL") : ToQString(CurToString(bill->GetAmountDue())));
   }
+  lvParcels->WidenColumnsToContents();
   UpdateAddButton();
 }
 

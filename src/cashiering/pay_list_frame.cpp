@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <iterator>
 
+#include "cashiering/collect_fee_display.h"
 #include "cashiering/payment_distribution_form.h"
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/values/date_texts.h"
@@ -85,7 +86,7 @@ TQVTaxReceiptBatchFrame::TQVTaxReceiptBatchFrame(QWidget* parent)
   pnlTotalInterestPay = TotalPanel(this, "pnlTotalInterestPay");
   pnlTotalCollectFee = TotalPanel(this, "pnlTotalCollectFee");
   pnlTotalDuePay = TotalPanel(this, "pnlTotalDuePay");
-  pnlTotalCollectFee->setVisible(TCachedSysOption().GetCountyCollectFees());
+  pnlTotalCollectFee->setVisible(ShowsCollectFee(Currency()));
 
   auto* dates = new QHBoxLayout();
   dates->addWidget(new QLabel(QStringLiteral("Payment Date:"), this));
@@ -211,6 +212,7 @@ void TQVTaxReceiptBatchFrame::UpdatePaymentTotals() {
   ShowTotal(pnlTotalPenaltyPay, "Total Penalty Pay", FList->GetTotalPenaltyPay());
   ShowTotal(pnlTotalInterestPay, " Total Interest Pay", FList->GetTotalInterestPay());
   ShowTotal(pnlTotalCollectFee, " Total Collect Fee", FList->GetTotalCollectFeePay());
+  pnlTotalCollectFee->setVisible(ShowsCollectFee(FList->GetTotalCollectFeePay()));
   ShowTotal(pnlTotalDuePay, " Total Due Pay", FList->GetTotalDuePay());
 }
 
@@ -218,6 +220,7 @@ void TQVTaxReceiptBatchFrame::UpdateBillSummary() {
   if (!FList) return;
   for (int i = 0; i < lvTaxBillBatchListView->topLevelItemCount() && i < FList->GetCount(); ++i)
     ShowRow(lvTaxBillBatchListView->topLevelItem(i), *FList->GetPayments(i));
+  lvTaxBillBatchListView->WidenColumnsToContents();
   UpdatePaymentTotals();
   UpdateControls();
 }

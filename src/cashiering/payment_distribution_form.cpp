@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "cashiering/collect_fee_display.h"
 #include "cashiering/levy_lines_model.h"
 #include "cashiering/payment_header_frame.h"
 #include "cashiering/setter_refusal.h"
@@ -33,7 +34,6 @@
 #include "taxrules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/payments/tax_receipt_payment.h"
 #include "taxrules/payments/tax_receipt_payments.h"
-#include "taxrules/sysoptions/custom_sys_option.h"
 
 class TQVTaxBillPaymentDistributionFormUpdater : public TTaxReceiptPaymentUIUpdater {
  public:
@@ -228,10 +228,7 @@ TQVTaxBillPaymentDistributionForm::TQVTaxBillPaymentDistributionForm(TTaxReceipt
   layout->addWidget(pcReceiptDetails, 1);
   layout->addWidget(pnlBottom);
 
-  for (QWidget* edit : std::initializer_list<QWidget*>{edtPayThisTotal, edtTotalAdminFee, edtTotalPenalty,
-                                                       edtTotalInterest, edtTotalCollectFee, edtOtherPayment,
-                                                       edtAmountRcvd})
-    edit->installEventFilter(this);
+  for (TQORCurrencyEdit* edit : MoneyEdits()) edit->installEventFilter(this);
   for (QCheckBox* box : {chkOverUnderAdj, chkChange, chkOverpayment})
     connect(box, &QCheckBox::clicked, this, [this, box] { AdjustmentChecked(box); });
   connect(btnPayInFull, &QPushButton::clicked, this, [this] {
@@ -306,10 +303,13 @@ void TQVTaxBillPaymentDistributionForm::SetupLayout() {
   btnPayInFull->setVisible(!agent);
   btnPIARecalc->setVisible(!agent);
   btnPrintReceipt->setText(FPostMode ? QStringLiteral("P&ost Payment") : QStringLiteral("&Save"));
-  const bool collectFees = TCachedSysOption().GetCountyCollectFees();
-  FCollectFeeLabel->setVisible(collectFees);
-  edtTotalCollectFee->setVisible(collectFees);
-  FFeesLabel->setText(collectFees ? QStringLiteral("Admin, P, I & C: ") : QStringLiteral("Admin, P & I"));
+  ShowCollectFee(ShowsCollectFee(Currency()));
+}
+
+void TQVTaxBillPaymentDistributionForm::ShowCollectFee(bool shown) {
+  FCollectFeeLabel->setVisible(shown);
+  edtTotalCollectFee->setVisible(shown);
+  FFeesLabel->setText(shown ? QStringLiteral("Admin, P, I & C: ") : QStringLiteral("Admin, P & I"));
 }
 
 void TQVTaxBillPaymentDistributionForm::UpdateAdjust() {
@@ -333,6 +333,7 @@ void TQVTaxBillPaymentDistributionForm::UpdateBillSummary() {
   edtTotalPenalty->SetCurrencyValue(entry.Totalpenalty);
   edtTotalInterest->SetCurrencyValue(entry.Totalinterest);
   edtTotalCollectFee->SetCurrencyValue(entry.Totalcollectfee);
+  ShowCollectFee(ShowsCollectFee(entry.Totalcollectfee));
   editTotalFees->setText(
       MoneyText(entry.Totaladminfee + entry.Totalpenalty + entry.Totalinterest + entry.Totalcollectfee));
   edtOtherPayment->SetCurrencyValue(entry.GetOtherPayment());
@@ -528,14 +529,17 @@ void TQVTaxBillPaymentDistributionForm::done(int result) {
 
 bool TQVTaxBillPaymentDistributionForm::eventFilter(QObject* watched, QEvent* event) {
   if (FEntry && event->type() == QEvent::FocusOut && watched != cxgvTaxDetail) ApplyMoneyEdit(watched);
-  if (FEntry && event->type() == QEvent::KeyPress && watched == edtPayThisTotal) {
+  if (FEntry && event->type() == QEvent::KeyPress && IsMoneyEdit(watched)) {
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (watched == edtPayThisTotal && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
       if (ApplyOrRestore(edtPayThisTotal, [this] { FEntry->SetTotalpayment(edtPayThisTotal->GetCurrencyValue()); },
                          [this] { edtPayThisTotal->SetCurrencyValue(FEntry->Totalpayment); }, mtError))
         btnPrintReceipt->setFocus();
       return true;
     }
+    // A refused amount keeps the focus; the default button must not act on
+    // the entry as it was.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !ApplyMoneyEdit(watched)) return true;
   }
   if (event->type() == QEvent::KeyPress && watched == cxgvTaxDetail) {
     const int key = static_cast<QKeyEvent*>(event)->key();
@@ -548,30 +552,39 @@ bool TQVTaxBillPaymentDistributionForm::eventFilter(QObject* watched, QEvent* ev
   return TQorSecondaryForm::eventFilter(watched, event);
 }
 
-void TQVTaxBillPaymentDistributionForm::ApplyMoneyEdit(QObject* control) {
+bool TQVTaxBillPaymentDistributionForm::IsMoneyEdit(const QObject* control) const {
+  for (const QObject* edit : MoneyEdits())
+    if (edit == control) return true;
+  return false;
+}
+
+std::array<TQORCurrencyEdit*, 7> TQVTaxBillPaymentDistributionForm::MoneyEdits() const {
+  return {edtPayThisTotal,    edtTotalAdminFee, edtTotalPenalty, edtTotalInterest,
+          edtTotalCollectFee, edtOtherPayment,  edtAmountRcvd};
+}
+
+bool TQVTaxBillPaymentDistributionForm::ApplyMoneyEdit(QObject* control) {
   TTaxReceiptPayment& entry = *FEntry;
   const auto apply = [&](TQORCurrencyEdit* edit, void (TTaxReceiptPayment::*setter)(Currency), Currency current) {
-    if (edit->GetCurrencyValue() == current) return;
-    ApplyOrRestore(edit, [&] { (entry.*setter)(edit->GetCurrencyValue()); },
-                   [&] { edit->SetCurrencyValue(current); }, mtError);
+    if (edit->GetCurrencyValue() == current) return true;
+    return ApplyOrRestore(
+        edit, [&] { (entry.*setter)(edit->GetCurrencyValue()); }, [&] { edit->SetCurrencyValue(current); }, mtError);
   };
-  if (control == edtPayThisTotal) {
-    if (edtPayThisTotal->GetCurrencyValue() == entry.Totalpayment) return;
-    ApplyOrRestore(edtPayThisTotal, [&] { entry.SetTotalpayment(edtPayThisTotal->GetCurrencyValue()); },
-                   [&] { edtPayThisTotal->SetCurrencyValue(entry.Totalpayment); }, mtError);
-  } else if (control == edtOtherPayment) {
-    apply(edtOtherPayment, &TTaxReceiptPayment::SetOtherPayment, entry.GetOtherPayment());
-  } else if (control == edtAmountRcvd) {
-    apply(edtAmountRcvd, &TTaxReceiptPayment::SetAmountreceived, entry.GetAmountReceived());
-  } else if (control == edtTotalAdminFee) {
-    apply(edtTotalAdminFee, &TTaxReceiptPayment::SetTotaladminfee, entry.Totaladminfee);
-  } else if (control == edtTotalPenalty) {
-    apply(edtTotalPenalty, &TTaxReceiptPayment::SetTotalpenalty, entry.Totalpenalty);
-  } else if (control == edtTotalInterest) {
-    apply(edtTotalInterest, &TTaxReceiptPayment::SetTotalinterest, entry.Totalinterest);
-  } else if (control == edtTotalCollectFee) {
-    apply(edtTotalCollectFee, &TTaxReceiptPayment::SetTotalcollectfee, entry.Totalcollectfee);
-  }
+  if (control == edtPayThisTotal)
+    return apply(edtPayThisTotal, &TTaxReceiptPayment::SetTotalpayment, entry.Totalpayment);
+  if (control == edtOtherPayment)
+    return apply(edtOtherPayment, &TTaxReceiptPayment::SetOtherPayment, entry.GetOtherPayment());
+  if (control == edtAmountRcvd)
+    return apply(edtAmountRcvd, &TTaxReceiptPayment::SetAmountreceived, entry.GetAmountReceived());
+  if (control == edtTotalAdminFee)
+    return apply(edtTotalAdminFee, &TTaxReceiptPayment::SetTotaladminfee, entry.Totaladminfee);
+  if (control == edtTotalPenalty)
+    return apply(edtTotalPenalty, &TTaxReceiptPayment::SetTotalpenalty, entry.Totalpenalty);
+  if (control == edtTotalInterest)
+    return apply(edtTotalInterest, &TTaxReceiptPayment::SetTotalinterest, entry.Totalinterest);
+  if (control == edtTotalCollectFee)
+    return apply(edtTotalCollectFee, &TTaxReceiptPayment::SetTotalcollectfee, entry.Totalcollectfee);
+  return true;
 }
 
 void TQVTaxBillPaymentDistributionForm::AdjustmentChecked(QCheckBox* box) {

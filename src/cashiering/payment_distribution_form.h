@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -108,9 +109,14 @@ class TQVTaxBillPaymentDistributionForm : public TQorSecondaryForm {
 
  private:
   void SetupLayout();
-  void ApplyMoneyEdit(QObject* control);
+  // The edits whose value goes to the entry on leaving them.
+  std::array<TQORCurrencyEdit*, 7> MoneyEdits() const;
+  bool IsMoneyEdit(const QObject* control) const;
+  // Gives a changed amount to the entry; false when the entry refused it.
+  bool ApplyMoneyEdit(QObject* control);
   void AdjustmentChecked(QCheckBox* box);
   void UpdateTaxAfter();
+  void ShowCollectFee(bool shown);
   void UpdateNavigation();
   int SelectedIndexOfEntry() const;
 

@@ -19,7 +19,7 @@ void ShowDateError(const std::string& message) { MsgDlg(message, mtError, {mbOK}
 TQORCustomCalendarEdit::TQORCustomCalendarEdit(QWidget* parent)
     : TQorComboEdit(parent), FPopup(new TQORPopupCalendar(this)) {
   setObjectName("QORCalendarEdit");
-  Button()->setText(QString::fromUtf8("\u25BE"));
+  Button()->setText(QString(QChar(0x25BE)));
   Button()->setToolTip("Calendar (Alt+Down)");
   connect(FPopup, &TQORPopupCalendar::CloseUp, this, &TQORCustomCalendarEdit::PopupCloseUp);
 }

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QStyleOptionFrame>
 #include <QToolButton>
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -55,6 +56,21 @@ TQorMoneyEditBase::TQorMoneyEditBase(int disabledMargin, QWidget* parent)
   Button()->setText("=");
   Button()->setToolTip("Calculator");
   resize(100, height());
+}
+
+QSize TQorMoneyEditBase::minimumSizeHint() const {
+  QSize size = TQorComboEdit::minimumSizeHint();
+  QStyleOptionFrame frame;
+  initStyleOption(&frame);
+  const int text = fontMetrics().horizontalAdvance(QStringLiteral("($999,999.99)"));
+  const int button = Button()->isVisibleTo(this) ? Button()->sizeHint().width() : 0;
+  const QSize room = style()->sizeFromContents(QStyle::CT_LineEdit, &frame, QSize(text + button, size.height()), this);
+  size.setWidth(std::max(size.width(), room.width()));
+  return size;
+}
+
+QSize TQorMoneyEditBase::sizeHint() const {
+  return TQorComboEdit::sizeHint().expandedTo(minimumSizeHint());
 }
 
 void TQorMoneyEditBase::SetDisableAlignment(TQORAlignment value) {

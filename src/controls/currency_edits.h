@@ -20,6 +20,11 @@ class TQorMoneyEditBase : public TQorComboEdit {
   // The text as the edit shows an amount typed or set as text.
   virtual std::string FormatText(const std::string& text) const = 0;
 
+  // Wide enough for "($999,999.99)" beside the calculator button, so that a
+  // layout never hides the dollar sign of a counter's amount.
+  QSize minimumSizeHint() const override;
+  QSize sizeHint() const override;
+
  protected:
   TQorMoneyEditBase(int disabledMargin, QWidget* parent);
 

@@ -8,6 +8,7 @@
 
 #include "controls/edit_grid_panel.h"
 #include "controls/layout_routines.h"
+#include "platform/ui/latin1_text.h"
 
 namespace {
 
@@ -184,7 +185,8 @@ void TQORTestGridListViewv3::DrawRowInPanel(int row) {
   auto* item = topLevelItem(row);
   FPanel->move(FLeftOffset - 2, visualItemRect(item).top() + TopOffset);
   FPanel->SetShownRow(row);
-  for (int i = 0; i < FPanel->EditorCount(); ++i) FPanel->SetItem(i, i < item->columnCount() ? item->text(i).toStdString() : "");
+  for (int i = 0; i < FPanel->EditorCount(); ++i)
+    FPanel->SetItem(i, i < item->columnCount() ? ToLatin1(item->text(i)) : "");
   if (FMode != mReadOnly) {
     FPanel->show();
     FPanel->raise();
@@ -196,7 +198,7 @@ void TQORTestGridListViewv3::DrawRowInPanel(int row) {
 std::string TQORTestGridListViewv3::GetCells(int row, int col) const {
   if (row < 0 || col < 0 || row >= RowCount() || col >= columnCount()) return {};
   auto* item = topLevelItem(row);
-  return col < item->columnCount() ? item->text(col).toStdString() : std::string();
+  return col < item->columnCount() ? ToLatin1(item->text(col)) : std::string();
 }
 
 void TQORTestGridListViewv3::AppendBlankItem() {
@@ -210,16 +212,16 @@ void TQORTestGridListViewv3::SetCells(int row, int col, const std::string& value
   auto* item = topLevelItem(row);
   // The row written is padded to the list's columns, whichever row is selected.
   for (int c = item->columnCount(); c < columnCount(); ++c) item->setText(c, QString());
-  item->setText(col, QString::fromStdString(value));
+  item->setText(col, ToQString(value));
 }
 
 void TQORTestGridListViewv3::LoadFromListView(int index) {
   if (index == -1) index = ItemIndex();
   if (index < 0 || index >= RowCount() || FPanel->EditorCount() == 0) return;
   auto* item = topLevelItem(index);
-  FPanel->SetItem(0, item->text(0).toStdString());
+  FPanel->SetItem(0, ToLatin1(item->text(0)));
   for (int i = 1; i < item->columnCount() && i < FPanel->EditorCount(); ++i)
-    FPanel->SetItem(i, item->text(i).toStdString());
+    FPanel->SetItem(i, ToLatin1(item->text(i)));
   DoDisplayData(index);
 }
 
@@ -231,7 +233,7 @@ void TQORTestGridListViewv3::SavetoListView(int index) {
   auto* item = topLevelItem(index);
   for (int i = 0; i < FPanel->EditorCount(); ++i)
     if (auto text = FPanel->GetSavedItem(i))
-      item->setText(i, QString::fromStdString(*text));
+      item->setText(i, ToQString(*text));
     else if (i >= item->columnCount())
       item->setText(i, QString());
 }

@@ -9,6 +9,7 @@
 #include "controls/edit_grid_editors.h"
 #include "controls/edit_grid_list_view.h"
 #include "foundation/values/regional_formats.h"
+#include "platform/ui/latin1_text.h"
 
 namespace {
 
@@ -19,8 +20,8 @@ constexpr int kEditorHeight = 19;
 bool IsTextKind(TColumnTypev3 type) { return type == ctAmount || type == ctCombo || type == ctEdit || type == ctDate; }
 
 std::string EditorText(const QWidget* editor) {
-  if (auto* edit = qobject_cast<const QLineEdit*>(editor)) return edit->text().toStdString();
-  if (auto* combo = qobject_cast<const QComboBox*>(editor)) return combo->currentText().toStdString();
+  if (auto* edit = qobject_cast<const QLineEdit*>(editor)) return ToLatin1(edit->text());
+  if (auto* combo = qobject_cast<const QComboBox*>(editor)) return ToLatin1(combo->currentText());
   return {};
 }
 
@@ -28,7 +29,7 @@ void SetEditorText(QWidget* editor, const std::string& text) {
   if (auto* combo = qobject_cast<TIncCombo*>(editor)) {
     combo->SetComboText(text);
   } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
-    edit->setText(QString::fromStdString(text));
+    edit->setText(ToQString(text));
   } else if (auto* keyCombo = qobject_cast<TQorKeyValueComboBase*>(editor)) {
     keyCombo->SetText(text);
   }
@@ -39,7 +40,9 @@ void SelectEditorText(QWidget* editor) {
   if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->lineEdit()) combo->lineEdit()->selectAll();
 }
 
-bool IsBlankText(const std::string& text) { return QString::fromStdString(text).trimmed().isEmpty(); }
+bool IsBlankText(const std::string& text) {
+  return ToQString(text).trimmed().isEmpty();
+}
 
 // An amount editor shows a left empty amount as zero, so a zero amount counts
 // as blank like an empty text; otherwise a row walked through would never be
@@ -102,7 +105,7 @@ void TQORTestEditGridComponentPanelv3::AddColumn(const TQORTestListColumnv3& col
   FDesignWidths.push_back(column.Width);
   FTotalWidth += column.Width;
   editor->setGeometry(left, column.ColumnType == ctEdit ? kEditorTop + 2 : kEditorTop, column.Width, kEditorHeight);
-  editor->setToolTip(QString::fromStdString(column.ColumnHint));
+  editor->setToolTip(ToQString(column.ColumnHint));
   editor->installEventFilter(this);
 
   if (auto* combo = qobject_cast<TIncCombo*>(editor)) {
@@ -119,7 +122,7 @@ void TQORTestEditGridComponentPanelv3::AddColumn(const TQORTestListColumnv3& col
     options.Width = column.DropDownOptions.Width;
     connect(combo, &TIncCombo::OnCloseUp, this, [this, combo] {
       if (auto* gridCombo = qobject_cast<TQORTestEditGridComboBoxv3*>(combo)) {
-        const std::string text = QString::fromStdString(gridCombo->Text()).trimmed().toStdString();
+        const std::string text = ToLatin1(ToQString(gridCombo->Text()).trimmed());
         if (gridCombo->ItemIndex() < 0 && !text.empty() && gridCombo->IndexOf(text) >= 0)
           gridCombo->SetItemIndex(gridCombo->IndexOf(text));
         gridCombo->Recolour();
@@ -145,11 +148,11 @@ void TQORTestEditGridComponentPanelv3::AddColumn(const TQORTestListColumnv3& col
     (void)calendar;
   } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
     if (maxLength > 0) edit->setMaxLength(maxLength);
-    if (column.ColumnType == ctMaskEdit) edit->setInputMask(QString::fromStdString(column.EditMask));
+    if (column.ColumnType == ctMaskEdit) edit->setInputMask(ToQString(column.EditMask));
     edit->setFrame(false);
   }
   if (column.ColumnType == ctButton) {
-    static_cast<QPushButton*>(editor)->setText(QString::fromStdString(column.DefaultValue));
+    static_cast<QPushButton*>(editor)->setText(ToQString(column.DefaultValue));
     if (column.DefaultValue.empty()) static_cast<QPushButton*>(editor)->setText("...");
     connect(static_cast<QPushButton*>(editor), &QPushButton::clicked, this, [this, editor] {
       if (OnColumnClick) OnColumnClick(editor, GetCurrentColumnNbr());

@@ -17,7 +17,7 @@ void TListBoxOptions::SetColWidths(const std::string& cells) {
 }
 
 TIncCombo::TIncCombo(QWidget* parent) : TQorComboEdit(parent), FList(new QTableWidget(nullptr)) {
-  Button()->setText(QString::fromUtf8("\u25BE"));
+  Button()->setText(QString(QChar(0x25BE)));
   FList->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
   FList->setAttribute(Qt::WA_ShowWithoutActivating);
   FList->setFocusPolicy(Qt::NoFocus);

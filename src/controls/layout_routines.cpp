@@ -11,6 +11,7 @@
 #include "controls/page_control.h"
 #include "foundation/values/qor_strings_lists.h"
 #include "foundation/values/string_list.h"
+#include "platform/ui/latin1_text.h"
 #include "platform/ui/screen_lock.h"
 
 namespace {
@@ -41,7 +42,7 @@ int NodeLevel(const QTreeWidgetItem* node) {
 
 QTreeWidgetItem* NewTreeNode(QTreeWidget* tree, QTreeWidgetItem* parent, const std::string& text) {
   auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
-  node->setText(0, QString::fromStdString(text));
+  node->setText(0, ToQString(text));
   node->setData(0, kNodeStateRole, 1);
   if (parent) parent->setData(0, kNodeStateRole, 2);
   return node;
@@ -145,10 +146,10 @@ void BuildTreeView(QTreeWidget* treeView, bool includeLeaf, std::string_view sep
 
 std::string GetFullNodeName(const QTreeWidgetItem* node, std::string_view separator) {
   QString result = node->text(0);
-  const QString sep = QString::fromUtf8(separator.data(), static_cast<int>(separator.size()));
+  const QString sep = ToQString(std::string(separator));
   for (auto* ancestor = node->parent(); ancestor; ancestor = ancestor->parent())
     if (!ancestor->text(0).trimmed().isEmpty()) result = ancestor->text(0) + sep + result;
-  return result.trimmed().toStdString();
+  return ToLatin1(result.trimmed());
 }
 
 int NodeStateIndex(const QTreeWidgetItem* node) { return node->data(0, kNodeStateRole).toInt(); }
@@ -245,7 +246,7 @@ void AdjustcxGridColumnWidths(QTableView* band, int width, int columnToAdjust) {
 
 void CollapseNodeByName(QTreeWidget* treeView, std::string_view name) {
   if (!treeView) return;
-  const QString text = QString::fromUtf8(name.data(), static_cast<int>(name.size()));
+  const QString text = ToQString(std::string(name));
   ForEachTreeNode(treeView, [&](QTreeWidgetItem* node) {
     if (node->text(0) == text) ForEachTreeNode(node, [](QTreeWidgetItem* inner) { inner->setExpanded(false); });
   });
@@ -253,7 +254,7 @@ void CollapseNodeByName(QTreeWidget* treeView, std::string_view name) {
 
 void ExpandAndFocusNodeByName(QTreeWidget* treeView, std::string_view name) {
   if (!treeView) return;
-  const QString text = QString::fromUtf8(name.data(), static_cast<int>(name.size()));
+  const QString text = ToQString(std::string(name));
   std::vector<QTreeWidgetItem*> found;
   ForEachTreeNode(treeView, [&](QTreeWidgetItem* node) {
     if (node->text(0) == text) found.push_back(node);

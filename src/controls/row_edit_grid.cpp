@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "controls/edit_grid_editors.h"
+#include "platform/ui/latin1_text.h"
 #include "platform/ui/screen_lock.h"
 
 // The caption row of the row edit grid; the current column's section is
@@ -36,7 +37,7 @@ class TQOREditGridHeaderControl : public QWidget {
       painter.setFont(font);
       painter.setPen(Qt::black);
       painter.drawText(section.adjusted(font.pointSize(), 2, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                       QString::fromStdString(column.Caption));
+                       ToQString(column.Caption));
       left += width;
     }
   }
@@ -119,13 +120,13 @@ void TQOREditGrid::CreateColumns(TRow& row, int rowIndex) {
         auto* amount = new TQORTestEditGridAmountEdit(row.Panel);
         amount->SetShowButton(false);
         if (column.MaxLength > 0) amount->SetMaxLength(column.MaxLength);
-        amount->setText(QString::fromStdString(column.DefaultValue));
+        amount->setText(ToQString(column.DefaultValue));
         editor = amount;
         break;
       }
       case ctButton: {
         auto* button = new TQORTestEditGridButtonv3(row.Panel);
-        if (!column.DefaultValue.empty()) button->setText(QString::fromStdString(column.DefaultValue));
+        if (!column.DefaultValue.empty()) button->setText(ToQString(column.DefaultValue));
         connect(button, &QPushButton::clicked, this, [this] {
           if (OnColumnClick) OnColumnClick(FCurrent, GetCurrentColumnNbr());
         });
@@ -145,17 +146,17 @@ void TQOREditGrid::CreateColumns(TRow& row, int rowIndex) {
       }
       case ctDate:
         editor = new TQORTestEditGridDateEditv3(row.Panel);
-        static_cast<QLineEdit*>(editor)->setText(QString::fromStdString(column.DefaultValue));
+        static_cast<QLineEdit*>(editor)->setText(ToQString(column.DefaultValue));
         break;
       default: {
         auto* text = new TQORTestEditGridTextEditv3(row.Panel);
         if (column.MaxLength > 0) text->setMaxLength(column.MaxLength);
-        text->setText(QString::fromStdString(column.DefaultValue));
+        text->setText(ToQString(column.DefaultValue));
         editor = text;
         break;
       }
     }
-    editor->setToolTip(QString::fromStdString(column.ColumnHint));
+    editor->setToolTip(ToQString(column.ColumnHint));
     editor->resize(column.Width, kRowEditorHeight);
     editor->installEventFilter(this);
     if (auto* edit = qobject_cast<QLineEdit*>(editor))
@@ -256,12 +257,12 @@ QWidget* TQOREditGrid::GetPriorColumnControl() const {
 
 std::string TQOREditGrid::EditorValue(const QWidget* editor, bool forBlankness) const {
   if (auto* amount = qobject_cast<const TQORCustomCurrencyEdit*>(editor)) {
-    if (!forBlankness) return amount->text().toStdString();
+    if (!forBlankness) return ToLatin1(amount->text());
     const Currency value = amount->GetCurrencyValue();
-    return value == Currency() ? std::string() : amount->CurrencyValueText().toStdString();
+    return value == Currency() ? std::string() : ToLatin1(amount->CurrencyValueText());
   }
-  if (auto* edit = qobject_cast<const QLineEdit*>(editor)) return edit->text().toStdString();
-  if (auto* combo = qobject_cast<const QComboBox*>(editor)) return combo->currentText().toStdString();
+  if (auto* edit = qobject_cast<const QLineEdit*>(editor)) return ToLatin1(edit->text());
+  if (auto* combo = qobject_cast<const QComboBox*>(editor)) return ToLatin1(combo->currentText());
   return {};
 }
 
@@ -269,7 +270,7 @@ void TQOREditGrid::IsRowValid(bool& valid) const {
   valid = true;
   const QWidget* editor = Editor(FSelectedRow, RequiredColumnNbr());
   if (editor) {
-    const std::string text = QString::fromStdString(EditorValue(editor, false)).trimmed().toStdString();
+    const std::string text = ToLatin1(ToQString(EditorValue(editor, false)).trimmed());
     const int column = FRows[FSelectedRow].ColumnOf[RequiredColumnNbr()];
     if (text.empty() || text == Columns[column].DefaultValue) valid = false;
   }
@@ -280,7 +281,7 @@ bool TQOREditGrid::IsAllBlank() const {
   if (FSelectedRow < 0) return true;
   const TRow& row = FRows[FSelectedRow];
   for (std::size_t i = 0; i < row.Editors.size(); ++i) {
-    const std::string text = QString::fromStdString(EditorValue(row.Editors[i], true)).trimmed().toStdString();
+    const std::string text = ToLatin1(ToQString(EditorValue(row.Editors[i], true)).trimmed());
     if (!text.empty() && text != Columns[row.ColumnOf[i]].DefaultValue) return false;
   }
   return true;

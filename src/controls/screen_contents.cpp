@@ -14,11 +14,12 @@
 #include "foundation/values/qor_strings_flags.h"
 #include "foundation/values/qor_strings_lists.h"
 #include "foundation/values/string_list.h"
+#include "platform/ui/latin1_text.h"
 
 namespace {
 
 std::string ScreenName(const QWidget* control) {
-  std::string name = control->objectName().toStdString();
+  std::string name = ToLatin1(control->objectName());
   for (char& c : name)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return name;
@@ -26,7 +27,7 @@ std::string ScreenName(const QWidget* control) {
 
 int ScreenIndexValue(const std::string& value) {
   bool ok = false;
-  const int index = QString::fromStdString(value).toInt(&ok);
+  const int index = ToQString(value).toInt(&ok);
   return ok ? index : 0;
 }
 
@@ -44,13 +45,13 @@ std::optional<std::string> ScreenValue(const QWidget* control) {
   if (auto* list = qobject_cast<const QListWidget*>(control)) return TQorGetScreenContents().GetListBoxItems(list);
   if (auto* check = qobject_cast<const QCheckBox*>(control)) return BooleanToStr(check->isChecked());
   if (auto* incCombo = qobject_cast<const TIncCombo*>(control)) return incCombo->Text();
-  if (auto* edit = qobject_cast<const QLineEdit*>(control)) return edit->text().toStdString();
-  if (auto* combo = qobject_cast<const QComboBox*>(control)) return combo->currentText().toStdString();
+  if (auto* edit = qobject_cast<const QLineEdit*>(control)) return ToLatin1(edit->text());
+  if (auto* combo = qobject_cast<const QComboBox*>(control)) return ToLatin1(combo->currentText());
   return std::nullopt;
 }
 
 void SetScreenValue(QWidget* control, const std::string& value) {
-  const QString text = QString::fromStdString(value);
+  const QString text = ToQString(value);
   if (auto* group = qobject_cast<TCustomQorRadioGroup*>(control)) {
     group->SetItemIndex(ScreenIndexValue(value));
   } else if (auto* radio = qobject_cast<QRadioButton*>(control)) {
@@ -84,7 +85,7 @@ void TQorGetScreenContents::GetScreenContents(TStringList& lines, QWidget* contr
 std::string TQorGetScreenContents::GetListBoxItems(const QListWidget* listBox) const {
   std::string value;
   for (int i = 0; i < listBox->count(); ++i)
-    if (listBox->item(i)->isSelected()) value += QuotedListItem(listBox->item(i)->text().toStdString()) + ",";
+    if (listBox->item(i)->isSelected()) value += QuotedListItem(ToLatin1(listBox->item(i)->text())) + ",";
   return value;
 }
 
@@ -102,5 +103,5 @@ void TQorSetScreenContents::SetListBoxItems(QListWidget* listBox, const std::str
   Split(value, ",", parts);
   for (int p = 0; p < parts.Count(); ++p)
     for (int i = 0; i < listBox->count(); ++i)
-      if (listBox->item(i)->text().toStdString() == parts[p]) listBox->item(i)->setSelected(true);
+      if (ToLatin1(listBox->item(i)->text()) == parts[p]) listBox->item(i)->setSelected(true);
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/exception_handlers.h"
 #include "platform/ui/framework/form_panel.h"
+#include "platform/ui/latin1_text.h"
 #include "platform/ui/show_dialog.h"
 #include "program/qv_main_form.h"
 
@@ -169,8 +170,7 @@ void TQVMainForm::BuildMenus() {
     connect(action, &QAction::triggered, this, [this, run] {
       try {
         if (run->Kind == TQVCommandKind::Dialog) OpenDialogOfClass(run->DialogClass);
-        if (run->Kind == TQVCommandKind::NotImplemented)
-          NotImplementedMsg(QString(run->Caption).remove('&').toStdString());
+        if (run->Kind == TQVCommandKind::NotImplemented) NotImplementedMsg(ToLatin1(QString(run->Caption).remove('&')));
       } catch (const std::exception& error) {
         HandleApplicationException(error);
       }

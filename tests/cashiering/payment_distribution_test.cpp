@@ -10,13 +10,16 @@
 #include <QTest>
 
 #include "cashiering/levy_lines_model.h"
+#include "cashiering/pay_list_frame.h"
 #include "cashiering/payment_distribution_form.h"
 #include "cashiering/payment_header_frame.h"
-#include "controls/key_value_combo.h"
 #include "controls/currency_edits.h"
+#include "controls/key_value_combo.h"
 #include "foundation/dialogs/scripted_dialog_service.h"
 #include "foundation/options/mavrel_ini_file.h"
 #include "foundation/security/qor_ibx_auth_data_module.h"
+#include "foundation/values/money_texts.h"
+#include "platform/ui/latin1_text.h"
 #include "taxrules/payments/pay_list_fixture.h"
 #include "taxrules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/payments/qv_tax_receipt_payments.h"
@@ -135,6 +138,72 @@ TEST_F(PaymentDistributionTest, ClosingRefusesAnUnbalancedSpread) {
             "The Total Base Tax Pay must equal the Pay This Total.  Please adjust the distributions, or the Pay This "
             "Total");
   EXPECT_TRUE(form.isVisible());
+}
+
+// Enter in a money edit gives the amount to the entry first: a refused one
+// keeps the form on the entry with the focus back in the edit, an accepted
+// one lets the default button ("Next" on the first of two bills) act.
+TEST_F(PaymentDistributionTest, EnterWithARefusedAmountLeavesTheDefaultButtonAlone) {
+  struct Case {
+    const char* Typed;
+    bool Refused;
+  };
+  for (const Case& c : {Case{"1000", true}, Case{"1411.95", false}}) {
+    auto& form = Open(1, false);
+    ShowActive(&form);
+    ASSERT_TRUE(form.sbNext->isDefault());
+    TTaxReceiptPayment* first = form.Entry();
+    const std::size_t before = Dialogs.Messages().size();
+    form.edtAmountRcvd->setFocus();
+    form.edtAmountRcvd->selectAll();
+    QTest::keyClicks(form.edtAmountRcvd, c.Typed);
+    if (c.Refused) Dialogs.QueueMessageAnswer(mrOk);
+    QTest::keyClick(form.edtAmountRcvd, Qt::Key_Return);
+    EXPECT_EQ(Dialogs.Messages().size(), before + (c.Refused ? 1 : 0)) << c.Typed;
+    EXPECT_EQ(form.Entry() == first, c.Refused) << c.Typed;
+    EXPECT_EQ(first->GetAmountReceived(), Money("1411.95")) << c.Typed;
+    if (!c.Refused) continue;
+    EXPECT_NE(LastMessage().find("within $1.00"), std::string::npos) << LastMessage();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), form.edtAmountRcvd);
+    EXPECT_EQ(form.edtAmountRcvd->GetCurrencyValue(), Money("1411.95"));
+  }
+}
+
+// On a bill that owes the county's fee where the county does not collect
+// fees, the fee still shows, so the parts on screen add up to their totals.
+TEST_F(PaymentDistributionTest, TheCountyFeeShowsWhereverItIsPartOfATotal) {
+  struct Case {
+    const char* Fee;
+    bool Shown;
+    const char* FeesCaption;
+  };
+  for (const Case& c : {Case{"0", false, "Admin, P & I"}, Case{"2.50", true, "Admin, P, I & C: "}}) {
+    auto& form = Open(1);
+    TTaxReceiptPayment& entry = *form.Entry();
+    entry.Totalcollectfee = Money(c.Fee);
+    form.UpdateBillSummary();
+    EXPECT_EQ(!form.edtTotalCollectFee->isHidden(), c.Shown) << c.Fee;
+    bool captioned = false;
+    for (const QLabel* label : form.tsPaymentSummary->findChildren<QLabel*>())
+      captioned = captioned || label->text() == QString::fromLatin1(c.FeesCaption);
+    EXPECT_TRUE(captioned) << c.FeesCaption;
+    Currency shownParts;
+    for (TQORCurrencyEdit* part :
+         {form.edtTotalAdminFee, form.edtTotalPenalty, form.edtTotalInterest, form.edtTotalCollectFee})
+      if (!part->isHidden()) shownParts += part->GetCurrencyValue();
+    EXPECT_EQ(ToQString(CurToString(shownParts)), form.editTotalFees->text()) << c.Fee;
+
+    TQVTaxReceiptBatchFrame frame;
+    frame.LoadPayments(List.get());
+    frame.UpdateBillSummary();
+    EXPECT_EQ(!frame.pnlTotalCollectFee->isHidden(), c.Shown) << c.Fee;
+    Currency footer;
+    for (QLabel* part : {frame.pnlTotalTaxPay, frame.pnlTotalAdminPay, frame.pnlTotalPenaltyPay,
+                         frame.pnlTotalInterestPay, frame.pnlTotalCollectFee})
+      if (!part->isHidden()) footer += StringtoCurr(ToLatin1(part->text().section('\n', 1)));
+    EXPECT_EQ(ToLatin1(frame.pnlTotalDuePay->text().section('\n', 1)), CurToString(footer)) << c.Fee;
+  }
 }
 
 TEST_F(PaymentDistributionTest, AHandSetPenaltyLocksTheSpread) {

@@ -280,6 +280,22 @@ TEST_F(EditGridTest, CellsReadAndWriteAnyRow) {
   EXPECT_EQ(Grid->GetCells(0, 0), "");
 }
 
+// The program's text is Latin-1: a cell written by the program shows as
+// typed, and a name typed in the panel comes back in the program's bytes.
+TEST_F(EditGridTest, AccentedNamesRoundTripThroughTheCellsAndThePanel) {
+  const std::string cafe = "Caf\xE9";
+  const std::string name = "M\xDCLLER, J\xD6RG";
+  Grid->SetCells(0, 0, cafe);
+  EXPECT_EQ(Grid->topLevelItem(0)->text(0), QStringLiteral(u"Caf\u00E9"));
+  Grid->SetMode(mEdit);
+  EXPECT_EQ(Editor(Panel, 0)->text(), QStringLiteral(u"Caf\u00E9"));
+  EXPECT_EQ(Panel->GetItem(0), cafe);
+  Editor(Panel, 3)->setText(QStringLiteral(u"M\u00DCLLER, J\u00D6RG"));
+  Grid->SavetoListView(-1);
+  EXPECT_EQ(Grid->GetCells(0, 0), cafe);
+  EXPECT_EQ(Grid->GetCells(0, 3), name);
+}
+
 TEST_F(EditGridTest, DataEventsPairEachRowLeftWithTheRowShown) {
   std::vector<std::string> events;
   Grid->OnUpdateData = [&](QObject*, int row) { events.push_back("update " + std::to_string(row)); };

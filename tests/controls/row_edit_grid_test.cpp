@@ -64,6 +64,25 @@ TEST_F(RowEditGridTest, EnterInTheLastColumnOfTheLastRow) {
   EXPECT_EQ(NewRows, 1);
 }
 
+// An accented default shows as typed and still counts as an empty code.
+TEST_F(RowEditGridTest, AccentedDefaultShowsAsTypedAndCountsAsEmpty) {
+  TQORGrid grid(&Form);
+  grid.Columns[0].Caption = "Caf\xE9";
+  grid.Columns[0].DefaultValue = "M\xDCLLER, J\xD6RG";
+  grid.Columns[0].Width = 100;
+  grid.ColumnCount = 1;
+  grid.AddRow();
+  auto* code = qobject_cast<QLineEdit*>(grid.Editor(0, 0));
+  ASSERT_NE(code, nullptr);
+  EXPECT_EQ(code->text(), QStringLiteral(u"M\u00DCLLER, J\u00D6RG"));
+  bool valid = true;
+  grid.IsRowValid(valid);
+  EXPECT_FALSE(valid);
+  code->setText(QStringLiteral(u"Caf\u00E9"));
+  grid.IsRowValid(valid);
+  EXPECT_TRUE(valid);
+}
+
 TEST_F(RowEditGridTest, TabWalksTheColumnsAndShiftTabStopsAtTheFirstCell) {
   Cell(0, 0)->setFocus();
   QTest::keyClick(Focus(), Qt::Key_Tab);

@@ -84,6 +84,20 @@ TEST_F(ScreenContentsTest, RoundTripsAForm) {
   EXPECT_TRUE(Paid->isChecked());
 }
 
+TEST_F(ScreenContentsTest, AccentedTextsKeepTheProgramsLatin1) {
+  Units->addItem(QStringLiteral(u"M\u00DCLLER, J\u00D6RG"));
+  Owner->setText(QStringLiteral(u"Caf\u00E9"));
+  Units->item(4)->setSelected(true);
+  const TStringList lines = Save();
+  EXPECT_EQ(lines.Values("EDTOWNER"), "Caf\xE9");
+  EXPECT_EQ(lines.Values("LBUNITS"), "\"M\xDCLLER, J\xD6RG\",");
+  Owner->clear();
+  Units->clearSelection();
+  Restore(lines);
+  EXPECT_EQ(Owner->text(), QStringLiteral(u"Caf\u00E9"));
+  EXPECT_TRUE(Units->item(4)->isSelected());
+}
+
 TEST_F(ScreenContentsTest, MissingLinesRestoreAsEmptyValues) {
   Owner->setText("x");
   Order->SetItemIndex(-1);

@@ -12,15 +12,19 @@
 #include "cashiering/pay_list_frame.h"
 #include "cashiering/payment_distribution_form.h"
 #include "cashiering/receipt_confirmation.h"
+#include "cashiering/tax_bill_view_form.h"
+#include "cashiering/tax_receipt_form.h"
 #include "controls/currency_edits.h"
 #include "controls/mask_edit.h"
 #include "foundation/options/option_files.h"
+#include "layout_faults.h"
 #include "platform/db/testing/test_database.h"
-#include "qv_main_form_fixture.h"
+#include "platform/ui/forms/form_classes.h"
+#include "platform/ui/framework/list_view.h"
 #include "queries/procedures/worked_example.h"
+#include "qv_main_form_fixture.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
-#include "platform/ui/framework/list_view.h"
 #include "taxrules/payments/pay_list_types.h"
 #include "taxrules/payments/tax_receipt_payments.h"
 #include "taxrules/sysoptions/sys_options_table.h"
@@ -170,6 +174,57 @@ TEST_F(QVPayListEndToEndTest, AClerkTypesAParcelTakesCashPostsAndSeesTheReceiptN
             std::vector<std::string>{"R/S/PAID/1411.95"});
   EXPECT_EQ(Rows(form)->topLevelItemCount(), 0) << "the list is emptied after posting";
   EXPECT_EQ(HandledErrors.size(), 1u) << HandledErrors.back();
+}
+
+// The counter's screens at a laptop's and a desk screen's size: nothing
+// clipped, off the window or over another control; screenshots for review.
+TEST_F(QVPayListEndToEndTest, TheCounterScreensFitTheClerksScreen) {
+  RegisterFormClass("TQVTaxBillViewForm", [] { return std::make_unique<TQVTaxBillViewForm>(); });
+  RegisterFormClass("TQVTaxReceiptForm", [] { return std::make_unique<TQVTaxReceiptForm>(); });
+  RegisterFormClass("TQVTaxReceiptBatchForm", [] { return std::make_unique<TQVTaxReceiptBatchForm>(); });
+  const auto expectFits = [](QWidget* window, const std::string& shot) {
+    QApplication::processEvents();
+    SaveScreenshot(window, shot);
+    const std::vector<std::string> faults = LayoutFaults(window);
+    std::string listed;
+    for (const std::string& fault : faults) listed += "\n  " + fault;
+    EXPECT_TRUE(faults.empty()) << shot << ":" << listed;
+  };
+  OpenPayList();
+  for (const QSize size : {QSize(1280, 720), QSize(1600, 1000)}) {
+    const std::string suffix = "_" + std::to_string(size.width()) + "x" + std::to_string(size.height());
+    Main->resize(size);
+    Main->lbTasks->setFocus();
+    QTest::keyClick(Main->lbTasks, Qt::Key_F9);
+    ProcessEvents();
+    auto* form = dynamic_cast<TQVTaxReceiptBatchForm*>(Main->HostedForm());
+    ASSERT_NE(form, nullptr);
+    if (Rows(*form)->topLevelItemCount() == 0) TypeParcel(*form, "123451");
+    ASSERT_EQ(Rows(*form)->topLevelItemCount(), 1);
+    expectFits(Main.get(), "qv_fit_pay_list" + suffix);
+
+    Rows(*form)->setCurrentItem(Rows(*form)->topLevelItem(0));
+    OnNextModal([&](QWidget* details) {
+      expectFits(details, "qv_fit_distribution" + suffix);
+      details->close();
+    });
+    form->framePayList->btnAdjustThisPay->click();
+
+    Main->SwitchToTaxBillViewFormWithPeriod("12-345-1", "W", "24");
+    ProcessEvents();
+    ASSERT_EQ(Main->HostedClassName(), "TQVTaxBillViewForm");
+    expectFits(Main.get(), "qv_fit_tax_bills" + suffix);
+    auto* bills = dynamic_cast<TQVTaxBillViewForm*>(Main->HostedForm());
+    ASSERT_NE(bills, nullptr);
+    bills->ListDblClick();
+    ProcessEvents();
+    expectFits(Main.get(), "qv_fit_tax_bill_detail" + suffix);
+
+    Main->SwitchToReceiptViewForm("12-345-1", "W24");
+    ProcessEvents();
+    ASSERT_EQ(Main->HostedClassName(), "TQVTaxReceiptForm");
+    expectFits(Main.get(), "qv_fit_tax_receipts" + suffix);
+  }
 }
 
 }  // namespace

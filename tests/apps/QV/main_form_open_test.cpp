@@ -123,15 +123,49 @@ TEST_F(MainFormTest, HoldingShiftCtrlAndAltSkipsTheScriptsForTheAdministratorOnl
 }
 
 TEST_F(MainFormTest, ADatabaseErrorIsShownAndTheLogInDialogReturnsUntilCancelled) {
-  TStringList missing = LogIn("SYSDBA");
-  missing.SetValue("DATABASENAME", "localhost:" + DataFolder() + "missing.fdb");
-  Window->LogIns = {missing, TStringList()};
+  const std::string notADatabase = DataFolder() + "not_a_database.fdb";
+  std::ofstream(notADatabase) << "plain text";
+  TStringList broken = LogIn("SYSDBA");
+  broken.SetValue("DATABASENAME", "localhost:" + notADatabase);
+  Window->LogIns = {broken, TStringList()};
   Window->FileOpenActionExecute();
   EXPECT_FALSE(Window->DatabaseConnected());
   EXPECT_EQ(Window->LogInAdministratorNames.size(), 2u);
   ASSERT_EQ(HandledErrors.size(), 1u);
-  EXPECT_NE(HandledErrors[0].find("missing.fdb"), std::string::npos) << HandledErrors[0];
+  EXPECT_NE(HandledErrors[0].find("not_a_database.fdb"), std::string::npos) << HandledErrors[0];
   EXPECT_EQ(Window->ConnectionParams().Count(), 0);
+}
+
+// A new user on a computer without databases: the log-in names none, or one
+// whose file is gone. The program says what to do, not the engine's error.
+TEST_F(MainFormTest, ALogInWithoutADatabaseToOpenSaysToUseFileNewOrOpen) {
+  struct Case {
+    const char* name;
+    std::string databaseName;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"no database picked", "", "There is no database to open yet."},
+      {"file gone", "localhost:" + DataFolder() + "gone.fdb", "The database \"TAX\" is not at "},
+  };
+  for (const Case& c : cases) {
+    const std::size_t before = Dialogs.Messages().size();
+    HandledErrors.clear();
+    Window->LogInAdministratorNames.clear();
+    TStringList params = LogIn("SYSDBA");
+    params.SetValue("DATABASENAME", c.databaseName);
+    Window->LogIns = {params, TStringList()};
+    Dialogs.QueueMessageAnswer(mrOk);
+    Window->FileOpenActionExecute();
+    EXPECT_FALSE(Window->DatabaseConnected()) << c.name;
+    EXPECT_TRUE(HandledErrors.empty()) << c.name << ": " << (HandledErrors.empty() ? "" : HandledErrors[0]);
+    EXPECT_EQ(Window->LogInAdministratorNames.size(), 1u) << c.name;
+    ASSERT_EQ(Dialogs.Messages().size(), before + 1) << c.name;
+    const std::string& message = Dialogs.Messages().back().Message;
+    EXPECT_EQ(message.rfind(c.told, 0), 0u) << message;
+    EXPECT_NE(message.find("File > New"), std::string::npos) << message;
+    EXPECT_NE(message.find("File > Open"), std::string::npos) << message;
+  }
 }
 
 TEST_F(MainFormTest, TheCommandsFollowTheAppOptionFile) {

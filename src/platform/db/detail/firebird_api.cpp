@@ -7,11 +7,13 @@
 
 #include "foundation/values/text_basics.h"
 #include "platform/db/database_error.h"
+#include "platform/db/engine_lock_folder.h"
 
 namespace db::detail {
 
 Firebird::IMaster* Master() {
-  static Firebird::IMaster* master = Firebird::fb_get_master_interface();
+  // The lock folder is read when the engine starts.
+  static Firebird::IMaster* master = (UseEngineLockFolder(), Firebird::fb_get_master_interface());
   return master;
 }
 

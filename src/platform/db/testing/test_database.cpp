@@ -10,29 +10,7 @@
 
 namespace db::testing {
 
-namespace {
-
-// The embedded engine keeps its lock files in /tmp/firebird, shared by the
-// processes that open one database. When another user made that folder this
-// user cannot use it; tests then take a lock folder of their own (processes
-// they start inherit it).
-void ChooseLockFolder() {
-  static const bool chosen = [] {
-    const char* standard = "/tmp/firebird";
-    if (std::getenv("FIREBIRD_LOCK") == nullptr && access(standard, F_OK) == 0 &&
-        access(standard, R_OK | W_OK | X_OK) != 0) {
-      std::string own = std::string(standard) + "-" + std::to_string(getuid());
-      setenv("FIREBIRD_LOCK", own.c_str(), 0);
-    }
-    return true;
-  }();
-  (void)chosen;
-}
-
-}  // namespace
-
 void UseTestDatabase(Database& db, const std::string& path) {
-  ChooseLockFolder();
   db.SetDatabaseName(path);
   db.SetParam("user_name", TestUser);
 }

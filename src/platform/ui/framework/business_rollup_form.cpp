@@ -24,6 +24,7 @@
 #include "framework/qor_search.h"
 #include "framework/view_service.h"
 #include "platform/ui/forms/form_classes.h"
+#include "platform/ui/latin1_text.h"
 #include "platform/ui/screen_lock.h"
 
 namespace {
@@ -443,8 +444,7 @@ void TQORBusinessRollupForm::ListColumnClick(int column) {
   std::string fields;
   std::string properties;
   FieldAndPropertyForColumn(column, fields, properties);
-  if (fields.empty())
-    throw ENoSortByColumn("Cannot sort by " + FList.ListView()->headerItem()->text(column).toStdString());
+  if (fields.empty()) throw ENoSortByColumn("Cannot sort by " + ToLatin1(FList.ListView()->headerItem()->text(column)));
   SortFields = fields;
   SortProperties = properties;
   SortData();
@@ -866,6 +866,7 @@ void TQORBusinessRollupForm::MoveToRow(TCustomModel* row) {
 void TQORBusinessRollupForm::RolloutCollapse() {
   if (Rollout->UserClick()) BeforeCollapseByUser();
   if (FListForm) FListForm->hide();
+  ShowDetailPart(true);
   Rollout->setFixedHeight(CollapsedHeight);
   Rollout->Header()->setText(CollapsedCaption);
   DoDisplayData();
@@ -882,10 +883,29 @@ void TQORBusinessRollupForm::RolloutExpand() {
     }
     if (ListHasRows()) SelectRow(found);
   }
+  ShowDetailPart(false);
   Rollout->setFixedHeight(std::max(CollapsedHeight, ExpandedHeight));
   Rollout->Header()->setText(ListCaption);
   Rollout->raise();
   QCoreApplication::postEvent(this, new QEvent(static_cast<QEvent::Type>(CMRolloutEvent)));
+}
+
+void TQORBusinessRollupForm::ShowDetailPart(bool shown) {
+  if (shown) {
+    for (const QPointer<QWidget>& control : FHiddenDetail)
+      if (control) control->show();
+    FHiddenDetail.clear();
+    return;
+  }
+  QLayout* form = layout();
+  const int first = form->indexOf(Rollout) + 1;
+  const int footer = form->indexOf(pnlFooter);
+  for (int i = first; i < footer; ++i) {
+    QWidget* control = form->itemAt(i)->widget();
+    if (!control || control->isHidden()) continue;
+    control->hide();
+    FHiddenDetail.emplace_back(control);
+  }
 }
 
 void TQORBusinessRollupForm::CMRollout() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -173,6 +174,8 @@ class TQORBusinessRollupForm : public TQORChildForm, public IQorCloseWarning {
   QString ListCaption;
   QString ViewCaption;
   int CollapsedHeight = 22;
+  // The detail controls hidden while the list is expanded.
+  std::vector<QPointer<QWidget>> FHiddenDetail;
   int ExpandedHeight = 446;
   int SavedRowIndex = -1;
   bool ProportionalColumns = false;
@@ -223,6 +226,9 @@ class TQORBusinessRollupForm : public TQORChildForm, public IQorCloseWarning {
   void FormShow() override;
   virtual void RolloutExpand();
   void RolloutCollapse();
+  // The detail part (what the layout holds between the list and the footer)
+  // gives the window to the expanded list and comes back when it collapses.
+  void ShowDetailPart(bool shown);
   void CMRollout();
   void ExpandRollout();
   // Moves the view service onto the page row a list item shows.

@@ -23,7 +23,15 @@ void TQorFormPanel::SetForm(QWidget* form) {
       form->show();
     }
   }
+  updateGeometry();
   DoFormChanged(old, form);
+}
+
+QSize TQorFormPanel::minimumSizeHint() const {
+  if (FForm == nullptr) return QFrame::minimumSizeHint();
+  const int edge = frameWidth();
+  const QMargins frame = contentsMargins() + QMargins(edge, edge, edge, edge);
+  return FForm->minimumSizeHint().expandedTo(FForm->minimumSize()).grownBy(frame);
 }
 
 void TQorFormPanel::DoFormChanging(QWidget* oldForm, QWidget* newForm, bool& allow) {

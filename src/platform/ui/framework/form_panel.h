@@ -15,6 +15,9 @@ class TQorFormPanel : public QFrame {
 
   void SetForm(QWidget* form);
   QWidget* Form() const { return FForm; }
+  // The hosted form's own minimum, so that the window's layout makes room
+  // for it instead of squeezing its rows.
+  QSize minimumSizeHint() const override;
 
   TFormChanging OnFormChanging;
   TFormChanged OnFormChanged;

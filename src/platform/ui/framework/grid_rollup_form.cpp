@@ -10,6 +10,7 @@
 
 #include "foundation/dialogs/cursor_stack.h"
 #include "foundation/values/assertion_failed.h"
+#include "platform/ui/latin1_text.h"
 #include "platform/ui/screen_lock.h"
 
 namespace {
@@ -141,13 +142,13 @@ void TQORDevExBusinessRollupForm::ListColumnClick(int column) {
 }
 
 std::string TQORDevExBusinessRollupForm::ColumnCaption(int column) const {
-  if (const QTreeWidget* listView = List().ListView()) return listView->headerItem()->text(column).toStdString();
+  if (const QTreeWidget* listView = List().ListView()) return ToLatin1(listView->headerItem()->text(column));
   const QTableView* grid = List().Grid();
   if (!grid || !grid->model()) return "";
   const QAbstractItemModel* model = grid->model();
   QString caption = model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
   if (caption.isEmpty()) caption = model->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString();
-  return caption.toStdString();
+  return ToLatin1(caption);
 }
 
 void TQORDevExBusinessRollupForm::SaveTopItemKeyValue() {

@@ -9,6 +9,7 @@
 #include "foundation/options/custom_ini_file.h"
 #include "foundation/values/string_list.h"
 #include "platform/ui/framework/grid_data_source.h"
+#include "platform/ui/latin1_text.h"
 
 TQorGridNavigator::TQorGridNavigator(QWidget* parent) : QWidget(parent) {
   auto* layout = new QHBoxLayout(this);
@@ -38,12 +39,12 @@ int TQorDevExGridUtils::ColumnCount() const {
 
 std::string TQorDevExGridUtils::ColumnName(int column) const {
   const QStringList names = FView->property("columnNames").toStringList();
-  if (column < names.size()) return names[column].toStdString();
-  return FView->model()->headerData(column, Qt::Horizontal).toString().toStdString();
+  if (column < names.size()) return ToLatin1(names[column]);
+  return ToLatin1(FView->model()->headerData(column, Qt::Horizontal).toString());
 }
 
 std::string TQorDevExGridUtils::SectionName(const std::string& prefix) const {
-  return prefix + "_" + FView->objectName().toStdString();
+  return prefix + "_" + ToLatin1(FView->objectName());
 }
 
 void TQorDevExGridUtils::SetBandedTableView(TQorBandedTableView* view) {
@@ -94,7 +95,7 @@ int TQorDevExGridUtils::IsValidInGrid(const std::string& text, int itemIndex, in
   for (int row = 0; row < model.rowCount(); ++row) {
     if (row == skip) continue;
     const QVariant value = model.data(model.index(row, itemIndex));
-    if ((value.isNull() ? std::string() : value.toString().toStdString()) == text) return row;
+    if ((value.isNull() ? std::string() : ToLatin1(value.toString())) == text) return row;
   }
   return -1;
 }

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -42,6 +43,13 @@ void TQORListView::SetRowColorTwo(const QColor& colour) {
 void TQORListView::SetHorizontalScrollBar(bool value) {
   FHorizontalScrollBar = value;
   setHorizontalScrollBarPolicy(value ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void TQORListView::WidenColumnsToContents() {
+  for (int column = 0; column < columnCount(); ++column) {
+    const int wanted = std::max(sizeHintForColumn(column), header()->sectionSizeHint(column));
+    if (columnWidth(column) < wanted) setColumnWidth(column, wanted);
+  }
 }
 
 void TQORListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {

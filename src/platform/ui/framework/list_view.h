@@ -26,6 +26,9 @@ class TQORListView : public QTreeWidget {
   QColor RowBackground(int row) const { return row % 2 == 0 ? FRowColorOne : FRowColorTwo; }
   void SetHorizontalScrollBar(bool value);
   bool HorizontalScrollBar() const { return FHorizontalScrollBar; }
+  // Widens each column that is narrower than its caption or a cell; never
+  // narrows one the user or the screen made wider.
+  void WidenColumnsToContents();
 
   QColor RowCanvasColor{Qt::black};
   bool DrawRowColors = true;

@@ -12,6 +12,7 @@
 #include "foundation/files/shell_open.h"
 #include "foundation/options/option_files.h"
 #include "platform/ui/framework/preference_panels.h"
+#include "platform/ui/latin1_text.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ std::string OverviewMakerAddress(const char* key) {
 }  // namespace
 
 std::string OverviewReportFilesPath() {
-  return (QCoreApplication::applicationDirPath() + QStringLiteral("/reports/")).toStdString();
+  return ToLatin1(QCoreApplication::applicationDirPath() + QStringLiteral("/reports/"));
 }
 
 TQOROverviewForm::TQOROverviewForm(QWidget* parent) : TQorSecondaryForm(parent) {
@@ -69,12 +70,12 @@ TQOROverviewForm::TQOROverviewForm(QWidget* parent) : TQorSecondaryForm(parent) 
   shpMavrelLinks = OverviewBox(this, "shpMavrelLinks", {10, OverviewBoxTop, OverviewBoxWidth, OverviewBoxHeight});
   lblMavrelLinks = OverviewHeading(this, "lblMavrelLinks", tr("Mavrel on the Web"), 20, 16);
   bvlMavrelLinks = OverviewBevel(this, "bvlMavrelLinks", 20, 38, FWidestLink);
-  lblMavrelLink1 = MakeLink("lblMavrelLink1", tr("Create a Support Request"),
-                            QString::fromStdString(OverviewMakerAddress("SupportRequest")), 46);
+  lblMavrelLink1 =
+      MakeLink("lblMavrelLink1", tr("Create a Support Request"), ToQString(OverviewMakerAddress("SupportRequest")), 46);
   lblMavrelLink2 = MakeLink("lblMavrelLink2", tr("Online Training && Support").replace("&&", "&"),
-                            QString::fromStdString(OverviewMakerAddress("TrainingAndSupport")), 46 + LinkSpacing);
+                            ToQString(OverviewMakerAddress("TrainingAndSupport")), 46 + LinkSpacing);
   lblMavrelLink3 = MakeLink("lblMavrelLink3", tr("Join a Support Meeting"),
-                            QString::fromStdString(OverviewMakerAddress("SupportMeeting")), 46 + 2 * LinkSpacing);
+                            ToQString(OverviewMakerAddress("SupportMeeting")), 46 + 2 * LinkSpacing);
   for (QLabel* link : {lblMavrelLink1, lblMavrelLink2, lblMavrelLink3}) {
     link->move(20, link->y());
     link->setVisible(!link->property("address").toString().isEmpty());
@@ -101,8 +102,8 @@ TQOROverviewForm::TQOROverviewForm(QWidget* parent) : TQorSecondaryForm(parent) 
   FOtherLinksDesignWidth = shpOtherLinks->width();
   connect(lblManual, &QLabel::linkActivated, this, [] {
     THourglassScope hourglass;
-    const QString manual = QCoreApplication::applicationDirPath() + "/" + QString::fromStdString(HelpManualNameIs());
-    if (QFileInfo::exists(manual)) ShellOpen(manual.toStdString());
+    const QString manual = QCoreApplication::applicationDirPath() + "/" + ToQString(HelpManualNameIs());
+    if (QFileInfo::exists(manual)) ShellOpen(ToLatin1(manual));
   });
   connect(lblReports, &QLabel::linkActivated, this, [this] {
     THourglassScope hourglass;
@@ -121,7 +122,7 @@ QLabel* TQOROverviewForm::MakeLink(const char* name, const QString& caption, con
   link->setProperty("caption", caption);
   link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
   link->setOpenExternalLinks(false);
-  connect(link, &QLabel::linkActivated, this, [](const QString& target) { URLExecute(target.toStdString()); });
+  connect(link, &QLabel::linkActivated, this, [](const QString& target) { URLExecute(ToLatin1(target)); });
   link->move(0, top);
   link->adjustSize();
   return link;
@@ -156,7 +157,7 @@ void TQOROverviewForm::LoadLinks() {
   }
   for (int i = 0; i < shURLs.Count(); ++i) {
     const std::string title = i < shTitles.Count() ? shTitles.Strings(i) : shURLs.Strings(i);
-    LoadALink(QString::fromStdString(title), QString::fromStdString(shURLs.Strings(i)));
+    LoadALink(ToQString(title), ToQString(shURLs.Strings(i)));
   }
 }
 
@@ -178,13 +179,13 @@ void TQOROverviewForm::LoadALink(const QString& title, const QString& address) {
 }
 
 std::string TQOROverviewForm::HelpManualNameIs() {
-  return (OverviewProgramBaseName() + QStringLiteral("_manual.pdf")).toStdString();
+  return ToLatin1(OverviewProgramBaseName() + QStringLiteral("_manual.pdf"));
 }
 
 void TQOROverviewForm::LoadLinkToManual() {
   shpManual->hide();
   lblManual->hide();
-  const QFileInfo manual(QCoreApplication::applicationDirPath() + "/" + QString::fromStdString(HelpManualNameIs()));
+  const QFileInfo manual(QCoreApplication::applicationDirPath() + "/" + ToQString(HelpManualNameIs()));
   if (!manual.exists() || manual.size() <= 10000) return;
   lblManual->setText(QStringLiteral("<a href=\"manual\">Mavrel %1 Manual</a>").arg(OverviewProgramBaseName().toUpper()));
   lblManual->adjustSize();
@@ -199,7 +200,7 @@ std::string TQOROverviewForm::ReportsPagePath() const {
 void TQOROverviewForm::LoadLinkToReports() {
   lblReports->hide();
   shpManual->resize(shpManual->width(), 32);
-  if (!QFileInfo::exists(QString::fromStdString(ReportsPagePath()))) return;
+  if (!QFileInfo::exists(ToQString(ReportsPagePath()))) return;
   lblReports->setText(QStringLiteral("<a href=\"reports\">Mavrel %1 Reports</a>").arg(OverviewProgramBaseName().toUpper()));
   lblReports->adjustSize();
   lblReports->show();

@@ -25,6 +25,7 @@
 #include "foundation/options/option_files.h"
 #include "foundation/values/text_basics.h"
 #include "platform/ui/forms/form_classes.h"
+#include "platform/ui/latin1_text.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 
@@ -39,7 +40,7 @@ T* PanelControl(T* control, const char* name) {
 }
 
 std::string PanelText(const QLineEdit* edit) {
-  return edit->text().toStdString();
+  return ToLatin1(edit->text());
 }
 
 // [Internet] of the User file (the address and the proxy) and of the App
@@ -148,18 +149,18 @@ TQorCheckForUpdatesPreferencesPanelForm::TQorCheckForUpdatesPreferencesPanelForm
   connect(TestConnectionButton, &QPushButton::clicked, this, [this] { TestConnectionButtonClick(); });
 
   TCustomIniFile& user = PanelUserOptions();
-  UpdatesURLEdit->setText(QString::fromStdString(
-      user.ReadString(PanelInternetSection, "UpdatesServerAddress", PanelDefaultUpdatesServer())));
+  UpdatesURLEdit->setText(
+      ToQString(user.ReadString(PanelInternetSection, "UpdatesServerAddress", PanelDefaultUpdatesServer())));
   if (ProgramDatabaseOpen() && DbFolderService) {
     FServerName = DbFolderService->GetServerName();
     if (DbFolderService->GetSuiteFolder() == nullptr) DbFolderService->ReloadFolders();
-    UpdatesUNCPath->setText(QString::fromStdString(DbFolderService->UpdatesFolder()));
+    UpdatesUNCPath->setText(ToQString(DbFolderService->UpdatesFolder()));
   }
   pnlLocalUNC->setVisible(!FServerName.empty());
-  lbServerName->setText(QStringLiteral("(%1)").arg(QString::fromStdString(FServerName)));
+  lbServerName->setText(QStringLiteral("(%1)").arg(ToQString(FServerName)));
   UseProxyServerCheckBox->setChecked(user.ReadBool(PanelInternetSection, "UseProxyServer", false));
-  ProxyServerEdit->setText(QString::fromStdString(user.ReadString(PanelInternetSection, "ProxyAddress", "")));
-  ProxyPortEdit->setText(QString::fromStdString(user.ReadString(PanelInternetSection, "ProxyPort", "")));
+  ProxyServerEdit->setText(ToQString(user.ReadString(PanelInternetSection, "ProxyAddress", "")));
+  ProxyPortEdit->setText(ToQString(user.ReadString(PanelInternetSection, "ProxyPort", "")));
   UseProxyServerCheckBoxClick();
 }
 
@@ -173,19 +174,19 @@ void TQorCheckForUpdatesPreferencesPanelForm::UseProxyServerCheckBoxClick() {
 }
 
 void TQorCheckForUpdatesPreferencesPanelForm::DefaultButtonClick() {
-  UpdatesURLEdit->setText(QString::fromStdString(PanelDefaultUpdatesServer()));
+  UpdatesURLEdit->setText(ToQString(PanelDefaultUpdatesServer()));
 }
 
 void TQorCheckForUpdatesPreferencesPanelForm::UpdatesBrowseButtonClick() {
   const std::string folder = BrowseForFolder("Updates Folder", PanelText(UpdatesUNCPath), false);
-  if (!folder.empty()) UpdatesUNCPath->setText(QString::fromStdString(folder));
+  if (!folder.empty()) UpdatesUNCPath->setText(ToQString(folder));
 }
 
 void TQorCheckForUpdatesPreferencesPanelForm::TestConnectionButtonClick() {
   THourglassScope hourglass;
   const std::string folder = Trim(PanelText(UpdatesUNCPath));
   // An existing absolute folder passes; a network share is reached through its mount.
-  const QFileInfo info(QString::fromStdString(folder));
+  const QFileInfo info(ToQString(folder));
   if (folder.empty() || !info.isAbsolute() || !info.isDir())
     throw std::runtime_error(
         "The \"Updates\" setting must point to an existing folder.  Update paths must be specified in UNC format "
@@ -281,7 +282,7 @@ void TQorIbxTracePreferencesPanelForm::LoadSQLTrace() {
   if (settings.EnableSQLTrace()) {
     if (settings.SendOutputtoFile()) {
       rbOutputtoFile->setChecked(true);
-      edtPathFileName->setText(QString::fromStdString(settings.SQLTracePathFileName()));
+      edtPathFileName->setText(ToQString(settings.SQLTracePathFileName()));
     } else if (settings.SendOutputtoTraceWindow()) {
       rbOutputtoTrace->setChecked(true);
     }
@@ -306,7 +307,7 @@ void TQorIbxTracePreferencesPanelForm::ckbEnableSQLTraceClick() {
 }
 
 void TQorIbxTracePreferencesPanelForm::rbOutputtoFileClick() {
-  edtPathFileName->setText(QString::fromStdString(TSqlTraceSettings(PanelUserOptions()).SQLTracePathFileName()));
+  edtPathFileName->setText(ToQString(TSqlTraceSettings(PanelUserOptions()).SQLTracePathFileName()));
   FormUpdateUIAction();
 }
 
@@ -369,7 +370,7 @@ TQorStartupPreferencesPanelForm::TQorStartupPreferencesPanelForm() {
   connect(btnUpdateLocation, &QPushButton::clicked, this, [this] { btnUpdateLocationClick(); });
   TCustomIniFile& app = PanelAppOptions();
   ckbCheckatStartup->setChecked(app.ReadBool(PanelInternetSection, "CheckforUpdates", false));
-  edtUpdateLocation->setText(QString::fromStdString(app.ReadString(PanelInternetSection, "UpdateLocation", "")));
+  edtUpdateLocation->setText(ToQString(app.ReadString(PanelInternetSection, "UpdateLocation", "")));
   FormUpdateUIAction();
 }
 
@@ -390,7 +391,7 @@ void TQorStartupPreferencesPanelForm::FormUpdateUI() {
 void TQorStartupPreferencesPanelForm::btnUpdateLocationClick() {
   const std::string folder = BrowseForFolder("", Trim(PanelText(edtUpdateLocation)), true);
   if (folder.empty()) return;
-  edtUpdateLocation->setText(QString::fromStdString(folder.back() == '/' ? folder : folder + "/"));
+  edtUpdateLocation->setText(ToQString(folder.back() == '/' ? folder : folder + "/"));
   edtUpdateLocation->setFocus();
 }
 
@@ -427,9 +428,9 @@ void TQorWebsiteLinksPanelForm::LoadWebSites() {
   const QSignalBlocker block(cxgWebSites);
   cxgWebSites->setRowCount(urls.Count());
   for (int i = 0; i < urls.Count(); ++i) {
-    cxgWebSites->setItem(i, 0, new QTableWidgetItem(QString::fromStdString(urls.Strings(i))));
+    cxgWebSites->setItem(i, 0, new QTableWidgetItem(ToQString(urls.Strings(i))));
     const std::string title = i < titles.Count() ? titles.Strings(i) : std::string();
-    cxgWebSites->setItem(i, 1, new QTableWidgetItem(QString::fromStdString(title)));
+    cxgWebSites->setItem(i, 1, new QTableWidgetItem(ToQString(title)));
   }
   KeepOneEmptyRow();
 }
@@ -452,7 +453,7 @@ void TQorWebsiteLinksPanelForm::ApplyUpdates() {
   options.EraseSection("WebSites");
   auto cell = [this](int row, int column) {
     const QTableWidgetItem* item = cxgWebSites->item(row, column);
-    return item == nullptr ? std::string() : item->text().toStdString();
+    return item == nullptr ? std::string() : ToLatin1(item->text());
   };
   for (int row = 0; row < cxgWebSites->rowCount(); ++row) {
     const std::string url = cell(row, 0);

@@ -23,8 +23,8 @@
 #include "foundation/options/option_files.h"
 #include "foundation/security/qor_ibx_auth_data_module.h"
 #include "foundation/values/firebird_server_probe.h"
-#include "foundation/values/string_holder.h"
 #include "foundation/values/qor_strings_chars.h"
+#include "foundation/values/string_holder.h"
 #include "foundation/values/text_basics.h"
 #include "platform/ui/forms/control_colors.h"
 #include "platform/ui/forms/form_classes.h"
@@ -33,6 +33,7 @@
 #include "platform/ui/framework/qor_main_form_edit_commands.h"
 #include "platform/ui/framework/tool_windows.h"
 #include "platform/ui/framework/welcome_form.h"
+#include "platform/ui/framework/window_placement.h"
 #include "platform/ui/latin1_text.h"
 #include "platform/ui/metadata/metadata_backup_form.h"
 #include "platform/ui/metadata/metadata_restore_form.h"
@@ -108,7 +109,7 @@ TQORMainForm::TQORMainForm(QWidget* parent)
   setWindowTitle(product);
   FSavedCaption = ToLatin1(product);
   UpdateUIActionExecute();
-  resize(800, 600);
+  RestoreWindowPlacement(*this, UserOptionsFile.get());
   FTaskContext = std::make_unique<TQORMainFormTaskContext>(*this);
   SetBusinessRollupFormContext(FTaskContext.get());
   FormCreate();
@@ -330,6 +331,7 @@ void TQORMainForm::keyPressEvent(QKeyEvent* event) {
 
 void TQORMainForm::closeEvent(QCloseEvent* event) {
   THourglassScope hourglass;
+  SaveWindowPlacement(*this, UserOptionsFile.get());
   try {
     InternalShutDown();
   } catch (const std::exception& error) {

@@ -10,6 +10,7 @@
 #include "foundation/database/qor_ibx_data_module.h"
 #include "foundation/dialogs/cursor_stack.h"
 #include "foundation/dialogs/message_dialogs.h"
+#include "foundation/files/format_text.h"
 #include "foundation/files/program_info.h"
 #include "foundation/logging/log_file.h"
 #include "foundation/metadata/metadata_places.h"
@@ -37,6 +38,23 @@ namespace {
 constexpr const char* NoSecurityGroupMessage =
     "Your user name has not been assigned to a Security Group.\rPlease contact your System Administrator.";
 constexpr const char* OnFileNewScript = "on_filenew.sql";
+constexpr const char* NoDatabaseMessage =
+    "There is no database to open yet.\r\rTo make one, choose File > New. To open one made before, choose "
+    "File > Open and pick it in the list of databases.";
+constexpr const char* DatabaseNotFoundMessage =
+    "The database \"%s\" is not at %s.\r\rTo make a new one, choose File > New. To open another, choose "
+    "File > Open and pick it in the list of databases.";
+
+// What to tell a user whose log-in names no database, or a database of this
+// computer whose file is not there; empty otherwise (a server's is not looked for).
+std::string MissingDatabaseAdvice(const TStringList& params) {
+  const std::string name = Trim(params.Values("DATABASENAME"));
+  if (name.empty()) return NoDatabaseMessage;
+  const std::string path = EngineDatabaseName(name);
+  std::error_code error;
+  if (path.find(':') != std::string::npos || std::filesystem::exists(path, error) || error) return {};
+  return foundation_text::FormatText(DatabaseNotFoundMessage, params.Values("ALIASNAME").c_str(), path.c_str());
+}
 
 bool IsAdministratorName(const std::string& userName) {
   return LowerCase(Trim(userName)) == LowerCase(TQorOsOptionsService::GetFirebirdSysdba());
@@ -76,6 +94,10 @@ void TQORMainForm::FileOpenActionExecute() {
   for (;;) {
     ShowLogInDialog(FConnectionParams, AdministratorLogIn);
     if (FConnectionParams.Count() == 0) break;
+    if (const std::string advice = MissingDatabaseAdvice(FConnectionParams); !advice.empty()) {
+      MsgDlg(advice, mtInformation, TMsgDlgButtons{mbOK}, 0);
+      break;
+    }
     try {
       // Opening without the scripts is for the administrator only.
       const bool bypass = SchemaBypassKeysHeld() && IsAdministratorName(FConnectionParams.Values("USERNAME"));

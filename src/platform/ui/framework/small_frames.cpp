@@ -13,6 +13,7 @@
 #include "foundation/files/shell_open.h"
 #include "foundation/options/option_files.h"
 #include "foundation/values/text_basics.h"
+#include "platform/ui/latin1_text.h"
 
 TQORPathSelectFrame::TQORPathSelectFrame(QWidget* parent) : TQORFrame(parent) {
   auto* layout = new QHBoxLayout(this);
@@ -28,11 +29,11 @@ TQORPathSelectFrame::TQORPathSelectFrame(QWidget* parent) : TQORFrame(parent) {
 }
 
 std::string TQORPathSelectFrame::GetPathName() const {
-  return edtPath->text().trimmed().toStdString();
+  return ToLatin1(edtPath->text().trimmed());
 }
 
 void TQORPathSelectFrame::SetPathName(const std::string& path) {
-  edtPath->setText(QString::fromStdString(path).trimmed());
+  edtPath->setText(ToQString(path).trimmed());
 }
 
 bool TQORPathSelectFrame::GetPathWritable() const {
@@ -44,7 +45,7 @@ void TQORPathSelectFrame::btnSelectPathClick() {
   request.InitialFolder = GetPathName();
   const std::string folder = DialogService().ShowFolderBrowser(request);
   if (folder.empty()) return;
-  edtPath->setText(QString::fromStdString(folder.back() == '/' ? folder : folder + "/"));
+  edtPath->setText(ToQString(folder.back() == '/' ? folder : folder + "/"));
   if (edtPath->isEnabled() && edtPath->isVisible()) edtPath->setFocus();
 }
 
@@ -70,13 +71,13 @@ TQorHtmlInformationFrame::TQorHtmlInformationFrame(QWidget* parent) : TQORFrame(
   wbHint->setObjectName(QStringLiteral("wbHint"));
   wbHint->setOpenLinks(false);
   layout->addWidget(wbHint);
-  connect(wbHint, &QTextBrowser::anchorClicked, this, [](const QUrl& url) { URLExecute(url.toString().toStdString()); });
+  connect(wbHint, &QTextBrowser::anchorClicked, this, [](const QUrl& url) { URLExecute(ToLatin1(url.toString())); });
 }
 
 std::string TQorHtmlInformationFrame::FindHelpKeyword(const QWidget* control) const {
   for (; control != nullptr; control = control->parentWidget()) {
     const QString keyword = control->property("helpKeyword").toString();
-    if (!keyword.isEmpty()) return keyword.toStdString();
+    if (!keyword.isEmpty()) return ToLatin1(keyword);
   }
   return {};
 }
@@ -94,7 +95,7 @@ void TQorHtmlInformationFrame::ShowHelp() {
     base = InlineHelpPageAddress(site, InlineHelpVersionPath());
   }
   FAddress = InlineHelpPageAddress(base, keyword);
-  const QUrl url = QUrl::fromUserInput(QString::fromStdString(FAddress));
+  const QUrl url = QUrl::fromUserInput(ToQString(FAddress));
   if (url.isLocalFile()) {
     wbHint->setSource(url);
     return;

@@ -6,6 +6,7 @@
 #include "foundation/files/file_checksum.h"
 #include "foundation/logging/log_file.h"
 #include "foundation/values/text_basics.h"
+#include "platform/ui/latin1_text.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ bool StartVerifiedUpdate(const TAvailableUpdate& update) {
     return false;
   }
   LogFmt("Attempting to open patch %s", update.FileName.c_str());
-  if (!QProcess::startDetached(QString::fromStdString(update.FileName), {}))
+  if (!QProcess::startDetached(ToQString(update.FileName), {}))
     throw std::runtime_error(
         "I could not verify that your Mavrel application is in sync with the database. Please contact your System "
         "Administrator for assistance with correcting you \"Check For Update\" path in preferences.");

@@ -4,11 +4,12 @@
 #include <QHBoxLayout>
 
 #include "foundation/dialogs/message_dialogs.h"
+#include "platform/ui/latin1_text.h"
 #include "platform/ui/qt_main_dispatch.h"
 
 std::string ProductTitle() {
   QString title = QCoreApplication::applicationName();
-  return title.remove("Mavrel").trimmed().toStdString();
+  return ToLatin1(title.remove("Mavrel").trimmed());
 }
 
 TQorArchiveForm::TQorArchiveForm(QWidget* parent) : TQorSecondaryForm(parent) {
@@ -19,7 +20,7 @@ TQorArchiveForm::TQorArchiveForm(QWidget* parent) : TQorSecondaryForm(parent) {
   auto* header = new TQorGradient(this);
   header->setObjectName("HeaderGradient");
   auto* headerLayout = new QHBoxLayout(header);
-  lblMavrel = new QLabel(QString::fromStdString(ProductTitle()), header);
+  lblMavrel = new QLabel(ToQString(ProductTitle()), header);
   lblMavrel->setObjectName("lblMavrel");
   QFont titleFont = lblMavrel->font();
   titleFont.setBold(true);

@@ -86,8 +86,10 @@ void OnNextModal(std::function<void(QWidget* dialog)> action) {
 }
 
 std::string SaveScreenshot(QWidget* widget, const std::string& name) {
-  // Beside the test program, wherever it is started from.
-  const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots"));
+  // Beside the test program, wherever it is started from, unless the run
+  // names a folder (a run as another user may not write there).
+  const QString named = qEnvironmentVariable("TAX_SCREENSHOT_DIR");
+  const QDir folder(!named.isEmpty() ? named : QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots"));
   folder.mkpath(QStringLiteral("."));
   const QString path = folder.absoluteFilePath(QString::fromStdString(name) + QStringLiteral(".png"));
   EXPECT_TRUE(widget->grab().save(path)) << path.toStdString();

@@ -1,0 +1,110 @@
+#include "layout_faults.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QWidget>
+
+namespace {
+
+// Room a frame and its padding take around the text of an edit or combo box.
+constexpr int EditChrome = 6;
+constexpr int RowsChecked = 40;
+
+std::string NameOf(const QWidget* control) {
+  const QString name = control->objectName();
+  return (name.isEmpty() ? QString::fromLatin1(control->metaObject()->className()) : name).toStdString();
+}
+
+QString TextOf(const QWidget* control) {
+  if (auto* label = qobject_cast<const QLabel*>(control)) return label->text();
+  if (auto* button = qobject_cast<const QAbstractButton*>(control)) return button->text();
+  if (auto* edit = qobject_cast<const QLineEdit*>(control)) return edit->text();
+  if (auto* combo = qobject_cast<const QComboBox*>(control)) return combo->currentText();
+  return {};
+}
+
+bool IsTextControl(const QWidget* control) {
+  return qobject_cast<const QLabel*>(control) || qobject_cast<const QAbstractButton*>(control) ||
+         qobject_cast<const QLineEdit*>(control) || qobject_cast<const QComboBox*>(control);
+}
+
+// Shown on screen: visible, of some size, and not scrolled away inside a
+// scroll area (whose own edges clip it on purpose).
+bool Shown(const QWidget* control) {
+  if (!control->isVisible() || control->width() <= 0 || control->height() <= 0) return false;
+  for (const QWidget* parent = control->parentWidget(); parent; parent = parent->parentWidget())
+    if (qobject_cast<const QAbstractScrollArea*>(parent)) return false;
+  return true;
+}
+
+bool Clipped(const QWidget* control, const QString& text) {
+  if (text.isEmpty()) return false;
+  if (auto* label = qobject_cast<const QLabel*>(control)) {
+    if (label->wordWrap() || !label->pixmap().isNull()) return false;
+    const QSize needed = label->sizeHint();
+    return label->width() < needed.width() || label->height() < label->fontMetrics().height();
+  }
+  if (control->height() < control->fontMetrics().height()) return true;
+  // A tool button (a calculator's "=", a drop-down's arrow) is as small as its text.
+  if (qobject_cast<const QToolButton*>(control))
+    return control->width() < control->fontMetrics().horizontalAdvance(text);
+  if (qobject_cast<const QAbstractButton*>(control)) return control->width() < control->minimumSizeHint().width();
+  // An edit's own buttons (a calculator, a drop-down) take their room from the text.
+  int room = control->width() - 2 * EditChrome - (qobject_cast<const QComboBox*>(control) ? 16 : 0);
+  for (const QAbstractButton* button : control->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+    if (button->isVisible()) room -= button->width();
+  return room < control->fontMetrics().horizontalAdvance(text);
+}
+
+void CheckColumns(const QTreeWidget* list, std::vector<std::string>& faults) {
+  const QHeaderView* header = list->header();
+  const QFontMetrics metrics = list->fontMetrics();
+  for (int column = 0; column < list->columnCount(); ++column) {
+    if (header->isSectionHidden(column) || list->columnWidth(column) <= 0) continue;
+    const int width = list->columnWidth(column);
+    const QString caption = list->headerItem()->text(column);
+    if (header->fontMetrics().horizontalAdvance(caption) + 2 * EditChrome > width)
+      faults.push_back("column: " + NameOf(list) + " \"" + caption.toStdString() + "\" caption");
+    for (int row = 0; row < list->topLevelItemCount() && row < RowsChecked; ++row) {
+      const QString cell = list->topLevelItem(row)->text(column);
+      if (metrics.horizontalAdvance(cell) + 2 * EditChrome > width) {
+        faults.push_back("column: " + NameOf(list) + " \"" + caption.toStdString() + "\" cell \"" + cell.toStdString() +
+                         "\"");
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> LayoutFaults(QWidget* window) {
+  std::vector<std::string> faults;
+  const QRect inside = window->rect();
+  std::vector<std::pair<const QWidget*, QRect>> placed;
+  for (const QWidget* control : window->findChildren<QWidget*>()) {
+    if (!Shown(control)) continue;
+    if (auto* list = qobject_cast<const QTreeWidget*>(control)) CheckColumns(list, faults);
+    if (!IsTextControl(control)) continue;
+    const QString text = TextOf(control);
+    const std::string described = NameOf(control) + " \"" + text.toStdString() + "\"";
+    const QRect place(control->mapTo(window, QPoint(0, 0)), control->size());
+    // A combo box's own edit is checked as the combo box.
+    const bool part = control->parentWidget() && IsTextControl(control->parentWidget());
+    if (!part && Clipped(control, text)) faults.push_back("clipped: " + described);
+    if (!inside.contains(place)) faults.push_back("off the window: " + described);
+    if (part) continue;
+    for (const auto& [other, otherPlace] : placed)
+      if (place.intersects(otherPlace))
+        faults.push_back("overlaps: " + described + " and " + NameOf(other) + " \"" + TextOf(other).toStdString() +
+                         "\"");
+    placed.emplace_back(control, place);
+  }
+  return faults;
+}
