@@ -33,6 +33,12 @@ bool FormClassRegistered(const std::string& className) {
   return FormClasses().count(className) > 0;
 }
 
+std::vector<std::string> FormClassNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, formClass] : FormClasses()) names.push_back(name);
+  return names;
+}
+
 bool FormClassPermits(const std::string& className) {
   const auto found = FormClasses().find(className);
   if (found == FormClasses().end()) return false;
