@@ -17,6 +17,12 @@ void UnregisterFormClass(const std::string& className);
 // A new form of the class, nullptr when no such class is registered.
 std::unique_ptr<QDialog> CreateFormOfClass(const std::string& className);
 bool FormClassRegistered(const std::string& className);
+// What is registered under the name: an empty factory when nothing is.
+struct TFormClassEntry {
+  TFormFactory Factory;
+  TFormPermits Permits = nullptr;
+};
+TFormClassEntry RegisteredFormClass(const std::string& className);
 // The names of the registered classes, in alphabetical order.
 std::vector<std::string> FormClassNames();
 // The class's answer, asked before a form of it is made; false for a class
