@@ -27,6 +27,7 @@ class TaxReceiptQuickSearchTest : public PayListTest {
     List->CommitPayments();
     Screen = std::make_unique<TQVTaxReceiptForm>();
     Screen->resize(1000, 760);
+    Screen->SetListFormClassName("TQVTaxReceiptListViewForm");
     Search = std::make_unique<TQVTaxReceiptsQuickSearchForm>();
     Screen->SetQuickSearchForm(Search.get());
   }
