@@ -195,6 +195,7 @@ TQVPostEscrowToolForm::TQVPostEscrowToolForm(QWidget* parent)
   connect(btnPrintErrors, &QPushButton::clicked, this, [this] { PrintErrors(false); });
   connect(btnEditErrors, &QPushButton::clicked, this, [this] { PrintErrors(true); });
   framePayList->SetOnPayBills([this] { PayBills(); });
+  framePayList->TenderedAmountsReport = true;
   // Installed after the pay list's own filter, so it sees the date first.
   framePayList->edtPayoffDate->installEventFilter(this);
   UpdateButtons();
@@ -345,6 +346,8 @@ bool TQVPostEscrowToolForm::LoadPaymentsToPost(bool firstLoad) {
   if (loaded) {
     lblTaxPeriod->setText(ToQString(request.TaxPeriod));
     framePayList->LoadPayments(&PayList());
+    framePayList->shTenderedAmts.Clear();
+    for (const std::string& line : FLoader->TenderedAmounts) framePayList->shTenderedAmts.Add(line);
   }
   pcPayList->setCurrentIndex(lvMessages->topLevelItemCount() > 0 ? 1 : 0);
   if (!FLoader->BatchError.empty()) MsgDlg(FLoader->BatchError, mtError, TMsgDlgButtons{mbOK}, 0);

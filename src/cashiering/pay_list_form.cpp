@@ -3,11 +3,13 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <iterator>
 
@@ -24,12 +26,14 @@
 #include "foundation/dialogs/dialog_service.h"
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/model/custom_models.h"
+#include "foundation/security/permits.h"
 #include "foundation/values/money_texts.h"
 #include "foundation/values/text_basics.h"
 #include "framework/business_rule_errors.h"
 #include "models/views/view_taxbills.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/list_view.h"
+#include "platform/ui/framework/navigation_frames.h"
 #include "platform/ui/latin1_text.h"
 #include "platform/ui/screen_lock.h"
 #include "reportframework/form_prints.h"
@@ -43,8 +47,9 @@
 
 namespace {
 
-const TFormClassRegistration gPayListFormClass(TQVTaxReceiptBatchForm::ClassName,
-                                               [] { return std::make_unique<TQVTaxReceiptBatchForm>(); });
+const TFormClassRegistration gPayListFormClass(
+    TQVTaxReceiptBatchForm::ClassName, [] { return std::make_unique<TQVTaxReceiptBatchForm>(); },
+    &TQVTaxReceiptBatchForm::Permits);
 
 QPushButton* PayListButton(QWidget* parent, const char* name, const char* caption) {
   auto* button = new QPushButton(QString::fromLatin1(caption), parent);
@@ -105,6 +110,8 @@ TQVTaxReceiptBatchForm::TQVTaxReceiptBatchForm(QWidget* owner) : TQORChildForm(o
     btnEditReport->setToolTip(QString::fromLatin1(ReportPrintingUnavailable));
   }
   btnAddToList = PayListButton(this, "btnAddToList", "&Add to List");
+  frameNavigation = new TQORNavigationSmallFrame(this);
+  frameNavigation->setObjectName(QStringLiteral("frameNavigation"));
   framePayList = new TQVTaxReceiptBatchFrame(this);
 
   auto* found = new QWidget(this);
@@ -114,6 +121,7 @@ TQVTaxReceiptBatchForm::TQVTaxReceiptBatchForm(QWidget* owner) : TQORChildForm(o
   filter->addWidget(new QLabel(QStringLiteral("Status:"), found));
   filter->addWidget(cbFilter, 1);
   filter->addWidget(btnAddToList);
+  filter->addWidget(frameNavigation);
   foundLayout->addLayout(filter);
   foundLayout->addWidget(lvParcels, 1);
   auto* split = new QSplitter(this);
@@ -144,6 +152,7 @@ TQVTaxReceiptBatchForm::TQVTaxReceiptBatchForm(QWidget* owner) : TQORChildForm(o
   FSearch = std::make_unique<TQVTaxBillParcelOwnerSearch>(*Storage());
   FSearch->RecordsPerPage = 40;
   FViewService = std::make_unique<TQVTaxBillParcelOwnerViewService>(*FSearch);
+  TaxBillColumnSort(0, FOwnerNames, FSortFields, FSortProperties);
   List().SetAccountingDate(Storage()->CurrentDate());
   framePayList->SetPopupOnAdd(FPopupOnAdd);
   framePayList->SetOnPayBills([this] { PayBills(); });
@@ -158,10 +167,21 @@ TQVTaxReceiptBatchForm::TQVTaxReceiptBatchForm(QWidget* owner) : TQORChildForm(o
   connect(BtnEmptyList, &QPushButton::clicked, this, [this] { EmptyListClick(); });
   connect(btnCancelTaxBillPay, &QPushButton::clicked, this, [this] { CancelClick(); });
   connect(cbFilter, &QComboBox::activated, this, [this] { FilterChanged(); });
+  connect(btnEditReport, &QPushButton::clicked, this, [] { TQVTaxReceiptBatchFrame::EditReport(); });
+  connect(frameNavigation->sbFirst, &QToolButton::clicked, this, [this] { FirstFoundPage(); });
+  connect(frameNavigation->sbPrior, &QToolButton::clicked, this, [this] { PriorFoundPage(); });
+  connect(frameNavigation->sbNext, &QToolButton::clicked, this, [this] { NextFoundPage(); });
+  connect(frameNavigation->sbLast, &QToolButton::clicked, this, [this] { LastFoundPage(); });
+  lvParcels->header()->setSectionsClickable(true);
+  connect(lvParcels->header(), &QHeaderView::sectionClicked, this, [this](int column) { SortFoundBills(column); });
   ReadFoundBills(FFilter);
 }
 
 TQVTaxReceiptBatchForm::~TQVTaxReceiptBatchForm() = default;
+
+bool TQVTaxReceiptBatchForm::Permits() {
+  return Permits_PayTaxBill() || Permits_PayDenials();
+}
 
 TQVTaxReceiptPayments& TQVTaxReceiptBatchForm::List() const {
   auto* list = dynamic_cast<TQVTaxReceiptPayments*>(ProgramPayList().get());
@@ -171,9 +191,66 @@ TQVTaxReceiptPayments& TQVTaxReceiptBatchForm::List() const {
 
 void TQVTaxReceiptBatchForm::ReadFoundBills(const std::string& filter) {
   FFilter = filter;
+  ReadFoundPage(TFoundPage::First, [this] { FSearch->Filter(FFilter, FSortFields); });
+}
+
+void TQVTaxReceiptBatchForm::FirstFoundPage() {
+  ReadFoundPage(TFoundPage::First, [this] { FSearch->FirstPage(FSortFields); });
+}
+
+void TQVTaxReceiptBatchForm::LastFoundPage() {
+  ReadFoundPage(TFoundPage::Last, [this] { FSearch->LastPage(FSortFields); });
+}
+
+void TQVTaxReceiptBatchForm::NextFoundPage() {
+  TCustomModel* last = FoundBillModel(lvParcels->topLevelItemCount() - 1);
+  if (!last) return;
+  ReadFoundPage(TFoundPage::Next, [&] { FSearch->NextPage(*last, FSortProperties, FSortFields); });
+}
+
+void TQVTaxReceiptBatchForm::PriorFoundPage() {
+  TCustomModel* first = FoundBillModel(0);
+  if (!first) return;
+  ReadFoundPage(TFoundPage::Prior, [&] { FSearch->PriorPage(*first, FSortProperties, FSortFields); });
+}
+
+void TQVTaxReceiptBatchForm::SortFoundBills(int column) {
+  // Amounts and periods keep the parcel order.
+  TaxBillColumnSort(column == 1 || column == 2 ? column : 0, FOwnerNames, FSortFields, FSortProperties);
+  FirstFoundPage();
+}
+
+TCustomModel* TQVTaxReceiptBatchForm::FoundBillModel(int row) const {
+  return row >= 0 ? FoundBillOfRow(lvParcels->topLevelItem(row)) : nullptr;
+}
+
+void TQVTaxReceiptBatchForm::ReadFoundPage(TFoundPage page, const std::function<void()>& read) {
+  const int size = FSearch->RecordsPerPage;
   lvParcels->clear();
-  FSearch->Filter(filter, "parcelnbr,taxyeardsc");
-  for (int i = 0; FSearch->Models && i < FSearch->Models->Count(); ++i) {
+  FSearch->RecordsPerPage = size + 1;
+  try {
+    read();
+  } catch (...) {
+    FSearch->RecordsPerPage = size;
+    FOnFirstPage = FOnLastPage = true;
+    UpdateAddButton();
+    throw;
+  }
+  FSearch->RecordsPerPage = size;
+  const int rows = FSearch->Models ? FSearch->Models->Count() : 0;
+  const bool more = rows > size;
+  const bool backwards = page == TFoundPage::Prior || page == TFoundPage::Last;
+  FOnFirstPage = page == TFoundPage::First || (backwards && !more);
+  FOnLastPage = page == TFoundPage::Last || (!backwards && !more);
+  // The extra row stands after a page read forwards and before one read backwards.
+  if (more)
+    ShowFoundBills(backwards ? 1 : 0, backwards ? rows : size);
+  else
+    ShowFoundBills(0, rows);
+}
+
+void TQVTaxReceiptBatchForm::ShowFoundBills(int from, int to) {
+  for (int i = from; i < to; ++i) {
     auto* bill = static_cast<TQVTaxBillParcelOwnerView*>(FSearch->Models->GetItem(i));
     auto* row = new QTreeWidgetItem(lvParcels);
     row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(bill)));
@@ -186,6 +263,10 @@ void TQVTaxReceiptBatchForm::ReadFoundBills(const std::string& filter) {
     row->setText(5, bill->GetIsOnWGBill() ? QStringLiteral("WGBILL") : ToQString(CurToString(bill->GetAmountDue())));
   }
   lvParcels->WidenColumnsToContents();
+  frameNavigation->sbFirst->setEnabled(!FOnFirstPage);
+  frameNavigation->sbPrior->setEnabled(!FOnFirstPage);
+  frameNavigation->sbNext->setEnabled(!FOnLastPage);
+  frameNavigation->sbLast->setEnabled(!FOnLastPage);
   UpdateAddButton();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,8 @@ class QPushButton;
 class QTreeWidgetItem;
 class TQORListView;
 class TQORMaskEdit;
+class TQORNavigationSmallFrame;
+class TCustomModel;
 class TQVTaxBillParcelOwnerSearch;
 class TQVTaxBillQuickSearchForm;
 class TQVTaxBillParcelOwnerViewService;
@@ -27,6 +30,9 @@ class TQVTaxReceiptBatchForm : public TQORChildForm {
   explicit TQVTaxReceiptBatchForm(QWidget* owner = nullptr);
   ~TQVTaxReceiptBatchForm() override;
 
+  // Clerks who take payments of bills or denials.
+  static bool Permits();
+
   std::string QSFormClassName() const override { return "TQVTaxBillQuickSearchForm"; }
 
   // The parcel edit's Enter: adds the parcel's bill of the tax period.
@@ -40,6 +46,13 @@ class TQVTaxReceiptBatchForm : public TQORChildForm {
   void CloseForm();
   // Re-reads the found bills from the first page.
   void ReadFoundBills(const std::string& filter);
+  // The pages of found bills, in the order of the sorted column.
+  void FirstFoundPage();
+  void PriorFoundPage();
+  void NextFoundPage();
+  void LastFoundPage();
+  // A click on a column's caption sorts the found bills by it.
+  void SortFoundBills(int column);
   // "Status:": the quick search takes the item's status and searches again.
   void FilterChanged();
 
@@ -52,6 +65,7 @@ class TQVTaxReceiptBatchForm : public TQORChildForm {
   QPushButton* btnEditReport;
   QPushButton* btnAddToList;
   TQVTaxReceiptBatchFrame* framePayList;
+  TQORNavigationSmallFrame* frameNavigation;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -59,6 +73,12 @@ class TQVTaxReceiptBatchForm : public TQORChildForm {
 
  private:
   void FirstEntryPending();
+  enum class TFoundPage { First, Prior, Next, Last };
+  // Reads a page and one row beyond it, which tells whether another page
+  // follows (or, reading backwards, precedes), and shows the page.
+  void ReadFoundPage(TFoundPage page, const std::function<void()>& read);
+  void ShowFoundBills(int from, int to);
+  TCustomModel* FoundBillModel(int row) const;
   void UpdateAddButton();
   // The tax-bill quick search beside the screen, when there is one.
   TQVTaxBillQuickSearchForm* BillSearch() const;
@@ -70,6 +90,10 @@ class TQVTaxReceiptBatchForm : public TQORChildForm {
   std::unique_ptr<TQVTaxBillParcelOwnerSearch> FSearch;
   std::unique_ptr<TQVTaxBillParcelOwnerViewService> FViewService;
   std::string FFilter = "taxbillid=-1";
+  std::string FSortFields;
+  std::string FSortProperties;
+  bool FOnFirstPage = true;
+  bool FOnLastPage = true;
   bool FPopupOnAdd = false;
   bool FFirstEntryPending = false;
   bool FFirstShow = true;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <filesystem>
 #include <iterator>
 
 #include "cashiering/collect_fee_display.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/framework/list_view.h"
 #include "platform/ui/latin1_text.h"
 #include "reportframework/form_prints.h"
+#include "reportframework/report_files.h"
 #include "taxrules/payments/pay_list_publisher.h"
 #include "taxrules/payments/pay_list_types.h"
 #include "taxrules/payments/qv_tax_receipt_payment.h"
@@ -115,8 +117,37 @@ TQVTaxReceiptBatchFrame::TQVTaxReceiptBatchFrame(QWidget* parent)
     if (column == plcPeriod && !FLoading) RowChecked(row);
   });
   connect(lvTaxBillBatchListView, &QTreeWidget::currentItemChanged, this, [this] { UpdateControls(); });
+  connect(btnPrintRctBatchRpt, &QPushButton::clicked, this, [this] { PrintReport(); });
   connect(btnAdjustThisPay, &QPushButton::clicked, this,
           [this] { ShowDistribForm(false, FList && FList->GetPILTPayList()); });
+}
+
+namespace {
+
+constexpr const char* PayListReport = "other/PayList2.rtm";
+constexpr const char* TenderedPayListReport = "other/PayList.rtm";
+
+}  // namespace
+
+void TQVTaxReceiptBatchFrame::PrintReport() {
+  IFormPrints* prints = FormPrints();
+  if (!prints) return;
+  if (!FList || FList->GetCount() == 0)
+    return void(MsgDlg("Please add tax bills to the pay list before printing the report", mtInformation, {mbOK}, 0));
+  if (!FList->AtLeastOneSelected())
+    return void(MsgDlg("Please select one or more tax bills in the pay list before printing the report", mtInformation,
+                       {mbOK}, 0));
+  const std::string path = GetReportFilesPath() + (TenderedAmountsReport ? TenderedPayListReport : PayListReport);
+  if (!std::filesystem::exists(path)) return void(MsgDlg("Unable to locate report " + path, mtError, {mbOK}, 0));
+  const TStringList noValues;
+  prints->EditViewExistingReport(path, "VIEW", noValues, TenderedAmountsReport ? shTenderedAmts : TStringList(), false,
+                                 false);
+}
+
+void TQVTaxReceiptBatchFrame::EditReport() {
+  if (IFormPrints* prints = FormPrints())
+    prints->EditViewExistingReport(GetReportFilesPath() + PayListReport, "EDIT", TStringList(), TStringList(), false,
+                                   false);
 }
 
 TQVTaxReceiptBatchFrame::~TQVTaxReceiptBatchFrame() {

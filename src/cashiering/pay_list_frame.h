@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "foundation/values/string_list.h"
 #include "platform/ui/framework/ui_frame.h"
 
 class QLabel;
@@ -41,6 +42,16 @@ class TQVTaxReceiptBatchFrame : public TQORUIFrame {
   // Leaving the date edits.
   void PayoffDateExit();
   void AccountingDateExit();
+  // "Print Repor&t": the pay-list report of the selected entries, through the
+  // installed prints.
+  void PrintReport();
+  // "Edit RTM": the pay-list report in the report designer.
+  static void EditReport();
+
+  // The e-payment posting's report: "other/PayList.rtm" with the tendered
+  // amounts (lines of parcel "=" amount) in place of "other/PayList2.rtm".
+  bool TenderedAmountsReport = false;
+  TStringList shTenderedAmts;
 
   TQORListView* lvTaxBillBatchListView;
   QLineEdit* edtPayoffDate;

@@ -128,6 +128,11 @@ void TQVTaxBillQuickSearchForm::FilterPayList(TQVTaxReceiptBatchForm& payList) {
 
 void TQVTaxBillQuickSearchForm::btnSearchClick() {
   Validate();
+  if (auto* payList = dynamic_cast<TQVTaxReceiptBatchForm*>(RelatedForm())) {
+    FilterPayList(*payList);
+    FChanged = false;
+    return;
+  }
   auto* screen = dynamic_cast<TQORBusinessRollupForm*>(RelatedForm());
   if (!screen) throw EAssertionFailed("The related form of the tax-bill quick search is not a list-and-detail form");
   std::string sql;

@@ -36,6 +36,7 @@
 #include "models/views/view_taxbills.h"
 #include "parcels/taxpayer_header_frame.h"
 #include "platform/ui/forms/form_classes.h"
+#include "platform/ui/framework/form_class_availability.h"
 #include "platform/ui/framework/list_view.h"
 #include "platform/ui/latin1_text.h"
 #include "platform/ui/screen_lock.h"
@@ -72,12 +73,6 @@ QPushButton* BillCommand(QWidget* parent, const char* name, const char* caption)
 }
 
 // A command whose screen is not in this program yet stays disabled and says so.
-void NeedsFormClass(QPushButton* button, const char* className, bool enabled) {
-  const bool registered = FormClassRegistered(className);
-  button->setEnabled(enabled && registered);
-  button->setToolTip(registered ? QString() : QStringLiteral("%1 is not available yet.").arg(QString::fromLatin1(className)));
-}
-
 // The program's pay list, made anew when it is of another class, else cleared.
 TQVTaxReceiptPayments& FreshPayList() {
   auto& list = ProgramPayList();
@@ -541,8 +536,8 @@ void TQVTaxBillViewForm::UpdateButtons() {
   btnSplit->setEnabled(editable && due && Permits_SplitTaxBill());
   btnNewBill->setEnabled(bill != nullptr);
   btnRenzones->setEnabled(editable && Permits_EditTaxBill());
-  NeedsFormClass(btnPayoffCalc, "TQVEstimateCalcToolForm", editable);
-  NeedsFormClass(btnManageFees, "TJXFeesApplyRmvToolForm", bill != nullptr);
+  EnableForFormClass(*btnPayoffCalc, "TQVEstimateCalcToolForm", "The payoff calculator", editable);
+  EnableForFormClass(*btnManageFees, "TJXFeesApplyRmvToolForm", "The fee tool", bill != nullptr);
   btnPay->setEnabled(due && Permits_PayTaxBill() && !bill->GetIsOnWGBill());
   if (TQVTaxBillListViewForm* list = BillListForm()) {
     list->btnStartPayList->setEnabled(Permits_PayTaxBill());

@@ -323,6 +323,7 @@ void TQVTaxReceiptForm::ShowInListHeader(const QTreeWidgetItem* item) {
 }
 
 void TQVTaxReceiptForm::FormShow() {
+  if (!ListForm()) SetListFormClassName("TQVTaxReceiptListViewForm");
   TQORBusinessRollupForm::FormShow();
   // Showing the screen gave every edit, the list's header too, the standard colours.
   if (TVNSTaxpayerHeaderframe* header = ListHeader()) EditModeSetter().SetControls(header, false);

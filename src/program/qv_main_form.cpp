@@ -34,11 +34,14 @@
 #include "platform/ui/framework/qor_main_form_report_sync.h"
 #include "platform/ui/latin1_text.h"
 #include "platform/ui/screen_lock.h"
+#include "platform/ui/show_dialog.h"
 #include "program/business_class_chain.h"
 #include "program/qv_main_form_requests.h"
 #include "program/vns_data_module.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
+#include "taxrules/payments/pay_list_types.h"
+#include "taxrules/payments/qv_tax_receipt_payments.h"
 
 const QEvent::Type TQVMainForm::RequestEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
@@ -313,22 +316,28 @@ void TQVMainForm::LoadToolWindow(const std::string& className, const QORStringPa
   std::unique_ptr<QDialog> form;
   {
     THourglassScope hourglass;
-    form = CreateFormOfClass(className);
+    form = NewFormOfClass(className, params);
   }
-  if (!form) throw std::runtime_error("Class " + className + " not found");
-  if (auto* receiver = dynamic_cast<IQORParamsForm*>(form.get()); receiver && params) receiver->SetQORParams(params);
   form->setParent(this, form->windowFlags() | Qt::Dialog);
   const QRect frame = frameGeometry();
   if (isMaximized())
     form->move(frame.right() - form->width() - 10, frame.top() + 10);
   else
     form->move(frame.right() + 40, frame.top() - 40);
-  if (form->result() == 0) form->exec();
+  if (form->result() == 0) ExecOwnedDialog(*form);
+}
+
+std::unique_ptr<QDialog> TQVMainForm::NewFormOfClass(const std::string& className, const QORStringParams& params) {
+  std::unique_ptr<QDialog> form = TVNSMainForm::NewFormOfClass(className);
+  if (auto* receiver = dynamic_cast<IQORParamsForm*>(form.get()); receiver && params) receiver->SetQORParams(params);
+  return form;
 }
 
 void TQVMainForm::LoadFormClass(const std::string& className, bool asTool, const QORStringParams& params,
                                 bool keepQuickSearch) {
   if (asTool) return LoadToolWindow(className, params);
+  // A class still to come leaves the screen shown as it is.
+  if (!FormClassRegistered(className)) throw std::runtime_error("Class " + className + " not found");
   if (FHosted) {
     if (!CanCloseChildWindow()) return;
     FormPanel->SetForm(nullptr);
@@ -338,9 +347,7 @@ void TQVMainForm::LoadFormClass(const std::string& className, bool asTool, const
   }
   TScreenLockScope lock;
   if (!keepQuickSearch) LoadQuickSearchFormClassName("");
-  std::unique_ptr<QDialog> form = CreateFormOfClass(className);
-  if (!form) throw std::runtime_error("Class " + className + " not found");
-  if (auto* receiver = dynamic_cast<IQORParamsForm*>(form.get()); receiver && params) receiver->SetQORParams(params);
+  std::unique_ptr<QDialog> form = NewFormOfClass(className, params);
   if (auto* client = dynamic_cast<IVNSMainFormClient*>(form.get())) client->SetVNSMainForm(this);
   if (auto* child = dynamic_cast<TQORChildForm*>(form.get())) LinkQuickSearch(*child, keepQuickSearch);
   FHosted = std::move(form);
@@ -385,8 +392,7 @@ void TQVMainForm::LoadQuickSearchFormClassName(const std::string& className) {
     QuickSearchLabelGradient->setText(QString());
     return;
   }
-  FQuickSearch = CreateFormOfClass(className);
-  if (!FQuickSearch) throw std::runtime_error("Class " + className + " not found");
+  FQuickSearch = NewFormOfClass(className, nullptr);
   QuickSearchFormPanel->SetForm(FQuickSearch.get());
   QuickSearchLabelGradient->setText(FQuickSearch->windowTitle());
   FQuickSearch->show();
@@ -585,6 +591,9 @@ void TQVMainForm::InternalBeforeOpen() {
 
 void TQVMainForm::InternalOpen() {
   TVNSMainForm::InternalOpen();
+  // The clerk's pay list lives as long as the database is open.
+  ProgramPayList() = std::make_unique<TQVTaxReceiptPayments>();
+  ProgramPayList()->SetMode(pay_list_mode::Cashier);
   CloseAllForms();
   if (TStorage* storage = Storage()) storage->SetTestDate(0);
   ShowDateAndUser();
@@ -592,6 +601,7 @@ void TQVMainForm::InternalOpen() {
 
 void TQVMainForm::InternalClose() {
   UnloadFormClass();
+  ProgramPayList().reset();
   TVNSMainForm::InternalClose();
   SetOverviewform();
   ShowDateAndUser();
@@ -599,5 +609,6 @@ void TQVMainForm::InternalClose() {
 
 void TQVMainForm::InternalShutDown() {
   UnloadFormClass();
+  ProgramPayList().reset();
   TVNSMainForm::InternalShutDown();
 }

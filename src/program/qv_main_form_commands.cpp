@@ -7,10 +7,12 @@
 #include <QMenuBar>
 #include <QTabWidget>
 
+#include "foundation/dialogs/dialog_service.h"
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/security/permits.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/exception_handlers.h"
+#include "platform/ui/framework/form_class_availability.h"
 #include "platform/ui/framework/form_panel.h"
 #include "platform/ui/latin1_text.h"
 #include "platform/ui/show_dialog.h"
@@ -27,42 +29,48 @@ struct TQVCommand {
   const char* Menu;  // "Export", "Import", "Administration", "Maintenance", "Edit", "Help"
   TQVCommandKind Kind;
   const char* DialogClass;
+  // The dialog in words, for the tooltip while its class is still to come.
+  const char* DialogInWords = "";
 };
 
 constexpr TQVCommand QVCommands[] = {
     {"QVFileCreateTaxSettlementAction", "Create Tax Settlement", "Export", TQVCommandKind::NotImplemented, ""},
     {"QVFileExportNameChangesAction", "Export Parcel Name Changes", "Export", TQVCommandKind::NotImplemented, ""},
-    {"QVFileExportTaxRollsAction", "Export Tax Rolls", "Export", TQVCommandKind::Dialog, "TJXExportTaxRollsForm"},
+    {"QVFileExportTaxRollsAction", "Export Tax Rolls", "Export", TQVCommandKind::Dialog, "TJXExportTaxRollsForm",
+     "The tax-roll export"},
     {"QVFileExportAppraisalDataAction", "Export Appraisal Data", "Export", TQVCommandKind::Nothing, ""},
     {"QVFileDelinquentTaxExportsAction", "Delinquent Tax Exports", "Export", TQVCommandKind::Nothing, ""},
     {"QVFileDQExportWithFilterAction", "DQ Export With Filter", "Export", TQVCommandKind::NotImplemented, ""},
     {"QVFileGLTransactionsExportAction", "GL Transactions Export", "Export", TQVCommandKind::Dialog,
-     "TVNSGLExportWizForm"},
+     "TVNSGLExportWizForm", "The GL transactions export"},
     {"QVFileStateForfeitureFileAction", "State Forfeiture File", "Export", TQVCommandKind::Nothing, ""},
     {"QVFileExportPersonalPropertyAction", "Export Personal Property Records", "Export", TQVCommandKind::Nothing, ""},
     {"QVFileExportUnpaidDelinquentAction", "Export Unpaid Delinquent List", "Export", TQVCommandKind::Nothing, ""},
     {"QVFileLoadCountyTaxRollsAction", "Load County Tax Rolls", "Import", TQVCommandKind::Dialog,
-     "TQVLoadCountyTaxRollsForm"},
+     "TQVLoadCountyTaxRollsForm", "The county tax-roll import"},
     {"QVFileLoadPartialTaxRollAction", "Load Partial Tax Roll", "Import", TQVCommandKind::Dialog,
-     "TJXLoadPartialTaxRollForm"},
+     "TJXLoadPartialTaxRollForm", "The partial tax-roll import"},
     {"QVFileLoadSettlementFilesAction", "Load Settlement Files", "Import", TQVCommandKind::Dialog,
-     "TJXLoadSettlementForm"},
+     "TJXLoadSettlementForm", "The settlement-file import"},
     {"QVFileLoadParcelValuesAction", "Load Parcel Values", "Import", TQVCommandKind::Nothing, ""},
-    {"QVFileLoadStreetIndexAction", "Load Street Index", "Import", TQVCommandKind::Dialog, "TJXLoadStreetsForm"},
-    {"QVFileImportTIFAAction", "Import TIFA\\DDAS && Districts", "Import", TQVCommandKind::Dialog, "TJXTIFAImportForm"},
+    {"QVFileLoadStreetIndexAction", "Load Street Index", "Import", TQVCommandKind::Dialog, "TJXLoadStreetsForm",
+     "The street index import"},
+    {"QVFileImportTIFAAction", "Import TIFA\\DDAS && Districts", "Import", TQVCommandKind::Dialog, "TJXTIFAImportForm",
+     "The TIFA and DDA district import"},
     {"QVFileManageStreetIndexAction", "Manage Street Index", "Administration", TQVCommandKind::Dialog,
-     "TJXStreetIndexToolForm"},
+     "TJXStreetIndexToolForm", "The street index manager"},
     {"QVFileManageNamesAction", "Manage Names", "Administration", TQVCommandKind::Dialog,
-     "TVNSParcelNameAddEditTransferForm"},
+     "TVNSParcelNameAddEditTransferForm", "The names manager"},
     {"QVFileManageAssessmentYearsAction", "Manage Assessment Years", "Administration", TQVCommandKind::Dialog,
-     "TJXManageAssmtYearsToolFrm"},
+     "TJXManageAssmtYearsToolFrm", "The assessment-year manager"},
     {"QVFileOptimizeDatabaseAction", "Optimize Database...", "Maintenance", TQVCommandKind::Dialog,
-     "TVNSDatabaseCleanupForm"},
-    {"QVEditUserPreferencesAction", "Adjust User Preferences...", "Edit", TQVCommandKind::Dialog, "TQVPreferencesForm"},
+     "TVNSDatabaseCleanupForm", "The database optimizer"},
+    {"QVEditUserPreferencesAction", "Adjust User Preferences...", "Edit", TQVCommandKind::Dialog, "TQVPreferencesForm",
+     "The user preferences"},
     {"QVEditSystemPreferencesAction", "Adjust System Preferences", "Edit", TQVCommandKind::Dialog,
-     "TQVSystemPreferencesForm"},
+     "TQVSystemPreferencesForm", "The system preferences"},
     {"QVFileFreezeSettlementAction", "Freeze Settlement Amounts", "Maintenance", TQVCommandKind::Dialog,
-     "TQVFreezeSettlementAmountsForm"},
+     "TQVFreezeSettlementAmountsForm", "The settlement freeze"},
     {"QVHelpSupportMeetingAction", "Join a Support Meeting", "Help", TQVCommandKind::NotImplemented, ""},
 };
 
@@ -152,6 +160,8 @@ void TQVMainForm::BuildMenus() {
   ReportsMenu = new QMenu("&Reports", ActionMainMenuBar1);
   ReportsMenu->setObjectName("ReportsMenu");
   ReportsMenu->addAction(NoReportsDefined)->setEnabled(false);
+  for (QMenu* menu : {exportMenu, importMenu, administration, maintenance, EditMenu})
+    if (menu) menu->setToolTipsVisible(true);
   ActionMainMenuBar1->insertMenu(HelpMenu->menuAction(), ViewMenu);
   ActionMainMenuBar1->insertMenu(HelpMenu->menuAction(), ReportsMenu);
   Action("EditPreferencesAction")->setVisible(false);
@@ -180,9 +190,9 @@ void TQVMainForm::BuildMenus() {
 }
 
 void TQVMainForm::OpenDialogOfClass(const std::string& className) {
-  if (!FormClassRegistered(className)) throw std::runtime_error("Class " + className + " not found");
+  std::unique_ptr<QDialog> form = NewFormOfClass(className, nullptr);
   SaveBeforeToolWindowOpen();
-  ShowDialog([&className] { return CreateFormOfClass(className); });
+  ShowDialog([&form] { return std::move(form); });
   UpdateUIActionExecute();
   ReloadAfterToolWindowUpdate(0);
 }
@@ -258,6 +268,12 @@ void TQVMainForm::SetPermitsforUser() {
   enable("FileMaintRestoreAction", edit && GetCanPerformRestore());
   action("QVFileExportTaxRollsAction")->setVisible(true);
 
+  // Dialogs still to come stay disabled, saying so.
+  for (const TQVCommand& command : QVCommands)
+    if (command.Kind == TQVCommandKind::Dialog)
+      if (QAction* found = action(command.Name))
+        EnableForFormClass(*found, command.DialogClass, command.DialogInWords, found->isEnabled());
+
   // A record being edited keeps every way out of its form closed.
   if (FModeCopy != ModeView) SetLocked(true);
 }
@@ -288,7 +304,13 @@ void TQVMainForm::SetMode(int mode) {
 
 void TQVMainForm::closeEvent(QCloseEvent* event) {
   if (FModeCopy == ModeEdit || FModeCopy == ModeInsert) {
-    if (MsgDlg(CloseWhileEditingMessage, mtWarning, {mbYes, mbNo}, 0) != mrYes) {
+    TMessageDialogRequest question;
+    question.Message = CloseWhileEditingMessage;
+    question.DialogType = mtWarning;
+    question.Caption = "Warning";
+    question.Buttons = TMsgDlgButtons{mbYes, mbNo};
+    question.DefaultButton = mbNo;
+    if (DialogService().ShowMessageDialog(question).Result != mrYes) {
       event->ignore();
       return;
     }

@@ -8,7 +8,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
+#include <set>
 
 #include "cashiering/pay_list_form.h"
 #include "controls/currency_edits.h"
@@ -17,6 +21,12 @@
 #include "cashiering/payment_distribution_form.h"
 #include "cashiering/receipt_confirmation.h"
 #include "cashiering/tax_bill_quick_search_form.h"
+#include "cashiering/tax_bill_quick_search_sql.h"
+#include "foundation/options/option_files.h"
+#include "platform/db/testing/temp_folder.h"
+#include "platform/ui/framework/navigation_frames.h"
+#include "queries/procedures/worked_example.h"
+#include "recording_form_prints.h"
 #include "controls/mask_edit.h"
 #include "foundation/dialogs/scripted_dialog_service.h"
 #include "foundation/options/mavrel_ini_file.h"
@@ -474,6 +484,113 @@ TEST_F(PayListScreenTest, TabFollowsTheScreenFromTheParcelEdit) {
   EXPECT_EQ(visited, (std::vector<std::string>{"btnContinueTaxBillPay", "BtnEmptyList", "btnCancelTaxBillPay",
                                                "cbFilter", "lvParcels", "edtPayoffDate", "edtAccountingDate",
                                                "btnAdjustThisPay", "lvTaxBillBatchListView"}));
+}
+
+TEST_F(PayListScreenTest, FoundBillsArePagedFortyAtATimeInTheOrderOfTheSortedColumn) {
+  // 44 bills: a first page of 40 and a second of 4, whichever column sorts.
+  Commit(WorkedExampleBillsSql(4, 41));
+  Commit(
+      "insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
+      " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
+      " OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,"
+      " UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) select PARCELNBR, '01', '02N', '03W',"
+      " '', '201', '201', TAXUNIT, '', '', '', '', '1899-12-30', '', '1899-12-30', OWNERSORTNAME, 'MAIN ST', 2.5,"
+      " '1899-12-30', 0, '1899-12-30', TAXBILLID, '', '1899-12-30', '', '', '2000-01-01' from TAXBILLS"
+      " where TAXBILLID > 3");
+  TQVTaxBillQuickSearchForm search;
+  Form = std::make_unique<TQVTaxReceiptBatchForm>();
+  Form->SetQuickSearchForm(&search);
+  search.SetShowStatus(TaxBillStatusAll);
+  search.btnSearch->click();
+  TQORNavigationSmallFrame& pages = *Form->frameNavigation;
+  const auto enabled = [&pages] {
+    return std::vector<bool>{pages.sbFirst->isEnabled(), pages.sbPrior->isEnabled(), pages.sbNext->isEnabled(),
+                             pages.sbLast->isEnabled()};
+  };
+  for (int column : {0, 1, 2, 5}) {
+    SCOPED_TRACE(column);
+    Form->SortFoundBills(column);
+    const std::vector<std::string> first = FoundParcels(*Form);
+    ASSERT_EQ(first.size(), 40u);
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, true, true}));
+    pages.sbNext->click();
+    const std::vector<std::string> second = FoundParcels(*Form);
+    ASSERT_EQ(second.size(), 4u) << "the 41st bill opens the next page";
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, false, false}));
+    std::set<std::string> all(first.begin(), first.end());
+    all.insert(second.begin(), second.end());
+    EXPECT_EQ(all.size(), 44u) << "no bill on both pages";
+    pages.sbPrior->click();
+    EXPECT_EQ(FoundParcels(*Form), first);
+    pages.sbLast->click();
+    EXPECT_EQ(FoundParcels(*Form).back(), second.back());
+    pages.sbFirst->click();
+    EXPECT_EQ(FoundParcels(*Form), first);
+  }
+  Form.reset();
+}
+
+TEST_F(PayListScreenTest, PrintReportAndEditRTMRunThePayListTemplateThroughThePrints) {
+  TRecordingFormPrints prints;
+  db::testing::TempFolder reports;
+  std::unique_ptr<TMavrelIniFile> options = std::make_unique<TMavrelIniFile>(reports.File("app.ini"), "App");
+  options->WriteString("Paths", "Reports", reports.Path());
+  std::swap(AppOptionsFile, options);
+  TScriptedDialogService dialogs;
+  IDialogService* previous = SetDialogService(&dialogs);
+  const std::string path = reports.Path() + "/other/PayList2.rtm";
+  Open();
+  ASSERT_TRUE(Form->framePayList->btnPrintRctBatchRpt->isEnabled());
+  ASSERT_TRUE(Form->btnEditReport->isEnabled());
+
+  struct Case {
+    const char* state;
+    std::function<void()> given;
+    std::string message;  // empty: the report runs
+  };
+  const Case cases[] = {
+      {"an empty list", [] {}, "Please add tax bills to the pay list before printing the report"},
+      {"no entry selected",
+       [this] {
+         TypeParcel("12-345-1");
+         Rows()->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+       },
+       "Please select one or more tax bills in the pay list before printing the report"},
+      {"no template on disk", [this] { Rows()->topLevelItem(0)->setCheckState(0, Qt::Checked); },
+       "Unable to locate report " + path},
+      {"the template there",
+       [&path] {
+         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+         std::ofstream(path) << "object PayList2\n";
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    c.given();
+    const std::size_t messages = dialogs.Messages().size();
+    const std::size_t runs = prints.Runs.size();
+    if (!c.message.empty()) dialogs.QueueMessageAnswer(mrOk);
+    Form->framePayList->btnPrintRctBatchRpt->click();
+    if (c.message.empty()) {
+      EXPECT_EQ(dialogs.Messages().size(), messages);
+      ASSERT_EQ(prints.Runs.size(), runs + 1);
+      EXPECT_EQ(prints.Runs.back().TemplatePath, path);
+      EXPECT_EQ(prints.Runs.back().Mode, "VIEW");
+    } else {
+      ASSERT_EQ(dialogs.Messages().size(), messages + 1);
+      EXPECT_EQ(dialogs.Messages().back().Message, c.message);
+      EXPECT_EQ(prints.Runs.size(), runs) << "nothing printed";
+    }
+  }
+  Form->btnEditReport->click();
+  ASSERT_FALSE(prints.Runs.empty());
+  EXPECT_EQ(prints.Runs.back().TemplatePath, path);
+  EXPECT_EQ(prints.Runs.back().Mode, "EDIT");
+
+  Form.reset();
+  SetDialogService(previous);
+  std::swap(AppOptionsFile, options);
 }
 
 }  // namespace

@@ -126,6 +126,11 @@ TEST_F(TaxBillQuickSearchPayListTest, ASearchOnThePayListSelectsTheBillAfterTheO
     search.FilterWithFocus();
     EXPECT_EQ(payList.lvParcels->indexOfTopLevelItem(payList.lvParcels->currentItem()), c.after) << c.selected;
   }
+
+  // "&Search" takes the same road.
+  payList.lvParcels->clear();
+  search.btnSearch->click();
+  EXPECT_EQ(payList.lvParcels->topLevelItemCount(), 3);
 }
 
 }  // namespace

@@ -66,7 +66,6 @@ class TaxReceiptFormTest : public PayListTest {
       Search = std::make_unique<TQVTaxReceiptsQuickSearchForm>();
       Form->SetQuickSearchForm(Search.get());
     }
-    Form->SetListFormClassName("TQVTaxReceiptListViewForm");
     ShowActive(Form.get());
     QApplication::processEvents();
     return *Form;

@@ -4,6 +4,7 @@
 #include <QListWidget>
 
 #include "foundation/options/option_files.h"
+#include "foundation/options/option_upgrade_script.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/latin1_text.h"
 #include "storage/storage_access.h"
@@ -45,7 +46,12 @@ void QVMainFormTest::SetUp() {
 
 void QVMainFormTest::TearDown() {
   Main.reset();
-  for (const std::string& name : FRegistered) UnregisterFormClass(name);
+  for (const auto& [name, entry] : FReplaced) {
+    if (entry.Factory)
+      RegisterFormClass(name, entry.Factory, entry.Permits);
+    else
+      UnregisterFormClass(name);
+  }
   EndStorageUnit();
   MainFormTest::TearDown();
 }
@@ -66,8 +72,8 @@ bool QVMainFormTest::Enabled(const char* action) const {
 
 void QVMainFormTest::GivenScreens(const std::vector<std::string>& classNames) {
   for (const std::string& name : classNames) {
+    FReplaced.emplace_back(name, RegisteredFormClass(name));
     RegisterFormClass(name, [name] { return std::unique_ptr<QDialog>(new TStubScreen(name)); });
-    FRegistered.push_back(name);
   }
 }
 
@@ -76,6 +82,10 @@ std::vector<std::string> QVMainFormTest::Items(const char* listName) const {
   auto* list = Main->findChild<QListWidget*>(listName);
   for (int i = 0; i < list->count(); ++i) items.push_back(ToLatin1(list->item(i)->text()));
   return items;
+}
+
+void QVMainFormTest::UseShippedAppOptions() const {
+  ApplyOptionUpgradeScript(*AppOptionsFile, std::string(TAX_SOURCE_DIR) + "/schema/options/App.ism");
 }
 
 void QVMainFormTest::GrantPrivileges() const {

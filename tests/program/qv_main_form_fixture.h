@@ -4,10 +4,12 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/values/qor_params.h"
 #include "foundation/values/string_list.h"
+#include "platform/ui/forms/form_classes.h"
 #include "main_form_fixture.h"
 #include "program/qv_main_form.h"
 
@@ -37,6 +39,14 @@ class TStubScreen : public QDialog, public IQORParamsForm, public IQVTaxBillFocu
   static std::vector<std::string> Made;
 };
 
+// The index of the first task or side-list item with the caption; -1 when none.
+template <class Items>
+int IndexOfCaption(const Items& items, const std::string& caption) {
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i].Caption == caption) return static_cast<int>(i);
+  return -1;
+}
+
 // The framework's main-window fixture (a tax database, the metadata services,
 // scripted dialogs) with QV's own window; the database is brought up to date
 // by the administrator first.
@@ -51,6 +61,9 @@ class QVMainFormTest : public MainFormTest {
   bool Enabled(const char* action) const;
   // Registers stub screens under the class names for the test.
   void GivenScreens(const std::vector<std::string>& classNames);
+  // The installation's shipped App option file script run over the test's
+  // scratch App option file, as the option-file upgrade runs it.
+  void UseShippedAppOptions() const;
   // Grants the members of the groups their privileges, as the security screens do.
   void GrantPrivileges() const;
   std::vector<std::string> Items(const char* listName) const;
@@ -58,5 +71,6 @@ class QVMainFormTest : public MainFormTest {
   std::unique_ptr<TScriptedQVMainForm> Main;
 
  private:
-  std::vector<std::string> FRegistered;
+  // The classes the stubs stand in for, registered again when the test ends.
+  std::vector<std::pair<std::string, TFormClassEntry>> FReplaced;
 };

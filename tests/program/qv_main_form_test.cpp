@@ -21,6 +21,8 @@
 #include "qv_main_form_fixture.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
+#include "taxrules/payments/pay_list_types.h"
+#include "taxrules/payments/tax_receipt_payments.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -72,7 +74,7 @@ class QVMainWindowTest : public QVMainFormTest {
     AppOptionsFile->WriteString("QVPrimaryTasks", "Task04", "Secrets&TQVSecretForm&F6&117");
     AppOptionsFile->WriteString("QVPrimaryTasks", "Task05", "Pay List&TQVTaxReceiptBatchForm&F9&120");
     GivenScreens({"TQVTaxBillViewForm", "TQVMasterFileForm", "TQVTaxReceiptBatchForm", "TVNSTBCPILTAdjForm",
-                  "TQVEstimateCalcToolForm"});
+                  "TQVEstimateCalcToolForm", "TVNSDatabaseCleanupForm", "TQVSystemPreferencesForm"});
     RegisterFormClass(
         "TQVSecretForm", [] { return std::unique_ptr<QDialog>(new TStubScreen("TQVSecretForm")); }, NoRights);
     AppOptionsFile->WriteString("TQVTaxBillViewForm", "Tools1", "TQVEstimateCalcToolForm");
@@ -103,9 +105,12 @@ TEST_F(QVMainWindowTest, AClerkOfTheAdministratorsSeesTasksSideListsOverviewDate
   EXPECT_EQ(Panel(*Main, 0), DateToString(Storage()->CurrentDate()));
   EXPECT_EQ(Panel(*Main, 2), "CLERK");
   EXPECT_TRUE(Main->lbTasks->isEnabled());
+  ASSERT_NE(ProgramPayList(), nullptr) << "the clerk's pay list comes with the database";
+  EXPECT_EQ(ProgramPayList()->GetMode(), pay_list_mode::Cashier);
   SaveScreenshot(Main.get(), "qv_main_window");
 
   Trigger("FileCloseAction");
+  EXPECT_EQ(ProgramPayList(), nullptr) << "and goes with it";
   EXPECT_FALSE(Main->DatabaseConnected());
   EXPECT_EQ(Panel(*Main, 0), Today());
   EXPECT_EQ(Panel(*Main, 2), "Logged Out");
@@ -152,10 +157,12 @@ TEST_F(QVMainWindowTest, CommandsFollowTheUsersGroups) {
   EXPECT_TRUE(Enabled("FileMaintBackupAction"));
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 
-  // A dialog class that is not registered goes to the error dialog.
+  // A dialog still to come is disabled and says so in words.
   Main->LoadFormClassName("TQVTaxBillViewForm", false, false);
-  Trigger("QVFileExportTaxRollsAction");
-  EXPECT_EQ(HandledErrors, (std::vector<std::string>{"Class TJXExportTaxRollsForm not found"}));
+  QAction* export_ = Main->findChild<QAction*>("QVFileExportTaxRollsAction");
+  EXPECT_FALSE(export_->isEnabled());
+  EXPECT_EQ(export_->toolTip().toStdString(), "The tax-roll export is not available yet.");
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 
 TEST_F(QVMainWindowTest, EditingLocksNavigationUntilTheModeReturnsToView) {
@@ -192,6 +199,7 @@ TEST_F(QVMainWindowTest, EditingLocksNavigationUntilTheModeReturnsToView) {
   EXPECT_TRUE(Main->isVisible());
   EXPECT_EQ(Dialogs.Messages().back().Message, CloseWhileEditing);
   EXPECT_EQ(Dialogs.Messages().back().DialogType, mtWarning);
+  EXPECT_EQ(Dialogs.Messages().back().DefaultButton, mbNo) << "Enter keeps the edit";
   Dialogs.QueueMessageAnswer(mrYes);
   EXPECT_TRUE(Main->close());
   EXPECT_EQ(Main->GetMode(), TQORMainForm::ModeView);

@@ -1,19 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
+#include "cashiering/escrow_post_tool_form.h"
 #include "cashiering/pay_list_form.h"
 #include "cashiering/pay_list_frame.h"
 #include "cashiering/payment_distribution_form.h"
 #include "cashiering/receipt_confirmation.h"
+#include "cashiering/tax_bill_quick_search_form.h"
 #include "cashiering/tax_bill_view_form.h"
 #include "cashiering/tax_receipt_form.h"
+#include "cashiering/tax_receipt_void_form.h"
 #include "controls/currency_edits.h"
 #include "controls/mask_edit.h"
 #include "foundation/options/option_files.h"
@@ -38,8 +43,7 @@ class QVPayListEndToEndTest : public QVMainFormTest {
  protected:
   void SetUp() override {
     QVMainFormTest::SetUp();
-    AppOptionsFile->WriteString("QVPrimaryTasks", "Task01", "Overview&TVNSOverviewForm&F2&113");
-    AppOptionsFile->WriteString("QVPrimaryTasks", "Task02", "Pay List&TQVTaxReceiptBatchForm&F9&120");
+    UseShippedAppOptions();
     {
       db::Database database;
       db::testing::UseTestDatabase(database, DatabasePath);
@@ -79,6 +83,8 @@ class QVPayListEndToEndTest : public QVMainFormTest {
     // The options as they are now, whatever the window read before.
     gCachedSysOptionsTable.SysOptionsTableChanged();
     Storage()->SetTestDate(EncodeDate(2025, 2, 10));
+    // The clerk's pay list, made when the database opened, as on that day.
+    ProgramPayList()->SetPayoffDate(EncodeDate(2025, 2, 10));
     Main->lbTasks->setFocus();
     QTest::keyClick(Main->lbTasks, Qt::Key_F9);
     ProcessEvents();
@@ -225,6 +231,92 @@ TEST_F(QVPayListEndToEndTest, TheCounterScreensFitTheClerksScreen) {
     ASSERT_EQ(Main->HostedClassName(), "TQVTaxReceiptForm");
     expectFits(Main.get(), "qv_fit_tax_receipts" + suffix);
   }
+}
+
+TEST_F(QVPayListEndToEndTest, AClerkWalksFromTaxBillsToItsViewsTaxReceiptsAVoidAndPostEPayments) {
+  // A receipt to work with: the first bill paid in full at the counter.
+  TQVTaxReceiptBatchForm& payList = OpenPayList();
+  TypeParcel(payList, "123451");
+  OnNextModal([](QWidget* details) {
+    OnNextModal([](QWidget* confirmation) {
+      static_cast<TQVTaxReceiptConfirmationForm*>(confirmation)->frameConfirmations->btnClose->click();
+    });
+    static_cast<TQVTaxBillPaymentDistributionForm*>(details)->btnPrintReceipt->click();
+  });
+  payList.btnContinueTaxBillPay->click();
+  ASSERT_EQ(Receipts(), "1");
+  payList.btnCancelTaxBillPay->click();
+  ProcessEvents();
+  EXPECT_EQ(Main->HostedClassName(), "TQVTaxBillViewForm") << "closing the pay list shows the Tax Bills";
+
+  // Tax Bills from the task list, by its key, with the paid bill found.
+  QTest::keyClick(Main->lbTasks, Qt::Key_F2);
+  ProcessEvents();
+  ASSERT_EQ(Main->HostedClassName(), "TVNSOverviewForm");
+  QTest::keyClick(Main->lbTasks, Qt::Key_F3);
+  ProcessEvents();
+  ASSERT_EQ(Main->HostedClassName(), "TQVTaxBillViewForm");
+  auto* bills = dynamic_cast<TQVTaxBillViewForm*>(Main->HostedForm());
+  ASSERT_NE(bills, nullptr);
+  auto* search = dynamic_cast<TQVTaxBillQuickSearchForm*>(bills->QuickSearchForm());
+  ASSERT_NE(search, nullptr);
+  search->SetParcelNbr("12-345-1");
+  const int allBills = bills->cbFilter->findText("All Bills");
+  bills->cbFilter->setCurrentIndex(allBills);
+  emit bills->cbFilter->activated(allBills);
+  ProcessEvents();
+  ASSERT_GT(bills->ListView()->topLevelItemCount(), 0) << (HandledErrors.empty() ? "" : HandledErrors.back());
+  SaveScreenshot(Main.get(), "qv_walk_tax_bills");
+
+  const auto step = [this](const char* caption) {
+    const int index = IndexOfCaption(Main->RelatedItems().Steps, caption);
+    ASSERT_GE(index, 0) << caption;
+    Main->ViewClick(index);
+    ProcessEvents();
+  };
+  step("Levy Detail");
+  EXPECT_EQ(bills->pgcTaxBills->currentIndex(), 1);
+  SaveScreenshot(Main.get(), "qv_walk_tax_bills_levy_detail");
+
+  // The bill's receipts: the Tax Receipts screen on its parcel and period.
+  step("Receipts");
+  ASSERT_EQ(Main->HostedClassName(), "TQVTaxReceiptForm");
+  auto* receipts = dynamic_cast<TQVTaxReceiptForm*>(Main->HostedForm());
+  ASSERT_NE(receipts, nullptr);
+  ASSERT_EQ(receipts->ListView()->topLevelItemCount(), 1);
+  SaveScreenshot(Main.get(), "qv_walk_bill_receipts");
+
+  // Void it from its detail.
+  step("Receipt Detail");
+  ASSERT_TRUE(receipts->btnVoid->isVisible());
+  ASSERT_TRUE(receipts->btnVoid->isEnabled());
+  OnNextModal([](QWidget* dialog) {
+    SaveScreenshot(dialog, "qv_walk_void_receipt");
+    static_cast<TQVTaxReceiptVoidForm*>(dialog)->VoidClick();
+  });
+  receipts->btnVoid->click();
+  ProcessEvents();
+  EXPECT_EQ(Receipts(), "2") << "the void is a reversing receipt";
+  SaveScreenshot(Main.get(), "qv_walk_receipt_voided");
+
+  // Tax Receipts from the task list, and Post E-Payments from its tools.
+  QTest::keyClick(Main->lbTasks, Qt::Key_F4);
+  ProcessEvents();
+  ASSERT_EQ(Main->HostedClassName(), "TQVTaxReceiptForm");
+  SaveScreenshot(Main.get(), "qv_walk_tax_receipts");
+  const int tool = IndexOfCaption(Main->RelatedItems().Tools, "Post E-Payments");
+  ASSERT_GE(tool, 0);
+  bool posted = false;
+  OnNextModal([&posted](QWidget* dialog) {
+    posted = dynamic_cast<TQVPostEscrowToolForm*>(dialog) != nullptr;
+    SaveScreenshot(dialog, "qv_walk_post_epayments");
+    static_cast<QDialog*>(dialog)->reject();
+  });
+  Main->ToolClick(tool);
+  ProcessEvents();
+  EXPECT_TRUE(posted);
+  EXPECT_EQ(Main->HostedClassName(), "TQVTaxReceiptForm");
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 
 }  // namespace

@@ -8,5 +8,11 @@ bool ShowDialog(const std::function<std::unique_ptr<QDialog>()>& CreateForm) {
   THourglassScope busy;
   std::unique_ptr<QDialog> form = CreateForm();
   TModalCursorScope defaultCursor;
-  return form->exec() == mrOk;
+  return ExecOwnedDialog(*form) == mrOk;
+}
+
+int ExecOwnedDialog(QDialog& form) {
+  // exec() deletes a delete-on-close dialog when it ends.
+  form.setAttribute(Qt::WA_DeleteOnClose, false);
+  return form.exec();
 }

@@ -10,6 +10,7 @@
 #include "taxrules/reference/exemption_rows.h"
 #include "taxrules/reference/street_index.h"
 #include "taxrules/taxbills/qv_tax_bill.h"
+#include "taxrules/taxbills/qv_tax_bill_detail.h"
 #include "taxrules/taxperiods/tax_period.h"
 #include "taxrules/taxperiods/tax_unit_control_bo.h"
 
@@ -33,6 +34,7 @@ void RegisterTaxRulesRowClasses(TStorage& storage) {
   storage.ViewTaxperiodClass = TaxRulesRow<TTaxPeriod>();
   storage.ViewTaxunitcontrolClass = TaxRulesRow<TTaxUnitControlBO>();
   storage.ViewTaxbillsDenialClass = TaxRulesRow<TQVTaxBill>();
+  storage.ViewTaxesDetailClass = TaxRulesRow<TQVTaxBillDetail>();
   RegisterParcelRowClasses(storage);
   RegisterPaymentRowClasses(storage);
 }

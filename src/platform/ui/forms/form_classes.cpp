@@ -33,6 +33,18 @@ bool FormClassRegistered(const std::string& className) {
   return FormClasses().count(className) > 0;
 }
 
+TFormClassEntry RegisteredFormClass(const std::string& className) {
+  const auto found = FormClasses().find(className);
+  if (found == FormClasses().end()) return {};
+  return {found->second.Factory, found->second.Permits};
+}
+
+std::vector<std::string> FormClassNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, formClass] : FormClasses()) names.push_back(name);
+  return names;
+}
+
 bool FormClassPermits(const std::string& className) {
   const auto found = FormClasses().find(className);
   if (found == FormClasses().end()) return false;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Forms that can be opened by their class name.
 using TFormFactory = std::function<std::unique_ptr<QDialog>()>;
@@ -16,6 +17,14 @@ void UnregisterFormClass(const std::string& className);
 // A new form of the class, nullptr when no such class is registered.
 std::unique_ptr<QDialog> CreateFormOfClass(const std::string& className);
 bool FormClassRegistered(const std::string& className);
+// What is registered under the name: an empty factory when nothing is.
+struct TFormClassEntry {
+  TFormFactory Factory;
+  TFormPermits Permits = nullptr;
+};
+TFormClassEntry RegisteredFormClass(const std::string& className);
+// The names of the registered classes, in alphabetical order.
+std::vector<std::string> FormClassNames();
 // The class's answer, asked before a form of it is made; false for a class
 // that is not registered.
 bool FormClassPermits(const std::string& className);

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <vector>
 
+#include "controls/edit_grid_list_view.h"
 #include "foundation/model/custom_model.h"
 #include "foundation/model/custom_models.h"
 #include "foundation/values/date_texts.h"
@@ -78,4 +79,16 @@ QAction* ActionBarMenuItemIs(const QMenuBar* menuBar, const std::string& caption
 
 bool IsValidDate(const std::string& input, std::string& output, std::string& errorMessage) {
   return NormalizeTypedDate(input, CurrentYear(), output, errorMessage);
+}
+
+int IsValueinQORGrid(const std::string& value, const TQORTestGridListViewv3* grid, bool ignoreCase) {
+  if (value.empty() || !grid) return -1;
+  const auto comparable = [ignoreCase](const std::string& text) { return ignoreCase ? UpperCase(text) : text; };
+  const std::string wanted = comparable(value);
+  const QTreeWidgetItem* selected = grid->currentItem();
+  for (int row = 0; row < grid->topLevelItemCount(); ++row) {
+    const QTreeWidgetItem* item = grid->topLevelItem(row);
+    if (item != selected && comparable(ToLatin1(item->text(0))) == wanted) return row;
+  }
+  return -1;
 }

@@ -8,6 +8,7 @@ class QMenuBar;
 class QListWidget;
 class QWidget;
 class TCustomModels;
+class TQORTestGridListViewv3;
 class TStringList;
 
 // Clears every selection of a multi-selection list box; single-selection
@@ -40,3 +41,8 @@ QAction* ActionBarMenuItemIs(const QMenuBar* menuBar, const std::string& caption
 // other typed date. Otherwise output is the input and errorMessage says how
 // to type a date.
 bool IsValidDate(const std::string& input, std::string& output, std::string& errorMessage);
+
+// The index of the first row of the edit grid, other than the selected row,
+// whose caption equals value (both upper-cased when ignoreCase); -1 when
+// none, when value is empty or there is no grid. Refuses duplicate codes.
+int IsValueinQORGrid(const std::string& value, const TQORTestGridListViewv3* grid, bool ignoreCase);

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 
 #include "foundation/dialogs/cursor_stack.h"
+#include "foundation/model/custom_model.h"
 #include "foundation/values/assertion_failed.h"
 #include "platform/ui/latin1_text.h"
 #include "platform/ui/screen_lock.h"

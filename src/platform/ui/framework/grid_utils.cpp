@@ -8,7 +8,9 @@
 #include "controls/edit_mode_setter.h"
 #include "foundation/options/custom_ini_file.h"
 #include "foundation/values/string_list.h"
+#include "platform/ui/framework/control_routines.h"
 #include "platform/ui/framework/grid_data_source.h"
+#include "platform/ui/framework/grid_date_form.h"
 #include "platform/ui/latin1_text.h"
 
 TQorGridNavigator::TQorGridNavigator(QWidget* parent) : QWidget(parent) {
@@ -98,6 +100,15 @@ int TQorDevExGridUtils::IsValidInGrid(const std::string& text, int itemIndex, in
     if ((value.isNull() ? std::string() : ToLatin1(value.toString())) == text) return row;
   }
   return -1;
+}
+
+void TQorDevExGridUtils::DateButtonClick(const std::string& editText, int itemIndex) {
+  std::string dateText;
+  std::string error;
+  if (!IsValidDate(editText, dateText, error)) dateText.clear();
+  if (!ShowDateForm(dateText) || !FView || !FView->model()) return;
+  QAbstractItemModel& model = *FView->model();
+  model.setData(model.index(FView->currentIndex().row(), itemIndex), ToQString(dateText), Qt::EditRole);
 }
 
 void TQorDevExGridUtils::NewRowOnEnter(bool focusFirstRow) {

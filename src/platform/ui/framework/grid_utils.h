@@ -47,6 +47,10 @@ class TQorDevExGridUtils {
   // The first row other than rowIndex (the focused row for -1) whose column
   // itemIndex shows text; -1 when none, without a view or without text.
   int IsValidInGrid(const std::string& text, int itemIndex, int rowIndex) const;
+  // The date button of a cell: the picker opens on the cell's text read as a
+  // date (today when it is none); a picked date becomes the text of column
+  // itemIndex of the focused row.
+  void DateButtonClick(const std::string& editText, int itemIndex);
   // In edit mode: an empty grid gets a row; with focusFirstRow the focus
   // goes to row 0, column 0.
   void NewRowOnEnter(bool focusFirstRow);

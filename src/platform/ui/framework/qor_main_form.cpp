@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <stdexcept>
 
 #include "foundation/database/qor_ibx_data_module.h"
 #include "foundation/dialogs/cursor_stack.h"
@@ -227,7 +228,10 @@ void TQORMainForm::UpdateMenuItemsWithProductName() {
 
 void TQORMainForm::ReadAppOptions() {
   if (!AppOptionsFile) return;
-  Action("HelpCheckForUpdatesAction")->setVisible(!AppOptionsFile->ReadBool("Internet", "DisableUpdates", false));
+  // Hidden while no update finder checks downloads, whatever the installation says.
+  constexpr bool UpdateFinderInstalled = false;
+  Action("HelpCheckForUpdatesAction")
+      ->setVisible(UpdateFinderInstalled && !AppOptionsFile->ReadBool("Internet", "DisableUpdates", false));
   AppOptionsFile->ReadSectionValues("URLs", URLStrHolder->GetStrings());
   WelcomeFormClassLabel->setText(ToQString(AppOptionsFile->ReadString("General", "WelcomeFormClass", "")));
   FileNewFormClassLabel->setText(
@@ -353,13 +357,21 @@ void TQORMainForm::FileCloseActionExecute() {
 }
 
 bool TQORMainForm::ShowRegisteredDialog(const std::string& className, const std::string& feature) {
-  std::unique_ptr<QDialog> form = CreateFormOfClass(className);
-  if (!form) {
+  if (!FormClassRegistered(className)) {
     NotImplementedMsg(feature);
     return false;
   }
+  std::unique_ptr<QDialog> form = NewFormOfClass(className);
   form->setParent(this, form->windowFlags());
-  return form->exec() == QDialog::Accepted;
+  return ExecOwnedDialog(*form) == QDialog::Accepted;
+}
+
+std::unique_ptr<QDialog> TQORMainForm::NewFormOfClass(const std::string& className) {
+  std::unique_ptr<QDialog> form = CreateFormOfClass(className);
+  if (!form) throw std::runtime_error("Class " + className + " not found");
+  // The caller is the form's one owner.
+  form->setAttribute(Qt::WA_DeleteOnClose, false);
+  return form;
 }
 
 void TQORMainForm::FileAdminEventLogActionExecute() {

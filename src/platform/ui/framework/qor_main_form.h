@@ -159,6 +159,10 @@ class TQORMainForm : public TQORCustomForm, public IQorToolWindowHost {
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // A new form of a registered class, owned by the caller; a name that is
+  // not registered raises "Class … not found". Task forms, tool windows and
+  // dialogs opened by class name are all made here.
+  static std::unique_ptr<QDialog> NewFormOfClass(const std::string& className);
 
  private:
   void CreateActions();

@@ -12,7 +12,6 @@
 TQorToolWindowForm::TQorToolWindowForm(QWidget* parent) : TQorSecondaryForm(parent) {
   FormCreate();
   setWindowTitle(tr("  Tool Window"));
-  setAttribute(Qt::WA_DeleteOnClose);
   auto* layout = new QVBoxLayout(this);
   pnlClient = new QWidget(this);
   pnlClient->setObjectName(QStringLiteral("pnlClient"));

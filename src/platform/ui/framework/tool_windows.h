@@ -9,7 +9,7 @@ class IQorToolWindowHost;
 
 // A modal tool over the main window's hosted task form: the form saves its
 // pending work when the tool opens and reloads when a tool that changed its
-// data (ReloadNeeded) goes.
+// data (ReloadNeeded) goes. Whoever opens it frees it once it is closed.
 class TQorToolWindowForm : public TQorSecondaryForm {
  public:
   explicit TQorToolWindowForm(QWidget* parent = nullptr);

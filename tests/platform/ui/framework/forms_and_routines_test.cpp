@@ -5,8 +5,10 @@
 #include <QListWidget>
 #include <QScreen>
 #include <QTest>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "controls/edit_grid_list_view.h"
 #include "foundation/values/string_list.h"
 #include "framework/business_rule_errors.h"
 #include "platform/ui/forms/form_classes.h"
@@ -148,6 +150,22 @@ TEST(ControlRoutines, TypedDatesAreCheckedAndWrittenInTheShortDateFormat) {
   EXPECT_EQ(error,
             "FEB 30 2006 is not a valid date.  Please enter a valid date in mm/dd/yy, mm.dd.yy, mm-dd-yy, mm/dd, "
             "mm.dd, mm-dd, m.d, m/d or m-d format.");
+}
+
+TEST(ControlRoutines, ACodeAlreadyInAnotherRowOfTheEditGridIsFound) {
+  TQORTestGridListViewv3 grid;
+  for (const char* code : {"CASH", "CHK", "cash"}) new QTreeWidgetItem(&grid, QStringList{QString::fromLatin1(code)});
+  grid.setCurrentItem(grid.topLevelItem(1));
+  struct Case {
+    const char* value;
+    bool ignoreCase;
+    int row;
+  } cases[] = {
+      {"CASH", false, 0}, {"cash", false, 2}, {"CaSh", true, 0}, {"CHK", false, -1},  // the selected row itself
+      {"chk", true, -1},  {"EPAY", true, -1}, {"", true, -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsValueinQORGrid(c.value, &grid, c.ignoreCase), c.row) << c.value;
+  EXPECT_EQ(IsValueinQORGrid("CASH", nullptr, true), -1);
 }
 
 TEST(ControlRoutines, ListBoxItemsAreQuotedSafelyForInLists) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QToolButton>
 #include <string>
@@ -8,6 +10,7 @@
 #include "controls/edit_mode_setter.h"
 #include "foundation/options/mem_ini_file.h"
 #include "platform/ui/framework/grid_utils.h"
+#include "ui_test_support.h"
 
 namespace {
 
@@ -129,6 +132,36 @@ TEST_F(GridUtilsTest, DuplicatesNewRowsAndNavigatorHints) {
   noView.ShowDefaultNavHints(&untouched);
   EXPECT_TRUE(untouched.nbFirst->toolTip().isEmpty());
   EXPECT_EQ(noView.IsValidInGrid("x", 0, -1), -1);
+}
+
+TEST_F(GridUtilsTest, TheDateButtonPutsThePickedDayIntoTheFocusedRow) {
+  struct Case {
+    const char* cellText;  // the text the button's cell shows
+    QDate opensOn;
+    std::function<void(QWidget* picker)> answer;
+    const char* after;
+  } cases[] = {
+      {"12/25/2005", QDate(2005, 12, 25),
+       [](QWidget* picker) { emit picker->findChild<QCalendarWidget*>()->clicked(QDate(2005, 12, 27)); }, "12/27/2005"},
+      {"25 DEC 05", QDate(2005, 12, 25),
+       [](QWidget* picker) { picker->findChild<QPushButton*>("ClearButton")->click(); }, ""},
+      {"no date", QDate::currentDate(), [](QWidget* picker) { picker->findChild<QPushButton*>("btnCancel")->click(); },
+       "2024"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cellText);
+    model.item(1, 1)->setText("2024");
+    view.setCurrentIndex(model.index(1, 0));
+    QDate opened;
+    OnNextModal([&](QWidget* picker) {
+      opened = picker->findChild<QCalendarWidget*>()->selectedDate();
+      c.answer(picker);
+    });
+    utils.DateButtonClick(c.cellText, 1);
+    EXPECT_EQ(opened, c.opensOn);
+    EXPECT_EQ(model.item(1, 1)->text().toStdString(), c.after);
+    EXPECT_EQ(model.item(0, 1)->text().toStdString(), "2024") << "other rows keep theirs";
+  }
 }
 
 }  // namespace

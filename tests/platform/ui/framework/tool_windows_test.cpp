@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "platform/ui/framework/small_frames.h"
+#include "platform/ui/show_dialog.h"
 #include "platform/ui/framework/tool_window_host.h"
 #include "fake_main_window.h"
 #include "ui_test_support.h"
@@ -55,18 +56,21 @@ TEST(ProgressForm, CancelSetsTheFlagThatTheRunPolls) {
   EXPECT_FALSE(progress.Cancelled());
 }
 
-TEST(ToolWindow, TheHostedFormSavesBeforeAndReloadsOnlyWhenTheToolChangedData) {
+TEST(ToolWindow, TheHostedFormSavesBeforeAndReloadsWhenTheToolThatChangedDataIsFreed) {
   TFakeMainWindow mainWindow;
   SetQorMainWindow(&mainWindow);
   for (bool reload : {false, true}) {
     mainWindow.Log.clear();
-    QPointer<TVNSToolWindowForm> tool = new TVNSToolWindowForm("TVNSPayoffEstimateForm");
+    auto tool = std::make_unique<TVNSToolWindowForm>("TVNSPayoffEstimateForm");
+    QPointer<TVNSToolWindowForm> watched = tool.get();
     EXPECT_EQ(tool->lblDisplayClassName->text(), "TVNSPayoffEstimateForm");
     tool->ReloadNeeded = reload;
-    tool->show();
-    tool->btnClose->click();
+    OnNextModal([](QWidget* dialog) { static_cast<TQorToolWindowForm*>(dialog)->btnClose->click(); });
+    ExecOwnedDialog(*tool);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(tool.isNull()) << "closing frees the tool";
+    ASSERT_FALSE(watched.isNull()) << "the one who opened the tool frees it, once";
+    EXPECT_EQ(mainWindow.Log, TCallLog{"save before"});
+    tool.reset();
     EXPECT_EQ(mainWindow.Log, reload ? (TCallLog{"save before", "reload 0"}) : (TCallLog{"save before"}));
   }
   SetQorMainWindow(nullptr);

@@ -1,0 +1,224 @@
+// Every screen that is built is reached from QV's shipped task definitions:
+// the App option file's script run as an installation runs it, the main
+// window on it, each screen opened as a clerk would open it.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <algorithm>
+#include <typeinfo>
+
+#include "foundation/options/option_files.h"
+#include "platform/db/testing/test_database.h"
+#include "platform/ui/forms/form_classes.h"
+#include "platform/ui/framework/category_detail_form.h"
+#include "platform/ui/framework/tool_windows.h"
+#include "program/qv_main_form_requests.h"
+#include "qv_main_form_fixture.h"
+#include "queries/procedures/worked_example.h"
+#include "taxrules/names/parser_ini_cache.h"
+#include "taxrules/payments/tax_receipt_payments.h"
+#include "ui_test_support.h"
+
+namespace {
+
+// A screen and where the clerk finds it: a task, or a tool of a task's screen.
+struct TReachableScreen {
+  const char* ClassName;
+  const char* Caption;
+  const char* ToolOf;  // empty: a task
+};
+
+const TReachableScreen Screens[] = {
+    {"TVNSOverviewForm", "Overview", ""},
+    {"TQVTaxReceiptBatchForm", "Pay List", ""},
+    {"TQVTaxBillViewForm", "Tax Bills", ""},
+    {"TQVTaxReceiptForm", "Tax Receipts", ""},
+    {"TQVTaxBillNewForm", "New Tax Bill", "TQVTaxBillViewForm"},
+    {"TQVPostEscrowToolForm", "Post E-Payments", "TQVTaxBillViewForm"},
+};
+
+// Registered classes that are parts of a screen or the program's own
+// dialogs, opened from their screen or command rather than by a clerk's choice.
+const char* const PartsOfScreens[] = {
+    "TQVTaxBillListViewForm",
+    "TQVTaxBillQuickSearchForm",
+    "TQVTaxReceiptListViewForm",
+    "TQVTaxReceiptsQuickSearchForm",
+    "TQVTaxReceiptVoidForm",
+    "TQorIbxConnectForm",
+    "TQORNewDatabaseForm",
+    "TQvNewDatabaseForm",
+    "TQorWelcome3Form",
+    "TQorMavrelMetadataBackupForm",
+    "TQorMavrelMetadataRestoreForm",
+};
+
+bool IsPreferencePanel(const std::string& className) {
+  const std::unique_ptr<QDialog> form = CreateFormOfClass(className);
+  return dynamic_cast<TQorCategoryDetailPanelForm*>(form.get()) != nullptr;
+}
+
+bool IsOfClass(const QWidget* form, const std::string& className) {
+  return form && std::string(typeid(*form).name()).find(className) != std::string::npos;
+}
+
+class QVReachabilityTest : public QVMainFormTest {
+ protected:
+  void SetUp() override {
+    QVMainFormTest::SetUp();
+    UseShippedAppOptions();
+    {
+      // A tax period and a bill, so that every screen has something to show.
+      db::Database database;
+      db::testing::UseTestDatabase(database, DatabasePath);
+      database.Connect();
+      AddWorkedExample(database, 1);
+    }
+    // The name and address rules, as QV's start-up loads them.
+    InitializeINIFilename(std::string(TAX_SOURCE_DIR) + "/resources/nameaddr.ini");
+    GivenUser("CLERK", "QV_ADMINS");
+    GivenUser("VISITOR", "QV_PUBLIC");
+    GrantPrivileges();
+    Main->resize(1280, 720);
+    Main->show();
+    ShowActive(Main.get());
+  }
+  void TearDown() override {
+    Main.reset();
+    ProgramPayList().reset();
+    QVMainFormTest::TearDown();
+  }
+
+  std::vector<std::string> TaskCaptions() const {
+    std::vector<std::string> captions;
+    for (const TQVPrimaryTask& task : Main->Tasks()) captions.push_back(task.Caption);
+    return captions;
+  }
+  void OpenTask(const std::string& className) {
+    for (std::size_t i = 0; i < Main->Tasks().size(); ++i)
+      if (Main->Tasks()[i].ClassName == className) Main->TaskClick(static_cast<int>(i));
+    ProcessEvents();
+  }
+};
+
+TEST_F(QVReachabilityTest, EveryRegisteredScreenIsListedWithItsCaptionAndOpens) {
+  for (const std::string& className : FormClassNames()) {
+    const bool screen = std::any_of(std::begin(Screens), std::end(Screens),
+                                    [&](const TReachableScreen& s) { return className == s.ClassName; });
+    const bool part =
+        std::find(std::begin(PartsOfScreens), std::end(PartsOfScreens), className) != std::end(PartsOfScreens);
+    EXPECT_TRUE(screen || part || IsPreferencePanel(className))
+        << className << " is registered but no task, step or tool of App.ism reaches it";
+  }
+
+  ASSERT_TRUE(OpenAs("CLERK"));
+  for (const TReachableScreen& screen : Screens) {
+    SCOPED_TRACE(screen.ClassName);
+    if (!*screen.ToolOf) {
+      const int index = IndexOfCaption(Main->Tasks(), screen.Caption);
+      ASSERT_GE(index, 0) << "no task " << screen.Caption;
+      EXPECT_EQ(Main->Tasks()[index].ClassName, screen.ClassName);
+      Main->TaskClick(index);
+      ProcessEvents();
+      EXPECT_EQ(Main->HostedClassName(), screen.ClassName);
+      EXPECT_TRUE(Main->HostedForm()->isVisible());
+      continue;
+    }
+    OpenTask(screen.ToolOf);
+    const auto& tools = Main->RelatedItems().Tools;
+    const int index = IndexOfCaption(tools, screen.Caption);
+    ASSERT_GE(index, 0) << "no tool " << screen.Caption;
+    EXPECT_EQ(tools[index].Value, screen.ClassName);
+    bool opened = false;
+    OnNextModal([&](QWidget* tool) {
+      opened = IsOfClass(tool, screen.ClassName);
+      static_cast<QDialog*>(tool)->reject();
+    });
+    Main->ToolClick(index);
+    ProcessEvents();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(Main->HostedClassName(), screen.ToolOf) << "a tool leaves its screen in place";
+  }
+
+  // The views of the two screens with steps.
+  OpenTask("TQVTaxBillViewForm");
+  EXPECT_EQ(Items("lbSteps"),
+            (std::vector<std::string>{"Tax Bill Detail", "Levy Detail", "Receipts", "Parcel", "Denials"}));
+  OpenTask("TQVTaxReceiptForm");
+  EXPECT_EQ(Items("lbSteps"), (std::vector<std::string>{"Receipt Detail", "Taxing Units", "Tax Bill"}));
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+TEST_F(QVReachabilityTest, AUserWithOnlyPublicRightsIsNotOfferedWhatTheRulesRefuse) {
+  ASSERT_TRUE(OpenAs("VISITOR"));
+  EXPECT_EQ(TaskCaptions(), (std::vector<std::string>{"Overview", "Tax Bills"}));
+  OpenTask("TQVTaxBillViewForm");
+  EXPECT_EQ(Main->HostedClassName(), "TQVTaxBillViewForm");
+  EXPECT_EQ(Items("lbTools"), (std::vector<std::string>{"No Tools Defined"}));
+  EXPECT_EQ(Items("lbSteps"), (std::vector<std::string>{"Tax Bill Detail", "Levy Detail", "Parcel", "Denials"}));
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+// A tool window as the framework's tool windows are made.
+class TClosingTool : public TVNSToolWindowForm {
+ public:
+  TClosingTool() : TVNSToolWindowForm(QStringLiteral("TQVClosingToolForm")) {}
+};
+
+// A dialog that frees itself when it closes.
+class TSelfDeletingDialog : public QDialog {
+ public:
+  TSelfDeletingDialog() { setAttribute(Qt::WA_DeleteOnClose); }
+};
+
+TEST_F(QVReachabilityTest, QVSurvivesWhatIsNotThereYetAndKeepsTheScreenShown) {
+  RegisterFormClass("TQVClosingToolForm", [] { return std::unique_ptr<QDialog>(new TClosingTool()); });
+  RegisterFormClass("TQVSystemPreferencesForm", [] { return std::unique_ptr<QDialog>(new TSelfDeletingDialog()); });
+  AppOptionsFile->WriteString("TQVTaxBillViewForm", "Tools99", "Closing Tool&TQVClosingToolForm");
+  AppOptionsFile->WriteString("QVPrimaryTasks", "Task99", "Payoff Calculator&TQVEstimateCalcToolForm&F11&122");
+  ASSERT_TRUE(OpenAs("CLERK"));
+  OpenTask("TQVTaxBillViewForm");
+  QWidget* const shown = Main->HostedForm();
+  ASSERT_NE(shown, nullptr);
+
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    const char* error;  // what the error dialog shows; empty: nothing
+  } cases[] = {
+      {"a registered tool window closed with its Close button",
+       [this] {
+         OnNextModal([](QWidget* tool) { static_cast<TQorToolWindowForm*>(tool)->btnClose->click(); });
+         Main->ToolClick(IndexOfCaption(Main->RelatedItems().Tools, "Closing Tool"));
+       },
+       ""},
+      {"a registered dialog that frees itself on close",
+       [this] {
+         OnNextModal([](QWidget* dialog) { dialog->close(); });
+         Trigger("QVEditSystemPreferencesAction");
+       },
+       ""},
+      {"a task whose screen is not registered",
+       [this] { PostToMainForm(SelectTaskRequest, IndexOfCaption(Main->Tasks(), "Payoff Calculator")); },
+       "Class TQVEstimateCalcToolForm not found"},
+      {"a menu command whose dialog is not registered", [this] { Trigger("QVFileExportTaxRollsAction"); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HandledErrors.clear();
+    c.act();
+    ProcessEvents();
+    EXPECT_EQ(Main->HostedForm(), shown);
+    EXPECT_EQ(Main->HostedClassName(), "TQVTaxBillViewForm");
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(HandledErrors, *c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{});
+  }
+  EXPECT_FALSE(DropPendingModals()) << "every dialog of the table opened";
+  UnregisterFormClass("TQVClosingToolForm");
+  UnregisterFormClass("TQVSystemPreferencesForm");
+}
+
+}  // namespace
