@@ -127,8 +127,10 @@ TEST_F(PaymentHeaderFrameTest, EditsApplyOnLeavingAndRefusalsRestoreTheListsValu
 TEST_F(PaymentHeaderFrameTest, PayerLinesAreTypedInCapitals) {
   auto frame = FrameOnList(1);
   frame->memTaxPayer->clear();
-  QTest::keyClicks(frame->memTaxPayer, QString::fromLatin1("jo m\xFCller 3rd stra\xDF"
-                                                           "e"));
+  // As a keyboard types them: QTest's own key clicks take ASCII only.
+  for (const QChar ch : QString::fromLatin1("jo m\xFCller 3rd stra\xDF"
+                                            "e"))
+    QTest::sendKeyEvent(QTest::Click, frame->memTaxPayer, Qt::Key(ch.toUpper().unicode()), QString(ch), Qt::NoModifier);
   EXPECT_EQ(frame->memTaxPayer->toPlainText(), QString::fromLatin1("JO M\xDCLLER 3RD STRA\xDF"
                                                                    "E"));
   Leave(frame->memTaxPayer);

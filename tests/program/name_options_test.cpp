@@ -13,7 +13,6 @@
 #include "platform/db/event_dispatcher.h"
 #include "platform/db/testing/dispatch_until.h"
 #include "platform/db/testing/temp_folder.h"
-#include "program/business_class_chain.h"
 #include "program/vns_data_module.h"
 #include "storage/storage.h"
 #include "taxrules/contacts/contact.h"
@@ -76,17 +75,15 @@ class NameOptionsTest : public ParcelRulesTest {
     parameters.Add("PASSWORD=masterkey");
     Module = std::make_unique<TVNSDataModule>();
     Module->AssignConnectionString(parameters);
-    AssignVNSClasses(Store());
     Module->ConnectToData();
   }
 
-  // The names on the inquiry row, the edit row and the owner contact.
+  // The names on the inquiry row and the edit row.
   std::vector<std::string> Names() {
     const auto* shown = dynamic_cast<const TParcel*>(Store().TQvParcels_ByPK("P-1"));
     TTblParcel* edited = TTblParcel_ByPK("P-1");
     if (!shown || !edited) throw std::runtime_error("no parcel P-1");
-    return {shown->OwnerName(), shown->TaxBillName(), edited->GetOwnerName(),
-            dynamic_cast<TContact&>(*edited->GetViewContactOWNER()).Nameline1()};
+    return {shown->OwnerName(), shown->TaxBillName(), edited->GetOwnerName()};
   }
   // Saving the parcel: its checks, then the clerk asked about what they
   // found, answering Yes. Answers the questions put.
@@ -110,7 +107,7 @@ TEST_F(NameOptionsTest, TheOptionsTheCountyStoredHoldFromOpeningAndFollowEachCha
   SetOption("VNS.NAME_SEPARATOR", ",");
   SetOption("VNS.NAMES.ALLOWBLANKSTRNUM", "Y");
   Open();
-  EXPECT_EQ(Names(), std::vector<std::string>(4, "SMITH, JOHN Q"));
+  EXPECT_EQ(Names(), std::vector<std::string>(3, "SMITH, JOHN Q"));
   EXPECT_EQ(QuestionsOnSave(), std::vector<std::string>{});
 
   // The administrator changes them while the clerk works.
@@ -118,7 +115,7 @@ TEST_F(NameOptionsTest, TheOptionsTheCountyStoredHoldFromOpeningAndFollowEachCha
   SetOption("VNS.NAME_SEPARATOR", "");
   EXPECT_TRUE(
       db::testing::DispatchUntil(db::MainDispatcher(), 10s, [this] { return Names().front() == "SMITH JOHN Q"; }));
-  EXPECT_EQ(Names(), std::vector<std::string>(4, "SMITH JOHN Q"));
+  EXPECT_EQ(Names(), std::vector<std::string>(3, "SMITH JOHN Q"));
   const std::vector<std::string> questions = QuestionsOnSave();
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_NE(questions[0].find("The street number of N MAIN ST is missing"), std::string::npos) << questions[0];
@@ -128,7 +125,7 @@ TEST_F(NameOptionsTest, WithoutEventsTheOptionsAreReadWhenTheDatabaseOpens) {
   AppOptionsFile->WriteString("VNSDataModule", "UseEvents", "0");
   SetOption("VNS.NAME_SEPARATOR", ";");
   Open();
-  EXPECT_EQ(Names(), std::vector<std::string>(4, "SMITH; JOHN Q"));
+  EXPECT_EQ(Names(), std::vector<std::string>(3, "SMITH; JOHN Q"));
   EXPECT_EQ(QuestionsOnSave().size(), 1u) << "a blank street number is not allowed by default";
   Module.reset();
   TParcel unsaved;

@@ -36,7 +36,7 @@ TEST(QorStringsChars, CaseChangesEveryLatin1LetterThatHasTheOtherCase) {
     const char* lower;
   } cases[] = {
       {"M\xFCller", "M\xDCLLER", "m\xFCller"},                      // Müller
-      {"Jos\xE9 Pe\xF1a", "JOS\xC9 PE\xD1A", "jos\xE9 pe\xF1a"},    // José Peña
+      {"Jos\xE9 Pe\xF1" "a", "JOS\xC9 PE\xD1" "A", "jos\xE9 pe\xF1" "a"},    // José Peña
       {"stra\xDF" "e", "STRA\xDF" "E", "stra\xDF" "e"},                // no single-byte capital sharp s
       {"\xFF \xF7 \xD7", "\xFF \xF7 \xD7", "\xFF \xF7 \xD7"},        // nor y diaeresis; the signs stay
       {"\xE0\xFE \xC0\xDE", "\xC0\xDE \xC0\xDE", "\xE0\xFE \xE0\xFE"},  // the ends of both ranges

@@ -50,7 +50,7 @@ TEST_F(ShippedWordListsTest, NamesAreUpperAndProperCasedLetterForLetter) {
     const char* proper;
   } cases[] = {
       {"M\xFCller", "M\xDCLLER", "M\xFCller"},
-      {"JOS\xC9 PE\xD1A", "JOS\xC9 PE\xD1A", "Jos\xE9 Pe\xF1a"},
+      {"JOS\xC9 PE\xD1" "A", "JOS\xC9 PE\xD1" "A", "Jos\xE9 Pe\xF1" "a"},
       {"stra\xDF" "e", "STRA\xDF" "E", "Stra\xDF" "e"},
       {"\xE9lise d'\xE9t\xE9", "\xC9LISE D'\xC9T\xC9", "\xC9lise D'\xC9t\xE9"},
       {"O'BRIEN", "O'BRIEN", "O'Brien"},
@@ -76,9 +76,9 @@ TEST_F(ShippedWordListsTest, SplitNamesKeepTheirLatin1Letters) {
   EXPECT_EQ(LinesOf(lines), (std::vector<std::string>{"TITLE=", "FIRSTNAME=HANS", "MIDDLENAME=",
                                                       "LASTNAME=M\xDCLLER", "SUFFIX=JR"}));
   names.CaseMode = pcmProper;
-  names.SplitFullName("PE\xD1A, JOS\xC9 \xC1NGEL", lines);
+  names.SplitFullName("PE\xD1" "A, JOS\xC9 \xC1NGEL", lines);
   EXPECT_EQ(LinesOf(lines), (std::vector<std::string>{"TITLE=", "FIRSTNAME=Jos\xE9", "MIDDLENAME=\xC1ngel",
-                                                      "LASTNAME=Pe\xF1a", "SUFFIX="}));
+                                                      "LASTNAME=Pe\xF1" "a", "SUFFIX="}));
 }
 
 // A post-office box is found however the clerk spells "P.O.", and leaves no street.
