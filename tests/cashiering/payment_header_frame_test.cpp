@@ -134,8 +134,9 @@ TEST_F(PaymentHeaderFrameTest, PayerLinesAreTypedInCapitals) {
   EXPECT_EQ(frame->memTaxPayer->toPlainText(), QString::fromLatin1("JO M\xDCLLER 3RD STRA\xDF"
                                                                    "E"));
   Leave(frame->memTaxPayer);
-  EXPECT_EQ(List->GetPayerNameAddress().substr(0, 20), "JO M\xDCLLER 3RD STRA\xDF"
-                                                      "E");
+  EXPECT_EQ(List->GetPayerNameAddress().substr(0, 20),
+            "JO M\xDCLLER 3RD STRA\xDF"
+            "E");
 }
 
 }  // namespace

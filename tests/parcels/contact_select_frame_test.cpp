@@ -102,8 +102,9 @@ TEST_F(ContactSelectFrameTest, ANameTypedInLatin1IsUpperCasedLetterForLetterAndF
       "insert into QV_CONTACTS (CONTACTID, LASTNAME, FIRSTNAME, SORTNAME, ISSECUREYN) values (9303, 'STRA\xDF"
       "E', 'J\xDCRGEN', 'STRA\xDF"
       "E J\xDCRGEN', 'N')");
-  TypeAndLeave(QString::fromLatin1("stra\xDF"
-                                   "e j\xFCrgen"));
+  TypeAndLeave(
+      QString::fromLatin1("stra\xDF"
+                          "e j\xFCrgen"));
   EXPECT_EQ(ShownID(), 9303);
   EXPECT_EQ(Frame->edtFullName->text(), QString::fromLatin1("STRA\xDF"
                                                             "E J\xDCRGEN"));

@@ -173,12 +173,13 @@ TEST_F(QVPayListEndToEndTest, AClerkTypesAParcelTakesCashPostsAndSeesTheReceiptN
 }
 
 TEST_F(QVPayListEndToEndTest, TheOwnersNameFollowsTheSeparatorTheCountyChose) {
-  Execute({"insert into QV_CONTACTS (CONTACTID, LASTNAME, FIRSTNAME, MIDDLENAME, SORTNAME, ISSECUREYN) values "
-           "(9500, 'SMITH', 'JOHN', 'Q', 'SMITH JOHN Q', 'N')",
-           "insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, ISFROMCATEGORYCODE) values "
-           "(0, '12-345-1', 'OWNER', 9500, '')",
-           "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('VNS.NAME_SEPARATOR', ',') "
-           "matching (OPTIONNAME)"});
+  Execute(
+      {"insert into QV_CONTACTS (CONTACTID, LASTNAME, FIRSTNAME, MIDDLENAME, SORTNAME, ISSECUREYN) values "
+       "(9500, 'SMITH', 'JOHN', 'Q', 'SMITH JOHN Q', 'N')",
+       "insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, ISFROMCATEGORYCODE) values "
+       "(0, '12-345-1', 'OWNER', 9500, '')",
+       "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('VNS.NAME_SEPARATOR', ',') "
+       "matching (OPTIONNAME)"});
   TQVTaxReceiptBatchForm& form = OpenPayList();
   TypeParcel(form, "123451");
   ASSERT_EQ(Rows(form)->topLevelItemCount(), 1);

@@ -295,7 +295,6 @@ std::string FormatValue(const Value& value, std::string_view pattern) {
   return {};
 }
 
-
 std::string ApplyTextSwitches(std::string text, const TextSwitches& switches, int tag) {
   if (switches.upperCase) text = UpperCase(text);
   if (switches.lowerCase) text = LowerCase(text);

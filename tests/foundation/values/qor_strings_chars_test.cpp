@@ -35,13 +35,23 @@ TEST(QorStringsChars, CaseChangesEveryLatin1LetterThatHasTheOtherCase) {
     const char* upper;
     const char* lower;
   } cases[] = {
-      {"M\xFCller", "M\xDCLLER", "m\xFCller"},                      // Müller
-      {"Jos\xE9 Pe\xF1" "a", "JOS\xC9 PE\xD1" "A", "jos\xE9 pe\xF1" "a"},    // José Peña
-      {"stra\xDF" "e", "STRA\xDF" "E", "stra\xDF" "e"},                // no single-byte capital sharp s
-      {"\xFF \xF7 \xD7", "\xFF \xF7 \xD7", "\xFF \xF7 \xD7"},        // nor y diaeresis; the signs stay
+      {"M\xFCller", "M\xDCLLER", "m\xFCller"},  // Müller
+      {"Jos\xE9 Pe\xF1"
+       "a",
+       "JOS\xC9 PE\xD1"
+       "A",
+       "jos\xE9 pe\xF1"
+       "a"},  // José Peña
+      {"stra\xDF"
+       "e",
+       "STRA\xDF"
+       "E",
+       "stra\xDF"
+       "e"},                                                            // no single-byte capital sharp s
+      {"\xFF \xF7 \xD7", "\xFF \xF7 \xD7", "\xFF \xF7 \xD7"},           // nor y diaeresis; the signs stay
       {"\xE0\xFE \xC0\xDE", "\xC0\xDE \xC0\xDE", "\xE0\xFE \xE0\xFE"},  // the ends of both ranges
       {"O'Brien 12-B", "O'BRIEN 12-B", "o'brien 12-b"},
-      {"\xAA\xB5\xBA", "\xAA\xB5\xBA", "\xAA\xB5\xBA"},              // ordinals and micro are no capitals
+      {"\xAA\xB5\xBA", "\xAA\xB5\xBA", "\xAA\xB5\xBA"},  // ordinals and micro are no capitals
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

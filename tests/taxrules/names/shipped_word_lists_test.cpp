@@ -50,8 +50,18 @@ TEST_F(ShippedWordListsTest, NamesAreUpperAndProperCasedLetterForLetter) {
     const char* proper;
   } cases[] = {
       {"M\xFCller", "M\xDCLLER", "M\xFCller"},
-      {"JOS\xC9 PE\xD1" "A", "JOS\xC9 PE\xD1" "A", "Jos\xE9 Pe\xF1" "a"},
-      {"stra\xDF" "e", "STRA\xDF" "E", "Stra\xDF" "e"},
+      {"JOS\xC9 PE\xD1"
+       "A",
+       "JOS\xC9 PE\xD1"
+       "A",
+       "Jos\xE9 Pe\xF1"
+       "a"},
+      {"stra\xDF"
+       "e",
+       "STRA\xDF"
+       "E",
+       "Stra\xDF"
+       "e"},
       {"\xE9lise d'\xE9t\xE9", "\xC9LISE D'\xC9T\xC9", "\xC9lise D'\xC9t\xE9"},
       {"O'BRIEN", "O'BRIEN", "O'Brien"},
       {"MC DONALD", "MC DONALD", "Mc Donald"},
@@ -73,12 +83,17 @@ TEST_F(ShippedWordListsTest, SplitNamesKeepTheirLatin1Letters) {
   TFullNameParser names(cache_);
   TStringList lines;
   names.SplitFullName("Hans M\xFCller jr", lines);
-  EXPECT_EQ(LinesOf(lines), (std::vector<std::string>{"TITLE=", "FIRSTNAME=HANS", "MIDDLENAME=",
-                                                      "LASTNAME=M\xDCLLER", "SUFFIX=JR"}));
+  EXPECT_EQ(LinesOf(lines),
+            (std::vector<std::string>{"TITLE=", "FIRSTNAME=HANS", "MIDDLENAME=", "LASTNAME=M\xDCLLER", "SUFFIX=JR"}));
   names.CaseMode = pcmProper;
-  names.SplitFullName("PE\xD1" "A, JOS\xC9 \xC1NGEL", lines);
+  names.SplitFullName(
+      "PE\xD1"
+      "A, JOS\xC9 \xC1NGEL",
+      lines);
   EXPECT_EQ(LinesOf(lines), (std::vector<std::string>{"TITLE=", "FIRSTNAME=Jos\xE9", "MIDDLENAME=\xC1ngel",
-                                                      "LASTNAME=Pe\xF1" "a", "SUFFIX="}));
+                                                      "LASTNAME=Pe\xF1"
+                                                      "a",
+                                                      "SUFFIX="}));
 }
 
 // A post-office box is found however the clerk spells "P.O.", and leaves no street.
@@ -88,8 +103,8 @@ TEST_F(ShippedWordListsTest, EverySpellingOfAPostOfficeBoxGivesTheBoxAlone) {
   for (const char* box : {"P O BOX 55", "PO BOX 55", "BOX 55", "P.O. BOX 55", "POB 55", "p o box 55"}) {
     SCOPED_TRACE(box);
     addresses.SplitStrings(ListOf({box, "LANSING MI 48933"}), lines);
-    EXPECT_EQ(LinesOf(lines), (std::vector<std::string>{"POBOX=55", "ZIPCODE=48933", "CITY=LANSING", "STATE=MI",
-                                                        "COUNTRY="}));
+    EXPECT_EQ(LinesOf(lines),
+              (std::vector<std::string>{"POBOX=55", "ZIPCODE=48933", "CITY=LANSING", "STATE=MI", "COUNTRY="}));
   }
 }
 
