@@ -58,7 +58,7 @@ QLabel* HeaderLabel(QWidget* parent, const char* caption, QWidget* buddy = nullp
   return label;
 }
 
-// Letters a to z typed into the payer lines become capitals.
+// Small letters typed into the payer lines become capitals.
 class TUpperCaseLettersFilter : public QObject {
  public:
   using QObject::QObject;
@@ -66,8 +66,9 @@ class TUpperCaseLettersFilter : public QObject {
     if (event->type() != QEvent::KeyPress) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     const QString text = key->text();
-    if (text.size() != 1 || text[0] < QChar('a') || text[0] > QChar('z')) return false;
-    QKeyEvent upper(QEvent::KeyPress, key->key(), key->modifiers(), text.toUpper(), key->isAutoRepeat(),
+    const QString capital = UpperCaseText(text);
+    if (text.size() != 1 || capital == text) return false;
+    QKeyEvent upper(QEvent::KeyPress, key->key(), key->modifiers(), capital, key->isAutoRepeat(),
                     static_cast<ushort>(key->count()));
     QApplication::sendEvent(watched, &upper);
     return true;

@@ -3,13 +3,15 @@
 #include <QLineEdit>
 #include <QValidator>
 
+#include "platform/ui/latin1_text.h"
+
 namespace {
 
 class TUpperCaseValidator : public QValidator {
  public:
   using QValidator::QValidator;
   State validate(QString& input, int& /*pos*/) const override {
-    input = input.toUpper();
+    input = UpperCaseText(input);
     return Acceptable;
   }
 };

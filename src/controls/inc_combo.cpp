@@ -216,8 +216,8 @@ bool TIncCombo::SearchAndHighlight(const std::string& typed, bool beep) {
 }
 
 void TIncCombo::TypeCharacter(const QString& typedCharacter) {
-  const QString character = FCharCase == ecUpperCase   ? typedCharacter.toUpper()
-                            : FCharCase == ecLowerCase ? typedCharacter.toLower()
+  const QString character = FCharCase == ecUpperCase   ? UpperCaseText(typedCharacter)
+                            : FCharCase == ecLowerCase ? LowerCaseText(typedCharacter)
                                                        : typedCharacter;
   const std::string text = Text();
   const int start = hasSelectedText() ? selectionStart() : cursorPosition();

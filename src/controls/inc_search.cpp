@@ -7,12 +7,10 @@
 
 namespace {
 
-char IncSearchUpper(char ch) { return AsciiUpper(ch); }
-
 // The number of leading characters of both that agree in capitals.
 size_t LeadingAgreement(std::string_view a, std::string_view b) {
   size_t count = 0;
-  while (count < a.size() && count < b.size() && IncSearchUpper(a[count]) == IncSearchUpper(b[count])) ++count;
+  while (count < a.size() && count < b.size() && Latin1Upper(a[count]) == Latin1Upper(b[count])) ++count;
   return count;
 }
 

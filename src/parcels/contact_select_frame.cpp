@@ -86,7 +86,7 @@ void TVNSContactSelectFrame::SetSelectParcelContact(TSelectParcelContact select)
 
 void TVNSContactSelectFrame::NameEdited(const QString& text) {
   FNameTyped = true;
-  const QString upper = text.toUpper();
+  const QString upper = UpperCaseText(text);
   if (upper == text) return;
   const int cursor = edtFullName->cursorPosition();
   edtFullName->setText(upper);

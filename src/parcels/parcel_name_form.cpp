@@ -129,7 +129,7 @@ TVNSParcelNameAddEditTransferForm::TVNSParcelNameAddEditTransferForm(QWidget* pa
   setTabOrder(btnTransferAdd, btnCancel);
 
   connect(edtNametoFind, &QLineEdit::textEdited, this, [this](const QString& text) {
-    const QString upper = text.toUpper();
+    const QString upper = UpperCaseText(text);
     if (upper == text) return;
     const int cursor = edtNametoFind->cursorPosition();
     edtNametoFind->setText(upper);

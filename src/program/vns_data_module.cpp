@@ -17,9 +17,11 @@
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "taxrules/assessmentyears/cached_ayc.h"
+#include "taxrules/contacts/contact_name_options.h"
 #include "taxrules/names/address_exceptions.h"
 #include "taxrules/names/parser_ini_cache.h"
 #include "taxrules/reference/cached_reference_lists.h"
+#include "taxrules/sysoptions/custom_sys_option.h"
 #include "taxrules/sysoptions/sys_options_table.h"
 
 TVNSDataModule* VNSDataModule = nullptr;
@@ -46,7 +48,10 @@ void AddEventName(std::vector<std::string>& names, const std::string& name) {
 
 }  // namespace
 
-TVNSDataModule::TVNSDataModule() : FStorage(ProgramStorage()) {}
+TVNSDataModule::TVNSDataModule() : FStorage(ProgramStorage()) {
+  FSysOptionsObserver.EventName = gCachedSysOptionsTable.Observer().EventName;
+  FSysOptionsObserver.OnChange = [this](TVNSObserver&) { ApplyNameOptions(); };
+}
 
 TVNSDataModule::~TVNSDataModule() {
   try {
@@ -108,12 +113,23 @@ void TVNSDataModule::ConnectToData() {
   if (TParserINICache* parser = ParserINICache())
     parser->AdrsExceptions().SetOnCheckException(
         [this](const std::string& text) { return CheckAddressException(text); });
+  ApplyNameOptions();
 }
 
 void TVNSDataModule::RegisterCachedLists(bool value) {
   gCachedSysOptionsTable.RegisterObserver(FAlerter.get(), value);
   gCachedAYC.RegisterObserver(FAlerter.get(), value);
   for (TCachedCustomModel* model : CachedModels()) model->RegisterObserver(FAlerter.get(), value);
+  if (value)
+    FAlerter->RegisterObserver(&FSysOptionsObserver);
+  else
+    FAlerter->UnRegisterObserver(&FSysOptionsObserver);
+}
+
+void TVNSDataModule::ApplyNameOptions() {
+  // Read from the table itself: the cached copy may not have seen the change yet.
+  TSysOption options;
+  ApplyContactNameOptions(options);
 }
 
 void TVNSDataModule::CloseData() {
@@ -131,6 +147,7 @@ void TVNSDataModule::CloseData() {
   FEventsRegistered = false;
   if (TParserINICache* parser = ParserINICache()) parser->AdrsExceptions().SetOnCheckException({});
   FAdrsException.reset();
+  ClearContactNameOptions();
   if (FStorage.Active()) FStorage.Close();
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/observers/vns_observer.h"
+
 class TAdrsException;
 class TCustomModelStorage;
 class TStorage;
@@ -36,10 +38,13 @@ class TVNSDataModule {
   void LoadEventsFromIni();
   // Opens the storage, creates the alerter and, with events on, registers
   // the events and puts every cached list under the alerter; the address
-  // parser asks CheckAddressException from then on.
+  // parser asks CheckAddressException from then on. The contact rules take
+  // the database's name options now and again whenever its system options
+  // change.
   void ConnectToData();
   // Ends the events, takes the cached lists from the alerter and frees it,
-  // removes the parser's check and closes the storage.
+  // removes the parser's check, puts the name options back to their
+  // defaults and closes the storage.
   void CloseData();
 
   // The street index row whose complete name is exactly the text, as an
@@ -55,11 +60,13 @@ class TVNSDataModule {
  private:
   void OnBeforeApplyUpdates(TCustomModelStorage& sender);
   void RegisterCachedLists(bool value);
+  void ApplyNameOptions();
 
   TStorage& FStorage;
   std::unique_ptr<db::DatabaseEvents> FVNSEvents;
   std::unique_ptr<TVNSTableAlerter> FAlerter;
   std::unique_ptr<TAdrsException> FAdrsException;
+  TVNSObserver FSysOptionsObserver;
   std::vector<std::string> FEventNames;
   bool FUseEvents = true;
   bool FEventsRegistered = false;

@@ -127,10 +127,16 @@ TEST_F(PaymentHeaderFrameTest, EditsApplyOnLeavingAndRefusalsRestoreTheListsValu
 TEST_F(PaymentHeaderFrameTest, PayerLinesAreTypedInCapitals) {
   auto frame = FrameOnList(1);
   frame->memTaxPayer->clear();
-  QTest::keyClicks(frame->memTaxPayer, "jo smith 3rd");
-  EXPECT_EQ(frame->memTaxPayer->toPlainText().toStdString(), "JO SMITH 3RD");
+  // As a keyboard types them: QTest's own key clicks take ASCII only.
+  for (const QChar ch : QString::fromLatin1("jo m\xFCller 3rd stra\xDF"
+                                            "e"))
+    QTest::sendKeyEvent(QTest::Click, frame->memTaxPayer, Qt::Key(ch.toUpper().unicode()), QString(ch), Qt::NoModifier);
+  EXPECT_EQ(frame->memTaxPayer->toPlainText(), QString::fromLatin1("JO M\xDCLLER 3RD STRA\xDF"
+                                                                   "E"));
   Leave(frame->memTaxPayer);
-  EXPECT_EQ(List->GetPayerNameAddress().substr(0, 12), "JO SMITH 3RD");
+  EXPECT_EQ(List->GetPayerNameAddress().substr(0, 20),
+            "JO M\xDCLLER 3RD STRA\xDF"
+            "E");
 }
 
 }  // namespace

@@ -96,6 +96,20 @@ TEST_F(ContactSelectFrameTest, WithoutASingleMatchTheSelectFormChoosesAndNoChoic
   EXPECT_EQ(Changes, 2);
 }
 
+// Qt's own upper case would type "STRASSE" and find no one.
+TEST_F(ContactSelectFrameTest, ANameTypedInLatin1IsUpperCasedLetterForLetterAndFound) {
+  Commit(
+      "insert into QV_CONTACTS (CONTACTID, LASTNAME, FIRSTNAME, SORTNAME, ISSECUREYN) values (9303, 'STRA\xDF"
+      "E', 'J\xDCRGEN', 'STRA\xDF"
+      "E J\xDCRGEN', 'N')");
+  TypeAndLeave(
+      QString::fromLatin1("stra\xDF"
+                          "e j\xFCrgen"));
+  EXPECT_EQ(ShownID(), 9303);
+  EXPECT_EQ(Frame->edtFullName->text(), QString::fromLatin1("STRA\xDF"
+                                                            "E J\xDCRGEN"));
+}
+
 TEST_F(ContactSelectFrameTest, OutsideEditingTheNameIsReadOnlyAndTheSearchDisabled) {
   Frame->SetEditMode(false);
   EXPECT_TRUE(Frame->edtFullName->isReadOnly());

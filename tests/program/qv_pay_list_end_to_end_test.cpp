@@ -319,4 +319,19 @@ TEST_F(QVPayListEndToEndTest, AClerkWalksFromTaxBillsToItsViewsTaxReceiptsAVoidA
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 
+TEST_F(QVPayListEndToEndTest, TheOwnersNameFollowsTheSeparatorTheCountyChose) {
+  Execute(
+      {"insert into QV_CONTACTS (CONTACTID, LASTNAME, FIRSTNAME, MIDDLENAME, SORTNAME, ISSECUREYN) values "
+       "(9500, 'SMITH', 'JOHN', 'Q', 'SMITH JOHN Q', 'N')",
+       "insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, ISFROMCATEGORYCODE) values "
+       "(0, '12-345-1', 'OWNER', 9500, '')",
+       "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('VNS.NAME_SEPARATOR', ',') "
+       "matching (OPTIONNAME)"});
+  TQVTaxReceiptBatchForm& form = OpenPayList();
+  TypeParcel(form, "123451");
+  ASSERT_EQ(Rows(form)->topLevelItemCount(), 1);
+  EXPECT_EQ(Rows(form)->headerItem()->text(2).toStdString(), "Owner Name");
+  EXPECT_EQ(Rows(form)->topLevelItem(0)->text(2).toStdString(), "SMITH, JOHN Q");
+}
+
 }  // namespace

@@ -35,7 +35,7 @@ bool TStringList::SameKey(std::string_view a, std::string_view b) const {
 bool TStringList::KeyLess(std::string_view a, std::string_view b) const {
   if (caseSensitive_) return a < b;
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                      [](char x, char y) { return AsciiUpper(x) < AsciiUpper(y); });
+                                      [](char x, char y) { return Latin1Upper(x) < Latin1Upper(y); });
 }
 
 void TStringList::Sort() {

@@ -27,7 +27,7 @@ enum TDuplicates { dupIgnore, dupAccept, dupError };
 // rows or other long-lived objects stores plain pointers to them and does not
 // own them. Read it back with the type it was stored as.
 //
-// Names and lines compare without regard to the case of A to Z unless
+// Names and lines compare without regard to the case of letters unless
 // CaseSensitive is set.
 //
 // A Sorted list keeps its lines in that order: adding inserts in place, and

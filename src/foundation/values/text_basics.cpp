@@ -12,13 +12,13 @@ std::string Trim(std::string_view text) {
 
 std::string UpperCase(std::string_view text) {
   std::string result(text);
-  std::transform(result.begin(), result.end(), result.begin(), AsciiUpper);
+  std::transform(result.begin(), result.end(), result.begin(), Latin1Upper);
   return result;
 }
 
 bool SameText(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Latin1Upper(x) == Latin1Upper(y); });
 }
 
 std::string StripEnclosingQuotes(std::string_view text) {

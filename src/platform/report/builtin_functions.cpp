@@ -5,6 +5,7 @@
 
 #include "foundation/values/money_texts.h"
 #include "foundation/values/number_texts.h"
+#include "foundation/values/qor_strings_chars.h"
 #include "foundation/values/text_basics.h"
 #include "platform/report/display_format.h"
 #include "platform/report/expr_eval.h"
@@ -79,12 +80,10 @@ void AddBuiltinFunctions(FunctionRegistry& r) {
       [](const std::vector<ValueType>& t) { return CommonType(t[1], t[2]); });
   r.add("Trim", Builtin, "function Trim(S: Text): Text",
         [](CallArgs& a, CallContext&) { return a[0].IsNull() ? Value() : Value::Text(Trim(a[0].AsText())); });
-  r.add("Upper", Builtin, "function Upper(S: Text): Text", [](CallArgs& a, CallContext&) {
-    return a[0].IsNull() ? Value() : Value::Text(Latin1UpperCase(a[0].AsText()));
-  });
-  r.add("Lower", Builtin, "function Lower(S: Text): Text", [](CallArgs& a, CallContext&) {
-    return a[0].IsNull() ? Value() : Value::Text(Latin1LowerCase(a[0].AsText()));
-  });
+  r.add("Upper", Builtin, "function Upper(S: Text): Text",
+        [](CallArgs& a, CallContext&) { return a[0].IsNull() ? Value() : Value::Text(UpperCase(a[0].AsText())); });
+  r.add("Lower", Builtin, "function Lower(S: Text): Text",
+        [](CallArgs& a, CallContext&) { return a[0].IsNull() ? Value() : Value::Text(LowerCase(a[0].AsText())); });
   r.add("Copy", Builtin, "function Copy(S: Text; Index: Integer; Count: Integer): Text", [](CallArgs& a, CallContext&) {
     if (a[0].IsNull() || a[1].IsNull() || a[2].IsNull()) return Value();
     const std::string& s = a[0].AsText();

@@ -8,7 +8,9 @@
 #include "foundation/values/date_texts.h"
 #include "foundation/values/money_texts.h"
 #include "foundation/values/null_values.h"
+#include "foundation/values/qor_strings_chars.h"
 #include "foundation/values/regional_formats.h"
+#include "foundation/values/text_basics.h"
 
 namespace report {
 
@@ -293,28 +295,10 @@ std::string FormatValue(const Value& value, std::string_view pattern) {
   return {};
 }
 
-std::string Latin1UpperCase(std::string_view text) {
-  std::string out(text);
-  for (char& ch : out) {
-    unsigned char c = static_cast<unsigned char>(ch);
-    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) ch = static_cast<char>(c - 0x20);
-  }
-  return out;
-}
-
-std::string Latin1LowerCase(std::string_view text) {
-  std::string out(text);
-  for (char& ch : out) {
-    unsigned char c = static_cast<unsigned char>(ch);
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) ch = static_cast<char>(c + 0x20);
-  }
-  return out;
-}
-
 std::string ApplyTextSwitches(std::string text, const TextSwitches& switches, int tag) {
-  if (switches.upperCase) text = Latin1UpperCase(text);
-  if (switches.lowerCase) text = Latin1LowerCase(text);
-  if (switches.switchNAtoBlank && Latin1UpperCase(text) == "N/A") text.clear();
+  if (switches.upperCase) text = UpperCase(text);
+  if (switches.lowerCase) text = LowerCase(text);
+  if (switches.switchNAtoBlank && UpperCase(text) == "N/A") text.clear();
   if (switches.switchToUnderscore) {
     bool zero;
     try {
@@ -330,7 +314,7 @@ std::string ApplyTextSwitches(std::string text, const TextSwitches& switches, in
 }
 
 bool IsCheckedText(std::string_view text) {
-  std::string upper = Latin1UpperCase(text);
+  std::string upper = UpperCase(text);
   return upper == "T" || upper == "TRUE" || upper == "Y";
 }
 

@@ -28,10 +28,6 @@ std::string FormatValue(const Value& value, std::string_view pattern = {});
 // ISO-8859-1 text as UTF-8 (for files and screens that want it).
 std::string Latin1ToUtf8(std::string_view text);
 
-// Case changes of the ISO-8859-1 letters.
-std::string Latin1UpperCase(std::string_view text);
-std::string Latin1LowerCase(std::string_view text);
-
 // The text switches of a data field.
 struct TextSwitches {
   bool upperCase = false;

@@ -1,5 +1,6 @@
 #include "platform/report/text_search.h"
 
+#include "foundation/values/text_basics.h"
 #include "platform/report/display_format.h"
 
 namespace report {
@@ -26,11 +27,11 @@ bool ItemHolds(const std::string& haystack, const std::string& needle, bool whol
 std::vector<size_t> FindInPage(const Page& page, const TextSearch& search) {
   std::vector<size_t> found;
   if (search.text.empty()) return found;
-  std::string needle = search.caseSensitive ? search.text : Latin1UpperCase(search.text);
+  std::string needle = search.caseSensitive ? search.text : UpperCase(search.text);
   for (size_t i = 0; i < page.items.size(); ++i) {
     const DrawItem& item = page.items[i];
     if (item.kind != ItemKind::Text) continue;
-    std::string haystack = search.caseSensitive ? item.text : Latin1UpperCase(item.text);
+    std::string haystack = search.caseSensitive ? item.text : UpperCase(item.text);
     if (ItemHolds(haystack, needle, search.wholeWord)) found.push_back(i);
   }
   return found;

@@ -61,6 +61,8 @@ const TContactLine& ContactLineNamed(std::string_view name) {
   throw std::logic_error("No contact data line " + std::string(name));
 }
 
+bool gAllowBlankStreetNumber = false;
+
 const char* const NoContactNameMessage = "You must enter a name before you may save this contact.";
 const char* const LabelTooLongMessage = "Label Lines exceed 6 lines. Please correct the Address";
 const char* const SharedContactQuestion =
@@ -79,6 +81,14 @@ std::unique_ptr<TContactBusinessRules> TContactBusinessRules::CreateStandalone()
 }
 
 TContactBusinessRules::~TContactBusinessRules() = default;
+
+bool TContactBusinessRules::GetAllowBlankStreetNumber() {
+  return gAllowBlankStreetNumber;
+}
+
+void TContactBusinessRules::SetAllowBlankStreetNumber(bool allow) {
+  gAllowBlankStreetNumber = allow;
+}
 
 std::string TContactBusinessRules::Line(const char* name) const {
   return Left(FData.Values(name), ContactLineNamed(name).Width);
@@ -174,7 +184,7 @@ void TContactBusinessRules::ValidateAddress(const std::string& parcelNbr, const 
   const TJxValidatestreetaddressExecResult* result = Storage()->JxValidatestreetaddressExec(
       Left(parcelNbr, 25), Left(taxUnit, 3), Left(villageCode, 3), Left(categoryCode, 5), Left(number, 8),
       Line("DIRECTION"), Line("STREETNAME"), Line("STREETTYPE"));
-  if (result->VALIDATEFLAG == 7 && number.empty() && AllowBlankStreetNumber) return;
+  if (result->VALIDATEFLAG == 7 && number.empty() && GetAllowBlankStreetNumber()) return;
   if (result->VALIDATEFLAG > 0 && !result->ERRORMESSAGE.empty())
     GetValidateErrors().Add("?" + LowerCase(categoryCode) + "contactid=" + result->ERRORMESSAGE + ". " +
                             "Do you wish to accept it anyway" + "?");

@@ -53,9 +53,10 @@ class TContactBusinessRules : public TQORBusinessRules {
   // accept it anyway?" in the validation errors. Never raises for the address.
   void ValidateAddress(const std::string& parcelNbr, const std::string& taxUnit, const std::string& categoryCode,
                        const std::string& villageCode);
-  // System option "VNS.NAMES.ALLOWBLANKSTRNUM": a street known to the index
-  // may come without a number.
-  bool AllowBlankStreetNumber = false;
+  // System option "VNS.NAMES.ALLOWBLANKSTRNUM" of the open database: a
+  // street known to the index may come without a number.
+  static bool GetAllowBlankStreetNumber();
+  static void SetAllowBlankStreetNumber(bool allow);
 
   // A new row of the storage's import contacts filled from the data lines.
   TCustomImpContact* GetImpContact();

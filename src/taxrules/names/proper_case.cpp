@@ -11,7 +11,7 @@ namespace {
 std::string ProperCaseAfter(std::string_view prefix, std::string_view word) {
   std::string result(prefix);
   if (word.empty()) return result;
-  result += AsciiUpper(word.front());
+  result += Latin1Upper(word.front());
   result += LowerCase(word.substr(1));
   return result;
 }

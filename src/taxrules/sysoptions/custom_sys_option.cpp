@@ -4,6 +4,7 @@
 
 #include "foundation/database/data_folders.h"
 #include "foundation/values/assertion_failed.h"
+#include "foundation/values/text_basics.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "storage/work_guards.h"
@@ -36,14 +37,8 @@ std::string ImagesFolderDefault() {
   return updates + "images" + updates.back();
 }
 
-std::string UpperSysOptionText(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
-}
-
 bool IsIniOptionName(const std::string& key) {
-  return key.size() >= 4 && UpperSysOptionText(key.substr(0, 4)) == "INI.";
+  return key.size() >= 4 && UpperCase(key.substr(0, 4)) == "INI.";
 }
 
 std::string TrimmedSysOptionText(const std::string& text) {
@@ -108,7 +103,7 @@ void SetSysOptionUpdatesFolder(std::function<std::string()> source) { UpdatesFol
 
 void TCustomSysOption::GetSystemOption(const std::string& key, const std::string& defaultValue, std::string& value) {
   value = defaultValue;
-  const std::string name = UpperSysOptionText(key);
+  const std::string name = UpperCase(key);
   std::optional<std::string> stored;
   if (UseCache) {
     stored = gCachedSysOptionsTable.GetSystemOption(name);
@@ -130,7 +125,7 @@ void TCustomSysOption::SetSystemOption(const std::string& key, const std::string
                                        const std::string& description) {
   TStorage* storage = Storage();
   if (!storage) throw std::logic_error("System options need the tax storage");
-  const std::string name = (IsIniOptionName(key) ? key : UpperSysOptionText(key)).substr(0, SysOptionKeyWidth);
+  const std::string name = (IsIniOptionName(key) ? key : UpperCase(key)).substr(0, SysOptionKeyWidth);
   const std::string label = description.substr(0, SysOptionDescriptionWidth);
   if (!OwnTransaction) {
     storage->SysoptionsIu(name, value, label, "");
@@ -260,7 +255,7 @@ void TCustomSysOption::MaskParcelNbrCond(const std::string& value, const std::st
   const std::size_t useBlankLength =
       blankLength == 0 ? gGlobalSysOption.GetBlankParcelNbr().size() : static_cast<std::size_t>(blankLength);
   const std::string useLiteral = literal == std::string(1, '\x01') ? gGlobalSysOption.GetParcelFormatLiteral() : literal;
-  const std::string text = TrimmedSysOptionText(prefix) + UpperSysOptionText(digits);
+  const std::string text = TrimmedSysOptionText(prefix) + UpperCase(digits);
   result = FormatMaskText(useMask, text);
   if (!useLiteral.empty() && result.size() == useBlankLength + useLiteral.size() &&
       result.compare(0, useLiteral.size(), useLiteral) == 0)

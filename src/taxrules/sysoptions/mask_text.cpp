@@ -1,9 +1,7 @@
 #include "taxrules/sysoptions/mask_text.h"
 
-#include <cctype>
-
 #include "foundation/values/edit_mask_parts.h"
-
+#include "foundation/values/text_basics.h"
 
 std::string FormatMaskText(std::string_view editMask, std::string_view value) {
   const TEditMaskParts parts = SplitEditMask(editMask);
@@ -29,11 +27,8 @@ std::string FormatMaskText(std::string_view editMask, std::string_view value) {
       continue;
     }
     if (next < value.size()) {
-      char c = value[next++];
-      const auto byte = static_cast<unsigned char>(c);
-      if (letterCase > 0) c = static_cast<char>(std::toupper(byte));
-      if (letterCase < 0) c = static_cast<char>(std::tolower(byte));
-      result += c;
+      const char c = value[next++];
+      result += letterCase > 0 ? Latin1Upper(c) : letterCase < 0 ? Latin1Lower(c) : c;
     } else {
       result += parts.Blank;
     }

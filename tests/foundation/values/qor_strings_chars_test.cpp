@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/values/assertion_failed.h"
+#include "foundation/values/string_list.h"
+#include "foundation/values/text_basics.h"
 
 namespace {
 
@@ -26,6 +28,52 @@ TEST(QorStringsChars, ReplaceRestartsFromTheBeginning) {
   EXPECT_THROW(Replace("a", "a", "aa"), std::invalid_argument);
 }
 
+// Names as owners write them, in the program's Latin-1.
+TEST(QorStringsChars, CaseChangesEveryLatin1LetterThatHasTheOtherCase) {
+  const struct {
+    const char* text;
+    const char* upper;
+    const char* lower;
+  } cases[] = {
+      {"M\xFCller", "M\xDCLLER", "m\xFCller"},  // Müller
+      {"Jos\xE9 Pe\xF1"
+       "a",
+       "JOS\xC9 PE\xD1"
+       "A",
+       "jos\xE9 pe\xF1"
+       "a"},  // José Peña
+      {"stra\xDF"
+       "e",
+       "STRA\xDF"
+       "E",
+       "stra\xDF"
+       "e"},                                                            // no single-byte capital sharp s
+      {"\xFF \xF7 \xD7", "\xFF \xF7 \xD7", "\xFF \xF7 \xD7"},           // nor y diaeresis; the signs stay
+      {"\xE0\xFE \xC0\xDE", "\xC0\xDE \xC0\xDE", "\xE0\xFE \xE0\xFE"},  // the ends of both ranges
+      {"O'Brien 12-B", "O'BRIEN 12-B", "o'brien 12-b"},
+      {"\xAA\xB5\xBA", "\xAA\xB5\xBA", "\xAA\xB5\xBA"},  // ordinals and micro are no capitals
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(UpperCase(c.text), c.upper);
+    EXPECT_EQ(LowerCase(c.text), c.lower);
+    EXPECT_TRUE(SameText(c.upper, c.lower));
+  }
+  EXPECT_FALSE(SameText("M\xFCller", "Muller")) << "accents are not folded";
+  EXPECT_FALSE(SameText("\xF7", "\xD7"));
+}
+
+// A sorted list that ignores duplicates keeps one line per name, whatever
+// the case its letters were typed in.
+TEST(QorStringsChars, ASortedListKnowsANameInEitherCase) {
+  TStringList names;
+  names.SetSorted(true);
+  for (const char* name : {"\xC9MILE", "zoe", "M\xDCLLER", "ANDR\xC9", "\xE9mile", "m\xFCller", "ZOE", "Andr\xE9"})
+    names.Add(name);
+  EXPECT_EQ(names.Count(), 4);
+  for (const char* asked : {"m\xFCLLER", "\xE9MILE", "andr\xE9", "Zoe"}) EXPECT_GE(names.IndexOf(asked), 0) << asked;
+}
+
 TEST(QorStringsChars, CharacterFilters) {
   using namespace std::string_literals;
   const struct {
@@ -36,7 +84,7 @@ TEST(QorStringsChars, CharacterFilters) {
     std::string ampersands;
     std::string stars;
   } cases[] = {
-      {"AbC\xC9", "abc\xC9", "AbC\xC9", "AbC\xC9", "AbC\xC9", "****"},
+      {"AbC\xC9", "abc\xE9", "AbC\xC9", "AbC\xC9", "AbC\xC9", "****"},
       {"1,234,567", "1,234,567", "1234567", "1,234,567", "1,234,567", "*********"},
       {"a&b", "a&b", "a&b", "a&b", "a&&b", "***"},
       {"\tline1\r\n\x7Fline2\x01", "\tline1\r\n\x7Fline2\x01", "\tline1\r\n\x7Fline2\x01", "line1 line2",

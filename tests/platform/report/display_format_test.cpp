@@ -122,12 +122,7 @@ TEST(DisplayFormat, FieldTextSwitches) {
   for (const Case& c : cases) EXPECT_EQ(report::ApplyTextSwitches(c.text, c.switches, c.tag), c.shown) << c.text;
 }
 
-TEST(DisplayFormat, Latin1CaseAndCheckBoxes) {
-  EXPECT_EQ(report::Latin1UpperCase("stra\xDF"
-                                    "e \xE0\xE9\xEE\xF5\xFC \xF7\xFF"),
-            "STRA\xDF"
-            "E \xC0\xC9\xCE\xD5\xDC \xF7\xFF");
-  EXPECT_EQ(report::Latin1LowerCase("\xC0\xC9\xD7\xDE ABC"), "\xE0\xE9\xD7\xFE abc");
+TEST(DisplayFormat, CheckBoxTexts) {
   for (const char* yes : {"y", "T", "true", "TRUE"}) EXPECT_TRUE(report::IsCheckedText(yes)) << yes;
   for (const char* no : {"YES", "F", "", "1"}) EXPECT_FALSE(report::IsCheckedText(no)) << no;
 }

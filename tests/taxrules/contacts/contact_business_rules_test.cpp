@@ -154,6 +154,8 @@ TEST_F(ContactRulesTest, ValidateAndSaveAsksBeforeChangingASharedContact) {
   rules.ValidateAndSave(DataLines({"LASTNAME=ABERCROMBIE-WORTHINGTON", "FIRSTNAME=MARY ELIZABETH", "MIDDLENAME=ANNE"}),
                         sortName, false);
   EXPECT_EQ(sortName, "ABERCROMBIE-WORTHINGTON MARY ELIZABETH A");
+  rules.ValidateAndSave(DataLines({"LASTNAME=M\xFCller", "FIRSTNAME=Jos\xE9", "SUFFIX=iii"}), sortName, false);
+  EXPECT_EQ(sortName, "M\xDCLLER JOS\xC9 III");
   EXPECT_THROW(rules.ValidateAndSave(DataLines({"TITLE=MR", "SUFFIX=JR"}), sortName, false), EValidationException);
   EXPECT_EQ(rules.GetValidateErrors().Text(), "You must enter a name before you may save this contact.\r\n");
   work.Apply();
@@ -173,8 +175,9 @@ TEST_F(ContactRulesTest, AStreetWithoutNumberPassesOnlyWhenTheOptionAllowsIt) {
   rules.ValidateAddress("12-345-1", "01", "ADDR", "");
   EXPECT_EQ(rules.GetValidateErrors().Text(),
             "?addrcontactid=The street number of N MAIN ST is missing. Do you wish to accept it anyway?\r\n");
-  rules.AllowBlankStreetNumber = true;
+  TContactBusinessRules::SetAllowBlankStreetNumber(true);
   rules.ValidateAddress("12-345-1", "01", "ADDR", "");
+  TContactBusinessRules::SetAllowBlankStreetNumber(false);
   EXPECT_EQ(rules.GetValidateErrors().Count(), 0);
   rules.Data().SetValue("STREETNBR", "1000");
   rules.ValidateAddress("12-345-1", "01", "OWNER", "");

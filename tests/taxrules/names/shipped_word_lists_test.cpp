@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "foundation/values/text_basics.h"
 #include "taxrules/names/address_parser.h"
 #include "taxrules/names/full_name_parser.h"
 #include "taxrules/names/parser_fixture.h"
 #include "taxrules/names/parser_ini_cache.h"
+#include "taxrules/names/proper_case.h"
 
 namespace {
 
@@ -38,6 +40,72 @@ TEST_F(ShippedWordListsTest, ParseUsualNamesAndAddresses) {
   EXPECT_EQ(LinesOf(lines),
             (std::vector<std::string>{"STREETTYPE=AVE", "STREETNBR=4410", "STREETNAME=PENNSYLVANIA", "DIRECTION=S",
                                       "UNITNBR=STE 200", "ZIPCODE=48910", "CITY=LANSING", "STATE=MI", "COUNTRY="}));
+}
+
+// Owners' names in the program's Latin-1 come out in the case asked for.
+TEST_F(ShippedWordListsTest, NamesAreUpperAndProperCasedLetterForLetter) {
+  const struct {
+    const char* typed;
+    const char* upper;
+    const char* proper;
+  } cases[] = {
+      {"M\xFCller", "M\xDCLLER", "M\xFCller"},
+      {"JOS\xC9 PE\xD1"
+       "A",
+       "JOS\xC9 PE\xD1"
+       "A",
+       "Jos\xE9 Pe\xF1"
+       "a"},
+      {"stra\xDF"
+       "e",
+       "STRA\xDF"
+       "E",
+       "Stra\xDF"
+       "e"},
+      {"\xE9lise d'\xE9t\xE9", "\xC9LISE D'\xC9T\xC9", "\xC9lise D'\xC9t\xE9"},
+      {"O'BRIEN", "O'BRIEN", "O'Brien"},
+      {"MC DONALD", "MC DONALD", "Mc Donald"},
+      {"MCDONALD", "MCDONALD", "McDonald"},
+      {"\xFF\xFFY", "\xFF\xFFY", "\xFF\xFFy"},
+  };
+  const TProperCase properCase(cache_);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::string text = c.typed;
+    properCase.ProperCase(text);
+    EXPECT_EQ(text, c.proper);
+    EXPECT_EQ(UpperCase(c.typed), c.upper);
+  }
+}
+
+// The parser's name parts take the same case, in either mode.
+TEST_F(ShippedWordListsTest, SplitNamesKeepTheirLatin1Letters) {
+  TFullNameParser names(cache_);
+  TStringList lines;
+  names.SplitFullName("Hans M\xFCller jr", lines);
+  EXPECT_EQ(LinesOf(lines),
+            (std::vector<std::string>{"TITLE=", "FIRSTNAME=HANS", "MIDDLENAME=", "LASTNAME=M\xDCLLER", "SUFFIX=JR"}));
+  names.CaseMode = pcmProper;
+  names.SplitFullName(
+      "PE\xD1"
+      "A, JOS\xC9 \xC1NGEL",
+      lines);
+  EXPECT_EQ(LinesOf(lines), (std::vector<std::string>{"TITLE=", "FIRSTNAME=Jos\xE9", "MIDDLENAME=\xC1ngel",
+                                                      "LASTNAME=Pe\xF1"
+                                                      "a",
+                                                      "SUFFIX="}));
+}
+
+// A post-office box is found however the clerk spells "P.O.", and leaves no street.
+TEST_F(ShippedWordListsTest, EverySpellingOfAPostOfficeBoxGivesTheBoxAlone) {
+  TAddressParser addresses(cache_);
+  TStringList lines;
+  for (const char* box : {"P O BOX 55", "PO BOX 55", "BOX 55", "P.O. BOX 55", "POB 55", "p o box 55"}) {
+    SCOPED_TRACE(box);
+    addresses.SplitStrings(ListOf({box, "LANSING MI 48933"}), lines);
+    EXPECT_EQ(LinesOf(lines),
+              (std::vector<std::string>{"POBOX=55", "ZIPCODE=48933", "CITY=LANSING", "STATE=MI", "COUNTRY="}));
+  }
 }
 
 }  // namespace
