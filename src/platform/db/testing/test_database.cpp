@@ -39,6 +39,10 @@ void UseTestDatabase(Database& db, const std::string& path) {
 
 void CreateTestDatabase(Database& db, const std::string& path) {
   UseTestDatabase(db, path);
+  // Test databases are thrown away: waiting for the disk at every page
+  // written costs most of a test's time and protects nothing. Copies of a
+  // template keep the setting.
+  db.SetParam("force_write", "0");
   db.CreateDatabase();
 }
 

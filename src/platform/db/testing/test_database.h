@@ -33,7 +33,8 @@ inline constexpr const char* TestUser = "SYSDBA";
 
 // Sets the database name and the test user on db.
 void UseTestDatabase(Database& db, const std::string& path);
-// Creates a database at path with the layer's defaults and leaves db connected.
+// Creates a database at path with the layer's defaults, but pages written
+// without waiting for the disk, and leaves db connected.
 void CreateTestDatabase(Database& db, const std::string& path);
 
 // A database file built on first use and copied for each test that starts
