@@ -20,8 +20,11 @@ db::testing::DatabaseTemplate& MetadataDatabaseTemplate() {
   static db::testing::DatabaseTemplate metadata(
       "metadata",
       db::testing::DatabaseTemplate::FileBuilder([](const std::string& file) {
+        // Folders of its own, so that no test's folders depend on which
+        // suite happened to make the template.
         db::testing::TempFolder folder;
         setenv("XDG_DATA_HOME", folder.Path().c_str(), 1);
+        setenv("XDG_CONFIG_HOME", folder.Path().c_str(), 1);
         TQorOsOptionsService service;
         service.SetServerName("<local>");
         mmd::Storage()->Close();
@@ -36,8 +39,6 @@ db::testing::DatabaseTemplate& MetadataDatabaseTemplate() {
 void MetadataTest::SetUp() {
   data_ = std::make_unique<db::testing::TempFolder>();
   config_ = std::make_unique<db::testing::TempFolder>();
-  setenv("XDG_DATA_HOME", data_->Path().c_str(), 1);
-  setenv("XDG_CONFIG_HOME", config_->Path().c_str(), 1);
   unsetenv("Alias-Filter");
   {
     // Lets the test support choose the embedded engine's lock folder.
@@ -47,8 +48,9 @@ void MetadataTest::SetUp() {
   if (StartsWithMetadataDatabase()) {
     std::filesystem::create_directories(DataFolder());
     MetadataDatabaseTemplate().CopyTo(DataFolder() + "mavrel_metadata.fdb");
-    setenv("XDG_DATA_HOME", data_->Path().c_str(), 1);
   }
+  setenv("XDG_DATA_HOME", data_->Path().c_str(), 1);
+  setenv("XDG_CONFIG_HOME", config_->Path().c_str(), 1);
   LogFileName = config_->File("test.log");
   UserOptionsFile = std::make_unique<TMavrelIniFile>(config_->File("user.ini"), "Usr");
   InitMetadataServices();
