@@ -1,12 +1,14 @@
 # make run   - install dependencies, build, start QV on the embedded default database
 # make test  - install dependencies, build, run the whole test suite
+# make test-costs - the same, printing the processor time of the build and of
+#              the tests apart and the suites that took longest
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 # Test programs mostly wait on the database engine: more than four at once
 # only burns processor time spinning on its locks, without finishing sooner.
 TEST_JOBS ?= $(shell n=$$(nproc); [ $$n -gt 4 ] && n=4; echo $$n)
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run test test-costs clean
 
 all: build
 
@@ -29,6 +31,9 @@ test: build
 	@set -a; . ./$(BUILD_DIR)/test-server.env; set +a; \
 	  cd $(BUILD_DIR) && ctest --output-on-failure -j $(TEST_JOBS); rc=$$?; \
 	  cd .. && bash scripts/test-server stop $(BUILD_DIR)/test-server.env; exit $$rc
+
+test-costs: deps
+	@BUILD_DIR=$(BUILD_DIR) JOBS=$(JOBS) TEST_JOBS=$(TEST_JOBS) bash scripts/test-costs --server
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -118,6 +118,7 @@ function(tax_add_test name)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND "${CMAKE_COMMAND}" -D "TEST_EXECUTABLE=$<TARGET_FILE:${name}>" -D "TEST_NAME=${name}"
             -D "TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}" -D "CTEST_FILE=${suites_file}"
+            -D "TEST_TEMPLATES=${PROJECT_BINARY_DIR}/test-templates"
             -P "${PROJECT_SOURCE_DIR}/cmake/TaxTestSuites.cmake"
     BYPRODUCTS "${suites_file}"
     VERBATIM)

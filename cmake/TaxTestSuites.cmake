@@ -4,7 +4,11 @@
 # for every test, which costs far more than the tests themselves.
 #
 #   cmake -D TEST_EXECUTABLE=<program> -D TEST_NAME=<program's name>
-#         -D CTEST_FILE=<file to write> -P TaxTestSuites.cmake
+#         -D CTEST_FILE=<file to write> -D TEST_TEMPLATES=<folder>
+#         -P TaxTestSuites.cmake
+#
+# TEST_TEMPLATES is the build's folder of template databases, made once and
+# copied by every suite (TAX_TEST_TEMPLATES).
 execute_process(
   COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
   WORKING_DIRECTORY "${TEST_WORKING_DIR}"
@@ -30,7 +34,7 @@ foreach(line IN LISTS lines)
     string(APPEND script
       "add_test([==[${test}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([==[${test}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]"
-      " ENVIRONMENT [==[QT_QPA_PLATFORM=offscreen;TZ=UTC;LC_ALL=C]==])\n")
+      " ENVIRONMENT [==[QT_QPA_PLATFORM=offscreen;TZ=UTC;LC_ALL=C;TAX_TEST_TEMPLATES=${TEST_TEMPLATES}]==])\n")
   endif()
 endforeach()
 file(WRITE "${CTEST_FILE}" "${script}")

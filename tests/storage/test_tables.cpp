@@ -235,7 +235,7 @@ db::testing::DatabaseTemplate& TestTablesSchema() {
     for (const char* generator : {"PARENTS_ID", "CHILDREN_ID", "NOTES_ID"}) {
       db.ExecuteImmediate(std::string("create generator ") + generator);
     }
-  });
+  }, db::testing::ProgramBuildStamp());
   return schema;
 }
 

@@ -47,8 +47,10 @@ class Database {
   const std::string& DatabaseName() const;
 
   // Connection parameters by name: "user_name", "password", "sql_role_name",
-  // "lc_ctype" (ISO8859_1 unless set) and "config" (per-database settings of
-  // firebird.conf, embedded engine). Another name raises EDatabaseError.
+  // "lc_ctype" (ISO8859_1 unless set), "config" (per-database settings of
+  // firebird.conf, embedded engine) and "force_write" ("0" lets the engine
+  // write pages without waiting for the disk; the database keeps the choice).
+  // Another name raises EDatabaseError.
   void SetParam(std::string_view name, std::string value);
   std::string Param(std::string_view name) const;
   void ClearParams();

@@ -12,6 +12,7 @@
 #include "foundation/options/ini_file.h"
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
+#include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
 
 // A new empty database in a temporary folder, option files beside it, and
@@ -23,8 +24,7 @@ class SchemaManagerTest : public ::testing::Test {
   SchemaManagerTest()
       : DatabasePath(Folder / "tax.fdb"), AppOptions(Folder / "app.ini"), UserOptions(Folder / "user.ini") {
     db::Database database;
-    Use(database);
-    database.CreateDatabase();
+    db::testing::CreateTestDatabase(database, DatabasePath);
     database.Disconnect();
     AppOptions.WriteString("Schema Manager", "RootSchema", "vns");
   }

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "foundation/logging/log_file.h"
+#include "foundation/metadata/metadata_schema.h"
 #include "foundation/metadata/metadata_services.h"
 #include "foundation/metadata/mmd_storage.h"
 #include "foundation/options/option_files.h"
@@ -13,17 +14,24 @@
 
 namespace {
 
-// A metadata database made by the program itself, once per test program.
-std::string MetadataDatabaseTemplate() {
-  static db::testing::TempFolder folder;
-  static const std::string path = [] {
-    setenv("XDG_DATA_HOME", folder.Path().c_str(), 1);
-    TQorOsOptionsService service;
-    service.SetServerName("<local>");
-    mmd::Storage()->Close();
-    return folder.Path() + "/mavrel/mavrel_metadata.fdb";
-  }();
-  return path;
+// A metadata database made by the program itself, once per build of the
+// test program and shared by its suites.
+db::testing::DatabaseTemplate& MetadataDatabaseTemplate() {
+  static db::testing::DatabaseTemplate metadata(
+      "metadata",
+      db::testing::DatabaseTemplate::FileBuilder([](const std::string& file) {
+        // Folders of its own, so that no test's folders depend on which
+        // suite happened to make the template.
+        db::testing::TempFolder folder;
+        setenv("XDG_DATA_HOME", folder.Path().c_str(), 1);
+        setenv("XDG_CONFIG_HOME", folder.Path().c_str(), 1);
+        TQorOsOptionsService service;
+        service.SetServerName("<local>");
+        mmd::Storage()->Close();
+        std::filesystem::copy_file(folder.Path() + "/mavrel/mavrel_metadata.fdb", file);
+      }),
+      std::string(MetadataSchemaScript()) + db::testing::ProgramBuildStamp());
+  return metadata;
 }
 
 }  // namespace
@@ -31,8 +39,6 @@ std::string MetadataDatabaseTemplate() {
 void MetadataTest::SetUp() {
   data_ = std::make_unique<db::testing::TempFolder>();
   config_ = std::make_unique<db::testing::TempFolder>();
-  setenv("XDG_DATA_HOME", data_->Path().c_str(), 1);
-  setenv("XDG_CONFIG_HOME", config_->Path().c_str(), 1);
   unsetenv("Alias-Filter");
   {
     // Lets the test support choose the embedded engine's lock folder.
@@ -40,11 +46,11 @@ void MetadataTest::SetUp() {
     db::testing::UseTestDatabase(unused, data_->File("unused.fdb"));
   }
   if (StartsWithMetadataDatabase()) {
-    const std::string metadataDatabase = MetadataDatabaseTemplate();
-    setenv("XDG_DATA_HOME", data_->Path().c_str(), 1);
     std::filesystem::create_directories(DataFolder());
-    std::filesystem::copy_file(metadataDatabase, DataFolder() + "mavrel_metadata.fdb");
+    MetadataDatabaseTemplate().CopyTo(DataFolder() + "mavrel_metadata.fdb");
   }
+  setenv("XDG_DATA_HOME", data_->Path().c_str(), 1);
+  setenv("XDG_CONFIG_HOME", config_->Path().c_str(), 1);
   LogFileName = config_->File("test.log");
   UserOptionsFile = std::make_unique<TMavrelIniFile>(config_->File("user.ini"), "Usr");
   InitMetadataServices();

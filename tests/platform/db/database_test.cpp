@@ -55,6 +55,36 @@ TEST(DatabaseTest, ParametersAreKnownByName) {
   EXPECT_THROW(db.SetParam("colour", "blue"), EDatabaseError);
 }
 
+// Forced writes are the engine's default and stay so unless a connection
+// turns them off; the database keeps the choice for later connections.
+TEST(DatabaseTest, ForcedWritesAreKeptUntilAConnectionChangesThem) {
+  TempFolder folder;
+  const std::string path = folder.File("writes.fdb");
+  auto forcedWrites = [&](const std::string& setting) {
+    Database db;
+    UseTestDatabase(db, path);
+    if (!setting.empty()) db.SetParam("force_write", setting);
+    if (std::filesystem::exists(path)) {
+      db.Connect();
+    } else {
+      db.CreateDatabase();
+    }
+    Statement query(db, "select MON$FORCED_WRITES from MON$DATABASE");
+    query.Execute();
+    return query.Fields(0).AsInteger();
+  };
+  EXPECT_EQ(forcedWrites(""), 1) << "a new database waits for the disk";
+  EXPECT_EQ(forcedWrites("0"), 0);
+  EXPECT_EQ(forcedWrites(""), 0) << "kept in the database";
+  EXPECT_EQ(forcedWrites("1"), 1);
+
+  Database db;
+  UseTestDatabase(db, path);
+  db.SetParam("force_write", "off");
+  EXPECT_THROW(db.Connect(), EDatabaseError);
+  EXPECT_FALSE(db.Connected());
+}
+
 TEST(DatabaseTest, ConnectFailuresCarryTheServerText) {
   TempFolder folder;
   Database db;

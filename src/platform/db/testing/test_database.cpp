@@ -17,27 +17,52 @@ void UseTestDatabase(Database& db, const std::string& path) {
 
 void CreateTestDatabase(Database& db, const std::string& path) {
   UseTestDatabase(db, path);
+  // Test databases are thrown away: waiting for the disk at every page
+  // written costs most of a test's time and protects nothing. Copies of a
+  // template keep the setting.
+  db.SetParam("force_write", "0");
   db.CreateDatabase();
 }
 
 DatabaseTemplate::DatabaseTemplate(std::string name, Builder build, std::string fingerprint)
+    : DatabaseTemplate(
+          std::move(name),
+          FileBuilder([build = std::move(build)](const std::string& file) {
+            Database db;
+            CreateTestDatabase(db, file);
+            build(db);
+            db.Disconnect();
+          }),
+          std::move(fingerprint)) {}
+
+DatabaseTemplate::DatabaseTemplate(std::string name, FileBuilder build, std::string fingerprint)
     : name_(std::move(name)), build_(std::move(build)), fingerprint_(std::move(fingerprint)) {}
 
 DatabaseTemplate::~DatabaseTemplate() = default;
 
 void DatabaseTemplate::Build(const std::string& file) {
+  build_(file);
+  // A file the program made itself waits for the disk at every page: no
+  // template does.
   Database db;
-  CreateTestDatabase(db, file);
-  build_(db);
+  UseTestDatabase(db, file);
+  db.SetParam("force_write", "0");
+  db.Connect();
   db.Disconnect();
 }
+
+// Raised whenever Build makes a different file from the same fingerprint.
+constexpr const char* TemplateRecipe = "2";
 
 // Built once under a file lock, then renamed into place whole, so that
 // processes starting together neither build twice nor copy half a file.
 std::string DatabaseTemplate::SharedFile() {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path();
+  const char* chosen = std::getenv("TAX_TEST_TEMPLATES");
+  const std::filesystem::path folder =
+      chosen && *chosen ? std::filesystem::path(chosen) : std::filesystem::temp_directory_path();
+  std::filesystem::create_directories(folder);
   const std::string stem = "tax-test-template-" + name_ + "-" + std::to_string(getuid()) + "-" +
-                           std::to_string(std::hash<std::string>{}(fingerprint_));
+                           std::to_string(std::hash<std::string>{}(fingerprint_ + TemplateRecipe));
   const std::filesystem::path built = folder / (stem + ".fdb");
   const int lock = open((folder / (stem + ".lock")).c_str(), O_RDWR | O_CREAT, 0600);
   if (lock >= 0) flock(lock, LOCK_EX);
@@ -54,6 +79,12 @@ std::string DatabaseTemplate::SharedFile() {
   }
   if (lock >= 0) close(lock);
   return built.string();
+}
+
+std::string ProgramBuildStamp() {
+  const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe");
+  return program.string() + "@" +
+         std::to_string(std::filesystem::last_write_time(program).time_since_epoch().count());
 }
 
 void DatabaseTemplate::CopyTo(const std::string& path) {

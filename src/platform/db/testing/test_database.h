@@ -33,18 +33,25 @@ inline constexpr const char* TestUser = "SYSDBA";
 
 // Sets the database name and the test user on db.
 void UseTestDatabase(Database& db, const std::string& path);
-// Creates a database at path with the layer's defaults and leaves db connected.
+// Creates a database at path with the layer's defaults, but pages written
+// without waiting for the disk, and leaves db connected.
 void CreateTestDatabase(Database& db, const std::string& path);
 
 // A database file built on first use and copied for each test that starts
 // from it. Given a fingerprint of what the builder reads (the scripts' text,
-// say), the file is kept in the temporary folder and shared by every later
-// test process with the same fingerprint, since ctest runs each test in a
-// process of its own; without one it is built once per process.
+// say), the file is kept and shared by every later test process with the same
+// fingerprint, since ctest runs each suite in a process of its own; without
+// one it is built once per process. Shared files live in $TAX_TEST_TEMPLATES
+// (ctest sets the build's "test-templates" folder), else the temporary folder.
+// Every template's pages are written without waiting for the disk.
 class DatabaseTemplate {
  public:
+  // Fills a new, connected database.
   using Builder = std::function<void(Database&)>;
+  // Makes the database file at the path given, by any means.
+  using FileBuilder = std::function<void(const std::string& file)>;
   DatabaseTemplate(std::string name, Builder build, std::string fingerprint = {});
+  DatabaseTemplate(std::string name, FileBuilder build, std::string fingerprint = {});
   ~DatabaseTemplate();
 
   // Copies the template (building it first when needed) to path.
@@ -55,11 +62,15 @@ class DatabaseTemplate {
   std::string SharedFile();
 
   std::string name_;
-  Builder build_;
+  FileBuilder build_;
   std::string fingerprint_;
   std::unique_ptr<TempFolder> folder_;
   std::string path_;
 };
+
+// The running test program's file and modification time: a fingerprint for
+// templates made by code compiled into the program.
+std::string ProgramBuildStamp();
 
 // A fixture with a connected database of its own in a temporary folder.
 class DatabaseTest : public ::testing::Test {
