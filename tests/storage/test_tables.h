@@ -72,7 +72,7 @@ class TTestStorage : public TStorageCore {
   // The parent's generator key, cascaded to CHILDREN.PARENTID.
   void CascadeParentKey(TCustomModel* snapshotTwin, TCustomModel& working);
 
-  TSqlFragmentNames FragmentNames(std::string_view table) const override {
+  TSqlFragmentNames FragmentNames(std::string_view table) override {
     return {table, {"ID", "PARENTID", "TXT"}};
   }
 
