@@ -6,7 +6,7 @@
 
 namespace {
 
-const TSqlFragmentNames kBills{"TAXBILLS", {"TAXBILLID", "PARCELNBR", "TAXYEAR", "OWNERNAME", "CALCULATIONMETHOD"}};
+const TSqlFragmentNames kBills{"TAXBILLS", {"TAXBILLID", "PARCELNBR", "TAXYEAR", "OWNERNAME", "CALCULATIONMETHOD"}, {}};
 
 struct FragmentCase {
   const char* Text;

@@ -73,7 +73,7 @@ class TTestStorage : public TStorageCore {
   void CascadeParentKey(TCustomModel* snapshotTwin, TCustomModel& working);
 
   TSqlFragmentNames FragmentNames(std::string_view table) override {
-    return {table, {"ID", "PARENTID", "TXT"}};
+    return {table, {"ID", "PARENTID", "TXT"}, {}};
   }
 
   using TStorageCore::FillFromReader;

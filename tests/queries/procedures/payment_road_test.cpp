@@ -418,8 +418,10 @@ TEST_F(PaymentRoadTest, TheIdentityNamesTheOwnerFromTheContactsLabel) {
 }
 
 TEST_F(PaymentRoadTest, TheCollectionFeeFollowsTheOneTransferabilityRule) {
-  Sql("insert into CLASSES (PROPERTYCLASS, CLASSDESC, PROPERTYTYPE, BUILDINGSONLEASEDLANDYN, TAXROLLCODE) values "
-      "('301', 'Personal', 'P', 'N', ''), ('251', 'Leased land', 'P', 'Y', ''), ('351', 'Certificate', 'P', 'N', 'IFT')");
+  for (const char* values : {"'301', 'Personal', 'P', 'N', ''", "'251', 'Leased land', 'P', 'Y', ''",
+                             "'351', 'Certificate', 'P', 'N', 'IFT'"})
+    Sql(std::string("insert into CLASSES (PROPERTYCLASS, CLASSDESC, PROPERTYTYPE, BUILDINGSONLEASEDLANDYN, "
+                    "TAXROLLCODE) values (") + values + ")");
   struct Case {
     const char* propertyClass;
     const char* includePersonal;

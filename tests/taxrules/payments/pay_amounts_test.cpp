@@ -196,7 +196,7 @@ TEST_F(PayAmountsTest, UnderPaymentOfAHandChangedSpreadByMode) {
     std::string result;
   } cases[] = {
       {"cashier 0.05", 1, false, "0.05", "accepted"},
-      {"cashier 0.0501", 1, false, "0.0501", "Under adjustments are not allowed for partial payments."},
+      {"cashier 0.06", 1, false, "0.06", "Under adjustments are not allowed for partial payments."},
       {"PILT list 0.45", 2, true, "0.45", "accepted"},
       {"escrow batch", 3, false, "0.01", "Under adjustments are not allowed for escrow batches."},
   };

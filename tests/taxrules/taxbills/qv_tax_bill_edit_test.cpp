@@ -150,7 +150,13 @@ TEST_F(TaxBillEditTest, TheHomesteadSplitRoundsHalvesToEven) {
 }
 
 TEST_F(TaxBillEditTest, ABillOnADenialBillKeepsItsExemption) {
+  Commit("set generator jx_taxbills_id to 100");
   Commit("insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('D24', 'Denial 2024', 2024)");
+  Commit("insert into TAXUNITCONTROL (RECORDID, TAXPERIOD, TAXUNIT, ADMINFEETAXID, SENDPAYMENTTO_1, SENDPAYMENTTO_2, "
+         "SENDPAYMENTTO_3, SENDPAYMENTTO_4, CALCBILLSDATE, SETTLEMENTIMPORTDATE, SETTLEMENTFINALIZEDDATE, "
+         "ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, "
+         "ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR, COLLECTAUTHDATE) values (2, 'D24', '010', 0, '', '', '', '', "
+         "current_date, current_timestamp, current_timestamp, '', '', '', '', '', '', '', current_date)");
   {
     TProcedureWork work(Store());
     Store().WgTbilldenialNewExec("12-345-1", EncodeDate(2025, 1, 10), "D24", "D", "T", "N", "Y", "N", "", "N", 0, "",
