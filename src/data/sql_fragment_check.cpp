@@ -24,7 +24,9 @@ constexpr std::string_view kFilterWords[] = {
     "TIME", "TIMESTAMP", "INTEGER", "BIGINT", "SMALLINT", "VARCHAR", "CHAR", "NUMERIC", "DECIMAL", "DOUBLE",
     "PRECISION", "CURRENT_DATE", "CURRENT_TIMESTAMP",
     // Tests of a sub-select's rows.
-    "EXISTS", "SINGULAR", "ANY", "SOME", "ALL"};
+    "EXISTS", "SINGULAR", "ANY", "SOME", "ALL",
+    // The schema's substring function of parcel numbers.
+    "SUBSTR255"};
 
 // Words of another statement, or of a select that changes or locks rows,
 // refused in sub-selects too.
@@ -32,6 +34,10 @@ constexpr std::string_view kStatementWords[] = {
     "INSERT", "UPDATE", "DELETE",   "MERGE",     "UPSERT",    "EXECUTE", "EXEC",   "PROCEDURE", "BLOCK",
     "INTO",   "UNION",  "GRANT",    "REVOKE",    "DROP",      "ALTER",   "CREATE", "RECREATE",  "DECLARE",
     "SET",    "COMMIT", "ROLLBACK", "SAVEPOINT", "RETURNING", "LOCK",    "NEXT",   "GEN_ID"};
+
+// The words of a select's clauses, which a '(' may follow without a call.
+constexpr std::string_view kClauseWords[] = {"SELECT", "WHERE", "ON",    "HAVING", "GROUP", "BY",    "ORDER", "JOIN",
+                                             "LEFT",   "RIGHT", "INNER", "OUTER",  "FULL",  "FIRST", "SKIP"};
 
 // The aggregates a sub-select may compute besides the filter's functions.
 constexpr std::string_view kAggregateWords[] = {"COUNT", "SUM", "MIN", "MAX", "AVG", "LIST", "MAXVALUE", "MINVALUE"};
@@ -169,7 +175,8 @@ void CheckCall(std::string_view fragment, const std::vector<TFragmentToken>& tok
   if (!IsSymbol(tokens, i + 1, "(")) return;
   const TFragmentToken& token = tokens[i];
   const bool builtIn = token.Kind == TFragmentTokenKind::Word &&
-                       (IsOneOf(kFilterWords, token.Value) || IsOneOf(kAggregateWords, token.Value)) &&
+                       (IsOneOf(kFilterWords, token.Value) || IsOneOf(kAggregateWords, token.Value) ||
+                        IsOneOf(kClauseWords, token.Value)) &&
                        !IsSymbol(tokens, i - 1, ".");
   if (!builtIn) RefuseFragment(fragment, "\"" + token.Value + "\" is not a function a condition may call");
 }
@@ -216,15 +223,21 @@ std::size_t CheckSubSelectTokens(std::string_view fragment, const std::vector<TF
       inFromList = false;
     if (relationFollows) {
       inFromList = inFromList || IsWord(tokens, i, "FROM");
-      const std::size_t at = i + 1;
+      std::size_t at = i + 1;
       const bool named = at < end && (tokens[at].Kind == TFragmentTokenKind::Word ||
                                       tokens[at].Kind == TFragmentTokenKind::QuotedName);
-      if (!named || !names.IsSchemaRelation(tokens[at].Kind == TFragmentTokenKind::Word ? tokens[at].Value
-                                                                                        : UpperCase(tokens[at].Value)))
-        RefuseFragment(
-            fragment, "\"" + (at < end ? tokens[at].Value : std::string()) + "\" is not a table or view of the schema");
-      if (IsSymbol(tokens, at + 1, "("))
-        RefuseFragment(fragment, "\"" + tokens[at].Value + "\" is not a table or view");
+      std::string relation = named ? tokens[at].Value : std::string();
+      if (named && tokens[at].Kind == TFragmentTokenKind::QuotedName) relation = UpperCase(relation);
+      // A package's selectable procedure: PACKAGE.PROCEDURE(arguments).
+      if (named && IsSymbol(tokens, at + 1, ".") && at + 2 < end && tokens[at + 2].Kind == TFragmentTokenKind::Word) {
+        relation += "." + tokens[at + 2].Value;
+        at += 2;
+      }
+      if (!named || !names.IsSchemaRelation(relation))
+        RefuseFragment(fragment, "\"" + relation + "\" is not a table or view of the schema");
+      // Only the selectable procedures that the schema's list admits take arguments.
+      if (IsSymbol(tokens, at + 1, "(") && relation.find('.') == std::string::npos)
+        RefuseFragment(fragment, "\"" + relation + "\" is not a table or view");
       i = at + 1;
       continue;
     }

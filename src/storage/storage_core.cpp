@@ -197,6 +197,11 @@ TSqlFragmentNames TStorageCore::FragmentNames(std::string_view table) {
 }
 
 bool TStorageCore::IsSchemaRelation(std::string_view upperName) {
+  // Selectable procedures that only read, which the program's conditions select from.
+  static constexpr std::string_view kReadingProcedures[] = {"TAX_LEVY_REACH.JX_TBILL_TAX_CODES",
+                                                            "TAX_LEVY_REACH.JX_TBILL_TAX_DOESTAXAPPLY"};
+  for (std::string_view procedure : kReadingProcedures)
+    if (upperName == procedure) return true;
   if (schemaRelations_.empty()) {
     auto query = GetNewQuery();
     query->SetSql("select trim(rdb$relation_name) from rdb$relations where coalesce(rdb$system_flag, 0) = 0");

@@ -77,7 +77,8 @@ class TStorageCore : public TQorIbxModelsStorage {
   // with the database's own tables and views for its sub-selects.
   virtual TSqlFragmentNames FragmentNames(std::string_view table);
   // Whether the upper-case name is a table or view of the open database (not
-  // a system table); read once per connection.
+  // a system table), read once per connection, or one of the few selectable
+  // procedures that only read ("PACKAGE.PROCEDURE").
   bool IsSchemaRelation(std::string_view upperName);
 
   // The writer of a table is made by the factory registered under its name

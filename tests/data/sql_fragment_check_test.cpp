@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
 TSqlFragmentNames BillsInSchema() {
   TSqlFragmentNames names = kBills;
   names.IsSchemaRelation = [](std::string_view name) {
-    return name == "TAXBILLS" || name == "TAXBILLDETAILS" || name == "VIEW_TAXBILLS";
+    return name == "TAXBILLS" || name == "TAXBILLDETAILS" || name == "VIEW_TAXBILLS" || name == "READER.ROWS";
   };
   return names;
 }
@@ -82,6 +82,9 @@ TEST(SqlFragmentCheckTest, SubSelectsReadOnlyTheSchemasTablesAndViews) {
        "substring(y.CODE from 1 for 2) = 'AB')",
        true},
       {"not exists (select 1 from TAXBILLS where exists (select 1 from TAXBILLDETAILS))", true},
+      {"exists (select 1 from TAXBILLS t where (t.TAXYEAR > 1) and substr255(t.PARCELNBR, 1, 2) = '12')", true},
+      {"'N' not in (select DOIT from reader.rows(taxbills.TAXBILLID, '010', null))", true},
+      {"exists (select 1 from WRITER.ROWS(1))", false},
       {"exists (select 1 from USERS)", false},
       {"exists (select 1 from TAXBILLS, USERS)", false},
       {"exists (select 1 from TAXBILLS t join USERS u on 1 = 1)", false},
