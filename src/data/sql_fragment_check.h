@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -23,11 +24,22 @@ class ESqlFragmentRefused : public std::invalid_argument {
   using std::invalid_argument::invalid_argument;
 };
 
-// The names a fragment may use: the table or view and its columns (upper case).
+// The names a fragment may use: the table or view and its columns (upper
+// case), and which names are tables or views of the schema. Without the
+// latter no sub-select is admitted.
 struct TSqlFragmentNames {
   std::string_view Table;
   std::vector<std::string_view> Columns;
+  std::function<bool(std::string_view upperName)> IsSchemaRelation;
 };
 
+// A condition may also hold parenthesised sub-selects ("exists (select ...)",
+// "x in (select ...)") that read only tables and views of the schema and call
+// only the built-in functions a filter may use; another statement's words
+// (UPDATE, EXECUTE, UNION, ...), a q'...' literal, a procedure or a stored
+// function is refused in them as everywhere.
 void CheckFilterFragment(std::string_view filter, const TSqlFragmentNames& names);
 void CheckOrderByFragment(std::string_view orderBy, const TSqlFragmentNames& names);
+// The text after "select <table>.*" of a query: "from" and what follows, read
+// as a sub-select is.
+void CheckSelectTail(std::string_view tail, const TSqlFragmentNames& names);

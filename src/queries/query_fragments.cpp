@@ -61,10 +61,6 @@ bool HoldsSqlWord(const std::string& text, std::string_view word) {
 
 }  // namespace
 
-void CheckQueryFragment(std::string_view fragment, std::string_view what) {
-  QueryTextOutsideQuotes(fragment, what);
-}
-
 void CheckQueryOrder(std::string_view order) {
   std::string outside = QueryTextOutsideQuotes(order, "order");
   for (char& ch : outside) ch = AsciiLower(ch);

@@ -11,7 +11,6 @@ std::vector<std::string> QueryAllLines(const TQueryObject& object) {
 }
 
 std::vector<std::string> QuerySqlLines(const TQueryObject& object, const std::string& tail) {
-  CheckQueryFragment(tail, "tail");
   return {"       select " + std::string(object.Name) + ".* ", tail};
 }
 
@@ -26,7 +25,6 @@ std::vector<std::string> QueryPKLines(const TQueryObject& object, const std::vec
 }
 
 std::vector<std::string> QueryFilterLines(const TQueryObject& object, const std::string& where) {
-  CheckQueryFragment(where, "filter");
   std::vector<std::string> lines{"       select " + std::string(object.Name) + ".* ",
                                  "         from " + std::string(object.Name)};
   if (!where.empty()) lines.push_back("      where (" + where + ")");
@@ -54,14 +52,12 @@ std::vector<std::string> QueryPageLinesWithWhere(const TQueryObject& object, TQu
 
 std::vector<std::string> QueryPageLines(const TQueryObject& object, TQueryPage page, int32_t count,
                                         const std::string& where, const std::string& order) {
-  CheckQueryFragment(where, "where");
   return QueryPageLinesWithWhere(object, page, count, where, order);
 }
 
 std::vector<std::string> QueryKeyedPageLines(const TQueryObject& object, TQueryPage page,
                                              const std::string& keyLiteral, int32_t count,
                                              const std::string& whereTemplate, const std::string& order) {
-  CheckQueryFragment(whereTemplate, "where template");
   const std::string condition = "((" + std::string(object.KeyColumns.front()) +
                                 (IsBackwardPage(page) ? " < " : " > ") + keyLiteral + "))";
   return QueryPageLinesWithWhere(object, page, count, QueryKeyedWhere(whereTemplate, condition), order);

@@ -17,8 +17,8 @@ struct TQueryObject {
 enum class TQueryPage { First, Last, Next, Prior };
 
 // The statement lines of the enumerator constructors. Caller fragments go in
-// unchanged, after CheckQueryFragment; key literals come rendered by the key
-// column's domain.
+// unchanged, checked before by the finders' one check (query_finder_support.h);
+// key literals come rendered by the key column's domain.
 std::vector<std::string> QueryAllLines(const TQueryObject& object);
 std::vector<std::string> QuerySqlLines(const TQueryObject& object, const std::string& tail);
 // One literal per key column, in key order.

@@ -67,6 +67,7 @@ void TStorageCore::Open() {
 
 void TStorageCore::Close() {
   heap_.ClearAll();
+  schemaRelations_.clear();
   FreeTables();
   updatesStarted_ = false;
   TQorIbxModelsStorage::Close();
@@ -189,8 +190,25 @@ int32_t TStorageCore::CountRows(std::string_view table, const std::string& where
   return count;
 }
 
-TSqlFragmentNames TStorageCore::FragmentNames(std::string_view table) const {
-  return TableFragmentNames(table);
+TSqlFragmentNames TStorageCore::FragmentNames(std::string_view table) {
+  TSqlFragmentNames names = TableFragmentNames(table);
+  names.IsSchemaRelation = [this](std::string_view name) { return IsSchemaRelation(name); };
+  return names;
+}
+
+bool TStorageCore::IsSchemaRelation(std::string_view upperName) {
+  // Selectable procedures that only read, which the program's conditions select from.
+  static constexpr std::string_view kReadingProcedures[] = {"TAX_LEVY_REACH.JX_TBILL_TAX_CODES",
+                                                            "TAX_LEVY_REACH.JX_TBILL_TAX_DOESTAXAPPLY"};
+  for (std::string_view procedure : kReadingProcedures)
+    if (upperName == procedure) return true;
+  if (schemaRelations_.empty()) {
+    auto query = GetNewQuery();
+    query->SetSql("select trim(rdb$relation_name) from rdb$relations where coalesce(rdb$system_flag, 0) = 0");
+    for (query->Execute(); !query->Eof(); query->Next()) schemaRelations_.insert(query->Fields(0).AsString());
+    query->Close();
+  }
+  return schemaRelations_.find(upperName) != schemaRelations_.end();
 }
 
 void TStorageCore::ClearModels() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,8 +73,13 @@ class TStorageCore : public TQorIbxModelsStorage {
   // rendered by the domain functions. It may name only the table's columns
   // (data/sql_fragment_check.h): anything else raises ESqlFragmentRefused.
   int32_t CountRows(std::string_view table, const std::string& where, bool existsOnly);
-  // The names a condition on the table may use; by default the catalogue's.
-  virtual TSqlFragmentNames FragmentNames(std::string_view table) const;
+  // The names a condition on the table may use; by default the catalogue's,
+  // with the database's own tables and views for its sub-selects.
+  virtual TSqlFragmentNames FragmentNames(std::string_view table);
+  // Whether the upper-case name is a table or view of the open database (not
+  // a system table), read once per connection, or one of the few selectable
+  // procedures that only read ("PACKAGE.PROCEDURE").
+  bool IsSchemaRelation(std::string_view upperName);
 
   // The writer of a table is made by the factory registered under its name
   // (upper case, as in the database) when the storage opens; a null
@@ -162,4 +168,5 @@ class TStorageCore : public TQorIbxModelsStorage {
 
   TModelHeap heap_;
   bool updatesStarted_ = false;
+  std::set<std::string, std::less<>> schemaRelations_;
 };

@@ -95,6 +95,25 @@ TEST_F(QueryFindersTest, TheAssessmentYearKeyTakesTheYearFirst) {
   EXPECT_THROW(storage->TViewAssessmentyearcontrol_Count("1=1; delete from PARCELS", false), std::invalid_argument);
 }
 
+TEST_F(QueryFindersTest, CountsAndPagesTakeTheSameConditionsWithSubSelects) {
+  Exec({"insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER) values (2024, '01', 'R', 'U')",
+        "insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER) values (2025, '01', 'I', 'U')"});
+  const std::string latest =
+      "ASSESSMENTYEAR = (select max(a.ASSESSMENTYEAR) from ASSESSMENTYEARCONTROL a where a.TAXUNIT = "
+      "VIEW_ASSESSMENTYEARCONTROL.TAXUNIT)";
+  EXPECT_EQ(storage->TViewAssessmentyearcontrol_Count(latest, false), 1);
+  EXPECT_TRUE(storage->TViewAssessmentyearcontrol_Exists("exists (select 1 from ASSESSMENTYEARCONTROL)"));
+  TViewAssessmentyearcontrol* page = storage->TViewAssessmentyearcontrol_ByCreateFirstPage(10, latest, "");
+  ASSERT_EQ(page->Count(), 1);
+  EXPECT_EQ(page->GetItem(0)->GetAssessmentyear(), 2025);
+  for (const std::string refused :
+       {"exists (select 1 from RDB$RELATIONS)", "TAXUNIT = q'{'}' or 1=1) --'", "NOSUCH = 1"}) {
+    SCOPED_TRACE(refused);
+    EXPECT_THROW(storage->TViewAssessmentyearcontrol_Count(refused, false), std::invalid_argument);
+    EXPECT_THROW(storage->TViewAssessmentyearcontrol_ByCreateFirstPage(10, refused, ""), std::invalid_argument);
+  }
+}
+
 TEST_F(QueryFindersTest, APriorPageOfPeriodUnitsEndsAscending) {
   AddPeriodUnits(110, 125);
   const auto prior = TViewTaxperiodsUnitsEnumerator::CreatePriorPage(*storage, 120, 4, "", "");

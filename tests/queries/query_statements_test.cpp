@@ -87,20 +87,6 @@ TEST(QueryStatementsTest, FirstPageAndFilterWhereTextsAreWrittenAsPassed) {
                                       "   and PARCELNBR = '01''A'"}));
 }
 
-TEST(QueryFragmentsTest, FragmentsThatCouldDoMoreThanSelectAreRefused) {
-  for (const std::string bad : {"1=1; delete from PARCELS", "x = 1 -- rest", "x = 1 /* c */", "x = 'open",
-                                "(x = 1", "x = 1)", "x = 1) or (1 = 1"}) {
-    SCOPED_TRACE(bad);
-    EXPECT_THROW(CheckQueryFragment(bad, "where"), EQueryFragmentError);
-  }
-  for (const std::string good : {"entry_process = '7' and not (entry_type ='I') and (entry_type in ('W','C'))",
-                                 "from QV_NoteCategories Order by NoteCategory", "NAME = 'a;b -- c'",
-                                 "LASTNAME like 'O''BR%'"}) {
-    SCOPED_TRACE(good);
-    EXPECT_NO_THROW(CheckQueryFragment(good, "where"));
-  }
-}
-
 TEST(QueryFragmentsTest, OrdersAreListsOfSortTerms) {
   EXPECT_NO_THROW(CheckQueryOrder("case entry_type when 'E' then 0 when 'C' then 1 else 2 end, entry_id"));
   EXPECT_NO_THROW(CheckQueryOrder("fromdate desc, 'select'"));

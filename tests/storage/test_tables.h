@@ -72,8 +72,8 @@ class TTestStorage : public TStorageCore {
   // The parent's generator key, cascaded to CHILDREN.PARENTID.
   void CascadeParentKey(TCustomModel* snapshotTwin, TCustomModel& working);
 
-  TSqlFragmentNames FragmentNames(std::string_view table) const override {
-    return {table, {"ID", "PARENTID", "TXT"}};
+  TSqlFragmentNames FragmentNames(std::string_view table) override {
+    return {table, {"ID", "PARENTID", "TXT"}, {}};
   }
 
   using TStorageCore::FillFromReader;

@@ -8,4 +8,11 @@ bool EDatabaseError::IsException(std::string_view name) const {
   return !details_.exceptionName.empty() && SameText(details_.exceptionName, name);
 }
 
+bool EDatabaseError::IsUpdateConflict() const {
+  constexpr intptr_t kDeadlock = 335544336;
+  constexpr intptr_t kLockConflict = 335544345;
+  constexpr intptr_t kUpdateConflict = 335544451;
+  return details_.gdsCode == kDeadlock || details_.gdsCode == kLockConflict || details_.gdsCode == kUpdateConflict;
+}
+
 }  // namespace db

@@ -40,6 +40,9 @@ class EDatabaseError : public std::runtime_error {
   const std::string& ExceptionMessage() const { return details_.exceptionMessage; }
   // Case-insensitive test of the user exception's name.
   bool IsException(std::string_view name) const;
+  // Another transaction changed or locked the row this one tried to change
+  // (the engine's deadlock, update-conflict and lock-conflict errors).
+  bool IsUpdateConflict() const;
   // The statement that failed, when the error came from one.
   const std::string& Sql() const { return details_.sql; }
 

@@ -128,7 +128,7 @@ std::string KeyedPageWhere(const std::string& whereTemplate, const std::string& 
 }
 
 TSqlFragmentNames TableFragmentNames(std::string_view table) {
-  TSqlFragmentNames names{table, {}};
+  TSqlFragmentNames names{table, {}, {}};
   if (const TTableModelInfo* info = FindTableModelInfo(table)) {
     for (const TTableColumnInfo& column : info->Columns) names.Columns.push_back(column.Name);
     return names;

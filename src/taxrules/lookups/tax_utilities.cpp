@@ -50,6 +50,13 @@ std::string GetSubParcelSQL(const std::string& value, const std::string& op, con
          std::to_string(firstPos + part.size() - 1) + ") " + op + TSysparcelnbrDomain_AsSqlString(part);
 }
 
+bool TaxBillOnDelinquentRecord(TStorageCore& storage, int32_t taxBillID) {
+  return storage.CountRows("WGTAXBILLS",
+                           "delinquentid >= 1 and delinquentid = (select b.delinquentid from wgtaxbillbase b "
+                           "where b.taxbillid = " + TSysidDomain_AsSqlString(taxBillID) + ")",
+                           true) > 0;
+}
+
 bool IsValidParcelNbr(const std::string& parcelNbr) {
   try {
     TStorage* storage = Storage();

@@ -12,6 +12,11 @@ std::string GetPartialParcelNbr(const std::string& value, const std::string& bla
 // blank; empty when it has none.
 std::string GetSubParcelSQL(const std::string& value, const std::string& op, const std::string& tablePrefix);
 
+class TStorageCore;
+
+// Whether the bill has been taken into a delinquent-tax record.
+bool TaxBillOnDelinquentRecord(TStorageCore& storage, int32_t taxBillID);
+
 // Whether the parcel exists; any error counts as no.
 bool IsValidParcelNbr(const std::string& parcelNbr);
 

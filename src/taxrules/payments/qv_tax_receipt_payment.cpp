@@ -20,6 +20,7 @@
 #include "taxrules/parcels/parcel.h"
 #include "taxrules/payments/payment_method.h"
 #include "taxrules/payments/tax_receipt_payments.h"
+#include "taxrules/payments/whole_cents.h"
 #include "taxrules/taxperiods/tax_period_codes.h"
 
 namespace {
@@ -135,6 +136,7 @@ TDateTime TQVTaxReceiptPayment::ListPayoffDate() const {
 
 void TQVTaxReceiptPayment::SetTotalpayment(Currency value) {
   if (value == Totalpayment) return;
+  CheckWholeCents(value);
   const Currency maximum = ComputeMaximumDistribution();
   if (value > maximum) throw EVNSBRException("Total payment cannot exceed " + CurToString(maximum));
   RecomputeDistributions(value);
@@ -160,6 +162,7 @@ void TQVTaxReceiptPayment::RecomputeFromBase() {
   for (int i = 0; i < Details().Count(); ++i) {
     const TTaxReceiptPaymentDetail& line = *Details().GetTaxReceiptPaymentDetail(i);
     if (line.IsAdminFee()) continue;
+    CheckWholeCents(line.ThisPay);
     list += std::to_string(line.TaxID) + "=" + line.ThisPay.ToFixed(2) + "/";
     paid += line.ThisPay;
     loaded += line.LoadedPay;

@@ -16,6 +16,8 @@
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "storage/work_guards.h"
+#include "taxrules/lookups/tax_utilities.h"
+#include "taxrules/payments/concurrent_change.h"
 #include "taxrules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/sysoptions/custom_sys_option.h"
 #include "taxrules/taxperiods/tax_period.h"
@@ -30,24 +32,6 @@ TStorage& PayListStorage() {
 }
 
 constexpr size_t MaxLevyLineText = 1024;
-
-// Whether the bill has been taken into a delinquent bill.
-bool BillIsOnDelinquentBill(int32_t billID) {
-  auto query = PayListStorage().GetNewQuery();
-  query->SetSql(
-      "select w.DELINQUENTID from WGTAXBILLS w where w.DELINQUENTID = (select b.DELINQUENTID from "
-      "WGTAXBILLBASE b where b.TAXBILLID = :TAXBILLID)");
-  query->ParamByName("TAXBILLID").SetInt32(billID);
-  int rows = 0;
-  int32_t delinquentID = 0;
-  for (query->Execute(); !query->Eof(); query->Next()) {
-    delinquentID = query->FieldByName("DELINQUENTID").AsInteger();
-    ++rows;
-  }
-  query->Close();
-  if (rows > 1) throw EAssertionFailed("Multiple wgbill for taxbillid");
-  return delinquentID > 0;
-}
 
 // The control row of a bill's period for its village, else its unit;
 // regular bills and denial bills are read from their own views. Null when
@@ -93,7 +77,7 @@ TQVTaxReceiptPayment* TQVTaxReceiptPayments::AddPayment(const std::string& parce
 }
 
 bool TQVTaxReceiptPayments::ValidateAdd(const TQVTaxReceiptPayment& entry) {
-  if (BillIsOnDelinquentBill(entry.TaxBillID))
+  if (TaxBillOnDelinquentRecord(PayListStorage(), entry.TaxBillID))
     throw EInvalidTaxReceipt("Bill cannot be paid here as it is now part of a delinquent bill.");
   if (!entry.TaxPeriod.empty() && entry.TaxPeriod[0] == 'D') {
     if (!Permits_PayDenials()) throw EInvalidTaxReceipt("You do not have rights to pay denial bills.");
@@ -143,29 +127,32 @@ void TQVTaxReceiptPayments::CommitPayments(bool ownTransaction) {
                             std::to_string(MaxLevyLineText) + " characters and cannot be posted.");
   }
   TStorage& storage = PayListStorage();
-  std::unique_ptr<TProcedureWork> work;
-  if (ownTransaction) work = std::make_unique<TProcedureWork>(storage, true);
   const TTaxReceiptPayment* header = GetBatchPayReceipt();
   const bool piltCheck = GetPILTPayList() && header && !header->GetCheckNumber().empty();
   std::string receiptIDs;
-  for (int n = 0; n < selected; ++n) {
-    const auto& entry = static_cast<const TQVTaxReceiptPayment&>(*GetSelectedPayment(n));
-    const std::string checkList =
-        (piltCheck ? header->GetCheckNumber() : entry.GetCheckNumber()) + "=" + entry.GetCheckAmount().ToString() + "/";
-    TJxTaxpayPostpaymentExecUiResultSet* rows = storage.JxTaxpayPostpaymentExecUi(
-        entry.TaxBillID, "R", entry.ParcelNbr, entry.TaxPeriod, CreatedForCycle(entry.TaxBillID, GetPayoffDate()),
-        GetAccountingDate(), GetPayoffDate(), entry.Nameline1, entry.Nameline2, entry.Nameline3, entry.Nameline4,
-        entry.GetComments(), entry.Totalpayment, entry.GetBasePay(), entry.Totaladminfee, entry.Totalpenalty,
-        entry.Totalinterest, entry.Totalpayment, entry.GetOtherPayment(), entry.Totalpayment + entry.GetOtherPayment(),
-        entry.Taxyetdue, entry.GetAmountReceived(), entry.GetSPAdjustment(), entry.GetSPChangeReturned(),
-        entry.GetSPOverPayment(), entry.GetCashAmount(), entry.GetCheckAmount(),
-        entry.Details().GetPaymentDetailsText(), checkList, entry.LastEditDate == 0 ? NullDate : entry.LastEditDate,
-        entry.GetPaymentMethodID(), entry.EPaymentRecordID, entry.Totalcollectfee);
-    if (!rows || rows->Count() != 1)
-      throw EAssertionFailed("JX_TAXPAY_POSTPAYMENT_EXEC_UI must return exactly one row");
-    receiptIDs += (receiptIDs.empty() ? "" : ", ") + std::to_string(rows->GetItem(0)->TAXRECEIPTID);
-  }
-  if (work) work->Apply();
+  // A failure keeps the list as it is, for the clerk to try again.
+  RunExplainingConflicts([&] {
+    std::unique_ptr<TProcedureWork> work;
+    if (ownTransaction) work = std::make_unique<TProcedureWork>(storage, true);
+    for (int n = 0; n < selected; ++n) {
+      const auto& entry = static_cast<const TQVTaxReceiptPayment&>(*GetSelectedPayment(n));
+      const std::string checkList = (piltCheck ? header->GetCheckNumber() : entry.GetCheckNumber()) + "=" +
+                                    entry.GetCheckAmount().ToString() + "/";
+      TJxTaxpayPostpaymentExecUiResultSet* rows = storage.JxTaxpayPostpaymentExecUi(
+          entry.TaxBillID, "R", entry.ParcelNbr, entry.TaxPeriod, CreatedForCycle(entry.TaxBillID, GetPayoffDate()),
+          GetAccountingDate(), GetPayoffDate(), entry.Nameline1, entry.Nameline2, entry.Nameline3, entry.Nameline4,
+          entry.GetComments(), entry.Totalpayment, entry.GetBasePay(), entry.Totaladminfee, entry.Totalpenalty,
+          entry.Totalinterest, entry.Totalpayment, entry.GetOtherPayment(),
+          entry.Totalpayment + entry.GetOtherPayment(), entry.Taxyetdue, entry.GetAmountReceived(),
+          entry.GetSPAdjustment(), entry.GetSPChangeReturned(), entry.GetSPOverPayment(), entry.GetCashAmount(),
+          entry.GetCheckAmount(), entry.Details().GetPaymentDetailsText(), checkList, entry.LastEditDate,
+          entry.GetPaymentMethodID(), entry.EPaymentRecordID, entry.Totalcollectfee);
+      if (!rows || rows->Count() != 1)
+        throw EAssertionFailed("JX_TAXPAY_POSTPAYMENT_EXEC_UI must return exactly one row");
+      receiptIDs += (receiptIDs.empty() ? "" : ", ") + std::to_string(rows->GetItem(0)->TAXRECEIPTID);
+    }
+    if (work) work->Apply();
+  });
   SetReceiptIDs(receiptIDs);
   Clear();
 }

@@ -9,6 +9,7 @@
 #include "framework/business_rule_errors.h"
 #include "taxrules/payments/payment_method.h"
 #include "taxrules/payments/tax_receipt_payments.h"
+#include "taxrules/payments/whole_cents.h"
 #include "taxrules/sysoptions/custom_sys_option.h"
 
 namespace {
@@ -174,6 +175,7 @@ void TTaxReceiptPayment::NotifyAmounts(bool distribution) {
 }
 
 void TTaxReceiptPayment::SetAmountreceived(Currency value) {
+  CheckWholeCents(value);
   if (pay_list_mode::IsBatch(ListMode()) && FList && FList->GetBatchPayReceipt() != this) return;
   ComputeOverOrUnderPayment(value);
   const Currency received = GetAmountReceived();
@@ -216,6 +218,7 @@ void TTaxReceiptPayment::ResetAmountReceived() {
 
 void TTaxReceiptPayment::SetCashAmount(Currency value) {
   if (value < Currency()) throw EVNSBRException(kNonNegative);
+  CheckWholeCents(value);
   if (value > GetAmountReceived()) throw EVNSBRException("The Total Cash may not be greater than the Amount Received.");
   FCheckAmount = GetAmountReceived() - value;
   FCashAmount = value;
@@ -225,6 +228,7 @@ void TTaxReceiptPayment::SetCashAmount(Currency value) {
 
 void TTaxReceiptPayment::SetCheckAmount(Currency value) {
   if (value < Currency()) throw EVNSBRException(kNonNegative);
+  CheckWholeCents(value);
   if (value > GetAmountReceived())
     throw EVNSBRException("The Total Checks may not be greater than the Amount Received.");
   FCashAmount = GetAmountReceived() - value;
@@ -268,6 +272,7 @@ void TTaxReceiptPayment::SetPayerNameAddress(const std::string& value) {
 
 void TTaxReceiptPayment::SetOtherPayment(Currency value) {
   if (value < Currency()) throw EVNSBRException(kNonNegative);
+  CheckWholeCents(value);
   const Currency old = FOtherPayment;
   const Currency received = GetAmountReceived();
   FOtherPayment = value;

@@ -10,6 +10,7 @@
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "storage/work_guards.h"
+#include "taxrules/payments/concurrent_change.h"
 #include "taxrules/receipts/tax_receipt.h"
 #include "taxrules/sysoptions/custom_sys_option.h"
 
@@ -119,7 +120,11 @@ int32_t TTaxReceiptBusinessRules::VoidReceiptWithoutTrx(const std::string& comme
                                                         TDateTime accountingDate) {
   if (!FReceipt) throw std::logic_error("No receipt to void");
   if (!CanVoidReceipt()) throw EVNSBRException("Receipt " + FReceipt->GetUireceiptnbr() + " cannot be voided.");
-  const TJxReceiptVoidExecResult* result = VoidStorage().JxReceiptVoidExec(
-      FReceipt->GetTaxreceiptid(), "N", accountingDate, comment, reason.substr(0, reason.empty() ? 0 : 1));
-  return result ? result->VOIDINGTAXRECEIPTID : -1;
+  int32_t voidingID = -1;
+  RunExplainingConflicts([&] {
+    const TJxReceiptVoidExecResult* result = VoidStorage().JxReceiptVoidExec(
+        FReceipt->GetTaxreceiptid(), "N", accountingDate, comment, reason.substr(0, reason.empty() ? 0 : 1));
+    if (result) voidingID = result->VOIDINGTAXRECEIPTID;
+  });
+  return voidingID;
 }

@@ -261,6 +261,16 @@ class TQVTaxBill : public TVNSTaxBill {
   // Homestead := taxable x percent / 100 to four decimals, halves to even.
   void SplitHomestead();
   bool RecalcEditDetails();
+  // Lines added in this edit are not on the stored bill the edit procedure
+  // recomputes: their millage follows the same rule here when a value it
+  // depends on changed.
+  bool RecalcAddedEditLines(bool taxableChanged, bool equalizedChanged, bool homesteadChanged);
+  // The amount of a levy on the bill's current values, and its millage.
+  struct TLevyAmount {
+    Currency Amount;
+    Currency Millage;
+  };
+  TLevyAmount LevyAmountOnCurrentValues(int32_t taxID);
   // The split and new-bill recomputations.
   virtual bool RecalcSplitDetails();
   virtual bool RecalcNewDetails();
@@ -295,7 +305,7 @@ class TQVTaxBill : public TVNSTaxBill {
   std::unique_ptr<TQVTaxBillSplitInfo> FModeInfo;
   mutable std::unique_ptr<TStringList> FOwnerNameAddress;
   mutable std::unique_ptr<TStringList> FRecipientNameAddress;
-  mutable int32_t FDelinquentID = 0;
+  mutable bool FDelinquent = false;
   mutable bool FDelinquentRead = false;
   mutable int FDenialBillMarker = 0;  // 0 not yet known, 1 on a denial bill, -1 not
 };

@@ -1,12 +1,11 @@
-#include <memory>
 #include <string>
 
+#include "data/domain_renderers.h"
 #include "foundation/values/assertion_failed.h"
 #include "foundation/values/qor_strings_message.h"
 #include "foundation/values/string_list.h"
 #include "models/views/view_parcel_districtswithjoin.h"
 #include "models/views/view_taxes.h"
-#include "platform/db/statement.h"
 #include "queries/procedures/procedure_results.h"
 #include "storage/storage.h"
 #include "taxrules/lookups/tax_utilities.h"
@@ -19,33 +18,12 @@
 #include "taxrules/taxperiods/tax_period_codes.h"
 #include "taxrules/taxperiods/tax_unit_control_bo.h"
 
-namespace {
-
-// The rows of a query whose values are all bound parameters; the bill's
-// filters join other tables, which the readers' filter check refuses.
-std::unique_ptr<db::Statement> TaxBillQuery(const std::string& sql) {
-  std::unique_ptr<db::Statement> query = TaxBillStorage().GetNewQuery();
-  query->SetSql(sql);
-  return query;
-}
-
-}  // namespace
-
 TVNSTaxBillState TQVTaxBill::TaxBillState() const {
   if (!FDelinquentRead) {
-    std::unique_ptr<db::Statement> query =
-        TaxBillQuery("select first 2 w.delinquentid from wgtaxbills w where w.delinquentid = "
-                  "(select b.delinquentid from wgtaxbillbase b where b.taxbillid = :TAXBILLID)");
-    query->ParamByName("TAXBILLID").SetInt32(GetTaxbillid());
-    int32_t delinquentID = 0;
-    int count = 0;
-    for (query->Execute(); !query->Eof(); query->Next(), ++count) delinquentID = query->Fields(0).AsInteger();
-    query->Close();
-    if (count > 1) throw EAssertionFailed("Multiple wgbill for taxbillid");
-    FDelinquentID = delinquentID;
+    FDelinquent = TaxBillOnDelinquentRecord(TaxBillStorage(), GetTaxbillid());
     FDelinquentRead = true;
   }
-  if (FDelinquentID >= 1) return TVNSTaxBillState::tsDELINQ;
+  if (FDelinquent) return TVNSTaxBillState::tsDELINQ;
   const TTaxUnitControlBO* control = GetTaxUnitControl();
   if (control != nullptr && control->GetBillingCycle(0) == TBillingCycle::bcPostSettlement)
     return TVNSTaxBillState::tsJXDELINQ;
@@ -59,30 +37,22 @@ int TQVTaxBill::GetDenialBillID() const {
     FDenialBillMarker = -1;
     return FDenialBillMarker;
   }
-  // A denial bill of the parcel that names this bill's period.
-  std::unique_ptr<db::Statement> query =
-      TaxBillQuery("select first 1 1 from view_taxbills where parcelnbr = :PARCELNBR and exists (select * from "
-                "taxbilldenialperioddetails d where d.denialtaxbillid = view_taxbills.taxbillid and d.taxperiod = "
-                ":TAXPERIOD)");
-  query->ParamByName("PARCELNBR").SetString(GetParcelnbr());
-  query->ParamByName("TAXPERIOD").SetString(period);
-  query->Execute();
-  FDenialBillMarker = query->Eof() ? -1 : 1;
-  query->Close();
+  // A denial bill of the parcel names this bill's period.
+  const bool denied = TaxBillStorage().TViewTaxperiods_Exists(
+      "taxperiod = " + TSystaxperiodDomain_AsSqlString(period) +
+      " and exists (select 1 from taxbilldenialperioddetails d where d.parcelnbr = " +
+      TSysparcelnbrDomain_AsSqlString(GetParcelnbr()) + " and d.taxperiod = view_taxperiods.taxperiod)");
+  FDenialBillMarker = denied ? 1 : -1;
   return FDenialBillMarker;
 }
 
 bool TQVTaxBill::CheckEditReceiptTrail() const {
   // Every levy equals its original less the adjustments receipted against it.
-  std::unique_ptr<db::Statement> query = TaxBillQuery(
-      "select first 1 1 from view_taxbilldetails where taxbillid = :TAXBILLID and levy_current <> (levy_original - "
-      "(select coalesce(sum(r.payment), 0) from qv_jxtaxreceipts s join qv_taxreceiptdetails r on r.taxreceiptid = "
-      "s.taxreceiptid where r.taxbilldetailid = view_taxbilldetails.taxbilldetailid and s.receipttype <> 'R'))");
-  query->ParamByName("TAXBILLID").SetInt32(GetTaxbillid());
-  query->Execute();
-  const bool broken = !query->Eof();
-  query->Close();
-  return !broken;
+  return !TaxBillStorage().TViewTaxbilldetails_Exists(
+      "taxbillid = " + TSysidDomain_AsSqlString(GetTaxbillid()) +
+      " and levy_current <> (levy_original - (select coalesce(sum(r.payment), 0) from qv_jxtaxreceipts s join "
+      "qv_taxreceiptdetails r on r.taxreceiptid = s.taxreceiptid where r.taxbilldetailid = "
+      "view_taxbilldetails.taxbilldetailid and s.receipttype <> 'R'))");
 }
 
 bool TQVTaxBill::ValidateValues(TStringList& messages) {

@@ -65,9 +65,14 @@ void TQVTaxBill::RecalcDetails() {
       case TQVTaxBillMode::tbmView: break;
     }
   } catch (const db::EDatabaseError& error) {
-    // Nothing would change: the lines keep their amounts and the change
-    // markers stay set for the next recomputation.
+    // Nothing stored would change: those lines keep their amounts and the
+    // change markers stay set for the next recomputation.
     if (!error.IsException(TaxBillRecalcUnchanged)) throw;
+    if (GetMode() == TQVTaxBillMode::tbmEdit &&
+        RecalcAddedEditLines(FTaxableChanged, FEqualizedChanged, FHomesteadChanged)) {
+      RecalcAdminFeeDetails();
+      changed = true;
+    }
   }
   if (changed) SetUIChange(tbuiLevyLines);
   FLevyLinesChanged = false;
@@ -83,6 +88,7 @@ bool TQVTaxBill::RecalcEditDetails() {
       GetTaxperiod(), GetParcelnbr(), GetTaxableCurrent(), GetEqualizedCurrent(),
       static_cast<int32_t>(GetHomesteadCurrent().Units()), TaxBillChangedYN(FTaxableChanged), TaxBillChangedYN(FEqualizedChanged),
       TaxBillChangedYN(FHomesteadChanged));
+  const bool taxableChanged = FTaxableChanged, equalizedChanged = FEqualizedChanged, homesteadChanged = FHomesteadChanged;
   FTaxableChanged = FEqualizedChanged = FHomesteadChanged = false;
 
   bool changed = false;
@@ -116,10 +122,12 @@ bool TQVTaxBill::RecalcEditDetails() {
     }
   }
   for (int i = details.Count() - 1; i >= 0; --i) {
-    if (returned.count(details.GetItem(i)->GetTaxid()) != 0) continue;
+    const TQVTaxBillDetail& line = *details.GetItem(i);
+    if (returned.count(line.GetTaxid()) != 0 || line.GetTaxbilldetailid() == -1) continue;
     details.Delete(i);
     changed = true;
   }
+  if (RecalcAddedEditLines(taxableChanged, equalizedChanged, homesteadChanged)) changed = true;
   if (!GetAdminFeeApplies()) {
     for (int i = 0; i < details.Count(); ++i) {
       TQVTaxBillDetail& line = *details.GetItem(i);
@@ -129,6 +137,25 @@ bool TQVTaxBill::RecalcEditDetails() {
     }
   }
   if (changed) RecalcAdminFeeDetails();
+  return changed;
+}
+
+bool TQVTaxBill::RecalcAddedEditLines(bool taxableChanged, bool equalizedChanged, bool homesteadChanged) {
+  TQVTaxBillDetails& details = Details();
+  bool changed = false;
+  for (int i = 0; i < details.Count(); ++i) {
+    TQVTaxBillDetail& line = *details.GetItem(i);
+    if (line.GetTaxbilldetailid() != -1 || line.IsAdminFee()) continue;
+    const std::string method = line.GetCalculationmethod();
+    const bool depends = (method == "M" && taxableChanged) || (method == "U" && homesteadChanged) ||
+                         (method == "H" && (taxableChanged || homesteadChanged)) ||
+                         (method == "E" && equalizedChanged);
+    if (!depends) continue;
+    const Currency amount = LevyAmountOnCurrentValues(line.GetTaxid()).Amount;
+    if (amount == line.GetLevycurrent()) continue;
+    line.SetLevycurrent(amount);
+    changed = true;
+  }
   return changed;
 }
 

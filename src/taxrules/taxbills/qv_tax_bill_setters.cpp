@@ -195,22 +195,7 @@ void TQVTaxBill::AddLevy(int32_t taxID, bool replace) {
   if (levy->GetCalculationmethod() == "A") throw std::runtime_error("Cannot add admin fee levy type");
 
   // The amount first: a failed computation adds no line.
-  Currency amount;
-  Currency millage;
-  if (GetMode() == TQVTaxBillMode::tbmNew) {
-    const TJxTbillTaxAtaxamountUiResult* result = TaxBillStorage().JxTbillTaxAtaxamountUi(
-        taxID, GetTaxableCurrent(), GetEqualizedCurrent(),
-        static_cast<int32_t>(GetHomesteadCurrent().Round(0, RoundingMode::HalfEven).Units()), TaxBillIFTCertType(),
-        NewBillFlatRateMultiplier(), NewBillDescribedAcres(), GetParcelnbr());
-    amount = result->ATAXAMOUNT;
-    millage = result->MILLAGERATE;
-  } else {
-    const TJxTbillTaxAtaxamountResult* result =
-        TaxBillStorage().JxTbillTaxAtaxamount(taxID, GetParcelnbr(), GetTaxableCurrent(), GetEqualizedCurrent(),
-                                              static_cast<int32_t>(GetHomesteadCurrent().Units()));
-    amount = result->ATAXAMOUNT;
-    millage = result->MILLAGERATE;
-  }
+  const TLevyAmount amount = LevyAmountOnCurrentValues(taxID);
 
   TQVTaxBillDetail* line =
       index >= 0 ? details.GetItem(index) : static_cast<TQVTaxBillDetail*>(details.AddVNSLevy(*this));
@@ -221,11 +206,25 @@ void TQVTaxBill::AddLevy(int32_t taxID, bool replace) {
   line->SetDisburseto(levy->GetDisburseto());
   line->SetCalculationmethod(levy->GetCalculationmethod());
   line->SetSubjecttoadminfeeyn(levy->GetSubjecttoadminfeeyn());
-  line->SetMillagerate(millage.ToDouble());
-  line->SetLevycurrent(amount);
+  line->SetMillagerate(amount.Millage.ToDouble());
+  line->SetLevycurrent(amount.Amount);
   SetUIChange(tbuiLevyLines);
   SetUIChange(tbuiLevyAdded);
   LevyLinesChangedByHand();
+}
+
+TQVTaxBill::TLevyAmount TQVTaxBill::LevyAmountOnCurrentValues(int32_t taxID) {
+  if (GetMode() == TQVTaxBillMode::tbmNew) {
+    const TJxTbillTaxAtaxamountUiResult* result = TaxBillStorage().JxTbillTaxAtaxamountUi(
+        taxID, GetTaxableCurrent(), GetEqualizedCurrent(),
+        static_cast<int32_t>(GetHomesteadCurrent().Round(0, RoundingMode::HalfEven).Units()), TaxBillIFTCertType(),
+        NewBillFlatRateMultiplier(), NewBillDescribedAcres(), GetParcelnbr());
+    return {result->ATAXAMOUNT, result->MILLAGERATE};
+  }
+  const TJxTbillTaxAtaxamountResult* result =
+      TaxBillStorage().JxTbillTaxAtaxamount(taxID, GetParcelnbr(), GetTaxableCurrent(), GetEqualizedCurrent(),
+                                            static_cast<int32_t>(GetHomesteadCurrent().Units()));
+  return {result->ATAXAMOUNT, result->MILLAGERATE};
 }
 
 void TQVTaxBill::EditLevy(int32_t taxID, Currency amount) {

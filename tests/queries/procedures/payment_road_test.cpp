@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
 #include "foundation/values/currency.h"
+#include "platform/db/database_error.h"
 #include "platform/db/statement.h"
 #include "procedure_test_fixture.h"
 #include "queries/procedures/procedure_results.h"
@@ -103,6 +109,24 @@ class PaymentRoadTest : public ProcedureDatabaseTest {
 };
 
 const char* const kUnpaid = "0:101=0.00,102=0.00,103=0.00,104=0.00,900=0.00";
+
+// The name of the exception the call raised ("none" when it returned). A call
+// still running after a few seconds spins: the test program stops at once.
+std::string RaisedWithin(const std::function<void()>& call) {
+  auto running = std::async(std::launch::async, [&]() -> std::string {
+    try {
+      call();
+    } catch (const db::EDatabaseError& error) {
+      return error.ExceptionName();
+    }
+    return "none";
+  });
+  if (running.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    std::fprintf(stderr, "A procedure call did not return within 5 seconds.\n");
+    std::_Exit(1);
+  }
+  return running.get();
+}
 
 TEST_F(PaymentRoadTest, PayingInFullBeforeAnyChargeThenPostingIt) {
   const TDateTime feb10 = EncodeDate(2025, 2, 10);
@@ -391,6 +415,61 @@ TEST_F(PaymentRoadTest, TheIdentityNamesTheOwnerFromTheContactsLabel) {
   EXPECT_EQ(owner.DUE_CURRENT, Money("1411.95"));
   EXPECT_EQ(Store().JxTaxpayIdentityExec("W24", "12-345-1")->GetItem(0)->NAMELINE1, "OWNER 1");
   EXPECT_EQ(Store().JxTaxpayIdentityExec("S25", "12-345-1")->Count(), 0) << "no bill in the period";
+}
+
+TEST_F(PaymentRoadTest, TheCollectionFeeFollowsTheOneTransferabilityRule) {
+  for (const char* values : {"'301', 'Personal', 'P', 'N', ''", "'251', 'Leased land', 'P', 'Y', ''",
+                             "'351', 'Certificate', 'P', 'N', 'IFT'"})
+    Sql(std::string("insert into CLASSES (PROPERTYCLASS, CLASSDESC, PROPERTYTYPE, BUILDINGSONLEASEDLANDYN, "
+                    "TAXROLLCODE) values (") + values + ")");
+  struct Case {
+    const char* propertyClass;
+    const char* includePersonal;
+    const char* includeLeasedLand;
+    const char* includeCertificates;
+    const char* fee;  // as of 2025-03-05, after the return
+  };
+  const std::vector<Case> cases{
+      {"201", "N", "N", "N", "56.48"},  // real property always
+      {"301", "Y", "N", "N", "56.48"}, {"301", "N", "Y", "Y", "0"},
+      {"251", "N", "Y", "N", "56.48"}, {"251", "Y", "N", "Y", "0"},  // leased land: its own option only
+      {"351", "N", "N", "Y", "56.48"}, {"351", "Y", "Y", "N", "0"},  // IFT/CFT: its own option only
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.propertyClass) + " PP=" + c.includePersonal + " BLL=" + c.includeLeasedLand +
+                 " ICFT=" + c.includeCertificates);
+    Sql(std::string("update TAXBILLS set PROPERTYCLASS = '") + c.propertyClass + "' where TAXBILLID = 1");
+    const std::pair<const char*, const char*> options[] = {{"WG.TRANSF.INCLPP", c.includePersonal},
+                                                           {"WG.TRANSF.INCLBLL", c.includeLeasedLand},
+                                                           {"WG.TRANSF.INCLICFT", c.includeCertificates}};
+    for (const auto& [name, value] : options)
+      Sql(std::string("update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('") + name + "', '" +
+          value + "') matching (OPTIONNAME)");
+    const Currency fee = PayInFull(EncodeDate(2025, 3, 5)).TOTALCOLLECTFEE;
+    EXPECT_EQ(fee, Money(c.fee));
+    EXPECT_EQ(Store().WgIstransferrablebill(1)->ISTRANSFERRABLE, fee.IsZero() ? "N" : "Y")
+        << "the transferable-bill procedure says what the payment charges";
+  }
+}
+
+TEST_F(PaymentRoadTest, AnAmountWithAFractionOfACentIsRefusedByName) {
+  const TDateTime feb20 = EncodeDate(2025, 2, 20);
+  const std::vector<std::pair<const char*, std::function<void()>>> calls{
+      {"partial payment", [&] { Store().JxTaxpayPartialpayExec(1, feb20, Money("500.005"), "N", ""); }},
+      {"partial payment above the full amount",
+       [&] { Store().JxTaxpayPartialpayExec(1, feb20, Money("5000.0001"), "N", ""); }},
+      {"base payment", [&] { Store().JxTaxpayParbasepayExec(1, feb20, Money("100.005"), "N", "/", "", ""); }},
+      {"base-payment list",
+       [&] { Store().JxTaxpayParbasepayExec(1, feb20, Money("79.16"), "N", "/103=79.165/", "", ""); }},
+      {"hand-out",
+       [&] {
+         db::Statement handOut(Db(), "execute procedure TAX_PAY.HAND_OUT(0.005, true)");
+         handOut.Execute();
+       }},
+  };
+  for (const auto& [what, call] : calls) EXPECT_EQ(RaisedWithin(call), "E_AMOUNT_NOT_CENTS") << what;
+  EXPECT_EQ(RaisedWithin([&] { Store().JxTaxpayPartialpayExec(1, feb20, Money("500.01"), "N", ""); }), "none");
+  EXPECT_EQ(Committed(), kUnpaid);
 }
 
 }  // namespace

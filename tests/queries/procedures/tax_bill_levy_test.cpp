@@ -68,6 +68,26 @@ TEST_F(TaxBillLevyTest, LevyAmountsFollowTheMethodAndTheCertificate) {
       << "a levy not subject to the zone, still halved by the certificate";
 }
 
+TEST_F(TaxBillLevyTest, AHalvedRateKeepsItsLastDigit) {
+  // 18.00001 mills halved is 9.000005: on a million of taxable value the
+  // digit cut off would be half a cent.
+  Sql("insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, FLATRATE, "
+      "SUBJECTTOADMINFEEYN, AUTHORITYCODE) values (120, 'FINE', 'W24', 'Fine rate', 'M', 18.00001, 0, 'Y', 'CNTY')");
+  struct Case {
+    const char* certificate;
+    int32_t taxable;
+    const char* amount;
+  };
+  for (const Case& c : {Case{"IFT-N", 1000000, "9000.01"}, Case{"IFT-N", 1000, "9.00"}, Case{"IFT-R", 1000000, "18000.01"},
+                        Case{"", 3, "0.05"}}) {
+    EXPECT_EQ(Store()
+                  .JxTbillTaxAtaxamountUi(120, c.taxable, 0, 0, c.certificate, Currency(), Currency(), "12-345-1")
+                  ->ATAXAMOUNT,
+              LevyMoney(c.amount))
+        << c.certificate << " " << c.taxable;
+  }
+}
+
 TEST_F(TaxBillLevyTest, RestrictedAndFlatLevies) {
   Sql("insert into QV_TAXESDISTRICTS (TAXID, DISTRICTCODE, INCLUDEOREXCLUDE) values (103, 'D1', 'I')");
   Sql("insert into QV_TAXESPARCELRANGES (TAXID, BEGINPARCELNBR, ENDPARCELNBR, INCLUDEOREXCLUDE) "
@@ -146,6 +166,8 @@ TEST_F(TaxBillLevyTest, ACloneCopiesEachPartOnceAndAPeriodIsCreatedOnce) {
   };
   EXPECT_EQ(copied(), "TAXPERIOD=1 TAXES=5 TAXUNITCONTROL=1 ");
   EXPECT_EQ(copied(), "TAXPERIOD=0 TAXES=0 TAXUNITCONTROL=0 ");
+  EXPECT_EQ(Text("select DESCRIPTION || ' ' || TAXYEAR from TAXPERIODS where TAXPERIOD = 'W25'"), "Winter 2025 2025")
+      << "named for its own year, not the one it was copied from";
   db::Statement q(Db(), "select t.UITAXCODE || ' ' || c.BEGINPENALTYDATE || ' ' || coalesce(c.TAXROLLDATE, 'none') "
                         "from TAXUNITCONTROL c join TAXES t on t.TAXID = c.ADMINFEETAXID where c.TAXPERIOD = 'W25'");
   q.Execute();

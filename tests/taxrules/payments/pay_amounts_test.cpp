@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "foundation/values/assertion_failed.h"
 #include "taxrules/payments/pay_list_fixture.h"
@@ -33,6 +35,29 @@ TEST_F(PayAmountsTest, APartialPaymentAndItsMaximum) {
   EXPECT_EQ(AmountRefusal([&] { entry.SetTotalpayment(Money("1453.91")); }), "Total payment cannot exceed $1,453.90");
   EXPECT_EQ(AmountRefusal([&] { entry.SetTotalpayment(Money("-1")); }), "Please enter a non-negative value.");
   EXPECT_EQ(entry.Totalpayment, Money("500.00"));
+}
+
+TEST_F(PayAmountsTest, AmountsWithAFractionOfACentAreRefusedAtTheCounter) {
+  NewList(EncodeDate(2025, 2, 20));
+  TQVTaxReceiptPayment& entry = Add(1);
+  entry.SetTotalpayment(Money("500.00"));
+  const std::pair<const char*, std::function<void()>> entries[] = {
+      {"payment", [&] { entry.SetTotalpayment(Money("500.005")); }},
+      {"amount received", [&] { entry.SetAmountreceived(Money("500.0001")); }},
+      {"cash", [&] { entry.SetCashAmount(Money("100.005")); }},
+      {"checks", [&] { entry.SetCheckAmount(Money("100.005")); }},
+      {"other payment", [&] { entry.SetOtherPayment(Money("0.005")); }},
+      {"a hand-set levy amount",
+       [&] {
+         entry.Details().GetTaxReceiptPaymentDetail(1)->ThisPay = Money("129.135");
+         entry.RecomputeFromBase();
+       }},
+  };
+  for (const auto& [what, enter] : entries) {
+    EXPECT_EQ(AmountRefusal(enter), "Please enter an amount in whole cents.") << what;
+    EXPECT_EQ(entry.Totalpayment, Money("500.00")) << what;
+    EXPECT_EQ(entry.GetAmountReceived(), Money("500.00")) << what;
+  }
 }
 
 TEST_F(PayAmountsTest, HandSetLevyAmounts) {
@@ -171,7 +196,7 @@ TEST_F(PayAmountsTest, UnderPaymentOfAHandChangedSpreadByMode) {
     std::string result;
   } cases[] = {
       {"cashier 0.05", 1, false, "0.05", "accepted"},
-      {"cashier 0.0501", 1, false, "0.0501", "Under adjustments are not allowed for partial payments."},
+      {"cashier 0.06", 1, false, "0.06", "Under adjustments are not allowed for partial payments."},
       {"PILT list 0.45", 2, true, "0.45", "accepted"},
       {"escrow batch", 3, false, "0.01", "Under adjustments are not allowed for escrow batches."},
   };

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
 #include "taxrules/payments/pay_list_fixture.h"
 #include "taxrules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/payments/qv_tax_receipt_payments.h"
@@ -157,6 +161,38 @@ TEST_F(PayListPostingTest, HeaderFieldsOfAnEntry) {
   entry.SetOtherPayment(Money("10.00"));
   EXPECT_EQ(entry.GetAmountReceived(), Money("1421.95"));
   EXPECT_EQ(PostingError([&] { List->GetSelectedPayment(1); }), "List index out of bounds (1)");
+}
+
+TEST_F(PayListPostingTest, AnEntryWithoutAStampSendsNoneRatherThanTheNullDate) {
+  // A bill stamped with the null date itself would match it.
+  Commit("update TAXBILLS set LASTEDITDATE = timestamp '0100-01-01 00:00:00' where TAXBILLID = 1");
+  NewList(EncodeDate(2025, 2, 10));
+  Add(1).LastEditDate = 0;
+  const std::string before = CommittedState();
+  EXPECT_NE(PostingError([&] { List->CommitPayments(); }).find("was changed by another user"), std::string::npos);
+  EXPECT_EQ(CommittedState(), before);
+}
+
+TEST_F(PayListPostingTest, ABillChangedAtAnotherWorkstationMeanwhileIsRefusedInWords) {
+  NewList(EncodeDate(2025, 2, 10));
+  for (int bill : {1, 2}) Add(bill);
+  const std::string before = CommittedState();
+  // Another workstation holds bill 2's lines changed and commits while this
+  // posting waits for them.
+  db::Transaction other(Db());
+  other.SetAutoStopAction(db::TransactionAction::None);
+  db::Statement change(Db(), &other);
+  change.ExecuteText("update TAXBILLDETAILS set LASTPAIDDATE = LASTPAIDDATE where TAXBILLID = 2");
+  std::thread commitLater([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    other.Commit();
+  });
+  const std::string refusal = PostingError([&] { List->CommitPayments(); });
+  commitLater.join();
+  EXPECT_EQ(refusal, "This tax bill was changed at another workstation; look it up again and retry.");
+  EXPECT_EQ(CommittedState(), before);
+  EXPECT_EQ(List->GetCount(), 2) << "the clerk's list is kept";
+  EXPECT_EQ(List->GetReceiptIDs(), "");
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "foundation/values/assertion_failed.h"
 #include "foundation/values/tdatetime.h"
 #include "platform/db/database_error.h"
+#include "queries/procedures/procedure_results.h"
 #include "storage/storage.h"
+#include "storage/work_guards.h"
 #include "taxrules/taxbills/qv_tax_bill_detail.h"
 #include "taxrules/taxbills/qv_tax_bill_exceptions.h"
 #include "taxrules/taxbills/tax_bill_edit_fixture.h"
@@ -148,18 +150,30 @@ TEST_F(TaxBillEditTest, TheHomesteadSplitRoundsHalvesToEven) {
 }
 
 TEST_F(TaxBillEditTest, ABillOnADenialBillKeepsItsExemption) {
+  Commit("set generator jx_taxbills_id to 100");
   Commit("insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('D24', 'Denial 2024', 2024)");
-  Commit("insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, DEFERREDYN, OWNERSORTNAME, TAXUNIT, ADMINFEEYN, "
-         "PROPERTYCLASS, TAXABLE_CURRENT, HOMESTEADPERCENT_CURRENT) values (99, '12-345-1', 'D24', 'N', 'OWNER', "
-         "'010', 'Y', '201', 0, 0)");
-  Commit("insert into TAXBILLDENIALPERIODDETAILS (DENIALTAXBILLID, TAXPERIOD, PARCELNBR) values (99, 'W24', "
-         "'12-345-1')");
+  Commit("insert into TAXUNITCONTROL (RECORDID, TAXPERIOD, TAXUNIT, ADMINFEETAXID, SENDPAYMENTTO_1, SENDPAYMENTTO_2, "
+         "SENDPAYMENTTO_3, SENDPAYMENTTO_4, CALCBILLSDATE, SETTLEMENTIMPORTDATE, SETTLEMENTFINALIZEDDATE, "
+         "ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, "
+         "ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR, COLLECTAUTHDATE) values (2, 'D24', '010', 0, '', '', '', '', "
+         "current_date, current_timestamp, current_timestamp, '', '', '', '', '', '', '', current_date)");
+  {
+    TProcedureWork work(Store());
+    Store().WgTbilldenialNewExec("12-345-1", EncodeDate(2025, 1, 10), "D24", "D", "T", "N", "Y", "N", "", "N", 0, "",
+                                 0, "", "N", "/W24=0/", Currency(), "N");
+    work.Apply();
+  }
+  ASSERT_EQ(Lookup("select count(*) from TAXBILLS_DENIALS where PARCELNBR = '12-345-1'"), "1");
   EditBill();
   EXPECT_EQ(Bill->GetDenialBillID(), 1);
   EXPECT_EQ(Raised<std::runtime_error>([&] { Bill->BO_SetHomesteadPercentCurrent(Money("100")); }),
             "Exemption cannot be changed as this bill is part of a denial bill");
   EXPECT_EQ(Bill->GetHomesteadpercentCurrent(), Money("40"));
   EXPECT_EQ(Lines(), OriginalLines);
+
+  Commit("delete from TAXBILLDENIALPERIODDETAILS");
+  EditBill();
+  EXPECT_EQ(Bill->GetDenialBillID(), -1) << "a denial that no longer names the period";
 }
 
 TEST_F(TaxBillEditTest, AValueSetToWhatItIsChangesNothing) {
@@ -233,6 +247,37 @@ TEST_F(TaxBillEditTest, LevyEdits) {
   EXPECT_EQ(Bill->Details().LineOfTaxID(105)->GetMillagerate(), 1.0);
   EXPECT_EQ(Notified() & (UIChangeBit(tbuiLevyLines) | UIChangeBit(tbuiLevyAdded)),
             UIChangeBit(tbuiLevyLines) | UIChangeBit(tbuiLevyAdded));
+}
+
+TEST_F(TaxBillEditTest, ALevyAddedInTheEditFollowsTheValuesWhateverTheOrder) {
+  Commit("insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, FLATRATE, "
+         "SUBJECTTOADMINFEEYN, AUTHORITYCODE, PENALTYYN, INTERESTYN) values (105, 'LIB', 'W24', 'Library', 'M', 1, 0, "
+         "'Y', 'LIB', 'Y', 'Y')");
+  struct Case {
+    const char* what;
+    std::function<void(TQVTaxBill&)> edit;
+  };
+  const Case cases[] = {
+      {"levy, then value", [](TQVTaxBill& b) { b.AddLevy(105), b.BO_SetTaxableCurrent(80000); }},
+      {"value, then levy", [](TQVTaxBill& b) { b.BO_SetTaxableCurrent(80000), b.AddLevy(105); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditBill();
+    c.edit(*Bill);
+    EXPECT_EQ(Lines(), "FEE=13.81 CNTY=360.98 DRAIN=45.00 SCHOP=864.00 TWP=76.10 LIB=80.00");
+    EXPECT_EQ(Bill->LevyCurrent, Money("1439.89"));
+    Rules->CancelEdit();
+  }
+
+  // No stored levy depends on the equalized value: only the added one changes.
+  Commit("insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, FLATRATE, "
+         "SUBJECTTOADMINFEEYN, AUTHORITYCODE, PENALTYYN, INTERESTYN) values (106, 'EQL', 'W24', 'On equalized', 'E', "
+         "1, 0, 'N', 'LIB', 'Y', 'Y')");
+  EditBill();
+  Bill->AddLevy(106);
+  Bill->BO_SetAssessedCurrent(90000);
+  EXPECT_EQ(Lines(), "FEE=13.53 CNTY=375.50 DRAIN=45.00 SCHOP=898.76 TWP=79.16 EQL=90.00");
 }
 
 TEST_F(TaxBillEditTest, LevyEditRefusals) {

@@ -166,4 +166,16 @@ TEST_F(TaxBillCommitTest, AnEditOfLeviesADenialBillRefersToIsMarked) {
   EXPECT_TRUE(Bill->DenialAffected) << "the denial bill must be edited too";
 }
 
+TEST_F(TaxBillCommitTest, ALevyAddedBeforeAValueChangeIsStoredRecomputed) {
+  Commit("insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, FLATRATE, "
+         "SUBJECTTOADMINFEEYN, AUTHORITYCODE, PENALTYYN, INTERESTYN) values (105, 'LIB', 'W24', 'Library', 'M', 1, 0, "
+         "'Y', 'LIB', 'Y', 'Y')");
+  EditBill();
+  Bill->AddLevy(105);
+  EXPECT_EQ(Bill->LevyCurrent, Money("1496.01"));
+  Bill->BO_SetTaxableCurrent(80000);
+  Rules->CommitEdit("", "B");
+  EXPECT_EQ(StoredLevies(), "375.50/360.98 898.76/864.00 79.16/76.10 45.00/45.00 0.00/80.00 13.53/13.81");
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "models/views/view_taxes.h"
 #include "models/views/view_taxunitcontrol.h"
 #include "models/views/view_taxunits.h"
+#include "queries/procedures/procedure_results.h"
 #include "storage/storage.h"
 #include "storage/work_guards.h"
 #include "taxrules/support/tax_rules_fixture.h"
@@ -229,6 +230,29 @@ TEST_F(TaxPeriodTest, CloneRefusesAnotherSeasonAndAnEmptyCopy) {
   period.CloneToNewPeriod("W22", true, false, true);
   EXPECT_EQ(Lookup("select count(*) from TAXPERIODS where TAXPERIOD = 'W22'"), "1");
   EXPECT_EQ(Lookup("select count(*) from TAXUNITCONTROL where TAXPERIOD = 'W22'"), "2");
+}
+
+TEST_F(TaxPeriodTest, AClonedPeriodIsNamedForItsOwnYear) {
+  TTaxPeriod period;
+  period.SetTaxperiod("W20");
+  for (const char* clone : {"W25", "W95"}) {
+    period.CloneToNewPeriod(clone, true, false, false);
+    EXPECT_EQ(Lookup(std::string("select DESCRIPTION || '/' || TAXYEAR from TAXPERIODS where TAXPERIOD = '") + clone +
+                     "'"),
+              TTaxPeriod::DefaultDescription(clone) + "/" + std::to_string(TaxPeriodToYear(clone)));
+  }
+}
+
+TEST_F(TaxPeriodTest, TheDatabaseReadsTwoDigitYearsAsTheProgramDoes) {
+  for (const char* code : {"W95", "W40", "W39", "S00", "V99"}) {
+    SCOPED_TRACE(code);
+    const int year = TaxPeriodToYear(code);
+    EXPECT_EQ(Lookup(std::string("select TAX_RULES.PERIOD_YEAR('") + code + "') from RDB$DATABASE"),
+              std::to_string(year));
+    // The return date of a period falls on March 1 of the year after.
+    const TDateTime returnDate = Store().JxTaxcontrolHandlenulldates(code, 0, 0, 0, 0, 0)->SETTLEMENTDATE;
+    EXPECT_EQ(DecodeDate(returnDate).year, year + 1);
+  }
 }
 
 TEST_F(TaxPeriodTest, NewControlRowTakesTheDefaultsAndSaves) {
