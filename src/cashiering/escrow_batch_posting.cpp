@@ -19,19 +19,13 @@ TStorage& EscrowStorage() {
   return *storage;
 }
 
-// Engine codes of a row another transaction holds or has changed.
-constexpr intptr_t kDeadlock = 335544336;
-constexpr intptr_t kLockConflict = 335544345;
-constexpr intptr_t kUpdateConflict = 335544451;
-
 // The batch row refused because it is or is being posted, in the clerk's
 // words; any other error as it came.
 [[noreturn]] void RaiseBatchPostingError(const db::EDatabaseError& error, int32_t batchNbr) {
   const std::string batch = "E-payment batch " + std::to_string(batchNbr);
   if (error.IsException("E_BATCH_POSTED"))
     throw EVNSBRException(batch + " has been posted already; its payments are not posted again.");
-  const intptr_t code = error.GdsCode();
-  if (code == kDeadlock || code == kLockConflict || code == kUpdateConflict)
+  if (error.IsUpdateConflict())
     throw EVNSBRException(batch +
                           " is being posted or was posted at another workstation; its payments are not "
                           "posted again.");
