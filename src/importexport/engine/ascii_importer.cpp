@@ -13,6 +13,7 @@
 #include "foundation/values/qor_typinfo.h"
 #include "foundation/values/text_basics.h"
 #include "importexport/engine/import_number_text.h"
+#include "importexport/engine/import_texts.h"
 #include "platform/db/database.h"
 #include "platform/db/database_error.h"
 #include "platform/db/statement.h"
@@ -37,11 +38,6 @@ constexpr const char* kLayoutSql =
     " where rf.rdb$relation_name = :TABLENAME"
     " and rf.rdb$field_name <> '_ERROR_'"
     " order by rdb$field_position";
-
-std::string RightTrimmed(std::string text) {
-  while (!text.empty() && IsBlankOrControl(text.back())) text.pop_back();
-  return text;
-}
 
 std::string LowerAscii(std::string text) {
   for (char& ch : text) ch = AsciiLower(ch);
