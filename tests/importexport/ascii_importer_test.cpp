@@ -174,7 +174,7 @@ TEST_F(AsciiImporterTest, ErrorHandlerReceivesErrorsAndMayEndTheRun) {
   EXPECT_THROW(importer.Import(), std::runtime_error);
   EXPECT_EQ(lines, (std::vector<int64_t>{2, 4}));
   EXPECT_TRUE(importer.Errors().empty());
-  EXPECT_FALSE(importer.LineNbr() > 4);
+  EXPECT_EQ(importer.LineNbr(), 4);
 }
 
 TEST_F(AsciiImporterTest, ProgressAtStartEveryFiftyLinesAndAtTheEnd) {

@@ -110,7 +110,7 @@ TEST(ImportFractions, DosFractionCharactersAreWrittenOut) {
     SCOPED_TRACE(c.fixedName);
     EXPECT_EQ(values.Values("FRACTIONAL"), c.fraction);
     EXPECT_EQ(values.Values("STREETNAME"), c.fixedName);
-    if (*c.fraction) EXPECT_EQ(values.Values("STREETNBR"), c.fixedNumber);
+    EXPECT_EQ(values.Values("STREETNBR"), c.fixedNumber);
   }
 }
 

@@ -165,7 +165,7 @@ TEST_F(ImportFindingsTest, LoggerIsSharedByReferenceAndEachNewOneIsANewProcess) 
 
 TEST(ImportFileMasks, FirstMatchingMaskGivesTheValue) {
   TStringList map;
-  map.Add("TSUM*.0??=IMP_TSUM");
+  map.Add("TSUM*.0?" "?=IMP_TSUM");
   map.Add("tdet*.*=IMP_TDET");
   map.Add("*.txt=IMP_LEGAL");
   const std::pair<const char*, const char*> cases[] = {
