@@ -1,5 +1,6 @@
 #include "program/business_class_chain.h"
 
+#include "importexport/batches/import_row_classes.h"
 #include "storage/storage.h"
 #include "taxperiods/rules/tax_period_row_classes.h"
 #include "taxrules/base/row_class_registration.h"
@@ -24,14 +25,16 @@ TRegisterDAOClasses JoinDAOClassChain(TRegisterDAOClasses routine) {
 
 void JXRegisterDAOClasses(TStorage& storage) {
   if (JXPredecessor) JXPredecessor(storage);
-  // The denial-list and import-summary business rows are not part of the
-  // tax rules yet: their slots keep the generated rows.
+  // The denial-list business row is not part of the tax rules yet: its slot
+  // keeps the generated row.
+  RegisterImpTSumRowClass(storage);
 }
 
 void VNSMainRegisterDAOClasses(TStorage& storage) {
   if (VNSMainPredecessor) VNSMainPredecessor(storage);
   RegisterTaxRulesRowClasses(storage);
   RegisterTaxPeriodRowClasses(storage);
+  RegisterImpBatchRowClass(storage);
 }
 
 void JoinProgramDAOClasses() {

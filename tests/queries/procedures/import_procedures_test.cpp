@@ -52,7 +52,7 @@ TEST_F(ImportProceduresTest, AStagedRollLoadsInChunksUntilTheLastParcelComesBack
             "OWNER7 PAT/" + Text("select CONTACTID from PARCELCONTACTS where PARCELNBR = '12-000-000007'"));
   EXPECT_EQ(Text("select cast(TEXT as varchar(80)) from PARCELLEGALS where PARCELNBR = '12-000-000007'"),
             "LOT 7\r\nMAIN STREET PLAT");
-  EXPECT_EQ(Count("QV_IMPORT_ERRORS"), 0);
+  EXPECT_EQ(StorageCount("QV_IMPORT_ERRORS"), 0);
 
   // A second load of the same roll changes names only where they differ.
   start = LoadChunk("", true, 0);
@@ -73,7 +73,7 @@ TEST_F(ImportProceduresTest, FindingsNameTheParcelAndTheLine) {
   Stage(2, 1);
   Sql("update IMP_TDET set TAXNUMBER = 'NOPE' where PARCELNBR = '12-000-000002'");
   LoadChunk("", true);
-  EXPECT_EQ(Text("select PARCELNBR || '/' || SOURCEFILE || '/' || SOURCELINE || '/' || SEVERITY || '/' || "
+  EXPECT_EQ(StorageText("select PARCELNBR || '/' || SOURCEFILE || '/' || SOURCELINE || '/' || SEVERITY || '/' || "
                  "DESCRIPTION || '/' || SOURCEERROR from QV_IMPORT_ERRORS"),
             "12-000-000002/TDET/2/100/Levy NOPE is not defined for tax period W24/NOPE&10.0000");
   EXPECT_EQ(Count("TAXBILLDETAILS"), 1) << "the other lines load";
@@ -89,7 +89,7 @@ TEST_F(ImportProceduresTest, FindingsNameTheParcelAndTheLine) {
                                "Y", "Y", 200, "", "N");
   work.Apply();
   EXPECT_EQ(Count("PARCELS"), 0) << "without adding parcels nothing is created";
-  EXPECT_EQ(Count("QV_IMPORT_ERRORS where DESCRIPTION starting with 'Parcel not found'"), 2)
+  EXPECT_EQ(StorageCount("QV_IMPORT_ERRORS where DESCRIPTION starting with 'Parcel not found'"), 2)
       << "a run starts with no findings but its own";
 }
 
@@ -178,7 +178,7 @@ TEST_F(ImportProceduresTest, DistrictAndTifaLoadsCountWhatTheyDid) {
                  "(select * from PARCELDISTRICTS order by PARCELNBR)"),
             "12-000-000001=2.0000,12-000-000002=2.0000")
       << "12-000-000004 is no longer listed and is deleted";
-  EXPECT_EQ(Text("select min(SOURCEERROR) from QV_IMPORT_ERRORS"), "DDA&2.0000");
+  EXPECT_EQ(StorageText("select min(SOURCEERROR) from QV_IMPORT_ERRORS"), "DDA&2.0000");
 }
 
 TEST_F(ImportProceduresTest, FormerSystemLeviesTakeTheirRestrictionsFromSlashLists) {

@@ -1,6 +1,7 @@
 #include "procedure_test_fixture.h"
 
 #include "platform/db/statement.h"
+#include "platform/db/transaction.h"
 #include "support/tax_schema.h"
 
 db::testing::DatabaseTemplate* ProcedureDatabaseTest::Template() {
@@ -23,6 +24,16 @@ void ProcedureDatabaseTest::TearDown() {
 void ProcedureDatabaseTest::Sql(const std::string& text) {
   db::Statement(Db()).ExecuteText(text);
   Db().DefaultTransaction().Commit();
+}
+
+std::string ProcedureDatabaseTest::StorageText(const std::string& query) {
+  db::Transaction reader(Store().Database());
+  db::Statement q(Store().Database(), query, &reader);
+  q.Execute();
+  std::string value = q.Eof() ? "" : q.Fields(0).AsString();
+  q.Close();
+  reader.Commit();
+  return value;
 }
 
 std::string ProcedureDatabaseTest::Text(const std::string& query) {

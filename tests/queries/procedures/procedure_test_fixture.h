@@ -21,6 +21,10 @@ class ProcedureDatabaseTest : public db::testing::DatabaseTest {
   // The first column of the first row, as text ("" without a row).
   std::string Text(const std::string& query);
   int Count(const std::string& from) { return std::stoi(Text("select count(*) from " + from)); }
+  // The same read on the storage's own connection, the only one that sees
+  // its import findings (QV_IMPORT_ERRORS is kept per connection).
+  std::string StorageText(const std::string& query);
+  int StorageCount(const std::string& from) { return std::stoi(StorageText("select count(*) from " + from)); }
 
  private:
   std::unique_ptr<TStorage> storage_;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+// How an importer turns a delivered parcel number into the office's one.
+struct TImportParcelNumbers {
+  // The prefix rule: a prefix to prepend, "**" and a prefix to strip, either
+  // led by "!" for conditional masking afterwards; empty changes nothing.
+  std::string ParcelNumPrefix;
+  std::string FullParcelNbrFormat;  // the system's full edit mask
+  std::string FormatLiteral;
+  int BlankNumberLength = 0;
+
+  std::string PreprocessParcelNum(const std::string& text) const;
+  // Preprocessed, then placed into the full format without its literals.
+  std::string MaskParcelNbr(const std::string& text) const;
+  std::string MaskParcelNbrConditional(const std::string& text) const;
+
+ private:
+  std::string ConditionalMask(const std::string& text, const std::string& prefix) const;
+};

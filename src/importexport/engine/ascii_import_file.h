@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// A delivered text file read as bytes, line by line. Lines end at LF or CR LF;
+// a UTF-8 byte-order mark at the start is skipped, and a line that begins with
+// the end-of-file mark 0x1A ends the file. The file is opened read-only and
+// never written.
+class TAsciiImportFile {
+ public:
+  TAsciiImportFile() = default;
+  ~TAsciiImportFile();
+  TAsciiImportFile(const TAsciiImportFile&) = delete;
+  TAsciiImportFile& operator=(const TAsciiImportFile&) = delete;
+
+  // Raises EQorFileError naming the file when it cannot be opened.
+  void Open(const std::string& fileName);
+  void Close();
+  bool IsOpen() const { return file_ != nullptr; }
+
+  bool AtEnd();
+  // The next line without its line break.
+  std::string ReadLine();
+  // Bytes of the file consumed by the lines read so far (the mark included).
+  int64_t Consumed() const { return consumed_; }
+  // The operating system's position of the file.
+  int64_t OsPosition() const;
+
+  // Up to `count` bytes from `offset` (negative: from the end), read through
+  // the file's handle past the line buffer; moves the file's position.
+  std::string ReadRaw(int64_t offset, size_t count);
+
+ private:
+  bool Fill();
+  int Peek();
+
+  FILE* file_ = nullptr;
+  std::string buffer_;
+  size_t bufferPos_ = 0;
+  int64_t consumed_ = 0;
+  bool endMarkSeen_ = false;
+};
