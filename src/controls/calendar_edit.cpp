@@ -92,3 +92,7 @@ void TQORCustomCalendarEdit::PopupCloseUp(bool accepted) {
   setFocus(Qt::PopupFocusReason);
   if (!Trim(Text()).empty()) selectAll();
 }
+
+QSize TQORCustomCalendarEdit::minimumSizeHint() const { return MinimumSizeShowing(QStringLiteral("88/88/8888")); }
+
+QSize TQORCustomCalendarEdit::sizeHint() const { return TQorComboEdit::sizeHint().expandedTo(minimumSizeHint()); }

@@ -33,6 +33,10 @@ class TQORCustomCalendarEdit : public TQorComboEdit {
   // the text is no date).
   void PopupDropDown();
 
+  // Room for a whole short date beside the button.
+  QSize minimumSizeHint() const override;
+  QSize sizeHint() const override;
+
  protected:
   void ButtonClick() override;
   void DoExit() override;

@@ -5,7 +5,9 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
+#include <algorithm>
 
 #include "platform/ui/latin1_text.h"
 
@@ -112,4 +114,15 @@ void TQorComboEdit::resizeEvent(QResizeEvent* event) {
 void TQorComboEdit::PlaceButton() {
   const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
   FButton->setGeometry(width() - frame - ShownButtonWidth, frame, ShownButtonWidth, height() - 2 * frame);
+}
+
+QSize TQorComboEdit::MinimumSizeShowing(const QString& widestText) const {
+  QSize size = QLineEdit::minimumSizeHint();
+  QStyleOptionFrame frame;
+  initStyleOption(&frame);
+  const int text = fontMetrics().horizontalAdvance(widestText);
+  const int button = FButton->isVisibleTo(this) ? FButton->sizeHint().width() : 0;
+  const QSize room = style()->sizeFromContents(QStyle::CT_LineEdit, &frame, QSize(text + button, size.height()), this);
+  size.setWidth(std::max(size.width(), room.width()));
+  return size;
 }

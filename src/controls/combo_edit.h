@@ -59,6 +59,9 @@ class TQorComboEdit : public QLineEdit {
   virtual void ButtonClick();
   virtual void DoEnter();
   virtual void DoExit();
+  // The size that shows `widestText` whole beside a shown button: the
+  // minimum size of an edit whose texts have a known widest form.
+  QSize MinimumSizeShowing(const QString& widestText) const;
 
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;

@@ -58,16 +58,7 @@ TQorMoneyEditBase::TQorMoneyEditBase(int disabledMargin, QWidget* parent)
   resize(100, height());
 }
 
-QSize TQorMoneyEditBase::minimumSizeHint() const {
-  QSize size = TQorComboEdit::minimumSizeHint();
-  QStyleOptionFrame frame;
-  initStyleOption(&frame);
-  const int text = fontMetrics().horizontalAdvance(QStringLiteral("($999,999.99)"));
-  const int button = Button()->isVisibleTo(this) ? Button()->sizeHint().width() : 0;
-  const QSize room = style()->sizeFromContents(QStyle::CT_LineEdit, &frame, QSize(text + button, size.height()), this);
-  size.setWidth(std::max(size.width(), room.width()));
-  return size;
-}
+QSize TQorMoneyEditBase::minimumSizeHint() const { return MinimumSizeShowing(QStringLiteral("($999,999.99)")); }
 
 QSize TQorMoneyEditBase::sizeHint() const {
   return TQorComboEdit::sizeHint().expandedTo(minimumSizeHint());

@@ -129,7 +129,7 @@ void TQVMainForm::BuildWorkspace() {
   columns->setContentsMargins(4, 4, 4, 4);
   auto* left = new QWidget(ClientPanel);
   left->setObjectName("LeftPanel");
-  left->setFixedWidth(230);
+  left->setFixedWidth(250);
   auto* leftLayout = new QVBoxLayout(left);
   leftLayout->setContentsMargins(0, 0, 0, 0);
   PrimaryTasksLabelGradient = new QLabel("Primary Tasks:", left);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/files/file_system.h"
 #include "foundation/files/file_errors.h"
 #include "foundation/logging/trace.h"
 #include "foundation/values/qor_strings_lists.h"
@@ -38,18 +39,6 @@ int32_t IdOfPiece(const std::string& piece) {
 std::string CutKey(const std::string& line, int start, int length) {
   const size_t from = static_cast<size_t>(start > 0 ? start - 1 : 0);
   return from < line.size() ? line.substr(from, static_cast<size_t>(std::max(length, 0))) : std::string();
-}
-
-// Calls onLine with each line of a text file, line ends removed.
-void ForEachFileLine(const std::string& fileName, const std::function<bool(const std::string&)>& onLine) {
-  std::ifstream file(fileName, std::ios::binary);
-  if (!file) throw EQorFileError("Cannot open file \"" + fileName + "\".");
-  std::string line;
-  while (std::getline(file, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!onLine(line)) return;
-  }
-  if (file.bad()) throw EQorFileError("Cannot read file \"" + fileName + "\".");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/files/file_system.h"
 #include "foundation/files/file_errors.h"
 #include "foundation/files/write_all.h"
 #include "platform/report/template_object.h"
@@ -28,7 +29,7 @@ std::string TextWithCaption(const std::string& templatePath, const std::string& 
   const std::string lineEnd = LineEndOf(templatePath);
   std::string text;
   int lineNo = 0;
-  ForEachTemplateLine(templatePath, [&](const std::string& line) {
+  ForEachFileLine(templatePath, [&](const std::string& line) {
     if (++lineNo == 2) text += "  ArchiveFileName = " + report::QuoteTemplateString(caption) + lineEnd;
     if (line.find("ArchiveFileName") == std::string::npos) text += line + lineEnd;
     return true;

@@ -45,17 +45,6 @@ bool DecodeTemplateString(const std::string& text, std::string& value) {
 
 }  // namespace
 
-void ForEachTemplateLine(const std::string& fileName, const std::function<bool(const std::string& line)>& onLine) {
-  std::ifstream file(fileName, std::ios::binary);
-  if (!file) throw EQorFileError("Cannot open file \"" + fileName + "\".");
-  std::string line;
-  while (std::getline(file, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!onLine(line)) return;
-  }
-  if (file.bad()) throw EQorFileError("Cannot read file \"" + fileName + "\".");
-}
-
 std::string TemplateLineValue(const std::string& line) {
   const size_t equals = line.find('=');
   const std::string text = Trim(equals == std::string::npos ? std::string_view(line)

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "foundation/files/file_system.h"
 #include "foundation/values/qor_strings_chars.h"
 #include "foundation/values/qor_strings_lists.h"
 #include "foundation/values/qor_strings_url.h"
@@ -21,7 +22,7 @@ std::string CaptionAfterLine(const std::string& templatePath, const std::string&
                              std::string (*map)(std::string_view)) {
   std::string value;
   bool found = false;
-  ForEachTemplateLine(templatePath, [&](const std::string& line) {
+  ForEachFileLine(templatePath, [&](const std::string& line) {
     const std::string mapped = map(line);
     if (!found) {
       found = mapped.find(search) != std::string::npos;
@@ -38,7 +39,7 @@ std::string CaptionAfterLine(const std::string& templatePath, const std::string&
 
 std::string GetReportCaption(const std::string& templatePath, bool cutAtAmpersand) {
   std::string caption;
-  ForEachTemplateLine(templatePath, [&](const std::string& line) {
+  ForEachFileLine(templatePath, [&](const std::string& line) {
     if (line.find("ArchiveFileName") == std::string::npos) return true;
     caption = TemplateLineValue(line);
     return false;
@@ -51,7 +52,7 @@ std::string GetReportCaption(const std::string& templatePath, bool cutAtAmpersan
 std::string GetReportValue(const std::string& templatePath, const std::string& propertyName) {
   const std::string search = UpperCase(propertyName);
   std::string value = FileNameOf(templatePath);
-  ForEachTemplateLine(templatePath, [&](const std::string& line) {
+  ForEachFileLine(templatePath, [&](const std::string& line) {
     if (UpperCase(line).find(search) == std::string::npos) return true;
     value = TemplateLineValue(line);
     return false;
@@ -76,7 +77,7 @@ void OtherOptionsAre(const std::string& templatePath, const TStringList& pieces,
 void GetColumnstoPrint(const std::string& templatePath, TStringList& columns) {
   static const std::string phrase = "datafield =";
   columns.Clear();
-  ForEachTemplateLine(templatePath, [&](const std::string& line) {
+  ForEachFileLine(templatePath, [&](const std::string& line) {
     const std::string lower = LowerCase(line);
     const size_t at = lower.find(phrase);
     if (at != std::string::npos) columns.Add(TemplateLineValue(lower.substr(at + phrase.size() - 1)));
@@ -94,7 +95,7 @@ bool DoOnePassOnly(const std::string& templatePath) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(templatePath, error)) return false;
   bool onePass = true;
-  ForEachTemplateLine(templatePath, [&](const std::string& line) {
+  ForEachFileLine(templatePath, [&](const std::string& line) {
     const std::string lower = LowerCase(line);
     onePass = lower.find("vtpageset") == std::string::npos && lower.find("vtpagecount") == std::string::npos;
     return onePass;
@@ -104,7 +105,7 @@ bool DoOnePassOnly(const std::string& templatePath) {
 
 int GetReportTag(const std::string& templatePath) {
   std::string value;
-  ForEachTemplateLine(templatePath, [&](const std::string& line) {
+  ForEachFileLine(templatePath, [&](const std::string& line) {
     if (UpperCase(line).find("TAG") == std::string::npos) return true;
     value = TemplateLineValue(line);
     return false;

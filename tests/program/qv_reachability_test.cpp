@@ -38,6 +38,7 @@ const TReachableScreen Screens[] = {
     {"TQVTaxReceiptForm", "Tax Receipts", ""},
     {"TQVTaxBillNewForm", "New Tax Bill", "TQVTaxBillViewForm"},
     {"TQVPostEscrowToolForm", "Post E-Payments", "TQVTaxBillViewForm"},
+    {"TJXCreateCloneTaxPeriodToolForm", "Create/Clone a Tax Period", "TQVTaxBillViewForm"},
 };
 
 // Registered classes that are parts of a screen or the program's own

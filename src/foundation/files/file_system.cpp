@@ -168,3 +168,14 @@ void Remove_Byte_Order_Mark(const std::string& fileName) {
   fs::resize_file(fileName, rest.size(), error);
   if (error) throw EQorFileError(foundation_text::FormatText("Unable to write to %s", fileName.c_str()));
 }
+
+void ForEachFileLine(const std::string& fileName, const std::function<bool(const std::string& line)>& onLine) {
+  std::ifstream file(fileName, std::ios::binary);
+  if (!file) throw EQorFileError("Cannot open file \"" + fileName + "\".");
+  std::string line;
+  while (std::getline(file, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!onLine(line)) return;
+  }
+  if (file.bad()) throw EQorFileError("Cannot read file \"" + fileName + "\".");
+}

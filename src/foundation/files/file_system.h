@@ -35,6 +35,10 @@ bool EraseDirectory(const std::string& folder);
 // asked the question "Directory <Folder> does not exist.  Do you wish to create it?".
 std::string AskCreateDirectory(const std::string& folder, const std::function<bool(const std::string&)>& confirm);
 
+// Calls onLine with each line of a text file (LF or CR LF ends removed) until
+// it answers false. A file that cannot be opened or read raises EQorFileError.
+void ForEachFileLine(const std::string& fileName, const std::function<bool(const std::string& line)>& onLine);
+
 // The last complete line among the last 2046 bytes of an open file; text after
 // the last line break is an unfinished line and is ignored.
 std::string GetLastLine(std::istream& file);

@@ -84,7 +84,14 @@ TEST_F(EveryTableTest, ANewRowOfEveryTableIsWrittenAndReadBackEqual) {
     // A mirroring collection keeps the row (and its drawn key) after the unit of work.
     written.push_back(table.CreateCollection(table.DefaultRowClass()));
     written.back()->SyncCache = true;
-    FillWithSamples(*written.back()->Add(), table);
+    TCustomModel& row = *written.back()->Add();
+    FillWithSamples(row, table);
+    if (table.Table == "SY_RPT_FILTERS_DETAIL") {
+      // Its filter is a row of a prefixed table, which the unit of work does not write.
+      db::Statement(Db()).ExecuteText("insert into VNS_REPORTFILTERS (FILTER_ID, FILTER_CONTEXT, FILTER_NAME) values (" +
+                                      std::to_string(GetPropValue(row, "FilterId").AsInteger()) + ", 'C', 'N')");
+      Db().DefaultTransaction().Commit();
+    }
   }
   storage->ApplyUpdates();
 
