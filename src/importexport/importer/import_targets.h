@@ -7,23 +7,9 @@
 #include <string>
 #include <vector>
 
-// What an import needs and what a reader supplies.
-enum class TVNSImportTarget {
-  itParcels,
-  itBills,
-  itNames,
-  itLegals,
-  itValues,
-  itBillDetails,
-  itNotes,
-  itRecordings,
-  itSysConfig,
-  itTaxrollConfig,
-  itStreets,
-  itTentValues,
-  itAddrs
-};
+#include "taxrules/base/vns_constants.h"
 
+// What an import needs and what a reader supplies, as a set.
 class TVNSImportTargets {
  public:
   constexpr TVNSImportTargets() = default;
