@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "models/all_table_rows.h"
+#include "models/rows/imp_lnducodesmaps.h"
 
 namespace {
 

@@ -33,20 +33,46 @@ function(tax_target_unity name)
 endfunction()
 
 # Precompiled headers: the test framework for test programs, Qt for Qt targets.
-function(tax_target_pch name qt test)
-  if(NOT TAX_PRECOMPILED_HEADERS)
+# Each kind of target compiles its header once, in a small host target of its
+# own, and every target of that kind reuses it: the flags and definitions that
+# reach the headers (Qt's, the test framework's, -fPIC) are the host's too.
+function(tax_pch_host kind qt test)
+  set(host tax_pch_${kind})
+  if(TARGET ${host})
     return()
   endif()
+  add_library(${host} OBJECT "${PROJECT_SOURCE_DIR}/cmake/pch_host.cpp")
   set(headers)
   if(test)
     list(APPEND headers ${TAX_TEST_PCH})
+    target_link_libraries(${host} PRIVATE GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${host} PRIVATE
+      TAX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TAX_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
+    # Test programs that reach Qt only through a library get Qt's -fPIC; all
+    # of them take it, so that one header serves them all.
+    target_compile_options(${host} PRIVATE -fPIC)
   endif()
   if(qt)
     list(APPEND headers ${TAX_QT_PCH})
+    target_link_libraries(${host} PRIVATE Qt6::Widgets)
   endif()
-  if(headers)
-    target_precompile_headers(${name} PRIVATE ${headers})
+  target_compile_options(${host} PRIVATE ${TAX_WARNINGS})
+  target_precompile_headers(${host} PRIVATE ${headers})
+endfunction()
+
+function(tax_target_pch name qt test)
+  if(NOT TAX_PRECOMPILED_HEADERS OR NOT (qt OR test))
+    return()
   endif()
+  set(kind)
+  if(test)
+    string(APPEND kind test)
+  endif()
+  if(qt)
+    string(APPEND kind qt)
+  endif()
+  tax_pch_host(${kind} "${qt}" "${test}")
+  target_precompile_headers(${name} REUSE_FROM tax_pch_${kind})
 endfunction()
 
 # Collects the C++ sources below DIR (recursively), leaving out sub-folders
@@ -110,6 +136,7 @@ function(tax_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     TAX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TAX_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  target_compile_options(${name} PRIVATE -fPIC)
   tax_target_defaults(${name} "${ARG_QT}")
   tax_target_unity(${name})
   tax_target_pch(${name} "${ARG_QT}" TRUE)

@@ -15,6 +15,7 @@
 #include "foundation/values/qor_strings_flags.h"
 #include "foundation/values/string_list.h"
 #include "foundation/values/text_basics.h"
+#include "models/rows/paymentmethods.h"
 #include "platform/ui/framework/combo_routines.h"
 #include "platform/ui/framework/qor_memo.h"
 #include "platform/ui/latin1_text.h"

@@ -6,6 +6,7 @@
 
 #include "data/domain_renderers.h"
 #include "foundation/values/assertion_failed.h"
+#include "models/rows/parcels.h"
 #include "parcels/parcel_levyx_frame.h"
 #include "platform/ui/framework/ui_frame.h"
 #include "storage/storage.h"

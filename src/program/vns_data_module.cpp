@@ -10,6 +10,8 @@
 #include "foundation/values/qor_strings_lists.h"
 #include "foundation/values/string_list.h"
 #include "foundation/values/text_basics.h"
+#include "models/rows/parceliftcfts.h"
+#include "models/rows/parcels.h"
 #include "models/views/view_distinctstreets.h"
 #include "platform/db/database.h"
 #include "platform/db/database_events.h"

@@ -10,6 +10,8 @@
 #include "foundation/logging/trace.h"
 #include "foundation/values/qor_strings_lists.h"
 #include "foundation/values/qor_strings_pieces.h"
+#include "models/rows/parcels.h"
+#include "models/rows/sy_temp_data.h"
 #include "reportframework/key_list_grid.h"
 #include "reportframework/key_list_sql.h"
 #include "storage/model_frame.h"

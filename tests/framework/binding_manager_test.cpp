@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/dialogs/scripted_dialog_service.h"
+#include "models/rows/assessmentyear.h"
 #include "rules_fixture.h"
 
 namespace {

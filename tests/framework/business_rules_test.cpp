@@ -4,6 +4,7 @@
 
 #include "foundation/values/qor_typinfo.h"
 #include "framework/business_rule_errors.h"
+#include "models/rows/assessmentyear.h"
 #include "rules_fixture.h"
 
 namespace {

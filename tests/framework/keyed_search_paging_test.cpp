@@ -9,6 +9,7 @@
 
 #include "foundation/values/assertion_failed.h"
 #include "framework/keyed_search.h"
+#include "models/rows/parcelnotes.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"

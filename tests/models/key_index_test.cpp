@@ -7,6 +7,8 @@
 
 #include "models/all_table_rows.h"
 #include "models/row_key.h"
+#include "models/rows/assessmentyearcontrol.h"
+#include "models/rows/parcelnotes.h"
 #include "models/test_cache_owner.h"
 
 namespace {

@@ -9,6 +9,17 @@
 #include "foundation/values/qor_typinfo.h"
 #include "models/all_table_rows.h"
 #include "models/row_key.h"
+#include "models/rows/imp_batch.h"
+#include "models/rows/parcellegals.h"
+#include "models/rows/parcellevyxs.h"
+#include "models/rows/parcelnotes.h"
+#include "models/rows/parcels.h"
+#include "models/rows/parcelvalues.h"
+#include "models/rows/pvchangereasons.h"
+#include "models/rows/sy_evt_entries.h"
+#include "models/rows/taxesexemptions.h"
+#include "models/rows/taxreceiptvoidreasons.h"
+#include "models/rows/wgfeepayments.h"
 #include "models/test_cache_owner.h"
 
 namespace {

@@ -9,6 +9,8 @@
 #include "foundation/observers/vns_table_alerter.h"
 #include "foundation/options/option_files.h"
 #include "foundation/values/string_list.h"
+#include "models/rows/parceliftcfts.h"
+#include "models/rows/parcels.h"
 #include "platform/db/event_dispatcher.h"
 #include "platform/db/testing/dispatch_until.h"
 #include "platform/db/testing/temp_folder.h"

@@ -6,6 +6,7 @@
 #include "foundation/eventlog/storage_logger.h"
 #include "foundation/eventlog/storage_trx_logger.h"
 #include "support/tax_schema.h"
+#include "models/rows/parcelnotes.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "storage/storage.h"

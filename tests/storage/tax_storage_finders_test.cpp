@@ -4,6 +4,10 @@
 #include <vector>
 
 #include "data/sql_fragment_check.h"
+#include "models/rows/imp_tdet.h"
+#include "models/rows/parcelnotes.h"
+#include "models/rows/parcels.h"
+#include "models/rows/wgtaxbillfees.h"
 #include "support/tax_schema.h"
 #include "storage/storage.h"
 

@@ -5,6 +5,8 @@
 
 #include "models/all_prefixed_table_rows.h"
 #include "models/all_view_rows.h"
+#include "models/rows/parcelnotes.h"
+#include "models/rows/parcels.h"
 #include "models/table_model_registry.h"
 #include "support/tax_schema.h"
 #include "storage/storage.h"

@@ -1,6 +1,7 @@
 #include "importexport/batches/tbl_imp_batch.h"
 
 #include "foundation/values/string_list.h"
+#include "models/rows/imp_batch.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 

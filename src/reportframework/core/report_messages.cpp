@@ -9,6 +9,8 @@
 #include "foundation/values/qor_strings_chars.h"
 #include "foundation/values/qor_strings_sql.h"
 #include "foundation/values/text_basics.h"
+#include "models/rows/sy_rpt_msg_details.h"
+#include "models/rows/sy_rpt_msg_reports.h"
 #include "reportframework/own_transaction.h"
 #include "reportframework/report_files.h"
 #include "reportframework/report_order.h"

@@ -5,6 +5,7 @@
 #include "foundation/values/qor_typinfo.h"
 #include "foundation/values/text_basics.h"
 #include "framework/business_rule_errors.h"
+#include "models/rows/paymentmethods.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "storage/work_guards.h"

@@ -2,6 +2,7 @@
 
 #include "foundation/observers/cached_models_registry.h"
 #include "foundation/values/qor_strings_flags.h"
+#include "models/rows/taxesexemptions.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "taxrules/reference/exemption_rows.h"

@@ -9,6 +9,10 @@
 #include "foundation/values/regional_formats.h"
 #include "foundation/values/text_basics.h"
 #include "models/prefixed_tables/qv_contacts.h"
+#include "models/rows/parcelcontacts.h"
+#include "models/rows/parceliftcfts.h"
+#include "models/rows/parcellegals.h"
+#include "models/rows/parcelrecordings.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 

@@ -6,6 +6,7 @@
 #include "foundation/values/number_texts.h"
 #include "foundation/values/qor_typinfo.h"
 #include "foundation/values/text_basics.h"
+#include "models/rows/parceldistricts.h"
 #include "models/views/view_districtcodes.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"

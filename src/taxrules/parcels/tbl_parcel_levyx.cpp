@@ -9,6 +9,7 @@
 #include "foundation/values/qor_typinfo.h"
 #include "foundation/values/tdatetime.h"
 #include "models/rows/levyxcodemethods.h"
+#include "models/rows/parcellevyxs.h"
 #include "models/views/view_levyxcodes.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"

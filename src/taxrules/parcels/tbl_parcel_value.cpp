@@ -7,6 +7,7 @@
 #include "foundation/values/qor_typinfo.h"
 #include "framework/business_rule_errors.h"
 #include "framework/ui_publisher.h"
+#include "models/rows/parcelvalues.h"
 #include "models/views/view_classes.h"
 #include "queries/procedures/procedure_results.h"
 #include "storage/storage.h"

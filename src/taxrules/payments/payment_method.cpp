@@ -7,6 +7,7 @@
 #include "foundation/values/qor_strings_flags.h"
 #include "foundation/values/qor_typinfo.h"
 #include "foundation/values/text_basics.h"
+#include "models/rows/paymentmethods.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "taxrules/reference/classe.h"

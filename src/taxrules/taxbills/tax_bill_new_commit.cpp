@@ -7,6 +7,7 @@
 #include "foundation/values/string_list.h"
 #include "foundation/values/text_basics.h"
 #include "models/prefixed_tables/qv_contacts.h"
+#include "models/rows/parcels.h"
 #include "queries/procedures/procedure_results.h"
 #include "storage/storage.h"
 #include "storage/work_guards.h"

@@ -11,6 +11,7 @@
 #include "models/prefixed_tables/qv_contacts.h"
 #include "models/prefixed_tables/qv_sysoptions.h"
 #include "models/prefixed_tables/qv_taxbill_parcel_owners.h"
+#include "models/rows/parcelnotes.h"
 #include "models/secondgen/row_defaults_fixture.h"
 #include "models/views/view_assessmentyearcontrol.h"
 #include "models/views/view_distinctstreets.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/values/null_values.h"
+#include "models/rows/parcelnotes.h"
 #include "models/table_model_registry.h"
 #include "storage/table_access/table_access_fixture.h"
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/values/null_values.h"
+#include "models/rows/parcelnotes.h"
 #include "storage/table_access/table_access_fixture.h"
 
 namespace {

@@ -2,6 +2,15 @@
 
 #include <string>
 
+#include "models/rows/imp_batch.h"
+#include "models/rows/parcelnotes.h"
+#include "models/rows/parcelrecordings.h"
+#include "models/rows/parcelvaluestentwarnings.h"
+#include "models/rows/pvtchangereasons.h"
+#include "models/rows/recordingnames.h"
+#include "models/rows/recordings.h"
+#include "models/rows/taxesexemptions.h"
+#include "models/rows/taxrolltypes.h"
 #include "models/table_model_registry.h"
 #include "storage/table_access/table_access_fixture.h"
 

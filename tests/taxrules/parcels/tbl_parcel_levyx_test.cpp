@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "models/rows/parcellevyxs.h"
 #include "storage/storage.h"
 #include "taxrules/parcels/parcel_fixture.h"
 #include "taxrules/parcels/tbl_parcel_levyx.h"

@@ -7,6 +7,7 @@
 #include "foundation/values/assertion_failed.h"
 #include "foundation/values/tdatetime.h"
 #include "framework/business_rule_errors.h"
+#include "models/rows/parceldistricts.h"
 #include "storage/storage.h"
 #include "taxrules/contacts/contact.h"
 #include "taxrules/parcels/parcel_fixture.h"

@@ -5,6 +5,7 @@
 #include "foundation/values/assertion_failed.h"
 #include "foundation/values/tdatetime.h"
 #include "framework/business_rule_errors.h"
+#include "models/rows/parcelvalues.h"
 #include "storage/storage.h"
 #include "taxrules/parcels/parcel_fixture.h"
 #include "taxrules/parcels/tbl_parcel_value.h"

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "controls/qor_panel.h"
+#include "models/rows/parcelnotes.h"
 #include "note_rollup_fixture.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"

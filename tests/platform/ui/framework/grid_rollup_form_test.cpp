@@ -14,6 +14,7 @@
 
 #include "controls/edit_mode_setter.h"
 #include "foundation/values/assertion_failed.h"
+#include "models/rows/parcelnotes.h"
 #include "note_rollup_fixture.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/grid_rollup_form.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/business_rules.h"
+#include "models/rows/parcelnotes.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/forms/form_classes.h"

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/values/text_basics.h"
+#include "models/rows/assessmentyear.h"
 #include "platform/ui/framework/string_holder_component.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "framework/binding_manager.h"
 #include "framework/business_rules.h"
 #include "models/qor_expose_pk.h"
+#include "models/rows/parcelnotes.h"
 #include "models/table_models.h"
 #include "note_rollup_fixture.h"
 #include "platform/ui/forms/form_classes.h"

@@ -205,6 +205,7 @@ def generate(catalogue, templates):
     return {
         HEADER: header.frame(
             notice=GENERATED_NOTICE, rows_header=ALL_HEADER, table_count=len(blocks), slot_count=len(slots),
+            table_classes=header.each("table_class", blocks),
             blocks=header.each("block", blocks), slots=header.each("slot", slots),
             temporary_keys=header.each("temporary_key", temporary), cascades=header.each("cascade", cascades),
             finders="".join(declarations for declarations, _ in finders), counters=header.each("counter", temporary),
