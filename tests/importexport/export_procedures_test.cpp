@@ -20,6 +20,7 @@ const char* const FixtureSql =
     "execute block as\n"
     "  declare contact integer; declare bill integer; declare cnty integer; declare fee integer;\n"
     "begin\n"
+    "  insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('W24', 'Winter 2024', 2024);\n"
     "  insert into TAXES (TAXID, TAXPERIOD, UITAXCODE, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, PENALTYYN,\n"
     "    INTERESTYN) values (0, 'W24', 'CNTY', 'County operating', 'M', 4.5123, 'Y', 'Y') returning TAXID into :cnty;\n"
     "  insert into TAXES (TAXID, TAXPERIOD, UITAXCODE, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, PENALTYYN,\n"
@@ -152,6 +153,65 @@ TEST_F(ExportProceduresTest, NameChangesListOnlyParcelsChangedInTheRange) {
   db::Statement text(Db(), "select DAYMONTHYEAR from QV_EXPORT_DATE_TEXT(current_date)");
   text.Execute();
   EXPECT_EQ(lines[0].substr(309), text.Fields(0).AsString() + " 010\r");
+}
+
+}  // namespace
+
+namespace {
+
+// Receipts of the fixture's bill: a partial payment, a voided one and its
+// reversal, and one of the next month.
+const char* const ReceiptsSql =
+    "execute block as begin\n"
+    "  insert into QV_JXTAXRECEIPTS (TAXRECEIPTID, UIRECEIPTNBR, TAXBILLID, PARCELNBR, TAXPERIOD, ACCOUNTINGDATE,\n"
+    "    TAXPAID, ADMINFEEPAID, PENALTYPAID, INTERESTPAID, TAXYETDUE, HASBEENVOIDEDYN, TAXUNIT, VILLAGECODE,\n"
+    "    COLLECTFEEPAID, PAYMENTMETHODID)\n"
+    "  values (0, 'E0000042', 1, '47-010-001', 'W24', '2024-12-15', 98.2, 1.8, 0, 0, 82.29, 'N', '010', '', 0, 1);\n"
+    "  insert into QV_JXTAXRECEIPTS (TAXRECEIPTID, UIRECEIPTNBR, TAXBILLID, PARCELNBR, TAXPERIOD, ACCOUNTINGDATE,\n"
+    "    TAXPAID, ADMINFEEPAID, PENALTYPAID, INTERESTPAID, TAXYETDUE, HASBEENVOIDEDYN, TAXUNIT, VILLAGECODE,\n"
+    "    COLLECTFEEPAID, PAYMENTMETHODID)\n"
+    "  values (0, 'E0000043', 1, '47-010-001', 'W24', '2024-12-20', 10, 0, 0, 0, 72.29, 'Y', '010', '', 0, 1);\n"
+    "  insert into QV_JXTAXRECEIPTS (TAXRECEIPTID, UIRECEIPTNBR, TAXBILLID, PARCELNBR, TAXPERIOD, ACCOUNTINGDATE,\n"
+    "    TAXPAID, ADMINFEEPAID, PENALTYPAID, INTERESTPAID, TAXYETDUE, HASBEENVOIDEDYN, TAXUNIT, VILLAGECODE,\n"
+    "    COLLECTFEEPAID, PAYMENTMETHODID)\n"
+    "  values (0, 'E0000044', 1, '47-010-001', 'W24', '2024-12-20', -10, 0, 0, 0, 82.29, 'N', '010', '', 0, 1);\n"
+    "  insert into QV_JXTAXRECEIPTS (TAXRECEIPTID, UIRECEIPTNBR, TAXBILLID, PARCELNBR, TAXPERIOD, ACCOUNTINGDATE,\n"
+    "    TAXPAID, ADMINFEEPAID, PENALTYPAID, INTERESTPAID, TAXYETDUE, HASBEENVOIDEDYN, TAXUNIT, VILLAGECODE,\n"
+    "    COLLECTFEEPAID, PAYMENTMETHODID)\n"
+    "  values (0, 'E0000045', 1, '47-010-001', 'W24', '2025-01-10', 82.29, 0, 2.5, 1.25, 0, 'N', '010', '', 3, 1);\n"
+    "end";
+
+TEST_F(ExportProceduresTest, CountyPaymentFilesListTheReceiptsOfTheAccountingRange) {
+  Db().ExecuteImmediate(ReceiptsSql);
+  const auto run = [&](const std::string& key, TDateTime from, TDateTime to) {
+    TSettlementExport exportRun;
+    exportRun.Database = &Db();
+    exportRun.Key = key;
+    exportRun.Period = "W24";
+    exportRun.TaxUnit = "010";
+    exportRun.BeginDate = from;
+    exportRun.EndDate = to;
+    exportRun.Confirm = [](const std::string&) { return true; };
+    exportRun.Files = ExpandSettlementFiles(SettlementFileTemplate(key, false), folder_, "W24", "010", false);
+    EXPECT_TRUE(exportRun.Run()) << key;
+    return Lines(exportRun.Files.Archive, 0);
+  };
+  const auto trapmt = [](const std::string& date, const std::string& tax, const std::string& fees,
+                         const std::string& full) {
+    return "47010001      2024W" + date + Right(tax, 11) + Right(fees, 11) + full + "\r";
+  };
+  EXPECT_EQ(run("HALVERN COUNTY", EncodeDate(2024, 12, 1), EncodeDate(2024, 12, 31)),
+            (std::vector<std::string>{trapmt("20241215", "98.20", "1.80", "N"),
+                                      trapmt("20241220", "10.00", "0.00", "N"),
+                                      trapmt("20241220", "-10.00", "0.00", "N")}));
+  const auto paid = [](const std::string& receipt, const std::string& date, const std::string& tax,
+                       const std::string& fee, const std::string& penalty, const std::string& interest,
+                       const std::string& collection) {
+    return Left("47-010-001", 22) + "010   W24" + receipt + date + Right(tax, 11) + Right(fee, 11) +
+           Right(penalty, 11) + Right(interest, 11) + Right(collection, 8) + "\r";
+  };
+  EXPECT_EQ(run("OSTREL COUNTY", EncodeDate(2025, 1, 1), 0),
+            std::vector<std::string>{paid("E0000045", "20250110", "82.29", "0.00", "2.50", "1.25", "3.00")});
 }
 
 }  // namespace
