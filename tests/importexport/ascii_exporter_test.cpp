@@ -98,8 +98,7 @@ TEST_F(AsciiExporterTest, LayoutLeavesOutFillersWhereverTheyStand) {
     int width;
     const char* mask;
   };
-  const Expected expected[] = {
-      {"code", 4, ""}, {"note", 8, ""}, {"amount", 15, "############0.00"}, {"qty", 0, ""}};
+  const Expected expected[] = {{"code", 4, ""}, {"note", 8, ""}, {"amount", 15, "############0.00"}, {"qty", 0, ""}};
   ASSERT_EQ(exporter_.Fields.Count(), std::size(expected));
   for (size_t i = 0; i < std::size(expected); ++i) {
     SCOPED_TRACE(expected[i].name);
@@ -162,8 +161,9 @@ TEST_F(AsciiExporterTest, OnlyFillersGiveEmptyLinesPaddedToTheRecordLength) {
 }
 
 TEST_F(AsciiExporterTest, ArgumentsAreBoundAndTheFlagArgumentCountsOnly) {
-  exporter_.Params = {Variant("O'BRIEN & SONS"), Variant(int32_t{42}), Variant::FromDate(EncodeDate(2024, 3, 1)),
-                      Variant(Currency::FromRaw(12345)), Variant::Null(), Variant("real sixth")};
+  exporter_.Params = {
+      Variant("O'BRIEN & SONS"),         Variant(int32_t{42}), Variant::FromDate(EncodeDate(2024, 3, 1)),
+      Variant(Currency::FromRaw(12345)), Variant::Null(),      Variant("real sixth")};
   exporter_.CountYNParamIndex = 5;
   exporter_.CountOutputColumn = "RECCOUNT";
   exporter_.TrimFields = true;
@@ -281,9 +281,14 @@ TEST(ExportNumberText, IsExactAtTheParameterScale) {
     int decimals;
     const char* expected;
   };
-  const Case cases[] = {{"1234.5", 2, "1234.50"}, {"-0.25", 2, "-0.25"}, {"0", 2, "0.00"},
-                        {"0.995", 2, "1.00"},     {"-0.004", 2, "0.00"}, {"999.5", 0, "1000"},
-                        {"12345678901234.56", 2, "12345678901234.56"},  {"-7", 0, "-7"}};
+  const Case cases[] = {{"1234.5", 2, "1234.50"},
+                        {"-0.25", 2, "-0.25"},
+                        {"0", 2, "0.00"},
+                        {"0.995", 2, "1.00"},
+                        {"-0.004", 2, "0.00"},
+                        {"999.5", 0, "1000"},
+                        {"12345678901234.56", 2, "12345678901234.56"},
+                        {"-7", 0, "-7"}};
   for (const Case& c : cases) EXPECT_EQ(FormatExportNumber(c.value, c.decimals), c.expected) << c.value;
   EXPECT_EQ(ExportNumberMask(15, 2), "############0.00");
   EXPECT_EQ(ExportNumberMask(5, 0), "####0");

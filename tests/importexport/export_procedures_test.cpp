@@ -16,7 +16,7 @@ namespace {
 // One unit 010 parcel of class 201 with owner, tax-bill and property-address
 // contacts and a W24 bill of two levy lines, partly paid; a second parcel of
 // unit 020.
-const char* const FixtureSql =
+const char* const ExportFixtureSql =
     "execute block as\n"
     "  declare contact integer; declare bill integer; declare cnty integer; declare fee integer;\n"
     "begin\n"
@@ -61,10 +61,10 @@ const char* const FixtureSql =
     "    values (0, :bill, '47-010-001', 'W24', :fee, 1.8, 1.8, 1.8, 1.8, 1.8);\n"
     "end";
 
-std::string Left(const std::string& text, size_t width) {
+std::string TextField(const std::string& text, size_t width) {
   return text + std::string(width - text.size(), ' ');
 }
-std::string Right(const std::string& text, size_t width) {
+std::string NumberField(const std::string& text, size_t width) {
   return std::string(width - text.size(), ' ') + text;
 }
 
@@ -73,7 +73,7 @@ class ExportProceduresTest : public db::testing::DatabaseTest {
   db::testing::DatabaseTemplate* Template() override { return &TaxSchemaTemplate(); }
   void SetUp() override {
     DatabaseTest::SetUp();
-    Db().ExecuteImmediate(FixtureSql);
+    Db().ExecuteImmediate(ExportFixtureSql);
     folder_ = Folder().File("settle/");
     std::filesystem::create_directory(folder_);
   }
@@ -92,37 +92,39 @@ TEST_F(ExportProceduresTest, StandardSettlementWritesTheStandardRecords) {
   run.Key = "QOR-DOS";
   run.Period = "W24";
   run.TaxUnit = "010";
-  run.RemapSQL =
-      "case when (taxunit='010' and propertyclass='201' and uitaxcode='CNTY') then 'C01' else uitaxcode end";
+  run.RemapSQL = "case when (taxunit='010' and propertyclass='201' and uitaxcode='CNTY') then 'C01' else uitaxcode end";
   run.Files = ExpandSettlementFiles(SettlementFileTemplate("QOR-DOS", false), folder_, "W24", "010", false);
   ASSERT_TRUE(run.Run());
 
   // The summary record, field by field from the standard layout.
   const std::string summary =
-      Left("47-010-001", 24) + Left("O'BRIEN & SONS", 30) + Left("C/O ANN", 30) + Left("12", 7) + "N" +
-      Left("MAIN ST", 22) + Left("LANSING", 15) + Left("MI", 3) + Left("48933", 11) +  // owner
-      Left("FIRST BANK ESCROW", 31) + Left("", 30) + Left("900", 7) + Left("", 2) + Left("BOX", 21) +
-      Left("DETROIT", 15) + Left("MI", 3) + Left("48201", 11) +  // tax bill
-      Left("12", 7) + Left("N", 2) + Left("MAIN ST", 21) + Left("LANSING", 16) +  // property
-      Left("201", 4) + Left("401", 4) + "33020" + Right("50000", 9) + Right("0", 10) + Right("100", 4) +
-      Right("40000", 9) + Left(" 01 MAY 2020", 13) + Left("", 12) + Right("50000", 9) + Right("40000", 10) +
-      Right("17", 7) + Right("180.49", 12) + Right("1.80", 12) + Right("182.29", 12) + Right("4.5123", 10) +
-      Right("98.20", 12) + Right("1.80", 12) + Right("100.00", 12) + Right("100.00", 12) + Right("82.29", 12) +
-      Left(" 15 DEC 2024", 13) + Left("E0000042", 9) + Right("0.00", 11) + Right("0.00", 12) + Right("100", 5) +
-      Right("50000", 10) + Right("50000", 10) + Right("40000", 10) + Right("40000", 10) + Right("180.49", 12) +
-      Right("1.80", 12) + Right("182.29", 12);
+      TextField("47-010-001", 24) + TextField("O'BRIEN & SONS", 30) + TextField("C/O ANN", 30) + TextField("12", 7) +
+      "N" + TextField("MAIN ST", 22) + TextField("LANSING", 15) + TextField("MI", 3) +
+      TextField("48933", 11) +  // owner
+      TextField("FIRST BANK ESCROW", 31) + TextField("", 30) + TextField("900", 7) + TextField("", 2) +
+      TextField("BOX", 21) + TextField("DETROIT", 15) + TextField("MI", 3) + TextField("48201", 11) +  // tax bill
+      TextField("12", 7) + TextField("N", 2) + TextField("MAIN ST", 21) + TextField("LANSING", 16) +   // property
+      TextField("201", 4) + TextField("401", 4) + "33020" + NumberField("50000", 9) + NumberField("0", 10) +
+      NumberField("100", 4) + NumberField("40000", 9) + TextField(" 01 MAY 2020", 13) + TextField("", 12) +
+      NumberField("50000", 9) + NumberField("40000", 10) + NumberField("17", 7) + NumberField("180.49", 12) +
+      NumberField("1.80", 12) + NumberField("182.29", 12) + NumberField("4.5123", 10) + NumberField("98.20", 12) +
+      NumberField("1.80", 12) + NumberField("100.00", 12) + NumberField("100.00", 12) + NumberField("82.29", 12) +
+      TextField(" 15 DEC 2024", 13) + TextField("E0000042", 9) + NumberField("0.00", 11) + NumberField("0.00", 12) +
+      NumberField("100", 5) + NumberField("50000", 10) + NumberField("50000", 10) + NumberField("40000", 10) +
+      NumberField("40000", 10) + NumberField("180.49", 12) + NumberField("1.80", 12) + NumberField("182.29", 12);
   ASSERT_EQ(summary.size(), 637u);
   const std::string archive = folder_ + "W24-U010.zip";
   EXPECT_EQ(Lines(archive, 0), std::vector<std::string>{summary + "\r"});
 
   const auto detail = [](const std::string& code, const std::string& description, const std::string& millage,
                          const std::string& levy, const std::string& paid, const std::string& due) {
-    return Left("47-010-001", 24) + Left(code, 10) + Left(description, 25) + Right(millage, 9) + Right(levy, 12) +
-           Right(paid, 15) + Right(paid, 15) + Right(due, 15) + Right(levy, 15) + "\r";
+    return TextField("47-010-001", 24) + TextField(code, 10) + TextField(description, 25) + NumberField(millage, 9) +
+           NumberField(levy, 12) + NumberField(paid, 15) + NumberField(paid, 15) + NumberField(due, 15) +
+           NumberField(levy, 15) + "\r";
   };
-  EXPECT_EQ(Lines(archive, 1), (std::vector<std::string>{
-                                   detail("C01", "County operating", "4.5123", "180.49", "98.20", "82.29"),
-                                   detail("FEE", "Administration fee", "0.0000", "1.80", "1.80", "0.00")}));
+  EXPECT_EQ(Lines(archive, 1),
+            (std::vector<std::string>{detail("C01", "County operating", "4.5123", "180.49", "98.20", "82.29"),
+                                      detail("FEE", "Administration fee", "0.0000", "1.80", "1.80", "0.00")}));
 }
 
 TEST_F(ExportProceduresTest, NameChangesListOnlyParcelsChangedInTheRange) {
@@ -149,7 +151,7 @@ TEST_F(ExportProceduresTest, NameChangesListOnlyParcelsChangedInTheRange) {
   const std::vector<std::string> lines = Lines(folder_ + "NAMES010.zip", 0);
   ASSERT_EQ(lines.size(), 1u);
   ASSERT_EQ(lines[0].size(), 325u);
-  EXPECT_EQ(lines[0].substr(0, 24), Left("47-010-001", 24));
+  EXPECT_EQ(lines[0].substr(0, 24), TextField("47-010-001", 24));
   db::Statement text(Db(), "select DAYMONTHYEAR from QV_EXPORT_DATE_TEXT(current_date)");
   text.Execute();
   EXPECT_EQ(lines[0].substr(309), text.Fields(0).AsString() + " 010\r");
@@ -161,7 +163,7 @@ namespace {
 
 // Receipts of the fixture's bill: a partial payment, a voided one and its
 // reversal, and one of the next month.
-const char* const ReceiptsSql =
+const char* const ExportReceiptsSql =
     "execute block as begin\n"
     "  insert into QV_JXTAXRECEIPTS (TAXRECEIPTID, UIRECEIPTNBR, TAXBILLID, PARCELNBR, TAXPERIOD, ACCOUNTINGDATE,\n"
     "    TAXPAID, ADMINFEEPAID, PENALTYPAID, INTERESTPAID, TAXYETDUE, HASBEENVOIDEDYN, TAXUNIT, VILLAGECODE,\n"
@@ -182,7 +184,7 @@ const char* const ReceiptsSql =
     "end";
 
 TEST_F(ExportProceduresTest, CountyPaymentFilesListTheReceiptsOfTheAccountingRange) {
-  Db().ExecuteImmediate(ReceiptsSql);
+  Db().ExecuteImmediate(ExportReceiptsSql);
   const auto run = [&](const std::string& key, TDateTime from, TDateTime to) {
     TSettlementExport exportRun;
     exportRun.Database = &Db();
@@ -198,17 +200,17 @@ TEST_F(ExportProceduresTest, CountyPaymentFilesListTheReceiptsOfTheAccountingRan
   };
   const auto trapmt = [](const std::string& date, const std::string& tax, const std::string& fees,
                          const std::string& full) {
-    return "47010001      2024W" + date + Right(tax, 11) + Right(fees, 11) + full + "\r";
+    return "47010001      2024W" + date + NumberField(tax, 11) + NumberField(fees, 11) + full + "\r";
   };
-  EXPECT_EQ(run("HALVERN COUNTY", EncodeDate(2024, 12, 1), EncodeDate(2024, 12, 31)),
-            (std::vector<std::string>{trapmt("20241215", "98.20", "1.80", "N"),
-                                      trapmt("20241220", "10.00", "0.00", "N"),
-                                      trapmt("20241220", "-10.00", "0.00", "N")}));
+  EXPECT_EQ(
+      run("HALVERN COUNTY", EncodeDate(2024, 12, 1), EncodeDate(2024, 12, 31)),
+      (std::vector<std::string>{trapmt("20241215", "98.20", "1.80", "N"), trapmt("20241220", "10.00", "0.00", "N"),
+                                trapmt("20241220", "-10.00", "0.00", "N")}));
   const auto paid = [](const std::string& receipt, const std::string& date, const std::string& tax,
                        const std::string& fee, const std::string& penalty, const std::string& interest,
                        const std::string& collection) {
-    return Left("47-010-001", 22) + "010   W24" + receipt + date + Right(tax, 11) + Right(fee, 11) +
-           Right(penalty, 11) + Right(interest, 11) + Right(collection, 8) + "\r";
+    return TextField("47-010-001", 22) + "010   W24" + receipt + date + NumberField(tax, 11) + NumberField(fee, 11) +
+           NumberField(penalty, 11) + NumberField(interest, 11) + NumberField(collection, 8) + "\r";
   };
   EXPECT_EQ(run("OSTREL COUNTY", EncodeDate(2025, 1, 1), 0),
             std::vector<std::string>{paid("E0000045", "20250110", "82.29", "0.00", "2.50", "1.25", "3.00")});

@@ -104,13 +104,30 @@ TEST(SettlementFiles, TemplatesExpandForEachType) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {"QOR-DOS", false, "W24", "010", false,
+      {"QOR-DOS",
+       false,
+       "W24",
+       "010",
+       false,
        {"File Names: /s/TSUMW24.010", "File Names: /s/TDETW24.010", "", "Send to County: /s/W24-U010.zip"}},
-      {"BS&A", false, "S24", "121", true,
+      {"BS&A",
+       false,
+       "S24",
+       "121",
+       true,
        {"File Names: /s/TSUMS24.121", "File Names: /s/TDETS24.121", "", "Send to County: /s/S24-V121.zip"}},
-      {"HALVERN COUNTY", false, "W24", "020", false,
+      {"HALVERN COUNTY",
+       false,
+       "W24",
+       "020",
+       false,
        {"File Names: /s/TRAPMT.020", "", "Send to County: /s/TRAPMT.zip"}},
-      {"OSTREL COUNTY", false, "W24", "010", false, {"File Names: /s/PAID010.asc", "", "Send to County: /s/UNIT010.zip"}},
+      {"OSTREL COUNTY",
+       false,
+       "W24",
+       "010",
+       false,
+       {"File Names: /s/PAID010.asc", "", "Send to County: /s/UNIT010.zip"}},
       {"XML", false, "", "", false, {"File Names: /s/xxx-Uxxx.xml", "", "Send to County: /s/xxx-Uxxx.zip"}},
       {"QOR-DOS", true, "", "010", false, {"File Names: /s/NAMES.010", "", "Send to County: /s/NAMES010.zip"}},
       {"XML", true, "", "010", false, {"File Names: /s/NAMES010.XML", "", "Send to County: /s/NAMES010.zip"}},
@@ -170,6 +187,21 @@ TEST_F(SettlementExportTest, NothingIsPackedWithoutRecordsOrWhenTheReplaceIsRefu
     EXPECT_EQ(questions_[0].rfind("A zip file for this export type already exists dated ", 0), 0u);
     EXPECT_NE(questions_[0].find(".\r\nDo you wish to continue and replace this file?"), std::string::npos);
     EXPECT_EQ(FolderFiles(folder_), std::vector<std::string>{"W24-U010.zip"});
+  }
+  {
+    SCOPED_TRACE("a text file whose overwrite is refused");
+    std::filesystem::remove(folder_ + "W24-U010.zip");
+    std::ofstream(folder_ + "TSUMW24.010") << "earlier";
+    questions_.clear();
+    TSettlementExport run;
+    Configure(run, "QOR-DOS", "010");
+    EXPECT_FALSE(run.Run());
+    EXPECT_TRUE(run.Cancelled());
+    EXPECT_EQ(questions_, std::vector<std::string>{"The export file " + folder_ +
+                                                   "TSUMW24.010 already exists.  Do you wish to overwrite it?"});
+    EXPECT_EQ(FolderFiles(folder_), std::vector<std::string>{"TSUMW24.010"});
+    std::ifstream kept(folder_ + "TSUMW24.010");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "earlier");
   }
   EXPECT_TRUE(made_.empty());  // no final settlement date stored
 }

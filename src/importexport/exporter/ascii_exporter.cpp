@@ -18,7 +18,7 @@
 
 namespace {
 
-const char* const LayoutSql =
+const char* const ExportLayoutSql =
     "select pp.rdb$parameter_name as fn, f.rdb$field_length as fl, f.rdb$field_scale as fs,"
     " f.rdb$field_type as ft, f.rdb$field_sub_type as fst,"
     " f.rdb$character_length as cl, f.rdb$field_precision as fp"
@@ -26,17 +26,17 @@ const char* const LayoutSql =
     " where pp.rdb$procedure_name = :procedure_name and pp.rdb$parameter_type = 1"
     " order by pp.rdb$parameter_number";
 
-std::string TrimRight(std::string text) {
+std::string WithoutTrailingBlanks(std::string text) {
   while (!text.empty() && IsBlankOrControl(text.back())) text.pop_back();
   return text;
 }
 
-void PadLeft(std::string& text, size_t width) {
+void PadFieldLeft(std::string& text, size_t width) {
   if (text.size() < width) text.insert(0, width - text.size(), ' ');
 }
 
 // Adds one to a string of decimal digits ("0999" -> "1000").
-void IncrementDigits(std::string& digits) {
+void IncrementDecimalDigits(std::string& digits) {
   for (size_t i = digits.size(); i-- > 0;) {
     if (digits[i] != '9') {
       ++digits[i];
@@ -86,7 +86,7 @@ std::string FormatExportNumber(const std::string& decimalText, int decimals) {
   std::string digits = whole + fraction.substr(0, std::min(places, fraction.size()));
   const bool roundUp = fraction.size() > places && fraction[places] >= '5';
   digits.append(places - std::min(places, fraction.size()), '0');
-  if (roundUp) IncrementDigits(digits);
+  if (roundUp) IncrementDecimalDigits(digits);
   if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
   std::string integer = digits.substr(0, digits.size() - places);
   const size_t firstDigit = integer.find_first_not_of('0');
@@ -102,10 +102,10 @@ TAsciiExporter::~TAsciiExporter() = default;
 
 void TAsciiExporter::ReadFieldLayout() {
   Fields.Clear();
-  db::Statement layout(*Database, LayoutSql);
+  db::Statement layout(*Database, ExportLayoutSql);
   layout.ParamByName("procedure_name").SetString(ProcedureName);
   for (layout.Execute(); !layout.Eof(); layout.Next()) {
-    const std::string name = LowerCase(TrimRight(layout.FieldByName("fn").AsString()));
+    const std::string name = LowerCase(WithoutTrailingBlanks(layout.FieldByName("fn").AsString()));
     if (name.rfind("filler_", 0) == 0) continue;
     TExpAsciiField field;
     field.Name = name;
@@ -172,6 +172,7 @@ void TAsciiExporter::OpenDataQuery() {
 }
 
 std::string TAsciiExporter::ExportLineIs() {
+  if (!data_) throw std::logic_error("ExportLineIs is called while no export runs");
   for (size_t i = 0; i < columnFields_.size(); ++i) {
     if (columnFields_[i] < 0) continue;
     TExpAsciiField& field = Fields[static_cast<size_t>(columnFields_[i])];
@@ -197,7 +198,7 @@ std::string TAsciiExporter::ExportLineIs() {
     if (TrimFields || (TrimLastField && i == last)) {
       value = Trim(value);
     } else {
-      PadLeft(value, static_cast<size_t>(std::max(field.Width, 0)));
+      PadFieldLeft(value, static_cast<size_t>(std::max(field.Width, 0)));
     }
     line += value;
     if (i != last) line += Separator;

@@ -16,9 +16,9 @@ class TStagedFile;
 
 // One written field of an export line: an output parameter of the procedure.
 struct TExpAsciiField {
-  std::string Name;  // lower case, trailing blanks removed
-  int Width = 0;     // precision when the catalogue gives one, else the character length
-  std::string Mask;  // "###0.00" for numbers with a precision; empty otherwise
+  std::string Name;   // lower case, trailing blanks removed
+  int Width = 0;      // precision when the catalogue gives one, else the character length
+  std::string Mask;   // "###0.00" for numbers with a precision; empty otherwise
   std::string Value;  // the current row's text (handlers of OnLinePrepare may change it)
   bool IsNull = false;
 };
@@ -108,7 +108,7 @@ class TAsciiExporter {
 
   // The layout of ProcedureName's output parameters, as an export builds it.
   void ReadFieldLayout();
-  // The current row of the data query as a line (without CR LF).
+  // The current row of the data query as a line (without CR LF); only while an export runs.
   std::string ExportLineIs();
 
  private:

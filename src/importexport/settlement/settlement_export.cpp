@@ -22,14 +22,14 @@ constexpr int HalvernLength = 50;
 constexpr int OstrelLength = 99;
 
 // The date bound of an export procedure: 1899-12-30 means no bound.
-Variant DateBound(TDateTime date) {
+Variant ExportDateBound(TDateTime date) {
   return Variant::FromDate(date > 0 ? date : 0);
 }
 
-TDateTime FileDateTime(const std::string& fileName) {
+TDateTime ArchiveDateTime(const std::string& fileName) {
   struct stat info {};
   if (stat(fileName.c_str(), &info) != 0) return 0;
-  std::tm local {};
+  std::tm local{};
   localtime_r(&info.st_mtime, &local);
   return EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
                         local.tm_sec, 0);
@@ -73,7 +73,7 @@ void TSettlementExport::PrepareSummaryExport(const std::string& fileName) {
   exporter_.FileName = fileName;
   exporter_.ProcedureName = "QV_EXPORT_QOR_TAXBILL";
   exporter_.Params = UnitArguments();
-  exporter_.Params.insert(exporter_.Params.end(), {DateBound(0), DateBound(0), Variant("N")});
+  exporter_.Params.insert(exporter_.Params.end(), {ExportDateBound(0), ExportDateBound(0), Variant("N")});
   exporter_.LineLength = SummaryLength;
   exporter_.CountOutputColumn = "parcelnbr";
   exporter_.CountYNParamIndex = 5;
@@ -91,7 +91,7 @@ void TSettlementExport::PrepareNameChangesExport(const std::string& fileName) {
   exporter_.FileName = fileName;
   exporter_.ProcedureName = "QV_EXPORT_QOR_NAMECHANGES";
   exporter_.Params = UnitArguments();
-  exporter_.Params.insert(exporter_.Params.end(), {DateBound(BeginDate), DateBound(EndDate), Variant("N")});
+  exporter_.Params.insert(exporter_.Params.end(), {ExportDateBound(BeginDate), ExportDateBound(EndDate), Variant("N")});
   exporter_.LineLength = NameChangesLength;
   exporter_.CountOutputColumn = "parcelnbr";
   exporter_.CountYNParamIndex = 5;
@@ -102,7 +102,7 @@ void TSettlementExport::PrepareCountyExport(const std::string& fileName) {
   exporter_.FileName = fileName;
   exporter_.ProcedureName = halvern ? "QV_EXPORT_HALVERN_TAXBILL" : "QV_EXPORT_OSTREL_TAXBILL";
   exporter_.Params = UnitArguments();
-  exporter_.Params.insert(exporter_.Params.end(), {Variant("Y"), DateBound(BeginDate), DateBound(EndDate)});
+  exporter_.Params.insert(exporter_.Params.end(), {Variant("Y"), ExportDateBound(BeginDate), ExportDateBound(EndDate)});
   exporter_.LineLength = halvern ? HalvernLength : OstrelLength;
 }
 
@@ -113,7 +113,11 @@ int64_t TSettlementExport::ExportOne(void (TSettlementExport::*prepare)(const st
   exporter_.ExportFile();
   exporter_.CountOutputColumn.clear();
   exporter_.CountYNParamIndex = -1;
-  if (exporter_.CancelProcess) cancelled_ = true;
+  if (exporter_.CancelProcess) {
+    cancelled_ = true;
+  } else if (PathExists(fileName)) {
+    produced_.push_back(fileName);
+  }
   return exporter_.RecordCount;
 }
 
@@ -121,7 +125,7 @@ bool TSettlementExport::CheckArchive() {
   if (PathExists(Files.Archive)) {
     const std::string question = FormatStringMessage(
         "A zip file for this export type already exists dated %1.\r\nDo you wish to continue and replace this file?",
-        {DateTimeToStr(FileDateTime(Files.Archive))});
+        {DateTimeToStr(ArchiveDateTime(Files.Archive))});
     if (!Ask(question)) return false;
   }
   std::string folder = ExtractFilePath(Files.Archive);
@@ -136,7 +140,8 @@ bool TSettlementExport::CheckArchive() {
         return false;
       }
     } else {
-      if (!newFolder.empty() && newFolder.back() != '/') newFolder += '/';
+      if (newFolder.empty()) return false;
+      if (newFolder.back() != '/') newFolder += '/';
       folder = newFolder;
     }
   }
@@ -165,6 +170,7 @@ bool TSettlementExport::RunTextSteps() {
     return false;
   }
   const std::vector<std::string> written(Files.Files.begin(), Files.Files.begin() + static_cast<long>(needed));
+  produced_.clear();
   bool made = false;
   try {
     int64_t records = 0;
@@ -185,10 +191,11 @@ bool TSettlementExport::RunTextSteps() {
       }
     }
   } catch (...) {
-    DeleteFiles(written);
+    DeleteFiles(produced_);
     throw;
   }
-  DeleteFiles(written);
+  // Only the files this run wrote: one whose overwrite was refused stays.
+  DeleteFiles(produced_);
   return made;
 }
 

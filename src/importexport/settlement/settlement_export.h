@@ -31,7 +31,7 @@ class TSettlementExport {
   std::string Key;  // settlement_keys
   bool NameChanges = false;
   std::string Period;
-  std::string TaxUnit;      // one of the two is empty
+  std::string TaxUnit;  // one of the two is empty
   std::string VillageCode;
   // Accounting or maintenance date range; 0 is no bound.
   TDateTime BeginDate = 0;
@@ -75,6 +75,7 @@ class TSettlementExport {
   std::vector<Variant> UnitArguments() const;
 
   TAsciiExporter exporter_;
+  std::vector<std::string> produced_;  // the text files this run wrote
   bool cancelled_ = false;
 };
 

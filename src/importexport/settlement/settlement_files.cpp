@@ -9,14 +9,14 @@ struct TSettlementType {
   const char* Key;
 };
 
-constexpr TSettlementType Types[] = {
+constexpr TSettlementType SettlementTypes[] = {
     {"Standard Settlement", settlement_keys::Standard},
     {"Halvern County", settlement_keys::Halvern},
     {"BS&A", settlement_keys::Bsa},
     {"Mavrel Format", settlement_keys::Xml},
 };
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+void ReplaceTemplateTag(std::string& text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
 }
@@ -24,7 +24,7 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 }  // namespace
 
 void SettlementImportTypes(TStringList* items, TStringList* keys) {
-  for (const TSettlementType& type : Types) {
+  for (const TSettlementType& type : SettlementTypes) {
     if (items) items->Add(type.Caption);
     if (keys) keys->Add(type.Key);
   }
@@ -50,9 +50,9 @@ TSettlementFiles ExpandSettlementFiles(const std::vector<std::string>& fileTempl
     const size_t equals = line.find('=');
     if (equals == std::string::npos) continue;
     std::string value = line.substr(equals + 1);
-    ReplaceAll(value, "<p>", period.empty() ? "xxx" : period);
-    ReplaceAll(value, "<u>", unitCode.empty() ? "xxx" : unitCode);
-    ReplaceAll(value, "<v>", isVillage ? "V" : "U");
+    ReplaceTemplateTag(value, "<p>", period.empty() ? "xxx" : period);
+    ReplaceTemplateTag(value, "<u>", unitCode.empty() ? "xxx" : unitCode);
+    ReplaceTemplateTag(value, "<v>", isVillage ? "V" : "U");
     const std::string name = line.substr(0, equals);
     if (name == "FILENAME") files.Files.push_back(folder + value);
     if (name == "ZIP") files.Archive = folder + value;

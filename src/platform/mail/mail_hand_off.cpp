@@ -15,8 +15,8 @@ TMailLinkOpener& InstalledOpener() {
 }
 
 bool IsUnreserved(unsigned char ch) {
-  return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-' ||
-         ch == '.' || ch == '_' || ch == '~';
+  return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-' || ch == '.' ||
+         ch == '_' || ch == '~';
 }
 
 bool IsLineBreakEscape(const std::string& value, size_t at) {
@@ -66,8 +66,8 @@ std::string MailToLink(const std::string& to, const std::string& subject, const 
          "&bcc=" + MailLinkEncode(bcc) + "&body=" + MailLinkEncode(body);
 }
 
-void MailViaBrowser(const std::string& to, const std::string& subject, const std::string& body,
-                    const std::string& cc, const std::string& bcc) {
+void MailViaBrowser(const std::string& to, const std::string& subject, const std::string& body, const std::string& cc,
+                    const std::string& bcc) {
   const std::string link = MailToLink(to, subject, body, cc, bcc);
   if (InstalledOpener()) {
     InstalledOpener()(link);

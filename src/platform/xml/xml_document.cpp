@@ -29,7 +29,11 @@ std::string Utf8ToLatin1(const std::string& text) {
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    const size_t length = lead < 0x80           ? 1
+                          : (lead >> 5) == 0x6  ? 2
+                          : (lead >> 4) == 0xE  ? 3
+                          : (lead >> 3) == 0x1E ? 4
+                                                : 0;
     bool valid = length > 0 && i + length <= text.size();
     for (size_t k = 1; valid && k < length; ++k) valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
     if (!valid) {
@@ -115,14 +119,15 @@ TXmlDocument::TXmlDocument() : document_(std::make_unique<pugi::xml_document>())
 TXmlDocument::~TXmlDocument() = default;
 
 void TXmlDocument::LoadParsed(const std::string& text, const std::string& origin) {
-  const pugi::xml_parse_result result = document_->load_buffer(text.data(), text.size(), pugi::parse_default,
-                                                               pugi::encoding_utf8);
+  const pugi::xml_parse_result result =
+      document_->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
   if (result) return;
   const auto offset = static_cast<size_t>(std::max<std::ptrdiff_t>(result.offset, 0));
-  const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(std::min(offset, text.size())), '\n');
+  const auto line =
+      1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(std::min(offset, text.size())), '\n');
   document_->reset();
-  throw EXmlError(FormatStringMessage("Unable to read %1, line %2: %3",
-                                      {origin, std::to_string(line), result.description()}));
+  throw EXmlError(
+      FormatStringMessage("Unable to read %1, line %2: %3", {origin, std::to_string(line), result.description()}));
 }
 
 void TXmlDocument::LoadFromFile(const std::string& fileName) {
