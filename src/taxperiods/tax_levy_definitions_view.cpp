@@ -187,7 +187,7 @@ TQVTaxLevyDefinitionsView::TQVTaxLevyDefinitionsView(QWidget* parent)
   edtDescription = TextEdit(general, "edtLevyDescription", 25);
   edtReportTitle = TextEdit(general, "edtReportTitle", 13);
   edtAltCode = TextEdit(general, "edtAltCode", 10);
-  cbMethod = NewTaxRollCombo(general, "cbMethod", 0, true);
+  cbMethod = NewTaxRollCombo(general, "cbMethod", 40, true);
   lblRate = new QLabel(QStringLiteral("Millage Rate:"), general);
   edtMillageRate = TextEdit(general, "edtMillageRate", 12);
   edtFlatRate = TextEdit(general, "edtFlatRate", 14);
@@ -348,9 +348,9 @@ void TQVTaxLevyDefinitionsView::LoadComboBoxes() {
     TViewTaxcalcmethods* methods = Storage()->TViewTaxcalcmethods_ByCreateAll();
     for (int i = 0; methods && i < methods->Count(); ++i) {
       const TCustomViewTaxcalcmethod& method = *methods->GetItem(i);
-      FMethods->SetValue(method.GetCalculationmethod(), method.GetUidescription());
-      if (method.GetCalculationmethod() != "A")
-        cbMethod->AddItemValuePair(method.GetUidescription(), method.GetCalculationmethod());
+      const std::string text = method.GetCalculationmethod() + " - " + method.GetDescription();
+      FMethods->SetValue(method.GetCalculationmethod(), text);
+      if (method.GetCalculationmethod() != "A") cbMethod->AddItemValuePair(text, method.GetCalculationmethod());
     }
   }
   TStringList display, codes, descriptions;
@@ -403,12 +403,12 @@ void TQVTaxLevyDefinitionsView::LoadTaxes() {
   std::string where = "taxperiod=" + TSystaxperiodDomain_AsSqlString(FTaxPeriod) + " and (CALCULATIONMETHOD <> 'A')";
   const std::string authority = ComboKey(cbAuthorityFilter);
   if (!authority.empty()) where += " and (authoritycode = " + QuotedSqlText(authority, 10) + ")";
-  const std::string applies = " and ('N' not in (select doit from jx_tbill_tax_codes(null,view_taxes.taxid,";
+  // DOIT is "N" for a levy whose unit or village restrictions leave the row out.
+  const std::string applies = " and ('N' not in (select doit from TAX_LEVY_REACH.JX_TBILL_TAX_CODES(view_taxes.taxid, ";
   if (!FTaxUnit.empty())
-    where += applies + TSystaxunitcodeDomain_AsSqlString(FTaxUnit) + ",null,null,null,null,null,null,null,'N')))";
+    where += applies + TSystaxunitcodeDomain_AsSqlString(FTaxUnit) + ", null)))";
   else if (!FVillageCode.empty())
-    where += applies + "null,null,null,null," + TSysvillagecodeDomain_AsSqlString(FVillageCode) +
-             ",null,null,null,'N')))";
+    where += applies + "null, " + TSysvillagecodeDomain_AsSqlString(FVillageCode) + ")))";
   TViewTaxes* levies = Storage()->TViewTaxes_ByCreateSQL(" from VIEW_TAXES where " + where + " order by uitaxcode");
   {
     const QSignalBlocker blocker(lvLevies);
