@@ -217,6 +217,7 @@ TQVTaxLevyDefinitionsView::TQVTaxLevyDefinitionsView(QWidget* parent)
   Labelled(grid, 6, "Authority:", cbAuthority);
   Labelled(grid, 7, "Disburse to:", cbDisburseTo);
   Labelled(grid, 8, "District Multiplier:", cbDistrict);
+  lblDistrict = static_cast<QLabel*>(grid->itemAtPosition(8, 0)->widget());
   auto* flags = new QVBoxLayout;
   for (QCheckBox* box : {cbAdminFee, cbTIFA, cbIFTCFT}) flags->addWidget(box);
   flags->addWidget(new QLabel(QStringLiteral("Subject To"), general));
@@ -548,6 +549,7 @@ void TQVTaxLevyDefinitionsView::SetMethodRestrictions(bool editable) {
   edtMillageRate->hide();
   edtFlatRate->hide();
   cbDistrict->hide();
+  lblDistrict->hide();
   const std::string method = MethodCode();
   const bool millage = method == "E" || method == "H" || method == "M" || method == "U";
   const bool flat = method == "C" || method == "F";
@@ -562,6 +564,7 @@ void TQVTaxLevyDefinitionsView::SetMethodRestrictions(bool editable) {
   }
   if (method == "F") {
     cbDistrict->show();
+    lblDistrict->show();
     cbDistrict->setEnabled(editable);
     if (cbDistrict->currentIndex() < 0) cbDistrict->setCurrentIndex(0);
   } else {
@@ -796,8 +799,10 @@ void TQVTaxLevyDefinitionsView::EnableControls(bool editing, bool canEdit) {
   for (QWidget* control : std::initializer_list<QWidget*>{btnInclude, btnExclude, btnRemove, cbAllRequired, cbAdminFee,
                                                           cbTIFA, cbIFTCFT, cbPenalty, cbInterest})
     control->setEnabled(editing);
-  cbMethod->SetReadOnly(!editing);
-  cbMethod->setEnabled(editing);
+  for (TQORTestCustomComboBox* combo : {cbMethod, cbAuthority, cbDisburseTo}) {
+    combo->SetReadOnly(!editing);
+    combo->setEnabled(editing);
+  }
   memoSummary->setVisible(!editing);
   const bool ranges = editing && pgcLevies->currentIndex() == PageParcels;
   for (QTableWidget* grid : {grdInclude, grdExclude})

@@ -62,7 +62,8 @@ class TQVTaxLevyDefinitionsView : public QWidget {
   // The tax code of the levy being edited (empty for none).
   const std::string& EditedTaxCode() const { return FEditedTaxCode; }
 
-  // A levy page other than the shown one was asked for; answers whether it may show.
+  // A levy page other than the shown one was asked for; answers, without
+  // asking anyone, whether it may show.
   std::function<bool()> CanChangePage;
   // The authority filter changed the list.
   std::function<void()> OnListChanged;
@@ -83,6 +84,7 @@ class TQVTaxLevyDefinitionsView : public QWidget {
   TQORTestCustomComboBox* cbAuthority;
   TQORTestCustomComboBox* cbDisburseTo;
   TQORTestCustomComboBox* cbDistrict;
+  QLabel* lblDistrict;
   QCheckBox* cbAdminFee;
   QCheckBox* cbTIFA;
   QCheckBox* cbIFTCFT;

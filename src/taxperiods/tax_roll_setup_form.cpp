@@ -135,8 +135,10 @@ TQVTaxRollSetUpForm::TQVTaxRollSetUpForm(QWidget* owner) : TQVBusinessRollupForm
   connect(copyDate, &QPushButton::clicked, this, [this] { RunCommand([this] { CloneTaxRollDateToALLTUC(); }); });
   GuardPageChanges(pages, ViewGeneralInfo);
   GuardPageChanges(levies->pgcLevies, ViewLevies);
-  levies->CanChangePage = [this] { return PageChangePermitted(); };
+  // The screen's own guard tells the clerk and puts the page back.
+  levies->CanChangePage = [this] { return Mode() == ModeView; };
   levies->OnListChanged = [this] { EnableEditButton(true, ViewLevies); };
+  connect(levies->lvLevies, &QTreeWidget::currentItemChanged, this, [this] { UpdateFooterButtons(); });
   OnViewClick = [this](QObject&, int view) { RunCommand([&] { ViewClick(view); }); };
 
   CollapsedCaption = ViewCaption.arg(QString::fromLatin1(ViewNames[0]));

@@ -95,6 +95,8 @@ TQVTaxRollSetUpPages::TQVTaxRollSetUpPages(QWidget* parent) : QTabWidget(parent)
   QWidget* messages = page("&Messages");
   AddMessage(messages, "MESSAGE1", PageMessages, true, true);
   AddMessage(messages, "MESSAGE2", PageMessages, true, true);
+  for (QWidget* memos : {notices, messages})
+    static_cast<QGridLayout*>(memos->layout())->setRowStretch(static_cast<QGridLayout*>(memos->layout())->rowCount(), 1);
   QWidget* headings = page("He&adings");
   for (const char* type : {"HEADING1", "HEADING2", "HEADING3", "HEADING4"})
     AddMessage(headings, type, PageHeadings, false, false);

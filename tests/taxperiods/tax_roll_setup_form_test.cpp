@@ -300,6 +300,23 @@ TEST_F(TaxRollSetUpFormTest, CopyToAllReachesThePeriodsOtherUnits) {
   EXPECT_EQ(Control("count(*)", "ADMINTAXACCOUNTNBR = '999'"), "0");
 }
 
+TEST_F(TaxRollSetUpFormTest, ACopyToAllThatFailsIsShownAndChangesNoRow) {
+  Commit("create exception E_TEST_REFUSED 'refused'");
+  Commit("create trigger TEST_REFUSE_MESSAGE for TAXUNITMESSAGES active before insert position 5 as begin "
+         "if (new.TAXUNIT = '040') then exception E_TEST_REFUSED 'unit 040 refused'; end");
+  SearchFor("W", "23");
+  Show("010");
+  Form->pages->setCurrentIndex(TQVTaxRollSetUpPages::PageHeadings);
+  Dialogs.QueueMessageAnswer(mrYes);
+  Dialogs.QueueMessageAnswer(mrOk);
+  Form->pages->Messages()[4].CopyToAll->click();  // HEADING1
+  ASSERT_EQ(Dialogs.Messages().size(), 2u);
+  EXPECT_NE(Dialogs.Messages()[1].Message.find("unit 040 refused"), std::string::npos) << LastMessage();
+  EXPECT_EQ(Dialogs.Messages()[1].DialogType, mtError);
+  EXPECT_EQ(Message("TAXUNIT", "020", "HEADING1"), "") << "no unit got the heading";
+  EXPECT_EQ(Context.Mode, TQORBusinessRollupForm::ModeView);
+}
+
 TEST_F(TaxRollSetUpFormTest, SummerMarkerBoxesShowForAVillagePeriodWhileEditing) {
   SearchFor("V", "23");
   Show("121");
