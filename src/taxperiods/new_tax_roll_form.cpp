@@ -16,29 +16,8 @@
 #include "platform/ui/framework/exception_handlers.h"
 #include "platform/ui/latin1_text.h"
 #include "platform/ui/screen_lock.h"
-#include "taxrules/lookups/lookup_loaders.h"
+#include "taxperiods/tax_roll_combos.h"
 #include "taxrules/taxunits/vns_tax_unit_villages.h"
-
-namespace {
-
-TQORTestCustomComboBox* NewTaxRollCombo(QWidget* parent, const char* name, int maxLength, bool typed) {
-  auto* combo = new TQORTestCustomComboBox(parent);
-  combo->setObjectName(QString::fromLatin1(name));
-  combo->setEditable(typed);
-  if (typed) {
-    combo->lineEdit()->setMaxLength(maxLength);
-    QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [combo](const QString& text) {
-      if (text != text.toUpper()) combo->lineEdit()->setText(text.toUpper());
-    });
-  }
-  return combo;
-}
-
-std::string ComboText(const QComboBox* combo) {
-  return Trim(ToLatin1(combo->currentText()));
-}
-
-}  // namespace
 
 TQVNewTaxRollForm::TQVNewTaxRollForm(QWidget* parent) : TVNSSecondaryForm(parent) {
   FormCreate();
@@ -74,12 +53,7 @@ TQVNewTaxRollForm::TQVNewTaxRollForm(QWidget* parent) : TVNSSecondaryForm(parent
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  TStringList seasons, yearDigits;
-  LoadTaxPeriodYears(&seasons, &yearDigits, nullptr);
-  for (int i = 0; i < seasons.Count(); ++i) cbTaxPeriodSeason->AddItemValuePair(seasons[i], seasons[i]);
-  for (int i = 0; i < yearDigits.Count(); ++i) cbTaxPeriodYear->AddItemValuePair(yearDigits[i], yearDigits[i]);
-  cbTaxPeriodSeason->setCurrentIndex(-1);
-  cbTaxPeriodYear->setCurrentIndex(-1);
+  LoadSeasonAndYearCombos(cbTaxPeriodSeason, cbTaxPeriodYear);
   LoadTownships();
 
   const auto periodChanged = [this] {

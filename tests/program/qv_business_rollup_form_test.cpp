@@ -7,7 +7,7 @@
 #include "controls/qor_panel.h"
 #include "foundation/options/option_files.h"
 #include "platform/ui/forms/form_classes.h"
-#include "program/vns_business_rollup_forms.h"
+#include "platform/ui/framework/vns_business_rollup_forms.h"
 #include "qv_main_form_fixture.h"
 
 namespace {

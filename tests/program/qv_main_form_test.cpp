@@ -17,7 +17,7 @@
 #include "platform/ui/framework/form_panel.h"
 #include "platform/ui/latin1_text.h"
 #include "program/qv_main_form_requests.h"
-#include "program/vns_business_rollup_forms.h"
+#include "platform/ui/framework/vns_business_rollup_forms.h"
 #include "qv_main_form_fixture.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"

@@ -39,6 +39,7 @@ const TReachableScreen Screens[] = {
     {"TQVTaxBillNewForm", "New Tax Bill", "TQVTaxBillViewForm"},
     {"TQVPostEscrowToolForm", "Post E-Payments", "TQVTaxBillViewForm"},
     {"TJXCreateCloneTaxPeriodToolForm", "Create/Clone a Tax Period", "TQVTaxBillViewForm"},
+    {"TQVTaxRollSetUpForm", "Tax Roll Setup", ""},
 };
 
 // Registered classes that are parts of a screen or the program's own
@@ -49,6 +50,8 @@ const char* const PartsOfScreens[] = {
     "TQVTaxReceiptListViewForm",
     "TQVTaxReceiptsQuickSearchForm",
     "TQVTaxReceiptVoidForm",
+    "TQVTaxRollSetUpListViewForm",
+    "TQVTaxRollSetUpQuickSearchForm",
     "TQorIbxConnectForm",
     "TQORNewDatabaseForm",
     "TQvNewDatabaseForm",

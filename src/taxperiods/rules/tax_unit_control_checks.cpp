@@ -1,6 +1,7 @@
 #include "taxperiods/rules/tax_unit_control_checks.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 #include "foundation/values/date_texts.h"
@@ -88,22 +89,19 @@ std::string TaxRollDateChangeQuestion(TDateTime loadedTaxRollDate, TDateTime new
          "is what you want to do?";
 }
 
-int CopyTaxRollDateToPeriod(const std::string& taxPeriod, const std::string& taxUnit, const std::string& villageCode,
-                            TDateTime taxRollDate) {
+int UpdateOtherRowsOfPeriod(const std::string& setClause, const std::string& taxPeriod, const std::string& taxUnit,
+                            const std::string& villageCode, const std::function<void(db::Statement&)>& bindSet) {
   TStorage& storage = ControlCheckStorage();
   db::Transaction own(storage.Database());
   own.Start();
   std::unique_ptr<db::Statement> update = storage.GetNewQuery(&own);
   // A row without the compared code does not satisfy the inequality: a tax
-  // unit's date reaches the other tax units, a village's the other villages.
-  std::string sql = "update TAXUNITCONTROL set TAXROLLDATE = :TAXROLLDATE where TAXPERIOD = :TAXPERIOD";
+  // unit's values reach the other tax units, a village's the other villages.
+  std::string sql = "update TAXUNITCONTROL set " + setClause + " where TAXPERIOD = :TAXPERIOD";
   if (!Trim(taxUnit).empty()) sql += " and TAXUNIT <> :TAXUNIT";
   if (!Trim(villageCode).empty()) sql += " and VILLAGECODE <> :VILLAGECODE";
   update->SetSql(sql);
-  if (DateSet(taxRollDate))
-    update->ParamByName("TAXROLLDATE").SetDate(taxRollDate);
-  else
-    update->ParamByName("TAXROLLDATE").Clear();
+  bindSet(*update);
   update->ParamByName("TAXPERIOD").SetString(taxPeriod);
   if (!Trim(taxUnit).empty()) update->ParamByName("TAXUNIT").SetString(taxUnit);
   if (!Trim(villageCode).empty()) update->ParamByName("VILLAGECODE").SetString(villageCode);
@@ -112,6 +110,17 @@ int CopyTaxRollDateToPeriod(const std::string& taxPeriod, const std::string& tax
   update->Close();
   own.Commit();
   return count;
+}
+
+int CopyTaxRollDateToPeriod(const std::string& taxPeriod, const std::string& taxUnit, const std::string& villageCode,
+                            TDateTime taxRollDate) {
+  return UpdateOtherRowsOfPeriod("TAXROLLDATE = :TAXROLLDATE", taxPeriod, taxUnit, villageCode,
+                                 [taxRollDate](db::Statement& update) {
+                                   if (DateSet(taxRollDate))
+                                     update.ParamByName("TAXROLLDATE").SetDate(taxRollDate);
+                                   else
+                                     update.ParamByName("TAXROLLDATE").Clear();
+                                 });
 }
 
 std::string TaxRollDateCopyReport(int count) {

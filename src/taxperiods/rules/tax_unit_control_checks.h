@@ -1,10 +1,15 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "foundation/values/currency.h"
 #include "foundation/values/tdatetime.h"
+
+namespace db {
+class Statement;
+}
 
 // The entries of a control row's General page that its checks look at.
 struct TTaxUnitControlEntries {
@@ -55,6 +60,11 @@ std::optional<TControlEntryRefusal> CheckTaxRollDateAgainstFirstReceipt(const st
 // the change needs none.
 std::string TaxRollDateChangeQuestion(TDateTime loadedTaxRollDate, TDateTime newTaxRollDate, TDateTime today);
 
+// Runs "update TAXUNITCONTROL set <setClause>" over the period's other tax
+// units (for a unit's row) or other villages (for a village's row), committed
+// at once; bindSet binds the clause's parameters. Answers how many rows changed.
+int UpdateOtherRowsOfPeriod(const std::string& setClause, const std::string& taxPeriod, const std::string& taxUnit,
+                            const std::string& villageCode, const std::function<void(db::Statement&)>& bindSet);
 // Sets the tax roll date of the period's other tax units (for a unit's row)
 // or other villages (for a village's row), committed at once; answers how
 // many rows changed.

@@ -1,4 +1,4 @@
-#include "program/vns_business_rollup_forms.h"
+#include "platform/ui/framework/vns_business_rollup_forms.h"
 
 #include "platform/ui/framework/quick_search_form.h"
 
