@@ -1,6 +1,7 @@
 #include "reportframework/core/form_print_entries.h"
 
-#include <filesystem>
+#include <optional>
+#include <utility>
 #include <stdexcept>
 
 #include "data/domain_renderers.h"
@@ -10,10 +11,10 @@
 #include "foundation/values/qor_strings_lists.h"
 #include "foundation/values/text_basics.h"
 #include "models/prefixed_tables/qv_jxtaxreceipts.h"
-#include "models/rows/sy_temp_data.h"
 #include "reportframework/core/report_preferences.h"
 #include "reportframework/core/report_utils.h"
 #include "reportframework/key_list_sql.h"
+#include "reportframework/own_transaction.h"
 #include "reportframework/report_files.h"
 #include "reportframework/temp_data_business_rules.h"
 #include "reportframework/template_scans.h"
@@ -29,11 +30,6 @@ namespace {
 constexpr const char* ViewMode = "VIEW";
 constexpr const char* FormKey = "Reports1";
 constexpr const char* ReceiptIDListCriterion = "TaxReceiptIDList_In=";
-
-bool FileExists(const std::string& path) {
-  std::error_code error;
-  return !path.empty() && std::filesystem::is_regular_file(path, error);
-}
 
 bool IsUncPath(const std::string& name) { return name.rfind("\\\\", 0) == 0 || name.rfind("//", 0) == 0; }
 
@@ -64,15 +60,27 @@ std::string TemplateOptionWords(const std::string& templateFile) {
   return words;
 }
 
+// The day the control row of the period's unit (or village) authorised
+// collection; none without such a row.
+std::optional<TDateTime> CollectionAuthorisedDate(const std::string& taxPeriod, const std::string& taxUnit,
+                                                  const std::string& village) {
+  std::optional<TDateTime> date;
+  InOwnTransaction(*Storage(), [&](db::Statement& query) {
+    query.SetSql("select COLLECTAUTHDATE from JX_TBILL_TAXUNITCONTROL(:PERIOD, :UNIT, :VILLAGE)");
+    query.ParamByName("PERIOD").SetString(taxPeriod);
+    for (const auto& [name, value] : {std::pair{"UNIT", taxUnit}, std::pair{"VILLAGE", village}}) {
+      if (value.empty())
+        query.ParamByName(name).Clear();
+      else
+        query.ParamByName(name).SetString(value);
+    }
+    query.Execute();
+    if (!query.Eof() && !query.Fields(0).IsNull()) date = query.Fields(0).AsDateTime();
+  });
+  return date;
+}
+
 }  // namespace
-
-void AddAnd(std::string& text) {
-  if (!Trim(text).empty()) text += " and ";
-}
-
-void AddCRLF(std::string& text) {
-  if (!text.empty()) text += "\r\n";
-}
 
 TFormPrintEntries::TFormPrintEntries(TReportDispatch dispatch)
     : TFormPrintEntries(std::move(dispatch), UserINIOptionsService->GetINI()) {}
@@ -83,9 +91,9 @@ TFormPrintEntries::TFormPrintEntries(TReportDispatch dispatch, TCustomIniFile& u
 std::string TFormPrintEntries::FormTemplate(const std::string& section, const std::string& defaultName) {
   const std::string stored = Trim(FUserOptions.ReadString(section, FormKey, ""));
   std::string name = UnderFolder(stored.empty() ? defaultName : stored, GetReportFilesPath());
-  if (FileExists(name)) return name;
+  if (ReportFileExists(name)) return name;
   name = UnderFolder(stored, GetReportMetadataPath());
-  return FileExists(name) ? name : std::string();
+  return ReportFileExists(name) ? name : std::string();
 }
 
 std::string TFormPrintEntries::ReceiptFormName() {
@@ -123,13 +131,12 @@ void TFormPrintEntries::PrintReceiptFormForIDs(const std::string& receiptIDs, in
   {
     TModelFrame frame(*Storage());
     denials = Storage()
-                  ->TSyTempData_ByCreateFilter(KeyListRowsFilter(listID) +
-                                               " and exists (select * from jxtaxreceipts where taxreceiptid = "
-                                               "sy_temp_data.keyvalue and taxperiod starting 'D')")
+                  ->TQvJxtaxreceipts_ByCreateFirstPage(
+                      1, KeyListCondition("TaxReceiptID", listID) + " and TaxPeriod starting with 'D'", "")
                   ->Count() > 0;
   }
   const std::string templateFile = denials ? DenialReceiptFormName() : ReceiptFormName();
-  if (!FileExists(templateFile)) throw std::runtime_error(NoReceiptFormMessage);
+  if (!ReportFileExists(templateFile)) throw std::runtime_error(NoReceiptFormMessage);
   Run(templateFile, criteria, printToPrinter);
 }
 
@@ -142,13 +149,13 @@ void TFormPrintEntries::PrintReceiptAppReport(const std::string& taxUnit, const 
   std::string templateFile = GetReportFilesPath() + "standard/receipts/RcptApp.rtm";
   TTblSyTempDataBusinessRules keyList;
   if (batchID > 0) {
-    const std::string period = TSystaxperiodDomain_AsSqlString(taxPeriod);
-    const std::string where =
-        "taxperiod=" + period + " and parcelnbr in (select parcelnbr from imp_tsum where batchid=" +
-        std::to_string(batchID) + ") and ((receipttype='R') and (payoffdate < " +
-        "coalesce((select collectauthdate from jx_tbill_taxunitcontrol(" + period + "," +
-        LiteralOrNull(taxUnit, TSystaxunitcodeDomain_AsSqlString) + "," +
-        LiteralOrNull(village, TSysvillagecodeDomain_AsSqlString) + ")), payoffdate+1)))";
+    // The tax unit and village go to the control row's procedure as
+    // parameters; the condition holds only literals the program made.
+    std::string where = "taxperiod=" + TSystaxperiodDomain_AsSqlString(taxPeriod) +
+                        " and parcelnbr in (select parcelnbr from imp_tsum where batchid=" + std::to_string(batchID) +
+                        ") and receipttype='R'";
+    if (const std::optional<TDateTime> authorised = CollectionAuthorisedDate(taxPeriod, taxUnit, village))
+      where += " and payoffdate < " + TSysdateDomain_AsSqlString(*authorised);
     TStorage& storage = *Storage();
     {
       TModelFrame frame(storage);
@@ -161,7 +168,7 @@ void TFormPrintEntries::PrintReceiptAppReport(const std::string& taxUnit, const 
     criteria = TStringList{ReceiptIDListCriterion + std::to_string(keyList.TempDataID1)};
     templateFile = ReceiptFormName();
   }
-  if (!FileExists(templateFile)) throw std::runtime_error(NoReceiptAppReportMessage);
+  if (!ReportFileExists(templateFile)) throw std::runtime_error(NoReceiptAppReportMessage);
   Run(templateFile, criteria, printToPrinter);
 }
 
@@ -181,7 +188,7 @@ void TFormPrintEntries::ViewTaxBillSingleRecordReport(const std::string& taxPeri
   if (name.empty()) name = "standard\\taxbills\\tbbills\\TaxBill1.rtm";
   std::string templateFile =
       ResolveReportPath(name, IsStandardReport(name, false) ? GetReportFilesPath() : GetReportMetadataPath());
-  if (!FileExists(templateFile)) {
+  if (!ReportFileExists(templateFile)) {
     MsgDlg(NoTaxBillFormMessage, mtInformation, TMsgDlgButtons{mbOK}, 0);
     return;
   }

@@ -27,11 +27,6 @@ inline constexpr const char* NoReceiptAppReportMessage = "Unable to find the rec
 inline constexpr const char* NoTaxBillFormMessage =
     "No report has been associated.  You must assign a report for this button in Edit Preferences|Reports.";
 
-// Appends " and " to a text that is not blank.
-void AddAnd(std::string& text);
-// Appends a line break to a text that is not empty.
-void AddCRLF(std::string& text);
-
 class TFormPrintEntries {
  public:
   // Over the user's options in the metadata database.

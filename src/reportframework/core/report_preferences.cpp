@@ -46,11 +46,6 @@ std::string AvailableCaption(const TStringList& available, int index) {
   return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-bool FileExists(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(path, error);
-}
-
 TCustomIniFile& ProgramAppOptions() { return *AppOptionsFile; }
 TCustomIniFile& ProgramUserOptions() { return UserINIOptionsService->GetINI(); }
 
@@ -134,8 +129,8 @@ void TQORReportPreferences::LoadDataFromIni() {
       if (!Contains(values.Names(v), ReportsKey)) continue;
       const std::string stored = values.ValueFromIndex(v);
       std::string file = ResolveReportPath(stored, ReportFilesPath);
-      if (!FileExists(file)) file = ResolveReportPath(stored, CustomReportPath);
-      if (!FileExists(file)) continue;
+      if (!ReportFileExists(file)) file = ResolveReportPath(stored, CustomReportPath);
+      if (!ReportFileExists(file)) continue;
       AssignedReports.Add(key + "&" + section + "=" + GetReportCaption(file, true) + "&" + file);
     }
   }
