@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "foundation/values/text_basics.h"
+#include "reportframework/core/qor_rtm_main_common_exec.h"
+#include "reportframework/core/qv_report.h"
 #include "reportframework/form_prints.h"
 
 namespace {
@@ -11,6 +13,11 @@ namespace {
 std::map<std::string, TReportFactory>& ReportClasses() {
   static std::map<std::string, TReportFactory> classes;
   return classes;
+}
+
+std::map<std::string, TFrameworkReportFactory>& FrameworkReports() {
+  static std::map<std::string, TFrameworkReportFactory> reports;
+  return reports;
 }
 
 }  // namespace
@@ -40,4 +47,19 @@ TReportClassRegistration::TReportClassRegistration(std::string className, TRepor
 
 TReportClassRegistration::~TReportClassRegistration() {
   UnregisterReportClass(className_);
+}
+
+void RegisterFrameworkReport(const std::string& dataModuleWord, TFrameworkReportFactory factory) {
+  FrameworkReports()[UpperCase(dataModuleWord)] = std::move(factory);
+}
+
+void UnregisterFrameworkReport(const std::string& dataModuleWord) {
+  FrameworkReports().erase(UpperCase(dataModuleWord));
+}
+
+std::unique_ptr<TQorRTMProductExec> CreateFrameworkReport(const std::string& dataModuleWord,
+                                                          const std::string& templateFile) {
+  const auto found = FrameworkReports().find(UpperCase(dataModuleWord));
+  if (found == FrameworkReports().end() || !found->second) throw std::runtime_error(ReportPrintingUnavailable);
+  return found->second(templateFile);
 }

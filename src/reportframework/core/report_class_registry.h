@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+class TQorRTMProductExec;
 class TStringList;
 class TVNSQVReport;
 
@@ -37,3 +38,13 @@ class TReportClassRegistration {
  private:
   std::string className_;
 };
+
+// The two framework reports by their data module words ("VNS_RPT_PARCEL_EXEC",
+// "QV_RPT_COMBINED_BILL_EXEC"), created on the template file.
+using TFrameworkReportFactory = std::function<std::unique_ptr<TQorRTMProductExec>(const std::string& templateFile)>;
+void RegisterFrameworkReport(const std::string& dataModuleWord, TFrameworkReportFactory factory);
+void UnregisterFrameworkReport(const std::string& dataModuleWord);
+// Raises "Report printing is not available yet." when the word's report is
+// not registered.
+std::unique_ptr<TQorRTMProductExec> CreateFrameworkReport(const std::string& dataModuleWord,
+                                                          const std::string& templateFile);

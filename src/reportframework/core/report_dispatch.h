@@ -28,3 +28,10 @@ void EditViewParcelDM(const std::string& templateFile, const std::string& modeWo
 // created) when the template's word is not this one's.
 bool EditViewExistingVNSRTM(const std::string& templateFile, const std::string& modeWord);
 bool EditViewExistingQVRTM(const std::string& templateFile, const std::string& modeWord);
+
+// Runs the framework report of dataModule when it is this unit's word
+// (VNSDataModuleWord or QVDataModuleWord); answers whether it was.
+inline constexpr const char* VNSDataModuleWord = "VNS_RPT_PARCEL_EXEC";
+inline constexpr const char* QVDataModuleWord = "QV_RPT_COMBINED_BILL_EXEC";
+bool EditViewReportDM(const std::string& unitWord, const std::string& dataModule, const std::string& templateFile,
+                      const std::string& modeWord, bool noDialog, bool printToPrinter, const std::string& options);

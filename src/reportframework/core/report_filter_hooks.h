@@ -16,6 +16,7 @@ class TDeliquentBillsFilterOptions;
 // (a Form 4142 summary is also a receipt listing report).
 enum class TReportKind {
   ParcelReport,
+  ReceiptReport,
   District,
   ParcelData,
   TaxByPeriod,
@@ -88,14 +89,16 @@ class TReportFilterHooks {
   virtual bool ShowFilterForm(TStringList& /*criteria*/) { return true; }
   virtual bool ShowFilterForm(TStringList& /*criteria*/, bool /*showAllZeroLines*/) { return true; }
 
-  // The criteria handed over after the dialog.
-  virtual void AssignUnitProperties(TStringList& /*criteria*/) {}
-  virtual void AssignUnitProperties(TStringList& /*criteria*/, TTaxReportFilterOptions&) {}
-  virtual void AssignUnitProperties(TStringList& /*criteria*/, TReceiptReportFilterOptions&) {}
-  virtual void AssignUnitProps(TStringList& /*criteria*/) {}
-  virtual void AssignProps(TDeliquentBillsFilterOptions&) {}
-  virtual void AssignProperties(TStringList& /*criteria*/) {}
-  virtual void AssignProperties(TTaxReportFilterOptions&) {}
+  // The criteria handed over after the dialog. On a class of the common
+  // parcel and tax base, the base's own AssignUnitProperties has run first
+  // and the one with the tax options adds the class's part.
+  virtual void AssignUnitProperties(const TStringList& /*criteria*/) {}
+  virtual void AssignUnitProperties(const TStringList& /*criteria*/, const TTaxReportFilterOptions&) {}
+  virtual void AssignUnitProperties(const TStringList& /*criteria*/, const TReceiptReportFilterOptions&) {}
+  virtual void AssignUnitProps(const TStringList& /*criteria*/) {}
+  virtual void AssignProps(const TDeliquentBillsFilterOptions&) {}
+  virtual void AssignProperties(const TStringList& /*criteria*/) {}
+  virtual void AssignProperties(const TTaxReportFilterOptions&) {}
 
   // Fields the filter step sets.
   virtual void SetPriorYearOnly(const std::string& /*yesNo*/) {}

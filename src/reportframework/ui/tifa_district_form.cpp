@@ -12,10 +12,21 @@
 #include "foundation/values/text_basics.h"
 #include "models/views/view_tifas.h"
 #include "platform/ui/latin1_text.h"
+#include "reportframework/core/report_filter_dialogs.h"
 #include "storage/model_frame.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "taxrules/lookups/lookup_loader_support.h"
+
+namespace {
+
+// The dispatch reaches the dialog through its entry point.
+const bool tifaEntryInstalled = [] {
+  ReportFilterDialogs().ShowTIFAFilterForm = ShowTIFAFilterForm;
+  return true;
+}();
+
+}  // namespace
 
 TQVReportTIFADistrictForm::TQVReportTIFADistrictForm(QWidget* parent) : TVNSSecondaryForm(parent) {
   FormCreate();
