@@ -10,10 +10,11 @@ namespace report {
 class Table;
 }
 
-// A table the caller filled for a report, under its pipeline's component name.
+// A table the caller filled for a report, under its pipeline's component name;
+// the run moves through its rows.
 struct TReportTableData {
   std::string Pipeline;
-  const report::Table* Data = nullptr;
+  report::Table* Data = nullptr;
 };
 
 // The prints the counter and bill screens ask of the report subsystem. The

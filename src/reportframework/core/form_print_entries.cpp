@@ -11,6 +11,7 @@
 #include "foundation/values/qor_strings_lists.h"
 #include "foundation/values/text_basics.h"
 #include "models/prefixed_tables/qv_jxtaxreceipts.h"
+#include "reportframework/core/report_binding.h"
 #include "reportframework/core/report_preferences.h"
 #include "reportframework/core/report_utils.h"
 #include "reportframework/key_list_sql.h"
@@ -43,21 +44,6 @@ std::string UnderFolder(const std::string& name, const std::string& folder) {
 template <class Render>
 std::string LiteralOrNull(const std::string& value, Render render) {
   return value.empty() ? std::string("null") : render(value);
-}
-
-// The template's option words as the dispatch reads them: "&" and each word
-// upper-cased, from the binding caption's third piece on, then every piece of
-// the further captions.
-std::string TemplateOptionWords(const std::string& templateFile) {
-  std::string words;
-  TStringList pieces;
-  URLSplit(Trim(GetDataModuleName(templateFile, "RTMDMNAME")), pieces);
-  for (int i = 2; i < pieces.Count(); ++i) words += "&" + UpperCase(pieces[i]);
-  for (const char* name : {"RTMDMNAME2", "RTMDMNAME3", "RTMDMNAME4", "RTMDMNAME5"}) {
-    URLSplit(Trim(GetDataModuleName(templateFile, name)), pieces);
-    for (int i = 0; i < pieces.Count(); ++i) words += "&" + UpperCase(pieces[i]);
-  }
-  return words;
 }
 
 // The day the control row of the period's unit (or village) authorised
@@ -176,7 +162,9 @@ void TFormPrintEntries::PrintParcelFormForParcelNbr(const std::string& parcelNbr
   TStringList criteria{"EDTBEGINPARCELNBR=" + parcelNbr, "EDTENDPARCELNBR=" + parcelNbr, "CKBPRINTALLZERO=TRUE"};
   const std::string templateFile = ParcelFormName();
   if (Trim(templateFile).empty()) throw std::runtime_error(NoParcelFormMessage);
-  if (TemplateOptionWords(templateFile).find("&HIDEMBORVALUE") != std::string::npos)
+  TReportBinding binding;
+  ReadReportBinding(templateFile, binding);
+  if (OptionWordPresent(binding.Options, "HIDEMBORVALUE"))
     criteria.Add("FILTER_GETMBOR=N");
   else
     criteria.Add(std::string("FILTER_GETMBOR=") + (TCustomSysOption().GetTaxBillCalcUsingMBOR() ? "Y" : "N"));

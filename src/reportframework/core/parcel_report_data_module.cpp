@@ -242,9 +242,13 @@ std::string TQVParcelReportDataModule::GetProcParameters(const std::string& proc
                   });
   });
   if (columns.Count() == 0) return "*";
+  // A template may name a field twice (printed and totalled): selected once.
   std::string result;
+  TStringList selected;
   for (int i = 0; i < columns.Count(); ++i) {
-    if (shParameters.IndexOf(LowerCase(Trim(columns[i]))) < 0) continue;
+    const std::string name = LowerCase(Trim(columns[i]));
+    if (shParameters.IndexOf(name) < 0 || selected.IndexOf(name) >= 0) continue;
+    selected.Add(name);
     if (!result.empty()) result += ",";
     result += columns[i];
   }

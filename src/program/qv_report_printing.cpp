@@ -1,0 +1,8 @@
+#include "program/qv_report_printing.h"
+
+#include "reportframework/ui/report_printing.h"
+
+void StartQvReportPrinting(IDialogService& dialogs) {
+  InstallReportWindowDevices(dialogs);
+  InstallReportFormPrints();
+}
