@@ -291,6 +291,18 @@ TEST_F(ReportRunBaseTest, AnInjectedSortFieldStopsTheRunBeforeAnySql) {
   EXPECT_EQ(Ui.Locks, 0);
 }
 
+TEST_F(ReportRunBaseTest, ASubRunFetchesForItsCallerAndPrintsNothing) {
+  TTestRunReport report(TestTemplate());
+  report.OnBeforeSetParameters = [](TVNSQVRptMainCommonExec& sub) { static_cast<TTestRunReport&>(sub).Rows = 4; };
+  report.SetReportMode("VIEW");
+  report.ExecuteAsSubReport();
+  EXPECT_EQ(report.DM().tblParcels().size(), 4u);
+  EXPECT_FALSE(report.DM().Pipeline("Parcels").visible);
+  EXPECT_FALSE(report.DM().Pipeline("Totals").visible);
+  EXPECT_EQ(ScreenPrints, 0);
+  EXPECT_EQ(Ui.ProgressWindows, 1);
+}
+
 TEST_F(ReportRunBaseTest, OrderTextsSkipOnlyTheExactNoneWords) {
   TTestRunReport report(TestTemplate());
   TStringList criteria;
