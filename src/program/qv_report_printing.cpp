@@ -2,7 +2,4 @@
 
 #include "reportframework/ui/report_printing.h"
 
-void StartQvReportPrinting(IDialogService& dialogs) {
-  InstallReportWindowDevices(dialogs);
-  InstallReportFormPrints();
-}
+void StartQvReportPrinting() { InstallReportFormPrints(); }

@@ -16,7 +16,7 @@
 
 namespace {
 
-std::vector<std::string> ListLines(const TStringList& list) {
+std::vector<std::string> TemplateListLines(const TStringList& list) {
   std::vector<std::string> lines;
   for (int i = 0; i < list.Count(); ++i) lines.push_back(list[i]);
   return lines;
@@ -119,19 +119,19 @@ TEST_F(TemplateFilesTest, TheSortOrderSectionPicksAndOrdersTheFolders) {
                       "Parcels/Parcel Data=/t/p2.rtm"};
   TStringList unsorted = reports;
   EXPECT_FALSE(SortReportDirectories(unsorted));
-  EXPECT_EQ(ListLines(unsorted), ListLines(reports)) << "no section leaves the list as it was";
+  EXPECT_EQ(TemplateListLines(unsorted), TemplateListLines(reports)) << "no section leaves the list as it was";
 
   SetOption("ReportSortOrder", "1", "Parcels");
   SetOption("ReportSortOrder", "2", "Tax Bills");
   EXPECT_TRUE(SortReportDirectories(reports));
-  EXPECT_EQ(ListLines(reports), (std::vector<std::string>{"Parcels/Parcel List=/t/p1.rtm", "Parcels/Parcel Data=/t/p2.rtm",
+  EXPECT_EQ(TemplateListLines(reports), (std::vector<std::string>{"Parcels/Parcel List=/t/p1.rtm", "Parcels/Parcel Data=/t/p2.rtm",
                                                       "Tax Bills/Bill List=/t/b.rtm"}));
 
   // Keys compare as text: 10 comes between 1 and 2.
   SetOption("ReportSortOrder", "10", "Other");
   TStringList three{"Tax Bills/B=/b", "Other/O=/o", "Parcels/P=/p"};
   SortReportDirectories(three);
-  EXPECT_EQ(ListLines(three), (std::vector<std::string>{"Parcels/P=/p", "Other/O=/o", "Tax Bills/B=/b"}));
+  EXPECT_EQ(TemplateListLines(three), (std::vector<std::string>{"Parcels/P=/p", "Other/O=/o", "Tax Bills/B=/b"}));
 }
 
 TEST_F(TemplateFilesTest, ReportsOfAFolderComeByTagThenAlphabetically) {
@@ -151,7 +151,7 @@ TEST_F(TemplateFilesTest, ReportsOfAFolderComeByTagThenAlphabetically) {
   for (const Case& c : cases) {
     TStringList sorted = reports;
     SortReportFiles(sorted, c.padTags);
-    EXPECT_EQ(ListLines(sorted), c.order) << "padded " << c.padTags;
+    EXPECT_EQ(TemplateListLines(sorted), c.order) << "padded " << c.padTags;
   }
 }
 
@@ -199,7 +199,7 @@ TEST_F(TemplateFilesTest, BindingCaptionsAreFoundByTheirWholeUserName) {
   EXPECT_EQ(SortOrderisOverridden(path, "reportsortorder"), "ownername,parcelnbr");
   TStringList columns;
   GetColumnstoPrint(path, columns);
-  EXPECT_EQ(ListLines(columns), (std::vector<std::string>{"parcelnbr", "ownername"}));
+  EXPECT_EQ(TemplateListLines(columns), (std::vector<std::string>{"parcelnbr", "ownername"}));
   EXPECT_EQ(GetReportValue(path, "datafield"), "ParcelNbr");
   EXPECT_EQ(GetReportValue(path, "Columns"), "b.rtm");
 }

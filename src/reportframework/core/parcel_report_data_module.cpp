@@ -242,13 +242,13 @@ std::string TQVParcelReportDataModule::GetProcParameters(const std::string& proc
                   });
   });
   if (columns.Count() == 0) return "*";
-  // A template may name a field twice (printed and totalled): selected once.
+  // A field the template prints twice is selected once: a result cannot hold two columns of one name.
   std::string result;
-  TStringList selected;
+  TStringList taken;
   for (int i = 0; i < columns.Count(); ++i) {
     const std::string name = LowerCase(Trim(columns[i]));
-    if (shParameters.IndexOf(name) < 0 || selected.IndexOf(name) >= 0) continue;
-    selected.Add(name);
+    if (shParameters.IndexOf(name) < 0 || taken.IndexOf(name) >= 0) continue;
+    taken.Add(name);
     if (!result.empty()) result += ",";
     result += columns[i];
   }

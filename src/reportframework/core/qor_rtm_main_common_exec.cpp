@@ -71,7 +71,7 @@ int TQorRTMMainCommonExec::GetReportRecordCount() {
     FQuery.SetSql(Trim(CountSQLOverride).empty() ? ReportSelectSql(CountSelect, procedure, ParameterList, "")
                                                  : CountSQLOverride);
     SetParameters();
-    Trace("RecCountSQL = " + FQuery.TraceText());
+    TraceQuerySQL("RecCountSQL = ", FQuery);
     std::unique_ptr<db::Statement> statement = FQuery.Open(ReportStore().Database(), Transaction());
     statement->Execute();
     if (!statement->Eof()) count = statement->Fields(0).AsInteger();
@@ -93,7 +93,7 @@ void TQorRTMMainCommonExec::SetParameters() {
 }
 
 void TQorRTMMainCommonExec::ExecuteProcedure() {
-  Trace("AddSQL = " + FQuery.TraceText());
+  TraceQuerySQL("AddSQL = ", FQuery);
   NumericColumns.Clear();
   GetNumericColumns(TemplateFileName, NumericColumns);
   THourglassScope hourglass;

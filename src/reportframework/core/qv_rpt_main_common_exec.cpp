@@ -130,7 +130,7 @@ int TVNSQVRptMainCommonExec::GetReportRecordCount() {
   try {
     Query.SetSql(ReportSelectSql(CountSelect, procedure, ParameterList, WherePart()));
     SetParameters();
-    Trace("RecCountSQL = " + Query.TraceText());
+    TraceQuerySQL("RecCountSQL = ", Query);
     std::unique_ptr<db::Statement> statement = Query.Open(ReportDM->Database(), ReportDM->ReadTransaction());
     statement->Execute();
     if (!statement->Eof()) count = statement->Fields(0).AsInteger();
@@ -151,7 +151,7 @@ void TVNSQVRptMainCommonExec::SetParameters() { Query.ClearParameters(); }
 bool TVNSQVRptMainCommonExec::ParamExists(const std::string& name) const { return Query.FindParam(name) != nullptr; }
 
 void TVNSQVRptMainCommonExec::ExecuteProcedure() {
-  Trace("AddSQL = " + Query.TraceText());
+  TraceQuerySQL("AddSQL = ", Query);
   AddRangesData();
   NumericColumns.Clear();
   GetNumericColumns(TemplateFileName, NumericColumns);

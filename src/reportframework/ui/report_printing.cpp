@@ -1,9 +1,7 @@
 #include "reportframework/ui/report_printing.h"
 
 #include "foundation/values/string_list.h"
-#include "platform/report/ui/report_ui_devices.h"
 #include "reportframework/core/report_dispatch.h"
-#include "reportframework/core/report_engine.h"
 #include "reportframework/core/report_filter_dialogs.h"
 #include "reportframework/core/report_over_tables.h"
 #include "reportframework/ui/report_form_prints.h"
@@ -20,5 +18,3 @@ void InstallReportFormPrints() {
   ReportFilterDialogs().ShowTIFAFilterForm = ShowTIFAFilterForm;
   SetFormPrints(&prints);
 }
-
-void InstallReportWindowDevices(IDialogService& dialogs) { report::RegisterReportUiDevices(ReportDevices(), dialogs); }
