@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -158,7 +159,9 @@ TEST_F(ReportDispatchTest, RequestFlagsDecideDialogsModeAndPrinting) {
     const bool dialog = !std::string(c.dialogs).empty();
     EXPECT_EQ(LastLog().EnableAutoSearch, dialog) << "Search Data is offered only after a dialog";
     EXPECT_EQ(LastLog().RefilterEnabled, dialog);
-    if (c.answer) EXPECT_NE(LastLog().RunCriteria.find("TAXYEAR=2024"), std::string::npos);
+    if (c.answer) {
+      EXPECT_NE(LastLog().RunCriteria.find("TAXYEAR=2024"), std::string::npos);
+    }
   }
 }
 
@@ -248,9 +251,11 @@ TEST_F(ReportDispatchTest, ClassKindsChooseTheDialogAndRowsSetUpTheirReports) {
     DialogsShown.clear();
     EditViewExistingReport(Template(c.caption), "VIEW");
     EXPECT_EQ(Shown(), c.dialogs);
+    if (std::string(c.className) == "TVNSQVRptTaxStatsExec")
+      EXPECT_TRUE(TIFAOptional) << "the tax statistics report may print without a district";
   }
   EXPECT_TRUE(LevyShortLong);
-  EXPECT_TRUE(TIFAOptional) << "the tax statistics report may print without a district";
+  EXPECT_FALSE(TIFAOptional) << "the TIFA parcel report needs a district";
   EXPECT_EQ(Logs[9]->TIFACode, "T01");
   EXPECT_FALSE(Logs[9]->RefilterShowTIFA && Logs[10]->RefilterShowTIFA);
   EXPECT_TRUE(Logs[9]->RefilterShowTIFA);
