@@ -242,9 +242,13 @@ std::string TQVParcelReportDataModule::GetProcParameters(const std::string& proc
                   });
   });
   if (columns.Count() == 0) return "*";
+  // A field the template prints twice is selected once: a result cannot hold two columns of one name.
   std::string result;
+  TStringList taken;
   for (int i = 0; i < columns.Count(); ++i) {
-    if (shParameters.IndexOf(LowerCase(Trim(columns[i]))) < 0) continue;
+    const std::string name = LowerCase(Trim(columns[i]));
+    if (shParameters.IndexOf(name) < 0 || taken.IndexOf(name) >= 0) continue;
+    taken.Add(name);
     if (!result.empty()) result += ",";
     result += columns[i];
   }

@@ -44,65 +44,32 @@ void TVNSQVRptMainCommonExec::RunSteps() {
 
 void TVNSQVRptMainCommonExec::ViewReport() {
   TVNSQVReport::ViewReport();
+  TRunEndScope end;
   THourglassScope hourglass;
-  bool locked = false;
-  try {
-    CreateProgressForm();
-    try {
-      RunSteps();
-    } catch (...) {
-      FreeProgressForm();
-      throw;
-    }
-    FreeProgressForm();
-    if (Completed) {
-      if (NoRecords) {
-        ShowNoReportRecords(mtInformation);
-      } else {
-        ReportDM->LoadFromFile();
-        SetOtherOpts();
-        ReportRunUi().LockWindowUpdates();
-        locked = true;
-        if (PrintToPrinter) {
-          ReportDM->DirectPrint();
-        } else {
-          ReportDM->PrintReport(DeviceType);
-        }
-      }
-    }
-  } catch (...) {
-    if (locked) ReportRunUi().UnlockWindowUpdates();
-    ReportRunUi().ProcessMessages();
-    throw;
+  WithProgressWindow(*this, [this] { RunSteps(); });
+  if (!Completed) return;
+  if (NoRecords) {
+    ShowNoReportRecords(mtInformation);
+    return;
   }
-  if (locked) ReportRunUi().UnlockWindowUpdates();
-  ReportRunUi().ProcessMessages();
+  ReportDM->LoadFromFile();
+  SetOtherOpts();
+  WithWindowUpdatesLocked([this] {
+    if (PrintToPrinter) {
+      ReportDM->DirectPrint();
+    } else {
+      ReportDM->PrintReport(DeviceType);
+    }
+  });
 }
 
 void TVNSQVRptMainCommonExec::EditReport() {
   TVNSQVReport::EditReport();
+  TRunEndScope end;
   THourglassScope hourglass;
-  bool locked = false;
-  try {
-    CreateProgressForm();
-    try {
-      RunSteps();
-    } catch (...) {
-      FreeProgressForm();
-      throw;
-    }
-    FreeProgressForm();
-    ReportDM->LoadFromFile();
-    ReportRunUi().LockWindowUpdates();
-    locked = true;
-    ReportDM->DesignReport();
-  } catch (...) {
-    if (locked) ReportRunUi().UnlockWindowUpdates();
-    ReportRunUi().ProcessMessages();
-    throw;
-  }
-  if (locked) ReportRunUi().UnlockWindowUpdates();
-  ReportRunUi().ProcessMessages();
+  WithProgressWindow(*this, [this] { RunSteps(); });
+  ReportDM->LoadFromFile();
+  WithWindowUpdatesLocked([this] { ReportDM->DesignReport(); });
 }
 
 void TVNSQVRptMainCommonExec::CheckSortFields() const {
@@ -130,7 +97,7 @@ int TVNSQVRptMainCommonExec::GetReportRecordCount() {
   try {
     Query.SetSql(ReportSelectSql(CountSelect, procedure, ParameterList, WherePart()));
     SetParameters();
-    Trace("RecCountSQL = " + Query.TraceText());
+    TraceQuerySQL("RecCountSQL = ", Query);
     std::unique_ptr<db::Statement> statement = Query.Open(ReportDM->Database(), ReportDM->ReadTransaction());
     statement->Execute();
     if (!statement->Eof()) count = statement->Fields(0).AsInteger();
@@ -151,7 +118,7 @@ void TVNSQVRptMainCommonExec::SetParameters() { Query.ClearParameters(); }
 bool TVNSQVRptMainCommonExec::ParamExists(const std::string& name) const { return Query.FindParam(name) != nullptr; }
 
 void TVNSQVRptMainCommonExec::ExecuteProcedure() {
-  Trace("AddSQL = " + Query.TraceText());
+  TraceQuerySQL("AddSQL = ", Query);
   AddRangesData();
   NumericColumns.Clear();
   GetNumericColumns(TemplateFileName, NumericColumns);
@@ -321,14 +288,7 @@ void TVNSQVRptMainCommonExec::ReFilterReport(bool& goOn) {
   try {
     if (goOn) {
       RunCriteria = ReportCriteria;
-      CreateProgressForm();
-      try {
-        RunSteps();
-      } catch (...) {
-        FreeProgressForm();
-        throw;
-      }
-      FreeProgressForm();
+      WithProgressWindow(*this, [this] { RunSteps(); });
       if (NoRecords) {
         goOn = false;
         if (Completed) ShowNoReportRecords(mtWarning);
@@ -344,13 +304,8 @@ void TVNSQVRptMainCommonExec::ReFilterReport(bool& goOn) {
 void TVNSQVRptMainCommonExec::ExecuteAsSubReport() {
   for (report::Pipeline* pipeline : ReportDM->Pipelines().all()) pipeline->visible = false;
   THourglassScope hourglass;
-  CreateProgressForm();
-  try {
+  WithProgressWindow(*this, [this] {
     if (OnBeforeSetParameters) OnBeforeSetParameters(*this);
     RunSteps();
-  } catch (...) {
-    FreeProgressForm();
-    throw;
-  }
-  FreeProgressForm();
+  });
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "foundation/logging/trace.h"
 #include "foundation/values/qor_strings_chars.h"
 #include "foundation/values/qor_strings_sql.h"
 #include "foundation/values/text_basics.h"
@@ -168,3 +169,5 @@ std::unique_ptr<db::Statement> TReportStatement::Open(db::Database& database, db
   }
   return statement;
 }
+
+void TraceQuerySQL(const std::string& prefix, const TReportStatement& query) { Trace(prefix + query.TraceText()); }

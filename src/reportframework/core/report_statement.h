@@ -76,3 +76,6 @@ class TReportStatement {
   std::string sql_;
   std::vector<TReportParam> params_;
 };
+
+// Sends the prefix and the statement's SQL with its values inlined to the trace.
+void TraceQuerySQL(const std::string& prefix, const TReportStatement& query);
