@@ -47,8 +47,9 @@ TEST(ReportDevices, TheEnginesOwnNamesAndTheLeftOutFormatsFindNoDevice) {
 }
 
 TEST(ReportDevices, OfferedInTheOrderOfRegistrationWithoutTheLeftOutThree) {
+  const report::DeviceRegistry devices = QorReportDevices();
   std::vector<std::string> names;
-  for (const report::DeviceInfo* device : QorReportDevices().all()) names.push_back(device->name);
+  for (const report::DeviceInfo* device : devices.all()) names.push_back(device->name);
   const std::vector<std::string> expected = {"Rich Text (RTF)", "Text File",   "Excel File",
                                              "Portable Document Format (PDF)", "Comma Separated Values",
                                              "XHTML",           "HTML file",   "BMP Graphic file",

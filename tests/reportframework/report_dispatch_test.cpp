@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "foundation/values/string_list.h"
+#include "reportframework/core/qor_rtm_main_common_exec.h"
+#include "reportframework/core/report_class_registry.h"
 #include "reportframework/core/report_devices.h"
 #include "reportframework/core/report_dispatch.h"
 #include "reportframework/core/report_refilter.h"
@@ -158,7 +162,9 @@ TEST_F(ReportDispatchTest, RequestFlagsDecideDialogsModeAndPrinting) {
     const bool dialog = !std::string(c.dialogs).empty();
     EXPECT_EQ(LastLog().EnableAutoSearch, dialog) << "Search Data is offered only after a dialog";
     EXPECT_EQ(LastLog().RefilterEnabled, dialog);
-    if (c.answer) EXPECT_NE(LastLog().RunCriteria.find("TAXYEAR=2024"), std::string::npos);
+    if (c.answer) {
+      EXPECT_NE(LastLog().RunCriteria.find("TAXYEAR=2024"), std::string::npos);
+    }
   }
 }
 
@@ -248,9 +254,11 @@ TEST_F(ReportDispatchTest, ClassKindsChooseTheDialogAndRowsSetUpTheirReports) {
     DialogsShown.clear();
     EditViewExistingReport(Template(c.caption), "VIEW");
     EXPECT_EQ(Shown(), c.dialogs);
+    if (std::string(c.className) == "TVNSQVRptTaxStatsExec")
+      EXPECT_TRUE(TIFAOptional) << "the tax statistics report may print without a district";
   }
   EXPECT_TRUE(LevyShortLong);
-  EXPECT_TRUE(TIFAOptional) << "the tax statistics report may print without a district";
+  EXPECT_FALSE(TIFAOptional) << "the TIFA parcel report needs a district";
   EXPECT_EQ(Logs[9]->TIFACode, "T01");
   EXPECT_FALSE(Logs[9]->RefilterShowTIFA && Logs[10]->RefilterShowTIFA);
   EXPECT_TRUE(Logs[9]->RefilterShowTIFA);
@@ -281,6 +289,53 @@ TEST_F(ReportDispatchTest, ARefilterRunsTheStepAgainWithTheFirstRequestsOptions)
   EXPECT_FALSE(TaxOptions.ShowPrintToPrinter) << "no direct print from a re-filter";
   EXPECT_EQ(criteriaAgain.Values("TAXYEAR"), "") << "the criteria start empty";
   EXPECT_EQ(criteriaAgain.Values("CHOSEN"), "1");
+}
+
+}  // namespace
+
+namespace {
+
+// A framework report of the tests: records its option text and whether it ran.
+class TTestFrameworkReport : public TVNSRptMainCommonExec {
+ public:
+  TTestFrameworkReport(const std::string& file, std::string& options, int& views, bool answer)
+      : TVNSRptMainCommonExec(file), options_(options), views_(views), answer_(answer) {}
+  void SetOtherOpt(const std::string& text) override { options_ = text; }
+  bool AssignReportProperties() override { return answer_; }
+  void ViewReport() override { ++views_; }
+
+ private:
+  std::string& options_;
+  int& views_;
+  bool answer_;
+};
+
+TEST_F(ReportDispatchTest, FrameworkReportsAreRunByTheirDataModuleWords) {
+  std::string options;
+  int views = 0;
+  bool answer = true;
+  RegisterFrameworkReport(VNSDataModuleWord, [&](const std::string& file) -> std::unique_ptr<TQorRTMProductExec> {
+    return std::make_unique<TTestFrameworkReport>(file, options, views, answer);
+  });
+  const std::string path = Folder.File("framework.rtm");
+  std::ofstream(path, std::ios::binary)
+      << "object R: Report\n  Tag = 0\n"
+         "  object B: Label\n    UserName = 'RTMDMNAME'\n    Caption = 'vns_rpt_parcel_exec&one'\n  end\n"
+         "  object C: Label\n    UserName = 'RTMDMNAME2'\n    Caption = 'TWO'\n  end\nend\n";
+  EditViewExistingReport(path, "VIEW");
+  EXPECT_EQ(views, 1);
+  EXPECT_EQ(options, "ONE&TWO");
+  answer = false;
+  EditViewExistingReport(path, "VIEW");
+  EXPECT_EQ(views, 1) << "its own dialog was cancelled";
+  UnregisterFrameworkReport(VNSDataModuleWord);
+  try {
+    EditViewExistingReport(path, "VIEW");
+    ADD_FAILURE() << "an unregistered framework report raised nothing";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "Report printing is not available yet.");
+  }
+  EXPECT_FALSE(EditViewExistingQVRTM(path, "VIEW")) << "not the combined bill's word";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "foundation/files/file_errors.h"
 #include "foundation/options/option_files.h"
 #include "platform/report/report_model.h"
+#include "reportframework/list_lines.h"
 #include "reportframework/report_files.h"
 #include "reportframework/report_order.h"
 #include "reportframework/report_text_checks.h"
@@ -15,12 +16,6 @@
 #include "reportframework/template_fixture.h"
 
 namespace {
-
-std::vector<std::string> TemplateListLines(const TStringList& list) {
-  std::vector<std::string> lines;
-  for (int i = 0; i < list.Count(); ++i) lines.push_back(list[i]);
-  return lines;
-}
 
 TEST_F(TemplateFilesTest, TheReportFilesPathComesFromPathsReportsAndEndsInASlash) {
   struct Case {
@@ -119,19 +114,19 @@ TEST_F(TemplateFilesTest, TheSortOrderSectionPicksAndOrdersTheFolders) {
                       "Parcels/Parcel Data=/t/p2.rtm"};
   TStringList unsorted = reports;
   EXPECT_FALSE(SortReportDirectories(unsorted));
-  EXPECT_EQ(TemplateListLines(unsorted), TemplateListLines(reports)) << "no section leaves the list as it was";
+  EXPECT_EQ(Lines(unsorted), Lines(reports)) << "no section leaves the list as it was";
 
   SetOption("ReportSortOrder", "1", "Parcels");
   SetOption("ReportSortOrder", "2", "Tax Bills");
   EXPECT_TRUE(SortReportDirectories(reports));
-  EXPECT_EQ(TemplateListLines(reports), (std::vector<std::string>{"Parcels/Parcel List=/t/p1.rtm", "Parcels/Parcel Data=/t/p2.rtm",
+  EXPECT_EQ(Lines(reports), (std::vector<std::string>{"Parcels/Parcel List=/t/p1.rtm", "Parcels/Parcel Data=/t/p2.rtm",
                                                       "Tax Bills/Bill List=/t/b.rtm"}));
 
   // Keys compare as text: 10 comes between 1 and 2.
   SetOption("ReportSortOrder", "10", "Other");
   TStringList three{"Tax Bills/B=/b", "Other/O=/o", "Parcels/P=/p"};
   SortReportDirectories(three);
-  EXPECT_EQ(TemplateListLines(three), (std::vector<std::string>{"Parcels/P=/p", "Other/O=/o", "Tax Bills/B=/b"}));
+  EXPECT_EQ(Lines(three), (std::vector<std::string>{"Parcels/P=/p", "Other/O=/o", "Tax Bills/B=/b"}));
 }
 
 TEST_F(TemplateFilesTest, ReportsOfAFolderComeByTagThenAlphabetically) {
@@ -151,7 +146,7 @@ TEST_F(TemplateFilesTest, ReportsOfAFolderComeByTagThenAlphabetically) {
   for (const Case& c : cases) {
     TStringList sorted = reports;
     SortReportFiles(sorted, c.padTags);
-    EXPECT_EQ(TemplateListLines(sorted), c.order) << "padded " << c.padTags;
+    EXPECT_EQ(Lines(sorted), c.order) << "padded " << c.padTags;
   }
 }
 
@@ -199,7 +194,7 @@ TEST_F(TemplateFilesTest, BindingCaptionsAreFoundByTheirWholeUserName) {
   EXPECT_EQ(SortOrderisOverridden(path, "reportsortorder"), "ownername,parcelnbr");
   TStringList columns;
   GetColumnstoPrint(path, columns);
-  EXPECT_EQ(TemplateListLines(columns), (std::vector<std::string>{"parcelnbr", "ownername"}));
+  EXPECT_EQ(Lines(columns), (std::vector<std::string>{"parcelnbr", "ownername"}));
   EXPECT_EQ(GetReportValue(path, "datafield"), "ParcelNbr");
   EXPECT_EQ(GetReportValue(path, "Columns"), "b.rtm");
 }

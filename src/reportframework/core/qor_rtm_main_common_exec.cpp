@@ -152,69 +152,42 @@ void TQorRTMMainCommonExec::SetOtherOpts() {
   ReportDM->RunOptions().copies = Copies;
 }
 
-// The progress window for the steps, freed also when one fails.
-template <class Steps>
-static void WithProgress(TQorRTMMainCommonExec& run, Steps&& steps) {
-  run.CreateProgressForm();
-  try {
-    steps();
-  } catch (...) {
-    run.FreeProgressForm();
-    throw;
-  }
-  run.FreeProgressForm();
-}
-
 void TQorRTMMainCommonExec::ViewReport() {
   TQorReport::ViewReport();
+  TRunEndScope end;
   THourglassScope hourglass;
-  bool locked = false;
-  try {
-    WithProgress(*this, [this] { RunSteps(); });
-    if (Completed && NoRecords) {
-      ShowNoReportRecords(mtInformation);
-    } else if (Completed) {
-      ReportDM->LoadFromFile();
-      SetOtherOpts();
-      ReportRunUi().LockWindowUpdates();
-      locked = true;
-      if (PrintToPrinter) {
-        ReportDM->DirectPrint();
-      } else {
-        ReportDM->PrintReport(DeviceType);
-      }
-    }
-  } catch (...) {
-    if (locked) ReportRunUi().UnlockWindowUpdates();
-    ReportRunUi().ProcessMessages();
-    throw;
+  WithProgressWindow(*this, [this] { RunSteps(); });
+  if (!Completed) return;
+  if (NoRecords) {
+    ShowNoReportRecords(mtInformation);
+    return;
   }
-  if (locked) ReportRunUi().UnlockWindowUpdates();
-  ReportRunUi().ProcessMessages();
+  ReportDM->LoadFromFile();
+  SetOtherOpts();
+  WithWindowUpdatesLocked([this] {
+    if (PrintToPrinter) {
+      ReportDM->DirectPrint();
+    } else {
+      ReportDM->PrintReport(DeviceType);
+    }
+  });
 }
 
 void TQorRTMMainCommonExec::EditReport() {
   TQorReport::EditReport();
+  TRunEndScope end;
   THourglassScope hourglass;
-  WithProgress(*this, [this] { RunSteps(); });
+  WithProgressWindow(*this, [this] { RunSteps(); });
   ReportDM->LoadFromFile();
   SetOtherOpts();
-  ReportRunUi().LockWindowUpdates();
-  try {
-    ReportDM->DesignReport();
-  } catch (...) {
-    ReportRunUi().UnlockWindowUpdates();
-    throw;
-  }
-  ReportRunUi().UnlockWindowUpdates();
-  ReportRunUi().ProcessMessages();
+  WithWindowUpdatesLocked([this] { ReportDM->DesignReport(); });
 }
 
 void TQorRTMMainCommonExec::ReFilterReport(bool& goOn) {
   goOn = InternalAssignReportProperties();
   if (!goOn) return;
   RunCriteria = ReportCriteria;
-  WithProgress(*this, [this] { RunSteps(); });
+  WithProgressWindow(*this, [this] { RunSteps(); });
   if (NoRecords || RecordCount == 0) {
     goOn = false;
     if (Completed) ShowNoReportRecords(mtWarning);
@@ -224,7 +197,7 @@ void TQorRTMMainCommonExec::ReFilterReport(bool& goOn) {
 void TQorRTMMainCommonExec::ExecuteAsSubReport() {
   for (report::Pipeline* pipeline : ReportDM->Pipelines().all()) pipeline->visible = false;
   THourglassScope hourglass;
-  WithProgress(*this, [this] {
+  WithProgressWindow(*this, [this] {
     if (OnBeforeSetParameters) OnBeforeSetParameters(*this);
     RunSteps();
   });

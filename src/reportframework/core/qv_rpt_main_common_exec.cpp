@@ -44,65 +44,32 @@ void TVNSQVRptMainCommonExec::RunSteps() {
 
 void TVNSQVRptMainCommonExec::ViewReport() {
   TVNSQVReport::ViewReport();
+  TRunEndScope end;
   THourglassScope hourglass;
-  bool locked = false;
-  try {
-    CreateProgressForm();
-    try {
-      RunSteps();
-    } catch (...) {
-      FreeProgressForm();
-      throw;
-    }
-    FreeProgressForm();
-    if (Completed) {
-      if (NoRecords) {
-        ShowNoReportRecords(mtInformation);
-      } else {
-        ReportDM->LoadFromFile();
-        SetOtherOpts();
-        ReportRunUi().LockWindowUpdates();
-        locked = true;
-        if (PrintToPrinter) {
-          ReportDM->DirectPrint();
-        } else {
-          ReportDM->PrintReport(DeviceType);
-        }
-      }
-    }
-  } catch (...) {
-    if (locked) ReportRunUi().UnlockWindowUpdates();
-    ReportRunUi().ProcessMessages();
-    throw;
+  WithProgressWindow(*this, [this] { RunSteps(); });
+  if (!Completed) return;
+  if (NoRecords) {
+    ShowNoReportRecords(mtInformation);
+    return;
   }
-  if (locked) ReportRunUi().UnlockWindowUpdates();
-  ReportRunUi().ProcessMessages();
+  ReportDM->LoadFromFile();
+  SetOtherOpts();
+  WithWindowUpdatesLocked([this] {
+    if (PrintToPrinter) {
+      ReportDM->DirectPrint();
+    } else {
+      ReportDM->PrintReport(DeviceType);
+    }
+  });
 }
 
 void TVNSQVRptMainCommonExec::EditReport() {
   TVNSQVReport::EditReport();
+  TRunEndScope end;
   THourglassScope hourglass;
-  bool locked = false;
-  try {
-    CreateProgressForm();
-    try {
-      RunSteps();
-    } catch (...) {
-      FreeProgressForm();
-      throw;
-    }
-    FreeProgressForm();
-    ReportDM->LoadFromFile();
-    ReportRunUi().LockWindowUpdates();
-    locked = true;
-    ReportDM->DesignReport();
-  } catch (...) {
-    if (locked) ReportRunUi().UnlockWindowUpdates();
-    ReportRunUi().ProcessMessages();
-    throw;
-  }
-  if (locked) ReportRunUi().UnlockWindowUpdates();
-  ReportRunUi().ProcessMessages();
+  WithProgressWindow(*this, [this] { RunSteps(); });
+  ReportDM->LoadFromFile();
+  WithWindowUpdatesLocked([this] { ReportDM->DesignReport(); });
 }
 
 void TVNSQVRptMainCommonExec::CheckSortFields() const {
@@ -321,14 +288,7 @@ void TVNSQVRptMainCommonExec::ReFilterReport(bool& goOn) {
   try {
     if (goOn) {
       RunCriteria = ReportCriteria;
-      CreateProgressForm();
-      try {
-        RunSteps();
-      } catch (...) {
-        FreeProgressForm();
-        throw;
-      }
-      FreeProgressForm();
+      WithProgressWindow(*this, [this] { RunSteps(); });
       if (NoRecords) {
         goOn = false;
         if (Completed) ShowNoReportRecords(mtWarning);
@@ -344,13 +304,8 @@ void TVNSQVRptMainCommonExec::ReFilterReport(bool& goOn) {
 void TVNSQVRptMainCommonExec::ExecuteAsSubReport() {
   for (report::Pipeline* pipeline : ReportDM->Pipelines().all()) pipeline->visible = false;
   THourglassScope hourglass;
-  CreateProgressForm();
-  try {
+  WithProgressWindow(*this, [this] {
     if (OnBeforeSetParameters) OnBeforeSetParameters(*this);
     RunSteps();
-  } catch (...) {
-    FreeProgressForm();
-    throw;
-  }
-  FreeProgressForm();
+  });
 }

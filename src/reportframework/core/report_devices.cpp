@@ -51,8 +51,3 @@ report::DeviceRegistry QorReportDevices() {
   }
   return devices;
 }
-
-report::DeviceRegistry& ProgramReportDevices() {
-  static report::DeviceRegistry devices = QorReportDevices();
-  return devices;
-}

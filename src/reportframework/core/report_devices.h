@@ -44,9 +44,6 @@ const std::vector<const TQorFileDeviceClass*>& QorFileDeviceClasses();
 
 // A registry of the offered own devices over the engine's writers, in the
 // order above; the engine's own names ("TextFile", "PDFFile", an archive)
-// are not in it. Screen and Printer are added by the windows' layer.
+// are not in it. Screen and Printer are added by the windows' layer. The
+// program's runs print through ReportDevices(), made from it.
 report::DeviceRegistry QorReportDevices();
-
-// The registry every report run of the program prints through, made from
-// QorReportDevices on first use.
-report::DeviceRegistry& ProgramReportDevices();

@@ -14,6 +14,7 @@
 #include "reportframework/core/report_dispatch_table.h"
 #include "reportframework/core/report_filter_hooks.h"
 #include "reportframework/core/report_filter_step.h"
+#include "reportframework/core/report_refilter.h"
 #include "reportframework/template_scans.h"
 
 namespace {
@@ -68,6 +69,8 @@ void EditViewParcelDM(const std::string& templateFile, const std::string& modeWo
                       const TStringList* keyList) {
   const TDispatchRow* row = FindDispatchRow(procedureWord);
   if (!row) throw EAssertionFailed("Unknown report " + procedureWord);
+  // A re-filter from the preview runs the same filter step again.
+  SetReportRefilterStep(AssignUnitProperties);
   const std::unique_ptr<TVNSQVReport> report =
       CreateReportClass(row->ClassName, TReportConstruction{templateFile, procedureWord, &criteria});
   SetUpRow(*row, *report, procedureWord, options);

@@ -3,9 +3,10 @@
 #include "platform/report/builtin_functions.h"
 #include "platform/report/device.h"
 #include "platform/report/function_registry.h"
+#include "reportframework/core/report_devices.h"
 
 report::DeviceRegistry& ReportDevices() {
-  static report::DeviceRegistry devices = report::DeviceRegistry::withFileDevices();
+  static report::DeviceRegistry devices = QorReportDevices();
   return devices;
 }
 

@@ -181,7 +181,9 @@ void TFilterStep::PrepareDialogs() {
     main_->RefilterOptions = options_;
     main_->RefilterShowTIFA = showTIFA_;
     main_->RefilterEnabled = true;
-    for (int i = 0; i < criteria_.Count(); ++i) main_->ReportCriteria.Add(criteria_[i]);
+    // A re-filter fills ReportCriteria itself.
+    if (&criteria_ != &main_->ReportCriteria)
+      for (int i = 0; i < criteria_.Count(); ++i) main_->ReportCriteria.Add(criteria_[i]);
   }
   if (report_.Refiltering) {
     tax_->ShowPrintToPrinter = receipt_.ShowPrintToPrinter = false;

@@ -9,10 +9,10 @@
 #include "controls/key_value_combo.h"
 #include "foundation/dialogs/scripted_dialog_service.h"
 #include "foundation/values/string_list.h"
+#include "platform/ui/framework/ui_test_support.h"
 #include "reportframework/core/report_filter_dialogs.h"
 #include "reportframework/ui/tifa_district_form.h"
 #include "taxrules/support/tax_rules_fixture.h"
-#include "ui_test_support.h"
 
 namespace {
 
