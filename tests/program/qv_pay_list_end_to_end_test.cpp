@@ -229,11 +229,20 @@ TEST_F(QVPayListEndToEndTest, AClerkPrintsTheReceiptJustPostedFromTheConfirmatio
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(QString::fromStdString(pdf));
-  const report::DeviceInfo* installedPrinter = ReportDevices().find("Printer");
-  const std::optional<report::DeviceInfo> previousPrinter =
-      installedPrinter ? std::optional(*installedPrinter) : std::nullopt;
+  // The program's printer and prints for this test only, whatever it ends with.
+  struct TRestore {
+    std::optional<report::DeviceInfo> Printer;
+    IFormPrints* Prints;
+    ~TRestore() {
+      SetFormPrints(Prints);
+      ReportDevices().add(Printer ? *Printer
+                                  : report::DeviceInfo{"Printer", "", "", []() -> std::unique_ptr<report::Device> {
+                                      throw report::DeviceError("No printer");
+                                    }});
+    }
+  } restore{ReportDevices().find("Printer") ? std::optional(*ReportDevices().find("Printer")) : std::nullopt,
+            FormPrints()};
   ReportDevices().add({"Printer", "", "", [&printer] { return std::make_unique<report::PrinterDevice>(&printer); }});
-  IFormPrints* previousPrints = FormPrints();
   InstallReportFormPrints();
 
   {
@@ -267,11 +276,6 @@ TEST_F(QVPayListEndToEndTest, AClerkPrintsTheReceiptJustPostedFromTheConfirmatio
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
   EXPECT_EQ(Column("select count(*) from SY_TEMP_DATA"), std::vector<std::string>{"0"});
 
-  SetFormPrints(previousPrints);
-  ReportDevices().add(previousPrinter ? *previousPrinter
-                                      : report::DeviceInfo{"Printer", "", "", []() -> std::unique_ptr<report::Device> {
-                                          throw report::DeviceError("No printer");
-                                        }});
 }
 
 // The counter's screens at a laptop's and a desk screen's size: nothing

@@ -188,8 +188,7 @@ TEST_F(ReportFormPrintsTest, AReceiptPrintsThroughTheDispatchToThePrinterInTheAs
   options.SetSystemOption("SYS.DEFAULT_COUNTY_NAME", "Sample County", "");
   options.SetSystemOption("JX.RECEIPT.NUMBER", "2", "");
   const std::string pdf = Root() + "receipt.pdf";
-  const std::optional<report::DeviceInfo> previousPrinter =
-      ReportDevices().find("Printer") ? std::optional(*ReportDevices().find("Printer")) : std::nullopt;
+  TScopedCaptureDevice keepPrinter("Printer");  // the program's printer comes back at the end
   // The printer is a PDF-format printer.
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
@@ -215,10 +214,6 @@ TEST_F(ReportFormPrintsTest, AReceiptPrintsThroughTheDispatchToThePrinterInTheAs
   EXPECT_EQ(screen.Prints.Copies, std::vector<int>{2});
   EXPECT_TRUE(screen.Prints.Has("1,411.95"));
   EXPECT_FALSE(screen.Prints.SearchDataOffered);
-  ReportDevices().add(previousPrinter ? *previousPrinter
-                                      : report::DeviceInfo{"Printer", "", "", []() -> std::unique_ptr<report::Device> {
-                                          throw report::DeviceError("No printer");
-                                        }});
 }
 
 }  // namespace
