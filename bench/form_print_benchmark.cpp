@@ -66,6 +66,9 @@ void AddReceipts(db::Database& database) {
       "    i = i + 1;\n"
       "  end\n"
       "end");
+  db::Statement(database).ExecuteText(
+      "insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) "
+      "values ('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County')");
   database.DefaultTransaction().Commit();
 }
 
