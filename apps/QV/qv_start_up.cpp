@@ -31,6 +31,8 @@
 #include "storage/storage_access.h"
 #include "taxrules/names/parser_ini_cache.h"
 #include "program/qv_main_form.h"
+#include "reportframework/ui/report_run_ui.h"
+#include "program/qv_report_printing.h"
 
 namespace {
 
@@ -87,6 +89,8 @@ int RunQv(int argc, char* argv[]) {
   QApplication::setApplicationDisplayName("Tax Collection");
   QApplication::setApplicationVersion(TAX_BUILD_NUMBER);
   TQtDialogService& dialogs = InstallQtUiServices();
+  InstallReportRunWindows();
+  StartQvReportPrinting();
 
   std::string optionErrors;
   StartOptionFiles([&](const std::string& message) {

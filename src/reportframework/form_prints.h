@@ -10,10 +10,11 @@ namespace report {
 class Table;
 }
 
-// A table the caller filled for a report, under its pipeline's component name.
+// A table the caller filled for a report, under its pipeline's component name;
+// the run moves through its rows.
 struct TReportTableData {
   std::string Pipeline;
-  const report::Table* Data = nullptr;
+  report::Table* Data = nullptr;
 };
 
 // The prints the counter and bill screens ask of the report subsystem. The
@@ -28,6 +29,13 @@ class IFormPrints {
   virtual void PrintReceiptFormForIDs(const std::string& receiptIDs, int tempDataID) = 0;
   // Previews the tax bill of one parcel in one tax period.
   virtual void ViewTaxBillSingleRecordReport(const std::string& taxPeriod, const std::string& parcelNbr) = 0;
+  // Prints the parcel form of one parcel.
+  virtual void PrintParcelFormForParcelNbr(const std::string& parcelNbr) = 0;
+  // Prints the receipts application report of a tax unit, village and tax
+  // period; with a tax-roll batch (batchID above 0), the receipt forms of the
+  // receipts that batch removed.
+  virtual void PrintReceiptAppReport(const std::string& taxUnit, const std::string& village,
+                                     const std::string& taxPeriod, bool printToPrinter, int batchID) = 0;
   // Runs a report template: mode "VIEW" shows or prints it, "EDIT" opens the
   // designer. values are NAME=VALUE lines for the run, criteria the lines
   // handed to its filter; skipFilterDialog runs it without asking.

@@ -1,5 +1,7 @@
 #include "reportframework/report_files.h"
 
+#include <filesystem>
+
 #include "foundation/database/data_folders.h"
 #include "foundation/files/file_names.h"
 #include "foundation/files/program_info.h"
@@ -41,6 +43,11 @@ std::string GetReportMetadataPath() {
   }
   const std::string baseName = BaseName(ProgramFileName()) + "/";
   return folder.empty() ? DefaultDataPath() + baseName : WithTrailingSlash(ReportPathFromStored(folder)) + baseName;
+}
+
+bool ReportFileExists(const std::string& path) {
+  std::error_code error;
+  return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
 bool IsStandardReport(const std::string& fileName, bool ignoreCase) {

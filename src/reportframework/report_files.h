@@ -21,6 +21,9 @@ std::string ReportPathFromStored(const std::string& stored);
 // A stored path resolved against folder unless it is absolute.
 std::string ResolveReportPath(const std::string& stored, const std::string& folder);
 
+// Whether a template file is there: a regular file, never an empty name.
+bool ReportFileExists(const std::string& path);
+
 // Whether the file lies in the "standard" tree below the report files path;
 // "Standard" counts only when ignoreCase is set.
 bool IsStandardReport(const std::string& fileName, bool ignoreCase);

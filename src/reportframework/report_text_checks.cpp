@@ -18,3 +18,7 @@ bool IsValidNumber(const std::string& text, bool showMessage, bool allowMinus) {
 void AddCRLF(std::string& text) {
   if (!text.empty()) text += "\r\n";
 }
+
+void AddAnd(std::string& text) {
+  if (!Trim(text).empty()) text += " and ";
+}

@@ -9,3 +9,5 @@ bool IsValidNumber(const std::string& text, bool showMessage, bool allowMinus);
 
 // Appends CR LF to a text that is not empty.
 void AddCRLF(std::string& text);
+// Appends " and " to a text that is not blank.
+void AddAnd(std::string& text);

@@ -50,7 +50,8 @@ TTblSyTempDataBusinessRules::TTblSyTempDataBusinessRules() : TQVBusinessRules(nu
 TTblSyTempDataBusinessRules::~TTblSyTempDataBusinessRules() {
   for (int listNbr : {1, 2}) {
     try {
-      if (Storage() != nullptr && Storage()->GetActive()) EraseData(listNbr);
+      // A list never drawn has no rows; erasing it would end the shared transaction for nothing.
+      if (ListID(listNbr) != -1 && Storage() != nullptr && Storage()->GetActive()) EraseData(listNbr);
     } catch (const std::exception& error) {
       Trace(std::string("Key list ") + std::to_string(ListID(listNbr)) + " not erased: " + error.what());
     }

@@ -28,6 +28,11 @@ class TRecordingFormPrints : public IFormPrints {
     ReceiptPrints.push_back({receiptIDs, tempDataID});
   }
   void ViewTaxBillSingleRecordReport(const std::string&, const std::string&) override {}
+  void PrintParcelFormForParcelNbr(const std::string& parcelNbr) override { ParcelPrints.push_back(parcelNbr); }
+  void PrintReceiptAppReport(const std::string& taxUnit, const std::string& village, const std::string& taxPeriod,
+                             bool, int batchID) override {
+    ReceiptAppPrints.push_back(taxUnit + "/" + village + "/" + taxPeriod + "/" + std::to_string(batchID));
+  }
   void EditViewExistingReport(const std::string& templatePath, const std::string& mode, const TStringList&,
                               const TStringList& criteria, bool skipFilterDialog, bool printDirectly) override {
     TRun run{templatePath, mode, {}, skipFilterDialog, printDirectly, {}};
@@ -45,6 +50,9 @@ class TRecordingFormPrints : public IFormPrints {
   std::vector<TRun> Runs;
   // The receipt prints asked for: the id text and the key list's id.
   std::vector<std::pair<std::string, int>> ReceiptPrints;
+  std::vector<std::string> ParcelPrints;
+  // "unit/village/period/batch" of each receipts application report.
+  std::vector<std::string> ReceiptAppPrints;
 
  private:
   IFormPrints* FPrevious;

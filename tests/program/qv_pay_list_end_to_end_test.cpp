@@ -10,6 +10,11 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <QPrinter>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
 #include "cashiering/escrow_post_tool_form.h"
 #include "cashiering/pay_list_form.h"
 #include "cashiering/pay_list_frame.h"
@@ -21,7 +26,15 @@
 #include "cashiering/tax_receipt_void_form.h"
 #include "controls/currency_edits.h"
 #include "controls/mask_edit.h"
+#include "foundation/metadata/metadata_services.h"
 #include "foundation/options/option_files.h"
+#include "platform/db/testing/temp_folder.h"
+#include "platform/report/device.h"
+#include "platform/report/ui/printer_device.h"
+#include "reportframework/core/report_engine.h"
+#include "reportframework/form_prints.h"
+#include "reportframework/test_receipt_form.h"
+#include "reportframework/ui/report_printing.h"
 #include "layout_faults.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/ui/forms/form_classes.h"
@@ -108,6 +121,23 @@ class QVPayListEndToEndTest : public QVMainFormTest {
   }
 };
 
+// What a command writes to its standard output.
+std::string CommandText(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    while (size_t read = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, read);
+    pclose(pipe);
+  }
+  return output;
+}
+
+int CountOf(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
 // Types an amount into the edit and leaves it with Tab.
 void TypeAmount(TQORCurrencyEdit* edit, const char* amount) {
   edit->setFocus();
@@ -180,6 +210,72 @@ TEST_F(QVPayListEndToEndTest, AClerkTypesAParcelTakesCashPostsAndSeesTheReceiptN
             std::vector<std::string>{"R/S/PAID/1411.95"});
   EXPECT_EQ(Rows(form)->topLevelItemCount(), 0) << "the list is emptied after posting";
   EXPECT_EQ(HandledErrors.size(), 1u) << HandledErrors.back();
+}
+
+// The clerk prints the receipt just posted, from the confirmation, on a
+// printer that writes PDF, with the test receipt form in a report folder of
+// the test's own.
+TEST_F(QVPayListEndToEndTest, AClerkPrintsTheReceiptJustPostedFromTheConfirmation) {
+  db::testing::TempFolder reports;
+  std::filesystem::create_directories(reports.Path() + "/standard/receipts");
+  std::ofstream(reports.Path() + "/standard/receipts/Receipt1.rtm") << TestReceiptTemplate();
+  AppOptionsFile->WriteString("Paths", "Reports", reports.Path());
+  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)",
+           "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+           "('JX.RECEIPT.NUMBER', '2', 'Receipt copies') matching (OPTIONNAME)"});
+  TTestReceiptFormRegistration receiptForm;
+  const std::string pdf = reports.Path() + "/receipt.pdf";
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  // The program's printer and prints for this test only, whatever it ends with.
+  struct TRestore {
+    std::optional<report::DeviceInfo> Printer;
+    IFormPrints* Prints;
+    ~TRestore() {
+      SetFormPrints(Prints);
+      ReportDevices().add(Printer ? *Printer
+                                  : report::DeviceInfo{"Printer", "", "", []() -> std::unique_ptr<report::Device> {
+                                      throw report::DeviceError("No printer");
+                                    }});
+    }
+  } restore{ReportDevices().find("Printer") ? std::optional(*ReportDevices().find("Printer")) : std::nullopt,
+            FormPrints()};
+  ReportDevices().add({"Printer", "", "", [&printer] { return std::make_unique<report::PrinterDevice>(&printer); }});
+  InstallReportFormPrints();
+
+  {
+    db::Database database;
+    db::testing::UseTestDatabase(database, DatabasePath);
+    database.Connect();
+    CreateTestReceiptProcedure(database);
+  }
+  GrantPrivileges();
+
+  TQVTaxReceiptBatchForm& form = OpenPayList();
+  UserINIOptionsService->GetINI().WriteString("ReportPreferences", "TaskListTypePrintToPrinter", "TRUE");
+  TypeParcel(form, "123451");
+  ASSERT_EQ(Rows(form)->topLevelItemCount(), 1) << HandledErrors.back();
+  OnNextModal([](QWidget* details) {
+    OnNextModal([](QWidget* dialog) {
+      auto* confirmation = static_cast<TQVTaxReceiptConfirmationForm*>(dialog);
+      EXPECT_TRUE(confirmation->frameConfirmations->btnPrintDirect->isEnabled());
+      confirmation->frameConfirmations->btnPrintDirect->click();
+      confirmation->frameConfirmations->btnClose->click();
+    });
+    static_cast<TQVTaxBillPaymentDistributionForm*>(details)->btnPrintReceipt->click();
+  });
+  form.btnContinueTaxBillPay->click();
+
+  EXPECT_TRUE(HandledErrors.empty()) << HandledErrors.front();
+  const std::string text = CommandText("pdftotext '" + pdf + "' -");
+  EXPECT_EQ(CountOf(text, "E0001041"), 2) << text;
+  for (const char* expected : {"Sample County", "02/10/2025", "12-345-1", "13.53", "375.50", "45.00", "898.76",
+                               "79.16", "1,411.95"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  EXPECT_EQ(Column("select count(*) from SY_TEMP_DATA"), std::vector<std::string>{"0"});
+
 }
 
 // The counter's screens at a laptop's and a desk screen's size: nothing

@@ -1,17 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "reportframework/filter_dialog_text.h"
+#include "reportframework/list_lines.h"
 #include "reportframework/report_db_fixture.h"
 #include "reportframework/report_filter_business_rules.h"
 #include "reportframework/temp_data_business_rules.h"
 
 namespace {
-
-std::vector<std::string> Lines(const TStringList& list) {
-  std::vector<std::string> lines;
-  for (int i = 0; i < list.Count(); ++i) lines.push_back(list[i]);
-  return lines;
-}
 
 TEST(FilterDialogText, LinesAreEncodedJoinedAndReadBack) {
   EXPECT_EQ(EncodeFilterDialogText(TStringList{"CKBTOPRINTER=FALSE", "SORTBY1INCCOMBO=Parcel Number"}),

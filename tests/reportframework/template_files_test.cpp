@@ -8,6 +8,7 @@
 #include "foundation/files/file_errors.h"
 #include "foundation/options/option_files.h"
 #include "platform/report/report_model.h"
+#include "reportframework/list_lines.h"
 #include "reportframework/report_files.h"
 #include "reportframework/report_order.h"
 #include "reportframework/report_text_checks.h"
@@ -15,12 +16,6 @@
 #include "reportframework/template_fixture.h"
 
 namespace {
-
-std::vector<std::string> Lines(const TStringList& list) {
-  std::vector<std::string> lines;
-  for (int i = 0; i < list.Count(); ++i) lines.push_back(list[i]);
-  return lines;
-}
 
 TEST_F(TemplateFilesTest, TheReportFilesPathComesFromPathsReportsAndEndsInASlash) {
   struct Case {

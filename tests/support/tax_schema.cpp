@@ -21,7 +21,8 @@ std::vector<std::filesystem::path> TaxSchemaScripts() {
   return scripts;
 }
 
-// The scripts' names and text: a template built from other scripts is not reused.
+}  // namespace
+
 std::string TaxSchemaFingerprint() {
   std::string text;
   for (const auto& script : TaxSchemaScripts()) {
@@ -30,8 +31,6 @@ std::string TaxSchemaFingerprint() {
   }
   return text;
 }
-
-}  // namespace
 
 void RunTaxSchemaScripts(db::Database& database) {
   for (const auto& script : TaxSchemaScripts()) {

@@ -157,16 +157,27 @@ std::vector<size_t> Pipeline::rows() {
 }
 
 Pipeline& PipelineSet::add(std::string componentName, std::string userName, Table* table) {
-  if (find(componentName) || find(userName)) {
-    throw std::invalid_argument("A pipeline named " + componentName + " or " + userName + " exists already");
+  owned_.push_back(std::make_unique<Pipeline>(std::move(componentName), std::move(userName), table));
+  try {
+    return addShared(*owned_.back());
+  } catch (...) {
+    owned_.pop_back();
+    throw;
   }
-  pipelines_.push_back(std::make_unique<Pipeline>(std::move(componentName), std::move(userName), table));
-  return *pipelines_.back();
+}
+
+Pipeline& PipelineSet::addShared(Pipeline& pipeline) {
+  if (find(pipeline.componentName()) || find(pipeline.userName())) {
+    throw std::invalid_argument("A pipeline named " + pipeline.componentName() + " or " + pipeline.userName() +
+                                " exists already");
+  }
+  pipelines_.push_back(&pipeline);
+  return pipeline;
 }
 
 Pipeline* PipelineSet::find(std::string_view name) {
   for (auto& p : pipelines_) {
-    if (SameText(p->componentName(), name) || SameText(p->userName(), name)) return p.get();
+    if (SameText(p->componentName(), name) || SameText(p->userName(), name)) return p;
   }
   return nullptr;
 }
@@ -174,15 +185,13 @@ Pipeline* PipelineSet::find(std::string_view name) {
 std::vector<Pipeline*> PipelineSet::visiblePipelines() {
   std::vector<Pipeline*> list;
   for (auto& p : pipelines_) {
-    if (p->visible) list.push_back(p.get());
+    if (p->visible) list.push_back(p);
   }
   return list;
 }
 
 std::vector<Pipeline*> PipelineSet::all() {
-  std::vector<Pipeline*> list;
-  for (auto& p : pipelines_) list.push_back(p.get());
-  return list;
+  return pipelines_;
 }
 
 void PipelineSet::startRun() {

@@ -85,6 +85,8 @@ class Pipeline {
 class PipelineSet {
  public:
   Pipeline& add(std::string componentName, std::string userName, Table* table = nullptr);
+  // A pipeline that its owner keeps (it must outlive the set's use of it).
+  Pipeline& addShared(Pipeline& pipeline);
   Pipeline* find(std::string_view name);
   // The visible pipelines, in the order they were added (for the editor).
   std::vector<Pipeline*> visiblePipelines();
@@ -95,7 +97,8 @@ class PipelineSet {
   void endRun();
 
  private:
-  std::vector<std::unique_ptr<Pipeline>> pipelines_;
+  std::vector<Pipeline*> pipelines_;  // in the order they were added
+  std::vector<std::unique_ptr<Pipeline>> owned_;
 };
 
 }  // namespace report

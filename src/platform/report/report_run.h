@@ -33,6 +33,10 @@ struct ReportRunOptions {
   std::function<void(const std::string&)> trace;
   std::string creator;            // empty: the program's file description
   std::string printDialogDevice;  // the device chosen in the print dialog, for Report.PrintDialogDevice
+  // The preview's hooks: Search Data (true when new data came; offered only
+  // when set) and Email.
+  std::function<bool()> onSearchData;
+  std::function<void()> onEmail;
 };
 
 // One print of a template over its pipelines to a device chosen by name.

@@ -39,3 +39,5 @@ struct TProcedureShape {
 
 // Every procedure of the catalogue, in catalogue order.
 std::span<const TProcedureShape> ProcedureCatalogue();
+// The procedures reports select from (report_procedures.txt), in its order.
+std::span<const TProcedureShape> ReportProcedureCatalogue();

@@ -102,6 +102,13 @@ std::map<std::string, std::vector<std::string>> ExportProcedureLines() {
   return procedures;
 }
 
+// Both catalogues: the typed procedures and those reports select from.
+std::vector<TProcedureShape> EveryProcedure() {
+  std::vector<TProcedureShape> shapes(ProcedureCatalogue().begin(), ProcedureCatalogue().end());
+  shapes.insert(shapes.end(), ReportProcedureCatalogue().begin(), ReportProcedureCatalogue().end());
+  return shapes;
+}
+
 // Each way the database and the catalogue differ, one line per procedure.
 std::vector<std::string> Differences(db::Database& database, std::span<const TProcedureShape> catalogue) {
   std::map<std::string, std::vector<std::string>> inDatabase = DatabaseLines(database);
@@ -144,11 +151,11 @@ TEST(ProcedureCatalogueTest, HoldsTheProceduresOfEachCallForm) {
 class ProcedureConformanceTest : public ProcedureDatabaseTest {};
 
 TEST_F(ProcedureConformanceTest, TheDatabaseDeclaresEveryProcedureAsCatalogued) {
-  EXPECT_EQ(Differences(Db(), ProcedureCatalogue()), std::vector<std::string>{});
+  EXPECT_EQ(Differences(Db(), EveryProcedure()), std::vector<std::string>{});
 }
 
 TEST_F(ProcedureConformanceTest, AChangedEntryIsReported) {
-  std::vector<TProcedureShape> changed(ProcedureCatalogue().begin(), ProcedureCatalogue().end());
+  std::vector<TProcedureShape> changed = EveryProcedure();
   TProcedureShape* identity = nullptr;
   for (TProcedureShape& shape : changed)
     if (std::string(shape.Name) == "JX_TAXPAY_IDENTITY_EXEC") identity = &shape;

@@ -37,6 +37,7 @@ OBJECT_FILES = {
     "prefixed_tables.txt": "table",
     "views.txt": "view",
     "procedures.txt": "procedure",
+    "report_procedures.txt": "procedure",
 }
 
 
@@ -110,6 +111,11 @@ class Catalogue:
     @property
     def procedures(self) -> list[SchemaObject]:
         return self.objects["procedures.txt"]
+
+    @property
+    def report_procedures(self) -> list[SchemaObject]:
+        """The procedures reports select from: shapes only, no typed calls."""
+        return self.objects["report_procedures.txt"]
 
 
 def _lines(path):

@@ -240,6 +240,11 @@ void PreviewWindow::findText() {
   search_->focusEdit();
 }
 
+void PreviewWindow::setHooks(PreviewHooks hooks) {
+  hooks_ = std::move(hooks);
+  if (QAction* action = toolBar_->findChild<QAction*>("searchDataAction")) action->setVisible(bool(hooks_.onSearchData));
+}
+
 void PreviewWindow::searchData() {
   if (!hooks_.onSearchData || !hooks_.onSearchData()) return;  // no new data: the pages stay
   relayout();

@@ -37,7 +37,8 @@ class PreviewWindow : public QDialog {
                 std::unique_ptr<PageStore> pages = nullptr, QWidget* parent = nullptr);
   ~PreviewWindow() override;
 
-  void setHooks(PreviewHooks hooks) { hooks_ = std::move(hooks); }
+  // Search Data is offered only with its hook.
+  void setHooks(PreviewHooks hooks);
   QToolBar* toolBar() const { return toolBar_; }
   PageView* pageView() const { return view_; }
   SearchPanel* searchPanel() const { return search_; }

@@ -21,6 +21,7 @@ class ScreenDevice : public Device {
   void end() override {
     if (!run_) throw DeviceError("The preview needs the report's run");
     PreviewWindow window(*run_, devices_, dialogs_, std::move(pages_));
+    window.setHooks({run_->options().onSearchData, run_->options().onEmail});
     window.setWindowState(Qt::WindowMaximized);
     window.exec();
   }

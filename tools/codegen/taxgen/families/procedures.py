@@ -195,11 +195,15 @@ def generate(catalogue, templates):
         if form == "rowset":
             classes.append(header.snippet("result_set", stem=stem(procedure)))
     shape_values = [_shape(i, p) for i, p in enumerate(procedures)]
+    report_values = [_shape(i, p) for i, p in enumerate(catalogue.report_procedures)]
     files = {
         RESULTS_HEADER: header.frame(notice=GENERATED_NOTICE, classes="".join(classes)),
         SHAPES_SOURCE: shapes.frame(notice=GENERATED_NOTICE, count=len(procedures),
                                     params=shapes.each("params", shape_values),
-                                    shapes=shapes.each("shape", shape_values)),
+                                    shapes=shapes.each("shape", shape_values),
+                                    report_count=len(report_values),
+                                    report_params=shapes.each("params", report_values),
+                                    report_shapes=shapes.each("shape", report_values)),
     }
     per_file = -(-len(procedures) // CALLS_SOURCE_COUNT)
     for number in range(1, CALLS_SOURCE_COUNT + 1):

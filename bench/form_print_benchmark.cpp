@@ -1,0 +1,169 @@
+// Prints the receipt forms of 1,000 posted receipts (five lines each) to a
+// PDF printer through PrintReceiptFormForIDs with the test receipt form: key
+// list, dispatch, count, fetch and layout. The baseline is the engine alone
+// printing the same rows from a table filled beforehand, in the same run.
+// Prints both times and their ratio; the target is at most 1.5.
+
+#include <QGuiApplication>
+#include <QPrinter>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "foundation/options/mem_ini_file.h"
+#include "foundation/options/option_files.h"
+#include "platform/db/database.h"
+#include "platform/db/statement.h"
+#include "platform/db/testing/temp_folder.h"
+#include "platform/db/testing/test_database.h"
+#include "platform/report/device.h"
+#include "platform/report/pipeline.h"
+#include "platform/report/report_model.h"
+#include "platform/report/report_run.h"
+#include "platform/report/table.h"
+#include "platform/report/ui/printer_device.h"
+#include "reportframework/core/form_print_entries.h"
+#include "reportframework/core/report_dispatch.h"
+#include "reportframework/core/report_engine.h"
+#include "reportframework/test_receipt_form.h"
+#include "storage/storage.h"
+#include "storage/storage_access.h"
+#include "support/tax_schema.h"
+#include "taxrules/base/row_class_registration.h"
+
+namespace {
+
+constexpr int ReceiptCount = 1000;
+const char* const Codes[] = {"FEE", "CNTY", "DRAIN", "SCHOP", "TWP"};
+const char* const Amounts[] = {"13.53", "375.50", "45.00", "898.76", "79.16"};
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+class TMemoryOptions : public TQORMemIniFile {
+ public:
+  void UpdateFile() override {}
+  void LoadValues() override {}
+};
+
+void AddReceipts(db::Database& database) {
+  database.DefaultTransaction().Start();
+  std::string lines;
+  for (int i = 0; i < 5; ++i)
+    lines += "    insert into QV_TAXRECEIPTDETAILS (RECORDID, TAXRECEIPTID, UITAXCODE, PAYMENT, LASTEDITDATE, "
+             "LASTEDITUSER) values (:i * 5 + " + std::to_string(i) + ", :i, '" + Codes[i] + "', " + Amounts[i] +
+             ", current_timestamp, 'BENCH');\n";
+  db::Statement(database).ExecuteText(
+      "execute block as declare i integer = 1; begin\n"
+      "  while (i <= " + std::to_string(ReceiptCount) + ") do begin\n"
+      "    insert into QV_JXTAXRECEIPTS (TAXRECEIPTID, UIRECEIPTNBR, RECEIPTTYPE, PARCELNBR, TAXPERIOD, PAYOFFDATE,\n"
+      "      LASTEDITDATE, LASTEDITUSER) values (:i, 'E' || lpad(:i, 7, '0'), 'R', '47-' || lpad(:i, 7, '0'),\n"
+      "      'W24', date '2025-02-10', current_timestamp, 'BENCH');\n" + lines +
+      "    i = i + 1;\n"
+      "  end\n"
+      "end");
+  db::Statement(database).ExecuteText(
+      "insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) "
+      "values ('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County')");
+  database.DefaultTransaction().Commit();
+}
+
+// The same rows read once into a table, and the engine printing them alone.
+double EngineSeconds(TStorage& storage, const std::string& templatePath) {
+  report::Table rows;
+  rows.defineColumns({{"TaxReceiptID", report::ColumnType::Integer, 0},
+                      {"UIReceiptNbr", report::ColumnType::String, 20},
+                      {"ParcelNbr", report::ColumnType::String, 25},
+                      {"PayoffDate", report::ColumnType::Date, 0},
+                      {"UITaxCode", report::ColumnType::String, 10},
+                      {"PayDtlAmount", report::ColumnType::Currency, 0}});
+  {
+    db::Statement query(storage.Database(),
+                        "select r.TAXRECEIPTID, r.UIRECEIPTNBR, r.PARCELNBR, r.PAYOFFDATE, d.UITAXCODE, d.PAYMENT "
+                        "from QV_JXTAXRECEIPTS r join QV_TAXRECEIPTDETAILS d on d.TAXRECEIPTID = r.TAXRECEIPTID "
+                        "order by r.TAXRECEIPTID, d.UITAXCODE");
+    for (query.Execute(); !query.Eof(); query.Next())
+      rows.append()
+          .set("TaxReceiptID", report::Value::Integer(query.Fields(0).AsInteger()))
+          .set("UIReceiptNbr", report::Value::Text(query.Fields(1).AsString()))
+          .set("ParcelNbr", report::Value::Text(query.Fields(2).AsString()))
+          .set("PayoffDate", report::Value::Date(query.Fields(3).AsDateTime()))
+          .set("UITaxCode", report::Value::Text(query.Fields(4).AsString()))
+          .set("PayDtlAmount", report::Value::Money(query.Fields(5).AsCurrency()))
+          .post();
+  }
+  report::Table sysOptions;
+  sysOptions.defineColumns({{"SYS.DEFAULT_COUNTY_NAME", report::ColumnType::String, 50}});
+  sysOptions.append().set("SYS.DEFAULT_COUNTY_NAME", report::Value::Text("Sample County")).post();
+  const Clock::time_point start = Clock::now();
+  auto model = report::ReportModel::loadFile(templatePath);
+  report::PipelineSet pipelines;
+  pipelines.add("ppDBParcels", "Parcels", &rows);
+  pipelines.add("ppDBSysOptions", "SysOptions", &sysOptions);
+  report::ReportRunOptions options;
+  options.device = report::PrinterDeviceName;
+  report::ReportRun(*model, pipelines, ReportFunctions(), ReportDevices(), options).print();
+  return Seconds(start);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  db::testing::TempFolder folder;
+  const std::string path = folder.File("receipts.fdb");
+  {
+    db::Database setup;
+    db::testing::CreateTestDatabase(setup, path);
+    RunTaxSchemaScripts(setup);
+    AddReceipts(setup);
+    CreateTestReceiptProcedure(setup);
+    setup.Disconnect();
+  }
+
+  AppOptionsFile = std::make_unique<TMavrelIniFile>(folder.File("App.ini"), "App");
+  AppOptionsFile->WriteString("Paths", "Reports", folder.Path() + "/REPORTS");
+  AppOptionsFile->WriteString("ReportPreferences", "TaskListTypeKeyVals", "FormandReports");
+  const std::string templatePath = folder.Path() + "/REPORTS/standard/receipts/Receipt1.rtm";
+  std::filesystem::create_directories(folder.Path() + "/REPORTS/standard/receipts");
+  std::ofstream(templatePath) << TestReceiptTemplate();
+  TMemoryOptions user;
+  user.WriteString("ReportPreferences", "TaskListTypePrintToPrinter", "TRUE");
+
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(folder.File("receipts.pdf")));
+  ReportDevices().add({"Printer", "", "", [&printer] { return std::make_unique<report::PrinterDevice>(&printer); }});
+
+  StartStorageUnit();
+  TStorage& storage = *Storage();
+  db::testing::UseTestDatabase(storage.Database(), path);
+  storage.Open();
+  RegisterTaxRulesRowClasses(storage);
+  TTestReceiptFormRegistration receiptForm;
+
+  std::string ids;
+  for (int i = 1; i <= ReceiptCount; ++i) ids += std::to_string(i) + (i < ReceiptCount ? "," : "");
+  const double engine = EngineSeconds(storage, templatePath);
+  TFormPrintEntries entries(
+      [](const std::string& file, const std::string& mode, TStringList& criteria, bool printToPrinter, bool noDialog,
+         const TStringList* keyList) {
+        EditViewExistingReport(file, mode, &criteria, printToPrinter, noDialog, keyList);
+      },
+      user);
+  const Clock::time_point start = Clock::now();
+  entries.PrintReceiptFormForIDs(ids, 0);
+  const double forms = Seconds(start);
+
+  storage.Close();
+  EndStorageUnit();
+  std::printf("1,000 receipt forms to PDF through PrintReceiptFormForIDs: %.2f s\n", forms);
+  std::printf("the same rows printed by the engine from a filled table:   %.2f s\n", engine);
+  std::printf("ratio %.2f (target at most 1.5)\n", forms / engine);
+  return 0;
+}

@@ -1,0 +1,130 @@
+// Runs 30,000 rows of 15 columns of the test report procedure through the
+// tax report run (count in the procedure's count mode, 200 packets under a
+// headless progress, a two-key index) and, as the baseline, fetches the same
+// rows by a plain statement into a report table. Prints both rates and the
+// ratio run / baseline (at least 0.8 expected).
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "platform/db/statement.h"
+#include "platform/db/testing/temp_folder.h"
+#include "platform/db/testing/test_database.h"
+#include "platform/db/transaction.h"
+#include "platform/report/db/db_row_source.h"
+#include "reportframework/core/qv_rpt_main_common_exec.h"
+#include "reportframework/report_test_procedure.h"
+#include "storage/storage.h"
+#include "storage/storage_access.h"
+#include "support/tax_schema.h"
+#include "taxrules/base/row_class_registration.h"
+
+namespace {
+
+constexpr int RowCount = 30000;
+constexpr int Rounds = 3;
+const char* const Columns[] = {"RowNbr",      "ParcelNbr",  "OwnerName",  "UITaxCode", "Description",
+                               "Levy_Current", "Paid_Current", "Due_Current", "PayoffDate", "PayoffText",
+                               "TaxYear",     "ClassCode",  "Acres",      "TaxPeriod", "C"};
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// A template printing the fifteen columns.
+std::string WriteTemplate(const std::string& path) {
+  std::ofstream out(path, std::ios::binary);
+  out << "object Bench: Report\n  DataPipeline = ppDBParcels\n  object Detail: DetailBand\n    Height = 0.2\n";
+  int n = 0;
+  for (const char* column : Columns) {
+    out << "    object F" << ++n << ": Field\n      Bounds = [0, 0, 0.5, 0.2]\n      DataField = '" << column << "'\n";
+    if (std::string(column).find("_Current") != std::string::npos) out << "      DisplayFormat = '$#,0.00'\n";
+    out << "    end\n";
+  }
+  out << "  end\nend\n";
+  return path;
+}
+
+// The run over the test procedure; its count uses the procedure's count mode.
+class TBenchReport : public TVNSQVRptMainCommonExec {
+ public:
+  explicit TBenchReport(const std::string& fileName) : TVNSQVRptMainCommonExec(fileName) {
+    SetProcedureName("TEST_RPT_EXEC");
+    SetParameterList(":Rows_In, :CountOnly_In");
+    SetOrderBy("OwnerName desc, ParcelNbr");
+    CountSelect = "RowNbr";
+  }
+  int GetReportRecordCount() override {
+    counting_ = true;
+    const int count = TVNSQVRptMainCommonExec::GetReportRecordCount();
+    counting_ = false;
+    return count;
+  }
+  void SetParameters() override {
+    TVNSQVRptMainCommonExec::SetParameters();
+    qrySQL().ParamByName("Rows_In").SetInteger(RowCount);
+    if (counting_) qrySQL().ParamByName("CountOnly_In").SetString("Y");
+  }
+
+ private:
+  bool counting_ = false;
+};
+
+}  // namespace
+
+int main() {
+  db::testing::TempFolder folder;
+  const std::string path = folder.File("bench.fdb");
+  {
+    db::Database database;
+    db::testing::CreateTestDatabase(database, path);
+    RunTaxSchemaScripts(database);
+    AddReportTestProcedure(database);
+  }
+  const std::string templatePath = WriteTemplate(folder.File("bench.rtm"));
+  StartStorageUnit();
+  db::testing::UseTestDatabase(Storage()->Database(), path);
+  Storage()->Open();
+  RegisterTaxRulesRowClasses(*Storage());
+
+  std::string columns;
+  for (const char* column : Columns) columns += (columns.empty() ? "" : ",") + std::string(column);
+  double baseline = 0;
+  double run = 0;
+  size_t baselineRows = 0;
+  size_t runRows = 0;
+  for (int round = 0; round < Rounds; ++round) {
+    {
+      auto start = std::chrono::steady_clock::now();
+      db::Transaction transaction(Storage()->Database());
+      transaction.SetParams({"read", "concurrency", "nowait"});
+      transaction.Start();
+      db::Statement query(Storage()->Database(),
+                          "Select " + columns + " from TEST_RPT_EXEC(" + std::to_string(RowCount) + ")", &transaction);
+      report::DbRowSource source(query);
+      report::Table rows;
+      rows.fill(source, RowCount / 200);
+      query.Close();
+      transaction.Commit();
+      baseline = std::max(baseline, rows.size() / Seconds(start));
+      baselineRows = rows.size();
+    }
+    {
+      TBenchReport report(templatePath);  // the report object and its data module are made before the run
+      report.SetReportMode("VIEW");
+      auto start = std::chrono::steady_clock::now();
+      report.ExecuteAsSubReport();
+      run = std::max(run, report.DM().tblParcels().size() / Seconds(start));
+      runRows = report.DM().tblParcels().size();
+    }
+  }
+  std::printf("baseline (statement into a report table): %zu rows, %.0f rows/s\n", baselineRows, baseline);
+  std::printf("report run (count, 200 packets, two-key index): %zu rows, %.0f rows/s\n", runRows, run);
+  std::printf("ratio run / baseline: %.2f (at least 0.8 expected)\n", run / baseline);
+  Storage()->Close();
+  EndStorageUnit();
+  return runRows == static_cast<size_t>(RowCount) && baselineRows == runRows ? 0 : 1;
+}

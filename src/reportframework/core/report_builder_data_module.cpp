@@ -1,0 +1,40 @@
+#include "reportframework/core/report_builder_data_module.h"
+
+#include "foundation/security/permits.h"
+#include "foundation/values/text_basics.h"
+#include "platform/report/device.h"
+#include "reportframework/core/report_engine.h"
+#include "reportframework/core/report_run_ui.h"
+
+void TQorReportBuilderDataModule::LoadFromFile() { Model = report::ReportModel::loadFile(FileName); }
+
+void TQorReportBuilderDataModule::NewReport() {
+  Model = report::ReportModel::create("ppReport", FileName);
+}
+
+void TQorReportBuilderDataModule::PrintReport(const std::string& deviceName) {
+  if (!Model) LoadFromFile();
+  report::ReportRunOptions options = Options;
+  options.device = Trim(deviceName).empty() ? report::ScreenDeviceName : deviceName;
+  if (!EnableAutoSearch) options.onSearchData = nullptr;
+  PrintingComplete = false;
+  report::ReportRun run(*Model, PipelineSet, ReportFunctions(), ReportDevices(), options);
+  run.print();
+  PrintingComplete = true;
+}
+
+void TQorReportBuilderDataModule::DirectPrint() { PrintReport(report::PrinterDeviceName); }
+
+void TQorReportBuilderDataModule::DesignReport() {
+  AutoSearchStarted = false;
+  ReportRunUi().DesignReport(FileName, PipelineSet, Options, Permits_EditReports());
+}
+
+TQorReportBuilderDataModule::TZoomSetting TQorReportBuilderDataModule::ReportZoomSetting() const {
+  if (!Model) return TZoomSetting::Unchanged;
+  const std::string zoom = UpperCase(Trim(Model->bindingCaption("ZOOMSETTING")));
+  if (zoom == "ZSPAGEWIDTH") return TZoomSetting::PageWidth;
+  if (zoom == "ZSWHOLEPAGE") return TZoomSetting::WholePage;
+  if (zoom == "ZS100PERCENT") return TZoomSetting::Percent100;
+  return TZoomSetting::Unchanged;
+}

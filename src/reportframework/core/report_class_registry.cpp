@@ -1,0 +1,65 @@
+#include "reportframework/core/report_class_registry.h"
+
+#include <map>
+#include <stdexcept>
+
+#include "foundation/values/text_basics.h"
+#include "reportframework/core/qor_rtm_main_common_exec.h"
+#include "reportframework/core/qv_report.h"
+#include "reportframework/form_prints.h"
+
+namespace {
+
+std::map<std::string, TReportFactory>& ReportClasses() {
+  static std::map<std::string, TReportFactory> classes;
+  return classes;
+}
+
+std::map<std::string, TFrameworkReportFactory>& FrameworkReports() {
+  static std::map<std::string, TFrameworkReportFactory> reports;
+  return reports;
+}
+
+}  // namespace
+
+void RegisterReportClass(const std::string& className, TReportFactory factory) {
+  ReportClasses()[UpperCase(className)] = std::move(factory);
+}
+
+void UnregisterReportClass(const std::string& className) {
+  ReportClasses().erase(UpperCase(className));
+}
+
+bool ReportClassRegistered(const std::string& className) {
+  return ReportClasses().count(UpperCase(className)) > 0;
+}
+
+std::unique_ptr<TVNSQVReport> CreateReportClass(const std::string& className, const TReportConstruction& args) {
+  const auto found = ReportClasses().find(UpperCase(className));
+  if (found == ReportClasses().end() || !found->second) throw std::runtime_error(ReportPrintingUnavailable);
+  return found->second(args);
+}
+
+TReportClassRegistration::TReportClassRegistration(std::string className, TReportFactory factory)
+    : className_(std::move(className)) {
+  RegisterReportClass(className_, std::move(factory));
+}
+
+TReportClassRegistration::~TReportClassRegistration() {
+  UnregisterReportClass(className_);
+}
+
+void RegisterFrameworkReport(const std::string& dataModuleWord, TFrameworkReportFactory factory) {
+  FrameworkReports()[UpperCase(dataModuleWord)] = std::move(factory);
+}
+
+void UnregisterFrameworkReport(const std::string& dataModuleWord) {
+  FrameworkReports().erase(UpperCase(dataModuleWord));
+}
+
+std::unique_ptr<TQorRTMProductExec> CreateFrameworkReport(const std::string& dataModuleWord,
+                                                          const std::string& templateFile) {
+  const auto found = FrameworkReports().find(UpperCase(dataModuleWord));
+  if (found == FrameworkReports().end() || !found->second) throw std::runtime_error(ReportPrintingUnavailable);
+  return found->second(templateFile);
+}

@@ -1,0 +1,27 @@
+#include "reportframework/core/report_run_support.h"
+
+#include <stdexcept>
+
+#include "foundation/dialogs/dialog_service.h"
+#include "foundation/values/text_basics.h"
+#include "storage/storage.h"
+#include "storage/storage_access.h"
+
+void ShowNoReportRecords(TMsgDlgType type) {
+  TMessageDialogRequest request;
+  request.Message = NoReportRecordsMessage;
+  request.DialogType = type;
+  request.Buttons = {mbOK};
+  DialogService().ShowMessageDialog(request);
+}
+
+TQorIbxModelsStorage& ReportStore() {
+  TStorage* storage = Storage();
+  if (storage == nullptr) throw std::logic_error("A report needs the open tax database");
+  return *storage;
+}
+
+bool IsTrueCriterion(const std::string& value) {
+  const std::string upper = UpperCase(Trim(value));
+  return upper == "T" || upper == "TRUE";
+}

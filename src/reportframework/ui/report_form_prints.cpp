@@ -1,0 +1,66 @@
+#include "reportframework/ui/report_form_prints.h"
+
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/ui/framework/exception_handlers.h"
+
+namespace {
+
+// Runs a print for a screen's slot: its error reaches the clerk here.
+template <class Print>
+void Guarded(Print print) {
+  try {
+    print();
+  } catch (const std::exception& error) {
+    HandleApplicationException(error);
+  }
+}
+
+}  // namespace
+
+TReportFormPrints::TReportFormPrints(TReportDispatch dispatch, TOverTablesRun overTables)
+    : FDispatch(dispatch), FOverTables(std::move(overTables)), FEntries(std::move(dispatch)) {}
+
+TReportFormPrints::TReportFormPrints(TReportDispatch dispatch, TOverTablesRun overTables,
+                                     TCustomIniFile& userOptions)
+    : FDispatch(dispatch), FOverTables(std::move(overTables)), FEntries(std::move(dispatch), userOptions) {}
+
+void TReportFormPrints::PrintReceiptFormForIDs(const std::string& receiptIDs, int tempDataID) {
+  Guarded([&] { FEntries.PrintReceiptFormForIDs(receiptIDs, tempDataID); });
+}
+
+void TReportFormPrints::ViewTaxBillSingleRecordReport(const std::string& taxPeriod, const std::string& parcelNbr) {
+  Guarded([&] { FEntries.ViewTaxBillSingleRecordReport(taxPeriod, parcelNbr); });
+}
+
+void TReportFormPrints::PrintParcelFormForParcelNbr(const std::string& parcelNbr) {
+  Guarded([&] { FEntries.PrintParcelFormForParcelNbr(parcelNbr); });
+}
+
+void TReportFormPrints::PrintReceiptAppReport(const std::string& taxUnit, const std::string& village,
+                                              const std::string& taxPeriod, bool printToPrinter, int batchID) {
+  Guarded([&] { FEntries.PrintReceiptAppReport(taxUnit, village, taxPeriod, printToPrinter, batchID); });
+}
+
+void TReportFormPrints::EditViewExistingReport(const std::string& templatePath, const std::string& mode,
+                                               const TStringList& values, const TStringList& criteria,
+                                               bool skipFilterDialog, bool printDirectly) {
+  Guarded([&] {
+    TStringList reportCriteria = values;
+    const TStringList keyList = criteria;
+    FDispatch(templatePath, mode, reportCriteria, printDirectly, skipFilterDialog,
+              keyList.IsEmpty() ? nullptr : &keyList);
+  });
+}
+
+void TReportFormPrints::RunReportOverTables(const std::string& templatePath, const std::string& mode,
+                                            const std::vector<TReportTableData>& tables) {
+  Guarded([&] {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(templatePath, error))
+      throw std::runtime_error("Unable to locate report " + templatePath);
+    FOverTables(templatePath, mode, tables);
+  });
+}

@@ -1,0 +1,39 @@
+#include "reportframework/ui/report_run_ui.h"
+
+#include <QApplication>
+
+#include "foundation/dialogs/dialog_service.h"
+#include "platform/report/ui/report_ui_devices.h"
+#include "platform/report/ui/template_editor.h"
+#include "platform/ui/screen_lock.h"
+#include "reportframework/core/report_engine.h"
+#include "reportframework/core/report_run_ui.h"
+#include "reportframework/ui/report_progress_form.h"
+
+namespace {
+
+class TReportRunWindows : public IReportRunUi {
+ public:
+  std::unique_ptr<TReportProgress> CreateProgress() override { return std::make_unique<TQorReportProgressForm>(); }
+  void ProcessMessages() override { QApplication::processEvents(); }
+  void RepaintActiveForm() override {
+    if (QWidget* active = QApplication::activeWindow()) active->repaint();
+  }
+  void LockWindowUpdates() override { ScreenLock().PushScreen(); }
+  void UnlockWindowUpdates() override { ScreenLock().PopScreen(); }
+  void DesignReport(const std::string& templatePath, report::PipelineSet& pipelines,
+                    const report::ReportRunOptions& options, bool saveAllowed) override {
+    report::TemplateEditor editor(templatePath, pipelines, ReportFunctions(), ReportDevices(), DialogService(),
+                                  options, saveAllowed, QApplication::activeWindow());
+    editor.setWindowState(Qt::WindowMaximized);
+    editor.exec();
+  }
+};
+
+}  // namespace
+
+void InstallReportRunWindows() {
+  static TReportRunWindows windows;
+  SetReportRunUi(&windows);
+  report::RegisterReportUiDevices(ReportDevices(), DialogService());
+}
