@@ -32,6 +32,7 @@
 #include "taxrules/names/parser_ini_cache.h"
 #include "program/qv_main_form.h"
 #include "reportframework/ui/report_run_ui.h"
+#include "reportframework/ui/tifa_district_form.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ int RunQv(int argc, char* argv[]) {
   QApplication::setApplicationVersion(TAX_BUILD_NUMBER);
   TQtDialogService& dialogs = InstallQtUiServices();
   InstallReportRunWindows();
+  InstallTIFAFilterForm();
 
   std::string optionErrors;
   StartOptionFiles([&](const std::string& message) {
