@@ -33,6 +33,7 @@
 #include "program/qv_main_form.h"
 #include "reportframework/ui/report_run_ui.h"
 #include "program/qv_report_printing.h"
+#include "reportframework/ui/tifa_district_form.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ int RunQv(int argc, char* argv[]) {
   TQtDialogService& dialogs = InstallQtUiServices();
   InstallReportRunWindows();
   StartQvReportPrinting();
+  InstallTIFAFilterForm();
 
   std::string optionErrors;
   StartOptionFiles([&](const std::string& message) {

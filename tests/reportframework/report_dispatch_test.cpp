@@ -296,9 +296,9 @@ TEST_F(ReportDispatchTest, ARefilterRunsTheStepAgainWithTheFirstRequestsOptions)
 namespace {
 
 // A framework report of the tests: records its option text and whether it ran.
-class TTestFrameworkReport : public TVNSRptMainCommonExec {
+class TDispatchedFrameworkReport : public TVNSRptMainCommonExec {
  public:
-  TTestFrameworkReport(const std::string& file, std::string& options, int& views, bool answer)
+  TDispatchedFrameworkReport(const std::string& file, std::string& options, int& views, bool answer)
       : TVNSRptMainCommonExec(file), options_(options), views_(views), answer_(answer) {}
   void SetOtherOpt(const std::string& text) override { options_ = text; }
   bool AssignReportProperties() override { return answer_; }
@@ -315,7 +315,7 @@ TEST_F(ReportDispatchTest, FrameworkReportsAreRunByTheirDataModuleWords) {
   int views = 0;
   bool answer = true;
   RegisterFrameworkReport(VNSDataModuleWord, [&](const std::string& file) -> std::unique_ptr<TQorRTMProductExec> {
-    return std::make_unique<TTestFrameworkReport>(file, options, views, answer);
+    return std::make_unique<TDispatchedFrameworkReport>(file, options, views, answer);
   });
   const std::string path = Folder.File("framework.rtm");
   std::ofstream(path, std::ios::binary)

@@ -18,16 +18,6 @@
 #include "storage/storage_access.h"
 #include "taxrules/lookups/lookup_loader_support.h"
 
-namespace {
-
-// The dispatch reaches the dialog through its entry point.
-const bool tifaEntryInstalled = [] {
-  ReportFilterDialogs().ShowTIFAFilterForm = ShowTIFAFilterForm;
-  return true;
-}();
-
-}  // namespace
-
 TQVReportTIFADistrictForm::TQVReportTIFADistrictForm(QWidget* parent) : TVNSSecondaryForm(parent) {
   FormCreate();
   setObjectName(QStringLiteral("QVReportTIFADistrictForm"));
@@ -99,4 +89,8 @@ bool ShowTIFAFilterForm(TStringList& criteria, bool optional) {
   const std::string code = form.ChosenCode();
   if (!code.empty()) criteria.Add("Filter_TIFACode=" + code);
   return ok;
+}
+
+void InstallTIFAFilterForm() {
+  ReportFilterDialogs().ShowTIFAFilterForm = ShowTIFAFilterForm;
 }

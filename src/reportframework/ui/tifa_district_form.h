@@ -32,3 +32,6 @@ class TQVReportTIFADistrictForm : public TVNSSecondaryForm {
 // district joins the criteria as "Filter_TIFACode=<code>". Answers whether
 // it closed with OK.
 bool ShowTIFAFilterForm(TStringList& criteria, bool optional);
+
+// Gives the dispatch the dialog through its entry point; run at start-up.
+void InstallTIFAFilterForm();

@@ -21,6 +21,7 @@ class TIFADistrictFormTest : public TaxRulesDatabaseTest {
   void SetUp() override {
     TaxRulesDatabaseTest::SetUp();
     FPrevious = SetDialogService(&Dialogs);
+    InstallTIFAFilterForm();
     Commit("insert into TIFAS (TIFACODE, DESCRIPTION) values ('T02', 'Second')");
     Commit("insert into TIFAS (TIFACODE, DESCRIPTION) values ('T01', 'Downtown Development Authority')");
     Commit("insert into TIFAS (TIFACODE, DESCRIPTION) values ('ABCDE', '" + std::string(30, 'X') + "')");
