@@ -224,9 +224,10 @@ void TVNSCustomImportBills::CloseImport() {
     }
   }
   TImpBatch* batch = storage.TImpBatch_ByPK(BatchID);
-  if (batch->Count() == 1) batch->GetItem(0)->SetStatus("F");
-  storage.WriteUpdatesInWork();
-  if (batch->Count() == 1) storage.ImpClearbatchdata(BatchID, "N");
+  const bool batchFound = batch->Count() == 1;
+  if (batchFound) batch->GetItem(0)->SetStatus("F");
+  storage.WriteUpdatesInWork();  // frees the rows read above
+  if (batchFound) storage.ImpClearbatchdata(BatchID, "N");
 }
 
 void TVNSCustomImportBills::PostImportCleanup() {

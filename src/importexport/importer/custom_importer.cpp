@@ -13,6 +13,7 @@
 #include "foundation/logging/stopwatch.h"
 #include "foundation/options/ini_file.h"
 #include "foundation/values/assertion_failed.h"
+#include "foundation/values/null_values.h"
 #include "foundation/values/qor_strings_money_dates.h"
 #include "foundation/values/text_basics.h"
 #include "importexport/batches/tbl_imp_batch.h"
@@ -360,7 +361,8 @@ void TVNSCustomImporter::ParseInWork() {
   ReadEntries(true);
   try {
     ReadEntries(false);
-  } catch (const EVNSImportExceptionMaxError&) {
+  } catch (const EVNSImportExceptionMaxError& error) {
+    LogImportError("", ExtractFileName(FCurrentFileName), "", error.what(), 100, 0);
   }
   FCurrentFileName.clear();
   ClearCounters();
@@ -399,9 +401,8 @@ void TVNSCustomImporter::AssignToBatch(TCustomImpBatch& row) {
   row.SetImportyear(year);
   row.SetImportseason(FTaxperiod.substr(0, 1));
   row.SetParcelprefix(ParcelNumbers.ParcelNumPrefix);
-  // A blank code is stored as NULL.
-  row.SetTaxunit(Trim(FTaxunit));
-  row.SetVillagecode(Trim(FVillagecode));
+  row.SetTaxunit(Trim(FTaxunit).empty() ? NullString : FTaxunit);
+  row.SetVillagecode(Trim(FVillagecode).empty() ? NullString : FVillagecode);
   row.SetAsofdate(Asofdate);
   row.SetCreateyyyyrecords(year);
   row.SetImportnewparcelsyn(YesNo(AddParcels));
