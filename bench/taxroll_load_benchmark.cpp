@@ -1,7 +1,7 @@
 // Loads one staged county tax roll (100,000 parcels of ten levy lines each,
 // or the count given as the first argument) through the tax-roll procedure
-// in chunks of 200 parcels, each chunk applied on its own as the importer
-// does, and on a copy of the same database writes the same parcel, name,
+// in chunks of 200 parcels, all in one transaction committed after the last
+// as the importer does, and on a copy of the same database writes the same parcel, name,
 // bill and levy-line rows with one EXECUTE BLOCK. Prints both times and
 // their ratio (target: at most 3), and the times of the first and the last
 // chunk.
@@ -96,17 +96,19 @@ int main(int argc, char** argv) {
   int chunks = 0;
   std::string start;
   const Clock::time_point began = Clock::now();
-  do {
-    const Clock::time_point one = Clock::now();
+  {
     TProcedureWork work(storage, true);
-    start = storage.ImpCountytaxrollExec(1, "010", "", "W24", EncodeDate(2024, 12, 1), "Y", "Y", "N", "Y", "Y", "Y",
-                                         "Y", "Y", "Y", "Y", ChunkSize, start, "N");
+    do {
+      const Clock::time_point one = Clock::now();
+      start = storage.ImpCountytaxrollExec(1, "010", "", "W24", EncodeDate(2024, 12, 1), "Y", "Y", "N", "Y", "Y",
+                                           "Y", "Y", "Y", "Y", "Y", ChunkSize, start, "N");
+      const double seconds = Seconds(one);
+      if (chunks == 0) firstChunk = seconds;
+      if (!start.empty()) lastChunk = seconds;
+      ++chunks;
+    } while (!start.empty());
     work.Apply();
-    const double seconds = Seconds(one);
-    if (chunks == 0) firstChunk = seconds;
-    if (!start.empty()) lastChunk = seconds;
-    ++chunks;
-  } while (!start.empty());
+  }
   const double throughProcedure = Seconds(began);
   storage.Close();
 
@@ -122,7 +124,7 @@ int main(int argc, char** argv) {
     inEngine = Seconds(one);
   }
 
-  std::printf("%d staged parcels of %d levy lines in %d chunks of %d: %.3f s\n", parcels, LevyLines, chunks - 1,
+  std::printf("%d staged parcels of %d levy lines in %d chunks of %d, one transaction: %.3f s\n", parcels, LevyLines, chunks - 1,
               ChunkSize, throughProcedure);
   std::printf("the same rows by one EXECUTE BLOCK:                      %.3f s\n", inEngine);
   std::printf("ratio: %.2f (target at most 3)\n", throughProcedure / inEngine);

@@ -299,3 +299,32 @@ TEST_F(CustomImporterTest, TargetsFollowTheOptions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CustomImporterTest, ClearingATableWithoutBatchColumnEmptiesItAndAFailurePassesOn) {
+  Commit("insert into IMP_ERROR_LOG (PARCELNBR, SOURCEFILE, SOURCELINE, SEVERITY, DESCRIPTION, SOURCEERROR) "
+         "values ('1', 'F', 1, 0, 'old', '')");
+  Commit(TaxRollStagingSql(7, 2, 1));
+  Commit(TaxRollStagingSql(8, 1, 1));
+  Importer->ClearTable("IMP_ERROR_LOG", 7);
+  Importer->ClearTable("IMP_TSUM", 7);
+  EXPECT_EQ(Committed("IMP_ERROR_LOG"), 0);
+  EXPECT_EQ(Committed("IMP_TSUM"), 1) << "only the batch's rows";
+  EXPECT_ANY_THROW(Importer->ClearTable("NO_SUCH_TABLE", 7));
+  EXPECT_THROW(Importer->ClearTable("IMP_TSUM; drop table X", 7), std::invalid_argument);
+}
+
+TEST_F(CustomImporterTest, ImportableFilesAndTheirUnitsAndAsOfDate) {
+  Deliver("TSUMW24.010", "tsum_good.txt");
+  Deliver("TDETW24.010", "tdet_good.txt");
+  TStringList names;
+  TStringList contents;
+  Importer->Asofdate = 0;
+  Importer->FindImportableFiles(names, nullptr, true, &contents);
+  EXPECT_EQ(names.Text(), "TDETW24.010\r\nTSUMW24.010\r\n");
+  EXPECT_EQ(contents.Count(), 2);
+  EXPECT_EQ(Importer->Asofdate, DateOf(Store().CurrentDate())) << "today: the files were written today";
+}
+
+}  // namespace
