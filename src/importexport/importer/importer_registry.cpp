@@ -4,12 +4,24 @@
 
 #include "importexport/batches/tbl_imp_batch.h"
 #include "importexport/importer/custom_importer.h"
+#include "importexport/standard/qor_county_import_bills.h"
 
 namespace {
 
-std::map<int, TImporterClass>& Registry() {
+std::map<int, TImporterClass>& Classes() {
   static std::map<int, TImporterClass> classes;
   return classes;
+}
+
+// The importers of this library register on first use, so that a static
+// library cannot drop them.
+std::map<int, TImporterClass>& Registry() {
+  static const bool builtIn = [] {
+    RegisterStandardTaxRollImporter();
+    return true;
+  }();
+  (void)builtIn;
+  return Classes();
 }
 
 }  // namespace
@@ -19,7 +31,7 @@ void RegisterImporterClass(int importType, std::string className, TImporterFacto
     Registry().erase(importType);
     return;
   }
-  Registry()[importType] = TImporterClass{importType, std::move(className), std::move(factory)};
+  Classes()[importType] = TImporterClass{importType, std::move(className), std::move(factory)};
 }
 
 const TImporterClass* FindImporterClass(int importType) {
