@@ -9,6 +9,7 @@
 #include "importexport/importer/importer_registry.h"
 #include "importexport/standard/standard_readers.h"
 #include "importexport/standard/standard_records.h"
+#include "importexport/zipextract/delivery_unpacker.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "storage/storage.h"
@@ -239,6 +240,21 @@ TEST_F(StandardImportTest, RecordEdgeCases) {
     EXPECT_EQ(Count("IMP_TSUM where BATCHID = " + std::to_string(importer.BatchID)), 0) << "a refused parse stages nothing";
   }
   EXPECT_EQ(Count("TAXBILLS"), 0);
+}
+
+TEST_F(StandardImportTest, AZippedDeliveryParsesFromItsWorkingFolder) {
+  const TDeliveryUnpack unpack = UnpackDelivery(StandardFixtures(), {"W24-U010.zip"}, Source, {});
+  EXPECT_EQ(unpack.Warnings, std::vector<std::string>{});
+  TVNSCustomImportBills& importer = NewImporter(5, unpack.WorkFolder);
+  importer.AddUpdateBatch();
+  importer.ParseFiles();
+  EXPECT_EQ(importer.Errors, 0);
+  const std::string batch = std::to_string(importer.BatchID);
+  EXPECT_EQ(Count("IMP_TSUM where BATCHID = " + batch), 3);
+  EXPECT_EQ(Count("IMP_TDET where BATCHID = " + batch), 6);
+  EXPECT_EQ(Count("IMP_LEGAL where BATCHID = " + batch), 4);
+  EXPECT_EQ(Count("IMP_CONTACT where BATCHID = " + batch), 9);
+  EXPECT_EQ(Value("select IMPORTTYPE from IMP_BATCH where BATCHID = " + batch), "BSA");
 }
 
 TEST(StandardTaxRollFiles, StreetNumbersAndVillageFiles) {
