@@ -72,6 +72,7 @@ void TVNSCustomImporter::LoadLists() {
   ParcelNumbers.FullParcelNbrFormat = gGlobalSysOption.GetFullParcelNbrFormat();
   ParcelNumbers.BlankNumberLength = static_cast<int>(gGlobalSysOption.GetBlankParcelNbr().size());
   ParcelNumbers.FormatLiteral = Trim(gGlobalSysOption.GetParcelFormatLiteral());
+  FRemoveNamePunctuation = gGlobalSysOption.GetRemoveNamePunctuation();
   auto query = FStorage.GetNewQuery();
   query->SetSql("select TIFACODE, DESCRIPTION from VIEW_TIFAS order by TIFACODE");
   for (query->Execute(); !query->Eof(); query->Next())
@@ -467,7 +468,7 @@ TCustomImpContact* TVNSCustomImporter::ParseContact(const std::string& name1, co
                                                     const std::string& city, const std::string& state,
                                                     const std::string& zip, const std::string& country) {
   if (AllBlank({&name1, &name2, &line1, &line2, &city, &state, &zip, &country})) return nullptr;
-  TVNSImportContactParser parser(AssumeLastNameFirst, ParseNames);
+  TVNSImportContactParser parser(AssumeLastNameFirst, ParseNames, FRemoveNamePunctuation);
   parser.SetNames(name1, name2);
   std::string line3 = Trim(city);
   for (const std::string* part : {&state, &zip}) line3 += " " + Trim(*part);
@@ -484,7 +485,7 @@ TCustomImpContact* TVNSCustomImporter::ParseContact(const std::string& name1, co
                                                     const std::string& zip, const std::string& country) {
   if (AllBlank({&name1, &name2, &streetNbr, &direction, &streetName, &unit, &city, &state, &zip, &country}))
     return nullptr;
-  TVNSImportContactParser parser(AssumeLastNameFirst, ParseNames);
+  TVNSImportContactParser parser(AssumeLastNameFirst, ParseNames, FRemoveNamePunctuation);
   parser.SetNames(name1, name2);
   std::string number = Trim(streetNbr);
   const std::string fraction = ExtractFraction(number);
@@ -499,7 +500,7 @@ TCustomImpContact* TVNSCustomImporter::ParseContact(const std::string& name, con
                                                     const std::string& textB, const std::string& textC) {
   if (AllBlank({&name, &textA, &textB, &textC})) return nullptr;
   const bool secondName = !Trim(textB).empty() && !Trim(textC).empty();
-  TVNSImportContactParser parser(AssumeLastNameFirst, ParseNames);
+  TVNSImportContactParser parser(AssumeLastNameFirst, ParseNames, FRemoveNamePunctuation);
   parser.SetNames(name, secondName ? textA : std::string());
   if (secondName) {
     parser.SetAdrs(textB, textC, "", "");

@@ -179,6 +179,7 @@ class TVNSCustomImporter : public TVNSImportFindings {
   std::string FVillagecode;
   std::string FPropertyAddrDefault;
   bool FCombineSpecials = false;
+  bool FRemoveNamePunctuation = false;
   std::string FCurrentFileName;
   int64_t FTotalBytes = 0;
   int64_t FFinishedBytes = 0;

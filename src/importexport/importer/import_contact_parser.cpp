@@ -6,7 +6,6 @@
 #include "taxrules/contacts/contact_business_rules.h"
 #include "taxrules/names/name_adrs_parsers.h"
 #include "taxrules/names/qor_parser.h"
-#include "taxrules/sysoptions/custom_sys_option.h"
 
 namespace {
 
@@ -16,11 +15,11 @@ void MergeLines(const TStringList& from, TStringList& into) {
 
 }  // namespace
 
-TVNSImportContactParser::TVNSImportContactParser(bool assumeLastNameFirst, bool splitNames)
+TVNSImportContactParser::TVNSImportContactParser(bool assumeLastNameFirst, bool splitNames, bool removePunctuation)
     : FParsers(std::make_unique<TNameAdrsParsers>()),
       FRules(TContactBusinessRules::CreateStandalone()),
       FSplitNames(splitNames),
-      FRemovePunctuation(gGlobalSysOption.GetRemoveNamePunctuation()) {
+      FRemovePunctuation(removePunctuation) {
   FParsers->FullNameParser().SetAssumeLastNameFirst(assumeLastNameFirst);
   TStringList& data = FRules->Data();
   data.SetValue("ISSECURE", "N");

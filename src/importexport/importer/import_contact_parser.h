@@ -12,7 +12,8 @@ class TNameAdrsParsers;
 // parsers split what comes as whole lines.
 class TVNSImportContactParser {
  public:
-  TVNSImportContactParser(bool assumeLastNameFirst, bool splitNames);
+  // `removePunctuation`: the system's option to remove name punctuation.
+  TVNSImportContactParser(bool assumeLastNameFirst, bool splitNames, bool removePunctuation);
   ~TVNSImportContactParser();
 
   void SetNames(const std::string& name1, const std::string& name2);

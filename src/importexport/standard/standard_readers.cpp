@@ -107,6 +107,7 @@ void TVNSQORTSUM::ImportRow(const std::string& line) {
 }
 
 void TVNSQORTDET::ImportRow(const std::string& line) {
+  FLineKey.clear();
   const TFixedRecord record(TdetRecord(), line);
   TVNSCustomImporter& importer = Parent();
   TStorage& storage = importer.Storage();
@@ -119,8 +120,11 @@ void TVNSQORTDET::ImportRow(const std::string& line) {
   const Currency original = record.Amount("ORIGINALLEVY");
   const double millage = record.Amount("MILLAGERATE").ToDouble();
 
-  TImpTdet* staged = storage.TImpTdet_ByPK(importer.BatchID, parcel, code, "N");
-  if (staged->Count() == 0) {
+  const std::string key = parcel + '\n' + code;
+  TImpTdet* staged = FStaged.count(key) ? storage.TImpTdet_ByPK(importer.BatchID, parcel, code, "N") : nullptr;
+  if (!staged || staged->Count() == 0) {
+    FStaged.insert(key);
+    FLineKey = key;
     TCustomImpTdet* row = storage.ImpTdetWorking->Add();
     importer.SetDefaults(*row);
     row->SetSourceline(static_cast<int32_t>(LineNbr()));
@@ -153,6 +157,12 @@ void TVNSQORTDET::ImportRow(const std::string& line) {
   HandleRowError(parcel + " Duplicate Special Combined:" + " - Tax Code: " + Trim(row->GetTaxnumber()) + " Total=$" +
                      row->GetTaxlevied().ToString(),
                  true);
+}
+
+void TVNSQORTDET::RollbackLine() {
+  TVNSQORStandardReader::RollbackLine();
+  if (!FLineKey.empty()) FStaged.erase(FLineKey);
+  FLineKey.clear();
 }
 
 void TVNSQORLEGAL::ImportRow(const std::string& line) {

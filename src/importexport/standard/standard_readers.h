@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "importexport/importer/child_ascii_importer.h"
@@ -31,6 +32,15 @@ class TVNSQORTDET : public TVNSQORStandardReader {
  public:
   void ImportRow(const std::string& line) override;
   static const TVNSImportReaderClass Class;
+
+ protected:
+  void RollbackLine() override;
+
+ private:
+  // The parcel and levy keys this reader staged, so that only a repeated
+  // key asks the database for its row.
+  std::set<std::string> FStaged;
+  std::string FLineKey;
 };
 
 // LEGAL: numbered legal-description lines; a duplicate is a warning.
