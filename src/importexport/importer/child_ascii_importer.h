@@ -1,18 +1,23 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "importexport/engine/ascii_importer.h"
+#include "importexport/importer/staged_row_writer.h"
 
 class TVNSCustomImporter;
 
 // The base of every file reader of an importer: a text importer that writes
 // in the importer's storage and knows its parent importer. Rows a reader adds
 // to the storage's collections are written when its line ends (CommitWork),
-// inside the parse's one transaction; a failing line drops its own rows.
+// inside the parse's one transaction (new staged rows through prepared
+// inserts, any other edit through the unit of work); a failing line drops
+// its own rows.
 class TVNSChildASCIIImporter : public TAsciiImporter {
  public:
-  TVNSChildASCIIImporter() = default;
+  TVNSChildASCIIImporter();
+  ~TVNSChildASCIIImporter() override;
 
   TVNSCustomImporter* GetParent() const { return FParent; }
   void SetParent(TVNSCustomImporter* parent) { FParent = parent; }
@@ -39,4 +44,5 @@ class TVNSChildASCIIImporter : public TAsciiImporter {
 
  private:
   TVNSCustomImporter* FParent = nullptr;
+  std::unique_ptr<TStagedRowWriter> FStagedRows;
 };
