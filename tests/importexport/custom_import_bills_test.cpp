@@ -4,6 +4,7 @@
 
 #include "foundation/database/abort_exception.h"
 #include "foundation/values/string_list.h"
+#include "importexport/engine/ascii_importer.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "storage/storage.h"
@@ -183,6 +184,45 @@ TEST_F(CustomImportBillsTest, FinalWarningsAskForLeviesOfUnknownAuthority) {
   EXPECT_EQ(text,
             "Update all Levy Defs assigned to UNKNOWN authority and verify your Administration Fee rate - These could "
             "not be determined by the Importer and will need to be corrected for tax bill Edits and Splits.");
+}
+
+}  // namespace
+
+namespace {
+
+// A configuration loader that adds a tax period and, when asked, reports a
+// row error as a reader would.
+class TConfigImporter : public TStagedRollImporter {
+ public:
+  using TStagedRollImporter::TStagedRollImporter;
+  void ImportClasses(bool isImport) override {
+    auto insert = Storage().GetNewQuery();
+    insert->SetSql("insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('S25', 'Summer 2025', 2025)");
+    insert->Execute();
+    insert->Close();
+    if (FailARow) HandleRowError(TAsciiImportError{3, "bad class", false, 40, "CLASSES, line 3"}, "CLASSES.TXT");
+  }
+  bool FailARow = false;
+};
+
+TEST_F(CustomImportBillsTest, TheConfigurationStepCommitsOnlyAnImportWithoutFailedRows) {
+  struct Case {
+    bool import;
+    bool failRow;
+    int periods;
+  };
+  for (const Case& c : {Case{false, false, 0}, Case{true, true, 0}, Case{true, false, 1}}) {
+    TConfigImporter importer(Store());
+    importer.UpdateClasses = true;
+    importer.FailARow = c.failRow;
+    if (c.import) {
+      importer.ImportConfigData();
+    } else {
+      importer.ValidateConfigData();
+    }
+    EXPECT_EQ(importer.Errors, c.failRow ? 1 : 0);
+    EXPECT_EQ(Count("TAXPERIODS where TAXPERIOD = 'S25'"), c.periods) << c.import << c.failRow;
+  }
 }
 
 }  // namespace
