@@ -257,6 +257,25 @@ TEST_F(StandardImportTest, AZippedDeliveryParsesFromItsWorkingFolder) {
   EXPECT_EQ(Value("select IMPORTTYPE from IMP_BATCH where BATCHID = " + batch), "BSA");
 }
 
+TEST_F(StandardImportTest, TheSampleRollLoadsBothUnits) {
+  Commit("insert into TAXUNITS (TAXUNIT, UNITNAME, SUMMERSETTLEMENTYN, COMBINESPECSYN) values "
+         "('020', 'MERIDIAN TOWNSHIP', 'N', 'Y')");
+  const std::string samples = std::string(TAX_FIXTURES_DIR) + "/../../resources/samples/";
+  for (const char* unit : {"010", "020"}) {
+    SCOPED_TRACE(unit);
+    TVNSCustomImportBills& importer = NewImporter(10, samples);
+    importer.SetTaxunit(unit);
+    importer.AddUpdateBatch();
+    importer.ParseFiles();
+    EXPECT_EQ(importer.Errors + importer.Warnings + importer.CriticalWarnings, 0);
+    importer.ImportData();
+    EXPECT_EQ(importer.Errors, 0);
+    EXPECT_EQ(Count(std::string("TAXBILLS where TAXUNIT = '") + unit + "'"), 25);
+  }
+  EXPECT_EQ(Value("select sum(LEVY_CURRENT) from TAXBILLDETAILS where PARCELNBR = '12-345-001'"), "1411.95")
+      << "the worked example's bill";
+}
+
 TEST(StandardTaxRollFiles, StreetNumbersAndVillageFiles) {
   const std::pair<const char*, const char*> numbers[] = {
       {"0", ""}, {"0.00", ""}, {" 0.0 ", ""}, {"0.5", "0.5"}, {"012", "012"}, {"12", "12"}, {"", ""}};
