@@ -1,7 +1,7 @@
 // Loads one staged county tax roll (100,000 parcels of ten levy lines each,
 // or the count given as the first argument) through the tax-roll procedure
-// in chunks of 200 parcels, each chunk applied on its own as the importer
-// does, and on a copy of the same database writes the same parcel, name,
+// in chunks of 200 parcels, all in one transaction committed after the last
+// as the importer does, and on a copy of the same database writes the same parcel, name,
 // bill and levy-line rows with one EXECUTE BLOCK. Prints both times and
 // their ratio (target: at most 3), and the times of the first and the last
 // chunk.
@@ -32,44 +32,6 @@ double Seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-// The rows the load writes, inserted inside the engine from the staging.
-std::string EngineInsertSql() {
-  return "EXECUTE BLOCK AS\nBEGIN\n"
-         "  INSERT INTO PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,\n"
-         "      TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,\n"
-         "      OWNERSORTNAME, PROPSORTADDR, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION,\n"
-         "      TRANSFERDATEFORCAPPED, LASTEDITDATE, LASTEDITUSER, ISOWNEROCCUPIEDYN, ISSECUREYN, UNIQUEID, ZONE,\n"
-         "      APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE)\n"
-         "    SELECT S.PARCELNBR, '', '', '', '', S.CURRENTCLASS, '', S.TAXUNIT, '', S.SCHOOLDISTRICT, '', '',\n"
-         "        DATE '1899-12-30', '', DATE '1899-12-30', C.SORTNAME, '', 'Y', 0, DATE '1899-12-30', 0,\n"
-         "        DATE '1899-12-30', CURRENT_TIMESTAMP, 'BENCH', 'N', 'N', GEN_ID(jx_parcels_uniqueid, 1), '',\n"
-         "        DATE '1899-12-30', '', '', CURRENT_DATE\n"
-         "      FROM IMP_TSUM S JOIN IMP_CONTACT C ON C.BATCHID = S.BATCHID AND C.PARCELNBR = S.PARCELNBR\n"
-         "      WHERE S.BATCHID = 1;\n"
-         "  INSERT INTO QV_CONTACTS (CONTACTID, FIRSTNAME, LASTNAME, SORTNAME, STREETNUMBER, STREETNAME, CITY, STATE,\n"
-         "      ZIPCODE, LASTEDITDATE, LASTEDITUSER)\n"
-         "    SELECT GEN_ID(jx_contacts_id, 1), FIRSTNAME, LASTNAME, SORTNAME, STREETNUMBER, STREETNAME, CITY, STATE,\n"
-         "        ZIPCODE, CURRENT_TIMESTAMP, 'BENCH' FROM IMP_CONTACT WHERE BATCHID = 1;\n"
-         "  INSERT INTO PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, LASTEDITDATE, LASTEDITUSER,\n"
-         "      ISFROMCATEGORYCODE)\n"
-         "    SELECT NULL, P.PARCELNBR, 'OWNER', Q.CONTACTID, CURRENT_TIMESTAMP, 'BENCH', ''\n"
-         "      FROM PARCELS P JOIN QV_CONTACTS Q ON Q.SORTNAME = P.OWNERSORTNAME;\n"
-         "  INSERT INTO TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, DEFERREDYN, OWNERSORTNAME, TAXBILLNBR, TAXUNIT,\n"
-         "      ADMINFEEYN, PROPERTYCLASS, SCHOOLDISTRICT, ASSESSED_CURRENT, ASSESSED_ORIGINAL, ASSESSED_SETTLEMENT,\n"
-         "      TAXABLE_CURRENT, TAXABLE_ORIGINAL, TAXABLE_SETTLEMENT, LASTEDITDATE, LASTEDITUSER)\n"
-         "    SELECT NULL, S.PARCELNBR, 'W24', 'N', '', S.TAXBILLNBR, S.TAXUNIT, 'Y', S.CURRENTCLASS, S.SCHOOLDISTRICT,\n"
-         "        S.ASSESSED, S.ASSESSED, S.ASSESSED, S.TAXABLEVALUE, S.TAXABLEVALUE, S.TAXABLEVALUE, CURRENT_TIMESTAMP,\n"
-         "        'BENCH' FROM IMP_TSUM S WHERE S.BATCHID = 1;\n"
-         "  INSERT INTO TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID, LEVY_CURRENT, LEVY_ORIGINAL,\n"
-         "      LEVY_SETTLEMENT, PAID_CURRENT, PAID_SETTLEMENT)\n"
-         "    SELECT B.TAXBILLID, D.PARCELNBR, 'W24', T.TAXID, D.TAXLEVIED, D.TAXLEVIED, D.TAXLEVIED, D.TAXPAID,\n"
-         "        D.TAXPAID\n"
-         "      FROM IMP_TDET D JOIN TAXBILLS B ON B.PARCELNBR = D.PARCELNBR AND B.TAXPERIOD = 'W24'\n"
-         "      JOIN TAXES T ON T.TAXPERIOD = 'W24' AND T.UITAXCODE = D.TAXNUMBER\n"
-         "      WHERE D.BATCHID = 1;\n"
-         "END";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,17 +58,19 @@ int main(int argc, char** argv) {
   int chunks = 0;
   std::string start;
   const Clock::time_point began = Clock::now();
-  do {
-    const Clock::time_point one = Clock::now();
+  {
     TProcedureWork work(storage, true);
-    start = storage.ImpCountytaxrollExec(1, "010", "", "W24", EncodeDate(2024, 12, 1), "Y", "Y", "N", "Y", "Y", "Y",
-                                         "Y", "Y", "Y", "Y", ChunkSize, start, "N");
+    do {
+      const Clock::time_point one = Clock::now();
+      start = storage.ImpCountytaxrollExec(1, "010", "", "W24", EncodeDate(2024, 12, 1), "Y", "Y", "N", "Y", "Y",
+                                           "Y", "Y", "Y", "Y", "Y", ChunkSize, start, "N");
+      const double seconds = Seconds(one);
+      if (chunks == 0) firstChunk = seconds;
+      if (!start.empty()) lastChunk = seconds;
+      ++chunks;
+    } while (!start.empty());
     work.Apply();
-    const double seconds = Seconds(one);
-    if (chunks == 0) firstChunk = seconds;
-    if (!start.empty()) lastChunk = seconds;
-    ++chunks;
-  } while (!start.empty());
+  }
   const double throughProcedure = Seconds(began);
   storage.Close();
 
@@ -117,12 +81,12 @@ int main(int argc, char** argv) {
     database.Connect();
     database.DefaultTransaction().Start();
     const Clock::time_point one = Clock::now();
-    database.ExecuteImmediate(EngineInsertSql());
+    database.ExecuteImmediate(TaxRollEngineInsertSql(1));
     database.DefaultTransaction().Commit();
     inEngine = Seconds(one);
   }
 
-  std::printf("%d staged parcels of %d levy lines in %d chunks of %d: %.3f s\n", parcels, LevyLines, chunks - 1,
+  std::printf("%d staged parcels of %d levy lines in %d chunks of %d, one transaction: %.3f s\n", parcels, LevyLines, chunks - 1,
               ChunkSize, throughProcedure);
   std::printf("the same rows by one EXECUTE BLOCK:                      %.3f s\n", inEngine);
   std::printf("ratio: %.2f (target at most 3)\n", throughProcedure / inEngine);

@@ -139,6 +139,13 @@ void TStorageCore::ApplyUpdates() {
   ClearModels();
 }
 
+void TStorageCore::WriteUpdatesInWork() {
+  if (!Transaction().Active() || Transaction().AutoStopAction() != db::TransactionAction::None)
+    throw std::logic_error("Pending updates can only be written inside procedure work");
+  WriteUnitOfWork();
+  ClearModels();
+}
+
 void TStorageCore::WriteUnitOfWork() {
   const std::vector<TUnitTable> tables = UnitOfWorkTables();
   for (const TUnitTable& table : tables) {

@@ -55,6 +55,10 @@ class TStorageCore : public TQorIbxModelsStorage {
   void ApplyUpdates() override;
   void CancelUpdates() override;
   bool UpdatesStarted() const { return updatesStarted_; }
+  // Inside procedure work: writes the cached edits in the open transaction
+  // without committing, and clears the models; the work's apply or cancel
+  // decides their fate. Raises std::logic_error outside work.
+  void WriteUpdatesInWork();
 
   // The generator advanced by `step`, whether or not the work commits.
   int32_t GenID(const std::string& generatorName, int step);

@@ -18,7 +18,7 @@ std::string ImportTypeCode(int importFormat) {
     case 10: return "ASC";
     case 11: return "BS3";
     case 15: return "PRL";
-    default: throw EImportFormatError("Import format not supported at this time.");
+    default: throw EImportFormatError(kImportFormatNotSupported);
   }
 }
 

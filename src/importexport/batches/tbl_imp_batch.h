@@ -21,6 +21,8 @@ class TTblImpBatches : public TImpBatch {
   void Delete(int index);
 };
 
+inline constexpr const char* kImportFormatNotSupported = "Import format not supported at this time.";
+
 class EImportFormatError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -91,16 +91,19 @@ std::vector<std::string> LevyMapNameParts(const std::string& name) {
   }
 }
 
+bool LevyMapPeriodApplies(const std::vector<std::string>& parts, const std::string& taxPeriod) {
+  if (parts.size() < 2) return false;
+  if (parts[0] != "*" && YearPart(parts[0]) != TaxPeriodToYear(taxPeriod)) return false;
+  return parts[1] == "*" || parts[1] == taxPeriod.substr(0, 1);
+}
+
 std::string LevyRemapSQL(const TStringList& map, const std::string& taxPeriod) {
-  const int year = TaxPeriodToYear(taxPeriod);
-  const std::string season = taxPeriod.substr(0, 1);
   std::string pieces;
   for (int i = 0; i < map.Count(); ++i) {
     const std::vector<std::string> parts = LevyMapNameParts(map.Names(i));
     if (parts.size() < 5)
       throw EAssertionFailed("Incorrectly formed levy mapping found. Check mapping in system preferences.");
-    if (parts[0] != "*" && YearPart(parts[0]) != year) continue;
-    if (parts[1] != "*" && parts[1] != season) continue;
+    if (!LevyMapPeriodApplies(parts, taxPeriod)) continue;
     std::string condition;
     if (parts[2] != "*") condition += "taxunit=" + QuotedSqlText(parts[2], kCodeWidth) + " and ";
     if (parts[3] != "*") condition += "propertyclass=" + QuotedSqlText(parts[3], kCodeWidth) + " and ";

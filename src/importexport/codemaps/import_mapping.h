@@ -48,6 +48,8 @@ class TVNSBSAImportMapping : public TVNSLevyImportMapping {
 // The remap expression of a levy map's lines for one tax period. Raises
 // EAssertionFailed for a line of fewer than five parts.
 std::string LevyRemapSQL(const TStringList& map, const std::string& taxPeriod);
+// Whether a levy map line's year and season parts take in the tax period.
+bool LevyMapPeriodApplies(const std::vector<std::string>& parts, const std::string& taxPeriod);
 // The five parts of a levy map line's name; fewer when it is malformed.
 std::vector<std::string> LevyMapNameParts(const std::string& name);
 

@@ -10,9 +10,21 @@ std::string VNSINIPath() {
   return folder;
 }
 
-std::string ParserINIFilename() {
-  const std::string beside = VNSINIPath() + "nameaddr.ini";
+namespace {
+
+std::string BesideProgramOrShipped(const std::string& name) {
+  const std::string beside = VNSINIPath() + name;
   std::error_code error;
   if (std::filesystem::exists(beside, error)) return beside;
-  return std::string(TAX_SHIPPED_RESOURCES_DIR) + "/nameaddr.ini";
+  return std::string(TAX_SHIPPED_RESOURCES_DIR) + "/" + name;
+}
+
+}  // namespace
+
+std::string ParserINIFilename() {
+  return BesideProgramOrShipped("nameaddr.ini");
+}
+
+std::string ImporterINIFilename() {
+  return BesideProgramOrShipped("importer.ini");
 }

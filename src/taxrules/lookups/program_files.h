@@ -8,3 +8,7 @@ std::string VNSINIPath();
 // The name and address parser's rules: "nameaddr.ini" in the program's
 // folder, else the shipped one.
 std::string ParserINIFilename();
+
+// The importers' options: "importer.ini" in the program's folder, else the
+// shipped one.
+std::string ImporterINIFilename();

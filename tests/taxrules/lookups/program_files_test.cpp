@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(ProgramFiles, ParserRulesBesideTheProgramOrShipped) {
+TEST(ProgramFiles, OptionFilesBesideTheProgramOrShipped) {
   const std::string savedProgram = ProgramFileName();
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("program-files-" + std::to_string(::getpid()));
@@ -26,6 +26,10 @@ TEST(ProgramFiles, ParserRulesBesideTheProgramOrShipped) {
 
   std::ofstream(folder / "nameaddr.ini") << "[x]\n";
   EXPECT_EQ(ParserINIFilename(), folder.string() + "/nameaddr.ini");
+
+  EXPECT_TRUE(std::filesystem::exists(ImporterINIFilename())) << "the shipped importer options";
+  std::ofstream(folder / "importer.ini") << "[Options]\n";
+  EXPECT_EQ(ImporterINIFilename(), folder.string() + "/importer.ini");
 
   SetProgramFileName(savedProgram);
   std::filesystem::remove_all(folder);

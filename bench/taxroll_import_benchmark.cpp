@@ -1,0 +1,157 @@
+// Writes the standard tax-roll files of 100,000 parcels (or the count given
+// as the first argument), ten levy lines and two legal lines each, parses
+// them and runs the trial and the import (one transaction) through the
+// standard importer, and on a second database writes the same final rows
+// from a staged roll with one EXECUTE BLOCK. Prints the parse's lines per
+// second, each step's time, the engine's time and the ratio
+// (parse + import) / engine (target: at most 3).
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "foundation/values/tdatetime.h"
+#include "importexport/standard/qor_county_import_bills.h"
+#include "importexport/standard/standard_records.h"
+#include "platform/db/database.h"
+#include "platform/db/testing/temp_folder.h"
+#include "platform/db/testing/test_database.h"
+#include "platform/db/transaction.h"
+#include "queries/procedures/tax_roll_staging.h"
+#include "storage/storage.h"
+#include "storage/storage_access.h"
+#include "support/tax_schema.h"
+#include "taxrules/base/row_class_registration.h"
+#include "taxrules/lookups/program_files.h"
+#include "taxrules/names/parser_ini_cache.h"
+
+namespace {
+
+constexpr int LevyLines = 10;
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) {
+  return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+std::string Padded(int number, int width) {
+  std::string text = std::to_string(number);
+  return std::string(static_cast<size_t>(width) - std::min(text.size(), static_cast<size_t>(width)), '0') + text;
+}
+
+// The three files of unit 010 for W24; answers the number of lines.
+int64_t WriteRoll(const std::string& folder, int parcels) {
+  std::ofstream tsum(folder + "TSUMW24.010", std::ios::binary);
+  std::ofstream tdet(folder + "TDETW24.010", std::ios::binary);
+  std::ofstream legal(folder + "LEGALW24.010", std::ios::binary);
+  int64_t lines = 0;
+  for (int i = 1; i <= parcels; ++i) {
+    const std::string parcel = "12-000-" + Padded(i, 6);
+    std::vector<std::pair<std::string_view, std::string>> summary = {
+        {"PARCEL", parcel}, {"OWNERNAME1", "OWNER" + std::to_string(i) + " PAT"}, {"OWNERSTREETNBR", "1"},
+        {"OWNERSTREET", "MAIN ST"}, {"OWNERCITY", "LANSING"}, {"OWNERSTATE", "MI"}, {"OWNERZIP", "48901"},
+        {"CURRENTCLASS", i % 2 == 0 ? "100" : "201"}, {"SCHOOLDISTRICT", "12345"}, {"ASSESSED", "50000"},
+        {"PREVIOUSASMT", "0"}, {"HOMESTEADPCT", "0"}, {"HOMESTEAD", "0"}, {"EQUALIZEDVALUE", "50000"},
+        {"TAXABLEVALUE", "40000"}, {"TAXBILLNBR", std::to_string(i)}, {"ORIGHOMESTEADPCT", "0"},
+        {"ORIGASSESSED", "0"}, {"ORIGEQUALIZED", "0"}, {"ORIGTAXABLE", "0"}, {"ORIGHOMESTEAD", "0"}};
+    for (const std::string_view amount :
+         {"TOTALTAXLEVIED", "ADMINFEELEVIED", "TOTALTAXBILL", "TOTALMILLAGE", "TOTALTAXPAID", "ADMINFEEPAID",
+          "TOTALTAXBILLPAID", "LASTTAXBILLPAID", "AMOUNTYETDUE", "TOTALPENALTYPAID", "TOTALINTERESTPAID",
+          "ORIGTAXLEVIED", "ORIGADMINFEE", "ORIGTOTALBILL"})
+      summary.emplace_back(amount, "0.00");
+    tsum << FormatFixedRecord(TsumRecord(), summary) << "\r\n";
+    for (int j = 1; j <= LevyLines; ++j)
+      tdet << FormatFixedRecord(TdetRecord(), {{"PARCEL", parcel}, {"TAXNUMBER", "L" + Padded(j, 2)},
+                                               {"TAXDESCRIPTION", "Levy"}, {"MILLAGERATE", "1"},
+                                               {"TAXLEVIED", "10.00"}, {"TAXPAID", "1.00"}, {"NOTIMPORTED", "0"},
+                                               {"TAXYETDUE", "9.00"}, {"ORIGINALLEVY", "10.00"}})
+           << "\r\n";
+    legal << FormatFixedRecord(LegalRecord(), {{"PARCEL", parcel}, {"LINENBR", "1"},
+                                               {"LEGALDESCRIPTION", "LOT " + std::to_string(i)}})
+          << "\r\n"
+          << FormatFixedRecord(LegalRecord(), {{"PARCEL", parcel}, {"LINENBR", "2"},
+                                               {"LEGALDESCRIPTION", "MAIN STREET PLAT"}})
+          << "\r\n";
+    lines += 1 + LevyLines + 2;
+  }
+  return lines;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int parcels = argc > 1 ? std::atoi(argv[1]) : 100000;
+  db::testing::TempFolder folder;
+  const std::string path = folder.File("import.fdb");
+  const std::string enginePath = folder.File("engine.fdb");
+  const std::string files = folder.Path() + "/roll/";
+  std::filesystem::create_directories(files);
+  const int64_t lines = WriteRoll(files, parcels);
+  {
+    db::Database database;
+    db::testing::CreateTestDatabase(database, path);
+    RunTaxSchemaScripts(database);
+    database.DefaultTransaction().Start();
+    database.ExecuteImmediate(TaxRollLevySetupSql(LevyLines));
+    database.DefaultTransaction().Commit();
+  }
+  std::filesystem::copy_file(path, enginePath);
+
+  InitializeINIFilename(ParserINIFilename());
+  StartStorageUnit();
+  db::testing::UseTestDatabase(Storage()->Database(), path);
+  Storage()->Open();
+  RegisterTaxRulesRowClasses(*Storage());
+  double parse = 0;
+  double trial = 0;
+  double import = 0;
+  {
+    TVNSQORCountyImportBills importer(*Storage());
+    importer.ImportFormat = 10;
+    importer.SetTaxperiod("W24");
+    importer.SetTaxunit("010");
+    importer.SetSourcePath(files);
+    importer.AddParcels = importer.UpdateParcelMasterFile = importer.UpdateParcelNamesFiles = true;
+    importer.UpdateLegalDescriptions = importer.UpdateTaxBills = true;
+    importer.Asofdate = importer.Taxrolldate = EncodeDate(2024, 12, 1);
+    importer.AddUpdateBatch();
+    Clock::time_point began = Clock::now();
+    importer.ParseFiles();
+    parse = Seconds(began);
+    began = Clock::now();
+    importer.ValidateData();
+    trial = Seconds(began);
+    began = Clock::now();
+    importer.ImportData();
+    import = Seconds(began);
+    std::printf("findings: %d errors, %d warnings\n", importer.Errors, importer.Warnings);
+  }
+  Storage()->Close();
+  EndStorageUnit();
+
+  double engine = 0;
+  {
+    db::Database database;
+    db::testing::UseTestDatabase(database, enginePath);
+    database.Connect();
+    database.DefaultTransaction().Start();
+    database.ExecuteImmediate(TaxRollStagingSql(1, parcels, LevyLines));
+    database.DefaultTransaction().Commit();
+    database.DefaultTransaction().Start();
+    const Clock::time_point began = Clock::now();
+    database.ExecuteImmediate(TaxRollEngineInsertSql(1));
+    database.DefaultTransaction().Commit();
+    engine = Seconds(began);
+  }
+
+  std::printf("%d parcels, %lld lines parsed in %.3f s: %.0f lines/s\n", parcels, static_cast<long long>(lines), parse,
+              static_cast<double>(lines) / parse);
+  std::printf("trial run: %.3f s\nimport (one transaction): %.3f s\n", trial, import);
+  std::printf("the same rows by one EXECUTE BLOCK: %.3f s\n", engine);
+  std::printf("ratio (parse + import) / engine: %.2f (target at most 3)\n", (parse + import) / engine);
+  return 0;
+}

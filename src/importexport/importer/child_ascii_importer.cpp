@@ -1,0 +1,82 @@
+#include "importexport/importer/child_ascii_importer.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "foundation/values/assertion_failed.h"
+#include "foundation/values/tdatetime.h"
+#include "importexport/importer/custom_importer.h"
+#include "models/rows/imp_contact.h"
+#include "models/rows/imp_legal.h"
+#include "models/rows/imp_tdet.h"
+#include "models/rows/imp_tsum.h"
+#include "storage/storage.h"
+
+TVNSCustomImporter& TVNSChildASCIIImporter::Parent() const {
+  if (!FParent) throw EAssertionFailed("Reader without an importer");
+  return *FParent;
+}
+
+bool TVNSChildASCIIImporter::Compatible() {
+  FileYear = DecodeDate(Parent().Storage().CurrentDate()).year;
+  return true;
+}
+
+bool TVNSChildASCIIImporter::CompatibleContent() {
+  const bool opened = !File().IsOpen();
+  try {
+    if (opened) FileOpen();
+    const bool compatible = Compatible();
+    if (opened) FileClose();
+    return compatible;
+  } catch (const std::exception&) {
+    if (opened) FileClose();
+    return false;
+  }
+}
+
+void TVNSChildASCIIImporter::WarningOnSelectionWithOpen(std::string& text) {
+  const bool opened = !File().IsOpen();
+  try {
+    if (opened) FileOpen();
+    WarningOnSelection(text);
+    if (opened) FileClose();
+  } catch (const std::exception&) {
+    if (opened) FileClose();
+    text.clear();
+  }
+}
+
+TVNSChildASCIIImporter::TVNSChildASCIIImporter() = default;
+TVNSChildASCIIImporter::~TVNSChildASCIIImporter() = default;
+
+void TVNSChildASCIIImporter::CommitWork() {
+  TStorage& storage = Parent().Storage();
+  struct TStaged {
+    const char* Table;
+    TCustomModels& Snapshot;
+    TCustomModels& Working;
+  };
+  const TStaged staged[] = {{"IMP_TSUM", *storage.ImpTsumSnapshot, *storage.ImpTsumWorking},
+                            {"IMP_TDET", *storage.ImpTdetSnapshot, *storage.ImpTdetWorking},
+                            {"IMP_LEGAL", *storage.ImpLegalSnapshot, *storage.ImpLegalWorking},
+                            {"IMP_CONTACT", *storage.ImpContactSnapshot, *storage.ImpContactWorking}};
+  // Rows read back (a line combined into an earlier one) go through the unit of work.
+  if (std::all_of(std::begin(staged), std::end(staged), [](const TStaged& s) { return s.Snapshot.Count() == 0; })) {
+    if (!FStagedRows) FStagedRows = std::make_unique<TStagedRowWriter>(*Database, WorkTransaction());
+    for (const TStaged& s : staged) {
+      FStagedRows->InsertAll(s.Table, s.Working);
+      s.Working.Clear();
+    }
+  }
+  storage.WriteUpdatesInWork();
+}
+
+void TVNSChildASCIIImporter::RollbackWork() {
+  Parent().Storage().ClearModels();
+}
+
+void TVNSChildASCIIImporter::RollbackLine() {
+  TAsciiImporter::RollbackLine();
+  Parent().Storage().ClearModels();
+}

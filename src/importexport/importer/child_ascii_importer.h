@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "importexport/engine/ascii_importer.h"
+#include "importexport/importer/staged_row_writer.h"
+
+class TVNSCustomImporter;
+
+// The base of every file reader of an importer: a text importer that writes
+// in the importer's storage and knows its parent importer. Rows a reader adds
+// to the storage's collections are written when its line ends (CommitWork),
+// inside the parse's one transaction (new staged rows through prepared
+// inserts, any other edit through the unit of work); a failing line drops
+// its own rows.
+class TVNSChildASCIIImporter : public TAsciiImporter {
+ public:
+  TVNSChildASCIIImporter();
+  ~TVNSChildASCIIImporter() override;
+
+  TVNSCustomImporter* GetParent() const { return FParent; }
+  void SetParent(TVNSCustomImporter* parent) { FParent = parent; }
+  int FileYear = 0;
+
+  // A summary of the open file; empty in the base.
+  virtual void GetContent(std::string& text) { text.clear(); }
+  // Whether the open file suits the reader; the base takes the server
+  // date's year as the file's and answers true.
+  virtual bool Compatible();
+  // Compatible around opening the file when it is not open; any failure answers false.
+  bool CompatibleContent();
+  virtual void WarningOnSelection(std::string& text) { text.clear(); }
+  // WarningOnSelection around opening the file; any failure gives an empty text.
+  void WarningOnSelectionWithOpen(std::string& text);
+
+  void CommitWork() override;
+  void RollbackWork() override;
+
+ protected:
+  void RollbackLine() override;
+  // The parent's storage; raises EAssertionFailed without a parent.
+  TVNSCustomImporter& Parent() const;
+
+ private:
+  TVNSCustomImporter* FParent = nullptr;
+  std::unique_ptr<TStagedRowWriter> FStagedRows;
+};

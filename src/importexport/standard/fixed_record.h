@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/values/currency.h"
+#include "foundation/values/qor_variant.h"
+#include "foundation/values/tdatetime.h"
+
+class TPersistent;
+
+// One field of a fixed-width record. A field named after a column (upper
+// case) is set on the staged row by that name; others are read by the reader.
+struct TRecordField {
+  enum class TKind {
+    Text,     // as read
+    Integer,  // right-aligned digits; blank or other text refuses the line
+    Amount,   // a decimal number with "." and blanks around it
+    Date,     // the month-name form ("15 JAN 2009"); anything else is the NULL date
+    Percent,  // an integer percentage kept as a money-type value
+  };
+  int Position = 1;  // first character, from 1
+  int Width = 0;
+  std::string_view Name;
+  TKind Kind = TKind::Text;
+  bool IsColumn = false;
+};
+
+// The fields of one line of a fixed-width record: each field's text as wide
+// as the field; a line shorter than the record gives empty texts.
+class TFixedRecord {
+ public:
+  TFixedRecord(std::span<const TRecordField> layout, const std::string& line);
+
+  const std::string& Text(std::string_view name) const;
+  // Raise EConvertError naming the text when it does not convert.
+  int32_t Integer(std::string_view name) const;
+  Currency Amount(std::string_view name) const;
+  TDateTime Date(std::string_view name) const;
+  // The field's value as its kind converts it.
+  Variant Value(const TRecordField& field) const;
+  // Every column field set on the row by its column's name.
+  void SetColumns(TPersistent& row) const;
+
+ private:
+  const TRecordField& Field(std::string_view name) const;
+  const std::string& TextAt(const TRecordField& field) const;
+
+  std::span<const TRecordField> FLayout;
+  std::vector<std::string> FTexts;
+};
+
+// A record's line from field texts (name=text), each left-aligned in its
+// field, numbers right-aligned; blanks elsewhere. For delivering files.
+std::string FormatFixedRecord(std::span<const TRecordField> layout,
+                              const std::vector<std::pair<std::string_view, std::string>>& values);

@@ -1,0 +1,178 @@
+#include "importexport/standard/standard_readers.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "foundation/values/currency.h"
+#include "foundation/values/string_list.h"
+#include "foundation/values/text_basics.h"
+#include "importexport/engine/import_texts.h"
+#include "importexport/importer/custom_importer.h"
+#include "importexport/standard/standard_records.h"
+#include "models/rows/imp_contact.h"
+#include "models/rows/imp_legal.h"
+#include "models/rows/imp_tdet.h"
+#include "models/rows/imp_tsum.h"
+#include "storage/storage.h"
+
+namespace {
+
+constexpr size_t kParcelWidth = 22;
+
+template <class Reader>
+TVNSImportReaderClass ReaderClass(const char* name, TVNSImportTargets targets) {
+  return {name, [] { return std::make_unique<Reader>(); }, targets, nullptr};
+}
+
+}  // namespace
+
+const TVNSImportReaderClass TVNSQORTSUM::Class = ReaderClass<TVNSQORTSUM>(
+    "TVNSQORTSUM", {TVNSImportTarget::itParcels, TVNSImportTarget::itBills, TVNSImportTarget::itNames});
+const TVNSImportReaderClass TVNSQORTDET::Class =
+    ReaderClass<TVNSQORTDET>("TVNSQORTDET", {TVNSImportTarget::itBillDetails});
+const TVNSImportReaderClass TVNSQORLEGAL::Class = ReaderClass<TVNSQORLEGAL>("TVNSQORLEGAL", {TVNSImportTarget::itLegals});
+
+std::string CleanStreetNumber(const std::string& text) {
+  const std::string number = Trim(text);
+  if (number == "0") return {};
+  if (number.rfind("0.", 0) == 0) {
+    const std::optional<Currency> value = Currency::TryParse(number);
+    if (value && value->IsZero()) return {};
+  }
+  return number;
+}
+
+void TVNSQORStandardReader::GetContent(std::string& text) {
+  text = Trim(GetFirstRawLine().substr(0, kParcelWidth)) + " .. " + Trim(GetLastRawLine().substr(0, kParcelWidth));
+}
+
+std::string TVNSQORStandardReader::Parcel(const std::string& field) const {
+  return Parent().PreprocessParcelNum(field);
+}
+
+void TVNSQORTSUM::ImportRow(const std::string& line) {
+  const TFixedRecord record(TsumRecord(), line);
+  TVNSCustomImporter& importer = Parent();
+  const std::string parcel = Parcel(record.Text("PARCEL"));
+  TCustomImpTsum* row = importer.Storage().ImpTsumWorking->Add();
+  importer.SetDefaults(*row);
+  row->SetSourceline(static_cast<int32_t>(LineNbr()));
+  row->SetParcelnbr(parcel);
+  record.SetColumns(*row);
+  const std::string billNumber = Trim(record.Text("TAXBILLNBR"));
+  row->SetTaxbillnbr(!billNumber.empty() && std::all_of(billNumber.begin(), billNumber.end(), IsAsciiDigit) &&
+                             billNumber.size() <= 9
+                         ? std::stoi(billNumber)
+                         : 0);
+  row->SetRzfactor(row->GetAssessed() != 0
+                       ? static_cast<double>(row->GetEqualizedvalue()) / static_cast<double>(row->GetAssessed())
+                       : 1.0);
+  row->SetCapped(0);
+  row->SetTbillzipcode(RightTrimmed(record.Text("TBILLZIP")));
+
+  // The property address takes the state and ZIP of the address it matches.
+  std::string state;
+  std::string zip;
+  for (const char* source : {"OWNER", "TBILL"}) {
+    const std::string prefix = source;
+    if (record.Text("PROPSTREETNBR") == record.Text(prefix + "STREETNBR") &&
+        record.Text("PROPCITY") == record.Text(prefix + "CITY")) {
+      state = record.Text(prefix + "STATE");
+      zip = record.Text(prefix + "ZIP");
+      break;
+    }
+  }
+  row->SetPropertystate(Trim(state));
+  row->SetPropertyzipcode(Trim(zip));
+
+  auto stage = [&](TCustomImpContact* contact, const char* category) {
+    if (!contact) return;
+    contact->SetParcelnbr(parcel);
+    contact->SetSourceline(static_cast<int32_t>(LineNbr()));
+    contact->SetCategory(category);
+  };
+  for (const char* source : {"OWNER", "TBILL"}) {
+    const std::string prefix = source;
+    stage(importer.ParseContact(record.Text(prefix + "NAME1"), record.Text(prefix + "NAME2"),
+                                CleanStreetNumber(record.Text(prefix + "STREETNBR")),
+                                record.Text(prefix + "DIRECTION"), record.Text(prefix + "STREET"), "",
+                                record.Text(prefix + "CITY"), record.Text(prefix + "STATE"),
+                                record.Text(prefix + "ZIP"), ""),
+          source);
+  }
+  stage(importer.ParseContact("", "", CleanStreetNumber(record.Text("PROPSTREETNBR")), record.Text("PROPDIRECTION"),
+                              record.Text("PROPSTREET"), "", record.Text("PROPCITY"), state, zip, ""),
+        "ADDR");
+  CountImportedRow();
+}
+
+void TVNSQORTDET::ImportRow(const std::string& line) {
+  FLineKey.clear();
+  const TFixedRecord record(TdetRecord(), line);
+  TVNSCustomImporter& importer = Parent();
+  TStorage& storage = importer.Storage();
+  const std::string parcel = Parcel(record.Text("PARCEL"));
+  const std::string code = Trim(record.Text("TAXNUMBER"));
+  const std::string description = Trim(record.Text("TAXDESCRIPTION"));
+  const Currency levied = record.Amount("TAXLEVIED");
+  const Currency paid = record.Amount("TAXPAID");
+  const Currency yetDue = record.Amount("TAXYETDUE");
+  const Currency original = record.Amount("ORIGINALLEVY");
+  const double millage = record.Amount("MILLAGERATE").ToDouble();
+
+  const std::string key = parcel + '\n' + code;
+  TImpTdet* staged = FStaged.count(key) ? storage.TImpTdet_ByPK(importer.BatchID, parcel, code, "N") : nullptr;
+  if (!staged || staged->Count() == 0) {
+    FStaged.insert(key);
+    FLineKey = key;
+    TCustomImpTdet* row = storage.ImpTdetWorking->Add();
+    importer.SetDefaults(*row);
+    row->SetSourceline(static_cast<int32_t>(LineNbr()));
+    row->SetParcelnbr(parcel);
+    row->SetTaxnumber(code);
+    row->SetTaxdescription(description);
+    row->SetMillagerate(millage);
+    row->SetTaxlevied(levied);
+    row->SetTaxpaid(paid);
+    row->SetTaxyetdue(yetDue);
+    row->SetOriginallevy(original);
+    row->SetLastpaid(paid);
+    row->SetRemappedyn("N");
+    CountImportedRow();
+    return;
+  }
+  const std::string lineTag = " (  line: " + std::to_string(LineNbr()) + ")";
+  const std::string refusal = " ( Tax Code: " + code + " Total=$" + levied.ToString() + " " + lineTag + ")";
+  if (!importer.CombineSpecials())
+    throw std::runtime_error(parcel + " Duplicate not combined, Combine Specials Disabled " + refusal);
+  if (importer.SpecialLevyCodes.IndexOf(code) < 0)
+    throw std::runtime_error(parcel + " Duplicate not combined, not a special assessment " + refusal);
+  TCustomImpTdet* row = staged->GetItem(0);
+  if (Trim(row->GetTaxdescription()) != description) throw std::runtime_error(lineTag);
+  row->SetTaxlevied(row->GetTaxlevied() + levied);
+  row->SetTaxpaid(row->GetTaxpaid() + paid);
+  row->SetTaxyetdue(row->GetTaxyetdue() + yetDue);
+  row->SetOriginallevy(row->GetOriginallevy() + original);
+  row->SetLastpaid(row->GetTaxpaid());
+  HandleRowError(parcel + " Duplicate Special Combined:" + " - Tax Code: " + Trim(row->GetTaxnumber()) + " Total=$" +
+                     row->GetTaxlevied().ToString(),
+                 true);
+}
+
+void TVNSQORTDET::RollbackLine() {
+  TVNSQORStandardReader::RollbackLine();
+  if (!FLineKey.empty()) FStaged.erase(FLineKey);
+  FLineKey.clear();
+}
+
+void TVNSQORLEGAL::ImportRow(const std::string& line) {
+  const TFixedRecord record(LegalRecord(), line);
+  TVNSCustomImporter& importer = Parent();
+  TCustomImpLegal* row = importer.Storage().ImpLegalWorking->Add();
+  importer.SetDefaults(*row);
+  row->SetSourceline(static_cast<int32_t>(LineNbr()));
+  row->SetParcelnbr(Parcel(record.Text("PARCEL")));
+  row->SetLinenbr(record.Integer("LINENBR"));
+  row->SetLegaldescription(RightTrimmed(record.Text("LEGALDESCRIPTION")));
+  CountImportedRow();
+}

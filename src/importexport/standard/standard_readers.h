@@ -1,0 +1,55 @@
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "importexport/importer/child_ascii_importer.h"
+#include "importexport/importer/import_targets.h"
+
+// The readers of the standard tax-roll files. Each line is one record read
+// by its field table; the staged rows go to the storage's collections.
+class TVNSQORStandardReader : public TVNSChildASCIIImporter {
+ public:
+  // Records set no column layout of their own.
+  void ImportStart() override {}
+  // The first and last parcel numbers of the file: "first .. last".
+  void GetContent(std::string& text) override;
+
+ protected:
+  std::string Parcel(const std::string& field) const;
+};
+
+// TSUM: the staged summary and up to three contacts (OWNER, TBILL, ADDR).
+class TVNSQORTSUM : public TVNSQORStandardReader {
+ public:
+  void ImportRow(const std::string& line) override;
+  static const TVNSImportReaderClass Class;
+};
+
+// TDET: levy lines; a second line of one parcel and levy is combined into
+// the first when the unit combines special assessments.
+class TVNSQORTDET : public TVNSQORStandardReader {
+ public:
+  void ImportRow(const std::string& line) override;
+  static const TVNSImportReaderClass Class;
+
+ protected:
+  void RollbackLine() override;
+
+ private:
+  // The parcel and levy keys this reader staged, so that only a repeated
+  // key asks the database for its row.
+  std::set<std::string> FStaged;
+  std::string FLineKey;
+};
+
+// LEGAL: numbered legal-description lines; a duplicate is a warning.
+class TVNSQORLEGAL : public TVNSQORStandardReader {
+ public:
+  void ImportStart() override { WarnPKOnly = true; }
+  void ImportRow(const std::string& line) override;
+  static const TVNSImportReaderClass Class;
+};
+
+// Street numbers "0" and "0.00" and the like mean none.
+std::string CleanStreetNumber(const std::string& text);

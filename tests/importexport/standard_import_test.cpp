@@ -1,0 +1,300 @@
+#include "importexport/standard/qor_county_import_bills.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/values/string_list.h"
+#include "importexport/importer/importer_registry.h"
+#include "importexport/standard/standard_readers.h"
+#include "importexport/standard/standard_records.h"
+#include "importexport/zipextract/delivery_unpacker.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "storage/storage.h"
+#include "taxrules/lookups/program_files.h"
+#include "taxrules/names/parser_ini_cache.h"
+#include "taxrules/support/tax_rules_fixture.h"
+
+namespace {
+
+std::string StandardFixtures() {
+  return std::string(TAX_FIXTURES_DIR) + "/import/standard/";
+}
+
+// Period W24 with the levies of the worked example, unit 010 that combines
+// special assessments, and its control row.
+class StandardImportTest : public TaxRulesDatabaseTest {
+ protected:
+  void SetUp() override {
+    TaxRulesDatabaseTest::SetUp();
+    InitializeINIFilename(ParserINIFilename());
+    Commit("insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('W24', 'Winter 2024', 2024)");
+    struct Levy {
+      int id;
+      const char* code;
+      const char* method;
+      const char* rate;
+    };
+    for (const Levy& levy : {Levy{101, "CNTY", "M", "4.5123"}, Levy{102, "SCHOP", "H", "18"},
+                             Levy{103, "TWP", "M", "0.9512"}, Levy{104, "DRAIN", "S", "0"}, Levy{900, "FEE", "A", "1"}})
+      Commit(std::string("insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, "
+                         "FLATRATE, SUBJECTTOADMINFEEYN, AUTHORITYCODE, PENALTYYN, INTERESTYN, LASTEDITDATE, "
+                         "LASTEDITUSER) values (") +
+             std::to_string(levy.id) + ", '" + levy.code + "', 'W24', '" + levy.code + "', '" + levy.method + "', " +
+             levy.rate + ", 0, 'Y', 'CNTY', 'Y', 'Y', CURRENT_TIMESTAMP, 'T')");
+    Commit("insert into TAXUNITS (TAXUNIT, UNITNAME, SUMMERSETTLEMENTYN, COMBINESPECSYN) values "
+           "('010', 'ALDEN TOWNSHIP', 'N', 'Y')");
+    Source = Folder().Path() + "/delivery/";
+    std::filesystem::create_directories(Source);
+  }
+  void TearDown() override {
+    Importer.reset();
+    TaxRulesDatabaseTest::TearDown();
+  }
+
+  TVNSCustomImportBills& NewImporter(int importType, const std::string& folder) {
+    std::unique_ptr<TVNSCustomImporter> created = CreateImporter(importType, Store());
+    Importer.reset(dynamic_cast<TVNSCustomImportBills*>(created.release()));
+    Importer->SetTaxperiod("W24");
+    Importer->SetTaxunit("010");
+    Importer->SetSourcePath(folder);
+    Importer->AddParcels = true;
+    Importer->UpdateParcelMasterFile = true;
+    Importer->UpdateParcelNamesFiles = true;
+    Importer->UpdateLegalDescriptions = true;
+    Importer->UpdateTaxBills = true;
+    Importer->Asofdate = EncodeDate(2024, 12, 1);
+    Importer->Taxrolldate = EncodeDate(2024, 12, 1);
+    return *Importer;
+  }
+
+  void Deliver(const std::string& name, const std::vector<std::string>& lines) {
+    std::ofstream file(Source + name, std::ios::binary);
+    for (const std::string& line : lines) file << line << "\r\n";
+  }
+
+  std::string Value(const std::string& sql) { return Lookup(sql).value_or("<none>"); }
+  int Count(const std::string& sql) { return std::stoi(Value("select count(*) from " + sql)); }
+
+  std::vector<std::string> Logged() {
+    std::vector<std::string> rows;
+    db::Transaction reader(Db());
+    db::Statement query(Db(),
+                        "select ENTRY_TYPE || '|' || ENTRY_DESCRIPTION from SY_EVT_ENTRIES"
+                        " where ENTRY_PROCESS = :P and ENTRY_TYPE <> 'I' order by ENTRY_ID",
+                        &reader);
+    query.ParamByName("P").SetString(Importer->LogProcessID);
+    for (query.Execute(); !query.Eof(); query.Next()) rows.push_back(query.Fields(0).AsString());
+    return rows;
+  }
+
+  static std::string Tsum(const std::string& parcel, std::vector<std::pair<std::string_view, std::string>> more = {}) {
+    std::vector<std::pair<std::string_view, std::string>> values = {
+        {"PARCEL", parcel}, {"OWNERNAME1", "SMITH JOHN"}, {"CURRENTCLASS", "201"}, {"ASSESSED", "1000"},
+        {"PREVIOUSASMT", "0"}, {"HOMESTEADPCT", "0"}, {"HOMESTEAD", "0"}, {"EQUALIZEDVALUE", "1000"},
+        {"TAXABLEVALUE", "1000"}, {"ORIGHOMESTEADPCT", "0"}, {"ORIGASSESSED", "0"}, {"ORIGEQUALIZED", "0"},
+        {"ORIGTAXABLE", "0"}, {"ORIGHOMESTEAD", "0"}};
+    for (const std::string_view amount :
+         {"TOTALTAXLEVIED", "ADMINFEELEVIED", "TOTALTAXBILL", "TOTALMILLAGE", "TOTALTAXPAID", "ADMINFEEPAID",
+          "TOTALTAXBILLPAID", "LASTTAXBILLPAID", "AMOUNTYETDUE", "TOTALPENALTYPAID", "TOTALINTERESTPAID",
+          "ORIGTAXLEVIED", "ORIGADMINFEE", "ORIGTOTALBILL"})
+      values.emplace_back(amount, "0.00");
+    for (auto& value : more) values.push_back(std::move(value));
+    return FormatFixedRecord(TsumRecord(), values);
+  }
+  static std::string Tdet(const std::string& parcel, const std::string& code, const std::string& description,
+                          const std::string& levy) {
+    return FormatFixedRecord(TdetRecord(), {{"PARCEL", parcel}, {"TAXNUMBER", code}, {"TAXDESCRIPTION", description},
+                                            {"MILLAGERATE", "0"}, {"TAXLEVIED", levy}, {"TAXPAID", "0.00"},
+                                            {"NOTIMPORTED", "0.00"}, {"TAXYETDUE", levy}, {"ORIGINALLEVY", levy}});
+  }
+
+  std::string Source;
+  std::unique_ptr<TVNSCustomImportBills> Importer;
+};
+
+TEST_F(StandardImportTest, TheStandardFilesLoadRowByRow) {
+  Commit("insert into TAXUNITCONTROL (RECORDID, TAXPERIOD, TAXUNIT, ADMINFEERATE, MINADMINFEE, INTERESTRATE, "
+         "PENALTYRATE, BEGININTERESTDATE, BEGINPENALTYDATE, DEFERMENTEXPIRESDATE, TAXROLLDATE, SETTLEMENTDATE, "
+         "CALCBILLSDATE, SETTLEMENTIMPORTDATE, SETTLEMENTFINALIZEDDATE, ADMINFEETAXID, SENDPAYMENTTO_1, "
+         "SENDPAYMENTTO_2, SENDPAYMENTTO_3, SENDPAYMENTTO_4, INTERESTONADMINFEEYN, PENALTYONADMINFEEYN, "
+         "XFERPENALTYOWNRATEYN, XFERPENALTYRATE, XFERINTERESTOWNRATEYN, COLLECTAUTHDATE, ADMINTAXACCOUNTNBR, "
+         "ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, ADJUSTPAYACCOUNTNBR, "
+         "CASHDEBITACCOUNTNBR) values (0, 'W24', '010', 1.0, 0, 1.0, 3.0, '2025-03-01', '2025-02-15', "
+         "'2025-02-15', '2024-12-01', '2025-03-01', '2024-11-20', '2024-12-05', '2025-03-10', 900, 'Treasurer', "
+         "'', '', '', 'N', 'N', 'N', 0.5, 'Y', '2024-10-01', '', '', '', '', '', '', '')");
+  TVNSCustomImportBills& importer = NewImporter(10, StandardFixtures());
+  TStringList names;
+  TStringList contents;
+  importer.FindImportableFiles(names, nullptr, false, &contents);
+  EXPECT_EQ(names.Text(), "TSUMW24.010\r\nTDETW24.010\r\nLEGALW24.010\r\n");
+  EXPECT_EQ(contents.Text(), "12-345-001 .. 12-345-003\r\n12-345-001 .. 12-345-002\r\n12-345-001 .. 12-345-003\r\n");
+
+  importer.AddUpdateBatch();
+  importer.ParseFiles();
+  EXPECT_EQ(Logged(), std::vector<std::string>{
+                          "W|TDETW24, line 7: 12-345-002 Duplicate Special Combined: - Tax Code: DRAIN Total=$90.5"});
+  EXPECT_EQ(importer.Errors, 0);
+  const std::string batch = std::to_string(importer.BatchID);
+  // The staged rows of the edge cases: equalization factor, street numbers, addresses taken over.
+  EXPECT_EQ(Value("select list(PARCELNBR || '=' || RZFACTOR || '/' || PROPERTYSTATE || '/' || PROPERTYZIPCODE || '/'"
+                  " || TBILLZIPCODE, ',') from (select * from IMP_TSUM where BATCHID = " + batch +
+                  " order by PARCELNBR)"),
+            "12-345-001=1.000000000000000/MI/48901/48901,12-345-002=1.000000000000000/MI/48864/48842,"
+            "12-345-003=1.000000000000000///48854");
+  EXPECT_EQ(Value("select list(PARCELNBR || ':' || CATEGORY || ':' || STREETNUMBER || ':' || STREETNAME || ':' || "
+                  "CITY || ':' || STATE, ',') from (select * from IMP_CONTACT where BATCHID = " + batch +
+                  " and CATEGORY = 'ADDR' order by PARCELNBR)"),
+            "12-345-001:ADDR:123:MAIN ST:LANSING:MI,12-345-002:ADDR:45:OAK AVE:OKEMOS:MI,12-345-003:ADDR::HIGHWAY 52:DANSVILLE:");
+
+  importer.ValidateData();
+  EXPECT_EQ(importer.Errors, 0) << Logged().front();
+  EXPECT_EQ(Count("TAXBILLS"), 0);
+  importer.ImportData();
+  EXPECT_EQ(importer.Errors, 0);
+
+  EXPECT_EQ(Value("select list(PARCELNBR || '/' || PROPERTYCLASS || '/' || SCHOOLDISTRICT, ',') from "
+                  "(select * from PARCELS order by PARCELNBR)"),
+            "12-345-001/201/33010,12-345-002/201/33010,12-345-003/201/33010");
+  EXPECT_EQ(Value("select TAXABLE || '/' || HOMESTEADPERCENT || '/' || HOMESTEAD from PARCELVALUES "
+                  "where PARCELNBR = '12-345-001' and TAXYEAR = 2024"),
+            "83217/40.0000/33286");
+  EXPECT_EQ(Value("select list(c.CATEGORYCODE || ':' || q.LASTNAME, ',') from (select * from PARCELCONTACTS "
+                  "where PARCELNBR = '12-345-001' order by CATEGORYCODE) c join QV_CONTACTS q "
+                  "on q.CONTACTID = c.CONTACTID"),
+            "ADDR:,OWNER:SMITH JOHN,TBILL:SMITH JOHN");
+  EXPECT_EQ(Value("select cast(TEXT as varchar(80)) from PARCELLEGALS where PARCELNBR = '12-345-001'"),
+            "LOT 14 ASSESSORS PLAT NO 3\r\nEXC N 10 FT");
+  EXPECT_EQ(Value("select list(t.UITAXCODE || '=' || d.LEVY_CURRENT, ',') from (select * from TAXBILLDETAILS "
+                  "where PARCELNBR = '12-345-001' order by TAXID) d join TAXES t on t.TAXID = d.TAXID"),
+            "CNTY=375.5000,SCHOP=898.7600,TWP=79.1600,DRAIN=45.0000,FEE=13.5300");
+  EXPECT_EQ(Value("select LEVY_CURRENT from TAXBILLDETAILS where PARCELNBR = '12-345-002' and TAXID = 104"),
+            "90.5");
+  EXPECT_EQ(Value("select STATUS from IMP_BATCH where BATCHID = " + batch), "F");
+  EXPECT_EQ(Count("IMP_TSUM"), 0);
+}
+
+TEST_F(StandardImportTest, RecordEdgeCases) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> tsum;
+    std::vector<std::string> tdet;
+    bool combine;
+    std::vector<std::string> logged;
+  };
+  const Case cases[] = {
+      {"a short line",
+       {Tsum("12-1"), "12-2                    SHORT"},
+       {},
+       true,
+       {"E|TSUMW24, line 2: Unexpected data layout on line - cannot process (Details: ASSESSED: '' is not a valid "
+        "integer value)"}},
+      {"a second summary of a parcel",
+       {Tsum("12-1"), Tsum("12-1")},
+       {},
+       true,
+       {"E|TSUMW24, line 2: Duplicate item found."}},
+      {"another description",
+       {Tsum("12-1")},
+       {Tdet("12-1", "DRAIN", "DRAIN A", "45.25"), Tdet("12-1", "DRAIN", "DRAIN B", "45.25")},
+       true,
+       {"E|TDETW24, line 2:  (  line: 2)"}},
+      {"a unit that does not combine",
+       {Tsum("12-1")},
+       {Tdet("12-1", "DRAIN", "DRAIN A", "45.25"), Tdet("12-1", "DRAIN", "DRAIN A", "45.25")},
+       false,
+       {"E|TDETW24, line 2: 12-1 Duplicate not combined, Combine Specials Disabled  ( Tax Code: DRAIN "
+        "Total=$45.25  (  line: 2))"}},
+      {"not a special assessment",
+       {Tsum("12-1")},
+       {Tdet("12-1", "CNTY", "COUNTY", "1.00"), Tdet("12-1", "CNTY", "COUNTY", "1.00")},
+       true,
+       {"E|TDETW24, line 2: 12-1 Duplicate not combined, not a special assessment  ( Tax Code: CNTY Total=$1  "
+        "(  line: 2))"}},
+      {"a malformed amount",
+       {Tsum("12-1"), Tsum("12-2")},
+       {Tdet("12-1", "CNTY", "COUNTY", "1.00"), Tdet("12-2", "CNTY", "COUNTY", "1.00"),
+        Tdet("12-2", "TWP", "TOWNSHIP", "12,34.5x")},
+       true,
+       {"E|TDETW24, line 3: Unexpected data layout on line - cannot process (Details: '12,34.5x' is not a valid "
+        "floating point value)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Commit(std::string("update TAXUNITS set COMBINESPECSYN = '") + (c.combine ? "Y" : "N") + "'");
+    std::filesystem::remove_all(Source);
+    std::filesystem::create_directories(Source);
+    Deliver("TSUMW24.010", c.tsum);
+    if (!c.tdet.empty()) Deliver("TDETW24.010", c.tdet);
+    TVNSCustomImportBills& importer = NewImporter(10, Source);
+    importer.AddUpdateBatch();
+    importer.ParseFiles();
+    std::vector<std::string> logged = Logged();
+    for (std::string& line : logged) {
+      const size_t details = line.find("Duplicate item found. (Details:");
+      if (details != std::string::npos) line.erase(details + std::string("Duplicate item found.").size());
+    }
+    EXPECT_EQ(logged, c.logged);
+    EXPECT_EQ(Count("IMP_TSUM where BATCHID = " + std::to_string(importer.BatchID)), 0) << "a refused parse stages nothing";
+  }
+  EXPECT_EQ(Count("TAXBILLS"), 0);
+}
+
+TEST_F(StandardImportTest, AZippedDeliveryParsesFromItsWorkingFolder) {
+  const TDeliveryUnpack unpack = UnpackDelivery(StandardFixtures(), {"W24-U010.zip"}, Source, {});
+  EXPECT_EQ(unpack.Warnings, std::vector<std::string>{});
+  TVNSCustomImportBills& importer = NewImporter(5, unpack.WorkFolder);
+  importer.AddUpdateBatch();
+  importer.ParseFiles();
+  EXPECT_EQ(importer.Errors, 0);
+  const std::string batch = std::to_string(importer.BatchID);
+  EXPECT_EQ(Count("IMP_TSUM where BATCHID = " + batch), 3);
+  EXPECT_EQ(Count("IMP_TDET where BATCHID = " + batch), 6);
+  EXPECT_EQ(Count("IMP_LEGAL where BATCHID = " + batch), 4);
+  EXPECT_EQ(Count("IMP_CONTACT where BATCHID = " + batch), 9);
+  EXPECT_EQ(Value("select IMPORTTYPE from IMP_BATCH where BATCHID = " + batch), "BSA");
+}
+
+TEST_F(StandardImportTest, TheSampleRollLoadsBothUnits) {
+  Commit("insert into TAXUNITS (TAXUNIT, UNITNAME, SUMMERSETTLEMENTYN, COMBINESPECSYN) values "
+         "('020', 'MERIDIAN TOWNSHIP', 'N', 'Y')");
+  const std::string samples = std::string(TAX_FIXTURES_DIR) + "/../../resources/samples/";
+  for (const char* unit : {"010", "020"}) {
+    SCOPED_TRACE(unit);
+    TVNSCustomImportBills& importer = NewImporter(10, samples);
+    importer.SetTaxunit(unit);
+    importer.AddUpdateBatch();
+    importer.ParseFiles();
+    EXPECT_EQ(importer.Errors + importer.Warnings + importer.CriticalWarnings, 0);
+    importer.ImportData();
+    EXPECT_EQ(importer.Errors, 0);
+    EXPECT_EQ(Count(std::string("TAXBILLS where TAXUNIT = '") + unit + "'"), 25);
+  }
+  EXPECT_EQ(Value("select sum(LEVY_CURRENT) from TAXBILLDETAILS where PARCELNBR = '12-345-001'"), "1411.95")
+      << "the worked example's bill";
+}
+
+TEST(StandardTaxRollFiles, StreetNumbersAndVillageFiles) {
+  const std::pair<const char*, const char*> numbers[] = {
+      {"0", ""}, {"0.00", ""}, {" 0.0 ", ""}, {"0.5", "0.5"}, {"012", "012"}, {"12", "12"}, {"", ""}};
+  for (const auto& [text, expected] : numbers) EXPECT_EQ(CleanStreetNumber(text), expected) << text;
+}
+
+TEST_F(StandardImportTest, AVillagesFilesNameTheVillageAndItsUnit) {
+  TVNSCustomImportBills& importer = NewImporter(15, Source);
+  importer.SetTaxperiod("W09");
+  importer.SetVillagecode("121");
+  EXPECT_EQ(importer.GetTaxunit(), "120");
+  TStringList masks;
+  importer.SetImportSearchMask(masks);
+  EXPECT_EQ(masks.Text(), "TSUMW09.121\r\nTDETW09.121\r\nLEGALW09.121\r\n");
+  std::string unit;
+  importer.TaxUnitForFile("TSUMW09.121", unit);
+  EXPECT_EQ(unit, "121");
+  importer.AddUpdateBatch();
+  EXPECT_EQ(Value("select IMPORTTYPE || '/' || TAXUNIT || '/' || VILLAGECODE from IMP_BATCH"), "PRL/120/121");
+}
+
+}  // namespace
