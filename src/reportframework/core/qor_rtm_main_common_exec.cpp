@@ -86,7 +86,7 @@ int TQorRTMMainCommonExec::GetReportRecordCount() {
 }
 
 void TQorRTMMainCommonExec::SetParameters() {
-  FQuery.ClearParameters();
+  ClearSQLParameters(FQuery);
   if (ReportPipeline->userName() == MainPipelineName && PipelineUserName != MainPipelineName) {
     ReportPipeline->rename(ReportPipeline->componentName(), PipelineUserName);
   }

@@ -120,7 +120,7 @@ void TVNSQVRptMainCommonExec::RecordReportRecordCount() {
 }
 
 void TVNSQVRptMainCommonExec::SetParameters() {
-  Query.ClearParameters();
+  ClearSQLParameters(Query);
 }
 
 bool TVNSQVRptMainCommonExec::ParamExists(const std::string& name) const {
