@@ -26,9 +26,9 @@ namespace {
 
 constexpr int RowCount = 30000;
 constexpr int Rounds = 3;
-const char* const Columns[] = {"RowNbr",      "ParcelNbr",  "OwnerName",  "UITaxCode", "Description",
+const char* const Columns[] = {"RowNbr",       "ParcelNbr",    "OwnerName",   "UITaxCode",  "Description",
                                "Levy_Current", "Paid_Current", "Due_Current", "PayoffDate", "PayoffText",
-                               "TaxYear",     "ClassCode",  "Acres",      "TaxPeriod", "C"};
+                               "TaxYear",      "ClassCode",    "Acres",       "TaxPeriod",  "C"};
 
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();

@@ -116,10 +116,12 @@ TEST_F(FrameworkRunTest, TheMainPipelineTakesTheNameTheReportGivesIt) {
 }
 
 TEST_F(FrameworkRunTest, TheOptionsRowNamesTheOrganization) {
-  Commit("update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('SYS.DEFAULT_COUNTY_NAME', 'Test County') "
-         "matching (OPTIONNAME)");
-  Commit("update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.DENIAL.COUNTYTREASNAME', 'Pat Doe') "
-         "matching (OPTIONNAME)");
+  Commit(
+      "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('SYS.DEFAULT_COUNTY_NAME', 'Test County') "
+      "matching (OPTIONNAME)");
+  Commit(
+      "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.DENIAL.COUNTYTREASNAME', 'Pat Doe') "
+      "matching (OPTIONNAME)");
   TTestFrameworkReport tax(FrameworkTemplate());
   EXPECT_EQ(tax.OptionsTable.value(0, "Organization").AsText(), "Test County");
   EXPECT_LT(tax.OptionsTable.findColumn("TreasurerName"), 0);

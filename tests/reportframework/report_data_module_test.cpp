@@ -89,7 +89,8 @@ TEST_F(ReportDataModuleTest, LevyHeadingsAreTheListedLeviesInListOrder) {
 TEST_F(ReportDataModuleTest, TaxCodeTotalsSumPerCodeInOrderOfAppearance) {
   TQVParcelReportDataModule module;
   SetRows(module,
-          {{"UITaxCode", ColumnType::String, 8}, {"Description", ColumnType::String, 25},
+          {{"UITaxCode", ColumnType::String, 8},
+           {"Description", ColumnType::String, 25},
            {"Paid_Current", ColumnType::Currency, 0}},
           {{Value::Text("SCH"), Value::Text("School"), Value::Money(Currency::Parse("10.25"))},
            {Value::Text("TWP"), Value::Text("Township"), Value::Money(Currency::Parse("1.10"))},

@@ -30,8 +30,6 @@ class TCountingDevice : public report::Device {
   size_t& pages_;
 };
 
-
-
 }  // namespace
 
 void TScriptedReportProgress::Refresh() {
@@ -69,8 +67,8 @@ void ReportRunTest::SetUp() {
   previousUi_ = SetReportRunUi(&Ui);
   ScreenPrints = PrinterPrints = 0;
   PrintedPages = 0;
-  ReportDevices().add({report::ScreenDeviceName, "", "",
-                       [] { return std::make_unique<TCountingDevice>(ScreenPrints, PrintedPages); }});
+  ReportDevices().add(
+      {report::ScreenDeviceName, "", "", [] { return std::make_unique<TCountingDevice>(ScreenPrints, PrintedPages); }});
   ReportDevices().add({report::PrinterDeviceName, "", "",
                        [] { return std::make_unique<TCountingDevice>(PrinterPrints, PrintedPages); }});
 }
@@ -87,7 +85,9 @@ std::string ReportRunTest::WriteTemplate(const std::string& name, const std::vec
   std::string text =
       "object TestReport: Report\n"
       "  ArchiveFileName = 'Test Report'\n"
-      "  DataPipeline = " + mainPipeline + "\n"
+      "  DataPipeline = " +
+      mainPipeline +
+      "\n"
       "  PaperName = 'Letter'\n"
       "  Margins = [0.5, 0.5, 0.5, 0.5]\n"
       "  object PageHead: HeaderBand\n"
@@ -111,8 +111,8 @@ std::string ReportRunTest::WriteTemplate(const std::string& name, const std::vec
   double left = 0;
   auto field = [&](const std::string& dataField, bool money) {
     text += "    object F" + std::to_string(static_cast<int>(left * 10)) + ": Field\n";
-    text += "      Bounds = [" + std::to_string(static_cast<int>(left)) + (left - static_cast<int>(left) > 0 ? ".5" : "") +
-            ", 0, 1.5, 0.2]\n";
+    text += "      Bounds = [" + std::to_string(static_cast<int>(left)) +
+            (left - static_cast<int>(left) > 0 ? ".5" : "") + ", 0, 1.5, 0.2]\n";
     text += "      DataField = '" + dataField + "'\n";
     if (money) text += "      DisplayFormat = '$#,0.00;($#,0.00)'\n";
     text += "    end\n";

@@ -82,8 +82,7 @@ TEST_F(ReportRunBaseTest, TheSelectListIsTheTemplatesFieldsTheProcedureGives) {
       return text;
     }();
     EXPECT_EQ(report.ColumnSelectList, lowered) << n;
-    EXPECT_EQ(report.qrySQL().Sql(),
-              "Select " + lowered + " from TEST_RPT_EXEC(:Rows_In, :Owner_In, :PayoffDate_In) ")
+    EXPECT_EQ(report.qrySQL().Sql(), "Select " + lowered + " from TEST_RPT_EXEC(:Rows_In, :Owner_In, :PayoffDate_In) ")
         << n;
     EXPECT_EQ(report.RecordCount, 10) << n;
   }
@@ -95,9 +94,8 @@ TEST_F(ReportRunBaseTest, SortFieldsAreFetchedAndOrderTheRows) {
   report.SetOrderBy("order by OwnerName desc, ParcelNbr");
   report.ViewReport();
   EXPECT_EQ(report.ColumnSelectList, "parcelnbr,levy_current,ownername");
-  EXPECT_EQ(Column(report, "ParcelNbr"),
-            (std::vector<std::string>{"P000003", "P000007", "P000002", "P000006", "P000001", "P000005", "P000004",
-                                      "P000008"}));
+  EXPECT_EQ(Column(report, "ParcelNbr"), (std::vector<std::string>{"P000003", "P000007", "P000002", "P000006",
+                                                                   "P000001", "P000005", "P000004", "P000008"}));
   EXPECT_EQ(ScreenPrints, 1);
 }
 
@@ -178,12 +176,12 @@ TEST_F(ReportRunBaseTest, ARefilterThatFindsNothingWarnsAndKeepsTheRowsShown) {
   ASSERT_EQ(report.DM().tblParcels().size(), 10u);
   const std::vector<std::string> shown = Column(report, "ParcelNbr");
 
-  SetReportRefilterStep([](TVNSQVReport& target, TStringList& criteria, bool, bool, const std::string&,
-                           const TStringList*) {
-    criteria.Add("CBTAXPERIOD=24W");
-    static_cast<TTestRunReport&>(target).Owner = "NOBODY";
-    return true;
-  });
+  SetReportRefilterStep(
+      [](TVNSQVReport& target, TStringList& criteria, bool, bool, const std::string&, const TStringList*) {
+        criteria.Add("CBTAXPERIOD=24W");
+        static_cast<TTestRunReport&>(target).Owner = "NOBODY";
+        return true;
+      });
   Dialogs.QueueMessageAnswer(mrOk);
   EXPECT_FALSE(report.OnBeforeAutoSearchCreate());
   ASSERT_EQ(Dialogs.Messages().size(), 1u);

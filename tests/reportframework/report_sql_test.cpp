@@ -26,13 +26,14 @@ TEST(ReportSqlTest, SelectTextsFollowParametersAndCondition) {
 }
 
 TEST(ReportSqlTest, PacketsAreAboutTwoHundredRoundedHalfToEven) {
-  const std::vector<std::pair<int, int>> cases = {{0, 1},   {99, 1},  {250, 1},   {300, 2},
+  const std::vector<std::pair<int, int>> cases = {{0, 1},   {99, 1},  {250, 1},  {300, 2},
                                                   {500, 2}, {700, 4}, {1000, 5}, {40000, 200}};
   for (const auto& [count, packet] : cases) EXPECT_EQ(ReportPacketSize(count), packet) << count;
 }
 
 TEST(ReportSqlTest, OrderListsGiveIndexFieldsWithTheirDirection) {
-  const std::vector<TReportOrderField> fields = ParseOrderFields(ReportOrderFields("order by OwnerName desc, ParcelNbr"));
+  const std::vector<TReportOrderField> fields =
+      ParseOrderFields(ReportOrderFields("order by OwnerName desc, ParcelNbr"));
   ASSERT_EQ(fields.size(), 2u);
   EXPECT_EQ(fields[0].name, "ownername");
   EXPECT_TRUE(fields[0].descending);
@@ -46,8 +47,8 @@ TEST(ReportSqlTest, OrderListsGiveIndexFieldsWithTheirDirection) {
 }
 
 TEST(ReportSqlTest, SortFieldsMustBeIdentifiers) {
-  for (const char* bad : {"ParcelNbr; drop table x", "OwnerName desc desc", "a)b", "(select 1)", "x--",
-                                 "\"Owner Name\"", "<None>"}) {
+  for (const char* bad :
+       {"ParcelNbr; drop table x", "OwnerName desc desc", "a)b", "(select 1)", "x--", "\"Owner Name\"", "<None>"}) {
     try {
       ParseOrderFields(bad);
       ADD_FAILURE() << bad << " was taken";
@@ -80,8 +81,8 @@ TEST(ReportStatementTest, ParametersAreFoundWithoutCaseStartNullAndTraceWithThei
 
 TEST(ReportStatementTest, OnlyWholeClerkDatesAreBoundAsIsoDates) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"03/15/2025", "2025-03-15"}, {"3/5/2025", "2025-03-05"},  {" 12/31/1999 ", "1999-12-31"},
-      {"02/30/2025", "02/30/2025"}, {"03/15/25", "03/15/25"},    {"12-345-678", "12-345-678"},
+      {"03/15/2025", "2025-03-15"}, {"3/5/2025", "2025-03-05"},   {" 12/31/1999 ", "1999-12-31"},
+      {"02/30/2025", "02/30/2025"}, {"03/15/25", "03/15/25"},     {"12-345-678", "12-345-678"},
       {"1/2/3/2025", "1/2/3/2025"}, {"2025-03-15", "2025-03-15"}, {"", ""}};
   for (const auto& [typed, bound] : cases) {
     TReportParam param("PayoffDate1");

@@ -12,9 +12,9 @@
 #include "platform/db/transaction.h"
 #include "platform/report/db/db_row_source.h"
 #include "reportframework/core/report_messages.h"
+#include "reportframework/core/report_run_support.h"
 #include "reportframework/core/report_utils.h"
 #include "reportframework/report_files.h"
-#include "reportframework/core/report_run_support.h"
 
 namespace {
 
@@ -39,7 +39,9 @@ std::vector<ColumnDef> HeadingColumns() {
 }
 
 // The text cut to the column's size.
-Value Cut(const std::string& text, int size) { return Value::Text(text.substr(0, static_cast<size_t>(size))); }
+Value Cut(const std::string& text, int size) {
+  return Value::Text(text.substr(0, static_cast<size_t>(size)));
+}
 
 // Runs work with a statement of the SQL in the transaction, then closes it.
 template <class Work>
@@ -52,12 +54,15 @@ void WithStatement(db::Transaction& transaction, const std::string& sql, Work&& 
 // The procedure name as the catalogue stores it: unquoted names upper case.
 std::string CatalogueName(const std::string& name) {
   const std::string trimmed = Trim(name);
-  if (trimmed.size() >= 2 && trimmed.front() == '"' && trimmed.back() == '"') return trimmed.substr(1, trimmed.size() - 2);
+  if (trimmed.size() >= 2 && trimmed.front() == '"' && trimmed.back() == '"')
+    return trimmed.substr(1, trimmed.size() - 2);
   return UpperCase(trimmed);
 }
 
 // A text column's value; empty for null.
-std::string TextOf(const Value& value) { return value.Type() == report::ValueType::Text ? value.AsText() : ""; }
+std::string TextOf(const Value& value) {
+  return value.Type() == report::ValueType::Text ? value.AsText() : "";
+}
 
 }  // namespace
 
@@ -83,26 +88,16 @@ TQVParcelReportDataModule::TQVParcelReportDataModule()
                                {"Amount", ColumnType::Currency, 0},
                                {"Paid_Amount", ColumnType::Currency, 0}});
   AuthHeadings.defineColumns(HeadingColumns());
-  PayTotals.defineColumns({{"TaxPeriod", ColumnType::String, 3},
-                           {"ParcelNbr", ColumnType::String, 25},
-                           {"TaxBill", ColumnType::Currency, 0},
-                           {"TaxDue", ColumnType::Currency, 0},
-                           {"Tendered", ColumnType::Currency, 0},
-                           {"Overage", ColumnType::Currency, 0},
-                           {"Underage", ColumnType::Currency, 0},
-                           {"AccountingDate", ColumnType::Date, 0},
-                           {"Admin", ColumnType::Currency, 0},
-                           {"Penalty", ColumnType::Currency, 0},
-                           {"Interest", ColumnType::Currency, 0},
-                           {"OwnerName", ColumnType::String, 50},
-                           {"DuePay", ColumnType::Currency, 0},
-                           {"TaxPay", ColumnType::Currency, 0},
-                           {"PayoffDate", ColumnType::Date, 0},
-                           {"PostBalance", ColumnType::Currency, 0},
-                           {"AgentName", ColumnType::String, 30},
-                           {"BatchNbr", ColumnType::Integer, 0},
-                           {"GroupBy", ColumnType::Integer, 0},
-                           {"GroupByDesc", ColumnType::String, 50}});
+  PayTotals.defineColumns({{"TaxPeriod", ColumnType::String, 3},  {"ParcelNbr", ColumnType::String, 25},
+                           {"TaxBill", ColumnType::Currency, 0},  {"TaxDue", ColumnType::Currency, 0},
+                           {"Tendered", ColumnType::Currency, 0}, {"Overage", ColumnType::Currency, 0},
+                           {"Underage", ColumnType::Currency, 0}, {"AccountingDate", ColumnType::Date, 0},
+                           {"Admin", ColumnType::Currency, 0},    {"Penalty", ColumnType::Currency, 0},
+                           {"Interest", ColumnType::Currency, 0}, {"OwnerName", ColumnType::String, 50},
+                           {"DuePay", ColumnType::Currency, 0},   {"TaxPay", ColumnType::Currency, 0},
+                           {"PayoffDate", ColumnType::Date, 0},   {"PostBalance", ColumnType::Currency, 0},
+                           {"AgentName", ColumnType::String, 30}, {"BatchNbr", ColumnType::Integer, 0},
+                           {"GroupBy", ColumnType::Integer, 0},   {"GroupByDesc", ColumnType::String, 50}});
   Errors.defineColumns({{"ParcelNbr", ColumnType::String, 25},
                         {"Message", ColumnType::String, 1000},
                         {"TaxPeriod", ColumnType::String, 3},
@@ -183,7 +178,9 @@ void TQVParcelReportDataModule::LinkToParcels(const std::string& pipelineName, c
   detail.linkByParameters(Pipeline("Parcels"), sql, report::DbQueryFactory(ReportStore().Database(), trnReports.get()));
 }
 
-void TQVParcelReportDataModule::SwapParcels(report::Table& rows) { std::swap(Parcels, rows); }
+void TQVParcelReportDataModule::SwapParcels(report::Table& rows) {
+  std::swap(Parcels, rows);
+}
 
 void TQVParcelReportDataModule::StartTransaction() {
   if (trnRead->Active()) trnRead->Commit();
@@ -194,7 +191,9 @@ void TQVParcelReportDataModule::CommitTransaction() {
   if (trnRead->Active()) trnRead->Commit();
 }
 
-db::Transaction& TQVParcelReportDataModule::ReadTransaction() { return *trnRead; }
+db::Transaction& TQVParcelReportDataModule::ReadTransaction() {
+  return *trnRead;
+}
 
 void TQVParcelReportDataModule::StartReportTransaction() {
   if (trnReports->Active()) trnReports->Commit();
@@ -210,7 +209,9 @@ db::Transaction& TQVParcelReportDataModule::ReportTransaction() {
   return *trnReports;
 }
 
-db::Database& TQVParcelReportDataModule::Database() { return ReportStore().Database(); }
+db::Database& TQVParcelReportDataModule::Database() {
+  return ReportStore().Database();
+}
 
 // Runs work in a read transaction of the module's own, committed also when work fails.
 template <class Work>
@@ -331,9 +332,9 @@ void TQVParcelReportDataModule::ReadHeadings(const std::string& sql, const std::
 void TQVParcelReportDataModule::LoadAuthorityHeadings(bool flag) {
   std::string columns;
   for (int i = 1; i <= HeadingCount; ++i) columns += (i > 1 ? ", Heading" : "Heading") + std::to_string(i);
-  ReadHeadings("Select " + columns + " from jx_rpt_taxauthorities_headings('" + (flag ? "Y" : "N") +
-                   "',:MaximumColumnCount)",
-               "Heading", {{"MaximumColumnCount", Value()}}, "");
+  ReadHeadings(
+      "Select " + columns + " from jx_rpt_taxauthorities_headings('" + (flag ? "Y" : "N") + "',:MaximumColumnCount)",
+      "Heading", {{"MaximumColumnCount", Value()}}, "");
 }
 
 void TQVParcelReportDataModule::LoadLevyHeadings(const std::string& authorityHeading, const std::string& taxPeriod,
@@ -341,12 +342,11 @@ void TQVParcelReportDataModule::LoadLevyHeadings(const std::string& authorityHea
   ChopTaxIDList(taxIDList);
   std::string columns;
   for (int i = 1; i <= HeadingCount; ++i) columns += (i > 1 ? ", ReportTitle" : "ReportTitle") + std::to_string(i);
-  ReadHeadings("Select " + columns + " from JX_Rpt_Tax_WithinAuth_Headings(:TaxPeriod_In, :MaxColumns, :TaxIDList_In)",
-               "ReportTitle",
-               {{"TaxPeriod_In", Value::Text(taxPeriod)},
-                {"MaxColumns", Value()},
-                {"TaxIDList_In", Value::Text(taxIDList)}},
-               authorityHeading);
+  ReadHeadings(
+      "Select " + columns + " from JX_Rpt_Tax_WithinAuth_Headings(:TaxPeriod_In, :MaxColumns, :TaxIDList_In)",
+      "ReportTitle",
+      {{"TaxPeriod_In", Value::Text(taxPeriod)}, {"MaxColumns", Value()}, {"TaxIDList_In", Value::Text(taxIDList)}},
+      authorityHeading);
 }
 
 void TQVParcelReportDataModule::LoadTaxNumberTotals() {

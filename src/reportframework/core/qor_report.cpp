@@ -26,9 +26,13 @@ void TQorReport::PrepareRun(const std::string& mode) {
   ReportDM->RunOptions().onSearchData = [this] { return OnBeforeAutoSearchCreate(); };
 }
 
-void TQorReport::ViewReport() { PrepareRun("VIEW"); }
+void TQorReport::ViewReport() {
+  PrepareRun("VIEW");
+}
 
-void TQorReport::EditReport() { PrepareRun("EDIT"); }
+void TQorReport::EditReport() {
+  PrepareRun("EDIT");
+}
 
 void TQorReport::SetEnableAutoSearch(bool enable) {
   EnableAutoSearch = enable;

@@ -7,6 +7,7 @@
 #include "reportframework/core/published_properties.h"
 #include "reportframework/core/report_builder_data_module.h"
 #include "reportframework/core/report_filters.h"
+#include "reportframework/core/report_statement.h"
 
 // The root of the lean framework reports: the template, the device, and
 // the preview's Search Data turned into a re-run, over the engine data
@@ -28,6 +29,8 @@ class TQorReport : public IPublishedProperties {
 
   void SetReportMode(const std::string& mode) { ReportMode = mode; }
   void SetEnableAutoSearch(bool enable);
+  // Every parameter of the statement null.
+  static void ClearSQLParameters(TReportStatement& query) { query.ClearParameters(); }
   // The preview's Search Data; false (the old pages stay) when the re-filter
   // does not go on or is cancelled.
   bool OnBeforeAutoSearchCreate();

@@ -11,10 +11,10 @@
 #include "platform/report/db/db_row_source.h"
 #include "reportframework/core/report_fetch.h"
 #include "reportframework/core/report_run_state.h"
+#include "reportframework/core/report_run_support.h"
 #include "reportframework/core/report_run_ui.h"
 #include "reportframework/core/report_sql.h"
 #include "reportframework/template_scans.h"
-#include "reportframework/core/report_run_support.h"
 #include "taxrules/sysoptions/custom_sys_option.h"
 
 namespace {
@@ -86,7 +86,7 @@ int TQorRTMMainCommonExec::GetReportRecordCount() {
 }
 
 void TQorRTMMainCommonExec::SetParameters() {
-  FQuery.ClearParameters();
+  ClearSQLParameters(FQuery);
   if (ReportPipeline->userName() == MainPipelineName && PipelineUserName != MainPipelineName) {
     ReportPipeline->rename(ReportPipeline->componentName(), PipelineUserName);
   }
@@ -140,7 +140,9 @@ void TQorRTMMainCommonExec::CreateProgressForm() {
   ProgressForm->SetDisableCancel(true);
 }
 
-void TQorRTMMainCommonExec::FreeProgressForm() { ProgressForm.reset(); }
+void TQorRTMMainCommonExec::FreeProgressForm() {
+  ProgressForm.reset();
+}
 
 void TQorRTMMainCommonExec::SetNbrofRecords() {
   ProgressForm->SetNbrofRecords(RecordCount);
@@ -267,8 +269,8 @@ TJXRTMMainCommonExec::TJXRTMMainCommonExec(const std::string& fileName) : TQorRT
 
 void TJXRTMMainCommonExec::FillOptions() {
   TSysOption options;
-  OptionsTable.defineColumns({{"Organization", report::ColumnType::String, 50},
-                              {"TreasurerName", report::ColumnType::String, 50}});
+  OptionsTable.defineColumns(
+      {{"Organization", report::ColumnType::String, 50}, {"TreasurerName", report::ColumnType::String, 50}});
   OptionsTable.append()
       .set("Organization", report::Value::Text(options.GetCountyName().substr(0, 50)))
       .set("TreasurerName", report::Value::Text(options.GetDenialCountyTreasName().substr(0, 50)))

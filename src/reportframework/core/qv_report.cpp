@@ -30,16 +30,22 @@ void TVNSQVReport::PrepareRun(const std::string& mode) {
   ReportDM->RunOptions().onSearchData = [this] { return OnBeforeAutoSearchCreate(); };
 }
 
-void TVNSQVReport::ViewReport() { PrepareRun(ViewRTM); }
+void TVNSQVReport::ViewReport() {
+  PrepareRun(ViewRTM);
+}
 
-void TVNSQVReport::EditReport() { PrepareRun(EditRTM); }
+void TVNSQVReport::EditReport() {
+  PrepareRun(EditRTM);
+}
 
 void TVNSQVReport::SetEnableAutoSearch(bool enable) {
   EnableAutoSearch = enable;
   ReportDM->SetEnableAutoSearch(enable);
 }
 
-void TVNSQVReport::EraseRangesMemoryTable() { RangesTable.clear(); }
+void TVNSQVReport::EraseRangesMemoryTable() {
+  RangesTable.clear();
+}
 
 bool TVNSQVReport::OnBeforeAutoSearchCreate() {
   FirstAutoSearch = false;

@@ -9,6 +9,7 @@
 #include "reportframework/core/parcel_report_data_module.h"
 #include "reportframework/core/published_properties.h"
 #include "reportframework/core/report_filters.h"
+#include "reportframework/core/report_statement.h"
 
 class TSysOption;
 class TTblSyTempDataBusinessRules;
@@ -38,6 +39,8 @@ class TVNSQVReport : public IPublishedProperties {
   void SetEditRTM(const std::string& mode) { EditRTM = mode; }
   void SetViewRTM(const std::string& mode) { ViewRTM = mode; }
   void SetEnableAutoSearch(bool enable);
+  // Every parameter of the statement null.
+  static void ClearSQLParameters(TReportStatement& query) { query.ClearParameters(); }
   void EraseRangesMemoryTable();
 
   // The preview's Search Data: runs the re-filter; when it does not go on or

@@ -63,7 +63,9 @@ TVNSQVRptCommonExec1::TVNSQVRptCommonExec1(const std::string& fileName) : TVNSQV
   TVNSQVRptCommonExec1::AddRangesFields();
 }
 
-std::string TVNSQVRptCommonExec1::BlankParcelNbr() const { return SysOption->GetBlankParcelNbr(); }
+std::string TVNSQVRptCommonExec1::BlankParcelNbr() const {
+  return SysOption->GetBlankParcelNbr();
+}
 
 void TVNSQVRptCommonExec1::AddRangesFields() {
   std::vector<report::ColumnDef> columns = {{"TaxPeriod", ColumnType::String, 20},
@@ -160,7 +162,8 @@ void TVNSQVRptCommonExec1::SetParameters() {
   set("EndPropDirection_In", EndPropDirection);
   set("EndPropStreetName_In", EndPropStreetName);
   set("TaxPeriod_In", TaxPeriodValue);
-  if (TaxYearValue != 0 && ParamExists("Filter_TaxYear")) qrySQL().ParamByName("Filter_TaxYear").SetInteger(TaxYearValue);
+  if (TaxYearValue != 0 && ParamExists("Filter_TaxYear"))
+    qrySQL().ParamByName("Filter_TaxYear").SetInteger(TaxYearValue);
   set("Filter_GetMbor", GetMbor);
   set("Filter_PayoffDate1", PayoffDate1);
   set("Filter_PayoffDate2", PayoffDate2);
@@ -201,7 +204,9 @@ void TVNSQVRptCommonExec1::AddRangesData() {
   const THeaderLines andYear = pair(true, false);
   const THeaderLines andPeriod = pair(false, true);
 
-  auto text = [](const std::string& value, int size) { return Value::Text(value.substr(0, static_cast<size_t>(size))); };
+  auto text = [](const std::string& value, int size) {
+    return Value::Text(value.substr(0, static_cast<size_t>(size)));
+  };
   RangesTable.clear();
   report::RowRef row = RangesTable.append();
   for (const char* name : {"OtherData1", "OtherData2", "OtherData3", "OtherData4"}) row.set(name, Value::Text(""));
@@ -239,9 +244,13 @@ void TVNSQVRptCommonExec1::AddRangesData() {
   RangesTable.first();
 }
 
-std::string TVNSQVRptCommonExec1::GetTaxYear() const { return TaxYearValue == 0 ? "" : std::to_string(TaxYearValue); }
+std::string TVNSQVRptCommonExec1::GetTaxYear() const {
+  return TaxYearValue == 0 ? "" : std::to_string(TaxYearValue);
+}
 
-std::string TVNSQVRptCommonExec1::GetTaxperiod() const { return Trim(TaxPeriodValue); }
+std::string TVNSQVRptCommonExec1::GetTaxperiod() const {
+  return Trim(TaxPeriodValue);
+}
 
 std::string TVNSQVRptCommonExec1::GetParcelRange() const {
   if (!Trim(PrintFileName).empty()) return "From File: " + PrintFileName;

@@ -31,9 +31,13 @@ TVNSQVRptMainCommonExec::TVNSQVRptMainCommonExec(const std::string& fileName) : 
   ReportDM->Copies = 1;
 }
 
-TVNSQVRptMainCommonExec::~TVNSQVRptMainCommonExec() { ReportRunState().ReportNotationCount = 0; }
+TVNSQVRptMainCommonExec::~TVNSQVRptMainCommonExec() {
+  ReportRunState().ReportNotationCount = 0;
+}
 
-std::string TVNSQVRptMainCommonExec::WherePart() const { return ReportWherePart(WhereSQL); }
+std::string TVNSQVRptMainCommonExec::WherePart() const {
+  return ReportWherePart(WhereSQL);
+}
 
 void TVNSQVRptMainCommonExec::RunSteps() {
   AddSQL_StartTransaction();
@@ -111,11 +115,17 @@ int TVNSQVRptMainCommonExec::GetReportRecordCount() {
   return count;
 }
 
-void TVNSQVRptMainCommonExec::RecordReportRecordCount() { RecordCount = GetReportRecordCount(); }
+void TVNSQVRptMainCommonExec::RecordReportRecordCount() {
+  RecordCount = GetReportRecordCount();
+}
 
-void TVNSQVRptMainCommonExec::SetParameters() { Query.ClearParameters(); }
+void TVNSQVRptMainCommonExec::SetParameters() {
+  ClearSQLParameters(Query);
+}
 
-bool TVNSQVRptMainCommonExec::ParamExists(const std::string& name) const { return Query.FindParam(name) != nullptr; }
+bool TVNSQVRptMainCommonExec::ParamExists(const std::string& name) const {
+  return Query.FindParam(name) != nullptr;
+}
 
 void TVNSQVRptMainCommonExec::ExecuteProcedure() {
   TraceQuerySQL("AddSQL = ", Query);
@@ -181,7 +191,9 @@ void TVNSQVRptMainCommonExec::CheckZeroValues() {
   LinesCounted = counted;
 }
 
-std::string TVNSQVRptMainCommonExec::OrderFields() const { return ReportOrderFields(OrderBy, SortOrderOverride); }
+std::string TVNSQVRptMainCommonExec::OrderFields() const {
+  return ReportOrderFields(OrderBy, SortOrderOverride);
+}
 
 void TVNSQVRptMainCommonExec::BuildOrderByIndex() {
   std::vector<report::IndexField> index;
@@ -264,11 +276,17 @@ std::string TVNSQVRptMainCommonExec::OrderText(bool useFields, bool withSuffix) 
   return text;
 }
 
-std::string TVNSQVRptMainCommonExec::GetOrderByIs() const { return OrderText(true, true); }
+std::string TVNSQVRptMainCommonExec::GetOrderByIs() const {
+  return OrderText(true, true);
+}
 
-std::string TVNSQVRptMainCommonExec::GetUIOrderByIs() const { return OrderText(false, false); }
+std::string TVNSQVRptMainCommonExec::GetUIOrderByIs() const {
+  return OrderText(false, false);
+}
 
-std::string TVNSQVRptMainCommonExec::GetUIOrderByIsWithDesc() const { return OrderText(false, true); }
+std::string TVNSQVRptMainCommonExec::GetUIOrderByIsWithDesc() const {
+  return OrderText(false, true);
+}
 
 std::string TVNSQVRptMainCommonExec::GetDefaultOrderByVals() const {
   if (!std::filesystem::exists(TemplateFileName)) return "";

@@ -6,7 +6,9 @@
 #include "reportframework/core/report_engine.h"
 #include "reportframework/core/report_run_ui.h"
 
-void TQorReportBuilderDataModule::LoadFromFile() { Model = report::ReportModel::loadFile(FileName); }
+void TQorReportBuilderDataModule::LoadFromFile() {
+  Model = report::ReportModel::loadFile(FileName);
+}
 
 void TQorReportBuilderDataModule::NewReport() {
   Model = report::ReportModel::create("ppReport", FileName);
@@ -23,7 +25,9 @@ void TQorReportBuilderDataModule::PrintReport(const std::string& deviceName) {
   PrintingComplete = true;
 }
 
-void TQorReportBuilderDataModule::DirectPrint() { PrintReport(report::PrinterDeviceName); }
+void TQorReportBuilderDataModule::DirectPrint() {
+  PrintReport(report::PrinterDeviceName);
+}
 
 void TQorReportBuilderDataModule::DesignReport() {
   AutoSearchStarted = false;

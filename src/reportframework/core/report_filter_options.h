@@ -20,7 +20,7 @@ class TTaxReportFilterOptions {
   bool ShowAllLevies = false;
   bool ShowTaxBillOptionsTab = true;
   bool EnablePayoffDates = false;
-  bool ShowAllZeroLines = true;  // whether "CKBPRINTALLZERO" is read from the criteria
+  bool ShowAllZeroLines = true;    // whether "CKBPRINTALLZERO" is read from the criteria
   bool ShowZeroLinesOnly = false;  // whether "CKBZEROLINESONLY" is read from the criteria
   bool ShowResQualAg = false;
   bool ExcludeRetiredClasses = true;
@@ -96,8 +96,8 @@ class TDeliquentBillsFilterOptions {
 // The e-payment reports dialog.
 class TEPaymentFilterOptions {
  public:
-  TStringList Values;   // NAME=VALUE lines; the dialog's values on OK
-  TStringList KeyList;  // presets the dialog
+  TStringList Values;     // NAME=VALUE lines; the dialog's values on OK
+  TStringList KeyList;    // presets the dialog
   bool Refilter = false;  // "Print Directly to Printer" hidden
-  std::string Options;  // the template's option string
+  std::string Options;    // the template's option string
 };

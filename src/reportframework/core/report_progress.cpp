@@ -21,7 +21,9 @@ void TReportProgress::SetNbrofRecords(int count) {
   position_ = 0;
 }
 
-void TReportProgress::IncrementBar() { StepTo(position_ + step_); }
+void TReportProgress::IncrementBar() {
+  StepTo(position_ + step_);
+}
 
 void TReportProgress::StepTo(int position) {
   if (nbrofRecords_ > 0) {

@@ -9,6 +9,10 @@ TReportRefilterStep& Installed() {
 
 }  // namespace
 
-void SetReportRefilterStep(TReportRefilterStep step) { Installed() = std::move(step); }
+void SetReportRefilterStep(TReportRefilterStep step) {
+  Installed() = std::move(step);
+}
 
-const TReportRefilterStep& ReportRefilterStep() { return Installed(); }
+const TReportRefilterStep& ReportRefilterStep() {
+  return Installed();
+}

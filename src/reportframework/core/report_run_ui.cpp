@@ -26,7 +26,9 @@ IReportRunUi* installed = nullptr;
 
 }  // namespace
 
-IReportRunUi& ReportRunUi() { return installed != nullptr ? *installed : Headless(); }
+IReportRunUi& ReportRunUi() {
+  return installed != nullptr ? *installed : Headless();
+}
 
 IReportRunUi* SetReportRunUi(IReportRunUi* ui) {
   IReportRunUi* previous = installed;

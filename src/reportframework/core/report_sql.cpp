@@ -51,7 +51,9 @@ EReportSortField::EReportSortField(const std::string& field)
     : std::runtime_error("The sort field \"" + field + "\" is not a field name. The report was not run."),
       field_(field) {}
 
-std::string ReportWherePart(const std::string& whereSQL) { return whereSQL.empty() ? "" : " WHERE " + whereSQL; }
+std::string ReportWherePart(const std::string& whereSQL) {
+  return whereSQL.empty() ? "" : " WHERE " + whereSQL;
+}
 
 std::string ReportSelectSql(const std::string& what, const std::string& procedure, const std::string& parameterList,
                             const std::string& wherePart) {
@@ -123,4 +125,6 @@ bool IsUsingcdsTotals(const std::string& templateFileName) {
   return found;
 }
 
-std::string AddComma(const std::string& text) { return text.empty() ? "" : text + ", "; }
+std::string AddComma(const std::string& text) {
+  return text.empty() ? "" : text + ", ";
+}

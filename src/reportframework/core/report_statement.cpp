@@ -135,9 +135,10 @@ std::string TReportStatement::TraceText() const {
   for (const TReportParam* entry : longestFirst) {
     const TReportParam& param = *entry;
     std::string value = "null";
-    if (!param.IsNull()) value = param.GetKind() == TReportParam::Kind::Text || param.GetKind() == TReportParam::Kind::Date
-                                     ? ToSqlString(param.AsText())
-                                     : param.AsText();
+    if (!param.IsNull())
+      value = param.GetKind() == TReportParam::Kind::Text || param.GetKind() == TReportParam::Kind::Date
+                  ? ToSqlString(param.AsText())
+                  : param.AsText();
     text = ReplaceAllText(text, ":" + param.Name(), value);
   }
   return text;
@@ -170,4 +171,6 @@ std::unique_ptr<db::Statement> TReportStatement::Open(db::Database& database, db
   return statement;
 }
 
-void TraceQuerySQL(const std::string& prefix, const TReportStatement& query) { Trace(prefix + query.TraceText()); }
+void TraceQuerySQL(const std::string& prefix, const TReportStatement& query) {
+  Trace(prefix + query.TraceText());
+}

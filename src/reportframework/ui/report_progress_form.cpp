@@ -12,7 +12,9 @@ namespace {
 constexpr int FormWidth = 283;
 constexpr int FormHeight = 122;
 
-QString ApplicationTitle() { return QCoreApplication::applicationName().remove(QStringLiteral("Mavrel")).trimmed(); }
+QString ApplicationTitle() {
+  return QCoreApplication::applicationName().remove(QStringLiteral("Mavrel")).trimmed();
+}
 
 }  // namespace
 
@@ -81,7 +83,9 @@ TQorReportProgressForm::TQorReportProgressForm(QWidget* parent) : TQorSecondaryF
   ShowState();
 }
 
-TQorReportProgressForm::~TQorReportProgressForm() { FormDestroy(); }
+TQorReportProgressForm::~TQorReportProgressForm() {
+  FormDestroy();
+}
 
 void TQorReportProgressForm::ShowProgress() {
   show();
@@ -110,4 +114,6 @@ void TQorReportProgressForm::Refresh() {
   QApplication::processEvents();
 }
 
-void TQorReportProgressForm::reject() { CancelButtonClick(); }
+void TQorReportProgressForm::reject() {
+  CancelButtonClick();
+}

@@ -23,8 +23,8 @@ class TReportRunWindows : public IReportRunUi {
   void UnlockWindowUpdates() override { ScreenLock().PopScreen(); }
   void DesignReport(const std::string& templatePath, report::PipelineSet& pipelines,
                     const report::ReportRunOptions& options, bool saveAllowed) override {
-    report::TemplateEditor editor(templatePath, pipelines, ReportFunctions(), ReportDevices(), DialogService(),
-                                  options, saveAllowed, QApplication::activeWindow());
+    report::TemplateEditor editor(templatePath, pipelines, ReportFunctions(), ReportDevices(), DialogService(), options,
+                                  saveAllowed, QApplication::activeWindow());
     editor.setWindowState(Qt::WindowMaximized);
     editor.exec();
   }
