@@ -80,6 +80,7 @@ TQORMaskEdit* PhoneEdit(QWidget* parent, const char* name) {
   auto* edit = new TQORMaskEdit(parent);
   edit->setObjectName(QString::fromLatin1(name));
   edit->SetEditMask(PhoneEditMask);
+  edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("(999)999-99999")) + 12);
   return edit;
 }
 

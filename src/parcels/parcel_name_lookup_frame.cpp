@@ -58,7 +58,7 @@ TVNSParcelNameLookupFrame::TVNSParcelNameLookupFrame(QWidget* parent) : TQORFram
   LoadCategoryCodes(&display, &codes);
   for (int index = 0; index < codes.Count(); ++index) {
     const std::string code = Trim(codes[index]);
-    cbTypeofName->addItem(ToQString(code + ItemSeparator + Trim(display[index])));
+    cbTypeofName->addItem(ToQString(Trim(display[index])));
     FCategoryCodes.push_back(code);
   }
   cbTypeofName->setCurrentIndex(-1);

@@ -149,6 +149,9 @@ TEST_F(ContactEditFramesTest, BothFramesGiveTheirDataLinesInTheirOwnOrder) {
   EXPECT_EQ(dialog.windowTitle().toStdString(), "Add Name Record ");
   dialog.DisplayData(Store().TQvContacts_ByPK(9402), true, "ADDR", "P-1", "01", "");
   EXPECT_EQ(dialog.windowTitle().toStdString(), "Edit Property Address ");
+  ShowActive(&dialog);
+  SaveScreenshot(&dialog, "add_edit_contacts");
+  dialog.hide();
 }
 
 TEST_F(ContactEditFramesTest, TheNameEditPreviewMasksASecureContactWhileTheDialogNeverDoes) {

@@ -25,6 +25,7 @@ class ParcelNameLookupFrameTest : public ParcelContactsTest {
     for (const char* category : {"ANOTE", "LIEN", "PA123"})
       Commit(std::string("insert into CONTACTCATEGORIES (CATEGORYCODE, DESCRIPTION, NAMEREQUIREDYN, VERIFYADDRESSYN)"
                          " values ('") + category + "', '" + category + " name', 'N', 'N')");
+    Commit("update QV_CONTACTS set LABELLINE1 = 'SMITH JOHN', LABELLINE2 = '12 MAIN ST' where CONTACTID = 9301");
   }
   TParcel* Parcel() { return dynamic_cast<TParcel*>(Store().TQvParcels_ByPK("P-1")); }
   static std::vector<std::string> Items(const QComboBox* combo) {

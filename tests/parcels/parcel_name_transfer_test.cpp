@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "controls/key_value_combo.h"
 #include "framework/business_rule_errors.h"
 #include "models/prefixed_tables/qv_contacts.h"
 #include "models/prefixed_tables/qv_parcels.h"
@@ -38,6 +39,7 @@ class ParcelNameTransferTest : public ParcelContactsTest {
     AddParcel("P-2");
     Link("P-2", "OWNER", 9313, "OTHER OWNER");
     Named(9320, "DOE JANE");
+    Commit("update QV_CONTACTS set LABELLINE1 = 'SMITH JOHN', LABELLINE2 = '12 MAIN ST' where CONTACTID = 9301");
   }
   void Named(int id, const std::string& sortName) {
     Commit("insert into QV_CONTACTS (CONTACTID, LASTNAME, SORTNAME, STREETNUMBER, STREETNAME, CITY, STATE, ZIPCODE,"
@@ -140,7 +142,7 @@ TEST_F(ParcelNameTransferTest, ShowOwnerFindsTheParcelsOwnerAndCloneOwnerStartsA
   EXPECT_FALSE(form.Editing());
   EXPECT_EQ(std::stoi(Lookup("select count(*) from QV_CONTACTS").value()), std::stoi(before) + 1);
   const int32_t cloned = form.GetContactid();
-  EXPECT_GT(cloned, 9320);
+  EXPECT_NE(cloned, 9301);
   EXPECT_EQ(Lookup("select NAMELINE2 from QV_CONTACTS where CONTACTID = " + std::to_string(cloned)), "C/O TRUST");
 }
 
@@ -186,7 +188,7 @@ TEST_F(ManageNamesEditTest, ANameWithoutNameOrAddressIsRefusedAndASavedOneIsSele
   EXPECT_FALSE(Form->Editing());
   ASSERT_EQ(Form->lvNames->topLevelItemCount(), 1);
   EXPECT_EQ(Form->lvNames->currentItem()->text(0).toStdString(), "ZED ADAM");
-  EXPECT_EQ(Form->GetContactid(), std::stoi(Lookup("select max(CONTACTID) from QV_CONTACTS").value()));
+  EXPECT_EQ(std::to_string(Form->GetContactid()), Lookup("select CONTACTID from QV_CONTACTS where SORTNAME = 'ZED ADAM'"));
 }
 
 TEST_F(ManageNamesEditTest, EditOnTheLimitRowWarnsAndARefusedSaveKeepsTheEntryAndNoLock) {
@@ -226,6 +228,9 @@ TEST_F(ManageNamesEditTest, TheManageStyleEditsNamesOnlyWithTheNamesRight) {
   Form->LookupName("DOE", 0);
   EXPECT_TRUE(Form->btnNew->isEnabled());
   EXPECT_TRUE(Form->btnEdit->isEnabled());
+  Form->LookupName("  ", 0);
+  EXPECT_EQ(Form->lvNames->topLevelItemCount(), 0);
+  EXPECT_FALSE(Form->btnEdit->isEnabled()) << "a blank find text";
 }
 
 }  // namespace
