@@ -90,7 +90,6 @@ int main(int argc, char** argv) {
   TStorage storage;
   db::testing::UseTestDatabase(storage.Database(), path);
   storage.Open();
-  SetStorage(&storage);
   TVNSContactSearch search(storage);
   std::vector<double> searched;
   std::vector<double> bare;

@@ -293,12 +293,7 @@ void TVNSParcelNameAddEditTransferForm::DisplayData() {
     frameParcelNameLookup->SetComboBoxLabelCaption("Type of Name being transferred:");
     setWindowTitle(QStringLiteral("Transfer Parcel Name"));
   }
-  if (FParcel != nullptr) {
-    frameHeader->ClearFields();
-    frameHeader->edtParcelNbr->setText(ToQString(FParcel->GetParcelnbr()));
-    frameHeader->edtOwner->setText(ToQString(FParcel->OwnerName()));
-    frameHeader->edtPropertyAddress->setText(ToQString(FParcel->PropertyAddress()));
-  }
+  if (FParcel != nullptr) frameHeader->DisplayData(FParcel->GetParcelnbr(), "", FParcel);
   frameParcelNameLookup->DisplayData(FCategory, FParcel);
   if (IsOneNameTransfer(FCategory)) frameParcelNameLookup->SetEnableComboBox(false);
   FormUpdateUIAction();

@@ -10,10 +10,12 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "foundation/metadata/metadata_services.h"
 #include "parcels/contact_edit_frames.h"
 #include "parcels/database_cleanup_form.h"
 #include "parcels/parcel_name_form.h"
 #include "platform/db/testing/test_database.h"
+#include "platform/ui/framework/list_view.h"
 #include "platform/ui/framework/small_frames.h"
 #include "qv_main_form_fixture.h"
 #include "taxrules/names/parser_ini_cache.h"
@@ -93,6 +95,8 @@ TEST_F(QVNamesToolsTest, AStaffUserFindsEditsAndSavesANameWhileAPublicUserOnlyRe
 }
 
 TEST_F(QVNamesToolsTest, OptimizeDatabaseBacksUpFirstAndRemovesTheOrphanContact) {
+  // The backup names the database by its alias on the server.
+  DbAliasService->UpdateAlias("TAX", DatabasePath, true);
   ASSERT_TRUE(OpenAs("CLERK"));
   QTemporaryDir folder;
   bool opened = false;
@@ -101,13 +105,23 @@ TEST_F(QVNamesToolsTest, OptimizeDatabaseBacksUpFirstAndRemovesTheOrphanContact)
     ASSERT_NE(form, nullptr);
     opened = true;
     form->frameBackupPath->SetPathName(folder.path().toStdString());
-    form->OKButton->click();
+    try {
+      form->OKButton->click();
+    } catch (const std::exception& error) {
+      ADD_FAILURE() << error.what();
+    }
+    if (form->result() != QDialog::Accepted) form->reject();
   });
   Trigger("QVFileOptimizeDatabaseAction");
   ProcessEvents();
   EXPECT_TRUE(opened);
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
   EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.fbk")}).size(), 1);
+  bool recorded = false;
+  const TQorDbArchives& archives = DbArchiveService->Archives();
+  for (int i = 0; i < archives.Count(); ++i)
+    recorded = recorded || (archives.GetItem(i).AliasName == "TAX" && archives.GetItem(i).Comment == "Pre-Cleanup backup");
+  EXPECT_TRUE(recorded) << "the backup carries its comment";
   EXPECT_EQ(Column("select count(*) from QV_CONTACTS where CONTACTID = 9502"), (std::vector<std::string>{"0"}));
 }
 
