@@ -25,7 +25,7 @@
 #include "cashiering/pay_list_host.h"
 #include "cashiering/tax_bill_new_levy_dialog.h"
 #include "cashiering/tax_bill_wizard_support.h"
-#include "cashiering/upper_case_input.h"
+#include "controls/upper_case_input.h"
 #include "parcels/contact_select_frame.h"
 #include "controls/key_value_combo.h"
 #include "controls/edit_grid_list_view.h"

@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "cashiering/upper_case_input.h"
+#include "controls/upper_case_input.h"
 #include "foundation/values/string_list.h"
 #include "platform/ui/latin1_text.h"
 #include "taxrules/lookups/lookup_loaders.h"

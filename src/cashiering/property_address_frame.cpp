@@ -4,7 +4,7 @@
 #include <QLineEdit>
 
 #include "cashiering/property_address_condition.h"
-#include "cashiering/upper_case_input.h"
+#include "controls/upper_case_input.h"
 #include "controls/key_value_combo.h"
 #include "foundation/values/text_basics.h"
 #include "platform/ui/framework/combo_routines.h"

@@ -15,7 +15,7 @@
 #include "controls/mask_edit.h"
 #include "cashiering/tax_bill_quick_search_sql.h"
 #include "cashiering/tax_receipt_quick_search_form.h"
-#include "cashiering/upper_case_input.h"
+#include "controls/upper_case_input.h"
 #include "foundation/values/assertion_failed.h"
 #include "foundation/values/qor_typinfo.h"
 #include "foundation/values/string_list.h"

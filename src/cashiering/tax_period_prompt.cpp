@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "cashiering/upper_case_input.h"
+#include "controls/upper_case_input.h"
 #include "controls/key_value_combo.h"
 #include "foundation/values/text_basics.h"
 #include "platform/ui/latin1_text.h"

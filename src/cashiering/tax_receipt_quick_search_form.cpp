@@ -8,7 +8,7 @@
 
 #include "cashiering/tax_receipt_form.h"
 #include "cashiering/tax_receipt_quick_search_sql.h"
-#include "cashiering/upper_case_input.h"
+#include "controls/upper_case_input.h"
 #include "controls/calendar_edit.h"
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/values/assertion_failed.h"

@@ -35,6 +35,9 @@ TQtEditMask QtEditMaskOf(std::string_view editMask) {
       ++i;
     } else if (m == '>' || m == '<') {
       result.InputMask += m;
+    } else if (m == '!') {
+      // Leading blanks for optional positions: no character of the text.
+      continue;
     } else if (const char data = QtMaskChar(m)) {
       result.InputMask += data;
       result.LiteralAt.push_back(false);

@@ -1,8 +1,9 @@
 #include "parcels/parcel_name_form.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,21 +12,38 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "controls/key_value_combo.h"
+#include "controls/mask_edit.h"
+#include "controls/upper_case_input.h"
+#include "foundation/dialogs/confirm_validation.h"
 #include "foundation/dialogs/cursor_stack.h"
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/model/custom_models.h"
+#include "foundation/security/permits.h"
 #include "foundation/values/text_basics.h"
+#include "framework/business_rule_errors.h"
 #include "models/prefixed_tables/qv_contacts.h"
+#include "parcels/contact_edit_frames.h"
 #include "parcels/contact_search.h"
+#include "parcels/parcel_name_lookup_frame.h"
+#include "parcels/rules/parcel_contacts_unit.h"
 #include "parcels/taxpayer_header_frame.h"
+#include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/list_view.h"
 #include "platform/ui/latin1_text.h"
 #include "platform/ui/screen_lock.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "taxrules/contacts/contact.h"
+#include "taxrules/contacts/contact_business_rules.h"
+#include "taxrules/parcels/parcel.h"
+#include "taxrules/parcels/tbl_parcel.h"
 
 namespace {
+
+const TFormClassRegistration gParcelNameFormClass(TVNSParcelNameAddEditTransferForm::ClassName, [] {
+  return std::make_unique<TVNSParcelNameAddEditTransferForm>();
+});
 
 constexpr int NameListLimit = 100;
 const char* const NameListLimitText = "Over 100 names match, please refine search.";
@@ -51,12 +69,32 @@ QString NameLabelText(const TContact& contact) {
   return text.join(QLatin1Char('\n'));
 }
 
+QPushButton* FormButton(QWidget* parent, const char* name, const char* caption) {
+  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAutoDefault(false);
+  return button;
+}
+
+TQORMaskEdit* PhoneEdit(QWidget* parent, const char* name) {
+  auto* edit = new TQORMaskEdit(parent);
+  edit->setObjectName(QString::fromLatin1(name));
+  edit->SetEditMask(PhoneEditMask);
+  edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("(999)999-99999")) + 12);
+  return edit;
+}
+
+bool IsOneNameTransfer(const std::string& category) {
+  return category == "OWNER" || category == "TBILL" || category == "ANOTE";
+}
+
 }  // namespace
 
 TVNSParcelNameAddEditTransferForm::TVNSParcelNameAddEditTransferForm(QWidget* parent)
     : TVNSSecondaryForm(parent),
       FSearch(std::make_unique<TVNSContactSearch>(*Storage())),
-      FViewService(std::make_unique<TVNSContactViewService>(*FSearch)) {
+      FViewService(std::make_unique<TVNSContactViewService>(*FSearch)),
+      FParcelContacts(std::make_unique<TQVParcelContactsUnit>(*Storage())) {
   FormCreate();
   setObjectName(QStringLiteral("VNSParcelNameAddEditTransferForm"));
   setWindowTitle(QStringLiteral("Add/Transfer Parcel Name"));
@@ -65,85 +103,140 @@ TVNSParcelNameAddEditTransferForm::TVNSParcelNameAddEditTransferForm(QWidget* pa
   FSearch->RecordsPerPage = NameListLimit + 1;
   FViewService->OnAskQuestion = [](TQORCustomBusinessRules*, const std::string& question, TMsgDlgButtons buttons,
                                    int& answer) { answer = MsgDlg(question, mtInformation, buttons, 0); };
+  FParcelContacts->OnAskQuestion = [](const std::string& question, TMsgDlgButtons buttons) {
+    return MsgDlg(question, mtInformation, buttons, 0);
+  };
 
   frameHeader = new TVNSTaxpayerHeaderframe(this);
   frameHeader->SetShowTaxPeriod(false);
+  frameParcelNameLookup = new TVNSParcelNameLookupFrame(this);
 
-  lblNametoFind = new QLabel(QStringLiteral("Name to &Find:"), this);
-  edtNametoFind = new QLineEdit(this);
-  edtNametoFind->setObjectName(QStringLiteral("edtNametoFind"));
+  pnlFind = new QWidget(this);
+  pnlFind->setObjectName(QStringLiteral("pnlFind"));
+  lblNametoFind = new QLabel(QStringLiteral("Name to &Find:"), pnlFind);
+  edtNametoFind = NewUpperCaseEdit(pnlFind, "edtNametoFind");
   edtNametoFind->setMaxLength(40);
   lblNametoFind->setBuddy(edtNametoFind);
-
-  lvNames = new TQORListView(this);
+  lvNames = new TQORListView(pnlFind);
   lvNames->setObjectName(QStringLiteral("lvNames"));
   lvNames->setColumnCount(2);
   lvNames->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("CONTACTID")});
   lvNames->setHeaderHidden(true);
   lvNames->hideColumn(1);
+  btnSameAsOwner = FormButton(pnlFind, "btnSameAsOwner", "Show Owner");
+  btnSameAsOwner->hide();
+  auto* find = new QGridLayout(pnlFind);
+  find->setContentsMargins(0, 0, 0, 0);
+  find->addWidget(lblNametoFind, 0, 0);
+  find->addWidget(edtNametoFind, 0, 1);
+  find->addWidget(lvNames, 1, 0, 1, 2);
+  find->addWidget(btnSameAsOwner, 2, 0, 1, 2, Qt::AlignLeft);
+  find->setRowStretch(1, 1);
 
-  memNameandAddress = new QPlainTextEdit(this);
-  memNameandAddress->setObjectName(QStringLiteral("memNameandAddress"));
-  memNameandAddress->setReadOnly(true);
-  memNameandAddress->setFocusPolicy(Qt::NoFocus);
-  memNameandAddress->setLineWrapMode(QPlainTextEdit::NoWrap);
-  memNameandAddress->setFixedHeight(memNameandAddress->fontMetrics().lineSpacing() * 6 + 12);
-
-  lblAssocParcels = new QLabel(QStringLiteral("Parcels Associated with this Name"), this);
-  lvAssocParcels = new TQORListView(this);
+  pnlAssocParcels = new QWidget(this);
+  lblAssocParcels = new QLabel(QStringLiteral("Parcels Associated with this Name"), pnlAssocParcels);
+  lvAssocParcels = new TQORListView(pnlAssocParcels);
   lvAssocParcels->setObjectName(QStringLiteral("lvAssocParcels"));
   lvAssocParcels->setColumnCount(2);
   lvAssocParcels->setHeaderLabels({QStringLiteral("Parcel Number"), QStringLiteral("Property Address")});
   lvAssocParcels->setColumnWidth(0, lvAssocParcels->fontMetrics().averageCharWidth() * 22);
+  auto* assoc = new QVBoxLayout(pnlAssocParcels);
+  assoc->setContentsMargins(0, 0, 0, 0);
+  assoc->addWidget(lblAssocParcels);
+  assoc->addWidget(lvAssocParcels, 1);
 
-  btnTransferAdd = new QPushButton(QStringLiteral("Transfer/&Add"), this);
-  btnTransferAdd->setObjectName(QStringLiteral("btnTransferAdd"));
-  btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  for (QPushButton* button : {btnTransferAdd, btnCancel}) button->setAutoDefault(false);
+  pnlSelectedName = new QGroupBox(this);
+  pnlSelectedName->setObjectName(QStringLiteral("pnlSelectedName"));
+  memNameandAddress = new QPlainTextEdit(pnlSelectedName);
+  memNameandAddress->setObjectName(QStringLiteral("memNameandAddress"));
+  memNameandAddress->setReadOnly(true);
+  memNameandAddress->setFocusPolicy(Qt::NoFocus);
+  memNameandAddress->setLineWrapMode(QPlainTextEdit::NoWrap);
+  memNameandAddress->setFixedHeight(memNameandAddress->fontMetrics().lineSpacing() * 8 + 12);
+  btnEdit = FormButton(pnlSelectedName, "btnEdit", "&Edit");
+  btnNew = FormButton(pnlSelectedName, "btnNew", "&New Name");
+  btnCloneOwner = FormButton(pnlSelectedName, "btnCloneOwner", "&Clone Owner");
+  frameVNSContactsNameEdit = new TVNSContactsNameEditFrame(pnlSelectedName);
+  frameVNSContactsNameEdit->SetMailingLabelMemo(memNameandAddress);
+  edtPhone = PhoneEdit(pnlSelectedName, "edtPhone");
+  edtFax = PhoneEdit(pnlSelectedName, "edtFax");
+  edtEMail = new QLineEdit(pnlSelectedName);
+  edtEMail->setObjectName(QStringLiteral("edtEMail"));
+  edtEMail->setMaxLength(60);
+  edtEMail->installEventFilter(this);
+  btnNameSave = FormButton(pnlSelectedName, "btnNameSave", "&Save");
+  btnNameCancel = FormButton(pnlSelectedName, "btnNameCancel", "&Cancel");
+  auto* nameButtons = new QHBoxLayout;
+  for (QPushButton* button : {btnEdit, btnNew, btnCloneOwner}) nameButtons->addWidget(button);
+  nameButtons->addStretch();
+  auto* contact = new QGridLayout;
+  contact->addWidget(new QLabel(QStringLiteral("Phone:"), pnlSelectedName), 0, 0);
+  contact->addWidget(edtPhone, 0, 1);
+  contact->addWidget(new QLabel(QStringLiteral("Fax:"), pnlSelectedName), 0, 2);
+  contact->addWidget(edtFax, 0, 3);
+  contact->addWidget(new QLabel(QStringLiteral("E-Mail:"), pnlSelectedName), 1, 0);
+  contact->addWidget(edtEMail, 1, 1, 1, 3);
+  auto* saveButtons = new QHBoxLayout;
+  saveButtons->addStretch();
+  saveButtons->addWidget(btnNameSave);
+  saveButtons->addWidget(btnNameCancel);
+  auto* selected = new QVBoxLayout(pnlSelectedName);
+  selected->addWidget(memNameandAddress);
+  selected->addLayout(nameButtons);
+  selected->addWidget(frameVNSContactsNameEdit);
+  selected->addLayout(contact);
+  selected->addLayout(saveButtons);
+  selected->addStretch();
 
-  auto* find = new QHBoxLayout;
-  find->addWidget(lblNametoFind);
-  find->addWidget(edtNametoFind, 1);
-  auto* names = new QVBoxLayout;
-  names->addLayout(find);
-  names->addWidget(lvNames, 1);
-  auto* detail = new QVBoxLayout;
-  detail->addWidget(memNameandAddress);
-  detail->addWidget(lblAssocParcels);
-  detail->addWidget(lvAssocParcels, 1);
+  btnTransferAdd = FormButton(this, "btnTransferAdd", "Transfer/&Add");
+  btnCancel = FormButton(this, "btnCancel", "Cancel");
+  ckTBillNewOwner = new QCheckBox(QStringLiteral("Apply to TBill Also"), this);
+  ckTBillNewOwner->setObjectName(QStringLiteral("ckTBillNewOwner"));
+  ckTBillNewOwner->setChecked(true);
+  ckTBillNewOwner->hide();
+
+  auto* left = new QVBoxLayout;
+  left->addWidget(pnlFind, 2);
+  left->addWidget(pnlAssocParcels, 1);
   auto* middle = new QHBoxLayout;
-  middle->addLayout(names, 1);
-  middle->addLayout(detail, 1);
+  middle->addLayout(left, 1);
+  middle->addWidget(pnlSelectedName, 1);
   auto* buttons = new QHBoxLayout;
+  buttons->addWidget(ckTBillNewOwner);
   buttons->addStretch();
   buttons->addWidget(btnTransferAdd);
   buttons->addWidget(btnCancel);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(frameHeader);
+  layout->addWidget(frameParcelNameLookup);
   layout->addLayout(middle, 1);
   layout->addLayout(buttons);
   setTabOrder(edtNametoFind, lvNames);
-  setTabOrder(lvNames, lvAssocParcels);
-  setTabOrder(lvAssocParcels, btnTransferAdd);
+  setTabOrder(lvNames, btnSameAsOwner);
+  setTabOrder(btnSameAsOwner, btnEdit);
+  setTabOrder(btnEdit, btnNew);
+  setTabOrder(btnNew, btnCloneOwner);
+  setTabOrder(btnCloneOwner, btnTransferAdd);
   setTabOrder(btnTransferAdd, btnCancel);
 
-  connect(edtNametoFind, &QLineEdit::textEdited, this, [this](const QString& text) {
-    const QString upper = UpperCaseText(text);
-    if (upper == text) return;
-    const int cursor = edtNametoFind->cursorPosition();
-    edtNametoFind->setText(upper);
-    edtNametoFind->setCursorPosition(cursor);
-  });
   edtNametoFind->installEventFilter(this);
   connect(lvNames, &QTreeWidget::currentItemChanged, this, [this] { DisplayItemDetail(-1); });
   connect(lvNames, &QTreeWidget::itemClicked, this, [this] { NamesListClicked(); });
   connect(lvNames, &QTreeWidget::itemDoubleClicked, this, [this] { NamesListDoubleClicked(); });
-  connect(btnTransferAdd, &QPushButton::clicked, this, [this] { accept(); });
+  connect(btnSameAsOwner, &QPushButton::clicked, this, [this] { ShowOwner(); });
+  connect(btnEdit, &QPushButton::clicked, this, [this] { EditName(); });
+  connect(btnNew, &QPushButton::clicked, this, [this] { NewName(); });
+  connect(btnCloneOwner, &QPushButton::clicked, this, [this] { CloneOwner(); });
+  connect(btnNameSave, &QPushButton::clicked, this, [this] { SaveName(); });
+  connect(btnNameCancel, &QPushButton::clicked, this, [this] { CancelName(); });
+  connect(btnTransferAdd, &QPushButton::clicked, this, [this] { TransferAddClicked(); });
   connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
+  connect(frameParcelNameLookup->cbTypeofName, &QComboBox::currentTextChanged, this, [this] { FormUpdateUIAction(); });
 
-  resize(640, 460);
+  resize(760, 640);
+  FFullHeight = height();
   SetFormStyle(TStyle::Manage);
+  EnableControls(false);
   DisplayItemDetail(-1);
 }
 
@@ -152,10 +245,57 @@ TVNSParcelNameAddEditTransferForm::~TVNSParcelNameAddEditTransferForm() = defaul
 void TVNSParcelNameAddEditTransferForm::SetFormStyle(TStyle style) {
   TScreenLockScope lock;
   FStyle = style;
-  setWindowTitle(QStringLiteral("Manage Names"));
-  frameHeader->hide();
-  btnCancel->hide();
-  btnTransferAdd->setText(style == TStyle::Select ? QStringLiteral("&Select") : QStringLiteral("C&lose"));
+  const bool addTransfer = style == TStyle::AddTransfer;
+  frameHeader->setVisible(addTransfer);
+  frameParcelNameLookup->setVisible(addTransfer);
+  btnCancel->setVisible(addTransfer);
+  btnSameAsOwner->setVisible(addTransfer);
+  if (addTransfer) {
+    btnTransferAdd->setText(QStringLiteral("Transfer/&Add"));
+    resize(width(), FFullHeight);
+  } else {
+    setWindowTitle(QStringLiteral("Manage Names"));
+    btnTransferAdd->setText(style == TStyle::Select ? QStringLiteral("&Select") : QStringLiteral("C&lose"));
+    resize(width(), FFullHeight - frameHeader->sizeHint().height() - frameParcelNameLookup->sizeHint().height());
+  }
+  FormUpdateUIAction();
+}
+
+void TVNSParcelNameAddEditTransferForm::SetParcelName(int32_t recordID, int32_t currentContactID,
+                                                      const std::string& categoryCode, TParcel* parcel,
+                                                      const std::string& leaveOut, int pa123Mode) {
+  FRecordID = recordID;
+  FCurrentContactID = currentContactID;
+  FCategory = categoryCode;
+  FParcel = parcel;
+  FLeaveOut = leaveOut;
+  FPA123Mode = pa123Mode;
+}
+
+void TVNSParcelNameAddEditTransferForm::DisplayData() {
+  btnSameAsOwner->show();
+  if (Trim(FCategory) == "OWNER") ckTBillNewOwner->show();
+  btnTransferAdd->setText(QStringLiteral("&Add"));
+  frameParcelNameLookup->SetEnableComboBox(true);
+  setWindowTitle(QStringLiteral("Add Parcel Name"));
+  frameParcelNameLookup->SetComboBoxLabelCaption("Type of Name to Add:");
+  if (!IsOneNameTransfer(FCategory)) {
+    std::string leaveOut = FLeaveOut;
+    if (FPA123Mode == 1) leaveOut += ",PA123,";
+    if (FPA123Mode == 2) {
+      leaveOut.clear();
+      frameParcelNameLookup->AllowOnlyCategories("PA123");
+    }
+    if (!leaveOut.empty()) frameParcelNameLookup->RemoveCategories(leaveOut);
+  } else {
+    btnTransferAdd->setText(QStringLiteral("Tr&ansfer"));
+    lblNametoFind->setText(QStringLiteral("Transfer To:"));
+    frameParcelNameLookup->SetComboBoxLabelCaption("Type of Name being transferred:");
+    setWindowTitle(QStringLiteral("Transfer Parcel Name"));
+  }
+  if (FParcel != nullptr) frameHeader->DisplayData(FParcel->GetParcelnbr(), "", FParcel);
+  frameParcelNameLookup->DisplayData(FCategory, FParcel);
+  if (IsOneNameTransfer(FCategory)) frameParcelNameLookup->SetEnableComboBox(false);
   FormUpdateUIAction();
 }
 
@@ -196,13 +336,18 @@ void TVNSParcelNameAddEditTransferForm::FillNamesList(int32_t contactID) {
     if (isVisible()) lvNames->setFocus();
   } else {
     DisplayItemDetail(-1);
+    if (isVisible() && btnNew->isEnabled()) btnNew->setFocus();
   }
   FormUpdateUIAction();
 }
 
 void TVNSParcelNameAddEditTransferForm::DisplayItemDetail(int index) {
+  edtEMail->clear();
+  edtFax->clear();
+  edtPhone->clear();
   memNameandAddress->clear();
   lvAssocParcels->clear();
+  frameVNSContactsNameEdit->ckbNotPublic->setChecked(false);
   if (index >= 0 && index < lvNames->topLevelItemCount()) {
     const QSignalBlocker quiet(lvNames);
     QTreeWidgetItem* item = lvNames->topLevelItem(index);
@@ -213,6 +358,7 @@ void TVNSParcelNameAddEditTransferForm::DisplayItemDetail(int index) {
   // The limit row and an empty list have no contact.
   if (NameRowContactID(current) <= 0) {
     FViewService->SetPos(-1);
+    frameVNSContactsNameEdit->DisplayData(nullptr);
     return;
   }
   FViewService->SetPos(lvNames->indexOfTopLevelItem(current));
@@ -221,10 +367,17 @@ void TVNSParcelNameAddEditTransferForm::DisplayItemDetail(int index) {
   TContact contact;
   contact.Assign(*row);
   memNameandAddress->setPlainText(NameLabelText(contact));
-  THourglassScope busy;
-  TScreenLockScope lock;
-  for (const auto& [parcelNbr, address] : contact.LoadAssociatedParcels())
-    new QTreeWidgetItem(lvAssocParcels, {ToQString(parcelNbr), ToQString(address)});
+  {
+    THourglassScope busy;
+    TScreenLockScope lock;
+    for (const auto& [parcelNbr, address] : contact.LoadAssociatedParcels())
+      new QTreeWidgetItem(lvAssocParcels, {ToQString(parcelNbr), ToQString(address)});
+  }
+  frameVNSContactsNameEdit->DisplayData(row);
+  edtEMail->setText(ToQString(contact.GetEmail()));
+  edtFax->setText(ToQString(contact.GetFaxnumber()));
+  edtPhone->setText(ToQString(contact.GetPhonenumber()));
+  frameVNSContactsNameEdit->ckbRetain->setChecked(contact.GetRetainoncleanupyn() == "Y");
 }
 
 int32_t TVNSParcelNameAddEditTransferForm::GetContactid() const {
@@ -234,8 +387,200 @@ int32_t TVNSParcelNameAddEditTransferForm::GetContactid() const {
   return contact->GetContactid();
 }
 
+bool TVNSParcelNameAddEditTransferForm::MayEditNames() const {
+  // The tool opened from the menu asks the names right; a caller's style keeps its own.
+  return FStyle != TStyle::Manage || Permits_NamesEdit();
+}
+
 void TVNSParcelNameAddEditTransferForm::FormUpdateUI() {
+  const int32_t contactID = GetContactid();
+  const bool selected = NameRowContactID(lvNames->currentItem()) > 0;
+  const bool mayEdit = MayEditNames();
   lvNames->setFocusPolicy(lvNames->topLevelItemCount() > 0 ? Qt::StrongFocus : Qt::NoFocus);
+  if (FEditing) return;
+  btnEdit->setEnabled(mayEdit && !edtNametoFind->text().trimmed().isEmpty() && contactID != FCurrentContactID);
+  btnNew->setEnabled(mayEdit);
+  btnCloneOwner->setEnabled(mayEdit && !frameHeader->edtParcelNbr->text().trimmed().isEmpty());
+  bool transferable = true;
+  if (FStyle == TStyle::AddTransfer)
+    transferable = selected && !frameParcelNameLookup->cbTypeofName->currentText().trimmed().isEmpty() &&
+                   contactID != FCurrentContactID;
+  btnTransferAdd->setEnabled(transferable);
+}
+
+void TVNSParcelNameAddEditTransferForm::EnableControls(bool editing) {
+  FEditing = editing;
+  TScreenLockScope lock;
+  btnEdit->setEnabled(!editing);
+  btnNew->setEnabled(!editing);
+  btnCloneOwner->setEnabled(!editing);
+  btnNameSave->setVisible(editing);
+  btnNameSave->setEnabled(editing);
+  btnNameCancel->setVisible(editing);
+  btnNameCancel->setEnabled(editing);
+  btnTransferAdd->setVisible(!editing);
+  btnTransferAdd->setEnabled(!editing);
+  btnCancel->setVisible(!editing && FStyle == TStyle::AddTransfer);
+  btnCancel->setEnabled(!editing);
+  lvNames->setEnabled(!editing);
+  for (QLineEdit* edit : std::initializer_list<QLineEdit*>{edtPhone, edtFax, edtEMail}) {
+    edit->setReadOnly(!editing);
+    edit->setFocusPolicy(editing ? Qt::StrongFocus : Qt::NoFocus);
+  }
+  pnlFind->setVisible(!editing);
+  frameVNSContactsNameEdit->setVisible(editing);
+  frameVNSContactsNameEdit->SetEditMode(editing);
+  frameVNSContactsNameEdit->ckbRetain->setEnabled(editing);
+  if (editing) {
+    frameVNSContactsNameEdit->MakeMailingLabel();
+  } else if (NameRowContactID(lvNames->currentItem()) <= 0) {
+    btnEdit->setEnabled(false);
+    if (FStyle == TStyle::AddTransfer) btnTransferAdd->setEnabled(false);
+  }
+  if (!editing) FormUpdateUIAction();
+}
+
+void TVNSParcelNameAddEditTransferForm::NewName() {
+  FNewContact = true;
+  lvAssocParcels->clear();
+  frameVNSContactsNameEdit->DisplayData(nullptr);
+  for (QLineEdit* edit : std::initializer_list<QLineEdit*>{edtPhone, edtFax, edtEMail}) edit->clear();
+  frameVNSContactsNameEdit->ckbRetain->setChecked(false);
+  memNameandAddress->clear();
+  EnableControls(true);
+  frameVNSContactsNameEdit->NewRecord();
+  frameVNSContactsNameEdit->SetFocustoFirstControl();
+}
+
+void TVNSParcelNameAddEditTransferForm::EditName() {
+  FNewContact = false;
+  if (NameRowContactID(lvNames->currentItem()) == -1) {
+    MsgDlg("Please select a valid name to edit.", mtWarning, {mbOK}, 0);
+    return;
+  }
+  if (lvNames->currentItem() == nullptr) return;
+  EnableControls(true);
+  frameVNSContactsNameEdit->SetFocustoFirstControl();
+}
+
+void TVNSParcelNameAddEditTransferForm::CloneOwner() {
+  ShowOwner();
+  FNewContact = true;
+  lvAssocParcels->clear();
+  frameVNSContactsNameEdit->DisplayDataFrom(static_cast<const TCustomQvContact*>(FViewService->GetCurrentItem()));
+  EnableControls(true);
+  frameVNSContactsNameEdit->NewRecord();
+  frameVNSContactsNameEdit->SetFocustoFirstControl();
+}
+
+void TVNSParcelNameAddEditTransferForm::ShowOwner() {
+  const std::string parcelNbr = Trim(ToLatin1(frameHeader->edtParcelNbr->text()));
+  if (parcelNbr.empty()) return;
+  TParcels* parcels = Storage()->TParcels_ByPK(parcelNbr);
+  auto* parcel = parcels != nullptr && parcels->Count() > 0 ? dynamic_cast<TTblParcel*>(parcels->GetItem(0)) : nullptr;
+  const TCustomQvContact* owner = parcel != nullptr ? parcel->GetViewContactOWNER() : nullptr;
+  if (owner == nullptr) return;
+  THourglassScope busy;
+  const std::string sortName = owner->GetSortname();
+  const int32_t ownerID = owner->GetContactid();
+  edtNametoFind->setText(ToQString(sortName));
+  LookupName(sortName, ownerID);
+  FormUpdateUIAction();
+  btnTransferAdd->setFocus();
+}
+
+TStringList TVNSParcelNameAddEditTransferForm::NameDataLines() const {
+  TStringList lines = frameVNSContactsNameEdit->GetAllData();
+  lines.Add("PHONENBR=" + ToLatin1(edtPhone->MaskedText()));
+  lines.Add("FAXNBR=" + ToLatin1(edtFax->MaskedText()));
+  lines.Add("EMAIL=" + ToLatin1(edtEMail->text()));
+  lines.Add(std::string("RETAINONCLEANUP=") + (frameVNSContactsNameEdit->ckbRetain->isChecked() ? "Y" : "N"));
+  return lines;
+}
+
+void TVNSParcelNameAddEditTransferForm::SaveName() {
+  if (frameVNSContactsNameEdit->edtFullName->text().trimmed().isEmpty() &&
+      frameVNSContactsNameEdit->memAddress->toPlainText().trimmed().isEmpty())
+    throw EValidationException("You must enter at least a name or address before you may save this record.");
+  TStorage& storage = *Storage();
+  const int32_t editedID = FNewContact ? -1 : NameRowContactID(lvNames->currentItem());
+  const std::string findText = ToLatin1(edtNametoFind->text());
+  std::string sortName;
+  int32_t savedID = 0;
+  storage.PushModels();
+  try {
+    if (!FCallerTransactionOpen) storage.StartProcedures();
+    const TStringList lines = NameDataLines();
+    std::unique_ptr<TContactBusinessRules> ownRules;
+    TContactBusinessRules* rules = FViewService->GetContactBusinessRules();
+    if (rules == nullptr) {
+      ownRules = TContactBusinessRules::CreateStandalone();
+      rules = ownRules.get();
+    }
+    rules->ValidateAndSave(lines, sortName, false);
+    savedID = std::stoi(rules->Data().Values("CONTACTID"));
+    if (!FCallerTransactionOpen) storage.ApplyProcedures(false);
+  } catch (...) {
+    // A refused save holds no locks: it is rolled back at once.
+    if (!FCallerTransactionOpen) storage.CancelProcedures(false);
+    storage.PopModels();
+    if (FStyle != TStyle::AddTransfer) frameParcelNameLookup->SetFocustoFirstControl();
+    if (editedID > 0) {
+      const QSignalBlocker quiet(lvNames);
+      if (QTreeWidgetItem* item = lvNames->currentItem()) lvNames->scrollToItem(item);
+      edtNametoFind->setText(ToQString(findText));
+    }
+    throw;
+  }
+  storage.PopModels();
+  EnableControls(false);
+  FNewContact = false;
+  LookupName(sortName, savedID);
+  FormUpdateUIAction();
+}
+
+void TVNSParcelNameAddEditTransferForm::CancelName() {
+  EnableControls(false);
+  FNewContact = false;
+  DisplayItemDetail(-1);
+}
+
+void TVNSParcelNameAddEditTransferForm::DropStorageRows() {
+  const QSignalBlocker quiet(lvNames);
+  lvNames->clear();
+  FViewService->SetPos(-1);
+  FSearch->Models = nullptr;
+  frameParcelNameLookup->ForgetParcelNames();
+  FParcel = nullptr;
+}
+
+bool TVNSParcelNameAddEditTransferForm::SaveParcelContactData() {
+  const std::string parcelNbr = FParcel != nullptr ? FParcel->GetParcelnbr() : ToLatin1(frameHeader->edtParcelNbr->text());
+  const std::string category = frameParcelNameLookup->SelectedCategory();
+  int32_t newHolder = -1;
+  if (TContactBusinessRules* rules = FViewService->GetContactBusinessRules(); rules != nullptr && rules->Contact()) {
+    newHolder = rules->Contact()->GetContactid();
+    rules->LoadContactData();
+    rules->ValidateAddress(parcelNbr, "", category, "");
+    if (!UserConfirmError(rules->GetValidateErrors().Text()).empty()) return false;
+  }
+  if (newHolder == -1) return true;
+  const std::string findText = ToLatin1(edtNametoFind->text());
+  // The save frees every row of the storage's models: the form lets go first.
+  DropStorageRows();
+  try {
+    FParcelContacts->Save(parcelNbr, category, newHolder, FRecordID, ckTBillNewOwner->isChecked());
+  } catch (...) {
+    LookupName(findText, 0);
+    edtNametoFind->setFocus();
+    throw;
+  }
+  return true;
+}
+
+void TVNSParcelNameAddEditTransferForm::TransferAddClicked() {
+  if (FStyle == TStyle::AddTransfer && !SaveParcelContactData()) return;
+  accept();
 }
 
 void TVNSParcelNameAddEditTransferForm::NamesListClicked() {
@@ -249,7 +594,11 @@ void TVNSParcelNameAddEditTransferForm::NamesListDoubleClicked() {
 
 void TVNSParcelNameAddEditTransferForm::showEvent(QShowEvent* event) {
   TVNSSecondaryForm::showEvent(event);
-  edtNametoFind->setFocus();
+  if (FEditing) {
+    frameVNSContactsNameEdit->SetFocustoFirstControl();
+  } else if (!frameParcelNameLookup->isVisible() || !frameParcelNameLookup->SetFocustoFirstControl()) {
+    edtNametoFind->setFocus();
+  }
 }
 
 bool TVNSParcelNameAddEditTransferForm::eventFilter(QObject* watched, QEvent* event) {
@@ -265,6 +614,9 @@ bool TVNSParcelNameAddEditTransferForm::eventFilter(QObject* watched, QEvent* ev
       THourglassScope busy;
       LookupName(ToLatin1(edtNametoFind->text()), 0);
     }
+  } else if (watched == edtEMail && event->type() == QEvent::MouseButtonDblClick) {
+    OpenMailTo(ToLatin1(edtEMail->text()));
+    return true;
   }
   return TVNSSecondaryForm::eventFilter(watched, event);
 }
@@ -276,5 +628,18 @@ int32_t SelectParcelContact(const std::string& name, bool callerTransactionOpen,
   form.LookupName(name, contactID);
   form.SetFormStyle(TVNSParcelNameAddEditTransferForm::TStyle::Select);
   if (!parcelNbr.empty()) form.frameHeader->edtParcelNbr->setText(ToQString(parcelNbr));
+  // Either Ctrl key: Qt does not tell the left one from the right.
+  if ((QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) && form.GetContactid() > 0)
+    form.EnableControls(true);
   return form.exec() == QDialog::Accepted ? form.GetContactid() : -1;
+}
+
+bool ShowParcelTransferForm(int32_t recordID, int32_t currentContactID, const std::string& categoryCode,
+                            TParcel* parcel, const std::string& leaveOut, int pa123Mode) {
+  TVNSParcelNameAddEditTransferForm form(QApplication::activeWindow());
+  form.SetFormStyle(TVNSParcelNameAddEditTransferForm::TStyle::AddTransfer);
+  form.SetParcelName(recordID, currentContactID, categoryCode, parcel, leaveOut, pa123Mode);
+  form.DisplayData();
+  form.EnableControls(false);
+  return form.exec() == QDialog::Accepted;
 }

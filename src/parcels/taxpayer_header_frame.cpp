@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 
 #include "data/domain_renderers.h"
 #include "models/views/view_parcel_notes.h"
@@ -12,6 +13,7 @@
 #include "storage/storage_access.h"
 #include "taxrules/billviews/tax_bill_parcel_owner_view.h"
 #include "taxrules/parcels/parcel.h"
+#include "taxrules/parcels/tbl_parcel.h"
 #include "taxrules/receipts/tax_receipt.h"
 #include "taxrules/sysoptions/custom_sys_option.h"
 #include "taxrules/taxperiods/tax_period.h"
@@ -47,11 +49,16 @@ TVNSTaxpayerHeaderframe::TVNSTaxpayerHeaderframe(QWidget* parent) : TQORFrame(pa
   imgAlert->setToolTip(QStringLiteral("This parcel has an alert."));
   imgAlert->installEventFilter(this);
   imgAlert->hide();
+  imgPaperClip = HeaderCaption(this, "imgPaperClip", "");
+  imgPaperClip->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16));
+  imgPaperClip->setToolTip(QStringLiteral("Images exist for this Parcel"));
+  imgPaperClip->hide();
   auto* layout = new QGridLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->addWidget(HeaderCaption(this, "lbParcelNumber", "Parcel Number:"), 0, 0);
   layout->addWidget(edtParcelNbr, 0, 1);
   layout->addWidget(imgAlert, 1, 1, Qt::AlignLeft);
+  layout->addWidget(imgPaperClip, 1, 1, Qt::AlignRight);
   layout->addWidget(lbPropertyOwner, 0, 3);
   layout->addWidget(edtOwner, 0, 4);
   layout->addWidget(lblTaxPeriod, 0, 5);
@@ -75,10 +82,22 @@ void TVNSTaxpayerHeaderframe::DisplayData(const std::string& parcelNbr, const st
   ClearFields();
   edtParcelNbr->setText(ToQString(parcelNbr));
   edtTaxPeriod->setText(ToQString(taxPeriod));
+  imgPaperClip->hide();
   if (const auto* row = dynamic_cast<const TParcel*>(parcel)) {
     edtOwner->setText(ToQString(row->OwnerName()));
     edtPropertyAddress->setText(ToQString(row->PropertyAddress()));
+    if (FShowImageIndicator) imgPaperClip->setVisible(row->GetAnyImages());
   }
+}
+
+void TVNSTaxpayerHeaderframe::DisplayData(TTblParcel* parcel) {
+  ClearFields();
+  imgPaperClip->hide();
+  if (parcel == nullptr) return;
+  edtParcelNbr->setText(ToQString(parcel->GetParcelnbr()));
+  edtOwner->setText(ToQString(parcel->GetOwnerName()));
+  edtPropertyAddress->setText(ToQString(parcel->GetPropertyAddress()));
+  ShowImageIndicatorFor(parcel->GetParcelnbr());
 }
 
 void TVNSTaxpayerHeaderframe::DisplayData(const TCustomQvJxtaxreceipt* receipt) {
@@ -126,6 +145,29 @@ void TVNSTaxpayerHeaderframe::SetAlertsIndicator(const std::string& parcelNbr) {
 void TVNSTaxpayerHeaderframe::SetShowTaxPeriod(bool show) {
   lblTaxPeriod->setVisible(show);
   edtTaxPeriod->setVisible(show);
+}
+
+void TVNSTaxpayerHeaderframe::ShowImageIndicatorFor(const std::string& parcelNbr) {
+  imgPaperClip->setVisible(
+      FShowImageIndicator &&
+      Storage()->CountRows("PARCELIMAGES", "PARCELNBR = " + TSysparcelnbrDomain_AsSqlString(parcelNbr), true) > 0);
+}
+
+void TVNSTaxpayerHeaderframe::displayTaxPeriodArea(const std::string& text) {
+  lblTaxPeriod->setText(ToQString(text));
+  lblTaxPeriod->adjustSize();
+  lblTaxPeriod->show();
+}
+
+void TVNSTaxpayerHeaderframe::SetBoldTaxPeriodArea(bool bold) {
+  QFont font = lblTaxPeriod->font();
+  font.setBold(bold);
+  lblTaxPeriod->setFont(font);
+}
+
+void TVNSTaxpayerHeaderframe::SetShowImageIndicator(bool on) {
+  FShowImageIndicator = on;
+  if (!on) imgPaperClip->hide();
 }
 
 std::string TVNSTaxpayerHeaderframe::TaxPeriodWithDenialCheck(const std::string& parcelNbr,

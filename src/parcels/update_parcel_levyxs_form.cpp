@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "data/domain_renderers.h"
+#include "controls/edit_mode_setter.h"
 #include "foundation/values/assertion_failed.h"
 #include "models/rows/parcels.h"
 #include "parcels/parcel_levyx_frame.h"

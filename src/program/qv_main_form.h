@@ -42,6 +42,9 @@ class TQVMainForm : public TVNSMainForm, public IVNSMainForm {
   void SwitchToView(int viewIndex) override;
   void SwitchToDenialsViewForm(const std::string& parcelNumber) override;
   void SwitchToTaxBillViewForm(const std::string& parcelNumber) override;
+  void UnattendedBackup(const std::string& folder, const std::string& comment) override {
+    TVNSMainForm::UnattendedBackup(folder, comment);
+  }
 
   // Opens a task form (or, as a tool, a modal tool window) by registered
   // class name; a name that is not registered raises.

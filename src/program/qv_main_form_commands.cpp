@@ -191,6 +191,7 @@ void TQVMainForm::BuildMenus() {
 
 void TQVMainForm::OpenDialogOfClass(const std::string& className) {
   std::unique_ptr<QDialog> form = NewFormOfClass(className, nullptr);
+  if (auto* client = dynamic_cast<IVNSMainFormClient*>(form.get())) client->SetVNSMainForm(this);
   SaveBeforeToolWindowOpen();
   ShowDialog([&form] { return std::move(form); });
   UpdateUIActionExecute();

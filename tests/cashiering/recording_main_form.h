@@ -29,5 +29,8 @@ class TRecordingMainForm : public QObject, public IVNSMainForm {
   void LoadFormClassName(const std::string& className, bool asTool, bool) override {
     Calls.push_back(std::string(asTool ? "tool " : "form ") + className);
   }
+  void UnattendedBackup(const std::string& folder, const std::string& comment) override {
+    Calls.push_back("backup " + folder + " " + comment);
+  }
   std::vector<std::string> Calls;
 };

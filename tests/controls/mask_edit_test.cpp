@@ -20,6 +20,7 @@ TEST(QtEditMaskTest, TranslatesTheSystemsMaskLanguage) {
       {">AAA-LLL-lll-CCC-ccc;0;_", ">NNN\\-AAA\\-aaa\\-XXX\\-xxx;_"},
       {"99-000-#9", "00\\-999\\-#0;_"},
       {"\\B\\-99<>x", "\\B\\-00!\\x;_"},
+      {"!\\(999\\)999-9999;1; ", "\\(000\\)000\\-0000; "},
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(QtEditMaskOf(c.EditMask).InputMask, c.InputMask) << c.EditMask;
@@ -41,6 +42,11 @@ TEST_F(MaskEditTest, MaskedTextShowsBlanksAndLeavesOutLiteralsNotKept) {
   edit->SetEditMask(">aa-aa;0;_");
   edit->setText(QStringLiteral("ab-cd"));
   EXPECT_EQ(edit->MaskedText().toStdString(), "ABCD");
+
+  // The leading "!" marks no position of the text.
+  edit->SetEditMask("!\\(999\\)999-9999;1; ");
+  edit->clear();
+  EXPECT_EQ(edit->MaskedText().toStdString(), "(   )   -    ");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "foundation/dialogs/scripted_dialog_service.h"
 #include "taxrules/parcels/parcel_fixture.h"
+#include "taxrules/parcels/tbl_parcel.h"
 
 class TTblParcel;
 class TTblParcelBusinessRulesGeneralEdit;

@@ -58,6 +58,12 @@ const char* const PartsOfScreens[] = {
     "TQorWelcome3Form",
     "TQorMavrelMetadataBackupForm",
     "TQorMavrelMetadataRestoreForm",
+    // File > Administration > "Manage Names" and File > Maintenance > "Optimize Database...".
+    "TVNSParcelNameAddEditTransferForm",
+    "TVNSDatabaseCleanupForm",
+    // The names page's Add/Edit Contacts dialog.
+    "TQORContactsGeneralForm",
+    "TVNSContactsGeneralForm",
 };
 
 bool IsPreferencePanel(const std::string& className) {

@@ -24,6 +24,9 @@ class IVNSMainForm : public IQORBusinessRollupFormContext {
   virtual void SwitchToReceiptViewForm(const std::string& parcelNumber, const std::string& taxPeriod) = 0;
   // Opens a task form (or, as a tool, a modal tool window) by registered class name.
   virtual void LoadFormClassName(const std::string& className, bool asTool, bool keepQuickSearch) = 0;
+  // Backs the open database up into the folder (a time-stamped ".fbk" file)
+  // with the comment.
+  virtual void UnattendedBackup(const std::string& folder, const std::string& comment) = 0;
 };
 
 // A product task form: the main window hands itself over when it loads one.

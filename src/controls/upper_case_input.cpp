@@ -1,4 +1,4 @@
-#include "cashiering/upper_case_input.h"
+#include "controls/upper_case_input.h"
 
 #include <QLineEdit>
 #include <QValidator>

@@ -1,0 +1,103 @@
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "foundation/values/string_list.h"
+#include "parcels/name_detail_forms.h"
+#include "taxrules/names/name_adrs_parsers.h"
+#include "taxrules/names/parser_fixture.h"
+#include "taxrules/names/parser_ini_cache.h"
+#include "ui_test_support.h"
+
+namespace {
+
+class NameDetailFormsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitializeINIFilename(ParserFixtureFile());
+    Parsers = std::make_unique<TNameAdrsParsers>();
+  }
+  void TearDown() override {
+    Parsers.reset();
+    FreeParserINICache();
+  }
+  // Types the text into the box and leaves it for the next one.
+  static void TypeAndLeave(QWidget* form, QLineEdit* edit, QWidget* next, const QString& text) {
+    edit->setFocus();
+    edit->setText(text);
+    next->setFocus();
+    QApplication::processEvents();
+    (void)form;
+  }
+
+  std::unique_ptr<TNameAdrsParsers> Parsers;
+};
+
+TEST_F(NameDetailFormsTest, TheSortNameJoinsThePartsLastNameFirstWithoutCommas) {
+  EXPECT_EQ(DetailSortName("SMITH,", "JOHN", "Q", "JR"), "SMITH JOHN Q JR");
+  EXPECT_EQ(DetailSortName(" SMITH ", "", "  ", "III"), "SMITH III");
+  EXPECT_EQ(DetailSortName("", "", "", ""), "");
+
+  TZELTAFullNameParserForm form(Parsers->FullNameParser(), Parsers->ProperCase());
+  form.LoadNames(ListOf({"TITLE=DR", "FIRSTNAME=JOHN", "LASTNAME=SMITH,", "MIDDLENAME=Q", "SUFFIX=JR"}));
+  EXPECT_EQ(form.edtSortName->text(), "SMITH JOHN Q JR");
+  form.edtMiddleName->setText("QUINCY");
+  EXPECT_EQ(form.edtSortName->text(), "SMITH JOHN QUINCY JR");
+  TStringList names;
+  form.SaveNames(names);
+  EXPECT_EQ(LinesOf(names), (std::vector<std::string>{"TITLE=DR", "LASTNAME=SMITH,", "FIRSTNAME=JOHN",
+                                                     "MIDDLENAME=QUINCY", "SUFFIX=JR"}));
+}
+
+TEST_F(NameDetailFormsTest, ASuiteOfDigitsGetsItsPrefixAndTheStateIsUpperCasedWhenLeft) {
+  EXPECT_EQ(SuiteWithPrefix("12"), "STE 12");
+  EXPECT_EQ(SuiteWithPrefix("12A"), "12A");
+  EXPECT_EQ(SuiteWithPrefix(""), "");
+
+  Parsers->AddressParser().CaseMode = pcmProper;
+  TQORAddressParserForm form(Parsers->AddressParser(), Parsers->ProperCase());
+  ShowActive(&form);
+  TypeAndLeave(&form, form.edtSuite, form.edtCity, "12");
+  EXPECT_EQ(form.edtSuite->text(), "STE 12");
+  TypeAndLeave(&form, form.edtState, form.edtCity, "mi");
+  EXPECT_EQ(form.edtState->text(), "MI");
+  form.hide();
+}
+
+TEST_F(NameDetailFormsTest, OkWritesTheAddressBackInItsOrderAndCancelLeavesIt) {
+  const std::vector<std::string> given = {"UNITNBR=4", "STREETNBR=  12", "STREETNAME=MAIN", "CITY=FLINT",
+                                          "STATE=MI", "ZIPCODE=48501", "POBOX="};
+  TStringList address = ListOf(given);
+  OnNextModal([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+  EXPECT_EQ(ShowAddressParserForm(address, Parsers->AddressParser(), Parsers->ProperCase()), QDialog::Rejected);
+  EXPECT_EQ(LinesOf(address), given);
+
+  OnNextModal([](QWidget* dialog) {
+    auto* form = static_cast<TQORAddressParserForm*>(dialog);
+    EXPECT_EQ(form->edtStreetNumber->text(), "12");
+    form->edtPOBox->setText("BOX 55");
+    form->accept();
+  });
+  EXPECT_EQ(ShowAddressParserForm(address, Parsers->AddressParser(), Parsers->ProperCase()), QDialog::Accepted);
+  EXPECT_EQ(LinesOf(address),
+            (std::vector<std::string>{"STREETNBR=12", "FRACTIONAL=", "DIRECTION=", "STREETNAME=MAIN", "STREETTYPE=",
+                                      "QUADRANT=", "CITY=FLINT", "STATE=MI", "ZIPCODE=48501", "COUNTRY=",
+                                      "POBOX=55", "UNITNBR=4"}));
+}
+
+TEST_F(NameDetailFormsTest, ScreenshotsOfBothDetailForms) {
+  TZELTAFullNameParserForm names(Parsers->FullNameParser(), Parsers->ProperCase());
+  names.LoadNames(ListOf({"FIRSTNAME=JOHN", "LASTNAME=SMITH", "MIDDLENAME=Q", "SUFFIX=JR"}));
+  ShowActive(&names);
+  SaveScreenshot(&names, "full_name_detail");
+  names.hide();
+  TQORAddressParserForm address(Parsers->AddressParser(), Parsers->ProperCase());
+  address.LoadAddress(ListOf({"STREETNBR=12", "STREETNAME=MAIN", "STREETTYPE=ST", "CITY=FLINT", "STATE=MI",
+                              "ZIPCODE=48501", "UNITNBR=STE 4"}));
+  ShowActive(&address);
+  SaveScreenshot(&address, "address_details");
+}
+
+}  // namespace
