@@ -59,3 +59,35 @@ void SetParamOrNull(db::Param& param, const Variant& value) {
   throw EVariantTypeCastError("Could not convert variant of type (" + VarTypeName(value.VarType()) +
                               ") into type (Integer)");
 }
+
+void SetParamValue(db::Param& param, const Variant& value) {
+  switch (value.VarType()) {
+    case TVarType::Empty:
+    case TVarType::Null:
+      param.Clear();
+      return;
+    case TVarType::String:
+      param.SetString(value.AsString());
+      return;
+    case TVarType::Boolean:
+      param.SetInt32(value.AsBoolean() ? 1 : 0);
+      return;
+    case TVarType::SmallInt:
+    case TVarType::Integer:
+    case TVarType::Int64:
+      param.SetInt64(value.AsInt64());
+      return;
+    case TVarType::Double:
+      param.SetDouble(value.AsDouble());
+      return;
+    case TVarType::Currency:
+      param.SetCurrency(value.AsCurrency());
+      return;
+    case TVarType::Date:
+      param.SetDateTime(value.AsDateTime());
+      return;
+    case TVarType::Object:
+      break;
+  }
+  throw EVariantTypeCastError("Could not convert variant of type (Object) into a parameter value");
+}

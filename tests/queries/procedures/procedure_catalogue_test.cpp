@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,9 +58,13 @@ std::map<std::string, std::vector<std::string>> DatabaseLines(db::Database& data
     const int precision = params.Fields(6).AsInteger();
     std::string type = "unknown type " + std::to_string(fieldType);
     if (fieldType == 37) type = "text(" + std::to_string(params.Fields(7).AsInteger()) + ")";
+    if (fieldType == 14) type = "char(" + std::to_string(params.Fields(7).AsInteger()) + ")";
+    if (fieldType == 12) type = "date";
+    if ((fieldType == 7 || fieldType == 8 || fieldType == 16) && precision > 0)
+      type = "numeric(" + std::to_string(precision) + "," + std::to_string(-scale) + ")";
     if (fieldType == 261 && subType == 1) type = "text";
-    if (fieldType == 8 && scale == 0) type = "integer";
-    if (fieldType == 7 && scale == 0) type = "smallint";
+    if (fieldType == 8 && scale == 0 && precision == 0) type = "integer";
+    if (fieldType == 7 && scale == 0 && precision == 0) type = "smallint";
     if (fieldType == 16 && scale == -4 && precision == 18) type = "money";
     if (fieldType == 27) type = "float";
     if (fieldType == 35) type = "datetime";
@@ -68,10 +74,47 @@ std::map<std::string, std::vector<std::string>> DatabaseLines(db::Database& data
   return procedures;
 }
 
+// The export procedures' catalogue, read as the same lines: every one is
+// selectable; member lines are "NAME type in|out".
+std::map<std::string, std::vector<std::string>> ExportProcedureLines() {
+  std::ifstream file(std::string(TAX_SOURCE_DIR) + "/schema/catalogue/export_procedures.txt");
+  std::map<std::string, std::vector<std::string>> procedures;
+  std::vector<std::string>* current = nullptr;
+  std::vector<std::string> outputs;
+  const auto finish = [&] {
+    if (current) current->insert(current->end(), outputs.begin(), outputs.end());
+    outputs.clear();
+  };
+  for (std::string line; std::getline(file, line);) {
+    std::istringstream words(line);
+    std::string first, second, third;
+    words >> first >> second >> third;
+    if (first.empty() || first[0] == '#') continue;
+    if (first == "procedure") {
+      finish();
+      current = &procedures[second];
+      current->push_back("selectable");
+    } else if (current) {
+      (third == "in" ? *current : outputs).push_back(third + " " + first + " " + second);
+    }
+  }
+  finish();
+  return procedures;
+}
+
 // Each way the database and the catalogue differ, one line per procedure.
 std::vector<std::string> Differences(db::Database& database, std::span<const TProcedureShape> catalogue) {
   std::map<std::string, std::vector<std::string>> inDatabase = DatabaseLines(database);
   std::vector<std::string> differences;
+  for (const auto& [name, lines] : ExportProcedureLines()) {
+    auto found = inDatabase.find(name);
+    if (found == inDatabase.end()) {
+      differences.push_back(name + " is not in the database");
+      continue;
+    }
+    if (found->second != lines) differences.push_back(name + " differs");
+    inDatabase.erase(found);
+  }
   for (const TProcedureShape& shape : catalogue) {
     auto found = inDatabase.find(shape.Name);
     if (found == inDatabase.end()) {
