@@ -27,7 +27,9 @@ constexpr int ParcelCount = 100000;
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+double Seconds(Clock::time_point since) {
+  return std::chrono::duration<double>(Clock::now() - since).count();
+}
 
 void RunSql(db::Database& database, const std::string& sql) {
   database.DefaultTransaction().Start();
@@ -38,16 +40,18 @@ void RunSql(db::Database& database, const std::string& sql) {
 // Five levies besides the builder's five, so every bill has ten lines; two
 // legal lines per parcel; the period's control row.
 void AddWebData(db::Database& database) {
-  RunSql(database, "execute block as declare i integer = 0; begin while (i < 5) do begin "
-                   "insert into TAXES (TAXID, TAXPERIOD, UITAXCODE, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, "
-                   "PENALTYYN, INTERESTYN) values (0, 'W24', 'EXTRA' || :i, 'Extra levy', 'M', 1, 'Y', 'Y'); "
-                   "i = i + 1; end end");
+  RunSql(database,
+         "execute block as declare i integer = 0; begin while (i < 5) do begin "
+         "insert into TAXES (TAXID, TAXPERIOD, UITAXCODE, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, "
+         "PENALTYYN, INTERESTYN) values (0, 'W24', 'EXTRA' || :i, 'Extra levy', 'M', 1, 'Y', 'Y'); "
+         "i = i + 1; end end");
 }
 
 void AddLegalsAndControl(db::Database& database) {
-  RunSql(database, "insert into PARCELLEGALS (PARCELNBR, ASOFDATE, TEXT) select PARCELNBR, date '2015-01-01', "
-                   "'LOT ' || UNIQUEID || ' OF SUPERVISORS PLAT NO 4 OF THE TOWNSHIP OF DELHI EXCEPT THE NORTH "
-                   "20 FEET THEREOF' from PARCELS");
+  RunSql(database,
+         "insert into PARCELLEGALS (PARCELNBR, ASOFDATE, TEXT) select PARCELNBR, date '2015-01-01', "
+         "'LOT ' || UNIQUEID || ' OF SUPERVISORS PLAT NO 4 OF THE TOWNSHIP OF DELHI EXCEPT THE NORTH "
+         "20 FEET THEREOF' from PARCELS");
   RunSql(database,
          "insert into TAXUNITCONTROL (RECORDID, TAXUNIT, VILLAGECODE, TAXPERIOD, ADMINFEETAXID, SENDPAYMENTTO_1, "
          "SENDPAYMENTTO_2, SENDPAYMENTTO_3, SENDPAYMENTTO_4, TAXROLLDATE, CALCBILLSDATE, SETTLEMENTIMPORTDATE, "

@@ -1,11 +1,11 @@
 #include "webexport/qor_console.h"
 
+#include <strings.h>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <strings.h>
 
 #include "foundation/files/build_numbers.h"
 #include "foundation/files/file_errors.h"
@@ -17,8 +17,7 @@ namespace {
 
 void ReadOptionFile(const std::string& fileName, TStringList& options) {
   std::ifstream file(fileName, std::ios::binary);
-  if (!file)
-    throw EQorFileError("Unable to read the option file \"" + fileName + "\": " + std::strerror(errno));
+  if (!file) throw EQorFileError("Unable to read the option file \"" + fileName + "\": " + std::strerror(errno));
   options.Clear();
   std::string line;
   while (std::getline(file, line)) {

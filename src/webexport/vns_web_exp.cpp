@@ -26,7 +26,9 @@ std::string OneLine(const std::string& message) {
   return line;
 }
 
-void ProgramUsage(std::ostream& out) { Usage(out, " user=<username> password=<password> database=<dbhostpath>"); }
+void ProgramUsage(std::ostream& out) {
+  Usage(out, " user=<username> password=<password> database=<dbhostpath>");
+}
 
 // Loads the configuration, writes the files and, unless this is a test run,
 // stores the moved-on configuration. Answers the destination folder.

@@ -13,15 +13,16 @@
 
 TWebExportFileSet::TWebExportFileSet(std::string folder) : folder_(std::move(folder)) {}
 
-TWebExportFileSet::~TWebExportFileSet() { RemoveStaged(); }
+TWebExportFileSet::~TWebExportFileSet() {
+  RemoveStaged();
+}
 
 std::string TWebExportFileSet::Stage(const std::string& name) {
   std::string pattern = folder_ + "." + name + ".XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   const int fd = mkstemp(buffer.data());
-  if (fd < 0)
-    throw EQorFileError("Unable to create a file in \"" + folder_ + "\": " + std::strerror(errno));
+  if (fd < 0) throw EQorFileError("Unable to create a file in \"" + folder_ + "\": " + std::strerror(errno));
   ::fchmod(fd, 0644);
   ::close(fd);
   staged_.emplace_back(folder_ + name, buffer.data());

@@ -18,9 +18,13 @@
 namespace {
 
 // The changed-since argument: a date, or null for every row.
-Variant SinceArgument(TDateTime date) { return date > 0 ? Variant::FromDate(date) : Variant::Null(); }
+Variant SinceArgument(TDateTime date) {
+  return date > 0 ? Variant::FromDate(date) : Variant::Null();
+}
 
-void WriteLine(std::ofstream& file, const std::string& line) { file << line << "\r\n"; }
+void WriteLine(std::ofstream& file, const std::string& line) {
+  file << line << "\r\n";
+}
 
 }  // namespace
 
@@ -40,18 +44,15 @@ void TJXWebExport::OutputParcels(TWebExportFileSet& files) {
   const TDateTime since = FullExport ? 0 : ExportSince;
   WriteProcedureFile(files.Stage("PARCEL.WEB"), "JX_EXP_PARCELWEB",
                      {SinceArgument(since), Variant(StringListToDelim(ExcludeUnits)),
-                      Variant(StringListToDelim(ExcludeClasses)),
-                      Variant(StringListToDelim(ExcludeDistricts)),
-                      Variant(StringListToDelim(WebSaleRecordings)),
-                      Variant(int32_t(ValueYear))});
+                      Variant(StringListToDelim(ExcludeClasses)), Variant(StringListToDelim(ExcludeDistricts)),
+                      Variant(StringListToDelim(WebSaleRecordings)), Variant(int32_t(ValueYear))});
 }
 
 void TJXWebExport::OutputLegals(TWebExportFileSet& files) {
   const TDateTime since = FullExport ? 0 : ExportSince;
   WriteProcedureFile(files.Stage("LEGALDSC.WEB"), "JX_EXP_LEGALDSCWEB",
                      {SinceArgument(since), Variant(StringListToDelim(ExcludeUnits)),
-                      Variant(StringListToDelim(ExcludeClasses)),
-                      Variant(StringListToDelim(ExcludeDistricts))});
+                      Variant(StringListToDelim(ExcludeClasses)), Variant(StringListToDelim(ExcludeDistricts))});
 }
 
 void TJXWebExport::OutputTaxes(TWebExportFileSet& files, bool details) {
@@ -59,11 +60,9 @@ void TJXWebExport::OutputTaxes(TWebExportFileSet& files, bool details) {
   for (int i = 0; i < TaxPeriods.Count(); ++i) periods.Add(TaxPeriods.Names(i));
   // The full-export flag plays no part here: listed periods go whole.
   const TDateTime since = periods.Count() > 0 ? 0 : ExportSince;
-  const std::vector<Variant> arguments{SinceArgument(since),
-                                         Variant(StringListToDelim(ExcludeUnits)),
-                                         Variant(StringListToDelim(ExcludeClasses)),
-                                         Variant(StringListToDelim(ExcludeDistricts)),
-                                         Variant(StringListToDelim(periods))};
+  const std::vector<Variant> arguments{
+      SinceArgument(since), Variant(StringListToDelim(ExcludeUnits)), Variant(StringListToDelim(ExcludeClasses)),
+      Variant(StringListToDelim(ExcludeDistricts)), Variant(StringListToDelim(periods))};
   WriteProcedureFile(files.Stage("TSUM.WEB"), "JX_EXP_TSUMWEB", arguments);
   if (details) WriteProcedureFile(files.Stage("TDET.WEB"), "JX_EXP_TDETWEB", arguments);
 }

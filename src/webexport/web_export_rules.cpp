@@ -19,7 +19,9 @@ struct TJXWebExport::TTaxUnitControlDates {
 
 namespace {
 
-TDateTime DateOrNone(const db::Field& field) { return field.IsNull() ? 0 : DateOf(field.AsDateTime()); }
+TDateTime DateOrNone(const db::Field& field) {
+  return field.IsNull() ? 0 : DateOf(field.AsDateTime());
+}
 
 // The position of a season letter in "SVW"; 0 for any other character.
 int SeasonRank(char season) {
@@ -108,8 +110,7 @@ void TJXWebExport::PostExportConfigUpdate() {
   std::string running = LastTaxPeriod.empty() ? std::string("   ") : LastTaxPeriod;
   for (int i = 0; i < TaxPeriods.Count(); ++i) {
     const std::string& line = TaxPeriods[i];
-    if (WebExpTaxPeriodToYear(line) >= WebExpTaxPeriodToYear(running) &&
-        SeasonRank(line[0]) >= SeasonRank(running[0]))
+    if (WebExpTaxPeriodToYear(line) >= WebExpTaxPeriodToYear(running) && SeasonRank(line[0]) >= SeasonRank(running[0]))
       running = line;
   }
   running = running.substr(0, 3);

@@ -60,14 +60,15 @@ class RunWebExportTest : public WebExportDatabaseTest {
 
 TEST_F(RunWebExportTest, WithoutArgumentsBannerAndUsageEndWell) {
   EXPECT_EQ(Run({}), WebExpSucceeded);
-  EXPECT_EQ(OutputLines(), (std::vector<std::string>{"Tax Web Data Export, Build 1.0.0.7", "(c) Mavrel", "", UsageLine()}));
+  EXPECT_EQ(OutputLines(),
+            (std::vector<std::string>{"Tax Web Data Export, Build 1.0.0.7", "(c) Mavrel", "", UsageLine()}));
 }
 
 TEST_F(RunWebExportTest, IncompleteLogInGivesUsageAndExitCode2) {
-  for (const auto& arguments : std::vector<std::vector<std::string>>{
-           {"database=" + DatabasePath(), "user", "=", "clerk", "password=pw"},
-           {"database=" + DatabasePath(), "user=clerk"},
-           {"user=clerk", "password=pw"}}) {
+  for (const auto& arguments :
+       std::vector<std::vector<std::string>>{{"database=" + DatabasePath(), "user", "=", "clerk", "password=pw"},
+                                             {"database=" + DatabasePath(), "user=clerk"},
+                                             {"user=clerk", "password=pw"}}) {
     EXPECT_EQ(Run(arguments), WebExpBadOptions);
     EXPECT_EQ(OutputLines().back(), UsageLine());
   }

@@ -80,7 +80,8 @@ TEST_F(VNSWebExpProcessTest, ExitCodesOutputFilesAndLogOfTheBuiltProgram) {
   const ProcessResult done = RunProgram(logIn, environment);
   EXPECT_EQ(done.exitCode, 0) << done.output;
   EXPECT_EQ(done.output.rfind("Tax Web Data Export, Build ", 0), 0u) << done.output;
-  EXPECT_EQ(ReadFileText(destination + "EXP-STAT.WEB"), "UPDATE:" + TSumDate(DateOf(foundation_clock::LocalNow())) + "\r\n");
+  EXPECT_EQ(ReadFileText(destination + "EXP-STAT.WEB"),
+            "UPDATE:" + TSumDate(DateOf(foundation_clock::LocalNow())) + "\r\n");
   EXPECT_EQ(Option("JX.WEBEXP.LASTTAXPERIOD"), "");
   EXPECT_NE(LogText(state).find("VNSWebExp: the web export files were written to " + destination), std::string::npos);
 

@@ -14,7 +14,9 @@
 
 namespace {
 
-std::string WithSlash(const std::filesystem::path& path) { return path.string() + "/"; }
+std::string WithSlash(const std::filesystem::path& path) {
+  return path.string() + "/";
+}
 
 class WebExportConfigTest : public WebExportDatabaseTest {
  protected:
@@ -59,12 +61,23 @@ TEST_F(WebExportConfigTest, SystemOptionsRoundTripInTheirStoredForms) {
 
   engine.SaveConfigDB();
   const std::map<std::string, std::string> stored = {
-      {"PARCELSYN", "Y"},           {"LEGALSYN", "N"},          {"TAXESYN", "Y"},
-      {"TAXDETAILYN", "N"},         {"TAXSINCEYEAR", "-1"},     {"VALUEYEAR", "2007"},
-      {"SETTLEDATE1", "03/01/2008"}, {"SETTLEDATE2", ""},        {"LASTMAINT", "03/05/2008"},
-      {"NEXTFULL1", ""},            {"FORCEFULLALWAYS", "N"},   {"PERIODSTOEXPORT", "/01/02/"},
-      {"EXCLUDEUNITS", "!/010/"},   {"EXCLUDECLASSES", "//"},   {"LASTTAXPERIOD", "W08"},
-      {"LASTFULL", ""},             {"DESTINATIONPATH", WithSlash(destination_)},
+      {"PARCELSYN", "Y"},
+      {"LEGALSYN", "N"},
+      {"TAXESYN", "Y"},
+      {"TAXDETAILYN", "N"},
+      {"TAXSINCEYEAR", "-1"},
+      {"VALUEYEAR", "2007"},
+      {"SETTLEDATE1", "03/01/2008"},
+      {"SETTLEDATE2", ""},
+      {"LASTMAINT", "03/05/2008"},
+      {"NEXTFULL1", ""},
+      {"FORCEFULLALWAYS", "N"},
+      {"PERIODSTOEXPORT", "/01/02/"},
+      {"EXCLUDEUNITS", "!/010/"},
+      {"EXCLUDECLASSES", "//"},
+      {"LASTTAXPERIOD", "W08"},
+      {"LASTFULL", ""},
+      {"DESTINATIONPATH", WithSlash(destination_)},
   };
   for (const auto& [key, value] : stored) EXPECT_EQ(Option("JX.WEBEXP." + key), value) << key;
   EXPECT_EQ(Lookup("select OPTIONDESCRIPTION from QV_SYSOPTIONS where OPTIONNAME = 'JX.WEBEXP.LASTFULL'"),

@@ -22,7 +22,9 @@ namespace {
 
 const char* const DataFiles[] = {"PARCEL.WEB", "LEGALDSC.WEB", "TSUM.WEB", "TDET.WEB"};
 
-std::string Golden(const std::string& name) { return ReadFileText(std::string(TAX_FIXTURES_DIR) + "/webexport/" + name); }
+std::string Golden(const std::string& name) {
+  return ReadFileText(std::string(TAX_FIXTURES_DIR) + "/webexport/" + name);
+}
 
 // Two parcels of units 010 and 020 (the second in village V01, district
 // DDA), legals, values, a sale, the settled W23 and the W24 bills.
@@ -81,11 +83,8 @@ TEST_F(WebExportFilesTest, ListsLeaveOutOrKeepCodesAndAQuoteBreaksNothing) {
     const char* districts;
     std::vector<std::string> parcels;
   } cases[] = {
-      {"/O'NEIL/020/", "//", {"01-001-001"}},
-      {"!/020/", "//", {"02-002-002"}},
-      {"//", "/DDA/", {"01-001-001"}},
-      {"//", "!/DDA/", {"02-002-002"}},
-      {"/010/020/", "//", {}},
+      {"/O'NEIL/020/", "//", {"01-001-001"}}, {"!/020/", "//", {"02-002-002"}}, {"//", "/DDA/", {"01-001-001"}},
+      {"//", "!/DDA/", {"02-002-002"}},       {"/010/020/", "//", {}},
   };
   for (const auto& c : cases) {
     TJXWebExport engine;
@@ -146,8 +145,9 @@ TEST_F(WebExportFilesTest, IncrementalRunWithoutPeriodsTakesTheBillsChangedSince
 }
 
 TEST_F(WebExportFilesTest, NumbersAndTextsTakeTheirDeclaredWidths) {
-  Commit("CREATE PROCEDURE WEB_WIDTHS_PROBE (V NUMERIC(9,2)) RETURNS (T VARCHAR(5), N NUMERIC(9,2)) AS "
-         "BEGIN T = 'AB'; N = :V; SUSPEND; END");
+  Commit(
+      "CREATE PROCEDURE WEB_WIDTHS_PROBE (V NUMERIC(9,2)) RETURNS (T VARCHAR(5), N NUMERIC(9,2)) AS "
+      "BEGIN T = 'AB'; N = :V; SUSPEND; END");
   const std::string file = Folder().Path() + "/probe.txt";
   WriteProcedureFile(file, "WEB_WIDTHS_PROBE", {Variant(12.5)});
   EXPECT_EQ(ReadFileText(file), "   AB    12.50\r\n");
@@ -168,16 +168,18 @@ TEST_F(WebExportFilesTest, FailedRunLeavesThePreviousSetAndTheConfigurationAsThe
   LogFileName = Folder().Path() + "/VNSWebExp.log";
   std::ostringstream out;
   ASSERT_EQ(RunWebExport(logIn, out), WebExpSucceeded) << out.str();
-  const auto stored = Lookup("select list(OPTIONNAME || '=' || coalesce(OPTIONVALUE, ''), ';') from "
-                             "(select * from QV_SYSOPTIONS order by OPTIONNAME)");
+  const auto stored = Lookup(
+      "select list(OPTIONNAME || '=' || coalesce(OPTIONVALUE, ''), ';') from "
+      "(select * from QV_SYSOPTIONS order by OPTIONNAME)");
 
   // The third file's procedure fails after its first row.
-  Commit("CREATE OR ALTER PROCEDURE JX_EXP_TSUMWEB (SINCE DATE, EXCLUDEUNITS VARCHAR(4000), "
-         "EXCLUDECLASSES VARCHAR(4000), EXCLUDEDISTRICTS VARCHAR(4000), TAXPERIODS VARCHAR(4000)) RETURNS ("
-         "PARCELNBR VARCHAR(25), TAXPERIOD VARCHAR(3), TAXBILLNBR NUMERIC(9,0), OWNERNAME VARCHAR(40), "
-         "LEVIED NUMERIC(12,2), ADMINFEE NUMERIC(12,2), PAID NUMERIC(12,2), DUE NUMERIC(12,2), "
-         "LASTPAIDDATE VARCHAR(10), LASTPAID NUMERIC(12,2)) AS BEGIN PARCELNBR = 'X'; SUSPEND; "
-         "LEVIED = 1 / 0; SUSPEND; END");
+  Commit(
+      "CREATE OR ALTER PROCEDURE JX_EXP_TSUMWEB (SINCE DATE, EXCLUDEUNITS VARCHAR(4000), "
+      "EXCLUDECLASSES VARCHAR(4000), EXCLUDEDISTRICTS VARCHAR(4000), TAXPERIODS VARCHAR(4000)) RETURNS ("
+      "PARCELNBR VARCHAR(25), TAXPERIOD VARCHAR(3), TAXBILLNBR NUMERIC(9,0), OWNERNAME VARCHAR(40), "
+      "LEVIED NUMERIC(12,2), ADMINFEE NUMERIC(12,2), PAID NUMERIC(12,2), DUE NUMERIC(12,2), "
+      "LASTPAIDDATE VARCHAR(10), LASTPAID NUMERIC(12,2)) AS BEGIN PARCELNBR = 'X'; SUSPEND; "
+      "LEVIED = 1 / 0; SUSPEND; END");
   Storage()->SetTestDate(Day(2025, 2, 11));
   std::ostringstream failedOut;
   EXPECT_EQ(RunWebExport(logIn, failedOut), WebExpFailed);

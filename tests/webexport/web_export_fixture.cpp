@@ -11,7 +11,9 @@
 
 namespace {
 
-std::string DateLiteral(const std::string& date) { return date.empty() ? "NULL" : "DATE '" + date + "'"; }
+std::string DateLiteral(const std::string& date) {
+  return date.empty() ? "NULL" : "DATE '" + date + "'";
+}
 
 }  // namespace
 
@@ -22,7 +24,9 @@ std::string ReadFileText(const std::string& fileName) {
   return text.str();
 }
 
-db::testing::DatabaseTemplate* WebExportDatabaseTest::Template() { return &TaxSchemaTemplate(); }
+db::testing::DatabaseTemplate* WebExportDatabaseTest::Template() {
+  return &TaxSchemaTemplate();
+}
 
 void WebExportDatabaseTest::SetUp() {
   DatabaseTest::SetUp();
@@ -72,12 +76,13 @@ void WebExportDatabaseTest::SetOption(const std::string& key, const std::string&
 
 void WebExportDatabaseTest::AddControl(const std::string& period, const std::string& unit, const std::string& village,
                                        const std::string& taxRollDate, const std::string& settlementDate) {
-  Commit("INSERT INTO TAXUNITCONTROL (RECORDID, TAXUNIT, VILLAGECODE, TAXPERIOD, ADMINFEETAXID, SENDPAYMENTTO_1, "
-         "SENDPAYMENTTO_2, SENDPAYMENTTO_3, SENDPAYMENTTO_4, TAXROLLDATE, SETTLEMENTDATE, CALCBILLSDATE, "
-         "SETTLEMENTIMPORTDATE, SETTLEMENTFINALIZEDDATE, ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, "
-         "OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR, COLLECTAUTHDATE) VALUES (" +
-         std::to_string(nextControlID_++) + ", '" + unit + "', '" + village + "', '" + period + "', 0, '', '', '', '', " +
-         DateLiteral(taxRollDate) + ", " + DateLiteral(settlementDate) +
-         ", DATE '1899-12-30', TIMESTAMP '1899-12-30 00:00:00', TIMESTAMP '1899-12-30 00:00:00', '', '', '', '', '', "
-         "'', '', DATE '1899-12-30')");
+  Commit(
+      "INSERT INTO TAXUNITCONTROL (RECORDID, TAXUNIT, VILLAGECODE, TAXPERIOD, ADMINFEETAXID, SENDPAYMENTTO_1, "
+      "SENDPAYMENTTO_2, SENDPAYMENTTO_3, SENDPAYMENTTO_4, TAXROLLDATE, SETTLEMENTDATE, CALCBILLSDATE, "
+      "SETTLEMENTIMPORTDATE, SETTLEMENTFINALIZEDDATE, ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, "
+      "OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR, COLLECTAUTHDATE) VALUES (" +
+      std::to_string(nextControlID_++) + ", '" + unit + "', '" + village + "', '" + period + "', 0, '', '', '', '', " +
+      DateLiteral(taxRollDate) + ", " + DateLiteral(settlementDate) +
+      ", DATE '1899-12-30', TIMESTAMP '1899-12-30 00:00:00', TIMESTAMP '1899-12-30 00:00:00', '', '', '', '', '', "
+      "'', '', DATE '1899-12-30')");
 }

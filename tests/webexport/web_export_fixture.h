@@ -6,7 +6,9 @@
 #include "foundation/values/tdatetime.h"
 #include "platform/db/testing/test_database.h"
 
-inline TDateTime Day(int year, int month, int day) { return EncodeDate(year, month, day); }
+inline TDateTime Day(int year, int month, int day) {
+  return EncodeDate(year, month, day);
+}
 // The whole file, bytes as written; empty when it cannot be read.
 std::string ReadFileText(const std::string& fileName);
 
