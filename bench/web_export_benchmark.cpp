@@ -78,6 +78,7 @@ long long ReadRows(db::Database& database, const std::string& sql) {
 }  // namespace
 
 int main() {
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
   db::testing::TempFolder folder;
   const std::string path = folder.File("web.fdb");
   db::Database database;
@@ -86,6 +87,7 @@ int main() {
   AddWebData(database);
   BuildTaxBills(database, ParcelCount, "W24");
   AddLegalsAndControl(database);
+  std::printf("%d parcels with bills and legals made\n", ParcelCount);
 
   StartStorageUnit();
   TStorage& storage = *Storage();

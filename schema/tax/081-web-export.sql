@@ -9,6 +9,9 @@
 --               "!/a/b/" keeps only them; "//" leaves nothing out
 -- Dates in the files are mm-dd-yyyy.
 
+-- The sale of a parcel is looked up by its parcel number.
+CREATE INDEX PARCELRECORDINGS_PARCEL ON PARCELRECORDINGS (PARCELNBR)#
+
 CREATE OR ALTER FUNCTION JX_WEB_DATE (D DATE) RETURNS VARCHAR(10)
 AS
 BEGIN
