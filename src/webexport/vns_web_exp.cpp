@@ -74,7 +74,11 @@ int RunWebExport(const std::vector<std::string>& arguments, std::ostream& out) {
   } catch (const std::exception& error) {
     out << OneLine(error.what()) << '\n';
     LogException(error, "VNSWebExp: the web export failed");
-    storage.Close();
+    try {
+      storage.Close();
+    } catch (const std::exception& closeError) {
+      LogException(closeError, "VNSWebExp: the database could not be closed after the failure");
+    }
     return WebExpFailed;
   }
 }
