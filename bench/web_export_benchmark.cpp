@@ -88,6 +88,12 @@ int main() {
   BuildTaxBills(database, ParcelCount, "W24");
   AddLegalsAndControl(database);
   std::printf("%d parcels with bills and legals made\n", ParcelCount);
+  // The connection that ran the scripts keeps the procedures as it compiled
+  // them over empty tables; the program reads on a connection of its own.
+  database.Disconnect();
+  db::Database reader;
+  db::testing::UseTestDatabase(reader, path);
+  reader.Connect();
 
   StartStorageUnit();
   TStorage& storage = *Storage();
@@ -97,10 +103,10 @@ int main() {
 
   const Clock::time_point plainStart = Clock::now();
   const std::string lists = "'//','//','//'";
-  long long rows = ReadRows(database, "select * from JX_EXP_PARCELWEB(null," + lists + ",'//',0)");
-  rows += ReadRows(database, "select * from JX_EXP_LEGALDSCWEB(null," + lists + ")");
-  rows += ReadRows(database, "select * from JX_EXP_TSUMWEB(null," + lists + ",'/W24/')");
-  rows += ReadRows(database, "select * from JX_EXP_TDETWEB(null," + lists + ",'/W24/')");
+  long long rows = ReadRows(reader, "select * from JX_EXP_PARCELWEB(null," + lists + ",'//',0)");
+  rows += ReadRows(reader, "select * from JX_EXP_LEGALDSCWEB(null," + lists + ")");
+  rows += ReadRows(reader, "select * from JX_EXP_TSUMWEB(null," + lists + ",'/W24/')");
+  rows += ReadRows(reader, "select * from JX_EXP_TDETWEB(null," + lists + ",'/W24/')");
   const double plain = Seconds(plainStart);
 
   const std::string destination = folder.Path() + "/web/";
