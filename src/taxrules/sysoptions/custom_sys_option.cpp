@@ -209,6 +209,10 @@ void TCustomSysOption::SetReceiptAllowAdminChange(bool value) {
 
 std::string TCustomSysOption::GetLastTaxPeriod() { return ReadOption("JX.WEBEXP.LASTTAXPERIOD", "").substr(0, 3); }
 
+void TCustomSysOption::SetLastTaxPeriod(const std::string& value) {
+  SetSystemOption("JX.WEBEXP.LASTTAXPERIOD", value.substr(0, 3), "JX.WEBEXP.LASTTAXPERIOD");
+}
+
 TDateTime TCustomSysOption::DisplayTentativeDate(int year) {
   const int month = std::clamp(GetDisplayTentativeMonth(), 1, 12);
   const int day = std::clamp(GetDisplayTentativeDay(), 1, DaysInMonth(year, month));

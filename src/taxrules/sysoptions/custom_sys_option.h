@@ -79,8 +79,9 @@ class TCustomSysOption {
   void SetReceiptAllowAdminChange(bool value);
   // The county's collection fee is not shown: always false.
   bool GetCountyCollectFees() { return false; }
-  // The first three characters.
+  // The first three characters, read and stored.
   std::string GetLastTaxPeriod();
+  void SetLastTaxPeriod(const std::string& value);
   // The day from which the tentative values of the year are shown.
   TDateTime DisplayTentativeDate(int year);
 

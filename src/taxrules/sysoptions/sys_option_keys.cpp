@@ -38,7 +38,8 @@ const std::vector<TSysOptionKey>& SysOptionKeys() {
        SYS_KEY_WRITE(GetVNSSysAlert, SetVNSSysAlert)},
       {"JX.RECEIPT.SUMMARY_ALLOWADMINFEECHANGE", TSysOptionKind::YesNo, "", "Allow tax receipt admin fee change",
        SYS_KEY_READ(GetReceiptAllowAdminChange), SYS_KEY_WRITE(GetReceiptAllowAdminChange, SetReceiptAllowAdminChange)},
-      {"JX.WEBEXP.LASTTAXPERIOD", TSysOptionKind::Period, "", nullptr, SYS_KEY_READ(GetLastTaxPeriod), nullptr},
+      {"JX.WEBEXP.LASTTAXPERIOD", TSysOptionKind::Period, "", "JX.WEBEXP.LASTTAXPERIOD", SYS_KEY_READ(GetLastTaxPeriod),
+       SYS_KEY_WRITE(GetLastTaxPeriod, SetLastTaxPeriod)},
   };
   return keys;
 }
