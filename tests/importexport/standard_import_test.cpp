@@ -9,6 +9,7 @@
 #include "importexport/importer/importer_registry.h"
 #include "importexport/standard/standard_readers.h"
 #include "importexport/standard/standard_records.h"
+#include "importexport/taxroll/load_queries.h"
 #include "importexport/zipextract/delivery_unpacker.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -255,6 +256,49 @@ TEST_F(StandardImportTest, AZippedDeliveryParsesFromItsWorkingFolder) {
   EXPECT_EQ(Count("IMP_LEGAL where BATCHID = " + batch), 4);
   EXPECT_EQ(Count("IMP_CONTACT where BATCHID = " + batch), 9);
   EXPECT_EQ(Value("select IMPORTTYPE from IMP_BATCH where BATCHID = " + batch), "BSA");
+
+  // Loaded in the new year, the preview still names the period being loaded.
+  Commit("update IMP_BATCH set IMPORTYEAR = 2025 where BATCHID = " + batch);
+  db::Transaction transaction(Db());
+  const TTaxRollPreview preview = ReadTaxRollPreview(Db(), transaction, importer.BatchID, "W24");
+  ASSERT_EQ(preview.Bills.size(), 3u);
+  Currency sum;
+  for (const TPreviewBill& bill : preview.Bills) {
+    EXPECT_EQ(bill.TaxPeriod, "W24") << bill.ParcelNbr;
+    sum += bill.Total;
+  }
+  EXPECT_EQ(preview.Bills[0].ParcelNbr, "12-345-001");
+  EXPECT_EQ(preview.Bills[0].Owner, "SMITH JOHN");
+  EXPECT_EQ(preview.Bills[0].Total, Currency::Parse("1411.95"));
+  EXPECT_EQ(preview.Total, sum);
+  EXPECT_TRUE(ReadTaxRollPreview(Db(), transaction, importer.BatchID + 1, "W24").Bills.empty());
+}
+
+TEST_F(StandardImportTest, LoadChecksBindTheirValues) {
+  db::Transaction transaction(Db());
+  Commit("insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXUNIT) values (1, '12-345-001', 'W24', '010')");
+  struct Case {
+    const char* period;
+    const char* unit;
+    bool exists;
+  };
+  for (const Case& c : {Case{"W24", "010", true}, Case{"W24", "020", false}, Case{"S24", "010", false},
+                        Case{"W24", "'--", false}})
+    EXPECT_EQ(TaxBillsExist(Db(), transaction, c.period, c.unit, ""), c.exists) << c.period << " " << c.unit;
+
+  transaction.Rollback();
+  Commit("delete from TAXAUTHORITIES where AUTHORITYCODE in ('ADMIN FEE', 'UNKNOWN')");
+  for (const char* code : {"ADMIN FEE", "UNKNOWN"})
+    Commit(std::string("insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER, COMMENTS) values ('") +
+           code + "', '" + code + "', 1, '')");
+  db::Transaction both(Db());
+  EXPECT_EQ(MissingImportAuthoritiesWarning(Db(), both), "");
+  both.Rollback();
+  Commit("delete from TAXAUTHORITIES where AUTHORITYCODE = 'UNKNOWN'");
+  db::Transaction fresh(Db());
+  EXPECT_EQ(MissingImportAuthoritiesWarning(Db(), fresh),
+            "The import process requires that the following two authority codes exist:\n\nADMIN FEE\nUNKNOWN\n\n"
+            "Please create them using the System Preferences menu option before proceeding.");
 }
 
 TEST_F(StandardImportTest, TheSampleRollLoadsBothUnits) {

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "importexport/findings/import_finding_rows.h"
+#include "platform/ui/framework/ui_frame.h"
+
+class QLabel;
+class QTreeWidget;
+class TQORComboBox;
+class TQorSetControlColors;
+
+// The warnings and errors one import step logged under its process id, with
+// the counts the step gave and a view filter.
+class TVNSSysEventFrame : public TQORFrame {
+ public:
+  // Reads through `database`, or the program's storage when null.
+  explicit TVNSSysEventFrame(QWidget* parent = nullptr, db::Database* database = nullptr);
+
+  void SetWarnCount(int count) { FWarnCount = count; }
+  void SetCritWarnCount(int count) { FCritWarnCount = count; }
+  void SetErrorCount(int count) { FErrorCount = count; }
+  // Selects "Errors & Warnings" without reading.
+  void SetProcessID(const std::string& processId);
+  void SetTitle(const std::string& title);
+  void SetQorSetControlColors(const TQorSetControlColors* colors) { FColors = colors; }
+  // Reads the entries of the view and shows them with the counts.
+  void DisplayData();
+  // The view key chosen: A, E or W.
+  std::string ViewKey() const;
+  const std::vector<TImportFindingRow>& Rows() const { return FRows; }
+
+  void cbErrorViewChange();
+  void lvErrorsColumnClick(int column);
+
+  QLabel* lbGridDescription;
+  QLabel* lbParseWarnings;
+  QLabel* lbCritWarnings;
+  QLabel* lbParseErrors;
+  QTreeWidget* lvErrors;
+  TQORComboBox* cbErrorView;
+
+ private:
+  void FillList();
+  void PaintRows();
+
+  db::Database* FDatabase;
+  std::string FProcessId;
+  int FWarnCount = 0;
+  int FCritWarnCount = 0;
+  int FErrorCount = 0;
+  int FSortColumn = 0;
+  bool FBusy = false;
+  const TQorSetControlColors* FColors = nullptr;
+  std::vector<TImportFindingRow> FRows;
+};

@@ -1,0 +1,38 @@
+#include "importexport/importer/import_types.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/values/string_list.h"
+#include "importexport/importer/importer_registry.h"
+
+namespace {
+
+TEST(ImportTypes, OfferedInOrderWithTheirImporters) {
+  TStringList captions;
+  TStringList keys;
+  captions.Add("left over");
+  ImportTypes(captions, keys);
+  struct Row {
+    const char* caption;
+    int key;
+    const char* importer;  // empty: none registered by this library
+  };
+  const Row rows[] = {{"Standard ASCII Format", 10, "TVNSQORCountyImportBills"},
+                      {"QOR-DOS", 1, ""},
+                      {"Mavrel Format", 6, ""},
+                      {"Halvern County", 2, ""},
+                      {"Brenn County", 4, ""},
+                      {"BS&A", 5, "TVNSQORCountyImportBills"},
+                      {"Partial Tax Roll", 3, ""}};
+  ASSERT_EQ(captions.Count(), 7);
+  ASSERT_EQ(keys.Count(), 7);
+  for (int i = 0; i < 7; ++i) {
+    const Row& row = rows[i];
+    EXPECT_EQ(captions[i], row.caption);
+    EXPECT_EQ(keys[i], std::to_string(row.key));
+    const TImporterClass* found = FindImporterClass(row.key);
+    EXPECT_EQ(found != nullptr ? found->ClassName : "", row.importer) << row.caption;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+#include "importexport/screens/sys_event_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTreeWidget>
+
+#include "controls/key_value_combo.h"
+#include "foundation/eventlog/storage_trx_logger.h"
+#include "platform/db/testing/test_database.h"
+#include "support/tax_schema.h"
+#include "ui_test_support.h"
+
+namespace {
+
+class SysEventFrameTest : public db::testing::DatabaseTest {
+ protected:
+  db::testing::DatabaseTemplate* Template() override { return &TaxSchemaTemplate(); }
+
+  // One run's entries and another run's error.
+  std::string LogRun() {
+    TStorageTrxLogger logger(Db());
+    logger.LogWarningMsg("12-345-001: Parcel not found");
+    logger.LogInfoMsg("Start of parse");
+    logger.LogErrorMsg("No import data found matching selected options");
+    logger.LogCriticalWarningMsg("12-345-002: Class: unknown");
+    logger.Commit();
+    TStorageTrxLogger other(Db());
+    other.LogErrorMsg("another run's error");
+    other.Commit();
+    return logger.GetProcess();
+  }
+  static std::vector<std::string> Listed(const QTreeWidget* list) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+      const QTreeWidgetItem* item = list->topLevelItem(i);
+      rows.push_back(item->text(0).toStdString() + "|" + item->text(1).toStdString() +
+                     (item->foreground(1).color() == QColor(Qt::red) ? " (red)" : ""));
+    }
+    return rows;
+  }
+};
+
+TEST_F(SysEventFrameTest, ListsTheRunsEntriesByViewWithTheGivenCounts) {
+  const std::string process = LogRun();
+  TVNSSysEventFrame frame(nullptr, &Db());
+  frame.resize(640, 260);
+  ShowActive(&frame);
+  frame.SetWarnCount(1);
+  frame.SetCritWarnCount(1);
+  frame.SetErrorCount(7);
+  frame.SetProcessID(process);
+  frame.SetTitle("Import File Warnings and Errors found");
+  EXPECT_TRUE(frame.Rows().empty()) << "choosing the first view reads nothing";
+  frame.DisplayData();
+  EXPECT_EQ(frame.lbParseErrors->text(), "7");
+  EXPECT_EQ(frame.lbGridDescription->text(), "Import File Warnings and Errors found");
+
+  struct Case {
+    int view;
+    std::vector<std::string> rows;
+  };
+  const std::vector<Case> cases = {
+      {0,
+       {"|No import data found matching selected options (red)", "12-345-001| Parcel not found",
+        "12-345-002| Class: unknown (red)"}},
+      {1, {"|No import data found matching selected options (red)"}},
+      {2, {"12-345-001| Parcel not found", "12-345-002| Class: unknown (red)"}},
+  };
+  for (const Case& c : cases) {
+    frame.cbErrorView->SetItemIndex(c.view);  // re-reads
+    EXPECT_EQ(Listed(frame.lvErrors), c.rows) << c.view;
+    EXPECT_EQ(frame.lbParseWarnings->text(), "1") << "the counts are the step's, not the list's";
+  }
+  frame.SetProcessID(process);
+  EXPECT_EQ(frame.ViewKey(), "A");
+  EXPECT_EQ(frame.Rows().size(), 2u) << "selecting the first view again did not read";
+
+  frame.DisplayData();
+  frame.lvErrorsColumnClick(1);
+  EXPECT_EQ(Listed(frame.lvErrors).front(), "12-345-002| Class: unknown (red)");
+  SaveScreenshot(&frame, "import_findings_frame");
+}
+
+}  // namespace
