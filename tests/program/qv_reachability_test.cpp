@@ -58,6 +58,8 @@ const char* const PartsOfScreens[] = {
     "TQorWelcome3Form",
     "TQorMavrelMetadataBackupForm",
     "TQorMavrelMetadataRestoreForm",
+    "TQVCreateTaxSettlementForm",
+    "TQVFreezeSettlementAmountsForm",
 };
 
 bool IsPreferencePanel(const std::string& className) {
