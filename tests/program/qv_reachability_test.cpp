@@ -168,6 +168,32 @@ TEST_F(QVReachabilityTest, AUserWithOnlyPublicRightsIsNotOfferedWhatTheRulesRefu
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 
+TEST_F(QVReachabilityTest, TheSettlementCommandsOpenTheirDialogs) {
+  ASSERT_TRUE(OpenAs("CLERK"));
+  const struct {
+    const char* command;
+    const char* className;
+    const char* caption;
+  } commands[] = {
+      {"QVFileCreateTaxSettlementAction", "TQVCreateTaxSettlementForm", "Create Settlement Files - Export Data"},
+      {"QVFileExportNameChangesAction", "TQVCreateTaxSettlementForm", "Export Name Changes"},
+      {"QVFileFreezeSettlementAction", "TQVFreezeSettlementAmountsForm", "Freeze Settlement Amounts"},
+  };
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.command);
+    std::string caption;
+    OnNextModal([&](QWidget* dialog) {
+      if (IsOfClass(dialog, c.className)) caption = dialog->windowTitle().toStdString();
+      static_cast<QDialog*>(dialog)->reject();
+    });
+    Trigger(c.command);
+    ProcessEvents();
+    EXPECT_EQ(caption, c.caption);
+  }
+  EXPECT_FALSE(DropPendingModals());
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
 // A tool window as the framework's tool windows are made.
 class TClosingTool : public TVNSToolWindowForm {
  public:

@@ -82,6 +82,7 @@ TQVChangeFolderForm::TQVChangeFolderForm(const std::string& folder, QWidget* par
   edtDirectory->setMaxLength(50);
   edtDirectory->setMinimumWidth(320);
   btnBrowse = NewButton(this, "btnBrowse", "...");
+  btnBrowse->setFixedWidth(32);
   chkUpdatePreferences = new QCheckBox(QStringLiteral("Update Preferences"), this);
   chkUpdatePreferences->setObjectName(QStringLiteral("chkUpdatePreferences"));
   const bool mayUpdate = Permits_Setup();
