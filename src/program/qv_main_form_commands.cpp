@@ -10,6 +10,8 @@
 #include "foundation/dialogs/dialog_service.h"
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/security/permits.h"
+#include "importexport/screens/create_settlement_form.h"
+#include "importexport/screens/settlement_folder_forms.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/exception_handlers.h"
 #include "platform/ui/framework/form_class_availability.h"
@@ -21,7 +23,7 @@
 namespace {
 
 // What a command of the program's menus does.
-enum class TQVCommandKind { Dialog, NotImplemented, Nothing };
+enum class TQVCommandKind { Dialog, Settlement, NameChanges, NotImplemented, Nothing };
 
 struct TQVCommand {
   const char* Name;
@@ -34,8 +36,8 @@ struct TQVCommand {
 };
 
 constexpr TQVCommand QVCommands[] = {
-    {"QVFileCreateTaxSettlementAction", "Create Tax Settlement", "Export", TQVCommandKind::NotImplemented, ""},
-    {"QVFileExportNameChangesAction", "Export Parcel Name Changes", "Export", TQVCommandKind::NotImplemented, ""},
+    {"QVFileCreateTaxSettlementAction", "Create Tax Settlement", "Export", TQVCommandKind::Settlement, ""},
+    {"QVFileExportNameChangesAction", "Export Parcel Name Changes", "Export", TQVCommandKind::NameChanges, ""},
     {"QVFileExportTaxRollsAction", "Export Tax Rolls", "Export", TQVCommandKind::Dialog, "TJXExportTaxRollsForm",
      "The tax-roll export"},
     {"QVFileExportAppraisalDataAction", "Export Appraisal Data", "Export", TQVCommandKind::Nothing, ""},
@@ -180,6 +182,8 @@ void TQVMainForm::BuildMenus() {
     connect(action, &QAction::triggered, this, [this, run] {
       try {
         if (run->Kind == TQVCommandKind::Dialog) OpenDialogOfClass(run->DialogClass);
+        if (run->Kind == TQVCommandKind::Settlement || run->Kind == TQVCommandKind::NameChanges)
+          CreateSettlementFiles(run->Kind == TQVCommandKind::NameChanges);
         if (run->Kind == TQVCommandKind::NotImplemented) NotImplementedMsg(ToLatin1(QString(run->Caption).remove('&')));
       } catch (const std::exception& error) {
         HandleApplicationException(error);
@@ -195,6 +199,13 @@ void TQVMainForm::OpenDialogOfClass(const std::string& className) {
   SaveBeforeToolWindowOpen();
   ShowDialog([&form] { return std::move(form); });
   UpdateUIActionExecute();
+  ReloadAfterToolWindowUpdate(0);
+}
+
+void TQVMainForm::CreateSettlementFiles(bool nameChanges) {
+  std::string archive;
+  const bool created = nameChanges ? ShowExportNameChangesForm(archive) : ShowCreateSettlementForm(archive);
+  if (created) ShowCreateSettlementDoneForm(archive);
   ReloadAfterToolWindowUpdate(0);
 }
 

@@ -9,57 +9,10 @@
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/zip/zip_archive.h"
+#include "export_fixture.h"
 #include "support/tax_schema.h"
 
 namespace {
-
-// One unit 010 parcel of class 201 with owner, tax-bill and property-address
-// contacts and a W24 bill of two levy lines, partly paid; a second parcel of
-// unit 020.
-const char* const ExportFixtureSql =
-    "execute block as\n"
-    "  declare contact integer; declare bill integer; declare cnty integer; declare fee integer;\n"
-    "begin\n"
-    "  insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('W24', 'Winter 2024', 2024);\n"
-    "  insert into TAXES (TAXID, TAXPERIOD, UITAXCODE, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, PENALTYYN,\n"
-    "    INTERESTYN) values (0, 'W24', 'CNTY', 'County operating', 'M', 4.5123, 'Y', 'Y') returning TAXID into :cnty;\n"
-    "  insert into TAXES (TAXID, TAXPERIOD, UITAXCODE, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, PENALTYYN,\n"
-    "    INTERESTYN) values (0, 'W24', 'FEE', 'Administration fee', 'A', 0, 'N', 'N') returning TAXID into :fee;\n"
-    "  insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,\n"
-    "    TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,\n"
-    "    OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,\n"
-    "    UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE)\n"
-    "  values ('47-010-001', '01', '02N', '03W', '', '201', '401', '010', '', '33020', '33020', '', '2000-01-01',\n"
-    "    '', '2000-01-01', 'O''BRIEN & SONS', '12 MAIN ST', 1, '2020-05-01', 0, '1899-12-30', 1, '', '2000-01-01',\n"
-    "    'BANK', '', '2000-01-01');\n"
-    "  insert into QV_CONTACTS (CONTACTID, SORTNAME, LASTNAME, NAMELINE2, STREETNUMBER, STREETDIRECTION, STREETNAME,\n"
-    "    STREETTYPE, CITY, STATE, ZIPCODE) values (0, 'O''BRIEN & SONS', 'O''BRIEN', 'C/O ANN', '12', 'N', 'MAIN',\n"
-    "    'ST', 'LANSING', 'MI', '48933') returning CONTACTID into :contact;\n"
-    "  insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, ISFROMCATEGORYCODE)\n"
-    "    values (0, '47-010-001', 'OWNER', :contact, '');\n"
-    "  insert into QV_CONTACTS (CONTACTID, SORTNAME, STREETNUMBER, STREETNAME, CITY, STATE, ZIPCODE)\n"
-    "    values (0, 'FIRST BANK ESCROW', '900', 'BOX', 'DETROIT', 'MI', '48201') returning CONTACTID into :contact;\n"
-    "  insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, ISFROMCATEGORYCODE)\n"
-    "    values (0, '47-010-001', 'TBILL', :contact, '');\n"
-    "  insert into QV_CONTACTS (CONTACTID, STREETNUMBER, STREETDIRECTION, STREETNAME, STREETTYPE, CITY)\n"
-    "    values (0, '12', 'N', 'MAIN', 'ST', 'LANSING') returning CONTACTID into :contact;\n"
-    "  insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, ISFROMCATEGORYCODE)\n"
-    "    values (0, '47-010-001', 'ADDR', :contact, '');\n"
-    "  insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, OWNERSORTNAME, TBILLSORTNAME, TAXUNIT, VILLAGECODE,\n"
-    "    ADMINFEEYN, PROPERTYCLASS, SCHOOLDISTRICT, DEFERREDYN, TAXBILLNBR, ASSESSED_CURRENT, ASSESSED_ORIGINAL,\n"
-    "    EQUALIZED_CURRENT, EQUALIZED_ORIGINAL, TAXABLE_CURRENT, TAXABLE_ORIGINAL, HOMESTEAD_CURRENT,\n"
-    "    HOMESTEAD_ORIGINAL, HOMESTEADPERCENT_CURRENT, HOMESTEADPERCENT_ORIGINAL, LASTPAID, LASTDATEPAID,\n"
-    "    LASTRECEIPTNBR, PENALTYPAID, INTERESTPAID)\n"
-    "  values (0, '47-010-001', 'W24', 'O''BRIEN & SONS', 'BANK', '010', '', 'Y', '201', '33020', 'N', 17, 50000,\n"
-    "    50000, 50000, 50000, 40000, 40000, 40000, 40000, 100, 100, 100, '2024-12-15', 'E0000042', 0, 0)\n"
-    "    returning TAXBILLID into :bill;\n"
-    "  insert into TAXBILLDETAILS (TAXBILLDETAILID, TAXBILLID, PARCELNBR, TAXPERIOD, TAXID, LEVY_CURRENT,\n"
-    "    LEVY_ORIGINAL, LEVY_SETTLEMENT, PAID_CURRENT, LASTPAID)\n"
-    "    values (0, :bill, '47-010-001', 'W24', :cnty, 180.49, 180.49, 180.49, 98.2, 98.2);\n"
-    "  insert into TAXBILLDETAILS (TAXBILLDETAILID, TAXBILLID, PARCELNBR, TAXPERIOD, TAXID, LEVY_CURRENT,\n"
-    "    LEVY_ORIGINAL, LEVY_SETTLEMENT, PAID_CURRENT, LASTPAID)\n"
-    "    values (0, :bill, '47-010-001', 'W24', :fee, 1.8, 1.8, 1.8, 1.8, 1.8);\n"
-    "end";
 
 std::string TextField(const std::string& text, size_t width) {
   return text + std::string(width - text.size(), ' ');

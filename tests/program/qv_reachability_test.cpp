@@ -64,6 +64,9 @@ const char* const PartsOfScreens[] = {
     // The names page's Add/Edit Contacts dialog.
     "TQORContactsGeneralForm",
     "TVNSContactsGeneralForm",
+    // File > Export's settlement commands and Maintenance > "Freeze Settlement Amounts".
+    "TQVCreateTaxSettlementForm",
+    "TQVFreezeSettlementAmountsForm",
 };
 
 bool IsPreferencePanel(const std::string& className) {
@@ -169,6 +172,32 @@ TEST_F(QVReachabilityTest, AUserWithOnlyPublicRightsIsNotOfferedWhatTheRulesRefu
   EXPECT_EQ(Main->HostedClassName(), "TQVTaxBillViewForm");
   EXPECT_EQ(Items("lbTools"), (std::vector<std::string>{"No Tools Defined"}));
   EXPECT_EQ(Items("lbSteps"), (std::vector<std::string>{"Tax Bill Detail", "Levy Detail", "Parcel", "Denials"}));
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+TEST_F(QVReachabilityTest, TheSettlementCommandsOpenTheirDialogs) {
+  ASSERT_TRUE(OpenAs("CLERK"));
+  const struct {
+    const char* command;
+    const char* className;
+    const char* caption;
+  } commands[] = {
+      {"QVFileCreateTaxSettlementAction", "TQVCreateTaxSettlementForm", "Create Settlement Files - Export Data"},
+      {"QVFileExportNameChangesAction", "TQVCreateTaxSettlementForm", "Export Name Changes"},
+      {"QVFileFreezeSettlementAction", "TQVFreezeSettlementAmountsForm", "Freeze Settlement Amounts"},
+  };
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.command);
+    std::string caption;
+    OnNextModal([&](QWidget* dialog) {
+      if (IsOfClass(dialog, c.className)) caption = dialog->windowTitle().toStdString();
+      static_cast<QDialog*>(dialog)->reject();
+    });
+    Trigger(c.command);
+    ProcessEvents();
+    EXPECT_EQ(caption, c.caption);
+  }
+  EXPECT_FALSE(DropPendingModals());
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 

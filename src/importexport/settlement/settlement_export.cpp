@@ -172,13 +172,21 @@ bool TSettlementExport::RunTextSteps() {
   const std::vector<std::string> written(Files.Files.begin(), Files.Files.begin() + static_cast<long>(needed));
   produced_.clear();
   bool made = false;
+  const int steps = static_cast<int>(needed) + 1;
+  const auto step = [&](int done) {
+    if (OnStep) OnStep(done, steps);
+  };
   try {
     int64_t records = 0;
+    step(1);
     if (NameChanges) {
       records = ExportOne(&TSettlementExport::PrepareNameChangesExport, written[0]);
     } else if (standard) {
       records = ExportOne(&TSettlementExport::PrepareSummaryExport, written[0]);
-      if (!cancelled_) records = ExportOne(&TSettlementExport::PrepareDetailExport, written[1]);
+      if (!cancelled_) {
+        step(2);
+        records = ExportOne(&TSettlementExport::PrepareDetailExport, written[1]);
+      }
     } else {
       records = ExportOne(&TSettlementExport::PrepareCountyExport, written[0]);
     }
@@ -186,6 +194,7 @@ bool TSettlementExport::RunTextSteps() {
       if (records == 0) {
         Tell("No records were found that match the specified criteria.");
       } else {
+        step(steps);
         PackArchive(written);
         made = true;
       }

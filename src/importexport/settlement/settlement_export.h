@@ -50,6 +50,8 @@ class TSettlementExport {
   // for the work that must happen only when the county gets its files (the
   // final settlement date).
   std::function<void(const std::string& archive)> OnArchiveMade;
+  // Each text file, then the packing, steps the progress: (step, steps).
+  std::function<void(int step, int steps)> OnStep;
 
   TAsciiExporter& Exporter() { return exporter_; }
 
