@@ -143,7 +143,7 @@ std::string MailtoAddress(const std::string& text) {
     if (c <= ' ' || c == 0x7F || c == '?' || c == '&' || c == '#') return {};
   const QByteArray local = QUrl::toPercentEncoding(QString::fromLatin1(address.substr(0, at)), "!$'*+-._~");
   const QByteArray domain = QUrl::toPercentEncoding(QString::fromLatin1(address.substr(at + 1)), "-.");
-  return "mailto:" + local.toStdString() + "@" + domain.toStdString();
+  return "mailto:" + std::string(local.constData(), local.size()) + "@" + std::string(domain.constData(), domain.size());
 }
 
 void OpenMailTo(const std::string& text) {
@@ -153,7 +153,7 @@ void OpenMailTo(const std::string& text) {
     MsgDlg("The e-mail address is not valid.", mtError, {mbOK}, 0);
     return;
   }
-  QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(address), QUrl::StrictMode));
+  QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray(address.data(), static_cast<qsizetype>(address.size())), QUrl::StrictMode));
 }
 
 TQORContactsEditFrameBase::TQORContactsEditFrameBase(QWidget* parent)
