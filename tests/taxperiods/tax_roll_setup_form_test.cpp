@@ -67,7 +67,7 @@ class TaxRollSetUpFormTest : public TaxPeriodFixture {
            "values ('V23', 2023, 'Village 2023', '2023-12-01')");
     AddControlRow("V23", "121", "'1899-12-30'", "VILLAGECODE");
     AddVillageMessage("V23", "121", "SHORT", SummerMessageMarker);
-    for (const char* levy : {"803, 'FEE', 'W23', 'Fee', 'A', 0, 0", "804, 'SPEC', 'W23', 'Special', 'S', 0, 0",
+    for (const char* levy : {"803, 'FEE', 'W23', 'Fee', 'A', 0, 0", "804, 'SPCL', 'W23', 'Special', 'S', 0, 0",
                            "805, 'FLAT', 'W23', 'Flat', 'F', 0, 12.5"})
       Commit(std::string("insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, "
                          "MILLAGERATE, FLATRATE, LASTEDITDATE, LASTEDITUSER) values (") +
@@ -376,7 +376,7 @@ TEST_F(TaxRollSetUpFormTest, LevyViewListsRatesByMethodAndSavesThePageShown) {
     rates[levies.lvLevies->topLevelItem(i)->text(0).toStdString()] =
         levies.lvLevies->topLevelItem(i)->text(3).toStdString();
   EXPECT_EQ(rates.count("FEE"), 0u) << "a fee levy is never listed";
-  EXPECT_EQ(rates["SPEC"], "");
+  EXPECT_EQ(rates["SPCL"], "");
   EXPECT_EQ(rates["FLAT"], "$12.50");
   EXPECT_EQ(rates["LIB"], "4.51230");
   const char* const pageNames[] = {"levy_list", "levy_general", "levy_restrictions", "levy_parcels", "levy_accounts"};
