@@ -24,6 +24,19 @@ set(TAX_QT_PCH <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QV
     <QtWidgets/QPushButton> <QtWidgets/QLayout>)
 set(TAX_TEST_PCH <gtest/gtest.h> <gmock/gmock.h>)
 
+# Test programs spend their time in the libraries and the database engine, not
+# in their own code: in the default build they compile unoptimised and without
+# debug information, which is markedly cheaper. Debug and sanitizer builds keep
+# their flags.
+set(TAX_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O0> $<$<CONFIG:RelWithDebInfo>:-g0>)
+
+# lld links far faster than the default linker; used wherever it is installed.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld TAX_HAVE_LLD)
+if(TAX_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # Unity batches for one target (its own sources only: generated code from
 # other folders is batched by its own target).
 function(tax_target_unity name)
@@ -50,7 +63,7 @@ function(tax_pch_host kind qt test)
       TAX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TAX_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
     # Test programs that reach Qt only through a library get Qt's -fPIC; all
     # of them take it, so that one header serves them all.
-    target_compile_options(${host} PRIVATE -fPIC)
+    target_compile_options(${host} PRIVATE -fPIC ${TAX_TEST_COMPILE_OPTIONS})
   endif()
   if(qt)
     list(APPEND headers ${TAX_QT_PCH})
@@ -136,7 +149,7 @@ function(tax_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     TAX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TAX_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
-  target_compile_options(${name} PRIVATE -fPIC)
+  target_compile_options(${name} PRIVATE -fPIC ${TAX_TEST_COMPILE_OPTIONS})
   tax_target_defaults(${name} "${ARG_QT}")
   tax_target_unity(${name})
   tax_target_pch(${name} "${ARG_QT}" TRUE)
