@@ -21,7 +21,7 @@
 
 #include "cashiering/ift_cert_type_frame.h"
 #include "cashiering/new_tax_bill.h"
-#include "cashiering/parcel_number_edit.h"
+#include "parcels/parcel_number_edit.h"
 #include "cashiering/pay_list_host.h"
 #include "cashiering/tax_bill_new_levy_dialog.h"
 #include "cashiering/tax_bill_wizard_support.h"

@@ -14,7 +14,7 @@
 #include <iterator>
 
 #include "cashiering/pay_list_frame.h"
-#include "cashiering/parcel_number_edit.h"
+#include "parcels/parcel_number_edit.h"
 #include "cashiering/pay_list_host.h"
 #include "cashiering/receipt_confirmation.h"
 #include "cashiering/tax_bill_parcel_owner_search.h"

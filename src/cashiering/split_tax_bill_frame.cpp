@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "cashiering/parcel_number_edit.h"
+#include "parcels/parcel_number_edit.h"
 #include "cashiering/split_tax_bill_levy_list.h"
 #include "cashiering/tax_bill_wizard_support.h"
 #include "controls/currency_edits.h"

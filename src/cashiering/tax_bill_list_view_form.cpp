@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "cashiering/parcel_number_edit.h"
+#include "parcels/parcel_number_edit.h"
 #include "controls/mask_edit.h"
 #include "controls/layout_routines.h"
 #include "parcels/taxpayer_header_frame.h"

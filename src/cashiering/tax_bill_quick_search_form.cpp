@@ -10,8 +10,8 @@
 
 #include "cashiering/pay_list_form.h"
 #include "platform/ui/framework/list_view.h"
-#include "cashiering/property_address_frame.h"
-#include "cashiering/parcel_number_edit.h"
+#include "parcels/property_address_frame.h"
+#include "parcels/parcel_number_edit.h"
 #include "controls/mask_edit.h"
 #include "cashiering/tax_bill_quick_search_sql.h"
 #include "cashiering/tax_receipt_quick_search_form.h"

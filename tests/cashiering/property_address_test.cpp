@@ -4,8 +4,8 @@
 #include <QTest>
 #include <string>
 
-#include "cashiering/property_address_condition.h"
-#include "cashiering/property_address_frame.h"
+#include "parcels/rules/property_address_condition.h"
+#include "parcels/property_address_frame.h"
 #include "controls/key_value_combo.h"
 #include "framework/business_rule_errors.h"
 

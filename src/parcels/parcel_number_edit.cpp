@@ -1,4 +1,4 @@
-#include "cashiering/parcel_number_edit.h"
+#include "parcels/parcel_number_edit.h"
 
 #include <QEvent>
 #include <QVariant>

@@ -1,4 +1,4 @@
-#include "cashiering/property_address_condition.h"
+#include "parcels/rules/property_address_condition.h"
 
 #include "data/domain_renderers.h"
 #include "foundation/values/qor_strings_chars.h"

@@ -1,9 +1,9 @@
-#include "cashiering/property_address_frame.h"
+#include "parcels/property_address_frame.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
 
-#include "cashiering/property_address_condition.h"
+#include "parcels/rules/property_address_condition.h"
 #include "controls/upper_case_input.h"
 #include "controls/key_value_combo.h"
 #include "foundation/values/text_basics.h"
