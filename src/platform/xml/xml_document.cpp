@@ -107,6 +107,11 @@ std::vector<TXmlNode> TXmlNode::Children(const std::string& name) const {
   return children;
 }
 
+TXmlNode TXmlNode::Parent() const {
+  pugi::xml_node parent = Node().parent();
+  return TXmlNode(parent.type() == pugi::node_element ? parent.internal_object() : nullptr);
+}
+
 std::string TXmlNode::ChildValue(const std::string& name) const {
   return FirstChild(name).Value();
 }
