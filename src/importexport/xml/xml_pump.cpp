@@ -129,13 +129,13 @@ const std::set<std::string>& TQORIbxXMLPump::GetBoolYNColumns() {
   if (ynColumns_) return *ynColumns_;
   auto columns = std::make_unique<std::set<std::string>>();
   db::Statement query(database_,
-                      "select rtrim(c.rdb$relation_name) || '.' || c.rdb$field_name "
+                      "select trim(trailing from c.rdb$relation_name) || '.' || c.rdb$field_name "
                       "from rdb$relation_fields c "
                       "left join rdb$fields f on c.rdb$field_source=f.rdb$field_name "
                       "where f.rdb$field_length = 1 "
-                      "and ((upper(rtrim(c.rdb$field_source))='SYSBOOLEAN') "
-                      "or (upper(rtrim(c.rdb$field_source)) like '%YN') "
-                      "or (upper(rtrim(c.rdb$field_name)) like '%YN'))");
+                      "and ((upper(trim(trailing from c.rdb$field_source))='SYSBOOLEAN') "
+                      "or (upper(trim(trailing from c.rdb$field_source)) like '%YN') "
+                      "or (upper(trim(trailing from c.rdb$field_name)) like '%YN'))");
   for (query.Execute(); !query.Eof(); query.Next()) columns->insert(UpperCase(Trim(query.Fields(0).AsString())));
   query.Close();
   ynColumns_ = std::move(columns);
