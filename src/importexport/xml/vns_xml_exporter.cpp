@@ -211,16 +211,16 @@ void TVNSXMLExporter::WriteTaxes(TXmlNode taxperiod) {
   taxes->SetEnclosingElementName("taxes");
   while (taxes->GetRow()) {
     taxes->OutputFieldsExcept({"taxperiod"});
-    const std::string taxID = taxes->Query().FieldByName("taxid").AsString();
+    const int32_t taxID = taxes->Query().FieldByName("taxid").AsInteger();
     const auto scopes = Output(taxes->RowNode(), "scope", "recordid", "category",
                                "select recordid, category, districtcode, includeorexclude from qv_taxesdistricts"
                                " where taxid = :TAXID");
-    scopes->Query().ParamByName("TAXID").SetString(taxID);
+    scopes->Query().ParamByName("TAXID").SetInt32(taxID);
     scopes->SetEnclosingElementName("scopes");
     while (scopes->GetRow()) scopes->OutputFieldsExcept({"taxid"});
     const auto ranges = Output(taxes->RowNode(), "range", "recordid", "recordid",
                                "select * from qv_taxesparcelranges where taxid = :TAXID");
-    ranges->Query().ParamByName("TAXID").SetString(taxID);
+    ranges->Query().ParamByName("TAXID").SetInt32(taxID);
     ranges->SetEnclosingElementName("ranges");
     while (ranges->GetRow()) ranges->OutputFieldsExcept({"taxid"});
   }
@@ -235,7 +235,7 @@ void TVNSXMLExporter::WriteTaxrolls(TXmlNode taxperiod) {
     taxrolls->OutputFieldsExcept({"taxperiod", "adminfeetaxid"});
     const auto messages = Output(taxrolls->RowNode(), "message", "", "messagetype",
                                  "select messagetype, text from view_taxes_taxbillmessage where recordid = :RECORDID");
-    messages->Query().ParamByName("RECORDID").SetString(taxrolls->Query().FieldByName("recordid").AsString());
+    messages->Query().ParamByName("RECORDID").SetInt32(taxrolls->Query().FieldByName("recordid").AsInteger());
     messages->SetEnclosingElementName("messages");
     while (messages->GetRow()) messages->OutputFieldsExcept({});
   }
