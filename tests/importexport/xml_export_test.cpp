@@ -17,8 +17,9 @@
 namespace {
 
 // Beside the export fixture's parcel: the unit's row, a second parcel of
-// unit 010 in village 001 without bills, with a legal description and a
-// value row, and a parcel of unit 020 in the same village.
+// unit 010 in village 001 without bills, with two legal descriptions, and a
+// parcel of unit 020 in the same village; a class, the county levy's scope
+// and parcel range, the unit's control row with a message.
 const char* const XmlFixtureSql =
     "execute block as\n"
     "  declare contact integer;\n"
@@ -49,6 +50,18 @@ const char* const XmlFixtureSql =
     "    values (0, '47-010-002', 'OWNER', :contact, '');\n"
     "  insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, ISFROMCATEGORYCODE)\n"
     "    values (0, '47-020-001', 'OWNER', :contact, '');\n"
+    "  insert into CLASSES (PROPERTYCLASS, CLASSDESC, RETIREDYN) values ('201', 'COMMERCIAL', 'N');\n"
+    "  insert into QV_TAXESDISTRICTS (RECORDID, TAXID, DISTRICTCODE, INCLUDEOREXCLUDE, CATEGORY)\n"
+    "    values (7, 1, '33020', 'I', 'SCH');\n"
+    "  insert into QV_TAXESPARCELRANGES (RECORDID, TAXID, BEGINPARCELNBR, ENDPARCELNBR, INCLUDEOREXCLUDE)\n"
+    "    values (8, 1, '47-010-001', '47-010-999', 'E');\n"
+    "  insert into TAXUNITCONTROL (RECORDID, TAXPERIOD, TAXUNIT, ADMINFEETAXID, SENDPAYMENTTO_1, SENDPAYMENTTO_2,\n"
+    "    SENDPAYMENTTO_3, SENDPAYMENTTO_4, CALCBILLSDATE, SETTLEMENTIMPORTDATE, SETTLEMENTFINALIZEDDATE,\n"
+    "    ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR,\n"
+    "    ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR, COLLECTAUTHDATE) values (5, 'W24', '010', 2, 'EAST TOWNSHIP', '',\n"
+    "    '', '', '2024-11-20', '1899-12-30', '1899-12-30', '', '', '', '', '', '', '', '2025-02-01');\n"
+    "  insert into TAXBILLMESSAGES (MESSAGEID, TAXPERIOD, MESSAGETYPE, TEXT) values (3, 'W24', 'GEN', 'PAY BY MARCH');\n"
+    "  insert into TAXUNITMESSAGES (RECORDID, MESSAGEID, TAXUNIT) values (5, 3, '010');\n"
     "end";
 
 std::string GoldenFolder() {
@@ -137,6 +150,14 @@ TEST_F(XmlExportTest, TheDocumentsStructure) {
   EXPECT_EQ(tax.ChildValue("penalty"), "1");
   EXPECT_TRUE(tax.FirstChild("penaltyyn").IsNull());
   EXPECT_EQ(tax.ChildValue("lasteditdate").size(), 24u) << "a date with its time";
+  EXPECT_EQ(ChildNames(tax).back(), "ranges");
+  const TXmlNode taxperiod = root.FirstChild("taxperiod");
+  EXPECT_EQ(ChildNames(taxperiod).back(), "taxrolls");
+  const TXmlNode taxroll = taxperiod.FirstChild("taxrolls").FirstChild("taxroll");
+  EXPECT_EQ(taxroll.Attribute("id"), "5");
+  for (const char* leftOut : {"recordid", "taxperiod", "adminfeetaxid", "settlementdate"})
+    EXPECT_TRUE(taxroll.FirstChild(leftOut).IsNull()) << leftOut;
+  EXPECT_EQ(taxroll.FirstChild("messages").FirstChild("message").ChildValue("text"), "PAY BY MARCH");
 
   const std::vector<TXmlNode> parcels = root.FirstChild("taxunit").FirstChild("parcels").Children("parcel");
   ASSERT_EQ(parcels.size(), 2u);
