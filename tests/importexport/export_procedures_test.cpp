@@ -170,6 +170,22 @@ TEST_F(ExportProceduresTest, CountyPaymentFilesListTheReceiptsOfTheAccountingRan
             std::vector<std::string>{paid("E0000045", "20250110", "82.29", "0.00", "2.50", "1.25", "3.00")});
 }
 
+TEST_F(ExportProceduresTest, AContactWithoutASortNameIsNamedByItsNameParts) {
+  Db().ExecuteImmediate(
+      "update QV_CONTACTS set SORTNAME = null, FIRSTNAME = 'Ann' where LASTNAME = 'O''BRIEN'");
+  TSettlementExport run;
+  run.Database = &Db();
+  run.Key = "QOR-DOS";
+  run.Period = "W24";
+  run.TaxUnit = "010";
+  run.Files = ExpandSettlementFiles(SettlementFileTemplate("QOR-DOS", false), folder_, "W24", "010", false);
+  ASSERT_TRUE(run.Run());
+  const std::vector<std::string> summary = Lines(run.Files.Archive, 0);
+  ASSERT_EQ(summary.size(), 1u);
+  EXPECT_EQ(summary[0].substr(24, 30), TextField("O'BRIEN ANN", 30));
+  EXPECT_EQ(summary[0].substr(143, 31), TextField("FIRST BANK ESCROW", 31)) << "a sort name still wins";
+}
+
 TEST_F(ExportProceduresTest, TheMavrelFormatPacksOneXmlFile) {
   TSettlementExport run;
   run.Database = &Db();
