@@ -31,6 +31,15 @@ class ExportProceduresTest : public db::testing::DatabaseTest {
     folder_ = Folder().File("settle/");
     std::filesystem::create_directory(folder_);
   }
+  // A run of unit 010 in W24 of the type, its files in the settlement folder.
+  void Prepare(TSettlementExport& run, const std::string& key, bool nameChanges = false) {
+    run.Database = &Db();
+    run.Key = key;
+    run.NameChanges = nameChanges;
+    run.Period = "W24";
+    run.TaxUnit = "010";
+    run.Files = ExpandSettlementFiles(SettlementFileTemplate(key, nameChanges), folder_, "W24", "010", false);
+  }
   std::vector<std::string> Lines(const std::string& archive, size_t entry) {
     std::istringstream text(TZipArchive(archive).ReadEntry(entry));
     std::vector<std::string> lines;
@@ -174,11 +183,7 @@ TEST_F(ExportProceduresTest, AContactWithoutASortNameIsNamedByItsNameParts) {
   Db().ExecuteImmediate(
       "update QV_CONTACTS set SORTNAME = null, FIRSTNAME = 'Ann' where LASTNAME = 'O''BRIEN'");
   TSettlementExport run;
-  run.Database = &Db();
-  run.Key = "QOR-DOS";
-  run.Period = "W24";
-  run.TaxUnit = "010";
-  run.Files = ExpandSettlementFiles(SettlementFileTemplate("QOR-DOS", false), folder_, "W24", "010", false);
+  Prepare(run, "QOR-DOS");
   ASSERT_TRUE(run.Run());
   const std::vector<std::string> summary = Lines(run.Files.Archive, 0);
   ASSERT_EQ(summary.size(), 1u);
@@ -188,12 +193,8 @@ TEST_F(ExportProceduresTest, AContactWithoutASortNameIsNamedByItsNameParts) {
 
 TEST_F(ExportProceduresTest, TheMavrelFormatPacksOneXmlFile) {
   TSettlementExport run;
-  run.Database = &Db();
-  run.Key = "XML";
-  run.Period = "W24";
-  run.TaxUnit = "010";
+  Prepare(run, "XML");
   run.RemapSQL = "t.uitaxcode";
-  run.Files = ExpandSettlementFiles(SettlementFileTemplate("XML", false), folder_, "W24", "010", false);
   int parcels = 0;
   run.OnXmlParcel = [&](int written) { parcels = written; };
   ASSERT_TRUE(run.Run());
@@ -209,12 +210,7 @@ TEST_F(ExportProceduresTest, TheMavrelFormatPacksOneXmlFile) {
 
   // Names in name-change mode; a failing export leaves no file and no archive.
   TSettlementExport names;
-  names.Database = &Db();
-  names.Key = "XML";
-  names.NameChanges = true;
-  names.Period = "W24";
-  names.TaxUnit = "010";
-  names.Files = ExpandSettlementFiles(SettlementFileTemplate("XML", true), folder_, "W24", "010", false);
+  Prepare(names, "XML", true);
   ASSERT_TRUE(names.Run());
   const std::string nameXml = TZipArchive(folder_ + "NAMES010.zip").ReadEntry(0);
   EXPECT_NE(nameXml.find("<contacts>"), std::string::npos);
