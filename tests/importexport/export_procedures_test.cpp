@@ -226,4 +226,13 @@ TEST_F(ExportProceduresTest, TheMavrelFormatPacksOneXmlFile) {
   EXPECT_FALSE(std::filesystem::exists(folder_ + "NAMES010.zip"));
 }
 
+TEST_F(ExportProceduresTest, CancelStopsTheXmlFileAtTheNextParcel) {
+  TSettlementExport run;
+  Prepare(run, "XML");
+  run.OnXmlParcel = [&](int) { run.Cancel(); };
+  EXPECT_FALSE(run.Run());
+  EXPECT_TRUE(run.Cancelled());
+  EXPECT_TRUE(std::filesystem::is_empty(folder_)) << "no XML file, no archive";
+}
+
 }  // namespace
