@@ -288,7 +288,6 @@ bool TVNSXMLExporter::WriteTaxunit(TXmlNode root, const std::string& unit) {
                  " where pc.parcelnbr = p.parcelnbr and " + range + ")";
   }
   const auto parcels = Output(taxunit, "parcel", "", "p.parcelnbr", parcelSql, unit);
-  parcels->SetMatchField("parcelnbr");
   parcels->SetEnclosingElementName("parcels");
   parcels->SetReportProgress(true);
 
