@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -29,6 +30,15 @@ class ExportProceduresTest : public db::testing::DatabaseTest {
     Db().ExecuteImmediate(ExportFixtureSql);
     folder_ = Folder().File("settle/");
     std::filesystem::create_directory(folder_);
+  }
+  // A run of unit 010 in W24 of the type, its files in the settlement folder.
+  void Prepare(TSettlementExport& run, const std::string& key, bool nameChanges = false) {
+    run.Database = &Db();
+    run.Key = key;
+    run.NameChanges = nameChanges;
+    run.Period = "W24";
+    run.TaxUnit = "010";
+    run.Files = ExpandSettlementFiles(SettlementFileTemplate(key, nameChanges), folder_, "W24", "010", false);
   }
   std::vector<std::string> Lines(const std::string& archive, size_t entry) {
     std::istringstream text(TZipArchive(archive).ReadEntry(entry));
@@ -167,6 +177,62 @@ TEST_F(ExportProceduresTest, CountyPaymentFilesListTheReceiptsOfTheAccountingRan
   };
   EXPECT_EQ(run("OSTREL COUNTY", EncodeDate(2025, 1, 1), 0),
             std::vector<std::string>{paid("E0000045", "20250110", "82.29", "0.00", "2.50", "1.25", "3.00")});
+}
+
+TEST_F(ExportProceduresTest, AContactWithoutASortNameIsNamedByItsNameParts) {
+  Db().ExecuteImmediate(
+      "update QV_CONTACTS set SORTNAME = null, FIRSTNAME = 'Ann' where LASTNAME = 'O''BRIEN'");
+  TSettlementExport run;
+  Prepare(run, "QOR-DOS");
+  ASSERT_TRUE(run.Run());
+  const std::vector<std::string> summary = Lines(run.Files.Archive, 0);
+  ASSERT_EQ(summary.size(), 1u);
+  EXPECT_EQ(summary[0].substr(24, 30), TextField("O'BRIEN ANN", 30));
+  EXPECT_EQ(summary[0].substr(143, 31), TextField("FIRST BANK ESCROW", 31)) << "a sort name still wins";
+}
+
+TEST_F(ExportProceduresTest, TheMavrelFormatPacksOneXmlFile) {
+  TSettlementExport run;
+  Prepare(run, "XML");
+  run.RemapSQL = "t.uitaxcode";
+  int parcels = 0;
+  run.OnXmlParcel = [&](int written) { parcels = written; };
+  ASSERT_TRUE(run.Run());
+  EXPECT_EQ(parcels, 1);
+  TZipArchive archive(folder_ + "W24-U010.zip");
+  ASSERT_EQ(archive.Count(), 1u);
+  EXPECT_EQ(archive.EntryName(0), "W24-U010.xml");
+  const std::string xml = archive.ReadEntry(0);
+  EXPECT_NE(xml.find("<uitaxcode>CNTY</uitaxcode>"), std::string::npos);
+  EXPECT_NE(xml.find("<bills>"), std::string::npos);
+  EXPECT_EQ(xml.find("<contacts>"), std::string::npos) << "bills and details only";
+  EXPECT_FALSE(std::filesystem::exists(folder_ + "W24-U010.xml")) << "the XML file is deleted once packed";
+
+  // Names in name-change mode; a failing export leaves no file and no archive.
+  TSettlementExport names;
+  Prepare(names, "XML", true);
+  ASSERT_TRUE(names.Run());
+  const std::string nameXml = TZipArchive(folder_ + "NAMES010.zip").ReadEntry(0);
+  EXPECT_NE(nameXml.find("<contacts>"), std::string::npos);
+  EXPECT_EQ(nameXml.find("<bills>"), std::string::npos);
+  std::filesystem::remove(folder_ + "NAMES010.zip");
+  names.Confirm = [](const std::string&) { return true; };
+  std::filesystem::create_directory(folder_ + "NAMES010.XML");  // the file cannot be saved
+  EXPECT_THROW(names.Run(), std::exception);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_)) left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"NAMES010.XML", "W24-U010.zip"})) << "no archive, no partial file";
+  EXPECT_FALSE(std::filesystem::exists(folder_ + "NAMES010.zip"));
+}
+
+TEST_F(ExportProceduresTest, CancelStopsTheXmlFileAtTheNextParcel) {
+  TSettlementExport run;
+  Prepare(run, "XML");
+  run.OnXmlParcel = [&](int) { run.Cancel(); };
+  EXPECT_FALSE(run.Run());
+  EXPECT_TRUE(run.Cancelled());
+  EXPECT_TRUE(std::filesystem::is_empty(folder_)) << "no XML file, no archive";
 }
 
 }  // namespace

@@ -76,8 +76,13 @@ void TVNSBSAImportMapping::GetMapHelp(std::string& text) const {
       "optional (* if not reqd) (e.g. 2010/*/*/251/431). In Mavrel column, enter the equivalent Mavrel levy code.";
 }
 
-void TVNSLevyImportMapping::GetRemapSQL(const std::string& taxPeriod, std::string& sql) {
-  sql = LevyRemapSQL(GetMap(), taxPeriod);
+void TVNSLevyImportMapping::GetRemapSQL(const std::string& taxPeriod, std::string& sql,
+                                        const TLevyRemapColumns& columns) {
+  sql = LevyRemapSQL(GetMap(), taxPeriod, columns);
+}
+
+TLevyRemapColumns XmlDetailRemapColumns() {
+  return {"tb.taxunit", "tb.propertyclass", "t.uitaxcode"};
 }
 
 std::vector<std::string> LevyMapNameParts(const std::string& name) {
@@ -97,7 +102,7 @@ bool LevyMapPeriodApplies(const std::vector<std::string>& parts, const std::stri
   return parts[1] == "*" || parts[1] == taxPeriod.substr(0, 1);
 }
 
-std::string LevyRemapSQL(const TStringList& map, const std::string& taxPeriod) {
+std::string LevyRemapSQL(const TStringList& map, const std::string& taxPeriod, const TLevyRemapColumns& columns) {
   std::string pieces;
   for (int i = 0; i < map.Count(); ++i) {
     const std::vector<std::string> parts = LevyMapNameParts(map.Names(i));
@@ -105,12 +110,12 @@ std::string LevyRemapSQL(const TStringList& map, const std::string& taxPeriod) {
       throw EAssertionFailed("Incorrectly formed levy mapping found. Check mapping in system preferences.");
     if (!LevyMapPeriodApplies(parts, taxPeriod)) continue;
     std::string condition;
-    if (parts[2] != "*") condition += "taxunit=" + QuotedSqlText(parts[2], kCodeWidth) + " and ";
-    if (parts[3] != "*") condition += "propertyclass=" + QuotedSqlText(parts[3], kCodeWidth) + " and ";
-    condition += "uitaxcode=" + QuotedSqlMemo(map.ValueFromIndex(i));
+    if (parts[2] != "*") condition += columns.TaxUnit + "=" + QuotedSqlText(parts[2], kCodeWidth) + " and ";
+    if (parts[3] != "*") condition += columns.PropertyClass + "=" + QuotedSqlText(parts[3], kCodeWidth) + " and ";
+    condition += columns.LevyCode + "=" + QuotedSqlMemo(map.ValueFromIndex(i));
     pieces += " when (" + condition + ") then " + QuotedSqlMemo(parts[4]);
   }
-  return pieces.empty() ? "uitaxcode" : "case" + pieces + " else uitaxcode end";
+  return pieces.empty() ? columns.LevyCode : "case" + pieces + " else " + columns.LevyCode + " end";
 }
 
 TVNSImportMapping* RegisterImpMapping(std::unique_ptr<TVNSImportMapping> mapping) {

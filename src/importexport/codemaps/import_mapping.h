@@ -28,6 +28,17 @@ class TVNSImportMapping {
   std::unique_ptr<TStringList> FMap;
 };
 
+// The columns a levy remap expression reads: unqualified in the export
+// procedures, qualified where a query joins several tables.
+struct TLevyRemapColumns {
+  std::string TaxUnit = "taxunit";
+  std::string PropertyClass = "propertyclass";
+  std::string LevyCode = "uitaxcode";
+};
+
+// The columns of the XML export's detail query (bills tb, levies t).
+TLevyRemapColumns XmlDetailRemapColumns();
+
 // A levy map: Year/Season/Taxunit/Class/Levy = the office's levy code, any of
 // the first four "*" for any.
 class TVNSLevyImportMapping : public TVNSImportMapping {
@@ -36,7 +47,7 @@ class TVNSLevyImportMapping : public TVNSImportMapping {
   void GetMapHelp(std::string& text) const override;
   // The SQL expression that gives each levy code of the period as the
   // foreign code where a map line applies, else uitaxcode.
-  void GetRemapSQL(const std::string& taxPeriod, std::string& sql);
+  void GetRemapSQL(const std::string& taxPeriod, std::string& sql, const TLevyRemapColumns& columns = {});
 };
 
 class TVNSBSAImportMapping : public TVNSLevyImportMapping {
@@ -47,7 +58,7 @@ class TVNSBSAImportMapping : public TVNSLevyImportMapping {
 
 // The remap expression of a levy map's lines for one tax period. Raises
 // EAssertionFailed for a line of fewer than five parts.
-std::string LevyRemapSQL(const TStringList& map, const std::string& taxPeriod);
+std::string LevyRemapSQL(const TStringList& map, const std::string& taxPeriod, const TLevyRemapColumns& columns = {});
 // Whether a levy map line's year and season parts take in the tax period.
 bool LevyMapPeriodApplies(const std::vector<std::string>& parts, const std::string& taxPeriod);
 // The five parts of a levy map line's name; fewer when it is malformed.

@@ -317,7 +317,10 @@ void TQVCreateTaxSettlementForm::PrepareRun(TSettlementExport& run) {
   run.VillageCode = holder.GetVillagecode();
   run.BeginDate = DateOrZero(edtBeginDate);
   run.EndDate = DateOrZero(edtEndDate);
-  if (!FNameChanges) VNSLevyImportMapping()->GetRemapSQL(run.Period, run.RemapSQL);
+  if (!FNameChanges) {
+    const bool xml = run.Key == settlement_keys::Xml;
+    VNSLevyImportMapping()->GetRemapSQL(run.Period, run.RemapSQL, xml ? XmlDetailRemapColumns() : TLevyRemapColumns{});
+  }
   run.Files = FFiles;
   TCachedSysOption options;
   run.EmailWhenDone = FEmailWhenDone;
@@ -335,6 +338,10 @@ void TQVCreateTaxSettlementForm::PrepareRun(TSettlementExport& run) {
     pbSteps->setValue(step);
     lblStep->setText(QString::asprintf("%d of %d", step, steps));
     pbRecords->setValue(0);
+    QApplication::processEvents();
+  };
+  run.OnXmlParcel = [this](int parcels) {
+    lblRecord->setText(QString::number(parcels));
     QApplication::processEvents();
   };
   run.Exporter().OnLineExported = [this](TAsciiExporter& exporter) {

@@ -10,6 +10,8 @@
 #include "foundation/files/file_system.h"
 #include "foundation/values/date_texts.h"
 #include "foundation/values/qor_strings_message.h"
+#include "foundation/values/text_basics.h"
+#include "importexport/xml/vns_xml_exporter.h"
 #include "platform/mail/mail_hand_off.h"
 #include "platform/zip/zip_archive.h"
 
@@ -63,6 +65,7 @@ void TSettlementExport::Tell(const std::string& text) {
 void TSettlementExport::Cancel() {
   cancelled_ = true;
   exporter_.CancelProcess = true;
+  if (xmlCancel_) *xmlCancel_ = true;
 }
 
 std::vector<Variant> TSettlementExport::UnitArguments() const {
@@ -208,10 +211,58 @@ bool TSettlementExport::RunTextSteps() {
   return made;
 }
 
+bool TSettlementExport::RunXmlSteps() {
+  if (Files.Files.empty() || Files.Archive.empty()) return false;
+  TVNSXMLExporter xml;
+  xml.Database = Database;
+  xml.Taxperiod = Trim(Period);
+  xml.TaxUnitVillage = TVNSTaxUnitVillage(TaxUnit, VillageCode);
+  xml.StartDate = BeginDate > 0 ? BeginDate : NullDate;
+  xml.EndDate = EndDate > 0 ? EndDate : NullDate;
+  xml.RemapSQL = RemapSQL;
+  xml.FileName = Files.Files.front();
+  if (NameChanges) {
+    xml.DataSets = {TVNSImportTarget::itNames};
+  } else {
+    xml.DataSets = {TVNSImportTarget::itBills, TVNSImportTarget::itBillDetails};
+  }
+  int parcels = 0;
+  xml.OnXMLProgress = [&](TXmlNode) {
+    if (OnXmlParcel) OnXmlParcel(++parcels);
+  };
+  if (!CheckArchive()) {
+    cancelled_ = true;
+    return false;
+  }
+  if (OnStep) OnStep(1, 2);
+  xmlCancel_ = &xml.CancelProcess;
+  bool written = false;
+  try {
+    written = xml.DoExport();
+  } catch (...) {
+    xmlCancel_ = nullptr;
+    throw;
+  }
+  xmlCancel_ = nullptr;
+  if (!written || cancelled_) {
+    cancelled_ = true;
+    return false;
+  }
+  try {
+    if (OnStep) OnStep(2, 2);
+    PackArchive({xml.FileName});
+  } catch (...) {
+    DeleteFiles({xml.FileName});
+    throw;
+  }
+  DeleteFiles({xml.FileName});
+  return true;
+}
+
 bool TSettlementExport::Run() {
   cancelled_ = false;
-  if (Key == settlement_keys::Xml) throw std::logic_error("The XML settlement export is not available.");
-  if (!RunTextSteps()) return false;
+  const bool made = Key == settlement_keys::Xml ? RunXmlSteps() : RunTextSteps();
+  if (!made) return false;
   if (OnArchiveMade) OnArchiveMade(Files.Archive);
   if (EmailWhenDone) {
     MailAttachmentViaBrowser(EmailAddress, Files.Archive, SettlementMailSubject(Period, Today),

@@ -52,6 +52,8 @@ class TSettlementExport {
   std::function<void(const std::string& archive)> OnArchiveMade;
   // Each text file, then the packing, steps the progress: (step, steps).
   std::function<void(int step, int steps)> OnStep;
+  // Each parcel written to the XML file: the parcels written so far.
+  std::function<void(int parcels)> OnXmlParcel;
 
   TAsciiExporter& Exporter() { return exporter_; }
 
@@ -68,6 +70,8 @@ class TSettlementExport {
 
  private:
   bool RunTextSteps();
+  // The "XML" type: one XML tax-period file (the names in name-change mode).
+  bool RunXmlSteps();
   bool CheckArchive();
   int64_t ExportOne(void (TSettlementExport::*prepare)(const std::string&), const std::string& fileName);
   void PackArchive(const std::vector<std::string>& files);
@@ -77,6 +81,7 @@ class TSettlementExport {
   std::vector<Variant> UnitArguments() const;
 
   TAsciiExporter exporter_;
+  bool* xmlCancel_ = nullptr;  // the running XML export's cancel flag
   std::vector<std::string> produced_;  // the text files this run wrote
   bool cancelled_ = false;
 };

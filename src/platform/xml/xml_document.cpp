@@ -107,6 +107,11 @@ std::vector<TXmlNode> TXmlNode::Children(const std::string& name) const {
   return children;
 }
 
+TXmlNode TXmlNode::Parent() const {
+  pugi::xml_node parent = Node().parent();
+  return TXmlNode(parent.type() == pugi::node_element ? parent.internal_object() : nullptr);
+}
+
 std::string TXmlNode::ChildValue(const std::string& name) const {
   return FirstChild(name).Value();
 }
@@ -145,7 +150,11 @@ void TXmlDocument::LoadFromText(const std::string& utf8Text) {
 std::string TXmlDocument::Text() const {
   std::ostringstream out;
   document_->save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-  return out.str();
+  // Line ends are line feeds, so a carriage return is content: written raw,
+  // a reader would turn it into a line feed.
+  std::string text = out.str();
+  for (size_t at = text.find('\r'); at != std::string::npos; at = text.find('\r', at + 5)) text.replace(at, 1, "&#13;");
+  return text;
 }
 
 void TXmlDocument::SaveToFile(const std::string& fileName) const {

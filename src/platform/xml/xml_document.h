@@ -48,6 +48,8 @@ class TXmlNode {
   // The next sibling element of that name (any when empty), or a null node.
   TXmlNode NextSibling(const std::string& name = {}) const;
   std::vector<TXmlNode> Children(const std::string& name = {}) const;
+  // The element holding this one, or a null node.
+  TXmlNode Parent() const;
   // The text of the child element Name, empty when there is none.
   std::string ChildValue(const std::string& name) const;
   void RemoveChildren();

@@ -15,6 +15,7 @@
 #include "importexport/export_fixture.h"
 #include "foundation/values/date_texts.h"
 #include "foundation/values/string_list.h"
+#include "importexport/codemaps/import_mapping.h"
 #include "importexport/screens/settlement_folder_forms.h"
 #include "platform/mail/mail_hand_off.h"
 #include "platform/ui/forms/form_classes.h"
@@ -234,6 +235,38 @@ TEST_F(CreateSettlementFormTest, AFinalSettlementStoresItsDateOnlyWhenTheArchive
     EXPECT_EQ(MessageTexts().back().rfind("A zip file for this export type already exists dated ", 0), 0u);
   }
   EXPECT_EQ(Errors.size(), 1u);
+}
+
+TEST_F(CreateSettlementFormTest, TheMavrelFormatPacksTheXmlFileWithTheMappedLevies) {
+  Commit("insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('INI.GlobalLevy=2024/*/*/201/C01', 'CNTY')");
+  {
+    TQVCreateTaxSettlementForm form;
+    Choose(form, "XML", "W24", "N010");
+    EXPECT_EQ(ListLines(form.lbFiles), (std::vector<std::string>{"File Names: " + SettleFolder + "W24-U010.xml", "",
+                                                                 "Send to County: " + SettleFolder + "W24-U010.zip"}));
+    form.btnCreate->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.ResultPath(), SettleFolder + "W24-U010.zip");
+  }
+  EXPECT_EQ(FolderFiles(), std::vector<std::string>{"W24-U010.zip"}) << "the XML file is gone";
+  TZipArchive zip(SettleFolder + "W24-U010.zip");
+  ASSERT_EQ(zip.Count(), 1u);
+  EXPECT_EQ(zip.EntryName(0), "W24-U010.xml");
+  const std::string xml = zip.ReadEntry(0);
+  EXPECT_NE(xml.find("<uitaxcode>C01</uitaxcode>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<uitaxcode>FEE</uitaxcode>"), std::string::npos);
+  {
+    // Name changes of today (the fixture's names were written today) in the XML type.
+    TQVCreateTaxSettlementForm form(true);
+    Choose(form, "XML", "", "N010");
+    form.btnCreate->click();
+    EXPECT_EQ(form.ResultPath(), SettleFolder + "NAMES010.zip");
+  }
+  const std::string names = TZipArchive(SettleFolder + "NAMES010.zip").ReadEntry(0);
+  EXPECT_NE(names.find("<contact id="), std::string::npos) << names;
+  EXPECT_EQ(names.find("<bills>"), std::string::npos);
+  VNSLevyImportMapping()->Reset();
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
 }
 
 TEST_F(CreateSettlementFormTest, WithoutRecordsTheDialogStaysOpenAndMakesNothing) {

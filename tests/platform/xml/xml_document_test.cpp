@@ -68,6 +68,20 @@ TEST(XmlDocument, WritesUtf8WithLineFeedsAndReadsTheSameTextsBack) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);  // no temporary left
 }
 
+TEST(XmlDocument, ACarriageReturnInATextComesBackUnchanged) {
+  TXmlDocument document;
+  TXmlNode root = document.CreateRoot("legal");
+  root.AddChild("text", "LOT 4\r\nMILL PLAT\r");
+  root.SetAttribute("note", "A\rB");
+  const std::string text = document.Text();
+  EXPECT_NE(text.find("<text>LOT 4&#13;\nMILL PLAT&#13;</text>"), std::string::npos) << text;
+  EXPECT_EQ(text.find('\r'), std::string::npos);
+  TXmlDocument read;
+  read.LoadFromText(text);
+  EXPECT_EQ(read.Root().ChildValue("text"), "LOT 4\r\nMILL PLAT\r");
+  EXPECT_EQ(read.Root().Attribute("note"), "A\rB");
+}
+
 TEST(XmlDocument, ALoadErrorNamesItsLine) {
   db::testing::TempFolder folder;
   const std::string file = folder.File("broken.xml");
