@@ -8,6 +8,9 @@ set(TAX_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 # enough that three jobs fit in a few gigabytes.
 option(TAX_UNITY_BUILD "Compile each target's sources in unity batches" ON)
 set(TAX_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+# Unoptimised test sources spend most of their compile parsing the same Qt,
+# GoogleTest and storage headers: a test program compiles in few large batches.
+set(TAX_TEST_UNITY_BATCH_SIZE 32 CACHE STRING "Sources per unity batch of a test program")
 option(TAX_PRECOMPILED_HEADERS "Precompile the GoogleTest and Qt headers" ON)
 
 # ccache caches compiles that use a precompiled header only when told that
@@ -38,10 +41,10 @@ if(TAX_HAVE_LLD)
 endif()
 
 # Unity batches for one target (its own sources only: generated code from
-# other folders is batched by its own target).
-function(tax_target_unity name)
+# other folders is batched by its own target), of batch_size sources.
+function(tax_target_unity name batch_size)
   if(TAX_UNITY_BUILD)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAX_UNITY_BATCH_SIZE})
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch_size})
   endif()
 endfunction()
 
@@ -132,7 +135,7 @@ function(tax_add_library name)
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src" "${PROJECT_BINARY_DIR}/generated")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   tax_target_defaults(${name} "${ARG_QT}")
-  tax_target_unity(${name})
+  tax_target_unity(${name} ${TAX_UNITY_BATCH_SIZE})
   tax_target_pch(${name} "${ARG_QT}" FALSE)
 endfunction()
 
@@ -151,7 +154,7 @@ function(tax_add_test name)
     TAX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TAX_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
   target_compile_options(${name} PRIVATE -fPIC ${TAX_TEST_COMPILE_OPTIONS})
   tax_target_defaults(${name} "${ARG_QT}")
-  tax_target_unity(${name})
+  tax_target_unity(${name} ${TAX_TEST_UNITY_BATCH_SIZE})
   tax_target_pch(${name} "${ARG_QT}" TRUE)
   # One ctest test per GoogleTest suite, listed when the program is built.
   set(suites_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")

@@ -24,9 +24,6 @@
 
 namespace {
 
-// The grid hands its editors the focus a moment later.
-void WaitForGridFocus() { QTest::qWait(TQORTestEditGridComponentPanel::FocusDelayMs + 50); }
-
 class EditTaxBillTest : public TaxBillWizardTest {
  protected:
   std::string Grid(const TQVEditTaxBillForm& form, int column) const {

@@ -45,9 +45,6 @@ class RecordingMainWindow : public IQVPayListHost {
   std::vector<std::pair<int, int>> Posted;
 };
 
-// The grid hands its editors the focus a moment later.
-void WaitForGridFocus() { QTest::qWait(TQORTestEditGridComponentPanel::FocusDelayMs + 50); }
-
 // The worked examples' database with what the new-bill wizard lists: unit
 // 010 with schools S1 and S2, class 201 open for bills, parcel 12-345-2 on
 // file with its location, codes and an owner (contact 500), and parcel

@@ -31,7 +31,7 @@
 
 namespace {
 
-class TRecordingPayListHost : public IQVPayListHost {
+class TRecordingBillsPayListHost : public IQVPayListHost {
  public:
   void PostMainWindowMessage(int message, int param) override { Messages.emplace_back(message, param); }
   std::vector<std::pair<int, int>> Messages;
@@ -88,7 +88,7 @@ class TaxBillViewFormTest : public PayListTest {
     Form->DisplayData();
   }
 
-  TRecordingPayListHost Host;
+  TRecordingBillsPayListHost Host;
   std::unique_ptr<TQVTaxBillQuickSearchForm> Search;
   std::unique_ptr<TQVTaxBillViewForm> Form;
 

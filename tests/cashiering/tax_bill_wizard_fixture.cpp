@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "controls/edit_grid_panel.h"
 #include "controls/mask_edit.h"
 #include "taxrules/sysoptions/custom_sys_option.h"
 
@@ -109,3 +110,6 @@ std::vector<std::string> TaxBillWizardTest::Shown() const {
   for (const auto& request : Dialogs.Messages()) texts.push_back(request.Message);
   return texts;
 }
+
+// The grid hands its editors the focus a moment later.
+void WaitForGridFocus() { QTest::qWait(TQORTestEditGridComponentPanel::FocusDelayMs + 50); }

@@ -17,6 +17,8 @@ void UseWorkedExampleParcelFormat();
 void TypeParcelNbr(TQORMaskEdit* edit, const char* keys);
 // Types the keys, then tabs out of the edit.
 void EnterParcelNbr(TQORMaskEdit* edit, const char* keys);
+// Waits until an edit grid has moved the focus into its cell editor.
+void WaitForGridFocus();
 
 // The worked examples' bill as the bill-change wizards see it: unit 010 with
 // its schools, the bill and its parcels in school 33010, classes that are
