@@ -55,6 +55,11 @@ TEST(MultiplierRange, OnlyDigitsCommasAndSingleHyphensPass) {
   }
 }
 
+// The count sub-select of a parcel in all of D1, D2 and D3.
+const std::string AllOfThreeDistricts =
+    " (select count(*) from PARCELDISTRICTS WHERE parcelnbr = p.parcelnbr and  ( (districtcode = 'D1')  or  "
+    "(districtcode = 'D2')  or  (districtcode = 'D3') ) ) = 3";
+
 class SearchCriteriaTest : public ReportDbTest {
  protected:
   // The text runs as the condition of a query over rows with the criteria's columns.
@@ -85,8 +90,7 @@ TEST_F(SearchCriteriaTest, TaxSystemWhereTexts) {
          c.Districts = "'D1','D2','D3'";
          c.AllDistricts = true;
        },
-       " (select count(*) from PARCELDISTRICTS WHERE parcelnbr = p.parcelnbr and  ( (districtcode = 'D1')  or  "
-       "(districtcode = 'D2')  or  (districtcode = 'D3') ) ) = 3"},
+       AllOfThreeDistricts},
       {"any district and multipliers",
        [](auto& c) {
          c.Districts = "D1";
@@ -171,8 +175,7 @@ TEST_F(SearchCriteriaTest, TaxPeriodWhereTexts) {
          c.Districts = "D1,D2,D3";
          c.AllDistricts = true;
        },
-       " (select count(*) from PARCELDISTRICTS WHERE parcelnbr = p.parcelnbr and  ( (districtcode = 'D1')  or  "
-       "(districtcode = 'D2')  or  (districtcode = 'D3') ) ) = 3"},
+       AllOfThreeDistricts},
       {"tax year and value year",
        [](auto& c) {
          c.TaxYear = "2024";
