@@ -6,6 +6,8 @@
 #include <QTabWidget>
 
 #include "controls/key_value_combo.h"
+#include "controls/mask_edit.h"
+#include "parcels/parcel_number_edit.h"
 #include "controls/radio_group.h"
 #include "controls/read_only_buttons.h"
 #include "filter_dialog_fixture.h"
@@ -129,6 +131,18 @@ TEST_F(FilterDialogTest, ValuesSurviveSavingAndRestoring) {
   EXPECT_EQ(dialog.SortByIncCombo[1]->Text(), "Owner Name");
   EXPECT_TRUE(dialog.DescendingRadioButton[1]->isChecked());
   EXPECT_FALSE(dialog.RestoringFilter());
+}
+
+TEST_F(FilterDialogTest, APartlyTypedParcelRangeSurvivesAsShown) {
+  TFilterDialogHost dialog(false, KeyLists.get());
+  ShowParcelNbr(*dialog.PrintBy->edtBeginParcelNbr, "12-3  -   ");
+  SaveAs(dialog, "Range");
+  TStringList lines;
+  DecodeFilterDialogText(dialog.GetFilterValues("Range"), lines);
+  EXPECT_EQ(lines.Values("EDTBEGINPARCELNBR"), "12-3  -   ") << "the mask's literals and blanks kept";
+  dialog.ClearForm();
+  dialog.ApplyFilter("Range");
+  EXPECT_EQ(ToLatin1(dialog.PrintBy->edtBeginParcelNbr->MaskedText()), "12-3  -   ");
 }
 
 TEST_F(FilterDialogTest, AFilterSavedBeforeAControlExistedLeavesItEmpty) {

@@ -163,4 +163,16 @@ TEST_F(PrintByFrameTest, AllDistrictsClearsAndClosesTheList) {
   EXPECT_TRUE(frame.lbDistricts->selectedItems().isEmpty());
 }
 
+TEST_F(PrintByFrameTest, DistrictsFromTheCodesUnionAreKeyedByTypeAndCode) {
+  Commit("insert into TIFAS (TIFACODE, DESCRIPTION) values ('T1', 'Downtown')");
+  TFilterDialogHost dialog(false, KeyLists.get());
+  auto& frame = static_cast<TQVReportPrintByFrame&>(*dialog.PrintBy);
+  frame.SetLoadViewCodesUnion(true);
+  ASSERT_EQ(frame.lbDistricts->count(), 3);
+  EXPECT_EQ(ToLatin1(frame.lbDistricts->item(0)->text()), "DD1   District");
+  EXPECT_EQ(ToLatin1(frame.lbDistricts->item(2)->text()), "TT1   Downtown");
+  EXPECT_EQ(Lines(frame.DistrictKeys), (std::vector<std::string>{"DD1", "DD2", "TT1"}));
+  EXPECT_EQ(frame.frameTaxUnits->GetListKeyValues().Count(), 2) << "the other lists are left as they were";
+}
+
 }  // namespace
