@@ -196,8 +196,11 @@ void TVNSTabbedFilterForm::UpdateUI() {
     DescendingRadioButton[i]->setEnabled(chosen);
     open = chosen;
   }
+  // Only the exact name of a saved filter can be deleted.
   const std::string name = ToLatin1(FilterComboBox->currentText());
-  DeleteFilterButton->setEnabled(!name.empty() && shFilter.IndexOf(name) >= 0);
+  bool saved = false;
+  for (int i = 0; i < shFilter.Count() && !saved; ++i) saved = shFilter[i] == name;
+  DeleteFilterButton->setEnabled(!name.empty() && saved);
 }
 
 void TVNSTabbedFilterForm::accept() {

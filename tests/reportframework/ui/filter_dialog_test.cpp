@@ -82,8 +82,10 @@ TEST_F(FilterDialogTest, DeleteFilterNeedsTheWholeNameOfASavedFilter) {
   TFilterDialogHost dialog(false, KeyLists.get());
   SaveAs(dialog, "Monthly");
   dialog.edtNote->setText("kept");
-  dialog.FilterComboBox->setEditText("Month");
-  EXPECT_FALSE(dialog.DeleteFilterButton->isEnabled());
+  for (const char* partly : {"Month", "monthly"}) {
+    dialog.FilterComboBox->setEditText(partly);
+    EXPECT_FALSE(dialog.DeleteFilterButton->isEnabled()) << partly;
+  }
   dialog.DeleteFilter("Month");
   EXPECT_EQ(dialog.edtNote->text(), "kept") << "a delete that finds nothing leaves the dialog";
   EXPECT_EQ(Shown().size(), 1u);
