@@ -135,6 +135,16 @@ TEST_F(FilterDialogTest, ValuesSurviveSavingAndRestoring) {
   EXPECT_FALSE(dialog.RestoringFilter());
 }
 
+TEST_F(FilterDialogTest, AnEmptyContextListsTheNamesOfEveryDialog) {
+  TVNSReportFilterBusinessRules().SaveFilter("Other", "TSomeOtherDialog", TStringList{"x"});
+  TFilterDialogHost dialog(false, KeyLists.get());
+  SaveAs(dialog, "Mine");
+  TStringList names;
+  dialog.GetFilters("", names);
+  EXPECT_EQ(Lines(names), (std::vector<std::string>{"Mine", "Other"}));
+  EXPECT_EQ(Lines(dialog.shFilter), std::vector<std::string>{"Mine"});
+}
+
 TEST_F(FilterDialogTest, APartlyTypedParcelRangeSurvivesAsShown) {
   TFilterDialogHost dialog(false, KeyLists.get());
   ShowParcelNbr(*dialog.PrintBy->edtBeginParcelNbr, "12-3  -   ");

@@ -163,6 +163,29 @@ TEST_F(PrintByFrameTest, AllDistrictsClearsAndClosesTheList) {
   EXPECT_TRUE(frame.lbDistricts->selectedItems().isEmpty());
 }
 
+TEST_F(PrintByFrameTest, TheHostsSettingsOfTheTaxPeriodFrame) {
+  TFilterDialogHost dialog(false, KeyLists.get());
+  auto& frame = static_cast<TQVReportPrintByFrame&>(*dialog.PrintBy);
+  int clicks = 0;
+  frame.OnTaxUnitClick = [&clicks] { ++clicks; };
+  frame.DefaultTaxUnits = "02";
+  frame.EnableControls();
+  EXPECT_FALSE(frame.frameTaxUnits->rbAll->isEnabled());
+  EXPECT_FALSE(frame.frameTaxUnits->lbItems->isEnabled());
+  EXPECT_EQ(frame.GetTaxUnitsToFilter(), "02");
+  EXPECT_GE(clicks, 1);
+
+  frame.SetAllowMultiSelectVillage(false);
+  frame.frameVillages->SetSelectedKeyValues("V1,V2");
+  EXPECT_EQ(frame.frameVillages->GetSelectedKeyValues(), "'V2'") << "one village at a time";
+  frame.SetHideParcelLists(true);
+  EXPECT_TRUE(frame.pnlProcess->isHidden());
+
+  frame.SetDefaultFilterValues(TStringList{"EDTBEGINPARCELNBR=12-3  -   "});
+  frame.SetInitialStates();
+  EXPECT_EQ(ToLatin1(frame.edtBeginParcelNbr->MaskedText()), "12-3  -   ");
+}
+
 TEST_F(PrintByFrameTest, DistrictsFromTheCodesUnionAreKeyedByTypeAndCode) {
   Commit("insert into TIFAS (TIFACODE, DESCRIPTION) values ('T1', 'Downtown')");
   TFilterDialogHost dialog(false, KeyLists.get());
