@@ -116,4 +116,15 @@ TEST_F(FilterDialogKeyboardTest, AClerkFiltersByKeyboardOnly) {
   EXPECT_EQ(dialog.shScreenContents.Values("ORDERBY"), "PARCELNBR");
 }
 
+TEST_F(FilterDialogKeyboardTest, EscapeCancelsWithoutTakingTheCriteria) {
+  TFilterDialogHost dialog(false, KeyLists.get());
+  ShowActive(&dialog);
+  dialog.PrintBy->edtBeginOwnerName->setFocus();
+  bool rejected = false;
+  QObject::connect(&dialog, &QDialog::rejected, [&rejected] { rejected = true; });
+  Press(Qt::Key_Escape);
+  EXPECT_TRUE(rejected);
+  EXPECT_EQ(dialog.shScreenContents.Count(), 0);
+}
+
 }  // namespace
