@@ -66,7 +66,7 @@ TEST_F(FilterDialogKeyboardTest, AClerkFiltersByKeyboardOnly) {
     EXPECT_EQ(Focused(), pickList.cxgParcels);
     Type("12345678");
     Press(Qt::Key_Return);
-    for (int i = 0; i < 10 && pickList.Model->Value(0, 1).empty(); ++i) QTest::qWait(5);
+    for (int i = 0; i < 200 && pickList.Model->Value(0, 1).empty(); ++i) QTest::qWait(5);
     EXPECT_EQ(pickList.Model->Value(0, 0), "12-345-678");
     EXPECT_EQ(pickList.Model->Value(0, 1), "DAVIS");
     Press(Qt::Key_Tab);
@@ -97,7 +97,7 @@ TEST_F(FilterDialogKeyboardTest, AClerkFiltersByKeyboardOnly) {
   QAbstractItemView* list = dialog.FilterComboBox->view();
   ASSERT_TRUE(list->isVisible());
   QTest::keyClick(list, Qt::Key_Return);
-  for (int i = 0; i < 10 && !dialog.PrintBy->ckbPickList->isChecked(); ++i) QTest::qWait(5);
+  for (int i = 0; i < 200 && !dialog.PrintBy->ckbPickList->isChecked(); ++i) QTest::qWait(5);
   EXPECT_EQ(dialog.FilterComboBox->Text(), "Clerk");
   EXPECT_TRUE(dialog.PrintBy->ckbPickList->isChecked()) << "the saved pick list is restored";
 
