@@ -84,8 +84,8 @@ std::vector<std::string> PdfPages(const std::string& pdf) {
   return pages;
 }
 
-std::string CompareWithReference(const std::string& name, const std::string& text) {
-  const std::string path = std::string(TAX_SOURCE_DIR) + "/tests/reports/references/" + name + ".txt";
+std::string CompareWithReference(const std::string& reference, const std::string& text) {
+  const std::string path = std::string(TAX_SOURCE_DIR) + "/tests/" + reference + ".txt";
   const char* update = std::getenv("UPDATE_REFERENCE");
   if (update && std::string(update) == "1") {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -94,9 +94,9 @@ std::string CompareWithReference(const std::string& name, const std::string& tex
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) return "no reference " + path + " (run with UPDATE_REFERENCE=1 and review it)";
-  std::stringstream reference;
-  reference << in.rdbuf();
-  return reference.str() == text ? "" : "differs from " + path + ":\n" + text;
+  std::stringstream reviewed;
+  reviewed << in.rdbuf();
+  return reviewed.str() == text ? "" : "differs from " + path + ":\n" + text;
 }
 
 void KeepFirstPagePicture(const std::string& pdf, const std::string& name) {

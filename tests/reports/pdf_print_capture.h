@@ -28,10 +28,10 @@ class TPdfPrintCapture {
 // blanks of each line removed.
 std::vector<std::string> PdfPages(const std::string& pdf);
 
-// Compares the text with the reviewed reference file of that name under
-// tests/reports/references; UPDATE_REFERENCE=1 writes the file instead.
-// Answers an empty text when they agree, else what differs.
-std::string CompareWithReference(const std::string& name, const std::string& text);
+// Compares the text with the reviewed reference file "<reference>.txt" under
+// tests/ ("reports/references/receipt_e0001041"); UPDATE_REFERENCE=1 writes
+// the file instead. Answers an empty text when they agree, else what differs.
+std::string CompareWithReference(const std::string& reference, const std::string& text);
 
 // The first page of the PDF as "<name>.png" in the folder "screenshots"
 // beside the test program, for review.

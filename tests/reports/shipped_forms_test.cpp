@@ -61,7 +61,7 @@ class ShippedFormsTest : public ReceiptReportTest {
     ASSERT_EQ(texts.size(), pages) << name;
     for (size_t page = 0; page < texts.size(); ++page) {
       const std::string reference = pages == 1 ? name : name + "_" + std::to_string(page + 1);
-      EXPECT_EQ(CompareWithReference(reference, texts[page]), "");
+      EXPECT_EQ(CompareWithReference("reports/references/" + reference, texts[page]), "");
     }
     KeepFirstPagePicture(pdf, name);
   }
