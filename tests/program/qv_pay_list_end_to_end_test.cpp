@@ -126,6 +126,40 @@ class QVPayListEndToEndTest : public QVMainFormTest {
   }
 };
 
+// QV's report printing as the program installs it at start-up (run windows,
+// preview, form prints), with a printer writing PDF when one is given; the
+// previous run windows, devices and prints come back with the object.
+class TQvReportPrintingForTest {
+ public:
+  explicit TQvReportPrintingForTest(QPrinter* printer = nullptr)
+      : FPrinter(Find("Printer")), FScreen(Find("Screen")), FPrints(FormPrints()), FUi(&ReportRunUi()) {
+    InstallReportRunWindows();
+    if (printer)
+      ReportDevices().add({"Printer", "", "", [printer] { return std::make_unique<report::PrinterDevice>(printer); }});
+    StartQvReportPrinting();
+  }
+  ~TQvReportPrintingForTest() {
+    SetFormPrints(FPrints);
+    SetReportRunUi(FUi);
+    Restore("Printer", FPrinter);
+    Restore("Screen", FScreen);
+  }
+
+ private:
+  static std::optional<report::DeviceInfo> Find(const char* name) {
+    const report::DeviceInfo* info = ReportDevices().find(name);
+    return info ? std::optional(*info) : std::nullopt;
+  }
+  static void Restore(const char* name, const std::optional<report::DeviceInfo>& info) {
+    ReportDevices().add(info ? *info : report::DeviceInfo{name, "", "", []() -> std::unique_ptr<report::Device> {
+      throw report::DeviceError("No device");
+    }});
+  }
+  std::optional<report::DeviceInfo> FPrinter, FScreen;
+  IFormPrints* FPrints;
+  IReportRunUi* FUi;
+};
+
 // Types an amount into the edit and leaves it with Tab.
 void TypeAmount(TQORCurrencyEdit* edit, const char* amount) {
   edit->setFocus();
@@ -213,29 +247,7 @@ TEST_F(QVPayListEndToEndTest, AClerkPrintsTheReceiptJustPostedFromTheConfirmatio
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(QString::fromStdString(pdf));
-  // The program's run windows, devices and prints for this test only,
-  // whatever it ends with; the printer writes PDF.
-  struct TRestore {
-    std::optional<report::DeviceInfo> Printer, Screen;
-    IFormPrints* Prints;
-    IReportRunUi* Ui;
-    ~TRestore() {
-      SetFormPrints(Prints);
-      SetReportRunUi(Ui);
-      const auto gone = [](const char* name) {
-        return report::DeviceInfo{name, "", "", []() -> std::unique_ptr<report::Device> {
-                                    throw report::DeviceError("No device");
-                                  }};
-      };
-      ReportDevices().add(Printer ? *Printer : gone("Printer"));
-      ReportDevices().add(Screen ? *Screen : gone("Screen"));
-    }
-  } restore{ReportDevices().find("Printer") ? std::optional(*ReportDevices().find("Printer")) : std::nullopt,
-            ReportDevices().find("Screen") ? std::optional(*ReportDevices().find("Screen")) : std::nullopt,
-            FormPrints(), &ReportRunUi()};
-  InstallReportRunWindows();
-  ReportDevices().add({"Printer", "", "", [&printer] { return std::make_unique<report::PrinterDevice>(&printer); }});
-  StartQvReportPrinting();
+  const TQvReportPrintingForTest printing(&printer);
   GrantPrivileges();
 
   TQVTaxReceiptBatchForm& form = OpenPayList();
@@ -304,6 +316,27 @@ TEST_F(QVPayListEndToEndTest, AClerkPrintsTheReceiptJustPostedFromTheConfirmatio
     receipts->btnPrint->click();
     EXPECT_EQ(shown, proposed) << "JX.RECEIPT.NUMBER " << option;
   }
+  EXPECT_TRUE(HandledErrors.empty()) << HandledErrors.front();
+}
+
+// "Print Repor&t" on the counter's pay list previews the pay-list report of
+// the bills in the list.
+TEST_F(QVPayListEndToEndTest, ThePayListReportPreviewsTheBillsInTheList) {
+  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
+  const TQvReportPrintingForTest printing;
+  TQVTaxReceiptBatchForm& form = OpenPayList();
+  TypeParcel(form, "123451");
+  TypeParcel(form, "123452");
+  ASSERT_EQ(Rows(form)->topLevelItemCount(), 2) << (HandledErrors.empty() ? "" : HandledErrors.back());
+  bool previewed = false;
+  OnNextModal([&previewed](QWidget* preview) {
+    previewed = true;
+    SaveScreenshot(preview, "qv_pay_list_report_preview");
+    static_cast<QDialog*>(preview)->reject();
+  });
+  form.framePayList->btnPrintRctBatchRpt->click();
+  EXPECT_TRUE(previewed);
   EXPECT_TRUE(HandledErrors.empty()) << HandledErrors.front();
 }
 
