@@ -144,4 +144,21 @@ TEST_F(ShippedFormsTest, ThePostingMessagesPrintWithTheirBatch) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected;
 }
 
+TEST_F(ShippedFormsTest, EditRTMOpensThePayListInTheDesignerSavingOnlyWithTheRight) {
+  NewList(EncodeDate(2025, 2, 10));
+  Add(1);
+  ProgramPayList() = std::move(List);
+  for (const bool granted : {true, false}) {
+    if (granted)
+      Commit("update or insert into SY_ATH_GROUPS_RIGHTS (GROUP_CODE, RIGHT_CODE) values ('QV_STAFF', "
+             "'QV_Edit_Reports') matching (GROUP_CODE, RIGHT_CODE)");
+    GrantRights(granted);
+    Ui.Designs = 0;
+    TStringList none;
+    EditViewExistingReport(Report("other/PayList2.rtm"), "EDIT", &none, false, false, nullptr);
+    EXPECT_EQ(Ui.Designs, 1);
+    EXPECT_EQ(Ui.DesignSaveAllowed, granted) << "QV_Edit_Reports";
+  }
+}
+
 }  // namespace
