@@ -104,6 +104,12 @@ TEST_F(ReceiptReportClassTest, TheCountAsksItsProcedureForTheCountAndRestoresThe
   EXPECT_EQ(report->GetReportRecordCount(), 2) << "one count row, not the first receipt's line";
   EXPECT_EQ(report->CountOnly, "N");
 
+  struct Dated {
+    const char* line;
+    int count;
+  } dated[] = {{"EDTBEGINACNTDATE=2/10/2025", 2}, {"EDTBEGINACNTDATE=2/11/2025", 0}, {"EDTENDPAYOFFDATE=2/9/2025", 0}};
+  for (const Dated& d : dated) EXPECT_EQ(Make({d.line})->GetReportRecordCount(), d.count) << d.line << " bound as a date";
+
   report->SetProcedureName("NO_SUCH_PROCEDURE");
   EXPECT_ANY_THROW(report->GetReportRecordCount());
   EXPECT_EQ(report->CountOnly, "N") << "also after a failed count";
