@@ -163,7 +163,8 @@ void TQorIbxUserFrame::EditUser() {
   user->FirstName = first;
   user->LastName = last;
   user->IsChanged = true;
-  SetPassword(code, password);
+  // A kept password leaves one typed since the last save in place.
+  if (!password.empty()) SetPassword(code, password);
   ReloadUserListView(code);
   emit Changed();
 }

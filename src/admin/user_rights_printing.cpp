@@ -1,0 +1,3 @@
+#include "admin/user_rights_printing.h"
+
+void PrintUserRightsReport() {}
