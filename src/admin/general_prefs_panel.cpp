@@ -1,5 +1,6 @@
 #include "admin/general_prefs_panel.h"
 
+#include <QCompleter>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,8 @@ TQORTestCustomComboBox* GeneralCombo(QWidget* parent, const char* name) {
   combo->setObjectName(name);
   combo->SetStyle(csDropDown);
   combo->setMinimumWidth(260);
+  // Completion in the box itself: a completion list would take the focus.
+  if (QCompleter* completer = combo->completer()) completer->setCompletionMode(QCompleter::InlineCompletion);
   return combo;
 }
 

@@ -32,6 +32,9 @@ class TQorIbxAuthPanelForm : public TQorCategoryDetailPanelForm {
 
   // The code of the selected row; empty when none.
   std::string SelectedCode() const;
+  // Refills the list from the module's copy, selecting the row of
+  // selectCode (else the first), and shows the links of the selected row.
+  virtual void FillList(const std::string& selectCode) = 0;
 
   QTreeWidget* ListView;
   QPushButton* FirstButton;
@@ -41,9 +44,6 @@ class TQorIbxAuthPanelForm : public TQorCategoryDetailPanelForm {
 
  protected:
   TQorIbxAuthDataModule& Module() const;
-  // Refills the list from the module's copy and shows the links of the
-  // selected row.
-  virtual void FillList(const std::string& selectCode) = 0;
   virtual void ShowLinks() = 0;
   // Empties the list and adds one row per entry, selecting the row of
   // selectCode, else the first (none with selectFirst false).
@@ -78,8 +78,10 @@ class TQorIbxAuthUserPanelForm : public TQorIbxAuthPanelForm {
   QPushButton* DeleteUserButton;
   QPushButton* GroupsButton;
 
- protected:
+ public:
   void FillList(const std::string& selectCode) override;
+
+ protected:
   void ShowLinks() override;
   void UpdateButtons() override;
 };
@@ -106,8 +108,10 @@ class TQorIbxAuthGroupPanelForm : public TQorIbxAuthPanelForm {
   QPushButton* UsersButton;
   QPushButton* RightsButton;
 
- protected:
+ public:
   void FillList(const std::string& selectCode) override;
+
+ protected:
   void ShowLinks() override;
   void UpdateButtons() override;
 
@@ -126,8 +130,10 @@ class TQorIbxAuthRightPanelForm : public TQorIbxAuthPanelForm {
   QPlainTextEdit* GroupsMemo;
   QPushButton* GroupsButton;
 
- protected:
+ public:
   void FillList(const std::string& selectCode) override;
+
+ protected:
   void ShowLinks() override;
   void UpdateButtons() override;
 };
