@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "admin/core/general_prefs_rules.h"
+#include "admin/panel_helpers.h"
 #include "controls/key_value_combo.h"
 #include "controls/upper_case_input.h"
 #include "foundation/dialogs/message_dialogs.h"
@@ -30,9 +31,8 @@ TQORTestCustomComboBox* GeneralCombo(QWidget* parent, const char* name) {
   return combo;
 }
 
-const TFormClassRegistration GeneralPrefsRegistration(
-    "TQVGeneralPrefsPanelForm", [] { return std::make_unique<TQVGeneralPrefsPanelForm>(); },
-    &TQVGeneralPrefsPanelForm::Permits);
+const TFormClassRegistration GeneralPrefsRegistration =
+    PanelRegistration<TQVGeneralPrefsPanelForm>("TQVGeneralPrefsPanelForm");
 
 }  // namespace
 

@@ -11,11 +11,13 @@
 #include "admin/dual_list_dialog.h"
 #include "admin/ibx_auth_group_form.h"
 #include "admin/ibx_auth_user_form.h"
+#include "admin/panel_helpers.h"
 #include "admin/text_panels.h"
 #include "admin/user_rights_printing.h"
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/security/qor_ibx_auth_data_module.h"
 #include "platform/ui/forms/form_classes.h"
+#include "platform/ui/framework/exception_handlers.h"
 #include "platform/ui/latin1_text.h"
 
 namespace {
@@ -39,15 +41,10 @@ TStringList GroupLines(const TQorIbxAuthDataModule& module) {
   return lines;
 }
 
-template <class TPanel>
-TFormClassRegistration SecurityPanel(const char* className) {
-  return {className, [] { return std::make_unique<TPanel>(); }, &TPanel::Permits};
-}
-
 const TFormClassRegistration SecurityPanelRegistrations[] = {
-    SecurityPanel<TQorIbxAuthUserPanelForm>("TQorIbxAuthUserPanelForm"),
-    SecurityPanel<TQorIbxAuthGroupPanelForm>("TQorIbxAuthGroupPanelForm"),
-    SecurityPanel<TQorIbxAuthRightPanelForm>("TQorIbxAuthRightPanelForm"),
+    PanelRegistration<TQorIbxAuthUserPanelForm>("TQorIbxAuthUserPanelForm"),
+    PanelRegistration<TQorIbxAuthGroupPanelForm>("TQorIbxAuthGroupPanelForm"),
+    PanelRegistration<TQorIbxAuthRightPanelForm>("TQorIbxAuthRightPanelForm"),
 };
 
 }  // namespace
@@ -84,13 +81,7 @@ TQorIbxAuthPanelForm::TQorIbxAuthPanelForm(const char* className, const QStringL
     ShowLinks();
     UpdateButtons();
   });
-  connect(FirstButton, &QPushButton::clicked, this, [this] { MoveTo(0); });
-  connect(PriorButton, &QPushButton::clicked, this,
-          [this] { MoveTo(std::max(0, ListView->indexOfTopLevelItem(ListView->currentItem()) - 1)); });
-  connect(NextButton, &QPushButton::clicked, this, [this] {
-    MoveTo(std::min(ListView->topLevelItemCount() - 1, ListView->indexOfTopLevelItem(ListView->currentItem()) + 1));
-  });
-  connect(LastButton, &QPushButton::clicked, this, [this] { MoveTo(ListView->topLevelItemCount() - 1); });
+  ConnectListNavigation(ListView, FirstButton, PriorButton, NextButton, LastButton, [this](int row) { MoveTo(row); });
 }
 
 bool TQorIbxAuthPanelForm::Permits() {
@@ -124,7 +115,11 @@ bool TQorIbxAuthPanelForm::SetFocustoFirstControl() {
 }
 
 void TQorIbxAuthPanelForm::PrintButtonClick() {
-  PrintUserRightsReport();
+  try {
+    PrintUserRightsReport();
+  } catch (const std::exception& error) {
+    HandleApplicationException(error);
+  }
 }
 
 std::string TQorIbxAuthPanelForm::SelectedCode() const {

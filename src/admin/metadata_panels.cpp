@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "admin/panel_helpers.h"
 #include "admin/text_panels.h"
 #include "foundation/dialogs/cursor_stack.h"
 #include "foundation/dialogs/message_dialogs.h"
@@ -52,16 +53,11 @@ std::string Text(const QLineEdit* edit) {
   return ToLatin1(edit->text());
 }
 
-template <class TPanel>
-TFormClassRegistration MetadataPanel(const char* className) {
-  return {className, [] { return std::make_unique<TPanel>(); }, &TPanel::Permits};
-}
-
 const TFormClassRegistration MetadataPanelRegistrations[] = {
-    MetadataPanel<TQorMavrelMetadataDbFoldersPanelForm>("TQorMavrelMetadataDbFoldersPanelForm"),
-    MetadataPanel<TQorMavrelMetadataDbAliasesPanelForm>("TQorMavrelMetadataDbAliasesPanelForm"),
-    MetadataPanel<TQorMavrelMetadataDbArchivesPanelForm>("TQorMavrelMetadataDbArchivesPanelForm"),
-    MetadataPanel<TQorMavrelMetadataSysdbaPanelForm>("TQorMavrelMetadataSysdbaPanelForm"),
+    PanelRegistration<TQorMavrelMetadataDbFoldersPanelForm>("TQorMavrelMetadataDbFoldersPanelForm"),
+    PanelRegistration<TQorMavrelMetadataDbAliasesPanelForm>("TQorMavrelMetadataDbAliasesPanelForm"),
+    PanelRegistration<TQorMavrelMetadataDbArchivesPanelForm>("TQorMavrelMetadataDbArchivesPanelForm"),
+    PanelRegistration<TQorMavrelMetadataSysdbaPanelForm>("TQorMavrelMetadataSysdbaPanelForm"),
 };
 
 }  // namespace
@@ -70,12 +66,7 @@ const TFormClassRegistration MetadataPanelRegistrations[] = {
 
 TQorMavrelMetadataPanelForm::TQorMavrelMetadataPanelForm(const char* className, const char* title) {
   setObjectName(className);
-  lblPanelCaption = new QLabel(QString::fromLatin1(title), this);
-  lblPanelCaption->setObjectName("lblPanelCaption");
-  QFont font = lblPanelCaption->font();
-  font.setBold(true);
-  font.setPointSize(font.pointSize() + 2);
-  lblPanelCaption->setFont(font);
+  lblPanelCaption = NewPanelCaption(this, title);
 }
 
 bool TQorMavrelMetadataPanelForm::Permits() {

@@ -3,35 +3,21 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "admin/panel_helpers.h"
 #include "foundation/security/permits.h"
 #include "foundation/security/qor_ibx_auth_data_module.h"
 #include "platform/ui/forms/form_classes.h"
 
 namespace {
 
-QLabel* BoldTitle(QWidget* parent, const char* title) {
-  auto* label = new QLabel(QString::fromLatin1(title), parent);
-  label->setObjectName("lblPanelCaption");
-  QFont font = label->font();
-  font.setBold(true);
-  font.setPointSize(font.pointSize() + 2);
-  label->setFont(font);
-  return label;
-}
-
-template <class TPanel>
-TFormClassRegistration TextPanel(const char* className) {
-  return {className, [] { return std::make_unique<TPanel>(); }, &TPanel::Permits};
-}
-
 const TFormClassRegistration TextPanelRegistrations[] = {
-    TextPanel<TQVNoConfigPanelForm>("TQVNoConfigPanelForm"),
-    TextPanel<TVNSSysPrefReportPanelForm>("TVNSSysPrefReportPanelForm"),
-    TextPanel<TQVConfigNotImpForm>("TQVConfigNotImpForm"),
-    TextPanel<TQorNoSecurityNodePanelForm>("TQorNoSecurityNodePanelForm"),
-    TextPanel<TQORNoMetaDataNodePanelForm>("TQORNoMetaDataNodePanelForm"),
-    TextPanel<TVNSApplicationConfigPanelform>("TVNSApplicationConfigPanelform"),
-    TextPanel<TVNSWebsiteLinksPanelForm>("TVNSWebsiteLinksPanelForm"),
+    PanelRegistration<TQVNoConfigPanelForm>("TQVNoConfigPanelForm"),
+    PanelRegistration<TVNSSysPrefReportPanelForm>("TVNSSysPrefReportPanelForm"),
+    PanelRegistration<TQVConfigNotImpForm>("TQVConfigNotImpForm"),
+    PanelRegistration<TQorNoSecurityNodePanelForm>("TQorNoSecurityNodePanelForm"),
+    PanelRegistration<TQORNoMetaDataNodePanelForm>("TQORNoMetaDataNodePanelForm"),
+    PanelRegistration<TVNSApplicationConfigPanelform>("TVNSApplicationConfigPanelform"),
+    PanelRegistration<TVNSWebsiteLinksPanelForm>("TVNSWebsiteLinksPanelForm"),
 };
 
 }  // namespace
@@ -49,7 +35,7 @@ TQorTextPanelForm::TQorTextPanelForm(const char* className, const char* title,
   setObjectName(className);
   auto* layout = new QVBoxLayout(this);
   if (*title) {
-    lblPanelCaption = BoldTitle(this, title);
+    lblPanelCaption = NewPanelCaption(this, title);
     layout->addWidget(lblPanelCaption);
   }
   QString text;
@@ -127,7 +113,7 @@ bool TVNSApplicationConfigPanelform::Permits() {
 
 TVNSWebsiteLinksPanelForm::TVNSWebsiteLinksPanelForm() {
   setObjectName("TVNSWebsiteLinksPanelForm");
-  lblPanelCaption = BoldTitle(this, "Overview Page Customization");
+  lblPanelCaption = NewPanelCaption(this, "Overview Page Customization");
   static_cast<QVBoxLayout*>(layout())->insertWidget(0, lblPanelCaption);
 }
 

@@ -54,7 +54,9 @@ class UserReportTest : public SecurityDatabaseTest {
     Connection.reset();
   }
 
-  std::string Pages(const TUserReportFilter& filter) {
+  // Fills the tables for the filter and runs the layout over them.
+  void Run(const TUserReportFilter& filter, report::ReportRunOptions options,
+           const std::function<void(report::ReportRun&)>& use) {
     report_testing::EnsureGuiApplication();
     Report->Fill(filter);
     std::unique_ptr<report::ReportModel> layout = UserRightsReportLayout();
@@ -63,10 +65,16 @@ class UserReportTest : public SecurityDatabaseTest {
     Report->AddPipelines(pipelines);
     report::FunctionRegistry functions;
     report::AddBuiltinFunctions(functions);
-    report::ReportRunOptions options;
     options.printTime = EncodeDateTime(2026, 3, 2, 9, 30, 0, 0);
-    return report::DumpPages(
-        report::ReportRun(*layout, pipelines, functions, report::DeviceRegistry::withFileDevices(), options).pages());
+    const report::DeviceRegistry devices = report::DeviceRegistry::withFileDevices();
+    report::ReportRun run(*layout, pipelines, functions, devices, options);
+    use(run);
+  }
+
+  std::string Pages(const TUserReportFilter& filter) {
+    std::string dump;
+    Run(filter, {}, [&dump](report::ReportRun& run) { dump = report::DumpPages(run.pages()); });
+    return dump;
   }
 
   std::unique_ptr<db::Database> Connection;
@@ -129,22 +137,13 @@ TEST_F(UserReportTest, ThePagesMatchTheirReferences) {
 }
 
 TEST_F(UserReportTest, ThePdfShowsTheTitlesAndUsers) {
-  report_testing::EnsureGuiApplication();
   TUserReportFilter filter;
   filter.Details = true;
-  Report->Fill(filter);
-  std::unique_ptr<report::ReportModel> layout = UserRightsReportLayout();
-  Report->ApplyFilterToLayout(*layout);
-  report::PipelineSet pipelines;
-  Report->AddPipelines(pipelines);
-  report::FunctionRegistry functions;
-  report::AddBuiltinFunctions(functions);
   const std::string folder = report_testing::TestFolder("user_rights");
   report::ReportRunOptions options;
   options.device = report::PdfDeviceName;
   options.fileName = folder + "/user_rights.pdf";
-  options.printTime = EncodeDateTime(2026, 3, 2, 9, 30, 0, 0);
-  report::ReportRun(*layout, pipelines, functions, report::DeviceRegistry::withFileDevices(), options).print();
+  Run(filter, options, [](report::ReportRun& run) { run.print(); });
   const std::string text = report_testing::CommandOutput("pdftotext -layout '" + options.fileName + "' -");
   report_testing::ExpectReference("user_rights_report_pdf.txt", text);
   std::filesystem::remove_all(folder);

@@ -3,13 +3,18 @@
 // find them.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "admin/general_prefs_panel.h"
 #include "admin/preference_dialogs.h"
 #include "admin/text_panels.h"
+#include "admin/user_report_filter_form.h"
+#include "platform/report/ui/preview_window.h"
+#include "reportframework/ui/report_run_ui.h"
 #include "controls/layout_routines.h"
 #include "platform/ui/framework/form_panel.h"
 #include "qv_main_form_fixture.h"
@@ -31,6 +36,21 @@ std::string PageTitle(TQorCategoryDetailForm& dialog, const char* node) {
   return page && page->lblPanelCaption ? page->lblPanelCaption->text().toStdString() : std::string();
 }
 
+// Runs Act once on the first modal dialog of class TDialog that shows.
+template <class TDialog>
+void OnModalOf(std::function<void(TDialog&)> act) {
+  auto* timer = new QTimer();
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    auto* dialog = dynamic_cast<TDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || !dialog->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    act(*dialog);
+  });
+  timer->start();
+}
+
 class QVPreferencesRoadTest : public QVMainFormTest {
  protected:
   void SetUp() override {
@@ -39,6 +59,9 @@ class QVPreferencesRoadTest : public QVMainFormTest {
     GivenUser("CLERK", "QV_ADMINS");
     GivenUser("VISITOR", "QV_PUBLIC");
     GrantPrivileges();
+    // The preview, as QV's start-up installs it.
+    static const bool previewInstalled = (InstallReportRunWindows(), true);
+    (void)previewInstalled;
     Main->resize(1024, 700);
     Main->show();
     ShowActive(Main.get());
@@ -83,6 +106,18 @@ TEST_F(QVPreferencesRoadTest, TheAdministratorSeesMetadataAndSecurity) {
     PageTitle(dialog, "Users");
     EXPECT_TRUE(dialog.btnPrint->isVisible()) << "a security page prints its report";
     SaveScreenshot(&dialog, "preferences_security_users");
+    // Print: the filter, then the preview.
+    bool previewed = false;
+    OnModalOf<TQorUserReportFilterForm>([](TQorUserReportFilterForm& filter) { filter.OkButton->click(); });
+    OnModalOf<report::PreviewWindow>([&previewed](report::PreviewWindow& preview) {
+      previewed = true;
+      preview.showNormal();
+      preview.resize(900, 700);
+      SaveScreenshot(&preview, "user_report_preview");
+      preview.reject();
+    });
+    dialog.btnPrint->click();
+    EXPECT_TRUE(previewed);
   });
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
