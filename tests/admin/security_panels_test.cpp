@@ -189,7 +189,7 @@ TEST_F(SecurityPanelsTest, AnEditWithUntouchedPasswordBoxesKeepsThePasswordTyped
   EXPECT_EQ(accounts, std::vector<std::string>{"CLERK4:Typed4Before:Fourth"});
 }
 
-TEST_F(SecurityPanelsTest, TypingTheHeldTextIntoTheBoxesSetsIt) {
+TEST_F(SecurityPanelsTest, TypingTheHeldTextIntoTheBoxesSetsItAndNamesModifyTheAccount) {
   Execute({"insert into sy_ath_users values ('CLERK6', 'Cy', 'Clerk')"});
   Accounts.push_back({"CLERK6", "", "Cy", "", "Clerk", false});
   Rights->OpenData();
@@ -201,6 +201,7 @@ TEST_F(SecurityPanelsTest, TypingTheHeldTextIntoTheBoxesSetsIt) {
       edit->clear();
       QTest::keyClicks(edit, TQorIbxAuthUserForm::KeepPasswordText);
     }
+    form->LastNameEdit->setText("Clerkson");
     SaveScreenshot(form, "security_user_dialog");
     form->OkButton->click();
   });
@@ -208,6 +209,7 @@ TEST_F(SecurityPanelsTest, TypingTheHeldTextIntoTheBoxesSetsIt) {
   panel->ApplyUpdates();
   ASSERT_EQ(Accounts.size(), 1u);
   EXPECT_EQ(Accounts[0].password, TQorIbxAuthUserForm::KeepPasswordText);
+  EXPECT_EQ(Accounts[0].lastName, "Clerkson") << "a change of names modifies the account";
 }
 
 TEST_F(SecurityPanelsTest, TheGroupDialogRefusesBadCodesInItsOrder) {
