@@ -1,0 +1,89 @@
+#include "parcels/rules/parcel_search.h"
+
+#include "foundation/model/custom_models.h"
+#include "models/prefixed_tables/qv_parcels.h"
+#include "storage/storage.h"
+
+namespace {
+
+// The text with `before` put in front of its one "%s" slot ("%%" is a
+// percent sign, not a slot).
+std::string WithKeySlotWidened(const std::string& whereTemplate, const std::string& before) {
+  for (std::size_t i = 0; i + 1 < whereTemplate.size(); ++i) {
+    if (whereTemplate[i] != '%') continue;
+    if (whereTemplate[i + 1] == 's') return whereTemplate.substr(0, i) + before + whereTemplate.substr(i);
+    ++i;
+  }
+  return whereTemplate;
+}
+
+}  // namespace
+
+TVNSParcelSearch::TVNSParcelSearch(TStorage& storage) : TVNSSearch(&storage), FStorage(storage) {}
+
+std::string TVNSParcelSearch::BoundaryKey(const TCustomModel& row) {
+  return static_cast<const TCustomQvParcel&>(row).GetParcelnbr().substr(0, BoundaryKeyWidth);
+}
+
+void TVNSParcelSearch::ReadPage(const std::function<TCustomModels*()>& read) {
+  GarbageCollect();
+  Models = nullptr;
+  Models = read();
+}
+
+void TVNSParcelSearch::Filter(const std::string& where, const std::string& orderBy) {
+  TVNSSearch::Filter(where, orderBy);
+  ReadPage([&] { return FStorage.TQvParcels_ByCreateFirstPage(RecordsPerPage, BaseFilter, orderBy); });
+}
+
+void TVNSParcelSearch::FirstPage(const std::string& orderBy) {
+  TVNSSearch::FirstPage(orderBy);
+  ReadPage([&] { return FStorage.TQvParcels_ByCreateFirstPage(RecordsPerPage, BaseFilter, orderBy); });
+}
+
+void TVNSParcelSearch::LastPage(const std::string& orderBy) {
+  TVNSSearch::LastPage(orderBy);
+  ReadPage([&] { return FStorage.TQvParcels_ByCreateLastPage(RecordsPerPage, WhereClause, ReverseSortOrder(orderBy)); });
+}
+
+void TVNSParcelSearch::NextPage(const TCustomModel& model, const std::string& propNames,
+                                const std::string& sortFields) {
+  TVNSSearch::NextPage(model, propNames, sortFields);
+  const std::string key = BoundaryKey(model);
+  ReadPage([&] { return FStorage.TQvParcels_ByCreateNextPage(key, RecordsPerPage, WhereClause, sortFields); });
+}
+
+void TVNSParcelSearch::NextPage(const Variant& keyValue, const Variant& sortValue, const std::string& propNames,
+                                const std::string& sortFields) {
+  TVNSSearch::NextPage(keyValue, sortValue, propNames, sortFields);
+  const std::string key = keyValue.IsEmpty() || keyValue.IsNull() ? std::string() : keyValue.AsString();
+  ReadPage([&] { return FStorage.TQvParcels_ByCreateNextPage(key.substr(0, BoundaryKeyWidth), RecordsPerPage, WhereClause,
+                                                   sortFields); });
+}
+
+void TVNSParcelSearch::PriorPage(const TCustomModel& model, const std::string& propNames,
+                                 const std::string& sortFields) {
+  TVNSSearch::PriorPage(model, propNames, sortFields);
+  const std::string key = BoundaryKey(model);
+  ReadPage([&] { return FStorage.TQvParcels_ByCreatePriorPage(key, RecordsPerPage, WhereClause, ReverseSortOrder(sortFields)); });
+}
+
+void TVNSParcelSearch::KeyedPage(const TCustomModel& model, const std::string& propNames,
+                                 const std::string& sortFields) {
+  // The next-page text with the boundary parcel itself let in: rows of equal
+  // sort values before it stay out, so the page starts at model.
+  const std::string key = BoundaryKey(model);
+  WhereClause = WithKeySlotWidened(ComputeWhereClause(false, model, propNames, sortFields),
+                                   "(PARCELNBR = '" + EncodeQuotes(key) + "') or ");
+  ReadPage([&] { return FStorage.TQvParcels_ByCreateNextPage(key, RecordsPerPage, WhereClause, sortFields); });
+}
+
+bool TVNSParcelSearch::PriorExists(const TCustomModel& model, const std::string& propNames,
+                                   const std::string& sortFields) {
+  TVNSSearch::PriorExists(model, propNames, sortFields);
+  TCustomModels* before =
+      FStorage.TQvParcels_ByCreatePriorPage(BoundaryKey(model), 1, WhereClause, ReverseSortOrder(sortFields));
+  const bool exists = before != nullptr && before->Count() > 0;
+  if (before) FStorage.ClearSpecificModel(before);
+  return exists;
+}
