@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "framework/view_service.h"
+#include "taxrules/parcels/tbl_parcel_business_rules.h"
 
 class TCustomModel;
 class TParcelBusinessRules;
 class TTblParcel;
-class TTblParcelBusinessRules;
 
 // Walks the parcel search's page and keeps inquiry rules over the row at the
 // position; on request also the edit rules of that parcel's PARCELS row.
