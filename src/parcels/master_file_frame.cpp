@@ -33,15 +33,6 @@ constexpr int SplitYearRole = Qt::UserRole + 1;
 constexpr int SplitDateRole = Qt::UserRole + 2;
 constexpr const char* SwitchRefusal = "You must save or cancel your changes before you may switch tabs.";
 
-TQORListView* DetailList(QWidget* parent, const char* name, const QStringList& captions) {
-  auto* list = new TQORListView(parent);
-  list->setObjectName(QString::fromLatin1(name));
-  list->setColumnCount(captions.size());
-  list->setHeaderLabels(captions);
-  list->setRootIsDecorated(false);
-  return list;
-}
-
 QString SplitTypeText(const std::string& type) { return type == "S" ? QStringLiteral("Split") : QStringLiteral("Combine"); }
 
 std::string ParcelWhere(const std::string& parcelNbr) {
@@ -76,7 +67,7 @@ TQVMasterFileFrame::TQVMasterFileFrame(QWidget* parent) : TQORFrame(parent) {
   AddPage(pgcValues, "tsTIFAs", "&TIFAs && Certificates  ");
   QWidget* taxable = AddPage(pgcValues, "tsTaxableXs", "Taxable Value E&xemptions");
   AddPage(pgcValues, "tsLevyXs", "Lev&y Exemptions");
-  lvTaxableXs = DetailList(taxable, "lvTaxableXs",
+  lvTaxableXs = NewDetailList(taxable, "lvTaxableXs",
                            {"YEAR", "Taxable", "Type", "Rate", "PTX", "Start Yr", "Final Yr", "-"});
   (new QVBoxLayout(taxable))->addWidget(lvTaxableXs);
   (new QVBoxLayout(assessment))->addWidget(pgcValues);
@@ -85,9 +76,9 @@ TQVMasterFileFrame::TQVMasterFileFrame(QWidget* parent) : TQORFrame(parent) {
   pcDescriptionsSplits->setObjectName(QStringLiteral("pcDescriptionsSplits"));
   AddPage(pcDescriptionsSplits, "tsDescriptions", "Descriptions");
   QWidget* splits = AddPage(pcDescriptionsSplits, "tsSplitsHistory", "Splits History");
-  lvSplits = DetailList(splits, "lvSplits", {"Split Date", "Split Year", "Transaction Type"});
+  lvSplits = NewDetailList(splits, "lvSplits", {"Split Date", "Split Year", "Transaction Type"});
   lvSplitChildren =
-      DetailList(splits, "lvSplitChildren", {"Child Parcel Number", "Split Date", "Split Year", "Transaction Type"});
+      NewDetailList(splits, "lvSplitChildren", {"Child Parcel Number", "Split Date", "Split Year", "Transaction Type"});
   btnEditSplit = new QPushButton(QStringLiteral("Edit Split"), splits);
   btnEditSplit->setObjectName(QStringLiteral("btnEditSplit"));
   btnNewSplit = new QPushButton(QStringLiteral("New Split"), splits);

@@ -48,7 +48,11 @@ QPlainTextEdit* ReadOnlyMemo(QWidget* parent, const char* name) {
   return memo;
 }
 
-TQORListView* ReadOnlyList(QWidget* parent, const char* name, const QStringList& captions) {
+std::string ShortDate(TDateTime date) { return date == 0 || date == NullDate ? std::string() : DateToString(date); }
+
+}  // namespace
+
+TQORListView* NewDetailList(QWidget* parent, const char* name, const QStringList& captions) {
   auto* list = new TQORListView(parent);
   list->setObjectName(QString::fromLatin1(name));
   list->setColumnCount(captions.size());
@@ -56,10 +60,6 @@ TQORListView* ReadOnlyList(QWidget* parent, const char* name, const QStringList&
   list->setRootIsDecorated(false);
   return list;
 }
-
-std::string ShortDate(TDateTime date) { return date == 0 || date == NullDate ? std::string() : DateToString(date); }
-
-}  // namespace
 
 TQVMasterFileGeneralPage::TQVMasterFileGeneralPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("tsGeneral"));
@@ -89,8 +89,8 @@ TQVMasterFileGeneralPage::TQVMasterFileGeneralPage(QWidget* parent) : QWidget(pa
   lbByValue->setObjectName(QStringLiteral("lbByValue"));
   edtSaleDate = ReadOnlyBox(this, "edtSaleDate");
   edtAppraisalDate = ReadOnlyBox(this, "edtAppraisalDate");
-  lvAssessmentCodes = ReadOnlyList(this, "lvAssessmentCodes", {"CD", "Description", ""});
-  lvParcelNotes = ReadOnlyList(this, "lvParcelNotes", {"Notes", "Category", "TaxYr", "!", "Report"});
+  lvAssessmentCodes = NewDetailList(this, "lvAssessmentCodes", {"CD", "Description", ""});
+  lvParcelNotes = NewDetailList(this, "lvParcelNotes", {"Notes", "Category", "TaxYr", "!", "Report"});
   btnMapMe = new QPushButton(QStringLiteral("&Map Me"), this);
   btnMapMe->setObjectName(QStringLiteral("btnMapMe"));
 

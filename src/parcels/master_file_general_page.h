@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -7,8 +8,12 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+
 class TParcel;
 class TQORListView;
+
+// A read-only list of the parcel detail with its column captions.
+TQORListView* NewDetailList(QWidget* parent, const char* name, const QStringList& captions);
 
 // The General page of the parcel detail: codes with their names, location,
 // dates, the parcel's districts and levy exemptions, its notes and Map Me.
