@@ -3,7 +3,7 @@
 // screen does (pages of 60 read as 61 rows), sorted by parcel number, owner
 // name and property address: the first page, the median of 25 Page Downs and
 // Last Page. The same page statements run bare through the database layer
-// (rows fetched, no models made) give the ratio search/bare (target at most
+// (rows fetched, no models made, the same order) give the ratio search/bare (target at most
 // 1.3); last/first is the target of at most 2.
 
 #include <algorithm>
@@ -88,9 +88,13 @@ int main(int argc, char** argv) {
   bool withinTarget = true;
   for (const TSort& sort : {TSort{"ParcelNbr", "Parcelnbr"}, TSort{"ownersortname", "Ownersortname"},
                             TSort{"propsortaddr", "Propsortaddr"}}) {
-    const double first = Ms([&] { search.Filter("", sort.Field); });
+    // The order the search hands the finders.
+    const std::string order = TVNSParcelSearch::KeyQualifiedOrder(sort.Field);
+    std::vector<double> firsts;
+    for (int i = 0; i < 5; ++i) firsts.push_back(Ms([&] { search.Filter("", sort.Field); }));
+    const double first = Median(firsts);
     const double bareFirst = BareMs(storage.Database(), QueryPageLines(object, TQueryPage::First, PageRows + 1,
-                                                                       search.BaseFilter, sort.Field));
+                                                                       search.BaseFilter, order));
     std::vector<double> downs;
     std::vector<double> bareDowns;
     for (int i = 0; i < PageDowns; ++i) {
@@ -98,18 +102,18 @@ int main(int argc, char** argv) {
       const std::string key = "'" + TVNSParcelSearch::BoundaryKey(boundary) + "'";
       downs.push_back(Ms([&] { search.NextPage(boundary, sort.Property, sort.Field); }));
       bareDowns.push_back(BareMs(storage.Database(), QueryKeyedPageLines(object, TQueryPage::Next, key, PageRows + 1,
-                                                                         search.WhereClause, sort.Field)));
+                                                                         search.WhereClause, order)));
     }
     const double last = Ms([&] { search.LastPage(sort.Field); });
     const double bareLast =
         BareMs(storage.Database(), QueryPageLines(object, TQueryPage::Last, PageRows + 1, search.WhereClause,
-                                                  TQORSearch::ReverseSortOrder(sort.Field)));
+                                                  TVNSParcelSearch::KeyQualifiedOrder(TQORSearch::ReverseSortOrder(sort.Field))));
     const double down = Median(downs);
     const double bareDown = Median(bareDowns);
     const double ratio = down / bareDown;
     const double lastFirst = last / first;
     withinTarget = withinTarget && ratio <= 1.3 && lastFirst <= 2.0;
-    std::printf("%-14s first %7.2f ms (bare %7.2f)  page down median %7.2f ms (bare %7.2f)  last %7.2f ms (bare %7.2f)"
+    std::printf("%-20s first %7.2f ms (bare %7.2f)  page down median %7.2f ms (bare %7.2f)  last %7.2f ms (bare %7.2f)"
                 "  search/bare %.2f  last/first %.2f\n",
                 sort.Field, first, bareFirst, down, bareDown, last, bareLast, ratio, lastFirst);
   }

@@ -1,6 +1,10 @@
 #include "parcels/rules/parcel_search.h"
 
+#include <algorithm>
+
 #include "foundation/model/custom_models.h"
+#include "foundation/values/qor_strings_chars.h"
+#include "foundation/values/text_basics.h"
 #include "models/prefixed_tables/qv_parcels.h"
 #include "storage/storage.h"
 
@@ -21,6 +25,22 @@ std::string WithKeySlotWidened(const std::string& whereTemplate, const std::stri
 
 TVNSParcelSearch::TVNSParcelSearch(TStorage& storage) : TVNSSearch(&storage), FStorage(storage) {}
 
+std::string TVNSParcelSearch::KeyQualifiedOrder(const std::string& order) {
+  std::string qualified;
+  std::size_t start = 0;
+  while (start <= order.size()) {
+    const std::size_t comma = std::min(order.find(',', start), order.size());
+    std::string item = Trim(order.substr(start, comma - start));
+    const std::size_t blank = item.find(' ');
+    if (LowerCase(item.substr(0, blank)) == "parcelnbr")
+      item = "QV_PARCELS.PARCELNBR" + (blank == std::string::npos ? std::string() : item.substr(blank));
+    if (!item.empty()) qualified += (qualified.empty() ? "" : ",") + item;
+    start = comma + 1;
+  }
+  return qualified;
+}
+
+
 std::string TVNSParcelSearch::BoundaryKey(const TCustomModel& row) {
   return static_cast<const TCustomQvParcel&>(row).GetParcelnbr().substr(0, BoundaryKeyWidth);
 }
@@ -33,24 +53,24 @@ void TVNSParcelSearch::ReadPage(const std::function<TCustomModels*()>& read) {
 
 void TVNSParcelSearch::Filter(const std::string& where, const std::string& orderBy) {
   TVNSSearch::Filter(where, orderBy);
-  ReadPage([&] { return FStorage.TQvParcels_ByCreateFirstPage(RecordsPerPage, BaseFilter, orderBy); });
+  ReadPage([&] { return FStorage.TQvParcels_ByCreateFirstPage(RecordsPerPage, BaseFilter, KeyQualifiedOrder(orderBy)); });
 }
 
 void TVNSParcelSearch::FirstPage(const std::string& orderBy) {
   TVNSSearch::FirstPage(orderBy);
-  ReadPage([&] { return FStorage.TQvParcels_ByCreateFirstPage(RecordsPerPage, BaseFilter, orderBy); });
+  ReadPage([&] { return FStorage.TQvParcels_ByCreateFirstPage(RecordsPerPage, BaseFilter, KeyQualifiedOrder(orderBy)); });
 }
 
 void TVNSParcelSearch::LastPage(const std::string& orderBy) {
   TVNSSearch::LastPage(orderBy);
-  ReadPage([&] { return FStorage.TQvParcels_ByCreateLastPage(RecordsPerPage, WhereClause, ReverseSortOrder(orderBy)); });
+  ReadPage([&] { return FStorage.TQvParcels_ByCreateLastPage(RecordsPerPage, WhereClause, KeyQualifiedOrder(ReverseSortOrder(orderBy))); });
 }
 
 void TVNSParcelSearch::NextPage(const TCustomModel& model, const std::string& propNames,
                                 const std::string& sortFields) {
   TVNSSearch::NextPage(model, propNames, sortFields);
   const std::string key = BoundaryKey(model);
-  ReadPage([&] { return FStorage.TQvParcels_ByCreateNextPage(key, RecordsPerPage, WhereClause, sortFields); });
+  ReadPage([&] { return FStorage.TQvParcels_ByCreateNextPage(key, RecordsPerPage, WhereClause, KeyQualifiedOrder(sortFields)); });
 }
 
 void TVNSParcelSearch::NextPage(const Variant& keyValue, const Variant& sortValue, const std::string& propNames,
@@ -58,14 +78,14 @@ void TVNSParcelSearch::NextPage(const Variant& keyValue, const Variant& sortValu
   TVNSSearch::NextPage(keyValue, sortValue, propNames, sortFields);
   const std::string key = keyValue.IsEmpty() || keyValue.IsNull() ? std::string() : keyValue.AsString();
   ReadPage([&] { return FStorage.TQvParcels_ByCreateNextPage(key.substr(0, BoundaryKeyWidth), RecordsPerPage, WhereClause,
-                                                   sortFields); });
+                                                   KeyQualifiedOrder(sortFields)); });
 }
 
 void TVNSParcelSearch::PriorPage(const TCustomModel& model, const std::string& propNames,
                                  const std::string& sortFields) {
   TVNSSearch::PriorPage(model, propNames, sortFields);
   const std::string key = BoundaryKey(model);
-  ReadPage([&] { return FStorage.TQvParcels_ByCreatePriorPage(key, RecordsPerPage, WhereClause, ReverseSortOrder(sortFields)); });
+  ReadPage([&] { return FStorage.TQvParcels_ByCreatePriorPage(key, RecordsPerPage, WhereClause, KeyQualifiedOrder(ReverseSortOrder(sortFields))); });
 }
 
 void TVNSParcelSearch::KeyedPage(const TCustomModel& model, const std::string& propNames,
@@ -75,14 +95,14 @@ void TVNSParcelSearch::KeyedPage(const TCustomModel& model, const std::string& p
   const std::string key = BoundaryKey(model);
   WhereClause = WithKeySlotWidened(ComputeWhereClause(false, model, propNames, sortFields),
                                    "(PARCELNBR = '" + EncodeQuotes(key) + "') or ");
-  ReadPage([&] { return FStorage.TQvParcels_ByCreateNextPage(key, RecordsPerPage, WhereClause, sortFields); });
+  ReadPage([&] { return FStorage.TQvParcels_ByCreateNextPage(key, RecordsPerPage, WhereClause, KeyQualifiedOrder(sortFields)); });
 }
 
 bool TVNSParcelSearch::PriorExists(const TCustomModel& model, const std::string& propNames,
                                    const std::string& sortFields) {
   TVNSSearch::PriorExists(model, propNames, sortFields);
   TCustomModels* before =
-      FStorage.TQvParcels_ByCreatePriorPage(BoundaryKey(model), 1, WhereClause, ReverseSortOrder(sortFields));
+      FStorage.TQvParcels_ByCreatePriorPage(BoundaryKey(model), 1, WhereClause, KeyQualifiedOrder(ReverseSortOrder(sortFields)));
   const bool exists = before != nullptr && before->Count() > 0;
   if (before) FStorage.ClearSpecificModel(before);
   return exists;

@@ -30,6 +30,11 @@ class TVNSParcelSearch : public TVNSSearch {
   // Reads one row before model; the page is left alone.
   bool PriorExists(const TCustomModel& model, const std::string& propNames, const std::string& sortFields) override;
 
+  // The order with a parcel-number item written as the finders' own key term
+  // (QV_PARCELS.PARCELNBR): they then see that it already sorts by the key
+  // and add no second parcel-number term, which would make the engine sort
+  // every parcel instead of reading along the key.
+  static std::string KeyQualifiedOrder(const std::string& order);
   // The row's parcel number cut to BoundaryKeyWidth.
   static std::string BoundaryKey(const TCustomModel& row);
 
