@@ -315,6 +315,18 @@ TEST_F(MasterFileFormTest, ViewsHandTheParcelOverAndAnEmptyListOrMissingAddressC
   ASSERT_EQ(Dialogs.Messages().size(), 1u);
   EXPECT_EQ(Dialogs.Messages()[0].Message, IncompleteAddressMessage);
   EXPECT_EQ(Dialogs.Messages()[0].DialogType, mtError);
+
+  // While an assessment frame edits, its sub-page stays.
+  form.ViewClick(1);
+  QTabWidget* values = form.frameMasterFile->pgcValues;
+  form.frameMasterFile->SetAllowSwitch(false);
+  Dialogs.QueueMessageAnswer(mrOk);
+  values->setCurrentIndex(TQVMasterFileFrame::TaxableExemptions);
+  EXPECT_EQ(values->currentIndex(), TQVMasterFileFrame::GeneralValues);
+  EXPECT_EQ(Dialogs.Messages().back().Message, "You must save or cancel your changes before you may switch tabs.");
+  form.frameMasterFile->SetAllowSwitch(true);
+  values->setCurrentIndex(TQVMasterFileFrame::TaxableExemptions);
+  EXPECT_EQ(values->currentIndex(), TQVMasterFileFrame::TaxableExemptions);
 }
 
 TEST_F(MasterFileFormTest, TheGridLayoutIsKeptAndResetAndAReloadReturnsToTheTopRowAndSelection) {
