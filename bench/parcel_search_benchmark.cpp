@@ -1,8 +1,8 @@
 // Builds parcels with their owners and addresses (100,000 by default, or the
 // count given), then pages through them with the parcel search as the parcel
 // screen does (pages of 60 read as 61 rows), sorted by parcel number, owner
-// name and property address: the first page, the median of 25 Page Downs and
-// Last Page. The same page statements run bare through the database layer
+// name and property address: the first page and Last Page (medians of 5) and
+// the median of 25 Page Downs. The same page statements run bare through the database layer
 // (rows fetched, no models made, the same order) give the ratio search/bare (target at most
 // 1.3); last/first is the target of at most 2.
 
@@ -104,10 +104,16 @@ int main(int argc, char** argv) {
       bareDowns.push_back(BareMs(storage.Database(), QueryKeyedPageLines(object, TQueryPage::Next, key, PageRows + 1,
                                                                          search.WhereClause, order)));
     }
-    const double last = Ms([&] { search.LastPage(sort.Field); });
-    const double bareLast =
-        BareMs(storage.Database(), QueryPageLines(object, TQueryPage::Last, PageRows + 1, search.WhereClause,
-                                                  TVNSParcelSearch::KeyQualifiedOrder(TQORSearch::ReverseSortOrder(sort.Field))));
+    std::vector<double> lasts;
+    std::vector<double> bareLasts;
+    const std::string lastOrder = TVNSParcelSearch::KeyQualifiedOrder(TQORSearch::ReverseSortOrder(sort.Field));
+    for (int i = 0; i < 5; ++i) {
+      lasts.push_back(Ms([&] { search.LastPage(sort.Field); }));
+      bareLasts.push_back(BareMs(storage.Database(), QueryPageLines(object, TQueryPage::Last, PageRows + 1,
+                                                                    search.WhereClause, lastOrder)));
+    }
+    const double last = Median(lasts);
+    const double bareLast = Median(bareLasts);
     const double down = Median(downs);
     const double bareDown = Median(bareDowns);
     const double ratio = down / bareDown;

@@ -10,6 +10,15 @@
 
 namespace {
 
+std::string PercentsDoubled(const std::string& text) {
+  std::string doubled;
+  for (char ch : text) {
+    doubled += ch;
+    if (ch == '%') doubled += ch;
+  }
+  return doubled;
+}
+
 // The text with `before` put in front of its one "%s" slot ("%%" is a
 // percent sign, not a slot).
 std::string WithKeySlotWidened(const std::string& whereTemplate, const std::string& before) {
@@ -40,6 +49,22 @@ std::string TVNSParcelSearch::KeyQualifiedOrder(const std::string& order) {
   return qualified;
 }
 
+
+std::string TVNSParcelSearch::ComputeWhereClause(bool prior, const TPersistent& model, const std::string& propNames,
+                                                 const std::string& sortFields) {
+  if (sortFields.find(',') != std::string::npos || propNames.find(',') != std::string::npos)
+    return TVNSSearch::ComputeWhereClause(prior, model, propNames, sortFields);
+  const std::string field = Trim(sortFields);
+  const std::string column = field.substr(0, field.find(' '));
+  const std::string upper = UpperCase(field);
+  const bool descending = upper.size() > 5 && upper.compare(upper.size() - 5, 5, " DESC") == 0;
+  const bool before = descending != prior;
+  const std::string literal = PropToString(model, Trim(propNames));
+  // The rows past the boundary, then the sort column's bound alone: the
+  // engine reads the sort index from the bound instead of sorting the rest.
+  return "((" + column + " = " + literal + " and (%s)) or (" + column + (before ? " < " : " > ") + literal +
+         ")) and (" + PercentsDoubled(BaseFilter) + ") and (" + column + (before ? " <= " : " >= ") + literal + ")";
+}
 
 std::string TVNSParcelSearch::BoundaryKey(const TCustomModel& row) {
   return static_cast<const TCustomQvParcel&>(row).GetParcelnbr().substr(0, BoundaryKeyWidth);

@@ -16,6 +16,11 @@ class TVNSParcelSearch : public TVNSSearch {
 
   explicit TVNSParcelSearch(TStorage& storage);
 
+  // For one sort field: the keyset condition, the base filter and the sort
+  // column's own bound, which lets the engine read along the sort index.
+  std::string ComputeWhereClause(bool prior, const TPersistent& model, const std::string& propNames,
+                                 const std::string& sortFields) override;
+  using TVNSSearch::ComputeWhereClause;
   void Filter(const std::string& where, const std::string& orderBy) override;
   void FirstPage(const std::string& orderBy) override;
   void NextPage(const TCustomModel& model, const std::string& propNames, const std::string& sortFields) override;
