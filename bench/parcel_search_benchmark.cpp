@@ -2,9 +2,10 @@
 // count given), then pages through them with the parcel search as the parcel
 // screen does (pages of 60 read as 61 rows), sorted by parcel number, owner
 // name and property address: the first page and Last Page (medians of 5) and
-// the median of 25 Page Downs. The same page statements run bare through the database layer
-// (rows fetched, no models made, the same order) give the ratio search/bare (target at most
-// 1.3); last/first is the target of at most 2.
+// the median of 25 Page Downs. The same page statements run bare through the
+// database layer (rows fetched, no models made, the same order) give the
+// ratio search/bare (target at most 1.3); last/first is the target of at
+// most 2.
 
 #include <algorithm>
 #include <chrono>
