@@ -222,6 +222,7 @@ void TQVMasterFileFrame::LoadSplitsHistory(const std::string& parcelNbr) {
     item->setData(0, SplitYearRole, row->GetTaxyear());
     item->setData(0, SplitDateRole, row->GetAsofdate());
   }
+  lvSplits->WidenColumnsToContents();
   if (lvSplits->topLevelItemCount() > 0) {
     lvSplits->setCurrentItem(lvSplits->topLevelItem(0));
     if (lvSplits->isVisible()) lvSplits->setFocus();
@@ -252,4 +253,5 @@ void TQVMasterFileFrame::LoadSplitChildren(const QTreeWidgetItem* split) {
       item->setFont(column, link);
     }
   }
+  lvSplitChildren->WidenColumnsToContents();
 }
