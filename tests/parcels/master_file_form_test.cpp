@@ -128,10 +128,11 @@ class MasterFileFormTest : public ParcelRulesTest {
     Rights = std::make_unique<TQorIbxAuthDataModule>(Db(), "qv");
     QorIbxAuthDataModule = Rights.get();
   }
+  template <class Screen = TQVMasterFileForm>
   TQVMasterFileForm& Open() {
     if (!Rights) GrantGroup("QV_ADMINS");
     Search = std::make_unique<TQVMasterFileQuickSearchForm>();
-    Form = std::make_unique<TQVMasterFileForm>();
+    Form = std::make_unique<Screen>();
     Form->resize(1000, 760);
     Form->SetVNSMainForm(&MainForm);
     Form->SetQuickSearchForm(Search.get());
@@ -181,6 +182,12 @@ class MasterFileFormTest : public ParcelRulesTest {
 
 using Texts = std::vector<std::string>;
 
+// The parcel screen on a screen wider than 1024 pixels.
+class TWideMasterFileForm : public TQVMasterFileForm {
+ protected:
+  int ScreenWidth() const override { return 1280; }
+};
+
 TEST_F(MasterFileFormTest, QuickSearchesSortTheListAndTheStatusComboLeavesRetiredClassesOut) {
   TQVMasterFileForm& form = Open();
   EXPECT_EQ(Column(TQVMPRListViewExec::ParcelNbr).size(), 40u) << "a page of 40 rows up to 1024 pixels";
@@ -222,6 +229,10 @@ TEST_F(MasterFileFormTest, QuickSearchesSortTheListAndTheStatusComboLeavesRetire
   QTest::keyClick(Search->edtOwnerName, Qt::Key_X);
   EXPECT_EQ(Grid()->model()->rowCount(), 0);
   EXPECT_FALSE(Search->btnAdvanced->isEnabled());
+
+  Form.reset();
+  Open<TWideMasterFileForm>();
+  EXPECT_EQ(Column(TQVMPRListViewExec::ParcelNbr).size(), 60u) << "60 rows wider than 1024 pixels";
 }
 
 TEST_F(MasterFileFormTest, TheGeneralPageShowsCodesNotesAndOpensTheMapOfACompleteAddress) {
