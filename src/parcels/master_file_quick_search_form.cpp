@@ -99,19 +99,19 @@ void TQVMasterFileQuickSearchForm::btnSearchClick() {
   TQVMasterFileForm& screen = ParcelScreen(*this);
   screen.SetInFilter(true);
   // The last search is kept whether the search runs or fails.
-  struct TAfterSearch {
-    TQVMasterFileQuickSearchForm& Form;
-    TQVMasterFileForm& Screen;
-    ~TAfterSearch() {
-      Screen.SetInFilter(false);
-      Form.StoreLastSearch();
-    }
-  } after{*this, screen};
-  std::string sql;
-  CreateSQL(sql);
-  screen.SetFilterAndFocusList(sql);
-  screen.SetCurrentFilter(CreateEnglishSQL(), CreateCurrentFilter());
-  FChanged = false;
+  try {
+    std::string sql;
+    CreateSQL(sql);
+    screen.SetFilterAndFocusList(sql);
+    screen.SetCurrentFilter(CreateEnglishSQL(), CreateCurrentFilter());
+    FChanged = false;
+  } catch (...) {
+    screen.SetInFilter(false);
+    StoreLastSearch();
+    throw;
+  }
+  screen.SetInFilter(false);
+  StoreLastSearch();
 }
 
 void TQVMasterFileQuickSearchForm::FilterWithoutFocus() {
