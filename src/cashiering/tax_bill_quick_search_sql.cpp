@@ -20,12 +20,6 @@ std::string TaxBillNameSearchText(const std::string& name) {
 
 }  // namespace
 
-std::string WhereWithoutLeadingAnd(const std::string& text) {
-  std::string result = Trim(text);
-  if (result.compare(0, 3, "and") == 0) result = Trim(result.substr(3));
-  return result;
-}
-
 void TaxYearDscRange(const std::string& year, int& low, int& high) {
   high = -((TaxPeriodToYear("S" + year) - 1900) * TaxYearDscStep);
   low = high - (TaxYearDscStep - 1);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "data/sql_literals.h"
+
 // Status bits of a tax-bill search.
 inline constexpr int TaxBillStatusPaid = 1;
 inline constexpr int TaxBillStatusBalanceDue = 2;
@@ -34,6 +36,3 @@ TTaxBillSearchSql BuildTaxBillSearchSql(const TTaxBillSearchCriteria& criteria);
 
 // The TaxYearDsc range of every period of the two-digit year.
 void TaxYearDscRange(const std::string& year, int& low, int& high);
-
-// The text trimmed, without a leading "and", trimmed again.
-std::string WhereWithoutLeadingAnd(const std::string& text);

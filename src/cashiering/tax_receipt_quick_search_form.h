@@ -55,4 +55,3 @@ class TQVTaxReceiptsQuickSearchForm : public TVNSQuickSearchForm {
   bool FChanged = false;
 };
 
-inline constexpr const char* AdvancedFiltersUnavailable = "Advanced filters are not available yet.";

@@ -1,6 +1,7 @@
 #include "data/sql_literals.h"
 
 #include "foundation/values/qor_strings_sql.h"
+#include "foundation/values/text_basics.h"
 
 std::string QuotedSqlText(std::string_view value, int width) {
   if (width >= 0 && value.size() > static_cast<std::size_t>(width)) value = value.substr(0, width);
@@ -29,4 +30,10 @@ std::string DateSqlLiteral(TDateTime value) {
 
 std::string DateTimeSqlLiteral(TDateTime value) {
   return ToSqlTimeStampString(value);
+}
+
+std::string WhereWithoutLeadingAnd(const std::string& text) {
+  std::string result = Trim(text);
+  if (result.compare(0, 3, "and") == 0) result = Trim(result.substr(3));
+  return result;
 }

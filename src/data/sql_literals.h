@@ -29,3 +29,6 @@ std::string NumberSqlLiteral(double value);
 std::string DateSqlLiteral(TDateTime value);
 // 'yyyy-mm-dd hh:mm:ss', fractions of a second dropped.
 std::string DateTimeSqlLiteral(TDateTime value);
+// A WHERE text built of " and "-led conditions: trimmed, without its
+// leading "and", trimmed again.
+std::string WhereWithoutLeadingAnd(const std::string& text);

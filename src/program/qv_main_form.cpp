@@ -26,6 +26,7 @@
 #include "foundation/values/date_texts.h"
 #include "foundation/values/qor_sys_utils.h"
 #include "foundation/values/text_basics.h"
+#include "parcels/parcel_screens.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/exception_handlers.h"
 #include "platform/ui/framework/form_panel.h"
@@ -91,6 +92,7 @@ void PostToMainForm(int request, int wParam) {
 
 TQVMainForm::TQVMainForm(QWidget* parent) : TVNSMainForm(parent) {
   setObjectName("QVMainForm");
+  LinkParcelScreens();
   EventCategories = true;
   OptionsSynchroniser = std::make_unique<TVNSMavrelMetadataSyncAppUserOptions>();
   SetMinimumSecurityRight("");
@@ -502,6 +504,11 @@ void TQVMainForm::SwitchToMasterParcelForm(const std::string& parcelNumber) {
   SelectTaskOfClass(ParcelsClass);
   SetPermitsforUser();
   ShowFormClass();
+  // The parcel asked for, when it is the first row, shows its General page.
+  auto* parcels = dynamic_cast<IVNSMasterParcelForm*>(FHosted.get());
+  if (!parcels || parcels->GetListViewCount() == 0) return;
+  parcels->SetListViewIndex(0);
+  if (parcels->GetSelectedParcel() == parcelNumber) parcels->ViewClick(0);
 }
 
 void TQVMainForm::SwitchToReceiptViewForm(const std::string& parcelNumber, const std::string& taxPeriod) {

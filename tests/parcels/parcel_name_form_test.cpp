@@ -13,6 +13,7 @@
 #include "parcels/contact_select_frame.h"
 #include "parcels/parcel_name_form.h"
 #include "platform/ui/framework/list_view.h"
+#include "storage/storage.h"
 #include "contact_select_fixture.h"
 #include "ui_test_support.h"
 

@@ -40,6 +40,7 @@ const TReachableScreen Screens[] = {
     {"TQVPostEscrowToolForm", "Post E-Payments", "TQVTaxBillViewForm"},
     {"TJXCreateCloneTaxPeriodToolForm", "Create/Clone a Tax Period", "TQVTaxBillViewForm"},
     {"TQVTaxRollSetUpForm", "Tax Roll Setup", ""},
+    {"TQVMasterFileForm", "Parcels", ""},
 };
 
 // Registered classes that are parts of a screen or the program's own
@@ -52,6 +53,10 @@ const char* const PartsOfScreens[] = {
     "TQVTaxReceiptVoidForm",
     "TQVTaxRollSetUpListViewForm",
     "TQVTaxRollSetUpQuickSearchForm",
+    // The parcel screen's list forms (the second one an installation may name) and quick search.
+    "TQVMPRListViewForm",
+    "TQVMasterFileListViewForm",
+    "TQVMasterFileQuickSearchForm",
     "TQorIbxConnectForm",
     "TQORNewDatabaseForm",
     "TQvNewDatabaseForm",
@@ -170,7 +175,8 @@ TEST_F(QVReachabilityTest, EveryRegisteredScreenIsListedWithItsCaptionAndOpens) 
 
 TEST_F(QVReachabilityTest, AUserWithOnlyPublicRightsIsNotOfferedWhatTheRulesRefuse) {
   ASSERT_TRUE(OpenAs("VISITOR"));
-  EXPECT_EQ(TaskCaptions(), (std::vector<std::string>{"Overview", "Tax Bills"}));
+  // The parcel screen only looks parcels up: it is offered too.
+  EXPECT_EQ(TaskCaptions(), (std::vector<std::string>{"Overview", "Tax Bills", "Parcels"}));
   OpenTask("TQVTaxBillViewForm");
   EXPECT_EQ(Main->HostedClassName(), "TQVTaxBillViewForm");
   EXPECT_EQ(Items("lbTools"), (std::vector<std::string>{"No Tools Defined"}));

@@ -52,6 +52,9 @@ class TQORQuickSearchForm : public TQorSecondaryForm {
   bool FDisableButtons = false;
 };
 
+// The tooltip of "Advanced" while no parcel filter is installed.
+inline constexpr const char* AdvancedFiltersUnavailable = "Advanced filters are not available yet.";
+
 // What a product quick search offers its task form.
 class IVNSFilterCriteria {
  public:

@@ -54,6 +54,17 @@ class IVNSViewClickForm {
   virtual bool ViewPermitted(int viewIndex) const { return true; }
 };
 
+// The parcel screen as the main window asks it.
+class IVNSMasterParcelForm {
+ public:
+  virtual ~IVNSMasterParcelForm() = default;
+  // The selected row's parcel number (at most 25 characters); empty without one.
+  virtual std::string GetSelectedParcel() const = 0;
+  virtual int GetListViewCount() const = 0;
+  virtual void SetListViewIndex(int index) = 0;
+  virtual void ViewClick(int viewIndex) = 0;
+};
+
 // The tax-bill quick search, run again on request.
 class IQVTaxBillSearchForm {
  public:

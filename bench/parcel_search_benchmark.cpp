@@ -1,0 +1,128 @@
+// Builds parcels with their owners and addresses (100,000 by default, or the
+// count given), then pages through them with the parcel search as the parcel
+// screen does (pages of 60 read as 61 rows), sorted by parcel number, owner
+// name and property address: the first page and Last Page (medians of 5) and
+// the median of 25 Page Downs. The same page statements run bare through the
+// database layer (rows fetched, no models made, the same order) give the
+// ratio search/bare (target at most 1.3); last/first is the target of at
+// most 2.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/model/custom_models.h"
+#include "models/all_prefixed_table_rows.h"
+#include "parcels/rules/parcel_search.h"
+#include "platform/db/statement.h"
+#include "platform/db/testing/temp_folder.h"
+#include "platform/db/testing/test_database.h"
+#include "platform/db/transaction.h"
+#include "queries/query_statements.h"
+#include "storage/storage.h"
+#include "support/tax_bill_builder.h"
+#include "support/tax_schema.h"
+
+namespace {
+
+constexpr int PageRows = 60;
+constexpr int PageDowns = 25;
+
+double Ms(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+// The statement run and its rows fetched, nothing kept.
+double BareMs(db::Database& database, const std::vector<std::string>& lines) {
+  std::string sql;
+  for (const std::string& line : lines) sql += line + "\n";
+  return Ms([&] {
+    db::Transaction transaction(database);
+    db::Statement query(database, sql, &transaction);
+    int rows = 0;
+    for (query.Execute(); !query.Eof(); query.Next()) ++rows;
+    query.Close();
+    transaction.Commit();
+    if (rows != PageRows + 1) std::fprintf(stderr, "a bare page held %d rows\n", rows);
+  });
+}
+
+struct TSort {
+  const char* Field;
+  const char* Property;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int parcelCount = argc > 1 ? std::atoi(argv[1]) : 100000;
+  db::testing::TempFolder folder;
+  const std::string path = folder.File("bench.fdb");
+  {
+    db::Database database;
+    db::testing::UseTestDatabase(database, path);
+    database.SetParam("config", "DefaultDbCachePages = 32768");
+    database.CreateDatabase();
+    RunTaxSchemaScripts(database);
+    const double built = Ms([&] { BuildTaxBills(database, parcelCount); });
+    std::printf("built %d parcels in %.1f s\n", parcelCount, built / 1000);
+  }
+
+  TStorage storage;
+  db::testing::UseTestDatabase(storage.Database(), path);
+  storage.Open();
+  TVNSParcelSearch search(storage);
+  search.RecordsPerPage = PageRows + 1;
+  const TQueryObject object{"QV_PARCELS", {"PARCELNBR"}};
+
+  bool withinTarget = true;
+  for (const TSort& sort : {TSort{"ParcelNbr", "Parcelnbr"}, TSort{"ownersortname", "Ownersortname"},
+                            TSort{"propsortaddr", "Propsortaddr"}}) {
+    // The order the search hands the finders.
+    const std::string order = TVNSParcelSearch::KeyQualifiedOrder(sort.Field);
+    std::vector<double> firsts;
+    for (int i = 0; i < 5; ++i) firsts.push_back(Ms([&] { search.Filter("", sort.Field); }));
+    const double first = Median(firsts);
+    const double bareFirst = BareMs(storage.Database(), QueryPageLines(object, TQueryPage::First, PageRows + 1,
+                                                                       search.BaseFilter, order));
+    std::vector<double> downs;
+    std::vector<double> bareDowns;
+    for (int i = 0; i < PageDowns; ++i) {
+      const TCustomModel& boundary = *search.Models->GetItem(PageRows - 1);
+      const std::string key = "'" + TVNSParcelSearch::BoundaryKey(boundary) + "'";
+      downs.push_back(Ms([&] { search.NextPage(boundary, sort.Property, sort.Field); }));
+      bareDowns.push_back(BareMs(storage.Database(), QueryKeyedPageLines(object, TQueryPage::Next, key, PageRows + 1,
+                                                                         search.WhereClause, order)));
+    }
+    std::vector<double> lasts;
+    std::vector<double> bareLasts;
+    const std::string lastOrder = TVNSParcelSearch::KeyQualifiedOrder(TQORSearch::ReverseSortOrder(sort.Field));
+    for (int i = 0; i < 5; ++i) {
+      lasts.push_back(Ms([&] { search.LastPage(sort.Field); }));
+      bareLasts.push_back(BareMs(storage.Database(), QueryPageLines(object, TQueryPage::Last, PageRows + 1,
+                                                                    search.WhereClause, lastOrder)));
+    }
+    const double last = Median(lasts);
+    const double bareLast = Median(bareLasts);
+    const double down = Median(downs);
+    const double bareDown = Median(bareDowns);
+    const double ratio = down / bareDown;
+    const double lastFirst = last / first;
+    withinTarget = withinTarget && ratio <= 1.3 && lastFirst <= 2.0;
+    std::printf("%-20s first %7.2f ms (bare %7.2f)  page down median %7.2f ms (bare %7.2f)  last %7.2f ms (bare %7.2f)"
+                "  search/bare %.2f  last/first %.2f\n",
+                sort.Field, first, bareFirst, down, bareDown, last, bareLast, ratio, lastFirst);
+  }
+  return withinTarget ? 0 : 1;
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/ui/framework/vns_business_rollup_forms.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class TParcel;
+class TQVMasterFileFrame;
+class TQVMasterFileQuickSearchForm;
+class TQVMPRListViewForm;
+class TVNSParcelViewService;
+class TVNSTaxpayerHeaderframe;
+
+// "Parcel Master": pages of parcels in the roll-out, the selected parcel's
+// detail pages below (switched by the main window's views), the taxpayer
+// header, the status filter and the Edit, Manage Notes and Print buttons.
+// It hands a parcel to the tax-bill and denial screens.
+class TQVMasterFileForm : public TVNSDevExBusinessRollupForm, public IQORParamsForm, public IVNSMasterParcelForm {
+  Q_OBJECT
+
+ public:
+  explicit TQVMasterFileForm(QWidget* owner = nullptr);
+  ~TQVMasterFileForm() override;
+
+  std::string QSFormClassName() const override { return "TQVMasterFileQuickSearchForm"; }
+  virtual void SetupBusinessObjects();
+
+  // IVNSMasterParcelForm: 0 and up a detail page; -1 the parcel's tax bills,
+  // -2 its denials.
+  void ViewClick(int index) override;
+  std::string GetSelectedParcel() const override;
+  int GetListViewCount() const override;
+  void SetListViewIndex(int index) override;
+
+  // The list filtered to the one parcel, its number in the quick search.
+  void FilterForParcel(const std::string& parcelNbr);
+  void SetInFilter(bool value) { FInFilter = value; }
+  bool InFilter() const { return FInFilter; }
+  // The filter's readable lines and NAME=VALUE lines; the lines set the status combo.
+  void SetCurrentFilter(const std::string& english, const std::string& lines);
+  const std::string& CurrentFilter() const { return FCurrentFilter; }
+  // The parcel of the selected row; null without one.
+  TParcel* SelectedParcel() const;
+  TVNSParcelViewService* ParcelViewService() const;
+  TQVMPRListViewForm* ParcelListForm() const;
+  // The linked quick search; null without one.
+  TQVMasterFileQuickSearchForm* ParcelQuickSearch() const;
+  // Edit, Manage Notes and Print by the page showing and the user's rights.
+  void UpdateButtons();
+
+  void DoViewClick(IVNSMainForm& mainForm, int viewIndex) override { ViewClick(viewIndex); }
+  void SetQORParams(const QORStringParams& params) override;
+
+  // Framework hooks.
+  int InferColumnOrder(const std::string& filter) override;
+  void FieldAndPropertyForColumn(int column, std::string& sortFields, std::string& sortProperties,
+                                 std::string& message) override;
+  void InitializeFilter() override;
+  void ReloadDataIntoObjects() override { DoFilter(); }
+  void DisplayDataBind() override;
+  void DisplayDataEmpty() override;
+  void EnableControls(bool editing) override;
+  void ListOnFocusedRecordChanged() override;
+  void InternalOnAfterlistformAssigned(QWidget& listForm) override;
+  void SavePosition() override;
+  void GotoSavedPosition() override;
+  void SaveTopItemKeyValue() override;
+  void ReloadAfterToolWindowUpdate() override;
+  void InternalApplyUpdates() override {}
+  void InternalCancelUpdates() override {}
+
+  TVNSTaxpayerHeaderframe* frameTaxPayerHeader;
+  QPushButton* btnEdit;
+  QPushButton* btnEdit2;
+  QPushButton* btnPrint;
+  QLabel* lblFilter;
+  QComboBox* cbFilter;
+  TQVMasterFileFrame* frameMasterFile;
+
+ protected:
+  void FormShow() override;
+  void BeforeCollapseFromList() override;
+  void BeforeCollapseByUser() override { BeforeCollapseFromList(); }
+
+ private:
+  void btnPrintClick();
+  void ParentParcelLink(const std::string& parcelNbr);
+  void ChildParcelLink(const std::string& parcelNbr);
+  void ShowDetailOf(TParcel* parcel);
+
+  std::string FCurrentFilter;
+  std::string FKeyProperty;
+  int32_t FSavedUniqueid = -1;
+  bool FInFilter = false;
+};

@@ -1,0 +1,257 @@
+#include "parcels/master_file_frame.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeWidgetItem>
+#include <QVBoxLayout>
+
+#include "data/domain_renderers.h"
+#include "foundation/dialogs/message_dialogs.h"
+#include "foundation/values/date_texts.h"
+#include "foundation/values/qor_strings_money_dates.h"
+#include "models/rows/parcelsplitscombines.h"
+#include "models/views/view_parceltaxablexs_joinedpv.h"
+#include "parcels/master_file_general_page.h"
+#include "platform/ui/framework/list_view.h"
+#include "platform/ui/latin1_text.h"
+#include "foundation/values/text_basics.h"
+#include "storage/storage.h"
+#include "storage/storage_access.h"
+#include "taxrules/parcels/parcel.h"
+#include "taxrules/sysoptions/custom_sys_option.h"
+
+namespace {
+
+constexpr int TaxableRows = 50;
+// Every split row of a parcel: far more than a parcel ever has.
+constexpr int SplitRows = 100000;
+constexpr int SplitYearRole = Qt::UserRole + 1;
+constexpr int SplitDateRole = Qt::UserRole + 2;
+constexpr const char* SwitchRefusal = "You must save or cancel your changes before you may switch tabs.";
+
+QString SplitTypeText(const std::string& type) { return type == "S" ? QStringLiteral("Split") : QStringLiteral("Combine"); }
+
+std::string ParcelWhere(const std::string& parcelNbr) {
+  return "ParcelNbr = " + TSysparcelnbrDomain_AsSqlString(parcelNbr);
+}
+
+}  // namespace
+
+TQVMasterFileFrame::TQVMasterFileFrame(QWidget* parent) : TQORFrame(parent) {
+  setObjectName(QStringLiteral("frameMasterFile"));
+  pcMasterFile = new QTabWidget(this);
+  pcMasterFile->setObjectName(QStringLiteral("pcMasterFile"));
+  pcMasterFile->tabBar()->hide();
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(pcMasterFile);
+
+  tsGeneral = new TQVMasterFileGeneralPage(pcMasterFile);
+  pcMasterFile->addTab(tsGeneral, QStringLiteral("General"));
+  QWidget* assessment = AddPage(pcMasterFile, "tsAssessment", "Assessment");
+  QWidget* legal = AddPage(pcMasterFile, "tsLegal", "Legal Description");
+  QWidget* names = AddPage(pcMasterFile, "tsNames", "Names");
+  AddPage(pcMasterFile, "tsNotes", "Notes");
+  AddPage(pcMasterFile, "tsDeeds", "Deeds");
+  AddPage(pcMasterFile, "tsDistrictGraph", "District Statistics");
+  QWidget* images = AddPage(pcMasterFile, "tsImages", "Images");
+  AddPage(pcMasterFile, "tsTaxBillGraph", "Tax Bill Statistics");
+
+  pgcValues = new QTabWidget(assessment);
+  pgcValues->setObjectName(QStringLiteral("pgcValues"));
+  AddPage(pgcValues, "tsGeneralValues", "General   &Values    ");
+  AddPage(pgcValues, "tsTIFAs", "&TIFAs && Certificates  ");
+  QWidget* taxable = AddPage(pgcValues, "tsTaxableXs", "Taxable Value E&xemptions");
+  AddPage(pgcValues, "tsLevyXs", "Lev&y Exemptions");
+  lvTaxableXs = NewDetailList(taxable, "lvTaxableXs",
+                           {"YEAR", "Taxable", "Type", "Rate", "PTX", "Start Yr", "Final Yr", "-"});
+  (new QVBoxLayout(taxable))->addWidget(lvTaxableXs);
+  (new QVBoxLayout(assessment))->addWidget(pgcValues);
+
+  pcDescriptionsSplits = new QTabWidget(legal);
+  pcDescriptionsSplits->setObjectName(QStringLiteral("pcDescriptionsSplits"));
+  AddPage(pcDescriptionsSplits, "tsDescriptions", "Descriptions");
+  QWidget* splits = AddPage(pcDescriptionsSplits, "tsSplitsHistory", "Splits History");
+  lvSplits = NewDetailList(splits, "lvSplits", {"Split Date", "Split Year", "Transaction Type"});
+  lvSplitChildren =
+      NewDetailList(splits, "lvSplitChildren", {"Child Parcel Number", "Split Date", "Split Year", "Transaction Type"});
+  btnEditSplit = new QPushButton(QStringLiteral("Edit Split"), splits);
+  btnEditSplit->setObjectName(QStringLiteral("btnEditSplit"));
+  btnNewSplit = new QPushButton(QStringLiteral("New Split"), splits);
+  btnNewSplit->setObjectName(QStringLiteral("btnNewSplit"));
+  btnEditSplit->setEnabled(false);
+  btnNewSplit->setEnabled(false);
+  auto* splitButtons = new QHBoxLayout;
+  splitButtons->addWidget(btnEditSplit);
+  splitButtons->addWidget(btnNewSplit);
+  splitButtons->addStretch();
+  auto* splitLayout = new QVBoxLayout(splits);
+  splitLayout->addWidget(lvSplits, 1);
+  splitLayout->addWidget(new QLabel(QStringLiteral("Child Parcels"), splits));
+  splitLayout->addWidget(lvSplitChildren, 1);
+  splitLayout->addLayout(splitButtons);
+  (new QVBoxLayout(legal))->addWidget(pcDescriptionsSplits);
+
+  pcNames = new QTabWidget(names);
+  pcNames->setObjectName(QStringLiteral("pcNames"));
+  AddPage(pcNames, "tsCurrentNames", "Current Names");
+  AddPage(pcNames, "tsHistoricNames", "Historic Names");
+  (new QVBoxLayout(names))->addWidget(pcNames);
+
+  btnSave = new QPushButton(QStringLiteral("&Save"), images);
+  btnSave->setObjectName(QStringLiteral("btnSave"));
+  btnCancel = new QPushButton(QStringLiteral("&Cancel"), images);
+  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  btnSave->setEnabled(false);
+  btnCancel->setEnabled(false);
+  auto* imageButtons = new QHBoxLayout;
+  imageButtons->addStretch();
+  imageButtons->addWidget(btnSave);
+  imageButtons->addWidget(btnCancel);
+  auto* imageLayout = new QVBoxLayout(images);
+  imageLayout->addStretch();
+  imageLayout->addLayout(imageButtons);
+
+  TCachedSysOption options;
+  const std::string defaultClass = options.ReadOption("VNS.PARCEL.DEFAULT_NEW_CLASS", "");
+  if (defaultClass != "Parent") FDefaultClass = defaultClass;
+
+  tsGeneral->edtParentParcel->installEventFilter(this);
+  tsGeneral->OnNoteDblClick = [this](int32_t recordID) {
+    if (OnNoteDblClick) OnNoteDblClick(recordID);
+  };
+  connect(pgcValues, &QTabWidget::currentChanged, this, [this](int index) { ValuesPageChanging(index); });
+  connect(lvSplits, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem* current) { LoadSplitChildren(current); });
+  connect(lvSplitChildren, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+    if (item && OnChildParcelDblClick) OnChildParcelDblClick(ToLatin1(item->text(0)));
+  });
+}
+
+QWidget* TQVMasterFileFrame::AddPage(QTabWidget* pages, const char* name, const char* caption) {
+  auto* page = new QWidget(pages);
+  page->setObjectName(QString::fromLatin1(name));
+  pages->addTab(page, QString::fromLatin1(caption));
+  return page;
+}
+
+bool TQVMasterFileFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == tsGeneral->edtParentParcel && event->type() == QEvent::MouseButtonDblClick) {
+    if (tsGeneral->ParentIsLink() && OnParentParcelDblClick)
+      OnParentParcelDblClick(Trim(ToLatin1(tsGeneral->edtParentParcel->text())));
+    return true;
+  }
+  return TQORFrame::eventFilter(watched, event);
+}
+
+void TQVMasterFileFrame::DisplayData(TParcel* parcel) {
+  FParcelNbr = parcel ? parcel->GetParcelnbr() : std::string();
+  if (parcel) LoadDataForActivePage(FParcelNbr);
+}
+
+void TQVMasterFileFrame::LoadDataForActivePage(const std::string& parcelNbr) {
+  auto* parcel = dynamic_cast<TParcel*>(Storage()->TQvParcels_ByPK(parcelNbr));
+  if (!parcel) return;
+  switch (pcMasterFile->currentIndex()) {
+    case General:
+      tsGeneral->DisplayData(*parcel, FDefaultClass);
+      break;
+    case Assessment:
+      SwitchPageValuesChange(parcel);
+      break;
+    case Legal:
+      LoadSplitsHistory(parcelNbr);
+      break;
+    default:
+      break;
+  }
+}
+
+void TQVMasterFileFrame::SwitchPageValuesChange(TParcel* parcel) {
+  if (parcel && pgcValues->currentIndex() == TaxableExemptions) LoadTaxableExemptions(parcel->GetParcelnbr());
+}
+
+void TQVMasterFileFrame::ValuesPageChanging(int index) {
+  if (index == FValuesPage) return;
+  if (!FAllowSwitch) {
+    MsgDlg(SwitchRefusal, mtError, TMsgDlgButtons{mbOK}, 0);
+    pgcValues->setCurrentIndex(FValuesPage);
+    return;
+  }
+  FValuesPage = index;
+  if (!FParcelNbr.empty())
+    SwitchPageValuesChange(dynamic_cast<TParcel*>(Storage()->TQvParcels_ByPK(FParcelNbr)));
+}
+
+void TQVMasterFileFrame::LoadTaxableExemptions(const std::string& parcelNbr) {
+  lvTaxableXs->clear();
+  const TViewParceltaxablexsJoinedpv* rows = Storage()->TViewParceltaxablexsJoinedpv_ByCreateFirstPage(
+      TaxableRows, "parcelnbr=" + TSysparcelnbrDomain_AsSqlString(parcelNbr), "TaxYear desc");
+  for (int i = 0; rows && i < rows->Count(); ++i) {
+    const auto* row = rows->GetItem(i);
+    QStringList cells = {QString::number(row->GetTaxyear()), ToQString(DollarToStr(Currency::FromUnits(row->GetTaxable()))),
+                         ToQString(row->GetTvxcode()), ToQString(row->GetTvrate())};
+    if (!Trim(row->GetPtxcode()).empty())
+      cells << ToQString(row->GetPtxcode()) << QString::number(row->GetTvxstartyr())
+            << QString::number(row->GetTvxlastyr()) << ToQString(row->GetTvxstatus());
+    else
+      cells << QString() << QString() << QString() << QString();
+    new QTreeWidgetItem(lvTaxableXs, cells);
+  }
+  lvTaxableXs->WidenColumnsToContents();
+}
+
+void TQVMasterFileFrame::LoadSplitsHistory(const std::string& parcelNbr) {
+  lvSplits->clear();
+  lvSplitChildren->clear();
+  const TParcelsplitscombines* rows = Storage()->TParcelsplitscombines_ByCreateFirstPage(
+      SplitRows, ParcelWhere(parcelNbr), "TaxYear desc,AsOfDate desc");
+  const TCustomParcelsplitscombine* previous = nullptr;
+  for (int i = 0; rows && i < rows->Count(); ++i) {
+    const auto* row = rows->GetItem(i);
+    if (previous && previous->GetTaxyear() == row->GetTaxyear() && previous->GetAsofdate() == row->GetAsofdate())
+      continue;
+    previous = row;
+    auto* item = new QTreeWidgetItem(lvSplits, {ToQString(DateToString(row->GetAsofdate())),
+                                                QString::number(row->GetTaxyear()),
+                                                SplitTypeText(row->GetTransactiontype())});
+    item->setData(0, SplitYearRole, row->GetTaxyear());
+    item->setData(0, SplitDateRole, row->GetAsofdate());
+  }
+  lvSplits->WidenColumnsToContents();
+  if (lvSplits->topLevelItemCount() > 0) {
+    lvSplits->setCurrentItem(lvSplits->topLevelItem(0));
+    if (lvSplits->isVisible()) lvSplits->setFocus();
+  }
+}
+
+void TQVMasterFileFrame::LoadSplitChildren(const QTreeWidgetItem* split) {
+  lvSplitChildren->clear();
+  if (!split || FParcelNbr.empty()) return;
+  // The as-of date goes in as an ISO literal, never the workstation's short date.
+  const int32_t year = split->data(0, SplitYearRole).toInt();
+  const TDateTime date = split->data(0, SplitDateRole).toDouble();
+  const TParcelsplitscombines* rows = Storage()->TParcelsplitscombines_ByCreateFirstPage(
+      SplitRows,
+      ParcelWhere(FParcelNbr) + " and TaxYear=" + TSysyearDomain_AsSqlString(year) +
+          " and AsOfDate=" + TSysdateDomain_AsSqlString(date),
+      "ChildParcelNumber");
+  QFont link = lvSplitChildren->font();
+  link.setUnderline(true);
+  for (int i = 0; rows && i < rows->Count(); ++i) {
+    const auto* row = rows->GetItem(i);
+    auto* item = new QTreeWidgetItem(lvSplitChildren, {ToQString(row->GetChildparcelnumber()),
+                                                       ToQString(DateToString(row->GetAsofdate())),
+                                                       QString::number(row->GetTaxyear()),
+                                                       SplitTypeText(row->GetTransactiontype())});
+    for (int column = 0; column < item->columnCount(); ++column) {
+      item->setForeground(column, QColor(Qt::darkBlue));
+      item->setFont(column, link);
+    }
+  }
+  lvSplitChildren->WidenColumnsToContents();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/ui/framework/ui_frame.h"
+
+class QPushButton;
+class QTabWidget;
+class QTreeWidgetItem;
+class TParcel;
+class TQORListView;
+class TQVMasterFileGeneralPage;
+
+// The detail area of the parcel screen: nine pages whose tabs are hidden
+// (the screen's views select them), loading only the page showing each time
+// a parcel is displayed. It fills the General page, the taxable-value
+// exemptions and the splits history itself; the other pages hold the frames
+// that plug into them.
+class TQVMasterFileFrame : public TQORFrame {
+ public:
+  enum TPage { General, Assessment, Legal, Names, Notes, Deeds, DistrictGraph, Images, TaxBillGraph, PageCount };
+  enum TValuesPage { GeneralValues, TIFAs, TaxableExemptions, LevyExemptions };
+  enum TLegalPage { Descriptions, SplitsHistory };
+  using TParcelLinkEvent = std::function<void(const std::string& parcelNbr)>;
+
+  explicit TQVMasterFileFrame(QWidget* parent = nullptr);
+
+  // Drops what was read for the parcel before, then loads the active page.
+  void DisplayData(TParcel* parcel);
+  void LoadDataForActivePage(const std::string& parcelNbr);
+  // Loads the active assessment sub-page.
+  void SwitchPageValuesChange(TParcel* parcel);
+  // False while an editing frame of the assessment pages edits: leaving the
+  // sub-page is refused then.
+  void SetAllowSwitch(bool value) { FAllowSwitch = value; }
+  bool AllowSwitch() const { return FAllowSwitch; }
+  // The header's tentative-values text; empty while tentative values may be viewed.
+  const std::string& TentativeValuesText() const { return FTentativeValuesText; }
+  const std::string& ParcelNbr() const { return FParcelNbr; }
+  void ReloadAfterToolWindowUpdate() {}
+
+  // A double-click on the parent parcel (a link) and on a split's child.
+  TParcelLinkEvent OnParentParcelDblClick;
+  TParcelLinkEvent OnChildParcelDblClick;
+  std::function<void(int32_t recordID)> OnNoteDblClick;
+
+  QTabWidget* pcMasterFile;
+  QTabWidget* pgcValues;
+  QTabWidget* pcDescriptionsSplits;
+  QTabWidget* pcNames;
+  TQVMasterFileGeneralPage* tsGeneral;
+  TQORListView* lvTaxableXs;
+  TQORListView* lvSplits;
+  TQORListView* lvSplitChildren;
+  QPushButton* btnEditSplit;
+  QPushButton* btnNewSplit;
+  QPushButton* btnSave;
+  QPushButton* btnCancel;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QWidget* AddPage(QTabWidget* pages, const char* name, const char* caption);
+  void LoadTaxableExemptions(const std::string& parcelNbr);
+  void LoadSplitsHistory(const std::string& parcelNbr);
+  void LoadSplitChildren(const QTreeWidgetItem* split);
+  void ValuesPageChanging(int index);
+
+  std::string FParcelNbr;
+  std::string FDefaultClass;
+  std::string FTentativeValuesText;
+  bool FAllowSwitch = true;
+  int FValuesPage = 0;
+};

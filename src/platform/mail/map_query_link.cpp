@@ -1,0 +1,58 @@
+#include "platform/mail/map_query_link.h"
+
+#include "foundation/files/shell_open.h"
+#include "foundation/options/option_files.h"
+#include "foundation/values/text_basics.h"
+#include "platform/mail/mail_hand_off.h"
+
+namespace {
+
+TMapLinkOpener& InstalledMapOpener() {
+  static TMapLinkOpener opener;
+  return opener;
+}
+
+}  // namespace
+
+std::string MapQueryBase() {
+  const std::string base = AppOptionsFile ? Trim(AppOptionsFile->ReadString("URLs", "MapQuery", "")) : std::string();
+  return base.empty() ? DefaultMapQuery : base;
+}
+
+std::string QueryPartEncode(const std::string& part) {
+  const std::string encoded = MailLinkEncode(part);
+  std::string out;
+  for (std::size_t i = 0; i < encoded.size(); ++i) {
+    if (encoded.compare(i, 3, "%20") == 0) {
+      out += '+';
+      i += 2;
+    } else {
+      out += encoded[i];
+    }
+  }
+  return out;
+}
+
+std::string MapQueryLink(const std::string& base, const std::vector<std::string>& parts) {
+  std::string query;
+  for (const std::string& part : parts) {
+    if (Trim(part).empty()) continue;
+    if (!query.empty()) query += ",";
+    query += QueryPartEncode(Trim(part));
+  }
+  return base + query;
+}
+
+TMapLinkOpener SetMapLinkOpener(TMapLinkOpener opener) {
+  TMapLinkOpener previous = std::move(InstalledMapOpener());
+  InstalledMapOpener() = std::move(opener);
+  return previous;
+}
+
+void BrowseToGoogleMap(const std::vector<std::string>& parts) {
+  const std::string link = MapQueryLink(MapQueryBase(), parts);
+  if (InstalledMapOpener())
+    InstalledMapOpener()(link);
+  else
+    URLExecute(link);
+}

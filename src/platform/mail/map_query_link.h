@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// A web map search of an address, opened in the workstation's browser.
+
+// The map site's search address the query parts follow: App option [URLs]
+// MapQuery, or DefaultMapQuery when it is not set.
+inline constexpr const char* DefaultMapQuery = "https://www.openstreetmap.org/search?query=";
+std::string MapQueryBase();
+
+// One query part percent-encoded, blanks as "+": "&", "#" and "?" in it
+// cannot change the query.
+std::string QueryPartEncode(const std::string& part);
+// The base followed by the non-blank parts, each encoded, joined by ",".
+std::string MapQueryLink(const std::string& base, const std::vector<std::string>& parts);
+
+// Opens a map link; the desktop's URLExecute unless replaced.
+using TMapLinkOpener = std::function<void(const std::string& link)>;
+// Installs an opener (an empty one restores the desktop's) and returns the
+// one it replaces.
+TMapLinkOpener SetMapLinkOpener(TMapLinkOpener opener);
+
+// Opens the map search of the parts (street address, city, "state zip").
+void BrowseToGoogleMap(const std::vector<std::string>& parts);

@@ -1,0 +1,103 @@
+// The parcel screen reached as a clerk reaches it: from the task list, from
+// a tax bill's "Parcel" view, and back to the parcel's bills.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <algorithm>
+
+#include "cashiering/tax_bill_view_form.h"
+#include "controls/qor_panel.h"
+#include "parcels/master_file_form.h"
+#include "parcels/master_file_frame.h"
+#include "parcels/master_file_quick_search_form.h"
+#include "platform/db/statement.h"
+#include "platform/db/testing/test_database.h"
+#include "platform/db/transaction.h"
+#include "qv_main_form_fixture.h"
+#include "queries/procedures/worked_example.h"
+#include "ui_test_support.h"
+
+namespace {
+
+class QVParcelsWalkTest : public QVMainFormTest {
+ protected:
+  void SetUp() override {
+    QVMainFormTest::SetUp();
+    UseShippedAppOptions();
+    {
+      // The worked example's bill of parcel 12-345-1 and the parcel itself.
+      db::Database database;
+      db::testing::UseTestDatabase(database, DatabasePath);
+      database.Connect();
+      AddWorkedExample(database, 1);
+      db::Transaction transaction(database);
+      db::Statement(database,
+                    "insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS,"
+                    " PREVIOUSCLASS, TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE,"
+                    " SWAMPCODE, PURCHASEDATE, OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE,"
+                    " SWAMPEXEMPTION, TRANSFERDATEFORCAPPED, UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE,"
+                    " CREATEDATE) select PARCELNBR, '01', '02N', '03W', '', '201', '201', TAXUNIT, '', '', '', '',"
+                    " '1899-12-30', '', '1899-12-30', 'SMITH JOHN', 'MAIN ST', 2.5, '1899-12-30', 0, '1899-12-30',"
+                    " TAXBILLID, '', '1899-12-30', '', '', '2000-01-01' from TAXBILLS",
+                    &transaction)
+          .Execute();
+      transaction.Commit();
+    }
+    GivenUser("CLERK", "QV_ADMINS");
+    GrantPrivileges();
+    Main->resize(1280, 800);
+    Main->show();
+    ShowActive(Main.get());
+  }
+  void TearDown() override {
+    Main.reset();
+    QVMainFormTest::TearDown();
+  }
+  void Step(const std::string& caption) {
+    const std::vector<std::string> steps = Items("lbSteps");
+    const auto found = std::find(steps.begin(), steps.end(), caption);
+    ASSERT_NE(found, steps.end()) << caption;
+    Main->ViewClick(static_cast<int>(found - steps.begin()));
+    ProcessEvents();
+  }
+  TQVMasterFileForm* Parcels() const { return dynamic_cast<TQVMasterFileForm*>(Main->HostedForm()); }
+};
+
+TEST_F(QVParcelsWalkTest, TheTaskOpensTheScreenAndTheBillsAndParcelHandEachOtherTheParcel) {
+  ASSERT_TRUE(OpenAs("CLERK"));
+  const int task = IndexOfCaption(Main->Tasks(), "Parcels");
+  ASSERT_GE(task, 0);
+  Main->TaskClick(task);
+  ProcessEvents();
+  TQVMasterFileForm* parcels = Parcels();
+  ASSERT_NE(parcels, nullptr);
+  EXPECT_EQ(Items("lbSteps"), (std::vector<std::string>{"General", "Assessment", "Legal Description", "Names",
+                                                         "Images", "Tax Bills", "Denials"}));
+  TQVMasterFileQuickSearchForm* search = parcels->ParcelQuickSearch();
+  ASSERT_NE(search, nullptr);
+  search->edtOwnerName->setText("SMITH");
+  QTest::mouseClick(search->btnSearch, Qt::LeftButton);
+  ProcessEvents();
+  EXPECT_EQ(parcels->GetSelectedParcel(), "12-345-1");
+
+  Step("Tax Bills");
+  auto* bills = dynamic_cast<TQVTaxBillViewForm*>(Main->HostedForm());
+  ASSERT_NE(bills, nullptr);
+  ASSERT_NE(bills->GetSelectedTaxBill(), nullptr);
+
+  Step("Parcel");
+  parcels = Parcels();
+  ASSERT_NE(parcels, nullptr);
+  EXPECT_EQ(parcels->GetSelectedParcel(), "12-345-1");
+  EXPECT_TRUE(parcels->Rollout->Collapsed()) << "the parcel's General page shows";
+  EXPECT_EQ(parcels->frameMasterFile->pcMasterFile->currentIndex(), TQVMasterFileFrame::General);
+  QApplication::processEvents();
+  SaveScreenshot(Main.get(), "qv_parcel_from_bill");
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+}  // namespace
