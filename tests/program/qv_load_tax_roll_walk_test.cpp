@@ -1,0 +1,208 @@
+// A clerk loads the standard tax roll of unit 010 for W24 in QV: File >
+// Import > "Load County Tax Rolls", the setup, the files, the preview, the
+// configuration and the trial run, and the import after a backup.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <filesystem>
+
+#include "controls/calendar_edit.h"
+#include "controls/key_value_combo.h"
+#include "importexport/bills/custom_import_bills.h"
+#include "importexport/screens/load_county_tax_rolls_form.h"
+#include "importexport/screens/sys_event_frame.h"
+#include "importexport/screens/zip_extract_frame.h"
+#include "foundation/metadata/db_alias_service.h"
+#include "foundation/metadata/metadata_services.h"
+#include "platform/db/testing/temp_folder.h"
+#include "platform/db/testing/test_database.h"
+#include "platform/ui/framework/combo_routines.h"
+#include "platform/ui/framework/small_frames.h"
+#include "queries/procedures/worked_example.h"
+#include "qv_main_form_fixture.h"
+#include "storage/storage.h"
+#include "storage/storage_access.h"
+#include "taxrules/names/parser_ini_cache.h"
+#include "ui_test_support.h"
+
+namespace {
+
+// The worked example's W24 levies and unit 010's control row (tax roll date
+// 2024-12-01), no bills, on 2024-12-20; the delivery is the fixture's zip.
+class QVLoadTaxRollWalkTest : public QVMainFormTest {
+ protected:
+  void SetUp() override {
+    QVMainFormTest::SetUp();
+    UseShippedAppOptions();
+    {
+      db::Database database;
+      db::testing::UseTestDatabase(database, DatabasePath);
+      database.Connect();
+      AddWorkedExample(database, 0);
+    }
+    Execute({"insert into TAXUNITS (TAXUNIT, UNITNAME, SUMMERSETTLEMENTYN, COMBINESPECSYN) values "
+             "('010', 'ALDEN TOWNSHIP', 'N', 'Y')",
+             "update or insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values "
+             "('ADMIN FEE', 'Admin fee', 1) matching (AUTHORITYCODE)",
+             "update or insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values "
+             "('UNKNOWN', 'Unknown', 2) matching (AUTHORITYCODE)"});
+    // The name and address rules, as QV's start-up loads them.
+    InitializeINIFilename(std::string(TAX_SOURCE_DIR) + "/resources/nameaddr.ini");
+    GivenUser("CLERK", "QV_ADMINS");
+    GrantPrivileges();
+    // The open database under its alias, so that the backup finds it.
+    DbAliasService->UpdateAlias("TAX", DatabasePath, true);
+    std::filesystem::create_directories(Delivery.Path() + "/zips");
+    std::filesystem::copy_file(std::string(TAX_FIXTURES_DIR) + "/import/standard/W24-U010.zip",
+                               Delivery.Path() + "/zips/W24-U010.zip");
+    std::filesystem::create_directories(Delivery.Path() + "/extract");
+    std::filesystem::create_directories(Delivery.Path() + "/backups");
+    Main->resize(1280, 800);
+    Main->show();
+    ShowActive(Main.get());
+    ASSERT_TRUE(OpenAs("CLERK"));
+    Storage()->SetTestDate(EncodeDate(2024, 12, 20));
+  }
+  void TearDown() override {
+    Main.reset();
+    QVMainFormTest::TearDown();
+  }
+
+  // The setup page filled as the clerk fills it: W24, unit 010 (whose roll
+  // date is set: the clerk goes on), the standard format and the delivery.
+  void FillSetup(TQVLoadCountyTaxRollsForm& form) {
+    form.cbTaxPeriodToCreate->SetText("W24");
+    form.cbTaxPeriodToCreateExit();
+    Dialogs.QueueMessageAnswer(mrYes);
+    SetComboKeyValue(form.cbTaxunitVillage, "010");
+    SetComboKeyValue(form.cbImportType, "10");
+    form.frameZipExtract->edtZipLocation->setText(QString::fromStdString(Delivery.Path() + "/zips/*.zip"));
+    form.frameZipExtract->edtZipLocationExit();
+    form.frameZipExtract->SetExtractLocation(Delivery.Path() + "/extract/");
+    form.frameZipExtract->cbSelectAll->setChecked(true);
+    form.frameZipExtract->cbSelectAllClick(true);
+    form.frameBackupPath->SetPathName(Delivery.Path() + "/backups/");
+    form.FormUpdateUIActionExecute();
+  }
+  static std::vector<std::string> Texts(QTreeWidget* list, int column) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) texts.push_back(list->topLevelItem(i)->text(column).toStdString());
+    return texts;
+  }
+
+  db::testing::TempFolder Delivery;
+};
+
+TEST_F(QVLoadTaxRollWalkTest, AClerkLoadsTheStandardRollFromTheFileMenu) {
+  std::vector<std::string> captions;
+  std::vector<std::string> files, preview;
+  std::string total;
+  OnNextModal([&](QWidget* window) {
+    auto& form = *static_cast<TQVLoadCountyTaxRollsForm*>(window);
+    captions.push_back(form.windowTitle().toStdString());
+    FillSetup(form);
+    EXPECT_EQ(form.lbTaxPeriodInfo->text().toStdString(), "Re-Import Tax Bills");
+    EXPECT_TRUE(form.btnNext->isEnabled()) << form.cbTaxunitVillage->count() << " units, unit "
+                                           << form.cbTaxunitVillage->currentText().toStdString() << ", clone "
+                                           << form.cbCloneTaxPeriod->currentText().toStdString() << ", files "
+                                           << form.frameZipExtract->GetFileCount() << " "
+                                           << form.frameZipExtract->GetIsFileSelected() << ", "
+                                           << Dialogs.Messages().size() << " messages";
+    SaveScreenshot(&form, "load_tax_roll_setup");
+
+    Dialogs.QueueMessageAnswer(mrYes);  // the period exists: go on
+    form.btnNext->click();
+    captions.push_back(form.windowTitle().toStdString());
+    files = Texts(form.lvFiles, 0);
+    EXPECT_FALSE(form.lbFilesWarning->isVisible());
+    SaveScreenshot(&form, "load_tax_roll_files");
+
+    form.btnNext->click();
+    captions.push_back(form.windowTitle().toStdString());
+    preview = Texts(form.lvPreview, 0);
+    total = form.lbBillCount->text().toStdString() + " " + form.lbBillTotal->text().toStdString();
+    SaveScreenshot(&form, "load_tax_roll_preview");
+
+    form.btnNext->click();
+    captions.push_back(form.windowTitle().toStdString());
+    EXPECT_EQ(form.btnNext->text().toStdString(), "C&lose");
+    EXPECT_FALSE(form.btnBack->isVisible());
+    SaveScreenshot(&form, "load_tax_roll_complete");
+    form.btnNext->click();
+    if (form.isVisible()) form.reject();
+  });
+  Trigger("QVFileLoadCountyTaxRollsAction");
+  ProcessEvents();
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+  EXPECT_EQ(captions, (std::vector<std::string>{"County Import - Setup", "County Import - Available Files",
+                                                "County Import - Preview Content",
+                                                "County Import - Import Complete; Errors and Warnings to Note:"}));
+  EXPECT_EQ(files, (std::vector<std::string>{"LEGALW24.010", "TDETW24.010", "TSUMW24.010"}));
+  EXPECT_EQ(preview, (std::vector<std::string>{"W24", "W24", "W24"}));
+  EXPECT_EQ(total.substr(0, 2), "3 ");
+  EXPECT_EQ(Column("select count(*) from TAXBILLS where TAXPERIOD = 'W24' and TAXUNIT = '010'").front(), "3");
+  EXPECT_EQ(Column("select cast(sum(LEVY_CURRENT) as numeric(18, 2)) from TAXBILLDETAILS where PARCELNBR = "
+                   "(select min(PARCELNBR) from TAXBILLS)")
+                .front(),
+            "1411.95");
+  int backups = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(Delivery.Path() + "/backups"))
+    backups += entry.path().extension() == ".fbk";
+  EXPECT_EQ(backups, 1) << "the backup before the import";
+}
+
+// What the setup refuses: a period of next year, an earlier year's period
+// whose bills the clerk keeps, and a format without an importer (after the
+// period is prepared).
+TEST_F(QVLoadTaxRollWalkTest, TheSetupRefusesWhatCannotBeLoaded) {
+  Execute({"insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('W23', 'Winter 2023', 2023)",
+           "insert into TAXUNITCONTROL (RECORDID, TAXUNIT, TAXPERIOD, ADMINFEERATE, MINADMINFEE, INTERESTRATE, "
+           "PENALTYRATE, TAXROLLDATE, ADMINFEETAXID) values (2, '010', 'W23', 1, 0, 1, 3, DATE '2023-12-01', 900)",
+           "insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXUNIT) values (7, '12-345-7', 'W23', '010')"});
+  std::vector<std::string> shown;
+  int stepAfterNo = -1;
+  bool focusOnPeriod = false;
+  OnNextModal([&](QWidget* window) {
+    auto& form = *static_cast<TQVLoadCountyTaxRollsForm*>(window);
+    form.cbTaxPeriodToCreate->SetText("W25");
+    Dialogs.QueueMessageAnswer(mrOk);
+    form.cbTaxPeriodToCreateExit();
+    shown.push_back(Dialogs.Messages().back().Message);
+
+    FillSetup(form);
+    form.cbTaxPeriodToCreate->SetText("W23");
+    Dialogs.QueueMessageAnswer(mrYes);
+    form.cbTaxPeriodToCreateExit();
+    Dialogs.QueueMessageAnswer(mrYes);  // roll date set: go on
+    Dialogs.QueueMessageAnswer(mrNo);   // bills exist: keep them
+    form.btnNext->click();
+    shown.push_back(Dialogs.Messages().back().Message);
+    stepAfterNo = form.Step();
+    focusOnPeriod = form.focusWidget() == form.cbTaxPeriodToCreate || form.cbTaxPeriodToCreate->hasFocus();
+
+    form.cbTaxPeriodToCreate->SetText("W24");
+    form.cbTaxPeriodToCreateExit();
+    SetComboKeyValue(form.cbImportType, "3");
+    Dialogs.QueueMessageAnswer(mrYes);
+    form.btnNext->click();
+    if (form.isVisible()) form.reject();
+  });
+  Trigger("QVFileLoadCountyTaxRollsAction");
+  ProcessEvents();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], "Import not allowed for years in the future.");
+  EXPECT_EQ(shown[1],
+            "Tax bills already exist for the W23 period. If you proceed, these records will be removed.\n\n"
+            "Are you sure you wish to proceed?");
+  EXPECT_EQ(stepAfterNo, 0);
+  EXPECT_TRUE(focusOnPeriod);
+  EXPECT_EQ(Column("select count(*) from TAXBILLS where TAXPERIOD = 'W23'").front(), "1");
+  ASSERT_FALSE(HandledErrors.empty());
+  EXPECT_EQ(HandledErrors.back(), "Import format not supported at this time.");
+}
+
+}  // namespace
