@@ -159,9 +159,15 @@ TEST_F(QVLoadTaxRollWalkTest, AClerkLoadsTheStandardRollFromTheFileMenu) {
 // whose bills the clerk keeps, and a format without an importer (after the
 // period is prepared).
 TEST_F(QVLoadTaxRollWalkTest, TheSetupRefusesWhatCannotBeLoaded) {
-  Execute({"insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('W23', 'Winter 2023', 2023)",
-           "insert into TAXUNITCONTROL (RECORDID, TAXUNIT, TAXPERIOD, ADMINFEERATE, MINADMINFEE, INTERESTRATE, "
-           "PENALTYRATE, TAXROLLDATE, ADMINFEETAXID) values (2, '010', 'W23', 1, 0, 1, 3, DATE '2023-12-01', 900)",
+  // W23's control row: the worked example's a year earlier.
+  const std::string setup = WorkedExampleSetupSql();
+  const std::size_t from = setup.find("INSERT INTO TAXUNITCONTROL");
+  std::string control = setup.substr(from, setup.find(';', from) - from);
+  for (const auto& [was, is] : {std::pair<std::string, std::string>{"'W24'", "'W23'"}, {"(1, '010'", "(2, '010'"},
+                                {"'2024-12-01'", "'2023-12-01'"}})
+    for (std::size_t at = control.find(was); at != std::string::npos; at = control.find(was, at + 1))
+      control.replace(at, was.size(), is);
+  Execute({"insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('W23', 'Winter 2023', 2023)", control,
            "insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXUNIT) values (7, '12-345-7', 'W23', '010')"});
   std::vector<std::string> shown;
   int stepAfterNo = -1;
@@ -185,10 +191,12 @@ TEST_F(QVLoadTaxRollWalkTest, TheSetupRefusesWhatCannotBeLoaded) {
     focusOnPeriod = form.focusWidget() == form.cbTaxPeriodToCreate || form.cbTaxPeriodToCreate->hasFocus();
 
     form.cbTaxPeriodToCreate->SetText("W24");
+    Dialogs.QueueMessageAnswer(mrYes);
     form.cbTaxPeriodToCreateExit();
     SetComboKeyValue(form.cbImportType, "3");
     Dialogs.QueueMessageAnswer(mrYes);
     form.btnNext->click();
+    EXPECT_EQ(form.Step(), 0);
     if (form.isVisible()) form.reject();
   });
   Trigger("QVFileLoadCountyTaxRollsAction");
@@ -201,8 +209,8 @@ TEST_F(QVLoadTaxRollWalkTest, TheSetupRefusesWhatCannotBeLoaded) {
   EXPECT_EQ(stepAfterNo, 0);
   EXPECT_TRUE(focusOnPeriod);
   EXPECT_EQ(Column("select count(*) from TAXBILLS where TAXPERIOD = 'W23'").front(), "1");
-  ASSERT_FALSE(HandledErrors.empty());
-  EXPECT_EQ(HandledErrors.back(), "Import format not supported at this time.");
+  EXPECT_EQ(HandledErrors, std::vector<std::string>{"Import format not supported at this time."});
+  EXPECT_EQ(Dialogs.PendingAnswers(), 0u);
 }
 
 }  // namespace
