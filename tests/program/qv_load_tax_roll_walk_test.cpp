@@ -3,6 +3,7 @@
 // configuration and the trial run, and the import after a backup.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -112,6 +113,7 @@ TEST_F(QVLoadTaxRollWalkTest, AClerkLoadsTheStandardRollFromTheFileMenu) {
                                            << form.frameZipExtract->GetFileCount() << " "
                                            << form.frameZipExtract->GetIsFileSelected() << ", "
                                            << Dialogs.Messages().size() << " messages";
+    QApplication::processEvents();
     SaveScreenshot(&form, "load_tax_roll_setup");
 
     Dialogs.QueueMessageAnswer(mrYes);  // the period exists: go on
@@ -211,6 +213,21 @@ TEST_F(QVLoadTaxRollWalkTest, TheSetupRefusesWhatCannotBeLoaded) {
   EXPECT_EQ(Column("select count(*) from TAXBILLS where TAXPERIOD = 'W23'").front(), "1");
   EXPECT_EQ(HandledErrors, std::vector<std::string>{"Import format not supported at this time."});
   EXPECT_EQ(Dialogs.PendingAnswers(), 0u);
+}
+
+// The former system's roll: its type fixed, and its payments kept.
+TEST_F(QVLoadTaxRollWalkTest, TheFormerSystemsConversionFixesItsType) {
+  std::string type;
+  bool typeEnabled = true;
+  OnNextModal([&](QWidget* window) {
+    auto& form = *static_cast<TQVLoadCountyTaxRollsForm*>(window);
+    type = KeyValueForComboBox(form.cbImportType) + " " + form.cbImportType->currentText().toStdString();
+    typeEnabled = form.cbImportType->isEnabled();
+    form.reject();
+  });
+  ShowQVDOSConvertForm();
+  EXPECT_EQ(type, "1 QOR-DOS");
+  EXPECT_FALSE(typeEnabled);
 }
 
 }  // namespace
