@@ -9,7 +9,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "controls/calendar_edit.h"
 #include "controls/key_value_combo.h"
@@ -75,13 +78,13 @@ class QVLoadTaxRollWalkTest : public QVMainFormTest {
 
   // The setup page filled as the clerk fills it: W24, unit 010 (whose roll
   // date is set: the clerk goes on), the standard format and the delivery.
-  void FillSetup(TQVLoadCountyTaxRollsForm& form) {
+  void FillSetup(TQVLoadCountyTaxRollsForm& form, const std::string& files = "/zips/*.zip") {
     form.cbTaxPeriodToCreate->SetText("W24");
     form.cbTaxPeriodToCreateExit();
     Dialogs.QueueMessageAnswer(mrYes);
     SetComboKeyValue(form.cbTaxunitVillage, "010");
     SetComboKeyValue(form.cbImportType, "10");
-    form.frameZipExtract->edtZipLocation->setText(QString::fromStdString(Delivery.Path() + "/zips/*.zip"));
+    form.frameZipExtract->edtZipLocation->setText(QString::fromStdString(Delivery.Path() + files));
     form.frameZipExtract->edtZipLocationExit();
     form.frameZipExtract->SetExtractLocation(Delivery.Path() + "/extract/");
     form.frameZipExtract->cbSelectAll->setChecked(true);
@@ -228,6 +231,52 @@ TEST_F(QVLoadTaxRollWalkTest, TheFormerSystemsConversionFixesItsType) {
   ShowQVDOSConvertForm();
   EXPECT_EQ(type, "1 QOR-DOS");
   EXPECT_FALSE(typeEnabled);
+}
+
+// A TDET amount "12,34.5x" on line 3: the parse stops at the findings with
+// the line named, Next stays disabled and nothing is staged or loaded; Back
+// returns to the files.
+TEST_F(QVLoadTaxRollWalkTest, AMalformedFileStopsAtTheFindings) {
+  const std::string fixtures = std::string(TAX_FIXTURES_DIR) + "/import/standard/";
+  std::filesystem::create_directories(Delivery.Path() + "/plain");
+  for (const char* name : {"TSUMW24.010", "LEGALW24.010"})
+    std::filesystem::copy_file(fixtures + name, Delivery.Path() + "/plain/" + name);
+  std::ifstream in(fixtures + "TDETW24.010", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  const std::size_t line3 = text.find('\n', text.find('\n') + 1) + 1;
+  text.replace(text.find("     898.76", line3), 11, "   12,34.5x");
+  std::ofstream(Delivery.Path() + "/plain/TDETW24.010", std::ios::binary) << text;
+
+  std::string caption, afterBack;
+  std::vector<std::string> findings;
+  bool nextEnabled = true;
+  OnNextModal([&](QWidget* window) {
+    auto& form = *static_cast<TQVLoadCountyTaxRollsForm*>(window);
+    FillSetup(form, "/plain/*.010");
+    Dialogs.QueueMessageAnswer(mrYes);
+    form.btnNext->click();
+    form.btnNext->click();
+    caption = form.windowTitle().toStdString();
+    nextEnabled = form.btnNext->isEnabled();
+    for (const TImportFindingRow& row : form.frameSysEvent->Rows()) findings.push_back(row.Parcel + ":" + row.Description);
+    QApplication::processEvents();
+    SaveScreenshot(&form, "load_tax_roll_findings");
+    form.btnBack->click();
+    afterBack = form.windowTitle().toStdString();
+    form.reject();
+  });
+  Trigger("QVFileLoadCountyTaxRollsAction");
+  ProcessEvents();
+  EXPECT_EQ(caption, "County Import - File Parsing Errors");
+  EXPECT_FALSE(nextEnabled);
+  std::string listed;
+  for (const std::string& finding : findings) listed += finding + "\n";
+  EXPECT_TRUE(std::any_of(findings.begin(), findings.end(), [](const std::string& finding) {
+    return finding.find("line 3") != std::string::npos && finding.find("12,34.5x") != std::string::npos;
+  })) << listed;
+  EXPECT_EQ(afterBack, "County Import - Available Files");
+  EXPECT_EQ(Column("select count(*) from IMP_TSUM").front(), "0");
+  EXPECT_EQ(Column("select count(*) from TAXBILLS").front(), "0");
 }
 
 }  // namespace
