@@ -447,6 +447,8 @@ bool TQVLoadCountyTaxRollsForm::HasFindings() const {
 }
 
 void TQVLoadCountyTaxRollsForm::ShowResults(const std::string& title) {
+  // Shown first: the list sizes its columns to the page it is filled on.
+  pgcSteps->setCurrentWidget(tsWarnings);
   frameSysEvent->SetWarnCount(FImporter->Warnings);
   frameSysEvent->SetCritWarnCount(FImporter->CriticalWarnings);
   frameSysEvent->SetErrorCount(FImporter->Errors);
@@ -460,7 +462,6 @@ void TQVLoadCountyTaxRollsForm::ShowResults(const std::string& title) {
   btnPrintList->setToolTip(QString::fromLatin1(ReportPrintingUnavailable));
   btnPrintReceipts->setEnabled(FormPrints() != nullptr);
   btnPrintReceipts->setToolTip(FormPrints() != nullptr ? QString() : QString::fromLatin1(ReportPrintingUnavailable));
-  pgcSteps->setCurrentWidget(tsWarnings);
   btnNext->setEnabled(FImporter->Errors == 0);
 }
 
