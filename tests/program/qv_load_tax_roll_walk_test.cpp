@@ -279,4 +279,52 @@ TEST_F(QVLoadTaxRollWalkTest, AMalformedFileStopsAtTheFindings) {
   EXPECT_EQ(Column("select count(*) from TAXBILLS").front(), "0");
 }
 
+// Without a backup nothing is imported: the wizard stays on the trial run,
+// and Next tries again once the backup can be made.
+TEST_F(QVLoadTaxRollWalkTest, AFailedBackupImportsNothingAndNextRetries) {
+  DbAliasService->DeleteAlias("TAX", true);
+  std::vector<std::string> captions;
+  std::size_t errorsAfterFailure = 0;
+  std::string billsAfterFailure;
+  OnNextModal([&](QWidget* window) {
+    auto& form = *static_cast<TQVLoadCountyTaxRollsForm*>(window);
+    FillSetup(form);
+    Dialogs.QueueMessageAnswer(mrYes);
+    for (int click = 0; click < 3; ++click) form.btnNext->click();
+    captions.push_back(form.windowTitle().toStdString());
+    errorsAfterFailure = HandledErrors.size();
+    billsAfterFailure = Column("select count(*) from TAXBILLS").front();
+    DbAliasService->UpdateAlias("TAX", DatabasePath, true);
+    form.btnNext->click();
+    captions.push_back(form.windowTitle().toStdString());
+    form.reject();
+  });
+  Trigger("QVFileLoadCountyTaxRollsAction");
+  ProcessEvents();
+  EXPECT_EQ(captions, (std::vector<std::string>{"County Import - Import Validate",
+                                                "County Import - Import Complete; Errors and Warnings to Note:"}));
+  EXPECT_EQ(errorsAfterFailure, 1u) << "the backup's failure is shown";
+  EXPECT_EQ(billsAfterFailure, "0");
+  EXPECT_EQ(Column("select count(*) from TAXBILLS").front(), "3");
+}
+
+// The two authorities every load needs: without them the clerk is warned
+// and the wizard still opens.
+TEST_F(QVLoadTaxRollWalkTest, MissingAuthoritiesAreNamedAndTheWizardStillOpens) {
+  Execute({"delete from TAXAUTHORITIES where AUTHORITYCODE = 'UNKNOWN'"});
+  bool opened = false;
+  Dialogs.QueueMessageAnswer(mrOk);
+  OnNextModal([&](QWidget* window) {
+    opened = true;
+    static_cast<QDialog*>(window)->reject();
+  });
+  Trigger("QVFileLoadCountyTaxRollsAction");
+  ProcessEvents();
+  EXPECT_TRUE(opened);
+  ASSERT_FALSE(Dialogs.Messages().empty());
+  EXPECT_EQ(Dialogs.Messages().back().Message,
+            "The import process requires that the following two authority codes exist:\n\nADMIN FEE\nUNKNOWN\n\n"
+            "Please create them using the System Preferences menu option before proceeding.");
+}
+
 }  // namespace
