@@ -73,6 +73,7 @@ TQVTaxRollSetUpPages::TQVTaxRollSetUpPages(QWidget* parent) : QTabWidget(parent)
   edtDescription->setObjectName(QStringLiteral("edtDescription"));
   edtDescription->setMaxLength(40);
   frameUnitControl = new TQVTaxUnitControlFrame(general);
+  frameUnitControl->SetHeadings("Administration Fee", "Treasurer's Name and Address");
   // The Delinquent page edits the transfer options and the settlement date.
   frameUnitControl->cbXferPenaltyOwnRate->setEnabled(false);
   frameUnitControl->cbXferInterestOwnRate->setEnabled(false);

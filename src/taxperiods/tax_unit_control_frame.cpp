@@ -101,31 +101,53 @@ TQVTaxUnitControlFrame::TQVTaxUnitControlFrame(QWidget* parent) : TQORFrame(pare
                                                          cbXferPenaltyOwnRate, cbXferInterestOwnRate})
     hidden->hide();
 
+  // Headings over the fee and the address; shown only where a screen asks.
+  const auto heading = [this](const char* name) {
+    auto* label = new QLabel(this);
+    label->setObjectName(QString::fromLatin1(name));
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    label->hide();
+    return label;
+  };
+  lbAdminFeeHeading = heading("lbAdminFeeHeading");
+  lbTreasurerHeading = heading("lbTreasurerHeading");
+
   auto* grid = new QGridLayout(this);
   const auto label = [this](const char* caption) { return new QLabel(QString::fromLatin1(caption), this); };
-  grid->addWidget(label("Percentage Rate:"), 0, 0);
-  grid->addWidget(edtAdminFeeRate, 0, 1);
-  grid->addWidget(cbInterestOnAdminFee, 0, 2, 1, 2);
-  grid->addWidget(label("Minimum Amount:"), 1, 0);
-  grid->addWidget(edtMinAdminFee, 1, 1);
-  grid->addWidget(cbPenaltyOnAdminFee, 1, 2, 1, 2);
-  grid->addWidget(label("Interest Date:"), 2, 0);
-  grid->addWidget(edtInterestDate, 2, 1);
-  grid->addWidget(label("Rate:"), 2, 2);
-  grid->addWidget(edtInterestRate, 2, 3);
-  grid->addWidget(label("Penalty Date:"), 3, 0);
-  grid->addWidget(edtPenaltyDate, 3, 1);
+  grid->addWidget(lbAdminFeeHeading, 0, 0, 1, 4);
+  grid->addWidget(label("Percentage Rate:"), 1, 0);
+  grid->addWidget(edtAdminFeeRate, 1, 1);
+  grid->addWidget(cbInterestOnAdminFee, 1, 2, 1, 2);
+  grid->addWidget(label("Minimum Amount:"), 2, 0);
+  grid->addWidget(edtMinAdminFee, 2, 1);
+  grid->addWidget(cbPenaltyOnAdminFee, 2, 2, 1, 2);
+  grid->addWidget(label("Interest Date:"), 3, 0);
+  grid->addWidget(edtInterestDate, 3, 1);
   grid->addWidget(label("Rate:"), 3, 2);
-  grid->addWidget(edtPenaltyRate, 3, 3);
-  grid->addWidget(label("Deferred P and I Date:"), 4, 0);
-  grid->addWidget(edtDefermentDate, 4, 1);
-  grid->addWidget(label("Tax Roll Date:"), 5, 0);
-  grid->addWidget(edtTaxRollDate, 5, 1);
-  grid->addWidget(btnCopyTaxRollDate, 5, 2);
-  grid->addWidget(label("Tax Bill Payment Address:"), 6, 0, Qt::AlignTop);
-  grid->addWidget(memoSendPaymentTo, 6, 1, 1, 3);
-  grid->setRowStretch(7, 1);
+  grid->addWidget(edtInterestRate, 3, 3);
+  grid->addWidget(label("Penalty Date:"), 4, 0);
+  grid->addWidget(edtPenaltyDate, 4, 1);
+  grid->addWidget(label("Rate:"), 4, 2);
+  grid->addWidget(edtPenaltyRate, 4, 3);
+  grid->addWidget(label("Deferred P and I Date:"), 5, 0);
+  grid->addWidget(edtDefermentDate, 5, 1);
+  grid->addWidget(label("Tax Roll Date:"), 6, 0);
+  grid->addWidget(edtTaxRollDate, 6, 1);
+  grid->addWidget(btnCopyTaxRollDate, 6, 2);
+  grid->addWidget(lbTreasurerHeading, 7, 0, 1, 4);
+  grid->addWidget(label("Tax Bill Payment Address:"), 8, 0, Qt::AlignTop);
+  grid->addWidget(memoSendPaymentTo, 8, 1, 1, 3);
+  grid->setRowStretch(9, 1);
   connect(btnCopyTaxRollDate, &QPushButton::clicked, this, [this] { CloneTaxRollDateToALLTUC(); });
+}
+
+void TQVTaxUnitControlFrame::SetHeadings(const std::string& adminFee, const std::string& treasurer) {
+  lbAdminFeeHeading->setText(ToQString(adminFee));
+  lbAdminFeeHeading->setVisible(!adminFee.empty());
+  lbTreasurerHeading->setText(ToQString(treasurer));
+  lbTreasurerHeading->setVisible(!treasurer.empty());
 }
 
 template <class TRow>

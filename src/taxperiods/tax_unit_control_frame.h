@@ -38,9 +38,15 @@ class TQVTaxUnitControlFrame : public TQORFrame {
   // Asks, then copies the tax roll date to the period's other units or villages.
   void CloneTaxRollDateToALLTUC();
 
+  // The headings over the admin fee and the payment address; an empty text
+  // hides its heading (the frame starts without either).
+  void SetHeadings(const std::string& adminFee, const std::string& treasurer);
+
   // The entries as the checks see them; a text that is no number counts as 0.
   TTaxUnitControlEntries Entries() const;
 
+  QLabel* lbAdminFeeHeading;
+  QLabel* lbTreasurerHeading;
   QLineEdit* edtAdminFeeRate;
   QLineEdit* edtMinAdminFee;
   QCheckBox* cbInterestOnAdminFee;

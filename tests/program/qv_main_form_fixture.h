@@ -67,6 +67,11 @@ class QVMainFormTest : public MainFormTest {
   // Grants the members of the groups their privileges, as the security screens do.
   void GrantPrivileges() const;
   std::vector<std::string> Items(const char* listName) const;
+  // The counter's payment methods (cash, check) and parcel numbers of the
+  // worked example's shape ("12-345-1").
+  void GivenPayListTables() const;
+  // A parcel for each tax bill, in the bill's unit.
+  void GivenParcelsOfTheBills() const;
 
   std::unique_ptr<TScriptedQVMainForm> Main;
 

@@ -41,6 +41,7 @@ const TReachableScreen Screens[] = {
     {"TJXCreateCloneTaxPeriodToolForm", "Create/Clone a Tax Period", "TQVTaxBillViewForm"},
     {"TQVTaxRollSetUpForm", "Tax Roll Setup", ""},
     {"TQVMasterFileForm", "Parcels", ""},
+    {"TQVLoadCountyTaxRollsForm", "Load Tax Roll Data", "TQVTaxRollSetUpForm"},
 };
 
 // Registered classes that are parts of a screen or the program's own
@@ -98,6 +99,9 @@ class QVReachabilityTest : public QVMainFormTest {
       database.Connect();
       AddWorkedExample(database, 1);
     }
+    // The two authorities every tax-roll load needs.
+    Execute({"insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values ('ADMIN FEE', 'Admin fee', 1)",
+             "insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values ('UNKNOWN', 'Unknown', 2)"});
     // The name and address rules, as QV's start-up loads them.
     InitializeINIFilename(std::string(TAX_SOURCE_DIR) + "/resources/nameaddr.ini");
     GivenUser("CLERK", "QV_ADMINS");

@@ -102,3 +102,21 @@ TEST_F(PrivilegeGrantsTest, OnlyGrantAndRevokeLinesRunAndEachFailureIsReported) 
 }
 
 }  // namespace
+
+namespace {
+
+// The stored functions compute from their arguments only: any user may call
+// them, before and after the groups' grants (which name no function).
+TEST_F(PrivilegeGrantsTest, AClerkCallsTheStoredFunctions) {
+  for (bool granted : {false, true}) {
+    if (granted) {
+      auto admin = Connect("SYSDBA");
+      Module(*admin)->GrantDbRights();
+    }
+    EXPECT_EQ(Column("select SUBSTR255('12-345-001', 4, 6) from RDB$DATABASE", "CLERK1").front(), "345") << granted;
+    EXPECT_EQ(Column("select JX_WEB_DATE(DATE '2025-02-14') from RDB$DATABASE", "CLERK2").front(), "02-14-2025")
+        << granted;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,330 @@
+// A clerk loads the standard tax roll of unit 010 for W24 in QV: File >
+// Import > "Load County Tax Rolls", the setup, the files, the preview, the
+// configuration and the trial run, and the import after a backup.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "controls/calendar_edit.h"
+#include "controls/key_value_combo.h"
+#include "importexport/bills/custom_import_bills.h"
+#include "importexport/screens/load_county_tax_rolls_form.h"
+#include "importexport/screens/sys_event_frame.h"
+#include "importexport/screens/zip_extract_frame.h"
+#include "foundation/metadata/db_alias_service.h"
+#include "foundation/metadata/metadata_services.h"
+#include "platform/db/testing/temp_folder.h"
+#include "platform/db/testing/test_database.h"
+#include "platform/ui/framework/combo_routines.h"
+#include "platform/ui/framework/small_frames.h"
+#include "queries/procedures/worked_example.h"
+#include "qv_main_form_fixture.h"
+#include "storage/storage.h"
+#include "storage/storage_access.h"
+#include "taxrules/names/parser_ini_cache.h"
+#include "ui_test_support.h"
+
+namespace {
+
+// The worked example's W24 levies and unit 010's control row (tax roll date
+// 2024-12-01), no bills, on 2024-12-20; the delivery is the fixture's zip.
+class QVLoadTaxRollWalkTest : public QVMainFormTest {
+ protected:
+  void SetUp() override {
+    QVMainFormTest::SetUp();
+    UseShippedAppOptions();
+    {
+      db::Database database;
+      db::testing::UseTestDatabase(database, DatabasePath);
+      database.Connect();
+      AddWorkedExample(database, 0);
+    }
+    Execute({"insert into TAXUNITS (TAXUNIT, UNITNAME, SUMMERSETTLEMENTYN, COMBINESPECSYN) values "
+             "('010', 'ALDEN TOWNSHIP', 'N', 'Y')",
+             "update or insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values "
+             "('ADMIN FEE', 'Admin fee', 1) matching (AUTHORITYCODE)",
+             "update or insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values "
+             "('UNKNOWN', 'Unknown', 2) matching (AUTHORITYCODE)"});
+    // The name and address rules, as QV's start-up loads them.
+    InitializeINIFilename(std::string(TAX_SOURCE_DIR) + "/resources/nameaddr.ini");
+    GivenUser("CLERK", "QV_ADMINS");
+    GrantPrivileges();
+    // The open database under its alias, so that the backup finds it.
+    DbAliasService->UpdateAlias("TAX", DatabasePath, true);
+    std::filesystem::create_directories(Delivery.Path() + "/zips");
+    std::filesystem::copy_file(std::string(TAX_FIXTURES_DIR) + "/import/standard/W24-U010.zip",
+                               Delivery.Path() + "/zips/W24-U010.zip");
+    std::filesystem::create_directories(Delivery.Path() + "/extract");
+    std::filesystem::create_directories(Delivery.Path() + "/backups");
+    Main->resize(1280, 800);
+    Main->show();
+    ShowActive(Main.get());
+    ASSERT_TRUE(OpenAs("CLERK"));
+    Storage()->SetTestDate(EncodeDate(2024, 12, 20));
+  }
+  void TearDown() override {
+    Main.reset();
+    QVMainFormTest::TearDown();
+  }
+
+  // The setup page filled as the clerk fills it: W24, unit 010 (whose roll
+  // date is set: the clerk goes on), the standard format and the delivery.
+  void FillSetup(TQVLoadCountyTaxRollsForm& form, const std::string& files = "/zips/*.zip") {
+    form.cbTaxPeriodToCreate->SetText("W24");
+    form.cbTaxPeriodToCreateExit();
+    Dialogs.QueueMessageAnswer(mrYes);
+    SetComboKeyValue(form.cbTaxunitVillage, "010");
+    SetComboKeyValue(form.cbImportType, "10");
+    form.frameZipExtract->edtZipLocation->setText(QString::fromStdString(Delivery.Path() + files));
+    form.frameZipExtract->edtZipLocationExit();
+    form.frameZipExtract->SetExtractLocation(Delivery.Path() + "/extract/");
+    form.frameZipExtract->cbSelectAll->setChecked(true);
+    form.frameZipExtract->cbSelectAllClick(true);
+    form.frameBackupPath->SetPathName(Delivery.Path() + "/backups/");
+    form.FormUpdateUIActionExecute();
+  }
+  static std::vector<std::string> Texts(QTreeWidget* list, int column) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) texts.push_back(list->topLevelItem(i)->text(column).toStdString());
+    return texts;
+  }
+
+  db::testing::TempFolder Delivery;
+};
+
+TEST_F(QVLoadTaxRollWalkTest, AClerkLoadsTheStandardRollFromTheFileMenu) {
+  std::vector<std::string> captions;
+  std::vector<std::string> files, preview;
+  std::string total;
+  OnNextModal([&](QWidget* window) {
+    auto& form = *static_cast<TQVLoadCountyTaxRollsForm*>(window);
+    captions.push_back(form.windowTitle().toStdString());
+    FillSetup(form);
+    EXPECT_EQ(form.lbTaxPeriodInfo->text().toStdString(), "Re-Import Tax Bills");
+    EXPECT_TRUE(form.btnNext->isEnabled()) << form.cbTaxunitVillage->count() << " units, unit "
+                                           << form.cbTaxunitVillage->currentText().toStdString() << ", clone "
+                                           << form.cbCloneTaxPeriod->currentText().toStdString() << ", files "
+                                           << form.frameZipExtract->GetFileCount() << " "
+                                           << form.frameZipExtract->GetIsFileSelected() << ", "
+                                           << Dialogs.Messages().size() << " messages";
+    QApplication::processEvents();
+    SaveScreenshot(&form, "load_tax_roll_setup");
+
+    Dialogs.QueueMessageAnswer(mrYes);  // the period exists: go on
+    form.btnNext->click();
+    captions.push_back(form.windowTitle().toStdString());
+    files = Texts(form.lvFiles, 0);
+    EXPECT_FALSE(form.lbFilesWarning->isVisible());
+    SaveScreenshot(&form, "load_tax_roll_files");
+
+    form.btnNext->click();
+    captions.push_back(form.windowTitle().toStdString());
+    preview = Texts(form.lvPreview, 0);
+    total = form.lbBillCount->text().toStdString() + " " + form.lbBillTotal->text().toStdString();
+    SaveScreenshot(&form, "load_tax_roll_preview");
+
+    form.btnNext->click();
+    captions.push_back(form.windowTitle().toStdString());
+    EXPECT_EQ(form.btnNext->text().toStdString(), "C&lose");
+    EXPECT_FALSE(form.btnBack->isVisible());
+    SaveScreenshot(&form, "load_tax_roll_complete");
+    form.btnNext->click();
+    if (form.isVisible()) form.reject();
+  });
+  Trigger("QVFileLoadCountyTaxRollsAction");
+  ProcessEvents();
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+  EXPECT_EQ(captions, (std::vector<std::string>{"County Import - Setup", "County Import - Available Files",
+                                                "County Import - Preview Content",
+                                                "County Import - Import Complete; Errors and Warnings to Note:"}));
+  EXPECT_EQ(files, (std::vector<std::string>{"LEGALW24.010", "TDETW24.010", "TSUMW24.010"}));
+  EXPECT_EQ(preview, (std::vector<std::string>{"W24", "W24", "W24"}));
+  EXPECT_EQ(total.substr(0, 2), "3 ");
+  EXPECT_EQ(Column("select count(*) from TAXBILLS where TAXPERIOD = 'W24' and TAXUNIT = '010'").front(), "3");
+  EXPECT_EQ(Column("select cast(sum(LEVY_CURRENT) as numeric(18, 2)) from TAXBILLDETAILS where PARCELNBR = "
+                   "(select min(PARCELNBR) from TAXBILLS)")
+                .front(),
+            "1411.95");
+  int backups = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(Delivery.Path() + "/backups"))
+    backups += entry.path().extension() == ".fbk";
+  EXPECT_EQ(backups, 1) << "the backup before the import";
+}
+
+// What the setup refuses: a period of next year, an earlier year's period
+// whose bills the clerk keeps, and a format without an importer (after the
+// period is prepared).
+TEST_F(QVLoadTaxRollWalkTest, TheSetupRefusesWhatCannotBeLoaded) {
+  // W23's control row: the worked example's a year earlier.
+  const std::string setup = WorkedExampleSetupSql();
+  const std::size_t from = setup.find("INSERT INTO TAXUNITCONTROL");
+  std::string control = setup.substr(from, setup.find(';', from) - from);
+  for (const auto& [was, is] : {std::pair<std::string, std::string>{"'W24'", "'W23'"}, {"(1, '010'", "(2, '010'"},
+                                {"'2024-12-01'", "'2023-12-01'"}})
+    for (std::size_t at = control.find(was); at != std::string::npos; at = control.find(was, at + 1))
+      control.replace(at, was.size(), is);
+  Execute({"insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('W23', 'Winter 2023', 2023)", control,
+           "insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXUNIT) values (7, '12-345-7', 'W23', '010')"});
+  std::vector<std::string> shown;
+  int stepAfterNo = -1;
+  bool focusOnPeriod = false;
+  OnNextModal([&](QWidget* window) {
+    auto& form = *static_cast<TQVLoadCountyTaxRollsForm*>(window);
+    form.cbTaxPeriodToCreate->SetText("W25");
+    Dialogs.QueueMessageAnswer(mrOk);
+    form.cbTaxPeriodToCreateExit();
+    shown.push_back(Dialogs.Messages().back().Message);
+
+    FillSetup(form);
+    form.cbTaxPeriodToCreate->SetText("W23");
+    Dialogs.QueueMessageAnswer(mrYes);
+    form.cbTaxPeriodToCreateExit();
+    Dialogs.QueueMessageAnswer(mrYes);  // roll date set: go on
+    Dialogs.QueueMessageAnswer(mrNo);   // bills exist: keep them
+    form.btnNext->click();
+    shown.push_back(Dialogs.Messages().back().Message);
+    stepAfterNo = form.Step();
+    focusOnPeriod = form.focusWidget() == form.cbTaxPeriodToCreate || form.cbTaxPeriodToCreate->hasFocus();
+
+    form.cbTaxPeriodToCreate->SetText("W24");
+    Dialogs.QueueMessageAnswer(mrYes);
+    form.cbTaxPeriodToCreateExit();
+    SetComboKeyValue(form.cbImportType, "3");
+    Dialogs.QueueMessageAnswer(mrYes);
+    form.btnNext->click();
+    EXPECT_EQ(form.Step(), 0);
+    if (form.isVisible()) form.reject();
+  });
+  Trigger("QVFileLoadCountyTaxRollsAction");
+  ProcessEvents();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], "Import not allowed for years in the future.");
+  EXPECT_EQ(shown[1],
+            "Tax bills already exist for the W23 period. If you proceed, these records will be removed.\n\n"
+            "Are you sure you wish to proceed?");
+  EXPECT_EQ(stepAfterNo, 0);
+  EXPECT_TRUE(focusOnPeriod);
+  EXPECT_EQ(Column("select count(*) from TAXBILLS where TAXPERIOD = 'W23'").front(), "1");
+  EXPECT_EQ(HandledErrors, std::vector<std::string>{"Import format not supported at this time."});
+  EXPECT_EQ(Dialogs.PendingAnswers(), 0u);
+}
+
+// The former system's roll: its type fixed, and its payments kept.
+TEST_F(QVLoadTaxRollWalkTest, TheFormerSystemsConversionFixesItsType) {
+  std::string type;
+  bool typeEnabled = true;
+  OnNextModal([&](QWidget* window) {
+    auto& form = *static_cast<TQVLoadCountyTaxRollsForm*>(window);
+    type = KeyValueForComboBox(form.cbImportType) + " " + form.cbImportType->currentText().toStdString();
+    typeEnabled = form.cbImportType->isEnabled();
+    form.reject();
+  });
+  ShowQVDOSConvertForm();
+  EXPECT_EQ(type, "1 QOR-DOS");
+  EXPECT_FALSE(typeEnabled);
+}
+
+// A TDET amount "12,34.5x" on line 3: the parse stops at the findings with
+// the line named, Next stays disabled and nothing is staged or loaded; Back
+// returns to the files.
+TEST_F(QVLoadTaxRollWalkTest, AMalformedFileStopsAtTheFindings) {
+  const std::string fixtures = std::string(TAX_FIXTURES_DIR) + "/import/standard/";
+  std::filesystem::create_directories(Delivery.Path() + "/plain");
+  for (const char* name : {"TSUMW24.010", "LEGALW24.010"})
+    std::filesystem::copy_file(fixtures + name, Delivery.Path() + "/plain/" + name);
+  std::ifstream in(fixtures + "TDETW24.010", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  const std::size_t line3 = text.find('\n', text.find('\n') + 1) + 1;
+  text.replace(text.find("     898.76", line3), 11, "   12,34.5x");
+  std::ofstream(Delivery.Path() + "/plain/TDETW24.010", std::ios::binary) << text;
+
+  std::string caption, afterBack;
+  std::vector<std::string> findings;
+  bool nextEnabled = true;
+  OnNextModal([&](QWidget* window) {
+    auto& form = *static_cast<TQVLoadCountyTaxRollsForm*>(window);
+    FillSetup(form, "/plain/*.010");
+    Dialogs.QueueMessageAnswer(mrYes);
+    form.btnNext->click();
+    form.btnNext->click();
+    caption = form.windowTitle().toStdString();
+    nextEnabled = form.btnNext->isEnabled();
+    for (const TImportFindingRow& row : form.frameSysEvent->Rows()) findings.push_back(row.Parcel + ":" + row.Description);
+    QApplication::processEvents();
+    SaveScreenshot(&form, "load_tax_roll_findings");
+    form.btnBack->click();
+    afterBack = form.windowTitle().toStdString();
+    form.reject();
+  });
+  Trigger("QVFileLoadCountyTaxRollsAction");
+  ProcessEvents();
+  EXPECT_EQ(caption, "County Import - File Parsing Errors");
+  EXPECT_FALSE(nextEnabled);
+  std::string listed;
+  for (const std::string& finding : findings) listed += finding + "\n";
+  EXPECT_TRUE(std::any_of(findings.begin(), findings.end(), [](const std::string& finding) {
+    return finding.find("line 3") != std::string::npos && finding.find("12,34.5x") != std::string::npos;
+  })) << listed;
+  EXPECT_EQ(afterBack, "County Import - Available Files");
+  EXPECT_EQ(Column("select count(*) from IMP_TSUM").front(), "0");
+  EXPECT_EQ(Column("select count(*) from TAXBILLS").front(), "0");
+}
+
+// Without a backup nothing is imported: the wizard stays on the trial run,
+// and Next tries again once the backup can be made.
+TEST_F(QVLoadTaxRollWalkTest, AFailedBackupImportsNothingAndNextRetries) {
+  DbAliasService->DeleteAlias("TAX", true);
+  std::vector<std::string> captions;
+  std::size_t errorsAfterFailure = 0;
+  std::string billsAfterFailure;
+  OnNextModal([&](QWidget* window) {
+    auto& form = *static_cast<TQVLoadCountyTaxRollsForm*>(window);
+    FillSetup(form);
+    Dialogs.QueueMessageAnswer(mrYes);
+    for (int click = 0; click < 3; ++click) form.btnNext->click();
+    captions.push_back(form.windowTitle().toStdString());
+    errorsAfterFailure = HandledErrors.size();
+    billsAfterFailure = Column("select count(*) from TAXBILLS").front();
+    DbAliasService->UpdateAlias("TAX", DatabasePath, true);
+    form.btnNext->click();
+    captions.push_back(form.windowTitle().toStdString());
+    form.reject();
+  });
+  Trigger("QVFileLoadCountyTaxRollsAction");
+  ProcessEvents();
+  EXPECT_EQ(captions, (std::vector<std::string>{"County Import - Import Validate",
+                                                "County Import - Import Complete; Errors and Warnings to Note:"}));
+  EXPECT_EQ(errorsAfterFailure, 1u) << "the backup's failure is shown";
+  EXPECT_EQ(billsAfterFailure, "0");
+  EXPECT_EQ(Column("select count(*) from TAXBILLS").front(), "3");
+}
+
+// The two authorities every load needs: without them the clerk is warned
+// and the wizard still opens.
+TEST_F(QVLoadTaxRollWalkTest, MissingAuthoritiesAreNamedAndTheWizardStillOpens) {
+  Execute({"delete from TAXAUTHORITIES where AUTHORITYCODE = 'UNKNOWN'"});
+  bool opened = false;
+  Dialogs.QueueMessageAnswer(mrOk);
+  OnNextModal([&](QWidget* window) {
+    opened = true;
+    static_cast<QDialog*>(window)->reject();
+  });
+  Trigger("QVFileLoadCountyTaxRollsAction");
+  ProcessEvents();
+  EXPECT_TRUE(opened);
+  ASSERT_FALSE(Dialogs.Messages().empty());
+  EXPECT_EQ(Dialogs.Messages().back().Message,
+            "The import process requires that the following two authority codes exist:\n\nADMIN FEE\nUNKNOWN\n\n"
+            "Please create them using the System Preferences menu option before proceeding.");
+}
+
+}  // namespace
