@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 
 #include "foundation/files/file_errors.h"
 #include "foundation/values/tdatetime.h"
+#include "platform/db/testing/temp_folder.h"
 
 namespace {
 
@@ -76,21 +76,9 @@ TEST(CobolRecordTest, FieldTextsAsValues) {
   EXPECT_EQ(money.NumericRaw(), "0000123.45");
 }
 
-class CobolCopybookTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Folder = std::filesystem::temp_directory_path() /
-             ("cobol_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(Folder);
-  }
-  void TearDown() override { std::filesystem::remove_all(Folder); }
-
-  std::filesystem::path Folder;
-};
-
-TEST_F(CobolCopybookTest, ARecordSplitsByItsCopybook) {
-  const std::string copybook = (Folder / "layout.txt").string();
+TEST(CobolCopybookTest, ARecordSplitsByItsCopybook) {
+  const db::testing::TempFolder folder;
+  const std::string copybook = folder.File("layout.txt");
   std::ofstream(copybook) << "       01  TAXES-REC.\n"
                              "           05  TAXES-YEAR4     PIC 9(4).\n"
                              "           05  TAXES-WTYPE     PIC X.\n"
@@ -106,7 +94,7 @@ TEST_F(CobolCopybookTest, ARecordSplitsByItsCopybook) {
   EXPECT_EQ(record.Values().Text(), "year4=2024\r\nwtype=W\r\ntxamt=0\r\nnet=0\r\nnote=\r\n");
   EXPECT_THROW(record.Parse("2024W00AB345012-"), EConvertError);
 
-  const std::string missing = (Folder / "manatron.txt").string();
+  const std::string missing = folder.File("manatron.txt");
   try {
     TCobolRec absent(missing, "taxes-");
     FAIL() << "no error for a missing copybook";

@@ -1,0 +1,70 @@
+#include "importexport/county/county_reader.h"
+
+#include "foundation/values/text_basics.h"
+#include "importexport/importer/custom_importer.h"
+#include "models/rows/imp_contact.h"
+#include "models/rows/imp_legal.h"
+#include "models/rows/imp_tdet.h"
+#include "models/rows/imp_tsum.h"
+#include "storage/storage.h"
+
+TVNSCountyReader::TVNSCountyReader(int parcelPosition, int parcelWidth)
+    : FParcelPosition(parcelPosition), FParcelWidth(parcelWidth) {}
+
+std::string TVNSCountyReader::ParcelText(const std::string& line) const {
+  const size_t start = static_cast<size_t>(FParcelPosition - 1);
+  return start < line.size() ? Trim(line.substr(start, static_cast<size_t>(FParcelWidth))) : std::string();
+}
+
+void TVNSCountyReader::GetContent(std::string& text) {
+  text = ParcelText(GetFirstRawLine()) + " .. " + ParcelText(GetLastRawLine());
+}
+
+std::string TVNSCountyReader::Parcel(const std::string& text) const {
+  std::string parcel;
+  Parent().ConvertedParcelNum(text, parcel);
+  return parcel;
+}
+
+TCustomImpTsum& TVNSCountyReader::NewSummary(const std::string& parcel) {
+  TCustomImpTsum* row = Parent().Storage().ImpTsumWorking->Add();
+  Parent().SetDefaults(*row);
+  row->SetSourceline(static_cast<int32_t>(LineNbr()));
+  row->SetParcelnbr(parcel);
+  return *row;
+}
+
+TCustomImpTdet& TVNSCountyReader::NewLevyLine(const std::string& parcel) {
+  TCustomImpTdet* row = Parent().Storage().ImpTdetWorking->Add();
+  Parent().SetDefaults(*row);
+  row->SetSourceline(static_cast<int32_t>(LineNbr()));
+  row->SetParcelnbr(parcel);
+  return *row;
+}
+
+TCustomImpLegal& TVNSCountyReader::NewLegalLine(const std::string& parcel) {
+  TCustomImpLegal* row = Parent().Storage().ImpLegalWorking->Add();
+  Parent().SetDefaults(*row);
+  row->SetSourceline(static_cast<int32_t>(LineNbr()));
+  row->SetParcelnbr(parcel);
+  return *row;
+}
+
+TCustomImpContact* TVNSCountyReader::Stage(TCustomImpContact* contact, const std::string& parcel,
+                                           const char* category) const {
+  if (!contact) return nullptr;
+  contact->SetParcelnbr(parcel);
+  contact->SetSourceline(static_cast<int32_t>(LineNbr()));
+  contact->SetCategory(category);
+  return contact;
+}
+
+TVNSImportTargets SummaryTargets() {
+  return {TVNSImportTarget::itParcels, TVNSImportTarget::itBills, TVNSImportTarget::itNames};
+}
+TVNSImportTargets LevyTargets() {
+  return {TVNSImportTarget::itBillDetails};
+}
+TVNSImportTargets LegalTargets() {
+  return {TVNSImportTarget::itLegals};
+}
