@@ -76,8 +76,10 @@ void CountyImportTest::ClearDelivery() {
   std::filesystem::create_directories(Source);
 }
 
-TVNSCustomImportBills& CountyImportTest::Parse(int importType) {
+TVNSCustomImportBills& CountyImportTest::Parse(int importType,
+                                               const std::function<void(TVNSCustomImportBills&)>& prepare) {
   TVNSCustomImportBills& importer = NewImporter(importType, Source);
+  if (prepare) prepare(importer);
   importer.AddUpdateBatch();
   importer.ParseFiles();
   return importer;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -22,8 +23,9 @@ class CountyImportTest : public TaxRulesDatabaseTest {
   void Deliver(const std::string& name, const std::vector<std::string>& lines);
   // Empties the delivery folder.
   void ClearDelivery();
-  // Parses the delivery folder with a new importer of the type.
-  TVNSCustomImportBills& Parse(int importType);
+  // Parses the delivery folder with a new importer of the type, set up
+  // further by `prepare` when given.
+  TVNSCustomImportBills& Parse(int importType, const std::function<void(TVNSCustomImportBills&)>& prepare = {});
 
   std::string Value(const std::string& sql);
   int Count(const std::string& sql);

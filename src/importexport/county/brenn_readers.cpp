@@ -7,7 +7,6 @@
 #include "foundation/values/null_values.h"
 #include "foundation/values/text_basics.h"
 #include "importexport/importer/custom_importer.h"
-#include "importexport/standard/fixed_record.h"
 #include "models/rows/imp_contact.h"
 #include "models/rows/imp_legal.h"
 #include "models/rows/imp_tdet.h"
@@ -15,31 +14,27 @@
 
 namespace {
 
-constexpr TRecordField Field(int position, int width, std::string_view name) {
-  return {position, width, name, TRecordField::TKind::Text, false};
-}
-
-constexpr TRecordField kTsum[] = {
-    Field(1, 14, "PARCEL"),         Field(17, 34, "OWNER1"),         Field(51, 34, "OWNER2"),
-    Field(85, 34, "OWNER3"),        Field(119, 34, "OWNER4"),        Field(153, 34, "TBILL1"),
-    Field(187, 34, "TBILL2"),       Field(221, 34, "TBILL3"),        Field(255, 34, "TBILL4"),
-    Field(290, 3, "CURRENTCLASS"),  Field(293, 4, "SCHOOLDISTRICT"), Field(297, 10, "ASSESSED"),
-    Field(307, 5, "HOMESTEADRATE"), Field(312, 9, "TRANSFERDATE"),   Field(321, 10, "EQUALIZEDVALUE"),
-    Field(331, 10, "TAXABLEVALUE"), Field(341, 5, "EXEMPTION"),
+constexpr TRecordField kBrennTsum[] = {
+    CountyField(1, 14, "PARCEL"),         CountyField(17, 34, "OWNER1"),         CountyField(51, 34, "OWNER2"),
+    CountyField(85, 34, "OWNER3"),        CountyField(119, 34, "OWNER4"),        CountyField(153, 34, "TBILL1"),
+    CountyField(187, 34, "TBILL2"),       CountyField(221, 34, "TBILL3"),        CountyField(255, 34, "TBILL4"),
+    CountyField(290, 3, "CURRENTCLASS"),  CountyField(293, 4, "SCHOOLDISTRICT"), CountyField(297, 10, "ASSESSED"),
+    CountyField(307, 5, "HOMESTEADRATE"), CountyField(312, 9, "TRANSFERDATE"),   CountyField(321, 10, "EQUALIZEDVALUE"),
+    CountyField(331, 10, "TAXABLEVALUE"), CountyField(341, 5, "EXEMPTION"),
 };
 
-constexpr TRecordField kTdet[] = {
-    Field(3, 14, "PARCEL"),
-    Field(17, 1, "CODE1"),
-    Field(18, 5, "CODE2"),
-    Field(28, 18, "TAXLEVIED"),
+constexpr TRecordField kBrennTdet[] = {
+    CountyField(3, 14, "PARCEL"),
+    CountyField(17, 1, "CODE1"),
+    CountyField(18, 5, "CODE2"),
+    CountyField(28, 18, "TAXLEVIED"),
 };
 
-constexpr TRecordField kLegal[] = {
-    Field(1, 14, "PARCEL"),
-    Field(15, 3, "LINENBR"),
+constexpr TRecordField kBrennLegal[] = {
+    CountyField(1, 14, "PARCEL"),
+    CountyField(15, 3, "LINENBR"),
 };
-constexpr size_t kLegalTextStart = 17;
+constexpr size_t kBrennLegalTextStart = 17;
 
 // EXEMPTIONTYPE ids of the codes 0 to 7.
 constexpr std::array<int, 8> kExemptionTypes = {2, 3, 5, 6, 7, 8, 9, 10};
@@ -55,11 +50,6 @@ Currency Money(const TFixedRecord& record, std::string_view name) {
 
 int32_t WholeValue(const TFixedRecord& record, std::string_view name) {
   return static_cast<int32_t>(Money(record, name).Units());
-}
-
-std::string ZeroFilled(const std::string& text, size_t width) {
-  const std::string trimmed = Trim(text);
-  return trimmed.size() >= width ? trimmed : std::string(width - trimmed.size(), '0') + trimmed;
 }
 
 }  // namespace
@@ -103,7 +93,7 @@ int BrennExemptionType(const std::string& text) {
 }
 
 void TVNSBrennTSUM::ImportRow(const std::string& line) {
-  const TFixedRecord record(kTsum, line);
+  const TFixedRecord record(kBrennTsum, line);
   TVNSCustomImporter& importer = Parent();
   const std::string parcel = Parcel(record.Text("PARCEL"));
   TCustomImpTsum& row = NewSummary(parcel);
@@ -139,7 +129,7 @@ void TVNSBrennTSUM::ImportRow(const std::string& line) {
 }
 
 void TVNSBrennTDET::ImportRow(const std::string& line) {
-  const TFixedRecord record(kTdet, line);
+  const TFixedRecord record(kBrennTdet, line);
   const std::string code = (record.Text("CODE1") + record.Text("CODE2")).substr(0, 6);
   const Currency levied = Money(record, "TAXLEVIED");
   TCustomImpTdet& row = NewLevyLine(Parcel(record.Text("PARCEL")));
@@ -151,12 +141,12 @@ void TVNSBrennTDET::ImportRow(const std::string& line) {
 }
 
 void TVNSBrennLEGAL::ImportRow(const std::string& line) {
-  const TFixedRecord record(kLegal, line);
+  const TFixedRecord record(kBrennLegal, line);
   int number = 0;
   if (!BrennInteger(record.Text("LINENBR"), number))
     throw EConvertError("LINENBR: '" + record.Text("LINENBR") + "' is not a valid integer value");
   TCustomImpLegal& row = NewLegalLine(Parcel(record.Text("PARCEL")));
   row.SetLinenbr(number);
-  row.SetLegaldescription(line.size() > kLegalTextStart ? line.substr(kLegalTextStart) : std::string());
+  row.SetLegaldescription(line.size() > kBrennLegalTextStart ? line.substr(kBrennLegalTextStart) : std::string());
   CountImportedRow();
 }

@@ -5,6 +5,7 @@
 
 #include "importexport/importer/child_ascii_importer.h"
 #include "importexport/importer/import_targets.h"
+#include "importexport/standard/fixed_record.h"
 
 class TCustomImpContact;
 class TCustomImpLegal;
@@ -50,3 +51,19 @@ TVNSImportReaderClass CountyReaderClass(const char* name, TVNSImportTargets targ
 TVNSImportTargets SummaryTargets();
 TVNSImportTargets LevyTargets();
 TVNSImportTargets LegalTargets();
+
+// Record-table entries of the county readers: a field the reader converts
+// itself, or a column set on the staged row by its name.
+constexpr TRecordField CountyField(int position, int width, std::string_view name,
+                                   TRecordField::TKind kind = TRecordField::TKind::Text) {
+  return {position, width, name, kind, false};
+}
+constexpr TRecordField CountyColumn(int position, int width, std::string_view name, TRecordField::TKind kind) {
+  return {position, width, name, kind, true};
+}
+
+// A decimal number of any precision (rates, factors); raises EConvertError
+// naming the field for any other text.
+double DecimalNumber(const std::string& text, std::string_view field);
+// The trimmed text led by zeros to the width ("12" is "00012" in 5).
+std::string ZeroFilled(const std::string& text, size_t width);
