@@ -146,8 +146,13 @@ void TCobolRec::Parse(const std::string& line) {
     field.Raw = start < line.size() ? line.substr(start, static_cast<size_t>(field.Width)) : std::string();
     start += static_cast<size_t>(field.Width);
   }
-  for (const TCobolFld& field : FFields)
-    FValues.Add(field.Name + "=" + (field.Numeric ? PlainDecimal(field.AsNumber()) : field.AsString()));
+  for (const TCobolFld& field : FFields) {
+    try {
+      FValues.Add(field.Name + "=" + (field.Numeric ? PlainDecimal(field.AsNumber()) : field.AsString()));
+    } catch (const EConvertError& error) {
+      throw EConvertError(field.Name + ": " + error.what());
+    }
+  }
 }
 
 const TCobolFld* TCobolRec::Field(const std::string& name) const {

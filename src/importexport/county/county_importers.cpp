@@ -2,8 +2,10 @@
 
 #include "importexport/county/brenn_county_import.h"
 #include "importexport/county/halvern_county_import.h"
+#include "importexport/county/manatron_county_import.h"
 
 void RegisterCountyImporters() {
   RegisterHalvernCountyImporter();
   RegisterBrennCountyImporter();
+  RegisterManatronCountyImporter();
 }
