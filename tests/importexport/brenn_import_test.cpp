@@ -131,26 +131,18 @@ TEST_F(BrennImportTest, AMalformedLineRefusesTheWholeParse) {
 
 TEST_F(BrennImportTest, TheCountysFilesLoadRowByRow) {
   TVNSCustomImportBills& importer = NewImporter(kBrenn, Fixtures("brenn"));
-  TStringList names;
-  TStringList contents;
-  importer.FindImportableFiles(names, nullptr, false, &contents);
-  EXPECT_EQ(names.Text(), "TSUMW24.TXT\r\nTDETW24.TXT\r\nLEGALW24.TXT\r\n");
-  EXPECT_EQ(contents.Text(), "12345001 .. 12345002\r\n12345001 .. 12345002\r\n12345001 .. 12345002\r\n");
-  importer.AddUpdateBatch();
-  importer.ParseFiles();
-  EXPECT_EQ(Logged(), std::vector<std::string>{});
-  {
+  std::string names;
+  std::string contents;
+  ASSERT_TRUE(LoadAll(importer, names, contents, [&] {
     db::Transaction transaction(Db());
     const TTaxRollPreview preview = ReadTaxRollPreview(Db(), transaction, importer.BatchID, "W24");
     ASSERT_EQ(preview.Bills.size(), 2u);
     EXPECT_EQ(preview.Bills[0].Total, Currency::Parse("223.50"));
     EXPECT_EQ(preview.Total.ToString(), Value("select sum(TAXLEVIED) from IMP_TDET where BATCHID = " +
                                               std::to_string(importer.BatchID)).substr(0, 6));
-  }
-  importer.ValidateData();
-  ASSERT_EQ(importer.Errors, 0) << Logged().front();
-  importer.ImportData();
-  ASSERT_EQ(importer.Errors, 0) << Logged().front();
+  }));
+  EXPECT_EQ(names, "TSUMW24.TXT|TDETW24.TXT|LEGALW24.TXT");
+  EXPECT_EQ(contents, "12345001 .. 12345002|12345001 .. 12345002|12345001 .. 12345002");
 
   EXPECT_EQ(Value("select PROPERTYCLASS || '/' || SCHOOLDISTRICT from PARCELS where PARCELNBR = '12-345-001'"),
             "201/03301");
@@ -162,12 +154,10 @@ TEST_F(BrennImportTest, TheCountysFilesLoadRowByRow) {
                   "where PARCELNBR = '12-345-001' order by CATEGORYCODE) c join QV_CONTACTS q "
                   "on q.CONTACTID = c.CONTACTID"),
             "OWNER:SMITH JOHN::LANSING:48901,TBILL:FIRST MORTGAGE CO:ATTN TAX DEPT:DETROIT:48226");
-  EXPECT_EQ(Value("select cast(TEXT as varchar(80)) from PARCELLEGALS where PARCELNBR = '12-345-001'"),
+  EXPECT_EQ(LoadedLegal("12-345-001"),
             "LOT 14 ASSESSORS PLAT NO 3\r\nEXC N 10 FT");
-  EXPECT_EQ(Value("select list(t.UITAXCODE || '=' || d.LEVY_CURRENT, ',') from (select * from TAXBILLDETAILS "
-                  "where PARCELNBR = '12-345-001' order by TAXID) d join TAXES t on t.TAXID = d.TAXID"),
+  EXPECT_EQ(LoadedLevies("12-345-001"),
             "CNTY=184.5000,TWP=39.0000");
-  EXPECT_EQ(Value("select STATUS from IMP_BATCH where BATCHID = " + std::to_string(importer.BatchID)), "F");
 }
 
 }  // namespace

@@ -3,11 +3,22 @@
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/values/string_list.h"
 #include "importexport/importer/importer_registry.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "taxrules/lookups/program_files.h"
 #include "taxrules/names/parser_ini_cache.h"
+
+namespace {
+
+std::string JoinWith(const TStringList& list, const std::string& separator) {
+  std::string joined;
+  for (int i = 0; i < list.Count(); ++i) joined += (i > 0 ? separator : "") + list[i];
+  return joined;
+}
+
+}  // namespace
 
 void CountyImportTest::SetUp() {
   TaxRulesDatabaseTest::SetUp();
@@ -83,6 +94,36 @@ TVNSCustomImportBills& CountyImportTest::Parse(int importType,
   importer.AddUpdateBatch();
   importer.ParseFiles();
   return importer;
+}
+
+bool CountyImportTest::LoadAll(TVNSCustomImportBills& importer, std::string& names, std::string& contents,
+                               const std::function<void()>& afterParse) {
+  TStringList files;
+  TStringList peeks;
+  importer.FindImportableFiles(files, nullptr, false, &peeks);
+  names = JoinWith(files, "|");
+  contents = JoinWith(peeks, "|");
+  importer.AddUpdateBatch();
+  importer.ParseFiles();
+  EXPECT_EQ(Logged(), std::vector<std::string>{});
+  if (importer.Errors != 0) return false;
+  if (afterParse) afterParse();
+  importer.ValidateData();
+  EXPECT_EQ(importer.Errors, 0) << Logged().front();
+  if (importer.Errors != 0) return false;
+  importer.ImportData();
+  EXPECT_EQ(importer.Errors, 0) << Logged().front();
+  EXPECT_EQ(Value("select STATUS from IMP_BATCH where BATCHID = " + std::to_string(importer.BatchID)), "F");
+  return importer.Errors == 0;
+}
+
+std::string CountyImportTest::LoadedLegal(const std::string& parcel) {
+  return Value("select cast(TEXT as varchar(200)) from PARCELLEGALS where PARCELNBR = '" + parcel + "'");
+}
+
+std::string CountyImportTest::LoadedLevies(const std::string& parcel) {
+  return Value("select list(t.UITAXCODE || '=' || d.LEVY_CURRENT, ',') from (select * from TAXBILLDETAILS "
+               "where PARCELNBR = '" + parcel + "' order by TAXID) d join TAXES t on t.TAXID = d.TAXID");
 }
 
 std::string CountyImportTest::Value(const std::string& sql) {

@@ -27,6 +27,16 @@ class CountyImportTest : public TaxRulesDatabaseTest {
   // further by `prepare` when given.
   TVNSCustomImportBills& Parse(int importType, const std::function<void(TVNSCustomImportBills&)>& prepare = {});
 
+  // Finds the files of the importer's folder (names and contents as the
+  // wizard lists them, each joined by "|"), then parses, validates and
+  // imports them, running `afterParse` between; false after the first step
+  // that logged an error.
+  bool LoadAll(TVNSCustomImportBills& importer, std::string& names, std::string& contents,
+               const std::function<void()>& afterParse = {});
+  // A loaded parcel's legal text and its bill's levies ("CODE=amount,...").
+  std::string LoadedLegal(const std::string& parcel);
+  std::string LoadedLevies(const std::string& parcel);
+
   std::string Value(const std::string& sql);
   int Count(const std::string& sql);
   // The staged rows of the batch as the expression gives them, joined by ","

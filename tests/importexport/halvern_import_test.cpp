@@ -66,18 +66,11 @@ TEST_F(HalvernImportTest, MasterLinesAsStaged) {
 TEST_F(HalvernImportTest, TheCountysFilesLoadRowByRow) {
   TVNSCustomImportBills& importer = NewImporter(kHalvern, Fixtures("halvern"));
   Translations(importer);
-  TStringList names;
-  TStringList contents;
-  importer.FindImportableFiles(names, nullptr, false, &contents);
-  EXPECT_EQ(names.Text(), "TRAMST.ASC\r\nTRADET.ASC\r\nTRADES.ASC\r\n");
-  EXPECT_EQ(contents.Text(), "12345001 .. 12345002\r\n12345001 .. 12345002\r\n12345001 .. 12345002\r\n");
-  importer.AddUpdateBatch();
-  importer.ParseFiles();
-  EXPECT_EQ(Logged(), std::vector<std::string>{});
-  importer.ValidateData();
-  ASSERT_EQ(importer.Errors, 0) << Logged().front();
-  importer.ImportData();
-  ASSERT_EQ(importer.Errors, 0) << Logged().front();
+  std::string names;
+  std::string contents;
+  ASSERT_TRUE(LoadAll(importer, names, contents));
+  EXPECT_EQ(names, "TRAMST.ASC|TRADET.ASC|TRADES.ASC");
+  EXPECT_EQ(contents, "12345001 .. 12345002|12345001 .. 12345002|12345001 .. 12345002");
 
   EXPECT_EQ(Value("select PROPERTYCLASS || '/' || SCHOOLDISTRICT from PARCELS where PARCELNBR = '12-345-001'"),
             "201/00301");
@@ -89,12 +82,10 @@ TEST_F(HalvernImportTest, TheCountysFilesLoadRowByRow) {
                   "PARCELCONTACTS where PARCELNBR = '12-345-001' order by CATEGORYCODE) c join QV_CONTACTS q "
                   "on q.CONTACTID = c.CONTACTID"),
             "ADDR::LANSING:48901,OWNER:SMITH JOHN:LANSING:48901,TBILL:SMITH JOHN:LANSING:48901");
-  EXPECT_EQ(Value("select cast(TEXT as varchar(80)) from PARCELLEGALS where PARCELNBR = '12-345-001'"),
+  EXPECT_EQ(LoadedLegal("12-345-001"),
             "LOT 14 ASSESSORS PLAT NO 3\r\nEXC N 10 FT");
-  EXPECT_EQ(Value("select list(t.UITAXCODE || '=' || d.LEVY_CURRENT, ',') from (select * from TAXBILLDETAILS "
-                  "where PARCELNBR = '12-345-001' order by TAXID) d join TAXES t on t.TAXID = d.TAXID"),
+  EXPECT_EQ(LoadedLevies("12-345-001"),
             "CNTY=184.5000,TWP=39.0000,FEE=2.2400");
-  EXPECT_EQ(Value("select STATUS from IMP_BATCH where BATCHID = " + std::to_string(importer.BatchID)), "F");
 }
 
 TEST_F(HalvernImportTest, RefusedLinesStageNothing) {

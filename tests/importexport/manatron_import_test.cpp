@@ -125,30 +125,21 @@ TEST_F(ManatronImportTest, AFailedRecordLeavesTheRowAsTheFirstMadeIt) {
 TEST_F(ManatronImportTest, TheCountysFilesLoadRowByRow) {
   TVNSCustomImportBills& importer = NewImporter(kManatron, Fixtures("manatron"));
   UseCopybook(importer);
-  TStringList names;
-  TStringList contents;
-  importer.FindImportableFiles(names, nullptr, false, &contents);
-  EXPECT_EQ(names.Text(), "TAXESW24.FLT\r\nTXPMTW24.FLT\r\nDESCRW24.FLT\r\n");
-  EXPECT_EQ(contents.Text(), "12345001 .. 12345002\r\n12345001 .. 12345002\r\n12345001 .. 12345002\r\n");
-  importer.AddUpdateBatch();
-  importer.ParseFiles();
-  EXPECT_EQ(Logged(), std::vector<std::string>{});
-  importer.ValidateData();
-  ASSERT_EQ(importer.Errors, 0) << Logged().front();
-  importer.ImportData();
-  ASSERT_EQ(importer.Errors, 0) << Logged().front();
+  std::string names;
+  std::string contents;
+  ASSERT_TRUE(LoadAll(importer, names, contents));
+  EXPECT_EQ(names, "TAXESW24.FLT|TXPMTW24.FLT|DESCRW24.FLT");
+  EXPECT_EQ(contents, "12345001 .. 12345002|12345001 .. 12345002|12345001 .. 12345002");
 
   EXPECT_EQ(Value("select PROPERTYCLASS || '/' || SCHOOLDISTRICT from PARCELS where PARCELNBR = '12-345-001'"),
             "201/33010");
   EXPECT_EQ(Value("select ASSESSED || '/' || EQUALIZED || '/' || TAXABLE from PARCELVALUES "
                   "where PARCELNBR = '12-345-001' and TAXYEAR = 2024"),
             "52000/52000/52000");
-  EXPECT_EQ(Value("select cast(TEXT as varchar(80)) from PARCELLEGALS where PARCELNBR = '12-345-001'"),
+  EXPECT_EQ(LoadedLegal("12-345-001"),
             "LOT 14 ASSESSORS PLAT NO 3\r\nEXC N 10 FT");
-  EXPECT_EQ(Value("select list(t.UITAXCODE || '=' || d.LEVY_CURRENT, ',') from (select * from TAXBILLDETAILS "
-                  "where PARCELNBR = '12-345-001' order by TAXID) d join TAXES t on t.TAXID = d.TAXID"),
+  EXPECT_EQ(LoadedLevies("12-345-001"),
             "CNTY=184.5000,TWP=39.0000");
-  EXPECT_EQ(Value("select STATUS from IMP_BATCH where BATCHID = " + std::to_string(importer.BatchID)), "F");
 }
 
 TEST_F(ManatronImportTest, AMissingCopybookOrAMalformedFileStagesNothing) {

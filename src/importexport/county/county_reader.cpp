@@ -30,28 +30,31 @@ std::string TVNSCountyReader::Parcel(const std::string& text) const {
   return parcel;
 }
 
-TCustomImpTsum& TVNSCountyReader::NewSummary(const std::string& parcel) {
-  TCustomImpTsum* row = Parent().Storage().ImpTsumWorking->Add();
-  Parent().SetDefaults(*row);
-  row->SetSourceline(static_cast<int32_t>(LineNbr()));
+namespace {
+
+// A new row of the working collection with the importer's defaults, the
+// source line and the parcel.
+template <class Models>
+auto& NewStagedRow(TVNSCustomImporter& importer, Models& working, int64_t line, const std::string& parcel) {
+  auto* row = working.Add();
+  importer.SetDefaults(*row);
+  row->SetSourceline(static_cast<int32_t>(line));
   row->SetParcelnbr(parcel);
   return *row;
+}
+
+}  // namespace
+
+TCustomImpTsum& TVNSCountyReader::NewSummary(const std::string& parcel) {
+  return NewStagedRow(Parent(), *Parent().Storage().ImpTsumWorking, LineNbr(), parcel);
 }
 
 TCustomImpTdet& TVNSCountyReader::NewLevyLine(const std::string& parcel) {
-  TCustomImpTdet* row = Parent().Storage().ImpTdetWorking->Add();
-  Parent().SetDefaults(*row);
-  row->SetSourceline(static_cast<int32_t>(LineNbr()));
-  row->SetParcelnbr(parcel);
-  return *row;
+  return NewStagedRow(Parent(), *Parent().Storage().ImpTdetWorking, LineNbr(), parcel);
 }
 
 TCustomImpLegal& TVNSCountyReader::NewLegalLine(const std::string& parcel) {
-  TCustomImpLegal* row = Parent().Storage().ImpLegalWorking->Add();
-  Parent().SetDefaults(*row);
-  row->SetSourceline(static_cast<int32_t>(LineNbr()));
-  row->SetParcelnbr(parcel);
-  return *row;
+  return NewStagedRow(Parent(), *Parent().Storage().ImpLegalWorking, LineNbr(), parcel);
 }
 
 TCustomImpContact* TVNSCountyReader::Stage(TCustomImpContact* contact, const std::string& parcel,
