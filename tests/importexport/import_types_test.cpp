@@ -20,8 +20,8 @@ TEST(ImportTypes, OfferedInOrderWithTheirImporters) {
   const Row rows[] = {{"Standard ASCII Format", 10, "TVNSQORCountyImportBills"},
                       {"QOR-DOS", 1, ""},
                       {"Mavrel Format", 6, ""},
-                      {"Halvern County", 2, ""},
-                      {"Brenn County", 4, ""},
+                      {"Halvern County", 2, "TVNSHalvernCountyImportBills"},
+                      {"Brenn County", 4, "TVNSBrennCountyImportBills"},
                       {"BS&A", 5, "TVNSQORCountyImportBills"},
                       {"Partial Tax Roll", 3, ""}};
   ASSERT_EQ(captions.Count(), 7);

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "importexport/batches/tbl_imp_batch.h"
+#include "importexport/county/county_importers.h"
 #include "importexport/importer/custom_importer.h"
 #include "importexport/standard/qor_county_import_bills.h"
 
@@ -18,6 +19,7 @@ std::map<int, TImporterClass>& Classes() {
 std::map<int, TImporterClass>& Registry() {
   static const bool builtIn = [] {
     RegisterStandardTaxRollImporter();
+    RegisterCountyImporters();
     return true;
   }();
   (void)builtIn;

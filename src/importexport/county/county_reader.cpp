@@ -1,0 +1,91 @@
+#include "importexport/county/county_reader.h"
+
+#include <cmath>
+
+#include "foundation/values/tdatetime.h"
+#include "foundation/values/text_basics.h"
+#include "importexport/engine/import_number_text.h"
+#include "importexport/importer/custom_importer.h"
+#include "models/rows/imp_contact.h"
+#include "models/rows/imp_legal.h"
+#include "models/rows/imp_tdet.h"
+#include "models/rows/imp_tsum.h"
+#include "storage/storage.h"
+
+TVNSCountyReader::TVNSCountyReader(int parcelPosition, int parcelWidth)
+    : FParcelPosition(parcelPosition), FParcelWidth(parcelWidth) {}
+
+std::string TVNSCountyReader::ParcelText(const std::string& line) const {
+  const size_t start = static_cast<size_t>(FParcelPosition - 1);
+  return start < line.size() ? Trim(line.substr(start, static_cast<size_t>(FParcelWidth))) : std::string();
+}
+
+void TVNSCountyReader::GetContent(std::string& text) {
+  text = ParcelText(GetFirstRawLine()) + " .. " + ParcelText(GetLastRawLine());
+}
+
+std::string TVNSCountyReader::Parcel(const std::string& text) const {
+  std::string parcel;
+  Parent().ConvertedParcelNum(text, parcel);
+  return parcel;
+}
+
+namespace {
+
+// A new row of the working collection with the importer's defaults, the
+// source line and the parcel.
+template <class Models>
+auto& NewStagedRow(TVNSCustomImporter& importer, Models& working, int64_t line, const std::string& parcel) {
+  auto* row = working.Add();
+  importer.SetDefaults(*row);
+  row->SetSourceline(static_cast<int32_t>(line));
+  row->SetParcelnbr(parcel);
+  return *row;
+}
+
+}  // namespace
+
+TCustomImpTsum& TVNSCountyReader::NewSummary(const std::string& parcel) {
+  return NewStagedRow(Parent(), *Parent().Storage().ImpTsumWorking, LineNbr(), parcel);
+}
+
+TCustomImpTdet& TVNSCountyReader::NewLevyLine(const std::string& parcel) {
+  return NewStagedRow(Parent(), *Parent().Storage().ImpTdetWorking, LineNbr(), parcel);
+}
+
+TCustomImpLegal& TVNSCountyReader::NewLegalLine(const std::string& parcel) {
+  return NewStagedRow(Parent(), *Parent().Storage().ImpLegalWorking, LineNbr(), parcel);
+}
+
+TCustomImpContact* TVNSCountyReader::Stage(TCustomImpContact* contact, const std::string& parcel,
+                                           const char* category) const {
+  if (!contact) return nullptr;
+  contact->SetParcelnbr(parcel);
+  contact->SetSourceline(static_cast<int32_t>(LineNbr()));
+  contact->SetCategory(category);
+  return contact;
+}
+
+double DecimalNumber(const std::string& text, std::string_view field) {
+  try {
+    const TImportNumber number = ParseImportNumber(Trim(text));
+    return static_cast<double>(number.Value) * std::pow(10.0, number.Scale);
+  } catch (const EConvertError& error) {
+    throw EConvertError(std::string(field) + ": " + error.what());
+  }
+}
+
+std::string ZeroFilled(const std::string& text, size_t width) {
+  const std::string trimmed = Trim(text);
+  return trimmed.size() >= width ? trimmed : std::string(width - trimmed.size(), '0') + trimmed;
+}
+
+TVNSImportTargets SummaryTargets() {
+  return {TVNSImportTarget::itParcels, TVNSImportTarget::itBills, TVNSImportTarget::itNames};
+}
+TVNSImportTargets LevyTargets() {
+  return {TVNSImportTarget::itBillDetails};
+}
+TVNSImportTargets LegalTargets() {
+  return {TVNSImportTarget::itLegals};
+}
