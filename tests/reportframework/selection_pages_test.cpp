@@ -3,6 +3,7 @@
 #include "reportframework/core/criteria_lists.h"
 #include "reportframework/core/search_criteria.h"
 #include "reportframework/core/selection_pages.h"
+#include "reportframework/core/tax_report_filter_options.h"
 #include "reportframework/list_lines.h"
 
 namespace {
@@ -150,6 +151,16 @@ TEST(ActivityTypesPage, CodeListByChoiceAndDates) {
   EXPECT_GT(criteria.EndLastEditDate, 0);
   EXPECT_EQ(criteria.ActivityCodes, "PURCHASEDATE,TRANSFERS");
   EXPECT_EQ(criteria.User1, "JDOE");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TaxReportFilterOptions, DefaultValueYearIsLastYearInJanuaryAndFebruary) {
+  EXPECT_EQ(DefaultValueYear(EncodeDate(2025, 1, 15)), 2024);
+  EXPECT_EQ(DefaultValueYear(EncodeDate(2025, 2, 28)), 2024);
+  EXPECT_EQ(DefaultValueYear(EncodeDate(2025, 3, 1)), 2025);
 }
 
 }  // namespace

@@ -194,6 +194,10 @@ TSelectByState TVNSReportSelectByFrame::State() const {
 void TVNSReportSelectByFrame::GetSpecificControlsValues(TStringList& lines) { AddSelectByLines(State(), lines); }
 
 void TVNSReportSelectByFrame::SetSpecificControlsValues(const TStringList& lines) {
+  // The screen restore may have selected items of other lists of the same name.
+  for (TQorListBoxFilterTopFrame* frame : {framePropTypes, frameSchoolDist, frameTaxExemptions}) frame->SetInitialStates();
+  frameRollTypes->SetInitialStates();
+  frameClasses->UpdateListofClasses();
   std::string rollTypes = Trim(lines.Values("Filter_RollTypes"));
   for (char& c : rollTypes)
     if (c == ',') c = '&';

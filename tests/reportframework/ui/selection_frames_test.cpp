@@ -20,6 +20,11 @@
 #include "reportframework/ui/report_select_by_frame.h"
 #include "reportframework/ui/report_values_frame.h"
 #include "reportframework/ui/roll_type_frame.h"
+#include "reportframework/ui/tax_reports_filter_form.h"
+#include "storage/storage.h"
+#include "storage/storage_access.h"
+#include "controls/key_value_combo.h"
+#include <QTabWidget>
 
 namespace {
 
@@ -217,6 +222,127 @@ TEST_F(SelectionFramesTest, ActivityTypesDefaultSplitDates) {
   EXPECT_NE(ToLatin1(frame.edtBeginLastEditDate->text()).find("01/01"), std::string::npos);
   EXPECT_NE(ToLatin1(frame.edtEndLastEditDate->text()).find("12/31"), std::string::npos);
   EXPECT_NE(ToLatin1(frame.edtEndLastEditDate->text()).find(year.substr(2)), std::string::npos);
+}
+
+// The tax-system dialog over assessment years 2020, this value year (official)
+// and 2099 (tentative) of unit 01.
+class TaxReportsDialogTest : public SelectionFramesTest {
+ protected:
+  void SetUp() override {
+    SelectionFramesTest::SetUp();
+    ThisYear = DefaultValueYear(Storage()->CurrentDate());
+    for (const std::string& row : {std::string("2020, '2020-03-01'"), std::to_string(ThisYear) + ", '2020-03-01'",
+                                   std::string("2099, null")})
+      Commit("insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE) values (" +
+             row.substr(0, row.find(',')) + ", '01', 'R', 'TEST'" + row.substr(row.find(',')) + ")");
+  }
+  std::unique_ptr<TVNSTaxReportsFilterForm> Dialog(TVNSTaxReportInputOptions options = {}) {
+    auto dialog = std::make_unique<TVNSTaxReportsFilterForm>();
+    options.TempData = KeyLists.get();
+    dialog->LoadFilterInformation(options);
+    return dialog;
+  }
+  static std::vector<std::string> Items(const TQORTestCustomComboBox* combo) {
+    std::vector<std::string> items;
+    for (int i = 0; i < combo->count(); ++i) items.push_back(combo->ItemText(i));
+    return items;
+  }
+  int ThisYear = 0;
+};
+
+TEST_F(TaxReportsDialogTest, ValueYearDefaults) {
+  auto dialog = Dialog();
+  EXPECT_EQ(dialog->cbValueYear->Text(), std::to_string(ThisYear));
+  TVNSTaxReportInputOptions options;
+  options.NoYearDefault = true;
+  auto empty = Dialog(options);
+  EXPECT_EQ(empty->cbValueYear->Text(), "");
+  EXPECT_TRUE(empty->frameValues->edtBeginCurrentAssessed->isReadOnly());
+}
+
+TEST_F(TaxReportsDialogTest, SortByCascadeAndOrderBy) {
+  auto dialog = Dialog();
+  EXPECT_EQ(dialog->SortByIncCombo[0]->Text(), "Parcel Number");
+  EXPECT_EQ(Items(dialog->SortByIncCombo[1]), (std::vector<std::string>{"<None>"}));
+  dialog->SortByIncCombo[0]->setCurrentIndex(dialog->SortByIncCombo[0]->IndexOfText("Owner Name"));
+  EXPECT_EQ(Items(dialog->SortByIncCombo[1]), (std::vector<std::string>{"Parcel Number", "Property Address"}));
+  EXPECT_EQ(dialog->SortByIncCombo[1]->Text(), "Parcel Number");
+  EXPECT_EQ(Items(dialog->SortByIncCombo[2]), (std::vector<std::string>{"<None>"}));
+  dialog->SortByIncCombo[1]->setCurrentIndex(1);
+  EXPECT_EQ(Items(dialog->SortByIncCombo[2]), (std::vector<std::string>{"Parcel Number"}));
+  EXPECT_EQ(dialog->SortByIncCombo[2]->GetKeyValue(), "PARCELNBR");
+  TVNSTaxReportOutputOptions output;
+  dialog->SaveFilterInformation(output);
+  EXPECT_EQ(output.OrderBy, "ownersortname,propsortaddr,PARCELNBR");
+}
+
+TEST_F(TaxReportsDialogTest, HiddenValuesPageWritesLinesButNoValues) {
+  auto dialog = Dialog();
+  dialog->frameValues->edtBeginAcreage->setText("2.5");
+  TVNSTaxReportOutputOptions output;
+  dialog->SaveFilterInformation(output);
+  EXPECT_EQ(output.CriteriaLines.Values("BEGINACREAGE"), "2.5");
+  EXPECT_EQ(output.CriteriaLines.Values("CBVALUEYEAR"), std::to_string(ThisYear));
+  EXPECT_FALSE(output.SearchCriteria.UseValues);
+  EXPECT_EQ(output.SearchCriteria.BeginAcres, 0);
+  EXPECT_TRUE(output.SearchCriteria.UseActivity) << "the Activity Types page shows as designed";
+
+  TVNSTaxReportInputOptions options;
+  options.ShowValuesTab = true;
+  auto shown = Dialog(options);
+  shown->frameValues->edtBeginAcreage->setText("2.5");
+  TVNSTaxReportOutputOptions withValues;
+  shown->SaveFilterInformation(withValues);
+  EXPECT_EQ(withValues.SearchCriteria.BeginAcres, 2.5);
+}
+
+TEST_F(TaxReportsDialogTest, RestoringAFilterKeepsItsYearAndExclusion) {
+  auto dialog = Dialog();
+  dialog->cbValueYear->setCurrentIndex(dialog->cbValueYear->IndexOfText("2020"));
+  dialog->framePrintBy->frameTaxUnits->SetSelectedKeyValues("01");
+  dialog->frameSelectBy->frameClasses->SetDoExclude(true);
+  SelectKeys(*dialog->frameSelectBy->frameClasses, {"251"});
+  dialog->FilterComboBox->setEditText(QStringLiteral("Old"));
+  Dialogs.QueueMessageAnswer(mrOk);
+  dialog->SaveFilterButtonClick();
+  auto fresh = Dialog();
+  fresh->ApplyFilter("Old");
+  EXPECT_EQ(fresh->cbValueYear->Text(), "2020");
+  EXPECT_TRUE(fresh->frameSelectBy->frameClasses->rbExclude->isChecked());
+  EXPECT_EQ(fresh->frameSelectBy->frameClasses->GetSelectedKeyValuesNoQuote(), "251");
+}
+
+TEST_F(TaxReportsDialogTest, ATentativeYearAsksAndNoKeepsTheDialogOpen) {
+  auto dialog = Dialog();
+  dialog->show();
+  dialog->framePrintBy->frameTaxUnits->SetSelectedKeyValues("01");
+  dialog->cbValueYear->setCurrentIndex(dialog->cbValueYear->IndexOfText("2099"));
+  Dialogs.QueueMessageAnswer(mrNo);
+  dialog->OKButton->click();
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(Shown()[0],
+            "You do not have rights to show tentative values - your report may not reflect the expected values.  "
+            "Do you wish to continue?");
+  EXPECT_TRUE(dialog->isVisible());
+  dialog->cbValueYear->setCurrentIndex(dialog->cbValueYear->IndexOfText("2020"));
+  dialog->OKButton->click();
+  EXPECT_EQ(Shown().size(), 1u) << "an official year asks nothing";
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
+TEST_F(TaxReportsDialogTest, ThePagesScreenshots) {
+  TVNSTaxReportInputOptions options;
+  options.ShowValuesTab = true;
+  options.ShowAllZeroLines = true;
+  auto dialog = Dialog(options);
+  dialog->resize(dialog->sizeHint().expandedTo(QSize(820, 560)));
+  dialog->show();
+  const char* names[] = {"tax_filter_print_by", "tax_filter_selection", "tax_filter_values",
+                         "tax_filter_activity_types", "tax_filter_order"};
+  for (int i = 0; i < 5; ++i) {
+    dialog->FilterPageControl->setCurrentIndex(i);
+    SaveScreenshot(dialog.get(), names[i]);
+  }
 }
 
 }  // namespace
