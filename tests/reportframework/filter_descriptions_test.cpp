@@ -4,6 +4,7 @@
 
 #include "reportframework/core/activity_codes.h"
 #include "reportframework/core/filter_descriptions.h"
+#include "reportframework/list_lines.h"
 
 namespace {
 
@@ -89,6 +90,22 @@ TEST(ActivityCodes, NamesInTheCodesOrderUnknownOnesDropped) {
             "Transfers,Accounting Date,Parcel Note Changes");
   EXPECT_EQ(ActivityCodesToEnglish("  "), "");
   EXPECT_EQ(ActivityCodeName("NOTEEXPIREDATE"), "Parcel Note Auto Expire Date");
+}
+
+}  // namespace
+
+#include "reportframework/core/report_filters.h"
+
+namespace {
+
+TEST(FilterDescriptions, TheRecorderPrintsOneLabelledLinePerNonEmptyProperty) {
+  TVNSRptTaxReportFilterCriteriaExec description(DescriptionLookups());
+  description.SetFilterList({"EDTBEGINPARCELNBR=12-345-   ", "Filter_TaxUnitList=01,02", "BEGINCURRENTASSESSED=0",
+                             "ENDCURRENTASSESSED=0", "RBALLACTVTYPES=Y", "EDITDATETYPES=SPLITS"});
+  TQorReportFilters recorder;
+  recorder.Execute(&description);
+  EXPECT_EQ(Lines(recorder.FilterLines), (std::vector<std::string>{"Parcel_Range=12-345- to ", "Tax_Units=01,02"}));
+  EXPECT_TRUE(recorder.GetIsVisible());
 }
 
 }  // namespace
