@@ -61,6 +61,38 @@ std::string TFilterCriteriaDescription::Line(const char* name) const {
   return index < 0 ? std::string() : FLines.ValueFromIndex(index);
 }
 
+std::string TFilterCriteriaDescription::PropertyText(const std::string& name) const {
+  if (name == "ValueYear") return GetValueYear();
+  if (name == "Parcel_Range") return GetParcel_Range();
+  if (name == "Owner_Name_Range") return GetOwner_Name_Range();
+  if (name == "TBill_Name_Range") return GetTBill_Name_Range();
+  if (name == "Property_Address_Range") return GetProperty_Address_Range();
+  if (name == "Tax_Units") return GetTax_Units();
+  if (name == "Districts") return GetDistricts();
+  if (name == "Villages") return GetVillages();
+  if (name == "Property_Types") return GetProperty_Types();
+  if (name == "Roll_Types") return GetRoll_Types();
+  if (name == "Property_Classes") return GetProperty_Classes();
+  if (name == "School_Districts") return GetSchool_Districts();
+  if (name == "Tax_Exemptions") return GetTax_Exemptions();
+  if (name == "Exemption_Percent") return GetExemption_Percent();
+  if (name == "Current_Assessed_Range") return GetCurrent_Assessed_Range();
+  if (name == "Current_Taxable_Range") return GetCurrent_Taxable_Range();
+  if (name == "Acreage_Range") return GetAcreage_Range();
+  if (name == "Swamp_Exemption") return GetSwamp_Exemption();
+  if (name == "Values") return GetValues();
+  if (name == "Activity_Date_Range") return GetActivity_Date_Range();
+  if (name == "Activity_Types") return GetActivity_Types();
+  if (name == "User_Names") return GetUser_Names();
+  return {};
+}
+
+IPublishedProperties::TPropertyTexts TFilterCriteriaDescription::Texts(std::initializer_list<const char*> names) const {
+  TPropertyTexts texts;
+  for (const char* name : names) texts.emplace_back(name, PropertyText(name));
+  return texts;
+}
+
 std::string TFilterCriteriaDescription::GetParcel_Range() const {
   if (!Trim(Line("PRINTFILENAME")).empty()) return "From File: " + Line("PRINTFILENAME");
   if (!Trim(Line("PICKLIST")).empty()) return "From List";
@@ -179,6 +211,11 @@ std::string TVNSRptTaxReportFilterCriteriaExec::GetMultipliers() const {
   return Trim(text).empty() ? std::string() : text;
 }
 
+std::string TVNSRptTaxReportFilterCriteriaExec::PropertyText(const std::string& name) const {
+  if (name == "Multipliers") return GetMultipliers();
+  return TFilterCriteriaDescription::PropertyText(name);
+}
+
 double TVNSRptTaxReportFilterCriteriaExec::Amount(const char* name) const {
   int64_t value = 0;
   return TryParseInteger(Trim(Line(name)), value) ? static_cast<double>(value) : 0;
@@ -190,29 +227,12 @@ double TVNSRptTaxReportFilterCriteriaExec::Acreage(const char* name) const {
 }
 
 IPublishedProperties::TPropertyTexts TVNSRptTaxReportFilterCriteriaExec::PublishedProperties() const {
-  return {{"ValueYear", GetValueYear()},
-          {"Parcel_Range", GetParcel_Range()},
-          {"Owner_Name_Range", GetOwner_Name_Range()},
-          {"TBill_Name_Range", GetTBill_Name_Range()},
-          {"Property_Address_Range", GetProperty_Address_Range()},
-          {"Tax_Units", GetTax_Units()},
-          {"Districts", GetDistricts()},
-          {"Multipliers", GetMultipliers()},
-          {"Villages", GetVillages()},
-          {"Property_Types", GetProperty_Types()},
-          {"Roll_Types", GetRoll_Types()},
-          {"Property_Classes", GetProperty_Classes()},
-          {"School_Districts", GetSchool_Districts()},
-          {"Tax_Exemptions", GetTax_Exemptions()},
-          {"Exemption_Percent", GetExemption_Percent()},
-          {"Current_Assessed_Range", GetCurrent_Assessed_Range()},
-          {"Current_Taxable_Range", GetCurrent_Taxable_Range()},
-          {"Acreage_Range", GetAcreage_Range()},
-          {"Swamp_Exemption", GetSwamp_Exemption()},
-          {"Values", GetValues()},
-          {"Activity_Date_Range", GetActivity_Date_Range()},
-          {"Activity_Types", GetActivity_Types()},
-          {"User_Names", GetUser_Names()}};
+  return Texts({
+      "ValueYear", "Parcel_Range", "Owner_Name_Range", "TBill_Name_Range", "Property_Address_Range",
+      "Tax_Units", "Districts", "Multipliers", "Villages", "Property_Types", "Roll_Types", "Property_Classes",
+      "School_Districts", "Tax_Exemptions", "Exemption_Percent", "Current_Assessed_Range",
+      "Current_Taxable_Range", "Acreage_Range", "Swamp_Exemption", "Values", "Activity_Date_Range",
+      "Activity_Types", "User_Names"});
 }
 
 TQVRptTaxBillFilterCriteriaExec::TQVRptTaxBillFilterCriteriaExec(TFilterDescriptionLookups lookups)
@@ -239,34 +259,22 @@ std::string TQVRptTaxBillFilterCriteriaExec::GetPayment_Status() const {
 
 std::string TQVRptTaxBillFilterCriteriaExec::GetSwamp_Exemption() const { return Trim(Line("FRAMESWAMP")); }
 
+std::string TQVRptTaxBillFilterCriteriaExec::PropertyText(const std::string& name) const {
+  if (name == "Include_Changed_Only") return GetInclude_Changed_Only();
+  if (name == "Exclude_Zero_Levy") return GetExclude_Zero_Levy();
+  if (name == "Deferred") return GetDeferred();
+  if (name == "Payment_Status") return GetPayment_Status();
+  return TFilterCriteriaDescription::PropertyText(name);
+}
+
 double TQVRptTaxBillFilterCriteriaExec::Amount(const char* name) const { return MoneyValue(Line(name)); }
 double TQVRptTaxBillFilterCriteriaExec::Acreage(const char* name) const { return MoneyValue(Line(name)); }
 
 IPublishedProperties::TPropertyTexts TQVRptTaxBillFilterCriteriaExec::PublishedProperties() const {
-  return {{"ValueYear", GetValueYear()},
-          {"Parcel_Range", GetParcel_Range()},
-          {"Owner_Name_Range", GetOwner_Name_Range()},
-          {"TBill_Name_Range", GetTBill_Name_Range()},
-          {"Property_Address_Range", GetProperty_Address_Range()},
-          {"Tax_Units", GetTax_Units()},
-          {"Districts", GetDistricts()},
-          {"Villages", GetVillages()},
-          {"Property_Types", GetProperty_Types()},
-          {"Roll_Types", GetRoll_Types()},
-          {"Property_Classes", GetProperty_Classes()},
-          {"School_Districts", GetSchool_Districts()},
-          {"Tax_Exemptions", GetTax_Exemptions()},
-          {"Exemption_Percent", GetExemption_Percent()},
-          {"Include_Changed_Only", GetInclude_Changed_Only()},
-          {"Exclude_Zero_Levy", GetExclude_Zero_Levy()},
-          {"Deferred", GetDeferred()},
-          {"Payment_Status", GetPayment_Status()},
-          {"Current_Assessed_Range", GetCurrent_Assessed_Range()},
-          {"Current_Taxable_Range", GetCurrent_Taxable_Range()},
-          {"Acreage_Range", GetAcreage_Range()},
-          {"Swamp_Exemption", GetSwamp_Exemption()},
-          {"Values", GetValues()},
-          {"Activity_Date_Range", GetActivity_Date_Range()},
-          {"Activity_Types", GetActivity_Types()},
-          {"User_Names", GetUser_Names()}};
+  return Texts({
+      "ValueYear", "Parcel_Range", "Owner_Name_Range", "TBill_Name_Range", "Property_Address_Range",
+      "Tax_Units", "Districts", "Villages", "Property_Types", "Roll_Types", "Property_Classes",
+      "School_Districts", "Tax_Exemptions", "Exemption_Percent", "Include_Changed_Only", "Exclude_Zero_Levy",
+      "Deferred", "Payment_Status", "Current_Assessed_Range", "Current_Taxable_Range", "Acreage_Range",
+      "Swamp_Exemption", "Values", "Activity_Date_Range", "Activity_Types", "User_Names"});
 }

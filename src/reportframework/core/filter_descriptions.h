@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "foundation/values/string_list.h"
@@ -52,6 +53,10 @@ class TFilterCriteriaDescription : public IPublishedProperties {
 
  protected:
   std::string Line(const char* name) const;
+  // The text of the published property of that name; empty for another name.
+  virtual std::string PropertyText(const std::string& name) const;
+  // The named properties with their texts, in the given order.
+  TPropertyTexts Texts(std::initializer_list<const char*> names) const;
   // An amount or acreage line as the class reads it.
   virtual double Amount(const char* name) const = 0;
   virtual double Acreage(const char* name) const = 0;
@@ -72,6 +77,7 @@ class TVNSRptTaxReportFilterCriteriaExec : public TFilterCriteriaDescription {
   TPropertyTexts PublishedProperties() const override;
 
  protected:
+  std::string PropertyText(const std::string& name) const override;
   // Whole numbers; floating acreage.
   double Amount(const char* name) const override;
   double Acreage(const char* name) const override;
@@ -92,6 +98,7 @@ class TQVRptTaxBillFilterCriteriaExec : public TFilterCriteriaDescription {
   TPropertyTexts PublishedProperties() const override;
 
  protected:
+  std::string PropertyText(const std::string& name) const override;
   // Money values.
   double Amount(const char* name) const override;
   double Acreage(const char* name) const override;

@@ -57,6 +57,8 @@ class TQorListBoxFilterTopFrame : public TQORFrame {
   QListWidget* lbItems;
 
  protected:
+  // The text with its single quotes removed.
+  static std::string WithoutQuotes(const std::string& text);
   // A radio button was checked: tells the host, opens the list for the
   // choice and, unless a selection is being restored, clears it.
   virtual void rbSelAllClick(QObject* sender);

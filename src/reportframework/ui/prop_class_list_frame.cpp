@@ -13,17 +13,6 @@
 #include "taxrules/reference/cached_reference_lists.h"
 #include "taxrules/reference/classe.h"
 
-namespace {
-
-std::string Unquoted(const std::string& text) {
-  std::string result;
-  for (char c : text)
-    if (c != '\'') result += c;
-  return result;
-}
-
-}  // namespace
-
 TVNSPropClassListFilterFrame::TVNSPropClassListFilterFrame(QWidget* parent) : TQorListBoxFilterTopFrame(parent) {
   setObjectName(QStringLiteral("frameClasses"));
   rbAll->setText(QStringLiteral("Include All Classes"));
@@ -165,10 +154,10 @@ void TVNSPropClassListFilterFrame::SetSelectedKeyValuesOrExclude(const std::stri
   Split(text, Delimiter, pieces);
   FSelecting = true;
   for (int k = 0; k < GetListKeyValues().Count() && k < lbItems->count(); ++k) {
-    const std::string key = QuoteKeys ? Unquoted(GetListKeyValues()[k]) : GetListKeyValues()[k];
+    const std::string key = QuoteKeys ? WithoutQuotes(GetListKeyValues()[k]) : GetListKeyValues()[k];
     if (exclude) lbItems->item(k)->setSelected(true);
     for (int p = 0; p < pieces.Count(); ++p) {
-      if (Trim(QuoteKeys ? Unquoted(pieces[p]) : pieces[p]) != key) continue;
+      if (Trim(QuoteKeys ? WithoutQuotes(pieces[p]) : pieces[p]) != key) continue;
       if (exclude) {
         lbItems->item(k)->setSelected(false);
         rbExclude->setChecked(true);
