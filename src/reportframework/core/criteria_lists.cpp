@@ -126,3 +126,12 @@ std::string MultipliersSqlList(std::string_view text) {
   if (list.empty()) throw EReportCriteriaError(std::string(text) + " is not a valid multiplier range.");
   return list;
 }
+
+std::string JoinKeys(const std::vector<std::string>& keys, const std::string& separator, bool quoted) {
+  std::string text;
+  for (const std::string& key : keys) {
+    if (!text.empty()) text += separator;
+    text += quoted ? "'" + key + "'" : key;
+  }
+  return text;
+}

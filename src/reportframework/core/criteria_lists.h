@@ -37,6 +37,9 @@ std::string CriteriaListLiteral(const std::string& key, TCriteriaListKind kind);
 // The literals of the list's keys joined by ","; empty for an empty list.
 std::string CriteriaSqlList(std::string_view listText, TCriteriaListKind kind, char separator = ',');
 
+// The keys joined by the separator, each in single quotes when quoted.
+std::string JoinKeys(const std::vector<std::string>& keys, const std::string& separator, bool quoted);
+
 // Expands ranges of a comma list: "1,3-5" gives "1,3,4,5"; a range whose end
 // is below its start, or an item of a "-" without two numbers, gives nothing.
 std::string ParseNbrs(std::string_view text);

@@ -10,15 +10,6 @@
 
 namespace {
 
-std::string Joined(const std::vector<std::string>& keys, const std::string& separator, bool quoted) {
-  std::string text;
-  for (const std::string& key : keys) {
-    if (!text.empty()) text += separator;
-    text += quoted ? "'" + key + "'" : key;
-  }
-  return text;
-}
-
 std::string PadRight(std::string text, size_t width, char pad) {
   if (text.size() < width) text.append(width - text.size(), pad);
   return text;
@@ -34,11 +25,11 @@ std::string SignificantParcelNbr(const std::string& text, const TParcelNbrSettin
 void AddCodeLines(const TPrintByState& state, TStringList& lines, const std::string& single,
                   const std::vector<std::string>& keys) {
   if (state.Twin || state.UnquotedLists)
-    lines.Add(single + "List=" + Joined(keys, ",", false));
+    lines.Add(single + "List=" + JoinKeys(keys, ",", false));
   else if (keys.size() == 1)
     lines.Add(single + "=" + keys[0]);
   else
-    lines.Add(single + "List=" + Joined(keys, ",", true));
+    lines.Add(single + "List=" + JoinKeys(keys, ",", true));
 }
 
 // " and <column> in (...)" from a single-value or list line.
@@ -115,7 +106,7 @@ void AddPrintByLines(const TPrintByState& state, TStringList& lines) {
   lines.Add("EDTENDPARCELNBR=" + state.EndParcelNbr);
   AddCodeLines(state, lines, "Filter_TaxUnit", state.TaxUnits);
   AddCodeLines(state, lines, "Filter_Village", state.Villages);
-  lines.Add("Filter_DistrictsList=" + Joined(state.Districts, "/", false));
+  lines.Add("Filter_DistrictsList=" + JoinKeys(state.Districts, "/", false));
   if (state.AnyDistricts) lines.Add("Filter_Districts_AnyYN=Y");
   if (state.AllDistricts) lines.Add("Filter_Districts_AllYN=Y");
   if (state.Twin) lines.Add("MULTIPLIERS=" + state.Multipliers);
@@ -218,11 +209,11 @@ void AssignPrintByCriteria(const TPrintByState& state, TParcelSearchCriteria& cr
   criteria.EndStreetNbr = state.EndStreetNbr;
   criteria.EndDirection = state.EndDirection;
   criteria.EndStreetName = state.EndStreetName;
-  criteria.TaxUnits = Joined(state.TaxUnits, ",", true);
-  criteria.Districts = Joined(state.Districts, ",", true);
+  criteria.TaxUnits = JoinKeys(state.TaxUnits, ",", true);
+  criteria.Districts = JoinKeys(state.Districts, ",", true);
   criteria.AnyDistrict = state.AnyDistricts;
   criteria.AllDistricts = state.AllDistricts;
-  criteria.Villages = Joined(state.Villages, ",", false);
+  criteria.Villages = JoinKeys(state.Villages, ",", false);
   if (state.Twin) criteria.Multipliers = state.Multipliers;
   criteria.PickListID = state.HasKeyLists && state.PickList ? state.TempDataID2 : 0;
   criteria.FileListID = state.HasKeyLists && state.EditList ? state.TempDataID1 : 0;

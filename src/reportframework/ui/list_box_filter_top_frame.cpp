@@ -11,17 +11,6 @@
 #include "platform/ui/framework/control_routines.h"
 #include "platform/ui/latin1_text.h"
 
-namespace {
-
-std::string WithoutQuotes(const std::string& text) {
-  std::string result;
-  for (char c : text)
-    if (c != '\'') result += c;
-  return result;
-}
-
-}  // namespace
-
 TQorListBoxFilterTopFrame::TQorListBoxFilterTopFrame(QWidget* parent) : TQORFrame(parent) {
   pnlItems = new TQorPanel(this);
   pnlItems->setObjectName(QStringLiteral("pnlItems"));
@@ -155,4 +144,11 @@ void TQorListBoxFilterTopFrame::rbSelAllClick(QObject* sender) {
   if (OnSelectionChange) OnSelectionChange(sender);
   lbItems->setEnabled(rbSelected->isChecked());
   if (!FSelecting) UnSelectListBox(lbItems);
+}
+
+std::string TQorListBoxFilterTopFrame::WithoutQuotes(const std::string& text) {
+  std::string result;
+  for (char c : text)
+    if (c != '\'') result += c;
+  return result;
 }

@@ -56,13 +56,20 @@ class TQorListBoxFilterTopFrame : public TQORFrame {
   TTestQorRadioButtonv3* rbSelected;
   QListWidget* lbItems;
 
+ protected:
+  // The text with its single quotes removed.
+  static std::string WithoutQuotes(const std::string& text);
+  // A radio button was checked: tells the host, opens the list for the
+  // choice and, unless a selection is being restored, clears it.
+  virtual void rbSelAllClick(QObject* sender);
+  // Set while a selection is restored by code.
+  bool FSelecting = false;
+
  private:
   void lbItemsClick();
-  void rbSelAllClick(QObject* sender);
   std::string SelectedText(bool keys) const;
 
   TStringList FKeys;
   TStringList FSelectedItems;
   TStringList FSelectedKeys;
-  bool FSelecting = false;
 };

@@ -71,7 +71,7 @@ class TVNSTabbedFilterForm : public TVNSSecondaryForm {
   // at the end of their construction.
   void PrepareDialog();
   // Runs the UI rules: OK, the sort chain and Delete Filter.
-  void UpdateUI();
+  virtual void UpdateUI();
   // OK takes the criteria lines into shScreenContents first.
   void accept() override;
 

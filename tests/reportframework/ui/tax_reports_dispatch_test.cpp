@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <fstream>
+
+#include "platform/ui/framework/ui_test_support.h"
+#include "reportframework/core/filter_descriptions.h"
+#include "reportframework/core/qor_rtm_main_common_exec.h"
+#include "reportframework/core/report_class_registry.h"
+#include "reportframework/core/report_dispatch.h"
+#include "reportframework/core/report_filters.h"
+#include "reportframework/list_lines.h"
+#include "reportframework/report_dispatch_fixture.h"
+#include "reportframework/ui/list_box_filter_top_frame.h"
+#include "reportframework/ui/report_print_by_frames.h"
+#include "reportframework/ui/tax_reports_filter_form.h"
+
+namespace {
+
+// A parcel report of the framework that asks for its criteria with the
+// tax-system dialog and records their description, as its header prints it.
+class TTaxDialogParcelReport : public TVNSRptMainCommonExec {
+ public:
+  TTaxDialogParcelReport(const std::string& file, TStringList& recorded, int& views)
+      : TVNSRptMainCommonExec(file), recorded_(recorded), views_(views) {}
+  bool AssignReportProperties() override {
+    TVNSTaxReportInputOptions input;
+    TVNSTaxReportOutputOptions output;
+    if (!ShowVNSReportFilterForm(input, output)) return false;
+    TVNSRptTaxReportFilterCriteriaExec description;
+    description.SetFilterList(output.CriteriaLines);
+    ReportFilters->Execute(&description);
+    recorded_ = ReportFilters->FilterLines;
+    return true;
+  }
+  void ViewReport() override { ++views_; }
+
+ private:
+  TStringList& recorded_;
+  int& views_;
+};
+
+using TaxReportsDispatchTest = ReportDispatchTest;
+
+TEST_F(TaxReportsDispatchTest, AParcelTemplateShowsTheDialogAndRecordsTheChosenFilter) {
+  Commit("insert into TAXUNITS (TAXUNIT, UNITNAME) values ('01', 'Unit 01')");
+  TStringList recorded;
+  int views = 0;
+  RegisterFrameworkReport(VNSDataModuleWord, [&](const std::string& file) -> std::unique_ptr<TQorRTMProductExec> {
+    return std::make_unique<TTaxDialogParcelReport>(file, recorded, views);
+  });
+  const std::string path = Folder.File("parcels.rtm");
+  std::ofstream(path, std::ios::binary)
+      << "object R: Report\n  Tag = 0\n"
+         "  object B: Label\n    UserName = 'RTMDMNAME'\n    Caption = 'VNS_RPT_PARCEL_EXEC'\n  end\nend\n";
+  OnNextModal([](QWidget* window) {
+    auto* dialog = dynamic_cast<TVNSTaxReportsFilterForm*>(window);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle().toStdString(), "Report Filter");
+    dialog->framePrintBy->frameTaxUnits->SetSelectedKeyValues("01");
+    dialog->OKButton->click();
+  });
+  EditViewExistingReport(path, "VIEW");
+  UnregisterFrameworkReport(VNSDataModuleWord);
+  EXPECT_EQ(views, 1);
+  EXPECT_EQ(recorded.Values("Tax_Units"), "01");
+  EXPECT_EQ(recorded.IndexOfName("Activity_Types"), -1) << "all activity types give no line";
+}
+
+}  // namespace
