@@ -313,4 +313,63 @@ TEST_F(ReportPagesTest, TheThreePagesInTheDialog) {
   EXPECT_EQ(dialog.shScreenContents.Values("Category_Always"), "OWNER");
 }
 
+QWidget* FocusedControl() {
+  return QApplication::focusWidget();
+}
+
+void PressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QTest::keyClick(FocusedControl(), static_cast<Qt::Key>(key), modifiers);
+}
+
+TEST_F(ReportPagesTest, AClerkUsesThePagesByKeyboardOnly) {
+  TReportPagesHost dialog;
+  dialog.Authority->SetTaxperiod("24W");
+  ShowActive(&dialog);
+
+  // The authority by the Down key, then two levies chosen with Space.
+  dialog.Authority->cbTaxAuthorities->setFocus();
+  PressKey(Qt::Key_Down);
+  for (int i = 0; i < 200 && dialog.Authority->lbTaxes->count() == 0; ++i) QTest::qWait(5);
+  EXPECT_EQ(dialog.Authority->cbTaxAuthorities->Text(), "COUNTY");
+  ASSERT_EQ(dialog.Authority->lbTaxes->count(), 3);
+  ShowActive(&dialog);
+  dialog.Authority->cbTaxAuthorities->setFocus();
+  PressKey(Qt::Key_Tab);
+  ASSERT_EQ(FocusedControl(), dialog.Authority->rbAllTaxes);
+  PressKey(Qt::Key_Right);
+  ASSERT_TRUE(dialog.Authority->rbSelTaxes->isChecked());
+  ASSERT_TRUE(dialog.Authority->lbTaxes->isEnabled());
+  PressKey(Qt::Key_Tab);
+  ASSERT_EQ(FocusedControl(), dialog.Authority->lbTaxes);
+  dialog.Authority->lbTaxes->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+  PressKey(Qt::Key_Space);
+  PressKey(Qt::Key_Down);
+  PressKey(Qt::Key_Down);
+  PressKey(Qt::Key_Space);
+
+  // Ctrl+Tab to the notes: a word typed into the first note text.
+  PressKey(Qt::Key_Tab, Qt::ControlModifier);
+  ASSERT_EQ(dialog.FilterPageControl->currentWidget(), dialog.NotesTabSheet);
+  dialog.Notes->edtNote[0]->setFocus();
+  QTest::keyClicks(FocusedControl(), "fence");
+
+  // And to the name categories: OK without one is refused, then the first is chosen.
+  PressKey(Qt::Key_Tab, Qt::ControlModifier);
+  ASSERT_EQ(dialog.FilterPageControl->currentWidget(), dialog.LabelsTabSheet);
+  dialog.Labels->lbCategory->setFocus();
+  Dialogs.QueueMessageAnswer(mrOk);
+  PressKey(Qt::Key_Return);
+  EXPECT_TRUE(dialog.isVisible());
+  ASSERT_EQ(Shown().back(), "You must select a Name Category to run this report.");
+  ShowActive(&dialog);
+  dialog.Labels->lbCategory->setFocus();
+  dialog.Labels->lbCategory->setCurrentRow(1, QItemSelectionModel::NoUpdate);
+  PressKey(Qt::Key_Space);
+  PressKey(Qt::Key_Return);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.shScreenContents.Values("TaxIDList_In"), "11/13");
+  EXPECT_EQ(dialog.shScreenContents.Values("NOTES_IN"), "fence&&&");
+  EXPECT_EQ(dialog.shScreenContents.Values("Category_Always"), "OWNER");
+}
+
 }  // namespace
