@@ -21,6 +21,13 @@ QHBoxLayout* Centred(QWidget* widget) {
   return row;
 }
 
+// An exclusive radio button unchecked, leaving none of its group checked.
+void Uncheck(TTestQorRadioButtonv3* button) {
+  button->setAutoExclusive(false);
+  button->setChecked(false);
+  button->setAutoExclusive(true);
+}
+
 }  // namespace
 
 TVNSDetailTotalsBothForm::TVNSDetailTotalsBothForm(QWidget* parent) : TVNSSecondaryForm(parent) {
@@ -63,10 +70,7 @@ void TVNSDetailTotalsBothForm::SetShowTotalsSwitch(bool value) {
     lblInstr2->setText(QStringLiteral("Do you want to print the details, totals or both?"));
     return;
   }
-  // Unchecked: with no other button checked it may be unchecked too.
-  rbTotals->setAutoExclusive(false);
-  rbTotals->setChecked(false);
-  rbTotals->setAutoExclusive(true);
+  Uncheck(rbTotals);
   rbBoth->setText(QStringLiteral("Detail &and Totals"));
   setWindowTitle(QStringLiteral("Detail/Detail and Totals"));
   lblInstr2->setText(QStringLiteral("Do you want to print the details or detail and totals?"));
@@ -77,9 +81,7 @@ void TVNSDetailTotalsBothForm::SetBoth(bool value) {
     rbBoth->setChecked(true);
     return;
   }
-  rbBoth->setAutoExclusive(false);
-  rbBoth->setChecked(false);
-  rbBoth->setAutoExclusive(true);
+  Uncheck(rbBoth);
 }
 
 void TVNSDetailTotalsBothForm::SetLabel1Instr(const std::string& text) {
