@@ -17,6 +17,7 @@
 #include "reportframework/core/qv_rpt_common_exec1.h"
 #include "reportframework/core/qv_rpt_main_common_exec.h"
 #include "reportframework/core/report_utils.h"
+#include "reportframework/core/within_authority_criteria.h"
 #include "reportframework/template_scans.h"
 
 namespace {
@@ -409,8 +410,8 @@ void TFilterStep::HandOverAuthorityCriteria() {
   const bool withinAuthority = Is(TReportKind::TaxesWithinAuthority) || Is(TReportKind::ReceiptsWithinAuthority);
   if (withinAuthority) hooks_.SetTaxAuthority(criteria_.Values("CBTAXAUTHORITIES"));
   if (withinAuthority || Is(TReportKind::TaxesUserSelected)) {
-    std::string taxIDs = criteria_.Values("TaxIDList_In");
-    if (!criteria_.Values("ALLAUTHORITIES").empty()) taxIDs = criteria_.Values("ALLAUTHORITIES");
+    std::string taxIDs = WholeTaxIDList(criteria_.Values("TaxIDList_In"));
+    if (!criteria_.Values("ALLAUTHORITIES").empty()) taxIDs = WholeTaxIDList(criteria_.Values("ALLAUTHORITIES"));
     ChopTaxIDList(taxIDs);
     hooks_.SetTaxIDList_In(taxIDs);
   }
