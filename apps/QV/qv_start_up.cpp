@@ -14,6 +14,7 @@
 #include "foundation/dialogs/cursor_stack.h"
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/files/program_info.h"
+#include "foundation/values/qor_sys_utils.h"
 #include "foundation/logging/log_file.h"
 #include "foundation/metadata/metadata_services.h"
 #include "foundation/options/option_files.h"
@@ -79,7 +80,15 @@ void CreateUnderSplash(TQvLongLivedObjects& objects) {
 
 int RunQv(int argc, char* argv[]) {
   SetProgramArguments(argc, argv);
-  SetProgramVersion(TAX_BUILD_NUMBER);
+  SetProgramVersion(TAX_BUILD_NUMBER, {{"ProductName", TAX_PRODUCT_NAME},
+                                       {"CompanyName", TAX_COMPANY_NAME},
+                                       {"CompanyAddress", TAX_COMPANY_ADDRESS},
+                                       {"CompanyCityStateZip", TAX_COMPANY_CITY_STATE_ZIP},
+                                       {"CompanyPhone", TAX_COMPANY_PHONE},
+                                       {"CompanyFax", TAX_COMPANY_FAX},
+                                       {"CompanyMailto", TAX_COMPANY_MAILTO},
+                                       {"CompanyWebsite", TAX_COMPANY_WEBSITE},
+                                       {"LegalCopyright", CopyrightTextIs()}});
   StartLogging();
   // The one tax storage of the process (closed until a log-in opens it) and
   // its default event logger.

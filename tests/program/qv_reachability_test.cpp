@@ -67,6 +67,10 @@ const char* const PartsOfScreens[] = {
     // File > Export's settlement commands and Maintenance > "Freeze Settlement Amounts".
     "TQVCreateTaxSettlementForm",
     "TQVFreezeSettlementAmountsForm",
+    // File > Administration > "Error Log", Help > "About" and "Tip of the Day...".
+    "TQorLogForm",
+    "TQorAboutForm",
+    "TQorTipOfTheDayForm",
 };
 
 bool IsPreferencePanel(const std::string& className) {
@@ -196,6 +200,31 @@ TEST_F(QVReachabilityTest, TheSettlementCommandsOpenTheirDialogs) {
     Trigger(c.command);
     ProcessEvents();
     EXPECT_EQ(caption, c.caption);
+  }
+  EXPECT_FALSE(DropPendingModals());
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+TEST_F(QVReachabilityTest, TheSupportToolsOpenFromTheirCommands) {
+  ASSERT_TRUE(OpenAs("CLERK"));
+  const struct {
+    const char* command;
+    const char* className;
+  } commands[] = {
+      {"FileAdminEventLogAction", "TQorLogForm"},
+      {"HelpAboutAction", "TQorAboutForm"},
+      {"HelpTipOfTheDayAction", "TQorTipOfTheDayForm"},
+  };
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.command);
+    bool opened = false;
+    OnNextModal([&](QWidget* dialog) {
+      opened = IsOfClass(dialog, c.className);
+      static_cast<QDialog*>(dialog)->reject();
+    });
+    Trigger(c.command);
+    ProcessEvents();
+    EXPECT_TRUE(opened);
   }
   EXPECT_FALSE(DropPendingModals());
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
