@@ -19,6 +19,9 @@
 #include "platform/ui/latin1_text.h"
 #include "platform/ui/show_dialog.h"
 #include "program/qv_main_form.h"
+#include "reportframework/core/report_dispatch.h"
+#include "reportframework/ui/app_report_selection_form.h"
+#include "reportframework/ui/report_menus.h"
 
 namespace {
 
@@ -161,11 +164,16 @@ void TQVMainForm::BuildMenus() {
   ViewMenu->setObjectName("ViewMenu");
   ReportsMenu = new QMenu("&Reports", ActionMainMenuBar1);
   ReportsMenu->setObjectName("ReportsMenu");
-  ReportsMenu->addAction(NoReportsDefined)->setEnabled(false);
   for (QMenu* menu : {exportMenu, importMenu, administration, maintenance, EditMenu})
     if (menu) menu->setToolTipsVisible(true);
   ActionMainMenuBar1->insertMenu(HelpMenu->menuAction(), ViewMenu);
   ActionMainMenuBar1->insertMenu(HelpMenu->menuAction(), ReportsMenu);
+  FReportMenus = std::make_unique<TVNSReportMenus>();
+  FReportMenus->Bar = ActionMainMenuBar1;
+  FReportMenus->OnSelectNode = [this](TVNSReportMenus&, const std::string& category) {
+    ReportMenuSelected(category);
+  };
+  FReportMenus->Execute("QV");
   Action("EditPreferencesAction")->setVisible(false);
 
   for (const TQVCommand& command : QVCommands) {
@@ -200,6 +208,17 @@ void TQVMainForm::OpenDialogOfClass(const std::string& className) {
   ShowDialog([&form] { return std::move(form); });
   UpdateUIActionExecute();
   ReloadAfterToolWindowUpdate(0);
+  // Imports and exports may add reports.
+  UpdateReports(FHostedClass);
+}
+
+void TQVMainForm::ReportMenuSelected(const std::string& category) {
+  try {
+    std::string fileName;
+    if (GetReportSelection(category, true, fileName)) EditViewExistingReport(fileName, "VIEW");
+  } catch (const std::exception& error) {
+    HandleApplicationException(error);
+  }
 }
 
 void TQVMainForm::CreateSettlementFiles(bool nameChanges) {
@@ -207,6 +226,7 @@ void TQVMainForm::CreateSettlementFiles(bool nameChanges) {
   const bool created = nameChanges ? ShowExportNameChangesForm(archive) : ShowCreateSettlementForm(archive);
   if (created) ShowCreateSettlementDoneForm(archive);
   ReloadAfterToolWindowUpdate(0);
+  UpdateReports(FHostedClass);
 }
 
 void TQVMainForm::UpdateMenuItemsWithProductName() {
@@ -257,6 +277,8 @@ void TQVMainForm::SetPermitsforUser() {
   enable("FileAdminEventLogAction", !onlyPublic);
   enable("HelpCheckForUpdatesAction", GetCanCheckforUpdates());
 
+  FReportMenus->Execute("QV");
+  FReportMenus->SetEnabled(reportMenu);
   ReportsMenu->setEnabled(reportMenu);
   ReportsMenu->menuAction()->setVisible(reportMenu);
   lbTasks->setEnabled(tasks);
