@@ -481,7 +481,11 @@ void TQVMainForm::ReportClick(int index) {
   if (report.Value.empty() || report.Value == NoReportsFile) return;
   TStringList filterLines;
   SaveBeforeToolWindowOpen();
-  EditViewExistingReport(report.Value, "VIEW", &filterLines);
+  try {
+    EditViewExistingReport(report.Value, "VIEW", &filterLines);
+  } catch (const std::exception& error) {
+    HandleApplicationException(error);
+  }
   ReloadAfterToolWindowUpdate(0);
 }
 
