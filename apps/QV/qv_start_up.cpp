@@ -33,6 +33,7 @@
 #include "taxrules/names/parser_ini_cache.h"
 #include "program/qv_main_form.h"
 #include "reportframework/ui/report_run_ui.h"
+#include "reportframework/ui/report_email_panel.h"
 #include "program/qv_report_printing.h"
 #include "reportframework/ui/tifa_district_form.h"
 
@@ -102,6 +103,7 @@ int RunQv(int argc, char* argv[]) {
   InstallReportRunWindows();
   StartQvReportPrinting();
   InstallTIFAFilterForm();
+  InstallReportEmailPanel();
 
   std::string optionErrors;
   StartOptionFiles([&](const std::string& message) {

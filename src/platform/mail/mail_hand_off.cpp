@@ -93,6 +93,10 @@ TMailProgramStarter SetMailProgramStarter(TMailProgramStarter starter) {
   return previous;
 }
 
+int OpenWithDesktop(const std::string& fileName) {
+  return StartProgram({"xdg-open", fileName.starts_with('-') ? "./" + fileName : fileName});
+}
+
 std::string GroupedCount(int64_t count) {
   const std::string digits = std::to_string(count < 0 ? -count : count);
   std::string out = count < 0 ? "-" : "";
@@ -192,7 +196,7 @@ std::string MailAttachmentViaEml(const std::string& to, const std::string& fileN
   const std::string draft = WindowsTempDirectory() + ChangeFileExt(ExtractFileName(fileName), ".eml");
   WritePrivateFile(draft, EmlDraftText(to, subject.empty() ? ExtractFileName(fileName) : subject,
                                        ReadWholeFile(fileName)));
-  const int error = StartProgram({"xdg-open", draft});
+  const int error = OpenWithDesktop(draft);
   if (error != 0) {
     errno = error;
     RaiseUnableToLaunchBrowser();

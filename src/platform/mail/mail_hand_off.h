@@ -23,6 +23,10 @@ TMailLinkOpener SetMailLinkOpener(TMailLinkOpener opener);
 using TMailProgramStarter = std::function<int(const std::vector<std::string>& arguments)>;
 TMailProgramStarter SetMailProgramStarter(TMailProgramStarter starter);
 
+// Opens a file with its desktop program ("xdg-open") through the starter;
+// answers 0 or the errno of the failure.
+int OpenWithDesktop(const std::string& fileName);
+
 // A count with US thousands separators: "1,234,567".
 std::string GroupedCount(int64_t count);
 
