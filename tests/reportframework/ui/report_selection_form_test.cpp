@@ -208,6 +208,21 @@ TEST_F(ReportSelectionFormTest, DeletingAsksAndAReadOnlyTemplateStays) {
   std::filesystem::permissions(kept, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
 }
 
+TEST_F(ReportSelectionFormTest, RenamingWritesTheCaptionIntoTheTemplateAndABlankOneKeepsIt) {
+  const std::string mine = Custom("mine.rtm", "Mine");
+  auto form = Started();
+  for (const auto& [typed, shown] : {std::pair{"  ", "Mine"}, std::pair{" Our Bills ", "Our Bills"}}) {
+    ASSERT_TRUE(Select(*form, std::string("Custom\\") + ToLatin1(form->tvReports->topLevelItem(0)->child(0)->text(0))));
+    QTest::keyClick(form->tvReports, Qt::Key_F2);
+    QTreeWidgetItem* node = form->tvReports->currentItem();
+    ASSERT_NE(node, nullptr);
+    node->setText(0, typed);
+    EXPECT_EQ(ToLatin1(node->text(0)), shown);
+    EXPECT_EQ(GetReportCaption(mine), shown);
+  }
+  EXPECT_EQ(Paths(form->Lists().Custom), std::vector<std::string>{"Custom\\Our Bills"});
+}
+
 TEST_F(ReportSelectionFormTest, WithoutTheEditingRightNothingChangesEvenByKey) {
   const std::string custom = Custom("mine.rtm", "Mine");
   auto form = Started(false);
