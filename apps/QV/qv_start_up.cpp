@@ -103,7 +103,7 @@ int RunQv(int argc, char* argv[]) {
   InstallReportRunWindows();
   StartQvReportPrinting();
   InstallTIFAFilterForm();
-  InstallReportEmailPanel();
+  InstallReportMail();
 
   std::string optionErrors;
   StartOptionFiles([&](const std::string& message) {

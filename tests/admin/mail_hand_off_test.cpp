@@ -76,6 +76,8 @@ TEST_F(MailHandOffTest, TheMailProgramGetsAnArgumentVectorOfTheParameterList) {
        {"xdg-email", "--attach", "/tmp/a"}},
       {"a recipient that would read as an option", {"to=--utf8", "subject=x; rm -rf ~"},
        {"xdg-email", "--subject", "x; rm -rf ~"}},
+      {"address lists", {"to=a@example.test, -x@y; b@example.test", "cc=c@example.test", "bcc=me@example.test;"},
+       {"xdg-email", "--cc", "c@example.test", "--bcc", "me@example.test", "a@example.test", "b@example.test"}},
   };
   for (const auto& c : cases) {
     TStringList parameters;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -59,6 +60,22 @@ void WritePrivateFile(const std::string& fileName, const std::string& text) {
   const bool written = WriteAll(fd, text);
   ::close(fd);
   if (!written) throw EQorFileError(FormatStringMessage("Unable to write %1", {fileName}));
+}
+
+// The addresses of a list separated by "," or ";", trimmed; one that begins
+// with "-" would read as an option of the mail program and is left out.
+std::vector<std::string> MailAddresses(const std::string& list) {
+  std::vector<std::string> addresses;
+  size_t start = 0;
+  while (start <= list.size()) {
+    const size_t end = std::min(list.find_first_of(",;", start), list.size());
+    std::string address = list.substr(start, end - start);
+    address.erase(0, address.find_first_not_of(" \t"));
+    address.erase(address.find_last_not_of(" \t") + 1);
+    if (!address.empty() && !address.starts_with('-')) addresses.push_back(address);
+    start = end + 1;
+  }
+  return addresses;
 }
 
 bool IsUnreserved(unsigned char ch) {
@@ -210,13 +227,15 @@ std::vector<std::string> MailProgramArguments(const TStringList& parameters) {
     const std::string value = parameters.Values(name);
     if (!value.empty()) arguments.insert(arguments.end(), {std::string("--") + name, value});
   }
+  for (const char* name : {"cc", "bcc"})
+    for (const std::string& address : MailAddresses(parameters.Values(name)))
+      arguments.insert(arguments.end(), {std::string("--") + name, address});
   for (int i = 0;; ++i) {
     const std::string file = parameters.Values("attachment" + std::to_string(i));
     if (file.empty()) break;
     arguments.insert(arguments.end(), {"--attach", file});
   }
-  const std::string to = parameters.Values("to");
-  if (!to.empty() && !to.starts_with('-')) arguments.push_back(to);
+  for (const std::string& address : MailAddresses(parameters.Values("to"))) arguments.push_back(address);
   return arguments;
 }
 

@@ -68,9 +68,10 @@ std::string EmlDraftText(const std::string& to, const std::string& subject, cons
 std::string MailAttachmentViaEml(const std::string& to, const std::string& fileName, const std::string& subject);
 
 // The "xdg-email" command for the lines NAME=value of Parameters: "subject",
-// "body", one "--attach" per "attachment0", "attachment1", ... (up to the
-// first missing or empty one) and the recipient "to" last. A recipient that
-// begins with "-" would read as an option and is left out.
+// "body", "--cc" and "--bcc" per address of "cc" and "bcc", one "--attach"
+// per "attachment0", "attachment1", ... (up to the first missing or empty
+// one) and the recipients of "to" last. Addresses are separated by "," or
+// ";"; one that begins with "-" would read as an option and is left out.
 std::vector<std::string> MailProgramArguments(const TStringList& parameters);
 // Hands the message to the mail program; answers 0 or the errno of the failure.
 int HandToMailProgram(const TStringList& parameters);

@@ -7,6 +7,7 @@
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/files/file_errors.h"
 #include "foundation/files/file_system.h"
+#include "foundation/values/qor_strings_lists.h"
 #include "foundation/values/qor_strings_message.h"
 #include "foundation/values/string_list.h"
 #include "foundation/values/text_basics.h"
@@ -14,6 +15,7 @@
 #include "platform/report/device.h"
 #include "platform/report/report_run.h"
 #include "reportframework/core/report_email_settings.h"
+#include "reportframework/core/report_engine.h"
 #include "reportframework/report_files.h"
 #include "reportframework/template_scans.h"
 
@@ -49,21 +51,58 @@ void PrintRunToFile(report::ReportRun& run, const std::string& deviceName, const
   run.print();
 }
 
+TReportEmailDialog& InstalledDialog() {
+  static TReportEmailDialog dialog;
+  return dialog;
+}
+
+// The file devices a report can be mailed as.
+std::vector<std::string> MailFormats() {
+  std::vector<std::string> formats;
+  for (const report::DeviceInfo* device : ReportDevices().all())
+    if (device->name != report::ScreenDeviceName && device->name != report::PrinterDeviceName)
+      formats.push_back(device->name);
+  return formats;
+}
+
+std::string DeviceOfFormat(const std::string& format) {
+  return format.empty() || UpperCase(format) == "PDF" ? std::string(report::PdfDeviceName) : format;
+}
+
 }  // namespace
+
+TReportEmailDialog SetReportEmailDialog(TReportEmailDialog dialog) {
+  TReportEmailDialog previous = std::move(InstalledDialog());
+  InstalledDialog() = std::move(dialog);
+  return previous;
+}
 
 void EmailReportRun(report::ReportRun& run, const std::string& templateFile) {
   const TQorPrefsReportEmailExec settings(true);
   if (!Trim(settings.ServerName).empty())
     throw EQorFileError(FormatStringMessage("Sending report mail through the server %1 is not available yet.",
                                             {settings.ServerName}));
-  const std::string caption = ReportFileExists(templateFile) ? Trim(GetReportCaption(templateFile, true)) : "";
+  TReportEmailMessage message;
+  message.Subject = ReportFileExists(templateFile) ? Trim(GetReportCaption(templateFile, true)) : "";
+  message.Body = ReportMailBody;
   const std::string stem = std::filesystem::path(templateFile).stem().string();
-  const std::string attachment = PrivateTemporaryFolder() + (stem.empty() ? "report" : stem) + ".pdf";
-  PrintRunToFile(run, report::PdfDeviceName, attachment);
+  message.FileName = PrivateTemporaryFolder() + (stem.empty() ? "report" : stem) + ".pdf";
+  message.Format = "PDF";
+  if (InstalledDialog() && !InstalledDialog()(message, MailFormats())) return;
+  PrintRunToFile(run, DeviceOfFormat(message.Format), message.FileName);
   TStringList parameters;
-  parameters.Add("subject=" + caption);
-  parameters.Add(std::string("body=") + ReportMailBody);
-  parameters.Add("attachment0=" + attachment);
+  parameters.Add("to=" + message.To);
+  parameters.Add("cc=" + message.CC);
+  parameters.Add("bcc=" + message.BCC);
+  parameters.Add("subject=" + message.Subject);
+  parameters.Add("body=" + message.Body);
+  int number = 0;
+  parameters.Add("attachment" + std::to_string(number++) + "=" + message.FileName);
+  TStringList attachments;
+  Split(message.Attachments, ",", attachments);
+  for (int i = 0; i < attachments.Count(); ++i)
+    if (!Trim(attachments[i]).empty()) parameters.Add("attachment" + std::to_string(number++) + "=" + Trim(attachments[i]));
+  const std::string attachment = message.FileName;
   const int error = HandToMailProgram(parameters);
   if (error == 0) return;
   OpenWithDesktop(attachment);

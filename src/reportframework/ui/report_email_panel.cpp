@@ -17,6 +17,7 @@
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/exception_handlers.h"
 #include "platform/ui/latin1_text.h"
+#include "reportframework/ui/report_email_dialog.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 
@@ -154,7 +155,8 @@ bool TQorPrefsReportEmailForm::ValidateUpdates() {
   }
 }
 
-void InstallReportEmailPanel() {
+void InstallReportMail() {
+  SetReportEmailDialog(ShowReportEmailDialog);
   RegisterFormClass("TQorPrefsReportEmailForm", [] { return std::make_unique<TQorPrefsReportEmailForm>(); },
                     &TQorPrefsReportEmailForm::Permits);
 }

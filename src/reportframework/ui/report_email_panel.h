@@ -63,5 +63,6 @@ class TQorPrefsReportEmailForm : public TQorCategoryDetailPanelForm {
   bool FLoaded = false;
 };
 
-// Registers the panel under "TQorPrefsReportEmailForm" for the preference trees.
-void InstallReportEmailPanel();
+// Registers the panel under "TQorPrefsReportEmailForm" for the preference
+// trees and installs the e-mail dialog shown before every report mail.
+void InstallReportMail();

@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <cerrno>
@@ -23,6 +25,7 @@
 #include "platform/ui/framework/exception_handlers.h"
 #include "reportframework/core/report_email_settings.h"
 #include "reportframework/core/report_mail.h"
+#include "reportframework/ui/report_email_dialog.h"
 #include "reportframework/ui/report_email_panel.h"
 #include "ui_test_support.h"
 
@@ -143,9 +146,51 @@ TEST_F(ReportMailTest, ThePanelRefusesBadSettingsAndTellsOfAChangedServer) {
   SaveScreenshot(&form, "report_email_settings_panel");
 
   // Not offered without an open database.
-  InstallReportEmailPanel();
+  InstallReportMail();
   EXPECT_FALSE(FormClassPermits("TQorPrefsReportEmailForm"));
   UnregisterFormClass("TQorPrefsReportEmailForm");
+  SetReportEmailDialog(nullptr);
+}
+
+TEST_F(ReportMailTest, TheEmailDialogRefusesAMailWithoutRecipientOrFileAndPreselectsPdf) {
+  const std::vector<std::string> formats{"Comma Separated Values", report::PdfDeviceName, "Text File"};
+  TQorEmailDialogForm dialog(formats);
+  TReportEmailMessage message;
+  message.Subject = "Receipt Form";
+  message.Body = "The report is attached to this email.";
+  message.FileName = "/tmp/Receipt1.pdf";
+  message.Format = "PDF";
+  dialog.SetEmailSettings(message);
+  EXPECT_EQ(dialog.cbFileType->currentText().toStdString(), report::PdfDeviceName);
+  EXPECT_TRUE(dialog.pnlAdvanced->isVisibleTo(&dialog));
+  EXPECT_FALSE(dialog.edtBCC->isVisibleTo(&dialog));
+  dialog.show();
+  SaveScreenshot(&dialog, "report_email_dialog");
+
+  const struct {
+    const char* to;
+    const char* fileName;
+    const char* error;  // empty: sent
+  } cases[] = {{"", "/tmp/Receipt1.pdf", "At least one recipient required."},
+               {"clerk@example.test", " ", "Please choose a file name."},
+               {"clerk@example.test", "/tmp/Receipt1.pdf", ""}};
+  for (const auto& c : cases) {
+    dialog.edtTo->setText(c.to);
+    dialog.edtFileName->setText(c.fileName);
+    const size_t before = Dialogs.Messages().size();
+    if (*c.error) Dialogs.QueueMessageAnswer(mrOk);
+    dialog.actSend->trigger();
+    if (*c.error) {
+      ASSERT_EQ(Dialogs.Messages().size(), before + 1) << c.error;
+      EXPECT_EQ(Dialogs.Messages().back().Message, c.error);
+      EXPECT_EQ(Dialogs.Messages().back().Caption, "Email Error");
+      EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
+    } else {
+      EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+  }
+  dialog.actBCC->trigger();
+  EXPECT_TRUE(dialog.edtBCC->isVisibleTo(&dialog));
 }
 
 constexpr const char* ReceiptTemplate = R"(object Receipt: Report
@@ -169,20 +214,34 @@ TEST_F(ReportMailTest, WithoutAServerTheReportGoesToTheMailProgramAsPdf) {
   report::AddBuiltinFunctions(functions);
   const report::DeviceRegistry devices = report::DeviceRegistry::withFileDevices();
   report::ReportRun run(*model, pipelines, functions, devices, {});
+  const TReportEmailDialog previous = SetReportEmailDialog(ShowReportEmailDialog);
+  const auto sendTo = [](const char* to) {
+    OnNextModal([to](QWidget* dialog) {
+      auto* email = dynamic_cast<TQorEmailDialogForm*>(dialog);
+      ASSERT_NE(email, nullptr);
+      EXPECT_EQ(email->edtSubject->text(), "Receipt Form");
+      email->edtTo->setText(to);
+      email->actSend->trigger();
+    });
+  };
 
+  sendTo("a@example.test, b@example.test");
   EmailReportRunFromPreview(run, templateFile);
   EXPECT_TRUE(Dialogs.Messages().empty()) << "no confirmation";
   ASSERT_EQ(Started.size(), 1u);
   const std::vector<std::string>& mail = Started[0];
-  ASSERT_EQ(mail.size(), 7u);
+  ASSERT_EQ(mail.size(), 9u);
   EXPECT_EQ(std::vector<std::string>(mail.begin(), mail.begin() + 6),
             (std::vector<std::string>{"xdg-email", "--subject", "Receipt Form", "--body",
                                       "The report is attached to this email.", "--attach"}));
   EXPECT_TRUE(mail[6].ends_with("/Receipt1.pdf"));
   EXPECT_EQ(ReadTextFile(mail[6]).substr(0, 4), "%PDF");
+  EXPECT_EQ(std::vector<std::string>(mail.begin() + 7, mail.end()),
+            (std::vector<std::string>{"a@example.test", "b@example.test"}));
 
   // Without the mail program the saved file is shown and the error says why.
   MailProgramMissing = true;
+  sendTo("a@example.test");
   Dialogs.QueueMessageAnswer(mrOk);
   EmailReportRunFromPreview(run, templateFile);
   ASSERT_EQ(Started.size(), 3u);
@@ -190,6 +249,7 @@ TEST_F(ReportMailTest, WithoutAServerTheReportGoesToTheMailProgramAsPdf) {
   ASSERT_EQ(Dialogs.Messages().size(), 1u);
   EXPECT_NE(Dialogs.Messages()[0].Message.find("could not be started"), std::string::npos);
   EXPECT_NE(Dialogs.Messages()[0].Message.find(Started[2][1]), std::string::npos);
+  SetReportEmailDialog(previous);
 }
 
 }  // namespace
