@@ -43,16 +43,6 @@ QLabel* LinkLabel(QWidget* parent, const char* name, const std::string& versionK
   return label;
 }
 
-// Runs a label's click with errors going to the application's handler.
-void GuardedClick(const std::function<void()>& click) {
-  THourglassScope busy;
-  try {
-    click();
-  } catch (const std::exception& error) {
-    HandleApplicationException(error);
-  }
-}
-
 // Clicks and the space key on a link label.
 class TLinkLabelFilter : public QObject {
  public:
@@ -63,7 +53,10 @@ class TLinkLabelFilter : public QObject {
     const bool clicked = event->type() == QEvent::MouseButtonRelease ||
                          (event->type() == QEvent::KeyPress &&
                           static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space);
-    if (clicked) GuardedClick(FClick);
+    if (clicked) {
+      THourglassScope busy;
+      RunHandlingErrors(FClick);
+    }
     return clicked;
   }
 

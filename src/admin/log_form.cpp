@@ -53,15 +53,6 @@ void PrintPages(const std::vector<report::Page>& pages) {
   }
 }
 
-// Runs a command with its errors going to the application's handler.
-void Guarded(const std::function<void()>& command) {
-  try {
-    command();
-  } catch (const std::exception& error) {
-    HandleApplicationException(error);
-  }
-}
-
 std::string ReadLog(const std::string& fileName) {
   std::ifstream in(fileName, std::ios::binary);
   std::ostringstream text;
@@ -96,9 +87,9 @@ TQorLogForm::TQorLogForm(QWidget* parent) : TQorSecondaryForm(parent) {
   SendMenu = new QMenu(this);
   SendMenu->setObjectName("SendMenu");
   connect(SendMenu->addAction("&Include File in Email"), &QAction::triggered, this,
-          [this] { Guarded([this] { IncludeFileInEmail(); }); });
+          [this] { RunHandlingErrors([this] { IncludeFileInEmail(); }); });
   connect(SendMenu->addAction("&Attach File to Email"), &QAction::triggered, this,
-          [this] { Guarded([this] { AttachFileToEmail(); }); });
+          [this] { RunHandlingErrors([this] { AttachFileToEmail(); }); });
   CopyMenu = new QMenu(this);
   CopyMenu->setObjectName("CopyMenu");
   QAction* copySelected = CopyMenu->addAction("Copy Selected to Clipboard");
@@ -116,10 +107,10 @@ TQorLogForm::TQorLogForm(QWidget* parent) : TQorSecondaryForm(parent) {
   connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
   EmptyButton = new QPushButton("&Empty", this);
   EmptyButton->setObjectName("EmptyButton");
-  connect(EmptyButton, &QPushButton::clicked, this, [this] { Guarded([this] { EmptyButtonClick(); }); });
+  connect(EmptyButton, &QPushButton::clicked, this, [this] { RunHandlingErrors([this] { EmptyButtonClick(); }); });
   PrintButton = new QPushButton("&Print", this);
   PrintButton->setObjectName("PrintButton");
-  connect(PrintButton, &QPushButton::clicked, this, [this] { Guarded([this] { PrintButtonClick(); }); });
+  connect(PrintButton, &QPushButton::clicked, this, [this] { RunHandlingErrors([this] { PrintButtonClick(); }); });
   MailButton = SendButton("MailButton", "E&Mail", TChosenFile::Log);
   AppIniButton = SendButton("AppIniButton", "&App.ini", TChosenFile::App);
   UserIniButton = SendButton("UserIniButton", "&User.ini", TChosenFile::User);

@@ -481,11 +481,7 @@ void TQVMainForm::ReportClick(int index) {
   if (report.Value.empty() || report.Value == NoReportsFile) return;
   TStringList filterLines;
   SaveBeforeToolWindowOpen();
-  try {
-    EditViewExistingReport(report.Value, "VIEW", &filterLines);
-  } catch (const std::exception& error) {
-    HandleApplicationException(error);
-  }
+  RunHandlingErrors([&] { EditViewExistingReport(report.Value, "VIEW", &filterLines); });
   ReloadAfterToolWindowUpdate(0);
 }
 

@@ -213,12 +213,10 @@ void TQVMainForm::OpenDialogOfClass(const std::string& className) {
 }
 
 void TQVMainForm::ReportMenuSelected(const std::string& category) {
-  try {
+  RunHandlingErrors([&category] {
     std::string fileName;
     if (GetReportSelection(category, true, fileName)) EditViewExistingReport(fileName, "VIEW");
-  } catch (const std::exception& error) {
-    HandleApplicationException(error);
-  }
+  });
 }
 
 void TQVMainForm::CreateSettlementFiles(bool nameChanges) {

@@ -51,13 +51,8 @@ TQorPrefsReportEmailFrame::TQorPrefsReportEmailFrame(QWidget* parent)
   ckbCCToSelf = Named(new QCheckBox("CC To Self", this), "ckbCCToSelf");
   btnTestConnection = Named(new QPushButton("Send Test Email", this), "btnTestConnection");
   auto* note = new QLabel("NOTE: Email settings assume SSL (secure socket layer)  is Yes", this);
-  connect(btnTestConnection, &QPushButton::clicked, this, [this] {
-    try {
-      btnTestConnectionClick();
-    } catch (const std::exception& error) {
-      HandleApplicationException(error);
-    }
-  });
+  connect(btnTestConnection, &QPushButton::clicked, this,
+          [this] { RunHandlingErrors([this] { btnTestConnectionClick(); }); });
 
   auto* form = new QFormLayout;
   form->addRow("SMTP Outgoing Server Name:", edtSmtpServer);

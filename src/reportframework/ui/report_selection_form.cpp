@@ -31,15 +31,6 @@ QPushButton* SelectionButton(QWidget* parent, const char* name, const char* capt
   return button;
 }
 
-// Runs a command with its errors going to the application's handler.
-void Guarded(const std::function<void()>& command) {
-  try {
-    command();
-  } catch (const std::exception& error) {
-    HandleApplicationException(error);
-  }
-}
-
 std::string ParentPath(const std::string& path) {
   const size_t last = path.rfind(ReportTreeDelimiter);
   return last == std::string::npos ? std::string() : path.substr(0, last);
@@ -127,18 +118,18 @@ TQORReportSelectionForm::TQORReportSelectionForm(QWidget* parent) : TQorSecondar
   connect(btnExpandAll, &QPushButton::clicked, this, [this] { ExpandAllClick(); });
   connect(btnCollapseAll, &QPushButton::clicked, this, [this] { CollapseAllClick(); });
   connect(btnDefaultView, &QPushButton::clicked, this, [this] { DefaultViewClick(); });
-  connect(btnFind, &QPushButton::clicked, this, [this] { Guarded([this] { FindClick(); }); });
-  connect(btnClone, &QPushButton::clicked, this, [this] { Guarded([this] { CloneClick(); }); });
-  connect(btnEdit, &QPushButton::clicked, this, [this] { Guarded([this] { EditClick(); }); });
-  connect(btnDelete, &QPushButton::clicked, this, [this] { Guarded([this] { DeleteClick(); }); });
+  connect(btnFind, &QPushButton::clicked, this, [this] { RunHandlingErrors([this] { FindClick(); }); });
+  connect(btnClone, &QPushButton::clicked, this, [this] { RunHandlingErrors([this] { CloneClick(); }); });
+  connect(btnEdit, &QPushButton::clicked, this, [this] { RunHandlingErrors([this] { EditClick(); }); });
+  connect(btnDelete, &QPushButton::clicked, this, [this] { RunHandlingErrors([this] { DeleteClick(); }); });
   connect(btnRename, &QPushButton::clicked, this, [this] { RenameClick(); });
-  connect(btnNew, &QPushButton::clicked, this, [this] { Guarded([this] { InternalCreateNewReport(); }); });
+  connect(btnNew, &QPushButton::clicked, this, [this] { RunHandlingErrors([this] { InternalCreateNewReport(); }); });
   connect(tvReports, &QTreeWidget::currentItemChanged, this, [this] { SelectionChanged(); });
   connect(tvReports, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* node) {
     if (node && node->childCount() == 0 && btnOK->isEnabled()) btnOK->click();
   });
   connect(tvReports, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* node) {
-    if (FCaptionInEdit) Guarded([this, node] { RenameEnded(node); });
+    if (FCaptionInEdit) RunHandlingErrors([this, node] { RenameEnded(node); });
   });
   connect(tvReports->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
     // An edit ended without a change.
@@ -252,7 +243,7 @@ bool TQORReportSelectionForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == tvReports && event->type() == QEvent::KeyPress && !FCaptionInEdit) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Delete) {
-      Guarded([this] { DeleteClick(); });
+      RunHandlingErrors([this] { DeleteClick(); });
       return true;
     }
     if (key == Qt::Key_F2) {
