@@ -247,7 +247,6 @@ void TQVMainForm::SetPermitsforUser() {
   const auto enable = [&action](const char* name, bool value) {
     if (QAction* found = action(name)) found->setEnabled(value);
   };
-  action("HelpTipOfTheDayAction")->setVisible(false);
   action("QVFileManageAssessmentYearsAction")->setVisible(false);
   enable("FileMaintRunSQLScriptAction", CanRunSQLScript());
 

@@ -220,6 +220,8 @@ TEST_F(QVReachabilityTest, TheSupportToolsOpenFromTheirCommands) {
   };
   for (const auto& c : commands) {
     SCOPED_TRACE(c.command);
+    const QAction* command = Main->findChild<QAction*>(c.command);
+    EXPECT_TRUE(command->isVisible() && command->isEnabled());
     bool opened = false;
     OnNextModal([&](QWidget* dialog) {
       opened = IsOfClass(dialog, c.className);
