@@ -14,6 +14,7 @@
 #include "foundation/dialogs/cursor_stack.h"
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/files/program_info.h"
+#include "foundation/values/qor_sys_utils.h"
 #include "foundation/logging/log_file.h"
 #include "foundation/metadata/metadata_services.h"
 #include "foundation/options/option_files.h"
@@ -32,6 +33,7 @@
 #include "taxrules/names/parser_ini_cache.h"
 #include "program/qv_main_form.h"
 #include "reportframework/ui/report_run_ui.h"
+#include "reportframework/ui/report_email_panel.h"
 #include "program/qv_report_printing.h"
 #include "reportframework/ui/tifa_district_form.h"
 
@@ -79,7 +81,15 @@ void CreateUnderSplash(TQvLongLivedObjects& objects) {
 
 int RunQv(int argc, char* argv[]) {
   SetProgramArguments(argc, argv);
-  SetProgramVersion(TAX_BUILD_NUMBER);
+  SetProgramVersion(TAX_BUILD_NUMBER, {{"ProductName", TAX_PRODUCT_NAME},
+                                       {"CompanyName", TAX_COMPANY_NAME},
+                                       {"CompanyAddress", TAX_COMPANY_ADDRESS},
+                                       {"CompanyCityStateZip", TAX_COMPANY_CITY_STATE_ZIP},
+                                       {"CompanyPhone", TAX_COMPANY_PHONE},
+                                       {"CompanyFax", TAX_COMPANY_FAX},
+                                       {"CompanyMailto", TAX_COMPANY_MAILTO},
+                                       {"CompanyWebsite", TAX_COMPANY_WEBSITE},
+                                       {"LegalCopyright", CopyrightTextIs()}});
   StartLogging();
   // The one tax storage of the process (closed until a log-in opens it) and
   // its default event logger.
@@ -93,6 +103,7 @@ int RunQv(int argc, char* argv[]) {
   InstallReportRunWindows();
   StartQvReportPrinting();
   InstallTIFAFilterForm();
+  InstallReportMail();
 
   std::string optionErrors;
   StartOptionFiles([&](const std::string& message) {

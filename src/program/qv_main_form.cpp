@@ -1,4 +1,9 @@
 #include "program/qv_main_form.h"
+#include "foundation/metadata/metadata_services.h"
+#include "reportframework/core/report_dispatch.h"
+#include "reportframework/report_files.h"
+#include "reportframework/template_scans.h"
+#include "reportframework/ui/report_menus.h"
 
 #include <QAction>
 #include <QApplication>
@@ -189,6 +194,10 @@ void TQVMainForm::BuildWorkspace() {
   connect(lbSteps, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ViewClick(lbSteps->row(item)); });
   connect(lbTools, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { ToolClick(lbTools->row(item)); });
   connect(lbTools, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ToolClick(lbTools->row(item)); });
+  connect(lbReports, &QListWidget::itemActivated, this,
+          [this](QListWidgetItem* item) { ReportClick(lbReports->row(item)); });
+  connect(lbReports, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { ReportClick(lbReports->row(item)); });
   setTabOrder(lbTasks, pgcTools);
   setTabOrder(pgcTools, FormPanel);
 }
@@ -429,19 +438,53 @@ void TQVMainForm::GetRelatedItems(const std::string& className) {
   pgcTools->setCurrentWidget(className == OverviewClass ? tbsReports : tbsSteps);
   TStringList lines;
   if (AppOptionsFile) AppOptionsFile->ReadSectionValues(className, lines);
-  TQVRelatedItemRules rules;
+  TQVRelatedItemRules rules = RelatedItemRules();
   rules.ClassPermitted = ClassPermitted;
   rules.OnlyPublic = Permits_OnlyPublic();
   rules.ViewPermitted = [this](int viewIndex) {
     const auto* views = dynamic_cast<const IVNSViewClickForm*>(FHosted.get());
     return !views || views->ViewPermitted(viewIndex);
   };
-  FRelatedItems = BuildRelatedItems(lines, rules);
+  const TStringList userLines = UserReportLines(className);
+  FRelatedItems = BuildRelatedItems(lines, rules, &userLines);
   FillSideList(lbSteps, FRelatedItems.Steps);
   FillSideList(lbTools, FRelatedItems.Tools);
   FillSideList(lbReports, FRelatedItems.Reports);
   FillSideList(lbGraphs, FRelatedItems.Graphs);
   pgcTools->setTabVisible(pgcTools->indexOf(tbsGraphs), false);
+}
+
+TQVRelatedItemRules TQVMainForm::RelatedItemRules() const {
+  TQVRelatedItemRules rules;
+  if (DatabaseConnected() && Permits_ViewReports())
+    rules.ReportOf = [](const std::string& value) -> std::optional<TQVRelatedItem> {
+      const std::string file = ListedReportFile(value);
+      if (!ReportFileExists(file)) return std::nullopt;
+      return TQVRelatedItem{GetReportCaption(file), file};
+    };
+  return rules;
+}
+
+TStringList TQVMainForm::UserReportLines(const std::string& className) const {
+  TStringList lines;
+  if (DatabaseConnected() && UserINIOptionsService) UserINIOptionsService->GetINI().ReadSectionValues(className, lines);
+  return lines;
+}
+
+void TQVMainForm::UpdateReports(const std::string& className) {
+  const TStringList userLines = UserReportLines(className);
+  FRelatedItems.Reports = BuildRelatedItems(TStringList(), RelatedItemRules(), &userLines).Reports;
+  FillSideList(lbReports, FRelatedItems.Reports);
+}
+
+void TQVMainForm::ReportClick(int index) {
+  if (index < 0 || index >= static_cast<int>(FRelatedItems.Reports.size())) return;
+  const TQVRelatedItem report = FRelatedItems.Reports[index];
+  if (report.Value.empty() || report.Value == NoReportsFile) return;
+  TStringList filterLines;
+  SaveBeforeToolWindowOpen();
+  RunHandlingErrors([&] { EditViewExistingReport(report.Value, "VIEW", &filterLines); });
+  ReloadAfterToolWindowUpdate(0);
 }
 
 void TQVMainForm::ViewClick(int index) {

@@ -19,6 +19,7 @@ class QTabWidget;
 class QTimer;
 class TQORChildForm;
 class TQorFormPanel;
+class TVNSReportMenus;
 
 // The program's main window: the task list with its shortcut keys, the side
 // lists of the hosted form (views, tools, reports, graphs), the quick-search
@@ -71,6 +72,10 @@ class TQVMainForm : public TVNSMainForm, public IVNSMainForm {
   void TaskClick(int index);
   void ViewClick(int index);
   void ToolClick(int index);
+  // Runs the report of that line of the Reports tab.
+  void ReportClick(int index);
+  // Lists the reports of the user's section of the class again.
+  void UpdateReports(const std::string& className);
 
   // Part of the commands (qv_main_form_permits.cpp).
   void SetPermitsforUser();
@@ -131,6 +136,10 @@ class TQVMainForm : public TVNSMainForm, public IVNSMainForm {
   void SelectTaskOfClass(const std::string& className);
   void SetTaskIndex(int index);
   void FillSideList(QListWidget* list, const std::vector<TQVRelatedItem>& items);
+  // The reports the user may see, found as the Reports tab lists them.
+  TQVRelatedItemRules RelatedItemRules() const;
+  // The user's report lines of the class (none without a database).
+  TStringList UserReportLines(const std::string& className) const;
   void RunRequest(int request, int wParam);
   void OpenDialogOfClass(const std::string& className);
   // After a preference dialog's OK: the report lists and, for the system
@@ -140,6 +149,8 @@ class TQVMainForm : public TVNSMainForm, public IVNSMainForm {
   // dialog with the archive made.
   void CreateSettlementFiles(bool nameChanges);
   void SetLocked(bool locked);
+  // A Reports menu entry: the selection dialog on its folder, then the run.
+  void ReportMenuSelected(const std::string& category);
 
   std::unique_ptr<QDialog> FHosted;
   std::unique_ptr<QDialog> FQuickSearch;
@@ -147,5 +158,6 @@ class TQVMainForm : public TVNSMainForm, public IVNSMainForm {
   std::string FQuickSearchClass;
   std::vector<TQVPrimaryTask> FTasks;
   TQVRelatedItems FRelatedItems;
+  std::unique_ptr<TVNSReportMenus> FReportMenus;
   int FModeCopy = 0;
 };

@@ -21,6 +21,9 @@
 #include "platform/ui/latin1_text.h"
 #include "platform/ui/show_dialog.h"
 #include "program/qv_main_form.h"
+#include "reportframework/core/report_dispatch.h"
+#include "reportframework/ui/app_report_selection_form.h"
+#include "reportframework/ui/report_menus.h"
 
 namespace {
 
@@ -163,11 +166,16 @@ void TQVMainForm::BuildMenus() {
   ViewMenu->setObjectName("ViewMenu");
   ReportsMenu = new QMenu("&Reports", ActionMainMenuBar1);
   ReportsMenu->setObjectName("ReportsMenu");
-  ReportsMenu->addAction(NoReportsDefined)->setEnabled(false);
   for (QMenu* menu : {exportMenu, importMenu, administration, maintenance, EditMenu})
     if (menu) menu->setToolTipsVisible(true);
   ActionMainMenuBar1->insertMenu(HelpMenu->menuAction(), ViewMenu);
   ActionMainMenuBar1->insertMenu(HelpMenu->menuAction(), ReportsMenu);
+  FReportMenus = std::make_unique<TVNSReportMenus>();
+  FReportMenus->Bar = ActionMainMenuBar1;
+  FReportMenus->OnSelectNode = [this](TVNSReportMenus&, const std::string& category) {
+    ReportMenuSelected(category);
+  };
+  FReportMenus->Execute("QV");
   Action("EditPreferencesAction")->setVisible(false);
 
   for (const TQVCommand& command : QVCommands) {
@@ -204,6 +212,15 @@ void TQVMainForm::OpenDialogOfClass(const std::string& className) {
   UpdateUIActionExecute();
   if (accepted && preferences) ReloadAfterPreferences(className == "TQVSystemPreferencesForm");
   ReloadAfterToolWindowUpdate(0);
+  // Imports and exports may add reports.
+  UpdateReports(FHostedClass);
+}
+
+void TQVMainForm::ReportMenuSelected(const std::string& category) {
+  RunHandlingErrors([&category] {
+    std::string fileName;
+    if (GetReportSelection(category, true, fileName)) EditViewExistingReport(fileName, "VIEW");
+  });
 }
 
 void TQVMainForm::ReloadAfterPreferences(bool systemPreferences) {
@@ -220,6 +237,7 @@ void TQVMainForm::CreateSettlementFiles(bool nameChanges) {
   const bool created = nameChanges ? ShowExportNameChangesForm(archive) : ShowCreateSettlementForm(archive);
   if (created) ShowCreateSettlementDoneForm(archive);
   ReloadAfterToolWindowUpdate(0);
+  UpdateReports(FHostedClass);
 }
 
 void TQVMainForm::UpdateMenuItemsWithProductName() {
@@ -242,7 +260,6 @@ void TQVMainForm::SetPermitsforUser() {
   const auto enable = [&action](const char* name, bool value) {
     if (QAction* found = action(name)) found->setEnabled(value);
   };
-  action("HelpTipOfTheDayAction")->setVisible(false);
   action("QVFileManageAssessmentYearsAction")->setVisible(false);
   enable("FileMaintRunSQLScriptAction", CanRunSQLScript());
 
@@ -270,6 +287,8 @@ void TQVMainForm::SetPermitsforUser() {
   enable("FileAdminEventLogAction", !onlyPublic);
   enable("HelpCheckForUpdatesAction", GetCanCheckforUpdates());
 
+  FReportMenus->Execute("QV");
+  FReportMenus->SetEnabled(reportMenu);
   ReportsMenu->setEnabled(reportMenu);
   ReportsMenu->menuAction()->setVisible(reportMenu);
   lbTasks->setEnabled(tasks);

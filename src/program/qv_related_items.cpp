@@ -23,9 +23,19 @@ void AddPlaceholder(std::vector<TQVRelatedItem>& items, const char* caption, con
   if (items.empty()) items.push_back({caption, value});
 }
 
+void AddReport(std::vector<TQVRelatedItem>& reports, const TQVRelatedItemRules& rules, const std::string& value) {
+  if (!rules.ReportOf) return;
+  const std::optional<TQVRelatedItem> report = rules.ReportOf(value);
+  if (!report) return;
+  for (const TQVRelatedItem& listed : reports)
+    if (listed.Value == report->Value) return;
+  reports.push_back(*report);
+}
+
 }  // namespace
 
-TQVRelatedItems BuildRelatedItems(const TStringList& classLines, const TQVRelatedItemRules& rules) {
+TQVRelatedItems BuildRelatedItems(const TStringList& classLines, const TQVRelatedItemRules& rules,
+                                  const TStringList* userLines) {
   TQVRelatedItems items;
   for (int index = 0; index < classLines.Count(); ++index) {
     const std::string line = classLines[index];
@@ -43,8 +53,13 @@ TQVRelatedItems BuildRelatedItems(const TStringList& classLines, const TQVRelate
       if (ReadViewIndex(step.Value, viewIndex) && rules.ViewPermitted && !rules.ViewPermitted(viewIndex)) continue;
       items.Steps.push_back(step);
     }
+    if (holds("Reports")) AddReport(items.Reports, rules, value);
     if (holds("Graphs")) items.Graphs.push_back(CaptionAndTarget(value));
   }
+  if (userLines)
+    for (int index = 0; index < userLines->Count(); ++index)
+      if ((*userLines)[index].find("Reports") != std::string::npos)
+        AddReport(items.Reports, rules, userLines->ValueFromIndex(index));
   AddPlaceholder(items.Tools, NoToolsDefined, NoToolsForm);
   AddPlaceholder(items.Steps, NoStepsDefined, "");
   AddPlaceholder(items.Reports, NoReportsDefined, NoReportsFile);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct TQVRelatedItemRules {
   // Whether the hosted class shows the view of that index; all when unset.
   std::function<bool(int viewIndex)> ViewPermitted;
   bool OnlyPublic = false;
+  // The entry a report line's value gives (caption and file); none when the
+  // report is not there. Unset: no reports are listed.
+  std::function<std::optional<TQVRelatedItem>(const std::string& value)> ReportOf;
 };
 
 inline constexpr const char* NoToolsDefined = "No Tools Defined";
@@ -43,6 +47,8 @@ inline constexpr const char* PublicToolClass = "TQVESTIMATECALCTOOLFORM";
 // list: the caption is the value's text before its first "&", the target the
 // text after its last "&" (the whole value without one). Tools need a
 // permitted class (only the estimate calculator for only-public users);
-// steps a permitted view. Reports stay at their placeholder until the report
-// framework names their files.
-TQVRelatedItems BuildRelatedItems(const TStringList& classLines, const TQVRelatedItemRules& rules);
+// steps a permitted view. Report lines of both the class lines and the
+// user's lines (those holding "Reports") give the reports ReportOf finds, a
+// report listed by both once.
+TQVRelatedItems BuildRelatedItems(const TStringList& classLines, const TQVRelatedItemRules& rules,
+                                  const TStringList* userLines = nullptr);

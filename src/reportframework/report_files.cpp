@@ -30,6 +30,11 @@ std::string ResolveReportPath(const std::string& stored, const std::string& fold
   return IsAbsoluteStored(stored) ? path : WithTrailingSlash(ReportPathFromStored(folder)) + path;
 }
 
+std::string ListedReportFile(const std::string& stored) {
+  const std::string standard = ResolveReportPath(stored, GetReportFilesPath());
+  return IsStandardReport(standard, true) ? standard : ResolveReportPath(stored, GetReportMetadataPath());
+}
+
 std::string GetReportFilesPath() {
   const std::string stored = AppOptionsFile ? Trim(AppOptionsFile->ReadString("Paths", "Reports", "")) : std::string();
   return WithTrailingSlash(stored.empty() ? ProgramFolder() + "REPORTS" : ReportPathFromStored(stored));

@@ -21,6 +21,10 @@ std::string ReportPathFromStored(const std::string& stored);
 // A stored path resolved against folder unless it is absolute.
 std::string ResolveReportPath(const std::string& stored, const std::string& folder);
 
+// The file a stored report line names: below the report files path when
+// that is a standard report, else below the custom templates' folder.
+std::string ListedReportFile(const std::string& stored);
+
 // Whether a template file is there: a regular file, never an empty name.
 bool ReportFileExists(const std::string& path);
 

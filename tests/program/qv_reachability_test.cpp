@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <algorithm>
 #include <typeinfo>
@@ -16,7 +17,9 @@
 #include "platform/ui/framework/category_detail_form.h"
 #include "platform/ui/framework/tool_windows.h"
 #include "program/qv_main_form_requests.h"
+#include "foundation/files/temp_folder.h"
 #include "qv_main_form_fixture.h"
+#include "reportframework/ui/app_report_selection_form.h"
 #include "queries/procedures/worked_example.h"
 #include "taxrules/names/parser_ini_cache.h"
 #include "taxrules/payments/tax_receipt_payments.h"
@@ -76,6 +79,10 @@ const char* const PartsOfScreens[] = {
     // Edit > "Adjust System Preferences" and "Adjust User Preferences...".
     "TQVSystemPreferencesForm",
     "TQVPreferencesForm",
+    // File > Administration > "Error Log", Help > "About" and "Tip of the Day...".
+    "TQorLogForm",
+    "TQorAboutForm",
+    "TQorTipOfTheDayForm",
 };
 
 bool IsPreferencePanel(const std::string& className) {
@@ -212,6 +219,70 @@ TEST_F(QVReachabilityTest, TheSettlementCommandsOpenTheirDialogs) {
   }
   EXPECT_FALSE(DropPendingModals());
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+TEST_F(QVReachabilityTest, TheSupportToolsOpenFromTheirCommands) {
+  ASSERT_TRUE(OpenAs("CLERK"));
+  const struct {
+    const char* command;
+    const char* className;
+  } commands[] = {
+      {"FileAdminEventLogAction", "TQorLogForm"},
+      {"HelpAboutAction", "TQorAboutForm"},
+      {"HelpTipOfTheDayAction", "TQorTipOfTheDayForm"},
+  };
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.command);
+    const QAction* command = Main->findChild<QAction*>(c.command);
+    EXPECT_TRUE(command->isVisible() && command->isEnabled());
+    bool opened = false;
+    OnNextModal([&](QWidget* dialog) {
+      opened = IsOfClass(dialog, c.className);
+      static_cast<QDialog*>(dialog)->reject();
+    });
+    Trigger(c.command);
+    ProcessEvents();
+    EXPECT_TRUE(opened);
+  }
+  EXPECT_FALSE(DropPendingModals());
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+TEST_F(QVReachabilityTest, TheReportsMenuAndTabReachTheReportFolder) {
+  TempFolder reports;
+  AppOptionsFile->WriteString("Paths", "Reports", reports.Path());
+  WriteTextFile(reports / "standard/receipts/Receipt1.rtm",
+                "object Receipt: Report\n  ArchiveFileName = 'Receipt Form'\n  object Binding: Label\n"
+                "    UserName = 'RTMDMNAME'\n    Caption = 'JXPARCELDM&NO_SUCH_REPORT'\n  end\nend\n");
+  WriteTextFile(reports / "standard/labels/Labels.rtm", "object Labels: Report\nend\n");
+  AppOptionsFile->WriteString("TQVTaxBillViewForm", "Reports1", "standard\\receipts\\Receipt1.rtm");
+  AppOptionsFile->WriteString("TQVTaxBillViewForm", "Reports2", "standard\\receipts\\Missing.rtm");
+  ASSERT_TRUE(OpenAs("CLERK"));
+
+  // Reports > Tax Receipts opens the selection dialog on the receipts folder.
+  QAction* receipts = nullptr;
+  for (QAction* action : Main->ReportsMenu->actions())
+    if (action->text() == "Tax Receipts") receipts = action;
+  ASSERT_NE(receipts, nullptr);
+  EXPECT_TRUE(receipts->isEnabled());
+  std::string opened;
+  OnNextModal([&](QWidget* dialog) {
+    if (auto* selection = dynamic_cast<TQVReportSelectionForm*>(dialog)) opened = selection->FullName();
+    static_cast<QDialog*>(dialog)->reject();
+  });
+  receipts->trigger();
+  ProcessEvents();
+  EXPECT_EQ(opened, "Receipts");
+
+  // The Tax Bills screen lists the report its class names, by caption; a
+  // click runs it through the dispatch (this template names an unknown kind).
+  OpenTask("TQVTaxBillViewForm");
+  EXPECT_EQ(Items("lbReports"), std::vector<std::string>{"Receipt Form"});
+  HandledErrors.clear();
+  Main->ReportClick(0);
+  ProcessEvents();
+  ASSERT_EQ(HandledErrors.size(), 1u);
+  EXPECT_EQ(HandledErrors[0], "Unknown report NO_SUCH_REPORT");
 }
 
 // A tool window as the framework's tool windows are made.

@@ -1,16 +1,34 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
-// Messages handed to the workstation's mail program through a mailto link;
-// nothing is sent by the program itself.
+#include "foundation/values/string_list.h"
+
+// Messages handed to the workstation's mail program: a mailto link, an unsent
+// ".eml" draft, or a message with attachments given to the desktop's
+// "xdg-email". Nothing is sent by the program itself.
 
 // Opens a composed mailto link; the desktop's URLExecute unless replaced.
 using TMailLinkOpener = std::function<void(const std::string& link)>;
 // Installs an opener (an empty one restores the desktop's) and returns the
 // one it replaces.
 TMailLinkOpener SetMailLinkOpener(TMailLinkOpener opener);
+
+// Starts a program from its argument vector and answers 0 or the errno of
+// the failure; SpawnDetached unless replaced. Drafts are opened and
+// "xdg-email" is started through it.
+using TMailProgramStarter = std::function<int(const std::vector<std::string>& arguments)>;
+TMailProgramStarter SetMailProgramStarter(TMailProgramStarter starter);
+
+// Opens a file with its desktop program ("xdg-open") through the starter;
+// answers 0 or the errno of the failure.
+int OpenWithDesktop(const std::string& fileName);
+
+// A count with US thousands separators: "1,234,567".
+std::string GroupedCount(int64_t count);
 
 // A value percent-encoded for a mailto link (UTF-8 of the program's Latin-1
 // text). The line breaks "%0d" and "%0a" that callers put into bodies stay
@@ -21,6 +39,9 @@ std::string MailLinkEncode(const std::string& value);
 std::string MailToLink(const std::string& to, const std::string& subject, const std::string& body,
                        const std::string& cc, const std::string& bcc);
 
+// Opens a web address in the desktop's browser, through the link opener.
+void BrowseToAddress(const std::string& address);
+
 // Opens a new message in the default mail program.
 void MailViaBrowser(const std::string& to, const std::string& subject, const std::string& body,
                     const std::string& cc = {}, const std::string& bcc = {});
@@ -29,3 +50,32 @@ void MailViaBrowser(const std::string& to, const std::string& subject, const std
 // exist."; a file that exists but cannot be read raises EQorFileError.
 void MailAttachmentViaBrowser(const std::string& to, const std::string& fileName, const std::string& subject,
                               const std::string& body);
+// The support packet: a message whose subject gives the file's size
+// ("SUPPORT: Client Data Packet (1,234 Bytes)") and whose body asks the user
+// to attach it; for a missing file "SUPPORT: Unable to generate client data
+// packet." and "Attachment (<file>) does not exist.".
+void MailAttachmentViaBrowser(const std::string& to, const std::string& fileName);
+
+// The text of an unsent draft: the header lines (To only when given), an
+// empty line and every line of FileText with each "=" written "=3d", each
+// line ended by CR LF.
+std::string EmlDraftText(const std::string& to, const std::string& subject, const std::string& fileText);
+// Writes the draft of FileName into the temporary folder, named after the
+// file with the extension ".eml" (its subject the file's name when Subject
+// is empty), and opens it; the draft is left there. A missing file gives the
+// support packet's mailto message instead. Answers the draft's name (empty
+// for the mailto message).
+std::string MailAttachmentViaEml(const std::string& to, const std::string& fileName, const std::string& subject);
+
+// The "xdg-email" command for the lines NAME=value of Parameters: "subject",
+// "body", "--cc" and "--bcc" per address of "cc" and "bcc", one "--attach"
+// per "attachment0", "attachment1", ... (up to the first missing or empty
+// one) and the recipients of "to" last. Addresses are separated by "," or
+// ";"; one that begins with "-" would read as an option and is left out.
+std::vector<std::string> MailProgramArguments(const TStringList& parameters);
+// Hands the message to the mail program; answers 0 or the errno of the failure.
+int HandToMailProgram(const TStringList& parameters);
+// As HandToMailProgram: true once the mail program has the message; false when
+// it cannot start, then with the error box "Error while trying to send email"
+// when ShowErrors is set. Callers fall back to the mailto link.
+bool SendEMailViaMapi(const TStringList& parameters, bool showErrors);

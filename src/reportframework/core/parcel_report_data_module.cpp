@@ -292,10 +292,8 @@ void TQVParcelReportDataModule::LoadSysOptions() {
 }
 
 void TQVParcelReportDataModule::LoadReportMessages(const std::string& templateFileName) {
-  std::string key = LowerCase(templateFileName);
-  if (IsStandardReport(templateFileName, true)) key = Replace(key, LowerCase(GetReportFilesPath()), "");
   TQORRtmTable& messages = Tables->GetTableByName("ReportMessages");
-  std::unique_ptr<TTblSyRptMsgReport> record = TTblSyRptMsgReport::FindByReportName(key);
+  std::unique_ptr<TTblSyRptMsgReport> record = TTblSyRptMsgReport::FindByReportName(ReportMessageKey(templateFileName));
   bool hasMessages = false;
   TVNSTblSyRptMsgReportsBusinessRules(record.get()).LoadMessagesForReport(messages.Data(), hasMessages);
   messages.SetVisible(record != nullptr && hasMessages);

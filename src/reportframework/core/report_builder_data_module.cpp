@@ -4,6 +4,7 @@
 #include "foundation/values/text_basics.h"
 #include "platform/report/device.h"
 #include "reportframework/core/report_engine.h"
+#include "reportframework/core/report_mail.h"
 #include "reportframework/core/report_run_ui.h"
 
 void TQorReportBuilderDataModule::LoadFromFile() {
@@ -21,6 +22,7 @@ void TQorReportBuilderDataModule::PrintReport(const std::string& deviceName) {
   if (!EnableAutoSearch) options.onSearchData = nullptr;
   PrintingComplete = false;
   report::ReportRun run(*Model, PipelineSet, ReportFunctions(), ReportDevices(), options);
+  run.options().onEmail = [this, &run] { EmailReportRunFromPreview(run, FileName); };
   run.print();
   PrintingComplete = true;
 }

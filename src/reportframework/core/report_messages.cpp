@@ -47,6 +47,12 @@ bool IsFile(const std::string& path) {
 
 }  // namespace
 
+std::string ReportMessageKey(const std::string& templateFileName) {
+  std::string key = LowerCase(templateFileName);
+  if (IsStandardReport(templateFileName, true)) key = Replace(key, LowerCase(GetReportFilesPath()), "");
+  return key;
+}
+
 std::unique_ptr<TTblSyRptMsgReport> TTblSyRptMsgReport::FindByReportName(const std::string& fileName) {
   const std::string upper = UpperCase(fileName);
   const std::string code = MessageApplicationCode();

@@ -52,6 +52,10 @@ class TTblSyRptMsgReport {
   std::optional<std::vector<TRptMessageDetail>> FDetails;
 };
 
+// The key a template's messages are found by: its name in lower case, below
+// the report files path for a standard report.
+std::string ReportMessageKey(const std::string& templateFileName);
+
 // The rules of one message record (or none).
 class TVNSTblSyRptMsgReportsBusinessRules {
  public:

@@ -187,9 +187,9 @@ TEST_F(MainFormTest, TheCommandsFollowTheAppOptionFile) {
 
   // Without a registered class, a command says it is not there yet.
   Dialogs.QueueMessageAnswer(mrOk);
-  window.HelpAboutActionExecute();
+  window.FileAdminSystemEventEntriesActionExecute();
   ASSERT_EQ(Dialogs.Messages().size(), 1u);
-  EXPECT_NE(Dialogs.Messages()[0].Message.find("About"), std::string::npos);
+  EXPECT_NE(Dialogs.Messages()[0].Message.find("System Event Entries"), std::string::npos);
 }
 
 TEST_F(MainFormTest, TheRefusedUpdateEventAsksForTheAdministratorUnlessItsParameterIsOne) {

@@ -42,6 +42,9 @@ std::vector<std::string> DrillDownTargets(const ReportModel& model) {
   return names;
 }
 
+constexpr const char* ShowFindTextHint = "Show the Find Text Toolbar (Ctrl-F)";
+constexpr const char* HideFindTextHint = "Hide the Find Text Toolbar (Ctrl-F)";
+
 }  // namespace
 
 PreviewWindow::PreviewWindow(ReportRun& run, const DeviceRegistry& devices, IDialogService& dialogs,
@@ -66,6 +69,7 @@ PreviewWindow::PreviewWindow(ReportRun& run, const DeviceRegistry& devices, IDia
 
   connect(search_, &SearchPanel::findRequested, this, &PreviewWindow::findText);
   connect(search_, &SearchPanel::closed, this, [this] {
+    findTextHint();
     view_->setHighlights({});
     view_->setFocus();
   });
@@ -101,10 +105,16 @@ void PreviewWindow::buildToolBar() {
   });
   toolBar_->addSeparator();
   action("searchDataAction", tr("Search &Data"), QKeySequence(Qt::CTRL | Qt::Key_A), [this] { searchData(); });
-  action("findTextAction", tr("&Find Text"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
+  QAction* findText = action("findTextAction", tr("&Find Text"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
+    if (search_->isVisible()) {
+      search_->dismiss();
+      return;
+    }
     search_->show();
     search_->focusEdit();
+    findTextHint();
   });
+  findText->setToolTip(ShowFindTextHint);
   toolBar_->addSeparator();
   action("wholePageAction", tr("Whole Page"), QKeySequence(Qt::CTRL | Qt::Key_1),
          [this] { setZoomMode(ZoomMode::WholePage); });
@@ -162,6 +172,24 @@ void PreviewWindow::buildToolBar() {
   });
   toolBar_->addSeparator()->setVisible(filters);
   action("closeAction", tr("&Close"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
+
+  // Each command's hint names its key.
+  const std::pair<const char*, const char*> hints[] = {
+      {"printAction", "Print (Ctrl-P)"},           {"emailAction", "Email (Ctrl-E)"},
+      {"searchDataAction", "Filter Data (Ctrl-A)"}, {"wholePageAction", "Whole Page (Ctrl-1)"},
+      {"pageWidthAction", "Page Width (Ctrl-2)"},   {"zoom100Action", "100% (Ctrl-3)"},
+      {"zoomInAction", "Zoom In (Ctrl-I)"},         {"zoomOutAction", "Zoom Out (Ctrl-O)"},
+      {"firstAction", "First Page (Ctrl-Home)"},   {"priorAction", "Prior Page (Ctrl-PgUp)"},
+      {"nextAction", "Next Page (Ctrl-PgDn)"},     {"lastAction", "Last Page (Ctrl-End)"},
+      {"closeAction", "Close (Escape)"}};
+  for (QAction* a : toolBar_->actions())
+    for (const auto& [name, hint] : hints)
+      if (a->objectName() == name) a->setToolTip(hint);
+}
+
+void PreviewWindow::findTextHint() {
+  if (QAction* findText = toolBar_->findChild<QAction*>("findTextAction"))
+    findText->setToolTip(search_->isVisible() ? HideFindTextHint : ShowFindTextHint);
 }
 
 size_t PreviewWindow::currentPage() const {

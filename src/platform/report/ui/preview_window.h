@@ -64,6 +64,8 @@ class PreviewWindow : public QDialog {
 
  private:
   void buildToolBar();
+  // The Find Text command's hint: show or hide, as the panel is.
+  void findTextHint();
   void updatePageControls();
   void applyZoom();
 

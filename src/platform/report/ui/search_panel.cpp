@@ -48,10 +48,12 @@ SearchPanel::SearchPanel(QWidget* parent) : QWidget(parent) {
 
   connect(find_, &QPushButton::clicked, this, &SearchPanel::findRequested);
   connect(edit_, &QLineEdit::returnPressed, this, &SearchPanel::findRequested);
-  connect(done_, &QPushButton::clicked, this, [this] {
-    hide();
-    emit closed();
-  });
+  connect(done_, &QPushButton::clicked, this, &SearchPanel::dismiss);
+}
+
+void SearchPanel::dismiss() {
+  hide();
+  emit closed();
 }
 
 TextSearch SearchPanel::search() const {

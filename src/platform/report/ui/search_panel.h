@@ -23,6 +23,8 @@ class SearchPanel : public QWidget {
   bool fromFirstPage() const;
   QLineEdit* edit() const { return edit_; }
   void focusEdit();
+  // Hides the panel, as Done does.
+  void dismiss();
 
  signals:
   void findRequested();

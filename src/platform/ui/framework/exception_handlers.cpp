@@ -27,6 +27,14 @@ TQorExceptionHandler SetApplicationExceptionHandler(TQorExceptionHandler handler
   return previous;
 }
 
+void RunHandlingErrors(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (const std::exception& error) {
+    HandleApplicationException(error);
+  }
+}
+
 void HandleApplicationException(const std::exception& error) {
   try {
     // A copy: the handler may detach itself while it runs.

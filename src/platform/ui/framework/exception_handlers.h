@@ -14,6 +14,9 @@ using TQorExceptionHandler = std::function<void(const std::exception& error)>;
 TQorExceptionHandler SetApplicationExceptionHandler(TQorExceptionHandler handler);
 // Hands the error to the installed handler, or shows it in the standard box.
 void HandleApplicationException(const std::exception& error);
+// Runs Command; an error it raises goes to HandleApplicationException (for
+// the handlers of buttons and menu entries).
+void RunHandlingErrors(const std::function<void()>& command);
 
 // The application object: no exception crosses the event loop; each reaches
 // the installed handler and the program goes on.

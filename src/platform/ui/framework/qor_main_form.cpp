@@ -268,8 +268,8 @@ void TQORMainForm::FormStartupActionExecute() {
   } catch (const std::exception& error) {
     HandleApplicationException(error);
   }
-  // The tip of the day is never shown by this program.
-  HelpTipOfTheDayActionExecute();
+  // The tip of the day is never shown by this program at start-up.
+  if (!FTipsOff) HelpTipOfTheDayActionExecute();
 }
 
 bool TQORMainForm::DatabaseConnected() const {
@@ -430,7 +430,6 @@ void TQORMainForm::HelpWelcomeActionExecute() {
 }
 
 void TQORMainForm::HelpTipOfTheDayActionExecute() {
-  if (FTipsOff) return;
   ShowRegisteredDialog("TQorTipOfTheDayForm", "Tip of the Day");
 }
 

@@ -164,6 +164,38 @@ TEST(PreviewWindow, ClickingADrillDownTogglesThatInstanceOnly) {
   EXPECT_EQ(dump.find("Receipts 1 to 3"), std::string::npos) << dump;
 }
 
+TEST(PreviewWindow, EveryCommandsHintNamesItsKeyAndFindTextTogglesItsPanel) {
+  SamplePreview p;
+  const std::pair<const char*, const char*> hints[] = {
+      {"printAction", "Print (Ctrl-P)"},
+      {"emailAction", "Email (Ctrl-E)"},
+      {"searchDataAction", "Filter Data (Ctrl-A)"},
+      {"findTextAction", "Show the Find Text Toolbar (Ctrl-F)"},
+      {"wholePageAction", "Whole Page (Ctrl-1)"},
+      {"pageWidthAction", "Page Width (Ctrl-2)"},
+      {"zoom100Action", "100% (Ctrl-3)"},
+      {"zoomInAction", "Zoom In (Ctrl-I)"},
+      {"zoomOutAction", "Zoom Out (Ctrl-O)"},
+      {"firstAction", "First Page (Ctrl-Home)"},
+      {"priorAction", "Prior Page (Ctrl-PgUp)"},
+      {"nextAction", "Next Page (Ctrl-PgDn)"},
+      {"lastAction", "Last Page (Ctrl-End)"},
+      {"closeAction", "Close (Escape)"}};
+  const auto hint = [&p](const char* name) {
+    for (QAction* a : p.window->toolBar()->actions())
+      if (a->objectName() == name) return a->toolTip().toStdString();
+    return std::string("(none)");
+  };
+  for (const auto& [name, text] : hints) EXPECT_EQ(hint(name), text) << name;
+
+  QTest::keyClick(p.window.get(), Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(p.window->findChild<report::SearchPanel*>()->isVisible());
+  EXPECT_EQ(hint("findTextAction"), "Hide the Find Text Toolbar (Ctrl-F)");
+  QTest::keyClick(p.window.get(), Qt::Key_F, Qt::ControlModifier);
+  EXPECT_FALSE(p.window->findChild<report::SearchPanel*>()->isVisible());
+  EXPECT_EQ(hint("findTextAction"), "Show the Find Text Toolbar (Ctrl-F)");
+}
+
 TEST(PreviewWindow, CtrlIZoomsTenPointsFromPageWidth) {
   SamplePreview p;
   ASSERT_EQ(p.window->zoomMode(), PreviewWindow::ZoomMode::PageWidth);

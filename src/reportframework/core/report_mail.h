@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace report {
+class ReportRun;
+}
+
+// A report mail as its e-mail dialog shows it. Lists of addresses and of
+// further attachments are separated by ",".
+struct TReportEmailMessage {
+  std::string From;
+  std::string To;
+  std::string CC;
+  std::string BCC;
+  std::string ReplyTo;
+  std::string Subject;
+  std::string Body;
+  std::string Attachments;
+  std::string FileName;  // the report's file, written by Format
+  std::string Format;    // a device name; the report default "PDF" reads as the PDF device
+  bool DeleteFile = false;
+  bool Preview = false;
+};
+
+// The e-mail dialog shown before a report mail goes: true on Send, with the
+// message as edited. Formats are the file devices offered. None installed:
+// the mail goes as it is.
+using TReportEmailDialog =
+    std::function<bool(TReportEmailMessage& message, const std::vector<std::string>& formats)>;
+TReportEmailDialog SetReportEmailDialog(TReportEmailDialog dialog);
+
+// Email from a preview. With no SMTP server in the user's report mail
+// settings the e-mail dialog opens on the template's caption (cut before
+// "&") as subject, the body "The report is attached to this email." and a
+// PDF file in a private temporary folder; on Send the report is written by
+// the chosen device and handed to the mail program. When the mail program
+// cannot start, the saved file is shown and the error says why. Sending
+// through a server is not built yet and says so.
+void EmailReportRun(report::ReportRun& run, const std::string& templateFile);
+
+// The same, for a preview's Email hook: errors are shown in the error box.
+void EmailReportRunFromPreview(report::ReportRun& run, const std::string& templateFile);
