@@ -18,7 +18,7 @@ std::unique_ptr<report::ReportModel> UserRightsReportLayout() {
   QFile file(":/reports/builtin/user_rights.rtm");
   if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("The user rights report's layout is missing.");
   const QByteArray text = file.readAll();
-  return report::ReportModel::loadText(text.toStdString(), "user_rights.rtm");
+  return report::ReportModel::loadText(std::string(text.constData(), text.size()), "user_rights.rtm");
 }
 
 void PrintUserRightsReport() {
