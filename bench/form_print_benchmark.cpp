@@ -1,7 +1,8 @@
 // Prints the receipt forms of 1,000 posted receipts (five lines each) to a
-// PDF printer through PrintReceiptFormForIDs with the test receipt form: key
-// list, dispatch, count, fetch and layout. The baseline is the engine alone
-// printing the same rows from a table filled beforehand, in the same run.
+// PDF printer through PrintReceiptFormForIDs with the shipped receipt form
+// over QV_RPT_TAXRECEIPTS_EXEC: key list, dispatch, count, fetch and layout.
+// The baseline is the engine alone printing the same rows from a table
+// filled beforehand, in the same run.
 // Prints both times and their ratio; the target is at most 1.5.
 
 #include <QGuiApplication>
@@ -28,7 +29,8 @@
 #include "reportframework/core/form_print_entries.h"
 #include "reportframework/core/report_dispatch.h"
 #include "reportframework/core/report_engine.h"
-#include "reportframework/test_receipt_form.h"
+#include "platform/report/db/db_row_source.h"
+#include "reports/install_tax_reports.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "support/tax_schema.h"
@@ -75,26 +77,14 @@ void AddReceipts(db::Database& database) {
 // The same rows read once into a table, and the engine printing them alone.
 double EngineSeconds(TStorage& storage, const std::string& templatePath) {
   report::Table rows;
-  rows.defineColumns({{"TaxReceiptID", report::ColumnType::Integer, 0},
-                      {"UIReceiptNbr", report::ColumnType::String, 20},
-                      {"ParcelNbr", report::ColumnType::String, 25},
-                      {"PayoffDate", report::ColumnType::Date, 0},
-                      {"UITaxCode", report::ColumnType::String, 10},
-                      {"PayDtlAmount", report::ColumnType::Currency, 0}});
   {
+    std::string nulls;
+    for (int i = 0; i < 31; ++i) nulls += "null, ";
     db::Statement query(storage.Database(),
-                        "select r.TAXRECEIPTID, r.UIRECEIPTNBR, r.PARCELNBR, r.PAYOFFDATE, d.UITAXCODE, d.PAYMENT "
-                        "from QV_JXTAXRECEIPTS r join QV_TAXRECEIPTDETAILS d on d.TAXRECEIPTID = r.TAXRECEIPTID "
-                        "order by r.TAXRECEIPTID, d.UITAXCODE");
-    for (query.Execute(); !query.Eof(); query.Next())
-      rows.append()
-          .set("TaxReceiptID", report::Value::Integer(query.Fields(0).AsInteger()))
-          .set("UIReceiptNbr", report::Value::Text(query.Fields(1).AsString()))
-          .set("ParcelNbr", report::Value::Text(query.Fields(2).AsString()))
-          .set("PayoffDate", report::Value::Date(query.Fields(3).AsDateTime()))
-          .set("UITaxCode", report::Value::Text(query.Fields(4).AsString()))
-          .set("PayDtlAmount", report::Value::Money(query.Fields(5).AsCurrency()))
-          .post();
+                        "select * from QV_RPT_TAXRECEIPTS_EXEC(" + nulls + "'Y', null, 'QV')");
+    query.Execute();
+    report::DbRowSource source(query);
+    rows.fill(source, 200);
   }
   report::Table sysOptions;
   sysOptions.defineColumns({{"SYS.DEFAULT_COUNTY_NAME", report::ColumnType::String, 50}});
@@ -122,7 +112,6 @@ int main(int argc, char* argv[]) {
     db::testing::CreateTestDatabase(setup, path);
     RunTaxSchemaScripts(setup);
     AddReceipts(setup);
-    CreateTestReceiptProcedure(setup);
     setup.Disconnect();
   }
 
@@ -131,7 +120,8 @@ int main(int argc, char* argv[]) {
   AppOptionsFile->WriteString("ReportPreferences", "TaskListTypeKeyVals", "FormandReports");
   const std::string templatePath = folder.Path() + "/REPORTS/standard/receipts/Receipt1.rtm";
   std::filesystem::create_directories(folder.Path() + "/REPORTS/standard/receipts");
-  std::ofstream(templatePath) << TestReceiptTemplate();
+  std::filesystem::copy_file(std::string(TAX_SOURCE_DIR) + "/resources/reports/standard/receipts/Receipt1.rtm",
+                             templatePath);
   TMemoryOptions user;
   user.WriteString("ReportPreferences", "TaskListTypePrintToPrinter", "TRUE");
 
@@ -145,7 +135,7 @@ int main(int argc, char* argv[]) {
   db::testing::UseTestDatabase(storage.Database(), path);
   storage.Open();
   RegisterTaxRulesRowClasses(storage);
-  TTestReceiptFormRegistration receiptForm;
+  InstallTaxReports();
 
   std::string ids;
   for (int i = 1; i <= ReceiptCount; ++i) ids += std::to_string(i) + (i < ReceiptCount ? "," : "");

@@ -104,6 +104,8 @@ TQVPostEscrowToolForm::TQVPostEscrowToolForm(QWidget* parent)
   framePayList = new TQVTaxReceiptBatchFrame(payments);
   btnSummary = EscrowButton(payments, "btnSummary", "&Batch Summary");
   auto* backFromPayments = EscrowButton(payments, "btnBack", "&Back");
+  btnEditRTM = EscrowButton(payments, "btnEditRTM", "Edit RTM");
+  btnEditRTM->hide();
   auto* paymentButtons = new QHBoxLayout;
   paymentButtons->addStretch();
   paymentButtons->addWidget(btnSummary);
@@ -161,6 +163,12 @@ TQVPostEscrowToolForm::TQVPostEscrowToolForm(QWidget* parent)
   setWindowTitle(QString::fromLatin1(kEscrowPageCaptions[0]));
   resize(900, 560);
 
+  // Without a pay list of the program's, the wizard's own is the program's
+  // while the wizard is open: the pay-list report prints the program's list.
+  if (!ProgramPayList()) {
+    ProgramPayList() = std::make_unique<TQVTaxReceiptPayments>();
+    FLentPayList = ProgramPayList().get();
+  }
   // Payoff now and accounting today, as the database tells them.
   PayList().Clear();
   if (TStorage* storage = Storage()) {
@@ -194,6 +202,7 @@ TQVPostEscrowToolForm::TQVPostEscrowToolForm(QWidget* parent)
           [this] { ShowEPaymentReportForm(BatchReportCriteria()); });
   connect(btnPrintErrors, &QPushButton::clicked, this, [this] { PrintErrors(false); });
   connect(btnEditErrors, &QPushButton::clicked, this, [this] { PrintErrors(true); });
+  connect(btnEditRTM, &QPushButton::clicked, this, [] { TQVTaxReceiptBatchFrame::EditReport(true); });
   framePayList->SetOnPayBills([this] { PayBills(); });
   framePayList->TenderedAmountsReport = true;
   // Installed after the pay list's own filter, so it sees the date first.
@@ -206,6 +215,7 @@ TQVPostEscrowToolForm::~TQVPostEscrowToolForm() {
     PayList().Clear();
     PayList().SetMode(1);
   }
+  if (FLentPayList && ProgramPayList().get() == FLentPayList) ProgramPayList().reset();
 }
 
 bool TQVPostEscrowToolForm::Permits() {

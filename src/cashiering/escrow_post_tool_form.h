@@ -12,6 +12,7 @@ class QStackedWidget;
 class QTabWidget;
 class QTreeWidget;
 class TEPaymentsBusinessRules;
+class TTaxReceiptPayments;
 class TEscrowPaymentLoader;
 class TQVEscrowAgentFrame;
 class TQVEscrowBatchFrame;
@@ -68,6 +69,8 @@ class TQVPostEscrowToolForm : public TQorSecondaryForm {
   QTabWidget* pcPayList;
   TQVTaxReceiptBatchFrame* framePayList;
   QPushButton* btnSummary;
+  // Hidden: the e-payment pay list's template in the report designer.
+  QPushButton* btnEditRTM;
   QLabel* lblTaxPeriod;
   QPushButton* btnPrintErrors;
   QPushButton* btnEditErrors;
@@ -85,4 +88,7 @@ class TQVPostEscrowToolForm : public TQorSecondaryForm {
   std::unique_ptr<TEPaymentsBusinessRules> FRules;
   std::unique_ptr<TEscrowPaymentLoader> FLoader;
   std::unique_ptr<TQVTaxReceiptPayments> FOwnPayList;
+  // The pay list made the program's while the wizard is open; null when the
+  // program had one.
+  TTaxReceiptPayments* FLentPayList = nullptr;
 };

@@ -144,10 +144,10 @@ void TQVTaxReceiptBatchFrame::PrintReport() {
                                  false);
 }
 
-void TQVTaxReceiptBatchFrame::EditReport() {
+void TQVTaxReceiptBatchFrame::EditReport(bool tendered) {
   if (IFormPrints* prints = FormPrints())
-    prints->EditViewExistingReport(GetReportFilesPath() + PayListReport, "EDIT", TStringList(), TStringList(), false,
-                                   false);
+    prints->EditViewExistingReport(GetReportFilesPath() + (tendered ? TenderedPayListReport : PayListReport), "EDIT",
+                                   TStringList(), TStringList(), false, false);
 }
 
 TQVTaxReceiptBatchFrame::~TQVTaxReceiptBatchFrame() {

@@ -45,8 +45,9 @@ class TQVTaxReceiptBatchFrame : public TQORUIFrame {
   // "Print Repor&t": the pay-list report of the selected entries, through the
   // installed prints.
   void PrintReport();
-  // "Edit RTM": the pay-list report in the report designer.
-  static void EditReport();
+  // "Edit RTM": the pay-list report in the report designer; with `tendered`
+  // the e-payment posting's report.
+  static void EditReport(bool tendered = false);
 
   // The e-payment posting's report: "other/PayList.rtm" with the tendered
   // amounts (lines of parcel "=" amount) in place of "other/PayList2.rtm".

@@ -2,6 +2,6 @@
 
 // QV's form prints, installed once at start-up before the main window builds
 // a screen (after the report run's windows and devices): the report
-// subsystem's filter dialog entries and the prints the screens' print
-// buttons call.
+// classes of the reports subsystem, its filter dialog entries and the prints
+// the screens' print buttons call.
 void StartQvReportPrinting();

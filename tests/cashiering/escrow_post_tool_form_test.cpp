@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "cashiering/epayment_business_rules.h"
@@ -218,6 +219,36 @@ TEST_F(EscrowPostToolFormTest, PrintErrorsHandsTheMessagesToTheErrorTemplate) {
   EXPECT_EQ(prints.Runs[0].Mode, "VIEW");
   EXPECT_EQ(prints.Runs[0].Tables,
             std::vector<std::string>{"ppDBErrors:" + std::to_string(form.lvMessages->topLevelItemCount())});
+}
+
+TEST_F(EscrowPostToolFormTest, WithoutAProgramPayListTheWizardLendsItsOwnWhileItIsOpen) {
+  TRecordingFormPrints prints;
+  ProgramPayList().reset();
+  TEPaymentsBusinessRules rules;
+  rules.ImportFileAsNewBatch(std::string(TAX_FIXTURES_DIR) + "/epayments/escrow_review.csv", "W24", "7", 2);
+  {
+    TQVPostEscrowToolForm form;
+    ChooseAgent(form);
+    form.btnNextClick();
+    ASSERT_EQ(form.pcWizard->currentIndex(), 1);
+    ASSERT_NE(ProgramPayList(), nullptr);
+    EXPECT_EQ(form.framePayList->PayList(), ProgramPayList().get()) << "the report prints the bills shown";
+    ASSERT_GT(ProgramPayList()->GetCount(), 0);
+
+    const std::string report = GetReportFilesPath() + "other/PayList.rtm";
+    if (!std::filesystem::exists(report)) {
+      Dialogs.QueueMessageAnswer(mrOk);
+      form.framePayList->btnPrintRctBatchRpt->click();
+      ASSERT_FALSE(Dialogs.Messages().empty());
+      EXPECT_EQ(Dialogs.Messages().back().Message, "Unable to locate report " + report);
+    }
+    EXPECT_TRUE(form.btnEditRTM->isHidden());
+    form.btnEditRTM->click();
+    ASSERT_FALSE(prints.Runs.empty());
+    EXPECT_EQ(prints.Runs.back().TemplatePath, report);
+    EXPECT_EQ(prints.Runs.back().Mode, "EDIT");
+  }
+  EXPECT_EQ(ProgramPayList(), nullptr) << "given back on closing";
 }
 
 }  // namespace

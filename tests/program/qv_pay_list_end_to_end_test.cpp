@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 #include <QPrinter>
+#include <QSpinBox>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -33,7 +34,11 @@
 #include "platform/report/ui/printer_device.h"
 #include "reportframework/core/report_engine.h"
 #include "reportframework/form_prints.h"
-#include "reportframework/test_receipt_form.h"
+#include "program/qv_report_printing.h"
+#include "reportframework/core/report_run_ui.h"
+#include "reportframework/ui/report_run_ui.h"
+#include "platform/report/ui/print_dialog.h"
+#include "reports/pdf_print_capture.h"
 #include "reportframework/ui/report_printing.h"
 #include "layout_faults.h"
 #include "platform/db/testing/test_database.h"
@@ -121,22 +126,39 @@ class QVPayListEndToEndTest : public QVMainFormTest {
   }
 };
 
-// What a command writes to its standard output.
-std::string CommandText(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    while (size_t read = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, read);
-    pclose(pipe);
+// QV's report printing as the program installs it at start-up (run windows,
+// preview, form prints), with a printer writing PDF when one is given; the
+// previous run windows, devices and prints come back with the object.
+class TQvReportPrintingForTest {
+ public:
+  explicit TQvReportPrintingForTest(QPrinter* printer = nullptr)
+      : FPrinter(Find("Printer")), FScreen(Find("Screen")), FPrints(FormPrints()), FUi(&ReportRunUi()) {
+    InstallReportRunWindows();
+    if (printer)
+      ReportDevices().add({"Printer", "", "", [printer] { return std::make_unique<report::PrinterDevice>(printer); }});
+    StartQvReportPrinting();
   }
-  return output;
-}
+  ~TQvReportPrintingForTest() {
+    SetFormPrints(FPrints);
+    SetReportRunUi(FUi);
+    Restore("Printer", FPrinter);
+    Restore("Screen", FScreen);
+  }
 
-int CountOf(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
+ private:
+  static std::optional<report::DeviceInfo> Find(const char* name) {
+    const report::DeviceInfo* info = ReportDevices().find(name);
+    return info ? std::optional(*info) : std::nullopt;
+  }
+  static void Restore(const char* name, const std::optional<report::DeviceInfo>& info) {
+    ReportDevices().add(info ? *info : report::DeviceInfo{name, "", "", []() -> std::unique_ptr<report::Device> {
+      throw report::DeviceError("No device");
+    }});
+  }
+  std::optional<report::DeviceInfo> FPrinter, FScreen;
+  IFormPrints* FPrints;
+  IReportRunUi* FUi;
+};
 
 // Types an amount into the edit and leaves it with Tab.
 void TypeAmount(TQORCurrencyEdit* edit, const char* amount) {
@@ -213,44 +235,19 @@ TEST_F(QVPayListEndToEndTest, AClerkTypesAParcelTakesCashPostsAndSeesTheReceiptN
 }
 
 // The clerk prints the receipt just posted, from the confirmation, on a
-// printer that writes PDF, with the test receipt form in a report folder of
-// the test's own.
+// printer that writes PDF, with the shipped receipt form of the report folder
+// beside the program; then previews it, and prints it again from Tax Receipts.
 TEST_F(QVPayListEndToEndTest, AClerkPrintsTheReceiptJustPostedFromTheConfirmation) {
-  db::testing::TempFolder reports;
-  std::filesystem::create_directories(reports.Path() + "/standard/receipts");
-  std::ofstream(reports.Path() + "/standard/receipts/Receipt1.rtm") << TestReceiptTemplate();
-  AppOptionsFile->WriteString("Paths", "Reports", reports.Path());
+  db::testing::TempFolder output;
   Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
            "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)",
            "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
            "('JX.RECEIPT.NUMBER', '2', 'Receipt copies') matching (OPTIONNAME)"});
-  TTestReceiptFormRegistration receiptForm;
-  const std::string pdf = reports.Path() + "/receipt.pdf";
+  const std::string pdf = output.Path() + "/receipt.pdf";
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(QString::fromStdString(pdf));
-  // The program's printer and prints for this test only, whatever it ends with.
-  struct TRestore {
-    std::optional<report::DeviceInfo> Printer;
-    IFormPrints* Prints;
-    ~TRestore() {
-      SetFormPrints(Prints);
-      ReportDevices().add(Printer ? *Printer
-                                  : report::DeviceInfo{"Printer", "", "", []() -> std::unique_ptr<report::Device> {
-                                      throw report::DeviceError("No printer");
-                                    }});
-    }
-  } restore{ReportDevices().find("Printer") ? std::optional(*ReportDevices().find("Printer")) : std::nullopt,
-            FormPrints()};
-  ReportDevices().add({"Printer", "", "", [&printer] { return std::make_unique<report::PrinterDevice>(&printer); }});
-  InstallReportFormPrints();
-
-  {
-    db::Database database;
-    db::testing::UseTestDatabase(database, DatabasePath);
-    database.Connect();
-    CreateTestReceiptProcedure(database);
-  }
+  const TQvReportPrintingForTest printing(&printer);
   GrantPrivileges();
 
   TQVTaxReceiptBatchForm& form = OpenPayList();
@@ -269,13 +266,78 @@ TEST_F(QVPayListEndToEndTest, AClerkPrintsTheReceiptJustPostedFromTheConfirmatio
   form.btnContinueTaxBillPay->click();
 
   EXPECT_TRUE(HandledErrors.empty()) << HandledErrors.front();
-  const std::string text = CommandText("pdftotext '" + pdf + "' -");
-  EXPECT_EQ(CountOf(text, "E0001041"), 2) << text;
-  for (const char* expected : {"Sample County", "02/10/2025", "12-345-1", "13.53", "375.50", "45.00", "898.76",
-                               "79.16", "1,411.95"})
-    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  const std::vector<std::string> pages = PdfPages(pdf);
+  ASSERT_EQ(pages.size(), 2u) << "two copies of the one form";
+  EXPECT_EQ(pages[0], pages[1]);
+  EXPECT_EQ(CompareWithReference("program/references/qv_receipt_e0001041", pages[0]), "");
+  size_t at = 0;
+  for (const char* expected : {"Sample County", "E0001041", "02/10/2025", "12-345-1", "$13.53", "$375.50", "$45.00",
+                               "$898.76", "$79.16", "Total:", "$1,411.95", "Cash:", "$1,411.95"}) {
+    const size_t found = pages[0].find(expected, at);
+    ASSERT_NE(found, std::string::npos) << expected << " in its place\n" << pages[0];
+    at = found + 1;
+  }
   EXPECT_EQ(Column("select count(*) from SY_TEMP_DATA"), std::vector<std::string>{"0"});
 
+  // The same receipt from the Tax Receipts screen prints the same form.
+  std::filesystem::remove(pdf);
+  form.btnCancelTaxBillPay->click();
+  ProcessEvents();
+  Main->lbTasks->setFocus();
+  QTest::keyClick(Main->lbTasks, Qt::Key_F4);
+  ProcessEvents();
+  auto* receipts = dynamic_cast<TQVTaxReceiptForm*>(Main->HostedForm());
+  ASSERT_NE(receipts, nullptr) << Main->HostedClassName();
+  ASSERT_EQ(receipts->ListView()->topLevelItemCount(), 1);
+  receipts->ListView()->setCurrentItem(receipts->ListView()->topLevelItem(0));
+  ProcessEvents();
+  ASSERT_TRUE(receipts->btnPrint->isEnabled());
+  receipts->btnPrint->click();
+  const std::vector<std::string> again = PdfPages(pdf);
+  ASSERT_FALSE(again.empty());
+  EXPECT_EQ(again[0], pages[0]);
+
+  // Without the printer flag the form previews; its print dialog proposes
+  // the receipt's copies, 1 when the option says 0.
+  UserINIOptionsService->GetINI().WriteString("ReportPreferences", "TaskListTypePrintToPrinter", "FALSE");
+  for (const auto& [option, proposed] : {std::pair{"2", 2}, std::pair{"0", 1}}) {
+    Execute({std::string("update QV_SYSOPTIONS set OPTIONVALUE = '") + option + "' where OPTIONNAME = 'JX.RECEIPT.NUMBER'"});
+    gCachedSysOptionsTable.SysOptionsTableChanged();
+    int shown = -1;
+    OnNextModal([&shown, option = std::string(option)](QWidget* preview) {
+      if (option == "2") SaveScreenshot(preview, "qv_receipt_preview");
+      OnNextModal([&shown](QWidget* dialog) {
+        shown = static_cast<report::PrintDialog*>(dialog)->copiesBox()->value();
+        static_cast<QDialog*>(dialog)->reject();
+      });
+      preview->findChild<QAction*>("printAction")->trigger();
+      static_cast<QDialog*>(preview)->reject();
+    });
+    receipts->btnPrint->click();
+    EXPECT_EQ(shown, proposed) << "JX.RECEIPT.NUMBER " << option;
+  }
+  EXPECT_TRUE(HandledErrors.empty()) << HandledErrors.front();
+}
+
+// "Print Repor&t" on the counter's pay list previews the pay-list report of
+// the bills in the list.
+TEST_F(QVPayListEndToEndTest, ThePayListReportPreviewsTheBillsInTheList) {
+  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
+  const TQvReportPrintingForTest printing;
+  TQVTaxReceiptBatchForm& form = OpenPayList();
+  TypeParcel(form, "123451");
+  TypeParcel(form, "123452");
+  ASSERT_EQ(Rows(form)->topLevelItemCount(), 2) << (HandledErrors.empty() ? "" : HandledErrors.back());
+  bool previewed = false;
+  OnNextModal([&previewed](QWidget* preview) {
+    previewed = true;
+    SaveScreenshot(preview, "qv_pay_list_report_preview");
+    static_cast<QDialog*>(preview)->reject();
+  });
+  form.framePayList->btnPrintRctBatchRpt->click();
+  EXPECT_TRUE(previewed);
+  EXPECT_TRUE(HandledErrors.empty()) << HandledErrors.front();
 }
 
 // The counter's screens at a laptop's and a desk screen's size: nothing

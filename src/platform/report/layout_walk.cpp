@@ -229,10 +229,11 @@ void LayoutEngine::Impl::runPass() {
     }
   }
   if (!rows.empty()) groupEnds(0);
+  // The summary prints the grand totals before they are closed.
+  if (summary) printBand(*summary, false);
   for (auto& c : comps) {
     if (c->calc && !c->resetGroup) finishTotal(*c);
   }
-  if (summary) printBand(*summary, false);
   finishPage(true);
   pipelines.endRun();
 }

@@ -57,6 +57,10 @@ std::vector<Page> ReportRun::pages() {
   return out;
 }
 
+int ReportRun::copies() const {
+  return options_.copies > 0 ? options_.copies : static_cast<int>(std::max<int64_t>(1, model_.root().integer("Copies")));
+}
+
 void ReportRun::print() {
   std::string name = Trim(options_.device).empty() ? std::string(ScreenDeviceName) : options_.device;
   const DeviceInfo& info = devices_.get(name);
@@ -68,8 +72,7 @@ void ReportRun::print() {
   DeviceJob job;
   job.model = &model_;
   job.fileName = options_.fileName;
-  job.copies =
-      options_.copies > 0 ? options_.copies : static_cast<int>(std::max<int64_t>(1, model_.root().integer("Copies")));
+  job.copies = copies();
   job.run = this;
   job.creator = options_.creator.empty() ? ProgramDescription() : options_.creator;
   std::unique_ptr<Device> device = info.make();

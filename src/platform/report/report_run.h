@@ -55,6 +55,9 @@ class ReportRun {
 
   LabelGeometry labelGeometry() const { return model_.labelGeometry(); }
   bool hasSavedFields() const { return model_.hasSavedFields(); }
+  // The copies of a print: the run's when it gives any, else the template's
+  // Copies, at least 1.
+  int copies() const;
   ReportRunOptions& options() { return options_; }
   const ReportModel& model() const { return model_; }
 

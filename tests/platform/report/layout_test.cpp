@@ -53,6 +53,37 @@ report::Table Numbers(int count, int perGroup) {
   return t;
 }
 
+TEST(Layout, TheSummaryPrintsTheReportsTotals) {
+  LayoutRun r;
+  report::Table rows = Numbers(4, 2);
+  r.pipelines.add("ppDBParcels", "Parcels", &rows);
+  const std::vector<Page> pages = r.pages(R"(object T: Report
+  DataPipeline = ppDBParcels
+  PaperName = 'Letter'
+  object Detail: DetailBand
+    Height = 0.2
+    object N: Field
+      Bounds = [0, 0, 1, 0.2]
+      DataField = 'N'
+    end
+  end
+  object Summary: SummaryBand
+    Height = 0.2
+    object Total: Calc
+      Bounds = [0, 0, 1, 0.2]
+      CalcType = Sum
+      DataField = 'N'
+    end
+  end
+end
+)");
+  ASSERT_EQ(pages.size(), 1u);
+  std::vector<std::string> texts;
+  for (const report::DrawItem& item : pages[0].items)
+    if (item.kind == report::ItemKind::Text) texts.push_back(item.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"1", "2", "3", "4", "10"}));
+}
+
 TEST(Layout, LabelsStartAtLabelFourteenAndFillColumnsDown) {
   LayoutRun r;
   report::Table labels;

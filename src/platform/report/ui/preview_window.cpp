@@ -269,8 +269,8 @@ void PreviewWindow::toggleDrillDown(const QString& instance) {
 }
 
 void PreviewWindow::printReport() {
-  PrintDialog dialog(devices_, static_cast<int>(run_.model().root().integer("Copies")),
-                     static_cast<int>(pages_->size()), this);
+  // The run's copies (a receipt's system option), else the template's.
+  PrintDialog dialog(devices_, run_.copies(), static_cast<int>(pages_->size()), this);
   if (dialog.exec() != QDialog::Accepted) return;
   PrintChoice choice = dialog.choice();
   ReportRunOptions& o = run_.options();

@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QWidgetAction>
 #include <filesystem>
@@ -236,6 +237,24 @@ TEST(PreviewWindow, SampleScreenshot) {
   const char* update = std::getenv("UPDATE_REFERENCE");
   if (update && std::string(update) == "1")
     shot.save(QString::fromStdString(ReportFixture("expected/sample_receipt_preview.png")));
+}
+
+TEST(PreviewWindow, PrintProposesTheRunsCopiesElseTheTemplates) {
+  SamplePreview p;
+  QAction* print = p.window->findChild<QAction*>("printAction");
+  ASSERT_NE(print, nullptr);
+  for (const auto& [runCopies, proposed] : {std::pair{2, 2}, std::pair{0, 1}}) {
+    p.run->options().copies = runCopies;
+    int shown = -1;
+    QTimer::singleShot(0, [&] {
+      if (auto* dialog = qobject_cast<report::PrintDialog*>(QApplication::activeModalWidget())) {
+        shown = dialog->copiesBox()->value();
+        dialog->reject();
+      }
+    });
+    print->trigger();
+    EXPECT_EQ(shown, proposed) << "run copies " << runCopies;
+  }
 }
 
 TEST(PrintDialog, WithoutPrintersOnlyAFileAndCopiesStartAtOne) {

@@ -1,0 +1,29 @@
+#include "reports/install_tax_reports.h"
+
+#include <memory>
+
+#include "reportframework/core/report_class_registry.h"
+#include "reports/receipts/qv_payment_list.h"
+#include "reports/receipts/qv_rpt_receipt_exec_unit.h"
+
+namespace {
+
+template <class Report>
+void RegisterOnTemplate(const char* className) {
+  RegisterReportClass(className, [](const TReportConstruction& args) -> std::unique_ptr<TVNSQVReport> {
+    return std::make_unique<Report>(args.TemplateFile);
+  });
+}
+
+}  // namespace
+
+void InstallTaxReports() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  RegisterOnTemplate<TVNSQVRptReceiptExecUnit>("TVNSQVRptReceiptExecUnit");
+  RegisterOnTemplate<TVNSQVRptRcptByAuthorExec>("TVNSQVRptRcptByAuthorExec");
+  RegisterReportClass("TVNSQVPaymentList", [](const TReportConstruction& args) -> std::unique_ptr<TVNSQVReport> {
+    return std::make_unique<TVNSQVPaymentList>(args.TemplateFile, args.Criteria);
+  });
+}

@@ -1,0 +1,105 @@
+#include "reports/receipt_report_fixture.h"
+
+#include <stdexcept>
+
+#include "foundation/values/tdatetime.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "queries/procedures/procedure_results.h"
+#include "storage/storage.h"
+#include "storage/work_guards.h"
+#include "taxrules/payments/qv_tax_receipt_payment.h"
+#include "taxrules/payments/qv_tax_receipt_payments.h"
+
+namespace {
+
+TDateTime IsoDate(const char* text) {
+  const std::string date(text);
+  return EncodeDate(std::stoi(date.substr(0, 4)), std::stoi(date.substr(5, 2)), std::stoi(date.substr(8, 2)));
+}
+
+}  // namespace
+
+void ReceiptReportTest::SetUp() {
+  PayListTest::SetUp();
+  Program = std::make_unique<TTestProgramFolder>();
+  previousDialogs_ = SetDialogService(&Dialogs);
+  previousUi_ = SetReportRunUi(&Ui);
+  Commit("update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+         "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)");
+  Commit("insert into TAXUNITS (TAXUNIT, UNITNAME) values ('010', 'Sample Township')");
+}
+
+void ReceiptReportTest::TearDown() {
+  SetReportRunUi(previousUi_);
+  SetDialogService(previousDialogs_);
+  Program.reset();
+  PayListTest::TearDown();
+}
+
+int ReceiptReportTest::PostOne(int bill, const char* date, const std::function<void(TQVTaxReceiptPayment&)>& pay) {
+  NewList(IsoDate(date));
+  TQVTaxReceiptPayment& entry = Add(bill);
+  pay(entry);
+  List->CommitPayments();
+  const std::string ids = List->GetReceiptIDs();
+  if (ids.empty()) throw std::runtime_error("nothing was posted");
+  return std::stoi(ids);
+}
+
+int ReceiptReportTest::PostFullCash(int bill, const char* date) {
+  return PostOne(bill, date, [](TQVTaxReceiptPayment&) {});
+}
+
+int ReceiptReportTest::PostPartialByCheck() {
+  return PostOne(2, "2025-02-20", [](TQVTaxReceiptPayment& entry) {
+    entry.SetTotalpayment(Money("500.00"));
+    entry.SetCheckNumber("1001");
+    entry.SetCheckAmount(Money("500.00"));
+  });
+}
+
+int ReceiptReportTest::PostAfterReturn() { return PostFullCash(3, "2025-03-05"); }
+
+int ReceiptReportTest::PostWithChange(int bill) {
+  return PostOne(bill, "2025-02-10", [](TQVTaxReceiptPayment& entry) {
+    entry.SetAmountreceived(Money("1413.25"));
+    entry.SetAdjustmentType(TPayDifferentialType::dtChangeReturned);
+  });
+}
+
+int ReceiptReportTest::Void(int receiptID) {
+  TProcedureWork work(Store());
+  const TJxReceiptVoidExecResult* result = Store().JxReceiptVoidExec(receiptID, "N", EncodeDate(2025, 2, 12), "", "");
+  const int id = result ? result->VOIDINGTAXRECEIPTID : -1;
+  work.Apply();
+  return id;
+}
+
+int ReceiptReportTest::KeyList(const std::vector<int>& receiptIDs) {
+  static int next = 900;
+  const int list = ++next;
+  for (int id : receiptIDs)
+    Commit("insert into SY_TEMP_DATA (TEMPDATAID, KEYVALUE) values (" + std::to_string(list) + ", '" +
+           std::to_string(id) + "')");
+  return list;
+}
+
+std::vector<std::string> ReceiptReportTest::Rows(const std::string& sql) {
+  db::Transaction transaction(Db());
+  db::Statement query(Db(), sql, &transaction);
+  std::vector<std::string> rows;
+  for (query.Execute(); !query.Eof(); query.Next()) {
+    std::string row;
+    for (size_t i = 0; i < query.FieldCount(); ++i) row += (i ? "|" : "") + query.Fields(static_cast<int>(i)).AsString();
+    rows.push_back(row);
+  }
+  query.Close();
+  transaction.Commit();
+  return rows;
+}
+
+std::string ReceiptReportTest::Receipt(int receiptID) {
+  return Lookup("select UIRECEIPTNBR from QV_JXTAXRECEIPTS where TAXRECEIPTID = " + std::to_string(receiptID))
+      .value_or("");
+}

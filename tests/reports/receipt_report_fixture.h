@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/dialogs/scripted_dialog_service.h"
+#include "reportframework/report_run_fixture.h"
+#include "reportframework/template_fixture.h"
+#include "taxrules/payments/pay_list_fixture.h"
+
+// The worked example's three bills with the pay list's payment methods, a
+// program "QV" in a folder of its own (its report folder "REPORTS/"), the
+// report run's screen scripted and "Sample County" as the county's name.
+class ReceiptReportTest : public PayListTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Ex 1: bill 1 paid in full in cash on 2025-02-10 (E0001041).
+  int PostFullCash(int bill = 1, const char* date = "2025-02-10");
+  // Ex 4: 500.00 by check 1001 on bill 2 on 2025-02-20.
+  int PostPartialByCheck();
+  // Bill 3 paid in full on 2025-03-05, interest and collection fee charged (Ex 3).
+  int PostAfterReturn();
+  // 1,413.25 cash on bill `bill` on 2025-02-10 with Ex 6's limits: change 1.30.
+  int PostWithChange(int bill);
+  // The reversing receipt of a receipt, accounting date 2025-02-12 (Ex 7).
+  int Void(int receiptID);
+  // The receipt IDs stored as a key list; its TempDataID.
+  int KeyList(const std::vector<int>& receiptIDs);
+  // Every row of a query on the second connection, its columns joined by "|".
+  std::vector<std::string> Rows(const std::string& sql);
+  std::string Receipt(int receiptID);
+
+  TScriptedDialogService Dialogs;
+  TScriptedReportRunUi Ui;
+  std::unique_ptr<TTestProgramFolder> Program;
+
+ private:
+  int PostOne(int bill, const char* date, const std::function<void(TQVTaxReceiptPayment&)>& pay);
+  IDialogService* previousDialogs_ = nullptr;
+  IReportRunUi* previousUi_ = nullptr;
+};

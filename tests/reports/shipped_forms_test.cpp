@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cashiering/epayment_error_exec.h"
+#include "cashiering/escrow_payment_loader.h"
+#include "foundation/values/string_list.h"
+#include "queries/procedures/worked_example.h"
+#include "reportframework/core/form_print_entries.h"
+#include "reportframework/core/report_dispatch.h"
+#include "reportframework/preference_controls_fakes.h"
+#include "reportframework/ui/report_printing.h"
+#include "reports/install_tax_reports.h"
+#include "reports/pdf_print_capture.h"
+#include "reports/receipt_report_fixture.h"
+#include "taxrules/payments/qv_tax_receipt_payment.h"
+#include "taxrules/payments/qv_tax_receipt_payments.h"
+
+namespace {
+
+// The shipped templates under the test program's report folder, printed to
+// PDF through the report dispatch as the screens print them.
+class ShippedFormsTest : public ReceiptReportTest {
+ protected:
+  void SetUp() override {
+    ReceiptReportTest::SetUp();
+    std::filesystem::copy(std::string(TAX_SOURCE_DIR) + "/resources/reports", Program->Root() + "REPORTS",
+                          std::filesystem::copy_options::recursive);
+    Program->SetOption("ReportPreferences", "TaskListTypeKeyVals", "FormandReports");
+    User.WriteString("ReportPreferences", "TaskListTypePrintToPrinter", "TRUE");
+    InstallTaxReports();
+    Capture = std::make_unique<TPdfPrintCapture>(Folder().Path());
+  }
+  void TearDown() override {
+    Capture.reset();
+    ProgramPayList().reset();
+    ReceiptReportTest::TearDown();
+  }
+
+  // The receipt forms of the IDs, as the confirmation screen prints them.
+  void PrintReceipts(const std::string& ids) {
+    TFormPrintEntries entries(
+        [](const std::string& file, const std::string& mode, TStringList& criteria, bool printToPrinter,
+           bool noDialog, const TStringList* keyList) {
+          EditViewExistingReport(file, mode, &criteria, printToPrinter, noDialog, keyList);
+        },
+        User);
+    entries.PrintReceiptFormForIDs(ids, 0);
+  }
+  std::string Report(const std::string& relative) { return Program->Root() + "REPORTS/" + relative; }
+  // The last print's pages, each compared with its reference "<name>_<page>"
+  // (one page: "<name>"); the first page kept as a picture.
+  void ExpectPagesAsReviewed(const std::string& name, size_t pages) {
+    ASSERT_FALSE(Capture->Files.empty());
+    const std::string pdf = Capture->Files.back();
+    const std::vector<std::string> texts = PdfPages(pdf);
+    ASSERT_EQ(texts.size(), pages) << name;
+    for (size_t page = 0; page < texts.size(); ++page) {
+      const std::string reference = pages == 1 ? name : name + "_" + std::to_string(page + 1);
+      EXPECT_EQ(CompareWithReference("reports/references/" + reference, texts[page]), "");
+    }
+    KeepFirstPagePicture(pdf, name);
+  }
+
+  TMemoryOptions User;
+  std::unique_ptr<TPdfPrintCapture> Capture;
+};
+
+TEST_F(ShippedFormsTest, EachPostedReceiptPrintsItsForm) {
+  Commit(WorkedExampleBillsSql(4, 1));
+  const int full = PostFullCash();
+  const int partial = PostPartialByCheck();
+  const int afterReturn = PostAfterReturn();
+  const int change = PostWithChange(4);
+  struct Case {
+    std::function<int()> id;
+    const char* name;
+    std::vector<const char*> texts;
+  } cases[] = {
+      {[&] { return full; }, "receipt_e0001041", {"Sample County", "E0001041", "02/10/2025", "12-345-1", "$1,411.95", "Paid in Full"}},
+      {[&] { return partial; }, "receipt_e0001042", {"$500.00", "1001", "$926.37", "Partial Payment"}},
+      {[&] { return afterReturn; }, "receipt_e0001043", {"$14.13", "$56.48", "$1,482.56"}},
+      {[&] { return change; }, "receipt_e0001044", {"$1,413.25", "$1.30"}},
+      {[&] { return Void(full); }, "receipt_e0001045", {"($1,411.95)", "Reversing receipt: E0001041", "VOID"}},
+  };
+  for (const Case& c : cases) {
+    PrintReceipts(std::to_string(c.id()));
+    ExpectPagesAsReviewed(c.name, 1);
+    const std::string text = PdfPages(Capture->Files.back()).at(0);
+    for (const char* expected : c.texts) EXPECT_NE(text.find(expected), std::string::npos) << c.name << ": " << expected;
+  }
+  EXPECT_EQ(Capture->Copies, std::vector<int>(5, 1)) << "JX.RECEIPT.NUMBER";
+
+  PrintReceipts(std::to_string(partial) + "," + std::to_string(full));
+  const std::vector<std::string> pages = PdfPages(Capture->Files.back());
+  ASSERT_EQ(pages.size(), 2u) << "one form a receipt";
+  EXPECT_NE(pages[0].find("E0001041"), std::string::npos) << "receipt-number order";
+  EXPECT_NE(pages[1].find("E0001042"), std::string::npos);
+}
+
+TEST_F(ShippedFormsTest, ThePayListPrintsItsBillsByParcelNumber) {
+  NewList(EncodeDate(2025, 2, 20));
+  Add(2).SetTotalpayment(Money("500.00"));
+  Add(1);
+  ProgramPayList() = std::move(List);
+  TStringList none;
+  EditViewExistingReport(Report("other/PayList2.rtm"), "VIEW", &none, true, false, nullptr);
+  ExpectPagesAsReviewed("pay_list", 1);
+  const std::string text = PdfPages(Capture->Files.back()).at(0);
+  EXPECT_LT(text.find("12-345-1"), text.find("12-345-2"));
+  EXPECT_NE(text.find("$1,953.90"), std::string::npos) << "the total payment";
+}
+
+TEST_F(ShippedFormsTest, TheEPaymentPayListShowsTheAgentTheBatchAndTheTenderedAmounts) {
+  Commit("insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values "
+         "('ESC01', 'First Escrow Co', 4, 1, 'N')");
+  Commit("insert into QV_EPAYMENTBATCH (BATCHNBR, TAXPERIOD, AGENTCODE) values (31, 'W24', 'ESC01')");
+  NewList(EncodeDate(2025, 2, 10));
+  Add(1);
+  Add(2);
+  List->SetBatchNumber(31);
+  ProgramPayList() = std::move(List);
+  TStringList tendered{"12-345-1=1,411.95", "12-345-2=1,500.00"};
+  EditViewExistingReport(Report("other/PayList.rtm"), "VIEW", &tendered, true, false, nullptr);
+  ExpectPagesAsReviewed("epayment_pay_list", 1);
+  const std::string text = PdfPages(Capture->Files.back()).at(0);
+  for (const char* expected : {"First Escrow Co", "31", "$1,500.00", "$88.05"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected;
+}
+
+TEST_F(ShippedFormsTest, ThePostingMessagesPrintWithTheirBatch) {
+  InstallReportFormPrints();
+  TVNSQVEPayErrorExec errors(Report("other/EPayError.rtm"));
+  errors.SaveErrors("W24", "First Escrow Co",
+                    {{"12-345-1", "WARNING:Parcel is in import file twice."}, {"12-345-9", "ERROR:Bill not found"}}, 31);
+  errors.ViewReport();
+  ExpectPagesAsReviewed("epayment_messages", 1);
+  const std::string text = PdfPages(Capture->Files.back()).at(0);
+  for (const char* expected : {"W24", "First Escrow Co", "31", "WARNING:Parcel is in import file twice."})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected;
+}
+
+TEST_F(ShippedFormsTest, EditRTMOpensThePayListInTheDesignerSavingOnlyWithTheRight) {
+  NewList(EncodeDate(2025, 2, 10));
+  Add(1);
+  ProgramPayList() = std::move(List);
+  for (const bool granted : {true, false}) {
+    if (granted)
+      Commit("update or insert into SY_ATH_GROUPS_RIGHTS (GROUP_CODE, RIGHT_CODE) values ('QV_STAFF', "
+             "'QV_Edit_Reports') matching (GROUP_CODE, RIGHT_CODE)");
+    GrantRights(granted);
+    Ui.Designs = 0;
+    TStringList none;
+    EditViewExistingReport(Report("other/PayList2.rtm"), "EDIT", &none, false, false, nullptr);
+    EXPECT_EQ(Ui.Designs, 1);
+    EXPECT_EQ(Ui.DesignSaveAllowed, granted) << "QV_Edit_Reports";
+  }
+}
+
+}  // namespace
