@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "queries/procedures/worked_example.h"
 #include "reports/receipt_report_fixture.h"
 
 namespace {
@@ -163,17 +162,12 @@ TEST_F(ReceiptProceduresTest, ReceiptsByAuthoritySpreadTheTaxOverTheAuthorityCol
       << "the twelfth and the thirteenth authority lands in the twelfth column";
 }
 
-// The worked example's receipts: E0001041 (Ex 1), E0001042 (Ex 4), E0001043
-// (Ex 3), E0001044 (bill 4 in full) voided by E0001045 (Ex 7).
+// The worked example's five receipts of W24.
 class ReceiptStatisticsProcedureTest : public ReceiptReportTest {
  protected:
   void SetUp() override {
     ReceiptReportTest::SetUp();
-    Commit(WorkedExampleBillsSql(4, 1));
-    PostFullCash();
-    PostPartialByCheck();
-    PostAfterReturn();
-    Void(PostFullCash(4));
+    PostFiveReceipts();
   }
 
   std::vector<std::string> Statistics(const TInputs& inputs, const std::string& columns) {

@@ -161,4 +161,25 @@ TEST_F(ShippedFormsTest, EditRTMOpensThePayListInTheDesignerSavingOnlyWithTheRig
   }
 }
 
+// The worked example's five receipts of W24 (E0001044 voided by E0001045),
+// from the menu without the dialog: the statistics' grand totals add up to
+// the 3,394.51 received.
+TEST_F(ShippedFormsTest, TheReceiptStatisticsShowTheLinesAndTheGrandTotalsOfThePeriod) {
+  PostFiveReceipts();
+  TStringList criteria{"CBTAXPERIOD=W24"};
+  EditViewExistingReport(Report("standard/receipts/RcptStats.rtm"), "VIEW", &criteria, true, true, nullptr);
+  ExpectPagesAsReviewed("receipt_statistics", 1);
+}
+
+// The same receipts over the authority columns: County, Drain, School and
+// Township, the fee under its levy's authority.
+TEST_F(ShippedFormsTest, TheReceiptsByAuthoritySpreadThePeriodsReceiptsOverTheAuthorities) {
+  for (const char* values : {"'CNTY', 'County', 1", "'DRAIN', 'Drain', 2", "'SCHOOL', 'School', 3", "'TWP', 'Township', 4"})
+    Commit(std::string("insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values (") + values + ")");
+  PostFiveReceipts();
+  TStringList criteria{"CBTAXPERIOD=W24"};
+  EditViewExistingReport(Report("standard/receipts/RcptByAuth.rtm"), "VIEW", &criteria, true, true, nullptr);
+  ExpectPagesAsReviewed("receipts_by_authority", 1);
+}
+
 }  // namespace
