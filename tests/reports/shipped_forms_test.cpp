@@ -41,16 +41,17 @@ class ShippedFormsTest : public ReceiptReportTest {
     ReceiptReportTest::TearDown();
   }
 
-  // The receipt forms of the IDs, as the confirmation screen prints them.
-  void PrintReceipts(const std::string& ids) {
-    TFormPrintEntries entries(
+  // The form prints as the screens reach them.
+  TFormPrintEntries Entries() {
+    return TFormPrintEntries(
         [](const std::string& file, const std::string& mode, TStringList& criteria, bool printToPrinter,
            bool noDialog, const TStringList* keyList) {
           EditViewExistingReport(file, mode, &criteria, printToPrinter, noDialog, keyList);
         },
         User);
-    entries.PrintReceiptFormForIDs(ids, 0);
   }
+  // The receipt forms of the IDs, as the confirmation screen prints them.
+  void PrintReceipts(const std::string& ids) { Entries().PrintReceiptFormForIDs(ids, 0); }
   std::string Report(const std::string& relative) { return Program->Root() + "REPORTS/" + relative; }
   // The last print's pages, each compared with its reference "<name>_<page>"
   // (one page: "<name>"); the first page kept as a picture.
@@ -180,6 +181,14 @@ TEST_F(ShippedFormsTest, TheReceiptsByAuthoritySpreadThePeriodsReceiptsOverTheAu
   TStringList criteria{"CBTAXPERIOD=W24"};
   EditViewExistingReport(Report("standard/receipts/RcptByAuth.rtm"), "VIEW", &criteria, true, true, nullptr);
   ExpectPagesAsReviewed("receipts_by_authority", 1);
+}
+
+// The statistics of one unit and period, printed without a dialog after a
+// collection: the same grand totals.
+TEST_F(ShippedFormsTest, TheReceiptsApplicationReportPrintsTheUnitsStatisticsOfThePeriod) {
+  PostFiveReceipts();
+  Entries().PrintReceiptAppReport("010", "", "W24", true, 0);
+  ExpectPagesAsReviewed("receipts_application", 1);
 }
 
 }  // namespace
