@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "foundation/values/tdatetime.h"
+#include "queries/procedures/procedure_results.h"
 #include "reports/receipt_report_fixture.h"
+#include "storage/storage.h"
+#include "storage/work_guards.h"
 
 namespace {
 
@@ -227,6 +231,41 @@ TEST_F(ReceiptStatisticsProcedureTest, TotalsCanBeLeftOutAndLeviesChosen) {
   const std::string columns = "SECTION, UITAXCODE, PAYMENT";
   EXPECT_EQ(Statistics({{"TaxPeriod_In", "'W24'"}, {"DoTotalsYN", "'N'"}, {"taxidlist", "'101/103'"}}, columns),
             (std::vector<std::string>{"3|CNTY|887.76", "3|TWP|187.16"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A batch of three imported rows, the first through the posting load.
+class EPaymentReportProcedureTest : public ReceiptReportTest {
+ protected:
+  void SetUp() override {
+    ReceiptReportTest::SetUp();
+    TProcedureWork work(Store());
+    Store().EpaymentbatchIu(1, "EPayments", "U", "W24", "AG1", Currency(), 0, Currency(), Currency(), Currency(),
+                            Currency(), "", EncodeDate(2025, 2, 1), "CLERK", 0, 0, 0, "file.txt");
+    for (const char* parcel : {"12-345-1", "12-345-2", "99-999-9"})
+      Store().JxTaxpayEpayImport(parcel, "W24", 1, "AG1", Money("100.00"), "", "", "", "", "", "Y",
+                                 EncodeDate(2025, 2, 10));
+    work.Apply();
+    Commit("update EPAYMENTS set AFTERSTATUS = '1' where PARCELNBR = '12-345-1'");
+  }
+
+  std::vector<std::string> Parcels(const std::string& state) {
+    return Rows("select PARCELNBR from JX_RPT_EPAY_EXEC('W24', 'AG1', 1, '', '', " + state + ")");
+  }
+};
+
+TEST_F(EPaymentReportProcedureTest, ABlankStateReadsEveryRowAndSTheRowsThroughTheLoad) {
+  using V = std::vector<std::string>;
+  const V all = {"12-345-1", "12-345-2", "99-999-9"};
+  EXPECT_EQ(Parcels("'A'"), all);
+  EXPECT_EQ(Parcels("null"), all);
+  EXPECT_EQ(Parcels("' '"), all);
+  EXPECT_EQ(Parcels("'S'"), V{"12-345-1"});
+  EXPECT_EQ(Parcels("'U'"), all) << "nothing posted as a receipt yet";
+  EXPECT_EQ(Parcels("'P'"), V{});
 }
 
 }  // namespace
