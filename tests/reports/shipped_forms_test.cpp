@@ -12,6 +12,11 @@
 #include "queries/procedures/worked_example.h"
 #include "reportframework/core/form_print_entries.h"
 #include "reportframework/core/report_dispatch.h"
+#include "reportframework/core/report_filter_dialogs.h"
+#include "reportframework/core/report_filter_options.h"
+#include "storage/storage.h"
+#include "storage/work_guards.h"
+#include "queries/procedures/procedure_results.h"
 #include "reportframework/preference_controls_fakes.h"
 #include "reportframework/ui/report_printing.h"
 #include "reports/install_tax_reports.h"
@@ -189,6 +194,36 @@ TEST_F(ShippedFormsTest, TheReceiptsApplicationReportPrintsTheUnitsStatisticsOfT
   PostFiveReceipts();
   Entries().PrintReceiptAppReport("010", "", "W24", true, 0);
   ExpectPagesAsReviewed("receipts_application", 1);
+}
+
+// Agent ESC01's batch 1 of W24: bills 12-345-5 and -6 tendered 1,411.95 each
+// and 99-999-9 tendered 100.00, imported; the batch report's dialog answers
+// with the batch.
+TEST_F(ShippedFormsTest, TheEPaymentBatchListsEveryImportedRowWithItsComments) {
+  Commit(WorkedExampleBillsSql(5, 2));
+  Commit("insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values "
+         "('ESC01', 'First Escrow Co', 4, 1, 'N')");
+  {
+    TProcedureWork work(Store());
+    Store().EpaymentbatchIu(1, "EPayments", "U", "W24", "ESC01", Currency(), 0, Currency(), Currency(), Currency(),
+                            Currency(), "", EncodeDate(2025, 2, 10), "CLERK", 0, 0, 0, "escrow.txt");
+    for (auto [parcel, tendered] : {std::pair{"12-345-5", "1411.95"}, {"12-345-6", "1411.95"}, {"99-999-9", "100.00"}})
+      Store().JxTaxpayEpayImport(parcel, "W24", 1, "ESC01", Money(tendered), "", "", "", "", "", "Y",
+                                 EncodeDate(2025, 2, 10));
+    work.Apply();
+  }
+  auto previous = ReportFilterDialogs().ShowEPaymentReportsFilterForm;
+  ReportFilterDialogs().ShowEPaymentReportsFilterForm = [](TEPaymentFilterOptions& options) {
+    options.Values = TStringList{"CBTAXPERIOD=W24", "CBESCROWAGENT=ESC01", "EDTBATCHNUMBER=1", "CKBTOPRINTER=TRUE"};
+    return true;
+  };
+  TStringList none;
+  EditViewExistingReport(Report("standard/collect/TaxPayF.rtm"), "VIEW", &none, true, false, nullptr);
+  ReportFilterDialogs().ShowEPaymentReportsFilterForm = previous;
+  ExpectPagesAsReviewed("epayment_batch", 1);
+  const std::string text = PdfPages(Capture->Files.back()).at(0);
+  for (const char* expected : {"$2,923.90", "Bill not found", "First Escrow Co"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected;
 }
 
 }  // namespace

@@ -8,9 +8,11 @@
 // The e-payment batch report: the rows of one agent's batch of a tax period
 // from JX_RPT_EPAY_EXEC (posted, unposted or all, optionally a parcel
 // range), its filter values set by the framework's e-payment filter step.
-class TVNSQVRptEPayExec : public TVNSQVRptMainCommonExec, public TEPaymentReportHooks {
+class TVNSQVRptEPayExec : public TVNSQVRptMainCommonExec, public TReportFilterHooks, public TEPaymentReportHooks {
  public:
   explicit TVNSQVRptEPayExec(const std::string& fileName);
+
+  TReportKinds ReportKinds() const override { return {TReportKind::EPayment}; }
 
   void SetKeyList(const TStringList& values) override { StartValues = values; }
   void SetTaxPeriod(const std::string& value) override { TaxPeriod = value; }

@@ -12,6 +12,8 @@ class TVNSQVRptRcptStatsExec : public TVNSQVRptRcpt {
  public:
   explicit TVNSQVRptRcptStatsExec(const std::string& fileName);
 
+  TReportKinds ReportKinds() const override { return {TReportKind::ReceiptReport, TReportKind::ReceiptStatistics}; }
+
   void AddSQL_StartTransaction() override;
   void SetParameters() override;
   void ExecuteProcedure() override;
