@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "reportframework/core/report_class_registry.h"
+#include "reports/epayments/qv_rpt_epay_exec.h"
 #include "reports/receipts/qv_payment_list.h"
+#include "reports/receipts/qv_rpt_rcpt_stats_exec.h"
 #include "reports/receipts/qv_rpt_receipt_exec_unit.h"
 
 namespace {
@@ -23,6 +25,8 @@ void InstallTaxReports() {
   installed = true;
   RegisterOnTemplate<TVNSQVRptReceiptExecUnit>("TVNSQVRptReceiptExecUnit");
   RegisterOnTemplate<TVNSQVRptRcptByAuthorExec>("TVNSQVRptRcptByAuthorExec");
+  RegisterOnTemplate<TVNSQVRptRcptStatsExec>("TVNSQVRptRcptStatsExec");
+  RegisterOnTemplate<TVNSQVRptEPayExec>("TVNSQVRptEPayExec");
   RegisterReportClass("TVNSQVPaymentList", [](const TReportConstruction& args) -> std::unique_ptr<TVNSQVReport> {
     return std::make_unique<TVNSQVPaymentList>(args.TemplateFile, args.Criteria);
   });

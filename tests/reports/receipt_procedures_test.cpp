@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "foundation/values/tdatetime.h"
+#include "queries/procedures/procedure_results.h"
 #include "reports/receipt_report_fixture.h"
+#include "storage/storage.h"
+#include "storage/work_guards.h"
 
 namespace {
 
@@ -22,12 +26,20 @@ const char* const ReceiptInputs[] = {"TaxPeriod_In", "Filter_TaxUnit", "BeginYea
 
 using TInputs = std::map<std::string, std::string>;
 
+// The inputs of the receipt statistics: the receipt criteria, then its own.
+std::vector<const char*> StatisticsInputs() {
+  std::vector<const char*> names(std::begin(ReceiptInputs), std::begin(ReceiptInputs) + 31);
+  names.insert(names.end(), {"DoTotalsYN", "taxidlist"});
+  return names;
+}
+
 // "select <columns> from <procedure>(...)" with the given inputs as SQL
 // literals and every other input null.
 std::string Call(const std::string& columns, const std::string& procedure, const TInputs& inputs,
-                 const std::string& extra = "") {
+                 const std::string& extra = "",
+                 const std::vector<const char*>& names = {std::begin(ReceiptInputs), std::end(ReceiptInputs)}) {
   std::string args;
-  for (const char* name : ReceiptInputs) {
+  for (const char* name : names) {
     const auto found = inputs.find(name);
     args += std::string(args.empty() ? "" : ", ") + (found == inputs.end() ? "null" : found->second);
   }
@@ -99,6 +111,9 @@ TEST_F(ReceiptProceduresTest, TheCriteriaKeepTheReceiptsTheyName) {
       {"a class list", {{"Filter_Classes_List", "'''201'', 999'"}}, {"E0001041", "E0001042", "E0001043", "E0001044"}},
       {"a class list holding a quote", {{"Filter_Classes_List", "'201'''' or 1=1 --'"}}, {}},
       {"a roll type of no class", {{"Filter_RollTypes", "'XX'"}}, {}},
+      {"a blank list: all", {{"Filter_School_List", "' , / '"}}, all},
+      {"a list split by slashes", {{"Filter_Classes_List", "'999/201'"}},
+       {"E0001041", "E0001042", "E0001043", "E0001044"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Numbers(c.inputs), c.expected) << c.what;
 
@@ -149,6 +164,108 @@ TEST_F(ReceiptProceduresTest, ReceiptsByAuthoritySpreadTheTaxOverTheAuthorityCol
   EXPECT_EQ(Rows(Call(columns, "QV_RPT_RCPT_BYAUTHOR_EXEC", {{"TaxReceiptIDList_In", list}}, ", 12")),
             std::vector<std::string>{"E0001041|375.5|45|0|0|0|991.45|1411.95"})
       << "the twelfth and the thirteenth authority lands in the twelfth column";
+}
+
+// The worked example's five receipts of W24.
+class ReceiptStatisticsProcedureTest : public ReceiptReportTest {
+ protected:
+  void SetUp() override {
+    ReceiptReportTest::SetUp();
+    PostFiveReceipts();
+  }
+
+  std::vector<std::string> Statistics(const TInputs& inputs, const std::string& columns) {
+    return Rows(Call(columns, "JX_RPT_RCPT_STATS_EXEC", inputs, "", StatisticsInputs()) +
+                " order by SECTION desc, UISORTORDER");
+  }
+
+  std::string Holds(const std::string& list, const std::string& item) {
+    return Rows("select TAX_RPT.LIST_HOLDS(" + list + ", " + item + ") from RDB$DATABASE").front();
+  }
+};
+
+TEST_F(ReceiptStatisticsProcedureTest, ListsAreReadItemByItemABlankListHoldingAll) {
+  struct Case {
+    const char* list;
+    const char* item;
+    const char* holds;
+  } cases[] = {
+      {"'201,202'", "'202'", "1"},         {"'''201'' / ''202'''", "'202'", "1"}, {"'201/2020'", "'202'", "0"},
+      {"' '", "'202'", "1"},               {"null", "'202'", "1"},               {"' , / '", "'x'", "1"},
+      {"'a'' or ''1''=''1'", "'a'", "0"}, {"'r1, R2'", "'r2'", "1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Holds(c.list, c.item), c.holds) << c.list << " holds " << c.item;
+  Commit("insert into SY_TEMP_DATA (TEMPDATAID, KEYVALUE) values (55, '12-345-2')");
+  EXPECT_EQ(Rows("select TAX_RPT.KEY_LISTS_HOLD('x/55', '12-345-2'), TAX_RPT.KEY_LISTS_HOLD('54', '12-345-2'), "
+                 "TAX_RPT.KEY_LISTS_HOLD('', '12-345-2') from RDB$DATABASE"),
+            std::vector<std::string>{"1|0|1"});
+}
+
+TEST_F(ReceiptStatisticsProcedureTest, TheSectionsHoldTheLinesTheKindsAndTheGrandTotals) {
+  const std::string columns = "SECTION, TAXPERIOD, UITAXCODE, DESCRIPTION, TYPE_REGULAR, PENALTY, INTEREST, "
+                              "PAYMENT, TOTALADJUSTMENT, PAYMENTMINUSOVERUNDER, COLLECTFEEPAID, GRANDTOTAL_COUNT";
+  // The grand totals (section 1) add up to the 3,394.51 received: 31.85 + 887.76 + 106.39 + 2,124.87 +
+  // 187.16 + 56.48; the voided receipt and its reversal net to nothing.
+  EXPECT_EQ(Statistics({{"TaxPeriod_In", "'W24'"}}, columns),
+            (std::vector<std::string>{
+                "3|W24|FEE|Admin Fee|31.71|0|0.14|31.85|0|31.85||",
+                "3|W24|CNTY|County|880.13|3.87|3.76|887.76|0|887.76||",
+                "3|W24|DRAIN|Drain|105.48|0.46|0.45|106.39|0|106.39||",
+                "3|W24|SCHOP|School operating|2106.61|9.27|8.99|2124.87|0|2124.87||",
+                "3|W24|TWP|Township|185.55|0.82|0.79|187.16|0|187.16||",
+                "2|W24|R|Regular Payments|3309.48|14.42|14.13|3338.03|0|3338.03||",
+                "1|W24|FEE|Admin Fee|31.71|0|0.14|31.85|0|31.85|56.48|5",
+                "1|W24|CNTY|County|880.13|3.87|3.76|887.76|0|887.76|56.48|5",
+                "1|W24|DRAIN|Drain|105.48|0.46|0.45|106.39|0|106.39|56.48|5",
+                "1|W24|SCHOP|School operating|2106.61|9.27|8.99|2124.87|0|2124.87|56.48|5",
+                "1|W24|TWP|Township|185.55|0.82|0.79|187.16|0|187.16|56.48|5",
+                "1|W24||Collection Fee|0|0|0|56.48|0|56.48|56.48|5",
+            }));
+  EXPECT_EQ(Statistics({{"TaxPeriod_In", "'W24'"}, {"Filter_ReceiptType_RegularYN", "'N'"},
+                        {"Filter_ReceiptType_BORYN", "'Y'"}}, "SECTION, DESCRIPTION, PAYMENT, GRANDTOTAL_COUNT"),
+            (std::vector<std::string>{"1|Collection Fee|0|0"}))
+      << "no receipt of the kinds asked: only the collection-fee row, counting none";
+}
+
+TEST_F(ReceiptStatisticsProcedureTest, TotalsCanBeLeftOutAndLeviesChosen) {
+  const std::string columns = "SECTION, UITAXCODE, PAYMENT";
+  EXPECT_EQ(Statistics({{"TaxPeriod_In", "'W24'"}, {"DoTotalsYN", "'N'"}, {"taxidlist", "'101/103'"}}, columns),
+            (std::vector<std::string>{"3|CNTY|887.76", "3|TWP|187.16"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A batch of three imported rows, the first through the posting load.
+class EPaymentReportProcedureTest : public ReceiptReportTest {
+ protected:
+  void SetUp() override {
+    ReceiptReportTest::SetUp();
+    TProcedureWork work(Store());
+    Store().EpaymentbatchIu(1, "EPayments", "U", "W24", "AG1", Currency(), 0, Currency(), Currency(), Currency(),
+                            Currency(), "", EncodeDate(2025, 2, 1), "CLERK", 0, 0, 0, "file.txt");
+    for (const char* parcel : {"12-345-1", "12-345-2", "99-999-9"})
+      Store().JxTaxpayEpayImport(parcel, "W24", 1, "AG1", Money("100.00"), "", "", "", "", "", "Y",
+                                 EncodeDate(2025, 2, 10));
+    work.Apply();
+    Commit("update EPAYMENTS set AFTERSTATUS = '1' where PARCELNBR = '12-345-1'");
+  }
+
+  std::vector<std::string> Parcels(const std::string& state) {
+    return Rows("select PARCELNBR from JX_RPT_EPAY_EXEC('W24', 'AG1', 1, '', '', " + state + ")");
+  }
+};
+
+TEST_F(EPaymentReportProcedureTest, ABlankStateReadsEveryRowAndSTheRowsThroughTheLoad) {
+  using V = std::vector<std::string>;
+  const V all = {"12-345-1", "12-345-2", "99-999-9"};
+  EXPECT_EQ(Parcels("'A'"), all);
+  EXPECT_EQ(Parcels("null"), all);
+  EXPECT_EQ(Parcels("' '"), all);
+  EXPECT_EQ(Parcels("'S'"), V{"12-345-1"});
+  EXPECT_EQ(Parcels("'U'"), all) << "nothing posted as a receipt yet";
+  EXPECT_EQ(Parcels("'P'"), V{});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "foundation/values/tdatetime.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "queries/procedures/worked_example.h"
 #include "queries/procedures/procedure_results.h"
 #include "storage/storage.h"
 #include "storage/work_guards.h"
@@ -74,6 +75,14 @@ int ReceiptReportTest::Void(int receiptID) {
   const int id = result ? result->VOIDINGTAXRECEIPTID : -1;
   work.Apply();
   return id;
+}
+
+void ReceiptReportTest::PostFiveReceipts() {
+  Commit(WorkedExampleBillsSql(4, 1));
+  PostFullCash();
+  PostPartialByCheck();
+  PostAfterReturn();
+  Void(PostFullCash(4));
 }
 
 int ReceiptReportTest::KeyList(const std::vector<int>& receiptIDs) {

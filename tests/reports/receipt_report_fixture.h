@@ -28,6 +28,9 @@ class ReceiptReportTest : public PayListTest {
   int PostWithChange(int bill);
   // The reversing receipt of a receipt, accounting date 2025-02-12 (Ex 7).
   int Void(int receiptID);
+  // The period's five receipts: E0001041 (Ex 1), E0001042 (Ex 4), E0001043
+  // (Ex 3), E0001044 (bill 4, made here, in full) voided by E0001045 (Ex 7).
+  void PostFiveReceipts();
   // The receipt IDs stored as a key list; its TempDataID.
   int KeyList(const std::vector<int>& receiptIDs);
   // Every row of a query on the second connection, its columns joined by "|".

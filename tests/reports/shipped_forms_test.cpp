@@ -12,6 +12,11 @@
 #include "queries/procedures/worked_example.h"
 #include "reportframework/core/form_print_entries.h"
 #include "reportframework/core/report_dispatch.h"
+#include "reportframework/core/report_filter_dialogs.h"
+#include "reportframework/core/report_filter_options.h"
+#include "storage/storage.h"
+#include "storage/work_guards.h"
+#include "queries/procedures/procedure_results.h"
 #include "reportframework/preference_controls_fakes.h"
 #include "reportframework/ui/report_printing.h"
 #include "reports/install_tax_reports.h"
@@ -41,16 +46,17 @@ class ShippedFormsTest : public ReceiptReportTest {
     ReceiptReportTest::TearDown();
   }
 
-  // The receipt forms of the IDs, as the confirmation screen prints them.
-  void PrintReceipts(const std::string& ids) {
-    TFormPrintEntries entries(
+  // The form prints as the screens reach them.
+  TFormPrintEntries Entries() {
+    return TFormPrintEntries(
         [](const std::string& file, const std::string& mode, TStringList& criteria, bool printToPrinter,
            bool noDialog, const TStringList* keyList) {
           EditViewExistingReport(file, mode, &criteria, printToPrinter, noDialog, keyList);
         },
         User);
-    entries.PrintReceiptFormForIDs(ids, 0);
   }
+  // The receipt forms of the IDs, as the confirmation screen prints them.
+  void PrintReceipts(const std::string& ids) { Entries().PrintReceiptFormForIDs(ids, 0); }
   std::string Report(const std::string& relative) { return Program->Root() + "REPORTS/" + relative; }
   // The last print's pages, each compared with its reference "<name>_<page>"
   // (one page: "<name>"); the first page kept as a picture.
@@ -159,6 +165,65 @@ TEST_F(ShippedFormsTest, EditRTMOpensThePayListInTheDesignerSavingOnlyWithTheRig
     EXPECT_EQ(Ui.Designs, 1);
     EXPECT_EQ(Ui.DesignSaveAllowed, granted) << "QV_Edit_Reports";
   }
+}
+
+// The worked example's five receipts of W24 (E0001044 voided by E0001045),
+// from the menu without the dialog: the statistics' grand totals add up to
+// the 3,394.51 received.
+TEST_F(ShippedFormsTest, TheReceiptStatisticsShowTheLinesAndTheGrandTotalsOfThePeriod) {
+  PostFiveReceipts();
+  TStringList criteria{"CBTAXPERIOD=W24"};
+  EditViewExistingReport(Report("standard/receipts/RcptStats.rtm"), "VIEW", &criteria, true, true, nullptr);
+  ExpectPagesAsReviewed("receipt_statistics", 1);
+}
+
+// The same receipts over the authority columns: County, Drain, School and
+// Township, the fee under its levy's authority.
+TEST_F(ShippedFormsTest, TheReceiptsByAuthoritySpreadThePeriodsReceiptsOverTheAuthorities) {
+  for (const char* values : {"'CNTY', 'County', 1", "'DRAIN', 'Drain', 2", "'SCHOOL', 'School', 3", "'TWP', 'Township', 4"})
+    Commit(std::string("insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values (") + values + ")");
+  PostFiveReceipts();
+  TStringList criteria{"CBTAXPERIOD=W24"};
+  EditViewExistingReport(Report("standard/receipts/RcptByAuth.rtm"), "VIEW", &criteria, true, true, nullptr);
+  ExpectPagesAsReviewed("receipts_by_authority", 1);
+}
+
+// The statistics of one unit and period, printed without a dialog after a
+// collection: the same grand totals.
+TEST_F(ShippedFormsTest, TheReceiptsApplicationReportPrintsTheUnitsStatisticsOfThePeriod) {
+  PostFiveReceipts();
+  Entries().PrintReceiptAppReport("010", "", "W24", true, 0);
+  ExpectPagesAsReviewed("receipts_application", 1);
+}
+
+// Agent ESC01's batch 1 of W24: bills 12-345-5 and -6 tendered 1,411.95 each
+// and 99-999-9 tendered 100.00, imported; the batch report's dialog answers
+// with the batch.
+TEST_F(ShippedFormsTest, TheEPaymentBatchListsEveryImportedRowWithItsComments) {
+  Commit(WorkedExampleBillsSql(5, 2));
+  Commit("insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values "
+         "('ESC01', 'First Escrow Co', 4, 1, 'N')");
+  {
+    TProcedureWork work(Store());
+    Store().EpaymentbatchIu(1, "EPayments", "U", "W24", "ESC01", Currency(), 0, Currency(), Currency(), Currency(),
+                            Currency(), "", EncodeDate(2025, 2, 10), "CLERK", 0, 0, 0, "escrow.txt");
+    for (auto [parcel, tendered] : {std::pair{"12-345-5", "1411.95"}, {"12-345-6", "1411.95"}, {"99-999-9", "100.00"}})
+      Store().JxTaxpayEpayImport(parcel, "W24", 1, "ESC01", Money(tendered), "", "", "", "", "", "Y",
+                                 EncodeDate(2025, 2, 10));
+    work.Apply();
+  }
+  auto previous = ReportFilterDialogs().ShowEPaymentReportsFilterForm;
+  ReportFilterDialogs().ShowEPaymentReportsFilterForm = [](TEPaymentFilterOptions& options) {
+    options.Values = TStringList{"CBTAXPERIOD=W24", "CBESCROWAGENT=ESC01", "EDTBATCHNUMBER=1", "CKBTOPRINTER=TRUE"};
+    return true;
+  };
+  TStringList none;
+  EditViewExistingReport(Report("standard/collect/TaxPayF.rtm"), "VIEW", &none, true, false, nullptr);
+  ReportFilterDialogs().ShowEPaymentReportsFilterForm = previous;
+  ExpectPagesAsReviewed("epayment_batch", 1);
+  const std::string text = PdfPages(Capture->Files.back()).at(0);
+  for (const char* expected : {"$2,923.90", "Bill not found", "First Escrow Co"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "models/views/view_taxunits.h"
 #include "reportframework/core/report_filter_options.h"
 #include "reportframework/core/report_filters.h"
+#include "reports/header_lines.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "taxrules/lookups/tax_utilities.h"
@@ -23,7 +24,6 @@ namespace {
 using report::ColumnType;
 using report::Value;
 
-constexpr const char* LineBreak = "\r\n";
 constexpr const char* NoEndReceiptNbr = "zzzzzzzz";
 
 constexpr const char* ReceiptParameterList =
@@ -100,18 +100,6 @@ int YearOr0(const std::string& text) {
   return ReadWholeNumber(text, year) ? static_cast<int>(year) : 0;
 }
 
-// The caption and value texts of the header, line by line.
-struct THeaderLines {
-  std::string captions;
-  std::string values;
-  void Add(const std::string& caption, const std::string& value) {
-    if (!captions.empty()) captions += LineBreak;
-    if (!values.empty()) values += LineBreak;
-    captions += caption;
-    values += value;
-  }
-};
-
 // "OWNER" gives "Owner".
 std::string Capitalised(const std::string& word) {
   std::string text = LowerCase(word);
@@ -126,8 +114,6 @@ std::string YearRange(int begin, int end) {
   if (end != 0) return "<= " + std::to_string(end);
   return "";
 }
-
-Value Text(const std::string& value, size_t size) { return Value::Text(value.substr(0, size)); }
 
 }  // namespace
 
@@ -313,39 +299,39 @@ void TVNSQVRptRcpt::AddRangesData() {
   const int endYear = YearOr0(EndYear);
   RangesTable.clear();
   report::RowRef row = RangesTable.append();
-  row.set("TaxPeriod", Text(TaxPeriod, 20))
-      .set("TaxUnit", Text(Trim(TaxUnit).empty() ? "" : TaxUnitDescription(TaxUnit), 200))
-      .set("BeginAccntDate", Text(BeginAcntDate, 20))
-      .set("EndAccntDate", Text(EndAcntDate, 20))
-      .set("BeginPayOffDate", Text(BeginPayoffDate, 20))
-      .set("EndPayOffDate", Text(EndPayoffDate, 20))
-      .set("BeginReceiptNbr", Text(BeginReceiptNbr, 20))
-      .set("EndReceiptNbr", Text(EndReceiptNbr, 20))
-      .set("BeginParcelNbr", Text(BeginParcelNbr, 20))
-      .set("EndParcelNbr", Text(EndParcelNbrAsTyped, 20))
-      .set("NameRange_CatCode", Text(NameCategory, 5))
-      .set("BeginName", Text(BeginName, 40))
-      .set("EndName", Text(EndName, 40))
-      .set("RangePline1", Text(lines.captions, 200))
-      .set("RangePline2", Text(lines.values, 200))
-      .set("OrderByField1", Text(OrderBy1, 50))
-      .set("OrderByField2", Text(OrderBy2, 50))
-      .set("OrderByField3", Text(OrderBy3, 50))
-      .set("UIOrderByField1", Text(UIOrderBy1, 50))
-      .set("UIOrderByField2", Text(UIOrderBy2, 50))
-      .set("UIOrderByField3", Text(UIOrderBy3, 50))
+  row.set("TaxPeriod", RangeText(TaxPeriod, 20))
+      .set("TaxUnit", RangeText(Trim(TaxUnit).empty() ? "" : TaxUnitDescription(TaxUnit), 200))
+      .set("BeginAccntDate", RangeText(BeginAcntDate, 20))
+      .set("EndAccntDate", RangeText(EndAcntDate, 20))
+      .set("BeginPayOffDate", RangeText(BeginPayoffDate, 20))
+      .set("EndPayOffDate", RangeText(EndPayoffDate, 20))
+      .set("BeginReceiptNbr", RangeText(BeginReceiptNbr, 20))
+      .set("EndReceiptNbr", RangeText(EndReceiptNbr, 20))
+      .set("BeginParcelNbr", RangeText(BeginParcelNbr, 20))
+      .set("EndParcelNbr", RangeText(EndParcelNbrAsTyped, 20))
+      .set("NameRange_CatCode", RangeText(NameCategory, 5))
+      .set("BeginName", RangeText(BeginName, 40))
+      .set("EndName", RangeText(EndName, 40))
+      .set("RangePline1", RangeText(lines.captions, 200))
+      .set("RangePline2", RangeText(lines.values, 200))
+      .set("OrderByField1", RangeText(OrderBy1, 50))
+      .set("OrderByField2", RangeText(OrderBy2, 50))
+      .set("OrderByField3", RangeText(OrderBy3, 50))
+      .set("UIOrderByField1", RangeText(UIOrderBy1, 50))
+      .set("UIOrderByField2", RangeText(UIOrderBy2, 50))
+      .set("UIOrderByField3", RangeText(UIOrderBy3, 50))
       .set("PrintAllZeroLines", Value::Boolean(PrintAllZeroLines))
-      .set("PropertyType", Text(PropertyTypes, 50))
-      .set("ReceiptStatus", Text(ReceiptStatus, 50))
-      .set("PrintSubTotals", Text(PrintSubTotals, 50))
-      .set("UserName", Text(UserName1, 50))
-      .set("IncludeVals", Text(RegularYN + "&" + BORYN + "&" + SplitYN + "&" + OtherYN, 500))
-      .set("UIOrderByFields", Text(UIOrderBy, 150))
+      .set("PropertyType", RangeText(PropertyTypes, 50))
+      .set("ReceiptStatus", RangeText(ReceiptStatus, 50))
+      .set("PrintSubTotals", RangeText(PrintSubTotals, 50))
+      .set("UserName", RangeText(UserName1, 50))
+      .set("IncludeVals", RangeText(RegularYN + "&" + BORYN + "&" + SplitYN + "&" + OtherYN, 500))
+      .set("UIOrderByFields", RangeText(UIOrderBy, 150))
       .set("BeginYear", Value::Integer(beginYear))
       .set("EndYear", Value::Integer(endYear))
-      .set("TotalBy", Text(TotalBy, 1))
-      .set("AppName", Text(AppName(), 10))
-      .set("YearRange", Text(YearRange(beginYear, endYear), 50));
+      .set("TotalBy", RangeText(TotalBy, 1))
+      .set("AppName", RangeText(AppName(), 10))
+      .set("YearRange", RangeText(YearRange(beginYear, endYear), 50));
   row.post();
   RangesTable.first();
 }

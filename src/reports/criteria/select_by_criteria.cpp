@@ -1,0 +1,150 @@
+#include "reports/criteria/select_by_criteria.h"
+
+#include "foundation/values/text_basics.h"
+#include "reportframework/core/criteria_lists.h"
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& items, bool quoted) {
+  std::string text;
+  for (const std::string& item : items) {
+    if (!text.empty()) text += ",";
+    text += quoted ? "'" + item + "'" : item;
+  }
+  return text;
+}
+
+// The list of a line rendered again item by item; the criterion is named
+// when an item is refused.
+std::string SqlList(const TStringList& lines, const char* name, TCriteriaListKind kind) {
+  try {
+    return CriteriaSqlList(lines.Values(name), kind);
+  } catch (const EReportCriteriaError& error) {
+    throw EReportCriteriaError(std::string(name) + ": " + error.what());
+  }
+}
+
+const char* PercentCondition(const std::string& status) {
+  if (status == "I") return " = 100";
+  if (status == "E") return " = 0";
+  if (status == "A") return " > 0";
+  return nullptr;
+}
+
+// The conditions of Algorithm 5 and 6 over the receipt's own columns.
+std::string ReceiptSQL(const TStringList& lines, const std::string& classSelect, const std::string& exemptionColumn,
+                       const std::string& percentColumn) {
+  std::vector<std::string> conditions;
+  std::vector<std::string> classParts;
+  const std::string types = SqlList(lines, "Filter_PropTypeList2", TCriteriaListKind::PropertyType);
+  if (!types.empty()) classParts.push_back(" clsq.PropertyType in (" + types + ")");
+  const std::string rolls = SqlList(lines, "Filter_RollTypes", TCriteriaListKind::RollType);
+  if (!rolls.empty()) classParts.push_back(" clsq.TaxRollCode in (" + rolls + ")");
+  if (!classParts.empty()) {
+    std::string where = classParts[0];
+    for (size_t i = 1; i < classParts.size(); ++i) where += " and " + classParts[i];
+    conditions.push_back(classSelect + " where " + where + ") ");
+  }
+  const std::string exemptions = SqlList(lines, "Filter_TaxExemptionID_List", TCriteriaListKind::TaxExemptionID);
+  if (!exemptions.empty()) conditions.push_back(" " + exemptionColumn + " in (" + exemptions + ")");
+  const std::string classes = SqlList(lines, "Filter_ClassesList2", TCriteriaListKind::PropertyClass);
+  if (!classes.empty()) conditions.push_back(" PropertyClass in (" + classes + ")");
+  const std::string status = UpperCase(Trim(lines.Values("Filter_HomesteadStatus")));
+  if (status == "P") {
+    conditions.push_back(" " + percentColumn + " > 0 and " + percentColumn + " < 100");
+  } else if (const char* condition = PercentCondition(status)) {
+    conditions.push_back(" " + percentColumn + condition);
+  }
+  const std::string school = SqlList(lines, "Filter_School", TCriteriaListKind::School);
+  const std::string schools = SqlList(lines, "Filter_SchoolList", TCriteriaListKind::School);
+  if (!school.empty()) {
+    conditions.push_back("SchoolDistrict = " + school);
+  } else if (!schools.empty()) {
+    conditions.push_back("SchoolDistrict in (" + schools + ")");
+  }
+  std::string sql;
+  for (const std::string& condition : conditions) sql += (sql.empty() ? "" : " and ") + condition;
+  return sql;
+}
+
+}  // namespace
+
+void AddSelectByLines(const TSelectByState& state, TStringList& lines) {
+  const std::string types = Joined(state.PropertyTypes, true);
+  lines.Add("Filter_PropTypeList2=" + types);
+  if (state.ParcelReportMode) {
+    lines.Add("Filter_PropTypeList=" + Joined(state.PropertyTypes, false));
+  } else if (state.PropertyTypes.size() == 1) {
+    lines.Add("PROPERTYTYPE=" + state.PropertyTypes.front());
+  } else {
+    lines.Add("Filter_PropTypeList=" + types);
+  }
+  lines.Add("Filter_RollTypes=" + Joined(state.RollTypes, false));
+  lines.Add("Filter_TaxExemptionID_List=" + Joined(state.ExemptionIDs, false));
+  lines.Add("TAXEXEMPTIONS=" + Joined(state.ExemptionCaptions, false));
+  switch (state.ExemptionPercent) {
+    case TExemptionPercent::Yes:
+      lines.Add("Filter_HomesteadStatus=A");
+      break;
+    case TExemptionPercent::No:
+      lines.Add("Filter_HomesteadStatus=E");
+      break;
+    case TExemptionPercent::Full:
+      lines.Add("Filter_HomesteadStatus=I");
+      break;
+    case TExemptionPercent::Partial:
+      lines.Add("Filter_HomesteadStatus=P");
+      break;
+    case TExemptionPercent::All:
+      break;
+  }
+  lines.Add("Filter_ClassesList=" + Joined(state.Classes, false));
+  lines.Add("Filter_ClassesList2=" + Joined(state.Classes, true));
+  lines.Add(std::string("Classes_Exclude=") + (state.ExcludeClasses ? "Y" : "N"));
+  lines.Add(std::string("RBALLCLASSES=") + (state.AllClasses ? "Y" : "N"));
+  if (state.ParcelReportMode) {
+    lines.Add("Filter_SchoolList=" + Joined(state.Schools, false));
+  } else if (state.Schools.size() == 1) {
+    lines.Add("Filter_School=" + state.Schools.front());
+  } else {
+    lines.Add("Filter_SchoolList=" + Joined(state.Schools, true));
+  }
+}
+
+std::string SelectByReceiptSQL(const TStringList& lines) {
+  return ReceiptSQL(lines, " PropertyClass in (Select clsq.PropertyClass from Classes clsq ", "TaxExemptionId_Current",
+                    "HomesteadPercent_Current");
+}
+
+std::string SelectByDTReceiptSQL(const TStringList& lines) {
+  return ReceiptSQL(lines, " PropertyClass in (Select clsq.PropertyClass from Classes clsq", "TaxExemptionId",
+                    "HomesteadPercent");
+}
+
+std::string SelectByPreQAgSQL(TExemptionPercent percent, const std::string& percentColumn,
+                              const std::string& exemptionColumn, const std::string& exemptionIDs) {
+  std::string percentPart;
+  const std::string& c = percentColumn;
+  if (!Trim(c).empty()) {
+    switch (percent) {
+      case TExemptionPercent::Yes:
+        percentPart = " (" + c + " > 0) ";
+        break;
+      case TExemptionPercent::No:
+        percentPart = " (" + c + " = 0) ";
+        break;
+      case TExemptionPercent::Full:
+        percentPart = " (" + c + " = 100) ";
+        break;
+      case TExemptionPercent::Partial:
+        percentPart = " (" + c + " > 0 and " + c + " < 100) ";
+        break;
+      case TExemptionPercent::All:
+        break;
+    }
+  }
+  const std::string ids = CriteriaSqlList(exemptionIDs, TCriteriaListKind::TaxExemptionID);
+  if (Trim(exemptionColumn).empty() || ids.empty()) return percentPart;
+  const std::string exemptions = "(" + exemptionColumn + " in (" + ids + "))";
+  return percentPart.empty() ? exemptions : "(" + percentPart + " and " + exemptions + ")";
+}

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/values/string_list.h"
+#include "reportframework/core/criteria_lists.h"
+#include "reports/criteria/select_by_criteria.h"
+
+namespace {
+
+TStringList Lines(const TSelectByState& state) {
+  TStringList lines;
+  AddSelectByLines(state, lines);
+  return lines;
+}
+
+TStringList Given(const std::vector<std::string>& texts) {
+  TStringList lines;
+  for (const std::string& text : texts) lines.Add(text);
+  return lines;
+}
+
+TEST(SelectByCriteria, OneTypeOrSchoolIsWrittenBareSeveralAsAQuotedList) {
+  TSelectByState one;
+  one.PropertyTypes = {"R"};
+  one.Schools = {"33010"};
+  const TStringList single = Lines(one);
+  EXPECT_EQ(single.Values("Filter_PropTypeList2"), "'R'");
+  EXPECT_EQ(single.Values("PROPERTYTYPE"), "R");
+  EXPECT_EQ(single.IndexOfName("Filter_PropTypeList"), -1);
+  EXPECT_EQ(single.Values("Filter_School"), "33010");
+  EXPECT_EQ(single.Values("RBALLCLASSES"), "Y");
+
+  TSelectByState two;
+  two.PropertyTypes = {"P", "R"};
+  two.Schools = {"33010", "33020"};
+  two.ExemptionIDs = {"3", "7"};
+  two.ExemptionCaptions = {"PRE - Principal residence", "QAG - Qualified agricultural"};
+  two.ExemptionPercent = TExemptionPercent::Partial;
+  two.Classes = {"201"};
+  two.AllClasses = false;
+  const TStringList several = Lines(two);
+  EXPECT_EQ(several.Values("Filter_PropTypeList"), "'P','R'");
+  EXPECT_EQ(several.IndexOfName("PROPERTYTYPE"), -1);
+  EXPECT_EQ(several.Values("Filter_SchoolList"), "'33010','33020'");
+  EXPECT_EQ(several.Values("Filter_TaxExemptionID_List"), "3,7");
+  EXPECT_EQ(several.Values("Filter_HomesteadStatus"), "P");
+  EXPECT_EQ(several.Values("Filter_ClassesList"), "201");
+  EXPECT_EQ(several.Values("Filter_ClassesList2"), "'201'");
+
+  two.ParcelReportMode = true;
+  EXPECT_EQ(Lines(two).Values("Filter_PropTypeList"), "P,R") << "parcel reports take the list bare";
+}
+
+TEST(SelectByCriteria, TheReceiptConditionsRenderEveryItemAgain) {
+  struct Case {
+    std::vector<std::string> lines;
+    const char* receipt;
+    const char* denial;
+  } cases[] = {
+      {{}, "", ""},
+      {{"Filter_PropTypeList2='R'", "Filter_School=33010"},
+       " PropertyClass in (Select clsq.PropertyClass from Classes clsq  where  clsq.PropertyType in ('R')) "
+       " and SchoolDistrict = '33010'",
+       " PropertyClass in (Select clsq.PropertyClass from Classes clsq where  clsq.PropertyType in ('R')) "
+       " and SchoolDistrict = '33010'"},
+      {{"Filter_TaxExemptionID_List=3,7", "Filter_HomesteadStatus=P", "Filter_SchoolList='33010','33020'"},
+       " TaxExemptionId_Current in (3,7) and  HomesteadPercent_Current > 0 and HomesteadPercent_Current < 100"
+       " and SchoolDistrict in ('33010','33020')",
+       " TaxExemptionId in (3,7) and  HomesteadPercent > 0 and HomesteadPercent < 100"
+       " and SchoolDistrict in ('33010','33020')"},
+      // An item holding quotes stays one literal of the class column, cut to its three characters.
+      {{"Filter_ClassesList2='201'' or ''1''=''1'", "Filter_HomesteadStatus=I"},
+       " PropertyClass in ('201') and  HomesteadPercent_Current = 100",
+       " PropertyClass in ('201') and  HomesteadPercent = 100"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SelectByReceiptSQL(Given(c.lines)), c.receipt);
+    EXPECT_EQ(SelectByDTReceiptSQL(Given(c.lines)), c.denial);
+  }
+  try {
+    SelectByReceiptSQL(Given({"Filter_TaxExemptionID_List=3,7) or (1=1"}));
+    ADD_FAILURE() << "an exemption ID that is no number";
+  } catch (const EReportCriteriaError& error) {
+    EXPECT_EQ(std::string(error.what()).rfind("Filter_TaxExemptionID_List: ", 0), 0u) << error.what();
+  }
+}
+
+TEST(SelectByCriteria, TheExemptionPercentPartJoinsTheExemptionsInOnePairOfParentheses) {
+  EXPECT_EQ(SelectByPreQAgSQL(TExemptionPercent::Full, "pv.HomesteadPercent", "pv.TaxExemptionID", "3,7"),
+            "( (pv.HomesteadPercent = 100)  and (pv.TaxExemptionID in (3,7)))");
+  EXPECT_EQ(SelectByPreQAgSQL(TExemptionPercent::All, "pv.HomesteadPercent", "pv.TaxExemptionID", "3,7"),
+            "(pv.TaxExemptionID in (3,7))");
+  EXPECT_EQ(SelectByPreQAgSQL(TExemptionPercent::No, "pv.HomesteadPercent", "", "3,7"), " (pv.HomesteadPercent = 0) ");
+  EXPECT_EQ(SelectByPreQAgSQL(TExemptionPercent::All, "", "", ""), "");
+}
+
+}  // namespace
