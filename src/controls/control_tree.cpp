@@ -9,7 +9,7 @@
 
 bool IsControlContainer(const QWidget* control) {
   if (control->isWindow() || qobject_cast<const QTabWidget*>(control) || qobject_cast<const QStackedWidget*>(control) ||
-      qobject_cast<const QGroupBox*>(control))
+      qobject_cast<const QGroupBox*>(control) || control->property("qorContainer").toBool())
     return true;
   if (qobject_cast<const TCustomQorRadioGroup*>(control)) return false;
   const QMetaObject* kind = control->metaObject();

@@ -45,7 +45,9 @@ std::optional<std::string> ScreenValue(const QWidget* control) {
   if (auto* list = qobject_cast<const QListWidget*>(control)) return TQorGetScreenContents().GetListBoxItems(list);
   if (auto* check = qobject_cast<const QCheckBox*>(control)) return BooleanToStr(check->isChecked());
   if (auto* incCombo = qobject_cast<const TIncCombo*>(control)) return incCombo->Text();
-  if (auto* edit = qobject_cast<const QLineEdit*>(control)) return ToLatin1(edit->text());
+  // A masked edit as shown: its literals and blanks included.
+  if (auto* edit = qobject_cast<const QLineEdit*>(control))
+    return ToLatin1(edit->inputMask().isEmpty() ? edit->text() : edit->displayText());
   if (auto* combo = qobject_cast<const QComboBox*>(control)) return ToLatin1(combo->currentText());
   return std::nullopt;
 }

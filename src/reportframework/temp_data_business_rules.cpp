@@ -12,7 +12,7 @@
 #include "foundation/values/qor_strings_pieces.h"
 #include "models/rows/parcels.h"
 #include "models/rows/sy_temp_data.h"
-#include "reportframework/key_list_grid.h"
+#include "parcels/rules/key_list_grid.h"
 #include "reportframework/key_list_sql.h"
 #include "storage/model_frame.h"
 #include "storage/storage.h"
@@ -202,4 +202,12 @@ int64_t TTblSyTempDataBusinessRules::NbrofLinesInFile(const std::string& fileNam
     return true;
   });
   return lines;
+}
+
+void TTblSyTempDataBusinessRules::SetLoadProgress(TProgress progress) {
+  if (!progress) {
+    OnLoadProgress = nullptr;
+    return;
+  }
+  OnLoadProgress = [progress](void*, int64_t linesRead, int64_t linesInFile) { progress(linesRead, linesInFile); };
 }

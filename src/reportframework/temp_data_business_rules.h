@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/values/string_list.h"
+#include "parcels/rules/parcel_key_lists.h"
 #include "taxrules/base/qv_business_rules.h"
 
 class IKeyListGrid;
@@ -16,7 +17,7 @@ class TStorage;
 // sy_temp_data_id on first use and kept for the object's life. Readers get
 // the ID and join the table (key_list_sql.h). Destroying the object erases
 // both lists. A list number of 2 selects list 2, any other list 1.
-class TTblSyTempDataBusinessRules : public TQVBusinessRules {
+class TTblSyTempDataBusinessRules : public TQVBusinessRules, public IParcelKeyLists {
  public:
   // Sender, lines read so far, lines in the file.
   using TLoadProgressEvent = std::function<void(void* sender, int64_t linesRead, int64_t linesInFile)>;
@@ -39,19 +40,22 @@ class TTblSyTempDataBusinessRules : public TQVBusinessRules {
   // List 2 becomes the parcel numbers of the list that name existing parcels.
   void SaveFromList(const TStringList& parcelNbrs);
   // List 2 becomes the column-0 values of the grid's records.
-  void SaveFromGrid(const IKeyListGrid& grid);
+  void SaveFromGrid(const IKeyListGrid& grid) override;
   // List 1 becomes the parcel numbers cut from the lines of a text file
   // (start 0 means 1, length 0 means 18); OnLoadProgress after every line.
-  void LoadFromFile(int start, int length, const std::string& fileName);
+  void LoadFromFile(int start, int length, const std::string& fileName) override;
 
   // The keys of list 2.
   void LoadToList(TStringList& list);
   // One grid record per key of list 2: the parcel number and owner's sort
   // name, or an empty record when the parcel has gone. Resets KeysAdded.
-  void LoadToGrid(IKeyListGrid& grid);
+  void LoadToGrid(IKeyListGrid& grid) override;
   // SampleLines becomes those of the first 20 lines of the file whose part
   // (start, length) names an existing parcel.
-  void LoadPartialLineList(int start, int length, const std::string& fileName);
+  void LoadPartialLineList(int start, int length, const std::string& fileName) override;
+  const TStringList& PartialLines() const override { return SampleLines; }
+  int64_t KeysAddedCount() const override { return KeysAdded; }
+  void SetLoadProgress(TProgress progress) override;
 
   // Deletes the rows of the list; its ID stays.
   void EraseData(int listNbr);

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <memory>
 
-#include "reportframework/key_list_grid.h"
+#include "parcels/rules/key_list_grid.h"
 #include "reportframework/key_list_sql.h"
 #include "reportframework/report_db_fixture.h"
 #include "reportframework/temp_data_business_rules.h"

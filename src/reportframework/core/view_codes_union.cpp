@@ -1,0 +1,23 @@
+#include "reportframework/core/view_codes_union.h"
+
+#include "foundation/values/string_list.h"
+#include "models/views/view_codes_union.h"
+#include "storage/model_frame.h"
+#include "storage/storage.h"
+#include "taxrules/lookups/lookup_loader_support.h"
+
+void LoadViewCodesUnions(TStringList* codeTypes, TStringList* typeAndCodes, TStringList* descriptions,
+                         TStringList* captions) {
+  for (TStringList* list : {codeTypes, typeAndCodes, descriptions, captions})
+    if (list) list->Clear();
+  TStorage& storage = LoaderStorage();
+  const TModelFrame frame(storage);
+  TViewCodesUnion* rows = storage.TViewCodesUnion_ByCreateFirstPage(LoaderEveryRow, "", "TYPEANDCODE");
+  for (int i = 0; i < rows->Count(); ++i) {
+    const auto& row = *rows->GetItem(i);
+    if (codeTypes) codeTypes->Add(row.GetCodetype());
+    if (typeAndCodes) typeAndCodes->Add(row.GetTypeandcode());
+    if (descriptions) descriptions->Add(row.GetDescription());
+    if (captions) captions->Add(CodeAndText(row.GetTypeandcode(), 10, row.GetDescription(), 50));
+  }
+}
