@@ -97,6 +97,7 @@ TQVMasterFileForm::TQVMasterFileForm(QWidget* owner) : TVNSDevExBusinessRollupFo
   connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });
   frameMasterFile->OnParentParcelDblClick = [this](const std::string& parcelNbr) { ParentParcelLink(parcelNbr); };
   frameMasterFile->OnChildParcelDblClick = [this](const std::string& parcelNbr) { ChildParcelLink(parcelNbr); };
+  frameMasterFile->OnTentativeValuesChanged = [this] { ShowTentativeValuesText(); };
   OnViewClick = [this](QObject&, int index) { ViewClick(index); };
   SetupBusinessObjects();
   UpdateButtons();
@@ -234,9 +235,18 @@ void TQVMasterFileForm::ShowDetailOf(TParcel* parcel) {
   frameTaxPayerHeader->DisplayData(parcel->GetParcelnbr(), "", parcel);
   frameTaxPayerHeader->SetAlertsIndicator(parcel->GetParcelnbr());
   if (Rollout->Collapsed()) frameMasterFile->DisplayData(parcel);
+  ShowTentativeValuesText();
+}
+
+void TQVMasterFileForm::ShowTentativeValuesText() {
   const std::string tentative = frameMasterFile->TentativeValuesText();
   frameTaxPayerHeader->displayTaxPeriodArea(tentative);
   frameTaxPayerHeader->SetBoldTaxPeriodArea(!Trim(tentative).empty());
+}
+
+void TQVMasterFileForm::SetInFilter(bool value) {
+  FInFilter = value;
+  frameMasterFile->SetInFilter(value);
 }
 
 void TQVMasterFileForm::DisplayDataBind() {
