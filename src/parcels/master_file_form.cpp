@@ -6,12 +6,15 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 #include "controls/qor_panel.h"
 #include "foundation/security/permits.h"
 #include "foundation/values/qor_strings_chars.h"
 #include "foundation/values/text_basics.h"
 #include "parcels/master_file_frame.h"
+#include "controls/edit_mode_setter.h"
+#include "parcels/master_file_inq_assmt_frame.h"
 #include "parcels/master_file_quick_search_form.h"
 #include "parcels/mpr_list_view_form.h"
 #include "parcels/rules/master_file_search_sql.h"
@@ -97,6 +100,11 @@ TQVMasterFileForm::TQVMasterFileForm(QWidget* owner) : TVNSDevExBusinessRollupFo
   connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });
   frameMasterFile->OnParentParcelDblClick = [this](const std::string& parcelNbr) { ParentParcelLink(parcelNbr); };
   frameMasterFile->OnChildParcelDblClick = [this](const std::string& parcelNbr) { ChildParcelLink(parcelNbr); };
+  frameMasterFile->OnTentativeValuesChanged = [this] { ShowTentativeValuesText(); };
+  // The assessment page's view choices work whatever the mode.
+  const TQVMasterFileInqAssmtFrame& values = *frameMasterFile->frameInqAssmt;
+  for (QWidget* choice : std::initializer_list<QWidget*>{values.Edit1, values.ckbMBOR, values.ckbCurrent, values.ckbChangeHist})
+    EditModeSetter().IgnoreList.emplace_back(choice);
   OnViewClick = [this](QObject&, int index) { ViewClick(index); };
   SetupBusinessObjects();
   UpdateButtons();
@@ -234,9 +242,18 @@ void TQVMasterFileForm::ShowDetailOf(TParcel* parcel) {
   frameTaxPayerHeader->DisplayData(parcel->GetParcelnbr(), "", parcel);
   frameTaxPayerHeader->SetAlertsIndicator(parcel->GetParcelnbr());
   if (Rollout->Collapsed()) frameMasterFile->DisplayData(parcel);
+  ShowTentativeValuesText();
+}
+
+void TQVMasterFileForm::ShowTentativeValuesText() {
   const std::string tentative = frameMasterFile->TentativeValuesText();
   frameTaxPayerHeader->displayTaxPeriodArea(tentative);
   frameTaxPayerHeader->SetBoldTaxPeriodArea(!Trim(tentative).empty());
+}
+
+void TQVMasterFileForm::SetInFilter(bool value) {
+  FInFilter = value;
+  frameMasterFile->SetInFilter(value);
 }
 
 void TQVMasterFileForm::DisplayDataBind() {

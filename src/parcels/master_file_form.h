@@ -39,7 +39,7 @@ class TQVMasterFileForm : public TVNSDevExBusinessRollupForm, public IQORParamsF
 
   // The list filtered to the one parcel, its number in the quick search.
   void FilterForParcel(const std::string& parcelNbr);
-  void SetInFilter(bool value) { FInFilter = value; }
+  void SetInFilter(bool value);
   bool InFilter() const { return FInFilter; }
   // The filter's readable lines and NAME=VALUE lines; the lines set the status combo.
   void SetCurrentFilter(const std::string& english, const std::string& lines);
@@ -92,6 +92,7 @@ class TQVMasterFileForm : public TVNSDevExBusinessRollupForm, public IQORParamsF
   void ParentParcelLink(const std::string& parcelNbr);
   void ChildParcelLink(const std::string& parcelNbr);
   void ShowDetailOf(TParcel* parcel);
+  void ShowTentativeValuesText();
 
   std::string FCurrentFilter;
   std::string FKeyProperty;

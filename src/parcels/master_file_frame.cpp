@@ -15,7 +15,9 @@
 #include "foundation/values/qor_strings_money_dates.h"
 #include "models/rows/parcelsplitscombines.h"
 #include "models/views/view_parceltaxablexs_joinedpv.h"
+#include "parcels/legal_description_view_frame.h"
 #include "parcels/master_file_general_page.h"
+#include "parcels/master_file_inq_assmt_frame.h"
 #include "platform/ui/framework/list_view.h"
 #include "platform/ui/latin1_text.h"
 #include "foundation/values/text_basics.h"
@@ -31,6 +33,7 @@ constexpr int TaxableRows = 50;
 constexpr int SplitRows = 100000;
 constexpr int SplitYearRole = Qt::UserRole + 1;
 constexpr int SplitDateRole = Qt::UserRole + 2;
+constexpr const char* TentativeDisabledText = "** View Tentative Values disabled **";
 constexpr const char* SwitchRefusal = "You must save or cancel your changes before you may switch tabs.";
 
 QString SplitTypeText(const std::string& type) { return type == "S" ? QStringLiteral("Split") : QStringLiteral("Combine"); }
@@ -63,7 +66,9 @@ TQVMasterFileFrame::TQVMasterFileFrame(QWidget* parent) : TQORFrame(parent) {
 
   pgcValues = new QTabWidget(assessment);
   pgcValues->setObjectName(QStringLiteral("pgcValues"));
-  AddPage(pgcValues, "tsGeneralValues", "General   &Values    ");
+  QWidget* generalValues = AddPage(pgcValues, "tsGeneralValues", "General   &Values    ");
+  frameInqAssmt = new TQVMasterFileInqAssmtFrame(generalValues);
+  (new QVBoxLayout(generalValues))->addWidget(frameInqAssmt);
   AddPage(pgcValues, "tsTIFAs", "&TIFAs && Certificates  ");
   QWidget* taxable = AddPage(pgcValues, "tsTaxableXs", "Taxable Value E&xemptions");
   AddPage(pgcValues, "tsLevyXs", "Lev&y Exemptions");
@@ -74,7 +79,9 @@ TQVMasterFileFrame::TQVMasterFileFrame(QWidget* parent) : TQORFrame(parent) {
 
   pcDescriptionsSplits = new QTabWidget(legal);
   pcDescriptionsSplits->setObjectName(QStringLiteral("pcDescriptionsSplits"));
-  AddPage(pcDescriptionsSplits, "tsDescriptions", "Descriptions");
+  QWidget* descriptions = AddPage(pcDescriptionsSplits, "tsDescriptions", "Descriptions");
+  frameLegalView = new TQVLegalDescriptionViewFrame(descriptions);
+  (new QVBoxLayout(descriptions))->addWidget(frameLegalView);
   QWidget* splits = AddPage(pcDescriptionsSplits, "tsSplitsHistory", "Splits History");
   lvSplits = NewDetailList(splits, "lvSplits", {"Split Date", "Split Year", "Transaction Type"});
   lvSplitChildren =
@@ -124,6 +131,13 @@ TQVMasterFileFrame::TQVMasterFileFrame(QWidget* parent) : TQORFrame(parent) {
   tsGeneral->OnNoteDblClick = [this](int32_t recordID) {
     if (OnNoteDblClick) OnNoteDblClick(recordID);
   };
+  frameInqAssmt->OnRefreshed = [this](bool tentativeDisabled) {
+    SetTentativeDisabled(tentativeDisabled);
+    if (OnTentativeValuesChanged) OnTentativeValuesChanged();
+  };
+  connect(pcDescriptionsSplits, &QTabWidget::currentChanged, this, [this] {
+    if (!FParcelNbr.empty() && pcMasterFile->currentIndex() == Legal) LoadDataForActivePage(FParcelNbr);
+  });
   connect(pgcValues, &QTabWidget::currentChanged, this, [this](int index) { ValuesPageChanging(index); });
   connect(lvSplits, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* current) { LoadSplitChildren(current); });
@@ -148,8 +162,15 @@ bool TQVMasterFileFrame::eventFilter(QObject* watched, QEvent* event) {
   return TQORFrame::eventFilter(watched, event);
 }
 
+void TQVMasterFileFrame::SetInFilter(bool value) { frameInqAssmt->InFilter = value; }
+
+void TQVMasterFileFrame::SetTentativeDisabled(bool disabled) {
+  FTentativeValuesText = disabled ? TentativeDisabledText : "";
+}
+
 void TQVMasterFileFrame::DisplayData(TParcel* parcel) {
   FParcelNbr = parcel ? parcel->GetParcelnbr() : std::string();
+  FTentativeValuesText.clear();
   if (parcel) LoadDataForActivePage(FParcelNbr);
 }
 
@@ -164,7 +185,10 @@ void TQVMasterFileFrame::LoadDataForActivePage(const std::string& parcelNbr) {
       SwitchPageValuesChange(parcel);
       break;
     case Legal:
-      LoadSplitsHistory(parcelNbr);
+      if (pcDescriptionsSplits->currentIndex() == Descriptions)
+        frameLegalView->DisplayData(parcel);
+      else
+        LoadSplitsHistory(parcelNbr);
       break;
     default:
       break;
@@ -172,7 +196,14 @@ void TQVMasterFileFrame::LoadDataForActivePage(const std::string& parcelNbr) {
 }
 
 void TQVMasterFileFrame::SwitchPageValuesChange(TParcel* parcel) {
-  if (parcel && pgcValues->currentIndex() == TaxableExemptions) LoadTaxableExemptions(parcel->GetParcelnbr());
+  if (!parcel) return;
+  if (pgcValues->currentIndex() == GeneralValues) {
+    bool tentativeDisabled = false;
+    frameInqAssmt->DisplayData(parcel, tentativeDisabled);
+    SetTentativeDisabled(tentativeDisabled);
+  } else if (pgcValues->currentIndex() == TaxableExemptions) {
+    LoadTaxableExemptions(parcel->GetParcelnbr());
+  }
 }
 
 void TQVMasterFileFrame::ValuesPageChanging(int index) {

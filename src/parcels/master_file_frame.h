@@ -11,7 +11,9 @@ class QTabWidget;
 class QTreeWidgetItem;
 class TParcel;
 class TQORListView;
+class TQVLegalDescriptionViewFrame;
 class TQVMasterFileGeneralPage;
+class TQVMasterFileInqAssmtFrame;
 
 // The detail area of the parcel screen: nine pages whose tabs are hidden
 // (the screen's views select them), loading only the page showing each time
@@ -38,6 +40,8 @@ class TQVMasterFileFrame : public TQORFrame {
   bool AllowSwitch() const { return FAllowSwitch; }
   // The header's tentative-values text; empty while tentative values may be viewed.
   const std::string& TentativeValuesText() const { return FTentativeValuesText; }
+  // The parcel screen runs a quick search: the assessment page refreshes nothing.
+  void SetInFilter(bool value);
   const std::string& ParcelNbr() const { return FParcelNbr; }
   void ReloadAfterToolWindowUpdate() {}
 
@@ -45,12 +49,16 @@ class TQVMasterFileFrame : public TQORFrame {
   TParcelLinkEvent OnParentParcelDblClick;
   TParcelLinkEvent OnChildParcelDblClick;
   std::function<void(int32_t recordID)> OnNoteDblClick;
+  // The assessment page refreshed itself and the tentative-values text may have changed.
+  std::function<void()> OnTentativeValuesChanged;
 
   QTabWidget* pcMasterFile;
   QTabWidget* pgcValues;
   QTabWidget* pcDescriptionsSplits;
   QTabWidget* pcNames;
   TQVMasterFileGeneralPage* tsGeneral;
+  TQVMasterFileInqAssmtFrame* frameInqAssmt;
+  TQVLegalDescriptionViewFrame* frameLegalView;
   TQORListView* lvTaxableXs;
   TQORListView* lvSplits;
   TQORListView* lvSplitChildren;
@@ -68,6 +76,7 @@ class TQVMasterFileFrame : public TQORFrame {
   void LoadSplitsHistory(const std::string& parcelNbr);
   void LoadSplitChildren(const QTreeWidgetItem* split);
   void ValuesPageChanging(int index);
+  void SetTentativeDisabled(bool disabled);
 
   std::string FParcelNbr;
   std::string FDefaultClass;

@@ -2,7 +2,9 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -25,6 +27,8 @@
 #include "parcels/master_file_form.h"
 #include "parcels/master_file_frame.h"
 #include "parcels/master_file_general_page.h"
+#include "parcels/master_file_inq_assmt_frame.h"
+#include "parcels/taxpayer_header_frame.h"
 #include "parcels/master_file_quick_search_form.h"
 #include "parcels/mpr_list_view_form.h"
 #include "parcels/parcel_number_edit.h"
@@ -363,6 +367,34 @@ TEST_F(MasterFileFormTest, TheGridLayoutIsKeptAndResetAndAReloadReturnsToTheTopR
   EXPECT_EQ(Column(TQVMPRListViewExec::ParcelNbr).front(), "10-041");
   EXPECT_EQ(reopened.GetSelectedParcel(), "10-043");
   (void)form;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MasterFileFormTest, TheAssessmentStepMasksATentativeYearAndTheHeaderSaysSoInBold) {
+  // A 2025 value row and no official date for 2025: tentative on 15 June 2025.
+  Commit(
+      "insert into PARCELVALUES (PARCELNBR, TAXYEAR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED,"
+      " TAXABLE, HOMESTEAD, HOMESTEADPERCENT, CHANGEREASONID, COMMENTS, PROPERTYCLASS, SCHOOLDISTRICT,"
+      " DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE,"
+      " TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) values ('10-010', 2025, '2025-03-01', 1, 0, 5000, 5000,"
+      " 2500, 0, 0, 0, '', '401', '33020', '33020', '', 0, 'N', 1, '1899-12-30', '1899-12-30', 0, '')");
+  TQVMasterFileForm& form = Open();
+  SearchOwner("SMITH JOHN 10-010");
+  form.ViewClick(1);
+  EXPECT_EQ(form.frameMasterFile->pcMasterFile->currentIndex(), TQVMasterFileFrame::Assessment);
+  EXPECT_EQ(form.frameMasterFile->frameInqAssmt->lvCurrentYear->topLevelItem(4)->text(1), QStringLiteral("****"));
+  const QLabel* header = form.frameTaxPayerHeader->lblTaxPeriod;
+  EXPECT_EQ(header->text(), QStringLiteral("** View Tentative Values disabled **"));
+  EXPECT_TRUE(header->font().bold());
+  // The view choices work in browse mode.
+  const TQVMasterFileInqAssmtFrame& values = *form.frameMasterFile->frameInqAssmt;
+  EXPECT_TRUE(values.Edit1->isEnabled() && !values.Edit1->isReadOnly());
+  EXPECT_TRUE(values.ckbChangeHist->isEnabled());
+  QApplication::processEvents();
+  SaveScreenshot(&form, "parcel_assessment_page");
 }
 
 }  // namespace

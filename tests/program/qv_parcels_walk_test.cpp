@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -11,12 +13,15 @@
 
 #include "cashiering/tax_bill_view_form.h"
 #include "controls/qor_panel.h"
+#include "parcels/legal_description_view_frame.h"
 #include "parcels/master_file_form.h"
 #include "parcels/master_file_frame.h"
+#include "parcels/master_file_inq_assmt_frame.h"
 #include "parcels/master_file_quick_search_form.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
+#include "platform/ui/framework/list_view.h"
 #include "qv_main_form_fixture.h"
 #include "queries/procedures/worked_example.h"
 #include "ui_test_support.h"
@@ -64,6 +69,14 @@ class QVParcelsWalkTest : public QVMainFormTest {
     Main->ViewClick(static_cast<int>(found - steps.begin()));
     ProcessEvents();
   }
+  void Execute(const std::string& sql) {
+    db::Database database;
+    db::testing::UseTestDatabase(database, DatabasePath);
+    database.Connect();
+    db::Transaction transaction(database);
+    db::Statement(database, sql, &transaction).Execute();
+    transaction.Commit();
+  }
   TQVMasterFileForm* Parcels() const { return dynamic_cast<TQVMasterFileForm*>(Main->HostedForm()); }
 };
 
@@ -97,6 +110,32 @@ TEST_F(QVParcelsWalkTest, TheTaskOpensTheScreenAndTheBillsAndParcelHandEachOther
   EXPECT_EQ(parcels->frameMasterFile->pcMasterFile->currentIndex(), TQVMasterFileFrame::General);
   QApplication::processEvents();
   SaveScreenshot(Main.get(), "qv_parcel_from_bill");
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+TEST_F(QVParcelsWalkTest, TheAssessmentAndLegalDescriptionStepsShowTheirPagesForTheSelectedParcel) {
+  Execute("insert into PARCELLEGALS (PARCELNBR, ASOFDATE, TEXT) values ('12-345-1', '2005-03-01', 'LOT 7 OF THE PLAT')");
+  ASSERT_TRUE(OpenAs("CLERK"));
+  Main->TaskClick(IndexOfCaption(Main->Tasks(), "Parcels"));
+  ProcessEvents();
+  TQVMasterFileForm* parcels = Parcels();
+  ASSERT_NE(parcels, nullptr);
+  parcels->ParcelQuickSearch()->edtOwnerName->setText("SMITH");
+  QTest::mouseClick(parcels->ParcelQuickSearch()->btnSearch, Qt::LeftButton);
+  ProcessEvents();
+  ASSERT_EQ(parcels->GetSelectedParcel(), "12-345-1");
+
+  Step("Assessment");
+  const TQVMasterFileFrame& frame = *Parcels()->frameMasterFile;
+  EXPECT_EQ(frame.pcMasterFile->currentIndex(), TQVMasterFileFrame::Assessment);
+  EXPECT_EQ(frame.frameInqAssmt->lvCurrentYear->topLevelItemCount(), 19);
+  EXPECT_FALSE(frame.frameInqAssmt->lvCurrentYear->topLevelItem(0)->text(1).isEmpty()) << "the latest year";
+
+  Step("Legal Description");
+  EXPECT_EQ(frame.pcMasterFile->currentIndex(), TQVMasterFileFrame::Legal);
+  ASSERT_EQ(frame.frameLegalView->tlDates->count(), 1);
+  EXPECT_EQ(frame.frameLegalView->tlDates->item(0)->text(), QStringLiteral("2006 - 03/01/2005"));
+  EXPECT_EQ(frame.frameLegalView->redtLegalDescription->toPlainText(), QStringLiteral("LOT 7 OF THE PLAT"));
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 
