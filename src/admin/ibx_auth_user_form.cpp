@@ -70,6 +70,8 @@ TQorIbxAuthUserForm::TQorIbxAuthUserForm(bool addMode, const TAuthDataSet<TAuthU
     PasswordEdit->setText(KeepPasswordText);
     ConfirmPasswordEdit->setText(KeepPasswordText);
   }
+  for (QLineEdit* edit : {PasswordEdit, ConfirmPasswordEdit})
+    connect(edit, &QLineEdit::textChanged, this, [this] { FPasswordEdited = true; });
   FormCreate();
 }
 
@@ -127,6 +129,6 @@ bool ShowUserChangeForm(bool addMode, std::string& userCode, std::string& firstN
   firstName = Trim(first).empty() ? userCode : first;
   lastName = Trim(last).empty() ? userCode : last;
   const QString typed = form.PasswordEdit->text();
-  password = !addMode && typed == TQorIbxAuthUserForm::KeepPasswordText ? std::string() : ToLatin1(typed);
+  password = !addMode && !form.PasswordEdited() ? std::string() : ToLatin1(typed);
   return true;
 }

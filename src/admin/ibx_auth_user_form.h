@@ -15,13 +15,15 @@ class TAuthDataSet;
 // message while one is wrong.
 class TQorIbxAuthUserForm : public TQorCustomDialogForm {
  public:
-  // The text the password boxes hold in modify mode: left there, the
-  // password stays as it is.
+  // The text the password boxes hold in modify mode. Unless a box is edited,
+  // the password stays as it is (typing this text sets it).
   static constexpr const char* KeepPasswordText = "QrzqVkzy";
 
   TQorIbxAuthUserForm(bool addMode, const TAuthDataSet<TAuthUser>& users, QWidget* parent = nullptr);
 
   void done(int result) override;
+  // Whether either password box was changed since the dialog was made.
+  bool PasswordEdited() const { return FPasswordEdited; }
 
   QGroupBox* RequiredGroupBox;
   QLineEdit* UserNameEdit;
@@ -35,6 +37,7 @@ class TQorIbxAuthUserForm : public TQorCustomDialogForm {
   bool CanCloseWithOk();
 
   bool FAddMode;
+  bool FPasswordEdited = false;
   const TAuthDataSet<TAuthUser>& FUsers;
 };
 

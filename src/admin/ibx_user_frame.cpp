@@ -9,6 +9,7 @@
 
 #include "admin/dual_list_dialog.h"
 #include "admin/ibx_auth_user_form.h"
+#include "admin/panel_helpers.h"
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/values/qor_strings_chars.h"
 #include "platform/ui/latin1_text.h"
@@ -59,14 +60,8 @@ TQorIbxUserFrame::TQorIbxUserFrame(QWidget* parent) : QWidget(parent) {
     ShowGroups();
     UpdateButtons();
   });
-  connect(FirstButton, &QPushButton::clicked, this, [this] { MoveTo(0); });
-  connect(PriorButton, &QPushButton::clicked, this,
-          [this] { MoveTo(std::max(0, UserListView->indexOfTopLevelItem(UserListView->currentItem()) - 1)); });
-  connect(NextButton, &QPushButton::clicked, this, [this] {
-    MoveTo(std::min(UserListView->topLevelItemCount() - 1,
-                    UserListView->indexOfTopLevelItem(UserListView->currentItem()) + 1));
-  });
-  connect(LastButton, &QPushButton::clicked, this, [this] { MoveTo(UserListView->topLevelItemCount() - 1); });
+  ConnectListNavigation(UserListView, FirstButton, PriorButton, NextButton, LastButton,
+                        [this](int row) { MoveTo(row); });
   connect(InsertButton, &QPushButton::clicked, this, [this] { InsertUser(); });
   connect(EditButton, &QPushButton::clicked, this, [this] { EditUser(); });
   connect(DeleteButton, &QPushButton::clicked, this, [this] { DeleteUser(); });
@@ -163,7 +158,8 @@ void TQorIbxUserFrame::EditUser() {
   user->FirstName = first;
   user->LastName = last;
   user->IsChanged = true;
-  SetPassword(code, password);
+  // A kept password leaves one typed since the last save in place.
+  if (!password.empty()) SetPassword(code, password);
   ReloadUserListView(code);
   emit Changed();
 }

@@ -133,6 +133,9 @@ class TQVMainForm : public TVNSMainForm, public IVNSMainForm {
   void FillSideList(QListWidget* list, const std::vector<TQVRelatedItem>& items);
   void RunRequest(int request, int wParam);
   void OpenDialogOfClass(const std::string& className);
+  // After a preference dialog's OK: the report lists and, for the system
+  // dialog, the overview page's links.
+  void ReloadAfterPreferences(bool systemPreferences);
   // The settlement export (or its name-change mode), then the finished
   // dialog with the archive made.
   void CreateSettlementFiles(bool nameChanges);

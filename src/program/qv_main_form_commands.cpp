@@ -13,7 +13,9 @@
 #include "importexport/screens/create_settlement_form.h"
 #include "importexport/screens/settlement_folder_forms.h"
 #include "platform/ui/forms/form_classes.h"
+#include "platform/ui/framework/category_detail_form.h"
 #include "platform/ui/framework/exception_handlers.h"
+#include "platform/ui/framework/overview_form.h"
 #include "platform/ui/framework/form_class_availability.h"
 #include "platform/ui/framework/form_panel.h"
 #include "platform/ui/latin1_text.h"
@@ -196,10 +198,21 @@ void TQVMainForm::BuildMenus() {
 void TQVMainForm::OpenDialogOfClass(const std::string& className) {
   std::unique_ptr<QDialog> form = NewFormOfClass(className, nullptr);
   if (auto* client = dynamic_cast<IVNSMainFormClient*>(form.get())) client->SetVNSMainForm(this);
+  const bool preferences = dynamic_cast<TQorCategoryDetailForm*>(form.get()) != nullptr;
   SaveBeforeToolWindowOpen();
-  ShowDialog([&form] { return std::move(form); });
+  const bool accepted = ShowDialog([&form] { return std::move(form); });
   UpdateUIActionExecute();
+  if (accepted && preferences) ReloadAfterPreferences(className == "TQVSystemPreferencesForm");
   ReloadAfterToolWindowUpdate(0);
+}
+
+void TQVMainForm::ReloadAfterPreferences(bool systemPreferences) {
+  // The hosted form's report lists, on the tab that was shown.
+  QWidget* const tab = pgcTools->currentWidget();
+  if (FHosted) GetRelatedItems(FHostedClass);
+  pgcTools->setCurrentWidget(tab);
+  if (systemPreferences)
+    if (auto* overview = dynamic_cast<TQOROverviewForm*>(FHosted.get())) overview->LoadLinks();
 }
 
 void TQVMainForm::CreateSettlementFiles(bool nameChanges) {

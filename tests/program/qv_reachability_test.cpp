@@ -67,6 +67,9 @@ const char* const PartsOfScreens[] = {
     // File > Export's settlement commands and Maintenance > "Freeze Settlement Amounts".
     "TQVCreateTaxSettlementForm",
     "TQVFreezeSettlementAmountsForm",
+    // Edit > "Adjust System Preferences" and "Adjust User Preferences...".
+    "TQVSystemPreferencesForm",
+    "TQVPreferencesForm",
 };
 
 bool IsPreferencePanel(const std::string& className) {
@@ -215,6 +218,7 @@ class TSelfDeletingDialog : public QDialog {
 
 TEST_F(QVReachabilityTest, QVSurvivesWhatIsNotThereYetAndKeepsTheScreenShown) {
   RegisterFormClass("TQVClosingToolForm", [] { return std::unique_ptr<QDialog>(new TClosingTool()); });
+  const TFormClassEntry preferences = RegisteredFormClass("TQVSystemPreferencesForm");
   RegisterFormClass("TQVSystemPreferencesForm", [] { return std::unique_ptr<QDialog>(new TSelfDeletingDialog()); });
   AppOptionsFile->WriteString("TQVTaxBillViewForm", "Tools99", "Closing Tool&TQVClosingToolForm");
   AppOptionsFile->WriteString("QVPrimaryTasks", "Task99", "Payoff Calculator&TQVEstimateCalcToolForm&F11&122");
@@ -257,7 +261,7 @@ TEST_F(QVReachabilityTest, QVSurvivesWhatIsNotThereYetAndKeepsTheScreenShown) {
   }
   EXPECT_FALSE(DropPendingModals()) << "every dialog of the table opened";
   UnregisterFormClass("TQVClosingToolForm");
-  UnregisterFormClass("TQVSystemPreferencesForm");
+  RegisterFormClass("TQVSystemPreferencesForm", preferences.Factory, preferences.Permits);
 }
 
 }  // namespace

@@ -121,6 +121,22 @@ void TQorDbAliasService::DeleteAlias(const std::string& aliasName, bool apply) {
   }
 }
 
+void TQorDbAliasService::ApplyAliasEdits(const std::vector<std::string>& deletedNames,
+                                         const std::vector<std::pair<std::string, std::string>>& rows) {
+  {
+    TMetadataConnection connection(*this);
+    try {
+      for (const std::string& name : deletedNames) DeleteAlias(name, false);
+      for (const auto& [name, path] : rows) UpdateAlias(name, path, false);
+      Storage().ApplyUpdates();
+    } catch (...) {
+      Storage().CancelUpdates();
+      throw;
+    }
+  }
+  ReloadAliases();
+}
+
 TQorOsOptionsService& TQorDbAliasService::LoadServerOptions() {
   FOsOptions = std::make_unique<TQorOsOptionsService>();
   FOsOptions->SetSuite(GetSuite());

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/metadata/metadata_service.h"
@@ -48,6 +49,10 @@ class TQorDbAliasService : public TQorMetadataService {
     UpdateAlias(aliasName, path, apply);
   }
   void DeleteAlias(const std::string& aliasName, bool apply);
+  // Deletes DeletedNames, then gives each (name, path) of Rows its path, all
+  // in one transaction: a failure stores none of them. The list is read again.
+  void ApplyAliasEdits(const std::vector<std::string>& deletedNames,
+                       const std::vector<std::pair<std::string, std::string>>& rows);
   // Records an alias whose database lies in the suite's default alias folder.
   void ImportDbFolderAlias(const std::string& aliasName, const std::string& fileName);
   // Records the alias in the default alias folder and creates its database.

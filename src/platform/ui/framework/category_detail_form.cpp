@@ -19,6 +19,8 @@
 #include "platform/ui/framework/form_panel.h"
 #include "foundation/dialogs/cursor_stack.h"
 #include "platform/ui/screen_lock.h"
+#include "platform/ui/latin1_text.h"
+#include "foundation/database/abort_exception.h"
 
 namespace {
 
@@ -209,8 +211,30 @@ bool TQorCategoryDetailForm::ValidateUpdates() {
 }
 
 void TQorCategoryDetailForm::ApplyUpdates() {
-  for (IQorPreferencePanel* panel : MadePanels()) panel->ApplyUpdates();
+  for (QTreeWidgetItemIterator it(CategoryTreeView); *it != nullptr; ++it) {
+    auto* panel = dynamic_cast<IQorPreferencePanel*>(NodePanel(*it));
+    if (panel == nullptr) continue;
+    try {
+      panel->ApplyUpdates();
+    } catch (const EAbort&) {
+      throw;
+    } catch (const std::exception& error) {
+      // The page that failed is named; the dialog stays open with every edit.
+      throw std::runtime_error(ToLatin1((*it)->text(0)) + ": " + error.what());
+    }
+  }
   InternalOnApply();
+}
+
+bool TQorCategoryDetailForm::ValidateAndApply() {
+  if (!ValidateUpdates()) return false;
+  try {
+    ApplyUpdates();
+  } catch (const std::exception& error) {
+    HandleApplicationException(error);
+    return false;
+  }
+  return true;
 }
 
 void TQorCategoryDetailForm::CancelUpdates() {
@@ -218,14 +242,11 @@ void TQorCategoryDetailForm::CancelUpdates() {
 }
 
 void TQorCategoryDetailForm::OkButtonClick() {
-  if (!ValidateUpdates()) return;
-  ApplyUpdates();
-  accept();
+  if (ValidateAndApply()) accept();
 }
 
 void TQorCategoryDetailForm::btnApplyClick() {
-  if (!ValidateUpdates()) return;
-  ApplyUpdates();
+  if (!ValidateAndApply()) return;
   QTreeWidgetItem* selected = CategoryTreeView->currentItem();
   ReleaseCategoryPanelForms(nullptr);
   if (selected == nullptr) selected = CategoryTreeView->topLevelItem(0);

@@ -74,10 +74,15 @@ class TQorCategoryDetailForm : public TQorSecondaryForm {
   void LoadCategoryPanelDefs();
   void CategoryTreeViewChange(QTreeWidgetItem* node);
   bool ValidateUpdates();
+  // Applies every made panel in tree order; a panel's error is raised again
+  // with its page's title in front and stops the panels after it.
   void ApplyUpdates();
+  // Validates and applies; an error is shown and the answer is false.
+  bool ValidateAndApply();
   void CancelUpdates();
   void OkButtonClick();
-  void btnApplyClick();
+  // Validates, applies and makes the shown panel anew from what was stored.
+  virtual void btnApplyClick();
   void CancelButtonClick();
   void btnPrintClick();
   // Releases the panel of every node but keepNode (all when nullptr).

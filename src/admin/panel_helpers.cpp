@@ -1,0 +1,26 @@
+#include "admin/panel_helpers.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <algorithm>
+
+QLabel* NewPanelCaption(QWidget* parent, const char* title) {
+  auto* label = new QLabel(QString::fromLatin1(title), parent);
+  label->setObjectName("lblPanelCaption");
+  QFont font = label->font();
+  font.setBold(true);
+  font.setPointSize(font.pointSize() + 2);
+  label->setFont(font);
+  return label;
+}
+
+void ConnectListNavigation(QTreeWidget* list, QPushButton* first, QPushButton* prior, QPushButton* next,
+                           QPushButton* last, const std::function<void(int row)>& moveTo) {
+  const auto row = [list] { return list->indexOfTopLevelItem(list->currentItem()); };
+  QObject::connect(first, &QPushButton::clicked, list, [moveTo] { moveTo(0); });
+  QObject::connect(prior, &QPushButton::clicked, list, [moveTo, row] { moveTo(std::max(0, row() - 1)); });
+  QObject::connect(next, &QPushButton::clicked, list,
+                   [list, moveTo, row] { moveTo(std::min(list->topLevelItemCount() - 1, row() + 1)); });
+  QObject::connect(last, &QPushButton::clicked, list, [list, moveTo] { moveTo(list->topLevelItemCount() - 1); });
+}

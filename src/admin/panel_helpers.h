@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/ui/forms/form_classes.h"
+
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class QWidget;
+
+// The registration of a preference page class with its class Permits.
+template <class TPanel>
+TFormClassRegistration PanelRegistration(const char* className) {
+  return {className, [] { return std::make_unique<TPanel>(); }, &TPanel::Permits};
+}
+
+// A page's bold title, named lblPanelCaption.
+QLabel* NewPanelCaption(QWidget* parent, const char* title);
+
+// First, Prior, Next and Last of a list: each moves to its row (Prior stops
+// at the first, Next at the last) through MoveTo.
+void ConnectListNavigation(QTreeWidget* list, QPushButton* first, QPushButton* prior, QPushButton* next,
+                           QPushButton* last, const std::function<void(int row)>& moveTo);

@@ -1,0 +1,62 @@
+#include "admin/preference_dialogs.h"
+
+#include <QLinearGradient>
+#include <QPalette>
+#include <QTreeWidget>
+#include <optional>
+
+#include "admin/core/report_panel_place.h"
+#include "controls/layout_routines.h"
+#include "platform/ui/forms/form_classes.h"
+#include "platform/ui/framework/form_panel.h"
+#include "platform/ui/screen_lock.h"
+
+namespace {
+
+// The background gradient and the standard colours of a preference dialog;
+// its tree opens on the first page.
+void DressPreferenceDialog(TQorCategoryDetailForm& dialog) {
+  QLinearGradient gradient(0, 0, 0, 1);
+  gradient.setCoordinateMode(QGradient::ObjectMode);
+  gradient.setColorAt(0, QColor(0xFF, 0xFF, 0xFF));
+  gradient.setColorAt(1, QColor(0xC8, 0xD0, 0xE0));
+  QPalette palette = dialog.palette();
+  palette.setBrush(QPalette::Window, gradient);
+  dialog.setPalette(palette);
+  dialog.setAutoFillBackground(true);
+  if (TQorSetControlColors* colors = dialog.ControlColors()) colors->SetStandardColors(&dialog);
+  if (QTreeWidgetItem* first = dialog.CategoryTreeView->topLevelItem(0))
+    dialog.CategoryTreeView->setCurrentItem(first);
+}
+
+const TFormClassRegistration DialogRegistrations[] = {
+    {"TQVSystemPreferencesForm", [] { return std::make_unique<TQVSystemPreferencesForm>(); }},
+    {"TQVPreferencesForm", [] { return std::make_unique<TQVPreferencesForm>(); }},
+};
+
+}  // namespace
+
+TQVSystemPreferencesForm::TQVSystemPreferencesForm(QWidget* parent)
+    : TQorCategoryDetailForm("SystemPrefs", parent) {
+  setObjectName("TQVSystemPreferencesForm");
+  setWindowTitle("System Preferences");
+  SetShowApplyButton(true);
+  CategoryTreeView->expandAll();
+  CollapseNodeByName(CategoryTreeView, "Metadata");
+  DressPreferenceDialog(*this);
+}
+
+void TQVSystemPreferencesForm::btnApplyClick() {
+  std::optional<TReportPanelPlace> place;
+  if (auto* shown = dynamic_cast<IReportPanelPlace*>(FormPanel->Form())) place = shown->SavePlace();
+  TQorCategoryDetailForm::btnApplyClick();
+  if (!place) return;
+  TScreenLockScope lock;
+  if (auto* made = dynamic_cast<IReportPanelPlace*>(FormPanel->Form())) made->RestorePlace(*place);
+}
+
+TQVPreferencesForm::TQVPreferencesForm(QWidget* parent) : TQorPreferencesForm(parent) {
+  setObjectName("TQVPreferencesForm");
+  setWindowTitle("User Preferences");
+  DressPreferenceDialog(*this);
+}

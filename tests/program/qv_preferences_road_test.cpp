@@ -1,0 +1,152 @@
+// The two preference dialogs reached from QV's Edit menu on the shipped App
+// option file, as the administrator, an office administrator and a visitor
+// find them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "admin/general_prefs_panel.h"
+#include "admin/preference_dialogs.h"
+#include "admin/text_panels.h"
+#include "admin/user_report_filter_form.h"
+#include "platform/report/ui/preview_window.h"
+#include "reportframework/ui/report_run_ui.h"
+#include "controls/layout_routines.h"
+#include "platform/ui/framework/form_panel.h"
+#include "qv_main_form_fixture.h"
+#include "ui_test_support.h"
+
+namespace {
+
+std::vector<std::string> TopNodes(const QTreeWidget* tree) {
+  std::vector<std::string> names;
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) names.push_back(tree->topLevelItem(i)->text(0).toStdString());
+  return names;
+}
+
+// The title of the page of the node with that text; empty when it has none.
+std::string PageTitle(TQorCategoryDetailForm& dialog, const char* node) {
+  for (QTreeWidgetItemIterator it(dialog.CategoryTreeView); *it; ++it)
+    if ((*it)->text(0) == node) dialog.CategoryTreeView->setCurrentItem(*it);
+  auto* page = dynamic_cast<TQorTextPanelForm*>(dialog.FormPanel->Form());
+  return page && page->lblPanelCaption ? page->lblPanelCaption->text().toStdString() : std::string();
+}
+
+// Runs Act once on the first modal dialog of class TDialog that shows.
+template <class TDialog>
+void OnModalOf(std::function<void(TDialog&)> act) {
+  auto* timer = new QTimer();
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    auto* dialog = dynamic_cast<TDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || !dialog->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    act(*dialog);
+  });
+  timer->start();
+}
+
+class QVPreferencesRoadTest : public QVMainFormTest {
+ protected:
+  void SetUp() override {
+    QVMainFormTest::SetUp();
+    UseShippedAppOptions();
+    GivenUser("CLERK", "QV_ADMINS");
+    GivenUser("VISITOR", "QV_PUBLIC");
+    GrantPrivileges();
+    // The preview, as QV's start-up installs it.
+    static const bool previewInstalled = (InstallReportRunWindows(), true);
+    (void)previewInstalled;
+    Main->resize(1024, 700);
+    Main->show();
+    ShowActive(Main.get());
+  }
+  void TearDown() override {
+    Main.reset();
+    QVMainFormTest::TearDown();
+  }
+
+  // Runs Look on the dialog the command opens, then cancels it.
+  void OnDialogOf(const char* command, const std::function<void(TQorCategoryDetailForm&)>& look) {
+    bool shown = false;
+    OnNextModal([&](QWidget* opened) {
+      auto* dialog = dynamic_cast<TQorCategoryDetailForm*>(opened);
+      ASSERT_NE(dialog, nullptr);
+      shown = true;
+      look(*dialog);
+      dialog->CancelButton->click();
+    });
+    Trigger(command);
+    ProcessEvents();
+    EXPECT_TRUE(shown) << command;
+  }
+};
+
+TEST_F(QVPreferencesRoadTest, TheAdministratorSeesMetadataAndSecurity) {
+  ASSERT_TRUE(OpenAs("SYSDBA"));
+  ASSERT_TRUE(Enabled("QVEditSystemPreferencesAction"));
+  OnDialogOf("QVEditSystemPreferencesAction", [](TQorCategoryDetailForm& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "System Preferences");
+    EXPECT_TRUE(dialog.btnApply->isVisible());
+    const std::vector<std::string> top = TopNodes(dialog.CategoryTreeView);
+    ASSERT_GE(top.size(), 2u);
+    EXPECT_EQ(top[0], "Metadata");
+    EXPECT_EQ(top[1], "Security");
+    EXPECT_FALSE(dialog.CategoryTreeView->topLevelItem(0)->isExpanded()) << "Metadata starts collapsed";
+    EXPECT_EQ(dialog.CategoryTreeView->topLevelItem(0)->childCount(), 4);
+    EXPECT_EQ(dialog.CategoryTreeView->topLevelItem(1)->childCount(), 3);
+    EXPECT_EQ(PageTitle(dialog, "Metadata"), "Metadata Configuration");
+    SaveScreenshot(&dialog, "preferences_metadata");
+    EXPECT_EQ(PageTitle(dialog, "Security"), "Security Configuration");
+    PageTitle(dialog, "Users");
+    EXPECT_TRUE(dialog.btnPrint->isVisible()) << "a security page prints its report";
+    SaveScreenshot(&dialog, "preferences_security_users");
+    // Print: the filter, then the preview.
+    bool previewed = false;
+    OnModalOf<TQorUserReportFilterForm>([](TQorUserReportFilterForm& filter) { filter.OkButton->click(); });
+    OnModalOf<report::PreviewWindow>([&previewed](report::PreviewWindow& preview) {
+      previewed = true;
+      preview.showNormal();
+      preview.resize(900, 700);
+      SaveScreenshot(&preview, "user_report_preview");
+      preview.reject();
+    });
+    dialog.btnPrint->click();
+    EXPECT_TRUE(previewed);
+  });
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+TEST_F(QVPreferencesRoadTest, AnOfficeAdministratorSeesTheProgramsOwnPages) {
+  ASSERT_TRUE(OpenAs("CLERK"));
+  ASSERT_TRUE(Enabled("QVEditSystemPreferencesAction"));
+  OnDialogOf("QVEditSystemPreferencesAction", [](TQorCategoryDetailForm& dialog) {
+    EXPECT_EQ(TopNodes(dialog.CategoryTreeView),
+              (std::vector<std::string>{"Application Configuration", "QV Configuration", "Reports"}));
+    EXPECT_EQ(PageTitle(dialog, "QV Configuration"), "QV Configuration");
+    EXPECT_EQ(PageTitle(dialog, "Reports"), "Reports");
+    EXPECT_EQ(PageTitle(dialog, "Application Configuration"), "Application Configuration");
+    SaveScreenshot(&dialog, "preferences_application_configuration");
+  });
+  OnDialogOf("QVEditUserPreferencesAction", [](TQorCategoryDetailForm& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "User Preferences");
+    EXPECT_FALSE(dialog.btnApply->isVisible());
+    EXPECT_EQ(dialog.CategoryTreeView->currentItem()->text(0), "General");
+    EXPECT_NE(dynamic_cast<TQVGeneralPrefsPanelForm*>(dialog.FormPanel->Form()), nullptr);
+    SaveScreenshot(&dialog, "preferences_user_general");
+  });
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+TEST_F(QVPreferencesRoadTest, AVisitorMayNotOpenTheSystemPreferences) {
+  ASSERT_TRUE(OpenAs("VISITOR"));
+  EXPECT_FALSE(Enabled("QVEditSystemPreferencesAction"));
+  EXPECT_TRUE(Enabled("QVEditUserPreferencesAction"));
+}
+
+}  // namespace
