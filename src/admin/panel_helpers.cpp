@@ -1,7 +1,9 @@
 #include "admin/panel_helpers.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -23,4 +25,16 @@ void ConnectListNavigation(QTreeWidget* list, QPushButton* first, QPushButton* p
   QObject::connect(next, &QPushButton::clicked, list,
                    [list, moveTo, row] { moveTo(std::min(list->topLevelItemCount() - 1, row() + 1)); });
   QObject::connect(last, &QPushButton::clicked, list, [list, moveTo] { moveTo(list->topLevelItemCount() - 1); });
+}
+
+QCheckBox* NewCheckBox(QWidget* parent, const char* name, const char* caption) {
+  auto* box = new QCheckBox(QString::fromLatin1(caption), parent);
+  box->setObjectName(name);
+  return box;
+}
+
+QRadioButton* NewRadioButton(QWidget* parent, const char* name, const char* caption) {
+  auto* button = new QRadioButton(QString::fromLatin1(caption), parent);
+  button->setObjectName(name);
+  return button;
 }

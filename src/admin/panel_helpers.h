@@ -23,3 +23,10 @@ QLabel* NewPanelCaption(QWidget* parent, const char* title);
 // at the first, Next at the last) through MoveTo.
 void ConnectListNavigation(QTreeWidget* list, QPushButton* first, QPushButton* prior, QPushButton* next,
                            QPushButton* last, const std::function<void(int row)>& moveTo);
+
+class QCheckBox;
+class QRadioButton;
+
+// A named check box or radio button with its caption.
+QCheckBox* NewCheckBox(QWidget* parent, const char* name, const char* caption);
+QRadioButton* NewRadioButton(QWidget* parent, const char* name, const char* caption);
