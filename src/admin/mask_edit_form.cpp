@@ -76,3 +76,11 @@ bool ShowMaskEditForm(std::string& mask, const std::string& defaultMask, int max
   mask = form.edtInputMask->Text();
   return true;
 }
+
+void ConnectMaskEditButton(QPushButton* button, TQorComboEdit* edit, std::function<std::string()> storedFormat,
+                           int maxLength) {
+  QObject::connect(button, &QPushButton::clicked, edit, [edit, storedFormat = std::move(storedFormat), maxLength] {
+    std::string mask = edit->Text();
+    if (ShowMaskEditForm(mask, storedFormat(), maxLength)) edit->SetText(mask);
+  });
+}

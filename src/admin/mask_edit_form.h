@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/ui/forms/secondary_form.h"
@@ -31,3 +32,8 @@ class TQORMaskEditForm : public TQorSecondaryForm {
 // Shows the dialog on mask (the default when mask is blank); on OK the mask
 // is replaced by the dialog's and the answer is true.
 bool ShowMaskEditForm(std::string& mask, const std::string& defaultMask, int maxLength);
+
+// "..." beside a format edit: the dialog on the edit's format (the stored one
+// when blank); on OK the edit takes the dialog's.
+void ConnectMaskEditButton(QPushButton* button, TQorComboEdit* edit, std::function<std::string()> storedFormat,
+                           int maxLength);

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
+
+#include "controls/key_value_combo.h"
 #include <algorithm>
 
 QLabel* NewPanelCaption(QWidget* parent, const char* title) {
@@ -37,4 +39,16 @@ QRadioButton* NewRadioButton(QWidget* parent, const char* name, const char* capt
   auto* button = new QRadioButton(QString::fromLatin1(caption), parent);
   button->setObjectName(name);
   return button;
+}
+
+TQORTestCustomComboBox* NewListCombo(QWidget* parent, const char* name) {
+  auto* combo = new TQORTestCustomComboBox(parent);
+  combo->setObjectName(name);
+  combo->SetStyle(csDropDownList);
+  combo->setMinimumWidth(220);
+  return combo;
+}
+
+std::string ChosenKey(const TQorKeyValueComboBase* combo) {
+  return combo->ItemIndex() < 0 ? std::string() : combo->GetKeyValue();
 }

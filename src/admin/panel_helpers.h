@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/ui/forms/form_classes.h"
 
@@ -30,3 +31,11 @@ class QRadioButton;
 // A named check box or radio button with its caption.
 QCheckBox* NewCheckBox(QWidget* parent, const char* name, const char* caption);
 QRadioButton* NewRadioButton(QWidget* parent, const char* name, const char* caption);
+
+class TQORTestCustomComboBox;
+class TQorKeyValueComboBase;
+
+// A named list-only combo of key-value items.
+TQORTestCustomComboBox* NewListCombo(QWidget* parent, const char* name);
+// The key of the chosen item; empty when none is chosen.
+std::string ChosenKey(const TQorKeyValueComboBase* combo);

@@ -98,11 +98,8 @@ TQVSoftwareConfigPanelForm::TQVSoftwareConfigPanelForm() {
   layout->addStretch(1);
 
   connect(edtParcelNbrFormat, &TQorComboEdit::OnExit, this, [this] { CompleteFormat(); });
-  connect(btnEditMask, &QPushButton::clicked, this, [this] {
-    std::string mask = edtParcelNbrFormat->Text();
-    if (ShowMaskEditForm(mask, Options().GetParcelNbrFormat(), ParcelFormatLength))
-      edtParcelNbrFormat->SetText(mask);
-  });
+  ConnectMaskEditButton(btnEditMask, edtParcelNbrFormat, [this] { return Options().GetParcelNbrFormat(); },
+                        ParcelFormatLength);
   connect(btnHidden, &QPushButton::clicked, this, [this] { FClearSysAlert = true; });
 }
 

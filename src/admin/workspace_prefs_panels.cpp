@@ -23,22 +23,9 @@ const TFormClassRegistration ParcelsPrefsRegistration = PanelRegistration<TQVSys
 
 const char* const ParentClassKey = "Parent";
 
-TQORTestCustomComboBox* NewListCombo(QWidget* parent, const char* name) {
-  auto* combo = new TQORTestCustomComboBox(parent);
-  combo->setObjectName(name);
-  combo->SetStyle(csDropDownList);
-  combo->setMinimumWidth(260);
-  return combo;
-}
-
 void FillCombo(TQORTestCustomComboBox* combo, const TStringList& display, const TStringList& codes) {
   combo->Clear();
   for (int i = 0; i < display.Count(); ++i) combo->AddItemValuePair(display[i], codes[i]);
-}
-
-// The key of the chosen item; empty when none is chosen.
-std::string ChosenKey(const TQORTestCustomComboBox* combo) {
-  return combo->ItemIndex() < 0 ? std::string() : combo->GetKeyValue();
 }
 
 // The page's title above its form rows.

@@ -2,6 +2,7 @@
 
 #include "admin/core/collection_option_rules.h"
 #include "admin/core/edit_mask_format_rules.h"
+#include "admin/core/folder_option_rules.h"
 #include "admin/core/general_prefs_rules.h"
 #include "admin/core/list_text.h"
 
@@ -94,6 +95,15 @@ TEST(AdminCoreRulesTest, MaskFormatsAreCompletedOnceAndCheckedForBlanks) {
   for (const char* passes : {"0", "99", "", " 7"}) EXPECT_EQ(CountyNumberRefusal(passes), "") << passes;
   for (const char* refused : {"-1", "100", "x"})
     EXPECT_EQ(CountyNumberRefusal(refused), "County Number must be between 0 and 99.") << refused;
+}
+
+TEST(AdminCoreRulesTest, AccountFormatsGetTheirSuffixOnce) {
+  const struct {
+    const char* format;
+    const char* completed;
+  } cases[] = {
+      {"999-999", "999-999;1; "}, {"999-999;1; ", "999-999;1; "}, {"", ";1; "}, {"999;1;", "999;1;"}, {"9;0;_", "9;0;_;1; "}};
+  for (const auto& c : cases) EXPECT_EQ(CompleteAccountFormat(c.format), c.completed) << c.format;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,7 +15,10 @@
 #include <QTest>
 
 #include "admin/collections_prefs_panel.h"
+#include "admin/folder_option_field.h"
+#include "admin/gl_export_prefs_panel.h"
 #include "admin/image_prefs_panels.h"
+#include "admin/import_export_prefs_panels.h"
 #include "admin/mask_edit_form.h"
 #include "admin/software_config_panel.h"
 #include "admin/workspace_prefs_panels.h"
@@ -378,6 +382,123 @@ TEST_F(SysOptionPanelsTest, TheMaskDialogStartsFromTheStoredFormatAndMasksItsTes
   panel.btnEditMask->click();
   EXPECT_TRUE(shown);
   EXPECT_EQ(panel.edtParcelNbrFormat->Text(), ">AAA-999;1;*");
+}
+
+TEST_F(SysOptionPanelsTest, SettlementPageStoresOnlyItsOwnTypesAndTheAddressFollowsEmailWhenDone) {
+  db::testing::TempFolder folder;
+  Store("JX.SETTLEMENT.EXPORTTYPE", "XML");
+  Store("QV.IMPORT.IMPORTTYPE", "10");
+  Store("JX.SETTLEMENT.EMAILWHENDONE", "Y");
+  Store("JX.SETTLEMENT.EMAILADDR", "clerk@county.example");
+  Store("JX.SETTLEMENT.ZIPFILEDIR", folder.File("settlement/"));
+  Store("QV.IMPORT.ZIPFILEDIR", folder.File("import"));
+  Store("QV.IMPORT.EXTRACTDIR", "\\");
+  Store("QV.IMPORT.ADDRESSPREF", "M");
+  TQVSettlementConfigPanelForm panel;
+  panel.SetupAsPreferenceForm();
+  panel.resize(560, 520);
+  ShowActive(&panel);
+  EXPECT_EQ(panel.cbExportType->ItemIndex(), -1) << "XML is no type of this page";
+  EXPECT_EQ(panel.cbImportType->ItemIndex(), -1) << "10 is no type of this page";
+  EXPECT_TRUE(panel.rbMatchName->isChecked());
+  EXPECT_TRUE(panel.edtEmailAddr->isEnabled());
+  SaveScreenshot(&panel, "settlement_preferences_panel");
+
+  Dialogs.QueueMessageAnswer(mrOk);
+  TypeAndLeave(panel.edtImpZipFileDir->Edit, panel.edtImpParcelPrefix, "  ");
+  EXPECT_EQ(LastMessage(), "You may not leave the directory blank.");
+  EXPECT_EQ(panel.edtImpZipFileDir->Text(), folder.File("import")) << "back to the folder loaded";
+
+  panel.ckbEmail->click();
+  EXPECT_FALSE(panel.edtEmailAddr->isEnabled());
+  EXPECT_EQ(panel.edtEmailAddr->text(), "");
+  Store("SYS.DEFAULT_COUNTY_NUMBER", "33");
+  panel.btnSetPrefix->click();
+  EXPECT_EQ(panel.edtImpParcelPrefix->text(), "33");
+
+  EXPECT_TRUE(panel.ValidateUpdates()) << "missing folders are made, \\ passes";
+  EXPECT_TRUE(std::filesystem::is_directory(folder.File("settlement")));
+  EXPECT_TRUE(std::filesystem::is_directory(folder.File("import")));
+  EXPECT_FALSE(std::filesystem::exists("\\"));
+  panel.ApplyUpdates();
+  EXPECT_EQ(Value("JX.SETTLEMENT.EXPORTTYPE"), "");
+  EXPECT_EQ(Value("QV.IMPORT.IMPORTTYPE"), "1");
+  EXPECT_EQ(Value("JX.SETTLEMENT.EMAILWHENDONE"), "N");
+  EXPECT_EQ(Value("JX.SETTLEMENT.EMAILADDR"), "");
+  EXPECT_EQ(Value("QV.IMPORT.PARCELPREFIX"), "33");
+  EXPECT_EQ(Value("QV.IMPORT.ADDRESSPREF"), "M");
+}
+
+TEST_F(SysOptionPanelsTest, AFolderThatCannotBeMadeStopsTheApplyAndAMissingOneIsMadeWithItsParents) {
+  db::testing::TempFolder folder;
+  std::ofstream(folder.File("plain-file")) << "x";
+  Store("JX.GL.EXPORTZIPFILEDIR", folder.File("plain-file/gl"));
+  TQVGLExportConfigPanelform panel;
+  panel.SetupAsPreferenceForm();
+  EXPECT_EQ(panel.cbExportType->ItemIndex(), -1) << "the default SPRINGBROOK matches no type";
+  EXPECT_FALSE(panel.edtEmailAddr->isEnabled());
+  Dialogs.QueueMessageAnswer(mrOk);
+  EXPECT_FALSE(panel.ValidateUpdates());
+  EXPECT_EQ(Dialogs.Messages().back().DialogType, mtWarning);
+  EXPECT_EQ(LastMessage(), "Unable to create " + folder.File("plain-file/gl") +
+                               ".  Make sure you have sufficient rights to create directories.");
+  EXPECT_EQ(Value("JX.GL.EXPORTZIPFILEDIR"), folder.File("plain-file/gl")) << "nothing stored";
+
+  panel.edtZipFileDir->Edit->SetText(folder.File("a/b/c/"));
+  EXPECT_TRUE(panel.ValidateUpdates());
+  EXPECT_TRUE(std::filesystem::is_directory(folder.File("a/b/c")));
+  panel.cbExportType->setCurrentIndex(1);
+  panel.edtAcctNbrFormat->SetText("999-99");
+  panel.resize(520, 260);
+  ShowActive(&panel);
+  TypeAndLeave(panel.edtAcctNbrFormat, panel.cbExportType, "999-99");
+  EXPECT_EQ(panel.edtAcctNbrFormat->Text(), "999-99;1; ");
+  SaveScreenshot(&panel, "general_ledger_preferences_panel");
+  panel.ApplyUpdates();
+  EXPECT_EQ(Value("JX.GL.EXPORTTYPE"), "2");
+  EXPECT_EQ(Value("JX.GL.EXPORTACCTNBRFORMAT"), "999-99;1; ");
+  EXPECT_EQ(Value("JX.GL.EXPORTZIPFILEDIR"), folder.File("a/b/c/"));
+}
+
+TEST_F(SysOptionPanelsTest, ImportExportPageReloadsWhenShownAgainAndStoresItsTypes) {
+  db::testing::TempFolder folder;
+  Store("JX.SETTLEMENT.EXPORTTYPE", "XML");
+  Store("QV.IMPORT.IMPORTTYPE", "10");
+  Store("QV.IMPORT.PARCELPREFIX", "12");
+  Store("QV.IMPORT.ZIPFILEDIR", folder.File("import"));
+  TQVSysPrefsImportExportTaxRollPanelForm panel;
+  panel.SetupAsPreferenceForm();
+  panel.resize(560, 480);
+  ShowActive(&panel);
+  EXPECT_EQ(panel.cbDefaultExport->currentText(), "Mavrel Format");
+  EXPECT_EQ(panel.cbDefaultImport->currentText(), "Standard ASCII Format");
+  EXPECT_EQ(panel.edtImpZipFileDir->Text(), folder.File("import"));
+  SaveScreenshot(&panel, "import_export_preferences_panel");
+  TypeAndLeave(panel.edtImpZipFileDir->Edit, panel.edtImpParcelPrefix, folder.File("other").c_str());
+  EXPECT_EQ(panel.edtImpZipFileDir->Text(), folder.File("other/"));
+  panel.edtImpParcelPrefix->setText("99");
+  panel.hide();
+  ShowActive(&panel);
+  EXPECT_EQ(panel.edtImpParcelPrefix->text(), "12") << "unapplied edits are lost when shown again";
+  panel.edtImpZipFileDir->Edit->SetText(folder.File("other/"));
+  panel.cbDefaultImport->setCurrentIndex(-1);
+  panel.ApplyUpdates();
+  EXPECT_EQ(Value("QV.IMPORT.IMPORTTYPE"), "0") << "no import chosen";
+  EXPECT_EQ(Value("JX.SETTLEMENT.EXPORTTYPE"), "XML");
+  EXPECT_EQ(Value("QV.IMPORT.ZIPFILEDIR"), folder.File("other/"));
+}
+
+TEST_F(SysOptionPanelsTest, ExtractFolderPageRefusesABlankFolder) {
+  Store("QV.IMPORT.EXTRACTDIR", "/tmp/extract");
+  TVNSSysPrefsImportExportPanelForm panel;
+  panel.SetupAsPreferenceForm();
+  panel.resize(520, 140);
+  ShowActive(&panel);
+  Dialogs.QueueMessageAnswer(mrOk);
+  TypeAndLeave(panel.edtImpExtractDir->Edit, panel.edtImpExtractDir->Button, "");
+  EXPECT_EQ(LastMessage(), "You may not leave the directory blank.");
+  EXPECT_EQ(panel.edtImpExtractDir->Text(), "/tmp/extract/") << "put back, with its separator";
+  SaveScreenshot(&panel, "import_extract_folder_panel");
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 
 #include "admin/collections_prefs_panel.h"
 #include "admin/general_prefs_panel.h"
+#include "admin/gl_export_prefs_panel.h"
 #include "admin/image_prefs_panels.h"
+#include "admin/import_export_prefs_panels.h"
 #include "admin/preference_dialogs.h"
 #include "admin/software_config_panel.h"
 #include "admin/text_panels.h"
@@ -109,8 +111,10 @@ TEST_F(QVPreferencesRoadTest, TheAdministratorSeesMetadataAndSecurity) {
     EXPECT_FALSE(dialog.CategoryTreeView->topLevelItem(0)->isExpanded()) << "Metadata starts collapsed";
     EXPECT_EQ(dialog.CategoryTreeView->topLevelItem(0)->childCount(), 4);
     EXPECT_EQ(dialog.CategoryTreeView->topLevelItem(1)->childCount(), 3);
-    for (QTreeWidgetItemIterator it(dialog.CategoryTreeView); *it; ++it)
+    for (QTreeWidgetItemIterator it(dialog.CategoryTreeView); *it; ++it) {
       EXPECT_NE((*it)->text(0), "Images") << "the image folders are no page of the system administrator";
+      EXPECT_NE((*it)->text(0), "Import Extract Folder");
+    }
     EXPECT_EQ(PageTitle(dialog, "Metadata"), "Metadata Configuration");
     SaveScreenshot(&dialog, "preferences_metadata");
     EXPECT_EQ(PageTitle(dialog, "Security"), "Security Configuration");
@@ -147,6 +151,10 @@ TEST_F(QVPreferencesRoadTest, AnOfficeAdministratorSeesTheProgramsOwnPages) {
     EXPECT_NE(dynamic_cast<TQVSysPrefMPRForm*>(ShowPage(dialog, "Parcels")), nullptr);
     EXPECT_NE(dynamic_cast<TJXImagePrefsPanelForm*>(ShowPage(dialog, "Images")), nullptr);
     EXPECT_NE(dynamic_cast<TQVSoftwareConfigPanelForm*>(ShowPage(dialog, "Software Configuration")), nullptr);
+    EXPECT_NE(dynamic_cast<TQVSettlementConfigPanelForm*>(ShowPage(dialog, "Settlement")), nullptr);
+    EXPECT_NE(dynamic_cast<TQVSysPrefsImportExportTaxRollPanelForm*>(ShowPage(dialog, "Import and Export")), nullptr);
+    EXPECT_NE(dynamic_cast<TVNSSysPrefsImportExportPanelForm*>(ShowPage(dialog, "Import Extract Folder")), nullptr);
+    EXPECT_NE(dynamic_cast<TQVGLExportConfigPanelform*>(ShowPage(dialog, "General Ledger Export")), nullptr);
     EXPECT_NE(dynamic_cast<TQVSysPrefTBCForm*>(ShowPage(dialog, "Tax Bills and Collections")), nullptr);
     SaveScreenshot(&dialog, "preferences_tax_bills_and_collections");
   });

@@ -1,17 +1,12 @@
 #include "admin/core/edit_mask_format_rules.h"
 
 #include "admin/core/collection_option_rules.h"
+#include "foundation/values/text_basics.h"
 
 namespace {
 
 bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 }  // namespace
@@ -37,7 +32,7 @@ TMaskFormatParts SplitMaskFormat(const std::string& format) {
 }
 
 std::string MaskFormatWithBlank(const std::string& inputMask, char blank) {
-  return Trimmed(inputMask.substr(0, inputMask.find(';'))) + ";1;" + std::string(1, blank);
+  return Trim(inputMask.substr(0, inputMask.find(';'))) + ";1;" + std::string(1, blank);
 }
 
 std::string ParcelFormatRefusal(const std::string& format) {
