@@ -91,17 +91,16 @@ TQVSysPrefTBCForm::TQVSysPrefTBCForm() {
   allowed->addWidget(ckbAdminFeeChangesAllowed);
   adjustmentsLayout->addLayout(allowed, 4, 1);
 
-  auto* grid = new QGridLayout(this);
-  grid->addWidget(NewPanelCaption(this, "Tax Bills and Collections Workspace"), 0, 0, 1, 2);
-  grid->addWidget(NewGroup(this, "Cashiering", {ckPayPromptDetail, ckTrackBankruptcies}), 1, 0);
-  grid->addWidget(NewGroup(this, "Tax Bill Name Search", {rbTBCByOwner, rbTBCByTaxpayer}), 2, 0);
-  grid->addWidget(
-      NewGroup(this, "Transfers to County", {ckbDTTransferInclICFT, ckbdtTransferInclBLL, ckbdtTransferInclPP}), 3, 0);
-  grid->addWidget(receipts, 4, 0);
-  grid->addWidget(NewGroup(this, "ePay", {rbEPayUnpaid, rbEPayReturnRcpts, ckbAdjDiscount, ckbRefundAllOverpay}), 1,
-                  1, 2, 1);
-  grid->addWidget(adjustments, 3, 1, 2, 1);
-  grid->setRowStretch(5, 1);
+  auto* layout = new QVBoxLayout(ScrolledPageContent(this));
+  layout->addWidget(NewPanelCaption(this, "Tax Bills and Collections Workspace"));
+  layout->addWidget(NewGroup(this, "Cashiering", {ckPayPromptDetail, ckTrackBankruptcies}));
+  layout->addWidget(NewGroup(this, "Tax Bill Name Search", {rbTBCByOwner, rbTBCByTaxpayer}));
+  layout->addWidget(
+      NewGroup(this, "Transfers to County", {ckbDTTransferInclICFT, ckbdtTransferInclBLL, ckbdtTransferInclPP}));
+  layout->addWidget(receipts);
+  layout->addWidget(NewGroup(this, "ePay", {rbEPayUnpaid, rbEPayReturnRcpts, ckbAdjDiscount, ckbRefundAllOverpay}));
+  layout->addWidget(adjustments);
+  layout->addStretch(1);
 
   FMoneyFields = {{edtMaxAdjustment, &TCustomSysOption::GetReceiptMaxAdjust, &MaxOverPaymentTexts},
                   {edtMinAdjustment, &TCustomSysOption::GetReceiptMinAdjust, &MaxUnderPaymentTexts},

@@ -18,7 +18,7 @@ TFolderOptionField::TFolderOptionField(QWidget* parent, const char* editName, co
   Edit->setObjectName(editName);
   Edit->SetShowButton(false);
   Edit->SetMaxLength(255);
-  Edit->setMinimumWidth(300);
+  Edit->setMinimumWidth(200);
   Button = new QPushButton("...", parent);
   Button->setObjectName(buttonName);
   Button->setMaximumWidth(30);

@@ -45,7 +45,7 @@ TQVGLExportConfigPanelform::TQVGLExportConfigPanelform() {
 
   auto* form = new QFormLayout;
   form->addRow("Default E&xport:", cbExportType);
-  form->addRow("Export &Directory:", edtZipFileDir->Row);
+  AddLabelledRow(form, "Export &Directory:", edtZipFileDir->Row, edtZipFileDir->Edit);
   form->addRow(ckbEmail);
   form->addRow("Email &Address:", edtEmailAddr);
   auto* format = new QHBoxLayout;
@@ -54,7 +54,7 @@ TQVGLExportConfigPanelform::TQVGLExportConfigPanelform() {
   auto* formatLabel = new QLabel("Acct # &Format:", this);
   formatLabel->setBuddy(edtAcctNbrFormat);
   form->addRow(formatLabel, format);
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(ScrolledPageContent(this));
   layout->addWidget(NewPanelCaption(this, "General Ledger Transactions Export"));
   layout->addLayout(form);
   layout->addStretch(1);

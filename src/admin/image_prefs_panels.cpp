@@ -40,7 +40,7 @@ TQorComboEdit* NewPathEdit(QWidget* parent, const char* name) {
   auto* edit = new TQorComboEdit(parent);
   edit->setObjectName(name);
   edit->SetShowButton(false);
-  edit->setMinimumWidth(320);
+  edit->setMinimumWidth(200);
   return edit;
 }
 
@@ -83,7 +83,7 @@ TQorImagesPrefsPanelForm::TQorImagesPrefsPanelForm() {
   ConnectPath(edtCommonPath, btnBrowseCommon, btnTestCommon, "Common Image Folder", "images");
   ConnectPath(edtSecuredPath, btnBrowseSecured, btnTestSecured, "Secured Image Folder", "securedimages");
 
-  auto* layout = new QGridLayout(this);
+  auto* layout = new QGridLayout(ScrolledPageContent(this));
   layout->addWidget(NewPanelCaption(this, "Images"), 0, 0, 1, 2);
   layout->addWidget(images, 1, 0);
   layout->addWidget(documents, 1, 1);

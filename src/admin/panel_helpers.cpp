@@ -1,10 +1,13 @@
 #include "admin/panel_helpers.h"
 
 #include <QCheckBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include "controls/key_value_combo.h"
 #include <algorithm>
@@ -51,4 +54,26 @@ TQORTestCustomComboBox* NewListCombo(QWidget* parent, const char* name) {
 
 std::string ChosenKey(const TQorKeyValueComboBase* combo) {
   return combo->ItemIndex() < 0 ? std::string() : combo->GetKeyValue();
+}
+
+QWidget* ScrolledPageContent(QWidget* page) {
+  auto* outer = new QVBoxLayout(page);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(page);
+  scroll->setObjectName("sbPage");
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  auto* content = new QWidget(scroll);
+  content->setObjectName("pnlPageContent");
+  scroll->setWidget(content);
+  outer->addWidget(scroll);
+  // The size a form first shows at becomes its least size: a small one, the content scrolls.
+  page->resize(360, 240);
+  return content;
+}
+
+void AddLabelledRow(QFormLayout* form, const char* caption, QLayout* row, QWidget* buddy) {
+  auto* label = new QLabel(QString::fromLatin1(caption), form->parentWidget());
+  label->setBuddy(buddy);
+  form->addRow(label, row);
 }

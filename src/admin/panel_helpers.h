@@ -39,3 +39,12 @@ class TQorKeyValueComboBase;
 TQORTestCustomComboBox* NewListCombo(QWidget* parent, const char* name);
 // The key of the chosen item; empty when none is chosen.
 std::string ChosenKey(const TQorKeyValueComboBase* combo);
+
+class QFormLayout;
+class QLayout;
+
+// The page's content widget inside a scroll area that fills the page, so a
+// page larger than the dialog's panel scrolls rather than squeezes.
+QWidget* ScrolledPageContent(QWidget* page);
+// A form row whose caption (with its "&" key) names buddy.
+void AddLabelledRow(QFormLayout* form, const char* caption, QLayout* row, QWidget* buddy);

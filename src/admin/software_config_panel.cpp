@@ -91,7 +91,7 @@ TQVSoftwareConfigPanelForm::TQVSoftwareConfigPanelForm() {
   form->addRow("&Address:", txtTreasurer);
   form->addRow("P&hone:", edtCountyPhoneNbr);
   form->addRow("&Email:", edtCountyEmail);
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(ScrolledPageContent(this));
   layout->addWidget(NewPanelCaption(this, "Software Configuration"));
   layout->addLayout(form);
   layout->addWidget(btnHidden, 0, Qt::AlignLeft);

@@ -30,7 +30,7 @@ void FillCombo(TQORTestCustomComboBox* combo, const TStringList& display, const 
 
 // The page's title above its form rows.
 QFormLayout* NewTitledForm(QWidget* page, const char* title) {
-  auto* outer = new QVBoxLayout(page);
+  auto* outer = new QVBoxLayout(ScrolledPageContent(page));
   outer->addWidget(NewPanelCaption(page, title));
   auto* form = new QFormLayout;
   outer->addLayout(form);

@@ -12,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "admin/collections_prefs_panel.h"
@@ -144,6 +146,7 @@ TEST_F(SysOptionPanelsTest, ARefusedAmountGetsItsStoredValueBack) {
   Store("JX.RECEIPT.SUMMARY_MAXIMUMPIACHANGE", "3.5");
   TQVSysPrefTBCForm panel;
   panel.SetupAsPreferenceForm();
+  panel.resize(520, 900);
   ShowActive(&panel);
   const struct {
     TQORCurrencyEdit* edit;
@@ -179,6 +182,14 @@ TEST_F(SysOptionPanelsTest, ARefusedAmountGetsItsStoredValueBack) {
   EXPECT_EQ(LastMessage(), "The number of receipts to print must be a numeric value.");
   EXPECT_EQ(panel.edtNbrofTaxReceipts->Text(), "1");
   SaveScreenshot(&panel, "collections_preferences_panel");
+  TQVSysPrefTBCForm small;
+  small.SetupAsPreferenceForm();
+  small.resize(420, 380);
+  small.show();
+  QApplication::processEvents();
+  auto* scroll = small.findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_TRUE(scroll->verticalScrollBar()->isVisible()) << "a page taller than the dialog's panel scrolls";
 }
 
 TEST_F(SysOptionPanelsTest, AnAmountOutOfRangeAtOkIsAWarningAndKeepsTheDialogOpen) {

@@ -156,6 +156,7 @@ TEST_F(QVPreferencesRoadTest, AnOfficeAdministratorSeesTheProgramsOwnPages) {
     EXPECT_NE(dynamic_cast<TVNSSysPrefsImportExportPanelForm*>(ShowPage(dialog, "Import Extract Folder")), nullptr);
     EXPECT_NE(dynamic_cast<TQVGLExportConfigPanelform*>(ShowPage(dialog, "General Ledger Export")), nullptr);
     EXPECT_NE(dynamic_cast<TQVSysPrefTBCForm*>(ShowPage(dialog, "Tax Bills and Collections")), nullptr);
+    QApplication::processEvents();
     SaveScreenshot(&dialog, "preferences_tax_bills_and_collections");
   });
   OnDialogOf("QVEditUserPreferencesAction", [](TQorCategoryDetailForm& dialog) {
