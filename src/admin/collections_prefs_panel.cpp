@@ -16,8 +16,7 @@
 
 namespace {
 
-const TFormClassRegistration CollectionsPrefsRegistration =
-    PanelRegistration<TQVSysPrefTBCForm>("TQVSysPrefTBCForm");
+const TFormClassRegistration CollectionsPrefsRegistration = PanelRegistration<TQVSysPrefTBCForm>("TQVSysPrefTBCForm");
 
 TQORCurrencyEdit* NewMoneyEdit(QWidget* parent, const char* name) {
   auto* edit = new TQORCurrencyEdit(parent);

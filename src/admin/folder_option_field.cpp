@@ -43,7 +43,9 @@ void TFolderOptionField::Load(const std::string& folder) {
   FRemembered = folder;
 }
 
-std::string TFolderOptionField::Text() const { return Edit->Text(); }
+std::string TFolderOptionField::Text() const {
+  return Edit->Text();
+}
 
 void UpdateEmailWhenDone(QCheckBox* emailWhenDone, QLineEdit* address) {
   address->setEnabled(emailWhenDone->isChecked());

@@ -62,8 +62,8 @@ TQVGLExportConfigPanelform::TQVGLExportConfigPanelform() {
   ConnectEmailWhenDone(ckbEmail, edtEmailAddr);
   connect(edtAcctNbrFormat, &TQorComboEdit::OnExit, this,
           [this] { edtAcctNbrFormat->SetText(CompleteAccountFormat(edtAcctNbrFormat->Text())); });
-  ConnectMaskEditButton(btnEditMask, edtAcctNbrFormat, [this] { return Options().GetGLExportAcctNbrFormat(); },
-                        AccountFormatLength);
+  ConnectMaskEditButton(
+      btnEditMask, edtAcctNbrFormat, [this] { return Options().GetGLExportAcctNbrFormat(); }, AccountFormatLength);
 }
 
 void TQVGLExportConfigPanelform::LoadOptions() {
@@ -79,7 +79,9 @@ void TQVGLExportConfigPanelform::LoadOptions() {
   UpdateEmailWhenDone(ckbEmail, edtEmailAddr);
 }
 
-bool TQVGLExportConfigPanelform::ValidateUpdates() { return EnsureOptionFolders({edtZipFileDir}); }
+bool TQVGLExportConfigPanelform::ValidateUpdates() {
+  return EnsureOptionFolders({edtZipFileDir});
+}
 
 void TQVGLExportConfigPanelform::StoreOptions() {
   TSysOption& options = Options();

@@ -112,9 +112,10 @@ void TQorImagesPrefsPanelForm::ConnectPath(TQorComboEdit* edit, QPushButton* bro
     if (TQorImageUtils::IsValidImageFolder(edit->Text())) {
       MsgDlg("Connection Successful.", mtInformation, TMsgDlgButtons{mbOK}, 0);
     } else {
-      MsgDlg("The image folder must point to an existing folder.  Update paths must be specified in UNC format "
-             "(\\\\server\\share\\folder) or Absolute format (c:\\temp).",
-             mtError, TMsgDlgButtons{mbOK}, 0);
+      MsgDlg(
+          "The image folder must point to an existing folder.  Update paths must be specified in UNC format "
+          "(\\\\server\\share\\folder) or Absolute format (c:\\temp).",
+          mtError, TMsgDlgButtons{mbOK}, 0);
     }
   });
 }
@@ -140,7 +141,9 @@ TJXImagePrefsPanelForm::TJXImagePrefsPanelForm() {
   FOptions.OwnTransaction = false;
 }
 
-bool TJXImagePrefsPanelForm::Permits() { return ProgramDatabaseOpen() && !Permits_SysAdmin(); }
+bool TJXImagePrefsPanelForm::Permits() {
+  return ProgramDatabaseOpen() && !Permits_SysAdmin();
+}
 
 void TJXImagePrefsPanelForm::LoadData() {
   TQorImagesPrefsPanelForm::LoadData();
@@ -152,9 +155,10 @@ void TJXImagePrefsPanelForm::LoadData() {
 
 bool TJXImagePrefsPanelForm::ValidateUpdates() {
   if (!Loaded() || edtCommonPath->Text() != edtSecuredPath->Text()) return true;
-  MsgDlg("Common image path and secured image path may not be set to the same folder.  Please change the paths to "
-         "different folders before saving.",
-         mtError, TMsgDlgButtons{mbOK}, 0);
+  MsgDlg(
+      "Common image path and secured image path may not be set to the same folder.  Please change the paths to "
+      "different folders before saving.",
+      mtError, TMsgDlgButtons{mbOK}, 0);
   return false;
 }
 

@@ -239,7 +239,9 @@ TQVSysPrefsImportExportTaxRollPanelForm::TQVSysPrefsImportExportTaxRollPanelForm
   gbExport->setTitle("Settlement");
 }
 
-bool TQVSysPrefsImportExportTaxRollPanelForm::Permits() { return TQVSysOptionPanelForm::Permits(); }
+bool TQVSysPrefsImportExportTaxRollPanelForm::Permits() {
+  return TQVSysOptionPanelForm::Permits();
+}
 
 void TQVSysPrefsImportExportTaxRollPanelForm::LoadValues() {
   TVNSSysPrefsImportExportTaxRollPanelForm::LoadValues();
@@ -284,8 +286,14 @@ bool TVNSSysPrefsImportExportPanelForm::Permits() {
   return TQVSysOptionPanelForm::Permits() && !Permits_SysAdmin();
 }
 
-void TVNSSysPrefsImportExportPanelForm::LoadOptions() { edtImpExtractDir->Load(Options().GetImportExtractDir()); }
+void TVNSSysPrefsImportExportPanelForm::LoadOptions() {
+  edtImpExtractDir->Load(Options().GetImportExtractDir());
+}
 
-bool TVNSSysPrefsImportExportPanelForm::ValidateUpdates() { return EnsureOptionFolders({edtImpExtractDir}); }
+bool TVNSSysPrefsImportExportPanelForm::ValidateUpdates() {
+  return EnsureOptionFolders({edtImpExtractDir});
+}
 
-void TVNSSysPrefsImportExportPanelForm::StoreOptions() { Options().SetImportExtractDir(edtImpExtractDir->Text()); }
+void TVNSSysPrefsImportExportPanelForm::StoreOptions() {
+  Options().SetImportExtractDir(edtImpExtractDir->Text());
+}

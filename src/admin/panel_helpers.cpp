@@ -9,8 +9,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "controls/key_value_combo.h"
 #include <algorithm>
+#include "controls/key_value_combo.h"
 
 QLabel* NewPanelCaption(QWidget* parent, const char* title) {
   auto* label = new QLabel(QString::fromLatin1(title), parent);

@@ -98,8 +98,8 @@ TQVSoftwareConfigPanelForm::TQVSoftwareConfigPanelForm() {
   layout->addStretch(1);
 
   connect(edtParcelNbrFormat, &TQorComboEdit::OnExit, this, [this] { CompleteFormat(); });
-  ConnectMaskEditButton(btnEditMask, edtParcelNbrFormat, [this] { return Options().GetParcelNbrFormat(); },
-                        ParcelFormatLength);
+  ConnectMaskEditButton(
+      btnEditMask, edtParcelNbrFormat, [this] { return Options().GetParcelNbrFormat(); }, ParcelFormatLength);
   connect(btnHidden, &QPushButton::clicked, this, [this] { FClearSysAlert = true; });
 }
 

@@ -15,9 +15,13 @@ void StoreSysOptionsInOneWork(const std::function<void()>& store) {
   gCachedSysOptionsTable.SysOptionsTableChanged();
 }
 
-TQVSysOptionPanelForm::TQVSysOptionPanelForm() { FOptions.OwnTransaction = false; }
+TQVSysOptionPanelForm::TQVSysOptionPanelForm() {
+  FOptions.OwnTransaction = false;
+}
 
-bool TQVSysOptionPanelForm::Permits() { return Permits_Setup(); }
+bool TQVSysOptionPanelForm::Permits() {
+  return Permits_Setup();
+}
 
 void TQVSysOptionPanelForm::SetupAsPreferenceForm() {
   if (FLoaded) return;

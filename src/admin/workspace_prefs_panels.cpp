@@ -50,9 +50,13 @@ TQVSysPrefTBRForm::TQVSysPrefTBRForm() {
   NewTitledForm(this, "Receipts Workspace")->addRow(label, cbDefaultVoidReceiptDate);
 }
 
-void TQVSysPrefTBRForm::LoadOptions() { cbDefaultVoidReceiptDate->SetKeyValue(Options().GetReceiptVoidAccDate()); }
+void TQVSysPrefTBRForm::LoadOptions() {
+  cbDefaultVoidReceiptDate->SetKeyValue(Options().GetReceiptVoidAccDate());
+}
 
-void TQVSysPrefTBRForm::StoreOptions() { Options().SetReceiptVoidAddDate(ChosenKey(cbDefaultVoidReceiptDate)); }
+void TQVSysPrefTBRForm::StoreOptions() {
+  Options().SetReceiptVoidAddDate(ChosenKey(cbDefaultVoidReceiptDate));
+}
 
 TQVSysPrefMPRForm::TQVSysPrefMPRForm() {
   setObjectName("TQVSysPrefMPRForm");

@@ -101,8 +101,11 @@ TEST(AdminCoreRulesTest, AccountFormatsGetTheirSuffixOnce) {
   const struct {
     const char* format;
     const char* completed;
-  } cases[] = {
-      {"999-999", "999-999;1; "}, {"999-999;1; ", "999-999;1; "}, {"", ";1; "}, {"999;1;", "999;1;"}, {"9;0;_", "9;0;_;1; "}};
+  } cases[] = {{"999-999", "999-999;1; "},
+               {"999-999;1; ", "999-999;1; "},
+               {"", ";1; "},
+               {"999;1;", "999;1;"},
+               {"9;0;_", "9;0;_;1; "}};
   for (const auto& c : cases) EXPECT_EQ(CompleteAccountFormat(c.format), c.completed) << c.format;
 }
 

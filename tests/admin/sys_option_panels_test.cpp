@@ -245,8 +245,8 @@ TEST_F(SysOptionPanelsTest, ReceiptsPageShowsOnlyAKnownVoidDate) {
 
 TEST_F(SysOptionPanelsTest, ParcelsPageNewClassFollowsOnlyParent) {
   for (const char* code : {"201", "401"})
-    Commit(std::string("insert into CLASSES (PROPERTYCLASS, CLASSDESC, RETIREDYN) values ('") + code +
-           "', 'Class " + code + "', 'N')");
+    Commit(std::string("insert into CLASSES (PROPERTYCLASS, CLASSDESC, RETIREDYN) values ('") + code + "', 'Class " +
+           code + "', 'N')");
   const struct {
     const char* stored;
     const char* key;

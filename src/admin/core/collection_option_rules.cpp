@@ -4,12 +4,10 @@
 #include <cctype>
 #include <charconv>
 
-const TAmountLimitTexts MaxOverPaymentTexts{
-    "The adjustments allowed over amount may not be less than zero.",
-    "The adjustments allowed over amount may not be greater than 999.99."};
-const TAmountLimitTexts MaxUnderPaymentTexts{
-    "The adjustments allowed under amount may not be less than zero.",
-    "The adjustments allowed under amount may not be greater than 999.99."};
+const TAmountLimitTexts MaxOverPaymentTexts{"The adjustments allowed over amount may not be less than zero.",
+                                            "The adjustments allowed over amount may not be greater than 999.99."};
+const TAmountLimitTexts MaxUnderPaymentTexts{"The adjustments allowed under amount may not be less than zero.",
+                                             "The adjustments allowed under amount may not be greater than 999.99."};
 const TAmountLimitTexts MaxChangeReturnedTexts{"The maximum change returned may not be less than zero.",
                                                "The maximum change returned may not be greater than 999.99."};
 const TAmountLimitTexts MaxAdjustmentTexts{"The maximum adjustment allowed may not be less than zero.",
@@ -36,9 +34,8 @@ int IntegerTextOr(const std::string& text, int fallback) {
 
 std::string ReceiptCountRefusal(const std::string& text, int storedCount) {
   if (IntegerTextOr(text, storedCount) < 0) return "The number of receipts to print may not be less than zero.";
-  const bool digitsAndBlanks = std::all_of(text.begin(), text.end(), [](unsigned char c) {
-    return c == ' ' || std::isdigit(c);
-  });
+  const bool digitsAndBlanks =
+      std::all_of(text.begin(), text.end(), [](unsigned char c) { return c == ' ' || std::isdigit(c); });
   if (!digitsAndBlanks) return "The number of receipts to print must be a numeric value.";
   return {};
 }
