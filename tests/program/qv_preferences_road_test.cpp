@@ -9,10 +9,16 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "admin/collections_prefs_panel.h"
 #include "admin/general_prefs_panel.h"
+#include "admin/gl_export_prefs_panel.h"
+#include "admin/image_prefs_panels.h"
+#include "admin/import_export_prefs_panels.h"
 #include "admin/preference_dialogs.h"
+#include "admin/software_config_panel.h"
 #include "admin/text_panels.h"
 #include "admin/user_report_filter_form.h"
+#include "admin/workspace_prefs_panels.h"
 #include "platform/report/ui/preview_window.h"
 #include "reportframework/ui/report_run_ui.h"
 #include "controls/layout_routines.h"
@@ -28,11 +34,16 @@ std::vector<std::string> TopNodes(const QTreeWidget* tree) {
   return names;
 }
 
-// The title of the page of the node with that text; empty when it has none.
-std::string PageTitle(TQorCategoryDetailForm& dialog, const char* node) {
+// Selects the node with that text and answers the page shown.
+QWidget* ShowPage(TQorCategoryDetailForm& dialog, const char* node) {
   for (QTreeWidgetItemIterator it(dialog.CategoryTreeView); *it; ++it)
     if ((*it)->text(0) == node) dialog.CategoryTreeView->setCurrentItem(*it);
-  auto* page = dynamic_cast<TQorTextPanelForm*>(dialog.FormPanel->Form());
+  return dialog.FormPanel->Form();
+}
+
+// The title of the page of the node with that text; empty when it has none.
+std::string PageTitle(TQorCategoryDetailForm& dialog, const char* node) {
+  auto* page = dynamic_cast<TQorTextPanelForm*>(ShowPage(dialog, node));
   return page && page->lblPanelCaption ? page->lblPanelCaption->text().toStdString() : std::string();
 }
 
@@ -100,6 +111,10 @@ TEST_F(QVPreferencesRoadTest, TheAdministratorSeesMetadataAndSecurity) {
     EXPECT_FALSE(dialog.CategoryTreeView->topLevelItem(0)->isExpanded()) << "Metadata starts collapsed";
     EXPECT_EQ(dialog.CategoryTreeView->topLevelItem(0)->childCount(), 4);
     EXPECT_EQ(dialog.CategoryTreeView->topLevelItem(1)->childCount(), 3);
+    for (QTreeWidgetItemIterator it(dialog.CategoryTreeView); *it; ++it) {
+      EXPECT_NE((*it)->text(0), "Images") << "the image folders are no page of the system administrator";
+      EXPECT_NE((*it)->text(0), "Import Extract Folder");
+    }
     EXPECT_EQ(PageTitle(dialog, "Metadata"), "Metadata Configuration");
     SaveScreenshot(&dialog, "preferences_metadata");
     EXPECT_EQ(PageTitle(dialog, "Security"), "Security Configuration");
@@ -132,6 +147,17 @@ TEST_F(QVPreferencesRoadTest, AnOfficeAdministratorSeesTheProgramsOwnPages) {
     EXPECT_EQ(PageTitle(dialog, "Reports"), "Reports");
     EXPECT_EQ(PageTitle(dialog, "Application Configuration"), "Application Configuration");
     SaveScreenshot(&dialog, "preferences_application_configuration");
+    EXPECT_NE(dynamic_cast<TQVSysPrefTBRForm*>(ShowPage(dialog, "Receipts")), nullptr);
+    EXPECT_NE(dynamic_cast<TQVSysPrefMPRForm*>(ShowPage(dialog, "Parcels")), nullptr);
+    EXPECT_NE(dynamic_cast<TJXImagePrefsPanelForm*>(ShowPage(dialog, "Images")), nullptr);
+    EXPECT_NE(dynamic_cast<TQVSoftwareConfigPanelForm*>(ShowPage(dialog, "Software Configuration")), nullptr);
+    EXPECT_NE(dynamic_cast<TQVSettlementConfigPanelForm*>(ShowPage(dialog, "Settlement")), nullptr);
+    EXPECT_NE(dynamic_cast<TQVSysPrefsImportExportTaxRollPanelForm*>(ShowPage(dialog, "Import and Export")), nullptr);
+    EXPECT_NE(dynamic_cast<TVNSSysPrefsImportExportPanelForm*>(ShowPage(dialog, "Import Extract Folder")), nullptr);
+    EXPECT_NE(dynamic_cast<TQVGLExportConfigPanelform*>(ShowPage(dialog, "General Ledger Export")), nullptr);
+    EXPECT_NE(dynamic_cast<TQVSysPrefTBCForm*>(ShowPage(dialog, "Tax Bills and Collections")), nullptr);
+    QApplication::processEvents();
+    SaveScreenshot(&dialog, "preferences_tax_bills_and_collections");
   });
   OnDialogOf("QVEditUserPreferencesAction", [](TQorCategoryDetailForm& dialog) {
     EXPECT_EQ(dialog.windowTitle(), "User Preferences");

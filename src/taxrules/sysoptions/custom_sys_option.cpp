@@ -27,11 +27,6 @@ std::function<std::string()>& UpdatesFolderSource() {
   return source;
 }
 
-std::string SysOptionUpdatesFolder() {
-  const auto& source = UpdatesFolderSource();
-  return WithFolderSeparator(source ? source() : DefaultDataPath());
-}
-
 std::string ImagesFolderDefault() {
   const std::string updates = SysOptionUpdatesFolder();
   return updates + "images" + updates.back();
@@ -100,6 +95,11 @@ std::string TypedText(const typename TSysOptionValue<Kind>::Type& value) {
 }  // namespace
 
 void SetSysOptionUpdatesFolder(std::function<std::string()> source) { UpdatesFolderSource() = std::move(source); }
+
+std::string SysOptionUpdatesFolder() {
+  const auto& source = UpdatesFolderSource();
+  return WithFolderSeparator(source ? source() : DefaultDataPath());
+}
 
 void TCustomSysOption::GetSystemOption(const std::string& key, const std::string& defaultValue, std::string& value) {
   value = defaultValue;

@@ -123,3 +123,5 @@ extern TGlobalCacheableSysOption gGlobalSysOption;
 // Where the image folders lie by default: the suite's updates folder; the
 // data folder until the program sets it.
 void SetSysOptionUpdatesFolder(std::function<std::string()> source);
+// The updates folder, ending in its separator.
+std::string SysOptionUpdatesFolder();
