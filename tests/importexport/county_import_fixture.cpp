@@ -53,6 +53,18 @@ void CountyImportTest::SetUp() {
   std::filesystem::create_directories(Source);
 }
 
+void SetFullLoadOfW24Unit010(TVNSCustomImportBills& importer) {
+  importer.SetTaxperiod("W24");
+  importer.SetTaxunit("010");
+  importer.AddParcels = true;
+  importer.UpdateParcelMasterFile = true;
+  importer.UpdateParcelNamesFiles = true;
+  importer.UpdateLegalDescriptions = true;
+  importer.UpdateTaxBills = true;
+  importer.Asofdate = EncodeDate(2024, 12, 1);
+  importer.Taxrolldate = EncodeDate(2024, 12, 1);
+}
+
 void CountyImportTest::TearDown() {
   Importer.reset();
   TaxRulesDatabaseTest::TearDown();
@@ -64,16 +76,8 @@ TVNSCustomImportBills& CountyImportTest::NewImporter(int importType, const std::
   Importer.reset(dynamic_cast<TVNSCustomImportBills*>(created.release()));
   Importer->ParcelNumbers.FullParcelNbrFormat = "99-999-999;1;_";
   Importer->ParcelNumbers.ParcelNumPrefix.clear();
-  Importer->SetTaxperiod("W24");
-  Importer->SetTaxunit("010");
+  SetFullLoadOfW24Unit010(*Importer);
   Importer->SetSourcePath(folder);
-  Importer->AddParcels = true;
-  Importer->UpdateParcelMasterFile = true;
-  Importer->UpdateParcelNamesFiles = true;
-  Importer->UpdateLegalDescriptions = true;
-  Importer->UpdateTaxBills = true;
-  Importer->Asofdate = EncodeDate(2024, 12, 1);
-  Importer->Taxrolldate = EncodeDate(2024, 12, 1);
   return *Importer;
 }
 

@@ -9,6 +9,10 @@
 #include "importexport/bills/custom_import_bills.h"
 #include "taxrules/support/tax_rules_fixture.h"
 
+// Sets the importer for a full load of unit 010 into W24 as of 12/01/2024:
+// parcels added, master file, names, legal descriptions and bills updated.
+void SetFullLoadOfW24Unit010(TVNSCustomImportBills& importer);
+
 // Period W24 with the levies CNTY, SCHOP, TWP, DRAIN and FEE, unit 010 and
 // its control row, an empty delivery folder and the importer of a county
 // format set for a full load of unit 010.

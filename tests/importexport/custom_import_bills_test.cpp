@@ -11,6 +11,7 @@
 #include "storage/work_guards.h"
 #include "tax_roll_staging.h"
 #include "taxrules/support/tax_rules_fixture.h"
+#include "county_import_fixture.h"
 
 namespace {
 
@@ -45,16 +46,8 @@ class CustomImportBillsTest : public TaxRulesDatabaseTest {
 
   std::unique_ptr<TStagedRollImporter> NewImporter(int batch) {
     auto importer = std::make_unique<TStagedRollImporter>(Store());
-    importer->SetTaxperiod("W24");
-    importer->SetTaxunit("010");
+    SetFullLoadOfW24Unit010(*importer);
     importer->BatchID = batch;
-    importer->AddParcels = true;
-    importer->UpdateParcelMasterFile = true;
-    importer->UpdateParcelNamesFiles = true;
-    importer->UpdateLegalDescriptions = true;
-    importer->UpdateTaxBills = true;
-    importer->Asofdate = EncodeDate(2024, 12, 1);
-    importer->Taxrolldate = EncodeDate(2024, 12, 1);
     importer->OnProgress = [this](TVNSCustomImporter&, int64_t, int64_t, const std::string& text) {
       Progress.push_back(text);
       if (text == CancelAt) throw EAbort();

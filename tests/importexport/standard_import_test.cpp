@@ -17,6 +17,7 @@
 #include "taxrules/lookups/program_files.h"
 #include "taxrules/names/parser_ini_cache.h"
 #include "taxrules/support/tax_rules_fixture.h"
+#include "county_import_fixture.h"
 
 namespace {
 
@@ -58,16 +59,8 @@ class StandardImportTest : public TaxRulesDatabaseTest {
   TVNSCustomImportBills& NewImporter(int importType, const std::string& folder) {
     std::unique_ptr<TVNSCustomImporter> created = CreateImporter(importType, Store());
     Importer.reset(dynamic_cast<TVNSCustomImportBills*>(created.release()));
-    Importer->SetTaxperiod("W24");
-    Importer->SetTaxunit("010");
+    SetFullLoadOfW24Unit010(*Importer);
     Importer->SetSourcePath(folder);
-    Importer->AddParcels = true;
-    Importer->UpdateParcelMasterFile = true;
-    Importer->UpdateParcelNamesFiles = true;
-    Importer->UpdateLegalDescriptions = true;
-    Importer->UpdateTaxBills = true;
-    Importer->Asofdate = EncodeDate(2024, 12, 1);
-    Importer->Taxrolldate = EncodeDate(2024, 12, 1);
     return *Importer;
   }
 

@@ -20,6 +20,7 @@
 #include "admin/user_report_filter_form.h"
 #include "admin/workspace_prefs_panels.h"
 #include "platform/report/ui/preview_window.h"
+#include "reportframework/ui/report_email_panel.h"
 #include "reportframework/ui/report_run_ui.h"
 #include "controls/layout_routines.h"
 #include "platform/ui/framework/form_panel.h"
@@ -70,8 +71,8 @@ class QVPreferencesRoadTest : public QVMainFormTest {
     GivenUser("CLERK", "QV_ADMINS");
     GivenUser("VISITOR", "QV_PUBLIC");
     GrantPrivileges();
-    // The preview, as QV's start-up installs it.
-    static const bool previewInstalled = (InstallReportRunWindows(), true);
+    // The preview and the report mail page, as QV's start-up installs them.
+    static const bool previewInstalled = (InstallReportRunWindows(), InstallReportMail(), true);
     (void)previewInstalled;
     Main->resize(1024, 700);
     Main->show();
