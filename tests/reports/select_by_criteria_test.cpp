@@ -9,9 +9,9 @@
 
 namespace {
 
-TStringList Lines(const TSelectByState& state) {
+TStringList Lines(const TQVSelectByState& state) {
   TStringList lines;
-  AddSelectByLines(state, lines);
+  AddQVSelectByLines(state, lines);
   return lines;
 }
 
@@ -22,7 +22,7 @@ TStringList Given(const std::vector<std::string>& texts) {
 }
 
 TEST(SelectByCriteria, OneTypeOrSchoolIsWrittenBareSeveralAsAQuotedList) {
-  TSelectByState one;
+  TQVSelectByState one;
   one.PropertyTypes = {"R"};
   one.Schools = {"33010"};
   const TStringList single = Lines(one);
@@ -32,7 +32,7 @@ TEST(SelectByCriteria, OneTypeOrSchoolIsWrittenBareSeveralAsAQuotedList) {
   EXPECT_EQ(single.Values("Filter_School"), "33010");
   EXPECT_EQ(single.Values("RBALLCLASSES"), "Y");
 
-  TSelectByState two;
+  TQVSelectByState two;
   two.PropertyTypes = {"P", "R"};
   two.Schools = {"33010", "33020"};
   two.ExemptionIDs = {"3", "7"};

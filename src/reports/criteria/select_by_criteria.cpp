@@ -69,7 +69,7 @@ std::string ReceiptSQL(const TStringList& lines, const std::string& classSelect,
 
 }  // namespace
 
-void AddSelectByLines(const TSelectByState& state, TStringList& lines) {
+void AddQVSelectByLines(const TQVSelectByState& state, TStringList& lines) {
   const std::string types = Joined(state.PropertyTypes, true);
   lines.Add("Filter_PropTypeList2=" + types);
   if (state.ParcelReportMode) {

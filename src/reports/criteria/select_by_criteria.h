@@ -9,7 +9,7 @@
 enum class TExemptionPercent { All, Yes, No, Full, Partial };
 
 // What the Selection page shows, read off its controls.
-struct TSelectByState {
+struct TQVSelectByState {
   bool ParcelReportMode = false;
   std::vector<std::string> PropertyTypes;
   std::vector<std::string> RollTypes;
@@ -25,7 +25,7 @@ struct TSelectByState {
 };
 
 // The page's criteria lines, appended in their order.
-void AddSelectByLines(const TSelectByState& state, TStringList& lines);
+void AddQVSelectByLines(const TQVSelectByState& state, TStringList& lines);
 
 // The receipt conditions of the lines joined by " and "; every list item is
 // rendered again as a literal of its column (codes) or a whole number (IDs),
