@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/mail/mail_hand_off.h"
 #include "platform/mail/map_query_link.h"
 
 namespace {
@@ -15,9 +16,9 @@ TEST(MapQueryLink, EachPartIsEncodedSoThatNoCharacterChangesTheQuery) {
   EXPECT_EQ(MapQueryLink("base:", {"", "Lansing", " "}), "base:Lansing");
 
   std::vector<std::string> opened;
-  SetMapLinkOpener([&](const std::string& link) { opened.push_back(link); });
+  SetMailLinkOpener([&](const std::string& link) { opened.push_back(link); });
   BrowseToGoogleMap({"1 Elm", "Flint", "MI"});
-  SetMapLinkOpener({});
+  SetMailLinkOpener({});
   EXPECT_EQ(opened, (std::vector<std::string>{std::string(DefaultMapQuery) + "1+Elm,Flint,MI"}));
 }
 

@@ -36,6 +36,7 @@
 #include "parcels/parcel_value_panel.h"
 #include "parcels/property_address_frame.h"
 #include "parcels/rules/parcel_general_texts.h"
+#include "platform/mail/mail_hand_off.h"
 #include "platform/mail/map_query_link.h"
 #include "platform/ui/framework/list_view.h"
 #include "platform/ui/latin1_text.h"
@@ -114,7 +115,7 @@ class MasterFileFormTest : public ParcelRulesTest {
     QorIbxAuthDataModule = nullptr;
     Rights.reset();
     UserOptionsFile.reset();
-    SetMapLinkOpener({});
+    SetMailLinkOpener({});
     SetDialogService(FPreviousDialogs);
     SetBusinessRollupFormContext(FPreviousContext);
     ParcelRulesTest::TearDown();
@@ -271,7 +272,7 @@ TEST_F(MasterFileFormTest, TheGeneralPageShowsCodesNotesAndOpensTheMapOfAComplet
   SaveScreenshot(&form, "parcel_general_page");
 
   std::vector<std::string> opened;
-  SetMapLinkOpener([&](const std::string& link) { opened.push_back(link); });
+  SetMailLinkOpener([&](const std::string& link) { opened.push_back(link); });
   QTest::mouseClick(page.btnMapMe, Qt::LeftButton);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], std::string(DefaultMapQuery) + "12+Main+St,Lansing,MI+48933");

@@ -1,18 +1,8 @@
 #include "platform/mail/map_query_link.h"
 
-#include "foundation/files/shell_open.h"
 #include "foundation/options/option_files.h"
 #include "foundation/values/text_basics.h"
 #include "platform/mail/mail_hand_off.h"
-
-namespace {
-
-TMapLinkOpener& InstalledMapOpener() {
-  static TMapLinkOpener opener;
-  return opener;
-}
-
-}  // namespace
 
 std::string MapQueryBase() {
   const std::string base = AppOptionsFile ? Trim(AppOptionsFile->ReadString("URLs", "MapQuery", "")) : std::string();
@@ -43,16 +33,4 @@ std::string MapQueryLink(const std::string& base, const std::vector<std::string>
   return base + query;
 }
 
-TMapLinkOpener SetMapLinkOpener(TMapLinkOpener opener) {
-  TMapLinkOpener previous = std::move(InstalledMapOpener());
-  InstalledMapOpener() = std::move(opener);
-  return previous;
-}
-
-void BrowseToGoogleMap(const std::vector<std::string>& parts) {
-  const std::string link = MapQueryLink(MapQueryBase(), parts);
-  if (InstalledMapOpener())
-    InstalledMapOpener()(link);
-  else
-    URLExecute(link);
-}
+void BrowseToGoogleMap(const std::vector<std::string>& parts) { BrowseToAddress(MapQueryLink(MapQueryBase(), parts)); }

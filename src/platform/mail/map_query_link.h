@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,11 +16,6 @@ std::string QueryPartEncode(const std::string& part);
 // The base followed by the non-blank parts, each encoded, joined by ",".
 std::string MapQueryLink(const std::string& base, const std::vector<std::string>& parts);
 
-// Opens a map link; the desktop's URLExecute unless replaced.
-using TMapLinkOpener = std::function<void(const std::string& link)>;
-// Installs an opener (an empty one restores the desktop's) and returns the
-// one it replaces.
-TMapLinkOpener SetMapLinkOpener(TMapLinkOpener opener);
-
-// Opens the map search of the parts (street address, city, "state zip").
+// Opens the map search of the parts (street address, city, "state zip")
+// through the mail unit's link opener (BrowseToAddress).
 void BrowseToGoogleMap(const std::vector<std::string>& parts);
