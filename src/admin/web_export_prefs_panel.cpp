@@ -113,7 +113,7 @@ TJXWebExportConfigPanelForm::TJXWebExportConfigPanelForm() {
   edtDestinationPath = new TQorComboEdit(this);
   edtDestinationPath->setObjectName("edtDestinationPath");
   edtDestinationPath->SetMaxLength(255);
-  edtDestinationPath->setMinimumWidth(260);
+  edtDestinationPath->setMinimumWidth(200);
   edtExcludeUnits = NewLimitedEdit(this, "edtExcludeUnits", ListLength, true);
   edtExcludeClasses = NewLimitedEdit(this, "edtExcludeClasses", ListLength, true);
   edtExcludeDistricts = NewLimitedEdit(this, "edtExcludeDistricts", ListLength, true);
@@ -130,9 +130,13 @@ TJXWebExportConfigPanelForm::TJXWebExportConfigPanelForm() {
   btnTest->setObjectName("btnTest");
 
   auto* form = new QFormLayout;
-  form->addRow(Row({ckbParcels, ckbLegals, ckbTaxes, ckbTaxDetail}));
+  // A narrow page puts each field under its caption.
+  form->setRowWrapPolicy(QFormLayout::WrapLongRows);
+  form->addRow(Row({ckbParcels, ckbLegals}));
+  form->addRow(Row({ckbTaxes, ckbTaxDetail}));
   AddLabelledRow(form, "Export Data &Modified Since:", Row({edtExpSince, lblLastMaint}), edtExpSince);
-  form->addRow("Force Full Export:", Row({rbFullOn, edtNextFull1, edtNextFull2, rbFullAlways, lblLastFull}));
+  form->addRow("Force Full Export:", Row({rbFullOn, edtNextFull1, edtNextFull2}));
+  form->addRow("", Row({rbFullAlways, lblLastFull}));
   AddLabelledRow(form, "Tax &Settlement Dates:", Row({edtSettleDate1, edtSettleDate2, lblLastSettle}),
                  edtSettleDate1);
   AddLabelledRow(form, "Export Taxes S&ince:", Row({edtTaxSinceYear, lblLastTaxPeriod}), edtTaxSinceYear);
