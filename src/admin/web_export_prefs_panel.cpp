@@ -97,9 +97,9 @@ TJXWebExportConfigPanelForm::TJXWebExportConfigPanelForm() {
   edtExpSince = NewDateEdit(this, "edtExpSince");
   lblLastMaint = NewLastLabel(this, "lblLastMaint");
   rbFullOn = NewRadioButton(this, "rbFullOn", "on");
-  rbFullAlways = NewRadioButton(this, "rbFullAlways", "always");
   edtNextFull1 = NewDateEdit(this, "edtNextFull1");
   edtNextFull2 = NewDateEdit(this, "edtNextFull2");
+  rbFullAlways = NewRadioButton(this, "rbFullAlways", "always");
   lblLastFull = NewLastLabel(this, "lblLastFull");
   edtSettleDate1 = NewDateEdit(this, "edtSettleDate1");
   edtSettleDate2 = NewDateEdit(this, "edtSettleDate2");
