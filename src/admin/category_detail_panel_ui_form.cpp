@@ -24,6 +24,9 @@ void TQorCategoryDetailPanelUIForm::SetupAsPreferenceForm() {
     FManager = std::make_unique<TQORBindingManager>();
     FManager->AddBR(FRules.get());
     AddUI(*FManager, this);
+  } else {
+    // Edits not yet handed over when the page was left stay.
+    FManager->UpdateBR();
   }
   FManager->UpdateUI();
 }

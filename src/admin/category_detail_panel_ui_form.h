@@ -13,7 +13,8 @@ class TQORUIBinder;
 // page's controls to the model's properties by control name; validation and
 // saving run through the rules. The rules are made when the page is first
 // set up (never in the constructor: the dialog makes pages before it asks
-// Permits); each set-up fills the controls from them.
+// Permits); each later set-up keeps the controls' edits and shows them as the
+// rules hold them.
 class TQorCategoryDetailPanelUIForm : public TQorCategoryDetailPanelForm,
                                       public IQorBindToBR,
                                       public IQorBindToBRControlUpdates {

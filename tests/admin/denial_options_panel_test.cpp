@@ -74,6 +74,8 @@ TEST_F(DenialOptionsPanelTest, ApplyStoresTheAmountsAndTheAuthorityItLoaded) {
   panel.SetupAsPreferenceForm();
   panel.edtMinAdmin->SetCurrencyValue(Currency::FromParts(12, 5000));
   panel.edtAdminFeeRate->SetCurrencyValue(Currency::FromParts(4, 2500));
+  panel.SetupAsPreferenceForm();
+  EXPECT_EQ(panel.edtMinAdmin->CurrencyValue(), Currency::FromParts(12, 5000)) << "shown again after another page";
   ASSERT_TRUE(panel.ValidateUpdates());
   panel.ApplyUpdates();
   TSysOption options;
