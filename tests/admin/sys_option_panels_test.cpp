@@ -24,6 +24,7 @@
 #include "admin/mask_edit_form.h"
 #include "admin/software_config_panel.h"
 #include "admin/workspace_prefs_panels.h"
+#include "sys_option_panel_fixture.h"
 #include "controls/combo_edit.h"
 #include "controls/currency_edits.h"
 #include "controls/key_value_combo.h"
@@ -34,44 +35,6 @@
 #include "ui_test_support.h"
 
 namespace {
-
-class SysOptionPanelsTest : public TaxRulesDatabaseTest {
- protected:
-  void SetUp() override {
-    TaxRulesDatabaseTest::SetUp();
-    FPrevious = SetDialogService(&Dialogs);
-  }
-  void TearDown() override {
-    SetDialogService(FPrevious);
-    TaxRulesDatabaseTest::TearDown();
-  }
-
-  void Store(const std::string& key, const std::string& value) {
-    Commit("update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('" + key + "', '" + value +
-           "') matching (OPTIONNAME)");
-  }
-  std::optional<std::string> Value(const std::string& key) {
-    return Lookup("select OPTIONVALUE from QV_SYSOPTIONS where OPTIONNAME = '" + key + "'");
-  }
-  std::optional<std::string> Description(const std::string& key) {
-    return Lookup("select OPTIONDESCRIPTION from QV_SYSOPTIONS where OPTIONNAME = '" + key + "'");
-  }
-
-  // Types text into the edit, then moves the focus on, which checks it.
-  static void TypeAndLeave(QLineEdit* edit, QWidget* next, const char* text) {
-    edit->setFocus();
-    edit->setText(text);
-    next->setFocus();
-    QApplication::processEvents();
-  }
-
-  std::string LastMessage() const { return Dialogs.Messages().empty() ? "" : Dialogs.Messages().back().Message; }
-
-  TScriptedDialogService Dialogs;
-
- private:
-  IDialogService* FPrevious = nullptr;
-};
 
 bool Checked(QWidget* panel, const char* name) {
   auto* button = panel->findChild<QAbstractButton*>(name);

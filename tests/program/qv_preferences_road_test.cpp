@@ -10,14 +10,17 @@
 #include <QTreeWidget>
 
 #include "admin/collections_prefs_panel.h"
+#include "admin/denial_prefs_panel.h"
 #include "admin/general_prefs_panel.h"
 #include "admin/gl_export_prefs_panel.h"
 #include "admin/image_prefs_panels.h"
 #include "admin/import_export_prefs_panels.h"
+#include "admin/import_maps_panel.h"
 #include "admin/preference_dialogs.h"
 #include "admin/software_config_panel.h"
 #include "admin/text_panels.h"
 #include "admin/user_report_filter_form.h"
+#include "admin/web_export_prefs_panel.h"
 #include "admin/workspace_prefs_panels.h"
 #include "platform/report/ui/preview_window.h"
 #include "reportframework/ui/report_email_panel.h"
@@ -116,6 +119,8 @@ TEST_F(QVPreferencesRoadTest, TheAdministratorSeesMetadataAndSecurity) {
       EXPECT_NE((*it)->text(0), "Images") << "the image folders are no page of the system administrator";
       EXPECT_NE((*it)->text(0), "Import Extract Folder");
     }
+    EXPECT_NE(dynamic_cast<TJXWebExportConfigPanelForm*>(ShowPage(dialog, "Web Export")), nullptr)
+        << "the system administrator sets up the web export";
     EXPECT_EQ(PageTitle(dialog, "Metadata"), "Metadata Configuration");
     SaveScreenshot(&dialog, "preferences_metadata");
     EXPECT_EQ(PageTitle(dialog, "Security"), "Security Configuration");
@@ -156,6 +161,15 @@ TEST_F(QVPreferencesRoadTest, AnOfficeAdministratorSeesTheProgramsOwnPages) {
     EXPECT_NE(dynamic_cast<TQVSysPrefsImportExportTaxRollPanelForm*>(ShowPage(dialog, "Import and Export")), nullptr);
     EXPECT_NE(dynamic_cast<TVNSSysPrefsImportExportPanelForm*>(ShowPage(dialog, "Import Extract Folder")), nullptr);
     EXPECT_NE(dynamic_cast<TQVGLExportConfigPanelform*>(ShowPage(dialog, "General Ledger Export")), nullptr);
+    EXPECT_NE(dynamic_cast<TJXSysPrefsDenialsPanelForm*>(ShowPage(dialog, "Denial Bill Options")), nullptr);
+    QApplication::processEvents();
+    SaveScreenshot(&dialog, "preferences_denial_bill_options");
+    EXPECT_NE(dynamic_cast<TJXImportMapsPanelForm*>(ShowPage(dialog, "Import Maps")), nullptr);
+    QApplication::processEvents();
+    SaveScreenshot(&dialog, "preferences_import_maps");
+    EXPECT_NE(dynamic_cast<TJXWebExportConfigPanelForm*>(ShowPage(dialog, "Web Export")), nullptr);
+    QApplication::processEvents();
+    SaveScreenshot(&dialog, "preferences_web_export");
     EXPECT_NE(dynamic_cast<TQVSysPrefTBCForm*>(ShowPage(dialog, "Tax Bills and Collections")), nullptr);
     QApplication::processEvents();
     SaveScreenshot(&dialog, "preferences_tax_bills_and_collections");
