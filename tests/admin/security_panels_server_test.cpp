@@ -31,11 +31,10 @@ class SecurityPanelsServerTest : public ::testing::Test {
     // The server reads and writes the copy under its own account.
     namespace fs = std::filesystem;
     fs::permissions(Folder.Path(), fs::perms::all);
-    const std::string path = Folder.File("tax.fdb");
-    TaxSchemaTemplate().CopyTo(path);
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+    Path = Folder.File("tax.fdb");
+    TaxSchemaTemplate().CopyTo(Path);
+    fs::permissions(Path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                               fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
-    DatabaseName = Server->DatabaseName(path);
     Clerk = "CLERK2P" + std::to_string(getpid());
     Bystander = "QVPANELBY" + std::to_string(getpid());
     Previous = SetDialogService(&Dialogs);
@@ -67,12 +66,7 @@ class SecurityPanelsServerTest : public ::testing::Test {
   }
 
   std::unique_ptr<db::Database> Connect(const std::string& user, const std::string& password) const {
-    auto database = std::make_unique<db::Database>();
-    database->SetDatabaseName(DatabaseName);
-    database->SetParam("user_name", user);
-    database->SetParam("password", password);
-    database->Connect();
-    return database;
+    return Server->Connect(Path, user, password);
   }
   bool Connects(const std::string& user, const std::string& password) const {
     try {
@@ -83,16 +77,12 @@ class SecurityPanelsServerTest : public ::testing::Test {
     }
   }
 
-  db::ServerUsers Accounts() const { return db::ServerUsers(Server->login); }
-  std::optional<db::ServerUser> Account(const std::string& name) const {
-    for (const db::ServerUser& user : Accounts().List(Server->host))
-      if (user.userName == name) return user;
-    return std::nullopt;
-  }
+  db::ServerUsers Accounts() const { return Server->Accounts(); }
+  std::optional<db::ServerUser> Account(const std::string& name) const { return Server->Account(name); }
 
   std::optional<db::testing::TestServer> Server;
   db::testing::TempFolder Folder;
-  std::string DatabaseName;
+  std::string Path;
   std::string Clerk;
   std::string Bystander;
   TScriptedDialogService Dialogs;
