@@ -19,6 +19,7 @@
 #include "foundation/security/permits.h"
 #include "platform/db/server_users.h"
 #include "security_database.h"
+#include "security_panel_steps.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -43,41 +44,6 @@ class TMemoryAccounts : public IServerAccounts {
   std::vector<db::ServerUser>& FUsers;
 };
 
-// Fills the user dialog (code only in add mode) and presses OK.
-void TypeUser(QWidget* dialog, const char* code, const char* password, const char* first = "") {
-  auto* form = dynamic_cast<TQorIbxAuthUserForm*>(dialog);
-  ASSERT_NE(form, nullptr);
-  if (*code) QTest::keyClicks(form->UserNameEdit, code);
-  if (*password) {
-    form->PasswordEdit->setText(password);
-    form->ConfirmPasswordEdit->setText(password);
-  }
-  if (*first) form->FirstNameEdit->setText(first);
-  form->OkButton->click();
-}
-
-// Moves the items to the assignment dialog's right list (or, with an empty
-// list, every item back to the left) and presses OK.
-void AssignOnly(QWidget* dialog, const std::vector<const char*>& items) {
-  auto* form = dynamic_cast<TQorDualDialogForm*>(dialog);
-  ASSERT_NE(form, nullptr);
-  form->CompanionRights = false;
-  form->RemoveAllButton->click();
-  for (const char* item : items) {
-    const auto found = form->AllItemsListBox->findItems(item, Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1) << item;
-    form->AllItemsListBox->setCurrentItem(found.front());
-    form->AddButton->click();
-  }
-  form->OkButton->click();
-}
-
-std::vector<std::string> ListCodes(const QTreeWidget* list) {
-  std::vector<std::string> codes;
-  for (int i = 0; i < list->topLevelItemCount(); ++i) codes.push_back(list->topLevelItem(i)->text(0).toStdString());
-  return codes;
-}
-
 class SecurityPanelsTest : public SecurityDatabaseTest {
  protected:
   void SetUp() override {
@@ -94,11 +60,7 @@ class SecurityPanelsTest : public SecurityDatabaseTest {
 
   template <class TPanel>
   std::unique_ptr<TPanel> Shown() {
-    auto panel = std::make_unique<TPanel>();
-    panel->resize(520, 420);
-    panel->SetupAsPreferenceForm();
-    panel->show();
-    return panel;
+    return ShownPanel<TPanel>();
   }
 
   TScriptedDialogService Dialogs;

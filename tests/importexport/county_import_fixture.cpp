@@ -20,35 +20,44 @@ std::string JoinWith(const TStringList& list, const std::string& separator) {
 
 }  // namespace
 
-void CountyImportTest::SetUp() {
-  TaxRulesDatabaseTest::SetUp();
-  InitializeINIFilename(ParserINIFilename());
-  Commit("insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('W24', 'Winter 2024', 2024)");
-  struct Levy {
-    int id;
-    const char* code;
-    const char* method;
-    const char* rate;
-  };
-  for (const Levy& levy : {Levy{101, "CNTY", "M", "4.5"}, Levy{102, "SCHOP", "H", "18"}, Levy{103, "TWP", "M", "0.95"},
-                           Levy{104, "DRAIN", "S", "0"}, Levy{105, "DRAINX", "S", "0"},
-                           Levy{900, "FEE", "A", "1"}})
-    Commit(std::string("insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, "
-                       "FLATRATE, SUBJECTTOADMINFEEYN, AUTHORITYCODE, PENALTYYN, INTERESTYN, LASTEDITDATE, "
-                       "LASTEDITUSER) values (") +
-           std::to_string(levy.id) + ", '" + levy.code + "', 'W24', '" + levy.code + "', '" + levy.method + "', " +
-           levy.rate + ", 0, 'Y', 'CNTY', 'Y', 'Y', CURRENT_TIMESTAMP, 'T')");
-  Commit("insert into TAXUNITS (TAXUNIT, UNITNAME, SUMMERSETTLEMENTYN, COMBINESPECSYN) values "
-         "('010', 'ALDEN TOWNSHIP', 'N', 'Y')");
-  Commit("insert into TAXUNITCONTROL (RECORDID, TAXPERIOD, TAXUNIT, ADMINFEERATE, MINADMINFEE, INTERESTRATE, "
+const std::vector<TW24Levy> WorkedExampleLevies = {{101, "CNTY", "M", "4.5123"}, {102, "SCHOP", "H", "18"},
+                                                   {103, "TWP", "M", "0.9512"}, {104, "DRAIN", "S", "0"},
+                                                   {900, "FEE", "A", "1"}};
+
+std::vector<std::string> W24Unit010Sql(const std::vector<TW24Levy>& levies) {
+  std::vector<std::string> sql = {"insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('W24', 'Winter 2024', 2024)"};
+  for (const TW24Levy& levy : levies)
+    sql.push_back(std::string("insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, "
+                              "MILLAGERATE, FLATRATE, SUBJECTTOADMINFEEYN, AUTHORITYCODE, PENALTYYN, INTERESTYN, "
+                              "LASTEDITDATE, LASTEDITUSER) values (") +
+                  std::to_string(levy.TaxId) + ", '" + levy.Code + "', 'W24', '" + levy.Code + "', '" + levy.Method +
+                  "', " + levy.Rate + ", 0, 'Y', 'CNTY', 'Y', 'Y', CURRENT_TIMESTAMP, 'T')");
+  sql.push_back("insert into TAXUNITS (TAXUNIT, UNITNAME, SUMMERSETTLEMENTYN, COMBINESPECSYN) values "
+                "('010', 'ALDEN TOWNSHIP', 'N', 'Y')");
+  return sql;
+}
+
+std::string W24Unit010ControlSql(const std::string& minAdminFee, int adminFeeTaxID, bool interestOnAdminFee) {
+  return "insert into TAXUNITCONTROL (RECORDID, TAXPERIOD, TAXUNIT, ADMINFEERATE, MINADMINFEE, INTERESTRATE, "
          "PENALTYRATE, BEGININTERESTDATE, BEGINPENALTYDATE, DEFERMENTEXPIRESDATE, TAXROLLDATE, SETTLEMENTDATE, "
          "CALCBILLSDATE, SETTLEMENTIMPORTDATE, SETTLEMENTFINALIZEDDATE, ADMINFEETAXID, SENDPAYMENTTO_1, "
          "SENDPAYMENTTO_2, SENDPAYMENTTO_3, SENDPAYMENTTO_4, INTERESTONADMINFEEYN, PENALTYONADMINFEEYN, "
          "XFERPENALTYOWNRATEYN, XFERPENALTYRATE, XFERINTERESTOWNRATEYN, COLLECTAUTHDATE, ADMINTAXACCOUNTNBR, "
          "ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, ADJUSTPAYACCOUNTNBR, "
-         "CASHDEBITACCOUNTNBR) values (0, 'W24', '010', 1.0, 0, 1.0, 3.0, '2025-03-01', '2025-02-15', "
-         "'2025-02-15', '2024-12-01', '2025-03-01', '2024-11-20', '2024-12-05', '2025-03-10', 900, 'Treasurer', "
-         "'', '', '', 'N', 'N', 'N', 0.5, 'Y', '2024-10-01', '', '', '', '', '', '', '')");
+         "CASHDEBITACCOUNTNBR) values (0, 'W24', '010', 1.0, " + minAdminFee + ", 1.0, 3.0, '2025-03-01', "
+         "'2025-02-15', '2025-02-15', '2024-12-01', '2025-03-01', '2024-11-20', '2024-12-05', '2025-03-10', " +
+         std::to_string(adminFeeTaxID) + ", 'Treasurer', '', '', '', '" + (interestOnAdminFee ? "Y" : "N") +
+         "', 'N', 'N', 0.5, 'Y', '2024-10-01', '', '', '', '', '', '', '')";
+}
+
+void CountyImportTest::SetUp() {
+  TaxRulesDatabaseTest::SetUp();
+  InitializeINIFilename(ParserINIFilename());
+  for (const std::string& sql : W24Unit010Sql({{101, "CNTY", "M", "4.5"}, {102, "SCHOP", "H", "18"},
+                                               {103, "TWP", "M", "0.95"}, {104, "DRAIN", "S", "0"},
+                                               {105, "DRAINX", "S", "0"}, {900, "FEE", "A", "1"}}))
+    Commit(sql);
+  Commit(W24Unit010ControlSql());
   Source = Folder().Path() + "/delivery/";
   std::filesystem::create_directories(Source);
 }

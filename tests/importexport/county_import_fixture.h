@@ -9,6 +9,24 @@
 #include "importexport/bills/custom_import_bills.h"
 #include "taxrules/support/tax_rules_fixture.h"
 
+// A levy of period W24, subject to the admin fee, penalty and interest.
+struct TW24Levy {
+  int TaxId;
+  const char* Code;
+  const char* Method;
+  const char* Rate;
+};
+// The levies of the worked example's bill: CNTY (101), SCHOP (102), TWP
+// (103), DRAIN (104) and the fee levy FEE (900).
+extern const std::vector<TW24Levy> WorkedExampleLevies;
+// The inserts of period W24 with the levies and of unit 010, which combines
+// special assessments.
+std::vector<std::string> W24Unit010Sql(const std::vector<TW24Levy>& levies);
+// The insert of unit 010's W24 control row: the worked example's rates and
+// dates, with the minimum admin fee, the fee's levy and interest on the fee.
+std::string W24Unit010ControlSql(const std::string& minAdminFee = "0", int adminFeeTaxID = 900,
+                                 bool interestOnAdminFee = false);
+
 // Sets the importer for a full load of unit 010 into W24 as of 12/01/2024:
 // parcels added, master file, names, legal descriptions and bills updated.
 void SetFullLoadOfW24Unit010(TVNSCustomImportBills& importer);

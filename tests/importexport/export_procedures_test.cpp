@@ -22,6 +22,17 @@ std::string NumberField(const std::string& text, size_t width) {
   return std::string(width - text.size(), ' ') + text;
 }
 
+// Positions 1 to 309 of the fixture parcel's summary and name-change
+// records: parcel, owner, tax-bill and property names and addresses.
+std::string FixtureAddresses() {
+  return TextField("47-010-001", 24) + TextField("O'BRIEN & SONS", 30) + TextField("C/O ANN", 30) +
+         TextField("12", 7) + "N" + TextField("MAIN ST", 22) + TextField("LANSING", 15) + TextField("MI", 3) +
+         TextField("48933", 11) +  // owner
+         TextField("FIRST BANK ESCROW", 31) + TextField("", 30) + TextField("900", 7) + TextField("", 2) +
+         TextField("BOX", 21) + TextField("DETROIT", 15) + TextField("MI", 3) + TextField("48201", 11) +  // tax bill
+         TextField("12", 7) + TextField("N", 2) + TextField("MAIN ST", 21) + TextField("LANSING", 16);     // property
+}
+
 class ExportProceduresTest : public db::testing::DatabaseTest {
  protected:
   db::testing::DatabaseTemplate* Template() override { return &TaxSchemaTemplate(); }
@@ -61,13 +72,7 @@ TEST_F(ExportProceduresTest, StandardSettlementWritesTheStandardRecords) {
 
   // The summary record, field by field from the standard layout.
   const std::string summary =
-      TextField("47-010-001", 24) + TextField("O'BRIEN & SONS", 30) + TextField("C/O ANN", 30) + TextField("12", 7) +
-      "N" + TextField("MAIN ST", 22) + TextField("LANSING", 15) + TextField("MI", 3) +
-      TextField("48933", 11) +  // owner
-      TextField("FIRST BANK ESCROW", 31) + TextField("", 30) + TextField("900", 7) + TextField("", 2) +
-      TextField("BOX", 21) + TextField("DETROIT", 15) + TextField("MI", 3) + TextField("48201", 11) +  // tax bill
-      TextField("12", 7) + TextField("N", 2) + TextField("MAIN ST", 21) + TextField("LANSING", 16) +   // property
-      TextField("201", 4) + TextField("401", 4) + "33020" + NumberField("50000", 9) + NumberField("0", 10) +
+      FixtureAddresses() + TextField("201", 4) + TextField("401", 4) + "33020" + NumberField("50000", 9) + NumberField("0", 10) +
       NumberField("100", 4) + NumberField("40000", 9) + TextField(" 01 MAY 2020", 13) + TextField("", 12) +
       NumberField("50000", 9) + NumberField("40000", 10) + NumberField("17", 7) + NumberField("180.49", 12) +
       NumberField("1.80", 12) + NumberField("182.29", 12) + NumberField("4.5123", 10) + NumberField("98.20", 12) +
@@ -112,12 +117,9 @@ TEST_F(ExportProceduresTest, NameChangesListOnlyParcelsChangedInTheRange) {
   run.EndDate = day;  // the end date counts its whole day
   ASSERT_TRUE(run.Run());
   const std::vector<std::string> lines = Lines(folder_ + "NAMES010.zip", 0);
-  ASSERT_EQ(lines.size(), 1u);
-  ASSERT_EQ(lines[0].size(), 325u);
-  EXPECT_EQ(lines[0].substr(0, 24), TextField("47-010-001", 24));
   db::Statement text(Db(), "select DAYMONTHYEAR from QV_EXPORT_DATE_TEXT(current_date)");
   text.Execute();
-  EXPECT_EQ(lines[0].substr(309), text.Fields(0).AsString() + " 010\r");
+  EXPECT_EQ(lines, std::vector<std::string>{FixtureAddresses() + text.Fields(0).AsString() + " 010\r"});
 }
 
 }  // namespace

@@ -32,22 +32,7 @@ class StandardImportTest : public TaxRulesDatabaseTest {
   void SetUp() override {
     TaxRulesDatabaseTest::SetUp();
     InitializeINIFilename(ParserINIFilename());
-    Commit("insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('W24', 'Winter 2024', 2024)");
-    struct Levy {
-      int id;
-      const char* code;
-      const char* method;
-      const char* rate;
-    };
-    for (const Levy& levy : {Levy{101, "CNTY", "M", "4.5123"}, Levy{102, "SCHOP", "H", "18"},
-                             Levy{103, "TWP", "M", "0.9512"}, Levy{104, "DRAIN", "S", "0"}, Levy{900, "FEE", "A", "1"}})
-      Commit(std::string("insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, "
-                         "FLATRATE, SUBJECTTOADMINFEEYN, AUTHORITYCODE, PENALTYYN, INTERESTYN, LASTEDITDATE, "
-                         "LASTEDITUSER) values (") +
-             std::to_string(levy.id) + ", '" + levy.code + "', 'W24', '" + levy.code + "', '" + levy.method + "', " +
-             levy.rate + ", 0, 'Y', 'CNTY', 'Y', 'Y', CURRENT_TIMESTAMP, 'T')");
-    Commit("insert into TAXUNITS (TAXUNIT, UNITNAME, SUMMERSETTLEMENTYN, COMBINESPECSYN) values "
-           "('010', 'ALDEN TOWNSHIP', 'N', 'Y')");
+    for (const std::string& sql : W24Unit010Sql(WorkedExampleLevies)) Commit(sql);
     Source = Folder().Path() + "/delivery/";
     std::filesystem::create_directories(Source);
   }
@@ -110,15 +95,7 @@ class StandardImportTest : public TaxRulesDatabaseTest {
 };
 
 TEST_F(StandardImportTest, TheStandardFilesLoadRowByRow) {
-  Commit("insert into TAXUNITCONTROL (RECORDID, TAXPERIOD, TAXUNIT, ADMINFEERATE, MINADMINFEE, INTERESTRATE, "
-         "PENALTYRATE, BEGININTERESTDATE, BEGINPENALTYDATE, DEFERMENTEXPIRESDATE, TAXROLLDATE, SETTLEMENTDATE, "
-         "CALCBILLSDATE, SETTLEMENTIMPORTDATE, SETTLEMENTFINALIZEDDATE, ADMINFEETAXID, SENDPAYMENTTO_1, "
-         "SENDPAYMENTTO_2, SENDPAYMENTTO_3, SENDPAYMENTTO_4, INTERESTONADMINFEEYN, PENALTYONADMINFEEYN, "
-         "XFERPENALTYOWNRATEYN, XFERPENALTYRATE, XFERINTERESTOWNRATEYN, COLLECTAUTHDATE, ADMINTAXACCOUNTNBR, "
-         "ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, ADJUSTPAYACCOUNTNBR, "
-         "CASHDEBITACCOUNTNBR) values (0, 'W24', '010', 1.0, 0, 1.0, 3.0, '2025-03-01', '2025-02-15', "
-         "'2025-02-15', '2024-12-01', '2025-03-01', '2024-11-20', '2024-12-05', '2025-03-10', 900, 'Treasurer', "
-         "'', '', '', 'N', 'N', 'N', 0.5, 'Y', '2024-10-01', '', '', '', '', '', '', '')");
+  Commit(W24Unit010ControlSql());
   TVNSCustomImportBills& importer = NewImporter(10, StandardFixtures());
   TStringList names;
   TStringList contents;

@@ -20,7 +20,6 @@ class ServerModeSecurityTest : public ::testing::Test {
     Server = db::testing::FindTestServer();
     if (!Server) GTEST_SKIP() << "no Firebird server in this test run (TAX_TEST_SERVER unset)";
     std::filesystem::permissions(Folder.Path(), std::filesystem::perms::all);
-    DatabaseName = Server->DatabaseName(Folder.File("tax.fdb"));
     Clerk = "QVSEC" + std::to_string(getpid());
     Bystander = "QVBYSTANDER" + std::to_string(getpid());
     Previous = SetDialogService(&Dialogs);
@@ -51,25 +50,13 @@ class ServerModeSecurityTest : public ::testing::Test {
   }
 
   std::unique_ptr<db::Database> Connect(const std::string& user, const std::string& password, bool open = true) const {
-    auto database = std::make_unique<db::Database>();
-    database->SetDatabaseName(DatabaseName);
-    database->SetParam("user_name", user);
-    database->SetParam("password", password);
-    if (open) database->Connect();
-    return database;
+    return Server->Connect(Folder.File("tax.fdb"), user, password, open);
   }
-
-  db::ServerUsers Accounts() const { return db::ServerUsers(Server->login); }
-
-  std::optional<db::ServerUser> Account(const std::string& name) const {
-    for (const db::ServerUser& user : Accounts().List(Server->host))
-      if (user.userName == name) return user;
-    return std::nullopt;
-  }
+  db::ServerUsers Accounts() const { return Server->Accounts(); }
+  std::optional<db::ServerUser> Account(const std::string& name) const { return Server->Account(name); }
 
   std::optional<db::testing::TestServer> Server;
   db::testing::TempFolder Folder;
-  std::string DatabaseName;
   std::string Clerk;
   std::string Bystander;
   TScriptedDialogService Dialogs;

@@ -22,4 +22,20 @@ std::optional<TestServer> FindTestServer() {
   return server;
 }
 
+std::unique_ptr<Database> TestServer::Connect(const std::string& path, const std::string& user,
+                                             const std::string& password, bool open) const {
+  auto database = std::make_unique<Database>();
+  database->SetDatabaseName(DatabaseName(path));
+  database->SetParam("user_name", user);
+  database->SetParam("password", password);
+  if (open) database->Connect();
+  return database;
+}
+
+std::optional<ServerUser> TestServer::Account(const std::string& name) const {
+  for (const ServerUser& user : Accounts().List(host))
+    if (user.userName == name) return user;
+  return std::nullopt;
+}
+
 }  // namespace db::testing

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/db/database.h"
+#include "platform/db/server_users.h"
 #include "platform/db/service_login.h"
 
 // The Firebird server of the test run, when there is one: `make test` starts
@@ -16,6 +19,14 @@ struct TestServer {
 
   // "host:path" for a database file on the server's machine.
   std::string DatabaseName(const std::string& path) const { return host + ":" + path; }
+  // A connection of the user to the database file on the server, connected
+  // unless `open` is false.
+  std::unique_ptr<Database> Connect(const std::string& path, const std::string& user, const std::string& password,
+                                    bool open = true) const;
+  // The server's user accounts, as its administrator.
+  ServerUsers Accounts() const { return ServerUsers(login); }
+  // The account of that name, when the server has one.
+  std::optional<ServerUser> Account(const std::string& name) const;
 };
 
 std::optional<TestServer> FindTestServer();
