@@ -58,3 +58,30 @@ report::Table& TReportFunctionRun::Rows(int count) {
   tables_.push_back(std::move(table));
   return *tables_.back();
 }
+
+std::string TReportFunctionRun::Print(const std::string& expression, const std::string& code) {
+  if (!Pipelines.find("ppDBRows")) Pipelines.add("ppDBRows", "Rows", &Rows(1));
+  std::vector<std::string> texts =
+      Texts(CodeTemplate(code + (code.empty() ? "" : ";\n") + "Answer.Caption := " + expression));
+  return texts.size() == 1 ? texts[0] : "(" + std::to_string(texts.size()) + " texts)";
+}
+
+std::string CodeTemplate(const std::string& code) {
+  return R"(object Answers: Report
+  DataPipeline = ppDBRows
+  object Detail: DetailBand
+    Height = 0.2
+    object Answer: Label
+      Bounds = [0, 0, 6, 0.2]
+    end
+  end
+  object Code: Script
+    Target = Detail.BeforePrint
+    Text = <<END_CODE
+)" + code +
+         R"(
+    END_CODE
+  end
+end
+)";
+}

@@ -38,6 +38,10 @@ class TScriptedReportFunctionDialogs : public IReportFunctionDialogs {
   IReportFunctionDialogs* previous_;
 };
 
+// A report over ppDBRows whose detail band shows the label "Answer" and
+// runs `code` before it prints.
+std::string CodeTemplate(const std::string& code);
+
 // Runs fixture templates with the framework's report-language functions
 // over tables of the test, the questions answered by scripted dialogs.
 class TReportFunctionRun {
@@ -47,6 +51,9 @@ class TReportFunctionRun {
   // The texts printed, page by page in order.
   std::vector<std::string> Texts(const std::string& templateText);
   std::vector<report::Page> Pages(const std::string& templateText);
+  // What `expression` gives on a report of one row, printed by a label that
+  // the detail band's code sets; `code` runs first.
+  std::string Print(const std::string& expression, const std::string& code = {});
   // A table of one Integer column "N" with the values 1 to count.
   report::Table& Rows(int count);
 

@@ -13,6 +13,7 @@
 namespace {
 
 using report::Length;
+using report::Value;
 
 class ReportFunctionsTest : public ::testing::Test {
  protected:
@@ -207,25 +208,7 @@ end
 
 // The detail's code calls one options function and prints what it returns.
 std::string OptionsTemplate(const std::string& call, const std::string& shown) {
-  return R"(object Options: Report
-  DataPipeline = ppDBRows
-  object Detail: DetailBand
-    Height = 0.2
-    object Answer: Label
-      Bounds = [0, 0, 4, 0.2]
-    end
-  end
-  object Code: Script
-    Target = Detail.BeforePrint
-    Text = <<END_CODE
-      var r := )" +
-         call + R"(;
-      Answer.Caption := )" +
-         shown + R"(
-    END_CODE
-  end
-end
-)";
+  return CodeTemplate("var r := " + call + ";\nAnswer.Caption := " + shown);
 }
 
 TEST_F(ReportFunctionsTest, ReportOptionsAreRememberedAndReusedOnceAfterARestoredReport) {
@@ -279,6 +262,132 @@ TEST_F(ReportFunctionsTest, EachOptionsFunctionAsksInItsLayoutAndReturnsItsValue
     EXPECT_EQ(Run.FunctionDialogs.OptionLayouts.back(), c.layout) << c.call;
     EXPECT_EQ(ReportOptionsMemory().Notation, "n") << c.call;
   }
+}
+
+// Rows of levy amounts: LEVY_3 is 5.00, then 0.00.
+report::Table LevyRows() {
+  report::Table rows;
+  rows.defineColumns({{"N", report::ColumnType::Integer, 0}, {"LEVY_3", report::ColumnType::Currency, 0}});
+  rows.append().set(0, Value::Integer(1)).set(1, Value::Money(Currency::FromUnits(5))).post();
+  rows.append().set(0, Value::Integer(2)).set(1, Value::Money(Currency())).post();
+  return rows;
+}
+
+TEST_F(ReportFunctionsTest, LevyColumnsHideWhenTheirHeadingIsEmptyAndStayWhenItIsMissing) {
+  struct Case {
+    const char* what;
+    std::vector<report::ColumnDef> headings;
+    std::vector<std::string> printed;
+  } cases[] = {
+      {"Heading3 empty",
+       {{"Heading2", report::ColumnType::String, 10}, {"Heading3", report::ColumnType::String, 10}},
+       {"5.00"}},
+      {"no Heading3", {{"Heading2", report::ColumnType::String, 10}}, {"5.00", "Total", "5.00"}},
+  };
+  for (const Case& c : cases) {
+    TReportFunctionRun run;
+    report::Table rows = LevyRows();
+    report::Table headings;
+    headings.defineColumns(c.headings);
+    headings.append().set(0, Value::Text("")).post();
+    run.Pipelines.add("ppDBRows", "Rows", &rows);
+    run.Pipelines.add("ppHeadings", "Headings", &headings);
+    EXPECT_EQ(run.Texts(R"(object Levies: Report
+  DataPipeline = ppDBRows
+  object Detail: DetailBand
+    Height = 0.2
+    object Levy: Field
+      Bounds = [0, 0, 1, 0.2]
+      DataField = 'LEVY_3'
+      PrintWhen = 'Rows.N = 1'
+    end
+  end
+  object Summary: SummaryBand
+    Height = 0.4
+    object Caption3: Label
+      Bounds = [0, 0, 0.5, 0.2]
+      Caption = 'Total'
+    end
+    object Total3: Calc
+      Bounds = [0.5, 0, 1, 0.2]
+      DataField = 'LEVY_3'
+      CalcType = Sum
+    end
+    object Rule_2: Line
+      Bounds = [0, 0.3, 1, 0]
+    end
+  end
+  object Code: Script
+    Target = Summary.BeforePrint
+    Text = <<END_CODE
+      ShowHideTotalLines(Band, ppHeadings);
+      if Total3.Visible then Caption3.Visible := True else Caption3.Visible := False
+    END_CODE
+  end
+end
+)"),
+              c.printed)
+        << c.what;
+  }
+}
+
+TEST_F(ReportFunctionsTest, ABandWhoseMoneyIsAllZeroHides) {
+  struct Case {
+    const char* what;
+    const char* format;
+    std::vector<std::string> printed;
+    std::vector<std::string> allZero;
+  } cases[] = {
+      {"money", "$#,0.00", {"$5.00"}, {"False", "True"}},
+      {"no money control", "#,0.00", {"5.00", "0.00"}, {"False", "False"}},
+  };
+  for (const Case& c : cases) {
+    TReportFunctionRun run;
+    std::vector<std::string> traced;
+    run.Options.trace = [&traced](const std::string& line) { traced.push_back(line); };
+    report::Table rows = LevyRows();
+    run.Pipelines.add("ppDBRows", "Rows", &rows);
+    EXPECT_EQ(run.Texts(R"(object Zeros: Report
+  DataPipeline = ppDBRows
+  object Detail: DetailBand
+    Height = 0.2
+    object Levy: Field
+      Bounds = [0, 0, 1, 0.2]
+      DataField = 'LEVY_3'
+      DisplayFormat = ')" +
+                        std::string(c.format) + R"('
+    end
+  end
+  object Code: Script
+    Target = Detail.BeforePrint
+    Text = <<END_CODE
+      QorTrace(Str(CheckforZeroValues(Band).AllZero))
+    END_CODE
+  end
+end
+)"),
+              c.printed)
+        << c.what;
+    EXPECT_EQ(traced, c.allZero) << c.what;
+  }
+}
+
+TEST_F(ReportFunctionsTest, PaymentLineHelpers) {
+  struct Case {
+    const char* expression;
+    const char* expected;
+  } cases[] = {
+      {"Str(CalculateCheckDigit(\"1234\"))", "4"},
+      {"Str(CalculateCheckDigit(\"0000\"))", "10"},
+      {"Str(CalculateCheckDigit(\"19\"))", "1"},
+      {"Str(CalculateCheckDigit(\"1-3\"))", "6"},  // the dash takes place 2
+      {"PackNumber(123.45, 10, 2)", "0000012345"},
+      {"PackNumber(123.45, 6, 0)", "000123"},
+      {"PackNumber(0 - 7.5, 6, 2)", "-000750"},
+      {"PackNumber(123456.78, 4, 2)", "12345678"},
+      {"PackNumber(0.005, 5, 2)", "00001"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Run.Print(c.expression), c.expected) << c.expression;
 }
 
 }  // namespace
