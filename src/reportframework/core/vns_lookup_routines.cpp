@@ -224,8 +224,8 @@ Value JXTaxreceiptsTotalsWithYearForVimley(CallArgs& args, CallContext& context)
 
 Value GetReceiptCheckNbr(CallArgs& args, CallContext& context) {
   db::Statement& q =
-      Lookup(context, "select first 1 CHECKNBR, CHECKAMOUNT from VIEW_TAXRECEIPTCHECKS where TAXRECEIPTID = :ID");
-  q.ParamByName("ID").SetInt32(static_cast<int32_t>(IntegerArg(args, 0)));
+      Lookup(context, "select CHECKNBR, CHECKAMOUNT from VIEW_TAXRECEIPTCHECKS where TAXRECEIPTID = :ID");
+  q.Params(0).SetInt32(static_cast<int32_t>(IntegerArg(args, 0)));
   q.Execute();
   args.setVar(1, Value::Text(q.Eof() ? std::string() : q.Fields(0).AsString()));
   args.setVar(2, Value::Money(q.Eof() ? Currency() : q.Fields(1).AsCurrency()));
