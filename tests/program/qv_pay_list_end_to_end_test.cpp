@@ -29,23 +29,26 @@
 #include "controls/mask_edit.h"
 #include "foundation/metadata/metadata_services.h"
 #include "foundation/options/option_files.h"
-#include "platform/db/testing/temp_folder.h"
-#include "platform/report/device.h"
-#include "platform/report/ui/printer_device.h"
-#include "reportframework/core/report_engine.h"
-#include "reportframework/form_prints.h"
-#include "program/qv_report_printing.h"
-#include "reportframework/core/report_run_ui.h"
-#include "reportframework/ui/report_run_ui.h"
-#include "platform/report/ui/print_dialog.h"
-#include "reports/pdf_print_capture.h"
-#include "reportframework/ui/report_printing.h"
 #include "layout_faults.h"
+#include "platform/db/testing/temp_folder.h"
 #include "platform/db/testing/test_database.h"
+#include "platform/report/device.h"
+#include "platform/report/ui/preview_window.h"
+#include "platform/report/ui/print_dialog.h"
+#include "platform/report/ui/printer_device.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/list_view.h"
+#include "program/qv_report_printing.h"
 #include "queries/procedures/worked_example.h"
 #include "qv_main_form_fixture.h"
+#include "reportframework/core/report_engine.h"
+#include "reportframework/core/report_run_ui.h"
+#include "reportframework/form_prints.h"
+#include "reportframework/ui/app_report_selection_form.h"
+#include "reportframework/ui/report_function_windows.h"
+#include "reportframework/ui/report_printing.h"
+#include "reportframework/ui/report_run_ui.h"
+#include "reports/pdf_print_capture.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "taxrules/payments/pay_list_types.h"
@@ -109,9 +112,7 @@ class QVPayListEndToEndTest : public QVMainFormTest {
     ProcessEvents();
   }
   QTreeWidget* Rows(TQVTaxReceiptBatchForm& form) { return form.framePayList->lvTaxBillBatchListView; }
-  std::string Receipts() const {
-    return Column("select count(*) from QV_JXTAXRECEIPTS").front();
-  }
+  std::string Receipts() const { return Column("select count(*) from QV_JXTAXRECEIPTS").front(); }
 };
 
 // QV's report printing as the program installs it at start-up (run windows,
@@ -140,8 +141,8 @@ class TQvReportPrintingForTest {
   }
   static void Restore(const char* name, const std::optional<report::DeviceInfo>& info) {
     ReportDevices().add(info ? *info : report::DeviceInfo{name, "", "", []() -> std::unique_ptr<report::Device> {
-      throw report::DeviceError("No device");
-    }});
+                                                            throw report::DeviceError("No device");
+                                                          }});
   }
   std::optional<report::DeviceInfo> FPrinter, FScreen;
   IFormPrints* FPrints;
@@ -227,10 +228,11 @@ TEST_F(QVPayListEndToEndTest, AClerkTypesAParcelTakesCashPostsAndSeesTheReceiptN
 // beside the program; then previews it, and prints it again from Tax Receipts.
 TEST_F(QVPayListEndToEndTest, AClerkPrintsTheReceiptJustPostedFromTheConfirmation) {
   db::testing::TempFolder output;
-  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
-           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)",
-           "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
-           "('JX.RECEIPT.NUMBER', '2', 'Receipt copies') matching (OPTIONNAME)"});
+  Execute(
+      {"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+       "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)",
+       "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+       "('JX.RECEIPT.NUMBER', '2', 'Receipt copies') matching (OPTIONNAME)"});
   const std::string pdf = output.Path() + "/receipt.pdf";
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
@@ -289,7 +291,8 @@ TEST_F(QVPayListEndToEndTest, AClerkPrintsTheReceiptJustPostedFromTheConfirmatio
   // the receipt's copies, 1 when the option says 0.
   UserINIOptionsService->GetINI().WriteString("ReportPreferences", "TaskListTypePrintToPrinter", "FALSE");
   for (const auto& [option, proposed] : {std::pair{"2", 2}, std::pair{"0", 1}}) {
-    Execute({std::string("update QV_SYSOPTIONS set OPTIONVALUE = '") + option + "' where OPTIONNAME = 'JX.RECEIPT.NUMBER'"});
+    Execute({std::string("update QV_SYSOPTIONS set OPTIONVALUE = '") + option +
+             "' where OPTIONNAME = 'JX.RECEIPT.NUMBER'"});
     gCachedSysOptionsTable.SysOptionsTableChanged();
     int shown = -1;
     OnNextModal([&shown, option = std::string(option)](QWidget* preview) {
@@ -310,8 +313,9 @@ TEST_F(QVPayListEndToEndTest, AClerkPrintsTheReceiptJustPostedFromTheConfirmatio
 // "Print Repor&t" on the counter's pay list previews the pay-list report of
 // the bills in the list.
 TEST_F(QVPayListEndToEndTest, ThePayListReportPreviewsTheBillsInTheList) {
-  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
-           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
+  Execute(
+      {"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+       "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
   const TQvReportPrintingForTest printing;
   TQVTaxReceiptBatchForm& form = OpenPayList();
   TypeParcel(form, "123451");
@@ -478,6 +482,77 @@ TEST_F(QVPayListEndToEndTest, TheOwnersNameFollowsTheSeparatorTheCountyChose) {
   ASSERT_EQ(Rows(form)->topLevelItemCount(), 1);
   EXPECT_EQ(Rows(form)->headerItem()->text(2).toStdString(), "Owner Name");
   EXPECT_EQ(Rows(form)->topLevelItem(0)->text(2).toStdString(), "SMITH, JOHN Q");
+}
+
+// An office's own template calls the report-language functions: Reports >
+// Tax Receipts runs it over the pay list, and it asks for its notation once
+// however often it prints it.
+TEST_F(QVPayListEndToEndTest, AReportOfTheOfficeAsksForItsNotationOnceAndPrintsIt) {
+  const TQvReportPrintingForTest printing;
+  InstallReportFunctions();  // as QV's start-up does
+  db::testing::TempFolder reports;
+  AppOptionsFile->WriteString("Paths", "Reports", reports.Path());
+  std::filesystem::create_directories(reports.Path() + "/standard/receipts");
+  std::ofstream(reports.Path() + "/standard/receipts/Notation.rtm", std::ios::binary) << R"(object Notation: Report
+  ArchiveFileName = 'Counter Notation'
+  DataPipeline = ppDBPayTotals
+  object Binding: Label
+    UserName = 'RTMDMNAME'
+    Caption = 'JXPARCELDM&JX_RPT_PAYLIST_EXEC'
+  end
+  object Head: HeaderBand
+    Height = 0.3
+    object Note: Expression
+      Bounds = [0, 0, 4, 0.2]
+      Expression = 'AssignReportNotation'
+    end
+  end
+  object Detail: DetailBand
+    Height = 0.2
+    object Parcel: Field
+      Bounds = [0, 0, 2, 0.2]
+      DataField = 'ParcelNbr'
+    end
+    object Again: Expression
+      Bounds = [2, 0, 3, 0.2]
+      Expression = '"- " + AssignReportNotation'
+    end
+  end
+end
+)";
+  TQVTaxReceiptBatchForm& form = OpenPayList();
+  TypeParcel(form, "123451");
+  TypeParcel(form, "123452");
+  QAction* receipts = nullptr;
+  for (QAction* action : Main->ReportsMenu->actions())
+    if (action->text() == "Tax Receipts") receipts = action;
+  ASSERT_NE(receipts, nullptr);
+
+  Dialogs.QueueInputBoxAnswer(mrOk, "Counter copy");
+  OnNextModal([](QWidget* dialog) {
+    auto* selection = dynamic_cast<TQVReportSelectionForm*>(dialog);
+    ASSERT_NE(selection, nullptr);
+    const QList<QTreeWidgetItem*> found =
+        selection->tvReports->findItems("Counter Notation", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    selection->tvReports->setCurrentItem(found[0]);
+    selection->btnOK->click();
+  });
+  std::vector<std::string> printed;
+  OnNextModal([&printed](QWidget* window) {
+    auto* preview = dynamic_cast<report::PreviewWindow*>(window);
+    ASSERT_NE(preview, nullptr);
+    for (const report::DrawItem& item : preview->pages().page(0).items) printed.push_back(item.text);
+    SaveScreenshot(preview, "qv_report_notation_preview");
+    preview->reject();
+  });
+  receipts->trigger();
+  ProcessEvents();
+  ASSERT_EQ(Dialogs.InputBoxes().size(), 1u);
+  EXPECT_EQ(Dialogs.InputBoxes()[0].Caption, "Report Notation");
+  EXPECT_EQ(printed,
+            (std::vector<std::string>{"Counter copy", "12-345-1", "- Counter copy", "12-345-2", "- Counter copy"}));
+  EXPECT_TRUE(HandledErrors.empty()) << HandledErrors.front();
 }
 
 }  // namespace
