@@ -29,26 +29,26 @@
 #include "controls/mask_edit.h"
 #include "foundation/metadata/metadata_services.h"
 #include "foundation/options/option_files.h"
-#include "layout_faults.h"
 #include "platform/db/testing/temp_folder.h"
-#include "platform/db/testing/test_database.h"
 #include "platform/report/device.h"
-#include "platform/report/ui/preview_window.h"
-#include "platform/report/ui/print_dialog.h"
 #include "platform/report/ui/printer_device.h"
-#include "platform/ui/forms/form_classes.h"
-#include "platform/ui/framework/list_view.h"
-#include "program/qv_report_printing.h"
-#include "queries/procedures/worked_example.h"
-#include "qv_main_form_fixture.h"
 #include "reportframework/core/report_engine.h"
-#include "reportframework/core/report_run_ui.h"
 #include "reportframework/form_prints.h"
+#include "program/qv_report_printing.h"
+#include "reportframework/core/report_run_ui.h"
+#include "reportframework/ui/report_run_ui.h"
+#include "platform/report/ui/print_dialog.h"
+#include "reports/pdf_print_capture.h"
+#include "reportframework/ui/report_printing.h"
 #include "reportframework/ui/app_report_selection_form.h"
 #include "reportframework/ui/report_function_windows.h"
-#include "reportframework/ui/report_printing.h"
-#include "reportframework/ui/report_run_ui.h"
-#include "reports/pdf_print_capture.h"
+#include "platform/report/ui/preview_window.h"
+#include "layout_faults.h"
+#include "platform/db/testing/test_database.h"
+#include "platform/ui/forms/form_classes.h"
+#include "platform/ui/framework/list_view.h"
+#include "queries/procedures/worked_example.h"
+#include "qv_main_form_fixture.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "taxrules/payments/pay_list_types.h"
@@ -112,7 +112,9 @@ class QVPayListEndToEndTest : public QVMainFormTest {
     ProcessEvents();
   }
   QTreeWidget* Rows(TQVTaxReceiptBatchForm& form) { return form.framePayList->lvTaxBillBatchListView; }
-  std::string Receipts() const { return Column("select count(*) from QV_JXTAXRECEIPTS").front(); }
+  std::string Receipts() const {
+    return Column("select count(*) from QV_JXTAXRECEIPTS").front();
+  }
 };
 
 // QV's report printing as the program installs it at start-up (run windows,
@@ -141,8 +143,8 @@ class TQvReportPrintingForTest {
   }
   static void Restore(const char* name, const std::optional<report::DeviceInfo>& info) {
     ReportDevices().add(info ? *info : report::DeviceInfo{name, "", "", []() -> std::unique_ptr<report::Device> {
-                                                            throw report::DeviceError("No device");
-                                                          }});
+      throw report::DeviceError("No device");
+    }});
   }
   std::optional<report::DeviceInfo> FPrinter, FScreen;
   IFormPrints* FPrints;
@@ -228,11 +230,10 @@ TEST_F(QVPayListEndToEndTest, AClerkTypesAParcelTakesCashPostsAndSeesTheReceiptN
 // beside the program; then previews it, and prints it again from Tax Receipts.
 TEST_F(QVPayListEndToEndTest, AClerkPrintsTheReceiptJustPostedFromTheConfirmation) {
   db::testing::TempFolder output;
-  Execute(
-      {"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
-       "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)",
-       "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
-       "('JX.RECEIPT.NUMBER', '2', 'Receipt copies') matching (OPTIONNAME)"});
+  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)",
+           "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+           "('JX.RECEIPT.NUMBER', '2', 'Receipt copies') matching (OPTIONNAME)"});
   const std::string pdf = output.Path() + "/receipt.pdf";
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
@@ -291,8 +292,7 @@ TEST_F(QVPayListEndToEndTest, AClerkPrintsTheReceiptJustPostedFromTheConfirmatio
   // the receipt's copies, 1 when the option says 0.
   UserINIOptionsService->GetINI().WriteString("ReportPreferences", "TaskListTypePrintToPrinter", "FALSE");
   for (const auto& [option, proposed] : {std::pair{"2", 2}, std::pair{"0", 1}}) {
-    Execute({std::string("update QV_SYSOPTIONS set OPTIONVALUE = '") + option +
-             "' where OPTIONNAME = 'JX.RECEIPT.NUMBER'"});
+    Execute({std::string("update QV_SYSOPTIONS set OPTIONVALUE = '") + option + "' where OPTIONNAME = 'JX.RECEIPT.NUMBER'"});
     gCachedSysOptionsTable.SysOptionsTableChanged();
     int shown = -1;
     OnNextModal([&shown, option = std::string(option)](QWidget* preview) {
@@ -313,9 +313,8 @@ TEST_F(QVPayListEndToEndTest, AClerkPrintsTheReceiptJustPostedFromTheConfirmatio
 // "Print Repor&t" on the counter's pay list previews the pay-list report of
 // the bills in the list.
 TEST_F(QVPayListEndToEndTest, ThePayListReportPreviewsTheBillsInTheList) {
-  Execute(
-      {"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
-       "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
+  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
   const TQvReportPrintingForTest printing;
   TQVTaxReceiptBatchForm& form = OpenPayList();
   TypeParcel(form, "123451");
