@@ -41,6 +41,11 @@ BEGIN
     FROM TAXBILLDETAILS WHERE TAXBILLID = 1;
   INSERT INTO PARCELDISTRICTS (PARCELNBR, DISTRICTCODE, FLATRATEMULTIPLIER) VALUES ('12-345-1', 'LAKE', 1.2500);
   INSERT INTO TAXRECEIPTCHECKS (RECORDID, TAXRECEIPTID, CHECKNBR, CHECKAMOUNT) VALUES (1, 77, '1042', 25.50);
+  INSERT INTO TAXESEXEMPTIONS (TAXEXEMPTIONID, TAXEXEMPTIONCODE, DESCRIPTION) VALUES (7, 'PRE', 'Residence');
+  INSERT INTO PARCELLEGALS (PARCELNBR, ASOFDATE, TEXT, LASTEDITDATE, LASTEDITUSER)
+    VALUES ('12-345-1', DATE '2020-01-01', 'LOT 1 AS PLATTED', CURRENT_TIMESTAMP, 'TEST');
+  INSERT INTO PARCELLEGALS (PARCELNBR, ASOFDATE, TEXT, LASTEDITDATE, LASTEDITUSER)
+    VALUES ('12-345-1', DATE '2024-06-01', 'LOT 1 AFTER THE SPLIT', CURRENT_TIMESTAMP, 'TEST');
 END)";
 
 class VnsLookupFunctionsTest : public ReportDbTest {
@@ -72,7 +77,12 @@ TEST_F(VnsLookupFunctionsTest, LookUpsReadTheDatabaseWithBoundValues) {
        "Str(m) + \" \" + Str(q)", "1.25 0.00"},
       {"var c := GetReceiptCheckNbr(77); var none := GetReceiptCheckNbr(78)",
        "c.CheckNbr + \" \" + Str(c.CheckAmount) + \" [\" + none.CheckNbr + \"]\"", "1042 25.50 []"},
-      {"", "GetTaxExemptCode(\"1 or 1=1\").TaxExemptCode + \"|\"", "|"},
+      {"", "GetTaxExemptCode(\"7\").TaxExemptCode + \"|\" + GetTaxExemptCode(\"1 or 1=1\").TaxExemptCode + \"|\"",
+       "PRE||"},
+      {"",
+       "GetLegalDescr(\"12-345-1\", 2023).LegalDesc + \"/\" + GetLegalDescr(\"12-345-1\", 2024).LegalDesc + \"/\" + "
+       "GetLegalDescr(\"12-345-1\", 0).LegalDesc",
+       "LOT 1 AS PLATTED/LOT 1 AFTER THE SPLIT/"},
       {"", "Str(PayoffFormatIs(1) = \"$#,0.00;-$#,0.00\")", "True"},
       {"",
        "IIf(IsTransferrableBill(2), \"transferable\", \"not\") + \" \" + IIf(IsTransferrableBill(99), \"?\", \"none\")",
