@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 
 #include "foundation/values/date_texts.h"
 #include "foundation/values/money_texts.h"
@@ -46,27 +47,29 @@ class TLookupStatements {
     if (transaction_->Active()) transaction_->Rollback();
   }
 
-  db::Statement& Prepared(const std::string& sql) {
-    std::unique_ptr<db::Statement>& statement = statements_[sql];
-    if (!statement) {
-      statement = storage_.GetNewQuery(transaction_.get());
+  db::Statement& Prepared(std::string_view sql) {
+    auto found = statements_.find(sql);
+    if (found == statements_.end()) {
+      std::unique_ptr<db::Statement> statement = storage_.GetNewQuery(transaction_.get());
       statement->SetSql(sql);
       statement->Prepare();
+      found = statements_.emplace(std::string(sql), std::move(statement)).first;
     }
-    return *statement;
+    return *found->second;
   }
 
  private:
   TStorage& storage_;
   std::unique_ptr<db::Transaction> transaction_;
-  std::map<std::string, std::unique_ptr<db::Statement>> statements_;
+  std::map<std::string, std::unique_ptr<db::Statement>, std::less<>> statements_;
 };
 
 // The statement of that text, prepared once for the run (or for this call
 // when no run keeps it).
-db::Statement& Lookup(CallContext& context, const std::string& sql) {
+db::Statement& Lookup(CallContext& context, std::string_view sql) {
   if (!context.runResources) throw std::logic_error("a look-up runs only in a report run");
-  std::shared_ptr<void>& kept = (*context.runResources)["VNS Routines lookups"];
+  static const std::string key = "VNS Routines lookups";
+  std::shared_ptr<void>& kept = (*context.runResources)[key];
   if (!kept) kept = std::make_shared<TLookupStatements>(TaxStorage());
   db::Statement& statement = std::static_pointer_cast<TLookupStatements>(kept)->Prepared(sql);
   statement.Close();
