@@ -34,6 +34,7 @@
 #include "program/qv_main_form.h"
 #include "reportframework/ui/report_run_ui.h"
 #include "reportframework/ui/report_email_panel.h"
+#include "reportframework/ui/report_function_windows.h"
 #include "program/qv_report_printing.h"
 #include "reportframework/ui/tifa_district_form.h"
 
@@ -101,6 +102,7 @@ int RunQv(int argc, char* argv[]) {
   QApplication::setApplicationVersion(TAX_BUILD_NUMBER);
   TQtDialogService& dialogs = InstallQtUiServices();
   InstallReportRunWindows();
+  InstallReportFunctions();
   StartQvReportPrinting();
   InstallTIFAFilterForm();
   InstallReportMail();

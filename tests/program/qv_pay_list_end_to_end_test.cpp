@@ -40,6 +40,9 @@
 #include "platform/report/ui/print_dialog.h"
 #include "reports/pdf_print_capture.h"
 #include "reportframework/ui/report_printing.h"
+#include "reportframework/ui/app_report_selection_form.h"
+#include "reportframework/ui/report_function_windows.h"
+#include "platform/report/ui/preview_window.h"
 #include "layout_faults.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/ui/forms/form_classes.h"
@@ -478,6 +481,77 @@ TEST_F(QVPayListEndToEndTest, TheOwnersNameFollowsTheSeparatorTheCountyChose) {
   ASSERT_EQ(Rows(form)->topLevelItemCount(), 1);
   EXPECT_EQ(Rows(form)->headerItem()->text(2).toStdString(), "Owner Name");
   EXPECT_EQ(Rows(form)->topLevelItem(0)->text(2).toStdString(), "SMITH, JOHN Q");
+}
+
+// An office's own template calls the report-language functions: Reports >
+// Tax Receipts runs it over the pay list, and it asks for its notation once
+// however often it prints it.
+TEST_F(QVPayListEndToEndTest, AReportOfTheOfficeAsksForItsNotationOnceAndPrintsIt) {
+  const TQvReportPrintingForTest printing;
+  InstallReportFunctions();  // as QV's start-up does
+  db::testing::TempFolder reports;
+  AppOptionsFile->WriteString("Paths", "Reports", reports.Path());
+  std::filesystem::create_directories(reports.Path() + "/standard/receipts");
+  std::ofstream(reports.Path() + "/standard/receipts/Notation.rtm", std::ios::binary) << R"(object Notation: Report
+  ArchiveFileName = 'Counter Notation'
+  DataPipeline = ppDBPayTotals
+  object Binding: Label
+    UserName = 'RTMDMNAME'
+    Caption = 'JXPARCELDM&JX_RPT_PAYLIST_EXEC'
+  end
+  object Head: HeaderBand
+    Height = 0.3
+    object Note: Expression
+      Bounds = [0, 0, 4, 0.2]
+      Expression = 'AssignReportNotation'
+    end
+  end
+  object Detail: DetailBand
+    Height = 0.2
+    object Parcel: Field
+      Bounds = [0, 0, 2, 0.2]
+      DataField = 'ParcelNbr'
+    end
+    object Again: Expression
+      Bounds = [2, 0, 3, 0.2]
+      Expression = '"- " + AssignReportNotation'
+    end
+  end
+end
+)";
+  TQVTaxReceiptBatchForm& form = OpenPayList();
+  TypeParcel(form, "123451");
+  TypeParcel(form, "123452");
+  QAction* receipts = nullptr;
+  for (QAction* action : Main->ReportsMenu->actions())
+    if (action->text() == "Tax Receipts") receipts = action;
+  ASSERT_NE(receipts, nullptr);
+
+  Dialogs.QueueInputBoxAnswer(mrOk, "Counter copy");
+  OnNextModal([](QWidget* dialog) {
+    auto* selection = dynamic_cast<TQVReportSelectionForm*>(dialog);
+    ASSERT_NE(selection, nullptr);
+    const QList<QTreeWidgetItem*> found =
+        selection->tvReports->findItems("Counter Notation", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    selection->tvReports->setCurrentItem(found[0]);
+    selection->btnOK->click();
+  });
+  std::vector<std::string> printed;
+  OnNextModal([&printed](QWidget* window) {
+    auto* preview = dynamic_cast<report::PreviewWindow*>(window);
+    ASSERT_NE(preview, nullptr);
+    for (const report::DrawItem& item : preview->pages().page(0).items) printed.push_back(item.text);
+    SaveScreenshot(preview, "qv_report_notation_preview");
+    preview->reject();
+  });
+  receipts->trigger();
+  ProcessEvents();
+  ASSERT_EQ(Dialogs.InputBoxes().size(), 1u);
+  EXPECT_EQ(Dialogs.InputBoxes()[0].Caption, "Report Notation");
+  EXPECT_EQ(printed,
+            (std::vector<std::string>{"Counter copy", "12-345-1", "- Counter copy", "12-345-2", "- Counter copy"}));
+  EXPECT_TRUE(HandledErrors.empty()) << HandledErrors.front();
 }
 
 }  // namespace

@@ -66,6 +66,9 @@ struct CallContext {
   IDialogService* dialogs = nullptr;
   std::function<void(const std::string&)> trace;
   TDateTime printDate = 0;  // fixed when the run starts
+  // What functions keep for the length of one run (both passes): prepared
+  // statements and the like, by a key of their own; freed when the run ends.
+  std::map<std::string, std::shared_ptr<void>>* runResources = nullptr;
 };
 
 // Arguments in declaration order; a var argument may be replaced.

@@ -129,6 +129,14 @@ void LayoutEngine::Impl::setStartingLabel(int64_t label) {
   if (absolutePage <= 1 && slot < startingLabel - 1) slot = startingLabel - 1;
 }
 
+std::optional<Value> LayoutEngine::Impl::pipelineField(std::string_view pipeline, std::string_view field) {
+  Pipeline* found = pipelines.find(pipeline);
+  Table* table = found ? found->table() : nullptr;
+  if (!table || table->findColumn(field) < 0) return std::nullopt;
+  if (table->size() == 0 || table->eof()) return Value();
+  return table->current(field);
+}
+
 CallContext LayoutEngine::Impl::context() {
   CallContext ctx;
   ctx.host = this;
@@ -138,6 +146,7 @@ CallContext LayoutEngine::Impl::context() {
   ctx.dialogs = options.dialogs;
   ctx.trace = options.trace;
   ctx.printDate = options.printTime;
+  ctx.runResources = &runResources;
   return ctx;
 }
 

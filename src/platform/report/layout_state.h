@@ -134,6 +134,7 @@ struct LayoutEngine::Impl : public ScriptHost {
   Length labelTop;
   uint32_t bandPrints = 0;  // on the current page
   std::vector<LayoutComp*> pendingSections;
+  std::map<std::string, std::shared_ptr<void>> runResources;  // the functions' own, for the run
 
   Impl(const ReportModel& m, PipelineSet& p, const FunctionRegistry& f, LayoutOptions o)
       : model(m), pipelines(p), functions(f), options(std::move(o)) {
@@ -176,6 +177,8 @@ struct LayoutEngine::Impl : public ScriptHost {
   void setStartingLabel(int64_t label) override;
   void setColumnTraversal(std::string_view t) override { traversal = std::string(t); }
   void setBandsPerRecord(int64_t count) override { bandsPerRecord = std::max<int64_t>(1, count); }
+  LabelGeometry labelGeometry() const override { return model.labelGeometry(); }
+  std::optional<Value> pipelineField(std::string_view pipeline, std::string_view field) override;
 
   // --- values ---
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/report/report_model.h"
 #include "platform/report/value.h"
 
 namespace report {
@@ -39,6 +40,12 @@ class ScriptHost {
   virtual void setStartingLabel(int64_t label) = 0;
   virtual void setColumnTraversal(std::string_view traversal) = 0;  // "TopToBottom" or "LeftToRight"
   virtual void setBandsPerRecord(int64_t count) = 0;
+  // The label sheet of the report: rows per column (0 when the detail band
+  // and its bottom offset have no height) and columns.
+  virtual LabelGeometry labelGeometry() const { return {}; }
+  // The current row's value of a pipeline's field (the pipeline by either
+  // name); nullopt when the pipeline or the field is missing.
+  virtual std::optional<Value> pipelineField(std::string_view pipeline, std::string_view field) { return std::nullopt; }
   // Prints the text in a 20 by 10 mm box ending at the right edge of the
   // current print position; a blank text prints "Continued...".
   virtual void addDrawCommand(const std::string& text) {}

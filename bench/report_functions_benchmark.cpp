@@ -1,0 +1,146 @@
+// A report of 10,000 receipts whose detail band looks up each receipt's
+// check (GetReceiptCheckNbr) and hides the line when its money is all zero
+// (CheckforZeroValues), against the same report without the calls, in the
+// same program. Prints both rates (rows per second) and their ratio, read
+// against 1/3.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "platform/db/database.h"
+#include "platform/db/statement.h"
+#include "platform/db/testing/temp_folder.h"
+#include "platform/db/testing/test_database.h"
+#include "platform/db/transaction.h"
+#include "platform/report/builtin_functions.h"
+#include "platform/report/device.h"
+#include "platform/report/function_registry.h"
+#include "platform/report/pipeline.h"
+#include "platform/report/report_model.h"
+#include "platform/report/report_run.h"
+#include "platform/report/table.h"
+#include "reportframework/core/qor_routines.h"
+#include "reportframework/core/vns_routines.h"
+#include "storage/storage.h"
+#include "storage/storage_access.h"
+#include "support/tax_schema.h"
+#include "taxrules/base/row_class_registration.h"
+
+namespace {
+
+constexpr int RowCount = 10000;
+constexpr int Rounds = 5;
+
+const char* const Calls = R"(
+  object Lookups: Script
+    Target = Detail.BeforePrint
+    Text = <<END_CODE
+      var c := GetReceiptCheckNbr(Receipts.TAXRECEIPTID);
+      Check.Caption := c.CheckNbr;
+      CheckforZeroValues(Band)
+    END_CODE
+  end)";
+
+std::string Template(bool withCalls) {
+  return std::string(R"(object Receipts: Report
+  DataPipeline = ppDBReceipts
+  object Detail: DetailBand
+    Height = 0.2
+    object Receipt: Field
+      Bounds = [0, 0, 1, 0.2]
+      DataField = 'TAXRECEIPTID'
+    end
+    object Amount: Field
+      Bounds = [1, 0, 1.5, 0.2]
+      DataField = 'AMOUNT'
+      DisplayFormat = '$#,0.00'
+    end
+    object Check: Label
+      Bounds = [3, 0, 1, 0.2]
+    end
+  end)") +
+         (withCalls ? Calls : "") + "\nend\n";
+}
+
+// Rows per second of one run.
+double Rate(const report::ReportModel& model, report::PipelineSet& pipelines,
+            const report::FunctionRegistry& functions) {
+  const report::DeviceRegistry devices = report::DeviceRegistry::withFileDevices();
+  const auto start = std::chrono::steady_clock::now();
+  report::ReportRun(model, pipelines, functions, devices, {}).pages([](report::Page&&) {});
+  return RowCount / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Look-ups per second of the check statement alone, prepared once.
+double BareLookupRate() {
+  db::Transaction transaction(Storage()->Database());
+  transaction.SetParams({"read_committed", "rec_version", "nowait", "read"});
+  transaction.Start();
+  db::Statement query(Storage()->Database(),
+                      "select CHECKNBR, CHECKAMOUNT from VIEW_TAXRECEIPTCHECKS where TAXRECEIPTID = :ID", &transaction);
+  query.Prepare();
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 1; i <= RowCount; ++i) {
+    query.ParamByName("ID").SetInt32(i);
+    query.Execute();
+    query.Close();
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  transaction.Rollback();
+  return RowCount / seconds;
+}
+
+}  // namespace
+
+int main() {
+  db::testing::TempFolder folder;
+  const std::string path = folder.File("functions.fdb");
+  {
+    db::Database database;
+    db::testing::CreateTestDatabase(database, path);
+    RunTaxSchemaScripts(database);
+    database.DefaultTransaction().Start();
+    database.ExecuteImmediate("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= " + std::to_string(RowCount) +
+                              ") DO BEGIN INSERT INTO TAXRECEIPTCHECKS (RECORDID, TAXRECEIPTID, CHECKNBR, CHECKAMOUNT) "
+                              "VALUES (:I, :I, 'C' || :I, 10); I = I + 1; END END");
+    database.DefaultTransaction().Commit();
+  }
+  StartStorageUnit();
+  db::testing::UseTestDatabase(Storage()->Database(), path);
+  Storage()->Open();
+  RegisterTaxRulesRowClasses(*Storage());
+
+  report::Table receipts;
+  receipts.defineColumns(
+      {{"TAXRECEIPTID", report::ColumnType::Integer, 0}, {"AMOUNT", report::ColumnType::Currency, 0}});
+  for (int i = 1; i <= RowCount; ++i)
+    receipts.append().set(0, report::Value::Integer(i)).set(1, report::Value::Money(Currency::FromUnits(i % 7))).post();
+  report::PipelineSet pipelines;
+  pipelines.add("ppDBReceipts", "Receipts", &receipts);
+  report::FunctionRegistry functions;
+  report::AddBuiltinFunctions(functions);
+  AddQorRoutines(functions);
+  AddVnsRoutines(functions);
+
+  // The best of several rounds, the two reports in turn, so that a busy
+  // machine slows both alike.
+  auto plain = report::ReportModel::loadText(Template(false), "receipts.rtm");
+  auto calling = report::ReportModel::loadText(Template(true), "receipts.rtm");
+  double baseline = 0;
+  double withCalls = 0;
+  for (int round = 0; round < Rounds; ++round) {
+    baseline = std::max(baseline, Rate(*plain, pipelines, functions));
+    withCalls = std::max(withCalls, Rate(*calling, pipelines, functions));
+  }
+  const double bare = BareLookupRate();
+  Storage()->Close();
+  EndStorageUnit();
+
+  std::printf("%d rows without the calls: %.0f rows/s\n", RowCount, baseline);
+  std::printf("%d rows with GetReceiptCheckNbr and CheckforZeroValues: %.0f rows/s\n", RowCount, withCalls);
+  std::printf("%d bare executions of the check look-up: %.0f per second\n", RowCount, bare);
+  std::printf("ratio: %.2f (target at least 0.33)\n", withCalls / baseline);
+  return 0;
+}
