@@ -27,7 +27,9 @@
 #include "cashiering/tax_receipt_void_form.h"
 #include "controls/currency_edits.h"
 #include "controls/mask_edit.h"
+#include "foundation/metadata/ini_options_service.h"
 #include "foundation/metadata/metadata_services.h"
+#include "foundation/options/custom_ini_file.h"
 #include "foundation/options/option_files.h"
 #include "platform/db/testing/temp_folder.h"
 #include "platform/report/device.h"
@@ -40,8 +42,11 @@
 #include "platform/report/ui/print_dialog.h"
 #include "reports/pdf_print_capture.h"
 #include "reportframework/ui/report_printing.h"
+#include "reportframework/core/report_email_settings.h"
+#include "reportframework/ui/report_email_dialog.h"
 #include "layout_faults.h"
 #include "platform/db/testing/test_database.h"
+#include "platform/mail/smtp_mail.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/list_view.h"
 #include "queries/procedures/worked_example.h"
@@ -51,6 +56,7 @@
 #include "taxrules/payments/pay_list_types.h"
 #include "taxrules/payments/tax_receipt_payments.h"
 #include "taxrules/sysoptions/sys_options_table.h"
+#include "support/smtp_test_sink.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -305,6 +311,74 @@ TEST_F(QVPayListEndToEndTest, AClerkPrintsTheReceiptJustPostedFromTheConfirmatio
     EXPECT_EQ(shown, proposed) << "JX.RECEIPT.NUMBER " << option;
   }
   EXPECT_TRUE(HandledErrors.empty()) << HandledErrors.front();
+}
+
+// Runs action on the next report preview that shows (the dialog that opens
+// it stays modal while the report runs).
+void OnNextPreview(std::function<void(QWidget* preview)> action) {
+  OnNextModal([action](QWidget* dialog) {
+    if (!dialog->findChild<QAction*>("emailAction")) return OnNextPreview(action);
+    action(dialog);
+  });
+}
+
+// The clerk posts a payment, previews the receipt from the confirmation and
+// e-mails it with Email: it goes through the mail server of the clerk's
+// report mail settings (a local sink over TLS), from the clerk's account.
+TEST_F(QVPayListEndToEndTest, AClerkEmailsTheReceiptFromItsPreviewThroughTheMailServer) {
+  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
+  const TQvReportPrintingForTest printing;
+  const TReportEmailDialog dialog = SetReportEmailDialog(ShowReportEmailDialog);
+  const TSmtpTestSink sink;
+  const std::string authority = SetSmtpAuthorityFileForTests(TSmtpTestSink::AuthorityFile());
+  GrantPrivileges();
+
+  TQVTaxReceiptBatchForm& form = OpenPayList();
+  UserINIOptionsService->GetINI().WriteString("ReportPreferences", "TaskListTypePrintToPrinter", "FALSE");
+  TCustomIniFile& mailSettings = SuiteUserINIOptionsService->GetINI();
+  mailSettings.WriteString(ReportEmailSection, "HostServer", "127.0.0.1");
+  mailSettings.WriteInteger(ReportEmailSection, "PortNumber", sink.Port());
+  mailSettings.WriteString(ReportEmailSection, "Username", "clerk@example.test");
+  TypeParcel(form, "123451");
+  ASSERT_EQ(Rows(form)->topLevelItemCount(), 1) << HandledErrors.back();
+  bool previewed = false;
+  OnNextModal([this, &previewed](QWidget* details) {
+    OnNextModal([this, &previewed](QWidget* dialog) {
+      auto* confirmation = static_cast<TQVTaxReceiptConfirmationForm*>(dialog);
+      OnNextPreview([this, &previewed](QWidget* preview) {
+        previewed = true;
+        OnNextModal([](QWidget* dialog) {
+          auto* email = dynamic_cast<TQorEmailDialogForm*>(dialog);
+          ASSERT_NE(email, nullptr);
+          SaveScreenshot(email, "qv_receipt_email_dialog");
+          EXPECT_EQ(email->edtSubject->text(), "Tax Receipt");
+          email->edtTo->setText("owner@example.test");
+          email->actSend->trigger();
+        });
+        Dialogs.QueueMessageAnswer(mrOk);
+        preview->findChild<QAction*>("emailAction")->trigger();
+        static_cast<QDialog*>(preview)->reject();
+      });
+      confirmation->frameConfirmations->btnPrintDirect->click();
+      confirmation->frameConfirmations->btnClose->click();
+    });
+    static_cast<TQVTaxBillPaymentDistributionForm*>(details)->btnPrintReceipt->click();
+  });
+  form.btnContinueTaxBillPay->click();
+  SetSmtpAuthorityFileForTests(authority);
+  SetReportEmailDialog(dialog);
+
+  EXPECT_TRUE(previewed);
+  EXPECT_TRUE(HandledErrors.empty()) << HandledErrors.front();
+  ASSERT_FALSE(Dialogs.Messages().empty());
+  EXPECT_EQ(Dialogs.Messages().back().Message, "The email has been sent.");
+  const std::vector<TSinkMail> mails = sink.Mails();
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_EQ(mails[0].From, "clerk@example.test");
+  EXPECT_EQ(mails[0].Recipients, std::vector<std::string>{"owner@example.test"});
+  for (const char* part : {"Subject: Tax Receipt\n", "The report is attached to this email.", ".pdf\"", "JVBERi"})
+    EXPECT_NE(mails[0].Data.find(part), std::string::npos) << part << "\n" << mails[0].Data;
 }
 
 // "Print Repor&t" on the counter's pay list previews the pay-list report of
