@@ -39,6 +39,7 @@
 #include "program/qv_report_printing.h"
 #include "reportframework/core/report_run_ui.h"
 #include "reportframework/ui/report_run_ui.h"
+#include "platform/report/ui/preview_window.h"
 #include "platform/report/ui/print_dialog.h"
 #include "reports/pdf_print_capture.h"
 #include "reportframework/ui/report_printing.h"
@@ -51,6 +52,7 @@
 #include "platform/ui/framework/list_view.h"
 #include "queries/procedures/worked_example.h"
 #include "qv_main_form_fixture.h"
+#include "qv_report_printing_scope.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "taxrules/payments/pay_list_types.h"
@@ -118,40 +120,6 @@ class QVPayListEndToEndTest : public QVMainFormTest {
   std::string Receipts() const {
     return Column("select count(*) from QV_JXTAXRECEIPTS").front();
   }
-};
-
-// QV's report printing as the program installs it at start-up (run windows,
-// preview, form prints), with a printer writing PDF when one is given; the
-// previous run windows, devices and prints come back with the object.
-class TQvReportPrintingForTest {
- public:
-  explicit TQvReportPrintingForTest(QPrinter* printer = nullptr)
-      : FPrinter(Find("Printer")), FScreen(Find("Screen")), FPrints(FormPrints()), FUi(&ReportRunUi()) {
-    InstallReportRunWindows();
-    if (printer)
-      ReportDevices().add({"Printer", "", "", [printer] { return std::make_unique<report::PrinterDevice>(printer); }});
-    StartQvReportPrinting();
-  }
-  ~TQvReportPrintingForTest() {
-    SetFormPrints(FPrints);
-    SetReportRunUi(FUi);
-    Restore("Printer", FPrinter);
-    Restore("Screen", FScreen);
-  }
-
- private:
-  static std::optional<report::DeviceInfo> Find(const char* name) {
-    const report::DeviceInfo* info = ReportDevices().find(name);
-    return info ? std::optional(*info) : std::nullopt;
-  }
-  static void Restore(const char* name, const std::optional<report::DeviceInfo>& info) {
-    ReportDevices().add(info ? *info : report::DeviceInfo{name, "", "", []() -> std::unique_ptr<report::Device> {
-      throw report::DeviceError("No device");
-    }});
-  }
-  std::optional<report::DeviceInfo> FPrinter, FScreen;
-  IFormPrints* FPrints;
-  IReportRunUi* FUi;
 };
 
 // Types an amount into the edit and leaves it with Tab.
@@ -313,15 +281,6 @@ TEST_F(QVPayListEndToEndTest, AClerkPrintsTheReceiptJustPostedFromTheConfirmatio
   EXPECT_TRUE(HandledErrors.empty()) << HandledErrors.front();
 }
 
-// Runs action on the next report preview that shows (the dialog that opens
-// it stays modal while the report runs).
-void OnNextPreview(std::function<void(QWidget* preview)> action) {
-  OnNextModal([action](QWidget* dialog) {
-    if (!dialog->findChild<QAction*>("emailAction")) return OnNextPreview(action);
-    action(dialog);
-  });
-}
-
 // The clerk posts a payment, previews the receipt from the confirmation and
 // e-mails it with Email: it goes through the mail server of the clerk's
 // report mail settings (a local sink over TLS), from the clerk's account.
@@ -346,7 +305,7 @@ TEST_F(QVPayListEndToEndTest, AClerkEmailsTheReceiptFromItsPreviewThroughTheMail
   OnNextModal([this, &previewed](QWidget* details) {
     OnNextModal([this, &previewed](QWidget* dialog) {
       auto* confirmation = static_cast<TQVTaxReceiptConfirmationForm*>(dialog);
-      OnNextPreview([this, &previewed](QWidget* preview) {
+      OnNextModalOf<report::PreviewWindow>([this, &previewed](report::PreviewWindow* preview) {
         previewed = true;
         OnNextModal([](QWidget* dialog) {
           auto* email = dynamic_cast<TQorEmailDialogForm*>(dialog);
@@ -358,7 +317,7 @@ TEST_F(QVPayListEndToEndTest, AClerkEmailsTheReceiptFromItsPreviewThroughTheMail
         });
         Dialogs.QueueMessageAnswer(mrOk);
         preview->findChild<QAction*>("emailAction")->trigger();
-        static_cast<QDialog*>(preview)->reject();
+        preview->reject();
       });
       confirmation->frameConfirmations->btnPrintDirect->click();
       confirmation->frameConfirmations->btnClose->click();
