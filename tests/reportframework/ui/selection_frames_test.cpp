@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -205,6 +206,39 @@ TEST_F(SelectionFramesTest, ValuesFrameSwampTextAndMbor) {
   TVNSTaxReportSearchCriteria criteria;
   frame.AssignSearchCriteriaInfo(criteria);
   EXPECT_EQ(criteria.BeginAcres, 2.5);
+}
+
+// Entering an empty end edit copies its begin; a filled end, or one that is
+// read-only for want of a value year, keeps what it has.
+TEST_F(SelectionFramesTest, AnEmptyEndTakesItsBeginWhenEntered) {
+  TVNSReportValuesFrame frame;
+  frame.SetInitialStates();
+  ShowActive(&frame);
+  const struct {
+    const char* valueYear;
+    QLineEdit* begin;
+    QLineEdit* end;
+    const char* endBefore;
+    bool copied;
+  } cases[] = {
+      {"2024", frame.edtBeginCurrentAssessed, frame.edtEndCurrentAssessed, "", true},
+      {"2024", frame.edtBeginCurrentTaxable, frame.edtEndCurrentTaxable, "", true},
+      {"", frame.edtBeginAcreage, frame.edtEndAcreage, "", true},
+      {"2024", frame.edtBeginAcreage, frame.edtEndAcreage, "9", false},
+      {"", frame.edtBeginCurrentTaxable, frame.edtEndCurrentTaxable, "", false},
+  };
+  for (const auto& c : cases) {
+    frame.EnableControls(c.valueYear);
+    c.begin->setFocus();
+    c.begin->setText("1500");
+    c.end->setText(c.endBefore);
+    c.end->setFocus();
+    QApplication::processEvents();
+    const std::string expected = c.copied ? c.begin->text().toStdString() : c.endBefore;
+    EXPECT_EQ(c.end->text().toStdString(), expected) << c.end->objectName().toStdString() << " " << c.valueYear;
+    c.begin->clear();
+    c.end->clear();
+  }
 }
 
 TEST_F(SelectionFramesTest, ActivityTypesDefaultSplitDates) {
