@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
 #include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "qv_report_printing_scope.h"
 #include "reportframework/core/report_class_registry.h"
 #include "reportframework/core/report_dispatch.h"
+#include "reportframework/filters_header_template.h"
 #include "reportframework/report_test_procedure.h"
 #include "reportframework/ui/app_report_selection_form.h"
 #include "reportframework/ui/tax_dialog_test_report.h"
@@ -24,49 +24,6 @@
 #include "ui_test_support.h"
 
 namespace {
-
-// A parcel report of the report folder's parcels folder, kept by the tax
-// reports data-module word: its title prints the filter description (the
-// "Filters" rows), its detail the parcel numbers of the test procedure.
-constexpr const char* ParcelFilterTemplate = R"(object ParcelFilters: Report
-  ArchiveFileName = 'Parcel Filter Test'
-  Tag = 0
-  DataPipeline = ppDBReport
-  PaperName = 'Letter'
-  Margins = [0.5, 0.5, 0.5, 0.5]
-  object Binding: Label
-    UserName = 'RTMDMNAME'
-    Caption = 'VNS_RPT_PARCEL_EXEC'
-  end
-  object Head: TitleBand
-    Height = 0.2
-    Stretch = True
-    object Criteria: SubReport
-      DataPipeline = ppFilters
-      Bounds = [0, 0, 7.5, 0.2]
-      Stretch = True
-      object CriteriaRow: DetailBand
-        Height = 0.2
-        object FieldNames: Field
-          Bounds = [0, 0, 2, 0.2]
-          DataField = 'FieldNames'
-        end
-        object FieldValues: Field
-          Bounds = [2, 0, 5, 0.2]
-          DataField = 'FieldValues'
-        end
-      end
-    end
-  end
-  object Detail: DetailBand
-    Height = 0.2
-    object ParcelNbr: Field
-      Bounds = [0, 0, 2, 0.2]
-      DataField = 'ParcelNbr'
-    end
-  end
-end
-)";
 
 QWidget* Focused() {
   return QApplication::focusWidget();
@@ -114,7 +71,9 @@ class QVReportsWalkTest : public QVMainFormTest {
 TEST_F(QVReportsWalkTest, AClerkRunsAParcelReportThroughTheFilterDialogByKeyboard) {
   TempFolder reports;
   AppOptionsFile->WriteString("Paths", "Reports", reports.Path());
-  WriteTextFile(reports / "standard/parcels/pclstats/ParcelFilters.rtm", ParcelFilterTemplate);
+  // A parcel report kept by the tax reports' data-module word, its title the filter description.
+  WriteTextFile(reports / "standard/parcels/pclstats/ParcelFilters.rtm",
+                FiltersHeaderTemplate("Parcel Filter Test", VNSDataModuleWord));
   const TQvReportPrintingForTest printing;
   RegisterFrameworkReport(VNSDataModuleWord, [](const std::string& file) -> std::unique_ptr<TQorRTMProductExec> {
     auto report = std::make_unique<TTaxDialogTestReport>(file);
@@ -123,9 +82,7 @@ TEST_F(QVReportsWalkTest, AClerkRunsAParcelReportThroughTheFilterDialogByKeyboar
   });
   ASSERT_TRUE(OpenAs("CLERK"));
 
-  QAction* parcels = nullptr;
-  for (QAction* action : Main->ReportsMenu->actions())
-    if (action->text() == "Parcels") parcels = action;
+  QAction* parcels = ReportsEntry("Parcels");
   ASSERT_NE(parcels, nullptr);
   ASSERT_TRUE(parcels->isEnabled());
 

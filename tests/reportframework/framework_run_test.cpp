@@ -9,6 +9,7 @@
 #include "reportframework/core/filter_descriptions.h"
 #include "reportframework/core/qor_rtm_main_common_exec.h"
 #include "reportframework/core/report_builder_data_module.h"
+#include "reportframework/filters_header_template.h"
 #include "reportframework/core/report_run_state.h"
 #include "reportframework/report_run_fixture.h"
 
@@ -137,8 +138,7 @@ TEST_F(FrameworkRunTest, TheOptionsRowNamesTheOrganization) {
 }
 
 // A tax-system report over the test procedure: its description is that of
-// the criteria its filter dialog gave, and its title band prints the
-// "Filters" rows, one label and value a line.
+// the criteria its filter dialog gave.
 class TTaxSystemTestReport : public TVNSRptMainCommonExec {
  public:
   TTaxSystemTestReport(const std::string& fileName, const TStringList& criteria)
@@ -154,44 +154,9 @@ class TTaxSystemTestReport : public TVNSRptMainCommonExec {
   TVNSRptTaxReportFilterCriteriaExec description_;
 };
 
-constexpr const char* FiltersHeaderTemplate = R"(object FilterReport: Report
-  ArchiveFileName = 'Filter Report'
-  DataPipeline = ppDBReport
-  PaperName = 'Letter'
-  Margins = [0.5, 0.5, 0.5, 0.5]
-  object Head: TitleBand
-    Height = 0.2
-    Stretch = True
-    object Criteria: SubReport
-      DataPipeline = ppFilters
-      Stretch = True
-      Bounds = [0, 0, 7.5, 0.2]
-      object CriteriaRow: DetailBand
-        Height = 0.2
-        object FieldNames: Field
-          Bounds = [0, 0, 2, 0.2]
-          DataField = 'FieldNames'
-        end
-        object FieldValues: Field
-          Bounds = [2, 0, 5, 0.2]
-          DataField = 'FieldValues'
-        end
-      end
-    end
-  end
-  object Detail: DetailBand
-    Height = 0.2
-    object ParcelNbr: Field
-      Bounds = [0, 0, 2, 0.2]
-      DataField = 'ParcelNbr'
-    end
-  end
-end
-)";
-
 TEST_F(FrameworkRunTest, TheTaxSystemDescriptionPrintsItsHeaderLinesToTheTextFile) {
   const std::string templateFile = Folder().Path() + "/filters.rtm";
-  std::ofstream(templateFile, std::ios::binary) << FiltersHeaderTemplate;
+  std::ofstream(templateFile, std::ios::binary) << FiltersHeaderTemplate("Filter Report");
   const std::string output = Folder().Path() + "/filters.txt";
   TTaxSystemTestReport report(templateFile, {"EDTBEGINPARCELNBR=12-345-   ", "EDTENDPARCELNBR=12-399-   ",
                                              "Filter_TaxUnitList=01,02", "RBALLACTVTYPES=Y", "BEGINCURRENTASSESSED=0",
