@@ -79,6 +79,13 @@ bool UsesServer(const TQorPrefsReportEmailExec& settings) {
   return !Trim(settings.ServerName).empty();
 }
 
+// The message goes from the user account through the settings' server.
+void LogInTo(const TQorPrefsReportEmailExec& settings, TReportEmailMessage& message) {
+  message.From = message.UserName = settings.UserAccount;
+  message.Host = Trim(settings.ServerName);
+  message.Password = settings.Password;
+}
+
 // Further attachments are file names separated by ",".
 std::vector<std::string> AttachmentFiles(const TReportEmailMessage& message) {
   std::vector<std::string> files{message.FileName};
@@ -90,7 +97,7 @@ std::vector<std::string> AttachmentFiles(const TReportEmailMessage& message) {
 }
 
 void SendThroughServer(const TQorPrefsReportEmailExec& settings, const TReportEmailMessage& message) {
-  const TSmtpServer server{Trim(settings.ServerName), settings.PortNumber, settings.UserAccount, settings.Password,
+  const TSmtpServer server{Trim(message.Host), settings.PortNumber, message.UserName, message.Password,
                            settings.RequireLogin};
   TSmtpMessage mail;
   mail.From = Trim(message.From);
@@ -123,11 +130,12 @@ void GiveToMailProgram(const TReportEmailMessage& message) {
 }
 
 // The e-mail dialog, then the report written by the chosen device and sent:
-// through the server the settings name, else by the mail program.
+// through the server of the message's host (the settings' unless the
+// dialog's log-in changed it), else by the mail program.
 void MailReport(report::ReportRun& run, TReportEmailMessage& message, const TQorPrefsReportEmailExec& settings) {
   if (InstalledDialog() && !InstalledDialog()(message, MailFormats())) return;
   PrintRunToFile(run, DeviceOfFormat(message.Format), message.FileName);
-  if (!UsesServer(settings)) return GiveToMailProgram(message);
+  if (Trim(message.Host).empty()) return GiveToMailProgram(message);
   {
     const THourglassScope busy;
     SendThroughServer(settings, message);
@@ -192,7 +200,7 @@ void EmailReportRun(report::ReportRun& run, const std::string& templateFile,
   message.FileName = PrivateTemporaryFolder() + (stem.empty() ? "report" : stem) + ".pdf";
   message.Format = "PDF";
   if (UsesServer(settings)) {
-    message.From = settings.UserAccount;
+    LogInTo(settings, message);
     if (settings.CCToSelf) message.BCC = settings.UserAccount;
   }
   MailReport(run, message, settings);
@@ -204,7 +212,8 @@ void SendTestReportMail(const TQorPrefsReportEmailExec& settings) {
   report::PipelineSet pipelines;
   report::ReportRun run(*model, pipelines, ReportFunctions(), ReportDevices(), {});
   TReportEmailMessage message;
-  message.From = message.To = settings.UserAccount;
+  LogInTo(settings, message);
+  message.To = settings.UserAccount;
   message.Subject = "Send Test Email Report";
   message.Body = "Send Test Email Message";
   message.FileName = PrivateTemporaryFolder() + "TestEmailReport.pdf";

@@ -23,6 +23,10 @@ struct TReportEmailMessage {
   std::string Format;    // a device name; the report default "PDF" reads as the PDF device
   bool DeleteFile = false;
   bool Preview = false;
+  // The SMTP server's log-in; no host: the mail goes to the mail program.
+  std::string Host;
+  std::string UserName;
+  std::string Password;
 };
 
 // The e-mail dialog shown before a report mail goes: true on Send, with the

@@ -204,6 +204,26 @@ TEST_F(ReportMailTest, TheEmailDialogRefusesAMailWithoutRecipientOrFileAndPresel
   }
   dialog.actBCC->trigger();
   EXPECT_TRUE(dialog.edtBCC->isVisibleTo(&dialog));
+
+  // Connection > Login shows the server's log-in, the password masked, and takes it back on OK.
+  message.Host = "mail.example.test";
+  message.UserName = Account;
+  message.Password = SecretPassword;
+  dialog.SetEmailSettings(message);
+  OnNextModal([](QWidget* login) {
+    EXPECT_EQ(login->findChild<QLineEdit*>("edtHost")->text(), "mail.example.test");
+    auto* password = login->findChild<QLineEdit*>("edtPassword");
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(password->text(), SecretPassword);
+    login->findChild<QLineEdit*>("edtUserName")->setText("other@example.test");
+    static_cast<QDialog*>(login)->accept();
+  });
+  dialog.actLogin->trigger();
+  TReportEmailMessage edited;
+  dialog.UpdateEmailSettings(edited);
+  EXPECT_EQ(edited.Host, "mail.example.test");
+  EXPECT_EQ(edited.UserName, "other@example.test");
+  EXPECT_EQ(edited.Password, SecretPassword);
 }
 
 constexpr const char* ReceiptTemplate = R"(object Receipt: Report
