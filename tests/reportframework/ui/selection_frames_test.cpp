@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 
 #include "controls/calendar_edit.h"
 #include "controls/currency_edits.h"
@@ -17,6 +18,7 @@
 #include "reportframework/list_lines.h"
 #include "reportframework/ui/list_box_filter_top_frame.h"
 #include "reportframework/ui/prop_class_list_frame.h"
+#include "reportframework/ui/report_print_by_frames.h"
 #include "reportframework/ui/report_actv_types_frame.h"
 #include "reportframework/ui/report_select_by_frame.h"
 #include "reportframework/ui/report_values_frame.h"
@@ -292,6 +294,17 @@ TEST_F(TaxReportsDialogTest, ValueYearDefaults) {
   auto empty = Dialog(options);
   EXPECT_EQ(empty->cbValueYear->Text(), "");
   EXPECT_TRUE(empty->frameValues->edtBeginCurrentAssessed->isReadOnly());
+}
+
+// Choosing tax units reloads the value years and keeps the year the clerk chose.
+TEST_F(TaxReportsDialogTest, AChangeOfTaxUnitsKeepsTheChosenYear) {
+  auto dialog = Dialog();
+  dialog->cbValueYear->setCurrentIndex(dialog->cbValueYear->IndexOfText("2020"));
+  for (QRadioButton* choice : {static_cast<QRadioButton*>(dialog->framePrintBy->frameTaxUnits->rbSelected),
+                               static_cast<QRadioButton*>(dialog->framePrintBy->frameTaxUnits->rbAll)}) {
+    choice->click();
+    EXPECT_EQ(dialog->cbValueYear->Text(), "2020") << choice->objectName().toStdString();
+  }
 }
 
 TEST_F(TaxReportsDialogTest, SortByCascadeAndOrderBy) {
