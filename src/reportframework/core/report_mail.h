@@ -7,6 +7,7 @@
 namespace report {
 class ReportRun;
 }
+class TQorPrefsReportEmailExec;
 
 // A report mail as its e-mail dialog shows it. Lists of addresses and of
 // further attachments are separated by ",".
@@ -44,16 +45,15 @@ TReportEmailDialog SetReportEmailDialog(TReportEmailDialog dialog);
 // account (a blind copy to it with "CC To Self") and "The email has been
 // sent." follows; without one it is handed to the mail program, and when
 // that cannot start, the saved file is shown and the error says why.
-class TQorPrefsReportEmailExec;
 void EmailReportRun(report::ReportRun& run, const std::string& templateFile);
 // The same with the settings given.
 void EmailReportRun(report::ReportRun& run, const std::string& templateFile,
                     const TQorPrefsReportEmailExec& settings);
 
+// The same, for a preview's Email hook: errors are shown in the error box.
+void EmailReportRunFromPreview(report::ReportRun& run, const std::string& templateFile);
+
 // The test mail of the settings (before they are saved): the small report
 // "Send Test Email Report" sent as PDF to the user account alone, through
 // the e-mail dialog like any report mail. Raises what stops it.
 void SendTestReportMail(const TQorPrefsReportEmailExec& settings);
-
-// The same, for a preview's Email hook: errors are shown in the error box.
-void EmailReportRunFromPreview(report::ReportRun& run, const std::string& templateFile);
