@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QListWidget>
+#include <QMenu>
 
 #include "foundation/options/option_files.h"
 #include "foundation/options/option_upgrade_script.h"
@@ -68,6 +69,12 @@ void QVMainFormTest::Trigger(const char* action) {
 
 bool QVMainFormTest::Enabled(const char* action) const {
   return Main->findChild<QAction*>(action)->isEnabled();
+}
+
+QAction* QVMainFormTest::ReportsEntry(const std::string& caption) const {
+  for (QAction* action : Main->ReportsMenu->actions())
+    if (action->text().toStdString() == caption) return action;
+  return nullptr;
 }
 
 void QVMainFormTest::GivenScreens(const std::vector<std::string>& classNames) {

@@ -39,6 +39,8 @@ class TStubScreen : public QDialog, public IQORParamsForm, public IQVTaxBillFocu
   static std::vector<std::string> Made;
 };
 
+class QAction;
+
 // The index of the first task or side-list item with the caption; -1 when none.
 template <class Items>
 int IndexOfCaption(const Items& items, const std::string& caption) {
@@ -59,6 +61,8 @@ class QVMainFormTest : public MainFormTest {
   bool OpenAs(const std::string& user);
   void Trigger(const char* action);
   bool Enabled(const char* action) const;
+  // The Reports menu's entry of that caption, or nullptr.
+  QAction* ReportsEntry(const std::string& caption) const;
   // Registers stub screens under the class names for the test.
   void GivenScreens(const std::vector<std::string>& classNames);
   // The installation's shipped App option file script run over the test's

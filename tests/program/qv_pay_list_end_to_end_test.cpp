@@ -27,7 +27,9 @@
 #include "cashiering/tax_receipt_void_form.h"
 #include "controls/currency_edits.h"
 #include "controls/mask_edit.h"
+#include "foundation/metadata/ini_options_service.h"
 #include "foundation/metadata/metadata_services.h"
+#include "foundation/options/custom_ini_file.h"
 #include "foundation/options/option_files.h"
 #include "platform/db/testing/temp_folder.h"
 #include "platform/report/device.h"
@@ -37,23 +39,28 @@
 #include "program/qv_report_printing.h"
 #include "reportframework/core/report_run_ui.h"
 #include "reportframework/ui/report_run_ui.h"
+#include "platform/report/ui/preview_window.h"
 #include "platform/report/ui/print_dialog.h"
 #include "reports/pdf_print_capture.h"
 #include "reportframework/ui/report_printing.h"
 #include "reportframework/ui/app_report_selection_form.h"
 #include "reportframework/ui/report_function_windows.h"
-#include "platform/report/ui/preview_window.h"
+#include "reportframework/core/report_email_settings.h"
+#include "reportframework/ui/report_email_dialog.h"
 #include "layout_faults.h"
 #include "platform/db/testing/test_database.h"
+#include "platform/mail/smtp_mail.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/list_view.h"
 #include "queries/procedures/worked_example.h"
 #include "qv_main_form_fixture.h"
+#include "qv_report_printing_scope.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "taxrules/payments/pay_list_types.h"
 #include "taxrules/payments/tax_receipt_payments.h"
 #include "taxrules/sysoptions/sys_options_table.h"
+#include "support/smtp_test_sink.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -115,40 +122,6 @@ class QVPayListEndToEndTest : public QVMainFormTest {
   std::string Receipts() const {
     return Column("select count(*) from QV_JXTAXRECEIPTS").front();
   }
-};
-
-// QV's report printing as the program installs it at start-up (run windows,
-// preview, form prints), with a printer writing PDF when one is given; the
-// previous run windows, devices and prints come back with the object.
-class TQvReportPrintingForTest {
- public:
-  explicit TQvReportPrintingForTest(QPrinter* printer = nullptr)
-      : FPrinter(Find("Printer")), FScreen(Find("Screen")), FPrints(FormPrints()), FUi(&ReportRunUi()) {
-    InstallReportRunWindows();
-    if (printer)
-      ReportDevices().add({"Printer", "", "", [printer] { return std::make_unique<report::PrinterDevice>(printer); }});
-    StartQvReportPrinting();
-  }
-  ~TQvReportPrintingForTest() {
-    SetFormPrints(FPrints);
-    SetReportRunUi(FUi);
-    Restore("Printer", FPrinter);
-    Restore("Screen", FScreen);
-  }
-
- private:
-  static std::optional<report::DeviceInfo> Find(const char* name) {
-    const report::DeviceInfo* info = ReportDevices().find(name);
-    return info ? std::optional(*info) : std::nullopt;
-  }
-  static void Restore(const char* name, const std::optional<report::DeviceInfo>& info) {
-    ReportDevices().add(info ? *info : report::DeviceInfo{name, "", "", []() -> std::unique_ptr<report::Device> {
-      throw report::DeviceError("No device");
-    }});
-  }
-  std::optional<report::DeviceInfo> FPrinter, FScreen;
-  IFormPrints* FPrints;
-  IReportRunUi* FUi;
 };
 
 // Types an amount into the edit and leaves it with Tab.
@@ -308,6 +281,65 @@ TEST_F(QVPayListEndToEndTest, AClerkPrintsTheReceiptJustPostedFromTheConfirmatio
     EXPECT_EQ(shown, proposed) << "JX.RECEIPT.NUMBER " << option;
   }
   EXPECT_TRUE(HandledErrors.empty()) << HandledErrors.front();
+}
+
+// The clerk posts a payment, previews the receipt from the confirmation and
+// e-mails it with Email: it goes through the mail server of the clerk's
+// report mail settings (a local sink over TLS), from the clerk's account.
+TEST_F(QVPayListEndToEndTest, AClerkEmailsTheReceiptFromItsPreviewThroughTheMailServer) {
+  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
+  const TQvReportPrintingForTest printing;
+  const TReportEmailDialog dialog = SetReportEmailDialog(ShowReportEmailDialog);
+  const TSmtpTestSink sink;
+  const std::string authority = SetSmtpAuthorityFileForTests(TSmtpTestSink::AuthorityFile());
+  GrantPrivileges();
+
+  TQVTaxReceiptBatchForm& form = OpenPayList();
+  UserINIOptionsService->GetINI().WriteString("ReportPreferences", "TaskListTypePrintToPrinter", "FALSE");
+  TCustomIniFile& mailSettings = SuiteUserINIOptionsService->GetINI();
+  mailSettings.WriteString(ReportEmailSection, "HostServer", "127.0.0.1");
+  mailSettings.WriteInteger(ReportEmailSection, "PortNumber", sink.Port());
+  mailSettings.WriteString(ReportEmailSection, "Username", "clerk@example.test");
+  TypeParcel(form, "123451");
+  ASSERT_EQ(Rows(form)->topLevelItemCount(), 1) << HandledErrors.back();
+  bool previewed = false;
+  OnNextModal([this, &previewed](QWidget* details) {
+    OnNextModal([this, &previewed](QWidget* dialog) {
+      auto* confirmation = static_cast<TQVTaxReceiptConfirmationForm*>(dialog);
+      OnNextModalOf<report::PreviewWindow>([this, &previewed](report::PreviewWindow* preview) {
+        previewed = true;
+        OnNextModal([](QWidget* dialog) {
+          auto* email = dynamic_cast<TQorEmailDialogForm*>(dialog);
+          ASSERT_NE(email, nullptr);
+          SaveScreenshot(email, "qv_receipt_email_dialog");
+          EXPECT_EQ(email->edtSubject->text(), "Tax Receipt");
+          email->edtTo->setText("owner@example.test");
+          email->actSend->trigger();
+        });
+        Dialogs.QueueMessageAnswer(mrOk);
+        preview->findChild<QAction*>("emailAction")->trigger();
+        preview->reject();
+      });
+      confirmation->frameConfirmations->btnPrintDirect->click();
+      confirmation->frameConfirmations->btnClose->click();
+    });
+    static_cast<TQVTaxBillPaymentDistributionForm*>(details)->btnPrintReceipt->click();
+  });
+  form.btnContinueTaxBillPay->click();
+  SetSmtpAuthorityFileForTests(authority);
+  SetReportEmailDialog(dialog);
+
+  EXPECT_TRUE(previewed);
+  EXPECT_TRUE(HandledErrors.empty()) << HandledErrors.front();
+  ASSERT_FALSE(Dialogs.Messages().empty());
+  EXPECT_EQ(Dialogs.Messages().back().Message, "The email has been sent.");
+  const std::vector<TSinkMail> mails = sink.Mails();
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_EQ(mails[0].From, "clerk@example.test");
+  EXPECT_EQ(mails[0].Recipients, std::vector<std::string>{"owner@example.test"});
+  for (const char* part : {"Subject: Tax Receipt\n", "The report is attached to this email.", ".pdf\"", "JVBERi"})
+    EXPECT_NE(mails[0].Data.find(part), std::string::npos) << part << "\n" << mails[0].Data;
 }
 
 // "Print Repor&t" on the counter's pay list previews the pay-list report of

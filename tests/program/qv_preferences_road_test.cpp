@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include "admin/collections_prefs_panel.h"
@@ -26,6 +25,8 @@
 #include "reportframework/ui/report_email_panel.h"
 #include "reportframework/ui/report_run_ui.h"
 #include "controls/layout_routines.h"
+#include "foundation/options/option_files.h"
+#include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/form_panel.h"
 #include "qv_main_form_fixture.h"
 #include "ui_test_support.h"
@@ -54,16 +55,7 @@ std::string PageTitle(TQorCategoryDetailForm& dialog, const char* node) {
 // Runs Act once on the first modal dialog of class TDialog that shows.
 template <class TDialog>
 void OnModalOf(std::function<void(TDialog&)> act) {
-  auto* timer = new QTimer();
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    auto* dialog = dynamic_cast<TDialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr || !dialog->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    act(*dialog);
-  });
-  timer->start();
+  OnNextModalOf<TDialog>([act](TDialog* dialog) { act(*dialog); });
 }
 
 class QVPreferencesRoadTest : public QVMainFormTest {
@@ -188,6 +180,23 @@ TEST_F(QVPreferencesRoadTest, AVisitorMayNotOpenTheSystemPreferences) {
   ASSERT_TRUE(OpenAs("VISITOR"));
   EXPECT_FALSE(Enabled("QVEditSystemPreferencesAction"));
   EXPECT_TRUE(Enabled("QVEditUserPreferencesAction"));
+}
+
+// The report mail page is a clerk's: not the system administrator's, and
+// no one's when the App options hide it.
+TEST_F(QVPreferencesRoadTest, TheReportEmailPanelIsOfferedToAClerkOnly) {
+  ASSERT_TRUE(OpenAs("CLERK"));
+  EXPECT_TRUE(FormClassPermits("TQorPrefsReportEmailForm"));
+  OnDialogOf("QVEditUserPreferencesAction", [](TQorCategoryDetailForm& dialog) {
+    EXPECT_NE(dynamic_cast<TQorPrefsReportEmailForm*>(ShowPage(dialog, "Report Email Settings")), nullptr);
+  });
+  AppOptionsFile->WriteBool("Reports", "ShowEmailPrefForm", false);
+  EXPECT_FALSE(FormClassPermits("TQorPrefsReportEmailForm"));
+  AppOptionsFile->WriteBool("Reports", "ShowEmailPrefForm", true);
+
+  ASSERT_TRUE(OpenAs("SYSDBA"));
+  EXPECT_FALSE(FormClassPermits("TQorPrefsReportEmailForm"));
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 
 }  // namespace

@@ -260,9 +260,7 @@ TEST_F(QVReachabilityTest, TheReportsMenuAndTabReachTheReportFolder) {
   ASSERT_TRUE(OpenAs("CLERK"));
 
   // Reports > Tax Receipts opens the selection dialog on the receipts folder.
-  QAction* receipts = nullptr;
-  for (QAction* action : Main->ReportsMenu->actions())
-    if (action->text() == "Tax Receipts") receipts = action;
+  QAction* receipts = ReportsEntry("Tax Receipts");
   ASSERT_NE(receipts, nullptr);
   EXPECT_TRUE(receipts->isEnabled());
   std::string opened;

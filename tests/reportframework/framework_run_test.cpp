@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/report/device.h"
+#include "reportframework/core/filter_descriptions.h"
 #include "reportframework/core/qor_rtm_main_common_exec.h"
+#include "reportframework/core/report_builder_data_module.h"
+#include "reportframework/filters_header_template.h"
 #include "reportframework/core/report_run_state.h"
 #include "reportframework/report_run_fixture.h"
 
@@ -129,6 +135,55 @@ TEST_F(FrameworkRunTest, TheOptionsRowNamesTheOrganization) {
   EXPECT_EQ(shared.OptionsTable.value(0, "TreasurerName").AsText(), "Pat Doe");
   EXPECT_NE(shared.ReportDM->Pipelines().find("ppDBJXOptions"), nullptr);
   EXPECT_NE(shared.ReportDM->Pipelines().find("FilterInfo"), nullptr);
+}
+
+// A tax-system report over the test procedure: its description is that of
+// the criteria its filter dialog gave.
+class TTaxSystemTestReport : public TVNSRptMainCommonExec {
+ public:
+  TTaxSystemTestReport(const std::string& fileName, const TStringList& criteria)
+      : TVNSRptMainCommonExec(fileName),
+        description_({[] { return std::string("   -   -   "); }, [](int id) { return "EX" + std::to_string(id); }}) {
+    ProcedureName = "TEST_RPT_EXEC";
+    description_.SetFilterList(criteria);
+  }
+  TPropertyTexts PublishedProperties() const override { return description_.PublishedProperties(); }
+  bool AssignReportProperties() override { return true; }
+
+ private:
+  TVNSRptTaxReportFilterCriteriaExec description_;
+};
+
+TEST_F(FrameworkRunTest, TheTaxSystemDescriptionPrintsItsHeaderLinesToTheTextFile) {
+  const std::string templateFile = Folder().Path() + "/filters.rtm";
+  std::ofstream(templateFile, std::ios::binary) << FiltersHeaderTemplate("Filter Report");
+  const std::string output = Folder().Path() + "/filters.txt";
+  TTaxSystemTestReport report(templateFile, {"EDTBEGINPARCELNBR=12-345-   ", "EDTENDPARCELNBR=12-399-   ",
+                                             "Filter_TaxUnitList=01,02", "RBALLACTVTYPES=Y", "BEGINCURRENTASSESSED=0",
+                                             "ENDCURRENTASSESSED=0"});
+  report.DeviceType = report::TextDeviceName;
+  report.ReportDM->RunOptions().fileName = output;
+  report.ViewReport();
+
+  std::ifstream in(output, std::ios::binary);
+  std::vector<std::string> lines;
+  std::string printed;
+  for (std::string line; std::getline(in, line);) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+    printed += line + "\n";
+  }
+  ASSERT_GE(lines.size(), 5u) << "two header lines and the three rows:\n" << printed;
+  const auto collapsed = [](const std::string& line) {
+    std::istringstream words(line);
+    std::string word, text;
+    while (words >> word) text += (text.empty() ? "" : " ") + word;
+    return text;
+  };
+  EXPECT_EQ(collapsed(lines[0]), "Parcel Range: 12-345- to 12-399-");
+  EXPECT_EQ(collapsed(lines[1]), "Tax Units: 01,02");
+  EXPECT_EQ(collapsed(lines[2]), "P000001");
+  EXPECT_EQ(lines.size(), 5u) << "no line for all activity types or zero amounts";
 }
 
 }  // namespace

@@ -62,22 +62,6 @@ void WritePrivateFile(const std::string& fileName, const std::string& text) {
   if (!written) throw EQorFileError(FormatStringMessage("Unable to write %1", {fileName}));
 }
 
-// The addresses of a list separated by "," or ";", trimmed; one that begins
-// with "-" would read as an option of the mail program and is left out.
-std::vector<std::string> MailAddresses(const std::string& list) {
-  std::vector<std::string> addresses;
-  size_t start = 0;
-  while (start <= list.size()) {
-    const size_t end = std::min(list.find_first_of(",;", start), list.size());
-    std::string address = list.substr(start, end - start);
-    address.erase(0, address.find_first_not_of(" \t"));
-    address.erase(address.find_last_not_of(" \t") + 1);
-    if (!address.empty() && !address.starts_with('-')) addresses.push_back(address);
-    start = end + 1;
-  }
-  return addresses;
-}
-
 bool IsUnreserved(unsigned char ch) {
   return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-' || ch == '.' ||
          ch == '_' || ch == '~';
@@ -97,6 +81,20 @@ void AppendEncoded(std::string& out, unsigned char byte) {
 }
 
 }  // namespace
+
+std::vector<std::string> MailAddresses(const std::string& list) {
+  std::vector<std::string> addresses;
+  size_t start = 0;
+  while (start <= list.size()) {
+    const size_t end = std::min(list.find_first_of(",;", start), list.size());
+    std::string address = list.substr(start, end - start);
+    address.erase(0, address.find_first_not_of(" \t"));
+    address.erase(address.find_last_not_of(" \t") + 1);
+    if (!address.empty() && !address.starts_with('-')) addresses.push_back(address);
+    start = end + 1;
+  }
+  return addresses;
+}
 
 TMailLinkOpener SetMailLinkOpener(TMailLinkOpener opener) {
   TMailLinkOpener previous = std::move(InstalledOpener());

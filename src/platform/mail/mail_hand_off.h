@@ -67,6 +67,10 @@ std::string EmlDraftText(const std::string& to, const std::string& subject, cons
 // for the mailto message).
 std::string MailAttachmentViaEml(const std::string& to, const std::string& fileName, const std::string& subject);
 
+// The addresses of a list separated by "," or ";", trimmed; one that begins
+// with "-" is left out (it would read as an option of the mail program).
+std::vector<std::string> MailAddresses(const std::string& list);
+
 // The "xdg-email" command for the lines NAME=value of Parameters: "subject",
 // "body", "--cc" and "--bcc" per address of "cc" and "bcc", one "--attach"
 // per "attachment0", "attachment1", ... (up to the first missing or empty

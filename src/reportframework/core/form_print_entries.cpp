@@ -68,14 +68,17 @@ std::optional<TDateTime> CollectionAuthorisedDate(const std::string& taxPeriod, 
 
 }  // namespace
 
-TFormPrintEntries::TFormPrintEntries(TReportDispatch dispatch)
-    : TFormPrintEntries(std::move(dispatch), UserINIOptionsService->GetINI()) {}
+TFormPrintEntries::TFormPrintEntries(TReportDispatch dispatch) : FDispatch(std::move(dispatch)) {}
 
 TFormPrintEntries::TFormPrintEntries(TReportDispatch dispatch, TCustomIniFile& userOptions)
-    : FDispatch(std::move(dispatch)), FUserOptions(userOptions) {}
+    : FDispatch(std::move(dispatch)), FUserOptions(&userOptions) {}
+
+TCustomIniFile& TFormPrintEntries::UserOptions() const {
+  return FUserOptions ? *FUserOptions : UserINIOptionsService->GetINI();
+}
 
 std::string TFormPrintEntries::FormTemplate(const std::string& section, const std::string& defaultName) {
-  const std::string stored = Trim(FUserOptions.ReadString(section, FormKey, ""));
+  const std::string stored = Trim(UserOptions().ReadString(section, FormKey, ""));
   std::string name = UnderFolder(stored.empty() ? defaultName : stored, GetReportFilesPath());
   if (ReportFileExists(name)) return name;
   name = UnderFolder(stored, GetReportMetadataPath());
@@ -96,7 +99,7 @@ std::string TFormPrintEntries::ParcelFormName() {
 
 bool TFormPrintEntries::PrintToPrinter() {
   if (!AppOptionsFile) return false;
-  return TQORReportPreferences::PrintToPrinter(FormsTaskType, *AppOptionsFile, FUserOptions);
+  return TQORReportPreferences::PrintToPrinter(FormsTaskType, *AppOptionsFile, UserOptions());
 }
 
 void TFormPrintEntries::Run(const std::string& templateFile, TStringList& criteria, bool printToPrinter) {
@@ -172,7 +175,7 @@ void TFormPrintEntries::PrintParcelFormForParcelNbr(const std::string& parcelNbr
 }
 
 void TFormPrintEntries::ViewTaxBillSingleRecordReport(const std::string& taxPeriod, const std::string& parcelNbr) {
-  std::string name = Trim(FUserOptions.ReadString("Tax Bills", FormKey, ""));
+  std::string name = Trim(UserOptions().ReadString("Tax Bills", FormKey, ""));
   if (name.empty()) name = "standard\\taxbills\\tbbills\\TaxBill1.rtm";
   std::string templateFile =
       ResolveReportPath(name, IsStandardReport(name, false) ? GetReportFilesPath() : GetReportMetadataPath());

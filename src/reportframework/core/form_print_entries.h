@@ -29,7 +29,7 @@ inline constexpr const char* NoTaxBillFormMessage =
 
 class TFormPrintEntries {
  public:
-  // Over the user's options in the metadata database.
+  // Over the user's options in the metadata database, as they are at each use.
   explicit TFormPrintEntries(TReportDispatch dispatch);
   TFormPrintEntries(TReportDispatch dispatch, TCustomIniFile& userOptions);
 
@@ -59,5 +59,9 @@ class TFormPrintEntries {
   void Run(const std::string& templateFile, TStringList& criteria, bool printToPrinter);
 
   TReportDispatch FDispatch;
-  TCustomIniFile& FUserOptions;
+  // The user's options as they are now: the service's file is made anew
+  // when the metadata server changes, so it is never kept.
+  TCustomIniFile& UserOptions() const;
+
+  TCustomIniFile* FUserOptions = nullptr;  // given; else the service's
 };

@@ -6,6 +6,7 @@
 #include "foundation/options/custom_ini_file.h"
 #include "foundation/values/qor_strings_scrambler.h"
 #include "foundation/values/text_basics.h"
+#include "reportframework/core/report_mail.h"
 
 namespace {
 
@@ -78,4 +79,14 @@ void TQorPrefsReportEmailExec::ValidateData(TStringList& messages) const {
   if (!UsableInSecretKey(ServerName) || !UsableInSecretKey(UserAccount))
     messages.Add("The server name and the user account may not hold \"|\", \"=\" or a line break.");
   if (Password.find_first_of("\r\n") != std::string::npos) messages.Add("The password may not hold a line break.");
+}
+
+bool TQorPrefsReportEmailExec::TestConnection(std::string& errorText) const {
+  try {
+    SendTestReportMail(*this);
+    return true;
+  } catch (const std::exception& error) {
+    errorText = error.what();
+    return false;
+  }
 }

@@ -21,6 +21,10 @@ class TQorPrefsReportEmailExec {
   // The messages that refuse the settings; empty when they may be saved.
   void ValidateData(TStringList& messages) const;
 
+  // Sends the test mail with these settings; false with the reason in
+  // ErrorText when it could not go.
+  bool TestConnection(std::string& errorText) const;
+
   // $XDG_CONFIG_HOME/mavrel/report_mail_passwords.
   static std::string PasswordFileName();
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "foundation/dialogs/cursor_stack.h"
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/files/file_errors.h"
 #include "foundation/files/file_system.h"
@@ -12,8 +13,12 @@
 #include "foundation/values/string_list.h"
 #include "foundation/values/text_basics.h"
 #include "platform/mail/mail_hand_off.h"
+#include "platform/mail/smtp_mail.h"
 #include "platform/report/device.h"
+#include "platform/report/pipeline.h"
+#include "platform/report/report_model.h"
 #include "platform/report/report_run.h"
+#include "platform/report/text_measure.h"
 #include "reportframework/core/report_email_settings.h"
 #include "reportframework/core/report_engine.h"
 #include "reportframework/report_files.h"
@@ -69,6 +74,111 @@ std::string DeviceOfFormat(const std::string& format) {
   return format.empty() || UpperCase(format) == "PDF" ? std::string(report::PdfDeviceName) : format;
 }
 
+
+bool UsesServer(const TQorPrefsReportEmailExec& settings) {
+  return !Trim(settings.ServerName).empty();
+}
+
+// The message goes from the user account through the settings' server.
+void LogInTo(const TQorPrefsReportEmailExec& settings, TReportEmailMessage& message) {
+  message.From = message.UserName = settings.UserAccount;
+  message.Host = Trim(settings.ServerName);
+  message.Password = settings.Password;
+}
+
+// Further attachments are file names separated by ",".
+std::vector<std::string> AttachmentFiles(const TReportEmailMessage& message) {
+  std::vector<std::string> files{message.FileName};
+  TStringList attachments;
+  Split(message.Attachments, ",", attachments);
+  for (int i = 0; i < attachments.Count(); ++i)
+    if (!Trim(attachments[i]).empty()) files.push_back(Trim(attachments[i]));
+  return files;
+}
+
+void SendThroughServer(const TQorPrefsReportEmailExec& settings, const TReportEmailMessage& message) {
+  const TSmtpServer server{Trim(message.Host), settings.PortNumber, message.UserName, message.Password,
+                           settings.RequireLogin};
+  TSmtpMessage mail;
+  mail.From = Trim(message.From);
+  mail.To = MailAddresses(message.To);
+  mail.CC = MailAddresses(message.CC);
+  mail.BCC = MailAddresses(message.BCC);
+  mail.ReplyTo = Trim(message.ReplyTo);
+  mail.Subject = message.Subject;
+  mail.Body = message.Body;
+  mail.Attachments = AttachmentFiles(message);
+  SendSmtpMail(server, mail);
+}
+
+// When the mail program cannot start, the saved file is shown and the error says why.
+void GiveToMailProgram(const TReportEmailMessage& message) {
+  TStringList parameters;
+  parameters.Add("to=" + message.To);
+  parameters.Add("cc=" + message.CC);
+  parameters.Add("bcc=" + message.BCC);
+  parameters.Add("subject=" + message.Subject);
+  parameters.Add("body=" + message.Body);
+  const std::vector<std::string> files = AttachmentFiles(message);
+  for (size_t i = 0; i < files.size(); ++i) parameters.Add("attachment" + std::to_string(i) + "=" + files[i]);
+  const int error = HandToMailProgram(parameters);
+  if (error == 0) return;
+  OpenWithDesktop(message.FileName);
+  throw EQorFileError(FormatStringMessage(
+      "The mail program (xdg-email) could not be started: %1.  The report was saved as %2 to be sent by hand.",
+      {std::strerror(error), message.FileName}));
+}
+
+// The e-mail dialog, then the report written by the chosen device and sent:
+// through the server of the message's host (the settings' unless the
+// dialog's log-in changed it), else by the mail program.
+void MailReport(report::ReportRun& run, TReportEmailMessage& message, const TQorPrefsReportEmailExec& settings) {
+  if (InstalledDialog() && !InstalledDialog()(message, MailFormats())) return;
+  PrintRunToFile(run, DeviceOfFormat(message.Format), message.FileName);
+  if (Trim(message.Host).empty()) return GiveToMailProgram(message);
+  {
+    const THourglassScope busy;
+    SendThroughServer(settings, message);
+  }
+  if (message.DeleteFile) std::filesystem::remove(message.FileName);
+  MsgDlg("The email has been sent.", mtConfirmation, {mbOK}, 0);
+}
+
+// "Send Test Email Report" with the server's settings, built in code.
+std::unique_ptr<report::ReportModel> TestMailReport(const TQorPrefsReportEmailExec& settings) {
+  using report::Length;
+  const auto pixels = [](int64_t count) { return Length::FromRaw(count * Length::PerInch / 96); };
+  auto model = report::ReportModel::create("TestEmailReport", "Send Test Email Report");
+  report::TemplateObject& header = model->add(model->root(), "Header", "HeaderBand");
+  model->setLength(header, "Height", pixels(140));
+  int number = 0;
+  const auto label = [&](const std::string& caption, int64_t left, int64_t top, bool bold, int size) {
+    report::TemplateObject& item = model->add(header, "Label" + std::to_string(++number), "Label");
+    model->setText(item, "Caption", caption);
+    model->setFlag(item, "AutoSize", true);
+    model->setNumber(item, "Font.Size", size);
+    if (bold) item.set("Font.Style", report::PropValue::List({report::PropValue::Ident("Bold")}));
+    report::FontStyle font;
+    font.size = size;
+    font.bold = bold;
+    const Length width = report::TextWidth(font, caption);
+    model->setLengths(item, "Bounds", {pixels(left), pixels(top), width, report::LineHeight(font)});
+    return pixels(left) + width;
+  };
+  label("Send Test Email Report", 240, 2, true, 14);
+  const std::pair<const char*, std::string> rows[] = {
+      {"SMTP Outgoing Server Name:", settings.ServerName},
+      {"User Account:", settings.UserAccount},
+      {"Port Number:", std::to_string(settings.PortNumber)},
+      {"Use TLS:", settings.RequireLogin ? "Yes" : "No"}};
+  int64_t top = 50;
+  for (const auto& [caption, value] : rows) {
+    const Length right = label(caption, 2, top, false, 10);
+    label(value, (right.raw * 96 / Length::PerInch) + 3, top, false, 10);
+    top += 20;
+  }
+  return model;
+}
 }  // namespace
 
 TReportEmailDialog SetReportEmailDialog(TReportEmailDialog dialog) {
@@ -78,37 +188,37 @@ TReportEmailDialog SetReportEmailDialog(TReportEmailDialog dialog) {
 }
 
 void EmailReportRun(report::ReportRun& run, const std::string& templateFile) {
-  const TQorPrefsReportEmailExec settings(true);
-  if (!Trim(settings.ServerName).empty())
-    throw EQorFileError(FormatStringMessage("Sending report mail through the server %1 is not available yet.",
-                                            {settings.ServerName}));
+  EmailReportRun(run, templateFile, TQorPrefsReportEmailExec(true));
+}
+
+void EmailReportRun(report::ReportRun& run, const std::string& templateFile,
+                    const TQorPrefsReportEmailExec& settings) {
   TReportEmailMessage message;
   message.Subject = ReportFileExists(templateFile) ? Trim(GetReportCaption(templateFile, true)) : "";
   message.Body = ReportMailBody;
   const std::string stem = std::filesystem::path(templateFile).stem().string();
   message.FileName = PrivateTemporaryFolder() + (stem.empty() ? "report" : stem) + ".pdf";
   message.Format = "PDF";
-  if (InstalledDialog() && !InstalledDialog()(message, MailFormats())) return;
-  PrintRunToFile(run, DeviceOfFormat(message.Format), message.FileName);
-  TStringList parameters;
-  parameters.Add("to=" + message.To);
-  parameters.Add("cc=" + message.CC);
-  parameters.Add("bcc=" + message.BCC);
-  parameters.Add("subject=" + message.Subject);
-  parameters.Add("body=" + message.Body);
-  int number = 0;
-  parameters.Add("attachment" + std::to_string(number++) + "=" + message.FileName);
-  TStringList attachments;
-  Split(message.Attachments, ",", attachments);
-  for (int i = 0; i < attachments.Count(); ++i)
-    if (!Trim(attachments[i]).empty()) parameters.Add("attachment" + std::to_string(number++) + "=" + Trim(attachments[i]));
-  const std::string attachment = message.FileName;
-  const int error = HandToMailProgram(parameters);
-  if (error == 0) return;
-  OpenWithDesktop(attachment);
-  throw EQorFileError(FormatStringMessage(
-      "The mail program (xdg-email) could not be started: %1.  The report was saved as %2 to be sent by hand.",
-      {std::strerror(error), attachment}));
+  if (UsesServer(settings)) {
+    LogInTo(settings, message);
+    if (settings.CCToSelf) message.BCC = settings.UserAccount;
+  }
+  MailReport(run, message, settings);
+}
+
+void SendTestReportMail(const TQorPrefsReportEmailExec& settings) {
+  if (!UsesServer(settings)) throw EQorFileError("No SMTP outgoing server is named.");
+  const std::unique_ptr<report::ReportModel> model = TestMailReport(settings);
+  report::PipelineSet pipelines;
+  report::ReportRun run(*model, pipelines, ReportFunctions(), ReportDevices(), {});
+  TReportEmailMessage message;
+  LogInTo(settings, message);
+  message.To = settings.UserAccount;
+  message.Subject = "Send Test Email Report";
+  message.Body = "Send Test Email Message";
+  message.FileName = PrivateTemporaryFolder() + "TestEmailReport.pdf";
+  message.Format = report::PdfDeviceName;
+  MailReport(run, message, settings);
 }
 
 void EmailReportRunFromPreview(report::ReportRun& run, const std::string& templateFile) {

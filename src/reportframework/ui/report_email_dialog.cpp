@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,6 +31,33 @@ void EmailError(const std::string& message) {
   DialogService().ShowMessageDialog(request);
 }
 
+// The log-in of the mail server, edited; true on OK.
+bool EditLogin(QWidget* parent, std::string& host, std::string& userName, std::string& password) {
+  TQorSecondaryForm dialog(parent);
+  dialog.setObjectName("TQorEmailLoginForm");
+  dialog.setWindowTitle("Login");
+  auto* edtHost = new QLineEdit(ToQString(host), &dialog);
+  edtHost->setObjectName("edtHost");
+  auto* edtUserName = new QLineEdit(ToQString(userName), &dialog);
+  edtUserName->setObjectName("edtUserName");
+  auto* edtPassword = new QLineEdit(ToQString(password), &dialog);
+  edtPassword->setObjectName("edtPassword");
+  edtPassword->setEchoMode(QLineEdit::Password);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  auto* form = new QFormLayout(&dialog);
+  form->addRow("Host:", edtHost);
+  form->addRow("User Name:", edtUserName);
+  form->addRow("Password:", edtPassword);
+  form->addRow(buttons);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  host = Trim(ToLatin1(edtHost->text()));
+  userName = ToLatin1(edtUserName->text());
+  password = ToLatin1(edtPassword->text());
+  return true;
+}
+
 }  // namespace
 
 TQorEmailDialogForm::TQorEmailDialogForm(const std::vector<std::string>& formats, QWidget* parent)
@@ -38,6 +67,10 @@ TQorEmailDialogForm::TQorEmailDialogForm(const std::vector<std::string>& formats
   auto* menuBar = new QMenuBar(this);
   QMenu* file = menuBar->addMenu("&File");
   QMenu* options = menuBar->addMenu("&Options");
+  QMenu* connection = menuBar->addMenu("&Connection");
+  actLogin = connection->addAction("&Login");
+  actLogin->setObjectName("actLogin");
+  connect(actLogin, &QAction::triggered, this, [this] { ehLoginClick(); });
   auto* toolBar = new QToolBar(this);
   toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
   actSend = toolBar->addAction("&Send");
@@ -138,6 +171,13 @@ void TQorEmailDialogForm::NewMessage() {
   for (QLineEdit* edit : {edtFrom, edtTo, edtCC, edtBCC, edtSubject, edtAttachments, edtReplyTo, edtFileName})
     edit->clear();
   memBody->clear();
+  FHost.clear();
+  FUserName.clear();
+  FPassword.clear();
+}
+
+void TQorEmailDialogForm::ehLoginClick() {
+  EditLogin(this, FHost, FUserName, FPassword);
 }
 
 void TQorEmailDialogForm::SetEmailSettings(const TReportEmailMessage& message) {
@@ -152,6 +192,9 @@ void TQorEmailDialogForm::SetEmailSettings(const TReportEmailMessage& message) {
   memBody->setPlainText(ToQString(message.Body));
   ckbDeleteFile->setChecked(message.DeleteFile);
   actPreview->setChecked(message.Preview);
+  FHost = message.Host;
+  FUserName = message.UserName;
+  FPassword = message.Password;
   int index = cbFileType->findText(ToQString(message.Format));
   for (int i = 0; index < 0 && i < cbFileType->count(); ++i)
     if (cbFileType->itemText(i).contains("PDF")) index = i;
@@ -171,6 +214,9 @@ void TQorEmailDialogForm::UpdateEmailSettings(TReportEmailMessage& message) cons
   message.Format = ToLatin1(cbFileType->currentText());
   message.DeleteFile = ckbDeleteFile->isChecked();
   message.Preview = actPreview->isChecked();
+  message.Host = FHost;
+  message.UserName = FUserName;
+  message.Password = FPassword;
 }
 
 bool TQorEmailDialogForm::ValidateEmail() const {

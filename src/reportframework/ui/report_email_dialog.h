@@ -19,7 +19,8 @@ class QWidget;
 // "Mavrel Software Email": the report mail before it goes. To, CC and
 // Subject show; From, BCC, Reply To, further attachments and the report's
 // file name are shown through the Options menu; the advanced panel (file
-// type and "Delete File") is shown at first. Send refuses a mail without a
+// type and "Delete File") is shown at first; Connection > Login edits the
+// server's log-in. Send refuses a mail without a
 // recipient or a file name and stays open.
 class TQorEmailDialogForm : public TQorSecondaryForm {
  public:
@@ -32,6 +33,9 @@ class TQorEmailDialogForm : public TQorSecondaryForm {
   // False, after telling the user, when the mail cannot go.
   bool ValidateEmail() const;
   void ehSendClick();
+  // Connection > Login: the server's host, user name and password (masked),
+  // taken back on OK.
+  void ehLoginClick();
 
   QLineEdit* edtFrom;
   QLineEdit* edtTo;
@@ -55,6 +59,7 @@ class TQorEmailDialogForm : public TQorSecondaryForm {
   QAction* actFileName;
   QAction* actAdvanced;
   QAction* actPreview;
+  QAction* actLogin;
 
  private:
   QLineEdit* AddRow(QGridLayout* grid, const char* name, const char* caption, QWidget* extra = nullptr);
@@ -62,6 +67,9 @@ class TQorEmailDialogForm : public TQorSecondaryForm {
   void NewMessage();
 
   int FRows = 0;
+  std::string FHost;
+  std::string FUserName;
+  std::string FPassword;
 };
 
 // The report mail's dialog, shown before every report mail (QV's start-up

@@ -114,7 +114,8 @@ void TQorPrefsReportEmailFrame::btnTestConnectionClick() {
   THourglassScope busy;
   ValidateData();
   SaveDataFromUI();
-  throw EQorDetailedException("Sending report mail is not available yet.", "");
+  std::string error;
+  if (!FSettings->TestConnection(error)) throw EQorDetailedException(error, "");
 }
 
 TQorPrefsReportEmailForm::TQorPrefsReportEmailForm(QWidget* owner) : TQorCategoryDetailPanelForm(owner) {

@@ -15,6 +15,7 @@
 #include "foundation/options/mavrel_ini_file.h"
 #include "foundation/values/qor_strings_scrambler.h"
 #include "platform/mail/mail_hand_off.h"
+#include "platform/mail/smtp_mail.h"
 #include "platform/report/builtin_functions.h"
 #include "platform/report/device.h"
 #include "platform/report/function_registry.h"
@@ -27,12 +28,14 @@
 #include "reportframework/core/report_mail.h"
 #include "reportframework/ui/report_email_dialog.h"
 #include "reportframework/ui/report_email_panel.h"
+#include "support/smtp_test_sink.h"
 #include "ui_test_support.h"
 
 namespace {
 
 // The user's folders, option file and temporary folder in a sandbox; the
-// mail program and the desktop opener recorded.
+// mail program and the desktop opener recorded; the local SMTP sinks'
+// test authority trusted.
 class ReportMailTest : public ScriptedDialogsTest {
  protected:
   void SetUp() override {
@@ -42,8 +45,10 @@ class ReportMailTest : public ScriptedDialogsTest {
       return MailProgramMissing && arguments[0] == "xdg-email" ? ENOENT : 0;
     });
     FPreviousHandler = SetApplicationExceptionHandler([this](const std::exception& e) { Errors.push_back(e.what()); });
+    FPreviousAuthority = SetSmtpAuthorityFileForTests(TSmtpTestSink::AuthorityFile());
   }
   void TearDown() override {
+    SetSmtpAuthorityFileForTests(FPreviousAuthority);
     SetApplicationExceptionHandler(FPreviousHandler);
     SetMailProgramStarter(FPreviousStarter);
     ScriptedDialogsTest::TearDown();
@@ -61,7 +66,15 @@ class ReportMailTest : public ScriptedDialogsTest {
  private:
   TMailProgramStarter FPreviousStarter;
   TQorExceptionHandler FPreviousHandler;
+  std::string FPreviousAuthority;
 };
+
+constexpr const char* Account = "clerk@example.test";
+constexpr const char* SecretPassword = "S3cret pass";
+
+bool Holds(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 TEST_F(ReportMailTest, TheSettingsAreCheckedBeforeTheyAreKept) {
   const struct {
@@ -191,6 +204,26 @@ TEST_F(ReportMailTest, TheEmailDialogRefusesAMailWithoutRecipientOrFileAndPresel
   }
   dialog.actBCC->trigger();
   EXPECT_TRUE(dialog.edtBCC->isVisibleTo(&dialog));
+
+  // Connection > Login shows the server's log-in, the password masked, and takes it back on OK.
+  message.Host = "mail.example.test";
+  message.UserName = Account;
+  message.Password = SecretPassword;
+  dialog.SetEmailSettings(message);
+  OnNextModal([](QWidget* login) {
+    EXPECT_EQ(login->findChild<QLineEdit*>("edtHost")->text(), "mail.example.test");
+    auto* password = login->findChild<QLineEdit*>("edtPassword");
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(password->text(), SecretPassword);
+    login->findChild<QLineEdit*>("edtUserName")->setText("other@example.test");
+    static_cast<QDialog*>(login)->accept();
+  });
+  dialog.actLogin->trigger();
+  TReportEmailMessage edited;
+  dialog.UpdateEmailSettings(edited);
+  EXPECT_EQ(edited.Host, "mail.example.test");
+  EXPECT_EQ(edited.UserName, "other@example.test");
+  EXPECT_EQ(edited.Password, SecretPassword);
 }
 
 constexpr const char* ReceiptTemplate = R"(object Receipt: Report
@@ -205,16 +238,34 @@ constexpr const char* ReceiptTemplate = R"(object Receipt: Report
 end
 )";
 
-TEST_F(ReportMailTest, WithoutAServerTheReportGoesToTheMailProgramAsPdf) {
-  const std::string templateFile = Root / "Receipt1.rtm";
-  WriteTextFile(templateFile, ReceiptTemplate);
-  auto model = report::ReportModel::loadText(ReceiptTemplate, templateFile);
-  report::PipelineSet pipelines;
-  report::FunctionRegistry functions;
-  report::AddBuiltinFunctions(functions);
-  const report::DeviceRegistry devices = report::DeviceRegistry::withFileDevices();
-  report::ReportRun run(*model, pipelines, functions, devices, {});
-  const TReportEmailDialog previous = SetReportEmailDialog(ShowReportEmailDialog);
+// A run of the receipt template, previewed; the e-mail dialog installed.
+class ReportMailFromPreviewTest : public ReportMailTest {
+ protected:
+  ReportMailFromPreviewTest() { report::AddBuiltinFunctions(Functions); }
+  void SetUp() override {
+    ReportMailTest::SetUp();
+    WriteTextFile(TemplateFile, ReceiptTemplate);
+    FPreviousDialog = SetReportEmailDialog(ShowReportEmailDialog);
+  }
+  void TearDown() override {
+    SetReportEmailDialog(FPreviousDialog);
+    ReportMailTest::TearDown();
+  }
+
+  const std::string TemplateFile = Root / "Receipt1.rtm";
+  std::unique_ptr<report::ReportModel> Model = report::ReportModel::loadText(ReceiptTemplate, TemplateFile);
+  report::PipelineSet Pipelines;
+  report::FunctionRegistry Functions;
+  const report::DeviceRegistry Devices = report::DeviceRegistry::withFileDevices();
+  report::ReportRun Run{*Model, Pipelines, Functions, Devices, {}};
+
+ private:
+  TReportEmailDialog FPreviousDialog;
+};
+
+TEST_F(ReportMailFromPreviewTest, WithoutAServerTheReportGoesToTheMailProgramAsPdf) {
+  report::ReportRun& run = Run;
+  const std::string& templateFile = TemplateFile;
   const auto sendTo = [](const char* to) {
     OnNextModal([to](QWidget* dialog) {
       auto* email = dynamic_cast<TQorEmailDialogForm*>(dialog);
@@ -249,7 +300,87 @@ TEST_F(ReportMailTest, WithoutAServerTheReportGoesToTheMailProgramAsPdf) {
   ASSERT_EQ(Dialogs.Messages().size(), 1u);
   EXPECT_NE(Dialogs.Messages()[0].Message.find("could not be started"), std::string::npos);
   EXPECT_NE(Dialogs.Messages()[0].Message.find(Started[2][1]), std::string::npos);
-  SetReportEmailDialog(previous);
+}
+
+// With a server the mail goes from the user account through it, over TLS;
+// "CC To Self" is a blind copy: a recipient that no header names.
+TEST_F(ReportMailFromPreviewTest, WithAServerTheReportGoesThroughItWithABlindCopyToTheSender) {
+  const TSmtpTestSink sink;
+  TQorPrefsReportEmailExec settings(Options, false);
+  settings.ServerName = "127.0.0.1";
+  settings.PortNumber = sink.Port();
+  settings.UserAccount = Account;
+  settings.CCToSelf = true;
+  OnNextModal([](QWidget* dialog) {
+    auto* email = dynamic_cast<TQorEmailDialogForm*>(dialog);
+    ASSERT_NE(email, nullptr);
+    EXPECT_EQ(email->edtFrom->text(), Account);
+    EXPECT_EQ(email->edtBCC->text(), Account);
+    email->edtTo->setText("owner@example.test");
+    email->edtCC->setText("office@example.test");
+    email->actSend->trigger();
+  });
+  Dialogs.QueueMessageAnswer(mrOk);
+  EmailReportRun(Run, TemplateFile, settings);
+
+  ASSERT_EQ(Dialogs.Messages().size(), 1u);
+  EXPECT_EQ(Dialogs.Messages()[0].Message, "The email has been sent.");
+  EXPECT_EQ(Dialogs.Messages()[0].DialogType, mtConfirmation);
+  EXPECT_TRUE(Started.empty()) << "not handed to the mail program";
+  const std::vector<TSinkMail> mails = sink.Mails();
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_EQ(mails[0].From, Account);
+  EXPECT_EQ(mails[0].Recipients, (std::vector<std::string>{"owner@example.test", "office@example.test", Account}));
+  EXPECT_EQ(mails[0].Login, "") << "no login unless required";
+  const std::string& data = mails[0].Data;
+  for (const char* part : {"From: clerk@example.test\n", "To: owner@example.test\n", "Cc: office@example.test\n",
+                           "Subject: Receipt Form\n", "The report is attached to this email.",
+                           "filename=\"Receipt1.pdf\"", "Content-Type: application/pdf", "JVBERi"})
+    EXPECT_TRUE(Holds(data, part)) << part << "\n" << data;
+  EXPECT_FALSE(Holds(data, "Bcc")) << data;
+}
+
+// "Send Test Email" sends the settings on the panel, unsaved, to the user
+// account alone, logging in over TLS; a server whose certificate the
+// authority did not sign is refused and gets nothing.
+TEST_F(ReportMailTest, TheTestMailGoesToTheUserAccountOverTlsAndAnUnknownCertificateIsRefused) {
+  const TSmtpTestSink sink;
+  TQorPrefsReportEmailForm form;
+  TQorPrefsReportEmailFrame& frame = *form.frameReportEmail;
+  frame.Settings() = TQorPrefsReportEmailExec(Options, false);
+  frame.LoadData();
+  frame.edtSmtpServer->setText("127.0.0.1");
+  frame.edtPortNumberInt->setValue(sink.Port());
+  frame.edtSmtpUser->setText(Account);
+  frame.edtSmtpPassword1->setText(SecretPassword);
+  frame.edtSmtpPassword2->setText(SecretPassword);
+  frame.ckbUseTLSYnBool->setChecked(true);
+  Dialogs.QueueMessageAnswer(mrOk);  // the restart notice
+  Dialogs.QueueMessageAnswer(mrOk);
+  frame.btnTestConnection->click();
+
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  ASSERT_FALSE(Dialogs.Messages().empty());
+  EXPECT_EQ(Dialogs.Messages().back().Message, "The email has been sent.");
+  const std::vector<TSinkMail> mails = sink.Mails();
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_EQ(mails[0].From, Account);
+  EXPECT_EQ(mails[0].Recipients, std::vector<std::string>{Account});
+  EXPECT_EQ(mails[0].Login, Account);
+  EXPECT_EQ(mails[0].Password, SecretPassword);
+  for (const char* part : {"To: clerk@example.test\n", "Subject: Send Test Email Report\n",
+                           "Send Test Email Message", ".pdf\"", "JVBERi"})
+    EXPECT_TRUE(Holds(mails[0].Data, part)) << part << "\n" << mails[0].Data;
+  EXPECT_EQ(Options.ReadString(ReportEmailSection, "HostServer", ""), "") << "the test stores nothing";
+
+  const TSmtpTestSink stranger("stranger");
+  frame.edtPortNumberInt->setValue(stranger.Port());
+  Dialogs.QueueMessageAnswer(mrOk);  // the restart notice, still due
+  frame.btnTestConnection->click();
+  ASSERT_EQ(Errors.size(), 1u);
+  EXPECT_TRUE(Holds(Errors[0], "The certificate of the mail server 127.0.0.1 was refused")) << Errors[0];
+  EXPECT_FALSE(Holds(Errors[0], SecretPassword));
+  EXPECT_TRUE(stranger.Mails().empty());
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 
 #include "controls/calendar_edit.h"
 #include "controls/currency_edits.h"
@@ -16,6 +18,7 @@
 #include "reportframework/list_lines.h"
 #include "reportframework/ui/list_box_filter_top_frame.h"
 #include "reportframework/ui/prop_class_list_frame.h"
+#include "reportframework/ui/report_print_by_frames.h"
 #include "reportframework/ui/report_actv_types_frame.h"
 #include "reportframework/ui/report_select_by_frame.h"
 #include "reportframework/ui/report_values_frame.h"
@@ -207,6 +210,39 @@ TEST_F(SelectionFramesTest, ValuesFrameSwampTextAndMbor) {
   EXPECT_EQ(criteria.BeginAcres, 2.5);
 }
 
+// Entering an empty end edit copies its begin; a filled end, or one that is
+// read-only for want of a value year, keeps what it has.
+TEST_F(SelectionFramesTest, AnEmptyEndTakesItsBeginWhenEntered) {
+  TVNSReportValuesFrame frame;
+  frame.SetInitialStates();
+  ShowActive(&frame);
+  const struct {
+    const char* valueYear;
+    QLineEdit* begin;
+    QLineEdit* end;
+    const char* endBefore;
+    bool copied;
+  } cases[] = {
+      {"2024", frame.edtBeginCurrentAssessed, frame.edtEndCurrentAssessed, "", true},
+      {"2024", frame.edtBeginCurrentTaxable, frame.edtEndCurrentTaxable, "", true},
+      {"", frame.edtBeginAcreage, frame.edtEndAcreage, "", true},
+      {"2024", frame.edtBeginAcreage, frame.edtEndAcreage, "9", false},
+      {"", frame.edtBeginCurrentTaxable, frame.edtEndCurrentTaxable, "", false},
+  };
+  for (const auto& c : cases) {
+    frame.EnableControls(c.valueYear);
+    c.begin->setFocus();
+    c.begin->setText("1500");
+    c.end->setText(c.endBefore);
+    c.end->setFocus();
+    QApplication::processEvents();
+    const std::string expected = c.copied ? c.begin->text().toStdString() : c.endBefore;
+    EXPECT_EQ(c.end->text().toStdString(), expected) << c.end->objectName().toStdString() << " " << c.valueYear;
+    c.begin->clear();
+    c.end->clear();
+  }
+}
+
 TEST_F(SelectionFramesTest, ActivityTypesDefaultSplitDates) {
   TVNSReportActvTypesFrame frame;
   frame.SetInitialStates();
@@ -258,6 +294,17 @@ TEST_F(TaxReportsDialogTest, ValueYearDefaults) {
   auto empty = Dialog(options);
   EXPECT_EQ(empty->cbValueYear->Text(), "");
   EXPECT_TRUE(empty->frameValues->edtBeginCurrentAssessed->isReadOnly());
+}
+
+// Choosing tax units reloads the value years and keeps the year the clerk chose.
+TEST_F(TaxReportsDialogTest, AChangeOfTaxUnitsKeepsTheChosenYear) {
+  auto dialog = Dialog();
+  dialog->cbValueYear->setCurrentIndex(dialog->cbValueYear->IndexOfText("2020"));
+  for (QRadioButton* choice : {static_cast<QRadioButton*>(dialog->framePrintBy->frameTaxUnits->rbSelected),
+                               static_cast<QRadioButton*>(dialog->framePrintBy->frameTaxUnits->rbAll)}) {
+    choice->click();
+    EXPECT_EQ(dialog->cbValueYear->Text(), "2020") << choice->objectName().toStdString();
+  }
 }
 
 TEST_F(TaxReportsDialogTest, SortByCascadeAndOrderBy) {

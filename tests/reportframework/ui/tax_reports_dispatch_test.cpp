@@ -4,8 +4,6 @@
 #include <fstream>
 
 #include "platform/ui/framework/ui_test_support.h"
-#include "reportframework/core/filter_descriptions.h"
-#include "reportframework/core/qor_rtm_main_common_exec.h"
 #include "reportframework/core/report_class_registry.h"
 #include "reportframework/core/report_dispatch.h"
 #include "reportframework/core/report_filters.h"
@@ -14,26 +12,20 @@
 #include "reportframework/ui/list_box_filter_top_frame.h"
 #include "reportframework/ui/report_print_by_frames.h"
 #include "reportframework/ui/tax_reports_filter_form.h"
+#include "tax_dialog_test_report.h"
 
 namespace {
 
-// A parcel report of the framework that asks for its criteria with the
-// tax-system dialog and records their description, as its header prints it.
-class TTaxDialogParcelReport : public TVNSRptMainCommonExec {
+// The tax-dialog report, its view counted and its header lines recorded.
+class TTaxDialogParcelReport : public TTaxDialogTestReport {
  public:
   TTaxDialogParcelReport(const std::string& file, TStringList& recorded, int& views)
-      : TVNSRptMainCommonExec(file), recorded_(recorded), views_(views) {}
-  bool AssignReportProperties() override {
-    TVNSTaxReportInputOptions input;
-    TVNSTaxReportOutputOptions output;
-    if (!ShowVNSReportFilterForm(input, output)) return false;
-    TVNSRptTaxReportFilterCriteriaExec description;
-    description.SetFilterList(output.CriteriaLines);
-    ReportFilters->Execute(&description);
+      : TTaxDialogTestReport(file), recorded_(recorded), views_(views) {}
+  void ViewReport() override {
+    ++views_;
+    ReportFilters->Execute(this);
     recorded_ = ReportFilters->FilterLines;
-    return true;
   }
-  void ViewReport() override { ++views_; }
 
  private:
   TStringList& recorded_;

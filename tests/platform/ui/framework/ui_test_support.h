@@ -26,6 +26,15 @@ void ShowActive(QWidget* window);
 // Runs action on the next modal dialog as soon as it shows (from the event
 // loop of the dialog itself).
 void OnNextModal(std::function<void(QWidget* dialog)> action);
+// The same for the next modal dialog of class T, passing over others (such
+// as the dialog that opens it, which stays modal meanwhile).
+template <class T>
+void OnNextModalOf(std::function<void(T* dialog)> action) {
+  OnNextModal([action](QWidget* dialog) {
+    if (auto* wanted = dynamic_cast<T*>(dialog)) return action(wanted);
+    OnNextModalOf<T>(action);
+  });
+}
 // Drops the OnNextModal actions no dialog took yet; true when there were any.
 // A test's leftovers are dropped when it ends.
 bool DropPendingModals();

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QPrinter>
+#include <memory>
+#include <optional>
+
+#include "platform/report/device.h"
+#include "platform/report/ui/printer_device.h"
+#include "program/qv_report_printing.h"
+#include "reportframework/core/report_engine.h"
+#include "reportframework/core/report_run_ui.h"
+#include "reportframework/form_prints.h"
+#include "reportframework/ui/report_run_ui.h"
+
+// QV's report printing as the program installs it at start-up (run windows,
+// preview, form prints), with a printer writing PDF when one is given; the
+// previous run windows, devices and prints come back with the object.
+class TQvReportPrintingForTest {
+ public:
+  explicit TQvReportPrintingForTest(QPrinter* printer = nullptr)
+      : FPrinter(Find("Printer")), FScreen(Find("Screen")), FPrints(FormPrints()), FUi(&ReportRunUi()) {
+    InstallReportRunWindows();
+    if (printer)
+      ReportDevices().add({"Printer", "", "", [printer] { return std::make_unique<report::PrinterDevice>(printer); }});
+    StartQvReportPrinting();
+  }
+  ~TQvReportPrintingForTest() {
+    SetFormPrints(FPrints);
+    SetReportRunUi(FUi);
+    Restore("Printer", FPrinter);
+    Restore("Screen", FScreen);
+  }
+
+ private:
+  static std::optional<report::DeviceInfo> Find(const char* name) {
+    const report::DeviceInfo* info = ReportDevices().find(name);
+    return info ? std::optional(*info) : std::nullopt;
+  }
+  static void Restore(const char* name, const std::optional<report::DeviceInfo>& info) {
+    ReportDevices().add(info ? *info : report::DeviceInfo{name, "", "", []() -> std::unique_ptr<report::Device> {
+      throw report::DeviceError("No device");
+    }});
+  }
+  std::optional<report::DeviceInfo> FPrinter, FScreen;
+  IFormPrints* FPrints;
+  IReportRunUi* FUi;
+};
