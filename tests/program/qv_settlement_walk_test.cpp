@@ -20,18 +20,6 @@
 
 namespace {
 
-// Runs the action on the next modal dialog of the class, passing over the
-// dialogs of other classes that are shown before it.
-template <class TDialog>
-void OnNextModalOf(std::function<void(TDialog*)> action) {
-  OnNextModal([action](QWidget* dialog) {
-    if (auto* wanted = dynamic_cast<TDialog*>(dialog))
-      action(wanted);
-    else
-      OnNextModalOf<TDialog>(action);
-  });
-}
-
 // The worked example's first bill in unit 010, its owner's contact edited today.
 class QVSettlementWalkTest : public QVMainFormTest {
  protected:
