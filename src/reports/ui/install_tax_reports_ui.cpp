@@ -7,13 +7,13 @@
 
 void InstallTaxReportsUI() {
   TReportFilterDialogs& dialogs = ReportFilterDialogs();
-  dialogs.ShowReceiptFilterForm = ShowReceiptFilterForm;
-  dialogs.ShowEPaymentReportsFilterForm = ShowEPaymentReportsFilterForm;
+  dialogs.ShowReceiptFilterForm = ShowQVReceiptFilterForm;
+  dialogs.ShowEPaymentReportsFilterForm = ShowQVEPaymentReportsFilterForm;
   ReceiptSearchFilter() = [](TStringList& criteria, TTblSyTempDataBusinessRules* keyLists, bool& filtersChanged) {
     TReceiptReportFilterOptions options;
     options.Caption = "Filter";
     options.KeyListRules = keyLists;
     options.ShowPrintToPrinter = false;
-    return ShowReceiptFilterForm(criteria, options, filtersChanged);
+    return ShowQVReceiptFilterForm(criteria, options, filtersChanged);
   };
 }

@@ -148,7 +148,7 @@ void TQVEPaymentsReportFilterForm::WriteOutput(TStringList& values) const {
   values.Add(std::string("CKBTOPRINTER=") + (ckbToPrinter->isChecked() ? "TRUE" : "FALSE"));
 }
 
-bool ShowEPaymentReportsFilterForm(TEPaymentFilterOptions& options) {
+bool ShowQVEPaymentReportsFilterForm(TEPaymentFilterOptions& options) {
   TQVEPaymentsReportFilterForm dialog;
   dialog.ApplyOptions(options);
   if (dialog.exec() != QDialog::Accepted) return false;

@@ -41,5 +41,5 @@ class TQVEPaymentsReportFilterForm : public TVNSSecondaryForm {
   bool FAllowRange = true;
 };
 
-// Shows the dialog; on OK writes its lines into options.Values and answers true.
-bool ShowEPaymentReportsFilterForm(TEPaymentFilterOptions& options);
+// The dispatch's ShowEPaymentReportsFilterForm: shows the dialog; on OK writes its lines into options.Values and answers true.
+bool ShowQVEPaymentReportsFilterForm(TEPaymentFilterOptions& options);

@@ -383,7 +383,7 @@ void TQVReceiptFilterForm::accept() {
   TVNSTabbedFilterForm::accept();
 }
 
-bool ShowReceiptFilterForm(TStringList& criteria, TReceiptReportFilterOptions& options, bool& filtersChanged) {
+bool ShowQVReceiptFilterForm(TStringList& criteria, TReceiptReportFilterOptions& options, bool& filtersChanged) {
   TQVReceiptFilterForm dialog;
   dialog.ApplyOptions(options, criteria);
   const bool ok = dialog.exec() == QDialog::Accepted;

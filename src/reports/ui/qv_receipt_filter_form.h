@@ -81,7 +81,7 @@ class TQVReceiptFilterForm : public TVNSTabbedFilterForm {
   TStringList FInitialValues;
 };
 
-// Shows the dialog set up by the options over the caller's criteria, which
+// The dispatch's ShowReceiptFilterForm: shows the dialog set up by the options over the caller's criteria, which
 // it replaces by its output either way; answers whether OK was pressed and
 // whether a saved filter was saved or deleted meanwhile.
-bool ShowReceiptFilterForm(TStringList& criteria, TReceiptReportFilterOptions& options, bool& filtersChanged);
+bool ShowQVReceiptFilterForm(TStringList& criteria, TReceiptReportFilterOptions& options, bool& filtersChanged);
