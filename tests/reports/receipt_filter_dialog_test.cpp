@@ -132,6 +132,7 @@ TEST_F(ReceiptFilterDialogTest, StartingValuesPresetThePeriodTheDateAndRegularPa
   TStringList output;
   dialog.WriteOutput(output);
   EXPECT_EQ(output.Values("REGULAR"), "Y");
+  EXPECT_EQ(output.Values("EDTBEGINACNTDATE"), "02/10/2025");
   EXPECT_EQ(output.Values("BOR"), "Y");
   EXPECT_EQ(Selected(dialog), (std::vector<std::string>{"E0001041", "E0001044"}))
       << "the receipts of 2025-02-10";
