@@ -9,6 +9,7 @@
 #include "cashiering/epayment_error_exec.h"
 #include "cashiering/escrow_batch_posting.h"
 #include "cashiering/escrow_payment_loader.h"
+#include "controls/key_value_combo.h"
 #include "foundation/values/string_list.h"
 #include "queries/procedures/worked_example.h"
 #include "reportframework/core/form_print_entries.h"
@@ -116,6 +117,20 @@ class ShippedFormsTest : public ReceiptReportTest {
     batch.ImportedBy = "CLERK";
     batch.FileNamePath = "escrow.txt";
     PostEscrowBatch(*List, batch, "W24", "ESC01");
+  }
+  // The receipt reports dialog as set up by the dispatch, closed with OK on
+  // the period typed (none: as it opens); answers the entry it replaces.
+  std::function<bool(TStringList&, TReceiptReportFilterOptions&, bool&)> AnswerReceiptDialog(std::string period) {
+    auto previous = ReportFilterDialogs().ShowReceiptFilterForm;
+    ReportFilterDialogs().ShowReceiptFilterForm = [period](TStringList& criteria, TReceiptReportFilterOptions& options,
+                                                           bool&) {
+      TQVReceiptFilterForm dialog;
+      dialog.ApplyOptions(options, criteria);
+      if (!period.empty()) dialog.cbTaxPeriod->SetText(period);
+      dialog.WriteOutput(criteria);
+      return true;
+    };
+    return previous;
   }
   // A batch report as the Post E-Payment Reports tool runs it: the tool's
   // lines as the key list; the e-payment dialog answers with what it was given.
@@ -282,20 +297,27 @@ TEST_F(ShippedFormsTest, ThePostedEPaymentsListThePaymentsTheBatchPosted) {
   EXPECT_EQ(text.find("99-999-9"), std::string::npos) << "the bill not found was never posted";
 }
 
+// The receipt form from the menu: the receipt dialog on W24 chooses the
+// period's five receipts, one form each.
+TEST_F(ShippedFormsTest, TheReceiptFormFromTheMenuPrintsThePeriodsReceiptsChosenInTheDialog) {
+  PostFiveReceipts();
+  auto previous = AnswerReceiptDialog("W24");
+  TStringList criteria;
+  EditViewExistingReport(Report("standard/receipts/Receipt1.rtm"), "VIEW", &criteria, true, false, nullptr);
+  ReportFilterDialogs().ShowReceiptFilterForm = previous;
+  const std::vector<std::string> forms = PdfPages(Capture->Files.back());
+  ASSERT_EQ(forms.size(), 5u);
+  for (size_t i = 0; i < forms.size(); ++i)
+    EXPECT_NE(forms[i].find("E000104" + std::to_string(i + 1)), std::string::npos) << forms[i];
+}
+
 // The batch's receipts and their statistics through the receipt reports
 // dialog preset by the tool's lines: the period, the day's accounting date
 // and regular payments.
 TEST_F(ShippedFormsTest, TheBatchsReceiptsAndCollectionsByLevyComeThroughThePresetReceiptDialog) {
   ImportEscrowBatch();
   PostEscrowBatchOne();
-  auto previous = ReportFilterDialogs().ShowReceiptFilterForm;
-  ReportFilterDialogs().ShowReceiptFilterForm = [](TStringList& criteria, TReceiptReportFilterOptions& options,
-                                                   bool&) {
-    TQVReceiptFilterForm dialog;
-    dialog.ApplyOptions(options, criteria);
-    dialog.WriteOutput(criteria);
-    return true;
-  };
+  auto previous = AnswerReceiptDialog("");
   PrintBatchReport("standard/receipts/EscrowRcpt.rtm");
   const std::vector<std::string> forms = PdfPages(Capture->Files.back());
   ASSERT_EQ(forms.size(), 2u) << "one form a posted payment";
