@@ -68,7 +68,7 @@ TQVEPaymentsReportFilterForm::TQVEPaymentsReportFilterForm(QWidget* parent) : TV
   TStringList codes;
   TStringList names;
   if (Storage() != nullptr) {
-    LoadTaxPeriods(&periods, nullptr);
+    LoadTaxPeriods(nullptr, &periods);
     LoadEscrowAgents(nullptr, &codes, &names);
   }
   for (int i = 0; i < periods.Count(); ++i) cbTaxPeriod->AddItemValuePair(periods[i], periods[i]);

@@ -28,15 +28,6 @@ namespace {
 
 constexpr const char* NoneItem = "<none>";
 
-QWidget* Page(const char* name, QWidget* content) {
-  auto* page = new QWidget;
-  page->setObjectName(QString::fromLatin1(name));
-  auto* layout = new QVBoxLayout(page);
-  content->setParent(page);
-  layout->addWidget(content);
-  return page;
-}
-
 TQORTestCustomComboBox* Combo(const char* name) {
   auto* combo = new TQORTestCustomComboBox;
   combo->setObjectName(QString::fromLatin1(name));
@@ -79,17 +70,17 @@ TQVReceiptFilterForm::TQVReceiptFilterForm(QWidget* parent) : TVNSTabbedFilterFo
   keys->addWidget(cbTaxUnit, 1);
   generalLayout->addLayout(keys);
   generalLayout->addWidget(framePrintBy, 1);
-  tbsGeneral = Page("tbsGeneral", general);
+  tbsGeneral = NewFilterPage("tbsGeneral", general);
   frameSelectBy = new TQVReportSelectByFrame;
-  tbsSelection = Page("tbsSelection", frameSelectBy);
+  tbsSelection = NewFilterPage("tbsSelection", frameSelectBy);
   frameAuthority = new TQVReportWithinAuthorityFrame;
-  tbsAuthority = Page("tbsAuthority", frameAuthority);
+  tbsAuthority = NewFilterPage("tbsAuthority", frameAuthority);
   framePaymentTypes = new TQorListBoxFilterTopFrame;
   framePaymentTypes->setObjectName(QStringLiteral("framePaymentTypes"));
   framePaymentTypes->rbAll->setText(QStringLiteral("All Payment Methods"));
   framePaymentTypes->rbSelected->setText(QStringLiteral("Selected Payment Methods"));
   framePaymentTypes->QuoteKeys = false;
-  tbsPaymentMethods = Page("tbsPaymentMethods", framePaymentTypes);
+  tbsPaymentMethods = NewFilterPage("tbsPaymentMethods", framePaymentTypes);
   AddFilterPage(tbsGeneral, "&General");
   AddFilterPage(tbsSelection, "Se&lection");
   AddFilterPage(tbsAuthority, "&Authority");
@@ -183,7 +174,7 @@ void TQVReceiptFilterForm::LoadLists() {
       LoadTaxPeriodYears(nullptr, nullptr, &periods);
       for (int i = 0; i < periods.Count(); ++i) cbTaxYear->AddItemValuePair(periods[i], periods[i]);
     } else if (open) {
-      LoadTaxPeriods(&periods, nullptr, FDenialReceipts ? "D" : "", FDenialReceipts ? "" : "D");
+      LoadTaxPeriods(nullptr, &periods, FDenialReceipts ? "D" : "", FDenialReceipts ? "" : "D");
       for (int i = 0; i < periods.Count(); ++i) cbTaxPeriod->AddItemValuePair(periods[i], periods[i]);
     }
     TQORTestCustomComboBox* list = FTaxYearMode ? cbTaxYear : cbTaxPeriod;
