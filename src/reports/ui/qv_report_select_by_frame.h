@@ -19,6 +19,8 @@ class TQVReportSelectByFrame : public TVNSReportSelectByFrame {
   // Roll-type codes joined by "&".
   std::string DefaultRollTypes;
   bool RetiredOnly = false;
+  std::string TableName = "qv_parcels";
+  bool UseCodesUnion = false;
 
   // Shows or hides the exemption-percent panel with the tax exemptions.
   void SetShowResQualAg(bool value);
@@ -31,6 +33,10 @@ class TQVReportSelectByFrame : public TVNSReportSelectByFrame {
   void GetSpecificControlsValues(TStringList& lines) override;
   TQVSelectByState QVState() const;
 
+  // The parcel and tax-bill conditions of the lines over TableName.
+  std::string GetSQL(const TStringList& lines, const std::string& valueFlag, const std::string& valueYear) const {
+    return SelectByParcelSQL(lines, {TableName, UseCodesUnion, valueYear, valueFlag});
+  }
   static std::string GetReceiptSQL(const TStringList& lines) { return SelectByReceiptSQL(lines); }
   static std::string GetDTReceiptSQL(const TStringList& lines) { return SelectByDTReceiptSQL(lines); }
   std::string GetPreQAgSQL(const std::string& percentColumn, const std::string& exemptionColumn) const;
