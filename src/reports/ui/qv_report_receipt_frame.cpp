@@ -52,6 +52,21 @@ void PackReceiptEdit(QLineEdit* edit) {
 
 std::string Text(const QLineEdit* edit) { return ToLatin1(edit->text()); }
 
+// A grid headed "Beginning" and "Ending" over its begin and end columns.
+QGridLayout* RangeGrid(QWidget* box) {
+  auto* grid = new QGridLayout(box);
+  grid->addWidget(new QLabel(QStringLiteral("Beginning"), box), 0, 1);
+  grid->addWidget(new QLabel(QStringLiteral("Ending"), box), 0, 2);
+  return grid;
+}
+
+// One choice of the grid with its begin and end boxes.
+void AddRangeRow(QGridLayout* grid, int row, QWidget* choice, QWidget* begin, QWidget* end) {
+  grid->addWidget(choice, row, 0);
+  grid->addWidget(begin, row, 1);
+  grid->addWidget(end, row, 2);
+}
+
 }  // namespace
 
 TQVReportReceiptFrame::TQVReportReceiptFrame(QWidget* parent) : TQORFrame(parent) {
@@ -63,15 +78,9 @@ TQVReportReceiptFrame::TQVReportReceiptFrame(QWidget* parent) : TQORFrame(parent
   edtEndAcntDate = Named(new TQORCalendarEdit(dates), "edtEndAcntDate");
   edtBeginPayoffDate = Named(new TQORCalendarEdit(dates), "edtBeginPayoffDate");
   edtEndPayoffDate = Named(new TQORCalendarEdit(dates), "edtEndPayoffDate");
-  auto* dateGrid = new QGridLayout(dates);
-  dateGrid->addWidget(new QLabel(QStringLiteral("Beginning"), dates), 0, 1);
-  dateGrid->addWidget(new QLabel(QStringLiteral("Ending"), dates), 0, 2);
-  dateGrid->addWidget(rbAccntDate, 1, 0);
-  dateGrid->addWidget(edtBeginAcntDate, 1, 1);
-  dateGrid->addWidget(edtEndAcntDate, 1, 2);
-  dateGrid->addWidget(rbPayoffDate, 2, 0);
-  dateGrid->addWidget(edtBeginPayoffDate, 2, 1);
-  dateGrid->addWidget(edtEndPayoffDate, 2, 2);
+  QGridLayout* dateGrid = RangeGrid(dates);
+  AddRangeRow(dateGrid, 1, rbAccntDate, edtBeginAcntDate, edtEndAcntDate);
+  AddRangeRow(dateGrid, 2, rbPayoffDate, edtBeginPayoffDate, edtEndPayoffDate);
 
   auto* include = new QGroupBox(QStringLiteral("Include"), this);
   ckbRegular = Check(include, "Regular Tax Payments", "ckbRegular");
@@ -128,21 +137,15 @@ TQVReportReceiptFrame::TQVReportReceiptFrame(QWidget* parent) : TQORFrame(parent
   cbNameCat->AddItemValuePair("TBill", "TBILL");
   edtBeginOwnerName = UpperEdit(ranges, "edtBeginOwnerName", 40);
   edtEndOwnerName = UpperEdit(ranges, "edtEndOwnerName", 40);
-  auto* rangeGrid = new QGridLayout(ranges);
-  rangeGrid->addWidget(new QLabel(QStringLiteral("Beginning"), ranges), 0, 1);
-  rangeGrid->addWidget(new QLabel(QStringLiteral("Ending"), ranges), 0, 2);
-  rangeGrid->addWidget(rbReceiptNbr, 1, 0);
-  rangeGrid->addWidget(edtBeginReceiptNbr, 1, 1);
-  rangeGrid->addWidget(edtEndReceiptNbr, 1, 2);
-  rangeGrid->addWidget(rbParcelNbr, 2, 0);
-  rangeGrid->addWidget(edtBeginParcelNbr, 2, 1);
-  rangeGrid->addWidget(edtEndParcelNbr, 2, 2);
-  auto* owners = new QHBoxLayout;
-  owners->addWidget(rbOwners);
-  owners->addWidget(cbNameCat, 1);
-  rangeGrid->addLayout(owners, 3, 0);
-  rangeGrid->addWidget(edtBeginOwnerName, 3, 1);
-  rangeGrid->addWidget(edtEndOwnerName, 3, 2);
+  QGridLayout* rangeGrid = RangeGrid(ranges);
+  AddRangeRow(rangeGrid, 1, rbReceiptNbr, edtBeginReceiptNbr, edtEndReceiptNbr);
+  AddRangeRow(rangeGrid, 2, rbParcelNbr, edtBeginParcelNbr, edtEndParcelNbr);
+  auto* owners = new QWidget(ranges);
+  auto* ownersLayout = new QHBoxLayout(owners);
+  ownersLayout->setContentsMargins(0, 0, 0, 0);
+  ownersLayout->addWidget(rbOwners);
+  ownersLayout->addWidget(cbNameCat, 1);
+  AddRangeRow(rangeGrid, 3, owners, edtBeginOwnerName, edtEndOwnerName);
 
   ckbWGEdit = Check(this, "", "ckbWGEdit");
   ckbWGEdit->setVisible(false);
