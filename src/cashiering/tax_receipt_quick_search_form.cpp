@@ -18,6 +18,8 @@
 #include "foundation/values/text_basics.h"
 #include "cashiering/period_search_controls.h"
 #include "platform/ui/forms/form_classes.h"
+#include "reportframework/search_filters.h"
+#include "reportframework/temp_data_business_rules.h"
 #include "platform/ui/forms/gradients.h"
 #include "platform/ui/latin1_text.h"
 #include "taxrules/lookups/lookup_loaders.h"
@@ -71,8 +73,10 @@ TQVTaxReceiptsQuickSearchForm::TQVTaxReceiptsQuickSearchForm(QWidget* parent) : 
   setTabOrder(cbYear, btnSearch);
 
   btnSearch->setDefault(true);
-  btnAdvanced->setEnabled(false);
-  btnAdvanced->setToolTip(QString::fromLatin1(AdvancedFiltersUnavailable));
+  const bool advanced = static_cast<bool>(ReceiptSearchFilter());
+  btnAdvanced->setEnabled(advanced);
+  if (!advanced) btnAdvanced->setToolTip(QString::fromLatin1(AdvancedFiltersUnavailable));
+  connect(btnAdvanced, &QPushButton::clicked, this, [this] { btnAdvancedClick(); });
 
   for (QLineEdit* edit : {static_cast<QLineEdit*>(edtBeginAcntDate), static_cast<QLineEdit*>(edtEndAcntDate),
                           edtBeginReceiptNbr, edtEndReceiptNbr, edtParcelNbr})
@@ -81,6 +85,31 @@ TQVTaxReceiptsQuickSearchForm::TQVTaxReceiptsQuickSearchForm(QWidget* parent) : 
     connect(combo, &QComboBox::editTextChanged, this, [this] { MarkChanged(); });
   for (QLineEdit* edit : {edtBeginReceiptNbr, edtEndReceiptNbr})
     connect(edit, &QLineEdit::editingFinished, this, [edit] { PackReceiptEdit(edit); });
+  FChanged = false;
+}
+
+TQVTaxReceiptsQuickSearchForm::~TQVTaxReceiptsQuickSearchForm() = default;
+
+void TQVTaxReceiptsQuickSearchForm::btnAdvancedClick() {
+  Validate();
+  auto* screen = dynamic_cast<TQVTaxReceiptForm*>(RelatedForm());
+  if (!screen) throw EAssertionFailed("The related form of the receipts quick search is not the Tax Receipts screen");
+  const TReceiptSearchFilter& filter = ReceiptSearchFilter();
+  if (!filter) return;
+  if (!FKeyLists) FKeyLists = std::make_unique<TTblSyTempDataBusinessRules>();
+  bool filtersChanged = false;
+  if (!filter(FAdvancedCriteria, FKeyLists.get(), filtersChanged)) return;
+  edtBeginAcntDate->setText(ToQString(FAdvancedCriteria.Values("EDTBEGINACNTDATE")));
+  edtEndAcntDate->setText(ToQString(FAdvancedCriteria.Values("EDTENDACNTDATE")));
+  edtBeginReceiptNbr->setText(ToQString(FAdvancedCriteria.Values("EDTBEGINRECEIPTNBR")));
+  edtEndReceiptNbr->setText(ToQString(FAdvancedCriteria.Values("EDTENDRECEIPTNBR")));
+  edtParcelNbr->clear();
+  const std::string period = FAdvancedCriteria.Values("CBTAXPERIOD");
+  cbSeason->setEditText(ToQString(period.substr(0, 1)));
+  cbYear->setEditText(ToQString(period.size() > 1 ? period.substr(1, 2) : std::string()));
+  const std::string where = Trim(FAdvancedCriteria.Values("SQL"));
+  FLastWhere = where.empty() ? std::string("1=1") : where;
+  screen->SetSearchWhere(FLastWhere);
   FChanged = false;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "foundation/values/string_list.h"
 #include "platform/ui/framework/quick_search_form.h"
 
 class QComboBox;
 class QLineEdit;
 class TQORCalendarEdit;
+class TTblSyTempDataBusinessRules;
 struct TTaxReceiptSearchCriteria;
 
 // The criteria panel of the Tax Receipts screen: accounting dates, receipt
@@ -14,6 +17,7 @@ struct TTaxReceiptSearchCriteria;
 class TQVTaxReceiptsQuickSearchForm : public TVNSQuickSearchForm {
  public:
   explicit TQVTaxReceiptsQuickSearchForm(QWidget* parent = nullptr);
+  ~TQVTaxReceiptsQuickSearchForm() override;
 
   // The WHERE text with the receipt type; raises EConvertError for a date
   // that is no date.
@@ -46,12 +50,17 @@ class TQVTaxReceiptsQuickSearchForm : public TVNSQuickSearchForm {
   // Gives the Tax Receipts screen the criteria; a date that is no date is
   // said and nothing is searched.
   void btnSearchClick() override;
+  // The receipt reports dialog as the filter: its dates, receipt numbers and
+  // period come back into the criteria and its WHERE clause is searched.
+  void btnAdvancedClick();
 
  private:
   TTaxReceiptSearchCriteria Criteria() const;
   void MarkChanged();
   std::string FReceiptType = "A";
   std::string FLastWhere;
+  TStringList FAdvancedCriteria;
+  std::unique_ptr<TTblSyTempDataBusinessRules> FKeyLists;
   bool FChanged = false;
 };
 

@@ -24,6 +24,7 @@
 #include "cashiering/tax_bill_quick_search_form.h"
 #include "cashiering/tax_bill_view_form.h"
 #include "cashiering/tax_receipt_form.h"
+#include "cashiering/tax_receipt_quick_search_form.h"
 #include "cashiering/tax_receipt_void_form.h"
 #include "controls/currency_edits.h"
 #include "controls/mask_edit.h"
@@ -42,6 +43,11 @@
 #include "platform/report/ui/preview_window.h"
 #include "platform/report/ui/print_dialog.h"
 #include "reports/pdf_print_capture.h"
+#include "reports/ui/qv_receipt_filter_form.h"
+#include "reportframework/ui/app_report_selection_form.h"
+#include "controls/read_only_buttons.h"
+#include "reports/ui/qv_report_receipt_frame.h"
+#include "controls/key_value_combo.h"
 #include "reportframework/ui/report_printing.h"
 #include "reportframework/ui/app_report_selection_form.h"
 #include "reportframework/ui/report_function_windows.h"
@@ -119,6 +125,22 @@ class QVPayListEndToEndTest : public QVMainFormTest {
     ProcessEvents();
   }
   QTreeWidget* Rows(TQVTaxReceiptBatchForm& form) { return form.framePayList->lvTaxBillBatchListView; }
+  // Both bills paid in full at the counter, one receipt each; the pay list closed.
+  void PayBothBillsInFull() {
+    TQVTaxReceiptBatchForm& payList = OpenPayList();
+    for (const char* parcel : {"123451", "123452"}) {
+      TypeParcel(payList, parcel);
+      OnNextModal([](QWidget* details) {
+        OnNextModal([](QWidget* confirmation) {
+          static_cast<TQVTaxReceiptConfirmationForm*>(confirmation)->frameConfirmations->btnClose->click();
+        });
+        static_cast<TQVTaxBillPaymentDistributionForm*>(details)->btnPrintReceipt->click();
+      });
+      payList.btnContinueTaxBillPay->click();
+    }
+    payList.btnCancelTaxBillPay->click();
+    ProcessEvents();
+  }
   std::string Receipts() const {
     return Column("select count(*) from QV_JXTAXRECEIPTS").front();
   }
@@ -498,6 +520,84 @@ TEST_F(QVPayListEndToEndTest, AClerkWalksFromTaxBillsToItsViewsTaxReceiptsAVoidA
   EXPECT_TRUE(posted);
   EXPECT_EQ(Main->HostedClassName(), "TQVTaxReceiptForm");
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+// "Ad&vanced" on the Tax Receipts' quick search opens the receipt reports
+// dialog as its filter; its answer filters the list.
+TEST_F(QVPayListEndToEndTest, AClerkFiltersTheTaxReceiptsThroughTheReceiptDialog) {
+  const TQvReportPrintingForTest printing;
+  PayBothBillsInFull();
+  ASSERT_EQ(Receipts(), "2");
+  QTest::keyClick(Main->lbTasks, Qt::Key_F4);
+  ProcessEvents();
+  auto* receipts = dynamic_cast<TQVTaxReceiptForm*>(Main->HostedForm());
+  ASSERT_NE(receipts, nullptr) << Main->HostedClassName();
+  auto* search = dynamic_cast<TQVTaxReceiptsQuickSearchForm*>(receipts->QuickSearchForm());
+  ASSERT_NE(search, nullptr);
+  ASSERT_TRUE(search->btnAdvanced->isEnabled());
+
+  std::string caption;
+  OnNextModal([&caption](QWidget* widget) {
+    auto* dialog = dynamic_cast<TQVReceiptFilterForm*>(widget);
+    ASSERT_NE(dialog, nullptr);
+    caption = dialog->windowTitle().toStdString();
+    dialog->cbTaxPeriod->SetText("W24");
+    dialog->framePrintBy->edtBeginReceiptNbr->setText("E1042");
+    SaveScreenshot(dialog, "qv_receipt_advanced_filter");
+    dialog->OKButton->click();
+  });
+  search->btnAdvanced->click();
+  ProcessEvents();
+  EXPECT_EQ(caption, "Filter");
+  ASSERT_EQ(receipts->ListView()->topLevelItemCount(), 1);
+  EXPECT_NE(receipts->ListView()->topLevelItem(0)->text(0).toStdString().find("E0001042"), std::string::npos);
+  EXPECT_EQ(search->edtBeginReceiptNbr->text().toStdString(), "E0001042");
+  SaveScreenshot(Main.get(), "qv_receipts_advanced_filtered");
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+// Reports > Tax Receipts > Receipt Statistics: the receipt dialog asks for
+// the period and the statistics print the period's collections by levy.
+TEST_F(QVPayListEndToEndTest, AClerkPrintsTheReceiptStatisticsOfThePeriodFromTheReportsMenu) {
+  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
+  db::testing::TempFolder output;
+  const std::string pdf = output.Path() + "/statistics.pdf";
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  const TQvReportPrintingForTest printing(&printer);
+  PayBothBillsInFull();
+
+  QAction* receipts = nullptr;
+  for (QAction* action : Main->ReportsMenu->actions())
+    if (action->text() == "Tax Receipts") receipts = action;
+  ASSERT_NE(receipts, nullptr);
+  bool asked = false;
+  OnNextModal([&asked](QWidget* widget) {
+    auto* selection = dynamic_cast<TQVReportSelectionForm*>(widget);
+    ASSERT_NE(selection, nullptr);
+    const auto found = selection->tvReports->findItems("Receipt Statistics", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_FALSE(found.isEmpty());
+    selection->tvReports->setCurrentItem(found.front());
+    OnNextModal([&asked](QWidget* filter) {
+      auto* dialog = dynamic_cast<TQVReceiptFilterForm*>(filter);
+      ASSERT_NE(dialog, nullptr);
+      asked = true;
+      dialog->cbTaxPeriod->SetText("W24");
+      dialog->ckbToPrinter->setChecked(true);
+      dialog->OKButton->click();
+    });
+    selection->btnOK->click();
+  });
+  receipts->trigger();
+  ProcessEvents();
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+  const std::vector<std::string> pages = PdfPages(pdf);
+  ASSERT_EQ(pages.size(), 1u);
+  for (const char* expected : {"Receipt Statistics", "W24", "$27.06", "$751.00", "$1,797.52", "$2,823.90"})
+    EXPECT_NE(pages[0].find(expected), std::string::npos) << expected << "\n" << pages[0];
 }
 
 TEST_F(QVPayListEndToEndTest, TheOwnersNameFollowsTheSeparatorTheCountyChose) {

@@ -96,4 +96,46 @@ TEST(SelectByCriteria, TheExemptionPercentPartJoinsTheExemptionsInOnePairOfParen
   EXPECT_EQ(SelectByPreQAgSQL(TExemptionPercent::All, "", "", ""), "");
 }
 
+TEST(SelectByCriteria, TheParcelConditionsPlaceTheValuesTheExemptionsAndTheDistricts) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    TSelectBySqlTarget target;
+    const char* sql;
+  };
+  const Case cases[] = {
+      {"no selection", {}, {"qv_parcels"}, ""},
+      {"one type, no value year",
+       {"Filter_PropTypeList2='R'"},
+       {"qv_parcels"},
+       " and PropertyType in ('R')"},
+      {"a roll type alone over the values of a year",
+       {"Filter_RollTypes=RP"},
+       {"qv_parcels", false, "2024", "Y"},
+       " and ParcelNbr in (select pv.ParcelNbr from jx_parcelvalues_asofyearmbor(qv_parcels.parcelnbr, 2024,'Y') pv "
+       "where PropertyClass in (Select PropertyClass from View_Classes WHERE TaxRollCode in ('RP')))"},
+      {"a roll type alone without a year reads as one condition",
+       {"Filter_RollTypes=RP"},
+       {"qv_parcels"},
+       " and PropertyClass in (Select PropertyClass from View_Classes WHERE TaxRollCode in ('RP'))"},
+      {"exemptions and full PRE on the tax-bill list",
+       {"Filter_TaxExemptionID_List=3,7", "Filter_HomesteadStatus=I"},
+       {"QV_TAXBILL_PARCEL_OWNERS"},
+       " and TaxExemptionId_Current in (3,7) and HomesteadPercent_Current = 100"},
+      {"three districts with all",
+       {"Filter_DistrictsList=01/02/03", "Filter_Districts_AllYN=Y"},
+       {"qv_parcels"},
+       " and (select Count(*) from View_Parcel_Districts dsq WHERE dsq.parcelnbr = qv_parcels.parcelnbr and "
+       "(dsq.districtcode = '01' or dsq.districtcode = '02' or dsq.districtcode = '03')) = 3"},
+      {"two districts with any over the bills' codes",
+       {"Filter_DistrictsList=01/02", "Filter_Districts_AnyYN=Y"},
+       {"QV_TAXBILL_PARCEL_OWNERS", true},
+       " and ParcelNbr in (select dsq.ParcelNbr from view_taxbillcodes_union dsq WHERE dsq.TypeandCode = '01' or "
+       "dsq.TypeandCode = '02') "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SelectByParcelSQL(Given(c.lines), c.target), c.sql) << c.what;
+  EXPECT_THROW(SelectByParcelSQL(Given({"Filter_TaxExemptionID_List=3) or (1=1"}), {"QV_TAXBILL_PARCEL_OWNERS"}),
+               EReportCriteriaError);
+}
+
 }  // namespace

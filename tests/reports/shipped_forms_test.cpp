@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "cashiering/epayment_error_exec.h"
+#include "cashiering/escrow_batch_posting.h"
 #include "cashiering/escrow_payment_loader.h"
+#include "controls/key_value_combo.h"
 #include "foundation/values/string_list.h"
 #include "queries/procedures/worked_example.h"
 #include "reportframework/core/form_print_entries.h"
@@ -22,8 +24,10 @@
 #include "reports/install_tax_reports.h"
 #include "reports/pdf_print_capture.h"
 #include "reports/receipt_report_fixture.h"
+#include "reports/ui/qv_receipt_filter_form.h"
 #include "taxrules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/payments/qv_tax_receipt_payments.h"
+#include "taxrules/sysoptions/custom_sys_option.h"
 
 namespace {
 
@@ -70,6 +74,78 @@ class ShippedFormsTest : public ReceiptReportTest {
       EXPECT_EQ(CompareWithReference("reports/references/" + reference, texts[page]), "");
     }
     KeepFirstPagePicture(pdf, name);
+  }
+
+  // Agent ESC01's batch 1 of W24 imported: bills 12-345-5 and -6 (made here)
+  // tendered 1,411.95 each and 99-999-9 100.00.
+  void ImportEscrowBatch() {
+    Commit(WorkedExampleBillsSql(5, 2));
+    // The parcels of the bills that have none, as the posting load looks them up.
+    Commit("insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
+           " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
+           " OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,"
+           " UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) select PARCELNBR, '01', '02N',"
+           " '03W', '', '201', '201', TAXUNIT, '', '', '', '', '1899-12-30', '', '1899-12-30', OWNERSORTNAME,"
+           " 'MAIN ST', 2.5, '1899-12-30', 0, '1899-12-30', TAXBILLID, '', '1899-12-30', '', '', '2000-01-01'"
+           " from TAXBILLS b where not exists (select 1 from PARCELS p where p.PARCELNBR = b.PARCELNBR)");
+    Commit("insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values "
+           "('ESC01', 'First Escrow Co', 4, 1, 'N')");
+    TProcedureWork work(Store());
+    Store().EpaymentbatchIu(1, "EPayments", "U", "W24", "ESC01", Currency(), 0, Currency(), Currency(), Currency(),
+                            Currency(), "", EncodeDate(2025, 2, 10), "CLERK", 0, 0, 0, "escrow.txt");
+    for (auto [parcel, tendered] : {std::pair{"12-345-5", "1411.95"}, {"12-345-6", "1411.95"}, {"99-999-9", "100.00"}})
+      Store().JxTaxpayEpayImport(parcel, "W24", 1, "ESC01", Money(tendered), "", "", "", "", "", "Y",
+                                 EncodeDate(2025, 2, 10));
+    work.Apply();
+  }
+  // The batch loaded into a pay list of 2025-02-10 and posted as the tool posts it.
+  void PostEscrowBatchOne() {
+    TEscrowLoadRequest request;
+    request.TaxPeriod = "W24";
+    request.AgentCode = "ESC01";
+    request.BatchNbr = 1;
+    request.PaymentMethodID = 4;
+    request.AgentNameAddress = "First Escrow Co";
+    NewList(EncodeDate(2025, 2, 10), 3);
+    TCustomSysOption().SetParcelNbrFormat(">99-999-9;1; ");
+    TEscrowPaymentLoader loader;
+    ASSERT_TRUE(loader.Load(*List, request));
+    TEscrowBatchHeader batch;
+    batch.BatchNbr = 1;
+    batch.NbrOfParcels = 3;
+    batch.DateImported = EncodeDate(2025, 2, 10);
+    batch.ImportedBy = "CLERK";
+    batch.FileNamePath = "escrow.txt";
+    PostEscrowBatch(*List, batch, "W24", "ESC01");
+  }
+  // The receipt reports dialog as set up by the dispatch, closed with OK on
+  // the period typed (none: as it opens); answers the entry it replaces.
+  std::function<bool(TStringList&, TReceiptReportFilterOptions&, bool&)> AnswerReceiptDialog(std::string period) {
+    auto previous = ReportFilterDialogs().ShowReceiptFilterForm;
+    ReportFilterDialogs().ShowReceiptFilterForm = [period](TStringList& criteria, TReceiptReportFilterOptions& options,
+                                                           bool&) {
+      TQVReceiptFilterForm dialog;
+      dialog.ApplyOptions(options, criteria);
+      if (!period.empty()) dialog.cbTaxPeriod->SetText(period);
+      dialog.WriteOutput(criteria);
+      return true;
+    };
+    return previous;
+  }
+  // A batch report as the Post E-Payment Reports tool runs it: the tool's
+  // lines as the key list; the e-payment dialog answers with what it was given.
+  void PrintBatchReport(const std::string& relative) {
+    auto previous = ReportFilterDialogs().ShowEPaymentReportsFilterForm;
+    ReportFilterDialogs().ShowEPaymentReportsFilterForm = [](TEPaymentFilterOptions& options) {
+      options.Values = options.KeyList;
+      options.Values.Add("CKBTOPRINTER=TRUE");
+      return true;
+    };
+    TStringList values;
+    const TStringList toolLines{"CBTAXPERIOD=W24", "CBESCROWAGENT=ESC01", "EDTBATCHNUMBER=1", "ACCNTDATE=02/10/2025",
+                                "REGULARPAY=Y"};
+    EditViewExistingReport(Report(relative), "VIEW", &values, true, false, &toolLines);
+    ReportFilterDialogs().ShowEPaymentReportsFilterForm = previous;
   }
 
   TMemoryOptions User;
@@ -200,30 +276,58 @@ TEST_F(ShippedFormsTest, TheReceiptsApplicationReportPrintsTheUnitsStatisticsOfT
 // and 99-999-9 tendered 100.00, imported; the batch report's dialog answers
 // with the batch.
 TEST_F(ShippedFormsTest, TheEPaymentBatchListsEveryImportedRowWithItsComments) {
-  Commit(WorkedExampleBillsSql(5, 2));
-  Commit("insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values "
-         "('ESC01', 'First Escrow Co', 4, 1, 'N')");
-  {
-    TProcedureWork work(Store());
-    Store().EpaymentbatchIu(1, "EPayments", "U", "W24", "ESC01", Currency(), 0, Currency(), Currency(), Currency(),
-                            Currency(), "", EncodeDate(2025, 2, 10), "CLERK", 0, 0, 0, "escrow.txt");
-    for (auto [parcel, tendered] : {std::pair{"12-345-5", "1411.95"}, {"12-345-6", "1411.95"}, {"99-999-9", "100.00"}})
-      Store().JxTaxpayEpayImport(parcel, "W24", 1, "ESC01", Money(tendered), "", "", "", "", "", "Y",
-                                 EncodeDate(2025, 2, 10));
-    work.Apply();
-  }
-  auto previous = ReportFilterDialogs().ShowEPaymentReportsFilterForm;
-  ReportFilterDialogs().ShowEPaymentReportsFilterForm = [](TEPaymentFilterOptions& options) {
-    options.Values = TStringList{"CBTAXPERIOD=W24", "CBESCROWAGENT=ESC01", "EDTBATCHNUMBER=1", "CKBTOPRINTER=TRUE"};
-    return true;
-  };
-  TStringList none;
-  EditViewExistingReport(Report("standard/collect/TaxPayF.rtm"), "VIEW", &none, true, false, nullptr);
-  ReportFilterDialogs().ShowEPaymentReportsFilterForm = previous;
+  ImportEscrowBatch();
+  PrintBatchReport("standard/collect/TaxPayF.rtm");
   ExpectPagesAsReviewed("epayment_batch", 1);
   const std::string text = PdfPages(Capture->Files.back()).at(0);
   for (const char* expected : {"$2,923.90", "Bill not found", "First Escrow Co"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected;
+}
+
+// The same batch posted through the Post E-Payments rules: the two bills
+// found, their receipts, the agent and the batch in the header.
+TEST_F(ShippedFormsTest, ThePostedEPaymentsListThePaymentsTheBatchPosted) {
+  ImportEscrowBatch();
+  PostEscrowBatchOne();
+  PrintBatchReport("standard/collect/PostPayA.rtm");
+  ExpectPagesAsReviewed("posted_epayments", 1);
+  const std::string text = PdfPages(Capture->Files.back()).at(0);
+  for (const char* expected : {"Agent Name:", "First Escrow Co", "Batch Number:", "12-345-5", "12-345-6", "$2,823.90"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected;
+  EXPECT_EQ(text.find("99-999-9"), std::string::npos) << "the bill not found was never posted";
+}
+
+// The receipt form from the menu: the receipt dialog on W24 chooses the
+// period's five receipts, one form each.
+TEST_F(ShippedFormsTest, TheReceiptFormFromTheMenuPrintsThePeriodsReceiptsChosenInTheDialog) {
+  PostFiveReceipts();
+  auto previous = AnswerReceiptDialog("W24");
+  TStringList criteria;
+  EditViewExistingReport(Report("standard/receipts/Receipt1.rtm"), "VIEW", &criteria, true, false, nullptr);
+  ReportFilterDialogs().ShowReceiptFilterForm = previous;
+  const std::vector<std::string> forms = PdfPages(Capture->Files.back());
+  ASSERT_EQ(forms.size(), 5u);
+  for (size_t i = 0; i < forms.size(); ++i)
+    EXPECT_NE(forms[i].find("E000104" + std::to_string(i + 1)), std::string::npos) << forms[i];
+}
+
+// The batch's receipts and their statistics through the receipt reports
+// dialog preset by the tool's lines: the period, the day's accounting date
+// and regular payments.
+TEST_F(ShippedFormsTest, TheBatchsReceiptsAndCollectionsByLevyComeThroughThePresetReceiptDialog) {
+  ImportEscrowBatch();
+  PostEscrowBatchOne();
+  auto previous = AnswerReceiptDialog("");
+  PrintBatchReport("standard/receipts/EscrowRcpt.rtm");
+  const std::vector<std::string> forms = PdfPages(Capture->Files.back());
+  ASSERT_EQ(forms.size(), 2u) << "one form a posted payment";
+  EXPECT_NE(forms[0].find("12-345-5"), std::string::npos);
+  EXPECT_NE(forms[1].find("12-345-6"), std::string::npos);
+  KeepFirstPagePicture(Capture->Files.back(), "epayment_receipts");
+  PrintBatchReport("standard/receipts/TBillStat.rtm");
+  ReportFilterDialogs().ShowReceiptFilterForm = previous;
+  ExpectPagesAsReviewed("epayment_collections_by_levy", 1);
+  EXPECT_NE(PdfPages(Capture->Files.back()).at(0).find("$2,823.90"), std::string::npos);
 }
 
 }  // namespace

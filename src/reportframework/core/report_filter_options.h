@@ -59,6 +59,7 @@ class TTaxReportFilterOptions {
 // The receipt reports dialog.
 class TReceiptReportFilterOptions {
  public:
+  std::string Caption = "Report Filter";
   bool ShowSubTotals = true;
   bool ShowAllZeroLines = false;
   bool ShowAuthorityTab = false;
@@ -74,7 +75,7 @@ class TReceiptReportFilterOptions {
   bool ExcludeRetiredClasses = false;
   bool ShowPrintToPrinter = true;
   bool ShowSelectionTab = true;
-  TStringList KeyList;  // the request's key list
+  TStringList KeyList;  // the request's key list: the dialog's starting values
   bool HideWGPanelOverride = false;
 };
 

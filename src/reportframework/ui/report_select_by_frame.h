@@ -31,8 +31,8 @@ class TVNSReportSelectByFrame : public TQORFrame {
   // The class list reloaded with no roll-type limit.
   void OnRollTypeChange();
 
-  void SetInitialStates();
-  void GetSpecificControlsValues(TStringList& lines);
+  virtual void SetInitialStates();
+  virtual void GetSpecificControlsValues(TStringList& lines);
   void SetSpecificControlsValues(const TStringList& lines);
   void AssignSearchCriteriaInfo(TParcelSearchCriteria& criteria);
   // The page as its lines and criteria see it.

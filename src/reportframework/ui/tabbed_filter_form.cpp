@@ -142,6 +142,15 @@ TVNSReportFilterBusinessRules& TVNSTabbedFilterForm::Filters() {
   return *FFilters;
 }
 
+QWidget* TVNSTabbedFilterForm::NewFilterPage(const char* name, QWidget* content) {
+  auto* page = new QWidget;
+  page->setObjectName(QString::fromLatin1(name));
+  auto* layout = new QVBoxLayout(page);
+  content->setParent(page);
+  layout->addWidget(content);
+  return page;
+}
+
 void TVNSTabbedFilterForm::AddFilterPage(QWidget* page, const std::string& caption) {
   FilterPageControl->insertTab(FilterPageControl->indexOf(OrderTabSheet), page, ToQString(caption));
 }

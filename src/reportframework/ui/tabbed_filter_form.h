@@ -67,6 +67,8 @@ class TVNSTabbedFilterForm : public TVNSSecondaryForm {
   void SetSortByItems(const TStringList& captions, const TStringList& keys);
   // Adds a criteria page before the Order page.
   void AddFilterPage(QWidget* page, const std::string& caption);
+  // A page named name holding one frame.
+  static QWidget* NewFilterPage(const char* name, QWidget* content);
   // Loads the saved names and sets the initial states; subclasses call it
   // at the end of their construction.
   void PrepareDialog();

@@ -28,15 +28,6 @@ namespace {
 
 constexpr const char* NoneKey = "<NONE>";
 
-QWidget* Page(const char* name, QWidget* content) {
-  auto* page = new QWidget;
-  page->setObjectName(QString::fromLatin1(name));
-  auto* layout = new QVBoxLayout(page);
-  content->setParent(page);
-  layout->addWidget(content);
-  return page;
-}
-
 }  // namespace
 
 TVNSTaxReportsFilterForm::TVNSTaxReportsFilterForm(QWidget* parent)
@@ -57,13 +48,13 @@ TVNSTaxReportsFilterForm::TVNSTaxReportsFilterForm(QWidget* parent)
   yearRow->addWidget(cbValueYear);
   yearRow->addStretch(1);
   printByLayout->addLayout(yearRow);
-  tbsPrintBy = Page("tbsPrintBy", printBy);
+  tbsPrintBy = NewFilterPage("tbsPrintBy", printBy);
   frameSelectBy = new TVNSReportSelectByFrame;
-  tbsSelection = Page("tbsSelection", frameSelectBy);
+  tbsSelection = NewFilterPage("tbsSelection", frameSelectBy);
   frameValues = new TVNSReportValuesFrame;
-  tbsValues = Page("tbsValues", frameValues);
+  tbsValues = NewFilterPage("tbsValues", frameValues);
   frameActvTypes = new TVNSReportActvTypesFrame;
-  tbsActivityTypes = Page("tbsActivityTypes", frameActvTypes);
+  tbsActivityTypes = NewFilterPage("tbsActivityTypes", frameActvTypes);
   AddFilterPage(tbsPrintBy, "&Print By");
   AddFilterPage(tbsSelection, "Se&lection");
   AddFilterPage(tbsValues, "&Values");

@@ -1,7 +1,11 @@
 #include "reports/criteria/select_by_criteria.h"
 
 #include "foundation/values/text_basics.h"
+#include "data/sql_literals.h"
+#include "foundation/logging/trace.h"
+#include "foundation/values/number_texts.h"
 #include "reportframework/core/criteria_lists.h"
+#include "reportframework/core/selection_pages.h"
 
 namespace {
 
@@ -22,6 +26,12 @@ std::string SqlList(const TStringList& lines, const char* name, TCriteriaListKin
   } catch (const EReportCriteriaError& error) {
     throw EReportCriteriaError(std::string(name) + ": " + error.what());
   }
+}
+
+int64_t WholeYear(const std::string& text) {
+  int64_t year = 0;
+  if (!TryParseInteger(Trim(text), year)) throw EReportCriteriaError("Value year: " + text + " is not a year");
+  return year;
 }
 
 const char* PercentCondition(const std::string& status) {
@@ -109,6 +119,68 @@ void AddQVSelectByLines(const TQVSelectByState& state, TStringList& lines) {
   } else {
     lines.Add("Filter_SchoolList=" + Joined(state.Schools, true));
   }
+}
+
+std::string SelectByParcelSQL(const TStringList& lines, const TSelectBySqlTarget& target) {
+  const bool denials = target.TableName == "WG_TAXBILLS_DENIALS_TOTALS";
+  const std::string types = SqlList(lines, "Filter_PropTypeList2", TCriteriaListKind::PropertyType);
+  const std::vector<std::string> rolls = CriteriaListKeys(lines.Values("Filter_RollTypes"));
+  std::string sql;
+  std::string values;
+  if (denials) {
+    std::vector<std::string> parts;
+    if (!types.empty()) parts.push_back(" clsq.PropertyType in (" + types + ")");
+    const std::string rollList = SqlList(lines, "Filter_RollTypes", TCriteriaListKind::RollType);
+    if (!rollList.empty()) parts.push_back(" clsq.TaxRollCode in (" + rollList + ")");
+    if (!parts.empty()) {
+      std::string where = parts[0];
+      for (size_t i = 1; i < parts.size(); ++i) where += " and " + parts[i];
+      sql += " and PropertyClass in (Select clsq.PropertyClass from Classes clsq  where " + where + ") ";
+    }
+  } else {
+    if (!types.empty()) values = " PropertyType in (" + types + ")";
+    values += RollTypeClassesSQL(rolls);
+  }
+  if (denials || target.TableName == "QV_TAXBILL_PARCEL_OWNERS") {
+    const std::string exemptions = SqlList(lines, "Filter_TaxExemptionID_List", TCriteriaListKind::TaxExemptionID);
+    if (!exemptions.empty()) sql += " and TaxExemptionId_Current in (" + exemptions + ")";
+    const std::string status = UpperCase(Trim(lines.Values("Filter_HomesteadStatus")));
+    if (status == "P")
+      sql += " and HomesteadPercent_Current > 0 and HomesteadPercent_Current < 100";
+    else if (const char* condition = PercentCondition(status))
+      sql += std::string(" and HomesteadPercent_Current") + condition;
+  }
+  const std::string classes = SqlList(lines, "Filter_ClassesList2", TCriteriaListKind::PropertyClass);
+  if (!classes.empty()) values += (Trim(values).empty() ? "" : " and ") + std::string(" PropertyClass in (") + classes + ")";
+  if (!Trim(values).empty()) {
+    if (!Trim(target.ValueYear).empty()) {
+      sql += " and ParcelNbr in (select pv.ParcelNbr from jx_parcelvalues_asofyearmbor(qv_parcels.parcelnbr, " +
+             IntegerSqlLiteral(WholeYear(target.ValueYear)) + "," + QuotedSqlText(target.ValueFlag, 1) +
+             ") pv where " + WhereWithoutLeadingAnd(values) + ")";
+    } else {
+      sql += " and " + WhereWithoutLeadingAnd(values);
+    }
+  }
+  const std::vector<std::string> districts = CriteriaListKeys(lines.Values("Filter_DistrictsList"), '/');
+  const bool all = lines.Values("Filter_Districts_AllYN") == "Y";
+  const bool any = lines.Values("Filter_Districts_AnyYN") == "Y";
+  if (!districts.empty() && (all || any)) {
+    const std::string view = !target.UseCodesUnion ? "View_Parcel_Districts"
+                             : target.TableName == "QV_TAXBILL_PARCEL_OWNERS" ? "view_taxbillcodes_union"
+                                                                               : "view_parcelcodes_union";
+    const std::string column = target.UseCodesUnion ? "TypeandCode" : "districtcode";
+    std::string conditions;
+    for (const std::string& code : districts)
+      conditions += (conditions.empty() ? "" : " or ") + std::string("dsq.") + column + " = " +
+                    CriteriaListLiteral(code, TCriteriaListKind::District);
+    if (any)
+      sql += " and ParcelNbr in (select dsq.ParcelNbr from " + view + " dsq WHERE " + conditions + ") ";
+    else
+      sql += " and (select Count(*) from " + view + " dsq WHERE dsq.parcelnbr = " + target.TableName +
+             ".parcelnbr and (" + conditions + ")) = " + std::to_string(districts.size());
+  }
+  Trace("Selection SQL: " + sql);
+  return sql;
 }
 
 std::string SelectByReceiptSQL(const TStringList& lines) {

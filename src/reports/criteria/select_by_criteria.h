@@ -27,6 +27,23 @@ struct TQVSelectByState {
 // The page's criteria lines, appended in their order.
 void AddQVSelectByLines(const TQVSelectByState& state, TStringList& lines);
 
+// Where the parcel and tax-bill conditions apply.
+struct TSelectBySqlTarget {
+  // "QV_TAXBILL_PARCEL_OWNERS", "qv_parcels" or "WG_TAXBILLS_DENIALS_TOTALS".
+  std::string TableName;
+  // District conditions over the codes-union views.
+  bool UseCodesUnion = false;
+  // With a value year the value conditions read the parcel's values of that
+  // year ("Y"/"N" the value flag).
+  std::string ValueYear;
+  std::string ValueFlag = "N";
+};
+
+// The parcel and tax-bill conditions of the lines and the Print By page's
+// district lines, each led by " and "; empty when nothing restricts. Items
+// are rendered again as in SelectByReceiptSQL.
+std::string SelectByParcelSQL(const TStringList& lines, const TSelectBySqlTarget& target);
+
 // The receipt conditions of the lines joined by " and "; every list item is
 // rendered again as a literal of its column (codes) or a whole number (IDs),
 // and an item that cannot be is refused with EReportCriteriaError naming its

@@ -180,7 +180,9 @@ void TVNSQVRptRcpt::AssignUnitProperties(const TStringList& criteria, const TRec
   TaxUnit = criteria.Values("RECEIPTTAXUNIT");
   if (Trim(TaxUnit).empty()) {
     TaxUnit = criteria.Values("CBTAXUNIT");
-    if (UpperCase(Trim(TaxUnit)) == "ALL TAX UNITS") TaxUnit.clear();
+    // Without tax units the dialog's box reads "<none>": no unit either.
+    const std::string shown = UpperCase(Trim(TaxUnit));
+    if (shown == "ALL TAX UNITS" || shown == "<NONE>") TaxUnit.clear();
   }
   BeginYear = criteria.Values("EDTBEGINTAXYEAR");
   EndYear = criteria.Values("EDTENDTAXYEAR");

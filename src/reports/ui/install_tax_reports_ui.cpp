@@ -1,0 +1,19 @@
+#include "reports/ui/install_tax_reports_ui.h"
+
+#include "reportframework/core/report_filter_dialogs.h"
+#include "reportframework/search_filters.h"
+#include "reports/ui/qv_epayments_filter_form.h"
+#include "reports/ui/qv_receipt_filter_form.h"
+
+void InstallTaxReportsUI() {
+  TReportFilterDialogs& dialogs = ReportFilterDialogs();
+  dialogs.ShowReceiptFilterForm = ShowQVReceiptFilterForm;
+  dialogs.ShowEPaymentReportsFilterForm = ShowQVEPaymentReportsFilterForm;
+  ReceiptSearchFilter() = [](TStringList& criteria, TTblSyTempDataBusinessRules* keyLists, bool& filtersChanged) {
+    TReceiptReportFilterOptions options;
+    options.Caption = "Filter";
+    options.KeyListRules = keyLists;
+    options.ShowPrintToPrinter = false;
+    return ShowQVReceiptFilterForm(criteria, options, filtersChanged);
+  };
+}

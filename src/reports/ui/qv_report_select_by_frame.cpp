@@ -1,0 +1,94 @@
+#include "reports/ui/qv_report_select_by_frame.h"
+
+#include <QGroupBox>
+
+#include "controls/read_only_buttons.h"
+#include "foundation/values/text_basics.h"
+#include "reportframework/core/criteria_lists.h"
+#include "reportframework/ui/list_box_filter_top_frame.h"
+#include "reportframework/ui/prop_class_list_frame.h"
+#include "reportframework/ui/roll_type_frame.h"
+
+namespace {
+
+
+std::string Unquoted(std::string key) {
+  std::erase(key, '\'');
+  return key;
+}
+
+}  // namespace
+
+TQVReportSelectByFrame::TQVReportSelectByFrame(QWidget* parent) : TVNSReportSelectByFrame(parent) {
+  ckbZeroLinesOnly->setVisible(false);
+  SetShowResQualAg(false);
+}
+
+void TQVReportSelectByFrame::SetShowResQualAg(bool value) {
+  pnlResQual->setVisible(value);
+  if (QWidget* box = frameTaxExemptions->parentWidget()) box->setVisible(value);
+}
+
+void TQVReportSelectByFrame::DisablePreResQAg() {
+  rbResAll->setChecked(true);
+  for (TTestQorRadioButtonv3* button : {rbResAll, rbResYes, rbResNo, rbResFull, rbResPartial}) button->SetReadOnly(true);
+}
+
+void TQVReportSelectByFrame::SetPropertyTypeDefault() {
+  const std::string words = UpperCase(ReportOptionWords);
+  std::string type;
+  if (words.find("PROPTYPE_PERSONAL") != std::string::npos) type = "P";
+  if (words.find("PROPTYPE_REAL") != std::string::npos) type = "R";
+  if (type.empty()) return;
+  framePropTypes->SetDoSelected(true);
+  const bool quoted = framePropTypes->QuoteKeys;
+  framePropTypes->QuoteKeys = false;
+  framePropTypes->SetSelectedKeyValues(type);
+  framePropTypes->QuoteKeys = quoted;
+}
+
+void TQVReportSelectByFrame::SetInitialStates() {
+  TVNSReportSelectByFrame::SetInitialStates();
+  SetPropertyTypeDefault();
+  ckbPrintAllZero->setChecked(!ckbPrintAllZero->isHidden() && DefaultPrintZeroChecked);
+  if (!DefaultRollTypes.empty()) frameRollTypes->SetDefaults(DefaultRollTypes);
+  OnRollTypeChange();
+  if (RetiredOnly) frameClasses->SetListToRetiredOnly();
+}
+
+TExemptionPercent TQVReportSelectByFrame::Percent() const {
+  if (rbResYes->isChecked()) return TExemptionPercent::Yes;
+  if (rbResNo->isChecked()) return TExemptionPercent::No;
+  if (rbResFull->isChecked()) return TExemptionPercent::Full;
+  if (rbResPartial->isChecked()) return TExemptionPercent::Partial;
+  return TExemptionPercent::All;
+}
+
+TQVSelectByState TQVReportSelectByFrame::QVState() const {
+  const TSelectByState shown = State();
+  TQVSelectByState state;
+  state.ParcelReportMode = ParcelReportMode;
+  state.PropertyTypes = shown.PropertyTypes;
+  state.RollTypes = shown.RollTypes;
+  state.ExemptionIDs = shown.ExemptionIDs;
+  state.ExemptionCaptions = shown.ExemptionCaptions;
+  state.ExemptionPercent = Percent();
+  state.AllClasses = !shown.IncludeOnly && !shown.Exclude;
+  state.ExcludeClasses = shown.Exclude;
+  if (!shown.IncludeOnly && (shown.NoBLLs || (!shown.Exclude && shown.NoRetired)))
+    state.Classes = CriteriaListKeys(frameClasses->GetNonRetiredClassList());
+  else if (shown.Exclude)
+    state.Classes = CriteriaListKeys(frameClasses->GetExcludedClassList());
+  else
+    state.Classes = shown.SelectedClasses;
+  for (std::string& key : state.Classes) key = Unquoted(key);
+  state.Schools = shown.Schools;
+  return state;
+}
+
+void TQVReportSelectByFrame::GetSpecificControlsValues(TStringList& lines) { AddQVSelectByLines(QVState(), lines); }
+
+std::string TQVReportSelectByFrame::GetPreQAgSQL(const std::string& percentColumn,
+                                                const std::string& exemptionColumn) const {
+  return SelectByPreQAgSQL(Percent(), percentColumn, exemptionColumn, JoinKeys(State().ExemptionIDs, ",", false));
+}
