@@ -21,6 +21,7 @@
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "taxperiods/denial_bill_pages.h"
+#include "taxperiods/denial_delete_tool_form.h"
 #include "taxperiods/denial_bills_list_view_form.h"
 #include "taxperiods/denial_bills_quick_search_form.h"
 #include "taxperiods/rules/denial_bill_search.h"
@@ -32,7 +33,7 @@ const TFormClassRegistration gDenialsFormClass("TVNSManagePAForm",
                                                [] { return std::make_unique<TVNSManagePAForm>(); });
 
 const char* const ViewNames[] = {"General Information", "Tax Period Summary"};
-const char* const NotYetOffered = "The denial wizard and the delete tool are not offered yet.";
+const char* const NotYetOffered = "The denial wizard is not offered yet.";
 
 struct TColumnSort {
   const char* Fields;
@@ -89,10 +90,9 @@ TVNSManagePAForm::TVNSManagePAForm(QWidget* owner) : TQVBusinessRollupForm(owner
   btnNew->setObjectName(QStringLiteral("btnNew"));
   btnDelete = new QPushButton(QStringLiteral("Delete Denial"), pnlFooter);
   btnDelete->setObjectName(QStringLiteral("btnDelete"));
-  for (QPushButton* button : {btnEditDQ, btnNew, btnDelete}) {
-    button->setToolTip(QString::fromLatin1(NotYetOffered));
-    footer->addWidget(button);
-  }
+  for (QPushButton* button : {btnEditDQ, btnNew, btnDelete}) footer->addWidget(button);
+  for (QPushButton* button : {btnEditDQ, btnNew}) button->setToolTip(QString::fromLatin1(NotYetOffered));
+  connect(btnDelete, &QPushButton::clicked, this, [this] { btnDeleteClick(); });
   SetupStatusCombo();
   connect(cbFilter, &QComboBox::activated, this, [this] { cbFilterSelect(); });
 
@@ -233,12 +233,12 @@ void TVNSManagePAForm::DisplayDataEmpty() {
 
 void TVNSManagePAForm::UpdateButtons() {
   // A transferred bill is edited on the delinquent-tax side only; the wizard
-  // and the delete tool are not offered yet.
+  // is not offered yet.
   const TCustomWgTaxbillsDenialsTotal* row = CurrentListRow();
   const bool transferred = row != nullptr && row->GetDelinquentid() >= 1;
   btnNew->setEnabled(false);
-  btnEditDQ->setEnabled(false && !transferred);
-  btnDelete->setEnabled(false && !transferred);
+  btnEditDQ->setEnabled(false);
+  btnDelete->setEnabled(row != nullptr && !transferred);
   btnNew->setVisible(Rollout == nullptr || !Rollout->Collapsed());
   btnDelete->setVisible(Rollout != nullptr && Rollout->Collapsed());
 }
@@ -281,4 +281,12 @@ void TVNSManagePAForm::ViewClick(int view, IVNSMainForm* mainForm) {
     DoDisplayData();
   Rollout->Header()->setText(CollapsedCaption);
   UpdateButtons();
+}
+
+void TVNSManagePAForm::btnDeleteClick() {
+  auto* service = dynamic_cast<TVNSManagePAFromListViewService*>(ViewService());
+  TWGDenialBillBusinessRules* rules = service != nullptr && !service->GetEOF() ? service->GetDenialRules() : nullptr;
+  if (rules == nullptr) return;
+  if (!DeleteDenialBillForm(*rules, this)) return;
+  ReloadAfterToolWindowUpdate();
 }

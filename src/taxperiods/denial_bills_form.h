@@ -49,6 +49,8 @@ class TVNSManagePAForm : public TQVBusinessRollupForm, public IQORParamsForm {
   void DoViewClick(IVNSMainForm& mainForm, int viewIndex) override { ViewClick(viewIndex, &mainForm); }
   // Raises EAssertionFailed "Page out of range" outside the pages.
   int SelectView(int index);
+  // The delete tool over the bill shown; the list is read again after a deletion.
+  void btnDeleteClick();
   // The status chosen refilters the list without taking the focus.
   void cbFilterSelect();
 

@@ -17,6 +17,7 @@
 #include "storage/work_guards.h"
 #include "taxperiods/denial_bill_pages.h"
 #include "taxperiods/denial_bills_form.h"
+#include "taxperiods/denial_delete_tool_form.h"
 #include "taxperiods/denial_bills_list_view_form.h"
 #include "taxperiods/denial_bills_quick_search_form.h"
 #include "taxperiods/rules/denial_bill_fixture.h"
@@ -171,6 +172,33 @@ TEST_F(DenialBillsFormTest, AParcelFromAnotherScreenFiltersTheList) {
   EXPECT_EQ(Search->edtParcelNbr->text().toStdString(), "99-999-9");
   Form->SetParcelToFilter("55-000");
   EXPECT_EQ(Form->List().GetItemCount(), 2);
+}
+
+TEST_F(DenialBillsFormTest, TheDeleteToolRefusesABillWithPaymentsAndDeletesOneWithout) {
+  Open();
+  ShowRow(1);
+  ASSERT_TRUE(Form->btnDelete->isEnabled());
+  Dialogs.QueueMessageAnswer(mrOk);
+  Form->btnDeleteClick();
+  ASSERT_FALSE(Dialogs.Messages().empty());
+  EXPECT_EQ(Dialogs.Messages().back().Message, "Bill with payments cannot be deleted");
+  EXPECT_EQ(Value("select count(*) from TAXBILLS_DENIALS"), "2") << "the paid bill stays";
+
+  Form->SelectListViewItemByIndex(0);
+  ShowRow(0);
+  bool asked = false;
+  OnNextModal([&asked](QWidget* dialog) {
+    auto* tool = dynamic_cast<TVNSManagePADeleteToolForm*>(dialog);
+    asked = tool != nullptr && tool->windowTitle() == QStringLiteral("Confirm Deletion of Denial Tax Bill");
+    if (tool == nullptr) return;
+    EXPECT_TRUE(tool->btnCancel->isDefault()) << "Enter leaves the bill";
+    SaveScreenshot(tool, "denial_delete_tool");
+    tool->btnDelete->click();
+  });
+  Form->btnDeleteClick();
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(Value("select count(*) from TAXBILLS_DENIALS"), "1");
+  EXPECT_EQ(Form->List().GetItemCount(), 1) << "the list is read again";
 }
 
 TEST(DenialBillsFilterTest, TheQuickSearchConditions) {
