@@ -160,6 +160,8 @@ TEST_F(DenialBillsFormTest, ATransferredBillShowsWGBILLAndComputesToTheEndOfFebr
   const TWGDenialBill* bill = Form->CurrentBill();
   ASSERT_NE(bill, nullptr);
   EXPECT_EQ(bill->GetPaymentDate(), EncodeDate(2023, 2, 28));
+  EXPECT_FALSE(Form->btnDelete->isEnabled()) << "a transferred bill is not deleted here";
+  EXPECT_FALSE(Form->btnEditDQ->isEnabled());
   EXPECT_EQ(Form->frameSummary->lblTotalDue->text().toStdString(), "WGBILL");
   EXPECT_EQ(TransferredDenialPaymentDate(2022, EncodeDate(2023, 1, 10)), EncodeDate(2023, 1, 10)) << "today is earlier";
   EXPECT_EQ(TransferredDenialPaymentDate(2023, EncodeDate(2025, 1, 10)), EncodeDate(2024, 2, 29)) << "a leap year";
