@@ -24,18 +24,10 @@
 #include "taxperiods/rules/denial_bill_search.h"
 #include "taxperiods/rules/wg_denial_bill.h"
 #include "taxperiods/rules/wg_denial_bill_business_rules.h"
+#include "note_rollup_fixture.h"
 #include "ui_test_support.h"
 
 namespace {
-
-class TDenialModeContext : public IQORBusinessRollupFormContext {
- public:
-  void SetMode(int mode) override { Mode = mode; }
-  int GetMode() const override { return Mode; }
-  void CancelUpdatesForTaskForms() override {}
-  void ApplyUpdatesForTaskForms() override {}
-  int Mode = 0;
-};
 
 // The example's D22 bill with its balance due and a D23 bill of the same
 // parcel paid in full.
@@ -90,7 +82,7 @@ class DenialBillsFormTest : public DenialBillFixture {
   }
 
   TScriptedDialogService Dialogs;
-  TDenialModeContext Context;
+  TFakeRollupContext Context;
   std::unique_ptr<TVNSManagePAQuickSearchForm> Search;
   std::unique_ptr<TVNSManagePAForm> Form;
   int32_t DueBill = 0;
