@@ -277,7 +277,7 @@ void TWGDenialBill::BuildPeriods(TBuildMode mode) {
       }
     }
     if (item->FNewHomesteadPC != row.NEW_PREQAGPC)
-      throw EAssertionFailed("period item / proc pc mismatch (WGDenialBillBusinessRules)");
+      throw EAssertionFailed("period item / proc pc mismatch");
     item->FOriginalBaseDue += row.ORIGINAL_LEVY;
     item->FOriginalBasePaid += row.ORIGINAL_PAID;
     item->FOriginalHomesteadPC = row.ORIGINAL_PREQAGPC;

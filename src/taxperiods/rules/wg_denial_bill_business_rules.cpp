@@ -120,7 +120,7 @@ void TWGDenialBillEDitBusinessRules::SetDefaultValues() {
   TWGDenialBillBusinessRules::SetDefaultValues();
   TWGDenialBill& bill = *GetDenialBill();
   TTaxUnitControlBO* control = bill.GetTaxUnitControl();
-  if (control == nullptr) throw EAssertionFailed("bill without TUC (WGDenialBillBusinessRules)");
+  if (control == nullptr) throw EAssertionFailed("bill without TUC");
   BRDisallow(bill.GetDelinquentid() >= 1 && !bill.InWGEdit(),
              "=Bill transferred to WG must be edited using WG Bill Edit");
   const bool ownerDiffers = bill.GetOwnercontactid() != bill.ParcelCurrentOwner();
