@@ -22,6 +22,7 @@
 #include "storage/storage_access.h"
 #include "taxperiods/denial_bill_pages.h"
 #include "taxperiods/denial_delete_tool_form.h"
+#include "taxperiods/denial_wizard_form.h"
 #include "taxperiods/denial_bills_list_view_form.h"
 #include "taxperiods/denial_bills_quick_search_form.h"
 #include "taxperiods/rules/denial_bill_search.h"
@@ -33,7 +34,6 @@ const TFormClassRegistration gDenialsFormClass("TVNSManagePAForm",
                                                [] { return std::make_unique<TVNSManagePAForm>(); });
 
 const char* const ViewNames[] = {"General Information", "Tax Period Summary"};
-const char* const NotYetOffered = "The denial wizard is not offered yet.";
 
 struct TColumnSort {
   const char* Fields;
@@ -91,7 +91,8 @@ TVNSManagePAForm::TVNSManagePAForm(QWidget* owner) : TQVBusinessRollupForm(owner
   btnDelete = new QPushButton(QStringLiteral("Delete Denial"), pnlFooter);
   btnDelete->setObjectName(QStringLiteral("btnDelete"));
   for (QPushButton* button : {btnEditDQ, btnNew, btnDelete}) footer->addWidget(button);
-  for (QPushButton* button : {btnEditDQ, btnNew}) button->setToolTip(QString::fromLatin1(NotYetOffered));
+  connect(btnNew, &QPushButton::clicked, this, [this] { btnNewClick(); });
+  connect(btnEditDQ, &QPushButton::clicked, this, [this] { btnEditDQClick(); });
   connect(btnDelete, &QPushButton::clicked, this, [this] { btnDeleteClick(); });
   SetupStatusCombo();
   connect(cbFilter, &QComboBox::activated, this, [this] { cbFilterSelect(); });
@@ -232,12 +233,10 @@ void TVNSManagePAForm::DisplayDataEmpty() {
 }
 
 void TVNSManagePAForm::UpdateButtons() {
-  // A transferred bill is edited on the delinquent-tax side only; the wizard
-  // is not offered yet.
+  // A transferred bill is edited on the delinquent-tax side only.
   const TCustomWgTaxbillsDenialsTotal* row = CurrentListRow();
   const bool transferred = row != nullptr && row->GetDelinquentid() >= 1;
-  btnNew->setEnabled(false);
-  btnEditDQ->setEnabled(false);
+  btnEditDQ->setEnabled(row != nullptr && !transferred);
   btnDelete->setEnabled(row != nullptr && !transferred);
   btnNew->setVisible(Rollout == nullptr || !Rollout->Collapsed());
   btnDelete->setVisible(Rollout != nullptr && Rollout->Collapsed());
@@ -281,6 +280,22 @@ void TVNSManagePAForm::ViewClick(int view, IVNSMainForm* mainForm) {
     DoDisplayData();
   Rollout->Header()->setText(CollapsedCaption);
   UpdateButtons();
+}
+
+void TVNSManagePAForm::btnNewClick() {
+  if (NewDenialBillForm(this)) ReloadAfterToolWindowUpdate();
+}
+
+void TVNSManagePAForm::btnEditDQClick() {
+  TWGDenialBill* bill = CurrentBill();
+  if (bill == nullptr) return;
+  try {
+    EditDenialBillForm(*bill, this);
+  } catch (...) {
+    ReloadAfterToolWindowUpdate();
+    throw;
+  }
+  ReloadAfterToolWindowUpdate();
 }
 
 void TVNSManagePAForm::btnDeleteClick() {

@@ -49,6 +49,9 @@ class TVNSManagePAForm : public TQVBusinessRollupForm, public IQORParamsForm {
   void DoViewClick(IVNSMainForm& mainForm, int viewIndex) override { ViewClick(viewIndex, &mainForm); }
   // Raises EAssertionFailed "Page out of range" outside the pages.
   int SelectView(int index);
+  // The wizard for a new bill, or over the bill shown; the list is read again afterwards.
+  void btnNewClick();
+  void btnEditDQClick();
   // The delete tool over the bill shown; the list is read again after a deletion.
   void btnDeleteClick();
   // The status chosen refilters the list without taking the focus.

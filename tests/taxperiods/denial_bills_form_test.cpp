@@ -18,12 +18,14 @@
 #include "taxperiods/denial_bill_pages.h"
 #include "taxperiods/denial_bills_form.h"
 #include "taxperiods/denial_delete_tool_form.h"
+#include "taxperiods/denial_wizard_form.h"
 #include "taxperiods/denial_bills_list_view_form.h"
 #include "taxperiods/denial_bills_quick_search_form.h"
 #include "taxperiods/rules/denial_bill_fixture.h"
 #include "taxperiods/rules/denial_bill_search.h"
 #include "taxperiods/rules/wg_denial_bill.h"
 #include "taxperiods/rules/wg_denial_bill_business_rules.h"
+#include "denial_wizard_steps.h"
 #include "note_rollup_fixture.h"
 #include "ui_test_support.h"
 
@@ -130,7 +132,7 @@ TEST_F(DenialBillsFormTest, TheSelectedBillShowsOnItsTwoPagesReadOnly) {
   EXPECT_EQ(Form->frameGeneral->lblDeniedBy->text().toStdString(), "Township");
   EXPECT_EQ(Form->frameGeneral->lblReasons->text().toStdString(), "Not a principal residence");
   EXPECT_EQ(Form->frameGeneral->lblEndOfGrace->text().toStdString(), "08/09/2022");
-  EXPECT_FALSE(Form->btnEditDQ->isEnabled());
+  EXPECT_TRUE(Form->btnEditDQ->isEnabled());
   SaveScreenshot(Form.get(), "denial_bills_general");
 
   Form->ViewClick(TVNSManagePAForm::ViewSummary);
@@ -166,6 +168,26 @@ TEST_F(DenialBillsFormTest, AParcelFromAnotherScreenFiltersTheList) {
   EXPECT_EQ(Search->edtParcelNbr->text().toStdString(), "99-999-9");
   Form->SetParcelToFilter("55-000");
   EXPECT_EQ(Form->List().GetItemCount(), 2);
+}
+
+TEST_F(DenialBillsFormTest, NewDenialRaisesABillThroughTheWizard) {
+  Commit("delete from TAXBILLS_DENIALS");
+  Open();
+  ASSERT_TRUE(Form->btnNew->isEnabled());
+  bool raised = false;
+  OnNextModal([&raised](QWidget* dialog) {
+    auto* wizard = dynamic_cast<TVNSManagePANewDenialForm*>(dialog);
+    if (wizard == nullptr) return;
+    FillExampleGeneralPage(*wizard);
+    wizard->FormNextActionExecute();
+    wizard->FormNextActionExecute();
+    wizard->FormFinishActionExecute();
+    raised = !wizard->isVisible();
+  });
+  Form->btnNewClick();
+  EXPECT_TRUE(raised);
+  ASSERT_EQ(Form->List().GetItemCount(), 1) << "the list is read again";
+  EXPECT_EQ(Column(2), "$1,818.00");
 }
 
 TEST_F(DenialBillsFormTest, TheDeleteToolRefusesABillWithPaymentsAndDeletesOneWithout) {
