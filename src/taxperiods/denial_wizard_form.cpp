@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "cashiering/tax_bill_change_notices.h"
 #include "controls/edit_mode_setter.h"
 #include "controls/key_value_combo.h"
 #include "framework/ui_publisher.h"
@@ -36,6 +35,8 @@ QCheckBox* Reason(QWidget* page, QFormLayout* form, const char* caption, const c
   form->addRow(QString(), box);
   return box;
 }
+
+TDenialEditReceiptsView gEditReceiptsView = nullptr;
 
 // A page's bound frame: the binder maps the active page only, a frame binds itself.
 QWidget* PageFrame(QWidget* page, const char* name) {
@@ -136,6 +137,10 @@ void TVNSManagePANewDenialForm::CancelUpdates() {
   Storage()->CancelUpdates();
 }
 
+void SetDenialEditReceiptsView(TDenialEditReceiptsView view) {
+  gEditReceiptsView = view;
+}
+
 bool NewDenialBillForm(QWidget* parent) {
   auto rules = TWGDenialBillNewBusinessRules::CreateEmpty();
   auto form = TQORBREditForm::CreateForBR<TVNSManagePANewDenialForm>(rules.get(), *rules, false, parent);
@@ -146,6 +151,6 @@ bool EditDenialBillForm(TWGDenialBill& bill, QWidget* parent) {
   auto rules = TWGDenialBillEDitBusinessRules::Create(&bill);
   auto form = TQORBREditForm::CreateForBR<TVNSManagePANewDenialForm>(rules.get(), *rules, true, parent);
   if (form == nullptr || form->exec() != QDialog::Accepted) return false;
-  ShowTaxBillChangeReceipts(*rules, parent);
+  if (gEditReceiptsView != nullptr && rules->GetEditReceiptCount() > 0) gEditReceiptsView(*rules, parent);
   return true;
 }

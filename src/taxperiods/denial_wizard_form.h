@@ -51,6 +51,13 @@ class TVNSManagePANewDenialForm : public TQORBREditWizardForm {
   TWGDenialBillBusinessRules& FRules;
 };
 
+class TQVCustomTaxBillBusinessRules;
+
+// Shows the receipts an edit's save made (the receipts confirmation of the
+// cashiering screens, which the program installs); none: nothing is shown.
+using TDenialEditReceiptsView = void (*)(TQVCustomTaxBillBusinessRules& rules, QWidget* owner);
+void SetDenialEditReceiptsView(TDenialEditReceiptsView view);
+
 // A new denial bill through the wizard; answers whether one was saved.
 bool NewDenialBillForm(QWidget* parent);
 // The bill edited through the wizard; after a save that made receipts, the
