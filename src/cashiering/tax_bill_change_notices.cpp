@@ -10,7 +10,7 @@ void AskTaxBillQuestionsOfTheClerk(TQVTaxBillBusinessRules& rules) {
                            int& answer) { answer = MsgDlg(question, mtConfirmation, buttons, 0); };
 }
 
-void ShowTaxBillChangeReceipts(TQVTaxBillBusinessRules& rules, QWidget* owner) {
+void ShowTaxBillChangeReceipts(TQVCustomTaxBillBusinessRules& rules, QWidget* owner) {
   if (rules.GetEditReceiptCount() <= 0) return;
   std::string ids;
   for (int i = 0; i < rules.GetEditReceiptCount(); ++i) {

@@ -2,6 +2,7 @@
 
 #include "importexport/batches/import_row_classes.h"
 #include "storage/storage.h"
+#include "taxperiods/rules/denial_list_row.h"
 #include "taxperiods/rules/tax_period_row_classes.h"
 #include "taxrules/base/row_class_registration.h"
 
@@ -25,8 +26,7 @@ TRegisterDAOClasses JoinDAOClassChain(TRegisterDAOClasses routine) {
 
 void JXRegisterDAOClasses(TStorage& storage) {
   if (JXPredecessor) JXPredecessor(storage);
-  // The denial-list business row is not part of the tax rules yet: its slot
-  // keeps the generated row.
+  RegisterDenialListRowClass(storage);
   RegisterImpTSumRowClass(storage);
 }
 

@@ -23,6 +23,7 @@
 #include <stdexcept>
 
 #include "cashiering/pay_list_host.h"
+#include "cashiering/tax_bill_change_notices.h"
 #include "foundation/dialogs/cursor_stack.h"
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/files/local_clock.h"
@@ -46,6 +47,7 @@
 #include "program/vns_data_module.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
+#include "taxperiods/denial_wizard_form.h"
 #include "taxrules/payments/pay_list_types.h"
 #include "taxrules/payments/qv_tax_receipt_payments.h"
 
@@ -98,6 +100,8 @@ void PostToMainForm(int request, int wParam) {
 TQVMainForm::TQVMainForm(QWidget* parent) : TVNSMainForm(parent) {
   setObjectName("QVMainForm");
   LinkParcelScreens();
+  // The denial wizard shows an edit's receipts in the cashiering confirmation.
+  SetDenialEditReceiptsView(&ShowTaxBillChangeReceipts);
   EventCategories = true;
   OptionsSynchroniser = std::make_unique<TVNSMavrelMetadataSyncAppUserOptions>();
   SetMinimumSecurityRight("");

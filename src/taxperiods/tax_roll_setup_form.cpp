@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "controls/calendar_edit.h"
+#include "controls/mask_edit.h"
 #include "controls/qor_panel.h"
 #include "foundation/database/abort_exception.h"
 #include "foundation/dialogs/message_dialogs.h"

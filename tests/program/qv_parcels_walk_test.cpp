@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <algorithm>
@@ -24,6 +25,8 @@
 #include "platform/ui/framework/list_view.h"
 #include "qv_main_form_fixture.h"
 #include "queries/procedures/worked_example.h"
+#include "taxperiods/denial_bills_form.h"
+#include "taxperiods/denial_bills_quick_search_form.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -110,6 +113,48 @@ TEST_F(QVParcelsWalkTest, TheTaskOpensTheScreenAndTheBillsAndParcelHandEachOther
   EXPECT_EQ(parcels->frameMasterFile->pcMasterFile->currentIndex(), TQVMasterFileFrame::General);
   QApplication::processEvents();
   SaveScreenshot(Main.get(), "qv_parcel_from_bill");
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+TEST_F(QVParcelsWalkTest, TheDenialsViewOfABillOpensTheDenialsOfItsParcelAndTheTaskListsThemAll) {
+  Execute("execute block as begin "
+          "insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('D25', 'Denial 2025', 2025); "
+          "insert into TAXBILLS_DENIALS (TAXBILLID, PARCELNBR, TAXPERIOD, DEFERREDYN, OWNERSORTNAME, TAXUNIT, "
+          "ADMINFEEYN, PROPERTYCLASS, DENIALDATE, ENDOFGRACE) select 300, PARCELNBR, 'D25', 'N', 'SMITH JOHN', "
+          "TAXUNIT, 'N', PROPERTYCLASS, '2025-05-01', '2025-06-30' from TAXBILLS where TAXBILLID = 1; end");
+  ASSERT_TRUE(OpenAs("CLERK"));
+  Main->TaskClick(IndexOfCaption(Main->Tasks(), "Parcels"));
+  ProcessEvents();
+  ASSERT_NE(Parcels(), nullptr);
+  Parcels()->ParcelQuickSearch()->edtOwnerName->setText("SMITH");
+  QTest::mouseClick(Parcels()->ParcelQuickSearch()->btnSearch, Qt::LeftButton);
+  ProcessEvents();
+  Step("Tax Bills");
+  ASSERT_NE(dynamic_cast<TQVTaxBillViewForm*>(Main->HostedForm()), nullptr);
+
+  Step("Denials");
+  auto* denials = dynamic_cast<TVNSManagePAForm*>(Main->HostedForm());
+  ASSERT_NE(denials, nullptr);
+  EXPECT_EQ(Items("lbSteps"), (std::vector<std::string>{"General Information", "Tax Period Summary", "Tax Bills",
+                                                         "Parcel", "Receipts"}));
+  ASSERT_NE(denials->DenialQuickSearch(), nullptr);
+  EXPECT_EQ(denials->DenialQuickSearch()->edtParcelNbr->text().toStdString(), "12-345-1");
+  ASSERT_EQ(denials->List().GetItemCount(), 1);
+  EXPECT_EQ(denials->ListView()->topLevelItem(0)->text(1).toStdString(), "2025");
+  QApplication::processEvents();
+  SaveScreenshot(Main.get(), "qv_denials_from_bill");
+
+  Step("Tax Period Summary");
+  EXPECT_EQ(denials->pcPA->currentIndex(), TVNSManagePAForm::ViewSummary);
+  Step("Parcel");
+  ASSERT_NE(Parcels(), nullptr);
+  EXPECT_EQ(Parcels()->GetSelectedParcel(), "12-345-1");
+
+  Main->TaskClick(IndexOfCaption(Main->Tasks(), "Denials"));
+  ProcessEvents();
+  denials = dynamic_cast<TVNSManagePAForm*>(Main->HostedForm());
+  ASSERT_NE(denials, nullptr);
+  EXPECT_EQ(denials->List().GetItemCount(), 1) << "the task lists every denial bill";
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 

@@ -45,6 +45,7 @@ const TReachableScreen Screens[] = {
     {"TQVTaxRollSetUpForm", "Tax Roll Setup", ""},
     {"TQVMasterFileForm", "Parcels", ""},
     {"TQVLoadCountyTaxRollsForm", "Load Tax Roll Data", "TQVTaxRollSetUpForm"},
+    {"TVNSManagePAForm", "Denials", ""},
 };
 
 // Registered classes that are parts of a screen or the program's own
@@ -57,6 +58,8 @@ const char* const PartsOfScreens[] = {
     "TQVTaxReceiptVoidForm",
     "TQVTaxRollSetUpListViewForm",
     "TQVTaxRollSetUpQuickSearchForm",
+    "TVNSManagePAListViewForm",
+    "TVNSManagePAQuickSearchForm",
     // The parcel screen's list forms (the second one an installation may name) and quick search.
     "TQVMPRListViewForm",
     "TQVMasterFileListViewForm",
@@ -186,8 +189,8 @@ TEST_F(QVReachabilityTest, EveryRegisteredScreenIsListedWithItsCaptionAndOpens) 
 
 TEST_F(QVReachabilityTest, AUserWithOnlyPublicRightsIsNotOfferedWhatTheRulesRefuse) {
   ASSERT_TRUE(OpenAs("VISITOR"));
-  // The parcel screen only looks parcels up: it is offered too.
-  EXPECT_EQ(TaskCaptions(), (std::vector<std::string>{"Overview", "Tax Bills", "Parcels"}));
+  // The parcel and denial screens only look bills up: they are offered too.
+  EXPECT_EQ(TaskCaptions(), (std::vector<std::string>{"Overview", "Tax Bills", "Parcels", "Denials"}));
   OpenTask("TQVTaxBillViewForm");
   EXPECT_EQ(Main->HostedClassName(), "TQVTaxBillViewForm");
   EXPECT_EQ(Items("lbTools"), (std::vector<std::string>{"No Tools Defined"}));

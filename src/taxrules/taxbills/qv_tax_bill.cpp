@@ -6,7 +6,6 @@
 #include "foundation/values/assertion_failed.h"
 #include "foundation/values/qor_typinfo.h"
 #include "foundation/values/string_list.h"
-#include "models/prefixed_tables/wg_rollxfer_bills.h"
 #include "models/views/view_taxes_detail.h"
 #include "queries/procedures/procedure_results.h"
 #include "storage/storage.h"
@@ -49,17 +48,7 @@ void TQVTaxBill::DataInitialized() {
 }
 
 void TQVTaxBill::Assign(const TCustomModel& source) {
-  if (dynamic_cast<const TCustomWgRollxferBill*>(&source) == nullptr) {
-    TVNSTaxBill::Assign(source);
-    return;
-  }
-  // The columns both rows hold, by name, through the view row's own setters.
-  const TPropTable& own = TCustomViewTaxbillsDenial::PropTable();
-  for (const TPropInfo* from : source.PropTable().Properties()) {
-    const TPropInfo* to = own.Find(from->Name);
-    if (to == nullptr || to->Set == nullptr || to->Kind != from->Kind) continue;
-    to->Set(*this, from->Get(source));
-  }
+  if (!AssignFromRollxferBill(source)) TVNSTaxBill::Assign(source);
 }
 
 bool TQVTaxBill::Validate(TStringList* messages) {

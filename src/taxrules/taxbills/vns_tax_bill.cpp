@@ -2,6 +2,7 @@
 
 #include "foundation/values/qor_strings_flags.h"
 #include "foundation/values/qor_typinfo.h"
+#include "models/prefixed_tables/wg_rollxfer_bills.h"
 #include "taxrules/sysoptions/custom_sys_option.h"
 #include "taxrules/taxbills/vns_tax_bill_detail.h"
 #include "taxrules/taxperiods/tax_period.h"
@@ -80,4 +81,16 @@ void TVNSTaxBill::SetBasePIOverride(bool value) {
 
 TTaxUnitControlBO* TVNSTaxBill::GetTaxUnitControl() const {
   return TTaxPeriod::GetTaxUnitControl(GetTaxperiod(), GetTaxunit(), GetVillagecode());
+}
+
+bool TVNSTaxBill::AssignFromRollxferBill(const TCustomModel& source) {
+  if (dynamic_cast<const TCustomWgRollxferBill*>(&source) == nullptr) return false;
+  // The columns both rows hold, through the view row's own setters.
+  const TPropTable& own = TCustomViewTaxbillsDenial::PropTable();
+  for (const TPropInfo* from : source.PropTable().Properties()) {
+    const TPropInfo* to = own.Find(from->Name);
+    if (to == nullptr || to->Set == nullptr || to->Kind != from->Kind) continue;
+    to->Set(*this, from->Get(source));
+  }
+  return true;
 }

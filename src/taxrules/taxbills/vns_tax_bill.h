@@ -57,6 +57,11 @@ class TVNSTaxBill : public TCustomViewTaxbillsDenial {
   Currency InterestCurrent;
   Currency PenaltyCurrent;
 
+ protected:
+  // Copies the columns a delinquent roll-transfer bill shares with this row,
+  // by name; false (nothing copied) for a source of any other class.
+  bool AssignFromRollxferBill(const TCustomModel& source);
+
  private:
   // Property-table accessors of the plain fields.
   Currency ReadDueSettlement() const { return DueSettlement; }

@@ -70,6 +70,37 @@ TEST_F(DenialTest, DeniedItemsCarryPenaltyAndInterestByMonthsAndGrace) {
   EXPECT_THROW(Items(EncodeDate(2022, 7, 1), "/W20=0,5/"), db::EDatabaseError);
 }
 
+TEST_F(DenialTest, PeriodsTextsWithWaiversAndPeriodsLeftOut) {
+  struct Case {
+    const char* periods;
+    const char* deniable;
+    const char* penalty;
+    const char* interest;
+  };
+  const std::vector<Case> cases{
+      {"/W20=0=N=N/", "1800.00", "54.00", "382.50"},
+      {"/W20=0=Y=N/", "1800.00", "54.00", "0"},      // interest waived
+      {"/W20=0=N=Y/", "1800.00", "0", "382.50"},     // penalty waived
+      {"/W20=/", "0", "0", "0"},                     // named without a percent: left out
+      {"/S21=/W20=33.5=N=N/", "1197.00", "35.91", "254.36"},
+  };
+  for (const Case& c : cases) {
+    const TWgDenialRecalcitemsResult& item = *Items(EncodeDate(2022, 7, 1), c.periods)->GetItem(0);
+    EXPECT_EQ(item.DENIABLE_AMOUNT, DenialMoney(c.deniable)) << c.periods;
+    EXPECT_EQ(item.PENALTY, DenialMoney(c.penalty)) << c.periods;
+    EXPECT_EQ(item.INTEREST, DenialMoney(c.interest)) << c.periods;
+  }
+
+  TProcedureWork work(Store());
+  const int32_t bill = NewDenial("/W20=0=N=Y/", "18.00");
+  work.Apply();
+  EXPECT_EQ(Text("select NEW_PREQAGPC || ':' || WAIVEINTERESTYN || WAIVEPENALTYYN from TAXBILLDENIALPERIODDETAILS "
+                 "where DENIALTAXBILLID = " + std::to_string(bill)),
+            "0.0000:NY")
+      << "the waivers stay with the bill's period";
+  EXPECT_EQ(Items(EncodeDate(2022, 7, 1), "")->GetItem(0)->PENALTY, DenialMoney("0"));
+}
+
 TEST_F(DenialTest, TheDenialFeeAndTransferability) {
   struct Case {
     const char* base;

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/ui/framework/br_edit_forms.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class TQorBandedTableView;
+class TWGDenialBill;
+class TWGDenialBillBusinessRules;
+
+// "New Denial Bill" / "Edit Denial Bill": the general page (parcel, denial
+// date, who denied and why), the details page (the periods to deny with their
+// new percentages and waivers) and the summary page (the amounts; the void
+// reason of an edit), each checked by the rules before the next; Finish
+// saves in one unit of work.
+class TVNSManagePANewDenialForm : public TQORBREditWizardForm {
+ public:
+  TVNSManagePANewDenialForm(TWGDenialBillBusinessRules& rules, bool editing, QWidget* parent = nullptr);
+
+  QWidget* tsGeneral;
+  QWidget* tsDetails;
+  QWidget* tsSummary;
+  QLineEdit* edtParcelnbr;
+  QLineEdit* edtDenialdate;
+  QComboBox* cbDeniedby;
+  QCheckBox* chkIsReasonNotPrincipalRes;
+  QCheckBox* chkIsReasonOwnerNotMIres;
+  QCheckBox* chkIsReasonPersonNotOwner;
+  QLineEdit* edtReasonotherdescription;
+  QLineEdit* edtAuthoritycode;
+  QLineEdit* edtCoowner;
+  QLineEdit* edtGroupPC;
+  QLineEdit* edtPaymentDate;
+  TQorBandedTableView* cxgPeriods;
+  QLabel* lblDenialBilledTotalWGStr;
+  QLabel* lblTotalPenaltyWGStr;
+  QLabel* lblTotalInterestWGStr;
+  QLabel* lblAdminFeeWGStr;
+  QLabel* lblDenialBillTotalDueWGStr;
+  QComboBox* cbVoidReason;
+
+ protected:
+  void ValidatePage(QWidget* sheet) override;
+  void StartUpdates() override;
+  void ApplyUpdates() override;
+  void CancelUpdates() override;
+
+ private:
+  TWGDenialBillBusinessRules& FRules;
+};
+
+class TQVCustomTaxBillBusinessRules;
+
+// Shows the receipts an edit's save made (the receipts confirmation of the
+// cashiering screens, which the program installs); none: nothing is shown.
+using TDenialEditReceiptsView = void (*)(TQVCustomTaxBillBusinessRules& rules, QWidget* owner);
+void SetDenialEditReceiptsView(TDenialEditReceiptsView view);
+
+// A new denial bill through the wizard; answers whether one was saved.
+bool NewDenialBillForm(QWidget* parent);
+// The bill edited through the wizard; after a save that made receipts, the
+// receipts confirmation shows them. Answers whether the edit was saved.
+bool EditDenialBillForm(TWGDenialBill& bill, QWidget* parent);

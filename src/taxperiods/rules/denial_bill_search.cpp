@@ -1,0 +1,83 @@
+#include "taxperiods/rules/denial_bill_search.h"
+
+#include <algorithm>
+
+#include "data/sql_literals.h"
+#include "foundation/values/text_basics.h"
+#include "framework/business_rule_errors.h"
+#include "models/prefixed_tables/wg_taxbills_denials_totals.h"
+#include "storage/storage.h"
+#include "taxperiods/rules/wg_denial_bill.h"
+#include "taxperiods/rules/wg_denial_bill_business_rules.h"
+#include "taxrules/taxbills/qv_tax_bill_storage.h"
+
+namespace {
+
+TQorPageFinders DenialBillFinders(TStorage& storage) {
+  return StoragePageFinders(storage, &TStorage::TWgTaxbillsDenialsTotals_ByCreateFirstPage,
+                            &TStorage::TWgTaxbillsDenialsTotals_ByCreateLastPage,
+                            &TStorage::TWgTaxbillsDenialsTotals_ByCreateNextPage,
+                            &TStorage::TWgTaxbillsDenialsTotals_ByCreatePriorPage,
+                            [](const TCustomModel& row) -> int32_t {
+                              return static_cast<const TCustomWgTaxbillsDenialsTotal&>(row).GetTaxbillid();
+                            });
+}
+
+}  // namespace
+
+TVNSManagePASearch::TVNSManagePASearch(TStorage& storage) : TQORKeyedSearch(storage, DenialBillFinders(storage)) {}
+
+TVNSManagePAFromListViewService::~TVNSManagePAFromListViewService() {
+  // The rules point at the bill: they go first.
+  FBusinessRules.reset();
+}
+
+std::unique_ptr<TQORBusinessRules> TVNSManagePAFromListViewService::GenerateBusinessRules(TCustomModel* model) {
+  const auto* row = dynamic_cast<const TCustomWgTaxbillsDenialsTotal*>(model);
+  if (row == nullptr) return nullptr;
+  TStorage& storage = TaxBillStorage();
+  const TCustomViewTaxbillsDenial* stored = storage.TViewTaxbillsDenials_ByPK(row->GetTaxbillid());
+  if (stored == nullptr)
+    throw EVNSBRException("Bill id " + std::to_string(row->GetTaxbillid()) + " has been deleted");
+  auto bill = std::make_unique<TWGDenialBill>();
+  bill->Clone(*stored);
+  if (row->GetDelinquentid() > 0)
+    bill->SetPaymentDate(TransferredDenialPaymentDate(bill->GetDenialYear(), DateOf(storage.CurrentDate())));
+  bill->SetDenialBillPaymentsToDate(row->GetBilltotal() - row->GetBillbalance());
+  bill->DataInitialized();
+  bill->SetModelReadOnly(true);
+  auto rules = TWGDenialBillBusinessRules::Create(bill.get());
+  // The rules held until now may still point at the former bill.
+  FFormerBill = std::move(FBill);
+  FBill = std::move(bill);
+  return rules;
+}
+
+TWGDenialBillBusinessRules* TVNSManagePAFromListViewService::GetDenialRules() const {
+  return dynamic_cast<TWGDenialBillBusinessRules*>(GetBusinessRules());
+}
+
+TWGDenialBill* TVNSManagePAFromListViewService::GetDenialBill() const {
+  TWGDenialBillBusinessRules* rules = GetDenialRules();
+  return rules != nullptr ? rules->GetDenialBill() : nullptr;
+}
+
+TDateTime TransferredDenialPaymentDate(int denialYear, TDateTime today) {
+  return std::min(EncodeDate(denialYear + 1, 3, 1) - 1, DateOf(today));
+}
+
+std::string DenialBillsFilter(const std::string& parcelPrefix, const std::string& ownerName, int denialYear,
+                              int status) {
+  std::string where;
+  const std::string parcel = Trim(parcelPrefix);
+  if (!parcel.empty()) where += " and ParcelNbr STARTING WITH " + QuotedSqlText(parcel, 25);
+  std::string owner = UpperCase(Trim(ownerName));
+  owner.erase(std::remove(owner.begin(), owner.end(), ','), owner.end());
+  if (!owner.empty()) where += " and OwnerSortName STARTING WITH " + QuotedSqlText(owner, 40);
+  if (denialYear > 0) where += " and TaxPeriod starting 'D" + std::to_string(denialYear % 100 + 100).substr(1) + "'";
+  if (status == dsPaid) where += " and BillBalance <= 0 ";
+  if (status == dsBalanceDue) where += " and BillBalance > 0 ";
+  where = Trim(where);
+  if (where.rfind("and", 0) == 0) where = Trim(where.substr(3));
+  return where.empty() ? "1=1" : where;
+}

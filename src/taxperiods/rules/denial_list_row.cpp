@@ -1,0 +1,9 @@
+#include "taxperiods/rules/denial_list_row.h"
+
+#include <memory>
+
+#include "storage/storage.h"
+
+void RegisterDenialListRowClass(TStorage& storage) {
+  storage.WgTaxbillsDenialsTotalClass = [] { return std::make_unique<TWGTaxbillsDenialsListItem>(); };
+}

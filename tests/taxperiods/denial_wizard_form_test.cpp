@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <memory>
+#include <string>
+
+#include "controls/edit_mode_setter.h"
+#include "foundation/dialogs/scripted_dialog_service.h"
+#include "storage/storage.h"
+#include "taxperiods/denial_wizard_form.h"
+#include "taxperiods/rules/denial_bill_fixture.h"
+#include "taxperiods/rules/wg_denial_bill.h"
+#include "taxperiods/rules/wg_denial_bill_business_rules.h"
+#include "denial_wizard_steps.h"
+#include "ui_test_support.h"
+
+namespace {
+
+class DenialWizardTest : public DenialBillFixture {
+ protected:
+  void SetUp() override {
+    DenialBillFixture::SetUp();
+    FPreviousDialogs = SetDialogService(&Dialogs);
+  }
+  void TearDown() override {
+    Form.reset();
+    Rules.reset();
+    SetDialogService(FPreviousDialogs);
+    DenialBillFixture::TearDown();
+  }
+  void OpenNew() {
+    auto rules = TWGDenialBillNewBusinessRules::CreateEmpty();
+    Form = TQORBREditForm::CreateForBR<TVNSManagePANewDenialForm>(rules.get(), *rules, false, nullptr);
+    Rules = std::move(rules);
+    ASSERT_NE(Form, nullptr);
+    Form->show();
+    ShowActive(Form.get());
+  }
+
+  TScriptedDialogService Dialogs;
+  std::unique_ptr<TWGDenialBillBusinessRules> Rules;
+  std::unique_ptr<TVNSManagePANewDenialForm> Form;
+
+ private:
+  IDialogService* FPreviousDialogs = nullptr;
+};
+
+TEST_F(DenialWizardTest, ANewBillThroughItsThreePagesIsSavedWhole) {
+  OpenNew();
+  EXPECT_EQ(Form->BaseCaption().toStdString(), "New Denial Bill");
+  EXPECT_FALSE(Form->cbVoidReason->isVisible()) << "a new bill voids nothing";
+  FillExampleGeneralPage(*Form);
+  EXPECT_TRUE(Form->cbDeniedby->isEnabled()) << "open once the parcel is known";
+  SaveScreenshot(Form.get(), "denial_wizard_general");
+  Form->FormNextActionExecute();
+  ASSERT_EQ(Form->PageControl->currentWidget(), Form->tsDetails)
+      << (Dialogs.Messages().empty() ? "" : Dialogs.Messages().back().Message);
+  ASSERT_NE(Form->cxgPeriods->model(), nullptr) << "the periods grid is bound";
+  EXPECT_EQ(Form->cxgPeriods->model()->rowCount(), 2);
+  SaveScreenshot(Form.get(), "denial_wizard_details");
+
+  Form->FormNextActionExecute();
+  ASSERT_EQ(Form->PageControl->currentWidget(), Form->tsSummary);
+  EXPECT_EQ(Form->lblDenialBilledTotalWGStr->text().toStdString(), "$1,800.00");
+  EXPECT_EQ(Form->lblTotalPenaltyWGStr->text().toStdString(), "$54.00");
+  EXPECT_EQ(Form->lblAdminFeeWGStr->text().toStdString(), "$18.00");
+  SaveScreenshot(Form.get(), "denial_wizard_summary");
+  Form->FormFinishActionExecute();
+  EXPECT_EQ(Value("select list(TAXID || '=' || cast(LEVY_CURRENT as numeric(18,2)), ' ') from (select d.* from "
+                  "TAXBILLDETAILS d join TAXBILLS_DENIALS b on b.TAXBILLID = d.TAXBILLID order by d.TAXID)"),
+            "201=1800.00 290=18.00");
+}
+
+TEST_F(DenialWizardTest, AnEditAsksForAVoidReasonBeforeItSaves) {
+  const int32_t id = StoreExampleBill();
+  TWGDenialBill* bill = ReadBill(id);
+  auto rules = TWGDenialBillEDitBusinessRules::Create(bill);
+  Form = TQORBREditForm::CreateForBR<TVNSManagePANewDenialForm>(rules.get(), *rules, true, nullptr);
+  Rules = std::move(rules);
+  ASSERT_NE(Form, nullptr);
+  Form->show();
+  ShowActive(Form.get());
+  EXPECT_EQ(Form->BaseCaption().toStdString(), "Edit Denial Bill");
+  EXPECT_TRUE(!Form->edtParcelnbr->isEnabled() || Form->edtParcelnbr->isReadOnly()) << "an edit keeps its parcel";
+  SaveScreenshot(Form.get(), "denial_wizard_edit_general");
+  Form->FormNextActionExecute();
+  ASSERT_EQ(Form->PageControl->currentWidget(), Form->tsDetails);
+  SaveScreenshot(Form.get(), "denial_wizard_edit_details");
+  Form->FormNextActionExecute();
+  ASSERT_EQ(Form->PageControl->currentWidget(), Form->tsSummary);
+  EXPECT_TRUE(Form->cbVoidReason->isVisible()) << "an edit asks why receipts may be voided";
+  SaveScreenshot(Form.get(), "denial_wizard_edit_summary");
+
+  // Without a void reason the save is refused and nothing is written.
+  Dialogs.QueueMessageAnswer(mrOk);
+  Form->FormFinishActionExecute();
+  EXPECT_TRUE(Form->isVisible());
+  ASSERT_FALSE(Dialogs.Messages().empty());
+  EXPECT_NE(Dialogs.Messages().back().Message.find("Reason for void must be given"), std::string::npos);
+}
+
+}  // namespace
