@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "controls/edit_mode_setter.h"
+#include "controls/layout_routines.h"
 #include "controls/upper_case_input.h"
 #include "platform/ui/latin1_text.h"
 
@@ -111,7 +112,6 @@ TQVCodeBandedGrid::TQVCodeBandedGrid(QWidget* parent, const char* viewName, std:
   FView->verticalHeader()->hide();
   FView->horizontalHeader()->setSectionsClickable(false);
   FView->horizontalHeader()->setSectionsMovable(false);
-  FView->horizontalHeader()->setStretchLastSection(true);
   FView->installEventFilter(this);
   layout->addWidget(FView, 1);
 
@@ -269,4 +269,10 @@ bool TQVCodeBandedGrid::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void TQVCodeBandedGrid::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  for (int column = 0; column < ColumnCount(); ++column) FView->setColumnWidth(column, FColumns[column].Width);
+  AdjustcxGridColumnWidths(FView, FView->width(), LastVisibleColumn());
 }

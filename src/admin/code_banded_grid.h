@@ -70,6 +70,8 @@ class TQVCodeBandedGrid : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The columns fill the grid's width.
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   int LastVisibleColumn() const;

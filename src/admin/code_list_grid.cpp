@@ -65,9 +65,12 @@ TQVCodeListGrid::TQVCodeListGrid(QWidget* parent, const char* gridName, std::vec
   connect(btnDelete, &QPushButton::clicked, this, [this] { RunHandlingErrors([this] { DeleteClick(); }); });
 }
 
-void TQVCodeListGrid::StartLoading(bool databaseOpen) {
+void TQVCodeListGrid::StartLoading() {
   Keys.Clear();
   Grid->Clear();
+}
+
+void TQVCodeListGrid::FinishLoading(bool databaseOpen) {
   Grid->SetMode(databaseOpen ? mEdit : mReadOnly);
 }
 
@@ -105,6 +108,7 @@ std::string TQVCodeListGrid::Cell(int row, int column) const {
 
 void TQVCodeListGrid::NewClick() {
   if (ReadOnly()) return;
+  PostEdit();
   SetCodeEditable(true);
   const int last = Grid->RowCount() - 1;
   if (last >= 0) {

@@ -21,8 +21,10 @@ class TQVCodeListGrid : public QWidget {
   TQVCodeListGrid(QWidget* parent, const char* gridName, std::vector<TCodeGridColumn> columns, std::string marker,
                   const std::string& duplicateNoun, bool ignoreCase);
 
-  // Empties the grid and the keys; without a database the grid is read-only.
-  void StartLoading(bool databaseOpen);
+  // Empties the grid and the keys.
+  void StartLoading();
+  // Edits the rows loaded; without a database the grid is read-only.
+  void FinishLoading(bool databaseOpen);
   void AddLoadedRow(const std::string& key, const std::vector<std::string>& cells);
   // At each showing: one blank row in an empty grid, else the first row selected.
   void ShowRows();

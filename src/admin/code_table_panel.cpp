@@ -168,8 +168,10 @@ void TQVListCodePanel<TBase>::SetupAsPreferenceForm() {
 
 template <class TBase>
 void TQVListCodePanel<TBase>::Load() {
-  Grid->StartLoading(LoaderDatabaseOpen());
-  if (!Grid->ReadOnly()) LoadRows();
+  Grid->StartLoading();
+  const bool databaseOpen = LoaderDatabaseOpen();
+  if (databaseOpen) LoadRows();
+  Grid->FinishLoading(databaseOpen);
 }
 
 template <class TBase>

@@ -4,7 +4,6 @@
 
 #include "admin/panel_helpers.h"
 #include "controls/edit_grid_list_view.h"
-#include "controls/layout_routines.h"
 #include "data/domain_renderers.h"
 #include "foundation/security/permits.h"
 #include "foundation/values/text_basics.h"
@@ -45,7 +44,6 @@ TQVAuthConfigPanelForm::TQVAuthConfigPanelForm()
 void TQVAuthConfigPanelForm::SetupAsPreferenceForm() {
   TQVBandedCodePanel::SetupAsPreferenceForm();
   TabToOkButton();
-  AdjustcxGridColumnWidths(Grid->View(), Grid->View()->width(), -1);
 }
 
 void TQVAuthConfigPanelForm::LoadRows() {

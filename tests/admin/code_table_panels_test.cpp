@@ -1,0 +1,300 @@
+// The code-table pages of QV Configuration: what each loads, how a row is
+// marked deleted, the duplicate checks, and that an Apply runs its deletions
+// before its rows in one work applied whole or not at all.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "admin/code_table_panels.h"
+#include "admin/core/code_table_rules.h"
+#include "controls/edit_grid_list_view.h"
+#include "controls/edit_grid_panel.h"
+#include "controls/edit_mode_setter.h"
+#include "platform/ui/framework/exception_handlers.h"
+#include "platform/ui/latin1_text.h"
+#include "storage/storage.h"
+#include "taxrules/support/tax_rules_fixture.h"
+#include "ui_test_support.h"
+
+namespace {
+
+class CodeTablePanelsTest : public TaxRulesDatabaseTest {
+ protected:
+  void SetUp() override {
+    TaxRulesDatabaseTest::SetUp();
+    FPreviousDialogs = SetDialogService(&Dialogs);
+    FHandler = SetApplicationExceptionHandler([this](const std::exception& error) { Errors.push_back(error.what()); });
+  }
+  void TearDown() override {
+    SetApplicationExceptionHandler(FHandler);
+    SetDialogService(FPreviousDialogs);
+    TaxRulesDatabaseTest::TearDown();
+  }
+
+  // The page set up and shown as the dialog shows it.
+  template <class TPanel>
+  std::unique_ptr<TPanel> Shown() {
+    auto panel = std::make_unique<TPanel>();
+    panel->resize(520, 320);
+    panel->SetupAsPreferenceForm();
+    ShowActive(panel.get());
+    return panel;
+  }
+
+  // The rows of a query on the second connection, columns joined by "|".
+  std::vector<std::string> Rows(const std::string& sql) {
+    std::vector<std::string> rows;
+    for (int i = 0;; ++i) {
+      auto row = Lookup("select " + sql + " rows " + std::to_string(i + 1) + " to " + std::to_string(i + 1));
+      if (!row) return rows;
+      rows.push_back(*row);
+    }
+  }
+
+  std::string LastError() const { return Errors.empty() ? "" : Errors.back(); }
+
+  TScriptedDialogService Dialogs;
+  std::vector<std::string> Errors;
+
+ private:
+  IDialogService* FPreviousDialogs = nullptr;
+  TQorExceptionHandler FHandler;
+};
+
+// Banded grid: types text into a cell's editor, as the clerk does.
+void Type(TQVCodeBandedGrid& grid, int row, int column, const char* text) {
+  grid.FocusCell(row, column);
+  auto* editor = qobject_cast<QLineEdit*>(grid.View()->indexWidget(grid.View()->currentIndex()));
+  ASSERT_NE(editor, nullptr) << row << "," << column;
+  editor->setText(text);
+}
+
+// List-view grid: types into an in-row editor of the selected row.
+void Type(TQVCodeListGrid& grid, int column, const char* text) {
+  QWidget* editor = grid.Grid->ComponentPanel()->Column(column);
+  editor->setFocus();
+  grid.Grid->ComponentPanel()->SetItem(column, text);
+}
+
+// List-view grid: leaves the code editor for the next one.
+void LeaveCode(TQVCodeListGrid& grid) {
+  grid.Grid->ComponentPanel()->Column(0)->setFocus();
+  QTest::keyClick(grid.Grid->ComponentPanel()->Column(0), Qt::Key_Tab);
+  QApplication::processEvents();
+}
+
+TEST_F(CodeTablePanelsTest, TheSharedTexts) {
+  EXPECT_EQ(CodeTableDuplicateMessage("authority code"),
+            "The authority code you have entered already exists in the grid. Please enter a unique authority code.");
+  EXPECT_EQ(std::string(CodeTableDeleteWarning).substr(0, 40), "WARNING: Using the 'OK' button to close ");
+  EXPECT_EQ(StoredValueOfLine("010   Alder Township"), "010");
+  EXPECT_EQ(StoredValueOfLine("AB  C"), "AB  C");
+  EXPECT_EQ(CellInteger(" 12 "), 12);
+  EXPECT_EQ(CellInteger("x"), 0);
+  EXPECT_EQ(CellInteger("1x"), 0);
+}
+
+TEST_F(CodeTablePanelsTest, MarkingKeepsEachStoredKeyOnce) {
+  TCodeTableKeys keys("<DEL>");
+  keys.AddLoaded("A ");
+  keys.KeepDeleted("A ", false);
+  keys.KeepDeleted("<DEL>", false);  // the same row marked again
+  keys.KeepDeleted("  ", false);     // a blank new row
+  keys.KeepDeleted(" B ", true);
+  EXPECT_EQ(keys.Deleted(), (std::vector<std::string>{"A ", "B"}));
+  EXPECT_EQ(keys.StoredKey(0), "A ");
+  EXPECT_EQ(keys.StoredKey(1), "");
+}
+
+// Each list-view page: its marker in the code cell, one key per row however
+// often marked, and the stored row gone after Apply.
+TEST_F(CodeTablePanelsTest, EachListPageMarksAndDeletesWithItsOwnMarker) {
+  Commit("insert into TAXBILLMESSAGETYPES (MESSAGETYPE, DESCRIPTION) values ('MT1', 'One')");
+  Commit("insert into INTERMEDIATESCHOOLS (ISDISTRICT, ISDNAME) values ('41', 'Kent')");
+  Commit("insert into TIFAS (TIFACODE, DESCRIPTION) values ('T1', 'Downtown')");
+  struct Case {
+    std::function<std::unique_ptr<TQorCategoryDetailPanelForm>()> make;
+    const char* marker;
+    const char* table;
+  };
+  const Case cases[] = {
+      {[this] { return Shown<TQVMessageTypesPanelForm>(); }, "<DEL>", "count(*) from TAXBILLMESSAGETYPES"},
+      {[this] { return Shown<TQVInterSchoolsPanelForm>(); }, "<del>",
+       "count(*) from INTERMEDIATESCHOOLS where ISDISTRICT <> '00'"},
+      {[this] { return Shown<TQVTIFAsPanelForm>(); }, "<DELETED>", "count(*) from TIFAS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    auto panel = c.make();
+    TQVCodeListGrid* grid = panel->findChild<TQVCodeListGrid*>();
+    ASSERT_EQ(grid->RowCount(), 1);
+    for (int time = 0; time < 2; ++time) {
+      Dialogs.QueueMessageAnswer(mrYes);
+      grid->btnDelete->click();
+    }
+    EXPECT_EQ(Dialogs.Messages().back().Message, CodeTableDeleteWarning);
+    EXPECT_EQ(grid->Cell(0, 0), c.marker);
+    EXPECT_EQ(grid->Keys.Deleted().size(), 1u);
+    panel->ApplyUpdates();
+    EXPECT_EQ(Lookup("select " + std::string(c.table)), "0");
+  }
+  EXPECT_TRUE(Errors.empty()) << LastError();
+}
+
+TEST_F(CodeTablePanelsTest, AnEmptyListPageStartsWithABlankRowAndStoresNothing) {
+  auto panel = Shown<TQVMessageTypesPanelForm>();
+  EXPECT_EQ(panel->Grid->RowCount(), 1);
+  EXPECT_TRUE(panel->Grid->Grid->isRowBlank(0));
+  SaveScreenshot(panel.get(), "code_tables_message_types_empty");
+  Dialogs.QueueMessageAnswer(mrYes);
+  panel->Grid->btnDelete->click();  // a blank new row marked: no key
+  EXPECT_TRUE(panel->Grid->Keys.Deleted().empty());
+  panel->ApplyUpdates();
+  EXPECT_EQ(Lookup("select count(*) from TAXBILLMESSAGETYPES"), "0");
+}
+
+TEST_F(CodeTablePanelsTest, TheTIFAGridComparesWithoutCaseTheSchoolGridExactly) {
+  Commit("insert into TIFAS (TIFACODE, DESCRIPTION) values ('t1', 'Lower')");
+  Commit("insert into INTERMEDIATESCHOOLS (ISDISTRICT, ISDNAME) values ('AB', 'Upper')");
+  {
+    auto panel = Shown<TQVTIFAsPanelForm>();
+    panel->Grid->NewClick();
+    ASSERT_EQ(panel->Grid->RowCount(), 2);
+    Type(*panel->Grid, 0, "T1");
+    LeaveCode(*panel->Grid);
+    EXPECT_EQ(LastError(), "The tifa code you have entered already exists in the grid. Please enter a unique tifa code.");
+    EXPECT_EQ(panel->Grid->Grid->ComponentPanel()->GetItem(0), "");
+  }
+  Errors.clear();
+  {
+    auto panel = Shown<TQVInterSchoolsPanelForm>();
+    panel->Grid->NewClick();
+    Type(*panel->Grid, 0, "ab");
+    Type(*panel->Grid, 1, "lower");
+    LeaveCode(*panel->Grid);
+    EXPECT_TRUE(Errors.empty()) << LastError();
+    panel->ApplyUpdates();
+    EXPECT_EQ(Rows("ISDISTRICT from INTERMEDIATESCHOOLS where ISDISTRICT <> '00' order by ISDISTRICT"),
+              (std::vector<std::string>{"AB", "ab"}));
+  }
+}
+
+TEST_F(CodeTablePanelsTest, AStoredListCodeIsReadOnlyAndNeverShowsTheSchoolDistrictZero) {
+  Commit("insert into INTERMEDIATESCHOOLS (ISDISTRICT, ISDNAME) values ('00', 'None')");
+  Commit("insert into INTERMEDIATESCHOOLS (ISDISTRICT, ISDNAME) values ('41', 'Kent')");
+  auto panel = Shown<TQVInterSchoolsPanelForm>();
+  ASSERT_EQ(panel->Grid->RowCount(), 1);
+  EXPECT_EQ(panel->Grid->Cell(0, 0), "41");
+  QWidget* code = panel->Grid->Grid->ComponentPanel()->Column(0);
+  panel->Grid->Grid->ComponentPanel()->Column(1)->setFocus();
+  QApplication::processEvents();
+  code->setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(qobject_cast<QLineEdit*>(code)->isReadOnly());
+}
+
+TEST_F(CodeTablePanelsTest, TheAuthorityPageStoresTheStateCategoryAndTheSortOrder) {
+  auto panel = Shown<TQVAuthConfigPanelForm>();
+  TQVCodeBandedGrid& grid = *panel->Grid;
+  ASSERT_EQ(grid.RowCount(), 1) << "entering an empty grid gives it a row";
+  const char* codes[][3] = {{"DRAIN", "1", ""}, {"INT SCHOOL", "x", ""}, {"LIBRARY", "3", ""}, {"ROADS", "4", "SPECIAL"}};
+  for (const auto& code : codes) {
+    const int row = &code == &codes[0] ? 0 : grid.AppendRow();
+    grid.SetCell(row, 0, code[0]);
+    grid.SetCell(row, 2, code[1]);
+    grid.SetCell(row, 3, code[2]);
+  }
+  panel->ApplyUpdates();
+  EXPECT_EQ(Rows("AUTHORITYCODE || '|' || UISORTORDER || '|' || COMMENTS from TAXAUTHORITIES order by AUTHORITYCODE"),
+            (std::vector<std::string>{"DRAIN|1|SPECIAL", "INT SCHOOL|0|SCHOOL", "LIBRARY|3|LIBRARY", "ROADS|4|SPECIAL"}));
+  EXPECT_TRUE(Errors.empty()) << LastError();
+}
+
+TEST_F(CodeTablePanelsTest, TheAuthorityPageRefusesADuplicateAndDeletesAnEmptiedCode) {
+  Commit("insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER, COMMENTS) values "
+         "('COUNTY', 'County', 1, 'COUNTY')");
+  Commit("insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER, COMMENTS) values "
+         "('SCHOOL', 'School', 2, 'SCHOOL')");
+  auto panel = Shown<TQVAuthConfigPanelForm>();
+  TQVCodeBandedGrid& grid = *panel->Grid;
+  ASSERT_EQ(grid.RowCount(), 2);
+  const int row = grid.AppendRow();
+  Type(grid, row, 0, "COUNTY");
+  grid.FocusCell(row, 1);
+  QApplication::processEvents();
+  EXPECT_EQ(LastError(),
+            "The authority code you have entered already exists in the grid. Please enter a unique authority code.");
+  EXPECT_EQ(grid.Cell(row, 0), "");
+  Type(grid, row, 0, "PARKS");
+  grid.FocusCell(row, 1);  // the blank state category takes the code
+  EXPECT_EQ(grid.Cell(row, 3), "PARKS");
+  SaveScreenshot(panel.get(), "code_tables_authority_codes");
+  Type(grid, 1, 0, "");  // the stored SCHOOL emptied
+  grid.FocusCell(1, 1);
+  panel->ApplyUpdates();
+  EXPECT_EQ(Rows("AUTHORITYCODE from TAXAUTHORITIES order by AUTHORITYCODE"),
+            (std::vector<std::string>{"COUNTY", "PARKS"}));
+}
+
+TEST_F(CodeTablePanelsTest, ACodeMarkedAndTypedAgainIsDeletedThenStoredInOneWork) {
+  Commit("insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER, COMMENTS) values "
+         "('COUNTY', 'Old', 1, 'COUNTY')");
+  auto panel = Shown<TQVAuthConfigPanelForm>();
+  TQVCodeBandedGrid& grid = *panel->Grid;
+  grid.FocusCell(0, 1);
+  Dialogs.QueueMessageAnswer(mrYes);
+  grid.btnDelete->click();
+  EXPECT_EQ(grid.Cell(0, 0), "<DELETED>");
+  Dialogs.QueueMessageAnswer(mrYes);
+  grid.Navigator()->nbDelete->click();  // the navigator's Delete marks, never removes
+  EXPECT_EQ(grid.RowCount(), 1);
+  EXPECT_EQ(panel->Keys.Deleted(), std::vector<std::string>{"COUNTY"});
+  const int row = grid.AppendRow();
+  grid.SetCell(row, 0, "COUNTY");
+  grid.SetCell(row, 1, "New");
+  grid.SetCell(row, 2, "7");
+  panel->ApplyUpdates();
+  EXPECT_EQ(Rows("DESCRIPTION || '|' || UISORTORDER from TAXAUTHORITIES"), std::vector<std::string>{"New|7"});
+}
+
+// A procedure failing in the middle leaves the table as it was, the edits
+// kept; a second Apply once the row is corrected stores everything.
+TEST_F(CodeTablePanelsTest, AFailedApplyIsRolledBackWholeAndCanBeAppliedAgain) {
+  Commit("insert into TAXBILLMESSAGETYPES (MESSAGETYPE, DESCRIPTION) values ('GONE', 'To delete')");
+  Commit("create exception E_TEST_REFUSED 'refused'");
+  Commit("create trigger TEST_REFUSE for TAXBILLMESSAGETYPES before insert as begin "
+         "if (new.MESSAGETYPE = 'BOOM') then exception E_TEST_REFUSED; end");
+  auto panel = Shown<TQVMessageTypesPanelForm>();
+  Dialogs.QueueMessageAnswer(mrYes);
+  panel->Grid->DeleteClick();
+  for (const char* code : {"AAA", "BOOM", "ZZZ"}) {
+    panel->Grid->NewClick();
+    Type(*panel->Grid, 0, code);
+    Type(*panel->Grid, 1, "Text");
+  }
+  panel->Grid->PostEdit();
+  EXPECT_ANY_THROW(panel->ApplyUpdates());
+  EXPECT_EQ(Rows("MESSAGETYPE from TAXBILLMESSAGETYPES"), std::vector<std::string>{"GONE"});
+  ASSERT_EQ(panel->Grid->Cell(2, 0), "BOOM");
+  panel->Grid->Grid->SetCells(2, 0, "BANG");
+  panel->ApplyUpdates();
+  EXPECT_EQ(Rows("MESSAGETYPE from TAXBILLMESSAGETYPES order by MESSAGETYPE"),
+            (std::vector<std::string>{"AAA", "BANG", "ZZZ"}));
+}
+
+TEST_F(CodeTablePanelsTest, WithoutADatabaseTheGridsAreReadOnlyAndApplyStoresNothing) {
+  Store().Close();
+  auto authorities = Shown<TQVAuthConfigPanelForm>();
+  EXPECT_FALSE(authorities->Grid->Editable());
+  authorities->ApplyUpdates();
+  auto messages = Shown<TQVMessageTypesPanelForm>();
+  EXPECT_TRUE(messages->Grid->ReadOnly());
+  messages->ApplyUpdates();
+  Store().Open();
+}
+
+}  // namespace
