@@ -112,6 +112,9 @@ TQVCodeBandedGrid::TQVCodeBandedGrid(QWidget* parent, const char* viewName, std:
   FView->verticalHeader()->hide();
   FView->horizontalHeader()->setSectionsClickable(false);
   FView->horizontalHeader()->setSectionsMovable(false);
+  // Captions wrap onto a second line.
+  FView->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+  FView->horizontalHeader()->setMinimumHeight(2 * FView->fontMetrics().height() + 6);
   FView->installEventFilter(this);
   layout->addWidget(FView, 1);
 
@@ -233,6 +236,22 @@ void TQVCodeBandedGrid::SetEditMode(bool editing) {
   FNavigator->nbAppend->setEnabled(editing);
   FNavigator->nbDelete->setEnabled(editing);
   btnDelete->setEnabled(editing);
+  UpdateDeleteButton();
+}
+
+void TQVCodeBandedGrid::SetDeleteNeedsRow() {
+  FDeleteNeedsRow = true;
+  for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+    connect(FModel, signal, this, [this] { UpdateDeleteButton(); });
+  connect(FView->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateDeleteButton(); });
+  UpdateDeleteButton();
+}
+
+void TQVCodeBandedGrid::UpdateDeleteButton() {
+  if (!FDeleteNeedsRow) return;
+  const bool enabled = Editable() && RowCount() > 0 && FocusedRow() >= 0;
+  btnDelete->setEnabled(enabled);
+  FNavigator->nbDelete->setEnabled(enabled);
 }
 
 bool TQVCodeBandedGrid::Editable() const {

@@ -58,6 +58,9 @@ class TQVCodeBandedGrid : public QWidget {
   TQorDevExGridUtils& Utils() { return FUtils; }
 
   QPushButton* btnDelete;
+  // Delete is enabled only while the grid has a focused row (the pages that
+  // keep their buttons up to date).
+  void SetDeleteNeedsRow();
   // The focus moved to another column of the same row.
   std::function<void(int row)> OnFocusedItemChanged;
   // The focus left a row for another one.
@@ -75,6 +78,7 @@ class TQVCodeBandedGrid : public QWidget {
 
  private:
   int LastVisibleColumn() const;
+  void UpdateDeleteButton();
 
   std::vector<TCodeGridColumn> FColumns;
   std::vector<std::vector<std::string>> FComboItems;
@@ -82,6 +86,7 @@ class TQVCodeBandedGrid : public QWidget {
   QStandardItemModel* FModel;
   TQorGridNavigator* FNavigator;
   TQorDevExGridUtils FUtils;
+  bool FDeleteNeedsRow = false;
 
   friend class TQVCodeGridDelegate;
   const TCodeGridColumn& Column(int column) const { return FColumns[column]; }

@@ -11,6 +11,7 @@
 
 #include "admin/code_table_panels.h"
 #include "admin/core/code_table_rules.h"
+#include "admin/district_code_panels.h"
 #include "controls/edit_grid_list_view.h"
 #include "controls/edit_grid_panel.h"
 #include "controls/edit_mode_setter.h"
@@ -53,6 +54,11 @@ class CodeTablePanelsTest : public TaxRulesDatabaseTest {
       if (!row) return rows;
       rows.push_back(*row);
     }
+  }
+
+  void GivenLevyXMethod(const std::string& method, const std::string& endYearRequired) {
+    Commit("insert into LEVYXCODEMETHODS (LEVYXCODEMETHOD, LEVYXMETHODNAME, LEVYXMETHODDESCP, ENDYEARISREQUIREDYN, "
+           "REPORTLABEL) values ('" + method + "', '" + method + "', '', '" + endYearRequired + "', '')");
   }
 
   std::string LastError() const { return Errors.empty() ? "" : Errors.back(); }
@@ -295,6 +301,116 @@ TEST_F(CodeTablePanelsTest, WithoutADatabaseTheGridsAreReadOnlyAndApplyStoresNot
   EXPECT_TRUE(messages->Grid->ReadOnly());
   messages->ApplyUpdates();
   Store().Open();
+}
+
+TEST_F(CodeTablePanelsTest, TheDistrictPageShowsTypePRenamesAndDeletes) {
+  Commit("insert into DISTRICTCODES (DISTRICTCODE, DESCRIPTION, TRACKINGTYPE, CANUSEMULTIPLIERYN) values "
+         "('A', 'Alpha', 'P', 'Y')");
+  Commit("insert into DISTRICTCODES (DISTRICTCODE, DESCRIPTION, TRACKINGTYPE) values ('C', 'Gamma', 'P')");
+  Commit("insert into DISTRICTCODES (DISTRICTCODE, DESCRIPTION, TRACKINGTYPE) values ('D', 'Delta', 'P')");
+  Commit("insert into DISTRICTCODES (DISTRICTCODE, DESCRIPTION, TRACKINGTYPE) values ('X', 'Mirror', 'L')");
+  Commit("update DISTRICTCODES set CANUSEMULTIPLIERYN = 'N' where CANUSEMULTIPLIERYN is null");
+  auto panel = Shown<TQVDistrictCodesPanelForm>();
+  TQVCodeBandedGrid& grid = *panel->Grid;
+  ASSERT_EQ(grid.RowCount(), 3) << "the levy-exemption mirror X never shows";
+  EXPECT_EQ(grid.Cell(0, TQVDistrictCodesPanelForm::colUseMultiplier), "Y");
+  SaveScreenshot(panel.get(), "code_tables_district_codes");
+  Type(grid, 0, 0, "B");
+  grid.FocusCell(0, 2);
+  grid.FocusCell(1, 2);
+  for (int row : {1, 2}) {
+    grid.FocusCell(row, 2);
+    Dialogs.QueueMessageAnswer(mrYes);
+    grid.btnDelete->click();
+  }
+  grid.FocusCell(1, 1);
+  grid.FocusCell(2, 1);  // two marked rows hold the same marker: no duplicate
+  EXPECT_TRUE(Errors.empty()) << LastError();
+  ASSERT_TRUE(panel->ValidateUpdates());
+  panel->ApplyUpdates();
+  EXPECT_EQ(Rows("DISTRICTCODE || '|' || DESCRIPTION || '|' || CANUSEMULTIPLIERYN || '|' || TRACKINGTYPE from "
+                 "DISTRICTCODES order by DISTRICTCODE"),
+            (std::vector<std::string>{"B|Alpha|Y|P", "X|Mirror|N|L"}));
+}
+
+TEST_F(CodeTablePanelsTest, TheDistrictPageRefusesARowWithoutDescriptionOrAnEmptiedStoredCode) {
+  Commit("insert into DISTRICTCODES (DISTRICTCODE, DESCRIPTION, TRACKINGTYPE) values ('A', 'Alpha', 'P')");
+  for (const bool emptyStored : {false, true}) {
+    SCOPED_TRACE(emptyStored);
+    auto panel = Shown<TQVDistrictCodesPanelForm>();
+    TQVCodeBandedGrid& grid = *panel->Grid;
+    if (emptyStored) {
+      grid.SetCell(0, 0, "");
+    } else {
+      grid.SetCell(grid.AppendRow(), 0, "N");
+      grid.AppendRow();  // neither code nor description: passes
+    }
+    Dialogs.QueueMessageAnswer(mrOk);
+    EXPECT_FALSE(panel->ValidateUpdates());
+    EXPECT_EQ(Dialogs.Messages().back().Message, "All rows must have both a code and a description.");
+  }
+}
+
+TEST_F(CodeTablePanelsTest, ALevyExemptionKeepsItsDistrictMirror) {
+  GivenLevyXMethod("PCT", "N");
+  for (int time = 0; time < 2; ++time) {
+    auto panel = Shown<TVNSRenZoneCodesPanelForm>();
+    TQVCodeBandedGrid& grid = *panel->Grid;
+    if (time == 0) {
+      const int row = grid.RowCount() == 0 ? grid.AppendRow() : 0;
+      for (auto [column, text] : {std::pair{0, "X"}, {1, "PCT"}, {2, "Renaissance"}, {3, "2020"}}) grid.SetCell(row, column, text);
+      SaveScreenshot(panel.get(), "code_tables_levy_exemptions");
+    }
+    ASSERT_TRUE(panel->ValidateUpdates());
+    panel->ApplyUpdates();  // the second time: stored again, the mirror kept once
+  }
+  EXPECT_EQ(Rows("LEVYXCODE || '|' || LEVYXMETHOD || '|' || DEFAULTSTARTTAXYEAR || '|' || LEVYXVARTYPE from LEVYXCODES"),
+            std::vector<std::string>{"X|PCT|2020|I"});
+  EXPECT_EQ(Rows("DISTRICTCODE || '|' || DESCRIPTION || '|' || TRACKINGTYPE || '|' || CANUSEMULTIPLIERYN from "
+                 "DISTRICTCODES"),
+            std::vector<std::string>{"X|Renaissance|L|N"});
+  auto panel = Shown<TVNSRenZoneCodesPanelForm>();
+  panel->Grid->FocusCell(0, 2);
+  Dialogs.QueueMessageAnswer(mrYes);
+  panel->Grid->btnDelete->click();
+  panel->ApplyUpdates();
+  EXPECT_EQ(Lookup("select count(*) from LEVYXCODES"), "0");
+  EXPECT_EQ(Lookup("select count(*) from DISTRICTCODES"), "0");
+}
+
+TEST_F(CodeTablePanelsTest, TheLevyExemptionMessagesComeInTheirOrder) {
+  GivenLevyXMethod("END", "Y");
+  GivenLevyXMethod("OPEN", "N");
+  struct Case {
+    const char* code;
+    const char* method;
+    const char* description;
+    const char* start;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"A", "END", "", "", {"Please provide a Description for A"}},
+      {"B", "", "Bee", "2020", {"Please provide an Exemption Method for B"}},
+      {"C", "END", "Cee", "", {"Please provide a Starting Year for C", "Please provide a Default Final Year for C"}},
+      {"D", "OPEN", "Dee", "2020", {}},
+      {"E", "NONE", "Eee", "2020", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    auto panel = Shown<TVNSRenZoneCodesPanelForm>();
+    TQVCodeBandedGrid& grid = *panel->Grid;
+    const int row = grid.RowCount() == 0 ? grid.AppendRow() : 0;
+    grid.SetCell(row, 0, c.code);
+    grid.SetCell(row, 1, c.method);
+    grid.SetCell(row, 2, c.description);
+    grid.SetCell(row, 3, c.start);
+    const std::size_t before = Dialogs.Messages().size();
+    for (std::size_t i = 0; i < c.messages.size(); ++i) Dialogs.QueueMessageAnswer(mrOk);
+    EXPECT_EQ(panel->ValidateUpdates(), c.messages.empty());
+    std::vector<std::string> shown;
+    for (std::size_t i = before; i < Dialogs.Messages().size(); ++i) shown.push_back(Dialogs.Messages()[i].Message);
+    EXPECT_EQ(shown, c.messages);
+  }
 }
 
 }  // namespace
