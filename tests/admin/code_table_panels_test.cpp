@@ -12,6 +12,7 @@
 #include "admin/code_table_panels.h"
 #include "admin/core/code_table_rules.h"
 #include "admin/district_code_panels.h"
+#include "admin/note_category_panel.h"
 #include "controls/edit_grid_list_view.h"
 #include "controls/edit_grid_panel.h"
 #include "controls/edit_mode_setter.h"
@@ -411,6 +412,30 @@ TEST_F(CodeTablePanelsTest, TheLevyExemptionMessagesComeInTheirOrder) {
     for (std::size_t i = before; i < Dialogs.Messages().size(); ++i) shown.push_back(Dialogs.Messages()[i].Message);
     EXPECT_EQ(shown, c.messages);
   }
+}
+
+TEST_F(CodeTablePanelsTest, NoteCategoriesStoreYearRequiredNAndDeleteQuietly) {
+  Commit("insert into QV_NOTECATEGORIES (NOTECATEGORY, DESCRIPTION, YEARREQUIREDYN) values ('OLD1', 'One', 'Y')");
+  Commit("insert into QV_NOTECATEGORIES (NOTECATEGORY, DESCRIPTION, YEARREQUIREDYN) values ('OLD2', 'Two', 'N')");
+  auto panel = Shown<TJXNoteCategoriesPanelForm>();
+  TQVCodeBandedGrid& grid = *panel->Grid;
+  ASSERT_EQ(grid.RowCount(), 2);
+  EXPECT_EQ(grid.Cell(0, TJXNoteCategoriesPanelForm::colTaxYearRequired), "Y");
+  for (int row : {0, 1}) {
+    grid.FocusCell(row, 1);
+    Dialogs.QueueMessageAnswer(mrYes);
+    grid.btnDelete->click();
+  }
+  for (int column : {1, 2, 0, 1}) grid.FocusCell(1, column);
+  EXPECT_TRUE(Errors.empty()) << LastError();
+  panel->btnNew->click();
+  ASSERT_EQ(grid.RowCount(), 3);
+  Type(grid, 2, 0, "LIEN");
+  Type(grid, 2, 1, "Liens");
+  SaveScreenshot(panel.get(), "code_tables_note_categories");
+  panel->ApplyUpdates();
+  EXPECT_EQ(Rows("NOTECATEGORY || '|' || DESCRIPTION || '|' || YEARREQUIREDYN from QV_NOTECATEGORIES"),
+            std::vector<std::string>{"LIEN|Liens|N"});
 }
 
 }  // namespace
