@@ -109,9 +109,6 @@ std::vector<std::string> StillGenerated(TStorage& storage) {
 const std::vector<std::string> NotYetInTheRules = {"TWGTaxbillsDenialsListItem",
                                                    "TTblParcelNote",
                                                    "TTblTaxRollTypes",
-                                                   "TTblPVChangeReason",
-                                                   "TTblTaxesDiscount",
-                                                   "TTblWgFeeItem",
                                                    "TTblParcelImage",
                                                    "TTblSyRptMsgDetail",
                                                    "TTblSyRptMsgReport"};
