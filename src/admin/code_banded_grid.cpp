@@ -38,6 +38,7 @@ class TQVCodeGridDelegate : public QStyledItemDelegate {
         for (const std::string& item : FGrid->ComboItems(index.column())) combo->addItem(ToQString(item));
         if (column.MaxLength > 0) combo->lineEdit()->setMaxLength(column.MaxLength);
         if (column.UpperCase) MakeUpperCaseInput(combo->lineEdit());
+        if (column.DropDownAtOnce) QTimer::singleShot(0, combo, [combo] { combo->showPopup(); });
         return combo;
       }
       default:

@@ -21,6 +21,8 @@ struct TCodeGridColumn {
   int MaxLength = 0;
   bool UpperCase = false;
   TKind Kind = ckText;
+  // A combo whose list drops down as soon as its editor opens.
+  bool DropDownAtOnce = false;
 };
 
 // The banded grid of a code-table page: a table of texts always editing in

@@ -13,6 +13,7 @@
 #include "admin/core/code_table_rules.h"
 #include "admin/district_code_panels.h"
 #include "admin/note_category_panel.h"
+#include "admin/school_code_panels.h"
 #include "controls/edit_grid_list_view.h"
 #include "controls/edit_grid_panel.h"
 #include "controls/edit_mode_setter.h"
@@ -436,6 +437,31 @@ TEST_F(CodeTablePanelsTest, NoteCategoriesStoreYearRequiredNAndDeleteQuietly) {
   panel->ApplyUpdates();
   EXPECT_EQ(Rows("NOTECATEGORY || '|' || DESCRIPTION || '|' || YEARREQUIREDYN from QV_NOTECATEGORIES"),
             std::vector<std::string>{"LIEN|Liens|N"});
+}
+
+TEST_F(CodeTablePanelsTest, TheSchoolPageHidesZeroAndAsksForDescriptionAndISD) {
+  Commit("insert into INTERMEDIATESCHOOLS (ISDISTRICT, ISDNAME) values ('41', 'Kent')");
+  Commit("insert into SCHOOLS (SCHOOLDISTRICT, SCHOOLNAME, ISDISTRICT, COMMENTS) values ('00000', 'None', '41', '')");
+  Commit("insert into SCHOOLS (SCHOOLDISTRICT, SCHOOLNAME, ISDISTRICT, COMMENTS) values ('41010', 'Alder', '41', '')");
+  auto panel = Shown<TVNSSchoolsPanelForm>();
+  TQVCodeBandedGrid& grid = *panel->Grid;
+  ASSERT_EQ(grid.RowCount(), 1);
+  EXPECT_EQ(grid.Cell(0, 0), "41010");
+  EXPECT_EQ(panel->shIntSchoolCodesOnly.Count(), 1) << "the ISD 00 is never offered";
+  const int row = grid.AppendRow();
+  grid.SetCell(row, 0, "41020");
+  Dialogs.QueueMessageAnswer(mrOk);
+  Dialogs.QueueMessageAnswer(mrOk);
+  EXPECT_FALSE(panel->ValidateUpdates());
+  ASSERT_GE(Dialogs.Messages().size(), 2u);
+  EXPECT_EQ(Dialogs.Messages()[Dialogs.Messages().size() - 2].Message, "Please provide a Description for 41020");
+  EXPECT_EQ(Dialogs.Messages().back().Message, "Please provide an ISD for 41020");
+  grid.SetCell(row, 1, "Birch");
+  grid.SetCell(row, 2, "41");
+  EXPECT_TRUE(panel->ValidateUpdates());
+  panel->ApplyUpdates();
+  EXPECT_EQ(Rows("SCHOOLDISTRICT from SCHOOLS where SCHOOLDISTRICT <> '00000' order by SCHOOLDISTRICT"),
+            (std::vector<std::string>{"41010", "41020"}));
 }
 
 }  // namespace
