@@ -205,20 +205,41 @@ void AddARowOnEachCodePage(TQorCategoryDetailForm& dialog) {
     grid->Grid->LoadFromListView(0);
     if (std::string(list.node) == "Message Types") SaveScreenshot(&dialog, "preferences_message_types");
   }
+  // The banded pages: a row each, complete enough to pass their checks.
+  const struct {
+    const char* node;
+    std::vector<std::string> cells;
+  } banded[] = {{"District Codes", {"D1", "", "Drain One"}},
+                {"Levy Exemptions", {"X", "PCT", "Renaissance", "2020"}},
+                {"School Codes", {"41010", "Alder", "41"}},
+                {"Note Categories", {"LIEN", "Liens"}}};
+  for (const auto& page : banded) {
+    auto* grid = ShowPage(dialog, page.node)->findChild<TQVCodeBandedGrid*>();
+    ASSERT_NE(grid, nullptr) << page.node;
+    const int row = grid->RowCount() == 0 ? grid->AppendRow() : grid->RowCount() - 1;
+    for (int column = 0; column < static_cast<int>(page.cells.size()); ++column)
+      if (!page.cells[column].empty()) grid->SetCell(row, column, page.cells[column]);
+  }
 }
 
 TEST_F(QVPreferencesRoadTest, TheCodeTablesUnderQVConfiguration) {
   ASSERT_TRUE(OpenAs("CLERK"));
+  // A method for the levy exemption, the school's ISD comes from its own page.
+  Execute({"insert into LEVYXCODEMETHODS (LEVYXCODEMETHOD, LEVYXMETHODNAME, LEVYXMETHODDESCP, ENDYEARISREQUIREDYN, "
+           "REPORTLABEL) values ('PCT', 'Percent', '', 'N', '')"});
   const char* tables = "select (select count(*) from TAXAUTHORITIES) || '/' || (select count(*) from "
                        "TAXBILLMESSAGETYPES) || '/' || (select count(*) from INTERMEDIATESCHOOLS where ISDISTRICT = "
-                       "'41') || '/' || (select count(*) from TIFAS) from RDB$DATABASE";
+                       "'41') || '/' || (select count(*) from TIFAS) || '/' || (select count(*) from DISTRICTCODES) "
+                       "|| '/' || (select count(*) from LEVYXCODES) || '/' || (select count(*) from SCHOOLS) || '/' "
+                       "|| (select count(*) from QV_NOTECATEGORIES) from RDB$DATABASE";
   const std::vector<std::string> before = Column(tables);
   // Escape in the banded grid cancels the dialog.
   OnNextModal([](QWidget* opened) {
     auto& dialog = dynamic_cast<TQorCategoryDetailForm&>(*opened);
     EXPECT_EQ(ChildNodes(dialog.CategoryTreeView, "QV Configuration"),
               (std::vector<std::string>{"Tax Control", "Tax Levy", "Authority Codes", "Message Types",
-                                        "Intermediate Schools", "TIFA Districts"}));
+                                        "Intermediate Schools", "TIFA Districts", "District Codes", "Levy Exemptions",
+                                        "School Codes", "Note Categories"}));
     auto* authorities = dynamic_cast<TQVAuthConfigPanelForm*>(ShowPage(dialog, "Authority Codes"));
     ASSERT_NE(authorities, nullptr);
     authorities->Grid->FocusCell(authorities->Grid->AppendRow(), 0);
@@ -253,6 +274,10 @@ TEST_F(QVPreferencesRoadTest, TheCodeTablesUnderQVConfiguration) {
   EXPECT_EQ(Column("select ISDNAME from INTERMEDIATESCHOOLS where ISDISTRICT = '41'"),
             std::vector<std::string>{"Typed"});
   EXPECT_EQ(Column("select TIFACODE from TIFAS"), std::vector<std::string>{"T1"});
+  EXPECT_EQ(Column("select DISTRICTCODE || TRACKINGTYPE from DISTRICTCODES order by 1"),
+            (std::vector<std::string>{"D1P", "XL"}));
+  EXPECT_EQ(Column("select SCHOOLNAME from SCHOOLS where SCHOOLDISTRICT = '41010'"), std::vector<std::string>{"Alder"});
+  EXPECT_EQ(Column("select NOTECATEGORY from QV_NOTECATEGORIES"), std::vector<std::string>{"LIEN"});
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 
