@@ -7,6 +7,7 @@
 
 #include "admin/code_table_panel.h"
 #include "controls/edit_grid_list_view.h"
+#include "controls/inc_combo.h"
 #include "controls/edit_grid_panel.h"
 #include "controls/upper_case_input.h"
 #include "foundation/values/text_basics.h"
@@ -20,7 +21,7 @@ TQVCodeListGrid::TQVCodeListGrid(QWidget* parent, const char* gridName, std::vec
     : QWidget(parent),
       Keys(std::move(marker)),
       FColumns(std::move(columns)),
-      FDuplicateMessage(CodeTableDuplicateMessage(duplicateNoun)),
+      FDuplicateMessage(duplicateNoun.empty() ? std::string() : CodeTableDuplicateMessage(duplicateNoun)),
       FIgnoreCase(ignoreCase) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -125,10 +126,15 @@ void TQVCodeListGrid::NewClick() {
 void TQVCodeListGrid::DeleteClick() {
   if (!ConfirmCodeTableDelete() || Grid->ItemIndex() < 0) return;
   TQORTestEditGridComponentPanelv3* panel = Grid->ComponentPanel();
-  Keys.KeepDeleted(panel->GetItem(0), true);
+  const std::string code = panel->GetItem(0);
+  Keys.KeepDeleted(DeletedKeyOf ? DeletedKeyOf(Grid->ItemIndex(), code) : code, true);
   panel->SetItem(0, Keys.Marker());
   Grid->SavetoListView(Grid->ItemIndex());
   SetCodeEditable(false);
+}
+
+void TQVCodeListGrid::SetComboItems(int column, const TStringList& items) {
+  if (auto* combo = qobject_cast<TIncCombo*>(Grid->ComponentPanel()->Column(column))) combo->SetItems(items);
 }
 
 void TQVCodeListGrid::ColumnEnter(int column) {
@@ -142,7 +148,7 @@ void TQVCodeListGrid::ColumnEnter(int column) {
 }
 
 void TQVCodeListGrid::ColumnExit(int column) {
-  if (column != 0) return;
+  if (column != 0 || FDuplicateMessage.empty()) return;
   TQORTestEditGridComponentPanelv3* panel = Grid->ComponentPanel();
   const std::string code = panel->GetItem(0);
   if (Trim(code) == Keys.Marker() || IsValueinQORGrid(code, Grid, FIgnoreCase) < 0) return;

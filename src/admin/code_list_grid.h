@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "admin/code_banded_grid.h"
 #include "admin/core/code_table_rules.h"
 #include "controls/edit_mode_setter.h"
+#include "foundation/values/string_list.h"
 
 class QPushButton;
 class TQORTestGridListViewv3;
@@ -42,6 +44,12 @@ class TQVCodeListGrid : public QWidget {
 
   void NewClick();
   void DeleteClick();
+  // The items of a combo column.
+  void SetComboItems(int column, const TStringList& items);
+
+  // The key a marked row adds to the deleted keys, from its row and code
+  // text; by default the code itself.
+  std::function<std::string(int row, const std::string& code)> DeletedKeyOf;
 
   TQORTestGridListViewv3* Grid;
   QPushButton* btnNew;

@@ -1,6 +1,14 @@
 #include "admin/school_code_panels.h"
 
 #include "admin/panel_helpers.h"
+#include "controls/edit_grid_list_view.h"
+#include "controls/edit_grid_panel.h"
+#include "controls/inc_combo.h"
+#include "foundation/security/permits.h"
+#include "framework/business_rule_errors.h"
+#include "models/prefixed_tables/qv_unitschools.h"
+#include "platform/ui/framework/exception_handlers.h"
+#include "taxrules/lookups/lookup_loaders.h"
 #include "data/domain_renderers.h"
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/values/text_basics.h"
@@ -84,5 +92,77 @@ void TVNSSchoolsPanelForm::SaveRows() {
     if (Trim(Grid->Cell(row, colSchoolName)).empty()) continue;
     storage.SchoolsIu(Grid->Cell(row, colSchoolDistrict), Grid->Cell(row, colSchoolName),
                       Grid->Cell(row, colISDistrict), Grid->Cell(row, colComments));
+  }
+}
+
+namespace {
+
+const TFormClassRegistration UnitSchoolsRegistration =
+    PanelRegistration<TQVUnitSchoolsPanelForm>("TQVUnitSchoolsPanelForm");
+
+// The display line of code from the lookup lists; empty when the code is not listed.
+std::string DisplayLineOf(const std::string& code, const TStringList& codes, const TStringList& lines) {
+  const int index = codes.IndexOf(code);
+  return index >= 0 ? lines[index] : std::string();
+}
+
+}  // namespace
+
+TQVUnitSchoolsPanelForm::TQVUnitSchoolsPanelForm()
+    : TQVListCodePanel("TQVUnitSchoolsPanelForm", "Unit Schools", "lvUnitSchools",
+                       {{"TaxUnit", "Tax Unit", 140, 0, false, TCodeGridColumn::ckCombo},
+                        {"SchoolDistrict", "School District", 235, 0, false, TCodeGridColumn::ckCombo}},
+                       "<del>", "", false) {
+  Grid->Grid->SetPriorFormControl(Grid->btnNew);
+  TQORTestEditGridComponentPanelv3* panel = Grid->Grid->ComponentPanel();
+  panel->OnIsRowValid = [this](QObject*, bool& valid) {
+    valid = valid && !Trim(Grid->Grid->ComponentPanel()->GetItem(0)).empty() &&
+            !Trim(Grid->Grid->ComponentPanel()->GetItem(1)).empty();
+  };
+  panel->OnColumnCloseUp = [this](QObject*, int column) { RunHandlingErrors([this, column] { ColumnCloseUp(column); }); };
+  Grid->DeletedKeyOf = [this](int row, const std::string& taxUnit) {
+    return Grid->Keys.IsSkipped(taxUnit) ? std::string() : Grid->Keys.StoredKey(row);
+  };
+}
+
+bool TQVUnitSchoolsPanelForm::Permits() {
+  return Permits_Setup();
+}
+
+void TQVUnitSchoolsPanelForm::SetupAsPreferenceForm() {
+  if (TQorCategoryDetailForm* dialog = Dialog()) Grid->Grid->SetNextFormControl(dialog->OkButton);
+  TQVListCodePanel::SetupAsPreferenceForm();
+}
+
+void TQVUnitSchoolsPanelForm::LoadRows() {
+  LoadTaxUnits(&shTaxUnit, &shTaxUnitCodesOnly);
+  LoadSchoolDistricts(&shSchoolDist, &shSchoolDistCodesOnly);
+  Grid->SetComboItems(0, shTaxUnit);
+  Grid->SetComboItems(1, shSchoolDist);
+  TQvUnitschools* rows = LoaderStorage().TQvUnitschools_ByCreateSQL("from QV_UnitSchools Order by TaxUnit, SchoolDistrict");
+  for (int i = 0; i < rows->Count(); ++i) {
+    const TCustomQvUnitschool& row = *rows->GetItem(i);
+    Grid->AddLoadedRow(std::to_string(row.GetRecordid()),
+                       {DisplayLineOf(row.GetTaxunit(), shTaxUnitCodesOnly, shTaxUnit),
+                        DisplayLineOf(row.GetSchooldistrict(), shSchoolDistCodesOnly, shSchoolDist)});
+  }
+}
+
+void TQVUnitSchoolsPanelForm::ColumnCloseUp(int column) {
+  auto* combo = qobject_cast<TIncCombo*>(Grid->Grid->ComponentPanel()->Column(column));
+  if (combo == nullptr || Trim(combo->Text()).empty() || combo->IndexOf(combo->Text()) >= 0) return;
+  combo->SetText("");
+  combo->setFocus();
+  throw EVNSBRException(InvalidComboMessage);
+}
+
+void TQVUnitSchoolsPanelForm::SaveRows() {
+  TStorage& storage = LoaderStorage();
+  for (const std::string& id : Grid->Keys.Deleted()) storage.UnitschoolsD(CellInteger(id));
+  for (int row = 0; row < Grid->RowCount(); ++row) {
+    const std::string taxUnit = StoredValueOfLine(Grid->Cell(row, 0));
+    const std::string school = StoredValueOfLine(Grid->Cell(row, 1));
+    if (Grid->Keys.IsSkipped(taxUnit) || Trim(school).empty()) continue;
+    storage.UnitschoolsIu(CellInteger(Grid->Keys.StoredKey(row)), Trim(taxUnit), Trim(school));
   }
 }

@@ -24,3 +24,27 @@ class TVNSSchoolsPanelForm : public TQVBandedCodePanel {
  private:
   void LoadIntSchoolCodes();
 };
+
+// "Unit Schools": which school districts belong to which tax unit. Each
+// cell shows a display line; what is stored is its code.
+class TQVUnitSchoolsPanelForm : public TQVListCodePanel<TQVCategoryDetailPanelForm> {
+ public:
+  TQVUnitSchoolsPanelForm();
+  static bool Permits();
+  void SetupAsPreferenceForm() override;
+
+  static constexpr const char* InvalidComboMessage =
+      "The code you have entered is not valid in the drop down. Please enter a valid value from the drop down.";
+
+  TStringList shTaxUnit;
+  TStringList shTaxUnitCodesOnly;
+  TStringList shSchoolDist;
+  TStringList shSchoolDistCodesOnly;
+
+ protected:
+  void LoadRows() override;
+  void SaveRows() override;
+
+ private:
+  void ColumnCloseUp(int column);
+};

@@ -464,4 +464,57 @@ TEST_F(CodeTablePanelsTest, TheSchoolPageHidesZeroAndAsksForDescriptionAndISD) {
             (std::vector<std::string>{"41010", "41020"}));
 }
 
+class UnitSchoolsPanelTest : public CodeTablePanelsTest {
+ protected:
+  void SetUp() override {
+    CodeTablePanelsTest::SetUp();
+    Commit("insert into TAXUNITS (TAXUNIT, UNITNAME) values ('010', 'Alder Township')");
+    Commit("insert into TAXUNITS (TAXUNIT, UNITNAME) values ('020', 'Birch City')");
+    Commit("insert into INTERMEDIATESCHOOLS (ISDISTRICT, ISDNAME) values ('41', 'Kent')");
+    Commit("insert into SCHOOLS (SCHOOLDISTRICT, SCHOOLNAME, ISDISTRICT, COMMENTS) values ('41010', 'Alder', '41', '')");
+    Commit("insert into QV_UNITSCHOOLS (RECORDID, TAXUNIT, SCHOOLDISTRICT) values (5, '010', '41010')");
+  }
+  TQORTestEditGridComponentPanelv3& Editors(TQVUnitSchoolsPanelForm& panel) {
+    return *panel.Grid->Grid->ComponentPanel();
+  }
+};
+
+TEST_F(UnitSchoolsPanelTest, LinksLoadAsDisplayLinesAndAreSentAgainWithTheirIDs) {
+  auto panel = Shown<TQVUnitSchoolsPanelForm>();
+  ASSERT_EQ(panel->Grid->RowCount(), 1);
+  EXPECT_EQ(panel->Grid->Cell(0, 0), "010   Alder Township");
+  EXPECT_EQ(panel->Grid->Cell(0, 1), "41010   Alder");
+  EXPECT_EQ(panel->shTaxUnitCodesOnly.IndexOf("000"), -1);
+  // A link added and deleted before Apply sends nothing.
+  panel->Grid->NewClick();
+  Editors(*panel).SetItem(0, "020   Birch City");
+  Editors(*panel).SetItem(1, "41010   Alder");
+  Dialogs.QueueMessageAnswer(mrYes);
+  panel->Grid->DeleteClick();
+  EXPECT_EQ(panel->Grid->Cell(1, 0), "<del>");
+  EXPECT_TRUE(panel->Grid->Keys.Deleted().empty());
+  panel->ApplyUpdates();
+  EXPECT_EQ(Rows("RECORDID || '|' || TAXUNIT || '|' || SCHOOLDISTRICT from QV_UNITSCHOOLS"),
+            std::vector<std::string>{"5|010|41010"});
+  EXPECT_TRUE(Errors.empty()) << LastError();
+}
+
+TEST_F(UnitSchoolsPanelTest, AnUnlistedUnitLoadsEmptyAndAnInvalidComboIsRefused) {
+  Commit("insert into QV_UNITSCHOOLS (RECORDID, TAXUNIT, SCHOOLDISTRICT) values (6, '999', '41010')");
+  auto panel = Shown<TQVUnitSchoolsPanelForm>();
+  ASSERT_EQ(panel->Grid->RowCount(), 2);
+  EXPECT_EQ(panel->Grid->Cell(1, 0), "") << "999 is no tax unit of the list";
+  panel->Grid->Grid->SetItemIndex(1);
+  panel->Grid->Grid->LoadFromListView(1);
+  EXPECT_FALSE(Editors(*panel).IsRowValid()) << "a row with a blank cell cannot be left";
+  Editors(*panel).SetItem(0, "ZZZ");
+  Editors(*panel).OnColumnCloseUp(nullptr, 0);
+  EXPECT_EQ(LastError(), TQVUnitSchoolsPanelForm::InvalidComboMessage);
+  EXPECT_EQ(Editors(*panel).GetItem(0), "");
+  Editors(*panel).Column(0)->setFocus();
+  QTest::keyClick(Editors(*panel).Column(0), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), Editors(*panel).Column(1)) << "Tab goes from Tax Unit to School District";
+  SaveScreenshot(panel.get(), "code_tables_unit_schools");
+}
+
 }  // namespace
