@@ -7,7 +7,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QPainter>
 #include <QToolButton>
+
+#include "controls/inc_combo.h"
 
 #include "admin/code_table_panels.h"
 #include "admin/core/code_table_rules.h"
@@ -514,7 +517,18 @@ TEST_F(UnitSchoolsPanelTest, AnUnlistedUnitLoadsEmptyAndAnInvalidComboIsRefused)
   Editors(*panel).Column(0)->setFocus();
   QTest::keyClick(Editors(*panel).Column(0), Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), Editors(*panel).Column(1)) << "Tab goes from Tax Unit to School District";
-  SaveScreenshot(panel.get(), "code_tables_unit_schools");
+  // The school-district list dropped down, drawn over the page for review.
+  auto* combo = qobject_cast<TIncCombo*>(Editors(*panel).Column(1));
+  combo->DropDown();
+  QApplication::processEvents();
+  QPixmap shot = panel->grab();
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible() && window != panel.get()) {
+      QPainter painter(&shot);
+      painter.drawPixmap(panel->mapFromGlobal(window->mapToGlobal(QPoint())), window->grab());
+    }
+  shot.save(QString::fromStdString(SaveScreenshot(panel.get(), "code_tables_unit_schools")));
+  combo->CloseUp();
 }
 
 }  // namespace

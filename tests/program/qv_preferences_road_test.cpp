@@ -239,7 +239,7 @@ TEST_F(QVPreferencesRoadTest, TheCodeTablesUnderQVConfiguration) {
     EXPECT_EQ(ChildNodes(dialog.CategoryTreeView, "QV Configuration"),
               (std::vector<std::string>{"Tax Control", "Tax Levy", "Authority Codes", "Message Types",
                                         "Intermediate Schools", "TIFA Districts", "District Codes", "Levy Exemptions",
-                                        "School Codes", "Note Categories"}));
+                                        "School Codes", "Unit Schools", "Note Categories"}));
     auto* authorities = dynamic_cast<TQVAuthConfigPanelForm*>(ShowPage(dialog, "Authority Codes"));
     ASSERT_NE(authorities, nullptr);
     authorities->Grid->FocusCell(authorities->Grid->AppendRow(), 0);
