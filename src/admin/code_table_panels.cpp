@@ -1,6 +1,7 @@
 #include "admin/code_table_panels.h"
 
 #include <QPushButton>
+#include <functional>
 
 #include "admin/panel_helpers.h"
 #include "controls/edit_grid_list_view.h"
@@ -29,6 +30,22 @@ const TFormClassRegistration CodeTablePanelRegistrations[] = {
 // Code, description and comments: the columns of the list-view pages.
 std::vector<TCodeGridColumn> ListColumns(TCodeGridColumn code, TCodeGridColumn description) {
   return {code, description, {"Comments", "Comments", 120, 256}};
+}
+
+// Each row's code, description and comments into the list grid, the code as its key.
+template <class TRows, class TGetCode, class TGetDescription>
+void AddListRows(TQVCodeListGrid& grid, TRows* rows, TGetCode code, TGetDescription description) {
+  for (int i = 0; i < rows->Count(); ++i) {
+    const auto& row = *rows->GetItem(i);
+    grid.AddLoadedRow(std::invoke(code, row), {std::invoke(code, row), std::invoke(description, row), row.GetComments()});
+  }
+}
+
+// The marked codes deleted, then each row to store as its trimmed code, description and comments.
+void SaveListRows(const TQVCodeListGrid& grid, const std::function<void(const std::string&)>& remove,
+                  const std::function<void(const std::string&, const std::string&, const std::string&)>& store) {
+  for (const std::string& code : grid.Keys.Deleted()) remove(code);
+  grid.ForEachStoredRow([&](int row) { store(Trim(grid.Cell(row, 0)), grid.Cell(row, 1), grid.Cell(row, 2)); });
 }
 
 }  // namespace
@@ -93,20 +110,17 @@ TQVMessageTypesPanelForm::TQVMessageTypesPanelForm()
 }
 
 void TQVMessageTypesPanelForm::LoadRows() {
-  TViewTaxbillmessagetypes* rows =
-      LoaderStorage().TViewTaxbillmessagetypes_ByCreateSQL("from View_TaxBillmessagetypes Order by messagetype");
-  for (int i = 0; i < rows->Count(); ++i) {
-    const TCustomViewTaxbillmessagetype& row = *rows->GetItem(i);
-    Grid->AddLoadedRow(row.GetMessageType(), {row.GetMessageType(), row.GetDescription(), row.GetComments()});
-  }
+  AddListRows(*Grid, LoaderStorage().TViewTaxbillmessagetypes_ByCreateSQL("from View_TaxBillmessagetypes Order by messagetype"),
+              &TCustomViewTaxbillmessagetype::GetMessageType, &TCustomViewTaxbillmessagetype::GetDescription);
 }
 
 void TQVMessageTypesPanelForm::SaveRows() {
   TStorage& storage = LoaderStorage();
-  for (const std::string& code : Grid->Keys.Deleted()) storage.TaxbillmessagetypesD(code);
-  Grid->ForEachStoredRow([&](int row) {
-    storage.TaxbillmessagetypesIu(Trim(Grid->Cell(row, 0)), Grid->Cell(row, 1), Grid->Cell(row, 2));
-  });
+  SaveListRows(
+      *Grid, [&](const std::string& code) { storage.TaxbillmessagetypesD(code); },
+      [&](const std::string& code, const std::string& description, const std::string& comments) {
+        storage.TaxbillmessagetypesIu(code, description, comments);
+      });
 }
 
 TQVInterSchoolsPanelForm::TQVInterSchoolsPanelForm()
@@ -117,21 +131,20 @@ TQVInterSchoolsPanelForm::TQVInterSchoolsPanelForm()
 }
 
 void TQVInterSchoolsPanelForm::LoadRows() {
-  TViewIntermediateschools* rows = LoaderStorage().TViewIntermediateschools_ByCreateSQL(
-      "from View_IntermediateSchools WHERE IsDistrict <> " + TSysintermediateschoolDomain_AsSqlString("00") +
-      " Order by IsDistrict");
-  for (int i = 0; i < rows->Count(); ++i) {
-    const TCustomViewIntermediateschool& row = *rows->GetItem(i);
-    Grid->AddLoadedRow(row.GetIsdistrict(), {row.GetIsdistrict(), row.GetIsdname(), row.GetComments()});
-  }
+  AddListRows(*Grid,
+              LoaderStorage().TViewIntermediateschools_ByCreateSQL(
+                  "from View_IntermediateSchools WHERE IsDistrict <> " + TSysintermediateschoolDomain_AsSqlString("00") +
+                  " Order by IsDistrict"),
+              &TCustomViewIntermediateschool::GetIsdistrict, &TCustomViewIntermediateschool::GetIsdname);
 }
 
 void TQVInterSchoolsPanelForm::SaveRows() {
   TStorage& storage = LoaderStorage();
-  for (const std::string& code : Grid->Keys.Deleted()) storage.IntermediateschoolsD(code);
-  Grid->ForEachStoredRow([&](int row) {
-    storage.IntermediateschoolsIu(Trim(Grid->Cell(row, 0)), Grid->Cell(row, 1), Grid->Cell(row, 2));
-  });
+  SaveListRows(
+      *Grid, [&](const std::string& code) { storage.IntermediateschoolsD(code); },
+      [&](const std::string& code, const std::string& name, const std::string& comments) {
+        storage.IntermediateschoolsIu(code, name, comments);
+      });
 }
 
 TQVTIFAsPanelForm::TQVTIFAsPanelForm()
@@ -147,11 +160,8 @@ void TQVTIFAsPanelForm::SetupAsPreferenceForm() {
 }
 
 void TQVTIFAsPanelForm::LoadRows() {
-  TViewTifas* rows = LoaderStorage().TViewTifas_ByCreateSQL("from View_TIFAs Order by TIFACode");
-  for (int i = 0; i < rows->Count(); ++i) {
-    const TCustomViewTifa& row = *rows->GetItem(i);
-    Grid->AddLoadedRow(row.GetTifacode(), {row.GetTifacode(), row.GetDescription(), row.GetComments()});
-  }
+  AddListRows(*Grid, LoaderStorage().TViewTifas_ByCreateSQL("from View_TIFAs Order by TIFACode"),
+              &TCustomViewTifa::GetTifacode, &TCustomViewTifa::GetDescription);
 }
 
 void TQVTIFAsPanelForm::SaveRows() {

@@ -233,9 +233,14 @@ TEST_F(QVPreferencesRoadTest, TheCodeTablesUnderQVConfiguration) {
                        "|| '/' || (select count(*) from LEVYXCODES) || '/' || (select count(*) from SCHOOLS) || '/' "
                        "|| (select count(*) from QV_NOTECATEGORIES) from RDB$DATABASE";
   const std::vector<std::string> before = Column(tables);
+  // Runs act on the System Preferences as the clerk opens them.
+  auto onSystemPreferences = [this](std::function<void(TQorCategoryDetailForm&)> act) {
+    OnNextModal([act](QWidget* opened) { act(dynamic_cast<TQorCategoryDetailForm&>(*opened)); });
+    Trigger("QVEditSystemPreferencesAction");
+    ProcessEvents();
+  };
   // Escape in the banded grid cancels the dialog.
-  OnNextModal([](QWidget* opened) {
-    auto& dialog = dynamic_cast<TQorCategoryDetailForm&>(*opened);
+  onSystemPreferences([](TQorCategoryDetailForm& dialog) {
     EXPECT_EQ(ChildNodes(dialog.CategoryTreeView, "QV Configuration"),
               (std::vector<std::string>{"Tax Control", "Tax Levy", "Authority Codes", "Message Types",
                                         "Intermediate Schools", "TIFA Districts", "District Codes", "Levy Exemptions",
@@ -247,27 +252,16 @@ TEST_F(QVPreferencesRoadTest, TheCodeTablesUnderQVConfiguration) {
     QTest::keyClick(authorities->Grid->View(), Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
   });
-  Trigger("QVEditSystemPreferencesAction");
-  ProcessEvents();
   EXPECT_EQ(Column(tables), before);
-  // Cancel writes nothing.
-  OnNextModal([](QWidget* opened) {
-    auto& dialog = dynamic_cast<TQorCategoryDetailForm&>(*opened);
-    AddARowOnEachCodePage(dialog);
-    dialog.CancelButton->click();
-  });
-  Trigger("QVEditSystemPreferencesAction");
-  ProcessEvents();
-  EXPECT_EQ(Column(tables), before);
-  // OK stores each page's row.
-  OnNextModal([](QWidget* opened) {
-    auto& dialog = dynamic_cast<TQorCategoryDetailForm&>(*opened);
-    AddARowOnEachCodePage(dialog);
-    dialog.OkButton->click();
-    EXPECT_FALSE(dialog.isVisible());
-  });
-  Trigger("QVEditSystemPreferencesAction");
-  ProcessEvents();
+  // Cancel writes nothing; OK stores each page's row.
+  for (const bool ok : {false, true}) {
+    onSystemPreferences([ok](TQorCategoryDetailForm& dialog) {
+      AddARowOnEachCodePage(dialog);
+      (ok ? dialog.OkButton : dialog.CancelButton)->click();
+      EXPECT_FALSE(dialog.isVisible());
+    });
+    if (!ok) EXPECT_EQ(Column(tables), before);
+  }
   EXPECT_EQ(Column("select AUTHORITYCODE || '|' || COMMENTS from TAXAUTHORITIES"),
             std::vector<std::string>{"LIBRARY|LIBRARY"});
   EXPECT_EQ(Column("select MESSAGETYPE from TAXBILLMESSAGETYPES"), std::vector<std::string>{"MT1"});
