@@ -475,6 +475,7 @@ class UnitSchoolsPanelTest : public CodeTablePanelsTest {
     Commit("insert into TAXUNITS (TAXUNIT, UNITNAME) values ('020', 'Birch City')");
     Commit("insert into INTERMEDIATESCHOOLS (ISDISTRICT, ISDNAME) values ('41', 'Kent')");
     Commit("insert into SCHOOLS (SCHOOLDISTRICT, SCHOOLNAME, ISDISTRICT, COMMENTS) values ('41010', 'Alder', '41', '')");
+    Commit("insert into SCHOOLS (SCHOOLDISTRICT, SCHOOLNAME, ISDISTRICT, COMMENTS) values ('41020', 'Birch', '41', '')");
     Commit("insert into QV_UNITSCHOOLS (RECORDID, TAXUNIT, SCHOOLDISTRICT) values (5, '010', '41010')");
   }
   TQORTestEditGridComponentPanelv3& Editors(TQVUnitSchoolsPanelForm& panel) {
@@ -488,6 +489,8 @@ TEST_F(UnitSchoolsPanelTest, LinksLoadAsDisplayLinesAndAreSentAgainWithTheirIDs)
   EXPECT_EQ(panel->Grid->Cell(0, 0), "010   Alder Township");
   EXPECT_EQ(panel->Grid->Cell(0, 1), "41010   Alder");
   EXPECT_EQ(panel->shTaxUnitCodesOnly.IndexOf("000"), -1);
+  // Changed by another user meanwhile: the loaded link is sent again as shown.
+  Commit("update QV_UNITSCHOOLS set SCHOOLDISTRICT = '41020' where RECORDID = 5");
   // A link added and deleted before Apply sends nothing.
   panel->Grid->NewClick();
   Editors(*panel).SetItem(0, "020   Birch City");
