@@ -35,6 +35,10 @@ class TQVCodeGridDelegate : public QStyledItemDelegate {
         auto* combo = new QComboBox(parent);
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
+        if (FGrid->ConfigureCombo) {
+          FGrid->ConfigureCombo(index.column(), combo);
+          return combo;
+        }
         for (const std::string& item : FGrid->ComboItems(index.column())) combo->addItem(ToQString(item));
         if (column.MaxLength > 0) combo->lineEdit()->setMaxLength(column.MaxLength);
         if (column.UpperCase) MakeUpperCaseInput(combo->lineEdit());

@@ -7,6 +7,7 @@
 
 #include "platform/ui/framework/grid_utils.h"
 
+class QComboBox;
 class QPushButton;
 class QStandardItemModel;
 class TQorBandedTableView;
@@ -68,6 +69,8 @@ class TQVCodeBandedGrid : public QWidget {
   // The focus left a row for another one.
   std::function<void(int row)> OnFocusedRecordChanged;
   std::function<void()> OnDelete;
+  // Fills a combo column's editor in place of its items.
+  std::function<void(int column, QComboBox* combo)> ConfigureCombo;
 
   // Runs a key of the view or of a cell editor through the grid utilities;
   // true when it was used.

@@ -106,6 +106,10 @@ void TQVBandedCodePanel::Load() {
 void TQVBandedCodePanel::ApplyUpdates() {
   if (!FLoaded || !LoaderDatabaseOpen() || !Grid->Editable()) return;
   Grid->PostEdit();
+  ApplyRows();
+}
+
+void TQVBandedCodePanel::ApplyRows() {
   ApplyCodeTableWork(ClearsModelHeap(), [this] { SaveRows(); });
 }
 

@@ -74,6 +74,8 @@ class TQVBandedCodePanel : public TQVCategoryDetailPanelForm {
   // Runs the table's procedures: the deletions, then the rows.
   virtual void SaveRows() = 0;
   virtual bool ClearsModelHeap() const { return false; }
+  // Runs SaveRows applied whole: one procedure work by default.
+  virtual void ApplyRows();
   // The focus moved between the columns of a row: the duplicate check.
   virtual void FocusedItemChanged(int row);
   // The row's code already stands in another row: it is emptied and focused

@@ -15,6 +15,7 @@
 #include "admin/code_table_panels.h"
 #include "admin/core/code_table_rules.h"
 #include "admin/district_code_panels.h"
+#include "admin/land_use_map_panel.h"
 #include "admin/note_category_panel.h"
 #include "admin/school_code_panels.h"
 #include "controls/edit_grid_list_view.h"
@@ -532,6 +533,42 @@ TEST_F(UnitSchoolsPanelTest, AnUnlistedUnitLoadsEmptyAndAnInvalidComboIsRefused)
     }
   shot.save(QString::fromStdString(SaveScreenshot(panel.get(), "code_tables_unit_schools")));
   combo->CloseUp();
+}
+
+TEST_F(CodeTablePanelsTest, TheLandUseMapDeletesExactlyItsMarkedRows) {
+  Commit("insert into TAXUNITS (TAXUNIT, UNITNAME) values ('000', 'County')");
+  Commit("insert into TAXUNITS (TAXUNIT, UNITNAME) values ('010', 'Alder Township')");
+  Commit("insert into LANDUSECODES (LANDUSECODE, NATIONAL_STANDARD, DESCRIPTION) values ('R1', 'R1', 'Residential')");
+  Commit("insert into IMP_LNDUCODESMAPS (RECORDID, TAXUNIT, IPVLUCODE, LANDUSECODE) values (1, '010', 'A', 'R1')");
+  Commit("insert into IMP_LNDUCODESMAPS (RECORDID, TAXUNIT, IPVLUCODE, LANDUSECODE) values (2, '010', 'B', 'R1')");
+  Commit("set generator imp_lnducodesaps_ids to 2");
+  EXPECT_FALSE(TQVIMPLandUseCodesPanelForm::Permits()) << "offered to no one";
+  TStringList codes;
+  TStringList keyed;
+  LoadTheTaxUnits(&codes, nullptr, &keyed);
+  EXPECT_EQ(codes.IndexOf("000"), -1);
+  ASSERT_EQ(keyed.Count(), 1);
+  EXPECT_EQ(std::any_cast<TQorPKInfo>(keyed.Objects(0)).ToString(), "Alder Township");
+  // Not shown: its combos drop their lists down as soon as a cell opens.
+  auto panel = std::make_unique<TQVIMPLandUseCodesPanelForm>();
+  panel->SetupAsPreferenceForm();
+  TQVCodeBandedGrid& grid = *panel->Grid;
+  ASSERT_EQ(grid.RowCount(), 2);
+  // A new row deleted before Apply, and the stored row of B.
+  const int row = grid.AppendRow();
+  for (auto [column, text] : {std::pair{0, "010"}, {1, "C"}, {2, "R1"}}) grid.SetCell(row, column, text);
+  for (int marked : {row, 1}) {
+    grid.FocusCell(marked, 1);
+    Dialogs.QueueMessageAnswer(mrYes);
+    grid.btnDelete->click();
+  }
+  EXPECT_EQ(grid.Cell(1, 0), "<DELETED>");
+  grid.SetCell(0, 1, "AA");
+  const int added = grid.AppendRow();  // a new row kept: a record ID from the generator
+  for (auto [column, text] : {std::pair{0, "010"}, {1, "D"}, {2, "R1"}}) grid.SetCell(added, column, text);
+  panel->ApplyUpdates();
+  EXPECT_EQ(Rows("IPVLUCODE || '|' || iif(RECORDID > 2, 'new', RECORDID) from IMP_LNDUCODESMAPS order by IPVLUCODE"),
+            (std::vector<std::string>{"AA|1", "D|new"}));
 }
 
 }  // namespace
