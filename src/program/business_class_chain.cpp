@@ -1,5 +1,6 @@
 #include "program/business_class_chain.h"
 
+#include "admin/core/code_table_rows.h"
 #include "importexport/batches/import_row_classes.h"
 #include "storage/storage.h"
 #include "taxperiods/rules/denial_list_row.h"
@@ -35,6 +36,7 @@ void VNSMainRegisterDAOClasses(TStorage& storage) {
   RegisterTaxRulesRowClasses(storage);
   RegisterTaxPeriodRowClasses(storage);
   RegisterImpBatchRowClass(storage);
+  RegisterCodeTableRowClasses(storage);
 }
 
 void JoinProgramDAOClasses() {

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "admin/code_table_panels.h"
 #include "admin/collections_prefs_panel.h"
 #include "admin/denial_prefs_panel.h"
+#include "controls/edit_grid_list_view.h"
 #include "admin/general_prefs_panel.h"
 #include "admin/gl_export_prefs_panel.h"
 #include "admin/image_prefs_panels.h"
@@ -173,6 +176,108 @@ TEST_F(QVPreferencesRoadTest, AnOfficeAdministratorSeesTheProgramsOwnPages) {
     EXPECT_NE(dynamic_cast<TQVGeneralPrefsPanelForm*>(dialog.FormPanel->Form()), nullptr);
     SaveScreenshot(&dialog, "preferences_user_general");
   });
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+// The children of the node with that text.
+std::vector<std::string> ChildNodes(const QTreeWidget* tree, const char* node) {
+  std::vector<std::string> names;
+  for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree)); *it; ++it)
+    if ((*it)->text(0) == node)
+      for (int i = 0; i < (*it)->childCount(); ++i) names.push_back((*it)->child(i)->text(0).toStdString());
+  return names;
+}
+
+// A new row on each code-table page of the issue, as the clerk types it.
+void AddARowOnEachCodePage(TQorCategoryDetailForm& dialog) {
+  auto* authorities = dynamic_cast<TQVAuthConfigPanelForm*>(ShowPage(dialog, "Authority Codes"));
+  ASSERT_NE(authorities, nullptr);
+  const int row = authorities->Grid->RowCount() == 0 ? authorities->Grid->AppendRow() : 0;
+  authorities->Grid->SetCell(row, 0, "LIBRARY");
+  authorities->Grid->SetCell(row, 1, "District Library");
+  QApplication::processEvents();
+  SaveScreenshot(&dialog, "preferences_authority_codes");
+  const struct {
+    const char* node;
+    const char* code;
+  } lists[] = {{"Message Types", "MT1"}, {"Intermediate Schools", "41"}, {"TIFA Districts", "T1"}};
+  for (const auto& list : lists) {
+    QWidget* page = ShowPage(dialog, list.node);
+    auto* grid = page->findChild<TQVCodeListGrid*>();
+    ASSERT_NE(grid, nullptr) << list.node;
+    ASSERT_EQ(grid->RowCount(), 1) << list.node;
+    grid->Grid->SetCells(0, 0, list.code);
+    grid->Grid->SetCells(0, 1, "Typed");
+    grid->Grid->LoadFromListView(0);
+    if (std::string(list.node) == "Message Types") SaveScreenshot(&dialog, "preferences_message_types");
+  }
+  // The banded pages: a row each, complete enough to pass their checks.
+  const struct {
+    const char* node;
+    std::vector<std::string> cells;
+  } banded[] = {{"District Codes", {"D1", "", "Drain One"}},
+                {"Levy Exemptions", {"X", "PCT", "Renaissance", "2020"}},
+                {"School Codes", {"41010", "Alder", "41"}},
+                {"Note Categories", {"LIEN", "Liens"}}};
+  for (const auto& page : banded) {
+    auto* grid = ShowPage(dialog, page.node)->findChild<TQVCodeBandedGrid*>();
+    ASSERT_NE(grid, nullptr) << page.node;
+    const int row = grid->RowCount() == 0 ? grid->AppendRow() : grid->RowCount() - 1;
+    for (int column = 0; column < static_cast<int>(page.cells.size()); ++column)
+      if (!page.cells[column].empty()) grid->SetCell(row, column, page.cells[column]);
+  }
+}
+
+TEST_F(QVPreferencesRoadTest, TheCodeTablesUnderQVConfiguration) {
+  ASSERT_TRUE(OpenAs("CLERK"));
+  // A method for the levy exemption, the school's ISD comes from its own page.
+  Execute({"insert into LEVYXCODEMETHODS (LEVYXCODEMETHOD, LEVYXMETHODNAME, LEVYXMETHODDESCP, ENDYEARISREQUIREDYN, "
+           "REPORTLABEL) values ('PCT', 'Percent', '', 'N', '')"});
+  const char* tables = "select (select count(*) from TAXAUTHORITIES) || '/' || (select count(*) from "
+                       "TAXBILLMESSAGETYPES) || '/' || (select count(*) from INTERMEDIATESCHOOLS where ISDISTRICT = "
+                       "'41') || '/' || (select count(*) from TIFAS) || '/' || (select count(*) from DISTRICTCODES) "
+                       "|| '/' || (select count(*) from LEVYXCODES) || '/' || (select count(*) from SCHOOLS) || '/' "
+                       "|| (select count(*) from QV_NOTECATEGORIES) from RDB$DATABASE";
+  const std::vector<std::string> before = Column(tables);
+  // Runs act on the System Preferences as the clerk opens them.
+  auto onSystemPreferences = [this](std::function<void(TQorCategoryDetailForm&)> act) {
+    OnNextModal([act](QWidget* opened) { act(dynamic_cast<TQorCategoryDetailForm&>(*opened)); });
+    Trigger("QVEditSystemPreferencesAction");
+    ProcessEvents();
+  };
+  // Escape in the banded grid cancels the dialog.
+  onSystemPreferences([](TQorCategoryDetailForm& dialog) {
+    EXPECT_EQ(ChildNodes(dialog.CategoryTreeView, "QV Configuration"),
+              (std::vector<std::string>{"Tax Control", "Tax Levy", "Authority Codes", "Message Types",
+                                        "Intermediate Schools", "TIFA Districts", "District Codes", "Levy Exemptions",
+                                        "School Codes", "Unit Schools", "Note Categories"}));
+    auto* authorities = dynamic_cast<TQVAuthConfigPanelForm*>(ShowPage(dialog, "Authority Codes"));
+    ASSERT_NE(authorities, nullptr);
+    authorities->Grid->FocusCell(authorities->Grid->AppendRow(), 0);
+    authorities->Grid->SetCell(0, 0, "ROADS");
+    QTest::keyClick(authorities->Grid->View(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+  });
+  EXPECT_EQ(Column(tables), before);
+  // Cancel writes nothing; OK stores each page's row.
+  for (const bool ok : {false, true}) {
+    onSystemPreferences([ok](TQorCategoryDetailForm& dialog) {
+      AddARowOnEachCodePage(dialog);
+      (ok ? dialog.OkButton : dialog.CancelButton)->click();
+      EXPECT_FALSE(dialog.isVisible());
+    });
+    if (!ok) EXPECT_EQ(Column(tables), before);
+  }
+  EXPECT_EQ(Column("select AUTHORITYCODE || '|' || COMMENTS from TAXAUTHORITIES"),
+            std::vector<std::string>{"LIBRARY|LIBRARY"});
+  EXPECT_EQ(Column("select MESSAGETYPE from TAXBILLMESSAGETYPES"), std::vector<std::string>{"MT1"});
+  EXPECT_EQ(Column("select ISDNAME from INTERMEDIATESCHOOLS where ISDISTRICT = '41'"),
+            std::vector<std::string>{"Typed"});
+  EXPECT_EQ(Column("select TIFACODE from TIFAS"), std::vector<std::string>{"T1"});
+  EXPECT_EQ(Column("select DISTRICTCODE || TRACKINGTYPE from DISTRICTCODES order by 1"),
+            (std::vector<std::string>{"D1P", "XL"}));
+  EXPECT_EQ(Column("select SCHOOLNAME from SCHOOLS where SCHOOLDISTRICT = '41010'"), std::vector<std::string>{"Alder"});
+  EXPECT_EQ(Column("select NOTECATEGORY from QV_NOTECATEGORIES"), std::vector<std::string>{"LIEN"});
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 

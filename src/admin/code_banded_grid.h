@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/framework/grid_utils.h"
+
+class QComboBox;
+class QPushButton;
+class QStandardItemModel;
+class TQorBandedTableView;
+
+// One column of a code-table grid: its name, caption, width in pixels, the
+// most characters it takes (0: no limit), and its editor.
+struct TCodeGridColumn {
+  enum TKind { ckText, ckInteger, ckCheck, ckCombo, ckHidden };
+  const char* Name;
+  const char* Caption;
+  int Width = 0;
+  int MaxLength = 0;
+  bool UpperCase = false;
+  TKind Kind = ckText;
+  // A combo whose list drops down as soon as its editor opens.
+  bool DropDownAtOnce = false;
+};
+
+// The banded grid of a code-table page: a table of texts always editing in
+// the focused cell, Tab going from cell to cell, a navigator (First, Prior,
+// Next, Last, Append and Delete, with their hints) and a Delete button.
+// Escape and Tab in the last cell of an all-blank row go to the grid
+// utilities; the navigator's Delete and the button run OnDelete, so the grid
+// itself never removes a row.
+class TQVCodeBandedGrid : public QWidget {
+ public:
+  TQVCodeBandedGrid(QWidget* parent, const char* viewName, std::vector<TCodeGridColumn> columns);
+
+  int RowCount() const;
+  int ColumnCount() const { return static_cast<int>(FColumns.size()); }
+  // The text of a cell; a check cell reads "Y" when checked, else "N".
+  std::string Cell(int row, int column) const;
+  void SetCell(int row, int column, const std::string& value);
+  // Appends a blank row and answers its index.
+  int AppendRow();
+  void Clear();
+  // The focused row, -1 when none.
+  int FocusedRow() const;
+  int FocusedColumn() const;
+  // Focuses the cell and opens its editor with the text selected.
+  void FocusCell(int row, int column);
+  // Closes the open cell editor, keeping what it holds.
+  void PostEdit();
+  void SetComboItems(int column, const std::vector<std::string>& items);
+  // Read-only without a database; editing restores the designed options.
+  void SetEditMode(bool editing);
+  bool Editable() const;
+
+  TQorBandedTableView* View() const { return FView; }
+  TQorGridNavigator* Navigator() const { return FNavigator; }
+  TQorDevExGridUtils& Utils() { return FUtils; }
+
+  QPushButton* btnDelete;
+  // Delete is enabled only while the grid has a focused row (the pages that
+  // keep their buttons up to date).
+  void SetDeleteNeedsRow();
+  // The focus moved to another column of the same row.
+  std::function<void(int row)> OnFocusedItemChanged;
+  // The focus left a row for another one.
+  std::function<void(int row)> OnFocusedRecordChanged;
+  std::function<void()> OnDelete;
+  // Fills a combo column's editor in place of its items.
+  std::function<void(int column, QComboBox* combo)> ConfigureCombo;
+
+  // Runs a key of the view or of a cell editor through the grid utilities;
+  // true when it was used.
+  bool GridKey(int key);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // The columns fill the grid's width.
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  int LastVisibleColumn() const;
+  void UpdateDeleteButton();
+
+  std::vector<TCodeGridColumn> FColumns;
+  std::vector<std::vector<std::string>> FComboItems;
+  TQorBandedTableView* FView;
+  QStandardItemModel* FModel;
+  TQorGridNavigator* FNavigator;
+  TQorDevExGridUtils FUtils;
+  bool FDeleteNeedsRow = false;
+
+  friend class TQVCodeGridDelegate;
+  const TCodeGridColumn& Column(int column) const { return FColumns[column]; }
+  const std::vector<std::string>& ComboItems(int column) const { return FComboItems[column]; }
+};

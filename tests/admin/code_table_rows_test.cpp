@@ -1,0 +1,83 @@
+// The business rows of the change reasons, fee items and discounts: their
+// flags, choices and display texts over the stored columns.
+#include <gtest/gtest.h>
+
+#include "admin/core/code_table_rows.h"
+#include "taxrules/support/tax_rules_fixture.h"
+
+namespace {
+
+TEST(CodeTableRowsTest, FlagsReadYOrYesAndWriteYOrN) {
+  TTblWgFeeItem fee;
+  fee.SetInherentyn("Y");
+  EXPECT_TRUE(fee.GetInherentBool());
+  fee.SetInherentBool(false);
+  EXPECT_EQ(fee.GetInherentyn(), "N");
+  TTblPVChangeReason reason;
+  reason.SetInherentyn("y");
+  EXPECT_TRUE(reason.GetInherent());
+  EXPECT_EQ(reason.GetEditAllowedMsg(), "For application control use only - cannot be edited or deleted");
+  reason.SetOfficial(true);
+  EXPECT_EQ(reason.GetOfficialyn(), "Y");
+  fee.SetCanbeusedinbatchyn("Y");
+  EXPECT_TRUE(fee.GetManuallyBool());
+  EXPECT_FALSE(fee.GetAllBillsAtPayBool());
+  fee.SetAllBillsAtPayBool(true);
+  EXPECT_EQ(fee.GetCanbeusedinbatchyn(), "N");
+}
+
+TEST(CodeTableRowsTest, HowAppliedIsOneChoiceThatFalseNeverClears) {
+  TTblWgFeeItem fee;
+  fee.SetHowapplied("FR");
+  fee.SetFlatRateBool(false);
+  EXPECT_EQ(fee.GetHowapplied(), "FR");
+  fee.SetPercentPermonthBool(true);
+  EXPECT_EQ(fee.GetHowapplied(), "PM");
+  EXPECT_FALSE(fee.GetFlatRateBool());
+}
+
+TEST(CodeTableRowsTest, TheSpecificTaxYearAndTheEffectiveDay) {
+  TTblWgFeeItem fee;
+  fee.SetSpecifictaxyear("20A1");
+  EXPECT_EQ(fee.GetSpecificTaxYearInt(), 0);
+  EXPECT_TRUE(fee.GetSpecificYearBool());
+  fee.SetSpecificTaxYearInt(2024);
+  EXPECT_EQ(fee.GetSpecifictaxyear(), "2024");
+  fee.SetSpecificYearBool(false);
+  EXPECT_EQ(fee.GetSpecifictaxyear(), "");
+  fee.SetEffectivemmdd("1231");
+  EXPECT_EQ(fee.GetEffectiveMMDDStr(), "12/31");
+  const struct {
+    const char* typed;
+    const char* stored;
+  } days[] = {{"12/31", "1231"}, {" 12/31", "1231"}, {"   ", ""}};
+  for (const auto& day : days) {
+    fee.SetEffectiveMMDDStr(day.typed);
+    EXPECT_EQ(fee.GetEffectivemmdd(), day.stored) << "'" << day.typed << "'";
+  }
+  EXPECT_EQ(fee.GetEffectiveMMDDStr(), "");
+}
+
+TEST(CodeTableRowsTest, TheDiscountRateReadsInTheUSForm) {
+  TTblTaxesDiscount discount;
+  discount.SetDiscountrate(Currency::FromParts(0, 500));
+  EXPECT_EQ(discount.GetDiscountRateStr(), "0.05");
+}
+
+class CodeTableRowsDatabaseTest : public TaxRulesDatabaseTest {};
+
+TEST_F(CodeTableRowsDatabaseTest, AFeeItemNamedByABillFeeCannotBeDeleted) {
+  TTblWgFeeItem fee;
+  fee.SetWgfeeitemid(7);
+  EXPECT_TRUE(fee.GetFeeCodeCanBeDeleted());
+  Commit("execute block as begin "
+         "insert into WGFEEITEMS (WGFEEITEMID, DESCRIPTION, DEFAULTAMOUNT, COMMENTS, FEECODE, HOWAPPLIED, "
+         "SPECIFICTAXYEAR, EFFECTIVEMMDD, GLACCOUNTNBR) values (7, 'Fee', 5, '', 'F', 'FR', '', '', ''); "
+         "insert into WGTAXBILLS (DELINQUENTID, PARCELNBR, TAXYEAR, DELINQDATE, LASTPAID, LASTRECEIPTNBR, "
+         "PROPERTYCLASS) values (1, '12-345-1', 2024, '2025-03-01', 0, '', '201'); "
+         "insert into WGTAXBILLFEES (RECORDID, DELINQUENTID, WGFEEITEMID, EFFECTIVEDATE, LASTEDITDATE, LASTEDITUSER) "
+         "values (1, 1, 7, '2025-03-01', '2025-03-01', 'X'); end");
+  EXPECT_FALSE(fee.GetFeeCodeCanBeDeleted());
+}
+
+}  // namespace
