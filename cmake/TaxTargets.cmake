@@ -89,6 +89,13 @@ function(tax_target_pch name qt test)
   endif()
   tax_pch_host(${kind} "${qt}" "${test}")
   target_precompile_headers(${name} REUSE_FROM tax_pch_${kind})
+  # Every source that loads the header pays a few seconds for it, even an
+  # empty one; the meta-object compiler's collected source of a target is
+  # mostly empty, or includes a few headers of its own, so it goes without.
+  if(qt)
+    set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp"
+      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
 endfunction()
 
 # Collects the C++ sources below DIR (recursively), leaving out sub-folders
