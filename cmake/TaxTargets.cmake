@@ -182,6 +182,22 @@ function(tax_add_test name)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
 
+# tax_add_test_support(NAME SOURCES files... [INCLUDE dirs...] DEPS targets... [QT])
+# Test helpers that several test programs share, compiled once as an object
+# library with the test programs' flags; a program links it by NAME.
+function(tax_add_test_support name)
+  cmake_parse_arguments(ARG "QT" "" "SOURCES;INCLUDE;DEPS" ${ARGN})
+  add_library(${name} OBJECT ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/tests" "${PROJECT_SOURCE_DIR}/src" ${ARG_INCLUDE})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} GTest::gmock GTest::gtest)
+  target_compile_definitions(${name} PRIVATE
+    TAX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TAX_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  target_compile_options(${name} PRIVATE -fPIC ${TAX_TEST_COMPILE_OPTIONS})
+  tax_target_defaults(${name} "${ARG_QT}")
+  tax_target_unity(${name} ${TAX_TEST_UNITY_BATCH_SIZE})
+  tax_target_pch(${name} "${ARG_QT}" TRUE)
+endfunction()
+
 # tax_add_program(NAME SOURCES files... DEPS targets...)
 function(tax_add_program name)
   cmake_parse_arguments(ARG "QT" "" "SOURCES;DEPS" ${ARGN})
