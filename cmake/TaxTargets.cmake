@@ -33,6 +33,14 @@ set(TAX_TEST_PCH <gtest/gtest.h> <gmock/gmock.h>)
 # their flags.
 set(TAX_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O0> $<$<CONFIG:RelWithDebInfo>:-g0>)
 
+# The generated rows of the tables and the table writers are thousands of
+# small functions around std::string and shared state; the optimiser takes a
+# quarter of their compile and the program waits on the database, not on them.
+# They compile unoptimised in the default build (the other generated sources,
+# the view rows among them, spend their time parsing and instantiating, where
+# the level makes no difference).
+set(TAX_GENERATED_UNOPTIMISED "table_rows_[0-9]+\\.cpp$|/table_writers\\.cpp$")
+
 # lld links far faster than the default linker; used wherever it is installed.
 include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=lld TAX_HAVE_LLD)
@@ -138,6 +146,11 @@ function(tax_add_library name)
   # Generated code comes in a few large sources already; they stay whole.
   if(ARG_SOURCES)
     set_source_files_properties(${ARG_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    set(unoptimised ${ARG_SOURCES})
+    list(FILTER unoptimised INCLUDE REGEX "${TAX_GENERATED_UNOPTIMISED}")
+    if(unoptimised)
+      set_source_files_properties(${unoptimised} PROPERTIES COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O0>)
+    endif()
   endif()
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src" "${PROJECT_BINARY_DIR}/generated")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
