@@ -162,6 +162,17 @@ function(tax_add_library name)
   tax_target_pch(${name} "${ARG_QT}" FALSE)
 endfunction()
 
+# The compile of test code: its definitions, flags, batches and precompiled
+# header, the same for test programs and the helpers they share.
+function(tax_test_compile name qt)
+  target_compile_definitions(${name} PRIVATE
+    TAX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TAX_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  target_compile_options(${name} PRIVATE -fPIC ${TAX_TEST_COMPILE_OPTIONS})
+  tax_target_defaults(${name} "${qt}")
+  tax_target_unity(${name} ${TAX_TEST_UNITY_BATCH_SIZE})
+  tax_target_pch(${name} "${qt}" TRUE)
+endfunction()
+
 # tax_add_test(NAME DIR <folder> [EXCLUDE sub...] DEPS targets... [QT])
 # One GoogleTest program per test folder, each of its suites registered with ctest.
 function(tax_add_test name)
@@ -173,12 +184,7 @@ function(tax_add_test name)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests" "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE
-    TAX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TAX_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
-  target_compile_options(${name} PRIVATE -fPIC ${TAX_TEST_COMPILE_OPTIONS})
-  tax_target_defaults(${name} "${ARG_QT}")
-  tax_target_unity(${name} ${TAX_TEST_UNITY_BATCH_SIZE})
-  tax_target_pch(${name} "${ARG_QT}" TRUE)
+  tax_test_compile(${name} "${ARG_QT}")
   # One ctest test per GoogleTest suite, listed when the program is built.
   set(suites_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
   add_custom_command(TARGET ${name} POST_BUILD
@@ -206,12 +212,7 @@ function(tax_add_test_support name)
   add_library(${name} OBJECT ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/tests" "${PROJECT_SOURCE_DIR}/src" ${ARG_INCLUDE})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} GTest::gmock GTest::gtest)
-  target_compile_definitions(${name} PRIVATE
-    TAX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TAX_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
-  target_compile_options(${name} PRIVATE -fPIC ${TAX_TEST_COMPILE_OPTIONS})
-  tax_target_defaults(${name} "${ARG_QT}")
-  tax_target_unity(${name} ${TAX_TEST_UNITY_BATCH_SIZE})
-  tax_target_pch(${name} "${ARG_QT}" TRUE)
+  tax_test_compile(${name} "${ARG_QT}")
 endfunction()
 
 # tax_add_program(NAME SOURCES files... DEPS targets...)
