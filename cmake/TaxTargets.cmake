@@ -7,10 +7,14 @@ set(TAX_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 # the test programs and Qt targets use precompiled headers. Batches stay small
 # enough that three jobs fit in a few gigabytes.
 option(TAX_UNITY_BUILD "Compile each target's sources in unity batches" ON)
-set(TAX_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+# A library's batch spends most of its compile on the headers it shares with
+# the other batches (Qt, the storage, the framework): twice as many sources
+# per batch cost about 40 % less in all.
+set(TAX_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch")
 # Unoptimised test sources spend most of their compile parsing the same Qt,
-# GoogleTest and storage headers: a test program compiles in few large batches.
-set(TAX_TEST_UNITY_BATCH_SIZE 32 CACHE STRING "Sources per unity batch of a test program")
+# GoogleTest and storage headers: a test program compiles in few large batches
+# (two batches of 32 cost about 28 % more than one of 64).
+set(TAX_TEST_UNITY_BATCH_SIZE 64 CACHE STRING "Sources per unity batch of a test program")
 option(TAX_PRECOMPILED_HEADERS "Precompile the GoogleTest and Qt headers" ON)
 
 # ccache caches compiles that use a precompiled header only when told that
@@ -32,6 +36,14 @@ set(TAX_TEST_PCH <gtest/gtest.h> <gmock/gmock.h>)
 # debug information, which is markedly cheaper. Debug and sanitizer builds keep
 # their flags.
 set(TAX_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O0> $<$<CONFIG:RelWithDebInfo>:-g0>)
+
+# The generated rows of the tables and the table writers are thousands of
+# small functions around std::string and shared state; the optimiser takes a
+# quarter of their compile and the program waits on the database, not on them.
+# They compile unoptimised in the default build (the other generated sources,
+# the view rows among them, spend their time parsing and instantiating, where
+# the level makes no difference).
+set(TAX_GENERATED_UNOPTIMISED "table_rows_[0-9]+\\.cpp$|/table_writers\\.cpp$")
 
 # lld links far faster than the default linker; used wherever it is installed.
 include(CheckLinkerFlag)
@@ -89,6 +101,13 @@ function(tax_target_pch name qt test)
   endif()
   tax_pch_host(${kind} "${qt}" "${test}")
   target_precompile_headers(${name} REUSE_FROM tax_pch_${kind})
+  # Every source that loads the header pays a few seconds for it, even an
+  # empty one; the meta-object compiler's collected source of a target is
+  # mostly empty, or includes a few headers of its own, so it goes without.
+  if(qt)
+    set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp"
+      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
 endfunction()
 
 # Collects the C++ sources below DIR (recursively), leaving out sub-folders
@@ -131,12 +150,28 @@ function(tax_add_library name)
   # Generated code comes in a few large sources already; they stay whole.
   if(ARG_SOURCES)
     set_source_files_properties(${ARG_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    set(unoptimised ${ARG_SOURCES})
+    list(FILTER unoptimised INCLUDE REGEX "${TAX_GENERATED_UNOPTIMISED}")
+    if(unoptimised)
+      set_source_files_properties(${unoptimised} PROPERTIES COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O0>)
+    endif()
   endif()
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src" "${PROJECT_BINARY_DIR}/generated")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   tax_target_defaults(${name} "${ARG_QT}")
   tax_target_unity(${name} ${TAX_UNITY_BATCH_SIZE})
   tax_target_pch(${name} "${ARG_QT}" FALSE)
+endfunction()
+
+# The compile of test code: its definitions, flags, batches and precompiled
+# header, the same for test programs and the helpers they share.
+function(tax_test_compile name qt)
+  target_compile_definitions(${name} PRIVATE
+    TAX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TAX_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  target_compile_options(${name} PRIVATE -fPIC ${TAX_TEST_COMPILE_OPTIONS})
+  tax_target_defaults(${name} "${qt}")
+  tax_target_unity(${name} ${TAX_TEST_UNITY_BATCH_SIZE})
+  tax_target_pch(${name} "${qt}" TRUE)
 endfunction()
 
 # tax_add_test(NAME DIR <folder> [EXCLUDE sub...] DEPS targets... [QT])
@@ -150,12 +185,7 @@ function(tax_add_test name)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests" "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE
-    TAX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TAX_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
-  target_compile_options(${name} PRIVATE -fPIC ${TAX_TEST_COMPILE_OPTIONS})
-  tax_target_defaults(${name} "${ARG_QT}")
-  tax_target_unity(${name} ${TAX_TEST_UNITY_BATCH_SIZE})
-  tax_target_pch(${name} "${ARG_QT}" TRUE)
+  tax_test_compile(${name} "${ARG_QT}")
   # One ctest test per GoogleTest suite, listed when the program is built.
   set(suites_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
   add_custom_command(TARGET ${name} POST_BUILD
@@ -173,6 +203,17 @@ function(tax_add_test name)
     "  add_test([==[${name}_NOT_BUILT]==] [==[${name}_NOT_BUILT]==])\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
+endfunction()
+
+# tax_add_test_support(NAME SOURCES files... [INCLUDE dirs...] DEPS targets... [QT])
+# Test helpers that several test programs share, compiled once as an object
+# library with the test programs' flags; a program links it by NAME.
+function(tax_add_test_support name)
+  cmake_parse_arguments(ARG "QT" "" "SOURCES;INCLUDE;DEPS" ${ARGN})
+  add_library(${name} OBJECT ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/tests" "${PROJECT_SOURCE_DIR}/src" ${ARG_INCLUDE})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} GTest::gmock GTest::gtest)
+  tax_test_compile(${name} "${ARG_QT}")
 endfunction()
 
 # tax_add_program(NAME SOURCES files... DEPS targets...)

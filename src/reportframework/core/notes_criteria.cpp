@@ -3,13 +3,9 @@
 #include "data/domain_renderers.h"
 #include "data/sql_literals.h"
 #include "foundation/values/text_basics.h"
+#include "reportframework/core/search_criteria.h"
 
 namespace {
-
-void AddCondition(std::string& sql, const std::string& condition) {
-  if (!sql.empty()) sql += " and ";
-  sql += condition;
-}
 
 void AddReadableLine(std::string& text, const std::string& line) {
   if (!text.empty()) text += "\r\n";
