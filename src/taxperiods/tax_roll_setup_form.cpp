@@ -43,16 +43,16 @@ namespace {
 const TFormClassRegistration gTaxRollSetUpFormClass(
     "TQVTaxRollSetUpForm", [] { return std::make_unique<TQVTaxRollSetUpForm>(); }, &TQVTaxRollSetUpForm::Permits);
 
-const char* const ViewNames[] = {"Tax Unit Genera&l Info", "Tax &Levy Definitions"};
+const char* const RollSetupViewNames[] = {"Tax Unit Genera&l Info", "Tax &Levy Definitions"};
 const char* const PageChangeRefusal = "You may not change tabs until you either cancel or save your changes.";
 const char* const DeleteWarning = "WARNING, Deleting Records CANNOT be undone.  Are you sure you want to continue?";
 
-struct TColumnSort {
+struct TRollSetupColumnSort {
   const char* Fields;
   const char* Properties;
 };
 
-const TColumnSort ColumnSorts[] = {
+const TRollSetupColumnSort RollSetupColumnSorts[] = {
     {"taxyear desc, TaxPeriod, Unitvillagecode", "Taxyear,Taxperiod,Unitvillagecode"},
     {"TaxPeriod,Unitvillagecode", "Taxperiod,Unitvillagecode"},
     {"Unitvillagecode,taxyear desc,TaxPeriod", "Unitvillagecode,Taxyear,Taxperiod"},
@@ -142,7 +142,7 @@ TQVTaxRollSetUpForm::TQVTaxRollSetUpForm(QWidget* owner) : TQVBusinessRollupForm
   connect(levies->lvLevies, &QTreeWidget::currentItemChanged, this, [this] { UpdateFooterButtons(); });
   OnViewClick = [this](QObject&, int view) { RunCommand([&] { ViewClick(view); }); };
 
-  CollapsedCaption = ViewCaption.arg(QString::fromLatin1(ViewNames[0]));
+  CollapsedCaption = ViewCaption.arg(QString::fromLatin1(RollSetupViewNames[0]));
   SetupBusinessObjects();
   levies->LoadComboBoxes();
   levies->SetMethodRestrictions(false);
@@ -236,9 +236,9 @@ void TQVTaxRollSetUpForm::DisplayItemInList(QTreeWidgetItem* item) {
 void TQVTaxRollSetUpForm::FieldAndPropertyForColumn(int column, std::string& sortFields, std::string& sortProperties) {
   sortFields.clear();
   sortProperties.clear();
-  if (column < 0 || column >= static_cast<int>(std::size(ColumnSorts))) return;
-  sortFields = ColumnSorts[column].Fields;
-  sortProperties = ColumnSorts[column].Properties;
+  if (column < 0 || column >= static_cast<int>(std::size(RollSetupColumnSorts))) return;
+  sortFields = RollSetupColumnSorts[column].Fields;
+  sortProperties = RollSetupColumnSorts[column].Properties;
 }
 
 void TQVTaxRollSetUpForm::DisplayDataBind() {
@@ -303,7 +303,7 @@ void TQVTaxRollSetUpForm::ViewClick(int view) {
   }
   FView = view == ViewLevies ? ViewLevies : ViewGeneralInfo;
   pgcViews->setCurrentIndex(FView);
-  CollapsedCaption = ViewCaption.arg(QString::fromLatin1(ViewNames[FView]));
+  CollapsedCaption = ViewCaption.arg(QString::fromLatin1(RollSetupViewNames[FView]));
   if (!Rollout->Collapsed())
     Rollout->SetCollapsed(true);
   else
@@ -316,7 +316,7 @@ void TQVTaxRollSetUpForm::ViewClick(int view) {
 void TQVTaxRollSetUpForm::BeforeCollapseFromList() {
   FView = ViewGeneralInfo;
   pgcViews->setCurrentIndex(FView);
-  CollapsedCaption = ViewCaption.arg(QString::fromLatin1(ViewNames[FView]));
+  CollapsedCaption = ViewCaption.arg(QString::fromLatin1(RollSetupViewNames[FView]));
 }
 
 void TQVTaxRollSetUpForm::GuardPageChanges(QTabWidget* pageControl, int view) {

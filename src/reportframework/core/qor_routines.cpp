@@ -95,7 +95,7 @@ Value GetReportLetter(CallArgs& args, CallContext&) {
   return Value();
 }
 
-Value InputBox(CallArgs& args, CallContext& context) {
+Value InputBoxFunction(CallArgs& args, CallContext& context) {
   TInputQueryRequest request;
   request.Caption = TextArg(args, 0);
   request.Prompt = TextArg(args, 1);
@@ -104,7 +104,7 @@ Value InputBox(CallArgs& args, CallContext& context) {
   return Value::Text(answer.Accepted ? answer.Value : request.Value);
 }
 
-Value Replace(CallArgs& args, CallContext&) {
+Value ReplaceFunction(CallArgs& args, CallContext&) {
   return Value::Text(ReplaceOnePass(TextArg(args, 0), TextArg(args, 1), TextArg(args, 2)));
 }
 
@@ -153,9 +153,11 @@ void AddQorRoutines(report::FunctionRegistry& registry) {
                SetLabelControlsVisible);
   registry.add("GetReportLetter", category, "procedure GetReportLetter(ReportName: Text; var LetterName: Text);",
                GetReportLetter);
-  registry.add("InputBox", category, "function InputBox(const ACaption, APrompt, ADefault: Text): Text;", InputBox);
+  registry.add("InputBox", category, "function InputBox(const ACaption, APrompt, ADefault: Text): Text;",
+               InputBoxFunction);
   registry.add("Replace", category,
-               "function Replace(const Source: Text; const OldString: Text;const NewString: Text): Text;", Replace);
+               "function Replace(const Source: Text; const OldString: Text;const NewString: Text): Text;",
+               ReplaceFunction);
   registry.add(
       "ReportPrintingToCSV", category, "function ReportPrintingToCSV(const Report: Report): Boolean;",
       [](CallArgs&, CallContext& context) { return Value::Boolean(PrintDialogChose(context, TQorTextFileDevice)); });
