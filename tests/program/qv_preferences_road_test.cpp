@@ -13,6 +13,7 @@
 #include "admin/collections_prefs_panel.h"
 #include "admin/denial_prefs_panel.h"
 #include "controls/edit_grid_list_view.h"
+#include "controls/edit_grid_panel.h"
 #include "admin/general_prefs_panel.h"
 #include "admin/gl_export_prefs_panel.h"
 #include "admin/image_prefs_panels.h"
@@ -251,6 +252,32 @@ TEST_F(QVPreferencesRoadTest, TheCodeTablesUnderQVConfiguration) {
               (std::vector<std::string>{"Tax Control", "Tax Levy", "Authority Codes", "Message Types",
                                         "Intermediate Schools", "TIFA Districts", "District Codes", "Levy Exemptions",
                                         "School Codes", "Unit Schools", "Note Categories"}));
+    // Tab after a typed link opens a blank row; Tab after its last cell reaches OK.
+    auto* unitSchools = ShowPage(dialog, "Unit Schools")->findChild<TQVCodeListGrid*>();
+    ASSERT_NE(unitSchools, nullptr);
+    TQORTestEditGridComponentPanelv3* editors = unitSchools->Grid->ComponentPanel();
+    ShowActive(&dialog);
+    ASSERT_EQ(unitSchools->RowCount(), 1);
+    editors->SetItem(0, "010   Alder Township");
+    editors->SetItem(1, "41010   Alder");
+    editors->Column(1)->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), editors->Column(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(unitSchools->RowCount(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), editors->Column(0));
+    for (int tab = 0; tab < 2; ++tab) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.OkButton);
+    // On the other list pages Tab leaves a blank row for New, or OK for the TIFAs.
+    for (const char* node : {"Message Types", "Intermediate Schools", "TIFA Districts"}) {
+      auto* grid = ShowPage(dialog, node)->findChild<TQVCodeListGrid*>();
+      ASSERT_NE(grid, nullptr) << node;
+      TQORTestEditGridComponentPanelv3* cells = grid->Grid->ComponentPanel();
+      cells->SetFocustoFirstControl();
+      for (int tab = 0; tab < 4 && cells->isAncestorOf(QApplication::focusWidget()); ++tab)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QWidget* expected = std::string(node) == "TIFA Districts" ? static_cast<QWidget*>(dialog.OkButton) : grid->btnNew;
+      EXPECT_EQ(QApplication::focusWidget(), expected) << node;
+    }
     auto* authorities = dynamic_cast<TQVAuthConfigPanelForm*>(ShowPage(dialog, "Authority Codes"));
     ASSERT_NE(authorities, nullptr);
     authorities->Grid->FocusCell(authorities->Grid->AppendRow(), 0);
