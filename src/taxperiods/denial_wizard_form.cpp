@@ -15,6 +15,7 @@
 #include "platform/ui/framework/ui_frame.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
+#include "taxperiods/denial_tax_bills_select_frame.h"
 #include "taxperiods/rules/wg_denial_bill.h"
 #include "taxperiods/rules/wg_denial_bill_business_rules.h"
 #include "taxrules/lookups/lookup_loaders.h"
@@ -39,8 +40,9 @@ QCheckBox* Reason(QWidget* page, QFormLayout* form, const char* caption, const c
 TDenialEditReceiptsView gEditReceiptsView = nullptr;
 
 // A page's bound frame: the binder maps the active page only, a frame binds itself.
-QWidget* PageFrame(QWidget* page, const char* name) {
-  auto* frame = new TQORUIFrame(page);
+template <class TFrame = TQORUIFrame>
+TFrame* PageFrame(QWidget* page, const char* name) {
+  auto* frame = new TFrame(page);
   frame->setObjectName(QString::fromLatin1(name));
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -75,8 +77,9 @@ TVNSManagePANewDenialForm::TVNSManagePANewDenialForm(TWGDenialBillBusinessRules&
   edtAuthoritycode = Named<QLineEdit>(pageGeneral, general, "&Authority Code:", "edtAuthoritycode");
   edtCoowner = Named<QLineEdit>(pageGeneral, general, "&Co-Owner:", "edtCoowner");
 
-  tsDetails = AddPage("tsDetails", QStringLiteral("Tax Periods"));
-  QWidget* pageDetails = PageFrame(tsDetails, "frameDetails");
+  tsDetails = AddPage("tsDetails", QStringLiteral("Tax Period Detail"));
+  frameDetails = PageFrame<TVNSManagePADenialTaxBillsSelectFrame>(tsDetails, "frameDetails");
+  QWidget* pageDetails = frameDetails;
   auto* details = new QVBoxLayout(pageDetails);
   auto* top = new QFormLayout();
   edtGroupPC = Named<QLineEdit>(pageDetails, top, "&New PRE/QAG %:", "edtGroupPC");
@@ -94,8 +97,10 @@ TVNSManagePANewDenialForm::TVNSManagePANewDenialForm(TWGDenialBillBusinessRules&
   cxgPeriods->verticalHeader()->hide();
   cxgPeriods->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   details->addWidget(cxgPeriods, 1);
+  details->addWidget(new QLabel(QStringLiteral("  Deniable Levy Items by Tax Bill"), pageDetails));
+  details->addWidget(frameDetails->cxgDeniableItems, 1);
 
-  tsSummary = AddPage("tsSummary", QStringLiteral("Summary"));
+  tsSummary = AddPage("tsSummary", QStringLiteral("Bill Summary"));
   QWidget* pageSummary = PageFrame(tsSummary, "frameSummary");
   auto* summary = new QFormLayout(pageSummary);
   lblDenialBilledTotalWGStr = Named<QLabel>(pageSummary, summary, "Total Denied Amount:", "lblDenialBilledTotalWGStr");
@@ -123,6 +128,13 @@ void TVNSManagePANewDenialForm::ValidatePage(QWidget* sheet) {
   // The summary shows the amounts as they stand now.
   FRules.GetPublisher().NotifyPubProps({"denialbilledtotalwgstr", "totalpenaltywgstr", "totalinterestwgstr",
                                         "adminfeewgstr", "denialbilltotalduewgstr"});
+}
+
+void TVNSManagePANewDenialForm::FormUpdateUI() {
+  TQORBREditWizardForm::FormUpdateUI();
+  QWidget* page = PageControl->currentWidget();
+  if (page == tsGeneral) NextButton->setText(QStringLiteral("&Details >>"));
+  if (page == tsDetails) NextButton->setText(QStringLiteral("&Summary >>"));
 }
 
 void TVNSManagePANewDenialForm::StartUpdates() {

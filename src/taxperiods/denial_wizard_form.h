@@ -7,6 +7,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class TQorBandedTableView;
+class TVNSManagePADenialTaxBillsSelectFrame;
 class TWGDenialBill;
 class TWGDenialBillBusinessRules;
 
@@ -33,6 +34,7 @@ class TVNSManagePANewDenialForm : public TQORBREditWizardForm {
   QLineEdit* edtCoowner;
   QLineEdit* edtGroupPC;
   QLineEdit* edtPaymentDate;
+  TVNSManagePADenialTaxBillsSelectFrame* frameDetails;
   TQorBandedTableView* cxgPeriods;
   QLabel* lblDenialBilledTotalWGStr;
   QLabel* lblTotalPenaltyWGStr;
@@ -43,6 +45,7 @@ class TVNSManagePANewDenialForm : public TQORBREditWizardForm {
 
  protected:
   void ValidatePage(QWidget* sheet) override;
+  void FormUpdateUI() override;
   void StartUpdates() override;
   void ApplyUpdates() override;
   void CancelUpdates() override;

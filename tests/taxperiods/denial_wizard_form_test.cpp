@@ -6,13 +6,16 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStackedWidget>
+#include <QTreeWidget>
 #include <memory>
 #include <string>
 
 #include "controls/edit_mode_setter.h"
 #include "foundation/dialogs/scripted_dialog_service.h"
 #include "storage/storage.h"
+#include "taxperiods/denial_tax_bills_select_frame.h"
 #include "taxperiods/denial_wizard_form.h"
 #include "taxperiods/rules/denial_bill_fixture.h"
 #include "taxperiods/rules/wg_denial_bill.h"
@@ -43,6 +46,14 @@ class DenialWizardTest : public DenialBillFixture {
     ShowActive(Form.get());
   }
 
+  // The "Denial Amount" of the period's levy line in the levy items grid.
+  std::string DeniedLevy(const char* period) const {
+    const QTreeWidget& items = *Form->frameDetails->cxgDeniableItems;
+    for (int i = 0; i < items.topLevelItemCount(); ++i)
+      if (items.topLevelItem(i)->text(0) == QLatin1String(period)) return items.topLevelItem(i)->text(5).toStdString();
+    return "(no line)";
+  }
+
   TScriptedDialogService Dialogs;
   std::unique_ptr<TWGDenialBillBusinessRules> Rules;
   std::unique_ptr<TVNSManagePANewDenialForm> Form;
@@ -54,6 +65,7 @@ class DenialWizardTest : public DenialBillFixture {
 TEST_F(DenialWizardTest, ANewBillThroughItsThreePagesIsSavedWhole) {
   OpenNew();
   EXPECT_EQ(Form->BaseCaption().toStdString(), "New Denial Bill");
+  EXPECT_EQ(Form->NextButton->text().toStdString(), "&Details >>");
   EXPECT_FALSE(Form->cbVoidReason->isVisible()) << "a new bill voids nothing";
   FillExampleGeneralPage(*Form);
   EXPECT_TRUE(Form->cbDeniedby->isEnabled()) << "open once the parcel is known";
@@ -63,7 +75,22 @@ TEST_F(DenialWizardTest, ANewBillThroughItsThreePagesIsSavedWhole) {
       << (Dialogs.Messages().empty() ? "" : Dialogs.Messages().back().Message);
   ASSERT_NE(Form->cxgPeriods->model(), nullptr) << "the periods grid is bound";
   EXPECT_EQ(Form->cxgPeriods->model()->rowCount(), 2);
+  EXPECT_EQ(Form->NextButton->text().toStdString(), "&Summary >>");
+  EXPECT_EQ(DeniedLevy("W20"), "$1,800.00") << "the marked period's levy line";
+  EXPECT_EQ(DeniedLevy("S21"), "$0.00") << "the previous owner's period is listed, not denied";
   SaveScreenshot(Form.get(), "denial_wizard_details");
+
+  // Ticking a period's box recalculates the bill at once: W20 off denies nothing, on again raises the bill.
+  QAbstractItemModel& periods = *Form->cxgPeriods->model();
+  const QModelIndex w20Marked = periods.index(0, 0);
+  ASSERT_EQ(periods.index(0, 1).data().toString().toStdString(), "W20");
+  const QVariant marked = periods.data(w20Marked);
+  ASSERT_TRUE(periods.setData(w20Marked, QStringLiteral("False")));
+  EXPECT_EQ(Rules->GetDenialBill()->GetDenialBilledTotal(), Currency());
+  EXPECT_EQ(DeniedLevy("W20"), "$0.00") << "the levy line follows the box";
+  ASSERT_TRUE(periods.setData(w20Marked, marked));
+  EXPECT_EQ(Rules->GetDenialBill()->GetDenialBilledTotalWGStr(), "$1,800.00");
+  EXPECT_EQ(DeniedLevy("W20"), "$1,800.00");
 
   Form->FormNextActionExecute();
   ASSERT_EQ(Form->PageControl->currentWidget(), Form->tsSummary);
