@@ -16,6 +16,8 @@
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "taxperiods/denial_tax_bills_select_frame.h"
+#include "parcels/contact_select_frame.h"
+#include "taxperiods/denial_wizard_general_frame.h"
 #include "taxperiods/rules/wg_denial_bill.h"
 #include "taxperiods/rules/wg_denial_bill_business_rules.h"
 #include "taxrules/lookups/lookup_loaders.h"
@@ -59,9 +61,11 @@ TVNSManagePANewDenialForm::TVNSManagePANewDenialForm(TWGDenialBillBusinessRules&
   setWindowTitle(editing ? QStringLiteral("Edit Denial Bill") : QStringLiteral("New Denial Bill"));
 
   tsGeneral = AddPage("tsGeneral", QStringLiteral("General Information"));
-  QWidget* pageGeneral = PageFrame(tsGeneral, "frameGeneral");
+  frameGeneral = PageFrame<TDenialWizardGeneralFrame>(tsGeneral, "frameGeneral");
+  QWidget* pageGeneral = frameGeneral;
   auto* general = new QFormLayout(pageGeneral);
   edtParcelnbr = Named<QLineEdit>(pageGeneral, general, "&Parcel Number:", "edtParcelnbr");
+  general->addRow(QStringLiteral("Owner Name and Address:"), frameGeneral->ContactSelectFrame);
   edtDenialdate = Named<QLineEdit>(pageGeneral, general, "Denial &Date:", "edtDenialdate");
   cbDeniedby = Named<TQORTestCustomComboBox>(pageGeneral, general, "Denied &By:", "cbDeniedby");
   auto* deniers = static_cast<TQORTestCustomComboBox*>(cbDeniedby);

@@ -7,6 +7,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class TQorBandedTableView;
+class TDenialWizardGeneralFrame;
 class TVNSManagePADenialTaxBillsSelectFrame;
 class TWGDenialBill;
 class TWGDenialBillBusinessRules;
@@ -23,6 +24,7 @@ class TVNSManagePANewDenialForm : public TQORBREditWizardForm {
   QWidget* tsGeneral;
   QWidget* tsDetails;
   QWidget* tsSummary;
+  TDenialWizardGeneralFrame* frameGeneral;
   QLineEdit* edtParcelnbr;
   QLineEdit* edtDenialdate;
   QComboBox* cbDeniedby;

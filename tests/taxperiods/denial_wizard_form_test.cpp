@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <memory>
@@ -15,7 +16,9 @@
 #include "controls/edit_mode_setter.h"
 #include "foundation/dialogs/scripted_dialog_service.h"
 #include "storage/storage.h"
+#include "parcels/contact_select_frame.h"
 #include "taxperiods/denial_tax_bills_select_frame.h"
+#include "taxperiods/denial_wizard_general_frame.h"
 #include "taxperiods/denial_wizard_form.h"
 #include "taxperiods/rules/denial_bill_fixture.h"
 #include "taxperiods/rules/wg_denial_bill.h"
@@ -130,6 +133,31 @@ TEST_F(DenialWizardTest, AnEditAsksForAVoidReasonBeforeItSaves) {
   EXPECT_TRUE(Form->isVisible());
   ASSERT_FALSE(Dialogs.Messages().empty());
   EXPECT_NE(Dialogs.Messages().back().Message.find("Reason for void must be given"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DenialWizardTest, TheOwnerSelectorShowsTheBillsOwnerAndAChosenContactBecomesIt) {
+  OpenNew();
+  FillExampleGeneralPage(*Form);
+  TVNSContactSelectFrame& owner = *Form->frameGeneral->ContactSelectFrame;
+  EXPECT_EQ(owner.edtFullName->text().toStdString(), "OWEN ALICE") << "the parcel's current owner";
+  EXPECT_TRUE(owner.EditMode()) << "open once the parcel is known";
+
+  std::string askedParcel;
+  TVNSContactSelectFrame::SetSelectParcelContact([&](const std::string&, int32_t, const std::string& parcel) {
+    askedParcel = parcel;
+    return 87;
+  });
+  owner.btnSearch->click();
+  TVNSContactSelectFrame::SetSelectParcelContact(nullptr);
+  EXPECT_EQ(askedParcel, "55-000-1") << "the search offers the parcel's owners";
+  EXPECT_EQ(Rules->GetDenialBill()->GetCurrentPrevOwnerID(), "Y87");
+  EXPECT_EQ(owner.edtFullName->text().toStdString(), "PRIOR BOB");
+  const auto* w20 = Rules->GetDenialBill()->GetPeriods()->GetPeriodItem("W20");
+  EXPECT_TRUE(w20 == nullptr || !w20->GetIsGroupedPC()) << "the periods are rebuilt for Bob: Alice's bill is not denied";
 }
 
 }  // namespace
