@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,6 +81,9 @@ TVNSManagePANewDenialForm::TVNSManagePANewDenialForm(TWGDenialBillBusinessRules&
   edtReasonotherdescription = Named<QLineEdit>(pageGeneral, general, "&Other Reason:", "edtReasonotherdescription");
   edtAuthoritycode = Named<QLineEdit>(pageGeneral, general, "&Authority Code:", "edtAuthoritycode");
   edtCoowner = Named<QLineEdit>(pageGeneral, general, "&Co-Owner:", "edtCoowner");
+  general->addRow(frameGeneral->pnlDeniedBase);
+  // A new bill has no denied base until its general page passed its check.
+  frameGeneral->pnlDeniedBase->setVisible(editing);
 
   tsDetails = AddPage("tsDetails", QStringLiteral("Tax Period Detail"));
   frameDetails = PageFrame<TVNSManagePADenialTaxBillsSelectFrame>(tsDetails, "frameDetails");
@@ -126,7 +130,10 @@ TVNSManagePANewDenialForm::TVNSManagePANewDenialForm(TWGDenialBillBusinessRules&
 
 void TVNSManagePANewDenialForm::ValidatePage(QWidget* sheet) {
   FRules.GetValidateErrors().Clear();
-  if (sheet == tsGeneral) FRules.ValidateGeneral();
+  if (sheet == tsGeneral) {
+    FRules.ValidateGeneral();
+    if (FRules.GetValidateErrors().Count() == 0) frameGeneral->pnlDeniedBase->setVisible(true);
+  }
   if (sheet != tsDetails) return;
   FRules.ValidateDetails(true);
   // The summary shows the amounts as they stand now.

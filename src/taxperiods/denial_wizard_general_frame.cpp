@@ -1,5 +1,8 @@
 #include "taxperiods/denial_wizard_general_frame.h"
 
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QToolButton>
 
 #include "foundation/values/qor_variant.h"
@@ -18,6 +21,20 @@ TDenialWizardGeneralFrame::TDenialWizardGeneralFrame(QWidget* parent) : TQORUIFr
   // The search button offers the parcel's owners with the same-as choice.
   ContactSelectFrame->btnSearch->disconnect(ContactSelectFrame);
   connect(ContactSelectFrame->btnSearch, &QToolButton::clicked, this, [this] { ContactSelectFramebtnSearchClick(); });
+
+  pnlDeniedBase = new QGroupBox(QStringLiteral("Current Denied Base Summary"), this);
+  pnlDeniedBase->setObjectName(QStringLiteral("pnlDeniedBase"));
+  auto* amounts = new QFormLayout(pnlDeniedBase);
+  const auto amount = [&](const char* caption, const char* name) {
+    auto* label = new QLabel(pnlDeniedBase);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    amounts->addRow(QString::fromLatin1(caption), label);
+    return label;
+  };
+  lblDenialBilledTotalWGStr = amount("Amount Denied:", "lblDenialBilledTotalWGStr");
+  lblDenialPaidTotalWGStr = amount("Amount Paid:", "lblDenialPaidTotalWGStr");
+  lblDenialBaseDueWGStr = amount("Amount Unpaid:", "lblDenialBaseDueWGStr");
 }
 
 bool TDenialWizardGeneralFrame::SupportsBR(TQORCustomBusinessRules* rules) const {

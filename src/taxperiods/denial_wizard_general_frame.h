@@ -2,6 +2,8 @@
 
 #include "platform/ui/framework/ui_frame.h"
 
+class QGroupBox;
+class QLabel;
 class TCustomQvContact;
 class TVNSContactSelectFrame;
 class TWGDenialBill;
@@ -15,6 +17,11 @@ class TDenialWizardGeneralFrame : public TQORUIFrame {
   explicit TDenialWizardGeneralFrame(QWidget* parent = nullptr);
 
   TVNSContactSelectFrame* ContactSelectFrame;
+  // "Current Denied Base Summary": the amounts denied, paid and unpaid.
+  QGroupBox* pnlDeniedBase;
+  QLabel* lblDenialBilledTotalWGStr;
+  QLabel* lblDenialPaidTotalWGStr;
+  QLabel* lblDenialBaseDueWGStr;
 
   bool SupportsBR(TQORCustomBusinessRules* rules) const override;
   void UpdateControls(IQORUISubscriber* sender, const TStringList* names) override;

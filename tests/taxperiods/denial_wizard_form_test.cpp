@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,11 +73,13 @@ TEST_F(DenialWizardTest, ANewBillThroughItsThreePagesIsSavedWhole) {
   EXPECT_FALSE(Form->cbVoidReason->isVisible()) << "a new bill voids nothing";
   FillExampleGeneralPage(*Form);
   EXPECT_TRUE(Form->cbDeniedby->isEnabled()) << "open once the parcel is known";
+  EXPECT_TRUE(Form->frameGeneral->pnlDeniedBase->isHidden()) << "no denied base before the page's check";
   SaveScreenshot(Form.get(), "denial_wizard_general");
   Form->FormNextActionExecute();
   ASSERT_EQ(Form->PageControl->currentWidget(), Form->tsDetails)
       << (Dialogs.Messages().empty() ? "" : Dialogs.Messages().back().Message);
   ASSERT_NE(Form->cxgPeriods->model(), nullptr) << "the periods grid is bound";
+  EXPECT_FALSE(Form->frameGeneral->pnlDeniedBase->isHidden()) << "shown once the general page passed";
   EXPECT_EQ(Form->cxgPeriods->model()->rowCount(), 2);
   EXPECT_EQ(Form->NextButton->text().toStdString(), "&Summary >>");
   EXPECT_EQ(DeniedLevy("W20"), "$1,800.00") << "the marked period's levy line";
@@ -117,6 +120,9 @@ TEST_F(DenialWizardTest, AnEditAsksForAVoidReasonBeforeItSaves) {
   Form->show();
   ShowActive(Form.get());
   EXPECT_EQ(Form->BaseCaption().toStdString(), "Edit Denial Bill");
+  EXPECT_TRUE(Form->frameGeneral->pnlDeniedBase->isVisible());
+  EXPECT_EQ(Form->frameGeneral->lblDenialBilledTotalWGStr->text().toStdString(),
+            Rules->GetDenialBill()->GetDenialBilledTotalWGStr());
   EXPECT_TRUE(!Form->edtParcelnbr->isEnabled() || Form->edtParcelnbr->isReadOnly()) << "an edit keeps its parcel";
   SaveScreenshot(Form.get(), "denial_wizard_edit_general");
   Form->FormNextActionExecute();
