@@ -101,6 +101,8 @@ TVNSManagePANewDenialForm::TVNSManagePANewDenialForm(TWGDenialBillBusinessRules&
                   "cxgcPeriods_OriginalHomesteadPC", "cxgcPeriods_NewHomesteadPC", "cxgcPeriods_WaiveInterest",
                   "cxgcPeriods_WaivePenalty", "cxgcPeriods_DenialBillAmount", "cxgcPeriods_InterestAmount",
                   "cxgcPeriods_PenaltyAmount"});
+  cxgPeriods->setProperty("columnCaptions", QStringList{" ", "Period", "Owner", "Org %", "New %", "WI", "WP",
+                                                        "Denial Billed", "Interest", "Penalty"});
   cxgPeriods->SetEditing(true);
   cxgPeriods->verticalHeader()->hide();
   cxgPeriods->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
