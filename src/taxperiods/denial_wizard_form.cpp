@@ -68,6 +68,7 @@ TVNSManagePANewDenialForm::TVNSManagePANewDenialForm(TWGDenialBillBusinessRules&
   edtParcelnbr = Named<QLineEdit>(pageGeneral, general, "&Parcel Number:", "edtParcelnbr");
   general->addRow(QStringLiteral("Owner Name and Address:"), frameGeneral->ContactSelectFrame);
   edtDenialdate = Named<QLineEdit>(pageGeneral, general, "Denial &Date:", "edtDenialdate");
+  lblDenialYear = Named<QLabel>(pageGeneral, general, "Denial Year:", "lblDenialYear");
   cbDeniedby = Named<TQORTestCustomComboBox>(pageGeneral, general, "Denied &By:", "cbDeniedby");
   auto* deniers = static_cast<TQORTestCustomComboBox*>(cbDeniedby);
   deniers->AddItemValuePair("", "");
@@ -81,6 +82,10 @@ TVNSManagePANewDenialForm::TVNSManagePANewDenialForm(TWGDenialBillBusinessRules&
   edtReasonotherdescription = Named<QLineEdit>(pageGeneral, general, "&Other Reason:", "edtReasonotherdescription");
   edtAuthoritycode = Named<QLineEdit>(pageGeneral, general, "&Authority Code:", "edtAuthoritycode");
   edtCoowner = Named<QLineEdit>(pageGeneral, general, "&Co-Owner:", "edtCoowner");
+  chkIsAmnesty = Named<QCheckBox>(pageGeneral, general, "Amnesty:", "chkIsAmnesty");
+  // Shown only: the bill decides amnesty.
+  chkIsAmnesty->setFocusPolicy(Qt::NoFocus);
+  chkIsAmnesty->setAttribute(Qt::WA_TransparentForMouseEvents);
   general->addRow(frameGeneral->pnlDeniedBase);
   // A new bill has no denied base until its general page passed its check.
   frameGeneral->pnlDeniedBase->setVisible(editing);

@@ -27,6 +27,7 @@ class TVNSManagePANewDenialForm : public TQORBREditWizardForm {
   TDenialWizardGeneralFrame* frameGeneral;
   QLineEdit* edtParcelnbr;
   QLineEdit* edtDenialdate;
+  QLabel* lblDenialYear;
   QComboBox* cbDeniedby;
   QCheckBox* chkIsReasonNotPrincipalRes;
   QCheckBox* chkIsReasonOwnerNotMIres;
@@ -34,6 +35,7 @@ class TVNSManagePANewDenialForm : public TQORBREditWizardForm {
   QLineEdit* edtReasonotherdescription;
   QLineEdit* edtAuthoritycode;
   QLineEdit* edtCoowner;
+  QCheckBox* chkIsAmnesty;
   QLineEdit* edtGroupPC;
   QLineEdit* edtPaymentDate;
   TVNSManagePADenialTaxBillsSelectFrame* frameDetails;

@@ -74,12 +74,14 @@ TEST_F(DenialWizardTest, ANewBillThroughItsThreePagesIsSavedWhole) {
   FillExampleGeneralPage(*Form);
   EXPECT_TRUE(Form->cbDeniedby->isEnabled()) << "open once the parcel is known";
   EXPECT_TRUE(Form->frameGeneral->pnlDeniedBase->isHidden()) << "no denied base before the page's check";
+  EXPECT_FALSE(Form->chkIsAmnesty->isEnabled() && Form->chkIsAmnesty->isChecked()) << "shown, not set by the clerk";
   SaveScreenshot(Form.get(), "denial_wizard_general");
   Form->FormNextActionExecute();
   ASSERT_EQ(Form->PageControl->currentWidget(), Form->tsDetails)
       << (Dialogs.Messages().empty() ? "" : Dialogs.Messages().back().Message);
   ASSERT_NE(Form->cxgPeriods->model(), nullptr) << "the periods grid is bound";
   EXPECT_FALSE(Form->frameGeneral->pnlDeniedBase->isHidden()) << "shown once the general page passed";
+  EXPECT_EQ(Form->lblDenialYear->text().toStdString(), "2022") << "the year of the denial date";
   EXPECT_EQ(Form->cxgPeriods->model()->rowCount(), 2);
   EXPECT_EQ(Form->NextButton->text().toStdString(), "&Summary >>");
   EXPECT_EQ(DeniedLevy("W20"), "$1,800.00") << "the marked period's levy line";
