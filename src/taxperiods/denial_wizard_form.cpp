@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,9 @@
 #include "platform/ui/framework/ui_frame.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
+#include "taxperiods/denial_tax_bills_select_frame.h"
+#include "parcels/contact_select_frame.h"
+#include "taxperiods/denial_wizard_general_frame.h"
 #include "taxperiods/rules/wg_denial_bill.h"
 #include "taxperiods/rules/wg_denial_bill_business_rules.h"
 #include "taxrules/lookups/lookup_loaders.h"
@@ -39,8 +43,9 @@ QCheckBox* Reason(QWidget* page, QFormLayout* form, const char* caption, const c
 TDenialEditReceiptsView gEditReceiptsView = nullptr;
 
 // A page's bound frame: the binder maps the active page only, a frame binds itself.
-QWidget* PageFrame(QWidget* page, const char* name) {
-  auto* frame = new TQORUIFrame(page);
+template <class TFrame = TQORUIFrame>
+TFrame* PageFrame(QWidget* page, const char* name) {
+  auto* frame = new TFrame(page);
   frame->setObjectName(QString::fromLatin1(name));
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -57,10 +62,13 @@ TVNSManagePANewDenialForm::TVNSManagePANewDenialForm(TWGDenialBillBusinessRules&
   setWindowTitle(editing ? QStringLiteral("Edit Denial Bill") : QStringLiteral("New Denial Bill"));
 
   tsGeneral = AddPage("tsGeneral", QStringLiteral("General Information"));
-  QWidget* pageGeneral = PageFrame(tsGeneral, "frameGeneral");
+  frameGeneral = PageFrame<TDenialWizardGeneralFrame>(tsGeneral, "frameGeneral");
+  QWidget* pageGeneral = frameGeneral;
   auto* general = new QFormLayout(pageGeneral);
   edtParcelnbr = Named<QLineEdit>(pageGeneral, general, "&Parcel Number:", "edtParcelnbr");
+  general->addRow(QStringLiteral("Owner Name and Address:"), frameGeneral->ContactSelectFrame);
   edtDenialdate = Named<QLineEdit>(pageGeneral, general, "Denial &Date:", "edtDenialdate");
+  lblDenialYear = Named<QLabel>(pageGeneral, general, "Denial Year:", "lblDenialYear");
   cbDeniedby = Named<TQORTestCustomComboBox>(pageGeneral, general, "Denied &By:", "cbDeniedby");
   auto* deniers = static_cast<TQORTestCustomComboBox*>(cbDeniedby);
   deniers->AddItemValuePair("", "");
@@ -74,9 +82,17 @@ TVNSManagePANewDenialForm::TVNSManagePANewDenialForm(TWGDenialBillBusinessRules&
   edtReasonotherdescription = Named<QLineEdit>(pageGeneral, general, "&Other Reason:", "edtReasonotherdescription");
   edtAuthoritycode = Named<QLineEdit>(pageGeneral, general, "&Authority Code:", "edtAuthoritycode");
   edtCoowner = Named<QLineEdit>(pageGeneral, general, "&Co-Owner:", "edtCoowner");
+  chkIsAmnesty = Named<QCheckBox>(pageGeneral, general, "Amnesty:", "chkIsAmnesty");
+  // Shown only: the bill decides amnesty.
+  chkIsAmnesty->setFocusPolicy(Qt::NoFocus);
+  chkIsAmnesty->setAttribute(Qt::WA_TransparentForMouseEvents);
+  general->addRow(frameGeneral->pnlDeniedBase);
+  // A new bill has no denied base until its general page passed its check.
+  frameGeneral->pnlDeniedBase->setVisible(editing);
 
-  tsDetails = AddPage("tsDetails", QStringLiteral("Tax Periods"));
-  QWidget* pageDetails = PageFrame(tsDetails, "frameDetails");
+  tsDetails = AddPage("tsDetails", QStringLiteral("Tax Period Detail"));
+  frameDetails = PageFrame<TVNSManagePADenialTaxBillsSelectFrame>(tsDetails, "frameDetails");
+  QWidget* pageDetails = frameDetails;
   auto* details = new QVBoxLayout(pageDetails);
   auto* top = new QFormLayout();
   edtGroupPC = Named<QLineEdit>(pageDetails, top, "&New PRE/QAG %:", "edtGroupPC");
@@ -90,12 +106,16 @@ TVNSManagePANewDenialForm::TVNSManagePANewDenialForm(TWGDenialBillBusinessRules&
                   "cxgcPeriods_OriginalHomesteadPC", "cxgcPeriods_NewHomesteadPC", "cxgcPeriods_WaiveInterest",
                   "cxgcPeriods_WaivePenalty", "cxgcPeriods_DenialBillAmount", "cxgcPeriods_InterestAmount",
                   "cxgcPeriods_PenaltyAmount"});
+  cxgPeriods->setProperty("columnCaptions", QStringList{" ", "Period", "Owner", "Org %", "New %", "WI", "WP",
+                                                        "Denial Billed", "Interest", "Penalty"});
   cxgPeriods->SetEditing(true);
   cxgPeriods->verticalHeader()->hide();
   cxgPeriods->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   details->addWidget(cxgPeriods, 1);
+  details->addWidget(new QLabel(QStringLiteral("  Deniable Levy Items by Tax Bill"), pageDetails));
+  details->addWidget(frameDetails->cxgDeniableItems, 1);
 
-  tsSummary = AddPage("tsSummary", QStringLiteral("Summary"));
+  tsSummary = AddPage("tsSummary", QStringLiteral("Bill Summary"));
   QWidget* pageSummary = PageFrame(tsSummary, "frameSummary");
   auto* summary = new QFormLayout(pageSummary);
   lblDenialBilledTotalWGStr = Named<QLabel>(pageSummary, summary, "Total Denied Amount:", "lblDenialBilledTotalWGStr");
@@ -117,12 +137,22 @@ TVNSManagePANewDenialForm::TVNSManagePANewDenialForm(TWGDenialBillBusinessRules&
 
 void TVNSManagePANewDenialForm::ValidatePage(QWidget* sheet) {
   FRules.GetValidateErrors().Clear();
-  if (sheet == tsGeneral) FRules.ValidateGeneral();
+  if (sheet == tsGeneral) {
+    FRules.ValidateGeneral();
+    if (FRules.GetValidateErrors().Count() == 0) frameGeneral->pnlDeniedBase->setVisible(true);
+  }
   if (sheet != tsDetails) return;
   FRules.ValidateDetails(true);
   // The summary shows the amounts as they stand now.
   FRules.GetPublisher().NotifyPubProps({"denialbilledtotalwgstr", "totalpenaltywgstr", "totalinterestwgstr",
                                         "adminfeewgstr", "denialbilltotalduewgstr"});
+}
+
+void TVNSManagePANewDenialForm::FormUpdateUI() {
+  TQORBREditWizardForm::FormUpdateUI();
+  QWidget* page = PageControl->currentWidget();
+  if (page == tsGeneral) NextButton->setText(QStringLiteral("&Details >>"));
+  if (page == tsDetails) NextButton->setText(QStringLiteral("&Summary >>"));
 }
 
 void TVNSManagePANewDenialForm::StartUpdates() {

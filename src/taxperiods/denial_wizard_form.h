@@ -7,6 +7,8 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class TQorBandedTableView;
+class TDenialWizardGeneralFrame;
+class TVNSManagePADenialTaxBillsSelectFrame;
 class TWGDenialBill;
 class TWGDenialBillBusinessRules;
 
@@ -22,8 +24,10 @@ class TVNSManagePANewDenialForm : public TQORBREditWizardForm {
   QWidget* tsGeneral;
   QWidget* tsDetails;
   QWidget* tsSummary;
+  TDenialWizardGeneralFrame* frameGeneral;
   QLineEdit* edtParcelnbr;
   QLineEdit* edtDenialdate;
+  QLabel* lblDenialYear;
   QComboBox* cbDeniedby;
   QCheckBox* chkIsReasonNotPrincipalRes;
   QCheckBox* chkIsReasonOwnerNotMIres;
@@ -31,8 +35,10 @@ class TVNSManagePANewDenialForm : public TQORBREditWizardForm {
   QLineEdit* edtReasonotherdescription;
   QLineEdit* edtAuthoritycode;
   QLineEdit* edtCoowner;
+  QCheckBox* chkIsAmnesty;
   QLineEdit* edtGroupPC;
   QLineEdit* edtPaymentDate;
+  TVNSManagePADenialTaxBillsSelectFrame* frameDetails;
   TQorBandedTableView* cxgPeriods;
   QLabel* lblDenialBilledTotalWGStr;
   QLabel* lblTotalPenaltyWGStr;
@@ -43,6 +49,7 @@ class TVNSManagePANewDenialForm : public TQORBREditWizardForm {
 
  protected:
   void ValidatePage(QWidget* sheet) override;
+  void FormUpdateUI() override;
   void StartUpdates() override;
   void ApplyUpdates() override;
   void CancelUpdates() override;

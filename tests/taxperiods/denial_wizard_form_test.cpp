@@ -3,16 +3,23 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
 #include <QStackedWidget>
+#include <QTreeWidget>
 #include <memory>
 #include <string>
 
 #include "controls/edit_mode_setter.h"
 #include "foundation/dialogs/scripted_dialog_service.h"
 #include "storage/storage.h"
+#include "parcels/contact_select_frame.h"
+#include "taxperiods/denial_tax_bills_select_frame.h"
+#include "taxperiods/denial_wizard_general_frame.h"
 #include "taxperiods/denial_wizard_form.h"
 #include "taxperiods/rules/denial_bill_fixture.h"
 #include "taxperiods/rules/wg_denial_bill.h"
@@ -43,6 +50,14 @@ class DenialWizardTest : public DenialBillFixture {
     ShowActive(Form.get());
   }
 
+  // The "Denial Amount" of the period's levy line in the levy items grid.
+  std::string DeniedLevy(const char* period) const {
+    const QTreeWidget& items = *Form->frameDetails->cxgDeniableItems;
+    for (int i = 0; i < items.topLevelItemCount(); ++i)
+      if (items.topLevelItem(i)->text(0) == QLatin1String(period)) return items.topLevelItem(i)->text(5).toStdString();
+    return "(no line)";
+  }
+
   TScriptedDialogService Dialogs;
   std::unique_ptr<TWGDenialBillBusinessRules> Rules;
   std::unique_ptr<TVNSManagePANewDenialForm> Form;
@@ -54,16 +69,36 @@ class DenialWizardTest : public DenialBillFixture {
 TEST_F(DenialWizardTest, ANewBillThroughItsThreePagesIsSavedWhole) {
   OpenNew();
   EXPECT_EQ(Form->BaseCaption().toStdString(), "New Denial Bill");
+  EXPECT_EQ(Form->NextButton->text().toStdString(), "&Details >>");
   EXPECT_FALSE(Form->cbVoidReason->isVisible()) << "a new bill voids nothing";
   FillExampleGeneralPage(*Form);
   EXPECT_TRUE(Form->cbDeniedby->isEnabled()) << "open once the parcel is known";
+  EXPECT_TRUE(Form->frameGeneral->pnlDeniedBase->isHidden()) << "no denied base before the page's check";
+  EXPECT_FALSE(Form->chkIsAmnesty->isEnabled() && Form->chkIsAmnesty->isChecked()) << "shown, not set by the clerk";
   SaveScreenshot(Form.get(), "denial_wizard_general");
   Form->FormNextActionExecute();
   ASSERT_EQ(Form->PageControl->currentWidget(), Form->tsDetails)
       << (Dialogs.Messages().empty() ? "" : Dialogs.Messages().back().Message);
   ASSERT_NE(Form->cxgPeriods->model(), nullptr) << "the periods grid is bound";
+  EXPECT_FALSE(Form->frameGeneral->pnlDeniedBase->isHidden()) << "shown once the general page passed";
+  EXPECT_EQ(Form->lblDenialYear->text().toStdString(), "2022") << "the year of the denial date";
   EXPECT_EQ(Form->cxgPeriods->model()->rowCount(), 2);
+  EXPECT_EQ(Form->NextButton->text().toStdString(), "&Summary >>");
+  EXPECT_EQ(DeniedLevy("W20"), "$1,800.00") << "the marked period's levy line";
+  EXPECT_EQ(DeniedLevy("S21"), "$0.00") << "the previous owner's period is listed, not denied";
   SaveScreenshot(Form.get(), "denial_wizard_details");
+
+  // Ticking a period's box recalculates the bill at once: W20 off denies nothing, on again raises the bill.
+  QAbstractItemModel& periods = *Form->cxgPeriods->model();
+  const QModelIndex w20Marked = periods.index(0, 0);
+  ASSERT_EQ(periods.index(0, 1).data().toString().toStdString(), "W20");
+  const QVariant marked = periods.data(w20Marked);
+  ASSERT_TRUE(periods.setData(w20Marked, QStringLiteral("False")));
+  EXPECT_EQ(Rules->GetDenialBill()->GetDenialBilledTotal(), Currency());
+  EXPECT_EQ(DeniedLevy("W20"), "$0.00") << "the levy line follows the box";
+  ASSERT_TRUE(periods.setData(w20Marked, marked));
+  EXPECT_EQ(Rules->GetDenialBill()->GetDenialBilledTotalWGStr(), "$1,800.00");
+  EXPECT_EQ(DeniedLevy("W20"), "$1,800.00");
 
   Form->FormNextActionExecute();
   ASSERT_EQ(Form->PageControl->currentWidget(), Form->tsSummary);
@@ -87,6 +122,9 @@ TEST_F(DenialWizardTest, AnEditAsksForAVoidReasonBeforeItSaves) {
   Form->show();
   ShowActive(Form.get());
   EXPECT_EQ(Form->BaseCaption().toStdString(), "Edit Denial Bill");
+  EXPECT_TRUE(Form->frameGeneral->pnlDeniedBase->isVisible());
+  EXPECT_EQ(Form->frameGeneral->lblDenialBilledTotalWGStr->text().toStdString(),
+            Rules->GetDenialBill()->GetDenialBilledTotalWGStr());
   EXPECT_TRUE(!Form->edtParcelnbr->isEnabled() || Form->edtParcelnbr->isReadOnly()) << "an edit keeps its parcel";
   SaveScreenshot(Form.get(), "denial_wizard_edit_general");
   Form->FormNextActionExecute();
@@ -103,6 +141,31 @@ TEST_F(DenialWizardTest, AnEditAsksForAVoidReasonBeforeItSaves) {
   EXPECT_TRUE(Form->isVisible());
   ASSERT_FALSE(Dialogs.Messages().empty());
   EXPECT_NE(Dialogs.Messages().back().Message.find("Reason for void must be given"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DenialWizardTest, TheOwnerSelectorShowsTheBillsOwnerAndAChosenContactBecomesIt) {
+  OpenNew();
+  FillExampleGeneralPage(*Form);
+  TVNSContactSelectFrame& owner = *Form->frameGeneral->ContactSelectFrame;
+  EXPECT_EQ(owner.edtFullName->text().toStdString(), "OWEN ALICE") << "the parcel's current owner";
+  EXPECT_TRUE(owner.EditMode()) << "open once the parcel is known";
+
+  std::string askedParcel;
+  TVNSContactSelectFrame::SetSelectParcelContact([&](const std::string&, int32_t, const std::string& parcel) {
+    askedParcel = parcel;
+    return 87;
+  });
+  owner.btnSearch->click();
+  TVNSContactSelectFrame::SetSelectParcelContact(nullptr);
+  EXPECT_EQ(askedParcel, "55-000-1") << "the search offers the parcel's owners";
+  EXPECT_EQ(Rules->GetDenialBill()->GetCurrentPrevOwnerID(), "Y87");
+  EXPECT_EQ(owner.edtFullName->text().toStdString(), "PRIOR BOB");
+  const auto* w20 = Rules->GetDenialBill()->GetPeriods()->GetPeriodItem("W20");
+  EXPECT_TRUE(w20 == nullptr || !w20->GetIsGroupedPC()) << "the periods are rebuilt for Bob: Alice's bill is not denied";
 }
 
 }  // namespace

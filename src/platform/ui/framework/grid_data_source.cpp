@@ -17,13 +17,17 @@ TQORCXGDataSource::TQORCXGDataSource(QTableView* view, TCustomModels* models,
                                      TQORCustomBindableBusinessRules* rules, std::string collectionPropName)
     : FModels(models), FRules(rules), FCollectionPropName(std::move(collectionPropName)) {
   const std::unique_ptr<TCustomModel> prototype = models->CreateItem();
-  for (const QString& column : view->property("columnNames").toStringList()) {
+  const QStringList captions = view->property("columnCaptions").toStringList();
+  const QStringList columns = view->property("columnNames").toStringList();
+  for (qsizetype i = 0; i < columns.size(); ++i) {
+    const QString& column = columns[i];
     const qsizetype underscore = column.indexOf('_');
     if (underscore < 0) continue;
     const std::string name = LowerCase(ToLatin1(column.mid(underscore + 1)));
     const TPropInfo* property = GetPropInfo(*prototype, name);
     if (property == nullptr) continue;
     FColumns.push_back(name);
+    FCaptions.push_back(i < captions.size() ? captions[i] : QString());
     FEditable.push_back(!property->IsReadOnly() || property->Kind == TPropKind::Object);
   }
 }
@@ -45,7 +49,8 @@ QVariant TQORCXGDataSource::data(const QModelIndex& index, int role) const {
 
 QVariant TQORCXGDataSource::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return QAbstractTableModel::headerData(section, orientation, role);
-  return ToQString(FColumns[section]);
+  const QString& caption = FCaptions[section];
+  return caption.isEmpty() ? ToQString(FColumns[section]) : caption;
 }
 
 bool TQORCXGDataSource::setData(const QModelIndex& index, const QVariant& value, int role) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QString>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,9 @@ class TCustomModels;
 class TQORCustomBindableBusinessRules;
 
 // A grid's rows over a collection property of bound rules. The view names its
-// columns in its "columnNames" property ("<view>_<property>"); a column whose
-// property the collection's rows lack is left out. Edits go through the rules'
+// columns in its "columnNames" property ("<view>_<property>") and may head them
+// from its "columnCaptions" (same order; none: the property's name); a column
+// whose property the collection's rows lack is left out. Edits go through the rules'
 // validated collection setter.
 class TQORCXGDataSource : public QAbstractTableModel {
  public:
@@ -46,5 +48,6 @@ class TQORCXGDataSource : public QAbstractTableModel {
   TQORCustomBindableBusinessRules* FRules;
   std::string FCollectionPropName;
   std::vector<std::string> FColumns;
+  std::vector<QString> FCaptions;
   std::vector<bool> FEditable;
 };
