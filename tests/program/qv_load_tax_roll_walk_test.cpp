@@ -42,12 +42,7 @@ class QVLoadTaxRollWalkTest : public QVMainFormTest {
   void SetUp() override {
     QVMainFormTest::SetUp();
     UseShippedAppOptions();
-    {
-      db::Database database;
-      db::testing::UseTestDatabase(database, DatabasePath);
-      database.Connect();
-      AddWorkedExample(database, 0);
-    }
+    OnTestDatabase([](db::Database& database) { AddWorkedExample(database, 0); });
     Execute({"insert into TAXUNITS (TAXUNIT, UNITNAME, SUMMERSETTLEMENTYN, COMBINESPECSYN) values "
              "('010', 'ALDEN TOWNSHIP', 'N', 'Y')",
              "update or insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values "

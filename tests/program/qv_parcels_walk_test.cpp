@@ -23,8 +23,8 @@
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/framework/list_view.h"
-#include "qv_main_form_fixture.h"
 #include "queries/procedures/worked_example.h"
+#include "qv_main_form_fixture.h"
 #include "taxperiods/denial_bills_form.h"
 #include "taxperiods/denial_bills_quick_search_form.h"
 #include "ui_test_support.h"
@@ -36,25 +36,16 @@ class QVParcelsWalkTest : public QVMainFormTest {
   void SetUp() override {
     QVMainFormTest::SetUp();
     UseShippedAppOptions();
-    {
-      // The worked example's bill of parcel 12-345-1 and the parcel itself.
-      db::Database database;
-      db::testing::UseTestDatabase(database, DatabasePath);
-      database.Connect();
-      AddWorkedExample(database, 1);
-      db::Transaction transaction(database);
-      db::Statement(database,
-                    "insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS,"
-                    " PREVIOUSCLASS, TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE,"
-                    " SWAMPCODE, PURCHASEDATE, OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE,"
-                    " SWAMPEXEMPTION, TRANSFERDATEFORCAPPED, UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE,"
-                    " CREATEDATE) select PARCELNBR, '01', '02N', '03W', '', '201', '201', TAXUNIT, '', '', '', '',"
-                    " '1899-12-30', '', '1899-12-30', 'SMITH JOHN', 'MAIN ST', 2.5, '1899-12-30', 0, '1899-12-30',"
-                    " TAXBILLID, '', '1899-12-30', '', '', '2000-01-01' from TAXBILLS",
-                    &transaction)
-          .Execute();
-      transaction.Commit();
-    }
+    // The worked example's bill of parcel 12-345-1 and the parcel itself.
+    OnTestDatabase([](db::Database& database) { AddWorkedExample(database, 1); });
+    Execute(
+        {"insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS,"
+         " PREVIOUSCLASS, TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE,"
+         " SWAMPCODE, PURCHASEDATE, OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE,"
+         " SWAMPEXEMPTION, TRANSFERDATEFORCAPPED, UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE,"
+         " CREATEDATE) select PARCELNBR, '01', '02N', '03W', '', '201', '201', TAXUNIT, '', '', '', '',"
+         " '1899-12-30', '', '1899-12-30', 'SMITH JOHN', 'MAIN ST', 2.5, '1899-12-30', 0, '1899-12-30',"
+         " TAXBILLID, '', '1899-12-30', '', '', '2000-01-01' from TAXBILLS"});
     GivenUser("CLERK", "QV_ADMINS");
     GrantPrivileges();
     Main->resize(1280, 800);
@@ -72,14 +63,6 @@ class QVParcelsWalkTest : public QVMainFormTest {
     Main->ViewClick(static_cast<int>(found - steps.begin()));
     ProcessEvents();
   }
-  void Execute(const std::string& sql) {
-    db::Database database;
-    db::testing::UseTestDatabase(database, DatabasePath);
-    database.Connect();
-    db::Transaction transaction(database);
-    db::Statement(database, sql, &transaction).Execute();
-    transaction.Commit();
-  }
   TQVMasterFileForm* Parcels() const { return dynamic_cast<TQVMasterFileForm*>(Main->HostedForm()); }
 };
 
@@ -91,8 +74,8 @@ TEST_F(QVParcelsWalkTest, TheTaskOpensTheScreenAndTheBillsAndParcelHandEachOther
   ProcessEvents();
   TQVMasterFileForm* parcels = Parcels();
   ASSERT_NE(parcels, nullptr);
-  EXPECT_EQ(Items("lbSteps"), (std::vector<std::string>{"General", "Assessment", "Legal Description", "Names",
-                                                         "Images", "Tax Bills", "Denials"}));
+  EXPECT_EQ(Items("lbSteps"), (std::vector<std::string>{"General", "Assessment", "Legal Description", "Names", "Images",
+                                                        "Tax Bills", "Denials"}));
   TQVMasterFileQuickSearchForm* search = parcels->ParcelQuickSearch();
   ASSERT_NE(search, nullptr);
   search->edtOwnerName->setText("SMITH");
@@ -117,11 +100,12 @@ TEST_F(QVParcelsWalkTest, TheTaskOpensTheScreenAndTheBillsAndParcelHandEachOther
 }
 
 TEST_F(QVParcelsWalkTest, TheDenialsViewOfABillOpensTheDenialsOfItsParcelAndTheTaskListsThemAll) {
-  Execute("execute block as begin "
-          "insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('D25', 'Denial 2025', 2025); "
-          "insert into TAXBILLS_DENIALS (TAXBILLID, PARCELNBR, TAXPERIOD, DEFERREDYN, OWNERSORTNAME, TAXUNIT, "
-          "ADMINFEEYN, PROPERTYCLASS, DENIALDATE, ENDOFGRACE) select 300, PARCELNBR, 'D25', 'N', 'SMITH JOHN', "
-          "TAXUNIT, 'N', PROPERTYCLASS, '2025-05-01', '2025-06-30' from TAXBILLS where TAXBILLID = 1; end");
+  Execute(
+      {"execute block as begin "
+       "insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('D25', 'Denial 2025', 2025); "
+       "insert into TAXBILLS_DENIALS (TAXBILLID, PARCELNBR, TAXPERIOD, DEFERREDYN, OWNERSORTNAME, TAXUNIT, "
+       "ADMINFEEYN, PROPERTYCLASS, DENIALDATE, ENDOFGRACE) select 300, PARCELNBR, 'D25', 'N', 'SMITH JOHN', "
+       "TAXUNIT, 'N', PROPERTYCLASS, '2025-05-01', '2025-06-30' from TAXBILLS where TAXBILLID = 1; end"});
   ASSERT_TRUE(OpenAs("CLERK"));
   Main->TaskClick(IndexOfCaption(Main->Tasks(), "Parcels"));
   ProcessEvents();
@@ -135,8 +119,8 @@ TEST_F(QVParcelsWalkTest, TheDenialsViewOfABillOpensTheDenialsOfItsParcelAndTheT
   Step("Denials");
   auto* denials = dynamic_cast<TVNSManagePAForm*>(Main->HostedForm());
   ASSERT_NE(denials, nullptr);
-  EXPECT_EQ(Items("lbSteps"), (std::vector<std::string>{"General Information", "Tax Period Summary", "Tax Bills",
-                                                         "Parcel", "Receipts"}));
+  EXPECT_EQ(Items("lbSteps"),
+            (std::vector<std::string>{"General Information", "Tax Period Summary", "Tax Bills", "Parcel", "Receipts"}));
   ASSERT_NE(denials->DenialQuickSearch(), nullptr);
   EXPECT_EQ(denials->DenialQuickSearch()->edtParcelNbr->text().toStdString(), "12-345-1");
   ASSERT_EQ(denials->List().GetItemCount(), 1);
@@ -159,7 +143,8 @@ TEST_F(QVParcelsWalkTest, TheDenialsViewOfABillOpensTheDenialsOfItsParcelAndTheT
 }
 
 TEST_F(QVParcelsWalkTest, TheAssessmentAndLegalDescriptionStepsShowTheirPagesForTheSelectedParcel) {
-  Execute("insert into PARCELLEGALS (PARCELNBR, ASOFDATE, TEXT) values ('12-345-1', '2005-03-01', 'LOT 7 OF THE PLAT')");
+  Execute(
+      {"insert into PARCELLEGALS (PARCELNBR, ASOFDATE, TEXT) values ('12-345-1', '2005-03-01', 'LOT 7 OF THE PLAT')"});
   ASSERT_TRUE(OpenAs("CLERK"));
   Main->TaskClick(IndexOfCaption(Main->Tasks(), "Parcels"));
   ProcessEvents();

@@ -78,12 +78,7 @@ class QVPayListEndToEndTest : public QVMainFormTest {
   void SetUp() override {
     QVMainFormTest::SetUp();
     UseShippedAppOptions();
-    {
-      db::Database database;
-      db::testing::UseTestDatabase(database, DatabasePath);
-      database.Connect();
-      AddWorkedExample(database, 2);
-    }
+    OnTestDatabase([](db::Database& database) { AddWorkedExample(database, 2); });
     GivenPayListTables();
     GivenParcelsOfTheBills();
     GivenUser("CLERK", "QV_ADMINS");

@@ -102,13 +102,8 @@ class QVReachabilityTest : public QVMainFormTest {
   void SetUp() override {
     QVMainFormTest::SetUp();
     UseShippedAppOptions();
-    {
-      // A tax period and a bill, so that every screen has something to show.
-      db::Database database;
-      db::testing::UseTestDatabase(database, DatabasePath);
-      database.Connect();
-      AddWorkedExample(database, 1);
-    }
+    // A tax period and a bill, so that every screen has something to show.
+    OnTestDatabase([](db::Database& database) { AddWorkedExample(database, 1); });
     // The two authorities every tax-roll load needs.
     Execute({"insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values ('ADMIN FEE', 'Admin fee', 1)",
              "insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values ('UNKNOWN', 'Unknown', 2)"});

@@ -47,12 +47,7 @@ class QVReportsWalkTest : public QVMainFormTest {
   void SetUp() override {
     QVMainFormTest::SetUp();
     UseShippedAppOptions();
-    {
-      db::Database database;
-      db::testing::UseTestDatabase(database, DatabasePath);
-      database.Connect();
-      AddReportTestProcedure(database);
-    }
+    OnTestDatabase([](db::Database& database) { AddReportTestProcedure(database); });
     GivenUser("CLERK", "QV_ADMINS");
     GrantPrivileges();
     Main->resize(1280, 720);

@@ -26,12 +26,7 @@ class QVSettlementWalkTest : public QVMainFormTest {
   void SetUp() override {
     QVMainFormTest::SetUp();
     UseShippedAppOptions();
-    {
-      db::Database database;
-      db::testing::UseTestDatabase(database, DatabasePath);
-      database.Connect();
-      AddWorkedExample(database, 1);
-    }
+    OnTestDatabase([](db::Database& database) { AddWorkedExample(database, 1); });
     GivenParcelsOfTheBills();
     Execute({"insert into TAXUNITS (TAXUNIT, UNITNAME, SUMMERSETTLEMENTYN, COMBINESPECSYN) values "
              "('010', 'ALDEN TOWNSHIP', 'N', 'Y')",

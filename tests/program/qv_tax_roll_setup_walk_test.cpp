@@ -43,12 +43,7 @@ class QVTaxRollSetUpWalkTest : public QVMainFormTest {
   void SetUp() override {
     QVMainFormTest::SetUp();
     UseShippedAppOptions();
-    {
-      db::Database database;
-      db::testing::UseTestDatabase(database, DatabasePath);
-      database.Connect();
-      AddPeriods(database);
-    }
+    OnTestDatabase([this](db::Database& database) { AddPeriods(database); });
     Execute({"update or insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values "
              "('TWP', 'Township', 1) matching (AUTHORITYCODE)"});
     GivenUser("CLERK", "QV_ADMINS");

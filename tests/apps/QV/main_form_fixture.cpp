@@ -76,10 +76,16 @@ void MainFormTest::GivenOutdatedDatabase() {
 }
 
 void MainFormTest::Execute(const std::vector<std::string>& statements) const {
+  OnTestDatabase([&](db::Database& database) {
+    for (const auto& sql : statements) database.ExecuteImmediate(sql);
+  });
+}
+
+void MainFormTest::OnTestDatabase(const std::function<void(db::Database&)>& change) const {
   db::Database database;
   db::testing::UseTestDatabase(database, DatabasePath);
   database.Connect();
-  for (const auto& sql : statements) database.ExecuteImmediate(sql);
+  change(database);
 }
 
 void MainFormTest::GivenUser(const std::string& user, const std::string& group) const {

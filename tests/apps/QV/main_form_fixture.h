@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,10 @@
 #include "foundation/metadata/metadata_fixture.h"
 #include "foundation/values/string_list.h"
 #include "qv_main_window.h"
+
+namespace db {
+class Database;
+}
 
 // QV's window with the log-in dialog replaced by a queue of answers: each
 // answer is the parameter list the dialog fills (an empty one is Cancel).
@@ -43,6 +48,8 @@ class MainFormTest : public MetadataTest {
   void GivenUser(const std::string& user, const std::string& group) const;
   std::vector<std::string> Column(const std::string& sql) const;
   void Execute(const std::vector<std::string>& statements) const;
+  // Runs change on a connection of its own to the test database.
+  void OnTestDatabase(const std::function<void(db::Database&)>& change) const;
   // The messages shown since the database was made outdated.
   std::vector<std::string> NewMessages() const;
   // Lets queued events run.
