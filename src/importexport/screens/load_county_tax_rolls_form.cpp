@@ -465,22 +465,45 @@ void TQVLoadCountyTaxRollsForm::ShowResults(const std::string& title) {
   btnNext->setEnabled(FImporter->Errors == 0);
 }
 
+namespace {
+
+// While alive the form is disabled and the importer reports to the progress
+// window, its text after the prefix; Cancel there stops the run.
+class TImportProgress {
+ public:
+  TImportProgress(QWidget& form, TVNSCustomImportBills& importer, TQorProgressForm& progress, std::string prefix)
+      : FForm(form), FImporter(importer) {
+    form.setEnabled(false);
+    importer.OnProgress = [&progress, prefix = std::move(prefix)](TVNSCustomImporter&, int64_t position,
+                                                                  int64_t maximum, const std::string& text) {
+      progress.ProgressBar->setRange(0, static_cast<int>(std::min<int64_t>(maximum, INT32_MAX)));
+      progress.ProgressBar->setValue(static_cast<int>(std::min<int64_t>(position, INT32_MAX)));
+      progress.ProgressLabel->setText(ToQString(prefix + text));
+      QApplication::processEvents();
+      if (progress.Cancelled()) throw EValidationException(CancelledByUser);
+    };
+  }
+  ~TImportProgress() {
+    FImporter.OnProgress = nullptr;
+    FForm.setEnabled(true);
+  }
+  TImportProgress(const TImportProgress&) = delete;
+  TImportProgress& operator=(const TImportProgress&) = delete;
+
+ private:
+  QWidget& FForm;
+  TVNSCustomImportBills& FImporter;
+};
+
+}  // namespace
+
 void TQVLoadCountyTaxRollsForm::ParseFiles() {
   TVNSCustomImportBills& importer = *FImporter;
   TQorProgressForm progress(this);
   progress.setWindowTitle(QStringLiteral("Parsing Files"));
   progress.CancelButton->setEnabled(true);
   progress.show();
-  setEnabled(false);
-  struct TRestore {
-    TQVLoadCountyTaxRollsForm* Form;
-    TVNSCustomImportBills& Importer;
-    ~TRestore() {
-      Importer.OnProgress = nullptr;
-      Form->setEnabled(true);
-    }
-  } restore{this, importer};
-  importer.AddUpdateBatch();
+  const TImportProgress reporting(*this, importer, progress, std::string());
   importer.UpdateClasses = true;
   importer.UpdateTaxDefs = true;
   importer.UpdateUnitControl = true;
@@ -490,13 +513,6 @@ void TQVLoadCountyTaxRollsForm::ParseFiles() {
   importer.UpdateTaxBills = cbTaxBills->isChecked();
   importer.AddParcels = cbAddNewParcels->isChecked();
   importer.AddUpdateBatch();
-  importer.OnProgress = [&progress](TVNSCustomImporter&, int64_t position, int64_t maximum, const std::string& text) {
-    progress.ProgressBar->setRange(0, static_cast<int>(std::min<int64_t>(maximum, INT32_MAX)));
-    progress.ProgressBar->setValue(static_cast<int>(std::min<int64_t>(position, INT32_MAX)));
-    progress.ProgressLabel->setText(ToQString(text));
-    QApplication::processEvents();
-    if (progress.Cancelled()) throw EValidationException(CancelledByUser);
-  };
   importer.MaxErrors = 100;
   importer.ClearErrors();
   importer.ParseFiles();
@@ -535,15 +551,7 @@ void TQVLoadCountyTaxRollsForm::ImportFiles(bool taxBills, bool isImport) {
   progress.ProgressBar->setRange(0, std::max(importer.GetPrimaryRowCount(), 0));
   progress.ProgressLabel->setText(ToQString(label));
   progress.show();
-  setEnabled(false);
-  struct TRestore {
-    TQVLoadCountyTaxRollsForm* Form;
-    TVNSCustomImportBills& Importer;
-    ~TRestore() {
-      Importer.OnProgress = nullptr;
-      Form->setEnabled(true);
-    }
-  } restore{this, importer};
+  const TImportProgress reporting(*this, importer, progress, label + ": ");
   if (taxBills && isImport) {
     progress.ProgressLabel->setText(QStringLiteral("Backing up current database"));
     QApplication::processEvents();
@@ -552,14 +560,6 @@ void TQVLoadCountyTaxRollsForm::ImportFiles(bool taxBills, bool isImport) {
   }
   importer.MaxErrors = 0;
   importer.ClearErrors();
-  importer.OnProgress = [&progress, label](TVNSCustomImporter&, int64_t position, int64_t maximum,
-                                           const std::string& text) {
-    progress.ProgressBar->setRange(0, static_cast<int>(std::min<int64_t>(maximum, INT32_MAX)));
-    progress.ProgressBar->setValue(static_cast<int>(std::min<int64_t>(position, INT32_MAX)));
-    progress.ProgressLabel->setText(ToQString(label + ": " + text));
-    QApplication::processEvents();
-    if (progress.Cancelled()) throw EValidationException(CancelledByUser);
-  };
   if (taxBills)
     isImport ? importer.ImportData() : importer.ValidateData();
   else
