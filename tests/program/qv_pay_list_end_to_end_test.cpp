@@ -16,6 +16,9 @@
 #include <fstream>
 #include <optional>
 
+#include "cashiering/epayment_business_rules.h"
+#include "cashiering/escrow_agent_form.h"
+#include "cashiering/escrow_post_report_tool_form.h"
 #include "cashiering/escrow_post_tool_form.h"
 #include "cashiering/pay_list_form.h"
 #include "cashiering/pay_list_frame.h"
@@ -43,6 +46,7 @@
 #include "platform/report/ui/preview_window.h"
 #include "platform/report/ui/print_dialog.h"
 #include "reports/pdf_print_capture.h"
+#include "reports/ui/qv_epayments_filter_form.h"
 #include "reports/ui/qv_receipt_filter_form.h"
 #include "reportframework/ui/app_report_selection_form.h"
 #include "controls/read_only_buttons.h"
@@ -593,6 +597,92 @@ TEST_F(QVPayListEndToEndTest, AClerkPrintsTheReceiptStatisticsOfThePeriodFromThe
   ASSERT_EQ(pages.size(), 1u);
   for (const char* expected : {"Receipt Statistics", "W24", "$27.06", "$751.00", "$1,797.52", "$2,823.90"})
     EXPECT_NE(pages[0].find(expected), std::string::npos) << expected << "\n" << pages[0];
+}
+
+// Post E-Payments posts an agent's batch; its "Print" lists the four batch
+// reports, and each prints the batch through its filter dialog, preset with
+// the batch.
+TEST_F(QVPayListEndToEndTest, AClerkPostsAnEPaymentBatchAndPrintsEachBatchReport) {
+  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)",
+           "insert into PAYMENTMETHODS (PAYMENTMETHODID, PAYMENTMETHODCODE, PAYMENTMETHODDESC, CASHDRAWERYN, "
+           "INHERENTYN, PAYMENTCATEGORYID) values (3, 'EPAY', 'E-payment', 'N', 'N', 1)",
+           "insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, NAME_LINE2, NAME_LINE3, NAME_LINE4, PHONENUMBER, "
+           "PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values ('7', 'FIRST BANK', 'PO BOX 9', '', '', '', 2, 3, 'Y')"});
+  db::testing::TempFolder output;
+  const std::string pdf = output.Path() + "/batch.pdf";
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  const TQvReportPrintingForTest printing(&printer);
+  TQVTaxReceiptBatchForm& payList = OpenPayList();
+  TEPaymentsBusinessRules().ImportFileAsNewBatch(std::string(TAX_FIXTURES_DIR) + "/epayments/escrow_review.csv", "W24",
+                                                 "7", 2);
+  payList.btnCancelTaxBillPay->click();
+  ProcessEvents();
+  Main->lbTasks->setFocus();
+  QTest::keyClick(Main->lbTasks, Qt::Key_F4);
+  ProcessEvents();
+  ASSERT_EQ(Main->HostedClassName(), "TQVTaxReceiptForm");
+  const int tool = IndexOfCaption(Main->RelatedItems().Tools, "Post E-Payments");
+  ASSERT_GE(tool, 0);
+
+  std::vector<std::string> captions;
+  std::vector<std::string> printed;
+  std::vector<std::string> dialogs;
+  OnNextModalOf<TQVPostEscrowToolForm>([&](TQVPostEscrowToolForm* post) {
+    TQORTestCustomComboBox* periods = post->frameAgent->cbTaxPeriod;
+    if (periods->findText(QStringLiteral("W24")) < 0) periods->AddItemValuePair("W24", "W24");
+    periods->setCurrentIndex(periods->findText(QStringLiteral("W24")));
+    post->frameAgent->cbEscrowAgent->setCurrentIndex(0);
+    post->frameAgent->cbEscrowAgentSelect();
+    post->btnNextClick();
+    post->PayBills();
+    if (post->pcWizard->currentIndex() == 2) {
+      OnNextModalOf<TQVPostEscrowReportToolForm>([&](TQVPostEscrowReportToolForm* reports) {
+        SaveScreenshot(reports, "qv_epayment_batch_reports");
+        for (std::size_t row = 0; row < reports->Reports.size(); ++row) {
+          captions.push_back(reports->Reports[row].Caption);
+          std::filesystem::remove(pdf);
+          OnNextModal([&dialogs](QWidget* filter) {
+            if (auto* receipts = dynamic_cast<TQVReceiptFilterForm*>(filter)) {
+              dialogs.push_back("receipts");
+              receipts->ckbToPrinter->setChecked(true);
+              receipts->OKButton->click();
+            } else if (auto* batch = dynamic_cast<TQVEPaymentsReportFilterForm*>(filter)) {
+              dialogs.push_back("e-payments");
+              batch->ckbToPrinter->setChecked(true);
+              batch->btnOK->click();
+            } else {
+              dialogs.push_back(filter->metaObject()->className());
+              filter->close();
+            }
+          });
+          reports->RunReport(static_cast<int>(row));
+          ProcessEvents();
+          printed.push_back(std::filesystem::exists(pdf) ? PdfPages(pdf).front() : std::string());
+        }
+        reports->close();
+      });
+      post->frameConfirmations->btnPrint->click();
+    }
+    post->close();
+  });
+  Main->ToolClick(tool);
+  ProcessEvents();
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+  ASSERT_EQ(captions.size(), 4u);
+  EXPECT_EQ(dialogs, (std::vector<std::string>{"receipts", "e-payments", "e-payments", "receipts"}));
+  EXPECT_EQ(captions, (std::vector<std::string>{"E-Payment Receipts", "Posted E-Payments", "E-Payment Batch",
+                                                "E-Payment Collections by Levy"}));
+  // Each report prints the posted batch: the one bill paid with its tendered amount.
+  const std::vector<std::string> expected{"Checks:                            $1,411.96",
+                                          "12-345-1        OWNER 1        $1,411.96    $1,398.42",
+                                          "Batch Totals                   $1,616.96   $1,411.95   $1,398.42",
+                                          "Total Collected"};
+  for (std::size_t row = 0; row < printed.size(); ++row)
+    EXPECT_NE(printed[row].find(expected[row]), std::string::npos) << captions[row] << "\n" << printed[row];
+  EXPECT_NE(printed[3].find("$1,411.95"), std::string::npos);
 }
 
 TEST_F(QVPayListEndToEndTest, TheOwnersNameFollowsTheSeparatorTheCountyChose) {
