@@ -11,6 +11,7 @@
 #include "platform/ui/framework/ui_test_support.h"
 #include "platform/ui/latin1_text.h"
 #include "reportframework/ui/list_box_filter_top_frame.h"
+#include "reportframework/core/qv_rpt_search_criteria.h"
 #include "reports/receipt_report_fixture.h"
 #include "reports/ui/qv_receipt_filter_form.h"
 #include "reports/ui/qv_report_receipt_frame.h"
@@ -88,6 +89,11 @@ TEST_F(ReceiptFilterDialogTest, TheSelectionPageWritesItsListsAndNarrowsTheClaus
   EXPECT_EQ(output.Values("Filter_PropTypeList"), "R") << "the receipt dialog's page is in parcel-report mode";
   EXPECT_NE(output.Values("SQL").find("clsq.PropertyType in ('R')"), std::string::npos) << output.Values("SQL");
   EXPECT_EQ(Selected(dialog).size(), 5u) << "the example's parcels are real property";
+  EXPECT_EQ(dialog.frameSelectBy->EnglishSQL(output), "Property Type in (R)");
+  TQVRptTaxReportSearchCriteria criteria;
+  dialog.frameSelectBy->AssignSearchCriteriaInfo(criteria);
+  EXPECT_EQ(criteria.PropertyTypes, "'R'");
+  EXPECT_EQ(criteria.HomesteadStatus, 0);
 
   types->SetInitialStates();
   types->SetDoSelected(true);

@@ -220,3 +220,50 @@ std::string SelectByPreQAgSQL(TExemptionPercent percent, const std::string& perc
   const std::string exemptions = "(" + exemptionColumn + " in (" + ids + "))";
   return percentPart.empty() ? exemptions : "(" + percentPart + " and " + exemptions + ")";
 }
+
+std::string SelectByEnglishSQL(const TStringList& lines, const std::string& rollTypeText,
+                               const std::function<std::string(int)>& exemptionCode) {
+  std::vector<std::string> parts;
+  const std::string types = Trim(lines.Values("Filter_PropTypeList2"));
+  if (!types.empty()) {
+    std::string bare = types;
+    std::erase(bare, '\'');
+    parts.push_back("Property Type in (" + bare + ")");
+  }
+  std::vector<std::string> codes;
+  for (const std::string& id : CriteriaListKeys(lines.Values("Filter_TaxExemptionID_List"))) {
+    int64_t number = 0;
+    if (TryParseInteger(id, number)) codes.push_back(exemptionCode(static_cast<int>(number)));
+  }
+  if (!codes.empty()) parts.push_back("Tax Exemption Type in (" + Joined(codes, false) + ")");
+  if (!Trim(rollTypeText).empty()) parts.push_back(rollTypeText);
+  const std::string status = UpperCase(Trim(lines.Values("Filter_HomesteadStatus")));
+  if (status == "A") parts.push_back("PRE/QAg = Yes");
+  if (status == "E") parts.push_back("PRE/QAg = No");
+  if (status == "I") parts.push_back("PRE/QAg = Full");
+  if (status == "P") parts.push_back("PRE/QAg = Partial");
+  if (UpperCase(Trim(lines.Values("RBALLCLASSES"))) != "Y") {
+    std::string classes = lines.Values("Filter_ClassesList2");
+    std::erase(classes, '\'');
+    parts.push_back("PropertyClass in (" + classes + ")");
+  } else {
+    const bool noBLLs = UpperCase(Trim(lines.Values("CKBBLLS"))) == "TRUE";
+    const bool noRetired = UpperCase(Trim(lines.Values("CKEXCLUDERETIRED"))) == "TRUE";
+    if (noBLLs && noRetired) parts.push_back("Exclude Retired, BLL & LHI Classes");
+    else if (noRetired) parts.push_back("Exclude Retired Classes");
+    else if (noBLLs) parts.push_back("Exclude BLL & LHIs");
+  }
+  const bool all = UpperCase(Trim(lines.Values("Filter_Districts_AllYN"))) == "Y";
+  const bool any = UpperCase(Trim(lines.Values("Filter_Districts_AnyYN"))) == "Y";
+  if (!Trim(lines.Values("Filter_DistrictsList")).empty() && (all || any)) {
+    std::string districts;
+    for (const std::string& code : CriteriaListKeys(lines.Values("Filter_DistrictsList"), '/')) {
+      if (!districts.empty()) districts += all ? " and " : " or ";
+      districts += "Districts = " + code;
+    }
+    parts.push_back(districts);
+  }
+  std::string text;
+  for (const std::string& part : parts) text += (text.empty() ? "" : "\r\n") + part;
+  return text;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,3 +56,10 @@ std::string SelectByDTReceiptSQL(const TStringList& lines);
 // IDs over an exemption column (either column may be blank).
 std::string SelectByPreQAgSQL(TExemptionPercent percent, const std::string& percentColumn,
                               const std::string& exemptionColumn, const std::string& exemptionIDs);
+
+// The page's readable text from its lines, parts joined by CR LF: property
+// types, tax exemptions (their codes through exemptionCode), the roll-type
+// text given, the exemption percent, the classes and the Print By page's
+// districts.
+std::string SelectByEnglishSQL(const TStringList& lines, const std::string& rollTypeText,
+                               const std::function<std::string(int)>& exemptionCode);

@@ -5,9 +5,11 @@
 #include "controls/read_only_buttons.h"
 #include "foundation/values/text_basics.h"
 #include "reportframework/core/criteria_lists.h"
+#include "reportframework/core/search_criteria.h"
 #include "reportframework/ui/list_box_filter_top_frame.h"
 #include "reportframework/ui/prop_class_list_frame.h"
 #include "reportframework/ui/roll_type_frame.h"
+#include "taxrules/levies/cached_taxes_exemptions.h"
 
 namespace {
 
@@ -87,6 +89,25 @@ TQVSelectByState TQVReportSelectByFrame::QVState() const {
 }
 
 void TQVReportSelectByFrame::GetSpecificControlsValues(TStringList& lines) { AddQVSelectByLines(QVState(), lines); }
+
+std::string TQVReportSelectByFrame::EnglishSQL(const TStringList& lines) const {
+  return SelectByEnglishSQL(lines, frameRollTypes->GetEnglishSQLIs(),
+                            [](int id) { return gCachedTaxesExemptions().TaxExemptionIDToCode(id); });
+}
+
+void TQVReportSelectByFrame::AssignSearchCriteriaInfo(TParcelSearchCriteria& criteria) const {
+  const TQVSelectByState state = QVState();
+  criteria.PropertyTypes = JoinKeys(state.PropertyTypes, ",", true);
+  criteria.RollTypes = JoinKeys(state.RollTypes, ",", true);
+  criteria.PropertyClasses = JoinKeys(state.Classes, ",", true);
+  criteria.Schools = JoinKeys(state.Schools, ",", true);
+  criteria.TaxExemptionIDs = JoinKeys(state.ExemptionIDs, ",", true);
+  criteria.HomesteadStatus = static_cast<uint8_t>(state.ExemptionPercent == TExemptionPercent::Yes       ? 1
+                                              : state.ExemptionPercent == TExemptionPercent::Full    ? 2
+                                              : state.ExemptionPercent == TExemptionPercent::No      ? 3
+                                              : state.ExemptionPercent == TExemptionPercent::Partial ? 4
+                                                                                                     : 0);
+}
 
 std::string TQVReportSelectByFrame::GetPreQAgSQL(const std::string& percentColumn,
                                                 const std::string& exemptionColumn) const {

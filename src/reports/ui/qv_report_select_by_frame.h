@@ -32,6 +32,10 @@ class TQVReportSelectByFrame : public TVNSReportSelectByFrame {
   void SetInitialStates() override;
   void GetSpecificControlsValues(TStringList& lines) override;
   TQVSelectByState QVState() const;
+  // The readable text of the lines (the roll types as the page shows them).
+  std::string EnglishSQL(const TStringList& lines) const;
+  // Hides the tax-system page's: the classes are those of this page's lines.
+  void AssignSearchCriteriaInfo(TParcelSearchCriteria& criteria) const;
 
   // The parcel and tax-bill conditions of the lines over TableName.
   std::string GetSQL(const TStringList& lines, const std::string& valueFlag, const std::string& valueYear) const {
