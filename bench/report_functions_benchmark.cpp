@@ -1,8 +1,9 @@
 // A report of 10,000 receipts whose detail band looks up each receipt's
 // check (GetReceiptCheckNbr) and hides the line when its money is all zero
 // (CheckforZeroValues), against the same report without the calls, in the
-// same program. Prints both rates (rows per second) and their ratio, read
-// against 1/3.
+// same program. Each run is a report run as the program makes one: its rows
+// fetched from the database into the report's table, then laid out. Prints
+// both rates (rows per second) and their ratio, read against 1/3.
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
 #include "platform/report/builtin_functions.h"
+#include "platform/report/db/db_row_source.h"
 #include "platform/report/device.h"
 #include "platform/report/function_registry.h"
 #include "platform/report/pipeline.h"
@@ -64,11 +66,24 @@ std::string Template(bool withCalls) {
          (withCalls ? Calls : "") + "\nend\n";
 }
 
-// Rows per second of one run.
-double Rate(const report::ReportModel& model, report::PipelineSet& pipelines,
-            const report::FunctionRegistry& functions) {
+// Rows per second of one run: the receipts fetched, then the report laid out.
+double Rate(const report::ReportModel& model, const report::FunctionRegistry& functions) {
   const report::DeviceRegistry devices = report::DeviceRegistry::withFileDevices();
   const auto start = std::chrono::steady_clock::now();
+  db::Transaction transaction(Storage()->Database());
+  transaction.SetParams({"read_committed", "rec_version", "nowait", "read"});
+  transaction.Start();
+  db::Statement query(Storage()->Database(),
+                      "select TAXRECEIPTID, cast(mod(TAXRECEIPTID, 7) / 10000.0 as numeric(18, 4)) AMOUNT "
+                      "from TAXRECEIPTCHECKS order by TAXRECEIPTID",
+                      &transaction);
+  report::DbRowSource source(query);
+  report::Table receipts;
+  receipts.fill(source, 1000);
+  query.Close();
+  transaction.Rollback();
+  report::PipelineSet pipelines;
+  pipelines.add("ppDBReceipts", "Receipts", &receipts);
   report::ReportRun(model, pipelines, functions, devices, {}).pages([](report::Page&&) {});
   return RowCount / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -112,13 +127,6 @@ int main() {
   Storage()->Open();
   RegisterTaxRulesRowClasses(*Storage());
 
-  report::Table receipts;
-  receipts.defineColumns(
-      {{"TAXRECEIPTID", report::ColumnType::Integer, 0}, {"AMOUNT", report::ColumnType::Currency, 0}});
-  for (int i = 1; i <= RowCount; ++i)
-    receipts.append().set(0, report::Value::Integer(i)).set(1, report::Value::Money(Currency::FromUnits(i % 7))).post();
-  report::PipelineSet pipelines;
-  pipelines.add("ppDBReceipts", "Receipts", &receipts);
   report::FunctionRegistry functions;
   report::AddBuiltinFunctions(functions);
   AddQorRoutines(functions);
@@ -131,8 +139,8 @@ int main() {
   double baseline = 0;
   double withCalls = 0;
   for (int round = 0; round < Rounds; ++round) {
-    baseline = std::max(baseline, Rate(*plain, pipelines, functions));
-    withCalls = std::max(withCalls, Rate(*calling, pipelines, functions));
+    baseline = std::max(baseline, Rate(*plain, functions));
+    withCalls = std::max(withCalls, Rate(*calling, functions));
   }
   const double bare = BareLookupRate();
   Storage()->Close();
