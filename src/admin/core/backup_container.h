@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+// The ".bck" backup container: one zlib stream per volume (a file of the
+// same name on each removable medium) holding a 100-byte header record, the
+// next source bytes in 16,384-byte chunks and a 100-byte footer record.
+
+inline constexpr size_t BackupRecordSize = 100;
+inline constexpr size_t BackupChunkSize = 16384;
+
+class EBackupContainerError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct TBackupHeader {
+  std::string SourceName;
+  int64_t SourceSize = 0;
+  int Volume = 1;
+};
+
+struct TBackupFooter {
+  std::string SourceName;
+  int NextVolume = 2;
+};
+
+// Source name, 0x7F, size, 0x7F, volume, then 0x00 to 100 bytes.
+std::string WriteHeaderRecord(const TBackupHeader& header);
+// Source name, 0x7F, next volume, then 0x00 to 100 bytes.
+std::string WriteFooterRecord(const TBackupFooter& footer);
+// The fields of a record, its 0x00 bytes skipped; a record without its
+// fields raises EBackupContainerError.
+TBackupHeader GetHeaderInformation(const std::string& record);
+TBackupFooter GetFooterInformation(const std::string& record);
+// The name a header holds for this source: its full path, or its file name
+// when the full path does not fit; raises when even that does not fit or
+// when the size does not fit the header's 32-bit value.
+std::string BackupHeaderSourceName(const std::filesystem::path& source, int64_t size);
+
+// Where the volumes go: a folder on a medium that may be swapped.
+class TBackupMedium {
+ public:
+  virtual ~TBackupMedium() = default;
+  // Free bytes where the file is written.
+  virtual int64_t FreeSpace(const std::filesystem::path& file) const;
+  // A medium is in: the file's folder exists and takes writing.
+  virtual bool DiskPresent(const std::filesystem::path& file) const;
+};
+
+// The clerk's answers when a medium must be changed; false is Cancel.
+class TBackupPrompts {
+ public:
+  virtual ~TBackupPrompts() = default;
+  // "Disk full, please insert another blank disk to continue."
+  virtual bool InsertAnotherDisk() = 0;
+  // "Please insert disk #%1 to continue."
+  virtual bool InsertNextDisk(int volume) = 0;
+};
+
+// Writes the source into the container, a new volume whenever the medium
+// has no room for the next chunk. Answers the number of volumes written; a
+// Cancel when a new medium is asked for raises EBackupContainerError.
+int CompressFile(const std::filesystem::path& source, const std::filesystem::path& destination,
+                 TBackupMedium& medium, TBackupPrompts& prompts);
+
+// Reads the container back into outputFolder under the source's file name
+// (replacing a file there) and answers its path. Only source bytes are
+// written. A Cancel when the next medium is asked for raises
+// EBackupContainerError, so no partial backup is restored.
+std::filesystem::path UncompressFile(const std::filesystem::path& container,
+                                     const std::filesystem::path& outputFolder, TBackupMedium& medium,
+                                     TBackupPrompts& prompts);
