@@ -180,6 +180,8 @@ std::string BackupHeaderSourceName(const std::filesystem::path& source, int64_t 
                               " is too long for the backup file.");
 }
 
+TBackupHeader ReadBackupHeader(const std::filesystem::path& container) { return TVolumeReader(container).Header; }
+
 int64_t TBackupMedium::FreeSpace(const std::filesystem::path& file) const {
   std::error_code error;
   const std::filesystem::space_info space = std::filesystem::space(file.parent_path(), error);

@@ -41,6 +41,9 @@ TBackupFooter GetFooterInformation(const std::string& record);
 // when the size does not fit the header's 32-bit value.
 std::string BackupHeaderSourceName(const std::filesystem::path& source, int64_t size);
 
+// The header of the container's volume in the drive.
+TBackupHeader ReadBackupHeader(const std::filesystem::path& container);
+
 // Where the volumes go: a folder on a medium that may be swapped.
 class TBackupMedium {
  public:

@@ -249,6 +249,17 @@ std::string Database::CurrentUser() {
   return user;
 }
 
+int Database::AttachmentCount() {
+  Transaction transaction(*this);
+  transaction.SetParams({"read_committed", "rec_version", "read"});
+  Statement query(*this, "select count(*) from MON$ATTACHMENTS where MON$SYSTEM_FLAG = 0", &transaction);
+  query.Execute();
+  const int count = query.Fields(0).AsInteger();
+  query.Close();
+  transaction.Commit();
+  return count;
+}
+
 Transaction& Database::DefaultTransaction() {
   return *impl_->defaultTransaction;
 }

@@ -69,6 +69,9 @@ class Database {
   // The server's name of the connected user ("SYSDBA"), read in a short
   // transaction of its own.
   std::string CurrentUser();
+  // The user attachments to this database that the current user may see
+  // (every one for the administrator), this one among them.
+  int AttachmentCount();
 
   Transaction& DefaultTransaction();
   EventDispatcher& Dispatcher() const;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "admin/core/backup_container.h"
+#include "platform/db/service_login.h"
+
+// Backing the open database up into a ".bck" container and restoring one,
+// through the database server's services: the backup streams into a
+// private temporary file, which is packed into the container and deleted.
+
+// With two or more attachments: "Currently 1 user is still  in the data. ..."
+// (the others, who must leave before a backup); none for one.
+std::optional<std::string> OtherUsersMessage(int attachments);
+
+// Creates (or empties) the container file; "Unable to create the backup
+// file %1." when it cannot be.
+void CreateEmptyFile(const std::string& fileName);
+
+// The container's name with the extension ".bck".
+std::string BackupContainerName(const std::string& typed);
+
+// Backs the database (a name as for db::Database) up into the container.
+void BackupData(const std::string& databaseName, const std::string& containerName, const db::ServiceLogin& login,
+                TBackupMedium& medium, TBackupPrompts& prompts);
+
+// The database a container restores: the data folder (a name as for
+// db::Database, "host:" leading for a server) with the name of the database
+// it was made from and the extension ".fdb". Raises for a name that is not a container or that
+// does not exist, with the clerk's message.
+std::string RestoreTarget(const std::string& containerName, const std::string& dataFolder);
+
+// Restores the container into RestoreTarget; replace overwrites an existing
+// database there. Nothing is restored from a container not read whole.
+void RestoreData(const std::string& containerName, const std::string& dataFolder, bool replace,
+                 const db::ServiceLogin& login, TBackupMedium& medium, TBackupPrompts& prompts);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+#include "admin/core/backup_container.h"
+#include "platform/ui/forms/secondary_form.h"
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+
+// "Backup Data" with a tax database open, "Restore Data" without: the open
+// database packed into a ".bck" container that may span removable disks, or
+// a database restored from one into the data folder.
+class TQorIbxBackupForm : public TQorSecondaryForm, private TBackupPrompts {
+ public:
+  explicit TQorIbxBackupForm(QWidget* parent = nullptr);
+
+  bool BackupMode() const { return FBackup; }
+  void OKButtonClick();
+
+  QLabel* lblBackupFileName;
+  QLineEdit* edtBackupFileName;
+  QToolButton* btnBrowse;
+  QProgressBar* WaitingGradient;
+  QPushButton* OKButton;
+  QPushButton* CancelButton;
+
+  // Where the volumes go; tests put a fake drive here.
+  TBackupMedium* Medium;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  bool InsertAnotherDisk() override;
+  bool InsertNextDisk(int volume) override;
+  void BrowseClick();
+  void UpdateOK();
+  // The run with the moving bar; false when it failed (the error shown).
+  bool Run(const std::function<void()>& job);
+
+  bool FBackup = false;
+  std::string FDatabaseName;
+  TBackupMedium FDrive;
+};

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "admin/core/backup_data.h"
+#include "admin/ibx_backup_form.h"
+#include "platform/ui/framework/exception_handlers.h"
+#include "support_tools_fixture.h"
+
+namespace {
+
+TEST(BackupData, OtherUsersAreCountedWithoutTheClerk) {
+  EXPECT_FALSE(OtherUsersMessage(1).has_value());
+  EXPECT_EQ(OtherUsersMessage(2).value(),
+            "Currently 1 user is still  in the data.  All other users must be out of the database before you may "
+            "backup your data.");
+  EXPECT_EQ(OtherUsersMessage(4).value().substr(0, 31), "Currently 3 users are still  in");
+}
+
+class BackupFormTest : public SupportToolsTest {
+ protected:
+  void SetUp() override {
+    SupportToolsTest::SetUp();
+    FPreviousHandler = SetApplicationExceptionHandler([this](const std::exception& error) { Errors.push_back(error.what()); });
+  }
+  void TearDown() override {
+    SetApplicationExceptionHandler(FPreviousHandler);
+    SupportToolsTest::TearDown();
+  }
+  std::vector<std::string> Errors;
+
+ private:
+  TQorExceptionHandler FPreviousHandler;
+};
+
+TEST_F(BackupFormTest, WithoutADatabaseItRestoresAndRefusesWhatIsNoContainerKeepingTheDialogOpen) {
+  TQorIbxBackupForm form;
+  form.show();
+  QApplication::processEvents();
+  EXPECT_FALSE(form.BackupMode());
+  EXPECT_EQ(form.windowTitle().toStdString(), "Restore Data");
+  EXPECT_FALSE(form.OKButton->isEnabled());
+  form.edtBackupFileName->setText("   ");
+  EXPECT_FALSE(form.OKButton->isEnabled());
+  SaveScreenshot(&form, "backup_restore_dialog");
+
+  const std::string upper = (std::filesystem::path(Temp.Path()) / "TAX.BCK").string();
+  std::ofstream(upper) << "x";
+  const std::string missing = (std::filesystem::path(Temp.Path()) / "none.bck").string();
+  for (const auto& [name, message] : std::vector<std::pair<std::string, std::string>>{
+           {upper, "Please enter a valid backup file name"}, {"\"" + missing + "\"", "Unable to find the backup file entered."}}) {
+    Errors.clear();
+    form.edtBackupFileName->setText(QString::fromStdString(name));
+    form.OKButtonClick();
+    ASSERT_EQ(Errors.size(), 1u) << name;
+    EXPECT_EQ(Errors.front(), message);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.edtBackupFileName->isEnabled()) << "the name can be mended";
+  }
+}
+
+}  // namespace
