@@ -111,7 +111,7 @@ TQorIbxBackupForm::TQorIbxBackupForm(QWidget* parent) : TQorSecondaryForm(parent
 void TQorIbxBackupForm::showEvent(QShowEvent* event) {
   TQorSecondaryForm::showEvent(event);
   if (!FBackup) return;
-  const std::optional<std::string> others = OtherUsersMessage(QorIbxDataModule->IBDatabase().AttachmentCount());
+  const std::optional<std::string> others = OtherUsersMessage(1 + QorIbxDataModule->IBDatabase().OtherProgramsAttachmentCount());
   if (!others) return;
   QTimer::singleShot(0, this, [this, text = *others] {
     MsgDlg(text, mtInformation, TMsgDlgButtons{mbOK}, 0);

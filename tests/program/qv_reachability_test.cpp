@@ -9,9 +9,15 @@
 #include <QMenu>
 #include <QPushButton>
 #include <algorithm>
+#include <filesystem>
 #include <typeinfo>
 
+#include "admin/core/backup_data.h"
+#include "admin/ibx_backup_form.h"
 #include "foundation/options/option_files.h"
+#include "platform/db/database.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/category_detail_form.h"
@@ -46,6 +52,7 @@ const TReachableScreen Screens[] = {
     {"TQVMasterFileForm", "Parcels", ""},
     {"TQVLoadCountyTaxRollsForm", "Load Tax Roll Data", "TQVTaxRollSetUpForm"},
     {"TVNSManagePAForm", "Denials", ""},
+    {"TQorIbxBackupForm", "Backup/Restore Data", "TVNSOverviewForm"},
 };
 
 // Registered classes that are parts of a screen or the program's own
@@ -244,6 +251,49 @@ TEST_F(QVReachabilityTest, TheSupportToolsOpenFromTheirCommands) {
   }
   EXPECT_FALSE(DropPendingModals());
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+// Overview > "Backup/Restore Data" packs the open database into a container,
+// and the container restores into a data folder as a database of the same rows.
+TEST_F(QVReachabilityTest, TheOverviewsBackupToolBacksTheDatabaseUpIntoAContainerThatRestores) {
+  ASSERT_TRUE(OpenAs("CLERK"));
+  Execute({"insert into RAN values (41)"});
+  const std::string rows = Column("select count(*) from RAN").front();
+  TempFolder folder;
+  const std::string container = (std::filesystem::path(folder.Path()) / "county.bck").string();
+  OpenTask("TVNSOverviewForm");
+  std::string title;
+  OnNextModalOf<TQorIbxBackupForm>([&](TQorIbxBackupForm* form) {
+    title = form->windowTitle().toStdString();
+    form->edtBackupFileName->setText(QString::fromStdString(container));
+    Dialogs.QueueMessageAnswer(mrOk);
+    form->OKButton->click();
+  });
+  Main->ToolClick(IndexOfCaption(Main->RelatedItems().Tools, "Backup/Restore Data"));
+  ProcessEvents();
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+  EXPECT_EQ(title, "Backup Data");
+  ASSERT_FALSE(Dialogs.Messages().empty());
+  EXPECT_EQ(Dialogs.Messages().back().Message, "The backup of the requested data is done.");
+  EXPECT_EQ(std::filesystem::path(ReadBackupHeader(container).SourceName).extension(), ".gdk");
+
+  TBackupMedium drive;
+  struct : TBackupPrompts {
+    bool InsertAnotherDisk() override { return false; }
+    bool InsertNextDisk(int) override { return false; }
+  } noDisks;
+  const std::string data = folder.Path() + "/data";
+  std::filesystem::create_directories(data);
+  RestoreData(container, data, false, db::ServiceLogin{}, drive, noDisks);
+  const std::string restored = RestoreTarget(container, data);
+  db::Database copy;
+  db::testing::UseTestDatabase(copy, restored);
+  copy.Connect();
+  db::Transaction read(copy);
+  read.Start();
+  db::Statement count(copy, "select count(*) from RAN", &read);
+  count.Execute();
+  EXPECT_EQ(count.Fields(0).AsString(), rows);
 }
 
 TEST_F(QVReachabilityTest, TheReportsMenuAndTabReachTheReportFolder) {

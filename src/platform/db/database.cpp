@@ -1,5 +1,7 @@
 #include "platform/db/database.h"
 
+#include <unistd.h>
+
 #include <ibase.h>
 
 #include <array>
@@ -249,10 +251,14 @@ std::string Database::CurrentUser() {
   return user;
 }
 
-int Database::AttachmentCount() {
+int Database::OtherProgramsAttachmentCount() {
   Transaction transaction(*this);
   transaction.SetParams({"read_committed", "rec_version", "read"});
-  Statement query(*this, "select count(*) from MON$ATTACHMENTS where MON$SYSTEM_FLAG = 0", &transaction);
+  Statement query(*this,
+                  "select count(*) from MON$ATTACHMENTS where MON$SYSTEM_FLAG = 0 and "
+                  "coalesce(MON$REMOTE_PID, :PID) <> :PID",
+                  &transaction);
+  query.ParamByName("PID").SetInt32(static_cast<int32_t>(getpid()));
   query.Execute();
   const int count = query.Fields(0).AsInteger();
   query.Close();

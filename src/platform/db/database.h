@@ -69,9 +69,11 @@ class Database {
   // The server's name of the connected user ("SYSDBA"), read in a short
   // transaction of its own.
   std::string CurrentUser();
-  // The user attachments to this database that the current user may see
-  // (every one for the administrator), this one among them.
-  int AttachmentCount();
+  // The user attachments to this database made by other programs, as far as
+  // the current user may see them (all for the administrator). A program
+  // holds several attachments of its own; those of the embedded engine tell
+  // no program and count as this one's.
+  int OtherProgramsAttachmentCount();
 
   Transaction& DefaultTransaction();
   EventDispatcher& Dispatcher() const;
