@@ -89,6 +89,10 @@ class TQVMasterFileForm : public TVNSDevExBusinessRollupForm, public IQORParamsF
 
  private:
   void btnPrintClick();
+  // Edit, Save and Cancel of the Images page.
+  void btnEditClick();
+  void ImagesSaveClick();
+  void ImagesCancelClick();
   void ParentParcelLink(const std::string& parcelNbr);
   void ChildParcelLink(const std::string& parcelNbr);
   void ShowDetailOf(TParcel* parcel);
