@@ -232,8 +232,7 @@ void TQorImageFrame::CreateActions() {
   tbImage = new QToolBar(this);
   tbImage->setObjectName(QStringLiteral("tbImage"));
   tbImage->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  tbImage->addAction(actImageNew);
-  tbImage->widgetForAction(actImageNew)->setVisible(false);
+  // New is not on the tool bar: Import and Acquire Image start their own line.
   tbImage->addAction(actImport);
   tbImage->widgetForAction(actImport)->setToolTip(QStringLiteral("Open from file"));
   tbImage->addAction(actExport);

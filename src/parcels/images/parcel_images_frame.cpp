@@ -35,7 +35,9 @@ TStorage& TVNSParcelImagesFrame::Store() const { return *Storage(); }
 void TVNSParcelImagesFrame::DisplayData() {
   std::string filter = "ParcelNbr = " + TSysparcelnbrDomain_AsSqlString(ParcelNbr);
   if (!CanViewSecuredImages()) filter += " and IsSecureYn = 'N'";
-  TQorImageFrame::DisplayData(Store().TParcelimages_ByCreateFilter(filter));
+  FRows = Store().TParcelimages_ByCreateFilter(filter);
+  FRows->SyncCache = true;
+  TQorImageFrame::DisplayData(FRows);
 }
 
 void TVNSParcelImagesFrame::Edit() {
@@ -49,26 +51,33 @@ void TVNSParcelImagesFrame::Save() {
     UpdateData();
     Store().ApplyUpdates();
   } catch (...) {
-    Store().CancelUpdates();
-    FFileChanges.Cancel();
-    TQorImageFrame::Cancel();
+    Cancel();
     throw;
   }
   FFileChanges.Apply();
+  // The unit of work has freed the rows the lines held.
+  DisplayData();
 }
 
 void TVNSParcelImagesFrame::Cancel() {
   TQorImageFrame::Cancel();
   Store().CancelUpdates();
   FFileChanges.Cancel();
+  DisplayData();
 }
 
-void TVNSParcelImagesFrame::DoDelete(TCustomModel* object) {
-  Store().ParcelimagesWorking->DeletePK(ParcelImage(object));
+TParcelimages& TVNSParcelImagesFrame::Rows() {
+  if (!FRows) {
+    FRows = Store().ModelHeap().Keep(std::make_unique<TParcelimages>(Store().ParcelimageClass));
+    FRows->SyncCache = true;
+  }
+  return *FRows;
 }
+
+void TVNSParcelImagesFrame::DoDelete(TCustomModel* object) { Rows().DeletePK(ParcelImage(object)); }
 
 TCustomModel* TVNSParcelImagesFrame::AddNewBO(int) {
-  auto& row = ParcelImage(Store().ParcelimagesWorking->Add());
+  auto& row = ParcelImage(Rows().Add());
   // A key of its own, so that two new rows of one edit never share one.
   row.SetParcelimageid(Store().GenID("jx_parcelimages_id", 1));
   row.SetParcelnbr(ParcelNbr);
@@ -129,7 +138,7 @@ std::string TVNSParcelImagesFrame::GetDefaultImagePath() { return TCachedSysOpti
 std::string TVNSParcelImagesFrame::GetDefaultSecuredImagePath() { return TCachedSysOption().GetSysSecuredImagePath(); }
 
 void TVNSParcelImagesFrame::RemoveBlankModels() {
-  TParcelimages& rows = *Store().ParcelimagesWorking;
+  TParcelimages& rows = Rows();
   for (int i = rows.Count() - 1; i >= 0; --i) {
     const TCustomParcelimage& row = *rows.GetItem(i);
     if (Trim(row.GetImagetitle()).empty() && Trim(row.GetImagecaption()).empty()) rows.DeletePK(row);

@@ -5,6 +5,7 @@
 #include "parcels/images/image_frame.h"
 #include "platform/images/image_file_changes.h"
 
+class TParcelimages;
 class TStorage;
 
 // The pictures and documents of one parcel (PARCELIMAGES rows), on the
@@ -52,7 +53,10 @@ class TVNSParcelImagesFrame : public TQorImageFrame {
 
  private:
   TStorage& Store() const;
+  // The parcel's rows as read (the storage's working cache mirrors them).
+  TParcelimages& Rows();
   void FileExists(const std::string& fileName);
 
   TImageFileChanges FFileChanges;
+  TParcelimages* FRows = nullptr;
 };
