@@ -321,13 +321,23 @@ void TQVMasterFileForm::btnEditClick() {
 void TQVMasterFileForm::ImagesSaveClick() {
   try {
     frameMasterFile->SaveImages();
+    actSaveExecute();
   } catch (...) {
-    // The frame has cancelled its edit: the screen returns to view mode too.
-    actCancelExecute();
+    // A save that fails drops the edit's rows and files: nothing half stored.
+    ImagesCancelClick();
     throw;
   }
-  actSaveExecute();
   EnableControls(false);
+}
+
+void TQVMasterFileForm::InternalApplyUpdates() {
+  if (frameMasterFile->pcMasterFile->currentIndex() == TQVMasterFileFrame::Images)
+    frameMasterFile->frameImages->ApplyUpdates();
+}
+
+void TQVMasterFileForm::InternalCancelUpdates() {
+  if (frameMasterFile->pcMasterFile->currentIndex() == TQVMasterFileFrame::Images)
+    frameMasterFile->frameImages->CancelUpdates();
 }
 
 void TQVMasterFileForm::ImagesCancelClick() {

@@ -71,8 +71,9 @@ class TQVMasterFileForm : public TVNSDevExBusinessRollupForm, public IQORParamsF
   void GotoSavedPosition() override;
   void SaveTopItemKeyValue() override;
   void ReloadAfterToolWindowUpdate() override;
-  void InternalApplyUpdates() override {}
-  void InternalCancelUpdates() override {}
+  // The Images page's storage updates; nothing on the other pages.
+  void InternalApplyUpdates() override;
+  void InternalCancelUpdates() override;
 
   TVNSTaxpayerHeaderframe* frameTaxPayerHeader;
   QPushButton* btnEdit;

@@ -212,10 +212,9 @@ void TQVMasterFileFrame::EditImages() {
 }
 
 void TQVMasterFileFrame::SaveImages() {
-  // A save that fails cancels the edit as well.
   btnSave->setEnabled(false);
   btnCancel->setEnabled(false);
-  frameImages->Save();
+  frameImages->UpdateData();
 }
 
 void TQVMasterFileFrame::CancelImages() {

@@ -46,7 +46,8 @@ class TQVMasterFileFrame : public TQORFrame {
   const std::string& ParcelNbr() const { return FParcelNbr; }
   void ReloadAfterToolWindowUpdate() {}
   // The Images page: edit when the frame allows it (Save and Cancel
-  // enabled), save or cancel (both disabled again).
+  // enabled), save the lines into the rows or cancel (both disabled again);
+  // the screen applies or cancels the storage's updates.
   void EditImages();
   void SaveImages();
   void CancelImages();

@@ -282,7 +282,7 @@ TEST_F(ParcelImagesFrameTest, AcquiredAndPastedPicturesAreStoredWithoutASecondCo
   EXPECT_EQ(frame.Cell(frame.FocusedLine(), Frame::colFileName), Public() + "parcels/1234/1.bmp");
   EXPECT_EQ(frame.Cell(frame.FocusedLine(), Frame::colIsScan), "y");
   SaveScreenshot(&frame, "parcel_images_edit");
-  FFrame->Cancel();
+  FFrame->CancelEdit();
   EXPECT_EQ(FilesBelow(Public()), before);
   EXPECT_EQ(Rows(), 3);
 

@@ -232,6 +232,8 @@ void TQorImageFrame::CreateActions() {
   tbImage = new QToolBar(this);
   tbImage->setObjectName(QStringLiteral("tbImage"));
   tbImage->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  // Sixteen commands in words: kept tight so that they fit one row.
+  tbImage->setStyleSheet(QStringLiteral("QToolButton { padding: 1px 3px; margin: 0px; }"));
   // New is not on the tool bar: Import and Acquire Image start their own line.
   tbImage->addAction(actImport);
   tbImage->widgetForAction(actImport)->setToolTip(QStringLiteral("Open from file"));

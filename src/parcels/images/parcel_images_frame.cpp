@@ -46,23 +46,31 @@ void TVNSParcelImagesFrame::Edit() {
   TQorImageFrame::Edit();
 }
 
+void TVNSParcelImagesFrame::ApplyUpdates() {
+  Store().ApplyUpdates();
+  FFileChanges.Apply();
+}
+
+void TVNSParcelImagesFrame::CancelUpdates() {
+  Store().CancelUpdates();
+  FFileChanges.Cancel();
+}
+
 void TVNSParcelImagesFrame::Save() {
   try {
     UpdateData();
-    Store().ApplyUpdates();
+    ApplyUpdates();
   } catch (...) {
-    Cancel();
+    CancelEdit();
     throw;
   }
-  FFileChanges.Apply();
   // The unit of work has freed the rows the lines held.
   DisplayData();
 }
 
-void TVNSParcelImagesFrame::Cancel() {
-  TQorImageFrame::Cancel();
-  Store().CancelUpdates();
-  FFileChanges.Cancel();
+void TVNSParcelImagesFrame::CancelEdit() {
+  Cancel();
+  CancelUpdates();
   DisplayData();
 }
 

@@ -10,9 +10,12 @@ class TStorage;
 
 // The pictures and documents of one parcel (PARCELIMAGES rows), on the
 // parcel screen's Images page. Files go into the parcel's sub-folder of the
-// image folders. An edit runs in the storage's unit of work: Save writes the
-// rows and only then deletes the sources moved into the folders; Cancel, or a
-// save that fails, drops the rows' changes and the files the edit placed.
+// image folders. An edit runs in the storage's unit of work: UpdateData
+// writes the lines into the rows (placing files), ApplyUpdates stores the
+// rows and only then deletes the sources moved into the folders;
+// CancelUpdates, after a cancel or a failed apply, drops the rows' changes and
+// the files the edit placed. Both free the rows the lines hold: the host shows
+// the parcel again afterwards.
 class TVNSParcelImagesFrame : public TQorImageFrame {
   Q_OBJECT
 
@@ -29,11 +32,13 @@ class TVNSParcelImagesFrame : public TQorImageFrame {
   bool CanEdit() const { return true; }
   // Starts the storage's unit of work, then edits.
   void Edit() override;
-  // Writes the lines into the rows and applies the unit of work; a failure
-  // cancels the edit and passes the error on.
+  void ApplyUpdates();
+  void CancelUpdates();
+  // The whole save for a host of its own: UpdateData and ApplyUpdates, the
+  // rows shown again; a failure cancels the edit and passes the error on.
   void Save();
-  // Drops the edit's rows and files.
-  void Cancel() override;
+  // The whole cancel: Cancel, CancelUpdates, the rows shown again.
+  void CancelEdit();
 
  protected:
   void DoDelete(TCustomModel* object) override;
