@@ -20,13 +20,18 @@ template <typename Pixel>
 void TurnPixels(const QImage& source, QImage& target) {
   const int width = source.width();
   const int height = source.height();
+  const uchar* in = source.constBits();
+  const qsizetype inRow = source.bytesPerLine();
+  uchar* out = target.bits();
+  const qsizetype outRow = target.bytesPerLine();
   for (int y0 = 0; y0 < height; y0 += kBlock) {
     const int y1 = std::min(height, y0 + kBlock);
     for (int x0 = 0; x0 < width; x0 += kBlock) {
       const int x1 = std::min(width, x0 + kBlock);
       for (int x = x0; x < x1; ++x) {
-        auto* out = reinterpret_cast<Pixel*>(target.scanLine(width - 1 - x));
-        for (int y = y0; y < y1; ++y) out[y] = reinterpret_cast<const Pixel*>(source.constScanLine(y))[x];
+        auto* line = reinterpret_cast<Pixel*>(out + (width - 1 - x) * outRow);
+        const uchar* column = in + x * qsizetype(sizeof(Pixel));
+        for (int y = y0; y < y1; ++y) line[y] = *reinterpret_cast<const Pixel*>(column + y * inRow);
       }
     }
   }
@@ -38,6 +43,8 @@ void TurnBits(const QImage& source, QImage& target, bool msbFirst) {
   const int width = source.width();
   const int height = source.height();
   const int bytesPerRow = (width + 7) / 8;
+  uchar* out = target.bits();
+  const qsizetype outRow = target.bytesPerLine();
   for (int y = 0; y < height; ++y) {
     const uchar* in = source.constScanLine(y);
     const uchar outMask = msbFirst ? uchar(0x80 >> (y & 7)) : uchar(1 << (y & 7));
@@ -48,7 +55,7 @@ void TurnBits(const QImage& source, QImage& target, bool msbFirst) {
       const int last = std::min(8, width - b * 8);
       for (int k = 0; k < last; ++k) {
         const bool set = msbFirst ? (value & (0x80 >> k)) : (value & (1 << k));
-        if (set) target.scanLine(width - 1 - (b * 8 + k))[outByte] |= outMask;
+        if (set) out[(width - 1 - (b * 8 + k)) * outRow + outByte] |= outMask;
       }
     }
   }
