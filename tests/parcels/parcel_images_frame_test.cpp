@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QClipboard>
 #include <QImage>
 #include <QPlainTextEdit>
@@ -16,11 +17,14 @@
 
 #include "foundation/dialogs/scripted_dialog_service.h"
 #include "foundation/files/temp_folder.h"
+#include "foundation/options/option_files.h"
 #include "parcels/images/image_print.h"
 #include "parcels/images/image_zoom.h"
 #include "parcels/images/parcel_images_frame.h"
+#include "parcels/images/scanner_options.h"
 #include "parcels/rules/parcel_image.h"
 #include "platform/report/page.h"
+#include "platform/scanning/sane_scanner.h"
 #include "platform/ui/framework/list_view.h"
 #include "storage/storage.h"
 #include "taxrules/parcels/parcel_fixture.h"
@@ -395,6 +399,114 @@ TEST_F(ParcelImagesFrameTest, PrintShowsOnePageWithThePictureAndItsCaption) {
   } catch (const std::exception& error) {
     EXPECT_STREQ(error.what(), "Unknown orientation item index 2");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// SANE's test backend with two devices, through a configuration folder of
+// the test's own; the App option file in the temporary folder.
+class ParcelImagesScannerTest : public ParcelImagesFrameTest {
+ protected:
+  void SetUp() override {
+    ParcelImagesFrameTest::SetUp();
+    const std::string config = FFolder / "sane/";
+    fs::create_directories(config);
+    WriteTextFile(config + "dll.conf", "test\n");
+    WriteTextFile(config + "test.conf", "number_of_devices 2\n");
+    setenv("SANE_CONFIG_DIR", config.c_str(), 1);
+    FPreviousLibrary = TSaneLibrary::LibraryName();
+    AppOptionsFile = std::make_unique<TMavrelIniFile>(FFolder / "QV.INI", "App");
+  }
+  void TearDown() override {
+    FFrame.reset();
+    AppOptionsFile.reset();
+    TSaneLibrary::LibraryName() = FPreviousLibrary;
+    unsetenv("SANE_CONFIG_DIR");
+    ParcelImagesFrameTest::TearDown();
+  }
+  std::string Stored(const std::string& key) { return AppOptionsFile->ReadString("SCANNER OPTIONS", key, "<none>"); }
+
+  std::string FPreviousLibrary;
+};
+
+TEST_F(ParcelImagesScannerTest, TheOptionsListTheTestScannersAndKeepTheChoice) {
+  AppOptionsFile->WriteInteger("SCANNER OPTIONS", "SOURCE ID", 5);
+  OnNextModalOf<TQorScannerOptionsDialogForm>([](TQorScannerOptionsDialogForm* dialog) {
+    EXPECT_EQ(dialog->windowTitle(), "Scanner Options");
+    EXPECT_EQ(dialog->cmbScannerNames->count(), 2);
+    EXPECT_EQ(dialog->cmbScannerNames->currentIndex(), 0) << "a position beyond the list selects the first";
+    dialog->cmbScannerNames->setCurrentIndex(1);
+    dialog->chkShowUI->setChecked(true);
+    SaveScreenshot(dialog, "scanner_options");
+    dialog->accept();
+  });
+  Frame& frame = Shown();
+  frame.Edit();
+  EXPECT_TRUE(frame.SelectScanner());
+  EXPECT_EQ(Stored("SOURCE ID"), "1");
+  EXPECT_EQ(Stored("SOURCE NAME"), "test:1");
+  EXPECT_EQ(Stored("SHOW UI"), "1");
+  EXPECT_EQ(Stored("SHOW MODAL"), "0");
+  EXPECT_EQ(frame.ScannerSourceId(), 1);
+  // A stored name still listed wins over the position.
+  AppOptionsFile->WriteInteger("SCANNER OPTIONS", "SOURCE ID", 0);
+  TQorScannerOptionsDialogForm dialog;
+  EXPECT_EQ(dialog.cmbScannerNames->currentIndex(), 1);
+  EXPECT_TRUE(Dialogs.Messages().empty());
+  frame.Cancel();
+}
+
+TEST_F(ParcelImagesScannerTest, AcquireChoosesAScannerFirstAndSavesThePageAsTheNextNumberedJpeg) {
+  Frame& frame = Shown();
+  frame.Edit();
+  // No scanner chosen: the options open first; Cancel ends it quietly.
+  OnNextModalOf<TQorScannerOptionsDialogForm>([](TQorScannerOptionsDialogForm* dialog) { dialog->reject(); });
+  frame.Acquire();
+  EXPECT_TRUE(Dialogs.Messages().empty());
+  EXPECT_EQ(FilesBelow(Public()), std::vector<std::string>{"parcels/1234/1.jpg"});
+
+  OnNextModalOf<TQorScannerOptionsDialogForm>([](TQorScannerOptionsDialogForm* dialog) { dialog->accept(); });
+  frame.Acquire();
+  EXPECT_TRUE(Dialogs.Messages().empty()) << (Dialogs.Messages().empty() ? "" : Dialogs.Messages()[0].Message);
+  const int line = frame.FocusedLine();
+  ASSERT_GE(line, 0);
+  EXPECT_EQ(frame.Cell(line, Frame::colFileName), Public() + "parcels/1234/2.jpg");
+  EXPECT_EQ(frame.Cell(line, Frame::colIsScan), "y");
+  // The page as the backend delivers it.
+  TSaneLibrary library;
+  ASSERT_TRUE(library.LoadLibrary());
+  const QImage page = library.AcquirePage("test:0");
+  library.UnloadLibrary();
+  ASSERT_FALSE(page.isNull());
+  EXPECT_EQ(QImage(QString::fromStdString(Public() + "parcels/1234/2.jpg")).size(), page.size());
+  EXPECT_EQ(frame.PreviewPicture().size(), page.size());
+  FFrame->CancelEdit();
+}
+
+TEST_F(ParcelImagesScannerTest, WithoutTheLibraryTheDialogAndAcquireSayOnlyThat) {
+  TSaneLibrary::LibraryName() = FFolder / "missing/libsane.so.1";
+  Frame& frame = Shown();
+  frame.Edit();
+  Dialogs.QueueMessageAnswer(mrOk);
+  OnNextModalOf<TQorScannerOptionsDialogForm>([](TQorScannerOptionsDialogForm* dialog) {
+    EXPECT_EQ(dialog->cmbScannerNames->count(), 0);
+    dialog->accept();
+  });
+  EXPECT_TRUE(frame.SelectScanner());
+  AppOptionsFile->WriteInteger("SCANNER OPTIONS", "SOURCE ID", 0);
+  frame.SetScannerDefaults();
+  Dialogs.QueueMessageAnswer(mrOk);
+  frame.Acquire();
+  ASSERT_EQ(Dialogs.Messages().size(), 2u);
+  for (const TMessageDialogRequest& message : Dialogs.Messages()) {
+    EXPECT_EQ(message.Message,
+              "TWAIN_32.DLL Library not found, please check the install of your scanner and scanner drivers.");
+    EXPECT_EQ(message.DialogType, mtInformation);
+  }
+  EXPECT_EQ(FilesBelow(Public()), std::vector<std::string>{"parcels/1234/1.jpg"});
+  frame.Cancel();
 }
 
 }  // namespace

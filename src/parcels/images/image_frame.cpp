@@ -31,6 +31,7 @@
 #include "foundation/values/text_basics.h"
 #include "parcels/images/image_print.h"
 #include "parcels/images/image_zoom.h"
+#include "parcels/images/scanner_options.h"
 #include "parcels/rules/bitmap_rotation.h"
 #include "platform/images/image_utils.h"
 #include "platform/ui/framework/exception_handlers.h"
@@ -147,6 +148,7 @@ TQorImageFrame::TQorImageFrame(QWidget* parent) : TQORFrame(parent) {
   OnPrintImage = [this](const QImage& picture, const std::string& mapName, bool stretch) {
     PrintImageReport(picture, mapName, stretch);
   };
+  SetScannerDefaults();
   EnableControls(false);
 }
 
@@ -221,7 +223,7 @@ void TQorImageFrame::CreateActions() {
   actRotateClockwise = NewAction("actRotateClockwise", "Rotate Clockwise", "Rotate Clockwise", [this] { Rotate(true); });
   actRotateCounterClockwise = NewAction("actRotateCounterClockwise", "Rotate Counter Clockwise",
                                         "Rotate Counter Clockwise", [this] { Rotate(false); });
-  actSelectScanner = NewAction("actSelectScanner", "Select Scanner", "Select Scanner", [this] { SelectScanner(); });
+  actSelectScanner = NewAction("actSelectScanner", "Select Scanner", "Select Scanner", [this] { (void)SelectScanner(); });
   actFullScreen = NewAction("actFullScreen", "Full Screen", "Show Image Full Screen", [this] { FullScreen(); });
   actPrintImage = NewAction("actPrintImage", "Print Image", "Print Image", [this] { PrintImage(); });
   actProperties = NewAction("actProperties", "Properties", "Properties", [this] { ShowProperties(); });
@@ -516,10 +518,7 @@ void TQorImageFrame::UpdateActions() {
   const bool editing = FEditMode;
   const bool imageLine = FocusedLineIsImage();
   for (QAction* action : {actImageNew, actImageDelete, actImport}) action->setEnabled(editing);
-  const bool scanning = static_cast<bool>(OnAcquire);
-  for (QAction* action : {actAcquireImage, actSelectScanner}) {
-    action->setEnabled(editing && scanning);
-  }
+  for (QAction* action : {actAcquireImage, actSelectScanner}) action->setEnabled(editing);
   for (QAction* action : {actZoomIn, actZoomOut, actBestFit, actFullSize}) action->setEnabled(imageLine);
   for (QAction* action : {actCopy, actExport, actPaste, actRotateClockwise, actRotateCounterClockwise})
     action->setEnabled(editing && imageLine);
@@ -585,16 +584,40 @@ void TQorImageFrame::AssignImageFileName(const std::string& fileName) {
   FFilling = false;
 }
 
-void TQorImageFrame::Acquire() {
-  ImageNew();
-  if (!OnAcquire) return;
-  QImage picture;
-  if (!OnAcquire(picture) || picture.isNull()) return;
-  AcquiredImage(picture);
+void TQorImageFrame::SetScannerDefaults() {
+  FScannerSourceId = TQorScannerOptionsDialogForm::GetScannerSourceId();
+  FScannerSourceName = TQorScannerOptionsDialogForm::GetScannerSourceName();
+  FScannerShowUI = TQorScannerOptionsDialogForm::GetShowUI();
+  FScannerShowModal = TQorScannerOptionsDialogForm::GetShowModal();
 }
 
-void TQorImageFrame::SelectScanner() {
-  if (OnSelectScanner) OnSelectScanner();
+void TQorImageFrame::Acquire() {
+  ImageNew();
+  if (FScannerSourceId < 0 && !SelectScanner()) return;
+  if (FScannerSourceId < 0) return;
+  QImage picture;
+  TQorScanner::TResult result = AcquireFromScanner(picture);
+  // The stored scanner is no longer listed: it is chosen again first.
+  if (result == TQorScanner::NoSuchSource) {
+    if (!SelectScanner() || FScannerSourceId < 0) return;
+    result = AcquireFromScanner(picture);
+  }
+  if (result == TQorScanner::Acquired) AcquiredImage(picture);
+}
+
+TQorScanner::TResult TQorImageFrame::AcquireFromScanner(QImage& picture) {
+  // The page is read with events processed: no command may start meanwhile.
+  for (QAction* command : findChildren<QAction*>()) command->setEnabled(false);
+  const TQorScanner::TResult result = TQorScanner().Acquire(FScannerSourceId, FScannerSourceName, picture);
+  UpdateActions();
+  return result;
+}
+
+bool TQorImageFrame::SelectScanner() {
+  TQorScannerOptionsDialogForm dialog(this);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  SetScannerDefaults();
+  return true;
 }
 
 void TQorImageFrame::AcquiredImage(const QImage& picture) {

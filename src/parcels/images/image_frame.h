@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "parcels/images/scanner_options.h"
 #include "platform/ui/framework/ui_frame.h"
 
 class QAction;
@@ -87,10 +88,11 @@ class TQorImageFrame : public TQORFrame {
   void ShowProperties();
   void OpenInExplorer();
   void PrintImage();
-  // New, then a picture from the scanner (OnAcquire), saved as the next
-  // numbered JPEG of the owner and assigned to the focused line.
+  // New, then a picture from the scanner (chosen first when none is), saved
+  // as the next numbered JPEG of the owner and assigned to the focused line.
   void Acquire();
-  void SelectScanner();
+  // The scanner options; true when they were stored.
+  bool SelectScanner();
   // The scanner's picture: shown, saved and assigned as a scan.
   void AcquiredImage(const QImage& picture);
   // Assigns FileName to the focused line (a new line when none is focused).
@@ -105,10 +107,9 @@ class TQorImageFrame : public TQORFrame {
   std::function<void(const QImage& picture)> OnShowFullScreen;
   // The print of a picture with its map name; Stretch fits it to the page.
   std::function<void(const QImage& picture, const std::string& mapName, bool stretch)> OnPrintImage;
-  // The scanner: a picture acquired (false when none came) and the choice of
-  // scanner. Without OnAcquire the scanner commands stay disabled.
-  std::function<bool(QImage& picture)> OnAcquire;
-  std::function<void()> OnSelectScanner;
+  // Reads the scanner choice from the App option file.
+  void SetScannerDefaults();
+  int ScannerSourceId() const { return FScannerSourceId; }
 
   QTabWidget* pcImage;
   QWidget* tsImage;
@@ -192,6 +193,7 @@ class TQorImageFrame : public TQORFrame {
   // The line's texts as one grid line shows them.
   void FillLine(int line, TCustomModel* object);
   void DisplayImageOrAttachment();
+  TQorScanner::TResult AcquireFromScanner(QImage& picture);
 
   QStandardItemModel* FModel;
   TImageZoom* FPreview;
@@ -200,4 +202,8 @@ class TQorImageFrame : public TQORFrame {
   bool FCanViewSecuredImages = false;
   bool FFilling = false;
   int FSavedLine = -1;
+  int FScannerSourceId = -1;
+  std::string FScannerSourceName;
+  bool FScannerShowUI = false;
+  bool FScannerShowModal = false;
 };
