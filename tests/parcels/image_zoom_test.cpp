@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "parcels/images/image_zoom.h"
+#include "ui_test_support.h"
 
 namespace {
 
@@ -115,8 +116,10 @@ TEST(ImageZoom, APageStepMovesHalfTheClientAndTheFullScreenViewClosesOnAClick) {
 
   TQorImageFullScreenForm form;
   EXPECT_EQ(form.windowTitle(), "Full Screen View");
-  form.SetImageToDisplay(Filled(10, 10, Qt::red));
+  form.SetImageToDisplay(Filled(400, 300, Qt::darkCyan));
   form.show();
+  QApplication::processEvents();
+  SaveScreenshot(&form, "image_full_screen");
   EXPECT_TRUE(form.ImageZoom()->ScrollBar());
   form.ImageZoom()->OnClick();
   EXPECT_EQ(form.result(), QDialog::Accepted);

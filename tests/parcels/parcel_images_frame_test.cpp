@@ -24,6 +24,7 @@
 #include "parcels/images/scanner_options.h"
 #include "parcels/rules/parcel_image.h"
 #include "platform/report/page.h"
+#include "platform/report/ui/preview_window.h"
 #include "platform/scanning/sane_scanner.h"
 #include "platform/ui/framework/list_view.h"
 #include "storage/storage.h"
@@ -386,6 +387,21 @@ TEST_F(ParcelImagesFrameTest, PrintShowsOnePageWithThePictureAndItsCaption) {
   }
   EXPECT_EQ(images, 1);
   EXPECT_TRUE(caption);
+  // The print itself goes to the report preview.
+  bool previewed = false;
+  OnNextModal([&](QWidget* dialog) {
+    auto* preview = qobject_cast<report::PreviewWindow*>(dialog);
+    ASSERT_NE(preview, nullptr);
+    previewed = true;
+    EXPECT_EQ(preview->pages().size(), 1u);
+    preview->resize(640, 800);
+    preview->setZoomMode(report::PreviewWindow::ZoomMode::WholePage);
+    QApplication::processEvents();
+    SaveScreenshot(preview, "parcel_image_print_preview");
+    preview->close();
+  });
+  PrintImageReport(frame.PreviewPicture(), "North half", true);
+  EXPECT_TRUE(previewed);
   // The picture keeps its proportions, centred in its box.
   const QImage placed = ImagePrintPicture(Picture(300, 100, Qt::black), true);
   EXPECT_EQ(placed.pixel(placed.width() / 2, placed.height() / 2) & 0xFFFFFF, 0u);
