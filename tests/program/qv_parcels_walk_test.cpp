@@ -70,6 +70,17 @@ class QVParcelsWalkTest : public QVMainFormTest {
     ProcessEvents();
   }
   TQVMasterFileForm* Parcels() const { return dynamic_cast<TQVMasterFileForm*>(Main->HostedForm()); }
+  // The Parcels task, its quick search by owner "SMITH": parcel 12-345-1 selected.
+  void FindSmithsParcel() {
+    Main->TaskClick(IndexOfCaption(Main->Tasks(), "Parcels"));
+    ProcessEvents();
+    TQVMasterFileForm* parcels = Parcels();
+    ASSERT_NE(parcels, nullptr);
+    parcels->ParcelQuickSearch()->edtOwnerName->setText("SMITH");
+    QTest::mouseClick(parcels->ParcelQuickSearch()->btnSearch, Qt::LeftButton);
+    ProcessEvents();
+    ASSERT_EQ(parcels->GetSelectedParcel(), "12-345-1");
+  }
 };
 
 TEST_F(QVParcelsWalkTest, TheTaskOpensTheScreenAndTheBillsAndParcelHandEachOtherTheParcel) {
@@ -152,14 +163,7 @@ TEST_F(QVParcelsWalkTest, TheAssessmentAndLegalDescriptionStepsShowTheirPagesFor
   Execute(
       {"insert into PARCELLEGALS (PARCELNBR, ASOFDATE, TEXT) values ('12-345-1', '2005-03-01', 'LOT 7 OF THE PLAT')"});
   ASSERT_TRUE(OpenAs("CLERK"));
-  Main->TaskClick(IndexOfCaption(Main->Tasks(), "Parcels"));
-  ProcessEvents();
-  TQVMasterFileForm* parcels = Parcels();
-  ASSERT_NE(parcels, nullptr);
-  parcels->ParcelQuickSearch()->edtOwnerName->setText("SMITH");
-  QTest::mouseClick(parcels->ParcelQuickSearch()->btnSearch, Qt::LeftButton);
-  ProcessEvents();
-  ASSERT_EQ(parcels->GetSelectedParcel(), "12-345-1");
+  ASSERT_NO_FATAL_FAILURE(FindSmithsParcel());
 
   Step("Assessment");
   const TQVMasterFileFrame& frame = *Parcels()->frameMasterFile;
@@ -191,14 +195,8 @@ TEST_F(QVParcelsWalkTest, AStaffClerkAttachesAPictureOnTheImagesStep) {
   GivenUser("STAFF", "QV_STAFF");
   GrantPrivileges();
   ASSERT_TRUE(OpenAs("STAFF"));
-  Main->TaskClick(IndexOfCaption(Main->Tasks(), "Parcels"));
-  ProcessEvents();
+  ASSERT_NO_FATAL_FAILURE(FindSmithsParcel());
   TQVMasterFileForm* parcels = Parcels();
-  ASSERT_NE(parcels, nullptr);
-  parcels->ParcelQuickSearch()->edtOwnerName->setText("SMITH");
-  QTest::mouseClick(parcels->ParcelQuickSearch()->btnSearch, Qt::LeftButton);
-  ProcessEvents();
-  ASSERT_EQ(parcels->GetSelectedParcel(), "12-345-1");
 
   Step("Images");
   TQVMasterFileFrame& frame = *Parcels()->frameMasterFile;

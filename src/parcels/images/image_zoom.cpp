@@ -6,6 +6,25 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+namespace {
+
+struct TAxis {
+  int SourceStart;
+  int SourceLength;
+  int TargetLength;
+};
+
+TAxis VisibleAxis(int& position, int picture, int client, int zoom) {
+  const int scaled = picture * zoom / 100;
+  if (scaled <= client) {
+    position = 0;
+    return {0, picture, scaled};
+  }
+  return {position, client * 100 / zoom, client};
+}
+
+}  // namespace
+
 TImageZoom::TImageZoom(QWidget* parent) : QAbstractScrollArea(parent) {
   setObjectName(QStringLiteral("ImageZoom"));
   resize(105, 105);
@@ -84,34 +103,15 @@ TImageZoom::TVisiblePart TImageZoom::VisiblePart() {
     part.Target = QRect(QPoint(0, 0), client);
     return part;
   }
-  const int scaledWidth = pictureWidth * zoom / 100;
-  const int scaledHeight = pictureHeight * zoom / 100;
   // Axis by axis: a fitting axis shows the whole picture extent at its
   // scaled size from 0, the other the visible extent over the whole client.
-  if (scaledWidth <= client.width()) {
-    FPosition.setX(0);
-    part.Source.setLeft(0);
-    part.Source.setWidth(pictureWidth);
-    part.Target.setLeft(0);
-    part.Target.setWidth(scaledWidth);
-  } else {
-    part.Source.setLeft(FPosition.x());
-    part.Source.setWidth(visibleWidth);
-    part.Target.setLeft(0);
-    part.Target.setWidth(client.width());
-  }
-  if (scaledHeight <= client.height()) {
-    FPosition.setY(0);
-    part.Source.setTop(0);
-    part.Source.setHeight(pictureHeight);
-    part.Target.setTop(0);
-    part.Target.setHeight(scaledHeight);
-  } else {
-    part.Source.setTop(FPosition.y());
-    part.Source.setHeight(visibleHeight);
-    part.Target.setTop(0);
-    part.Target.setHeight(client.height());
-  }
+  int x = FPosition.x();
+  int y = FPosition.y();
+  const TAxis across = VisibleAxis(x, pictureWidth, client.width(), zoom);
+  const TAxis down = VisibleAxis(y, pictureHeight, client.height(), zoom);
+  FPosition = QPoint(x, y);
+  part.Source = QRect(across.SourceStart, down.SourceStart, across.SourceLength, down.SourceLength);
+  part.Target = QRect(0, 0, across.TargetLength, down.TargetLength);
   return part;
 }
 
