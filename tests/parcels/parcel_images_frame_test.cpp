@@ -158,6 +158,26 @@ TEST_F(ParcelImagesFrameTest, ShowsTheRowsARowTitledNaAsAnEmptyLineAndHidesTheSe
             "Cannot open file 7.jpg.  The system cannot find the file specified\n\n"
             "Please use Import Image, Acquire Image, or Paste button to change the file name for this map.");
 
+  // Properties and Open in explorer name the focused line's file.
+  std::vector<std::string> folders;
+  frame.OnOpenFolder = [&](const std::string& folder) { folders.push_back(folder); };
+  frame.FocusLine(0);
+  Dialogs.QueueMessageAnswer(mrOk);
+  frame.ShowProperties();
+  EXPECT_EQ(Dialogs.Messages().back().Message, "File Name: " + Public() + "parcels/1234/1.jpg");
+  frame.OpenInExplorer();
+  EXPECT_EQ(folders, std::vector<std::string>{Public() + "parcels/1234/"});
+  frame.FocusLine(LineTitled(frame, "Secret"));
+  Dialogs.QueueMessageAnswer(mrOk);
+  frame.OpenInExplorer();
+  EXPECT_EQ(Dialogs.Messages().back().Message, "File '" + Secured() + "parcels/1234/7.jpg' was not found.");
+  EXPECT_EQ(Dialogs.Messages().back().DialogType, mtError);
+  EXPECT_EQ(folders.size(), 1u);
+  // The parcel number reaches the query as a value, whatever it holds.
+  FFrame->ParcelNbr = "12/34' or '1' = '1";
+  FFrame->DisplayData();
+  EXPECT_EQ(frame.LineCount(), 0);
+
   // Without the right, only public rows show and Secure cannot be ticked.
   Frame& limited = Shown(false);
   EXPECT_EQ(limited.LineCount(), 2);
