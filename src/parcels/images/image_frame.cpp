@@ -231,31 +231,38 @@ void TQorImageFrame::CreateActions() {
   pmGrid->addAction(actProperties);
   pmGrid->addAction(actOpenInExplorer);
 
-  tbImage = new QToolBar(this);
+  // The tool bar in two rows, so that every command in words shows.
+  tbImage = new QWidget(this);
   tbImage->setObjectName(QStringLiteral("tbImage"));
-  tbImage->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  // Sixteen commands in words: kept tight so that they fit one row.
-  tbImage->setStyleSheet(QStringLiteral("QToolButton { padding: 1px 3px; margin: 0px; }"));
-  // New is not on the tool bar: Import and Acquire Image start their own line.
-  tbImage->addAction(actImport);
-  tbImage->widgetForAction(actImport)->setToolTip(QStringLiteral("Open from file"));
-  tbImage->addAction(actExport);
-  tbImage->widgetForAction(actExport)->setToolTip(QStringLiteral("Save to file"));
-  tbImage->addAction(actImageDelete);
-  tbImage->addSeparator();
-  for (QAction* action : {actZoomIn, actZoomOut, actBestFit, actFullSize}) tbImage->addAction(action);
-  tbImage->addSeparator();
-  tbImage->addAction(actCopy);
-  tbImage->addAction(actPaste);
-  tbImage->addSeparator();
-  tbImage->addAction(actAcquireImage);
-  tbImage->addAction(actSelectScanner);
-  tbImage->addSeparator();
-  tbImage->addAction(actRotateClockwise);
-  tbImage->addAction(actRotateCounterClockwise);
-  tbImage->addSeparator();
-  tbImage->addAction(actPrintImage);
-  tbImage->addAction(actFullScreen);
+  auto* rows = new QVBoxLayout(tbImage);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->setSpacing(0);
+  auto newRow = [&] {
+    auto* row = new QToolBar(tbImage);
+    row->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    rows->addWidget(row);
+    return row;
+  };
+  QToolBar* row = newRow();
+  row->addAction(actImport);
+  row->widgetForAction(actImport)->setToolTip(QStringLiteral("Open from file"));
+  row->addAction(actExport);
+  row->widgetForAction(actExport)->setToolTip(QStringLiteral("Save to file"));
+  row->addAction(actImageDelete);
+  row->addSeparator();
+  for (QAction* action : {actZoomIn, actZoomOut, actBestFit, actFullSize}) row->addAction(action);
+  row->addSeparator();
+  row->addAction(actCopy);
+  row->addAction(actPaste);
+  row = newRow();
+  row->addAction(actAcquireImage);
+  row->addAction(actSelectScanner);
+  row->addSeparator();
+  row->addAction(actRotateClockwise);
+  row->addAction(actRotateCounterClockwise);
+  row->addSeparator();
+  row->addAction(actPrintImage);
+  row->addAction(actFullScreen);
 }
 
 void TQorImageFrame::CreateUserDefinedFields() {

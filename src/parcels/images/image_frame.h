@@ -115,7 +115,7 @@ class TQorImageFrame : public TQORFrame {
   QWidget* tsImage;
   QWidget* tsUserDefinedFields;
   TQorBandedTableView* cxgvImages;
-  QToolBar* tbImage;
+  QWidget* tbImage;
   QMenu* pmGrid;
   QAction* actZoomIn;
   QAction* actZoomOut;
