@@ -118,7 +118,8 @@ TEST(ImageZoom, APageStepMovesHalfTheClientAndTheFullScreenViewClosesOnAClick) {
   EXPECT_EQ(form.windowTitle(), "Full Screen View");
   form.SetImageToDisplay(Filled(400, 300, Qt::darkCyan));
   form.show();
-  QApplication::processEvents();
+  // The bars show or hide on a queued call after the maximised size arrives.
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
   SaveScreenshot(&form, "image_full_screen");
   EXPECT_TRUE(form.ImageZoom()->ScrollBar());
   form.ImageZoom()->OnClick();
