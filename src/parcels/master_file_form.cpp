@@ -12,6 +12,7 @@
 #include "foundation/security/permits.h"
 #include "foundation/values/qor_strings_chars.h"
 #include "foundation/values/text_basics.h"
+#include "parcels/images/parcel_images_frame.h"
 #include "parcels/master_file_frame.h"
 #include "controls/edit_mode_setter.h"
 #include "parcels/master_file_inq_assmt_frame.h"
@@ -21,6 +22,7 @@
 #include "parcels/rules/parcel_search.h"
 #include "parcels/rules/parcel_view_service.h"
 #include "parcels/taxpayer_header_frame.h"
+#include "platform/ui/framework/exception_handlers.h"
 #include "platform/ui/framework/form_class_availability.h"
 #include "platform/ui/latin1_text.h"
 #include "platform/ui/screen_lock.h"
@@ -30,9 +32,8 @@
 
 namespace {
 
-// The screens still to come behind the detail's editing buttons.
+// The screen still to come behind the detail's editing buttons.
 constexpr const char* NotesEditorClass = "TVNSParcelNotesEditForm";
-constexpr const char* ImagesFrameClass = "TVNSParcelImagesFrame";
 
 QPushButton* TopButton(QWidget* parent, const char* name, const char* caption) {
   auto* button = new QPushButton(QString::fromLatin1(caption), parent);
@@ -98,6 +99,13 @@ TQVMasterFileForm::TQVMasterFileForm(QWidget* owner) : TVNSDevExBusinessRollupFo
     }
   });
   connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });
+  connect(btnEdit, &QPushButton::clicked, this, [this] { RunHandlingErrors([this] { btnEditClick(); }); });
+  connect(frameMasterFile->btnSave, &QPushButton::clicked, this,
+          [this] { RunHandlingErrors([this] { ImagesSaveClick(); }); });
+  connect(frameMasterFile->btnCancel, &QPushButton::clicked, this,
+          [this] { RunHandlingErrors([this] { ImagesCancelClick(); }); });
+  // The images frame keeps its own edit mode.
+  EditModeSetter().IgnoreList.emplace_back(frameMasterFile->frameImages);
   frameMasterFile->OnParentParcelDblClick = [this](const std::string& parcelNbr) { ParentParcelLink(parcelNbr); };
   frameMasterFile->OnChildParcelDblClick = [this](const std::string& parcelNbr) { ChildParcelLink(parcelNbr); };
   frameMasterFile->OnTentativeValuesChanged = [this] { ShowTentativeValuesText(); };
@@ -276,8 +284,10 @@ void TQVMasterFileForm::ListOnFocusedRecordChanged() {
 
 void TQVMasterFileForm::EnableControls(bool editing) {
   TVNSDevExBusinessRollupForm::EnableControls(editing);
-  // The status filter works whatever the mode.
-  cbFilter->setEnabled(true);
+  // The status filter works whatever the mode, except while images are edited.
+  const bool editingImages = editing && frameMasterFile->frameImages->EditMode();
+  cbFilter->setEnabled(!editingImages);
+  if (TQVMasterFileQuickSearchForm* search = ParcelQuickSearch()) search->setEnabled(!editingImages);
   UpdateButtons();
 }
 
@@ -292,13 +302,48 @@ void TQVMasterFileForm::UpdateButtons() {
   btnEdit2->setVisible(detailShown && page == TQVMasterFileFrame::General && Permits_EditNotes());
   btnEdit->setVisible(detailShown && page == TQVMasterFileFrame::Images && !Permits_OnlyPublic());
   EnableForFormClass(*btnEdit2, NotesEditorClass, "The notes editor", SelectedParcel() != nullptr);
-  EnableForFormClass(*btnEdit, ImagesFrameClass, "The parcel images frame", SelectedParcel() != nullptr);
+  btnEdit->setEnabled(SelectedParcel() != nullptr && !frameMasterFile->frameImages->EditMode());
 }
 
 void TQVMasterFileForm::btnPrintClick() {
   SavePosition();
   const std::string parcelNbr = GetSelectedParcel();
   if (FormPrints() && !parcelNbr.empty()) FormPrints()->PrintParcelFormForParcelNbr(parcelNbr);
+}
+
+void TQVMasterFileForm::btnEditClick() {
+  if (frameMasterFile->pcMasterFile->currentIndex() != TQVMasterFileFrame::Images || !SelectedParcel()) return;
+  actEditExecute();
+  frameMasterFile->EditImages();
+  EnableControls(true);
+}
+
+void TQVMasterFileForm::ImagesSaveClick() {
+  try {
+    frameMasterFile->SaveImages();
+    actSaveExecute();
+  } catch (...) {
+    // A save that fails drops the edit's rows and files: nothing half stored.
+    ImagesCancelClick();
+    throw;
+  }
+  EnableControls(false);
+}
+
+void TQVMasterFileForm::InternalApplyUpdates() {
+  if (frameMasterFile->pcMasterFile->currentIndex() == TQVMasterFileFrame::Images)
+    frameMasterFile->frameImages->ApplyUpdates();
+}
+
+void TQVMasterFileForm::InternalCancelUpdates() {
+  if (frameMasterFile->pcMasterFile->currentIndex() == TQVMasterFileFrame::Images)
+    frameMasterFile->frameImages->CancelUpdates();
+}
+
+void TQVMasterFileForm::ImagesCancelClick() {
+  frameMasterFile->CancelImages();
+  actCancelExecute();
+  EnableControls(false);
 }
 
 void TQVMasterFileForm::ParentParcelLink(const std::string& parcelNbr) {

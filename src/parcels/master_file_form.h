@@ -71,8 +71,9 @@ class TQVMasterFileForm : public TVNSDevExBusinessRollupForm, public IQORParamsF
   void GotoSavedPosition() override;
   void SaveTopItemKeyValue() override;
   void ReloadAfterToolWindowUpdate() override;
-  void InternalApplyUpdates() override {}
-  void InternalCancelUpdates() override {}
+  // The Images page's storage updates; nothing on the other pages.
+  void InternalApplyUpdates() override;
+  void InternalCancelUpdates() override;
 
   TVNSTaxpayerHeaderframe* frameTaxPayerHeader;
   QPushButton* btnEdit;
@@ -89,6 +90,10 @@ class TQVMasterFileForm : public TVNSDevExBusinessRollupForm, public IQORParamsF
 
  private:
   void btnPrintClick();
+  // Edit, Save and Cancel of the Images page.
+  void btnEditClick();
+  void ImagesSaveClick();
+  void ImagesCancelClick();
   void ParentParcelLink(const std::string& parcelNbr);
   void ChildParcelLink(const std::string& parcelNbr);
   void ShowDetailOf(TParcel* parcel);

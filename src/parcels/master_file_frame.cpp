@@ -15,6 +15,7 @@
 #include "foundation/values/qor_strings_money_dates.h"
 #include "models/rows/parcelsplitscombines.h"
 #include "models/views/view_parceltaxablexs_joinedpv.h"
+#include "parcels/images/parcel_images_frame.h"
 #include "parcels/legal_description_view_frame.h"
 #include "parcels/master_file_general_page.h"
 #include "parcels/master_file_inq_assmt_frame.h"
@@ -119,8 +120,9 @@ TQVMasterFileFrame::TQVMasterFileFrame(QWidget* parent) : TQORFrame(parent) {
   imageButtons->addStretch();
   imageButtons->addWidget(btnSave);
   imageButtons->addWidget(btnCancel);
+  frameImages = new TVNSParcelImagesFrame(images);
   auto* imageLayout = new QVBoxLayout(images);
-  imageLayout->addStretch();
+  imageLayout->addWidget(frameImages, 1);
   imageLayout->addLayout(imageButtons);
 
   TCachedSysOption options;
@@ -190,9 +192,35 @@ void TQVMasterFileFrame::LoadDataForActivePage(const std::string& parcelNbr) {
       else
         LoadSplitsHistory(parcelNbr);
       break;
+    case Images:
+      frameImages->ParcelNbr = parcelNbr;
+      frameImages->DisplayData();
+      btnSave->setEnabled(false);
+      btnCancel->setEnabled(false);
+      break;
     default:
       break;
   }
+}
+
+void TQVMasterFileFrame::EditImages() {
+  if (!frameImages->CanEdit()) return;
+  frameImages->Edit();
+  frameImages->FocusFirstControl();
+  btnSave->setEnabled(true);
+  btnCancel->setEnabled(true);
+}
+
+void TQVMasterFileFrame::SaveImages() {
+  btnSave->setEnabled(false);
+  btnCancel->setEnabled(false);
+  frameImages->UpdateData();
+}
+
+void TQVMasterFileFrame::CancelImages() {
+  frameImages->Cancel();
+  btnSave->setEnabled(false);
+  btnCancel->setEnabled(false);
 }
 
 void TQVMasterFileFrame::SwitchPageValuesChange(TParcel* parcel) {

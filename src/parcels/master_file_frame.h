@@ -14,6 +14,7 @@ class TQORListView;
 class TQVLegalDescriptionViewFrame;
 class TQVMasterFileGeneralPage;
 class TQVMasterFileInqAssmtFrame;
+class TVNSParcelImagesFrame;
 
 // The detail area of the parcel screen: nine pages whose tabs are hidden
 // (the screen's views select them), loading only the page showing each time
@@ -44,6 +45,12 @@ class TQVMasterFileFrame : public TQORFrame {
   void SetInFilter(bool value);
   const std::string& ParcelNbr() const { return FParcelNbr; }
   void ReloadAfterToolWindowUpdate() {}
+  // The Images page: edit when the frame allows it (Save and Cancel
+  // enabled), save the lines into the rows or cancel (both disabled again);
+  // the screen applies or cancels the storage's updates.
+  void EditImages();
+  void SaveImages();
+  void CancelImages();
 
   // A double-click on the parent parcel (a link) and on a split's child.
   TParcelLinkEvent OnParentParcelDblClick;
@@ -59,6 +66,7 @@ class TQVMasterFileFrame : public TQORFrame {
   TQVMasterFileGeneralPage* tsGeneral;
   TQVMasterFileInqAssmtFrame* frameInqAssmt;
   TQVLegalDescriptionViewFrame* frameLegalView;
+  TVNSParcelImagesFrame* frameImages;
   TQORListView* lvTaxableXs;
   TQORListView* lvSplits;
   TQORListView* lvSplitChildren;

@@ -2,6 +2,7 @@
 
 #include "admin/core/code_table_rows.h"
 #include "importexport/batches/import_row_classes.h"
+#include "parcels/rules/parcel_image.h"
 #include "storage/storage.h"
 #include "taxperiods/rules/denial_list_row.h"
 #include "taxperiods/rules/tax_period_row_classes.h"
@@ -37,6 +38,7 @@ void VNSMainRegisterDAOClasses(TStorage& storage) {
   RegisterTaxPeriodRowClasses(storage);
   RegisterImpBatchRowClass(storage);
   RegisterCodeTableRowClasses(storage);
+  RegisterParcelImageRowClass(storage);
 }
 
 void JoinProgramDAOClasses() {

@@ -108,7 +108,6 @@ std::vector<std::string> StillGenerated(TStorage& storage) {
 // The business classes of the chain's table that the tax rules do not offer yet.
 const std::vector<std::string> NotYetInTheRules = {"TTblParcelNote",
                                                    "TTblTaxRollTypes",
-                                                   "TTblParcelImage",
                                                    "TTblSyRptMsgDetail",
                                                    "TTblSyRptMsgReport"};
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <filesystem>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -14,11 +17,14 @@
 
 #include "cashiering/tax_bill_view_form.h"
 #include "controls/qor_panel.h"
+#include "foundation/files/temp_folder.h"
+#include "parcels/images/parcel_images_frame.h"
 #include "parcels/legal_description_view_frame.h"
 #include "parcels/master_file_form.h"
 #include "parcels/master_file_frame.h"
 #include "parcels/master_file_inq_assmt_frame.h"
 #include "parcels/master_file_quick_search_form.h"
+#include "parcels/taxpayer_header_frame.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
@@ -64,6 +70,17 @@ class QVParcelsWalkTest : public QVMainFormTest {
     ProcessEvents();
   }
   TQVMasterFileForm* Parcels() const { return dynamic_cast<TQVMasterFileForm*>(Main->HostedForm()); }
+  // The Parcels task, its quick search by owner "SMITH": parcel 12-345-1 selected.
+  void FindSmithsParcel() {
+    Main->TaskClick(IndexOfCaption(Main->Tasks(), "Parcels"));
+    ProcessEvents();
+    TQVMasterFileForm* parcels = Parcels();
+    ASSERT_NE(parcels, nullptr);
+    parcels->ParcelQuickSearch()->edtOwnerName->setText("SMITH");
+    QTest::mouseClick(parcels->ParcelQuickSearch()->btnSearch, Qt::LeftButton);
+    ProcessEvents();
+    ASSERT_EQ(parcels->GetSelectedParcel(), "12-345-1");
+  }
 };
 
 TEST_F(QVParcelsWalkTest, TheTaskOpensTheScreenAndTheBillsAndParcelHandEachOtherTheParcel) {
@@ -146,14 +163,7 @@ TEST_F(QVParcelsWalkTest, TheAssessmentAndLegalDescriptionStepsShowTheirPagesFor
   Execute(
       {"insert into PARCELLEGALS (PARCELNBR, ASOFDATE, TEXT) values ('12-345-1', '2005-03-01', 'LOT 7 OF THE PLAT')"});
   ASSERT_TRUE(OpenAs("CLERK"));
-  Main->TaskClick(IndexOfCaption(Main->Tasks(), "Parcels"));
-  ProcessEvents();
-  TQVMasterFileForm* parcels = Parcels();
-  ASSERT_NE(parcels, nullptr);
-  parcels->ParcelQuickSearch()->edtOwnerName->setText("SMITH");
-  QTest::mouseClick(parcels->ParcelQuickSearch()->btnSearch, Qt::LeftButton);
-  ProcessEvents();
-  ASSERT_EQ(parcels->GetSelectedParcel(), "12-345-1");
+  ASSERT_NO_FATAL_FAILURE(FindSmithsParcel());
 
   Step("Assessment");
   const TQVMasterFileFrame& frame = *Parcels()->frameMasterFile;
@@ -167,6 +177,59 @@ TEST_F(QVParcelsWalkTest, TheAssessmentAndLegalDescriptionStepsShowTheirPagesFor
   EXPECT_EQ(frame.frameLegalView->tlDates->item(0)->text(), QStringLiteral("2006 - 03/01/2005"));
   EXPECT_EQ(frame.frameLegalView->redtLegalDescription->toPlainText(), QStringLiteral("LOT 7 OF THE PLAT"));
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+TEST_F(QVParcelsWalkTest, AStaffClerkAttachesAPictureOnTheImagesStep) {
+  TempFolder folder;
+  const std::string images = folder / "images/";
+  const std::string picture = folder / "survey.jpg";
+  QImage survey(90, 60, QImage::Format_RGB32);
+  survey.fill(Qt::darkYellow);
+  survey.save(QString::fromStdString(picture), "JPEG");
+  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('SYS.IMAGE_PATH', '" + images +
+               "') matching (OPTIONNAME)",
+           "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('SYS.SECURED.IMAGE.PATH', '" +
+               folder / "secured/" + "') matching (OPTIONNAME)",
+           "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('SYS.IMAGE_COPYMODE', 'C')"
+           " matching (OPTIONNAME)"});
+  GivenUser("STAFF", "QV_STAFF");
+  GrantPrivileges();
+  ASSERT_TRUE(OpenAs("STAFF"));
+  ASSERT_NO_FATAL_FAILURE(FindSmithsParcel());
+  TQVMasterFileForm* parcels = Parcels();
+
+  Step("Images");
+  TQVMasterFileFrame& frame = *Parcels()->frameMasterFile;
+  ASSERT_EQ(frame.pcMasterFile->currentIndex(), TQVMasterFileFrame::Images);
+  EXPECT_FALSE(parcels->frameTaxPayerHeader->imgPaperClip->isVisible()) << "no image yet";
+  ASSERT_TRUE(parcels->btnEdit->isVisible());
+  ASSERT_TRUE(parcels->btnEdit->isEnabled());
+  QTest::mouseClick(parcels->btnEdit, Qt::LeftButton);
+  ProcessEvents();
+  TVNSParcelImagesFrame& imageFrame = *frame.frameImages;
+  ASSERT_TRUE(imageFrame.EditMode());
+  EXPECT_TRUE(frame.btnSave->isEnabled());
+  imageFrame.OnChooseImportFile = [&] { return picture; };
+  imageFrame.actImport->trigger();
+  const int line = imageFrame.FocusedLine();
+  ASSERT_GE(line, 0);
+  EXPECT_FALSE(imageFrame.PreviewPicture().isNull());
+  imageFrame.SetCell(line, TQorImageFrame::colTitle, "Survey");
+  imageFrame.SetCell(line, TQorImageFrame::colCaption, "Lot 7 survey");
+  QTest::mouseClick(frame.btnSave, Qt::LeftButton);
+  ProcessEvents();
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+  EXPECT_FALSE(imageFrame.EditMode());
+  EXPECT_TRUE(std::filesystem::exists(images + "parcels/12-345-1/1.jpg"));
+  EXPECT_EQ(Column("select IMAGETITLE || '|' || IMAGECAPTION || '|' || IMAGEFILENAME from PARCELIMAGES"
+                   " where PARCELNBR = '12-345-1'"),
+            std::vector<std::string>{"Survey|Lot 7 survey|parcels/12-345-1/1.jpg"});
+  parcels = Parcels();
+  ASSERT_NE(parcels, nullptr);
+  EXPECT_TRUE(parcels->frameTaxPayerHeader->imgPaperClip->isVisible()) << "the header shows the paper clip";
+  EXPECT_EQ(parcels->frameMasterFile->frameImages->LineCount(), 1);
+  QApplication::processEvents();
+  SaveScreenshot(Main.get(), "qv_parcel_images");
 }
 
 }  // namespace

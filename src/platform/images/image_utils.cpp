@@ -13,6 +13,7 @@
 #include "foundation/files/file_names.h"
 #include "foundation/files/file_system.h"
 #include "foundation/values/text_basics.h"
+#include "platform/images/image_file_changes.h"
 #include "platform/images/image_lock.h"
 #include "platform/images/new_files.h"
 #include "platform/images/numbered_file_names.h"
@@ -169,12 +170,26 @@ void TQorImageUtils::SavePicture(const QImage& picture, bool isBitmap, const std
   lastSavedFile_ = fullName;
 }
 
+void TQorImageUtils::FileWritten(const std::string& fullName) {
+  if (DeferredChanges) DeferredChanges->FilePlaced(fullName);
+}
+
+void TQorImageUtils::RemoveSource(const std::string& fileName) {
+  if (DeferredChanges) {
+    DeferredChanges->SourceMoved(fileName);
+    return;
+  }
+  std::error_code error;
+  fs::remove(fileName, error);
+}
+
 void TQorImageUtils::AutosaveImage(const QImage& picture, bool isBitmap, std::string& fileName) {
   RunUnderImageLock(ImageDirIs(), [&] {
     const std::string sub = copyGenerator_->Execute();
     const std::string folder = PrepareImageSubFolder(sub);
     const std::string name = GetNewFileName(folder, isBitmap);
     SavePicture(picture, isBitmap, folder + name);
+    FileWritten(folder + name);
     fileName = sub + name;
   });
 }
@@ -195,6 +210,7 @@ void TQorImageUtils::CopyNumbered(const std::string& fileName, std::string& newN
     const std::string folder = PrepareImageSubFolder(sub);
     const std::string name = newFileName(folder);
     CopyToNewFile(fileName, folder + name);
+    FileWritten(folder + name);
     newName = sub + name;
   });
 }
@@ -235,6 +251,7 @@ void TQorImageUtils::CopyFileorDocumentToImageDirectory(const std::string& fileN
       name = GetNewDocumentName(target, name);
     }
     CopyToNewFile(fileName, target + name);
+    FileWritten(target + name);
     copied = fs::exists(target + name, error);
     newName = sub + name;
   });
@@ -246,7 +263,6 @@ void TQorImageUtils::AssignImageFile(const std::string& fileName, std::string& s
   // taken from inside it, crosses between the folders.
   const bool crossesFolders = UseSecuredImagePath ? !inSecuredFolder : inSecuredFolder;
   const bool mustTake = FileNameWithoutDefaultImagePath(fileName) != storedName || crossesFolders;
-  std::error_code error;
   switch (mode) {
     case iamLink:
       storedName = fileName;
@@ -255,7 +271,7 @@ void TQorImageUtils::AssignImageFile(const std::string& fileName, std::string& s
       if (mustTake) {
         bool copied = false;
         CopyFileorDocumentToImageDirectory(fileName, storedName, copied);
-        if (copied) fs::remove(fileName, error);
+        if (copied) RemoveSource(fileName);
       }
       return;
     default:
@@ -265,7 +281,7 @@ void TQorImageUtils::AssignImageFile(const std::string& fileName, std::string& s
       } else {
         CopyDocumentAndReturnNewDocumentName(fileName, storedName);
       }
-      if (crossesFolders) fs::remove(fileName, error);
+      if (crossesFolders) RemoveSource(fileName);
       return;
   }
 }

@@ -7,6 +7,7 @@
 #include "platform/images/image_path_generators.h"
 
 class QImage;
+class TImageFileChanges;
 class TQorImageUtils;
 
 enum class TQorImageFileFormat { Bitmap, Jpeg };
@@ -40,6 +41,10 @@ class TQorImageUtils {
   TQorFileExistsEvent OnFileExists;
   // When true, the secured folder is the image folder.
   bool UseSecuredImagePath = false;
+  // When set, the files this utility writes are recorded there and the
+  // sources it would delete after a move or a copy between the folders are
+  // recorded instead of deleted (the owner's edit decides their fate).
+  TImageFileChanges* DeferredChanges = nullptr;
 
   // Take ownership of Generator, in place of the one held.
   void SetImageRelativeFilePathGenerator(std::unique_ptr<TQorImageRelativeFilePathGenerator> generator);
@@ -104,6 +109,8 @@ class TQorImageUtils {
   void CopyNumbered(const std::string& fileName, std::string& newName,
                     const std::function<std::string(const std::string& folder)>& newFileName);
   void SavePicture(const QImage& picture, bool isBitmap, const std::string& fullName);
+  void FileWritten(const std::string& fullName);
+  void RemoveSource(const std::string& fileName);
 
   std::string imagePath_;
   std::string securedImagePath_;
