@@ -17,21 +17,24 @@
 #include "parcels/master_file_inq_assmt_frame.h"
 #include "parcels/master_file_quick_search_form.h"
 #include "parcels/mpr_list_view_form.h"
+#include "parcels/parcel_notes_manage_form.h"
 #include "parcels/rules/master_file_search_sql.h"
 #include "parcels/rules/parcel_search.h"
 #include "parcels/rules/parcel_view_service.h"
 #include "parcels/taxpayer_header_frame.h"
+#include "platform/ui/framework/exception_handlers.h"
 #include "platform/ui/framework/form_class_availability.h"
 #include "platform/ui/latin1_text.h"
 #include "platform/ui/screen_lock.h"
 #include "reportframework/form_prints.h"
 #include "storage/storage.h"
 #include "taxrules/parcels/parcel.h"
+#include "taxrules/parcels/tbl_parcel_business_rules.h"
 
 namespace {
 
-// The screens still to come behind the detail's editing buttons.
-constexpr const char* NotesEditorClass = "TVNSParcelNotesEditForm";
+// The screens behind the detail's editing buttons (registered form classes).
+constexpr const char* NotesEditorClass = "TJXParcelNotesManageListviewForm";
 constexpr const char* ImagesFrameClass = "TVNSParcelImagesFrame";
 
 QPushButton* TopButton(QWidget* parent, const char* name, const char* caption) {
@@ -98,6 +101,8 @@ TQVMasterFileForm::TQVMasterFileForm(QWidget* owner) : TVNSDevExBusinessRollupFo
     }
   });
   connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });
+  connect(btnEdit2, &QPushButton::clicked, this, [this] { RunHandlingErrors([this] { EditNotes(0); }); });
+  frameMasterFile->OnNoteDblClick = [this](int32_t recordID) { RunHandlingErrors([&] { EditNotes(recordID); }); };
   frameMasterFile->OnParentParcelDblClick = [this](const std::string& parcelNbr) { ParentParcelLink(parcelNbr); };
   frameMasterFile->OnChildParcelDblClick = [this](const std::string& parcelNbr) { ChildParcelLink(parcelNbr); };
   frameMasterFile->OnTentativeValuesChanged = [this] { ShowTentativeValuesText(); };
@@ -299,6 +304,16 @@ void TQVMasterFileForm::btnPrintClick() {
   SavePosition();
   const std::string parcelNbr = GetSelectedParcel();
   if (FormPrints() && !parcelNbr.empty()) FormPrints()->PrintParcelFormForParcelNbr(parcelNbr);
+}
+
+void TQVMasterFileForm::EditNotes(int32_t recordID) {
+  const TParcel* parcel = SelectedParcel();
+  if (!parcel) return;
+  SaveBeforeToolWindowOpen();
+  TTblParcelBusinessRules rules(TVNSParcelViewService::GetTBLParcel(parcel));
+  if (!EditParcelNotes(rules, recordID, false)) return;
+  update();
+  ReloadAfterToolWindowUpdate();
 }
 
 void TQVMasterFileForm::ParentParcelLink(const std::string& parcelNbr) {
