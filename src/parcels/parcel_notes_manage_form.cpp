@@ -108,7 +108,14 @@ TJXParcelNotesManageForm::TJXParcelNotesManageForm(TTblParcel& parcel, int32_t r
   header->setContentsMargins(0, 0, 0, 0);
   header->addWidget(frameHeader);
   MakeButtons();
-  static_cast<QVBoxLayout*>(layout())->insertWidget(2, MakeDetail(), 1);
+  auto* rows = static_cast<QVBoxLayout*>(layout());
+  // The detail takes the room below the list header.
+  for (int i = 0; i < rows->count(); ++i)
+    if (rows->itemAt(i)->spacerItem()) {
+      delete rows->takeAt(i);
+      break;
+    }
+  rows->insertWidget(2, MakeDetail(), 1);
   // The button bar and the header frame are no data.
   EditModeSetter().IgnoreList.emplace_back(frameHeader);
   EditModeSetter().IgnoreList.emplace_back(lbCreateDate);
@@ -120,7 +127,7 @@ TJXParcelNotesManageForm::TJXParcelNotesManageForm(TTblParcel& parcel, int32_t r
   auto service = std::make_unique<TVNSTblParcelNoteViewService>(*search);
   SetBusinessObjects(std::move(search), std::move(service));
   SetListFormClassName("TJXParcelNotesManageListviewForm");
-  resize(640, 560);
+  resize(680, 640);
 }
 
 TJXParcelNotesManageForm::~TJXParcelNotesManageForm() = default;
@@ -269,7 +276,10 @@ bool TJXParcelNotesManageForm::NoteIsOwn() const {
 
 void TJXParcelNotesManageForm::SetMode(int mode) {
   FMode = mode;
-  if (mode == ModeInsert) edtCreateDate->SetDate(Storage()->CurrentDate());
+  if (mode != ModeInsert) return;
+  edtCreateDate->SetDate(Storage()->CurrentDate());
+  lbCreateDate->setText(edtCreateDate->text());
+  lbCreateUser->clear();
 }
 
 void TJXParcelNotesManageForm::InitializeFilter() {
@@ -438,6 +448,13 @@ void TJXParcelNotesManageForm::SetInitialFormState() {
   EnableControls(false);
 }
 
+void TJXParcelNotesManageForm::InternalResize() {
+  TQORBusinessRollupForm::InternalResize();
+  // The expanded list leaves the header and the Close button in view.
+  ExpandedHeight = std::max(CollapsedHeight, height() - pnlHeader->sizeHint().height() - pnlFooter->sizeHint().height());
+  if (!Rollout->Collapsed()) Rollout->setFixedHeight(ExpandedHeight);
+}
+
 void TJXParcelNotesManageForm::FormShow() {
   TQORBusinessRollupForm::FormShow();
   UpdateButtons();
@@ -456,23 +473,27 @@ void TJXParcelNotesManageForm::btnCancelClick() { actCancelExecute(); }
 
 void TJXParcelNotesManageForm::btnDeleteClick() {
   QTreeWidgetItem* item = ListView() ? ListView()->currentItem() : nullptr;
-  if (!item || !NoteIsOwn()) return;
+  const auto* note = item ? dynamic_cast<const TCustomParcelnote*>(ItemRow(item)) : nullptr;
   auto* service = static_cast<TVNSTblParcelNoteViewService*>(ViewService());
-  const auto* note = dynamic_cast<const TCustomParcelnote*>(ItemRow(item));
+  if (!note || !NoteIsOwn() || !service->Find(note->GetRecordID())) return;
   try {
-    if (!note || !service->Find(note->GetRecordID())) return;
     service->GetParcelNoteBusinessRules()->Delete();
+  } catch (const EAbort&) {
+    if (!Rollout->Collapsed()) FocusListview();
+    throw;
+  }
+  try {
     actDeleteExecute();
     FChanged = true;
   } catch (...) {
-    // The deletion stays undone; the list is read again as it is stored.
+    // The deletion is dropped; the list is read again as it is stored.
     Storage()->CancelUpdates();
     ClearList();
     ReloadDataIntoObjects();
     FillList();
+    SelectListViewItemByIndex(0);
     DoDisplayData();
     EnableControls(false);
-    if (!Rollout->Collapsed()) FocusListview();
     throw;
   }
 }

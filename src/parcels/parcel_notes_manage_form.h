@@ -77,6 +77,7 @@ class TJXParcelNotesManageForm : public TQORBusinessRollupForm, public IQORBusin
   void SavePosition() override;
   void GotoSavedPosition() override;
   void BeforeSave() override;
+  void InternalResize() override;
 
   // The commands of the buttons; errors are raised to the caller.
   void btnEditClick();

@@ -88,7 +88,7 @@ int TTblParcelNoteBusinessRules::CopyToParcels(const std::string& parcelNbrs) {
     storage.ParcelnotesI(storage.GenID("jx_parcelnotes_id", 1), parcelNbr, note.GetNotecategory(), note.GetCreatedate(),
                          note.GetCreateuser(), note.GetLasteditdate(), note.GetLastedituser(), note.GetIssecureyn(),
                          note.GetText(), note.GetAutoexpiredate(), note.GetAlert(), note.GetSourceapp(),
-                         note.GetTaxyear());
+                         note.GetTaxYearInt());
     ++copies;
   }
   work.Apply();
