@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -19,6 +22,8 @@
 #include "parcels/master_file_frame.h"
 #include "parcels/master_file_inq_assmt_frame.h"
 #include "parcels/master_file_quick_search_form.h"
+#include "parcels/parcel_notes_manage_form.h"
+#include "parcels/taxpayer_header_frame.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
@@ -166,6 +171,37 @@ TEST_F(QVParcelsWalkTest, TheAssessmentAndLegalDescriptionStepsShowTheirPagesFor
   ASSERT_EQ(frame.frameLegalView->tlDates->count(), 1);
   EXPECT_EQ(frame.frameLegalView->tlDates->item(0)->text(), QStringLiteral("2006 - 03/01/2005"));
   EXPECT_EQ(frame.frameLegalView->redtLegalDescription->toPlainText(), QStringLiteral("LOT 7 OF THE PLAT"));
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+TEST_F(QVParcelsWalkTest, ManageNotesAddsAnAlertNoteAndTheHeaderShowsAlerts) {
+  ASSERT_TRUE(OpenAs("CLERK"));
+  Main->TaskClick(IndexOfCaption(Main->Tasks(), "Parcels"));
+  ProcessEvents();
+  TQVMasterFileForm* parcels = Parcels();
+  ASSERT_NE(parcels, nullptr);
+  parcels->ParcelQuickSearch()->edtOwnerName->setText("SMITH");
+  QTest::mouseClick(parcels->ParcelQuickSearch()->btnSearch, Qt::LeftButton);
+  ProcessEvents();
+  Step("General");
+  ASSERT_TRUE(parcels->btnEdit2->isVisible());
+  ASSERT_TRUE(parcels->btnEdit2->isEnabled());
+  EXPECT_TRUE(parcels->frameTaxPayerHeader->imgAlert->isHidden());
+
+  bool shown = false;
+  OnNextModalOf<TJXParcelNotesManageForm>([&](TJXParcelNotesManageForm* notes) {
+    shown = true;
+    QTest::mouseClick(notes->btnNew, Qt::LeftButton);
+    notes->cbCategory->setEditText("GEN");
+    notes->memNotes->setPlainText("see the treasurer");
+    notes->ckbAlertOnAccess->setChecked(true);
+    QTest::mouseClick(notes->btnSave, Qt::LeftButton);
+    QTest::mouseClick(notes->btnClose, Qt::LeftButton);
+  });
+  QTest::mouseClick(parcels->btnEdit2, Qt::LeftButton);
+  ProcessEvents();
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(Parcels()->frameTaxPayerHeader->imgAlert->isHidden()) << "Alerts !!";
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 
