@@ -85,7 +85,8 @@ int TTblParcelNoteBusinessRules::CopyToParcels(const std::string& parcelNbrs) {
   for (int i = 0; i < picked.Count(); ++i) {
     const std::string parcelNbr = Trim(picked[i]);
     if (parcelNbr.empty() || parcelNbr == Trim(note.GetParcelnbr())) continue;
-    storage.ParcelnotesI(storage.GenID("jx_parcelnotes_id", 1), parcelNbr, note.GetNotecategory(), note.GetCreatedate(),
+    // A null key: the table's trigger draws it from jx_parcelnotes_id.
+    storage.ParcelnotesI(0, parcelNbr, note.GetNotecategory(), note.GetCreatedate(),
                          note.GetCreateuser(), note.GetLasteditdate(), note.GetLastedituser(), note.GetIssecureyn(),
                          note.GetText(), note.GetAutoexpiredate(), note.GetAlert(), note.GetSourceapp(),
                          note.GetTaxYearInt());
