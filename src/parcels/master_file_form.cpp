@@ -15,6 +15,7 @@
 #include "parcels/master_file_frame.h"
 #include "controls/edit_mode_setter.h"
 #include "parcels/master_file_inq_assmt_frame.h"
+#include "parcels/master_file_names_frames.h"
 #include "parcels/master_file_quick_search_form.h"
 #include "parcels/mpr_list_view_form.h"
 #include "parcels/parcel_notes_manage_form.h"
@@ -102,6 +103,8 @@ TQVMasterFileForm::TQVMasterFileForm(QWidget* owner) : TVNSDevExBusinessRollupFo
   });
   connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });
   connect(btnEdit2, &QPushButton::clicked, this, [this] { RunHandlingErrors([this] { EditNotes(0); }); });
+  frameMasterFile->frameAssocNames->OnChanging = [this] { SaveBeforeToolWindowOpen(); };
+  frameMasterFile->frameAssocNames->OnChanged = [this] { ReloadAfterToolWindowUpdate(); };
   frameMasterFile->OnNoteDblClick = [this](int32_t recordID) { RunHandlingErrors([&] { EditNotes(recordID); }); };
   frameMasterFile->OnParentParcelDblClick = [this](const std::string& parcelNbr) { ParentParcelLink(parcelNbr); };
   frameMasterFile->OnChildParcelDblClick = [this](const std::string& parcelNbr) { ChildParcelLink(parcelNbr); };

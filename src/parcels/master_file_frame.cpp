@@ -18,6 +18,7 @@
 #include "parcels/legal_description_view_frame.h"
 #include "parcels/master_file_general_page.h"
 #include "parcels/master_file_inq_assmt_frame.h"
+#include "parcels/master_file_names_frames.h"
 #include "platform/ui/framework/list_view.h"
 #include "platform/ui/latin1_text.h"
 #include "foundation/values/text_basics.h"
@@ -105,8 +106,12 @@ TQVMasterFileFrame::TQVMasterFileFrame(QWidget* parent) : TQORFrame(parent) {
 
   pcNames = new QTabWidget(names);
   pcNames->setObjectName(QStringLiteral("pcNames"));
-  AddPage(pcNames, "tsCurrentNames", "Current Names");
-  AddPage(pcNames, "tsHistoricNames", "Historic Names");
+  QWidget* currentNames = AddPage(pcNames, "tsCurrentNames", "Current Names");
+  frameAssocNames = new TQVMasterFileAssocNamesFrame(currentNames);
+  (new QVBoxLayout(currentNames))->addWidget(frameAssocNames);
+  QWidget* historicNames = AddPage(pcNames, "tsHistoricNames", "Historic Names");
+  frameNamesHist = new TQVMasterFileNamesHistFrame(historicNames);
+  (new QVBoxLayout(historicNames))->addWidget(frameNamesHist);
   (new QVBoxLayout(names))->addWidget(pcNames);
 
   btnSave = new QPushButton(QStringLiteral("&Save"), images);
@@ -137,6 +142,9 @@ TQVMasterFileFrame::TQVMasterFileFrame(QWidget* parent) : TQORFrame(parent) {
   };
   connect(pcDescriptionsSplits, &QTabWidget::currentChanged, this, [this] {
     if (!FParcelNbr.empty() && pcMasterFile->currentIndex() == Legal) LoadDataForActivePage(FParcelNbr);
+  });
+  connect(pcNames, &QTabWidget::currentChanged, this, [this] {
+    if (!FParcelNbr.empty() && pcMasterFile->currentIndex() == Names) LoadDataForActivePage(FParcelNbr);
   });
   connect(pgcValues, &QTabWidget::currentChanged, this, [this](int index) { ValuesPageChanging(index); });
   connect(lvSplits, &QTreeWidget::currentItemChanged, this,
@@ -189,6 +197,12 @@ void TQVMasterFileFrame::LoadDataForActivePage(const std::string& parcelNbr) {
         frameLegalView->DisplayData(parcel);
       else
         LoadSplitsHistory(parcelNbr);
+      break;
+    case Names:
+      if (pcNames->currentIndex() == CurrentNames)
+        frameAssocNames->LoadParcelContacts(*parcel);
+      else
+        frameNamesHist->LoadParcelContactsHist(parcelNbr);
       break;
     default:
       break;

@@ -13,7 +13,9 @@ class TParcel;
 class TQORListView;
 class TQVLegalDescriptionViewFrame;
 class TQVMasterFileGeneralPage;
+class TQVMasterFileAssocNamesFrame;
 class TQVMasterFileInqAssmtFrame;
+class TQVMasterFileNamesHistFrame;
 
 // The detail area of the parcel screen: nine pages whose tabs are hidden
 // (the screen's views select them), loading only the page showing each time
@@ -25,6 +27,7 @@ class TQVMasterFileFrame : public TQORFrame {
   enum TPage { General, Assessment, Legal, Names, Notes, Deeds, DistrictGraph, Images, TaxBillGraph, PageCount };
   enum TValuesPage { GeneralValues, TIFAs, TaxableExemptions, LevyExemptions };
   enum TLegalPage { Descriptions, SplitsHistory };
+  enum TNamesPage { CurrentNames, HistoricNames };
   using TParcelLinkEvent = std::function<void(const std::string& parcelNbr)>;
 
   explicit TQVMasterFileFrame(QWidget* parent = nullptr);
@@ -59,6 +62,8 @@ class TQVMasterFileFrame : public TQORFrame {
   TQVMasterFileGeneralPage* tsGeneral;
   TQVMasterFileInqAssmtFrame* frameInqAssmt;
   TQVLegalDescriptionViewFrame* frameLegalView;
+  TQVMasterFileAssocNamesFrame* frameAssocNames;
+  TQVMasterFileNamesHistFrame* frameNamesHist;
   TQORListView* lvTaxableXs;
   TQORListView* lvSplits;
   TQORListView* lvSplitChildren;
