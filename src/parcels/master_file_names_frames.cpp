@@ -260,12 +260,17 @@ void TQVMasterFileAssocNamesFrame::btnDeleteClick() {
   unit.OnAskQuestion = [](const std::string& text, TMsgDlgButtons buttons) {
     return MsgDlg(text, mtInformation, buttons, 0);
   };
+  const std::string category = row->Category;
   bool deleted = false;
   {
     THourglassScope busy;
     deleted = unit.Delete(row->RecordID);
   }
-  if (deleted) Changed(0);
+  if (deleted) {
+    const auto sameCategory = [&](const TCurrentNameRow& name) { return name.Category == category; };
+    if (std::count_if(FRows.begin(), FRows.end(), sameCategory) <= 1) cbViewTypes->setCurrentIndex(0);
+    Changed(0);
+  }
   lvMasterFileList->setFocus();
 }
 
