@@ -21,6 +21,7 @@
 #include "parcels/master_file_form.h"
 #include "parcels/master_file_frame.h"
 #include "parcels/master_file_inq_assmt_frame.h"
+#include "parcels/master_file_names_frames.h"
 #include "parcels/master_file_quick_search_form.h"
 #include "parcels/parcel_notes_manage_form.h"
 #include "parcels/taxpayer_header_frame.h"
@@ -171,6 +172,29 @@ TEST_F(QVParcelsWalkTest, TheAssessmentAndLegalDescriptionStepsShowTheirPagesFor
   ASSERT_EQ(frame.frameLegalView->tlDates->count(), 1);
   EXPECT_EQ(frame.frameLegalView->tlDates->item(0)->text(), QStringLiteral("2006 - 03/01/2005"));
   EXPECT_EQ(frame.frameLegalView->redtLegalDescription->toPlainText(), QStringLiteral("LOT 7 OF THE PLAT"));
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+TEST_F(QVParcelsWalkTest, TheNamesStepListsTheParcelsCurrentNames) {
+  Execute({"insert into QV_CONTACTS (CONTACTID, LASTNAME, FIRSTNAME, SORTNAME, LABELLINE1, ISSECUREYN)"
+           " values (7001, 'SMITH', 'JOHN', 'SMITH JOHN', 'JOHN SMITH', 'N')",
+           "insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, ISFROMCATEGORYCODE)"
+           " values (0, '12-345-1', 'OWNER', 7001, '')"});
+  ASSERT_TRUE(OpenAs("CLERK"));
+  Main->TaskClick(IndexOfCaption(Main->Tasks(), "Parcels"));
+  ProcessEvents();
+  TQVMasterFileForm* parcels = Parcels();
+  ASSERT_NE(parcels, nullptr);
+  parcels->ParcelQuickSearch()->edtOwnerName->setText("SMITH");
+  QTest::mouseClick(parcels->ParcelQuickSearch()->btnSearch, Qt::LeftButton);
+  ProcessEvents();
+  Step("Names");
+  const TQVMasterFileFrame& frame = *Parcels()->frameMasterFile;
+  EXPECT_EQ(frame.pcMasterFile->currentIndex(), TQVMasterFileFrame::Names);
+  ASSERT_FALSE(frame.frameAssocNames->Rows().empty());
+  EXPECT_EQ(frame.frameAssocNames->Rows().front().Category, "OWNER");
+  EXPECT_EQ(frame.frameAssocNames->Rows().front().Name, "JOHN SMITH");
+  EXPECT_EQ(frame.frameAssocNames->btnDelete->text(), QStringLiteral("Ow&nership Change"));
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 
