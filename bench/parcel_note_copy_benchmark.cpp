@@ -24,13 +24,19 @@ constexpr int ParcelCount = 5000;
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+double Seconds(Clock::time_point since) {
+  return std::chrono::duration<double>(Clock::now() - since).count();
+}
 
-std::string ParcelNbr(int i) { return "NB-" + std::to_string(100000 + i); }
+std::string ParcelNbr(int i) {
+  return "NB-" + std::to_string(100000 + i);
+}
 
 std::string EngineInsertSql() {
   return "EXECUTE BLOCK AS\nDECLARE I INTEGER = 1;\nBEGIN\n"
-         "  WHILE (I <= " + std::to_string(ParcelCount) + ") DO\n  BEGIN\n"
+         "  WHILE (I <= " +
+         std::to_string(ParcelCount) +
+         ") DO\n  BEGIN\n"
          "    INSERT INTO PARCELNOTES (RECORDID, PARCELNBR, NOTECATEGORY, CREATEDATE, CREATEUSER, LASTEDITDATE,\n"
          "        LASTEDITUSER, ISSECUREYN, TEXT, AUTOEXPIREDATE, ALERT, SOURCEAPP, TAXYEAR)\n"
          "      VALUES (GEN_ID(jx_parcelnotes_id, 1), 'NB-' || (100000 + :I), 'GEN', DATE '2025-06-15', 'BENCH',\n"

@@ -70,22 +70,15 @@ void FillFilter(QComboBox* combo, const std::vector<std::string>& categories) {
   combo->setCurrentIndex(kept < 0 ? 0 : kept);
 }
 
-std::string FilterText(const QComboBox* combo) { return Trim(ToLatin1(combo->currentText())); }
+std::string FilterText(const QComboBox* combo) {
+  return Trim(ToLatin1(combo->currentText()));
+}
 
 QPlainTextEdit* LabelMemo(QWidget* parent, const char* name) {
   auto* memo = new QPlainTextEdit(parent);
   memo->setObjectName(QString::fromLatin1(name));
   memo->setReadOnly(true);
   return memo;
-}
-
-void RunNamesCommand(const std::function<void()>& command) {
-  try {
-    command();
-  } catch (const EAbort&) {
-  } catch (const std::exception& error) {
-    HandleApplicationException(error);
-  }
 }
 
 }  // namespace
@@ -118,9 +111,12 @@ TQVMasterFileAssocNamesFrame::TQVMasterFileAssocNamesFrame(QWidget* parent) : TQ
   details->addRow(QStringLiteral("Type of Name:"), lblCategory);
   details->addRow(memMailingLabel);
   const bool extra = Permits_Name_View_AddDtl();
-  for (auto [caption, value] : {std::pair{"Phone:", lblPhone}, std::pair{"Fax:", lblFax}, std::pair{"Email:", lblEmail}})
-    if (extra) details->addRow(QString::fromLatin1(caption), value);
-    else value->hide();
+  for (auto [caption, value] :
+       {std::pair{"Phone:", lblPhone}, std::pair{"Fax:", lblFax}, std::pair{"Email:", lblEmail}})
+    if (extra)
+      details->addRow(QString::fromLatin1(caption), value);
+    else
+      value->hide();
   details->addRow(ckbPrivate);
   auto* buttons = new QHBoxLayout;
   for (QPushButton* button : {btnEdit, btnDelete, btnSameAsOwner, btnAdd}) buttons->addWidget(button);
@@ -135,10 +131,14 @@ TQVMasterFileAssocNamesFrame::TQVMasterFileAssocNamesFrame(QWidget* parent) : TQ
   layout->addLayout(buttons);
 
   connect(lvMasterFileList, &QTreeWidget::currentItemChanged, this, [this] { ShowRow(); });
-  connect(btnEdit, &QPushButton::clicked, this, [this] { RunNamesCommand([this] { btnEditClick(); }); });
-  connect(btnDelete, &QPushButton::clicked, this, [this] { RunNamesCommand([this] { btnDeleteClick(); }); });
-  connect(btnSameAsOwner, &QPushButton::clicked, this, [this] { RunNamesCommand([this] { btnSameAsOwnerClick(); }); });
-  connect(btnAdd, &QPushButton::clicked, this, [this] { RunNamesCommand([this] { btnAddClick(); }); });
+  using TFrame = TQVMasterFileAssocNamesFrame;
+  const std::pair<QPushButton*, void (TFrame::*)()> commands[] = {{btnEdit, &TFrame::btnEditClick},
+                                                                  {btnDelete, &TFrame::btnDeleteClick},
+                                                                  {btnSameAsOwner, &TFrame::btnSameAsOwnerClick},
+                                                                  {btnAdd, &TFrame::btnAddClick}};
+  for (const auto& [button, command] : commands)
+    connect(button, &QPushButton::clicked, this,
+            [this, command] { RunHandlingErrorsButAbort([&] { (this->*command)(); }); });
   connect(cbViewTypes, &QComboBox::activated, this, [this] {
     FSelectAfterLoad = 0;
     if (auto* parcel = dynamic_cast<TParcel*>(Storage()->TQvParcels_ByPK(FParcelNbr))) LoadParcelContacts(*parcel);
@@ -149,7 +149,7 @@ TQVMasterFileAssocNamesFrame::TQVMasterFileAssocNamesFrame(QWidget* parent) : TQ
 
 bool TQVMasterFileAssocNamesFrame::eventFilter(QObject* watched, QEvent* event) {
   if (watched == lblEmail && event->type() == QEvent::MouseButtonRelease && !lblEmail->text().trimmed().isEmpty()) {
-    RunNamesCommand([this] { OpenMailTo(Trim(ToLatin1(lblEmail->text()))); });
+    RunHandlingErrorsButAbort([this] { OpenMailTo(Trim(ToLatin1(lblEmail->text()))); });
     return true;
   }
   return TQORFrame::eventFilter(watched, event);
@@ -228,8 +228,7 @@ void TQVMasterFileAssocNamesFrame::btnEditClick() {
   const bool namesEditable =
       storage.CountRows("VIEW_CONTACTCATEGORIES",
                         "CATEGORYCODE = " + QuotedSqlText(name.Category, 5) + " and NAMEREQUIREDYN = 'N'", true) == 0;
-  if (!ShowContactAddEditForm(contact, FContactData, namesEditable, name.Category, FParcelNbr, FTaxUnit,
-                              FVillageCode))
+  if (!ShowContactAddEditForm(contact, FContactData, namesEditable, name.Category, FParcelNbr, FTaxUnit, FVillageCode))
     return;
   if (OnChanging) OnChanging();
   TContactBusinessRules rules(nullptr);
@@ -292,7 +291,9 @@ void TQVMasterFileAssocNamesFrame::btnSameAsOwnerClick() {
   Changed(index);
 }
 
-void TQVMasterFileAssocNamesFrame::btnAddClick() { Transfer(nullptr); }
+void TQVMasterFileAssocNamesFrame::btnAddClick() {
+  Transfer(nullptr);
+}
 
 void TQVMasterFileAssocNamesFrame::Transfer(const TCurrentNameRow* row) {
   const std::string category = row ? row->Category : std::string();
@@ -317,10 +318,9 @@ void TQVMasterFileAssocNamesFrame::Transfer(const TCurrentNameRow* row) {
 
 TQVMasterFileNamesHistFrame::TQVMasterFileNamesHistFrame(QWidget* parent) : TQORFrame(parent) {
   setObjectName(QStringLiteral("frameNamesHist"));
-  lvParcelContactsHistList =
-      NamesList(this, "lvParcelContactsHistList",
-                {QStringLiteral("Category"), QStringLiteral("Name"), QStringLiteral("Effective Date"),
-                 QStringLiteral("Through Date")});
+  lvParcelContactsHistList = NamesList(this, "lvParcelContactsHistList",
+                                       {QStringLiteral("Category"), QStringLiteral("Name"),
+                                        QStringLiteral("Effective Date"), QStringLiteral("Through Date")});
   memHMailingLabel = LabelMemo(this, "memHMailingLabel");
   lblHCategory = new QLabel(this);
   lblHCategory->setObjectName(QStringLiteral("lblHCategory"));
@@ -344,7 +344,8 @@ TQVMasterFileNamesHistFrame::TQVMasterFileNamesHistFrame(QWidget* parent) : TQOR
     lblHCategory->setText(index >= 0 ? ToQString(FRows[index].Category) : QString());
   });
   lvParcelContactsHistList->header()->setSectionsClickable(true);
-  connect(lvParcelContactsHistList->header(), &QHeaderView::sectionClicked, this, [this](int column) { SortBy(column); });
+  connect(lvParcelContactsHistList->header(), &QHeaderView::sectionClicked, this,
+          [this](int column) { SortBy(column); });
   connect(cbViewHTypes, &QComboBox::activated, this, [this] { LoadParcelContactsHist(FParcelNbr); });
 }
 
@@ -376,9 +377,9 @@ void TQVMasterFileNamesHistFrame::Fill() {
   lvParcelContactsHistList->clear();
   for (int index : order) {
     const THistoricNameRow& row = FRows[index];
-    auto* item = new QTreeWidgetItem(lvParcelContactsHistList,
-                                     {ToQString(row.Category), ToQString(row.Name), ToQString(row.EffectiveText),
-                                      ToQString(row.ThroughText)});
+    auto* item = new QTreeWidgetItem(
+        lvParcelContactsHistList,
+        {ToQString(row.Category), ToQString(row.Name), ToQString(row.EffectiveText), ToQString(row.ThroughText)});
     item->setData(0, Qt::UserRole, index);
   }
   lvParcelContactsHistList->WidenColumnsToContents();

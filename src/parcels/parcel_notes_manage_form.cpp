@@ -40,9 +40,8 @@
 
 namespace {
 
-const TFormClassRegistration gParcelNotesListClass("TJXParcelNotesManageListviewForm", [] {
-  return std::make_unique<TJXParcelNotesManageListviewForm>();
-});
+const TFormClassRegistration gParcelNotesListClass("TJXParcelNotesManageListviewForm",
+                                                   [] { return std::make_unique<TJXParcelNotesManageListviewForm>(); });
 
 constexpr const char* NoParcelFilter = "parcelnbr='x9x9x9'";
 
@@ -50,16 +49,6 @@ QPushButton* NoteButton(QWidget* parent, const char* name, const char* caption) 
   auto* button = new QPushButton(QString::fromLatin1(caption), parent);
   button->setObjectName(QString::fromLatin1(name));
   return button;
-}
-
-// Runs a button's command: an abort ends it silently, another error is shown.
-void RunNoteCommand(const std::function<void()>& command) {
-  try {
-    command();
-  } catch (const EAbort&) {
-  } catch (const std::exception& error) {
-    HandleApplicationException(error);
-  }
 }
 
 // A date box's text as a date: none for blank text; an invalid one raises.
@@ -205,9 +194,9 @@ QWidget* TJXParcelNotesManageForm::MakeDetail() {
   QWidget::setTabOrder(btnSave, btnSavePlus);
   QWidget::setTabOrder(btnSavePlus, btnCancel);
 
-  connect(btnSave, &QPushButton::clicked, this, [this] { RunNoteCommand([this] { btnSaveClick(); }); });
-  connect(btnCancel, &QPushButton::clicked, this, [this] { RunNoteCommand([this] { btnCancelClick(); }); });
-  connect(btnSavePlus, &QPushButton::clicked, this, [this] { RunNoteCommand([this] { btnSavePlusClick(); }); });
+  OnClick(btnSave, &TJXParcelNotesManageForm::btnSaveClick);
+  OnClick(btnCancel, &TJXParcelNotesManageForm::btnCancelClick);
+  OnClick(btnSavePlus, &TJXParcelNotesManageForm::btnSavePlusClick);
   return detail;
 }
 
@@ -228,7 +217,8 @@ void TJXParcelNotesManageForm::MakeButtons() {
     row->addWidget(navigation[i]);
     QAction* action = moves[i];
     QPushButton* button = navigation[i];
-    connect(button, &QPushButton::clicked, this, [action] { RunNoteCommand([action] { action->trigger(); }); });
+    connect(button, &QPushButton::clicked, this,
+            [action] { RunHandlingErrorsButAbort([action] { action->trigger(); }); });
     connect(action, &QAction::changed, button, [action, button] { button->setEnabled(action->isEnabled()); });
   }
   row->addStretch(1);
@@ -237,9 +227,9 @@ void TJXParcelNotesManageForm::MakeButtons() {
   btnDelete = NoteButton(bar, "btnDelete", "&Delete");
   for (QPushButton* button : {btnEdit, btnNew, btnDelete}) row->addWidget(button);
   pnlHeader->layout()->addWidget(bar);
-  connect(btnEdit, &QPushButton::clicked, this, [this] { RunNoteCommand([this] { btnEditClick(); }); });
-  connect(btnNew, &QPushButton::clicked, this, [this] { RunNoteCommand([this] { btnNewClick(); }); });
-  connect(btnDelete, &QPushButton::clicked, this, [this] { RunNoteCommand([this] { btnDeleteClick(); }); });
+  OnClick(btnEdit, &TJXParcelNotesManageForm::btnEditClick);
+  OnClick(btnNew, &TJXParcelNotesManageForm::btnNewClick);
+  OnClick(btnDelete, &TJXParcelNotesManageForm::btnDeleteClick);
 
   btnClose = NoteButton(pnlFooter, "btnClose", "&Close");
   auto* footer = new QHBoxLayout(pnlFooter);
@@ -247,6 +237,11 @@ void TJXParcelNotesManageForm::MakeButtons() {
   footer->addStretch(1);
   footer->addWidget(btnClose);
   connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void TJXParcelNotesManageForm::OnClick(QPushButton* button, void (TJXParcelNotesManageForm::*command)()) {
+  connect(button, &QPushButton::clicked, this,
+          [this, command] { RunHandlingErrorsButAbort([&] { (this->*command)(); }); });
 }
 
 void TJXParcelNotesManageForm::LoadCategories() {
@@ -411,7 +406,9 @@ void TJXParcelNotesManageForm::GotoSavedPosition() {
   TQORBusinessRollupForm::GotoSavedPosition();
 }
 
-bool TJXParcelNotesManageForm::EditOpen() const { return actCancel->isEnabled(); }
+bool TJXParcelNotesManageForm::EditOpen() const {
+  return actCancel->isEnabled();
+}
 
 void TJXParcelNotesManageForm::EnableControls(bool editing) {
   TQORBusinessRollupForm::EnableControls(editing);
@@ -451,7 +448,8 @@ void TJXParcelNotesManageForm::SetInitialFormState() {
 void TJXParcelNotesManageForm::InternalResize() {
   TQORBusinessRollupForm::InternalResize();
   // The expanded list leaves the header and the Close button in view.
-  ExpandedHeight = std::max(CollapsedHeight, height() - pnlHeader->sizeHint().height() - pnlFooter->sizeHint().height());
+  ExpandedHeight =
+      std::max(CollapsedHeight, height() - pnlHeader->sizeHint().height() - pnlFooter->sizeHint().height());
   if (!Rollout->Collapsed()) Rollout->setFixedHeight(ExpandedHeight);
 }
 
@@ -465,11 +463,17 @@ void TJXParcelNotesManageForm::btnEditClick() {
   actEditExecute();
 }
 
-void TJXParcelNotesManageForm::btnNewClick() { actNewExecute(); }
+void TJXParcelNotesManageForm::btnNewClick() {
+  actNewExecute();
+}
 
-void TJXParcelNotesManageForm::btnSaveClick() { actSaveExecute(); }
+void TJXParcelNotesManageForm::btnSaveClick() {
+  actSaveExecute();
+}
 
-void TJXParcelNotesManageForm::btnCancelClick() { actCancelExecute(); }
+void TJXParcelNotesManageForm::btnCancelClick() {
+  actCancelExecute();
+}
 
 void TJXParcelNotesManageForm::btnDeleteClick() {
   QTreeWidgetItem* item = ListView() ? ListView()->currentItem() : nullptr;

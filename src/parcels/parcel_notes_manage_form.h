@@ -128,6 +128,8 @@ class TJXParcelNotesManageForm : public TQORBusinessRollupForm, public IQORBusin
  private:
   QWidget* MakeDetail();
   void MakeButtons();
+  // The button runs the command; an error is shown, an abort ends it quietly.
+  void OnClick(QPushButton* button, void (TJXParcelNotesManageForm::*command)());
   void LoadCategories();
   TTblParcelNoteBusinessRules* CurrentRules() const;
   void UpdateButtons();

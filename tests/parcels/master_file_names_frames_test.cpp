@@ -37,7 +37,8 @@ class MasterFileNamesFramesTest : public ParcelRulesTest {
     QorIbxAuthDataModule = Rights.get();
     for (const char* category : {"PA", "DOWNR"})
       Commit(std::string("insert into CONTACTCATEGORIES (CATEGORYCODE, DESCRIPTION, NAMEREQUIREDYN, VERIFYADDRESSYN)"
-                         " values ('") + category + "', '" + category + "', 'Y', 'N')");
+                         " values ('") +
+             category + "', '" + category + "', 'Y', 'N')");
     AddParcel("P-1");
     AddContact("P-1", "OWNER", 101);
     AddContact("P-1", "PA", 102);

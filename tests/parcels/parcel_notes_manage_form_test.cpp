@@ -67,10 +67,11 @@ class ParcelNotesTest : public ParcelRulesTest {
   void AddNote(int id, const std::string& category, const std::string& text, const std::string& app,
                const std::string& year, const std::string& alert, const std::string& secure,
                const std::string& expires) {
-    Commit("insert into PARCELNOTES (RECORDID, PARCELNBR, NOTECATEGORY, CREATEDATE, CREATEUSER, LASTEDITDATE,"
-           " LASTEDITUSER, TEXT, AUTOEXPIREDATE, ALERT, ISSECUREYN, SOURCEAPP, TAXYEAR) values (" +
-           std::to_string(id) + ", 'N-1', '" + category + "', '2025-01-02', 'CLERK', current_timestamp, 'CLERK', '" +
-           text + "', '" + expires + "', '" + alert + "', '" + secure + "', '" + app + "', " + year + ")");
+    Commit(
+        "insert into PARCELNOTES (RECORDID, PARCELNBR, NOTECATEGORY, CREATEDATE, CREATEUSER, LASTEDITDATE,"
+        " LASTEDITUSER, TEXT, AUTOEXPIREDATE, ALERT, ISSECUREYN, SOURCEAPP, TAXYEAR) values (" +
+        std::to_string(id) + ", 'N-1', '" + category + "', '2025-01-02', 'CLERK', current_timestamp, 'CLERK', '" +
+        text + "', '" + expires + "', '" + alert + "', '" + secure + "', '" + app + "', " + year + ")");
   }
   void GrantGroup(const std::string& group) {
     Commit("insert into sy_ath_groups_users values ('" + group + "', 'SYSDBA')");
@@ -92,7 +93,8 @@ class ParcelNotesTest : public ParcelRulesTest {
   QTreeWidget* List() const { return Form->NotesListForm()->lvParcelNotes; }
   Texts Column(int column) const {
     Texts texts;
-    for (int i = 0; i < List()->topLevelItemCount(); ++i) texts.push_back(ToLatin1(List()->topLevelItem(i)->text(column)));
+    for (int i = 0; i < List()->topLevelItemCount(); ++i)
+      texts.push_back(ToLatin1(List()->topLevelItem(i)->text(column)));
     return texts;
   }
   void Select(const std::string& text) {
@@ -165,14 +167,16 @@ TEST_F(ParcelNotesTest, CopyingANoteSkipsItsOwnParcelCarriesEveryColumnAndIsAllO
     EXPECT_EQ(Stored(std::string("select NOTECATEGORY || '|' || TEXT || '|' || CREATEUSER || '|' || ALERT || '|' ||"
                                  " ISSECUREYN || '|' || SOURCEAPP || '|' || coalesce(TAXYEAR, 'null') || '|' ||"
                                  " cast(AUTOEXPIREDATE as date) || '|' || cast(CREATEDATE as date)"
-                                 " from PARCELNOTES where PARCELNBR = '") + parcel + "'"),
+                                 " from PARCELNOTES where PARCELNBR = '") +
+                     parcel + "'"),
               "GEN|call the owner|CLERK|Y|N|QV|null|2025-12-31|2025-01-02");
 
   // The database refuses the second copy: the first goes too.
   Store().Close();
   Commit("create exception E_NOTE_TEST 'refused'");
-  Commit("create trigger T_NOTE_TEST for PARCELNOTES before insert as begin"
-         " if (new.PARCELNBR = 'N-3') then exception E_NOTE_TEST; end");
+  Commit(
+      "create trigger T_NOTE_TEST for PARCELNOTES before insert as begin"
+      " if (new.PARCELNBR = 'N-3') then exception E_NOTE_TEST; end");
   Store().Open();
   EXPECT_THROW(rules.CopyToParcels("N-2,N-3"), std::exception);
   EXPECT_EQ(Count("PARCELNBR in ('N-2', 'N-3')"), 2);
@@ -184,16 +188,16 @@ TEST_F(ParcelNotesTest, TheListFollowsTheRightsAndTheNotesApplication) {
     Texts notes;
     bool manage;
   };
-  for (const Case& c : {Case{"QV_ADMINS", {"call the owner", "secured", "escrow"}, true},
-                        Case{"QV_STAFF", {"call the owner", "escrow"}, true},
-                        Case{"QV_PUBLIC", {"call the owner", "escrow"}, false}}) {
+  for (const Case& c :
+       {Case{"QV_ADMINS", {"call the owner", "secured", "escrow"}, true},
+        Case{"QV_STAFF", {"call the owner", "escrow"}, true}, Case{"QV_PUBLIC", {"call the owner", "escrow"}, false}}) {
     Commit("delete from sy_ath_groups_users where USER_CODE = 'SYSDBA'");
     QorIbxAuthDataModule = nullptr;
     Rights.reset();
     Open(0, c.group);
     EXPECT_EQ(Column(1), c.notes) << c.group;
-    for (QPushButton* button : {Form->btnEdit, Form->btnNew, Form->btnDelete, Form->btnSave, Form->btnCancel,
-                                Form->btnSavePlus})
+    for (QPushButton* button :
+         {Form->btnEdit, Form->btnNew, Form->btnDelete, Form->btnSave, Form->btnCancel, Form->btnSavePlus})
       EXPECT_EQ(!button->isHidden(), c.manage) << c.group << " " << ToLatin1(button->text());
     Form.reset();
   }

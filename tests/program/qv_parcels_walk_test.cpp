@@ -70,6 +70,21 @@ class QVParcelsWalkTest : public QVMainFormTest {
     ProcessEvents();
   }
   TQVMasterFileForm* Parcels() const { return dynamic_cast<TQVMasterFileForm*>(Main->HostedForm()); }
+  // Logs in, opens the Parcels task and searches the owner SMITH.
+  TQVMasterFileForm* OpenParcelsOfSmith() {
+    EXPECT_TRUE(OpenAs("CLERK"));
+    Main->TaskClick(IndexOfCaption(Main->Tasks(), "Parcels"));
+    ProcessEvents();
+    TQVMasterFileForm* parcels = Parcels();
+    if (!parcels) {
+      ADD_FAILURE() << "no parcel screen";
+      return nullptr;
+    }
+    parcels->ParcelQuickSearch()->edtOwnerName->setText("SMITH");
+    QTest::mouseClick(parcels->ParcelQuickSearch()->btnSearch, Qt::LeftButton);
+    ProcessEvents();
+    return parcels;
+  }
 };
 
 TEST_F(QVParcelsWalkTest, TheTaskOpensTheScreenAndTheBillsAndParcelHandEachOtherTheParcel) {
@@ -151,14 +166,8 @@ TEST_F(QVParcelsWalkTest, TheDenialsViewOfABillOpensTheDenialsOfItsParcelAndTheT
 TEST_F(QVParcelsWalkTest, TheAssessmentAndLegalDescriptionStepsShowTheirPagesForTheSelectedParcel) {
   Execute(
       {"insert into PARCELLEGALS (PARCELNBR, ASOFDATE, TEXT) values ('12-345-1', '2005-03-01', 'LOT 7 OF THE PLAT')"});
-  ASSERT_TRUE(OpenAs("CLERK"));
-  Main->TaskClick(IndexOfCaption(Main->Tasks(), "Parcels"));
-  ProcessEvents();
-  TQVMasterFileForm* parcels = Parcels();
+  TQVMasterFileForm* parcels = OpenParcelsOfSmith();
   ASSERT_NE(parcels, nullptr);
-  parcels->ParcelQuickSearch()->edtOwnerName->setText("SMITH");
-  QTest::mouseClick(parcels->ParcelQuickSearch()->btnSearch, Qt::LeftButton);
-  ProcessEvents();
   ASSERT_EQ(parcels->GetSelectedParcel(), "12-345-1");
 
   Step("Assessment");
@@ -176,18 +185,13 @@ TEST_F(QVParcelsWalkTest, TheAssessmentAndLegalDescriptionStepsShowTheirPagesFor
 }
 
 TEST_F(QVParcelsWalkTest, TheNamesStepListsTheParcelsCurrentNames) {
-  Execute({"insert into QV_CONTACTS (CONTACTID, LASTNAME, FIRSTNAME, SORTNAME, LABELLINE1, ISSECUREYN)"
-           " values (7001, 'SMITH', 'JOHN', 'SMITH JOHN', 'JOHN SMITH', 'N')",
-           "insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, ISFROMCATEGORYCODE)"
-           " values (0, '12-345-1', 'OWNER', 7001, '')"});
-  ASSERT_TRUE(OpenAs("CLERK"));
-  Main->TaskClick(IndexOfCaption(Main->Tasks(), "Parcels"));
-  ProcessEvents();
-  TQVMasterFileForm* parcels = Parcels();
+  Execute(
+      {"insert into QV_CONTACTS (CONTACTID, LASTNAME, FIRSTNAME, SORTNAME, LABELLINE1, ISSECUREYN)"
+       " values (7001, 'SMITH', 'JOHN', 'SMITH JOHN', 'JOHN SMITH', 'N')",
+       "insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, ISFROMCATEGORYCODE)"
+       " values (0, '12-345-1', 'OWNER', 7001, '')"});
+  TQVMasterFileForm* parcels = OpenParcelsOfSmith();
   ASSERT_NE(parcels, nullptr);
-  parcels->ParcelQuickSearch()->edtOwnerName->setText("SMITH");
-  QTest::mouseClick(parcels->ParcelQuickSearch()->btnSearch, Qt::LeftButton);
-  ProcessEvents();
   Step("Names");
   const TQVMasterFileFrame& frame = *Parcels()->frameMasterFile;
   EXPECT_EQ(frame.pcMasterFile->currentIndex(), TQVMasterFileFrame::Names);
@@ -199,14 +203,8 @@ TEST_F(QVParcelsWalkTest, TheNamesStepListsTheParcelsCurrentNames) {
 }
 
 TEST_F(QVParcelsWalkTest, ManageNotesAddsAnAlertNoteAndTheHeaderShowsAlerts) {
-  ASSERT_TRUE(OpenAs("CLERK"));
-  Main->TaskClick(IndexOfCaption(Main->Tasks(), "Parcels"));
-  ProcessEvents();
-  TQVMasterFileForm* parcels = Parcels();
+  TQVMasterFileForm* parcels = OpenParcelsOfSmith();
   ASSERT_NE(parcels, nullptr);
-  parcels->ParcelQuickSearch()->edtOwnerName->setText("SMITH");
-  QTest::mouseClick(parcels->ParcelQuickSearch()->btnSearch, Qt::LeftButton);
-  ProcessEvents();
   Step("General");
   ASSERT_TRUE(parcels->btnEdit2->isVisible());
   ASSERT_TRUE(parcels->btnEdit2->isEnabled());

@@ -51,13 +51,12 @@ std::vector<TCurrentNameRow> CurrentNameRows(const std::vector<const TQvNameGetp
     if (ownersName) {
       name.Name = name.Label = SameAsOwnerText;
     } else if (category == "ADDR") {
-      name.Label = JoinLines({row->LABELLINE2, row->LABELLINE3, row->LABELLINE4, row->LABELLINE5, row->LABELLINE6},
-                             "\n");
+      name.Label =
+          JoinLines({row->LABELLINE2, row->LABELLINE3, row->LABELLINE4, row->LABELLINE5, row->LABELLINE6}, "\n");
     } else {
       name.Name = row->LABELLINE1;
-      name.Label = JoinLines({row->LABELLINE1, row->LABELLINE2, row->LABELLINE3, row->LABELLINE4, row->LABELLINE5,
-                              row->LABELLINE6},
-                             "\n");
+      name.Label = JoinLines(
+          {row->LABELLINE1, row->LABELLINE2, row->LABELLINE3, row->LABELLINE4, row->LABELLINE5, row->LABELLINE6}, "\n");
     }
     name.Secure = row->ISSECUREYN;
     name.RecordID = row->RECORDID;
@@ -129,9 +128,13 @@ std::vector<THistoricNameRow> HistoricNameRows(const std::vector<const TVnsGetpa
 
 bool HistoricNameLess(const THistoricNameRow& a, const THistoricNameRow& b, int column) {
   switch (column) {
-    case 0: return a.Category < b.Category;
-    case 1: return a.Name < b.Name;
-    case 2: return a.Effective < b.Effective;
-    default: return a.ThroughText < b.ThroughText;
+    case 0:
+      return a.Category < b.Category;
+    case 1:
+      return a.Name < b.Name;
+    case 2:
+      return a.Effective < b.Effective;
+    default:
+      return a.ThroughText < b.ThroughText;
   }
 }

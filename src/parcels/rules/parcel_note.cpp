@@ -24,7 +24,9 @@ std::string TTblParcelNote::GetTaxYearStr() const {
   return year > 0 ? std::to_string(year) : std::string();
 }
 
-void TTblParcelNote::SetTaxYearInt(int value) { SetTaxyear(value > 0 ? value : NullInteger); }
+void TTblParcelNote::SetTaxYearInt(int value) {
+  SetTaxyear(value > 0 ? value : NullInteger);
+}
 
 bool TTblParcelNote::Validate(TStringList* messages) {
   TStorage& storage = *Storage();
@@ -43,7 +45,9 @@ bool TTblParcelNote::Validate(TStringList* messages) {
   return columnsValid && lines.Count() == before;
 }
 
-void RegisterParcelNoteRowClass(TStorage& storage) { storage.ParcelnoteClass = RowClass<TTblParcelNote>(); }
+void RegisterParcelNoteRowClass(TStorage& storage) {
+  storage.ParcelnoteClass = RowClass<TTblParcelNote>();
+}
 
 TTblParcelNoteBusinessRules::TTblParcelNoteBusinessRules(TTblParcelNote* note) : TQVBusinessRules(note), FNote(note) {}
 
@@ -68,7 +72,9 @@ void TTblParcelNoteBusinessRules::Validate() {
   throw EVNSBRException(text);
 }
 
-void TTblParcelNoteBusinessRules::Save() { FNote->SetSourceapp(SourceAppIs()); }
+void TTblParcelNoteBusinessRules::Save() {
+  FNote->SetSourceapp(SourceAppIs());
+}
 
 void TTblParcelNoteBusinessRules::Delete() {
   if (DoAskQuestion(DeleteQuestion, {mbYes, mbNo}) != mrYes) throw EAbort();
@@ -86,10 +92,9 @@ int TTblParcelNoteBusinessRules::CopyToParcels(const std::string& parcelNbrs) {
     const std::string parcelNbr = Trim(picked[i]);
     if (parcelNbr.empty() || parcelNbr == Trim(note.GetParcelnbr())) continue;
     // A null key: the table's trigger draws it from jx_parcelnotes_id.
-    storage.ParcelnotesI(0, parcelNbr, note.GetNotecategory(), note.GetCreatedate(),
-                         note.GetCreateuser(), note.GetLasteditdate(), note.GetLastedituser(), note.GetIssecureyn(),
-                         note.GetText(), note.GetAutoexpiredate(), note.GetAlert(), note.GetSourceapp(),
-                         note.GetTaxYearInt());
+    storage.ParcelnotesI(0, parcelNbr, note.GetNotecategory(), note.GetCreatedate(), note.GetCreateuser(),
+                         note.GetLasteditdate(), note.GetLastedituser(), note.GetIssecureyn(), note.GetText(),
+                         note.GetAutoexpiredate(), note.GetAlert(), note.GetSourceapp(), note.GetTaxYearInt());
     ++copies;
   }
   work.Apply();

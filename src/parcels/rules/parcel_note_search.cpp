@@ -15,13 +15,12 @@ auto AfterCacheReset(TStorage& storage, Finder finder) {
 }
 
 TQorPageFinders ParcelNoteFinders(TStorage& storage) {
-  return TQorPageFinders{AfterCacheReset(storage, &TStorage::TParcelnotes_ByCreateFirstPage),
-                         AfterCacheReset(storage, &TStorage::TParcelnotes_ByCreateLastPage),
-                         AfterCacheReset(storage, &TStorage::TParcelnotes_ByCreateNextPage),
-                         AfterCacheReset(storage, &TStorage::TParcelnotes_ByCreatePriorPage),
-                         [](const TCustomModel& row) -> int32_t {
-                           return static_cast<const TCustomParcelnote&>(row).GetRecordID();
-                         }};
+  return TQorPageFinders{
+      AfterCacheReset(storage, &TStorage::TParcelnotes_ByCreateFirstPage),
+      AfterCacheReset(storage, &TStorage::TParcelnotes_ByCreateLastPage),
+      AfterCacheReset(storage, &TStorage::TParcelnotes_ByCreateNextPage),
+      AfterCacheReset(storage, &TStorage::TParcelnotes_ByCreatePriorPage),
+      [](const TCustomModel& row) -> int32_t { return static_cast<const TCustomParcelnote&>(row).GetRecordID(); }};
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ TQvNameGetparcelnamesResult Name(const std::string& category, int32_t contact, c
 // holding the owner's contact, another PA name, the property address.
 std::vector<TQvNameGetparcelnamesResult> ParcelNames() {
   return {Name("OWNER", 5, "N", "SMITH JOHN", 1), Name("TBILL", 5, "Y", "SMITH JOHN", 2),
-          Name("ANOTE", 5, "Y", "SMITH JOHN", 3),  Name("PA", 5, "N", "SMITH JOHN", 4),
-          Name("PA", 9, "N", "DOE JANE", 5),       Name("ADDR", 7, "N", "12 MAIN ST", 6)};
+          Name("ANOTE", 5, "Y", "SMITH JOHN", 3), Name("PA", 5, "N", "SMITH JOHN", 4),
+          Name("PA", 9, "N", "DOE JANE", 5),      Name("ADDR", 7, "N", "12 MAIN ST", 6)};
 }
 
 std::vector<const TQvNameGetparcelnamesResult*> Pointers(const std::vector<TQvNameGetparcelnamesResult>& rows) {
@@ -129,12 +129,10 @@ TEST(ParcelNamesTexts, HistoricNamesLeaveCurrentOnesOutAndSortTheThroughDateAsTe
   EXPECT_EQ(listed[2].Name, "") << "an address has no name";
   EXPECT_EQ(listed[0].ThroughText, "01/02/2021");
 
-  std::sort(listed.begin(), listed.end(),
-            [](const auto& a, const auto& b) { return HistoricNameLess(a, b, 3); });
+  std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) { return HistoricNameLess(a, b, 3); });
   EXPECT_EQ(listed[0].ThroughText, "01/02/2021") << "texts, not dates: before 12/31/2020";
   EXPECT_EQ(listed[1].ThroughText, "06/01/2018");
-  std::sort(listed.begin(), listed.end(),
-            [](const auto& a, const auto& b) { return HistoricNameLess(a, b, 2); });
+  std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) { return HistoricNameLess(a, b, 2); });
   EXPECT_EQ(listed[0].Category, "ADDR") << "effective dates as dates";
   EXPECT_EQ(HistoricNameRows(pointers, "ADDR", found).size(), 1u);
 }
