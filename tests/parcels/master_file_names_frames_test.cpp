@@ -119,4 +119,22 @@ TEST_F(MasterFileNamesFramesTest, DeletingTheLastNameOfTheFilteredCategoryReturn
   EXPECT_EQ(Listed().size(), 3u);
 }
 
+TEST_F(MasterFileNamesFramesTest, HistoricNamesListFormerOwnersOnly) {
+  Commit("insert into QV_CONTACTS (CONTACTID, LASTNAME, FIRSTNAME, SORTNAME, CITY, STATE, ZIPCODE, ISSECUREYN)"
+         " values (105, 'ADAMS', 'ANN', 'ADAMS ANN', 'LANSING', 'MI', '48933', 'N')");
+  Commit("insert into PARCELCONTACTHISTORY (PARCELNBR, CATEGORYCODE, CONTACTID, ENDDATE, LASTEDITDATE, LASTEDITUSER)"
+         " values ('P-1', 'OWNER', 105, '2021-01-02', current_timestamp, 'CLERK')");
+  TQVMasterFileNamesHistFrame history;
+  history.resize(800, 300);
+  ShowActive(&history);
+  history.LoadParcelContactsHist("P-1");
+  ASSERT_EQ(history.lvParcelContactsHistList->topLevelItemCount(), 1) << "current names are not history";
+  EXPECT_EQ(ToLatin1(history.lvParcelContactsHistList->topLevelItem(0)->text(1)), "ANN ADAMS");
+  EXPECT_EQ(ToLatin1(history.lvParcelContactsHistList->topLevelItem(0)->text(2)), "01/02/2021");
+  EXPECT_EQ(ToLatin1(history.memHMailingLabel->toPlainText()), "ANN ADAMS\nLANSING MI 48933");
+  EXPECT_GE(history.cbViewHTypes->findText("PA"), 0) << "a category only current names have";
+  QApplication::processEvents();
+  SaveScreenshot(&history, "parcel_historic_names");
+}
+
 }  // namespace
