@@ -240,6 +240,7 @@ TEST_F(ParcelNotesTest, AClerkAddsANoteTheFormRefusesToCloseWhileEditingAndDelet
   form.cbCategory->setEditText("TAX");
   form.memNotes->setPlainText("lien filed");
   form.ckbAlertOnAccess->setChecked(true);
+  QApplication::processEvents();
   SaveScreenshot(&form, "parcel_notes_edit");
   QTest::mouseClick(form.btnSave, Qt::LeftButton);
   EXPECT_EQ(LastMessage().find(TTblParcelNote::TaxYearRequired), 0u) << LastMessage();
