@@ -16,8 +16,10 @@
 #include "parcels/master_file_frame.h"
 #include "controls/edit_mode_setter.h"
 #include "parcels/master_file_inq_assmt_frame.h"
+#include "parcels/master_file_names_frames.h"
 #include "parcels/master_file_quick_search_form.h"
 #include "parcels/mpr_list_view_form.h"
+#include "parcels/parcel_notes_manage_form.h"
 #include "parcels/rules/master_file_search_sql.h"
 #include "parcels/rules/parcel_search.h"
 #include "parcels/rules/parcel_view_service.h"
@@ -29,11 +31,12 @@
 #include "reportframework/form_prints.h"
 #include "storage/storage.h"
 #include "taxrules/parcels/parcel.h"
+#include "taxrules/parcels/tbl_parcel_business_rules.h"
 
 namespace {
 
-// The screen still to come behind the detail's editing buttons.
-constexpr const char* NotesEditorClass = "TVNSParcelNotesEditForm";
+// The screen behind the detail's notes button (a registered form class).
+constexpr const char* NotesEditorClass = "TJXParcelNotesManageListviewForm";
 
 QPushButton* TopButton(QWidget* parent, const char* name, const char* caption) {
   auto* button = new QPushButton(QString::fromLatin1(caption), parent);
@@ -106,6 +109,10 @@ TQVMasterFileForm::TQVMasterFileForm(QWidget* owner) : TVNSDevExBusinessRollupFo
           [this] { RunHandlingErrors([this] { ImagesCancelClick(); }); });
   // The images frame keeps its own edit mode.
   EditModeSetter().IgnoreList.emplace_back(frameMasterFile->frameImages);
+  connect(btnEdit2, &QPushButton::clicked, this, [this] { RunHandlingErrors([this] { EditNotes(0); }); });
+  frameMasterFile->frameAssocNames->OnChanging = [this] { SaveBeforeToolWindowOpen(); };
+  frameMasterFile->frameAssocNames->OnChanged = [this] { ReloadAfterToolWindowUpdate(); };
+  frameMasterFile->OnNoteDblClick = [this](int32_t recordID) { RunHandlingErrors([&] { EditNotes(recordID); }); };
   frameMasterFile->OnParentParcelDblClick = [this](const std::string& parcelNbr) { ParentParcelLink(parcelNbr); };
   frameMasterFile->OnChildParcelDblClick = [this](const std::string& parcelNbr) { ChildParcelLink(parcelNbr); };
   frameMasterFile->OnTentativeValuesChanged = [this] { ShowTentativeValuesText(); };
@@ -344,6 +351,16 @@ void TQVMasterFileForm::ImagesCancelClick() {
   frameMasterFile->CancelImages();
   actCancelExecute();
   EnableControls(false);
+}
+
+void TQVMasterFileForm::EditNotes(int32_t recordID) {
+  const TParcel* parcel = SelectedParcel();
+  if (!parcel) return;
+  SaveBeforeToolWindowOpen();
+  TTblParcelBusinessRules rules(TVNSParcelViewService::GetTBLParcel(parcel));
+  if (!EditParcelNotes(rules, recordID, false)) return;
+  update();
+  ReloadAfterToolWindowUpdate();
 }
 
 void TQVMasterFileForm::ParentParcelLink(const std::string& parcelNbr) {

@@ -94,6 +94,9 @@ class TQVMasterFileForm : public TVNSDevExBusinessRollupForm, public IQORParamsF
   void btnEditClick();
   void ImagesSaveClick();
   void ImagesCancelClick();
+  // The notes form of the selected parcel, on the note of that RECORDID (0
+  // none); the screen is read again when notes changed.
+  void EditNotes(int32_t recordID);
   void ParentParcelLink(const std::string& parcelNbr);
   void ChildParcelLink(const std::string& parcelNbr);
   void ShowDetailOf(TParcel* parcel);

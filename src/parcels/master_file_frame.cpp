@@ -19,6 +19,7 @@
 #include "parcels/legal_description_view_frame.h"
 #include "parcels/master_file_general_page.h"
 #include "parcels/master_file_inq_assmt_frame.h"
+#include "parcels/master_file_names_frames.h"
 #include "platform/ui/framework/list_view.h"
 #include "platform/ui/latin1_text.h"
 #include "foundation/values/text_basics.h"
@@ -106,8 +107,12 @@ TQVMasterFileFrame::TQVMasterFileFrame(QWidget* parent) : TQORFrame(parent) {
 
   pcNames = new QTabWidget(names);
   pcNames->setObjectName(QStringLiteral("pcNames"));
-  AddPage(pcNames, "tsCurrentNames", "Current Names");
-  AddPage(pcNames, "tsHistoricNames", "Historic Names");
+  QWidget* currentNames = AddPage(pcNames, "tsCurrentNames", "Current Names");
+  frameAssocNames = new TQVMasterFileAssocNamesFrame(currentNames);
+  (new QVBoxLayout(currentNames))->addWidget(frameAssocNames);
+  QWidget* historicNames = AddPage(pcNames, "tsHistoricNames", "Historic Names");
+  frameNamesHist = new TQVMasterFileNamesHistFrame(historicNames);
+  (new QVBoxLayout(historicNames))->addWidget(frameNamesHist);
   (new QVBoxLayout(names))->addWidget(pcNames);
 
   btnSave = new QPushButton(QStringLiteral("&Save"), images);
@@ -139,6 +144,9 @@ TQVMasterFileFrame::TQVMasterFileFrame(QWidget* parent) : TQORFrame(parent) {
   };
   connect(pcDescriptionsSplits, &QTabWidget::currentChanged, this, [this] {
     if (!FParcelNbr.empty() && pcMasterFile->currentIndex() == Legal) LoadDataForActivePage(FParcelNbr);
+  });
+  connect(pcNames, &QTabWidget::currentChanged, this, [this] {
+    if (!FParcelNbr.empty() && pcMasterFile->currentIndex() == Names) LoadDataForActivePage(FParcelNbr);
   });
   connect(pgcValues, &QTabWidget::currentChanged, this, [this](int index) { ValuesPageChanging(index); });
   connect(lvSplits, &QTreeWidget::currentItemChanged, this,
@@ -197,6 +205,12 @@ void TQVMasterFileFrame::LoadDataForActivePage(const std::string& parcelNbr) {
       frameImages->DisplayData();
       btnSave->setEnabled(false);
       btnCancel->setEnabled(false);
+      break;
+    case Names:
+      if (pcNames->currentIndex() == CurrentNames)
+        frameAssocNames->LoadParcelContacts(*parcel);
+      else
+        frameNamesHist->LoadParcelContactsHist(parcelNbr);
       break;
     default:
       break;

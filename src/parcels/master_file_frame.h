@@ -13,8 +13,10 @@ class TParcel;
 class TQORListView;
 class TQVLegalDescriptionViewFrame;
 class TQVMasterFileGeneralPage;
+class TQVMasterFileAssocNamesFrame;
 class TQVMasterFileInqAssmtFrame;
 class TVNSParcelImagesFrame;
+class TQVMasterFileNamesHistFrame;
 
 // The detail area of the parcel screen: nine pages whose tabs are hidden
 // (the screen's views select them), loading only the page showing each time
@@ -26,6 +28,7 @@ class TQVMasterFileFrame : public TQORFrame {
   enum TPage { General, Assessment, Legal, Names, Notes, Deeds, DistrictGraph, Images, TaxBillGraph, PageCount };
   enum TValuesPage { GeneralValues, TIFAs, TaxableExemptions, LevyExemptions };
   enum TLegalPage { Descriptions, SplitsHistory };
+  enum TNamesPage { CurrentNames, HistoricNames };
   using TParcelLinkEvent = std::function<void(const std::string& parcelNbr)>;
 
   explicit TQVMasterFileFrame(QWidget* parent = nullptr);
@@ -67,6 +70,8 @@ class TQVMasterFileFrame : public TQORFrame {
   TQVMasterFileInqAssmtFrame* frameInqAssmt;
   TQVLegalDescriptionViewFrame* frameLegalView;
   TVNSParcelImagesFrame* frameImages;
+  TQVMasterFileAssocNamesFrame* frameAssocNames;
+  TQVMasterFileNamesHistFrame* frameNamesHist;
   TQORListView* lvTaxableXs;
   TQORListView* lvSplits;
   TQORListView* lvSplitChildren;

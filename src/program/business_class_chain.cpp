@@ -3,6 +3,7 @@
 #include "admin/core/code_table_rows.h"
 #include "importexport/batches/import_row_classes.h"
 #include "parcels/rules/parcel_image.h"
+#include "parcels/rules/parcel_note.h"
 #include "storage/storage.h"
 #include "taxperiods/rules/denial_list_row.h"
 #include "taxperiods/rules/tax_period_row_classes.h"
@@ -35,6 +36,7 @@ void JXRegisterDAOClasses(TStorage& storage) {
 void VNSMainRegisterDAOClasses(TStorage& storage) {
   if (VNSMainPredecessor) VNSMainPredecessor(storage);
   RegisterTaxRulesRowClasses(storage);
+  RegisterParcelNoteRowClass(storage);
   RegisterTaxPeriodRowClasses(storage);
   RegisterImpBatchRowClass(storage);
   RegisterCodeTableRowClasses(storage);

@@ -19,7 +19,7 @@ TRegisterDAOClasses JoinDAOClassChain(TRegisterDAOClasses routine);
 
 // The slots of the suite's list and import rows, after the predecessor's.
 void JXRegisterDAOClasses(TStorage& storage);
-// The slots of the parcel, tax-bill, tax-period and code-table rows, after
+// The slots of the parcel, parcel-note, tax-bill, tax-period and code-table rows, after
 // the predecessor's.
 void VNSMainRegisterDAOClasses(TStorage& storage);
 

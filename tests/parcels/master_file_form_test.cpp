@@ -266,7 +266,7 @@ TEST_F(MasterFileFormTest, TheGeneralPageShowsCodesNotesAndOpensTheMapOfAComplet
   EXPECT_NE(NoteRow("yesterday")->foreground(0).color(), QColor(Qt::red));
   EXPECT_NE(NoteRow("no date")->foreground(0).color(), QColor(Qt::red));
   EXPECT_TRUE(form.btnEdit2->isVisible()) << "Manage Notes with QV_Manage_Notes";
-  EXPECT_FALSE(form.btnEdit2->isEnabled()) << "until the notes editor comes";
+  EXPECT_TRUE(form.btnEdit2->isEnabled()) << "the notes form opens on the selected parcel";
   EXPECT_TRUE(form.btnPrint->isVisible());
   QApplication::processEvents();
   SaveScreenshot(&form, "parcel_general_page");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <filesystem>
@@ -23,7 +25,9 @@
 #include "parcels/master_file_form.h"
 #include "parcels/master_file_frame.h"
 #include "parcels/master_file_inq_assmt_frame.h"
+#include "parcels/master_file_names_frames.h"
 #include "parcels/master_file_quick_search_form.h"
+#include "parcels/parcel_notes_manage_form.h"
 #include "parcels/taxpayer_header_frame.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
@@ -70,16 +74,20 @@ class QVParcelsWalkTest : public QVMainFormTest {
     ProcessEvents();
   }
   TQVMasterFileForm* Parcels() const { return dynamic_cast<TQVMasterFileForm*>(Main->HostedForm()); }
-  // The Parcels task, its quick search by owner "SMITH": parcel 12-345-1 selected.
-  void FindSmithsParcel() {
+  // Logs the user in, opens the Parcels task and searches the owner SMITH.
+  TQVMasterFileForm* OpenParcelsOfSmith(const std::string& user = "CLERK") {
+    EXPECT_TRUE(OpenAs(user));
     Main->TaskClick(IndexOfCaption(Main->Tasks(), "Parcels"));
     ProcessEvents();
     TQVMasterFileForm* parcels = Parcels();
-    ASSERT_NE(parcels, nullptr);
+    if (!parcels) {
+      ADD_FAILURE() << "no parcel screen";
+      return nullptr;
+    }
     parcels->ParcelQuickSearch()->edtOwnerName->setText("SMITH");
     QTest::mouseClick(parcels->ParcelQuickSearch()->btnSearch, Qt::LeftButton);
     ProcessEvents();
-    ASSERT_EQ(parcels->GetSelectedParcel(), "12-345-1");
+    return parcels;
   }
 };
 
@@ -162,8 +170,9 @@ TEST_F(QVParcelsWalkTest, TheDenialsViewOfABillOpensTheDenialsOfItsParcelAndTheT
 TEST_F(QVParcelsWalkTest, TheAssessmentAndLegalDescriptionStepsShowTheirPagesForTheSelectedParcel) {
   Execute(
       {"insert into PARCELLEGALS (PARCELNBR, ASOFDATE, TEXT) values ('12-345-1', '2005-03-01', 'LOT 7 OF THE PLAT')"});
-  ASSERT_TRUE(OpenAs("CLERK"));
-  ASSERT_NO_FATAL_FAILURE(FindSmithsParcel());
+  TQVMasterFileForm* parcels = OpenParcelsOfSmith();
+  ASSERT_NE(parcels, nullptr);
+  ASSERT_EQ(parcels->GetSelectedParcel(), "12-345-1");
 
   Step("Assessment");
   const TQVMasterFileFrame& frame = *Parcels()->frameMasterFile;
@@ -194,9 +203,9 @@ TEST_F(QVParcelsWalkTest, AStaffClerkAttachesAPictureOnTheImagesStep) {
            " matching (OPTIONNAME)"});
   GivenUser("STAFF", "QV_STAFF");
   GrantPrivileges();
-  ASSERT_TRUE(OpenAs("STAFF"));
-  ASSERT_NO_FATAL_FAILURE(FindSmithsParcel());
-  TQVMasterFileForm* parcels = Parcels();
+  TQVMasterFileForm* parcels = OpenParcelsOfSmith("STAFF");
+  ASSERT_NE(parcels, nullptr);
+  ASSERT_EQ(parcels->GetSelectedParcel(), "12-345-1");
 
   Step("Images");
   TQVMasterFileFrame& frame = *Parcels()->frameMasterFile;
@@ -230,6 +239,49 @@ TEST_F(QVParcelsWalkTest, AStaffClerkAttachesAPictureOnTheImagesStep) {
   EXPECT_EQ(parcels->frameMasterFile->frameImages->LineCount(), 1);
   QApplication::processEvents();
   SaveScreenshot(Main.get(), "qv_parcel_images");
+}
+
+TEST_F(QVParcelsWalkTest, TheNamesStepListsTheParcelsCurrentNames) {
+  Execute(
+      {"insert into QV_CONTACTS (CONTACTID, LASTNAME, FIRSTNAME, SORTNAME, LABELLINE1, ISSECUREYN)"
+       " values (7001, 'SMITH', 'JOHN', 'SMITH JOHN', 'JOHN SMITH', 'N')",
+       "insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, ISFROMCATEGORYCODE)"
+       " values (0, '12-345-1', 'OWNER', 7001, '')"});
+  TQVMasterFileForm* parcels = OpenParcelsOfSmith();
+  ASSERT_NE(parcels, nullptr);
+  Step("Names");
+  const TQVMasterFileFrame& frame = *Parcels()->frameMasterFile;
+  EXPECT_EQ(frame.pcMasterFile->currentIndex(), TQVMasterFileFrame::Names);
+  ASSERT_FALSE(frame.frameAssocNames->Rows().empty());
+  EXPECT_EQ(frame.frameAssocNames->Rows().front().Category, "OWNER");
+  EXPECT_EQ(frame.frameAssocNames->Rows().front().Name, "JOHN SMITH");
+  EXPECT_EQ(frame.frameAssocNames->btnDelete->text(), QStringLiteral("Ow&nership Change"));
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+TEST_F(QVParcelsWalkTest, ManageNotesAddsAnAlertNoteAndTheHeaderShowsAlerts) {
+  TQVMasterFileForm* parcels = OpenParcelsOfSmith();
+  ASSERT_NE(parcels, nullptr);
+  Step("General");
+  ASSERT_TRUE(parcels->btnEdit2->isVisible());
+  ASSERT_TRUE(parcels->btnEdit2->isEnabled());
+  EXPECT_TRUE(parcels->frameTaxPayerHeader->imgAlert->isHidden());
+
+  bool shown = false;
+  OnNextModalOf<TJXParcelNotesManageForm>([&](TJXParcelNotesManageForm* notes) {
+    shown = true;
+    QTest::mouseClick(notes->btnNew, Qt::LeftButton);
+    notes->cbCategory->setEditText("GEN");
+    notes->memNotes->setPlainText("see the treasurer");
+    notes->ckbAlertOnAccess->setChecked(true);
+    QTest::mouseClick(notes->btnSave, Qt::LeftButton);
+    QTest::mouseClick(notes->btnClose, Qt::LeftButton);
+  });
+  QTest::mouseClick(parcels->btnEdit2, Qt::LeftButton);
+  ProcessEvents();
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(Parcels()->frameTaxPayerHeader->imgAlert->isHidden()) << "Alerts !!";
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 
 }  // namespace

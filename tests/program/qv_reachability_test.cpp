@@ -71,6 +71,8 @@ const char* const PartsOfScreens[] = {
     "TQVMPRListViewForm",
     "TQVMasterFileListViewForm",
     "TQVMasterFileQuickSearchForm",
+    // The list of the notes form that Manage Notes opens (QVParcelsWalkTest).
+    "TJXParcelNotesManageListviewForm",
     "TQorIbxConnectForm",
     "TQORNewDatabaseForm",
     "TQvNewDatabaseForm",

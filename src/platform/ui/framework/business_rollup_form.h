@@ -215,6 +215,8 @@ class TQORBusinessRollupForm : public TQORChildForm, public IQorCloseWarning {
   void actLastPageExecute();
 
  protected:
+  // A form that holds its own modes (a modal one) in place of the main window's.
+  void SetContext(IQORBusinessRollupFormContext* context) { FContext = context; }
   // The screen's search and view service (the service reads the search).
   void SetBusinessObjects(std::unique_ptr<TQORSearch> search, std::unique_ptr<TQORViewService> service);
   // The width the page size follows.

@@ -1,5 +1,6 @@
 #include "platform/ui/framework/exception_handlers.h"
 
+#include "foundation/database/abort_exception.h"
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/logging/log_file.h"
 #include "foundation/values/qor_exceptions.h"
@@ -30,6 +31,15 @@ TQorExceptionHandler SetApplicationExceptionHandler(TQorExceptionHandler handler
 void RunHandlingErrors(const std::function<void()>& command) {
   try {
     command();
+  } catch (const std::exception& error) {
+    HandleApplicationException(error);
+  }
+}
+
+void RunHandlingErrorsButAbort(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (const EAbort&) {
   } catch (const std::exception& error) {
     HandleApplicationException(error);
   }

@@ -17,6 +17,8 @@ void HandleApplicationException(const std::exception& error);
 // Runs Command; an error it raises goes to HandleApplicationException (for
 // the handlers of buttons and menu entries).
 void RunHandlingErrors(const std::function<void()>& command);
+// The same, but an abort (EAbort, a silent end the user chose) shows nothing.
+void RunHandlingErrorsButAbort(const std::function<void()>& command);
 
 // The application object: no exception crosses the event loop; each reaches
 // the installed handler and the program goes on.

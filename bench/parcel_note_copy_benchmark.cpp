@@ -1,0 +1,104 @@
+// Copies one parcel note to 5,000 picked parcels through the note rules in
+// one procedure transaction, and on a copy of the same database inserts the
+// same 5,000 rows with one EXECUTE BLOCK. Prints both times and their ratio
+// (target: at most 3).
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "foundation/values/tdatetime.h"
+#include "parcels/rules/parcel_note.h"
+#include "platform/db/database.h"
+#include "platform/db/testing/temp_folder.h"
+#include "platform/db/testing/test_database.h"
+#include "platform/db/transaction.h"
+#include "storage/storage.h"
+#include "storage/storage_access.h"
+#include "support/tax_schema.h"
+
+namespace {
+
+constexpr int ParcelCount = 5000;
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) {
+  return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+std::string ParcelNbr(int i) {
+  return "NB-" + std::to_string(100000 + i);
+}
+
+std::string EngineInsertSql() {
+  return "EXECUTE BLOCK AS\nDECLARE I INTEGER = 1;\nBEGIN\n"
+         "  WHILE (I <= " +
+         std::to_string(ParcelCount) +
+         ") DO\n  BEGIN\n"
+         "    INSERT INTO PARCELNOTES (RECORDID, PARCELNBR, NOTECATEGORY, CREATEDATE, CREATEUSER, LASTEDITDATE,\n"
+         "        LASTEDITUSER, ISSECUREYN, TEXT, AUTOEXPIREDATE, ALERT, SOURCEAPP, TAXYEAR)\n"
+         "      VALUES (GEN_ID(jx_parcelnotes_id, 1), 'NB-' || (100000 + :I), 'GEN', DATE '2025-06-15', 'BENCH',\n"
+         "        CURRENT_TIMESTAMP, 'BENCH', 'N', 'Call the treasurer before any payment plan.', DATE '2025-12-31',\n"
+         "        'Y', 'QV', 2025);\n"
+         "    I = I + 1;\n"
+         "  END\n"
+         "END";
+}
+
+}  // namespace
+
+int main() {
+  db::testing::TempFolder folder;
+  const std::string path = folder.File("notes.fdb");
+  const std::string copy = folder.File("notes-copy.fdb");
+  {
+    db::Database database;
+    db::testing::CreateTestDatabase(database, path);
+    RunTaxSchemaScripts(database);
+  }
+  std::filesystem::copy_file(path, copy);
+
+  std::string picked;
+  for (int i = 1; i <= ParcelCount; ++i) picked += (i > 1 ? "," : "") + ParcelNbr(i);
+
+  StartStorageUnit();
+  TStorage& storage = *Storage();
+  db::testing::UseTestDatabase(storage.Database(), path);
+  storage.Open();
+  TTblParcelNote note;
+  note.SetParcelnbr(ParcelNbr(0));
+  note.SetNotecategory("GEN");
+  note.SetCreatedate(EncodeDate(2025, 6, 15));
+  note.SetCreateuser("BENCH");
+  note.SetLastedituser("BENCH");
+  note.SetIssecureyn("N");
+  note.SetText("Call the treasurer before any payment plan.");
+  note.SetAutoexpiredate(EncodeDate(2025, 12, 31));
+  note.SetAlert("Y");
+  note.SetSourceapp("QV");
+  note.SetTaxYearInt(2025);
+  Clock::time_point start = Clock::now();
+  const int copies = TTblParcelNoteBusinessRules(&note).CopyToParcels(picked);
+  const double throughRules = Seconds(start);
+  storage.Close();
+  EndStorageUnit();
+
+  double inEngine = 0;
+  {
+    db::Database database;
+    db::testing::UseTestDatabase(database, copy);
+    database.Connect();
+    database.DefaultTransaction().Start();
+    start = Clock::now();
+    database.ExecuteImmediate(EngineInsertSql());
+    database.DefaultTransaction().Commit();
+    inEngine = Seconds(start);
+  }
+
+  std::printf("%d note copies through the rules:   %.3f s\n", copies, throughRules);
+  std::printf("the same rows by one EXECUTE BLOCK:  %.3f s\n", inEngine);
+  std::printf("ratio: %.2f (target at most 3)\n", throughRules / inEngine);
+  return 0;
+}
