@@ -3,10 +3,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "controls/edit_mode_setter.h"
@@ -20,6 +22,7 @@
 #include "taxperiods/denial_tax_bills_select_frame.h"
 #include "parcels/contact_select_frame.h"
 #include "taxperiods/denial_wizard_general_frame.h"
+#include "taxperiods/denial_wizard_header_frame.h"
 #include "taxperiods/denial_wizard_summary_frame.h"
 #include "taxperiods/rules/wg_denial_bill.h"
 #include "taxperiods/rules/wg_denial_bill_business_rules.h"
@@ -80,33 +83,55 @@ void TVNSManagePANewDenialForm::BuildForm(bool editing) {
   setObjectName(QStringLiteral("VNSManagePANewDenialForm"));
   setWindowTitle(editing ? QStringLiteral("Edit Denial Bill") : QStringLiteral("New Denial Bill"));
 
+  auto* header = new QVBoxLayout(HeaderPanel);
+  header->setContentsMargins(0, 0, 0, 0);
+  frameHeader = new TVNSManagePAHeaderFrame(HeaderPanel);
+  header->addWidget(frameHeader);
+
   tsGeneral = AddPage("tsGeneral", QStringLiteral("General Information"));
   frameGeneral = PageFrame<TDenialWizardGeneralFrame>(tsGeneral, "frameGeneral");
-  QWidget* pageGeneral = frameGeneral;
-  auto* general = new QFormLayout(pageGeneral);
-  edtParcelnbr = Named<QLineEdit>(pageGeneral, general, "&Parcel Number:", "edtParcelnbr");
-  general->addRow(QStringLiteral("Owner Name and Address:"), frameGeneral->ContactSelectFrame);
-  edtDenialdate = Named<QLineEdit>(pageGeneral, general, "Denial &Date:", "edtDenialdate");
-  lblDenialYear = Named<QLabel>(pageGeneral, general, "Denial Year:", "lblDenialYear");
-  lblEndofGrace = Named<QLabel>(pageGeneral, general, "End of Grace:", "lblEndofGrace");
-  cbDeniedby = Named<TQORTestCustomComboBox>(pageGeneral, general, "Denied &By:", "cbDeniedby");
+  auto* general = new QGridLayout(frameGeneral);
+  general->addWidget(new QLabel(QStringLiteral("Denial Tax Bill Summary"), frameGeneral), 0, 0, 1, 2);
+  auto* billing = new QGroupBox(QStringLiteral("Billing Information"), frameGeneral);
+  auto* billingForm = new QFormLayout(billing);
+  edtDenialdate = Named<QLineEdit>(billing, billingForm, "Denial &Date:", "edtDenialdate");
+  lblDenialYear = Named<QLabel>(billing, billingForm, "Denial Year:", "lblDenialYear");
+  lblEndofGrace = Named<QLabel>(billing, billingForm, "End of Grace:", "lblEndofGrace");
+  cbDeniedby = Named<TQORTestCustomComboBox>(billing, billingForm, "Denied &By:", "cbDeniedby");
   auto* deniers = static_cast<TQORTestCustomComboBox*>(cbDeniedby);
   deniers->AddItemValuePair("", "");
   deniers->AddItemValuePair("County", "C");
   deniers->AddItemValuePair("State", "S");
   deniers->AddItemValuePair("Township", "T");
-  chkIsReasonNotPrincipalRes = Reason(pageGeneral, general, "Not a principal residence", "chkIsReasonNotPrincipalRes");
-  chkIsReasonOwnerNotMIres = Reason(pageGeneral, general, "Owner not a Michigan resident", "chkIsReasonOwnerNotMIres");
-  chkIsReasonPersonNotOwner =
-      Reason(pageGeneral, general, "Person claiming is not the owner", "chkIsReasonPersonNotOwner");
-  edtReasonotherdescription = Named<QLineEdit>(pageGeneral, general, "&Other Reason:", "edtReasonotherdescription");
-  edtAuthoritycode = Named<QLineEdit>(pageGeneral, general, "&Authority Code:", "edtAuthoritycode");
-  edtCoowner = Named<QLineEdit>(pageGeneral, general, "&Co-Owner:", "edtCoowner");
-  chkIsAmnesty = Named<QCheckBox>(pageGeneral, general, "Amnesty:", "chkIsAmnesty");
+  edtAuthoritycode = Named<QLineEdit>(billing, billingForm, "&Authority Code:", "edtAuthoritycode");
+  chkIsAmnesty = Named<QCheckBox>(billing, billingForm, "Amnesty:", "chkIsAmnesty");
   // Shown only: the bill decides amnesty.
   chkIsAmnesty->setFocusPolicy(Qt::NoFocus);
   chkIsAmnesty->setAttribute(Qt::WA_TransparentForMouseEvents);
-  general->addRow(frameGeneral->pnlDeniedBase);
+  general->addWidget(billing, 1, 0);
+
+  auto* owner = new QGroupBox(QStringLiteral("Owner Name and Address"), frameGeneral);
+  auto* ownerForm = new QFormLayout(owner);
+  frameGeneral->ContactSelectFrame->setParent(owner);
+  ownerForm->addRow(frameGeneral->ContactSelectFrame);
+  edtCoowner = Named<QLineEdit>(owner, ownerForm, "&Co-Owners", "edtCoowner");
+  general->addWidget(owner, 1, 1);
+
+  auto* reasons = new QGroupBox(QStringLiteral("Reason(s) for Denial"), frameGeneral);
+  auto* reasonsForm = new QFormLayout(reasons);
+  chkIsReasonOwnerNotMIres = Reason(reasons, reasonsForm, "Owner not a Michigan Resident", "chkIsReasonOwnerNotMIres");
+  chkIsReasonNotPrincipalRes =
+      Reason(reasons, reasonsForm, "Property is not Owner's Principal Residence", "chkIsReasonNotPrincipalRes");
+  chkIsReasonPersonNotOwner =
+      Reason(reasons, reasonsForm, "Person Claiming is not the Owner", "chkIsReasonPersonNotOwner");
+  edtReasonotherdescription = Named<QLineEdit>(reasons, reasonsForm, "&Other Reason", "edtReasonotherdescription");
+  general->addWidget(reasons, 2, 0);
+  frameGeneral->pnlDeniedBase->setParent(frameGeneral);
+  general->addWidget(frameGeneral->pnlDeniedBase, 2, 1, Qt::AlignTop);
+  // The two panel columns share the width.
+  general->setColumnStretch(0, 1);
+  general->setColumnStretch(1, 1);
+  general->setRowStretch(3, 1);
   // A new bill has no denied base until its general page passed its check.
   frameGeneral->pnlDeniedBase->setVisible(editing);
 
@@ -167,6 +192,9 @@ void TVNSManagePANewDenialForm::FormUpdateUI() {
   QWidget* page = PageControl->currentWidget();
   if (page == tsGeneral) NextButton->setText(QStringLiteral("&Details >>"));
   if (page == tsDetails) NextButton->setText(QStringLiteral("&Summary >>"));
+  // Only the moves open now are offered; the parcel is chosen on the general page.
+  for (QPushButton* button : {BackButton, NextButton, SaveButton}) button->setVisible(button->isEnabled());
+  frameHeader->edtParcelNbr->setEnabled(page == tsGeneral);
 }
 
 void TVNSManagePANewDenialForm::StartUpdates() {

@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class TQorBandedTableView;
 class TDenialWizardGeneralFrame;
+class TVNSManagePAHeaderFrame;
 class TDenialWizardSummaryFrame;
 class TVNSManagePADenialTaxBillsSelectFrame;
 class TWGDenialBill;
@@ -40,8 +41,8 @@ class TVNSManagePANewDenialForm : private TDenialWizardOwnedRules, public TQORBR
   QWidget* tsGeneral;
   QWidget* tsDetails;
   QWidget* tsSummary;
+  TVNSManagePAHeaderFrame* frameHeader;
   TDenialWizardGeneralFrame* frameGeneral;
-  QLineEdit* edtParcelnbr;
   QLineEdit* edtDenialdate;
   QLabel* lblDenialYear;
   QLabel* lblEndofGrace;

@@ -70,7 +70,9 @@ TDenialWizardSummaryFrame::TDenialWizardSummaryFrame(QWidget* parent) : TQORUIFr
   edtTotalInterestWGStr = AmountEdit(this, "edtTotalInterestWGStr");
   interest->addWidget(txtPaymentDate);
   interest->addWidget(edtTotalInterestWGStr);
-  amounts->addRow(QStringLiteral("Interest &As Of:"), interest);
+  auto* interestCaption = new QLabel(QStringLiteral("Interest &As Of:"), this);
+  interestCaption->setBuddy(txtPaymentDate);
+  amounts->addRow(interestCaption, interest);
   edtTotalPenaltyWGStr = AmountEdit(this, "edtTotalPenaltyWGStr");
   amounts->addRow(QStringLiteral("Total Penalty"), edtTotalPenaltyWGStr);
   lblDenialBillTotalDueWGStr = SummaryControl<QLabel>(this, "lblDenialBillTotalDueWGStr");

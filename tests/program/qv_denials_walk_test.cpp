@@ -84,6 +84,8 @@ TEST_F(QVDenialsWalkTest, AClerkRaisesADenialBillFromTheDenialsTaskAndPaysItAtTh
   ASSERT_TRUE(raised) << (HandledErrors.empty() ? "" : HandledErrors.front());
   ASSERT_EQ(denials->List().GetItemCount(), 1) << "the new bill is listed";
   EXPECT_EQ(denials->ListView()->topLevelItem(0)->text(2).toStdString(), "$1,818.00");
+  QApplication::processEvents();
+  SaveScreenshot(Main.get(), "qv_denial_raised");
 
   // The counter on 2022-07-01: parcel 55-000-1 for period D22, paid in full.
   Storage()->SetTestDate(EncodeDate(2022, 7, 1));
@@ -115,11 +117,11 @@ TEST_F(QVDenialsWalkTest, AClerkRaisesADenialBillFromTheDenialsTaskAndPaysItAtTh
   });
   payList->btnContinueTaxBillPay->click();
   ProcessEvents();
-  EXPECT_EQ(Column("select cast(r.AMOUNTRECEIVED as numeric(18,2)) from QV_JXTAXRECEIPTS r"),
+  EXPECT_EQ(Column("select cast(cast(AMOUNTRECEIVED as numeric(18,2)) as varchar(20)) from QV_JXTAXRECEIPTS"),
             std::vector<std::string>{"2254.50"})
       << "tax 1,800.00, penalty 54.00, interest 382.50 and the fee 18.00";
-  EXPECT_EQ(Column("select cast(sum(LEVY_CURRENT - PAID_CURRENT) as numeric(18,2)) from TAXBILLDETAILS "
-                   "where TAXPERIOD = 'D22'"),
+  EXPECT_EQ(Column("select cast(cast(sum(LEVY_CURRENT - PAID_CURRENT) as numeric(18,2)) as varchar(20)) "
+                   "from TAXBILLDETAILS where TAXPERIOD = 'D22'"),
             std::vector<std::string>{"0.00"});
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }

@@ -24,6 +24,7 @@
 #include "taxperiods/denial_tax_bills_select_frame.h"
 #include "taxperiods/denial_wizard_general_frame.h"
 #include "taxperiods/denial_wizard_form.h"
+#include "taxperiods/denial_wizard_header_frame.h"
 #include "taxperiods/denial_wizard_summary_frame.h"
 #include "taxperiods/rules/denial_bill_fixture.h"
 #include "taxperiods/rules/wg_denial_bill.h"
@@ -89,6 +90,8 @@ TEST_F(DenialWizardTest, ANewBillThroughItsThreePagesIsSavedWhole) {
   EXPECT_EQ(Form->lblEndofGrace->text().toStdString(), "08/09/2022");
   EXPECT_EQ(Form->cxgPeriods->model()->rowCount(), 2);
   EXPECT_EQ(Form->NextButton->text().toStdString(), "&Summary >>");
+  EXPECT_FALSE(Form->frameHeader->edtParcelNbr->isEnabled()) << "the parcel is chosen on the general page";
+  EXPECT_EQ(Form->frameHeader->lbDenialDate->text().toStdString(), "06/10/2022");
   EXPECT_EQ(DeniedLevy("W20"), "$1,800.00") << "the marked period's levy line";
   EXPECT_EQ(DeniedLevy("S21"), "$0.00") << "the previous owner's period is listed, not denied";
   SaveScreenshot(Form.get(), "denial_wizard_details");
@@ -116,6 +119,7 @@ TEST_F(DenialWizardTest, ANewBillThroughItsThreePagesIsSavedWhole) {
 
   Form->FormNextActionExecute();
   ASSERT_EQ(Form->PageControl->currentWidget(), Form->tsSummary);
+  EXPECT_TRUE(Form->NextButton->isHidden()) << "no page after the summary";
   const TDenialWizardSummaryFrame& summary = *Form->frameSummary;
   EXPECT_EQ(summary.edtDenialBilledTotal->text().toStdString(), "$1,800.00");
   EXPECT_EQ(summary.edtTotalPenaltyWGStr->text().toStdString(), "$54.00");
@@ -147,7 +151,9 @@ TEST_F(DenialWizardTest, AnEditAsksForAVoidReasonBeforeItSaves) {
   EXPECT_TRUE(Form->frameGeneral->pnlDeniedBase->isVisible());
   EXPECT_EQ(Form->frameGeneral->lblDenialBilledTotalWGStr->text().toStdString(),
             Rules->GetDenialBill()->GetDenialBilledTotalWGStr());
-  EXPECT_TRUE(!Form->edtParcelnbr->isEnabled() || Form->edtParcelnbr->isReadOnly()) << "an edit keeps its parcel";
+  const QLineEdit& parcel = *Form->frameHeader->edtParcelNbr;
+  EXPECT_TRUE(!parcel.isEnabled() || parcel.isReadOnly()) << "an edit keeps its parcel";
+  EXPECT_EQ(Form->frameHeader->lbDenialYear->text().toStdString(), "2022");
   SaveScreenshot(Form.get(), "denial_wizard_edit_general");
   Form->FormNextActionExecute();
   ASSERT_EQ(Form->PageControl->currentWidget(), Form->tsDetails);
