@@ -30,6 +30,7 @@
 #include "foundation/values/money_texts.h"
 #include "foundation/values/text_basics.h"
 #include "framework/business_rule_errors.h"
+#include "models/prefixed_tables/wg_taxbills_denials_totals.h"
 #include "models/views/view_taxbills.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/list_view.h"
@@ -64,6 +65,11 @@ TQVTaxBillParcelOwnerView* FoundBillOfRow(QTreeWidgetItem* row) {
 
 // The bills of the parcel, of the period when one is given.
 TCustomModels* ParcelBills(const std::string& parcelNbr, const std::string* taxPeriod) {
+  // Denial bills are kept apart from the ordinary ones (View_TaxBills holds those only).
+  if (taxPeriod && !taxPeriod->empty() && (*taxPeriod)[0] == 'D')
+    return Storage()->TWgTaxbillsDenialsTotals_ByCreateFirstPage(
+        100, "ParcelNbr = " + TSysparcelnbrDomain_AsSqlString(parcelNbr) +
+                 " and TaxPeriod = " + TSystaxperiodDomain_AsSqlString(*taxPeriod), "");
   std::string tail = "from View_TaxBills WHERE ParcelNbr = " + TSysparcelnbrDomain_AsSqlString(parcelNbr);
   if (taxPeriod)
     tail += taxPeriod->empty() ? " and 1=0" : " and TaxPeriod = " + TSystaxperiodDomain_AsSqlString(*taxPeriod);

@@ -6,6 +6,7 @@
 
 #include "platform/ui/framework/business_rollup_form.h"
 #include "platform/ui/framework/vns_main_form_interfaces.h"
+#include "taxrules/billviews/tax_bill_parcel_owner_view.h"
 
 class QComboBox;
 class QPushButton;
@@ -26,7 +27,8 @@ class TQVTaxBillViewForm : public TQORBusinessRollupForm,
                            public IVNSMainFormClient,
                            public IVNSViewClickForm,
                            public IQVTaxBillFocusForm,
-                           public IQORParamsForm {
+                           public IQORParamsForm,
+                           public IQVSelectedTaxBillForm {
  public:
   // Asks the screen to open the parcel screen of the selected bill.
   static constexpr int OpenParcelMessage = 1024 + 119;
@@ -66,7 +68,7 @@ class TQVTaxBillViewForm : public TQORBusinessRollupForm,
   void ViewClick(int view);
   // The bill's values.
   void ViewClick() override { ViewClick(0); }
-  const TQVTaxBillParcelOwnerView* GetSelectedTaxBill() const;
+  const TQVTaxBillParcelOwnerView* GetSelectedTaxBill() const override;
   TQVTaxBillListViewForm* BillListForm() const;
   void UpdateButtons();
 

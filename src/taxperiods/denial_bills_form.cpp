@@ -15,6 +15,7 @@
 #include "foundation/values/date_texts.h"
 #include "foundation/values/money_texts.h"
 #include "foundation/values/text_basics.h"
+#include "models/prefixed_tables/qv_taxbill_parcel_owners.h"
 #include "models/prefixed_tables/wg_taxbills_denials_totals.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/latin1_text.h"
@@ -203,6 +204,12 @@ void TVNSManagePAForm::FieldAndPropertyForColumn(int column, std::string& sortFi
 
 const TCustomWgTaxbillsDenialsTotal* TVNSManagePAForm::CurrentListRow() const {
   return ViewService() && !ViewService()->GetEOF() ? DenialRow(ViewService()->GetCurrentItem()) : nullptr;
+}
+
+const TCustomQvTaxbillParcelOwner* TVNSManagePAForm::GetSelectedTaxBill() const {
+  const TCustomWgTaxbillsDenialsTotal* row = CurrentListRow();
+  FSelectedTaxBill = row != nullptr ? DenialBillParcelOwnerRow(*Storage(), row->GetTaxbillid()) : nullptr;
+  return FSelectedTaxBill.get();
 }
 
 TWGDenialBill* TVNSManagePAForm::CurrentBill() const {

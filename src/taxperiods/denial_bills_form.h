@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/ui/framework/vns_business_rollup_forms.h"
@@ -9,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class TCustomQvTaxbillParcelOwner;
 class TCustomWgTaxbillsDenialsTotal;
 class TVNSManagePADenialGeneralFrame;
 class TVNSManagePADenialTaxBillsSummaryFrame;
@@ -19,7 +21,7 @@ class TWGDenialBill;
 // "Manage Denial Tax Bills": the denial bills in a list filtered by parcel,
 // owner, denial year and status; the selected bill below, read-only, on its
 // general and tax period summary pages.
-class TVNSManagePAForm : public TQVBusinessRollupForm, public IQORParamsForm {
+class TVNSManagePAForm : public TQVBusinessRollupForm, public IQORParamsForm, public IQVSelectedTaxBillForm {
  public:
   enum TView { ViewGeneral = 0, ViewSummary = 1 };
 
@@ -57,6 +59,11 @@ class TVNSManagePAForm : public TQVBusinessRollupForm, public IQORParamsForm {
   // The status chosen refilters the list without taking the focus.
   void cbFilterSelect();
 
+  // The selected bill read anew as a QV_TAXBILL_PARCEL_OWNERS row (kept until
+  // the next call); nullptr without a selected row. Raises EAssertionFailed
+  // "Tax bill deleted unexpectedly" for a bill gone since the list was read.
+  const TCustomQvTaxbillParcelOwner* GetSelectedTaxBill() const override;
+
   // The selected list row and the bill shown; null when none.
   const TCustomWgTaxbillsDenialsTotal* CurrentListRow() const;
   TWGDenialBill* CurrentBill() const;
@@ -84,4 +91,5 @@ class TVNSManagePAForm : public TQVBusinessRollupForm, public IQORParamsForm {
   void SetupStatusCombo();
   void UpdateButtons();
   std::string FParcelToFilter;
+  mutable std::unique_ptr<TCustomQvTaxbillParcelOwner> FSelectedTaxBill;
 };

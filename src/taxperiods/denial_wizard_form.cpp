@@ -3,25 +3,29 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "controls/edit_mode_setter.h"
 #include "controls/key_value_combo.h"
 #include "framework/ui_publisher.h"
-#include "foundation/values/string_list.h"
+#include "foundation/values/assertion_failed.h"
+#include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/ui_frame.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "taxperiods/denial_tax_bills_select_frame.h"
 #include "parcels/contact_select_frame.h"
 #include "taxperiods/denial_wizard_general_frame.h"
+#include "taxperiods/denial_wizard_header_frame.h"
+#include "taxperiods/denial_wizard_summary_frame.h"
 #include "taxperiods/rules/wg_denial_bill.h"
 #include "taxperiods/rules/wg_denial_bill_business_rules.h"
-#include "taxrules/lookups/lookup_loaders.h"
 
 namespace {
 
@@ -42,6 +46,9 @@ QCheckBox* Reason(QWidget* page, QFormLayout* form, const char* caption, const c
 
 TDenialEditReceiptsView gEditReceiptsView = nullptr;
 
+const TFormClassRegistration gNewDenialFormClass("TVNSManagePANewDenialForm",
+                                                 [] { return std::make_unique<TVNSManagePANewDenialForm>(); });
+
 // A page's bound frame: the binder maps the active page only, a frame binds itself.
 template <class TFrame = TQORUIFrame>
 TFrame* PageFrame(QWidget* page, const char* name) {
@@ -55,38 +62,76 @@ TFrame* PageFrame(QWidget* page, const char* name) {
 
 }  // namespace
 
+TVNSManagePANewDenialForm::TVNSManagePANewDenialForm(QWidget* parent)
+    : TDenialWizardOwnedRules{TWGDenialBillNewBusinessRules::CreateEmpty()},
+      TQORBREditWizardForm(parent),
+      FRules(*OwnedRules) {
+  BuildForm(false);
+  // Empty new-bill rules carry no construction messages to refuse.
+  if (!SetBusinessRules(OwnedRules.get())) throw EAssertionFailed("New denial bill rules refused");
+}
+
 TVNSManagePANewDenialForm::TVNSManagePANewDenialForm(TWGDenialBillBusinessRules& rules, bool editing,
                                                      QWidget* parent)
     : TQORBREditWizardForm(parent), FRules(rules) {
+  BuildForm(editing);
+}
+
+TVNSManagePANewDenialForm::~TVNSManagePANewDenialForm() = default;
+
+void TVNSManagePANewDenialForm::BuildForm(bool editing) {
   setObjectName(QStringLiteral("VNSManagePANewDenialForm"));
   setWindowTitle(editing ? QStringLiteral("Edit Denial Bill") : QStringLiteral("New Denial Bill"));
 
+  auto* header = new QVBoxLayout(HeaderPanel);
+  header->setContentsMargins(0, 0, 0, 0);
+  frameHeader = new TVNSManagePAHeaderFrame(HeaderPanel);
+  header->addWidget(frameHeader);
+
   tsGeneral = AddPage("tsGeneral", QStringLiteral("General Information"));
   frameGeneral = PageFrame<TDenialWizardGeneralFrame>(tsGeneral, "frameGeneral");
-  QWidget* pageGeneral = frameGeneral;
-  auto* general = new QFormLayout(pageGeneral);
-  edtParcelnbr = Named<QLineEdit>(pageGeneral, general, "&Parcel Number:", "edtParcelnbr");
-  general->addRow(QStringLiteral("Owner Name and Address:"), frameGeneral->ContactSelectFrame);
-  edtDenialdate = Named<QLineEdit>(pageGeneral, general, "Denial &Date:", "edtDenialdate");
-  lblDenialYear = Named<QLabel>(pageGeneral, general, "Denial Year:", "lblDenialYear");
-  cbDeniedby = Named<TQORTestCustomComboBox>(pageGeneral, general, "Denied &By:", "cbDeniedby");
+  auto* general = new QGridLayout(frameGeneral);
+  general->addWidget(new QLabel(QStringLiteral("Denial Tax Bill Summary"), frameGeneral), 0, 0, 1, 2);
+  auto* billing = new QGroupBox(QStringLiteral("Billing Information"), frameGeneral);
+  auto* billingForm = new QFormLayout(billing);
+  edtDenialdate = Named<QLineEdit>(billing, billingForm, "Denial &Date:", "edtDenialdate");
+  lblDenialYear = Named<QLabel>(billing, billingForm, "Denial Year:", "lblDenialYear");
+  lblEndofGrace = Named<QLabel>(billing, billingForm, "End of Grace:", "lblEndofGrace");
+  cbDeniedby = Named<TQORTestCustomComboBox>(billing, billingForm, "Denied &By:", "cbDeniedby");
   auto* deniers = static_cast<TQORTestCustomComboBox*>(cbDeniedby);
   deniers->AddItemValuePair("", "");
   deniers->AddItemValuePair("County", "C");
   deniers->AddItemValuePair("State", "S");
   deniers->AddItemValuePair("Township", "T");
-  chkIsReasonNotPrincipalRes = Reason(pageGeneral, general, "Not a principal residence", "chkIsReasonNotPrincipalRes");
-  chkIsReasonOwnerNotMIres = Reason(pageGeneral, general, "Owner not a Michigan resident", "chkIsReasonOwnerNotMIres");
-  chkIsReasonPersonNotOwner =
-      Reason(pageGeneral, general, "Person claiming is not the owner", "chkIsReasonPersonNotOwner");
-  edtReasonotherdescription = Named<QLineEdit>(pageGeneral, general, "&Other Reason:", "edtReasonotherdescription");
-  edtAuthoritycode = Named<QLineEdit>(pageGeneral, general, "&Authority Code:", "edtAuthoritycode");
-  edtCoowner = Named<QLineEdit>(pageGeneral, general, "&Co-Owner:", "edtCoowner");
-  chkIsAmnesty = Named<QCheckBox>(pageGeneral, general, "Amnesty:", "chkIsAmnesty");
+  edtAuthoritycode = Named<QLineEdit>(billing, billingForm, "&Authority Code:", "edtAuthoritycode");
+  chkIsAmnesty = Named<QCheckBox>(billing, billingForm, "Amnesty:", "chkIsAmnesty");
   // Shown only: the bill decides amnesty.
   chkIsAmnesty->setFocusPolicy(Qt::NoFocus);
   chkIsAmnesty->setAttribute(Qt::WA_TransparentForMouseEvents);
-  general->addRow(frameGeneral->pnlDeniedBase);
+  general->addWidget(billing, 1, 0);
+
+  auto* owner = new QGroupBox(QStringLiteral("Owner Name and Address"), frameGeneral);
+  auto* ownerForm = new QFormLayout(owner);
+  frameGeneral->ContactSelectFrame->setParent(owner);
+  ownerForm->addRow(frameGeneral->ContactSelectFrame);
+  edtCoowner = Named<QLineEdit>(owner, ownerForm, "&Co-Owners", "edtCoowner");
+  general->addWidget(owner, 1, 1);
+
+  auto* reasons = new QGroupBox(QStringLiteral("Reason(s) for Denial"), frameGeneral);
+  auto* reasonsForm = new QFormLayout(reasons);
+  chkIsReasonOwnerNotMIres = Reason(reasons, reasonsForm, "Owner not a Michigan Resident", "chkIsReasonOwnerNotMIres");
+  chkIsReasonNotPrincipalRes =
+      Reason(reasons, reasonsForm, "Property is not Owner's Principal Residence", "chkIsReasonNotPrincipalRes");
+  chkIsReasonPersonNotOwner =
+      Reason(reasons, reasonsForm, "Person Claiming is not the Owner", "chkIsReasonPersonNotOwner");
+  edtReasonotherdescription = Named<QLineEdit>(reasons, reasonsForm, "&Other Reason", "edtReasonotherdescription");
+  general->addWidget(reasons, 2, 0);
+  frameGeneral->pnlDeniedBase->setParent(frameGeneral);
+  general->addWidget(frameGeneral->pnlDeniedBase, 2, 1, Qt::AlignTop);
+  // The two panel columns share the width.
+  general->setColumnStretch(0, 1);
+  general->setColumnStretch(1, 1);
+  general->setRowStretch(3, 1);
   // A new bill has no denied base until its general page passed its check.
   frameGeneral->pnlDeniedBase->setVisible(editing);
 
@@ -95,43 +140,36 @@ TVNSManagePANewDenialForm::TVNSManagePANewDenialForm(TWGDenialBillBusinessRules&
   QWidget* pageDetails = frameDetails;
   auto* details = new QVBoxLayout(pageDetails);
   auto* top = new QFormLayout();
-  edtGroupPC = Named<QLineEdit>(pageDetails, top, "&New PRE/QAG %:", "edtGroupPC");
-  edtPaymentDate = Named<QLineEdit>(pageDetails, top, "&Interest As Of:", "edtPaymentDate");
+  edtGroupPC = Named<QLineEdit>(pageDetails, top, "&New %: ", "edtGroupPC");
+  details->addWidget(new QLabel(QStringLiteral("  Tax Bills with Deniable Items"), pageDetails));
   details->addLayout(top);
   cxgPeriods = new TQorBandedTableView(pageDetails);
   cxgPeriods->setObjectName(QStringLiteral("cxgPeriods"));
   cxgPeriods->setProperty(
       "columnNames",
-      QStringList{"cxgcPeriods_IsGroupedPC", "cxgcPeriods_TaxPeriod", "cxgcPeriods_OwnerFullName",
+      QStringList{"cxgcPeriods_IsGroupedPC", "cxgcPeriods_TaxPeriod", "cxgcPeriods_TaxableOriginal",
+                  "cxgcPeriods_OwnerFullName", "cxgcPeriods_OriginalBaseDue", "cxgcPeriods_OriginalYetDue",
                   "cxgcPeriods_OriginalHomesteadPC", "cxgcPeriods_NewHomesteadPC", "cxgcPeriods_WaiveInterest",
-                  "cxgcPeriods_WaivePenalty", "cxgcPeriods_DenialBillAmount", "cxgcPeriods_InterestAmount",
-                  "cxgcPeriods_PenaltyAmount"});
-  cxgPeriods->setProperty("columnCaptions", QStringList{" ", "Period", "Owner", "Org %", "New %", "WI", "WP",
-                                                        "Denial Billed", "Interest", "Penalty"});
+                  "cxgcPeriods_WaivePenalty"});
+  cxgPeriods->setProperty("columnCaptions", QStringList{" ", "Period", "Taxable Value", "Owner", "Org Tax",
+                                                        "Org Due", "Org %", "New %", "WI", "WP"});
+  cxgPeriods->setProperty("columnFormats",
+                          QStringList{"check", "", "", "", "", "", "0.0000", "0.0000", "check", "check"});
   cxgPeriods->SetEditing(true);
   cxgPeriods->verticalHeader()->hide();
   cxgPeriods->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   details->addWidget(cxgPeriods, 1);
   details->addWidget(new QLabel(QStringLiteral("  Deniable Levy Items by Tax Bill"), pageDetails));
   details->addWidget(frameDetails->cxgDeniableItems, 1);
+  auto* total = new QFormLayout();
+  lblDenialBilledTotal = Named<QLineEdit>(pageDetails, total, "Total Levy Exemption Denied:", "lblDenialBilledTotal");
+  lblDenialBilledTotal->setReadOnly(true);
+  lblDenialBilledTotal->setFocusPolicy(Qt::NoFocus);
+  lblDenialBilledTotal->setAlignment(Qt::AlignRight);
+  details->addLayout(total);
 
   tsSummary = AddPage("tsSummary", QStringLiteral("Bill Summary"));
-  QWidget* pageSummary = PageFrame(tsSummary, "frameSummary");
-  auto* summary = new QFormLayout(pageSummary);
-  lblDenialBilledTotalWGStr = Named<QLabel>(pageSummary, summary, "Total Denied Amount:", "lblDenialBilledTotalWGStr");
-  lblTotalPenaltyWGStr = Named<QLabel>(pageSummary, summary, "Penalty:", "lblTotalPenaltyWGStr");
-  lblTotalInterestWGStr = Named<QLabel>(pageSummary, summary, "Interest:", "lblTotalInterestWGStr");
-  lblAdminFeeWGStr = Named<QLabel>(pageSummary, summary, "Administration Fee:", "lblAdminFeeWGStr");
-  lblDenialBillTotalDueWGStr = Named<QLabel>(pageSummary, summary, "Denial Bill Total Due:", "lblDenialBillTotalDueWGStr");
-  cbVoidReason = Named<TQORTestCustomComboBox>(pageSummary, summary, "&Void Reason:", "cbVoidReason");
-  TStringList display, codes;
-  LoadTaxReceiptVoidReasons(&display, &codes);
-  auto* reasons = static_cast<TQORTestCustomComboBox*>(cbVoidReason);
-  reasons->AddItemValuePair("", "");
-  for (int i = 0; i < display.Count() && i < codes.Count(); ++i) reasons->AddItemValuePair(display[i], codes[i]);
-  // The void reason is asked on an edit only.
-  cbVoidReason->setVisible(editing);
-  summary->labelForField(cbVoidReason)->setVisible(editing);
+  frameSummary = PageFrame<TDenialWizardSummaryFrame>(tsSummary, "frameSummary");
   resize(760, 520);
 }
 
@@ -143,9 +181,10 @@ void TVNSManagePANewDenialForm::ValidatePage(QWidget* sheet) {
   }
   if (sheet != tsDetails) return;
   FRules.ValidateDetails(true);
-  // The summary shows the amounts as they stand now.
-  FRules.GetPublisher().NotifyPubProps({"denialbilledtotalwgstr", "totalpenaltywgstr", "totalinterestwgstr",
-                                        "adminfeewgstr", "denialbilltotalduewgstr"});
+  // The summary shows the periods and amounts as they stand now.
+  FRules.GetPublisher().NotifyPubProps({"deniedperiods", "denialbilledtotal", "denialpaidtotalwgstr",
+                                        "denialbaseduewgstr", "adminfeeduewgstr", "denialbillbasewithadminwgstr",
+                                        "totalinterestwgstr", "totalpenaltywgstr", "denialbilltotalduewgstr"});
 }
 
 void TVNSManagePANewDenialForm::FormUpdateUI() {
@@ -153,6 +192,9 @@ void TVNSManagePANewDenialForm::FormUpdateUI() {
   QWidget* page = PageControl->currentWidget();
   if (page == tsGeneral) NextButton->setText(QStringLiteral("&Details >>"));
   if (page == tsDetails) NextButton->setText(QStringLiteral("&Summary >>"));
+  // Only the moves open now are offered; the parcel is chosen on the general page.
+  for (QPushButton* button : {BackButton, NextButton, SaveButton}) button->setVisible(button->isEnabled());
+  frameHeader->edtParcelNbr->setEnabled(page == tsGeneral);
 }
 
 void TVNSManagePANewDenialForm::StartUpdates() {
@@ -172,9 +214,8 @@ void SetDenialEditReceiptsView(TDenialEditReceiptsView view) {
 }
 
 bool NewDenialBillForm(QWidget* parent) {
-  auto rules = TWGDenialBillNewBusinessRules::CreateEmpty();
-  auto form = TQORBREditForm::CreateForBR<TVNSManagePANewDenialForm>(rules.get(), *rules, false, parent);
-  return form != nullptr && form->exec() == QDialog::Accepted;
+  TVNSManagePANewDenialForm form(parent);
+  return form.exec() == QDialog::Accepted;
 }
 
 bool EditDenialBillForm(TWGDenialBill& bill, QWidget* parent) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/ui/framework/br_edit_forms.h"
 
 class QCheckBox;
@@ -8,6 +10,8 @@ class QLabel;
 class QLineEdit;
 class TQorBandedTableView;
 class TDenialWizardGeneralFrame;
+class TVNSManagePAHeaderFrame;
+class TDenialWizardSummaryFrame;
 class TVNSManagePADenialTaxBillsSelectFrame;
 class TWGDenialBill;
 class TWGDenialBillBusinessRules;
@@ -17,17 +21,31 @@ class TWGDenialBillBusinessRules;
 // new percentages and waivers) and the summary page (the amounts; the void
 // reason of an edit), each checked by the rules before the next; Finish
 // saves in one unit of work.
-class TVNSManagePANewDenialForm : public TQORBREditWizardForm {
+//
+// Made by its class name it raises a new bill over rules of its own, which
+// outlive the form's binding (held by a base that is destroyed last).
+struct TDenialWizardOwnedRules {
+  std::unique_ptr<TWGDenialBillBusinessRules> OwnedRules;
+};
+
+class TVNSManagePANewDenialForm : private TDenialWizardOwnedRules, public TQORBREditWizardForm {
  public:
+  // A new bill over empty new-bill rules of its own, bound at once.
+  explicit TVNSManagePANewDenialForm(QWidget* parent = nullptr);
+  // Over rules the caller keeps and binds (a new bill or an edit).
   TVNSManagePANewDenialForm(TWGDenialBillBusinessRules& rules, bool editing, QWidget* parent = nullptr);
+  ~TVNSManagePANewDenialForm() override;
+
+  TWGDenialBillBusinessRules& Rules() const { return FRules; }
 
   QWidget* tsGeneral;
   QWidget* tsDetails;
   QWidget* tsSummary;
+  TVNSManagePAHeaderFrame* frameHeader;
   TDenialWizardGeneralFrame* frameGeneral;
-  QLineEdit* edtParcelnbr;
   QLineEdit* edtDenialdate;
   QLabel* lblDenialYear;
+  QLabel* lblEndofGrace;
   QComboBox* cbDeniedby;
   QCheckBox* chkIsReasonNotPrincipalRes;
   QCheckBox* chkIsReasonOwnerNotMIres;
@@ -37,15 +55,10 @@ class TVNSManagePANewDenialForm : public TQORBREditWizardForm {
   QLineEdit* edtCoowner;
   QCheckBox* chkIsAmnesty;
   QLineEdit* edtGroupPC;
-  QLineEdit* edtPaymentDate;
   TVNSManagePADenialTaxBillsSelectFrame* frameDetails;
   TQorBandedTableView* cxgPeriods;
-  QLabel* lblDenialBilledTotalWGStr;
-  QLabel* lblTotalPenaltyWGStr;
-  QLabel* lblTotalInterestWGStr;
-  QLabel* lblAdminFeeWGStr;
-  QLabel* lblDenialBillTotalDueWGStr;
-  QComboBox* cbVoidReason;
+  QLineEdit* lblDenialBilledTotal;
+  TDenialWizardSummaryFrame* frameSummary;
 
  protected:
   void ValidatePage(QWidget* sheet) override;
@@ -55,6 +68,8 @@ class TVNSManagePANewDenialForm : public TQORBREditWizardForm {
   void CancelUpdates() override;
 
  private:
+  void BuildForm(bool editing);
+
   TWGDenialBillBusinessRules& FRules;
 };
 

@@ -67,6 +67,8 @@ const char* const PartsOfScreens[] = {
     "TQVTaxRollSetUpQuickSearchForm",
     "TVNSManagePAListViewForm",
     "TVNSManagePAQuickSearchForm",
+    // The Denials screen's "New Denial" wizard.
+    "TVNSManagePANewDenialForm",
     // The parcel screen's list forms (the second one an installation may name) and quick search.
     "TQVMPRListViewForm",
     "TQVMasterFileListViewForm",

@@ -13,6 +13,7 @@
 #include "controls/qor_panel.h"
 #include "foundation/dialogs/scripted_dialog_service.h"
 #include "foundation/values/assertion_failed.h"
+#include "models/prefixed_tables/qv_taxbill_parcel_owners.h"
 #include "storage/storage.h"
 #include "storage/work_guards.h"
 #include "taxperiods/denial_bill_pages.h"
@@ -144,6 +145,29 @@ TEST_F(DenialBillsFormTest, TheSelectedBillShowsOnItsTwoPagesReadOnly) {
   EXPECT_EQ(Form->frameSummary->lblAdminFee->text().toStdString(), "$18.00");
   SaveScreenshot(Form.get(), "denial_bills_summary");
   EXPECT_THROW(Form->SelectView(2), EAssertionFailed);
+}
+
+TEST_F(DenialBillsFormTest, TheSelectedBillIsAnsweredAsAParcelOwnerRowReadAnew) {
+  Open();
+  const IQVSelectedTaxBillForm& screen = *Form;
+  ShowRow(0);
+  const TCustomQvTaxbillParcelOwner* bill = screen.GetSelectedTaxBill();
+  ASSERT_NE(bill, nullptr);
+  EXPECT_EQ(bill->GetTaxbillid(), DueBill);
+  EXPECT_EQ(bill->GetParcelnbr(), "55-000-1");
+  EXPECT_EQ(bill->GetTaxperiod(), "D22");
+  EXPECT_EQ(bill->GetLevyCurrent(), Currency::FromUnits(1818)) << "the bill total";
+  EXPECT_EQ(bill->GetDueCurrent(), Currency::FromUnits(1818)) << "the balance";
+  EXPECT_FALSE(bill->GetTaxunit().empty()) << "the calculator reads the bill's tax unit";
+
+  Commit("update TAXBILLDETAILS set PAID_CURRENT = 300 where TAXBILLID = " + std::to_string(DueBill) +
+         " and TAXID = 201");
+  EXPECT_EQ(screen.GetSelectedTaxBill()->GetDueCurrent(), Currency::FromUnits(1518)) << "read anew";
+  Commit("delete from TAXBILLS_DENIALS where TAXBILLID = " + std::to_string(DueBill));
+  EXPECT_THROW(screen.GetSelectedTaxBill(), EAssertionFailed) << "a bill gone since the list was read";
+
+  Form->SetParcelToFilter("99-999-9");
+  EXPECT_EQ(screen.GetSelectedTaxBill(), nullptr) << "no row selected";
 }
 
 TEST_F(DenialBillsFormTest, ATransferredBillShowsWGBILLAndComputesToTheEndOfFebruary) {

@@ -7,10 +7,12 @@
 
 #include "platform/ui/framework/combo_routines.h"
 #include "taxperiods/denial_wizard_form.h"
+#include "taxperiods/denial_wizard_header_frame.h"
+#include <QLineEdit>
 
 void FillExampleGeneralPage(TVNSManagePANewDenialForm& form) {
-  form.edtParcelnbr->setFocus();
-  form.edtParcelnbr->setText(QStringLiteral("55-000-1"));
+  form.frameHeader->edtParcelNbr->setFocus();
+  form.frameHeader->edtParcelNbr->setText(QStringLiteral("55-000-1"));
   form.edtDenialdate->setFocus();
   QApplication::processEvents();
   form.edtDenialdate->setText(QStringLiteral("06/10/2022"));

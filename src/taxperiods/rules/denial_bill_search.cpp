@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "data/sql_literals.h"
+#include "foundation/values/assertion_failed.h"
 #include "foundation/values/text_basics.h"
 #include "framework/business_rule_errors.h"
+#include "models/prefixed_tables/qv_taxbill_parcel_owners.h"
 #include "models/prefixed_tables/wg_taxbills_denials_totals.h"
 #include "storage/storage.h"
 #include "taxperiods/rules/wg_denial_bill.h"
@@ -60,6 +62,34 @@ TWGDenialBillBusinessRules* TVNSManagePAFromListViewService::GetDenialRules() co
 TWGDenialBill* TVNSManagePAFromListViewService::GetDenialBill() const {
   TWGDenialBillBusinessRules* rules = GetDenialRules();
   return rules != nullptr ? rules->GetDenialBill() : nullptr;
+}
+
+std::unique_ptr<TCustomQvTaxbillParcelOwner> DenialBillParcelOwnerRow(TStorage& storage, int32_t taxBillId) {
+  const TWgTaxbillsDenialsTotals* rows =
+      storage.TWgTaxbillsDenialsTotals_ByCreateFirstPage(1, "taxbillid=" + std::to_string(taxBillId), "");
+  const bool found = rows != nullptr && rows->Count() == 1;
+  if (!found) {
+    if (rows != nullptr) storage.ModelHeap().Release(rows);
+    throw EAssertionFailed("Tax bill deleted unexpectedly");
+  }
+  const TCustomWgTaxbillsDenialsTotal& bill = *rows->GetItem(0);
+  auto row = std::make_unique<TCustomQvTaxbillParcelOwner>();
+  row->SetTaxbillid(bill.GetTaxbillid());
+  row->SetParcelnbr(bill.GetParcelnbr());
+  row->SetTaxperiod(bill.GetTaxperiod());
+  row->SetTaxbillnbr(bill.GetTaxbillnbr());
+  row->SetTaxunit(bill.GetTaxunit());
+  row->SetVillagecode(bill.GetVillagecode());
+  row->SetOwnersortname(bill.GetOwnersortname());
+  row->SetPropsortaddr(bill.GetPropsortaddr());
+  row->SetLastpaid(bill.GetLastpaid());
+  row->SetLastdatepaid(bill.GetLastdatepaid());
+  row->SetLevyCurrent(bill.GetBilltotal());
+  row->SetDueCurrent(bill.GetBillbalance());
+  row->SetDelinquentid(bill.GetDelinquentid());
+  row->DataInitialized();
+  storage.ModelHeap().Release(rows);
+  return row;
 }
 
 TDateTime TransferredDenialPaymentDate(int denialYear, TDateTime today) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "framework/keyed_search.h"
 #include "framework/view_service.h"
 
+class TCustomQvTaxbillParcelOwner;
 class TStorage;
 class TWGDenialBill;
 class TWGDenialBillBusinessRules;
@@ -38,6 +40,13 @@ class TVNSManagePAFromListViewService : public TQorViewListViewService {
 // A transferred bill's interest runs to the last day of February after its
 // denial year, or to today when that is earlier.
 TDateTime TransferredDenialPaymentDate(int denialYear, TDateTime today);
+
+// The denial bill as the tools that read a selected bill take it: a
+// QV_TAXBILL_PARCEL_OWNERS row (which holds ordinary bills only) filled from
+// the bill's WG_TAXBILLS_DENIALS_TOTALS row read anew by key; the bill total
+// is its levy, the balance its amount due. Raises EAssertionFailed "Tax bill
+// deleted unexpectedly" when the bill is gone.
+std::unique_ptr<TCustomQvTaxbillParcelOwner> DenialBillParcelOwnerRow(TStorage& storage, int32_t taxBillId);
 
 // The bill statuses of the screen's filter.
 enum TDenialStatus { dsPaid = 1, dsBalanceDue = 2, dsAllBills = 3 };

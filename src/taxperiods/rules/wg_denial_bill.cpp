@@ -59,8 +59,8 @@ void TWGDenialBill::Announce(std::initializer_list<std::string_view> names) {
 }
 
 void TWGDenialBill::AnnounceTotals() {
-  Announce({"periods", "deniableitems", "denialbasetotal", "denialbilledtotal", "adminfeedue", "adminfee",
-            "totalinterest", "totalpenalty"});
+  Announce({"periods", "deniedperiods", "deniableitems", "denialbasetotal", "denialbilledtotal", "adminfeedue",
+            "adminfee", "totalinterest", "totalpenalty"});
 }
 
 void TWGDenialBill::UpdateScreens() {

@@ -18,6 +18,7 @@ TQORCXGDataSource::TQORCXGDataSource(QTableView* view, TCustomModels* models,
     : FModels(models), FRules(rules), FCollectionPropName(std::move(collectionPropName)) {
   const std::unique_ptr<TCustomModel> prototype = models->CreateItem();
   const QStringList captions = view->property("columnCaptions").toStringList();
+  const QStringList formats = view->property("columnFormats").toStringList();
   const QStringList columns = view->property("columnNames").toStringList();
   for (qsizetype i = 0; i < columns.size(); ++i) {
     const QString& column = columns[i];
@@ -28,6 +29,7 @@ TQORCXGDataSource::TQORCXGDataSource(QTableView* view, TCustomModels* models,
     if (property == nullptr) continue;
     FColumns.push_back(name);
     FCaptions.push_back(i < captions.size() ? captions[i] : QString());
+    FFormats.push_back(i < formats.size() ? formats[i] : QString());
     FEditable.push_back(!property->IsReadOnly() || property->Kind == TPropKind::Object);
   }
 }
@@ -40,11 +42,32 @@ int TQORCXGDataSource::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(FColumns.size());
 }
 
+QString TQORCXGDataSource::ColumnText(TCustomModel& item, int column, bool editing) const {
+  const TPropInfo* property = GetPropInfo(item, FColumns[column]);
+  const QString& format = FFormats[column];
+  const qsizetype point = format.indexOf('.');
+  if (property == nullptr || property->Kind != TPropKind::Currency || point < 0)
+    return ToQString(GetPropAsString(&item, property, false));
+  int decimals = 0;
+  while (point + 1 + decimals < format.size() && format[point + 1 + decimals] == '0') ++decimals;
+  const Currency value = property->Get(item).AsCurrency();
+  const bool parentheses = !editing && value < Currency() && format.contains(QLatin1String(";("));
+  const QString text = ToQString((parentheses ? -value : value).ToFixed(decimals));
+  return parentheses ? '(' + text + ')' : text;
+}
+
 QVariant TQORCXGDataSource::data(const QModelIndex& index, int role) const {
-  if ((role != Qt::DisplayRole && role != Qt::EditRole) || FModels == nullptr || index.row() >= FModels->Count())
-    return {};
-  TCustomModel* item = FModels->GetItem(index.row());
-  return ToQString(GetPropAsString(item, GetPropInfo(*item, FColumns[index.column()]), false));
+  if (FModels == nullptr || index.row() >= FModels->Count()) return {};
+  TCustomModel& item = *FModels->GetItem(index.row());
+  const int column = index.column();
+  if (IsCheckColumn(column)) {
+    if (role != Qt::CheckStateRole) return {};
+    return GetPropInfo(item, FColumns[column])->Get(item).AsBoolean() ? Qt::Checked : Qt::Unchecked;
+  }
+  if (role == Qt::TextAlignmentRole && !FFormats[column].isEmpty())
+    return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+  if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+  return ColumnText(item, column, role == Qt::EditRole);
 }
 
 QVariant TQORCXGDataSource::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -54,18 +77,21 @@ QVariant TQORCXGDataSource::headerData(int section, Qt::Orientation orientation,
 }
 
 bool TQORCXGDataSource::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (role != Qt::EditRole) return false;
+  const bool check = role == Qt::CheckStateRole && IsCheckColumn(index.column());
+  if (role != Qt::EditRole && !check) return false;
   if (FRules == nullptr) throw EAssertionFailed("self.Businessrules is nil - would cause AV on next line");
+  // A check box posts its flag on the click.
+  const std::string text = check ? (value.toInt() == Qt::Checked ? "True" : "False") : ToLatin1(value.toString());
   FRules->SetCollectionPropertyWithValidate(FCollectionPropName, FColumns[index.column()], index.row(),
-                                            Variant(ToLatin1(value.toString())));
+                                            Variant(text));
   emit dataChanged(index, index);
   return true;
 }
 
 Qt::ItemFlags TQORCXGDataSource::flags(const QModelIndex& index) const {
   Qt::ItemFlags result = QAbstractTableModel::flags(index);
-  if (index.isValid() && FEditable[index.column()]) result |= Qt::ItemIsEditable;
-  return result;
+  if (!index.isValid() || !FEditable[index.column()]) return result;
+  return result | (IsCheckColumn(index.column()) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
 }
 
 TCustomModel* TQORCXGDataSource::Item(int row) const {

@@ -13,8 +13,11 @@ class TQORCustomBindableBusinessRules;
 // A grid's rows over a collection property of bound rules. The view names its
 // columns in its "columnNames" property ("<view>_<property>") and may head them
 // from its "columnCaptions" (same order; none: the property's name); a column
-// whose property the collection's rows lack is left out. Edits go through the rules'
-// validated collection setter.
+// whose property the collection's rows lack is left out. Its "columnFormats"
+// (same order, empty: the property's own text) may show a flag as a check
+// box ("check") and an amount as a plain number with the decimals of the
+// format ("0.0000"; "0.0000;(0.0000)" puts negatives in parentheses). Edits
+// go through the rules' validated collection setter.
 class TQORCXGDataSource : public QAbstractTableModel {
  public:
   TQORCXGDataSource(QTableView* view, TCustomModels* models, TQORCustomBindableBusinessRules* rules,
@@ -44,10 +47,15 @@ class TQORCXGDataSource : public QAbstractTableModel {
   const std::vector<std::string>& ColumnProperties() const { return FColumns; }
 
  private:
+  bool IsCheckColumn(int column) const { return FFormats[column] == QLatin1String("check"); }
+  // The column's value in its format; the property's own text without one.
+  QString ColumnText(TCustomModel& item, int column, bool editing) const;
+
   TCustomModels* FModels;
   TQORCustomBindableBusinessRules* FRules;
   std::string FCollectionPropName;
   std::vector<std::string> FColumns;
   std::vector<QString> FCaptions;
+  std::vector<QString> FFormats;
   std::vector<bool> FEditable;
 };

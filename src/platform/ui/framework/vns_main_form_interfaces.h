@@ -6,6 +6,8 @@
 #include "foundation/values/qor_params.h"
 #include "platform/ui/framework/business_rollup_form.h"
 
+class TCustomQvTaxbillParcelOwner;
+
 // The product main window as the task forms of every subsystem see it: their context, the
 // tool-window contract and the screen switches.
 class IVNSMainForm : public IQORBusinessRollupFormContext {
@@ -78,4 +80,14 @@ class IQVTaxBillFocusForm {
   virtual ~IQVTaxBillFocusForm() = default;
   virtual void SetBillToFilter(int taxBillId) = 0;
   virtual void ViewClick() = 0;
+};
+
+// A screen with a selected tax bill, as the tools that work on one (the
+// payoff calculator) read it.
+class IQVSelectedTaxBillForm {
+ public:
+  virtual ~IQVSelectedTaxBillForm() = default;
+  // The selected bill as a QV_TAXBILL_PARCEL_OWNERS row, kept by the screen;
+  // nullptr when no bill is selected.
+  virtual const TCustomQvTaxbillParcelOwner* GetSelectedTaxBill() const = 0;
 };
