@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "foundation/values/string_list.h"
 #include "platform/ui/framework/quick_search_form.h"
 
 class QComboBox;
@@ -10,6 +12,7 @@ class QLineEdit;
 class TQORMaskEdit;
 class TQVPropertyAddressFrame;
 class TQVTaxReceiptBatchForm;
+class TTblSyTempDataBusinessRules;
 struct TTaxBillSearchCriteria;
 
 // The criteria panel beside the screens of found bills: parcel, tax period
@@ -17,6 +20,7 @@ struct TTaxBillSearchCriteria;
 class TQVTaxBillQuickSearchForm : public TVNSQuickSearchForm {
  public:
   explicit TQVTaxBillQuickSearchForm(QWidget* parent = nullptr);
+  ~TQVTaxBillQuickSearchForm() override;
 
   void CreateSQL(std::string& sql) override;
   // The related screen filters with the criteria; the pay list keeps its
@@ -61,14 +65,21 @@ class TQVTaxBillQuickSearchForm : public TVNSQuickSearchForm {
 
  protected:
   void btnSearchClick() override;
+  // The advanced filter over the last criteria lines; on OK its WHERE text
+  // with the status conditions filters the related screen.
+  void btnAdvancedClick();
 
  private:
   TTaxBillSearchCriteria Criteria() const;
   void FilterPayList(TQVTaxReceiptBatchForm& payList);
   void MarkChanged();
+  // The related screen shows the bills of the WHERE text.
+  void ApplyWhere(const std::string& sql);
   bool FSearchOwnerName = true;
   int FStatus = 3;
   bool FChanged = false;
   std::string FWhereWithoutStatus;
   std::string FNameAndAddress;
+  TStringList FAdvancedCriteria;
+  std::unique_ptr<TTblSyTempDataBusinessRules> FKeyLists;
 };

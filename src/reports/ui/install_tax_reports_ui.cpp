@@ -3,6 +3,7 @@
 #include "reportframework/core/report_filter_dialogs.h"
 #include "reportframework/search_filters.h"
 #include "reports/ui/qv_epayments_filter_form.h"
+#include "reports/ui/qv_parcels_filter_form.h"
 #include "reports/ui/qv_receipt_filter_form.h"
 
 void InstallTaxReportsUI() {
@@ -16,4 +17,5 @@ void InstallTaxReportsUI() {
     options.ShowPrintToPrinter = false;
     return ShowQVReceiptFilterForm(criteria, options, filtersChanged);
   };
+  ParcelSearchFilter() = ShowQVParcelFilterForm;
 }

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <string>
+
+#include "reportframework/core/report_filter_options.h"
+#include "reportframework/ui/tabbed_filter_form.h"
+#include "reports/criteria/parcel_filter_criteria.h"
+
+class QLabel;
+class TQORTestCustomComboBox;
+class TQVReportEditDateFrame;
+class TQVReportNotesFrame;
+class TQVReportPrintByFrame;
+class TQVReportSelectByFrame;
+class TQVReportValuesFrame;
+class TQVTBCFilterFrame;
+class TTestQorCheckBoxv3;
+
+// The advanced filter ("Filter") of the tax-bill and parcel quick searches:
+// the report criteria pages turned into the WHERE texts of the search's
+// list, a readable text and the lines of the choice.
+class TQVParcelsFilterForm : public TVNSTabbedFilterForm {
+ public:
+  explicit TQVParcelsFilterForm(QWidget* parent = nullptr);
+
+  void ApplyOptions(const TParcelFilterOptions& options);
+  // Loads a saved choice over the initial states.
+  void LoadFilterText(const std::string& filterLines);
+  // The lines into criteria and the three texts; a box that holds no date
+  // raises EReportCriteriaError.
+  TParcelFilterTexts WriteOutput(TStringList& criteria);
+  bool SavedFiltersChanged() const { return FSavedFiltersChanged; }
+
+  void GetSpecificControlsValues(TStringList& lines) override;
+  void SetSpecificControlsValues(const TStringList& lines) override;
+  void SetSpecificControlsInitialStates() override;
+  void SaveFilter(const std::string& name) override;
+  void DeleteFilter(const std::string& name) override;
+  void InternalApplyFilter(int32_t filterID) override;
+  void InternalSaveFilter(int32_t filterID) override;
+  void SetRestoringFilter(bool value) override;
+  void UpdateUI() override;
+  void accept() override;
+
+  QWidget* tbsGeneral;
+  QWidget* tbsSelection;
+  QWidget* tbsTaxBillOptions;
+  QWidget* tbsValues;
+  QWidget* tbsActivityTypes;
+  QWidget* tbsNotes;
+  QLabel* lblTaxPeriod;
+  TQORTestCustomComboBox* cbTaxPeriod;
+  QLabel* lblTaxYear;
+  TQORTestCustomComboBox* cbTaxYear;
+  TQVReportPrintByFrame* framePrintBy;
+  TTestQorCheckBoxv3* ckbChangedOnly;
+  TTestQorCheckBoxv3* ckbDeferredOnly;
+  TQVReportSelectByFrame* frameSelectBy;
+  TQVTBCFilterFrame* frameTBC;
+  TQVReportValuesFrame* frameValues;
+  TQVReportEditDateFrame* frameEditDates;
+  TQVReportNotesFrame* frameNotes;
+
+ protected:
+  void FormStartupActionExecute() override;
+
+ private:
+  void ShowPage(QWidget* page, bool shown);
+  bool PageShown(QWidget* page) const;
+  TParcelFilterTexts Texts(const TStringList& lines);
+
+  TParcelFilterOptions FOptions;
+  bool FSavedFiltersChanged = false;
+  bool FFilterLoaded = false;
+  bool FUpdating = false;
+};
+
+// The quick searches' advanced filter: the dialog over the options, its lines
+// and texts handed back whatever the answer; true on OK.
+bool ShowQVParcelFilterForm(TStringList& criteria, TParcelFilterOptions& options, std::string& where,
+                            bool& filtersChanged, std::string& english, std::string& whereNoPeriod);
