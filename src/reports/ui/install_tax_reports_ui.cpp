@@ -5,10 +5,12 @@
 #include "reports/ui/qv_epayments_filter_form.h"
 #include "reports/ui/qv_parcels_filter_form.h"
 #include "reports/ui/qv_receipt_filter_form.h"
+#include "reports/ui/qv_tax_reports_setup_form.h"
 
 void InstallTaxReportsUI() {
   TReportFilterDialogs& dialogs = ReportFilterDialogs();
   dialogs.ShowReceiptFilterForm = ShowQVReceiptFilterForm;
+  dialogs.ShowTaxReportsFilterForm = ShowQVTaxReportsFilterForm;
   dialogs.ShowEPaymentReportsFilterForm = ShowQVEPaymentReportsFilterForm;
   ReceiptSearchFilter() = [](TStringList& criteria, TTblSyTempDataBusinessRules* keyLists, bool& filtersChanged) {
     TReceiptReportFilterOptions options;

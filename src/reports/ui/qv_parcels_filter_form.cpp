@@ -102,9 +102,8 @@ TQVParcelsFilterForm::TQVParcelsFilterForm(QWidget* parent) : TVNSTabbedFilterFo
   framePrintBy->OnTaxUnitClick = [this] {
     if (RestoringFilter()) return;
     const std::string year = cbTaxYear->Text();
-    LoadFilterValueYears(cbTaxYear, framePrintBy->GetTaxUnitsToFilter().find(',') == std::string::npos
-                                        ? framePrintBy->GetTaxUnitsToFilter()
-                                        : std::string());
+    const std::vector<std::string> units = CriteriaListKeys(framePrintBy->GetTaxUnitsToFilter());
+    LoadFilterValueYears(cbTaxYear, units.size() == 1 ? units.front() : std::string());
     const int index = cbTaxYear->IndexOfText(year);
     if (index >= 0) cbTaxYear->setCurrentIndex(index);
   };
