@@ -16,7 +16,7 @@ void Append(std::string& where, const std::string& sql) { where = Trim(where + s
 // Appends a condition that carries no "and" of its own.
 void AppendJoined(std::string& where, const std::string& condition) {
   if (Trim(condition).empty()) return;
-  Append(where, (Trim(where).empty() ? "" : " and ") + condition);
+  Append(where, (Trim(where).empty() ? "" : " and ") + Trim(condition));
 }
 
 

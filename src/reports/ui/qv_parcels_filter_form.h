@@ -30,6 +30,7 @@ class TQVParcelsFilterForm : public TVNSTabbedFilterForm {
   // raises EReportCriteriaError.
   TParcelFilterTexts WriteOutput(TStringList& criteria);
   bool SavedFiltersChanged() const { return FSavedFiltersChanged; }
+  bool PageShown(QWidget* page) const;
 
   void GetSpecificControlsValues(TStringList& lines) override;
   void SetSpecificControlsValues(const TStringList& lines) override;
@@ -66,7 +67,6 @@ class TQVParcelsFilterForm : public TVNSTabbedFilterForm {
 
  private:
   void ShowPage(QWidget* page, bool shown);
-  bool PageShown(QWidget* page) const;
   TParcelFilterTexts Texts(const TStringList& lines);
 
   TParcelFilterOptions FOptions;

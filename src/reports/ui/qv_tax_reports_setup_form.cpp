@@ -347,7 +347,8 @@ void TQVTaxReportsSetupForm::LoadSortByItems(int sort) {
   const std::string shown = Trim(SortByIncCombo[sort]->Text());
   int selected = 0;
   if (sort == 0) {
-    SetSortItems(1, TaxSortBy2Items(shown, selected), selected);
+    const std::vector<TTaxSortItem> second = TaxSortBy2Items(shown, selected);
+    SetSortItems(1, second, selected);
     SetSortItems(2, TaxSortBy3Items(Trim(SortByIncCombo[1]->Text())), 0);
     SetSortItems(3, TaxSortBy4Items(Trim(SortByIncCombo[2]->Text())), 0);
   } else if (sort == 1) {
