@@ -25,27 +25,9 @@
 #include "reports/ui/qv_tbc_filter_frame.h"
 #include "taxrules/userdefaults/qv_user_options.h"
 
-namespace {
-
-TQORTestCustomComboBox* Combo(const char* name, int length) {
-  auto* combo = new TQORTestCustomComboBox;
-  combo->setObjectName(QString::fromLatin1(name));
-  if (combo->lineEdit()) combo->lineEdit()->setMaxLength(length);
-  return combo;
-}
-
-}  // namespace
-
-TQVParcelsFilterForm::TQVParcelsFilterForm(QWidget* parent) : TVNSTabbedFilterForm("TQVParcelsFilterForm", parent) {
+TQVParcelsFilterForm::TQVParcelsFilterForm(QWidget* parent) : TQVPrintByFilterForm("TQVParcelsFilterForm", parent) {
   setWindowTitle(QStringLiteral("Filter"));
   lblReportFilter->setText(QStringLiteral("Filter"));
-  cbTaxPeriod = Combo("cbTaxPeriod", 3);
-  cbTaxYear = Combo("cbTaxYear", 4);
-  lblTaxPeriod = new QLabel(QStringLiteral("Tax Period:"));
-  lblTaxPeriod->setBuddy(cbTaxPeriod);
-  lblTaxYear = new QLabel(QStringLiteral("Value Year:"));
-  lblTaxYear->setBuddy(cbTaxYear);
-  framePrintBy = new TQVReportPrintByFrame;
   auto* general = new QWidget;
   auto* generalLayout = new QVBoxLayout(general);
   generalLayout->setContentsMargins(0, 0, 0, 0);
@@ -99,25 +81,9 @@ TQVParcelsFilterForm::TQVParcelsFilterForm(QWidget* parent) : TVNSTabbedFilterFo
     IsComboBoxValid(cbTaxPeriod, "This is not a valid tax period. Please enter a valid record from the drop down.",
                     TQvUserOptions().GetDefaultTaxPeriod());
   });
-  framePrintBy->OnTaxUnitClick = [this] {
-    if (RestoringFilter()) return;
-    const std::string year = cbTaxYear->Text();
-    const std::vector<std::string> units = CriteriaListKeys(framePrintBy->GetTaxUnitsToFilter());
-    LoadFilterValueYears(cbTaxYear, units.size() == 1 ? units.front() : std::string());
-    const int index = cbTaxYear->IndexOfText(year);
-    if (index >= 0) cbTaxYear->setCurrentIndex(index);
-  };
   LoadFilterTaxPeriods(cbTaxPeriod, "");
   LoadFilterValueYears(cbTaxYear, "");
   PrepareDialog();
-}
-
-void TQVParcelsFilterForm::ShowPage(QWidget* page, bool shown) {
-  FilterPageControl->setTabVisible(FilterPageControl->indexOf(page), shown);
-}
-
-bool TQVParcelsFilterForm::PageShown(QWidget* page) const {
-  return FilterPageControl->isTabVisible(FilterPageControl->indexOf(page));
 }
 
 void TQVParcelsFilterForm::ApplyOptions(const TParcelFilterOptions& options) {
@@ -153,21 +119,15 @@ void TQVParcelsFilterForm::ApplyOptions(const TParcelFilterOptions& options) {
 }
 
 void TQVParcelsFilterForm::FormStartupActionExecute() {
-  TVNSTabbedFilterForm::FormStartupActionExecute();
+  TQVPrintByFilterForm::FormStartupActionExecute();
   FilterPageControl->setCurrentWidget(tbsGeneral);
   (FOptions.ShowTaxPeriod ? cbTaxPeriod : cbTaxYear)->setFocus();
   UpdateUI();
 }
 
 void TQVParcelsFilterForm::SetSpecificControlsInitialStates() {
-  TVNSTabbedFilterForm::SetSpecificControlsInitialStates();
-  {
-    const QSignalBlocker blocker(cbTaxPeriod);
-    cbTaxPeriod->setCurrentIndex(-1);
-    cbTaxPeriod->SetText("");
-    const int index = cbTaxPeriod->IndexOfText(TQvUserOptions().GetDefaultTaxPeriod());
-    if (index >= 0) cbTaxPeriod->setCurrentIndex(index);
-  }
+  TQVPrintByFilterForm::SetSpecificControlsInitialStates();
+  SelectTaxPeriod(TQvUserOptions().GetDefaultTaxPeriod());
   SelectDefaultValueYear(cbTaxYear);
   framePrintBy->SetInitialStates();
   frameSelectBy->SetInitialStates();
@@ -195,7 +155,7 @@ void TQVParcelsFilterForm::LoadFilterText(const std::string& filterLines) {
 void TQVParcelsFilterForm::UpdateUI() {
   if (FUpdating) return;
   FUpdating = true;
-  TVNSTabbedFilterForm::UpdateUI();
+  TQVPrintByFilterForm::UpdateUI();
   const std::string period = Trim(cbTaxPeriod->Text());
   const bool periodShown = !cbTaxPeriod->isHidden();
   const bool active = !period.empty() || !periodShown || !FOptions.TaxPeriodRequired;
@@ -280,22 +240,13 @@ void TQVParcelsFilterForm::SetSpecificControlsValues(const TStringList& lines) {
 }
 
 void TQVParcelsFilterForm::SaveFilter(const std::string& name) {
-  TVNSTabbedFilterForm::SaveFilter(name);
+  TQVPrintByFilterForm::SaveFilter(name);
   FSavedFiltersChanged = true;
 }
 
 void TQVParcelsFilterForm::DeleteFilter(const std::string& name) {
-  TVNSTabbedFilterForm::DeleteFilter(name);
-  framePrintBy->Delete();
+  TQVPrintByFilterForm::DeleteFilter(name);
   FSavedFiltersChanged = true;
-}
-
-void TQVParcelsFilterForm::InternalApplyFilter(int32_t filterID) { framePrintBy->ApplyFilter(filterID); }
-void TQVParcelsFilterForm::InternalSaveFilter(int32_t filterID) { framePrintBy->SaveFilter(filterID); }
-
-void TQVParcelsFilterForm::SetRestoringFilter(bool value) {
-  TVNSTabbedFilterForm::SetRestoringFilter(value);
-  framePrintBy->RestoringFilter = value;
 }
 
 void TQVParcelsFilterForm::accept() {
@@ -311,7 +262,7 @@ void TQVParcelsFilterForm::accept() {
     MsgDlg(error.what(), mtInformation, TMsgDlgButtons{mbOK}, 0);
     return;
   }
-  TVNSTabbedFilterForm::accept();
+  TQVPrintByFilterForm::accept();
 }
 
 bool ShowQVParcelFilterForm(TStringList& criteria, TParcelFilterOptions& options, std::string& where,

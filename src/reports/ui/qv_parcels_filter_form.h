@@ -3,14 +3,11 @@
 #include <string>
 
 #include "reportframework/core/report_filter_options.h"
-#include "reportframework/ui/tabbed_filter_form.h"
 #include "reports/criteria/parcel_filter_criteria.h"
+#include "reports/ui/qv_print_by_filter_form.h"
 
-class QLabel;
-class TQORTestCustomComboBox;
 class TQVReportEditDateFrame;
 class TQVReportNotesFrame;
-class TQVReportPrintByFrame;
 class TQVReportSelectByFrame;
 class TQVReportValuesFrame;
 class TQVTBCFilterFrame;
@@ -19,7 +16,7 @@ class TTestQorCheckBoxv3;
 // The advanced filter ("Filter") of the tax-bill and parcel quick searches:
 // the report criteria pages turned into the WHERE texts of the search's
 // list, a readable text and the lines of the choice.
-class TQVParcelsFilterForm : public TVNSTabbedFilterForm {
+class TQVParcelsFilterForm : public TQVPrintByFilterForm {
  public:
   explicit TQVParcelsFilterForm(QWidget* parent = nullptr);
 
@@ -30,16 +27,12 @@ class TQVParcelsFilterForm : public TVNSTabbedFilterForm {
   // raises EReportCriteriaError.
   TParcelFilterTexts WriteOutput(TStringList& criteria);
   bool SavedFiltersChanged() const { return FSavedFiltersChanged; }
-  bool PageShown(QWidget* page) const;
 
   void GetSpecificControlsValues(TStringList& lines) override;
   void SetSpecificControlsValues(const TStringList& lines) override;
   void SetSpecificControlsInitialStates() override;
   void SaveFilter(const std::string& name) override;
   void DeleteFilter(const std::string& name) override;
-  void InternalApplyFilter(int32_t filterID) override;
-  void InternalSaveFilter(int32_t filterID) override;
-  void SetRestoringFilter(bool value) override;
   void UpdateUI() override;
   void accept() override;
 
@@ -49,11 +42,6 @@ class TQVParcelsFilterForm : public TVNSTabbedFilterForm {
   QWidget* tbsValues;
   QWidget* tbsActivityTypes;
   QWidget* tbsNotes;
-  QLabel* lblTaxPeriod;
-  TQORTestCustomComboBox* cbTaxPeriod;
-  QLabel* lblTaxYear;
-  TQORTestCustomComboBox* cbTaxYear;
-  TQVReportPrintByFrame* framePrintBy;
   TTestQorCheckBoxv3* ckbChangedOnly;
   TTestQorCheckBoxv3* ckbDeferredOnly;
   TQVReportSelectByFrame* frameSelectBy;
@@ -66,7 +54,6 @@ class TQVParcelsFilterForm : public TVNSTabbedFilterForm {
   void FormStartupActionExecute() override;
 
  private:
-  void ShowPage(QWidget* page, bool shown);
   TParcelFilterTexts Texts(const TStringList& lines);
 
   TParcelFilterOptions FOptions;

@@ -36,13 +36,6 @@
 
 namespace {
 
-TQORTestCustomComboBox* PeriodCombo(const char* name, int length) {
-  auto* combo = new TQORTestCustomComboBox;
-  combo->setObjectName(QString::fromLatin1(name));
-  if (combo->lineEdit()) combo->lineEdit()->setMaxLength(length);
-  return combo;
-}
-
 QLineEdit* YearEdit(const char* name) {
   auto* edit = new QLineEdit;
   edit->setObjectName(QString::fromLatin1(name));
@@ -60,22 +53,17 @@ QLabel* Caption(const char* text, QWidget* buddy) {
 }  // namespace
 
 TQVTaxReportsSetupForm::TQVTaxReportsSetupForm(QWidget* parent)
-    : TVNSTabbedFilterForm("TQVTaxReportsSetupForm", parent) {
+    : TQVPrintByFilterForm("TQVTaxReportsSetupForm", parent) {
   setWindowTitle(QStringLiteral("Report Filter"));
   frameMailingLabel = new TQVReportMailingLabelFrame;
   tbsNameCategory = NewFilterPage("tbsNameCategory", frameMailingLabel);
 
-  cbTaxPeriod = PeriodCombo("cbTaxPeriod", 3);
-  cbTaxYear = PeriodCombo("cbTaxYear", 4);
   edtBeginTaxYear = YearEdit("edtBeginTaxYear");
   edtEndTaxYear = YearEdit("edtEndTaxYear");
   edtNbrofYears = YearEdit("edtNbrofYears");
-  lblTaxPeriod = Caption("Tax Period:", cbTaxPeriod);
-  lblTaxYear = Caption("Value Year:", cbTaxYear);
   lblBeginTaxYear = Caption("Beginning Tax Year:", edtBeginTaxYear);
   lblEndTaxYear = Caption("Ending Tax Year:", edtEndTaxYear);
   lblNbrofYears = Caption("Nbr of Years:", edtNbrofYears);
-  framePrintBy = new TQVReportPrintByFrame;
   auto* printBy = new QWidget;
   auto* printByLayout = new QVBoxLayout(printBy);
   printByLayout->setContentsMargins(0, 0, 0, 0);
@@ -123,7 +111,6 @@ TQVTaxReportsSetupForm::TQVTaxReportsSetupForm(QWidget* parent)
   QObject::connect(cbTaxYear, &QComboBox::editTextChanged, this, [this] { UpdateUI(); });
   for (TQORTestCustomComboBox* combo : {cbTaxPeriod, cbTaxYear})
     QObject::connect(combo, &TQORTestCustomComboBox::OnExit, this, [combo] { IsComboBoxValid(combo, NotListedRecord); });
-  framePrintBy->OnTaxUnitClick = [this] { OnTaxUnitsChanged(); };
   const auto byMode = [this](const std::string& wanted) {
     const bool name = wanted != "Parcel Number";
     if (SortByIncCombo[0]->IndexOfText(wanted) < 0 && name)
@@ -145,14 +132,6 @@ TQVTaxReportsSetupForm::TQVTaxReportsSetupForm(QWidget* parent)
   edtEndTaxYear->installEventFilter(this);
   LoadFilterTaxPeriods(cbTaxPeriod, "D");
   PrepareDialog();
-}
-
-void TQVTaxReportsSetupForm::ShowPage(QWidget* page, bool shown) {
-  FilterPageControl->setTabVisible(FilterPageControl->indexOf(page), shown);
-}
-
-bool TQVTaxReportsSetupForm::PageShown(QWidget* page) const {
-  return FilterPageControl->isTabVisible(FilterPageControl->indexOf(page));
 }
 
 std::string TQVTaxReportsSetupForm::ShownTaxPeriod() const {
@@ -265,25 +244,15 @@ void TQVTaxReportsSetupForm::ApplyOptions(const TTaxReportFilterOptions& options
 }
 
 void TQVTaxReportsSetupForm::FormStartupActionExecute() {
-  TVNSTabbedFilterForm::FormStartupActionExecute();
+  TQVPrintByFilterForm::FormStartupActionExecute();
   QWidget* first = PageShown(tbsAuthority) ? tbsAuthority : PageShown(tbsNameCategory) ? tbsNameCategory : tbsPrintBy;
   if (FOptions.DefaultSplitDates) first = tbsActivityTypes;
   FilterPageControl->setCurrentWidget(first);
   UpdateUI();
 }
 
-void TQVTaxReportsSetupForm::OnTaxUnitsChanged() {
-  if (RestoringFilter()) return;
-  const std::string year = cbTaxYear->Text();
-  const std::vector<std::string> units = CriteriaListKeys(framePrintBy->GetTaxUnitsToFilter());
-  LoadFilterValueYears(cbTaxYear, units.size() == 1 ? units.front() : std::string());
-  const int index = cbTaxYear->IndexOfText(year);
-  if (index >= 0) cbTaxYear->setCurrentIndex(index);
-  UpdateUI();
-}
-
 void TQVTaxReportsSetupForm::SetSpecificControlsInitialStates() {
-  TVNSTabbedFilterForm::SetSpecificControlsInitialStates();
+  TQVPrintByFilterForm::SetSpecificControlsInitialStates();
   SelectDefaultValueYear(cbTaxYear);
   if (FOptions.NoYearDefault) {
     const QSignalBlocker blocker(cbTaxYear);
@@ -291,18 +260,13 @@ void TQVTaxReportsSetupForm::SetSpecificControlsInitialStates() {
     cbTaxYear->SetText("");
   }
   edtNbrofYears->setText(QStringLiteral("1"));
-  {
-    const QSignalBlocker blocker(cbTaxPeriod);
-    cbTaxPeriod->setCurrentIndex(-1);
-    cbTaxPeriod->SetText("");
-    if (!cbTaxPeriod->isHidden()) {
-      std::vector<std::string> listed;
-      for (int i = 0; i < cbTaxPeriod->count(); ++i) listed.push_back(cbTaxPeriod->ItemText(i));
-      const std::string period =
-          DefaultTaxPeriod(listed, FDefaultTaxPeriod, FOptions.DefaultToSummer, TQvUserOptions().GetDefaultTaxPeriod());
-      if (!period.empty()) cbTaxPeriod->setCurrentIndex(cbTaxPeriod->IndexOfText(period));
-    }
+  std::string period;
+  if (!cbTaxPeriod->isHidden()) {
+    std::vector<std::string> listed;
+    for (int i = 0; i < cbTaxPeriod->count(); ++i) listed.push_back(cbTaxPeriod->ItemText(i));
+    period = DefaultTaxPeriod(listed, FDefaultTaxPeriod, FOptions.DefaultToSummer, TQvUserOptions().GetDefaultTaxPeriod());
   }
+  SelectTaxPeriod(period);
   framePrintBy->SetInitialStates();
   frameTaxBillOptions->CurrentTaxPeriod = ShownTaxPeriod();
   frameTaxBillOptions->SetInitialStates();
@@ -366,7 +330,7 @@ void TQVTaxReportsSetupForm::LoadSortByItems(int sort) {
 void TQVTaxReportsSetupForm::UpdateUI() {
   if (FUpdating) return;
   FUpdating = true;
-  TVNSTabbedFilterForm::UpdateUI();
+  TQVPrintByFilterForm::UpdateUI();
   for (int i = 1; i < 3; ++i)
     if (UpperCase(Trim(SortByIncCombo[i]->Text())) == "<NONE>" &&
         (SortByIncCombo[i + 1]->count() != 1 || SortByIncCombo[i + 1]->Text() != NoSortItem))
@@ -411,12 +375,12 @@ bool TQVTaxReportsSetupForm::eventFilter(QObject* watched, QEvent* event) {
     edtEndTaxYear->setText(edtBeginTaxYear->text());
     edtEndTaxYear->selectAll();
   }
-  return TVNSTabbedFilterForm::eventFilter(watched, event);
+  return TQVPrintByFilterForm::eventFilter(watched, event);
 }
 
 std::string TQVTaxReportsSetupForm::DoScreenScrape() {
   shScreenContents.Clear();
-  TVNSTabbedFilterForm::DoScreenScrape();
+  TQVPrintByFilterForm::DoScreenScrape();
   // The base's order lines give way to this dialog's.
   for (int i = shScreenContents.Count() - 1; i >= 0; --i) {
     const std::string name = UpperCase(shScreenContents.Names(i));
@@ -452,7 +416,7 @@ void TQVTaxReportsSetupForm::GetSpecificControlsValues(TStringList& lines) {
 void TQVTaxReportsSetupForm::RestoreScreenValues() {
   framePrintBy->RestoringFilter = true;
   frameAuthority->RestoringFilter = true;
-  TVNSTabbedFilterForm::RestoreScreenValues();
+  TQVPrintByFilterForm::RestoreScreenValues();
   framePrintBy->RestoringFilter = false;
   frameAuthority->RestoringFilter = false;
 }
@@ -480,17 +444,8 @@ void TQVTaxReportsSetupForm::SetSpecificControlsValues(const TStringList& lines)
   frameNotes->SetSpecificControlsValues(lines);
 }
 
-void TQVTaxReportsSetupForm::DeleteFilter(const std::string& name) {
-  TVNSTabbedFilterForm::DeleteFilter(name);
-  framePrintBy->Delete();
-}
-
-void TQVTaxReportsSetupForm::InternalApplyFilter(int32_t filterID) { framePrintBy->ApplyFilter(filterID); }
-void TQVTaxReportsSetupForm::InternalSaveFilter(int32_t filterID) { framePrintBy->SaveFilter(filterID); }
-
 void TQVTaxReportsSetupForm::SetRestoringFilter(bool value) {
-  TVNSTabbedFilterForm::SetRestoringFilter(value);
-  framePrintBy->RestoringFilter = value;
+  TQVPrintByFilterForm::SetRestoringFilter(value);
   frameAuthority->RestoringFilter = value;
 }
 
@@ -527,7 +482,7 @@ void TQVTaxReportsSetupForm::accept() {
   } catch (const EReportCriteriaError& error) {
     return refuse(error.what());
   }
-  TVNSTabbedFilterForm::accept();
+  TQVPrintByFilterForm::accept();
 }
 
 std::string TQVTaxReportsSetupForm::EnglishSQL() {

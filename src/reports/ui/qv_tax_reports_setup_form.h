@@ -3,8 +3,8 @@
 #include <string>
 
 #include "reportframework/core/report_filter_options.h"
-#include "reportframework/ui/tabbed_filter_form.h"
 #include "reports/criteria/tax_reports_setup_criteria.h"
+#include "reports/ui/qv_print_by_filter_form.h"
 
 class QLabel;
 class QLineEdit;
@@ -12,7 +12,6 @@ class TQORTestCustomComboBox;
 class TQVReportEditDateFrame;
 class TQVReportMailingLabelFrame;
 class TQVReportNotesFrame;
-class TQVReportPrintByFrame;
 class TQVReportSelectByFrame;
 class TQVReportTaxBillOptionsFrame;
 class TQVReportValuesFrame;
@@ -22,7 +21,7 @@ class TQVReportWithinAuthorityFrame;
 // value year (or a tax-year range), Print By, Authority, Selection, Tax Bill
 // Options, Values, Notes, Activity Types and Order pages, set up by the
 // report's options. Saved filters live under its class name.
-class TQVTaxReportsSetupForm : public TVNSTabbedFilterForm {
+class TQVTaxReportsSetupForm : public TQVPrintByFilterForm {
  public:
   explicit TQVTaxReportsSetupForm(QWidget* parent = nullptr);
 
@@ -34,16 +33,12 @@ class TQVTaxReportsSetupForm : public TVNSTabbedFilterForm {
   std::string EnglishSQL();
   // The items of Sort By `sort` + 1 onwards from the choice of `sort`.
   void LoadSortByItems(int sort);
-  bool PageShown(QWidget* page) const;
 
   std::string DoScreenScrape() override;
   void GetSpecificControlsValues(TStringList& lines) override;
   void SetSpecificControlsValues(const TStringList& lines) override;
   void SetSpecificControlsInitialStates() override;
   void RestoreScreenValues() override;
-  void DeleteFilter(const std::string& name) override;
-  void InternalApplyFilter(int32_t filterID) override;
-  void InternalSaveFilter(int32_t filterID) override;
   void SetRestoringFilter(bool value) override;
   void UpdateUI() override;
   void accept() override;
@@ -56,10 +51,6 @@ class TQVTaxReportsSetupForm : public TVNSTabbedFilterForm {
   QWidget* tbsValues;
   QWidget* tbsNotes;
   QWidget* tbsActivityTypes;
-  QLabel* lblTaxPeriod;
-  TQORTestCustomComboBox* cbTaxPeriod;
-  QLabel* lblTaxYear;
-  TQORTestCustomComboBox* cbTaxYear;
   QLabel* lblBeginTaxYear;
   QLineEdit* edtBeginTaxYear;
   QLabel* lblEndTaxYear;
@@ -67,7 +58,6 @@ class TQVTaxReportsSetupForm : public TVNSTabbedFilterForm {
   QLabel* lblNbrofYears;
   QLineEdit* edtNbrofYears;
   TQVReportMailingLabelFrame* frameMailingLabel;
-  TQVReportPrintByFrame* framePrintBy;
   TQVReportWithinAuthorityFrame* frameAuthority;
   TQVReportSelectByFrame* frameSelectBy;
   TQVReportTaxBillOptionsFrame* frameTaxBillOptions;
@@ -80,10 +70,8 @@ class TQVTaxReportsSetupForm : public TVNSTabbedFilterForm {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void ShowPage(QWidget* page, bool shown);
   void SetSortItems(int sort, const std::vector<TTaxSortItem>& items, int selected);
   void SelectSortBy1(const std::string& caption);
-  void OnTaxUnitsChanged();
   bool AnyTentativeUnits() const;
   std::string ShownTaxPeriod() const;
   std::string ShownValueYear() const;
