@@ -288,8 +288,9 @@ TEST(ParcelFilterCriteria, WhereTextsForThePartsGiven) {
        {" DeferredYN = 'Y'", " DeferredYN = 'Y'", "Include Only Deferred Tax Bills"}},
       {"bankruptcy and activity",
        tracked,
-       {"TaxPeriod = 'S08' and JXBillingType <> 1 and ((QV_TAXBILL_PARCEL_OWNERS.lasteditdate >= '2024-01-01'))",
-        "JXBillingType <> 1 and ((QV_TAXBILL_PARCEL_OWNERS.lasteditdate >= '2024-01-01'))",
+       {"TaxPeriod = 'S08' and (JXBillingType is null or JXBillingType <> 1) and "
+        "((QV_TAXBILL_PARCEL_OWNERS.lasteditdate >= '2024-01-01'))",
+        "(JXBillingType is null or JXBillingType <> 1) and ((QV_TAXBILL_PARCEL_OWNERS.lasteditdate >= '2024-01-01'))",
         "Tax Period = S08\r\nBankruptcy = No"}},
       {"a doubled and", doubled, {" PropertyClass in ('201')", " PropertyClass in ('201')", ""}},
   };

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <QGroupBox>
@@ -25,6 +26,7 @@
 #include "reports/ui/qv_report_tax_bill_options_frame.h"
 #include "reports/ui/qv_report_values_frame.h"
 #include "reports/ui/qv_tax_reports_setup_form.h"
+#include "reports/ui/qv_tbc_filter_frame.h"
 
 namespace {
 
@@ -100,6 +102,14 @@ TEST_F(TaxFilterDialogsTest, ATaxBillReportsDefaultsGiveTheFramesLinesAndTheFirs
   options.ShowNotesTab = true;
   TQVTaxReportsSetupForm every;
   Open(every, options, TStringList{"TAXPERIOD=W24"});
+  ShowActive(&every);
+  EXPECT_EQ(every.FilterPageControl->currentWidget(), every.tbsAuthority) << "the first page with the Authority page";
+  const std::pair<Qt::Key, QWidget*> keys[] = {
+      {Qt::Key_T, every.tbsTaxBillOptions}, {Qt::Key_R, every.OrderTabSheet}, {Qt::Key_Y, every.tbsActivityTypes}};
+  for (const auto& [key, page] : keys) {
+    QTest::keyClick(every.FilterPageControl->tabBar(), key, Qt::AltModifier);
+    EXPECT_EQ(every.FilterPageControl->currentWidget(), page) << key;
+  }
   Shoot(every, "tax_report_filter");
 }
 
@@ -351,6 +361,41 @@ TEST_F(TaxFilterDialogsTest, TheAdvancedFilterListsTheDeferredBillAndASavedFilte
     EXPECT_EQ(texts.Where, "TaxPeriod = 'W24'") << "every other control at its initial state";
     EXPECT_EQ(loaded.Values("CKBDEFERREDONLY"), "FALSE");
   }
+}
+
+TEST_F(TaxFilterDialogsTest, WithBankruptciesTrackedTheTaxBillOptionsPageGivesTheChoices) {
+  Commit("update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.TBC.BILLINGTYPE', 'Y') "
+         "matching (OPTIONNAME)");
+  Commit("update TAXBILLS set JXBILLINGTYPE = 1 where PARCELNBR = '12-345-1'");
+  Commit("update TAXBILLS set DEFERREDYN = 'Y' where PARCELNBR in ('12-345-1', '12-345-3')");
+  TQVParcelsFilterForm dialog;
+  Open(dialog, BillSearch());
+  EXPECT_TRUE(dialog.ckbDeferredOnly->isHidden());
+  ASSERT_TRUE(dialog.PageShown(dialog.tbsTaxBillOptions));
+  dialog.cbTaxPeriod->SetText("W24");
+  dialog.frameTBC->rgBankrupcy->SetItemIndex(1);
+  dialog.frameTBC->ckbDeferredOnly->setChecked(true);
+  dialog.UpdateUI();
+  TStringList lines;
+  const TParcelFilterTexts texts = dialog.WriteOutput(lines);
+  EXPECT_EQ(Bills(texts.Where), (std::vector<std::string>{"12-345-3"})) << texts.Where;
+  EXPECT_EQ(texts.English, "Tax Period = W24\r\nBankruptcy = No\r\nInclude Only Deferred Tax Bills");
+  EXPECT_EQ(lines.Values("BANKRUPTCY"), "No");
+  EXPECT_EQ(lines.Values("CKBDEFERREDONLY"), "TRUE");
+
+  TParcelFilterOptions parcels;
+  parcels.ShowNotesTab = true;
+  parcels.HideSwampCode = false;
+  parcels.HideValueOptions = false;
+  parcels.ShowChangedDeferred = false;
+  parcels.ShowTaxPeriod = false;
+  TQVParcelsFilterForm parcelSearch;
+  Open(parcelSearch, parcels);
+  EXPECT_TRUE(parcelSearch.cbTaxPeriod->isHidden());
+  EXPECT_FALSE(parcelSearch.cbTaxYear->isHidden());
+  EXPECT_FALSE(parcelSearch.PageShown(parcelSearch.tbsTaxBillOptions));
+  Shoot(dialog, "advanced_filter_tracked");
+  Shoot(parcelSearch, "advanced_filter_parcels");
 }
 
 }  // namespace

@@ -82,7 +82,8 @@ TParcelFilterTexts ParcelFilterTexts(const TParcelFilterParts& parts) {
 }
 
 std::string TBCFilterSQL(TBankruptcyChoice choice) {
-  if (choice == TBankruptcyChoice::No) return " JXBillingType <> 1 ";
+  // A bill never marked has no billing type and is not in bankruptcy.
+  if (choice == TBankruptcyChoice::No) return " (JXBillingType is null or JXBillingType <> 1) ";
   if (choice == TBankruptcyChoice::Only) return " JXBillingType = 1 ";
   return {};
 }

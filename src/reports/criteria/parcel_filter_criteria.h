@@ -40,8 +40,9 @@ struct TParcelFilterTexts {
 
 TParcelFilterTexts ParcelFilterTexts(const TParcelFilterParts& parts);
 
-// The tax-bill changes page: " JXBillingType <> 1 " for "No", " JXBillingType
-// = 1 " for "Only", nothing for "Yes"; its text; its lines and their restore.
+// The tax-bill changes page: bills not in bankruptcy (a null billing type
+// included) for "No", " JXBillingType = 1 " for "Only", nothing for "Yes";
+// its text; its lines and their restore.
 std::string TBCFilterSQL(TBankruptcyChoice choice);
 std::string TBCFilterEnglish(TBankruptcyChoice choice);
 void AddTBCFilterLines(TBankruptcyChoice choice, bool changedOnly, bool deferredOnly, TStringList& lines);
