@@ -231,6 +231,8 @@ TEST_F(TaxFilterDialogsTest, TheReadableTextSearchCriteriaAndSavedUserParameters
   Open(dialog, options, TStringList{"TAXPERIOD=W24"});
   ASSERT_FALSE(dialog.frameTaxBillOptions->rgBankrupcy->isHidden());
   dialog.frameTaxBillOptions->rgBankrupcy->SetItemIndex(2);
+  dialog.FilterPageControl->setCurrentWidget(dialog.tbsTaxBillOptions);
+  SaveScreenshot(&dialog, "tax_report_filter_bankruptcy");
   dialog.frameTaxBillOptions->rbDeferredYes->setChecked(true);
   dialog.frameTaxBillOptions->rbPaymentStatusPaid->setChecked(true);
   dialog.cbTaxYear->SetText("2024");

@@ -113,12 +113,14 @@ TQVReportTaxBillOptionsFrame::TQVReportTaxBillOptionsFrame(QWidget* parent) : TQ
   amount->addStretch(1);
 
   rgBankrupcy = WithName(new TQorRadioGroup(this), "rgBankrupcy");
-  rgBankrupcy->SetCaption("Bankruptcy");
   rgBankrupcy->SetItems(TStringList{"Yes", "No", "Only"});
   QFont bold = rgBankrupcy->CaptionLabel()->font();
   bold.setBold(true);
   rgBankrupcy->CaptionLabel()->setFont(bold);
+  rgBankrupcy->SetCaption("Bankruptcy");
   rgBankrupcy->SetItemIndex(0);
+  // The group places its buttons itself; the layout gets its size.
+  rgBankrupcy->setMinimumSize(100, 110);
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(ckbChangedOnly, 0, 0, 1, 3);
@@ -160,8 +162,8 @@ void TQVReportTaxBillOptionsFrame::SetInitialStates() {
   pnlAmountDue->setVisible(ShowAmountDue);
   const bool bankruptcy = BankruptcyShown();
   rgBankrupcy->setVisible(bankruptcy);
-  pnlPayoffDates->setFixedWidth(bankruptcy ? 235 : 285);
-  pnlPaymentStatus->setFixedWidth(bankruptcy ? 109 : 136);
+  pnlPayoffDates->setMinimumWidth(bankruptcy ? 235 : 285);
+  pnlPaymentStatus->setMinimumWidth(bankruptcy ? 109 : 136);
   rgBankrupcy->SetItemIndex(DefaultBankruptcyNo ? 1 : 0);
   ckbExcludeXNPHP->setVisible(ShowExcludeXNPHP);
   ckbExcludeXNPHP->setChecked(ShowExcludeXNPHP && DefaultExcludeXNPHP);

@@ -17,12 +17,14 @@ TQVTBCFilterFrame::TQVTBCFilterFrame(QWidget* parent) : TQORFrame(parent) {
   ckbDeferredOnly->setObjectName(QStringLiteral("ckbTBCDeferredOnly"));
   rgBankrupcy = new TQorRadioGroup(this);
   rgBankrupcy->setObjectName(QStringLiteral("rgBankrupcy"));
-  rgBankrupcy->SetCaption("Bankruptcy");
   rgBankrupcy->SetItems(TStringList{"Yes", "No", "Only"});
   rgBankrupcy->SetColumns(3);
+  // The group places its buttons itself; the layout gets its size.
+  rgBankrupcy->setMinimumSize(320, 56);
   QFont bold = rgBankrupcy->CaptionLabel()->font();
   bold.setBold(true);
   rgBankrupcy->CaptionLabel()->setFont(bold);
+  rgBankrupcy->SetCaption("Bankruptcy");
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(ckbChangedOnly);
   layout->addWidget(ckbDeferredOnly);
