@@ -19,6 +19,7 @@
 #include "platform/ui/framework/ui_test_support.h"
 #include "platform/ui/latin1_text.h"
 #include "reportframework/core/report_param_criteria.h"
+#include "reportframework/ui/report_print_by_frames.h"
 #include "reportframework/ui/within_authority_frame.h"
 #include "reports/receipt_report_fixture.h"
 #include "reports/ui/qv_parcels_filter_form.h"
@@ -165,6 +166,36 @@ TEST_F(TaxFilterDialogsTest, SetUpsDecidePeriodOrderAndSortItems) {
     EXPECT_EQ(dialog.SortByIncCombo[1]->Text(), "Parcel Number");
     EXPECT_EQ(dialog.SortByIncCombo[1]->count(), 3);
   }
+}
+
+TEST_F(TaxFilterDialogsTest, TheOwnerModeSortsByNameAndASavedFilterBringsTheSortsBack) {
+  TStringList saved;
+  {
+    TQVTaxReportsSetupForm dialog;
+    Open(dialog, TTaxReportFilterOptions(), TStringList{"TAXPERIOD=W24"});
+    dialog.framePrintBy->rbOwners->click();
+    EXPECT_EQ(dialog.SortByIncCombo[0]->Text(), "Owner Name");
+    dialog.framePrintBy->cbNameCat->setCurrentIndex(1);
+    EXPECT_EQ(dialog.framePrintBy->GetNameRangeCatCode(), "TBILL");
+    EXPECT_EQ(dialog.SortByIncCombo[0]->Text(), "Tax Bill Name") << "the name category acts as the owner button";
+    dialog.SortByIncCombo[1]->setCurrentIndex(dialog.SortByIncCombo[1]->IndexOfText("Property Address"));
+    EXPECT_EQ(dialog.SortByIncCombo[2]->Text(), "Parcel Number");
+    dialog.frameTaxBillOptions->ckbChangedOnly->setChecked(true);
+    Dialogs.QueueMessageAnswer(mrOk);
+    dialog.SaveFilter("By bill name");
+    TTaxReportFilterOptions options;
+    dialog.WriteOutput(saved, options);
+  }
+  TQVTaxReportsSetupForm dialog;
+  Open(dialog, TTaxReportFilterOptions(), TStringList{"TAXPERIOD=W24"});
+  EXPECT_EQ(dialog.SortByIncCombo[0]->Text(), "Parcel Number");
+  dialog.ApplyFilter("By bill name");
+  TStringList restored;
+  TTaxReportFilterOptions options;
+  dialog.WriteOutput(restored, options);
+  for (const char* name : {"UIORDERBY1", "UIORDERBY2", "UIORDERBY3", "CHANGEDONLY", "CBTAXPERIOD"})
+    EXPECT_EQ(restored.Values(name), saved.Values(name)) << name;
+  EXPECT_EQ(restored.Values("UIORDERBY2"), "Property Address");
 }
 
 TEST_F(TaxFilterDialogsTest, OkRefusesWhatIsMissingAndCancelStillWritesTheLines) {

@@ -18,6 +18,7 @@
 #include "platform/ui/framework/combo_routines.h"
 #include "platform/ui/latin1_text.h"
 #include "reportframework/core/criteria_lists.h"
+#include "reportframework/filter_dialog_text.h"
 #include "reportframework/core/report_param_criteria.h"
 #include "reportframework/core/report_utils.h"
 #include "reportframework/ui/list_box_filter_top_frame.h"
@@ -119,10 +120,14 @@ TQVTaxReportsSetupForm::TQVTaxReportsSetupForm(QWidget* parent)
       SelectSortBy1(wanted);
   };
   QObject::connect(framePrintBy->rbParcels, &QRadioButton::clicked, this, [byMode] { byMode("Parcel Number"); });
-  QObject::connect(framePrintBy->rbOwners, &QRadioButton::clicked, this, [this, byMode] {
+  const auto byOwner = [this, byMode] {
     QWidget* focused = focusWidget();
     byMode(framePrintBy->GetNameRangeCatCode() == "TBILL" ? "Tax Bill Name" : "Owner Name");
     if (focused) focused->setFocus();
+  };
+  QObject::connect(framePrintBy->rbOwners, &QRadioButton::clicked, this, byOwner);
+  QObject::connect(framePrintBy->cbNameCat, &QComboBox::currentIndexChanged, this, [this, byOwner] {
+    if (!RestoringFilter() && framePrintBy->rbOwners->isChecked()) byOwner();
   });
   QObject::connect(framePrintBy->rbPropAddr, &QRadioButton::clicked, this, [byMode] { byMode("Property Address"); });
   QObject::connect(FilterPageControl, &QTabWidget::currentChanged, this, [this] {
@@ -379,7 +384,6 @@ bool TQVTaxReportsSetupForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 std::string TQVTaxReportsSetupForm::DoScreenScrape() {
-  shScreenContents.Clear();
   TQVPrintByFilterForm::DoScreenScrape();
   // The base's order lines give way to this dialog's.
   for (int i = shScreenContents.Count() - 1; i >= 0; --i) {
@@ -399,7 +403,7 @@ std::string TQVTaxReportsSetupForm::DoScreenScrape() {
   AddTaxOrderLines(choices, FOptions.ShowYearRange, PageShown(OrderTabSheet), shScreenContents);
   if (!edtBeginTaxYear->isHidden()) shScreenContents.Add("EDTBEGINTAXYEAR=" + ToLatin1(edtBeginTaxYear->text()));
   if (!edtEndTaxYear->isHidden()) shScreenContents.Add("EDTENDTAXYEAR=" + ToLatin1(edtEndTaxYear->text()));
-  return {};
+  return EncodeFilterDialogText(shScreenContents);
 }
 
 void TQVTaxReportsSetupForm::GetSpecificControlsValues(TStringList& lines) {
