@@ -88,13 +88,7 @@ void TQVTaxBillQuickSearchForm::btnAdvancedClick() {
   const TParcelSearchFilter& filter = ParcelSearchFilter();
   if (!filter) return;
   if (!FKeyLists) FKeyLists = std::make_unique<TTblSyTempDataBusinessRules>();
-  TParcelFilterOptions options;
-  options.TableName = "QV_TAXBILL_PARCEL_OWNERS";
-  options.ShowValuesTab = false;
-  options.ParcelActivitiesOnly = false;
-  options.ShowResQualAg = false;
-  options.TaxPeriodRequired = false;
-  options.LoadViewCodesUnion = true;
+  TParcelFilterOptions options = AdvancedFilterOptions();
   options.KeyList = FKeyLists.get();
   options.FilterLines = FAdvancedCriteria.Text();
   std::string where;
@@ -118,6 +112,17 @@ void TQVTaxBillQuickSearchForm::btnAdvancedClick() {
   }
   ApplyWhere(sql);
   FChanged = false;
+}
+
+TParcelFilterOptions TQVTaxBillQuickSearchForm::AdvancedFilterOptions() {
+  TParcelFilterOptions options;
+  options.TableName = "QV_TAXBILL_PARCEL_OWNERS";
+  options.ShowValuesTab = false;
+  options.ParcelActivitiesOnly = false;
+  options.ShowResQualAg = false;
+  options.TaxPeriodRequired = false;
+  options.LoadViewCodesUnion = true;
+  return options;
 }
 
 void TQVTaxBillQuickSearchForm::ApplyWhere(const std::string& sql) {

@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class TQORMaskEdit;
 class TQVPropertyAddressFrame;
+class TParcelFilterOptions;
 class TQVTaxReceiptBatchForm;
 class TTblSyTempDataBusinessRules;
 struct TTaxBillSearchCriteria;
@@ -32,6 +33,8 @@ class TQVTaxBillQuickSearchForm : public TVNSQuickSearchForm {
   // item at status - 1 is selected when there is one.
   void SetupStatusCombo(QComboBox* combo) const;
   void ClearControls();
+  // The advanced filter's options of a tax-bill search.
+  static TParcelFilterOptions AdvancedFilterOptions();
   // The system's partial parcel-number mask on the parcel edit.
   void UpdateParcelNbrEditMask();
   // "Owner as of Bill", or "TBill Name" when bills are searched by bill name.

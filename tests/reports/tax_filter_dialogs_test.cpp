@@ -10,6 +10,7 @@
 
 #include <QGroupBox>
 
+#include "cashiering/tax_bill_quick_search_form.h"
 #include "controls/calendar_edit.h"
 #include "controls/currency_edits.h"
 #include "controls/key_value_combo.h"
@@ -55,16 +56,7 @@ class TaxFilterDialogsTest : public ReceiptReportTest {
     QApplication::processEvents();
   }
   // The tax-bill quick search's options.
-  static TParcelFilterOptions BillSearch() {
-    TParcelFilterOptions options;
-    options.TableName = "QV_TAXBILL_PARCEL_OWNERS";
-    options.ShowValuesTab = false;
-    options.ParcelActivitiesOnly = false;
-    options.ShowResQualAg = false;
-    options.TaxPeriodRequired = false;
-    options.LoadViewCodesUnion = true;
-    return options;
-  }
+  static TParcelFilterOptions BillSearch() { return TQVTaxBillQuickSearchForm::AdvancedFilterOptions(); }
   std::vector<std::string> Bills(const std::string& where) {
     return Rows("select ParcelNbr from QV_TAXBILL_PARCEL_OWNERS where " + where + " order by 1");
   }
