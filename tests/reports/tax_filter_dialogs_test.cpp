@@ -20,11 +20,13 @@
 #include "platform/ui/framework/ui_test_support.h"
 #include "platform/ui/latin1_text.h"
 #include "reportframework/core/report_param_criteria.h"
+#include "reportframework/ui/prop_class_list_frame.h"
 #include "reportframework/ui/report_print_by_frames.h"
 #include "reportframework/ui/within_authority_frame.h"
 #include "reports/receipt_report_fixture.h"
 #include "reports/ui/qv_parcels_filter_form.h"
 #include "reports/ui/qv_report_edit_date_frame.h"
+#include "reports/ui/qv_report_select_by_frame.h"
 #include "reports/ui/qv_report_tax_bill_options_frame.h"
 #include "reports/ui/qv_report_values_frame.h"
 #include "reports/ui/qv_tax_reports_setup_form.h"
@@ -302,6 +304,7 @@ TEST_F(TaxFilterDialogsTest, TheFramesEdgeCases) {
   dialog.UpdateUI();
   EXPECT_FALSE(bill->edtUnpaidInt->isEnabled()) << "no period, no interest";
   EXPECT_TRUE(dialog.frameValues->pnlValue->isHidden()) << "no value year, no value choice";
+  EXPECT_TRUE(dialog.frameSelectBy->frameClasses->ckbBLLs->isHidden()) << "BLL/LHI only when the report asks";
 
   dialog.cbTaxPeriod->SetText("W24");
   dialog.UpdateUI();

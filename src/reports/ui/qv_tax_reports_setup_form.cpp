@@ -24,6 +24,7 @@
 #include "reportframework/ui/list_box_filter_top_frame.h"
 #include "reportframework/ui/mailing_label_frame.h"
 #include "reportframework/ui/notes_filter_frame.h"
+#include "reportframework/ui/prop_class_list_frame.h"
 #include "reportframework/ui/report_print_by_frames.h"
 #include "reportframework/ui/within_authority_frame.h"
 #include "reports/ui/qv_filter_period_lists.h"
@@ -195,6 +196,8 @@ void TQVTaxReportsSetupForm::ApplyOptions(const TTaxReportFilterOptions& options
   frameSelectBy->DefaultPrintZeroChecked = options.DefaultPrintZeroChecked;
   frameSelectBy->DefaultRollTypes = options.RollTypes;
   frameSelectBy->RetiredOnly = options.RetiredOnly;
+  frameSelectBy->frameClasses->SetShowBLLLHIs(options.ShowBLLLHIs);
+  frameSelectBy->frameClasses->SetDefaultBLLLHIsFalse(true);
   frameValues->SetShowAllZeroLines(options.ShowAllZeroLines);
   frameValues->SetHideSwampCodeFilter(options.HideSwampCodeFilter);
   frameValues->ForceMBORToFinal = options.ForceMBORToFinal;
