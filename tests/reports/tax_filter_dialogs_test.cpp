@@ -306,8 +306,10 @@ TEST_F(TaxFilterDialogsTest, TheFramesEdgeCases) {
   EXPECT_TRUE(dialog.frameValues->pnlValue->isHidden()) << "no value year, no value choice";
   EXPECT_TRUE(dialog.frameSelectBy->frameClasses->ckbBLLs->isHidden()) << "BLL/LHI only when the report asks";
 
+  EXPECT_FALSE(dialog.SortByIncCombo[0]->isEnabled());
   dialog.cbTaxPeriod->SetText("W24");
   dialog.UpdateUI();
+  EXPECT_TRUE(dialog.SortByIncCombo[0]->isEnabled()) << "a period opens the sorts again";
   TQVReportValuesFrame* values = dialog.frameValues;
   values->edtBeginCurrentAssessed->setText("1000");
   values->edtEndCurrentAssessed->setFocus();

@@ -358,9 +358,10 @@ void TQVTaxReportsSetupForm::UpdateUI() {
     frameValues->DisableControls(false);
   }
   framePrintBy->EnableTaxUnitListBox(!periodMissing);
+  SortByIncCombo[0]->setEnabled(!periodMissing);
   if (periodMissing) {
     frameValues->DisableControls(true);
-    for (int i = 0; i < 4; ++i) SortByIncCombo[i]->setEnabled(false);
+    for (int i = 1; i < 4; ++i) SortByIncCombo[i]->setEnabled(false);
   }
   if (yearMissing) {
     frameValues->DisableControls(true);
