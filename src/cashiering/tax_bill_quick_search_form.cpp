@@ -20,6 +20,9 @@
 #include "foundation/values/qor_typinfo.h"
 #include "foundation/values/string_list.h"
 #include "foundation/values/text_basics.h"
+#include "reportframework/core/report_filter_options.h"
+#include "reportframework/search_filters.h"
+#include "reportframework/temp_data_business_rules.h"
 #include "cashiering/period_search_controls.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/forms/gradients.h"
@@ -65,8 +68,10 @@ TQVTaxBillQuickSearchForm::TQVTaxBillQuickSearchForm(QWidget* parent) : TVNSQuic
   setTabOrder(cbYear, edtOwnerName);
 
   btnSearch->setDefault(true);
-  btnAdvanced->setEnabled(false);
-  btnAdvanced->setToolTip(QString::fromLatin1(AdvancedFiltersUnavailable));
+  const bool advanced = static_cast<bool>(ParcelSearchFilter());
+  btnAdvanced->setEnabled(advanced);
+  if (!advanced) btnAdvanced->setToolTip(QString::fromLatin1(AdvancedFiltersUnavailable));
+  connect(btnAdvanced, &QPushButton::clicked, this, [this] { btnAdvancedClick(); });
   for (QLineEdit* edit : {static_cast<QLineEdit*>(edtParcelNbr), edtOwnerName})
     connect(edit, &QLineEdit::textEdited, this, [this] { MarkChanged(); });
   for (QComboBox* combo : {cbSeason, cbYear})
@@ -74,6 +79,57 @@ TQVTaxBillQuickSearchForm::TQVTaxBillQuickSearchForm(QWidget* parent) : TVNSQuic
   frameAddress->SetOnChange([this](TQVPropertyAddressFrame*) { MarkChanged(); });
   UpdateParcelNbrEditMask();
   FChanged = false;
+}
+
+TQVTaxBillQuickSearchForm::~TQVTaxBillQuickSearchForm() = default;
+
+void TQVTaxBillQuickSearchForm::btnAdvancedClick() {
+  Validate();
+  const TParcelSearchFilter& filter = ParcelSearchFilter();
+  if (!filter) return;
+  if (!FKeyLists) FKeyLists = std::make_unique<TTblSyTempDataBusinessRules>();
+  TParcelFilterOptions options = AdvancedFilterOptions();
+  options.KeyList = FKeyLists.get();
+  options.FilterLines = FAdvancedCriteria.Text();
+  std::string where;
+  std::string english;
+  std::string whereNoPeriod;
+  bool filtersChanged = false;
+  if (!filter(FAdvancedCriteria, options, where, filtersChanged, english, whereNoPeriod)) return;
+  ClearControls();
+  const std::string period = Trim(FAdvancedCriteria.Values("CBTAXPERIOD"));
+  cbSeason->setEditText(ToQString(period.substr(0, 1)));
+  cbYear->setEditText(ToQString(period.size() > 1 ? period.substr(1) : std::string()));
+  std::string sql = Trim(where);
+  sql += std::string(sql.empty() ? "" : " and ") + "lastreceiptnbr <> 'PRELEVY'";
+  FWhereWithoutStatus = sql;
+  FNameAndAddress = Trim(whereNoPeriod);
+  const bool paid = (FStatus & TaxBillStatusPaid) != 0;
+  const bool due = (FStatus & TaxBillStatusBalanceDue) != 0;
+  if (!(paid && due)) {
+    if (paid) sql += " and State=1 ";
+    if (due) sql += " and State=0 ";
+  }
+  ApplyWhere(sql);
+  FChanged = false;
+}
+
+TParcelFilterOptions TQVTaxBillQuickSearchForm::AdvancedFilterOptions() {
+  TParcelFilterOptions options;
+  options.TableName = "QV_TAXBILL_PARCEL_OWNERS";
+  options.ShowValuesTab = false;
+  options.ParcelActivitiesOnly = false;
+  options.ShowResQualAg = false;
+  options.TaxPeriodRequired = false;
+  options.LoadViewCodesUnion = true;
+  return options;
+}
+
+void TQVTaxBillQuickSearchForm::ApplyWhere(const std::string& sql) {
+  if (auto* payList = dynamic_cast<TQVTaxReceiptBatchForm*>(RelatedForm())) return payList->ReadFoundBills(sql);
+  auto* screen = dynamic_cast<TQORBusinessRollupForm*>(RelatedForm());
+  if (!screen) throw EAssertionFailed("The related form of the tax-bill quick search is not a list-and-detail form");
+  screen->SetFilterAndFocusList(sql);
 }
 
 void TQVTaxBillQuickSearchForm::MarkChanged() {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "foundation/values/string_list.h"
 #include "platform/ui/framework/quick_search_form.h"
 
 class QComboBox;
@@ -9,7 +11,9 @@ class QLabel;
 class QLineEdit;
 class TQORMaskEdit;
 class TQVPropertyAddressFrame;
+class TParcelFilterOptions;
 class TQVTaxReceiptBatchForm;
+class TTblSyTempDataBusinessRules;
 struct TTaxBillSearchCriteria;
 
 // The criteria panel beside the screens of found bills: parcel, tax period
@@ -17,6 +21,7 @@ struct TTaxBillSearchCriteria;
 class TQVTaxBillQuickSearchForm : public TVNSQuickSearchForm {
  public:
   explicit TQVTaxBillQuickSearchForm(QWidget* parent = nullptr);
+  ~TQVTaxBillQuickSearchForm() override;
 
   void CreateSQL(std::string& sql) override;
   // The related screen filters with the criteria; the pay list keeps its
@@ -28,6 +33,8 @@ class TQVTaxBillQuickSearchForm : public TVNSQuickSearchForm {
   // item at status - 1 is selected when there is one.
   void SetupStatusCombo(QComboBox* combo) const;
   void ClearControls();
+  // The advanced filter's options of a tax-bill search.
+  static TParcelFilterOptions AdvancedFilterOptions();
   // The system's partial parcel-number mask on the parcel edit.
   void UpdateParcelNbrEditMask();
   // "Owner as of Bill", or "TBill Name" when bills are searched by bill name.
@@ -61,14 +68,21 @@ class TQVTaxBillQuickSearchForm : public TVNSQuickSearchForm {
 
  protected:
   void btnSearchClick() override;
+  // The advanced filter over the last criteria lines; on OK its WHERE text
+  // with the status conditions filters the related screen.
+  void btnAdvancedClick();
 
  private:
   TTaxBillSearchCriteria Criteria() const;
   void FilterPayList(TQVTaxReceiptBatchForm& payList);
   void MarkChanged();
+  // The related screen shows the bills of the WHERE text.
+  void ApplyWhere(const std::string& sql);
   bool FSearchOwnerName = true;
   int FStatus = 3;
   bool FChanged = false;
   std::string FWhereWithoutStatus;
   std::string FNameAndAddress;
+  TStringList FAdvancedCriteria;
+  std::unique_ptr<TTblSyTempDataBusinessRules> FKeyLists;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 class TStringList;
 class TTblSyTempDataBusinessRules;
@@ -15,5 +16,22 @@ using TReceiptSearchFilter =
 
 inline TReceiptSearchFilter& ReceiptSearchFilter() {
   static TReceiptSearchFilter filter;
+  return filter;
+}
+
+class TParcelFilterOptions;
+
+// The advanced filter of the tax-bill and parcel quick searches: the parcel
+// filter dialog over the options (its FilterLines in and out). Answers
+// whether OK was pressed; whatever the answer fills criteria with the
+// dialog's lines, where with the WHERE text, whereNoPeriod with the same
+// without the tax period, english with the readable text and filtersChanged
+// with whether a saved filter was saved or deleted. Empty until installed.
+using TParcelSearchFilter =
+    std::function<bool(TStringList& criteria, TParcelFilterOptions& options, std::string& where,
+                       bool& filtersChanged, std::string& english, std::string& whereNoPeriod)>;
+
+inline TParcelSearchFilter& ParcelSearchFilter() {
+  static TParcelSearchFilter filter;
   return filter;
 }

@@ -25,6 +25,7 @@
 #include "cashiering/payment_distribution_form.h"
 #include "cashiering/receipt_confirmation.h"
 #include "cashiering/tax_bill_quick_search_form.h"
+#include "cashiering/tax_bill_quick_search_sql.h"
 #include "cashiering/tax_bill_view_form.h"
 #include "cashiering/tax_receipt_form.h"
 #include "cashiering/tax_receipt_quick_search_form.h"
@@ -47,6 +48,7 @@
 #include "platform/report/ui/print_dialog.h"
 #include "reports/pdf_print_capture.h"
 #include "reports/ui/qv_epayments_filter_form.h"
+#include "reports/ui/qv_parcels_filter_form.h"
 #include "reports/ui/qv_receipt_filter_form.h"
 #include "reportframework/ui/app_report_selection_form.h"
 #include "controls/read_only_buttons.h"
@@ -772,3 +774,47 @@ end
 }
 
 }  // namespace
+
+// Tax Bills' quick search "Ad&vanced": the advanced filter lists the period's
+// deferred bill alone.
+TEST_F(QVPayListEndToEndTest, AClerkListsTheDeferredBillsThroughTheAdvancedFilter) {
+  const TQvReportPrintingForTest printing;
+  Execute({"update TAXBILLS set DEFERREDYN = 'Y' where PARCELNBR = '12-345-2'"});
+  Main->resize(1280, 720);
+  Main->show();
+  ShowActive(Main.get());
+  ASSERT_TRUE(OpenAs("CLERK"));
+  Main->lbTasks->setFocus();
+  QTest::keyClick(Main->lbTasks, Qt::Key_F3);
+  ProcessEvents();
+  auto* bills = dynamic_cast<TQVTaxBillViewForm*>(Main->HostedForm());
+  ASSERT_NE(bills, nullptr) << Main->HostedClassName();
+  auto* search = dynamic_cast<TQVTaxBillQuickSearchForm*>(bills->QuickSearchForm());
+  ASSERT_NE(search, nullptr);
+  search->SetShowStatus(TaxBillStatusAll);
+  ASSERT_TRUE(search->btnAdvanced->isEnabled());
+
+  std::string caption;
+  OnNextModal([&caption](QWidget* widget) {
+    auto* dialog = dynamic_cast<TQVParcelsFilterForm*>(widget);
+    ASSERT_NE(dialog, nullptr);
+    caption = dialog->windowTitle().toStdString();
+    dialog->cbTaxPeriod->SetText("W24");
+    dialog->FilterPageControl->setCurrentWidget(dialog->tbsSelection);
+    dialog->ckbDeferredOnly->setChecked(true);
+    SaveScreenshot(dialog, "qv_tax_bills_advanced_filter");
+    dialog->OKButton->click();
+  });
+  search->btnAdvanced->click();
+  ProcessEvents();
+  EXPECT_EQ(caption, "Filter");
+  ASSERT_EQ(bills->ListView()->topLevelItemCount(), 1);
+  QTreeWidgetItem* row = bills->ListView()->topLevelItem(0);
+  std::string shown;
+  for (int column = 0; column < row->columnCount(); ++column) shown += row->text(column).toStdString() + "|";
+  EXPECT_NE(shown.find("12-345-2"), std::string::npos) << shown;
+  EXPECT_EQ(search->GetTaxPeriod(), "W24");
+  EXPECT_NE(search->WhereWithoutStatus().find("DeferredYN = 'Y'"), std::string::npos);
+  SaveScreenshot(Main.get(), "qv_tax_bills_advanced_filtered");
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}

@@ -1,37 +1,40 @@
 #include "reportframework/core/activity_codes.h"
 
-#include <utility>
-
 #include "foundation/values/qor_strings_lists.h"
 #include "foundation/values/text_basics.h"
 
-namespace {
+const std::vector<TActivityRow>& ActivityRows() {
+  static const std::vector<TActivityRow> rows = {
+      {"Accounting Date", "ACCOUNTINGDATE", "TAXBILL", "Accounting Date"},
+      {"Appraisal Date", "APPRASIALDATE", "PARCEL&IPVVAL", "Appraisal Date"},
+      {"Re-assignment/Ownership Change", "NAME", "PARCEL&OWNERHIST", "Re-assignment/Ownership Change Last Edit Date"},
+      {"Name/Address Edit", "CONTACTS", "PARCEL", "Name/Address Last Edit Date"},
+      {"Parcel Description Changes", "LEGAL", "PARCEL", "Parcel Description Changes Last Edit Date"},
+      {"Parcel General Information Edits", "PARCEL", "PARCEL&DS4410A",
+       "Parcel General Information Edits Last Edit Date"},
+      {"Parcel Note Auto Expire Date", "NOTEEXPIREDATE", "DENIAL", "Parcel Note Auto Expire Date"},
+      {"Parcel Note Changes", "NOTES", "PARCEL&DENIAL", "Parcel Note Changes Last Edit Date"},
+      {"Parcel Note Date", "PRCLNOTE", "PARCEL&DENIAL", "Parcel Note Date"},
+      {"Parcel Value Changes", "VALUE", "PARCEL", "Parcel Value Changes Last Edit Date"},
+      {"Payoff Date", "PAYOFFDATE", "TAXBILL", "Payoff Date"},
+      {"Sale Date", "PURCHASEDATE", "PARCEL&IPVVAL", "Sale Date"},
+      {"Split Date", "SPLITS", "PARCEL&IPVVAL&DS4410A", "Splits Last Edit Date"},
+      {"Tax Bill Edits", "TAXBILL", "TAXBILL&DENIAL", "Tax Bill Edits Last Edit Date"},
+      {"Transfers", "TRANSFERS", "PARCEL&IPVVAL", "Transfers Last Edit Date"},
+  };
+  return rows;
+}
 
-constexpr std::pair<const char*, const char*> ActivityNames[] = {
-    {"ACCOUNTINGDATE", "Accounting Date"},
-    {"APPRASIALDATE", "Appraisal Date"},
-    {"NAME", "Re-assignment/Ownership Change"},
-    {"CONTACTS", "Name/Address Edit"},
-    {"LEGAL", "Parcel Description Changes"},
-    {"PARCEL", "Parcel General Information Edits"},
-    {"NOTEEXPIREDATE", "Parcel Note Auto Expire Date"},
-    {"NOTES", "Parcel Note Changes"},
-    {"PRCLNOTE", "Parcel Note Date"},
-    {"VALUE", "Parcel Value Changes"},
-    {"PAYOFFDATE", "Payoff Date"},
-    {"PURCHASEDATE", "Sale Date"},
-    {"SPLITS", "Split Date"},
-    {"TAXBILL", "Tax Bill Edits"},
-    {"TRANSFERS", "Transfers"},
-};
-
-}  // namespace
+const TActivityRow* ActivityRowOfCode(const std::string& code) {
+  const std::string key = Trim(code);
+  for (const TActivityRow& row : ActivityRows())
+    if (key == row.Code) return &row;
+  return nullptr;
+}
 
 std::string ActivityCodeName(const std::string& code) {
-  const std::string key = Trim(code);
-  for (const auto& [activity, name] : ActivityNames)
-    if (key == activity) return name;
-  return {};
+  const TActivityRow* row = ActivityRowOfCode(code);
+  return row ? row->Caption : std::string();
 }
 
 std::string ActivityCodesToEnglish(const std::string& codes) {

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "foundation/values/string_list.h"
+#include "reportframework/core/qv_rpt_search_criteria.h"
 
+class TQVTaxReportParamCriteria;
 class TTblSyTempDataBusinessRules;
 
 // The options that set up the report filter dialogs and receive what they
@@ -54,6 +56,53 @@ class TTaxReportFilterOptions {
   bool NoYearDefault = false;
   bool ShowPayDates = false;
   bool SkipDupFalse = false;
+  bool TaxBillActivitiesOnly = false;
+  bool ShowAmountDue = false;
+  bool ShowValuesTab = true;
+  bool ShowSelectionTab = true;
+  bool OwnerHistoryMode = false;
+  // Caption=key pairs that replace the first Sort By's items.
+  TStringList SortItems;
+  bool ShowNbrOfYears = false;
+  bool ShowExcludeXNPHP = false;
+  bool ShowBLLLHIs = false;
+  bool DefaultExcludeXNPHP = false;
+  bool ShowBankruptcy = false;
+  bool DefaultBankruptcyNo = false;
+  bool ShowYearFilter = false;
+  bool ShowSkipBlankAddr = true;
+  bool DefaultToSummer = false;
+  bool LoadViewCodesUnion = false;
+  bool UseSettlement = false;
+  bool RetiredOnly = false;
+  // Filled by the dialog, whatever its answer.
+  TQVRptTaxReportSearchCriteria SearchCriteria;
+  std::string EnglishSQL;
+  // The run's user parameters, saved by the dialog when given; not owned.
+  TQVTaxReportParamCriteria* ParamCriteria = nullptr;
+};
+
+// The advanced filter of the tax-bill and parcel quick searches.
+class TParcelFilterOptions {
+ public:
+  bool ShowValuesTab = true;
+  bool ParcelActivitiesOnly = true;
+  bool ShowChangedDeferred = true;
+  bool ShowTaxPeriod = true;
+  bool ShowActivityTab = true;
+  // In: the saved choice to load, lines separated by line breaks; out: the
+  // dialog's NAME=VALUE lines.
+  std::string FilterLines;
+  std::string TableName = "qv_parcels";
+  bool ShowResQualAg = true;
+  bool HideSwampCode = true;
+  TTblSyTempDataBusinessRules* KeyList = nullptr;  // not owned
+  bool HideValueOptions = true;
+  bool ShowNotesTab = false;
+  bool ExcludeRetiredClasses = true;
+  bool ShowSelectionTab = true;
+  bool TaxPeriodRequired = true;
+  bool LoadViewCodesUnion = false;
 };
 
 // The receipt reports dialog.

@@ -7,6 +7,7 @@
 #include "foundation/values/tdatetime.h"
 #include "foundation/values/text_basics.h"
 #include "reportframework/core/criteria_lists.h"
+#include "reports/criteria/criteria_literals.h"
 
 namespace {
 
@@ -24,13 +25,6 @@ std::string TypedParcel(const std::string& text, const std::string& blank) {
   return parcel == Trim(blank) ? std::string() : parcel;
 }
 
-std::string DateLiteral(const std::string& typed, const char* box) {
-  TDateTime date = 0;
-  if (!TryTypedTextToDate(Trim(typed), CurrentYear(), date))
-    throw EReportCriteriaError(std::string(box) + ": " + InvalidTypedDateMessage(Trim(typed)));
-  return TSysdateDomain_AsSqlString(date);
-}
-
 void AddDate(std::string& sql, const char* condition, const std::string& typed, const char* box) {
   if (!Trim(typed).empty()) sql += condition + DateLiteral(typed, box);
 }
@@ -39,12 +33,6 @@ std::string NameColumn(const std::string& category) {
   if (category == "TBILL") return "TBillSortName";
   if (category == "PAYEE") return "UPPER( ReceiptName1 )";
   return "OwnerSortName";
-}
-
-std::string WholeNumber(const std::string& text, const char* what) {
-  int64_t number = 0;
-  if (!TryParseInteger(Trim(text), number)) throw EReportCriteriaError(std::string(what) + ": " + text + " is not a whole number");
-  return IntegerSqlLiteral(number);
 }
 
 void Join(std::string& sql, const std::string& condition) {

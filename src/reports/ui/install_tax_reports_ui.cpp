@@ -3,11 +3,14 @@
 #include "reportframework/core/report_filter_dialogs.h"
 #include "reportframework/search_filters.h"
 #include "reports/ui/qv_epayments_filter_form.h"
+#include "reports/ui/qv_parcels_filter_form.h"
 #include "reports/ui/qv_receipt_filter_form.h"
+#include "reports/ui/qv_tax_reports_setup_form.h"
 
 void InstallTaxReportsUI() {
   TReportFilterDialogs& dialogs = ReportFilterDialogs();
   dialogs.ShowReceiptFilterForm = ShowQVReceiptFilterForm;
+  dialogs.ShowTaxReportsFilterForm = ShowQVTaxReportsFilterForm;
   dialogs.ShowEPaymentReportsFilterForm = ShowQVEPaymentReportsFilterForm;
   ReceiptSearchFilter() = [](TStringList& criteria, TTblSyTempDataBusinessRules* keyLists, bool& filtersChanged) {
     TReceiptReportFilterOptions options;
@@ -16,4 +19,5 @@ void InstallTaxReportsUI() {
     options.ShowPrintToPrinter = false;
     return ShowQVReceiptFilterForm(criteria, options, filtersChanged);
   };
+  ParcelSearchFilter() = ShowQVParcelFilterForm;
 }

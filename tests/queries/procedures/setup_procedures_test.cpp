@@ -210,9 +210,17 @@ TEST_F(SetupProceduresTest, TheLastEditConditionQuotesUsersAndAcceptsOnlyKnownPa
   TJxRptEditdatesSqlResult* r = Store().JxRptEditdatesSql(" or ", "p", EncodeDate(2025, 1, 1), EncodeDate(2025, 1, 31),
                                                           "PARCEL,NAME", "O'BRIEN", "SMITH");
   EXPECT_EQ(r->OPERATOR, " or ");
+  // The parcel's own edit, and the owners' edits for NAME.
   EXPECT_EQ(r->SELECTSQL,
-            "(lasteditdate >= '2025-01-01') and (lasteditdate < '2025-02-01') and "
-            "((lastedituser = 'O''BRIEN') or (lastedituser = 'SMITH'))");
+            "((lasteditdate >= '2025-01-01') and (lasteditdate < '2025-02-01') and "
+            "((lastedituser = 'O''BRIEN') or (lastedituser = 'SMITH'))) or "
+            "(p.parcelnbr in (select x.parcelnbr from parcelcontacts x where x.categorycode = 'OWNER' and "
+            "(x.lasteditdate >= '2025-01-01') and (x.lasteditdate < '2025-02-01') and "
+            "((x.lastedituser = 'O''BRIEN') or (x.lastedituser = 'SMITH'))))");
+  // A kind with its own date; a parcel never split is outside an open range.
+  EXPECT_EQ(Store().JxRptEditdatesSql("or", "", 0, EncodeDate(2024, 12, 31), "SPLITS", "", "")->SELECTSQL,
+            "(parcelnbr in (select x.parcelnbr from parcels x where (x.splitdate > '1899-12-30') and "
+            "(x.splitdate < '2025-01-01')))");
   EXPECT_EQ(Store().JxRptEditdatesSql("and", "", 0, 0, "", "X'); delete from TAXES; --", "")->SELECTSQL,
             "((lastedituser = 'X''); delete from TAXES; --'))");
   struct Case {

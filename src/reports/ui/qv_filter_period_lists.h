@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+class TQORTestCustomComboBox;
+
+// The period and value-year combos of the tax report and advanced filters.
+
+// Every period newest first, without those of excludeSeason; "<none>" alone
+// when there is none.
+void LoadFilterTaxPeriods(TQORTestCustomComboBox* combo, const std::string& excludeSeason);
+// The assessment years of the unit (all units when blank) without the
+// tentative years the user may not see; read-only when there is none. The
+// default value year is selected (the first item when it is not listed).
+void LoadFilterValueYears(TQORTestCustomComboBox* combo, const std::string& taxUnit);
+// Selects the server date's default value year, else the first item.
+void SelectDefaultValueYear(TQORTestCustomComboBox* combo);
