@@ -389,7 +389,8 @@ TEST_P(QVCountyTaxRollWalkTest, AClerkLoadsTheCountysFiles) {
                 .front(),
             format.Levies);
   EXPECT_EQ(Column("select ASSESSED || '/' || EQUALIZED || '/' || TAXABLE || '|' || (select cast(TEXT as varchar(200)) "
-                   "from PARCELLEGALS where PARCELNBR = v.PARCELNBR) from PARCELVALUES v where PARCELNBR = (select min(PARCELNBR) from TAXBILLS) and TAXYEAR = 2024")
+                   "from PARCELLEGALS where PARCELNBR = v.PARCELNBR) from PARCELVALUES v "
+                   "where PARCELNBR = (select min(PARCELNBR) from TAXBILLS) and TAXYEAR = 2024")
                 .front(),
             format.Values + std::string("|LOT 14 ASSESSORS PLAT NO 3\r\nEXC N 10 FT"));
 }
