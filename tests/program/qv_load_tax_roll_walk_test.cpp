@@ -26,10 +26,12 @@
 #include "foundation/metadata/metadata_services.h"
 #include "platform/db/testing/temp_folder.h"
 #include "platform/db/testing/test_database.h"
+#include "platform/report/ui/preview_window.h"
 #include "platform/ui/framework/combo_routines.h"
 #include "platform/ui/framework/small_frames.h"
 #include "queries/procedures/worked_example.h"
 #include "qv_main_form_fixture.h"
+#include "qv_report_printing_scope.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "taxrules/names/parser_ini_cache.h"
@@ -245,8 +247,9 @@ TEST_F(QVLoadTaxRollWalkTest, AMalformedFileStopsAtTheFindings) {
   text.replace(text.find("     898.76", line3), 11, "   12,34.5x");
   std::ofstream(Delivery.Path() + "/plain/TDETW24.010", std::ios::binary) << text;
 
+  const TQvReportPrintingForTest printing;
   std::string caption, afterBack;
-  std::vector<std::string> findings;
+  std::vector<std::string> findings, printed;
   bool nextEnabled = true;
   OnNextModal([&](QWidget* window) {
     auto& form = *static_cast<TQVLoadCountyTaxRollsForm*>(window);
@@ -259,6 +262,13 @@ TEST_F(QVLoadTaxRollWalkTest, AMalformedFileStopsAtTheFindings) {
     for (const TImportFindingRow& row : form.frameSysEvent->Rows()) findings.push_back(row.Parcel + ":" + row.Description);
     QApplication::processEvents();
     SaveScreenshot(&form, "load_tax_roll_findings");
+    OnNextModalOf<report::PreviewWindow>([&](report::PreviewWindow* preview) {
+      SaveScreenshot(preview, "load_tax_roll_findings_print");
+      if (preview->pages().size() > 0)
+        for (const report::DrawItem& item : preview->pages().page(0).items) printed.push_back(item.text);
+      preview->reject();
+    });
+    form.btnPrintList->click();
     form.btnBack->click();
     afterBack = form.windowTitle().toStdString();
     form.reject();
@@ -272,6 +282,10 @@ TEST_F(QVLoadTaxRollWalkTest, AMalformedFileStopsAtTheFindings) {
   EXPECT_TRUE(std::any_of(findings.begin(), findings.end(), [](const std::string& finding) {
     return finding.find("line 3") != std::string::npos && finding.find("12,34.5x") != std::string::npos;
   })) << listed;
+  EXPECT_NE(std::find(printed.begin(), printed.end(), "Import Errors and Warnings Report"), printed.end());
+  EXPECT_TRUE(std::any_of(printed.begin(), printed.end(), [](const std::string& text) {
+    return text.find("12,34.5x") != std::string::npos;
+  })) << "the print lists the error";
   EXPECT_EQ(afterBack, "County Import - Available Files");
   EXPECT_EQ(Column("select count(*) from IMP_TSUM").front(), "0");
   EXPECT_EQ(Column("select count(*) from TAXBILLS").front(), "0");
