@@ -46,12 +46,20 @@ class IFormPrints {
   // rows: mode as above.
   virtual void RunReportOverTables(const std::string& templatePath, const std::string& mode,
                                    const std::vector<TReportTableData>& tables);
+  // Previews the system event entries of one process under the title: the
+  // errors, critical warnings, warnings and information as flagged.
+  virtual void PrintSysEventEntries(const std::string& processId, const std::string& title, bool errors,
+                                    bool critWarnings, bool warnings, bool information);
 };
 
 // The prints' own data runs come later than the others; until an
 // implementation has them, asking for one says printing is not available.
 inline void IFormPrints::RunReportOverTables(const std::string&, const std::string&,
                                              const std::vector<TReportTableData>&) {
+  throw std::runtime_error("Report printing is not available yet.");
+}
+
+inline void IFormPrints::PrintSysEventEntries(const std::string&, const std::string&, bool, bool, bool, bool) {
   throw std::runtime_error("Report printing is not available yet.");
 }
 

@@ -146,6 +146,12 @@ void TStorageCore::WriteUpdatesInWork() {
   ClearModels();
 }
 
+bool TStorageCore::HoldsRows() {
+  for (const TUnitTable& table : UnitOfWorkTables())
+    if (table.Working->Count() > 0 || table.Snapshot->Count() > 0) return true;
+  return false;
+}
+
 void TStorageCore::WriteUnitOfWork() {
   const std::vector<TUnitTable> tables = UnitOfWorkTables();
   for (const TUnitTable& table : tables) {

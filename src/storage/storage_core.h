@@ -59,6 +59,8 @@ class TStorageCore : public TQorIbxModelsStorage {
   // without committing, and clears the models; the work's apply or cancel
   // decides their fate. Raises std::logic_error outside work.
   void WriteUpdatesInWork();
+  // Whether any table's caches hold rows (edits to write, or rows read).
+  bool HoldsRows();
 
   // The generator advanced by `step`, whether or not the work commits.
   int32_t GenID(const std::string& generatorName, int step);

@@ -17,6 +17,8 @@
 #include "controls/calendar_edit.h"
 #include "controls/key_value_combo.h"
 #include "importexport/bills/custom_import_bills.h"
+#include "importexport/county/halvern_county_import.h"
+#include "importexport/county/manatron_county_import.h"
 #include "importexport/screens/load_county_tax_rolls_form.h"
 #include "importexport/screens/sys_event_frame.h"
 #include "importexport/screens/zip_extract_frame.h"
@@ -24,10 +26,12 @@
 #include "foundation/metadata/metadata_services.h"
 #include "platform/db/testing/temp_folder.h"
 #include "platform/db/testing/test_database.h"
+#include "platform/report/ui/preview_window.h"
 #include "platform/ui/framework/combo_routines.h"
 #include "platform/ui/framework/small_frames.h"
 #include "queries/procedures/worked_example.h"
 #include "qv_main_form_fixture.h"
+#include "qv_report_printing_scope.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "taxrules/names/parser_ini_cache.h"
@@ -73,12 +77,13 @@ class QVLoadTaxRollWalkTest : public QVMainFormTest {
 
   // The setup page filled as the clerk fills it: W24, unit 010 (whose roll
   // date is set: the clerk goes on), the standard format and the delivery.
-  void FillSetup(TQVLoadCountyTaxRollsForm& form, const std::string& files = "/zips/*.zip") {
+  void FillSetup(TQVLoadCountyTaxRollsForm& form, const std::string& files = "/zips/*.zip",
+                 const std::string& importType = "10") {
     form.cbTaxPeriodToCreate->SetText("W24");
     form.cbTaxPeriodToCreateExit();
     Dialogs.QueueMessageAnswer(mrYes);
     SetComboKeyValue(form.cbTaxunitVillage, "010");
-    SetComboKeyValue(form.cbImportType, "10");
+    SetComboKeyValue(form.cbImportType, importType);
     form.frameZipExtract->edtZipLocation->setText(QString::fromStdString(Delivery.Path() + files));
     form.frameZipExtract->edtZipLocationExit();
     form.frameZipExtract->SetExtractLocation(Delivery.Path() + "/extract/");
@@ -242,8 +247,9 @@ TEST_F(QVLoadTaxRollWalkTest, AMalformedFileStopsAtTheFindings) {
   text.replace(text.find("     898.76", line3), 11, "   12,34.5x");
   std::ofstream(Delivery.Path() + "/plain/TDETW24.010", std::ios::binary) << text;
 
+  const TQvReportPrintingForTest printing;
   std::string caption, afterBack;
-  std::vector<std::string> findings;
+  std::vector<std::string> findings, printed;
   bool nextEnabled = true;
   OnNextModal([&](QWidget* window) {
     auto& form = *static_cast<TQVLoadCountyTaxRollsForm*>(window);
@@ -256,6 +262,13 @@ TEST_F(QVLoadTaxRollWalkTest, AMalformedFileStopsAtTheFindings) {
     for (const TImportFindingRow& row : form.frameSysEvent->Rows()) findings.push_back(row.Parcel + ":" + row.Description);
     QApplication::processEvents();
     SaveScreenshot(&form, "load_tax_roll_findings");
+    OnNextModalOf<report::PreviewWindow>([&](report::PreviewWindow* preview) {
+      SaveScreenshot(preview, "load_tax_roll_findings_print");
+      if (preview->pages().size() > 0)
+        for (const report::DrawItem& item : preview->pages().page(0).items) printed.push_back(item.text);
+      preview->reject();
+    });
+    form.btnPrintList->click();
     form.btnBack->click();
     afterBack = form.windowTitle().toStdString();
     form.reject();
@@ -269,6 +282,10 @@ TEST_F(QVLoadTaxRollWalkTest, AMalformedFileStopsAtTheFindings) {
   EXPECT_TRUE(std::any_of(findings.begin(), findings.end(), [](const std::string& finding) {
     return finding.find("line 3") != std::string::npos && finding.find("12,34.5x") != std::string::npos;
   })) << listed;
+  EXPECT_NE(std::find(printed.begin(), printed.end(), "Import Errors and Warnings Report"), printed.end());
+  EXPECT_TRUE(std::any_of(printed.begin(), printed.end(), [](const std::string& text) {
+    return text.find("12,34.5x") != std::string::npos;
+  })) << "the print lists the error";
   EXPECT_EQ(afterBack, "County Import - Available Files");
   EXPECT_EQ(Column("select count(*) from IMP_TSUM").front(), "0");
   EXPECT_EQ(Column("select count(*) from TAXBILLS").front(), "0");
@@ -321,5 +338,95 @@ TEST_F(QVLoadTaxRollWalkTest, MissingAuthoritiesAreNamedAndTheWizardStillOpens) 
             "The import process requires that the following two authority codes exist:\n\nADMIN FEE\nUNKNOWN\n\n"
             "Please create them using the System Preferences menu option before proceeding.");
 }
+
+// The counties' own formats, each from its fixture folder as delivered
+// (plain files), through the same wizard: the file list names the three
+// files with their parcel ranges, and the first parcel's bill is loaded.
+struct TCountyFormat {
+  const char* Name;
+  const char* ImportType;
+  const char* Files;
+  std::vector<std::string> Listed;
+  const char* Values;  // assessed/equalized/taxable
+  const char* Levies;
+};
+
+class QVCountyTaxRollWalkTest : public QVLoadTaxRollWalkTest, public ::testing::WithParamInterface<TCountyFormat> {};
+
+TEST_P(QVCountyTaxRollWalkTest, AClerkLoadsTheCountysFiles) {
+  const TCountyFormat& format = GetParam();
+  const std::string fixtures = std::string(TAX_FIXTURES_DIR) + "/import/" + format.Name;
+  std::filesystem::create_directories(Delivery.Path() + "/county");
+  for (const auto& entry : std::filesystem::directory_iterator(fixtures))
+    std::filesystem::copy_file(entry.path(), Delivery.Path() + "/county/" + entry.path().filename().string());
+
+  std::vector<std::string> listed, captions;
+  std::string count;
+  OnNextModal([&](QWidget* window) {
+    auto& form = *static_cast<TQVLoadCountyTaxRollsForm*>(window);
+    // Type 8 is not offered in the box: the county's installation adds it.
+    if (std::string(format.ImportType) == "8") form.cbImportType->AddItemValuePair("Manatron County", "8");
+    FillSetup(form, std::string("/county/") + format.Files, format.ImportType);
+    Dialogs.QueueMessageAnswer(mrYes);  // the period exists: go on
+    form.btnNext->click();
+    for (int i = 0; i < form.lvFiles->topLevelItemCount(); ++i)
+      listed.push_back(form.lvFiles->topLevelItem(i)->text(0).toStdString() + " " +
+                       form.lvFiles->topLevelItem(i)->text(1).toStdString());
+    QApplication::processEvents();
+    SaveScreenshot(&form, std::string("load_tax_roll_files_") + format.Name);
+    // The installation's translations and copybook.
+    if (auto* halvern = dynamic_cast<TVNSHalvernCountyImportBills*>(form.Importer())) {
+      halvern->PropClassCodes.SetText("2*=201\n3=301\n");
+      halvern->IFTIndicators.SetText("Y=NEW\n");
+    }
+    if (auto* manatron = dynamic_cast<TVNSManatronCountyImportBills*>(form.Importer()))
+      manatron->CopybookFolder = Delivery.Path() + "/county/";
+    form.btnNext->click();
+    captions.push_back(form.windowTitle().toStdString());
+    count = form.lbBillCount->text().toStdString();
+    for (int click = 0; click < 4 && form.Step() != 7 && form.btnNext->isEnabled(); ++click) form.btnNext->click();
+    captions.push_back(form.windowTitle().toStdString());
+    form.btnNext->click();
+    if (form.isVisible()) form.reject();
+  });
+  Trigger("QVFileLoadCountyTaxRollsAction");
+  ProcessEvents();
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+  EXPECT_EQ(listed, format.Listed);
+  EXPECT_EQ(captions, (std::vector<std::string>{"County Import - Preview Content",
+                                                "County Import - Import Complete; Errors and Warnings to Note:"}));
+  EXPECT_EQ(count, "2");
+  EXPECT_EQ(Column("select count(*) from TAXBILLS where TAXPERIOD = 'W24' and TAXUNIT = '010'").front(), "2");
+  EXPECT_EQ(Column("select list(t.UITAXCODE || '=' || d.LEVY_CURRENT, ',') from (select * from TAXBILLDETAILS "
+                   "where PARCELNBR = (select min(PARCELNBR) from TAXBILLS) order by TAXID) d "
+                   "join TAXES t on t.TAXID = d.TAXID")
+                .front(),
+            format.Levies);
+  EXPECT_EQ(Column("select ASSESSED || '/' || EQUALIZED || '/' || TAXABLE || '|' || (select cast(TEXT as varchar(200)) "
+                   "from PARCELLEGALS where PARCELNBR = v.PARCELNBR) from PARCELVALUES v "
+                   "where PARCELNBR = (select min(PARCELNBR) from TAXBILLS) and TAXYEAR = 2024")
+                .front(),
+            format.Values + std::string("|LOT 14 ASSESSORS PLAT NO 3\r\nEXC N 10 FT"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, QVCountyTaxRollWalkTest,
+    ::testing::Values(
+        TCountyFormat{"halvern", "2", "*.ASC",
+                      {"TRADES.ASC 12345001 .. 12345002", "TRADET.ASC 12345001 .. 12345002",
+                       "TRAMST.ASC 12345001 .. 12345002"},
+                      "50000/52000/41000",
+                      "CNTY=184.5000,TWP=39.0000,FEE=2.2400"},
+        TCountyFormat{"brenn", "4", "*.TXT",
+                      {"LEGALW24.TXT 12345001 .. 12345002", "TDETW24.TXT 12345001 .. 12345002",
+                       "TSUMW24.TXT 12345001 .. 12345002"},
+                      "50000/52000/41000",
+                      "CNTY=184.5000,TWP=39.0000"},
+        TCountyFormat{"manatron", "8", "*.FLT",
+                      {"DESCRW24.FLT 12345001 .. 12345002", "TAXESW24.FLT 12345001 .. 12345002",
+                       "TXPMTW24.FLT 12345001 .. 12345002"},
+                      "52000/52000/52000",
+                      "CNTY=184.5000,TWP=39.0000"}),
+    [](const ::testing::TestParamInfo<TCountyFormat>& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -16,7 +16,7 @@ std::vector<std::filesystem::path> ShippedTemplates() {
   for (const char* folder : {TAX_SOURCE_DIR "/resources/reports", TAX_FIXTURES_DIR "/report"}) {
     if (!std::filesystem::exists(folder)) continue;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-      if (entry.path().extension() == ".rtm" && entry.path().filename() != "receipt_shuffled.rtm")
+      if (LowerCase(entry.path().extension().string()) == ".rtm" && entry.path().filename() != "receipt_shuffled.rtm")
         files.push_back(entry.path());
     }
   }

@@ -116,7 +116,8 @@ void TVNSCustomImportBills::DoImportConfigData(bool isImport) {
 
 void TVNSCustomImportBills::RemappedFlagsOff() {
   auto update = Storage().GetNewQuery();
-  update->SetSql("update IMP_TDET set REMAPPEDYN = 'N' where BATCHID = :BATCHID");
+  // Only the remapped lines: rewriting every line of a large roll costs more than the parse.
+  update->SetSql("update IMP_TDET set REMAPPEDYN = 'N' where BATCHID = :BATCHID and REMAPPEDYN <> 'N'");
   update->ParamByName("BATCHID").SetInt32(BatchID);
   update->Execute();
   update->Close();

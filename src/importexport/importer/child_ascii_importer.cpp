@@ -69,7 +69,11 @@ void TVNSChildASCIIImporter::CommitWork() {
       s.Working.Clear();
     }
   }
-  storage.WriteUpdatesInWork();
+  // Most lines leave nothing else: the walk over every table's writer costs more than the line.
+  if (storage.HoldsRows())
+    storage.WriteUpdatesInWork();
+  else
+    storage.ClearModels();
 }
 
 void TVNSChildASCIIImporter::RollbackWork() {

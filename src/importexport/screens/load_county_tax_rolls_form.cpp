@@ -457,11 +457,12 @@ void TQVLoadCountyTaxRollsForm::ShowResults(const std::string& title) {
   frameSysEvent->DisplayData();
   btnPrintList->setVisible(true);
   btnPrintReceipts->setVisible(FImporter->ReceiptCount > 0 && FStep <= 2);
-  // The findings print is not built yet; the receipts list needs the installed prints.
-  btnPrintList->setEnabled(false);
-  btnPrintList->setToolTip(QString::fromLatin1(ReportPrintingUnavailable));
-  btnPrintReceipts->setEnabled(FormPrints() != nullptr);
-  btnPrintReceipts->setToolTip(FormPrints() != nullptr ? QString() : QString::fromLatin1(ReportPrintingUnavailable));
+  // Both prints need the installed prints.
+  const QString unavailable = FormPrints() != nullptr ? QString() : QString::fromLatin1(ReportPrintingUnavailable);
+  for (QPushButton* button : {btnPrintList, btnPrintReceipts}) {
+    button->setEnabled(FormPrints() != nullptr);
+    button->setToolTip(unavailable);
+  }
   btnNext->setEnabled(FImporter->Errors == 0);
 }
 
@@ -677,7 +678,7 @@ void TQVLoadCountyTaxRollsForm::btnPrintReceiptsClick() {
   FReceiptsPrinted = true;
 }
 
-void TQVLoadCountyTaxRollsForm::btnPrintListClick() { throw EValidationException(ReportPrintingUnavailable); }
+void TQVLoadCountyTaxRollsForm::btnPrintListClick() { frameSysEvent->PrintData(); }
 
 void TQVLoadCountyTaxRollsForm::CloseClick() {
   std::string warnings;

@@ -9,11 +9,13 @@
 #include <algorithm>
 
 #include "controls/key_value_combo.h"
+#include "framework/business_rule_errors.h"
 #include "platform/db/database.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/forms/control_colors.h"
 #include "platform/ui/latin1_text.h"
 #include "platform/ui/list_view_columns.h"
+#include "reportframework/form_prints.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 
@@ -111,6 +113,13 @@ void TVNSSysEventFrame::DisplayData() {
     FRows = ReadImportFindings(database, transaction, FProcessId, ViewKey());
   }
   FillList();
+}
+
+void TVNSSysEventFrame::PrintData() {
+  IFormPrints* prints = FormPrints();
+  if (prints == nullptr) throw EValidationException(ReportPrintingUnavailable);
+  const std::string view = ViewKey();
+  prints->PrintSysEventEntries(FProcessId, PrintTitle, view != "W", view != "E", view != "E", false);
 }
 
 void TVNSSysEventFrame::FillList() {

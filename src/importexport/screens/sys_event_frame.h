@@ -15,6 +15,8 @@ class TQorSetControlColors;
 // the counts the step gave and a view filter.
 class TVNSSysEventFrame : public TQORFrame {
  public:
+  static constexpr const char* PrintTitle = "Import Errors and Warnings Report";
+
   // Reads through `database`, or the program's storage when null.
   explicit TVNSSysEventFrame(QWidget* parent = nullptr, db::Database* database = nullptr);
 
@@ -27,6 +29,9 @@ class TVNSSysEventFrame : public TQORFrame {
   void SetQorSetControlColors(const TQorSetControlColors* colors) { FColors = colors; }
   // Reads the entries of the view and shows them with the counts.
   void DisplayData();
+  // Previews the entries of the view's types through the installed prints:
+  // A errors and both warnings, E errors, W both warnings.
+  void PrintData();
   // The view key chosen: A, E or W.
   std::string ViewKey() const;
   const std::vector<TImportFindingRow>& Rows() const { return FRows; }

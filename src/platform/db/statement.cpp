@@ -104,7 +104,7 @@ void Statement::ExecuteText(std::string_view sql) {
 }
 
 int64_t Statement::RowsAffected() const {
-  return impl_->rowsAffected;
+  return impl_->RowsAffected();
 }
 
 size_t Statement::FieldCount() const {

@@ -9,7 +9,9 @@ void RunTemplateOverTables(const std::string& templatePath, const std::string& m
   module.LoadFromFile();
   module.Pipeline("ppDBParcels").visible = false;
   for (const TReportTableData& table : tables) {
-    report::Pipeline& pipeline = module.Pipeline(table.Pipeline);
+    // A table of a pipeline the module lacks gets one under that name.
+    report::Pipeline* found = module.Pipelines().find(table.Pipeline);
+    report::Pipeline& pipeline = found != nullptr ? *found : module.Pipelines().add(table.Pipeline, table.Pipeline);
     pipeline.bind(table.Data);
     pipeline.visible = true;
   }

@@ -4,7 +4,11 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "foundation/storage/qor_ibx_models_storage.h"
 #include "platform/ui/framework/exception_handlers.h"
+#include "reportframework/core/report_run_support.h"
+#include "reportframework/core/sys_event_entries_print.h"
+#include "reportframework/report_files.h"
 
 namespace {
 
@@ -62,5 +66,14 @@ void TReportFormPrints::RunReportOverTables(const std::string& templatePath, con
     if (!std::filesystem::is_regular_file(templatePath, error))
       throw std::runtime_error("Unable to locate report " + templatePath);
     FOverTables(templatePath, mode, tables);
+  });
+}
+
+void TReportFormPrints::PrintSysEventEntries(const std::string& processId, const std::string& title, bool errors,
+                                             bool critWarnings, bool warnings, bool information) {
+  Guarded([&] {
+    ::PrintSysEventEntries(ReportStore().Database(), processId, title,
+                           TSysEventTypes{errors, critWarnings, warnings, information},
+                           GetReportFilesPath() + SysEventTemplateName, *this);
   });
 }

@@ -30,6 +30,9 @@ class TReportFormPrints : public IFormPrints {
                               const TStringList& criteria, bool skipFilterDialog, bool printDirectly) override;
   void RunReportOverTables(const std::string& templatePath, const std::string& mode,
                            const std::vector<TReportTableData>& tables) override;
+  // Over the logged-in database, with the report folder's "SysEvent.RTM".
+  void PrintSysEventEntries(const std::string& processId, const std::string& title, bool errors,
+                            bool critWarnings, bool warnings, bool information) override;
 
  private:
   TReportDispatch FDispatch;

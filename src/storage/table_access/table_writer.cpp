@@ -23,6 +23,7 @@ TCustomModel* TTableWriter::SnapshotTwin(const TCustomModel& row) const {
 }
 
 TTableWriter::TStatements TTableWriter::PendingStatements() const {
+  if (snapshot_.Count() == 0 && working_.Count() == 0) return {};
   // Rows by item ID, so that pairing twins costs one pass over each cache.
   std::unordered_map<int, const TCustomModel*> snapshotRows;
   std::unordered_set<int> workingIds;

@@ -8,6 +8,7 @@
 #include "controls/key_value_combo.h"
 #include "foundation/eventlog/storage_trx_logger.h"
 #include "platform/db/testing/test_database.h"
+#include "reportframework/form_prints.h"
 #include "support/tax_schema.h"
 #include "ui_test_support.h"
 
@@ -80,6 +81,43 @@ TEST_F(SysEventFrameTest, ListsTheRunsEntriesByViewWithTheGivenCounts) {
   frame.lvErrorsColumnClick(1);
   EXPECT_EQ(Listed(frame.lvErrors).front(), "12-345-002| Class: unknown (red)");
   SaveScreenshot(&frame, "import_findings_frame");
+}
+
+// Prints that keep the event-entry prints asked of them, installed while alive.
+class TRecordingEventPrints : public IFormPrints {
+ public:
+  TRecordingEventPrints() : FPrevious(SetFormPrints(this)) {}
+  ~TRecordingEventPrints() override { SetFormPrints(FPrevious); }
+  void PrintReceiptFormForIDs(const std::string&, int) override {}
+  void ViewTaxBillSingleRecordReport(const std::string&, const std::string&) override {}
+  void PrintParcelFormForParcelNbr(const std::string&) override {}
+  void PrintReceiptAppReport(const std::string&, const std::string&, const std::string&, bool, int) override {}
+  void EditViewExistingReport(const std::string&, const std::string&, const TStringList&, const TStringList&, bool,
+                              bool) override {}
+  void PrintSysEventEntries(const std::string& processId, const std::string& title, bool errors, bool critWarnings,
+                            bool warnings, bool information) override {
+    Prints.push_back(processId + "|" + title + "|" + (errors ? "E" : "") + (critWarnings ? "C" : "") +
+                     (warnings ? "W" : "") + (information ? "I" : ""));
+  }
+  std::vector<std::string> Prints;
+
+ private:
+  IFormPrints* FPrevious;
+};
+
+// Each view prints its own types of the run's entries under the report's title.
+TEST_F(SysEventFrameTest, PrintsTheViewsTypesThroughTheInstalledPrints) {
+  TVNSSysEventFrame frame(nullptr, &Db());
+  EXPECT_THROW(frame.PrintData(), std::exception) << "no prints installed";
+  frame.SetProcessID("{RUN}");
+  TRecordingEventPrints prints;
+  for (const auto& [view, types] : {std::pair{0, "ECW"}, {1, "E"}, {2, "CW"}}) {
+    frame.cbErrorView->SetItemIndex(view);
+    prints.Prints.clear();
+    frame.PrintData();
+    EXPECT_EQ(prints.Prints, std::vector<std::string>{std::string("{RUN}|Import Errors and Warnings Report|") + types})
+        << view;
+  }
 }
 
 }  // namespace

@@ -3,12 +3,15 @@
 #include <QPrinter>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "foundation/dialogs/scripted_dialog_service.h"
+#include "foundation/eventlog/storage_trx_logger.h"
 #include "platform/db/testing/temp_folder.h"
 #include "platform/report/ui/printer_device.h"
 #include "platform/report/table.h"
@@ -17,6 +20,7 @@
 #include "reportframework/core/form_print_entries.h"
 #include "reportframework/core/report_dispatch.h"
 #include "reportframework/core/report_over_tables.h"
+#include "reportframework/core/sys_event_entries_print.h"
 #include "reportframework/preference_controls_fakes.h"
 #include "reportframework/template_fixture.h"
 #include "reportframework/test_receipt_form.h"
@@ -214,6 +218,44 @@ TEST_F(ReportFormPrintsTest, AReceiptPrintsThroughTheDispatchToThePrinterInTheAs
   EXPECT_EQ(screen.Prints.Copies, std::vector<int>{2});
   EXPECT_TRUE(screen.Prints.Has("1,411.95"));
   EXPECT_FALSE(screen.Prints.SearchDataOffered);
+}
+
+// The import findings' print: the shipped template over the entries of one
+// run and the checked types, under the title.
+TEST_F(ReportFormPrintsTest, TheEventEntriesPrintListsOneRunsCheckedTypes) {
+  std::ifstream shipped(std::string(TAX_SOURCE_DIR) + "/resources/reports/SysEvent.RTM", std::ios::binary);
+  WriteTemplate("SysEvent.RTM", std::string(std::istreambuf_iterator<char>(shipped), {}));
+  TStorageTrxLogger logger(Store().Database());
+  logger.LogErrorMsg("12-345-001: Parcel not found");
+  logger.LogCriticalWarningMsg("12-345-002: Class: unknown");
+  logger.LogWarningMsg("12-345-003: Duplicate legal line");
+  logger.LogInfoMsg("Start of parse");
+  logger.Commit();
+  TStorageTrxLogger other(Store().Database());
+  other.LogErrorMsg("another run's error");
+  other.Commit();
+
+  struct Case {
+    TSysEventTypes Types;
+    std::vector<std::string> Printed, Left;
+  };
+  const std::vector<Case> cases = {
+      {{true, true, true, false},
+       {"Import Errors and Warnings Report", "Parcel not found", "Class: unknown", "Duplicate legal line"},
+       {"Start of parse", "another run's error"}},
+      {{true, false, false, false}, {"Parcel not found"}, {"Class: unknown", "Duplicate legal line"}},
+      {{false, true, true, false}, {"Class: unknown", "Duplicate legal line"}, {"Parcel not found"}},
+  };
+  auto prints = RecordingPrints();
+  for (const Case& c : cases) {
+    TScopedCaptureDevice screen("Screen");
+    prints->PrintSysEventEntries(logger.GetProcess(), "Import Errors and Warnings Report", c.Types.Errors,
+                                 c.Types.CritWarnings, c.Types.Warnings, c.Types.Information);
+    EXPECT_TRUE(Errors.empty()) << Errors.front();
+    for (const std::string& text : c.Printed) EXPECT_TRUE(screen.Prints.Has(text)) << text;
+    for (const std::string& text : c.Left) EXPECT_FALSE(screen.Prints.Has(text)) << text;
+  }
+  EXPECT_THROW(SysEventListingSql({false, false, false, false}, false), std::invalid_argument);
 }
 
 }  // namespace

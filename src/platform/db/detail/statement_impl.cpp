@@ -186,6 +186,7 @@ void StatementImpl::Unprepare() {
   release(describedInput);
   release(output);
   release(statement);
+  rowsAffectedUnread = false;
   inputLayout.clear();
   describedInputLayout.clear();
   columns.clear();
@@ -317,6 +318,7 @@ void StatementImpl::Execute() {
   if (db.Tracing(TraceFlag::Execute)) TraceExecute();
   for (const ColumnLayout& column : columns) SetNull(row.data(), column, true);
   rowsAffected = 0;
+  rowsAffectedUnread = false;
   Status status;
   if (IsSelect()) {
     cursor = statement->openCursor(status.get(), tx.Handle(), input, inputBuffer.data(), output, 0);
@@ -328,9 +330,18 @@ void StatementImpl::Execute() {
   statement->execute(status.get(), tx.Handle(), input, inputBuffer.data(), columns.empty() ? nullptr : output,
                      columns.empty() ? nullptr : row.data());
   db.CheckStatus(status, sql);
-  rowsAffected = static_cast<int64_t>(statement->getAffectedRecords(status.get()));
-  db.CheckStatus(status, sql);
+  rowsAffectedUnread = true;
   eof = columns.empty();
+}
+
+int64_t StatementImpl::RowsAffected() {
+  if (rowsAffectedUnread && statement) {
+    Status status;
+    rowsAffected = static_cast<int64_t>(statement->getAffectedRecords(status.get()));
+    Database().CheckStatus(status, sql);
+    rowsAffectedUnread = false;
+  }
+  return rowsAffected;
 }
 
 bool StatementImpl::Next() {

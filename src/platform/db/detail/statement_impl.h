@@ -42,6 +42,9 @@ struct StatementImpl final : ConnectionUser {
   void Unprepare();
   void Execute();
   bool Next();
+  // The rows the last execution changed, asked of the engine on first use
+  // (most executions never ask).
+  int64_t RowsAffected();
   void Close();
   // The transaction ends: the cursor goes with it.
   void ReleaseCursor();
@@ -86,6 +89,7 @@ struct StatementImpl final : ConnectionUser {
   TransactionImpl* usedTransaction = nullptr;  // from Execute() to Close()
   bool eof = true;
   int64_t rowsAffected = 0;
+  bool rowsAffectedUnread = false;
 
  private:
   void BindInput(TransactionImpl& transaction);
