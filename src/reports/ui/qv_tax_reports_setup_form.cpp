@@ -498,6 +498,7 @@ std::string TQVTaxReportsSetupForm::EnglishSQL() {
   std::vector<std::string> parts;
   if (!ShownTaxPeriod().empty()) parts.push_back("Tax Period = " + ShownTaxPeriod());
   parts.push_back(framePrintBy->EnglishSQL(shScreenContents));
+  if (PageShown(tbsSelection)) parts.push_back(frameSelectBy->EnglishSQL(shScreenContents));
   if (PageShown(tbsTaxBillOptions)) {
     std::string text;
     frameTaxBillOptions->EnglishSQL(text);
