@@ -5,6 +5,8 @@
 #include "reportframework/core/report_class_registry.h"
 #include "reports/epayments/qv_rpt_epay_exec.h"
 #include "reports/receipts/qv_payment_list.h"
+#include "reports/receipts/qv_rpt_deposit_slip_exec.h"
+#include "reports/receipts/qv_rpt_rcpt_exec.h"
 #include "reports/receipts/qv_rpt_rcpt_stats_exec.h"
 #include "reports/receipts/qv_rpt_receipt_exec_unit.h"
 
@@ -27,6 +29,8 @@ void InstallTaxReports() {
   RegisterOnTemplate<TVNSQVRptRcptByAuthorExec>("TVNSQVRptRcptByAuthorExec");
   RegisterOnTemplate<TVNSQVRptRcptStatsExec>("TVNSQVRptRcptStatsExec");
   RegisterOnTemplate<TVNSQVRptEPayExec>("TVNSQVRptEPayExec");
+  RegisterOnTemplate<TVNSQVRptRcptExec>("TVNSQVRptRcptExec");
+  RegisterOnTemplate<TVNSQVRptDepositSlipExec>("TVNSQVRptDepositSlipExec");
   RegisterReportClass("TVNSQVPaymentList", [](const TReportConstruction& args) -> std::unique_ptr<TVNSQVReport> {
     return std::make_unique<TVNSQVPaymentList>(args.TemplateFile, args.Criteria);
   });

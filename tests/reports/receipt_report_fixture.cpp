@@ -57,6 +57,7 @@ int ReceiptReportTest::PostPartialByCheck() {
     entry.SetTotalpayment(Money("500.00"));
     entry.SetCheckNumber("1001");
     entry.SetCheckAmount(Money("500.00"));
+    entry.SetPaymentMethodID(2);
   });
 }
 

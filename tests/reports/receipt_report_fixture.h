@@ -20,7 +20,7 @@ class ReceiptReportTest : public PayListTest {
 
   // Ex 1: bill 1 paid in full in cash on 2025-02-10 (E0001041).
   int PostFullCash(int bill = 1, const char* date = "2025-02-10");
-  // Ex 4: 500.00 by check 1001 on bill 2 on 2025-02-20.
+  // Ex 4: 500.00 by check 1001 (method CHK) on bill 2 on 2025-02-20.
   int PostPartialByCheck();
   // Bill 3 paid in full on 2025-03-05, interest and collection fee charged (Ex 3).
   int PostAfterReturn();

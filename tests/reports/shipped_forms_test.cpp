@@ -132,6 +132,20 @@ class ShippedFormsTest : public ReceiptReportTest {
     };
     return previous;
   }
+  // The delinquent bills dialog answered with accounting dates and payment
+  // methods, as a clerk fills it; the previous entry is given back.
+  std::function<bool(TDeliquentBillsFilterOptions&, TStringList&)> AnswerDelinquentDialog(TDateTime begin, TDateTime end,
+                                                                                         std::string methods) {
+    auto previous = ReportFilterDialogs().ShowDeliquentBillsFilterForm;
+    ReportFilterDialogs().ShowDeliquentBillsFilterForm = [=](TDeliquentBillsFilterOptions& options, TStringList&) {
+      options.Criteria.Clear();
+      options.Criteria.BeginAccountingDate = begin;
+      options.Criteria.EndAccountingDate = end;
+      options.Criteria.PaymentMethodIDs = methods;
+      return true;
+    };
+    return previous;
+  }
   // A batch report as the Post E-Payment Reports tool runs it: the tool's
   // lines as the key list; the e-payment dialog answers with what it was given.
   void PrintBatchReport(const std::string& relative) {
@@ -328,6 +342,37 @@ TEST_F(ShippedFormsTest, TheBatchsReceiptsAndCollectionsByLevyComeThroughThePres
   ReportFilterDialogs().ShowReceiptFilterForm = previous;
   ExpectPagesAsReviewed("epayment_collections_by_levy", 1);
   EXPECT_NE(PdfPages(Capture->Files.back()).at(0).find("$2,823.90"), std::string::npos);
+}
+
+// The deposit slip of a span of accounting dates: the receipts of the span
+// but the voided pair, cash receipts first; one day alone; the check method alone.
+TEST_F(ShippedFormsTest, TheDepositSlipListsTheSpansReceiptsButTheVoidedOnesWithTheirMoneyByKind) {
+  PostFiveReceipts();
+  struct Case {
+    const char* name;
+    TDateTime begin, end;
+    const char* methods;
+    std::vector<const char*> present, absent;
+  };
+  const std::vector<Case> cases = {
+      {"deposit_slip", EncodeDate(2025, 2, 10), EncodeDate(2025, 3, 5), "",
+       {"E0001041", "E0001042", "E0001043", "1001", "$2,894.51", "$500.00", "$3,394.51", "02/10/2025 to 03/05/2025"},
+       {"E0001044", "E0001045"}},
+      {"", EncodeDate(2025, 2, 10), EncodeDate(2025, 2, 10), "", {"E0001041", "$1,411.95"},
+       {"E0001042", "E0001043", "E0001044"}},
+      {"", EncodeDate(2025, 2, 10), EncodeDate(2025, 3, 5), "2", {"E0001042", "$500.00"},
+       {"E0001041", "E0001043", "$1,411.95"}},
+  };
+  for (const Case& c : cases) {
+    auto previous = AnswerDelinquentDialog(c.begin, c.end, c.methods);
+    TStringList criteria;
+    EditViewExistingReport(Report("standard/receipts/DepositSlip.rtm"), "VIEW", &criteria, true, false, nullptr);
+    ReportFilterDialogs().ShowDeliquentBillsFilterForm = previous;
+    const std::string text = PdfPages(Capture->Files.back()).at(0);
+    for (const char* expected : c.present) EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    for (const char* left : c.absent) EXPECT_EQ(text.find(left), std::string::npos) << left << "\n" << text;
+    if (*c.name) ExpectPagesAsReviewed(c.name, 1);
+  }
 }
 
 }  // namespace

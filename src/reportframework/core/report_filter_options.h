@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/values/string_list.h"
+#include "reportframework/core/delinquent_bills_criteria.h"
 
 class TTblSyTempDataBusinessRules;
 
@@ -92,6 +93,9 @@ class TDeliquentBillsFilterOptions {
   bool DefaultBothToCurrent = false;
   bool DefaultEndToCurrent = false;
   bool HidePrintToPrinter = false;
+  bool ShowOrderTab = true;
+  // Filled when the dialog closes; the report asks it for its WHERE text.
+  TQVRptDeliquentBillsSearchCriteria Criteria;
 };
 
 // The e-payment reports dialog.

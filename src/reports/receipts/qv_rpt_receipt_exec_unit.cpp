@@ -18,10 +18,7 @@ void TVNSQVRptReceiptExecUnit::SetParameters() {
 
 void TVNSQVRptReceiptExecUnit::OverrideColumnSelectList() {
   TVNSQVRptRcpt::OverrideColumnSelectList();
-  if (ColumnSelectList == "*") return;
-  for (const char* name : {"ownersortname", "tbillsortname", "receiptname1"}) {
-    if (ColumnSelectList.find(name) == std::string::npos) ColumnSelectList = std::string(name) + ", " + ColumnSelectList;
-  }
+  ColumnSelectList = ColumnsPutInFront(ColumnSelectList, {"ownersortname", "tbillsortname", "receiptname1"});
 }
 
 TVNSQVRptRcptByAuthorExec::TVNSQVRptRcptByAuthorExec(const std::string& fileName)
