@@ -375,4 +375,44 @@ TEST_F(ShippedFormsTest, TheDepositSlipListsTheSpansReceiptsButTheVoidedOnesWith
   }
 }
 
+// The receipt listing of W24 through the receipt dialog: the five receipts by
+// period with what paid them, the period's totals and the grand totals.
+TEST_F(ShippedFormsTest, TheReceiptListingShowsThePeriodsReceiptsWithTheirMoneyByKindAndThePeriodTotals) {
+  PostFiveReceipts();
+  auto previous = AnswerReceiptDialog("W24");
+  TStringList criteria;
+  EditViewExistingReport(Report("standard/receipts/RcptList.rtm"), "VIEW", &criteria, true, false, nullptr);
+  ReportFilterDialogs().ShowReceiptFilterForm = previous;
+  ExpectPagesAsReviewed("receipt_listing", 1);
+  const std::string text = PdfPages(Capture->Files.back()).at(0);
+  for (const char* expected : {"E0001041", "E0001045", "($1,411.95)", "$2,894.51", "$500.00", "$3,394.51"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected;
+}
+
+// The listing by tax year through the delinquent bills dialog, 2024 to
+// 2024: the same five receipts in accounting date order.
+TEST_F(ShippedFormsTest, TheReceiptListingByTaxYearListsTheYearsReceiptsByAccountingDate) {
+  PostFiveReceipts();
+  auto previous = ReportFilterDialogs().ShowDeliquentBillsFilterForm;
+  ReportFilterDialogs().ShowDeliquentBillsFilterForm = [](TDeliquentBillsFilterOptions&, TStringList& criteria) {
+    criteria.Clear();
+    for (const char* line : {"EDTBEGINTAXYEAR=2024", "EDTENDTAXYEAR=2024", "RECEIPTSTATUS=BOTH", "REGULAR=Y", "BOR=Y",
+                             "SPLIT=Y", "OTHER=Y"})
+      criteria.Add(line);
+    return true;
+  };
+  TStringList criteria;
+  EditViewExistingReport(Report("standard/receipts/RcptListYears.rtm"), "VIEW", &criteria, true, false, nullptr);
+  ReportFilterDialogs().ShowDeliquentBillsFilterForm = previous;
+  ExpectPagesAsReviewed("receipt_listing_by_year", 1);
+  const std::string text = PdfPages(Capture->Files.back()).at(0);
+  size_t at = 0;
+  for (const char* receipt : {"E0001041", "E0001044", "E0001045", "E0001042", "E0001043"}) {
+    const size_t found = text.find(receipt);
+    ASSERT_NE(found, std::string::npos) << receipt;
+    EXPECT_GT(found, at) << receipt << " out of accounting date order";
+    at = found;
+  }
+}
+
 }  // namespace

@@ -33,6 +33,7 @@ TVNSQVRptRcptExec::TVNSQVRptRcptExec(const std::string& fileName)
     : TVNSQVRptRcpt(fileName), PeriodTotals(ReportDM->Tables->AddMemTable("TaxPeriodTotals")) {
   SetProcedureName("JX_RPT_RCPT_EXEC");
   CountProcedureName = "JX_RPT_RCPT_EXEC";
+  CountSelect = "count(*)";
   SetColumnSelectList("*");
   ParameterList += ",:DoTotalsYN";
   std::vector<report::ColumnDef> columns = {{"TaxPeriod", ColumnType::String, 3}, {"RecCount", ColumnType::Integer, 0}};
