@@ -94,6 +94,11 @@ class TDeliquentBillsFilterOptions {
   bool DefaultEndToCurrent = false;
   bool HidePrintToPrinter = false;
   bool ShowOrderTab = true;
+  bool ShowResQualAg = false;
+  // The name category starts at "TBill" instead of "Owner".
+  bool DefaultToTBillName = false;
+  // Sort by parcel number or owner name alone.
+  bool ParcelOwnerSort = false;
   // Filled when the dialog closes; the report asks it for its WHERE text.
   TQVRptDeliquentBillsSearchCriteria Criteria;
 };

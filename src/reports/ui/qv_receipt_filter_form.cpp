@@ -16,6 +16,7 @@
 #include "reportframework/core/criteria_lists.h"
 #include "reportframework/ui/list_box_filter_top_frame.h"
 #include "reportframework/ui/within_authority_frame.h"
+#include "reports/ui/filter_controls.h"
 #include "reports/ui/qv_report_receipt_frame.h"
 #include "reports/ui/qv_report_select_by_frame.h"
 #include "storage/storage.h"
@@ -40,11 +41,7 @@ std::vector<std::string> Keys(const TStringList& list) {
   return keys;
 }
 
-// Selects the item of the combo whose text is text, when there is one.
-void SelectText(TQORTestCustomComboBox* combo, const std::string& text) {
-  const int index = combo->IndexOfText(text);
-  if (index >= 0) combo->setCurrentIndex(index);
-}
+using filter_controls::SelectText;
 
 }  // namespace
 

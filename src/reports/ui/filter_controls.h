@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+#include "controls/key_value_combo.h"
+#include "controls/read_only_buttons.h"
+
+// Small helpers of the report filter dialogs' controls.
+namespace filter_controls {
+
+// Selects the combo's item whose text is text, when there is one.
+inline void SelectText(TQORTestCustomComboBox* combo, const std::string& text) {
+  const int index = combo->IndexOfText(text);
+  if (index >= 0) combo->setCurrentIndex(index);
+}
+
+inline TTestQorRadioButtonv3* Radio(QWidget* parent, const char* caption, const char* name) {
+  auto* button = new TTestQorRadioButtonv3(QString::fromLatin1(caption), parent);
+  button->setObjectName(QString::fromLatin1(name));
+  return button;
+}
+
+}  // namespace filter_controls
