@@ -31,6 +31,7 @@ void InstallTaxReports() {
   RegisterOnTemplate<TVNSQVRptEPayExec>("TVNSQVRptEPayExec");
   RegisterOnTemplate<TVNSQVRptRcptExec>("TVNSQVRptRcptExec");
   RegisterOnTemplate<TVNSQVRptDepositSlipExec>("TVNSQVRptDepositSlipExec");
+  RegisterOnTemplate<TVNSQVRptRcptWithinAuthExec>("TVNSQVRptRcptWithinAuthExec");
   RegisterReportClass("TVNSQVPaymentList", [](const TReportConstruction& args) -> std::unique_ptr<TVNSQVReport> {
     return std::make_unique<TVNSQVPaymentList>(args.TemplateFile, args.Criteria);
   });

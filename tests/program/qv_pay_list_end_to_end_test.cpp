@@ -40,6 +40,7 @@
 #include "program/qv_report_printing.h"
 #include "reportframework/core/report_run_ui.h"
 #include "reportframework/ui/report_run_ui.h"
+#include "reports/ui/jx_delinquent_bills_filter_form.h"
 #include "platform/report/ui/preview_window.h"
 #include "platform/report/ui/print_dialog.h"
 #include "reports/pdf_print_capture.h"
@@ -592,6 +593,55 @@ TEST_F(QVPayListEndToEndTest, AClerkPrintsTheReceiptStatisticsOfThePeriodFromThe
   const std::vector<std::string> pages = PdfPages(pdf);
   ASSERT_EQ(pages.size(), 1u);
   for (const char* expected : {"Receipt Statistics", "W24", "$27.06", "$751.00", "$1,797.52", "$2,823.90"})
+    EXPECT_NE(pages[0].find(expected), std::string::npos) << expected << "\n" << pages[0];
+}
+
+// The deposit slip from the Tax Receipts reports: the delinquent bills dialog
+// asks for the accounting dates and the slip lists the day's two receipts.
+TEST_F(QVPayListEndToEndTest, AClerkPrintsTheDepositSlipOfTheDaysReceiptsFromTheReportsMenu) {
+  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
+  db::testing::TempFolder output;
+  const std::string pdf = output.Path() + "/deposit.pdf";
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  const TQvReportPrintingForTest printing(&printer);
+  PayBothBillsInFull();
+  const std::string day = Column("select max(ACCOUNTINGDATE) from QV_JXTAXRECEIPTS").front();
+  ASSERT_GE(day.size(), 10u) << day;
+  const TDateTime date = EncodeDate(std::stoi(day.substr(0, 4)), std::stoi(day.substr(5, 2)), std::stoi(day.substr(8, 2)));
+
+  QAction* receipts = nullptr;
+  for (QAction* action : Main->ReportsMenu->actions())
+    if (action->text() == "Tax Receipts") receipts = action;
+  ASSERT_NE(receipts, nullptr);
+  bool asked = false;
+  OnNextModal([&](QWidget* widget) {
+    auto* selection = dynamic_cast<TQVReportSelectionForm*>(widget);
+    ASSERT_NE(selection, nullptr);
+    const auto found = selection->tvReports->findItems("Deposit Slip", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_FALSE(found.isEmpty());
+    selection->tvReports->setCurrentItem(found.front());
+    OnNextModal([&](QWidget* filter) {
+      auto* dialog = dynamic_cast<TJXDeliquentBillsFilterForm*>(filter);
+      ASSERT_NE(dialog, nullptr);
+      asked = true;
+      dialog->edtEndTaxYear->clear();
+      dialog->framePrintBy->edtBeginAcntDate->SetDate(date);
+      dialog->framePrintBy->edtEndAcntDate->SetDate(date);
+      dialog->ckbToPrinter->setChecked(true);
+      dialog->OKButton->click();
+    });
+    selection->btnOK->click();
+  });
+  receipts->trigger();
+  ProcessEvents();
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+  const std::vector<std::string> pages = PdfPages(pdf);
+  ASSERT_EQ(pages.size(), 1u);
+  for (const char* expected : {"Deposit Slip", "12-345-1", "12-345-2", "$2,823.90"})
     EXPECT_NE(pages[0].find(expected), std::string::npos) << expected << "\n" << pages[0];
 }
 

@@ -13,6 +13,7 @@
 #include "reports/receipt_report_fixture.h"
 #include "reports/receipts/qv_rpt_deposit_slip_exec.h"
 #include "reports/receipts/qv_rpt_rcpt_exec.h"
+#include "reports/receipts/qv_rpt_receipt_exec_unit.h"
 
 namespace {
 
@@ -135,6 +136,26 @@ TEST_F(ReceiptListingTest, TheDepositSlipsConditionLeavesVoidedReceiptsOutWhatev
   EXPECT_EQ(slip.WhereText, " (lastedituser = 'CLERK')  and  (PaymentMethodID in (2))  and  HasBeenVoidedYn <> 'Y'");
   options.Criteria.PaymentMethodIDs = "2;drop";
   EXPECT_THROW(slip.AssignProps(options), EReportCriteriaError);
+}
+
+TEST_F(ReceiptListingTest, ReceiptsWithinAnAuthorityNeedTheAuthorityAndItsLevies) {
+  struct Case {
+    const char* authority;
+    const char* levies;
+    const char* message;
+  } cases[] = {{"", "101", "You may not leave the tax authority blank when printing this report."},
+               {"CNTY", "", "The selected taxes list may not be blank."}};
+  for (const Case& c : cases) {
+    TVNSQVRptRcptWithinAuthExec report(Template);
+    report.SetTaxAuthority(c.authority);
+    report.SetTaxIDList_In(c.levies);
+    try {
+      report.AddSQL_StartTransaction();
+      ADD_FAILURE() << "ran without " << (*c.authority ? "levies" : "an authority");
+    } catch (const EReceiptCriterion& error) {
+      EXPECT_EQ(std::string(error.what()), c.message);
+    }
+  }
 }
 
 }  // namespace

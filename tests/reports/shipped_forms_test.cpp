@@ -415,4 +415,24 @@ TEST_F(ShippedFormsTest, TheReceiptListingByTaxYearListsTheYearsReceiptsByAccoun
   }
 }
 
+// Receipts within the county's authority for its levy 101: the tax, penalty
+// and interest each receipt paid on it, through the receipt dialog's lines.
+TEST_F(ShippedFormsTest, TheReceiptsWithinAnAuthorityShowWhatEachReceiptPaidOnTheChosenLevies) {
+  PostFiveReceipts();
+  Commit("update TAXES set AUTHORITYCODE = 'CNTY', REPORTTITLE = 'County' where TAXID = 101");
+  auto previous = ReportFilterDialogs().ShowReceiptFilterForm;
+  ReportFilterDialogs().ShowReceiptFilterForm = [](TStringList& criteria, TReceiptReportFilterOptions&, bool&) {
+    criteria.Clear();
+    for (const char* line : {"CBTAXPERIOD=W24", "CBTAXAUTHORITIES=CNTY", "TaxIDList_In=101"}) criteria.Add(line);
+    return true;
+  };
+  TStringList criteria;
+  EditViewExistingReport(Report("standard/receipts/RcptWithinAuth.rtm"), "VIEW", &criteria, true, false, nullptr);
+  ReportFilterDialogs().ShowReceiptFilterForm = previous;
+  ExpectPagesAsReviewed("receipts_within_authority", 1);
+  const std::string text = PdfPages(Capture->Files.back()).at(0);
+  for (const char* expected : {"CNTY", "$880.13", "$3.87", "$3.76", "$887.76"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
 }  // namespace

@@ -241,6 +241,7 @@ void TFilterStep::PrepareDialogs() {
     if (Word("DOREGONLY")) receipt_.IncludeAll = false;
     if (Word("DOSPLITREGOTHER")) receipt_.SplitRegularOther = true;
   }
+  if (Is(TReportKind::ReceiptsWithinAuthority)) ChooseOnly(receiptDialog_);
   if (Is(TReportKind::TaxRollGeneral)) {
     generalDialog_ = true;
     taxDialog_ = receiptDialog_ = levyDialog_ = false;

@@ -35,3 +35,27 @@ void TVNSQVRptRcptByAuthorExec::SetParameters() {
   TVNSQVRptReceiptExecUnit::SetParameters();
   if (MaximumColumnCount != 0) qrySQL().ParamByName("MaximumColumnCount").SetInteger(MaximumColumnCount);
 }
+
+TVNSQVRptRcptWithinAuthExec::TVNSQVRptRcptWithinAuthExec(const std::string& fileName)
+    : TVNSQVRptReceiptExecUnit(fileName) {
+  SetProcedureName("QV_RPT_RCPT_WITHINAUTH_EXEC");
+  CountProcedureName = "QV_RPT_RCPT_WITHINAUTH_EXEC";
+  SetColumnSelectList("*");
+  ParameterList += ", :MaximumColumnCount, :TaxAuthority, :TaxIDList_In";
+  DoPayDetail = "N";
+}
+
+void TVNSQVRptRcptWithinAuthExec::AddSQL_StartTransaction() {
+  if (Trim(TaxAuthority).empty())
+    throw EReceiptCriterion("You may not leave the tax authority blank when printing this report.");
+  if (Trim(TaxIDList).empty()) throw EReceiptCriterion("The selected taxes list may not be blank.");
+  ReportDM->LoadLevyHeadings(TaxAuthority, TaxPeriod, TaxIDList);
+  TVNSQVRptReceiptExecUnit::AddSQL_StartTransaction();
+}
+
+void TVNSQVRptRcptWithinAuthExec::SetParameters() {
+  TVNSQVRptReceiptExecUnit::SetParameters();
+  if (!Trim(TaxAuthority).empty()) qrySQL().ParamByName("TaxAuthority").SetString(TaxAuthority);
+  if (!Trim(TaxIDList).empty()) qrySQL().ParamByName("TaxIDList_In").SetString(TaxIDList);
+  if (MaximumColumnCount != 0) qrySQL().ParamByName("MaximumColumnCount").SetInteger(MaximumColumnCount);
+}
