@@ -158,4 +158,43 @@ TEST_F(ReceiptListingTest, ReceiptsWithinAnAuthorityNeedTheAuthorityAndItsLevies
   }
 }
 
+// The denial interest split by denier: the share row's county and state
+// parts rounded, the local part the rest; without a row the denier keeps it.
+TEST_F(ReceiptListingTest, DenialInterestIsSplitByTheDeniersSharesTheLocalUnitTakingTheRest) {
+  Commit("insert into DENIALINTERESTSHARES (DENIEDBY, COUNTYSHARE, STATESHARE) values ('S', 0, 50)");
+  Commit("insert into DENIALINTERESTSHARES (DENIEDBY, COUNTYSHARE, STATESHARE) values ('T', 33.3333, 33.3333)");
+  struct Case {
+    const char* amount;
+    const char* denier;
+    const char* split;  // county|local|state
+  } cases[] = {{"382.50", "S", "0|191.25|191.25"}, {"100.00", "T", "33.33|33.34|33.33"},
+               {"10.01", "C", "10.01|0|0"},        {"10.01", "X", "0|10.01|0"},
+               {"0", "S", "0|0|0"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(Rows(std::string("select COUNTYINTERESTAMT, TOWNSHIPINTERESTAMT, STATEINTERESTAMT from "
+                               "JX_RPT_DENIAL_INTDISTRIB(") + c.amount + ", '" + c.denier + "')")
+                  .at(0),
+              c.split)
+        << c.amount << " denied by " << c.denier;
+}
+
+// The state's denial paid in full: its interest per year and in all, by
+// receipt or by bill, split half to the state; a regular receipt has none;
+// the denied period's row.
+TEST_F(ReceiptListingTest, ThePaidDenialsInterestAndDeniedPeriodComeFromItsBillAndReceipt) {
+  PostFiveReceipts();
+  const int receipt = PostDenialInFull();
+  const std::string totals = "select TAXYEAR, INTERESTPAID, LOINTERESTPAID, COINTERESTPAID, STINTERESTPAID from "
+                             "JX_RPT_RCPT_INTDISTRIB_TOTALS(";
+  EXPECT_EQ(Rows(totals + std::to_string(receipt) + ", null, 'Y')"),
+            std::vector<std::string>{"2020|382.5|191.25|0|191.25"});
+  EXPECT_EQ(Rows(totals + "0, " + std::to_string(DenialBill) + ", 'N')"),
+            std::vector<std::string>{"|382.5|191.25|0|191.25"});
+  EXPECT_TRUE(Rows(totals + "1, null, 'Y')").empty()) << "a regular receipt";
+  EXPECT_EQ(Rows("select DENIALTAXPERIOD, TAXYEAR, ORIGINAL_PREQAGPC, NEW_PREQAGPC, ORIGINALLEVY, NEWLEVY, DENIEDAMOUNT,"
+                 " PENALTY, INTEREST, PAID, DUE from JX_RPT_DENIAL_DETAIL_EXEC(" +
+                 std::to_string(DenialBill) + ", 0, 'N')"),
+            std::vector<std::string>{"W20|2020|100|0|0|1800|1800|54|382.5|1800|0"});
+}
+
 }  // namespace
