@@ -4,6 +4,7 @@
 
 #include "reportframework/core/report_class_registry.h"
 #include "reports/epayments/qv_rpt_epay_exec.h"
+#include "reports/receipts/jx_rpt_denial_collection_receipt.h"
 #include "reports/receipts/qv_payment_list.h"
 #include "reports/receipts/qv_rpt_deposit_slip_exec.h"
 #include "reports/receipts/qv_rpt_rcpt_exec.h"
@@ -32,6 +33,7 @@ void InstallTaxReports() {
   RegisterOnTemplate<TVNSQVRptRcptExec>("TVNSQVRptRcptExec");
   RegisterOnTemplate<TVNSQVRptDepositSlipExec>("TVNSQVRptDepositSlipExec");
   RegisterOnTemplate<TVNSQVRptRcptWithinAuthExec>("TVNSQVRptRcptWithinAuthExec");
+  RegisterOnTemplate<TVNSJXRptDenialCollectionReceiptExecUnit>("TVNSJXRptDenialCollectionReceiptExecUnit");
   RegisterReportClass("TVNSQVPaymentList", [](const TReportConstruction& args) -> std::unique_ptr<TVNSQVReport> {
     return std::make_unique<TVNSQVPaymentList>(args.TemplateFile, args.Criteria);
   });

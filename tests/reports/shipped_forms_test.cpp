@@ -435,4 +435,32 @@ TEST_F(ShippedFormsTest, TheReceiptsWithinAnAuthorityShowWhatEachReceiptPaidOnTh
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
 
+// The denial bill paid in full on the pay list: its receipt printed as the
+// confirmation prints it comes out as the denial receipt with the denied
+// period and the interest split; the denial listing shows it the same way.
+TEST_F(ShippedFormsTest, APaidDenialPrintsItsDenialReceiptAndListsWithItsDeniedPeriodAndInterestSplit) {
+  PostFiveReceipts();
+  const int receipt = PostDenialInFull();
+  PrintReceipts(std::to_string(receipt));
+  ExpectPagesAsReviewed("denial_receipt", 1);
+  std::string text = PdfPages(Capture->Files.back()).at(0);
+  for (const char* expected : {"Denial Receipt", "$2,254.50", "W20", "$1,800.00", "$54.00", "$382.50", "$191.25"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+
+  auto previous = ReportFilterDialogs().ShowReceiptFilterForm;
+  ReportFilterDialogs().ShowReceiptFilterForm = [](TStringList& criteria, TReceiptReportFilterOptions&, bool&) {
+    criteria.Clear();
+    criteria.Add("CBTAXPERIOD=W24");
+    return true;
+  };
+  TStringList criteria;
+  EditViewExistingReport(Report("standard/denials/dnlcoll/DenialRcptList.rtm"), "VIEW", &criteria, true, false, nullptr);
+  ReportFilterDialogs().ShowReceiptFilterForm = previous;
+  ExpectPagesAsReviewed("denial_receipt_listing", 1);
+  text = PdfPages(Capture->Files.back()).at(0);
+  for (const char* expected : {"55-000-1", "$2,254.50", "W20", "$382.50", "$191.25", "$0.00"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  EXPECT_EQ(text.find("12-345-1"), std::string::npos) << "the listing holds the denial periods only";
+}
+
 }  // namespace

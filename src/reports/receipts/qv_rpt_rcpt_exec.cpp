@@ -8,6 +8,7 @@
 #include "reportframework/core/report_filters.h"
 #include "reportframework/core/report_progress.h"
 #include "reportframework/core/rtm_tables.h"
+#include "reports/receipts/receipt_sub_lists.h"
 
 namespace {
 
@@ -30,7 +31,10 @@ std::string PeriodOf(const report::Value& value) {
 }  // namespace
 
 TVNSQVRptRcptExec::TVNSQVRptRcptExec(const std::string& fileName)
-    : TVNSQVRptRcpt(fileName), PeriodTotals(ReportDM->Tables->AddMemTable("TaxPeriodTotals")) {
+    : TVNSQVRptRcpt(fileName),
+      PeriodTotals(ReportDM->Tables->AddMemTable("TaxPeriodTotals")),
+      DenialDetails(AddDenialDetailsList(*ReportDM)),
+      InterestDistribution(AddInterestDistributionList(*ReportDM)) {
   SetProcedureName("JX_RPT_RCPT_EXEC");
   CountProcedureName = "JX_RPT_RCPT_EXEC";
   CountSelect = "count(*)";
@@ -60,6 +64,12 @@ void TVNSQVRptRcptExec::SetParameters() {
 void TVNSQVRptRcptExec::ExecuteProcedure() {
   TVNSQVRptRcpt::ExecuteProcedure();
   if (DoPeriodTotals) CalcPeriodTotals();
+}
+
+void TVNSQVRptRcptExec::ExecuteSubProcedure() {
+  TVNSQVRptRcpt::ExecuteSubProcedure();
+  OpenInterestDistribution(InterestDistribution);
+  if (ShowDenialDetail) OpenDenialDetails(DenialDetails);
 }
 
 void TVNSQVRptRcptExec::CalcPeriodTotals() {

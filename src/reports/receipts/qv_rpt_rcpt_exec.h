@@ -21,6 +21,9 @@ class TVNSQVRptRcptExec : public TVNSQVRptRcpt {
   void OverrideColumnSelectList() override;
   void SetParameters() override;
   void ExecuteProcedure() override;
+  // The interest lines under every receipt, the denied periods with
+  // "&SHOWDENIALDETAIL".
+  void ExecuteSubProcedure() override;
   // Sums the fetched rows by tax period into "TaxPeriodTotals"; stops, the
   // run marked cancelled, when Cancel is pressed in the progress window.
   void CalcPeriodTotals();
@@ -33,4 +36,6 @@ class TVNSQVRptRcptExec : public TVNSQVRptRcpt {
   bool ShowDenialDetail = false;
   bool ForDenials = false;
   TQORRtmTable& PeriodTotals;
+  TQORRtmTable& DenialDetails;
+  TQORRtmTable& InterestDistribution;
 };
