@@ -161,10 +161,9 @@ int main(int argc, char* argv[]) {
       " (((accountingdate >= '2025-02-10') and (accountingdate < '2025-03-02')))  and  HasBeenVoidedYn <> 'Y'";
   report::Table slip;
   report::Table plainSlip;
-  const double slipSeconds =
-      Fetch(database, "select * from qv_rpt_depositslip_exec('n', '" + std::string(where).replace(
-                                                                             where.find("'Y'"), 3, "''Y''") + "')",
-            slip);
+  std::string quoted;
+  for (char c : where) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+  const double slipSeconds = Fetch(database, "select * from qv_rpt_depositslip_exec('n', '" + quoted + "')", slip);
   const double plainSlipSeconds =
       Fetch(database,
             "select R.TAXRECEIPTID, R.UIRECEIPTNBR, R.TAXPERIOD, R.PARCELNBR, R.ACCOUNTINGDATE, R.PAYOFFDATE, "
