@@ -6,6 +6,8 @@
 #include "controls/key_value_combo.h"
 #include "controls/read_only_buttons.h"
 
+class TQorListBoxFilterTopFrame;
+
 // Small helpers of the report filter dialogs' controls.
 namespace filter_controls {
 
@@ -20,5 +22,10 @@ inline TTestQorRadioButtonv3* Radio(QWidget* parent, const char* caption, const 
   button->setObjectName(QString::fromLatin1(name));
   return button;
 }
+
+// The "&Payment Methods" page's list: all or the selected methods, ids unquoted.
+TQorListBoxFilterTopFrame* NewPaymentMethodsFrame();
+// Every payment method by code: "code - description", key its id.
+void LoadPaymentMethods(TQorListBoxFilterTopFrame& frame);
 
 }  // namespace filter_controls

@@ -18,7 +18,6 @@
 #include "foundation/values/number_texts.h"
 #include "foundation/values/qor_strings_lists.h"
 #include "foundation/values/text_basics.h"
-#include "models/rows/paymentmethods.h"
 #include "models/views/view_taxperiods.h"
 #include "parcels/parcel_number_edit.h"
 #include "platform/ui/latin1_text.h"
@@ -30,7 +29,6 @@
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "taxrules/lookups/lookup_loaders.h"
-#include "taxrules/payments/payment_method.h"
 #include "taxrules/userdefaults/qv_user_options.h"
 
 namespace {
@@ -104,11 +102,7 @@ TJXDeliquentBillsFilterForm::TJXDeliquentBillsFilterForm(QWidget* parent)
   tbsSelection = NewFilterPage("tbsSelection", frameSelectBy);
   frameAuthority = new TQVReportWithinAuthorityFrame;
   tbsAuthority = NewFilterPage("tbsAuthority", frameAuthority);
-  framePaymentTypes = new TQorListBoxFilterTopFrame;
-  framePaymentTypes->setObjectName(QStringLiteral("framePaymentTypes"));
-  framePaymentTypes->rbAll->setText(QStringLiteral("All Payment Methods"));
-  framePaymentTypes->rbSelected->setText(QStringLiteral("Selected Payment Methods"));
-  framePaymentTypes->QuoteKeys = false;
+  framePaymentTypes = filter_controls::NewPaymentMethodsFrame();
   tbsPaymentMethods = NewFilterPage("tbsPaymentMethods", framePaymentTypes);
   AddFilterPage(tbsGeneral, "&General");
   AddFilterPage(tbsSelection, "Se&lection");
@@ -185,13 +179,7 @@ void TJXDeliquentBillsFilterForm::LoadLists() {
   for (int i = 0; i < units.Count(); ++i) cbTaxUnit->AddItemValuePair(units[i], units[i]);
   framePaymentTypes->Clear();
   if (!open || !PageShown(tbsPaymentMethods)) return;
-  TPaymentmethods* methods = Storage()->TPaymentmethods_ByCreateFirstPage(2147483647, "", "PaymentMethodCode");
-  for (int i = 0; methods && i < methods->Count(); ++i) {
-    TTblPaymentMethod method;
-    method.Assign(*methods->GetItem(i));
-    framePaymentTypes->AddItemValuePair(method.GetPaymentMethodCodeAndDesc(),
-                                        std::to_string(method.GetPaymentmethodid()));
-  }
+  filter_controls::LoadPaymentMethods(*framePaymentTypes);
 }
 
 int TJXDeliquentBillsFilterForm::DefaultYear() const {

@@ -10,7 +10,6 @@
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/logging/trace.h"
 #include "foundation/values/text_basics.h"
-#include "models/rows/paymentmethods.h"
 #include "platform/ui/framework/combo_routines.h"
 #include "platform/ui/latin1_text.h"
 #include "reportframework/core/criteria_lists.h"
@@ -22,7 +21,6 @@
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "taxrules/lookups/lookup_loaders.h"
-#include "taxrules/payments/payment_method.h"
 #include "taxrules/userdefaults/qv_user_options.h"
 
 namespace {
@@ -72,11 +70,7 @@ TQVReceiptFilterForm::TQVReceiptFilterForm(QWidget* parent) : TVNSTabbedFilterFo
   tbsSelection = NewFilterPage("tbsSelection", frameSelectBy);
   frameAuthority = new TQVReportWithinAuthorityFrame;
   tbsAuthority = NewFilterPage("tbsAuthority", frameAuthority);
-  framePaymentTypes = new TQorListBoxFilterTopFrame;
-  framePaymentTypes->setObjectName(QStringLiteral("framePaymentTypes"));
-  framePaymentTypes->rbAll->setText(QStringLiteral("All Payment Methods"));
-  framePaymentTypes->rbSelected->setText(QStringLiteral("Selected Payment Methods"));
-  framePaymentTypes->QuoteKeys = false;
+  framePaymentTypes = filter_controls::NewPaymentMethodsFrame();
   tbsPaymentMethods = NewFilterPage("tbsPaymentMethods", framePaymentTypes);
   AddFilterPage(tbsGeneral, "&General");
   AddFilterPage(tbsSelection, "Se&lection");
@@ -185,13 +179,7 @@ void TQVReceiptFilterForm::LoadLists() {
   for (int i = 0; i < units.Count(); ++i) cbTaxUnit->AddItemValuePair(units[i], units[i]);
   framePaymentTypes->Clear();
   if (!open || !PageShown(tbsPaymentMethods)) return;
-  TPaymentmethods* methods = Storage()->TPaymentmethods_ByCreateFirstPage(2147483647, "", "PaymentMethodCode");
-  for (int i = 0; methods && i < methods->Count(); ++i) {
-    TTblPaymentMethod method;
-    method.Assign(*methods->GetItem(i));
-    framePaymentTypes->AddItemValuePair(method.GetPaymentMethodCodeAndDesc(),
-                                        std::to_string(method.GetPaymentmethodid()));
-  }
+  filter_controls::LoadPaymentMethods(*framePaymentTypes);
 }
 
 void TQVReceiptFilterForm::SetSpecificControlsInitialStates() {
