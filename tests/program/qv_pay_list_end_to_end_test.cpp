@@ -599,6 +599,48 @@ TEST_F(QVPayListEndToEndTest, AClerkPrintsTheReceiptStatisticsOfThePeriodFromThe
     EXPECT_NE(pages[0].find(expected), std::string::npos) << expected << "\n" << pages[0];
 }
 
+// The receipt listing from the Tax Receipts reports asks through the receipt
+// dialog and lists the period's receipts with the period's totals.
+TEST_F(QVPayListEndToEndTest, AClerkPrintsTheReceiptListingOfThePeriodFromTheReportsMenu) {
+  db::testing::TempFolder output;
+  const std::string pdf = output.Path() + "/listing.pdf";
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  const TQvReportPrintingForTest printing(&printer);
+  PayBothBillsInFull();
+
+  QAction* receipts = nullptr;
+  for (QAction* action : Main->ReportsMenu->actions())
+    if (action->text() == "Tax Receipts") receipts = action;
+  ASSERT_NE(receipts, nullptr);
+  bool asked = false;
+  OnNextModal([&asked](QWidget* widget) {
+    auto* selection = dynamic_cast<TQVReportSelectionForm*>(widget);
+    ASSERT_NE(selection, nullptr);
+    const auto found = selection->tvReports->findItems("Receipt Listing", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_FALSE(found.isEmpty());
+    selection->tvReports->setCurrentItem(found.front());
+    OnNextModal([&asked](QWidget* filter) {
+      auto* dialog = dynamic_cast<TQVReceiptFilterForm*>(filter);
+      ASSERT_NE(dialog, nullptr);
+      asked = true;
+      dialog->cbTaxPeriod->SetText("W24");
+      dialog->ckbToPrinter->setChecked(true);
+      dialog->OKButton->click();
+    });
+    selection->btnOK->click();
+  });
+  receipts->trigger();
+  ProcessEvents();
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+  const std::vector<std::string> pages = PdfPages(pdf);
+  ASSERT_EQ(pages.size(), 1u);
+  for (const char* expected : {"Receipt Listing", "Totals by Tax Period", "12-345-1", "12-345-2", "2 receipts", "$2,823.90"})
+    EXPECT_NE(pages[0].find(expected), std::string::npos) << expected << "\n" << pages[0];
+}
+
 // The deposit slip from the Tax Receipts reports: the delinquent bills dialog
 // asks for the accounting dates and the slip lists the day's two receipts.
 TEST_F(QVPayListEndToEndTest, AClerkPrintsTheDepositSlipOfTheDaysReceiptsFromTheReportsMenu) {
