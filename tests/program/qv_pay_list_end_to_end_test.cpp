@@ -602,6 +602,8 @@ TEST_F(QVPayListEndToEndTest, AClerkPrintsTheReceiptStatisticsOfThePeriodFromThe
 // The receipt listing from the Tax Receipts reports asks through the receipt
 // dialog and lists the period's receipts with the period's totals.
 TEST_F(QVPayListEndToEndTest, AClerkPrintsTheReceiptListingOfThePeriodFromTheReportsMenu) {
+  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
   db::testing::TempFolder output;
   const std::string pdf = output.Path() + "/listing.pdf";
   QPrinter printer(QPrinter::HighResolution);
