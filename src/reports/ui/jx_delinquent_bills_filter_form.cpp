@@ -215,10 +215,8 @@ void TJXDeliquentBillsFilterForm::SetSpecificControlsInitialStates() {
   FUpdating = false;
   for (int sort = 0; sort < 3; ++sort) LoadSortByItems(sort);
   if (!DefaultSortOrder().empty()) {
-    FUpdating = true;
     TStringList pieces;
     Split(DefaultSortOrder(), ";", pieces);
-    FUpdating = false;
     for (int sort = 0; sort < 3 && sort < pieces.Count(); ++sort) {
       const std::string key = UpperCase(Trim(pieces[sort]));
       const int index = SortByIncCombo[sort]->KeyValues().IndexOf(key);
@@ -228,7 +226,7 @@ void TJXDeliquentBillsFilterForm::SetSpecificControlsInitialStates() {
   }
   const int year = DefaultYear();
   const int serverYear = Storage() != nullptr ? DecodeDate(Storage()->CurrentDate()).year : CurrentYear();
-  if (edtEndTaxYear->isVisible() || !isVisible()) edtEndTaxYear->setText(QString::number(serverYear - 1));
+  edtEndTaxYear->setText(QString::number(serverYear - 1));
   if (FOptions.DefaultBothToCurrent) {
     edtBeginTaxYear->setText(QString::number(year));
     edtEndTaxYear->setText(QString::number(year));
