@@ -135,6 +135,9 @@ int main(int argc, char* argv[]) {
   AddWorkedExample(database, 1);
   AddReceipts(database);
 
+  // The pages just written read once untimed, so that neither side pays for the first read.
+  report::Table warm;
+  Fetch(database, "select count(*), sum(AMOUNTRECEIVED) from QV_JXTAXRECEIPTS", warm);
   std::string arguments = "'W24'";
   for (int i = 0; i < 30; ++i) arguments += ", null";
   report::Table listing;
