@@ -4,7 +4,10 @@
 
 #include "reportframework/core/report_class_registry.h"
 #include "reports/epayments/qv_rpt_epay_exec.h"
+#include "reports/receipts/jx_rpt_denial_collection_receipt.h"
 #include "reports/receipts/qv_payment_list.h"
+#include "reports/receipts/qv_rpt_deposit_slip_exec.h"
+#include "reports/receipts/qv_rpt_rcpt_exec.h"
 #include "reports/receipts/qv_rpt_rcpt_stats_exec.h"
 #include "reports/receipts/qv_rpt_receipt_exec_unit.h"
 
@@ -27,6 +30,10 @@ void InstallTaxReports() {
   RegisterOnTemplate<TVNSQVRptRcptByAuthorExec>("TVNSQVRptRcptByAuthorExec");
   RegisterOnTemplate<TVNSQVRptRcptStatsExec>("TVNSQVRptRcptStatsExec");
   RegisterOnTemplate<TVNSQVRptEPayExec>("TVNSQVRptEPayExec");
+  RegisterOnTemplate<TVNSQVRptRcptExec>("TVNSQVRptRcptExec");
+  RegisterOnTemplate<TVNSQVRptDepositSlipExec>("TVNSQVRptDepositSlipExec");
+  RegisterOnTemplate<TVNSQVRptRcptWithinAuthExec>("TVNSQVRptRcptWithinAuthExec");
+  RegisterOnTemplate<TVNSJXRptDenialCollectionReceiptExecUnit>("TVNSJXRptDenialCollectionReceiptExecUnit");
   RegisterReportClass("TVNSQVPaymentList", [](const TReportConstruction& args) -> std::unique_ptr<TVNSQVReport> {
     return std::make_unique<TVNSQVPaymentList>(args.TemplateFile, args.Criteria);
   });

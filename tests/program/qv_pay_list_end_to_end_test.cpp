@@ -44,6 +44,10 @@
 #include "program/qv_report_printing.h"
 #include "reportframework/core/report_run_ui.h"
 #include "reportframework/ui/report_run_ui.h"
+#include "reports/ui/jx_delinquent_bills_filter_form.h"
+#include "queries/procedures/denial_example.h"
+#include "taxrules/payments/qv_tax_receipt_payment.h"
+#include "taxrules/payments/qv_tax_receipt_payments.h"
 #include "platform/report/ui/preview_window.h"
 #include "platform/report/ui/print_dialog.h"
 #include "reports/pdf_print_capture.h"
@@ -685,6 +689,150 @@ TEST_F(QVPayListEndToEndTest, AClerkPostsAnEPaymentBatchAndPrintsEachBatchReport
   for (std::size_t row = 0; row < printed.size(); ++row)
     EXPECT_NE(printed[row].find(expected[row]), std::string::npos) << captions[row] << "\n" << printed[row];
   EXPECT_NE(printed[3].find("$1,411.95"), std::string::npos);
+}
+
+// The receipt listing from the Tax Receipts reports asks through the receipt
+// dialog and lists the period's receipts with the period's totals.
+TEST_F(QVPayListEndToEndTest, AClerkPrintsTheReceiptListingOfThePeriodFromTheReportsMenu) {
+  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
+  db::testing::TempFolder output;
+  const std::string pdf = output.Path() + "/listing.pdf";
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  const TQvReportPrintingForTest printing(&printer);
+  PayBothBillsInFull();
+
+  QAction* receipts = nullptr;
+  for (QAction* action : Main->ReportsMenu->actions())
+    if (action->text() == "Tax Receipts") receipts = action;
+  ASSERT_NE(receipts, nullptr);
+  bool asked = false;
+  OnNextModal([&asked](QWidget* widget) {
+    auto* selection = dynamic_cast<TQVReportSelectionForm*>(widget);
+    ASSERT_NE(selection, nullptr);
+    const auto found = selection->tvReports->findItems("Receipt Listing", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_FALSE(found.isEmpty());
+    selection->tvReports->setCurrentItem(found.front());
+    OnNextModal([&asked](QWidget* filter) {
+      auto* dialog = dynamic_cast<TQVReceiptFilterForm*>(filter);
+      ASSERT_NE(dialog, nullptr);
+      asked = true;
+      dialog->cbTaxPeriod->SetText("W24");
+      dialog->ckbToPrinter->setChecked(true);
+      dialog->OKButton->click();
+    });
+    selection->btnOK->click();
+  });
+  receipts->trigger();
+  ProcessEvents();
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+  const std::vector<std::string> pages = PdfPages(pdf);
+  ASSERT_EQ(pages.size(), 1u);
+  for (const char* expected : {"Receipt Listing", "Totals by Tax Period", "12-345-1", "12-345-2", "2 receipts", "$2,823.90"})
+    EXPECT_NE(pages[0].find(expected), std::string::npos) << expected << "\n" << pages[0];
+}
+
+// The deposit slip from the Tax Receipts reports: the delinquent bills dialog
+// asks for the accounting dates and the slip lists the day's two receipts.
+TEST_F(QVPayListEndToEndTest, AClerkPrintsTheDepositSlipOfTheDaysReceiptsFromTheReportsMenu) {
+  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
+  db::testing::TempFolder output;
+  const std::string pdf = output.Path() + "/deposit.pdf";
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  const TQvReportPrintingForTest printing(&printer);
+  PayBothBillsInFull();
+  const std::string day = Column("select max(ACCOUNTINGDATE) from QV_JXTAXRECEIPTS").front();
+  ASSERT_GE(day.size(), 10u) << day;
+  const TDateTime date = EncodeDate(std::stoi(day.substr(0, 4)), std::stoi(day.substr(5, 2)), std::stoi(day.substr(8, 2)));
+
+  QAction* receipts = nullptr;
+  for (QAction* action : Main->ReportsMenu->actions())
+    if (action->text() == "Tax Receipts") receipts = action;
+  ASSERT_NE(receipts, nullptr);
+  bool asked = false;
+  OnNextModal([&](QWidget* widget) {
+    auto* selection = dynamic_cast<TQVReportSelectionForm*>(widget);
+    ASSERT_NE(selection, nullptr);
+    const auto found = selection->tvReports->findItems("Deposit Slip", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_FALSE(found.isEmpty());
+    selection->tvReports->setCurrentItem(found.front());
+    OnNextModal([&](QWidget* filter) {
+      auto* dialog = dynamic_cast<TJXDeliquentBillsFilterForm*>(filter);
+      ASSERT_NE(dialog, nullptr);
+      asked = true;
+      dialog->edtEndTaxYear->clear();
+      dialog->framePrintBy->edtBeginAcntDate->SetDate(date);
+      dialog->framePrintBy->edtEndAcntDate->SetDate(date);
+      dialog->ckbToPrinter->setChecked(true);
+      dialog->OKButton->click();
+    });
+    selection->btnOK->click();
+  });
+  receipts->trigger();
+  ProcessEvents();
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+  const std::vector<std::string> pages = PdfPages(pdf);
+  ASSERT_EQ(pages.size(), 1u);
+  for (const char* expected : {"Deposit Slip", "12-345-1", "12-345-2", "$2,823.90"})
+    EXPECT_NE(pages[0].find(expected), std::string::npos) << expected << "\n" << pages[0];
+}
+
+// A denial bill paid on the pay list: "&Print" on the confirmation prints
+// its receipt as the denial receipt, with the denied period under it.
+TEST_F(QVPayListEndToEndTest, AClerkPaysADenialBillAndPrintsItsDenialReceipt) {
+  db::testing::TempFolder output;
+  Execute({DenialExampleSetupSql(),
+           "insert into DENIALINTERESTSHARES (DENIEDBY, COUNTYSHARE, STATESHARE) values ('S', 0, 50)",
+           "insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
+           " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
+           " OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,"
+           " UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) values ('55-000-1', '01', '02N',"
+           " '03W', '', '401', '401', '010', '', '', '', '', '1899-12-30', '', '1899-12-30', 'DENIED OWNER',"
+           " 'MAIN ST', 1, '1899-12-30', 0, '1899-12-30', 550001, '', '1899-12-30', '', '', '2000-01-01')",
+           "execute procedure WG_TBILLDENIAL_NEW_EXEC('55-000-1', '2022-06-10', 'D22', 'D', 'S', 'N', 'Y', 'N', '',"
+           " 'N', '1899-12-30', '', 0, '', 'N', '/W20=0/', 18.00, 'N')",
+           "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
+  const std::string pdf = output.Path() + "/denial.pdf";
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  const TQvReportPrintingForTest printing(&printer);
+  GrantPrivileges();
+
+  TQVTaxReceiptBatchForm& form = OpenPayList();
+  UserINIOptionsService->GetINI().WriteString("ReportPreferences", "TaskListTypePrintToPrinter", "TRUE");
+  // The parcel box looks among the regular bills only: the denial bill goes
+  // on the clerk's list as the pay list's rules add it.
+  bool already = false;
+  auto& list = dynamic_cast<TQVTaxReceiptPayments&>(*ProgramPayList());
+  TQVTaxReceiptPayment* entry = list.AddPayment("55-000-1", "D22", already);
+  ASSERT_NE(entry, nullptr);
+  form.framePayList->AddPaymenttoList(*entry, true);
+  ProcessEvents();
+  ASSERT_EQ(Rows(form)->topLevelItemCount(), 1) << (HandledErrors.empty() ? "" : HandledErrors.back());
+  OnNextModal([](QWidget* details) {
+    OnNextModal([](QWidget* dialog) {
+      auto* confirmation = static_cast<TQVTaxReceiptConfirmationForm*>(dialog);
+      confirmation->frameConfirmations->btnPrintDirect->click();
+      confirmation->frameConfirmations->btnClose->click();
+    });
+    static_cast<TQVTaxBillPaymentDistributionForm*>(details)->btnPrintReceipt->click();
+  });
+  form.btnContinueTaxBillPay->click();
+
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+  const std::vector<std::string> pages = PdfPages(pdf);
+  ASSERT_FALSE(pages.empty());
+  for (const char* expected : {"Denial Receipt", "55-000-1", "D22", "Denied Periods", "W20", "$1,800.00"})
+    EXPECT_NE(pages[0].find(expected), std::string::npos) << expected << "\n" << pages[0];
 }
 
 TEST_F(QVPayListEndToEndTest, TheOwnersNameFollowsTheSeparatorTheCountyChose) {

@@ -5,6 +5,7 @@
 #include "foundation/values/tdatetime.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "queries/procedures/denial_example.h"
 #include "queries/procedures/worked_example.h"
 #include "queries/procedures/procedure_results.h"
 #include "storage/storage.h"
@@ -57,6 +58,7 @@ int ReceiptReportTest::PostPartialByCheck() {
     entry.SetTotalpayment(Money("500.00"));
     entry.SetCheckNumber("1001");
     entry.SetCheckAmount(Money("500.00"));
+    entry.SetPaymentMethodID(2);
   });
 }
 
@@ -83,6 +85,24 @@ void ReceiptReportTest::PostFiveReceipts() {
   PostPartialByCheck();
   PostAfterReturn();
   Void(PostFullCash(4));
+}
+
+int ReceiptReportTest::PostDenialInFull() {
+  Commit(DenialExampleSetupSql());
+  Commit("insert into DENIALINTERESTSHARES (DENIEDBY, COUNTYSHARE, STATESHARE) values ('S', 0, 50)");
+  {
+    TProcedureWork work(Store());
+    DenialBill = Store().WgTbilldenialNewExec("55-000-1", EncodeDate(2022, 6, 10), "D22", "D", "S", "N", "Y", "N", "",
+                                              "N", 0, "", 0, "", "N", "/W20=0/", Money("18.00"), "N");
+    work.Apply();
+  }
+  NewList(IsoDate("2022-07-01"));
+  bool already = false;
+  if (!List->AddPayment("55-000-1", "D22", already)) throw std::runtime_error("the denial bill was not added");
+  List->CommitPayments();
+  const std::string ids = List->GetReceiptIDs();
+  if (ids.empty()) throw std::runtime_error("nothing was posted");
+  return std::stoi(ids);
 }
 
 int ReceiptReportTest::KeyList(const std::vector<int>& receiptIDs) {

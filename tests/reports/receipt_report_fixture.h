@@ -20,7 +20,7 @@ class ReceiptReportTest : public PayListTest {
 
   // Ex 1: bill 1 paid in full in cash on 2025-02-10 (E0001041).
   int PostFullCash(int bill = 1, const char* date = "2025-02-10");
-  // Ex 4: 500.00 by check 1001 on bill 2 on 2025-02-20.
+  // Ex 4: 500.00 by check 1001 (method CHK) on bill 2 on 2025-02-20.
   int PostPartialByCheck();
   // Bill 3 paid in full on 2025-03-05, interest and collection fee charged (Ex 3).
   int PostAfterReturn();
@@ -31,6 +31,12 @@ class ReceiptReportTest : public PayListTest {
   // The period's five receipts: E0001041 (Ex 1), E0001042 (Ex 4), E0001043
   // (Ex 3), E0001044 (bill 4, made here, in full) voided by E0001045 (Ex 7).
   void PostFiveReceipts();
+  // TAXRULES Ex 10 in periods of its own: the W20 bill of 55-000-1 denied
+  // by the state on 2022-06-10 (D22, fee 18.00), the state's share of the
+  // interest 50 %, the county's 0, and the denial bill paid in full on the
+  // pay list on 2022-07-01 (2,254.50). Answers the receipt's ID.
+  int PostDenialInFull();
+  int DenialBill = 0;
   // The receipt IDs stored as a key list; its TempDataID.
   int KeyList(const std::vector<int>& receiptIDs);
   // Every row of a query on the second connection, its columns joined by "|".

@@ -132,6 +132,20 @@ class ShippedFormsTest : public ReceiptReportTest {
     };
     return previous;
   }
+  // The delinquent bills dialog answered with accounting dates and payment
+  // methods, as a clerk fills it; the previous entry is given back.
+  std::function<bool(TDeliquentBillsFilterOptions&, TStringList&)> AnswerDelinquentDialog(TDateTime begin, TDateTime end,
+                                                                                         std::string methods) {
+    auto previous = ReportFilterDialogs().ShowDeliquentBillsFilterForm;
+    ReportFilterDialogs().ShowDeliquentBillsFilterForm = [=](TDeliquentBillsFilterOptions& options, TStringList&) {
+      options.Criteria.Clear();
+      options.Criteria.BeginAccountingDate = begin;
+      options.Criteria.EndAccountingDate = end;
+      options.Criteria.PaymentMethodIDs = methods;
+      return true;
+    };
+    return previous;
+  }
   // A batch report as the Post E-Payment Reports tool runs it: the tool's
   // lines as the key list; the e-payment dialog answers with what it was given.
   void PrintBatchReport(const std::string& relative) {
@@ -328,6 +342,125 @@ TEST_F(ShippedFormsTest, TheBatchsReceiptsAndCollectionsByLevyComeThroughThePres
   ReportFilterDialogs().ShowReceiptFilterForm = previous;
   ExpectPagesAsReviewed("epayment_collections_by_levy", 1);
   EXPECT_NE(PdfPages(Capture->Files.back()).at(0).find("$2,823.90"), std::string::npos);
+}
+
+// The deposit slip of a span of accounting dates: the receipts of the span
+// but the voided pair, cash receipts first; one day alone; the check method alone.
+TEST_F(ShippedFormsTest, TheDepositSlipListsTheSpansReceiptsButTheVoidedOnesWithTheirMoneyByKind) {
+  PostFiveReceipts();
+  struct Case {
+    const char* name;
+    TDateTime begin, end;
+    const char* methods;
+    std::vector<const char*> present, absent;
+  };
+  const std::vector<Case> cases = {
+      {"deposit_slip", EncodeDate(2025, 2, 10), EncodeDate(2025, 3, 5), "",
+       {"E0001041", "E0001042", "E0001043", "1001", "$2,894.51", "$500.00", "$3,394.51", "02/10/2025 to 03/05/2025"},
+       {"E0001044", "E0001045"}},
+      {"", EncodeDate(2025, 2, 10), EncodeDate(2025, 2, 10), "", {"E0001041", "$1,411.95"},
+       {"E0001042", "E0001043", "E0001044"}},
+      {"", EncodeDate(2025, 2, 10), EncodeDate(2025, 3, 5), "2", {"E0001042", "$500.00"},
+       {"E0001041", "E0001043", "$1,411.95"}},
+  };
+  for (const Case& c : cases) {
+    auto previous = AnswerDelinquentDialog(c.begin, c.end, c.methods);
+    TStringList criteria;
+    EditViewExistingReport(Report("standard/receipts/DepositSlip.rtm"), "VIEW", &criteria, true, false, nullptr);
+    ReportFilterDialogs().ShowDeliquentBillsFilterForm = previous;
+    const std::string text = PdfPages(Capture->Files.back()).at(0);
+    for (const char* expected : c.present) EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    for (const char* left : c.absent) EXPECT_EQ(text.find(left), std::string::npos) << left << "\n" << text;
+    if (*c.name) ExpectPagesAsReviewed(c.name, 1);
+  }
+}
+
+// The receipt listing of W24 through the receipt dialog: the five receipts by
+// period with what paid them, the period's totals and the grand totals.
+TEST_F(ShippedFormsTest, TheReceiptListingShowsThePeriodsReceiptsWithTheirMoneyByKindAndThePeriodTotals) {
+  PostFiveReceipts();
+  auto previous = AnswerReceiptDialog("W24");
+  TStringList criteria;
+  EditViewExistingReport(Report("standard/receipts/RcptList.rtm"), "VIEW", &criteria, true, false, nullptr);
+  ReportFilterDialogs().ShowReceiptFilterForm = previous;
+  ExpectPagesAsReviewed("receipt_listing", 1);
+  const std::string text = PdfPages(Capture->Files.back()).at(0);
+  for (const char* expected : {"E0001041", "E0001045", "($1,411.95)", "$2,894.51", "$500.00", "$3,394.51"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected;
+}
+
+// The listing by tax year through the delinquent bills dialog, 2024 to
+// 2024: the same five receipts in accounting date order.
+TEST_F(ShippedFormsTest, TheReceiptListingByTaxYearListsTheYearsReceiptsByAccountingDate) {
+  PostFiveReceipts();
+  auto previous = ReportFilterDialogs().ShowDeliquentBillsFilterForm;
+  ReportFilterDialogs().ShowDeliquentBillsFilterForm = [](TDeliquentBillsFilterOptions&, TStringList& criteria) {
+    criteria.Clear();
+    for (const char* line : {"EDTBEGINTAXYEAR=2024", "EDTENDTAXYEAR=2024", "RECEIPTSTATUS=BOTH", "REGULAR=Y", "BOR=Y",
+                             "SPLIT=Y", "OTHER=Y"})
+      criteria.Add(line);
+    return true;
+  };
+  TStringList criteria;
+  EditViewExistingReport(Report("standard/receipts/RcptListYears.rtm"), "VIEW", &criteria, true, false, nullptr);
+  ReportFilterDialogs().ShowDeliquentBillsFilterForm = previous;
+  ExpectPagesAsReviewed("receipt_listing_by_year", 1);
+  const std::string text = PdfPages(Capture->Files.back()).at(0);
+  size_t at = 0;
+  for (const char* receipt : {"E0001041", "E0001044", "E0001045", "E0001042", "E0001043"}) {
+    const size_t found = text.find(receipt);
+    ASSERT_NE(found, std::string::npos) << receipt;
+    EXPECT_GT(found, at) << receipt << " out of accounting date order";
+    at = found;
+  }
+}
+
+// Receipts within the county's authority for its levy 101: the tax, penalty
+// and interest each receipt paid on it, through the receipt dialog's lines.
+TEST_F(ShippedFormsTest, TheReceiptsWithinAnAuthorityShowWhatEachReceiptPaidOnTheChosenLevies) {
+  PostFiveReceipts();
+  Commit("update TAXES set AUTHORITYCODE = 'CNTY', REPORTTITLE = 'County' where TAXID = 101");
+  auto previous = ReportFilterDialogs().ShowReceiptFilterForm;
+  ReportFilterDialogs().ShowReceiptFilterForm = [](TStringList& criteria, TReceiptReportFilterOptions&, bool&) {
+    criteria.Clear();
+    for (const char* line : {"CBTAXPERIOD=W24", "CBTAXAUTHORITIES=CNTY", "TaxIDList_In=101"}) criteria.Add(line);
+    return true;
+  };
+  TStringList criteria;
+  EditViewExistingReport(Report("standard/receipts/RcptWithinAuth.rtm"), "VIEW", &criteria, true, false, nullptr);
+  ReportFilterDialogs().ShowReceiptFilterForm = previous;
+  ExpectPagesAsReviewed("receipts_within_authority", 1);
+  const std::string text = PdfPages(Capture->Files.back()).at(0);
+  for (const char* expected : {"CNTY", "$880.13", "$3.87", "$3.76", "$887.76"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
+// The denial bill paid in full on the pay list: its receipt printed as the
+// confirmation prints it comes out as the denial receipt with the denied
+// period and the interest split; the denial listing shows it the same way.
+TEST_F(ShippedFormsTest, APaidDenialPrintsItsDenialReceiptAndListsWithItsDeniedPeriodAndInterestSplit) {
+  PostFiveReceipts();
+  const int receipt = PostDenialInFull();
+  PrintReceipts(std::to_string(receipt));
+  ExpectPagesAsReviewed("denial_receipt", 1);
+  std::string text = PdfPages(Capture->Files.back()).at(0);
+  for (const char* expected : {"Denial Receipt", "$2,254.50", "W20", "$1,800.00", "$54.00", "$382.50", "$191.25"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+
+  auto previous = ReportFilterDialogs().ShowReceiptFilterForm;
+  ReportFilterDialogs().ShowReceiptFilterForm = [](TStringList& criteria, TReceiptReportFilterOptions&, bool&) {
+    criteria.Clear();
+    criteria.Add("CBTAXPERIOD=W24");
+    return true;
+  };
+  TStringList criteria;
+  EditViewExistingReport(Report("standard/denials/dnlcoll/DenialRcptList.rtm"), "VIEW", &criteria, true, false, nullptr);
+  ReportFilterDialogs().ShowReceiptFilterForm = previous;
+  ExpectPagesAsReviewed("denial_receipt_listing", 1);
+  text = PdfPages(Capture->Files.back()).at(0);
+  for (const char* expected : {"55-000-1", "$2,254.50", "W20", "$382.50", "$191.25", "$0.00"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  EXPECT_EQ(text.find("12-345-1"), std::string::npos) << "the listing holds the denial periods only";
 }
 
 }  // namespace

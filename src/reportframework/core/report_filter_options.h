@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/values/string_list.h"
+#include "reportframework/core/delinquent_bills_criteria.h"
 #include "reportframework/core/qv_rpt_search_criteria.h"
 
 class TQVTaxReportParamCriteria;
@@ -141,6 +142,14 @@ class TDeliquentBillsFilterOptions {
   bool DefaultBothToCurrent = false;
   bool DefaultEndToCurrent = false;
   bool HidePrintToPrinter = false;
+  bool ShowOrderTab = true;
+  bool ShowResQualAg = false;
+  // The name category starts at "TBill" instead of "Owner".
+  bool DefaultToTBillName = false;
+  // Sort by parcel number or owner name alone.
+  bool ParcelOwnerSort = false;
+  // Filled when the dialog closes; the report asks it for its WHERE text.
+  TQVRptDeliquentBillsSearchCriteria Criteria;
 };
 
 // The e-payment reports dialog.

@@ -241,6 +241,7 @@ void TFilterStep::PrepareDialogs() {
     if (Word("DOREGONLY")) receipt_.IncludeAll = false;
     if (Word("DOSPLITREGOTHER")) receipt_.SplitRegularOther = true;
   }
+  if (Is(TReportKind::ReceiptsWithinAuthority)) ChooseOnly(receiptDialog_);
   if (Is(TReportKind::TaxRollGeneral)) {
     generalDialog_ = true;
     taxDialog_ = receiptDialog_ = levyDialog_ = false;
@@ -312,10 +313,10 @@ void TFilterStep::ApplyLateSetUps() {
     tax_->AllowMultiVillage = false;
     tifaOptional_ = true;
   }
-  if (Is(TReportKind::ReceiptListing)) {
-    if (Word("SHOWDENIALDETAIL")) hooks_.SetDenialDetail(true);
-    if (Word("DOPERIODTOTALS")) hooks_.SetPeriodTotals(true);
-  }
+  // Also when a form prints without its dialog (a denial receipt after posting).
+  if ((Is(TReportKind::ReceiptListing) || Is(TReportKind::DenialCollectionReceipt)) && Word("SHOWDENIALDETAIL"))
+    hooks_.SetDenialDetail(true);
+  if (Is(TReportKind::ReceiptListing) && Word("DOPERIODTOTALS")) hooks_.SetPeriodTotals(true);
   if (Is(TReportKind::ContactHistory)) hooks_.SetFilterOptions(*tax_);
   if (Is(TReportKind::ByStateCategory) || Is(TReportKind::TaxBill)) hooks_.KeepTaxOptions(tax_);
   if (Is(TReportKind::TaxBill)) hooks_.AssignReportProperties(*tax_);
@@ -397,7 +398,8 @@ void TFilterStep::HandOverCriteria() {
   }
   if (Is(TReportKind::TaxBill) && !Is(TReportKind::TaxByPeriod) && !common_) hooks_.AssignUnitProperties(criteria_, *tax_);
   HandOverAuthorityCriteria();
-  if (Is(TReportKind::TaxReceipt)) hooks_.SetReceiptIDList(criteria_.Values("TaxReceiptIDList_In"));
+  if (Is(TReportKind::TaxReceipt) || Is(TReportKind::DenialCollectionReceipt))
+    hooks_.SetReceiptIDList(criteria_.Values("TaxReceiptIDList_In"));
   if (Is(TReportKind::DepositSlip)) hooks_.AssignProps(delinquent_);
   if (Is(TReportKind::TaxStatistics))
     hooks_.SetRates(WholeNumberOr0(criteria_.Values("EDTUNPAIDINT")), WholeNumberOr0(criteria_.Values("EDTDEFERREDINT")),

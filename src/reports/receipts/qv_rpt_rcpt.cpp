@@ -117,6 +117,13 @@ std::string YearRange(int begin, int end) {
 
 }  // namespace
 
+std::string ColumnsPutInFront(std::string list, std::initializer_list<const char*> names) {
+  if (list == "*") return list;
+  for (const char* name : names)
+    if (LowerCase(list).find(name) == std::string::npos) list = std::string(name) + ", " + list;
+  return list;
+}
+
 TVNSQVRptRcpt::TVNSQVRptRcpt(const std::string& fileName) : TVNSQVRptMainCommonExec(fileName) {
   SetProcedureName("");
   SetColumnSelectList("*");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 
@@ -12,6 +13,10 @@ class EReceiptCriterion : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// Each name the select list lacks (compared in lower case) put in front of
+// it with ", ", in the order given; a "*" list stays as it is.
+std::string ColumnsPutInFront(std::string list, std::initializer_list<const char*> names);
 
 // The base of the receipt reports: the receipt criteria (NAME=VALUE lines)
 // become the 31 parameters of a receipt procedure, the "Ranges" row shows

@@ -18,10 +18,7 @@ void TVNSQVRptReceiptExecUnit::SetParameters() {
 
 void TVNSQVRptReceiptExecUnit::OverrideColumnSelectList() {
   TVNSQVRptRcpt::OverrideColumnSelectList();
-  if (ColumnSelectList == "*") return;
-  for (const char* name : {"ownersortname", "tbillsortname", "receiptname1"}) {
-    if (ColumnSelectList.find(name) == std::string::npos) ColumnSelectList = std::string(name) + ", " + ColumnSelectList;
-  }
+  ColumnSelectList = ColumnsPutInFront(ColumnSelectList, {"ownersortname", "tbillsortname", "receiptname1"});
 }
 
 TVNSQVRptRcptByAuthorExec::TVNSQVRptRcptByAuthorExec(const std::string& fileName)
@@ -36,5 +33,29 @@ TVNSQVRptRcptByAuthorExec::TVNSQVRptRcptByAuthorExec(const std::string& fileName
 
 void TVNSQVRptRcptByAuthorExec::SetParameters() {
   TVNSQVRptReceiptExecUnit::SetParameters();
+  if (MaximumColumnCount != 0) qrySQL().ParamByName("MaximumColumnCount").SetInteger(MaximumColumnCount);
+}
+
+TVNSQVRptRcptWithinAuthExec::TVNSQVRptRcptWithinAuthExec(const std::string& fileName)
+    : TVNSQVRptReceiptExecUnit(fileName) {
+  SetProcedureName("QV_RPT_RCPT_WITHINAUTH_EXEC");
+  CountProcedureName = "QV_RPT_RCPT_WITHINAUTH_EXEC";
+  SetColumnSelectList("*");
+  ParameterList += ", :MaximumColumnCount, :TaxAuthority, :TaxIDList_In";
+  DoPayDetail = "N";
+}
+
+void TVNSQVRptRcptWithinAuthExec::AddSQL_StartTransaction() {
+  if (Trim(TaxAuthority).empty())
+    throw EReceiptCriterion("You may not leave the tax authority blank when printing this report.");
+  if (Trim(TaxIDList).empty()) throw EReceiptCriterion("The selected taxes list may not be blank.");
+  ReportDM->LoadLevyHeadings(TaxAuthority, TaxPeriod, TaxIDList);
+  TVNSQVRptReceiptExecUnit::AddSQL_StartTransaction();
+}
+
+void TVNSQVRptRcptWithinAuthExec::SetParameters() {
+  TVNSQVRptReceiptExecUnit::SetParameters();
+  if (!Trim(TaxAuthority).empty()) qrySQL().ParamByName("TaxAuthority").SetString(TaxAuthority);
+  if (!Trim(TaxIDList).empty()) qrySQL().ParamByName("TaxIDList_In").SetString(TaxIDList);
   if (MaximumColumnCount != 0) qrySQL().ParamByName("MaximumColumnCount").SetInteger(MaximumColumnCount);
 }

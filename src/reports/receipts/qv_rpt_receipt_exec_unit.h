@@ -31,3 +31,25 @@ class TVNSQVRptRcptByAuthorExec : public TVNSQVRptReceiptExecUnit {
 
   uint8_t MaximumColumnCount = 12;
 };
+
+// Receipts within an authority: the tax each receipt paid on the chosen
+// levies of one authority, a column per levy headed by the levy headings,
+// with the penalty and interest on those levies.
+class TVNSQVRptRcptWithinAuthExec : public TVNSQVRptReceiptExecUnit {
+ public:
+  explicit TVNSQVRptRcptWithinAuthExec(const std::string& fileName);
+
+  TReportKinds ReportKinds() const override {
+    return {TReportKind::ReceiptReport, TReportKind::ReceiptsWithinAuthority};
+  }
+  void SetTaxAuthority(const std::string& value) override { TaxAuthority = value; }
+  void SetTaxIDList_In(const std::string& value) override { TaxIDList = value; }
+  // Refuses a blank authority or levy list before any database work, then
+  // loads the levy headings.
+  void AddSQL_StartTransaction() override;
+  void SetParameters() override;
+
+  std::string TaxAuthority;
+  std::string TaxIDList;
+  uint8_t MaximumColumnCount = 12;
+};

@@ -2,6 +2,7 @@
 
 #include "reportframework/core/report_filter_dialogs.h"
 #include "reportframework/search_filters.h"
+#include "reports/ui/jx_delinquent_bills_filter_form.h"
 #include "reports/ui/qv_epayments_filter_form.h"
 #include "reports/ui/qv_parcels_filter_form.h"
 #include "reports/ui/qv_receipt_filter_form.h"
@@ -12,6 +13,7 @@ void InstallTaxReportsUI() {
   dialogs.ShowReceiptFilterForm = ShowQVReceiptFilterForm;
   dialogs.ShowTaxReportsFilterForm = ShowQVTaxReportsFilterForm;
   dialogs.ShowEPaymentReportsFilterForm = ShowQVEPaymentReportsFilterForm;
+  dialogs.ShowDeliquentBillsFilterForm = ShowJXDeliquentBillsFilterForm;
   ReceiptSearchFilter() = [](TStringList& criteria, TTblSyTempDataBusinessRules* keyLists, bool& filtersChanged) {
     TReceiptReportFilterOptions options;
     options.Caption = "Filter";

@@ -10,18 +10,17 @@
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/logging/trace.h"
 #include "foundation/values/text_basics.h"
-#include "models/rows/paymentmethods.h"
 #include "platform/ui/framework/combo_routines.h"
 #include "platform/ui/latin1_text.h"
 #include "reportframework/core/criteria_lists.h"
 #include "reportframework/ui/list_box_filter_top_frame.h"
 #include "reportframework/ui/within_authority_frame.h"
+#include "reports/ui/filter_controls.h"
 #include "reports/ui/qv_report_receipt_frame.h"
 #include "reports/ui/qv_report_select_by_frame.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "taxrules/lookups/lookup_loaders.h"
-#include "taxrules/payments/payment_method.h"
 #include "taxrules/userdefaults/qv_user_options.h"
 
 namespace {
@@ -40,11 +39,7 @@ std::vector<std::string> Keys(const TStringList& list) {
   return keys;
 }
 
-// Selects the item of the combo whose text is text, when there is one.
-void SelectText(TQORTestCustomComboBox* combo, const std::string& text) {
-  const int index = combo->IndexOfText(text);
-  if (index >= 0) combo->setCurrentIndex(index);
-}
+using filter_controls::SelectText;
 
 }  // namespace
 
@@ -75,11 +70,7 @@ TQVReceiptFilterForm::TQVReceiptFilterForm(QWidget* parent) : TVNSTabbedFilterFo
   tbsSelection = NewFilterPage("tbsSelection", frameSelectBy);
   frameAuthority = new TQVReportWithinAuthorityFrame;
   tbsAuthority = NewFilterPage("tbsAuthority", frameAuthority);
-  framePaymentTypes = new TQorListBoxFilterTopFrame;
-  framePaymentTypes->setObjectName(QStringLiteral("framePaymentTypes"));
-  framePaymentTypes->rbAll->setText(QStringLiteral("All Payment Methods"));
-  framePaymentTypes->rbSelected->setText(QStringLiteral("Selected Payment Methods"));
-  framePaymentTypes->QuoteKeys = false;
+  framePaymentTypes = filter_controls::NewPaymentMethodsFrame();
   tbsPaymentMethods = NewFilterPage("tbsPaymentMethods", framePaymentTypes);
   AddFilterPage(tbsGeneral, "&General");
   AddFilterPage(tbsSelection, "Se&lection");
@@ -188,13 +179,7 @@ void TQVReceiptFilterForm::LoadLists() {
   for (int i = 0; i < units.Count(); ++i) cbTaxUnit->AddItemValuePair(units[i], units[i]);
   framePaymentTypes->Clear();
   if (!open || !PageShown(tbsPaymentMethods)) return;
-  TPaymentmethods* methods = Storage()->TPaymentmethods_ByCreateFirstPage(2147483647, "", "PaymentMethodCode");
-  for (int i = 0; methods && i < methods->Count(); ++i) {
-    TTblPaymentMethod method;
-    method.Assign(*methods->GetItem(i));
-    framePaymentTypes->AddItemValuePair(method.GetPaymentMethodCodeAndDesc(),
-                                        std::to_string(method.GetPaymentmethodid()));
-  }
+  filter_controls::LoadPaymentMethods(*framePaymentTypes);
 }
 
 void TQVReceiptFilterForm::SetSpecificControlsInitialStates() {

@@ -14,12 +14,14 @@
 #include "controls/mask_edit.h"
 #include "controls/read_only_buttons.h"
 #include "controls/upper_case_input.h"
+#include "foundation/dialogs/message_dialogs.h"
 #include "foundation/values/text_basics.h"
 #include "parcels/parcel_number_edit.h"
 #include "parcels/parcel_pick_list_form.h"
 #include "parcels/print_by_file_form.h"
 #include "platform/ui/latin1_text.h"
 #include "reportframework/report_filter_business_rules.h"
+#include "reports/ui/filter_controls.h"
 #include "reportframework/temp_data_business_rules.h"
 #include "taxrules/lookups/tax_utilities.h"
 
@@ -31,9 +33,7 @@ Button* Named(Button* button, const char* name) {
   return button;
 }
 
-TTestQorRadioButtonv3* Radio(QWidget* parent, const char* caption, const char* name) {
-  return Named(new TTestQorRadioButtonv3(QString::fromLatin1(caption), parent), name);
-}
+using filter_controls::Radio;
 
 TTestQorCheckBoxv3* Check(QWidget* parent, const char* caption, const char* name) {
   return Named(new TTestQorCheckBoxv3(QString::fromLatin1(caption), parent), name);
@@ -112,7 +112,7 @@ TQVReportReceiptFrame::TQVReportReceiptFrame(QWidget* parent) : TQORFrame(parent
   auto* subLayout = new QHBoxLayout(grpSubTotals);
   for (QWidget* button : {rbSubTotalYes, rbSubTotalNo, rbSubTotalOnly}) subLayout->addWidget(button);
 
-  auto* lists = new QGroupBox(this);
+  auto* lists = FParcelLists = new QGroupBox(this);
   ckbPickList = Check(lists, "Select List of Parcels", "ckbPickList");
   btnSelectList = Named(new QPushButton(QStringLiteral("..."), lists), "btnSelectList");
   ckbEditList = Check(lists, "Load Parcel List from Ascii", "ckbEditList");
@@ -177,15 +177,28 @@ TQVReportReceiptFrame::TQVReportReceiptFrame(QWidget* parent) : TQORFrame(parent
   QObject::connect(ckbEditList, &QCheckBox::clicked, this, [this] {
     if (!RestoringFilter && ckbEditList->isChecked()) btnUpdateLocationClick();
   });
-  QObject::connect(cbNameCat, &TQORTestCustomComboBox::OnExit, this, [this] {
-    if (cbNameCat->IndexOfText(cbNameCat->Text()) < 0) cbNameCat->setCurrentIndex(0);
-  });
+  QObject::connect(cbNameCat, &TQORTestCustomComboBox::OnExit, this, [this] { NameCategoryExit(); });
   for (QWidget* end : std::initializer_list<QWidget*>{edtEndAcntDate, edtEndPayoffDate, edtEndReceiptNbr,
                                                       edtEndParcelNbr, edtEndOwnerName})
     end->installEventFilter(this);
 }
 
 void TQVReportReceiptFrame::SetShowSubTotals(bool value) { grpSubTotals->setVisible(value); }
+
+void TQVReportReceiptFrame::SetShowParcelLists(bool value) { FParcelLists->setVisible(value); }
+
+void TQVReportReceiptFrame::NameCategoryExit() {
+  if (cbNameCat->IndexOfText(cbNameCat->Text()) >= 0) return;
+  if (!RefuseUnknownNameCategory) {
+    cbNameCat->setCurrentIndex(0);
+    return;
+  }
+  if (Trim(cbNameCat->Text()).empty()) return;
+  cbNameCat->setCurrentIndex(cbNameCat->IndexOfText(DefaultNameCategory));
+  cbNameCat->setFocus();
+  MsgDlg("This is not a valid record. Please enter a valid record from the drop down.", mtInformation,
+         TMsgDlgButtons{mbOK}, 0);
+}
 
 void TQVReportReceiptFrame::SetTaxPeriod(const std::string& text, bool boxVisible) {
   FTaxPeriod = text;

@@ -28,6 +28,13 @@ class TQVReportReceiptFrame : public TQORFrame {
   bool SplitRegOther = false;
   void SetKeyList(TTblSyTempDataBusinessRules* keyList) { FKeyList = keyList; }
   void SetShowSubTotals(bool value);
+  void SetShowParcelLists(bool value);
+  // Leaving the name category with a text that is none of its items: the
+  // receipt dialog quietly takes "Owner"; with RefuseUnknownNameCategory the
+  // combo takes DefaultNameCategory, keeps the focus and says why. A blank
+  // text stays blank then.
+  bool RefuseUnknownNameCategory = false;
+  std::string DefaultNameCategory = "Owner";
   // The dialog's period text and whether its box shows.
   void SetTaxPeriod(const std::string& text, bool boxVisible);
   bool RestoringFilter = false;
@@ -80,6 +87,7 @@ class TQVReportReceiptFrame : public TQORFrame {
   TTestQorCheckBoxv3* ckbWGEdit;
 
  private:
+  void NameCategoryExit();
   bool Active() const;
   void btnSelectListClick();
   void btnUpdateLocationClick();
@@ -94,4 +102,5 @@ class TQVReportReceiptFrame : public TQORFrame {
   bool FStartEmpty = true;
   std::string FTaxPeriod;
   bool FPeriodBoxVisible = true;
+  QGroupBox* FParcelLists = nullptr;
 };

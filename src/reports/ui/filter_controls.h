@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+#include "controls/key_value_combo.h"
+#include "controls/read_only_buttons.h"
+
+class TQorListBoxFilterTopFrame;
+
+// Small helpers of the report filter dialogs' controls.
+namespace filter_controls {
+
+// Selects the combo's item whose text is text, when there is one.
+inline void SelectText(TQORTestCustomComboBox* combo, const std::string& text) {
+  const int index = combo->IndexOfText(text);
+  if (index >= 0) combo->setCurrentIndex(index);
+}
+
+inline TTestQorRadioButtonv3* Radio(QWidget* parent, const char* caption, const char* name) {
+  auto* button = new TTestQorRadioButtonv3(QString::fromLatin1(caption), parent);
+  button->setObjectName(QString::fromLatin1(name));
+  return button;
+}
+
+// The "&Payment Methods" page's list: all or the selected methods, ids unquoted.
+TQorListBoxFilterTopFrame* NewPaymentMethodsFrame();
+// Every payment method by code: "code - description", key its id.
+void LoadPaymentMethods(TQorListBoxFilterTopFrame& frame);
+
+}  // namespace filter_controls
