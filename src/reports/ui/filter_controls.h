@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QIntValidator>
+#include <QLineEdit>
 #include <QString>
 #include <string>
 
@@ -21,6 +23,15 @@ inline TTestQorRadioButtonv3* Radio(QWidget* parent, const char* caption, const 
   auto* button = new TTestQorRadioButtonv3(QString::fromLatin1(caption), parent);
   button->setObjectName(QString::fromLatin1(name));
   return button;
+}
+
+// A tax-year edit: four digits at most.
+inline QLineEdit* YearEdit(const char* name) {
+  auto* edit = new QLineEdit;
+  edit->setObjectName(QString::fromLatin1(name));
+  edit->setMaxLength(4);
+  edit->setValidator(new QIntValidator(0, 9999, edit));
+  return edit;
 }
 
 // The "&Payment Methods" page's list: all or the selected methods, ids unquoted.

@@ -35,17 +35,10 @@ namespace {
 
 using filter_controls::Radio;
 using filter_controls::SelectText;
+using filter_controls::YearEdit;
 
 constexpr const char* NoTaxUnits = "<none>";
 constexpr const char* NoSort = "<None>";
-
-QLineEdit* YearEdit(const char* name) {
-  auto* edit = new QLineEdit;
-  edit->setObjectName(QString::fromLatin1(name));
-  edit->setMaxLength(4);
-  edit->setValidator(new QIntValidator(0, 9999, edit));
-  return edit;
-}
 
 std::string TrimmedText(const QLineEdit* edit) { return Trim(ToLatin1(edit->text())); }
 

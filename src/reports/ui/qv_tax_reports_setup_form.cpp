@@ -27,6 +27,7 @@
 #include "reportframework/ui/prop_class_list_frame.h"
 #include "reportframework/ui/report_print_by_frames.h"
 #include "reportframework/ui/within_authority_frame.h"
+#include "reports/ui/filter_controls.h"
 #include "reports/ui/qv_filter_period_lists.h"
 #include "reports/ui/qv_report_edit_date_frame.h"
 #include "reports/ui/qv_report_select_by_frame.h"
@@ -38,13 +39,7 @@
 
 namespace {
 
-QLineEdit* YearEdit(const char* name) {
-  auto* edit = new QLineEdit;
-  edit->setObjectName(QString::fromLatin1(name));
-  edit->setMaxLength(4);
-  edit->setValidator(new QIntValidator(0, 9999, edit));
-  return edit;
-}
+using filter_controls::YearEdit;
 
 QLabel* Caption(const char* text, QWidget* buddy) {
   auto* label = new QLabel(QString::fromLatin1(text));
