@@ -270,7 +270,7 @@ TEST_F(TaxFilterDialogsTest, TheReadableTextSearchCriteriaAndSavedUserParameters
   TStringList lines;
   dialog.WriteOutput(lines, options);
   EXPECT_EQ(options.EnglishSQL,
-            "Tax Period = W24\r\nDeferred - Yes\r\nPayment Status - Paid\r\n TaxYear = 2024\r\nAssessed <= 5000\r\n"
+            "Tax Period = W24\r\nExclude Retired Classes\r\nDeferred - Yes\r\nPayment Status - Paid\r\n TaxYear = 2024\r\nAssessed <= 5000\r\n"
             "Current/Final Value for Tax Year\r\nTax Bill Edits Last Edit Date >= 01/01/2024 and Tax Bill Edits Last "
             "Edit Date <= 12/31/2024\r\n");
   EXPECT_EQ(options.SearchCriteria.TaxYear, "2024");
