@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 #include "cashiering/epayment_business_rules.h"
@@ -148,6 +149,50 @@ class QVPayListEndToEndTest : public QVMainFormTest {
   }
   std::string Receipts() const {
     return Column("select count(*) from QV_JXTAXRECEIPTS").front();
+  }
+  // Both bills paid (then afterPayments run), and Reports > Tax Receipts >
+  // report printed to a PDF through its filter dialog of class Dialog, which
+  // answer fills and confirms; the PDF's pages.
+  template <class Dialog>
+  std::vector<std::string> PrintTaxReceiptsReport(const char* report, const std::function<void(Dialog*)>& answer,
+                                                  const std::function<void()>& afterPayments = {}) {
+    Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+             "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
+    db::testing::TempFolder output;
+    const std::string pdf = output.Path() + "/report.pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    const TQvReportPrintingForTest printing(&printer);
+    PayBothBillsInFull();
+    if (afterPayments) afterPayments();
+    QAction* receipts = nullptr;
+    for (QAction* action : Main->ReportsMenu->actions())
+      if (action->text() == "Tax Receipts") receipts = action;
+    if (!receipts) {
+      ADD_FAILURE() << "no Tax Receipts reports";
+      return {};
+    }
+    bool asked = false;
+    OnNextModal([&](QWidget* widget) {
+      auto* selection = dynamic_cast<TQVReportSelectionForm*>(widget);
+      ASSERT_NE(selection, nullptr);
+      const auto found = selection->tvReports->findItems(report, Qt::MatchExactly | Qt::MatchRecursive);
+      ASSERT_FALSE(found.isEmpty()) << report;
+      selection->tvReports->setCurrentItem(found.front());
+      OnNextModal([&](QWidget* filter) {
+        auto* dialog = dynamic_cast<Dialog*>(filter);
+        ASSERT_NE(dialog, nullptr);
+        asked = true;
+        answer(dialog);
+      });
+      selection->btnOK->click();
+    });
+    receipts->trigger();
+    ProcessEvents();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+    return PdfPages(pdf);
   }
 };
 
@@ -564,42 +609,12 @@ TEST_F(QVPayListEndToEndTest, AClerkFiltersTheTaxReceiptsThroughTheReceiptDialog
 // Reports > Tax Receipts > Receipt Statistics: the receipt dialog asks for
 // the period and the statistics print the period's collections by levy.
 TEST_F(QVPayListEndToEndTest, AClerkPrintsTheReceiptStatisticsOfThePeriodFromTheReportsMenu) {
-  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
-           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
-  db::testing::TempFolder output;
-  const std::string pdf = output.Path() + "/statistics.pdf";
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromStdString(pdf));
-  const TQvReportPrintingForTest printing(&printer);
-  PayBothBillsInFull();
-
-  QAction* receipts = nullptr;
-  for (QAction* action : Main->ReportsMenu->actions())
-    if (action->text() == "Tax Receipts") receipts = action;
-  ASSERT_NE(receipts, nullptr);
-  bool asked = false;
-  OnNextModal([&asked](QWidget* widget) {
-    auto* selection = dynamic_cast<TQVReportSelectionForm*>(widget);
-    ASSERT_NE(selection, nullptr);
-    const auto found = selection->tvReports->findItems("Receipt Statistics", Qt::MatchExactly | Qt::MatchRecursive);
-    ASSERT_FALSE(found.isEmpty());
-    selection->tvReports->setCurrentItem(found.front());
-    OnNextModal([&asked](QWidget* filter) {
-      auto* dialog = dynamic_cast<TQVReceiptFilterForm*>(filter);
-      ASSERT_NE(dialog, nullptr);
-      asked = true;
-      dialog->cbTaxPeriod->SetText("W24");
-      dialog->ckbToPrinter->setChecked(true);
-      dialog->OKButton->click();
-    });
-    selection->btnOK->click();
-  });
-  receipts->trigger();
-  ProcessEvents();
-  EXPECT_TRUE(asked);
-  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
-  const std::vector<std::string> pages = PdfPages(pdf);
+  const std::vector<std::string> pages =
+      PrintTaxReceiptsReport<TQVReceiptFilterForm>("Receipt Statistics", [](TQVReceiptFilterForm* dialog) {
+        dialog->cbTaxPeriod->SetText("W24");
+        dialog->ckbToPrinter->setChecked(true);
+        dialog->OKButton->click();
+      });
   ASSERT_EQ(pages.size(), 1u);
   for (const char* expected : {"Receipt Statistics", "W24", "$27.06", "$751.00", "$1,797.52", "$2,823.90"})
     EXPECT_NE(pages[0].find(expected), std::string::npos) << expected << "\n" << pages[0];
@@ -694,42 +709,12 @@ TEST_F(QVPayListEndToEndTest, AClerkPostsAnEPaymentBatchAndPrintsEachBatchReport
 // The receipt listing from the Tax Receipts reports asks through the receipt
 // dialog and lists the period's receipts with the period's totals.
 TEST_F(QVPayListEndToEndTest, AClerkPrintsTheReceiptListingOfThePeriodFromTheReportsMenu) {
-  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
-           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
-  db::testing::TempFolder output;
-  const std::string pdf = output.Path() + "/listing.pdf";
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromStdString(pdf));
-  const TQvReportPrintingForTest printing(&printer);
-  PayBothBillsInFull();
-
-  QAction* receipts = nullptr;
-  for (QAction* action : Main->ReportsMenu->actions())
-    if (action->text() == "Tax Receipts") receipts = action;
-  ASSERT_NE(receipts, nullptr);
-  bool asked = false;
-  OnNextModal([&asked](QWidget* widget) {
-    auto* selection = dynamic_cast<TQVReportSelectionForm*>(widget);
-    ASSERT_NE(selection, nullptr);
-    const auto found = selection->tvReports->findItems("Receipt Listing", Qt::MatchExactly | Qt::MatchRecursive);
-    ASSERT_FALSE(found.isEmpty());
-    selection->tvReports->setCurrentItem(found.front());
-    OnNextModal([&asked](QWidget* filter) {
-      auto* dialog = dynamic_cast<TQVReceiptFilterForm*>(filter);
-      ASSERT_NE(dialog, nullptr);
-      asked = true;
-      dialog->cbTaxPeriod->SetText("W24");
-      dialog->ckbToPrinter->setChecked(true);
-      dialog->OKButton->click();
-    });
-    selection->btnOK->click();
-  });
-  receipts->trigger();
-  ProcessEvents();
-  EXPECT_TRUE(asked);
-  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
-  const std::vector<std::string> pages = PdfPages(pdf);
+  const std::vector<std::string> pages =
+      PrintTaxReceiptsReport<TQVReceiptFilterForm>("Receipt Listing", [](TQVReceiptFilterForm* dialog) {
+        dialog->cbTaxPeriod->SetText("W24");
+        dialog->ckbToPrinter->setChecked(true);
+        dialog->OKButton->click();
+      });
   ASSERT_EQ(pages.size(), 1u);
   for (const char* expected : {"Receipt Listing", "Totals by Tax Period", "12-345-1", "12-345-2", "2 receipts", "$2,823.90"})
     EXPECT_NE(pages[0].find(expected), std::string::npos) << expected << "\n" << pages[0];
@@ -738,47 +723,21 @@ TEST_F(QVPayListEndToEndTest, AClerkPrintsTheReceiptListingOfThePeriodFromTheRep
 // The deposit slip from the Tax Receipts reports: the delinquent bills dialog
 // asks for the accounting dates and the slip lists the day's two receipts.
 TEST_F(QVPayListEndToEndTest, AClerkPrintsTheDepositSlipOfTheDaysReceiptsFromTheReportsMenu) {
-  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
-           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
-  db::testing::TempFolder output;
-  const std::string pdf = output.Path() + "/deposit.pdf";
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromStdString(pdf));
-  const TQvReportPrintingForTest printing(&printer);
-  PayBothBillsInFull();
-  const std::string day = Column("select max(ACCOUNTINGDATE) from QV_JXTAXRECEIPTS").front();
-  ASSERT_GE(day.size(), 10u) << day;
-  const TDateTime date = EncodeDate(std::stoi(day.substr(0, 4)), std::stoi(day.substr(5, 2)), std::stoi(day.substr(8, 2)));
-
-  QAction* receipts = nullptr;
-  for (QAction* action : Main->ReportsMenu->actions())
-    if (action->text() == "Tax Receipts") receipts = action;
-  ASSERT_NE(receipts, nullptr);
-  bool asked = false;
-  OnNextModal([&](QWidget* widget) {
-    auto* selection = dynamic_cast<TQVReportSelectionForm*>(widget);
-    ASSERT_NE(selection, nullptr);
-    const auto found = selection->tvReports->findItems("Deposit Slip", Qt::MatchExactly | Qt::MatchRecursive);
-    ASSERT_FALSE(found.isEmpty());
-    selection->tvReports->setCurrentItem(found.front());
-    OnNextModal([&](QWidget* filter) {
-      auto* dialog = dynamic_cast<TJXDeliquentBillsFilterForm*>(filter);
-      ASSERT_NE(dialog, nullptr);
-      asked = true;
-      dialog->edtEndTaxYear->clear();
-      dialog->framePrintBy->edtBeginAcntDate->SetDate(date);
-      dialog->framePrintBy->edtEndAcntDate->SetDate(date);
-      dialog->ckbToPrinter->setChecked(true);
-      dialog->OKButton->click();
-    });
-    selection->btnOK->click();
-  });
-  receipts->trigger();
-  ProcessEvents();
-  EXPECT_TRUE(asked);
-  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
-  const std::vector<std::string> pages = PdfPages(pdf);
+  TDateTime date = 0;
+  const std::vector<std::string> pages = PrintTaxReceiptsReport<TJXDeliquentBillsFilterForm>(
+      "Deposit Slip",
+      [&date](TJXDeliquentBillsFilterForm* dialog) {
+        dialog->edtEndTaxYear->clear();
+        dialog->framePrintBy->edtBeginAcntDate->SetDate(date);
+        dialog->framePrintBy->edtEndAcntDate->SetDate(date);
+        dialog->ckbToPrinter->setChecked(true);
+        dialog->OKButton->click();
+      },
+      [&] {
+        const std::string day = Column("select max(ACCOUNTINGDATE) from QV_JXTAXRECEIPTS").front();
+        ASSERT_GE(day.size(), 10u) << day;
+        date = EncodeDate(std::stoi(day.substr(0, 4)), std::stoi(day.substr(5, 2)), std::stoi(day.substr(8, 2)));
+      });
   ASSERT_EQ(pages.size(), 1u);
   for (const char* expected : {"Deposit Slip", "12-345-1", "12-345-2", "$2,823.90"})
     EXPECT_NE(pages[0].find(expected), std::string::npos) << expected << "\n" << pages[0];
