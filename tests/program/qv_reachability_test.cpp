@@ -281,6 +281,17 @@ TEST_F(QVReachabilityTest, TheOverviewsBackupToolBacksTheDatabaseUpIntoAContaine
   EXPECT_EQ(Dialogs.Messages().back().Message, "The backup of the requested data is done.");
   EXPECT_EQ(std::filesystem::path(ReadBackupHeader(container).SourceName).extension(), ".gdk");
 
+  // Logged out, the same tool restores.
+  Trigger("FileCloseAction");
+  ProcessEvents();
+  OnNextModalOf<TQorIbxBackupForm>([&](TQorIbxBackupForm* form) {
+    title = form->windowTitle().toStdString();
+    form->reject();
+  });
+  Main->ToolClick(IndexOfCaption(Main->RelatedItems().Tools, "Backup/Restore Data"));
+  ProcessEvents();
+  EXPECT_EQ(title, "Restore Data");
+
   TBackupMedium drive;
   struct : TBackupPrompts {
     bool InsertAnotherDisk() override { return false; }
