@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "foundation/metadata/ini_options_service.h"
+#include "foundation/metadata/metadata_ini_files.h"
 #include "foundation/options/custom_ini_file.h"
 #include "foundation/values/qor_strings_lists.h"
 #include "foundation/values/string_list.h"
@@ -23,10 +25,11 @@ bool FileExists(const std::string& path) {
 
 }  // namespace
 
-std::vector<TReportSetupEntry> ListReportSetup(TCustomIniFile& options,
-                                               const std::map<std::string, std::string>& classCaptions,
-                                               const TReportFolders& folders) {
-  std::vector<TReportSetupEntry> entries;
+TReportSetup ListReportSetup(TCustomIniFile& options, const std::map<std::string, std::string>& classCaptions,
+                             const TReportFolders& folders) {
+  TReportSetup setup;
+  std::vector<TReportSetupEntry>& entries = setup.Entries;
+  setup.PrinterFlags = options.ReadString(PreferencesSection, PrinterFlagsKey, "");
   TStringList sections;
   options.ReadSections(sections);
   for (int s = 0; s < sections.Count(); ++s) {
@@ -51,10 +54,10 @@ std::vector<TReportSetupEntry> ListReportSetup(TCustomIniFile& options,
       entries.push_back(entry);
     }
   }
-  return entries;
+  return setup;
 }
 
-void CopyReportSetup(const std::vector<TReportSetupEntry>& entries, TCustomIniFile& source, TCustomIniFile& target) {
+void CopyReportSetup(const TReportSetup& source, TCustomIniFile& target) {
   TStringList sections;
   target.ReadSections(sections);
   for (int s = 0; s < sections.Count(); ++s) {
@@ -63,13 +66,26 @@ void CopyReportSetup(const std::vector<TReportSetupEntry>& entries, TCustomIniFi
     for (int k = 0; k < keys.Count(); ++k)
       if (IsReportsKey(keys[k])) target.DeleteKey(sections[s], keys[k]);
   }
-  for (const TReportSetupEntry& entry : entries)
+  for (const TReportSetupEntry& entry : source.Entries)
     if (entry.HasTemplate()) target.WriteString(entry.SectionName, entry.KeyName, entry.RelativePath);
-  const std::string flags = source.ReadString(PreferencesSection, PrinterFlagsKey, "");
-  if (flags.empty())
+  if (source.PrinterFlags.empty())
     target.DeleteKey(PreferencesSection, PrinterFlagsKey);
   else
-    target.WriteString(PreferencesSection, PrinterFlagsKey, flags);
+    target.WriteString(PreferencesSection, PrinterFlagsKey, source.PrinterFlags);
+}
+
+void WithUserOptions(TQorINIOptionsService& service, const std::string& user,
+                     const std::function<void(TCustomIniFile& options)>& use) {
+  auto* file = dynamic_cast<TQorMetadataUserINIFile*>(&service.GetINI());
+  const std::string loggedIn = file ? file->GetUserName() : std::string();
+  service.SetUserName(user);
+  try {
+    use(service.GetINI());
+  } catch (...) {
+    service.SetUserName(loggedIn);
+    throw;
+  }
+  service.SetUserName(loggedIn);
 }
 
 std::map<std::string, std::string> PrimaryTaskCaptions(TCustomIniFile& appOptions, const std::string& programName) {

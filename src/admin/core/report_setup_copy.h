@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,16 +27,27 @@ struct TReportFolders {
   std::string CustomReportPath;
 };
 
+// A user's report set-up: the "Reports…" keys and the print-to-printer choices.
+struct TReportSetup {
+  std::vector<TReportSetupEntry> Entries;
+  std::string PrinterFlags;
+};
+
 // Every "Reports…" key of every section of the options. A section named
 // after a form class shows that task's caption (classCaptions), else its name.
-std::vector<TReportSetupEntry> ListReportSetup(TCustomIniFile& options,
-                                               const std::map<std::string, std::string>& classCaptions,
-                                               const TReportFolders& folders);
+TReportSetup ListReportSetup(TCustomIniFile& options, const std::map<std::string, std::string>& classCaptions,
+                             const TReportFolders& folders);
 
 // Replaces the target's report set-up with the entries that carry a template
 // and the source's print-to-printer choices; the target's other keys stay.
 // The caller stores the target.
-void CopyReportSetup(const std::vector<TReportSetupEntry>& entries, TCustomIniFile& source, TCustomIniFile& target);
+void CopyReportSetup(const TReportSetup& source, TCustomIniFile& target);
+
+class TQorINIOptionsService;
+// Runs use over the options of user, then gives the service back to the
+// user it had, also after a failure.
+void WithUserOptions(TQorINIOptionsService& service, const std::string& user,
+                     const std::function<void(TCustomIniFile& options)>& use);
 
 // The form class to task caption map of the primary-tasks lines
 // ("caption&class&…").
