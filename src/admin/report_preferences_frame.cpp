@@ -16,31 +16,24 @@
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/latin1_text.h"
 
-// The assigned list: templates are dragged only within it.
-class TAssignedReportsTree : public QTreeWidget {
- public:
-  std::function<void(QTreeWidgetItem* dragged, QTreeWidgetItem* target)> OnDrop;
+TAssignedReportsTree::TAssignedReportsTree(QWidget* parent) : QTreeWidget(parent) {
+  setDragEnabled(true);
+  setAcceptDrops(true);
+  setDropIndicatorShown(true);
+  setDragDropMode(QAbstractItemView::InternalMove);
+}
 
-  explicit TAssignedReportsTree(QWidget* parent) : QTreeWidget(parent) {
-    setDragEnabled(true);
-    setAcceptDrops(true);
-    setDropIndicatorShown(true);
-    setDragDropMode(QAbstractItemView::InternalMove);
+void TAssignedReportsTree::dropEvent(QDropEvent* event) {
+  if (event->source() != this || !OnDrop) {
+    event->ignore();
+    return;
   }
-
- protected:
-  void dropEvent(QDropEvent* event) override {
-    if (event->source() != this || !OnDrop) {
-      event->ignore();
-      return;
-    }
-    QTreeWidgetItem* dragged = currentItem();
-    QTreeWidgetItem* target = itemAt(event->position().toPoint());
-    event->setDropAction(Qt::IgnoreAction);
-    event->accept();
-    if (dragged != nullptr && dragged != target) OnDrop(dragged, target);
-  }
-};
+  QTreeWidgetItem* dragged = currentItem();
+  QTreeWidgetItem* target = itemAt(event->position().toPoint());
+  event->setDropAction(Qt::IgnoreAction);
+  event->accept();
+  if (dragged != nullptr && dragged != target) OnDrop(dragged, target);
+}
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include <QTreeWidget>
+
 #include "admin/report_preference_controls.h"
 #include "platform/ui/framework/ui_frame.h"
 #include "reportframework/core/report_preferences.h"
@@ -13,9 +15,18 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QPushButton;
-class QTreeWidget;
 class QTreeWidgetItem;
-class TAssignedReportsTree;
+
+// The assigned list: templates are dragged only within it, and a drop
+// hands the dragged item and the item under it (null on empty space) on.
+class TAssignedReportsTree : public QTreeWidget {
+ public:
+  explicit TAssignedReportsTree(QWidget* parent);
+  std::function<void(QTreeWidgetItem* dragged, QTreeWidgetItem* target)> OnDrop;
+
+ protected:
+  void dropEvent(QDropEvent* event) override;
+};
 
 // Which templates each task of each task type prints, in order, and whether
 // a task type prints straight to the printer: the type and task combos, the

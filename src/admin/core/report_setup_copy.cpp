@@ -43,8 +43,8 @@ TReportSetup ListReportSetup(TCustomIniFile& options, const std::map<std::string
       TReportSetupEntry entry;
       entry.TaskCaption = taskCaption;
       const std::string relative = options.ReadString(section, keys[k], "");
-      const std::string file =
-          (IsStandardReport(relative, true) ? folders.ReportFilesPath : folders.CustomReportPath) + relative;
+      const std::string file = ReportPathFromStored(
+          (IsStandardReport(relative, true) ? folders.ReportFilesPath : folders.CustomReportPath) + relative);
       if (!Trim(relative).empty() && FileExists(file)) {
         entry.ReportCaption = GetReportCaption(file, true);
         entry.RelativePath = relative;
