@@ -52,10 +52,11 @@ std::unique_ptr<TQOREventEntriesReportForm> PreparedForm(const std::string& proc
   return form;
 }
 
-const TFormClassRegistration EventEntriesRegistrations[] = {
-    {"TQorSysEventCategoriesForm", [] { return PreparedForm("", true); }},
-    {"TQorSysEventEntriesForm", [] { return PreparedForm("", false); }},
-};
+// The main window of a program that sets the event-categories flag opens
+// this name; the variant without categories stays unregistered until a
+// program asks for it.
+const TFormClassRegistration EventEntriesRegistration = {"TQorSysEventCategoriesForm",
+                                                         [] { return PreparedForm("", true); }};
 
 }  // namespace
 
