@@ -63,6 +63,7 @@ TQORReportPreferencesFrame::TQORReportPreferencesFrame(QWidget* parent,
   QFont bold = lblTitle->font();
   bold.setBold(true);
   lblTitle->setFont(bold);
+  lblTitle->setWordWrap(true);
   cbPrimaryTaskType = new QComboBox(this);
   cbPrimaryTaskType->setObjectName("cbPrimaryTaskType");
   cbPrimaryTask = new QComboBox(this);

@@ -489,7 +489,14 @@ TEST_F(QVReportPagesRoadTest, TheSystemEventEntriesAreCountedAndPreviewed) {
   std::filesystem::copy_file(std::string(TAX_SOURCE_DIR) + "/resources/reports/SysEvent.RTM",
                              Reports / "SysEvent.RTM");
   ASSERT_TRUE(OpenAs("CLERK"));
+  Execute({"insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_CATEGORY, ENTRY_PROCESS, ENTRY_DESCRIPTION, ENTRY_USER, "
+           "ENTRY_SOURCE, ENTRY_SUBCATEGORY, ENTRY_STAMP) values ('E', 'Import', '{A}', 'Parcel 12-345-1 not found', "
+           "'CLERK', 'QV', '', current_timestamp)",
+           "insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_CATEGORY, ENTRY_PROCESS, ENTRY_DESCRIPTION, ENTRY_USER, "
+           "ENTRY_SOURCE, ENTRY_SUBCATEGORY, ENTRY_STAMP) values ('W', 'Backup', '{B}', 'Backup older than a week', "
+           "'CLERK', 'QV', '', current_timestamp)"});
   const std::string entries = Column("select count(*) from SY_EVT_ENTRIES").front();
+  ASSERT_NE(entries, "0");
   ASSERT_TRUE(Enabled("FileAdminSystemEventEntriesAction"));
   bool previewed = false;
   OnModalOf<TQOREventEntriesReportForm>([&](TQOREventEntriesReportForm& form) {
