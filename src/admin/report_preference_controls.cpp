@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QTreeWidget>
 
+#include "controls/layout_routines.h"
 #include "platform/ui/latin1_text.h"
 
 void TQtPreferenceCombo::Clear() { FCombo->clear(); }
@@ -112,3 +113,19 @@ void TQtPreferenceCheckBox::SetChecked(bool checked) { FBox->setChecked(checked)
 bool TQtPreferenceCheckBox::Checked() const { return FBox->isChecked(); }
 
 void TQtPreferenceCheckBox::SetVisible(bool visible) { FBox->setVisible(visible); }
+
+void SelectNodeByFullName(QTreeWidget* tree, const std::string& fullName, bool expand) {
+  for (QTreeWidgetItemIterator it(tree); *it; ++it)
+    if (GetFullNodeName(*it, ".") == fullName) {
+      for (QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent()) up->setExpanded(true);
+      if (expand) (*it)->setExpanded(true);
+      tree->setCurrentItem(*it);
+      (*it)->setSelected(true);
+      return;
+    }
+}
+
+std::string SelectedNodeFullName(const QTreeWidget* tree) {
+  const QTreeWidgetItem* item = tree->currentItem();
+  return item ? GetFullNodeName(item, ".") : std::string();
+}

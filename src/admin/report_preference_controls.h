@@ -56,3 +56,9 @@ class TQtPreferenceCheckBox : public IPreferenceCheckBox {
  private:
   QCheckBox* FBox;
 };
+
+// Selects the node of that full dotted name with its parents open (and
+// itself too when expand is set); nothing when there is none.
+void SelectNodeByFullName(QTreeWidget* tree, const std::string& fullName, bool expand = false);
+// The selected node's full dotted name; empty when none.
+std::string SelectedNodeFullName(const QTreeWidget* tree);

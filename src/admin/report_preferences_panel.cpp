@@ -32,22 +32,6 @@ std::string DatabaseUser() {
   return storage->Database().Param("user_name");
 }
 
-// Selects the node of that full dotted name, with its parents open.
-void SelectNodeNamed(QTreeWidget* tree, const std::string& fullName) {
-  for (QTreeWidgetItemIterator it(tree); *it; ++it)
-    if (GetFullNodeName(*it, ".") == fullName) {
-      for (QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent()) up->setExpanded(true);
-      tree->setCurrentItem(*it);
-      (*it)->setSelected(true);
-      return;
-    }
-}
-
-std::string SelectedNodeName(const QTreeWidget* tree) {
-  const QTreeWidgetItem* item = tree->currentItem();
-  return item ? GetFullNodeName(item, ".") : std::string();
-}
-
 }  // namespace
 
 TReportPrefsCaptionPanel::TReportPrefsCaptionPanel(const char* className, const char* caption, bool forUser)
@@ -109,8 +93,8 @@ TReportPanelPlace TQorReportPreferencesPanelForm::SavePlace() const {
   TReportPanelPlace place;
   place.TypeIndex = frameReportPref->cbPrimaryTaskType->currentIndex();
   place.TaskIndex = frameReportPref->cbPrimaryTask->currentIndex();
-  place.SelectedNodes = {SelectedNodeName(frameReportPref->tvAvailableReports),
-                         SelectedNodeName(frameReportPref->tvNewReports)};
+  place.SelectedNodes = {SelectedNodeFullName(frameReportPref->tvAvailableReports),
+                         SelectedNodeFullName(frameReportPref->tvNewReports)};
   return place;
 }
 
@@ -125,7 +109,7 @@ void TQorReportPreferencesPanelForm::RestorePlace(const TReportPanelPlace& place
   }
   QTreeWidget* trees[] = {frame.tvAvailableReports, frame.tvNewReports};
   for (std::size_t i = 0; i < place.SelectedNodes.size() && i < 2; ++i)
-    if (!place.SelectedNodes[i].empty()) SelectNodeNamed(trees[i], place.SelectedNodes[i]);
+    if (!place.SelectedNodes[i].empty()) SelectNodeByFullName(trees[i], place.SelectedNodes[i]);
   frame.actUpdateUIExecute();
 }
 

@@ -1,0 +1,127 @@
+// "Post Notes": which templates offer a parcel note, stored as rows of
+// SY_RPT_NOTED_REPORTS by relative path in one transaction.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTreeWidget>
+#include <cstdlib>
+
+#include "admin/report_notice_panel.h"
+#include "reportframework/preference_controls_fakes.h"
+#include "reportframework/template_fixture.h"
+#include "sys_option_panel_fixture.h"
+#include "ui_test_support.h"
+
+namespace {
+
+class ReportNoticePanelTest : public SysOptionPanelsTest {
+ protected:
+  void SetUp() override {
+    SysOptionPanelsTest::SetUp();
+    Program = std::make_unique<TTestProgramFolder>();
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    FDataHome = previous ? std::optional<std::string>(previous) : std::nullopt;
+    setenv("XDG_DATA_HOME", (Program->Root() + "data").c_str(), 1);
+    const auto captioned = [this](const char* file, const char* caption) {
+      Program->Write(std::string("REPORTS/standard/receipts/") + file,
+                     std::string("object R: Report\n  ArchiveFileName = '") + caption + "'\n  Tag = 0\nend\n");
+    };
+    captioned("Alpha.rtm", "Alpha Notice");
+    captioned("Beta.rtm", "Beta Notice");
+    Program->Write("REPORTS/standard/receipts/Plain.rtm", "object R: Report\n  Tag = 0\nend\n");
+    Commit("delete from SY_RPT_NOTED_REPORTS");
+  }
+  void TearDown() override {
+    Panel.reset();
+    if (FDataHome)
+      setenv("XDG_DATA_HOME", FDataHome->c_str(), 1);
+    else
+      unsetenv("XDG_DATA_HOME");
+    Program.reset();
+    SysOptionPanelsTest::TearDown();
+  }
+
+  TVNSSysPrefReportNoticePanelForm& NewPanel() {
+    Panel.reset();
+    Panel = std::make_unique<TVNSSysPrefReportNoticePanelForm>(
+        std::make_unique<TVNSReportPreferences>(*AppOptionsFile, User, Db()));
+    return *Panel;
+  }
+  void Select(QTreeWidget* tree, const char* text) {
+    const QList<QTreeWidgetItem*> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1) << text;
+    tree->setCurrentItem(found[0]);
+  }
+  std::vector<std::string> Listed() const {
+    std::vector<std::string> texts;
+    for (int i = 0; i < Panel->tvNewReports->topLevelItemCount(); ++i)
+      texts.push_back(Panel->tvNewReports->topLevelItem(i)->text(0).toStdString());
+    return texts;
+  }
+  std::vector<std::string> Rows() {
+    std::vector<std::string> rows;
+    const std::optional<std::string> list =
+        Lookup("select list(R, ';') from (select REPORT_FILENAME || '|' || REPORT_FILENAME_UPPER as R from "
+               "SY_RPT_NOTED_REPORTS order by REPORT_ID)");
+    if (!list || list->empty()) return rows;
+    std::size_t start = 0;
+    for (std::size_t end; (end = list->find(';', start)) != std::string::npos; start = end + 1)
+      rows.push_back(list->substr(start, end - start));
+    rows.push_back(list->substr(start));
+    return rows;
+  }
+
+  std::unique_ptr<TTestProgramFolder> Program;
+  TMemoryOptions User;
+  std::unique_ptr<TVNSSysPrefReportNoticePanelForm> Panel;
+
+ private:
+  std::optional<std::string> FDataHome;
+};
+
+TEST_F(ReportNoticePanelTest, AssignAndRemoveStoreRelativePathsAndTheLastChoiceWins) {
+  Commit("insert into SY_RPT_NOTED_REPORTS (REPORT_FILENAME, REPORT_FILENAME_UPPER) values "
+         "('standard\\receipts\\Plain.rtm', 'STANDARD\\RECEIPTS\\PLAIN.RTM')");
+  NewPanel();
+  EXPECT_TRUE(Listed().empty()) << "a template whose caption is its file name never shows";
+  Select(Panel->tvAvailableReports, "Plain.rtm");
+  EXPECT_FALSE(Panel->btnAdd->isEnabled());
+  Select(Panel->tvAvailableReports, "Alpha Notice");
+  EXPECT_TRUE(Panel->btnAdd->isEnabled());
+  Panel->actAddExecute();
+  EXPECT_FALSE(Panel->btnAdd->isEnabled()) << "listed once";
+  Select(Panel->tvAvailableReports, "Beta Notice");
+  Panel->actAddExecute();
+  SaveScreenshot(Panel.get(), "post_notes_panel");
+  Panel->ApplyUpdates();
+  Commit("delete from SY_RPT_NOTED_REPORTS where REPORT_FILENAME = 'standard\\receipts\\Plain.rtm'");
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"standard\\receipts\\Alpha.rtm|STANDARD\\RECEIPTS\\ALPHA.RTM",
+                                              "standard\\receipts\\Beta.rtm|STANDARD\\RECEIPTS\\BETA.RTM"}));
+
+  // Alpha removed and assigned again stays; Beta removed goes.
+  NewPanel();
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"Alpha Notice", "Beta Notice"}));
+  Select(Panel->tvNewReports, "Alpha Notice");
+  Panel->actRemoveExecute();
+  Select(Panel->tvAvailableReports, "Alpha Notice");
+  Panel->actAddExecute();
+  Select(Panel->tvNewReports, "Beta Notice");
+  Panel->actRemoveExecute();
+  Panel->ApplyUpdates();
+  EXPECT_EQ(Rows(), std::vector<std::string>{"standard\\receipts\\Alpha.rtm|STANDARD\\RECEIPTS\\ALPHA.RTM"});
+}
+
+TEST_F(ReportNoticePanelTest, AFailedSaveStoresNothing) {
+  Commit("create exception E_REFUSED 'refused'");
+  Commit("create trigger T_REFUSE for SY_RPT_NOTED_REPORTS before insert as begin "
+         "if (new.REPORT_FILENAME containing 'Beta') then exception E_REFUSED; end");
+  NewPanel();
+  Select(Panel->tvAvailableReports, "Alpha Notice");
+  Panel->actAddExecute();
+  Select(Panel->tvAvailableReports, "Beta Notice");
+  Panel->actAddExecute();
+  EXPECT_THROW(Panel->ApplyUpdates(), std::exception);
+  EXPECT_TRUE(Rows().empty()) << "Alpha, written first, is rolled back";
+}
+
+}  // namespace
