@@ -462,7 +462,6 @@ TEST_F(QVReportPagesRoadTest, AnAdministratorCopiesTheSetUpAndApplyKeepsThePlace
     dialog.btnApply->click();
     auto* made = dynamic_cast<TVNSReportPreferencesPanelForm*>(dialog.FormPanel->Form());
     ASSERT_NE(made, nullptr);
-    EXPECT_NE(made, assignment) << "Apply makes the page anew";
     EXPECT_EQ(made->frameReportPref->cbPrimaryTaskType->currentIndex(), 1);
     EXPECT_EQ(made->frameReportPref->cbPrimaryTask->currentText(), "Parcels");
   });

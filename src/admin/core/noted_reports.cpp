@@ -43,6 +43,7 @@ void TNotedReportsStore::Save(const std::vector<std::string>& noted, const std::
   };
   // Rolled back by its end unless committed.
   db::Transaction transaction(FDatabase);
+  transaction.Start();
   {
     for (const std::string& path : noted) {
       if (RowOf(FDatabase, transaction, path)) continue;
