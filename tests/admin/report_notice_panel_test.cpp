@@ -1,12 +1,17 @@
-// "Post Notes": which templates offer a parcel note, stored as rows of
-// SY_RPT_NOTED_REPORTS by relative path in one transaction.
+// The report pages over the tax database: "Post Notes" (which templates
+// offer a parcel note, rows of SY_RPT_NOTED_REPORTS by relative path) and
+// "Report Messages" (the message texts of the templates), each stored in one
+// transaction.
 #include <gtest/gtest.h>
 
 #include <QPushButton>
 #include <QTreeWidget>
 #include <cstdlib>
 
+#include "admin/report_message_exec.h"
+#include "admin/report_message_panel.h"
 #include "admin/report_notice_panel.h"
+#include <QPlainTextEdit>
 #include "reportframework/preference_controls_fakes.h"
 #include "reportframework/template_fixture.h"
 #include "sys_option_panel_fixture.h"
@@ -122,6 +127,46 @@ TEST_F(ReportNoticePanelTest, AFailedSaveStoresNothing) {
   Panel->actAddExecute();
   EXPECT_THROW(Panel->ApplyUpdates(), std::exception);
   EXPECT_TRUE(Rows().empty()) << "Alpha, written first, is rolled back";
+}
+
+TEST_F(ReportNoticePanelTest, MessageTypesKeepTheirTextsUntilApplyStoresThem) {
+  Commit("delete from SY_RPT_MSG_DETAILS");
+  Commit("delete from SY_RPT_MSG_REPORTS");
+  Commit("insert into SY_RPT_MSG_REPORTS (REPORT_ID, REPORT_FILENAME, REPORT_FILENAME_UPPER, SOURCEAPP) values "
+         "(1, 'standard\\receipts\\Alpha.rtm', 'STANDARD\\RECEIPTS\\ALPHA.RTM', 'QV')");
+  Commit("insert into SY_RPT_MSG_REPORTS (REPORT_ID, REPORT_FILENAME, REPORT_FILENAME_UPPER, SOURCEAPP) values "
+         "(2, 'standard\\receipts\\Gone.rtm', 'STANDARD\\RECEIPTS\\GONE.RTM', 'QV')");
+  Commit("insert into SY_RPT_MSG_DETAILS (MESSAGE_ID, REPORT_ID, MESSAGE_TYPE, MESSAGE_DESC) values "
+         "(11, 1, 'FOOTER', 'Pay by March 1')");
+  Commit("insert into SY_RPT_MSG_DETAILS (MESSAGE_ID, REPORT_ID, MESSAGE_TYPE, MESSAGE_DESC) values "
+         "(12, 1, 'HEADER', 'Thank you')");
+  Commit("insert into SY_RPT_MSG_DETAILS (MESSAGE_ID, REPORT_ID, MESSAGE_TYPE, MESSAGE_DESC) values "
+         "(21, 2, 'FOOTER', 'never shown')");
+  TVNSSysPrefReportMessagePanelForm panel;
+  QTreeWidget* tree = panel.tvAvailableReports;
+  ASSERT_EQ(panel.Exec().Records().size(), 2u) << "a missing template shows no message nodes";
+  ASSERT_NE(tree->currentItem(), nullptr);
+  EXPECT_EQ(tree->currentItem()->text(0), "Alpha Notice") << "the first leaf's report, selected";
+  EXPECT_TRUE(panel.memMessage->isReadOnly()) << "a report node is not edited";
+  const auto typeNode = [&](const char* type) {
+    return tree->findItems(type, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+  };
+  tree->setCurrentItem(typeNode("FOOTER"));
+  EXPECT_FALSE(panel.memMessage->isReadOnly());
+  EXPECT_EQ(panel.memMessage->toPlainText(), "Pay by March 1");
+  panel.memMessage->setPlainText("Pay by April 1");
+  tree->setCurrentItem(typeNode("HEADER"));
+  EXPECT_EQ(panel.memMessage->toPlainText(), "Thank you");
+  panel.memMessage->setPlainText("Thanks");
+  tree->setCurrentItem(typeNode("FOOTER"));
+  EXPECT_EQ(panel.memMessage->toPlainText(), "Pay by April 1") << "each type keeps its own text";
+  tree->setCurrentItem(tree->topLevelItem(0));
+  EXPECT_TRUE(panel.memMessage->isReadOnly()) << "a folder node is not edited";
+  SaveScreenshot(&panel, "report_messages_panel");
+  panel.ApplyUpdates();
+  EXPECT_EQ(Lookup("select list(MESSAGE_DESC, '|') from (select MESSAGE_DESC from SY_RPT_MSG_DETAILS "
+                   "order by MESSAGE_ID)"),
+            std::optional<std::string>("Pay by April 1|Thanks|never shown"));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "admin/event_entries_report_form.h"
 #include "admin/preference_dialogs.h"
 #include "admin/report_copy_panel.h"
+#include "admin/report_message_panel.h"
 #include "admin/report_notice_panel.h"
 #include "admin/report_preferences_frame.h"
 #include "admin/report_preferences_panel.h"
@@ -453,6 +454,7 @@ TEST_F(QVReportPagesRoadTest, AnAdministratorCopiesTheSetUpAndApplyKeepsThePlace
     SaveScreenshot(&dialog, "preferences_report_copy");
 
     EXPECT_NE(dynamic_cast<TVNSSysPrefReportNoticePanelForm*>(ShowPage(dialog, "Parcel Notes")), nullptr);
+    EXPECT_NE(dynamic_cast<TVNSSysPrefReportMessagePanelForm*>(ShowPage(dialog, "Report Messages")), nullptr);
     SaveScreenshot(&dialog, "preferences_post_notes");
     // Apply on the second type and third task comes back there.
     auto* assignment = dynamic_cast<TVNSReportPreferencesPanelForm*>(ShowPage(dialog, "Reports Assignment"));
