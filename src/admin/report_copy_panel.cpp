@@ -22,8 +22,6 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/latin1_text.h"
 #include "reportframework/report_files.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
 #include "taxrules/lookups/tax_utilities.h"
 
 namespace {
@@ -35,9 +33,9 @@ const TFormClassRegistration ReportCopyRegistration =
 // changes nothing.
 std::vector<std::string> UserCodes() {
   std::vector<std::string> codes;
-  TStorage* storage = Storage();
-  if (storage == nullptr) return codes;
-  db::Database& database = storage->Database();
+  db::Database* open = OpenTaxDatabase();
+  if (open == nullptr) return codes;
+  db::Database& database = *open;
   db::Transaction transaction(database);
   db::Statement query(database,
                       "Select * from sy_ath_users where Lower(User_Code) not in (" + RestrictedUserClause() +

@@ -8,10 +8,9 @@
 #include "admin/panel_helpers.h"
 #include "admin/report_message_exec.h"
 #include "admin/report_preference_controls.h"
+#include "admin/report_preferences_panel.h"
 #include "foundation/security/permits.h"
 #include "platform/ui/latin1_text.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
 
 namespace {
 
@@ -41,7 +40,7 @@ TVNSSysPrefReportMessagePanelForm::TVNSSysPrefReportMessagePanelForm() {
   layout->addWidget(memMessage, 1);
 
   FExec = std::make_unique<TVNSSysPrefReportMessageExec>(tvAvailableReports);
-  FExec->LoadDataFromDb();
+  if (OpenTaxDatabase()) FExec->LoadDataFromDb();
   NodeChanged(tvAvailableReports->currentItem(), nullptr);
   connect(tvAvailableReports, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* current, QTreeWidgetItem* previous) { NodeChanged(current, previous); });
@@ -63,9 +62,9 @@ void TVNSSysPrefReportMessagePanelForm::NodeChanged(QTreeWidgetItem* current, QT
 void TVNSSysPrefReportMessagePanelForm::ApplyUpdates() {
   if (tvAvailableReports->currentItem() && FExec->CanEditMemo())
     FExec->SaveMemo(ToLatin1(memMessage->toPlainText()));
-  TStorage* storage = Storage();
-  if (storage == nullptr) throw std::logic_error("The report messages need the open tax database");
-  FExec->SaveDataToDb(storage->Database());
+  db::Database* database = OpenTaxDatabase();
+  if (database == nullptr) throw std::logic_error("The report messages need the open tax database");
+  FExec->SaveDataToDb(*database);
 }
 
 bool TVNSSysPrefReportMessagePanelForm::SetFocustoFirstControl() {

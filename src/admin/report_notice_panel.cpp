@@ -20,8 +20,6 @@
 #include "platform/ui/latin1_text.h"
 #include "reportframework/report_files.h"
 #include "reportframework/template_scans.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
 
 namespace {
 
@@ -41,11 +39,8 @@ bool CaptionIsFileName(const std::string& caption, const std::string& file) {
 }
 
 std::unique_ptr<TVNSReportPreferences> ProgramNoticePreferences() {
-  TStorage* storage = Storage();
-  if (storage == nullptr || !AppOptionsFile || !UserINIOptionsService)
-    throw std::logic_error("The post notes page needs the open tax database");
-  return std::make_unique<TVNSReportPreferences>(*AppOptionsFile, UserINIOptionsService->GetINI(),
-                                                 storage->Database());
+  if (!AppOptionsFile || !UserINIOptionsService) throw std::logic_error("The post notes page needs the program's options");
+  return std::make_unique<TVNSReportPreferences>(*AppOptionsFile, UserINIOptionsService->GetINI(), OpenTaxDatabase());
 }
 
 QTreeWidget* NewTree(QWidget* parent, const char* name) {
@@ -59,7 +54,7 @@ QTreeWidget* NewTree(QWidget* parent, const char* name) {
 }  // namespace
 
 TVNSReportPreferences::TVNSReportPreferences(TCustomIniFile& appOptions, TCustomIniFile& userOptions,
-                                             db::Database& database)
+                                             db::Database* database)
     : TQORReportPreferences(appOptions, userOptions), FDatabase(database) {
   OnFilterReports = [](TQorDirectoryScanner&, const std::string&, bool& allow) { allow = true; };
 }
@@ -71,7 +66,8 @@ void TVNSReportPreferences::BuildTheTreeView() {
 
 void TVNSReportPreferences::LoadDataFromDb() {
   NotedReports.Clear();
-  for (const std::string& stored : TNotedReportsStore(FDatabase).Load()) {
+  const std::vector<std::string> rows = FDatabase ? TNotedReportsStore(*FDatabase).Load() : std::vector<std::string>();
+  for (const std::string& stored : rows) {
     const std::string full = ReportPathFromStored(
         (IsStandardReport(stored, true) ? ReportFilesPath : CustomReportPath) + stored);
     if (!FileExists(full)) continue;
@@ -97,7 +93,8 @@ void TVNSReportPreferences::SaveDataToDb() {
   std::vector<std::string> noted, removed;
   for (int i = 0; i < NotedReports.Count(); ++i) noted.push_back(RelativePath(NotedReports.ValueFromIndex(i)));
   for (int i = 0; i < RemovedReports.Count(); ++i) removed.push_back(RelativePath(RemovedReports.ValueFromIndex(i)));
-  TNotedReportsStore(FDatabase).Save(noted, removed);
+  if (FDatabase == nullptr) throw std::logic_error("The post notes need the open tax database");
+  TNotedReportsStore(*FDatabase).Save(noted, removed);
 }
 
 void TVNSReportPreferences::AddTheReport(const std::string& caption) {

@@ -18,7 +18,8 @@ class Database;
 // list ("caption=full path") as stored, and what Remove took out of it.
 class TVNSReportPreferences : public TQORReportPreferences {
  public:
-  TVNSReportPreferences(TCustomIniFile& appOptions, TCustomIniFile& userOptions, db::Database& database);
+  // Without a database nothing is read, and saving raises.
+  TVNSReportPreferences(TCustomIniFile& appOptions, TCustomIniFile& userOptions, db::Database* database);
 
   // Every template of both folders in the available tree.
   void BuildTheTreeView();
@@ -40,7 +41,7 @@ class TVNSReportPreferences : public TQORReportPreferences {
   std::string RelativePath(const std::string& fullPath) const;
   void ShowNoted();
 
-  db::Database& FDatabase;
+  db::Database* FDatabase;
 };
 
 // "Post Notes" (right QV_Setup).

@@ -27,12 +27,16 @@ const TFormClassRegistration ReportPreferencesRegistrations[] = {
 
 // The database user; empty when no database is open.
 std::string DatabaseUser() {
-  TStorage* storage = Storage();
-  if (storage == nullptr || !storage->Database().Connected()) return "";
-  return storage->Database().Param("user_name");
+  db::Database* database = OpenTaxDatabase();
+  return database ? database->Param("user_name") : std::string();
 }
 
 }  // namespace
+
+db::Database* OpenTaxDatabase() {
+  TStorage* storage = Storage();
+  return storage != nullptr && storage->Database().Connected() ? &storage->Database() : nullptr;
+}
 
 TReportPrefsCaptionPanel::TReportPrefsCaptionPanel(const char* className, const char* caption, bool forUser)
     : FCaption(caption), FForUser(forUser) {

@@ -7,6 +7,12 @@
 #include "platform/ui/framework/category_detail_form.h"
 
 class TQORReportPreferences;
+namespace db {
+class Database;
+}
+
+// The connected tax database of the report pages; null while none is open.
+db::Database* OpenTaxDatabase();
 class TQORReportPreferencesFrame;
 
 // A report page that shows its caption, with " for User: " and the database

@@ -49,7 +49,7 @@ class ReportNoticePanelTest : public SysOptionPanelsTest {
   TVNSSysPrefReportNoticePanelForm& NewPanel() {
     Panel.reset();
     Panel = std::make_unique<TVNSSysPrefReportNoticePanelForm>(
-        std::make_unique<TVNSReportPreferences>(*AppOptionsFile, User, Db()));
+        std::make_unique<TVNSReportPreferences>(*AppOptionsFile, User, &Db()));
     return *Panel;
   }
   void Select(QTreeWidget* tree, const char* text) {
