@@ -6,9 +6,10 @@
 #include "controls/layout_routines.h"
 #include "foundation/values/qor_strings_chars.h"
 #include "foundation/values/string_list.h"
-#include "platform/db/database.h"
-#include "platform/db/statement.h"
-#include "platform/db/transaction.h"
+#include "models/rows/sy_rpt_msg_details.h"
+#include "storage/model_frame.h"
+#include "storage/storage.h"
+#include "storage/work_guards.h"
 #include "platform/ui/latin1_text.h"
 #include "reportframework/core/report_messages.h"
 #include "taxrules/lookups/tax_utilities.h"
@@ -36,17 +37,15 @@ void TVNSSysPrefReportMessageExec::LoadDataFromDb() {
   ExpandFirstNode();
 }
 
-void TVNSSysPrefReportMessageExec::SaveDataToDb(db::Database& database) {
-  db::Transaction transaction(database);
-  transaction.Start();
+void TVNSSysPrefReportMessageExec::SaveDataToDb(TStorage& storage) {
+  TModelFrame frame(storage);
+  TUnitOfWork work(storage);
   for (const TRecord& record : FRecords) {
-    db::Statement update(database, "update SY_RPT_MSG_DETAILS set MESSAGE_DESC = :Text where MESSAGE_ID = :Id",
-                         &transaction);
-    update.ParamByName("Text").SetString(record.MessageDsc);
-    update.ParamByName("Id").SetInt64(record.MessageId);
-    update.Execute();
+    storage.TSyRptMsgDetails_ByCreateFirstPage(1, "Message_ID = " + std::to_string(record.MessageId), "");
+    if (TCustomSyRptMsgDetail* row = storage.SyRptMsgDetailsWorking->FindItemPK(record.MessageId))
+      row->SetMessageDesc(record.MessageDsc);
   }
-  transaction.Commit();
+  work.Apply();
 }
 
 const QTreeWidgetItem* TVNSSysPrefReportMessageExec::NodeOr(const QTreeWidgetItem* node) const {

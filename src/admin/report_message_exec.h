@@ -7,9 +7,7 @@
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace db {
-class Database;
-}
+class TStorage;
 
 // The message texts of the program's report templates, kept in memory while
 // the report-messages page edits them: one record per report and message
@@ -28,8 +26,8 @@ class TVNSSysPrefReportMessageExec {
   // The records of the templates that exist, and the tree ordered by the
   // folders' sort order, folder, report and message type.
   void LoadDataFromDb();
-  // Every text into its detail row, in one transaction.
-  void SaveDataToDb(db::Database& database);
+  // Every text into its detail row, one unit of work of the storage.
+  void SaveDataToDb(TStorage& storage);
   // The text of the node (the selected one when null); empty for none.
   std::string LoadMemo(const QTreeWidgetItem* node = nullptr) const;
   // The text for the node (the selected one when null), when it is a message type.

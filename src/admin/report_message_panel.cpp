@@ -11,6 +11,8 @@
 #include "admin/report_preferences_panel.h"
 #include "foundation/security/permits.h"
 #include "platform/ui/latin1_text.h"
+#include "storage/storage.h"
+#include "storage/storage_access.h"
 
 namespace {
 
@@ -62,9 +64,8 @@ void TVNSSysPrefReportMessagePanelForm::NodeChanged(QTreeWidgetItem* current, QT
 void TVNSSysPrefReportMessagePanelForm::ApplyUpdates() {
   if (tvAvailableReports->currentItem() && FExec->CanEditMemo())
     FExec->SaveMemo(ToLatin1(memMessage->toPlainText()));
-  db::Database* database = OpenTaxDatabase();
-  if (database == nullptr) throw std::logic_error("The report messages need the open tax database");
-  FExec->SaveDataToDb(*database);
+  if (OpenTaxDatabase() == nullptr) throw std::logic_error("The report messages need the open tax database");
+  FExec->SaveDataToDb(*Storage());
 }
 
 bool TVNSSysPrefReportMessagePanelForm::SetFocustoFirstControl() {

@@ -167,6 +167,16 @@ TEST_F(ReportNoticePanelTest, MessageTypesKeepTheirTextsUntilApplyStoresThem) {
   EXPECT_EQ(Lookup("select list(MESSAGE_DESC, '|') from (select MESSAGE_DESC from SY_RPT_MSG_DETAILS "
                    "order by MESSAGE_ID)"),
             std::optional<std::string>("Pay by April 1|Thanks|never shown"));
+
+  // The page made anew after Apply returns to the message node, expanded.
+  tree->setCurrentItem(typeNode("HEADER"));
+  const TReportPanelPlace place = panel.SavePlace();
+  TVNSSysPrefReportMessagePanelForm made;
+  made.RestorePlace(place);
+  ASSERT_NE(made.tvAvailableReports->currentItem(), nullptr);
+  EXPECT_EQ(made.tvAvailableReports->currentItem()->text(0), "HEADER");
+  EXPECT_TRUE(made.tvAvailableReports->currentItem()->parent()->isExpanded());
+  EXPECT_EQ(made.memMessage->toPlainText(), "Thanks");
 }
 
 }  // namespace
