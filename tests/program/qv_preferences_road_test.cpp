@@ -19,7 +19,14 @@
 #include "admin/image_prefs_panels.h"
 #include "admin/import_export_prefs_panels.h"
 #include "admin/import_maps_panel.h"
+#include "admin/core/report_setup_copy.h"
+#include "admin/event_entries_report_form.h"
 #include "admin/preference_dialogs.h"
+#include "admin/report_copy_panel.h"
+#include "admin/report_message_panel.h"
+#include "admin/report_notice_panel.h"
+#include "admin/report_preferences_frame.h"
+#include "admin/report_preferences_panel.h"
 #include "admin/software_config_panel.h"
 #include "admin/text_panels.h"
 #include "admin/user_report_filter_form.h"
@@ -28,6 +35,11 @@
 #include "platform/report/ui/preview_window.h"
 #include "reportframework/ui/report_email_panel.h"
 #include "reportframework/ui/report_run_ui.h"
+#include "controls/key_value_combo.h"
+#include "foundation/files/temp_folder.h"
+#include "foundation/metadata/ini_options_service.h"
+#include "foundation/metadata/metadata_services.h"
+#include "foundation/options/custom_ini_file.h"
 #include "controls/layout_routines.h"
 #include "foundation/options/option_files.h"
 #include "platform/ui/forms/form_classes.h"
@@ -328,6 +340,188 @@ TEST_F(QVPreferencesRoadTest, TheReportEmailPanelIsOfferedToAClerkOnly) {
 
   ASSERT_TRUE(OpenAs("SYSDBA"));
   EXPECT_FALSE(FormClassPermits("TQorPrefsReportEmailForm"));
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+
+// The report pages and the event log as the office uses them: a clerk
+// chooses the reports of a task's tab, an administrator copies them to
+// another user, and the event entries are counted and previewed.
+class QVReportPagesRoadTest : public QVPreferencesRoadTest {
+ protected:
+  void SetUp() override {
+    QVPreferencesRoadTest::SetUp();
+    AppOptionsFile->WriteString("Paths", "Reports", Reports.Path());
+    const auto receiptList = [this](const char* file, const char* caption) {
+      WriteTextFile(Reports / (std::string("standard/receipts/") + file),
+                    std::string("object R: Report\n  ArchiveFileName = '") + caption + "'\n  Tag = 0\nend\n");
+    };
+    receiptList("Alpha.rtm", "Alpha Receipt List");
+    receiptList("Beta.rtm", "Beta Receipt List");
+    GivenUser("OTHER", "QV_ADMINS");
+    GrantPrivileges();
+  }
+  void OpenTask(const std::string& className) {
+    for (std::size_t i = 0; i < Main->Tasks().size(); ++i)
+      if (Main->Tasks()[i].ClassName == className) Main->TaskClick(static_cast<int>(i));
+    ProcessEvents();
+  }
+  // Runs Act on the user's options, then gives them back.
+  static void OnOptionsOf(const std::string& user, const std::function<void(TCustomIniFile&)>& act) {
+    WithUserOptions(*UserINIOptionsService, user, act);
+  }
+  static void Choose(TQORReportPreferencesFrame& frame, int type, const char* task) {
+    frame.cbPrimaryTaskType->setCurrentIndex(type);
+    frame.cbPrimaryTaskTypeCloseUp();
+    frame.cbPrimaryTask->setCurrentIndex(frame.cbPrimaryTask->findText(task));
+    frame.cbPrimaryTaskCloseUp();
+  }
+  static void Assign(TQORReportPreferencesFrame& frame, const char* caption) {
+    const QList<QTreeWidgetItem*> found =
+        frame.tvAvailableReports->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1) << caption;
+    frame.tvAvailableReports->setCurrentItem(found[0]);
+    frame.actAddExecute();
+  }
+
+  TempFolder Reports;
+};
+
+TEST_F(QVReportPagesRoadTest, AClerkOrdersTheReportsOfATasksTab) {
+  ASSERT_TRUE(OpenAs("CLERK"));
+  OnDialogOf("QVEditUserPreferencesAction", [this](TQorCategoryDetailForm& dialog) {
+    auto* page = dynamic_cast<TVNSReportPreferencesPanelForm*>(ShowPage(dialog, "Reports"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(dialog.windowTitle(), "Customize Reports Tab, Print Buttons, and Forms Print for User: CLERK");
+    TQORReportPreferencesFrame& frame = *page->frameReportPref;
+    Choose(frame, 1, "Tax Receipts");
+    EXPECT_EQ(frame.lblSelReports->text(), "Assigned To Tax Receipts");
+    Assign(frame, "Alpha Receipt List");
+    Assign(frame, "Beta Receipt List");
+    frame.tvNewReports->setCurrentItem(frame.tvNewReports->topLevelItem(1));
+    frame.MoveUp();
+    SaveScreenshot(&dialog, "preferences_report_assignment");
+    dialog.OkButton->click();
+  });
+  OpenTask("TQVTaxReceiptForm");
+  EXPECT_EQ(Items("lbReports"), (std::vector<std::string>{"Beta Receipt List", "Alpha Receipt List"}));
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+TEST_F(QVReportPagesRoadTest, AnAdministratorCopiesTheSetUpAndApplyKeepsThePlace) {
+  OnOptionsOf("CLERK", [](TCustomIniFile& options) {
+    options.WriteString("TQVTaxReceiptForm", "Reports1", "standard\\receipts\\Beta.rtm");
+    options.WriteString("TQVTaxReceiptForm", "Reports2", "standard\\receipts\\Alpha.rtm");
+    options.UpdateFile();
+  });
+  OnOptionsOf("OTHER", [](TCustomIniFile& options) {
+    options.WriteString("TQVTaxReceiptForm", "Reports1", "standard\\receipts\\Alpha.rtm");
+    options.WriteString("Workspace", "LastTask", "Tax Receipts");
+    options.UpdateFile();
+  });
+  ASSERT_TRUE(OpenAs("CLERK"));
+  const std::size_t before = Dialogs.Messages().size();
+  OnDialogOf("QVEditSystemPreferencesAction", [this](TQorCategoryDetailForm& dialog) {
+    auto* page = dynamic_cast<TQorSysPrefReportCopyForm*>(ShowPage(dialog, "Copy Reports"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(dialog.windowTitle(), "Copy Reports To Another User");
+    TQorSysPrefReportCopyFrame& frame = *page->frameReportCopy;
+    EXPECT_EQ(frame.cbCopyFromUserName->findText("SYSDBA"), -1) << "the restricted accounts are not offered";
+    const auto choose = [](TTestQORComboBox* combo, const char* user) { combo->setCurrentText(user); };
+    choose(frame.cbCopyFromUserName, "CLERK");
+    frame.cbCopyFromUserNameCloseUp();
+    EXPECT_EQ(frame.lvCopyFromUserReports->topLevelItemCount(), 2);
+    choose(frame.cbCopyToUserName, "CLERK");
+    Dialogs.QueueMessageAnswer(mrOk);
+    frame.btnCopy->click();
+    choose(frame.cbCopyToUserName, "clerk");
+    frame.cbCopyToUserNameCloseUp();
+    Dialogs.QueueMessageAnswer(mrNo);
+    frame.btnCopy->click();
+    choose(frame.cbCopyFromUserName, "VISITOR");
+    frame.cbCopyFromUserNameCloseUp();
+    choose(frame.cbCopyToUserName, "CLERK");
+    Dialogs.QueueMessageAnswer(mrOk);
+    frame.btnCopy->click();
+    choose(frame.cbCopyFromUserName, "CLERK");
+    frame.cbCopyFromUserNameCloseUp();
+    choose(frame.cbCopyToUserName, "OTHER");
+    frame.cbCopyToUserNameCloseUp();
+    Dialogs.QueueMessageAnswer(mrYes);
+    Dialogs.QueueMessageAnswer(mrOk);
+    frame.btnCopy->click();
+    EXPECT_EQ(frame.lvCopyToUserReports->topLevelItemCount(), 2);
+    SaveScreenshot(&dialog, "preferences_report_copy");
+
+    EXPECT_NE(dynamic_cast<TVNSSysPrefReportNoticePanelForm*>(ShowPage(dialog, "Parcel Notes")), nullptr);
+    EXPECT_NE(dynamic_cast<TVNSSysPrefReportMessagePanelForm*>(ShowPage(dialog, "Report Messages")), nullptr);
+    SaveScreenshot(&dialog, "preferences_post_notes");
+    // Apply on the second type and third task comes back there.
+    auto* assignment = dynamic_cast<TVNSReportPreferencesPanelForm*>(ShowPage(dialog, "Reports Assignment"));
+    ASSERT_NE(assignment, nullptr);
+    Choose(*assignment->frameReportPref, 1, "Parcels");
+    ASSERT_EQ(assignment->frameReportPref->cbPrimaryTask->currentIndex(), 2);
+    dialog.btnApply->click();
+    auto* made = dynamic_cast<TVNSReportPreferencesPanelForm*>(dialog.FormPanel->Form());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->frameReportPref->cbPrimaryTaskType->currentIndex(), 1);
+    EXPECT_EQ(made->frameReportPref->cbPrimaryTask->currentText(), "Parcels");
+  });
+  std::vector<std::string> messages;
+  for (std::size_t i = before; i < Dialogs.Messages().size(); ++i) messages.push_back(Dialogs.Messages()[i].Message);
+  EXPECT_EQ(messages, (std::vector<std::string>{
+                          "The copy from user may not be the same as the copy to user.",
+                          "Are you sure you wish to copy the reports to this user?  NOTE:  Once this is done, it "
+                          "cannot be undone even by cancelling the form.",
+                          "The copy from user does not have any reports assigned to them.",
+                          "Are you sure you wish to copy the reports to this user?  NOTE:  Once this is done, it "
+                          "cannot be undone even by cancelling the form.",
+                          "The report setup has been copied.",
+                      }));
+  OnOptionsOf("OTHER", [](TCustomIniFile& options) {
+    EXPECT_EQ(options.ReadString("TQVTaxReceiptForm", "Reports1", ""), "standard\\receipts\\Beta.rtm");
+    EXPECT_EQ(options.ReadString("TQVTaxReceiptForm", "Reports2", ""), "standard\\receipts\\Alpha.rtm");
+    EXPECT_EQ(options.ReadString("Workspace", "LastTask", ""), "Tax Receipts") << "other settings stay";
+  });
+  ASSERT_TRUE(OpenAs("OTHER"));
+  OpenTask("TQVTaxReceiptForm");
+  EXPECT_EQ(Items("lbReports"), (std::vector<std::string>{"Beta Receipt List", "Alpha Receipt List"}));
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+TEST_F(QVReportPagesRoadTest, TheSystemEventEntriesAreCountedAndPreviewed) {
+  std::filesystem::copy_file(std::string(TAX_SOURCE_DIR) + "/resources/reports/SysEvent.RTM",
+                             Reports / "SysEvent.RTM");
+  ASSERT_TRUE(OpenAs("CLERK"));
+  Execute({"insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_CATEGORY, ENTRY_PROCESS, ENTRY_DESCRIPTION, ENTRY_USER, "
+           "ENTRY_SOURCE, ENTRY_SUBCATEGORY, ENTRY_STAMP) values ('E', 'Import', '{A}', 'Parcel 12-345-1 not found', "
+           "'CLERK', 'QV', '', current_timestamp)",
+           "insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_CATEGORY, ENTRY_PROCESS, ENTRY_DESCRIPTION, ENTRY_USER, "
+           "ENTRY_SOURCE, ENTRY_SUBCATEGORY, ENTRY_STAMP) values ('W', 'Backup', '{B}', 'Backup older than a week', "
+           "'CLERK', 'QV', '', current_timestamp)"});
+  const std::string entries = Column("select count(*) from SY_EVT_ENTRIES").front();
+  ASSERT_NE(entries, "0");
+  ASSERT_TRUE(Enabled("FileAdminSystemEventEntriesAction"));
+  bool previewed = false;
+  OnModalOf<TQOREventEntriesReportForm>([&](TQOREventEntriesReportForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Event Entries Report");
+    EXPECT_TRUE(form.pnlCategory->isVisible());
+    EXPECT_EQ(form.edtErrors->text().toStdString(), entries);
+    EXPECT_TRUE(form.btnPrint->isEnabled());
+    SaveScreenshot(&form, "event_entries_dialog");
+    OnModalOf<report::PreviewWindow>([&previewed](report::PreviewWindow& preview) {
+      previewed = true;
+      preview.showNormal();
+      preview.resize(900, 700);
+      SaveScreenshot(&preview, "event_entries_preview");
+      preview.reject();
+    });
+    form.btnPrint->click();
+    form.btnClose->click();
+  });
+  Trigger("FileAdminSystemEventEntriesAction");
+  ProcessEvents();
+  EXPECT_TRUE(previewed);
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 

@@ -97,6 +97,8 @@ const char* const PartsOfScreens[] = {
     "TQorLogForm",
     "TQorAboutForm",
     "TQorTipOfTheDayForm",
+    // File > Administration > "System Event Entries...".
+    "TQorSysEventCategoriesForm",
 };
 
 bool IsPreferencePanel(const std::string& className) {

@@ -71,6 +71,16 @@ std::unique_ptr<TTblSyRptMsgReport> TTblSyRptMsgReport::FindByReportName(const s
   return rows->Count() == 1 ? RecordOf(*rows->GetItem(0)) : nullptr;
 }
 
+std::vector<std::unique_ptr<TTblSyRptMsgReport>> TTblSyRptMsgReport::ReportsOfApp(const std::string& sourceApp) {
+  std::vector<std::unique_ptr<TTblSyRptMsgReport>> records;
+  TStorage& store = *Storage();
+  TModelFrame frame(store);
+  const TSyRptMsgReports* rows = store.TSyRptMsgReports_ByCreateFirstPage(
+      2147483647, "SourceApp = " + ToSqlString(sourceApp), "Report_FileName_Upper");
+  for (int i = 0; i < rows->Count(); ++i) records.push_back(RecordOf(*rows->GetItem(i)));
+  return records;
+}
+
 const std::vector<TRptMessageDetail>& TTblSyRptMsgReport::GetSyRptMsgDetails() {
   if (!FDetails) {
     std::vector<TRptMessageDetail> details;

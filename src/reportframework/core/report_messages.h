@@ -26,6 +26,8 @@ class TTblSyRptMsgReport {
   // that is at most two characters, else for any program); none when there
   // is none or more than one.
   static std::unique_ptr<TTblSyRptMsgReport> FindByReportName(const std::string& fileName);
+  // Every record of the source application, by upper-case file name.
+  static std::vector<std::unique_ptr<TTblSyRptMsgReport>> ReportsOfApp(const std::string& sourceApp);
 
   // The message lines in order of type.
   const std::vector<TRptMessageDetail>& GetSyRptMsgDetails();

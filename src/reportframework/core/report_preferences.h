@@ -39,6 +39,7 @@ class TQORReportPreferences {
   // metadata database.
   TQORReportPreferences();
   TQORReportPreferences(TCustomIniFile& appOptions, TCustomIniFile& userOptions);
+  virtual ~TQORReportPreferences() = default;
 
   void LoadDataFromIni();
   void LoadReportsFromDirectory();
@@ -48,7 +49,7 @@ class TQORReportPreferences {
   void UpdateTreeViewReportsForTask(const std::string& taskTypeKey, const std::string& taskName,
                                     const std::string& taskClass);
   // What Assign and Remove may do for the selected task and templates.
-  void ReportInNode(bool& canAdd, bool& canRemove);
+  virtual void ReportInNode(bool& canAdd, bool& canRemove);
   void AddReport(const std::string& taskTypeKey, const std::string& taskName, const std::string& reportCaption,
                  const std::string& taskClass);
   void DeleteReport(const std::string& taskTypeKey, const std::string& taskName, const std::string& reportCaption,

@@ -45,5 +45,5 @@ void PrintSysEventEntries(db::Database& database, const std::string& processId, 
   report::Table entries;
   ReadSysEventEntries(database, processId, types, entries);
   report::Table transfer = SysEventTitleTable(title);
-  prints.RunReportOverTables(templatePath, "VIEW", {{"SYEntry", &entries}, {"Transfer", &transfer}});
+  prints.RunReportOverTables(templatePath, "VIEW", {{"ppSYEntry", &entries}, {"ppTransfer", &transfer}});
 }

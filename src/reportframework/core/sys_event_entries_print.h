@@ -26,15 +26,15 @@ inline constexpr const char* SysEventTemplateName = "SysEvent.RTM";
 std::string SysEventListingSql(const TSysEventTypes& types, bool oneProcess);
 
 // The entries of one process and the types into `entries` (pipeline
-// "SYEntry"), read in a transaction of their own.
+// "ppSYEntry"), read in a transaction of their own.
 void ReadSysEventEntries(db::Database& database, const std::string& processId, const TSysEventTypes& types,
                          report::Table& entries);
-// The print's one title row (pipeline "Transfer"): ReportTitle (at most 100
+// The print's one title row (pipeline "ppTransfer"): ReportTitle (at most 100
 // characters), Mode and AsciiFileLocation.
 report::Table SysEventTitleTable(const std::string& title);
 
 // Prints the entries of one process and the types under the title: the
-// template at `templatePath` previewed over the tables "SYEntry" and
-// "Transfer" through `prints`.
+// template at `templatePath` previewed over the pipelines "ppSYEntry" and
+// "ppTransfer" through `prints`.
 void PrintSysEventEntries(db::Database& database, const std::string& processId, const std::string& title,
                           const TSysEventTypes& types, const std::string& templatePath, IFormPrints& prints);
