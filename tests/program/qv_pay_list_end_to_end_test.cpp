@@ -121,12 +121,20 @@ class QVPayListEndToEndTest : public QVMainFormTest {
     if (!form) throw std::runtime_error("the pay list is not hosted");
     return *form;
   }
-  // Types the parcel's digits and Enter, answering the period prompt (W24) with OK.
-  void TypeParcel(TQVTaxReceiptBatchForm& form, const char* digits) {
+  // Types the parcel's digits and Enter, answering the period prompt with OK:
+  // its default (W24), or the season and the year digits of `period`.
+  void TypeParcel(TQVTaxReceiptBatchForm& form, const char* digits, const std::string& period = "") {
     form.edtParcelNumber->setFocus();
     form.edtParcelNumber->selectAll();
     QTest::keyClicks(form.edtParcelNumber, digits);
-    OnNextModal([](QWidget* prompt) { prompt->findChild<QPushButton*>("OkButton")->click(); });
+    OnNextModal([period](QWidget* prompt) {
+      if (!period.empty())
+        for (auto [name, part] : {std::pair{"cbSeason", period.substr(0, 1)}, {"cbYear", period.substr(1)}}) {
+          auto* combo = prompt->findChild<QComboBox*>(name);
+          combo->setCurrentIndex(combo->findText(QString::fromStdString(part)));
+        }
+      prompt->findChild<QPushButton*>("OkButton")->click();
+    });
     QTest::keyClick(form.edtParcelNumber, Qt::Key_Return);
     ProcessEvents();
   }
@@ -768,14 +776,8 @@ TEST_F(QVPayListEndToEndTest, AClerkPaysADenialBillAndPrintsItsDenialReceipt) {
 
   TQVTaxReceiptBatchForm& form = OpenPayList();
   UserINIOptionsService->GetINI().WriteString("ReportPreferences", "TaskListTypePrintToPrinter", "TRUE");
-  // The parcel box looks among the regular bills only: the denial bill goes
-  // on the clerk's list as the pay list's rules add it.
-  bool already = false;
-  auto& list = dynamic_cast<TQVTaxReceiptPayments&>(*ProgramPayList());
-  TQVTaxReceiptPayment* entry = list.AddPayment("55-000-1", "D22", already);
-  ASSERT_NE(entry, nullptr);
-  form.framePayList->AddPaymenttoList(*entry, true);
-  ProcessEvents();
+  // The clerk types the parcel and answers the period prompt with D22.
+  TypeParcel(form, "550001", "D22");
   ASSERT_EQ(Rows(form)->topLevelItemCount(), 1) << (HandledErrors.empty() ? "" : HandledErrors.back());
   OnNextModal([](QWidget* details) {
     OnNextModal([](QWidget* dialog) {

@@ -62,7 +62,13 @@ int ReceiptReportTest::PostPartialByCheck() {
   });
 }
 
-int ReceiptReportTest::PostAfterReturn() { return PostFullCash(3, "2025-03-05"); }
+int ReceiptReportTest::PostAfterReturn() {
+  return PostOne(3, "2025-03-05", [](TQVTaxReceiptPayment& entry) {
+    entry.SetPaymentMethodID(2);
+    entry.SetCheckNumber("1002");
+    entry.SetCheckAmount(Money("1000.00"));
+  });
+}
 
 int ReceiptReportTest::PostWithChange(int bill) {
   return PostOne(bill, "2025-02-10", [](TQVTaxReceiptPayment& entry) {

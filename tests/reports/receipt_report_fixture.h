@@ -22,7 +22,8 @@ class ReceiptReportTest : public PayListTest {
   int PostFullCash(int bill = 1, const char* date = "2025-02-10");
   // Ex 4: 500.00 by check 1001 (method CHK) on bill 2 on 2025-02-20.
   int PostPartialByCheck();
-  // Bill 3 paid in full on 2025-03-05, interest and collection fee charged (Ex 3).
+  // Bill 3 paid in full on 2025-03-05, interest and collection fee charged
+  // (Ex 3), method CHK: check 1002 for 1,000.00 and the rest in cash.
   int PostAfterReturn();
   // 1,413.25 cash on bill `bill` on 2025-02-10 with Ex 6's limits: change 1.30.
   int PostWithChange(int bill);

@@ -356,12 +356,13 @@ TEST_F(ShippedFormsTest, TheDepositSlipListsTheSpansReceiptsButTheVoidedOnesWith
   };
   const std::vector<Case> cases = {
       {"deposit_slip", EncodeDate(2025, 2, 10), EncodeDate(2025, 3, 5), "",
-       {"E0001041", "E0001042", "E0001043", "1001", "$2,894.51", "$500.00", "$3,394.51", "02/10/2025 to 03/05/2025"},
+       {"E0001041", "E0001042", "E0001043", "1001", "1002", "$1,894.51", "$1,500.00", "$3,394.51",
+        "02/10/2025 to 03/05/2025"},
        {"E0001044", "E0001045"}},
       {"", EncodeDate(2025, 2, 10), EncodeDate(2025, 2, 10), "", {"E0001041", "$1,411.95"},
        {"E0001042", "E0001043", "E0001044"}},
-      {"", EncodeDate(2025, 2, 10), EncodeDate(2025, 3, 5), "2", {"E0001042", "$500.00"},
-       {"E0001041", "E0001043", "$1,411.95"}},
+      {"", EncodeDate(2025, 2, 10), EncodeDate(2025, 3, 5), "2",
+       {"E0001042", "E0001043", "$1,500.00", "$482.56", "$1,982.56"}, {"E0001041", "$1,411.95"}},
   };
   for (const Case& c : cases) {
     auto previous = AnswerDelinquentDialog(c.begin, c.end, c.methods);
@@ -385,7 +386,7 @@ TEST_F(ShippedFormsTest, TheReceiptListingShowsThePeriodsReceiptsWithTheirMoneyB
   ReportFilterDialogs().ShowReceiptFilterForm = previous;
   ExpectPagesAsReviewed("receipt_listing", 1);
   const std::string text = PdfPages(Capture->Files.back()).at(0);
-  for (const char* expected : {"E0001041", "E0001045", "($1,411.95)", "$2,894.51", "$500.00", "$3,394.51"})
+  for (const char* expected : {"E0001041", "E0001045", "($1,411.95)", "$1,894.51", "$1,500.00", "$3,394.51"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected;
 }
 
