@@ -68,9 +68,7 @@ TQVTaxBillQuickSearchForm::TQVTaxBillQuickSearchForm(QWidget* parent) : TVNSQuic
   setTabOrder(cbYear, edtOwnerName);
 
   btnSearch->setDefault(true);
-  const bool advanced = static_cast<bool>(ParcelSearchFilter());
-  btnAdvanced->setEnabled(advanced);
-  if (!advanced) btnAdvanced->setToolTip(QString::fromLatin1(AdvancedFiltersUnavailable));
+  OfferAdvanced(static_cast<bool>(ParcelSearchFilter()));
   connect(btnAdvanced, &QPushButton::clicked, this, [this] { btnAdvancedClick(); });
   for (QLineEdit* edit : {static_cast<QLineEdit*>(edtParcelNbr), edtOwnerName})
     connect(edit, &QLineEdit::textEdited, this, [this] { MarkChanged(); });

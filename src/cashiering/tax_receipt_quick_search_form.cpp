@@ -73,9 +73,7 @@ TQVTaxReceiptsQuickSearchForm::TQVTaxReceiptsQuickSearchForm(QWidget* parent) : 
   setTabOrder(cbYear, btnSearch);
 
   btnSearch->setDefault(true);
-  const bool advanced = static_cast<bool>(ReceiptSearchFilter());
-  btnAdvanced->setEnabled(advanced);
-  if (!advanced) btnAdvanced->setToolTip(QString::fromLatin1(AdvancedFiltersUnavailable));
+  OfferAdvanced(static_cast<bool>(ReceiptSearchFilter()));
   connect(btnAdvanced, &QPushButton::clicked, this, [this] { btnAdvancedClick(); });
 
   for (QLineEdit* edit : {static_cast<QLineEdit*>(edtBeginAcntDate), static_cast<QLineEdit*>(edtEndAcntDate),

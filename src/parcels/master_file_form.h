@@ -44,6 +44,8 @@ class TQVMasterFileForm : public TVNSDevExBusinessRollupForm, public IQORParamsF
   // The filter's readable lines and NAME=VALUE lines; the lines set the status combo.
   void SetCurrentFilter(const std::string& english, const std::string& lines);
   const std::string& CurrentFilter() const { return FCurrentFilter; }
+  // The WHERE text the list was last read with.
+  const std::string& CurrentWhere() const { return Filter; }
   // The parcel of the selected row; null without one.
   TParcel* SelectedParcel() const;
   TVNSParcelViewService* ParcelViewService() const;

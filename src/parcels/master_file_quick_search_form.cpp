@@ -16,6 +16,9 @@
 #include "parcels/rules/master_file_search_sql.h"
 #include "platform/ui/forms/gradients.h"
 #include "platform/ui/latin1_text.h"
+#include "reportframework/core/report_filter_options.h"
+#include "reportframework/search_filters.h"
+#include "reportframework/temp_data_business_rules.h"
 #include "taxrules/lookups/tax_utilities.h"
 #include "taxrules/sysoptions/custom_sys_option.h"
 #include "taxrules/userdefaults/qv_user_options.h"
@@ -61,8 +64,8 @@ TQVMasterFileQuickSearchForm::TQVMasterFileQuickSearchForm(QWidget* parent) : TV
   setTabOrder(edtOwnerName, frameAddress);
 
   btnSearch->setDefault(true);
-  btnAdvanced->setEnabled(false);
-  btnAdvanced->setToolTip(QString::fromLatin1(AdvancedFiltersUnavailable));
+  OfferAdvanced(static_cast<bool>(ParcelSearchFilter()));
+  connect(btnAdvanced, &QPushButton::clicked, this, [this] { btnAdvancedClick(); });
   for (QLineEdit* edit : {static_cast<QLineEdit*>(edtParcelNbr), edtOwnerName})
     connect(edit, &QLineEdit::textEdited, this, [this] { MarkChanged(); });
   frameAddress->SetOnChange([this](TQVPropertyAddressFrame*) { MarkChanged(); });
@@ -71,6 +74,8 @@ TQVMasterFileQuickSearchForm::TQVMasterFileQuickSearchForm(QWidget* parent) : TV
   UpdateParcelNbrEditMask();
   FChanged = false;
 }
+
+TQVMasterFileQuickSearchForm::~TQVMasterFileQuickSearchForm() = default;
 
 TMasterFileSearchCriteria TQVMasterFileQuickSearchForm::Criteria() const {
   TMasterFileSearchCriteria criteria;
@@ -120,6 +125,43 @@ void TQVMasterFileQuickSearchForm::FilterWithoutFocus() {
   CreateSQL(sql);
   screen.SetFilter(sql);
   screen.SetCurrentFilter(CreateEnglishSQL(), CreateCurrentFilter());
+}
+
+void TQVMasterFileQuickSearchForm::btnAdvancedClick() {
+  TQVMasterFileForm& screen = ParcelScreen(*this);
+  const TParcelSearchFilter& filter = ParcelSearchFilter();
+  if (!filter) return;
+  if (!FKeyLists) FKeyLists = std::make_unique<TTblSyTempDataBusinessRules>();
+  TParcelFilterOptions options = AdvancedFilterOptions(FExcludeRetired == 1);
+  options.KeyList = FKeyLists.get();
+  options.FilterLines = shFilters.Text();
+  std::string where;
+  std::string english;
+  std::string whereNoPeriod;
+  bool filtersChanged = false;
+  if (filter(shFilters, options, where, filtersChanged, english, whereNoPeriod)) {
+    ClearControls();
+    where = Trim(where);
+    screen.SetFilterAndFocusList(where.empty() ? "1=1" : where);
+    screen.SetCurrentFilter(english, shFilters.Text());
+    FExcludeRetired = FilterLinesExcludeRetired(shFilters.Text()) ? 1 : 0;
+    FChanged = false;
+  } else if (filtersChanged) {
+    // A saved filter was saved or deleted: the list is read again as it was.
+    screen.SetFilter(screen.CurrentWhere());
+  }
+}
+
+TParcelFilterOptions TQVMasterFileQuickSearchForm::AdvancedFilterOptions(bool excludeRetired) {
+  TParcelFilterOptions options;
+  options.ShowChangedDeferred = false;
+  options.ShowTaxPeriod = false;
+  options.ShowNotesTab = true;
+  options.HideSwampCode = false;
+  options.HideValueOptions = false;
+  options.LoadViewCodesUnion = true;
+  options.ExcludeRetiredClasses = excludeRetired;
+  return options;
 }
 
 void TQVMasterFileQuickSearchForm::StoreLastSearch() const {

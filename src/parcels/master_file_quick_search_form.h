@@ -1,13 +1,17 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "foundation/values/string_list.h"
 #include "platform/ui/framework/quick_search_form.h"
 
 class QLineEdit;
 class QPushButton;
 class TQORMaskEdit;
 class TQVPropertyAddressFrame;
+class TParcelFilterOptions;
+class TTblSyTempDataBusinessRules;
 struct TMasterFileSearchCriteria;
 
 // "Master File Quick Search": the parcel screen's criteria panel, the start
@@ -18,6 +22,7 @@ class TQVMasterFileQuickSearchForm : public TVNSQuickSearchForm, public IVNSFilt
 
  public:
   explicit TQVMasterFileQuickSearchForm(QWidget* parent = nullptr);
+  ~TQVMasterFileQuickSearchForm() override;
 
   // IVNSFilterCriteria: "1=1" when nothing is entered.
   void CreateSQL(std::string& sql) override;
@@ -47,6 +52,11 @@ class TQVMasterFileQuickSearchForm : public TVNSQuickSearchForm, public IVNSFilt
   bool ParamsChanged() const { return FParamsChanged; }
 
   void btnMyLastParnoClick();
+  // The parcel filter over the last advanced choice; on OK its WHERE is the
+  // screen's filter and the boxes are emptied.
+  void btnAdvancedClick();
+  // The advanced filter's options of a parcel search.
+  static TParcelFilterOptions AdvancedFilterOptions(bool excludeRetired);
   const TPropTable& PropTable() const override;
 
   TQORMaskEdit* edtParcelNbr;
@@ -66,4 +76,7 @@ class TQVMasterFileQuickSearchForm : public TVNSQuickSearchForm, public IVNSFilt
   int FExcludeRetired = 0;
   bool FChanged = false;
   bool FParamsChanged = false;
+  // The advanced filter's last lines and its key lists.
+  TStringList shFilters;
+  std::unique_ptr<TTblSyTempDataBusinessRules> FKeyLists;
 };

@@ -40,6 +40,8 @@
 #include "platform/mail/map_query_link.h"
 #include "platform/ui/framework/list_view.h"
 #include "platform/ui/latin1_text.h"
+#include "reportframework/core/report_filter_options.h"
+#include "reportframework/search_filters.h"
 #include "storage/storage.h"
 #include "taxrules/parcels/parcel_fixture.h"
 #include "ui_test_support.h"
@@ -238,6 +240,87 @@ TEST_F(MasterFileFormTest, QuickSearchesSortTheListAndTheStatusComboLeavesRetire
   Form.reset();
   Open<TWideMasterFileForm>();
   EXPECT_EQ(Column(TQVMPRListViewExec::ParcelNbr).size(), 60u) << "60 rows wider than 1024 pixels";
+}
+
+// A parcel filter standing in for the dialog: it answers as scripted and
+// keeps what the search handed it.
+struct TScriptedParcelFilter {
+  bool Ok = true;
+  bool FiltersChanged = false;
+  std::string Where;
+  std::string Lines;
+  TParcelFilterOptions Given;
+  std::string GivenLines;
+  bool GivenKeyList = false;
+  bool operator()(TStringList& criteria, TParcelFilterOptions& options, std::string& where, bool& filtersChanged,
+                  std::string& english, std::string& whereNoPeriod) {
+    Given = options;
+    GivenKeyList = options.KeyList != nullptr;
+    GivenLines = options.FilterLines;
+    criteria.SetText(Lines);
+    options.FilterLines = Lines;
+    where = Where;
+    whereNoPeriod = Where;
+    english = "Parcel Numbers 10-010 to 10-012";
+    filtersChanged = FiltersChanged;
+    return Ok;
+  }
+};
+
+TEST_F(MasterFileFormTest, AdvancedFiltersTheListThroughTheInstalledParcelFilter) {
+  struct TRestore {
+    TParcelSearchFilter Previous = ParcelSearchFilter();
+    ~TRestore() { ParcelSearchFilter() = Previous; }
+  } restore;
+  auto scripted = std::make_shared<TScriptedParcelFilter>();
+  ParcelSearchFilter() = [scripted](auto&... args) { return (*scripted)(args...); };
+  TQVMasterFileForm& form = Open();
+  ASSERT_TRUE(Search->btnAdvanced->isEnabled());
+  EXPECT_TRUE(Search->btnAdvanced->toolTip().isEmpty());
+
+  // OK: the boxes empty, the list takes the WHERE, the status combo and the
+  // exclude-retired choice follow the lines.
+  Search->edtOwnerName->setText("SMITH");
+  scripted->Where = " ParcelNbr >= '10-001' and ParcelNbr <= '10-004'";
+  scripted->Lines = "RBPARCELS=True\r\nCKEXCLUDERETIRED=TRUE";
+  QTest::mouseClick(Search->btnAdvanced, Qt::LeftButton);
+  EXPECT_EQ(scripted->Given.TableName, "qv_parcels");
+  EXPECT_FALSE(scripted->Given.ShowTaxPeriod) << "the value year in the period's place";
+  EXPECT_FALSE(scripted->Given.ExcludeRetiredClasses) << "the search's choice was All Parcels";
+  EXPECT_TRUE(scripted->GivenKeyList);
+  EXPECT_EQ(Column(TQVMPRListViewExec::ParcelNbr), (Texts{"10-001", "10-002", "10-003", "10-004"}));
+  EXPECT_TRUE(Search->edtOwnerName->text().isEmpty());
+  EXPECT_EQ(form.cbFilter->currentIndex(), 1);
+  EXPECT_EQ(Search->ExcludeRetired(), 1);
+  EXPECT_FALSE(Search->Changed());
+
+  // The next opening starts from the last lines and choice; Cancel after a
+  // saved filter was deleted reads the list again as it was.
+  QTest::keyClick(Search->edtOwnerName, Qt::Key_X);
+  ASSERT_EQ(Grid()->model()->rowCount(), 0);
+  scripted->Ok = false;
+  scripted->FiltersChanged = true;
+  scripted->Where = "ParcelNbr = '10-120'";
+  QTest::mouseClick(Search->btnAdvanced, Qt::LeftButton);
+  EXPECT_NE(scripted->GivenLines.find("CKEXCLUDERETIRED=TRUE"), std::string::npos) << scripted->GivenLines;
+  EXPECT_TRUE(scripted->Given.ExcludeRetiredClasses);
+  EXPECT_EQ(Column(TQVMPRListViewExec::ParcelNbr), (Texts{"10-001", "10-002", "10-003", "10-004"}));
+  EXPECT_EQ(Search->edtOwnerName->text().toStdString(), "X") << "Cancel keeps the boxes";
+
+  // A choice without conditions lists every parcel.
+  scripted->Ok = true;
+  scripted->FiltersChanged = false;
+  scripted->Where = "";
+  scripted->Lines = "RBALL=True";
+  QTest::mouseClick(Search->btnAdvanced, Qt::LeftButton);
+  EXPECT_EQ(Column(TQVMPRListViewExec::ParcelNbr).front(), "10-001");
+  EXPECT_EQ(Column(TQVMPRListViewExec::ParcelNbr).size(), 40u);
+  EXPECT_EQ(Search->ExcludeRetired(), 0);
+
+  ParcelSearchFilter() = nullptr;
+  const TQVMasterFileQuickSearchForm withoutFilter;
+  EXPECT_FALSE(withoutFilter.btnAdvanced->isEnabled());
+  EXPECT_EQ(withoutFilter.btnAdvanced->toolTip().toStdString(), AdvancedFiltersUnavailable);
 }
 
 TEST_F(MasterFileFormTest, TheGeneralPageShowsCodesNotesAndOpensTheMapOfACompleteAddress) {

@@ -34,6 +34,10 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/framework/list_view.h"
 #include "queries/procedures/worked_example.h"
+#include "controls/read_only_buttons.h"
+#include "qv_report_printing_scope.h"
+#include "reportframework/ui/report_print_by_frames.h"
+#include "reports/ui/qv_parcels_filter_form.h"
 #include "qv_main_form_fixture.h"
 #include "taxperiods/denial_bills_form.h"
 #include "taxperiods/denial_bills_quick_search_form.h"
@@ -281,6 +285,52 @@ TEST_F(QVParcelsWalkTest, ManageNotesAddsAnAlertNoteAndTheHeaderShowsAlerts) {
   ProcessEvents();
   EXPECT_TRUE(shown);
   EXPECT_FALSE(Parcels()->frameTaxPayerHeader->imgAlert->isHidden()) << "Alerts !!";
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+// The parcel quick search's "Ad&vanced": the parcel filter over an owner
+// range lists that owner's parcel alone.
+TEST_F(QVParcelsWalkTest, AdvancedOpensTheParcelFilterAndOkFiltersTheList) {
+  const TQvReportPrintingForTest printing;
+  Execute(
+      {"insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS, TAXUNIT,"
+       " VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE, OWNERSORTNAME,"
+       " PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED, UNIQUEID, ZONE,"
+       " APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) select '12-345-9', SECTION, TOWNSHIP, RANGE, PARENTPARCEL,"
+       " PROPERTYCLASS, PREVIOUSCLASS, TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE,"
+       " SWAMPCODE, PURCHASEDATE, 'JONES ANN', PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION,"
+       " TRANSFERDATEFORCAPPED, UNIQUEID + 100, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE from PARCELS"
+       " where PARCELNBR = '12-345-1'"});
+  ASSERT_TRUE(OpenAs("CLERK"));
+  Main->TaskClick(IndexOfCaption(Main->Tasks(), "Parcels"));
+  ProcessEvents();
+  TQVMasterFileForm* parcels = Parcels();
+  ASSERT_NE(parcels, nullptr);
+  TQVMasterFileQuickSearchForm* search = parcels->ParcelQuickSearch();
+  QTest::mouseClick(search->btnSearch, Qt::LeftButton);
+  ProcessEvents();
+  ASSERT_EQ(parcels->GetListViewCount(), 2);
+  ASSERT_TRUE(search->btnAdvanced->isEnabled());
+
+  std::string caption;
+  OnNextModalOf<TQVParcelsFilterForm>([&caption](TQVParcelsFilterForm* dialog) {
+    caption = dialog->windowTitle().toStdString();
+    EXPECT_TRUE(dialog->cbTaxPeriod->isHidden()) << "the value year takes the period's place";
+    EXPECT_TRUE(dialog->PageShown(dialog->tbsNotes));
+    dialog->framePrintBy->rbOwners->click();
+    dialog->framePrintBy->edtBeginOwnerName->setText("SMITH");
+    dialog->framePrintBy->edtEndOwnerName->setText("SMITH");
+    SaveScreenshot(dialog, "qv_parcels_advanced_filter");
+    dialog->OKButton->click();
+  });
+  QTest::mouseClick(search->btnAdvanced, Qt::LeftButton);
+  ProcessEvents();
+  EXPECT_FALSE(DropPendingModals()) << "the filter showed";
+  EXPECT_EQ(caption, "Filter");
+  EXPECT_EQ(parcels->GetListViewCount(), 1);
+  EXPECT_EQ(parcels->GetSelectedParcel(), "12-345-1");
+  QApplication::processEvents();
+  SaveScreenshot(Main.get(), "qv_parcels_advanced_filtered");
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 

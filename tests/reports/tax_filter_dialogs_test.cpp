@@ -20,6 +20,7 @@
 #include "platform/ui/framework/ui_test_support.h"
 #include "platform/ui/latin1_text.h"
 #include "reportframework/core/report_param_criteria.h"
+#include "reportframework/ui/mailing_label_frame.h"
 #include "reportframework/ui/prop_class_list_frame.h"
 #include "reportframework/ui/report_print_by_frames.h"
 #include "reportframework/ui/within_authority_frame.h"
@@ -159,6 +160,35 @@ TEST_F(TaxFilterDialogsTest, SetUpsDecidePeriodOrderAndSortItems) {
     dialog.SortByIncCombo[0]->setCurrentIndex(dialog.SortByIncCombo[0]->IndexOfText("Zip Code"));
     EXPECT_EQ(dialog.SortByIncCombo[1]->Text(), "Parcel Number");
     EXPECT_EQ(dialog.SortByIncCombo[1]->count(), 3);
+  }
+}
+
+TEST_F(TaxFilterDialogsTest, TheNameCategoryListsWaitForAPeriodUnlessTheSetUpHidesIt) {
+  struct Case {
+    const char* name;
+    bool hideTaxPeriod;
+    bool yearRange;
+    const char* period;
+    bool enabled;
+  };
+  const Case cases[] = {
+      {"period shown and chosen", false, false, "W24", true},
+      {"period hidden by HIDETAXPERIOD, none chosen", true, false, "", true},
+      {"period hidden by the year range, one chosen", false, true, "W24", true},
+      {"period hidden by the year range, none chosen", false, true, "", false},
+  };
+  for (const Case& c : cases) {
+    TTaxReportFilterOptions options;
+    options.MailingLabels = true;
+    options.HideTaxPeriod = c.hideTaxPeriod;
+    options.HideTaxYear = c.hideTaxPeriod;
+    options.ShowYearRange = c.yearRange;
+    TQVTaxReportsSetupForm dialog;
+    Open(dialog, options, TStringList{"TAXPERIOD=W24"});
+    dialog.cbTaxPeriod->SetText(c.period);
+    dialog.UpdateUI();
+    EXPECT_EQ(dialog.frameMailingLabel->lbCategory->isEnabled(), c.enabled) << c.name;
+    EXPECT_EQ(dialog.frameMailingLabel->lbCatDiff->isEnabled(), c.enabled) << c.name;
   }
 }
 

@@ -140,6 +140,11 @@ std::string TQVTaxReportsSetupForm::ShownTaxPeriod() const {
   return cbTaxPeriod->isHidden() || period == "<none>" ? std::string() : period;
 }
 
+std::string TQVTaxReportsSetupForm::NameListPeriod() const {
+  const std::string period = Trim(cbTaxPeriod->Text());
+  return period.empty() || period == "<none>" ? ShownValueYear() : period;
+}
+
 std::string TQVTaxReportsSetupForm::ShownValueYear() const {
   return cbTaxYear->isHidden() ? std::string() : Trim(cbTaxYear->Text());
 }
@@ -170,6 +175,7 @@ void TQVTaxReportsSetupForm::ApplyOptions(const TTaxReportFilterOptions& options
   ShowPage(tbsNameCategory, options.MailingLabels);
   frameMailingLabel->LabelRows = options.LabelRows;
   frameMailingLabel->LabelColumns = options.LabelColumns;
+  frameMailingLabel->ListsAlwaysEnabled = options.HideTaxPeriod;
   // 4. The frames' switches.
   frameTaxBillOptions->DefaultChangedOnly = options.ChangedOnly;
   frameTaxBillOptions->ShowExcludeXNPHP = options.ShowExcludeXNPHP;
@@ -366,7 +372,7 @@ void TQVTaxReportsSetupForm::UpdateUI() {
   frameTaxBillOptions->EnableControls();
   frameAuthority->SetTaxperiod(period);
   frameSelectBy->EnableControls(ShownValueYear());
-  frameMailingLabel->TaxPeriodText = period;
+  frameMailingLabel->TaxPeriodText = NameListPeriod();
   frameMailingLabel->EnableControls();
   framePrintBy->EnableControls();
   frameNotes->EnableControls();

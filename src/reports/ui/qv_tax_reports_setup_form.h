@@ -75,6 +75,9 @@ class TQVTaxReportsSetupForm : public TQVPrintByFilterForm {
   bool AnyTentativeUnits() const;
   std::string ShownTaxPeriod() const;
   std::string ShownValueYear() const;
+  // The period chosen, hidden or not, else the value year shown: the
+  // name-category lists wait for one unless the period is hidden by set-up.
+  std::string NameListPeriod() const;
 
   TTaxReportFilterOptions FOptions;
   std::string FDefaultTaxPeriod;

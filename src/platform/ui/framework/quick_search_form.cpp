@@ -62,6 +62,11 @@ void TQORQuickSearchForm::ClearRelatedFormListView() {
   if (FRelatedForm) FRelatedForm->ClearListForNewCriteria();
 }
 
+void TQORQuickSearchForm::OfferAdvanced(bool installed) {
+  btnAdvanced->setEnabled(installed);
+  btnAdvanced->setToolTip(installed ? QString() : QString::fromLatin1(AdvancedFiltersUnavailable));
+}
+
 TVNSQuickSearchForm::TVNSQuickSearchForm(QWidget* parent) : TQORQuickSearchForm(parent) {
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
 }

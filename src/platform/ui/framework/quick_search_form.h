@@ -31,6 +31,9 @@ class TQORQuickSearchForm : public TQorSecondaryForm {
   static void SetActive(QWidget* container, bool enabled);
   // Asks the related form to empty a list that no longer fits the criteria.
   void ClearRelatedFormListView();
+  // "Advanced" is enabled while its filter is installed; otherwise disabled,
+  // its tooltip saying why.
+  void OfferAdvanced(bool installed);
 
   TQORChildForm* RelatedForm() const;
   void SetRelatedForm(TQORChildForm* form);
