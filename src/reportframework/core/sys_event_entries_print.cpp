@@ -8,24 +8,9 @@
 #include "platform/report/table.h"
 #include "reportframework/form_prints.h"
 
-std::string SysEventListingSql(const TSysEventTypes& types, bool oneProcess) {
-  std::string list;
-  for (const auto& [checked, type] : {std::pair{types.Errors, "'E'"},
-                                      {types.Warnings, "'W'"},
-                                      {types.Information, "'I'"},
-                                      {types.CritWarnings, "'C'"}})
-    if (checked) list += (list.empty() ? "" : ",") + std::string(type);
-  if (list.empty()) throw std::invalid_argument("At least one type of event entry must be printed.");
-  return "Select * from SY_EVT_ENTRIES  WHERE (Entry_Type in (" + list + ")) " +
-         (oneProcess ? " and (Entry_Process = :PROCESS) " : "") + " Order By Entry_ID";
-}
-
-void ReadSysEventEntries(db::Database& database, const std::string& processId, const TSysEventTypes& types,
-                         report::Table& entries) {
-  const bool oneProcess = !processId.empty();
+void ReadSysEventEntries(db::Database& database, const TEventEntriesFilter& filter, report::Table& entries) {
   db::Transaction transaction(database);
-  db::Statement query(database, SysEventListingSql(types, oneProcess), &transaction);
-  if (oneProcess) query.ParamByName("PROCESS").SetString(processId);
+  db::Statement query(database, EventEntriesListSql(filter), &transaction);
   report::DbRowSource source(query);
   entries.fill(source, 200);
   transaction.Commit();
@@ -40,10 +25,12 @@ report::Table SysEventTitleTable(const std::string& title) {
   return transfer;
 }
 
-void PrintSysEventEntries(db::Database& database, const std::string& processId, const std::string& title,
-                          const TSysEventTypes& types, const std::string& templatePath, IFormPrints& prints) {
+void PrintSysEventEntries(db::Database& database, const TEventEntriesFilter& filter, const std::string& title,
+                          const std::string& templatePath, IFormPrints& prints) {
+  if (!filter.Errors && !filter.Warnings && !filter.Information && !filter.CriticalWarnings)
+    throw std::invalid_argument("At least one type of event entry must be printed.");
   report::Table entries;
-  ReadSysEventEntries(database, processId, types, entries);
+  ReadSysEventEntries(database, filter, entries);
   report::Table transfer = SysEventTitleTable(title);
   prints.RunReportOverTables(templatePath, "VIEW", {{"ppSYEntry", &entries}, {"ppTransfer", &transfer}});
 }

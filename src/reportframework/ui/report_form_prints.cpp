@@ -72,8 +72,12 @@ void TReportFormPrints::RunReportOverTables(const std::string& templatePath, con
 void TReportFormPrints::PrintSysEventEntries(const std::string& processId, const std::string& title, bool errors,
                                              bool critWarnings, bool warnings, bool information) {
   Guarded([&] {
-    ::PrintSysEventEntries(ReportStore().Database(), processId, title,
-                           TSysEventTypes{errors, critWarnings, warnings, information},
-                           GetReportFilesPath() + SysEventTemplateName, *this);
+    TEventEntriesFilter filter;
+    filter.Errors = errors;
+    filter.CriticalWarnings = critWarnings;
+    filter.Warnings = warnings;
+    filter.Information = information;
+    filter.Process = processId;
+    ::PrintSysEventEntries(ReportStore().Database(), filter, title, GetReportFilesPath() + EventEntriesTemplateName, *this);
   });
 }

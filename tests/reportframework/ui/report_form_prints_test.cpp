@@ -235,8 +235,11 @@ TEST_F(ReportFormPrintsTest, TheEventEntriesPrintListsOneRunsCheckedTypes) {
   other.LogErrorMsg("another run's error");
   other.Commit();
 
+  struct TypeChoice {
+    bool Errors, CritWarnings, Warnings, Information;
+  };
   struct Case {
-    TSysEventTypes Types;
+    TypeChoice Types;
     std::vector<std::string> Printed, Left;
   };
   const std::vector<Case> cases = {
@@ -255,7 +258,9 @@ TEST_F(ReportFormPrintsTest, TheEventEntriesPrintListsOneRunsCheckedTypes) {
     for (const std::string& text : c.Printed) EXPECT_TRUE(screen.Prints.Has(text)) << text;
     for (const std::string& text : c.Left) EXPECT_FALSE(screen.Prints.Has(text)) << text;
   }
-  EXPECT_THROW(SysEventListingSql({false, false, false, false}, false), std::invalid_argument);
+  prints->PrintSysEventEntries(logger.GetProcess(), "Import Errors and Warnings Report", false, false, false, false);
+  ASSERT_FALSE(Errors.empty());
+  EXPECT_EQ(Errors.back(), "At least one type of event entry must be printed.");
 }
 
 }  // namespace
