@@ -71,8 +71,9 @@ TVNSParcelLevyXframe::TVNSParcelLevyXframe(QWidget* parent) : TQORUIFrame(parent
   connect(FModel, &QAbstractItemModel::rowsInserted, this, [this] { SpanNewItemRow(); });
   connect(FModel, &QAbstractItemModel::rowsRemoved, this, [this] { SpanNewItemRow(); });
   connect(cxgLevyxs, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-    if (FModel->IsNewItemRow(index.row())) AppendRecord();
+    if (cxgLevyxs->Appending && FModel->IsNewItemRow(index.row())) AppendRecord();
   });
+  FModel->OnCodeChanging = [this](std::string& code, int row) { CheckForDuplicateForCode(code, row); };
   cxgLevyxs->installEventFilter(this);
   SpanNewItemRow();
 
@@ -172,6 +173,19 @@ void TVNSParcelLevyXframe::DetachRows() {
   FModel->Detach();
 }
 
+void TVNSParcelLevyXframe::BindRows(TQORCustomBindableBusinessRules* rules) {
+  SetBusinessRules(rules);
+  FModel->Bind(rules);
+}
+
+void TVNSParcelLevyXframe::SetEditMode(bool editing) {
+  if (!editing) {
+    if (QWidget* editor = OpenEditor()) emit FDelegate->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+  }
+  FGridUtils->SetEditMode(editing);
+  for (QToolButton* button : {nbInsert, nbDelete, nbEdit, nbPost, nbCancel}) button->setEnabled(editing);
+}
+
 QWidget* TVNSParcelLevyXframe::OpenEditor() const {
   const QModelIndex current = cxgLevyxs->currentIndex();
   return current.isValid() ? cxgLevyxs->indexWidget(current) : nullptr;
@@ -183,7 +197,7 @@ void TVNSParcelLevyXframe::SpanNewItemRow() {
 }
 
 bool TVNSParcelLevyXframe::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == cxgLevyxs && event->type() == QEvent::KeyPress &&
+  if (watched == cxgLevyxs && event->type() == QEvent::KeyPress && cxgLevyxs->Appending &&
       FModel->IsNewItemRow(cxgLevyxs->currentIndex().row())) {
     const auto* key = static_cast<QKeyEvent*>(event);
     // Enter, Insert or a typed character on the new-item row starts a record.

@@ -61,6 +61,10 @@ QVariant TVNSParcelLevyXGridModel::headerData(int section, Qt::Orientation orien
 
 bool TVNSParcelLevyXGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || IsNewItemRow(index.row()) || role != Qt::EditRole) return false;
+  if (index.column() == colCode && OnCodeChanging) {
+    std::string code = ToLatin1(value.toString());
+    OnCodeChanging(code, index.row());
+  }
   const bool changed = TQORCXGDataSource::setData(index, value, role);
   if (changed && index.column() == colFinalYear) FFinalYearUntyped.erase(Item(index.row()));
   // The description follows the code.
@@ -98,6 +102,14 @@ bool TVNSParcelLevyXGridModel::IsBlankNewRecord(int row) const {
   if (row < 0 || row >= RecordCount()) return false;
   const auto* record = static_cast<const TTblParcelLevyX*>(Item(row));
   return FAdded.contains(record) && Trim(record->GetLevyxcode()).empty();
+}
+
+void TVNSParcelLevyXGridModel::Bind(TQORCustomBindableBusinessRules* rules) {
+  FDetached = false;
+  FFinalYearUntyped.clear();
+  FAdded.clear();
+  SetBusinessRules(rules);
+  RefreshModel();
 }
 
 void TVNSParcelLevyXGridModel::Detach() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <set>
+#include <string>
 
 #include "platform/ui/framework/grid_data_source.h"
 
@@ -35,6 +37,11 @@ class TVNSParcelLevyXGridModel : public TQORCXGDataSource {
   bool IsBlankNewRecord(int row) const;
   // Shows no rows from now on: the collection is about to be freed.
   void Detach();
+  // Shows the rules' collection anew, also after Detach.
+  void Bind(TQORCustomBindableBusinessRules* rules);
+
+  // Called before a code cell takes a new code; may raise to refuse it.
+  std::function<void(std::string& code, int row)> OnCodeChanging;
 
  private:
   QString FNewItemRowText;
