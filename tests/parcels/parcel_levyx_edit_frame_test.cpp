@@ -163,4 +163,28 @@ TEST_F(ParcelLevyxEditFrameTest, DeleteAsksFirstAndStoresOnlyAfterYes) {
   EXPECT_EQ(changes, 1);
 }
 
+TEST_F(ParcelLevyxEditFrameTest, ASaveTheDatabaseRefusesStoresNothingAndLeavesNoPendingChange) {
+  Frame.reset();
+  Store().Close();
+  Commit("create exception E_LEVYX_TEST 'refused'");
+  Commit(
+      "create trigger T_LEVYX_TEST for PARCELLEVYXS before insert as begin"
+      " if (new.LEVYXCODE = 'NPHP') then exception E_LEVYX_TEST; end");
+  Store().Open();
+  Frame = std::make_unique<TVNSParcelLevyxEditFrame>();
+  Frame->DisplayData("P-1");
+  const std::string before = Stored();
+  Frame->btnAdd->click();
+  PickCode(2, "NPHP");
+  TypeYear(2, Col::colStartYear, "2020");
+  TypeYear(1, Col::colFinalYear, "2014");
+  Frame->btnSave->click();
+  EXPECT_NE(ShownMessages().find("refused"), std::string::npos) << ShownMessages();
+  EXPECT_FALSE(Frame->Editing());
+  EXPECT_EQ(Stored(), before);
+  // Nothing of the edit waits for a later apply.
+  Store().ApplyUpdates();
+  EXPECT_EQ(Stored(), before);
+}
+
 }  // namespace
