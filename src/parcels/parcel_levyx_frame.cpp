@@ -71,7 +71,7 @@ TVNSParcelLevyXframe::TVNSParcelLevyXframe(QWidget* parent) : TQORUIFrame(parent
   connect(FModel, &QAbstractItemModel::rowsInserted, this, [this] { SpanNewItemRow(); });
   connect(FModel, &QAbstractItemModel::rowsRemoved, this, [this] { SpanNewItemRow(); });
   connect(cxgLevyxs, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-    if (cxgLevyxs->Appending && FModel->IsNewItemRow(index.row())) AppendRecord();
+    if (FModel->IsNewItemRow(index.row())) AppendRecord();
   });
   FModel->OnCodeChanging = [this](std::string& code, int row) { CheckForDuplicateForCode(code, row); };
   cxgLevyxs->installEventFilter(this);
@@ -183,6 +183,7 @@ void TVNSParcelLevyXframe::SetEditMode(bool editing) {
     if (QWidget* editor = OpenEditor()) emit FDelegate->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
   }
   FGridUtils->SetEditMode(editing);
+  FModel->ShowNewItemRow(editing);
   for (QToolButton* button : {nbInsert, nbDelete, nbEdit, nbPost, nbCancel}) button->setEnabled(editing);
 }
 
@@ -193,11 +194,12 @@ QWidget* TVNSParcelLevyXframe::OpenEditor() const {
 
 void TVNSParcelLevyXframe::SpanNewItemRow() {
   cxgLevyxs->clearSpans();
-  if (FModel->rowCount() > 0) cxgLevyxs->setSpan(FModel->NewItemRow(), 0, 1, TVNSParcelLevyXGridModel::colCount);
+  if (FModel->IsNewItemRow(FModel->NewItemRow()))
+    cxgLevyxs->setSpan(FModel->NewItemRow(), 0, 1, TVNSParcelLevyXGridModel::colCount);
 }
 
 bool TVNSParcelLevyXframe::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == cxgLevyxs && event->type() == QEvent::KeyPress && cxgLevyxs->Appending &&
+  if (watched == cxgLevyxs && event->type() == QEvent::KeyPress &&
       FModel->IsNewItemRow(cxgLevyxs->currentIndex().row())) {
     const auto* key = static_cast<QKeyEvent*>(event);
     // Enter, Insert or a typed character on the new-item row starts a record.

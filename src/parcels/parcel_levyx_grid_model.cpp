@@ -31,7 +31,7 @@ int TVNSParcelLevyXGridModel::RecordCount() const {
 }
 
 int TVNSParcelLevyXGridModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() || FDetached ? 0 : RecordCount() + 1;
+  return parent.isValid() || FDetached ? 0 : RecordCount() + (FNewItemRowShown ? 1 : 0);
 }
 
 QVariant TVNSParcelLevyXGridModel::data(const QModelIndex& index, int role) const {
@@ -110,6 +110,13 @@ void TVNSParcelLevyXGridModel::Bind(TQORCustomBindableBusinessRules* rules) {
   FAdded.clear();
   SetBusinessRules(rules);
   RefreshModel();
+}
+
+void TVNSParcelLevyXGridModel::ShowNewItemRow(bool shown) {
+  if (shown == FNewItemRowShown) return;
+  beginResetModel();
+  FNewItemRowShown = shown;
+  endResetModel();
 }
 
 void TVNSParcelLevyXGridModel::Detach() {

@@ -28,7 +28,10 @@ class TVNSParcelLevyXGridModel : public TQORCXGDataSource {
   // The records of the collection, without the new-item row.
   int RecordCount() const;
   int NewItemRow() const { return RecordCount(); }
-  bool IsNewItemRow(int row) const { return !FDetached && row == NewItemRow(); }
+  bool IsNewItemRow(int row) const { return !FDetached && FNewItemRowShown && row == NewItemRow(); }
+  // The new-item row shows only while the grid may append.
+  void ShowNewItemRow(bool shown);
+  bool NewItemRowShown() const { return FNewItemRowShown; }
   // A new record at index (appended past the last): start year 0, final
   // year empty. Answers its row.
   int AddNewRecord(int index);
@@ -48,4 +51,5 @@ class TVNSParcelLevyXGridModel : public TQORCXGDataSource {
   std::set<const TCustomModel*> FFinalYearUntyped;
   std::set<const TCustomModel*> FAdded;
   bool FDetached = false;
+  bool FNewItemRowShown = true;
 };

@@ -82,6 +82,7 @@ TEST_F(ParcelLevyxEditFrameTest, TheButtonsFollowTheRightTheRowsAndTheEditingSta
     EXPECT_EQ(Buttons(), test.Buttons);
     EXPECT_EQ(Grid().nbInsert->isEnabled(), test.GridEditable);
     EXPECT_EQ(Grid().cxgLevyxs->Appending, test.GridEditable);
+    EXPECT_EQ(Grid().GridModel()->NewItemRowShown(), test.GridEditable);
     if (test.Edit) Frame->btnCancel->click();
   }
   EXPECT_EQ(EditingReports, (std::vector<bool>{true, false}));
