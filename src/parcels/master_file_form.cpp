@@ -19,6 +19,7 @@
 #include "parcels/master_file_names_frames.h"
 #include "parcels/master_file_quick_search_form.h"
 #include "parcels/mpr_list_view_form.h"
+#include "parcels/parcel_levyx_edit_frame.h"
 #include "parcels/parcel_notes_manage_form.h"
 #include "parcels/rules/master_file_search_sql.h"
 #include "parcels/rules/parcel_search.h"
@@ -110,6 +111,17 @@ TQVMasterFileForm::TQVMasterFileForm(QWidget* owner) : TVNSDevExBusinessRollupFo
   // The images frame keeps its own edit mode.
   EditModeSetter().IgnoreList.emplace_back(frameMasterFile->frameImages);
   connect(btnEdit2, &QPushButton::clicked, this, [this] { RunHandlingErrors([this] { EditNotes(0); }); });
+  // The levy exemptions keep their own buttons' state and edit through the screen's modes.
+  TVNSParcelLevyxEditFrame& levyXs = *frameMasterFile->frameLevyXs;
+  EditModeSetter().IgnoreList.emplace_back(&levyXs);
+  levyXs.OnEditStarting = [this] {
+    SaveBeforeToolWindowOpen();
+    actEditExecute();
+  };
+  levyXs.OnSave = [this] { actSaveExecute(); };
+  levyXs.OnCancel = [this] { actCancelExecute(); };
+  levyXs.OnChanging = [this] { SaveBeforeToolWindowOpen(); };
+  levyXs.OnChanged = [this] { ReloadAfterToolWindowUpdate(); };
   frameMasterFile->frameAssocNames->OnChanging = [this] { SaveBeforeToolWindowOpen(); };
   frameMasterFile->frameAssocNames->OnChanged = [this] { ReloadAfterToolWindowUpdate(); };
   frameMasterFile->OnNoteDblClick = [this](int32_t recordID) { RunHandlingErrors([&] { EditNotes(recordID); }); };
@@ -292,7 +304,8 @@ void TQVMasterFileForm::ListOnFocusedRecordChanged() {
 void TQVMasterFileForm::EnableControls(bool editing) {
   TVNSDevExBusinessRollupForm::EnableControls(editing);
   // The status filter works whatever the mode, except while images are edited.
-  const bool editingImages = editing && frameMasterFile->frameImages->EditMode();
+  const bool editingImages =
+      editing && (frameMasterFile->frameImages->EditMode() || frameMasterFile->frameLevyXs->Editing());
   cbFilter->setEnabled(!editingImages);
   if (TQVMasterFileQuickSearchForm* search = ParcelQuickSearch()) search->setEnabled(!editingImages);
   UpdateButtons();
@@ -338,12 +351,16 @@ void TQVMasterFileForm::ImagesSaveClick() {
 }
 
 void TQVMasterFileForm::InternalApplyUpdates() {
-  if (frameMasterFile->pcMasterFile->currentIndex() == TQVMasterFileFrame::Images)
+  if (frameMasterFile->frameLevyXs->Editing())
+    frameMasterFile->frameLevyXs->ApplyUpdates();
+  else if (frameMasterFile->pcMasterFile->currentIndex() == TQVMasterFileFrame::Images)
     frameMasterFile->frameImages->ApplyUpdates();
 }
 
 void TQVMasterFileForm::InternalCancelUpdates() {
-  if (frameMasterFile->pcMasterFile->currentIndex() == TQVMasterFileFrame::Images)
+  if (frameMasterFile->frameLevyXs->Editing())
+    frameMasterFile->frameLevyXs->CancelUpdates();
+  else if (frameMasterFile->pcMasterFile->currentIndex() == TQVMasterFileFrame::Images)
     frameMasterFile->frameImages->CancelUpdates();
 }
 

@@ -73,7 +73,7 @@ class TQVMasterFileForm : public TVNSDevExBusinessRollupForm, public IQORParamsF
   void GotoSavedPosition() override;
   void SaveTopItemKeyValue() override;
   void ReloadAfterToolWindowUpdate() override;
-  // The Images page's storage updates; nothing on the other pages.
+  // The storage updates of the levy exemptions being edited or of the Images page.
   void InternalApplyUpdates() override;
   void InternalCancelUpdates() override;
 

@@ -20,6 +20,7 @@
 #include "parcels/master_file_general_page.h"
 #include "parcels/master_file_inq_assmt_frame.h"
 #include "parcels/master_file_names_frames.h"
+#include "parcels/parcel_levyx_edit_frame.h"
 #include "platform/ui/framework/list_view.h"
 #include "platform/ui/latin1_text.h"
 #include "foundation/values/text_basics.h"
@@ -73,7 +74,11 @@ TQVMasterFileFrame::TQVMasterFileFrame(QWidget* parent) : TQORFrame(parent) {
   (new QVBoxLayout(generalValues))->addWidget(frameInqAssmt);
   AddPage(pgcValues, "tsTIFAs", "&TIFAs && Certificates  ");
   QWidget* taxable = AddPage(pgcValues, "tsTaxableXs", "Taxable Value E&xemptions");
-  AddPage(pgcValues, "tsLevyXs", "Lev&y Exemptions");
+  QWidget* levyXs = AddPage(pgcValues, "tsLevyXs", "Lev&y Exemptions");
+  frameLevyXs = new TVNSParcelLevyxEditFrame(levyXs);
+  (new QVBoxLayout(levyXs))->addWidget(frameLevyXs);
+  // Switching sub-pages is refused while the exemptions are edited.
+  frameLevyXs->OnEditingChanged = [this](bool editing) { SetAllowSwitch(!editing); };
   lvTaxableXs = NewDetailList(taxable, "lvTaxableXs",
                            {"YEAR", "Taxable", "Type", "Rate", "PTX", "Start Yr", "Final Yr", "-"});
   (new QVBoxLayout(taxable))->addWidget(lvTaxableXs);
@@ -217,6 +222,10 @@ void TQVMasterFileFrame::LoadDataForActivePage(const std::string& parcelNbr) {
   }
 }
 
+void TQVMasterFileFrame::ReloadAfterToolWindowUpdate() {
+  frameLevyXs->LoadComboBoxes();
+}
+
 void TQVMasterFileFrame::EditImages() {
   if (!frameImages->CanEdit()) return;
   frameImages->Edit();
@@ -245,6 +254,8 @@ void TQVMasterFileFrame::SwitchPageValuesChange(TParcel* parcel) {
     SetTentativeDisabled(tentativeDisabled);
   } else if (pgcValues->currentIndex() == TaxableExemptions) {
     LoadTaxableExemptions(parcel->GetParcelnbr());
+  } else if (pgcValues->currentIndex() == LevyExemptions) {
+    frameLevyXs->DisplayData(parcel->GetParcelnbr());
   }
 }
 

@@ -16,6 +16,7 @@ class TQVMasterFileGeneralPage;
 class TQVMasterFileAssocNamesFrame;
 class TQVMasterFileInqAssmtFrame;
 class TVNSParcelImagesFrame;
+class TVNSParcelLevyxEditFrame;
 class TQVMasterFileNamesHistFrame;
 
 // The detail area of the parcel screen: nine pages whose tabs are hidden
@@ -47,7 +48,8 @@ class TQVMasterFileFrame : public TQORFrame {
   // The parcel screen runs a quick search: the assessment page refreshes nothing.
   void SetInFilter(bool value);
   const std::string& ParcelNbr() const { return FParcelNbr; }
-  void ReloadAfterToolWindowUpdate() {}
+  // The code lists of the pages, after a tool window changed them.
+  void ReloadAfterToolWindowUpdate();
   // The Images page: edit when the frame allows it (Save and Cancel
   // enabled), save the lines into the rows or cancel (both disabled again);
   // the screen applies or cancels the storage's updates.
@@ -72,6 +74,7 @@ class TQVMasterFileFrame : public TQORFrame {
   TVNSParcelImagesFrame* frameImages;
   TQVMasterFileAssocNamesFrame* frameAssocNames;
   TQVMasterFileNamesHistFrame* frameNamesHist;
+  TVNSParcelLevyxEditFrame* frameLevyXs;
   TQORListView* lvTaxableXs;
   TQORListView* lvSplits;
   TQORListView* lvSplitChildren;

@@ -73,6 +73,7 @@ TVNSParcelLevyXframe::TVNSParcelLevyXframe(QWidget* parent) : TQORUIFrame(parent
   connect(cxgLevyxs, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
     if (FModel->IsNewItemRow(index.row())) AppendRecord();
   });
+  FModel->OnCodeChanging = [this](std::string& code, int row) { CheckForDuplicateForCode(code, row); };
   cxgLevyxs->installEventFilter(this);
   SpanNewItemRow();
 
@@ -172,6 +173,20 @@ void TVNSParcelLevyXframe::DetachRows() {
   FModel->Detach();
 }
 
+void TVNSParcelLevyXframe::BindRows(TQORCustomBindableBusinessRules* rules) {
+  SetBusinessRules(rules);
+  FModel->Bind(rules);
+}
+
+void TVNSParcelLevyXframe::SetEditMode(bool editing) {
+  if (!editing) {
+    if (QWidget* editor = OpenEditor()) emit FDelegate->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+  }
+  FGridUtils->SetEditMode(editing);
+  FModel->ShowNewItemRow(editing);
+  for (QToolButton* button : {nbInsert, nbDelete, nbEdit, nbPost, nbCancel}) button->setEnabled(editing);
+}
+
 QWidget* TVNSParcelLevyXframe::OpenEditor() const {
   const QModelIndex current = cxgLevyxs->currentIndex();
   return current.isValid() ? cxgLevyxs->indexWidget(current) : nullptr;
@@ -179,7 +194,8 @@ QWidget* TVNSParcelLevyXframe::OpenEditor() const {
 
 void TVNSParcelLevyXframe::SpanNewItemRow() {
   cxgLevyxs->clearSpans();
-  if (FModel->rowCount() > 0) cxgLevyxs->setSpan(FModel->NewItemRow(), 0, 1, TVNSParcelLevyXGridModel::colCount);
+  if (FModel->IsNewItemRow(FModel->NewItemRow()))
+    cxgLevyxs->setSpan(FModel->NewItemRow(), 0, 1, TVNSParcelLevyXGridModel::colCount);
 }
 
 bool TVNSParcelLevyXframe::eventFilter(QObject* watched, QEvent* event) {

@@ -43,6 +43,10 @@ class TVNSParcelLevyXframe : public TQORUIFrame {
   void CancelEdit();
   // The grid shows nothing more: the rows bound are about to be freed.
   void DetachRows();
+  // Shows the rules' levy exemptions (after DetachRows too).
+  void BindRows(TQORCustomBindableBusinessRules* rules);
+  // Outside edit mode the grid and its navigator are read-only.
+  void SetEditMode(bool editing);
 
   TVNSParcelLevyXGridModel* GridModel() const { return FModel; }
   const TStringList& LevyXCodes() const { return shLevyXCodes; }

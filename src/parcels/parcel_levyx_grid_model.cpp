@@ -31,7 +31,7 @@ int TVNSParcelLevyXGridModel::RecordCount() const {
 }
 
 int TVNSParcelLevyXGridModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() || FDetached ? 0 : RecordCount() + 1;
+  return parent.isValid() || FDetached ? 0 : RecordCount() + (FNewItemRowShown ? 1 : 0);
 }
 
 QVariant TVNSParcelLevyXGridModel::data(const QModelIndex& index, int role) const {
@@ -61,6 +61,10 @@ QVariant TVNSParcelLevyXGridModel::headerData(int section, Qt::Orientation orien
 
 bool TVNSParcelLevyXGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || IsNewItemRow(index.row()) || role != Qt::EditRole) return false;
+  if (index.column() == colCode && OnCodeChanging) {
+    std::string code = ToLatin1(value.toString());
+    OnCodeChanging(code, index.row());
+  }
   const bool changed = TQORCXGDataSource::setData(index, value, role);
   if (changed && index.column() == colFinalYear) FFinalYearUntyped.erase(Item(index.row()));
   // The description follows the code.
@@ -98,6 +102,21 @@ bool TVNSParcelLevyXGridModel::IsBlankNewRecord(int row) const {
   if (row < 0 || row >= RecordCount()) return false;
   const auto* record = static_cast<const TTblParcelLevyX*>(Item(row));
   return FAdded.contains(record) && Trim(record->GetLevyxcode()).empty();
+}
+
+void TVNSParcelLevyXGridModel::Bind(TQORCustomBindableBusinessRules* rules) {
+  FDetached = false;
+  FFinalYearUntyped.clear();
+  FAdded.clear();
+  SetBusinessRules(rules);
+  RefreshModel();
+}
+
+void TVNSParcelLevyXGridModel::ShowNewItemRow(bool shown) {
+  if (shown == FNewItemRowShown) return;
+  beginResetModel();
+  FNewItemRowShown = shown;
+  endResetModel();
 }
 
 void TVNSParcelLevyXGridModel::Detach() {

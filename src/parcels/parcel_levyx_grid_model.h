@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <set>
+#include <string>
 
 #include "platform/ui/framework/grid_data_source.h"
 
@@ -26,7 +28,10 @@ class TVNSParcelLevyXGridModel : public TQORCXGDataSource {
   // The records of the collection, without the new-item row.
   int RecordCount() const;
   int NewItemRow() const { return RecordCount(); }
-  bool IsNewItemRow(int row) const { return !FDetached && row == NewItemRow(); }
+  bool IsNewItemRow(int row) const { return !FDetached && FNewItemRowShown && row == NewItemRow(); }
+  // The new-item row shows only while the grid may append.
+  void ShowNewItemRow(bool shown);
+  bool NewItemRowShown() const { return FNewItemRowShown; }
   // A new record at index (appended past the last): start year 0, final
   // year empty. Answers its row.
   int AddNewRecord(int index);
@@ -35,10 +40,16 @@ class TVNSParcelLevyXGridModel : public TQORCXGDataSource {
   bool IsBlankNewRecord(int row) const;
   // Shows no rows from now on: the collection is about to be freed.
   void Detach();
+  // Shows the rules' collection anew, also after Detach.
+  void Bind(TQORCustomBindableBusinessRules* rules);
+
+  // Called before a code cell takes a new code; may raise to refuse it.
+  std::function<void(std::string& code, int row)> OnCodeChanging;
 
  private:
   QString FNewItemRowText;
   std::set<const TCustomModel*> FFinalYearUntyped;
   std::set<const TCustomModel*> FAdded;
   bool FDetached = false;
+  bool FNewItemRowShown = true;
 };

@@ -31,6 +31,9 @@
 #include "parcels/taxpayer_header_frame.h"
 #include "parcels/master_file_quick_search_form.h"
 #include "parcels/mpr_list_view_form.h"
+#include "parcels/parcel_levyx_edit_frame.h"
+#include "parcels/parcel_levyx_frame.h"
+#include "parcels/parcel_levyx_grid_model.h"
 #include "parcels/parcel_number_edit.h"
 #include "parcels/parcel_screens.h"
 #include "parcels/parcel_value_panel.h"
@@ -479,6 +482,41 @@ TEST_F(MasterFileFormTest, TheAssessmentStepMasksATentativeYearAndTheHeaderSaysS
   EXPECT_TRUE(values.ckbChangeHist->isEnabled());
   QApplication::processEvents();
   SaveScreenshot(&form, "parcel_assessment_page");
+}
+
+TEST_F(MasterFileFormTest, TheLevyExemptionsOnlyShowInQVAndEditThroughTheScreensModesWithTheRight) {
+  TQVMasterFileForm& form = Open();
+  SearchOwner("SMITH JOHN 10-010");
+  form.ViewClick(1);
+  TQVMasterFileFrame& detail = *form.frameMasterFile;
+  detail.pgcValues->setCurrentIndex(TQVMasterFileFrame::LevyExemptions);
+  TVNSParcelLevyxEditFrame& levyXs = *detail.frameLevyXs;
+  TVNSParcelLevyXGridModel& rows = *levyXs.frameParcelLevyXs->GridModel();
+  ASSERT_EQ(rows.RecordCount(), 2);
+  EXPECT_FALSE(levyXs.btnAdd->isEnabled() || levyXs.btnEdit->isEnabled() || levyXs.btnDelete->isEnabled());
+  QApplication::processEvents();
+  SaveScreenshot(&form, "parcel_levy_exemptions");
+
+  const bool formerGrant = GrantParcelEditsForTests(true);
+  detail.LoadDataForActivePage("10-010");
+  levyXs.btnEdit->click();
+  EXPECT_EQ(form.Rollout->Header()->text(), form.EditCaption);
+  EXPECT_FALSE(detail.AllowSwitch());
+  EXPECT_FALSE(form.cbFilter->isEnabled());
+  EXPECT_TRUE(levyXs.btnSave->isEnabled());
+  rows.setData(rows.index(1, TVNSParcelLevyXGridModel::colFinalYear), QStringLiteral("2030"));
+  QApplication::processEvents();
+  SaveScreenshot(&form, "parcel_levy_exemptions_editing");
+  levyXs.btnSave->click();
+  GrantParcelEditsForTests(formerGrant);
+  EXPECT_TRUE(Dialogs.Messages().empty()) << Dialogs.Messages().back().Message;
+  EXPECT_TRUE(form.cbFilter->isEnabled());
+  EXPECT_TRUE(detail.AllowSwitch());
+  EXPECT_FALSE(levyXs.Editing());
+  EXPECT_EQ(Lookup("select list(LEVYXCODE || ':' || STARTTAXYEAR || ':' || LEVYXVAR, ',') from (select * from"
+                   " PARCELLEVYXS where PARCELNBR = '10-010' order by LEVYXCODE)"),
+            "ABC:2005:2010,NPHP:2007:2030");
+  EXPECT_EQ(levyXs.frameParcelLevyXs->GridModel()->RecordCount(), 2);
 }
 
 }  // namespace

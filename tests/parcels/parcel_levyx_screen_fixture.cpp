@@ -13,12 +13,21 @@
 #include "taxrules/parcels/tbl_parcel_business_rules.h"
 #include "ui_test_support.h"
 
-void ParcelLevyXScreenTest::SetUp() {
+void ParcelLevyXGridTest::SetUp() {
   ParcelRulesTest::SetUp();
   FPrevious = SetDialogService(&Dialogs);
   AddParcel("P-1");
   AddParcelLevyX("P-1", "ABC", 2015, 0);
   AddParcelLevyX("P-1", "END", 2010, 2012);
+}
+
+void ParcelLevyXGridTest::TearDown() {
+  SetDialogService(FPrevious);
+  ParcelRulesTest::TearDown();
+}
+
+void ParcelLevyXScreenTest::SetUp() {
+  ParcelLevyXGridTest::SetUp();
   Parcel = std::make_unique<TTblParcel>();
   Parcel->Assign(*TTblParcel_ByPK("P-1"));
   Rules = std::make_unique<TTblParcelBusinessRulesGeneralEdit>(Parcel.get());
@@ -33,17 +42,18 @@ void ParcelLevyXScreenTest::TearDown() {
   Rules.reset();
   if (Parcel) Parcel->ResetOwned();
   Parcel.reset();
-  SetDialogService(FPrevious);
-  ParcelRulesTest::TearDown();
+  ParcelLevyXGridTest::TearDown();
 }
 
-std::string ParcelLevyXScreenTest::Cell(int row, int column) const {
-  const TVNSParcelLevyXGridModel* model = Dialog->VNSParcelLevyXframe->GridModel();
+TVNSParcelLevyXframe& ParcelLevyXScreenTest::Grid() const { return *Dialog->VNSParcelLevyXframe; }
+
+std::string ParcelLevyXGridTest::Cell(int row, int column) const {
+  const TVNSParcelLevyXGridModel* model = Grid().GridModel();
   return ToLatin1(model->index(row, column).data().toString());
 }
 
-void ParcelLevyXScreenTest::TypeYear(int row, int column, const std::string& year) {
-  TVNSParcelLevyXframe& frame = *Dialog->VNSParcelLevyXframe;
+void ParcelLevyXGridTest::TypeYear(int row, int column, const std::string& year) {
+  TVNSParcelLevyXframe& frame = Grid();
   const QModelIndex index = frame.GridModel()->index(row, column);
   frame.cxgLevyxs->setCurrentIndex(index);
   frame.EditRecord();
@@ -53,8 +63,8 @@ void ParcelLevyXScreenTest::TypeYear(int row, int column, const std::string& yea
   frame.PostEdit();
 }
 
-void ParcelLevyXScreenTest::PickCode(int row, const std::string& code) {
-  TVNSParcelLevyXframe& frame = *Dialog->VNSParcelLevyXframe;
+void ParcelLevyXGridTest::PickCode(int row, const std::string& code) {
+  TVNSParcelLevyXframe& frame = Grid();
   const QModelIndex index = frame.GridModel()->index(row, TVNSParcelLevyXGridModel::colCode);
   frame.cxgLevyxs->setCurrentIndex(index);
   frame.EditRecord();
@@ -66,6 +76,6 @@ void ParcelLevyXScreenTest::PickCode(int row, const std::string& code) {
   emit combo->activated(entry);
 }
 
-int ParcelLevyXScreenTest::StoredExemptions(const std::string& where) {
+int ParcelLevyXGridTest::StoredExemptions(const std::string& where) {
   return std::stoi(Lookup("select count(*) from PARCELLEVYXS where PARCELNBR = 'P-1' and " + where).value_or("-1"));
 }

@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "cashiering/tax_bill_view_form.h"
+#include "controls/edit_mode_setter.h"
 #include "controls/qor_panel.h"
 #include "foundation/files/temp_folder.h"
 #include "parcels/images/parcel_images_frame.h"
@@ -27,6 +28,8 @@
 #include "parcels/master_file_inq_assmt_frame.h"
 #include "parcels/master_file_names_frames.h"
 #include "parcels/master_file_quick_search_form.h"
+#include "parcels/parcel_levyx_edit_frame.h"
+#include "parcels/parcel_levyx_frame.h"
 #include "parcels/parcel_notes_manage_form.h"
 #include "parcels/taxpayer_header_frame.h"
 #include "platform/db/statement.h"
@@ -183,6 +186,12 @@ TEST_F(QVParcelsWalkTest, TheAssessmentAndLegalDescriptionStepsShowTheirPagesFor
   EXPECT_EQ(frame.pcMasterFile->currentIndex(), TQVMasterFileFrame::Assessment);
   EXPECT_EQ(frame.frameInqAssmt->lvCurrentYear->topLevelItemCount(), 19);
   EXPECT_FALSE(frame.frameInqAssmt->lvCurrentYear->topLevelItem(0)->text(1).isEmpty()) << "the latest year";
+  // The levy exemptions only show in QV: parcel edits are never granted.
+  frame.pgcValues->setCurrentIndex(TQVMasterFileFrame::LevyExemptions);
+  EXPECT_EQ(frame.frameLevyXs->ParcelNbr(), "12-345-1");
+  EXPECT_FALSE(frame.frameLevyXs->btnAdd->isEnabled());
+  EXPECT_FALSE(frame.frameLevyXs->frameParcelLevyXs->cxgLevyxs->Appending);
+  frame.pgcValues->setCurrentIndex(TQVMasterFileFrame::GeneralValues);
 
   Step("Legal Description");
   EXPECT_EQ(frame.pcMasterFile->currentIndex(), TQVMasterFileFrame::Legal);

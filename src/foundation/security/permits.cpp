@@ -138,8 +138,16 @@ bool Permits_MTTCalc() {
   return Permits("QV_mtt_calc");
 }
 
+namespace {
+bool ParcelEditsGrantedForTests = false;
+}  // namespace
+
 bool Permits_ParcelEdits() {
-  return false;
+  return ParcelEditsGrantedForTests;
+}
+
+bool GrantParcelEditsForTests(bool granted) {
+  return std::exchange(ParcelEditsGrantedForTests, granted);
 }
 bool Permits_ViewTentValues() {
   return false;

@@ -66,6 +66,8 @@ bool Permits_MTTCalc();
 
 // Features closed in this program: they always answer false.
 bool Permits_ParcelEdits();
+// Opens parcel edits for a test program; answers the former setting.
+bool GrantParcelEditsForTests(bool granted);
 bool Permits_ViewTentValues();
 bool Permits_Manage_PA123_Names();
 
