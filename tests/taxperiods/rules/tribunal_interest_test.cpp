@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
+#include <QApplication>
+#include <QLineEdit>
+
+#include "controls/calendar_edit.h"
+#include "controls/currency_edits.h"
 #include "storage/storage.h"
+#include "taxperiods/tribunal_calculator_form.h"
+#include "ui_test_support.h"
 #include "taxperiods/rules/tribunal_interest.h"
 #include "taxrules/support/tax_rules_fixture.h"
 
@@ -64,6 +72,44 @@ TEST_F(TribunalInterestTest, TwoRowsOfOneDateTheLaterWinsAndFindByDateMatchesThe
   EXPECT_EQ(row->GetInterestrateid(), 1);
   EXPECT_EQ(TTblTribunalInterestRate::GetEffectiveDateStr(*row), "01/01/2004");
   EXPECT_EQ(TTblTribunalInterestRate::FindByDate(EncodeDate(2004, 1, 2)), nullptr);
+}
+
+TEST_F(TribunalInterestTest, TheCalculatorComputesOnLeavingANewPrincipalAndRefusesBadEndingDates) {
+  TQVTBCTribunalCalculatorForm form;
+  ShowActive(&form);
+  EXPECT_EQ(form.windowTitle().toStdString(), "Tribunal Calculator");
+  form.edtBeginDate->SetText("04/01/2004");
+  form.edtEndDate->SetText("10/01/2004");
+  form.edtPrinAmount->SetText("1000.00");
+  form.edtPrinAmountExit();
+  auto shown = [&] {
+    return form.edtNbrDays->text().toStdString() + " " + form.edtEffRate->text().toStdString() + " " +
+           form.edtIntAmount->text().toStdString() + " " + form.edtTotalAmount->text().toStdString();
+  };
+  EXPECT_EQ(shown(), "183 5.50273 $27.59 $1,027.59");
+  QApplication::processEvents();
+  SaveScreenshot(&form, "tribunal_calculator");
+
+  form.edtIntAmount->clear();
+  form.edtPrinAmountExit();
+  EXPECT_EQ(form.edtIntAmount->text().toStdString(), "") << "the same principal again: nothing computed";
+  form.edtBeginDate->SetText("07/01/2004");
+  form.edtPrinAmountExit();
+  EXPECT_EQ(shown(), "92 6.00000 $15.12 $1,015.12") << "a date changed: the same principal computes";
+
+  auto refusal = [&](const char* begin, const char* end) -> std::string {
+    form.edtBeginDate->SetText(begin);
+    form.edtEndDate->SetText(end);
+    try {
+      form.edtPrinAmountExit();
+    } catch (const std::exception& error) {
+      return error.what();
+    }
+    return "computed";
+  };
+  EXPECT_EQ(refusal("04/01/2004", ""), "The Ending Date may not be blank.");
+  EXPECT_EQ(refusal("04/01/2004", "03/01/2004"), "The Ending Date may not be less than the Beginning Date.");
+  EXPECT_EQ(shown(), "92 6.00000 $15.12 $1,015.12") << "a refusal computes nothing";
 }
 
 }  // namespace
