@@ -58,6 +58,7 @@ const TReachableScreen Screens[] = {
     {"TQVPostEscrowToolForm", "Post E-Payments", "TQVTaxBillViewForm"},
     {"TJXCreateCloneTaxPeriodToolForm", "Create/Clone a Tax Period", "TQVTaxBillViewForm"},
     {"TQVEstimateCalcToolForm", "Payoff Calculator", "TQVTaxBillViewForm"},
+    {"TQVTBCTribunalCalculatorForm", "Tribunal Calculator", "TQVTaxBillViewForm"},
     {"TQVTaxRollSetUpForm", "Tax Roll Setup", ""},
     {"TQVMasterFileForm", "Parcels", ""},
     {"TQVLoadCountyTaxRollsForm", "Load Tax Roll Data", "TQVTaxRollSetUpForm"},
