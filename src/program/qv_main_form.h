@@ -83,7 +83,7 @@ class TQVMainForm : public TVNSMainForm, public IVNSMainForm {
 
   // The class name of the hosted form; empty when none.
   std::string HostedClassName() const { return FHostedClass; }
-  QWidget* HostedForm() const;
+  QWidget* HostedForm() const override;
 
   TQorFormPanel* FormPanel;
   TQorFormPanel* QuickSearchFormPanel;

@@ -7,20 +7,26 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <string>
 
 #include "cashiering/pay_list_form.h"
 #include "cashiering/pay_list_frame.h"
 #include "cashiering/payment_distribution_form.h"
 #include "cashiering/receipt_confirmation.h"
+#include "controls/currency_edits.h"
 #include "controls/mask_edit.h"
 #include "denial_example.h"
 #include "denial_wizard_steps.h"
 #include "platform/ui/framework/list_view.h"
+#include "platform/ui/framework/tool_window_host.h"
 #include "qv_main_form_fixture.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "taxperiods/denial_bills_form.h"
 #include "taxperiods/denial_wizard_form.h"
+#include "taxperiods/payoff_calculator_form.h"
 #include "taxrules/payments/tax_receipt_payments.h"
 #include "taxrules/sysoptions/sys_options_table.h"
 #include "ui_test_support.h"
@@ -48,8 +54,11 @@ class QVDenialsWalkTest : public QVMainFormTest {
     Main->resize(1280, 800);
     Main->show();
     ShowActive(Main.get());
+    // As at start-up: the tools find the hosted screen through it.
+    SetQorMainWindow(Main.get());
   }
   void TearDown() override {
+    SetQorMainWindow(nullptr);
     Main.reset();
     ProgramPayList().reset();
     QVMainFormTest::TearDown();
@@ -90,6 +99,27 @@ TEST_F(QVDenialsWalkTest, AClerkRaisesADenialBillFromTheDenialsTaskAndPaysItAtTh
   // The counter on 2022-07-01: parcel 55-000-1 for period D22, paid in full.
   Storage()->SetTestDate(EncodeDate(2022, 7, 1));
   gCachedSysOptionsTable.SysOptionsTableChanged();
+
+  // The Denials screen's tool works the selected bill's payoff out first.
+  denials->SelectListViewItemByIndex(0);
+  TQVEstimateCalcToolFrame* calculated = nullptr;
+  std::string payoff, penaltyCaption;
+  OnNextModal([&](QWidget* tool) {
+    auto* calculator = dynamic_cast<TQVEstimateCalcToolForm*>(tool);
+    if (calculator == nullptr) return;
+    calculated = calculator->Frame;
+    payoff = calculated->Columns[0].edtPayment->text().toStdString();
+    penaltyCaption = calculated->lblPenalty->text().toStdString();
+    EXPECT_FALSE(calculated->Columns[0].edtNbrMonths->isVisible()) << "no month counts for a denial bill";
+    SaveScreenshot(calculator, "qv_payoff_calculator_denial");
+    calculator->btnClose->click();
+  });
+  Main->ToolClick(IndexOfCaption(Main->RelatedItems().Tools, "Payoff Calculator"));
+  ProcessEvents();
+  ASSERT_NE(calculated, nullptr) << (HandledErrors.empty() ? "" : HandledErrors.front());
+  EXPECT_EQ(payoff, "$2,254.50") << "what the counter takes below";
+  EXPECT_EQ(penaltyCaption, "Penalty:  +");
+
   ProgramPayList()->SetPayoffDate(EncodeDate(2022, 7, 1));
   Main->lbTasks->setFocus();
   QTest::keyClick(Main->lbTasks, Qt::Key_F9);

@@ -8,12 +8,17 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
 #include <algorithm>
 #include <filesystem>
 #include <typeinfo>
 
 #include "admin/core/backup_data.h"
 #include "admin/ibx_backup_form.h"
+#include "cashiering/tax_bill_view_form.h"
+#include "controls/calendar_edit.h"
+#include "controls/currency_edits.h"
 #include "foundation/options/option_files.h"
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
@@ -24,8 +29,12 @@
 #include "platform/ui/framework/tool_windows.h"
 #include "program/qv_main_form_requests.h"
 #include "foundation/files/temp_folder.h"
+#include "platform/ui/framework/tool_window_host.h"
 #include "qv_main_form_fixture.h"
 #include "reportframework/ui/app_report_selection_form.h"
+#include "storage/storage.h"
+#include "storage/storage_access.h"
+#include "taxperiods/payoff_calculator_form.h"
 #include "queries/procedures/worked_example.h"
 #include "taxrules/names/parser_ini_cache.h"
 #include "taxrules/payments/tax_receipt_payments.h"
@@ -48,6 +57,8 @@ const TReachableScreen Screens[] = {
     {"TQVTaxBillNewForm", "New Tax Bill", "TQVTaxBillViewForm"},
     {"TQVPostEscrowToolForm", "Post E-Payments", "TQVTaxBillViewForm"},
     {"TJXCreateCloneTaxPeriodToolForm", "Create/Clone a Tax Period", "TQVTaxBillViewForm"},
+    {"TQVEstimateCalcToolForm", "Payoff Calculator", "TQVTaxBillViewForm"},
+    {"TQVTBCTribunalCalculatorForm", "Tribunal Calculator", "TQVTaxBillViewForm"},
     {"TQVTaxRollSetUpForm", "Tax Roll Setup", ""},
     {"TQVMasterFileForm", "Parcels", ""},
     {"TQVLoadCountyTaxRollsForm", "Load Tax Roll Data", "TQVTaxRollSetUpForm"},
@@ -75,6 +86,8 @@ const char* const PartsOfScreens[] = {
     "TQVMasterFileQuickSearchForm",
     // The list of the notes form that Manage Notes opens (QVParcelsWalkTest).
     "TJXParcelNotesManageListviewForm",
+    // The second payoff form, registered with its caption only: nothing opens it.
+    "TVNSPayoffEstimateToolForm",
     "TQorIbxConnectForm",
     "TQORNewDatabaseForm",
     "TQvNewDatabaseForm",
@@ -128,8 +141,11 @@ class QVReachabilityTest : public QVMainFormTest {
     Main->resize(1280, 720);
     Main->show();
     ShowActive(Main.get());
+    // As at start-up: the tools find the hosted screen through it.
+    SetQorMainWindow(Main.get());
   }
   void TearDown() override {
+    SetQorMainWindow(nullptr);
     Main.reset();
     ProgramPayList().reset();
     QVMainFormTest::TearDown();
@@ -192,6 +208,33 @@ TEST_F(QVReachabilityTest, EveryRegisteredScreenIsListedWithItsCaptionAndOpens) 
             (std::vector<std::string>{"Tax Bill Detail", "Levy Detail", "Receipts", "Parcel", "Denials"}));
   OpenTask("TQVTaxReceiptForm");
   EXPECT_EQ(Items("lbSteps"), (std::vector<std::string>{"Receipt Detail", "Taxing Units", "Tax Bill"}));
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+TEST_F(QVReachabilityTest, TheTaxBillsScreensPayoffButtonOpensTheCalculatorForTheSelectedBill) {
+  ASSERT_TRUE(OpenAs("CLERK"));
+  Storage()->SetTestDate(EncodeDate(2025, 2, 10));
+  OpenTask("TQVTaxBillViewForm");
+  auto* bills = dynamic_cast<TQVTaxBillViewForm*>(Main->HostedForm());
+  ASSERT_NE(bills, nullptr);
+  bills->ListView()->setCurrentItem(bills->ListView()->topLevelItem(0));
+  bills->DisplayData();
+  ASSERT_TRUE(bills->btnPayoffCalc->isEnabled()) << bills->btnPayoffCalc->toolTip().toStdString();
+  std::string shown;
+  OnNextModal([&](QWidget* tool) {
+    auto* calculator = dynamic_cast<TQVEstimateCalcToolForm*>(tool);
+    if (calculator == nullptr) return;
+    const TQVEstimateCalcToolFrame& frame = *calculator->Frame;
+    shown = frame.edtParcelNumber->text().toStdString();
+    for (const auto& column : frame.Columns)
+      shown += " " + column.edtPayoffDate->text().toStdString() + "=" + column.edtPayment->text().toStdString();
+    SaveScreenshot(calculator, "qv_payoff_calculator");
+    calculator->btnClose->click();
+  });
+  QTest::mouseClick(bills->btnPayoffCalc, Qt::LeftButton);
+  ProcessEvents();
+  EXPECT_EQ(shown, "12-345-1 02/10/2025=$1,411.95 03/01/2025=$1,482.56 04/01/2025=$1,496.67");
+  EXPECT_EQ(Main->HostedClassName(), "TQVTaxBillViewForm");
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 
@@ -365,7 +408,7 @@ TEST_F(QVReachabilityTest, QVSurvivesWhatIsNotThereYetAndKeepsTheScreenShown) {
   const TFormClassEntry preferences = RegisteredFormClass("TQVSystemPreferencesForm");
   RegisterFormClass("TQVSystemPreferencesForm", [] { return std::unique_ptr<QDialog>(new TSelfDeletingDialog()); });
   AppOptionsFile->WriteString("TQVTaxBillViewForm", "Tools99", "Closing Tool&TQVClosingToolForm");
-  AppOptionsFile->WriteString("QVPrimaryTasks", "Task99", "Payoff Calculator&TQVEstimateCalcToolForm&F11&122");
+  AppOptionsFile->WriteString("QVPrimaryTasks", "Task99", "Not There Yet&TQVNotThereYetForm&F11&122");
   ASSERT_TRUE(OpenAs("CLERK"));
   OpenTask("TQVTaxBillViewForm");
   QWidget* const shown = Main->HostedForm();
@@ -389,8 +432,8 @@ TEST_F(QVReachabilityTest, QVSurvivesWhatIsNotThereYetAndKeepsTheScreenShown) {
        },
        ""},
       {"a task whose screen is not registered",
-       [this] { PostToMainForm(SelectTaskRequest, IndexOfCaption(Main->Tasks(), "Payoff Calculator")); },
-       "Class TQVEstimateCalcToolForm not found"},
+       [this] { PostToMainForm(SelectTaskRequest, IndexOfCaption(Main->Tasks(), "Not There Yet")); },
+       "Class TQVNotThereYetForm not found"},
       {"a menu command whose dialog is not registered", [this] { Trigger("QVFileExportTaxRollsAction"); }, ""},
   };
   for (const Case& c : cases) {

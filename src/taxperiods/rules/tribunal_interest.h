@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "foundation/values/currency.h"
+#include "foundation/values/tdatetime.h"
+#include "models/rows/tribunalinterestrates.h"
+
+// A row of the tribunal's interest rates (TRIBUNALINTERESTRATES).
+class TTblTribunalInterestRate : public TCustomTribunalinterestrate {
+ public:
+  // The effective date as short-date text; empty for no date.
+  static std::string GetEffectiveDateStr(const TCustomTribunalinterestrate& row);
+  // The first row effective on exactly that day; null when none. The date
+  // is compared in the program, never written into a query.
+  static const TCustomTribunalinterestrate* FindByDate(TDateTime date);
+};
+
+// Interest on a principal between two dates at the day-weighted average of
+// the tribunal's rates in force.
+class TTblTribunalInterestRateBusinessRules {
+ public:
+  // Inputs: a BeginDate of 0 starts at the earliest effective date.
+  TDateTime BeginDate = 0;
+  TDateTime EndDate = 0;
+  Currency Principal;
+  // Outputs.
+  double AverageRate = 0;
+  double TotalDays = 0;
+  double RateDays = 0;
+  Currency Interest;
+  Currency Total;
+
+  // AverageRate and TotalDays over the rates ordered by effective date:
+  // each day carries the rate of the last row effective at its sub-period's
+  // start, days before the first row 0.
+  void CalculateRateTable();
+  // Adds one sub-period: whole days between its ends times the rate.
+  void CalculateRateDays(TDateTime periodStart, TDateTime periodEnd, double rate);
+  // The rate table, then Interest (to the ten-thousandth with halves to
+  // even, then to cents with halves away from zero) and Total.
+  void Execute();
+};
