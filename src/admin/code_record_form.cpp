@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -34,6 +36,18 @@ QWidget* NewControl(QWidget* parent, const TCodeField& field) {
       }
       combo->SetKeyValues(keys);
       return combo;
+    }
+    case TCodeField::fkRadio: {
+      auto* group = new QWidget(parent);
+      group->setObjectName(field.Name);
+      auto* row = new QHBoxLayout(group);
+      row->setContentsMargins(0, 0, 0, 0);
+      for (const auto& [caption, key] : field.Items) {
+        QRadioButton* button = NewRadioButton(group, ("rb" + key).c_str(), caption.c_str());
+        button->setProperty("key", ToQString(key));
+        row->addWidget(button);
+      }
+      return group;
     }
     case TCodeField::fkMemo:
     case TCodeField::fkLines: {
@@ -148,6 +162,14 @@ void TCodeRecordForm::Show(const TCodeRecord& record) {
       case TCodeField::fkCombo:
         static_cast<TQorKeyValueComboBase*>(control)->SetKeyValue(stored);
         break;
+      case TCodeField::fkRadio: {
+        const QList<QRadioButton*> buttons = control->findChildren<QRadioButton*>();
+        QRadioButton* chosen = buttons.value(0);
+        for (QRadioButton* button : buttons)
+          if (ToLatin1(button->property("key").toString()) == stored) chosen = button;
+        if (chosen) chosen->setChecked(true);
+        break;
+      }
       case TCodeField::fkMemo:
         static_cast<QPlainTextEdit*>(control)->setPlainText(ToQString(stored));
         static_cast<QPlainTextEdit*>(control)->moveCursor(QTextCursor::Start);
@@ -187,6 +209,11 @@ void TCodeRecordForm::Store(TCodeRecord& record) const {
         break;
       case TCodeField::fkCombo:
         stored = ChosenKey(static_cast<const TQorKeyValueComboBase*>(control));
+        break;
+      case TCodeField::fkRadio:
+        stored.clear();
+        for (const QRadioButton* button : control->findChildren<QRadioButton*>())
+          if (button->isChecked()) stored = ToLatin1(button->property("key").toString());
         break;
       case TCodeField::fkMemo:
         stored = MemoText(control);

@@ -25,6 +25,7 @@ struct TCodeField {
     fkPhone,  // a masked edit (Mask): empty when nothing was typed, else as shown
     fkRate,   // a number shown with two decimals
     fkMoney,  // a currency edit
+    fkRadio,  // radio buttons of Items ("caption" and key); stores the checked key, shows the first for another
   };
   const char* Column;
   const char* Name;
