@@ -63,12 +63,12 @@ TItems LoadNonForcedPropertyClass() {
   return items;
 }
 
-std::vector<TCodeField> ClassFields(std::map<std::string, std::string>* allowLease) {
+std::vector<TCodeField> ClassFields() {
   return {{"PROPERTYCLASS", "edtPropClass", "Property Class", TCodeField::fkUpper, 3},
           {"CLASSDESC", "edtPropClassDesc", "Description", TCodeField::fkEdit, 25},
           {"STATECLASS", "edtStateClass", "State Equiv:", TCodeField::fkUpper, 3},
           {"STATEDESC", "edtStateClassDesc", "State Description", TCodeField::fkEdit, 25},
-          {"TAXROLLCODE", "cbRollType", "Roll Type", TCodeField::fkCombo, 0, "Y", "N", RollTypeItems(allowLease)},
+          {"TAXROLLCODE", "cbRollType", "Roll Type", TCodeField::fkCombo, 0, "Y", "N", RollTypeItems(nullptr)},
           {"PROPERTYTYPE", "rgPropertyType", "Property Type", TCodeField::fkRadio, 0, "Y", "N",
            {{"Real", "R"}, {"Personal", "P"}, {"Exempt", "E"}}},
           {"RETIREDYN", "ckRetired", "Retired Property Class", TCodeField::fkCheck},
@@ -100,8 +100,8 @@ int IsValueinListView(const std::string& text, const std::vector<std::string>& i
 
 TQVPropertyClassesPanelForm::TQVPropertyClassesPanelForm()
     : TQVListDetailPanel("TQVPropertyClassesPanelForm", "Property Classes", "PROPERTYCLASS",
-                         ClassFields(&FAllowLease)) {
-  CodeReadOnlyInEdit = true;
+                         ClassFields()) {
+  RollTypeItems(&FAllowLease);
   EditFocusColumn = "CLASSDESC";
   cbFilter = new QComboBox(Form);
   cbFilter->setObjectName("cbFilter");

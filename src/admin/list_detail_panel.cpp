@@ -149,9 +149,9 @@ void TQVListDetailPanel::UpdateButtons() {
 void TQVListDetailPanel::btnNewClick() {
   FMode = mNew;
   Form->Clear();
-  TCodeRecord entry;
-  NewEntry(entry);
-  if (!entry.empty()) Form->Show(entry);
+  FNewEntry.clear();
+  NewEntry(FNewEntry);
+  if (!FNewEntry.empty()) Form->Show(FNewEntry);
   SetEditing(true);
   Form->Control(FCodeColumn)->setFocus();
 }
@@ -164,8 +164,7 @@ void TQVListDetailPanel::btnEditClick() {
 }
 
 void TQVListDetailPanel::btnSaveClick() {
-  TCodeRecord entry = FMode == mEdit ? FRecords[FCurrent] : TCodeRecord();
-  if (FMode == mNew) NewEntry(entry);
+  TCodeRecord entry = FMode == mEdit ? FRecords[FCurrent] : FNewEntry;
   Form->Store(entry);
   entry[FCodeColumn] = Trim(entry[FCodeColumn]);
   CheckEntry(entry);

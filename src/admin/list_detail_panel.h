@@ -99,6 +99,7 @@ class TQVListDetailPanel : public TQVCategoryDetailPanelForm {
   std::vector<TCodeRecord> FRecords;
   std::vector<int> FListed;  // the row of each list item
   std::vector<std::string> FDeleted;
+  TCodeRecord FNewEntry;  // the defaults of the entry New began
   TMode FMode = mView;
   int FCurrent = -1;
   bool FLoaded = false;

@@ -74,6 +74,10 @@ TQVUnitRecordPanel::TQVUnitRecordPanel(const char* className, const char* captio
     connect(memo, &QPlainTextEdit::textChanged, this, [this] { TreasurerChanged(); });
 }
 
+TQVUnitRecordPanel::~TQVUnitRecordPanel() {
+  cbCode->OnCloseUp = nullptr;  // the box closes its list while the page goes
+}
+
 void TQVUnitRecordPanel::SelectByCode() {
   cbCode->OnCloseUp = [this] { RunHandlingErrors([this] { CodeCloseUp(); }); };
   connect(cbCode, &QComboBox::activated, this, [this](int index) { RunHandlingErrors([this, index] { CodeSelected(index); }); });

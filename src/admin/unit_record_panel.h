@@ -30,6 +30,7 @@ class TQVUnitRecordPanel : public TQVCategoryDetailPanelForm {
  public:
   TQVUnitRecordPanel(const char* className, const char* caption, const char* codeColumn, const char* codeCaption,
                      std::vector<TCodeField> fields);
+  ~TQVUnitRecordPanel() override;
 
   void SetupAsPreferenceForm() override;
   void ApplyUpdates() override;
