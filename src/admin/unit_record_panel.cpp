@@ -124,7 +124,8 @@ void TQVUnitRecordPanel::ShowCurrent() {
     EnableControls(true);
     Form->Show(FRecords[FCurrent]);
     cbCode->setEditText(ToQString(CurrentCode()));
-    SetOKButtonStatus(ValidTreasurerAddr());
+    // A new record whose code is still blank is dropped, never checked.
+    SetOKButtonStatus(Trim(CurrentCode()).empty() || ValidTreasurerAddr());
   }
   UpdateButtons();
   FShowing = false;

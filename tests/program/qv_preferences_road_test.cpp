@@ -348,6 +348,9 @@ TEST_F(QVPreferencesRoadTest, TheRecordCodeTablesUnderQVConfiguration) {
     villages->cbCode->setEditText("V01");
     TypeField(villages->Form, "VILLAGENAME", "Birch Village");
     villages->Form->SetLines("TREASURER", {"John Doe"});
+    EXPECT_FALSE(dialog.CategoryTreeView->isEnabled());
+    villages->btnNew->click();  // the clerk stores the village before leaving it
+    EXPECT_TRUE(dialog.CategoryTreeView->isEnabled());
     auto* classes = dynamic_cast<TQVPropertyClassesPanelForm*>(ShowPage(dialog, "Property Classes"));
     ASSERT_NE(classes, nullptr);
     classes->btnNew->click();
@@ -372,6 +375,7 @@ TEST_F(QVPreferencesRoadTest, TheRecordCodeTablesUnderQVConfiguration) {
     TypeField(disburse->Form, "NAME_LINE1", "District Library");
     disburse->btnSave->click();
     SaveScreenshot(&dialog, "preferences_disburse_to");
+    EXPECT_TRUE(dialog.OkButton->isEnabled() && dialog.OkButton->isVisible());
     dialog.OkButton->click();
     EXPECT_FALSE(dialog.isVisible());
   });
