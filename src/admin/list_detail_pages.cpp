@@ -29,6 +29,7 @@ const TFormClassRegistration ListDetailPageRegistrations[] = {
     PanelRegistration<TQVPropertyClassesPanelForm>("TQVPropertyClassesPanelForm"),
     PanelRegistration<TQVPaymentMethodPanelForm>("TQVPaymentMethodPanelForm"),
     PanelRegistration<TQVSysPrefDisburseToPanelForm>("TQVSysPrefDisburseToPanelForm"),
+    PanelRegistration<TQVTaxRollTypePanelForm>("TQVTaxRollTypePanelForm"),
 };
 
 constexpr int32_t EveryRow = 2147483647;
@@ -306,7 +307,6 @@ void TQVPaymentMethodPanelForm::Save() {
       row->SetPaymentmethoddesc(r.at("PAYMENTMETHODDESC"));
       row->SetCashdraweryn(r.at("CASHDRAWERYN"));
       row->SetPaymentcategoryid(std::stoi(r.at("PAYMENTCATEGORYID").empty() ? "0" : r.at("PAYMENTCATEGORYID")));
-      row->SetInherentyn(r.at("INHERENTYN"));
     }
     work.Apply();
   }
@@ -375,4 +375,77 @@ void TQVSysPrefDisburseToPanelForm::Save() {
                                   r.at("NAME_LINE4"), r.at("COMMENTS"));
     }
   });
+}
+
+// ---- Tax-roll types
+
+TQVTaxRollTypePanelForm::TQVTaxRollTypePanelForm()
+    : TQVListDetailPanel("TQVTaxRollTypePanelForm", "Tax Roll Types", "TAXROLLCODE",
+                         {{"TAXROLLCODE", "edtTaxRollCode", "Tax Roll Code", TCodeField::fkUpper, 3},
+                          {"DESCRIPTION", "edtDescription", "Tax Roll Type Description", TCodeField::fkEdit, 40},
+                          {"ALLOWLEASE", "ckAllowLease", "Allow Leased Land and/or Buildings", TCodeField::fkCheck},
+                          {"CERTIFICATEREQUIRED", "ckCertificateRequired", "Certificate Required",
+                           TCodeField::fkCheck}}) {
+  EditFocusColumn = "DESCRIPTION";
+}
+
+std::vector<TCodeRecord> TQVTaxRollTypePanelForm::ReadRecords() {
+  std::vector<TCodeRecord> records;
+  TTaxrolltypes* rows = LoaderStorage().TTaxrolltypes_ByCreateFirstPage(EveryRow, "", "TaxRollCode");
+  for (int i = 0; i < rows->Count(); ++i) {
+    const TCustomTaxrolltype& row = *rows->GetItem(i);
+    records.push_back({{"TAXROLLCODE", row.GetTaxrollcode()},
+                       {"DESCRIPTION", row.GetDescription()},
+                       {"ALLOWLEASE", row.GetAllowlease()},
+                       {"INHERENTYN", row.GetInherentyn()},
+                       {"CERTIFICATEREQUIRED", row.GetCertificaterequired()}});
+  }
+  return records;
+}
+
+std::string TQVTaxRollTypePanelForm::ItemText(const TCodeRecord& record) const {
+  return record.at("TAXROLLCODE") + " - " + record.at("DESCRIPTION");
+}
+
+void TQVTaxRollTypePanelForm::CheckEntry(const TCodeRecord& entry) {
+  std::string messages;
+  auto add = [&messages](const char* text) { messages += (messages.empty() ? "" : "\n") + std::string(text); };
+  if (Mode() == mNew)
+    for (const TCodeRecord& row : Records())
+      if (row.at("TAXROLLCODE") == entry.at("TAXROLLCODE"))
+        add("This Tax Roll Code is already defined.  Please enter a different tax roll code.");
+  const bool noCode = entry.at("TAXROLLCODE").empty();
+  if (noCode) add("You must enter a tax roll code before you may save this record.");
+  if (Trim(entry.at("DESCRIPTION")).empty())
+    add("You must enter a Tax Roll Type description before you may save this record.");
+  if (!messages.empty()) Refuse(noCode || Mode() == mNew ? "TAXROLLCODE" : "DESCRIPTION", messages);
+}
+
+void TQVTaxRollTypePanelForm::CheckDelete(const TCodeRecord& record) {
+  if (BoundRowExists("select first 1 1 from VIEW_CLASSES where TAXROLLCODE = :VALUE", record.at("TAXROLLCODE")))
+    throw EVNSBRException("Cannot delete: TaxRollCode is referenced in classes table.");
+}
+
+void TQVTaxRollTypePanelForm::Save() {
+  TStorage& storage = LoaderStorage();
+  TUnitOfWork work(storage);
+  TTaxrolltypes& rows = *storage.TaxrolltypesWorking;
+  auto index = [&rows](const std::string& code) {
+    for (int i = 0; i < rows.Count(); ++i)
+      if (rows.GetItem(i)->GetTaxrollcode() == code) return i;
+    return -1;
+  };
+  for (const std::string& code : DeletedCodes())
+    if (storage.TCustomTaxrolltype_ByPK(code) != nullptr) rows.Delete(index(code));
+  for (const TCodeRecord& r : Records()) {
+    TCustomTaxrolltype* row = storage.TCustomTaxrolltype_ByPK(r.at("TAXROLLCODE"));
+    if (row == nullptr) {
+      row = static_cast<TCustomTaxrolltype*>(rows.Add());
+      row->SetTaxrollcode(r.at("TAXROLLCODE"));
+    }
+    row->SetDescription(r.at("DESCRIPTION"));
+    row->SetAllowlease(r.at("ALLOWLEASE"));
+    row->SetCertificaterequired(r.at("CERTIFICATEREQUIRED"));
+  }
+  work.Apply();
 }

@@ -72,6 +72,23 @@ class TQVSysPrefDisburseToPanelForm : public TQVListDetailPanel {
   void Save() override;
 };
 
+// The tax-roll types: built-in rows may not be edited or deleted, nor a type
+// a class uses; Apply brings TAXROLLTYPES in line with the working copy in
+// one unit of work.
+class TQVTaxRollTypePanelForm : public TQVListDetailPanel {
+ public:
+  TQVTaxRollTypePanelForm();
+
+ protected:
+  std::vector<TCodeRecord> ReadRecords() override;
+  std::string ItemText(const TCodeRecord& record) const override;
+  void CheckEntry(const TCodeRecord& entry) override;
+  void CheckDelete(const TCodeRecord& record) override;
+  bool IsInherent(const TCodeRecord& record) const override { return record.at("INHERENTYN") == "Y"; }
+  void NewEntry(TCodeRecord& entry) override { entry["INHERENTYN"] = "N"; }
+  void Save() override;
+};
+
 // The index of the first item whose text equals text (both upper-cased
 // when caseBlind); -1 when none does.
 int IsValueinListView(const std::string& text, const std::vector<std::string>& items, bool caseBlind);

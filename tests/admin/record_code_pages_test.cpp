@@ -315,4 +315,37 @@ TEST_F(RecordCodePagesTest, DisburseToCodesGuardUseAndDuplicatesAndUpdateEverySt
   EXPECT_EQ(Value("select list(DISBURSETO, ',') from (select * from TAXESDISBURSETO order by DISBURSETO)"), "ABC,LIB,abc");
 }
 
+TEST_F(RecordCodePagesTest, RollTypesGuardBuiltInAndUsedTypesAndCollectTheirMessages) {
+  Commit("insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values "
+         "('ADV', 'Ad Valorem', 'Y', 'Y', 'N')");
+  Commit("insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values "
+         "('DNR', 'Natural', 'N', 'N', 'N')");
+  Commit("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE) values ('701', 'Forest', 'DNR')");
+  auto page = Shown<TQVTaxRollTypePanelForm>();
+  EXPECT_FALSE(page->btnEdit->isEnabled());  // ADV is built in
+  page->ShowItem(1);
+  EXPECT_TRUE(page->btnDelete->isEnabled());
+  try {
+    page->btnDeleteClick();
+    ADD_FAILURE();
+  } catch (const std::exception& error) {
+    EXPECT_STREQ(error.what(), "Cannot delete: TaxRollCode is referenced in classes table.");
+  }
+  page->btnNewClick();
+  Type(page->Form, "TAXROLLCODE", "DNR");
+  try {
+    page->btnSaveClick();
+    ADD_FAILURE();
+  } catch (const std::exception& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "This Tax Roll Code is already defined.  Please enter a different tax roll code.\n"
+              "You must enter a Tax Roll Type description before you may save this record.");
+  }
+  Type(page->Form, "TAXROLLCODE", "TIF");
+  Type(page->Form, "DESCRIPTION", "Tax Increment");
+  page->btnSaveClick();
+  page->ApplyUpdates();
+  EXPECT_EQ(Value("select INHERENTYN || DESCRIPTION from TAXROLLTYPES where TAXROLLCODE = 'TIF'"), "NTax Increment");
+}
+
 }  // namespace
