@@ -17,6 +17,12 @@
 #include "admin/general_prefs_panel.h"
 #include "admin/gl_export_prefs_panel.h"
 #include "admin/image_prefs_panels.h"
+#include "admin/list_detail_pages.h"
+#include "admin/unit_record_pages.h"
+#include "taxrules/payments/payment_method.h"
+#include "controls/key_value_combo.h"
+#include <QLineEdit>
+#include <QListWidget>
 #include "admin/import_export_prefs_panels.h"
 #include "admin/import_maps_panel.h"
 #include "admin/core/report_setup_copy.h"
@@ -263,7 +269,8 @@ TEST_F(QVPreferencesRoadTest, TheCodeTablesUnderQVConfiguration) {
     EXPECT_EQ(ChildNodes(dialog.CategoryTreeView, "QV Configuration"),
               (std::vector<std::string>{"Tax Control", "Tax Levy", "Authority Codes", "Message Types",
                                         "Intermediate Schools", "TIFA Districts", "District Codes", "Levy Exemptions",
-                                        "School Codes", "Unit Schools", "Note Categories"}));
+                                        "School Codes", "Unit Schools", "Note Categories", "Tax Units", "Villages",
+                                        "Property Classes", "Tax Roll Types", "Payment Methods", "Disburse To"}));
     // Tab after a typed link opens a blank row; Tab after its last cell reaches OK.
     auto* unitSchools = ShowPage(dialog, "Unit Schools")->findChild<TQVCodeListGrid*>();
     ASSERT_NE(unitSchools, nullptr);
@@ -317,6 +324,91 @@ TEST_F(QVPreferencesRoadTest, TheCodeTablesUnderQVConfiguration) {
             (std::vector<std::string>{"D1P", "XL"}));
   EXPECT_EQ(Column("select SCHOOLNAME from SCHOOLS where SCHOOLDISTRICT = '41010'"), std::vector<std::string>{"Alder"});
   EXPECT_EQ(Column("select NOTECATEGORY from QV_NOTECATEGORIES"), std::vector<std::string>{"LIEN"});
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+// Types text into the line edit of a record page's field.
+void TypeField(TCodeRecordForm* form, const char* column, const char* text) {
+  auto* edit = qobject_cast<QLineEdit*>(form->Control(column));
+  ASSERT_NE(edit, nullptr) << column;
+  edit->setText(text);
+}
+
+TEST_F(QVPreferencesRoadTest, TheRecordCodeTablesUnderQVConfiguration) {
+  ASSERT_TRUE(OpenAs("CLERK"));
+  Execute({"insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values "
+           "('ADV', 'Ad Valorem', 'Y', 'N', 'N')"});
+  ASSERT_EQ(gPaymentMethods()->FindMethodID(-1), nullptr);  // the cached list, read before
+  const int methodsBefore = gPaymentMethods()->Count();
+  OnNextModal([](QWidget* opened) {
+    auto& dialog = dynamic_cast<TQorCategoryDetailForm&>(*opened);
+    auto* units = dynamic_cast<TQVTaxUnitPanelForm*>(ShowPage(dialog, "Tax Units"));
+    ASSERT_NE(units, nullptr);
+    units->btnNew->click();
+    units->cbCode->setEditText("041");
+    TypeField(units->Form, "UNITNAME", "Alder Township");
+    TypeField(units->Form, "PROPERTYADDRDEFAULT", "Lansing, MI 48933");
+    TypeField(units->Form, "DEFAULTADMINFEERATE", "1");
+    units->Form->SetLines("TREASURER", {"Jane Roe, Treasurer", "PO Box 1"});
+    EXPECT_FALSE(dialog.OkButton->isEnabled());  // while the treasurer is edited
+    units->btnNew->click();  // stores 041 and opens a blank record, dropped at OK
+    EXPECT_TRUE(dialog.OkButton->isEnabled());
+    SaveScreenshot(&dialog, "preferences_tax_units");
+    auto* villages = dynamic_cast<TQVVillagePanelForm*>(ShowPage(dialog, "Villages"));
+    ASSERT_NE(villages, nullptr);
+    villages->btnNew->click();
+    villages->cbCode->setEditText("V01");
+    TypeField(villages->Form, "VILLAGENAME", "Birch Village");
+    villages->Form->SetLines("TREASURER", {"John Doe"});
+    EXPECT_FALSE(dialog.CategoryTreeView->isEnabled());
+    villages->btnNew->click();  // the clerk stores the village before leaving it
+    EXPECT_TRUE(dialog.CategoryTreeView->isEnabled());
+    auto* classes = dynamic_cast<TQVPropertyClassesPanelForm*>(ShowPage(dialog, "Property Classes"));
+    ASSERT_NE(classes, nullptr);
+    classes->btnNew->click();
+    EXPECT_FALSE(dialog.OkButton->isVisible());  // while a class is edited
+    TypeField(classes->Form, "PROPERTYCLASS", "402");
+    TypeField(classes->Form, "CLASSDESC", "Residential");
+    static_cast<TQorKeyValueComboBase*>(classes->Form->Control("TAXROLLCODE"))->SetKeyValue("ADV");
+    SaveScreenshot(&dialog, "preferences_classes_editing");
+    classes->btnSave->click();
+    EXPECT_TRUE(dialog.OkButton->isVisible());
+    auto* methods = dynamic_cast<TQVPaymentMethodPanelForm*>(ShowPage(dialog, "Payment Methods"));
+    ASSERT_NE(methods, nullptr);
+    methods->btnNew->click();
+    TypeField(methods->Form, "PAYMENTMETHODCODE", "MO");
+    TypeField(methods->Form, "PAYMENTMETHODDESC", "Money Order");
+    methods->btnSave->click();
+    SaveScreenshot(&dialog, "preferences_payment_methods");
+    auto* disburse = dynamic_cast<TQVSysPrefDisburseToPanelForm*>(ShowPage(dialog, "Disburse To"));
+    ASSERT_NE(disburse, nullptr);
+    disburse->btnNew->click();
+    TypeField(disburse->Form, "DISBURSETO", "LIBRARY");
+    TypeField(disburse->Form, "NAME_LINE1", "District Library");
+    disburse->btnSave->click();
+    SaveScreenshot(&dialog, "preferences_disburse_to");
+    EXPECT_TRUE(dialog.OkButton->isEnabled() && dialog.OkButton->isVisible());
+    dialog.OkButton->click();
+    EXPECT_FALSE(dialog.isVisible());
+  });
+  Trigger("QVEditSystemPreferencesAction");
+  ProcessEvents();
+  EXPECT_EQ(Column("select UNITNAME || '|' || PROPERTYADDRDEFAULT || '|' || DEFAULTADMINFEERATE || '|' || TREASURER_2 "
+                   "from TAXUNITS where TAXUNIT = '041'"),
+            std::vector<std::string>{"Alder Township|LANSING, MI 48933|1.0000|PO Box 1"});
+  EXPECT_EQ(Column("select VILLAGENAME from VILLAGES where VILLAGECODE = 'V01'"), std::vector<std::string>{"Birch Village"});
+  EXPECT_EQ(Column("select TAXROLLCODE from CLASSES where PROPERTYCLASS = '402'"), std::vector<std::string>{"ADV"});
+  EXPECT_EQ(Column("select NAME_LINE1 from TAXESDISBURSETO where DISBURSETO = 'LIBRARY'"),
+            std::vector<std::string>{"District Library"});
+  EXPECT_EQ(Column("select count(*) from PAYMENTMETHODS where PAYMENTMETHODCODE = 'MO' and PAYMENTMETHODID > 0"),
+            std::vector<std::string>{"1"});
+  // The pay list's methods offer the new one without a restart.
+  TTblPaymentMethods* methods = gPaymentMethods();
+  ASSERT_EQ(methods->Count(), methodsBefore + 1);
+  bool offered = false;
+  for (int i = 0; i < methods->Count(); ++i)
+    offered = offered || methods->GetItem(i)->GetPaymentMethodCodeAndDesc() == "MO - Money Order";
+  EXPECT_TRUE(offered);
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "admin/list_detail_panel.h"
+
+class QComboBox;
+
+// The property classes ("000" left out), with the roll-type filter, the lease
+// rule and the import options.
+class TQVPropertyClassesPanelForm : public TQVListDetailPanel {
+ public:
+  TQVPropertyClassesPanelForm();
+
+  QComboBox* cbFilter;
+
+ protected:
+  std::vector<TCodeRecord> ReadRecords() override;
+  std::string ItemText(const TCodeRecord& record) const override;
+  void CheckEntry(const TCodeRecord& entry) override;
+  bool Listed(const TCodeRecord& record) const override;
+  void NewEntry(TCodeRecord& entry) override { entry["PROPERTYTYPE"] = "R"; }
+  void Save() override;
+  void EditingChanged(bool on) override;
+  void Shown() override { CheckForAllowedLease(); }
+
+ private:
+  // Both lease boxes hidden and unchecked when the chosen roll type allows no lease.
+  void CheckForAllowedLease();
+  void SetImportOptions(QObject* sender);
+  std::map<std::string, std::string> FAllowLease;  // roll code -> its flag
+};
+
+// The payment methods: new ones carry temporary IDs -1, -2, ...; a method
+// used by a receipt may not be deleted; Apply brings PAYMENTMETHODS in line
+// with the working copy in one unit of work and the cached list is read again.
+class TQVPaymentMethodPanelForm : public TQVListDetailPanel {
+ public:
+  TQVPaymentMethodPanelForm();
+
+ protected:
+  std::vector<TCodeRecord> ReadRecords() override;
+  std::string ItemText(const TCodeRecord& record) const override;
+  void CheckEntry(const TCodeRecord& entry) override;
+  void CheckDelete(const TCodeRecord& record) override;
+  bool IsInherent(const TCodeRecord& record) const override { return record.count("INHERENTYN") && record.at("INHERENTYN") == "Y"; }
+  void NewEntry(TCodeRecord& entry) override;
+  void Save() override;
+  const char* CloseWhileEditingMessage() const override {
+    return "You must save or cancel your changes before you may close this form.";
+  }
+
+ private:
+  int FLastTemporaryID = 0;
+};
+
+// The disburse-to codes: a used code may not be deleted; Apply deletes, then
+// updates the stored codes and inserts the new ones in one procedure work.
+class TQVSysPrefDisburseToPanelForm : public TQVListDetailPanel {
+ public:
+  TQVSysPrefDisburseToPanelForm();
+  bool ValidateUpdates() override { return true; }
+
+ protected:
+  std::vector<TCodeRecord> ReadRecords() override;
+  std::string ItemText(const TCodeRecord& record) const override { return record.at("DISBURSETO"); }
+  void CheckEntry(const TCodeRecord& entry) override;
+  void CheckDelete(const TCodeRecord& record) override;
+  void NewEntry(TCodeRecord& entry) override { entry["STORED"] = "N"; }
+  void Save() override;
+};
+
+// The tax-roll types: built-in rows may not be edited or deleted, nor a type
+// a class uses; Apply brings TAXROLLTYPES in line with the working copy in
+// one unit of work.
+class TQVTaxRollTypePanelForm : public TQVListDetailPanel {
+ public:
+  TQVTaxRollTypePanelForm();
+
+ protected:
+  std::vector<TCodeRecord> ReadRecords() override;
+  std::string ItemText(const TCodeRecord& record) const override;
+  void CheckEntry(const TCodeRecord& entry) override;
+  void CheckDelete(const TCodeRecord& record) override;
+  bool IsInherent(const TCodeRecord& record) const override { return record.at("INHERENTYN") == "Y"; }
+  void NewEntry(TCodeRecord& entry) override { entry["INHERENTYN"] = "N"; }
+  void Save() override;
+};
+
+// The index of the first item whose text equals text (both upper-cased
+// when caseBlind); -1 when none does.
+int IsValueinListView(const std::string& text, const std::vector<std::string>& items, bool caseBlind);

@@ -1,0 +1,351 @@
+// The code tables kept record by record (tax units, villages) and as a list
+// beside a detail (classes, payment methods, disburse-to codes): what each
+// stores, the checks, and that an apply is written whole or not at all.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "admin/core/code_table_rules.h"
+#include "admin/core/unit_record_rules.h"
+#include "admin/list_detail_pages.h"
+#include "admin/unit_record_pages.h"
+#include "controls/key_value_combo.h"
+#include "controls/mask_edit.h"
+#include "controls/read_only_buttons.h"
+#include "reportframework/ui/list_box_filter_top_frame.h"
+#include "platform/ui/framework/exception_handlers.h"
+#include "storage/storage.h"
+#include "taxrules/support/tax_rules_fixture.h"
+#include "ui_test_support.h"
+
+namespace {
+
+class RecordCodePagesTest : public TaxRulesDatabaseTest {
+ protected:
+  void SetUp() override {
+    TaxRulesDatabaseTest::SetUp();
+    FPreviousDialogs = SetDialogService(&Dialogs);
+    FHandler = SetApplicationExceptionHandler([this](const std::exception& error) { Errors.push_back(error.what()); });
+  }
+  void TearDown() override {
+    SetApplicationExceptionHandler(FHandler);
+    SetDialogService(FPreviousDialogs);
+    TaxRulesDatabaseTest::TearDown();
+  }
+
+  template <class TPanel>
+  std::unique_ptr<TPanel> Shown() {
+    auto panel = std::make_unique<TPanel>();
+    panel->resize(620, 520);
+    panel->SetupAsPreferenceForm();
+    ShowActive(panel.get());
+    return panel;
+  }
+
+  std::string Value(const std::string& sql) { return Lookup(sql).value_or("<none>"); }
+
+  // A control row of the unit and period sending payment to "OLD".
+  void GivenControlRow(const std::string& period, const std::string& unit) {
+    Commit("insert into TAXUNITCONTROL (RECORDID, TAXPERIOD, TAXUNIT, ADMINFEETAXID, SENDPAYMENTTO_1, SENDPAYMENTTO_2, "
+           "SENDPAYMENTTO_3, SENDPAYMENTTO_4, CALCBILLSDATE, SETTLEMENTIMPORTDATE, SETTLEMENTFINALIZEDDATE, "
+           "ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, "
+           "ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR, COLLECTAUTHDATE) values (" + std::to_string(++FControlRows) +
+           ", '" + period + "', '" + unit + "', 0, 'OLD', 'OLD2', 'OLD3', '', current_date, current_timestamp, "
+           "current_timestamp, '', '', '', '', '', '', '', current_date)");
+  }
+
+  TScriptedDialogService Dialogs;
+  std::vector<std::string> Errors;
+
+ private:
+  IDialogService* FPreviousDialogs = nullptr;
+  TQorExceptionHandler FHandler;
+  int FControlRows = 0;
+};
+
+template <class T>
+T* Control(TCodeRecordForm* form, const char* column) {
+  return static_cast<T*>(form->Control(column));
+}
+
+void Type(TCodeRecordForm* form, const char* column, const char* text) {
+  Control<QLineEdit>(form, column)->setText(text);
+}
+
+TEST(UnitRecordRulesTest, PropertyAddressesAndPhones) {
+  const std::pair<const char*, bool> addresses[] = {
+      {"Lansing, MI 48933", true}, {"East Lansing MI 48823", true}, {"", true},
+      {"MI 48933", false},         {"Lansing, MI 4893", false},     {"Lansing, MI ABCDE", false}};
+  for (const auto& [address, valid] : addresses) EXPECT_EQ(ValidPropertyAddress(address), valid) << address;
+  EXPECT_EQ(StoredPhone("(   )    -            "), "");
+  EXPECT_EQ(StoredPhone("(517) 555-1234"), "(517) 555-1234");
+  EXPECT_TRUE(KeptAddressLines({" ", ""}).empty());
+  EXPECT_EQ(FourLines({"A", "B"})[2], "");
+  EXPECT_EQ(RateOfText("abc").Raw(), 0);
+}
+
+TEST_F(RecordCodePagesTest, OnlyTheCountyUnitOpensAnEmptyDisabledPageAndABlankNewRecordAddsNothing) {
+  Commit("insert into TAXUNITS (TAXUNIT, UNITNAME) values ('000', 'County')");
+  auto page = Shown<TQVTaxUnitPanelForm>();
+  EXPECT_EQ(page->Current(), -1);
+  EXPECT_FALSE(page->Form->isEnabled());
+  EXPECT_FALSE(page->cbCode->isEnabled());
+  page->btnNew->click();
+  EXPECT_TRUE(page->Form->isEnabled());
+  EXPECT_EQ(page->cbCode->currentText(), "");
+  page->ApplyUpdates();
+  EXPECT_EQ(Value("select count(*) from TAXUNITS"), "1");
+}
+
+TEST_F(RecordCodePagesTest, ANewTaxUnitStoresEveryFieldByItsRule) {
+  auto page = Shown<TQVTaxUnitPanelForm>();
+  page->btnNew->click();
+  page->cbCode->setEditText("041");
+  Type(page->Form, "UNITNAME", "Alder Township");
+  Type(page->Form, "PROPERTYADDRDEFAULT", "Lansing, MI 48933");
+  Control<QCheckBox>(page->Form, "RETAINSETCOLLECTFEEYN")->setChecked(true);
+  Type(page->Form, "DEFAULTADMINFEERATE", "1.5");
+  page->Form->SetLines("TREASURER", {"Jane Roe", "PO Box 1"});
+  page->ApplyUpdates();
+  EXPECT_EQ(Value("select UNITNAME || '|' || UNITTYPE || '|' || PROPERTYADDRDEFAULT || '|' || RETAINSETCOLLECTFEEYN || "
+                  "'|' || DEFAULTADMINFEERATE || '|' || TREASURER_1 || '|' || coalesce(TREASURER_3, 'null') || '|' "
+                  "|| coalesce(PHONE_NUMBER, 'null') || '|' || coalesce(FAX_NUMBER, 'null') from TAXUNITS where "
+                  "TAXUNIT = '041'"),
+            "Alder Township|T|LANSING, MI 48933|y|1.5000|Jane Roe|||");
+  SaveScreenshot(page.get(), "record_pages_tax_units");
+}
+
+TEST_F(RecordCodePagesTest, TheTaxUnitChecksKeepTheRecordAndWriteNothing) {
+  Commit("insert into TAXUNITS (TAXUNIT, UNITNAME, TREASURER_1, RETAINSETCOLLECTFEEYN) values ('010', 'Alder', 'T', 'Y')");
+  auto page = Shown<TQVTaxUnitPanelForm>();
+  EXPECT_FALSE(Control<QCheckBox>(page->Form, "RETAINSETCOLLECTFEEYN")->isChecked());
+  Type(page->Form, "PROPERTYADDRDEFAULT", "MI 48933");
+  EXPECT_THROW(page->ApplyUpdates(), std::exception);
+  Type(page->Form, "PROPERTYADDRDEFAULT", "");
+  page->Form->SetLines("TREASURER", {" ", " "});
+  try {
+    page->ApplyUpdates();
+    ADD_FAILURE();
+  } catch (const std::exception& error) {
+    EXPECT_STREQ(error.what(), InvalidTreasurerAddress);
+  }
+  EXPECT_TRUE(page->Form->Lines("TREASURER").empty());
+  // An unlisted code typed in the box is refused and the former code returns.
+  page->Form->SetLines("TREASURER", {"T"});
+  page->cbCode->setEditText("099");
+  page->cbCode->hidePopup();
+  EXPECT_EQ(Errors.back(), "This is not a valid tax unit record. Please enter a valid record from the drop down.");
+  EXPECT_EQ(page->cbCode->currentText(), "010");
+}
+
+TEST_F(RecordCodePagesTest, DeletingAUnitAndEnteringItAgainStoresTheNewValues) {
+  Commit("insert into TAXUNITS (TAXUNIT, UNITNAME, TREASURER_1) values ('010', 'Old', 'T')");
+  auto page = Shown<TQVTaxUnitPanelForm>();
+  Dialogs.QueueMessageAnswer(mrYes);
+  page->btnDelete->click();
+  EXPECT_EQ(page->Current(), -1);
+  page->btnNew->click();
+  page->cbCode->setEditText("010");
+  Type(page->Form, "UNITNAME", "New");
+  page->Form->SetLines("TREASURER", {"T"});
+  page->ApplyUpdates();
+  EXPECT_EQ(Value("select UNITNAME from TAXUNITS where TAXUNIT = '010'"), "New");
+}
+
+TEST_F(RecordCodePagesTest, UpdateTUCsChangesOnlyTheShownUnitsRowsOfTheChosenPeriodsAtApply) {
+  for (const char* unit : {"010", "020"})
+    Commit(std::string("insert into TAXUNITS (TAXUNIT, UNITNAME, TREASURER_1, SUMMERSETTLEMENTYN) values ('") + unit +
+           "', 'U', 'T', 'N')");
+  for (const char* period : {"W24", "S24"}) {
+    Commit(std::string("insert into TAXPERIODS (TAXPERIOD, TAXYEAR, DESCRIPTION) values ('") + period + "', 2024, 'P')");
+    for (const char* unit : {"010", "020"}) GivenControlRow(period, unit);
+  }
+  const char* rows = "select list(TAXUNIT || TAXPERIOD || ':' || coalesce(SENDPAYMENTTO_1, '') || '/' || "
+                     "SENDPAYMENTTO_3, ',') from (select * from TAXUNITCONTROL order by TAXUNIT, TAXPERIOD)";
+  const std::string before = Value(rows);
+  auto page = Shown<TQVTaxUnitPanelForm>();
+  page->Form->SetLines("TREASURER", {"New Treasurer", "Box 2"});
+  // "Selected" with nothing chosen is refused; then W24 alone.
+  OnNextModal([this](QWidget* opened) {
+    auto& dialog = dynamic_cast<TVNSSelectTaxPeriodForm&>(*opened);
+    Dialogs.QueueMessageAnswer(mrOk);
+    dialog.btnOK->click();
+    EXPECT_TRUE(dialog.isVisible());
+    SaveScreenshot(&dialog, "record_pages_select_tax_periods");
+    dialog.frameTaxPeriods->SetSelectedKeyValues("W24");
+    dialog.btnOK->click();
+    if (dialog.isVisible()) dialog.reject();
+  });
+  page->btnUpdateTUCs->click();
+  EXPECT_EQ(Dialogs.Messages().back().Message,
+            "You must either select all tax periods or the individual tax periods you wish to change.");
+  EXPECT_EQ(Value(rows), before);  // nothing written before the apply
+  page->ApplyUpdates();
+  EXPECT_EQ(Value(rows), "010S24:OLD/OLD3,010W24:New Treasurer/,020S24:OLD/OLD3,020W24:OLD/OLD3");
+}
+
+TEST_F(RecordCodePagesTest, ControlRowsOfACancelledPageAreNeverWritten) {
+  Commit("insert into TAXUNITS (TAXUNIT, UNITNAME, TREASURER_1) values ('010', 'U', 'T')");
+  Commit("insert into TAXPERIODS (TAXPERIOD, TAXYEAR, DESCRIPTION) values ('W24', 2024, 'P')");
+  GivenControlRow("W24", "010");
+  {
+    auto page = Shown<TQVTaxUnitPanelForm>();
+    OnNextModal([](QWidget* opened) {
+      auto& dialog = dynamic_cast<TVNSSelectTaxPeriodForm&>(*opened);
+      dialog.frameTaxPeriods->rbAll->click();
+      dialog.btnOK->click();
+    });
+    page->btnUpdateTUCs->click();
+  }
+  Shown<TQVVillagePanelForm>()->ApplyUpdates();
+  EXPECT_EQ(Value("select SENDPAYMENTTO_1 from TAXUNITCONTROL"), "OLD");
+}
+
+TEST_F(RecordCodePagesTest, AVillageStoredThroughThePageLosesItsVerificationExclusion) {
+  Commit("insert into VILLAGES (VILLAGECODE, VILLAGENAME, TREASURER_1, EXCLUDEFROMADDRVERIFICATIONYN, SUMMERSETTLEMENTYN) "
+         "values ('V1', 'One', 'T', 'Y', 'N')");
+  Commit("insert into VILLAGES (VILLAGECODE, VILLAGENAME, TREASURER_1, EXCLUDEFROMADDRVERIFICATIONYN, SUMMERSETTLEMENTYN) "
+         "values ('V2', 'Two', 'T', 'Y', 'N')");
+  auto page = Shown<TQVVillagePanelForm>();
+  page->ApplyUpdates();  // V1 shown and stored, V2 never shown
+  EXPECT_EQ(Value("select list(VILLAGECODE || EXCLUDEFROMADDRVERIFICATIONYN || coalesce(PHONE_NUMBER, '-'), ',') "
+                  "from (select * from VILLAGES order by VILLAGECODE)"),
+            "V1N,V2Y");
+  SaveScreenshot(page.get(), "record_pages_villages");
+  for (int i = 0; i < 2; ++i) {
+    Dialogs.QueueMessageAnswer(mrYes);
+    page->btnDelete->click();
+  }
+  EXPECT_EQ(page->Current(), -1);
+  page->ApplyUpdates();
+  EXPECT_EQ(Value("select count(*) from VILLAGES"), "0");
+}
+
+TEST_F(RecordCodePagesTest, ClassesHideCountyClassZeroFilterByRollTypeAndKeepTheLeaseRule) {
+  Commit("insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values ('DNR', 'Natural', 'N', 'N', 'N')");
+  Commit("insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values ('ADV', 'Ad Valorem', 'Y', 'N', 'N')");
+  Commit("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE) values ('000', 'County', 'ADV')");
+  Commit("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE, LEASEHOLDIMPROVEMENTYN) values ('401', 'Res', 'ADV', 'Y')");
+  Commit("update CLASSES set FORCESTATEEQUIVALENTCLASSYN = '' where PROPERTYCLASS = '401'");
+  Commit("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE, LEASEHOLDIMPROVEMENTYN) values ('701', 'Forest', 'DNR', 'Y')");
+  auto page = Shown<TQVPropertyClassesPanelForm>();
+  ASSERT_EQ(page->lbCodes->count(), 2);
+  Commit("update CLASSES set CLASSDESC = 'Changed' where PROPERTYCLASS = '401'");  // the apply writes it back
+  page->cbFilter->setCurrentText("DNR");
+  emit page->cbFilter->activated(1);
+  ASSERT_EQ(page->lbCodes->count(), 1);
+  EXPECT_EQ(page->lbCodes->item(0)->text(), "701 - Forest");
+  EXPECT_FALSE(Control<QCheckBox>(page->Form, "LEASEHOLDIMPROVEMENTYN")->isVisible());
+  // A hidden class is still a duplicate.
+  page->btnNewClick();
+  EXPECT_FALSE(page->btnNew->isEnabled());
+  Type(page->Form, "PROPERTYCLASS", "401");
+  Control<TQorKeyValueComboBase>(page->Form, "TAXROLLCODE")->SetKeyValue("ADV");
+  EXPECT_THROW(page->btnSaveClick(), std::exception);
+  SaveScreenshot(page.get(), "record_pages_classes_editing");
+  page->btnCancelClick();
+  // Force County unchecks Force State; unchecking it empties the county code.
+  page->btnEditClick();
+  Control<QCheckBox>(page->Form, "FORCESTATEEQUIVALENTCLASSYN")->click();
+  Control<QCheckBox>(page->Form, "FORCEALTERNATEYN")->click();
+  EXPECT_FALSE(Control<QCheckBox>(page->Form, "FORCESTATEEQUIVALENTCLASSYN")->isChecked());
+  page->btnSaveClick();
+  page->ApplyUpdates();
+  EXPECT_EQ(Value("select list(PROPERTYCLASS || CLASSDESC || LEASEHOLDIMPROVEMENTYN || FORCESTATEEQUIVALENTCLASSYN || "
+                  "coalesce(ALTERNATECONVERTCLASS, ''), ',') from (select * from CLASSES where PROPERTYCLASS <> '000' "
+                  "order by PROPERTYCLASS)"),
+            "401ResY,701ForestNN");
+  EXPECT_EQ(Value("select CLASSDESC from CLASSES where PROPERTYCLASS = '000'"), "County");
+}
+
+TEST_F(RecordCodePagesTest, PaymentMethodsTakeTemporaryIdsAndAreStoredWithRealOnes) {
+  Commit("delete from PAYMENTMETHODS");
+  auto page = Shown<TQVPaymentMethodPanelForm>();
+  EXPECT_FALSE(page->btnEdit->isEnabled());
+  EXPECT_FALSE(page->btnDelete->isEnabled());
+  for (const char* code : {"MO", "WIRE"}) {
+    page->btnNewClick();
+    Type(page->Form, "PAYMENTMETHODCODE", code);
+    Type(page->Form, "PAYMENTMETHODDESC", "Money Order");
+    page->btnSaveClick();
+  }
+  EXPECT_EQ(page->Records()[0].at("PAYMENTMETHODID"), "-1");
+  EXPECT_EQ(page->Records()[1].at("PAYMENTMETHODID"), "-2");
+  page->btnNewClick();
+  Type(page->Form, "PAYMENTMETHODCODE", "MO");
+  try {
+    page->btnSaveClick();
+    ADD_FAILURE();
+  } catch (const std::exception& error) {
+    EXPECT_EQ(std::string(error.what()), "Method Code 'MO' already exists\nMethod Description may not be blank");
+  }
+  page->btnCancelClick();
+  SaveScreenshot(page.get(), "record_pages_payment_methods");
+  page->ApplyUpdates();
+  EXPECT_EQ(Value("select count(*) from PAYMENTMETHODS where PAYMENTMETHODID > 0"), "2");
+}
+
+TEST_F(RecordCodePagesTest, DisburseToCodesGuardUseAndDuplicatesAndUpdateEveryStoredCode) {
+  Commit("insert into TAXESDISBURSETO (DISBURSETO, NAME_LINE1) values ('ABC', 'Alder')");
+  Commit("insert into TAXESDISBURSETO (DISBURSETO, NAME_LINE1) values ('LIB', 'Library')");
+  auto page = Shown<TQVSysPrefDisburseToPanelForm>();
+  page->btnNewClick();
+  for (const auto& [code, name, message] :
+       std::vector<std::tuple<const char*, const char*, const char*>>{
+           {"", "X", "You must enter a disburse to code before you may save this record."},
+           {"NEW", "", "You must enter a disburse to name before you may save this record."},
+           {"ABC", "X", "This Disburse To code is already defined.  Please enter a different code."}}) {
+    Type(page->Form, "DISBURSETO", code);
+    Type(page->Form, "NAME_LINE1", name);
+    try {
+      page->btnSaveClick();
+      ADD_FAILURE() << code;
+    } catch (const std::exception& error) {
+      EXPECT_EQ(std::string(error.what()), message);
+    }
+  }
+  Type(page->Form, "DISBURSETO", "abc");
+  page->btnSaveClick();
+  SaveScreenshot(page.get(), "record_pages_disburse_to");
+  page->ApplyUpdates();
+  EXPECT_EQ(Value("select list(DISBURSETO, ',') from (select * from TAXESDISBURSETO order by DISBURSETO)"), "ABC,LIB,abc");
+}
+
+TEST_F(RecordCodePagesTest, RollTypesGuardBuiltInAndUsedTypesAndCollectTheirMessages) {
+  Commit("insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values "
+         "('ADV', 'Ad Valorem', 'Y', 'Y', 'N')");
+  Commit("insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values "
+         "('DNR', 'Natural', 'N', 'N', 'N')");
+  Commit("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE) values ('701', 'Forest', 'DNR')");
+  auto page = Shown<TQVTaxRollTypePanelForm>();
+  EXPECT_FALSE(page->btnEdit->isEnabled());  // ADV is built in
+  page->ShowItem(1);
+  EXPECT_TRUE(page->btnDelete->isEnabled());
+  try {
+    page->btnDeleteClick();
+    ADD_FAILURE();
+  } catch (const std::exception& error) {
+    EXPECT_STREQ(error.what(), "Cannot delete: TaxRollCode is referenced in classes table.");
+  }
+  page->btnNewClick();
+  Type(page->Form, "TAXROLLCODE", "DNR");
+  try {
+    page->btnSaveClick();
+    ADD_FAILURE();
+  } catch (const std::exception& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "This Tax Roll Code is already defined.  Please enter a different tax roll code.\n"
+              "You must enter a Tax Roll Type description before you may save this record.");
+  }
+  Type(page->Form, "TAXROLLCODE", "TIF");
+  Type(page->Form, "DESCRIPTION", "Tax Increment");
+  page->btnSaveClick();
+  page->ApplyUpdates();
+  EXPECT_EQ(Value("select INHERENTYN || DESCRIPTION from TAXROLLTYPES where TAXROLLCODE = 'TIF'"), "NTax Increment");
+}
+
+}  // namespace
