@@ -217,6 +217,8 @@ void TQorRunSQLScriptWizardForm::done(int result) {
 
 void TQorRunSQLScriptWizardForm::FormUpdateUI() {
   TQorNoGraphicWizardForm::FormUpdateUI();
+  // Pages are still being added.
+  if (btnEmail == nullptr) return;
   QWidget* page = pgcWizard->currentWidget();
   const bool busy = BackingUp();
   btnEmail->setVisible(page == tbsSQLScriptError);

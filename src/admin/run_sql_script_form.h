@@ -35,26 +35,26 @@ class TQorRunSQLScriptWizardForm : public TQorNoGraphicWizardForm, public IQorRu
   // True while the backup thread runs.
   bool BackingUp() const { return FBackupThread != nullptr; }
 
-  QWidget* tbsBackup;
-  QWidget* tbsBackingUp;
-  QWidget* tbsRunningSQLScript;
-  QWidget* tbsSQLScriptError;
-  QWidget* tbsFinished;
-  QLineEdit* edtSQLFile;
-  QToolButton* btnSelectFile;
-  QPlainTextEdit* memSQLText;
-  QLabel* lblLastBackup;
-  QCheckBox* ckbBackupData;
-  QLabel* lblBackupOf;
-  QLabel* lblDatabasePath;
-  QLineEdit* edtBackupFile;
-  QLineEdit* edtComment;
-  QProgressBar* pbBackingUp;
-  QProgressBar* pbRunning;
-  QPlainTextEdit* memError;
-  QCheckBox* ckbRestoreDB;
-  QLabel* lblFinished;
-  QPushButton* btnEmail;
+  QWidget* tbsBackup = nullptr;
+  QWidget* tbsBackingUp = nullptr;
+  QWidget* tbsRunningSQLScript = nullptr;
+  QWidget* tbsSQLScriptError = nullptr;
+  QWidget* tbsFinished = nullptr;
+  QLineEdit* edtSQLFile = nullptr;
+  QToolButton* btnSelectFile = nullptr;
+  QPlainTextEdit* memSQLText = nullptr;
+  QLabel* lblLastBackup = nullptr;
+  QCheckBox* ckbBackupData = nullptr;
+  QLabel* lblBackupOf = nullptr;
+  QLabel* lblDatabasePath = nullptr;
+  QLineEdit* edtBackupFile = nullptr;
+  QLineEdit* edtComment = nullptr;
+  QProgressBar* pbBackingUp = nullptr;
+  QProgressBar* pbRunning = nullptr;
+  QPlainTextEdit* memError = nullptr;
+  QCheckBox* ckbRestoreDB = nullptr;
+  QLabel* lblFinished = nullptr;
+  QPushButton* btnEmail = nullptr;
 
  protected:
   bool CanSwitchPage(QWidget* fromSheet, QWidget* toSheet) override;
