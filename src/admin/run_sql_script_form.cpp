@@ -29,6 +29,7 @@
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/exception_handlers.h"
 #include "platform/ui/latin1_text.h"
+#include "platform/ui/qt_main_dispatch.h"
 
 namespace {
 
@@ -298,7 +299,9 @@ void TQorRunSQLScriptWizardForm::StartBackup() {
     edtBackupFile->setText(ToQString(FExec->BackupFile));
     edtComment->setText(ToQString(comment));
     SetMoving(pbBackingUp, true);
-    // The end handler is attached before the worker starts.
+    // The end handler is attached before the worker starts and runs on
+    // this thread's event loop.
+    DeliverMainDispatchOnQtLoop();
     FBackupThread = std::make_unique<TQORBackupThread>(*DbArchiveService, FAliasName, comment, FExec->BackupFile,
                                                        [this](TQorArchiveThread& thread) { BackupTerminated(thread); });
     FormUpdateUIAction();

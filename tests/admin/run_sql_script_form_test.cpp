@@ -9,15 +9,24 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "admin/run_sql_script_form.h"
 #include "foundation/files/temp_folder.h"
+#include "foundation/values/date_texts.h"
+#include "foundation/dialogs/scripted_dialog_service.h"
+#include "foundation/metadata/db_alias_service.h"
 #include "foundation/metadata/db_archive_service.h"
+#include "foundation/metadata/metadata_fixture.h"
+#include "foundation/metadata/metadata_services.h"
 #include "platform/mail/mail_hand_off.h"
+#include "platform/db/database.h"
+#include "platform/db/testing/test_database.h"
 #include "platform/ui/framework/exception_handlers.h"
 #include "taxrules/support/tax_rules_fixture.h"
 
@@ -177,6 +186,82 @@ TEST_F(RunSQLScriptFormTest, EmailErrorsHandsADraftOfTheErrorsOverAndDeletesItsF
   std::vector<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(temp.Path())) left.push_back(entry.path().string());
   EXPECT_EQ(left, std::vector<std::string>{draft}) << "only the draft stays";
+}
+
+// The wizard over a database of the suite's aliases, backed up through the
+// archive service on the local server.
+class RunSQLScriptBackupTest : public MetadataTest {
+ protected:
+  void SetUp() override {
+    MetadataTest::SetUp();
+    FPreviousDialogs = SetDialogService(&Dialogs);
+    FPreviousHandler = SetApplicationExceptionHandler([this](const std::exception& error) { Errors.push_back(error.what()); });
+    AssignLocalDefaults();
+    DbAliasService->CreateDatabase("TAX2010");
+    db::testing::UseTestDatabase(Database, DbAliasService->AliasPath("TAX2010"));
+    Database.Connect();
+    for (const char* sql : {"create table PATCHED (N integer)",
+                            "create table SY_SQL_SCRIPTS (SQL_FILENAME varchar(250), SQL_STATEMENT blob sub_type text, "
+                            "SQL_SUCCESSFUL_YN char(1), SQL_ERROR_TEXT blob sub_type text)"})
+      Database.ExecuteImmediate(sql);
+    Script = DataFolder() + "patch.sqlpatch";
+    std::ofstream(Script) << "insert into PATCHED values (1)#\n";
+  }
+  void TearDown() override {
+    Database.Disconnect();
+    SetApplicationExceptionHandler(FPreviousHandler);
+    SetDialogService(FPreviousDialogs);
+    MetadataTest::TearDown();
+  }
+  // Runs the event loop until Done answers true (at most two minutes).
+  static bool RunUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      QApplication::processEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+  }
+
+  db::Database Database;
+  std::string Script;
+  TScriptedDialogService Dialogs;
+  std::vector<std::string> Errors;
+
+ private:
+  IDialogService* FPreviousDialogs = nullptr;
+  TQorExceptionHandler FPreviousHandler;
+};
+
+TEST_F(RunSQLScriptBackupTest, TheScriptRunsOnceTheBackupIsRecordedWhichThenShowsAsTheLastBackup) {
+  {
+    TQorRunSQLScriptWizardForm form(Database, "TAX2010");
+    form.show();
+    form.edtSQLFile->setText(QString::fromStdString(Script));
+    form.btnNext->click();
+    EXPECT_EQ(form.lblLastBackup->text().toStdString(), "<Never>");
+    form.btnNext->click();
+    ASSERT_TRUE(form.BackingUp()) << (Errors.empty() ? "" : Errors.front());
+    EXPECT_EQ(form.pgcWizard->currentWidget(), form.tbsBackingUp);
+    for (QPushButton* button : {form.btnBack, form.btnNext, form.btnCancel}) EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(form.lblBackupOf->text().toStdString(), "A backup of 'TAX2010' at:");
+    EXPECT_TRUE(form.edtComment->text().startsWith("Backed up on "));
+    EXPECT_TRUE(form.edtBackupFile->text().contains(QString::fromStdString(DataFolder() + "archives/TAX2010-")));
+    form.reject();
+    EXPECT_TRUE(form.isVisible()) << "no closing while the backup runs";
+    ASSERT_TRUE(RunUntil([&] { return form.pgcWizard->currentWidget() == form.tbsFinished && !form.BackingUp(); }))
+        << form.pgcWizard->currentWidget()->objectName().toStdString() << form.BackingUp() << " "
+        << (Errors.empty() ? "" : Errors.front());
+    EXPECT_TRUE(Errors.empty()) << (Errors.empty() ? "" : Errors.front());
+    EXPECT_EQ(form.lblFinished->text().toStdString(), "SQL Script has been run.");
+    EXPECT_TRUE(form.btnFinish->isEnabled());
+    EXPECT_EQ(DbArchiveService->Archives().Count(), 1);
+  }
+  TQorRunSQLScriptWizardForm again(Database, "TAX2010");
+  again.edtSQLFile->setText(QString::fromStdString(Script));
+  again.btnNext->click();
+  EXPECT_EQ(again.lblLastBackup->text().toStdString(),
+            DateTimeToStr(DbArchiveService->Archives().GetItem(0).ArchiveStamp));
 }
 
 TEST(RunSQLScriptArchives, TheNewestBackupOfTheAliasAndTheOneJustMadeAreFound) {
