@@ -29,6 +29,7 @@
 #include "platform/db/testing/test_database.h"
 #include "platform/ui/framework/exception_handlers.h"
 #include "taxrules/support/tax_rules_fixture.h"
+#include "ui_test_support.h"
 
 namespace {
 
@@ -213,16 +214,6 @@ class RunSQLScriptBackupTest : public MetadataTest {
     SetDialogService(FPreviousDialogs);
     MetadataTest::TearDown();
   }
-  // Runs the event loop until Done answers true (at most two minutes).
-  static bool RunUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-      QApplication::processEvents();
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return done();
-  }
-
   db::Database Database;
   std::string Script;
   TScriptedDialogService Dialogs;
@@ -249,7 +240,7 @@ TEST_F(RunSQLScriptBackupTest, TheScriptRunsOnceTheBackupIsRecordedWhichThenShow
     EXPECT_TRUE(form.edtBackupFile->text().contains(QString::fromStdString(DataFolder() + "archives/TAX2010-")));
     form.reject();
     EXPECT_TRUE(form.isVisible()) << "no closing while the backup runs";
-    ASSERT_TRUE(RunUntil([&] { return form.pgcWizard->currentWidget() == form.tbsFinished && !form.BackingUp(); }))
+    ASSERT_TRUE(RunEventsUntil([&] { return form.pgcWizard->currentWidget() == form.tbsFinished && !form.BackingUp(); }))
         << form.pgcWizard->currentWidget()->objectName().toStdString() << form.BackingUp() << " "
         << (Errors.empty() ? "" : Errors.front());
     EXPECT_TRUE(Errors.empty()) << (Errors.empty() ? "" : Errors.front());
