@@ -277,8 +277,10 @@ void TQorRunSQLScriptWizardForm::AfterSwitchPage(QWidget* fromSheet, QWidget* to
 
 void TQorRunSQLScriptWizardForm::ShowLastBackup() {
   lblLastBackup->setText("<Never>");
-  if (DbArchiveService == nullptr) return;
+  if (DbArchiveService == nullptr || DbAliasService == nullptr) return;
   try {
+    // The list is the open database's server's.
+    DbArchiveService->SetServerName(DbAliasService->GetServerName());
     if (const TQorDbArchive* newest = NewestArchiveOf(DbArchiveService->Archives(), FAliasName))
       lblLastBackup->setText(ToQString(DateTimeToStr(newest->ArchiveStamp)));
   } catch (const std::exception& error) {
