@@ -12,10 +12,12 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <typeinfo>
 
 #include "admin/core/backup_data.h"
 #include "admin/ibx_backup_form.h"
+#include "admin/run_sql_script_form.h"
 #include "cashiering/tax_bill_view_form.h"
 #include "controls/calendar_edit.h"
 #include "controls/currency_edits.h"
@@ -27,6 +29,7 @@
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/category_detail_form.h"
 #include "platform/ui/framework/tool_windows.h"
+#include "platform/ui/metadata/metadata_restore_form.h"
 #include "program/qv_main_form_requests.h"
 #include "foundation/files/temp_folder.h"
 #include "platform/ui/framework/tool_window_host.h"
@@ -112,6 +115,8 @@ const char* const PartsOfScreens[] = {
     "TQorTipOfTheDayForm",
     // File > Administration > "System Event Entries...".
     "TQorSysEventCategoriesForm",
+    // File > Maintenance > "Run SQL Script".
+    "TQorRunSQLScriptForm",
 };
 
 bool IsPreferencePanel(const std::string& className) {
@@ -137,6 +142,7 @@ class QVReachabilityTest : public QVMainFormTest {
     InitializeINIFilename(std::string(TAX_SOURCE_DIR) + "/resources/nameaddr.ini");
     GivenUser("CLERK", "QV_ADMINS");
     GivenUser("VISITOR", "QV_PUBLIC");
+    GivenUser("ADMINISTRATOR", "sy_admins");
     GrantPrivileges();
     Main->resize(1280, 720);
     Main->show();
@@ -300,6 +306,39 @@ TEST_F(QVReachabilityTest, TheSupportToolsOpenFromTheirCommands) {
   }
   EXPECT_FALSE(DropPendingModals());
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+// File > Maintenance > "Run SQL Script" is the administrator's: the script
+// runs, its run is recorded, and a failed run left for restoring closes the
+// database and opens the restore.
+TEST_F(QVReachabilityTest, TheAdministratorRunsASQLScriptAndRestoresAfterAFailure) {
+  ASSERT_TRUE(OpenAs("CLERK"));
+  EXPECT_FALSE(Enabled("FileMaintRunSQLScriptAction")) << "not a security administrator";
+  ASSERT_TRUE(OpenAs("ADMINISTRATOR"));
+  ASSERT_TRUE(Enabled("FileMaintRunSQLScriptAction"));
+  const std::string before = Column("select count(*) from RAN").front();
+  TempFolder folder;
+  const std::string script = (std::filesystem::path(folder.Path()) / "fix.sqlpatch").string();
+  std::ofstream(script) << "insert into RAN values (77)#\ninsert into NO_SUCH_TABLE values (1)#\n";
+  OnNextModalOf<TQorRunSQLScriptWizardForm>([&](TQorRunSQLScriptWizardForm* wizard) {
+    wizard->edtSQLFile->setText(QString::fromStdString(script));
+    wizard->btnNext->click();
+    wizard->ckbBackupData->setChecked(false);
+    wizard->btnNext->click();
+    wizard->btnNext->click();
+    wizard->btnFinish->click();
+  });
+  bool restoreOpened = false;
+  OnNextModalOf<TQorMavrelMetadataRestoreForm>([&](TQorMavrelMetadataRestoreForm* form) {
+    restoreOpened = !Main->DatabaseConnected();
+    form->reject();
+  });
+  Trigger("FileMaintRunSQLScriptAction");
+  ProcessEvents();
+  EXPECT_FALSE(DropPendingModals());
+  EXPECT_TRUE(restoreOpened) << "the restore opens with the database closed";
+  EXPECT_EQ(std::stoi(Column("select count(*) from RAN").front()), std::stoi(before) + 1) << "the good statement kept";
+  EXPECT_EQ(Column("select SQL_SUCCESSFUL_YN || '|' || SQL_FILENAME from SY_SQL_SCRIPTS").front(), "n|" + script);
 }
 
 // Overview > "Backup/Restore Data" packs the open database into a container,

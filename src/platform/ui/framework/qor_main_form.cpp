@@ -29,6 +29,7 @@
 #include "foundation/values/text_basics.h"
 #include "platform/ui/forms/control_colors.h"
 #include "platform/ui/forms/form_classes.h"
+#include "platform/ui/framework/qor_main_form_dialogs.h"
 #include "platform/ui/framework/business_rollup_form.h"
 #include "platform/ui/framework/exception_handlers.h"
 #include "platform/ui/framework/qor_main_form_edit_commands.h"
@@ -403,8 +404,22 @@ void TQORMainForm::FileMaintRestoreActionExecute() {
 
 void TQORMainForm::FileMaintRunSQLScriptActionExecute() {
   const std::filesystem::path folder = std::filesystem::current_path();
+  std::unique_ptr<QDialog> form = CreateFormOfClass(RunSQLScriptClassName);
+  auto* wizard = dynamic_cast<IQorRunSQLScriptWizard*>(form.get());
+  if (!wizard) {
+    NotImplementedMsg("Run SQL Script");
+    return;
+  }
   SaveBeforeToolWindowOpen();
-  ShowRegisteredDialog("TQorRunSQLScriptForm", "Run SQL Script");
+  form->setAttribute(Qt::WA_DeleteOnClose, false);
+  form->setParent(this, form->windowFlags());
+  bool restore = false;
+  const bool accepted = wizard->ShowRunSQLScriptForm(restore);
+  form.reset();
+  if (accepted && restore) {
+    FileCloseActionExecute();
+    FileMaintRestoreActionExecute();
+  }
   UpdateUIActionExecute();
   ReloadAfterToolWindowUpdate(0);
   std::error_code ignored;

@@ -30,5 +30,17 @@ class IQorNewDatabaseWizard {
   virtual void SaveUsers() = 0;
 };
 
+// The SQL-script runner ("TQorRunSQLScriptForm").
+class IQorRunSQLScriptWizard {
+ public:
+  virtual ~IQorRunSQLScriptWizard() = default;
+  // Shows the wizard modally; the run is recorded before it answers. Answers
+  // whether it closed with OK; Restore tells whether the database is to be
+  // restored from the backup made before the run.
+  virtual bool ShowRunSQLScriptForm(bool& restore) = 0;
+};
+
 // The log-in dialog's registered class name.
 inline constexpr const char* ConnectDialogClassName = "TQorIbxConnectForm";
+// The SQL-script runner's registered class name.
+inline constexpr const char* RunSQLScriptClassName = "TQorRunSQLScriptForm";

@@ -20,6 +20,9 @@ class ScriptedDialogsTest : public ::testing::Test {
   IDialogService* FPrevious = nullptr;
 };
 
+// Runs the event loop until Done answers true (at most two minutes); answers Done.
+bool RunEventsUntil(const std::function<bool()>& done);
+
 // Shows the window and waits until it is the active one.
 void ShowActive(QWidget* window);
 
