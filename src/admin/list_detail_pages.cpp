@@ -302,6 +302,7 @@ void TQVPaymentMethodPanelForm::Save() {
       if (row == nullptr) {
         row = static_cast<TCustomPaymentmethod*>(rows->Add());
         row->SetPaymentmethodid(id);
+        row->SetInherentyn("N");
       }
       row->SetPaymentmethodcode(r.at("PAYMENTMETHODCODE"));
       row->SetPaymentmethoddesc(r.at("PAYMENTMETHODDESC"));
