@@ -25,6 +25,8 @@
 #include "controls/read_only_buttons.h"
 #include "reportframework/ui/list_box_filter_top_frame.h"
 #include "storage/storage.h"
+#include "storage/storage_access.h"
+#include "foundation/files/local_clock.h"
 #include "taxrules/lookups/lookup_loader_support.h"
 #include "taxrules/lookups/lookup_loaders.h"
 
@@ -38,14 +40,17 @@ const TFormClassRegistration UnitRecordPageRegistrations[] = {
 const char* const PhoneMask = "\\(999\\) 999-9999cccccccccccc;1; ";
 const char* const FaxMask = "!\\(999\\)999-9999;1; ";
 
+// The server's year; the computer's while no database is open.
 std::string SummerSettlementCaption() {
-  return std::to_string(DecodeDate(LoaderStorage().CurrentDate()).year) + " Summer Settlement";
+  TStorage* storage = Storage();
+  const TDateTime today = storage && storage->GetActive() ? storage->CurrentDate() : foundation_clock::LocalNow();
+  return std::to_string(DecodeDate(today).year) + " Summer Settlement";
 }
 
 // The fields of a tax unit, or of a village: the same but for the name's
 // column, the rate's caption and the tax-unit-only fields.
 std::vector<TCodeField> UnitFields(bool taxUnit) {
-  static const std::string summer = SummerSettlementCaption();
+  const std::string summer = SummerSettlementCaption();
   std::vector<TCodeField> fields = {
       {taxUnit ? "UNITNAME" : "VILLAGENAME", "edtUnitName", taxUnit ? "Unit Name:" : "Village Name:",
        TCodeField::fkEdit, 30}};
