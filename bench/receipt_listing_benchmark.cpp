@@ -29,29 +29,18 @@
 #include "platform/report/ui/printer_device.h"
 #include "queries/procedures/worked_example.h"
 #include "reportframework/core/report_engine.h"
+#include "receipt_report_bench.h"
 #include "support/tax_schema.h"
 
 namespace {
 
-constexpr int ReceiptCount = 100000;
-using Clock = std::chrono::steady_clock;
+using namespace receipt_bench;
 
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+constexpr int ReceiptCount = 100000;
 
 // Receipts of W24 paid in full, five levy lines each; every third by check.
 void AddReceipts(db::Database& database) {
   database.DefaultTransaction().Start();
-  const char* const lines[][4] = {{"100", "FEE", "Admin fee", "13.53"},
-                                  {"101", "CNTY", "County", "375.50"},
-                                  {"104", "DRAIN", "Drain", "45.00"},
-                                  {"102", "SCHOP", "School operating", "898.76"},
-                                  {"103", "TWP", "Township", "79.16"}};
-  std::string details;
-  for (int i = 0; i < 5; ++i)
-    details += std::string("    insert into QV_TAXRECEIPTDETAILS (RECORDID, TAXRECEIPTID, TAXID, UITAXCODE, DESCRIPTION, ") +
-               "PAYMENT, PENALTY, INTEREST, LASTEDITDATE, LASTEDITUSER) values (:i * 5 + " + std::to_string(i) +
-               ", :i, " + lines[i][0] + ", '" + lines[i][1] + "', '" + lines[i][2] + "', " + lines[i][3] +
-               ", 0, 0, current_timestamp, 'BENCH');\n";
   db::Statement(database).ExecuteText(
       "execute block as declare i integer = 1; declare bycheck smallint; begin\n"
       "  while (i <= " + std::to_string(ReceiptCount) + ") do begin\n"
@@ -66,7 +55,7 @@ void AddReceipts(db::Database& database) {
       "      iif(:bycheck = 1, 0, 1411.95), iif(:bycheck = 1, 1411.95, 0), 0, 0, 0, 0, 'N',\n"
       "      iif(:bycheck = 1, 2, 1), '', current_timestamp, 'BENCH');\n"
       "    if (bycheck = 1) then insert into TAXRECEIPTCHECKS (RECORDID, TAXRECEIPTID, CHECKNBR, CHECKAMOUNT)\n"
-      "      values (:i, :i, cast(:i as varchar(10)), 1411.95);\n" + details +
+      "      values (:i, :i, cast(:i as varchar(10)), 1411.95);\n" + ReceiptLineInserts() +
       "    i = i + 1;\n"
       "  end\n"
       "end");
@@ -75,18 +64,6 @@ void AddReceipts(db::Database& database) {
                                                     "PAYMENTMETHODDESC, CASHDRAWERYN, INHERENTYN, PAYMENTCATEGORYID) "
                                                     "values (") + method + ", 'N', 1)");
   database.DefaultTransaction().Commit();
-}
-
-// Runs the statement and reads every row into a table; the seconds it took.
-double Fetch(db::Database& database, const std::string& sql, report::Table& rows) {
-  const Clock::time_point start = Clock::now();
-  database.DefaultTransaction().Start();
-  db::Statement query(database, sql);
-  query.Execute();
-  report::DbRowSource source(query);
-  rows.fill(source, 500);
-  database.DefaultTransaction().Commit();
-  return Seconds(start);
 }
 
 // The listing's sums per period, as the listing's run adds them.
@@ -115,12 +92,6 @@ report::Table PeriodTotals(const report::Table& rows) {
     row.post();
   }
   return totals;
-}
-
-void Report(const char* what, double procedure, double plain, size_t rows, double expected) {
-  std::printf("%s: procedure %.3f s, plain SELECT %.3f s (%zu rows), ratio %.2f (at most %.1f expected)\n", what,
-              procedure, plain, rows, procedure / plain, expected);
-  std::fflush(stdout);
 }
 
 }  // namespace
@@ -180,27 +151,12 @@ int main(int argc, char* argv[]) {
   Report("deposit slip of 02/10/2025 to 03/01/2025", slipSeconds, plainSlipSeconds, slip.size(), 2.5);
 
   // The listing laid out and printed to PDF.
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromStdString(folder.File("listing.pdf")));
-  ReportDevices().add({"Printer", "", "", [&printer] { return std::make_unique<report::PrinterDevice>(&printer); }});
-  report::Table sysOptions;
-  sysOptions.defineColumns({{"SYS.DEFAULT_COUNTY_NAME", report::ColumnType::String, 50}});
-  sysOptions.append().set("SYS.DEFAULT_COUNTY_NAME", report::Value::Text("Sample County")).post();
-  auto model =
-      report::ReportModel::loadFile(std::string(TAX_SOURCE_DIR) + "/resources/reports/standard/receipts/RcptList.rtm");
+  report::Table sysOptions = CountyOptions();
   report::PipelineSet pipelines;
   pipelines.add("ppDBParcels", "Parcels", &listing);
   pipelines.add("ppDBSysOptions", "SysOptions", &sysOptions);
   pipelines.add("ppDBTaxPeriodTotals", "TaxPeriodTotals", &totals);
-  report::ReportRunOptions options;
-  options.device = report::PrinterDeviceName;
-  const size_t pages = report::ReportRun(*model, pipelines, ReportFunctions(), ReportDevices(), options).pages().size();
-  start = Clock::now();
-  report::ReportRun(*model, pipelines, ReportFunctions(), ReportDevices(), options).print();
-  const double printSeconds = Seconds(start);
-  std::printf("receipt listing to PDF: %zu pages in %.2f s, %.1f pages/s\n", pages, printSeconds,
-              pages / printSeconds);
+  PrintToPdf("receipt listing", "standard/receipts/RcptList.rtm", pipelines, folder.File("listing.pdf"));
   database.Disconnect();
   return 0;
 }

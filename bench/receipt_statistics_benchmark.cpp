@@ -25,29 +25,18 @@
 #include "platform/report/ui/printer_device.h"
 #include "queries/procedures/worked_example.h"
 #include "reportframework/core/report_engine.h"
+#include "receipt_report_bench.h"
 #include "support/tax_schema.h"
 
 namespace {
 
-constexpr int ReceiptCount = 30000;
-using Clock = std::chrono::steady_clock;
+using namespace receipt_bench;
 
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+constexpr int ReceiptCount = 30000;
 
 // Receipts of W24 paid in full in cash, five levy lines each (the fee first).
 void AddReceipts(db::Database& database) {
   database.DefaultTransaction().Start();
-  const char* const lines[][4] = {{"100", "FEE", "Admin fee", "13.53"},
-                                  {"101", "CNTY", "County", "375.50"},
-                                  {"104", "DRAIN", "Drain", "45.00"},
-                                  {"102", "SCHOP", "School operating", "898.76"},
-                                  {"103", "TWP", "Township", "79.16"}};
-  std::string details;
-  for (int i = 0; i < 5; ++i)
-    details += std::string("    insert into QV_TAXRECEIPTDETAILS (RECORDID, TAXRECEIPTID, TAXID, UITAXCODE, DESCRIPTION, ") +
-               "PAYMENT, PENALTY, INTEREST, LASTEDITDATE, LASTEDITUSER) values (:i * 5 + " + std::to_string(i) +
-               ", :i, " + lines[i][0] + ", '" + lines[i][1] + "', '" + lines[i][2] + "', " + lines[i][3] +
-               ", 0, 0, current_timestamp, 'BENCH');\n";
   db::Statement(database).ExecuteText(
       "execute block as declare i integer = 1; begin\n"
       "  while (i <= " + std::to_string(ReceiptCount) + ") do begin\n"
@@ -56,34 +45,17 @@ void AddReceipts(db::Database& database) {
       "      TAXYETDUE, ADJUSTMENT, HASBEENVOIDEDYN, COMMENTS, LASTEDITDATE, LASTEDITUSER)\n"
       "      values (:i, 'E' || lpad(:i, 7, '0'), 'R', '47-' || lpad(:i, 7, '0'), 'W24', '010',\n"
       "      date '2025-02-10', date '2025-02-10', current_timestamp, 1398.42, 13.53, 1411.95, 1411.95,\n"
-      "      0, 0, 'N', '', current_timestamp, 'BENCH');\n" + details +
+      "      0, 0, 'N', '', current_timestamp, 'BENCH');\n" + ReceiptLineInserts() +
       "    i = i + 1;\n"
       "  end\n"
       "end");
   database.DefaultTransaction().Commit();
 }
 
-// Runs the statement and reads every row into a table; the seconds it took.
-double Fetch(db::Database& database, const std::string& sql, report::Table& rows) {
-  const Clock::time_point start = Clock::now();
-  database.DefaultTransaction().Start();
-  db::Statement query(database, sql);
-  query.Execute();
-  report::DbRowSource source(query);
-  rows.fill(source, 500);
-  database.DefaultTransaction().Commit();
-  return Seconds(start);
-}
-
 std::string ReceiptArguments() {
   std::string nulls;
   for (int i = 0; i < 29; ++i) nulls += "null, ";
   return "'W24', " + nulls;
-}
-
-void Report(const char* what, double procedure, double plain, size_t rows) {
-  std::printf("%s: procedure %.3f s, plain SELECT %.3f s (%zu rows), ratio %.2f (at most 2 expected)\n", what,
-              procedure, plain, rows, procedure / plain);
 }
 
 }  // namespace
@@ -112,8 +84,7 @@ int main(int argc, char* argv[]) {
             "QV_JXTAXRECEIPTS R join QV_TAXRECEIPTDETAILS D on D.TAXRECEIPTID = R.TAXRECEIPTID "
             "where R.TAXPERIOD = 'W24' group by R.TAXPERIOD, D.UITAXCODE",
             sums);
-  Report("receipt statistics of W24", statisticsSeconds, sumsSeconds, statistics.size());
-  std::fflush(stdout);
+  Report("receipt statistics of W24", statisticsSeconds, sumsSeconds, statistics.size(), 2.0);
 
   report::Table byAuthority;
   report::Table plainRows;
@@ -130,16 +101,10 @@ int main(int argc, char* argv[]) {
             "join QV_TAXRECEIPTDETAILS D on D.TAXRECEIPTID = R.TAXRECEIPTID left join TAXES X on X.TAXID = D.TAXID "
             "where R.TAXPERIOD = 'W24' group by 1, 2, 3, 4, 5 order by 2",
             plainRows);
-  Report("receipts by authority of W24", byAuthoritySeconds, plainSeconds, byAuthority.size());
+  Report("receipts by authority of W24", byAuthoritySeconds, plainSeconds, byAuthority.size(), 2.0);
 
   // The receipts by authority laid out and printed to PDF.
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromStdString(folder.File("by_authority.pdf")));
-  ReportDevices().add({"Printer", "", "", [&printer] { return std::make_unique<report::PrinterDevice>(&printer); }});
-  report::Table sysOptions;
-  sysOptions.defineColumns({{"SYS.DEFAULT_COUNTY_NAME", report::ColumnType::String, 50}});
-  sysOptions.append().set("SYS.DEFAULT_COUNTY_NAME", report::Value::Text("Sample County")).post();
+  report::Table sysOptions = CountyOptions();
   report::Table ranges;
   ranges.defineColumns({{"TaxPeriod", report::ColumnType::String, 20}});
   ranges.append().set("TaxPeriod", report::Value::Text("W24")).post();
@@ -151,21 +116,12 @@ int main(int argc, char* argv[]) {
   const char* const authorities[] = {"County", "Drain", "School", "Township"};
   for (int i = 0; i < 4; ++i) row.set("Heading" + std::to_string(i + 1), report::Value::Text(authorities[i]));
   row.post();
-  auto model =
-      report::ReportModel::loadFile(std::string(TAX_SOURCE_DIR) + "/resources/reports/standard/receipts/RcptByAuth.rtm");
   report::PipelineSet pipelines;
   pipelines.add("ppDBParcels", "Parcels", &byAuthority);
   pipelines.add("ppDBSysOptions", "SysOptions", &sysOptions);
   pipelines.add("ppRanges", "Ranges", &ranges);
   pipelines.add("ppDBAuthHeadings", "AuthHeadings", &headings);
-  report::ReportRunOptions options;
-  options.device = report::PrinterDeviceName;
-  const size_t pages = report::ReportRun(*model, pipelines, ReportFunctions(), ReportDevices(), options).pages().size();
-  const Clock::time_point start = Clock::now();
-  report::ReportRun(*model, pipelines, ReportFunctions(), ReportDevices(), options).print();
-  const double printSeconds = Seconds(start);
-  std::printf("receipts by authority to PDF: %zu pages in %.2f s, %.1f pages/s\n", pages, printSeconds,
-              pages / printSeconds);
+  PrintToPdf("receipts by authority", "standard/receipts/RcptByAuth.rtm", pipelines, folder.File("by_authority.pdf"));
   database.Disconnect();
   return 0;
 }
