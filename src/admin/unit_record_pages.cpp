@@ -25,7 +25,6 @@
 #include "controls/read_only_buttons.h"
 #include "reportframework/ui/list_box_filter_top_frame.h"
 #include "storage/storage.h"
-#include "storage/storage_access.h"
 #include "foundation/files/local_clock.h"
 #include "taxrules/lookups/lookup_loader_support.h"
 #include "taxrules/lookups/lookup_loaders.h"
@@ -42,8 +41,7 @@ const char* const FaxMask = "!\\(999\\)999-9999;1; ";
 
 // The server's year; the computer's while no database is open.
 std::string SummerSettlementCaption() {
-  TStorage* storage = Storage();
-  const TDateTime today = storage && storage->GetActive() ? storage->CurrentDate() : foundation_clock::LocalNow();
+  const TDateTime today = LoaderDatabaseOpen() ? LoaderStorage().CurrentDate() : foundation_clock::LocalNow();
   return std::to_string(DecodeDate(today).year) + " Summer Settlement";
 }
 
