@@ -4,7 +4,11 @@
 
 #include "reportframework/core/report_class_registry.h"
 #include "reports/epayments/qv_rpt_epay_exec.h"
+#include "reports/taxroll/qv_rpt_tax_roll_general.h"
+#include "reports/taxroll/qv_rpt_tax_roll_levy.h"
+#include "reports/parcels/qv_rpt_cert_exemptions_exec.h"
 #include "reports/receipts/jx_rpt_denial_collection_receipt.h"
+#include "reports/receipts/jx_rpt_rcpt_gl_exp_trial_exec.h"
 #include "reports/receipts/qv_payment_list.h"
 #include "reports/receipts/qv_rpt_deposit_slip_exec.h"
 #include "reports/receipts/qv_rpt_rcpt_exec.h"
@@ -34,6 +38,10 @@ void InstallTaxReports() {
   RegisterOnTemplate<TVNSQVRptDepositSlipExec>("TVNSQVRptDepositSlipExec");
   RegisterOnTemplate<TVNSQVRptRcptWithinAuthExec>("TVNSQVRptRcptWithinAuthExec");
   RegisterOnTemplate<TVNSJXRptDenialCollectionReceiptExecUnit>("TVNSJXRptDenialCollectionReceiptExecUnit");
+  RegisterOnTemplate<TVNSQVRptTaxRollLevy>("TVNSQVRptTaxRollLevy");
+  RegisterOnTemplate<TVNSQVRptTaxRollGeneral>("TVNSQVRptTaxRollGeneral");
+  RegisterOnTemplate<TVNSQVRptCertExemptionsExec>("TVNSQVRptCertExemptionsExec");
+  RegisterOnTemplate<TVNSJXRptRcptGLExpTrialExec>("TVNSJXRptRcptGLExpTrialExec");
   RegisterReportClass("TVNSQVPaymentList", [](const TReportConstruction& args) -> std::unique_ptr<TVNSQVReport> {
     return std::make_unique<TVNSQVPaymentList>(args.TemplateFile, args.Criteria);
   });

@@ -109,10 +109,12 @@ void LayoutEngine::Impl::composeComp(LayoutComp& c, const LayoutBand& band, Leng
   item.align = c.align;
   if (const Property* drill = o.find("DrillDown"); drill && !drill->value.text.empty())
     item.link = drillInstance(drill->value.text, band);
+  // A shifted component moves those placed relative to it by as much.
+  if (shift != Length()) growth.moved[&o] = shift;
   auto stretchTo = [&](Length needed) {
     if (!o.flag("Stretch") || needed <= c.height) return;
     item.height = needed;
-    growth.moved[&o] = needed - c.height;
+    growth.moved[&o] = needed - c.height + shift;
     growth.grow = std::max(growth.grow, needed - c.height + shift);
   };
   if (o.is("Line") || o.is("Shape")) {

@@ -8,11 +8,22 @@
 
 namespace filter_controls {
 
-TQorListBoxFilterTopFrame* NewPaymentMethodsFrame() {
+TQorListBoxFilterTopFrame* ListFrame(const char* name, const char* selectedCaption, const char* allCaption) {
   auto* frame = new TQorListBoxFilterTopFrame;
-  frame->setObjectName(QStringLiteral("framePaymentTypes"));
-  frame->rbAll->setText(QStringLiteral("All Payment Methods"));
-  frame->rbSelected->setText(QStringLiteral("Selected Payment Methods"));
+  frame->setObjectName(QString::fromLatin1(name));
+  frame->rbAll->setText(QString::fromLatin1(allCaption));
+  frame->rbSelected->setText(QString::fromLatin1(selectedCaption));
+  return frame;
+}
+
+void FillFrame(TQorListBoxFilterTopFrame& frame, const TStringList& captions, const TStringList& keys) {
+  frame.Clear();
+  for (int i = 0; i < captions.Count() && i < keys.Count(); ++i) frame.AddItemValuePair(captions[i], keys[i]);
+}
+
+TQorListBoxFilterTopFrame* NewPaymentMethodsFrame() {
+  TQorListBoxFilterTopFrame* frame =
+      ListFrame("framePaymentTypes", "Selected Payment Methods", "All Payment Methods");
   frame->QuoteKeys = false;
   return frame;
 }

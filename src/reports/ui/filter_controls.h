@@ -7,6 +7,7 @@
 
 #include "controls/key_value_combo.h"
 #include "controls/read_only_buttons.h"
+#include "foundation/values/string_list.h"
 
 class TQorListBoxFilterTopFrame;
 
@@ -33,6 +34,11 @@ inline QLineEdit* YearEdit(const char* name) {
   edit->setValidator(new QIntValidator(0, 9999, edit));
   return edit;
 }
+
+// A named check list: "All ..." or "Selected ..." members, keys quoted.
+TQorListBoxFilterTopFrame* ListFrame(const char* name, const char* selectedCaption, const char* allCaption);
+// The frame emptied and filled with the captions and their keys.
+void FillFrame(TQorListBoxFilterTopFrame& frame, const TStringList& captions, const TStringList& keys);
 
 // The "&Payment Methods" page's list: all or the selected methods, ids unquoted.
 TQorListBoxFilterTopFrame* NewPaymentMethodsFrame();

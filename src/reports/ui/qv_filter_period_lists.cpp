@@ -8,6 +8,7 @@
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "taxrules/lookups/lookup_loaders.h"
+#include "taxrules/userdefaults/qv_user_options.h"
 
 void LoadFilterTaxPeriods(TQORTestCustomComboBox* combo, const std::string& excludeSeason) {
   const QSignalBlocker blocker(combo);
@@ -16,6 +17,15 @@ void LoadFilterTaxPeriods(TQORTestCustomComboBox* combo, const std::string& excl
   if (Storage() != nullptr) LoadTaxPeriods(nullptr, &periods, "", excludeSeason);
   for (int i = 0; i < periods.Count(); ++i) combo->AddItemValuePair(periods[i], periods[i]);
   if (combo->count() == 0) combo->AddItemValuePair("<none>", "<none>");
+}
+
+void SelectDefaultTaxPeriod(TQORTestCustomComboBox* combo) {
+  const QSignalBlocker blocker(combo);
+  combo->setCurrentIndex(-1);
+  combo->SetText("");
+  if (Storage() == nullptr) return;
+  const int index = combo->IndexOfText(TQvUserOptions().GetDefaultTaxPeriod());
+  if (index >= 0) combo->setCurrentIndex(index);
 }
 
 void LoadFilterValueYears(TQORTestCustomComboBox* combo, const std::string& taxUnit) {

@@ -9,6 +9,9 @@ class TQORTestCustomComboBox;
 // Every period newest first, without those of excludeSeason; "<none>" alone
 // when there is none.
 void LoadFilterTaxPeriods(TQORTestCustomComboBox* combo, const std::string& excludeSeason);
+// Empties the combo's text and selects the user's default tax period when
+// it is listed (without signals).
+void SelectDefaultTaxPeriod(TQORTestCustomComboBox* combo);
 // The assessment years of the unit (all units when blank) without the
 // tentative years the user may not see; read-only when there is none. The
 // default value year is selected (the first item when it is not listed).

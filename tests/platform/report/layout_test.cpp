@@ -174,6 +174,30 @@ TEST(Layout, AStretchingChildSubReportShiftsWhatFollows) {
   EXPECT_NE(hidden.find("0.000 0.500 2.000 0.200 [Arial 10] \"Row 2\""), std::string::npos) << hidden;
 }
 
+// A component placed relative to one that was itself shifted moves as far.
+TEST(Layout, ShiftsFollowAChainOfRelativeComponents) {
+  LayoutRun r;
+  report::Table masters = Numbers(1, 1);
+  report::Table lines;
+  lines.defineColumns({{"N", ColumnType::Integer, 0}, {"Line", ColumnType::String, 20}});
+  for (const char* line : {"a", "b", "c"}) lines.append().set(0, Value::Integer(1)).set(1, Value::Text(line)).post();
+  r.pipelines.add("ppDBMasters", "Masters", &masters);
+  r.pipelines.add("ppDBLines", "Lines", &lines).linkByFields(*r.pipelines.find("Masters"), {"N"});
+  std::string chained = ChildTemplate;
+  const std::string last = R"(    object Last: Label
+      Caption = 'last'
+      Bounds = [0.5, 0.45, 2, 0.05]
+      ShiftRelativeTo = After
+    end
+  end
+end
+)";
+  chained.replace(chained.rfind("  end\nend\n"), std::string::npos, last);
+  const std::string dump = report::DumpPages(r.pages(chained.c_str()));
+  EXPECT_NE(dump.find("0.500 0.800 2.000 0.100 [Arial 10] \"after the lines\""), std::string::npos) << dump;
+  EXPECT_NE(dump.find("0.500 0.850 2.000 0.050 [Arial 10] \"last\""), std::string::npos) << dump;
+}
+
 TEST(Layout, KeepTogetherMovesAGroupAndATallBandSplitsWithItsOverflowCaption) {
   LayoutRun r;
   report::Table rows = Numbers(6, 3);
