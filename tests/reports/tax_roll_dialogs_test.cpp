@@ -15,6 +15,7 @@
 #include "reports/criteria/cert_exemptions_criteria.h"
 #include "reports/criteria/tax_roll_unit_entries.h"
 #include "reports/receipt_report_fixture.h"
+#include "reports/tax_roll_fixture.h"
 #include "reports/taxroll/qv_rpt_tax_roll_levy.h"
 #include "reports/ui/qv_cert_exemptions_filter_form.h"
 #include "reports/ui/qv_tax_roll_general_filter_form.h"
@@ -95,13 +96,7 @@ TEST_F(TaxRollDialogsTest, WithoutAPeriodTheLevyDialogOffersNothing) {
 // the period is changed.
 TEST_F(TaxRollDialogsTest, TheSettingsDialogListsTheUnitsWithAControlRowOnceThePeriodChanges) {
   Commit("insert into TAXUNITS (TAXUNIT, UNITNAME) values ('020', 'No Control Township')");
-  Commit("insert into VILLAGES (VILLAGECODE, VILLAGENAME, TAXUNIT) values ('V01', 'Sample Village', '010')");
-  Commit("insert into TAXUNITCONTROL (RECORDID, TAXUNIT, TAXPERIOD, VILLAGECODE, ADMINFEETAXID, SENDPAYMENTTO_1, "
-         "SENDPAYMENTTO_2, SENDPAYMENTTO_3, SENDPAYMENTTO_4, CALCBILLSDATE, SETTLEMENTIMPORTDATE, "
-         "SETTLEMENTFINALIZEDDATE, ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR, "
-         "OVERPAYACCOUNTNBR, ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR, COLLECTAUTHDATE) values (2, null, 'W24', "
-         "'V01', 900, '', '', '', '', '2024-12-01', '2025-03-01', '2025-03-01', '', '', '', '', '', '', '', "
-         "'2024-12-01')");
+  for (const std::string& sql : SampleVillageWithControlRowSql()) Commit(sql);
   EXPECT_EQ(TaxRollUnitEntries("W24"),
             (std::vector<std::string>{"010   Sample Township", "V01   Sample Village"}));
   EXPECT_EQ(TaxRollUnitEntries("X99"), std::vector<std::string>{});

@@ -9,8 +9,10 @@
 #include "reportframework/core/report_dispatch.h"
 #include "reports/criteria/cert_exemptions_criteria.h"
 #include "reports/install_tax_reports.h"
+#include "queries/procedures/worked_example.h"
 #include "reports/pdf_print_capture.h"
 #include "reports/receipt_report_fixture.h"
+#include "reports/tax_roll_fixture.h"
 
 namespace {
 
@@ -155,13 +157,7 @@ TEST_F(TaxRollReportsTest, TheSettingsReportShowsEachControlRowOfThePeriod) {
 
 // The unit list of the settings procedure: unit or village codes, blank for all.
 TEST_F(TaxRollReportsTest, TheSettingsListKeepsTheChosenUnitsAndVillages) {
-  Commit("insert into VILLAGES (VILLAGECODE, VILLAGENAME) values ('V01', 'Sample Village')");
-  Commit("insert into TAXUNITCONTROL (RECORDID, TAXUNIT, TAXPERIOD, VILLAGECODE, ADMINFEETAXID, SENDPAYMENTTO_1, "
-         "SENDPAYMENTTO_2, SENDPAYMENTTO_3, SENDPAYMENTTO_4, CALCBILLSDATE, SETTLEMENTIMPORTDATE, "
-         "SETTLEMENTFINALIZEDDATE, ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR, "
-         "OVERPAYACCOUNTNBR, ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR, COLLECTAUTHDATE) values (2, null, 'W24', "
-         "'V01', 900, '', '', '', '', '2024-12-01', '2025-03-01', '2025-03-01', '', '', '', '', '', '', '', "
-         "'2024-12-01')");
+  for (const std::string& sql : SampleVillageWithControlRowSql()) Commit(sql);
   const struct {
     const char* list;
     std::vector<std::string> rows;
@@ -240,6 +236,32 @@ TEST_F(TaxRollReportsTest, TheGeneralLedgerTrialPostsBalancedLinesOfTheMarkedRec
   ExpectPageAsReviewed(pages, "gl_export_trial");
   for (const char* expected : {"$6,218.41", "Debits and Credits are in balance"})
     EXPECT_NE(pages.at(0).find(expected), std::string::npos) << expected;
+}
+
+// The flag and the accounting dates choose the receipts; change returned is
+// not money kept, so the cash debit is the amount received less the change.
+TEST_F(TaxRollReportsTest, TheTrialTakesTheMarkedReceiptsOfTheDatesAndDebitsTheCashKept) {
+  PostFiveReceipts();
+  Commit("execute procedure JX_EXPORT_GL_FLAGUPDATE '2025-01-01', '2025-12-31', '1', 'N'");
+  const struct {
+    const char* arguments;
+    std::vector<std::string> receipts;
+  } cases[] = {{"null, null, null", {"E0001041", "E0001042", "E0001043", "E0001044", "E0001045"}},
+               {"1, '2025-02-12', '2025-03-01'", {"E0001042", "E0001045"}},
+               {"9, null, null", {}}};
+  for (const auto& c : cases)
+    EXPECT_EQ(Rows(std::string("select distinct UIRECEIPTNBR from JX_RPT_RCPT_GLEXPTRIAL_EXEC(") + c.arguments +
+                   ") order by 1"),
+              c.receipts)
+        << c.arguments;
+
+  Commit(WorkedExampleBillsSql(6, 1));
+  const std::string change = std::to_string(PostWithChange(6));
+  Commit("update QV_JXTAXRECEIPTS set GLEXPORTSTATUS = 7 where TAXRECEIPTID = " + change);
+  EXPECT_EQ(Rows("select ACCOUNTKIND, DRAMOUNT from JX_RPT_RCPT_GLEXPTRIAL_EXEC(7, null, null) where DRAMOUNT <> 0"),
+            (std::vector<std::string>{"Cash|1411.95"}));
+  EXPECT_EQ(Rows("select sum(CRAMOUNT) from JX_RPT_RCPT_GLEXPTRIAL_EXEC(7, null, null)"),
+            (std::vector<std::string>{"1411.95"}));
 }
 
 }  // namespace
