@@ -75,6 +75,10 @@ TEST_F(TaxRollDialogsTest, TheLevyDialogWritesItsListsAndTheFormType) {
       EXPECT_EQ(run.AuthorityList, "'CNTY','TWP'");
       EXPECT_EQ(run.PublishedProperties().at(1), (std::pair<std::string, std::string>{"Authorities", "CNTY,TWP"}));
       SaveScreenshot(&dialog, "tax_roll_levy_dialog");
+      TQVTaxRollLevyFilterForm restored;
+      restored.SetSpecificControlsValues(criteria);
+      EXPECT_EQ(restored.frameAuthority->GetSelectedKeyValues(), "'CNTY','TWP'") << "a saved filter re-selects its list";
+      EXPECT_FALSE(restored.frameCalcMethods->GetDoSelected());
     }
   }
 }
@@ -100,6 +104,7 @@ TEST_F(TaxRollDialogsTest, TheSettingsDialogListsTheUnitsWithAControlRowOnceTheP
   EXPECT_EQ(TaxRollUnitEntries("W24"),
             (std::vector<std::string>{"010   Sample Township", "V01   Sample Village"}));
   EXPECT_EQ(TaxRollUnitEntries("X99"), std::vector<std::string>{});
+  EXPECT_EQ(TaxRollUnitEntries("W2'"), std::vector<std::string>{}) << "a typed period is a literal, never SQL";
   EXPECT_EQ(TaxRollUnitEntryCode("V01   Sample Village"), "V01");
 
   TQVTaxRollGeneralFilterForm dialog;
