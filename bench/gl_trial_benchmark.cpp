@@ -10,9 +10,9 @@
 #include "foundation/values/currency.h"
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
-#include "platform/db/transaction.h"
 #include "platform/db/testing/temp_folder.h"
 #include "platform/db/testing/test_database.h"
+#include "platform/db/transaction.h"
 #include "platform/report/table.h"
 #include "queries/procedures/worked_example.h"
 #include "receipt_report_bench.h"
@@ -34,13 +34,16 @@ void AddMarkedReceipts(db::Database& database) {
   db::Statement(database).ExecuteText("update TAXES set TAXACCOUNTNBR = '701-' || TAXID || '-000'");
   db::Statement(database).ExecuteText(
       "execute block as declare i integer = 1; begin\n"
-      "  while (i <= " + std::to_string(ReceiptCount) + ") do begin\n"
+      "  while (i <= " +
+      std::to_string(ReceiptCount) +
+      ") do begin\n"
       "    insert into QV_JXTAXRECEIPTS (TAXRECEIPTID, UIRECEIPTNBR, RECEIPTTYPE, PARCELNBR, TAXPERIOD, TAXUNIT,\n"
       "      ACCOUNTINGDATE, PAYOFFDATE, TRANSACTIONDATE, TAXPAID, ADMINFEEPAID, AMOUNTRECEIVED, TOTALCASH,\n"
       "      TAXYETDUE, ADJUSTMENT, HASBEENVOIDEDYN, COMMENTS, GLEXPORTSTATUS, LASTEDITDATE, LASTEDITUSER)\n"
       "      values (:i, 'E' || lpad(:i, 7, '0'), 'R', '47-' || lpad(:i, 7, '0'), 'W24', '010',\n"
       "      date '2025-02-10', date '2025-02-10', current_timestamp, 1398.42, 13.53, 1411.95, 1411.95,\n"
-      "      0, 0, 'N', '', 1, current_timestamp, 'BENCH');\n" + ReceiptLineInserts() +
+      "      0, 0, 'N', '', 1, current_timestamp, 'BENCH');\n" +
+      ReceiptLineInserts() +
       "    i = i + 1;\n"
       "  end\n"
       "end");
@@ -69,8 +72,7 @@ int main() {
 
   report::Table trial;
   report::Table lines;
-  const double trialSeconds =
-      Fetch(database, "select * from jx_rpt_rcpt_glexptrial_exec(null, null, null)", trial);
+  const double trialSeconds = Fetch(database, "select * from jx_rpt_rcpt_glexptrial_exec(null, null, null)", trial);
   const double plainSeconds =
       Fetch(database,
             "select R.TAXRECEIPTID, R.UIRECEIPTNBR, R.TAXPERIOD, R.ACCOUNTINGDATE, R.AMOUNTRECEIVED, "

@@ -4,8 +4,6 @@
 
 #include "reportframework/core/report_class_registry.h"
 #include "reports/epayments/qv_rpt_epay_exec.h"
-#include "reports/taxroll/qv_rpt_tax_roll_general.h"
-#include "reports/taxroll/qv_rpt_tax_roll_levy.h"
 #include "reports/parcels/qv_rpt_cert_exemptions_exec.h"
 #include "reports/receipts/jx_rpt_denial_collection_receipt.h"
 #include "reports/receipts/jx_rpt_rcpt_gl_exp_trial_exec.h"
@@ -14,6 +12,8 @@
 #include "reports/receipts/qv_rpt_rcpt_exec.h"
 #include "reports/receipts/qv_rpt_rcpt_stats_exec.h"
 #include "reports/receipts/qv_rpt_receipt_exec_unit.h"
+#include "reports/taxroll/qv_rpt_tax_roll_general.h"
+#include "reports/taxroll/qv_rpt_tax_roll_levy.h"
 
 namespace {
 

@@ -32,9 +32,10 @@ class QVTaxRollReportsWalkTest : public QVMainFormTest {
     QVMainFormTest::SetUp();
     UseShippedAppOptions();
     OnTestDatabase([](db::Database& database) { AddWorkedExample(database, 1); });
-    Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
-             "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)",
-             "insert into TAXUNITS (TAXUNIT, UNITNAME) values ('010', 'Sample Township')"});
+    Execute(
+        {"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+         "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)",
+         "insert into TAXUNITS (TAXUNIT, UNITNAME) values ('010', 'Sample Township')"});
     GivenUser("CLERK", "QV_ADMINS");
     GrantPrivileges();
     Main->resize(1280, 720);
@@ -105,27 +106,27 @@ TEST_F(QVTaxRollReportsWalkTest, AClerkPrintsTheTaxRollSettingsOfAPeriod) {
 }
 
 TEST_F(QVTaxRollReportsWalkTest, AClerkPrintsTheCertifiedExemptionsNotValidForAValueYear) {
-  Execute({"update or insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, CERTIFICATEREQUIRED) values ('IFT', "
-           "'Industrial Facilities', 'Y') matching (TAXROLLCODE)",
-           "insert into CLASSES (PROPERTYCLASS, CLASSDESC, PROPERTYTYPE, RETIREDYN, TAXROLLCODE) values ('251', "
-           "'IFT Industrial', 'P', 'N', 'IFT')",
-           "insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
-           " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
-           " OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,"
-           " UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) values ('20-100-1', '01', '02N',"
-           " '03W', '', '251', '251', '010', '', '', '', '', '1899-12-30', '', '1899-12-30', 'PLANT ONE', 'MILL RD',"
-           " 2.5, '1899-12-30', 0, '1899-12-30', 0, '', '1899-12-30', '', '', '2000-01-01')",
-           "insert into PARCELVALUES (PARCELNBR, TAXYEAR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED,"
-           " TAXABLE, HOMESTEAD, HOMESTEADPERCENT, CHANGEREASONID, COMMENTS, PROPERTYCLASS, SCHOOLDISTRICT,"
-           " DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE,"
-           " TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) values ('20-100-1', 2024, '2024-03-01', 1, 0,"
-           " 700, 700, 700, 0, 0, 0, '', '251', '', '', '', 0, 'Y', 0, '1899-12-30', '1899-12-30', 0, '')"});
-  const auto pages =
-      Print<TQVCertExemptionsFilterForm>("Parcels", "Certified Exemptions Not Valid", [](auto* dialog) {
-        dialog->cbValueYear->SetText("2024");
-        dialog->ckbToPrinter->setChecked(true);
-        dialog->OKButton->click();
-      });
+  Execute(
+      {"update or insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, CERTIFICATEREQUIRED) values ('IFT', "
+       "'Industrial Facilities', 'Y') matching (TAXROLLCODE)",
+       "insert into CLASSES (PROPERTYCLASS, CLASSDESC, PROPERTYTYPE, RETIREDYN, TAXROLLCODE) values ('251', "
+       "'IFT Industrial', 'P', 'N', 'IFT')",
+       "insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
+       " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
+       " OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,"
+       " UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) values ('20-100-1', '01', '02N',"
+       " '03W', '', '251', '251', '010', '', '', '', '', '1899-12-30', '', '1899-12-30', 'PLANT ONE', 'MILL RD',"
+       " 2.5, '1899-12-30', 0, '1899-12-30', 0, '', '1899-12-30', '', '', '2000-01-01')",
+       "insert into PARCELVALUES (PARCELNBR, TAXYEAR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED,"
+       " TAXABLE, HOMESTEAD, HOMESTEADPERCENT, CHANGEREASONID, COMMENTS, PROPERTYCLASS, SCHOOLDISTRICT,"
+       " DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE,"
+       " TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) values ('20-100-1', 2024, '2024-03-01', 1, 0,"
+       " 700, 700, 700, 0, 0, 0, '', '251', '', '', '', 0, 'Y', 0, '1899-12-30', '1899-12-30', 0, '')"});
+  const auto pages = Print<TQVCertExemptionsFilterForm>("Parcels", "Certified Exemptions Not Valid", [](auto* dialog) {
+    dialog->cbValueYear->SetText("2024");
+    dialog->ckbToPrinter->setChecked(true);
+    dialog->OKButton->click();
+  });
   ExpectHolds(pages, {"Certified Exemptions Not Valid", "2024", "20-100-1", "No certificate"});
 }
 

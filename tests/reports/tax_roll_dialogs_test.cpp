@@ -31,7 +31,8 @@ class TaxRollDialogsTest : public ReceiptReportTest {
   void SetUp() override {
     ReceiptReportTest::SetUp();
     for (const char* values : {"'CNTY', 'County', 1", "'TWP', 'Township', 2"})
-      Commit(std::string("insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values (") + values + ")");
+      Commit(std::string("insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values (") + values +
+             ")");
     TQvUserOptions().SetDefaultTaxPeriod("W24");
   }
   static void Select(TQorListBoxFilterTopFrame* frame, std::initializer_list<int> rows) {
@@ -51,7 +52,9 @@ TEST_F(TaxRollDialogsTest, TheLevyDialogWritesItsListsAndTheFormType) {
   } cases[] = {
       {false, false, false, {"CBTAXPERIOD=W24", "SHORTORLONG=SHORT", "CKBTOPRINTER=FALSE"}},
       {true, true, false, {"CBTAXPERIOD=W24", "SHORTORLONG=LONG", "CKBTOPRINTER=FALSE"}},
-      {true, false, true,
+      {true,
+       false,
+       true,
        {"CBTAXPERIOD=W24", "FILTER_AUTHORITIES='CNTY','TWP'", "SHORTORLONG=SHORT", "CKBTOPRINTER=FALSE"}},
   };
   for (const Case& c : cases) {
@@ -77,7 +80,8 @@ TEST_F(TaxRollDialogsTest, TheLevyDialogWritesItsListsAndTheFormType) {
       SaveScreenshot(&dialog, "tax_roll_levy_dialog");
       TQVTaxRollLevyFilterForm restored;
       restored.SetSpecificControlsValues(criteria);
-      EXPECT_EQ(restored.frameAuthority->GetSelectedKeyValues(), "'CNTY','TWP'") << "a saved filter re-selects its list";
+      EXPECT_EQ(restored.frameAuthority->GetSelectedKeyValues(), "'CNTY','TWP'")
+          << "a saved filter re-selects its list";
       EXPECT_FALSE(restored.frameCalcMethods->GetDoSelected());
     }
   }
@@ -101,8 +105,7 @@ TEST_F(TaxRollDialogsTest, WithoutAPeriodTheLevyDialogOffersNothing) {
 TEST_F(TaxRollDialogsTest, TheSettingsDialogListsTheUnitsWithAControlRowOnceThePeriodChanges) {
   Commit("insert into TAXUNITS (TAXUNIT, UNITNAME) values ('020', 'No Control Township')");
   for (const std::string& sql : SampleVillageWithControlRowSql()) Commit(sql);
-  EXPECT_EQ(TaxRollUnitEntries("W24"),
-            (std::vector<std::string>{"010   Sample Township", "V01   Sample Village"}));
+  EXPECT_EQ(TaxRollUnitEntries("W24"), (std::vector<std::string>{"010   Sample Township", "V01   Sample Village"}));
   EXPECT_EQ(TaxRollUnitEntries("X99"), std::vector<std::string>{});
   EXPECT_EQ(TaxRollUnitEntries("W2'"), std::vector<std::string>{}) << "a typed period is a literal, never SQL";
   EXPECT_EQ(TaxRollUnitEntryCode("V01   Sample Village"), "V01");
@@ -179,16 +182,19 @@ TEST(CertExemptionsCriteria, TheWhereTextHoldsItsConditionsInOrder) {
 // The dialog's output: the first value year, all units and the roll types
 // that require a certificate, retired classes left out, by unit and parcel.
 TEST_F(TaxRollDialogsTest, TheCertifiedExemptionsDialogFillsItsCriteria) {
-  Commit("update or insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, CERTIFICATEREQUIRED) values ('IFT', "
-         "'Industrial Facilities', 'Y') matching (TAXROLLCODE)");
+  Commit(
+      "update or insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, CERTIFICATEREQUIRED) values ('IFT', "
+      "'Industrial Facilities', 'Y') matching (TAXROLLCODE)");
   Commit("update TAXROLLTYPES set CERTIFICATEREQUIRED = 'N' where TAXROLLCODE <> 'IFT'");
-  Commit("insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE) values "
-         "(2024, '010', 'R', 'TEST', '2024-03-01')");
-  Commit("insert into PARCELVALUES (PARCELNBR, TAXYEAR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED,"
-         " TAXABLE, HOMESTEAD, HOMESTEADPERCENT, CHANGEREASONID, COMMENTS, PROPERTYCLASS, SCHOOLDISTRICT,"
-         " DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE,"
-         " TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) values ('12-345-1', 2024, '2024-03-01', 1, 0,"
-         " 700, 700, 700, 0, 0, 0, '', '201', '', '', '', 0, 'Y', 0, '1899-12-30', '1899-12-30', 0, '')");
+  Commit(
+      "insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE) values "
+      "(2024, '010', 'R', 'TEST', '2024-03-01')");
+  Commit(
+      "insert into PARCELVALUES (PARCELNBR, TAXYEAR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED,"
+      " TAXABLE, HOMESTEAD, HOMESTEADPERCENT, CHANGEREASONID, COMMENTS, PROPERTYCLASS, SCHOOLDISTRICT,"
+      " DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE,"
+      " TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) values ('12-345-1', 2024, '2024-03-01', 1, 0,"
+      " 700, 700, 700, 0, 0, 0, '', '201', '', '', '', 0, 'Y', 0, '1899-12-30', '1899-12-30', 0, '')");
   TQVCertExemptionsFilterForm dialog;
   dialog.show();
   QApplication::processEvents();

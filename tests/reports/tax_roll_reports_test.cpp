@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "foundation/values/string_list.h"
+#include "queries/procedures/worked_example.h"
 #include "reportframework/core/report_dispatch.h"
 #include "reports/criteria/cert_exemptions_criteria.h"
 #include "reports/install_tax_reports.h"
-#include "queries/procedures/worked_example.h"
 #include "reports/pdf_print_capture.h"
 #include "reports/receipt_report_fixture.h"
 #include "reports/tax_roll_fixture.h"
@@ -28,17 +28,23 @@ class TaxRollReportsTest : public ReceiptReportTest {
                           std::filesystem::copy_options::recursive);
     InstallTaxReports();
     Capture = std::make_unique<TPdfPrintCapture>(Folder().Path());
-    for (const char* values : {"'CNTY', 'County', 1", "'DRAIN', 'Drain', 2", "'SCHOOL', 'School', 3", "'TWP', 'Township', 4"})
-      Commit(std::string("insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values (") + values + ")");
-    Commit("insert into QV_TAXESPARCELRANGES (RECORDID, TAXID, BEGINPARCELNBR, ENDPARCELNBR, INCLUDEOREXCLUDE) "
-           "values (1, 104, '12-345-1', '12-345-9', 'I')");
-    Commit("insert into QV_TAXESDISTRICTS (RECORDID, TAXID, DISTRICTCODE, INCLUDEOREXCLUDE, CATEGORY, OPERATION) "
-           "values (1, 104, '010', 'I', 'TAXUNIT', 'O')");
-    Commit("update TAXUNITCONTROL set CASHDEBITACCOUNTNBR = '101-000-001', ADMINTAXACCOUNTNBR = '101-447-000', "
-           "ADMINPENACCOUNTNBR = '101-447-100', ADMININTACCOUNTNBR = '101-447-200', OTHERPAYACCOUNTNBR = "
-           "'101-450-000', OVERPAYACCOUNTNBR = '101-214-000', ADJUSTPAYACCOUNTNBR = '101-699-000' where RECORDID = 1");
-    Commit("update TAXES set TAXACCOUNTNBR = '701-' || TAXID || '-000', PENALTYACCOUNTNBR = '701-' || TAXID || "
-           "'-100', INTERESTACCOUNTNBR = '701-' || TAXID || '-200' where CALCULATIONMETHOD <> 'A'");
+    for (const char* values :
+         {"'CNTY', 'County', 1", "'DRAIN', 'Drain', 2", "'SCHOOL', 'School', 3", "'TWP', 'Township', 4"})
+      Commit(std::string("insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values (") + values +
+             ")");
+    Commit(
+        "insert into QV_TAXESPARCELRANGES (RECORDID, TAXID, BEGINPARCELNBR, ENDPARCELNBR, INCLUDEOREXCLUDE) "
+        "values (1, 104, '12-345-1', '12-345-9', 'I')");
+    Commit(
+        "insert into QV_TAXESDISTRICTS (RECORDID, TAXID, DISTRICTCODE, INCLUDEOREXCLUDE, CATEGORY, OPERATION) "
+        "values (1, 104, '010', 'I', 'TAXUNIT', 'O')");
+    Commit(
+        "update TAXUNITCONTROL set CASHDEBITACCOUNTNBR = '101-000-001', ADMINTAXACCOUNTNBR = '101-447-000', "
+        "ADMINPENACCOUNTNBR = '101-447-100', ADMININTACCOUNTNBR = '101-447-200', OTHERPAYACCOUNTNBR = "
+        "'101-450-000', OVERPAYACCOUNTNBR = '101-214-000', ADJUSTPAYACCOUNTNBR = '101-699-000' where RECORDID = 1");
+    Commit(
+        "update TAXES set TAXACCOUNTNBR = '701-' || TAXID || '-000', PENALTYACCOUNTNBR = '701-' || TAXID || "
+        "'-100', INTERESTACCOUNTNBR = '701-' || TAXID || '-200' where CALCULATIONMETHOD <> 'A'");
   }
   void TearDown() override {
     Capture.reset();
@@ -65,31 +71,45 @@ class TaxRollReportsTest : public ReceiptReportTest {
   // certificate expired in 2023, 20-100-3's runs to 2030; both of unit 010
   // and of class 251 in 2024.
   void AddIFTParcels() {
-    Commit("update or insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, CERTIFICATEREQUIRED) values ('IFT', "
-           "'Industrial Facilities', 'Y') matching (TAXROLLCODE)");
-    Commit("insert into CLASSES (PROPERTYCLASS, CLASSDESC, PROPERTYTYPE, RETIREDYN, TAXROLLCODE) values ('251', "
-           "'IFT Industrial', 'P', 'N', 'IFT')");
-    Commit("insert into TAXROLLCERTIFICATETYPES (CERTIFICATETYPEID, TAXROLLTYPE, CERTIFICATETYPECODE, DESCRIPTION) "
-           "values (1, 'IFT', 'IFT-N', 'IFT new facility')");
+    Commit(
+        "update or insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, CERTIFICATEREQUIRED) values ('IFT', "
+        "'Industrial Facilities', 'Y') matching (TAXROLLCODE)");
+    Commit(
+        "insert into CLASSES (PROPERTYCLASS, CLASSDESC, PROPERTYTYPE, RETIREDYN, TAXROLLCODE) values ('251', "
+        "'IFT Industrial', 'P', 'N', 'IFT')");
+    Commit(
+        "insert into TAXROLLCERTIFICATETYPES (CERTIFICATETYPEID, TAXROLLTYPE, CERTIFICATETYPECODE, DESCRIPTION) "
+        "values (1, 'IFT', 'IFT-N', 'IFT new facility')");
     for (const char* parcel : {"20-100-1", "20-100-3"}) {
       const std::string number = std::string("'") + parcel + "'";
-      Commit("insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
-             " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
-             " OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,"
-             " UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) values (" + number +
-             ", '01', '02N', '03W', '', '251', '251', '010', '', '', '', '', '1899-12-30', '', '1899-12-30', "
-             "'PLANT ' || " + number + ", 'MILL RD', 2.5, '1899-12-30', 0, '1899-12-30', 0, '', '1899-12-30', '', "
-             "'', '2000-01-01')");
-      Commit("insert into PARCELVALUES (PARCELNBR, TAXYEAR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED,"
-             " TAXABLE, HOMESTEAD, HOMESTEADPERCENT, CHANGEREASONID, COMMENTS, PROPERTYCLASS, SCHOOLDISTRICT,"
-             " DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE,"
-             " TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) values (" + number + ", 2024, '2024-03-01', 1, 0,"
-             " 700, 700, 700, 0, 0, 0, '', '251', '', '', '', 0, 'Y', 0, '1899-12-30', '1899-12-30', 0, '')");
+      Commit(
+          "insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
+          " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
+          " OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,"
+          " UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) values (" +
+          number +
+          ", '01', '02N', '03W', '', '251', '251', '010', '', '', '', '', '1899-12-30', '', '1899-12-30', "
+          "'PLANT ' || " +
+          number +
+          ", 'MILL RD', 2.5, '1899-12-30', 0, '1899-12-30', 0, '', '1899-12-30', '', "
+          "'', '2000-01-01')");
+      Commit(
+          "insert into PARCELVALUES (PARCELNBR, TAXYEAR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED,"
+          " TAXABLE, HOMESTEAD, HOMESTEADPERCENT, CHANGEREASONID, COMMENTS, PROPERTYCLASS, SCHOOLDISTRICT,"
+          " DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE,"
+          " TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) values (" +
+          number +
+          ", 2024, '2024-03-01', 1, 0,"
+          " 700, 700, 700, 0, 0, 0, '', '251', '', '', '', 0, 'Y', 0, '1899-12-30', '1899-12-30', 0, '')");
     }
-    Commit("insert into PARCELIFTCFTS (RECORDID, PARCELNBR, CERTIFICATETYPE, CERTIFICATENBR, BASEYEAR, EXPIRATIONYEAR, COMMENTS) "
-           "values (1, '20-100-1', 'IFT-N', '2011-045', 2012, 2023, '')");
-    Commit("insert into PARCELIFTCFTS (RECORDID, PARCELNBR, CERTIFICATETYPE, CERTIFICATENBR, BASEYEAR, EXPIRATIONYEAR, COMMENTS) "
-           "values (2, '20-100-3', 'IFT-N', '2018-112', 2018, 2030, '')");
+    Commit(
+        "insert into PARCELIFTCFTS (RECORDID, PARCELNBR, CERTIFICATETYPE, CERTIFICATENBR, BASEYEAR, EXPIRATIONYEAR, "
+        "COMMENTS) "
+        "values (1, '20-100-1', 'IFT-N', '2011-045', 2012, 2023, '')");
+    Commit(
+        "insert into PARCELIFTCFTS (RECORDID, PARCELNBR, CERTIFICATETYPE, CERTIFICATENBR, BASEYEAR, EXPIRATIONYEAR, "
+        "COMMENTS) "
+        "values (2, '20-100-3', 'IFT-N', '2018-112', 2018, 2030, '')");
   }
 
   std::unique_ptr<TPdfPrintCapture> Capture;

@@ -32,10 +32,11 @@ std::string TQVCertExemptionsSearchCriteria::GetWhere(const std::string& alias) 
   const std::string rollTypes = CriteriaSqlList(RollTypeList, TCriteriaListKind::RollType);
   if (!rollTypes.empty()) AndJoin(classes, " taxrollcode in ( " + rollTypes + ") ");
   if (ExcludeRetired) AndJoin(classes, " retiredyn = 'N'");
-  if (!classes.empty()) AndJoin(values, " (PropertyClass in (select PropertyClass from View_Classes WHERE " + classes + ")) ");
+  if (!classes.empty())
+    AndJoin(values, " (PropertyClass in (select PropertyClass from View_Classes WHERE " + classes + ")) ");
   if (!Trim(values).empty()) {
     AndJoin(values, " (AsOfDate = (select max(AsOfDate) from ParcelValues pv where pv.TaxYear = " + year +
-                     " and pv.Parcelnbr = parcels.parcelnbr) ) ");
+                        " and pv.Parcelnbr = parcels.parcelnbr) ) ");
     AndJoin(where, " (Parcels.ParcelNbr in (select ParcelNbr from ParcelValues WHERE " + values + ")) ");
   }
   Trace(where);

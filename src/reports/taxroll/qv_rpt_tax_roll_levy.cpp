@@ -6,7 +6,9 @@
 namespace {
 
 // A list as the filter summary shows it: the keys without their quotes.
-std::string Unquoted(const std::string& list) { return Replace(list, "'", ""); }
+std::string Unquoted(const std::string& list) {
+  return Replace(list, "'", "");
+}
 
 }  // namespace
 

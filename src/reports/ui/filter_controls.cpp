@@ -22,8 +22,7 @@ void FillFrame(TQorListBoxFilterTopFrame& frame, const TStringList& captions, co
 }
 
 TQorListBoxFilterTopFrame* NewPaymentMethodsFrame() {
-  TQorListBoxFilterTopFrame* frame =
-      ListFrame("framePaymentTypes", "Selected Payment Methods", "All Payment Methods");
+  TQorListBoxFilterTopFrame* frame = ListFrame("framePaymentTypes", "Selected Payment Methods", "All Payment Methods");
   frame->QuoteKeys = false;
   return frame;
 }

@@ -26,7 +26,8 @@ namespace {
 void LoadCertificateRollTypes(TQorListBoxFilterTopFrame& frame) {
   frame.Clear();
   if (Storage() == nullptr) return;
-  TTaxrolltypes* rows = Storage()->TTaxrolltypes_ByCreateFirstPage(2147483647, "CertificateRequired = 'Y'", "TaxRollCode");
+  TTaxrolltypes* rows =
+      Storage()->TTaxrolltypes_ByCreateFirstPage(2147483647, "CertificateRequired = 'Y'", "TaxRollCode");
   for (int i = 0; rows != nullptr && i < rows->Count(); ++i)
     frame.AddItemValuePair(rows->GetItem(i)->GetDescription(), rows->GetItem(i)->GetTaxrollcode());
 }
@@ -122,9 +123,8 @@ void TQVCertExemptionsFilterForm::WriteOutput(cert_exemptions::TOutputOptions& o
   DoScreenScrape();
   output.ScreenLines = shScreenContents;
   int64_t year = 0;
-  output.ValueYear = TryParseInteger(Trim(cbValueYear->Text()), year) && year > 0 && year <= 9999
-                         ? static_cast<int>(year)
-                         : 0;
+  output.ValueYear =
+      TryParseInteger(Trim(cbValueYear->Text()), year) && year > 0 && year <= 9999 ? static_cast<int>(year) : 0;
   output.OrderBy = SortByIncCombo[0]->GetKeyValue() + "," + SortByIncCombo[1]->GetKeyValue();
   output.ToPrinter = ckbToPrinter->isChecked();
   TQVCertExemptionsSearchCriteria& criteria = output.SearchCriteria;
@@ -136,8 +136,7 @@ void TQVCertExemptionsFilterForm::WriteOutput(cert_exemptions::TOutputOptions& o
   criteria.ExcludeRetired = ckExcludeRetired->isChecked();
 }
 
-bool ShowCertExemptionFilterForm(const cert_exemptions::TInputOptions& input,
-                                 cert_exemptions::TOutputOptions& output) {
+bool ShowCertExemptionFilterForm(const cert_exemptions::TInputOptions& input, cert_exemptions::TOutputOptions& output) {
   TQVCertExemptionsFilterForm dialog;
   dialog.ApplyOptions(input);
   const bool ok = dialog.exec() == QDialog::Accepted;

@@ -35,5 +35,4 @@ class TQVCertExemptionsFilterForm : public TVNSTabbedFilterForm {
 
 // The entry the run calls: shows the dialog, writes the output whether OK
 // or Cancel closed it and answers whether it was OK.
-bool ShowCertExemptionFilterForm(const cert_exemptions::TInputOptions& input,
-                                 cert_exemptions::TOutputOptions& output);
+bool ShowCertExemptionFilterForm(const cert_exemptions::TInputOptions& input, cert_exemptions::TOutputOptions& output);
