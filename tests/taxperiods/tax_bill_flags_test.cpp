@@ -137,6 +137,19 @@ TEST_F(TaxBillFlagsTest, TheWizardPreviewsByTheChosenFlagUpdatesAndGoesBackToThe
   EXPECT_TRUE(form.ReloadOnClose);
 }
 
+TEST_F(TaxBillFlagsTest, AFailedUpdateKeepsThePreviewAndFlagsNothing) {
+  Commit("create exception E_FLAG_TEST 'refused'");
+  Commit("create trigger FLAG_TEST for TAXBILLFLAGS before insert as begin "
+         "if (new.TAXBILLID = 2) then exception E_FLAG_TEST; end");
+  TJXTaxBillEditFlagsForm form;
+  form.ChangePage(1);
+  ASSERT_EQ(form.PageControl->currentWidget(), form.tsPreview);
+  EXPECT_ANY_THROW(form.ChangePage(1));
+  EXPECT_EQ(form.PageControl->currentWidget(), form.tsPreview);
+  EXPECT_EQ(form.lvTaxBillsSelected->topLevelItemCount(), 3);
+  EXPECT_EQ(Flagged(), "0");
+}
+
 TEST_F(TaxBillFlagsTest, APreviewWithoutRecordsOrAListIsRefused) {
   TJXTaxBillEditFlagsForm form;
   form.ChangePage(1);

@@ -4,6 +4,7 @@
 
 #include "foundation/values/text_basics.h"
 #include "framework/business_rule_errors.h"
+#include "storage/model_frame.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "taxrules/taxbills/qv_tax_bill.h"
@@ -55,6 +56,8 @@ void TVNSTBCPILTAdj::Execute() {
 }
 
 void TVNSTBCPILTAdj::CreateAdjustmentReceipts(int32_t taxBillID) {
+  // What one bill's edit reads is freed before the next.
+  TModelFrame frame(PILTStorage());
   auto* bill = dynamic_cast<TQVTaxBill*>(PILTStorage().TViewTaxbillsDenials_ByPK(taxBillID));
   if (bill == nullptr) throw EVNSBRException("Tax bill " + std::to_string(taxBillID) + " was not found.");
   TQVTaxBillBusinessRules rules(bill);
