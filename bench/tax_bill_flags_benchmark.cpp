@@ -3,7 +3,7 @@
 // year's bill, through the batch rules against the procedure called bare
 // with the same arguments; then 1,000 part-paid PILT bills written off
 // through the PILT batch against the same edits sent bare through
-// JX_TBILL_EDIT_EXEC_UI on 1,000 further bills. Prints the times and ratios
+// JX_TBILL_EDIT_EXEC_UI on 1,000 further bills, one of each in turn. Prints the times and ratios
 // (flags at most 1.5, PILT at most 2 expected).
 
 #include <algorithm>
@@ -189,20 +189,21 @@ int main() {
     storage.ClearModels();
   }
 
-  // PILT: bills 1 to 1,000 through the batch, 1,001 to 2,000 bare.
-  TVNSTBCPILTAdj pilt;
-  pilt.Description = "PILT Tax Bill adjustment";
-  for (int bill = 1; bill <= PILTBills; ++bill) pilt.BillIDs.push_back(bill);
-  Clock::time_point start = Clock::now();
-  pilt.Execute();
-  const double piltRules = Seconds(start);
-  storage.ClearModels();
-  start = Clock::now();
-  for (int bill = PILTBills + 1; bill <= 2 * PILTBills; ++bill) {
-    BareOffset(storage, bill);
+  // PILT: bill n through the batch, then bill 1,000 + n bare, in turn, so
+  // that both halves see the same load of the machine.
+  double piltRules = 0, piltBare = 0;
+  for (int bill = 1; bill <= PILTBills; ++bill) {
+    TVNSTBCPILTAdj pilt;
+    pilt.Description = "PILT Tax Bill adjustment";
+    pilt.BillIDs = {bill};
+    Clock::time_point start = Clock::now();
+    pilt.Execute();
+    piltRules += Seconds(start);
+    start = Clock::now();
+    BareOffset(storage, PILTBills + bill);
+    piltBare += Seconds(start);
     if (bill % 100 == 0) storage.ClearModels();
   }
-  const double piltBare = Seconds(start);
   auto count = storage.GetNewQuery();
   count->SetSql("select count(*) from TAXBILLEDITS");
   count->Execute();

@@ -41,6 +41,9 @@
 #include "taxperiods/pilt_adjustments_form.h"
 #include "taxperiods/tax_bill_batch_pages.h"
 #include "taxperiods/tax_bill_flags_form.h"
+#include "parcels/print_by_file_form.h"
+#include <QLineEdit>
+#include <QCheckBox>
 #include "cashiering/pay_list_host.h"
 #include "platform/ui/framework/exception_handlers.h"
 #include <QLabel>
@@ -284,7 +287,13 @@ TEST_F(QVReachabilityTest, AfterAPILTPayListThePILTWizardOpensAndTheFlagWizardPr
   EXPECT_EQ(listed, "Bill Count: 1");
   EXPECT_EQ(Main->HostedClassName(), "TQVTaxBillViewForm");
 
-  std::string previewed;
+  // The flag wizard previews the bill with a delinquent record, then the
+  // bills of the parcels a file names, stored as a key list.
+  GivenParcelsOfTheBills();
+  TempFolder folder;
+  const std::string parcels = (std::filesystem::path(folder.Path()) / "parcels.txt").string();
+  std::ofstream(parcels) << "12-345-1\n";
+  std::string previewed, loaded;
   OnNextModal([&](QWidget* tool) {
     auto* wizard = dynamic_cast<TJXTaxBillEditFlagsForm*>(tool);
     if (wizard == nullptr) return;
@@ -293,11 +302,26 @@ TEST_F(QVReachabilityTest, AfterAPILTPayListThePILTWizardOpensAndTheFlagWizardPr
     previewed = wizard->lbListTitle->text().toStdString() + "|" +
                 std::to_string(wizard->lvTaxBillsSelected->topLevelItemCount());
     SaveScreenshot(wizard, "qv_tax_bill_flags");
+    OnNextModal([&](QWidget* dialog) {
+      auto* file = dynamic_cast<TVNSPrintByFileForm*>(dialog);
+      if (file == nullptr) return;
+      file->edtFileName->setText(QString::fromStdString(parcels));
+      file->edtBeg->setText("1");
+      file->edtEnd->setText("8");
+      file->btnOK->click();
+    });
+    wizard->ckLoadFromFile->click();
+    loaded = wizard->lbBatchID->text().toStdString() + "|" + (wizard->ckWGRecords->isChecked() ? "WG" : "file") +
+             "|" + std::to_string(wizard->lvTaxBillsSelected->topLevelItemCount()) + "|" +
+             wizard->Batch()->BeginParcel;
     wizard->reject();
   });
   Main->ToolClick(IndexOfCaption(Main->RelatedItems().Tools, "Manage Tax Bill Flags"));
   ProcessEvents();
   EXPECT_EQ(previewed, "Manage Tax Bill Flag=PRIOR for Tax Unit 000 For  W24|1");
+  EXPECT_EQ(loaded.substr(0, 9), "File ID: ");
+  EXPECT_NE(loaded.find("|file|1|"), std::string::npos) << loaded;
+  EXPECT_EQ(Column("select count(*) from SY_TEMP_DATA").front(), "0") << "Cancel erases the list";
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 
