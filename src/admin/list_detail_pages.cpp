@@ -391,16 +391,15 @@ TQVTaxRollTypePanelForm::TQVTaxRollTypePanelForm()
 }
 
 std::vector<TCodeRecord> TQVTaxRollTypePanelForm::ReadRecords() {
+  std::vector<std::string> codes, display;
+  FRules.LoadDataToMemTable(codes, display);
   std::vector<TCodeRecord> records;
-  TTaxrolltypes* rows = LoaderStorage().TTaxrolltypes_ByCreateFirstPage(EveryRow, "", "TaxRollCode");
-  for (int i = 0; i < rows->Count(); ++i) {
-    const TCustomTaxrolltype& row = *rows->GetItem(i);
-    records.push_back({{"TAXROLLCODE", row.GetTaxrollcode()},
-                       {"DESCRIPTION", row.GetDescription()},
-                       {"ALLOWLEASE", row.GetAllowlease()},
-                       {"INHERENTYN", row.GetInherentyn()},
-                       {"CERTIFICATEREQUIRED", row.GetCertificaterequired()}});
-  }
+  for (const TTblTaxRollTypes& type : FRules.MemTable)
+    records.push_back({{"TAXROLLCODE", type.TaxRollCode},
+                       {"DESCRIPTION", type.Description},
+                       {"ALLOWLEASE", type.AllowLeased},
+                       {"INHERENTYN", type.InheritYN},
+                       {"CERTIFICATEREQUIRED", type.Certificaterequired}});
   return records;
 }
 
@@ -409,44 +408,36 @@ std::string TQVTaxRollTypePanelForm::ItemText(const TCodeRecord& record) const {
 }
 
 void TQVTaxRollTypePanelForm::CheckEntry(const TCodeRecord& entry) {
+  TTblTaxRollTypesBusinessRules& rules = RulesOver(Records());
+  rules.Mode = Mode() == mNew ? TTblTaxRollTypesBusinessRules::mAdd : TTblTaxRollTypesBusinessRules::mEdit;
+  if (rules.CanSave(entry.at("TAXROLLCODE"), entry.at("DESCRIPTION"))) return;
   std::string messages;
-  auto add = [&messages](const char* text) { messages += (messages.empty() ? "" : "\n") + std::string(text); };
-  if (Mode() == mNew)
-    for (const TCodeRecord& row : Records())
-      if (row.at("TAXROLLCODE") == entry.at("TAXROLLCODE"))
-        add("This Tax Roll Code is already defined.  Please enter a different tax roll code.");
-  const bool noCode = entry.at("TAXROLLCODE").empty();
-  if (noCode) add("You must enter a tax roll code before you may save this record.");
-  if (Trim(entry.at("DESCRIPTION")).empty())
-    add("You must enter a Tax Roll Type description before you may save this record.");
-  if (!messages.empty()) Refuse(noCode || Mode() == mNew ? "TAXROLLCODE" : "DESCRIPTION", messages);
+  for (const std::string& message : rules.Messages) messages += (messages.empty() ? "" : "\n") + message;
+  const bool noCode = Trim(entry.at("TAXROLLCODE")).empty();
+  Refuse(noCode || Mode() == mNew ? "TAXROLLCODE" : "DESCRIPTION", messages);
 }
 
 void TQVTaxRollTypePanelForm::CheckDelete(const TCodeRecord& record) {
-  if (BoundRowExists("select first 1 1 from VIEW_CLASSES where TAXROLLCODE = :VALUE", record.at("TAXROLLCODE")))
-    throw EVNSBRException("Cannot delete: TaxRollCode is referenced in classes table.");
+  std::string message;
+  if (!FRules.CanDelete(record.at("TAXROLLCODE"), message)) throw EVNSBRException(message);
 }
 
 void TQVTaxRollTypePanelForm::Save() {
-  TStorage& storage = LoaderStorage();
-  TUnitOfWork work(storage);
-  TTaxrolltypes& rows = *storage.TaxrolltypesWorking;
-  auto index = [&rows](const std::string& code) {
-    for (int i = 0; i < rows.Count(); ++i)
-      if (rows.GetItem(i)->GetTaxrollcode() == code) return i;
-    return -1;
-  };
-  for (const std::string& code : DeletedCodes())
-    if (storage.TCustomTaxrolltype_ByPK(code) != nullptr) rows.Delete(index(code));
-  for (const TCodeRecord& r : Records()) {
-    TCustomTaxrolltype* row = storage.TCustomTaxrolltype_ByPK(r.at("TAXROLLCODE"));
-    if (row == nullptr) {
-      row = static_cast<TCustomTaxrolltype*>(rows.Add());
-      row->SetTaxrollcode(r.at("TAXROLLCODE"));
-    }
-    row->SetDescription(r.at("DESCRIPTION"));
-    row->SetAllowlease(r.at("ALLOWLEASE"));
-    row->SetCertificaterequired(r.at("CERTIFICATEREQUIRED"));
+  TTblTaxRollTypesBusinessRules& rules = RulesOver(Records());
+  rules.DeletedCodes = DeletedCodes();
+  rules.SaveDataFrommemTable();
+}
+
+TTblTaxRollTypesBusinessRules& TQVTaxRollTypePanelForm::RulesOver(const std::vector<TCodeRecord>& records) {
+  FRules.MemTable.clear();
+  for (const TCodeRecord& r : records) {
+    TTblTaxRollTypes& type = FRules.MemTable.emplace_back();
+    type.TaxRollCode = r.at("TAXROLLCODE");
+    type.Description = r.at("DESCRIPTION");
+    type.CodeandDescription = ItemText(r);
+    type.AllowLeased = r.at("ALLOWLEASE");
+    type.InheritYN = r.at("INHERENTYN");
+    type.Certificaterequired = r.at("CERTIFICATEREQUIRED");
   }
-  work.Apply();
+  return FRules;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "admin/list_detail_panel.h"
+#include "taxperiods/rules/tax_roll_types.h"
 
 class QComboBox;
 
@@ -72,9 +73,9 @@ class TQVSysPrefDisburseToPanelForm : public TQVListDetailPanel {
   void Save() override;
 };
 
-// The tax-roll types: built-in rows may not be edited or deleted, nor a type
-// a class uses; Apply brings TAXROLLTYPES in line with the working copy in
-// one unit of work.
+// The tax-roll types over their rules: built-in rows may not be edited or
+// deleted, nor a type a class uses; Apply has the rules bring TAXROLLTYPES in
+// line with the working copy in one unit of work.
 class TQVTaxRollTypePanelForm : public TQVListDetailPanel {
  public:
   TQVTaxRollTypePanelForm();
@@ -87,6 +88,11 @@ class TQVTaxRollTypePanelForm : public TQVListDetailPanel {
   bool IsInherent(const TCodeRecord& record) const override { return record.at("INHERENTYN") == "Y"; }
   void NewEntry(TCodeRecord& entry) override { entry["INHERENTYN"] = "N"; }
   void Save() override;
+
+ private:
+  // The rules with the page's rows as their working copy.
+  TTblTaxRollTypesBusinessRules& RulesOver(const std::vector<TCodeRecord>& records);
+  TTblTaxRollTypesBusinessRules FRules;
 };
 
 // The index of the first item whose text equals text (both upper-cased

@@ -1,4 +1,5 @@
 #include "program/qv_main_form.h"
+#include "program/tax_bill_flag_parcel_list.h"
 #include "foundation/metadata/metadata_services.h"
 #include "reportframework/core/report_dispatch.h"
 #include "reportframework/report_files.h"
@@ -98,6 +99,7 @@ void PostToMainForm(int request, int wParam) {
 }
 
 TQVMainForm::TQVMainForm(QWidget* parent) : TVNSMainForm(parent) {
+  InstallTaxBillFlagParcelLists();
   setObjectName("QVMainForm");
   LinkParcelScreens();
   // The denial wizard shows an edit's receipts in the cashiering confirmation.

@@ -18,6 +18,7 @@
 #include "admin/gl_export_prefs_panel.h"
 #include "admin/image_prefs_panels.h"
 #include "admin/list_detail_pages.h"
+#include "admin/mtt_interest_table_panel.h"
 #include "admin/unit_record_pages.h"
 #include "taxrules/payments/payment_method.h"
 #include "controls/key_value_combo.h"
@@ -270,7 +271,8 @@ TEST_F(QVPreferencesRoadTest, TheCodeTablesUnderQVConfiguration) {
               (std::vector<std::string>{"Tax Control", "Tax Levy", "Authority Codes", "Message Types",
                                         "Intermediate Schools", "TIFA Districts", "District Codes", "Levy Exemptions",
                                         "School Codes", "Unit Schools", "Note Categories", "Tax Units", "Villages",
-                                        "Property Classes", "Tax Roll Types", "Payment Methods", "Disburse To"}));
+                                        "Property Classes", "Tax Roll Types", "Payment Methods", "Disburse To",
+                                        "MTT Interest Table"}));
     // Tab after a typed link opens a blank row; Tab after its last cell reaches OK.
     auto* unitSchools = ShowPage(dialog, "Unit Schools")->findChild<TQVCodeListGrid*>();
     ASSERT_NE(unitSchools, nullptr);
@@ -409,6 +411,35 @@ TEST_F(QVPreferencesRoadTest, TheRecordCodeTablesUnderQVConfiguration) {
   for (int i = 0; i < methods->Count(); ++i)
     offered = offered || methods->GetItem(i)->GetPaymentMethodCodeAndDesc() == "MO - Money Order";
   EXPECT_TRUE(offered);
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+// The clerk adds the tribunal's new rate and deletes an old one; OK writes both.
+TEST_F(QVPreferencesRoadTest, TheTribunalRatesUnderQVConfiguration) {
+  ASSERT_TRUE(OpenAs("CLERK"));
+  Execute({"insert into TRIBUNALINTERESTRATES (INTERESTRATEID, EFFECTIVEDATE, AVERAGEINTRATE) values "
+           "(1, '2004-01-01', 5)",
+           "set generator jx_tribunalinterestrates_id to 1"});
+  OnNextModal([this](QWidget* opened) {
+    auto& dialog = dynamic_cast<TQorCategoryDetailForm&>(*opened);
+    auto* rates = dynamic_cast<TQVMTTInterestTableForm*>(ShowPage(dialog, "MTT Interest Table"));
+    ASSERT_NE(rates, nullptr);
+    ASSERT_EQ(rates->Grid->RowCount(), 1);
+    const int row = rates->Grid->AppendRow();
+    rates->Grid->SetCell(row, TQVMTTInterestTableForm::colDate, "07/01/2025");
+    rates->Grid->SetCell(row, TQVMTTInterestTableForm::colRate, "4.125");
+    rates->Grid->FocusCell(0, TQVMTTInterestTableForm::colRate);
+    Dialogs.QueueMessageAnswer(mrYes);
+    rates->Grid->btnDelete->click();
+    EXPECT_EQ(rates->Grid->Cell(0, TQVMTTInterestTableForm::colDate), "<DELETED>");
+    SaveScreenshot(&dialog, "preferences_mtt_interest_table");
+    dialog.OkButton->click();
+    EXPECT_FALSE(dialog.isVisible());
+  });
+  Trigger("QVEditSystemPreferencesAction");
+  ProcessEvents();
+  EXPECT_EQ(Column("select EFFECTIVEDATE || '|' || cast(AVERAGEINTRATE as numeric(9,4)) from TRIBUNALINTERESTRATES"),
+            std::vector<std::string>{"2025-07-01|4.1250"});
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 

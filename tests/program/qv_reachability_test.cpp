@@ -38,6 +38,16 @@
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "taxperiods/payoff_calculator_form.h"
+#include "taxperiods/pilt_adjustments_form.h"
+#include "taxperiods/tax_bill_batch_pages.h"
+#include "taxperiods/tax_bill_flags_form.h"
+#include "parcels/print_by_file_form.h"
+#include <QLineEdit>
+#include <QCheckBox>
+#include "cashiering/pay_list_host.h"
+#include "platform/ui/framework/exception_handlers.h"
+#include <QLabel>
+#include <QRadioButton>
 #include "queries/procedures/worked_example.h"
 #include "taxrules/names/parser_ini_cache.h"
 #include "taxrules/payments/tax_receipt_payments.h"
@@ -62,6 +72,8 @@ const TReachableScreen Screens[] = {
     {"TJXCreateCloneTaxPeriodToolForm", "Create/Clone a Tax Period", "TQVTaxBillViewForm"},
     {"TQVEstimateCalcToolForm", "Payoff Calculator", "TQVTaxBillViewForm"},
     {"TQVTBCTribunalCalculatorForm", "Tribunal Calculator", "TQVTaxBillViewForm"},
+    {"TVNSTBCPILTAdjForm", "PILT Tax Bill Adjustments", "TQVTaxBillViewForm"},
+    {"TJXTaxBillEditFlagsForm", "Manage Tax Bill Flags", "TQVTaxBillViewForm"},
     {"TQVTaxRollSetUpForm", "Tax Roll Setup", ""},
     {"TQVMasterFileForm", "Parcels", ""},
     {"TQVLoadCountyTaxRollsForm", "Load Tax Roll Data", "TQVTaxRollSetUpForm"},
@@ -91,6 +103,8 @@ const char* const PartsOfScreens[] = {
     "TJXParcelNotesManageListviewForm",
     // The second payoff form, registered with its caption only: nothing opens it.
     "TVNSPayoffEstimateToolForm",
+    // "Reset Tax Bill", registered with its caption only: nothing opens it.
+    "TQVTaxBillResetForm",
     "TQorIbxConnectForm",
     "TQORNewDatabaseForm",
     "TQvNewDatabaseForm",
@@ -241,6 +255,73 @@ TEST_F(QVReachabilityTest, TheTaxBillsScreensPayoffButtonOpensTheCalculatorForTh
   ProcessEvents();
   EXPECT_EQ(shown, "12-345-1 02/10/2025=$1,411.95 03/01/2025=$1,482.56 04/01/2025=$1,496.67");
   EXPECT_EQ(Main->HostedClassName(), "TQVTaxBillViewForm");
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+// The worked bill made a partly paid DNR PILT bill: the clerk's PILT pay
+// list closes, the main window opens the PILT wizard, which lists the bill;
+// the flag wizard previews the period's bill with a delinquent record from
+// the Tools list.
+TEST_F(QVReachabilityTest, AfterAPILTPayListThePILTWizardOpensAndTheFlagWizardPreviews) {
+  Execute({"update CLASSES set TAXROLLCODE = 'DNR' where PROPERTYCLASS = '201'",
+           "update TAXBILLDETAILS set PAID_CURRENT = 100 where TAXBILLID = 1 and TAXID = 101",
+           "insert into TAXUNITS (TAXUNIT, UNITNAME) values ('010', 'Alder Township')",
+           "insert into WGTAXBILLS (DELINQUENTID, PARCELNBR, TAXYEAR, DELINQDATE, LASTPAID, LASTRECEIPTNBR, "
+           "PROPERTYCLASS) values (7, '12-345-1', 2023, '2024-03-01', 0, '', '201')",
+           "insert into WGTAXBILLBASE (WGTAXBILLBASEID, DELINQUENTID, TAXBILLID, TAXPERIOD) values (1, 7, 1, 'W24')"});
+  ASSERT_TRUE(OpenAs("CLERK"));
+  std::string listed;
+  OnNextModal([&](QWidget* tool) {
+    auto* wizard = dynamic_cast<TVNSTBCPILTAdjForm*>(tool);
+    if (wizard == nullptr) return;
+    ChooseKey(wizard->cbTaxUnit, "010");
+    ChooseKey(wizard->cbTaxPeriod, "W24");
+    RunHandlingErrors([wizard] { wizard->ChangePage(1); });
+    listed = wizard->lbTaxBillCount->text().toStdString();
+    SaveScreenshot(wizard, "qv_pilt_adjustments");
+    wizard->reject();
+  });
+  ASSERT_NE(PayListHost(), nullptr);
+  PayListHost()->PostMainWindowMessage(IQVPayListHost::TaxBillsMessage, IQVPayListHost::ShowTaxBillsAndPILTAdjustments);
+  ProcessEvents();
+  EXPECT_EQ(listed, "Bill Count: 1");
+  EXPECT_EQ(Main->HostedClassName(), "TQVTaxBillViewForm");
+
+  // The flag wizard previews the bill with a delinquent record, then the
+  // bills of the parcels a file names, stored as a key list.
+  GivenParcelsOfTheBills();
+  TempFolder folder;
+  const std::string parcels = (std::filesystem::path(folder.Path()) / "parcels.txt").string();
+  std::ofstream(parcels) << "12-345-1\n";
+  std::string previewed, loaded;
+  OnNextModal([&](QWidget* tool) {
+    auto* wizard = dynamic_cast<TJXTaxBillEditFlagsForm*>(tool);
+    if (wizard == nullptr) return;
+    wizard->rbAnyFlag->setChecked(true);
+    RunHandlingErrors([wizard] { wizard->ChangePage(1); });
+    previewed = wizard->lbListTitle->text().toStdString() + "|" +
+                std::to_string(wizard->lvTaxBillsSelected->topLevelItemCount());
+    SaveScreenshot(wizard, "qv_tax_bill_flags");
+    OnNextModal([&](QWidget* dialog) {
+      auto* file = dynamic_cast<TVNSPrintByFileForm*>(dialog);
+      if (file == nullptr) return;
+      file->edtFileName->setText(QString::fromStdString(parcels));
+      file->edtBeg->setText("1");
+      file->edtEnd->setText("8");
+      file->btnOK->click();
+    });
+    wizard->ckLoadFromFile->click();
+    loaded = wizard->lbBatchID->text().toStdString() + "|" + (wizard->ckWGRecords->isChecked() ? "WG" : "file") +
+             "|" + std::to_string(wizard->lvTaxBillsSelected->topLevelItemCount()) + "|" +
+             wizard->Batch()->BeginParcel;
+    wizard->reject();
+  });
+  Main->ToolClick(IndexOfCaption(Main->RelatedItems().Tools, "Manage Tax Bill Flags"));
+  ProcessEvents();
+  EXPECT_EQ(previewed, "Manage Tax Bill Flag=PRIOR for Tax Unit 000 For  W24|1");
+  EXPECT_EQ(loaded.substr(0, 9), "File ID: ");
+  EXPECT_NE(loaded.find("|file|1|"), std::string::npos) << loaded;
+  EXPECT_EQ(Column("select count(*) from SY_TEMP_DATA").front(), "0") << "Cancel erases the list";
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 

@@ -23,7 +23,7 @@ std::string TTblTribunalInterestRate::GetEffectiveDateStr(const TCustomTribunali
   return DateToString(row.GetEffectivedate());
 }
 
-const TCustomTribunalinterestrate* TTblTribunalInterestRate::FindByDate(TDateTime date) {
+TCustomTribunalinterestrate* TTblTribunalInterestRate::FindByDate(TDateTime date) {
   TTribunalinterestrates& rows = RatesByDate();
   for (int i = 0; i < rows.Count(); ++i)
     if (DateOf(rows.GetItem(i)->GetEffectivedate()) == DateOf(date)) return rows.GetItem(i);

@@ -13,7 +13,7 @@ class TTblTribunalInterestRate : public TCustomTribunalinterestrate {
   static std::string GetEffectiveDateStr(const TCustomTribunalinterestrate& row);
   // The first row effective on exactly that day; null when none. The date
   // is compared in the program, never written into a query.
-  static const TCustomTribunalinterestrate* FindByDate(TDateTime date);
+  static TCustomTribunalinterestrate* FindByDate(TDateTime date);
 };
 
 // Interest on a principal between two dates at the day-weighted average of

@@ -12,6 +12,7 @@
 #include "storage/work_guards.h"
 #include "taxperiods/rules/wg_denial_bill.h"
 #include "taxrules/taxbills/qv_tax_bill_storage.h"
+#include "taxrules/taxbills/vns_tax_bill_detail.h"
 #include "taxrules/taxperiods/tax_unit_control_bo.h"
 
 namespace {

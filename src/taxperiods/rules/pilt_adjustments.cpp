@@ -1,0 +1,65 @@
+#include "taxperiods/rules/pilt_adjustments.h"
+
+#include <stdexcept>
+
+#include "foundation/values/text_basics.h"
+#include "framework/business_rule_errors.h"
+#include "storage/model_frame.h"
+#include "storage/storage.h"
+#include "storage/storage_access.h"
+#include "taxrules/taxbills/qv_tax_bill.h"
+#include "taxrules/taxbills/qv_tax_bill_business_rules.h"
+
+namespace {
+
+TStorage& PILTStorage() {
+  TStorage* storage = Storage();
+  if (!storage) throw std::logic_error("The PILT adjustments need the tax storage");
+  return *storage;
+}
+
+}  // namespace
+
+void TVNSTBCPILTAdj::CreateBatch(const std::string& piltBillType, const std::string& taxUnit,
+                                 const std::string& taxPeriod, const std::string& taxYear) {
+  PILTBillType = piltBillType;
+  TaxUnit = taxUnit;
+  TaxPeriod = taxPeriod;
+  TaxYear = taxYear;
+  Records.reset();
+  try {
+    TJxTbillPiltRecordsResultSet* rows = PILTStorage().JxTbillPiltRecords(TaxUnit, TaxYear, TaxPeriod, PILTBillType, "P");
+    Records.emplace();
+    for (int i = 0; i < rows->Count(); ++i) Records->push_back(*rows->GetItem(i));
+  } catch (const std::exception&) {
+    Records.reset();
+    Errors.emplace_back("Batch could not be initialized because of an interal error ");
+  }
+}
+
+bool TVNSTBCPILTAdj::IsValidBatch() {
+  if (!Records) {
+    Errors.emplace_back("The query for PILT Tax Bills failed");
+    return false;
+  }
+  Errors.clear();
+  const std::string year = Trim(TaxYear);
+  if (Trim(TaxPeriod).empty() && (year.empty() || year == "0"))
+    Errors.emplace_back("You must enter a tax period or tax year");
+  else if (Records->empty())
+    Errors.emplace_back("No Tax Bills for selected filter options ");
+  return Errors.empty();
+}
+
+void TVNSTBCPILTAdj::Execute() {
+  for (int32_t id : BillIDs) CreateAdjustmentReceipts(id);
+}
+
+void TVNSTBCPILTAdj::CreateAdjustmentReceipts(int32_t taxBillID) {
+  // What one bill's edit reads is freed before the next.
+  TModelFrame frame(PILTStorage());
+  auto* bill = dynamic_cast<TQVTaxBill*>(PILTStorage().TViewTaxbillsDenials_ByPK(taxBillID));
+  if (bill == nullptr) throw EVNSBRException("Tax bill " + std::to_string(taxBillID) + " was not found.");
+  TQVTaxBillBusinessRules rules(bill);
+  rules.CreateOffset(Description);
+}

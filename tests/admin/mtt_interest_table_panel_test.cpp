@@ -1,0 +1,134 @@
+// The tribunal's rate table page: newest first, the duplicate-date check,
+// "<DELETED>" and one write on Apply.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "admin/mtt_interest_table_panel.h"
+#include "foundation/security/permits.h"
+#include "platform/ui/framework/exception_handlers.h"
+#include "taxrules/support/tax_rules_fixture.h"
+#include "ui_test_support.h"
+
+namespace {
+
+class MTTInterestTablePanelTest : public TaxRulesDatabaseTest {
+ protected:
+  void SetUp() override {
+    TaxRulesDatabaseTest::SetUp();
+    FPreviousDialogs = SetDialogService(&Dialogs);
+    FHandler = SetApplicationExceptionHandler([this](const std::exception& error) { Errors.push_back(error.what()); });
+    AddRate(1, "2004-01-01", "5.0");
+    AddRate(2, "2004-07-01", "6.125");
+    AddRate(3, "2005-01-01", "4.5");
+    Commit("set generator jx_tribunalinterestrates_id to 3");
+  }
+  void TearDown() override {
+    SetApplicationExceptionHandler(FHandler);
+    SetDialogService(FPreviousDialogs);
+    TaxRulesDatabaseTest::TearDown();
+  }
+  void AddRate(int id, const char* date, const char* rate) {
+    Commit("insert into TRIBUNALINTERESTRATES (INTERESTRATEID, EFFECTIVEDATE, AVERAGEINTRATE) values (" +
+           std::to_string(id) + ", '" + date + "', " + rate + ")");
+  }
+  std::unique_ptr<TQVMTTInterestTableForm> Shown() {
+    auto panel = std::make_unique<TQVMTTInterestTableForm>();
+    panel->resize(420, 300);
+    panel->SetupAsPreferenceForm();
+    ShowActive(panel.get());
+    return panel;
+  }
+  static void Type(TQVCodeBandedGrid& grid, int row, int column, const char* text) {
+    grid.FocusCell(row, column);
+    auto* editor = qobject_cast<QLineEdit*>(grid.View()->indexWidget(grid.View()->currentIndex()));
+    ASSERT_NE(editor, nullptr) << row << "," << column;
+    editor->setText(text);
+  }
+  std::string Stored() {
+    return Lookup("select list(iif(INTERESTRATEID > 3, 'new', INTERESTRATEID) || ':' || EFFECTIVEDATE || ':' || "
+                  "cast(AVERAGEINTRATE as numeric(9,4)), ',') from (select * from TRIBUNALINTERESTRATES "
+                  "order by EFFECTIVEDATE)")
+        .value_or("");
+  }
+  static std::vector<std::string> Column(const TQVCodeBandedGrid& grid, int column) {
+    std::vector<std::string> cells;
+    for (int row = 0; row < grid.RowCount(); ++row) cells.push_back(grid.Cell(row, column));
+    return cells;
+  }
+
+  TScriptedDialogService Dialogs;
+  std::vector<std::string> Errors;
+
+ private:
+  IDialogService* FPreviousDialogs = nullptr;
+  TQorExceptionHandler FHandler;
+};
+
+TEST_F(MTTInterestTablePanelTest, ShowsTheRatesNewestFirstWithoutRoundingThem) {
+  auto panel = Shown();
+  EXPECT_TRUE(TQVMTTInterestTableForm::Permits() == Permits_Setup());
+  EXPECT_EQ(Column(*panel->Grid, 0), (std::vector<std::string>{"01/01/2005", "07/01/2004", "01/01/2004"}));
+  EXPECT_EQ(panel->DateTexts(), Column(*panel->Grid, 0));
+  EXPECT_EQ(Column(*panel->Grid, 1), (std::vector<std::string>{"4.50", "6.125", "5.00"}));
+  EXPECT_EQ(InterestRateText(Currency::Parse("-1.5")), "(1.50)");
+  SaveScreenshot(panel.get(), "mtt_interest_table");
+  panel->ApplyUpdates();
+  EXPECT_EQ(Stored(), "1:2004-01-01:5.0000,2:2004-07-01:6.1250,3:2005-01-01:4.5000") << "untouched rates stay";
+}
+
+TEST_F(MTTInterestTablePanelTest, ADateAlreadyInTheGridIsEmptiedAndRefused) {
+  auto panel = Shown();
+  TQVCodeBandedGrid& grid = *panel->Grid;
+  const int row = grid.AppendRow();
+  Type(grid, row, 0, "07/01/2004");
+  grid.FocusCell(row, 1);
+  QApplication::processEvents();
+  ASSERT_FALSE(Errors.empty());
+  EXPECT_EQ(Errors.back(), "The date you have entered already exists in the grid. Please enter a unique date.");
+  EXPECT_EQ(grid.Cell(row, 0), "");
+}
+
+TEST_F(MTTInterestTablePanelTest, DeleteMarksTheLineAndOnlyApplyWritesEverythingAtOnce) {
+  auto panel = Shown();
+  TQVCodeBandedGrid& grid = *panel->Grid;
+  grid.FocusCell(1, 1);
+  Dialogs.QueueMessageAnswer(mrNo);
+  grid.btnDelete->click();
+  EXPECT_EQ(grid.Cell(1, 0), "07/01/2004") << "No keeps the line";
+  Dialogs.QueueMessageAnswer(mrYes);
+  grid.Navigator()->nbDelete->click();
+  EXPECT_EQ(grid.Cell(1, 0), "<DELETED>");
+  EXPECT_EQ(grid.RowCount(), 3) << "the grid never removes a line";
+  EXPECT_EQ(panel->DeletedKeys(), std::vector<std::string>{"2"});
+  Type(grid, 0, 1, "4.75");                  // a rate changed
+  Type(grid, 2, 0, "02/01/2004");            // a loaded line's date moved: its own row
+  const int added = grid.AppendRow();
+  grid.SetCell(added, 0, "01/01/2006");
+  grid.SetCell(added, 1, "3.9");
+  grid.PostEdit();
+  EXPECT_EQ(Stored(), "1:2004-01-01:5.0000,2:2004-07-01:6.1250,3:2005-01-01:4.5000")
+      << "until OK or Apply nothing is written (Cancel drops it all)";
+  panel->ApplyUpdates();
+  EXPECT_EQ(Stored(), "1:2004-02-01:5.0000,3:2005-01-01:4.7500,new:2006-01-01:3.9000");
+}
+
+TEST_F(MTTInterestTablePanelTest, AFailedWriteStoresNothing) {
+  Commit("create exception E_RATE_TEST 'refused'");
+  Commit("create trigger RATE_TEST for TRIBUNALINTERESTRATES before insert as begin "
+         "if (new.AVERAGEINTRATE > 50) then exception E_RATE_TEST; end");
+  auto panel = Shown();
+  TQVCodeBandedGrid& grid = *panel->Grid;
+  grid.FocusCell(0, 1);
+  Dialogs.QueueMessageAnswer(mrYes);
+  grid.btnDelete->click();
+  const int added = grid.AppendRow();
+  grid.SetCell(added, 0, "01/01/2006");
+  grid.SetCell(added, 1, "99");
+  EXPECT_ANY_THROW(panel->ApplyUpdates());
+  EXPECT_EQ(Stored(), "1:2004-01-01:5.0000,2:2004-07-01:6.1250,3:2005-01-01:4.5000");
+}
+
+}  // namespace
