@@ -15,7 +15,8 @@ class TQorBandedTableView;
 // One column of a code-table grid: its name, caption, width in pixels, the
 // most characters it takes (0: no limit), and its editor.
 struct TCodeGridColumn {
-  enum TKind { ckText, ckInteger, ckCheck, ckCombo, ckHidden };
+  // ckReadOnly shows its text and opens no editor.
+  enum TKind { ckText, ckInteger, ckCheck, ckCombo, ckHidden, ckReadOnly };
   const char* Name;
   const char* Caption;
   int Width = 0;
@@ -51,7 +52,8 @@ class TQVCodeBandedGrid : public QWidget {
   void FocusCell(int row, int column);
   // Closes the open cell editor, keeping what it holds.
   void PostEdit();
-  void SetComboItems(int column, const std::vector<std::string>& items);
+  // The items of a combo column; a dropDownWidth above 0 is the least width of its list.
+  void SetComboItems(int column, const std::vector<std::string>& items, int dropDownWidth = 0);
   // Read-only without a database; editing restores the designed options.
   void SetEditMode(bool editing);
   bool Editable() const;
@@ -87,6 +89,7 @@ class TQVCodeBandedGrid : public QWidget {
 
   std::vector<TCodeGridColumn> FColumns;
   std::vector<std::vector<std::string>> FComboItems;
+  std::vector<int> FDropDownWidths;
   TQorBandedTableView* FView;
   QStandardItemModel* FModel;
   TQorGridNavigator* FNavigator;
@@ -96,4 +99,5 @@ class TQVCodeBandedGrid : public QWidget {
   friend class TQVCodeGridDelegate;
   const TCodeGridColumn& Column(int column) const { return FColumns[column]; }
   const std::vector<std::string>& ComboItems(int column) const { return FComboItems[column]; }
+  int DropDownWidth(int column) const { return FDropDownWidths[column]; }
 };

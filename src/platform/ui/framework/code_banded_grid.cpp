@@ -1,5 +1,6 @@
-#include "admin/code_banded_grid.h"
+#include "platform/ui/framework/code_banded_grid.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -30,6 +31,7 @@ class TQVCodeGridDelegate : public QStyledItemDelegate {
     switch (column.Kind) {
       case TCodeGridColumn::ckCheck:
       case TCodeGridColumn::ckHidden:
+      case TCodeGridColumn::ckReadOnly:
         return nullptr;
       case TCodeGridColumn::ckCombo: {
         auto* combo = new QComboBox(parent);
@@ -40,6 +42,7 @@ class TQVCodeGridDelegate : public QStyledItemDelegate {
           return combo;
         }
         for (const std::string& item : FGrid->ComboItems(index.column())) combo->addItem(ToQString(item));
+        if (FGrid->DropDownWidth(index.column()) > 0) combo->view()->setMinimumWidth(FGrid->DropDownWidth(index.column()));
         if (column.MaxLength > 0) combo->lineEdit()->setMaxLength(column.MaxLength);
         if (column.UpperCase) MakeUpperCaseInput(combo->lineEdit());
         if (column.DropDownAtOnce) QTimer::singleShot(0, combo, [combo] { combo->showPopup(); });
@@ -87,7 +90,7 @@ class TQVCodeGridDelegate : public QStyledItemDelegate {
 };
 
 TQVCodeBandedGrid::TQVCodeBandedGrid(QWidget* parent, const char* viewName, std::vector<TCodeGridColumn> columns)
-    : QWidget(parent), FColumns(std::move(columns)), FComboItems(FColumns.size()) {
+    : QWidget(parent), FColumns(std::move(columns)), FComboItems(FColumns.size()), FDropDownWidths(FColumns.size()) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   FView = new TQorBandedTableView(this);
@@ -143,6 +146,7 @@ TQVCodeBandedGrid::TQVCodeBandedGrid(QWidget* parent, const char* viewName, std:
       for (int column = 0; column < ColumnCount(); ++column) {
         if (FModel->item(row, column) != nullptr) continue;
         auto* item = new QStandardItem();
+        if (FColumns[column].Kind == TCodeGridColumn::ckReadOnly) item->setEditable(false);
         if (FColumns[column].Kind == TCodeGridColumn::ckCheck) {
           item->setCheckable(true);
           item->setEditable(false);
@@ -232,8 +236,9 @@ void TQVCodeBandedGrid::PostEdit() {
   }
 }
 
-void TQVCodeBandedGrid::SetComboItems(int column, const std::vector<std::string>& items) {
+void TQVCodeBandedGrid::SetComboItems(int column, const std::vector<std::string>& items, int dropDownWidth) {
   FComboItems[column] = items;
+  FDropDownWidths[column] = dropDownWidth;
 }
 
 void TQVCodeBandedGrid::SetEditMode(bool editing) {
