@@ -131,7 +131,7 @@ TVNSTIFAXCertsFrame::TVNSTIFAXCertsFrame(QWidget* parent) : TQORFrame(parent) {
   // The code cell holds "code - description"; the code alone is stored.
   cxgTIFAs = new TQVCodeBandedGrid(pnlTIFA, "cxgvTIFAs",
                                    {{"cxgTIFAs_Data", "", 0, 0, false, C::ckHidden},
-                                    {"cxgTIFAs_TIFACode", "TIFA Code", 220, 0, true, C::ckCombo},
+                                    {"cxgTIFAs_TIFACode", "TIFA Code", 220, 0, false, C::ckCombo},
                                     {"cxgTIFAs_BaseValue", "Base Value", 120}});
   btnSave = FrameButton(this, "btnSave", "&Save");
   btnCancel = FrameButton(this, "btnCancel", "&Cancel");
@@ -296,6 +296,7 @@ void TVNSTIFAXCertsFrame::UpdateButtons() {
   // The list being edited takes the other's place.
   pnlIFTCFT->setVisible(FEditing != edTIFAs);
   pnlTIFA->setVisible(FEditing != edCertificates);
+  layout()->activate();
 }
 
 void TVNSTIFAXCertsFrame::StartEditing(TEditing list) {
