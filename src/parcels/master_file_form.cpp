@@ -68,7 +68,8 @@ TQVMasterFileForm::TQVMasterFileForm(QWidget* owner) : TVNSDevExBusinessRollupFo
   CollapsedCaption = QStringLiteral("Parcel Detail (click here to view Parcel List)");
   InitialSortColumn = TQVMPRListViewExec::ParcelNbr;
 
-  auto* bar = new QWidget(this);
+  pnlTopButtons = new QWidget(this);
+  QWidget* bar = pnlTopButtons;
   bar->setObjectName(QStringLiteral("pnlTopButtons"));
   btnEdit = TopButton(bar, "btnEdit", "E&dit");
   btnEdit2 = TopButton(bar, "btnEdit2", "Manage &Notes");
@@ -313,6 +314,15 @@ void TQVMasterFileForm::EnableControls(bool editing) {
   cbFilter->setEnabled(!editingImages);
   if (TQVMasterFileQuickSearchForm* search = ParcelQuickSearch()) search->setEnabled(!editingImages);
   UpdateButtons();
+}
+
+void TQVMasterFileForm::EnableDetailControls(bool editing) {
+  EditModeSetter().SetControls(Rollout, editing);
+  EditModeSetter().SetControls(pnlTopButtons, editing);
+  const int page = frameMasterFile->pcMasterFile->currentIndex();
+  if (page == TQVMasterFileFrame::Assessment || page == TQVMasterFileFrame::Notes ||
+      page == TQVMasterFileFrame::Deeds)
+    EditModeSetter().SetControls(frameMasterFile->pcMasterFile->currentWidget(), editing);
 }
 
 void TQVMasterFileForm::UpdateButtons() {
