@@ -242,6 +242,15 @@ TEST_F(MasterFileFormTest, QuickSearchesSortTheListAndTheStatusComboLeavesRetire
   EXPECT_EQ(Grid()->model()->rowCount(), 0);
   EXPECT_FALSE(Search->btnAdvanced->isEnabled());
 
+  // A parcel search keeps the list's order (here by owner).
+  SearchOwner("brown, bob 10-00");
+  Search->ClearControls();
+  ShowParcelNbr(*Search->edtParcelNbr, "10-01");
+  QTest::mouseClick(Search->btnSearch, Qt::LeftButton);
+  EXPECT_EQ(form.SortFields, "ownersortname");
+  EXPECT_EQ(Column(TQVMPRListViewExec::ParcelNbr),
+            (Texts{"10-012", "10-015", "10-018", "10-011", "10-014", "10-017", "10-010", "10-013", "10-016", "10-019"}));
+
   Form.reset();
   Open<TWideMasterFileForm>();
   EXPECT_EQ(Column(TQVMPRListViewExec::ParcelNbr).size(), 60u) << "60 rows wider than 1024 pixels";
