@@ -149,6 +149,7 @@ TVNSTIFAXCertsFrame::TVNSTIFAXCertsFrame(QWidget* parent) : TQORFrame(parent) {
     grid->btnDelete->hide();
     grid->OnDelete = [this, grid] { DropUnsavedRow(*grid); };
     grid->Utils().FocusButton = btnSave;
+    grid->EnterAppendsRow = true;
   }
   auto* bottom = new QHBoxLayout;
   bottom->addStretch();

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <functional>
 #include <tuple>
 
@@ -174,6 +175,15 @@ TEST_F(TIFAXCertsFrameTest, EditingOneListHidesTheOtherAndTheTypeListHoldsTheCla
   QStringList types;
   for (int i = 0; i < type->count(); ++i) types << type->itemText(i);
   EXPECT_EQ(types.join(","), "NEW,REHAB");
+  // Enter in the last cell of the last row moves to a new row.
+  TQVCodeBandedGrid& grid = *Frame->cxgCertificates;
+  grid.FocusCell(0, F::certComments);
+  QWidget* comments = grid.View()->indexWidget(grid.View()->model()->index(0, F::certComments));
+  ASSERT_NE(comments, nullptr);
+  QTest::keyClick(comments, Qt::Key_Return);
+  EXPECT_EQ(grid.RowCount(), 2);
+  EXPECT_EQ(grid.FocusedRow(), 1);
+  EXPECT_EQ(grid.FocusedColumn(), F::certNbr);
   Frame->btnCancelClick();
   Frame->btnTIFAEdit->click();
   EXPECT_EQ(Frame->EditingList(), F::edTIFAs);

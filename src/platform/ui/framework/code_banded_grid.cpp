@@ -20,6 +20,14 @@
 #include "controls/upper_case_input.h"
 #include "platform/ui/latin1_text.h"
 
+namespace {
+
+bool IsGridKey(int key) {
+  return key == Qt::Key_Escape || key == Qt::Key_Tab || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+}  // namespace
+
 // The cell editors of a code grid, by column kind; Escape and Tab go to the
 // grid first.
 class TQVCodeGridDelegate : public QStyledItemDelegate {
@@ -80,7 +88,7 @@ class TQVCodeGridDelegate : public QStyledItemDelegate {
   bool eventFilter(QObject* editor, QEvent* event) override {
     if (event->type() == QEvent::KeyPress) {
       const int key = static_cast<QKeyEvent*>(event)->key();
-      if ((key == Qt::Key_Escape || key == Qt::Key_Tab) && FGrid->GridKey(key)) return true;
+      if (IsGridKey(key) && FGrid->GridKey(key)) return true;
     }
     return QStyledItemDelegate::eventFilter(editor, event);
   }
@@ -273,10 +281,23 @@ bool TQVCodeBandedGrid::GridKey(int key) {
     FUtils.NewRowWhenAllBlank(key, FocusedColumn());
     return true;
   }
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (!EnterAppendsRow || !Editable() || FocusedRow() < 0 || FocusedColumn() != LastVisibleColumn()) return false;
+    PostEdit();
+    const int next = FocusedRow() + 1 < RowCount() ? FocusedRow() + 1 : AppendRow();
+    FocusCell(next, FirstVisibleColumn());
+    return true;
+  }
   if (key != Qt::Key_Tab || FocusedColumn() != LastVisibleColumn() || FocusedRow() < 0) return false;
   PostEdit();
   FUtils.NewRowWhenAllBlank(key, ColumnCount() - 1);
   return FUtils.FocusButton && FUtils.FocusButton->hasFocus();
+}
+
+int TQVCodeBandedGrid::FirstVisibleColumn() const {
+  int first = 0;
+  while (first < ColumnCount() - 1 && FColumns[first].Kind == TCodeGridColumn::ckHidden) ++first;
+  return first;
 }
 
 int TQVCodeBandedGrid::LastVisibleColumn() const {
@@ -294,7 +315,7 @@ bool TQVCodeBandedGrid::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::KeyPress) {
       const int key = static_cast<QKeyEvent*>(event)->key();
-      if ((key == Qt::Key_Escape || key == Qt::Key_Tab) && GridKey(key)) return true;
+      if (IsGridKey(key) && GridKey(key)) return true;
     }
   }
   return QWidget::eventFilter(watched, event);

@@ -77,6 +77,9 @@ class TQVCodeBandedGrid : public QWidget {
   // Runs a key of the view or of a cell editor through the grid utilities;
   // true when it was used.
   bool GridKey(int key);
+  // Enter in the last cell of a row moves to the next row, appending one
+  // after the last (while editable).
+  bool EnterAppendsRow = false;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -85,6 +88,7 @@ class TQVCodeBandedGrid : public QWidget {
 
  private:
   int LastVisibleColumn() const;
+  int FirstVisibleColumn() const;
   void UpdateDeleteButton();
 
   std::vector<TCodeGridColumn> FColumns;
