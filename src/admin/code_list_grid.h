@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "admin/code_banded_grid.h"
+#include "platform/ui/framework/code_banded_grid.h"
 #include "admin/core/code_table_rules.h"
 #include "controls/edit_mode_setter.h"
 #include "foundation/values/string_list.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "admin/code_banded_grid.h"
+#include "platform/ui/framework/code_banded_grid.h"
 #include "admin/code_list_grid.h"
 #include "admin/core/code_table_rules.h"
 #include "platform/ui/framework/category_detail_form.h"

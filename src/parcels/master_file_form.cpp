@@ -19,7 +19,9 @@
 #include "parcels/master_file_names_frames.h"
 #include "parcels/master_file_quick_search_form.h"
 #include "parcels/mpr_list_view_form.h"
+#include "parcels/parcel_editing_page.h"
 #include "parcels/parcel_levyx_edit_frame.h"
+#include "parcels/tifa_certs_frame.h"
 #include "parcels/parcel_notes_manage_form.h"
 #include "parcels/rules/master_file_search_sql.h"
 #include "parcels/rules/parcel_search.h"
@@ -66,7 +68,8 @@ TQVMasterFileForm::TQVMasterFileForm(QWidget* owner) : TVNSDevExBusinessRollupFo
   CollapsedCaption = QStringLiteral("Parcel Detail (click here to view Parcel List)");
   InitialSortColumn = TQVMPRListViewExec::ParcelNbr;
 
-  auto* bar = new QWidget(this);
+  pnlTopButtons = new QWidget(this);
+  QWidget* bar = pnlTopButtons;
   bar->setObjectName(QStringLiteral("pnlTopButtons"));
   btnEdit = TopButton(bar, "btnEdit", "E&dit");
   btnEdit2 = TopButton(bar, "btnEdit2", "Manage &Notes");
@@ -111,17 +114,19 @@ TQVMasterFileForm::TQVMasterFileForm(QWidget* owner) : TVNSDevExBusinessRollupFo
   // The images frame keeps its own edit mode.
   EditModeSetter().IgnoreList.emplace_back(frameMasterFile->frameImages);
   connect(btnEdit2, &QPushButton::clicked, this, [this] { RunHandlingErrors([this] { EditNotes(0); }); });
-  // The levy exemptions keep their own buttons' state and edit through the screen's modes.
-  TVNSParcelLevyxEditFrame& levyXs = *frameMasterFile->frameLevyXs;
-  EditModeSetter().IgnoreList.emplace_back(&levyXs);
-  levyXs.OnEditStarting = [this] {
-    SaveBeforeToolWindowOpen();
-    actEditExecute();
-  };
-  levyXs.OnSave = [this] { actSaveExecute(); };
-  levyXs.OnCancel = [this] { actCancelExecute(); };
-  levyXs.OnChanging = [this] { SaveBeforeToolWindowOpen(); };
-  levyXs.OnChanged = [this] { ReloadAfterToolWindowUpdate(); };
+  // The TIFA and levy-exemption pages keep their own buttons' state and edit through the screen's modes.
+  EditModeSetter().IgnoreList.emplace_back(frameMasterFile->frameTIFAs);
+  EditModeSetter().IgnoreList.emplace_back(frameMasterFile->frameLevyXs);
+  for (TParcelEditingPage* page : frameMasterFile->EditingPages()) {
+    page->OnEditStarting = [this] {
+      SaveBeforeToolWindowOpen();
+      actEditExecute();
+    };
+    page->OnSave = [this] { actSaveExecute(); };
+    page->OnCancel = [this] { actCancelExecute(); };
+    page->OnChanging = [this] { SaveBeforeToolWindowOpen(); };
+    page->OnChanged = [this] { ReloadAfterToolWindowUpdate(); };
+  }
   frameMasterFile->frameAssocNames->OnChanging = [this] { SaveBeforeToolWindowOpen(); };
   frameMasterFile->frameAssocNames->OnChanged = [this] { ReloadAfterToolWindowUpdate(); };
   frameMasterFile->OnNoteDblClick = [this](int32_t recordID) { RunHandlingErrors([&] { EditNotes(recordID); }); };
@@ -305,10 +310,19 @@ void TQVMasterFileForm::EnableControls(bool editing) {
   TVNSDevExBusinessRollupForm::EnableControls(editing);
   // The status filter works whatever the mode, except while images are edited.
   const bool editingImages =
-      editing && (frameMasterFile->frameImages->EditMode() || frameMasterFile->frameLevyXs->Editing());
+      editing && (frameMasterFile->frameImages->EditMode() || frameMasterFile->EditingPage() != nullptr);
   cbFilter->setEnabled(!editingImages);
   if (TQVMasterFileQuickSearchForm* search = ParcelQuickSearch()) search->setEnabled(!editingImages);
   UpdateButtons();
+}
+
+void TQVMasterFileForm::EnableDetailControls(bool editing) {
+  EditModeSetter().SetControls(Rollout, editing);
+  EditModeSetter().SetControls(pnlTopButtons, editing);
+  const int page = frameMasterFile->pcMasterFile->currentIndex();
+  if (page == TQVMasterFileFrame::Assessment || page == TQVMasterFileFrame::Notes ||
+      page == TQVMasterFileFrame::Deeds)
+    EditModeSetter().SetControls(frameMasterFile->pcMasterFile->currentWidget(), editing);
 }
 
 void TQVMasterFileForm::UpdateButtons() {
@@ -351,15 +365,15 @@ void TQVMasterFileForm::ImagesSaveClick() {
 }
 
 void TQVMasterFileForm::InternalApplyUpdates() {
-  if (frameMasterFile->frameLevyXs->Editing())
-    frameMasterFile->frameLevyXs->ApplyUpdates();
+  if (TParcelEditingPage* page = frameMasterFile->EditingPage())
+    page->ApplyUpdates();
   else if (frameMasterFile->pcMasterFile->currentIndex() == TQVMasterFileFrame::Images)
     frameMasterFile->frameImages->ApplyUpdates();
 }
 
 void TQVMasterFileForm::InternalCancelUpdates() {
-  if (frameMasterFile->frameLevyXs->Editing())
-    frameMasterFile->frameLevyXs->CancelUpdates();
+  if (TParcelEditingPage* page = frameMasterFile->EditingPage())
+    page->CancelUpdates();
   else if (frameMasterFile->pcMasterFile->currentIndex() == TQVMasterFileFrame::Images)
     frameMasterFile->frameImages->CancelUpdates();
 }

@@ -67,6 +67,10 @@ class TQVMasterFileForm : public TVNSDevExBusinessRollupForm, public IQORParamsF
   void DisplayDataBind() override;
   void DisplayDataEmpty() override;
   void EnableControls(bool editing) override;
+  // The edit-mode look of the roll-out, the top buttons and the showing
+  // detail page when it is Assessment, Notes or Deeds; the other pages keep
+  // their own look (the General page only shows, Images keeps its own mode).
+  void EnableDetailControls(bool editing) override;
   void ListOnFocusedRecordChanged() override;
   void InternalOnAfterlistformAssigned(QWidget& listForm) override;
   void SavePosition() override;
@@ -78,6 +82,7 @@ class TQVMasterFileForm : public TVNSDevExBusinessRollupForm, public IQORParamsF
   void InternalCancelUpdates() override;
 
   TVNSTaxpayerHeaderframe* frameTaxPayerHeader;
+  QWidget* pnlTopButtons;
   QPushButton* btnEdit;
   QPushButton* btnEdit2;
   QPushButton* btnPrint;

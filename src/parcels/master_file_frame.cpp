@@ -21,6 +21,7 @@
 #include "parcels/master_file_inq_assmt_frame.h"
 #include "parcels/master_file_names_frames.h"
 #include "parcels/parcel_levyx_edit_frame.h"
+#include "parcels/tifa_certs_frame.h"
 #include "platform/ui/framework/list_view.h"
 #include "platform/ui/latin1_text.h"
 #include "foundation/values/text_basics.h"
@@ -72,13 +73,16 @@ TQVMasterFileFrame::TQVMasterFileFrame(QWidget* parent) : TQORFrame(parent) {
   QWidget* generalValues = AddPage(pgcValues, "tsGeneralValues", "General   &Values    ");
   frameInqAssmt = new TQVMasterFileInqAssmtFrame(generalValues);
   (new QVBoxLayout(generalValues))->addWidget(frameInqAssmt);
-  AddPage(pgcValues, "tsTIFAs", "&TIFAs && Certificates  ");
+  QWidget* tifas = AddPage(pgcValues, "tsTIFAs", "&TIFAs && Certificates  ");
+  frameTIFAs = new TVNSTIFAXCertsFrame(tifas);
+  (new QVBoxLayout(tifas))->addWidget(frameTIFAs);
   QWidget* taxable = AddPage(pgcValues, "tsTaxableXs", "Taxable Value E&xemptions");
   QWidget* levyXs = AddPage(pgcValues, "tsLevyXs", "Lev&y Exemptions");
   frameLevyXs = new TVNSParcelLevyxEditFrame(levyXs);
   (new QVBoxLayout(levyXs))->addWidget(frameLevyXs);
   // Switching sub-pages is refused while the exemptions are edited.
-  frameLevyXs->OnEditingChanged = [this](bool editing) { SetAllowSwitch(!editing); };
+  for (TParcelEditingPage* page : EditingPages())
+    page->OnEditingChanged = [this](bool editing) { SetAllowSwitch(!editing); };
   lvTaxableXs = NewDetailList(taxable, "lvTaxableXs",
                            {"YEAR", "Taxable", "Type", "Rate", "PTX", "Start Yr", "Final Yr", "-"});
   (new QVBoxLayout(taxable))->addWidget(lvTaxableXs);
@@ -224,6 +228,15 @@ void TQVMasterFileFrame::LoadDataForActivePage(const std::string& parcelNbr) {
 
 void TQVMasterFileFrame::ReloadAfterToolWindowUpdate() {
   frameLevyXs->LoadComboBoxes();
+  frameTIFAs->LoadComboBoxes();
+}
+
+std::array<TParcelEditingPage*, 2> TQVMasterFileFrame::EditingPages() const { return {frameTIFAs, frameLevyXs}; }
+
+TParcelEditingPage* TQVMasterFileFrame::EditingPage() const {
+  for (TParcelEditingPage* page : EditingPages())
+    if (page->Editing()) return page;
+  return nullptr;
 }
 
 void TQVMasterFileFrame::EditImages() {
@@ -252,6 +265,8 @@ void TQVMasterFileFrame::SwitchPageValuesChange(TParcel* parcel) {
     bool tentativeDisabled = false;
     frameInqAssmt->DisplayData(parcel, tentativeDisabled);
     SetTentativeDisabled(tentativeDisabled);
+  } else if (pgcValues->currentIndex() == TIFAs) {
+    frameTIFAs->DisplayData(parcel->GetParcelnbr());
   } else if (pgcValues->currentIndex() == TaxableExemptions) {
     LoadTaxableExemptions(parcel->GetParcelnbr());
   } else if (pgcValues->currentIndex() == LevyExemptions) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -16,7 +17,9 @@ class TQVMasterFileGeneralPage;
 class TQVMasterFileAssocNamesFrame;
 class TQVMasterFileInqAssmtFrame;
 class TVNSParcelImagesFrame;
+class TParcelEditingPage;
 class TVNSParcelLevyxEditFrame;
+class TVNSTIFAXCertsFrame;
 class TQVMasterFileNamesHistFrame;
 
 // The detail area of the parcel screen: nine pages whose tabs are hidden
@@ -50,6 +53,9 @@ class TQVMasterFileFrame : public TQORFrame {
   const std::string& ParcelNbr() const { return FParcelNbr; }
   // The code lists of the pages, after a tool window changed them.
   void ReloadAfterToolWindowUpdate();
+  // The assessment sub-pages that edit through the screen's modes, and the one editing (null when none).
+  std::array<TParcelEditingPage*, 2> EditingPages() const;
+  TParcelEditingPage* EditingPage() const;
   // The Images page: edit when the frame allows it (Save and Cancel
   // enabled), save the lines into the rows or cancel (both disabled again);
   // the screen applies or cancels the storage's updates.
@@ -75,6 +81,7 @@ class TQVMasterFileFrame : public TQORFrame {
   TQVMasterFileAssocNamesFrame* frameAssocNames;
   TQVMasterFileNamesHistFrame* frameNamesHist;
   TVNSParcelLevyxEditFrame* frameLevyXs;
+  TVNSTIFAXCertsFrame* frameTIFAs;
   TQORListView* lvTaxableXs;
   TQORListView* lvSplits;
   TQORListView* lvSplitChildren;

@@ -86,27 +86,16 @@ TVNSParcelLevyxEditFrame::~TVNSParcelLevyxEditFrame() { Unbind(); }
 void TVNSParcelLevyxEditFrame::Unbind() {
   frameParcelLevyXs->DetachRows();
   frameParcelLevyXs->SetBusinessRules(nullptr);
-  FRules.reset();
-  // The exemption list lives on the storage's heap.
-  if (FParcel) FParcel->ResetOwned();
-  FParcel.reset();
+  ReleaseParcel();
 }
 
 void TVNSParcelLevyxEditFrame::LoadComboBoxes() { frameParcelLevyXs->LoadComboBoxes(); }
 
 void TVNSParcelLevyxEditFrame::DisplayData(const std::string& parcelNbr) {
   Unbind();
-  if (parcelNbr != FParcelNbr) {
-    FParcelNbr = parcelNbr;
-    lbWarnAboutTaxBills->clear();
-  }
-  TParcels* rows =
-      Storage()->TParcels_ByCreateFirstPage(1, "ParcelNbr = " + TSysparcelnbrDomain_AsSqlString(parcelNbr), "");
-  if (rows == nullptr || rows->Count() != 1) throw EAssertionFailed("Parcel not found");
-  FParcel = std::make_unique<TTblParcel>();
-  FParcel->Assign(*rows->GetItem(0));
-  FRules = std::make_unique<TTblParcelBusinessRules>(FParcel.get());
-  frameParcelLevyXs->BindRows(FRules.get());
+  if (parcelNbr != ParcelNbr()) lbWarnAboutTaxBills->clear();
+  ReadParcel(parcelNbr);
+  frameParcelLevyXs->BindRows(Rules());
   EndEditing();
   QTableView* grid = frameParcelLevyXs->cxgLevyxs;
   grid->setCurrentIndex(frameParcelLevyXs->GridModel()->index(0, TVNSParcelLevyXGridModel::colCode));
@@ -117,7 +106,7 @@ void TVNSParcelLevyxEditFrame::EnableControls(bool editing) {
   frameParcelLevyXs->SetEditMode(editing);
   const bool rights = Permits_ParcelEdits();
   const bool rows = frameParcelLevyXs->GridModel()->RecordCount() > 0;
-  btnAdd->setEnabled(rights && !editing && FRules);
+  btnAdd->setEnabled(rights && !editing && Rules());
   btnEdit->setEnabled(rights && !editing && rows);
   btnDelete->setEnabled(rights && !editing && rows);
   btnSave->setEnabled(editing);
@@ -125,7 +114,7 @@ void TVNSParcelLevyxEditFrame::EnableControls(bool editing) {
 }
 
 void TVNSParcelLevyxEditFrame::StartEditing() {
-  if (!Permits_ParcelEdits() || !FRules || FEditing) return;
+  if (!Permits_ParcelEdits() || !Rules() || FEditing) return;
   EnableControls(true);
   if (OnEditStarting) OnEditStarting();
   if (OnEditingChanged) OnEditingChanged(true);
@@ -156,7 +145,7 @@ void TVNSParcelLevyxEditFrame::ShowWarningFor(int row) {
   if (levyX == nullptr || Trim(levyX->GetLevyxcode()).empty() || levyX->GetStarttaxyear() < 1) return;
   int count = 0;
   std::string periods;
-  TTblParcelLevyXBusinessRules::AnyLevyXTaxBills(levyX->GetStarttaxyear(), levyX->GetLevyxvar(), FParcelNbr,
+  TTblParcelLevyXBusinessRules::AnyLevyXTaxBills(levyX->GetStarttaxyear(), levyX->GetLevyxvar(), ParcelNbr(),
                                                  levyX->GetLevyxcode(), count, periods);
   if (count > 0)
     lbWarnAboutTaxBills->setText(
@@ -203,7 +192,7 @@ void TVNSParcelLevyxEditFrame::btnSaveClick() {
     btnCancelClick();
     throw;
   }
-  DisplayData(FParcelNbr);
+  DisplayData(ParcelNbr());
 }
 
 void TVNSParcelLevyxEditFrame::btnCancelClick() {
@@ -213,11 +202,11 @@ void TVNSParcelLevyxEditFrame::btnCancelClick() {
     OnCancel();
   else
     CancelUpdates();
-  DisplayData(FParcelNbr);
+  DisplayData(ParcelNbr());
 }
 
 void TVNSParcelLevyxEditFrame::btnDeleteClick() {
-  if (FEditing || !Permits_ParcelEdits() || !FRules) return;
+  if (FEditing || !Permits_ParcelEdits() || !Rules()) return;
   if (MsgDlg(DeleteQuestion, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes) return;
   TVNSParcelLevyXGridModel& model = *frameParcelLevyXs->GridModel();
   const int row = frameParcelLevyXs->cxgLevyxs->currentIndex().row();
@@ -229,9 +218,9 @@ void TVNSParcelLevyxEditFrame::btnDeleteClick() {
     Storage()->ApplyUpdates();
   } catch (...) {
     CancelUpdates();
-    DisplayData(FParcelNbr);
+    DisplayData(ParcelNbr());
     throw;
   }
-  DisplayData(FParcelNbr);
+  DisplayData(ParcelNbr());
   if (OnChanged) OnChanged();
 }

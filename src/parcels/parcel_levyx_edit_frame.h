@@ -4,12 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "parcels/parcel_editing_page.h"
 #include "platform/ui/framework/ui_frame.h"
 
 class QLabel;
 class QPushButton;
-class TTblParcel;
-class TTblParcelBusinessRules;
 class TVNSParcelLevyXframe;
 
 // The levy-exemption page of a parcel: its exemptions in the grid frame,
@@ -17,7 +16,7 @@ class TVNSParcelLevyXframe;
 // warning below. Editing needs the parcel-edits right; the host puts its
 // screen into edit mode when Add or Edit starts and saves or cancels the
 // storage's updates in one transaction.
-class TVNSParcelLevyxEditFrame : public TQORFrame {
+class TVNSParcelLevyxEditFrame : public TQORFrame, public TParcelEditingPage {
  public:
   explicit TVNSParcelLevyxEditFrame(QWidget* parent = nullptr);
   ~TVNSParcelLevyxEditFrame() override;
@@ -27,8 +26,7 @@ class TVNSParcelLevyxEditFrame : public TQORFrame {
   void DisplayData(const std::string& parcelNbr);
   // Reloads the code list of the grid.
   void LoadComboBoxes();
-  bool Editing() const { return FEditing; }
-  const std::string& ParcelNbr() const { return FParcelNbr; }
+  bool Editing() const override { return FEditing; }
 
   void btnAddClick();
   void btnEditClick();
@@ -39,19 +37,8 @@ class TVNSParcelLevyxEditFrame : public TQORFrame {
   // The checks of every row (messages raised as one error) and the warning
   // label; then the storage's updates, the grid detached from the rows the
   // apply frees.
-  void ApplyUpdates();
-  void CancelUpdates();
-
-  // The host: Add or Edit starts (the screen enters edit mode); Save and
-  // Cancel run the screen's save and cancel, which call ApplyUpdates and
-  // CancelUpdates (without them the frame applies and cancels itself);
-  // editing starts or ends; a delete is about to be stored, and was.
-  std::function<void()> OnEditStarting;
-  std::function<void()> OnSave;
-  std::function<void()> OnCancel;
-  std::function<void(bool editing)> OnEditingChanged;
-  std::function<void()> OnChanging;
-  std::function<void()> OnChanged;
+  void ApplyUpdates() override;
+  void CancelUpdates() override;
 
   static constexpr const char* DeleteQuestion =
       "WARNING, Deleting Records CANNOT be undone.  Are you sure you want to continue?";
@@ -74,8 +61,5 @@ class TVNSParcelLevyxEditFrame : public TQORFrame {
   void ShowWarningFor(int row);
   void Unbind();
 
-  std::unique_ptr<TTblParcel> FParcel;
-  std::unique_ptr<TTblParcelBusinessRules> FRules;
-  std::string FParcelNbr;
   bool FEditing = false;
 };

@@ -32,6 +32,8 @@
 #include "parcels/master_file_quick_search_form.h"
 #include "parcels/mpr_list_view_form.h"
 #include "parcels/parcel_levyx_edit_frame.h"
+#include "parcels/tifa_certs_frame.h"
+#include "platform/ui/framework/code_banded_grid.h"
 #include "parcels/parcel_levyx_frame.h"
 #include "parcels/parcel_levyx_grid_model.h"
 #include "parcels/parcel_number_edit.h"
@@ -239,6 +241,15 @@ TEST_F(MasterFileFormTest, QuickSearchesSortTheListAndTheStatusComboLeavesRetire
   QTest::keyClick(Search->edtOwnerName, Qt::Key_X);
   EXPECT_EQ(Grid()->model()->rowCount(), 0);
   EXPECT_FALSE(Search->btnAdvanced->isEnabled());
+
+  // A parcel search keeps the list's order (here by owner).
+  SearchOwner("brown, bob 10-00");
+  Search->ClearControls();
+  ShowParcelNbr(*Search->edtParcelNbr, "10-01");
+  QTest::mouseClick(Search->btnSearch, Qt::LeftButton);
+  EXPECT_EQ(form.SortFields, "ownersortname");
+  EXPECT_EQ(Column(TQVMPRListViewExec::ParcelNbr),
+            (Texts{"10-012", "10-015", "10-018", "10-011", "10-014", "10-017", "10-010", "10-013", "10-016", "10-019"}));
 
   Form.reset();
   Open<TWideMasterFileForm>();
@@ -504,6 +515,7 @@ TEST_F(MasterFileFormTest, TheLevyExemptionsOnlyShowInQVAndEditThroughTheScreens
   EXPECT_FALSE(detail.AllowSwitch());
   EXPECT_FALSE(form.cbFilter->isEnabled());
   EXPECT_TRUE(levyXs.btnSave->isEnabled());
+  EXPECT_TRUE(detail.tsGeneral->edtTaxUnit->isReadOnly()) << "only the showing Assessment page takes the edit look";
   rows.setData(rows.index(1, TVNSParcelLevyXGridModel::colFinalYear), QStringLiteral("2030"));
   QApplication::processEvents();
   SaveScreenshot(&form, "parcel_levy_exemptions_editing");
@@ -517,6 +529,83 @@ TEST_F(MasterFileFormTest, TheLevyExemptionsOnlyShowInQVAndEditThroughTheScreens
                    " PARCELLEVYXS where PARCELNBR = '10-010' order by LEVYXCODE)"),
             "ABC:2005:2010,NPHP:2007:2030");
   EXPECT_EQ(levyXs.frameParcelLevyXs->GridModel()->RecordCount(), 2);
+}
+
+TEST_F(MasterFileFormTest, TIFAsEditThroughTheScreensModesWithParcelEdits) {
+  Commit("insert into TIFAS (TIFACODE, DESCRIPTION) values ('DDA', 'Development')");
+  TQVMasterFileForm& form = Open();
+  SearchOwner("SMITH JOHN 10-010");
+  form.ViewClick(1);
+  TQVMasterFileFrame& detail = *form.frameMasterFile;
+  const bool formerGrant = GrantParcelEditsForTests(true);
+  detail.pgcValues->setCurrentIndex(TQVMasterFileFrame::TIFAs);
+  TVNSTIFAXCertsFrame& tifas = *detail.frameTIFAs;
+  ASSERT_EQ(tifas.ParcelNbr(), "10-010");
+  tifas.btnNewTIFA->click();
+  EXPECT_EQ(form.Rollout->Header()->text(), form.EditCaption);
+  EXPECT_FALSE(detail.AllowSwitch());
+  EXPECT_FALSE(form.cbFilter->isEnabled());
+  tifas.cxgTIFAs->SetCell(0, TVNSTIFAXCertsFrame::tifaCode, "DDA - Development");
+  tifas.cxgTIFAs->SetCell(0, TVNSTIFAXCertsFrame::tifaBaseValue, "$2,500");
+  tifas.btnSave->click();
+  GrantParcelEditsForTests(formerGrant);
+  EXPECT_TRUE(Dialogs.Messages().empty()) << Dialogs.Messages().back().Message;
+  EXPECT_TRUE(detail.AllowSwitch());
+  EXPECT_TRUE(form.cbFilter->isEnabled());
+  EXPECT_FALSE(tifas.Editing());
+  EXPECT_EQ(Lookup("select TIFACODE || ':' || BASEVALUE from PARCELTIFAS where PARCELNBR = '10-010'"), "DDA:2500");
+}
+
+TEST_F(MasterFileFormTest, TheTopButtonsShowByTheUsersRights) {
+  struct TCase {
+    const char* Group;
+    bool Notes;   // Manage Notes on the General page
+    bool Print;
+    bool Images;  // Edit on the Images page
+  };
+  for (const TCase& test : {TCase{"QV_PUBLIC", false, false, false}, TCase{"QV_STAFF", true, true, true}}) {
+    SCOPED_TRACE(test.Group);
+    Form.reset();
+    Search.reset();
+    Commit("delete from sy_ath_groups_users where USER_CODE = 'SYSDBA'");
+    GrantGroup(test.Group);
+    TQVMasterFileForm& form = Open();
+    SearchOwner("SMITH JOHN 10-010");
+    form.ViewClick(0);
+    EXPECT_EQ(form.btnEdit2->isVisible(), test.Notes);
+    EXPECT_EQ(form.btnPrint->isVisible(), test.Print);
+    form.ViewClick(TQVMasterFileFrame::Images);
+    EXPECT_EQ(form.btnEdit->isVisible(), test.Images);
+  }
+}
+
+TEST_F(MasterFileFormTest, TheTaxableValueExemptionsListEachValueYearOfTheExemptionInEightColumns) {
+  for (const char* year : {"2023", "2024"})
+    Commit(std::string("insert into PARCELVALUES (PARCELNBR, TAXYEAR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED,"
+                       " EQUALIZED, TAXABLE, HOMESTEAD, HOMESTEADPERCENT, CHANGEREASONID, COMMENTS, PROPERTYCLASS,"
+                       " SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES,"
+                       " HOMESTEADDATE, TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) values ('10-010', ") +
+           year + ", '" + year +
+           "-03-01', 1, 0, 5000, 5000, 2500, 0, 0, 0, '', '401', '33020', '33020', '', 0, 'N', 1, '1899-12-30',"
+           " '1899-12-30', 0, '')");
+  Commit("insert into PARCELTAXABLEXS (PTXID, PARCELNBR, TVXCODE, TVXSTARTYR, TVXLASTYR, LASTEDITDATE, LASTEDITUSER,"
+         " COMMENTS) values (1, '10-010', 'PRE', 2024, 2030, current_timestamp, 'U', '')");
+  TQVMasterFileForm& form = Open();
+  SearchOwner("SMITH JOHN 10-010");
+  form.ViewClick(1);
+  TQVMasterFileFrame& detail = *form.frameMasterFile;
+  detail.pgcValues->setCurrentIndex(TQVMasterFileFrame::TaxableExemptions);
+  const QTreeWidget& list = *detail.lvTaxableXs;
+  ASSERT_EQ(list.topLevelItemCount(), 1) << "only the value years the exemption spans";
+  ASSERT_EQ(list.columnCount(), 8);
+  const QTreeWidgetItem& row = *list.topLevelItem(0);
+  EXPECT_EQ(row.text(0), QStringLiteral("2024"));
+  EXPECT_TRUE(row.text(1).contains(QStringLiteral("2,500"))) << row.text(1).toStdString();
+  EXPECT_EQ(row.text(2), QStringLiteral("PRE"));
+  EXPECT_EQ(row.text(4), QStringLiteral("PRE"));
+  EXPECT_EQ(row.text(5), QStringLiteral("2024"));
+  EXPECT_EQ(row.text(6), QStringLiteral("2030"));
+  EXPECT_EQ(row.text(7), QStringLiteral("A"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -18,6 +19,8 @@
 #include "platform/ui/latin1_text.h"
 #include "storage/storage.h"
 #include "taxrules/parcels/parcel.h"
+#include "taxrules/names/parser_fixture.h"
+#include "taxrules/names/parser_ini_cache.h"
 #include "taxrules/parcels/parcel_fixture.h"
 #include "ui_test_support.h"
 
@@ -117,6 +120,51 @@ TEST_F(MasterFileNamesFramesTest, DeletingTheLastNameOfTheFilteredCategoryReturn
   EXPECT_EQ(Lookup("select count(*) from PARCELCONTACTS where CATEGORYCODE = 'PA'").value_or(""), "0");
   EXPECT_EQ(ToLatin1(Frame->cbViewTypes->currentText()), "ALL");
   EXPECT_EQ(Listed().size(), 3u);
+}
+
+TEST_F(MasterFileNamesFramesTest, AContactSaveOrSameAsOwnerTheDatabaseRefusesIsShownAndChangesNothing) {
+  // The contact rules read the name parsers' rules.
+  InitializeINIFilename(ParserFixtureFile());
+  struct TParsers {
+    ~TParsers() { FreeParserINICache(); }
+  } parsers;
+  struct TCase {
+    const char* Name;
+    const char* Trigger;
+    QPushButton* Button;
+  };
+  for (const TCase& test :
+       {TCase{"contact save", "for QV_CONTACTS before update as begin exception E_NAMES_TEST; end", Frame->btnEdit},
+        TCase{"Same As Owner", "for PARCELCONTACTS before update as begin exception E_NAMES_TEST; end",
+              Frame->btnSameAsOwner}}) {
+    SCOPED_TRACE(test.Name);
+    Store().Close();
+    Commit("create exception E_NAMES_TEST 'refused'");
+    Commit(std::string("create trigger T_NAMES_TEST ") + test.Trigger);
+    Store().Open();
+    Load();
+    const std::string before =
+        Lookup("select list(p.CATEGORYCODE || ':' || p.CONTACTID || ':' || c.SORTNAME, ',') from PARCELCONTACTS p"
+               " join QV_CONTACTS c on c.CONTACTID = p.CONTACTID")
+            .value_or("");
+    Select("PA");
+    // The contact dialog is left with OK as it came.
+    OnNextModal([](QWidget* dialog) { static_cast<QDialog*>(dialog)->accept(); });
+    const std::size_t messages = Dialogs.Messages().size();
+    QTest::mouseClick(test.Button, Qt::LeftButton);
+    ASSERT_EQ(Dialogs.Messages().size(), messages + 1);
+    EXPECT_NE(Dialogs.Messages().back().Message.find("refused"), std::string::npos)
+        << Dialogs.Messages().back().Message;
+    EXPECT_EQ(Lookup("select list(p.CATEGORYCODE || ':' || p.CONTACTID || ':' || c.SORTNAME, ',') from PARCELCONTACTS p"
+                     " join QV_CONTACTS c on c.CONTACTID = p.CONTACTID")
+                  .value_or(""),
+              before);
+    Store().Close();
+    Commit("drop trigger T_NAMES_TEST");
+    Commit("drop exception E_NAMES_TEST");
+    Store().Open();
+    Load();
+  }
 }
 
 TEST_F(MasterFileNamesFramesTest, HistoricNamesListFormerOwnersOnly) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -270,6 +271,23 @@ TEST_F(ParcelNotesTest, AClerkAddsANoteTheFormRefusesToCloseWhileEditingAndDelet
   QTest::mouseClick(form.btnDelete, Qt::LeftButton);
   EXPECT_EQ(Count("1=1"), before - 1);
   EXPECT_EQ(Dialogs.Messages().size(), messages + 1) << "only the question";
+}
+
+TEST_F(ParcelNotesTest, ADeleteTheDatabaseRefusesIsShownAndLeavesTheNoteListedAndNothingPending) {
+  Store().Close();
+  Commit("create exception E_NOTE_TEST 'refused'");
+  Commit("create trigger T_NOTE_TEST for PARCELNOTES before delete as begin exception E_NOTE_TEST; end");
+  Store().Open();
+  TJXParcelNotesManageForm& form = Open();
+  Select("call the owner");
+  Dialogs.QueueMessageAnswer(mrYes);
+  QTest::mouseClick(form.btnDelete, Qt::LeftButton);
+  EXPECT_NE(LastMessage().find("refused"), std::string::npos) << LastMessage();
+  EXPECT_EQ(Count("RECORDID = 11"), 1);
+  const Texts texts = Column(1);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "call the owner"), texts.end()) << "the list is read again";
+  // The refused deletion does not wait for a later apply (which the trigger would refuse again).
+  EXPECT_NO_THROW(Store().ApplyUpdates());
 }
 
 TEST_F(ParcelNotesTest, SaveAndCopyCopiesTheSavedNoteToThePickedParcels) {

@@ -30,13 +30,16 @@
 #include "parcels/master_file_quick_search_form.h"
 #include "parcels/parcel_levyx_edit_frame.h"
 #include "parcels/parcel_levyx_frame.h"
+#include "parcels/parcel_name_form.h"
 #include "parcels/parcel_notes_manage_form.h"
+#include "parcels/tifa_certs_frame.h"
 #include "parcels/taxpayer_header_frame.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/framework/list_view.h"
 #include "queries/procedures/worked_example.h"
+#include "taxrules/names/parser_ini_cache.h"
 #include "controls/read_only_buttons.h"
 #include "qv_report_printing_scope.h"
 #include "reportframework/ui/report_print_by_frames.h"
@@ -53,6 +56,8 @@ class QVParcelsWalkTest : public QVMainFormTest {
   void SetUp() override {
     QVMainFormTest::SetUp();
     UseShippedAppOptions();
+    // QV reads the name parsers' rules at start-up.
+    InitializeINIFilename(std::string(TAX_SOURCE_DIR) + "/resources/nameaddr.ini");
     // The worked example's bill of parcel 12-345-1 and the parcel itself.
     OnTestDatabase([](db::Database& database) { AddWorkedExample(database, 1); });
     Execute(
@@ -71,6 +76,7 @@ class QVParcelsWalkTest : public QVMainFormTest {
   }
   void TearDown() override {
     Main.reset();
+    FreeParserINICache();
     QVMainFormTest::TearDown();
   }
   void Step(const std::string& caption) {
@@ -191,6 +197,10 @@ TEST_F(QVParcelsWalkTest, TheAssessmentAndLegalDescriptionStepsShowTheirPagesFor
   EXPECT_EQ(frame.frameLevyXs->ParcelNbr(), "12-345-1");
   EXPECT_FALSE(frame.frameLevyXs->btnAdd->isEnabled());
   EXPECT_FALSE(frame.frameLevyXs->frameParcelLevyXs->cxgLevyxs->Appending);
+  // TIFAs only show in QV too.
+  frame.pgcValues->setCurrentIndex(TQVMasterFileFrame::TIFAs);
+  EXPECT_EQ(frame.frameTIFAs->ParcelNbr(), "12-345-1");
+  EXPECT_FALSE(frame.frameTIFAs->btnNewTIFA->isEnabled());
   frame.pgcValues->setCurrentIndex(TQVMasterFileFrame::GeneralValues);
 
   Step("Legal Description");
@@ -269,6 +279,43 @@ TEST_F(QVParcelsWalkTest, TheNamesStepListsTheParcelsCurrentNames) {
   EXPECT_EQ(frame.frameAssocNames->Rows().front().Category, "OWNER");
   EXPECT_EQ(frame.frameAssocNames->Rows().front().Name, "JOHN SMITH");
   EXPECT_EQ(frame.frameAssocNames->btnDelete->text(), QStringLiteral("Ow&nership Change"));
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+TEST_F(QVParcelsWalkTest, AnOwnershipChangeOnTheNamesStepPutsTheFormerOwnerUnderHistoricNames) {
+  Execute(
+      {"insert into QV_CONTACTS (CONTACTID, LASTNAME, FIRSTNAME, SORTNAME, LABELLINE1, ISSECUREYN)"
+       " values (7001, 'SMITH', 'JOHN', 'SMITH JOHN', 'JOHN SMITH', 'N')",
+       "insert into QV_CONTACTS (CONTACTID, LASTNAME, FIRSTNAME, SORTNAME, LABELLINE1, ISSECUREYN)"
+       " values (7002, 'DOE', 'JANE', 'DOE JANE', 'JANE DOE', 'N')",
+       "insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, ISFROMCATEGORYCODE)"
+       " values (0, '12-345-1', 'OWNER', 7001, '')"});
+  TQVMasterFileForm* parcels = OpenParcelsOfSmith();
+  ASSERT_NE(parcels, nullptr);
+  Step("Names");
+  TQVMasterFileFrame& frame = *Parcels()->frameMasterFile;
+  ASSERT_EQ(frame.frameAssocNames->btnDelete->text(), QStringLiteral("Ow&nership Change"));
+  ASSERT_TRUE(frame.frameAssocNames->btnDelete->isEnabled());
+  ASSERT_TRUE(frame.frameAssocNames->btnDelete->isVisible());
+  bool shown = false;
+  OnNextModalOf<TVNSParcelNameAddEditTransferForm>([&](TVNSParcelNameAddEditTransferForm* transfer) {
+    shown = true;
+    transfer->LookupName("DOE", 0);
+    QTest::mouseClick(transfer->btnTransferAdd, Qt::LeftButton);
+  });
+  QTest::mouseClick(frame.frameAssocNames->btnDelete, Qt::LeftButton);
+  ProcessEvents();
+  ASSERT_TRUE(shown) << (HandledErrors.empty() ? "" : HandledErrors.front());
+  TQVMasterFileFrame& reloaded = *Parcels()->frameMasterFile;
+  ASSERT_FALSE(reloaded.frameAssocNames->Rows().empty());
+  EXPECT_EQ(reloaded.frameAssocNames->Rows().front().Name, "JANE DOE");
+  reloaded.pcNames->setCurrentIndex(TQVMasterFileFrame::HistoricNames);
+  ProcessEvents();
+  const QTreeWidget& history = *reloaded.frameNamesHist->lvParcelContactsHistList;
+  ASSERT_EQ(history.topLevelItemCount(), 1);
+  EXPECT_EQ(history.topLevelItem(0)->text(0), QStringLiteral("OWNER"));
+  EXPECT_EQ(history.topLevelItem(0)->text(1), QStringLiteral("JOHN SMITH"));
+  SaveScreenshot(Main.get(), "qv_parcel_former_owner");
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 

@@ -10,6 +10,7 @@
 #include "models/prefixed_tables/qv_unitschools.h"
 #include "models/rows/levyxcodemethods.h"
 #include "models/rows/taxreceiptvoidreasons.h"
+#include "models/rows/taxrollcertificatetypes.h"
 #include "models/views/view_classes.h"
 #include "models/views/view_contactcategories.h"
 #include "models/views/view_districtcodes.h"
@@ -299,6 +300,14 @@ void LoadTIFACodes(TStringList* descriptions, TStringList* codes) {
     AddToList(descriptions, rows->GetItem(i)->GetUidescription());
     AddToList(codes, rows->GetItem(i)->GetTifacode());
   }
+}
+
+void LoadExemptionCertificateTypes(TStringList* codes, const std::string& taxRollType) {
+  ClearLoaderLists({codes});
+  const std::string where = Trim(taxRollType).empty() ? "" : "TaxRollType = " + TSystaxrollcodeDomain_AsSqlString(taxRollType);
+  TTaxrollcertificatetypes* rows =
+      LoaderStorage().TTaxrollcertificatetypes_ByCreateFirstPage(LoaderEveryRow, where, "CertificateTypeCode");
+  for (int i = 0; i < rows->Count(); ++i) AddToList(codes, rows->GetItem(i)->GetCertificatetypecode());
 }
 
 void LoadTaxReceiptVoidReasons(TStringList* display, TStringList* codes) {

@@ -95,6 +95,8 @@ void LoadEscrowAgents(TStringList* display, TStringList* codes, TStringList* nam
 void LoadAllLevyXs(TStringList* names, TStringList* display, TStringList* codes, bool onlyXNPHP = false);
 void LoadAllLevyXMethods(TStringList* names, TStringList* display, TStringList* codes);
 void LoadTIFACodes(TStringList* descriptions, TStringList* codes);
+// The certificate type codes of a tax-roll type (all of them for a blank type), by code.
+void LoadExemptionCertificateTypes(TStringList* codes, const std::string& taxRollType);
 void LoadTaxReceiptVoidReasons(TStringList* display, TStringList* codes);
 
 // The assessment years, each once, with their official dates (short date,

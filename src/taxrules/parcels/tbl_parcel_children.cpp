@@ -132,4 +132,8 @@ TTblParcelIFTCFT* TTblParcelIFTCFTs::GetItem(int index) const {
   return static_cast<TTblParcelIFTCFT*>(TParceliftcfts::GetItem(index));
 }
 
+std::string TParcelTIFA::GetBaseValueStr() const {
+  return FormatCurrencyText(Currency::FromUnits(GetBasevalue()), 0);
+}
+
 TTblParcelRecordings::TTblParcelRecordings() : TParcelrecordings(RowClass<TTblParcelRecording>()) {}

@@ -10,6 +10,7 @@
 #include "models/rows/parceltifas.h"
 #include "models/rows/recordingnames.h"
 #include "models/rows/recordings.h"
+#include "models/views/view_parceltifas.h"
 
 class TCustomQvContact;
 
@@ -73,6 +74,13 @@ class TTblParcelIFTCFTs : public TParceliftcfts {
 };
 
 class TTblParcelTIFAs : public TParceltifas {};
+
+// A parcel's link to a TIFA district (a VIEW_PARCELTIFAS row).
+class TParcelTIFA : public TCustomViewParceltifa {
+ public:
+  // The base value in the currency format without decimals ("$1,234").
+  std::string GetBaseValueStr() const;
+};
 
 class TTblRecordingName : public TCustomRecordingname {};
 class TTblRecording : public TCustomRecording {};

@@ -15,7 +15,8 @@ class TQorBandedTableView;
 // One column of a code-table grid: its name, caption, width in pixels, the
 // most characters it takes (0: no limit), and its editor.
 struct TCodeGridColumn {
-  enum TKind { ckText, ckInteger, ckCheck, ckCombo, ckHidden };
+  // ckReadOnly shows its text and opens no editor.
+  enum TKind { ckText, ckInteger, ckCheck, ckCombo, ckHidden, ckReadOnly };
   const char* Name;
   const char* Caption;
   int Width = 0;
@@ -51,7 +52,8 @@ class TQVCodeBandedGrid : public QWidget {
   void FocusCell(int row, int column);
   // Closes the open cell editor, keeping what it holds.
   void PostEdit();
-  void SetComboItems(int column, const std::vector<std::string>& items);
+  // The items of a combo column; a dropDownWidth above 0 is the least width of its list.
+  void SetComboItems(int column, const std::vector<std::string>& items, int dropDownWidth = 0);
   // Read-only without a database; editing restores the designed options.
   void SetEditMode(bool editing);
   bool Editable() const;
@@ -75,6 +77,9 @@ class TQVCodeBandedGrid : public QWidget {
   // Runs a key of the view or of a cell editor through the grid utilities;
   // true when it was used.
   bool GridKey(int key);
+  // Enter in the last cell of a row moves to the next row, appending one
+  // after the last (while editable).
+  bool EnterAppendsRow = false;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -83,10 +88,12 @@ class TQVCodeBandedGrid : public QWidget {
 
  private:
   int LastVisibleColumn() const;
+  int FirstVisibleColumn() const;
   void UpdateDeleteButton();
 
   std::vector<TCodeGridColumn> FColumns;
   std::vector<std::vector<std::string>> FComboItems;
+  std::vector<int> FDropDownWidths;
   TQorBandedTableView* FView;
   QStandardItemModel* FModel;
   TQorGridNavigator* FNavigator;
@@ -96,4 +103,5 @@ class TQVCodeBandedGrid : public QWidget {
   friend class TQVCodeGridDelegate;
   const TCodeGridColumn& Column(int column) const { return FColumns[column]; }
   const std::vector<std::string>& ComboItems(int column) const { return FComboItems[column]; }
+  int DropDownWidth(int column) const { return FDropDownWidths[column]; }
 };

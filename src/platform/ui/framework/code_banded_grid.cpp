@@ -1,5 +1,6 @@
-#include "admin/code_banded_grid.h"
+#include "platform/ui/framework/code_banded_grid.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -19,6 +20,14 @@
 #include "controls/upper_case_input.h"
 #include "platform/ui/latin1_text.h"
 
+namespace {
+
+bool IsGridKey(int key) {
+  return key == Qt::Key_Escape || key == Qt::Key_Tab || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+}  // namespace
+
 // The cell editors of a code grid, by column kind; Escape and Tab go to the
 // grid first.
 class TQVCodeGridDelegate : public QStyledItemDelegate {
@@ -30,6 +39,7 @@ class TQVCodeGridDelegate : public QStyledItemDelegate {
     switch (column.Kind) {
       case TCodeGridColumn::ckCheck:
       case TCodeGridColumn::ckHidden:
+      case TCodeGridColumn::ckReadOnly:
         return nullptr;
       case TCodeGridColumn::ckCombo: {
         auto* combo = new QComboBox(parent);
@@ -40,6 +50,7 @@ class TQVCodeGridDelegate : public QStyledItemDelegate {
           return combo;
         }
         for (const std::string& item : FGrid->ComboItems(index.column())) combo->addItem(ToQString(item));
+        if (FGrid->DropDownWidth(index.column()) > 0) combo->view()->setMinimumWidth(FGrid->DropDownWidth(index.column()));
         if (column.MaxLength > 0) combo->lineEdit()->setMaxLength(column.MaxLength);
         if (column.UpperCase) MakeUpperCaseInput(combo->lineEdit());
         if (column.DropDownAtOnce) QTimer::singleShot(0, combo, [combo] { combo->showPopup(); });
@@ -77,7 +88,7 @@ class TQVCodeGridDelegate : public QStyledItemDelegate {
   bool eventFilter(QObject* editor, QEvent* event) override {
     if (event->type() == QEvent::KeyPress) {
       const int key = static_cast<QKeyEvent*>(event)->key();
-      if ((key == Qt::Key_Escape || key == Qt::Key_Tab) && FGrid->GridKey(key)) return true;
+      if (IsGridKey(key) && FGrid->GridKey(key)) return true;
     }
     return QStyledItemDelegate::eventFilter(editor, event);
   }
@@ -87,7 +98,7 @@ class TQVCodeGridDelegate : public QStyledItemDelegate {
 };
 
 TQVCodeBandedGrid::TQVCodeBandedGrid(QWidget* parent, const char* viewName, std::vector<TCodeGridColumn> columns)
-    : QWidget(parent), FColumns(std::move(columns)), FComboItems(FColumns.size()) {
+    : QWidget(parent), FColumns(std::move(columns)), FComboItems(FColumns.size()), FDropDownWidths(FColumns.size()) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   FView = new TQorBandedTableView(this);
@@ -143,6 +154,7 @@ TQVCodeBandedGrid::TQVCodeBandedGrid(QWidget* parent, const char* viewName, std:
       for (int column = 0; column < ColumnCount(); ++column) {
         if (FModel->item(row, column) != nullptr) continue;
         auto* item = new QStandardItem();
+        if (FColumns[column].Kind == TCodeGridColumn::ckReadOnly) item->setEditable(false);
         if (FColumns[column].Kind == TCodeGridColumn::ckCheck) {
           item->setCheckable(true);
           item->setEditable(false);
@@ -232,8 +244,9 @@ void TQVCodeBandedGrid::PostEdit() {
   }
 }
 
-void TQVCodeBandedGrid::SetComboItems(int column, const std::vector<std::string>& items) {
+void TQVCodeBandedGrid::SetComboItems(int column, const std::vector<std::string>& items, int dropDownWidth) {
   FComboItems[column] = items;
+  FDropDownWidths[column] = dropDownWidth;
 }
 
 void TQVCodeBandedGrid::SetEditMode(bool editing) {
@@ -268,10 +281,23 @@ bool TQVCodeBandedGrid::GridKey(int key) {
     FUtils.NewRowWhenAllBlank(key, FocusedColumn());
     return true;
   }
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (!EnterAppendsRow || !Editable() || FocusedRow() < 0 || FocusedColumn() != LastVisibleColumn()) return false;
+    PostEdit();
+    const int next = FocusedRow() + 1 < RowCount() ? FocusedRow() + 1 : AppendRow();
+    FocusCell(next, FirstVisibleColumn());
+    return true;
+  }
   if (key != Qt::Key_Tab || FocusedColumn() != LastVisibleColumn() || FocusedRow() < 0) return false;
   PostEdit();
   FUtils.NewRowWhenAllBlank(key, ColumnCount() - 1);
   return FUtils.FocusButton && FUtils.FocusButton->hasFocus();
+}
+
+int TQVCodeBandedGrid::FirstVisibleColumn() const {
+  int first = 0;
+  while (first < ColumnCount() - 1 && FColumns[first].Kind == TCodeGridColumn::ckHidden) ++first;
+  return first;
 }
 
 int TQVCodeBandedGrid::LastVisibleColumn() const {
@@ -289,7 +315,7 @@ bool TQVCodeBandedGrid::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::KeyPress) {
       const int key = static_cast<QKeyEvent*>(event)->key();
-      if ((key == Qt::Key_Escape || key == Qt::Key_Tab) && GridKey(key)) return true;
+      if (IsGridKey(key) && GridKey(key)) return true;
     }
   }
   return QWidget::eventFilter(watched, event);
