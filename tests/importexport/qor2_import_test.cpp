@@ -4,11 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "county_import_fixture.h"
 #include "foundation/values/string_list.h"
 #include "importexport/qordos/qor2_readers.h"
 #include "importexport/qordos/qor2_values.h"
+#include "foundation/values/null_values.h"
 
 namespace {
 
@@ -31,6 +33,41 @@ class Qor2ImportTest : public CountyImportTest {
     importer.UpdateUnitControl = true;
     importer.IFTDistrictCodes.Add("IFT1=IFT-N");
   }
+  // Overwrites the text at a position (from 1) of a line (from 0) of a delivered file.
+  void Patch(const std::string& name, size_t lineIndex, size_t position, const std::string& text) {
+    std::vector<std::string> lines = DeliveredLines(name);
+    lines.at(lineIndex).resize(std::max(lines[lineIndex].size(), position - 1 + text.size()), ' ');
+    lines[lineIndex].replace(position - 1, text.size(), text);
+    Deliver(name, lines);
+  }
+  std::vector<std::string> DeliveredLines(const std::string& name) {
+    std::ifstream in(Source + name, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, line.find('\r')));
+    return lines;
+  }
+  // Parses the delivery and runs the configuration step.
+  TVNSCustomImportBills& Configuration(bool isImport) {
+    TVNSCustomImportBills& importer = Parse(kQorDos, Configure);
+    EXPECT_EQ(importer.Errors, 0) << Logged().front();
+    if (isImport) {
+      importer.ImportConfigData();
+    } else {
+      importer.ValidateConfigData();
+    }
+    return importer;
+  }
+  std::string Classes() {
+    return Value("select list(PROPERTYCLASS || ':' || CLASSDESC, ',') from (select * from CLASSES order by 1)");
+  }
+  std::string W24Levies() {
+    return Value("select list(UITAXCODE, ',') from (select * from TAXES where TAXPERIOD = 'W24' order by 1)");
+  }
+  std::string ControlRow() {
+    return Value("select ADMINFEERATE || '|' || MINADMINFEE || '|' || coalesce(BEGININTERESTDATE, '-') || '|' || "
+                 "coalesce(BEGINPENALTYDATE, '-') from TAXUNITCONTROL where TAXPERIOD = 'W24' and TAXUNIT = '010'");
+  }
+
   TVNSCustomImportBills& NewQor2() {
     TVNSCustomImportBills& importer = NewImporter(kQorDos, Source);
     Configure(importer);
@@ -150,6 +187,110 @@ TEST_F(Qor2ImportTest, AnAmountThatIsNotANumberRefusesTheFileByLine) {
   EXPECT_NE(logged.front().find("line 2"), std::string::npos) << logged.front();
   EXPECT_EQ(Count("IMP_TSUM"), 0);
   EXPECT_EQ(Count("IMP_QOR2_CLASS"), 0) << "nothing staged";
+}
+
+TEST(Qor2Values, FlagsListsZonesAndNumbers) {
+  struct TFlag {
+    std::string Value, Default, Expected;
+  };
+  for (const TFlag& c : std::vector<TFlag>{{"", "N", "N"}, {" ", "Y", "Y"}, {"y", "N", "Y"}, {"N", "Y", "N"},
+                                           {"YES", "N", "YES"}})
+    EXPECT_EQ(ForceYN(c.Value, c.Default), c.Expected) << c.Value;
+  EXPECT_THROW(ForceYN("Q", "N"), EIllegalYNValue);
+  std::string list = "/";
+  AddCode(list, "SCHOOL", " 33020 ");
+  AddCode(list, "VILLAGE", "   ");
+  AddCode(list, " TAXUNIT", "010");
+  EXPECT_EQ(list, "/SCHOOL=33020/TAXUNIT=010/");
+  EXPECT_EQ(RenaissanceZoneItem("RZN79"), "RZN79=2079=I=2079=RENZN/");
+  EXPECT_EQ(RenaissanceZoneItem("RZN80"), "RZN80=1980=I=1980=RENZN/");
+  EXPECT_EQ(RenaissanceZoneItem("RZNAB"), "RZNAB=2000=I=2000=RENZN/");
+  for (const auto& [text, expected] : std::vector<std::pair<std::string, std::string>>{
+           {"000000", "0"}, {"  17 ", "17"}, {"", "0"}, {"12A", "0"}, {"000042", "42"}})
+    EXPECT_EQ(NonZeroIntegerText(text), expected) << text;
+  EXPECT_EQ(GetQORDate("15 JAN 2009"), EncodeDate(2009, 1, 15));
+  EXPECT_EQ(GetQORDate("31 XYZ 2025"), NullDate);
+}
+
+TEST_F(Qor2ImportTest, MasksAndFileNames) {
+  struct TCase {
+    std::string Period, Unit, Masks;
+  };
+  for (const TCase& c : std::vector<TCase>{
+           {"", "", "CLASS.???|TAXTABLE.???|MESSAGE.???|UNITCTRL.???|TSUM???.???|TDET???.???|LEGAL???.???"},
+           {"W09", "05", "CLASS.W09|TAXTABLE.W09|MESSAGE.W09|UNITCTRL.W09|TSUMW09.05|TDETW09.05|LEGALW09.05"}}) {
+    TVNSCustomImportBills& importer = NewQor2();
+    importer.SetTaxperiod(c.Period);
+    importer.SetTaxunit(c.Unit);
+    TStringList masks;
+    importer.SetImportSearchMask(masks);
+    std::string joined;
+    for (int i = 0; i < masks.Count(); ++i) joined += (i ? "|" : "") + masks[i];
+    EXPECT_EQ(joined, c.Masks);
+  }
+  Deliver("TSUMW09.05", {"x"});
+  Deliver("TSUMW09.050", {"x"});
+  TVNSCustomImportBills& importer = NewQor2();
+  importer.SetTaxperiod("W09");
+  importer.SetTaxunit("05");
+  TStringList files;
+  TStringList units;
+  importer.FindImportableFiles(files, &units, false, nullptr);
+  ASSERT_EQ(files.Count(), 1);
+  EXPECT_EQ(files[0], "TSUMW09.05");
+  EXPECT_EQ(units[0], "05");
+}
+
+TEST_F(Qor2ImportTest, ConfigurationRowsThatFailChangeNothing) {
+  const std::string classes = Classes();
+  const std::string levies = W24Levies();
+  const std::string control = ControlRow();
+  struct TCase {
+    const char* What;
+    const char* File;
+    size_t Position;
+    std::string Finding;
+  };
+  const std::vector<TCase> cases = {
+      {"a class row with Q in bll", "CLASS.W24", 58,
+       "C|CLASS: Illegal YN Field Value in CLASS.W24, line 2"},
+      {"a levy row with Q in adminfee", "TAXTABLE.W24", 78,
+       "C|TAXTABLE: Illegal YN Field Value in TAXTABLE.W24, line 2"},
+  };
+  for (const TCase& c : cases) {
+    for (bool isImport : {false, true}) {
+      ClearDelivery();
+      DeliverFixtures();
+      Patch(c.File, 1, c.Position, "Q");
+      TVNSCustomImportBills& importer = Configuration(isImport);
+      EXPECT_EQ(importer.Errors, 1) << c.What;
+      EXPECT_EQ(Logged(), std::vector<std::string>{c.Finding}) << c.What;
+      EXPECT_EQ(Classes(), classes) << c.What << ": no class changes";
+      EXPECT_EQ(W24Levies(), levies) << c.What << ": no levy changes";
+      EXPECT_EQ(ControlRow(), control) << c.What << ": no control row change";
+    }
+  }
+}
+
+TEST_F(Qor2ImportTest, ConfigurationEdgeCases) {
+  DeliverFixtures();
+  Deliver("CLASS.W24", {});
+  Patch("UNITCTRL.W24", 0, 98, "31 XYZ 2025");
+  TVNSCustomImportBills& importer = Configuration(true);
+  EXPECT_EQ(importer.Errors, 0) << Logged().front();
+  EXPECT_EQ(Count("CLASSES where PROPERTYCLASS in ('201', '351', '401')"), 0) << "an empty CLASS file does nothing";
+  EXPECT_EQ(ControlRow(), "1.0000|2.5000|1899-12-30|2025-02-15") << "an unreadable date leaves the date 0";
+
+  ClearDelivery();
+  DeliverFixtures();
+  std::vector<std::string> lines = DeliveredLines("CLASS.W24");
+  lines.push_back(lines.front());
+  Deliver("CLASS.W24", lines);
+  TVNSCustomImportBills& repeated = Parse(kQorDos, Configure);
+  EXPECT_EQ(repeated.Errors, 0);
+  ASSERT_EQ(Logged().size(), 1u);
+  EXPECT_EQ(Logged().front().substr(0, 2), "W|") << "a repeated class is a warning";
+  EXPECT_EQ(Count("IMP_QOR2_CLASS"), 3);
 }
 
 }  // namespace
