@@ -6,6 +6,7 @@
 #include "importexport/county/county_importers.h"
 #include "importexport/importer/custom_importer.h"
 #include "importexport/qordos/qor2_county_import_bills.h"
+#include "importexport/qordos/xml_county_import_bills.h"
 #include "importexport/standard/qor_county_import_bills.h"
 
 namespace {
@@ -22,6 +23,7 @@ std::map<int, TImporterClass>& Registry() {
     RegisterStandardTaxRollImporter();
     RegisterCountyImporters();
     RegisterQor2TaxRollImporter();
+    RegisterXmlTaxRollImporter();
     return true;
   }();
   (void)builtIn;

@@ -104,7 +104,7 @@ void TCustomVNSQOR2CountyImportBills::PostParseChecks() {
 }
 
 void TCustomVNSQOR2CountyImportBills::ConfigRow(const std::string& what, const std::string& fileName, int rowNumber,
-                                                const std::function<void()>& row) {
+                                                const std::function<void()>& row, int severity) {
   TStorage& storage = Storage();
   auto savepoint = [&](const char* sql) {
     db::Statement statement(storage.Database(), &storage.Transaction());
@@ -120,7 +120,7 @@ void TCustomVNSQOR2CountyImportBills::ConfigRow(const std::string& what, const s
   } catch (const std::exception& error) {
     storage.ClearModels();
     savepoint("ROLLBACK TO SAVEPOINT QOR2_CONFIG_ROW");
-    LogImportError(what, fileName, "", error.what(), 1, rowNumber);
+    LogImportError(what, fileName, "", error.what(), severity, rowNumber);
     ++Errors;
   }
 }

@@ -88,7 +88,7 @@ void TQORXMLNodeMutator::Mutate(const std::vector<std::string>& ignored) {
 void TQORXMLNodeMutator::MutateElement(TXmlNode element, const std::vector<std::string>& ignored) {
   TXmlRow row;
   for (const TXmlColumn& column : pump_.TableColumns(table_).Columns) {
-    if (column.Computed) continue;
+    if (column.Computed || IsIgnored(ignored, column.Name)) continue;
     row.Fields.emplace_back();
     row.Fields.back().Column = &column;
   }
@@ -102,6 +102,17 @@ void TQORXMLNodeMutator::MutateElement(TXmlNode element, const std::vector<std::
     if (TXmlRowField* scope = row.Field(scopeIDField_)) SetFieldFromText(*scope, std::to_string(scopeID_--));
   }
   FillRow(element, row, ignored);
+  // A file that leaves blank texts and empty dates out: a required column of
+  // those kinds reads blank, or the "no date" 0.
+  for (TXmlRowField& field : row.Fields) {
+    if (!pump_.BlanksLeftOut || !field.IsNull || !field.Column->Required || SameText(field.Column->Name, autoIDField_)) continue;
+    if (field.Column->Kind == TXmlColumnKind::Text && !pump_.IsBoolYNCol(table_, field.Column->Name)) {
+      field.SetText("");
+    } else if (field.Column->Kind == TXmlColumnKind::Date || field.Column->Kind == TXmlColumnKind::DateTime) {
+      field.IsNull = false;
+      field.Date = 0;
+    }
+  }
   if (OnElementPreMutate) OnElementPreMutate(element, row);
   if (pump_.OnElementPreMutate) pump_.OnElementPreMutate(element, row);
   if (!doFetch_ || !UpdateFirst(row, KeyCondition(element))) Insert(row);
@@ -178,7 +189,8 @@ bool TQORXMLNodeMutator::UpdateFirst(const TXmlRow& row, const TXmlCondition& co
   std::string assignments;
   std::vector<const TXmlRowField*> bound;
   for (const TXmlRowField& field : row.Fields) {
-    if (SameText(field.Column->Name, autoIDField_)) continue;
+    // With blanks left out, a column the element leaves out keeps its value.
+    if ((pump_.BlanksLeftOut && field.IsNull) || SameText(field.Column->Name, autoIDField_)) continue;
     assignments += (assignments.empty() ? "" : ", ") + field.Column->Name + " = ?";
     bound.push_back(&field);
   }
