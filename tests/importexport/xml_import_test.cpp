@@ -4,9 +4,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "county_import_fixture.h"
+#include "export_fixture.h"
 #include "foundation/values/string_list.h"
+#include "importexport/xml/vns_xml_exporter.h"
+#include "platform/db/database.h"
+#include "taxrules/lookups/program_files.h"
+#include "taxrules/names/parser_ini_cache.h"
 
 namespace {
 
@@ -140,6 +146,115 @@ TEST_F(XmlImportTest, AFileCutOffIsRefusedByLine) {
   EXPECT_NE(logged.front().find("line"), std::string::npos) << logged.front();
   EXPECT_EQ(Count("IMP_TSUM"), 0);
   EXPECT_EQ(Count("IMP_CONTACT"), 0);
+}
+
+// The export fixture's unit 010 with a scope and range of its levy, a
+// control row with a message, and the parcel's legal description,
+// district, TIFA, certificate and levy exemption.
+class XmlRoundTripTest : public CountyImportTest {
+ protected:
+  void SetUp() override {
+    TaxRulesDatabaseTest::SetUp();
+    InitializeINIFilename(ParserINIFilename());
+    Source = Folder().Path() + "/delivery/";
+    std::filesystem::create_directories(Source);
+    Db().ExecuteImmediate(ExportFixtureSql);
+    for (const char* sql : {
+             "insert into TAXUNITS (TAXUNIT, UNITNAME, SUMMERSETTLEMENTYN) values ('010', 'EAST TOWNSHIP', 'N')",
+             "insert into CLASSES (PROPERTYCLASS, CLASSDESC, RETIREDYN) values ('201', 'COMMERCIAL', 'N')",
+             "insert into TIFAS (TIFACODE, DESCRIPTION) values ('DDA1', 'DOWNTOWN')",
+             "insert into LEVYXCODES (LEVYXCODE, LEVYXNAME, LEVYXVARDEFAULT, LEVYXVARTYPE, COMMENTS, "
+             "DEFAULTSTARTTAXYEAR, LEVYXMETHOD) values ('RZN79', 'ZONE 79', 2079, 'I', '', 2010, 'RENZN')",
+             "insert into QV_TAXESDISTRICTS (RECORDID, TAXID, DISTRICTCODE, INCLUDEOREXCLUDE, CATEGORY) select 0, "
+             "TAXID, '33020', 'I', 'SCH' from TAXES where UITAXCODE = 'CNTY'",
+             "insert into QV_TAXESPARCELRANGES (RECORDID, TAXID, BEGINPARCELNBR, ENDPARCELNBR, INCLUDEOREXCLUDE) "
+             "select 0, TAXID, '47-010-001', '47-010-999', 'E' from TAXES where UITAXCODE = 'CNTY'",
+             "insert into TAXUNITCONTROL (RECORDID, TAXPERIOD, TAXUNIT, ADMINFEETAXID, ADMINFEERATE, SENDPAYMENTTO_1, "
+             "SENDPAYMENTTO_2, SENDPAYMENTTO_3, SENDPAYMENTTO_4, CALCBILLSDATE, SETTLEMENTIMPORTDATE, "
+             "SETTLEMENTFINALIZEDDATE, ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, "
+             "OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR, COLLECTAUTHDATE) "
+             "select 0, 'W24', '010', TAXID, 1, 'EAST TOWNSHIP', '', '', '', '2024-11-20', '1899-12-30', "
+             "'1899-12-30', '', '', '', '', '', '', '', '2025-02-01' from TAXES where UITAXCODE = 'FEE'",
+             "insert into TAXBILLMESSAGES (MESSAGEID, TAXPERIOD, MESSAGETYPE, TEXT) values (3, 'W24', 'GEN', 'PAY')",
+             "insert into TAXUNITMESSAGES (RECORDID, MESSAGEID, TAXUNIT) values (0, 3, '010')",
+             "insert into PARCELLEGALS (PARCELNBR, ASOFDATE, TEXT) values ('47-010-001', '2023-01-01', 'LOT 1')",
+             "insert into PARCELDISTRICTS (PARCELNBR, DISTRICTCODE, FLATRATEMULTIPLIER) values ('47-010-001', "
+             "'FIRE1', 1)",
+             "insert into PARCELTIFAS (PARCELNBR, TIFACODE, BASEVALUE) values ('47-010-001', 'DDA1', 30000)",
+             "insert into PARCELIFTCFTS (RECORDID, PARCELNBR, CERTIFICATETYPE, BASEVALUE, CERTIFICATENBR, BASEYEAR, "
+             "COMMENTS, EXPIRATIONYEAR) values (0, '47-010-001', 'IFT-N', 12000, '2001-123', 2001, '', 2005)",
+             "insert into PARCELLEVYXS (PARCELNBR, LEVYXCODE, LEVYXVAR, LEVYXVARTYPE, STARTTAXYEAR) values "
+             "('47-010-001', 'RZN79', 2079, 'I', 2010)"})
+      Commit(sql);
+  }
+
+  // The file of unit 010 in W24 with every data set.
+  std::string Export(const std::string& fileName) {
+    TVNSXMLExporter exporter;
+    exporter.Database = &Db();
+    exporter.Taxperiod = "W24";
+    exporter.TaxUnitVillage.SetTaxunit("010");
+    exporter.DataSets = TVNSXMLExporter::AllDataSets();
+    exporter.FileName = fileName;
+    EXPECT_TRUE(exporter.DoExport());
+    std::ifstream in(fileName, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  }
+
+  // An element's subtree as text: keys (id attributes), audit stamps and
+  // what a load makes anew left out.
+  static std::string Canonical(TXmlNode node) {
+    static const std::set<std::string> skipped = {"lasteditdate", "lastedituser", "uniqueid", "createdate",
+                                                  "purchasedate", "appraisaldate", "values", "bankcode",
+                                                  "tbillsortname", "asofdate"};
+    std::string text = "<" + node.Name() + ">";
+    const std::vector<TXmlNode> children = node.Children();
+    if (children.empty()) text += node.Value();
+    for (const TXmlNode child : children)
+      if (!skipped.count(child.Name())) text += Canonical(child);
+    return text + "</" + node.Name() + ">\n";
+  }
+  static std::string Section(const std::string& file, const std::vector<std::string>& path) {
+    TXmlDocument document;
+    document.LoadFromText(file);
+    TXmlNode node = document.Root();
+    for (const std::string& step : path) node = node.FirstChild(step);
+    return Canonical(node);
+  }
+};
+
+TEST_F(XmlRoundTripTest, TheExportedFileLoadsIntoAFreshDatabaseAsItWas) {
+  const std::string before = Export(Source + "W24-U010.xml");
+  // A database with the period and the unit only.
+  for (const char* table : {"TAXBILLDETAILS", "TAXBILLS", "PARCELCONTACTS", "QV_CONTACTS", "PARCELLEGALS",
+                            "PARCELDISTRICTS", "PARCELTIFAS", "PARCELIFTCFTS", "PARCELLEVYXS", "PARCELVALUES",
+                            "PARCELS", "TAXUNITMESSAGES", "TAXBILLMESSAGES", "TAXUNITCONTROL", "QV_TAXESDISTRICTS",
+                            "QV_TAXESPARCELRANGES", "TAXES", "CLASSES", "TIFAS", "LEVYXCODES"})
+    Commit(std::string("delete from ") + table);
+  TVNSCustomImportBills& importer = NewImporter(kMavrel, Source);
+  importer.UpdateUnitControl = true;
+  std::string names;
+  std::string contents;
+  ASSERT_TRUE(LoadAll(importer, names, contents, [&] {
+    importer.ImportConfigData();
+    ASSERT_EQ(importer.Errors, 0) << Logged().front();
+  }));
+  const std::string after = Export(Folder().Path() + "/again/W24-U010.xml");
+  for (const char* held : {"<levy_current>180.49</levy_current>", "<certificatenbr>2001-123</certificatenbr>",
+                           "<districtcode>FIRE1</districtcode>", "<levyxcode>RZN79</levyxcode>", "<text>PAY</text>",
+                           "<endparcelnbr>47-010-999</endparcelnbr>", "<text>LOT 1</text>"})
+    EXPECT_NE(after.find(held), std::string::npos) << held;
+  for (const std::vector<std::string>& path :
+       std::vector<std::vector<std::string>>{{"systemconfiguration"},
+                                             {"taxperiod"},
+                                             {"taxunit", "parcels", "parcel", "contacts"},
+                                             {"taxunit", "parcels", "parcel", "propertydescriptions"},
+                                             {"taxunit", "parcels", "parcel", "districts"},
+                                             {"taxunit", "parcels", "parcel", "tifas"},
+                                             {"taxunit", "parcels", "parcel", "certificates"},
+                                             {"taxunit", "parcels", "parcel", "levyexemptions"},
+                                             {"taxunit", "parcels", "parcel", "bills"}})
+    EXPECT_EQ(Section(after, path), Section(before, path)) << path.back();
 }
 
 }  // namespace

@@ -202,9 +202,31 @@ void TVNSQOR2XCountyImportBills::ProcessTaxPeriod(TXmlNode node) {
         FPump->GetXMLNodeMutator(true, taxrolls, "TAXUNITCONTROL", "taxperiod=" + period, "taxunit;villagecode",
                                  "RECORDID");
     writer->SetOnElementMutated([&](TXmlNode taxroll) { ProcessTUCMessages(taxroll, period); });
-    writer->Mutate({"adminfeetaxid", "admintaxaccountnbr", "adminpenaccountnbr", "adminintaccountnbr",
+    writer->SetOnElementPreMutate([&](TXmlNode taxroll, TXmlRow& row) { AdminFeeLevy(taxroll, row, period); });
+    writer->Mutate({"admintaxaccountnbr", "adminpenaccountnbr", "adminintaccountnbr",
                     "otherpayaccountnbr", "overpayaccountnbr", "adjustpayaccountnbr", "cashdebitaccountnbr"});
   }
+}
+
+// The file does not carry the fee levy of a control row: the row keeps its
+// own, and a new row takes the period's fee levy.
+void TVNSQOR2XCountyImportBills::AdminFeeLevy(TXmlNode taxroll, TXmlRow& row, const std::string& period) {
+  TXmlRowField* field = row.Field("ADMINFEETAXID");
+  if (!field) return;
+  const std::string village = Trim(taxroll.ChildValue("villagecode"));
+  db::Statement find(Storage().Database(),
+                     std::string("select coalesce((select first 1 ADMINFEETAXID from TAXUNITCONTROL where TAXPERIOD = "
+                                 ":PERIOD and ") +
+                         (village.empty() ? "TAXUNIT = :CODE and VILLAGECODE is null" : "VILLAGECODE = :CODE") +
+                         "), (select first 1 TAXID from TAXES where TAXPERIOD = :PERIOD and CALCULATIONMETHOD = 'A' "
+                         "order by TAXID), 0) from RDB$DATABASE",
+                     &Storage().Transaction());
+  find.ParamByName("PERIOD").SetString(period);
+  find.ParamByName("CODE").SetString(village.empty() ? Trim(taxroll.ChildValue("taxunit")) : village);
+  find.Execute();
+  field->IsNull = false;
+  field->Integer = find.Fields(0).AsInteger();
+  find.Close();
 }
 
 void TVNSQOR2XCountyImportBills::ProcessTUCMessages(TXmlNode taxroll, const std::string& period) {

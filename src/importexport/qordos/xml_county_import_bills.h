@@ -45,6 +45,7 @@ class TVNSQOR2XCountyImportBills : public TCustomVNSQOR2CountyImportBills {
   void ProcessTaxPeriod(TXmlNode node);
   void TaxesKludge(TXmlNode element, TXmlRow& row);
   void ProcessTUCMessages(TXmlNode taxroll, const std::string& period);
+  void AdminFeeLevy(TXmlNode taxroll, TXmlRow& row, const std::string& period);
 
   std::unique_ptr<TQORIbxXMLPump> FPump;
   std::string FCurrentFile;

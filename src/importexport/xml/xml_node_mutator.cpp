@@ -88,7 +88,7 @@ void TQORXMLNodeMutator::Mutate(const std::vector<std::string>& ignored) {
 void TQORXMLNodeMutator::MutateElement(TXmlNode element, const std::vector<std::string>& ignored) {
   TXmlRow row;
   for (const TXmlColumn& column : pump_.TableColumns(table_).Columns) {
-    if (column.Computed || IsIgnored(ignored, column.Name)) continue;
+    if (column.Computed) continue;
     row.Fields.emplace_back();
     row.Fields.back().Column = &column;
   }
@@ -106,7 +106,8 @@ void TQORXMLNodeMutator::MutateElement(TXmlNode element, const std::vector<std::
   // those kinds reads blank, or the "no date" 0.
   for (TXmlRowField& field : row.Fields) {
     if (!pump_.BlanksLeftOut || !field.IsNull || !field.Column->Required || SameText(field.Column->Name, autoIDField_)) continue;
-    if (field.Column->Kind == TXmlColumnKind::Text && !pump_.IsBoolYNCol(table_, field.Column->Name)) {
+    const bool text = field.Column->Kind == TXmlColumnKind::Text || field.Column->Kind == TXmlColumnKind::TextBlob;
+    if (text && !pump_.IsBoolYNCol(table_, field.Column->Name)) {
       field.SetText("");
     } else if (field.Column->Kind == TXmlColumnKind::Date || field.Column->Kind == TXmlColumnKind::DateTime) {
       field.IsNull = false;
@@ -115,7 +116,7 @@ void TQORXMLNodeMutator::MutateElement(TXmlNode element, const std::vector<std::
   }
   if (OnElementPreMutate) OnElementPreMutate(element, row);
   if (pump_.OnElementPreMutate) pump_.OnElementPreMutate(element, row);
-  if (!doFetch_ || !UpdateFirst(row, KeyCondition(element))) Insert(row);
+  if (!doFetch_ || !UpdateFirst(row, KeyCondition(element), ignored)) Insert(row);
   if (OnElementMutated) OnElementMutated(element);
 }
 
@@ -185,12 +186,13 @@ std::string TQORXMLNodeMutator::KeyInfo(TXmlNode element) const {
   return info;
 }
 
-bool TQORXMLNodeMutator::UpdateFirst(const TXmlRow& row, const TXmlCondition& condition) {
+bool TQORXMLNodeMutator::UpdateFirst(const TXmlRow& row, const TXmlCondition& condition,
+                                     const std::vector<std::string>& ignored) {
   std::string assignments;
   std::vector<const TXmlRowField*> bound;
   for (const TXmlRowField& field : row.Fields) {
     // With blanks left out, a column the element leaves out keeps its value.
-    if ((pump_.BlanksLeftOut && field.IsNull) || SameText(field.Column->Name, autoIDField_)) continue;
+    if ((pump_.BlanksLeftOut && field.IsNull) || IsIgnored(ignored, field.Column->Name) || SameText(field.Column->Name, autoIDField_)) continue;
     assignments += (assignments.empty() ? "" : ", ") + field.Column->Name + " = ?";
     bound.push_back(&field);
   }
