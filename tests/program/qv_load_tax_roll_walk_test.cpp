@@ -429,4 +429,112 @@ INSTANTIATE_TEST_SUITE_P(
                       "CNTY=184.5000,TWP=39.0000"}),
     [](const ::testing::TestParamInfo<TCountyFormat>& info) { return std::string(info.param.Name); });
 
+
+// The former system's files and the system's own XML file through the same
+// wizard: the files listed, the configuration they carry and the two bills
+// loaded.
+struct TConfiguredFormat {
+  const char* Name;
+  const char* ImportType;
+  const char* Files;
+  std::vector<std::string> Listed;
+  const char* ClassDesc;  // of class 201, from the file
+  const char* Levies;     // of parcel 47-010-002
+  bool UnknownAuthority;  // a levy without authority: the closing warning says so
+};
+
+class QVConfiguredTaxRollWalkTest : public QVLoadTaxRollWalkTest,
+                                    public ::testing::WithParamInterface<TConfiguredFormat> {
+ protected:
+  void Deliver(const std::string& format) {
+    std::filesystem::create_directories(Delivery.Path() + "/" + format);
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(TAX_FIXTURES_DIR) + "/import/" + format))
+      std::filesystem::copy_file(entry.path(), Delivery.Path() + "/" + format + "/" + entry.path().filename().string());
+  }
+};
+
+TEST_P(QVConfiguredTaxRollWalkTest, AClerkLoadsTheRollWithItsConfiguration) {
+  const TConfiguredFormat& format = GetParam();
+  Deliver(format.Name);
+  std::vector<std::string> listed, captions;
+  std::string count;
+  OnNextModal([&](QWidget* window) {
+    auto& form = *static_cast<TQVLoadCountyTaxRollsForm*>(window);
+    FillSetup(form, std::string("/") + format.Name + "/" + format.Files, format.ImportType);
+    Dialogs.QueueMessageAnswer(mrYes);  // the period exists: go on
+    form.btnNext->click();
+    listed = Texts(form.lvFiles, 0);
+    QApplication::processEvents();
+    SaveScreenshot(&form, std::string("load_tax_roll_files_") + format.Name);
+    form.btnNext->click();
+    captions.push_back(form.windowTitle().toStdString());
+    count = form.lbBillCount->text().toStdString();
+    for (int click = 0; click < 4 && form.Step() != 7 && form.btnNext->isEnabled(); ++click) form.btnNext->click();
+    captions.push_back(form.windowTitle().toStdString());
+    if (format.UnknownAuthority) Dialogs.QueueMessageAnswer(mrOk);
+    form.btnNext->click();
+    if (form.isVisible()) form.reject();
+  });
+  Trigger("QVFileLoadCountyTaxRollsAction");
+  ProcessEvents();
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+  EXPECT_EQ(listed, format.Listed);
+  EXPECT_EQ(captions, (std::vector<std::string>{"County Import - Preview Content",
+                                                "County Import - Import Complete; Errors and Warnings to Note:"}));
+  EXPECT_EQ(count, "2");
+  EXPECT_EQ(Column("select CLASSDESC from CLASSES where PROPERTYCLASS = '201'").front(), format.ClassDesc);
+  EXPECT_EQ(Column("select list(t.UITAXCODE || '=' || d.LEVY_CURRENT, ',') from (select * from TAXBILLDETAILS "
+                   "where PARCELNBR = '47-010-002' order by TAXID) d join TAXES t on t.TAXID = d.TAXID")
+                .front(),
+            format.Levies);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, QVConfiguredTaxRollWalkTest,
+    ::testing::Values(TConfiguredFormat{"qordos", "1", "*.*",
+                                        {"CLASS.W24", "LEGALW24.010", "MESSAGE.W24", "TAXTABLE.W24", "TDETW24.010",
+                                         "TSUMW24.010", "UNITCTRL.W24"},
+                                        "COMMERCIAL",
+                                        "CNTY=81.2200,FEE=0.8100", true},
+                      TConfiguredFormat{"xml", "6", "*.xml", {"W24-U010.XML"}, "COMMERCIAL", "FEE01=5.0000", false}),
+    [](const ::testing::TestParamInfo<TConfiguredFormat>& info) { return std::string(info.param.Name); });
+
+// A class row whose bll flag is "Q": the configuration's validation stops at
+// its findings, naming the file and row, and nothing of the configuration is
+// loaded.
+TEST_F(QVLoadTaxRollWalkTest, AFormerSystemClassRowThatFailsStopsTheConfiguration) {
+  std::filesystem::create_directories(Delivery.Path() + "/qordos");
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(TAX_FIXTURES_DIR) + "/import/qordos"))
+    std::filesystem::copy_file(entry.path(), Delivery.Path() + "/qordos/" + entry.path().filename().string());
+  {
+    std::ifstream in(Delivery.Path() + "/qordos/CLASS.W24", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    text[text.find("\r\n") + 2 + 57] = 'Q';
+    std::ofstream out(Delivery.Path() + "/qordos/CLASS.W24", std::ios::binary | std::ios::trunc);
+    out << text;
+  }
+  std::string caption;
+  std::vector<std::string> findings;
+  bool nextEnabled = true;
+  OnNextModal([&](QWidget* window) {
+    auto& form = *static_cast<TQVLoadCountyTaxRollsForm*>(window);
+    FillSetup(form, "/qordos/*.*", "1");
+    Dialogs.QueueMessageAnswer(mrYes);
+    form.btnNext->click();
+    form.btnNext->click();
+    form.btnNext->click();
+    caption = form.windowTitle().toStdString();
+    nextEnabled = form.btnNext->isEnabled();
+    QApplication::processEvents();
+    SaveScreenshot(&form, "load_tax_roll_configuration_qordos");
+    form.reject();
+  });
+  Trigger("QVFileLoadCountyTaxRollsAction");
+  ProcessEvents();
+  EXPECT_EQ(caption, "County Import - Import Configuration Validate");
+  EXPECT_FALSE(nextEnabled);
+  EXPECT_EQ(Column("select count(*) from CLASSES where PROPERTYCLASS = '351'").front(), "0");
+  EXPECT_EQ(Column("select count(*) from TAXES where UITAXCODE = 'LIB'").front(), "0");
+}
+
 }  // namespace

@@ -12,6 +12,9 @@
 #include "models/rows/imp_tsum.h"
 #include "storage/storage.h"
 
+const TVNSImportReaderClass TVNSChildASCIIImporter::PlainClass =
+    ReaderClassOf<TVNSChildASCIIImporter>("TVNSChildASCIIImporter");
+
 TVNSCustomImporter& TVNSChildASCIIImporter::Parent() const {
   if (!FParent) throw EAssertionFailed("Reader without an importer");
   return *FParent;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "importexport/engine/ascii_importer.h"
+#include "importexport/importer/import_targets.h"
 #include "importexport/importer/staged_row_writer.h"
 
 class TVNSCustomImporter;
@@ -36,6 +37,9 @@ class TVNSChildASCIIImporter : public TAsciiImporter {
 
   void CommitWork() override;
   void RollbackWork() override;
+
+  // The plain reader: a staging table emptied before a parse, never read.
+  static const TVNSImportReaderClass PlainClass;
 
  protected:
   void RollbackLine() override;

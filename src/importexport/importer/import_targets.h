@@ -43,6 +43,12 @@ struct TVNSImportReaderClass {
   std::function<bool(const std::string& mask)> PermitFilename;  // none: every mask
 };
 
+// The class of a reader type (its header included where this is used).
+template <class Reader>
+TVNSImportReaderClass ReaderClassOf(const char* name, TVNSImportTargets targets = {}) {
+  return {name, [] { return std::make_unique<Reader>(); }, targets, nullptr};
+}
+
 // One entry of an importer's file map: files matching the mask go to the
 // staging table through the reader class.
 struct TVNSImportFileMapEntry {

@@ -5,6 +5,8 @@
 #include "importexport/batches/tbl_imp_batch.h"
 #include "importexport/county/county_importers.h"
 #include "importexport/importer/custom_importer.h"
+#include "importexport/qordos/qor2_county_import_bills.h"
+#include "importexport/qordos/xml_county_import_bills.h"
 #include "importexport/standard/qor_county_import_bills.h"
 
 namespace {
@@ -20,6 +22,8 @@ std::map<int, TImporterClass>& Registry() {
   static const bool builtIn = [] {
     RegisterStandardTaxRollImporter();
     RegisterCountyImporters();
+    RegisterQor2TaxRollImporter();
+    RegisterXmlTaxRollImporter();
     return true;
   }();
   (void)builtIn;

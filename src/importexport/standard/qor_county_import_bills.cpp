@@ -4,15 +4,6 @@
 #include "importexport/importer/importer_registry.h"
 #include "importexport/standard/standard_readers.h"
 
-namespace {
-
-const TVNSImportReaderClass PlainReader{"TVNSChildASCIIImporter",
-                                        [] { return std::make_unique<TVNSChildASCIIImporter>(); },
-                                        {},
-                                        nullptr};
-
-}  // namespace
-
 TVNSQORCountyImportBills::TVNSQORCountyImportBills(TStorage& storage) : TVNSCustomImportBills(storage) {
   ImporterName = "Standard Tax Roll";
   BillSummaryView = "VIEW_IMP_TBILLS";
@@ -33,7 +24,7 @@ void TVNSQORCountyImportBills::BuildFileMap() {
 
 void TVNSQORCountyImportBills::BuildDeleteFileMap() {
   BuildFileMap();
-  FileMap.push_back({"TSUM", "IMP_CONTACT", &PlainReader});
+  FileMap.push_back({"TSUM", "IMP_CONTACT", &TVNSChildASCIIImporter::PlainClass});
 }
 
 void TVNSQORCountyImportBills::SetImportSearchMask(TStringList& masks) {

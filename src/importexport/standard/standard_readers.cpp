@@ -19,18 +19,13 @@ namespace {
 
 constexpr size_t kParcelWidth = 22;
 
-template <class Reader>
-TVNSImportReaderClass ReaderClass(const char* name, TVNSImportTargets targets) {
-  return {name, [] { return std::make_unique<Reader>(); }, targets, nullptr};
-}
-
 }  // namespace
 
-const TVNSImportReaderClass TVNSQORTSUM::Class = ReaderClass<TVNSQORTSUM>(
+const TVNSImportReaderClass TVNSQORTSUM::Class = ReaderClassOf<TVNSQORTSUM>(
     "TVNSQORTSUM", {TVNSImportTarget::itParcels, TVNSImportTarget::itBills, TVNSImportTarget::itNames});
 const TVNSImportReaderClass TVNSQORTDET::Class =
-    ReaderClass<TVNSQORTDET>("TVNSQORTDET", {TVNSImportTarget::itBillDetails});
-const TVNSImportReaderClass TVNSQORLEGAL::Class = ReaderClass<TVNSQORLEGAL>("TVNSQORLEGAL", {TVNSImportTarget::itLegals});
+    ReaderClassOf<TVNSQORTDET>("TVNSQORTDET", {TVNSImportTarget::itBillDetails});
+const TVNSImportReaderClass TVNSQORLEGAL::Class = ReaderClassOf<TVNSQORLEGAL>("TVNSQORLEGAL", {TVNSImportTarget::itLegals});
 
 std::string CleanStreetNumber(const std::string& text) {
   const std::string number = Trim(text);

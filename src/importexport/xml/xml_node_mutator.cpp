@@ -102,9 +102,21 @@ void TQORXMLNodeMutator::MutateElement(TXmlNode element, const std::vector<std::
     if (TXmlRowField* scope = row.Field(scopeIDField_)) SetFieldFromText(*scope, std::to_string(scopeID_--));
   }
   FillRow(element, row, ignored);
+  // A file that leaves blank texts and empty dates out: a required column of
+  // those kinds reads blank, or the "no date" 0.
+  for (TXmlRowField& field : row.Fields) {
+    if (!pump_.BlanksLeftOut || !field.IsNull || !field.Column->Required || SameText(field.Column->Name, autoIDField_)) continue;
+    const bool text = field.Column->Kind == TXmlColumnKind::Text || field.Column->Kind == TXmlColumnKind::TextBlob;
+    if (text && !pump_.IsBoolYNCol(table_, field.Column->Name)) {
+      field.SetText("");
+    } else if (field.Column->Kind == TXmlColumnKind::Date || field.Column->Kind == TXmlColumnKind::DateTime) {
+      field.IsNull = false;
+      field.Date = 0;
+    }
+  }
   if (OnElementPreMutate) OnElementPreMutate(element, row);
   if (pump_.OnElementPreMutate) pump_.OnElementPreMutate(element, row);
-  if (!doFetch_ || !UpdateFirst(row, KeyCondition(element))) Insert(row);
+  if (!doFetch_ || !UpdateFirst(row, KeyCondition(element), ignored)) Insert(row);
   if (OnElementMutated) OnElementMutated(element);
 }
 
@@ -174,11 +186,13 @@ std::string TQORXMLNodeMutator::KeyInfo(TXmlNode element) const {
   return info;
 }
 
-bool TQORXMLNodeMutator::UpdateFirst(const TXmlRow& row, const TXmlCondition& condition) {
+bool TQORXMLNodeMutator::UpdateFirst(const TXmlRow& row, const TXmlCondition& condition,
+                                     const std::vector<std::string>& ignored) {
   std::string assignments;
   std::vector<const TXmlRowField*> bound;
   for (const TXmlRowField& field : row.Fields) {
-    if (SameText(field.Column->Name, autoIDField_)) continue;
+    // With blanks left out, a column the element leaves out keeps its value.
+    if ((pump_.BlanksLeftOut && field.IsNull) || IsIgnored(ignored, field.Column->Name) || SameText(field.Column->Name, autoIDField_)) continue;
     assignments += (assignments.empty() ? "" : ", ") + field.Column->Name + " = ?";
     bound.push_back(&field);
   }

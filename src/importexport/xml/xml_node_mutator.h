@@ -61,7 +61,8 @@ class TQORXMLNodeMutator {
   void SetFieldFromText(TXmlRowField& field, const std::string& text);
   TXmlCondition KeyCondition(TXmlNode element) const;
   std::string KeyInfo(TXmlNode element) const;
-  bool UpdateFirst(const TXmlRow& row, const TXmlCondition& condition);
+  // Ignored columns are left as they are.
+  bool UpdateFirst(const TXmlRow& row, const TXmlCondition& condition, const std::vector<std::string>& ignored);
   void Insert(const TXmlRow& row);
 
   TQORIbxXMLPump& pump_;

@@ -118,6 +118,10 @@ class TQORIbxXMLPump {
   TElementEvent OnElementProcessed;
   TPreMutateEvent OnElementPreMutate;
   bool SchemaOutput = false;
+  // The file leaves null columns, blank texts and empty dates out (the XML
+  // tax-period file): a column an element leaves out keeps its value on an
+  // update, and a required text or date column left out reads blank or 0.
+  bool BlanksLeftOut = false;
 
  private:
   // Runs write inside the bracket: CancelUpdates and the error again on failure.

@@ -1,0 +1,167 @@
+#include "importexport/qordos/qor2_readers.h"
+
+#include <array>
+
+#include "foundation/values/string_list.h"
+#include "foundation/values/text_basics.h"
+#include "importexport/engine/import_texts.h"
+#include "importexport/importer/custom_importer.h"
+#include "importexport/qordos/qor2_records.h"
+#include "importexport/qordos/qor2_values.h"
+#include "importexport/standard/standard_records.h"
+#include "models/rows/imp_contact.h"
+#include "models/rows/imp_tdet.h"
+#include "models/rows/imp_tsum.h"
+#include "models/rows/taxesexemptions.h"
+#include "storage/storage.h"
+#include "taxrules/levies/cached_taxes_exemptions.h"
+
+namespace {
+
+constexpr const char* kNoPreHomestead = "XNPHP";
+
+void SetDistrict(TCustomImpTsum& row, int index, const std::string& code) {
+  using Setter = void (TCustomImpTsum::*)(const TSysdistrictcodeDomain&);
+  static constexpr std::array<Setter, kQor2CodeCount> setters = {
+      &TCustomImpTsum::SetSpecialdist1, &TCustomImpTsum::SetSpecialdist2, &TCustomImpTsum::SetSpecialdist3,
+      &TCustomImpTsum::SetSpecialdist4, &TCustomImpTsum::SetSpecialdist5, &TCustomImpTsum::SetSpecialdist6,
+      &TCustomImpTsum::SetSpecialdist7, &TCustomImpTsum::SetSpecialdist8, &TCustomImpTsum::SetSpecialdist9,
+      &TCustomImpTsum::SetSpecialdist10};
+  (row.*setters[static_cast<size_t>(index)])(code);
+}
+
+}  // namespace
+
+const TVNSImportReaderClass TVNSChildTrxImporter::Class = ReaderClassOf<TVNSChildTrxImporter>("TVNSChildTrxImporter");
+const TVNSImportReaderClass TVNSQOR2CLASS::Class = ReaderClassOf<TVNSQOR2CLASS>("TVNSQOR2CLASS");
+const TVNSImportReaderClass TVNSQOR2MESSAGE::Class = ReaderClassOf<TVNSQOR2MESSAGE>("TVNSQOR2MESSAGE");
+const TVNSImportReaderClass TVNSQOR2TSUM::Class = ReaderClassOf<TVNSQOR2TSUM>(
+    "TVNSQOR2TSUM", {TVNSImportTarget::itParcels, TVNSImportTarget::itBills, TVNSImportTarget::itNames});
+const TVNSImportReaderClass TVNSQOR2TDET::Class =
+    ReaderClassOf<TVNSQOR2TDET>("TVNSQOR2TDET", {TVNSImportTarget::itBillDetails});
+const TVNSImportReaderClass TVNSQOR2LEGAL::Class =
+    ReaderClassOf<TVNSQOR2LEGAL>("TVNSQOR2LEGAL", {TVNSImportTarget::itLegals});
+
+void TVNSQOR2CLASS::ImportStart() {
+  TVNSChildTrxImporter::ImportStart();
+  WarnPKOnly = true;
+}
+
+std::string RenaissanceZoneItem(const std::string& code) {
+  const std::string digits = code.substr(3, 2);
+  const bool numeric = digits.size() == 2 && IsAsciiDigit(digits[0]) && IsAsciiDigit(digits[1]);
+  int year = 1900 + (numeric ? std::stoi(digits) : 0);
+  if (year < 1980) year += 100;
+  const std::string text = std::to_string(year);
+  return code + "=" + text + "=I=" + text + "=RENZN/";
+}
+
+int TVNSQOR2TSUM::ExemptionID(const std::string& code) {
+  if (!FExemptionsRead) {
+    TCustomModels* rows = gCachedTaxesExemptions().FetchTable();
+    for (int i = 0; i < rows->Count(); ++i) {
+      const auto* row = static_cast<const TCustomTaxesexemption*>(rows->GetItem(i));
+      FExemptions.emplace(row->GetTaxexemptioncode(), row->GetTaxexemptionid());
+    }
+    Parent().Storage().ClearSpecificModel(rows);
+    FExemptionsRead = true;
+  }
+  const auto found = FExemptions.find(code);
+  return found == FExemptions.end() ? 0 : found->second;
+}
+
+void TVNSQOR2TSUM::ImportRow(const std::string& line) {
+  const TFixedRecord record(Qor2TsumRecord(), line);
+  TVNSCustomImporter& importer = Parent();
+  const std::string parcel = Parcel(record.Text("PARCEL"));
+  TCustomImpTsum* row = importer.Storage().ImpTsumWorking->Add();
+  importer.SetDefaults(*row);
+  row->SetSourceline(static_cast<int32_t>(LineNbr()));
+  row->SetParcelnbr(parcel);
+
+  std::array<std::string, kQor2CodeCount> codes;
+  for (int k = 0; k < kQor2CodeCount; ++k)
+    codes[static_cast<size_t>(k)] = UpperCase(Trim(record.Text("CODE" + std::to_string(k + 1))));
+  // The first code that is a tax exemption gives the exemption.
+  for (std::string& code : codes) {
+    if (code.empty()) continue;
+    const int exemption = ExemptionID(code);
+    if (exemption <= 0) continue;
+    row->SetExemptiontype(exemption);
+    if (code != kNoPreHomestead) code.clear();
+    break;
+  }
+  std::string levyExemptions = "/";
+  for (std::string& code : codes) {
+    if (code.rfind("RZN", 0) == 0) {
+      levyExemptions += RenaissanceZoneItem(code);
+      code.clear();
+    } else if (code == kNoPreHomestead) {
+      levyExemptions += code + "=0=I==XNPHP/";
+      code.clear();
+    }
+  }
+  row->SetLevyxs(levyExemptions);
+
+  record.SetColumns(*row);
+  for (int k = 0; k < kQor2CodeCount; ++k) SetDistrict(*row, k, codes[static_cast<size_t>(k)]);
+  row->SetTaxbillnbr(std::stoi(NonZeroIntegerText(record.Text("TAXBILLNBR"))));
+  row->SetTbillzipcode(RightTrimmed(record.Text("TBILLZIP")));
+  row->SetAdminexemptyn(ForceYN(record.Text("ADMINEXEMPT"), "N"));
+  row->SetRzfactor(record.Amount("EQFACTOR").ToDouble());
+  row->SetCapped(0);
+  row->SetIftexpiryyear(0);
+
+  std::string tifas = "/";
+  for (const std::string& code : codes) {
+    if (code.empty()) continue;
+    if (importer.TIFACodes.IndexOfName(code) >= 0) tifas += code + "=" + std::to_string(row->GetTifabase()) + "/";
+    const int ift = importer.IFTDistrictCodes.IndexOfName(code);
+    if (ift >= 0) {
+      row->SetIftcerttype(importer.IFTDistrictCodes.ValueFromIndex(ift));
+      row->SetIftcftbase(record.Integer("IFTCFTBASE"));
+      row->SetIftcert(Trim(record.Text("IFTCERT")));
+      row->SetIftbaseyear(std::stoi(NonZeroIntegerText(record.Text("IFTBASEYEAR"))));
+    }
+  }
+  row->SetTifas(tifas);
+
+  auto stage = [&](TCustomImpContact* contact, const char* category) {
+    if (!contact) return;
+    contact->SetParcelnbr(parcel);
+    contact->SetSourceline(static_cast<int32_t>(LineNbr()));
+    contact->SetCategory(category);
+  };
+  for (const char* source : {"OWNER", "TBILL"}) {
+    const std::string prefix = source;
+    stage(importer.ParseContact(record.Text(prefix + "NAME1"), record.Text(prefix + "NAME2"),
+                                Trim(record.Text(prefix + "STREETNBR")), record.Text(prefix + "DIRECTION"),
+                                record.Text(prefix + "STREET"), "", record.Text(prefix + "CITY"),
+                                record.Text(prefix + "STATE"), record.Text(prefix + "ZIP"), ""),
+          source);
+  }
+  stage(importer.ParseContact("", "", Trim(record.Text("PROPSTREETNBR")), record.Text("PROPDIRECTION"),
+                              record.Text("PROPSTREET"), "", record.Text("PROPCITY"), record.Text("PROPERTYSTATE"),
+                              record.Text("PROPERTYZIPCODE"), ""),
+        "ADDR");
+  CountImportedRow();
+}
+
+void TVNSQOR2TDET::ImportRow(const std::string& line) {
+  const TFixedRecord record(TdetRecord(), line);
+  TVNSCustomImporter& importer = Parent();
+  TCustomImpTdet* row = importer.Storage().ImpTdetWorking->Add();
+  importer.SetDefaults(*row);
+  row->SetSourceline(static_cast<int32_t>(LineNbr()));
+  row->SetParcelnbr(Parcel(record.Text("PARCEL")));
+  row->SetTaxnumber(Trim(record.Text("TAXNUMBER")));
+  row->SetTaxdescription(Trim(record.Text("TAXDESCRIPTION")));
+  row->SetMillagerate(record.Amount("MILLAGERATE").ToDouble());
+  row->SetTaxlevied(record.Amount("TAXLEVIED"));
+  row->SetTaxpaid(record.Amount("TAXPAID"));
+  row->SetLastpaid(record.Amount("NOTIMPORTED"));
+  row->SetTaxyetdue(record.Amount("TAXYETDUE"));
+  row->SetOriginallevy(record.Amount("ORIGINALLEVY"));
+  row->SetRemappedyn("N");
+  CountImportedRow();
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <span>
+
+#include "importexport/standard/fixed_record.h"
+
+// The former system's summary record (860 characters): the standard
+// summary's fields, then the ten codes, the parcel's further fields and
+// its certificate, TIFA base, state, ZIP, factor and tax unit.
+std::span<const TRecordField> Qor2TsumRecord();
+inline constexpr int kQor2CodeCount = 10;

@@ -1,0 +1,277 @@
+#include "importexport/qordos/xml_parcel_reader.h"
+
+#include <array>
+#include <optional>
+
+#include "foundation/values/currency.h"
+#include "foundation/values/qor_strings_chars.h"
+#include "foundation/values/qor_typinfo.h"
+#include "foundation/values/text_basics.h"
+#include "importexport/importer/custom_importer.h"
+#include "importexport/xml/set_prop_from_node.h"
+#include "importexport/xml/xml_values.h"
+#include "models/rows/imp_contact.h"
+#include "models/rows/imp_legal.h"
+#include "models/rows/imp_tdet.h"
+#include "models/rows/imp_tsum.h"
+#include "storage/storage.h"
+#include "taxrules/taxperiods/tax_period_codes.h"
+
+namespace {
+
+constexpr size_t kXmlListedCodes = 10;
+constexpr size_t kXmlParcelWidth = 25;
+
+// Property = element pairs.
+struct TXmlProp {
+  const char* Property;
+  const char* Element;
+};
+
+void SetFrom(TPersistent& row, TXmlNode parent, std::initializer_list<TXmlProp> props) {
+  for (const TXmlProp& prop : props)
+    if (const TXmlNode node = parent.FirstChild(prop.Element)) SetPropFromNode(row, prop.Property, node);
+}
+
+// "N" (not exempt) when the element reads true, or is missing.
+std::string AdminExempt(TXmlNode parent) {
+  const TXmlNode fee = parent.FirstChild("adminfee");
+  return !fee || XmlYNValue(fee.Value()) == "Y" ? "N" : "Y";
+}
+
+Currency DecimalOf(TXmlNode parent, const char* element) {
+  return Currency::TryParse(Trim(parent.ChildValue(element))).value_or(Currency());
+}
+
+// A decimal number without needless zeros ("30000", "12.5").
+std::string DecimalText(const Currency& value) {
+  std::string text = value.ToString();
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  return text;
+}
+
+int IntegerOf(TXmlNode parent, const char* element) {
+  const std::string text = Trim(parent.ChildValue(element));
+  return text.empty() ? 0 : static_cast<int>(XmlIntegerValue(text));
+}
+
+std::string PadRight(const std::string& text, size_t width) {
+  return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+void SetDistrict(TCustomImpTsum& row, size_t index, const std::string& code) {
+  using Setter = void (TCustomImpTsum::*)(const TSysdistrictcodeDomain&);
+  static constexpr std::array<Setter, kXmlListedCodes> setters = {
+      &TCustomImpTsum::SetSpecialdist1, &TCustomImpTsum::SetSpecialdist2, &TCustomImpTsum::SetSpecialdist3,
+      &TCustomImpTsum::SetSpecialdist4, &TCustomImpTsum::SetSpecialdist5, &TCustomImpTsum::SetSpecialdist6,
+      &TCustomImpTsum::SetSpecialdist7, &TCustomImpTsum::SetSpecialdist8, &TCustomImpTsum::SetSpecialdist9,
+      &TCustomImpTsum::SetSpecialdist10};
+  (row.*setters[index])(code);
+}
+
+}  // namespace
+
+const TVNSImportReaderClass TVNSQOR2XML::Class = ReaderClassOf<TVNSQOR2XML>(
+    "TVNSQOR2XML",
+    {TVNSImportTarget::itParcels, TVNSImportTarget::itBills, TVNSImportTarget::itNames, TVNSImportTarget::itValues});
+const TVNSImportReaderClass TVNSXMLBills::Class = ReaderClassOf<TVNSXMLBills>(
+    "TVNSXMLBills",
+    {TVNSImportTarget::itParcels, TVNSImportTarget::itBills, TVNSImportTarget::itNames, TVNSImportTarget::itValues});
+
+TVNSQOR2XML::TVNSQOR2XML() {
+  PathFilter = "/vnsdata/taxunit/parcels/parcel";
+}
+
+void TVNSXMLBills::ImportStart() {
+  TaxYear = TaxPeriodToYear(Parent().GetTaxperiod());
+}
+
+void TVNSQOR2XML::ProcessNode(TXmlNode parcel, const std::string&) {
+  TVNSCustomImporter& importer = Parent();
+  const std::string parcelNbr = Trim(parcel.ChildValue("parcelnbr")).substr(0, kXmlParcelWidth);
+  TCustomImpTsum* row = importer.Storage().ImpTsumWorking->Add();
+  importer.SetDefaults(*row);
+  row->SetSourceline(static_cast<int32_t>(LineNbr()));
+  row->SetParcelnbr(parcelNbr);
+  row->SetIftexpiryyear(0);
+  SetFrom(*row, parcel,
+          {{"PRIORCLASS", "previousclass"}, {"TOWN", "township"}, {"RANGE", "range"}, {"SECTION", "section"},
+           {"PARENTPARCEL", "parentparcel"}, {"SPLITDATE", "splitdate"}, {"MAPNUMBER", "mapcode"},
+           {"COORDINATES", "coordinates"}, {"VILLAGE", "villagecode"}, {"CURRENTCLASS", "propertyclass"},
+           {"SCHOOLDISTRICT", "schooldistrict"}, {"DEBTSCHOOL", "debtschooldistrict"}, {"SWAMPCODE", "swampcode"},
+           {"SWAMP", "swampexemption"}, {"ACRES", "describedacres"}, {"TRANSFERDATE", "transferdateforcapped"}});
+  row->SetAdminexemptyn(AdminExempt(parcel));
+  row->SetTaxunit(parcel.Parent().Parent().ChildValue("taxunit"));
+  StageValues(parcel, *row);
+  StageBills(parcel, *row);
+  StageCodes(parcel, *row);
+  StageLegals(parcel, parcelNbr);
+  StageContacts(parcel, parcelNbr);
+}
+
+void TVNSQOR2XML::StageValues(TXmlNode parcel, TCustomImpTsum& row) {
+  for (const TXmlNode value : parcel.FirstChild("values").Children("value")) {
+    if (IntegerOf(value, "taxyear") != TaxYear) continue;
+    SetFrom(row, value,
+            {{"CURRENTCLASS", "propertyclass"}, {"SCHOOLDISTRICT", "schooldistrict"}, {"ASSESSED", "assessed"},
+             {"HOMESTEADPCT", "homesteadpercent"}, {"HOMESTEAD", "homestead"}, {"HOMESTEADDATE", "homesteaddate"},
+             {"TRANSFERDATE", "transferdateforcapped"}, {"EQUALIZEDVALUE", "equalized"}, {"TAXABLEVALUE", "taxable"},
+             {"RZFACTOR", "equalizationfactor"}, {"SWAMPCODE", "swampcode"}, {"SWAMP", "swampexemption"},
+             {"ACRES", "describedacres"}, {"EXEMPTIONTYPE", "taxexemptionid"},
+             {"DEBTSCHOOL", "debtschooldistrict"}});
+    row.SetAdminexemptyn(AdminExempt(value));
+    return;
+  }
+}
+
+void TVNSQOR2XML::StageBills(TXmlNode parcel, TCustomImpTsum& row) {
+  TVNSCustomImporter& importer = Parent();
+  for (const TXmlNode bill : parcel.FirstChild("bills").Children("bill")) {
+    if (Trim(bill.ChildValue("taxperiod")) != importer.GetTaxperiod()) continue;
+    SetFrom(row, bill,
+            {{"TAXBILLNBR", "taxbillnbr"}, {"LASTTAXBILLPAID", "lastpaid"}, {"LASTDATEPAID", "lastdatepaid"},
+             {"RECEIPTNUMBER", "lastreceiptnbr"}, {"ORIGHOMESTEADPCT", "homesteadpercent_original"},
+             {"ORIGASSESSED", "assessed_original"}, {"ORIGEQUALIZED", "equalized_original"},
+             {"ORIGTAXABLE", "taxable_original"}, {"ORIGHOMESTEAD", "homestead_original"},
+             {"TOTALPENALTYPAID", "penaltypaid"}, {"TOTALINTERESTPAID", "interestpaid"},
+             {"CURRENTCLASS", "propertyclass"}, {"SCHOOLDISTRICT", "schooldistrict"}, {"ASSESSED", "assessed_current"},
+             {"HOMESTEAD", "homestead_current"}, {"HOMESTEADPCT", "homesteadpercent_current"},
+             {"EQUALIZEDVALUE", "equalized_current"}, {"TAXABLEVALUE", "taxable_current"},
+             {"EXEMPTIONTYPE", "taxexemptionid_current"}, {"EXEMPTIONTYPEORIG", "taxexemptionid_original"}});
+    row.SetAdminexemptyn(AdminExempt(bill));
+    const TXmlNode deferred = bill.FirstChild("deferred");
+    row.SetDeferredyn(deferred && XmlYNValue(deferred.Value()) == "Y" ? "Y" : "N");
+    // The export writes the bill's column; the older element name is read too.
+    for (const char* element : {"prioryrdtdue", "prioryrwgdue", "prioryr_wgdueamount"}) {
+      if (const TXmlNode due = bill.FirstChild(element)) {
+        row.SetPrioryrdtdueamount(DecimalOf(bill, element));
+        break;
+      }
+    }
+    Currency adminFee;
+    Currency adminFeeOriginal;
+    Currency adminFeePaid;
+    Currency levied;
+    Currency original;
+    for (const TXmlNode detail : bill.FirstChild("details").Children("detail")) {
+      const std::string code = Trim(detail.ChildValue("uitaxcode"));
+      TCustomImpTdet* line = importer.Storage().ImpTdetWorking->Add();
+      importer.SetDefaults(*line);
+      line->SetSourceline(static_cast<int32_t>(LineNbr()));
+      line->SetParcelnbr(row.GetParcelnbr());
+      line->SetTaxnumber(code);
+      line->SetTaxlevied(DecimalOf(detail, "levy_current"));
+      line->SetOriginallevy(DecimalOf(detail, "levy_original"));
+      line->SetTaxpaid(DecimalOf(detail, "paid_current"));
+      line->SetLastpaid(DecimalOf(detail, "lastpaid"));
+      line->SetTaxyetdue(line->GetTaxlevied() - line->GetTaxpaid());
+      line->SetRemappedyn("N");
+      if (LowerCase(code).rfind("fee", 0) == 0) {
+        adminFee = line->GetTaxlevied();
+        adminFeeOriginal = line->GetOriginallevy();
+        adminFeePaid = line->GetTaxpaid();
+      } else {
+        levied = levied + line->GetTaxlevied();
+        original = original + line->GetOriginallevy();
+      }
+    }
+    row.SetAdminfeelevied(adminFee);
+    row.SetOrigadminfee(adminFeeOriginal);
+    row.SetAdminfeepaid(adminFeePaid);
+    row.SetOrigtaxlevied(original);
+    row.SetOrigtotalbill(adminFeeOriginal + original);
+    row.SetTotaltaxlevied(levied);
+    row.SetTotaltaxbill(adminFee + levied);
+  }
+}
+
+void TVNSQOR2XML::StageCodes(TXmlNode parcel, TCustomImpTsum& row) {
+  const std::vector<TXmlNode> districts = parcel.FirstChild("districts").Children("district");
+  for (size_t i = 0; i < districts.size() && i < kXmlListedCodes; ++i)
+    SetDistrict(row, i, Trim(districts[i].ChildValue("districtcode")));
+
+  // The liber and page of the recording whose padded book and page compare highest.
+  std::optional<std::string> highest;
+  for (const TXmlNode recording : parcel.FirstChild("recordings").Children("recording")) {
+    const std::string book = recording.ChildValue("book");
+    const std::string page = recording.ChildValue("bookpage");
+    const std::string key = PadRight(book, 5) + PadRight(page, 5);
+    if (highest && key <= *highest) continue;
+    highest = key;
+    row.SetLibercode(book);
+    row.SetPagecode(page);
+  }
+
+  std::string tifas = "/";
+  const std::vector<TXmlNode> tifaNodes = parcel.FirstChild("tifas").Children("tifa");
+  for (size_t i = 0; i < tifaNodes.size() && i < kXmlListedCodes; ++i)
+    tifas += Trim(tifaNodes[i].ChildValue("tifacode")) + "=" + DecimalText(DecimalOf(tifaNodes[i], "basevalue")) + "/";
+  row.SetTifas(tifas);
+
+  int trackedYear = 0;
+  for (const TXmlNode certificate : parcel.FirstChild("certificates").Children("iftcft")) {
+    const int baseYear = IntegerOf(certificate, "baseyear");
+    if (baseYear <= trackedYear) continue;
+    row.SetIftcerttype(certificate.ChildValue("certificatetype"));
+    row.SetIftcert(certificate.ChildValue("certificatenbr"));
+    row.SetIftcftbase(IntegerOf(certificate, "basevalue"));
+    row.SetIftbaseyear(baseYear);
+    const int expiry = IntegerOf(certificate, "expirationyear");
+    if (expiry > 0) row.SetIftexpiryyear(expiry);
+    trackedYear = expiry;
+  }
+
+  std::string levyExemptions = "/";
+  const std::vector<TXmlNode> exemptions = parcel.FirstChild("levyexemptions").Children("levyexemption");
+  for (size_t i = 0; i < exemptions.size() && i < kXmlListedCodes; ++i) {
+    const TXmlNode exemption = exemptions[i];
+    const std::string code = Trim(exemption.ChildValue("levyxcode"));
+    std::string method = Trim(exemption.ChildValue("levyxmethod"));
+    if (method.empty()) method = code.find("NPHP") != std::string::npos ? "XNPHP" : "RENZN";
+    levyExemptions += code + "=" + std::to_string(IntegerOf(exemption, "levyxvar")) + "=" +
+                      Trim(exemption.ChildValue("levyxvartype")) + "=" + Trim(exemption.ChildValue("starttaxyear")) +
+                      "=" + method + "/";
+  }
+  row.SetLevyxs(levyExemptions);
+}
+
+void TVNSQOR2XML::StageLegals(TXmlNode parcel, const std::string& parcelNbr) {
+  TVNSCustomImporter& importer = Parent();
+  int number = 0;
+  for (const TXmlNode description : parcel.FirstChild("propertydescriptions").Children("description")) {
+    TCustomImpLegal* line = importer.Storage().ImpLegalWorking->Add();
+    importer.SetDefaults(*line);
+    line->SetSourceline(static_cast<int32_t>(LineNbr()));
+    line->SetParcelnbr(parcelNbr);
+    line->SetLinenbr(++number);
+    line->SetLegaldescription(description.ChildValue("text"));
+  }
+}
+
+void TVNSQOR2XML::StageContacts(TXmlNode parcel, const std::string& parcelNbr) {
+  TVNSCustomImporter& importer = Parent();
+  int32_t contactID = 0;
+  for (const TXmlNode contact : parcel.FirstChild("contacts").Children("contact")) {
+    TCustomImpContact* row = importer.Storage().ImpContactWorking->Add();
+    row->SetBatchid(importer.BatchID);
+    row->SetParcelnbr(parcelNbr);
+    row->SetSourceline(static_cast<int32_t>(LineNbr()));
+    row->SetContactid(--contactID);
+    row->SetIsgenericyn("N");
+    row->SetIssecureyn("N");
+    row->SetAutoformatnameyn("N");
+    row->SetAutoformataddressyn("N");
+    row->SetOwnershipxferyn("Y");
+    for (TXmlNode field = contact.FirstChild(); field; field = field.NextSibling()) {
+      const std::string name = field.Name();
+      if (GetPropInfo(*row, name)) {
+        SetPropFromNode(*row, name, field);
+      } else if (GetPropInfo(*row, name + "yn")) {
+        SetPropFromVariant(*row, name + "yn", Variant(XmlYNValue(field.Value())));
+      }
+    }
+  }
+}
