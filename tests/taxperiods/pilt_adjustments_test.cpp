@@ -68,9 +68,12 @@ TEST_F(PILTAdjustmentsTest, TheWizardListsTheBillAndFinishWritesItOffToWhatWasPa
   TVNSTBCPILTAdjForm form;
   ShowActive(&form);
   ASSERT_TRUE(ChooseKey(form.cbTaxUnit, "010"));
+  ASSERT_TRUE(ChooseKey(form.cbTaxPeriod, "W24"));
   ASSERT_TRUE(ChooseKey(form.cbTaxYear, "2024"));
-  form.cbTaxPeriod->activated(0);  // choosing a period empties the year, and the other way round
+  emit form.cbTaxYear->activated(0);  // choosing a year empties the period, and the other way round
+  EXPECT_EQ(ChosenKey(form.cbTaxPeriod), "");
   form.cbTaxPeriod->setCurrentIndex(0);
+  emit form.cbTaxPeriod->activated(0);
   EXPECT_EQ(ChosenKey(form.cbTaxYear), "");
   form.ChangePage(1);
   ASSERT_EQ(form.PageControl->currentWidget(), form.tsConfirmation);
