@@ -270,7 +270,8 @@ TEST_F(QVPreferencesRoadTest, TheCodeTablesUnderQVConfiguration) {
               (std::vector<std::string>{"Tax Control", "Tax Levy", "Authority Codes", "Message Types",
                                         "Intermediate Schools", "TIFA Districts", "District Codes", "Levy Exemptions",
                                         "School Codes", "Unit Schools", "Note Categories", "Tax Units", "Villages",
-                                        "Property Classes", "Tax Roll Types", "Payment Methods", "Disburse To"}));
+                                        "Property Classes", "Tax Roll Types", "Payment Methods", "Disburse To",
+                                        "Land Use Codes"}));
     // Tab after a typed link opens a blank row; Tab after its last cell reaches OK.
     auto* unitSchools = ShowPage(dialog, "Unit Schools")->findChild<TQVCodeListGrid*>();
     ASSERT_NE(unitSchools, nullptr);
