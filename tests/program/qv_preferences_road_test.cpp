@@ -388,6 +388,21 @@ TEST_F(QVPreferencesRoadTest, TheRecordCodeTablesUnderQVConfiguration) {
     TypeField(disburse->Form, "NAME_LINE1", "District Library");
     disburse->btnSave->click();
     SaveScreenshot(&dialog, "preferences_disburse_to");
+    auto* rollTypes = dynamic_cast<TQVTaxRollTypePanelForm*>(ShowPage(dialog, "Tax Roll Types"));
+    ASSERT_NE(rollTypes, nullptr);
+    rollTypes->btnNew->click();
+    TypeField(rollTypes->Form, "TAXROLLCODE", "TIF");
+    TypeField(rollTypes->Form, "DESCRIPTION", "Tax Increment");
+    rollTypes->btnSave->click();
+    SaveScreenshot(&dialog, "preferences_tax_roll_types");
+    auto* landUse = dynamic_cast<TQVLandUseCodesPanelForm*>(ShowPage(dialog, "Land Use Codes"));
+    ASSERT_NE(landUse, nullptr);
+    landUse->btnNew->click();
+    TypeField(landUse->Form, "LANDUSECODE", "401");
+    TypeField(landUse->Form, "NATIONAL_STANDARD", "4");
+    TypeField(landUse->Form, "DESCRIPTION", "Residential");
+    landUse->btnSave->click();
+    SaveScreenshot(&dialog, "preferences_land_use_codes");
     EXPECT_TRUE(dialog.OkButton->isEnabled() && dialog.OkButton->isVisible());
     dialog.OkButton->click();
     EXPECT_FALSE(dialog.isVisible());
@@ -401,6 +416,10 @@ TEST_F(QVPreferencesRoadTest, TheRecordCodeTablesUnderQVConfiguration) {
   EXPECT_EQ(Column("select TAXROLLCODE from CLASSES where PROPERTYCLASS = '402'"), std::vector<std::string>{"ADV"});
   EXPECT_EQ(Column("select NAME_LINE1 from TAXESDISBURSETO where DISBURSETO = 'LIBRARY'"),
             std::vector<std::string>{"District Library"});
+  EXPECT_EQ(Column("select DESCRIPTION from TAXROLLTYPES where TAXROLLCODE = 'TIF'"),
+            std::vector<std::string>{"Tax Increment"});
+  EXPECT_EQ(Column("select NATIONAL_STANDARD || '|' || DESCRIPTION from LANDUSECODES where LANDUSECODE = '401'"),
+            std::vector<std::string>{"4|Residential"});
   EXPECT_EQ(Column("select count(*) from PAYMENTMETHODS where PAYMENTMETHODCODE = 'MO' and PAYMENTMETHODID > 0"),
             std::vector<std::string>{"1"});
   // The pay list's methods offer the new one without a restart.
