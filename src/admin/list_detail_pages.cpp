@@ -43,7 +43,7 @@ using TItems = std::vector<std::pair<std::string, std::string>>;
 // Each roll type's description with its code as key.
 TItems RollTypeItems(std::map<std::string, std::string>* allowLease) {
   TItems items;
-  if (!LoaderDatabaseOpen()) return items;
+  if (!TaxDatabaseOpen()) return items;
   TTaxrolltypes* rows = LoaderStorage().TTaxrolltypes_ByCreateFirstPage(EveryRow, "", "Description");
   for (int i = 0; i < rows->Count(); ++i) {
     const TCustomTaxrolltype& row = *rows->GetItem(i);
@@ -56,7 +56,7 @@ TItems RollTypeItems(std::map<std::string, std::string>* allowLease) {
 // The classes not converted on import: the code, three blanks and the description, cut to 31.
 TItems LoadNonForcedPropertyClass() {
   TItems items;
-  if (!LoaderDatabaseOpen()) return items;
+  if (!TaxDatabaseOpen()) return items;
   TViewClasses* rows = LoaderStorage().TViewClasses_ByCreateFirstPage(
       EveryRow,
       "((ALTERNATECONVERTCLASS is null) or (ALTERNATECONVERTCLASS = '')) and (FORCESTATEEQUIVALENTCLASSYN <> 'Y')",

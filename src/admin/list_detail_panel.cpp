@@ -81,7 +81,7 @@ TQVListDetailPanel::TQVListDetailPanel(const char* className, const char* captio
 void TQVListDetailPanel::SetupAsPreferenceForm() {
   if (!FLoaded) {
     FLoaded = true;
-    FRecords = LoaderDatabaseOpen() ? ReadRecords() : std::vector<TCodeRecord>();
+    FRecords = TaxDatabaseOpen() ? ReadRecords() : std::vector<TCodeRecord>();
     FDeleted.clear();
     FCurrent = -1;
     SyncList();
@@ -238,6 +238,6 @@ bool TQVListDetailPanel::RefuseWhileEditing() {
 }
 
 void TQVListDetailPanel::ApplyUpdates() {
-  if (!FLoaded || !LoaderDatabaseOpen()) return;
+  if (!FLoaded || !TaxDatabaseOpen()) return;
   Save();
 }

@@ -41,7 +41,7 @@ const char* const FaxMask = "!\\(999\\)999-9999;1; ";
 
 // The server's year; the computer's while no database is open.
 std::string SummerSettlementCaption() {
-  const TDateTime today = LoaderDatabaseOpen() ? LoaderStorage().CurrentDate() : foundation_clock::LocalNow();
+  const TDateTime today = TaxDatabaseOpen() ? LoaderStorage().CurrentDate() : foundation_clock::LocalNow();
   return std::to_string(DecodeDate(today).year) + " Summer Settlement";
 }
 

@@ -104,7 +104,7 @@ void TQVUnitRecordPanel::SetupAsPreferenceForm() {
 
 void TQVUnitRecordPanel::Load() {
   FDeleted.clear();
-  FRecords = LoaderDatabaseOpen() ? ReadRecords() : std::vector<TCodeRecord>();
+  FRecords = TaxDatabaseOpen() ? ReadRecords() : std::vector<TCodeRecord>();
   FCurrent = FRecords.empty() ? -1 : 0;
   FInserting = false;
   ReloadCodes();
@@ -262,7 +262,7 @@ void TQVUnitRecordPanel::CodeSelected(int index) {
 }
 
 void TQVUnitRecordPanel::ApplyUpdates() {
-  if (!FLoaded || !LoaderDatabaseOpen()) return;
+  if (!FLoaded || !TaxDatabaseOpen()) return;
   SaveShown(true);
   ApplyCodeTableWork(true, [this] {
     for (const std::string& code : FDeleted) DeleteRecord(code);
