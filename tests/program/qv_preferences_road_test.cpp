@@ -51,6 +51,7 @@
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/form_panel.h"
 #include "qv_main_form_fixture.h"
+#include "queries/procedures/worked_example.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -429,6 +430,35 @@ TEST_F(QVPreferencesRoadTest, TheRecordCodeTablesUnderQVConfiguration) {
   for (int i = 0; i < methods->Count(); ++i)
     offered = offered || methods->GetItem(i)->GetPaymentMethodCodeAndDesc() == "MO - Money Order";
   EXPECT_TRUE(offered);
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+TEST_F(QVPreferencesRoadTest, ARenamedClassTakesItsParcelsAndLeavesTheTaxBillsAlone) {
+  OnTestDatabase([](db::Database& database) { AddWorkedExample(database, 1); });
+  GivenParcelsOfTheBills();
+  Execute({"insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values "
+           "('ADV', 'Ad Valorem', 'Y', 'N', 'N')",
+           "update CLASSES set TAXROLLCODE = 'ADV' where PROPERTYCLASS = '201'"});
+  ASSERT_TRUE(OpenAs("CLERK"));
+  OnNextModal([this](QWidget* opened) {
+    auto& dialog = dynamic_cast<TQorCategoryDetailForm&>(*opened);
+    auto* classes = dynamic_cast<TQVPropertyClassesPanelForm*>(ShowPage(dialog, "Property Classes"));
+    ASSERT_NE(classes, nullptr);
+    classes->btnEdit->click();
+    TypeField(classes->Form, "PROPERTYCLASS", "209");
+    Dialogs.QueueMessageAnswer(mrYes);  // the question, asked as the code box is left for Save
+    classes->btnSave->click();
+    EXPECT_EQ(Dialogs.PendingAnswers(), 0u);
+    dialog.OkButton->click();
+    EXPECT_FALSE(dialog.isVisible());
+  });
+  Trigger("QVEditSystemPreferencesAction");
+  ProcessEvents();
+  EXPECT_EQ(Column("select PROPERTYCLASS from CLASSES where PROPERTYCLASS in ('201', '209')"),
+            std::vector<std::string>{"209"});
+  EXPECT_EQ(Column("select distinct PROPERTYCLASS || '/' || PREVIOUSCLASS from PARCELS"),
+            std::vector<std::string>{"209/209"});
+  EXPECT_EQ(Column("select distinct PROPERTYCLASS from TAXBILLS"), std::vector<std::string>{"201"});
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 
