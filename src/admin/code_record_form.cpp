@@ -26,7 +26,7 @@ const std::array<const char*, 4> LineSuffixes = {"_1", "_2", "_3", "_4"};
 QWidget* NewControl(QWidget* parent, const TCodeField& field) {
   switch (field.Kind) {
     case TCodeField::fkCheck:
-      return NewCheckBox(parent, field.Name, field.Caption);
+      return NewCheckBox(parent, field.Name, field.Caption.c_str());
     case TCodeField::fkCombo: {
       TQORTestCustomComboBox* combo = NewListCombo(parent, field.Name);
       TStringList keys;
@@ -102,16 +102,27 @@ bool IsYes(const std::string& value) {
   return upper == "Y" || upper == "YES";
 }
 
-TCodeRecordForm::TCodeRecordForm(QWidget* parent, std::vector<TCodeField> fields)
-    : QWidget(parent), FFields(std::move(fields)), FLayout(new QFormLayout(this)) {
-  FLayout->setContentsMargins(0, 0, 0, 0);
+TCodeRecordForm::TCodeRecordForm(QWidget* parent, std::vector<TCodeField> fields, const char* secondColumnFrom)
+    : QWidget(parent), FFields(std::move(fields)), FLayout(new QFormLayout) {
+  auto* columns = new QHBoxLayout(this);
+  columns->setContentsMargins(0, 0, 0, 0);
+  columns->addLayout(FLayout, 1);
+  // In two columns a caption too long for the first puts its control below it;
+  // the second has every caption above its control.
+  if (*secondColumnFrom) FLayout->setRowWrapPolicy(QFormLayout::WrapLongRows);
+  QFormLayout* form = FLayout;
   for (const TCodeField& field : FFields) {
+    if (*secondColumnFrom && field.Column == std::string(secondColumnFrom)) {
+      form = new QFormLayout;
+      form->setRowWrapPolicy(QFormLayout::WrapAllRows);
+      columns->addLayout(form, 1);
+    }
     QWidget* control = NewControl(this, field);
     FControls.push_back(control);
     if (field.Kind == TCodeField::fkCheck)
-      FLayout->addRow(control);
+      form->addRow(control);
     else
-      FLayout->addRow(ToQString(field.Caption), control);
+      form->addRow(ToQString(field.Caption), control);
   }
 }
 

@@ -29,7 +29,7 @@ struct TCodeField {
   };
   const char* Column;
   const char* Name;
-  const char* Caption;
+  std::string Caption;
   TKind Kind;
   int MaxLength = 0;
   const char* Checked = "Y";
@@ -39,10 +39,12 @@ struct TCodeField {
 };
 
 // The detail controls of a record page, made from its table of fields in a
-// two-column form: shows a record, stores the controls into one, clears them.
+// form of captions and controls: shows a record, stores the controls into
+// one, clears them. Given secondColumnFrom, the fields from that column on
+// make a second form beside the first.
 class TCodeRecordForm : public QWidget {
  public:
-  TCodeRecordForm(QWidget* parent, std::vector<TCodeField> fields);
+  TCodeRecordForm(QWidget* parent, std::vector<TCodeField> fields, const char* secondColumnFrom = "");
 
   void Show(const TCodeRecord& record);
   // Writes every field's stored value into record.
@@ -54,6 +56,7 @@ class TCodeRecordForm : public QWidget {
   std::vector<std::string> Lines(const std::string& column) const;
   void SetLines(const std::string& column, const std::vector<std::string>& lines);
   const std::vector<TCodeField>& Fields() const { return FFields; }
+  // The (first) form.
   QFormLayout* Layout() const { return FLayout; }
 
  private:

@@ -95,7 +95,7 @@ void TQVBandedCodePanel::SetupAsPreferenceForm() {
 void TQVBandedCodePanel::Load() {
   Keys.Clear();
   Grid->Clear();
-  if (!LoaderDatabaseOpen()) {
+  if (!TaxDatabaseOpen()) {
     Grid->SetEditMode(false);
     return;
   }
@@ -104,7 +104,7 @@ void TQVBandedCodePanel::Load() {
 }
 
 void TQVBandedCodePanel::ApplyUpdates() {
-  if (!FLoaded || !LoaderDatabaseOpen() || !Grid->Editable()) return;
+  if (!FLoaded || !TaxDatabaseOpen() || !Grid->Editable()) return;
   Grid->PostEdit();
   ApplyRows();
 }
@@ -173,14 +173,14 @@ void TQVListCodePanel<TBase>::SetupAsPreferenceForm() {
 template <class TBase>
 void TQVListCodePanel<TBase>::Load() {
   Grid->StartLoading();
-  const bool databaseOpen = LoaderDatabaseOpen();
+  const bool databaseOpen = TaxDatabaseOpen();
   if (databaseOpen) LoadRows();
   Grid->FinishLoading(databaseOpen);
 }
 
 template <class TBase>
 void TQVListCodePanel<TBase>::ApplyUpdates() {
-  if (!FLoaded || !LoaderDatabaseOpen() || Grid->ReadOnly()) return;
+  if (!FLoaded || !TaxDatabaseOpen() || Grid->ReadOnly()) return;
   Grid->PostEdit();
   ApplyCodeTableWork(false, [this] { SaveRows(); });
 }

@@ -127,7 +127,7 @@ bool TVNSRenZoneCodesPanelForm::IsEndYearRequired(const std::string& method) {
 }
 
 bool TVNSRenZoneCodesPanelForm::ValidateUpdates() {
-  if (!LoaderDatabaseOpen() || !Grid->Editable()) return true;
+  if (!TaxDatabaseOpen() || !Grid->Editable()) return true;
   Grid->PostEdit();
   bool valid = true;
   auto refuse = [&valid](const std::string& message) {

@@ -65,7 +65,7 @@ TQVGeneralPrefsPanelForm::TQVGeneralPrefsPanelForm() {
 TQVGeneralPrefsPanelForm::~TQVGeneralPrefsPanelForm() = default;
 
 bool TQVGeneralPrefsPanelForm::Permits() {
-  return ProgramDatabaseOpen();
+  return TaxDatabaseOpen();
 }
 
 void TQVGeneralPrefsPanelForm::CheckOnExit(TQORTestCustomComboBox* combo, const char* message) {

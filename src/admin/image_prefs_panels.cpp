@@ -142,7 +142,7 @@ TJXImagePrefsPanelForm::TJXImagePrefsPanelForm() {
 }
 
 bool TJXImagePrefsPanelForm::Permits() {
-  return ProgramDatabaseOpen() && !Permits_SysAdmin();
+  return TaxDatabaseOpen() && !Permits_SysAdmin();
 }
 
 void TJXImagePrefsPanelForm::LoadData() {

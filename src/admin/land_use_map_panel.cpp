@@ -47,7 +47,7 @@ class TKeyedItemDelegate : public QStyledItemDelegate {
 
 void LoadLandUseCodes(TStringList* codes, TStringList* texts, TStringList* keyed) {
   ClearLoaderLists({codes, texts, keyed});
-  if (!LoaderDatabaseOpen()) return;
+  if (!TaxDatabaseOpen()) return;
   TLandusecodes* rows = LoaderStorage().TLandusecodes_ByCreateFirstPage(LoaderEveryRow, "", "LandUseCode");
   for (int i = 0; i < rows->Count(); ++i) {
     const TCustomLandusecode& row = *rows->GetItem(i);
@@ -59,7 +59,7 @@ void LoadLandUseCodes(TStringList* codes, TStringList* texts, TStringList* keyed
 
 void LoadTheTaxUnits(TStringList* codes, TStringList* texts, TStringList* keyed) {
   ClearLoaderLists({codes, texts, keyed});
-  if (!LoaderDatabaseOpen()) return;
+  if (!TaxDatabaseOpen()) return;
   TViewTaxunits* rows =
       LoaderStorage().TViewTaxunits_ByCreateSQL("from View_TaxUnits WHERE TaxUnit <> '000' Order by TaxUnit");
   for (int i = 0; i < rows->Count(); ++i) {

@@ -7,10 +7,13 @@
 #include <algorithm>
 
 #include "admin/core/bound_exists.h"
+#include "admin/core/property_class_move.h"
 #include "admin/panel_helpers.h"
 #include "controls/key_value_combo.h"
+#include "foundation/dialogs/message_dialogs.h"
 #include "foundation/values/text_basics.h"
 #include "framework/business_rule_errors.h"
+#include "models/rows/landusecodes.h"
 #include "models/rows/paymentmethods.h"
 #include "models/rows/taxrolltypes.h"
 #include "models/views/view_classes.h"
@@ -30,6 +33,7 @@ const TFormClassRegistration ListDetailPageRegistrations[] = {
     PanelRegistration<TQVPaymentMethodPanelForm>("TQVPaymentMethodPanelForm"),
     PanelRegistration<TQVSysPrefDisburseToPanelForm>("TQVSysPrefDisburseToPanelForm"),
     PanelRegistration<TQVTaxRollTypePanelForm>("TQVTaxRollTypePanelForm"),
+    PanelRegistration<TQVLandUseCodesPanelForm>("TQVLandUseCodesPanelForm"),
 };
 
 constexpr int32_t EveryRow = 2147483647;
@@ -39,7 +43,7 @@ using TItems = std::vector<std::pair<std::string, std::string>>;
 // Each roll type's description with its code as key.
 TItems RollTypeItems(std::map<std::string, std::string>* allowLease) {
   TItems items;
-  if (!LoaderDatabaseOpen()) return items;
+  if (!TaxDatabaseOpen()) return items;
   TTaxrolltypes* rows = LoaderStorage().TTaxrolltypes_ByCreateFirstPage(EveryRow, "", "Description");
   for (int i = 0; i < rows->Count(); ++i) {
     const TCustomTaxrolltype& row = *rows->GetItem(i);
@@ -52,7 +56,7 @@ TItems RollTypeItems(std::map<std::string, std::string>* allowLease) {
 // The classes not converted on import: the code, three blanks and the description, cut to 31.
 TItems LoadNonForcedPropertyClass() {
   TItems items;
-  if (!LoaderDatabaseOpen()) return items;
+  if (!TaxDatabaseOpen()) return items;
   TViewClasses* rows = LoaderStorage().TViewClasses_ByCreateFirstPage(
       EveryRow,
       "((ALTERNATECONVERTCLASS is null) or (ALTERNATECONVERTCLASS = '')) and (FORCESTATEEQUIVALENTCLASSYN <> 'Y')",
@@ -84,6 +88,23 @@ std::vector<TCodeField> ClassFields() {
           {"COMMENTS", "memComments", "Comments", TCodeField::fkMemo, 256}};
 }
 
+// The code a class row was read with; empty for a class not stored yet.
+constexpr const char* StoredClass = "STOREDCLASS";
+
+std::string StoredClassOf(const TCodeRecord& record) {
+  const auto stored = record.find(StoredClass);
+  return stored == record.end() ? std::string() : stored->second;
+}
+
+constexpr const char* DuplicateClassMessage = "This Class Code is already defined.  Please enter a different class code.";
+
+constexpr const char* DuplicateLandUseMessage =
+    "This Land Use Code is already defined.  Please enter a different land use code.";
+
+constexpr const char* RenameClassQuestion =
+    "All PARCELS and PARCELVALUES records assigned to this classification will be changed and report summaries will "
+    "be affected.  Tax Bills will not be changed.  Do you want to continue with this change?";
+
 QCheckBox* Check(const TCodeRecordForm& form, const char* column) {
   return static_cast<QCheckBox*>(form.Control(column));
 }
@@ -104,6 +125,7 @@ TQVPropertyClassesPanelForm::TQVPropertyClassesPanelForm()
                          ClassFields()) {
   RollTypeItems(&FAllowLease);
   EditFocusColumn = "CLASSDESC";
+  CodeReadOnlyInEdit = false;
   cbFilter = new QComboBox(Form);
   cbFilter->setObjectName("cbFilter");
   cbFilter->addItem("ALL");
@@ -134,6 +156,7 @@ std::vector<TCodeRecord> TQVPropertyClassesPanelForm::ReadRecords() {
   for (int i = 0; i < rows->Count(); ++i) {
     const TCustomViewClasse& row = *rows->GetItem(i);
     records.push_back({{"PROPERTYCLASS", row.GetPropertyclass()},
+                       {StoredClass, row.GetPropertyclass()},
                        {"STATECLASS", row.GetStateclass()},
                        {"CLASSDESC", row.GetClassDesc()},
                        {"STATEDESC", row.GetStatedesc()},
@@ -165,10 +188,29 @@ void TQVPropertyClassesPanelForm::CheckEntry(const TCodeRecord& entry) {
   if (entry.at("TAXROLLCODE").empty()) Refuse("TAXROLLCODE", "You must enter a roll type before you may save this record.");
   if (entry.at("PROPERTYCLASS").empty())
     Refuse("PROPERTYCLASS", "You must enter a property class before you may save this record.");
-  if (Mode() == mNew)
-    for (const TCodeRecord& row : Records())
-      if (row.at("PROPERTYCLASS") == entry.at("PROPERTYCLASS"))
-        Refuse("PROPERTYCLASS", "This Class Code is already defined.  Please enter a different class code.");
+  if (ClassTaken(entry.at("PROPERTYCLASS"))) Refuse("PROPERTYCLASS", DuplicateClassMessage);
+}
+
+bool TQVPropertyClassesPanelForm::ClassTaken(const std::string& code) const {
+  if (CodeTaken(code)) return true;
+  for (std::size_t row = 0; row < Records().size(); ++row)
+    if (!(Mode() == mEdit && static_cast<int>(row) == Current()) && StoredClassOf(Records()[row]) == code) return true;
+  return false;
+}
+
+bool TQVPropertyClassesPanelForm::AcceptCode(const std::string& code) {
+  if (ClassTaken(code)) {
+    MsgDlg(DuplicateClassMessage, mtConfirmation, TMsgDlgButtons{mbOK}, 0);
+    return false;
+  }
+  if (Mode() == mEdit) return MsgDlg(RenameClassQuestion, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) == mrYes;
+  for (const char* column : {"STATECLASS", "STATEDESC"}) static_cast<QLineEdit*>(Form->Control(column))->clear();
+  return true;
+}
+
+std::string TQVPropertyClassesPanelForm::DeletedCode(const TCodeRecord& record) const {
+  const std::string stored = StoredClassOf(record);
+  return stored.empty() ? record.at("PROPERTYCLASS") : stored;
 }
 
 void TQVPropertyClassesPanelForm::EditingChanged(bool on) {
@@ -209,7 +251,15 @@ void TQVPropertyClassesPanelForm::Save() {
                         r.at("FORCEALTERNATEYN") == "Y" ? r.at("ALTERNATECONVERTCLASS") : std::string(),
                         r.at("EXCLUDEFROMTAXBILLSYN"), r.at("PROPERTYTYPE"), r.at("COMMENTS"),
                         r.at("EXCLUDEFROMPUBLICVIEWYN"), r.at("TAXROLLCODE"));
+    // A renamed class: its parcels follow it and the old code goes.
+    for (const TCodeRecord& r : Records()) {
+      const std::string stored = StoredClassOf(r);
+      if (stored.empty() || stored == r.at("PROPERTYCLASS")) continue;
+      MovePropertyClass(storage, stored, r.at("PROPERTYCLASS"));
+      storage.ClassesD(stored);
+    }
   });
+  for (TCodeRecord& r : WorkingRows()) r[StoredClass] = r.at("PROPERTYCLASS");
 }
 
 // ---- Payment methods
@@ -277,7 +327,7 @@ void TQVPaymentMethodPanelForm::CheckEntry(const TCodeRecord& entry) {
 }
 
 void TQVPaymentMethodPanelForm::CheckDelete(const TCodeRecord& record) {
-  if (BoundRowExists("select first 1 1 from TAXRECEIPTS where PAYMENTMETHODID = cast(:VALUE as integer)",
+  if (BoundRowExists("select first 1 1 from QV_JXTAXRECEIPTS where PAYMENTMETHODID = cast(:VALUE as integer)",
                      record.at("PAYMENTMETHODID")))
     throw EVNSBRException("Method cannot be deleted as it is referenced by existing receipts");
 }
@@ -440,4 +490,59 @@ TTblTaxRollTypesBusinessRules& TQVTaxRollTypePanelForm::RulesOver(const std::vec
     type.Certificaterequired = r.at("CERTIFICATEREQUIRED");
   }
   return FRules;
+}
+
+// ---- Land-use codes
+
+TQVLandUseCodesPanelForm::TQVLandUseCodesPanelForm()
+    : TQVListDetailPanel("TQVLandUseCodesPanelForm", "Land Use Codes", "LANDUSECODE",
+                         {{"LANDUSECODE", "edtLandUseCode", "Land Use Code", TCodeField::fkEdit, 5},
+                          {"NATIONAL_STANDARD", "edtNationalStandard", "National Standard:", TCodeField::fkEdit, 5},
+                          {"DESCRIPTION", "edtDescription", "Description:", TCodeField::fkEdit, 40}}) {
+  EditFocusColumn = "NATIONAL_STANDARD";
+}
+
+std::vector<TCodeRecord> TQVLandUseCodesPanelForm::ReadRecords() {
+  std::vector<TCodeRecord> records;
+  TLandusecodes* rows = LoaderStorage().TLandusecodes_ByCreateFirstPage(EveryRow, "", "LandUseCode");
+  for (int i = 0; i < rows->Count(); ++i) {
+    const TCustomLandusecode& row = *rows->GetItem(i);
+    records.push_back({{"LANDUSECODE", row.GetLandusecode()},
+                       {"NATIONAL_STANDARD", row.GetNationalStandard()},
+                       {"DESCRIPTION", row.GetDescription()}});
+  }
+  return records;
+}
+
+std::string TQVLandUseCodesPanelForm::ItemText(const TCodeRecord& record) const {
+  return CutText(record.at("LANDUSECODE") + " " + record.at("DESCRIPTION"), 46);
+}
+
+bool TQVLandUseCodesPanelForm::AcceptCode(const std::string& code) {
+  if (Mode() != mNew || !CodeTaken(code)) return true;
+  MsgDlg(DuplicateLandUseMessage, mtConfirmation, TMsgDlgButtons{mbOK}, 0);
+  return false;
+}
+
+void TQVLandUseCodesPanelForm::CheckEntry(const TCodeRecord& entry) {
+  if (entry.at("LANDUSECODE").empty())
+    Refuse("LANDUSECODE", "You must enter a land use code before you may save this record.");
+  if (CodeTaken(entry.at("LANDUSECODE"))) Refuse("LANDUSECODE", DuplicateLandUseMessage);
+}
+
+void TQVLandUseCodesPanelForm::Save() {
+  TStorage& storage = LoaderStorage();
+  TUnitOfWork work(storage);
+  for (const std::string& code : DeletedCodes())
+    if (storage.TCustomLandusecode_ByPK(code) != nullptr) storage.LandusecodesWorking->DeletePK(code);
+  for (const TCodeRecord& r : Records()) {
+    TCustomLandusecode* row = storage.TCustomLandusecode_ByPK(r.at("LANDUSECODE"));
+    if (row == nullptr) {
+      row = static_cast<TCustomLandusecode*>(storage.LandusecodesWorking->Add());
+      row->SetLandusecode(r.at("LANDUSECODE"));
+    }
+    row->SetNationalStandard(r.at("NATIONAL_STANDARD"));
+    row->SetDescription(r.at("DESCRIPTION"));
+  }
+  work.Apply();
 }

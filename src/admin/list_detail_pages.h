@@ -10,7 +10,9 @@
 class QComboBox;
 
 // The property classes ("000" left out), with the roll-type filter, the lease
-// rule and the import options.
+// rule and the import options. A stored class renamed while edited (after
+// its question) takes its parcels and parcel values to the new code at Apply,
+// and the old code is removed.
 class TQVPropertyClassesPanelForm : public TQVListDetailPanel {
  public:
   TQVPropertyClassesPanelForm();
@@ -23,6 +25,8 @@ class TQVPropertyClassesPanelForm : public TQVListDetailPanel {
   void CheckEntry(const TCodeRecord& entry) override;
   bool Listed(const TCodeRecord& record) const override;
   void NewEntry(TCodeRecord& entry) override { entry["PROPERTYTYPE"] = "R"; }
+  bool AcceptCode(const std::string& code) override;
+  std::string DeletedCode(const TCodeRecord& record) const override;
   void Save() override;
   void EditingChanged(bool on) override;
   void Shown() override { CheckForAllowedLease(); }
@@ -30,6 +34,9 @@ class TQVPropertyClassesPanelForm : public TQVListDetailPanel {
  private:
   // Both lease boxes hidden and unchecked when the chosen roll type allows no lease.
   void CheckForAllowedLease();
+  // Held by another row, or still the stored code of another row renamed
+  // (its parcels move only at Apply).
+  bool ClassTaken(const std::string& code) const;
   void SetImportOptions(QObject* sender);
   std::map<std::string, std::string> FAllowLease;  // roll code -> its flag
 };
@@ -93,6 +100,23 @@ class TQVTaxRollTypePanelForm : public TQVListDetailPanel {
   // The rules with the page's rows as their working copy.
   TTblTaxRollTypesBusinessRules& RulesOver(const std::vector<TCodeRecord>& records);
   TTblTaxRollTypesBusinessRules FRules;
+};
+
+// The land-use codes: a code typed over another's is refused as soon as the
+// code box is left; Apply brings LANDUSECODES in line with the working copy
+// in one unit of work.
+// Kept on no tree: no user is offered it.
+class TQVLandUseCodesPanelForm : public TQVListDetailPanel {
+ public:
+  TQVLandUseCodesPanelForm();
+  static bool Permits() { return false; }
+
+ protected:
+  std::vector<TCodeRecord> ReadRecords() override;
+  std::string ItemText(const TCodeRecord& record) const override;
+  void CheckEntry(const TCodeRecord& entry) override;
+  bool AcceptCode(const std::string& code) override;
+  void Save() override;
 };
 
 // The index of the first item whose text equals text (both upper-cased

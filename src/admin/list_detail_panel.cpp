@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -71,6 +72,8 @@ TQVListDetailPanel::TQVListDetailPanel(const char* className, const char* captio
   on(sbPrior, [this] { ShowItem(lbCodes->currentRow() - 1); });
   on(sbNext, [this] { ShowItem(lbCodes->currentRow() + 1); });
   on(sbLast, [this] { ShowItem(lbCodes->count() - 1); });
+  if (auto* code = qobject_cast<QLineEdit*>(Form->Control(FCodeColumn)))
+    connect(code, &QLineEdit::editingFinished, this, [this] { RunHandlingErrors([this] { edtCodeExit(); }); });
   connect(lbCodes, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { RunHandlingErrors([this, item] { ShowItem(lbCodes->row(item)); }); });
 }
@@ -78,7 +81,7 @@ TQVListDetailPanel::TQVListDetailPanel(const char* className, const char* captio
 void TQVListDetailPanel::SetupAsPreferenceForm() {
   if (!FLoaded) {
     FLoaded = true;
-    FRecords = LoaderDatabaseOpen() ? ReadRecords() : std::vector<TCodeRecord>();
+    FRecords = TaxDatabaseOpen() ? ReadRecords() : std::vector<TCodeRecord>();
     FDeleted.clear();
     FCurrent = -1;
     SyncList();
@@ -146,8 +149,31 @@ void TQVListDetailPanel::UpdateButtons() {
   sbLast->setEnabled(viewing && any && item < lbCodes->count() - 1);
 }
 
+bool TQVListDetailPanel::CodeTaken(const std::string& code) const {
+  for (std::size_t row = 0; row < FRecords.size(); ++row)
+    if (!(FMode == mEdit && static_cast<int>(row) == FCurrent) && FRecords[row].at(FCodeColumn) == code) return true;
+  return false;
+}
+
+bool TQVListDetailPanel::edtCodeExit() {
+  auto* edit = qobject_cast<QLineEdit*>(Form->Control(FCodeColumn));
+  if (FMode == mView || edit == nullptr || FJudgingCode) return true;
+  const std::string entered = Trim(ToLatin1(edit->text()));
+  if (entered.empty() || entered == FCurrentCode) return true;
+  const QScopedValueRollback judging(FJudgingCode, true);
+  const bool accepted = AcceptCode(entered);
+  if (accepted) {
+    FCurrentCode = entered;
+  } else {
+    edit->setText(ToQString(FCurrentCode));
+    edit->setFocus();
+  }
+  return accepted;
+}
+
 void TQVListDetailPanel::btnNewClick() {
   FMode = mNew;
+  FCurrentCode.clear();
   Form->Clear();
   FNewEntry.clear();
   NewEntry(FNewEntry);
@@ -159,11 +185,13 @@ void TQVListDetailPanel::btnNewClick() {
 void TQVListDetailPanel::btnEditClick() {
   if (FCurrent < 0) return;
   FMode = mEdit;
+  FCurrentCode = ShownCode();
   SetEditing(true);
   Form->Control(*EditFocusColumn ? EditFocusColumn : FCodeColumn.c_str())->setFocus();
 }
 
 void TQVListDetailPanel::btnSaveClick() {
+  if (!edtCodeExit()) return;
   TCodeRecord entry = FMode == mEdit ? FRecords[FCurrent] : FNewEntry;
   Form->Store(entry);
   entry[FCodeColumn] = Trim(entry[FCodeColumn]);
@@ -190,7 +218,7 @@ void TQVListDetailPanel::btnDeleteClick() {
   if (FCurrent < 0) return;
   CheckDelete(FRecords[FCurrent]);
   if (!ConfirmCodeTableDelete()) return;
-  const std::string code = ShownCode();
+  const std::string code = DeletedCode(FRecords[FCurrent]);
   if (std::find(FDeleted.begin(), FDeleted.end(), code) == FDeleted.end()) FDeleted.push_back(code);
   FRecords.erase(FRecords.begin() + FCurrent);
   FCurrent = -1;
@@ -210,6 +238,6 @@ bool TQVListDetailPanel::RefuseWhileEditing() {
 }
 
 void TQVListDetailPanel::ApplyUpdates() {
-  if (!FLoaded || !LoaderDatabaseOpen()) return;
+  if (!FLoaded || !TaxDatabaseOpen()) return;
   Save();
 }

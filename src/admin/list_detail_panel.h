@@ -32,6 +32,10 @@ class TQVListDetailPanel : public TQVCategoryDetailPanelForm {
   void btnSaveClick();
   void btnCancelClick();
   void btnDeleteClick();
+  // Leaving the code box: a code that differs from the current code is
+  // judged by AcceptCode; a refused one reverts and takes the focus.
+  // Answers whether the code box holds an accepted code.
+  bool edtCodeExit();
   // Shows the row of the list's item (clamped to the list).
   void ShowItem(int item);
 
@@ -67,6 +71,10 @@ class TQVListDetailPanel : public TQVCategoryDetailPanelForm {
   virtual bool Listed(const TCodeRecord&) const { return true; }
   // A new entry's defaults.
   virtual void NewEntry(TCodeRecord&) {}
+  // Whether a code typed over the current code may stay (asked while editing).
+  virtual bool AcceptCode(const std::string&) { return true; }
+  // The code Delete removes from the table.
+  virtual std::string DeletedCode(const TCodeRecord& record) const { return record.at(FCodeColumn); }
   // Writes the deleted codes and every row in one transaction.
   virtual void Save() = 0;
   // The editing state changed; the page adjusts its own controls.
@@ -90,6 +98,10 @@ class TQVListDetailPanel : public TQVCategoryDetailPanelForm {
   const std::string& CodeColumn() const { return FCodeColumn; }
   std::vector<TCodeRecord>& WorkingRows() { return FRecords; }
   std::string ShownCode() const;
+  // The code the entry began with, or last accepted; empty for a new entry.
+  const std::string& CurrentCode() const { return FCurrentCode; }
+  // Whether a row other than the one edited holds the code.
+  bool CodeTaken(const std::string& code) const;
 
  private:
   bool RefuseWhileEditing();
@@ -100,6 +112,8 @@ class TQVListDetailPanel : public TQVCategoryDetailPanelForm {
   std::vector<int> FListed;  // the row of each list item
   std::vector<std::string> FDeleted;
   TCodeRecord FNewEntry;  // the defaults of the entry New began
+  std::string FCurrentCode;
+  bool FJudgingCode = false;  // AcceptCode is asking
   TMode FMode = mView;
   int FCurrent = -1;
   bool FLoaded = false;

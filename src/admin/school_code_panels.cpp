@@ -69,7 +69,7 @@ void TVNSSchoolsPanelForm::LoadRows() {
 }
 
 bool TVNSSchoolsPanelForm::ValidateUpdates() {
-  if (!LoaderDatabaseOpen()) return true;
+  if (!TaxDatabaseOpen()) return true;
   Grid->PostEdit();
   bool valid = true;
   for (int row = 0; row < Grid->RowCount(); ++row) {

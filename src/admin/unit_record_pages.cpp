@@ -41,7 +41,7 @@ const char* const FaxMask = "!\\(999\\)999-9999;1; ";
 
 // The server's year; the computer's while no database is open.
 std::string SummerSettlementCaption() {
-  const TDateTime today = LoaderDatabaseOpen() ? LoaderStorage().CurrentDate() : foundation_clock::LocalNow();
+  const TDateTime today = TaxDatabaseOpen() ? LoaderStorage().CurrentDate() : foundation_clock::LocalNow();
   return std::to_string(DecodeDate(today).year) + " Summer Settlement";
 }
 
@@ -63,7 +63,7 @@ std::vector<TCodeField> UnitFields(bool taxUnit) {
                       "No Property Address Verifications", TCodeField::fkCheck});
   }
   fields.push_back({"CALCULATESBILLSYN", "ckbCalculatesBills", "Calculates Bills", TCodeField::fkCheck});
-  fields.push_back({"SUMMERSETTLEMENTYN", "ckbSummerSettlement", summer.c_str(), TCodeField::fkCheck});
+  fields.push_back({"SUMMERSETTLEMENTYN", "ckbSummerSettlement", summer, TCodeField::fkCheck});
   fields.push_back({"COMBINESPECSYN", "ckbCombineSpecs", "Settlement Import: Combine Dup Specials",
                     TCodeField::fkCheck});
   if (taxUnit)
@@ -72,11 +72,12 @@ std::vector<TCodeField> UnitFields(bool taxUnit) {
   fields.push_back({"DEFAULTADMINFEERATE", "edtAdminFeeRate", taxUnit ? "Admin Default Rate:" : "Default Rate:",
                     TCodeField::fkRate, 4});
   fields.push_back({"DEFAULTMINADMIN", "edtDefaultAdminFee", "Min Fee $:", TCodeField::fkMoney, 13});
+  fields.push_back({"PHONE_NUMBER", "edtPhoneNbr", "Phone:", TCodeField::fkPhone, 0, "Y", "N", {}, PhoneMask});
+  fields.push_back({"FAX_NUMBER", "edtFaxNbr", "Fax:", TCodeField::fkPhone, 0, "Y", "N", {}, FaxMask});
+  // The second column.
   fields.push_back({"TREASURER", "memTreasurer", "Treasurer", TCodeField::fkLines});
   fields.push_back({"ASSESSOR", "memAssessor", "Assessor", TCodeField::fkLines});
   fields.push_back({"COMMENTS", "memComments", "Comments:", TCodeField::fkMemo, 256});
-  fields.push_back({"PHONE_NUMBER", "edtPhoneNbr", "Phone:", TCodeField::fkPhone, 0, "Y", "N", {}, PhoneMask});
-  fields.push_back({"FAX_NUMBER", "edtFaxNbr", "Fax:", TCodeField::fkPhone, 0, "Y", "N", {}, FaxMask});
   fields.push_back({"EMAIL_ADDRESS", "edtEmail", "Email:", TCodeField::fkEdit, 60});
   fields.push_back({"REVENUE_SHARING_CODE", "edtRevenueSharingCode",
                     taxUnit ? "Revenue Sharing Code" : "Revenue Sharing Code:", TCodeField::fkEdit, 6});

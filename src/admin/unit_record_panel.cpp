@@ -13,6 +13,7 @@
 #include "foundation/values/text_basics.h"
 #include "framework/business_rule_errors.h"
 #include "platform/ui/framework/exception_handlers.h"
+#include "platform/ui/framework/form_panel.h"
 #include "platform/ui/latin1_text.h"
 #include "taxrules/lookups/lookup_loader_support.h"
 
@@ -37,7 +38,8 @@ TQVUnitRecordPanel::TQVUnitRecordPanel(const char* className, const char* captio
                                        const char* codeCaption, std::vector<TCodeField> fields)
     : FCodeColumn(codeColumn) {
   setObjectName(className);
-  QWidget* content = ScrolledPageContent(this);
+  // No scrolling: the page's least size is what the host dialog makes room for.
+  QWidget* content = this;
   auto* layout = new QVBoxLayout(content);
   layout->addWidget(NewPanelCaption(content, caption));
   auto* row = new QHBoxLayout;
@@ -54,14 +56,17 @@ TQVUnitRecordPanel::TQVUnitRecordPanel(const char* className, const char* captio
   sbPrior = NewButton(content, row, "sbPrior", "<", "Prior");
   sbNext = NewButton(content, row, "sbNext", ">", "Next");
   sbLast = NewButton(content, row, "sbLast", ">|", "Last");
-  btnNew = NewButton(content, row, "btnNew", "&New", "");
-  btnDelete = NewButton(content, row, "btnDelete", "&Delete", "");
-  ButtonRow = row;
+  for (QPushButton* button : {sbFirst, sbPrior, sbNext, sbLast}) button->setFixedWidth(32);
   row->addStretch(1);
   layout->addLayout(row);
-  Form = new TCodeRecordForm(content, std::move(fields));
+  Form = new TCodeRecordForm(content, std::move(fields), "TREASURER");
   layout->addWidget(Form);
   layout->addStretch(1);
+  ButtonRow = new QHBoxLayout;
+  btnNew = NewButton(content, ButtonRow, "btnNew", "&New", "");
+  btnDelete = NewButton(content, ButtonRow, "btnDelete", "&Delete", "");
+  ButtonRow->addStretch(1);
+  layout->addLayout(ButtonRow);
 
   auto handled = [](std::function<void()> handler) { return [handler] { RunHandlingErrors(handler); }; };
   connect(sbFirst, &QPushButton::clicked, this, handled([this] { sbFirstClick(); }));
@@ -90,11 +95,16 @@ void TQVUnitRecordPanel::SetupAsPreferenceForm() {
   }
   TQVCategoryDetailPanelForm::SetupAsPreferenceForm();
   SetOKButtonStatus(FRecords.empty() || ValidTreasurerAddr());
+  // The host dialog grows to show the whole page.
+  if (TQorCategoryDetailForm* dialog = Dialog()) {
+    const QSize lacking = (sizeHint() - dialog->FormPanel->contentsRect().size()).expandedTo(QSize(0, 0));
+    if (!lacking.isNull()) dialog->resize(dialog->size() + lacking);
+  }
 }
 
 void TQVUnitRecordPanel::Load() {
   FDeleted.clear();
-  FRecords = LoaderDatabaseOpen() ? ReadRecords() : std::vector<TCodeRecord>();
+  FRecords = TaxDatabaseOpen() ? ReadRecords() : std::vector<TCodeRecord>();
   FCurrent = FRecords.empty() ? -1 : 0;
   FInserting = false;
   ReloadCodes();
@@ -252,7 +262,7 @@ void TQVUnitRecordPanel::CodeSelected(int index) {
 }
 
 void TQVUnitRecordPanel::ApplyUpdates() {
-  if (!FLoaded || !LoaderDatabaseOpen()) return;
+  if (!FLoaded || !TaxDatabaseOpen()) return;
   SaveShown(true);
   ApplyCodeTableWork(true, [this] {
     for (const std::string& code : FDeleted) DeleteRecord(code);

@@ -20,6 +20,10 @@ TStorage* Storage() {
   return theStorage.get();
 }
 
+bool TaxDatabaseOpen() {
+  return theStorage != nullptr && theStorage->Active();
+}
+
 IQorLogger* DefaultLogger() {
   return theDefaultLogger.get();
 }

@@ -8,6 +8,9 @@ class TStorage;
 // free it.
 TStorage* Storage();
 
+// Whether the program's tax database is open.
+bool TaxDatabaseOpen();
+
 // The process's default event logger, writing through the storage's
 // connection; it lives as long as the storage.
 IQorLogger* DefaultLogger();

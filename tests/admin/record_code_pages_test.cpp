@@ -58,6 +58,13 @@ class RecordCodePagesTest : public TaxRulesDatabaseTest {
            "current_timestamp, '', '', '', '', '', '', '', current_date)");
   }
 
+  // Every insert or update of the table whose column holds value fails.
+  void GivenForcedFailure(const std::string& table, const std::string& column, const std::string& value) {
+    Commit("create exception E_FORCED_FAILURE 'Forced failure'");
+    Commit("create trigger FORCED_FAILURE for " + table + " before insert or update as begin if (new." + column +
+           " = '" + value + "') then exception E_FORCED_FAILURE; end");
+  }
+
   TScriptedDialogService Dialogs;
   std::vector<std::string> Errors;
 
@@ -74,6 +81,12 @@ T* Control(TCodeRecordForm* form, const char* column) {
 
 void Type(TCodeRecordForm* form, const char* column, const char* text) {
   Control<QLineEdit>(form, column)->setText(text);
+}
+
+// Types the code and leaves its box, as the clerk does before anything else.
+void TypeAndLeave(TCodeRecordForm* form, const char* column, const char* text) {
+  Type(form, column, text);
+  emit Control<QLineEdit>(form, column)->editingFinished();
 }
 
 TEST(UnitRecordRulesTest, PropertyAddressesAndPhones) {
@@ -346,6 +359,151 @@ TEST_F(RecordCodePagesTest, RollTypesGuardBuiltInAndUsedTypesAndCollectTheirMess
   page->btnSaveClick();
   page->ApplyUpdates();
   EXPECT_EQ(Value("select INHERENTYN || DESCRIPTION from TAXROLLTYPES where TAXROLLCODE = 'TIF'"), "NTax Increment");
+}
+
+TEST_F(RecordCodePagesTest, ARenamedClassTakesItsParcelsAndValuesAndTheOldCodeGoes) {
+  Commit("insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values ('ADV', 'Ad Valorem', 'Y', 'N', 'N')");
+  for (const char* code : {"401", "402"})
+    Commit(std::string("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE) values ('") + code + "', 'C', 'ADV')");
+  for (const auto& [parcel, propertyClass, previousClass] :
+       std::vector<std::tuple<const char*, const char*, const char*>>{{"P-1", "401", "401"}, {"P-2", "402", "401"}})
+    Commit(std::string("insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, "
+                       "PREVIOUSCLASS, TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, "
+                       "SWAMPCODE, PURCHASEDATE, OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, "
+                       "SWAMPEXEMPTION, TRANSFERDATEFORCAPPED, UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, "
+                       "CREATEDATE) values ('") +
+           parcel + "', '01', '02N', '03W', '', '" + propertyClass + "', '" + previousClass +
+           "', '010', '', '', '', '', '1899-12-30', '', '1899-12-30', 'OWNER', 'ELM ST', 1, '1899-12-30', 0, "
+           "'1899-12-30', 0, '', '1899-12-30', '', '', '2000-01-01')");
+  Commit("insert into PARCELVALUES (PARCELNBR, TAXYEAR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED, "
+         "TAXABLE, HOMESTEAD, HOMESTEADPERCENT, CHANGEREASONID, COMMENTS, PROPERTYCLASS, SCHOOLDISTRICT, "
+         "DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE, "
+         "TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) values ('P-1', 2025, '2025-03-01', 1, 0, 5000, 5000, "
+         "2500, 0, 0, 0, '', '401', '33020', '33020', '', 0, 'N', 1, '1899-12-30', '1899-12-30', 0, '')");
+  auto page = Shown<TQVPropertyClassesPanelForm>();
+  page->btnEditClick();
+  // A code another class holds is refused; No to the question keeps the class as it is.
+  Dialogs.QueueMessageAnswer(mrOk);
+  TypeAndLeave(page->Form, "PROPERTYCLASS", "402");
+  EXPECT_EQ(Dialogs.Messages().back().Message, "This Class Code is already defined.  Please enter a different class code.");
+  EXPECT_EQ(Control<QLineEdit>(page->Form, "PROPERTYCLASS")->text(), "401");
+  Dialogs.QueueMessageAnswer(mrNo);
+  TypeAndLeave(page->Form, "PROPERTYCLASS", "409");
+  EXPECT_NE(Dialogs.Messages().back().Message.find("Tax Bills will not be changed."), std::string::npos);
+  EXPECT_EQ(Control<QLineEdit>(page->Form, "PROPERTYCLASS")->text(), "401");
+  Dialogs.QueueMessageAnswer(mrYes);
+  TypeAndLeave(page->Form, "PROPERTYCLASS", "409");
+  page->btnSaveClick();
+  EXPECT_EQ(page->lbCodes->item(0)->text(), "409 - C");
+  // Until Apply the parcels are still of 401, so no new class may take that code.
+  page->btnNewClick();
+  Dialogs.QueueMessageAnswer(mrOk);
+  TypeAndLeave(page->Form, "PROPERTYCLASS", "401");
+  EXPECT_EQ(Control<QLineEdit>(page->Form, "PROPERTYCLASS")->text(), "");
+  page->btnCancelClick();
+  EXPECT_TRUE(Errors.empty());
+  page->ApplyUpdates();
+  EXPECT_EQ(Value("select list(PROPERTYCLASS, ',') from (select * from CLASSES order by PROPERTYCLASS)"), "402,409");
+  EXPECT_EQ(Value("select list(PARCELNBR || ':' || PROPERTYCLASS || '/' || PREVIOUSCLASS, ',') from (select * from "
+                  "PARCELS order by PARCELNBR)"),
+            "P-1:409/409,P-2:402/409");
+  EXPECT_EQ(Value("select PROPERTYCLASS from PARCELVALUES"), "409");
+  // A second apply finds nothing more to move.
+  page->ApplyUpdates();
+  EXPECT_EQ(Value("select count(*) from CLASSES"), "2");
+}
+
+TEST_F(RecordCodePagesTest, LandUseCodesRefuseATakenCodeOnLeavingItAndApplyWhole) {
+  Commit("insert into LANDUSECODES (LANDUSECODE, NATIONAL_STANDARD, DESCRIPTION) values ('300', '3', 'Old')");
+  auto page = Shown<TQVLandUseCodesPanelForm>();
+  EXPECT_EQ(page->lbCodes->item(0)->text(), "300 Old");
+  page->btnEditClick();
+  EXPECT_TRUE(Control<QLineEdit>(page->Form, "LANDUSECODE")->isReadOnly());
+  page->btnCancelClick();
+  page->btnNewClick();
+  Dialogs.QueueMessageAnswer(mrOk);
+  TypeAndLeave(page->Form, "LANDUSECODE", "300");
+  EXPECT_EQ(Dialogs.Messages().back().Message,
+            "This Land Use Code is already defined.  Please enter a different land use code.");
+  EXPECT_EQ(Control<QLineEdit>(page->Form, "LANDUSECODE")->text(), "");
+  try {
+    page->btnSaveClick();
+    ADD_FAILURE();
+  } catch (const std::exception& error) {
+    EXPECT_STREQ(error.what(), "You must enter a land use code before you may save this record.");
+  }
+  TypeAndLeave(page->Form, "LANDUSECODE", "401");
+  Type(page->Form, "NATIONAL_STANDARD", "4");
+  Type(page->Form, "DESCRIPTION", "Residential land improved with buildings and more");
+  page->btnSaveClick();
+  SaveScreenshot(page.get(), "record_pages_land_use_codes");
+  page->ShowItem(0);
+  Dialogs.QueueMessageAnswer(mrYes);
+  page->btnDeleteClick();
+  page->ApplyUpdates();
+  EXPECT_EQ(Value("select list(LANDUSECODE || '|' || NATIONAL_STANDARD || '|' || DESCRIPTION) from LANDUSECODES"),
+            "401|4|Residential land improved with buildings");
+}
+
+TEST_F(RecordCodePagesTest, AFailedTaxUnitApplyWritesNeitherUnitsNorControlRowsAndMayBeRepeated) {
+  Commit("insert into TAXUNITS (TAXUNIT, UNITNAME, TREASURER_1) values ('010', 'Alder', 'T')");
+  Commit("insert into TAXPERIODS (TAXPERIOD, TAXYEAR, DESCRIPTION) values ('W24', 2024, 'P')");
+  GivenControlRow("W24", "010");
+  GivenForcedFailure("TAXUNITS", "UNITNAME", "Birch");
+  auto page = Shown<TQVTaxUnitPanelForm>();
+  Type(page->Form, "UNITNAME", "Alder Township");
+  page->Form->SetLines("TREASURER", {"New Treasurer"});
+  OnNextModal([](QWidget* opened) {
+    auto& dialog = dynamic_cast<TVNSSelectTaxPeriodForm&>(*opened);
+    dialog.frameTaxPeriods->rbAll->click();
+    dialog.btnOK->click();
+  });
+  page->btnUpdateTUCs->click();
+  page->btnNew->click();
+  page->cbCode->setEditText("020");
+  Type(page->Form, "UNITNAME", "Birch");
+  page->Form->SetLines("TREASURER", {"T"});
+  const char* stored = "select list(TAXUNIT || UNITNAME, ',') || '/' || (select SENDPAYMENTTO_1 from TAXUNITCONTROL) "
+                       "from (select * from TAXUNITS order by TAXUNIT)";
+  EXPECT_THROW(page->ApplyUpdates(), std::exception);
+  EXPECT_EQ(Value(stored), "010Alder/OLD");
+  Type(page->Form, "UNITNAME", "Birch Township");  // the cause removed, OK again
+  page->ApplyUpdates();
+  EXPECT_EQ(Value(stored), "010Alder Township,020Birch Township/New Treasurer");
+}
+
+TEST_F(RecordCodePagesTest, AFailedPaymentMethodApplyWritesNoMethodAndMayBeRepeated) {
+  Commit("delete from PAYMENTMETHODS");
+  GivenForcedFailure("PAYMENTMETHODS", "PAYMENTMETHODCODE", "WIRE");
+  auto page = Shown<TQVPaymentMethodPanelForm>();
+  for (const char* code : {"MO", "WIRE"}) {
+    page->btnNewClick();
+    Type(page->Form, "PAYMENTMETHODCODE", code);
+    Type(page->Form, "PAYMENTMETHODDESC", "Method");
+    page->btnSaveClick();
+  }
+  EXPECT_THROW(page->ApplyUpdates(), std::exception);
+  EXPECT_EQ(Value("select count(*) from PAYMENTMETHODS"), "0");
+  ASSERT_EQ(page->Records()[page->Current()].at("PAYMENTMETHODCODE"), "WIRE");
+  Dialogs.QueueMessageAnswer(mrYes);
+  page->btnDeleteClick();  // the cause removed, OK again
+  page->ApplyUpdates();
+  EXPECT_EQ(Value("select list(PAYMENTMETHODCODE, ',') from PAYMENTMETHODS"), "MO");
+}
+
+TEST_F(RecordCodePagesTest, AMethodAReceiptUsesMayNotBeDeleted) {
+  Commit("delete from PAYMENTMETHODS");
+  Commit("insert into PAYMENTMETHODS (PAYMENTMETHODID, PAYMENTMETHODCODE, PAYMENTMETHODDESC, CASHDRAWERYN, INHERENTYN, "
+         "PAYMENTCATEGORYID) values (7, 'CHK', 'Check', 'N', 'N', 1)");
+  Commit("insert into QV_JXTAXRECEIPTS (TAXRECEIPTID, PAYMENTMETHODID) values (1, 7)");
+  auto page = Shown<TQVPaymentMethodPanelForm>();
+  try {
+    page->btnDeleteClick();
+    ADD_FAILURE();
+  } catch (const std::exception& error) {
+    EXPECT_STREQ(error.what(), "Method cannot be deleted as it is referenced by existing receipts");
+  }
+  EXPECT_EQ(page->Records().size(), 1u);
 }
 
 }  // namespace

@@ -52,6 +52,7 @@
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/form_panel.h"
 #include "qv_main_form_fixture.h"
+#include "queries/procedures/worked_example.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -389,6 +390,13 @@ TEST_F(QVPreferencesRoadTest, TheRecordCodeTablesUnderQVConfiguration) {
     TypeField(disburse->Form, "NAME_LINE1", "District Library");
     disburse->btnSave->click();
     SaveScreenshot(&dialog, "preferences_disburse_to");
+    auto* rollTypes = dynamic_cast<TQVTaxRollTypePanelForm*>(ShowPage(dialog, "Tax Roll Types"));
+    ASSERT_NE(rollTypes, nullptr);
+    rollTypes->btnNew->click();
+    TypeField(rollTypes->Form, "TAXROLLCODE", "TIF");
+    TypeField(rollTypes->Form, "DESCRIPTION", "Tax Increment");
+    rollTypes->btnSave->click();
+    SaveScreenshot(&dialog, "preferences_tax_roll_types");
     EXPECT_TRUE(dialog.OkButton->isEnabled() && dialog.OkButton->isVisible());
     dialog.OkButton->click();
     EXPECT_FALSE(dialog.isVisible());
@@ -402,6 +410,8 @@ TEST_F(QVPreferencesRoadTest, TheRecordCodeTablesUnderQVConfiguration) {
   EXPECT_EQ(Column("select TAXROLLCODE from CLASSES where PROPERTYCLASS = '402'"), std::vector<std::string>{"ADV"});
   EXPECT_EQ(Column("select NAME_LINE1 from TAXESDISBURSETO where DISBURSETO = 'LIBRARY'"),
             std::vector<std::string>{"District Library"});
+  EXPECT_EQ(Column("select DESCRIPTION from TAXROLLTYPES where TAXROLLCODE = 'TIF'"),
+            std::vector<std::string>{"Tax Increment"});
   EXPECT_EQ(Column("select count(*) from PAYMENTMETHODS where PAYMENTMETHODCODE = 'MO' and PAYMENTMETHODID > 0"),
             std::vector<std::string>{"1"});
   // The pay list's methods offer the new one without a restart.
@@ -440,6 +450,35 @@ TEST_F(QVPreferencesRoadTest, TheTribunalRatesUnderQVConfiguration) {
   ProcessEvents();
   EXPECT_EQ(Column("select EFFECTIVEDATE || '|' || cast(AVERAGEINTRATE as numeric(9,4)) from TRIBUNALINTERESTRATES"),
             std::vector<std::string>{"2025-07-01|4.1250"});
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+TEST_F(QVPreferencesRoadTest, ARenamedClassTakesItsParcelsAndLeavesTheTaxBillsAlone) {
+  OnTestDatabase([](db::Database& database) { AddWorkedExample(database, 1); });
+  GivenParcelsOfTheBills();
+  Execute({"insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values "
+           "('ADV', 'Ad Valorem', 'Y', 'N', 'N')",
+           "update CLASSES set TAXROLLCODE = 'ADV' where PROPERTYCLASS = '201'"});
+  ASSERT_TRUE(OpenAs("CLERK"));
+  OnNextModal([this](QWidget* opened) {
+    auto& dialog = dynamic_cast<TQorCategoryDetailForm&>(*opened);
+    auto* classes = dynamic_cast<TQVPropertyClassesPanelForm*>(ShowPage(dialog, "Property Classes"));
+    ASSERT_NE(classes, nullptr);
+    classes->btnEdit->click();
+    TypeField(classes->Form, "PROPERTYCLASS", "209");
+    Dialogs.QueueMessageAnswer(mrYes);  // the question, asked as the code box is left for Save
+    classes->btnSave->click();
+    EXPECT_EQ(Dialogs.PendingAnswers(), 0u);
+    dialog.OkButton->click();
+    EXPECT_FALSE(dialog.isVisible());
+  });
+  Trigger("QVEditSystemPreferencesAction");
+  ProcessEvents();
+  EXPECT_EQ(Column("select PROPERTYCLASS from CLASSES where PROPERTYCLASS in ('201', '209')"),
+            std::vector<std::string>{"209"});
+  EXPECT_EQ(Column("select distinct PROPERTYCLASS || '/' || PREVIOUSCLASS from PARCELS"),
+            std::vector<std::string>{"209/209"});
+  EXPECT_EQ(Column("select distinct PROPERTYCLASS from TAXBILLS"), std::vector<std::string>{"201"});
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 

@@ -1,38 +1,15 @@
 #include "admin/core/backup_data.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/files/private_folder.h"
 #include "platform/db/database_location.h"
 #include "platform/db/database_services.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A folder of the user's alone in the temporary folder, removed with it.
-class TPrivateFolder {
- public:
-  TPrivateFolder() {
-    std::string pattern = (fs::temp_directory_path() / "backup-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-      throw EBackupContainerError(std::string("Unable to create a temporary folder: ") + std::strerror(errno));
-    Path = pattern;
-  }
-  ~TPrivateFolder() {
-    std::error_code ignored;
-    fs::remove_all(Path, ignored);
-  }
-  TPrivateFolder(const TPrivateFolder&) = delete;
-  TPrivateFolder& operator=(const TPrivateFolder&) = delete;
-
-  fs::path Path;
-};
 
 std::string WithoutQuotes(std::string text) {
   std::erase(text, '"');
@@ -61,8 +38,8 @@ std::string BackupContainerName(const std::string& typed) {
 void BackupData(const std::string& databaseName, const std::string& containerName, const db::ServiceLogin& login,
                 TBackupMedium& medium, TBackupPrompts& prompts) {
   CreateEmptyFile(containerName);
-  TPrivateFolder folder;
-  const fs::path backup = folder.Path / fs::path(db::SplitDatabaseName(databaseName).path).filename().replace_extension(".gdk");
+  TPrivateTemporaryFolder folder("backup");
+  const fs::path backup = fs::path(folder.Path()) / fs::path(db::SplitDatabaseName(databaseName).path).filename().replace_extension(".gdk");
   {
     std::ofstream out(backup, std::ios::binary);
     if (!out) throw EBackupContainerError("Unable to write the backup " + backup.string() + ".");
@@ -84,8 +61,8 @@ std::string RestoreTarget(const std::string& containerName, const std::string& d
 void RestoreData(const std::string& containerName, const std::string& dataFolder, bool replace,
                  const db::ServiceLogin& login, TBackupMedium& medium, TBackupPrompts& prompts) {
   const std::string target = RestoreTarget(containerName, dataFolder);
-  TPrivateFolder folder;
-  const fs::path backup = UncompressFile(WithoutQuotes(containerName), folder.Path, medium, prompts);
+  TPrivateTemporaryFolder folder("backup");
+  const fs::path backup = UncompressFile(WithoutQuotes(containerName), folder.Path(), medium, prompts);
   std::ifstream in(backup, std::ios::binary);
   if (!in) throw EBackupContainerError("Unable to read the backup " + backup.string() + ".");
   db::DatabaseServices(login).Restore(in, target, replace);

@@ -8,6 +8,7 @@
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/files/file_errors.h"
 #include "foundation/files/file_system.h"
+#include "foundation/files/private_folder.h"
 #include "foundation/values/qor_strings_lists.h"
 #include "foundation/values/qor_strings_message.h"
 #include "foundation/values/string_list.h"
@@ -27,15 +28,6 @@
 namespace {
 
 constexpr const char* ReportMailBody = "The report is attached to this email.";
-
-// A new folder of the user's alone in the temporary folder.
-std::string PrivateTemporaryFolder() {
-  std::string pattern = WindowsTempDirectory() + "report-mail-XXXXXX";
-  if (!mkdtemp(pattern.data()))
-    throw EQorFileError("Unable to create a temporary folder in " + WindowsTempDirectory() + ": " +
-                        std::strerror(errno));
-  return pattern + "/";
-}
 
 // Prints the run once more to a file device, the run's own device and file kept.
 void PrintRunToFile(report::ReportRun& run, const std::string& deviceName, const std::string& fileName) {
@@ -131,11 +123,17 @@ void GiveToMailProgram(const TReportEmailMessage& message) {
 
 // The e-mail dialog, then the report written by the chosen device and sent:
 // through the server of the message's host (the settings' unless the
-// dialog's log-in changed it), else by the mail program.
-void MailReport(report::ReportRun& run, TReportEmailMessage& message, const TQorPrefsReportEmailExec& settings) {
+// dialog's log-in changed it), else by the mail program. The folder the
+// report is first named in goes afterwards, unless the mail program is
+// given the file: it reads it later, or the clerk sends it by hand.
+void MailReport(report::ReportRun& run, TReportEmailMessage& message, const TQorPrefsReportEmailExec& settings,
+                TPrivateTemporaryFolder& folder) {
   if (InstalledDialog() && !InstalledDialog()(message, MailFormats())) return;
   PrintRunToFile(run, DeviceOfFormat(message.Format), message.FileName);
-  if (Trim(message.Host).empty()) return GiveToMailProgram(message);
+  if (Trim(message.Host).empty()) {
+    if (message.FileName.starts_with(folder.Path() + "/")) folder.Keep();
+    return GiveToMailProgram(message);
+  }
   {
     const THourglassScope busy;
     SendThroughServer(settings, message);
@@ -197,13 +195,14 @@ void EmailReportRun(report::ReportRun& run, const std::string& templateFile,
   message.Subject = ReportFileExists(templateFile) ? Trim(GetReportCaption(templateFile, true)) : "";
   message.Body = ReportMailBody;
   const std::string stem = std::filesystem::path(templateFile).stem().string();
-  message.FileName = PrivateTemporaryFolder() + (stem.empty() ? "report" : stem) + ".pdf";
+  TPrivateTemporaryFolder folder("report-mail");
+  message.FileName = folder.File((stem.empty() ? "report" : stem) + ".pdf");
   message.Format = "PDF";
   if (UsesServer(settings)) {
     LogInTo(settings, message);
     if (settings.CCToSelf) message.BCC = settings.UserAccount;
   }
-  MailReport(run, message, settings);
+  MailReport(run, message, settings, folder);
 }
 
 void SendTestReportMail(const TQorPrefsReportEmailExec& settings) {
@@ -216,9 +215,10 @@ void SendTestReportMail(const TQorPrefsReportEmailExec& settings) {
   message.To = settings.UserAccount;
   message.Subject = "Send Test Email Report";
   message.Body = "Send Test Email Message";
-  message.FileName = PrivateTemporaryFolder() + "TestEmailReport.pdf";
+  TPrivateTemporaryFolder folder("report-mail");
+  message.FileName = folder.File("TestEmailReport.pdf");
   message.Format = report::PdfDeviceName;
-  MailReport(run, message, settings);
+  MailReport(run, message, settings, folder);
 }
 
 void EmailReportRunFromPreview(report::ReportRun& run, const std::string& templateFile) {

@@ -320,7 +320,7 @@ void TReportPrintByFrameBase::LoadListBoxes(bool full) {
   }
   lbDistricts->clear();
   DistrictKeys.Clear();
-  if (!LoaderDatabaseOpen()) return;
+  if (!TaxDatabaseOpen()) return;
   TStorage& storage = LoaderStorage();
   const TModelFrame frame(storage);
   TViewDistrictcodes* rows = storage.TViewDistrictcodes_ByCreateSQL("from View_DistrictCodes Order by DistrictCode");

@@ -68,7 +68,7 @@ void LoadTaxBillFlagTypes(TStringList* display, TStringList* codes) {
 
 void LoadSchoolDistricts(TStringList* display, TStringList* codes, TStringList* displayDashed) {
   ClearLoaderLists({display, codes, displayDashed});
-  if (!LoaderDatabaseOpen()) return;
+  if (!TaxDatabaseOpen()) return;
   TViewSchools* rows = LoaderStorage().TViewSchools_ByCreateSQL(
       "from View_Schools WHERE SchoolDistrict <> '00000' Order by SchoolDistrict");
   for (int i = 0; i < rows->Count(); ++i) AddSchool(*rows->GetItem(i), display, codes, displayDashed);
@@ -76,7 +76,7 @@ void LoadSchoolDistricts(TStringList* display, TStringList* codes, TStringList* 
 
 void LoadSchoolDistrictsForUnit(const std::string& taxUnit, TStringList* display, TStringList* codes) {
   ClearLoaderLists({display, codes});
-  if (!LoaderDatabaseOpen()) return;
+  if (!TaxDatabaseOpen()) return;
   TStorage& storage = LoaderStorage();
   TQvUnitschools* links = storage.TQvUnitschools_ByCreateFirstPage(
       LoaderEveryRow, "TaxUnit = " + TSystaxunitcodeDomain_AsSqlString(taxUnit), "SchoolDistrict");
@@ -87,7 +87,7 @@ void LoadSchoolDistrictsForUnit(const std::string& taxUnit, TStringList* display
 }
 
 void LoadSchoolDistrictsForUnit(const std::string& taxUnit, IKeyValueList& list) {
-  if (!LoaderDatabaseOpen()) {
+  if (!TaxDatabaseOpen()) {
     list.Clear();
     return;
   }
@@ -116,7 +116,7 @@ void LoadSchoolDistrictsForUnit(const std::string& taxUnit, IKeyValueList& list)
 
 void LoadTaxUnits(TStringList* display, TStringList* codes) {
   ClearLoaderLists({display, codes});
-  if (!LoaderDatabaseOpen()) return;
+  if (!TaxDatabaseOpen()) return;
   TViewTaxunits* rows =
       LoaderStorage().TViewTaxunits_ByCreateSQL("from View_TaxUnits WHERE TaxUnit <> '000' Order by TaxUnit");
   for (int i = 0; i < rows->Count(); ++i) {
@@ -128,21 +128,21 @@ void LoadTaxUnits(TStringList* display, TStringList* codes) {
 
 void LoadVillages(TStringList* display, TStringList* codes) {
   ClearLoaderLists({display, codes});
-  if (!LoaderDatabaseOpen()) return;
+  if (!TaxDatabaseOpen()) return;
   AddVillages(LoaderStorage().TViewVillages_ByCreateFirstPage(LoaderEveryRow, "VillageCode <> '000'", "VillageCode"),
               display, codes);
 }
 
 void LoadVillageCode(TStringList* display, TStringList* codes) {
   ClearLoaderLists({display, codes});
-  if (!LoaderDatabaseOpen()) return;
+  if (!TaxDatabaseOpen()) return;
   AddVillages(LoaderStorage().TViewVillages_ByCreateSQL(" from View_villages order by villagecode"), display, codes);
 }
 
 void LoadTaxAuthorities(TStringList* display, TStringList* codes, bool excludeAdminFee, TStringList* descriptions,
                         bool addAll, bool includeSpecial) {
   ClearLoaderLists({display, codes, descriptions});
-  if (!LoaderDatabaseOpen()) return;
+  if (!TaxDatabaseOpen()) return;
   std::vector<std::string> conditions;
   if (excludeAdminFee) conditions.push_back("AuthorityCode <> 'ADMIN FEE' and AuthorityCode <> 'ADMINFEE'");
   if (!includeSpecial) conditions.push_back("AuthorityCode <> 'SPECIAL'");
@@ -160,7 +160,7 @@ void LoadTaxAuthorities(TStringList* display, TStringList* codes, bool excludeAd
 
 void LoadTaxDistrictCategories(TStringList* display, TStringList* codes, TStringList* descriptions) {
   ClearLoaderLists({display, codes, descriptions});
-  if (!LoaderDatabaseOpen()) return;
+  if (!TaxDatabaseOpen()) return;
   TViewTaxdistrictcategories* rows = LoaderStorage().TViewTaxdistrictcategories_ByCreateSQL(
       " from view_taxdistrictcategories order by uidescription ");
   for (int i = 0; i < rows->Count(); ++i) {
@@ -173,7 +173,7 @@ void LoadTaxDistrictCategories(TStringList* display, TStringList* codes, TString
 
 void LoadSRSIDs(TStringList* display, TStringList* codes) {
   ClearLoaderLists({display, codes});
-  if (!LoaderDatabaseOpen()) return;
+  if (!TaxDatabaseOpen()) return;
   TViewSpatialRefSys* rows = LoaderStorage().TViewSpatialRefSys_ByCreateSQL(" from View_Spatial_Ref_Sys order by Srid");
   for (int i = 0; i < rows->Count(); ++i) {
     const std::string srid = std::to_string(rows->GetItem(i)->GetSrid());
@@ -184,7 +184,7 @@ void LoadSRSIDs(TStringList* display, TStringList* codes) {
 
 void LoadCalcMethods(TStringList* display, TStringList* codes, bool excludeMethodA) {
   ClearLoaderLists({display, codes});
-  if (!LoaderDatabaseOpen()) return;
+  if (!TaxDatabaseOpen()) return;
   TViewTaxcalcmethods* rows =
       LoaderStorage().TViewTaxcalcmethods_ByCreateSQL(" from view_taxcalcmethods order by uidescription ");
   for (int i = 0; i < rows->Count(); ++i) {
@@ -197,7 +197,7 @@ void LoadCalcMethods(TStringList* display, TStringList* codes, bool excludeMetho
 
 void LoadDisbursesTo(TStringList* descriptions, TStringList* codes, TStringList* nameLines) {
   ClearLoaderLists({descriptions, codes, nameLines});
-  if (!LoaderDatabaseOpen()) return;
+  if (!TaxDatabaseOpen()) return;
   TViewTaxesdisburseto* rows =
       LoaderStorage().TViewTaxesdisburseto_ByCreateSQL(" from view_taxesdisburseto order by uidescription ");
   for (int i = 0; i < rows->Count(); ++i) {
@@ -210,7 +210,7 @@ void LoadDisbursesTo(TStringList* descriptions, TStringList* codes, TStringList*
 
 void LoadTaxDistrictCodes(TStringList* descriptions, TStringList* codes) {
   ClearLoaderLists({descriptions, codes});
-  if (!LoaderDatabaseOpen()) return;
+  if (!TaxDatabaseOpen()) return;
   TViewDistrictcodes* rows = LoaderStorage().TViewDistrictcodes_ByCreateSQL(
       " from view_districtcodes where CanUseMultiplierYN='Y' order by UIDescription");
   for (int i = 0; i < rows->Count(); ++i) {
@@ -234,7 +234,7 @@ void LoadAllTaxDistricts(TStringList* descriptions, TStringList* display, TStrin
 
 void LoadPropertyClass(TStringList* display, TStringList* codes, bool excludeRetired, bool excludeFromTaxBills) {
   ClearLoaderLists({display, codes});
-  if (!LoaderDatabaseOpen()) return;
+  if (!TaxDatabaseOpen()) return;
   std::vector<std::string> conditions;
   if (excludeRetired) conditions.push_back("RetiredYN <> 'Y'");
   if (excludeFromTaxBills) conditions.push_back("ExcludeFromTaxBillsYN <> 'Y'");
@@ -259,7 +259,7 @@ void LoadCategoryCodes(TStringList* display, TStringList* codes) {
 
 void LoadEscrowAgents(TStringList* display, TStringList* codes, TStringList* names) {
   ClearLoaderLists({display, codes, names});
-  if (!LoaderDatabaseOpen()) return;
+  if (!TaxDatabaseOpen()) return;
   TViewEpaymentagents* rows =
       LoaderStorage().TViewEpaymentagents_ByCreateSQL(" from View_EPaymentAgents order by Name_Line1, AgentCode");
   for (int i = 0; i < rows->Count(); ++i) {

@@ -81,7 +81,7 @@ void AddAuthorityLevy(const TCustomViewTax& levy, TStringList* descriptions, TSt
 void LoadTaxLevyUICodes(TStringList* list, bool includeMethodA, bool specialOnly, const std::string& taxPeriod) {
   if (!list) return;
   list->Clear();
-  if (!LoaderDatabaseOpen()) return;
+  if (!TaxDatabaseOpen()) return;
   TViewTaxes* levies = ReadLevies(includeMethodA, specialOnly, taxPeriod);
   for (int i = 0; i < levies->Count(); ++i) list->Add(levies->GetItem(i)->GetUitaxcode());
 }
@@ -89,7 +89,7 @@ void LoadTaxLevyUICodes(TStringList* list, bool includeMethodA, bool specialOnly
 void LoadTaxes(TStringList* display, TStringList* taxIDs, bool includeMethodA, bool specialOnly,
                TStringList* descriptions, const std::string& taxPeriod) {
   ClearLoaderLists({display, taxIDs, descriptions});
-  if (!LoaderDatabaseOpen()) return;
+  if (!TaxDatabaseOpen()) return;
   TViewTaxes* levies = ReadLevies(includeMethodA, specialOnly, taxPeriod);
   for (int i = 0; i < levies->Count(); ++i) {
     const TCustomViewTax& levy = *levies->GetItem(i);
@@ -103,7 +103,7 @@ void LoadTaxesForAuthority(const std::string& authorityCode, const std::string& 
                            TStringList* taxIDs, TStringList* display, bool allAuthorities, const std::string& taxPeriod,
                            bool includeSpecial, TStringList* displayWithPeriod, int32_t fromYear, int32_t toYear) {
   ClearLoaderLists({descriptions, taxIDs, display, displayWithPeriod});
-  if (!LoaderDatabaseOpen()) return;
+  if (!TaxDatabaseOpen()) return;
   TViewTaxes* levies = ReadAuthorityLevies(authorityCode, allAuthorities, taxPeriod, includeSpecial, "");
   for (int i = 0; levies && i < levies->Count(); ++i) {
     const TCustomViewTax& levy = *levies->GetItem(i);
@@ -118,7 +118,7 @@ void LoadTaxesForAuthority(const std::string& authorityCode, const TVNSTaxUnitVi
                            TStringList* descriptions, TStringList* taxIDs, TStringList* display, bool allAuthorities,
                            const std::string& taxPeriod, bool includeSpecial, const std::string& parcelNbr) {
   ClearLoaderLists({descriptions, taxIDs, display});
-  if (!LoaderDatabaseOpen()) return;
+  if (!TaxDatabaseOpen()) return;
   std::string reach;
   if (!Trim(parcelNbr).empty()) {
     reach = " and ('N' not in (select doit from tax_levy_reach.jx_tbill_tax_doestaxapply(" +

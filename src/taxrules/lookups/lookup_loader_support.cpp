@@ -14,11 +14,6 @@ TStorage& LoaderStorage() {
   return *storage;
 }
 
-bool LoaderDatabaseOpen() {
-  TStorage* storage = Storage();
-  return storage != nullptr && storage->Active();
-}
-
 void ClearLoaderLists(std::initializer_list<TStringList*> lists) {
   for (TStringList* list : lists)
     if (list) list->Clear();

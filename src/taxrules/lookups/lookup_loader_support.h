@@ -4,19 +4,19 @@
 #include <initializer_list>
 #include <string>
 
+#include "storage/storage_access.h"
+
 class TStorage;
 class TStringList;
 
-// What the loaders share: the storage, the open-database test, list
-// emptying and the two-column display texts.
+// What the loaders share: the storage, the open-database test
+// (TaxDatabaseOpen), list emptying and the two-column display texts.
 
 // Every row of a first page.
 inline constexpr int32_t LoaderEveryRow = 2147483647;
 
 // The tax storage; raises std::logic_error when there is none.
 TStorage& LoaderStorage();
-// Whether a tax database is open.
-bool LoaderDatabaseOpen();
 // Empties every list given.
 void ClearLoaderLists(std::initializer_list<TStringList*> lists);
 // Appends the text to the list when the list is given.

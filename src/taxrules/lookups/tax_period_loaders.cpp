@@ -24,7 +24,7 @@ void AddPeriodPartOnce(TStringList* list, const std::string& text) {
 void LoadTaxPeriods(TStringList* display, TStringList* codes, const std::string& onlySeason,
                     const std::string& excludeSeason, bool currentYearOnly) {
   ClearLoaderLists({display, codes});
-  if (!LoaderDatabaseOpen()) return;
+  if (!TaxDatabaseOpen()) return;
   TStorage& storage = LoaderStorage();
   std::string filter;
   if (!onlySeason.empty())
@@ -54,7 +54,7 @@ void LoadTaxPeriodsForUnit(const std::string& taxUnit, const std::string& season
 void LoadTaxPeriodYears(TStringList* seasons, TStringList* yearDigits, TStringList* taxYears,
                         const std::string& season) {
   ClearLoaderLists({seasons, yearDigits, taxYears});
-  if (!LoaderDatabaseOpen()) return;
+  if (!TaxDatabaseOpen()) return;
   std::string tail = " from view_taxperiods";
   if (!season.empty()) tail += " where substr255(taxperiod,1,1) = " + SeasonLetterLiteral(season);
   tail += std::string(" order by ") + kNewestPeriodsFirst;

@@ -321,7 +321,17 @@ TEST_F(ReportMailFromPreviewTest, WithAServerTheReportGoesThroughItWithABlindCop
     email->actSend->trigger();
   });
   Dialogs.QueueMessageAnswer(mrOk);
+  // The report's private folder goes once the mail is sent.
+  const std::string temporary = Root / "temporary";
+  std::filesystem::create_directory(temporary);
+  const std::string previousTemporary = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+  setenv("TMPDIR", temporary.c_str(), 1);
   EmailReportRun(Run, TemplateFile, settings);
+  if (previousTemporary.empty())
+    unsetenv("TMPDIR");
+  else
+    setenv("TMPDIR", previousTemporary.c_str(), 1);
+  EXPECT_TRUE(std::filesystem::is_empty(temporary));
 
   ASSERT_EQ(Dialogs.Messages().size(), 1u);
   EXPECT_EQ(Dialogs.Messages()[0].Message, "The email has been sent.");

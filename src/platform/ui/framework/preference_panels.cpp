@@ -80,11 +80,6 @@ const TFormClassRegistration PanelRegistrations[] = {
 
 }  // namespace
 
-bool ProgramDatabaseOpen() {
-  TStorage* storage = Storage();
-  return storage != nullptr && storage->GetActive();
-}
-
 TCustomIniFile& ApplicationOptions() {
   if (gApplicationOptionsFile != nullptr) return *gApplicationOptionsFile;
   if (!AppINIOptionsService) throw std::runtime_error("The application options are not available.");
@@ -151,7 +146,7 @@ TQorCheckForUpdatesPreferencesPanelForm::TQorCheckForUpdatesPreferencesPanelForm
   TCustomIniFile& user = PanelUserOptions();
   UpdatesURLEdit->setText(
       ToQString(user.ReadString(PanelInternetSection, "UpdatesServerAddress", PanelDefaultUpdatesServer())));
-  if (ProgramDatabaseOpen() && DbFolderService) {
+  if (TaxDatabaseOpen() && DbFolderService) {
     FServerName = DbFolderService->GetServerName();
     if (DbFolderService->GetSuiteFolder() == nullptr) DbFolderService->ReloadFolders();
     UpdatesUNCPath->setText(ToQString(DbFolderService->UpdatesFolder()));
@@ -317,8 +312,8 @@ void TQorIbxTracePreferencesPanelForm::rbOutputtoTraceClick() {
 }
 
 void TQorIbxTracePreferencesPanelForm::FormUpdateUI() {
-  const bool enabled = ckbEnableSQLTrace->isChecked() && !ProgramDatabaseOpen();
-  ckbEnableSQLTrace->setEnabled(!ProgramDatabaseOpen());
+  const bool enabled = ckbEnableSQLTrace->isChecked() && !TaxDatabaseOpen();
+  ckbEnableSQLTrace->setEnabled(!TaxDatabaseOpen());
   gbTraceCategories->setEnabled(enabled);
   rbOutputtoFile->setEnabled(enabled);
   rbOutputtoTrace->setEnabled(enabled);

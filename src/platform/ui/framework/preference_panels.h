@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/ui/framework/category_detail_form.h"
+#include "storage/storage_access.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -11,10 +12,6 @@ class QLineEdit;
 class QRadioButton;
 class QTableWidget;
 class TCustomIniFile;
-
-// Whether the program's database is open (the trace and start-up settings
-// take effect at the next connection, so they are offered only before).
-bool ProgramDatabaseOpen();
 
 // The application options of the metadata database that hold [WebSites];
 // a test may put its own file in their place (nullptr restores them).
@@ -55,7 +52,8 @@ class TQorCheckForUpdatesPreferencesPanelForm : public TQorCategoryDetailPanelFo
 class TQorIbxTracePreferencesPanelForm : public TQorCategoryDetailPanelForm {
  public:
   TQorIbxTracePreferencesPanelForm();
-  static bool Permits() { return !ProgramDatabaseOpen(); }
+  // Offered only before a connection: the trace takes effect at the next one.
+  static bool Permits() { return !TaxDatabaseOpen(); }
   void LoadSQLTrace();
   void SaveSQLTrace();
   void ckbEnableSQLTraceClick();
@@ -81,7 +79,8 @@ class TQorIbxTracePreferencesPanelForm : public TQorCategoryDetailPanelForm {
 class TQorStartupPreferencesPanelForm : public TQorCategoryDetailPanelForm {
  public:
   TQorStartupPreferencesPanelForm();
-  static bool Permits() { return !ProgramDatabaseOpen(); }
+  // Offered only before a connection: the settings take effect at the next one.
+  static bool Permits() { return !TaxDatabaseOpen(); }
   void btnUpdateLocationClick();
   void ApplyUpdates() override;
 
