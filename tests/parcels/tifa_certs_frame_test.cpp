@@ -9,6 +9,8 @@
 
 #include "controls/edit_mode_setter.h"
 #include "foundation/dialogs/scripted_dialog_service.h"
+#include "foundation/options/mavrel_ini_file.h"
+#include "foundation/options/option_files.h"
 #include "foundation/security/permits.h"
 #include "foundation/security/qor_ibx_auth_data_module.h"
 #include "parcels/tifa_certs_frame.h"
@@ -342,6 +344,22 @@ TEST_F(TIFAXCertsFrameTest, DeleteAsksFirstAndRemovesTheFocusedRowOnlyAfterYes) 
     EXPECT_EQ(stored(), "");
     EXPECT_EQ(grid->RowCount(), 0);
   }
+}
+
+TEST_F(TIFAXCertsFrameTest, TheColumnLayoutsAreKeptUnderTheFramesClassName) {
+  UserOptionsFile = std::make_unique<TMavrelIniFile>(DatabasePath() + ".user.ini", "Usr");
+  struct TNoOptions {
+    ~TNoOptions() { UserOptionsFile.reset(); }
+  } noOptions;
+  MakeFrame();
+  Frame->cxgCertificates->View()->setColumnWidth(F::certInvestment, 131);
+  Frame->cxgTIFAs->View()->setColumnHidden(F::tifaBaseValue, true);
+  Frame.reset();
+  EXPECT_TRUE(UserOptionsFile->SectionExists(std::string(F::ClassName) + "_cxgvCertificates"));
+  MakeFrame();
+  EXPECT_EQ(Frame->cxgCertificates->View()->columnWidth(F::certInvestment), 131);
+  EXPECT_TRUE(Frame->cxgTIFAs->View()->isColumnHidden(F::tifaBaseValue));
+  EXPECT_TRUE(Frame->cxgTIFAs->View()->isColumnHidden(F::tifaData));
 }
 
 }  // namespace
