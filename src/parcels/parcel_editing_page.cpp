@@ -1,6 +1,7 @@
 #include "parcels/parcel_editing_page.h"
 
 #include "data/domain_renderers.h"
+#include "foundation/dialogs/message_dialogs.h"
 #include "foundation/values/assertion_failed.h"
 #include "models/rows/parcels.h"
 #include "storage/storage.h"
@@ -25,4 +26,22 @@ void TParcelEditingPage::ReleaseParcel() {
   FRules.reset();
   if (FParcel) FParcel->ResetOwned();
   FParcel.reset();
+}
+
+void TParcelEditingPage::SaveThroughHost() {
+  if (OnSave)
+    OnSave();
+  else
+    ApplyUpdates();
+}
+
+void TParcelEditingPage::CancelThroughHost() {
+  if (OnCancel)
+    OnCancel();
+  else
+    CancelUpdates();
+}
+
+bool TParcelEditingPage::ConfirmDelete() {
+  return MsgDlg(DeleteQuestion, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) == mrYes;
 }

@@ -32,7 +32,15 @@ class TParcelEditingPage {
   std::function<void()> OnChanging;
   std::function<void()> OnChanged;
 
+  static constexpr const char* DeleteQuestion =
+      "WARNING, Deleting Records CANNOT be undone.  Are you sure you want to continue?";
+
  protected:
+  // The host's save (else ApplyUpdates) and cancel (else CancelUpdates).
+  void SaveThroughHost();
+  void CancelThroughHost();
+  // The delete warning; true for Yes.
+  static bool ConfirmDelete();
   // Reads the parcel's PARCELS row afresh ("Parcel not found" unless exactly
   // one) and makes new edit rules over a copy of it.
   void ReadParcel(const std::string& parcelNbr);

@@ -180,10 +180,7 @@ void TVNSParcelLevyxEditFrame::CancelUpdates() {
 void TVNSParcelLevyxEditFrame::btnSaveClick() {
   if (!FEditing) return;
   try {
-    if (OnSave)
-      OnSave();
-    else
-      ApplyUpdates();
+    SaveThroughHost();
   } catch (const EValidationException&) {
     // The typed rows stay for the clerk to mend.
     throw;
@@ -198,16 +195,13 @@ void TVNSParcelLevyxEditFrame::btnSaveClick() {
 void TVNSParcelLevyxEditFrame::btnCancelClick() {
   if (!FEditing) return;
   lbWarnAboutTaxBills->clear();
-  if (OnCancel)
-    OnCancel();
-  else
-    CancelUpdates();
+  CancelThroughHost();
   DisplayData(ParcelNbr());
 }
 
 void TVNSParcelLevyxEditFrame::btnDeleteClick() {
   if (FEditing || !Permits_ParcelEdits() || !Rules()) return;
-  if (MsgDlg(DeleteQuestion, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes) return;
+  if (!ConfirmDelete()) return;
   TVNSParcelLevyXGridModel& model = *frameParcelLevyXs->GridModel();
   const int row = frameParcelLevyXs->cxgLevyxs->currentIndex().row();
   if (row < 0 || row >= model.RecordCount()) return;

@@ -40,8 +40,6 @@ class TVNSParcelLevyxEditFrame : public TQORFrame, public TParcelEditingPage {
   void ApplyUpdates() override;
   void CancelUpdates() override;
 
-  static constexpr const char* DeleteQuestion =
-      "WARNING, Deleting Records CANNOT be undone.  Are you sure you want to continue?";
 
   QPushButton* btnAdd;
   QPushButton* btnEdit;

@@ -315,26 +315,23 @@ void TVNSTIFAXCertsFrame::EndEditing() {
   if (wasEditing && OnEditingChanged) OnEditingChanged(false);
 }
 
-void TVNSTIFAXCertsFrame::btnNewCertClick() {
-  if (Editing() || !Parcel()) return;
+bool TVNSTIFAXCertsFrame::StartCertificates(const QPushButton& button) {
+  if (Editing() || !Parcel()) return false;
   if (!FCertificatesAllowed) {
     MsgDlg(CertificatesNotAllowed, mtConfirmation, TMsgDlgButtons{mbOK}, 0);
-    return;
+    return false;
   }
-  if (!btnNewCert->isEnabled()) return;
+  if (!button.isEnabled()) return false;
   StartEditing(edCertificates);
-  cxgCertificates->FocusCell(cxgCertificates->AppendRow(), certNbr);
+  return true;
+}
+
+void TVNSTIFAXCertsFrame::btnNewCertClick() {
+  if (StartCertificates(*btnNewCert)) cxgCertificates->FocusCell(cxgCertificates->AppendRow(), certNbr);
 }
 
 void TVNSTIFAXCertsFrame::btnEditCertClick() {
-  if (Editing() || !Parcel()) return;
-  if (!FCertificatesAllowed) {
-    MsgDlg(CertificatesNotAllowed, mtConfirmation, TMsgDlgButtons{mbOK}, 0);
-    return;
-  }
-  if (!btnEditCert->isEnabled()) return;
-  StartEditing(edCertificates);
-  cxgCertificates->FocusCell(0, certNbr);
+  if (StartCertificates(*btnEditCert)) cxgCertificates->FocusCell(0, certNbr);
 }
 
 void TVNSTIFAXCertsFrame::btnNewTIFAClick() {
@@ -459,25 +456,19 @@ void TVNSTIFAXCertsFrame::CancelUpdates() {
 
 void TVNSTIFAXCertsFrame::btnSaveClick() {
   if (!Editing()) return;
-  if (OnSave)
-    OnSave();
-  else
-    ApplyUpdates();
+  SaveThroughHost();
   DisplayData(ParcelNbr());
 }
 
 void TVNSTIFAXCertsFrame::btnCancelClick() {
   if (!Editing()) return;
-  if (OnCancel)
-    OnCancel();
-  else
-    CancelUpdates();
+  CancelThroughHost();
   DisplayData(ParcelNbr());
 }
 
 void TVNSTIFAXCertsFrame::btnDeleteCertClick() {
   if (Editing() || !btnDeleteCert->isEnabled()) return;
-  if (MsgDlg(DeleteQuestion, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes) return;
+  if (!ConfirmDelete()) return;
   const int row = cxgCertificates->FocusedRow();
   if (row < 0 || cxgCertificates->Cell(row, certData).empty()) return;
   const std::string recordID = cxgCertificates->Cell(row, certData);
@@ -502,7 +493,7 @@ void TVNSTIFAXCertsFrame::btnDeleteCertClick() {
 
 void TVNSTIFAXCertsFrame::btnTIFADeleteClick() {
   if (Editing() || !btnTIFADelete->isEnabled()) return;
-  if (MsgDlg(DeleteQuestion, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes) return;
+  if (!ConfirmDelete()) return;
   const int row = cxgTIFAs->FocusedRow();
   if (row < 0 || cxgTIFAs->Cell(row, tifaData).empty()) return;
   if (OnChanging) OnChanging();

@@ -72,8 +72,6 @@ class TVNSTIFAXCertsFrame : public TQORFrame, public TParcelEditingPage {
 
   static constexpr const char* ClassName = "TVNSTIFAXCertsFrame";
   static constexpr const char* CertificatesNotAllowed = "Certificates not allowed for records with this property class";
-  static constexpr const char* DeleteQuestion =
-      "WARNING, Deleting Records CANNOT be undone.  Are you sure you want to continue?";
 
   QGroupBox* pnlIFTCFT;
   TQVCodeBandedGrid* cxgCertificates;
@@ -95,6 +93,8 @@ class TVNSTIFAXCertsFrame : public TQORFrame, public TParcelEditingPage {
   void SetCertificateControls();
   void UpdateButtons();
   void StartEditing(TEditing list);
+  // New and Edit of certificates: refused for a class that requires none.
+  bool StartCertificates(const QPushButton& button);
   void EndEditing();
   // The cell checks: years from 1 to 999, a TIFA code used twice.
   void CertificateCellChanged(int row, int column);

@@ -547,6 +547,8 @@ TEST_F(MasterFileFormTest, TIFAsEditThroughTheScreensModesWithParcelEdits) {
   EXPECT_FALSE(form.cbFilter->isEnabled());
   tifas.cxgTIFAs->SetCell(0, TVNSTIFAXCertsFrame::tifaCode, "DDA - Development");
   tifas.cxgTIFAs->SetCell(0, TVNSTIFAXCertsFrame::tifaBaseValue, "$2,500");
+  QApplication::processEvents();
+  SaveScreenshot(&form, "parcel_tifas_editing");
   tifas.btnSave->click();
   GrantParcelEditsForTests(formerGrant);
   EXPECT_TRUE(Dialogs.Messages().empty()) << Dialogs.Messages().back().Message;

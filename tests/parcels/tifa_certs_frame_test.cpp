@@ -9,6 +9,8 @@
 
 #include "controls/edit_mode_setter.h"
 #include "foundation/dialogs/scripted_dialog_service.h"
+#include "foundation/options/mavrel_ini_file.h"
+#include "foundation/options/option_files.h"
 #include "foundation/security/permits.h"
 #include "foundation/security/qor_ibx_auth_data_module.h"
 #include "parcels/tifa_certs_frame.h"
@@ -69,12 +71,12 @@ class TIFAXCertsFrameTest : public ParcelRulesTest {
     Frame->DisplayData("P-2");
     QApplication::processEvents();
   }
-  // A database refusal for the rows the condition picks.
-  void RefuseInserts(const std::string& table, const std::string& condition) {
+  // A database refusal of the event ("insert", "delete") for the rows the condition picks.
+  void Refuse(const std::string& table, const std::string& condition, const std::string& event = "insert") {
     Frame.reset();
     Store().Close();
     Commit("create exception E_TIFAX_TEST 'refused'");
-    Commit("create trigger T_TIFAX_TEST for " + table + " before insert as begin if (" + condition +
+    Commit("create trigger T_TIFAX_TEST for " + table + " before " + event + " as begin if (" + condition +
            ") then exception E_TIFAX_TEST; end");
     Store().Open();
     MakeFrame();
@@ -293,7 +295,7 @@ TEST_F(TIFAXCertsFrameTest, ASaveTheDatabaseRefusesLeavesBothTablesAsTheyWereAnd
   for (const TCase& test : {TCase{"TIFAs", "PARCELTIFAS", "new.TIFACODE = 'DDA'"},
                             TCase{"certificates", "PARCELIFTCFTS", "new.CERTIFICATENBR = 'BAD'"}}) {
     SCOPED_TRACE(test.Name);
-    RefuseInserts(test.Table, test.Condition);
+    Refuse(test.Table, test.Condition);
     const std::string certificates = Certificates();
     const std::string tifas = TIFAs();
     if (std::string(test.Table) == "PARCELTIFAS") {
@@ -326,6 +328,19 @@ TEST_F(TIFAXCertsFrameTest, ASaveTheDatabaseRefusesLeavesBothTablesAsTheyWereAnd
   }
 }
 
+TEST_F(TIFAXCertsFrameTest, ACertificateDeleteTheDatabaseRefusesIsShownAndLeavesNothingPending) {
+  Refuse("PARCELIFTCFTS", "1 = 1", "delete");
+  const std::string before = Certificates();
+  Frame->cxgCertificates->View()->setCurrentIndex(Frame->cxgCertificates->View()->model()->index(0, F::certNbr));
+  Dialogs.QueueMessageAnswer(mrYes);
+  Frame->btnDeleteCert->click();
+  EXPECT_NE(ShownMessages().find("refused"), std::string::npos) << ShownMessages();
+  EXPECT_EQ(Certificates(), before);
+  EXPECT_EQ(Frame->cxgCertificates->RowCount(), 1);
+  // A later apply finds no deletion waiting (the trigger would refuse it again).
+  EXPECT_NO_THROW(Store().ApplyUpdates());
+}
+
 TEST_F(TIFAXCertsFrameTest, DeleteAsksFirstAndRemovesTheFocusedRowOnlyAfterYes) {
   const std::function<std::string()> certificates = [this] { return Certificates(); };
   const std::function<std::string()> tifas = [this] { return TIFAs(); };
@@ -342,6 +357,22 @@ TEST_F(TIFAXCertsFrameTest, DeleteAsksFirstAndRemovesTheFocusedRowOnlyAfterYes) 
     EXPECT_EQ(stored(), "");
     EXPECT_EQ(grid->RowCount(), 0);
   }
+}
+
+TEST_F(TIFAXCertsFrameTest, TheColumnLayoutsAreKeptUnderTheFramesClassName) {
+  UserOptionsFile = std::make_unique<TMavrelIniFile>(DatabasePath() + ".user.ini", "Usr");
+  struct TNoOptions {
+    ~TNoOptions() { UserOptionsFile.reset(); }
+  } noOptions;
+  MakeFrame();
+  Frame->cxgCertificates->View()->setColumnWidth(F::certInvestment, 131);
+  Frame->cxgTIFAs->View()->setColumnHidden(F::tifaBaseValue, true);
+  Frame.reset();
+  EXPECT_TRUE(UserOptionsFile->SectionExists(std::string(F::ClassName) + "_cxgvCertificates"));
+  MakeFrame();
+  EXPECT_EQ(Frame->cxgCertificates->View()->columnWidth(F::certInvestment), 131);
+  EXPECT_TRUE(Frame->cxgTIFAs->View()->isColumnHidden(F::tifaBaseValue));
+  EXPECT_TRUE(Frame->cxgTIFAs->View()->isColumnHidden(F::tifaData));
 }
 
 }  // namespace

@@ -323,6 +323,7 @@ bool TQVCodeBandedGrid::eventFilter(QObject* watched, QEvent* event) {
 
 void TQVCodeBandedGrid::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  for (int column = 0; column < ColumnCount(); ++column) FView->setColumnWidth(column, FColumns[column].Width);
+  // The other columns keep their widths (a user's, or restored ones); the last one fills.
+  FView->setColumnWidth(LastVisibleColumn(), FColumns[LastVisibleColumn()].Width);
   AdjustcxGridColumnWidths(FView, FView->width(), LastVisibleColumn());
 }
