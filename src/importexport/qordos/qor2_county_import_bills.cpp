@@ -92,6 +92,11 @@ std::string TCustomVNSQOR2CountyImportBills::FileCode() const {
   return Trim(GetVillagecode()).empty() ? Trim(GetTaxunit()) : Trim(GetVillagecode());
 }
 
+std::string TCustomVNSQOR2CountyImportBills::MaskPart(const std::string& text) {
+  const std::string trimmed = Trim(text);
+  return trimmed.empty() ? std::string("???") : trimmed;
+}
+
 void TCustomVNSQOR2CountyImportBills::PostParseChecks() {
   TVNSCustomImportBills::PostParseChecks();
   auto drop = Storage().GetNewQuery();
@@ -129,12 +134,8 @@ TVNSQOR2CountyImportBills::TVNSQOR2CountyImportBills(TStorage& storage) : TCusto
 
 void TVNSQOR2CountyImportBills::SetImportSearchMask(TStringList& masks) {
   masks.Clear();
-  auto part = [](const std::string& text) {
-    const std::string trimmed = Trim(text);
-    return trimmed.empty() ? std::string("???") : trimmed;
-  };
-  const std::string period = part(GetTaxperiod());
-  const std::string unit = part(FileCode());
+  const std::string period = MaskPart(GetTaxperiod());
+  const std::string unit = MaskPart(FileCode());
   for (const char* kind : {"CLASS.", "TAXTABLE.", "MESSAGE.", "UNITCTRL."}) masks.Add(kind + period);
   for (const char* kind : {"TSUM", "TDET", "LEGAL"}) masks.Add(kind + period + "." + unit);
 }

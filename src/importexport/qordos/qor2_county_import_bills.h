@@ -27,6 +27,8 @@ class TCustomVNSQOR2CountyImportBills : public TVNSCustomImportBills {
 
   // The village code when one is set, else the tax unit's.
   std::string FileCode() const;
+  // A file-mask part: the trimmed text, "???" when blank.
+  static std::string MaskPart(const std::string& text);
   // Runs `row` inside a savepoint of the configuration step's work: a row
   // that fails is undone alone, logged as a critical warning of `what`
   // (CLASS, TAXTABLE, UNITCTRL) with the file and the row number, and

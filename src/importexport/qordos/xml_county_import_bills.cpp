@@ -50,11 +50,7 @@ TVNSQOR2XCountyImportBills::TVNSQOR2XCountyImportBills(TStorage& storage)
 TVNSQOR2XCountyImportBills::~TVNSQOR2XCountyImportBills() = default;
 
 std::string TVNSQOR2XCountyImportBills::FileMask() const {
-  auto part = [](const std::string& text) {
-    const std::string trimmed = Trim(text);
-    return trimmed.empty() ? std::string("???") : trimmed;
-  };
-  return part(GetTaxperiod()) + "-?" + part(FileCode()) + ".XML";
+  return MaskPart(GetTaxperiod()) + "-?" + MaskPart(FileCode()) + ".XML";
 }
 
 void TVNSQOR2XCountyImportBills::SetImportSearchMask(TStringList& masks) {

@@ -8,6 +8,7 @@
 #include "foundation/values/qor_typinfo.h"
 #include "foundation/values/text_basics.h"
 #include "importexport/importer/custom_importer.h"
+#include "importexport/qordos/qor2_records.h"
 #include "importexport/xml/set_prop_from_node.h"
 #include "importexport/xml/xml_values.h"
 #include "models/rows/imp_contact.h"
@@ -60,16 +61,6 @@ int IntegerOf(TXmlNode parent, const char* element) {
 
 std::string PadRight(const std::string& text, size_t width) {
   return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
-}
-
-void SetDistrict(TCustomImpTsum& row, size_t index, const std::string& code) {
-  using Setter = void (TCustomImpTsum::*)(const TSysdistrictcodeDomain&);
-  static constexpr std::array<Setter, kXmlListedCodes> setters = {
-      &TCustomImpTsum::SetSpecialdist1, &TCustomImpTsum::SetSpecialdist2, &TCustomImpTsum::SetSpecialdist3,
-      &TCustomImpTsum::SetSpecialdist4, &TCustomImpTsum::SetSpecialdist5, &TCustomImpTsum::SetSpecialdist6,
-      &TCustomImpTsum::SetSpecialdist7, &TCustomImpTsum::SetSpecialdist8, &TCustomImpTsum::SetSpecialdist9,
-      &TCustomImpTsum::SetSpecialdist10};
-  (row.*setters[index])(code);
 }
 
 }  // namespace
@@ -191,7 +182,7 @@ void TVNSQOR2XML::StageBills(TXmlNode parcel, TCustomImpTsum& row) {
 void TVNSQOR2XML::StageCodes(TXmlNode parcel, TCustomImpTsum& row) {
   const std::vector<TXmlNode> districts = parcel.FirstChild("districts").Children("district");
   for (size_t i = 0; i < districts.size() && i < kXmlListedCodes; ++i)
-    SetDistrict(row, i, Trim(districts[i].ChildValue("districtcode")));
+    SetSpecialDistrict(row, i, Trim(districts[i].ChildValue("districtcode")));
 
   // The liber and page of the recording whose padded book and page compare highest.
   std::optional<std::string> highest;
