@@ -33,8 +33,8 @@ class TCustomVNSQOR2CountyImportBills : public TVNSCustomImportBills {
   // that fails is undone alone, logged as a critical warning of `what`
   // (CLASS, TAXTABLE, UNITCTRL) with the file and the row number, and
   // counted as an error (`severity` 100: logged as an error).
-  void ConfigRow(const std::string& what, const std::string& fileName, int rowNumber,
-                 const std::function<void()>& row, int severity = 1);
+  void ConfigRow(const std::string& what, const std::string& fileName, int rowNumber, const std::function<void()>& row,
+                 int severity = 1);
 };
 
 // The files CLASS, TAXTABLE, MESSAGE and UNITCTRL of the period and

@@ -94,7 +94,8 @@ void TVNSQOR2TSUM::ImportRow(const std::string& line) {
   row->SetLevyxs(levyExemptions);
 
   record.SetColumns(*row);
-  for (int k = 0; k < kQor2CodeCount; ++k) SetSpecialDistrict(*row, static_cast<size_t>(k), codes[static_cast<size_t>(k)]);
+  for (int k = 0; k < kQor2CodeCount; ++k)
+    SetSpecialDistrict(*row, static_cast<size_t>(k), codes[static_cast<size_t>(k)]);
   row->SetTaxbillnbr(std::stoi(NonZeroIntegerText(record.Text("TAXBILLNBR"))));
   row->SetTbillzipcode(RightTrimmed(record.Text("TBILLZIP")));
   row->SetAdminexemptyn(ForceYN(record.Text("ADMINEXEMPT"), "N"));

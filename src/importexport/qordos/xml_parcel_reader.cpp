@@ -89,11 +89,22 @@ void TVNSQOR2XML::ProcessNode(TXmlNode parcel, const std::string&) {
   row->SetParcelnbr(parcelNbr);
   row->SetIftexpiryyear(0);
   SetFrom(*row, parcel,
-          {{"PRIORCLASS", "previousclass"}, {"TOWN", "township"}, {"RANGE", "range"}, {"SECTION", "section"},
-           {"PARENTPARCEL", "parentparcel"}, {"SPLITDATE", "splitdate"}, {"MAPNUMBER", "mapcode"},
-           {"COORDINATES", "coordinates"}, {"VILLAGE", "villagecode"}, {"CURRENTCLASS", "propertyclass"},
-           {"SCHOOLDISTRICT", "schooldistrict"}, {"DEBTSCHOOL", "debtschooldistrict"}, {"SWAMPCODE", "swampcode"},
-           {"SWAMP", "swampexemption"}, {"ACRES", "describedacres"}, {"TRANSFERDATE", "transferdateforcapped"}});
+          {{"PRIORCLASS", "previousclass"},
+           {"TOWN", "township"},
+           {"RANGE", "range"},
+           {"SECTION", "section"},
+           {"PARENTPARCEL", "parentparcel"},
+           {"SPLITDATE", "splitdate"},
+           {"MAPNUMBER", "mapcode"},
+           {"COORDINATES", "coordinates"},
+           {"VILLAGE", "villagecode"},
+           {"CURRENTCLASS", "propertyclass"},
+           {"SCHOOLDISTRICT", "schooldistrict"},
+           {"DEBTSCHOOL", "debtschooldistrict"},
+           {"SWAMPCODE", "swampcode"},
+           {"SWAMP", "swampexemption"},
+           {"ACRES", "describedacres"},
+           {"TRANSFERDATE", "transferdateforcapped"}});
   row->SetAdminexemptyn(AdminExempt(parcel));
   row->SetTaxunit(parcel.Parent().Parent().ChildValue("taxunit"));
   StageValues(parcel, *row);
@@ -107,11 +118,20 @@ void TVNSQOR2XML::StageValues(TXmlNode parcel, TCustomImpTsum& row) {
   for (const TXmlNode value : parcel.FirstChild("values").Children("value")) {
     if (IntegerOf(value, "taxyear") != TaxYear) continue;
     SetFrom(row, value,
-            {{"CURRENTCLASS", "propertyclass"}, {"SCHOOLDISTRICT", "schooldistrict"}, {"ASSESSED", "assessed"},
-             {"HOMESTEADPCT", "homesteadpercent"}, {"HOMESTEAD", "homestead"}, {"HOMESTEADDATE", "homesteaddate"},
-             {"TRANSFERDATE", "transferdateforcapped"}, {"EQUALIZEDVALUE", "equalized"}, {"TAXABLEVALUE", "taxable"},
-             {"RZFACTOR", "equalizationfactor"}, {"SWAMPCODE", "swampcode"}, {"SWAMP", "swampexemption"},
-             {"ACRES", "describedacres"}, {"EXEMPTIONTYPE", "taxexemptionid"},
+            {{"CURRENTCLASS", "propertyclass"},
+             {"SCHOOLDISTRICT", "schooldistrict"},
+             {"ASSESSED", "assessed"},
+             {"HOMESTEADPCT", "homesteadpercent"},
+             {"HOMESTEAD", "homestead"},
+             {"HOMESTEADDATE", "homesteaddate"},
+             {"TRANSFERDATE", "transferdateforcapped"},
+             {"EQUALIZEDVALUE", "equalized"},
+             {"TAXABLEVALUE", "taxable"},
+             {"RZFACTOR", "equalizationfactor"},
+             {"SWAMPCODE", "swampcode"},
+             {"SWAMP", "swampexemption"},
+             {"ACRES", "describedacres"},
+             {"EXEMPTIONTYPE", "taxexemptionid"},
              {"DEBTSCHOOL", "debtschooldistrict"}});
     row.SetAdminexemptyn(AdminExempt(value));
     return;
@@ -123,15 +143,26 @@ void TVNSQOR2XML::StageBills(TXmlNode parcel, TCustomImpTsum& row) {
   for (const TXmlNode bill : parcel.FirstChild("bills").Children("bill")) {
     if (Trim(bill.ChildValue("taxperiod")) != importer.GetTaxperiod()) continue;
     SetFrom(row, bill,
-            {{"TAXBILLNBR", "taxbillnbr"}, {"LASTTAXBILLPAID", "lastpaid"}, {"LASTDATEPAID", "lastdatepaid"},
-             {"RECEIPTNUMBER", "lastreceiptnbr"}, {"ORIGHOMESTEADPCT", "homesteadpercent_original"},
-             {"ORIGASSESSED", "assessed_original"}, {"ORIGEQUALIZED", "equalized_original"},
-             {"ORIGTAXABLE", "taxable_original"}, {"ORIGHOMESTEAD", "homestead_original"},
-             {"TOTALPENALTYPAID", "penaltypaid"}, {"TOTALINTERESTPAID", "interestpaid"},
-             {"CURRENTCLASS", "propertyclass"}, {"SCHOOLDISTRICT", "schooldistrict"}, {"ASSESSED", "assessed_current"},
-             {"HOMESTEAD", "homestead_current"}, {"HOMESTEADPCT", "homesteadpercent_current"},
-             {"EQUALIZEDVALUE", "equalized_current"}, {"TAXABLEVALUE", "taxable_current"},
-             {"EXEMPTIONTYPE", "taxexemptionid_current"}, {"EXEMPTIONTYPEORIG", "taxexemptionid_original"}});
+            {{"TAXBILLNBR", "taxbillnbr"},
+             {"LASTTAXBILLPAID", "lastpaid"},
+             {"LASTDATEPAID", "lastdatepaid"},
+             {"RECEIPTNUMBER", "lastreceiptnbr"},
+             {"ORIGHOMESTEADPCT", "homesteadpercent_original"},
+             {"ORIGASSESSED", "assessed_original"},
+             {"ORIGEQUALIZED", "equalized_original"},
+             {"ORIGTAXABLE", "taxable_original"},
+             {"ORIGHOMESTEAD", "homestead_original"},
+             {"TOTALPENALTYPAID", "penaltypaid"},
+             {"TOTALINTERESTPAID", "interestpaid"},
+             {"CURRENTCLASS", "propertyclass"},
+             {"SCHOOLDISTRICT", "schooldistrict"},
+             {"ASSESSED", "assessed_current"},
+             {"HOMESTEAD", "homestead_current"},
+             {"HOMESTEADPCT", "homesteadpercent_current"},
+             {"EQUALIZEDVALUE", "equalized_current"},
+             {"TAXABLEVALUE", "taxable_current"},
+             {"EXEMPTIONTYPE", "taxexemptionid_current"},
+             {"EXEMPTIONTYPEORIG", "taxexemptionid_original"}});
     row.SetAdminexemptyn(AdminExempt(bill));
     const TXmlNode deferred = bill.FirstChild("deferred");
     row.SetDeferredyn(deferred && XmlYNValue(deferred.Value()) == "Y" ? "Y" : "N");
