@@ -193,6 +193,28 @@ TEST_F(Qor2ImportTest, AnAmountThatIsNotANumberRefusesTheFileByLine) {
   EXPECT_EQ(Count("IMP_QOR2_CLASS"), 0) << "nothing staged";
 }
 
+TEST_F(Qor2ImportTest, AVillagesImportTakesItsOwnControlRow) {
+  DeliverFixtures();
+  for (const char* kind : {"TSUM", "TDET", "LEGAL"})
+    std::filesystem::rename(Source + kind + "W24.010", Source + kind + "W24.001");
+  Commit("insert into VILLAGES (VILLAGECODE, VILLAGENAME, TAXUNIT) values ('001', 'ALDEN', '010')");
+  TVNSCustomImportBills& importer = Parse(kQorDos, [](TVNSCustomImportBills& village) {
+    Configure(village);
+    village.SetTaxunit("");
+    village.SetVillagecode("001");
+  });
+  ASSERT_EQ(importer.Errors, 0) << Logged().front();
+  importer.ImportConfigData();
+  ASSERT_EQ(importer.Errors, 0) << Logged().front();
+  EXPECT_EQ(Value("select coalesce(TAXUNIT, '-') || '|' || ADMINFEERATE || '|' || PENALTYRATE || '|' || "
+                  "SENDPAYMENTTO_1 from TAXUNITCONTROL where TAXPERIOD = 'W24' and VILLAGECODE = '001'"),
+            "-|2.0000|4.0000|VILLAGE OF ALDEN");
+  EXPECT_EQ(Value("select VILLAGENAME || '|' || TREASURER_1 from VILLAGES where VILLAGECODE = '001'"),
+            "VILLAGE OF ALDEN|VILLAGE TREASURER");
+  EXPECT_EQ(Value("select ADMINFEERATE from TAXUNITCONTROL where TAXPERIOD = 'W24' and TAXUNIT = '010'"), "1")
+      << "the unit's row keeps its rates";
+}
+
 TEST(Qor2Values, FlagsListsZonesAndNumbers) {
   struct TFlag {
     std::string Value, Default, Expected;
