@@ -18,8 +18,8 @@ TEST(ImportTypes, OfferedInOrderWithTheirImporters) {
     const char* importer;  // empty: none registered by this library
   };
   const Row rows[] = {{"Standard ASCII Format", 10, "TVNSQORCountyImportBills"},
-                      {"QOR-DOS", 1, ""},
-                      {"Mavrel Format", 6, ""},
+                      {"QOR-DOS", 1, "TVNSQOR2CountyImportBills"},
+                      {"Mavrel Format", 6, "TVNSQOR2XCountyImportBills"},
                       {"Halvern County", 2, "TVNSHalvernCountyImportBills"},
                       {"Brenn County", 4, "TVNSBrennCountyImportBills"},
                       {"BS&A", 5, "TVNSQORCountyImportBills"},

@@ -7,10 +7,10 @@
 #include <functional>
 
 #include "county_import_fixture.h"
+#include "foundation/values/null_values.h"
 #include "foundation/values/string_list.h"
 #include "importexport/qordos/qor2_readers.h"
 #include "importexport/qordos/qor2_values.h"
-#include "foundation/values/null_values.h"
 
 namespace {
 
@@ -64,8 +64,9 @@ class Qor2ImportTest : public CountyImportTest {
     return Value("select list(UITAXCODE, ',') from (select * from TAXES where TAXPERIOD = 'W24' order by 1)");
   }
   std::string ControlRow() {
-    return Value("select ADMINFEERATE || '|' || MINADMINFEE || '|' || coalesce(BEGININTERESTDATE, '-') || '|' || "
-                 "coalesce(BEGINPENALTYDATE, '-') from TAXUNITCONTROL where TAXPERIOD = 'W24' and TAXUNIT = '010'");
+    return Value(
+        "select ADMINFEERATE || '|' || MINADMINFEE || '|' || coalesce(BEGININTERESTDATE, '-') || '|' || "
+        "coalesce(BEGINPENALTYDATE, '-') from TAXUNITCONTROL where TAXPERIOD = 'W24' and TAXUNIT = '010'");
   }
 
   TVNSCustomImportBills& NewQor2() {
@@ -88,8 +89,9 @@ TEST_F(Qor2ImportTest, TheFormerSystemsRollLoadsWithItsConfiguration) {
     ASSERT_EQ(importer.Errors, 0) << Logged().front();
   }));
   EXPECT_EQ(names, "CLASS.W24|TAXTABLE.W24|MESSAGE.W24|UNITCTRL.W24|TSUMW24.010|TDETW24.010|LEGALW24.010");
-  EXPECT_EQ(contents.substr(contents.find("47-")), "47-010-001 .. 47-010-002|47-010-001 .. 47-010-002|"
-                                                   "47-010-001 .. 47-010-002");
+  EXPECT_EQ(contents.substr(contents.find("47-")),
+            "47-010-001 .. 47-010-002|47-010-001 .. 47-010-002|"
+            "47-010-001 .. 47-010-002");
 
   // Classes with their tax-roll codes.
   EXPECT_EQ(Value("select list(PROPERTYCLASS || '|' || STATECLASS || '|' || CLASSDESC || '|' || STATEDESC || '|' || "
@@ -100,7 +102,8 @@ TEST_F(Qor2ImportTest, TheFormerSystemsRollLoadsWithItsConfiguration) {
             "401|401|RESIDENTIAL|RESIDENTIAL IMPROVED|NNNN|R|ADV|");
   // Levies with their restrictions and ranges.
   EXPECT_EQ(Value("select list(UITAXCODE || '|' || coalesce(ALTERNATEUITAXCODE, '') || '|' || DESCRIPTION || '|' || "
-                  "CALCULATIONMETHOD || '|' || cast(MILLAGERATE as numeric(9,4)) || '|' || SUBJECTTOADMINFEEYN || SUBJECTTOTIFAYN || "
+                  "CALCULATIONMETHOD || '|' || cast(MILLAGERATE as numeric(9,4)) || '|' || SUBJECTTOADMINFEEYN || "
+                  "SUBJECTTOTIFAYN || "
                   "IFTCFTFULLRATEYN || '|' || AUTHORITYCODE, ',') from (select * from TAXES where TAXPERIOD = 'W24' "
                   "and UITAXCODE in ('CNTY', 'LIB', 'FEE') order by UITAXCODE)"),
             "CNTY|C01|COUNTY OPERATING|M|4.5123|YYN|CNTY,FEE||ADMINISTRATION FEE|A|0.0000|NYN|ADMIN FEE,"
@@ -152,14 +155,15 @@ TEST_F(Qor2ImportTest, TheFormerSystemsRollLoadsWithItsConfiguration) {
   EXPECT_EQ(Value("select ASSESSED || '|' || EQUALIZED || '|' || TAXABLE || '|' || HOMESTEAD || '|' || "
                   "TAXEXEMPTIONID from PARCELVALUES where PARCELNBR = '47-010-002'"),
             "20000|20000|18000|0|13");
-  EXPECT_EQ(Value("select list(r, ',') from (select c.PARCELNBR || ':' || c.CATEGORYCODE || ':' || q.LASTNAME || '/' || "
-                  "coalesce(q.NAMELINE2, '') || '/' || q.STREETNUMBER || ' ' || q.STREETNAME || '/' || q.CITY || ' ' "
-                  "|| q.STATE || ' ' || q.ZIPCODE r from PARCELCONTACTS c join QV_CONTACTS q on q.CONTACTID = "
-                  "c.CONTACTID order by c.PARCELNBR, c.CATEGORYCODE)"),
-            "47-010-001:ADDR://12 MAIN ST/ALDEN MI 49612,"
-            "47-010-001:OWNER:SMITH JOHN/SMITH MARY/12 MAIN ST/LANSING MI 48933,"
-            "47-010-001:TBILL:FIRST BANK ESCROW//900 BOX/DETROIT MI 48201,47-010-002:ADDR://40 MILL RD/ALDEN MI 49612,"
-            "47-010-002:OWNER:O'BRIEN & SONS//40 MILL RD/ALDEN MI 49612");
+  EXPECT_EQ(
+      Value("select list(r, ',') from (select c.PARCELNBR || ':' || c.CATEGORYCODE || ':' || q.LASTNAME || '/' || "
+            "coalesce(q.NAMELINE2, '') || '/' || q.STREETNUMBER || ' ' || q.STREETNAME || '/' || q.CITY || ' ' "
+            "|| q.STATE || ' ' || q.ZIPCODE r from PARCELCONTACTS c join QV_CONTACTS q on q.CONTACTID = "
+            "c.CONTACTID order by c.PARCELNBR, c.CATEGORYCODE)"),
+      "47-010-001:ADDR://12 MAIN ST/ALDEN MI 49612,"
+      "47-010-001:OWNER:SMITH JOHN/SMITH MARY/12 MAIN ST/LANSING MI 48933,"
+      "47-010-001:TBILL:FIRST BANK ESCROW//900 BOX/DETROIT MI 48201,47-010-002:ADDR://40 MILL RD/ALDEN MI 49612,"
+      "47-010-002:OWNER:O'BRIEN & SONS//40 MILL RD/ALDEN MI 49612");
   EXPECT_EQ(LoadedLegal("47-010-001"), "LOT 1 ALDEN PLAT\r\nSEC 1 T2N R3W");
   EXPECT_EQ(LoadedLevies("47-010-001"), "LIB=20.0000,CNTY=180.4900,FEE=2.5000");
   EXPECT_EQ(Value("select TAXBILLNBR || '|' || TAXEXEMPTIONID_CURRENT || '|' || TAXEXEMPTIONID_ORIGINAL from TAXBILLS "
@@ -189,12 +193,34 @@ TEST_F(Qor2ImportTest, AnAmountThatIsNotANumberRefusesTheFileByLine) {
   EXPECT_EQ(Count("IMP_QOR2_CLASS"), 0) << "nothing staged";
 }
 
+TEST_F(Qor2ImportTest, AVillagesImportTakesItsOwnControlRow) {
+  DeliverFixtures();
+  for (const char* kind : {"TSUM", "TDET", "LEGAL"})
+    std::filesystem::rename(Source + kind + "W24.010", Source + kind + "W24.001");
+  Commit("insert into VILLAGES (VILLAGECODE, VILLAGENAME, TAXUNIT) values ('001', 'ALDEN', '010')");
+  TVNSCustomImportBills& importer = Parse(kQorDos, [](TVNSCustomImportBills& village) {
+    Configure(village);
+    village.SetTaxunit("");
+    village.SetVillagecode("001");
+  });
+  ASSERT_EQ(importer.Errors, 0) << Logged().front();
+  importer.ImportConfigData();
+  ASSERT_EQ(importer.Errors, 0) << Logged().front();
+  EXPECT_EQ(Value("select coalesce(TAXUNIT, '-') || '|' || ADMINFEERATE || '|' || PENALTYRATE || '|' || "
+                  "SENDPAYMENTTO_1 from TAXUNITCONTROL where TAXPERIOD = 'W24' and VILLAGECODE = '001'"),
+            "-|2.0000|4.0000|VILLAGE OF ALDEN");
+  EXPECT_EQ(Value("select VILLAGENAME || '|' || TREASURER_1 from VILLAGES where VILLAGECODE = '001'"),
+            "VILLAGE OF ALDEN|VILLAGE TREASURER");
+  EXPECT_EQ(Value("select ADMINFEERATE from TAXUNITCONTROL where TAXPERIOD = 'W24' and TAXUNIT = '010'"), "1")
+      << "the unit's row keeps its rates";
+}
+
 TEST(Qor2Values, FlagsListsZonesAndNumbers) {
   struct TFlag {
     std::string Value, Default, Expected;
   };
-  for (const TFlag& c : std::vector<TFlag>{{"", "N", "N"}, {" ", "Y", "Y"}, {"y", "N", "Y"}, {"N", "Y", "N"},
-                                           {"YES", "N", "YES"}})
+  for (const TFlag& c :
+       std::vector<TFlag>{{"", "N", "N"}, {" ", "Y", "Y"}, {"y", "N", "Y"}, {"N", "Y", "N"}, {"YES", "N", "YES"}})
     EXPECT_EQ(ForceYN(c.Value, c.Default), c.Expected) << c.Value;
   EXPECT_THROW(ForceYN("Q", "N"), EIllegalYNValue);
   std::string list = "/";
@@ -252,8 +278,7 @@ TEST_F(Qor2ImportTest, ConfigurationRowsThatFailChangeNothing) {
     std::string Finding;
   };
   const std::vector<TCase> cases = {
-      {"a class row with Q in bll", "CLASS.W24", 58,
-       "C|CLASS: Illegal YN Field Value in CLASS.W24, line 2"},
+      {"a class row with Q in bll", "CLASS.W24", 58, "C|CLASS: Illegal YN Field Value in CLASS.W24, line 2"},
       {"a levy row with Q in adminfee", "TAXTABLE.W24", 78,
        "C|TAXTABLE: Illegal YN Field Value in TAXTABLE.W24, line 2"},
   };

@@ -38,19 +38,23 @@ TEST_F(XmlImportTest, TheParcelsStageAsTheFileHasThem) {
   DeliverXml();
   TVNSCustomImportBills& importer = Parse(kMavrel, Configure);
   ASSERT_EQ(importer.Errors, 0) << Logged().front();
-  EXPECT_EQ(StagedSummary("PARCELNBR || '|' || SOURCELINE || '|' || CURRENTCLASS || '|' || coalesce(PRIORCLASS, '') "
-                          "|| '|' || coalesce(TOWN || RANGE || SECTION, '') || '|' || ASSESSED || '|' || TAXABLEVALUE || '|' || "
-                          "TAXBILLNBR || '|' || ADMINEXEMPTYN || '|' || coalesce(DEFERREDYN, '') || '|' || TAXUNIT"),
+  EXPECT_EQ(StagedSummary(
+                "PARCELNBR || '|' || SOURCELINE || '|' || CURRENTCLASS || '|' || coalesce(PRIORCLASS, '') "
+                "|| '|' || coalesce(TOWN || RANGE || SECTION, '') || '|' || ASSESSED || '|' || TAXABLEVALUE || '|' || "
+                "TAXBILLNBR || '|' || ADMINEXEMPTYN || '|' || coalesce(DEFERREDYN, '') || '|' || TAXUNIT"),
             "47-010-001|1|351|201|02N03W01|50000|40000|17|N|Y|010,47-010-002|2|201|||1000|1000|18|N|N|010");
   // Ten of eleven districts; book 9 sorts above book 12; the 2003 certificate does not follow one expiring in 2005.
   EXPECT_EQ(StagedSummary("SPECIALDIST1 || ',' || SPECIALDIST9 || ',' || SPECIALDIST10 || '|' || LIBERCODE || '/' || "
                           "PAGECODE || '|' || IFTCERTTYPE || '|' || IFTCERT || '|' || IFTCFTBASE || '|' || "
                           "IFTBASEYEAR || '|' || IFTEXPIRYYEAR || '|' || TIFAS || '|' || LEVYXS || '|' || "
-                          "PRIORYRDTDUEAMOUNT || '|' || EXEMPTIONTYPEORIG", "and PARCELNBR = '47-010-001'"),
+                          "PRIORYRDTDUEAMOUNT || '|' || EXEMPTIONTYPEORIG",
+                          "and PARCELNBR = '47-010-001'"),
             "D1,D9,LIB'X|9/45|IFT-N|2001-123|12000|2001|2005|/DDA1=30000/|/RZN79=2079=I=2010=RENZN/XNPHP=0=I==XNPHP/|"
             "12.3400|13");
-  EXPECT_EQ(StagedSummary("coalesce(SPECIALDIST1, '') || '|' || TIFAS || '|' || LEVYXS", "and PARCELNBR = '47-010-002'"),
-            "|/|/") << "no code lists: empty lists, so the load clears the parcel's";
+  EXPECT_EQ(
+      StagedSummary("coalesce(SPECIALDIST1, '') || '|' || TIFAS || '|' || LEVYXS", "and PARCELNBR = '47-010-002'"),
+      "|/|/")
+      << "no code lists: empty lists, so the load clears the parcel's";
   // A bill of the fee alone: the bill is the fee, no tax levied.
   EXPECT_EQ(StagedSummary("TOTALTAXLEVIED || '|' || ADMINFEELEVIED || '|' || TOTALTAXBILL || '|' || ORIGTAXLEVIED || "
                           "'|' || ORIGADMINFEE || '|' || ORIGTOTALBILL"),
@@ -84,10 +88,11 @@ TEST_F(XmlImportTest, TheFileLoadsItsConfigurationAndParcels) {
             "201:COMMERCIAL:ADV,351:IFT INDUSTRIAL:IFT");
   EXPECT_EQ(Value("select LEVYXNAME || '|' || LEVYXMETHOD from LEVYXCODES where LEVYXCODE = 'RZN79'"),
             "RENAISSANCE ZONE 79|RENZN");
-  EXPECT_EQ(Value("select list(UITAXCODE || ':' || CALCULATIONMETHOD || ':' || coalesce(FLATRATE, 0) || ':' || PENALTYYN || "
-                  "INTERESTYN || ':' || coalesce(DISTRICTFORMULTIPLIER, ''), ',') from (select * from TAXES where "
-                  "TAXPERIOD = 'W24' and UITAXCODE in ('CNTY', 'LIB', 'FEE01') order by UITAXCODE)"),
-            "CNTY:M:0.0000:YY:,FEE01:A:0.0000:YY:,LIB:F:25.0000:YY:LIB'X");
+  EXPECT_EQ(
+      Value("select list(UITAXCODE || ':' || CALCULATIONMETHOD || ':' || coalesce(FLATRATE, 0) || ':' || PENALTYYN || "
+            "INTERESTYN || ':' || coalesce(DISTRICTFORMULTIPLIER, ''), ',') from (select * from TAXES where "
+            "TAXPERIOD = 'W24' and UITAXCODE in ('CNTY', 'LIB', 'FEE01') order by UITAXCODE)"),
+      "CNTY:M:0.0000:YY:,FEE01:A:0.0000:YY:,LIB:F:25.0000:YY:LIB'X");
   EXPECT_EQ(Value("select DESCRIPTION from DISTRICTCODES where DISTRICTCODE = 'LIB''X'"), "LIB'X")
       << "a district code holding a quote loads unchanged";
   EXPECT_EQ(Value("select list(d.CATEGORY || '=' || d.DISTRICTCODE || d.INCLUDEOREXCLUDE || ':' || d.UITAXCODE) from "
@@ -159,32 +164,32 @@ class XmlRoundTripTest : public CountyImportTest {
     Source = Folder().Path() + "/delivery/";
     std::filesystem::create_directories(Source);
     Db().ExecuteImmediate(ExportFixtureSql);
-    for (const char* sql : {
-             "insert into TAXUNITS (TAXUNIT, UNITNAME, SUMMERSETTLEMENTYN) values ('010', 'EAST TOWNSHIP', 'N')",
-             "insert into CLASSES (PROPERTYCLASS, CLASSDESC, RETIREDYN) values ('201', 'COMMERCIAL', 'N')",
-             "insert into TIFAS (TIFACODE, DESCRIPTION) values ('DDA1', 'DOWNTOWN')",
-             "insert into LEVYXCODES (LEVYXCODE, LEVYXNAME, LEVYXVARDEFAULT, LEVYXVARTYPE, COMMENTS, "
-             "DEFAULTSTARTTAXYEAR, LEVYXMETHOD) values ('RZN79', 'ZONE 79', 2079, 'I', '', 2010, 'RENZN')",
-             "insert into QV_TAXESDISTRICTS (RECORDID, TAXID, DISTRICTCODE, INCLUDEOREXCLUDE, CATEGORY) select 0, "
-             "TAXID, '33020', 'I', 'SCH' from TAXES where UITAXCODE = 'CNTY'",
-             "insert into QV_TAXESPARCELRANGES (RECORDID, TAXID, BEGINPARCELNBR, ENDPARCELNBR, INCLUDEOREXCLUDE) "
-             "select 0, TAXID, '47-010-001', '47-010-999', 'E' from TAXES where UITAXCODE = 'CNTY'",
-             "insert into TAXUNITCONTROL (RECORDID, TAXPERIOD, TAXUNIT, ADMINFEETAXID, ADMINFEERATE, SENDPAYMENTTO_1, "
-             "SENDPAYMENTTO_2, SENDPAYMENTTO_3, SENDPAYMENTTO_4, CALCBILLSDATE, SETTLEMENTIMPORTDATE, "
-             "SETTLEMENTFINALIZEDDATE, ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, "
-             "OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR, COLLECTAUTHDATE) "
-             "select 0, 'W24', '010', TAXID, 1, 'EAST TOWNSHIP', '', '', '', '2024-11-20', '1899-12-30', "
-             "'1899-12-30', '', '', '', '', '', '', '', '2025-02-01' from TAXES where UITAXCODE = 'FEE'",
-             "insert into TAXBILLMESSAGES (MESSAGEID, TAXPERIOD, MESSAGETYPE, TEXT) values (3, 'W24', 'GEN', 'PAY')",
-             "insert into TAXUNITMESSAGES (RECORDID, MESSAGEID, TAXUNIT) values (0, 3, '010')",
-             "insert into PARCELLEGALS (PARCELNBR, ASOFDATE, TEXT) values ('47-010-001', '2023-01-01', 'LOT 1')",
-             "insert into PARCELDISTRICTS (PARCELNBR, DISTRICTCODE, FLATRATEMULTIPLIER) values ('47-010-001', "
-             "'FIRE1', 1)",
-             "insert into PARCELTIFAS (PARCELNBR, TIFACODE, BASEVALUE) values ('47-010-001', 'DDA1', 30000)",
-             "insert into PARCELIFTCFTS (RECORDID, PARCELNBR, CERTIFICATETYPE, BASEVALUE, CERTIFICATENBR, BASEYEAR, "
-             "COMMENTS, EXPIRATIONYEAR) values (0, '47-010-001', 'IFT-N', 12000, '2001-123', 2001, '', 2005)",
-             "insert into PARCELLEVYXS (PARCELNBR, LEVYXCODE, LEVYXVAR, LEVYXVARTYPE, STARTTAXYEAR) values "
-             "('47-010-001', 'RZN79', 2079, 'I', 2010)"})
+    for (const char* sql :
+         {"insert into TAXUNITS (TAXUNIT, UNITNAME, SUMMERSETTLEMENTYN) values ('010', 'EAST TOWNSHIP', 'N')",
+          "insert into CLASSES (PROPERTYCLASS, CLASSDESC, RETIREDYN) values ('201', 'COMMERCIAL', 'N')",
+          "insert into TIFAS (TIFACODE, DESCRIPTION) values ('DDA1', 'DOWNTOWN')",
+          "insert into LEVYXCODES (LEVYXCODE, LEVYXNAME, LEVYXVARDEFAULT, LEVYXVARTYPE, COMMENTS, "
+          "DEFAULTSTARTTAXYEAR, LEVYXMETHOD) values ('RZN79', 'ZONE 79', 2079, 'I', '', 2010, 'RENZN')",
+          "insert into QV_TAXESDISTRICTS (RECORDID, TAXID, DISTRICTCODE, INCLUDEOREXCLUDE, CATEGORY) select 0, "
+          "TAXID, '33020', 'I', 'SCH' from TAXES where UITAXCODE = 'CNTY'",
+          "insert into QV_TAXESPARCELRANGES (RECORDID, TAXID, BEGINPARCELNBR, ENDPARCELNBR, INCLUDEOREXCLUDE) "
+          "select 0, TAXID, '47-010-001', '47-010-999', 'E' from TAXES where UITAXCODE = 'CNTY'",
+          "insert into TAXUNITCONTROL (RECORDID, TAXPERIOD, TAXUNIT, ADMINFEETAXID, ADMINFEERATE, SENDPAYMENTTO_1, "
+          "SENDPAYMENTTO_2, SENDPAYMENTTO_3, SENDPAYMENTTO_4, CALCBILLSDATE, SETTLEMENTIMPORTDATE, "
+          "SETTLEMENTFINALIZEDDATE, ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, "
+          "OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR, COLLECTAUTHDATE) "
+          "select 0, 'W24', '010', TAXID, 1, 'EAST TOWNSHIP', '', '', '', '2024-11-20', '1899-12-30', "
+          "'1899-12-30', '', '', '', '', '', '', '', '2025-02-01' from TAXES where UITAXCODE = 'FEE'",
+          "insert into TAXBILLMESSAGES (MESSAGEID, TAXPERIOD, MESSAGETYPE, TEXT) values (3, 'W24', 'GEN', 'PAY')",
+          "insert into TAXUNITMESSAGES (RECORDID, MESSAGEID, TAXUNIT) values (0, 3, '010')",
+          "insert into PARCELLEGALS (PARCELNBR, ASOFDATE, TEXT) values ('47-010-001', '2023-01-01', 'LOT 1')",
+          "insert into PARCELDISTRICTS (PARCELNBR, DISTRICTCODE, FLATRATEMULTIPLIER) values ('47-010-001', "
+          "'FIRE1', 1)",
+          "insert into PARCELTIFAS (PARCELNBR, TIFACODE, BASEVALUE) values ('47-010-001', 'DDA1', 30000)",
+          "insert into PARCELIFTCFTS (RECORDID, PARCELNBR, CERTIFICATETYPE, BASEVALUE, CERTIFICATENBR, BASEYEAR, "
+          "COMMENTS, EXPIRATIONYEAR) values (0, '47-010-001', 'IFT-N', 12000, '2001-123', 2001, '', 2005)",
+          "insert into PARCELLEVYXS (PARCELNBR, LEVYXCODE, LEVYXVAR, LEVYXVARTYPE, STARTTAXYEAR) values "
+          "('47-010-001', 'RZN79', 2079, 'I', 2010)"})
       Commit(sql);
   }
 
@@ -204,8 +209,8 @@ class XmlRoundTripTest : public CountyImportTest {
   // An element's subtree as text: keys (id attributes), audit stamps and
   // what a load makes anew left out.
   static std::string Canonical(TXmlNode node) {
-    static const std::set<std::string> skipped = {"lasteditdate", "lastedituser", "uniqueid", "createdate",
-                                                  "purchasedate", "appraisaldate", "values", "bankcode",
+    static const std::set<std::string> skipped = {"lasteditdate",  "lastedituser",  "uniqueid", "createdate",
+                                                  "purchasedate",  "appraisaldate", "values",   "bankcode",
                                                   "tbillsortname", "asofdate"};
     std::string text = "<" + node.Name() + ">";
     const std::vector<TXmlNode> children = node.Children();
@@ -226,10 +231,26 @@ class XmlRoundTripTest : public CountyImportTest {
 TEST_F(XmlRoundTripTest, TheExportedFileLoadsIntoAFreshDatabaseAsItWas) {
   const std::string before = Export(Source + "W24-U010.xml");
   // A database with the period and the unit only.
-  for (const char* table : {"TAXBILLDETAILS", "TAXBILLS", "PARCELCONTACTS", "QV_CONTACTS", "PARCELLEGALS",
-                            "PARCELDISTRICTS", "PARCELTIFAS", "PARCELIFTCFTS", "PARCELLEVYXS", "PARCELVALUES",
-                            "PARCELS", "TAXUNITMESSAGES", "TAXBILLMESSAGES", "TAXUNITCONTROL", "QV_TAXESDISTRICTS",
-                            "QV_TAXESPARCELRANGES", "TAXES", "CLASSES", "TIFAS", "LEVYXCODES"})
+  for (const char* table : {"TAXBILLDETAILS",
+                            "TAXBILLS",
+                            "PARCELCONTACTS",
+                            "QV_CONTACTS",
+                            "PARCELLEGALS",
+                            "PARCELDISTRICTS",
+                            "PARCELTIFAS",
+                            "PARCELIFTCFTS",
+                            "PARCELLEVYXS",
+                            "PARCELVALUES",
+                            "PARCELS",
+                            "TAXUNITMESSAGES",
+                            "TAXBILLMESSAGES",
+                            "TAXUNITCONTROL",
+                            "QV_TAXESDISTRICTS",
+                            "QV_TAXESPARCELRANGES",
+                            "TAXES",
+                            "CLASSES",
+                            "TIFAS",
+                            "LEVYXCODES"})
     Commit(std::string("delete from ") + table);
   TVNSCustomImportBills& importer = NewImporter(kMavrel, Source);
   importer.UpdateUnitControl = true;

@@ -34,9 +34,7 @@ class TConfigRow {
     return found->second;
   }
   std::string Text(const std::string& column) const { return Trim(Raw(column)); }
-  Currency Money(const std::string& column) const {
-    return Currency::TryParse(Text(column)).value_or(Currency());
-  }
+  Currency Money(const std::string& column) const { return Currency::TryParse(Text(column)).value_or(Currency()); }
 
  private:
   std::map<std::string, std::string> FValues;
@@ -92,6 +90,11 @@ std::string TCustomVNSQOR2CountyImportBills::FileCode() const {
   return Trim(GetVillagecode()).empty() ? Trim(GetTaxunit()) : Trim(GetVillagecode());
 }
 
+std::string TCustomVNSQOR2CountyImportBills::MaskPart(const std::string& text) {
+  const std::string trimmed = Trim(text);
+  return trimmed.empty() ? std::string("???") : trimmed;
+}
+
 void TCustomVNSQOR2CountyImportBills::PostParseChecks() {
   TVNSCustomImportBills::PostParseChecks();
   auto drop = Storage().GetNewQuery();
@@ -129,12 +132,8 @@ TVNSQOR2CountyImportBills::TVNSQOR2CountyImportBills(TStorage& storage) : TCusto
 
 void TVNSQOR2CountyImportBills::SetImportSearchMask(TStringList& masks) {
   masks.Clear();
-  auto part = [](const std::string& text) {
-    const std::string trimmed = Trim(text);
-    return trimmed.empty() ? std::string("???") : trimmed;
-  };
-  const std::string period = part(GetTaxperiod());
-  const std::string unit = part(FileCode());
+  const std::string period = MaskPart(GetTaxperiod());
+  const std::string unit = MaskPart(FileCode());
   for (const char* kind : {"CLASS.", "TAXTABLE.", "MESSAGE.", "UNITCTRL."}) masks.Add(kind + period);
   for (const char* kind : {"TSUM", "TDET", "LEGAL"}) masks.Add(kind + period + "." + unit);
 }
@@ -177,7 +176,8 @@ std::string TVNSQOR2CountyImportBills::ConfigFileName(const std::string& kind) c
 }
 
 void TVNSQOR2CountyImportBills::ImportClasses(bool) {
-  const std::vector<TConfigRow> rows = ReadConfigRows(Storage(), "select * from IMP_QOR2_CLASS order by \"_SOURCELINE_\"");
+  const std::vector<TConfigRow> rows =
+      ReadConfigRows(Storage(), "select * from IMP_QOR2_CLASS order by \"_SOURCELINE_\"");
   const std::string file = ConfigFileName("CLASS");
   int number = 0;
   for (const TConfigRow& row : rows) {
@@ -261,10 +261,10 @@ void TVNSQOR2CountyImportBills::ImportUnitCtrl(bool) {
         keys.push_back(row.Raw(column));
       }
       const std::vector<TConfigRow> messages =
-          keys.empty() ? std::vector<TConfigRow>()
-                       : ReadConfigRows(storage, "select * from IMP_QOR2_MESSAGE\n where messagekey in (" +
-                                                     parameters + ")",
-                                        keys);
+          keys.empty()
+              ? std::vector<TConfigRow>()
+              : ReadConfigRows(storage, "select * from IMP_QOR2_MESSAGE\n where messagekey in (" + parameters + ")",
+                               keys);
 
       TCustomTaxunitcontrol* control = GetTaxUnitControlTbl(village);
       if (!control) {
@@ -301,8 +301,8 @@ void TVNSQOR2CountyImportBills::ImportUnitCtrl(bool) {
       const std::vector<std::string> assessors = names("ASSESSOR");
       const std::string unit = row.Text("TAXUNIT");
       if (!unit.empty()) {
-        const std::vector<TConfigRow> found = ReadConfigRows(
-            storage, "select COMMENTS, UNITTYPE, STATECODE from TAXUNITS where TAXUNIT = :K0", {unit});
+        const std::vector<TConfigRow> found =
+            ReadConfigRows(storage, "select COMMENTS, UNITTYPE, STATECODE from TAXUNITS where TAXUNIT = :K0", {unit});
         if (!found.empty())
           storage.TaxunitsU(unit, row.Text("TAXUNITNAME"), row.Money("ADMINFEERATE"), row.Money("MINIMUMADMINFEE"), "N",
                             found[0].Raw("UNITTYPE"), found[0].Raw("STATECODE"), treasurers[0], treasurers[1],

@@ -27,12 +27,14 @@ class TCustomVNSQOR2CountyImportBills : public TVNSCustomImportBills {
 
   // The village code when one is set, else the tax unit's.
   std::string FileCode() const;
+  // A file-mask part: the trimmed text, "???" when blank.
+  static std::string MaskPart(const std::string& text);
   // Runs `row` inside a savepoint of the configuration step's work: a row
   // that fails is undone alone, logged as a critical warning of `what`
   // (CLASS, TAXTABLE, UNITCTRL) with the file and the row number, and
   // counted as an error (`severity` 100: logged as an error).
-  void ConfigRow(const std::string& what, const std::string& fileName, int rowNumber,
-                 const std::function<void()>& row, int severity = 1);
+  void ConfigRow(const std::string& what, const std::string& fileName, int rowNumber, const std::function<void()>& row,
+                 int severity = 1);
 };
 
 // The files CLASS, TAXTABLE, MESSAGE and UNITCTRL of the period and

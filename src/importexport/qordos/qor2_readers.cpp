@@ -20,16 +20,6 @@ namespace {
 
 constexpr const char* kNoPreHomestead = "XNPHP";
 
-void SetDistrict(TCustomImpTsum& row, int index, const std::string& code) {
-  using Setter = void (TCustomImpTsum::*)(const TSysdistrictcodeDomain&);
-  static constexpr std::array<Setter, kQor2CodeCount> setters = {
-      &TCustomImpTsum::SetSpecialdist1, &TCustomImpTsum::SetSpecialdist2, &TCustomImpTsum::SetSpecialdist3,
-      &TCustomImpTsum::SetSpecialdist4, &TCustomImpTsum::SetSpecialdist5, &TCustomImpTsum::SetSpecialdist6,
-      &TCustomImpTsum::SetSpecialdist7, &TCustomImpTsum::SetSpecialdist8, &TCustomImpTsum::SetSpecialdist9,
-      &TCustomImpTsum::SetSpecialdist10};
-  (row.*setters[static_cast<size_t>(index)])(code);
-}
-
 }  // namespace
 
 const TVNSImportReaderClass TVNSChildTrxImporter::Class = ReaderClassOf<TVNSChildTrxImporter>("TVNSChildTrxImporter");
@@ -104,7 +94,8 @@ void TVNSQOR2TSUM::ImportRow(const std::string& line) {
   row->SetLevyxs(levyExemptions);
 
   record.SetColumns(*row);
-  for (int k = 0; k < kQor2CodeCount; ++k) SetDistrict(*row, k, codes[static_cast<size_t>(k)]);
+  for (int k = 0; k < kQor2CodeCount; ++k)
+    SetSpecialDistrict(*row, static_cast<size_t>(k), codes[static_cast<size_t>(k)]);
   row->SetTaxbillnbr(std::stoi(NonZeroIntegerText(record.Text("TAXBILLNBR"))));
   row->SetTbillzipcode(RightTrimmed(record.Text("TBILLZIP")));
   row->SetAdminexemptyn(ForceYN(record.Text("ADMINEXEMPT"), "N"));
@@ -126,24 +117,7 @@ void TVNSQOR2TSUM::ImportRow(const std::string& line) {
   }
   row->SetTifas(tifas);
 
-  auto stage = [&](TCustomImpContact* contact, const char* category) {
-    if (!contact) return;
-    contact->SetParcelnbr(parcel);
-    contact->SetSourceline(static_cast<int32_t>(LineNbr()));
-    contact->SetCategory(category);
-  };
-  for (const char* source : {"OWNER", "TBILL"}) {
-    const std::string prefix = source;
-    stage(importer.ParseContact(record.Text(prefix + "NAME1"), record.Text(prefix + "NAME2"),
-                                Trim(record.Text(prefix + "STREETNBR")), record.Text(prefix + "DIRECTION"),
-                                record.Text(prefix + "STREET"), "", record.Text(prefix + "CITY"),
-                                record.Text(prefix + "STATE"), record.Text(prefix + "ZIP"), ""),
-          source);
-  }
-  stage(importer.ParseContact("", "", Trim(record.Text("PROPSTREETNBR")), record.Text("PROPDIRECTION"),
-                              record.Text("PROPSTREET"), "", record.Text("PROPCITY"), record.Text("PROPERTYSTATE"),
-                              record.Text("PROPERTYZIPCODE"), ""),
-        "ADDR");
+  StageContacts(record, parcel, record.Text("PROPERTYSTATE"), record.Text("PROPERTYZIPCODE"));
   CountImportedRow();
 }
 

@@ -1,56 +1,51 @@
 #include "importexport/qordos/qor2_records.h"
 
+#include <array>
 #include <vector>
 
 #include "importexport/standard/standard_records.h"
+#include "models/rows/imp_tsum.h"
 
 namespace {
 
 using K = TRecordField::TKind;
 
-constexpr TRecordField Qor2Field(int position, int width, std::string_view name, K kind = K::Text) {
-  return {position, width, name, kind, false};
-}
-constexpr TRecordField Qor2Column(int position, int width, std::string_view name, K kind) {
-  return {position, width, name, kind, true};
-}
-
 constexpr TRecordField kExtras[] = {
-    Qor2Field(650, 5, "CODE1"),
-    Qor2Field(655, 5, "CODE2"),
-    Qor2Field(660, 5, "CODE3"),
-    Qor2Field(665, 5, "CODE4"),
-    Qor2Field(670, 5, "CODE5"),
-    Qor2Field(675, 5, "CODE6"),
-    Qor2Field(680, 5, "CODE7"),
-    Qor2Field(685, 5, "CODE8"),
-    Qor2Field(690, 5, "CODE9"),
-    Qor2Field(695, 5, "CODE10"),
-    Qor2Column(700, 1, "PARCELTYPE", K::Text),
-    Qor2Column(701, 3, "TOWN", K::Text),
-    Qor2Column(704, 3, "RANGE", K::Text),
-    Qor2Column(707, 3, "SECTION", K::Text),
-    Qor2Column(710, 25, "PARENTPARCEL", K::Text),
-    Qor2Column(735, 11, "SPLITDATE", K::Date),
-    Qor2Column(746, 11, "MAINTENANCEDATE", K::Date),
-    Qor2Column(757, 8, "ACRES", K::Amount),
-    Qor2Column(765, 3, "VILLAGE", K::Text),
-    Qor2Column(768, 5, "FIRECODE", K::Text),
-    Qor2Column(773, 5, "DEBTSCHOOL", K::Text),
-    Qor2Column(778, 5, "COMMUNITYCOLLEGE", K::Text),
-    Qor2Column(783, 5, "LIBERCODE", K::Text),
-    Qor2Column(788, 5, "PAGECODE", K::Text),
-    Qor2Field(793, 9, "IFTCFTBASE", K::Integer),  // only with an IFT code
-    Qor2Field(802, 8, "IFTCERT"),
-    Qor2Field(810, 4, "IFTBASEYEAR"),
-    Qor2Column(814, 9, "TIFABASE", K::Integer),
-    Qor2Field(823, 1, "ADMINEXEMPT"),
-    Qor2Column(824, 5, "SWAMPCODE", K::Text),
-    Qor2Column(829, 9, "SWAMP", K::Integer),
-    Qor2Column(838, 2, "PROPERTYSTATE", K::Text),
-    Qor2Column(840, 10, "PROPERTYZIPCODE", K::Text),
-    Qor2Field(850, 8, "EQFACTOR", K::Amount),
-    Qor2Column(858, 3, "TAXUNIT", K::Text),
+    FieldAt(650, 5, "CODE1"),
+    FieldAt(655, 5, "CODE2"),
+    FieldAt(660, 5, "CODE3"),
+    FieldAt(665, 5, "CODE4"),
+    FieldAt(670, 5, "CODE5"),
+    FieldAt(675, 5, "CODE6"),
+    FieldAt(680, 5, "CODE7"),
+    FieldAt(685, 5, "CODE8"),
+    FieldAt(690, 5, "CODE9"),
+    FieldAt(695, 5, "CODE10"),
+    ColumnAt(700, 1, "PARCELTYPE", K::Text),
+    ColumnAt(701, 3, "TOWN", K::Text),
+    ColumnAt(704, 3, "RANGE", K::Text),
+    ColumnAt(707, 3, "SECTION", K::Text),
+    ColumnAt(710, 25, "PARENTPARCEL", K::Text),
+    ColumnAt(735, 11, "SPLITDATE", K::Date),
+    ColumnAt(746, 11, "MAINTENANCEDATE", K::Date),
+    ColumnAt(757, 8, "ACRES", K::Amount),
+    ColumnAt(765, 3, "VILLAGE", K::Text),
+    ColumnAt(768, 5, "FIRECODE", K::Text),
+    ColumnAt(773, 5, "DEBTSCHOOL", K::Text),
+    ColumnAt(778, 5, "COMMUNITYCOLLEGE", K::Text),
+    ColumnAt(783, 5, "LIBERCODE", K::Text),
+    ColumnAt(788, 5, "PAGECODE", K::Text),
+    FieldAt(793, 9, "IFTCFTBASE", K::Integer),  // only with an IFT code
+    FieldAt(802, 8, "IFTCERT"),
+    FieldAt(810, 4, "IFTBASEYEAR"),
+    ColumnAt(814, 9, "TIFABASE", K::Integer),
+    FieldAt(823, 1, "ADMINEXEMPT"),
+    ColumnAt(824, 5, "SWAMPCODE", K::Text),
+    ColumnAt(829, 9, "SWAMP", K::Integer),
+    ColumnAt(838, 2, "PROPERTYSTATE", K::Text),
+    ColumnAt(840, 10, "PROPERTYZIPCODE", K::Text),
+    FieldAt(850, 8, "EQFACTOR", K::Amount),
+    ColumnAt(858, 3, "TAXUNIT", K::Text),
 };
 
 }  // namespace
@@ -62,4 +57,14 @@ std::span<const TRecordField> Qor2TsumRecord() {
     return fields;
   }();
   return layout;
+}
+
+void SetSpecialDistrict(TCustomImpTsum& row, size_t index, const std::string& code) {
+  using Setter = void (TCustomImpTsum::*)(const TSysdistrictcodeDomain&);
+  static constexpr std::array<Setter, kQor2CodeCount> setters = {
+      &TCustomImpTsum::SetSpecialdist1, &TCustomImpTsum::SetSpecialdist2, &TCustomImpTsum::SetSpecialdist3,
+      &TCustomImpTsum::SetSpecialdist4, &TCustomImpTsum::SetSpecialdist5, &TCustomImpTsum::SetSpecialdist6,
+      &TCustomImpTsum::SetSpecialdist7, &TCustomImpTsum::SetSpecialdist8, &TCustomImpTsum::SetSpecialdist9,
+      &TCustomImpTsum::SetSpecialdist10};
+  (row.*setters.at(index))(code);
 }

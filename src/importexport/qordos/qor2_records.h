@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "importexport/standard/fixed_record.h"
 
@@ -9,3 +10,7 @@
 // its certificate, TIFA base, state, ZIP, factor and tax unit.
 std::span<const TRecordField> Qor2TsumRecord();
 inline constexpr int kQor2CodeCount = 10;
+
+class TCustomImpTsum;
+// SPECIALDIST1 (index 0) to SPECIALDIST10 of a staged summary.
+void SetSpecialDistrict(TCustomImpTsum& row, size_t index, const std::string& code);

@@ -32,29 +32,28 @@ struct TCodeTableSync {
   const char* Key;
 };
 constexpr TCodeTableSync kCodeTables[] = {
-    {"taxrolltypes", "TAXROLLTYPES", "taxrollcode"},          {"propertytypes", "PROPERTYTYPES", "propertytype"},
-    {"classes", "CLASSES", "propertyclass"},                  {"taxauthorities", "TAXAUTHORITIES", "authoritycode"},
-    {"taxesdisburseto", "TAXESDISBURSETO", "disburseto"},     {"taxesdiscounts", "TAXESDISCOUNTS", ""},
+    {"taxrolltypes", "TAXROLLTYPES", "taxrollcode"},
+    {"propertytypes", "PROPERTYTYPES", "propertytype"},
+    {"classes", "CLASSES", "propertyclass"},
+    {"taxauthorities", "TAXAUTHORITIES", "authoritycode"},
+    {"taxesdisburseto", "TAXESDISBURSETO", "disburseto"},
+    {"taxesdiscounts", "TAXESDISCOUNTS", ""},
     {"taxbillmessagetypes", "TAXBILLMESSAGETYPES", "messagetype"},
-    {"recordingtypes", "RECORDINGTYPES", "instrumentcode"},   {"tifas", "TIFAS", "tifacode"},
+    {"recordingtypes", "RECORDINGTYPES", "instrumentcode"},
+    {"tifas", "TIFAS", "tifacode"},
     {"levyexemptions", "LEVYXCODES", "levyxcode"},
 };
 
 }  // namespace
 
-TVNSQOR2XCountyImportBills::TVNSQOR2XCountyImportBills(TStorage& storage)
-    : TCustomVNSQOR2CountyImportBills(storage) {
+TVNSQOR2XCountyImportBills::TVNSQOR2XCountyImportBills(TStorage& storage) : TCustomVNSQOR2CountyImportBills(storage) {
   ImporterName = "Mavrel";
 }
 
 TVNSQOR2XCountyImportBills::~TVNSQOR2XCountyImportBills() = default;
 
 std::string TVNSQOR2XCountyImportBills::FileMask() const {
-  auto part = [](const std::string& text) {
-    const std::string trimmed = Trim(text);
-    return trimmed.empty() ? std::string("???") : trimmed;
-  };
-  return part(GetTaxperiod()) + "-?" + part(FileCode()) + ".XML";
+  return MaskPart(GetTaxperiod()) + "-?" + MaskPart(FileCode()) + ".XML";
 }
 
 void TVNSQOR2XCountyImportBills::SetImportSearchMask(TStringList& masks) {
@@ -113,22 +112,25 @@ void TVNSQOR2XCountyImportBills::VNSXMLImport(bool, bool processSystemConfigurat
 void TVNSQOR2XCountyImportBills::ImportConfigFile(const std::string& fileName, bool processSystemConfiguration,
                                                   const std::string& taxPeriod) {
   FCurrentFile = fileName;
-  ConfigRow("XML", fileName, 0, [&] {
-    TXmlDocument document;
-    document.LoadFromFile(GetSourcePath() + fileName);
-    FPump = std::make_unique<TQORIbxXMLPump>(Storage().Database());
-    FPump->BlanksLeftOut = true;
-    FPump->SetOnDBError([this](const std::string& table, const std::string& keyInfo, const std::string& message) {
-      HandleXMLError(table, keyInfo, message);
-    });
-    const TXmlNode root = document.Root();
-    if (processSystemConfiguration)
-      if (const TXmlNode configuration = root.FirstChild("systemconfiguration"))
-        ProcessSystemConfiguration(configuration);
-    if (!taxPeriod.empty())
-      if (const TXmlNode period = root.FirstChild("taxperiod")) ProcessTaxPeriod(period);
-    FPump.reset();
-  }, kFileRefusal);
+  ConfigRow(
+      "XML", fileName, 0,
+      [&] {
+        TXmlDocument document;
+        document.LoadFromFile(GetSourcePath() + fileName);
+        FPump = std::make_unique<TQORIbxXMLPump>(Storage().Database());
+        FPump->BlanksLeftOut = true;
+        FPump->SetOnDBError([this](const std::string& table, const std::string& keyInfo, const std::string& message) {
+          HandleXMLError(table, keyInfo, message);
+        });
+        const TXmlNode root = document.Root();
+        if (processSystemConfiguration)
+          if (const TXmlNode configuration = root.FirstChild("systemconfiguration"))
+            ProcessSystemConfiguration(configuration);
+        if (!taxPeriod.empty())
+          if (const TXmlNode period = root.FirstChild("taxperiod")) ProcessTaxPeriod(period);
+        FPump.reset();
+      },
+      kFileRefusal);
   FPump.reset();
 }
 
@@ -180,7 +182,8 @@ void TVNSQOR2XCountyImportBills::ProcessTaxPeriod(TXmlNode node) {
     db::Statement read(storage.Database(), "select UITAXCODE, TAXID from VIEW_TAXES where TaxPeriod = :PERIOD",
                        &storage.Transaction());
     read.ParamByName("PERIOD").SetString(period);
-    for (read.Execute(); !read.Eof(); read.Next()) levies.emplace(Trim(read.Fields(0).AsString()), read.Fields(1).AsInteger());
+    for (read.Execute(); !read.Eof(); read.Next())
+      levies.emplace(Trim(read.Fields(0).AsString()), read.Fields(1).AsInteger());
     read.Close();
     for (const TXmlNode tax : taxes.Children("tax")) {
       const std::string code = Trim(tax.ChildValue("uitaxcode"));
@@ -198,13 +201,12 @@ void TVNSQOR2XCountyImportBills::ProcessTaxPeriod(TXmlNode node) {
     }
   }
   if (const TXmlNode taxrolls = node.FirstChild("taxrolls")) {
-    auto writer =
-        FPump->GetXMLNodeMutator(true, taxrolls, "TAXUNITCONTROL", "taxperiod=" + period, "taxunit;villagecode",
-                                 "RECORDID");
+    auto writer = FPump->GetXMLNodeMutator(true, taxrolls, "TAXUNITCONTROL", "taxperiod=" + period,
+                                           "taxunit;villagecode", "RECORDID");
     writer->SetOnElementMutated([&](TXmlNode taxroll) { ProcessTUCMessages(taxroll, period); });
     writer->SetOnElementPreMutate([&](TXmlNode taxroll, TXmlRow& row) { AdminFeeLevy(taxroll, row, period); });
-    writer->Mutate({"admintaxaccountnbr", "adminpenaccountnbr", "adminintaccountnbr",
-                    "otherpayaccountnbr", "overpayaccountnbr", "adjustpayaccountnbr", "cashdebitaccountnbr"});
+    writer->Mutate({"admintaxaccountnbr", "adminpenaccountnbr", "adminintaccountnbr", "otherpayaccountnbr",
+                    "overpayaccountnbr", "adjustpayaccountnbr", "cashdebitaccountnbr"});
   }
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/values/qor_typinfo.h"
 #include "foundation/values/text_basics.h"
 #include "importexport/importer/custom_importer.h"
+#include "importexport/qordos/qor2_records.h"
 #include "importexport/xml/set_prop_from_node.h"
 #include "importexport/xml/xml_values.h"
 #include "models/rows/imp_contact.h"
@@ -62,16 +63,6 @@ std::string PadRight(const std::string& text, size_t width) {
   return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
 }
 
-void SetDistrict(TCustomImpTsum& row, size_t index, const std::string& code) {
-  using Setter = void (TCustomImpTsum::*)(const TSysdistrictcodeDomain&);
-  static constexpr std::array<Setter, kXmlListedCodes> setters = {
-      &TCustomImpTsum::SetSpecialdist1, &TCustomImpTsum::SetSpecialdist2, &TCustomImpTsum::SetSpecialdist3,
-      &TCustomImpTsum::SetSpecialdist4, &TCustomImpTsum::SetSpecialdist5, &TCustomImpTsum::SetSpecialdist6,
-      &TCustomImpTsum::SetSpecialdist7, &TCustomImpTsum::SetSpecialdist8, &TCustomImpTsum::SetSpecialdist9,
-      &TCustomImpTsum::SetSpecialdist10};
-  (row.*setters[index])(code);
-}
-
 }  // namespace
 
 const TVNSImportReaderClass TVNSQOR2XML::Class = ReaderClassOf<TVNSQOR2XML>(
@@ -98,11 +89,22 @@ void TVNSQOR2XML::ProcessNode(TXmlNode parcel, const std::string&) {
   row->SetParcelnbr(parcelNbr);
   row->SetIftexpiryyear(0);
   SetFrom(*row, parcel,
-          {{"PRIORCLASS", "previousclass"}, {"TOWN", "township"}, {"RANGE", "range"}, {"SECTION", "section"},
-           {"PARENTPARCEL", "parentparcel"}, {"SPLITDATE", "splitdate"}, {"MAPNUMBER", "mapcode"},
-           {"COORDINATES", "coordinates"}, {"VILLAGE", "villagecode"}, {"CURRENTCLASS", "propertyclass"},
-           {"SCHOOLDISTRICT", "schooldistrict"}, {"DEBTSCHOOL", "debtschooldistrict"}, {"SWAMPCODE", "swampcode"},
-           {"SWAMP", "swampexemption"}, {"ACRES", "describedacres"}, {"TRANSFERDATE", "transferdateforcapped"}});
+          {{"PRIORCLASS", "previousclass"},
+           {"TOWN", "township"},
+           {"RANGE", "range"},
+           {"SECTION", "section"},
+           {"PARENTPARCEL", "parentparcel"},
+           {"SPLITDATE", "splitdate"},
+           {"MAPNUMBER", "mapcode"},
+           {"COORDINATES", "coordinates"},
+           {"VILLAGE", "villagecode"},
+           {"CURRENTCLASS", "propertyclass"},
+           {"SCHOOLDISTRICT", "schooldistrict"},
+           {"DEBTSCHOOL", "debtschooldistrict"},
+           {"SWAMPCODE", "swampcode"},
+           {"SWAMP", "swampexemption"},
+           {"ACRES", "describedacres"},
+           {"TRANSFERDATE", "transferdateforcapped"}});
   row->SetAdminexemptyn(AdminExempt(parcel));
   row->SetTaxunit(parcel.Parent().Parent().ChildValue("taxunit"));
   StageValues(parcel, *row);
@@ -116,11 +118,20 @@ void TVNSQOR2XML::StageValues(TXmlNode parcel, TCustomImpTsum& row) {
   for (const TXmlNode value : parcel.FirstChild("values").Children("value")) {
     if (IntegerOf(value, "taxyear") != TaxYear) continue;
     SetFrom(row, value,
-            {{"CURRENTCLASS", "propertyclass"}, {"SCHOOLDISTRICT", "schooldistrict"}, {"ASSESSED", "assessed"},
-             {"HOMESTEADPCT", "homesteadpercent"}, {"HOMESTEAD", "homestead"}, {"HOMESTEADDATE", "homesteaddate"},
-             {"TRANSFERDATE", "transferdateforcapped"}, {"EQUALIZEDVALUE", "equalized"}, {"TAXABLEVALUE", "taxable"},
-             {"RZFACTOR", "equalizationfactor"}, {"SWAMPCODE", "swampcode"}, {"SWAMP", "swampexemption"},
-             {"ACRES", "describedacres"}, {"EXEMPTIONTYPE", "taxexemptionid"},
+            {{"CURRENTCLASS", "propertyclass"},
+             {"SCHOOLDISTRICT", "schooldistrict"},
+             {"ASSESSED", "assessed"},
+             {"HOMESTEADPCT", "homesteadpercent"},
+             {"HOMESTEAD", "homestead"},
+             {"HOMESTEADDATE", "homesteaddate"},
+             {"TRANSFERDATE", "transferdateforcapped"},
+             {"EQUALIZEDVALUE", "equalized"},
+             {"TAXABLEVALUE", "taxable"},
+             {"RZFACTOR", "equalizationfactor"},
+             {"SWAMPCODE", "swampcode"},
+             {"SWAMP", "swampexemption"},
+             {"ACRES", "describedacres"},
+             {"EXEMPTIONTYPE", "taxexemptionid"},
              {"DEBTSCHOOL", "debtschooldistrict"}});
     row.SetAdminexemptyn(AdminExempt(value));
     return;
@@ -132,15 +143,26 @@ void TVNSQOR2XML::StageBills(TXmlNode parcel, TCustomImpTsum& row) {
   for (const TXmlNode bill : parcel.FirstChild("bills").Children("bill")) {
     if (Trim(bill.ChildValue("taxperiod")) != importer.GetTaxperiod()) continue;
     SetFrom(row, bill,
-            {{"TAXBILLNBR", "taxbillnbr"}, {"LASTTAXBILLPAID", "lastpaid"}, {"LASTDATEPAID", "lastdatepaid"},
-             {"RECEIPTNUMBER", "lastreceiptnbr"}, {"ORIGHOMESTEADPCT", "homesteadpercent_original"},
-             {"ORIGASSESSED", "assessed_original"}, {"ORIGEQUALIZED", "equalized_original"},
-             {"ORIGTAXABLE", "taxable_original"}, {"ORIGHOMESTEAD", "homestead_original"},
-             {"TOTALPENALTYPAID", "penaltypaid"}, {"TOTALINTERESTPAID", "interestpaid"},
-             {"CURRENTCLASS", "propertyclass"}, {"SCHOOLDISTRICT", "schooldistrict"}, {"ASSESSED", "assessed_current"},
-             {"HOMESTEAD", "homestead_current"}, {"HOMESTEADPCT", "homesteadpercent_current"},
-             {"EQUALIZEDVALUE", "equalized_current"}, {"TAXABLEVALUE", "taxable_current"},
-             {"EXEMPTIONTYPE", "taxexemptionid_current"}, {"EXEMPTIONTYPEORIG", "taxexemptionid_original"}});
+            {{"TAXBILLNBR", "taxbillnbr"},
+             {"LASTTAXBILLPAID", "lastpaid"},
+             {"LASTDATEPAID", "lastdatepaid"},
+             {"RECEIPTNUMBER", "lastreceiptnbr"},
+             {"ORIGHOMESTEADPCT", "homesteadpercent_original"},
+             {"ORIGASSESSED", "assessed_original"},
+             {"ORIGEQUALIZED", "equalized_original"},
+             {"ORIGTAXABLE", "taxable_original"},
+             {"ORIGHOMESTEAD", "homestead_original"},
+             {"TOTALPENALTYPAID", "penaltypaid"},
+             {"TOTALINTERESTPAID", "interestpaid"},
+             {"CURRENTCLASS", "propertyclass"},
+             {"SCHOOLDISTRICT", "schooldistrict"},
+             {"ASSESSED", "assessed_current"},
+             {"HOMESTEAD", "homestead_current"},
+             {"HOMESTEADPCT", "homesteadpercent_current"},
+             {"EQUALIZEDVALUE", "equalized_current"},
+             {"TAXABLEVALUE", "taxable_current"},
+             {"EXEMPTIONTYPE", "taxexemptionid_current"},
+             {"EXEMPTIONTYPEORIG", "taxexemptionid_original"}});
     row.SetAdminexemptyn(AdminExempt(bill));
     const TXmlNode deferred = bill.FirstChild("deferred");
     row.SetDeferredyn(deferred && XmlYNValue(deferred.Value()) == "Y" ? "Y" : "N");
@@ -191,7 +213,7 @@ void TVNSQOR2XML::StageBills(TXmlNode parcel, TCustomImpTsum& row) {
 void TVNSQOR2XML::StageCodes(TXmlNode parcel, TCustomImpTsum& row) {
   const std::vector<TXmlNode> districts = parcel.FirstChild("districts").Children("district");
   for (size_t i = 0; i < districts.size() && i < kXmlListedCodes; ++i)
-    SetDistrict(row, i, Trim(districts[i].ChildValue("districtcode")));
+    SetSpecialDistrict(row, i, Trim(districts[i].ChildValue("districtcode")));
 
   // The liber and page of the recording whose padded book and page compare highest.
   std::optional<std::string> highest;

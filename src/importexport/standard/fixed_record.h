@@ -29,6 +29,15 @@ struct TRecordField {
   bool IsColumn = false;
 };
 
+// A field the reader reads, and a field set on the staged row by its column's name.
+constexpr TRecordField FieldAt(int position, int width, std::string_view name,
+                               TRecordField::TKind kind = TRecordField::TKind::Text) {
+  return {position, width, name, kind, false};
+}
+constexpr TRecordField ColumnAt(int position, int width, std::string_view name, TRecordField::TKind kind) {
+  return {position, width, name, kind, true};
+}
+
 // The fields of one line of a fixed-width record: each field's text as wide
 // as the field; a line shorter than the record gives empty texts.
 class TFixedRecord {

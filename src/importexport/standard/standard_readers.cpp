@@ -41,6 +41,29 @@ void TVNSQORStandardReader::GetContent(std::string& text) {
   text = Trim(GetFirstRawLine().substr(0, kParcelWidth)) + " .. " + Trim(GetLastRawLine().substr(0, kParcelWidth));
 }
 
+void TVNSQORStandardReader::StageContacts(const TFixedRecord& record, const std::string& parcel,
+                                          const std::string& propertyState, const std::string& propertyZip) {
+  TVNSCustomImporter& importer = Parent();
+  auto stage = [&](TCustomImpContact* contact, const char* category) {
+    if (!contact) return;
+    contact->SetParcelnbr(parcel);
+    contact->SetSourceline(static_cast<int32_t>(LineNbr()));
+    contact->SetCategory(category);
+  };
+  for (const char* source : {"OWNER", "TBILL"}) {
+    const std::string prefix = source;
+    stage(importer.ParseContact(record.Text(prefix + "NAME1"), record.Text(prefix + "NAME2"),
+                                CleanStreetNumber(record.Text(prefix + "STREETNBR")),
+                                record.Text(prefix + "DIRECTION"), record.Text(prefix + "STREET"), "",
+                                record.Text(prefix + "CITY"), record.Text(prefix + "STATE"),
+                                record.Text(prefix + "ZIP"), ""),
+          source);
+  }
+  stage(importer.ParseContact("", "", CleanStreetNumber(record.Text("PROPSTREETNBR")), record.Text("PROPDIRECTION"),
+                              record.Text("PROPSTREET"), "", record.Text("PROPCITY"), propertyState, propertyZip, ""),
+        "ADDR");
+}
+
 std::string TVNSQORStandardReader::Parcel(const std::string& field) const {
   return Parent().PreprocessParcelNum(field);
 }
@@ -80,24 +103,7 @@ void TVNSQORTSUM::ImportRow(const std::string& line) {
   row->SetPropertystate(Trim(state));
   row->SetPropertyzipcode(Trim(zip));
 
-  auto stage = [&](TCustomImpContact* contact, const char* category) {
-    if (!contact) return;
-    contact->SetParcelnbr(parcel);
-    contact->SetSourceline(static_cast<int32_t>(LineNbr()));
-    contact->SetCategory(category);
-  };
-  for (const char* source : {"OWNER", "TBILL"}) {
-    const std::string prefix = source;
-    stage(importer.ParseContact(record.Text(prefix + "NAME1"), record.Text(prefix + "NAME2"),
-                                CleanStreetNumber(record.Text(prefix + "STREETNBR")),
-                                record.Text(prefix + "DIRECTION"), record.Text(prefix + "STREET"), "",
-                                record.Text(prefix + "CITY"), record.Text(prefix + "STATE"),
-                                record.Text(prefix + "ZIP"), ""),
-          source);
-  }
-  stage(importer.ParseContact("", "", CleanStreetNumber(record.Text("PROPSTREETNBR")), record.Text("PROPDIRECTION"),
-                              record.Text("PROPSTREET"), "", record.Text("PROPCITY"), state, zip, ""),
-        "ADDR");
+  StageContacts(record, parcel, state, zip);
   CountImportedRow();
 }
 

@@ -5,6 +5,7 @@
 
 #include "importexport/importer/child_ascii_importer.h"
 #include "importexport/importer/import_targets.h"
+#include "importexport/standard/fixed_record.h"
 
 // The readers of the standard tax-roll files. Each line is one record read
 // by its field table; the staged rows go to the storage's collections.
@@ -17,6 +18,11 @@ class TVNSQORStandardReader : public TVNSChildASCIIImporter {
 
  protected:
   std::string Parcel(const std::string& field) const;
+  // The OWNER and TBILL contacts of a summary record with their names and
+  // addresses, and the ADDR contact of the property address with the state
+  // and ZIP given; a contact with every text blank is not staged.
+  void StageContacts(const TFixedRecord& record, const std::string& parcel, const std::string& propertyState,
+                     const std::string& propertyZip);
 };
 
 // TSUM: the staged summary and up to three contacts (OWNER, TBILL, ADDR).
