@@ -56,17 +56,11 @@ void TVNSTBCPILTAdjForm::BuildSelectionPage() {
   cbTaxYear = NewBatchCombo(tsSelection, "cbTaxYear");
   cbTaxPeriod = NewBatchCombo(tsSelection, "cbTaxPeriod");
   cbPILTType = NewBatchCombo(tsSelection, "cbPILTType");
-  layout->addWidget(new QLabel(QStringLiteral("Tax Unit"), tsSelection), 0, 0);
-  layout->addWidget(cbTaxUnit, 0, 1);
-  auto* choose = new QLabel(
-      QStringLiteral("Choose to select records for either a specific tax year or tax period:"), tsSelection);
-  layout->addWidget(choose, 1, 0, 1, 2);
-  layout->addWidget(new QLabel(QStringLiteral("Tax Year"), tsSelection), 2, 0);
-  layout->addWidget(cbTaxYear, 2, 1);
-  layout->addWidget(new QLabel(QStringLiteral("Tax Period"), tsSelection), 3, 0);
-  layout->addWidget(cbTaxPeriod, 3, 1);
-  layout->addWidget(new QLabel(QStringLiteral("PILT Type"), tsSelection), 4, 0);
-  layout->addWidget(cbPILTType, 4, 1);
+  AddBatchRow(layout, 0, "Tax Unit", cbTaxUnit);
+  AddBatchText(layout, 1, "Choose to select records for either a specific tax year or tax period:");
+  AddBatchRow(layout, 2, "Tax Year", cbTaxYear);
+  AddBatchRow(layout, 3, "Tax Period", cbTaxPeriod);
+  AddBatchRow(layout, 4, "PILT Type", cbPILTType);
   layout->setColumnStretch(1, 1);
   layout->setRowStretch(5, 1);
   EmptyEachOther(cbTaxYear, cbTaxPeriod);

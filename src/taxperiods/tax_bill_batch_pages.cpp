@@ -1,5 +1,6 @@
 #include "taxperiods/tax_bill_batch_pages.h"
 
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
@@ -70,6 +71,20 @@ bool ChooseKey(TQORTestCustomComboBox* combo, const std::string& key) {
       return true;
     }
   return false;
+}
+
+void AddBatchRow(QGridLayout* layout, int row, const char* caption, QWidget* field) {
+  auto* label = new QLabel(QString::fromLatin1(caption), field->parentWidget());
+  label->setBuddy(field);
+  layout->addWidget(label, row, 0);
+  layout->addWidget(field, row, 1);
+}
+
+QLabel* AddBatchText(QGridLayout* layout, int row, const char* text) {
+  auto* label = new QLabel(QString::fromLatin1(text), layout->parentWidget());
+  label->setWordWrap(true);
+  layout->addWidget(label, row, 0, 1, 2);
+  return label;
 }
 
 QTreeWidget* NewBatchList(QWidget* parent, const char* name, const std::vector<const char*>& captions) {

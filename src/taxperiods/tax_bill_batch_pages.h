@@ -29,6 +29,10 @@ void EmptyEachOther(TQORTestCustomComboBox* first, TQORTestCustomComboBox* secon
 std::string ChosenKey(const TQORTestCustomComboBox* combo);
 // Selects the item of that key when it is listed; false when it is not.
 bool ChooseKey(TQORTestCustomComboBox* combo, const std::string& key);
+// A captioned field on a row of a selection page's grid.
+void AddBatchRow(QGridLayout* layout, int row, const char* caption, QWidget* field);
+// A line of text across both columns of a selection page's grid.
+QLabel* AddBatchText(QGridLayout* layout, int row, const char* text);
 // A read-only list with these column captions.
 QTreeWidget* NewBatchList(QWidget* parent, const char* name, const std::vector<const char*>& captions);
 // A bold line of text.

@@ -101,21 +101,14 @@ void TJXTaxBillEditFlagsForm::BuildSelectionPage() {
   cbTaxUnit = NewBatchCombo(tsSelection, "cbTaxUnit");
   cbTaxYear = NewBatchCombo(tsSelection, "cbTaxYear");
   cbTaxPeriod = NewBatchCombo(tsSelection, "cbTaxPeriod");
-  layout->addWidget(new QLabel(QStringLiteral("Tax Bill Flag to Manage"), tsSelection), 0, 0);
-  layout->addWidget(cbFlagType, 0, 1);
-  layout->addWidget(new QLabel(QStringLiteral("Tax Unit"), tsSelection), 1, 0);
-  layout->addWidget(cbTaxUnit, 1, 1);
-  auto* choose = new QLabel(
-      QStringLiteral("Select a Tax Period to update existing tax bills for only one specific tax period   OR      "
-                     "                        Select a Tax Year to update all existing tax bills (all existing tax "
-                     "periods) for a specific year"),
-      tsSelection);
-  choose->setWordWrap(true);
-  layout->addWidget(choose, 2, 0, 1, 2);
-  layout->addWidget(new QLabel(QStringLiteral("Tax Year"), tsSelection), 3, 0);
-  layout->addWidget(cbTaxYear, 3, 1);
-  layout->addWidget(new QLabel(QStringLiteral("Tax Period"), tsSelection), 4, 0);
-  layout->addWidget(cbTaxPeriod, 4, 1);
+  AddBatchRow(layout, 0, "Tax Bill Flag to Manage", cbFlagType);
+  AddBatchRow(layout, 1, "Tax Unit", cbTaxUnit);
+  AddBatchText(layout, 2,
+               "Select a Tax Period to update existing tax bills for only one specific tax period   OR      "
+               "                        Select a Tax Year to update all existing tax bills (all existing tax "
+               "periods) for a specific year");
+  AddBatchRow(layout, 3, "Tax Year", cbTaxYear);
+  AddBatchRow(layout, 4, "Tax Period", cbTaxPeriod);
   layout->setColumnStretch(1, 1);
   layout->setRowStretch(5, 1);
   EmptyEachOther(cbTaxYear, cbTaxPeriod);

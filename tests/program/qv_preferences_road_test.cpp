@@ -424,12 +424,26 @@ TEST_F(QVPreferencesRoadTest, TheRecordCodeTablesUnderQVConfiguration) {
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 
-// The clerk adds the tribunal's new rate and deletes an old one; OK writes both.
+// The clerk deletes a rate and cancels; then adds the tribunal's new rate and deletes the old one, and OK
+// writes both.
 TEST_F(QVPreferencesRoadTest, TheTribunalRatesUnderQVConfiguration) {
   ASSERT_TRUE(OpenAs("CLERK"));
   Execute({"insert into TRIBUNALINTERESTRATES (INTERESTRATEID, EFFECTIVEDATE, AVERAGEINTRATE) values "
            "(1, '2004-01-01', 5)",
            "set generator jx_tribunalinterestrates_id to 1"});
+  // Cancel drops a deletion.
+  OnNextModal([this](QWidget* opened) {
+    auto& dialog = dynamic_cast<TQorCategoryDetailForm&>(*opened);
+    auto* rates = dynamic_cast<TQVMTTInterestTableForm*>(ShowPage(dialog, "MTT Interest Table"));
+    ASSERT_NE(rates, nullptr);
+    rates->Grid->FocusCell(0, TQVMTTInterestTableForm::colRate);
+    Dialogs.QueueMessageAnswer(mrYes);
+    rates->Grid->btnDelete->click();
+    dialog.CancelButton->click();
+  });
+  Trigger("QVEditSystemPreferencesAction");
+  ProcessEvents();
+  EXPECT_EQ(Column("select count(*) from TRIBUNALINTERESTRATES"), std::vector<std::string>{"1"});
   OnNextModal([this](QWidget* opened) {
     auto& dialog = dynamic_cast<TQorCategoryDetailForm&>(*opened);
     auto* rates = dynamic_cast<TQVMTTInterestTableForm*>(ShowPage(dialog, "MTT Interest Table"));

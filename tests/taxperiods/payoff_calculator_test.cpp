@@ -17,6 +17,8 @@
 #include "taxperiods/rules/payoff_estimate.h"
 #include "taxrules/payments/pay_list_fixture.h"
 #include "payoff_calculator_fixture.h"
+#include "taxrules/payments/qv_tax_receipt_payments.h"
+#include "taxrules/payments/tax_receipt_payment.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -60,6 +62,14 @@ class PayoffCalculatorTest : public PayListTest {
 
 TEST_F(PayoffCalculatorTest, PaysOffAtThreeDatesAndSpreadsPaymentsWithoutStoringAnything) {
   const std::string before = CommittedState();
+  // A pay list holding the same bill, as the clerk's may.
+  NewList(EncodeDate(2025, 2, 10));
+  Add(1);
+  auto payList = [this] {
+    return std::to_string(List->GetCount()) + " " + List->GetPayments(0)->GetTotalpayment().ToFixed(2) + " " +
+           List->GetTotalDuePay().ToFixed(2);
+  };
+  const std::string listed = payList();
   TQVEstimateCalcToolFrame& frame = Open();
   EXPECT_EQ(Form->windowTitle().toStdString(), "Payoff Calculator");
   EXPECT_EQ(frame.edtParcelNumber->text().toStdString(), "12-345-1");
@@ -94,6 +104,7 @@ TEST_F(PayoffCalculatorTest, PaysOffAtThreeDatesAndSpreadsPaymentsWithoutStoring
   }
   EXPECT_EQ(ColumnText(1), "03/01/2025 $1,482.56 $1,398.42 $13.53 $0.00 1 1.00 $14.13 $56.48 $0.00");
   EXPECT_EQ(CommittedState(), before) << "bills and receipts as before";
+  EXPECT_EQ(payList(), listed) << "the pay list's entries as before";
 }
 
 TEST_F(PayoffCalculatorTest, TypingWaitsForAValidAmountAndThePause) {
