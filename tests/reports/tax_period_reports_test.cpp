@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/values/string_list.h"
+#include "queries/procedures/worked_example.h"
+#include "reportframework/core/report_dispatch.h"
+#include "reportframework/core/report_filter_options.h"
+#include "reportframework/core/report_sql.h"
+#include "reports/report_forms_fixture.h"
+#include "reports/taxperiod/qv_rpt_tax_sum_exec.h"
+
+namespace {
+
+// The inputs of the tax-bill selection in their order.
+const char* const SelectionInputs[] = {
+    "TaxPeriod_In", "BeginParcelNbr_In", "EndParcelNbr_In", "BeginOwnerName_In", "EndOwnerName_In",
+    "BeginPropStreetNbr_In", "BeginPropDirection_In", "BeginPropStreetName_In", "EndPropStreetNbr_In",
+    "EndPropDirection_In", "EndPropStreetName_In", "SplitDate_Lower", "SplitDate_Upper", "ParcelNbrList_In",
+    "Filter_TaxUnit_List", "Filter_Village_List", "Filter_DistrictsList", "Filter_Districts_AnyYN",
+    "Filter_Districts_AllYN", "Filter_LastEditDate_Lower_In", "Filter_LastEditDate_Upper_In",
+    "Filter_LastEditDateType_In", "Filter_UserName1", "Filter_UserName2", "Filter_Schools_List",
+    "Filter_PropType_List", "Filter_Classes_List", "Filter_RollTypes", "Filter_Taxable_Lower", "Filter_Taxable_Upper",
+    "Filter_Assessed_Lower", "Filter_Assessed_Upper", "Filter_TransferDate_Lower", "Filter_TransferDate_Upper",
+    "Filter_DescribedAcres_Lower", "Filter_DescribedAcres_Upper", "Filter_DeferredYN", "Filter_PaymentStatus",
+    "Filter_TBill_ChangedOnlyYN", "Filter_TBill_ZeroLevyYN", "Filter_TBill_TaxAdviceYN", "Filter_TIFACode",
+    "NameRange_CatCode", "NameTypeToGet_In"};
+
+using TInputs = std::map<std::string, std::string>;
+
+// The selection's bill IDs joined by ",", with the given inputs as SQL
+// literals and every other input null.
+std::string SelectionCall(const TInputs& inputs) {
+  std::string args;
+  for (const char* name : SelectionInputs) {
+    const auto found = inputs.find(name);
+    args += std::string(args.empty() ? "" : ", ") + (found == inputs.end() ? "null" : found->second);
+  }
+  return "select list(TAXBILLID, ',') from (select TAXBILLID from RPT_TAXBILL_SELECTION(" + args +
+         ") order by TAXBILLID)";
+}
+
+// The worked example's four W24 bills (three paid, one voided) with a parcel
+// each, as the reports of a tax period read them.
+class TaxPeriodReportsTest : public ReportFormsTest {
+ protected:
+  void SetUp() override {
+    ReportFormsTest::SetUp();
+    for (const char* values : {"'CNTY', 'County', 1", "'DRAIN', 'Drain', 2", "'SCHOOL', 'School', 3",
+                               "'TWP', 'Township', 4"})
+      Commit(std::string("insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values (") + values + ")");
+    PostFiveReceipts();
+    Commit("insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
+           " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
+           " OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,"
+           " UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) select PARCELNBR, '01', '02N',"
+           " '03W', '', '201', '201', TAXUNIT, '', '', '', '', '1899-12-30', '', '1899-12-30', OWNERSORTNAME,"
+           " 'MAIN ST', 2.5, '1899-12-30', 0, '1899-12-30', TAXBILLID, '', '1899-12-30', '', '', '2000-01-01'"
+           " from TAXBILLS b where not exists (select 1 from PARCELS p where p.PARCELNBR = b.PARCELNBR)");
+  }
+
+  std::string Selected(const TInputs& inputs) { return Lookup(SelectionCall(inputs)).value_or(""); }
+};
+
+// Each criterion keeps the bills it names; a null criterion keeps them all.
+TEST_F(TaxPeriodReportsTest, TheSelectionKeepsTheBillsEachCriterionNames) {
+  Commit("update TAXBILLS set DEFERREDYN = 'Y', VILLAGECODE = 'V1', SCHOOLDISTRICT = '33010' where TAXBILLID = 2");
+  Commit("update TAXBILLS set ASSESSED_CURRENT = 60000, ASSESSED_ORIGINAL = 60000, TAXABLE_CURRENT = 40000, TAXABLE_ORIGINAL = 40000"
+         " where TAXBILLID = 3");
+  Commit("update TAXBILLS set OWNERCONTACTID = 7, TBILLCONTACTID = 8, TBILLSORTNAME = 'AGENT' where TAXBILLID = 4");
+  Commit("update PARCELS set SPLITDATE = '2024-06-01', DESCRIBEDACRES = 40, PROPSORTADDR = 'OAK ST'"
+         " where PARCELNBR = '12-345-3'");
+  Commit("insert into PARCELDISTRICTS (PARCELNBR, DISTRICTCODE, FLATRATEMULTIPLIER) values ('12-345-1', '01', 1)");
+  Commit("insert into PARCELDISTRICTS (PARCELNBR, DISTRICTCODE, FLATRATEMULTIPLIER) values ('12-345-2', '01', 1)");
+  Commit("insert into PARCELDISTRICTS (PARCELNBR, DISTRICTCODE, FLATRATEMULTIPLIER) values ('12-345-2', '02', 1)");
+  Commit("insert into TIFAS (TIFACODE, DESCRIPTION) values ('T1', 'Downtown')");
+  Commit("insert into PARCELTIFAS (PARCELNBR, TIFACODE, BASEVALUE) values ('12-345-2', 'T1', 50000)");
+  Commit("update TAXBILLS set HOMESTEADPERCENT_ORIGINAL = HOMESTEADPERCENT_CURRENT");
+  Commit("update TAXBILLDETAILS set LEVY_CURRENT = LEVY_CURRENT + 1 where TAXBILLID = 1 and TAXID = 104");
+  struct Case {
+    TInputs inputs;
+    const char* bills;
+  } cases[] = {
+      {{}, "1,2,3,4"},
+      {{{"TaxPeriod_In", "'W24'"}}, "1,2,3,4"},
+      {{{"TaxPeriod_In", "'S24'"}}, ""},
+      {{{"BeginParcelNbr_In", "'12-345-2'"}, {"EndParcelNbr_In", "'12-345-3'"}}, "2,3"},
+      {{{"EndParcelNbr_In", "'12-345'"}}, "1,2,3,4"},
+      {{{"BeginOwnerName_In", "'owner 3'"}}, "3,4"},
+      {{{"NameRange_CatCode", "'TBILL'"}, {"BeginOwnerName_In", "'agent'"}, {"EndOwnerName_In", "'agent'"}}, "4"},
+      {{{"BeginPropStreetName_In", "'OAK'"}, {"EndPropStreetName_In", "'OAK'"}}, "3"},
+      {{{"SplitDate_Lower", "'2024-01-01'"}, {"SplitDate_Upper", "'2024-12-31'"}}, "3"},
+      {{{"Filter_TaxUnit_List", "'010'"}}, "1,2,3,4"},
+      {{{"Filter_TaxUnit_List", "'020'"}}, ""},
+      {{{"Filter_Village_List", "'V1'"}}, "2"},
+      {{{"Filter_Schools_List", "'33010,44000'"}}, "2"},
+      {{{"Filter_DistrictsList", "'01,02'"}}, "1,2"},
+      {{{"Filter_DistrictsList", "'01,02'"}, {"Filter_Districts_AllYN", "'Y'"}}, "2"},
+      {{{"Filter_Classes_List", "'201'"}, {"Filter_PropType_List", "'R'"}}, "1,2,3,4"},
+      {{{"Filter_Classes_List", "'401'"}}, ""},
+      {{{"Filter_Assessed_Upper", "50000"}}, "1,2,4"},
+      {{{"Filter_Taxable_Lower", "50000"}}, "1,2,4"},
+      {{{"Filter_DescribedAcres_Lower", "10"}}, "3"},
+      {{{"Filter_DeferredYN", "'Y'"}}, "2"},
+      {{{"Filter_DeferredYN", "'N'"}}, "1,3,4"},
+      {{{"Filter_PaymentStatus", "'P'"}}, "3"},
+      {{{"Filter_PaymentStatus", "'U'"}}, "4"},
+      {{{"Filter_PaymentStatus", "'R'"}}, "1,2"},
+      {{{"Filter_TBill_ChangedOnlyYN", "'Y'"}}, "1"},
+      {{{"Filter_TBill_TaxAdviceYN", "'Y'"}}, "4"},
+      {{{"Filter_TIFACode", "'T1'"}}, "2"},
+  };
+  for (const Case& c : cases) {
+    std::string label;
+    for (const auto& [name, value] : c.inputs) label += name + "=" + value + " ";
+    EXPECT_EQ(Selected(c.inputs), c.bills) << label;
+  }
+}
+
+// The activity filter is the edit-date rule: the bill's own last edit and
+// user (the bills were written today), or the parcel's related rows of the
+// chosen kinds.
+TEST_F(TaxPeriodReportsTest, TheActivityFilterReadsTheBillsOwnEditAndTheParcelsActivities) {
+  Commit("update PARCELS set SPLITDATE = '2025-04-01' where PARCELNBR = '12-345-1'");
+  const TInputs april1 = {{"Filter_LastEditDate_Lower_In", "'2025-04-01'"},
+                          {"Filter_LastEditDate_Upper_In", "'2025-04-01'"}};
+  auto with = [](TInputs inputs, const char* name, const char* value) {
+    inputs[name] = value;
+    return inputs;
+  };
+  struct Case {
+    TInputs inputs;
+    const char* bills;
+  } cases[] = {
+      {with(april1, "Filter_LastEditDateType_In", "'SPLITS'"), "1"},
+      {with(april1, "Filter_LastEditDateType_In", "'TAXBILL'"), ""},
+      {with(april1, "Filter_LastEditDateType_In", "'TAXBILL,SPLITS'"), "1"},
+      {{{"Filter_LastEditDate_Lower_In", "current_date"}, {"Filter_LastEditDateType_In", "'TAXBILL'"}}, "1,2,3,4"},
+      {{{"Filter_UserName1", "'NOBODY'"}, {"Filter_LastEditDateType_In", "'TAXBILL'"}}, ""},
+      {{{"Filter_UserName1", "'NOBODY'"}, {"Filter_UserName2", "current_user"}}, "1,2,3,4"},
+  };
+  for (const Case& c : cases) {
+    std::string label;
+    for (const auto& [name, value] : c.inputs) label += name + "=" + value + " ";
+    EXPECT_EQ(Selected(c.inputs), c.bills) << label;
+  }
+}
+
+// The template's columns decide what the procedure fills.
+TEST_F(TaxPeriodReportsTest, TheColumnListDecidesTheDerivedFlags) {
+  const std::string file = Program->Write("REPORTS/t.rtm", "object R: Report\nend\n");
+  TVNSQVRptTaxSumExec report(file);
+  struct Case {
+    const char* columns;
+    const char* names;
+    const char* totals;
+    const char* mailing;
+  } cases[] = {{"*", "Y", "Y", "Y"},
+               {"ParcelNbr, tbillsortname", "Y", "N", "N"},
+               {"ParcelNbr, levy_current", "N", "Y", "N"},
+               {"ParcelNbr, mailingaddress2", "Y", "N", "Y"},
+               {"ParcelNbr, Levy_Current", "N", "N", "N"}};
+  for (const Case& c : cases) {
+    report.GetMailingLabelData = "N";
+    report.SetColumnSelectList(c.columns);
+    report.CheckColumnSelectList();
+    EXPECT_EQ(report.GetTBillAddrNames + report.DoDetailTotals + report.GetMailingLabelData,
+              std::string(c.names) + c.totals + c.mailing)
+        << c.columns;
+  }
+}
+
+// Criteria reach their parameters: a 0 bound stays null, dates as dates,
+// and the criteria read back as the filter description.
+TEST_F(TaxPeriodReportsTest, TheCriteriaBindTheirParametersAndDescribeTheFilter) {
+  const std::string file = Program->Write("REPORTS/t.rtm", "object R: Report\nend\n");
+  TVNSQVRptTaxSumExec report(file);
+  TStringList criteria{"CBTAXPERIOD=W24",      "BEGINCURRENTASSESSED=0",      "ENDCURRENTASSESSED=50000",
+                       "EDTBEGINDATEOFSPLIT=1/1/2024", "EDTENDDATEOFSPLIT=12/31/2024", "Filter_DistrictsList=01,02",
+                       "Filter_Districts_AnyYN=Y", "Filter_Districts_AllYN=Y", "CKEXCLUDERETIRED=TRUE",
+                       "CKBBLLS=TRUE",         "RBALLCLASSES=Y",              "Filter_PaymentStatus=R",
+                       "EDTUSER2=ANNE",        "CBTAXYEAR=2024"};
+  const TTaxReportFilterOptions options;
+  report.TVNSQVRptCommonExec1::AssignUnitProperties(criteria, options);
+  report.AssignUnitProperties(criteria, options);
+  report.qrySQL().SetSql(ReportSelectSql("*", report.ProcedureName, report.ParameterList, ""));
+  report.SetParameters();
+  EXPECT_TRUE(report.qrySQL().ParamByName("Filter_Assessed_Lower").IsNull());
+  EXPECT_EQ(report.qrySQL().ParamByName("Filter_Assessed_Upper").AsText(), "50000");
+  EXPECT_EQ(report.qrySQL().ParamByName("SplitDate_Lower").AsText(), "2024-01-01");
+  EXPECT_EQ(report.qrySQL().ParamByName("SplitDate_Upper").AsText(), "2024-12-31");
+  EXPECT_EQ(report.qrySQL().ParamByName("TaxPeriod_In").AsText(), "W24");
+  EXPECT_EQ(report.qrySQL().ParamCount(), 49u);
+  EXPECT_EQ(report.GetDistricts(), "All - Any - 01,02");
+  EXPECT_EQ(report.GetPropertyClasses(), "Exclude Retired, BLL & LHI Classes");
+  EXPECT_EQ(report.GetPaymentStatus(), "Partial");
+  EXPECT_EQ(report.GetUserNames(), "ANNE");
+  EXPECT_EQ(report.GetCurrentAssessedRange(), "$0 to $50,000");
+  EXPECT_EQ(report.PublishedProperties().front(), (std::pair<std::string, std::string>{"TaxYear", ""}));
+
+  report.SplitDateFrom = "13/45/2024";
+  EXPECT_THROW(report.SetParameters(), ETaxBillCriterion);
+}
+
+// The period's bills from the menu without the dialog.
+TEST_F(TaxPeriodReportsTest, TheTaxSummaryListsThePeriodsBillsWithTheirLevyPaidAndDue) {
+  TStringList criteria{"CBTAXPERIOD=W24", "ORDERBY1=ParcelNbr", "UIORDERBY1=Parcel Number"};
+  EditViewExistingReport(Report("standard/taxbills/tbtotals/TaxSum.rtm"), "VIEW", &criteria, true, true, nullptr);
+  ExpectPagesAsReviewed("tax_summary", 1);
+  const std::string text = PdfPages(Capture->Files.back()).at(0);
+  for (const char* amount : {"$5,647.80", "$3,309.48", "$2,338.32"})
+    EXPECT_NE(text.find(amount), std::string::npos) << amount;
+}
+
+}  // namespace
