@@ -11,6 +11,7 @@
 #include "reportframework/core/report_filter_options.h"
 #include "reportframework/core/report_sql.h"
 #include "reports/report_forms_fixture.h"
+#include "reports/taxperiod/qv_rpt_tax_by_author_exec.h"
 #include "reports/taxperiod/qv_rpt_tax_sum_exec.h"
 
 namespace {
@@ -53,6 +54,7 @@ class TaxPeriodReportsTest : public ReportFormsTest {
                                "'TWP', 'Township', 4"})
       Commit(std::string("insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values (") + values + ")");
     PostFiveReceipts();
+    Commit("update TAXES set REPORTTITLE = UITAXCODE");
     Commit("insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
            " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
            " OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,"
@@ -63,6 +65,18 @@ class TaxPeriodReportsTest : public ReportFormsTest {
   }
 
   std::string Selected(const TInputs& inputs) { return Lookup(SelectionCall(inputs)).value_or(""); }
+
+  // The template of the tax-period totals printed from the menu without the
+  // dialog, W24 in parcel order and the given criteria; its first page.
+  std::string Print(const std::string& file, const std::vector<std::string>& lines = {}) {
+    TStringList criteria{"CBTAXPERIOD=W24", "ORDERBY1=ParcelNbr", "UIORDERBY1=Parcel Number"};
+    for (const std::string& line : lines) criteria.Add(line);
+    EditViewExistingReport(Report("standard/taxbills/tbtotals/" + file), "VIEW", &criteria, true, true, nullptr);
+    return Capture->Files.empty() ? std::string() : PdfPages(Capture->Files.back()).at(0);
+  }
+  static void ExpectAmounts(const std::string& text, std::initializer_list<const char*> amounts) {
+    for (const char* amount : amounts) EXPECT_NE(text.find(amount), std::string::npos) << amount << "\n" << text;
+  }
 };
 
 // Each criterion keeps the bills it names; a null criterion keeps them all.
@@ -207,12 +221,58 @@ TEST_F(TaxPeriodReportsTest, TheCriteriaBindTheirParametersAndDescribeTheFilter)
 
 // The period's bills from the menu without the dialog.
 TEST_F(TaxPeriodReportsTest, TheTaxSummaryListsThePeriodsBillsWithTheirLevyPaidAndDue) {
-  TStringList criteria{"CBTAXPERIOD=W24", "ORDERBY1=ParcelNbr", "UIORDERBY1=Parcel Number"};
-  EditViewExistingReport(Report("standard/taxbills/tbtotals/TaxSum.rtm"), "VIEW", &criteria, true, true, nullptr);
+  const std::string text = Print("TaxSum.rtm");
   ExpectPagesAsReviewed("tax_summary", 1);
-  const std::string text = PdfPages(Capture->Files.back()).at(0);
-  for (const char* amount : {"$5,647.80", "$3,309.48", "$2,338.32"})
-    EXPECT_NE(text.find(amount), std::string::npos) << amount;
+  ExpectAmounts(text, {"$5,647.80", "$3,309.48", "$2,338.32"});
+}
+
+// The levies over the authority columns, the fee under the township; the
+// chosen levies in their own columns; one authority's levies by tax code.
+TEST_F(TaxPeriodReportsTest, TheLeviesSpreadOverTheAuthoritiesTheChosenLeviesAndOneAuthority) {
+  ExpectAmounts(Print("TaxByAuth.rtm"), {"County", "Drain", "School", "Township", "$1,502.00", "$180.00",
+                                         "$3,595.04", "$370.76", "$5,647.80"});
+  ExpectPagesAsReviewed("taxes_by_authority", 1);
+  ExpectAmounts(Print("TaxUserSel.rtm", {"TaxIDList_In=101/103"}), {"CNTY", "TWP", "$1,502.00", "$316.64"});
+  ExpectPagesAsReviewed("taxes_of_selected_levies", 1);
+  ExpectAmounts(Print("LeviedWithin.rtm", {"CBTAXAUTHORITIES=SCHOOL"}), {"SCHOP", "$3,595.04", "$2,106.61"});
+  ExpectPagesAsReviewed("taxes_levied_within_authority", 1);
+}
+
+// Without the choice the run stops before any query with its message.
+TEST_F(TaxPeriodReportsTest, TheChosenLeviesAndTheAuthorityMayNotBeBlank) {
+  const std::string file = Program->Write("REPORTS/t.rtm", "object R: Report\nend\n");
+  TVNSQVRptTaxesUserSelectedExec levies(file);
+  TVNSQVRptLeviedWithinAuthListExec within(file);
+  struct Case {
+    TVNSQVRptMainCommonExec* report;
+    const char* message;
+  } cases[] = {{&levies, "The selected taxes list may not be blank."},
+               {&within, "Tax Authority May not be left blank."}};
+  for (const Case& c : cases) {
+    try {
+      c.report->AddSQL_StartTransaction();
+      ADD_FAILURE() << c.message;
+    } catch (const ETaxBillCriterion& error) {
+      EXPECT_EQ(std::string(error.what()), c.message);
+    }
+  }
+}
+
+// The sort columns join a template's list once each; "*" stays.
+TEST_F(TaxPeriodReportsTest, TheSortColumnsJoinTheTemplatesColumns) {
+  const std::string file = Program->Write("REPORTS/t.rtm", "object R: Report\nend\n");
+  TVNSQVRptTaxByAuthorExec report(file);
+  struct Case {
+    const char* columns;
+    const char* expected;
+  } cases[] = {{"*", "*"},
+               {"ParcelNbr", "propsortaddr, tbillsortname, ownersortname, ParcelNbr"},
+               {"ownersortname, LEVY_1", "propsortaddr, tbillsortname, ownersortname, LEVY_1"}};
+  for (const Case& c : cases) {
+    report.SetColumnSelectList(c.columns);
+    report.OverrideColumnSelectList();
+    EXPECT_EQ(report.ColumnSelectList, c.expected);
+  }
 }
 
 }  // namespace
