@@ -11,6 +11,7 @@
 #include "reports/receipts/qv_rpt_rcpt_stats_exec.h"
 #include "reports/receipts/qv_rpt_receipt_exec_unit.h"
 #include "reports/taxperiod/qv_rpt_tax_by_author_exec.h"
+#include "reports/taxperiod/qv_rpt_tax_stats_exec.h"
 #include "reports/taxperiod/qv_rpt_tax_sum_exec.h"
 
 namespace {
@@ -40,6 +41,7 @@ void InstallTaxReports() {
   RegisterOnTemplate<TVNSQVRptTaxByAuthorExec>("TVNSQVRptTaxByAuthorExec");
   RegisterOnTemplate<TVNSQVRptTaxesUserSelectedExec>("TVNSQVRptTaxesUserSelectedExec");
   RegisterOnTemplate<TVNSQVRptLeviedWithinAuthListExec>("TVNSQVRptLeviedWithinAuthListExec");
+  RegisterOnTemplate<TVNSQVRptTaxStatsExec>("TVNSQVRptTaxStatsExec");
   RegisterReportClass("TVNSQVPaymentList", [](const TReportConstruction& args) -> std::unique_ptr<TVNSQVReport> {
     return std::make_unique<TVNSQVPaymentList>(args.TemplateFile, args.Criteria);
   });

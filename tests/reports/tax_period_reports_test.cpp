@@ -12,6 +12,7 @@
 #include "reportframework/core/report_sql.h"
 #include "reports/report_forms_fixture.h"
 #include "reports/taxperiod/qv_rpt_tax_by_author_exec.h"
+#include "reports/taxperiod/qv_rpt_tax_stats_exec.h"
 #include "reports/taxperiod/qv_rpt_tax_sum_exec.h"
 
 namespace {
@@ -236,6 +237,17 @@ TEST_F(TaxPeriodReportsTest, TheLeviesSpreadOverTheAuthoritiesTheChosenLeviesAnd
   ExpectPagesAsReviewed("taxes_of_selected_levies", 1);
   ExpectAmounts(Print("LeviedWithin.rtm", {"CBTAXAUTHORITIES=SCHOOL"}), {"SCHOP", "$3,595.04", "$2,106.61"});
   ExpectPagesAsReviewed("taxes_levied_within_authority", 1);
+}
+
+// The detail lines by levy, the summary by authority and the grand totals;
+// with unpaid penalty 3 % the projection of each unpaid line.
+TEST_F(TaxPeriodReportsTest, TheStatisticsShowEachLevysLevyPaidDueAndTheProjections) {
+  const std::string text = Print("TBillSts.rtm");
+  ExpectPagesAsReviewed("tax_bill_statistics", 1);
+  ExpectAmounts(text, {"$1,502.00", "$880.13", "$621.87", "$3.87", "$3.76", "$54.12", "$31.71", "$22.41", "$180.00",
+                       "$105.48", "$74.52", "$3,595.04", "$2,106.61", "$1,488.43", "$316.64", "$185.55", "$131.09",
+                       "$2,338.32"});
+  ExpectAmounts(Print("TBillSts.rtm", {"EDTUNPAIDPEN=3"}), {"$18.66"});
 }
 
 // Without the choice the run stops before any query with its message.
