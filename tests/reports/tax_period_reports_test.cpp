@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/values/string_list.h"
 #include "queries/procedures/worked_example.h"
+#include "reportframework/core/parcel_report_data_module.h"
 #include "reportframework/core/report_dispatch.h"
 #include "reportframework/core/report_filter_options.h"
 #include "reportframework/core/report_sql.h"
@@ -248,6 +250,115 @@ TEST_F(TaxPeriodReportsTest, TheStatisticsShowEachLevysLevyPaidDueAndTheProjecti
                        "$105.48", "$74.52", "$3,595.04", "$2,106.61", "$1,488.43", "$316.64", "$185.55", "$131.09",
                        "$2,338.32"});
   ExpectAmounts(Print("TBillSts.rtm", {"EDTUNPAIDPEN=3"}), {"$18.66"});
+}
+
+// The statistics' walk over fetched rows: section 1 lines merged by
+// description, section 2 lines kept, detail lines numbered into pages.
+class TaxStatisticsSplitTest : public TaxPeriodReportsTest {
+ protected:
+  struct Line {
+    int section;
+    const char* description;
+    const char* levy;
+    const char* interestPaid;
+    std::optional<int> count;
+  };
+  void Split(const std::vector<Line>& lines, bool withCount = true) {
+    report::Table table;
+    std::vector<report::ColumnDef> columns = {{"Section", report::ColumnType::Integer, 0},
+                                              {"UISortOrder", report::ColumnType::Integer, 0},
+                                              {"TaxPeriod", report::ColumnType::String, 3},
+                                              {"UITaxCode", report::ColumnType::String, 8},
+                                              {"Description", report::ColumnType::String, 30},
+                                              {"Levy_Current", report::ColumnType::Currency, 0},
+                                              {"Interest_Settlement", report::ColumnType::Currency, 0},
+                                              {"Penalty_Settlement", report::ColumnType::Currency, 0},
+                                              {"InterestPaid", report::ColumnType::Currency, 0},
+                                              {"DetailPageNbr", report::ColumnType::Integer, 0},
+                                              {"DetailLineNbr", report::ColumnType::Integer, 0}};
+    if (withCount) columns.push_back({"GrandTotal_Count", report::ColumnType::Integer, 0});
+    table.defineColumns(columns);
+    int order = 0;
+    for (const Line& line : lines) {
+      report::RowRef row = table.append();
+      row.set("Section", report::Value::Integer(line.section))
+          .set("UISortOrder", report::Value::Integer(++order))
+          .set("TaxPeriod", report::Value::Text("W24"))
+          .set("UITaxCode", report::Value::Text("U" + std::to_string(order)))
+          .set("Description", report::Value::Text(line.description))
+          .set("Levy_Current", report::Value::Money(Currency::Parse(line.levy)))
+          .set("Interest_Settlement", report::Value::Money(Currency::Parse("0.10")))
+          .set("Penalty_Settlement", report::Value::Money(Currency::Parse("0.20")))
+          .set("InterestPaid", report::Value::Money(Currency::Parse(line.interestPaid)));
+      if (withCount && line.count) row.set("GrandTotal_Count", report::Value::Integer(*line.count));
+      row.post();
+    }
+    Stats->ReportDM->SwapParcels(table);
+    Stats->ReadPageSizes();
+    Stats->SplitSections();
+  }
+  std::vector<std::string> Grand(const char* column) {
+    std::vector<std::string> rows;
+    const report::Table& grand = Stats->GrandTotalsTable;
+    for (size_t i = 0; i < grand.size(); ++i) {
+      const report::Value value = grand.value(i, column);
+      rows.push_back(grand.value(i, "Description").AsText() + "|" + grand.value(i, "UITaxCode").AsText() + "|" +
+                     (value.IsNull() ? "" : value.Type() == report::ValueType::Integer ? std::to_string(value.AsInteger())
+                                                                                       : MoneyOf(value).ToString()));
+    }
+    return rows;
+  }
+  // Page and line of the detail row at `index` (from 0).
+  std::string PlaceOf(size_t index) {
+    const report::Table& rows = Stats->ReportDM->tblParcels();
+    return std::to_string(rows.value(index, "DetailPageNbr").AsInteger()) + "/" +
+           std::to_string(rows.value(index, "DetailLineNbr").AsInteger());
+  }
+  void SetUp() override {
+    TaxPeriodReportsTest::SetUp();
+    Stats = std::make_unique<TVNSQVRptTaxStatsExec>(Program->Write("REPORTS/s.rtm", "object R: Report\nend\n"));
+  }
+  std::unique_ptr<TVNSQVRptTaxStatsExec> Stats;
+};
+
+TEST_F(TaxStatisticsSplitTest, SectionOneLinesMergeByDescriptionInMoneyAndTheCountIsTheLastLines) {
+  Split({{1, "County", "100.10", "0", 4}, {1, "", "1.00", "0", 4}, {1, "County", "0.20", "0", 5},
+         {2, "County", "100.30", "0", 4}, {2, "County", "1.00", "0", 4}, {3, "County", "100.30", "0", 4}});
+  EXPECT_EQ(Grand("Levy_Current"), (std::vector<std::string>{"County|U3|100.3", "|U2|1"}))
+      << "one row per description, its codes the last merged line's; an empty description a row of its own";
+  EXPECT_EQ(Grand("IntPenAdjust"), (std::vector<std::string>{"County|U3|0.6", "|U2|0.3"}))
+      << "interest and penalty settlement both add in";
+  EXPECT_EQ(Grand("GrandTotal_Count"), (std::vector<std::string>{"County|U3|5", "|U2|4"}));
+  EXPECT_EQ(Stats->SummaryTotalsTable.size(), 2u) << "the summary keeps every line";
+  EXPECT_EQ(Stats->ReportDM->tblParcels().size(), 1u) << "the body shows the detail lines";
+
+  Split({{1, "County", "1.00", "0", std::nullopt}}, false);
+  EXPECT_EQ(Grand("GrandTotal_Count"), std::vector<std::string>{"County|U1|-3"}) << "no count column";
+}
+
+TEST_F(TaxStatisticsSplitTest, DetailLinesFillTheirPagesAndTheLastInterestPaidReachesTheGrandTotals) {
+  struct Case {
+    const char* options;
+    std::vector<std::pair<size_t, const char*>> places;
+  } cases[] = {{"", {{24, "1/25"}, {25, "2/1"}, {79, "2/55"}, {80, "3/1"}}},
+               {"&ROWSPERPG2(40)", {{24, "1/25"}, {25, "2/1"}, {64, "2/40"}, {65, "3/1"}}},
+               {"&ROWSPERPAGE(20)&ROWSPERPG2(50)", {{19, "1/20"}, {20, "2/1"}, {70, "3/1"}}}};
+  for (const Case& c : cases) {
+    Stats->RefilterOptions = c.options;
+    std::vector<Line> lines = {{1, "County", "1.00", "0", 1}};
+    for (int i = 0; i < 90; ++i) lines.push_back({3, "County", "1.00", i == 10 ? "10.00" : i == 20 ? "7.00" : "0", 1});
+    Split(lines);
+    for (const auto& [index, place] : c.places) EXPECT_EQ(PlaceOf(index), place) << c.options << " row " << index;
+  }
+  EXPECT_EQ(Grand("interestpaid"), std::vector<std::string>{"County|U1|7"});
+}
+
+TEST_F(TaxStatisticsSplitTest, AUnitListThatNamesNoUnitStaysAsThePrimaryTaxUnit) {
+  for (const auto& [units, expected] : {std::pair{"010", "010 - Sample Township"}, std::pair{"010,020", "010,020"}}) {
+    Stats->TaxUnits = units;
+    Split({{1, "County", "1.00", "0", 1}});
+    EXPECT_EQ(Stats->GrandTotalsTable.value(0, "PrimaryTaxUnit").AsText(), expected);
+  }
 }
 
 // Without the choice the run stops before any query with its message.

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "data/domains.h"
 #include "foundation/values/number_texts.h"
 #include "foundation/values/text_basics.h"
 #include "models/views/view_taxunits.h"
@@ -164,7 +165,8 @@ void TVNSQVRptTaxStatsExec::FinishSections() {
 std::string TVNSQVRptTaxStatsExec::PrimaryTaxUnit() const {
   TStorage* storage = Storage();
   const std::string key = TaxUnits.substr(0, 255);
-  if (!storage || Trim(key).empty()) return TaxUnits;
+  // A list of units is no key (the lookup would cut it to one unit's code).
+  if (!storage || Trim(key).empty() || key.size() > static_cast<size_t>(TSystaxunitcodeDomain_Width)) return TaxUnits;
   const TCustomViewTaxunit* unit = storage->TViewTaxunits_ByPK(key);
   return unit ? unit->GetUidescription() : TaxUnits;
 }
