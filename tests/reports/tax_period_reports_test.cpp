@@ -10,9 +10,12 @@
 #include "queries/procedures/worked_example.h"
 #include "reportframework/core/parcel_report_data_module.h"
 #include "reportframework/core/report_dispatch.h"
+#include "reportframework/core/report_filter_dialogs.h"
+#include "reportframework/core/report_refilter.h"
 #include "reportframework/core/report_filter_options.h"
 #include "reportframework/core/report_sql.h"
 #include "reports/report_forms_fixture.h"
+#include "reports/taxperiod/qv_rpt_tax_bala_exec.h"
 #include "reports/taxperiod/qv_rpt_tax_by_author_exec.h"
 #include "reports/taxperiod/qv_rpt_tax_stats_exec.h"
 #include "reports/taxperiod/qv_rpt_tax_sum_exec.h"
@@ -58,6 +61,9 @@ class TaxPeriodReportsTest : public ReportFormsTest {
       Commit(std::string("insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values (") + values + ")");
     PostFiveReceipts();
     Commit("update TAXES set REPORTTITLE = UITAXCODE");
+    // The bills' levies were computed on the exemption percent at every stage.
+    Commit("update TAXBILLS set HOMESTEADPERCENT_ORIGINAL = HOMESTEADPERCENT_CURRENT,"
+           " HOMESTEADPERCENT_SETTLEMENT = HOMESTEADPERCENT_CURRENT");
     Commit("insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
            " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
            " OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,"
@@ -95,7 +101,6 @@ TEST_F(TaxPeriodReportsTest, TheSelectionKeepsTheBillsEachCriterionNames) {
   Commit("insert into PARCELDISTRICTS (PARCELNBR, DISTRICTCODE, FLATRATEMULTIPLIER) values ('12-345-2', '02', 1)");
   Commit("insert into TIFAS (TIFACODE, DESCRIPTION) values ('T1', 'Downtown')");
   Commit("insert into PARCELTIFAS (PARCELNBR, TIFACODE, BASEVALUE) values ('12-345-2', 'T1', 50000)");
-  Commit("update TAXBILLS set HOMESTEADPERCENT_ORIGINAL = HOMESTEADPERCENT_CURRENT");
   Commit("update TAXBILLDETAILS set LEVY_CURRENT = LEVY_CURRENT + 1 where TAXBILLID = 1 and TAXID = 104");
   struct Case {
     TInputs inputs;
@@ -250,6 +255,30 @@ TEST_F(TaxPeriodReportsTest, TheStatisticsShowEachLevysLevyPaidDueAndTheProjecti
                        "$105.48", "$74.52", "$3,595.04", "$2,106.61", "$1,488.43", "$316.64", "$185.55", "$131.09",
                        "$2,338.32"});
   ExpectAmounts(Print("TBillSts.rtm", {"EDTUNPAIDPEN=3"}), {"$18.66"});
+}
+
+// The balance's gross tax from the summed values against the bills' levies:
+// what per-bill rounding adds to the roll.
+TEST_F(TaxPeriodReportsTest, TheBalanceShowsTheExcessOfRollOfEachLevy) {
+  const std::string text = Print("TaxBalance.rtm");
+  ExpectPagesAsReviewed("tax_balance", 1);
+  ExpectAmounts(text, {"$3,595.03", "$3,595.04", "$0.01", "$316.62", "$0.02", "$1,502.00", "$0.03"});
+}
+
+// Parcel 12-345-2 in TIFA T1 (base value 50,000), chosen in the TIFA dialog:
+// its county and township millage is captured above the base value.
+TEST_F(TaxPeriodReportsTest, TheTIFAStatisticsCaptureTheMillageAboveTheDistrictsBaseValue) {
+  Commit("insert into TIFAS (TIFACODE, DESCRIPTION) values ('T1', 'Downtown')");
+  Commit("insert into PARCELTIFAS (PARCELNBR, TIFACODE, BASEVALUE) values ('12-345-2', 'T1', 50000)");
+  auto previous = ReportFilterDialogs().ShowTIFAFilterForm;
+  ReportFilterDialogs().ShowTIFAFilterForm = [](TStringList& criteria, bool) {
+    criteria.SetValue("Filter_TIFACode", "T1");
+    return true;
+  };
+  const std::string text = Print("TIFAStats.rtm");
+  ReportFilterDialogs().ShowTIFAFilterForm = previous;
+  ExpectPagesAsReviewed("tifa_tax_statistics", 1);
+  ExpectAmounts(text, {"T1", "$149.89", "$31.60", "$1,352.11", "$1,502.00"});
 }
 
 // The statistics' walk over fetched rows: section 1 lines merged by

@@ -3,8 +3,12 @@
 #include <cstdint>
 
 #include "foundation/values/number_texts.h"
+#include "data/domains.h"
 #include "foundation/values/text_basics.h"
+#include "models/views/view_taxunits.h"
 #include "reportframework/core/parcel_report_data_module.h"
+#include "storage/storage.h"
+#include "storage/storage_access.h"
 
 namespace {
 
@@ -62,7 +66,8 @@ void TVNSQVRptSectionTotalsExec::SplitSections() {
   const int lineColumn = rows.findColumn("DetailLineNbr");
   int line = 0;
   int page = 1;
-  for (rows.first(); !rows.eof(); rows.next()) {
+  bool stopped = false;
+  for (rows.first(); !rows.eof() && !stopped; rows.next()) {
     switch (SectionOf(rows, rows.recNo(), section)) {
       case 1:
         AddSectionRow(1);
@@ -71,6 +76,10 @@ void TVNSQVRptSectionTotalsExec::SplitSections() {
         AddSectionRow(2);
         break;
       case 3: {
+        if (StopAtFirstDetail()) {
+          stopped = true;
+          break;
+        }
         SeeDetailRow();
         ++line;
         if ((page == 1 && line > FirstPageRows) || (page > 1 && line > LaterPageRows)) {
@@ -96,4 +105,18 @@ void TVNSQVRptSectionTotalsExec::SplitSections() {
   rows.first();
   FinishSections();
   rows.setReadOnly(true);
+}
+
+std::string TVNSQVRptSectionTotalsExec::PrimaryTaxUnit() const {
+  TStorage* storage = Storage();
+  const std::string key = TaxUnits.substr(0, 255);
+  // A list of units is no key (the lookup would cut it to one unit's code).
+  if (!storage || Trim(key).empty() || key.size() > static_cast<size_t>(TSystaxunitcodeDomain_Width)) return TaxUnits;
+  const TCustomViewTaxunit* unit = storage->TViewTaxunits_ByPK(key);
+  return unit ? unit->GetUidescription() : TaxUnits;
+}
+
+
+std::string RowText(const report::Value& value) {
+  return value.Type() == report::ValueType::Text ? value.AsText() : "";
 }

@@ -2,7 +2,14 @@
 
 #include <string>
 
+#include "platform/report/table.h"
+
 #include "reports/taxperiod/qv_rpt_tax_sum_exec.h"
+
+// The text of a row's value; empty for a null or a value of another type.
+std::string RowText(const report::Value& value);
+// Whether the table has the column (any case).
+inline bool HasColumn(const report::Table& table, const char* column) { return table.findColumn(column) >= 0; }
 
 // A tax-period report whose procedure returns its grand-total (section 1),
 // summary (section 2) and detail (section 3) lines in one result ordered by
@@ -24,7 +31,7 @@ class TVNSQVRptSectionTotalsExec : public TVNSQVRptTaxSumExec {
   void SplitSections();
 
   // ROWSPERPAGE(n) and ROWSPERPG2(n) of the option words, else 25 and 55.
-  void ReadPageSizes();
+  virtual void ReadPageSizes();
   int FirstPageRows = 25;
   int LaterPageRows = 55;
 
@@ -37,4 +44,9 @@ class TVNSQVRptSectionTotalsExec : public TVNSQVRptTaxSumExec {
   virtual void SeeDetailRow() {}
   // After the walk.
   virtual void FinishSections() {}
+  // Whether the walk ends at the first detail line (which then are not numbered).
+  virtual bool StopAtFirstDetail() const { return false; }
+  // The readable name of the tax units setting when it names one unit; the
+  // setting's text otherwise.
+  std::string PrimaryTaxUnit() const;
 };

@@ -3,15 +3,10 @@
 #include <optional>
 #include <vector>
 
-#include "data/domains.h"
 #include "foundation/values/number_texts.h"
 #include "foundation/values/text_basics.h"
-#include "models/views/view_taxunits.h"
 #include "reportframework/core/parcel_report_data_module.h"
 #include "reportframework/core/report_filter_options.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
-#include "taxrules/sysoptions/custom_sys_option.h"
 
 namespace {
 
@@ -67,10 +62,6 @@ const TSum Sums[] = {{"Levy_Original", {"Levy_Original"}},
                      {"adjust_postsettlement", {"adjust_postsettlement"}},
                      {"applied_intandpen", {"applied_intandpen"}},
                      {"paid_postsettlement", {"paid_postsettlement"}}};
-
-std::string TextOf(const Value& value) { return value.Type() == report::ValueType::Text ? value.AsText() : ""; }
-
-bool Has(const Table& table, const char* column) { return table.findColumn(column) >= 0; }
 
 }  // namespace
 
@@ -145,7 +136,7 @@ void TVNSQVRptTaxStatsExec::AddSectionRow(int section) {
 void TVNSQVRptTaxStatsExec::SeeDetailRow() {
   const Table& rows = ReportDM->tblParcels();
   for (const auto& [column, kept] : {std::pair{"PenaltyPaid", &penaltyPaid_}, std::pair{"InterestPaid", &interestPaid_}}) {
-    if (!Has(rows, column)) continue;
+    if (!HasColumn(rows, column)) continue;
     const Currency amount = MoneyOf(rows.value(rows.recNo(), column));
     if (amount != Currency()) *kept = amount;
   }
@@ -162,28 +153,19 @@ void TVNSQVRptTaxStatsExec::FinishSections() {
   SummaryTotalsTable.first();
 }
 
-std::string TVNSQVRptTaxStatsExec::PrimaryTaxUnit() const {
-  TStorage* storage = Storage();
-  const std::string key = TaxUnits.substr(0, 255);
-  // A list of units is no key (the lookup would cut it to one unit's code).
-  if (!storage || Trim(key).empty() || key.size() > static_cast<size_t>(TSystaxunitcodeDomain_Width)) return TaxUnits;
-  const TCustomViewTaxunit* unit = storage->TViewTaxunits_ByPK(key);
-  return unit ? unit->GetUidescription() : TaxUnits;
-}
-
 void TVNSQVRptTaxStatsExec::AddMemoryTableData(Table& target) {
   const Table& source = ReportDM->tblParcels();
   const size_t at = source.recNo();
   auto get = [&](const char* column) { return source.value(at, column); };
   LastGrandCount = -3;
-  if (Has(source, "GrandTotal_Count") && !get("GrandTotal_Count").IsNull())
+  if (HasColumn(source, "GrandTotal_Count") && !get("GrandTotal_Count").IsNull())
     LastGrandCount = static_cast<int>(get("GrandTotal_Count").AsInteger());
-  const int section = Has(source, "Section") && !get("Section").IsNull() ? static_cast<int>(get("Section").AsInteger()) : 0;
-  const std::string description = Has(source, "Description") ? TextOf(get("Description")) : "";
+  const int section = HasColumn(source, "Section") && !get("Section").IsNull() ? static_cast<int>(get("Section").AsInteger()) : 0;
+  const std::string description = HasColumn(source, "Description") ? RowText(get("Description")) : "";
 
   std::optional<size_t> existing;
   if (section == 1 && !description.empty()) existing = target.locate({{"Description", Value::Text(description)}});
-  const bool grand = Has(target, "GrandTotal_Count");
+  const bool grand = HasColumn(target, "GrandTotal_Count");
   report::RowRef row = existing ? target.edit(*existing) : target.append();
   // A new row of the grand totals starts at 0; of the summary, empty.
   auto current = [&](const char* column) {
@@ -200,19 +182,19 @@ void TVNSQVRptTaxStatsExec::AddMemoryTableData(Table& target) {
     for (const ColumnDef& column : target.columns())
       if (column.type == ColumnType::Currency) sumOf(column.name.c_str());
   for (const TSum& sum : Sums) {
-    if (!Has(source, sum.source)) continue;
+    if (!HasColumn(source, sum.source)) continue;
     const Currency amount = MoneyOf(get(sum.source));
     for (const char* column : sum.targets)
-      if (Has(target, column)) sumOf(column) += amount;
+      if (HasColumn(target, column)) sumOf(column) += amount;
   }
-  if (Has(source, "Due_Settlement")) sumOf("Due_Settlement_WithPen_Proj") = sumOf("Due_Settlement") + sumOf("IntPenProjected");
-  row.set("TaxPeriod", Value::Text(TextOf(get("TaxPeriod")).substr(0, 3)))
-      .set("UITaxCode", Value::Text(TextOf(get("UITaxCode")).substr(0, 10)))
+  if (HasColumn(source, "Due_Settlement")) sumOf("Due_Settlement_WithPen_Proj") = sumOf("Due_Settlement") + sumOf("IntPenProjected");
+  row.set("TaxPeriod", Value::Text(RowText(get("TaxPeriod")).substr(0, 3)))
+      .set("UITaxCode", Value::Text(RowText(get("UITaxCode")).substr(0, 10)))
       .set("Description", Value::Text(description.substr(0, 50)));
   for (const auto& [name, amount] : sums) row.set(name, Value::Money(amount));
-  if (Has(target, "PrimaryTaxUnit")) row.set("PrimaryTaxUnit", Value::Text(PrimaryTaxUnit().substr(0, 50)));
+  if (HasColumn(target, "PrimaryTaxUnit")) row.set("PrimaryTaxUnit", Value::Text(PrimaryTaxUnit().substr(0, 50)));
   if (grand) row.set("GrandTotal_Count", Value::Integer(LastGrandCount));
   for (const char* column : {"interestpaid", "penaltypaid"})
-    if (Has(target, column) && Has(source, column)) row.set(column, Value::Money(MoneyOf(get(column))));
+    if (HasColumn(target, column) && HasColumn(source, column)) row.set(column, Value::Money(MoneyOf(get(column))));
   row.post();
 }

@@ -34,8 +34,6 @@ class TVNSQVRptTaxStatsExec : public TVNSQVRptSectionTotalsExec {
   void AddSectionRow(int section) override;
   void SeeDetailRow() override;
   void FinishSections() override;
-  // The readable name of the tax units setting when it names one unit.
-  virtual std::string PrimaryTaxUnit() const;
 
  private:
   Currency interestPaid_, penaltyPaid_;
