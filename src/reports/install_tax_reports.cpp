@@ -12,6 +12,7 @@
 #include "reports/receipts/qv_rpt_receipt_exec_unit.h"
 #include "reports/taxperiod/qv_rpt_tax_bala_exec.h"
 #include "reports/taxperiod/qv_rpt_tax_by_author_exec.h"
+#include "reports/taxperiod/qv_rpt_tax_by_state_cat_exec.h"
 #include "reports/taxperiod/qv_rpt_tax_stats_exec.h"
 #include "reports/taxperiod/qv_rpt_tax_sum_exec.h"
 
@@ -45,6 +46,7 @@ void InstallTaxReports() {
   RegisterOnTemplate<TVNSQVRptTaxStatsExec>("TVNSQVRptTaxStatsExec");
   RegisterOnTemplate<TVNSQVRptTaxStatsTIFAExec>("TVNSQVRptTaxStatsTIFAExec");
   RegisterOnTemplate<TVNSQVRptTaxBalaExec>("TVNSQVRptTaxBalaExec");
+  RegisterOnTemplate<TVNSQVRptTaxByStateCatExec>("TVNSQVRptTaxByStateCatExec");
   RegisterReportClass("TVNSQVPaymentList", [](const TReportConstruction& args) -> std::unique_ptr<TVNSQVReport> {
     return std::make_unique<TVNSQVPaymentList>(args.TemplateFile, args.Criteria);
   });

@@ -281,6 +281,28 @@ TEST_F(TaxPeriodReportsTest, TheTIFAStatisticsCaptureTheMillageAboveTheDistricts
   ExpectAmounts(text, {"T1", "$149.89", "$31.60", "$1,352.11", "$1,502.00"});
 }
 
+// The levies over the state categories of their authorities; the levy
+// totals by category and tax code (a school levy under its district, the
+// special assessments and the fee left out) and the balance of the same bills.
+TEST_F(TaxPeriodReportsTest, TheStateCategoriesCarryTheLevyTotalsAndTheBalance) {
+  for (const auto& [authority, category] : {std::pair{"CNTY", "COUNTY"}, std::pair{"DRAIN", "SPECIAL"},
+                                            std::pair{"SCHOOL", "SCHOOL"}, std::pair{"TWP", "TOWNSHIP"}})
+    Commit(std::string("update TAXAUTHORITIES set COMMENTS = '") + category + "' where AUTHORITYCODE = '" + authority + "'");
+  Commit("update TAXBILLS set SCHOOLDISTRICT = '33010'");
+  const std::string text = Print("TaxByStateCat.rtm");
+  ExpectPagesAsReviewed("taxes_by_state_category", 1);
+  const size_t levyTotals = text.find("Levy Totals");
+  const size_t balance = text.find("Tax Balance");
+  ASSERT_NE(levyTotals, std::string::npos);
+  ASSERT_NE(balance, std::string::npos);
+  const std::string totals = text.substr(levyTotals, balance - levyTotals);
+  ExpectAmounts(totals, {"COUNTY", "CNTY", "$1,502.00", "$880.13", "SCHOOL - 33010", "SCHOP", "$3,595.04", "$2,106.61",
+                         "TOWNSHIP", "TWP", "$316.64", "$185.55"});
+  EXPECT_EQ(totals.find("DRAIN"), std::string::npos) << totals;
+  EXPECT_EQ(totals.find("FEE"), std::string::npos) << totals;
+  ExpectAmounts(text.substr(balance), {"$3,595.03", "$0.01", "$0.02"});
+}
+
 // The statistics' walk over fetched rows: section 1 lines merged by
 // description, section 2 lines kept, detail lines numbered into pages.
 class TaxStatisticsSplitTest : public TaxPeriodReportsTest {
