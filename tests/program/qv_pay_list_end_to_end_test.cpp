@@ -168,11 +168,12 @@ class QVPayListEndToEndTest : public QVMainFormTest {
     return PrintFromReportsMenu<Dialog>("Tax Receipts", report, answer, afterPayments);
   }
   // The report chosen under the Reports menu's entry, printed through its
-  // filter dialog after both bills were paid; the PDF's pages.
+  // filter dialog after both bills were paid (unless they are already); the
+  // PDF's pages.
   template <class Dialog>
   std::vector<std::string> PrintFromReportsMenu(const char* menu, const char* report,
                                                 const std::function<void(Dialog*)>& answer,
-                                                const std::function<void()>& afterPayments = {}) {
+                                                const std::function<void()>& afterPayments = {}, bool payFirst = true) {
     Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
              "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
     db::testing::TempFolder output;
@@ -181,7 +182,7 @@ class QVPayListEndToEndTest : public QVMainFormTest {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(pdf));
     const TQvReportPrintingForTest printing(&printer);
-    PayBothBillsInFull();
+    if (payFirst) PayBothBillsInFull();
     if (afterPayments) afterPayments();
     QAction* receipts = nullptr;
     for (QAction* action : Main->ReportsMenu->actions())
@@ -649,6 +650,33 @@ TEST_F(QVPayListEndToEndTest, AClerkPrintsTheTaxSummaryOfThePeriodFromTheTaxBill
   ASSERT_EQ(pages.size(), 1u);
   for (const char* expected : {"Tax Summary", "W24", "12-345-1", "12-345-2", "2 bills", "$2,823.90"})
     EXPECT_NE(pages[0].find(expected), std::string::npos) << expected << "\n" << pages[0];
+}
+
+// Reports > Tax Bills > Totals: the tax bill statistics and the taxes by
+// authority ask for W24 in the tax reports dialog; both bills are paid.
+TEST_F(QVPayListEndToEndTest, AClerkPrintsTheTaxBillStatisticsAndTheTaxesByAuthorityOfThePeriod) {
+  Execute({"insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values ('CNTY', 'County', 1)",
+           "insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values ('SCHOOL', 'School', 2)"});
+  struct Case {
+    const char* report;
+    std::vector<const char*> expected;
+  } cases[] = {{"Tax Bill Statistics", {"Tax Bill Statistics", "W24", "CNTY", "$751.00", "$1,797.52", "$2,823.90"}},
+               {"Taxes by Authority", {"Taxes by Authority", "County", "School", "12-345-1", "$751.00", "$1,797.52", "$2,823.90"}}};
+  bool paid = false;
+  for (const Case& c : cases) {
+    const std::vector<std::string> pages = PrintFromReportsMenu<TQVTaxReportsSetupForm>(
+        "Tax Bills", c.report,
+        [](TQVTaxReportsSetupForm* dialog) {
+          dialog->cbTaxPeriod->SetText("W24");
+          dialog->ckbToPrinter->setChecked(true);
+          dialog->OKButton->click();
+        },
+        {}, !paid);
+    paid = true;
+    ASSERT_EQ(pages.size(), 1u) << c.report;
+    for (const char* expected : c.expected)
+      EXPECT_NE(pages[0].find(expected), std::string::npos) << expected << "\n" << pages[0];
+  }
 }
 
 // Post E-Payments posts an agent's batch; its "Print" lists the four batch
