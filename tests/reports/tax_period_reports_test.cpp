@@ -11,6 +11,7 @@
 #include "reportframework/core/parcel_report_data_module.h"
 #include "reportframework/core/report_dispatch.h"
 #include "reportframework/core/report_filter_dialogs.h"
+#include "reportframework/core/report_filter_step.h"
 #include "reportframework/core/report_refilter.h"
 #include "reportframework/core/report_filter_options.h"
 #include "reportframework/core/report_sql.h"
@@ -314,7 +315,8 @@ class TaxStatisticsSplitTest : public TaxPeriodReportsTest {
     const char* interestPaid;
     std::optional<int> count;
   };
-  void Split(const std::vector<Line>& lines, bool withCount = true) {
+  void Split(const std::vector<Line>& lines, bool withCount = true) { Split(*Stats, lines, withCount); }
+  static void Split(TVNSQVRptSectionTotalsExec& report, const std::vector<Line>& lines, bool withCount = true) {
     report::Table table;
     std::vector<report::ColumnDef> columns = {{"Section", report::ColumnType::Integer, 0},
                                               {"UISortOrder", report::ColumnType::Integer, 0},
@@ -344,13 +346,14 @@ class TaxStatisticsSplitTest : public TaxPeriodReportsTest {
       if (withCount && line.count) row.set("GrandTotal_Count", report::Value::Integer(*line.count));
       row.post();
     }
-    Stats->ReportDM->SwapParcels(table);
-    Stats->ReadPageSizes();
-    Stats->SplitSections();
+    report.ReportDM->SwapParcels(table);
+    report.ReadPageSizes();
+    report.SplitSections();
   }
-  std::vector<std::string> Grand(const char* column) {
+  std::vector<std::string> Grand(const char* column) { return Rows(Stats->GrandTotalsTable, column); }
+  // "<description>|<code>|<value of the column>" per row of a totals table.
+  static std::vector<std::string> Rows(const report::Table& grand, const char* column) {
     std::vector<std::string> rows;
-    const report::Table& grand = Stats->GrandTotalsTable;
     for (size_t i = 0; i < grand.size(); ++i) {
       const report::Value value = grand.value(i, column);
       rows.push_back(grand.value(i, "Description").AsText() + "|" + grand.value(i, "UITaxCode").AsText() + "|" +
@@ -360,8 +363,9 @@ class TaxStatisticsSplitTest : public TaxPeriodReportsTest {
     return rows;
   }
   // Page and line of the detail row at `index` (from 0).
-  std::string PlaceOf(size_t index) {
-    const report::Table& rows = Stats->ReportDM->tblParcels();
+  std::string PlaceOf(size_t index) { return PlaceOf(*Stats, index); }
+  static std::string PlaceOf(TVNSQVRptSectionTotalsExec& report, size_t index) {
+    const report::Table& rows = report.ReportDM->tblParcels();
     return std::to_string(rows.value(index, "DetailPageNbr").AsInteger()) + "/" +
            std::to_string(rows.value(index, "DetailLineNbr").AsInteger());
   }
@@ -410,6 +414,59 @@ TEST_F(TaxStatisticsSplitTest, AUnitListThatNamesNoUnitStaysAsThePrimaryTaxUnit)
     Split({{1, "County", "1.00", "0", 1}});
     EXPECT_EQ(Stats->GrandTotalsTable.value(0, "PrimaryTaxUnit").AsText(), expected);
   }
+}
+
+// The balance merges its section-1 lines by UISortOrder and numbers its
+// detail lines in pages of one size; the TIFA statistics stop at the first
+// detail line and count -1 without a count column.
+TEST_F(TaxStatisticsSplitTest, TheBalanceMergesByItsSortOrderAndTheTIFAStopsAtTheDetailLines) {
+  TVNSQVRptTaxBalaExec balance(Report("standard/taxbills/tbtotals/TaxBalance.rtm"));
+  balance.RefilterOptions = "&ROWSPERPAGE(30)";
+  std::vector<Line> lines = {{1, "County", "100.00", "0", 4}, {1, "County Debt", "0.50", "0", 4}};
+  for (int i = 0; i < 40; ++i) lines.push_back({3, "County", "1.00", "0", 4});
+  Split(balance, lines);
+  // Both section-1 lines carry UISortOrder 1 and 2 here; give them one key.
+  report::Table& rows = balance.ReportDM->tblParcels();
+  rows.clearFilter();
+  rows.setReadOnly(false);
+  rows.edit(1).set("UISortOrder", report::Value::Integer(1)).post();
+  balance.SplitSections();
+  EXPECT_EQ(Rows(balance.GrandTotalsTable, "Levy_Current"), std::vector<std::string>{"County Debt|U2|100.5"})
+      << "one row, the second line's description, the sum of both";
+  EXPECT_EQ(PlaceOf(balance, 29), "1/30");
+  EXPECT_EQ(PlaceOf(balance, 30), "2/1");
+  EXPECT_EQ(PlaceOf(balance, 39), "2/10") << "later pages as long as the first";
+
+  TVNSQVRptTaxStatsTIFAExec tifa(Report("standard/taxbills/tbtotals/TIFAStats.rtm"));
+  Split(tifa, {{1, "County", "100.00", "0", std::nullopt}, {2, "County", "100.00", "0", std::nullopt},
+               {3, "County", "100.00", "0", std::nullopt}, {2, "Late", "1.00", "0", std::nullopt}},
+        false);
+  EXPECT_EQ(Rows(tifa.GrandTotalsTable, "GrandTotal_Count"), std::vector<std::string>{"County|U1|-1"});
+  EXPECT_EQ(Rows(tifa.SummaryTotalsTable, "Levy_Current"), std::vector<std::string>{"County|U2|100"})
+      << "a summary line after the first detail line is not read";
+}
+
+// A re-filter of the balance that finds no bills keeps the totals shown.
+TEST_F(TaxStatisticsSplitTest, ABalanceRefilterThatDoesNotGoOnKeepsThePreviousTotals) {
+  TVNSQVRptTaxBalaExec balance(Report("standard/taxbills/tbtotals/TaxBalance.rtm"));
+  TStringList criteria{"CBTAXPERIOD=W24"};
+  ASSERT_TRUE(AssignUnitProperties(balance, criteria, false, false, "", nullptr));
+  balance.ExecuteAsSubReport();
+  const std::vector<std::string> before = Rows(balance.GrandTotalsTable, "Levy_Current");
+  ASSERT_EQ(before.size(), 5u);
+  const TReportRefilterStep previous = ReportRefilterStep();
+  SetReportRefilterStep([](TVNSQVReport& report, TStringList& lines, bool, bool, const std::string&,
+                           const TStringList*) {
+    lines.Add("CBTAXPERIOD=S99");
+    return AssignUnitProperties(report, lines, false, false, "", nullptr);
+  });
+  Dialogs.QueueMessageAnswer(mrOk);
+  bool goOn = true;
+  balance.ReFilterReport(goOn);
+  SetReportRefilterStep(previous);
+  EXPECT_FALSE(goOn);
+  EXPECT_EQ(Rows(balance.GrandTotalsTable, "Levy_Current"), before);
+  EXPECT_EQ(balance.SummaryTotalsTable.size(), 5u);
 }
 
 // Without the choice the run stops before any query with its message.
