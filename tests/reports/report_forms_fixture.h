@@ -18,6 +18,8 @@ class ReportFormsTest : public ReceiptReportTest {
   // The last print's pages, each compared with its reference "<name>_<page>"
   // (one page: "<name>"); the first page kept as a picture.
   void ExpectPagesAsReviewed(const std::string& name, size_t pages);
+  // A parcel (class 201, "MAIN ST", 2.5 acres) for each bill that has none.
+  void AddParcelsOfTheBills();
 
   std::unique_ptr<TPdfPrintCapture> Capture;
   TMemoryOptions User;

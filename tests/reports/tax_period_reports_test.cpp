@@ -65,13 +65,7 @@ class TaxPeriodReportsTest : public ReportFormsTest {
     // The bills' levies were computed on the exemption percent at every stage.
     Commit("update TAXBILLS set HOMESTEADPERCENT_ORIGINAL = HOMESTEADPERCENT_CURRENT,"
            " HOMESTEADPERCENT_SETTLEMENT = HOMESTEADPERCENT_CURRENT");
-    Commit("insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
-           " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
-           " OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,"
-           " UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) select PARCELNBR, '01', '02N',"
-           " '03W', '', '201', '201', TAXUNIT, '', '', '', '', '1899-12-30', '', '1899-12-30', OWNERSORTNAME,"
-           " 'MAIN ST', 2.5, '1899-12-30', 0, '1899-12-30', TAXBILLID, '', '1899-12-30', '', '', '2000-01-01'"
-           " from TAXBILLS b where not exists (select 1 from PARCELS p where p.PARCELNBR = b.PARCELNBR)");
+    AddParcelsOfTheBills();
   }
 
   std::string Selected(const TInputs& inputs) { return Lookup(SelectionCall(inputs)).value_or(""); }
