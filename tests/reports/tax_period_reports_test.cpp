@@ -284,6 +284,8 @@ TEST_F(TaxPeriodReportsTest, TheStateCategoriesCarryTheLevyTotalsAndTheBalance) 
                                             std::pair{"SCHOOL", "SCHOOL"}, std::pair{"TWP", "TOWNSHIP"}})
     Commit(std::string("update TAXAUTHORITIES set COMMENTS = '") + category + "' where AUTHORITYCODE = '" + authority + "'");
   Commit("update TAXBILLS set SCHOOLDISTRICT = '33010'");
+  // A special assessment with a rate is still no levy total.
+  Commit("update TAXES set MILLAGERATE = 1 where UITAXCODE = 'DRAIN'");
   const std::string text = Print("TaxByStateCat.rtm");
   ExpectPagesAsReviewed("taxes_by_state_category", 1);
   const size_t levyTotals = text.find("Levy Totals");
@@ -461,6 +463,20 @@ TEST_F(TaxStatisticsSplitTest, ABalanceRefilterThatDoesNotGoOnKeepsThePreviousTo
   EXPECT_FALSE(goOn);
   EXPECT_EQ(Rows(balance.GrandTotalsTable, "Levy_Current"), before);
   EXPECT_EQ(balance.SummaryTotalsTable.size(), 5u);
+}
+
+// The chosen levies' report always carries the owner's mailing lines, its
+// columns in the order of the list.
+TEST_F(TaxPeriodReportsTest, TheChosenLeviesComeWithTheOwnersMailingLines) {
+  Commit("insert into QV_CONTACTS (CONTACTID, SORTNAME, LABELLINE1, LABELLINE2, ZIPCODE, LASTEDITDATE, LASTEDITUSER)"
+         " values (77, 'OWNER 2', 'OWNER 2', '12 MAIN ST', '49001', current_timestamp, 'TEST')");
+  Commit("update TAXBILLS set OWNERCONTACTID = 77 where TAXBILLID = 2");
+  std::string nulls;
+  for (int i = 0; i < 48; ++i) nulls += "null, ";
+  EXPECT_EQ(Lookup("select MAILINGADDRESS2 || '|' || MAILINGZIPCODE || '|' || LEVY_1 || '|' || LEVY_2 || '|' || LEVY_3"
+                   " from JX_RPT_TAX_USERSELECTED_EXEC('W24', " + nulls + "12, '103/101') where TAXBILLID = 2")
+                .value_or(""),
+            "12 MAIN ST|49001|79.1600|375.5000|0.0000");
 }
 
 // Without the choice the run stops before any query with its message.
