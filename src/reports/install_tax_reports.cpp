@@ -14,6 +14,11 @@
 #include "reports/receipts/qv_rpt_receipt_exec_unit.h"
 #include "reports/taxroll/qv_rpt_tax_roll_general.h"
 #include "reports/taxroll/qv_rpt_tax_roll_levy.h"
+#include "reports/taxperiod/qv_rpt_tax_bala_exec.h"
+#include "reports/taxperiod/qv_rpt_tax_by_author_exec.h"
+#include "reports/taxperiod/qv_rpt_tax_by_state_cat_exec.h"
+#include "reports/taxperiod/qv_rpt_tax_stats_exec.h"
+#include "reports/taxperiod/qv_rpt_tax_sum_exec.h"
 
 namespace {
 
@@ -42,6 +47,14 @@ void InstallTaxReports() {
   RegisterOnTemplate<TVNSQVRptTaxRollGeneral>("TVNSQVRptTaxRollGeneral");
   RegisterOnTemplate<TVNSQVRptCertExemptionsExec>("TVNSQVRptCertExemptionsExec");
   RegisterOnTemplate<TVNSJXRptRcptGLExpTrialExec>("TVNSJXRptRcptGLExpTrialExec");
+  RegisterOnTemplate<TVNSQVRptTaxSumExec>("TVNSQVRptTaxSumExec");
+  RegisterOnTemplate<TVNSQVRptTaxByAuthorExec>("TVNSQVRptTaxByAuthorExec");
+  RegisterOnTemplate<TVNSQVRptTaxesUserSelectedExec>("TVNSQVRptTaxesUserSelectedExec");
+  RegisterOnTemplate<TVNSQVRptLeviedWithinAuthListExec>("TVNSQVRptLeviedWithinAuthListExec");
+  RegisterOnTemplate<TVNSQVRptTaxStatsExec>("TVNSQVRptTaxStatsExec");
+  RegisterOnTemplate<TVNSQVRptTaxStatsTIFAExec>("TVNSQVRptTaxStatsTIFAExec");
+  RegisterOnTemplate<TVNSQVRptTaxBalaExec>("TVNSQVRptTaxBalaExec");
+  RegisterOnTemplate<TVNSQVRptTaxByStateCatExec>("TVNSQVRptTaxByStateCatExec");
   RegisterReportClass("TVNSQVPaymentList", [](const TReportConstruction& args) -> std::unique_ptr<TVNSQVReport> {
     return std::make_unique<TVNSQVPaymentList>(args.TemplateFile, args.Criteria);
   });

@@ -46,6 +46,7 @@
 #include "reportframework/core/report_run_ui.h"
 #include "reportframework/ui/report_run_ui.h"
 #include "reports/ui/jx_delinquent_bills_filter_form.h"
+#include "reports/ui/qv_tax_reports_setup_form.h"
 #include "queries/procedures/denial_example.h"
 #include "taxrules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/payments/qv_tax_receipt_payments.h"
@@ -164,6 +165,15 @@ class QVPayListEndToEndTest : public QVMainFormTest {
   template <class Dialog>
   std::vector<std::string> PrintTaxReceiptsReport(const char* report, const std::function<void(Dialog*)>& answer,
                                                   const std::function<void()>& afterPayments = {}) {
+    return PrintFromReportsMenu<Dialog>("Tax Receipts", report, answer, afterPayments);
+  }
+  // The report chosen under the Reports menu's entry, printed through its
+  // filter dialog after both bills were paid (unless they are already); the
+  // PDF's pages.
+  template <class Dialog>
+  std::vector<std::string> PrintFromReportsMenu(const char* menu, const char* report,
+                                                const std::function<void(Dialog*)>& answer,
+                                                const std::function<void()>& afterPayments = {}, bool payFirst = true) {
     Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
              "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
     db::testing::TempFolder output;
@@ -172,13 +182,13 @@ class QVPayListEndToEndTest : public QVMainFormTest {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(pdf));
     const TQvReportPrintingForTest printing(&printer);
-    PayBothBillsInFull();
+    if (payFirst) PayBothBillsInFull();
     if (afterPayments) afterPayments();
     QAction* receipts = nullptr;
     for (QAction* action : Main->ReportsMenu->actions())
-      if (action->text() == "Tax Receipts") receipts = action;
+      if (action->text() == menu) receipts = action;
     if (!receipts) {
-      ADD_FAILURE() << "no Tax Receipts reports";
+      ADD_FAILURE() << "no " << menu << " reports";
       return {};
     }
     bool asked = false;
@@ -626,6 +636,47 @@ TEST_F(QVPayListEndToEndTest, AClerkPrintsTheReceiptStatisticsOfThePeriodFromThe
   ASSERT_EQ(pages.size(), 1u);
   for (const char* expected : {"Receipt Statistics", "W24", "$27.06", "$751.00", "$1,797.52", "$2,823.90"})
     EXPECT_NE(pages[0].find(expected), std::string::npos) << expected << "\n" << pages[0];
+}
+
+// Reports > Tax Bills > Tax Summary: the tax reports dialog asks for W24;
+// both bills are listed with their levy, paid and due.
+TEST_F(QVPayListEndToEndTest, AClerkPrintsTheTaxSummaryOfThePeriodFromTheTaxBillsMenu) {
+  const std::vector<std::string> pages = PrintFromReportsMenu<TQVTaxReportsSetupForm>(
+      "Tax Bills", "Tax Summary", [](TQVTaxReportsSetupForm* dialog) {
+        dialog->cbTaxPeriod->SetText("W24");
+        dialog->ckbToPrinter->setChecked(true);
+        dialog->OKButton->click();
+      });
+  ASSERT_EQ(pages.size(), 1u);
+  for (const char* expected : {"Tax Summary", "W24", "12-345-1", "12-345-2", "2 bills", "$2,823.90"})
+    EXPECT_NE(pages[0].find(expected), std::string::npos) << expected << "\n" << pages[0];
+}
+
+// Reports > Tax Bills > Totals: the tax bill statistics and the taxes by
+// authority ask for W24 in the tax reports dialog; both bills are paid.
+TEST_F(QVPayListEndToEndTest, AClerkPrintsTheTaxBillStatisticsAndTheTaxesByAuthorityOfThePeriod) {
+  Execute({"insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values ('CNTY', 'County', 1)",
+           "insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values ('SCHOOL', 'School', 2)"});
+  struct Case {
+    const char* report;
+    std::vector<const char*> expected;
+  } cases[] = {{"Tax Bill Statistics", {"Tax Bill Statistics", "W24", "CNTY", "$751.00", "$1,797.52", "$2,823.90"}},
+               {"Taxes by Authority", {"Taxes by Authority", "County", "School", "12-345-1", "$751.00", "$1,797.52", "$2,823.90"}}};
+  bool paid = false;
+  for (const Case& c : cases) {
+    const std::vector<std::string> pages = PrintFromReportsMenu<TQVTaxReportsSetupForm>(
+        "Tax Bills", c.report,
+        [](TQVTaxReportsSetupForm* dialog) {
+          dialog->cbTaxPeriod->SetText("W24");
+          dialog->ckbToPrinter->setChecked(true);
+          dialog->OKButton->click();
+        },
+        {}, !paid);
+    paid = true;
+    ASSERT_EQ(pages.size(), 1u) << c.report;
+    for (const char* expected : c.expected)
+      EXPECT_NE(pages[0].find(expected), std::string::npos) << expected << "\n" << pages[0];
+  }
 }
 
 // Post E-Payments posts an agent's batch; its "Print" lists the four batch

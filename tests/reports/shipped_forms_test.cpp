@@ -23,7 +23,7 @@
 #include "reportframework/ui/report_printing.h"
 #include "reports/install_tax_reports.h"
 #include "reports/pdf_print_capture.h"
-#include "reports/receipt_report_fixture.h"
+#include "reports/report_forms_fixture.h"
 #include "reports/ui/qv_receipt_filter_form.h"
 #include "taxrules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/payments/qv_tax_receipt_payments.h"
@@ -31,23 +31,13 @@
 
 namespace {
 
-// The shipped templates under the test program's report folder, printed to
-// PDF through the report dispatch as the screens print them.
-class ShippedFormsTest : public ReceiptReportTest {
+// The shipped templates printed to PDF through the report dispatch as the
+// screens print them.
+class ShippedFormsTest : public ReportFormsTest {
  protected:
-  void SetUp() override {
-    ReceiptReportTest::SetUp();
-    std::filesystem::copy(std::string(TAX_SOURCE_DIR) + "/resources/reports", Program->Root() + "REPORTS",
-                          std::filesystem::copy_options::recursive);
-    Program->SetOption("ReportPreferences", "TaskListTypeKeyVals", "FormandReports");
-    User.WriteString("ReportPreferences", "TaskListTypePrintToPrinter", "TRUE");
-    InstallTaxReports();
-    Capture = std::make_unique<TPdfPrintCapture>(Folder().Path());
-  }
   void TearDown() override {
-    Capture.reset();
     ProgramPayList().reset();
-    ReceiptReportTest::TearDown();
+    ReportFormsTest::TearDown();
   }
 
   // The form prints as the screens reach them.
@@ -61,33 +51,13 @@ class ShippedFormsTest : public ReceiptReportTest {
   }
   // The receipt forms of the IDs, as the confirmation screen prints them.
   void PrintReceipts(const std::string& ids) { Entries().PrintReceiptFormForIDs(ids, 0); }
-  std::string Report(const std::string& relative) { return Program->Root() + "REPORTS/" + relative; }
-  // The last print's pages, each compared with its reference "<name>_<page>"
-  // (one page: "<name>"); the first page kept as a picture.
-  void ExpectPagesAsReviewed(const std::string& name, size_t pages) {
-    ASSERT_FALSE(Capture->Files.empty());
-    const std::string pdf = Capture->Files.back();
-    const std::vector<std::string> texts = PdfPages(pdf);
-    ASSERT_EQ(texts.size(), pages) << name;
-    for (size_t page = 0; page < texts.size(); ++page) {
-      const std::string reference = pages == 1 ? name : name + "_" + std::to_string(page + 1);
-      EXPECT_EQ(CompareWithReference("reports/references/" + reference, texts[page]), "");
-    }
-    KeepFirstPagePicture(pdf, name);
-  }
 
   // Agent ESC01's batch 1 of W24 imported: bills 12-345-5 and -6 (made here)
   // tendered 1,411.95 each and 99-999-9 100.00.
   void ImportEscrowBatch() {
     Commit(WorkedExampleBillsSql(5, 2));
     // The parcels of the bills that have none, as the posting load looks them up.
-    Commit("insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
-           " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
-           " OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,"
-           " UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) select PARCELNBR, '01', '02N',"
-           " '03W', '', '201', '201', TAXUNIT, '', '', '', '', '1899-12-30', '', '1899-12-30', OWNERSORTNAME,"
-           " 'MAIN ST', 2.5, '1899-12-30', 0, '1899-12-30', TAXBILLID, '', '1899-12-30', '', '', '2000-01-01'"
-           " from TAXBILLS b where not exists (select 1 from PARCELS p where p.PARCELNBR = b.PARCELNBR)");
+    AddParcelsOfTheBills();
     Commit("insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values "
            "('ESC01', 'First Escrow Co', 4, 1, 'N')");
     TProcedureWork work(Store());
@@ -162,8 +132,6 @@ class ShippedFormsTest : public ReceiptReportTest {
     ReportFilterDialogs().ShowEPaymentReportsFilterForm = previous;
   }
 
-  TMemoryOptions User;
-  std::unique_ptr<TPdfPrintCapture> Capture;
 };
 
 TEST_F(ShippedFormsTest, EachPostedReceiptPrintsItsForm) {

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "reportframework/core/qv_rpt_common_exec1.h"
+#include "reportframework/core/report_filter_hooks.h"
+
+// A tax-bill criterion that cannot reach its procedure (a date that is no
+// date). Raised before any SQL.
+class ETaxBillCriterion : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The tax summary and the base of the reports that list the tax bills of one
+// period over one procedure: the tax-bill criteria become the procedure's
+// parameters, the template's columns decide which parts of a bill row the
+// procedure fills, and the criteria are described for the report's header.
+class TVNSQVRptTaxSumExec : public TVNSQVRptCommonExec1, public TReportFilterHooks {
+ public:
+  explicit TVNSQVRptTaxSumExec(const std::string& fileName);
+
+  TReportKinds ReportKinds() const override { return {TReportKind::TaxByPeriod}; }
+  void AssignFilterFormProps(TTaxReportFilterOptions& options) override;
+  void AssignUnitProperties(const TStringList& criteria, const TTaxReportFilterOptions& options) override;
+
+  void SetParameters() override;
+  int GetReportRecordCount() override;
+  // The three derived flags from the run's column list.
+  virtual void CheckColumnSelectList();
+  // The sort order chosen in the dialog's Order page.
+  virtual void SetOrderBy();
+
+  std::string GetTaxUnits() const { return TaxUnits; }
+  std::string GetDistricts() const;
+  std::string GetVillages() const;
+  std::string GetPropertyTypes() const;
+  std::string GetRollTypes() const;
+  std::string GetSchoolDistricts() const;
+  std::string GetPropertyClasses() const;
+  std::string GetCurrentAssessedRange() const;
+  std::string GetCurrentTaxableRange() const;
+  std::string GetAcreageRange() const;
+  std::string GetActivityDateRange() const;
+  std::string GetActivityTypes() const;
+  std::string GetUserNames() const;
+  std::string GetChangedBillsOnly() const;
+  std::string GetDeferred() const;
+  std::string GetExcludeZeroBills() const;
+  std::string GetPaymentStatus() const;
+  std::string GetTaxBillAdvice() const;
+  TPropertyTexts PublishedProperties() const override;
+
+  std::string TIFACode;
+  std::string TaxUnits;
+  std::string Schools;
+  std::string Villages;
+  std::string RollTypes;
+  std::string Classes;
+  std::string PropertyTypes;
+  std::string DistrictsList;
+  std::string DistrictsAny;
+  std::string DistrictsAll;
+  std::string SplitDateFrom, SplitDateTo;
+  std::string TransferDateFrom, TransferDateTo;
+  int AssessedFrom = 0, AssessedTo = 0;
+  int TaxableFrom = 0, TaxableTo = 0;
+  double AcresFrom = 0, AcresTo = 0;
+  std::string UserName1, UserName2;
+  std::string LastEditDateFrom, LastEditDateTo;
+  std::string ActivityTypes;
+  std::string Deferred = "N";
+  std::string PaymentStatus;
+  std::string ChangedOnly = "N";
+  std::string ExcludeZeroLevy = "N";
+  std::string TaxBillAdvice = "N";
+  std::string ExcludeRetired;
+  std::string ExcludeBLLs;
+  std::string AllClasses;
+  bool AllActivityTypes = true;
+  std::string CountOnly = "N";
+  std::string TableXLates;
+  std::string DoDetailTotals = "Y";
+  std::string GetTBillAddrNames = "Y";
+  std::string GetMailingLabelData = "N";
+};
