@@ -15,7 +15,7 @@ using report::ColumnType;
 using report::Table;
 using report::Value;
 
-std::vector<ColumnDef> TotalsColumns(bool grand) {
+std::vector<ColumnDef> TaxStatsTotalsColumns(bool grand) {
   std::vector<ColumnDef> columns = {{"TaxPeriod", ColumnType::String, 3},
                                     {"UITaxCode", ColumnType::String, 10},
                                     {"Description", ColumnType::String, 50}};
@@ -66,8 +66,8 @@ const TSum Sums[] = {{"Levy_Original", {"Levy_Original"}},
 }  // namespace
 
 TVNSQVRptTaxStatsExec::TVNSQVRptTaxStatsExec(const std::string& fileName) : TVNSQVRptSectionTotalsExec(fileName) {
-  GrandTotalsTable.defineColumns(TotalsColumns(true));
-  SummaryTotalsTable.defineColumns(TotalsColumns(false));
+  GrandTotalsTable.defineColumns(TaxStatsTotalsColumns(true));
+  SummaryTotalsTable.defineColumns(TaxStatsTotalsColumns(false));
   ReportDM->Pipelines().add("ppDBGrandTotals", "GrandTotals", &GrandTotalsTable);
   ReportDM->Pipelines().add("ppDBSummaryTotals", "SummaryTotals", &SummaryTotalsTable);
   SetProcedureName("JX_RPT_TAX_STATS_EXEC");
