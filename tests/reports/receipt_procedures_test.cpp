@@ -124,6 +124,7 @@ TEST_F(ReceiptProceduresTest, TheCriteriaKeepTheReceiptsTheyName) {
       {"homestead: in part", {{"Filter_HomesteadStatus", "'P'"}}, {"E0001041", "E0001042", "E0001043", "E0001044"}},
       {"a payment method by ID", {{"Paytypelist_In", "'2'"}}, {"E0001042", "E0001043"}},
       {"a payment method by code", {{"Paytypelist_In", "'cash'"}}, {"E0001041", "E0001044"}},
+      {"a property type list", {{"Filter_PropType_List", "'r'"}}, {"E0001041", "E0001042", "E0001043", "E0001044"}},
       {"a school list", {{"Filter_School_List", "'33010'"}}, {}},
       {"an exemption list", {{"Filter_TaxExemptionID_List", "'5'"}}, {}},
       {"a payer name range", {{"NameRange_CatCode", "'PAYEE'"}, {"BeginName_In", "'owner 2'"},
