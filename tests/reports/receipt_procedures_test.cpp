@@ -114,6 +114,22 @@ TEST_F(ReceiptProceduresTest, TheCriteriaKeepTheReceiptsTheyName) {
       {"a blank list: all", {{"Filter_School_List", "' , / '"}}, all},
       {"a list split by slashes", {{"Filter_Classes_List", "'999/201'"}},
        {"E0001041", "E0001042", "E0001043", "E0001044"}},
+      {"a tax unit", {{"Filter_TaxUnit", "'010'"}}, {"E0001041", "E0001042", "E0001043", "E0001044"}},
+      {"a year of no period", {{"BeginYear_In", "2025"}}, {}},
+      {"the user, in any case and blanks", {{"Filter_Username1", "' sysdba '"}}, all},
+      {"another user", {{"Filter_Username1", "'CLERK'"}}, {}},
+      {"homestead: some", {{"Filter_HomesteadStatus", "'A'"}}, {"E0001041", "E0001042", "E0001043", "E0001044"}},
+      {"homestead: none", {{"Filter_HomesteadStatus", "'e'"}}, {"E0009000"}},
+      {"homestead: in full", {{"Filter_HomesteadStatus", "'I'"}}, {}},
+      {"homestead: in part", {{"Filter_HomesteadStatus", "'P'"}}, {"E0001041", "E0001042", "E0001043", "E0001044"}},
+      {"a payment method by ID", {{"Paytypelist_In", "'2'"}}, {"E0001042", "E0001043"}},
+      {"a payment method by code", {{"Paytypelist_In", "'cash'"}}, {"E0001041", "E0001044"}},
+      {"a property type list", {{"Filter_PropType_List", "'r'"}}, {"E0001041", "E0001042", "E0001043", "E0001044"}},
+      {"a school list", {{"Filter_School_List", "'33010'"}}, {}},
+      {"an exemption list", {{"Filter_TaxExemptionID_List", "'5'"}}, {}},
+      {"a payer name range", {{"NameRange_CatCode", "'PAYEE'"}, {"BeginName_In", "'owner 2'"},
+                              {"EndName_In", "'owner 2'"}}, {"E0001042"}},
+      {"a tax-bill name range over blank names", {{"NameRange_CatCode", "'TBILL'"}, {"BeginName_In", "'A'"}}, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(Numbers(c.inputs), c.expected) << c.what;
 
