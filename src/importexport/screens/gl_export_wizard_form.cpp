@@ -54,7 +54,7 @@ QLineEdit* NumberEdit(QWidget* parent, const char* name, int digits, int top) {
   return edit;
 }
 
-std::string Folder(const QLineEdit* edit) {
+std::string TypedFolder(const QLineEdit* edit) {
   std::string folder = Trim(ToLatin1(edit->text()));
   if (!folder.empty() && folder.back() != '/') folder += '/';
   return folder;
@@ -215,7 +215,7 @@ void TVNSGLExportWizForm::BuildResultsPage() {
   buttons->addWidget(btnOpenExplorer);
   layout->addLayout(buttons);
   layout->addStretch(1);
-  connect(btnOpenExplorer, &QPushButton::clicked, this, [this] { ShellOpen(Folder(edtFolder)); });
+  connect(btnOpenExplorer, &QPushButton::clicked, this, [this] { ShellOpen(TypedFolder(edtFolder)); });
 }
 
 void TVNSGLExportWizForm::LoadOptions() {
@@ -271,11 +271,11 @@ void TVNSGLExportWizForm::TakeRunValues() {
                  Trim(ToLatin1(edtJENbr->text())), Trim(ToLatin1(edtJEDate->text()))};
   run.Today = Storage()->CurrentDate();
   run.PaymentMethods = frmPayMethods->GetSelectedKeyValues();
-  run.Folder = Folder(edtFolder);
+  run.Folder = TypedFolder(edtFolder);
 }
 
 void TVNSGLExportWizForm::ValidateSelection() {
-  const std::string folder = Folder(edtFolder);
+  const std::string folder = TypedFolder(edtFolder);
   if (folder.empty() || !IsPathWritable(folder)) {
     const std::string message = folder.empty() ? "Unable to continue, directory not created."
                                                : AskCreateDirectory(folder, [](const std::string& question) {
@@ -316,9 +316,13 @@ bool TVNSGLExportWizForm::RunTrial() {
 
 void TVNSGLExportWizForm::ShowTrial() {
   lvTrial->clear();
-  for (const TGLTrialLine& line : FRun->TrialLines())
-    lvTrial->addTopLevelItem(new QTreeWidgetItem(
-        {ToQString(line.Account), ToQString(CurToString(line.Debit)), ToQString(CurToString(line.Credit))}));
+  for (const TGLTrialLine& line : FRun->TrialLines()) {
+    auto* item = new QTreeWidgetItem(
+        {ToQString(line.Account), ToQString(CurToString(line.Debit)), ToQString(CurToString(line.Credit))});
+    item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    lvTrial->addTopLevelItem(item);
+  }
   lblTotalDebits->setText(ToQString(CurToString(FRun->TotalDebits())));
   lblTotalCredits->setText(ToQString(CurToString(FRun->TotalCredits())));
   lblBalance->setText(ToQString(FRun->BalanceMessage()));
@@ -346,6 +350,7 @@ void TVNSGLExportWizForm::SwitchPage(QWidget* fromSheet, QWidget* toSheet) {
 
 void TVNSGLExportWizForm::FormUpdateUI() {
   TVNSBREditWizardForm::FormUpdateUI();
+  if (btnReports == nullptr) return;  // still being built
   QWidget* page = PageControl->currentWidget();
   if (page == tabSelection) {
     BackButton->setEnabled(false);

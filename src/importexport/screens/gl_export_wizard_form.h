@@ -30,9 +30,9 @@ class TVNSGLExportWizForm : public TVNSBREditWizardForm {
 
   TGLExportRun& Run() { return *FRun; }
 
-  QWidget* tabSelection;
-  QWidget* tabTrial;
-  QWidget* tabResults;
+  QWidget* tabSelection = nullptr;
+  QWidget* tabTrial = nullptr;
+  QWidget* tabResults = nullptr;
   QLineEdit* edtFolder;
   QPushButton* btnFolder;
   TTestQORComboBox* cbExportType;
@@ -50,7 +50,7 @@ class TVNSGLExportWizForm : public TVNSBREditWizardForm {
   QLabel* lblTotalCredits;
   QLabel* lblBalance;
   QTreeWidget* lvTrial;
-  QPushButton* btnReports;
+  QPushButton* btnReports = nullptr;
   QLineEdit* edtFileName;
   QCheckBox* chkEmail;
   QLineEdit* edtEmail;
