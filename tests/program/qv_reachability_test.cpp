@@ -106,6 +106,8 @@ const char* const PartsOfScreens[] = {
     // File > Export's settlement commands and Maintenance > "Freeze Settlement Amounts".
     "TQVCreateTaxSettlementForm",
     "TQVFreezeSettlementAmountsForm",
+    // File > Export > "GL Transactions Export" (QVGLExportWalkTest).
+    "TVNSGLExportWizForm",
     // Edit > "Adjust System Preferences" and "Adjust User Preferences...".
     "TQVSystemPreferencesForm",
     "TQVPreferencesForm",

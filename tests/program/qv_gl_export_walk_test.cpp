@@ -1,0 +1,87 @@
+// File > Export > "GL Transactions Export" walked in QV as a clerk: the
+// selection, the trial, the final step and Finish.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <filesystem>
+
+#include "controls/calendar_edit.h"
+#include "controls/key_value_combo.h"
+#include "importexport/screens/gl_export_wizard_form.h"
+#include "importexport/screens/list_box_filter_frame.h"
+#include "platform/db/testing/temp_folder.h"
+#include "queries/procedures/worked_example.h"
+#include "qv_main_form_fixture.h"
+#include "ui_test_support.h"
+
+namespace {
+
+// The worked example's bill paid in full on 02/10/2025 (receipt E0001041),
+// with ledger accounts on its control row and levies.
+class QVGLExportWalkTest : public QVMainFormTest {
+ protected:
+  void SetUp() override {
+    QVMainFormTest::SetUp();
+    UseShippedAppOptions();
+    OnTestDatabase([](db::Database& database) { AddWorkedExample(database, 1); });
+    Execute({"update TAXUNITCONTROL set CASHDEBITACCOUNTNBR = '101-000-001', ADMINTAXACCOUNTNBR = '101-000-402'",
+             "update TAXES set TAXACCOUNTNBR = '70' || (TAXID - 100) || '-000' where TAXID < 900",
+             "insert into QV_JXTAXRECEIPTS (TAXRECEIPTID, UIRECEIPTNBR, RECEIPTTYPE, PARCELNBR, TAXPERIOD, TAXUNIT, "
+             "ACCOUNTINGDATE, PAYOFFDATE, AMOUNTRECEIVED, PAYMENTMETHODID, LASTEDITDATE, LASTEDITUSER) values "
+             "(1041, 'E0001041', 'R', '12-345-1', 'W24', '010', date '2025-02-10', date '2025-02-10', 1411.95, 1, "
+             "current_timestamp, 'TEST')",
+             "insert into QV_TAXRECEIPTDETAILS (RECORDID, TAXRECEIPTID, TAXID, UITAXCODE, PAYMENT, LASTEDITDATE, "
+             "LASTEDITUSER) select d.TAXID, 1041, d.TAXID, t.UITAXCODE, d.LEVY_CURRENT, current_timestamp, 'TEST' "
+             "from TAXBILLDETAILS d join TAXES t on t.TAXID = d.TAXID where d.TAXBILLID = 1"});
+    GivenUser("CLERK", "QV_ADMINS");
+    GrantPrivileges();
+    Main->resize(1280, 720);
+    Main->show();
+    ShowActive(Main.get());
+  }
+  void TearDown() override {
+    DropPendingModals();
+    Main.reset();
+    QVMainFormTest::TearDown();
+  }
+
+  db::testing::TempFolder Folder;
+};
+
+TEST_F(QVGLExportWalkTest, TheReceiptsOfTheMonthGoToTheLedgerFileAndAreMarkedExported) {
+  ASSERT_TRUE(OpenAs("CLERK"));
+  ASSERT_TRUE(Enabled("QVFileGLTransactionsExportAction"));
+  std::vector<std::string> pages;
+  std::string balance;
+  OnNextModal([&](QWidget* dialog) {
+    auto* wizard = dynamic_cast<TVNSGLExportWizForm*>(dialog);
+    ASSERT_NE(wizard, nullptr);
+    wizard->edtFolder->setText(QString::fromStdString(Folder.Path()));
+    wizard->cbExportType->SetKeyValue("2");
+    wizard->edtBeginDate->setText("02/01/2025");
+    wizard->edtEndDate->setText("02/28/2025");
+    wizard->frmPayMethods->SetInitialStates();
+    wizard->FormUpdateUIAction();
+    SaveScreenshot(wizard, "qv_gl_export_selection");
+    wizard->NextButton->click();
+    pages.push_back(wizard->PageControl->currentWidget()->objectName().toStdString());
+    balance = wizard->lblBalance->text().toStdString();
+    SaveScreenshot(wizard, "qv_gl_export_trial");
+    wizard->NextButton->click();
+    pages.push_back(wizard->PageControl->currentWidget()->objectName().toStdString());
+    wizard->SaveButton->click();
+  });
+  Trigger("QVFileGLTransactionsExportAction");
+  ProcessEvents();
+  EXPECT_EQ(pages, (std::vector<std::string>{"tabTrial", "tabResults"}));
+  EXPECT_EQ(balance, "Debits and Credits are in balance");
+  EXPECT_TRUE(std::filesystem::exists(Folder.Path() + "/GLTrans.CSV"));
+  EXPECT_EQ(Column("select GLEXPORTSTATUS from QV_JXTAXRECEIPTS"), std::vector<std::string>{"9"});
+  EXPECT_FALSE(DropPendingModals());
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+}  // namespace
