@@ -5,6 +5,10 @@
 
 #include "foundation/files/file_system.h"
 #include "foundation/values/qor_strings_message.h"
+#include "foundation/values/text_basics.h"
+#include "platform/db/field.h"
+#include "platform/db/param.h"
+#include "platform/db/statement.h"
 #include "platform/zip/zip_archive.h"
 
 namespace {
@@ -105,4 +109,31 @@ bool TElectronicTaxRollExport::RunSeparateFolders() {
   if (FTotal == 0) return false;
   FResults.push_back("");
   return true;
+}
+
+void TaxRollExportTypes(std::vector<std::string>* captions, std::vector<std::string>* keys) {
+  if (captions) *captions = {"Electronic Tax Roll Format"};
+  if (keys) *keys = {"EPAY"};
+}
+
+std::vector<std::string> TaxRollExportUnitLines(db::Database& database, const std::string& period) {
+  const bool villages = !period.empty() && (period[0] == 'V' || period[0] == 'v');
+  const std::string sql =
+      villages ? "select distinct c.VILLAGECODE, coalesce(v.VILLAGENAME, '') from TAXUNITCONTROL c "
+                 "left join VILLAGES v on v.VILLAGECODE = c.VILLAGECODE "
+                 "where c.TAXPERIOD = :PERIOD and coalesce(c.VILLAGECODE, '') <> '' order by 1"
+               : "select distinct c.TAXUNIT, coalesce(u.UNITNAME, '') from TAXUNITCONTROL c "
+                 "left join TAXUNITS u on u.TAXUNIT = c.TAXUNIT "
+                 "where c.TAXPERIOD = :PERIOD and coalesce(c.VILLAGECODE, '') = '' order by 1";
+  db::Statement query(database, sql);
+  query.ParamByName("PERIOD").SetString(period);
+  std::vector<std::string> lines;
+  for (query.Execute(); !query.Eof(); query.Next())
+    lines.push_back(Trim(query.Fields(0).AsString()) + " - " + Trim(query.Fields(1).AsString()));
+  query.Close();
+  return lines;
+}
+
+std::string TaxRollExportUnitCode(const std::string& line) {
+  return Trim(line.substr(0, line.find(" - ")));
 }

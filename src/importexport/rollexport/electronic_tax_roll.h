@@ -53,3 +53,13 @@ class TElectronicTaxRollExport {
 // The file names of the export.
 std::string TaxRollFileName(const std::string& period);
 std::string TaxRollArchiveName(const std::string& period);
+
+// The export types offered: captions and keys (either list may be absent).
+void TaxRollExportTypes(std::vector<std::string>* captions, std::vector<std::string>* keys);
+
+// The lines of the unit lists for a period: "code - description" of every
+// tax unit (or village, for a period beginning with "V") with a control row
+// for the period, by code.
+std::vector<std::string> TaxRollExportUnitLines(db::Database& database, const std::string& period);
+// The code of a unit line: its text before " - ", trimmed.
+std::string TaxRollExportUnitCode(const std::string& line);
