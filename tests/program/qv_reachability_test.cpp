@@ -106,8 +106,9 @@ const char* const PartsOfScreens[] = {
     // File > Export's settlement commands and Maintenance > "Freeze Settlement Amounts".
     "TQVCreateTaxSettlementForm",
     "TQVFreezeSettlementAmountsForm",
-    // File > Export > "GL Transactions Export" (QVGLExportWalkTest).
+    // File > Export > "GL Transactions Export" and "Export Tax Rolls" (QVExportWizardsWalkTest).
     "TVNSGLExportWizForm",
+    "TJXExportTaxRollsForm",
     // Edit > "Adjust System Preferences" and "Adjust User Preferences...".
     "TQVSystemPreferencesForm",
     "TQVPreferencesForm",

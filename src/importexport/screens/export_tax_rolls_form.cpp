@@ -104,6 +104,8 @@ void TJXExportTaxRollsForm::BuildSetupPage() {
   lblInclude = new QLabel(tabSetup);
   lbExclude = RollNamed(new QListWidget(tabSetup), "lbExclude");
   lbInclude = RollNamed(new QListWidget(tabSetup), "lbInclude");
+  lbExclude->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  lbInclude->setSelectionMode(QAbstractItemView::ExtendedSelection);
   btnInclude = RollButton(tabSetup, "btnInclude", "Include >");
   btnExclude = RollButton(tabSetup, "btnExclude", "< Exclude");
   btnIncludeAll = RollButton(tabSetup, "btnIncludeAll", "Include All >>");
