@@ -14,6 +14,7 @@
 #include "storage/storage.h"
 #include "taxrules/support/tax_rules_fixture.h"
 #include "worked_example.h"
+#include "gl_export_fixture.h"
 
 namespace {
 
@@ -30,13 +31,7 @@ class ElectronicTaxRollTest : public TaxRulesDatabaseTest {
     TaxRulesDatabaseTest::SetUp();
     AddWorkedExample(Db(), 2);
     Commit("update TAXBILLS set TAXUNIT = '020' where TAXBILLID = 2");
-    Commit("insert into TAXUNITCONTROL select 2, '020', TAXPERIOD, VILLAGECODE, ADMINFEERATE, MINADMINFEE, "
-           "BEGININTERESTDATE, BEGINPENALTYDATE, DEFERMENTEXPIRESDATE, SETTLEMENTDATE, INTERESTRATE, PENALTYRATE, "
-           "ADMINFEEDISBURSETO, ADMINFEETAXID, SENDPAYMENTTO_1, SENDPAYMENTTO_2, SENDPAYMENTTO_3, SENDPAYMENTTO_4, "
-           "INTERESTONADMINFEEYN, TAXROLLDATE, CALCBILLSDATE, SETTLEMENTIMPORTDATE, SETTLEMENTFINALIZEDDATE, "
-           "ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, "
-           "ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR, PENALTYONADMINFEEYN, COLLECTAUTHDATE, XFERPENALTYOWNRATEYN, "
-           "XFERPENALTYRATE, XFERINTERESTOWNRATEYN from TAXUNITCONTROL where RECORDID = 1");
+    Commit(SecondUnitControlRowSql());
   }
   void Prepare(TElectronicTaxRollExport& run, std::vector<std::string> codes, bool zip) {
     run.Database = &Store().Database();

@@ -17,6 +17,7 @@
 #include "taxrules/support/tax_rules_fixture.h"
 #include "ui_test_support.h"
 #include "worked_example.h"
+#include "importexport/gl_export_fixture.h"
 
 namespace {
 
@@ -35,13 +36,7 @@ class ExportTaxRollsFormTest : public TaxRulesDatabaseTest {
     Commit("update TAXBILLS set TAXUNIT = '020' where TAXBILLID = 2");
     Commit("insert into TAXUNITS (TAXUNIT, UNITNAME) values ('010', 'ALDEN TOWNSHIP')");
     Commit("insert into TAXUNITS (TAXUNIT, UNITNAME) values ('020', 'BIRCH TOWNSHIP')");
-    Commit("insert into TAXUNITCONTROL select 2, '020', TAXPERIOD, VILLAGECODE, ADMINFEERATE, MINADMINFEE, "
-           "BEGININTERESTDATE, BEGINPENALTYDATE, DEFERMENTEXPIRESDATE, SETTLEMENTDATE, INTERESTRATE, PENALTYRATE, "
-           "ADMINFEEDISBURSETO, ADMINFEETAXID, SENDPAYMENTTO_1, SENDPAYMENTTO_2, SENDPAYMENTTO_3, SENDPAYMENTTO_4, "
-           "INTERESTONADMINFEEYN, TAXROLLDATE, CALCBILLSDATE, SETTLEMENTIMPORTDATE, SETTLEMENTFINALIZEDDATE, "
-           "ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, "
-           "ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR, PENALTYONADMINFEEYN, COLLECTAUTHDATE, XFERPENALTYOWNRATEYN, "
-           "XFERPENALTYRATE, XFERINTERESTOWNRATEYN from TAXUNITCONTROL where RECORDID = 1");
+    Commit(SecondUnitControlRowSql());
     FPreviousDialogs = SetDialogService(&Dialogs);
     FPreviousHandler =
         SetApplicationExceptionHandler([this](const std::exception& error) { Errors.push_back(error.what()); });
