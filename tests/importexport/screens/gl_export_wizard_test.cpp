@@ -142,7 +142,7 @@ TEST_F(GLExportWizardTest, TheTrialBalancesAndTheFinalStepMarksTheReceiptsExport
   EXPECT_NE(MailLinks[0].find("GLTrans.CSV"), std::string::npos) << MailLinks[0];
 }
 
-TEST_F(GLExportWizardTest, CancelPutsEachMarkBackWhereItWas) {
+TEST_F(GLExportWizardTest, CancelPutsEachMarkBackWhereItWasAndAFailingCancelKeepsTheWizardOpen) {
   Commit("update QV_JXTAXRECEIPTS set GLEXPORTSTATUS = 9 where UIRECEIPTNBR = 'E0001041'");
   TVNSGLExportWizForm wizard;
   ShowActive(&wizard);
@@ -152,8 +152,18 @@ TEST_F(GLExportWizardTest, CancelPutsEachMarkBackWhereItWas) {
   ASSERT_EQ(wizard.PageControl->currentWidget(), wizard.tabTrial);
   EXPECT_EQ(Marks(), "E0001041=2,E0001042=1,E0001043=1");
 
+  // A cancel whose marking call fails keeps the wizard open with its marks.
+  Store().Close();
+  Click(wizard.CancelButton);
+  Store().Open();
+  EXPECT_EQ(Errors.size(), 1u);
+  EXPECT_TRUE(wizard.isVisible());
+  EXPECT_EQ(Marks(), "E0001041=2,E0001042=1,E0001043=1");
+
+  Errors.clear();
   Click(wizard.CancelButton);
   EXPECT_TRUE(Errors.empty());
+  EXPECT_FALSE(wizard.isVisible());
   EXPECT_EQ(wizard.result(), QDialog::Rejected);
   EXPECT_EQ(Marks(), "E0001041=9,E0001042=0,E0001043=0") << "the re-exported receipt stays exported";
 }
