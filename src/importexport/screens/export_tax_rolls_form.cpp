@@ -89,13 +89,21 @@ void TJXExportTaxRollsForm::BuildSetupPage() {
   folderLayout->addWidget(rbFolders);
 
   pnlProgress = RollNamed(new QWidget(tabSetup), "pnlProgress");
-  pbUnits = RollNamed(new QProgressBar(pnlProgress), "pbUnits");
-  lblUnits = RollNamed(new QLabel(pnlProgress), "lblUnits");
-  auto* progress = new QHBoxLayout(pnlProgress);
+  auto* progress = new QGridLayout(pnlProgress);
   progress->setContentsMargins(0, 0, 0, 0);
-  progress->addWidget(new QLabel(QStringLiteral("Tax Unit:"), pnlProgress));
-  progress->addWidget(pbUnits, 1);
-  progress->addWidget(lblUnits);
+  const auto addBar = [&](int row, const char* caption, const char* bar, const char* label, QProgressBar*& barOut,
+                          QLabel*& labelOut) {
+    barOut = RollNamed(new QProgressBar(pnlProgress), bar);
+    barOut->setTextVisible(false);
+    labelOut = RollNamed(new QLabel(pnlProgress), label);
+    progress->addWidget(new QLabel(QString::fromLatin1(caption), pnlProgress), row, 0);
+    progress->addWidget(barOut, row, 1);
+    progress->addWidget(labelOut, row, 2);
+  };
+  addBar(0, "File:", "pbFiles", "lblFiles", pbFiles, lblFiles);
+  addBar(1, "Record:", "pbRecords", "lblRecords", pbRecords, lblRecords);
+  addBar(2, "Tax Unit:", "pbUnits", "lblUnits", pbUnits, lblUnits);
+  progress->setColumnStretch(1, 1);
   pnlProgress->setVisible(false);
 
   cbExportType = RollNamed(new TTestQORComboBox(tabSetup), "cbExportType");
@@ -262,11 +270,20 @@ void TJXExportTaxRollsForm::RunExport() {
                                           const std::string& question) {
     overwrite = MsgDlg(question, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) == mrYes;
   };
-  run.OnUnit = [this](size_t unit, size_t units) {
-    pbUnits->setMaximum(static_cast<int>(units));
-    pbUnits->setValue(static_cast<int>(unit + 1));
-    lblUnits->setText(QString::asprintf("%d of %d", static_cast<int>(unit + 1), static_cast<int>(units)));
+  const auto step = [](QProgressBar* bar, QLabel* label, int64_t done, int64_t total) {
+    bar->setMaximum(static_cast<int>(total));
+    bar->setValue(static_cast<int>(done));
+    label->setText(QString::asprintf("%lld of %lld", static_cast<long long>(done), static_cast<long long>(total)));
     QApplication::processEvents();
+  };
+  step(pbFiles, lblFiles, 1, 1);  // one TAXROLL file
+  run.OnUnit = [&](size_t unit, size_t units) {
+    step(pbUnits, lblUnits, static_cast<int64_t>(unit + 1), static_cast<int64_t>(units));
+    step(pbRecords, lblRecords, 0, 0);
+  };
+  run.Exporter().OnLineExported = [&](TAsciiExporter& exporter) {
+    const int64_t done = exporter.LineCount + 1;  // counted after this call
+    if (done % 10 == 0 || done == exporter.RecordCount) step(pbRecords, lblRecords, done, exporter.RecordCount);
   };
   memResults->clear();
   SetRunning(true);

@@ -33,6 +33,10 @@ class TJXExportTaxRollsForm : public TVNSWizardForm {
   QRadioButton* rbZip;
   QRadioButton* rbFolders;
   QWidget* pnlProgress;
+  QProgressBar* pbFiles;
+  QLabel* lblFiles;
+  QProgressBar* pbRecords;
+  QLabel* lblRecords;
   QProgressBar* pbUnits;
   QLabel* lblUnits;
   TTestQORComboBox* cbExportType;

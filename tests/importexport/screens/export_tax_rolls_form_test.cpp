@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -93,6 +94,9 @@ TEST_F(ExportTaxRollsFormTest, TheIncludedUnitsGoToOnePackedRollListedOnTheResul
   EXPECT_EQ(form.memResults->toPlainText().toStdString(), archive + "\n TAXROLL.W24\n\n");
   EXPECT_TRUE(std::filesystem::exists(archive));
   EXPECT_FALSE(form.CancelButton->isEnabled());
+  EXPECT_EQ(form.lblFiles->text().toStdString() + "|" + form.lblRecords->text().toStdString() + "|" +
+                form.lblUnits->text().toStdString(),
+            "1 of 1|1 of 1|2 of 2");
   SaveScreenshot(&form, "export_tax_rolls_results");
 }
 
