@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gl_export_fixture.h"
 #include "importexport/rollexport/electronic_tax_roll.h"
 #include "platform/db/database.h"
 #include "platform/db/testing/temp_folder.h"
@@ -14,7 +15,6 @@
 #include "storage/storage.h"
 #include "taxrules/support/tax_rules_fixture.h"
 #include "worked_example.h"
-#include "gl_export_fixture.h"
 
 namespace {
 

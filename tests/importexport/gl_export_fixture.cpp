@@ -12,15 +12,17 @@
 namespace {
 
 int32_t Post(TStorage& store, TDateTime date, const std::string& list, Currency tax, Currency fee, Currency penalty,
-          Currency due) {
+             Currency due) {
   TProcedureWork work(store);
   const TDateTime stamp = store.JxTaxpayIdentityExec("W24", "12-345-1")->GetItem(0)->LASTEDITDATE;
   const Currency payment = tax + fee + penalty;
-  const int32_t receipt = store.JxTaxpayPostpaymentExecUi(1, "R", "12-345-1", "W24", "S", date, date, "OWNER", "", "", "", "", payment, tax,
-                                  fee, penalty, Currency(), payment, Currency(), payment, due, payment, Currency(),
-                                  Currency(), Currency(), payment, Currency(), list, "=0/", stamp, 1, 0, Currency())
-                              ->GetItem(0)
-                              ->TAXRECEIPTID;
+  const int32_t receipt =
+      store
+          .JxTaxpayPostpaymentExecUi(1, "R", "12-345-1", "W24", "S", date, date, "OWNER", "", "", "", "", payment, tax,
+                                     fee, penalty, Currency(), payment, Currency(), payment, due, payment, Currency(),
+                                     Currency(), Currency(), payment, Currency(), list, "=0/", stamp, 1, 0, Currency())
+          ->GetItem(0)
+          ->TAXRECEIPTID;
   work.Apply();
   return receipt;
 }
@@ -42,9 +44,10 @@ void AddGLWorkedReceipts(TStorage& store, db::Database& database) {
   database.DefaultTransaction().Commit();
 
   const auto money = [](const char* text) { return Currency::Parse(text); };
-  const int32_t paid = Post(store, EncodeDate(2025, 2, 10),
-       "/900=13.53=0.00=0.00/101=375.50=0.00=0.00/104=45.00=0.00=0.00/102=898.76=0.00=0.00/103=79.16=0.00=0.00/",
-       money("1398.42"), money("13.53"), Currency(), Currency());
+  const int32_t paid =
+      Post(store, EncodeDate(2025, 2, 10),
+           "/900=13.53=0.00=0.00/101=375.50=0.00=0.00/104=45.00=0.00=0.00/102=898.76=0.00=0.00/103=79.16=0.00=0.00/",
+           money("1398.42"), money("13.53"), Currency(), Currency());
   {
     TProcedureWork work(store);
     store.JxReceiptVoidExec(paid, "N", EncodeDate(2025, 2, 12), "", "E");

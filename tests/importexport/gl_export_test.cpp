@@ -43,9 +43,12 @@ class GLExportTest : public TaxRulesDatabaseTest {
     run.Folder = Folder.Path() + "/";
   }
   // "receipt=status" of the three receipts.
-  std::string Marks() { return Lookup("select list(UIRECEIPTNBR || '=' || coalesce(GLEXPORTSTATUS, 0), ',') from "
-                                      "(select UIRECEIPTNBR, GLEXPORTSTATUS from QV_JXTAXRECEIPTS order by 1)")
-                            .value_or(""); }
+  std::string Marks() {
+    return Lookup(
+               "select list(UIRECEIPTNBR || '=' || coalesce(GLEXPORTSTATUS, 0), ',') from "
+               "(select UIRECEIPTNBR, GLEXPORTSTATUS from QV_JXTAXRECEIPTS order by 1)")
+        .value_or("");
+  }
   db::testing::TempFolder Folder;
 };
 
@@ -133,8 +136,9 @@ class GLExportLinesTest : public GLExportTest {
   void SetUp() override {
     GLExportTest::SetUp();
     Db().DefaultTransaction().Start();
-    Db().ExecuteImmediate("create table GL_TEST_ROWS (ORD integer, ACCT varchar(50), DR numeric(15,2), "
-                          "CR numeric(15,2))");
+    Db().ExecuteImmediate(
+        "create table GL_TEST_ROWS (ORD integer, ACCT varchar(50), DR numeric(15,2), "
+        "CR numeric(15,2))");
     Db().ExecuteImmediate(
         "create procedure GL_TEST_BUILDASCII (P varchar(10), Y varchar(10), N varchar(20), D varchar(20), "
         "M varchar(2000)) returns (ACCT1 char(50), ACCT2 char(50), ACCT3 char(50), ACCT4 char(50), "

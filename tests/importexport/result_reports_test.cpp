@@ -48,14 +48,17 @@ TEST(GeneralMemoExecTest, TheMemoPrintsThroughTheInstalledPrintsOverAnEmptyParce
 std::string SpecialRecord(const report::Table& rows, size_t row) {
   std::string text;
   bool first = true;
-  for (const char* column : {"TaxPeriod", "ParcelNbr", "TaxID", "Sourceline", "Imported", "Rejected", "Description",
-                             "NbrAdded", "NbrUpdated", "NbrDeleted", "NbrErrors", "NbrBlanks", "NbrRead",
-                             "ImportType"}) {
+  for (const char* column :
+       {"TaxPeriod", "ParcelNbr", "TaxID", "Sourceline", "Imported", "Rejected", "Description", "NbrAdded",
+        "NbrUpdated", "NbrDeleted", "NbrErrors", "NbrBlanks", "NbrRead", "ImportType"}) {
     const report::Value value = rows.value(row, column);
     std::string cell;
-    if (value.Type() == report::ValueType::Integer) cell = std::to_string(value.AsInteger());
-    else if (value.Type() == report::ValueType::Money) cell = value.AsMoney().ToFixed(2);
-    else cell = value.AsText();
+    if (value.Type() == report::ValueType::Integer)
+      cell = std::to_string(value.AsInteger());
+    else if (value.Type() == report::ValueType::Money)
+      cell = value.AsMoney().ToFixed(2);
+    else
+      cell = value.AsText();
     text += (first ? "" : "|") + cell;
     first = false;
   }

@@ -42,7 +42,8 @@ class QVExportWizardsWalkTest : public QVMainFormTest {
              "ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR, COLLECTAUTHDATE) select 2, '020', TAXPERIOD, ADMINFEERATE, "
              "MINADMINFEE, BEGININTERESTDATE, BEGINPENALTYDATE, INTERESTRATE, PENALTYRATE, ADMINFEETAXID, '', '', '', "
              "'', CALCBILLSDATE, SETTLEMENTIMPORTDATE, SETTLEMENTFINALIZEDDATE, '', '', '', '', '', '', '', "
-             "COLLECTAUTHDATE from TAXUNITCONTROL where RECORDID = 1","update TAXUNITCONTROL set CASHDEBITACCOUNTNBR = '101-000-001', ADMINTAXACCOUNTNBR = '101-000-402' "
+             "COLLECTAUTHDATE from TAXUNITCONTROL where RECORDID = 1",
+             "update TAXUNITCONTROL set CASHDEBITACCOUNTNBR = '101-000-001', ADMINTAXACCOUNTNBR = '101-000-402' "
              "where RECORDID = 1",
              "update TAXES set TAXACCOUNTNBR = '70' || (TAXID - 100) || '-000' where TAXID < 900",
              "insert into QV_JXTAXRECEIPTS (TAXRECEIPTID, UIRECEIPTNBR, RECEIPTTYPE, PARCELNBR, TAXPERIOD, TAXUNIT, "
@@ -113,7 +114,8 @@ TEST_F(QVExportWizardsWalkTest, TheRollOfTwoUnitsIsPackedAndListed) {
     form->lbExclude->selectAll();
     form->btnInclude->click();
     SaveScreenshot(form, "qv_export_tax_rolls_setup");
-    for (int i = 0; i < form->lbInclude->count(); ++i) included.push_back(form->lbInclude->item(i)->text().toStdString());
+    for (int i = 0; i < form->lbInclude->count(); ++i)
+      included.push_back(form->lbInclude->item(i)->text().toStdString());
     Dialogs.QueueMessageAnswer(mrOk);
     form->NextButton->click();
     results = form->memResults->toPlainText().toStdString();

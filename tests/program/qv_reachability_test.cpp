@@ -476,7 +476,7 @@ TEST_F(QVReachabilityTest, QVSurvivesWhatIsNotThereYetAndKeepsTheScreenShown) {
       {"a task whose screen is not registered",
        [this] { PostToMainForm(SelectTaskRequest, IndexOfCaption(Main->Tasks(), "Not There Yet")); },
        "Class TQVNotThereYetForm not found"},
-      {"a menu command whose dialog is not registered", [this] { Trigger("QVFileExportTaxRollsAction"); }, ""},
+      {"a menu command whose dialog is not registered", [this] { Trigger("QVFileLoadStreetIndexAction"); }, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

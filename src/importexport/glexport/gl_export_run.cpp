@@ -66,8 +66,8 @@ int TGLExportRun::FlagReceipts(TGLFlagRequest request) {
 
 std::vector<Variant> TGLExportRun::Arguments() const {
   if (ExportType == 1)
-    return {Variant(Journal.FiscalPeriod), Variant(Journal.FiscalYear), Variant(Journal.Number),
-            Variant(Journal.Date), Variant(PaymentMethods)};
+    return {Variant(Journal.FiscalPeriod), Variant(Journal.FiscalYear), Variant(Journal.Number), Variant(Journal.Date),
+            Variant(PaymentMethods)};
   if (ExportType == 2) {
     int year = 0, month = 0, day = 0;
     DecodeDate(Today, year, month, day);

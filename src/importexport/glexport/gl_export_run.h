@@ -49,9 +49,9 @@ class TGLExportRun {
   bool IncludeExported = false;
   int ExportType = 0;  // 1 Springbrook, 2 Mavrel
   TGLJournalEntry Journal;
-  TDateTime Today = 0;             // the server's date (type 2's journal)
-  std::string PaymentMethods;      // the selected keys, "" for all
-  std::string Folder;              // ends with a separator
+  TDateTime Today = 0;         // the server's date (type 2's journal)
+  std::string PaymentMethods;  // the selected keys, "" for all
+  std::string Folder;          // ends with a separator
   std::string ProcedureName = "JX_EXPORT_GL_BUILDASCII_EXEC";
 
   // Marks the range's receipts in one transaction; the receipts the trial

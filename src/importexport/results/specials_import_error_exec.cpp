@@ -1,7 +1,7 @@
 #include "importexport/results/specials_import_error_exec.h"
 
-#include "foundation/values/text_basics.h"
 #include "foundation/values/money_texts.h"
+#include "foundation/values/text_basics.h"
 #include "platform/report/table.h"
 
 namespace {
@@ -36,11 +36,10 @@ void TVNSJXSpecialsImportErrorExec::SaveErrors(const std::string& taxPeriod,
 
     const std::string message = row.Message.empty() ? "" : row.Message + "\r\n";
     const Currency value = StringtoCurr(row.Value);
-    const std::optional<size_t> found =
-        memory.locate({{"TaxPeriod", report::Value::Text(taxPeriod)},
-                       {"ParcelNbr", report::Value::Text(row.ParcelNbr)},
-                       {"TaxID", report::Value::Text(row.TaxID)},
-                       {"Sourceline", report::Value::Text(row.Line)}});
+    const std::optional<size_t> found = memory.locate({{"TaxPeriod", report::Value::Text(taxPeriod)},
+                                                       {"ParcelNbr", report::Value::Text(row.ParcelNbr)},
+                                                       {"TaxID", report::Value::Text(row.TaxID)},
+                                                       {"Sourceline", report::Value::Text(row.Line)}});
     const std::string present = found ? memory.value(*found, "Description").AsText() : "";
     const bool rejected = row.Flag == "N";
     const std::string description = Trim(Trim(present).empty() ? message : present + ".  " + message);

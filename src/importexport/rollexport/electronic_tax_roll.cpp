@@ -33,8 +33,7 @@ void TElectronicTaxRollExport::Prepare(const std::string& code, const std::strin
   FExporter.ProcedureName = extended ? "JX_EXPORT_EXTENDED_EPAY" : "JX_EXPORT_ELECTRONICPAY";
   FExporter.LineLength = extended ? 857 : 791;
   FExporter.SkipNullFields = !extended;
-  FExporter.Params = {Variant(Period), Variant(village ? std::string() : code),
-                      Variant(village ? code : std::string()),
+  FExporter.Params = {Variant(Period), Variant(village ? std::string() : code), Variant(village ? code : std::string()),
                       AsOfDate == 0 ? Variant() : Variant::FromDate(AsOfDate), Variant()};
 }
 
@@ -118,13 +117,12 @@ void TaxRollExportTypes(std::vector<std::string>* captions, std::vector<std::str
 
 std::vector<std::string> TaxRollExportUnitLines(db::Database& database, const std::string& period) {
   const bool villages = !period.empty() && (period[0] == 'V' || period[0] == 'v');
-  const std::string sql =
-      villages ? "select distinct c.VILLAGECODE, coalesce(v.VILLAGENAME, '') from TAXUNITCONTROL c "
-                 "left join VILLAGES v on v.VILLAGECODE = c.VILLAGECODE "
-                 "where c.TAXPERIOD = :PERIOD and coalesce(c.VILLAGECODE, '') <> '' order by 1"
-               : "select distinct c.TAXUNIT, coalesce(u.UNITNAME, '') from TAXUNITCONTROL c "
-                 "left join TAXUNITS u on u.TAXUNIT = c.TAXUNIT "
-                 "where c.TAXPERIOD = :PERIOD and coalesce(c.VILLAGECODE, '') = '' order by 1";
+  const std::string sql = villages ? "select distinct c.VILLAGECODE, coalesce(v.VILLAGENAME, '') from TAXUNITCONTROL c "
+                                     "left join VILLAGES v on v.VILLAGECODE = c.VILLAGECODE "
+                                     "where c.TAXPERIOD = :PERIOD and coalesce(c.VILLAGECODE, '') <> '' order by 1"
+                                   : "select distinct c.TAXUNIT, coalesce(u.UNITNAME, '') from TAXUNITCONTROL c "
+                                     "left join TAXUNITS u on u.TAXUNIT = c.TAXUNIT "
+                                     "where c.TAXPERIOD = :PERIOD and coalesce(c.VILLAGECODE, '') = '' order by 1";
   db::Statement query(database, sql);
   query.ParamByName("PERIOD").SetString(period);
   std::vector<std::string> lines;

@@ -27,7 +27,7 @@ class TElectronicTaxRollExport {
   std::vector<std::string> Codes;  // the included units' codes, in list order
   std::string Folder;              // ends with "/"
   bool Zip = true;
-  TDateTime AsOfDate = 0;          // 0: the export day is today
+  TDateTime AsOfDate = 0;  // 0: the export day is today
   TMessage ShowMessage;
   // Each unit as it starts: (index, count).
   std::function<void(size_t unit, size_t units)> OnUnit;

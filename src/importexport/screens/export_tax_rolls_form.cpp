@@ -76,8 +76,7 @@ void TJXExportTaxRollsForm::BuildSetupPage() {
   edtFolder = RollNamed(new QLineEdit(pnlFolder), "edtFolder");
   btnBrowse = RollButton(pnlFolder, "btnBrowse", "&Browse");
   rbZip = RollNamed(new QRadioButton(QStringLiteral("Create Compressed Files (zip)"), pnlFolder), "rbZip");
-  rbFolders =
-      RollNamed(new QRadioButton(QStringLiteral("Create Files in Seperate Folders"), pnlFolder), "rbFolders");
+  rbFolders = RollNamed(new QRadioButton(QStringLiteral("Create Files in Seperate Folders"), pnlFolder), "rbFolders");
   auto* folderRow = new QHBoxLayout;
   folderRow->addWidget(new QLabel(QStringLiteral("Files/Folders:"), pnlFolder));
   folderRow->addWidget(edtFolder, 1);
@@ -166,8 +165,7 @@ void TJXExportTaxRollsForm::BuildResultsPage() {
   layout->addWidget(new QLabel(QStringLiteral("Export Results:"), tabResults));
   layout->addWidget(memResults, 1);
   layout->addLayout(buttons);
-  connect(btnPrintResults, &QPushButton::clicked, this,
-          [this] { ReportOnMemo(ToLatin1(memResults->toPlainText())); });
+  connect(btnPrintResults, &QPushButton::clicked, this, [this] { ReportOnMemo(ToLatin1(memResults->toPlainText())); });
   connect(btnGoToFiles, &QPushButton::clicked, this, [this] { ShellOpen(Folder()); });
 }
 
@@ -246,7 +244,8 @@ void TJXExportTaxRollsForm::ValidateFolder() {
     throw EValidationException(FolderRefused);
   }
   std::error_code error;
-  if (!std::filesystem::create_directory(folder, error)) throw EValidationException(FormatStringMessage("Unable to create the directory %1.", {folder}));
+  if (!std::filesystem::create_directory(folder, error))
+    throw EValidationException(FormatStringMessage("Unable to create the directory %1.", {folder}));
 }
 
 void TJXExportTaxRollsForm::SetRunning(bool running) {
@@ -345,8 +344,9 @@ void TJXExportTaxRollsForm::MailResults() {
     if (!line.trimmed().isEmpty()) lines.push_back(ToLatin1(line));
   if (lines.empty()) return;
   const std::string today = DateToString(Storage()->CurrentDate());
-  const std::string subject = std::string(rbZip->isChecked() ? "Export Tax Roll File for " : "Export Tax Roll Files for ") +
-                              Period() + " Dated: " + today;
+  const std::string subject =
+      std::string(rbZip->isChecked() ? "Export Tax Roll File for " : "Export Tax Roll Files for ") + Period() +
+      " Dated: " + today;
   TAsciiExporter exporter;
   exporter.FileName = lines.front();
   exporter.PrepEmail(options.GetSettlementEMAilAddress(), subject);

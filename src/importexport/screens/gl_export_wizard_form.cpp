@@ -37,9 +37,8 @@
 
 namespace {
 
-const TFormClassRegistration glExportRegistration("TVNSGLExportWizForm", [] {
-  return std::unique_ptr<QDialog>(new TVNSGLExportWizForm());
-});
+const TFormClassRegistration glExportRegistration("TVNSGLExportWizForm",
+                                                  [] { return std::unique_ptr<QDialog>(new TVNSGLExportWizForm()); });
 
 template <class TControl>
 TControl* Named(TControl* control, const char* name) {
@@ -106,10 +105,10 @@ void TVNSGLExportWizForm::BuildSelectionPage() {
   cbExportType->AddItemValuePair("Mavrel Format", "2");
   edtBeginDate = Named(new TQORCalendarEdit(tabSelection), "edtBeginDate");
   edtEndDate = Named(new TQORCalendarEdit(tabSelection), "edtEndDate");
-  rbNeverExported = Named(new QRadioButton(QStringLiteral("Export only records never exported"), tabSelection),
-                          "rbNeverExported");
-  rbIncludeExported = Named(new QRadioButton(QStringLiteral("Include previously exported records"), tabSelection),
-                            "rbIncludeExported");
+  rbNeverExported =
+      Named(new QRadioButton(QStringLiteral("Export only records never exported"), tabSelection), "rbNeverExported");
+  rbIncludeExported =
+      Named(new QRadioButton(QStringLiteral("Include previously exported records"), tabSelection), "rbIncludeExported");
   rbNeverExported->setChecked(true);
 
   pnlJournal = Named(new QGroupBox(QStringLiteral("Journal Entry"), tabSelection), "pnlJournal");
@@ -177,8 +176,8 @@ void TVNSGLExportWizForm::BuildTrialPage() {
   lblBalance->setFont(bold);
   lvTrial = Named(new QTreeWidget(tabTrial), "lvTrial");
   lvTrial->setRootIsDecorated(false);
-  lvTrial->setHeaderLabels({QStringLiteral("Account Number"), QStringLiteral("Debit Amount"),
-                            QStringLiteral("Credit Amount")});
+  lvTrial->setHeaderLabels(
+      {QStringLiteral("Account Number"), QStringLiteral("Debit Amount"), QStringLiteral("Credit Amount")});
   lvTrial->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   btnReports = Named(new QPushButton(QStringLiteral("&Reports"), tabTrial), "btnReports");
   auto* totals = new QFormLayout;
@@ -277,11 +276,11 @@ void TVNSGLExportWizForm::TakeRunValues() {
 void TVNSGLExportWizForm::ValidateSelection() {
   const std::string folder = TypedFolder(edtFolder);
   if (folder.empty() || !IsPathWritable(folder)) {
-    const std::string message = folder.empty() ? "Unable to continue, directory not created."
-                                               : AskCreateDirectory(folder, [](const std::string& question) {
-                                                   return MsgDlg(question, mtConfirmation,
-                                                                 TMsgDlgButtons{mbYes, mbNo}, 0) == mrYes;
-                                                 });
+    const std::string message =
+        folder.empty() ? "Unable to continue, directory not created."
+                       : AskCreateDirectory(folder, [](const std::string& question) {
+                           return MsgDlg(question, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) == mrYes;
+                         });
     if (!message.empty()) {
       edtFolder->setFocus();
       throw EValidationException(message);

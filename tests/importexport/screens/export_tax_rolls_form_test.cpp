@@ -12,13 +12,13 @@
 
 #include "controls/key_value_combo.h"
 #include "foundation/dialogs/scripted_dialog_service.h"
+#include "importexport/gl_export_fixture.h"
 #include "platform/db/testing/temp_folder.h"
 #include "platform/ui/framework/exception_handlers.h"
 #include "storage/storage.h"
 #include "taxrules/support/tax_rules_fixture.h"
 #include "ui_test_support.h"
 #include "worked_example.h"
-#include "importexport/gl_export_fixture.h"
 
 namespace {
 
@@ -79,8 +79,8 @@ TEST_F(ExportTaxRollsFormTest, TheIncludedUnitsGoToOnePackedRollListedOnTheResul
   EXPECT_EQ(Errors, std::vector<std::string>{"An existing folder in which you may create files must be selected "
                                              "in order to export tax rolls."});
   ASSERT_FALSE(Dialogs.Messages().empty());
-  EXPECT_EQ(Dialogs.Messages().back().Message, "Extract folder does not exist. Would you like to create the folder (" +
-                                                   Folder.Path() + "/rolls/)?");
+  EXPECT_EQ(Dialogs.Messages().back().Message,
+            "Extract folder does not exist. Would you like to create the folder (" + Folder.Path() + "/rolls/)?");
   SaveScreenshot(&form, "export_tax_rolls_setup");
 
   Errors.clear();

@@ -81,8 +81,9 @@ class GLExportWizardTest : public TaxRulesDatabaseTest {
     QApplication::processEvents();
   }
   std::string Marks() {
-    return Lookup("select list(UIRECEIPTNBR || '=' || coalesce(GLEXPORTSTATUS, 0), ',') from "
-                  "(select UIRECEIPTNBR, GLEXPORTSTATUS from QV_JXTAXRECEIPTS order by 1)")
+    return Lookup(
+               "select list(UIRECEIPTNBR || '=' || coalesce(GLEXPORTSTATUS, 0), ',') from "
+               "(select UIRECEIPTNBR, GLEXPORTSTATUS from QV_JXTAXRECEIPTS order by 1)")
         .value_or("");
   }
 

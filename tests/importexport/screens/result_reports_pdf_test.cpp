@@ -49,8 +49,9 @@ TEST(ResultReportsPdfTest, TheShippedTemplatesPrintTheirRecords) {
 
   TVNSJXSpecialsImportErrorExec findings("ETIFAError.rtm");
   findings.Totals = {3, 1, 0, 2, 1, 7};
-  findings.SaveErrors("", {{"12-345-1", "DDA", "125.50", "Parcel not in tax roll", "N", "4"},
-                           {"12-345-1", "DDA", "125.50", "Amount is not valid", "N", "4"}},
+  findings.SaveErrors("",
+                      {{"12-345-1", "DDA", "125.50", "Parcel not in tax roll", "N", "4"},
+                       {"12-345-1", "DDA", "125.50", "Amount is not valid", "N", "4"}},
                       false);
   const std::string findingsText = PdfText("ETIFAError.rtm", findings.Rows(), folder.Path() + "/findings.pdf");
   for (const char* expected : {"12-345-1", "$125.50", "Parcel not in tax roll", "Amount is not valid", "TIFA"})
