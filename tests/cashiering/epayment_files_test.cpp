@@ -404,3 +404,23 @@ TEST_F(EPaymentBadFileTest, TheDatabaseRefusesAnAmountWithAFractionOfACent) {
 }
 
 }  // namespace
+
+namespace {
+
+// The electronic tax roll's lines, as an agent sends them back, read as
+// Mortgage Escrow payment lines: each pays its parcel's amount due.
+TEST(EPaymentFileLines, TheElectronicTaxRollsLinesReadBackAsPaymentsOfTheAmountDue) {
+  std::ifstream roll(TAX_FIXTURES_DIR "/export/epay/TAXROLL.W24", std::ios::binary);
+  std::vector<std::string> parcels;
+  int number = 0;
+  for (std::string line; std::getline(roll, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    TStagedEPayment payment;
+    ASSERT_TRUE(ReadEPaymentLine(line, ++number, TEPayFileFormat::MortgageEscrow, SameParcel, payment));
+    EXPECT_EQ(payment.Amount, Currency::Parse("1411.95"));
+    parcels.push_back(payment.ParcelNbr);
+  }
+  EXPECT_EQ(parcels, (std::vector<std::string>{"12-345-1", "12-345-2"}));
+}
+
+}  // namespace

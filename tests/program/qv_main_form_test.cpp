@@ -159,9 +159,9 @@ TEST_F(QVMainWindowTest, CommandsFollowTheUsersGroups) {
 
   // A dialog still to come is disabled and says so in words.
   Main->LoadFormClassName("TQVTaxBillViewForm", false, false);
-  QAction* export_ = Main->findChild<QAction*>("QVFileExportTaxRollsAction");
-  EXPECT_FALSE(export_->isEnabled());
-  EXPECT_EQ(export_->toolTip().toStdString(), "The tax-roll export is not available yet.");
+  QAction* streets = Main->findChild<QAction*>("QVFileLoadStreetIndexAction");
+  EXPECT_FALSE(streets->isEnabled());
+  EXPECT_EQ(streets->toolTip().toStdString(), "The street index import is not available yet.");
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 

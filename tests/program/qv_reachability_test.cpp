@@ -120,6 +120,9 @@ const char* const PartsOfScreens[] = {
     // File > Export's settlement commands and Maintenance > "Freeze Settlement Amounts".
     "TQVCreateTaxSettlementForm",
     "TQVFreezeSettlementAmountsForm",
+    // File > Export > "GL Transactions Export" and "Export Tax Rolls" (QVExportWizardsWalkTest).
+    "TVNSGLExportWizForm",
+    "TJXExportTaxRollsForm",
     // Edit > "Adjust System Preferences" and "Adjust User Preferences...".
     "TQVSystemPreferencesForm",
     "TQVPreferencesForm",
@@ -554,7 +557,7 @@ TEST_F(QVReachabilityTest, QVSurvivesWhatIsNotThereYetAndKeepsTheScreenShown) {
       {"a task whose screen is not registered",
        [this] { PostToMainForm(SelectTaskRequest, IndexOfCaption(Main->Tasks(), "Not There Yet")); },
        "Class TQVNotThereYetForm not found"},
-      {"a menu command whose dialog is not registered", [this] { Trigger("QVFileExportTaxRollsAction"); }, ""},
+      {"a menu command whose dialog is not registered", [this] { Trigger("QVFileLoadStreetIndexAction"); }, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

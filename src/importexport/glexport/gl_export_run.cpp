@@ -1,0 +1,144 @@
+#include "importexport/glexport/gl_export_run.h"
+
+#include <cstdio>
+
+#include "foundation/values/text_basics.h"
+#include "platform/db/field.h"
+#include "platform/db/statement.h"
+#include "storage/storage.h"
+#include "storage/work_guards.h"
+
+namespace {
+
+bool IsAccountSeparator(char c) {
+  return c == ' ' || c == '-' || c == '.' || c == '(' || c == ')' || c == '*';
+}
+
+constexpr size_t kAccountColumns = 7;
+
+std::string PlainNumber(int value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%d", value);
+  return text;
+}
+
+std::string IsoDate(TDateTime date) {
+  int year = 0, month = 0, day = 0;
+  DecodeDate(date, year, month, day);
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitGLAccount(const std::string& account) {
+  std::vector<std::string> pieces;
+  std::string piece;
+  for (char c : account) {
+    if (!IsAccountSeparator(c)) {
+      piece += c;
+    } else if (!piece.empty()) {
+      pieces.push_back(piece);
+      piece.clear();
+    }
+  }
+  if (!piece.empty()) pieces.push_back(piece);
+  return pieces;
+}
+
+TGLExportRun::TGLExportRun(TStorage& storage) : FStorage(storage) {
+  FExporter.OnLinePrepare = [this](TAsciiExporter& exporter) { PrepareLine(exporter); };
+  FExporter.OnLineExported = [this](TAsciiExporter& exporter) { LineExported(exporter); };
+  FExporter.OnFileAlreadyExists = [this](TAsciiExporter& exporter, const std::string& file, bool& overwrite,
+                                         const std::string& question) {
+    if (OnFileAlreadyExists) OnFileAlreadyExists(exporter, file, overwrite, question);
+  };
+}
+
+int TGLExportRun::FlagReceipts(TGLFlagRequest request) {
+  const char* flag = request == TGLFlagRequest::Trial ? "1" : request == TGLFlagRequest::Final ? "9" : "0";
+  TProcedureWork work(FStorage);
+  const int32_t count = FStorage.JxExportGlFlagupdate(BeginDate, EndDate, flag, IncludeExported ? "Y" : "N");
+  work.Apply();
+  return count;
+}
+
+std::vector<Variant> TGLExportRun::Arguments() const {
+  if (ExportType == 1)
+    return {Variant(Journal.FiscalPeriod), Variant(Journal.FiscalYear), Variant(Journal.Number), Variant(Journal.Date),
+            Variant(PaymentMethods)};
+  if (ExportType == 2) {
+    int year = 0, month = 0, day = 0;
+    DecodeDate(Today, year, month, day);
+    return {Variant(PlainNumber(month)), Variant(PlainNumber(year)), Variant(PlainNumber(day)), Variant(IsoDate(Today)),
+            Variant(PaymentMethods)};
+  }
+  return {};
+}
+
+bool TGLExportRun::RunTrial() {
+  FSucceeded = false;
+  FMessage.clear();
+  if (ExportType != 1 && ExportType != 2) {
+    FMessage = "Export Type not implemented";
+    return false;
+  }
+  if (FlagReceipts(TGLFlagRequest::Trial) == 0) {
+    FMessage = GLNoRecordsMessage;
+    return false;
+  }
+  FAccountMissing = false;
+  FDebits = Currency();
+  FCredits = Currency();
+  FLines.clear();
+  FExporter.CancelProcess = false;
+  FExporter.AppendToFile = false;
+  FExporter.Params = Arguments();
+  FFileName = Folder + GLTransFileName;
+  FExporter.FileName = FFileName;
+  if (!FExporter.PrecheckFilename()) return false;
+  FExporter.Database = &FStorage.Database();
+  FExporter.SkipNullFields = false;
+  FExporter.Separator = ",";
+  FExporter.TrimFields = true;
+  FExporter.LineLength = 0;
+  FExporter.ProcedureName = ProcedureName;
+  FExporter.ExportFile();
+  if (FExporter.CancelProcess) return false;
+  if (FExporter.RecordCount == 0) {
+    FMessage = GLNoRecordsMessage;
+    return false;
+  }
+  FSucceeded = true;
+  return true;
+}
+
+std::string TGLExportRun::BalanceMessage() const {
+  if (FDebits != FCredits) return GLOutOfBalance;
+  if (FAccountMissing) return GLAccountsMissing;
+  return GLInBalance;
+}
+
+void TGLExportRun::PrepareLine(TAsciiExporter& exporter) {
+  TExpAsciiField* first = exporter.Fields.FieldByName("acct1");
+  if (!first) return;
+  const std::string account = first->Value;
+  const std::vector<std::string> pieces = SplitGLAccount(account);
+  for (size_t i = 0; i < pieces.size() && i < kAccountColumns; ++i)
+    if (TExpAsciiField* field = exporter.Fields.FieldByName("acct" + std::to_string(i + 1))) {
+      field->Value = pieces[i];
+      field->IsNull = false;
+    }
+  if (!FAccountMissing && pieces.empty()) FAccountMissing = true;
+}
+
+void TGLExportRun::LineExported(TAsciiExporter& exporter) {
+  const db::Statement* row = exporter.GetExportedFields();
+  const Currency debit = row->FieldByName("DRAMOUNT").AsCurrency();
+  const Currency credit = row->FieldByName("CRAMOUNT").AsCurrency();
+  if ((debit + credit).IsZero()) return;
+  FLines.push_back({Trim(row->FieldByName("ACCT1").AsString()), debit, credit});
+  FDebits += debit;
+  FCredits += credit;
+}

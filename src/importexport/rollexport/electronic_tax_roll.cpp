@@ -1,0 +1,137 @@
+#include "importexport/rollexport/electronic_tax_roll.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "foundation/files/file_system.h"
+#include "foundation/values/qor_strings_message.h"
+#include "foundation/values/text_basics.h"
+#include "platform/db/field.h"
+#include "platform/db/param.h"
+#include "platform/db/statement.h"
+#include "platform/zip/zip_archive.h"
+
+namespace {
+
+constexpr const char* NoRecordsMessage = "No records were found that match the specified criteria.";
+
+}  // namespace
+
+std::string TaxRollFileName(const std::string& period) {
+  return "TAXROLL." + period;
+}
+
+std::string TaxRollArchiveName(const std::string& period) {
+  return "ROLL-" + period + ".zip";
+}
+
+void TElectronicTaxRollExport::Prepare(const std::string& code, const std::string& fileName) {
+  const bool village = !Period.empty() && (Period[0] == 'V' || Period[0] == 'v');
+  const bool extended = Key == "EPAYKY";
+  FExporter.Database = Database;
+  FExporter.FileName = fileName;
+  FExporter.ProcedureName = extended ? "JX_EXPORT_EXTENDED_EPAY" : "JX_EXPORT_ELECTRONICPAY";
+  FExporter.LineLength = extended ? 857 : 791;
+  FExporter.SkipNullFields = !extended;
+  FExporter.Params = {Variant(Period), Variant(village ? std::string() : code), Variant(village ? code : std::string()),
+                      AsOfDate == 0 ? Variant() : Variant::FromDate(AsOfDate), Variant()};
+}
+
+bool TElectronicTaxRollExport::Run() {
+  FResults.clear();
+  FTotal = 0;
+  const bool written = Zip ? RunOneFolder() : RunSeparateFolders();
+  if (!written && FTotal == 0 && !FExporter.CancelProcess && ShowMessage) ShowMessage(NoRecordsMessage);
+  return written;
+}
+
+bool TElectronicTaxRollExport::RunOneFolder() {
+  const std::string file = Folder + TaxRollFileName(Period);
+  FExporter.CancelProcess = false;
+  FExporter.AppendToFile = false;
+  FExporter.FileName = file;
+  if (!FExporter.PrecheckFilename()) {
+    FExporter.CancelProcess = true;
+    return false;
+  }
+  // Replacing was agreed: the appended lines must not follow the old ones.
+  if (!ForceDelete(file))
+    throw std::runtime_error(FormatStringMessage(
+        "Unable to create %1.  Make sure the file is not read only and that you have sufficient rights to that file.",
+        {file}));
+  // The units' lines collect in one staged file, put in place after the last.
+  FExporter.AppendToFile = true;
+  try {
+    for (size_t i = 0; i < Codes.size(); ++i) {
+      if (OnUnit) OnUnit(i, Codes.size());
+      Prepare(Codes[i], file);
+      FExporter.ExportFile();
+      FTotal += FExporter.RecordCount;
+    }
+  } catch (...) {
+    FExporter.DiscardAppendedFile();
+    FExporter.AppendToFile = false;
+    throw;
+  }
+  FExporter.AppendToFile = false;
+  if (FTotal == 0) {
+    FExporter.DiscardAppendedFile();
+    return false;
+  }
+  FExporter.FinishAppendedFile();
+  const std::string archive = Folder + TaxRollArchiveName(Period);
+  std::remove(archive.c_str());
+  try {
+    TZipArchive::Create(archive, {file});
+  } catch (const EZipError& error) {
+    throw EZipError(std::string("Unable to create zip file: ") + error.what());
+  }
+  std::remove(file.c_str());
+  FResults = {archive, " " + TaxRollFileName(Period), ""};
+  return true;
+}
+
+bool TElectronicTaxRollExport::RunSeparateFolders() {
+  for (size_t i = 0; i < Codes.size(); ++i) {
+    if (OnUnit) OnUnit(i, Codes.size());
+    const std::string folder = Folder + Period + "/" + Codes[i] + "/";
+    ForceDirectories(folder);
+    const std::string file = folder + TaxRollFileName(Period);
+    FExporter.CancelProcess = false;
+    FExporter.AppendToFile = false;
+    Prepare(Codes[i], file);
+    FExporter.ExportFile();
+    if (FExporter.CancelProcess) return false;
+    FTotal += FExporter.RecordCount;
+    if (FExporter.RecordCount > 0) FResults.push_back(file);
+  }
+  if (FTotal == 0) return false;
+  FResults.push_back("");
+  return true;
+}
+
+void TaxRollExportTypes(std::vector<std::string>* captions, std::vector<std::string>* keys) {
+  if (captions) *captions = {"Electronic Tax Roll Format"};
+  if (keys) *keys = {"EPAY"};
+}
+
+std::vector<std::string> TaxRollExportUnitLines(db::Database& database, const std::string& period) {
+  const bool villages = !period.empty() && (period[0] == 'V' || period[0] == 'v');
+  const std::string sql = villages ? "select distinct c.VILLAGECODE, coalesce(v.VILLAGENAME, '') from TAXUNITCONTROL c "
+                                     "left join VILLAGES v on v.VILLAGECODE = c.VILLAGECODE "
+                                     "where c.TAXPERIOD = :PERIOD and coalesce(c.VILLAGECODE, '') <> '' order by 1"
+                                   : "select distinct c.TAXUNIT, coalesce(u.UNITNAME, '') from TAXUNITCONTROL c "
+                                     "left join TAXUNITS u on u.TAXUNIT = c.TAXUNIT "
+                                     "where c.TAXPERIOD = :PERIOD and coalesce(c.VILLAGECODE, '') = '' order by 1";
+  db::Statement query(database, sql);
+  query.ParamByName("PERIOD").SetString(period);
+  std::vector<std::string> lines;
+  for (query.Execute(); !query.Eof(); query.Next())
+    lines.push_back(Trim(query.Fields(0).AsString()) + " - " + Trim(query.Fields(1).AsString()));
+  query.Close();
+  return lines;
+}
+
+std::string TaxRollExportUnitCode(const std::string& line) {
+  return Trim(line.substr(0, line.find(" - ")));
+}

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "gl_export_fixture.h"
+#include "importexport/rollexport/electronic_tax_roll.h"
+#include "platform/db/database.h"
+#include "platform/db/testing/temp_folder.h"
+#include "platform/db/transaction.h"
+#include "platform/zip/zip_archive.h"
+#include "storage/storage.h"
+#include "taxrules/support/tax_rules_fixture.h"
+#include "worked_example.h"
+
+namespace {
+
+std::string RollFileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The worked example's bills 12-345-1 in unit 010 and 12-345-2 in unit 020,
+// each unit with its W24 control row.
+class ElectronicTaxRollTest : public TaxRulesDatabaseTest {
+ protected:
+  void SetUp() override {
+    TaxRulesDatabaseTest::SetUp();
+    AddWorkedExample(Db(), 2);
+    Commit("update TAXBILLS set TAXUNIT = '020' where TAXBILLID = 2");
+    Commit(SecondUnitControlRowSql());
+  }
+  void Prepare(TElectronicTaxRollExport& run, std::vector<std::string> codes, bool zip) {
+    run.Database = &Store().Database();
+    run.Period = "W24";
+    run.Codes = std::move(codes);
+    run.Folder = Folder.Path() + "/";
+    run.Zip = zip;
+    run.AsOfDate = EncodeDate(2025, 2, 10);
+    run.ShowMessage = [this](const std::string& text) { Messages.push_back(text); };
+    run.Exporter().OnFileAlreadyExists = [this](TAsciiExporter&, const std::string&, bool& overwrite,
+                                                const std::string&) {
+      ++Questions;
+      overwrite = true;
+    };
+  }
+  db::testing::TempFolder Folder;
+  std::vector<std::string> Messages;
+  int Questions = 0;
+};
+
+TEST_F(ElectronicTaxRollTest, TwoUnitsGoToOneFileInListOrderAsTheHandPlacedLines) {
+  const std::string golden = RollFileText(TAX_FIXTURES_DIR "/export/epay/TAXROLL.W24");
+  ASSERT_EQ(golden.size(), 2u * 793u);
+  std::ofstream(Folder.Path() + "/TAXROLL.W24") << "an older roll\r\n";
+  TElectronicTaxRollExport run;
+  Prepare(run, {"010", "020"}, true);
+  ASSERT_TRUE(run.Run());
+  EXPECT_EQ(Questions, 1) << "asked once, for the first unit";
+  const std::string archive = Folder.Path() + "/ROLL-W24.zip";
+  EXPECT_EQ(run.Results(), (std::vector<std::string>{archive, " TAXROLL.W24", ""}));
+  EXPECT_FALSE(std::filesystem::exists(Folder.Path() + "/TAXROLL.W24")) << "packed and removed";
+  TZipArchive zip(archive);
+  ASSERT_EQ(zip.Count(), 1u);
+  EXPECT_EQ(zip.EntryName(0), "TAXROLL.W24");
+  EXPECT_EQ(zip.ReadEntry(0), golden);
+
+  // The list's order is the file's order.
+  TElectronicTaxRollExport reversed;
+  Prepare(reversed, {"020", "010"}, true);
+  ASSERT_TRUE(reversed.Run());
+  const std::string lines = TZipArchive(archive).ReadEntry(0);
+  EXPECT_EQ(lines.substr(0, 25), std::string(17, ' ') + "12-345-2");
+  EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(ElectronicTaxRollTest, SeparateFoldersListEachUnitsFileAndAnEmptyRollSaysSo) {
+  TElectronicTaxRollExport run;
+  Prepare(run, {"010", "020"}, false);
+  ASSERT_TRUE(run.Run());
+  const std::string first = Folder.Path() + "/W24/010/TAXROLL.W24";
+  const std::string second = Folder.Path() + "/W24/020/TAXROLL.W24";
+  EXPECT_EQ(run.Results(), (std::vector<std::string>{first, second, ""}));
+  const std::string golden = RollFileText(TAX_FIXTURES_DIR "/export/epay/TAXROLL.W24");
+  EXPECT_EQ(RollFileText(first), golden.substr(0, 793));
+  EXPECT_EQ(RollFileText(second), golden.substr(793));
+  EXPECT_FALSE(std::filesystem::exists(Folder.Path() + "/ROLL-W24.zip"));
+
+  TElectronicTaxRollExport empty;
+  Prepare(empty, {"030"}, true);
+  EXPECT_FALSE(empty.Run());
+  EXPECT_EQ(Messages, std::vector<std::string>{"No records were found that match the specified criteria."});
+  EXPECT_FALSE(std::filesystem::exists(Folder.Path() + "/TAXROLL.W24")) << "no half file is left";
+
+  TElectronicTaxRollExport villages;
+  Prepare(villages, {"121"}, true);
+  villages.Period = "V24";
+  villages.Run();
+  ASSERT_EQ(villages.Exporter().Params.size(), 5u);
+  EXPECT_EQ(villages.Exporter().Params[1].AsString(), "") << "a V period takes every code as a village";
+  EXPECT_EQ(villages.Exporter().Params[2].AsString(), "121");
+}
+
+}  // namespace
