@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include "foundation/files/file_checksum.h"
 #include "platform/db/testing/temp_folder.h"
 
 namespace {
@@ -38,6 +39,32 @@ TEST(UpdateHandOverTest, OnlyAnUpdateMatchingItsPublishedChecksumIsStarted) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_TRUE(std::filesystem::exists(marker));
   EXPECT_FALSE(StartedAvailableUpdate(program));
+}
+
+TEST(UpdateHandOverTest, AtStartUpTheNewestVerifiedUpdateOfTheFolderIsStarted) {
+  db::testing::TempFolder folder;
+  const std::string program = folder.File("QV");
+  std::ofstream(program) << "program";
+  const std::string marker = folder.File("started");
+  // The name the update finder saves, in upper case; the program is build 0.0.0.0.
+  const std::string update = folder.File("QV-1.0.14.200.EXE");
+  const std::string text = "#!/bin/sh\ntouch '" + marker + "'\n";
+  std::ofstream(update) << text;
+  chmod(update.c_str(), 0700);
+  const std::string sha =
+      QCryptographicHash::hash(QByteArray::fromStdString(text), QCryptographicHash::Sha256).toHex().toStdString();
+
+  // Without its checksum file, or with one that does not match, it is not run.
+  EXPECT_FALSE(StartedAvailableUpdateIn(program, folder.Path()));
+  WriteChecksumFile(update, std::string(64, 'b'), 0644);
+  EXPECT_FALSE(StartedAvailableUpdateIn(program, folder.Path()));
+  EXPECT_FALSE(std::filesystem::exists(marker));
+
+  WriteChecksumFile(update, sha, 0644);
+  EXPECT_TRUE(StartedAvailableUpdateIn(program, folder.Path()));
+  for (int i = 0; i < 200 && !std::filesystem::exists(marker); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(std::filesystem::exists(marker));
 }
 
 }  // namespace
