@@ -319,7 +319,8 @@ TEST_F(QVReachabilityTest, TheSupportToolsOpenFromTheirCommands) {
 
 // Logged out, Help > "Check for Updates..." fetches the update from the
 // updates server (here on this computer), verifies it, saves it into the
-// suite's updates folder and offers to apply it.
+// suite's updates folder and offers to apply it: applied, the update starts
+// and QV ends.
 TEST_F(QVReachabilityTest, CheckForUpdatesDownloadsAVerifiedUpdateIntoTheUpdatesFolder) {
   LoopbackHttpServer server;
   TempFolder updates;
@@ -331,7 +332,8 @@ TEST_F(QVReachabilityTest, CheckForUpdatesDownloadsAVerifiedUpdateIntoTheUpdates
   }
   suite->UpdatesFolder = updates.Path();
   DbFolderService->ApplyUpdates();
-  const std::string patch = "#!/bin/sh\nexit 0\n";
+  const std::string marker = (std::filesystem::path(updates.Path()) / "applied").string();
+  const std::string patch = "#!/bin/sh\ntouch '" + marker + "'\n";
   const std::string patchFile = (std::filesystem::path(updates.Path()) / "served").string();
   std::ofstream(patchFile) << patch;
   const std::string running = BuildNumber(ProgramFileName(), '.', 4);
@@ -357,6 +359,14 @@ TEST_F(QVReachabilityTest, CheckForUpdatesDownloadsAVerifiedUpdateIntoTheUpdates
       (std::filesystem::path(updates.Path()) / SavedPatchName(ProgramFileName(), "99.0.0.1")).string();
   EXPECT_EQ(ReadChecksumFile(saved), FileSha256(patchFile));
   EXPECT_TRUE(Main->isVisible()) << "not applied";
+
+  // Applied: the verified update starts and QV ends.
+  for (TModalResult answer : {mrYes, mrYes, mrYes}) Dialogs.QueueMessageAnswer(answer);
+  Trigger("HelpCheckForUpdatesAction");
+  ProcessEvents();
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+  EXPECT_TRUE(RunEventsUntil([&] { return std::filesystem::exists(marker); }));
+  EXPECT_FALSE(Main->isVisible());
 }
 
 // File > Maintenance > "Run SQL Script" is the administrator's: the script
