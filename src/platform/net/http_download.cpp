@@ -1,19 +1,15 @@
 #include "platform/net/http_download.h"
 
-#include <curl/curl.h>
-
 #include <cstdio>
 #include <memory>
 
 #include "foundation/values/qor_strings_chars.h"
 #include "foundation/values/text_basics.h"
+#include "platform/net/curl_handle.h"
 
 namespace {
 
-struct TCurlFree {
-  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+struct TFileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
@@ -62,7 +58,7 @@ std::string StatusText(const std::string& headers) {
 }  // namespace
 
 bool IsSecureOrLoopbackAddress(const std::string& address) {
-  std::unique_ptr<CURLU, TCurlFree> url(curl_url());
+  TCurlPointer<CURLU> url(curl_url());
   if (!url || curl_url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK) return false;
   char* scheme = nullptr;
   char* host = nullptr;
@@ -78,16 +74,16 @@ bool IsSecureOrLoopbackAddress(const std::string& address) {
 THttpDownloadResult HttpDownload(const THttpDownloadRequest& request) {
   THttpDownloadResult result;
   if (!IsSecureOrLoopbackAddress(request.Address)) throw EHttpDownloadError("Updates are downloaded only over https.", result);
-  static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
-  std::unique_ptr<CURL, TCurlFree> curl(initialised == CURLE_OK ? curl_easy_init() : nullptr);
+  TCurlPointer<CURL> curl = NewCurlHandle();
   if (!curl) throw EHttpDownloadError("The download could not be started", result);
-  std::unique_ptr<std::FILE, TCurlFree> file(
+  std::unique_ptr<std::FILE, TFileCloser> file(
       std::fopen(request.FileName.c_str(), request.ResumeOffset > 0 ? "r+b" : "wb"));
   if (!file) throw EHttpDownloadError("Unable to write " + request.FileName, result);
   if (request.ResumeOffset > 0 && fseeko(file.get(), request.ResumeOffset, SEEK_SET) != 0)
     throw EHttpDownloadError("Unable to write " + request.FileName, result);
 
-  std::unique_ptr<curl_slist, TCurlFree> headers(curl_slist_append(nullptr, "Cache-Control: no-cache"));
+  TCurlPointer<curl_slist> headers;
+  AppendCurlLine(headers, "Cache-Control: no-cache");
   TTransfer transfer{file.get(), &request, &result};
   CURL* c = curl.get();
   curl_easy_setopt(c, CURLOPT_URL, request.Address.c_str());
