@@ -16,12 +16,19 @@
 #include <typeinfo>
 
 #include "admin/core/backup_data.h"
+#include "admin/core/patch_finder.h"
 #include "admin/ibx_backup_form.h"
 #include "admin/run_sql_script_form.h"
 #include "cashiering/tax_bill_view_form.h"
 #include "controls/calendar_edit.h"
 #include "controls/currency_edits.h"
+#include "foundation/files/build_numbers.h"
+#include "foundation/files/file_checksum.h"
+#include "foundation/files/program_info.h"
+#include "foundation/metadata/db_folder_service.h"
+#include "foundation/metadata/metadata_services.h"
 #include "foundation/options/option_files.h"
+#include "loopback_http_server.h"
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -134,6 +141,8 @@ const char* const PartsOfScreens[] = {
     "TQorSysEventCategoriesForm",
     // File > Maintenance > "Run SQL Script".
     "TQorRunSQLScriptForm",
+    // Help > "Check for Updates..." (the download's status window).
+    "TQORPatchStatusForm",
 };
 
 bool IsPreferencePanel(const std::string& className) {
@@ -390,6 +399,58 @@ TEST_F(QVReachabilityTest, TheSupportToolsOpenFromTheirCommands) {
   }
   EXPECT_FALSE(DropPendingModals());
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+// Logged out, Help > "Check for Updates..." fetches the update from the
+// updates server (here on this computer), verifies it, saves it into the
+// suite's updates folder and offers to apply it: applied, the update starts
+// and QV ends.
+TEST_F(QVReachabilityTest, CheckForUpdatesDownloadsAVerifiedUpdateIntoTheUpdatesFolder) {
+  LoopbackHttpServer server;
+  TempFolder updates;
+  DbFolderService->ReloadFolders();
+  TQorDbFolder* suite = DbFolderService->GetSuiteFolder();
+  if (!suite) {
+    suite = &DbFolderService->Folders().Add();
+    suite->Suite = DbFolderService->GetSuite();
+  }
+  suite->UpdatesFolder = updates.Path();
+  DbFolderService->ApplyUpdates();
+  const std::string marker = (std::filesystem::path(updates.Path()) / "applied").string();
+  const std::string patch = "#!/bin/sh\ntouch '" + marker + "'\n";
+  const std::string patchFile = (std::filesystem::path(updates.Path()) / "served").string();
+  std::ofstream(patchFile) << patch;
+  const std::string running = BuildNumber(ProgramFileName(), '.', 4);
+  server.Serve("/qv/patch.exe", patch);
+  server.Serve("/qv/" + PatchListName(ProgramFileName()), "[REVISIONS]\nLatestRevision=99.0.0.1\n" + running + "=" +
+                                                            server.Address("/qv/patch.exe") + "\n[SHA256]\n" +
+                                                            running + "=" + FileSha256(patchFile) + "\n");
+  UserOptionsFile->WriteString("Internet", "UpdatesServerAddress", server.Address("/qv"));
+
+  ASSERT_TRUE(OpenAs("CLERK"));
+  EXPECT_FALSE(Enabled("HelpCheckForUpdatesAction")) << "only with no database open";
+  Trigger("FileCloseAction");
+  ProcessEvents();
+  ASSERT_TRUE(Enabled("HelpCheckForUpdatesAction"));
+  for (TModalResult answer : {mrYes, mrYes, mrNo}) Dialogs.QueueMessageAnswer(answer);
+  Trigger("HelpCheckForUpdatesAction");
+  ProcessEvents();
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+  ASSERT_FALSE(Dialogs.Messages().empty());
+  EXPECT_EQ(Dialogs.Messages().back().Message,
+            "The patch has been downloaded successfully.  Do you wish to apply the patch now?");
+  const std::string saved =
+      (std::filesystem::path(updates.Path()) / SavedPatchName(ProgramFileName(), "99.0.0.1")).string();
+  EXPECT_EQ(ReadChecksumFile(saved), FileSha256(patchFile));
+  EXPECT_TRUE(Main->isVisible()) << "not applied";
+
+  // Applied: the verified update starts and QV ends.
+  for (TModalResult answer : {mrYes, mrYes, mrYes}) Dialogs.QueueMessageAnswer(answer);
+  Trigger("HelpCheckForUpdatesAction");
+  ProcessEvents();
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+  EXPECT_TRUE(RunEventsUntil([&] { return std::filesystem::exists(marker); }));
+  EXPECT_FALSE(Main->isVisible());
 }
 
 // File > Maintenance > "Run SQL Script" is the administrator's: the script

@@ -7,6 +7,7 @@
 
 #include "foundation/files/file_errors.h"
 #include "foundation/values/qor_strings_message.h"
+#include "platform/net/curl_handle.h"
 
 namespace {
 
@@ -79,21 +80,6 @@ std::string ContentTypeOf(const std::string& fileName) {
   return "application/octet-stream";
 }
 
-struct TCurlDeleter {
-  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-  void operator()(curl_mime* mime) const { curl_mime_free(mime); }
-};
-template <typename T>
-using TCurlPointer = std::unique_ptr<T, TCurlDeleter>;
-
-void Append(TCurlPointer<curl_slist>& list, const std::string& line) {
-  curl_slist* grown = curl_slist_append(list.get(), line.c_str());
-  if (!grown) throw std::bad_alloc();
-  (void)list.release();
-  list.reset(grown);
-}
-
 // The whole message, its body first and each attachment after it.
 TCurlPointer<curl_mime> MessageParts(CURL* curl, const TSmtpMessage& message) {
   TCurlPointer<curl_mime> mime(curl_mime_init(curl));
@@ -127,8 +113,7 @@ void SendSmtpMail(const TSmtpServer& server, const TSmtpMessage& message) {
   if (message.To.empty() && message.CC.empty() && message.BCC.empty())
     throw EQorFileError("At least one recipient required.");
 
-  static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
-  TCurlPointer<CURL> curl(initialised == CURLE_OK ? curl_easy_init() : nullptr);
+  TCurlPointer<CURL> curl = NewCurlHandle();
   if (!curl) throw EQorFileError("The mail library could not be started.");
   CURL* c = curl.get();
   const std::string url = "smtps://" + OneLine(server.Host) + ":" + std::to_string(server.Port);
@@ -151,16 +136,16 @@ void SendSmtpMail(const TSmtpServer& server, const TSmtpMessage& message) {
   curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.c_str());
   TCurlPointer<curl_slist> recipients;
   for (const auto* list : {&message.To, &message.CC, &message.BCC})
-    for (const std::string& address : *list) Append(recipients, "<" + address + ">");
+    for (const std::string& address : *list) AppendCurlLine(recipients, "<" + address + ">");
   curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
 
   TCurlPointer<curl_slist> headers;
-  Append(headers, "Date: " + DateHeader());
-  Append(headers, "From: " + message.From);
-  if (!message.To.empty()) Append(headers, "To: " + JoinAddresses(message.To));
-  if (!message.CC.empty()) Append(headers, "Cc: " + JoinAddresses(message.CC));
-  if (!message.ReplyTo.empty()) Append(headers, "Reply-To: " + message.ReplyTo);
-  Append(headers, "Subject: " + HeaderText(OneLine(message.Subject)));
+  AppendCurlLine(headers, "Date: " + DateHeader());
+  AppendCurlLine(headers, "From: " + message.From);
+  if (!message.To.empty()) AppendCurlLine(headers, "To: " + JoinAddresses(message.To));
+  if (!message.CC.empty()) AppendCurlLine(headers, "Cc: " + JoinAddresses(message.CC));
+  if (!message.ReplyTo.empty()) AppendCurlLine(headers, "Reply-To: " + message.ReplyTo);
+  AppendCurlLine(headers, "Subject: " + HeaderText(OneLine(message.Subject)));
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
   const TCurlPointer<curl_mime> parts = MessageParts(c, message);
   curl_easy_setopt(c, CURLOPT_MIMEPOST, parts.get());

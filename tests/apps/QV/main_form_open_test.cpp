@@ -180,8 +180,8 @@ TEST_F(MainFormTest, TheCommandsFollowTheAppOptionFile) {
   EXPECT_EQ(window.Action("FileNewAction")->text().toStdString(), "Create a &New " + Product() + "...");
   EXPECT_EQ(window.Action("FileCloseAction")->statusTip().toStdString(),
             "Close the currently open " + Product() + " database");
-  // Hidden also where the installation allows updates: nothing checks a download yet.
-  EXPECT_FALSE(Window->Action("HelpCheckForUpdatesAction")->isVisible());
+  // Shown where the installation allows updates.
+  EXPECT_TRUE(Window->Action("HelpCheckForUpdatesAction")->isVisible());
   EXPECT_FALSE(Window->Action("HelpHomePageAction")->isEnabled());
   EXPECT_FALSE(Window->Action("HelpWelcomeAction")->isEnabled());
 

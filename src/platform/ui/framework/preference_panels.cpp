@@ -23,6 +23,7 @@
 #include "foundation/logging/log_file.h"
 #include "foundation/metadata/metadata_services.h"
 #include "foundation/options/option_files.h"
+#include "foundation/options/update_settings.h"
 #include "foundation/values/text_basics.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/latin1_text.h"
@@ -44,12 +45,8 @@ std::string PanelText(const QLineEdit* edit) {
 }
 
 // [Internet] of the User file (the address and the proxy) and of the App
-// file (the start-up check); the default address is the App file's [URLs].
+// file (the start-up check).
 constexpr const char* PanelInternetSection = "Internet";
-
-std::string PanelDefaultUpdatesServer() {
-  return AppOptionsFile ? AppOptionsFile->ReadString("URLs", "UpdatesServer", "") : "";
-}
 
 TCustomIniFile& PanelUserOptions() {
   if (!UserOptionsFile) throw std::runtime_error("The User option file is not open.");
@@ -144,8 +141,7 @@ TQorCheckForUpdatesPreferencesPanelForm::TQorCheckForUpdatesPreferencesPanelForm
   connect(TestConnectionButton, &QPushButton::clicked, this, [this] { TestConnectionButtonClick(); });
 
   TCustomIniFile& user = PanelUserOptions();
-  UpdatesURLEdit->setText(
-      ToQString(user.ReadString(PanelInternetSection, "UpdatesServerAddress", PanelDefaultUpdatesServer())));
+  UpdatesURLEdit->setText(ToQString(GetUpdatesServerAddress()));
   if (TaxDatabaseOpen() && DbFolderService) {
     FServerName = DbFolderService->GetServerName();
     if (DbFolderService->GetSuiteFolder() == nullptr) DbFolderService->ReloadFolders();
@@ -169,7 +165,7 @@ void TQorCheckForUpdatesPreferencesPanelForm::UseProxyServerCheckBoxClick() {
 }
 
 void TQorCheckForUpdatesPreferencesPanelForm::DefaultButtonClick() {
-  UpdatesURLEdit->setText(ToQString(PanelDefaultUpdatesServer()));
+  UpdatesURLEdit->setText(ToQString(DefaultUpdatesServer()));
 }
 
 void TQorCheckForUpdatesPreferencesPanelForm::UpdatesBrowseButtonClick() {

@@ -16,6 +16,7 @@
 #include "foundation/database/qor_ibx_data_module.h"
 #include "foundation/dialogs/cursor_stack.h"
 #include "foundation/dialogs/message_dialogs.h"
+#include "foundation/files/file_checksum.h"
 #include "foundation/files/program_info.h"
 #include "foundation/files/shell_open.h"
 #include "foundation/files/system_info.h"
@@ -34,6 +35,7 @@
 #include "platform/ui/framework/exception_handlers.h"
 #include "platform/ui/framework/qor_main_form_edit_commands.h"
 #include "platform/ui/framework/tool_windows.h"
+#include "platform/ui/framework/update_hand_over.h"
 #include "platform/ui/framework/welcome_form.h"
 #include "platform/ui/framework/window_placement.h"
 #include "platform/ui/latin1_text.h"
@@ -229,10 +231,7 @@ void TQORMainForm::UpdateMenuItemsWithProductName() {
 
 void TQORMainForm::ReadAppOptions() {
   if (!AppOptionsFile) return;
-  // Hidden while no update finder checks downloads, whatever the installation says.
-  constexpr bool UpdateFinderInstalled = false;
-  Action("HelpCheckForUpdatesAction")
-      ->setVisible(UpdateFinderInstalled && !AppOptionsFile->ReadBool("Internet", "DisableUpdates", false));
+  Action("HelpCheckForUpdatesAction")->setVisible(!AppOptionsFile->ReadBool("Internet", "DisableUpdates", false));
   AppOptionsFile->ReadSectionValues("URLs", URLStrHolder->GetStrings());
   WelcomeFormClassLabel->setText(ToQString(AppOptionsFile->ReadString("General", "WelcomeFormClass", "")));
   FileNewFormClassLabel->setText(
@@ -282,7 +281,6 @@ bool TQORMainForm::CanRunSQLScript() {
 }
 
 bool TQORMainForm::GetCanCheckforUpdates() const {
-  if (!GetDoesFirebird15GuardianFileExists()) return false;
   return !DatabaseConnected();
 }
 
@@ -468,9 +466,28 @@ void TQORMainForm::HelpCheckForUpdatesActionExecute() {
              "backup your data before performing an update.  \r\n\r\nDo you wish to continue?",
              mtWarning, TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes)
     return;
-  // The update finder hands over only a download whose digest matches the
-  // published one; until it is there, nothing is downloaded or run.
-  NotImplementedMsg("Check for Updates");
+  std::unique_ptr<QDialog> form = CreateFormOfClass(UpdateFinderClassName);
+  auto* finder = dynamic_cast<IQorUpdateFinder*>(form.get());
+  if (!finder) {
+    NotImplementedMsg("Check for Updates");
+    return;
+  }
+  form->setParent(this, form->windowFlags());
+  std::string saved;
+  RunHandlingErrorsButAbort([&] {
+    const std::string patch = finder->CheckForPatchHTTP();
+    if (!patch.empty()) saved = finder->SavePatchFile(patch);
+  });
+  form.reset();
+  if (saved.empty()) return;
+  if (MsgDlg("The patch has been downloaded successfully.  Do you wish to apply the patch now?", mtConfirmation,
+             TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes)
+    return;
+  FileCloseActionExecute();
+  if (DatabaseConnected()) return;
+  RunHandlingErrors([&] {
+    if (StartVerifiedUpdate({saved, ReadChecksumFile(saved)})) FileExitActionExecute();
+  });
 }
 
 // Edit commands act on the focused control.

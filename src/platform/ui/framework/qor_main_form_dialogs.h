@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "foundation/values/string_list.h"
 
 // What the main window needs of the dialogs it finds by registered class
@@ -44,3 +46,17 @@ class IQorRunSQLScriptWizard {
 inline constexpr const char* ConnectDialogClassName = "TQorIbxConnectForm";
 // The SQL-script runner's registered class name.
 inline constexpr const char* RunSQLScriptClassName = "TQorRunSQLScriptForm";
+
+// The update finder with its status window ("TQORPatchStatusForm").
+class IQorUpdateFinder {
+ public:
+  virtual ~IQorUpdateFinder() = default;
+  // Shows the window and checks the updates server; answers the verified
+  // patch downloaded, or empty text. Refusals and cancels raise EAbort.
+  virtual std::string CheckForPatchHTTP() = 0;
+  // Copies the verified patch into the suite's updates folder; answers the copy.
+  virtual std::string SavePatchFile(const std::string& patchFileName) = 0;
+};
+
+// The update finder's registered class name.
+inline constexpr const char* UpdateFinderClassName = "TQORPatchStatusForm";

@@ -4,7 +4,10 @@
 #include <stdexcept>
 
 #include "foundation/files/file_checksum.h"
+#include "foundation/files/update_finder.h"
 #include "foundation/logging/log_file.h"
+#include "foundation/metadata/db_folder_service.h"
+#include "foundation/metadata/metadata_services.h"
 #include "foundation/values/text_basics.h"
 #include "platform/ui/latin1_text.h"
 
@@ -37,6 +40,31 @@ bool StartVerifiedUpdate(const TAvailableUpdate& update) {
   return true;
 }
 
-bool StartedAvailableUpdate(const std::string&) {
-  return false;
+bool StartedAvailableUpdateIn(const std::string& programFileName, const std::string& updatesFolder) {
+  const std::string candidate = LatestUpdateAvailable(programFileName, updatesFolder);
+  if (candidate.empty()) return false;
+  std::string digest;
+  try {
+    digest = ReadChecksumFile(candidate);
+  } catch (const std::exception& error) {
+    LogException(error, "StartedAvailableUpdate");
+  }
+  if (digest.empty()) {
+    LogFmt("Update %s has no checksum file; not started", candidate.c_str());
+    return false;
+  }
+  return StartVerifiedUpdate({candidate, digest});
+}
+
+bool StartedAvailableUpdate(const std::string& programFileName) {
+  std::string folder;
+  try {
+    if (!DbFolderService) return false;
+    DbFolderService->ReloadFolders();
+    folder = DbFolderService->UpdatesFolder();
+  } catch (const std::exception& error) {
+    LogException(error, "StartedAvailableUpdate");
+    return false;
+  }
+  return StartedAvailableUpdateIn(programFileName, folder);
 }

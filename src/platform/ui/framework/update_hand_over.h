@@ -15,7 +15,10 @@ struct TAvailableUpdate {
 // different file is not run.
 bool StartVerifiedUpdate(const TAvailableUpdate& update);
 
-// Hands over to a waiting update of ProgramFileName; answers true when one
-// was started and the program must end. No update finder is installed yet,
-// so nothing is found.
+// Hands over to the newest update of ProgramFileName waiting in
+// UpdatesFolder, started only when its file matches the digest of the
+// checksum file beside it; answers true when one was started and the
+// program must end.
+bool StartedAvailableUpdateIn(const std::string& programFileName, const std::string& updatesFolder);
+// The same in the suite's updates folder on the metadata server.
 bool StartedAvailableUpdate(const std::string& programFileName);

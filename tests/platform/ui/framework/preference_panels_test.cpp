@@ -50,7 +50,9 @@ TEST_F(PanelsTest, AnUncheckedProxyStoresAnEmptyAddressAndPort) {
   UserOptionsFile->WriteBool("Internet", "UseProxyServer", true);
   UserOptionsFile->WriteString("Internet", "ProxyAddress", "proxy.county.test");
   UserOptionsFile->WriteString("Internet", "ProxyPort", "8080");
+  AppOptionsFile->WriteString("Internet", "DefaultUpdatesServerURL", "https://example.test/My Updates");
   TQorCheckForUpdatesPreferencesPanelForm panel;
+  EXPECT_EQ(panel.UpdatesURLEdit->text(), "https://example.test/My_Updates/");
   EXPECT_EQ(panel.ProxyServerEdit->text(), "proxy.county.test");
   EXPECT_FALSE(panel.pnlLocalUNC->isVisibleTo(&panel)) << "no database, no server folder";
   panel.UseProxyServerCheckBox->click();
