@@ -261,4 +261,30 @@ TEST_F(SpecialLeviesImportTest, AFixedCodeAppliesToEveryRowAndTheUnitLimitsTheIm
             "12-345-001=DDA1,12-345-002=DDA1");
 }
 
+TEST_F(SpecialLeviesImportTest, ADistrictImportSetsTheMultipliersOfTheParcels) {
+  AddParcel("12-345-001", "010");
+  AddParcel("12-345-002", "010");
+  Commit("insert into PARCELDISTRICTS (PARCELNBR, DISTRICTCODE, FLATRATEMULTIPLIER) values ('12-345-002', 'SW1', 3)");
+  ParseCsv({"12-345-001,SW1,0", "12-345-002,SW1,2.5", "12-345-002,LT1,0"}, true);
+  Tifas->ImportData();
+  const TSpecialsImportTotals& t = Tifas->Totals;
+  EXPECT_EQ(std::vector<int>({t.Read, t.Added, t.Updated, t.Errors}), std::vector<int>({3, 2, 1, 0}));
+  EXPECT_EQ(Value("select list(R, ',') from (select PARCELNBR || '=' || DISTRICTCODE || ':' || FLATRATEMULTIPLIER R "
+                  "from PARCELDISTRICTS order by PARCELNBR, DISTRICTCODE)"),
+            "12-345-001=SW1:1.0000,12-345-002=LT1:0.0000,12-345-002=SW1:2.5000");
+}
+
+TEST_F(SpecialLeviesImportTest, AWorkbookReportsItsProgressByRow) {
+  ClearDelivery();
+  std::filesystem::copy_file(LevyFixture("levies.xls"), Source + "levies.xls");
+  std::vector<std::string> steps;
+  NewTifas(TVNSImportTIFAs::ftExcel).OnProgress = [&](TVNSCustomImporter&, int64_t at, int64_t of,
+                                                      const std::string& text) {
+    steps.push_back(std::to_string(at) + "/" + std::to_string(of) + " " + text);
+  };
+  ParseTifas();
+  ASSERT_FALSE(steps.empty());
+  EXPECT_EQ(steps.back(), "3/3 levies (line 3)");
+}
+
 }  // namespace
