@@ -22,11 +22,21 @@ std::string Bytes(const std::string& path) {
   return s.str();
 }
 
-std::string TempFile(const std::string& name) {
-  auto folder = std::filesystem::temp_directory_path() / ("qor_excel_" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
-  return (folder / name).string();
+std::filesystem::path TempFolder() {
+  return std::filesystem::temp_directory_path() / ("qor_excel_" + std::to_string(getpid()));
 }
+
+std::string TempFile(const std::string& name) {
+  std::filesystem::create_directories(TempFolder());
+  return (TempFolder() / name).string();
+}
+
+// The workbooks written here go with the program's end.
+class TTempFolderCleanup : public ::testing::Environment {
+ public:
+  void TearDown() override { std::filesystem::remove_all(TempFolder()); }
+};
+const auto* const kCleanup = ::testing::AddGlobalTestEnvironment(new TTempFolderCleanup);
 
 // The rows of levies.xls, written as an .xlsx; more cells when asked.
 std::string WriteLevies(const std::string& name, const std::function<void(lxw_worksheet*)>& more = {}) {
