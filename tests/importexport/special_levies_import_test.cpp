@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "county_import_fixture.h"
+#include "importexport/tifas/tifa_import_layout.h"
 
 namespace {
 
@@ -285,6 +286,35 @@ TEST_F(SpecialLeviesImportTest, AWorkbookReportsItsProgressByRow) {
   ParseTifas();
   ASSERT_FALSE(steps.empty());
   EXPECT_EQ(steps.back(), "3/3 levies (line 3)");
+}
+
+TEST_F(SpecialLeviesImportTest, TheWizardsLayoutSetsTheImporter) {
+  TTIFAImportLayout layout;
+  layout.CodeType = "PARCELDISTRICT";
+  layout.ChangeFileType("EXCEL");
+  layout.AmountLetter = "d";
+  layout.SetCodeForAll = true;
+  layout.Code = "SW1";
+  layout.DeleteMissing = false;
+  layout.TaxUnitKey = "010";
+  TVNSImportTIFAs& importer = NewTifas(TVNSImportTIFAs::ftFixed);
+  layout.ApplyTo(importer);
+  EXPECT_EQ(importer.FileType, TVNSImportTIFAs::ftExcel);
+  EXPECT_EQ(importer.ParcelColumn + importer.CodeColumn + importer.AmountColumn, "ABd");
+  EXPECT_EQ(std::to_string(importer.CodeStart) + "/" + std::to_string(importer.AmountStart), "2/3");
+  EXPECT_TRUE(importer.DistrictMode);
+  EXPECT_FALSE(importer.DeleteMissing);
+  EXPECT_EQ(importer.FixedCode, "SW1");
+  EXPECT_EQ(importer.ImportTaxUnit, "010");
+
+  layout.ChangeFileType("COMMA");
+  layout.SetCodeForAll = false;
+  layout.TaxUnitKey = "ALL";
+  layout.ApplyTo(importer);
+  EXPECT_EQ(importer.FileType, TVNSImportTIFAs::ftComma);
+  EXPECT_EQ(importer.AmountColumn, "") << "letters serve workbooks only";
+  EXPECT_EQ(importer.FixedCode, "");
+  EXPECT_EQ(importer.ImportTaxUnit, "");
 }
 
 }  // namespace
