@@ -15,6 +15,12 @@ std::vector<TSheetCell> ReadFirstSheet(const std::string& path) {
   return spreadsheet_detail::ReadXls(path);
 }
 
+std::string CellRef(int row, int col) {
+  std::string letters;
+  for (; col > 0; col = (col - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (col - 1) % 26));
+  return letters + std::to_string(row);
+}
+
 bool SplitCellRef(const std::string& ref, int& row, int& col) {
   size_t i = 0;
   long c = 0, r = 0;

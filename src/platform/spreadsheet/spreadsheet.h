@@ -25,5 +25,7 @@ struct TSheetCell {
 // package) or .xls (told apart by the file's content), opened read-only.
 std::vector<TSheetCell> ReadFirstSheet(const std::string& path);
 
+// Row 12, column 2 -> "B12".
+std::string CellRef(int row, int col);
 // "B12" -> column 2, row 12; false when Ref is not of that form.
 bool SplitCellRef(const std::string& ref, int& row, int& col);

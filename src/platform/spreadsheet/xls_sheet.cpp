@@ -18,12 +18,6 @@ struct TFreeXl {
   }
 };
 
-std::string ColumnLetters(int col) {
-  std::string out;
-  for (; col > 0; col = (col - 1) / 26) out.insert(out.begin(), static_cast<char>('A' + (col - 1) % 26));
-  return out;
-}
-
 // The shortest text that reads back as the same double.
 std::string NumberText(double value) {
   char buffer[40];
@@ -52,7 +46,7 @@ std::vector<TSheetCell> ReadXls(const std::string& path) {
       TSheetCell cell;
       cell.row = static_cast<int>(r) + 1;
       cell.col = c + 1;
-      cell.ref = ColumnLetters(cell.col) + std::to_string(cell.row);
+      cell.ref = CellRef(cell.row, cell.col);
       switch (value.type) {
         case FREEXL_CELL_INT:
           cell.type = "n";

@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include <cstdlib>
+
 #include "platform/xml/xml_document.h"
 #include "platform/zip/zip_archive.h"
 
@@ -70,15 +72,27 @@ std::vector<TSheetCell> ReadXlsx(const std::string& path) {
   pugi::xml_document sheet;
   Load(sheet, sheetText, path);
   std::vector<TSheetCell> cells;
+  int rowNumber = 0;
   for (pugi::xml_node row : sheet.child("worksheet").child("sheetData").children("row")) {
+    // Rows and cells may leave out their references: they then follow the previous ones.
+    rowNumber = row.attribute("r") ? row.attribute("r").as_int() : rowNumber + 1;
+    int colNumber = 0;
     for (pugi::xml_node c : row.children("c")) {
       TSheetCell cell;
       cell.ref = c.attribute("r").value();
+      if (!SplitCellRef(cell.ref, cell.row, cell.col)) {
+        cell.row = rowNumber;
+        cell.col = colNumber + 1;
+        cell.ref = CellRef(cell.row, cell.col);
+      }
+      colNumber = cell.col;
       cell.type = c.attribute("t") ? c.attribute("t").value() : "n";
       cell.formula = static_cast<bool>(c.child("f"));
       std::string v = c.child("v").text().get();
       if (cell.type == "s") {
-        size_t index = v.empty() ? strings.size() : std::stoul(v);
+        char* end = nullptr;
+        size_t index = std::strtoul(v.c_str(), &end, 10);
+        if (v.empty() || *end != '\0') continue;
         if (index >= strings.size()) continue;
         cell.text = strings[index];
       } else if (cell.type == "inlineStr") {
@@ -91,7 +105,7 @@ std::vector<TSheetCell> ReadXlsx(const std::string& path) {
         if (!c.child("v")) continue;
         cell.text = v;
       }
-      if (!SplitCellRef(cell.ref, cell.row, cell.col)) continue;
+      if (cell.row < 1 || cell.col < 1) continue;
       cells.push_back(cell);
     }
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include <filesystem>
 #include <functional>
@@ -115,6 +116,32 @@ TEST(QorExcel, ColumnTextsAreNumbersOrLettersAndNothingElse) {
   EXPECT_EQ(excel.GetColStrValue("2"), "TIF1");
   EXPECT_EQ(excel.GetColStrValue("B"), "TIF1");
   EXPECT_THROW(excel.GetColStrValue("0"), ESpreadsheetError);
+}
+
+// A workbook of one sheet part, as other programs write them.
+std::string WritePackage(const std::string& name, const std::string& sheetXml) {
+  std::string path = TempFile(name);
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  zip_source_t* source = zip_source_buffer(archive, sheetXml.data(), sheetXml.size(), 0);
+  zip_file_add(archive, "xl/worksheets/sheet1.xml", source, ZIP_FL_OVERWRITE);
+  EXPECT_EQ(zip_close(archive), 0);
+  return path;
+}
+
+TEST(QorExcel, CellsWithoutReferencesFollowThePreviousOnes) {
+  std::string path = WritePackage(
+      "norefs.xlsx",
+      "<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>12-345-001</t></is></c><c t=\"str\"><v>TIF1</v></c>"
+      "<c><v>5.5</v></c></row><row r=\"3\"><c r=\"B3\" t=\"s\"><v>x</v></c><c><v>7</v></c></row>"
+      "</sheetData></worksheet>");
+  TQorExcel excel;
+  excel.Open(path);
+  EXPECT_EQ(excel.RowCount(), 3);
+  EXPECT_EQ(excel.ColCount(), 3);
+  EXPECT_EQ(Rows(excel), (std::vector<std::vector<std::string>>{
+                             {"12-345-001", "TIF1", "5.5"}, {"", "", ""}, {"", "", "7"}}))
+      << "a shared-string index that is no number is skipped";
 }
 
 TEST(QorExcel, AFileThatIsNoWorkbookIsRefused) {
