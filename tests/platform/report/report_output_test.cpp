@@ -12,8 +12,8 @@
 #include "platform/report/pipeline.h"
 #include "platform/report/report_model.h"
 #include "platform/report/report_run.h"
+#include "platform/spreadsheet/spreadsheet.h"
 #include "report_fixture.h"
-#include "xlsx_reader.h"
 
 namespace {
 
@@ -353,12 +353,12 @@ TEST(ReportDevices, XlsxKeepsMoneyAndDatesTypedAndFormulasAsText) {
   s.parcels.edit(0).set("OwnerName", report::Value::Text("=SUM(A1:A9)")).post();
   std::string folder = report_testing::TestFolder("xlsx");
   PrintSampleTo(s, report::ExcelDeviceName, folder, "sample.xlsx");
-  std::vector<report_testing::SheetCell> cells = report_testing::ReadFirstSheet(folder + "/sample.xlsx");
+  std::vector<TSheetCell> cells = ReadFirstSheet(folder + "/sample.xlsx");
   auto cellAt = [&](const std::string& ref) {
     for (const auto& c : cells) {
       if (c.ref == ref) return c;
     }
-    return report_testing::SheetCell{ref, "missing", "", false};
+    return TSheetCell{ref, "missing", "", false};
   };
   // Row 1 is the county, row 2 the receipt head, rows 3 and 4 the amounts.
   EXPECT_EQ(cellAt("A1").text, "Sample County");

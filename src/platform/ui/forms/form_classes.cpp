@@ -1,5 +1,6 @@
 #include "platform/ui/forms/form_classes.h"
 
+#include <cctype>
 #include <map>
 
 namespace {
@@ -14,6 +15,26 @@ std::map<std::string, TFormClass>& FormClasses() {
   return classes;
 }
 
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+// The class registered under the name, found without regard to case as the
+// menus spell some names differently; end() when there is none.
+std::map<std::string, TFormClass>::iterator Find(const std::string& className) {
+  auto& classes = FormClasses();
+  auto found = classes.find(className);
+  if (found != classes.end()) return found;
+  for (auto it = classes.begin(); it != classes.end(); ++it) {
+    if (SameName(it->first, className)) return it;
+  }
+  return classes.end();
+}
+
 }  // namespace
 
 void RegisterFormClass(const std::string& className, TFormFactory factory, TFormPermits permits) {
@@ -21,20 +42,21 @@ void RegisterFormClass(const std::string& className, TFormFactory factory, TForm
 }
 
 void UnregisterFormClass(const std::string& className) {
-  FormClasses().erase(className);
+  const auto found = Find(className);
+  if (found != FormClasses().end()) FormClasses().erase(found);
 }
 
 std::unique_ptr<QDialog> CreateFormOfClass(const std::string& className) {
-  const auto found = FormClasses().find(className);
+  const auto found = Find(className);
   return found == FormClasses().end() ? nullptr : found->second.Factory();
 }
 
 bool FormClassRegistered(const std::string& className) {
-  return FormClasses().count(className) > 0;
+  return Find(className) != FormClasses().end();
 }
 
 TFormClassEntry RegisteredFormClass(const std::string& className) {
-  const auto found = FormClasses().find(className);
+  const auto found = Find(className);
   if (found == FormClasses().end()) return {};
   return {found->second.Factory, found->second.Permits};
 }
@@ -46,7 +68,7 @@ std::vector<std::string> FormClassNames() {
 }
 
 bool FormClassPermits(const std::string& className) {
-  const auto found = FormClasses().find(className);
+  const auto found = Find(className);
   if (found == FormClasses().end()) return false;
   return found->second.Permits == nullptr || found->second.Permits();
 }

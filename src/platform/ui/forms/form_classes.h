@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-// Forms that can be opened by their class name.
+// Forms that can be opened by their class name, found without regard to case.
 using TFormFactory = std::function<std::unique_ptr<QDialog>()>;
 // Whether the current user may open forms of the class (the class's Permits).
 using TFormPermits = bool (*)();

@@ -95,6 +95,11 @@ TEST(SecondaryForm, EachFormClassAnswersWhetherItMayBeOpened) {
   EXPECT_TRUE(FormClassPermits("TCountingForm"));
   EXPECT_FALSE(FormClassPermits("TRestrictedForm"));
   EXPECT_FALSE(FormClassPermits("TNoSuchForm"));
+  // Menus name some classes in another case than the class itself.
+  EXPECT_TRUE(FormClassRegistered("TRESTRICTEDFORM"));
+  EXPECT_FALSE(FormClassPermits("trestrictedform"));
+  EXPECT_NE(CreateFormOfClass("tcountingForm"), nullptr);
+  EXPECT_FALSE(FormClassRegistered("TCountingForms"));
 }
 
 TEST(SecondaryForm, TabOrderSkipsReadOnlyControlsOnlyWhenAsked) {

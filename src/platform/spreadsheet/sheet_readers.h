@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/spreadsheet/spreadsheet.h"
+
+// The two file formats behind ReadFirstSheet.
+namespace spreadsheet_detail {
+
+std::vector<TSheetCell> ReadXlsx(const std::string& path);
+std::vector<TSheetCell> ReadXls(const std::string& path);
+
+}  // namespace spreadsheet_detail
