@@ -10,6 +10,7 @@
 #include "reports/receipts/qv_rpt_rcpt_exec.h"
 #include "reports/receipts/qv_rpt_rcpt_stats_exec.h"
 #include "reports/receipts/qv_rpt_receipt_exec_unit.h"
+#include "reports/taxbills/qv_rpt_tax_bill_exec.h"
 #include "reports/taxperiod/qv_rpt_tax_bala_exec.h"
 #include "reports/taxperiod/qv_rpt_tax_by_author_exec.h"
 #include "reports/taxperiod/qv_rpt_tax_stats_exec.h"
@@ -45,6 +46,7 @@ void InstallTaxReports() {
   RegisterOnTemplate<TVNSQVRptTaxStatsExec>("TVNSQVRptTaxStatsExec");
   RegisterOnTemplate<TVNSQVRptTaxStatsTIFAExec>("TVNSQVRptTaxStatsTIFAExec");
   RegisterOnTemplate<TVNSQVRptTaxBalaExec>("TVNSQVRptTaxBalaExec");
+  RegisterOnTemplate<TVNSQVRptTaxBillExec>("TVNSQVRptTaxBillExec");
   RegisterReportClass("TVNSQVPaymentList", [](const TReportConstruction& args) -> std::unique_ptr<TVNSQVReport> {
     return std::make_unique<TVNSQVPaymentList>(args.TemplateFile, args.Criteria);
   });
