@@ -4,6 +4,7 @@
 
 #include "reportframework/core/form_print_entries.h"
 #include "reportframework/core/report_dispatch.h"
+#include "reportframework/core/report_filter_dialogs.h"
 #include "reports/tax_bill_fixture.h"
 #include "reports/taxbills/qv_rpt_tax_bill_exec.h"
 
@@ -36,6 +37,32 @@ TEST_F(TaxBillReportsTest, TheTaxBillShowsItsLinesReceiptsBalanceAndPayoffs) {
   lines = dates;
   lines.insert(lines.end(), {"EDTBEGINPARCELNBR=12-345-4", "EDTENDPARCELNBR=12-345-4"});
   ExpectAmounts(Print("TaxBill1.rtm", lines), {"$1,411.95", "$1,453.90", "$1,482.56"});
+}
+
+}  // namespace
+
+namespace {
+
+// The listing's detail/totals answer: "B" attaches the tax balance under
+// the bills, "D" prints the bills alone.
+class TaxBillListingTest : public TaxBillReportsTest {
+ protected:
+  std::string PrintAnswering(const std::string& answer) {
+    auto previous = ReportFilterDialogs().AskDetailTotalsBoth;
+    ReportFilterDialogs().AskDetailTotalsBoth = [answer](const std::string&) { return answer; };
+    const std::string text = Print("TBillList.rtm");
+    ReportFilterDialogs().AskDetailTotalsBoth = previous;
+    return text;
+  }
+};
+
+TEST_F(TaxBillListingTest, BothListsTheBillsWithTheBalanceAndDetailListsThemAlone) {
+  const std::string both = PrintAnswering("B");
+  ExpectPagesAsReviewed("tax_bill_listing", 1);
+  ExpectAmounts(both, {"12-345-1", "12-345-4", "$5,647.80", "$2,338.32", "Excess of Roll", "$0.03"});
+  const std::string detail = PrintAnswering("D");
+  ExpectAmounts(detail, {"$5,647.80", "$2,338.32"});
+  EXPECT_EQ(detail.find("Excess of Roll"), std::string::npos) << detail;
 }
 
 }  // namespace
