@@ -189,9 +189,7 @@ void TVNSQVRptTaxBillExec::ExecuteProcedure() {
     pipeline.bind(&TotalsPlaceholder);
     pipeline.visible = TotalsChoice == "B";
   }
-  if (HasOption("ORDERBYCOWNER"))
-    for (std::string* order : {&OrderBy, &OrderBy1, &OrderBy2, &OrderBy3})
-      ReplaceEvery(*order, "ownersortname", "ownernameline1");
+  UseOwnerNameLineOrder();
   TVNSQVRptTaxSumExec::ExecuteProcedure();
   if (TotalsChoice == "D") return;
   if (DoSubTotals) AttachTotals(BalanceRun, BalanceRun ? BalanceRun->GrandTotalsTable : TotalsPlaceholder,
@@ -200,6 +198,12 @@ void TVNSQVRptTaxBillExec::ExecuteProcedure() {
                                     StatsRun ? StatsRun->SummaryTotalsTable : TotalsPlaceholder);
   if (DoTIFATotals) AttachTotals(TIFAStatsRun, TIFAStatsRun ? TIFAStatsRun->GrandTotalsTable : TotalsPlaceholder,
                                  TIFAStatsRun ? TIFAStatsRun->SummaryTotalsTable : TotalsPlaceholder);
+}
+
+void TVNSQVRptTaxBillExec::UseOwnerNameLineOrder() {
+  if (!HasOption("ORDERBYCOWNER")) return;
+  for (std::string* order : {&OrderBy, &OrderBy1, &OrderBy2, &OrderBy3})
+    ReplaceEvery(*order, "ownersortname", "ownernameline1");
 }
 
 template <class Run>

@@ -45,6 +45,9 @@ class TVNSQVRptTaxBillExec : public TVNSQVRptTaxSumExec {
   std::string DelinquentSQL() const;
   // The three payoff dates of the delinquent detail: all three defaults
   // when any one is blank.
+  // Template word "ORDERBYCOWNER": the order by the owner's sort name reads
+  // the owner's first name line instead.
+  void UseOwnerNameLineOrder();
   void DelinquentPayoffDates(std::string& date1, std::string& date2, std::string& date3) const;
 
   std::shared_ptr<const TTaxReportFilterOptions> FilterOptions;
