@@ -46,6 +46,7 @@
 #include "reportframework/core/report_run_ui.h"
 #include "reportframework/ui/report_run_ui.h"
 #include "reports/ui/jx_delinquent_bills_filter_form.h"
+#include "reportframework/ui/detail_totals_both_form.h"
 #include "reports/ui/qv_tax_reports_setup_form.h"
 #include "queries/procedures/denial_example.h"
 #include "taxrules/payments/qv_tax_receipt_payment.h"
@@ -648,6 +649,28 @@ TEST_F(QVPayListEndToEndTest, AClerkPrintsTheTaxSummaryOfThePeriodFromTheTaxBill
       });
   ASSERT_EQ(pages.size(), 1u);
   for (const char* expected : {"Tax Summary", "W24", "12-345-1", "12-345-2", "2 bills", "$2,823.90"})
+    EXPECT_NE(pages[0].find(expected), std::string::npos) << expected << "\n" << pages[0];
+}
+
+// Reports > Tax Bills > Tax Bill Listing: the detail/totals question first
+// ("both"), then the tax reports dialog asks for W24; the bills are listed
+// with the tax balance under them.
+TEST_F(QVPayListEndToEndTest, AClerkPrintsTheTaxBillListingWithItsBalanceFromTheTaxBillsMenu) {
+  const std::vector<std::string> pages = PrintFromReportsMenu<TVNSDetailTotalsBothForm>(
+      "Tax Bills", "Tax Bill Listing", [this](TVNSDetailTotalsBothForm* question) {
+        EXPECT_EQ(question->lblInstr1->text().toStdString(), "You have selected to print the Tax Bill Listing.");
+        OnNextModal([](QWidget* filter) {
+          auto* dialog = dynamic_cast<TQVTaxReportsSetupForm*>(filter);
+          ASSERT_NE(dialog, nullptr);
+          dialog->cbTaxPeriod->SetText("W24");
+          dialog->ckbToPrinter->setChecked(true);
+          dialog->OKButton->click();
+        });
+        question->rbBoth->setChecked(true);
+        question->btnOK->click();
+      });
+  ASSERT_EQ(pages.size(), 1u);
+  for (const char* expected : {"Tax Bill Listing", "W24", "12-345-1", "12-345-2", "2 bills", "Excess of Roll"})
     EXPECT_NE(pages[0].find(expected), std::string::npos) << expected << "\n" << pages[0];
 }
 

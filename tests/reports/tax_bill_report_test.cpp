@@ -195,3 +195,14 @@ TEST_F(TaxBillRunTest, OneTotalsRunIsAttachedAndTheOwnerOrderMayReadTheNameLine)
 }
 
 }  // namespace
+
+namespace {
+
+// The school's levy 102 chosen within the school authority.
+TEST_F(TaxBillReportsTest, TaxesWithinAnAuthorityShowTheChosenLeviesOfTheAuthority) {
+  const std::string text = Print("TaxWithinAuth.rtm", {"CBTAXAUTHORITIES=SCHOOL", "TaxIDList_In=102"});
+  ExpectPagesAsReviewed("taxes_within_authority", 1);
+  ExpectAmounts(text, {"SCHOP", "$898.76", "$3,595.04"});
+}
+
+}  // namespace
