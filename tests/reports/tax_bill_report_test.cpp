@@ -206,3 +206,18 @@ TEST_F(TaxBillReportsTest, TaxesWithinAnAuthorityShowTheChosenLeviesOfTheAuthori
 }
 
 }  // namespace
+
+namespace {
+
+// One payoff date given: the bills and their prior years are priced at the
+// three default dates, bound as dates.
+TEST_F(TaxBillReportsTest, TheBillsWithPriorYearsTakeTheThreeDefaultDatesWhenOneIsBlank) {
+  Store().SetTestDate(EncodeDate(2025, 2, 20));
+  const std::string text = Print("TBillDelinq.rtm", {"EDTPAYOFFDATE2=03/05/2025"});
+  Store().SetTestDate(0);
+  ExpectPagesAsReviewed("tax_bills_with_prior_years_due", 1);
+  ExpectAmounts(text, {"02/20/2025", "03/01/2025", "04/01/2025", "$926.37", "$953.90"});
+  EXPECT_EQ(text.find("03/05/2025"), std::string::npos) << text;
+}
+
+}  // namespace
