@@ -27,6 +27,7 @@
 #include "cashiering/receipt_confirmation.h"
 #include "cashiering/tax_bill_quick_search_form.h"
 #include "cashiering/tax_bill_quick_search_sql.h"
+#include "cashiering/tax_bill_list_view_form.h"
 #include "cashiering/tax_bill_view_form.h"
 #include "cashiering/tax_receipt_form.h"
 #include "cashiering/tax_receipt_quick_search_form.h"
@@ -972,4 +973,32 @@ TEST_F(QVPayListEndToEndTest, AClerkListsTheDeferredBillsThroughTheAdvancedFilte
   EXPECT_NE(search->WhereWithoutStatus().find("DeferredYN = 'Y'"), std::string::npos);
   SaveScreenshot(Main.get(), "qv_tax_bills_advanced_filtered");
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+// Tax Bills > "Print" previews the selected bill on the shipped tax bill form
+// instead of the missing-report message.
+TEST_F(QVPayListEndToEndTest, TheTaxBillsPrintPreviewsTheSelectedBillOnTheTaxBillForm) {
+  OpenPayList();
+  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
+  db::testing::TempFolder output;
+  const std::string pdf = output.Path() + "/bill.pdf";
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  const TQvReportPrintingForTest printing(&printer);
+  // The preview's pages go to the same PDF.
+  ReportDevices().add({"Screen", "", "", [&printer] { return std::make_unique<report::PrinterDevice>(&printer); }});
+  Main->SwitchToTaxBillViewFormWithPeriod("12-345-1", "W", "24");
+  ProcessEvents();
+  auto* bills = dynamic_cast<TQVTaxBillViewForm*>(Main->HostedForm());
+  ASSERT_NE(bills, nullptr);
+  ASSERT_NE(bills->GetSelectedTaxBill(), nullptr);
+  bills->BillListForm()->btnPrint->click();
+  ProcessEvents();
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+  const std::vector<std::string> pages = PdfPages(pdf);
+  ASSERT_EQ(pages.size(), 1u);
+  for (const char* expected : {"Tax Bill", "12-345-1", "Total Tax", "$1,411.95"})
+    EXPECT_NE(pages[0].find(expected), std::string::npos) << expected << "\n" << pages[0];
 }
