@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "reportframework/core/form_print_entries.h"
@@ -74,6 +75,13 @@ class TaxBillRunTest : public TaxBillReportsTest {
   void SetUp() override {
     TaxBillReportsTest::SetUp();
     File = Program->Write("REPORTS/t.rtm", "object R: Report\nend\n");
+    // The detail/totals question answered "both" without a window.
+    Previous = ReportFilterDialogs().AskDetailTotalsBoth;
+    ReportFilterDialogs().AskDetailTotalsBoth = [](const std::string&) { return std::string("B"); };
+  }
+  void TearDown() override {
+    ReportFilterDialogs().AskDetailTotalsBoth = Previous;
+    TaxBillReportsTest::TearDown();
   }
   // The run of W24 with the criteria given, as the dialog hands them over.
   std::unique_ptr<TVNSQVRptTaxBillExec> Run(const std::vector<std::string>& lines, const std::string& words = "") {
@@ -88,6 +96,7 @@ class TaxBillRunTest : public TaxBillReportsTest {
     return report;
   }
   std::string File;
+  std::function<std::string(const std::string&)> Previous;
 };
 
 // The summary count over the tax summary serves a plain run; a year range,
