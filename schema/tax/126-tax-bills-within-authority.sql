@@ -1,6 +1,8 @@
--- Every user may call the tax balance's function, as script 082 grants the
--- earlier ones: a clerk's tax bill listing attaches the balance.
-GRANT EXECUTE ON FUNCTION RPT_TAXED_VALUE TO PUBLIC#
+-- The procedures that call the taxed-value function may call it, so that a
+-- clerk's tax bill listing can attach the balance (or the TIFA statistics)
+-- without the function being granted to every user.
+GRANT EXECUTE ON FUNCTION RPT_TAXED_VALUE TO PROCEDURE JX_RPT_TAX_BALA_EXEC#
+GRANT EXECUTE ON FUNCTION RPT_TAXED_VALUE TO PROCEDURE JX_RPT_TAX_STATS_TIFA_EXEC#
 
 -- Taxes within an authority: the row of the chosen levies with a column per
 -- levy of TAXIDLIST_IN ("/" between IDs) that belongs to TAXAUTHORITY_IN;
