@@ -14,6 +14,8 @@
 #include "reports/receipts/qv_rpt_receipt_exec_unit.h"
 #include "reports/taxroll/qv_rpt_tax_roll_general.h"
 #include "reports/taxroll/qv_rpt_tax_roll_levy.h"
+#include "reports/taxbills/qv_rpt_tax_bill_exec.h"
+#include "reports/taxbills/qv_rpt_tax_within_auth_exec.h"
 #include "reports/taxperiod/qv_rpt_tax_bala_exec.h"
 #include "reports/taxperiod/qv_rpt_tax_by_author_exec.h"
 #include "reports/taxperiod/qv_rpt_tax_by_state_cat_exec.h"
@@ -55,6 +57,8 @@ void InstallTaxReports() {
   RegisterOnTemplate<TVNSQVRptTaxStatsTIFAExec>("TVNSQVRptTaxStatsTIFAExec");
   RegisterOnTemplate<TVNSQVRptTaxBalaExec>("TVNSQVRptTaxBalaExec");
   RegisterOnTemplate<TVNSQVRptTaxByStateCatExec>("TVNSQVRptTaxByStateCatExec");
+  RegisterOnTemplate<TVNSQVRptTaxBillExec>("TVNSQVRptTaxBillExec");
+  RegisterOnTemplate<TVNSQVRptTaxWithinAuthExec>("TVNSQVRptTaxWithinAuthExec");
   RegisterReportClass("TVNSQVPaymentList", [](const TReportConstruction& args) -> std::unique_ptr<TVNSQVReport> {
     return std::make_unique<TVNSQVPaymentList>(args.TemplateFile, args.Criteria);
   });

@@ -27,6 +27,7 @@
 #include "cashiering/receipt_confirmation.h"
 #include "cashiering/tax_bill_quick_search_form.h"
 #include "cashiering/tax_bill_quick_search_sql.h"
+#include "cashiering/tax_bill_list_view_form.h"
 #include "cashiering/tax_bill_view_form.h"
 #include "cashiering/tax_receipt_form.h"
 #include "cashiering/tax_receipt_quick_search_form.h"
@@ -46,6 +47,7 @@
 #include "reportframework/core/report_run_ui.h"
 #include "reportframework/ui/report_run_ui.h"
 #include "reports/ui/jx_delinquent_bills_filter_form.h"
+#include "reportframework/ui/detail_totals_both_form.h"
 #include "reports/ui/qv_tax_reports_setup_form.h"
 #include "queries/procedures/denial_example.h"
 #include "taxrules/payments/qv_tax_receipt_payment.h"
@@ -679,6 +681,28 @@ TEST_F(QVPayListEndToEndTest, AClerkPrintsTheTaxBillStatisticsAndTheTaxesByAutho
   }
 }
 
+// Reports > Tax Bills > Tax Bill Listing: the detail/totals question first
+// ("both"), then the tax reports dialog asks for W24; the bills are listed
+// with the tax balance under them.
+TEST_F(QVPayListEndToEndTest, AClerkPrintsTheTaxBillListingWithItsBalanceFromTheTaxBillsMenu) {
+  const std::vector<std::string> pages = PrintFromReportsMenu<TVNSDetailTotalsBothForm>(
+      "Tax Bills", "Tax Bill Listing", [this](TVNSDetailTotalsBothForm* question) {
+        EXPECT_EQ(question->lblInstr1->text().toStdString(), "You have selected to print the Tax Bill Listing.");
+        OnNextModal([](QWidget* filter) {
+          auto* dialog = dynamic_cast<TQVTaxReportsSetupForm*>(filter);
+          ASSERT_NE(dialog, nullptr);
+          dialog->cbTaxPeriod->SetText("W24");
+          dialog->ckbToPrinter->setChecked(true);
+          dialog->OKButton->click();
+        });
+        question->rbBoth->setChecked(true);
+        question->btnOK->click();
+      });
+  ASSERT_EQ(pages.size(), 1u);
+  for (const char* expected : {"Tax Bill Listing", "W24", "12-345-1", "12-345-2", "2 bills", "Excess of Roll"})
+    EXPECT_NE(pages[0].find(expected), std::string::npos) << expected << "\n" << pages[0];
+}
+
 // Post E-Payments posts an agent's batch; its "Print" lists the four batch
 // reports, and each prints the batch through its filter dialog, preset with
 // the batch.
@@ -977,4 +1001,32 @@ TEST_F(QVPayListEndToEndTest, AClerkListsTheDeferredBillsThroughTheAdvancedFilte
   EXPECT_NE(search->WhereWithoutStatus().find("DeferredYN = 'Y'"), std::string::npos);
   SaveScreenshot(Main.get(), "qv_tax_bills_advanced_filtered");
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+// Tax Bills > "Print" previews the selected bill on the shipped tax bill form
+// instead of the missing-report message.
+TEST_F(QVPayListEndToEndTest, TheTaxBillsPrintPreviewsTheSelectedBillOnTheTaxBillForm) {
+  OpenPayList();
+  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
+  db::testing::TempFolder output;
+  const std::string pdf = output.Path() + "/bill.pdf";
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  const TQvReportPrintingForTest printing(&printer);
+  // The preview's pages go to the same PDF.
+  ReportDevices().add({"Screen", "", "", [&printer] { return std::make_unique<report::PrinterDevice>(&printer); }});
+  Main->SwitchToTaxBillViewFormWithPeriod("12-345-1", "W", "24");
+  ProcessEvents();
+  auto* bills = dynamic_cast<TQVTaxBillViewForm*>(Main->HostedForm());
+  ASSERT_NE(bills, nullptr);
+  ASSERT_NE(bills->GetSelectedTaxBill(), nullptr);
+  bills->BillListForm()->btnPrint->click();
+  ProcessEvents();
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+  const std::vector<std::string> pages = PdfPages(pdf);
+  ASSERT_EQ(pages.size(), 1u);
+  for (const char* expected : {"Tax Bill", "12-345-1", "Total Tax", "$1,411.95"})
+    EXPECT_NE(pages[0].find(expected), std::string::npos) << expected << "\n" << pages[0];
 }

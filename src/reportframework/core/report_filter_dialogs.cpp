@@ -47,3 +47,8 @@ bool ShowTaxLevyFilterForm(TStringList& criteria, bool shortLongForm, bool refil
 bool ShowTIFAFilterFormEntry(TStringList& criteria, bool optional) {
   return Show(ReportFilterDialogs().ShowTIFAFilterForm, criteria, optional);
 }
+
+std::string AskDetailTotalsBoth(const std::string& caption) {
+  const auto& ask = ReportFilterDialogs().AskDetailTotalsBoth;
+  return ask ? ask(caption) : std::string("B");
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 class TStringList;
 class TTaxReportFilterOptions;
@@ -21,6 +22,9 @@ struct TReportFilterDialogs {
   std::function<bool(TStringList& criteria, bool refiltering)> ShowTaxGeneralFilterForm;
   std::function<bool(TStringList& criteria, bool shortLongForm, bool refiltering)> ShowTaxLevyFilterForm;
   std::function<bool(TStringList& criteria, bool optional)> ShowTIFAFilterForm;
+  // The detail/totals/both question before a report of that caption: "D",
+  // "T" or "B".
+  std::function<std::string(const std::string& caption)> AskDetailTotalsBoth;
 };
 
 // The installed entry points; an empty one is not installed yet.
@@ -35,3 +39,6 @@ bool ShowEPaymentReportsFilterForm(TEPaymentFilterOptions& options);
 bool ShowTaxGeneralFilterForm(TStringList& criteria, bool refiltering);
 bool ShowTaxLevyFilterForm(TStringList& criteria, bool shortLongForm, bool refiltering);
 bool ShowTIFAFilterFormEntry(TStringList& criteria, bool optional);
+// The question through its entry point; "B" (the choice it offers first)
+// when no window layer is installed.
+std::string AskDetailTotalsBoth(const std::string& caption);
