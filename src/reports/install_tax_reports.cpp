@@ -4,12 +4,14 @@
 
 #include "reportframework/core/report_class_registry.h"
 #include "reports/epayments/qv_rpt_epay_exec.h"
+#include "reports/parcels/qv_rpt_parcel_exec.h"
 #include "reports/receipts/jx_rpt_denial_collection_receipt.h"
 #include "reports/receipts/qv_payment_list.h"
 #include "reports/receipts/qv_rpt_deposit_slip_exec.h"
 #include "reports/receipts/qv_rpt_rcpt_exec.h"
 #include "reports/receipts/qv_rpt_rcpt_stats_exec.h"
 #include "reports/receipts/qv_rpt_receipt_exec_unit.h"
+#include "reports/system/jx_system_tables_exec.h"
 #include "reports/taxperiod/qv_rpt_tax_bala_exec.h"
 #include "reports/taxperiod/qv_rpt_tax_by_author_exec.h"
 #include "reports/taxperiod/qv_rpt_tax_by_state_cat_exec.h"
@@ -47,6 +49,11 @@ void InstallTaxReports() {
   RegisterOnTemplate<TVNSQVRptTaxStatsTIFAExec>("TVNSQVRptTaxStatsTIFAExec");
   RegisterOnTemplate<TVNSQVRptTaxBalaExec>("TVNSQVRptTaxBalaExec");
   RegisterOnTemplate<TVNSQVRptTaxByStateCatExec>("TVNSQVRptTaxByStateCatExec");
+  RegisterOnTemplate<TVNSQVRptParcelExec>("TVNSQVRptParcelExec");
+  RegisterOnTemplate<TVNSQVRptParcelWithNameExec>("TVNSQVRptParcelWithNameExec");
+  RegisterReportClass("TVNSJXSystemTablesExec", [](const TReportConstruction& args) -> std::unique_ptr<TVNSQVReport> {
+    return std::make_unique<TVNSJXSystemTablesExec>(args.TemplateFile, args.ProcedureWord);
+  });
   RegisterReportClass("TVNSQVPaymentList", [](const TReportConstruction& args) -> std::unique_ptr<TVNSQVReport> {
     return std::make_unique<TVNSQVPaymentList>(args.TemplateFile, args.Criteria);
   });
