@@ -51,6 +51,8 @@ void InstallTaxReports() {
   RegisterOnTemplate<TVNSQVRptTaxByStateCatExec>("TVNSQVRptTaxByStateCatExec");
   RegisterOnTemplate<TVNSQVRptParcelExec>("TVNSQVRptParcelExec");
   RegisterOnTemplate<TVNSQVRptParcelWithNameExec>("TVNSQVRptParcelWithNameExec");
+  RegisterOnTemplate<TVNSQVRptParcelTIFAExec>("TVNSQVRptParcelTIFAExec");
+  RegisterOnTemplate<TVNSQVRptParcelIFTCFTExec>("TVNSQVRptParcelIFTCFTExec");
   RegisterReportClass("TVNSJXSystemTablesExec", [](const TReportConstruction& args) -> std::unique_ptr<TVNSQVReport> {
     return std::make_unique<TVNSJXSystemTablesExec>(args.TemplateFile, args.ProcedureWord);
   });

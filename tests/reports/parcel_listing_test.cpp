@@ -165,4 +165,47 @@ TEST_F(ParcelListingTest, TheParcelListingPrintsTheParcelsAndTheirTotals) {
     EXPECT_NE(text.find(figure), std::string::npos) << figure << "\n" << text;
 }
 
+// The TIFA listing: a row per parcel of the district with the value
+// captured above its base; the certificate listing: a row per certificate,
+// and with "Y" the parcels without one too.
+TEST_F(ParcelListingTest, TheTIFAAndCertificateListingsGiveARowPerDistrictAndCertificate) {
+  const std::string year = ListingArgs({{"Filter_TaxYear", "2024"}});
+  EXPECT_EQ(Lookup("select list(PARCELNBR || ':' || TIFACODE || ':' || BASEVALUE || ':' || TAXABLE || ':' || CAPTUREDVALUE)"
+                   " from (select * from JX_RPT_PARCELS_TIFA_EXEC(" + year + ", 'T1', '') order by PARCELNBR)"),
+            "12-345-2:T1:50000:83217:33217,12-345-4:T1:30000:40000:10000");
+  EXPECT_EQ(Lookup("select count(*) from JX_RPT_PARCELS_TIFA_EXEC(" + year + ", 'T9', '')"), "0");
+  EXPECT_EQ(Lookup("select list(PARCELNBR || ':' || CERTIFICATETYPE || ':' || CERTIFICATENBR)"
+                   " from JX_RPT_PARCELS_IFTCFT_EXEC(" + year + ", 'N')"),
+            "20-100-1:IFT-N:2020-001");
+  EXPECT_EQ(Lookup("select count(*) || ':' || count(CERTIFICATETYPE) from JX_RPT_PARCELS_IFTCFT_EXEC(" + year + ", 'Y')"),
+            "6:1");
+}
+
+// A land-bank template skips the TIFA dialog and passes "y"; any other an
+// empty flag; the certificate listing asks for the parcels without one by
+// its option word.
+TEST_F(ParcelListingTest, TheTIFAAndCertificateListingsTakeTheirTemplatesWords) {
+  const std::string file = Program->Write("REPORTS/t.rtm", "object R: Report\nend\n");
+  TVNSQVRptParcelTIFAExec tifa(file);
+  struct Case {
+    const char* options;
+    bool dialog;
+    const char* flag;
+  } cases[] = {{"&LANDBANK", false, "y"}, {"&SHOWTIFAFORM", true, ""}};
+  for (const Case& c : cases) {
+    tifa.SetReportFilterOptions("JX_RPT_PARCELS_TIFA_EXEC", c.options);
+    tifa.qrySQL().SetSql(ReportSelectSql("*", tifa.ProcedureName, tifa.ParameterList, ""));
+    tifa.SetParameters();
+    EXPECT_EQ(tifa.ShowTIFAForm, c.dialog) << c.options;
+    EXPECT_EQ(tifa.qrySQL().ParamByName("Filter_LandBank").AsText(), c.flag) << c.options;
+    EXPECT_FALSE(tifa.qrySQL().ParamByName("Filter_LandBank").IsNull()) << c.options;
+  }
+  EXPECT_EQ(tifa.qrySQL().ParamCount(), 47u);
+  TVNSQVRptParcelIFTCFTExec certificates(file);
+  certificates.RefilterOptions = "&PARCELSWITHNOTIFA";
+  certificates.qrySQL().SetSql(ReportSelectSql("*", certificates.ProcedureName, certificates.ParameterList, ""));
+  certificates.SetParameters();
+  EXPECT_EQ(certificates.qrySQL().ParamByName("PrintParcelsWithNoTIFA").AsText(), "Y");
+}
+
 }  // namespace
