@@ -6,6 +6,7 @@
 #include "foundation/values/string_list.h"
 #include "platform/db/testing/test_database.h"
 #include "reportframework/core/report_dispatch.h"
+#include "reportframework/core/report_filter_dialogs.h"
 #include "reportframework/core/report_sql.h"
 #include "reports/parcels/qv_rpt_parcel_exec.h"
 #include "reports/support/parcel_report_fixture.h"
@@ -51,12 +52,12 @@ class ParcelListingTest : public ParcelReportTest {
         .value_or("");
   }
 
-  // ParcelList printed from the menu without the dialog, with the criteria;
+  // A parcel template printed from the menu without the dialog, with the criteria;
   // its first page.
-  std::string Print(const std::vector<std::string>& lines) {
+  std::string Print(const std::vector<std::string>& lines, const char* file = "ParcelList.rtm") {
     TStringList criteria{"ORDERBY1=ParcelNbr", "UIORDERBY1=Parcel Number"};
     for (const std::string& line : lines) criteria.Add(line);
-    EditViewExistingReport(Report("standard/parcels/ParcelList.rtm"), "VIEW", &criteria, true, true, nullptr);
+    EditViewExistingReport(Report(std::string("standard/parcels/") + file), "VIEW", &criteria, true, true, nullptr);
     return Capture->Files.empty() ? std::string() : PdfPages(Capture->Files.back()).at(0);
   }
 };
@@ -206,6 +207,25 @@ TEST_F(ParcelListingTest, TheTIFAAndCertificateListingsTakeTheirTemplatesWords) 
   certificates.qrySQL().SetSql(ReportSelectSql("*", certificates.ProcedureName, certificates.ParameterList, ""));
   certificates.SetParameters();
   EXPECT_EQ(certificates.qrySQL().ParamByName("PrintParcelsWithNoTIFA").AsText(), "Y");
+}
+
+// T1 chosen in the TIFA dialog: its two parcels with base, taxable and
+// captured value; the certificate listing: the one certificate.
+TEST_F(ParcelListingTest, TheTIFAAndCertificateTemplatesPrintTheirRows) {
+  auto previous = ReportFilterDialogs().ShowTIFAFilterForm;
+  ReportFilterDialogs().ShowTIFAFilterForm = [](TStringList& criteria, bool) {
+    criteria.SetValue("Filter_TIFACode", "T1");
+    return true;
+  };
+  std::string text = Print({"CBTAXYEAR=2024", "FILTER_GETMBOR=Y"}, "ParcelTIFA.rtm");
+  ReportFilterDialogs().ShowTIFAFilterForm = previous;
+  ExpectPagesAsReviewed("parcel_tifa", 1);
+  for (const char* figure : {"12-345-2", "12-345-4", "80,000", "123,217", "43,217", "TIFA District:"})
+    EXPECT_NE(text.find(figure), std::string::npos) << figure << "\n" << text;
+  text = Print({"CBTAXYEAR=2024", "FILTER_GETMBOR=Y"}, "ParcelIFT.rtm");
+  ExpectPagesAsReviewed("parcel_iftcft", 1);
+  for (const char* figure : {"20-100-1", "IFT-N", "2020-001", "1 certificates"})
+    EXPECT_NE(text.find(figure), std::string::npos) << figure << "\n" << text;
 }
 
 }  // namespace
