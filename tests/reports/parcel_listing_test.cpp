@@ -228,4 +228,12 @@ TEST_F(ParcelListingTest, TheTIFAAndCertificateTemplatesPrintTheirRows) {
     EXPECT_NE(text.find(figure), std::string::npos) << figure << "\n" << text;
 }
 
+// The listing with names: each parcel with its owner.
+TEST_F(ParcelListingTest, TheListingWithNamesPrintsTheOwners) {
+  const std::string text = Print({"CBTAXYEAR=2024", "FILTER_GETMBOR=Y"}, "ParcelNames.rtm");
+  ExpectPagesAsReviewed("parcel_names", 1);
+  for (const char* figure : {"OWNER 1", "OWNER 20-100-2", "6 parcels", "286,435"})
+    EXPECT_NE(text.find(figure), std::string::npos) << figure << "\n" << text;
+}
+
 }  // namespace
