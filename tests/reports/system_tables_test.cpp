@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "foundation/values/string_list.h"
 #include "reportframework/core/report_dispatch.h"
@@ -32,6 +33,23 @@ TEST_F(SystemTablesTest, ThePropertyClassesPrintTheirRows) {
   for (const char* code : {"201", "251", "401", "402"}) {
     at = text.find(code, at);
     EXPECT_NE(at, std::string::npos) << code << " in order\n" << text;
+  }
+}
+
+// Each code table's template prints its rows.
+TEST_F(SystemTablesTest, EachCodeTablePrintsItsRows) {
+  Commit("insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values ('CNTY', 'County', 1)");
+  struct Case {
+    const char* file;
+    std::vector<const char*> texts;
+  } cases[] = {{"TaxUnits.rtm", {"Tax Units", "010", "Sample Township", "020", "Second Township"}},
+               {"TaxAuthorities.rtm", {"Tax Authorities", "CNTY", "County"}},
+               {"DistrictCodes.rtm", {"District Codes", "01", "District 01", "02", "District 02"}}};
+  for (const Case& c : cases) {
+    TStringList criteria;
+    EditViewExistingReport(Report(std::string("standard/system/") + c.file), "VIEW", &criteria, true, true, nullptr);
+    const std::string text = PdfPages(Capture->Files.back()).at(0);
+    for (const char* expected : c.texts) EXPECT_NE(text.find(expected), std::string::npos) << c.file << ": " << expected;
   }
 }
 
