@@ -5,6 +5,7 @@
 #include "reportframework/core/report_class_registry.h"
 #include "reports/epayments/qv_rpt_epay_exec.h"
 #include "reports/parcels/qv_rpt_cert_exemptions_exec.h"
+#include "reports/parcels/qv_rpt_parcel_exec.h"
 #include "reports/receipts/jx_rpt_denial_collection_receipt.h"
 #include "reports/receipts/jx_rpt_rcpt_gl_exp_trial_exec.h"
 #include "reports/receipts/qv_payment_list.h"
@@ -16,6 +17,7 @@
 #include "reports/taxroll/qv_rpt_tax_roll_levy.h"
 #include "reports/taxbills/qv_rpt_tax_bill_exec.h"
 #include "reports/taxbills/qv_rpt_tax_within_auth_exec.h"
+#include "reports/system/jx_system_tables_exec.h"
 #include "reports/taxperiod/qv_rpt_tax_bala_exec.h"
 #include "reports/taxperiod/qv_rpt_tax_by_author_exec.h"
 #include "reports/taxperiod/qv_rpt_tax_by_state_cat_exec.h"
@@ -59,6 +61,13 @@ void InstallTaxReports() {
   RegisterOnTemplate<TVNSQVRptTaxByStateCatExec>("TVNSQVRptTaxByStateCatExec");
   RegisterOnTemplate<TVNSQVRptTaxBillExec>("TVNSQVRptTaxBillExec");
   RegisterOnTemplate<TVNSQVRptTaxWithinAuthExec>("TVNSQVRptTaxWithinAuthExec");
+  RegisterOnTemplate<TVNSQVRptParcelExec>("TVNSQVRptParcelExec");
+  RegisterOnTemplate<TVNSQVRptParcelWithNameExec>("TVNSQVRptParcelWithNameExec");
+  RegisterOnTemplate<TVNSQVRptParcelTIFAExec>("TVNSQVRptParcelTIFAExec");
+  RegisterOnTemplate<TVNSQVRptParcelIFTCFTExec>("TVNSQVRptParcelIFTCFTExec");
+  RegisterReportClass("TVNSJXSystemTablesExec", [](const TReportConstruction& args) -> std::unique_ptr<TVNSQVReport> {
+    return std::make_unique<TVNSJXSystemTablesExec>(args.TemplateFile, args.ProcedureWord);
+  });
   RegisterReportClass("TVNSQVPaymentList", [](const TReportConstruction& args) -> std::unique_ptr<TVNSQVReport> {
     return std::make_unique<TVNSQVPaymentList>(args.TemplateFile, args.Criteria);
   });

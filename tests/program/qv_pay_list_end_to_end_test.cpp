@@ -55,6 +55,9 @@
 #include "platform/report/ui/preview_window.h"
 #include "platform/report/ui/print_dialog.h"
 #include "reports/pdf_print_capture.h"
+#include "reports/support/parcel_rows.h"
+#include "reports/ui/qv_report_values_frame.h"
+#include "platform/report/page.h"
 #include "reports/ui/qv_epayments_filter_form.h"
 #include "reports/ui/qv_parcels_filter_form.h"
 #include "reports/ui/qv_receipt_filter_form.h"
@@ -955,6 +958,75 @@ end
   EXPECT_EQ(printed,
             (std::vector<std::string>{"Counter copy", "12-345-1", "- Counter copy", "12-345-2", "- Counter copy"}));
   EXPECT_TRUE(HandledErrors.empty()) << HandledErrors.front();
+}
+
+// Reports > Parcels > Parcel Listing: the tax reports dialog asks for the
+// value year and the certified values; the preview shows the five parcels
+// of classes still in use (retired classes are left out by default) and
+// their totals.
+TEST_F(QVPayListEndToEndTest, AClerkPrintsTheParcelListingOfAYearFromTheParcelsMenu) {
+  Execute(ParcelFixtureSql());
+  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
+  Main->resize(1280, 720);
+  Main->show();
+  ShowActive(Main.get());
+  ASSERT_TRUE(OpenAs("CLERK"));
+  const TQvReportPrintingForTest printing;
+  QAction* parcels = nullptr;
+  for (QAction* action : Main->ReportsMenu->actions())
+    if (action->text() == "Parcels") parcels = action;
+  ASSERT_NE(parcels, nullptr);
+
+  bool asked = false;
+  std::string text;
+  OnNextModal([&](QWidget* widget) {
+    auto* selection = dynamic_cast<TQVReportSelectionForm*>(widget);
+    ASSERT_NE(selection, nullptr);
+    const auto found = selection->tvReports->findItems("Parcel Listing", Qt::MatchExactly | Qt::MatchRecursive);
+    if (found.isEmpty()) {
+      ADD_FAILURE() << "no Parcel Listing";
+      selection->reject();
+      return;
+    }
+    selection->tvReports->setCurrentItem(found.front());
+    OnNextModal([&](QWidget* filter) {
+      auto* dialog = dynamic_cast<TQVTaxReportsSetupForm*>(filter);
+      if (!dialog) {
+        ADD_FAILURE() << "no tax reports dialog";
+        filter->close();
+        return;
+      }
+      asked = true;
+      dialog->cbTaxPeriod->SetText("W24");
+      dialog->cbTaxYear->SetText("2024");
+      dialog->frameValues->rbMarchBOR->setChecked(true);
+      SaveScreenshot(dialog, "qv_parcel_listing_filter");
+      Dialogs.QueueMessageAnswer(mrYes);  // no right to tentative values: go on
+      OnNextModal([&](QWidget* shown) {
+        auto* preview = dynamic_cast<report::PreviewWindow*>(shown);
+        if (!preview) {
+          ADD_FAILURE() << "no preview: " << shown->windowTitle().toStdString();
+          shown->close();
+          return;
+        }
+        SaveScreenshot(preview, "qv_parcel_listing_preview");
+        if (preview->pages().size() > 0)
+          for (const report::DrawItem& item : preview->pages().page(0).items) text += item.text + "\n";
+        preview->reject();
+      });
+      dialog->OKButton->click();
+    });
+    selection->btnOK->click();
+  });
+  parcels->trigger();
+  ProcessEvents();
+  EXPECT_FALSE(DropPendingModals());
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+  for (const char* expected : {"Parcel Listing", "2024", "12-345-1", "20-100-1", "5", "266,434", "315,000", "14.25",
+                               "Certified Value for Tax Year", "Exclude Retired Classes"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ const char* const SummedColumns[] = {"Type_Regular", "TotalAdjustment", "TotalAd
                                      "Penalty",      "Type_BOR",        "Type_Split",     "Type_Other"};
 const char* const AdminFee = "Admin Fee";
 
-std::vector<ColumnDef> TotalsColumns(bool grand) {
+std::vector<ColumnDef> ReceiptTotalsColumns(bool grand) {
   std::vector<ColumnDef> columns = {{"ID", ColumnType::Integer, 0},
                                     {"TaxPeriod", ColumnType::String, 3},
                                     {"UITaxCode", ColumnType::String, 8},
@@ -47,8 +47,8 @@ TVNSQVRptRcptStatsExec::TVNSQVRptRcptStatsExec(const std::string& fileName) : TV
 }
 
 void TVNSQVRptRcptStatsExec::CreateMemoryTables() {
-  GrandTotalsTable.defineColumns(TotalsColumns(true));
-  SummaryTotalsTable.defineColumns(TotalsColumns(false));
+  GrandTotalsTable.defineColumns(ReceiptTotalsColumns(true));
+  SummaryTotalsTable.defineColumns(ReceiptTotalsColumns(false));
   ReportDM->Pipelines().add("ppDBGrandTotals", "GrandTotals", &GrandTotalsTable);
   ReportDM->Pipelines().add("ppDBSummaryTotals", "SummaryTotals", &SummaryTotalsTable);
 }

@@ -1,0 +1,245 @@
+#include "reports/parcels/qv_rpt_parcel.h"
+
+#include <cstdint>
+#include <stdexcept>
+
+#include "data/domains.h"
+#include "foundation/values/date_texts.h"
+#include "foundation/values/number_texts.h"
+#include "foundation/values/qor_strings_chars.h"
+#include "foundation/values/text_basics.h"
+#include "models/views/view_taxunits.h"
+#include "reportframework/core/activity_codes.h"
+#include "reportframework/core/criteria_lists.h"
+#include "reportframework/core/report_filter_options.h"
+#include "reportframework/core/report_filters.h"
+#include "storage/storage.h"
+#include "storage/storage_access.h"
+#include "taxrules/levies/cached_taxes_exemptions.h"
+
+namespace {
+
+constexpr const char* ParcelParameterList =
+    ":GetNames_In, :BeginParcelNbr_In, :EndParcelNbr_In, :BeginOwnerName_In, :EndOwnerName_In, "
+    ":BeginPropStreetNbr_In, :BeginPropDirection_In, :BeginPropStreetName_In, :EndPropStreetNbr_In, "
+    ":EndPropDirection_In, :EndPropStreetName_In, :SplitDate_Lower, :SplitDate_Upper, :ParcelNbrList_In, "
+    ":Filter_TaxUnit_List, :Filter_Village_List, :Filter_DistrictsList, :Filter_Districts_AnyYN, "
+    ":Filter_Districts_AllYN, :Filter_LastEditDate_Lower_in, :Filter_LastEditDate_Upper_In, "
+    ":Filter_LastEditDateType_In, :Filter_Username1, :Filter_Username2, :Filter_TaxYear, :Filter_GetMbor, "
+    ":Filter_School_List, :Filter_PropType_List, :Filter_ClassesList, :Filter_RollTypes, :Filter_HomesteadStatus, "
+    ":Filter_TaxExemptionID_List, :Filter_Taxable_Lower, :Filter_Taxable_Upper, :Filter_Assessed_Lower, "
+    ":Filter_Assessed_Upper, :Filter_TransferDate_Lower, :Filter_TransferDate_Upper, :Filter_DescribedAcres_Lower, "
+    ":Filter_DescribedAcres_Upper, :TableXlates, :Filter_SwampCode, :Filter_PriorYearOnly, :NameRange_CatCode, "
+    ":nametypetoget_in";
+
+constexpr const char* AmountMask = "$##,###,##0";
+constexpr const char* AcreageMask = "##,###,##0.00";
+
+int WholeNumberOr0(const std::string& text) {
+  int64_t value = 0;
+  return TryParseInteger(Trim(text), value) && value >= INT32_MIN && value <= INT32_MAX ? static_cast<int>(value) : 0;
+}
+
+double NumberOr0(const std::string& text) {
+  double value = 0;
+  return TryParseFloat(Trim(text), value) ? value : 0;
+}
+
+}  // namespace
+
+TVNSQVRptParcel::TVNSQVRptParcel(const std::string& fileName) : TVNSQVRptCommonExec1(fileName) {
+  SetParameterList(ParcelParameterList);
+  TaxYearValue = 0;
+  GetMbor = "Y";
+}
+
+void TVNSQVRptParcel::AssignFilterFormProps(TTaxReportFilterOptions& options) {
+  options.ForParcelReport = true;
+  options.ShowResQualAg = true;
+}
+
+void TVNSQVRptParcel::AssignUnitProperties(const TStringList& criteria) {
+  auto read = [&criteria](const char* name) { return criteria.Values(name); };
+  RollTypes = read("Filter_RollTypes");
+  HomesteadStatus = read("Filter_HomesteadStatus");
+  TaxExemptionIDList = read("Filter_TaxExemptionID_List");
+  PropTypeList = read("Filter_PropTypeList");
+  TaxUnitList = read("Filter_TaxUnitList");
+  SchoolList = read("Filter_SchoolList");
+  VillageList = read("Filter_VillageList");
+  DistrictsList = read("Filter_DistrictsList");
+  DistrictsAnyYN = read("Filter_Districts_AnyYN");
+  DistrictsAllYN = read("Filter_Districts_AllYN");
+  ClassesList = read("Filter_ClassesList");
+  AssessedLower = WholeNumberOr0(read("BEGINCURRENTASSESSED"));
+  AssessedUpper = WholeNumberOr0(read("ENDCURRENTASSESSED"));
+  TaxableLower = WholeNumberOr0(read("BEGINCURRENTTAXABLE"));
+  TaxableUpper = WholeNumberOr0(read("ENDCURRENTTAXABLE"));
+  AcresLower = NumberOr0(read("BEGINACREAGE"));
+  AcresUpper = NumberOr0(read("ENDACREAGE"));
+  UserName1 = read("EDTUSER1");
+  UserName2 = read("EDTUSER2");
+  SwampCode = read("FRAMESWAMP");
+  LastEditDateLower = read("EDTBEGINLASTEDITDATE");
+  LastEditDateUpper = read("EDTENDLASTEDITDATE");
+  LastEditDateTypes = read("EDITDATETYPES");
+  SplitDateLower = read("EDTBEGINDATEOFSPLIT");
+  SplitDateUpper = read("EDTENDDATEOFSPLIT");
+  TransferDateLower = read("EDTBEGINTRANSFERDATE");
+  TransferDateUpper = read("EDTENDTRANSFERDATE");
+  TableXlates = read("TABLEXLATES");
+  OrderBy = GetOrderByIs();
+  UIOrderBy = GetUIOrderByIs();
+  if (read("CKEXCLUDERETIRED") == "TRUE") ExcludeRetired = "TRUE";
+  if (read("CKBBLLS") == "TRUE") ExcludeBLLLHI = "TRUE";
+  if (!read("RBALLCLASSES").empty()) AllClasses = read("RBALLCLASSES");
+  if (!read("Filter_HomesteadStatus").empty()) ExemptionStatus = read("Filter_HomesteadStatus");
+  if (read("RBALLACTVTYPES") == "N") AllActivityTypes = false;
+}
+
+void TVNSQVRptParcel::AddRangesData() {
+  TVNSQVRptCommonExec1::AddRangesData();
+  // One unit is named in the header by its description, when it has one.
+  const std::string unit = Trim(TaxUnitList);
+  if (unit.empty() || unit.find(',') != std::string::npos || RangesTable.size() == 0) return;
+  std::string description = unit;
+  TStorage* storage = Storage();
+  if (storage && unit.size() <= static_cast<size_t>(TSystaxunitcodeDomain_Width))
+    if (const TCustomViewTaxunit* found = storage->TViewTaxunits_ByPK(unit)) description = found->GetUidescription();
+  RangesTable.edit(0).set("TaxUnit", report::Value::Text(description.substr(0, 200))).post();
+}
+
+void TVNSQVRptParcel::SetParameters() {
+  TVNSQVRptCommonExec1::SetParameters();
+  auto text = [this](const char* name, const std::string& value) {
+    if (!Trim(value).empty()) qrySQL().ParamByName(name).SetString(value);
+  };
+  auto whole = [this](const char* name, int value) {
+    if (value != 0) qrySQL().ParamByName(name).SetInteger(value);
+  };
+  auto number = [this](const char* name, double value) {
+    if (value != 0) qrySQL().ParamByName(name).SetString(FormatGeneralFloat(value));
+  };
+  // A date that is no date stops the run before the query.
+  auto date = [this](const char* name, const std::string& value) {
+    if (Trim(value).empty()) return;
+    TDateTime day = 0;
+    if (!TryStrToDate(Trim(value), day))
+      throw std::invalid_argument(std::string(name) + " is not a date: \"" + value + "\"");
+    qrySQL().ParamByName(name).SetDate(day);
+  };
+  text("GetNames_In", GetNames);
+  date("SplitDate_Lower", SplitDateLower);
+  date("SplitDate_Upper", SplitDateUpper);
+  text("Filter_TaxUnit_List", TaxUnitList);
+  text("Filter_Village_List", VillageList);
+  text("Filter_DistrictsList", DistrictsList);
+  text("Filter_Districts_AnyYN", DistrictsAnyYN);
+  text("Filter_Districts_AllYN", DistrictsAllYN);
+  date("Filter_LastEditDate_Lower_in", LastEditDateLower);
+  date("Filter_LastEditDate_Upper_In", LastEditDateUpper);
+  text("Filter_LastEditDateType_In", LastEditDateTypes);
+  text("Filter_Username1", UserName1);
+  text("Filter_Username2", UserName2);
+  whole("Filter_TaxYear", TaxYearValue);
+  text("Filter_GetMbor", GetMbor);
+  text("Filter_School_List", SchoolList);
+  text("Filter_PropType_List", PropTypeList);
+  text("Filter_ClassesList", ClassesList);
+  text("Filter_RollTypes", RollTypes);
+  text("Filter_HomesteadStatus", HomesteadStatus);
+  text("Filter_TaxExemptionID_List", TaxExemptionIDList);
+  whole("Filter_Taxable_Lower", TaxableLower);
+  whole("Filter_Taxable_Upper", TaxableUpper);
+  whole("Filter_Assessed_Lower", AssessedLower);
+  whole("Filter_Assessed_Upper", AssessedUpper);
+  date("Filter_TransferDate_Lower", TransferDateLower);
+  date("Filter_TransferDate_Upper", TransferDateUpper);
+  number("Filter_DescribedAcres_Lower", AcresLower);
+  number("Filter_DescribedAcres_Upper", AcresUpper);
+  if (!TableXlates.empty()) qrySQL().ParamByName("TableXlates").SetString(LowerCase(TableXlates));
+  if (!SwampCode.empty()) qrySQL().ParamByName("Filter_SwampCode").SetString(SwampCode);
+  if (!PriorYearOnly.empty()) qrySQL().ParamByName("Filter_PriorYearOnly").SetString(PriorYearOnly);
+}
+
+std::string TVNSQVRptParcel::GetDistricts() const {
+  if (Trim(DistrictsList).empty()) return {};
+  std::string text = DistrictsList;
+  if (DistrictsAnyYN == "Y") text = "Any - " + text;
+  if (DistrictsAllYN == "Y") text = "All - " + text;
+  return text;
+}
+
+std::string TVNSQVRptParcel::GetPropertyClasses() const {
+  if (AllClasses != "Y" && !Trim(ClassesList).empty()) return ClassesList;
+  const bool retired = ExcludeRetired == "TRUE";
+  const bool bllLhi = ExcludeBLLLHI == "TRUE";
+  if (retired && bllLhi) return "Exclude Retired, BLL & LHI Classes";
+  if (retired) return "Exclude Retired Classes";
+  if (bllLhi) return "Exclude BLL & LHIs";
+  return {};
+}
+
+std::string TVNSQVRptParcel::GetTaxExemptions() const {
+  if (Trim(TaxExemptionIDList).empty()) return {};
+  std::string codes;
+  for (const std::string& item : CriteriaListKeys(TaxExemptionIDList, ',')) {
+    if (!codes.empty()) codes += ",";
+    codes += gCachedTaxesExemptions().TaxExemptionIDToCode(WholeNumberOr0(item));
+  }
+  return codes;
+}
+
+std::string TVNSQVRptParcel::GetExemptionPercent() const {
+  if (ExemptionStatus == "A") return "1-100 %";
+  if (ExemptionStatus == "I") return "Full";
+  if (ExemptionStatus == "E") return "0 %";
+  if (ExemptionStatus == "P") return "Partial";
+  return {};
+}
+
+std::string TVNSQVRptParcel::GetValues() const {
+  if (GetMbor == "Y") return "Certified Value for Tax Year";
+  if (GetMbor == "N") return "Current/Final Value for Tax Year";
+  return {};
+}
+
+std::string TVNSQVRptParcel::GetActivityTypes() const {
+  return AllActivityTypes ? std::string() : ActivityCodesToEnglish(LastEditDateTypes);
+}
+
+std::string TVNSQVRptParcel::GetUserNames() const {
+  std::string text;
+  for (const std::string* user : {&UserName1, &UserName2}) {
+    if (Trim(*user).empty()) continue;
+    if (!text.empty()) text += " or ";
+    text += *user;
+  }
+  return text;
+}
+
+IPublishedProperties::TPropertyTexts TVNSQVRptParcel::PublishedProperties() const {
+  return {{"TaxYear", GetTaxYear()},
+          {"TaxPeriod", GetTaxperiod()},
+          {"Parcel_Range", GetParcelRange()},
+          {"Owner_Name_Range", GetOwnerNameRange()},
+          {"TBill_Name_Range", GetTBillNameRange()},
+          {"Property_Address_Range", GetPropertyAddressRange()},
+          {"Tax_Units", TaxUnitList},
+          {"Districts", GetDistricts()},
+          {"Villages", Trim(VillageList)},
+          {"Property_Types", Trim(PropTypeList)},
+          {"Roll_Types", Trim(RollTypes)},
+          {"Property_Classes", GetPropertyClasses()},
+          {"School_Districts", Trim(SchoolList)},
+          {"Tax_Exemptions", GetTaxExemptions()},
+          {"Exemption_Percent", GetExemptionPercent()},
+          {"Current_Assessed_Range", TQorReportFilters::GetRange(AmountMask, AssessedLower, AssessedUpper)},
+          {"Current_Taxable_Range", TQorReportFilters::GetRange(AmountMask, TaxableLower, TaxableUpper)},
+          {"Acreage_Range", TQorReportFilters::GetRange(AcreageMask, AcresLower, AcresUpper)},
+          {"Swamp_Exemption", Trim(SwampCode)},
+          {"Values", GetValues()},
+          {"Activity_Date_Range", TQorReportFilters::GetRange(LastEditDateLower, LastEditDateUpper)},
+          {"Activity_Types", GetActivityTypes()},
+          {"User_Names", GetUserNames()}};
+}

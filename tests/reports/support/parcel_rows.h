@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The statements that give a database holding the worked example's W24
+// bills the parcels the parcel reports read: six parcels of units 010 and
+// 020 with their 2024 values, certified and final (12-345-3's final taxable
+// is 52,000), classes 201, 251, 401 and 402 (retired), village V01 (its name
+// cut to the column's 30 characters), districts 01 and 02 (02 with
+// multipliers), TIFA T1 on 12-345-2 and -4 and an IFT-N certificate on
+// 20-100-1. A parcel already there keeps
+// its row and is given the table's values.
+std::vector<std::string> ParcelFixtureSql();
