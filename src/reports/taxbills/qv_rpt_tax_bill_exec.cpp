@@ -21,7 +21,7 @@ constexpr const char* TaxBillParameters =
     ", :AdviceOnly, :PayoffDate1, :PayoffDate2, :PayoffDate3, :beginyear_in, :endyear_in, :DoDelinqOnly, "
     ":HistoricNamesYN, :AmountDueFilter, :ExcludeXNPHP, :IsPartialParcelNbr, :Param_User_ID ";
 
-int YearOr0(const std::string& text) {
+int TaxYearOr0(const std::string& text) {
   int64_t value = 0;
   return TryParseInteger(Trim(text), value) && value >= 0 && value <= INT32_MAX ? static_cast<int>(value) : 0;
 }
@@ -110,8 +110,8 @@ void TVNSQVRptTaxBillExec::AssignUnitProperties(const TStringList& criteria, con
   ParamUserID = options.ParamCriteria ? options.ParamCriteria->GetParam_User_ID() : 0;
   IsAdvice = HasOption("&ISADVICE");
   if (HasOption("&DODELINQDETAIL")) DoDelinqDetail = true;
-  BeginYear = YearOr0(criteria.Values("EDTBEGINTAXYEAR"));
-  EndYear = YearOr0(criteria.Values("EDTENDTAXYEAR"));
+  BeginYear = TaxYearOr0(criteria.Values("EDTBEGINTAXYEAR"));
+  EndYear = TaxYearOr0(criteria.Values("EDTENDTAXYEAR"));
   AmountDue = AmountTextOr0(criteria.Values("EDTAMOUNTDUE"));
   if (options.ShowExcludeXNPHP) ExcludeXNPHP = IsTrueCriterion(criteria.Values("CKBEXCLUDEXNPHP"));
 }
