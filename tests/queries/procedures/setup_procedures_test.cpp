@@ -258,7 +258,8 @@ TEST_F(SetupProceduresTest, GeneralLedgerFlagsMoveFromMarkedToExported) {
       {jan31, "1", "N", 2, "1,1,9"},
       {jan31, "0", "N", 2, "0,0,9"},
       {feb28, "1", "N", 2, "1,1,9"},
-      {feb28, "1", "Y", 1, "1,1,1"},
+      // An exported receipt taken again is marked for a re-export (2).
+      {feb28, "1", "Y", 3, "1,1,2"},
       {feb28, "9", "N", 3, "9,9,9"},
   };
   for (const Case& c : cases) {
