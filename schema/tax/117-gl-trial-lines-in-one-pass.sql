@@ -1,8 +1,19 @@
--- The general-ledger export's lines in one pass over the marked receipts:
--- the control row is looked up once per period, unit and village in turn,
--- each receipt's levy lines are read through their receipt's index, and
--- nothing is sorted (the report sorts by account). Same signature and lines
--- as before.
+-- The lines the general-ledger export posts, per receipt marked with
+-- FLAGVALUE (null: the trial marks, 1 for a first
+-- export and 2 for a re-export) whose accounting date lies between
+-- BEGINDATE and ENDDATE (null: no bound): a debit of the control row's cash
+-- account for the amount received less change returned; credits of each
+-- levy's tax, penalty and interest accounts (the fee line's to the control
+-- row's admin accounts), of the other-payments account for the collection
+-- fee and other payments, of the over-payment account for a refund due; the
+-- adjustment account debited for a shortfall written off and credited for an
+-- over-payment kept. A negative amount goes to the other side; zero lines are
+-- left out. ACCT2 to ACCT7 stay empty: the export splits ACCT1. A village
+-- receipt takes its village's control row, else its unit's.
+-- One pass: the control row is looked up once per period, unit and village
+-- in turn, each receipt's levy lines are read through their receipt's index,
+-- and nothing is sorted (the report sorts by account). PAYMENTMETHODID lets
+-- the export keep the chosen payment methods.
 CREATE OR ALTER PROCEDURE JX_RPT_RCPT_GLEXPTRIAL_EXEC (
   FLAGVALUE INTEGER,
   BEGINDATE TIMESTAMP,
@@ -23,7 +34,8 @@ RETURNS (
   ACCOUNTINGDATE TIMESTAMP,
   UITAXCODE VARCHAR(8),
   ACCOUNTKIND VARCHAR(20),
-  LINEORDER INTEGER)
+  LINEORDER INTEGER,
+  PAYMENTMETHODID INTEGER)
 AS
 DECLARE TAXUNIT VARCHAR(3);
 DECLARE VILLAGECODE VARCHAR(3);
@@ -52,14 +64,16 @@ DECLARE AMOUNT NUMERIC(18,4);
 BEGIN
   ACCT2 = ''; ACCT3 = ''; ACCT4 = ''; ACCT5 = ''; ACCT6 = ''; ACCT7 = '';
   FOR SELECT R.TAXRECEIPTID, R.UIRECEIPTNBR, R.TAXPERIOD, R.ACCOUNTINGDATE, R.TAXUNIT, R.VILLAGECODE,
+             R.PAYMENTMETHODID,
              COALESCE(R.AMOUNTRECEIVED, 0) - COALESCE(R.CHANGERETURNED, 0),
              COALESCE(R.COLLECTFEEPAID, 0) + COALESCE(R.OTHERPAID1AMOUNT, 0),
              COALESCE(R.OVERPAYMENT, 0), COALESCE(R.ADJUSTMENT, 0)
         FROM QV_JXTAXRECEIPTS R
-       WHERE R.GLEXPORTSTATUS = COALESCE(:FLAGVALUE, 1)
+       WHERE ((:FLAGVALUE IS NULL AND R.GLEXPORTSTATUS IN (1, 2)) OR R.GLEXPORTSTATUS = :FLAGVALUE)
          AND (:BEGINDATE IS NULL OR R.ACCOUNTINGDATE >= CAST(:BEGINDATE AS DATE))
          AND (:ENDDATE IS NULL OR R.ACCOUNTINGDATE <= CAST(:ENDDATE AS DATE))
-        INTO :TAXRECEIPTID, :UIRECEIPTNBR, :TAXPERIOD, :ACCOUNTINGDATE, :TAXUNIT, :VILLAGECODE, :CASH, :OTHERS,
+        INTO :TAXRECEIPTID, :UIRECEIPTNBR, :TAXPERIOD, :ACCOUNTINGDATE, :TAXUNIT, :VILLAGECODE, :PAYMENTMETHODID,
+             :CASH, :OTHERS,
              :OVERPAID, :ADJUSTED
   DO
   BEGIN
