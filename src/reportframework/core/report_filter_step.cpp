@@ -33,11 +33,6 @@ bool IsTrueText(const std::string& value) {
   return upper == "T" || upper == "TRUE";
 }
 
-int WholeNumberOr0(const std::string& text) {
-  int64_t value = 0;
-  return TryParseInteger(text, value) && value >= INT32_MIN && value <= INT32_MAX ? static_cast<int>(value) : 0;
-}
-
 class TFilterStep {
  public:
   TFilterStep(TVNSQVReport& report, TStringList& criteria, bool showDialog, bool showTIFA, const std::string& options,

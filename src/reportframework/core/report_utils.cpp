@@ -1,7 +1,9 @@
 #include "reportframework/core/report_utils.h"
 
 #include "foundation/values/date_texts.h"
+#include "foundation/values/number_texts.h"
 #include "foundation/values/qor_strings_lists.h"
+#include "foundation/values/text_basics.h"
 #include "foundation/values/tdatetime.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
@@ -51,4 +53,14 @@ bool AnyUnitsInTenativeCycle(int assessmentYear, const TStringList& taxUnits) {
     if (YearIsTentative(assessmentYear, taxUnits[i])) return true;
   }
   return false;
+}
+
+int WholeNumberOr0(const std::string& text) {
+  int64_t value = 0;
+  return TryParseInteger(Trim(text), value) && value >= INT32_MIN && value <= INT32_MAX ? static_cast<int>(value) : 0;
+}
+
+double NumberOr0(const std::string& text) {
+  double value = 0;
+  return TryParseFloat(Trim(text), value) ? value : 0;
 }

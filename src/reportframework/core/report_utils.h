@@ -23,3 +23,10 @@ void IncTheMonth(int& month, int& year);
 // Whether the assessment year is still tentative for at least one of the
 // tax units; false for a year of 0 or less, without looking.
 bool AnyUnitsInTenativeCycle(int assessmentYear, const TStringList& taxUnits);
+
+// A criterion typed as a whole number (blanks around it allowed), or 0 when
+// it is none or does not fit 32 bits.
+int WholeNumberOr0(const std::string& text);
+
+// A criterion typed as a number, or 0 when it is none.
+double NumberOr0(const std::string& text);

@@ -9,6 +9,7 @@
 #include "foundation/values/qor_strings_chars.h"
 #include "foundation/values/text_basics.h"
 #include "models/views/view_taxunits.h"
+#include "reportframework/core/report_utils.h"
 #include "reportframework/core/activity_codes.h"
 #include "reportframework/core/criteria_lists.h"
 #include "reportframework/core/report_filter_options.h"
@@ -34,16 +35,6 @@ constexpr const char* ParcelParameterList =
 
 constexpr const char* AmountMask = "$##,###,##0";
 constexpr const char* AcreageMask = "##,###,##0.00";
-
-int WholeNumberOr0(const std::string& text) {
-  int64_t value = 0;
-  return TryParseInteger(Trim(text), value) && value >= INT32_MIN && value <= INT32_MAX ? static_cast<int>(value) : 0;
-}
-
-double NumberOr0(const std::string& text) {
-  double value = 0;
-  return TryParseFloat(Trim(text), value) ? value : 0;
-}
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "reports/taxbills/qv_rpt_tax_bill_exec.h"
 
+#include <algorithm>
+
 #include "foundation/values/date_texts.h"
 #include "foundation/values/number_texts.h"
 #include "foundation/values/text_basics.h"
@@ -21,10 +23,8 @@ constexpr const char* TaxBillParameters =
     ", :AdviceOnly, :PayoffDate1, :PayoffDate2, :PayoffDate3, :beginyear_in, :endyear_in, :DoDelinqOnly, "
     ":HistoricNamesYN, :AmountDueFilter, :ExcludeXNPHP, :IsPartialParcelNbr, :Param_User_ID ";
 
-int TaxYearOr0(const std::string& text) {
-  int64_t value = 0;
-  return TryParseInteger(Trim(text), value) && value >= 0 && value <= INT32_MAX ? static_cast<int>(value) : 0;
-}
+// A year typed in the dialog; 0 when none (or negative).
+int TaxYearOr0(const std::string& text) { return std::max(0, WholeNumberOr0(text)); }
 
 // The amount of an edit that may show "$" and thousands separators; 0 when
 // it is no amount.

@@ -5,6 +5,7 @@
 #include "foundation/values/date_texts.h"
 #include "foundation/values/number_texts.h"
 #include "foundation/values/text_basics.h"
+#include "reportframework/core/report_utils.h"
 #include "reportframework/core/activity_codes.h"
 #include "reportframework/core/report_filter_options.h"
 #include "reportframework/core/report_filters.h"
@@ -42,16 +43,6 @@ bool Holds(const std::string& list, std::initializer_list<const char*> names) {
   for (const char* name : names)
     if (list.find(name) != std::string::npos) return true;
   return false;
-}
-
-int WholeNumberOr0(const std::string& text) {
-  int64_t value = 0;
-  return TryParseInteger(Trim(text), value) && value >= INT32_MIN && value <= INT32_MAX ? static_cast<int>(value) : 0;
-}
-
-double NumberOr0(const std::string& text) {
-  double value = 0;
-  return TryParseFloat(Trim(text), value) ? value : 0;
 }
 
 std::string YesWhenY(const std::string& flag) { return flag == "Y" ? "Yes" : ""; }
