@@ -3,6 +3,9 @@
 #include <memory>
 
 #include "reportframework/core/report_class_registry.h"
+#include "reports/denials/jx_rpt_denia_int_smry_form4142_exec.h"
+#include "reports/denials/jx_rpt_denia_settlement_intr_smry_exec.h"
+#include "reports/denials/jx_rpt_denials_exec.h"
 #include "reports/epayments/qv_rpt_epay_exec.h"
 #include "reports/parcels/qv_rpt_cert_exemptions_exec.h"
 #include "reports/parcels/qv_rpt_parcel_exec.h"
@@ -65,6 +68,9 @@ void InstallTaxReports() {
   RegisterOnTemplate<TVNSQVRptParcelWithNameExec>("TVNSQVRptParcelWithNameExec");
   RegisterOnTemplate<TVNSQVRptParcelTIFAExec>("TVNSQVRptParcelTIFAExec");
   RegisterOnTemplate<TVNSQVRptParcelIFTCFTExec>("TVNSQVRptParcelIFTCFTExec");
+  RegisterOnTemplate<TVNSJXRptDenialsExec>("TVNSJXRptDenialsExec");
+  RegisterOnTemplate<TVNSJXRptDeniaSettlementIntrSmryExec>("TVNSJXRptDeniaSettlementIntrSmryExec");
+  RegisterOnTemplate<TVNSJXRptDeniaIntSmryForm4142Exec>("TVNSJXRptDeniaIntSmryForm4142Exec");
   RegisterReportClass("TVNSJXSystemTablesExec", [](const TReportConstruction& args) -> std::unique_ptr<TVNSQVReport> {
     return std::make_unique<TVNSJXSystemTablesExec>(args.TemplateFile, args.ProcedureWord);
   });

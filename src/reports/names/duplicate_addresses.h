@@ -13,3 +13,5 @@ inline constexpr const char* RemovingDuplicatesHeading = "Removing duplicates...
 // progress window steps once a row; Cancel stops the removal, leaves the
 // rows as they were and answers false.
 bool RemoveDuplicateAddresses(report::Table& rows, TReportProgress& progress);
+// The same over the three named address columns.
+bool RemoveDuplicateAddresses(report::Table& rows, TReportProgress& progress, const char* const (&columns)[3]);

@@ -11,6 +11,7 @@
 #include "reports/ui/qv_tax_reports_setup_form.h"
 #include "reports/ui/qv_tax_roll_general_filter_form.h"
 #include "reports/ui/qv_tax_roll_levy_filter_form.h"
+#include "reports/ui/vns_manage_pa_filter_form.h"
 
 void InstallTaxReportsUI() {
   TReportFilterDialogs& dialogs = ReportFilterDialogs();
@@ -21,6 +22,7 @@ void InstallTaxReportsUI() {
   dialogs.ShowTaxLevyFilterForm = ShowQVTaxLevyFilterForm;
   dialogs.ShowTaxGeneralFilterForm = ShowQVTaxGeneralFilterForm;
   cert_exemptions::FilterDialog() = ShowCertExemptionFilterForm;
+  DenialsFilterDialog() = ShowDenialsFilterForm;
   ReceiptSearchFilter() = [](TStringList& criteria, TTblSyTempDataBusinessRules* keyLists, bool& filtersChanged) {
     TReceiptReportFilterOptions options;
     options.Caption = "Filter";

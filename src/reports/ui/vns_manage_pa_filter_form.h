@@ -6,41 +6,14 @@
 #include "foundation/values/string_list.h"
 #include "foundation/values/tdatetime.h"
 #include "reports/criteria/denial_criteria.h"
+#include "reports/denials/denial_filter_options.h"
 #include "reports/ui/qv_print_by_filter_form.h"
 
 class TQVReportEditDateFrame;
 class TQVReportMailingLabelFrame;
 class TQVReportNotesFrame;
 class TQVReportSelectByFrame;
-class TTblSyTempDataBusinessRules;
 class TVNSReportDenialsFrame;
-
-// What the denial reports dialog shows.
-class TVNSManagePAFilterInputOptions {
- public:
-  TTblSyTempDataBusinessRules* KeyListRules = nullptr;
-  bool ShowPrintToPrinter = true;
-  bool ShowPayoffDates = true;
-  bool EnablePayoffDates = false;
-  std::string DenialOptions;
-  bool ShowOrderTab = true;
-  std::string Caption = "Report Filter";
-  bool ShowNameCategoryTab = false;
-  bool ShowAllZeroLines = true;
-  bool ShowNonTransferrable = false;
-  bool AutoCalcPayoff = false;
-  // 0, the blank date, for none.
-  TDateTime DefaultPayoffDate = 0;
-  bool ExcludeNonTransferrable = false;
-};
-
-// What the denial reports dialog answers, also after Cancel.
-class TVNSManagePAFilterOutputOptions {
- public:
-  TStringList Criteria;
-  std::string WhereSQL;
-  std::string DenialYear;
-};
 
 // "Report Filter" of the denial reports and the advanced filter of the
 // denial bills list: denial year, Name Category, Print By, Selection,
