@@ -1,6 +1,7 @@
 #include <optional>
 
 #include "foundation/values/currency.h"
+#include "foundation/storage/qor_ibx_models_storage.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "reportframework/core/parcel_report_data_module.h"

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "foundation/storage/qor_ibx_models_storage.h"
 #include "platform/db/statement.h"
 #include "reportframework/core/parcel_report_data_module.h"
 #include "reportframework/core/report_progress.h"

@@ -4,6 +4,7 @@
 
 #include "foundation/values/date_texts.h"
 #include "foundation/values/text_basics.h"
+#include "foundation/storage/qor_ibx_models_storage.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "reportframework/core/parcel_report_data_module.h"

@@ -8,6 +8,7 @@
 #include "foundation/values/qor_strings_chars.h"
 #include "foundation/values/qor_strings_url.h"
 #include "foundation/values/text_basics.h"
+#include "foundation/storage/qor_ibx_models_storage.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "reportframework/core/parcel_report_data_module.h"
@@ -18,8 +19,6 @@
 #include "reportframework/core/report_utils.h"
 #include "reportframework/core/rtm_tables.h"
 #include "reports/receipts/receipt_sub_lists.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
 #include "taxrules/lookups/lookup_loaders.h"
 
 namespace {
@@ -56,7 +55,7 @@ std::vector<report::ColumnDef> MoneyColumns(std::vector<report::ColumnDef> keys,
 
 // The date of a criterion as the procedure takes it; a blank text is no
 // value and a text that is no date is refused by name.
-void BindDenialDate(db::Statement& query, const char* name, const std::string& value) {
+void BindDenialDate(TReportStatement& query, const char* name, const std::string& value) {
   if (Trim(value).empty()) return;
   TDateTime day = 0;
   if (!TryStrToDate(Trim(value), day)) throw ETaxBillCriterion(std::string(name) + " is not a date: \"" + value + "\"");
@@ -172,15 +171,10 @@ void TVNSJXRptDenialsExec::OverrideColumnSelectList() {
   SetColumnSelectList("*");
 }
 
-int TVNSJXRptDenialsExec::GetReportRecordCount() {
-  RecordCount = TVNSQVRptTaxSumExec::GetReportRecordCount();
-  return RecordCount;
-}
-
 void TVNSJXRptDenialsExec::SetParameters() {
   TaxPeriodValue = DenialPeriodOf(TaxYear);
   TVNSQVRptTaxSumExec::SetParameters();
-  db::Statement& query = qrySQL();
+  TReportStatement& query = qrySQL();
   query.ParamByName("TaxPeriod_In").SetString(TaxPeriodValue);
   const bool labels = MailingLabels == "Y";
   if (labels) {
@@ -251,7 +245,12 @@ IPublishedProperties::TPropertyTexts TVNSJXRptDenialsExec::PublishedProperties()
   };
   std::string noteTexts;
   std::vector<std::string> notes(1);
-  for (char c : Notes) c == '&' ? notes.emplace_back() : notes.back().push_back(c);
+  for (char c : Notes) {
+    if (c == '&')
+      notes.emplace_back();
+    else
+      notes.back().push_back(c);
+  }
   for (const std::string& note : notes) {
     const std::string decoded = Trim(URLDecode(note));
     if (decoded.empty()) continue;

@@ -24,7 +24,6 @@ class TVNSJXRptDenialsExec : public TVNSQVRptTaxSumExec {
   void ExecuteSubProcedure() override;
   void ExecuteProcedure() override;
   void OverrideColumnSelectList() override;
-  int GetReportRecordCount() override;
   void CheckColumnSelectList() override;
   TPropertyTexts PublishedProperties() const override;
 
@@ -65,7 +64,6 @@ class TVNSJXRptDenialsExec : public TVNSQVRptTaxSumExec {
   std::string CategoryAlways, CategoryIfDiff;
   bool SkipDuplicates = false;
   int StartingLabel = 0;
-  int RecordCount = 0;
 
   TQORRtmTable& DenialDetails;
   TQORRtmTable& SchoolTotals;

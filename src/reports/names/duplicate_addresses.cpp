@@ -11,13 +11,13 @@ bool RemoveDuplicateAddresses(report::Table& rows, TReportProgress& progress) {
   return RemoveDuplicateAddresses(rows, progress, {"LabelLine2", "LabelLine3", "LabelLine4"});
 }
 
-bool RemoveDuplicateAddresses(report::Table& rows, TReportProgress& progress, const char* const (&columns)[3]) {
+bool RemoveDuplicateAddresses(report::Table& rows, TReportProgress& progress, const char* const (&addressColumns)[3]) {
   progress.SetProgressBarPos(0);
   progress.SetStepPos(1);
   progress.SetLabelCaption(RemovingDuplicatesHeading);
-  const size_t line2 = rows.column(columns[0]);
-  const size_t line3 = rows.column(columns[1]);
-  const size_t line4 = rows.column(columns[2]);
+  const size_t line2 = rows.column(addressColumns[0]);
+  const size_t line3 = rows.column(addressColumns[1]);
+  const size_t line4 = rows.column(addressColumns[2]);
   auto text = [&rows](size_t row, size_t column) {
     return rows.isNull(row, column) ? std::string() : rows.value(row, column).AsText();
   };

@@ -33,7 +33,7 @@ TTestQorRadioButtonv3* DenialRadio(QWidget* parent, const char* caption, const c
   return button;
 }
 
-TDateTime DenialToday() { return Storage() ? Storage()->CurrentDate() : std::floor(LocalNow()); }
+TDateTime DenialToday() { return Storage() ? Storage()->CurrentDate() : std::floor(foundation_clock::LocalNow()); }
 
 }  // namespace
 
