@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/values/string_list.h"
+#include "reportframework/core/parcel_report_data_module.h"
+#include "reportframework/core/report_filter_options.h"
+#include "reportframework/core/report_sql.h"
+#include "reportframework/core/rtm_tables.h"
+#include "reports/denial_report_fixture.h"
+#include "reports/denials/jx_rpt_denia_int_smry_form4142_exec.h"
+#include "reports/denials/jx_rpt_denia_settlement_intr_smry_exec.h"
+#include "reports/denials/jx_rpt_denials_exec.h"
+
+namespace {
+
+using report::ColumnType;
+using report::Value;
+
+// The rows of a memory table, the named columns joined by "|" (money as
+// plain decimals).
+std::vector<std::string> TableRows(const report::Table& table, const std::vector<std::string>& columns) {
+  std::vector<std::string> rows;
+  for (size_t row = 0; row < table.size(); ++row) {
+    std::string text;
+    for (size_t i = 0; i < columns.size(); ++i) {
+      const Value value = table.value(row, columns[i]);
+      std::string cell;
+      if (value.Type() == report::ValueType::Money) cell = value.AsMoney().ToString();
+      else if (value.Type() == report::ValueType::Integer) cell = std::to_string(value.AsInteger());
+      else if (value.Type() == report::ValueType::Text) cell = value.AsText();
+      text += (i ? "|" : "") + cell;
+    }
+    rows.push_back(text);
+  }
+  return rows;
+}
+
+class DenialReportsTest : public DenialReportTest {
+ protected:
+  std::string Template(const std::string& name, const std::string& caption) {
+    return Program->Write("REPORTS/standard/denials/" + name,
+                          "object R: Report\n  object B: Label\n    UserName = 'RTMDMNAME'\n    Caption = '" + caption +
+                              "'\n  end\nend\n");
+  }
+  template <class Report>
+  std::unique_ptr<Report> Run(const std::string& caption, const std::vector<std::string>& lines) {
+    auto report = std::make_unique<Report>(Template("Denials.rtm", caption));
+    report->RefilterOptions = caption;
+    TStringList criteria;
+    for (const std::string& line : lines) criteria.Add(line);
+    report->AssignUnitProps(criteria);
+    report->AssignUnitProperties(criteria, TTaxReportFilterOptions());
+    report->ExecuteAsSubReport();
+    return report;
+  }
+  // The parameters the main query binds: "name=value" of those not null.
+  static std::vector<std::string> Bound(TVNSJXRptDenialsExec& report) {
+    report.qrySQL().SetSql(ReportSelectSql("*", report.ProcedureName, report.ParameterList, ""));
+    report.SetParameters();
+    std::vector<std::string> bound;
+    for (size_t i = 0; i < report.qrySQL().ParamCount(); ++i) {
+      const TReportParam& param = report.qrySQL().Params(i);
+      if (!param.IsNull()) bound.push_back(param.Name() + "=" + param.AsText());
+    }
+    return bound;
+  }
+  static bool Holds(const std::vector<std::string>& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+  }
+};
+
+// TAXRULES Ex 10 and its twin as of 09/15/2022: the unpaid twin's payoff and
+// interest, the county keeping the interest of a denier without a share row.
+TEST_F(DenialReportsTest, TheDenialBillsOfTheYearWithTheirPayoffAndInterestSplit) {
+  std::string call = "select PARCELNBR, DENIEDBY, PAYOFFAMT1, PAYOFFINTERESTAMT1, DUE_COINTERESTASOF, "
+                     "TAXWITHOUTADMINFEE_SETTLEMENT, PAIDWITHOUTADMINFEE_SETTLEMENT, LEVY_DUE_PENALTY, PENALTYPAID, "
+                     "ADMINFEE_CURRENT, ADMINFEEPAID_CURRENT from JX_RPT_DENIALS_EXEC('D22'";
+  for (int i = 1; i < 49; ++i) call += ", null";
+  call += ", null, null, null, null, null, '2022-09-15', null, null";
+  for (int i = 0; i < 16; ++i) call += ", null";
+  EXPECT_EQ(Rows(call + ")"), (std::vector<std::string>{"55-000-1|S|0|0|0|1800|1800|54|54|18|18",
+                                                          "55-000-2|C|2299.5|427.5|427.5|1800|0|54|0|18|0"}));
+}
+
+TEST_F(DenialReportsTest, TheTotalsOfTheRunInExactMoney) {
+  auto report = Run<TVNSJXRptDenialsExec>("JXPARCELDM&JX_RPT_DENIALS_EXEC&SHOWDENIALTOTALS",
+                                          {"CBTAXYEAR=2022", "EDTPAYOFFDATE1=09/15/2022"});
+  EXPECT_EQ(report->ReportDM->tblParcels().size(), 2u);
+  EXPECT_EQ(TableRows(report->SchoolTotals.Data(), {"DeniedLevy", "Paid", "YetDue"}),
+            std::vector<std::string>{"3600|1800|1800"});
+  EXPECT_EQ(TableRows(report->TaxUnitTotals.Data(), {"TaxUnit", "Penalty", "PenaltyPaid", "PenaltyDue", "AdminFee",
+                                                     "FeePaid", "InterestPaid"}),
+            std::vector<std::string>{"010|108|54|54|36|18|191.25"});
+  EXPECT_EQ(TableRows(report->CountyTotals.Data(), {"Name", "InterestPaid", "InterestDueAsOf"}),
+            (std::vector<std::string>{"County|0|427.5", "State of Michigan|191.25|0"}));
+  EXPECT_EQ(TableRows(report->GrandTotals.Data(), {"InterestPaid", "InterestDueAsOf"}),
+            std::vector<std::string>{"382.5|427.5"});
+  EXPECT_TRUE(report->GrandTotals.GetVisible());
+
+  auto empty = Run<TVNSJXRptDenialsExec>("JXPARCELDM&JX_RPT_DENIALS_EXEC&SHOWDENIALTOTALS", {"CBTAXYEAR=2019"});
+  EXPECT_TRUE(empty->SchoolTotals.Data().size() == 0 && empty->TaxUnitTotals.Data().size() == 0);
+  EXPECT_EQ(TableRows(empty->CountyTotals.Data(), {"Name", "InterestPaid", "InterestDue", "InterestDueAsOf"}),
+            (std::vector<std::string>{"County|0|0|0", "State of Michigan|0|0|0"}));
+  EXPECT_EQ(TableRows(empty->GrandTotals.Data(), {"InterestPaid"}), std::vector<std::string>{"0"});
+
+  auto untotalled = Run<TVNSJXRptDenialsExec>("JXPARCELDM&JX_RPT_DENIALS_EXEC", {"CBTAXYEAR=2022"});
+  EXPECT_FALSE(untotalled->GrandTotals.GetVisible());
+  EXPECT_EQ(untotalled->CountyTotals.Data().size(), 0u);
+}
+
+TEST_F(DenialReportsTest, TheDenialParametersAsTheRunBindsThem) {
+  TVNSJXRptDenialsExec report(Template("Denials.rtm", "JXPARCELDM&JX_RPT_DENIALS_EXEC"));
+  EXPECT_EQ(std::count(report.ParameterList.begin(), report.ParameterList.end(), ':'), 73);
+  TStringList criteria{"CBTAXYEAR=2010", "ALERTYN_IN=B", "SECUREDYN_IN=Y", "EDTENDEOGDATE=8/9/2010",
+                       "DENIEDBYTYPES=S,T", "CKBAUTOCALCPAYOFF=TRUE", "NONTRANSFERRABLE=O"};
+  report.AssignUnitProps(criteria);
+  std::vector<std::string> bound = Bound(report);
+  for (const char* expected : {"TaxPeriod_In=D10", "SecuredYN_In=Y", "endgracedate_in=2010-08-09",
+                               "filter_deniedby_list=S,T", "CalculatePayoffDatesYn=y", "IncludeNonTranIEO=O",
+                               "IsForMailingLabels=N", "NotesMatchAny_In=N"})
+    EXPECT_TRUE(Holds(bound, expected)) << expected;
+  for (const std::string& line : bound) EXPECT_NE(line.rfind("Alertyn_in", 0), 0u) << "B is both: no value";
+  EXPECT_FALSE(Holds(bound, "enddenialdate_in")) << "no end denial date";
+
+  TVNSJXRptDenialsExec labels(Template("Labels.rtm", "JXPARCELDM&JX_RPT_DENIALS_EXEC&MAILINGLABEL"));
+  labels.InputOptions.ShowNameCategoryTab = true;
+  labels.AssignUnitProps(TStringList{"CBTAXYEAR=2010", "SKIPDUPS=TRUE", "StartingColumn=x"});
+  labels.OrderBy = "OwnerSortName";
+  bound = Bound(labels);
+  EXPECT_TRUE(Holds(bound, "IsForMailingLabels=Y"));
+  EXPECT_TRUE(Holds(bound, "columntostartat_in=0")) << "not a number counts as 0";
+  EXPECT_TRUE(labels.SkipDuplicates);
+  EXPECT_EQ(labels.OrderBy, "OwnerSortName, CategoryOrder, LastName, FirstName, MiddleName");
+  Bound(labels);
+  EXPECT_EQ(labels.OrderBy, "OwnerSortName, CategoryOrder, LastName, FirstName, MiddleName") << "once a run";
+
+  TVNSJXRptDenialsExec columns(Template("Zip.rtm", "JXPARCELDM&JX_RPT_DENIALS_EXEC"));
+  columns.ColumnSelectList = "ParcelNbr, ownerzipcode";
+  columns.CheckColumnSelectList();
+  EXPECT_EQ(columns.GetTBillAddrNames, "Y");
+  columns.AssignUnitProps(TStringList{"CBTAXYEAR=2010", "EDTBEGINDENIALDATE=13/45/2010"});
+  EXPECT_THROW(Bound(columns), ETaxBillCriterion) << "a denial date that is no date";
+}
+
+// Only lines 2 to 4 of the address count, compared whole and by case; kept
+// rows lose their legal description.
+TEST_F(DenialReportsTest, DuplicateAddressesAreComparedWholeAndByCase) {
+  TVNSJXRptDenialsExec report(Template("Labels.rtm", "JXPARCELDM&JX_RPT_DENIALS_EXEC&MAILINGLABEL"));
+  report::Table rows;
+  rows.defineColumns({{"ParcelNbr", ColumnType::String, 25}, {"MailingAddress1", ColumnType::String, 60},
+                      {"MailingAddress2", ColumnType::String, 80}, {"MailingAddress3", ColumnType::String, 60},
+                      {"MailingAddress4", ColumnType::String, 60}, {"LEGALDESCRIPTION", ColumnType::String, 200}});
+  const std::string longLine(75, 'A');
+  const struct {
+    const char* parcel;
+    const char* name;
+    std::string line2;
+  } lines[] = {{"1", "ANN", "12 MAIN ST"}, {"2", "BOB", "12 MAIN ST"},     {"3", "CY", "12 Main St"},
+               {"4", "DEE", longLine},     {"5", "ED", longLine}};
+  for (const auto& line : lines)
+    rows.append()
+        .set("ParcelNbr", Value::Text(line.parcel))
+        .set("MailingAddress1", Value::Text(line.name))
+        .set("MailingAddress2", Value::Text(line.line2))
+        .set("MailingAddress3", Value::Text("TOWN MI 49001"))
+        .set("LEGALDESCRIPTION", Value::Text("LOT 1"))
+        .post();
+  report.ReportDM->SwapParcels(rows);
+  report.CheckForDuplicates();
+  EXPECT_EQ(TableRows(report.ReportDM->tblParcels(), {"ParcelNbr", "LEGALDESCRIPTION"}),
+            (std::vector<std::string>{"1|", "3|", "4|"}));
+}
+
+TEST_F(DenialReportsTest, TheSettlementSummarySplitsTheInterestDueOfTheUnpaidBill) {
+  auto report = Run<TVNSJXRptDeniaSettlementIntrSmryExec>("JXPARCELDM&JX_RPT_DENIALSUMMARY_EXEC",
+                                                          {"CBTAXYEAR=2022", "EDTPAYOFFDATE1=09/15/2022"});
+  EXPECT_EQ(TableRows(report->ReportDM->tblParcels(),
+                      {"ParcelNbr", "PageNumber", "LineNumber", "Due_Interest", "DUE_COINTEREST", "DUE_STINTEREST"}),
+            (std::vector<std::string>{"55-000-1|1|1|0|0|0", "55-000-2|1|2|427.5|427.5|0"}));
+  EXPECT_EQ(TableRows(report->DenialDetail.Data(), {"PageNumber", "LineNumber", "ParcelNbr", "TaxPeriod",
+                                                     "TaxPeriodYear", "TotalInt", "CountyPortion", "LocalPortion"}),
+            std::vector<std::string>{"1|1|55-000-2|W20|2020|427.5|427.5|0"});
+  EXPECT_EQ(TableRows(report->GrandTotals2.Data(), {"TotalInt", "LocalPortion", "CountyPortion", "StatePortion"}),
+            std::vector<std::string>{"427.5|0|427.5|0"});
+  EXPECT_EQ(TableRows(report->PageTotals.Data(), {"PageNumber", "TotalInt", "CountyPortion"}),
+            std::vector<std::string>{"1|427.5|427.5"});
+}
+
+// The split is bound, not pasted: a code with a quote finds no share row and
+// the amount keeps its four decimals.
+TEST_F(DenialReportsTest, TheInterestSplitTakesTheAmountAndCodeAsValues) {
+  Currency county, local, state;
+  TVNSJXRptDeniaSettlementIntrSmryExec::CalculateIntDist("S", Currency::Parse("382.5001"), county, local, state);
+  EXPECT_EQ(county.ToString() + "|" + local.ToString() + "|" + state.ToString(), "0|191.2501|191.25");
+  TVNSJXRptDeniaSettlementIntrSmryExec::CalculateIntDist("'", Currency::Parse("10"), county, local, state);
+  EXPECT_EQ(county.ToString() + "|" + local.ToString() + "|" + state.ToString(), "0|10|0");
+}
+
+TEST_F(DenialReportsTest, Form4142ListsThePaidBillsReceiptAndTotalsItsPages) {
+  auto report = std::make_unique<TVNSJXRptDeniaIntSmryForm4142Exec>(
+      Template("Form4142.rtm", "JXPARCELDM&JX_RPT_DENIALFORM4142_EXEC&RECEIPTFILTER&SHOWDENIALS&ISFORDENIALS"));
+  report->ExecuteAsSubReport();
+  EXPECT_EQ(TableRows(report->ReportDM->tblParcels(),
+                      {"ParcelNbr", "PageNumber", "LineNumber", "InterestPaid", "lointerestpaid", "cointerestpaid",
+                       "stinterestpaid"}),
+            std::vector<std::string>{"55-000-1|1|1|382.5|191.25|0|191.25"});
+
+  // 23 rows: pages of 11, 11 and 1; the grand totals the sum of the pages.
+  report::Table rows;
+  rows.defineColumns({{"LineNumber", ColumnType::Integer, 0}, {"PageNumber", ColumnType::Integer, 0},
+                      {"InterestPaid", ColumnType::Currency, 0}, {"lointerestpaid", ColumnType::Currency, 0},
+                      {"cointerestpaid", ColumnType::Currency, 0}, {"stinterestpaid", ColumnType::Currency, 0}});
+  for (int i = 1; i <= 23; ++i)
+    rows.append()
+        .set("InterestPaid", Value::Money(Currency::Parse("1.01")))
+        .set("lointerestpaid", Value::Money(Currency::Parse("0.51")))
+        .set("cointerestpaid", Value::Money(Currency::Parse("0.25")))
+        .set("stinterestpaid", Value::Money(Currency::Parse("0.25")))
+        .post();
+  report->ReportDM->SwapParcels(rows);
+  report->CalculateLinePageNbrs();
+  const report::Table& numbered = report->ReportDM->tblParcels();
+  EXPECT_EQ(TableRows(numbered, {"PageNumber", "LineNumber"}).at(11), "2|1");
+  EXPECT_EQ(TableRows(numbered, {"PageNumber", "LineNumber"}).back(), "3|1");
+  EXPECT_EQ(TableRows(report->PageTotals.Data(), {"PageNumber", "TotalInt", "LocalPortion"}),
+            (std::vector<std::string>{"1|11.11|5.61", "2|11.11|5.61", "3|1.01|0.51"}));
+  EXPECT_EQ(TableRows(report->GrandTotals.Data(), {"TotalInt", "LocalPortion", "CountyPortion", "StatePortion"}),
+            std::vector<std::string>{"23.23|11.73|5.75|5.75"});
+}
+
+}  // namespace
