@@ -14,4 +14,7 @@ void DenialReportTest::SetUp() {
   TwinBill = Store().WgTbilldenialNewExec("55-000-2", EncodeDate(2022, 6, 10), "D22", "D", "C", "N", "Y", "N", "", "N",
                                           0, "", 0, "", "N", "/W20=0/", Money("18.00"), "N");
   work.Apply();
+  // The fixture has no parcel rows to take the unit from.
+  Commit("update TAXBILLS_DENIALS set TAXUNIT = '010'");
+  Commit("update or insert into TAXUNITS (TAXUNIT, UNITNAME) values ('010', 'Sample Township') matching (TAXUNIT)");
 }

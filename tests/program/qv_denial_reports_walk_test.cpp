@@ -1,0 +1,105 @@
+// The denial reports as a clerk prints them from Reports > Denials through
+// the denial dialog: the bills of TAXRULES Ex 10's denial and its twin.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <functional>
+
+#include "controls/calendar_edit.h"
+#include "controls/read_only_buttons.h"
+#include "denial_example.h"
+#include "platform/db/testing/temp_folder.h"
+#include "qv_main_form_fixture.h"
+#include "qv_report_printing_scope.h"
+#include "reportframework/ui/app_report_selection_form.h"
+#include "reports/pdf_print_capture.h"
+#include "reports/ui/vns_manage_pa_filter_form.h"
+#include "reports/ui/vns_report_denials_frame.h"
+#include "ui_test_support.h"
+
+namespace {
+
+// The denial example's W20 bills of 55-000-1 and 55-000-2, denied on
+// 2022-06-10 by the state (half its interest to the state) and by the county.
+class QVDenialReportsWalkTest : public QVMainFormTest {
+ protected:
+  void SetUp() override {
+    QVMainFormTest::SetUp();
+    UseShippedAppOptions();
+    Execute({DenialExampleSetupSql(),
+             "insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXUNIT, PROPERTYCLASS, TAXABLE_CURRENT, "
+             "HOMESTEADPERCENT_CURRENT, HOMESTEAD_CURRENT) values (21, '55-000-2', 'W20', '010', '401', 100000, 100, "
+             "100000)",
+             "insert into TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID) values (21, '55-000-2', 'W20', 201)",
+             "insert into DENIALINTERESTSHARES (DENIEDBY, COUNTYSHARE, STATESHARE) values ('S', 0, 50)",
+             "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+             "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
+    GivenParcelsOfTheBills();
+    for (const char* bill : {"'55-000-1', DATE '2022-06-10', 'D22', 'D', 'S'", "'55-000-2', DATE '2022-06-10', 'D22', 'D', 'C'"})
+      Execute({std::string("execute procedure WG_TBILLDENIAL_NEW_EXEC(") + bill +
+               ", 'N', 'Y', 'N', '', 'N', null, '', 0, '', 'N', '/W20=0/', 18, 'N')"});
+    GivenUser("CLERK", "QV_ADMINS");
+    GrantPrivileges();
+    Main->resize(1280, 720);
+    Main->show();
+    ShowActive(Main.get());
+  }
+  void TearDown() override {
+    Main.reset();
+    QVMainFormTest::TearDown();
+  }
+
+  // Reports > Denials, the report chosen and the denial dialog answered with
+  // payoff date 1 of 09/15/2022; printed to a PDF, whose pages come back.
+  std::vector<std::string> Print(const char* report) {
+    db::testing::TempFolder output;
+    const std::string pdf = output.Path() + "/report.pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    const TQvReportPrintingForTest printing(&printer);
+    EXPECT_TRUE(OpenAs("CLERK"));
+    QAction* action = ReportsEntry("Denials");
+    if (!action) {
+      ADD_FAILURE() << "no Reports entry Denials";
+      return {};
+    }
+    bool asked = false;
+    OnNextModalOf<TQVReportSelectionForm>([&](TQVReportSelectionForm* selection) {
+      const auto found = selection->tvReports->findItems(report, Qt::MatchExactly | Qt::MatchRecursive);
+      ASSERT_FALSE(found.isEmpty()) << report;
+      selection->tvReports->setCurrentItem(found.front());
+      OnNextModalOf<TVNSManagePAFilterForm>([&](TVNSManagePAFilterForm* dialog) {
+        asked = true;
+        dialog->frameDenials->edtDenialPayoffDate[0]->setText("09/15/2022");
+        dialog->ckbToPrinter->setChecked(true);
+        dialog->OKButton->click();
+      });
+      selection->btnOK->click();
+    });
+    action->trigger();
+    ProcessEvents();
+    EXPECT_TRUE(asked) << report;
+    EXPECT_FALSE(DropPendingModals());
+    EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+    return PdfPages(pdf);
+  }
+  static void ExpectHolds(const std::vector<std::string>& pages, std::initializer_list<const char*> texts) {
+    ASSERT_FALSE(pages.empty());
+    for (const char* text : texts) EXPECT_NE(pages[0].find(text), std::string::npos) << text << "\n" << pages[0];
+  }
+};
+
+TEST_F(QVDenialReportsWalkTest, AClerkPrintsTheDenialBillsAsOfAPayoffDate) {
+  ExpectHolds(Print("Denial Bills"), {"Denial Bills", "55-000-1", "55-000-2", "$2,299.50", "$427.50", "County"});
+}
+
+TEST_F(QVDenialReportsWalkTest, AClerkPrintsTheSettlementInterestSummary) {
+  ExpectHolds(Print("Denial Settlement Interest Summary"), {"Denial Settlement Interest Summary", "55-000-2", "$427.50"});
+}
+
+}  // namespace
