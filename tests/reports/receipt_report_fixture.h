@@ -38,6 +38,10 @@ class ReceiptReportTest : public PayListTest {
   // pay list on 2022-07-01 (2,254.50). Answers the receipt's ID.
   int PostDenialInFull();
   int DenialBill = 0;
+  // After PostDenialInFull: its twin on 55-000-2 of unit 010, denied by the
+  // county on the same day, unpaid; both bills of unit 010 "Sample
+  // Township". Answers the twin's bill ID.
+  int AddUnpaidDenialTwin();
   // The receipt IDs stored as a key list; its TempDataID.
   int KeyList(const std::vector<int>& receiptIDs);
   // Every row of a query on the second connection, its columns joined by "|".

@@ -1,0 +1,99 @@
+// The denial reports over 2,000 denial bills (TAXRULES Ex 10's bill on 2,000
+// parcels, denied by the county): the settlement interest summary's work per
+// bill (the interest at the payoff date, its split, the denial items
+// recalculated and each item split) and the denial bills report with its
+// totals (the bill procedure and the interest-paid split per bill). Prints
+// the time per bill of each, read against a goal of 10 ms.
+#include <cstdio>
+#include <string>
+
+#include "platform/db/database.h"
+#include "platform/db/statement.h"
+#include "platform/db/testing/temp_folder.h"
+#include "platform/db/testing/test_database.h"
+#include "platform/report/table.h"
+#include "queries/procedures/denial_example.h"
+#include "receipt_report_bench.h"
+#include "support/tax_schema.h"
+
+namespace {
+
+using namespace receipt_bench;
+
+constexpr int DenialBillCount = 2000;
+
+void Run(db::Database& database, const std::string& sql) {
+  database.DefaultTransaction().Start();
+  db::Statement statement(database, sql);
+  statement.Execute();
+  statement.Close();
+  database.DefaultTransaction().Commit();
+}
+
+// The denial bills procedure for D22 at payoff date 09/15/2022.
+std::string DenialBillsCall() {
+  std::string call = "JX_RPT_DENIALS_EXEC('D22'";
+  for (int i = 1; i < 49; ++i) call += ", null";
+  call += ", null, null, null, null, null, '2022-09-15', null, null";
+  for (int i = 0; i < 16; ++i) call += ", null";
+  return call + ")";
+}
+
+void Line(const char* what, double seconds) {
+  std::printf("%s: %.3f s for %d bills, %.2f ms a bill (goal 10 ms)\n", what, seconds, DenialBillCount,
+              seconds * 1000 / DenialBillCount);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main() {
+  db::testing::TempFolder folder;
+  db::Database database;
+  db::testing::CreateTestDatabase(database, folder.File("denials.fdb"));
+  RunTaxSchemaScripts(database);
+  Run(database, DenialExampleSetupSql());
+  Run(database, "execute block as declare i integer = 0; declare p varchar(25); begin while (i < " +
+                    std::to_string(DenialBillCount) +
+                    ") do begin p = '60-' || lpad(i, 6, '0'); "
+                    "insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXUNIT, PROPERTYCLASS, TAXABLE_CURRENT, "
+                    "HOMESTEADPERCENT_CURRENT, HOMESTEAD_CURRENT) values (1000 + :i, :p, 'W20', '010', '401', 100000, "
+                    "100, 100000); insert into TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID) values "
+                    "(1000 + :i, :p, 'W20', 201); execute procedure WG_TBILLDENIAL_NEW_EXEC(:p, DATE '2022-06-10', "
+                    "'D22', 'D', 'C', 'N', 'Y', 'N', '', 'N', null, '', 0, '', 'N', '/W20=0/', 18, 'N'); "
+                    "i = i + 1; end end");
+
+  report::Table bills;
+  Clock::time_point start = Clock::now();
+  Fetch(database, "select * from " + DenialBillsCall() + " order by PARCELNBR", bills);
+  report::Table split;
+  for (size_t row = 0; row < bills.size(); ++row)
+    Fetch(database,
+          "select * from JX_RPT_RCPT_INTDISTRIB_TOTALS(0, " + std::to_string(bills.value(row, "TAXBILLID").AsInteger()) +
+              ", 'n')",
+          split);
+  Line("denial bills with totals", Seconds(start));
+
+  start = Clock::now();
+  report::Table step;
+  for (size_t row = 0; row < bills.size(); ++row) {
+    const std::string bill = std::to_string(bills.value(row, "TAXBILLID").AsInteger());
+    const std::string parcel = bills.value(row, "PARCELNBR").AsText();
+    Fetch(database, "select TOTALINTEREST from JX_TAXPAY_PAYINFULL_EXEC(" + bill + ", '2022-09-15', 'N')", step);
+    Fetch(database, "select * from JX_RPT_DENIAL_INTDISTRIB(427.5, 'C')", step);
+    // The recalculation runs in a transaction that is rolled back, as the report's.
+    database.DefaultTransaction().Start();
+    db::Statement items(database, "select INTEREST from WG_DENIAL_RECALCITEMS('" + parcel +
+                                      "', DATE '2022-06-10', 'D22', 0, '', 0, 'N', DATE '2022-09-15', 'Y')");
+    for (items.Execute(); !items.Eof(); items.Next()) {
+      db::Statement portion(database, "select * from JX_RPT_DENIAL_INTDISTRIB(:Amount, 'C')");
+      portion.ParamByName("Amount").SetCurrency(items.FieldByName("INTEREST").AsCurrency());
+      portion.Execute();
+      portion.Close();
+    }
+    items.Close();
+    database.DefaultTransaction().Rollback();
+  }
+  Line("settlement interest summary", Seconds(start));
+  return 0;
+}
