@@ -129,7 +129,7 @@ TEST_F(DenialReportsTest, TheDenialParametersAsTheRunBindsThem) {
   TVNSJXRptDenialsExec labels(Template("Labels.rtm", "JXPARCELDM&JX_RPT_DENIALS_EXEC&MAILINGLABEL"));
   labels.InputOptions.ShowNameCategoryTab = true;
   labels.AssignUnitProps(TStringList{"CBTAXYEAR=2010", "SKIPDUPS=TRUE", "StartingColumn=x"});
-  labels.OrderBy = "OwnerSortName";
+  labels.OrderBy1 = "OwnerSortName";
   bound = Bound(labels);
   EXPECT_TRUE(Holds(bound, "IsForMailingLabels=Y"));
   EXPECT_TRUE(Holds(bound, "columntostartat_in=0")) << "not a number counts as 0";

@@ -177,11 +177,9 @@ void TVNSJXRptDenialsExec::SetParameters() {
   TReportStatement& query = qrySQL();
   query.ParamByName("TaxPeriod_In").SetString(TaxPeriodValue);
   const bool labels = MailingLabels == "Y";
-  if (labels) {
-    OrderBy = Trim(OrderBy).empty() ? "ParcelNbr" : OrderBy;
-    if (!FOrderNamesAdded) OrderBy += ", CategoryOrder, LastName, FirstName, MiddleName";
-    FOrderNamesAdded = true;
-  }
+  // The chosen order is read again from the criteria each time.
+  if (Trim(OrderBy).empty()) OrderBy = "ParcelNbr";
+  if (labels) OrderBy += ", CategoryOrder, LastName, FirstName, MiddleName";
   auto text = [&query](const char* name, const std::string& value) {
     if (!Trim(value).empty()) query.ParamByName(name).SetString(value);
   };

@@ -75,7 +75,4 @@ class TVNSJXRptDenialsExec : public TVNSQVRptTaxSumExec {
   // Shows the dialog with the options as they stand; the settlement summary
   // sets its own first.
   bool ShowDenialsDialog(TStringList& criteria);
-
- private:
-  bool FOrderNamesAdded = false;
 };
