@@ -119,11 +119,11 @@ TEST_F(DenialReportsTest, TheDenialParametersAsTheRunBindsThem) {
                        "DENIEDBYTYPES=S,T", "CKBAUTOCALCPAYOFF=TRUE", "NONTRANSFERRABLE=O"};
   report.AssignUnitProps(criteria);
   std::vector<std::string> bound = Bound(report);
-  for (const char* expected : {"TaxPeriod_In=D10", "SecuredYN_In=Y", "endgracedate_in=2010-08-09",
+  for (const char* expected : {"TaxPeriod_In=D10", "securedyn_in=Y", "endgracedate_in=2010-08-09",
                                "filter_deniedby_list=S,T", "CalculatePayoffDatesYn=y", "IncludeNonTranIEO=O",
-                               "IsForMailingLabels=N", "NotesMatchAny_In=N"})
+                               "IsForMailingLabels=N", "notesmatchany_in=N"})
     EXPECT_TRUE(Holds(bound, expected)) << expected;
-  for (const std::string& line : bound) EXPECT_NE(line.rfind("Alertyn_in", 0), 0u) << "B is both: no value";
+  for (const std::string& line : bound) EXPECT_NE(line.rfind("alertyn_in", 0), 0u) << "B is both: no value";
   EXPECT_FALSE(Holds(bound, "enddenialdate_in")) << "no end denial date";
 
   TVNSJXRptDenialsExec labels(Template("Labels.rtm", "JXPARCELDM&JX_RPT_DENIALS_EXEC&MAILINGLABEL"));
@@ -203,6 +203,9 @@ TEST_F(DenialReportsTest, TheInterestSplitTakesTheAmountAndCodeAsValues) {
 TEST_F(DenialReportsTest, Form4142ListsThePaidBillsReceiptAndTotalsItsPages) {
   auto report = std::make_unique<TVNSJXRptDeniaIntSmryForm4142Exec>(
       Template("Form4142.rtm", "JXPARCELDM&JX_RPT_DENIALFORM4142_EXEC&RECEIPTFILTER&SHOWDENIALS&ISFORDENIALS"));
+  report->SetForDenials(true);
+  TStringList criteria{"REGULAR=Y", "BOR=Y", "SPLIT=Y", "OTHER=Y"};
+  report->AssignUnitProperties(criteria, TReceiptReportFilterOptions());
   report->ExecuteAsSubReport();
   EXPECT_EQ(TableRows(report->ReportDM->tblParcels(),
                       {"ParcelNbr", "PageNumber", "LineNumber", "InterestPaid", "lointerestpaid", "cointerestpaid",

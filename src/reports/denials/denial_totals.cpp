@@ -86,7 +86,7 @@ void TVNSJXRptDenialsExec::CalculateTotals() {
   report::Table& unit = TaxUnitTotals.Data();
   report::Table& county = CountyTotals.Data();
   report::Table& grand = GrandTotals.Data();
-  for (TQORRtmTable* table : {&SchoolTotals, &TaxUnitTotals, &CountyTotals, &GrandTotals}) {
+  for (const TDenialTotals* table : {&SchoolTotals, &TaxUnitTotals, &CountyTotals, &GrandTotals}) {
     table->SetVisible(true);
     table->Data().clear();
   }

@@ -39,13 +39,20 @@ bool DenialTrueText(const std::string& value) {
 
 std::string DenialYesNo(bool value) { return value ? "Y" : "N"; }
 
-TQORRtmTable& DenialTotalsTable(TQVParcelReportDataModule& module, const char* name,
+TDenialTotals DenialTotalsTable(TQVParcelReportDataModule& module, const char* name,
                                 std::vector<report::ColumnDef> columns) {
   TQORRtmTable& table = module.Tables->AddMemTable(name);
   table.Data().defineColumns(std::move(columns));
   table.SetVisible(false);
   module.Pipelines().addShared(table.Pipeline());
-  return table;
+  return {table.Data(), table.Pipeline()};
+}
+
+TDenialTotals DenialUnitTotals(TQVParcelReportDataModule& module, std::vector<report::ColumnDef> columns) {
+  module.cdsTaxUnitTotals().defineColumns(std::move(columns));
+  report::Pipeline& pipeline = module.Pipeline("TaxUnitTotals");
+  pipeline.visible = false;
+  return {module.cdsTaxUnitTotals(), pipeline};
 }
 
 std::vector<report::ColumnDef> MoneyColumns(std::vector<report::ColumnDef> keys, std::initializer_list<const char*> names) {
@@ -64,14 +71,17 @@ void BindDenialDate(TReportStatement& query, const char* name, const std::string
 
 }  // namespace
 
+bool TDenialTotals::GetVisible() const { return Pipe.visible; }
+void TDenialTotals::SetVisible(bool visible) const { Pipe.visible = visible; }
+
 TVNSJXRptDenialsExec::TVNSJXRptDenialsExec(const std::string& fileName)
     : TVNSQVRptTaxSumExec(fileName),
       DenialDetails(AddDenialDetailsList(*ReportDM)),
       SchoolTotals(DenialTotalsTable(*ReportDM, "SchoolTotals",
                                      MoneyColumns({{"SchoolDistrict", ColumnType::String, 5}},
                                                   {"DeniedLevy", "Paid", "YetDue"}))),
-      TaxUnitTotals(DenialTotalsTable(
-          *ReportDM, "TaxUnitTotals",
+      TaxUnitTotals(DenialUnitTotals(
+          *ReportDM,
           MoneyColumns({{"TaxUnit", ColumnType::String, 3}, {"UnitName", ColumnType::String, 30}},
                        {"Penalty", "PenaltyDuePaid", "PenaltyPaid", "PenaltyDue", "PenaltyDueAsOf", "InterestPaid",
                         "InterestDue", "InterestDueAsOf", "AdminFee", "FeePaid", "FeeDue"}))),

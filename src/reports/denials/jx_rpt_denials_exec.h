@@ -6,6 +6,19 @@
 #include "reports/taxperiod/qv_rpt_tax_sum_exec.h"
 
 class TQORRtmTable;
+namespace report {
+class Pipeline;
+class Table;
+}  // namespace report
+
+// A totals table of the denial report and the pipeline that prints it.
+struct TDenialTotals {
+  report::Table& Table;
+  report::Pipeline& Pipe;
+  report::Table& Data() const { return Table; }
+  bool GetVisible() const;
+  void SetVisible(bool visible) const;
+};
 
 // The denial bills report: the denial bills of the denial period of a year
 // over JX_RPT_DENIALS_EXEC, with the denied periods under each bill, the
@@ -66,10 +79,11 @@ class TVNSJXRptDenialsExec : public TVNSQVRptTaxSumExec {
   int StartingLabel = 0;
 
   TQORRtmTable& DenialDetails;
-  TQORRtmTable& SchoolTotals;
-  TQORRtmTable& TaxUnitTotals;
-  TQORRtmTable& CountyTotals;
-  TQORRtmTable& GrandTotals;
+  TDenialTotals SchoolTotals;
+  // The data module's own unit totals, given this report's columns.
+  TDenialTotals TaxUnitTotals;
+  TDenialTotals CountyTotals;
+  TDenialTotals GrandTotals;
 
  protected:
   // Shows the dialog with the options as they stand; the settlement summary

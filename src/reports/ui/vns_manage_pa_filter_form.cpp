@@ -40,6 +40,8 @@ TVNSManagePAFilterForm::TVNSManagePAFilterForm(QWidget* parent)
     unused->hide();
   }
   lblTaxYear->setText(QStringLiteral("Denial Year:"));
+  // The year box lists denial years, not the value years of a tax unit.
+  framePrintBy->OnTaxUnitClick = [this] { UpdateUI(); };
   cbTaxYear->setObjectName(QStringLiteral("cbTaxYear"));
   if (cbTaxYear->lineEdit())
     QObject::connect(cbTaxYear->lineEdit(), &QLineEdit::textEdited, cbTaxYear, [this](const QString& text) {
@@ -136,6 +138,7 @@ void TVNSManagePAFilterForm::DefaultTaxYear() {
   }
   {
     const QSignalBlocker blocker(cbTaxYear);
+    cbTaxYear->setCurrentIndex(-1);
     cbTaxYear->SetText("");
     const int index = cbTaxYear->IndexOfText(std::to_string(year));
     cbTaxYear->setCurrentIndex(index >= 0 ? index : 0);
@@ -279,7 +282,7 @@ std::string TVNSManagePAFilterForm::WhereSQL() {
   TDenialWhereParts parts;
   parts.Year = Trim(cbTaxYear->Text());
   parts.PrintBy = framePrintBy->GetSQL(shScreenContents, "", "");
-  parts.Selection = frameSelectBy->GetSQL(shScreenContents, "", parts.Year);
+  parts.Selection = frameSelectBy->GetSQL(shScreenContents, "", "");
   parts.ActivityShown = PageShown(tbsActivityTypes);
   if (parts.ActivityShown) frameEditDates->GetSQL(shScreenContents, false, parts.Activity);
   parts.DenialShown = PageShown(tbsDenial);
