@@ -213,6 +213,11 @@ void TVNSManagePAFilterForm::UpdateUI() {
   frameMailingLabel->TaxPeriodText = year;
   frameMailingLabel->EnableControls();
   frameNotes->EnableControls();
+  // A box left at "<None>" leaves nothing to sort by after it.
+  for (int i = 1; i < 3; ++i)
+    if (UpperCase(Trim(SortByIncCombo[i]->Text())) == "<NONE>" &&
+        (SortByIncCombo[i + 1]->count() != 1 || UpperCase(SortByIncCombo[i + 1]->Text()) != "<NONE>"))
+      SetSortItems(i + 1, TaxSortNone());
   for (int i = 1; i < 4; ++i)
     SortByIncCombo[i]->setEnabled(active && !(SortByIncCombo[i]->count() == 1 &&
                                               UpperCase(SortByIncCombo[i]->Text()) == "<NONE>"));
