@@ -29,6 +29,7 @@
 #include "reportframework/form_prints.h"
 #include "reportframework/report_files.h"
 #include "reportframework/report_filter_business_rules.h"
+#include "models/views/view_districtcodes.h"
 #include "storage/model_frame.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
@@ -278,7 +279,7 @@ void TJXTIFAImportform::UpdateSetup() {
   const TTIFAImportLayout layout = Layout();
   NextButton->setEnabled(!Trim(ToLatin1(cbTaxUnit->currentText())).empty() && frameZipExtract->GetIsFileSelected() &&
                          !(forAll && Trim(ToLatin1(cbCode->currentText())).empty()) &&
-                         !(rbCodeFromRecord->isChecked() && !layout.PositionsComplete()));
+                         !(rbCodeFromRecord->isChecked() && !layout.CodePositionComplete()));
   btnDeleteTemplate->setEnabled(!TemplateName().empty() && !FTemplateNames.empty());
   cbCode->SetReadOnly(!forAll);
   cbCode->setEnabled(forAll);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,7 +118,6 @@ class TJXTIFAImportform : public TVNSWizardForm {
   std::unique_ptr<TVNSImportTIFAs> FImporter;
   std::unique_ptr<TVNSReportFilterBusinessRules> FTemplates;
   std::vector<std::string> FTemplateNames;
-  std::map<std::string, bool> FDistrictMultipliers;  // code: CANUSEMULTIPLIERYN = "Y"
   std::vector<TSpecialsFindingRow> FFindings;
   bool FParseFailed = true;
   bool FBusy = false;

@@ -37,6 +37,12 @@ class TifaImportFormTest : public TaxRulesDatabaseTest {
     TaxRulesDatabaseTest::SetUp();
     AddWorkedExample(Db(), 2);
     Commit("insert into TAXUNITS (TAXUNIT, UNITNAME) values ('010', 'ALDEN TOWNSHIP')");
+    Commit("insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS, "
+           "TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE, "
+           "OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED, "
+           "UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) select PARCELNBR, '01', '02N', '03W', "
+           "'', '201', '201', TAXUNIT, '', '', '', '', '2000-01-01', '', '2000-01-01', OWNERSORTNAME, 'MAIN ST', 1, "
+           "'2000-01-01', 0, '2000-01-01', TAXBILLID, '', '2000-01-01', '', '', '2000-01-01' from TAXBILLS");
     Commit("insert into TIFAS (TIFACODE, DESCRIPTION) values ('TIF1', 'Downtown')");
     Commit("insert into TIFAS (TIFACODE, DESCRIPTION) values ('DDA1', 'Main Street')");
     Commit("insert into DISTRICTCODES (DISTRICTCODE, DESCRIPTION, CANUSEMULTIPLIERYN) values ('SW1', 'Sewer', 'Y')");
@@ -56,8 +62,10 @@ class TifaImportFormTest : public TaxRulesDatabaseTest {
     std::ofstream out(Folder.Path() + "/files/" + name, std::ios::binary);
     for (const std::string& line : lines) out << line << "\r\n";
   }
-  // The delivery folder chosen, every file checked.
+  // The delivery folder chosen, every file checked; parcel numbers of the
+  // bills' shape.
   void ChooseFiles(TJXTIFAImportform& form) {
+    form.Importer().ParcelNumbers.FullParcelNbrFormat = "99-999-9;1; ";
     form.frameZipExtract->edtZipLocation->setText(QString::fromStdString(Folder.Path() + "/files/"));
     form.frameZipExtract->edtZipLocationExit();
     form.frameZipExtract->SetExtractLocation(Folder.Path() + "/extract/");
@@ -125,10 +133,10 @@ TEST_F(TifaImportFormTest, AFileTypeBringsItsPositionsAndBoxes) {
   EXPECT_EQ(form.ckDeleteMissing->text().toStdString(), "Delete Districts not in Ascii File");
   EXPECT_EQ(form.lvFindings->headerItem()->text(2).toStdString(), "Multiplier");
   ASSERT_EQ(form.cbCode->count(), 2);
-  EXPECT_EQ(form.cbCode->itemText(0).toStdString(), "LT1     Lights") << "the code padded to 8, then its text";
+  EXPECT_EQ(form.cbCode->itemText(0).toStdString(), "LT1   Lights") << "the code and three blanks, then its text";
 
   form.cbTaxUnit->setEditText(QStringLiteral("999"));
-  form.ComboExit(form.cbTaxUnit);
+  RunHandlingErrors([&] { form.ComboExit(form.cbTaxUnit); });
   EXPECT_EQ(Errors, std::vector<std::string>{"This is not a valid record. Please enter a valid record from the drop "
                                              "down."});
   EXPECT_TRUE(form.cbTaxUnit->currentText().isEmpty());
@@ -172,7 +180,7 @@ TEST_F(TifaImportFormTest, TemplatesAreSavedAskedForAndDeleted) {
 
   Dialogs.QueueInputQueryAnswer(true, "County CSV");
   Dialogs.QueueMessageAnswer(mrOk);
-  form.SaveTemplate();
+  form.btnSaveTemplate->click();
   ASSERT_EQ(Dialogs.InputQueries().size(), 1u);
   EXPECT_EQ(Dialogs.InputQueries().back().Caption + "|" + Dialogs.InputQueries().back().Prompt,
             "Save Template|Enter a Name for your New Template");
@@ -184,13 +192,13 @@ TEST_F(TifaImportFormTest, TemplatesAreSavedAskedForAndDeleted) {
   form.edtAmountStart->setText(QStringLiteral("9"));
   Dialogs.QueueInputQueryAnswer(true, "County CSV");
   Dialogs.QueueMessageAnswer(mrNo);
-  form.SaveTemplate();
+  form.btnSaveTemplate->click();
   EXPECT_EQ(LastMessage(), "The template name you have entered already exists.  Do you wish to overright it?");
   // A name typed into the box is saved without that question.
   const size_t before = Dialogs.Messages().size();
   form.cbTemplate->setEditText(QStringLiteral("County CSV"));
   Dialogs.QueueMessageAnswer(mrOk);
-  form.SaveTemplate();
+  form.btnSaveTemplate->click();
   EXPECT_EQ(Dialogs.Messages().size(), before + 1);
   EXPECT_EQ(LastMessage(), "Template was successfully saved.");
 
@@ -198,7 +206,7 @@ TEST_F(TifaImportFormTest, TemplatesAreSavedAskedForAndDeleted) {
   form.cbTemplate->setEditText(QString());
   Dialogs.QueueInputQueryAnswer(true, "  ");
   Dialogs.QueueMessageAnswer(mrOk);
-  form.SaveTemplate();
+  form.btnSaveTemplate->click();
   EXPECT_EQ(LastMessage(), "You have not specified a template name, please enter one.");
 
   // Choosing the template shows it again over an emptied form.
@@ -214,7 +222,7 @@ TEST_F(TifaImportFormTest, TemplatesAreSavedAskedForAndDeleted) {
   EXPECT_TRUE(form.btnDeleteTemplate->isEnabled());
 
   Dialogs.QueueMessageAnswer(mrOk);
-  form.DeleteTemplate();
+  form.btnDeleteTemplate->click();
   EXPECT_EQ(LastMessage(), "Template was successfully deleted.");
   EXPECT_EQ(form.cbTemplate->count(), 0);
   EXPECT_EQ(form.cbFileType->GetKeyValue(), "FIXED");
@@ -260,7 +268,7 @@ TEST_F(TifaImportFormTest, TheTrialShowsItsFindingsAndFinishImportsThem) {
   ASSERT_TRUE(Errors.empty()) << Errors.front();
   ASSERT_EQ(form.PageControl->currentWidget(), form.tsPreview);
   EXPECT_EQ(form.windowTitle().toStdString(), "TIFA Roll Import - Preview");
-  EXPECT_EQ(FindingRows(form), std::vector<std::string>{"12-345-9|TIF1|300.0000|Parcel not found"});
+  EXPECT_EQ(FindingRows(form), std::vector<std::string>{"12-345-9|TIF1|300.0000|Parcel not found in tax unit 010"});
   EXPECT_EQ(Links(), "12-345-2=TIF1:7.00") << "the trial changes no link";
   EXPECT_TRUE(form.FinishButton->isEnabled());
   EXPECT_FALSE(form.btnPrintReport->isEnabled()) << "no prints installed";
@@ -277,7 +285,8 @@ TEST_F(TifaImportFormTest, TheTrialShowsItsFindingsAndFinishImportsThem) {
   form.FinishButton->click();
   ASSERT_TRUE(Errors.empty()) << Errors.front();
   EXPECT_FALSE(form.isVisible());
-  EXPECT_EQ(Links(), "12-345-1=TIF1:1250.50,12-345-2=TIF1:200.00");
+  // Base values are whole dollars.
+  EXPECT_EQ(Links(), "12-345-1=TIF1:1251.00,12-345-2=TIF1:200.00");
   EXPECT_EQ(Lookup("select count(*) from IMP_BATCH where BATCHID = " + std::to_string(batch)).value_or(""), "0");
   EXPECT_EQ(Lookup("select count(*) from IMP_TDET").value_or(""), "0");
 }
