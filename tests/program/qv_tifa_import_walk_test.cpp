@@ -29,10 +29,14 @@ class QVTifaImportWalkTest : public QVMainFormTest {
     QVMainFormTest::SetUp();
     UseShippedAppOptions();
     OnTestDatabase([](db::Database& database) { AddWorkedExample(database, 2); });
+    GivenParcelsOfTheBills();
     Execute({"insert into TAXUNITS (TAXUNIT, UNITNAME) values ('010', 'ALDEN TOWNSHIP')",
              "insert into TIFAS (TIFACODE, DESCRIPTION) values ('TIF1', 'Downtown')",
              "insert into TIFAS (TIFACODE, DESCRIPTION) values ('DDA1', 'Main Street')",
-             "insert into PARCELTIFAS (PARCELNBR, TIFACODE, BASEVALUE) values ('12-345-2', 'TIF1', 7)"});
+             "insert into PARCELTIFAS (PARCELNBR, TIFACODE, BASEVALUE) values ('12-345-2', 'TIF1', 7)",
+             // Parcel numbers of the bills' shape.
+             "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+             "('JX.PARCEL.PARCEL_FORMAT', '>99-999-9;1; ', 'Parcel Number Format') matching (OPTIONNAME)"});
     GivenUser("CLERK", "QV_ADMINS");
     GivenUser("VISITOR", "QV_PUBLIC");
     GrantPrivileges();
@@ -84,7 +88,7 @@ TEST_F(QVTifaImportWalkTest, AClerkImportsTheBaseValuesOfACommaSeparatedFile) {
   ProcessEvents();
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
   EXPECT_EQ(pages, (std::vector<std::string>{"TIFA Roll Import - Import Setup", "TIFA Roll Import - Preview"}));
-  EXPECT_EQ(findings, std::vector<std::string>{"12-345-9 Parcel not found"});
+  EXPECT_EQ(findings, std::vector<std::string>{"12-345-9 Parcel not found in tax unit 010"});
   EXPECT_TRUE(finishAfterTrial);
   EXPECT_EQ(Column("select PARCELNBR || '=' || TIFACODE || ':' || cast(BASEVALUE as numeric(18, 2)) from PARCELTIFAS "
                    "order by PARCELNBR"),

@@ -199,7 +199,7 @@ void TJXTIFAImportform::EmptyForm() {
   edtAmountLength->setText(QStringLiteral("10"));
   cbFileType->SetKeyValue("FIXED");
   rbCodeFromRecord->setChecked(true);
-  ckDeleteMissing->setChecked(true);
+  ckDeleteMissing->setChecked(false);
   cbTaxUnit->SetKeyValue("ALL");
   cbImportCodeType->SetKeyValue("PARCELTIFA");
   cbCode->setEditText(QString());
