@@ -21,6 +21,7 @@
 #include "framework/business_rule_errors.h"
 #include "importexport/screens/zip_extract_frame.h"
 #include "importexport/tifas/import_tifas.h"
+#include "models/views/view_districtcodes.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/combo_routines.h"
 #include "platform/ui/framework/exception_handlers.h"
@@ -29,7 +30,6 @@
 #include "reportframework/form_prints.h"
 #include "reportframework/report_files.h"
 #include "reportframework/report_filter_business_rules.h"
-#include "models/views/view_districtcodes.h"
 #include "storage/model_frame.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
@@ -43,9 +43,13 @@ const TFormClassRegistration tifaImportRegistration(
 
 constexpr const char* TifaCancelledByUser = "Operation cancelled by user";
 
-int WholeNumber(const QLineEdit* edit) { return std::atoi(ToLatin1(edit->text()).c_str()); }
+int WholeNumber(const QLineEdit* edit) {
+  return std::atoi(ToLatin1(edit->text()).c_str());
+}
 
-std::string TifaComboKey(const QComboBox* combo) { return Trim(KeyValueForComboBox(combo)); }
+std::string TifaComboKey(const QComboBox* combo) {
+  return Trim(KeyValueForComboBox(combo));
+}
 
 // While alive the importer reports to the progress window; Cancel there
 // stops the run.
@@ -94,7 +98,9 @@ TJXTIFAImportform::TJXTIFAImportform(QWidget* parent) : TVNSWizardForm(parent) {
 
 TJXTIFAImportform::~TJXTIFAImportform() = default;
 
-bool TJXTIFAImportform::Permits() { return Permits_EditTaxBill(); }
+bool TJXTIFAImportform::Permits() {
+  return Permits_EditTaxBill();
+}
 
 void TJXTIFAImportform::Run(const std::function<void()>& action) {
   RunHandlingErrorsButAbort(action);
@@ -125,9 +131,13 @@ void TJXTIFAImportform::ConnectControls() {
   connect(btnPrintReport, &QPushButton::clicked, this, [this] { Run([this] { PrintReport(); }); });
 }
 
-bool TJXTIFAImportform::District() const { return cbImportCodeType->GetKeyValue() == "PARCELDISTRICT"; }
+bool TJXTIFAImportform::District() const {
+  return cbImportCodeType->GetKeyValue() == "PARCELDISTRICT";
+}
 
-std::string TJXTIFAImportform::TemplateName() const { return Trim(ToLatin1(cbTemplate->currentText())); }
+std::string TJXTIFAImportform::TemplateName() const {
+  return Trim(ToLatin1(cbTemplate->currentText()));
+}
 
 TTIFAImportLayout TJXTIFAImportform::Layout() const {
   TTIFAImportLayout layout;
@@ -238,12 +248,11 @@ void TJXTIFAImportform::ShowFileTypeDefaults() {
 void TJXTIFAImportform::ChangeCodeType() {
   const bool district = District();
   const char* code = district ? "District" : "TIFA";
-  lvFindings->setHeaderLabels({QStringLiteral("Parcel Number"), district ? QStringLiteral("District")
-                                                                          : QStringLiteral("TIFA Code"),
-                               district ? QStringLiteral("Multiplier") : QStringLiteral("Base$"),
-                               QStringLiteral("Action")});
-  ckDeleteMissing->setText(ToQString(std::string("Delete ") + (district ? "Districts" : "TIFAs") +
-                                     " not in Ascii File"));
+  lvFindings->setHeaderLabels(
+      {QStringLiteral("Parcel Number"), district ? QStringLiteral("District") : QStringLiteral("TIFA Code"),
+       district ? QStringLiteral("Multiplier") : QStringLiteral("Base$"), QStringLiteral("Action")});
+  ckDeleteMissing->setText(
+      ToQString(std::string("Delete ") + (district ? "Districts" : "TIFAs") + " not in Ascii File"));
   grpCodeSource->setTitle(ToQString(std::string("How ") + code + " Code is Identified"));
   rbSetCodeForAll->setText(ToQString(std::string("Set ") + code + " Code for all records"));
   rbCodeFromRecord->setText(ToQString(std::string("Get the ") + code + " Code from each record"));
@@ -335,8 +344,9 @@ void TJXTIFAImportform::ValidateSpecialLevies() {
   TStringList files;
   importer.FindImportableFiles(files, nullptr, false, nullptr);
   if (files.Count() == 0) {
-    MsgWarning("No files were found within the selected import data that are compatible with the selected import "
-               "type.");
+    MsgWarning(
+        "No files were found within the selected import data that are compatible with the selected import "
+        "type.");
     throw EAbort();
   }
   TQorProgressForm progress(this);

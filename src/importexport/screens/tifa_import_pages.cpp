@@ -147,17 +147,17 @@ void TJXTIFAImportform::BuildPositions(QWidget* parent) {
 
 void TJXTIFAImportform::BuildCodeSource(QWidget* parent) {
   grpCodeSource = TifaNamed(new QGroupBox(QStringLiteral("How TIFA Code is Identified"), parent), "grpCodeSource");
-  rbSetCodeForAll = TifaNamed(new QRadioButton(QStringLiteral("Set TIFA Code for all records"), grpCodeSource),
-                              "rbSetCodeForAll");
+  rbSetCodeForAll =
+      TifaNamed(new QRadioButton(QStringLiteral("Set TIFA Code for all records"), grpCodeSource), "rbSetCodeForAll");
   cbCode = TifaCombo(grpCodeSource, "cbCode", true);
-  rbCodeFromRecord = TifaNamed(
-      new QRadioButton(QStringLiteral("Get the TIFA Code from each record"), grpCodeSource), "rbCodeFromRecord");
+  rbCodeFromRecord = TifaNamed(new QRadioButton(QStringLiteral("Get the TIFA Code from each record"), grpCodeSource),
+                               "rbCodeFromRecord");
   lblCode = TifaNamed(new QLabel(QStringLiteral("TIFA Code:"), grpCodeSource), "lblCode");
   edtCodeStart = TifaPositionEdit(grpCodeSource, "edtCodeStart", false);
   edtCodeLetter = TifaPositionEdit(grpCodeSource, "edtCodeLetter", true);
   edtCodeLength = TifaPositionEdit(grpCodeSource, "edtCodeLength", false);
-  ckDeleteMissing = TifaNamed(new QCheckBox(QStringLiteral("Delete TIFAs not in Ascii File"), grpCodeSource),
-                              "ckDeleteMissing");
+  ckDeleteMissing =
+      TifaNamed(new QCheckBox(QStringLiteral("Delete TIFAs not in Ascii File"), grpCodeSource), "ckDeleteMissing");
   auto* grid = new QGridLayout(grpCodeSource);
   grid->addWidget(rbSetCodeForAll, 0, 0, 1, 4);
   grid->addWidget(cbCode, 1, 1, 1, 3);

@@ -27,7 +27,9 @@
 
 namespace {
 
-std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
+std::string Text(const QLineEdit* edit) {
+  return edit->text().toStdString();
+}
 
 // Parcels 12-345-1 and 12-345-2 of unit 010, two TIFA codes and two
 // districts (SW1 may use a multiplier, LT1 not); a delivery folder.
@@ -37,12 +39,13 @@ class TifaImportFormTest : public TaxRulesDatabaseTest {
     TaxRulesDatabaseTest::SetUp();
     AddWorkedExample(Db(), 2);
     Commit("insert into TAXUNITS (TAXUNIT, UNITNAME) values ('010', 'ALDEN TOWNSHIP')");
-    Commit("insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS, "
-           "TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE, "
-           "OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED, "
-           "UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) select PARCELNBR, '01', '02N', '03W', "
-           "'', '201', '201', TAXUNIT, '', '', '', '', '2000-01-01', '', '2000-01-01', OWNERSORTNAME, 'MAIN ST', 1, "
-           "'2000-01-01', 0, '2000-01-01', TAXBILLID, '', '2000-01-01', '', '', '2000-01-01' from TAXBILLS");
+    Commit(
+        "insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS, "
+        "TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE, "
+        "OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED, "
+        "UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) select PARCELNBR, '01', '02N', '03W', "
+        "'', '201', '201', TAXUNIT, '', '', '', '', '2000-01-01', '', '2000-01-01', OWNERSORTNAME, 'MAIN ST', 1, "
+        "'2000-01-01', 0, '2000-01-01', TAXBILLID, '', '2000-01-01', '', '', '2000-01-01' from TAXBILLS");
     Commit("insert into TIFAS (TIFACODE, DESCRIPTION) values ('TIF1', 'Downtown')");
     Commit("insert into TIFAS (TIFACODE, DESCRIPTION) values ('DDA1', 'Main Street')");
     Commit("insert into DISTRICTCODES (DISTRICTCODE, DESCRIPTION, CANUSEMULTIPLIERYN) values ('SW1', 'Sewer', 'Y')");
@@ -85,8 +88,9 @@ class TifaImportFormTest : public TaxRulesDatabaseTest {
     return rows;
   }
   std::string Links() {
-    return Lookup("select list(R, ',') from (select PARCELNBR || '=' || TIFACODE || ':' || "
-                  "cast(BASEVALUE as numeric(18, 2)) R from PARCELTIFAS order by PARCELNBR, TIFACODE)")
+    return Lookup(
+               "select list(R, ',') from (select PARCELNBR || '=' || TIFACODE || ':' || "
+               "cast(BASEVALUE as numeric(18, 2)) R from PARCELTIFAS order by PARCELNBR, TIFACODE)")
         .value_or("");
   }
 
@@ -163,8 +167,9 @@ TEST_F(TifaImportFormTest, NextRefusesOrAsksWhenTheMultiplierHasNoPosition) {
   form.rbCodeFromRecord->setChecked(true);
   Dialogs.QueueMessageAnswer(mrNo);
   form.NextButton->click();
-  EXPECT_EQ(LastMessage(), "If you do not provide a location for the multiplier, a multiplier of one will be "
-                           "assigned if the district requires a multiplier.  Do you wish to continue?");
+  EXPECT_EQ(LastMessage(),
+            "If you do not provide a location for the multiplier, a multiplier of one will be "
+            "assigned if the district requires a multiplier.  Do you wish to continue?");
   EXPECT_EQ(form.PageControl->currentWidget(), form.tsImportSetup) << "No stays";
   EXPECT_TRUE(Errors.empty()) << Errors.front();
 }
