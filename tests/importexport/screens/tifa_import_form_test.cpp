@@ -19,7 +19,9 @@
 #include "importexport/screens/zip_extract_frame.h"
 #include "importexport/tifas/import_tifas.h"
 #include "platform/db/testing/temp_folder.h"
+#include "platform/report/table.h"
 #include "platform/ui/framework/exception_handlers.h"
+#include "reportframework/form_prints.h"
 #include "storage/storage.h"
 #include "taxrules/support/tax_rules_fixture.h"
 #include "ui_test_support.h"
@@ -30,6 +32,35 @@ namespace {
 std::string Text(const QLineEdit* edit) {
   return edit->text().toStdString();
 }
+
+// Installed while alive: each table run is recorded as its template's name
+// and its records' parcel, type, errors of read and description.
+class TRecordingTifaPrints : public IFormPrints {
+ public:
+  TRecordingTifaPrints() : FPrevious(SetFormPrints(this)) {}
+  ~TRecordingTifaPrints() override { SetFormPrints(FPrevious); }
+  void PrintReceiptFormForIDs(const std::string&, int) override {}
+  void ViewTaxBillSingleRecordReport(const std::string&, const std::string&) override {}
+  void PrintParcelFormForParcelNbr(const std::string&) override {}
+  void PrintReceiptAppReport(const std::string&, const std::string&, const std::string&, bool, int) override {}
+  void EditViewExistingReport(const std::string&, const std::string&, const TStringList&, const TStringList&, bool,
+                              bool) override {}
+  void RunReportOverTables(const std::string& templatePath, const std::string& mode,
+                           const std::vector<TReportTableData>& tables) override {
+    Runs.push_back(std::filesystem::path(templatePath).filename().string() + " " + mode);
+    for (const TReportTableData& table : tables)
+      for (size_t r = 0; r < table.Data->size(); ++r)
+        Runs.push_back(table.Pipeline + ": " + table.Data->value(r, "ParcelNbr").AsText() + "|" +
+                       table.Data->value(r, "ImportType").AsText() + "|" +
+                       std::to_string(table.Data->value(r, "NbrErrors").AsInteger()) + "/" +
+                       std::to_string(table.Data->value(r, "NbrRead").AsInteger()) + "|" +
+                       table.Data->value(r, "Description").AsText());
+  }
+  std::vector<std::string> Runs;
+
+ private:
+  IFormPrints* FPrevious;
+};
 
 // Parcels 12-345-1 and 12-345-2 of unit 010, two TIFA codes and two
 // districts (SW1 may use a multiplier, LT1 not); a delivery folder.
@@ -294,6 +325,22 @@ TEST_F(TifaImportFormTest, TheTrialShowsItsFindingsAndFinishImportsThem) {
   EXPECT_EQ(Links(), "12-345-1=TIF1:1251.00,12-345-2=TIF1:200.00");
   EXPECT_EQ(Lookup("select count(*) from IMP_BATCH where BATCHID = " + std::to_string(batch)).value_or(""), "0");
   EXPECT_EQ(Lookup("select count(*) from IMP_TDET").value_or(""), "0");
+}
+
+TEST_F(TifaImportFormTest, PrintReportRunsTheFindingsTemplateOverTheList) {
+  Deliver("levies.csv", {"12-345-1,NOPE,5", "12-345-2,TIF1,6"});
+  TRecordingTifaPrints prints;
+  TJXTIFAImportform form;
+  ShowActive(&form);
+  ChooseFiles(form);
+  ChooseFileType(form, "COMMA");
+  form.NextButton->click();
+  ASSERT_TRUE(Errors.empty()) << Errors.front();
+  ASSERT_TRUE(form.btnPrintReport->isEnabled());
+  form.btnPrintReport->click();
+  ASSERT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_EQ(prints.Runs,
+            (std::vector<std::string>{"ETIFAError.rtm VIEW", "ppDBErrors: 12-345-1|TIFA|1/2|Unknown tifa code NOPE"}));
 }
 
 }  // namespace
