@@ -223,7 +223,7 @@ TEST_F(SpecialLeviesImportTest, ValidationCountsAndChangesNothingTheImportApplie
   const TSpecialsImportTotals& t = Tifas->Totals;
   EXPECT_EQ(std::vector<int>({t.Read, t.Added, t.Updated, t.Errors, t.Blanks, t.Deleted}),
             std::vector<int>({4, 1, 1, 2, 0, 1}));
-  EXPECT_EQ(FoundRows(), (std::vector<std::string>{"12-345-001|NOPE|1.0000|Unknown tifa     code NOPE|N|4",
+  EXPECT_EQ(FoundRows(), (std::vector<std::string>{"12-345-001|NOPE|1.0000|Unknown tifa code NOPE|N|4",
                                                    "12-345-404|TIF1|300.0000|Parcel not found|N|3"}));
   EXPECT_EQ(Value(links), "12-345-002=TIF1:7,12-345-003=TIF1:8") << "validation changes no link";
 

@@ -63,4 +63,23 @@ TEST(TifaImportLayout, NextRefusesOrAsksWhenTheAmountHasNoPosition) {
   EXPECT_EQ(complete.CheckNext(true, message), Check::Refuse) << "a fixed-width amount needs its length too";
 }
 
+TEST(TifaImportLayout, TheCodeTakenFromEachRecordNeedsItsPosition) {
+  struct Case {
+    const char* fileType;
+    int start, length;
+    const char* letter;
+    bool complete;
+  } cases[] = {{"FIXED", 30, 9, "", true},  {"FIXED", 30, 0, "", false}, {"FIXED", 0, 9, "", false},
+               {"COMMA", 2, 0, "", true},   {"TAB", 0, 9, "", false},    {"EXCEL", 0, 0, "B", true},
+               {"EXCEL", 2, 9, " ", false}};
+  for (const Case& c : cases) {
+    TTIFAImportLayout layout;
+    layout.FileType = c.fileType;
+    layout.CodeStart = c.start;
+    layout.CodeLength = c.length;
+    layout.CodeLetter = c.letter;
+    EXPECT_EQ(layout.CodePositionComplete(), c.complete) << c.fileType << " " << c.start << "/" << c.length;
+  }
+}
+
 }  // namespace

@@ -130,6 +130,8 @@ const char* const PartsOfScreens[] = {
     // File > Export > "GL Transactions Export" and "Export Tax Rolls" (QVExportWizardsWalkTest).
     "TVNSGLExportWizForm",
     "TJXExportTaxRollsForm",
+    // File > Import > "Import TIFA\\DDAS && Districts" (QVTifaImportWalkTest).
+    "TJXTIFAImportform",
     // Edit > "Adjust System Preferences" and "Adjust User Preferences...".
     "TQVSystemPreferencesForm",
     "TQVPreferencesForm",

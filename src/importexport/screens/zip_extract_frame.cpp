@@ -107,6 +107,14 @@ void TVNSZipExtractFrame::SetExtractLocation(const std::string& folder) {
   edtExtractLocation->setText(ToQString(extract));
 }
 
+void TVNSZipExtractFrame::SetFileMask(const std::string& mask) {
+  if (mask == FFileMask) return;
+  FFileMask = mask;
+  edtZipLocation->setText(ToQString(FZipLocation + FFileMask));
+  RefreshZipList();
+  RunUpdate();
+}
+
 std::string TVNSZipExtractFrame::GetWorkFolder() const {
   return DeliveryWorkFolder(FExtractLocation);
 }

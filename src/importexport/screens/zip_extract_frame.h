@@ -25,6 +25,9 @@ class TVNSZipExtractFrame : public TQORFrame {
   std::string GetZipLocation() const { return FZipLocation; }
   void SetZipLocation(const std::string& folder);
   std::string GetFileMask() const { return FFileMask; }
+  // Lists the files of the masks (";" between them; empty: all files) and
+  // shows them after the folder.
+  void SetFileMask(const std::string& mask);
   std::string GetExtractLocation() const { return FExtractLocation; }
   void SetExtractLocation(const std::string& folder);
   // The folder the importer reads after UnzipFiles.

@@ -42,6 +42,12 @@ bool TTIFAImportLayout::PositionsComplete() const {
   return AmountStart != 0;
 }
 
+bool TTIFAImportLayout::CodePositionComplete() const {
+  if (FileType == "FIXED") return CodeStart != 0 && CodeLength != 0;
+  if (FileType == "EXCEL") return !Trim(CodeLetter).empty();
+  return CodeStart != 0;
+}
+
 TTIFAImportLayout::TNextCheck TTIFAImportLayout::CheckNext(bool districtCanUseMultiplier, std::string& message) const {
   message.clear();
   if (PositionsComplete()) return TNextCheck::Go;

@@ -33,6 +33,9 @@ struct TTIFAImportLayout {
   // The files the extract frame lists for the type.
   std::string FileMask() const;
   bool PositionsComplete() const;
+  // Where the code stands when each record carries it: start and length of a
+  // fixed-width file, a separated file's column, a workbook's letter.
+  bool CodePositionComplete() const;
 
   // Next's check of the positions: Go, or an error to show and stay, or a
   // question whose No stays. `districtCanUseMultiplier` is the chosen
