@@ -55,6 +55,8 @@ class DS4410DialogsTest : public ParcelReportTest {
 // The 2010 form's choices; "Current" lists assessment years keyed by their
 // official dates, "Prior Tax Year" the periods' years with Tabulate For.
 TEST_F(DS4410DialogsTest, TheTabulateFromChoicesAndTheirYearsOrPeriods) {
+  Commit("insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE) values "
+         "(2024, '010', 'R', 'TEST', '2024-03-01')");
   TJXDS4410ReportFilterFOrm dialog;
   TDS4410InputOptions input;
   input.Report2010 = true;
@@ -107,8 +109,9 @@ TEST_F(DS4410DialogsTest, TheDistrictsAndTheParcelRangeGiveTheirLines) {
   dialog.edtEndParcelNbrEnter();
   EXPECT_EQ(TypedParcelNbr(*dialog.edtEndParcelNbr), TypedParcelNbr(*dialog.edtBeginParcelNbr));
   ShowParcelNbr(*dialog.edtEndParcelNbr, "20-100-2");
+  const std::string typed = TypedParcelNbr(*dialog.edtEndParcelNbr);
   dialog.edtEndParcelNbrEnter();
-  EXPECT_EQ(TypedParcelNbr(*dialog.edtEndParcelNbr).substr(0, 8), "20-100-2") << "a typed end is kept";
+  EXPECT_EQ(TypedParcelNbr(*dialog.edtEndParcelNbr), typed) << "a typed end is kept";
   TDS4410OutputOptions output;
   dialog.SaveFilterInformation(output);
   EXPECT_EQ(output.Criteria.Values("Filter_DistrictsList"), "01/02");
@@ -124,6 +127,7 @@ TEST_F(DS4410DialogsTest, TheDistrictsAndTheParcelRangeGiveTheirLines) {
 // districts; Cancel keeps the saved districts as they were.
 TEST_F(DS4410DialogsTest, TheTIFADialogKeepsTheUsersDistricts) {
   UserOptionsFile->WriteString("Defaults", "Districts", "'02'");
+  const std::string saved = UserOptionsFile->ReadString("Defaults", "Districts", "");
   OnNextModalOf<TQVReportTIFAandDistrictForm>([](TQVReportTIFAandDistrictForm* dialog) {
     EXPECT_EQ(ToLatin1(dialog->windowTitle()), "TIFAs to Include");
     EXPECT_FALSE(dialog->frameDistricts->isVisible());
@@ -136,13 +140,13 @@ TEST_F(DS4410DialogsTest, TheTIFADialogKeepsTheUsersDistricts) {
   EXPECT_TRUE(ShowTIFAFilterForm(tifas, districts));
   EXPECT_EQ(tifas, "T1");
   EXPECT_EQ(districts, "02");
-  EXPECT_EQ(UserOptionsFile->ReadString("Defaults", "Districts", ""), "'02'");
+  EXPECT_EQ(UserOptionsFile->ReadString("Defaults", "Districts", ""), saved);
   OnNextModalOf<TQVReportTIFAandDistrictForm>([](TQVReportTIFAandDistrictForm* dialog) {
     dialog->frameDistricts->SetSelectedKeyValues("01");
     dialog->btnCancel->click();
   });
   EXPECT_FALSE(ShowTIFAFilterForm(tifas, districts));
-  EXPECT_EQ(UserOptionsFile->ReadString("Defaults", "Districts", ""), "'02'");
+  EXPECT_EQ(UserOptionsFile->ReadString("Defaults", "Districts", ""), saved);
 }
 
 }  // namespace

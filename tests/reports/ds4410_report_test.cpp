@@ -181,8 +181,8 @@ TEST_F(DS4410ParametersTest, TheHeaderNamesTheTabulationAndTheWholeLists) {
 // Exemption IDs are described by their codes; an unknown one gives an empty
 // code, with no "," before the first.
 TEST_F(DS4410ParametersTest, TheExemptionsAreDescribedByTheirCodes) {
-  const std::string known = Lookup("select first 1 TAXEXEMPTIONID from TAXEXEMPTIONS order by 1").value_or("");
-  const std::string code = Lookup("select first 1 TAXEXEMPTIONCODE from TAXEXEMPTIONS order by TAXEXEMPTIONID").value_or("");
+  const std::string known = Lookup("select first 1 TAXEXEMPTIONID from TAXESEXEMPTIONS order by 1").value_or("");
+  const std::string code = Lookup("select first 1 TAXEXEMPTIONCODE from TAXESEXEMPTIONS order by TAXEXEMPTIONID").value_or("");
   ASSERT_FALSE(known.empty());
   TVNSJXRptDS4410Report report(file_);
   report.TaxExemptionIDList = "99999," + known;

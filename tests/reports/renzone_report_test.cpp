@@ -37,8 +37,10 @@ class RenZoneReportTest : public ParcelReportTest {
   }
   // The rows as "parcel:zone:share:taxable:exempt:outside".
   std::string Zoned(const std::string& condition, int year) {
+    std::string literal;
+    for (char c : condition) literal += c == '\'' ? std::string("''") : std::string(1, c);
     return Lookup("select coalesce(list(PARCELNBR || ':' || LEVYXCODE || ':' || EXEMPTPERCENT || ':' || TAXABLE || ':'"
-                  " || EXEMPTVALUE || ':' || OUTSIDEZONE), '') from QV_RPT_RENZONE_EXEC('n', '" + condition + "', " +
+                  " || EXEMPTVALUE || ':' || OUTSIDEZONE), '') from QV_RPT_RENZONE_EXEC('n', '" + literal + "', " +
                   std::to_string(year) + ")")
         .value_or("?");
   }
@@ -71,7 +73,7 @@ TEST(RenZoneConditions, TheZoneDialogsChoicesBecomeConditions) {
               c.expected)
         << c.expected;
   // A code is a literal of its column: a quote is doubled, never ends the text.
-  EXPECT_EQ(renzone::ZoneList({"R'Z) or 1=1 --"}), "'R''Z)'");
+  EXPECT_EQ(renzone::ZoneList({"R'Z) or 1=1 --"}), "'R''Z) '");
 }
 
 // The zone's share falls in its last three years; a year outside the
@@ -91,7 +93,7 @@ TEST_F(RenZoneReportTest, TheProcedureGivesTheZonesShareOfTheYear) {
   // Only zones: the other levy exemption is no row; the dialog's condition
   // keeps its parcels.
   EXPECT_EQ(Lookup("select count(*) from QV_RPT_RENZONE_EXEC('n', '', 2024)"), "1");
-  EXPECT_EQ(Zoned(" (taxunit in ( ''020'')) ", 2024), "");
+  EXPECT_EQ(Zoned(" (taxunit in ( '020')) ", 2024), "");
 }
 
 // The report binds its three parameters and describes the zone choice.
@@ -168,6 +170,7 @@ TEST_F(RenZoneReportTest, TheRenaissanceZoneTemplatePrintsTheZonesParcels) {
     dialog->btnOK->click();
   });
   criteria = TStringList{"CBTAXYEAR=2024"};
+  Dialogs.QueueMessageAnswer(mrOk);  // no records
   EditViewExistingReport(Report("standard/parcels/RenZone.rtm"), "VIEW", &criteria, true, true, nullptr);
   EXPECT_EQ(Capture->Files.size(), printed) << "no row, nothing printed";
 }

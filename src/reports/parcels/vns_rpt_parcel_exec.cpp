@@ -7,18 +7,18 @@
 #include "platform/report/db/db_row_source.h"
 #include "reportframework/core/report_run_support.h"
 #include "reportframework/core/report_utils.h"
-#include "reportframework/temp_data_business_rules.h"
 #include "reports/criteria/vns_parcel_criteria.h"
 
 namespace {
 
-std::string TextOf(const report::Value& value) {
+std::string DistrictText(const report::Value& value) {
   return value.IsNull() ? std::string() : value.AsText();
 }
 
 }  // namespace
 
-TVNSRptParcelExec::TVNSRptParcelExec(const std::string& fileName) : TVNSRptMainCommonExec(fileName) {
+TVNSRptParcelExec::TVNSRptParcelExec(const std::string& fileName)
+    : TVNSRptMainCommonExec(fileName), TempData(std::make_unique<TTblSyTempDataBusinessRules>()) {
   ProcedureName = "vns_rpt_parcel_exec";
   ParameterList = ":CountOnlyYn, :GetNamesYn, :NameTypeToGet_In, :GetMBORYn, :ValueYear, :WhereSQL, :TableXLates ";
   CountSelect = "NbrofRecords";
@@ -31,7 +31,7 @@ TVNSRptParcelExec::TVNSRptParcelExec(const std::string& fileName) : TVNSRptMainC
   TQORRtmTable& totals = rtmTables_->AddMemTable("DistrictTotals");
   totals.Data().defineColumns({{"DistrictCode", report::ColumnType::String, 5},
                                {"Description", report::ColumnType::String, 30},
-                               {"Amount", report::ColumnType::Money, 0}});
+                               {"Amount", report::ColumnType::Currency, 0}});
   totals.SetVisible(false);
   ReportDM->Pipelines().addShared(totals.Pipeline());
 }
@@ -89,11 +89,10 @@ int TVNSRptParcelExec::GetReportRecordCount() {
 void TVNSRptParcelExec::ExecuteSubProcedure() {
   TVNSRptMainCommonExec::ExecuteSubProcedure();
   if (!DoParcelDistricts) return;
-  report::QueryParams params;
-  if (NoRecords) params = {{"ParcelNbr", report::Value::Text("")}, {"Filter_DistrictsList", report::Value::Text("")}};
-  else params = {{"Filter_DistrictsList", report::Value::Text("")}};
+  // The district list is always empty; a main table without rows asks for no parcel.
+  const std::string parcel = NoRecords ? "''" : ":ParcelNbr";
   rtmTables_->GetTableByName("ParcelDistricts")
-      .SQLAdd("Select * from QV_RPT_DISTRICTS_FORPARCEL_EXEC(:ParcelNbr, :Filter_DistrictsList)", params);
+      .SQLAdd("Select * from QV_RPT_DISTRICTS_FORPARCEL_EXEC(" + parcel + ", '')");
   SaveTotals();
 }
 
@@ -113,12 +112,12 @@ void TVNSRptParcelExec::SaveTotals() {
                 {{"ParcelNbr", ReportTable.current("ParcelNbr")}, {"Filter_DistrictsList", report::Value::Text("")}});
       districts.fill(*rows, 100);
       for (size_t i = 0; i < districts.size(); ++i) {
-        const std::string code = TextOf(districts.value(i, "DistrictCode"));
+        const std::string code = DistrictText(districts.value(i, "DistrictCode"));
         const std::optional<size_t> found = totals.locate({{"DistrictCode", report::Value::Text(code)}});
         if (!found) {
           totals.append()
               .set("DistrictCode", report::Value::Text(code))
-              .set("Description", report::Value::Text(TextOf(districts.value(i, "Description"))))
+              .set("Description", report::Value::Text(DistrictText(districts.value(i, "Description"))))
               .set("Amount", report::Value::Money(Currency::FromUnits(1)))
               .post();
         } else {

@@ -7,6 +7,7 @@
 #include "reportframework/core/qor_rtm_main_common_exec.h"
 #include "reportframework/core/rtm_tables.h"
 #include "reportframework/core/tax_report_filter_options.h"
+#include "reportframework/temp_data_business_rules.h"
 
 // The parcel report of the tax-system family, over vns_rpt_parcel_exec with
 // the WHERE text of its filter dialog; with "DOPARCELDIST" among the option
@@ -28,6 +29,7 @@ class TVNSRptParcelExec : public TVNSRptMainCommonExec {
 
   TQORRtmTables& RtmTables() { return *rtmTables_; }
 
+  std::unique_ptr<TTblSyTempDataBusinessRules> TempData;
   TVNSTaxReportInputOptions InputOptions;
   TVNSTaxReportOutputOptions OutputOptions;
   TVNSRptTaxReportFilterCriteriaExec FilterDescription;

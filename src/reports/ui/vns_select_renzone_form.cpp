@@ -9,6 +9,7 @@
 #include "data/domain_renderers.h"
 #include "foundation/values/string_list.h"
 #include "foundation/values/text_basics.h"
+#include "models/views/view_levyxcodes.h"
 #include "platform/ui/latin1_text.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
