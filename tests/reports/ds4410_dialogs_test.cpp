@@ -18,6 +18,9 @@
 #include "platform/ui/latin1_text.h"
 #include "reportframework/ui/list_box_filter_top_frame.h"
 #include "reports/support/parcel_report_fixture.h"
+#include "storage/storage.h"
+#include "storage/storage_access.h"
+#include "foundation/values/tdatetime.h"
 #include "reports/ui/jx_ds4410_report_filter_form.h"
 
 namespace {
@@ -89,6 +92,26 @@ TEST_F(DS4410DialogsTest, TheTabulateFromChoicesAndTheirYearsOrPeriods) {
   EXPECT_EQ(ToLatin1(plain.lblTaxPeriodOrYear->text()), "Tax Period:");
   EXPECT_GE(plain.cbTaxPeriod->IndexOfText("W24"), 0);
   EXPECT_FALSE(plain.OKButton->isEnabled()) << "no period chosen";
+}
+
+// In January the year before is preselected when it is listed; the newest
+// year otherwise.
+TEST_F(DS4410DialogsTest, JanuaryPreselectsTheYearBefore) {
+  for (const char* year : {"2023", "2024", "2025"})
+    Commit(std::string("insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE)"
+                       " values (") + year + ", '010', 'R', 'TEST', '" + year + "-03-01')");
+  struct Case {
+    int year, month;
+    const char* selected;
+  } cases[] = {{2025, 1, "2024"}, {2025, 3, "2025"}, {2027, 5, "2025"}};
+  const TDateTime before = Storage()->TestDate();
+  for (const Case& c : cases) {
+    Storage()->SetTestDate(EncodeDate(c.year, c.month, 15));
+    TJXDS4410ReportFilterFOrm dialog;
+    Open(dialog, TDS4410InputOptions{});
+    EXPECT_EQ(dialog.cbTaxPeriod->Text(), c.selected) << c.year << "-" << c.month;
+  }
+  Storage()->SetTestDate(before);
 }
 
 // The districts: the list only under a "Selected" button, cleared by a
