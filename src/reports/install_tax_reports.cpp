@@ -6,9 +6,12 @@
 #include "reports/denials/jx_rpt_denia_int_smry_form4142_exec.h"
 #include "reports/denials/jx_rpt_denia_settlement_intr_smry_exec.h"
 #include "reports/denials/jx_rpt_denials_exec.h"
+#include "reportframework/core/report_dispatch.h"
 #include "reports/epayments/qv_rpt_epay_exec.h"
 #include "reports/parcels/qv_rpt_cert_exemptions_exec.h"
 #include "reports/parcels/qv_rpt_parcel_exec.h"
+#include "reports/parcels/qv_rpt_renzone_exec.h"
+#include "reports/parcels/vns_rpt_parcel_exec.h"
 #include "reports/receipts/jx_rpt_denial_collection_receipt.h"
 #include "reports/receipts/jx_rpt_rcpt_gl_exp_trial_exec.h"
 #include "reports/receipts/qv_payment_list.h"
@@ -20,6 +23,7 @@
 #include "reports/taxroll/qv_rpt_tax_roll_levy.h"
 #include "reports/taxbills/qv_rpt_tax_bill_exec.h"
 #include "reports/taxbills/qv_rpt_tax_within_auth_exec.h"
+#include "reports/stateforms/jx_rpt_ds4410_report.h"
 #include "reports/system/jx_system_tables_exec.h"
 #include "reports/taxperiod/qv_rpt_tax_bala_exec.h"
 #include "reports/taxperiod/qv_rpt_tax_by_author_exec.h"
@@ -71,6 +75,11 @@ void InstallTaxReports() {
   RegisterOnTemplate<TVNSJXRptDenialsExec>("TVNSJXRptDenialsExec");
   RegisterOnTemplate<TVNSJXRptDeniaSettlementIntrSmryExec>("TVNSJXRptDeniaSettlementIntrSmryExec");
   RegisterOnTemplate<TVNSJXRptDeniaIntSmryForm4142Exec>("TVNSJXRptDeniaIntSmryForm4142Exec");
+  RegisterOnTemplate<TVNSQVRptRenZoneExec>("TVNSQVRptRenZoneExec");
+  RegisterOnTemplate<TVNSJXRptDS4410Report>("TVNSJXRptDS4410Report");
+  RegisterFrameworkReport(VNSDataModuleWord, [](const std::string& file) -> std::unique_ptr<TQorRTMProductExec> {
+    return std::make_unique<TVNSRptParcelExec>(file);
+  });
   RegisterReportClass("TVNSJXSystemTablesExec", [](const TReportConstruction& args) -> std::unique_ptr<TVNSQVReport> {
     return std::make_unique<TVNSJXSystemTablesExec>(args.TemplateFile, args.ProcedureWord);
   });

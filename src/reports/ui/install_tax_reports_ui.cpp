@@ -3,7 +3,12 @@
 #include "reportframework/core/report_filter_dialogs.h"
 #include "reportframework/search_filters.h"
 #include "reports/criteria/cert_exemptions_criteria.h"
+#include "reports/criteria/ds4410_criteria.h"
+#include "reports/criteria/renzone_criteria.h"
+#include "reports/criteria/vns_parcel_criteria.h"
+#include "reportframework/ui/tax_reports_filter_form.h"
 #include "reports/ui/jx_delinquent_bills_filter_form.h"
+#include "reports/ui/jx_ds4410_report_filter_form.h"
 #include "reports/ui/qv_cert_exemptions_filter_form.h"
 #include "reports/ui/qv_epayments_filter_form.h"
 #include "reports/ui/qv_parcels_filter_form.h"
@@ -12,6 +17,7 @@
 #include "reports/ui/qv_tax_roll_general_filter_form.h"
 #include "reports/ui/qv_tax_roll_levy_filter_form.h"
 #include "reports/ui/vns_manage_pa_filter_form.h"
+#include "reports/ui/vns_select_renzone_form.h"
 
 void InstallTaxReportsUI() {
   TReportFilterDialogs& dialogs = ReportFilterDialogs();
@@ -23,6 +29,12 @@ void InstallTaxReportsUI() {
   dialogs.ShowTaxGeneralFilterForm = ShowQVTaxGeneralFilterForm;
   cert_exemptions::FilterDialog() = ShowCertExemptionFilterForm;
   DenialsFilterDialog() = ShowDenialsFilterForm;
+  renzone::ZoneDialog() = ShowRenZoneForm;
+  ds4410::FilterDialog() = ShowDS4410ReportsFilterForm;
+  ds4410::TIFAAndDistrictDialog() = [](std::string& tifas, std::string& districts) {
+    return ShowTIFAFilterForm(tifas, districts);
+  };
+  vns_parcel::FilterDialog() = ShowVNSReportFilterForm;
   ReceiptSearchFilter() = [](TStringList& criteria, TTblSyTempDataBusinessRules* keyLists, bool& filtersChanged) {
     TReceiptReportFilterOptions options;
     options.Caption = "Filter";

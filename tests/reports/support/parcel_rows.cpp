@@ -92,3 +92,14 @@ std::vector<std::string> ParcelFixtureSql() {
                 " '2024-03-01', 'CLERK', '2020-001', 2020, '', 2032)");
   return sql;
 }
+
+std::vector<std::string> RenaissanceZoneFixtureSql() {
+  return {"insert into LEVYXCODES (LEVYXCODE, LEVYXNAME, LEVYXVARDEFAULT, LEVYXVARTYPE, COMMENTS, DEFAULTSTARTTAXYEAR,"
+          " LEVYXMETHOD) values ('RZ1', 'Riverside zone', 2026, 'I', '', 2020, 'RENZN')",
+          "insert into LEVYXCODES (LEVYXCODE, LEVYXNAME, LEVYXVARDEFAULT, LEVYXVARTYPE, COMMENTS, DEFAULTSTARTTAXYEAR,"
+          " LEVYXMETHOD) values ('XN1', 'Not a zone', 0, 'I', '', 2020, 'XNPHP')",
+          "insert into PARCELLEVYXS (PARCELNBR, LEVYXCODE, LEVYXVAR, LEVYXVARTYPE, STARTTAXYEAR, LASTEDITDATE,"
+          " LASTEDITUSER) values ('12-345-3', 'RZ1', 2026, 'I', 2020, '2024-03-01', 'CLERK')",
+          "insert into PARCELLEVYXS (PARCELNBR, LEVYXCODE, LEVYXVAR, LEVYXVARTYPE, STARTTAXYEAR, LASTEDITDATE,"
+          " LASTEDITUSER) values ('12-345-1', 'XN1', 0, 'I', 2020, '2024-03-01', 'CLERK')"};
+}

@@ -12,3 +12,7 @@
 // 20-100-1. A parcel already there keeps
 // its row and is given the table's values.
 std::vector<std::string> ParcelFixtureSql();
+
+// Renaissance zone RZ1 (method RENZN) on 12-345-3 from 2020 to 2026, and the
+// non-zone levy exemption XN1 on 12-345-1.
+std::vector<std::string> RenaissanceZoneFixtureSql();

@@ -1,0 +1,86 @@
+// The state form DS4410 and the tax-system parcel report over 100,000 bills
+// of one period and their parcels: the DS4410 tabulation from the prior
+// period timed against a plain grouped SELECT of the same sums, and the
+// parcel report of every parcel with its values against a plain SELECT of
+// the same rows. Prints both times and their ratios (read against a goal
+// of 2).
+#include <cstdio>
+#include <string>
+
+#include "platform/db/database.h"
+#include "platform/db/statement.h"
+#include "platform/db/testing/temp_folder.h"
+#include "platform/db/testing/test_database.h"
+#include "platform/db/transaction.h"
+#include "platform/report/table.h"
+#include "receipt_report_bench.h"
+#include "support/tax_bill_builder.h"
+#include "support/tax_schema.h"
+
+namespace {
+
+using namespace receipt_bench;
+
+constexpr int BillCount = 100000;
+
+// The tabulation of W24's bills for their current values, every other
+// criterion null.
+std::string TabulationCall() {
+  std::string arguments = "'P', 'W24', 'C'";
+  for (int i = 3; i < 34; ++i) arguments += ", null";
+  return "JX_RPT_DS4410A_EXEC(" + arguments + ")";
+}
+
+void Execute(db::Database& database, const std::string& sql) {
+  database.DefaultTransaction().Start();
+  db::Statement statement(database);
+  statement.ExecuteText(sql);
+  database.DefaultTransaction().Commit();
+}
+
+}  // namespace
+
+int main() {
+  db::testing::TempFolder folder;
+  db::Database database;
+  db::testing::CreateTestDatabase(database, folder.File("ds4410.fdb"));
+  RunTaxSchemaScripts(database);
+  Execute(database, "update or insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('W24', 'Winter 2024',"
+                    " 2024) matching (TAXPERIOD)");
+  BuildTaxBills(database, BillCount);
+  // A value row of 2024 for each parcel.
+  Execute(database,
+          "insert into PARCELVALUES (PARCELNBR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED, TAXABLE,"
+          " HOMESTEAD, HOMESTEADPERCENT, LASTEDITDATE, LASTEDITUSER, CHANGEREASONID, COMMENTS, TAXYEAR, PROPERTYCLASS,"
+          " SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE,"
+          " TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) select PARCELNBR, '2024-03-01', 1, 83217, 100000,"
+          " 100000, 83217, 0, 0, '2024-03-01', 'BENCH', 0, '', 2024, '401', '33020', '33020', '', 0, 'Y', 1,"
+          " '1899-12-30', '1899-12-30', 0, '' from PARCELS");
+  report::Table warm;
+  Fetch(database, "select count(*), sum(LEVY_CURRENT) from TAXBILLDETAILS", warm);
+
+  report::Table tabulated, grouped;
+  const double tabulation = Fetch(database, "select * from " + TabulationCall(), tabulated);
+  const double plainTabulation =
+      Fetch(database,
+            "select b.TAXUNIT, b.PROPERTYCLASS, t.UITAXCODE, count(distinct b.PARCELNBR), sum(b.TAXABLE_CURRENT),"
+            " sum(d.LEVY_CURRENT) from TAXBILLS b join TAXBILLDETAILS d on d.TAXBILLID = b.TAXBILLID"
+            " left join TAXES t on t.TAXID = d.TAXID where b.TAXPERIOD = 'W24'"
+            " group by b.TAXUNIT, b.PROPERTYCLASS, t.UITAXCODE",
+            grouped);
+  Report("DS4410 tabulation", tabulation, plainTabulation, tabulated.size(), 2);
+
+  report::Table parcels, plainParcels;
+  const double parcelReport =
+      Fetch(database, "select * from VNS_RPT_PARCEL_EXEC('N', 'Y', 'OWNER', 'Y', 2024, '', '') order by PARCELNBR",
+            parcels);
+  const double plainParcelSeconds =
+      Fetch(database,
+            "select p.PARCELNBR, p.OWNERSORTNAME, p.PROPSORTADDR, p.TAXUNIT, p.VILLAGECODE, v.PROPERTYCLASS,"
+            " v.SCHOOLDISTRICT, v.TAXYEAR, v.ASSESSED, v.TAXABLE from PARCELS p left join PARCELVALUES v"
+            " on v.PARCELNBR = p.PARCELNBR and v.TAXYEAR = 2024 and v.ASOFDATE = (select min(w.ASOFDATE) from"
+            " PARCELVALUES w where w.PARCELNBR = p.PARCELNBR and w.TAXYEAR = 2024) order by p.PARCELNBR",
+            plainParcels);
+  Report("tax-system parcel report", parcelReport, plainParcelSeconds, parcels.size(), 2);
+  return 0;
+}

@@ -1,0 +1,295 @@
+#include "reports/stateforms/jx_rpt_ds4410_report.h"
+
+#include <stdexcept>
+
+#include "foundation/values/number_texts.h"
+#include "foundation/values/text_basics.h"
+#include "reportframework/core/activity_codes.h"
+#include "reportframework/core/criteria_lists.h"
+#include "reportframework/core/parcel_report_data_module.h"
+#include "reportframework/core/report_filters.h"
+#include "reportframework/core/report_utils.h"
+#include "reportframework/core/rtm_tables.h"
+#include "reports/criteria/ds4410_criteria.h"
+#include "taxrules/lookups/tax_utilities.h"
+#include "taxrules/levies/cached_taxes_exemptions.h"
+
+namespace {
+
+constexpr const char* DS4410ParameterList =
+    ":TabulateFrom_In, :TaxPeriod_In, :TabulateFor_In, :Beginparcelnbr_in, :Endparcelnbr_in, :Filter_TaxUnit_List, "
+    ":Filter_Village_List, :Filter_DistrictsList, :Filter_Districts_AnyYN, :Filter_Districts_AllYN, "
+    ":Filter_PropType_List, :Filter_ClassesList,:Filter_RollTypes, :Filter_HomesteadStatus, "
+    ":Filter_TaxExemptionID_List, :Filter_School_List,:Filter_Taxable_Lower, :Filter_Taxable_Upper, "
+    ":Filter_Assessed_Lower, :Filter_Assessed_Upper, :Filter_DescribedAcres_Lower, :Filter_DescribedAcres_Upper, "
+    ":Filter_SwampCode, :Filter_TaxYear, :Filter_GetMBOR, :Filter_LastEditDate_Lower_in, "
+    ":Filter_LastEditDate_Upper_In, :Filter_LastEditDateType_In, :Filter_Username1, :Filter_Username2, "
+    ":TableXLates, :filter_tifacode, :tifalist_fortotals, :districtlist_fortotals";
+
+constexpr const char* DS4410AmountMask = "$##,###,##0";
+constexpr const char* DS4410AcreageMask = "##,###,##0.00";
+// The TIFA and district lists of the header hold every code they total.
+constexpr int DS4410ListWidth = 2000;
+
+bool Blank(const std::string& text) { return Trim(text).empty(); }
+
+report::Value BoundValue(const TReportParam& param) {
+  switch (param.GetKind()) {
+    case TReportParam::Kind::Null:
+      return report::Value();
+    case TReportParam::Kind::Integer:
+      return report::Value::Integer(std::stoll(param.AsText()));
+    default:
+      return report::Value::Text(param.AsText());
+  }
+}
+
+}  // namespace
+
+TVNSJXRptDS4410Report::TVNSJXRptDS4410Report(const std::string& fileName) : TVNSQVRptCommonExec1(fileName) {
+  SetProcedureName("JX_RPT_DS4410A_EXEC");
+  SetParameterList(DS4410ParameterList);
+  GetMbor = "Y";
+  RecordFilters = true;
+  TQORRtmTable& parcels = DM().Tables->Add("DS4410Parcels");
+  parcels.SetSkipWhenNoRecords(false);
+  parcels.SetVisible(false);
+  DM().Pipelines().addShared(parcels.Pipeline());
+  TVNSJXRptDS4410Report::AddRangesFields();
+}
+
+bool TVNSJXRptDS4410Report::ShowFilterForm(TStringList& criteria) {
+  const auto& dialog = ds4410::FilterDialog();
+  if (!dialog) throw std::runtime_error("Report printing is not available yet.");
+  TDS4410InputOptions input;
+  TDS4410OutputOptions output;
+  input.Refiltering = Refiltering;
+  if (RefilterOptions.find("&DEFAULTTOPRIOR") != std::string::npos) input.DefaultToPrior = true;
+  if (RefilterOptions.find("&REPORT2010") != std::string::npos) input.Report2010 = Report2010 = true;
+  if (RefilterOptions.find("&ROLLTYPEADVAL") != std::string::npos) input.RollTypeDefaults += "ADV&";
+  if (RefilterOptions.find("&ROLLTYPEDNR") != std::string::npos) input.RollTypeDefaults += "DNR&";
+  bool result = dialog(input, output);
+  std::string tifas;
+  std::string districts;
+  if (result) {
+    criteria.Clear();
+    for (int i = 0; i < output.Criteria.Count(); ++i) criteria.Add(output.Criteria[i]);
+    if (RefilterOptions.find("POST2008") != std::string::npos) {
+      const auto& tifaDialog = ds4410::TIFAAndDistrictDialog();
+      if (!tifaDialog) throw std::runtime_error("Report printing is not available yet.");
+      result = tifaDialog(tifas, districts);
+    }
+  }
+  if (result) {
+    TIFAListForTotals = tifas;
+    DistrictListForTotals = districts;
+    AssignUnitProperties(criteria);
+  }
+  return result;
+}
+
+void TVNSJXRptDS4410Report::AssignUnitProperties(const TStringList& criteria) {
+  auto read = [&criteria](const char* name) { return criteria.Values(name); };
+  TabulateFrom = read("TabulateFrom");
+  TabulateFor = read("TabulateFor");
+  TaxUnitList = read("Filter_TaxUnitList");
+  VillageList = read("Filter_VillageList");
+  DistrictsList = read("Filter_DistrictsList");
+  DistrictsAnyYN = read("Filter_Districts_AnyYN");
+  DistrictsAllYN = read("Filter_Districts_AllYN");
+  PropTypeList = read("Filter_PropTypeList");
+  ClassesList = read("Filter_ClassesList");
+  RollTypes = read("Filter_RollTypes");
+  HomesteadStatus = read("Filter_HomesteadStatus");
+  TaxExemptionIDList = read("Filter_TaxExemptionID_List");
+  SchoolList = read("Filter_SchoolList");
+  TaxableLower = WholeNumberOr0(read("BEGINCURRENTTAXABLE"));
+  TaxableUpper = WholeNumberOr0(read("ENDCURRENTTAXABLE"));
+  AssessedLower = WholeNumberOr0(read("BEGINCURRENTASSESSED"));
+  AssessedUpper = WholeNumberOr0(read("ENDCURRENTASSESSED"));
+  AcresLower = NumberOr0(read("BEGINACREAGE"));
+  AcresUpper = NumberOr0(read("ENDACREAGE"));
+  SwampCode = read("FRAMESWAMP");
+  LastEditDateLower = read("EDTBEGINLASTEDITDATE");
+  LastEditDateUpper = read("EDTENDLASTEDITDATE");
+  LastEditDateTypes = read("EDITDATETYPES");
+  UserName1 = read("EDTUSER1");
+  UserName2 = read("EDTUSER2");
+  TableXlates = read("TABLEXLATES");
+  TIFACode = read("Filter_TIFACode");
+  if (read("CKEXCLUDERETIRED") == "TRUE") ExcludeRetired = "TRUE";
+  if (!read("RBALLCLASSES").empty()) AllClasses = read("RBALLCLASSES");
+  if (!read("Filter_HomesteadStatus").empty()) ExemptionStatus = read("Filter_HomesteadStatus");
+  if (read("RBALLACTVTYPES") == "N") AllActivityTypes = false;
+}
+
+void TVNSJXRptDS4410Report::AddRangesFields() {
+  TVNSQVRptCommonExec1::AddRangesFields();
+  std::vector<report::ColumnDef> columns = RangesTable.columns();
+  for (report::ColumnDef& column : columns)
+    if (column.name == "OtherData1" || column.name == "OtherData2") column.size = DS4410ListWidth;
+  RangesTable.defineColumns(std::move(columns));
+}
+
+void TVNSJXRptDS4410Report::AddRangesData() {
+  const std::string blank = BlankParcelNbr();
+  const std::string begin = BeginParcelNbr == blank ? "" : Trim(BeginParcelNbr);
+  const std::string end = EndParcelNbr == blank ? "" : Trim(EndParcelNbr);
+  const ds4410::THeaderLines lines =
+      ds4410::HeaderLines(TabulateFrom, TaxPeriodValue, TabulateFor, begin, end, TIFACode);
+  const auto text = [](const std::string& value, int size) {
+    return report::Value::Text(value.substr(0, static_cast<size_t>(size)));
+  };
+  report::RowRef row = RangesTable.size() == 0 ? RangesTable.append() : RangesTable.edit(RangesTable.recNo());
+  row.set("OtherData1", text(TIFAListForTotals, DS4410ListWidth))
+      .set("OtherData2", text(DistrictListForTotals, DS4410ListWidth))
+      .set("RangeAndYearPline1", text(lines.Labels, 200))
+      .set("RangeAndYearPline2", text(lines.Values, 200))
+      .post();
+}
+
+void TVNSJXRptDS4410Report::SetParameters() {
+  TVNSQVRptCommonExec1::SetParameters();
+  TReportStatement& query = qrySQL();
+  const auto text = [&query](const char* name, const std::string& value) {
+    if (!Blank(value)) query.ParamByName(name).SetString(value);
+  };
+  const auto whole = [&query](const char* name, int value) {
+    if (value != 0) query.ParamByName(name).SetInteger(value);
+  };
+  const auto number = [&query](const char* name, double value) {
+    if (value != 0) query.ParamByName(name).SetString(FormatGeneralFloat(value));
+  };
+  if (!TabulateFrom.empty()) query.ParamByName("TabulateFrom_In").SetString(TabulateFrom);
+  if (TabulateFrom == "C" || TabulateFrom == "Z" || TabulateFrom == "Y") {
+    query.ParamByName("Filter_TaxYear").SetInteger(WholeNumberOr0(TaxPeriodValue));
+    query.ParamByName("TaxPeriod_In").SetString("");
+  }
+  if (!TabulateFor.empty()) query.ParamByName("TabulateFor_In").SetString(TabulateFor);
+  const std::string blankParcel = Trim(BlankParcelNbr());
+  const auto parcel = [&](const char* name, const std::string& value) {
+    if (!value.empty() && Trim(value) != blankParcel)
+      query.ParamByName(name).SetString(GetPartialParcelNbr(value, BlankParcelNbr()));
+  };
+  parcel("beginparcelnbr_in", BeginParcelNbr);
+  parcel("endparcelnbr_in", EndParcelNbr);
+  text("Filter_TaxUnit_List", TaxUnitList);
+  text("Filter_Village_List", VillageList);
+  text("Filter_DistrictsList", DistrictsList);
+  text("Filter_Districts_AnyYN", DistrictsAnyYN);
+  text("Filter_Districts_AllYN", DistrictsAllYN);
+  text("Filter_PropType_List", PropTypeList);
+  text("Filter_ClassesList", ClassesList);
+  text("Filter_RollTypes", RollTypes);
+  text("Filter_HomesteadStatus", HomesteadStatus);
+  text("Filter_TaxExemptionID_List", TaxExemptionIDList);
+  text("Filter_School_List", SchoolList);
+  whole("Filter_Taxable_Lower", TaxableLower);
+  whole("Filter_Taxable_Upper", TaxableUpper);
+  whole("Filter_Assessed_Lower", AssessedLower);
+  whole("Filter_Assessed_Upper", AssessedUpper);
+  number("Filter_DescribedAcres_Lower", AcresLower);
+  number("Filter_DescribedAcres_Upper", AcresUpper);
+  if (!SwampCode.empty()) query.ParamByName("Filter_SwampCode").SetString(SwampCode);
+  whole("Filter_TaxYear", TaxYearValue);
+  text("Filter_GetMbor", GetMbor);
+  text("Filter_LastEditDate_Lower_In", LastEditDateLower);
+  text("Filter_LastEditDate_Upper_In", LastEditDateUpper);
+  text("Filter_LastEditDateType_In", LastEditDateTypes);
+  text("Filter_Username1", UserName1);
+  text("Filter_Username2", UserName2);
+  if (!TableXlates.empty()) query.ParamByName("TableXlates").SetString(LowerCase(TableXlates));
+  if (!TIFACode.empty()) query.ParamByName("Filter_TIFACode").SetString(TIFACode);
+  if (!TIFAListForTotals.empty()) query.ParamByName("TIFAList_Fortotals").SetString(TIFAListForTotals);
+  if (!DistrictListForTotals.empty()) query.ParamByName("districtlist_fortotals").SetString(DistrictListForTotals);
+  if (Report2010) {
+    report::QueryParams params;
+    for (size_t i = 0; i < query.ParamCount(); ++i)
+      params.emplace_back(Trim(query.Params(i).Name()), BoundValue(query.Params(i)));
+    DM().Tables->GetTableByName("DS4410Parcels")
+        .SQLAdd("Select * from JX_RPT_DS4410A_2010_detail(" + ParameterList + ")" + " order by ParcelNbr, TaxPeriodSeason",
+                params);
+  }
+}
+
+std::string TVNSJXRptDS4410Report::GetDistricts() const {
+  if (Blank(DistrictsList)) return {};
+  std::string text = DistrictsList;
+  if (DistrictsAnyYN == "Y") text = "Any - " + text;
+  if (DistrictsAllYN == "Y") text = "All - " + text;
+  return text;
+}
+
+std::string TVNSJXRptDS4410Report::GetPropertyClasses() const {
+  if (AllClasses != "Y" && !Blank(ClassesList)) return ClassesList;
+  return ExcludeRetired.empty() ? "" : "Exclude Retired Classes";
+}
+
+std::string TVNSJXRptDS4410Report::GetTaxExemptions() const {
+  if (Blank(TaxExemptionIDList)) return {};
+  std::string codes;
+  std::string item;
+  const auto add = [&codes](const std::string& piece) {
+    const std::string code = gCachedTaxesExemptions().TaxExemptionIDToCode(WholeNumberOr0(piece));
+    if (!codes.empty()) codes += ",";
+    codes += code;
+  };
+  for (char c : TaxExemptionIDList) {
+    if (c == ',') {
+      add(item);
+      item.clear();
+    } else {
+      item += c;
+    }
+  }
+  add(item);
+  return codes;
+}
+
+std::string TVNSJXRptDS4410Report::GetExemptionPercent() const {
+  if (ExemptionStatus == "A") return "1-100 %";
+  if (ExemptionStatus == "I") return "Full";
+  if (ExemptionStatus == "E") return "0 %";
+  if (ExemptionStatus == "P") return "Partial";
+  return {};
+}
+
+std::string TVNSJXRptDS4410Report::GetValues() const {
+  if (GetMbor == "Y") return "Certified Value for Tax Year";
+  if (GetMbor == "N") return "Current/Final Value for Tax Year";
+  return {};
+}
+
+std::string TVNSJXRptDS4410Report::GetActivityTypes() const {
+  return AllActivityTypes ? std::string() : ActivityCodesToEnglish(LastEditDateTypes);
+}
+
+std::string TVNSJXRptDS4410Report::GetUserNames() const {
+  std::string text = Blank(UserName1) ? "" : UserName1;
+  if (!Blank(UserName2)) text += (text.empty() ? "" : " or ") + UserName2;
+  return text;
+}
+
+IPublishedProperties::TPropertyTexts TVNSJXRptDS4410Report::PublishedProperties() const {
+  TPropertyTexts texts = TVNSQVRptCommonExec1::PublishedProperties();
+  const TPropertyTexts own = {
+      {"Tax_Units", TaxUnitList},
+      {"Districts", GetDistricts()},
+      {"Villages", Trim(VillageList)},
+      {"Property_Types", Trim(PropTypeList)},
+      {"Roll_Types", Trim(RollTypes)},
+      {"Property_Classes", GetPropertyClasses()},
+      {"School_Districts", Trim(SchoolList)},
+      {"Tax_Exemptions", GetTaxExemptions()},
+      {"Exemption_Percent", GetExemptionPercent()},
+      {"Current_Assessed_Range", TQorReportFilters::GetRange(DS4410AmountMask, AssessedLower, AssessedUpper)},
+      {"Current_Taxable_Range", TQorReportFilters::GetRange(DS4410AmountMask, TaxableLower, TaxableUpper)},
+      {"Acreage_Range", TQorReportFilters::GetRange(DS4410AcreageMask, AcresLower, AcresUpper)},
+      {"Swamp_Exemption", Trim(SwampCode)},
+      {"Values", GetValues()},
+      {"Activity_Date_Range", TQorReportFilters::GetRange(LastEditDateLower, LastEditDateUpper)},
+      {"Activity_Types", GetActivityTypes()},
+      {"User_Names", GetUserNames()}};
+  texts.insert(texts.end(), own.begin(), own.end());
+  return texts;
+}

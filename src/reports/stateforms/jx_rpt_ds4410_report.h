@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+#include "reportframework/core/qv_rpt_common_exec1.h"
+#include "reportframework/core/report_filter_hooks.h"
+
+// The tabulation behind the state form DS4410, over JX_RPT_DS4410A_EXEC: its
+// own filter dialog in place of the tax reports dialog (then, for a
+// template with POST2008, the TIFA districts to total), the 34 parameters,
+// the header texts and, with REPORT2010, the parcels in "DS4410Parcels".
+class TVNSJXRptDS4410Report : public TVNSQVRptCommonExec1, public TReportFilterHooks {
+ public:
+  explicit TVNSJXRptDS4410Report(const std::string& fileName);
+
+  TReportKinds ReportKinds() const override { return {TReportKind::DS4410}; }
+  bool ShowFilterForm(TStringList& criteria) override;
+  void AssignUnitProperties(const TStringList& criteria) override;
+
+  void AddRangesFields() override;
+  void AddRangesData() override;
+  void SetParameters() override;
+  int GetReportRecordCount() override { return -3; }
+
+  std::string GetDistricts() const;
+  std::string GetPropertyClasses() const;
+  std::string GetTaxExemptions() const;
+  std::string GetExemptionPercent() const;
+  std::string GetValues() const;
+  std::string GetActivityTypes() const;
+  std::string GetUserNames() const;
+  TPropertyTexts PublishedProperties() const override;
+
+  std::string TabulateFrom, TabulateFor;
+  std::string TaxUnitList, VillageList, DistrictsList;
+  std::string DistrictsAnyYN = "N", DistrictsAllYN = "N";
+  std::string PropTypeList, ClassesList, RollTypes, HomesteadStatus, TaxExemptionIDList, SchoolList;
+  int TaxableLower = 0, TaxableUpper = 0, AssessedLower = 0, AssessedUpper = 0;
+  double AcresLower = 0, AcresUpper = 0;
+  std::string SwampCode;
+  std::string LastEditDateLower, LastEditDateUpper, LastEditDateTypes;
+  std::string UserName1, UserName2;
+  std::string TableXlates, TIFACode;
+  std::string ExcludeRetired, AllClasses, ExemptionStatus;
+  bool AllActivityTypes = true;
+  std::string TIFAListForTotals, DistrictListForTotals;
+  bool Report2010 = false;
+};
