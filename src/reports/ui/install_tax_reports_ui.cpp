@@ -3,6 +3,7 @@
 #include "reportframework/core/report_filter_dialogs.h"
 #include "reportframework/search_filters.h"
 #include "reports/criteria/cert_exemptions_criteria.h"
+#include "reports/parcels/qv_rpt_top_rank_exec.h"
 #include "reports/ui/jx_delinquent_bills_filter_form.h"
 #include "reports/ui/qv_cert_exemptions_filter_form.h"
 #include "reports/ui/qv_epayments_filter_form.h"
@@ -11,6 +12,7 @@
 #include "reports/ui/qv_tax_reports_setup_form.h"
 #include "reports/ui/qv_tax_roll_general_filter_form.h"
 #include "reports/ui/qv_tax_roll_levy_filter_form.h"
+#include "reports/ui/qv_top_rank_filter_form.h"
 
 void InstallTaxReportsUI() {
   TReportFilterDialogs& dialogs = ReportFilterDialogs();
@@ -21,6 +23,7 @@ void InstallTaxReportsUI() {
   dialogs.ShowTaxLevyFilterForm = ShowQVTaxLevyFilterForm;
   dialogs.ShowTaxGeneralFilterForm = ShowQVTaxGeneralFilterForm;
   cert_exemptions::FilterDialog() = ShowCertExemptionFilterForm;
+  TopRankDialog() = ShowTopRankReportForm;
   ReceiptSearchFilter() = [](TStringList& criteria, TTblSyTempDataBusinessRules* keyLists, bool& filtersChanged) {
     TReceiptReportFilterOptions options;
     options.Caption = "Filter";

@@ -12,3 +12,7 @@
 // 20-100-1. A parcel already there keeps
 // its row and is given the table's values.
 std::vector<std::string> ParcelFixtureSql();
+
+// A renaissance-zone levy exemption RZ1 (method "RENZ", report label "Ren
+// Zone") on 12-345-3 from 2020 to 2026, for the district totals.
+std::vector<std::string> RenZoneFixtureSql();
