@@ -72,14 +72,14 @@ TEST_F(TotalsReportsTest, TheComparisonPutsCertifiedAndFinalSideBySide) {
 // whose value is 0 only when asked for.
 TEST_F(TotalsReportsTest, TheOwnersAreRankedByTheSummedValue) {
   EXPECT_EQ(Ranked("T", "3", "N", "N"),
-            "1:NEW OWNER:83217.00:6,2:OWNER 2:83217.00:6,3:OWNER 3:50000.00:6");
+            "1:OWNER 1:83217.00:6,2:OWNER 2:83217.00:6,3:OWNER 3:50000.00:6");
   EXPECT_EQ(Ranked("S", "2", "N", "N"), "1:OWNER 4:10.00:6,2:OWNER 20-100-2:5.00:6");
-  EXPECT_EQ(Ranked("A", "1", "Y", "N"), "1:NEW OWNER:100000.00:6:12-345-1=100000");
+  EXPECT_EQ(Ranked("A", "1", "Y", "N"), "1:OWNER 1:100000.00:6:12-345-1=100000");
   // No values of 2023: every owner's value is 0.
   std::string args = SelectionArgs();
   args.replace(args.find("2024"), 4, "2023");
   EXPECT_EQ(Ranked("T", "15", "N", "N", args), "");
-  EXPECT_EQ(Ranked("T", "2", "N", "Y", args), "1:NEW OWNER:0.00:6,2:OWNER 2:0.00:6");
+  EXPECT_EQ(Ranked("T", "2", "N", "Y", args), "1:OWNER 1:0.00:6,2:OWNER 2:0.00:6");
 }
 
 // The dialog's lines become the run's values and parameters; the header
@@ -127,7 +127,7 @@ TEST_F(TotalsReportsTest, TheTopRankReportPrintsTheOwnersAndTheHeader) {
   TopRankDialog() = previous;
   EXPECT_TRUE(zeroLinesShown);
   ExpectPagesAsReviewed("top_rank", 1);
-  for (const char* figure : {"NEW OWNER", "OWNER 2", "83,217", "OWNER 3", "50,000", "Rank By: Taxable Value",
+  for (const char* figure : {"OWNER 1", "OWNER 2", "83,217", "OWNER 3", "50,000", "Rank By: Taxable Value",
                              "Use: March BOR Value", "6"})
     EXPECT_NE(text.find(figure), std::string::npos) << figure << "\n" << text;
   EXPECT_EQ(text.find("OWNER 4"), std::string::npos) << text;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "foundation/values/number_texts.h"
+#include "foundation/values/qor_strings_chars.h"
 #include "foundation/values/text_basics.h"
 #include "platform/db/field.h"
 #include "platform/db/statement.h"

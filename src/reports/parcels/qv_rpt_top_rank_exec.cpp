@@ -44,6 +44,7 @@ std::string RankByCode(const std::string& caption, const std::string& current) {
 TVNSQVRptTopRankExec::TVNSQVRptTopRankExec(const std::string& fileName) : TVNSQVRptParcel(fileName) {
   SetProcedureName("JX_RPT_TOPRANK_EXEC");
   SetParameterList(":RankBy_In, :NumbertoCount, :Trace, :printzerolines_in, " + ParameterList);
+  RecordFilters = true;
 }
 
 bool TVNSQVRptTopRankExec::ShowFilterForm(TStringList& criteria, bool showZeroLines) {
@@ -79,9 +80,10 @@ void TVNSQVRptTopRankExec::SetParameters() {
 void TVNSQVRptTopRankExec::OverrideColumnSelectList() {
   Trace = ColumnsToPrint.IndexOf("parcelassessed") >= 0 ? "Y" : "N";
   if (ColumnSelectList == "*") return;
-  if (ColumnSelectList.find("RankCount") == std::string::npos) ColumnSelectList = "rankcount, " + ColumnSelectList;
-  if (ColumnSelectList.find("TotalParcelCount") == std::string::npos)
-    ColumnSelectList = "totalparcelcount, " + ColumnSelectList;
+  // Compared without regard to case: the list may name the columns in any case.
+  const std::string columns = UpperCase(ColumnSelectList);
+  if (columns.find("RANKCOUNT") == std::string::npos) ColumnSelectList = "rankcount, " + ColumnSelectList;
+  if (columns.find("TOTALPARCELCOUNT") == std::string::npos) ColumnSelectList = "totalparcelcount, " + ColumnSelectList;
 }
 
 void TVNSQVRptTopRankExec::AddRangesData() {

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMetaObject>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -53,7 +54,7 @@ TQVTopRankReportFilterForm::TQVTopRankReportFilterForm(QWidget* parent)
   edtNbrofOwners->setObjectName(QStringLiteral("edtNbrofOwners"));
   edtNbrofOwners->SetDecimalPlaces(0);
   edtNbrofOwners->SetShowDollarSign(false);
-  if (edtNbrofOwners->lineEdit()) edtNbrofOwners->lineEdit()->setMaxLength(12);
+  edtNbrofOwners->SetMaxLength(12);
   cbRankBy = new TQORTestCustomComboBox;
   cbRankBy->setObjectName(QStringLiteral("cbRankBy"));
   for (const char* item : {"Acres", "Assessed Value", "Equalized Value", "Taxable Value"})
