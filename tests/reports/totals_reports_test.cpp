@@ -5,7 +5,9 @@
 
 #include "foundation/values/date_texts.h"
 #include "foundation/values/string_list.h"
+#include "reportframework/core/parcel_report_data_module.h"
 #include "reportframework/core/report_dispatch.h"
+#include "reportframework/core/report_progress.h"
 #include "reportframework/core/report_sql.h"
 #include "reports/parcels/qv_rpt_district_exec.h"
 #include "reports/parcels/qv_rpt_top_rank_exec.h"
@@ -65,6 +67,34 @@ TEST_F(TotalsReportsTest, TheComparisonPutsCertifiedAndFinalSideBySide) {
   for (const char* figure : {"256,434", "258,434", "90,000", "92,000"})
     EXPECT_NE(text.find(figure), std::string::npos) << figure << "\n" << text;
   EXPECT_EQ(text.find("Values:"), std::string::npos) << text;
+}
+
+// A progress window whose Cancel is clicked once the final pass has begun.
+class TCancelInFinalPass : public TReportProgress {
+ protected:
+  void Refresh() override {
+    if (GetLabelCaption() == "Calculating Final Totals, please wait...") CancelButtonClick();
+  }
+};
+
+// Cancel in the final pass: the run is not completed, so nothing prints;
+// the certified pass's lines and the progress heading stay as they were.
+TEST_F(TotalsReportsTest, CancelInTheFinalPassPrintsNothing) {
+  const std::string file = Program->Write("REPORTS/t.rtm", "object R: Report\nend\n");
+  TVNSQVRptTotalsCompExec report(file);
+  report.TaxYearValue = 2024;
+  report.ProgressForm = std::make_unique<TCancelInFinalPass>();
+  report.ProgressForm->SetLabelCaption("Preparing");
+  report.ExecuteProcedure();
+  EXPECT_FALSE(report.Completed);
+  EXPECT_EQ(report.ProgressForm->GetLabelCaption(), "Preparing");
+  const report::Table& lines = report.ReportDM->tblParcels();
+  const auto unit = lines.locate({{"Section", report::Value::Integer(1)}, {"TallyFor", report::Value::Text("010")}});
+  ASSERT_TRUE(unit.has_value());
+  EXPECT_EQ(lines.value(*unit, "mborcount").AsInteger(), 4);
+  EXPECT_EQ(lines.value(*unit, "MBORTaxable").AsInteger(), 256434);
+  // The final pass stopped after its first row.
+  EXPECT_LE(lines.value(*unit, "finalcount").AsInteger(), 1);
 }
 
 // The owners ranked by the summed value, ties by name, the first of them;
