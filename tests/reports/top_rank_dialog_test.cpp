@@ -46,6 +46,7 @@ TEST_F(TopRankDialogTest, TheDialogAsksForAYearAndWritesTheRunsLines) {
   EXPECT_EQ(dialog.cbRankBy->Text(), "Taxable Value");
   EXPECT_FALSE(dialog.frameTaxUnits->GetDoSelected());
   EXPECT_FALSE(dialog.ckbPrintAllZero->isChecked());
+  EXPECT_TRUE(dialog.OKButton->isEnabled());
 
   dialog.cbTaxYear->setCurrentIndex(-1);
   dialog.cbTaxYear->SetText("");

@@ -182,6 +182,11 @@ void TQVTopRankReportFilterForm::SetSpecificControlsValues(const TStringList& li
   for (const TTopRankList& list : TopRankLists) (this->*list.Frame)->SetSelectedKeyValues(lines.Values(list.Name));
 }
 
+void TQVTopRankReportFilterForm::UpdateUI() {
+  TVNSTabbedFilterForm::UpdateUI();
+  OKButton->setEnabled(true);
+}
+
 bool TQVTopRankReportFilterForm::AnyTentativeUnits() const {
   int64_t year = 0;
   if (!TryParseInteger(Trim(cbTaxYear->Text()), year)) return false;

@@ -30,6 +30,8 @@ class TQVTopRankReportFilterForm : public TVNSTabbedFilterForm {
   void GetSpecificControlsValues(TStringList& lines) override;
   void SetSpecificControlsValues(const TStringList& lines) override;
   void SetSpecificControlsInitialStates() override;
+  // The Order page is hidden: OK never waits for a sort choice.
+  void UpdateUI() override;
   void accept() override;
 
   // The year box refilled from the assessment years of every tax unit.
