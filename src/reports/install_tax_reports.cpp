@@ -9,9 +9,11 @@
 #include "reportframework/core/report_dispatch.h"
 #include "reports/epayments/qv_rpt_epay_exec.h"
 #include "reports/parcels/qv_rpt_cert_exemptions_exec.h"
+#include "reports/parcels/qv_rpt_district_exec.h"
 #include "reports/parcels/qv_rpt_parcel_exec.h"
 #include "reports/parcels/qv_rpt_renzone_exec.h"
 #include "reports/parcels/vns_rpt_parcel_exec.h"
+#include "reports/parcels/qv_rpt_top_rank_exec.h"
 #include "reports/receipts/jx_rpt_denial_collection_receipt.h"
 #include "reports/receipts/jx_rpt_rcpt_gl_exp_trial_exec.h"
 #include "reports/receipts/qv_payment_list.h"
@@ -80,6 +82,9 @@ void InstallTaxReports() {
   RegisterFrameworkReport(VNSDataModuleWord, [](const std::string& file) -> std::unique_ptr<TQorRTMProductExec> {
     return std::make_unique<TVNSRptParcelExec>(file);
   });
+  RegisterOnTemplate<TVNSQVRptDistrictExec>("TVNSQVRptDistrictExec");
+  RegisterOnTemplate<TVNSQVRptTotalsCompExec>("TVNSQVRptTotalsCompExec");
+  RegisterOnTemplate<TVNSQVRptTopRankExec>("TVNSQVRptTopRankExec");
   RegisterReportClass("TVNSJXSystemTablesExec", [](const TReportConstruction& args) -> std::unique_ptr<TVNSQVReport> {
     return std::make_unique<TVNSJXSystemTablesExec>(args.TemplateFile, args.ProcedureWord);
   });

@@ -49,6 +49,7 @@
 #include "reports/ui/jx_delinquent_bills_filter_form.h"
 #include "reportframework/ui/detail_totals_both_form.h"
 #include "reports/ui/qv_tax_reports_setup_form.h"
+#include "reports/ui/qv_top_rank_filter_form.h"
 #include "queries/procedures/denial_example.h"
 #include "taxrules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/payments/qv_tax_receipt_payments.h"
@@ -1027,6 +1028,106 @@ TEST_F(QVPayListEndToEndTest, AClerkPrintsTheParcelListingOfAYearFromTheParcelsM
   for (const char* expected : {"Parcel Listing", "2024", "12-345-1", "20-100-1", "5", "266,434", "315,000", "14.25",
                                "Certified Value for Tax Year", "Exclude Retired Classes"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
+// Reports > Parcels > District Totals through the tax reports dialog and
+// Top Taxpayers through its own dialog: each asks and previews its lines.
+TEST_F(QVPayListEndToEndTest, AClerkPrintsTheDistrictTotalsAndTopTaxpayersFromTheParcelsMenu) {
+  Execute(ParcelFixtureSql());
+  Execute(RenZoneFixtureSql());
+  Execute({"update or insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE)"
+           " values (2024, '010', 'R', 'CLERK', '2024-03-01') matching (ASSESSMENTYEAR, TAXUNIT)"});
+  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
+  Main->resize(1280, 720);
+  Main->show();
+  ShowActive(Main.get());
+  ASSERT_TRUE(OpenAs("CLERK"));
+  const TQvReportPrintingForTest printing;
+  QAction* parcels = nullptr;
+  for (QAction* action : Main->ReportsMenu->actions())
+    if (action->text() == "Parcels") parcels = action;
+  ASSERT_NE(parcels, nullptr);
+
+  // The report chosen in the selection, its dialog answered by `answer`,
+  // the preview's first page as text.
+  auto print = [&](const char* name, const std::function<void(QWidget*)>& answer, const char* picture) {
+    std::string text;
+    OnNextModal([&](QWidget* widget) {
+      auto* selection = dynamic_cast<TQVReportSelectionForm*>(widget);
+      ASSERT_NE(selection, nullptr);
+      const auto found = selection->tvReports->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+      if (found.isEmpty()) {
+        ADD_FAILURE() << "no " << name;
+        selection->reject();
+        return;
+      }
+      selection->tvReports->setCurrentItem(found.front());
+      OnNextModal([&](QWidget* filter) {
+        OnNextModal([&](QWidget* shown) {
+          auto* preview = dynamic_cast<report::PreviewWindow*>(shown);
+          if (!preview) {
+            ADD_FAILURE() << "no preview: " << shown->windowTitle().toStdString();
+            shown->close();
+            return;
+          }
+          SaveScreenshot(preview, picture);
+          if (preview->pages().size() > 0)
+            for (const report::DrawItem& item : preview->pages().page(0).items) text += item.text + "\n";
+          preview->reject();
+        });
+        answer(filter);
+      });
+      selection->btnOK->click();
+    });
+    parcels->trigger();
+    ProcessEvents();
+    EXPECT_FALSE(DropPendingModals());
+    return text;
+  };
+
+  std::string text = print(
+      "District Totals",
+      [&](QWidget* filter) {
+        auto* dialog = dynamic_cast<TQVTaxReportsSetupForm*>(filter);
+        if (!dialog) {
+          ADD_FAILURE() << "no tax reports dialog";
+          filter->close();
+          return;
+        }
+        dialog->cbTaxPeriod->SetText("W24");
+        dialog->cbTaxYear->SetText("2024");
+        dialog->frameValues->rbMarchBOR->setChecked(true);
+        SaveScreenshot(dialog, "qv_district_totals_filter");
+        Dialogs.QueueMessageAnswer(mrYes);  // no right to tentative values: go on
+        dialog->OKButton->click();
+      },
+      "qv_district_totals_preview");
+  for (const char* expected : {"District Totals", "Unit:", "010", "02 x 1.5", "218,934", "Retired", "RZ1"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+
+  text = print(
+      "Top Taxpayers",
+      [&](QWidget* filter) {
+        auto* dialog = dynamic_cast<TQVTopRankReportFilterForm*>(filter);
+        if (!dialog) {
+          ADD_FAILURE() << "no top-rank dialog";
+          filter->close();
+          return;
+        }
+        dialog->edtNbrofOwners->SetIntegerValue(3);
+        dialog->cbRankBy->SetText("Taxable Value");
+        dialog->cbTaxYear->SetText("2024");
+        dialog->rbMarchBOR->setChecked(true);
+        SaveScreenshot(dialog, "qv_top_rank_filter");
+        Dialogs.QueueMessageAnswer(mrYes);  // no right to tentative values: go on
+        dialog->OKButton->click();
+      },
+      "qv_top_rank_preview");
+  for (const char* expected : {"Top Taxpayers", "NEW OWNER", "OWNER 2", "83,217", "OWNER 3", "50,000",
+                               "Rank By: Taxable Value", "Use: March BOR Value"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "reports/criteria/renzone_criteria.h"
 #include "reports/criteria/vns_parcel_criteria.h"
 #include "reportframework/ui/tax_reports_filter_form.h"
+#include "reports/parcels/qv_rpt_top_rank_exec.h"
 #include "reports/ui/jx_delinquent_bills_filter_form.h"
 #include "reports/ui/jx_ds4410_report_filter_form.h"
 #include "reports/ui/qv_cert_exemptions_filter_form.h"
@@ -18,6 +19,7 @@
 #include "reports/ui/qv_tax_roll_levy_filter_form.h"
 #include "reports/ui/vns_manage_pa_filter_form.h"
 #include "reports/ui/vns_select_renzone_form.h"
+#include "reports/ui/qv_top_rank_filter_form.h"
 
 void InstallTaxReportsUI() {
   TReportFilterDialogs& dialogs = ReportFilterDialogs();
@@ -35,6 +37,7 @@ void InstallTaxReportsUI() {
     return ShowTIFAFilterForm(tifas, districts);
   };
   vns_parcel::FilterDialog() = ShowVNSReportFilterForm;
+  TopRankDialog() = ShowTopRankReportForm;
   ReceiptSearchFilter() = [](TStringList& criteria, TTblSyTempDataBusinessRules* keyLists, bool& filtersChanged) {
     TReceiptReportFilterOptions options;
     options.Caption = "Filter";

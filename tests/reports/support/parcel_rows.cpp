@@ -103,3 +103,12 @@ std::vector<std::string> RenaissanceZoneFixtureSql() {
           "insert into PARCELLEVYXS (PARCELNBR, LEVYXCODE, LEVYXVAR, LEVYXVARTYPE, STARTTAXYEAR, LASTEDITDATE,"
           " LASTEDITUSER) values ('12-345-1', 'XN1', 0, 'I', 2020, '2024-03-01', 'CLERK')"};
 }
+
+std::vector<std::string> RenZoneFixtureSql() {
+  return {"insert into LEVYXCODEMETHODS (LEVYXCODEMETHOD, LEVYXMETHODNAME, LEVYXMETHODDESCP, ENDYEARISREQUIREDYN,"
+          " REPORTLABEL) values ('RENZ', 'Renaissance zone', '', 'Y', 'Ren Zone')",
+          "insert into LEVYXCODES (LEVYXCODE, LEVYXNAME, LEVYXMETHOD, LEVYXVARDEFAULT, LEVYXVARTYPE, COMMENTS,"
+          " DEFAULTSTARTTAXYEAR) values ('RZ1', 'Alpha zone', 'RENZ', 0, 'I', '', 2020)",
+          "insert into PARCELLEVYXS (PARCELNBR, LEVYXCODE, LEVYXVAR, LEVYXVARTYPE, STARTTAXYEAR, LASTEDITDATE,"
+          " LASTEDITUSER) values ('12-345-3', 'RZ1', 2026, 'I', 2020, current_timestamp, 'CLERK')"};
+}

@@ -16,3 +16,6 @@ std::vector<std::string> ParcelFixtureSql();
 // Renaissance zone RZ1 (method RENZN) on 12-345-3 from 2020 to 2026, and the
 // non-zone levy exemption XN1 on 12-345-1.
 std::vector<std::string> RenaissanceZoneFixtureSql();
+// A renaissance-zone levy exemption RZ1 (method "RENZ", report label "Ren
+// Zone") on 12-345-3 from 2020 to 2026, for the district totals.
+std::vector<std::string> RenZoneFixtureSql();
