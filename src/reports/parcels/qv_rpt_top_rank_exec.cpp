@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string RowText(const report::Value& value) {
+std::string RankCellText(const report::Value& value) {
   if (value.IsNull()) return {};
   if (value.Type() == report::ValueType::Text) return value.AsText();
   if (value.Type() == report::ValueType::Integer) return std::to_string(value.AsInteger());
@@ -102,8 +102,8 @@ void TVNSQVRptTopRankExec::ExecuteProcedure() {
   std::string rank, total;
   if (rows.size() > 0) {
     const size_t last = rows.size() - 1;
-    if (rows.findColumn("RankCount") >= 0) rank = RowText(rows.value(last, "RankCount"));
-    if (rows.findColumn("TotalParcelCount") >= 0) total = RowText(rows.value(last, "TotalParcelCount"));
+    if (rows.findColumn("RankCount") >= 0) rank = RankCellText(rows.value(last, "RankCount"));
+    if (rows.findColumn("TotalParcelCount") >= 0) total = RankCellText(rows.value(last, "TotalParcelCount"));
   }
   RangesTable.edit(0).set("OtherData3", report::Value::Text(rank)).set("OtherData4", report::Value::Text(total)).post();
   rows.first();
