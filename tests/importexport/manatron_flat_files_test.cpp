@@ -78,4 +78,48 @@ TEST_F(ManatronFlatFilesTest, UnitTensFlatFilesEqualTheGoldenFilesAndLoadBackAsT
   EXPECT_EQ(Roll(), before);
 }
 
+// A second unit without bills: its bill file is counted again, so it gets
+// the no-records message and no files, and the first unit's stay listed.
+TEST_F(ManatronFlatFilesTest, EachUnitsBillFileIsCountedAgain) {
+  Load(Fixtures("manatron"));
+  const std::string folder = Source + "out/";
+  std::filesystem::create_directories(folder);
+  TUnitTaxRollExport run;
+  run.Database = &Store().Database();
+  run.Key = "MAN";
+  run.Period = "W24";
+  run.Codes = {"010", "020"};
+  run.Folder = folder;
+  run.Zip = false;
+  std::vector<std::string> messages;
+  run.ShowMessage = [&](const std::string& text) { messages.push_back(text); };
+  ASSERT_TRUE(run.Run());
+  EXPECT_EQ(messages, std::vector<std::string>{"No records were found that match the specified criteria."});
+  ASSERT_EQ(run.Results().size(), 10u);
+  EXPECT_EQ(run.Results().front(), folder + "W24/010/TAXES.FLT");
+  EXPECT_FALSE(std::filesystem::exists(folder + "W24/020/TXPMT.FLT"));
+}
+
+TEST_F(ManatronFlatFilesTest, TheXmlStepPacksTheUnitsTaxPeriodFile) {
+  Load(Fixtures("manatron"));
+  TUnitTaxRollExport run;
+  run.Database = &Store().Database();
+  run.Key = "XML";
+  run.Period = "W24";
+  run.Codes = {"010"};
+  run.Folder = Source;
+  std::vector<std::string> progress;
+  run.OnXmlParcel = [&](int parcels, int64_t total) {
+    progress.push_back(std::to_string(parcels) + "/" + std::to_string(total));
+  };
+  ASSERT_TRUE(run.Run());
+  EXPECT_EQ(run.Results(), (std::vector<std::string>{Source + "W24-U010.zip", " W24-U010.xml", ""}));
+  EXPECT_EQ(progress, (std::vector<std::string>{"1/2", "2/2"}));
+  TZipArchive zip(Source + "W24-U010.zip");
+  ASSERT_EQ(zip.Count(), 1u);
+  EXPECT_NE(zip.ReadEntry(0).find("12-345-002"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(Source + "W24-U010.xml")) << "packed and removed";
+}
+
 }  // namespace
+
