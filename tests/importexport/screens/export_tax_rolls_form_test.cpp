@@ -124,6 +124,7 @@ TEST_F(ExportTaxRollsFormTest, ThePerUnitStandardStepWritesEachUnitsFilesInItsFo
   }
   EXPECT_EQ(form.memResults->toPlainText().toStdString(), expected);
   EXPECT_EQ(form.lblFiles->text().toStdString() + "|" + form.lblUnits->text().toStdString(), "3 of 3|2 of 2");
+  SaveScreenshot(&form, "export_tax_rolls_standard_results");
   EXPECT_EQ(MessageTexts().back(), "The file export process has completed successfully.");
 }
 
