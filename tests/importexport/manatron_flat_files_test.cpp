@@ -34,7 +34,9 @@ class ManatronFlatFilesTest : public CountyImportTest {
     for (const char* parcel : {"12-345-001", "12-345-002"})
       roll += std::string(parcel) + ":" + LoadedLevies(parcel) + "|" + LoadedLegal(parcel) + "|" +
               Value(std::string("select PROPERTYCLASS || '/' || SCHOOLDISTRICT || '/' || ASSESSED_CURRENT || '/' || "
-                                "TAXABLE_CURRENT from TAXBILLS where PARCELNBR = '") + parcel + "'") + ";";
+                                "TAXABLE_CURRENT from TAXBILLS where PARCELNBR = '") +
+                    parcel + "'") +
+              ";";
     return roll;
   }
   // Exports unit 010's flat files of W24 into the folder: the run's results.
@@ -122,4 +124,3 @@ TEST_F(ManatronFlatFilesTest, TheXmlStepPacksTheUnitsTaxPeriodFile) {
 }
 
 }  // namespace
-

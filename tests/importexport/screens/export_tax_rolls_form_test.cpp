@@ -129,4 +129,3 @@ TEST_F(ExportTaxRollsFormTest, ThePerUnitStandardStepWritesEachUnitsFilesInItsFo
 }
 
 }  // namespace
-
