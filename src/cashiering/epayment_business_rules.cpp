@@ -55,7 +55,7 @@ void TEPaymentsBusinessRules::IsFileValid(const std::string& fileName, bool& val
   std::getline(file, first);
   if (!first.empty() && first.back() == '\r') first.pop_back();
   const int required = FileLineLength(formatCode);
-  if (static_cast<int>(first.size()) == required) return;
+  if (required >= 0 && EPayLineLengthAccepted(formatCode, first.size())) return;
   valid = false;
   message = FormatStringMessage(
       "The length of the lines in the file are %1. This does not match the line length required of %2.",

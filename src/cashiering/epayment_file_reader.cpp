@@ -30,6 +30,9 @@ const char* const kEPayLineLengthMessage =
 const char* const kEPayTitleLineNote = "Line 1 taken as column titles.";
 const char* const kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 constexpr size_t kEPayParcelWidth = 25;
+// The electronic tax roll's line: its first 530 columns are a Mortgage
+// Escrow line, so an agent may send it back as it came.
+constexpr size_t kEPayTaxRollLineLength = 791;
 
 // Columns are 1-based; a line shorter than the span gives what it has.
 std::string EPayColumns(const std::string& line, size_t first, size_t width) {
@@ -128,6 +131,12 @@ int EPayFileLineLength(int formatCode) {
   }
 }
 
+bool EPayLineLengthAccepted(int formatCode, size_t length) {
+  const int required = EPayFileLineLength(formatCode);
+  if (required < 0 || static_cast<size_t>(required) == length) return true;
+  return formatCode == 0 && length == kEPayTaxRollLineLength;
+}
+
 bool TryParseEPayAmount(const std::string& text, Currency& amount) {
   size_t at = 0;
   bool negative = false;
@@ -216,13 +225,14 @@ TEPaymentFile ReadEPaymentFile(const std::string& fileName, TEPayFileFormat form
     ++lineNumber;
     if (progress) progress(line.Position, size);
     // Lengths are in bytes: a character of two bytes shifts every column after it.
-    if (lineLength > 0 && static_cast<int>(line.Text.size()) != lineLength)
+    if (!EPayLineLengthAccepted(static_cast<int>(format), line.Text.size()))
       throw EEPaymentFileError(
           FormatStringMessage(kEPayLineLengthMessage, {std::to_string(line.Text.size()), std::to_string(lineLength)}),
           lineNumber);
     if (Trim(line.Text).empty()) throw EEPaymentFileError("The line is blank.", lineNumber);
+    const std::string read = lineLength > 0 ? line.Text.substr(0, static_cast<size_t>(lineLength)) : line.Text;
     TStagedEPayment payment;
-    if (!ReadEPaymentLine(line.Text, lineNumber, format, conditionParcel, payment)) {
+    if (!ReadEPaymentLine(read, lineNumber, format, conditionParcel, payment)) {
       result.Notes.push_back(kEPayTitleLineNote);
       continue;
     }

@@ -14,6 +14,10 @@ enum class TEPayFileFormat : uint8_t { MortgageEscrow = 0, LockBox = 1, CsvThree
 
 // 530 for Mortgage Escrow, 42 for Lock Box, -1 for every other code.
 int EPayFileLineLength(int formatCode);
+// Whether a fixed-width line of the format may be that long: its own length,
+// or for Mortgage Escrow also the electronic tax roll's 791 (read as its
+// first 530 columns). Every length for a format without one.
+bool EPayLineLengthAccepted(int formatCode, size_t length);
 
 // One payment line of an agent's file, read and checked, not yet stored.
 struct TStagedEPayment {

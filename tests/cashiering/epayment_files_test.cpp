@@ -132,6 +132,9 @@ TEST(EPaymentFileLines, FixedWidthFilesAreCheckedByTheirFirstLine) {
       {"csv_titles.csv", 2, false,
        "The length of the lines in the file are 18. This does not match the line length required of -1."},
       {"no_such_file.txt", 0, true, ""},
+      {"../export/epay/TAXROLL.W24", 0, true, ""},
+      {"../export/epay/TAXROLL.W24", 1, false,
+       "The length of the lines in the file are 791. This does not match the line length required of 42."},
   };
   for (const auto& c : cases) {
     bool valid = !c.valid;
@@ -351,6 +354,12 @@ TEST_F(EPaymentBadFileTest, EachBadInputIsRefusedWithItsLineOrStoredWhole) {
        "The length of the lines in the file are 531. " + wrongLength + "530. (line 2)"},
       {"mortgage sub-cent amount", 0, mortgage1 + "\r\n" + MortgageLine("12-345-2", "123.456") + "\r\n",
        "The amount 123.456 is not a whole number of cents. (line 2)"},
+      {"mortgage electronic tax roll returned unchanged", 0,
+       FileText(TAX_FIXTURES_DIR "/export/epay/TAXROLL.W24"), "stored: 12-345-1=1411.9500 12-345-2=1411.9500"},
+      {"mortgage line with the roll's last column cut", 0, mortgage1 + "\r\n" + mortgage2 + std::string(260, ' ') + "\r\n",
+       "The length of the lines in the file are 790. " + wrongLength + "530. (line 2)"},
+      {"lock box of the roll's length", 1, lockBox1 + std::string(749, ' ') + "\r\n",
+       "The length of the lines in the file are 791. " + wrongLength + "42. (line 1)"},
       {"mortgage negative amount", 0, MortgageLine("12-345-1", "-5.00") + "\r\n", "stored: 12-345-1=-5.0000"},
       {"mortgage blank middle line", 0, mortgage1 + "\r\n\r\n" + mortgage2 + "\r\n",
        "The length of the lines in the file are 0. " + wrongLength + "530. (line 2)"},

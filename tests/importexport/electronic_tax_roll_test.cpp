@@ -104,4 +104,28 @@ TEST_F(ElectronicTaxRollTest, SeparateFoldersListEachUnitsFileAndAnEmptyRollSays
   EXPECT_EQ(villages.Exporter().Params[2].AsString(), "121");
 }
 
+TEST_F(ElectronicTaxRollTest, TheExtendedRollAddsTheChargesAsOfTheExportDay) {
+  TElectronicTaxRollExport run;
+  Prepare(run, {"010", "020"}, true);
+  run.Key = "EPAYKY";
+  ASSERT_TRUE(run.Run());
+  const std::string golden = RollFileText(TAX_FIXTURES_DIR "/export/epayky/TAXROLL.W24");
+  ASSERT_EQ(golden.size(), 2u * 859u);
+  TZipArchive zip(Folder.Path() + "/ROLL-W24.zip");
+  ASSERT_EQ(zip.Count(), 1u);
+  EXPECT_EQ(zip.ReadEntry(0), golden);
+  EXPECT_EQ(golden.substr(0, 791), RollFileText(TAX_FIXTURES_DIR "/export/epay/TAXROLL.W24").substr(0, 791))
+      << "the electronic roll's columns first";
+
+  // Ex 2's day: the late penalty is due and in the payoff.
+  TElectronicTaxRollExport late;
+  Prepare(late, {"010"}, false);
+  late.Key = "EPAYKY";
+  late.AsOfDate = EncodeDate(2025, 2, 20);
+  ASSERT_TRUE(late.Run());
+  const std::string line = RollFileText(Folder.Path() + "/W24/010/TAXROLL.W24");
+  ASSERT_EQ(line.size(), 859u);
+  EXPECT_EQ(line.substr(791, 66), "      13.53      41.95       0.00       0.00    1453.90       0.00");
+}
+
 }  // namespace

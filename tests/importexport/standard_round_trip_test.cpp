@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "importexport/importer/importer_registry.h"
+#include "importexport/rollexport/unit_tax_roll_export.h"
 #include "importexport/settlement/settlement_export.h"
 #include "importexport/standard/qor_county_import_bills.h"
 #include "platform/db/statement.h"
@@ -39,12 +40,12 @@ class StandardRollTest : public TaxRulesDatabaseTest {
                   "from TAXBILLDETAILS order by PARCELNBR, TAXID) d join TAXES t on t.TAXID = d.TAXID").value_or("");
   }
   // Imports the standard files of the folder through the standard importer.
-  void Import(const std::string& folder) {
+  void Import(const std::string& folder, bool legals = false) {
     std::unique_ptr<TVNSCustomImporter> created = CreateImporter(10, Store());
     auto* importer = dynamic_cast<TVNSCustomImportBills*>(created.get());
     ASSERT_NE(importer, nullptr);
     SetFullLoadOfW24Unit010(*importer);
-    importer->UpdateLegalDescriptions = false;
+    importer->UpdateLegalDescriptions = legals;
     importer->SetSourcePath(folder);
     importer->AddUpdateBatch();
     importer->ParseFiles();
@@ -134,6 +135,12 @@ class StandardSettlementGoldenTest : public StandardRollTest {
     Commit("insert into PAYMENTMETHODS (PAYMENTMETHODID, PAYMENTMETHODCODE, PAYMENTMETHODDESC, CASHDRAWERYN, "
            "INHERENTYN, PAYMENTCATEGORYID) values (1, 'CASH', 'Cash', 'Y', 'N', 1)");
   }
+  // Each parcel's legal text, its lines joined by "/".
+  std::string LegalTexts() {
+    return Lookup("select list(PARCELNBR || ':' || replace(cast(TEXT as varchar(2000)), ascii_char(13) || "
+                  "ascii_char(10), '/'), ',') from (select * from PARCELLEGALS order by PARCELNBR)")
+        .value_or("");
+  }
   // The worked example's partial payment: 500.00 in cash on 2025-02-20 on
   // 12-345-001, split and posted by the payment procedures; the receipt number.
   std::string PostPartialPayment() {
@@ -187,4 +194,82 @@ TEST_F(StandardSettlementGoldenTest, TheGoldenFilesImportIntoAFreshDatabaseAsThe
   EXPECT_EQ(Roll(), GoldenRoll);
 }
 
+TEST_F(StandardSettlementGoldenTest, TheTaxRollsStandardStepWritesTheGoldenFilesThatImportBack) {
+  Import(Fixtures("import/standard"), true);
+  Commit("update PARCELS set PREVIOUSCLASS = '201', HOMESTEADDATE = '2010-05-01', "
+         "TRANSFERDATEFORCAPPED = '2009-01-15' where TAXUNIT = '010'");
+  ASSERT_EQ(PostPartialPayment(), "E0001041");
+  const std::string legals = LegalTexts();
+  ASSERT_EQ(legals,
+            "12-345-001:LOT 14 ASSESSORS PLAT NO 3/EXC N 10 FT,12-345-002:COM AT NE COR SEC 12 T2N R1W,"
+            "12-345-003:HIGHWAY PARCEL");
+
+  const std::string folder = Folder().File("roll/");
+  std::filesystem::create_directory(folder);
+  TUnitTaxRollExport run;
+  run.Database = &Store().Database();
+  run.Key = "STANDARD";
+  run.Period = "W24";
+  run.Codes = {"010"};
+  run.Folder = folder;
+  std::vector<int> steps;
+  run.OnFile = [&](int file, int files) { steps.push_back(file * 10 + files); };
+  ASSERT_TRUE(run.Run());
+  EXPECT_EQ(steps, (std::vector<int>{13, 23, 33}));
+  const std::string archive = folder + "W24-U010.zip";
+  EXPECT_EQ(run.Results(),
+            (std::vector<std::string>{archive, " TSUMW24.010", " TDETW24.010", " LEGALW24.010", ""}));
+  TZipArchive zip(archive);
+  ASSERT_EQ(zip.Count(), 3u);
+  for (size_t i = 0; i < zip.Count(); ++i)
+    EXPECT_EQ(zip.ReadEntry(i), FileText(Fixtures("export/standard") + zip.EntryName(i))) << zip.EntryName(i);
+  EXPECT_FALSE(std::filesystem::exists(folder + "LEGALW24.010")) << "packed and removed";
+
+  // The archive's files load back into an empty roll as the same roll.
+  const std::string delivery = Folder().File("delivery/");
+  std::filesystem::create_directory(delivery);
+  for (size_t i = 0; i < zip.Count(); ++i)
+    std::ofstream(delivery + zip.EntryName(i), std::ios::binary) << zip.ReadEntry(i);
+  for (const char* table : {"TAXBILLDETAILS", "TAXBILLS", "PARCELCONTACTS", "QV_CONTACTS", "PARCELLEGALS", "PARCELS"})
+    Commit(std::string("delete from ") + table);
+  Import(delivery, true);
+  EXPECT_EQ(Roll(), GoldenRoll);
+  EXPECT_EQ(LegalTexts(), legals);
+}
+
+// Legal texts longer than a record's 50 characters, in separate folders.
+TEST_F(StandardSettlementGoldenTest, ALongLegalLineGoesOnInTheNextRecordsAndSeparateFoldersAreNotPacked) {
+  Import(Fixtures("import/standard"), true);
+  const std::string line(120, 'X');
+  Commit("update PARCELLEGALS set TEXT = '" + line + "' || ascii_char(13) || ascii_char(10) || 'LAST' "
+         "where PARCELNBR = '12-345-003'");
+  const std::string folder = Folder().File("roll/");
+  std::filesystem::create_directory(folder);
+  TUnitTaxRollExport run;
+  run.Database = &Store().Database();
+  run.Key = "STANDARD";
+  run.Period = "W24";
+  run.Codes = {"010", "030"};
+  run.Folder = folder;
+  run.Zip = false;
+  std::vector<std::string> messages;
+  run.ShowMessage = [&](const std::string& text) { messages.push_back(text); };
+  ASSERT_TRUE(run.Run());
+  const std::string unit = folder + "W24/010/";
+  EXPECT_EQ(run.Results(), (std::vector<std::string>{unit + "TSUMW24.010", unit + "TDETW24.010",
+                                                     unit + "LEGALW24.010", ""}));
+  EXPECT_EQ(messages, std::vector<std::string>{"No records were found that match the specified criteria."})
+      << "unit 030 has no bills; the loop went on";
+  std::istringstream legal(FileText(unit + "LEGALW24.010"));
+  std::vector<std::string> lines;
+  for (std::string text; std::getline(legal, text);)
+    if (text.starts_with("12-345-003")) lines.push_back(text.substr(22, 57));
+  const std::string tail = std::string(57 - 7 - 20, ' ');
+  EXPECT_EQ(lines, (std::vector<std::string>{"    1  " + line.substr(0, 50), "    2  " + line.substr(50, 50),
+                                             "    3  " + line.substr(100) + tail, "    4  LAST" +
+                                                 std::string(46, ' ')}));
+  EXPECT_FALSE(std::filesystem::exists(unit + "W24-U010.zip"));
+}
+
 }  // namespace
+

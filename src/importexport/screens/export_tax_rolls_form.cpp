@@ -24,8 +24,10 @@
 #include "foundation/values/qor_strings_message.h"
 #include "foundation/values/text_basics.h"
 #include "framework/business_rule_errors.h"
+#include "importexport/codemaps/import_mapping.h"
 #include "importexport/results/general_memo_exec.h"
 #include "importexport/rollexport/electronic_tax_roll.h"
+#include "importexport/rollexport/unit_tax_roll_export.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/latin1_text.h"
 #include "reportframework/form_prints.h"
@@ -255,47 +257,90 @@ void TJXExportTaxRollsForm::SetRunning(bool running) {
     control->setEnabled(!running);
 }
 
-void TJXExportTaxRollsForm::RunExport() {
+void TJXExportTaxRollsForm::ShowStep(QProgressBar* bar, QLabel* label, int64_t done, int64_t total) {
+  bar->setMaximum(static_cast<int>(total));
+  bar->setValue(static_cast<int>(done));
+  label->setText(QString::asprintf("%lld of %lld", static_cast<long long>(done), static_cast<long long>(total)));
+  QApplication::processEvents();
+}
+
+void TJXExportTaxRollsForm::PrepareExporter(TAsciiExporter& exporter) {
+  exporter.OnFileAlreadyExists = [](TAsciiExporter&, const std::string&, bool& overwrite, const std::string& question) {
+    overwrite = MsgDlg(question, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) == mrYes;
+  };
+  exporter.OnLineExported = [this](TAsciiExporter& running) {
+    const int64_t done = running.LineCount + 1;  // counted after this call
+    if (done % 10 == 0 || done == running.RecordCount) ShowStep(pbRecords, lblRecords, done, running.RecordCount);
+  };
+}
+
+std::vector<std::string> TJXExportTaxRollsForm::IncludedCodes() const {
+  std::vector<std::string> codes;
+  for (int i = 0; i < lbInclude->count(); ++i)
+    codes.push_back(TaxRollExportUnitCode(ToLatin1(lbInclude->item(i)->text())));
+  return codes;
+}
+
+std::vector<std::string> TJXExportTaxRollsForm::RunElectronicExport(const std::string& key) {
   TElectronicTaxRollExport run;
   run.Database = &Storage()->Database();
-  run.Key = cbExportType->GetKeyValue();
+  run.Key = key;
   run.Period = Period();
-  for (int i = 0; i < lbInclude->count(); ++i)
-    run.Codes.push_back(TaxRollExportUnitCode(ToLatin1(lbInclude->item(i)->text())));
+  run.Codes = IncludedCodes();
   run.Folder = Folder();
   run.Zip = rbZip->isChecked();
   run.ShowMessage = [](const std::string& text) { MsgDlg(text, mtInformation, TMsgDlgButtons{mbOK}, 0); };
-  run.Exporter().OnFileAlreadyExists = [](TAsciiExporter&, const std::string&, bool& overwrite,
-                                          const std::string& question) {
-    overwrite = MsgDlg(question, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) == mrYes;
+  PrepareExporter(run.Exporter());
+  ShowStep(pbFiles, lblFiles, 1, 1);  // one TAXROLL file
+  run.OnUnit = [this](size_t unit, size_t units) {
+    ShowStep(pbUnits, lblUnits, static_cast<int64_t>(unit + 1), static_cast<int64_t>(units));
+    ShowStep(pbRecords, lblRecords, 0, 0);
   };
-  const auto step = [](QProgressBar* bar, QLabel* label, int64_t done, int64_t total) {
-    bar->setMaximum(static_cast<int>(total));
-    bar->setValue(static_cast<int>(done));
-    label->setText(QString::asprintf("%lld of %lld", static_cast<long long>(done), static_cast<long long>(total)));
-    QApplication::processEvents();
+  run.Run();
+  return run.Results();
+}
+
+std::vector<std::string> TJXExportTaxRollsForm::RunUnitExport(const std::string& key) {
+  TUnitTaxRollExport run;
+  run.Database = &Storage()->Database();
+  run.Key = key;
+  run.Period = Period();
+  run.Codes = IncludedCodes();
+  run.Folder = Folder();
+  run.Zip = rbZip->isChecked();
+  VNSLevyImportMapping()->GetRemapSQL(run.Period, run.RemapSQL,
+                                      key == "XML" ? XmlDetailRemapColumns() : TLevyRemapColumns{});
+  run.ShowMessage = [](const std::string& text) { MsgDlg(text, mtInformation, TMsgDlgButtons{mbOK}, 0); };
+  PrepareExporter(run.Exporter());
+  run.OnUnit = [this](size_t unit, size_t units) {
+    ShowStep(pbUnits, lblUnits, static_cast<int64_t>(unit + 1), static_cast<int64_t>(units));
   };
-  step(pbFiles, lblFiles, 1, 1);  // one TAXROLL file
-  run.OnUnit = [&](size_t unit, size_t units) {
-    step(pbUnits, lblUnits, static_cast<int64_t>(unit + 1), static_cast<int64_t>(units));
-    step(pbRecords, lblRecords, 0, 0);
+  run.OnFile = [this](int file, int files) {
+    ShowStep(pbFiles, lblFiles, file, files);
+    ShowStep(pbRecords, lblRecords, 0, 0);
   };
-  run.Exporter().OnLineExported = [&](TAsciiExporter& exporter) {
-    const int64_t done = exporter.LineCount + 1;  // counted after this call
-    if (done % 10 == 0 || done == exporter.RecordCount) step(pbRecords, lblRecords, done, exporter.RecordCount);
+  run.OnXmlParcel = [this](int parcels, int64_t total) {
+    if (parcels % 10 == 0 || parcels == total) ShowStep(pbRecords, lblRecords, parcels, total);
   };
+  run.Run();
+  return run.Results();
+}
+
+void TJXExportTaxRollsForm::RunExport() {
+  const std::string key = cbExportType->GetKeyValue();
   memResults->clear();
   SetRunning(true);
+  std::vector<std::string> results;
   try {
     THourglassScope hourglass;
-    run.Run();
+    results = key == "EPAY" || key == "EPAYKY" ? RunElectronicExport(key) : RunUnitExport(key);
   } catch (...) {
     SetRunning(false);
     throw;
   }
   SetRunning(false);
   std::string text;
-  for (const std::string& line : run.Results()) text += line + "\n";
+  for (const std::string& line : results) text += line + "\n";
   memResults->setPlainText(ToQString(text));
   MsgDlg("The file export process has completed successfully.", mtInformation, TMsgDlgButtons{mbOK}, 0);
   FExported = true;

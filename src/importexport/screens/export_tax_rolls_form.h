@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/ui/framework/page_wizards.h"
 
 class QLabel;
+class TAsciiExporter;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -66,6 +69,12 @@ class TJXExportTaxRollsForm : public TVNSWizardForm {
   std::string Period() const;
   void ValidateFolder();
   void RunExport();
+  std::vector<std::string> IncludedCodes() const;
+  // The export steps by key; the lines for the results list.
+  std::vector<std::string> RunElectronicExport(const std::string& key);
+  std::vector<std::string> RunUnitExport(const std::string& key);
+  void PrepareExporter(TAsciiExporter& exporter);
+  void ShowStep(QProgressBar* bar, QLabel* label, int64_t done, int64_t total);
   void SetRunning(bool running);
   void MailResults();
 

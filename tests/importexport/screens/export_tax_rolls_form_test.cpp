@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <filesystem>
 
@@ -98,6 +99,33 @@ TEST_F(ExportTaxRollsFormTest, TheIncludedUnitsGoToOnePackedRollListedOnTheResul
                 form.lblUnits->text().toStdString(),
             "1 of 1|1 of 1|2 of 2");
   SaveScreenshot(&form, "export_tax_rolls_results");
+}
+
+// The box offers the electronic roll alone; the export step also knows the
+// per-unit keys, here put in the box by the test.
+TEST_F(ExportTaxRollsFormTest, ThePerUnitStandardStepWritesEachUnitsFilesInItsFolder) {
+  TJXExportTaxRollsForm form;
+  ShowActive(&form);
+  form.cbExportType->AddItemValuePair("Standard", "STANDARD");
+  form.cbExportType->SetKeyValue("STANDARD");
+  form.cbTaxPeriod->SetKeyValue("W24");
+  form.btnIncludeAll->click();
+  form.rbFolders->setChecked(true);
+  form.edtFolder->setText(QString::fromStdString(Folder.Path()));
+  Dialogs.QueueMessageAnswer(mrOk);
+  RunHandlingErrors([&] { form.NextButton->click(); });
+  ASSERT_TRUE(Errors.empty()) << Errors.front();
+  ASSERT_EQ(form.PageControl->currentWidget(), form.tabResults);
+  std::string expected;
+  for (const char* unit : {"010", "020"}) {
+    for (const char* file : {"TSUM", "TDET", "LEGAL"})
+      expected += Folder.Path() + "/W24/" + unit + "/" + file + "W24." + unit + "\n";
+    expected += "\n";
+  }
+  EXPECT_EQ(form.memResults->toPlainText().toStdString(), expected);
+  EXPECT_EQ(form.lblFiles->text().toStdString() + "|" + form.lblUnits->text().toStdString(), "3 of 3|2 of 2");
+  SaveScreenshot(&form, "export_tax_rolls_standard_results");
+  EXPECT_EQ(MessageTexts().back(), "The file export process has completed successfully.");
 }
 
 }  // namespace
