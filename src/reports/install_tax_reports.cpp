@@ -5,7 +5,10 @@
 #include "reportframework/core/report_class_registry.h"
 #include "reports/epayments/qv_rpt_epay_exec.h"
 #include "reports/parcels/qv_rpt_cert_exemptions_exec.h"
+#include "reports/parcels/qv_rpt_parcel_contact_history_exec.h"
 #include "reports/parcels/qv_rpt_parcel_exec.h"
+#include "reports/parcels/qv_rpt_parcel_notes_exec.h"
+#include "reports/parcels/qv_rpt_parcel_tbill_exec.h"
 #include "reports/receipts/jx_rpt_denial_collection_receipt.h"
 #include "reports/receipts/jx_rpt_rcpt_gl_exp_trial_exec.h"
 #include "reports/receipts/qv_payment_list.h"
@@ -65,6 +68,9 @@ void InstallTaxReports() {
   RegisterOnTemplate<TVNSQVRptParcelWithNameExec>("TVNSQVRptParcelWithNameExec");
   RegisterOnTemplate<TVNSQVRptParcelTIFAExec>("TVNSQVRptParcelTIFAExec");
   RegisterOnTemplate<TVNSQVRptParcelIFTCFTExec>("TVNSQVRptParcelIFTCFTExec");
+  RegisterOnTemplate<TVNSQVRptParcelTbillExec>("TVNSQVRptParcelTbillExec");
+  RegisterOnTemplate<TVNSQVRptParcelNotesExec>("TVNSQVRptParcelNotesExec");
+  RegisterOnTemplate<TVNSQVRptParcelContactHistoryExec>("TVNSQVRptParcelContactHistoryExec");
   RegisterReportClass("TVNSJXSystemTablesExec", [](const TReportConstruction& args) -> std::unique_ptr<TVNSQVReport> {
     return std::make_unique<TVNSJXSystemTablesExec>(args.TemplateFile, args.ProcedureWord);
   });
