@@ -8,6 +8,7 @@
 #include "reportframework/core/form_print_entries.h"
 #include "reportframework/core/report_dispatch.h"
 #include "reportframework/core/report_sql.h"
+#include "reportframework/ui/report_function_windows.h"
 #include "reports/parcels/parcel_report_years.h"
 #include "reports/parcels/qv_rpt_parcel_contact_history_exec.h"
 #include "reports/parcels/qv_rpt_parcel_notes_exec.h"
@@ -83,7 +84,8 @@ TEST_F(ParcelDataReportTest, TheCountAndTheMainQueryTakeTheirOwnParameters) {
   report.DefaultsGiven = true;
   report.ServerYear = 2026;
   report.MailingLabelMode = true;
-  Prepare(report, TStringList{"ORDERBY1=MailingZipCode", "Category_Always=OWNER", "Category_IfDiff=TBILL",
+  report.OrderBy1 = "MailingZipCode";
+  Prepare(report, TStringList{"Category_Always=OWNER", "Category_IfDiff=TBILL",
                               "StartingColumn=14", "SKIPDUPS=True", "SKIPBLANKADDR=FALSE"});
   EXPECT_EQ(report.qrySQL().ParamCount(), 53u);
   EXPECT_EQ(report.qrySQL().ParamByName("GetNames_In").AsText(), "Y");
@@ -109,7 +111,9 @@ TEST_F(ParcelDataReportTest, TheCountAndTheMainQueryTakeTheirOwnParameters) {
   TVNSQVRptParcelTbillExec history(TemplateFile());
   history.DefaultsGiven = true;
   history.RefilterOptions = "&DOTBILLHIST";
-  Prepare(history, TStringList{"CBTAXYEAR=2024", "ORDERBY1=TaxYear", "ORDERBY2=ParcelNbr", "EDTBEGINTAXYEAR=2022",
+  history.OrderBy1 = "TaxYear";
+  history.OrderBy2 = "ParcelNbr";
+  Prepare(history, TStringList{"CBTAXYEAR=2024", "EDTBEGINTAXYEAR=2022",
                                "EDTENDTAXYEAR=2024'"});
   EXPECT_EQ(history.OrderBy, "parcelnbr");
   EXPECT_TRUE(history.qrySQL().ParamByName("Filter_TaxYear").IsNull());
@@ -130,10 +134,10 @@ TEST_F(ParcelDataReportTest, TheParcelDataProceduresGiveTheParcelsCodesBillsAndN
                  ")"),
             (std::vector<std::string>{"12-345-2|83217|100000"}));
   EXPECT_EQ(Rows("select CODETYPE, CODE, MULTIPLIER from QV_RPT_CODES_UNION_EXEC('12-345-2')"),
-            (std::vector<std::string>{"District|01|1.0000", "District|02|1.5000"}));
+            (std::vector<std::string>{"District|01|1", "District|02|1.5"}));
   EXPECT_EQ(Rows("select TAXPERIOD, TAXYEAR, LEVY_CURRENT, PAID_CURRENT, DUE_CURRENT"
                  " from QV_RPT_PARCEL_TAXSUM_EXEC('12-345-2', 'y', 2021, 2024)"),
-            (std::vector<std::string>{"W24|2024|1411.9500|485.5800|926.3700"}));
+            (std::vector<std::string>{"W24|2024|1411.95|485.58|926.37"}));
   EXPECT_EQ(Rows("select count(*) from QV_RPT_PARCEL_TAXSUM_EXEC('12-345-2', 'y', 2025, 2026)"),
             (std::vector<std::string>{"0"}));
   EXPECT_EQ(Rows("select CATEGORYCODE, LABELLINE1, cast(DATEFROM as date), cast(DATETO as date), CURRENTYN"
@@ -181,7 +185,7 @@ TEST_F(ParcelDataReportTest, TheNotesProcedureChoosesNotesByWordsAndFlags) {
   for (const Case& c : cases) EXPECT_EQ(notes(c.args), c.rows) << c.args;
   Commit("insert into SY_ATH_GROUPS (GROUP_CODE) values ('NOTES')");
   Commit("insert into SY_ATH_GROUPS_RIGHTS (GROUP_CODE, RIGHT_CODE) values ('NOTES', 'QV_View_Secured_Notes')");
-  Commit("insert into SY_ATH_USERS (USER_CODE) values (upper(current_user))");
+  Commit("update or insert into SY_ATH_USERS (USER_CODE) values (upper(current_user)) matching (USER_CODE)");
   Commit("insert into SY_ATH_GROUPS_USERS (GROUP_CODE, USER_CODE) values ('NOTES', upper(current_user))");
   EXPECT_EQ(notes("null, null, 'N', 'Y', '', null, 'Y', null"),
             (std::vector<std::string>{"12-345-2|Lien tax sale pending"}));
@@ -246,6 +250,7 @@ TEST_F(ParcelDataReportTest, TheParcelScreensPrintPrintsTheParcelDataForm) {
 
 // Mailing labels from label 14, the second OWNER 2 block left out.
 TEST_F(ParcelDataReportTest, TheMailingLabelsStartAtTheLabelAskedAndSkipDuplicates) {
+  InstallReportFunctions();  // as QV's start-up does
   const std::string text = Print("pcldata/PrclLabels.rtm", {"CBTAXYEAR=2024", "FILTER_GETMBOR=Y", "Category_Always=OWNER",
                                                              "StartingColumn=14", "SKIPDUPS=TRUE"});
   ExpectPagesAsReviewed("parcel_labels", 1);

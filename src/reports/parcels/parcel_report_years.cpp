@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "foundation/values/qor_strings_chars.h"
 #include "foundation/values/text_basics.h"
 #include "reportframework/core/report_utils.h"
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "foundation/values/date_texts.h"
+#include "foundation/values/qor_strings_chars.h"
 #include "foundation/values/text_basics.h"
 #include "reportframework/core/report_filter_options.h"
 #include "reportframework/core/report_run_state.h"
@@ -33,8 +34,9 @@ bool LabelChoiceIsTrue(const std::string& text) {
   return upper == "T" || upper == "TRUE";
 }
 
-void AppendColumnWhenMissing(std::string& list, const char* name) {
-  if (list.find(name) == std::string::npos) list += std::string(",") + name;
+// Names compare in any case: the select list may name a column in capitals.
+void AppendColumnWhenMissing(std::string& list, const std::string& name) {
+  if (UpperCase(list).find(UpperCase(name)) == std::string::npos) list += "," + name;
 }
 
 // A typed activity date as a bound value; no value when blank.
@@ -58,7 +60,7 @@ TVNSQVRptParcelTbillExec::TVNSQVRptParcelTbillExec(const std::string& fileName)
   SalesRecordings.SetSkipWhenNoRecords(false);
   SalesRecordings.SetVisible(false);
   ReportDM->Pipelines().addShared(SalesRecordings.Pipeline());
-  DetailPlaceholder.defineColumns({{"ParcelNbr", report::ColumnType::Text, 25}});
+  DetailPlaceholder.defineColumns({{"ParcelNbr", report::ColumnType::String, 25}});
   for (const auto& [component, user] : ParcelDataPipelines)
     ReportDM->Pipelines().add(component, user, &DetailPlaceholder).visible = std::string(user) != "Name History";
   CountSelect = "parcelcount";
@@ -174,17 +176,17 @@ void TVNSQVRptParcelTbillExec::OverrideColumnSelectList() {
     if (DoAllNames) {
       for (const char* prefix : {"Owner", "Addr", "TBill"}) {
         const std::string p = prefix;
-        if (p != "Addr") AppendColumnWhenMissing(ColumnSelectList, (p + "SortName").c_str());
+        if (p != "Addr") AppendColumnWhenMissing(ColumnSelectList, p + "SortName");
         for (const char* line : {"LabelLine1", "LabelLine2", "LabelLine3", "LabelLine4", "Address1"})
-          AppendColumnWhenMissing(ColumnSelectList, (p + line).c_str());
-        if (ColumnSelectList.find(p + "City") == std::string::npos) {
+          AppendColumnWhenMissing(ColumnSelectList, p + line);
+        if (UpperCase(ColumnSelectList).find(UpperCase(p + "City")) == std::string::npos) {
           if (p == "Owner")
             ColumnSelectList += "," + p + "CitySTZip," + p + "City";
           else
             ColumnSelectList += "," + p + "City," + p + "CitySTZip";
         }
-        AppendColumnWhenMissing(ColumnSelectList, (p + "State").c_str());
-        AppendColumnWhenMissing(ColumnSelectList, (p + "ZipCode").c_str());
+        AppendColumnWhenMissing(ColumnSelectList, p + "State");
+        AppendColumnWhenMissing(ColumnSelectList, p + "ZipCode");
       }
     }
   }

@@ -95,7 +95,8 @@ std::vector<std::string> ParcelFixtureSql() {
                               "(9004, 'OWNER 4', 'OWNER 4', '7 ELM ST', 'SAMPLE, MI 49000', '49000')"})
     sql.push_back(std::string("insert into QV_CONTACTS (CONTACTID, SORTNAME, LABELLINE1, LABELLINE2, LABELLINE3,"
                               " ZIPCODE) values ") + contact);
-  for (const char* link : {"'12-345-1', 9001", "'12-345-2', 9003", "'12-345-3', 9003", "'12-345-4', 9004"})
+  for (const char* link : {"'12-345-1', 'OWNER', 9001", "'12-345-2', 'OWNER', 9003", "'12-345-3', 'OWNER', 9003",
+                           "'12-345-4', 'OWNER', 9004"})
     sql.push_back(std::string("insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID,"
                               " ISFROMCATEGORYCODE) values (0, ") + link + ", '')");
   sql.push_back("execute procedure PARCEL_NAMES.SET_NAME('12-345-1', 'OWNER', 9002, '2024-05-01')");
