@@ -1094,6 +1094,7 @@ TEST_F(QVPayListEndToEndTest, AClerkPrintsTheParcelNotesAndContactHistoryFromThe
   };
 
   std::string text = print("Parcel Notes", "qv_parcel_notes", [](TQVTaxReportsSetupForm& dialog) {
+    dialog.cbTaxPeriod->SetText("W24");
     dialog.cbTaxYear->SetText("2024");
     dialog.frameNotes->edtNote[0]->setText("lien");
   });
