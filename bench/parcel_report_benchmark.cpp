@@ -44,7 +44,7 @@ void BuildParcels(db::Database& database) {
       "      OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,\n"
       "      UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE)\n"
       "    values (:parcel, '01', '02N', '03W', '', '401', '401', '010', '', '33020', '33020', '', '2000-01-01', '',\n"
-      "      '2000-01-01', 'OWNER ' || lpad(mod(i * 7919, " + std::to_string(ParcelCount) + "), 7, '0'),\n"
+      "      '2000-01-01', 'OWNER ' || lpad(mod(:i * 7919, " + std::to_string(ParcelCount) + "), 7, '0'),\n"
       "      'MAIN ST ' || :i, 1, '2000-01-01', 0, '2000-01-01', :i + 1, '', '2000-01-01', '', '', '2000-01-01');\n"
       "    insert into PARCELVALUES (PARCELNBR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED, TAXABLE,\n"
       "      HOMESTEAD, HOMESTEADPERCENT, LASTEDITDATE, LASTEDITUSER, CHANGEREASONID, COMMENTS, TAXYEAR, PROPERTYCLASS,\n"
@@ -81,7 +81,9 @@ int main(int argc, char* argv[]) {
   RunTaxSchemaScripts(database);
   BuildParcels(database);
   report::Table warm;
-  Fetch(database, "select count(*), sum(TAXABLE) from PARCELVALUES", warm);
+  // Both sides read from a warm cache.
+  Fetch(database, "select count(*), sum(v.TAXABLE), max(p.OWNERSORTNAME) from PARCELS p join PARCELVALUES v on "
+                  "v.PARCELNBR = p.PARCELNBR", warm);
 
   report::Table count, listing;
   const double countSeconds = Fetch(database, "select PARCELCOUNT from JX_RPT_PARCEL_EXEC(" + ListingArgs("X") + ")", count);
