@@ -14,6 +14,9 @@
 #include "reports/parcels/qv_rpt_renzone_exec.h"
 #include "reports/parcels/vns_rpt_parcel_exec.h"
 #include "reports/parcels/qv_rpt_top_rank_exec.h"
+#include "reports/parcels/qv_rpt_parcel_contact_history_exec.h"
+#include "reports/parcels/qv_rpt_parcel_notes_exec.h"
+#include "reports/parcels/qv_rpt_parcel_tbill_exec.h"
 #include "reports/receipts/jx_rpt_denial_collection_receipt.h"
 #include "reports/receipts/jx_rpt_rcpt_gl_exp_trial_exec.h"
 #include "reports/receipts/qv_payment_list.h"
@@ -85,6 +88,9 @@ void InstallTaxReports() {
   RegisterOnTemplate<TVNSQVRptDistrictExec>("TVNSQVRptDistrictExec");
   RegisterOnTemplate<TVNSQVRptTotalsCompExec>("TVNSQVRptTotalsCompExec");
   RegisterOnTemplate<TVNSQVRptTopRankExec>("TVNSQVRptTopRankExec");
+  RegisterOnTemplate<TVNSQVRptParcelTbillExec>("TVNSQVRptParcelTbillExec");
+  RegisterOnTemplate<TVNSQVRptParcelNotesExec>("TVNSQVRptParcelNotesExec");
+  RegisterOnTemplate<TVNSQVRptParcelContactHistoryExec>("TVNSQVRptParcelContactHistoryExec");
   RegisterReportClass("TVNSJXSystemTablesExec", [](const TReportConstruction& args) -> std::unique_ptr<TVNSQVReport> {
     return std::make_unique<TVNSJXSystemTablesExec>(args.TemplateFile, args.ProcedureWord);
   });

@@ -61,6 +61,9 @@
 #include "platform/report/page.h"
 #include "reports/ui/qv_epayments_filter_form.h"
 #include "reports/ui/qv_parcels_filter_form.h"
+#include "parcels/master_file_form.h"
+#include "parcels/master_file_quick_search_form.h"
+#include "reportframework/ui/notes_filter_frame.h"
 #include "reports/ui/qv_receipt_filter_form.h"
 #include "reportframework/ui/app_report_selection_form.h"
 #include "controls/read_only_buttons.h"
@@ -1128,6 +1131,125 @@ TEST_F(QVPayListEndToEndTest, AClerkPrintsTheDistrictTotalsAndTopTaxpayersFromTh
                                "Rank By: Taxable Value", "Use: March BOR Value"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+// Reports > Parcels: the notes with the word "lien" through the notes page
+// of the tax reports dialog, then the names 12-345-1 has had.
+TEST_F(QVPayListEndToEndTest, AClerkPrintsTheParcelNotesAndContactHistoryFromTheParcelsMenu) {
+  Execute(ParcelFixtureSql());
+  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
+  Main->resize(1280, 720);
+  Main->show();
+  ShowActive(Main.get());
+  ASSERT_TRUE(OpenAs("CLERK"));
+  const TQvReportPrintingForTest printing;
+  QAction* parcels = nullptr;
+  for (QAction* action : Main->ReportsMenu->actions())
+    if (action->text() == "Parcels") parcels = action;
+  ASSERT_NE(parcels, nullptr);
+
+  // Picks the report, fills the dialog and reads the preview's first page.
+  auto print = [&](const char* report, const char* shot, const std::function<void(TQVTaxReportsSetupForm&)>& fill) {
+    std::string text;
+    OnNextModal([&](QWidget* widget) {
+      auto* selection = dynamic_cast<TQVReportSelectionForm*>(widget);
+      ASSERT_NE(selection, nullptr);
+      const auto found = selection->tvReports->findItems(report, Qt::MatchExactly | Qt::MatchRecursive);
+      if (found.isEmpty()) {
+        ADD_FAILURE() << "no " << report;
+        selection->reject();
+        return;
+      }
+      selection->tvReports->setCurrentItem(found.front());
+      OnNextModal([&](QWidget* filter) {
+        auto* dialog = dynamic_cast<TQVTaxReportsSetupForm*>(filter);
+        if (!dialog) {
+          ADD_FAILURE() << "no tax reports dialog for " << report;
+          filter->close();
+          return;
+        }
+        fill(*dialog);
+        SaveScreenshot(dialog, std::string(shot) + "_filter");
+        Dialogs.QueueMessageAnswer(mrYes);
+        OnNextModal([&](QWidget* shown) {
+          auto* preview = dynamic_cast<report::PreviewWindow*>(shown);
+          if (!preview) {
+            ADD_FAILURE() << "no preview: " << shown->windowTitle().toStdString();
+            shown->close();
+            return;
+          }
+          SaveScreenshot(preview, std::string(shot) + "_preview");
+          if (preview->pages().size() > 0)
+            for (const report::DrawItem& item : preview->pages().page(0).items) text += item.text + "\n";
+          preview->reject();
+        });
+        dialog->OKButton->click();
+      });
+      selection->btnOK->click();
+    });
+    parcels->trigger();
+    ProcessEvents();
+    EXPECT_FALSE(DropPendingModals());
+    return text;
+  };
+
+  std::string text = print("Parcel Notes", "qv_parcel_notes", [](TQVTaxReportsSetupForm& dialog) {
+    dialog.cbTaxPeriod->SetText("W24");
+    dialog.cbTaxYear->SetText("2024");
+    dialog.frameNotes->edtNote[0]->setText("lien");
+  });
+  for (const char* expected : {"Parcel Notes", "12-345-1", "Lien filed", "NEW OWNER"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  EXPECT_EQ(text.find("12-345-2"), std::string::npos) << text;
+
+  text = print("Parcel Contact History", "qv_parcel_contact_history", [](TQVTaxReportsSetupForm&) {});
+  for (const char* expected : {"Parcel Contact History", "12-345-1", "OWNER 1", "NEW OWNER", "05/01/2024"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+// The parcel screen's "&Print": the parcel data form of the selected parcel
+// with its districts, TIFA district and its W24 bill.
+TEST_F(QVPayListEndToEndTest, AClerkPrintsTheParcelDataFormFromTheParcelScreen) {
+  Execute(ParcelFixtureSql());
+  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
+  Main->resize(1280, 720);
+  Main->show();
+  ShowActive(Main.get());
+  ASSERT_TRUE(OpenAs("CLERK"));
+  const TQvReportPrintingForTest printing;
+  Main->TaskClick(IndexOfCaption(Main->Tasks(), "Parcels"));
+  ProcessEvents();
+  auto* screen = dynamic_cast<TQVMasterFileForm*>(Main->HostedForm());
+  ASSERT_NE(screen, nullptr);
+  screen->ParcelQuickSearch()->edtOwnerName->setText("OWNER 2");
+  QTest::mouseClick(screen->ParcelQuickSearch()->btnSearch, Qt::LeftButton);
+  ProcessEvents();
+  ASSERT_EQ(screen->GetSelectedParcel(), "12-345-2");
+  ASSERT_TRUE(screen->btnPrint->isEnabled());
+  EXPECT_EQ(screen->btnPrint->text().toStdString(), "&Print");
+
+  std::string text;
+  OnNextModal([&](QWidget* shown) {
+    auto* preview = dynamic_cast<report::PreviewWindow*>(shown);
+    if (!preview) {
+      ADD_FAILURE() << "no preview: " << shown->windowTitle().toStdString();
+      shown->close();
+      return;
+    }
+    SaveScreenshot(preview, "qv_parcel_data_preview");
+    if (preview->pages().size() > 0)
+      for (const report::DrawItem& item : preview->pages().page(0).items) text += item.text + "\n";
+    preview->reject();
+  });
+  QTest::mouseClick(screen->btnPrint, Qt::LeftButton);
+  ProcessEvents();
+  EXPECT_FALSE(DropPendingModals());
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+  for (const char* expected : {"Parcel Data", "12-345-2", "District 01", "District 02", "T1", "W24", "$1,411.95"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
 
 }  // namespace

@@ -218,7 +218,7 @@ TEST_F(TaxPeriodReportsTest, TheCriteriaBindTheirParametersAndDescribeTheFilter)
   EXPECT_EQ(report.GetCurrentAssessedRange(), "$0 to $50,000");
   EXPECT_EQ(report.PublishedProperties().front(), (std::pair<std::string, std::string>{"TaxYear", ""}));
 
-  report.SplitDateFrom = "13/45/2024";
+  report.SplitDateLower = "13/45/2024";
   EXPECT_THROW(report.SetParameters(), ETaxBillCriterion);
 }
 
@@ -406,7 +406,7 @@ TEST_F(TaxStatisticsSplitTest, DetailLinesFillTheirPagesAndTheLastInterestPaidRe
 
 TEST_F(TaxStatisticsSplitTest, AUnitListThatNamesNoUnitStaysAsThePrimaryTaxUnit) {
   for (const auto& [units, expected] : {std::pair{"010", "010 - Sample Township"}, std::pair{"010,020", "010,020"}}) {
-    Stats->TaxUnits = units;
+    Stats->TaxUnitList = units;
     Split({{1, "County", "1.00", "0", 1}});
     EXPECT_EQ(Stats->GrandTotalsTable.value(0, "PrimaryTaxUnit").AsText(), expected);
   }

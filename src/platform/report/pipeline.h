@@ -50,8 +50,9 @@ class Pipeline {
   void linkByFields(Pipeline& master, std::vector<std::string> fields);
   // The query runs for the master's current row with each ":Name" bound to
   // the master's column of that name; results are kept by parameter values
-  // for the rest of the run.
-  void linkByParameters(Pipeline& master, std::string sql, QueryFactory factory);
+  // for the rest of the run. A parameter named in fixed takes that value
+  // instead, the same for every master row.
+  void linkByParameters(Pipeline& master, std::string sql, QueryFactory factory, QueryParams fixed = {});
 
   bool linkedByParameters() const { return static_cast<bool>(factory_); }
 
@@ -76,6 +77,7 @@ class Pipeline {
   const Table* indexedTable_ = nullptr;
   std::string sql_;
   std::vector<std::string> params_;
+  QueryParams fixed_;
   QueryFactory factory_;
   std::map<std::string, std::unique_ptr<Table>> results_;
   size_t queriesRun_ = 0;

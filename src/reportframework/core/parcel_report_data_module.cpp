@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "foundation/logging/trace.h"
 #include "foundation/storage/qor_ibx_models_storage.h"
@@ -172,10 +173,12 @@ report::Pipeline& TQVParcelReportDataModule::Pipeline(const std::string& name) {
   return *pipeline;
 }
 
-void TQVParcelReportDataModule::LinkToParcels(const std::string& pipelineName, const std::string& sql) {
+void TQVParcelReportDataModule::LinkToParcels(const std::string& pipelineName, const std::string& sql,
+                                              report::QueryParams fixed) {
   report::Pipeline& detail = Pipeline(pipelineName);
   detail.visible = true;
-  detail.linkByParameters(Pipeline("Parcels"), sql, report::DbQueryFactory(ReportStore().Database(), trnReports.get()));
+  detail.linkByParameters(Pipeline("Parcels"), sql, report::DbQueryFactory(ReportStore().Database(), trnReports.get()),
+                          std::move(fixed));
 }
 
 void TQVParcelReportDataModule::SwapParcels(report::Table& rows) {

@@ -87,8 +87,8 @@ class TQVParcelReportDataModule : public TQorReportBuilderDataModule {
 
   // Links a detail pipeline ("Details", "DelInq") to the current report row
   // through a query whose ":Name" parameters are read from that row; the
-  // pipeline becomes visible.
-  void LinkToParcels(const std::string& pipelineName, const std::string& sql);
+  // pipeline becomes visible. The fixed parameters are bound as given.
+  void LinkToParcels(const std::string& pipelineName, const std::string& sql, report::QueryParams fixed = {});
   db::Database& Database();
 
   // Replaces the report rows (a re-filter keeps the old ones until it succeeds).

@@ -287,6 +287,8 @@ void TFilterStep::ChooseOnly(bool& dialog) {
 
 void TFilterStep::PrepareWithoutDialog() {
   if (main_ && main_->RefilterOptions.empty()) main_->RefilterOptions = options_;
+  // A label template printed without its dialog still prints labels.
+  if (Is(TReportKind::ParcelData)) hooks_.SetMailingLabels(tax_->MailingLabels && !Word("DOPCLNAMEHISTORY"));
 }
 
 void TFilterStep::CopyReportOptions() {

@@ -148,7 +148,7 @@ void TVNSJXRptDenialsExec::CheckForDuplicates() {
   TReportProgress& progress = ProgressForm ? *ProgressForm : quiet;
   const bool wasReadOnly = rows.readOnly();
   rows.setReadOnly(false);
-  if (RemoveDuplicateAddresses(rows, progress, {"MailingAddress2", "MailingAddress3", "MailingAddress4"}) &&
+  if (RemoveDuplicateRows(rows, {"MailingAddress2", "MailingAddress3", "MailingAddress4"}, progress) &&
       rows.findColumn("LEGALDESCRIPTION") >= 0) {
     const size_t legal = rows.column("LEGALDESCRIPTION");
     for (size_t row = 0; row < rows.size(); ++row) rows.edit(row).set(legal, Value()).post();

@@ -2,38 +2,38 @@
 
 #include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "reportframework/core/report_progress.h"
 
 bool RemoveDuplicateAddresses(report::Table& rows, TReportProgress& progress) {
-  return RemoveDuplicateAddresses(rows, progress, {"LabelLine2", "LabelLine3", "LabelLine4"});
+  return RemoveDuplicateRows(rows, {"LabelLine2", "LabelLine3", "LabelLine4"}, progress);
 }
 
-bool RemoveDuplicateAddresses(report::Table& rows, TReportProgress& progress, const char* const (&addressColumns)[3]) {
+bool RemoveDuplicateRows(report::Table& rows, const std::vector<std::string>& columns, TReportProgress& progress) {
   progress.SetProgressBarPos(0);
   progress.SetStepPos(1);
   progress.SetLabelCaption(RemovingDuplicatesHeading);
-  const size_t line2 = rows.column(addressColumns[0]);
-  const size_t line3 = rows.column(addressColumns[1]);
-  const size_t line4 = rows.column(addressColumns[2]);
+  std::vector<size_t> compared;
+  for (const std::string& name : columns) compared.push_back(rows.column(name));
   auto text = [&rows](size_t row, size_t column) {
     return rows.isNull(row, column) ? std::string() : rows.value(row, column).AsText();
   };
-  std::set<std::tuple<std::string, std::string, std::string>> addresses;
+  std::set<std::vector<std::string>> blocks;
   std::vector<size_t> kept;
   for (size_t row = 0; row < rows.size(); ++row) {
-    if (addresses.insert({text(row, line2), text(row, line3), text(row, line4)}).second) kept.push_back(row);
+    std::vector<std::string> block;
+    for (size_t column : compared) block.push_back(text(row, column));
+    if (blocks.insert(std::move(block)).second) kept.push_back(row);
     progress.IncrementBar();
     if (progress.CancelState() == TReportProgress::Cancelled) return false;
   }
   report::Table result;
   result.defineColumns(rows.columns());
-  const size_t columns = rows.columns().size();
+  const size_t columnCount = rows.columns().size();
   for (size_t row : kept) {
     report::RowRef copy = result.append();
-    for (size_t column = 0; column < columns; ++column) copy.set(column, rows.value(row, column));
+    for (size_t column = 0; column < columnCount; ++column) copy.set(column, rows.value(row, column));
     copy.post();
   }
   rows = std::move(result);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/report/table.h"
 
 class TReportProgress;
@@ -13,5 +16,7 @@ inline constexpr const char* RemovingDuplicatesHeading = "Removing duplicates...
 // progress window steps once a row; Cancel stops the removal, leaves the
 // rows as they were and answers false.
 bool RemoveDuplicateAddresses(report::Table& rows, TReportProgress& progress);
-// The same over the three named address columns.
-bool RemoveDuplicateAddresses(report::Table& rows, TReportProgress& progress, const char* const (&columns)[3]);
+
+// The same over the given columns: of the rows whose texts in them are
+// equal (exactly) the first in view order stays, every column kept.
+bool RemoveDuplicateRows(report::Table& rows, const std::vector<std::string>& columns, TReportProgress& progress);

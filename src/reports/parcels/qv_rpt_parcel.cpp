@@ -10,7 +10,6 @@
 #include "foundation/values/text_basics.h"
 #include "models/views/view_taxunits.h"
 #include "reportframework/core/report_utils.h"
-#include "reportframework/core/activity_codes.h"
 #include "reportframework/core/criteria_lists.h"
 #include "reportframework/core/report_filter_options.h"
 #include "reportframework/core/report_filters.h"
@@ -33,9 +32,6 @@ constexpr const char* ParcelParameterList =
     ":Filter_DescribedAcres_Upper, :TableXlates, :Filter_SwampCode, :Filter_PriorYearOnly, :NameRange_CatCode, "
     ":nametypetoget_in";
 
-constexpr const char* AmountMask = "$##,###,##0";
-constexpr const char* AcreageMask = "##,###,##0.00";
-
 }  // namespace
 
 TVNSQVRptParcel::TVNSQVRptParcel(const std::string& fileName) : TVNSQVRptCommonExec1(fileName) {
@@ -50,42 +46,14 @@ void TVNSQVRptParcel::AssignFilterFormProps(TTaxReportFilterOptions& options) {
 }
 
 void TVNSQVRptParcel::AssignUnitProperties(const TStringList& criteria) {
-  auto read = [&criteria](const char* name) { return criteria.Values(name); };
-  RollTypes = read("Filter_RollTypes");
-  HomesteadStatus = read("Filter_HomesteadStatus");
-  TaxExemptionIDList = read("Filter_TaxExemptionID_List");
-  PropTypeList = read("Filter_PropTypeList");
-  TaxUnitList = read("Filter_TaxUnitList");
-  SchoolList = read("Filter_SchoolList");
-  VillageList = read("Filter_VillageList");
-  DistrictsList = read("Filter_DistrictsList");
-  DistrictsAnyYN = read("Filter_Districts_AnyYN");
-  DistrictsAllYN = read("Filter_Districts_AllYN");
-  ClassesList = read("Filter_ClassesList");
-  AssessedLower = WholeNumberOr0(read("BEGINCURRENTASSESSED"));
-  AssessedUpper = WholeNumberOr0(read("ENDCURRENTASSESSED"));
-  TaxableLower = WholeNumberOr0(read("BEGINCURRENTTAXABLE"));
-  TaxableUpper = WholeNumberOr0(read("ENDCURRENTTAXABLE"));
-  AcresLower = NumberOr0(read("BEGINACREAGE"));
-  AcresUpper = NumberOr0(read("ENDACREAGE"));
-  UserName1 = read("EDTUSER1");
-  UserName2 = read("EDTUSER2");
-  SwampCode = read("FRAMESWAMP");
-  LastEditDateLower = read("EDTBEGINLASTEDITDATE");
-  LastEditDateUpper = read("EDTENDLASTEDITDATE");
-  LastEditDateTypes = read("EDITDATETYPES");
-  SplitDateLower = read("EDTBEGINDATEOFSPLIT");
-  SplitDateUpper = read("EDTENDDATEOFSPLIT");
-  TransferDateLower = read("EDTBEGINTRANSFERDATE");
-  TransferDateUpper = read("EDTENDTRANSFERDATE");
-  TableXlates = read("TABLEXLATES");
+  ReadParcelCriteria(criteria);
+  HomesteadStatus = criteria.Values("Filter_HomesteadStatus");
+  TaxExemptionIDList = criteria.Values("Filter_TaxExemptionID_List");
+  SwampCode = criteria.Values("FRAMESWAMP");
+  TableXlates = criteria.Values("TABLEXLATES");
   OrderBy = GetOrderByIs();
   UIOrderBy = GetUIOrderByIs();
-  if (read("CKEXCLUDERETIRED") == "TRUE") ExcludeRetired = "TRUE";
-  if (read("CKBBLLS") == "TRUE") ExcludeBLLLHI = "TRUE";
-  if (!read("RBALLCLASSES").empty()) AllClasses = read("RBALLCLASSES");
-  if (!read("Filter_HomesteadStatus").empty()) ExemptionStatus = read("Filter_HomesteadStatus");
-  if (read("RBALLACTVTYPES") == "N") AllActivityTypes = false;
+  if (!HomesteadStatus.empty()) ExemptionStatus = HomesteadStatus;
 }
 
 void TVNSQVRptParcel::AddRangesData() {
@@ -153,24 +121,6 @@ void TVNSQVRptParcel::SetParameters() {
   if (!PriorYearOnly.empty()) qrySQL().ParamByName("Filter_PriorYearOnly").SetString(PriorYearOnly);
 }
 
-std::string TVNSQVRptParcel::GetDistricts() const {
-  if (Trim(DistrictsList).empty()) return {};
-  std::string text = DistrictsList;
-  if (DistrictsAnyYN == "Y") text = "Any - " + text;
-  if (DistrictsAllYN == "Y") text = "All - " + text;
-  return text;
-}
-
-std::string TVNSQVRptParcel::GetPropertyClasses() const {
-  if (AllClasses != "Y" && !Trim(ClassesList).empty()) return ClassesList;
-  const bool retired = ExcludeRetired == "TRUE";
-  const bool bllLhi = ExcludeBLLLHI == "TRUE";
-  if (retired && bllLhi) return "Exclude Retired, BLL & LHI Classes";
-  if (retired) return "Exclude Retired Classes";
-  if (bllLhi) return "Exclude BLL & LHIs";
-  return {};
-}
-
 std::string TVNSQVRptParcel::GetTaxExemptions() const {
   if (Trim(TaxExemptionIDList).empty()) return {};
   std::string codes;
@@ -195,20 +145,6 @@ std::string TVNSQVRptParcel::GetValues() const {
   return {};
 }
 
-std::string TVNSQVRptParcel::GetActivityTypes() const {
-  return AllActivityTypes ? std::string() : ActivityCodesToEnglish(LastEditDateTypes);
-}
-
-std::string TVNSQVRptParcel::GetUserNames() const {
-  std::string text;
-  for (const std::string* user : {&UserName1, &UserName2}) {
-    if (Trim(*user).empty()) continue;
-    if (!text.empty()) text += " or ";
-    text += *user;
-  }
-  return text;
-}
-
 IPublishedProperties::TPropertyTexts TVNSQVRptParcel::PublishedProperties() const {
   return {{"TaxYear", GetTaxYear()},
           {"TaxPeriod", GetTaxperiod()},
@@ -225,12 +161,12 @@ IPublishedProperties::TPropertyTexts TVNSQVRptParcel::PublishedProperties() cons
           {"School_Districts", Trim(SchoolList)},
           {"Tax_Exemptions", GetTaxExemptions()},
           {"Exemption_Percent", GetExemptionPercent()},
-          {"Current_Assessed_Range", TQorReportFilters::GetRange(AmountMask, AssessedLower, AssessedUpper)},
-          {"Current_Taxable_Range", TQorReportFilters::GetRange(AmountMask, TaxableLower, TaxableUpper)},
-          {"Acreage_Range", TQorReportFilters::GetRange(AcreageMask, AcresLower, AcresUpper)},
+          {"Current_Assessed_Range", GetCurrentAssessedRange()},
+          {"Current_Taxable_Range", GetCurrentTaxableRange()},
+          {"Acreage_Range", GetAcreageRange()},
           {"Swamp_Exemption", Trim(SwampCode)},
           {"Values", GetValues()},
-          {"Activity_Date_Range", TQorReportFilters::GetRange(LastEditDateLower, LastEditDateUpper)},
+          {"Activity_Date_Range", GetActivityDateRange()},
           {"Activity_Types", GetActivityTypes()},
           {"User_Names", GetUserNames()}};
 }

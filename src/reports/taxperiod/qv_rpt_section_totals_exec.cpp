@@ -109,11 +109,11 @@ void TVNSQVRptSectionTotalsExec::SplitSections() {
 
 std::string TVNSQVRptSectionTotalsExec::PrimaryTaxUnit() const {
   TStorage* storage = Storage();
-  const std::string key = TaxUnits.substr(0, 255);
+  const std::string key = TaxUnitList.substr(0, 255);
   // A list of units is no key (the lookup would cut it to one unit's code).
-  if (!storage || Trim(key).empty() || key.size() > static_cast<size_t>(TSystaxunitcodeDomain_Width)) return TaxUnits;
+  if (!storage || Trim(key).empty() || key.size() > static_cast<size_t>(TSystaxunitcodeDomain_Width)) return TaxUnitList;
   const TCustomViewTaxunit* unit = storage->TViewTaxunits_ByPK(key);
-  return unit ? unit->GetUidescription() : TaxUnits;
+  return unit ? unit->GetUidescription() : TaxUnitList;
 }
 
 

@@ -6,9 +6,7 @@
 #include "foundation/values/number_texts.h"
 #include "foundation/values/text_basics.h"
 #include "reportframework/core/report_utils.h"
-#include "reportframework/core/activity_codes.h"
 #include "reportframework/core/report_filter_options.h"
-#include "reportframework/core/report_filters.h"
 
 namespace {
 
@@ -25,9 +23,6 @@ constexpr const char* TaxSumParameterList =
     ":Filter_TBill_ChangedOnlyYN, :Filter_TBill_ZeroLevyYN, :Filter_TBill_TaxAdviceYN, :Filter_TIFACode, "
     ":CountOnlyYN, :TableXLates, :DoDetailTotalsYN, :gettbilladdrnames, :getmailinglabeldata, "
     ":NameRange_CatCode, :nametypetoget_in";
-
-constexpr const char* AmountMask = "$##,###,##0";
-constexpr const char* AcreageMask = "##,###,##0.00";
 
 // The amount columns whose presence asks the procedure for the bill's totals.
 const char* const DetailTotalColumns[] = {
@@ -66,41 +61,14 @@ void TVNSQVRptTaxSumExec::AssignFilterFormProps(TTaxReportFilterOptions& options
 void TVNSQVRptTaxSumExec::AssignUnitProperties(const TStringList& criteria, const TTaxReportFilterOptions&) {
   // The value year is never a criterion of this family.
   TaxYearValue = 0;
+  ReadParcelCriteria(criteria);
   auto read = [&criteria](const char* name) { return criteria.Values(name); };
   TIFACode = read("Filter_TIFACode");
-  TaxUnits = read("Filter_TaxUnitList");
-  Schools = read("Filter_SchoolList");
-  Villages = read("Filter_VillageList");
-  RollTypes = read("Filter_RollTypes");
-  Classes = read("Filter_ClassesList");
-  PropertyTypes = read("Filter_PropTypeList");
-  DistrictsList = read("Filter_DistrictsList");
-  DistrictsAny = read("Filter_Districts_AnyYN");
-  DistrictsAll = read("Filter_Districts_AllYN");
-  SplitDateFrom = read("EDTBEGINDATEOFSPLIT");
-  SplitDateTo = read("EDTENDDATEOFSPLIT");
-  TransferDateFrom = read("EDTBEGINTRANSFERDATE");
-  TransferDateTo = read("EDTENDTRANSFERDATE");
-  AssessedFrom = WholeNumberOr0(read("BEGINCURRENTASSESSED"));
-  AssessedTo = WholeNumberOr0(read("ENDCURRENTASSESSED"));
-  TaxableFrom = WholeNumberOr0(read("BEGINCURRENTTAXABLE"));
-  TaxableTo = WholeNumberOr0(read("ENDCURRENTTAXABLE"));
-  AcresFrom = NumberOr0(read("BEGINACREAGE"));
-  AcresTo = NumberOr0(read("ENDACREAGE"));
-  UserName1 = read("EDTUSER1");
-  UserName2 = read("EDTUSER2");
-  LastEditDateFrom = read("EDTBEGINLASTEDITDATE");
-  LastEditDateTo = read("EDTENDLASTEDITDATE");
-  ActivityTypes = read("EDITDATETYPES");
   Deferred = read("DEFERONLY");
   PaymentStatus = read("Filter_PaymentStatus");
   ChangedOnly = read("CHANGEDONLY");
   ExcludeZeroLevy = read("EXCLUDELEVY");
   TaxBillAdvice = read("TBILLADVICE");
-  ExcludeRetired = read("CKEXCLUDERETIRED") == "TRUE" ? "TRUE" : "";
-  ExcludeBLLs = read("CKBBLLS") == "TRUE" ? "TRUE" : "";
-  if (!read("RBALLCLASSES").empty()) AllClasses = read("RBALLCLASSES");
-  AllActivityTypes = read("RBALLACTVTYPES") != "N";
 }
 
 void TVNSQVRptTaxSumExec::CheckColumnSelectList() {
@@ -144,30 +112,30 @@ void TVNSQVRptTaxSumExec::SetParameters() {
     qrySQL().ParamByName(name).SetDate(day);
   };
   text("Filter_TIFACode", TIFACode);
-  text("Filter_TaxUnit_List", TaxUnits);
-  text("Filter_Schools_List", Schools);
-  text("Filter_Village_List", Villages);
+  text("Filter_TaxUnit_List", TaxUnitList);
+  text("Filter_Schools_List", SchoolList);
+  text("Filter_Village_List", VillageList);
   text("Filter_RollTypes", RollTypes);
-  text("Filter_Classes_List", Classes);
-  text("Filter_PropType_List", PropertyTypes);
+  text("Filter_Classes_List", ClassesList);
+  text("Filter_PropType_List", PropTypeList);
   text("Filter_DistrictsList", DistrictsList);
-  text("Filter_Districts_AnyYN", DistrictsAny);
-  text("Filter_Districts_AllYN", DistrictsAll);
-  date("SplitDate_Lower", SplitDateFrom);
-  date("SplitDate_Upper", SplitDateTo);
-  date("Filter_TransferDate_Lower", TransferDateFrom);
-  date("Filter_TransferDate_Upper", TransferDateTo);
-  whole("Filter_Assessed_Lower", AssessedFrom);
-  whole("Filter_Assessed_Upper", AssessedTo);
-  whole("Filter_Taxable_Lower", TaxableFrom);
-  whole("Filter_Taxable_Upper", TaxableTo);
-  number("Filter_DescribedAcres_Lower", AcresFrom);
-  number("Filter_DescribedAcres_Upper", AcresTo);
+  text("Filter_Districts_AnyYN", DistrictsAnyYN);
+  text("Filter_Districts_AllYN", DistrictsAllYN);
+  date("SplitDate_Lower", SplitDateLower);
+  date("SplitDate_Upper", SplitDateUpper);
+  date("Filter_TransferDate_Lower", TransferDateLower);
+  date("Filter_TransferDate_Upper", TransferDateUpper);
+  whole("Filter_Assessed_Lower", AssessedLower);
+  whole("Filter_Assessed_Upper", AssessedUpper);
+  whole("Filter_Taxable_Lower", TaxableLower);
+  whole("Filter_Taxable_Upper", TaxableUpper);
+  number("Filter_DescribedAcres_Lower", AcresLower);
+  number("Filter_DescribedAcres_Upper", AcresUpper);
   text("Filter_UserName1", UserName1);
   text("Filter_UserName2", UserName2);
-  date("Filter_LastEditDate_Lower_In", LastEditDateFrom);
-  date("Filter_LastEditDate_Upper_In", LastEditDateTo);
-  text("Filter_LastEditDateType_In", ActivityTypes);
+  date("Filter_LastEditDate_Lower_In", LastEditDateLower);
+  date("Filter_LastEditDate_Upper_In", LastEditDateUpper);
+  text("Filter_LastEditDateType_In", LastEditDateTypes);
   text("Filter_DeferredYN", Deferred);
   text("Filter_PaymentStatus", PaymentStatus);
   text("Filter_TBill_ChangedOnlyYN", ChangedOnly);
@@ -193,58 +161,10 @@ int TVNSQVRptTaxSumExec::GetReportRecordCount() {
   return count;
 }
 
-std::string TVNSQVRptTaxSumExec::GetDistricts() const {
-  if (Trim(DistrictsList).empty()) return {};
-  std::string text = DistrictsList;
-  if (DistrictsAny == "Y") text = "Any - " + text;
-  if (DistrictsAll == "Y") text = "All - " + text;
-  return text;
-}
-
-std::string TVNSQVRptTaxSumExec::GetVillages() const { return Trim(Villages); }
-std::string TVNSQVRptTaxSumExec::GetPropertyTypes() const { return Trim(PropertyTypes); }
+std::string TVNSQVRptTaxSumExec::GetVillages() const { return Trim(VillageList); }
+std::string TVNSQVRptTaxSumExec::GetPropertyTypes() const { return Trim(PropTypeList); }
 std::string TVNSQVRptTaxSumExec::GetRollTypes() const { return Trim(RollTypes); }
-std::string TVNSQVRptTaxSumExec::GetSchoolDistricts() const { return Trim(Schools); }
-
-std::string TVNSQVRptTaxSumExec::GetPropertyClasses() const {
-  if (AllClasses != "Y" && !Trim(Classes).empty()) return Classes;
-  const bool retired = ExcludeRetired == "TRUE";
-  const bool bllLhi = ExcludeBLLs == "TRUE";
-  if (retired && bllLhi) return "Exclude Retired, BLL & LHI Classes";
-  if (retired) return "Exclude Retired Classes";
-  if (bllLhi) return "Exclude BLL & LHIs";
-  return {};
-}
-
-std::string TVNSQVRptTaxSumExec::GetCurrentAssessedRange() const {
-  return TQorReportFilters::GetRange(AmountMask, AssessedFrom, AssessedTo);
-}
-
-std::string TVNSQVRptTaxSumExec::GetCurrentTaxableRange() const {
-  return TQorReportFilters::GetRange(AmountMask, TaxableFrom, TaxableTo);
-}
-
-std::string TVNSQVRptTaxSumExec::GetAcreageRange() const {
-  return TQorReportFilters::GetRange(AcreageMask, AcresFrom, AcresTo);
-}
-
-std::string TVNSQVRptTaxSumExec::GetActivityDateRange() const {
-  return TQorReportFilters::GetRange(LastEditDateFrom, LastEditDateTo);
-}
-
-std::string TVNSQVRptTaxSumExec::GetActivityTypes() const {
-  return AllActivityTypes ? std::string() : ActivityCodesToEnglish(ActivityTypes);
-}
-
-std::string TVNSQVRptTaxSumExec::GetUserNames() const {
-  std::string text;
-  for (const std::string* user : {&UserName1, &UserName2}) {
-    if (Trim(*user).empty()) continue;
-    if (!text.empty()) text += " or ";
-    text += *user;
-  }
-  return text;
-}
+std::string TVNSQVRptTaxSumExec::GetSchoolDistricts() const { return Trim(SchoolList); }
 
 std::string TVNSQVRptTaxSumExec::GetChangedBillsOnly() const { return YesWhenY(ChangedOnly); }
 std::string TVNSQVRptTaxSumExec::GetExcludeZeroBills() const { return YesWhenY(ExcludeZeroLevy); }

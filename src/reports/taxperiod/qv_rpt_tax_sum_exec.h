@@ -5,6 +5,7 @@
 
 #include "reportframework/core/qv_rpt_common_exec1.h"
 #include "reportframework/core/report_filter_hooks.h"
+#include "reports/criteria/parcel_criteria.h"
 
 // A tax-bill criterion that cannot reach its procedure (a date that is no
 // date). Raised before any SQL.
@@ -17,7 +18,7 @@ class ETaxBillCriterion : public std::runtime_error {
 // period over one procedure: the tax-bill criteria become the procedure's
 // parameters, the template's columns decide which parts of a bill row the
 // procedure fills, and the criteria are described for the report's header.
-class TVNSQVRptTaxSumExec : public TVNSQVRptCommonExec1, public TReportFilterHooks {
+class TVNSQVRptTaxSumExec : public TVNSQVRptCommonExec1, public TReportFilterHooks, public TParcelCriteria {
  public:
   explicit TVNSQVRptTaxSumExec(const std::string& fileName);
 
@@ -32,19 +33,11 @@ class TVNSQVRptTaxSumExec : public TVNSQVRptCommonExec1, public TReportFilterHoo
   // The sort order chosen in the dialog's Order page.
   virtual void SetOrderBy();
 
-  std::string GetTaxUnits() const { return TaxUnits; }
-  std::string GetDistricts() const;
+  std::string GetTaxUnits() const { return TaxUnitList; }
   std::string GetVillages() const;
   std::string GetPropertyTypes() const;
   std::string GetRollTypes() const;
   std::string GetSchoolDistricts() const;
-  std::string GetPropertyClasses() const;
-  std::string GetCurrentAssessedRange() const;
-  std::string GetCurrentTaxableRange() const;
-  std::string GetAcreageRange() const;
-  std::string GetActivityDateRange() const;
-  std::string GetActivityTypes() const;
-  std::string GetUserNames() const;
   std::string GetChangedBillsOnly() const;
   std::string GetDeferred() const;
   std::string GetExcludeZeroBills() const;
@@ -53,32 +46,11 @@ class TVNSQVRptTaxSumExec : public TVNSQVRptCommonExec1, public TReportFilterHoo
   TPropertyTexts PublishedProperties() const override;
 
   std::string TIFACode;
-  std::string TaxUnits;
-  std::string Schools;
-  std::string Villages;
-  std::string RollTypes;
-  std::string Classes;
-  std::string PropertyTypes;
-  std::string DistrictsList;
-  std::string DistrictsAny;
-  std::string DistrictsAll;
-  std::string SplitDateFrom, SplitDateTo;
-  std::string TransferDateFrom, TransferDateTo;
-  int AssessedFrom = 0, AssessedTo = 0;
-  int TaxableFrom = 0, TaxableTo = 0;
-  double AcresFrom = 0, AcresTo = 0;
-  std::string UserName1, UserName2;
-  std::string LastEditDateFrom, LastEditDateTo;
-  std::string ActivityTypes;
   std::string Deferred = "N";
   std::string PaymentStatus;
   std::string ChangedOnly = "N";
   std::string ExcludeZeroLevy = "N";
   std::string TaxBillAdvice = "N";
-  std::string ExcludeRetired;
-  std::string ExcludeBLLs;
-  std::string AllClasses;
-  bool AllActivityTypes = true;
   std::string CountOnly = "N";
   std::string TableXLates;
   std::string DoDetailTotals = "Y";

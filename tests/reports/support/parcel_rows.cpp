@@ -87,6 +87,22 @@ std::vector<std::string> ParcelFixtureSql() {
     sql.push_back(statement);
   sql.push_back("insert into PARCELTIFAS (PARCELNBR, TIFACODE, BASEVALUE) values ('12-345-2', 'T1', 50000)");
   sql.push_back("insert into PARCELTIFAS (PARCELNBR, TIFACODE, BASEVALUE) values ('12-345-4', 'T1', 30000)");
+  // Owners with mailing lines: OWNER 2 holds 12-345-2 and -3 (one label
+  // block twice); 12-345-1 went from OWNER 1 to NEW OWNER on 2024-05-01.
+  for (const char* contact : {"(9001, 'OWNER 1', 'OWNER 1', '1 OLD RD', 'SAMPLE, MI 49000', '49000')",
+                              "(9002, 'NEW OWNER', 'NEW OWNER', '5 NEW ST', 'SAMPLE, MI 49000', '49000')",
+                              "(9003, 'OWNER 2', 'OWNER 2', '100 MAIN ST', 'SAMPLE, MI 49000', '49000')",
+                              "(9004, 'OWNER 4', 'OWNER 4', '7 ELM ST', 'SAMPLE, MI 49000', '49000')"})
+    sql.push_back(std::string("insert into QV_CONTACTS (CONTACTID, SORTNAME, LABELLINE1, LABELLINE2, LABELLINE3,"
+                              " ZIPCODE) values ") + contact);
+  for (const char* link : {"'12-345-1', 'OWNER', 9001", "'12-345-2', 'OWNER', 9003", "'12-345-3', 'OWNER', 9003",
+                           "'12-345-4', 'OWNER', 9004"})
+    sql.push_back(std::string("insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID,"
+                              " ISFROMCATEGORYCODE) values (0, ") + link + ", '')");
+  sql.push_back("execute procedure PARCEL_NAMES.SET_NAME('12-345-1', 'OWNER', 9002, '2024-05-01')");
+  sql.push_back("insert into PARCELNOTES (RECORDID, PARCELNBR, NOTECATEGORY, CREATEDATE, CREATEUSER, LASTEDITDATE,"
+                " LASTEDITUSER, ISSECUREYN, TEXT, AUTOEXPIREDATE, ALERT, SOURCEAPP) values (1, '12-345-1', 'GENERAL',"
+                " '2024-06-03', 'CLERK', '2024-06-03', 'CLERK', 'N', 'Lien filed', '1899-12-30', 'Y', 'JX')");
   sql.push_back("insert into PARCELIFTCFTS (RECORDID, PARCELNBR, CERTIFICATETYPE, BASEVALUE, LASTEDITDATE, LASTEDITUSER,"
                 " CERTIFICATENBR, BASEYEAR, COMMENTS, EXPIRATIONYEAR) values (1, '20-100-1', 'IFT-N', 8000,"
                 " '2024-03-01', 'CLERK', '2020-001', 2020, '', 2032)");

@@ -1,0 +1,93 @@
+#include "reports/criteria/parcel_criteria.h"
+
+#include "foundation/values/text_basics.h"
+#include "reportframework/core/activity_codes.h"
+#include "reportframework/core/report_filters.h"
+#include "reportframework/core/report_utils.h"
+
+namespace {
+
+constexpr const char* ParcelAmountMask = "$##,###,##0";
+constexpr const char* ParcelAcreageMask = "##,###,##0.00";
+
+}  // namespace
+
+void TParcelCriteria::ReadParcelCriteria(const TStringList& criteria) {
+  auto read = [&criteria](const char* name) { return criteria.Values(name); };
+  TaxUnitList = read("Filter_TaxUnitList");
+  VillageList = read("Filter_VillageList");
+  SchoolList = read("Filter_SchoolList");
+  ClassesList = read("Filter_ClassesList");
+  PropTypeList = read("Filter_PropTypeList");
+  RollTypes = read("Filter_RollTypes");
+  DistrictsList = read("Filter_DistrictsList");
+  DistrictsAnyYN = read("Filter_Districts_AnyYN");
+  DistrictsAllYN = read("Filter_Districts_AllYN");
+  SplitDateLower = read("EDTBEGINDATEOFSPLIT");
+  SplitDateUpper = read("EDTENDDATEOFSPLIT");
+  TransferDateLower = read("EDTBEGINTRANSFERDATE");
+  TransferDateUpper = read("EDTENDTRANSFERDATE");
+  AssessedLower = WholeNumberOr0(read("BEGINCURRENTASSESSED"));
+  AssessedUpper = WholeNumberOr0(read("ENDCURRENTASSESSED"));
+  TaxableLower = WholeNumberOr0(read("BEGINCURRENTTAXABLE"));
+  TaxableUpper = WholeNumberOr0(read("ENDCURRENTTAXABLE"));
+  AcresLower = NumberOr0(read("BEGINACREAGE"));
+  AcresUpper = NumberOr0(read("ENDACREAGE"));
+  UserName1 = read("EDTUSER1");
+  UserName2 = read("EDTUSER2");
+  LastEditDateLower = read("EDTBEGINLASTEDITDATE");
+  LastEditDateUpper = read("EDTENDLASTEDITDATE");
+  LastEditDateTypes = read("EDITDATETYPES");
+  ExcludeRetired = read("CKEXCLUDERETIRED") == "TRUE" ? "TRUE" : "";
+  ExcludeBLLLHI = read("CKBBLLS") == "TRUE" ? "TRUE" : "";
+  if (!read("RBALLCLASSES").empty()) AllClasses = read("RBALLCLASSES");
+  AllActivityTypes = read("RBALLACTVTYPES") != "N";
+}
+
+std::string TParcelCriteria::GetDistricts() const {
+  if (Trim(DistrictsList).empty()) return {};
+  std::string text = DistrictsList;
+  if (DistrictsAnyYN == "Y") text = "Any - " + text;
+  if (DistrictsAllYN == "Y") text = "All - " + text;
+  return text;
+}
+
+std::string TParcelCriteria::GetPropertyClasses() const {
+  if (AllClasses != "Y" && !Trim(ClassesList).empty()) return ClassesList;
+  const bool retired = ExcludeRetired == "TRUE";
+  const bool bllLhi = ExcludeBLLLHI == "TRUE";
+  if (retired && bllLhi) return "Exclude Retired, BLL & LHI Classes";
+  if (retired) return "Exclude Retired Classes";
+  if (bllLhi) return "Exclude BLL & LHIs";
+  return {};
+}
+
+std::string TParcelCriteria::GetCurrentAssessedRange() const {
+  return TQorReportFilters::GetRange(ParcelAmountMask, AssessedLower, AssessedUpper);
+}
+
+std::string TParcelCriteria::GetCurrentTaxableRange() const {
+  return TQorReportFilters::GetRange(ParcelAmountMask, TaxableLower, TaxableUpper);
+}
+
+std::string TParcelCriteria::GetAcreageRange() const {
+  return TQorReportFilters::GetRange(ParcelAcreageMask, AcresLower, AcresUpper);
+}
+
+std::string TParcelCriteria::GetActivityDateRange() const {
+  return TQorReportFilters::GetRange(LastEditDateLower, LastEditDateUpper);
+}
+
+std::string TParcelCriteria::GetActivityTypes() const {
+  return AllActivityTypes ? std::string() : ActivityCodesToEnglish(LastEditDateTypes);
+}
+
+std::string TParcelCriteria::GetUserNames() const {
+  std::string text;
+  for (const std::string* user : {&UserName1, &UserName2}) {
+    if (Trim(*user).empty()) continue;
+    if (!text.empty()) text += " or ";
+    text += *user;
+  }
+  return text;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "foundation/values/string_list.h"
+
+// The parcel criteria of the tax reports dialog that the parcel reports and
+// the tax-bill reports read alike, and their texts for the printed filter.
+class TParcelCriteria {
+ public:
+  virtual ~TParcelCriteria() = default;
+
+  // Copies the criteria lines into the fields.
+  void ReadParcelCriteria(const TStringList& criteria);
+
+  std::string GetDistricts() const;
+  std::string GetPropertyClasses() const;
+  std::string GetCurrentAssessedRange() const;
+  std::string GetCurrentTaxableRange() const;
+  std::string GetAcreageRange() const;
+  std::string GetActivityDateRange() const;
+  std::string GetActivityTypes() const;
+  std::string GetUserNames() const;
+
+  std::string TaxUnitList, VillageList, SchoolList, ClassesList, PropTypeList, RollTypes;
+  std::string DistrictsList;
+  std::string DistrictsAnyYN = "N", DistrictsAllYN = "N";
+  std::string SplitDateLower, SplitDateUpper;
+  std::string TransferDateLower, TransferDateUpper;
+  int AssessedLower = 0, AssessedUpper = 0, TaxableLower = 0, TaxableUpper = 0;
+  double AcresLower = 0, AcresUpper = 0;
+  std::string UserName1, UserName2;
+  std::string LastEditDateLower, LastEditDateUpper, LastEditDateTypes;
+  std::string ExcludeRetired, ExcludeBLLLHI, AllClasses;
+  bool AllActivityTypes = true;
+};
