@@ -31,9 +31,11 @@ class QVDenialReportsWalkTest : public QVMainFormTest {
     QVMainFormTest::SetUp();
     UseShippedAppOptions();
     Execute({DenialExampleSetupSql(),
+             "update TAXBILLS set OWNERSORTNAME = 'OWEN ALICE' where TAXBILLID = 20",
+             "insert into CLASSES (PROPERTYCLASS, CLASSDESC, PROPERTYTYPE) values ('201', 'Residential', 'R')",
              "insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXUNIT, PROPERTYCLASS, TAXABLE_CURRENT, "
-             "HOMESTEADPERCENT_CURRENT, HOMESTEAD_CURRENT) values (21, '55-000-2', 'W20', '010', '401', 100000, 100, "
-             "100000)",
+             "HOMESTEADPERCENT_CURRENT, HOMESTEAD_CURRENT, OWNERSORTNAME) values (21, '55-000-2', 'W20', '010', '401', "
+             "100000, 100, 100000, 'BAKER BEN')",
              "insert into TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID) values (21, '55-000-2', 'W20', 201)",
              "insert into DENIALINTERESTSHARES (DENIEDBY, COUNTYSHARE, STATESHARE) values ('S', 0, 50)",
              "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "

@@ -88,8 +88,8 @@ TEST_F(DenialReportsTest, TheDenialBillsOfTheYearWithTheirPayoffAndInterestSplit
 
 TEST_F(DenialReportsTest, TheTotalsOfTheRunInExactMoney) {
   auto report = Run<TVNSJXRptDenialsExec>("JXPARCELDM&JX_RPT_DENIALS_EXEC&SHOWDENIALTOTALS",
-                                          {"CBTAXYEAR=2022", "EDTPAYOFFDATE1=09/15/2022"});
-  EXPECT_EQ(report->ReportDM->tblParcels().size(), 2u);
+                                          {"CBTAXYEAR=2022", "EDTPAYOFFDATE1=09/15/2022", "NOTES_IN=&&&"});
+  EXPECT_EQ(report->ReportDM->tblParcels().size(), 2u) << "four blank note boxes filter nothing";
   EXPECT_EQ(TableRows(report->SchoolTotals.Data(), {"DeniedLevy", "Paid", "YetDue"}),
             std::vector<std::string>{"3600|1800|1800"});
   EXPECT_EQ(TableRows(report->TaxUnitTotals.Data(), {"TaxUnit", "Penalty", "PenaltyPaid", "PenaltyDue", "AdminFee",
