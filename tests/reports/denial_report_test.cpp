@@ -200,6 +200,28 @@ TEST_F(DenialReportsTest, TheSettlementSummarySplitsTheInterestDueOfTheUnpaidBil
             std::vector<std::string>{"1|427.5|427.5"});
 }
 
+// Twelve bills: eleven on page 1, the twelfth line 1 of page 2.
+TEST_F(DenialReportsTest, TwelveBillsNumberElevenToAPage) {
+  Commit(
+      "execute block as declare i integer = 0; declare p varchar(25); declare b integer; begin while (i < 10) do "
+      "begin p = '56-000-' || lpad(i, 2, '0'); insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXUNIT, "
+      "PROPERTYCLASS, TAXABLE_CURRENT, HOMESTEADPERCENT_CURRENT, HOMESTEAD_CURRENT) values (30 + :i, :p, 'W20', "
+      "'010', '401', 100000, 100, 100000); insert into TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID) "
+      "values (30 + :i, :p, 'W20', 201); execute procedure WG_TBILLDENIAL_NEW_EXEC(:p, DATE '2022-06-10', 'D22', "
+      "'D', 'C', 'N', 'Y', 'N', '', 'N', null, '', 0, '', 'N', '/W20=0/', 18, 'N') returning_values :b; "
+      "i = i + 1; end end");
+  auto report = Run<TVNSJXRptDeniaSettlementIntrSmryExec>("JXPARCELDM&JX_RPT_DENIALSUMMARY_EXEC",
+                                                          {"CBTAXYEAR=2022", "EDTPAYOFFDATE1=09/15/2022"});
+  const std::vector<std::string> bills = TableRows(report->ReportDM->tblParcels(), {"PageNumber", "LineNumber"});
+  ASSERT_EQ(bills.size(), 12u);
+  EXPECT_EQ(bills[10], "1|11");
+  EXPECT_EQ(bills[11], "2|1");
+  // Eleven unpaid bills give eleven detail lines, all on the first detail page.
+  EXPECT_EQ(TableRows(report->PageTotals.Data(), {"PageNumber", "TotalInt", "CountyPortion"}),
+            std::vector<std::string>{"1|4702.5|4702.5"});
+  EXPECT_EQ(TableRows(report->GrandTotals2.Data(), {"TotalInt"}), std::vector<std::string>{"4702.5"});
+}
+
 // The split is bound, not pasted: a code with a quote finds no share row and
 // the amount keeps its four decimals.
 TEST_F(DenialReportsTest, TheInterestSplitTakesTheAmountAndCodeAsValues) {
@@ -211,8 +233,10 @@ TEST_F(DenialReportsTest, TheInterestSplitTakesTheAmountAndCodeAsValues) {
 }
 
 TEST_F(DenialReportsTest, Form4142ListsThePaidBillsReceiptAndTotalsItsPages) {
-  auto report = std::make_unique<TVNSJXRptDeniaIntSmryForm4142Exec>(
-      Template("Form4142.rtm", "JXPARCELDM&JX_RPT_DENIALFORM4142_EXEC&RECEIPTFILTER&SHOWDENIALS&ISFORDENIALS"));
+  auto report = std::make_unique<TVNSJXRptDeniaIntSmryForm4142Exec>(Template("Form4142.rtm",
+                                                                             "JXPARCELDM&JX_RPT_DENIALFORM4142_"
+                                                                             "EXEC&RECEIPTFILTER&SHOWDENIALS&"
+                                                                             "ISFORDENIALS"));
   report->SetForDenials(true);
   TStringList criteria{"REGULAR=Y", "BOR=Y", "SPLIT=Y", "OTHER=Y"};
   report->AssignUnitProperties(criteria, TReceiptReportFilterOptions());
@@ -221,7 +245,8 @@ TEST_F(DenialReportsTest, Form4142ListsThePaidBillsReceiptAndTotalsItsPages) {
                                                        "lointerestpaid", "cointerestpaid", "stinterestpaid"}),
             std::vector<std::string>{"55-000-1|1|1|382.5|191.25|0|191.25"});
 
-  // 23 rows: pages of 11, 11 and 1; the grand totals the sum of the pages.
+  // 23 rows: pages of 11, 11 and 1; the grand
+  // totals the sum of the pages.
   report::Table rows;
   rows.defineColumns({{"LineNumber", ColumnType::Integer, 0},
                       {"PageNumber", ColumnType::Integer, 0},
