@@ -233,10 +233,8 @@ TEST_F(DenialReportsTest, TheInterestSplitTakesTheAmountAndCodeAsValues) {
 }
 
 TEST_F(DenialReportsTest, Form4142ListsThePaidBillsReceiptAndTotalsItsPages) {
-  auto report = std::make_unique<TVNSJXRptDeniaIntSmryForm4142Exec>(Template("Form4142.rtm",
-                                                                             "JXPARCELDM&JX_RPT_DENIALFORM4142_"
-                                                                             "EXEC&RECEIPTFILTER&SHOWDENIALS&"
-                                                                             "ISFORDENIALS"));
+  auto report = std::make_unique<TVNSJXRptDeniaIntSmryForm4142Exec>(
+      Template("Form4142.rtm", "JXPARCELDM&JX_RPT_DENIALFORM4142_EXEC&RECEIPTFILTER&SHOWDENIALS&ISFORDENIALS"));
   report->SetForDenials(true);
   TStringList criteria{"REGULAR=Y", "BOR=Y", "SPLIT=Y", "OTHER=Y"};
   report->AssignUnitProperties(criteria, TReceiptReportFilterOptions());
@@ -245,8 +243,7 @@ TEST_F(DenialReportsTest, Form4142ListsThePaidBillsReceiptAndTotalsItsPages) {
                                                        "lointerestpaid", "cointerestpaid", "stinterestpaid"}),
             std::vector<std::string>{"55-000-1|1|1|382.5|191.25|0|191.25"});
 
-  // 23 rows: pages of 11, 11 and 1; the grand
-  // totals the sum of the pages.
+  // 23 rows: pages of 11, 11 and 1; the grand totals the sum of the pages.
   report::Table rows;
   rows.defineColumns({{"LineNumber", ColumnType::Integer, 0},
                       {"PageNumber", ColumnType::Integer, 0},
