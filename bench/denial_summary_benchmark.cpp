@@ -53,34 +53,37 @@ int main() {
   db::testing::CreateTestDatabase(database, folder.File("denials.fdb"));
   RunTaxSchemaScripts(database);
   Run(database, DenialExampleSetupSql());
-  Run(database, "execute block as declare i integer = 0; declare p varchar(25); begin while (i < " +
-                    std::to_string(DenialBillCount) +
-                    ") do begin p = '60-' || lpad(i, 6, '0'); "
-                    "insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXUNIT, PROPERTYCLASS, TAXABLE_CURRENT, "
-                    "HOMESTEADPERCENT_CURRENT, HOMESTEAD_CURRENT) values (1000 + :i, :p, 'W20', '010', '401', 100000, "
-                    "100, 100000); insert into TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID) values "
-                    "(1000 + :i, :p, 'W20', 201); execute procedure WG_TBILLDENIAL_NEW_EXEC(:p, DATE '2022-06-10', "
-                    "'D22', 'D', 'C', 'N', 'Y', 'N', '', 'N', null, '', 0, '', 'N', '/W20=0/', 18, 'N'); "
-                    "i = i + 1; end end");
+  Run(database,
+      "execute block as declare i integer = 0; declare p varchar(25); declare b integer; begin while (i < " +
+          std::to_string(DenialBillCount) +
+          ") do begin p = '60-' || lpad(i, 6, '0'); "
+          "insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXUNIT, PROPERTYCLASS, TAXABLE_CURRENT, "
+          "HOMESTEADPERCENT_CURRENT, HOMESTEAD_CURRENT) values (1000 + :i, :p, 'W20', '010', '401', 100000, "
+          "100, 100000); insert into TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID) values "
+          "(1000 + :i, :p, 'W20', 201); execute procedure WG_TBILLDENIAL_NEW_EXEC(:p, DATE '2022-06-10', "
+          "'D22', 'D', 'C', 'N', 'Y', 'N', '', 'N', null, '', 0, '', 'N', '/W20=0/', 18, 'N') returning_values :b; "
+          "i = i + 1; end end");
 
   report::Table bills;
   Clock::time_point start = Clock::now();
   Fetch(database, "select * from " + DenialBillsCall() + " order by PARCELNBR", bills);
-  report::Table split;
-  for (size_t row = 0; row < bills.size(); ++row)
+  for (size_t row = 0; row < bills.size(); ++row) {
+    report::Table split;
     Fetch(database,
-          "select * from JX_RPT_RCPT_INTDISTRIB_TOTALS(0, " + std::to_string(bills.value(row, "TAXBILLID").AsInteger()) +
-              ", 'n')",
+          "select * from JX_RPT_RCPT_INTDISTRIB_TOTALS(0, " +
+              std::to_string(bills.value(row, "TAXBILLID").AsInteger()) + ", 'n')",
           split);
+  }
   Line("denial bills with totals", Seconds(start));
+  std::printf("(the bill procedure gave %zu rows)\n", bills.size());
 
   start = Clock::now();
-  report::Table step;
   for (size_t row = 0; row < bills.size(); ++row) {
+    report::Table payoff, portions;
     const std::string bill = std::to_string(bills.value(row, "TAXBILLID").AsInteger());
     const std::string parcel = bills.value(row, "PARCELNBR").AsText();
-    Fetch(database, "select TOTALINTEREST from JX_TAXPAY_PAYINFULL_EXEC(" + bill + ", '2022-09-15', 'N')", step);
-    Fetch(database, "select * from JX_RPT_DENIAL_INTDISTRIB(427.5, 'C')", step);
+    Fetch(database, "select TOTALINTEREST from JX_TAXPAY_PAYINFULL_EXEC(" + bill + ", '2022-09-15', 'N')", payoff);
+    Fetch(database, "select * from JX_RPT_DENIAL_INTDISTRIB(427.5, 'C')", portions);
     // The recalculation runs in a transaction that is rolled back, as the report's.
     database.DefaultTransaction().Start();
     db::Statement items(database, "select INTEREST from WG_DENIAL_RECALCITEMS('" + parcel +

@@ -25,6 +25,9 @@ DECLARE WANTED INTEGER = 0;
 DECLARE HELD INTEGER = 0;
 DECLARE NOTETEXT VARCHAR(8191);
 BEGIN
+  -- The notes page sends its four boxes "&"-joined even when all are blank.
+  IF (TRIM(REPLACE(REPLACE(NOTES, '&', ''), '+', '')) = '') THEN
+    NOTES = '';
   IF (CATEGORIES = '' AND CREATEDBY IS NULL AND ALERTYN IS NULL AND SECUREDYN IS NULL AND NOTES = ''
       AND SOURCEAPPS = '') THEN
     RETURN 1;

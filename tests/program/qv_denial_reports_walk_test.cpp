@@ -30,16 +30,18 @@ class QVDenialReportsWalkTest : public QVMainFormTest {
   void SetUp() override {
     QVMainFormTest::SetUp();
     UseShippedAppOptions();
-    Execute({DenialExampleSetupSql(),
+    Execute({DenialExampleSetupSql(), "update TAXBILLS set OWNERSORTNAME = 'OWEN ALICE' where TAXBILLID = 20",
+             "insert into CLASSES (PROPERTYCLASS, CLASSDESC, PROPERTYTYPE) values ('201', 'Residential', 'R')",
              "insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXUNIT, PROPERTYCLASS, TAXABLE_CURRENT, "
-             "HOMESTEADPERCENT_CURRENT, HOMESTEAD_CURRENT) values (21, '55-000-2', 'W20', '010', '401', 100000, 100, "
-             "100000)",
+             "HOMESTEADPERCENT_CURRENT, HOMESTEAD_CURRENT, OWNERSORTNAME) values (21, '55-000-2', 'W20', '010', '401', "
+             "100000, 100, 100000, 'BAKER BEN')",
              "insert into TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID) values (21, '55-000-2', 'W20', 201)",
              "insert into DENIALINTERESTSHARES (DENIEDBY, COUNTYSHARE, STATESHARE) values ('S', 0, 50)",
              "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
              "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
     GivenParcelsOfTheBills();
-    for (const char* bill : {"'55-000-1', DATE '2022-06-10', 'D22', 'D', 'S'", "'55-000-2', DATE '2022-06-10', 'D22', 'D', 'C'"})
+    for (const char* bill :
+         {"'55-000-1', DATE '2022-06-10', 'D22', 'D', 'S'", "'55-000-2', DATE '2022-06-10', 'D22', 'D', 'C'"})
       Execute({std::string("execute procedure WG_TBILLDENIAL_NEW_EXEC(") + bill +
                ", 'N', 'Y', 'N', '', 'N', null, '', 0, '', 'N', '/W20=0/', 18, 'N')"});
     GivenUser("CLERK", "QV_ADMINS");
@@ -99,7 +101,8 @@ TEST_F(QVDenialReportsWalkTest, AClerkPrintsTheDenialBillsAsOfAPayoffDate) {
 }
 
 TEST_F(QVDenialReportsWalkTest, AClerkPrintsTheSettlementInterestSummary) {
-  ExpectHolds(Print("Denial Settlement Interest Summary"), {"Denial Settlement Interest Summary", "55-000-2", "$427.50"});
+  ExpectHolds(Print("Denial Settlement Interest Summary"),
+              {"Denial Settlement Interest Summary", "55-000-2", "$427.50"});
 }
 
 }  // namespace

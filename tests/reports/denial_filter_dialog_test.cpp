@@ -28,8 +28,14 @@ TEST(DenialPageCriteria, LinesAndConditionsOfTheDenialPage) {
     const char* sql;
     std::vector<std::string> lines;
   } cases[] = {
-      {"only an end denial date", [] { TDenialPageState s; s.EndDenialDate = "06/30/2022"; return s; }(),
-       " denialdate <= '2022-06-30'", {"DENIEDBYTYPES=", "DENIEDBYITEMS="}},
+      {"only an end denial date",
+       [] {
+         TDenialPageState s;
+         s.EndDenialDate = "06/30/2022";
+         return s;
+       }(),
+       " denialdate <= '2022-06-30'",
+       {"DENIEDBYTYPES=", "DENIEDBYITEMS="}},
       {"State and Twp-City, unpaid",
        [] {
          TDenialPageState s;
@@ -57,7 +63,13 @@ TEST(DenialPageCriteria, LinesAndConditionsOfTheDenialPage) {
        " endofgrace <= '2022-08-31' and  (BillBalance <= 0.001) ",
        {"DENIEDBYTYPES=", "DENIEDBYITEMS=", "Filter_PaymentStatus=P", "EDTPAYOFFDATE1=09/15/2022",
         "NONTRANSFERRABLE=E"}},
-      {"exclude chosen while hidden", [] { TDenialPageState s; s.NonTransferrable = "E"; return s; }(), "",
+      {"exclude chosen while hidden",
+       [] {
+         TDenialPageState s;
+         s.NonTransferrable = "E";
+         return s;
+       }(),
+       "",
        {"DENIEDBYTYPES=", "DENIEDBYITEMS="}},
   };
   for (const Case& c : cases) {
@@ -91,7 +103,13 @@ TEST(DenialPageCriteria, TheDialogsWhereTextFromItsPagesFragments) {
     TDenialWhereParts parts;
     const char* where;
   } cases[] = {
-      {"year 2009", [] { TDenialWhereParts p; p.Year = "2009"; return p; }(), "TaxPeriod starting 'D09'"},
+      {"year 2009",
+       [] {
+         TDenialWhereParts p;
+         p.Year = "2009";
+         return p;
+       }(),
+       "TaxPeriod starting 'D09'"},
       {"print by and activity over the view",
        [] {
          TDenialWhereParts p;

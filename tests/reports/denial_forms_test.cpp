@@ -19,8 +19,9 @@ class DenialFormsTest : public ReportFormsTest {
     ReportFormsTest::SetUp();
     PostDenialInFull();
     AddUnpaidDenialTwin();
-    Commit("update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('SYS.DEFAULT_COUNTY_NAME', "
-           "'Sample County') matching (OPTIONNAME)");
+    Commit(
+        "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('SYS.DEFAULT_COUNTY_NAME', "
+        "'Sample County') matching (OPTIONNAME)");
     previous_ = DenialsFilterDialog();
   }
   void TearDown() override {
@@ -76,13 +77,15 @@ TEST_F(DenialFormsTest, Form4142ShowsThePaidBillsInterestAndItsPortions) {
 }
 
 TEST_F(DenialFormsTest, TheMailingLabelsSkipDuplicateAddresses) {
-  Commit("insert into QV_CONTACTS (CONTACTID, SORTNAME, LABELLINE1, LABELLINE2, LABELLINE3, LASTEDITDATE, "
-         "LASTEDITUSER) values (81, 'ANN', 'ANN OWNER', '12 MAIN ST', 'TOWN MI 49001', current_timestamp, 'T')");
-  Commit("insert into QV_CONTACTS (CONTACTID, SORTNAME, LABELLINE1, LABELLINE2, LABELLINE3, LASTEDITDATE, "
-         "LASTEDITUSER) values (82, 'BOB', 'BOB OWNER', '12 MAIN ST', 'TOWN MI 49001', current_timestamp, 'T')");
+  Commit(
+      "insert into QV_CONTACTS (CONTACTID, SORTNAME, LABELLINE1, LABELLINE2, LABELLINE3, LASTEDITDATE, "
+      "LASTEDITUSER) values (81, 'ANN', 'ANN OWNER', '12 MAIN ST', 'TOWN MI 49001', current_timestamp, 'T')");
+  Commit(
+      "insert into QV_CONTACTS (CONTACTID, SORTNAME, LABELLINE1, LABELLINE2, LABELLINE3, LASTEDITDATE, "
+      "LASTEDITUSER) values (82, 'BOB', 'BOB OWNER', '12 MAIN ST', 'TOWN MI 49001', current_timestamp, 'T')");
   Commit("update TAXBILLS_DENIALS set OWNERCONTACTID = iif(PARCELNBR = '55-000-1', 81, 82)");
-  const std::string text = Print("standard/denials/dnlrpts/DenialLabels.rtm",
-                                 {"CBTAXYEAR=2022", "SKIPDUPS=TRUE", "Category_Always=OWNER"});
+  const std::string text =
+      Print("standard/denials/dnlrpts/DenialLabels.rtm", {"CBTAXYEAR=2022", "SKIPDUPS=TRUE", "Category_Always=OWNER"});
   ExpectPagesAsReviewed("denial_labels", 1);
   ExpectHolds(text, {"ANN OWNER", "12 MAIN ST"});
   EXPECT_EQ(text.find("BOB OWNER"), std::string::npos) << "the second label of the address is skipped";

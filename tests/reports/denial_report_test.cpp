@@ -29,9 +29,12 @@ std::vector<std::string> TableRows(const report::Table& table, const std::vector
     for (size_t i = 0; i < columns.size(); ++i) {
       const Value value = table.value(row, columns[i]);
       std::string cell;
-      if (value.Type() == report::ValueType::Money) cell = value.AsMoney().ToString();
-      else if (value.Type() == report::ValueType::Integer) cell = std::to_string(value.AsInteger());
-      else if (value.Type() == report::ValueType::Text) cell = value.AsText();
+      if (value.Type() == report::ValueType::Money)
+        cell = value.AsMoney().ToString();
+      else if (value.Type() == report::ValueType::Integer)
+        cell = std::to_string(value.AsInteger());
+      else if (value.Type() == report::ValueType::Text)
+        cell = value.AsText();
       text += (i ? "|" : "") + cell;
     }
     rows.push_back(text);
@@ -76,24 +79,25 @@ class DenialReportsTest : public DenialReportTest {
 // TAXRULES Ex 10 and its twin as of 09/15/2022: the unpaid twin's payoff and
 // interest, the county keeping the interest of a denier without a share row.
 TEST_F(DenialReportsTest, TheDenialBillsOfTheYearWithTheirPayoffAndInterestSplit) {
-  std::string call = "select PARCELNBR, DENIEDBY, PAYOFFAMT1, PAYOFFINTERESTAMT1, DUE_COINTERESTASOF, "
-                     "TAXWITHOUTADMINFEE_SETTLEMENT, PAIDWITHOUTADMINFEE_SETTLEMENT, LEVY_DUE_PENALTY, PENALTYPAID, "
-                     "ADMINFEE_CURRENT, ADMINFEEPAID_CURRENT from JX_RPT_DENIALS_EXEC('D22'";
+  std::string call =
+      "select PARCELNBR, DENIEDBY, PAYOFFAMT1, PAYOFFINTERESTAMT1, DUE_COINTERESTASOF, "
+      "TAXWITHOUTADMINFEE_SETTLEMENT, PAIDWITHOUTADMINFEE_SETTLEMENT, LEVY_DUE_PENALTY, PENALTYPAID, "
+      "ADMINFEE_CURRENT, ADMINFEEPAID_CURRENT from JX_RPT_DENIALS_EXEC('D22'";
   for (int i = 1; i < 49; ++i) call += ", null";
   call += ", null, null, null, null, null, '2022-09-15', null, null";
   for (int i = 0; i < 16; ++i) call += ", null";
   EXPECT_EQ(Rows(call + ")"), (std::vector<std::string>{"55-000-1|S|0|0|0|1800|1800|54|54|18|18",
-                                                          "55-000-2|C|2299.5|427.5|427.5|1800|0|54|0|18|0"}));
+                                                        "55-000-2|C|2299.5|427.5|427.5|1800|0|54|0|18|0"}));
 }
 
 TEST_F(DenialReportsTest, TheTotalsOfTheRunInExactMoney) {
   auto report = Run<TVNSJXRptDenialsExec>("JXPARCELDM&JX_RPT_DENIALS_EXEC&SHOWDENIALTOTALS",
-                                          {"CBTAXYEAR=2022", "EDTPAYOFFDATE1=09/15/2022"});
-  EXPECT_EQ(report->ReportDM->tblParcels().size(), 2u);
+                                          {"CBTAXYEAR=2022", "EDTPAYOFFDATE1=09/15/2022", "NOTES_IN=&&&"});
+  EXPECT_EQ(report->ReportDM->tblParcels().size(), 2u) << "four blank note boxes filter nothing";
   EXPECT_EQ(TableRows(report->SchoolTotals.Data(), {"DeniedLevy", "Paid", "YetDue"}),
             std::vector<std::string>{"3600|1800|1800"});
-  EXPECT_EQ(TableRows(report->TaxUnitTotals.Data(), {"TaxUnit", "Penalty", "PenaltyPaid", "PenaltyDue", "AdminFee",
-                                                     "FeePaid", "InterestPaid"}),
+  EXPECT_EQ(TableRows(report->TaxUnitTotals.Data(),
+                      {"TaxUnit", "Penalty", "PenaltyPaid", "PenaltyDue", "AdminFee", "FeePaid", "InterestPaid"}),
             std::vector<std::string>{"010|108|54|54|36|18|191.25"});
   EXPECT_EQ(TableRows(report->CountyTotals.Data(), {"Name", "InterestPaid", "InterestDueAsOf"}),
             (std::vector<std::string>{"County|0|427.5", "State of Michigan|191.25|0"}));
@@ -115,13 +119,13 @@ TEST_F(DenialReportsTest, TheTotalsOfTheRunInExactMoney) {
 TEST_F(DenialReportsTest, TheDenialParametersAsTheRunBindsThem) {
   TVNSJXRptDenialsExec report(Template("Denials.rtm", "JXPARCELDM&JX_RPT_DENIALS_EXEC"));
   EXPECT_EQ(std::count(report.ParameterList.begin(), report.ParameterList.end(), ':'), 73);
-  TStringList criteria{"CBTAXYEAR=2010", "ALERTYN_IN=B", "SECUREDYN_IN=Y", "EDTENDEOGDATE=8/9/2010",
+  TStringList criteria{"CBTAXYEAR=2010",    "ALERTYN_IN=B",           "SECUREDYN_IN=Y",    "EDTENDEOGDATE=8/9/2010",
                        "DENIEDBYTYPES=S,T", "CKBAUTOCALCPAYOFF=TRUE", "NONTRANSFERRABLE=O"};
   report.AssignUnitProps(criteria);
   std::vector<std::string> bound = Bound(report);
-  for (const char* expected : {"TaxPeriod_In=D10", "securedyn_in=Y", "endgracedate_in=2010-08-09",
-                               "filter_deniedby_list=S,T", "CalculatePayoffDatesYn=y", "IncludeNonTranIEO=O",
-                               "IsForMailingLabels=N", "notesmatchany_in=N"})
+  for (const char* expected :
+       {"TaxPeriod_In=D10", "securedyn_in=Y", "endgracedate_in=2010-08-09", "filter_deniedby_list=S,T",
+        "CalculatePayoffDatesYn=y", "IncludeNonTranIEO=O", "IsForMailingLabels=N", "notesmatchany_in=N"})
     EXPECT_TRUE(Holds(bound, expected)) << expected;
   for (const std::string& line : bound) EXPECT_NE(line.rfind("alertyn_in", 0), 0u) << "B is both: no value";
   EXPECT_FALSE(Holds(bound, "enddenialdate_in")) << "no end denial date";
@@ -151,16 +155,22 @@ TEST_F(DenialReportsTest, TheDenialParametersAsTheRunBindsThem) {
 TEST_F(DenialReportsTest, DuplicateAddressesAreComparedWholeAndByCase) {
   TVNSJXRptDenialsExec report(Template("Labels.rtm", "JXPARCELDM&JX_RPT_DENIALS_EXEC&MAILINGLABEL"));
   report::Table rows;
-  rows.defineColumns({{"ParcelNbr", ColumnType::String, 25}, {"MailingAddress1", ColumnType::String, 60},
-                      {"MailingAddress2", ColumnType::String, 80}, {"MailingAddress3", ColumnType::String, 60},
-                      {"MailingAddress4", ColumnType::String, 60}, {"LEGALDESCRIPTION", ColumnType::String, 200}});
+  rows.defineColumns({{"ParcelNbr", ColumnType::String, 25},
+                      {"MailingAddress1", ColumnType::String, 60},
+                      {"MailingAddress2", ColumnType::String, 80},
+                      {"MailingAddress3", ColumnType::String, 60},
+                      {"MailingAddress4", ColumnType::String, 60},
+                      {"LEGALDESCRIPTION", ColumnType::String, 200}});
   const std::string longLine(75, 'A');
   const struct {
     const char* parcel;
     const char* name;
     std::string line2;
-  } lines[] = {{"1", "ANN", "12 MAIN ST"}, {"2", "BOB", "12 MAIN ST"},     {"3", "CY", "12 Main St"},
-               {"4", "DEE", longLine},     {"5", "ED", longLine}};
+  } lines[] = {{"1", "ANN", "12 MAIN ST"},
+               {"2", "BOB", "12 MAIN ST"},
+               {"3", "CY", "12 Main St"},
+               {"4", "DEE", longLine},
+               {"5", "ED", longLine}};
   for (const auto& line : lines)
     rows.append()
         .set("ParcelNbr", Value::Text(line.parcel))
@@ -182,12 +192,34 @@ TEST_F(DenialReportsTest, TheSettlementSummarySplitsTheInterestDueOfTheUnpaidBil
                       {"ParcelNbr", "PageNumber", "LineNumber", "Due_Interest", "DUE_COINTEREST", "DUE_STINTEREST"}),
             (std::vector<std::string>{"55-000-1|1|1|0|0|0", "55-000-2|1|2|427.5|427.5|0"}));
   EXPECT_EQ(TableRows(report->DenialDetail.Data(), {"PageNumber", "LineNumber", "ParcelNbr", "TaxPeriod",
-                                                     "TaxPeriodYear", "TotalInt", "CountyPortion", "LocalPortion"}),
+                                                    "TaxPeriodYear", "TotalInt", "CountyPortion", "LocalPortion"}),
             std::vector<std::string>{"1|1|55-000-2|W20|2020|427.5|427.5|0"});
   EXPECT_EQ(TableRows(report->GrandTotals2.Data(), {"TotalInt", "LocalPortion", "CountyPortion", "StatePortion"}),
             std::vector<std::string>{"427.5|0|427.5|0"});
   EXPECT_EQ(TableRows(report->PageTotals.Data(), {"PageNumber", "TotalInt", "CountyPortion"}),
             std::vector<std::string>{"1|427.5|427.5"});
+}
+
+// Twelve bills: eleven on page 1, the twelfth line 1 of page 2.
+TEST_F(DenialReportsTest, TwelveBillsNumberElevenToAPage) {
+  Commit(
+      "execute block as declare i integer = 0; declare p varchar(25); declare b integer; begin while (i < 10) do "
+      "begin p = '56-000-' || lpad(i, 2, '0'); insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXUNIT, "
+      "PROPERTYCLASS, TAXABLE_CURRENT, HOMESTEADPERCENT_CURRENT, HOMESTEAD_CURRENT) values (30 + :i, :p, 'W20', "
+      "'010', '401', 100000, 100, 100000); insert into TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID) "
+      "values (30 + :i, :p, 'W20', 201); execute procedure WG_TBILLDENIAL_NEW_EXEC(:p, DATE '2022-06-10', 'D22', "
+      "'D', 'C', 'N', 'Y', 'N', '', 'N', null, '', 0, '', 'N', '/W20=0/', 18, 'N') returning_values :b; "
+      "i = i + 1; end end");
+  auto report = Run<TVNSJXRptDeniaSettlementIntrSmryExec>("JXPARCELDM&JX_RPT_DENIALSUMMARY_EXEC",
+                                                          {"CBTAXYEAR=2022", "EDTPAYOFFDATE1=09/15/2022"});
+  const std::vector<std::string> bills = TableRows(report->ReportDM->tblParcels(), {"PageNumber", "LineNumber"});
+  ASSERT_EQ(bills.size(), 12u);
+  EXPECT_EQ(bills[10], "1|11");
+  EXPECT_EQ(bills[11], "2|1");
+  // Eleven unpaid bills give eleven detail lines, all on the first detail page.
+  EXPECT_EQ(TableRows(report->PageTotals.Data(), {"PageNumber", "TotalInt", "CountyPortion"}),
+            std::vector<std::string>{"1|4702.5|4702.5"});
+  EXPECT_EQ(TableRows(report->GrandTotals2.Data(), {"TotalInt"}), std::vector<std::string>{"4702.5"});
 }
 
 // The split is bound, not pasted: a code with a quote finds no share row and
@@ -207,16 +239,18 @@ TEST_F(DenialReportsTest, Form4142ListsThePaidBillsReceiptAndTotalsItsPages) {
   TStringList criteria{"REGULAR=Y", "BOR=Y", "SPLIT=Y", "OTHER=Y"};
   report->AssignUnitProperties(criteria, TReceiptReportFilterOptions());
   report->ExecuteAsSubReport();
-  EXPECT_EQ(TableRows(report->ReportDM->tblParcels(),
-                      {"ParcelNbr", "PageNumber", "LineNumber", "InterestPaid", "lointerestpaid", "cointerestpaid",
-                       "stinterestpaid"}),
+  EXPECT_EQ(TableRows(report->ReportDM->tblParcels(), {"ParcelNbr", "PageNumber", "LineNumber", "InterestPaid",
+                                                       "lointerestpaid", "cointerestpaid", "stinterestpaid"}),
             std::vector<std::string>{"55-000-1|1|1|382.5|191.25|0|191.25"});
 
   // 23 rows: pages of 11, 11 and 1; the grand totals the sum of the pages.
   report::Table rows;
-  rows.defineColumns({{"LineNumber", ColumnType::Integer, 0}, {"PageNumber", ColumnType::Integer, 0},
-                      {"InterestPaid", ColumnType::Currency, 0}, {"lointerestpaid", ColumnType::Currency, 0},
-                      {"cointerestpaid", ColumnType::Currency, 0}, {"stinterestpaid", ColumnType::Currency, 0}});
+  rows.defineColumns({{"LineNumber", ColumnType::Integer, 0},
+                      {"PageNumber", ColumnType::Integer, 0},
+                      {"InterestPaid", ColumnType::Currency, 0},
+                      {"lointerestpaid", ColumnType::Currency, 0},
+                      {"cointerestpaid", ColumnType::Currency, 0},
+                      {"stinterestpaid", ColumnType::Currency, 0}});
   for (int i = 1; i <= 23; ++i)
     rows.append()
         .set("InterestPaid", Value::Money(Currency::Parse("1.01")))

@@ -124,7 +124,6 @@ int ReceiptReportTest::AddUnpaidDenialTwin() {
   }
   // The fixture has no parcel rows to take the unit from.
   Commit("update TAXBILLS_DENIALS set TAXUNIT = '010', PROPERTYCLASS = '401'");
-  Commit("update or insert into TAXUNITS (TAXUNIT, UNITNAME) values ('010', 'Sample Township') matching (TAXUNIT)");
   return twin;
 }
 

@@ -38,7 +38,8 @@ std::string DefaultDenialPaymentStatus(const std::string& optionWords) {
 void AddDenialPageLines(const TDenialPageState& state, TStringList& lines) {
   lines.Add("DENIEDBYTYPES=" + JoinDenialTexts(state.DeniedByKeys, ""));
   lines.Add("DENIEDBYITEMS=" + JoinDenialTexts(state.DeniedByCaptions, ""));
-  if (state.PaymentStatus == "P" || state.PaymentStatus == "U") lines.Add("Filter_PaymentStatus=" + state.PaymentStatus);
+  if (state.PaymentStatus == "P" || state.PaymentStatus == "U")
+    lines.Add("Filter_PaymentStatus=" + state.PaymentStatus);
   for (int i = 0; i < 3; ++i) {
     const std::string name = "EDTPAYOFFDATE" + std::to_string(i + 1);
     const int at = lines.IndexOfName(name);
@@ -62,8 +63,8 @@ std::string DenialPageSQL(const TDenialPageState& state) {
                {state.EndGraceDate, "endofgrace", "<=", "Ending Grace End Date"}};
   for (const auto& date : dates)
     if (!Trim(date.typed).empty())
-      AppendDenialCondition(text, std::string(" ") + date.column + " " + date.op + " " +
-                                      DateLiteral(date.typed, date.box));
+      AppendDenialCondition(text,
+                            std::string(" ") + date.column + " " + date.op + " " + DateLiteral(date.typed, date.box));
   if (!state.DeniedByKeys.empty())
     AppendDenialCondition(text, " DeniedBy in (" + JoinDenialTexts(state.DeniedByKeys, "'") + ")");
   if (state.PaymentStatus == "U") AppendDenialCondition(text, " (BillBalance > 0.001) ");
@@ -80,7 +81,8 @@ std::vector<TTaxSortItem> DenialSortBy1Items() {
 
 std::string DenialFilterWhere(const TDenialWhereParts& parts) {
   const std::string year = Trim(parts.Year);
-  std::string where = Trim(" TaxPeriod starting " + QuotedSqlMemo("D" + (year.size() > 2 ? year.substr(year.size() - 2) : year)));
+  std::string where =
+      Trim(" TaxPeriod starting " + QuotedSqlMemo("D" + (year.size() > 2 ? year.substr(year.size() - 2) : year)));
   where = Trim(where + parts.PrintBy);
   where = Trim(where + parts.Selection);
   if (parts.ActivityShown) where = Trim(where + ReplaceOnePass(parts.Activity, "wg.", "WG_TAXBILLS_DENIALS_TOTALS."));

@@ -1,7 +1,7 @@
 #include <optional>
 
-#include "foundation/values/currency.h"
 #include "foundation/storage/qor_ibx_models_storage.h"
+#include "foundation/values/currency.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "reportframework/core/parcel_report_data_module.h"
@@ -63,8 +63,7 @@ void TVNSJXRptDenialsExec::CalculateIntDist(Currency& county, Currency& local, C
   transaction.SetParams({"read_committed", "rec_version", "read"});
   transaction.Start();
   try {
-    db::Statement query(database,
-                        "select * from JX_RPT_RCPT_INTDISTRIB_TOTALS(0, :TaxBillID, 'n') ", &transaction);
+    db::Statement query(database, "select * from JX_RPT_RCPT_INTDISTRIB_TOTALS(0, :TaxBillID, 'n') ", &transaction);
     query.ParamByName("TaxBillID").SetInt32(static_cast<int32_t>(bill.AsInteger()));
     query.Execute();
     if (!query.Eof()) {
@@ -129,14 +128,14 @@ void TVNSJXRptDenialsExec::CalculateTotals() {
                         {{"InterestPaid", st},
                          {"InterestDue", DenialMoney(rows, row, "due_stinterest")},
                          {"InterestDueAsOf", DenialMoney(rows, row, "due_stinterestasof")}});
-      AddToDenialTotals(grand, grandRow,
-                        {{"InterestPaid", co + lo + st},
-                         {"InterestDue", DenialMoney(rows, row, "due_lointerest") +
-                                             DenialMoney(rows, row, "due_cointerest") +
-                                             DenialMoney(rows, row, "due_stinterest")},
-                         {"InterestDueAsOf", DenialMoney(rows, row, "due_lointerestasof") +
-                                                 DenialMoney(rows, row, "due_cointerestasof") +
-                                                 DenialMoney(rows, row, "due_stinterestasof")}});
+      AddToDenialTotals(
+          grand, grandRow,
+          {{"InterestPaid", co + lo + st},
+           {"InterestDue", DenialMoney(rows, row, "due_lointerest") + DenialMoney(rows, row, "due_cointerest") +
+                               DenialMoney(rows, row, "due_stinterest")},
+           {"InterestDueAsOf", DenialMoney(rows, row, "due_lointerestasof") +
+                                   DenialMoney(rows, row, "due_cointerestasof") +
+                                   DenialMoney(rows, row, "due_stinterestasof")}});
     }
   }
   rows.first();

@@ -2,9 +2,9 @@
 
 #include <optional>
 
+#include "foundation/storage/qor_ibx_models_storage.h"
 #include "foundation/values/date_texts.h"
 #include "foundation/values/text_basics.h"
-#include "foundation/storage/qor_ibx_models_storage.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "reportframework/core/parcel_report_data_module.h"
@@ -59,13 +59,13 @@ TVNSJXRptDeniaSettlementIntrSmryExec::TVNSJXRptDeniaSettlementIntrSmryExec(const
   PageTotals.Data().defineColumns(SummaryColumns({{"PageNumber", ColumnType::Integer, 0}}));
   PageTotals.Data().setIndex({{"PageNumber"}});
   DenialDetail.Data().defineColumns(SummaryColumns({{"PageNumber", ColumnType::Integer, 0},
-                                                     {"LineNumber", ColumnType::Integer, 0},
-                                                     {"ParcelNbr", ColumnType::String, 25},
-                                                     {"OwnerNameLine1", ColumnType::String, 80},
-                                                     {"TaxPeriod", ColumnType::String, 3},
-                                                     {"DeniedBy", ColumnType::String, 1},
-                                                     {"TaxPeriodYear", ColumnType::Integer, 0},
-                                                     {"TaxableValue", ColumnType::Integer, 0}}));
+                                                    {"LineNumber", ColumnType::Integer, 0},
+                                                    {"ParcelNbr", ColumnType::String, 25},
+                                                    {"OwnerNameLine1", ColumnType::String, 80},
+                                                    {"TaxPeriod", ColumnType::String, 3},
+                                                    {"DeniedBy", ColumnType::String, 1},
+                                                    {"TaxPeriodYear", ColumnType::Integer, 0},
+                                                    {"TaxableValue", ColumnType::Integer, 0}}));
   DenialDetail.Data().setIndex({{"PageNumber"}, {"LineNumber"}, {"ParcelNbr"}});
   for (TQORRtmTable* table : {&GrandTotals2, &DenialDetail}) ReportDM->Pipelines().addShared(table->Pipeline());
   PageTotals.Pipeline().linkByFields(DenialDetail.Pipeline(), {"PageNumber"});
@@ -96,7 +96,7 @@ void TVNSJXRptDeniaSettlementIntrSmryExec::EraseMemoryTables() {
 }
 
 void TVNSJXRptDeniaSettlementIntrSmryExec::CalculateIntDist(const std::string& deniedBy, Currency amount,
-                                                           Currency& county, Currency& local, Currency& state) {
+                                                            Currency& county, Currency& local, Currency& state) {
   county = local = state = Currency();
   db::Database& database = ReportStore().Database();
   db::Transaction transaction(database);
@@ -166,8 +166,8 @@ void TVNSJXRptDeniaSettlementIntrSmryExec::CalculateLinePageNbrs() {
       payoff.ParamByName("TaxBillID").SetInt32(static_cast<int32_t>(bill.IsNull() ? 0 : bill.AsInteger()));
       payoff.ParamByName("PayoffDate").SetDate(payoffDate);
       payoff.Execute();
-      if (payoff.Eof()) throw std::runtime_error("The denial bill of parcel " + parcel + " for " + period +
-                                                 " was not found.");
+      if (payoff.Eof())
+        throw std::runtime_error("The denial bill of parcel " + parcel + " for " + period + " was not found.");
       interest = payoff.FieldByName("TOTALINTEREST").AsCurrency();
       payoff.Close();
       Currency county, local, state;

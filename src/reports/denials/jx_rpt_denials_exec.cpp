@@ -4,11 +4,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include "foundation/storage/qor_ibx_models_storage.h"
 #include "foundation/values/date_texts.h"
 #include "foundation/values/qor_strings_chars.h"
 #include "foundation/values/qor_strings_url.h"
 #include "foundation/values/text_basics.h"
-#include "foundation/storage/qor_ibx_models_storage.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "reportframework/core/parcel_report_data_module.h"
@@ -37,7 +37,9 @@ bool DenialTrueText(const std::string& value) {
   return upper == "T" || upper == "TRUE";
 }
 
-std::string DenialYesNo(bool value) { return value ? "Y" : "N"; }
+std::string DenialYesNo(bool value) {
+  return value ? "Y" : "N";
+}
 
 TDenialTotals DenialTotalsTable(TQVParcelReportDataModule& module, const char* name,
                                 std::vector<report::ColumnDef> columns) {
@@ -55,7 +57,8 @@ TDenialTotals DenialUnitTotals(TQVParcelReportDataModule& module, std::vector<re
   return {module.cdsTaxUnitTotals(), pipeline};
 }
 
-std::vector<report::ColumnDef> MoneyColumns(std::vector<report::ColumnDef> keys, std::initializer_list<const char*> names) {
+std::vector<report::ColumnDef> MoneyColumns(std::vector<report::ColumnDef> keys,
+                                            std::initializer_list<const char*> names) {
   for (const char* name : names) keys.push_back({name, ColumnType::Currency, 0});
   return keys;
 }
@@ -71,26 +74,30 @@ void BindDenialDate(TReportStatement& query, const char* name, const std::string
 
 }  // namespace
 
-bool TDenialTotals::GetVisible() const { return Pipe.visible; }
-void TDenialTotals::SetVisible(bool visible) const { Pipe.visible = visible; }
+bool TDenialTotals::GetVisible() const {
+  return Pipe.visible;
+}
+void TDenialTotals::SetVisible(bool visible) const {
+  Pipe.visible = visible;
+}
 
 TVNSJXRptDenialsExec::TVNSJXRptDenialsExec(const std::string& fileName)
     : TVNSQVRptTaxSumExec(fileName),
       DenialDetails(AddDenialDetailsList(*ReportDM)),
-      SchoolTotals(DenialTotalsTable(*ReportDM, "SchoolTotals",
-                                     MoneyColumns({{"SchoolDistrict", ColumnType::String, 5}},
-                                                  {"DeniedLevy", "Paid", "YetDue"}))),
+      SchoolTotals(DenialTotalsTable(
+          *ReportDM, "SchoolTotals",
+          MoneyColumns({{"SchoolDistrict", ColumnType::String, 5}}, {"DeniedLevy", "Paid", "YetDue"}))),
       TaxUnitTotals(DenialUnitTotals(
           *ReportDM,
           MoneyColumns({{"TaxUnit", ColumnType::String, 3}, {"UnitName", ColumnType::String, 30}},
                        {"Penalty", "PenaltyDuePaid", "PenaltyPaid", "PenaltyDue", "PenaltyDueAsOf", "InterestPaid",
                         "InterestDue", "InterestDueAsOf", "AdminFee", "FeePaid", "FeeDue"}))),
-      CountyTotals(DenialTotalsTable(*ReportDM, "CountyTotals",
-                                     MoneyColumns({{"Name", ColumnType::String, 30}},
-                                                  {"InterestPaid", "InterestDue", "InterestDueAsOf"}))),
-      GrandTotals(DenialTotalsTable(*ReportDM, "GrandTotals",
-                                    MoneyColumns({{"Name", ColumnType::String, 30}},
-                                                 {"InterestPaid", "InterestDue", "InterestDueAsOf"}))) {
+      CountyTotals(DenialTotalsTable(
+          *ReportDM, "CountyTotals",
+          MoneyColumns({{"Name", ColumnType::String, 30}}, {"InterestPaid", "InterestDue", "InterestDueAsOf"}))),
+      GrandTotals(DenialTotalsTable(
+          *ReportDM, "GrandTotals",
+          MoneyColumns({{"Name", ColumnType::String, 30}}, {"InterestPaid", "InterestDue", "InterestDueAsOf"}))) {
   SetProcedureName("jx_rpt_denials_exec");
   SetColumnSelectList("*");
   ParameterList += DenialParameterList;
@@ -203,8 +210,8 @@ void TVNSJXRptDenialsExec::SetParameters() {
     db::Transaction transaction(ReportStore().Database());
     transaction.SetParams({"read_committed", "rec_version", "read"});
     transaction.Start();
-    db::Statement option(ReportStore().Database(),
-                         "select OPTIONVALUE from QV_SYSOPTIONS where OPTIONNAME = :NAME", &transaction);
+    db::Statement option(ReportStore().Database(), "select OPTIONVALUE from QV_SYSOPTIONS where OPTIONNAME = :NAME",
+                         &transaction);
     option.ParamByName("NAME").SetString("NAME.LABEL_DEFAULT_NAME");
     option.Execute();
     const bool forced = !option.Eof() && !Trim(option.FieldByName("OPTIONVALUE").AsString()).empty();

@@ -201,7 +201,7 @@ void TVNSManagePAFilterForm::UpdateUI() {
   const bool yearShown = !cbTaxYear->isHidden() || !isVisible();
   const bool active = !year.empty() || !yearShown;
   for (QWidget* control : std::initializer_list<QWidget*>{framePrintBy, frameSelectBy, OrderTabSheet, frameMailingLabel,
-                                                         frameEditDates, frameNotes})
+                                                          frameEditDates, frameNotes})
     control->setEnabled(active);
   OKButton->setEnabled(active);
   cbTaxYear->setEnabled(true);
@@ -219,8 +219,8 @@ void TVNSManagePAFilterForm::UpdateUI() {
         (SortByIncCombo[i + 1]->count() != 1 || UpperCase(SortByIncCombo[i + 1]->Text()) != "<NONE>"))
       SetSortItems(i + 1, TaxSortNone());
   for (int i = 1; i < 4; ++i)
-    SortByIncCombo[i]->setEnabled(active && !(SortByIncCombo[i]->count() == 1 &&
-                                              UpperCase(SortByIncCombo[i]->Text()) == "<NONE>"));
+    SortByIncCombo[i]->setEnabled(
+        active && !(SortByIncCombo[i]->count() == 1 && UpperCase(SortByIncCombo[i]->Text()) == "<NONE>"));
   FUpdating = false;
 }
 

@@ -1,12 +1,12 @@
 #include "reports/ui/vns_report_denials_frame.h"
 
 #include <QEvent>
-#include <cmath>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "controls/calendar_edit.h"
 #include "controls/read_only_buttons.h"
@@ -33,7 +33,9 @@ TTestQorRadioButtonv3* DenialRadio(QWidget* parent, const char* caption, const c
   return button;
 }
 
-TDateTime DenialToday() { return Storage() ? Storage()->CurrentDate() : std::floor(foundation_clock::LocalNow()); }
+TDateTime DenialToday() {
+  return Storage() ? Storage()->CurrentDate() : std::floor(foundation_clock::LocalNow());
+}
 
 }  // namespace
 
@@ -187,10 +189,14 @@ TDenialPageState TVNSReportDenialsFrame::State() const {
   return state;
 }
 
-void TVNSReportDenialsFrame::GetSpecificControlValues(TStringList& lines) const { AddDenialPageLines(State(), lines); }
+void TVNSReportDenialsFrame::GetSpecificControlValues(TStringList& lines) const {
+  AddDenialPageLines(State(), lines);
+}
 
 void TVNSReportDenialsFrame::SetSpecificControlValues(const TStringList& lines) {
   frameDeniedByTypes->SetSelectedKeyValues(lines.Values("DENIEDBYTYPES"));
 }
 
-void TVNSReportDenialsFrame::GetSQL(const TStringList& /*lines*/, std::string& text) const { text = DenialPageSQL(State()); }
+void TVNSReportDenialsFrame::GetSQL(const TStringList& /*lines*/, std::string& text) const {
+  text = DenialPageSQL(State());
+}
