@@ -63,8 +63,8 @@ int main() {
   const double tabulation = Fetch(database, "select * from " + TabulationCall(), tabulated);
   const double plainTabulation =
       Fetch(database,
-            "select b.TAXUNIT, b.PROPERTYCLASS, t.UITAXCODE, count(distinct b.PARCELNBR), sum(b.TAXABLE_CURRENT),"
-            " sum(d.LEVY_CURRENT) from TAXBILLS b join TAXBILLDETAILS d on d.TAXBILLID = b.TAXBILLID"
+            "select b.TAXUNIT, b.PROPERTYCLASS, t.UITAXCODE, count(distinct b.PARCELNBR) PARCELCOUNT,"
+            " sum(b.TAXABLE_CURRENT) TAXABLE, sum(d.LEVY_CURRENT) LEVIED from TAXBILLS b join TAXBILLDETAILS d on d.TAXBILLID = b.TAXBILLID"
             " left join TAXES t on t.TAXID = d.TAXID where b.TAXPERIOD = 'W24'"
             " group by b.TAXUNIT, b.PROPERTYCLASS, t.UITAXCODE",
             grouped);

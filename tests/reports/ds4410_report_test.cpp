@@ -79,6 +79,10 @@ TEST_F(DS4410ReportTest, TheTabulationSumsTheBillsOfThePeriod) {
                    " RPT_DS4410_LEVIES(" + DS4410Args(totals) + ") where UITAXCODE = 'CNTY' and CAPTUREDVALUE > 0"
                    " order by PARCELNBR)"),
             "12-345-2:33217,12-345-4:53217");
+  // Read parcel by parcel when a criterion is given: the same sums.
+  TInputs everyUnit = totals;
+  everyUnit["FILTER_TAXUNIT_LIST"] = "'010,020'";
+  EXPECT_EQ(Tabulated(everyUnit), Tabulated(totals));
   // The parcel criteria narrow the bills; a listed village gives its own rows.
   TInputs narrowed = w24;
   narrowed["FILTER_VILLAGE_LIST"] = "'V01'";

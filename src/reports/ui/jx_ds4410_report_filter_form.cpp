@@ -204,6 +204,8 @@ void TJXDS4410ReportFilterFOrm::LoadData(bool yearsOrPeriods) {
   }
   const std::string key = TabulateFromKey();
   const bool years = key == "C" || key == "Z" || key == "Y";
+  // The length first: a year shown in a box still cut to a period's length loses its last digit.
+  if (cbTaxPeriod->lineEdit()) cbTaxPeriod->lineEdit()->setMaxLength(years ? 4 : 3);
   if (years) {
     LoadYears(key == "Y");
   } else {
@@ -217,7 +219,6 @@ void TJXDS4410ReportFilterFOrm::LoadData(bool yearsOrPeriods) {
     cbTaxPeriod->setCurrentIndex(-1);
     cbTaxPeriod->SetText("");
   }
-  if (cbTaxPeriod->lineEdit()) cbTaxPeriod->lineEdit()->setMaxLength(years ? 4 : 3);
   lblTaxPeriodOrYear->setText(years ? QStringLiteral("Tax Year:") : QStringLiteral("Tax Period:"));
   const bool tabulateFor = !(key == "C" || key == "Z");
   lblTabulateFor->setVisible(tabulateFor);
