@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "reportframework/core/report_class_registry.h"
+#include "reportframework/core/report_dispatch.h"
 #include "reports/epayments/qv_rpt_epay_exec.h"
 #include "reports/parcels/qv_rpt_cert_exemptions_exec.h"
 #include "reports/parcels/qv_rpt_parcel_exec.h"
@@ -15,7 +16,10 @@
 #include "reports/receipts/qv_rpt_receipt_exec_unit.h"
 #include "reports/taxroll/qv_rpt_tax_roll_general.h"
 #include "reports/taxroll/qv_rpt_tax_roll_levy.h"
+#include "reports/taxbills/jx_rpt_tax_bill_export_exec.h"
+#include "reports/taxbills/qv_rpt_combined_bill_exec.h"
 #include "reports/taxbills/qv_rpt_tax_bill_exec.h"
+#include "reports/taxbills/qv_rpt_tax_bill_with_names_exec.h"
 #include "reports/taxbills/qv_rpt_tax_within_auth_exec.h"
 #include "reports/system/jx_system_tables_exec.h"
 #include "reports/taxperiod/qv_rpt_tax_bala_exec.h"
@@ -61,6 +65,8 @@ void InstallTaxReports() {
   RegisterOnTemplate<TVNSQVRptTaxByStateCatExec>("TVNSQVRptTaxByStateCatExec");
   RegisterOnTemplate<TVNSQVRptTaxBillExec>("TVNSQVRptTaxBillExec");
   RegisterOnTemplate<TVNSQVRptTaxWithinAuthExec>("TVNSQVRptTaxWithinAuthExec");
+  RegisterOnTemplate<TVNSQVRptTaxBillWithNamesExec>("TVNSQVRptTaxBillWithNamesExec");
+  RegisterOnTemplate<TVNSJXRptTaxBillExportKYExec>("TVNSJXRptTaxBillExportKYExec");
   RegisterOnTemplate<TVNSQVRptParcelExec>("TVNSQVRptParcelExec");
   RegisterOnTemplate<TVNSQVRptParcelWithNameExec>("TVNSQVRptParcelWithNameExec");
   RegisterOnTemplate<TVNSQVRptParcelTIFAExec>("TVNSQVRptParcelTIFAExec");
@@ -70,5 +76,8 @@ void InstallTaxReports() {
   });
   RegisterReportClass("TVNSQVPaymentList", [](const TReportConstruction& args) -> std::unique_ptr<TVNSQVReport> {
     return std::make_unique<TVNSQVPaymentList>(args.TemplateFile, args.Criteria);
+  });
+  RegisterFrameworkReport(QVDataModuleWord, [](const std::string& file) -> std::unique_ptr<TQorRTMProductExec> {
+    return std::make_unique<TQVRptCombinedBillExec>(file);
   });
 }

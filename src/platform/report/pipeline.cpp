@@ -1,5 +1,6 @@
 #include "platform/report/pipeline.h"
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 
@@ -94,11 +95,18 @@ void Pipeline::linkByFields(Pipeline& master, std::vector<std::string> fields) {
   indexedTable_ = nullptr;
 }
 
-void Pipeline::linkByParameters(Pipeline& master, std::string sql, QueryFactory factory) {
+void Pipeline::linkByParameters(Pipeline& master, std::string sql, QueryFactory factory, QueryParams fixed) {
   checkNotRunning("re-linked");
   master_ = &master;
   linkFields_.clear();
-  params_ = QueryParameterNames(sql);
+  params_.clear();
+  for (std::string& name : QueryParameterNames(sql)) {
+    const bool isFixed = std::any_of(fixed.begin(), fixed.end(), [&name](const auto& given) {
+      return SameText(given.first, name);
+    });
+    if (!isFixed) params_.push_back(std::move(name));
+  }
+  fixedParams_ = std::move(fixed);
   sql_ = std::move(sql);
   factory_ = std::move(factory);
   results_.clear();
@@ -119,6 +127,7 @@ Table* Pipeline::table() {
     QueryParams params;
     Table* master = master_->table();
     for (const std::string& name : params_) params.emplace_back(name, master ? master->current(name) : Value());
+    params.insert(params.end(), fixedParams_.begin(), fixedParams_.end());
     auto source = factory_(sql_, params);
     auto result = std::make_unique<Table>();
     result->fill(*source, 1000);

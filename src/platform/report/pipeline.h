@@ -49,9 +49,9 @@ class Pipeline {
   // fields of the same names; an index finds them.
   void linkByFields(Pipeline& master, std::vector<std::string> fields);
   // The query runs for the master's current row with each ":Name" bound to
-  // the master's column of that name; results are kept by parameter values
-  // for the rest of the run.
-  void linkByParameters(Pipeline& master, std::string sql, QueryFactory factory);
+  // the master's column of that name, or to the fixed value given for it;
+  // results are kept by parameter values for the rest of the run.
+  void linkByParameters(Pipeline& master, std::string sql, QueryFactory factory, QueryParams fixed = {});
 
   bool linkedByParameters() const { return static_cast<bool>(factory_); }
 
@@ -76,6 +76,7 @@ class Pipeline {
   const Table* indexedTable_ = nullptr;
   std::string sql_;
   std::vector<std::string> params_;
+  QueryParams fixedParams_;
   QueryFactory factory_;
   std::map<std::string, std::unique_ptr<Table>> results_;
   size_t queriesRun_ = 0;
