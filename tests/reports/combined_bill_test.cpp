@@ -17,16 +17,25 @@ namespace {
 // answered with the lines given.
 class CombinedBillTest : public TaxBillReportsTest {
  protected:
+  void SetUp() override {
+    TaxBillReportsTest::SetUp();
+    Previous = ReportFilterDialogs().ShowTaxReportsFilterForm;
+  }
   void TearDown() override {
     ReportFilterDialogs().ShowTaxReportsFilterForm = Previous;
     TaxBillReportsTest::TearDown();
   }
-  std::string PrintCombined(const std::vector<std::string>& lines) {
-    Previous = ReportFilterDialogs().ShowTaxReportsFilterForm;
-    ReportFilterDialogs().ShowTaxReportsFilterForm = [lines](TStringList& criteria, TTaxReportFilterOptions& options) {
+  // With a parcel, the dialog's search criteria hold it as the range.
+  std::string PrintCombined(const std::vector<std::string>& lines, const std::string& parcel = "") {
+    ReportFilterDialogs().ShowTaxReportsFilterForm = [lines, parcel](TStringList& criteria,
+                                                                    TTaxReportFilterOptions& options) {
       EXPECT_TRUE(options.EnablePayoffDates);
       EXPECT_TRUE(options.HideTaxPeriod);
       for (const std::string& line : lines) criteria.Add(line);
+      if (!parcel.empty()) {
+        options.SearchCriteria.SetBeginparcelnbr(parcel);
+        options.SearchCriteria.SetEndparcelnbr(parcel);
+      }
       criteria.Add("CKBTOPRINTER=TRUE");
       return true;
     };
@@ -55,12 +64,12 @@ TEST_F(CombinedBillTest, EachParcelShowsItsBillsPayoffsLinesAndReceiptsBeforeSet
 // A receipt paid on the settlement date is not before it; without a
 // settlement date every receipt of the year is listed.
 TEST_F(CombinedBillTest, AReceiptOnTheSettlementDateIsLeftOutAndNoSettlementDateListsAll) {
-  Commit("update TAXRECEIPTS set PAYOFFDATE = (select max(SETTLEMENTDATE) from TAXUNITCONTROL"
+  Commit("update QV_JXTAXRECEIPTS set PAYOFFDATE = (select max(SETTLEMENTDATE) from TAXUNITCONTROL"
          " where TAXPERIOD = 'W24') where UIRECEIPTNBR = 'E0001042'");
-  PrintCombined({"CBTAXYEAR=2024", "EDTBEGINPARCELNBR=12-345-2", "EDTENDPARCELNBR=12-345-2"});
+  PrintCombined({"CBTAXYEAR=2024"}, "12-345-2");
   EXPECT_EQ(Page(0).find("E0001042"), std::string::npos) << Page(0);
   Commit("update TAXUNITCONTROL set SETTLEMENTDATE = null where TAXPERIOD = 'W24'");
-  PrintCombined({"CBTAXYEAR=2024", "EDTBEGINPARCELNBR=12-345-3", "EDTENDPARCELNBR=12-345-3"});
+  PrintCombined({"CBTAXYEAR=2024"}, "12-345-3");
   EXPECT_NE(Page(0).find("E0001043"), std::string::npos) << Page(0);
 }
 

@@ -84,7 +84,8 @@ TEST_F(TaxBillNamesTest, TheNamesOfTheChosenCategoriesAreCounted) {
       {{"Category_IfDiff=OWNER"}, "", 0},
       {{"Category_Always=MORTG", "SKIPBLANKADDR=FALSE"}, "", 0},
       {{"Category_Always=MORTG", "SKIPBLANKADDR=TRUE"}, "", 1},
-      {{"Category_Always=TBILL"}, "CURRENT RESIDENT", 4},
+      {{"Category_Always=TBILL", "SKIPBLANKADDR=TRUE"}, "CURRENT RESIDENT", 4},
+      {{"Category_Always=TBILL"}, "CURRENT RESIDENT", 1},
   };
   for (const Case& c : cases) {
     Commit(std::string("update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values "

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/storage/qor_ibx_models_storage.h"
 #include "foundation/values/date_texts.h"
 #include "foundation/values/text_basics.h"
 #include "reportframework/core/filter_descriptions.h"
@@ -130,7 +131,7 @@ std::string TQVRptCombinedBillExec::TaxBillDetailSQL() {
 }
 
 std::string TQVRptCombinedBillExec::TaxReceiptsSQL() {
-  return "Select * from View_JXTaxreceipts_Joined vtt join TaxPeriods tp on vtt.TaxPeriod = tp.TaxPeriod join TaxBills t"
+  return "Select vtt.*, trc.CheckNbr, trc.CheckAmount from View_JXTaxreceipts_Joined vtt join TaxPeriods tp on vtt.TaxPeriod = tp.TaxPeriod join TaxBills t"
          " on vtt.TaxBillID = t.TaxBillID join TaxUnitControl tuc on t.TaxPeriod = tuc.TaxPeriod  and ((t.TaxUnit ="
          " tuc.TaxUnit) or (t.VillageCode = tuc.VillageCode)) left outer join TaxReceiptChecks trc on trc.TaxReceiptID"
          " = vtt.TaxReceiptID WHERE vtt.ParcelNbr = :ParcelNbr  and tp.TaxYear = :CombTaxYear and (vtt.PayOffDate <"

@@ -58,7 +58,9 @@ void TVNSQVRptTaxBillWithNamesExec::SetParameters() {
   text("GetParcelNames_In", "Y");
   if (ParamExists("ColumnToStartAt_In")) qrySQL().ParamByName("ColumnToStartAt_In").SetInteger(StartingLabel);
   text("filter_printblankaddryn", PrintBlankAddresses ? "Y" : "N");
+  // The label functions and the print start at the chosen label.
   ReportRunState().StartingLabelOffset = StartingLabel;
+  ReportDM->RunOptions().startingLabel = StartingLabel;
 }
 
 int TVNSQVRptTaxBillWithNamesExec::GetReportRecordCount() {
