@@ -531,3 +531,8 @@ BEGIN
     DO
       SUSPEND;
 END#
+
+-- The names procedure may call the list functions, so that a clerk's labels
+-- run without the functions being granted to every user.
+GRANT EXECUTE ON FUNCTION RPT_CODE_PLACE TO PROCEDURE QV_RPT_TAXBILL_WITHNAMES_EXEC#
+GRANT EXECUTE ON FUNCTION RPT_CODE_COUNT TO PROCEDURE QV_RPT_TAXBILL_WITHNAMES_EXEC#

@@ -738,15 +738,25 @@ TEST_F(QVPayListEndToEndTest, AClerkPrintsTheMailingLabelsOfTheTaxBillsFromTheTa
 }
 
 // Reports > Tax Bills > Combined Tax Bill: the value year and a payoff date
-// in the tax reports dialog; a page per parcel with its bill of 2024.
+// in the tax reports dialog; a page per parcel (its values of 2024 match the
+// dialog's classes) with its bill of 2024.
 TEST_F(QVPayListEndToEndTest, AClerkPrintsTheCombinedTaxBillOfAYearFromTheTaxBillsMenu) {
   const std::vector<std::string> pages = PrintFromReportsMenu<TQVTaxReportsSetupForm>(
-      "Tax Bills", "Combined Tax Bill", [](TQVTaxReportsSetupForm* dialog) {
+      "Tax Bills", "Combined Tax Bill",
+      [](TQVTaxReportsSetupForm* dialog) {
         dialog->cbTaxYear->SetText("2024");
         dialog->frameTaxBillOptions->edtPayoffDate1->SetDate(EncodeDate(2025, 2, 20));
         dialog->ckbToPrinter->setChecked(true);
         SaveScreenshot(dialog, "qv_combined_tax_bill_filter");
         dialog->OKButton->click();
+      },
+      [this] {
+        Execute({"insert into PARCELVALUES (PARCELNBR, TAXYEAR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED,"
+                 " EQUALIZED, TAXABLE, HOMESTEAD, HOMESTEADPERCENT, CHANGEREASONID, COMMENTS, PROPERTYCLASS,"
+                 " SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES,"
+                 " HOMESTEADDATE, TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) select PARCELNBR, 2024,"
+                 " '2024-03-01', 1, 0, 700, 700, 700, 0, 0, 0, '', PROPERTYCLASS, '', '', '', 0, 'Y', 0,"
+                 " '1899-12-30', '1899-12-30', 0, '' from PARCELS where PARCELNBR starting with '12-345-'"});
       });
   ASSERT_GE(pages.size(), 2u);
   for (const char* expected : {"Combined Tax Bill", "12-345-1", "W24", "02/20/2025"})
@@ -766,7 +776,7 @@ TEST_F(QVPayListEndToEndTest, AClerkExportsTheTaxBillsOfThePeriodToAFileFromTheT
       ASSERT_NE(files, nullptr);
       SaveScreenshot(files, "qv_tax_bill_export_file");
       files->selectFile(QString::fromStdString(csv));
-      files->accept();
+      static_cast<QDialog*>(files)->accept();
     });
     dialog->OKButton->click();
   });

@@ -10,6 +10,8 @@
 #include "reportframework/core/report_engine.h"
 #include "reportframework/core/report_filter_options.h"
 #include "reportframework/core/report_run_state.h"
+#include "reportframework/core/report_run_ui.h"
+#include "reports/names/duplicate_addresses.h"
 #include "reports/tax_bill_fixture.h"
 #include "reports/taxbills/jx_rpt_tax_bill_export_exec.h"
 #include "reports/taxbills/qv_rpt_tax_bill_with_names_exec.h"
@@ -68,6 +70,35 @@ TEST_F(TaxBillNamesTest, TheLabelsOfOneAddressArePrintedOnceWhenDuplicatesAreSki
   const std::string twice = Print("TBillLabels.rtm", lines);
   EXPECT_NE(twice.find("OWNER 1"), std::string::npos) << twice;
   EXPECT_NE(twice.find("JANE ROE"), std::string::npos) << twice;
+}
+
+// A screen whose progress window has Cancel clicked once it shows the
+// duplicate removal.
+class TCancelDuplicateRemovalUi : public IReportRunUi {
+  class TProgress : public TReportProgress {
+   protected:
+    void Refresh() override {
+      if (GetLabelCaption() == RemovingDuplicatesHeading && CancelState() != Cancelled) CancelButtonClick();
+    }
+  };
+
+ public:
+  std::unique_ptr<TReportProgress> CreateProgress() override { return std::make_unique<TProgress>(); }
+  void ProcessMessages() override {}
+  void RepaintActiveForm() override {}
+  void LockWindowUpdates() override {}
+  void UnlockWindowUpdates() override {}
+  void DesignReport(const std::string&, report::PipelineSet&, const report::ReportRunOptions&, bool) override {}
+};
+
+// Cancel during the duplicate removal ends the run as cancelled: nothing
+// is printed.
+TEST_F(TaxBillNamesTest, CancelDuringTheDuplicateRemovalPrintsNothing) {
+  TCancelDuplicateRemovalUi ui;
+  IReportRunUi* previous = SetReportRunUi(&ui);
+  const std::string text = Print("TBillLabels.rtm", {"Category_Always=OWNER,TBILL", "SKIPDUPS=TRUE"});
+  SetReportRunUi(previous);
+  EXPECT_TRUE(Capture->Files.empty()) << text;
 }
 
 // Which names of a bill are counted: the categories always printed, those
