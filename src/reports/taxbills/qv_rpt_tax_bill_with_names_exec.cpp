@@ -3,6 +3,7 @@
 #include "foundation/values/text_basics.h"
 #include "reportframework/core/parcel_report_data_module.h"
 #include "reportframework/core/report_run_state.h"
+#include "reportframework/core/report_run_support.h"
 #include "reportframework/core/report_utils.h"
 #include "reports/names/duplicate_addresses.h"
 #include "taxrules/sysoptions/custom_sys_option.h"
@@ -14,11 +15,6 @@ constexpr const char* NameParameters =
     ", :Force_Name_In, :CategoryList_Always_In, :CategoryList_IfDiff_In, :GetParcelNames_In, :ColumnToStartAt_In, "
     ":filter_printblankaddryn ";
 constexpr const char* NameOrder = ", CategoryOrder, LabelLastName, LabelFirstName, LabelMiddleName";
-
-bool NamesCriterionTrue(const std::string& text) {
-  const std::string word = UpperCase(Trim(text));
-  return word == "T" || word == "TRUE";
-}
 
 }  // namespace
 
@@ -36,8 +32,8 @@ void TVNSQVRptTaxBillWithNamesExec::AssignUnitProperties(const TStringList& crit
   CategoriesAlways = criteria.Values("Category_Always");
   CategoriesIfDiff = criteria.Values("Category_IfDiff");
   StartingLabel = WholeNumberOr0(criteria.Values("StartingColumn"));
-  SkipDuplicateAddresses = NamesCriterionTrue(criteria.Values("SKIPDUPS"));
-  PrintBlankAddresses = NamesCriterionTrue(criteria.Values("SKIPBLANKADDR"));
+  SkipDuplicateAddresses = IsTrueCriterion(criteria.Values("SKIPDUPS"));
+  PrintBlankAddresses = IsTrueCriterion(criteria.Values("SKIPBLANKADDR"));
   SetOrderBy();
 }
 
