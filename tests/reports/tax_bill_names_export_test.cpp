@@ -101,6 +101,18 @@ TEST_F(TaxBillNamesTest, CancelDuringTheDuplicateRemovalPrintsNothing) {
   EXPECT_TRUE(Capture->Files.empty()) << text;
 }
 
+// In EDIT mode the designer gets every label: duplicates are not removed.
+TEST_F(TaxBillNamesTest, InEditModeTheDuplicatesAreKept) {
+  TCancelDuplicateRemovalUi ui;
+  IReportRunUi* previous = SetReportRunUi(&ui);
+  auto report = Names({"Category_Always=OWNER,TBILL", "SKIPDUPS=TRUE"});
+  report->SetReportMode("EDIT");
+  report->EditReport();
+  SetReportRunUi(previous);
+  EXPECT_TRUE(report->Completed);
+  EXPECT_EQ(report->ReportDM->tblParcels().size(), 2u);
+}
+
 // Which names of a bill are counted: the categories always printed, those
 // printed when they differ from the owner, names without an address only on
 // request, and the default label name for a bill without any.
