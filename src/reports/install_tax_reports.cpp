@@ -26,7 +26,10 @@
 #include "reports/receipts/qv_rpt_receipt_exec_unit.h"
 #include "reports/taxroll/qv_rpt_tax_roll_general.h"
 #include "reports/taxroll/qv_rpt_tax_roll_levy.h"
+#include "reports/taxbills/jx_rpt_tax_bill_export_exec.h"
+#include "reports/taxbills/qv_rpt_combined_bill_exec.h"
 #include "reports/taxbills/qv_rpt_tax_bill_exec.h"
+#include "reports/taxbills/qv_rpt_tax_bill_with_names_exec.h"
 #include "reports/taxbills/qv_rpt_tax_within_auth_exec.h"
 #include "reports/stateforms/jx_rpt_ds4410_report.h"
 #include "reports/system/jx_system_tables_exec.h"
@@ -73,6 +76,8 @@ void InstallTaxReports() {
   RegisterOnTemplate<TVNSQVRptTaxByStateCatExec>("TVNSQVRptTaxByStateCatExec");
   RegisterOnTemplate<TVNSQVRptTaxBillExec>("TVNSQVRptTaxBillExec");
   RegisterOnTemplate<TVNSQVRptTaxWithinAuthExec>("TVNSQVRptTaxWithinAuthExec");
+  RegisterOnTemplate<TVNSQVRptTaxBillWithNamesExec>("TVNSQVRptTaxBillWithNamesExec");
+  RegisterOnTemplate<TVNSJXRptTaxBillExportKYExec>("TVNSJXRptTaxBillExportKYExec");
   RegisterOnTemplate<TVNSQVRptParcelExec>("TVNSQVRptParcelExec");
   RegisterOnTemplate<TVNSQVRptParcelWithNameExec>("TVNSQVRptParcelWithNameExec");
   RegisterOnTemplate<TVNSQVRptParcelTIFAExec>("TVNSQVRptParcelTIFAExec");
@@ -96,5 +101,8 @@ void InstallTaxReports() {
   });
   RegisterReportClass("TVNSQVPaymentList", [](const TReportConstruction& args) -> std::unique_ptr<TVNSQVReport> {
     return std::make_unique<TVNSQVPaymentList>(args.TemplateFile, args.Criteria);
+  });
+  RegisterFrameworkReport(QVDataModuleWord, [](const std::string& file) -> std::unique_ptr<TQorRTMProductExec> {
+    return std::make_unique<TQVRptCombinedBillExec>(file);
   });
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -50,6 +51,9 @@
 #include "reportframework/ui/detail_totals_both_form.h"
 #include "reports/ui/qv_tax_reports_setup_form.h"
 #include "reports/ui/qv_top_rank_filter_form.h"
+#include "reports/ui/qv_report_tax_bill_options_frame.h"
+#include "reportframework/ui/mailing_label_frame.h"
+#include "controls/calendar_edit.h"
 #include "queries/procedures/denial_example.h"
 #include "taxrules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/payments/qv_tax_receipt_payments.h"
@@ -708,6 +712,84 @@ TEST_F(QVPayListEndToEndTest, AClerkPrintsTheTaxBillListingWithItsBalanceFromThe
   ASSERT_EQ(pages.size(), 1u);
   for (const char* expected : {"Tax Bill Listing", "W24", "12-345-1", "12-345-2", "2 bills", "Excess of Roll"})
     EXPECT_NE(pages[0].find(expected), std::string::npos) << expected << "\n" << pages[0];
+}
+
+// Reports > Tax Bills > Mailing Labels 3 Across: the tax reports dialog
+// with its mailing-label frame; the owner of 12-345-1 gets a label.
+TEST_F(QVPayListEndToEndTest, AClerkPrintsTheMailingLabelsOfTheTaxBillsFromTheTaxBillsMenu) {
+  const std::vector<std::string> pages = PrintFromReportsMenu<TQVTaxReportsSetupForm>(
+      "Tax Bills", "Mailing Labels 3 Across",
+      [](TQVTaxReportsSetupForm* dialog) {
+        dialog->cbTaxPeriod->SetText("W24");
+        TQVReportMailingLabelFrame* labels = dialog->frameMailingLabel;
+        for (int row = 0; row < labels->shcategory.Count(); ++row)
+          if (labels->shcategory[row] == "OWNER") labels->lbCategory->item(row)->setSelected(true);
+        dialog->ckbToPrinter->setChecked(true);
+        SaveScreenshot(dialog, "qv_tax_bill_labels_filter");
+        dialog->OKButton->click();
+      },
+      [this] {
+        Execute({"insert into QV_CONTACTS (CONTACTID, SORTNAME, LASTNAME, LABELLINE1, LABELLINE2, LABELLINE3,"
+                 " LASTEDITDATE, LASTEDITUSER) values (801, 'LABEL OWNER', 'OWNER', 'LABEL OWNER', '12 MAIN ST',"
+                 " 'SAMPLE MI 49001', current_timestamp, 'TEST')",
+                 "insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, LASTEDITDATE,"
+                 " LASTEDITUSER, ISFROMCATEGORYCODE) values (801, '12-345-1', 'OWNER', 801, current_timestamp,"
+                 " 'TEST', '')"});
+      });
+  ASSERT_EQ(pages.size(), 1u);
+  for (const char* expected : {"LABEL OWNER", "12 MAIN ST", "SAMPLE MI 49001"})
+    EXPECT_NE(pages[0].find(expected), std::string::npos) << expected << "\n" << pages[0];
+}
+
+// Reports > Tax Bills > Combined Tax Bill: the value year and a payoff date
+// in the tax reports dialog; a page per parcel (its values of 2024 match the
+// dialog's classes) with its bill of 2024.
+TEST_F(QVPayListEndToEndTest, AClerkPrintsTheCombinedTaxBillOfAYearFromTheTaxBillsMenu) {
+  const std::vector<std::string> pages = PrintFromReportsMenu<TQVTaxReportsSetupForm>(
+      "Tax Bills", "Combined Tax Bill",
+      [](TQVTaxReportsSetupForm* dialog) {
+        dialog->cbTaxYear->SetText("2024");
+        dialog->frameTaxBillOptions->edtPayoffDate1->SetDate(EncodeDate(2025, 2, 20));
+        dialog->ckbToPrinter->setChecked(true);
+        SaveScreenshot(dialog, "qv_combined_tax_bill_filter");
+        dialog->OKButton->click();
+      },
+      [this] {
+        Execute({"insert into PARCELVALUES (PARCELNBR, TAXYEAR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED,"
+                 " EQUALIZED, TAXABLE, HOMESTEAD, HOMESTEADPERCENT, CHANGEREASONID, COMMENTS, PROPERTYCLASS,"
+                 " SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES,"
+                 " HOMESTEADDATE, TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) select PARCELNBR, 2024,"
+                 " '2024-03-01', 1, 0, 700, 700, 700, 0, 0, 0, '', PROPERTYCLASS, '', '', '', 0, 'Y', 0,"
+                 " '1899-12-30', '1899-12-30', 0, '' from PARCELS where PARCELNBR starting with '12-345-'"});
+      });
+  ASSERT_GE(pages.size(), 2u);
+  for (const char* expected : {"Combined Tax Bill", "12-345-1", "W24", "02/20/2025"})
+    EXPECT_NE(pages[0].find(expected), std::string::npos) << expected << "\n" << pages[0];
+  EXPECT_EQ(pages[0].find("12/30/1899"), std::string::npos) << pages[0];
+}
+
+// Reports > Tax Bills > Tax Bill Export: the period, then the file the
+// export writes; a CSV record per bill.
+TEST_F(QVPayListEndToEndTest, AClerkExportsTheTaxBillsOfThePeriodToAFileFromTheTaxBillsMenu) {
+  db::testing::TempFolder output;
+  const std::string csv = output.Path() + "/bills.csv";
+  PrintFromReportsMenu<TQVTaxReportsSetupForm>("Tax Bills", "Tax Bill Export", [&](TQVTaxReportsSetupForm* dialog) {
+    dialog->cbTaxPeriod->SetText("W24");
+    OnNextModal([&](QWidget* widget) {
+      auto* files = dynamic_cast<QFileDialog*>(widget);
+      ASSERT_NE(files, nullptr);
+      SaveScreenshot(files, "qv_tax_bill_export_file");
+      files->selectFile(QString::fromStdString(csv));
+      static_cast<QDialog*>(files)->accept();
+    });
+    dialog->OKButton->click();
+  });
+  std::ifstream in(csv, std::ios::binary);
+  std::vector<std::string> records;
+  for (std::string line; std::getline(in, line);) records.push_back(line);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_TRUE(records[0].rfind("12-345-1,W24,", 0) == 0 || records[1].rfind("12-345-1,W24,", 0) == 0) << records[0];
+  for (const std::string& record : records) EXPECT_EQ(record.back(), '\r') << "CR LF";
 }
 
 // Post E-Payments posts an agent's batch; its "Print" lists the four batch

@@ -19,6 +19,12 @@ void TQorReportBuilderDataModule::PrintReport(const std::string& deviceName) {
   if (!Model) LoadFromFile();
   report::ReportRunOptions options = Options;
   options.device = Trim(deviceName).empty() ? report::ScreenDeviceName : deviceName;
+  const report::DeviceInfo* device = ReportDevices().find(options.device);
+  if (device && !device->extension.empty() && Trim(options.fileName).empty()) {
+    const std::optional<std::string> chosen = ReportRunUi().AskOutputFileName(device->name, device->filter);
+    if (chosen && Trim(*chosen).empty()) return;
+    if (chosen) options.fileName = *chosen;
+  }
   if (!EnableAutoSearch) options.onSearchData = nullptr;
   PrintingComplete = false;
   report::ReportRun run(*Model, PipelineSet, ReportFunctions(), ReportDevices(), options);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "reportframework/core/report_progress.h"
@@ -26,6 +27,12 @@ class IReportRunUi {
   // The template editor, modal, over the run's data; Save only when allowed.
   virtual void DesignReport(const std::string& templatePath, report::PipelineSet& pipelines,
                             const report::ReportRunOptions& options, bool saveAllowed) = 0;
+  // The file a file device writes when the run names none, asked of the
+  // user: empty when cancelled; none when nobody can be asked (headless).
+  virtual std::optional<std::string> AskOutputFileName(const std::string& /*deviceName*/,
+                                                       const std::string& /*filter*/) {
+    return std::nullopt;
+  }
 };
 
 // The installed service (the headless one until another is installed).

@@ -33,7 +33,7 @@ void TQORRtmTable::SQLAdd(const std::string& sql, const report::QueryParams& par
   pipeline_.visible = true;
   report::QueryFactory factory = report::DbQueryFactory(*database_, transaction_);
   if (master_ != nullptr) {
-    pipeline_.linkByParameters(*master_, sql, factory);
+    pipeline_.linkByParameters(*master_, sql, factory, params);
     return;
   }
   std::unique_ptr<report::RowSource> rows = factory(sql, params);

@@ -32,7 +32,8 @@ class TQORRtmTable {
   report::Pipeline& Pipeline() { return pipeline_; }
 
   // Makes the pipeline visible and runs the query, its named parameters
-  // bound from params; with a master, links the query to it instead.
+  // bound from params; with a master, links the query to it instead, the
+  // parameters not given in params taken from the master's row.
   void SQLAdd(const std::string& sql, const report::QueryParams& params = {});
 
   std::string GetUserName() const { return pipeline_.userName(); }

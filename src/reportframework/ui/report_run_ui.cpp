@@ -1,6 +1,7 @@
 #include "reportframework/ui/report_run_ui.h"
 
 #include <QApplication>
+#include <QFileDialog>
 
 #include "foundation/dialogs/dialog_service.h"
 #include "platform/report/ui/report_ui_devices.h"
@@ -27,6 +28,16 @@ class TReportRunWindows : public IReportRunUi {
                                   saveAllowed, QApplication::activeWindow());
     editor.setWindowState(Qt::WindowMaximized);
     editor.exec();
+  }
+  std::optional<std::string> AskOutputFileName(const std::string& deviceName, const std::string& filter) override {
+    const QString pattern = QString::fromStdString(filter.substr(filter.find('|') + 1));
+    QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(deviceName));
+    dialog.setObjectName(QStringLiteral("ReportOutputFileDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QString::fromStdString(filter.substr(0, filter.find('|'))) + " (" + pattern.section('|', 0, 0) + ")");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::string();
+    return dialog.selectedFiles().front().toStdString();
   }
 };
 
