@@ -5,6 +5,7 @@
 #include "reports/criteria/cert_exemptions_criteria.h"
 #include "reports/parcels/qv_rpt_top_rank_exec.h"
 #include "reports/ui/jx_delinquent_bills_filter_form.h"
+#include "reports/ui/jx_district_statistics_graph_frame.h"
 #include "reports/ui/qv_cert_exemptions_filter_form.h"
 #include "reports/ui/qv_epayments_filter_form.h"
 #include "reports/ui/qv_parcels_filter_form.h"
@@ -24,6 +25,7 @@ void InstallTaxReportsUI() {
   dialogs.ShowTaxGeneralFilterForm = ShowQVTaxGeneralFilterForm;
   cert_exemptions::FilterDialog() = ShowCertExemptionFilterForm;
   TopRankDialog() = ShowTopRankReportForm;
+  RegisterDistrictStatisticsGraphFrame();
   ReceiptSearchFilter() = [](TStringList& criteria, TTblSyTempDataBusinessRules* keyLists, bool& filtersChanged) {
     TReceiptReportFilterOptions options;
     options.Caption = "Filter";
