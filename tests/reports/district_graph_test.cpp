@@ -31,8 +31,9 @@ class DistrictGraphTest : public ParcelReportTest {
   void SetUp() override {
     ParcelReportTest::SetUp();
     Commit("update TAXUNITS set UNITNAME = 'ALPHA TOWNSHIP' where TAXUNIT = '010'");
-    Commit("insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE) values "
-           "(2024, '010', 'R', 'TEST', '2024-03-01')");
+    Commit(
+        "insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE) values "
+        "(2024, '010', 'R', 'TEST', '2024-03-01')");
     StartStorageUnit();
     db::testing::UseTestDatabase(Storage()->Database(), DatabasePath());
     Storage()->Open();

@@ -36,12 +36,13 @@ struct TGraphValues {
   const char* Text;
   const char* Format;
 };
-const TGraphValues GraphValueChoices[] = {{"Acres", "#0.0000"},        {"Assessed", "$#,##0.00"},
-                                          {"Count", "#,##0"},          {"Equalized", "$#,##0.00"},
-                                          {"Non-PRE", "$#,##0.00"},    {"PRE", "$#,##0.00"},
+const TGraphValues GraphValueChoices[] = {{"Acres", "#0.0000"},       {"Assessed", "$#,##0.00"}, {"Count", "#,##0"},
+                                          {"Equalized", "$#,##0.00"}, {"Non-PRE", "$#,##0.00"},  {"PRE", "$#,##0.00"},
                                           {"Taxable", "$#,##0.00"}};
 
-QString Q(const std::string& text) { return ToQString(text); }
+QString Q(const std::string& text) {
+  return ToQString(text);
+}
 
 // The label broken into lines at its blanks.
 QString AxisLabel(const std::string& caption) {
@@ -117,9 +118,8 @@ TJXDistrictStatisticsGraphFrame::TJXDistrictStatisticsGraphFrame(QWidget* parent
   connect(cmbGraphValues, &QComboBox::currentIndexChanged, this, [this] { RefreshGraph(); });
   connect(chkShowLegend, &QCheckBox::clicked, this, [this] { RefreshGraph(); });
   connect(chkShowLabels, &QCheckBox::clicked, this, [this] { RefreshGraph(); });
-  connect(ckbShowFilterCriteria, &QCheckBox::clicked, this, [this](bool shown) {
-    pcGraph->setTabVisible(pcGraph->indexOf(tbsFilter), shown);
-  });
+  connect(ckbShowFilterCriteria, &QCheckBox::clicked, this,
+          [this](bool shown) { pcGraph->setTabVisible(pcGraph->indexOf(tbsFilter), shown); });
 }
 
 void TJXDistrictStatisticsGraphFrame::InializeGraph() {
@@ -187,7 +187,8 @@ std::string TJXDistrictStatisticsGraphFrame::ElementCaption(const std::string& n
   flush();
   bool start = true;
   for (char& c : text) {
-    c = static_cast<char>(start ? std::toupper(static_cast<unsigned char>(c)) : std::tolower(static_cast<unsigned char>(c)));
+    c = static_cast<char>(start ? std::toupper(static_cast<unsigned char>(c))
+                                : std::tolower(static_cast<unsigned char>(c)));
     start = c == ' ';
   }
   return text;
@@ -234,8 +235,9 @@ void TJXDistrictStatisticsGraphFrame::RefreshData() {
     for (const auto& total : calculator.Items) {
       std::string caption = Trim(total->UIDescription);
       if (!Trim(total->TallyFor).empty()) {
-        const std::string name = summary == "CLASS" || summary == "PARCEL TYPE" ? Trim(total->TallyFor)
-                                                                                : CodeName(summary, Trim(total->TallyFor));
+        const std::string name = summary == "CLASS" || summary == "PARCEL TYPE"
+                                     ? Trim(total->TallyFor)
+                                     : CodeName(summary, Trim(total->TallyFor));
         // A code without a row in its code table keeps its description.
         if (!Trim(name).empty()) caption = name;
       }
@@ -262,8 +264,8 @@ std::string TJXDistrictStatisticsGraphFrame::LegendText(const TElement& element)
   for (const TGraphValues& values : GraphValueChoices)
     if (choice == values.Text) format = values.Format;
   const double value = GraphValue(element.Total);
-  const report::Value shown = choice == "Acres" ? report::Value::Float(value)
-                                                : report::Value::Integer(static_cast<int64_t>(value));
+  const report::Value shown =
+      choice == "Acres" ? report::Value::Float(value) : report::Value::Integer(static_cast<int64_t>(value));
   return element.Caption + ": " + report::FormatNumber(shown, format);
 }
 
@@ -302,10 +304,11 @@ void TJXDistrictStatisticsGraphFrame::RefreshGrid() {
   for (const TElement& element : Elements) {
     const TJXRptDistExecResult& t = element.Total;
     auto* row = new QTreeWidgetItem(grdData);
-    const std::string texts[] = {Trim(t.UIDescription),
-                                 report::FormatNumber(report::Value::Integer(t.ParcelCount), "#,0"),
-                                 money(t.Assessed), money(t.Equalized), money(t.Taxable), money(t.Homestead),
-                                 money(t.Nonhomestead), report::FormatNumber(report::Value::Float(t.Acres), "#,0.00")};
+    const std::string texts[] = {
+        Trim(t.UIDescription), report::FormatNumber(report::Value::Integer(t.ParcelCount), "#,0"),
+        money(t.Assessed),     money(t.Equalized),
+        money(t.Taxable),      money(t.Homestead),
+        money(t.Nonhomestead), report::FormatNumber(report::Value::Float(t.Acres), "#,0.00")};
     for (int column = 0; column < 8; ++column) {
       row->setText(column, Q(texts[column]));
       if (column > 0) row->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
