@@ -117,7 +117,7 @@ TEST_F(QVParcelsWalkTest, TheTaskOpensTheScreenAndTheBillsAndParcelHandEachOther
   TQVMasterFileForm* parcels = Parcels();
   ASSERT_NE(parcels, nullptr);
   EXPECT_EQ(Items("lbSteps"), (std::vector<std::string>{"General", "Assessment", "Legal Description", "Names", "Images",
-                                                        "Tax Bills", "Denials"}));
+                                                        "Tax Bills", "Denials", "District Statistics"}));
   TQVMasterFileQuickSearchForm* search = parcels->ParcelQuickSearch();
   ASSERT_NE(search, nullptr);
   search->edtOwnerName->setText("SMITH");
