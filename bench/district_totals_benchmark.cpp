@@ -41,7 +41,8 @@ void Run(db::Database& database, const std::string& sql) {
 
 void BuildParcels(db::Database& database) {
   for (const char* sql :
-       {"insert into CLASSES (PROPERTYCLASS, CLASSDESC, PROPERTYTYPE, RETIREDYN) values ('401', 'Residential', 'R', 'N')",
+       {"insert into CLASSES (PROPERTYCLASS, CLASSDESC, PROPERTYTYPE, RETIREDYN) values ('401', 'Residential', 'R', "
+        "'N')",
         "insert into CLASSES (PROPERTYCLASS, CLASSDESC, PROPERTYTYPE, RETIREDYN) values ('251', 'Personal', 'P', 'N')",
         "insert into DISTRICTCODES (DISTRICTCODE, DESCRIPTION, CANUSEMULTIPLIERYN) values ('D1', 'Lake', 'Y')",
         "insert into DISTRICTCODES (DISTRICTCODE, DESCRIPTION, CANUSEMULTIPLIERYN) values ('D2', 'Lights', 'N')",
@@ -54,38 +55,51 @@ void BuildParcels(db::Database& database) {
   for (int first = 0; first < ParcelCount; first += BlockSize)
     Run(database,
         "execute block as\n"
-        "  declare i integer = " + std::to_string(first) + "; declare parcel varchar(25); declare taxable integer;\n"
-        "begin\n"
-        "  while (i < " + std::to_string(first + BlockSize) + ") do begin\n"
-        "    parcel = '47-' || lpad(i, 7, '0');\n"
-        "    taxable = 20000 + mod(i * 7919, 90000);\n"
-        "    insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,\n"
-        "      TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,\n"
-        "      OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,\n"
-        "      UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE)\n"
-        "    values (:parcel, '01', '02N', '03W', '', '401', '401', '0' || lpad(mod(:i, 9) + 1, 2, '0'),\n"
-        "      iif(mod(:i, 4) = 0, 'V01', ''), '33020', '33020', '', '2000-01-01', '', '2000-01-01',\n"
-        "      'OWNER ' || lpad(mod(:i, 40000), 5, '0'), 'MAIN ST', 1, '2000-01-01', 0, '2000-01-01', :i + 1, '',\n"
-        "      '2000-01-01', '', '', '2000-01-01');\n"
-        "    insert into PARCELVALUES (PARCELNBR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED, TAXABLE,\n"
-        "      HOMESTEAD, HOMESTEADPERCENT, LASTEDITDATE, LASTEDITUSER, CHANGEREASONID, COMMENTS, TAXYEAR, PROPERTYCLASS,\n"
-        "      SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE,\n"
-        "      TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) values (:parcel, '2024-03-01', 1, :taxable,\n"
-        "      :taxable + 5000, :taxable + 5000, :taxable, iif(mod(:i, 2) = 0, :taxable, 0), iif(mod(:i, 2) = 0, 100, 0),\n"
-        "      '2024-03-01', 'BENCH', 0, '', 2024, iif(mod(:i, 10) = 0, '251', '401'), '33020', '33020', '', 0, 'Y',\n"
-        "      1.5, '1899-12-30', '1899-12-30', 0, '');\n"
-        "    insert into PARCELDISTRICTS (PARCELNBR, DISTRICTCODE, FLATRATEMULTIPLIER)\n"
-        "      values (:parcel, 'D1', iif(mod(:i, 3) = 0, 1.5, 1));\n"
-        "    if (mod(:i, 2) = 0) then\n"
-        "      insert into PARCELDISTRICTS (PARCELNBR, DISTRICTCODE, FLATRATEMULTIPLIER) values (:parcel, 'D2', 1);\n"
-        "    if (mod(:i, 10) = 0) then\n"
-        "      insert into PARCELTIFAS (PARCELNBR, TIFACODE, BASEVALUE) values (:parcel, 'T1', 10000);\n"
-        "    if (mod(:i, 20) = 0) then\n"
-        "      insert into PARCELLEVYXS (PARCELNBR, LEVYXCODE, LEVYXVAR, LEVYXVARTYPE, STARTTAXYEAR, LASTEDITDATE,\n"
-        "        LASTEDITUSER) values (:parcel, 'RZ1', 2026, 'I', 2020, current_timestamp, 'BENCH');\n"
-        "    i = i + 1;\n"
-        "  end\n"
-        "end");
+        "  declare i integer = " +
+            std::to_string(first) +
+            "; declare parcel varchar(25); declare taxable integer;\n"
+            "begin\n"
+            "  while (i < " +
+            std::to_string(first + BlockSize) +
+            ") do begin\n"
+            "    parcel = '47-' || lpad(i, 7, '0');\n"
+            "    taxable = 20000 + mod(i * 7919, 90000);\n"
+            "    insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, "
+            "PREVIOUSCLASS,\n"
+            "      TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, "
+            "PURCHASEDATE,\n"
+            "      OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,\n"
+            "      UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE)\n"
+            "    values (:parcel, '01', '02N', '03W', '', '401', '401', '0' || lpad(mod(:i, 9) + 1, 2, '0'),\n"
+            "      iif(mod(:i, 4) = 0, 'V01', ''), '33020', '33020', '', '2000-01-01', '', '2000-01-01',\n"
+            "      'OWNER ' || lpad(mod(:i, 40000), 5, '0'), 'MAIN ST', 1, '2000-01-01', 0, '2000-01-01', :i + 1, '',\n"
+            "      '2000-01-01', '', '', '2000-01-01');\n"
+            "    insert into PARCELVALUES (PARCELNBR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED, "
+            "TAXABLE,\n"
+            "      HOMESTEAD, HOMESTEADPERCENT, LASTEDITDATE, LASTEDITUSER, CHANGEREASONID, COMMENTS, TAXYEAR, "
+            "PROPERTYCLASS,\n"
+            "      SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, "
+            "HOMESTEADDATE,\n"
+            "      TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) values (:parcel, '2024-03-01', 1, :taxable,\n"
+            "      :taxable + 5000, :taxable + 5000, :taxable, iif(mod(:i, 2) = 0, :taxable, 0), iif(mod(:i, 2) = 0, "
+            "100, 0),\n"
+            "      '2024-03-01', 'BENCH', 0, '', 2024, iif(mod(:i, 10) = 0, '251', '401'), '33020', '33020', '', 0, "
+            "'Y',\n"
+            "      1.5, '1899-12-30', '1899-12-30', 0, '');\n"
+            "    insert into PARCELDISTRICTS (PARCELNBR, DISTRICTCODE, FLATRATEMULTIPLIER)\n"
+            "      values (:parcel, 'D1', iif(mod(:i, 3) = 0, 1.5, 1));\n"
+            "    if (mod(:i, 2) = 0) then\n"
+            "      insert into PARCELDISTRICTS (PARCELNBR, DISTRICTCODE, FLATRATEMULTIPLIER) values (:parcel, 'D2', "
+            "1);\n"
+            "    if (mod(:i, 10) = 0) then\n"
+            "      insert into PARCELTIFAS (PARCELNBR, TIFACODE, BASEVALUE) values (:parcel, 'T1', 10000);\n"
+            "    if (mod(:i, 20) = 0) then\n"
+            "      insert into PARCELLEVYXS (PARCELNBR, LEVYXCODE, LEVYXVAR, LEVYXVARTYPE, STARTTAXYEAR, "
+            "LASTEDITDATE,\n"
+            "        LASTEDITUSER) values (:parcel, 'RZ1', 2026, 'I', 2020, current_timestamp, 'BENCH');\n"
+            "    i = i + 1;\n"
+            "  end\n"
+            "end");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "foundation/values/qor_strings_money_dates.h"
 #include "models/rows/parcelsplitscombines.h"
 #include "models/views/view_parceltaxablexs_joinedpv.h"
+#include "parcels/graph_frame_registry.h"
 #include "parcels/images/parcel_images_frame.h"
 #include "parcels/legal_description_view_frame.h"
 #include "parcels/master_file_general_page.h"
@@ -158,6 +159,10 @@ TQVMasterFileFrame::TQVMasterFileFrame(QWidget* parent) : TQORFrame(parent) {
     if (!FParcelNbr.empty() && pcMasterFile->currentIndex() == Names) LoadDataForActivePage(FParcelNbr);
   });
   connect(pgcValues, &QTabWidget::currentChanged, this, [this](int index) { ValuesPageChanging(index); });
+  connect(pcMasterFile, &QTabWidget::currentChanged, this, [this](int index) {
+    if (index == DistrictGraph) GraphFrame(DistrictGraph, "TJXDistrictStatisticsGraphFrame", true);
+    if (index == TaxBillGraph) GraphFrame(TaxBillGraph, "TJXTaxBillStatsGraphFrame", true);
+  });
   connect(lvSplits, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* current) { LoadSplitChildren(current); });
   connect(lvSplitChildren, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
@@ -353,4 +358,27 @@ void TQVMasterFileFrame::LoadSplitChildren(const QTreeWidgetItem* split) {
     }
   }
   lvSplitChildren->WidenColumnsToContents();
+}
+
+QWidget* TQVMasterFileFrame::GraphFrame(int page, const char* className, bool initialize) {
+  QWidget*& frame = page == DistrictGraph ? FDistrictGraph : FTaxBillGraph;
+  if (frame == nullptr) {
+    QWidget* host = pcMasterFile->widget(page);
+    frame = CreateGraphFrame(className, host);
+    if (frame == nullptr) return nullptr;
+    auto* layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 18, 0);
+    layout->addWidget(frame);
+  }
+  if (initialize)
+    if (auto* graph = dynamic_cast<IGraphFrame*>(frame)) graph->InializeGraph();
+  return frame;
+}
+
+QWidget* TQVMasterFileFrame::GetDistrictStatisticsGraphFrame() {
+  return GraphFrame(DistrictGraph, "TJXDistrictStatisticsGraphFrame", false);
+}
+
+QWidget* TQVMasterFileFrame::GetTaxBillStatsGraphFrame() {
+  return GraphFrame(TaxBillGraph, "TJXTaxBillStatsGraphFrame", false);
 }

@@ -62,6 +62,10 @@ class TQVMasterFileFrame : public TQORFrame {
   void EditImages();
   void SaveImages();
   void CancelImages();
+  // The graph frames of pages 6 and 8, created on first use by their
+  // registered class names; null when none is registered.
+  QWidget* GetDistrictStatisticsGraphFrame();
+  QWidget* GetTaxBillStatsGraphFrame();
 
   // A double-click on the parent parcel (a link) and on a split's child.
   TParcelLinkEvent OnParentParcelDblClick;
@@ -100,10 +104,14 @@ class TQVMasterFileFrame : public TQORFrame {
   void LoadSplitChildren(const QTreeWidgetItem* split);
   void ValuesPageChanging(int index);
   void SetTentativeDisabled(bool disabled);
+  // The page's graph frame, created on first use; each visit initializes it.
+  QWidget* GraphFrame(int page, const char* className, bool initialize);
 
   std::string FParcelNbr;
   std::string FDefaultClass;
   std::string FTentativeValuesText;
   bool FAllowSwitch = true;
   int FValuesPage = 0;
+  QWidget* FDistrictGraph = nullptr;
+  QWidget* FTaxBillGraph = nullptr;
 };

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QChart>
+#include <QChartView>
 #include <QImage>
 #include <QLabel>
 #include <filesystem>
@@ -22,6 +24,8 @@
 #include "controls/qor_panel.h"
 #include "foundation/files/temp_folder.h"
 #include "parcels/images/parcel_images_frame.h"
+#include "reports/support/parcel_rows.h"
+#include "reports/ui/jx_district_statistics_graph_frame.h"
 #include "parcels/legal_description_view_frame.h"
 #include "parcels/master_file_form.h"
 #include "parcels/master_file_frame.h"
@@ -113,7 +117,7 @@ TEST_F(QVParcelsWalkTest, TheTaskOpensTheScreenAndTheBillsAndParcelHandEachOther
   TQVMasterFileForm* parcels = Parcels();
   ASSERT_NE(parcels, nullptr);
   EXPECT_EQ(Items("lbSteps"), (std::vector<std::string>{"General", "Assessment", "Legal Description", "Names", "Images",
-                                                        "Tax Bills", "Denials"}));
+                                                        "Tax Bills", "Denials", "District Statistics"}));
   TQVMasterFileQuickSearchForm* search = parcels->ParcelQuickSearch();
   ASSERT_NE(search, nullptr);
   search->edtOwnerName->setText("SMITH");
@@ -208,6 +212,35 @@ TEST_F(QVParcelsWalkTest, TheAssessmentAndLegalDescriptionStepsShowTheirPagesFor
   ASSERT_EQ(frame.frameLegalView->tlDates->count(), 1);
   EXPECT_EQ(frame.frameLegalView->tlDates->item(0)->text(), QStringLiteral("2006 - 03/01/2005"));
   EXPECT_EQ(frame.frameLegalView->redtLegalDescription->toPlainText(), QStringLiteral("LOT 7 OF THE PLAT"));
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+// The District Statistics step shows the graph page: the registered frame,
+// asked for a summary; by unit for 2024 it charts the parcel's unit.
+TEST_F(QVParcelsWalkTest, TheDistrictStatisticsStepChartsTheUnitsOfAValueYear) {
+  const TQvReportPrintingForTest printing;  // what QV's start-up installs, the graph frames among it
+  Execute(ParcelFixtureSql());
+  Execute({"update or insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE)"
+           " values (2024, '010', 'R', 'CLERK', '2024-03-01') matching (ASSESSMENTYEAR, TAXUNIT)"});
+  TQVMasterFileForm* parcels = OpenParcelsOfSmith();
+  ASSERT_NE(parcels, nullptr);
+  Step("District Statistics");
+  TQVMasterFileFrame& frame = *Parcels()->frameMasterFile;
+  EXPECT_EQ(frame.pcMasterFile->currentIndex(), TQVMasterFileFrame::DistrictGraph);
+  auto* graph = dynamic_cast<TJXDistrictStatisticsGraphFrame*>(frame.GetDistrictStatisticsGraphFrame());
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->cmbSummary->currentIndex(), -1);
+  EXPECT_NE(graph->NoDataText().find("Select a summary category"), std::string::npos) << graph->NoDataText();
+  ASSERT_GT(graph->cbTaxYear->count(), 0);
+  graph->cbTaxYear->setCurrentText("2024");
+  graph->cmbSummary->setCurrentText("Unit");
+  graph->JvButton1->click();
+  ProcessEvents();
+  EXPECT_FALSE(graph->Elements.empty());
+  EXPECT_EQ(graph->chtData->chart()->series().size(), 1);
+  graph->pcGraph->setCurrentWidget(graph->tbsGraph);
+  ProcessEvents();
+  SaveScreenshot(Main.get(), "qv_parcel_district_graph");
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 

@@ -1209,8 +1209,8 @@ TEST_F(QVPayListEndToEndTest, AClerkPrintsTheDistrictTotalsAndTopTaxpayersFromTh
         dialog->OKButton->click();
       },
       "qv_top_rank_preview");
-  for (const char* expected : {"Top Taxpayers", "NEW OWNER", "OWNER 2", "83,217", "OWNER 3", "50,000",
-                               "Rank By: Taxable Value", "Use: March BOR Value"})
+  for (const char* expected : {"Top Taxpayers", "OWNER 1", "OWNER 2", "83,217", "OWNER 12-345-3", "50,000",
+                               "Rank By: Taxable Value", "Use: March BOR Value", "owners of", "6"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }

@@ -111,8 +111,11 @@ TEST_F(DistrictTotalsTest, TheZoneShareFollowsTheExemptionsLastYears) {
   struct Final {
     int finalYear;
     const char* zone;  // RZ1's line, or "" when the exemption is not counted
-  } finals[] = {{2027, "1/10001/60000/0"},    {2026, "1/10001/60000/2501"}, {2025, "1/10001/60000/5001"},
-                {2024, "1/10001/60000/7501"}, {2023, ""}};
+  } finals[] = {{2027, "1/10001/60000/0"},
+                {2026, "1/10001/60000/2501"},
+                {2025, "1/10001/60000/5001"},
+                {2024, "1/10001/60000/7501"},
+                {2023, ""}};
   for (const Final& c : finals) {
     Commit("update PARCELLEVYXS set LEVYXVAR = " + std::to_string(c.finalYear));
     Transaction->Commit();
@@ -130,18 +133,20 @@ TEST_F(DistrictTotalsTest, TheZoneShareFollowsTheExemptionsLastYears) {
 // Cancel after the third row: three rows counted, the result table keeps
 // the previous run; a parcel number with a quote is read like any other.
 TEST_F(DistrictTotalsTest, CancelKeepsThePreviousResultsAndQuotesAreData) {
-  Commit("insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
-         " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
-         " OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,"
-         " UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) values ('30-O''NEIL', '01', '02N',"
-         " '03W', '', '201', '201', '020', '', '', '', '', '1899-12-30', '', '1899-12-30', 'QUOTE OWNER', 'MILL RD',"
-         " 0, '1899-12-30', 0, '1899-12-30', 900, '', '1899-12-30', '', '', '2000-01-01')");
-  Commit("insert into PARCELVALUES (PARCELNBR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED, TAXABLE,"
-         " HOMESTEAD, HOMESTEADPERCENT, LASTEDITDATE, LASTEDITUSER, CHANGEREASONID, COMMENTS, TAXYEAR, PROPERTYCLASS,"
-         " SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE,"
-         " TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) values ('30-O''NEIL', '2024-03-01', 1, 700, 800, 800,"
-         " 700, 0, 0, '2024-03-01', 'CLERK', 0, '', 2024, '201', '33010', '33010', '', 0, 'Y', 0, '1899-12-30',"
-         " '1899-12-30', 0, '')");
+  Commit(
+      "insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
+      " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
+      " OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,"
+      " UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) values ('30-O''NEIL', '01', '02N',"
+      " '03W', '', '201', '201', '020', '', '', '', '', '1899-12-30', '', '1899-12-30', 'QUOTE OWNER', 'MILL RD',"
+      " 0, '1899-12-30', 0, '1899-12-30', 900, '', '1899-12-30', '', '', '2000-01-01')");
+  Commit(
+      "insert into PARCELVALUES (PARCELNBR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED, TAXABLE,"
+      " HOMESTEAD, HOMESTEADPERCENT, LASTEDITDATE, LASTEDITUSER, CHANGEREASONID, COMMENTS, TAXYEAR, PROPERTYCLASS,"
+      " SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE,"
+      " TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) values ('30-O''NEIL', '2024-03-01', 1, 700, 800, 800,"
+      " 700, 0, 0, '2024-03-01', 'CLERK', 0, '', 2024, '201', '33010', '33010', '', 0, 'Y', 0, '1899-12-30',"
+      " '1899-12-30', 0, '')");
   Commit("insert into PARCELDISTRICTS (PARCELNBR, DISTRICTCODE, FLATRATEMULTIPLIER) values ('30-O''NEIL', '02', 1.5)");
   Commit("insert into PARCELTIFAS (PARCELNBR, TIFACODE, BASEVALUE) values ('30-O''NEIL', 'T1', 0)");
   auto calculator = Calculator();

@@ -23,16 +23,41 @@ std::string Captions(const TStringList& lines, const char* blank = "__-___-___")
 // the captions; lines not given add nothing.
 TEST(GraphFilterCriteria, TheLinesBecomeCaptionsInTheirOrder) {
   EXPECT_EQ(Captions({}), "");
-  EXPECT_EQ(Captions({"CBTAXYEAR=2024", "CBTAXPERIOD=W24", "EDTBEGINPARCELNBR=12-345-1__", "EDTENDPARCELNBR=__-___-___",
-                      "RPT_NAMECATEGORY=OWNER", "EDTBEGINOWNERNAME= ADAMS ", "EDTENDPROPSTREETNAME=MAIN",
-                      "EDTBEGINPROPSTREETNBR=12", "EDTBEGINPROPSTREETNAME=MILL", "Filter_TaxUnitList=010",
-                      "Filter_DistrictsList=01", "Filter_Districts_AnyYN=Y", "Filter_Districts_AllYN=Y",
-                      "Filter_VillageList=V01", "Filter_PropTypeList=R", "Filter_RollTypes=ADV",
-                      "Filter_ClassesList=201", "Filter_SchoolList=33010", "Filter_HomesteadStatus=I",
-                      "CHANGEDONLY=Y", "EXCLUDELEVY=Y", "TBILLADVICE=Y", "DEFERONLY=N", "Filter_PaymentStatus=R",
-                      "BEGINCURRENTASSESSED=0", "ENDCURRENTASSESSED=50000", "BEGINCURRENTTAXABLE=x",
-                      "ENDCURRENTTAXABLE=0", "BEGINACREAGE=0", "ENDACREAGE=0.004", "FRAMESWAMP=S1",
-                      "FILTER_GETMBOR=N", "EDTBEGINLASTEDITDATE=1/1/2024", "EDTUSER2=ANNE", "EDTUSER1=BOB"}),
+  EXPECT_EQ(Captions({"CBTAXYEAR=2024",
+                      "CBTAXPERIOD=W24",
+                      "EDTBEGINPARCELNBR=12-345-1__",
+                      "EDTENDPARCELNBR=__-___-___",
+                      "RPT_NAMECATEGORY=OWNER",
+                      "EDTBEGINOWNERNAME= ADAMS ",
+                      "EDTENDPROPSTREETNAME=MAIN",
+                      "EDTBEGINPROPSTREETNBR=12",
+                      "EDTBEGINPROPSTREETNAME=MILL",
+                      "Filter_TaxUnitList=010",
+                      "Filter_DistrictsList=01",
+                      "Filter_Districts_AnyYN=Y",
+                      "Filter_Districts_AllYN=Y",
+                      "Filter_VillageList=V01",
+                      "Filter_PropTypeList=R",
+                      "Filter_RollTypes=ADV",
+                      "Filter_ClassesList=201",
+                      "Filter_SchoolList=33010",
+                      "Filter_HomesteadStatus=I",
+                      "CHANGEDONLY=Y",
+                      "EXCLUDELEVY=Y",
+                      "TBILLADVICE=Y",
+                      "DEFERONLY=N",
+                      "Filter_PaymentStatus=R",
+                      "BEGINCURRENTASSESSED=0",
+                      "ENDCURRENTASSESSED=50000",
+                      "BEGINCURRENTTAXABLE=x",
+                      "ENDCURRENTTAXABLE=0",
+                      "BEGINACREAGE=0",
+                      "ENDACREAGE=0.004",
+                      "FRAMESWAMP=S1",
+                      "FILTER_GETMBOR=N",
+                      "EDTBEGINLASTEDITDATE=1/1/2024",
+                      "EDTUSER2=ANNE",
+                      "EDTUSER1=BOB"}),
             "Value Year:=2024;Tax Period:=W24;Parcel Range:=12-345-1 to ;Owner Name Range:=ADAMS to ;"
             "Property Address Range:=12 MILL to MAIN;Tax Units:=010;Districts:=All - Any - 01;Villages:=V01;"
             "Property Types:=R;Roll Types:=ADV;Property Classes:=201;School Districts:=33010;"
@@ -65,7 +90,8 @@ TEST(GraphFilterCriteria, TheValueBuildersFollowTheirRules) {
   for (const Case& c : cases) EXPECT_EQ(Captions(c.lines), c.captions) << c.lines[0];
 
   report::Table table;
-  table.defineColumns({{"FieldNames", report::ColumnType::String, 100}, {"FieldValues", report::ColumnType::String, 200}});
+  table.defineColumns(
+      {{"FieldNames", report::ColumnType::String, 100}, {"FieldValues", report::ColumnType::String, 200}});
   TQVRptTaxReportFilterCriteria criteria;
   criteria.BlankParcelNbr = "__-___-___";
   criteria.FilterLines = TStringList{"CBTAXYEAR=2024", "FILTER_GETMBOR=Y"};

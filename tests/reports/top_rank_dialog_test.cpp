@@ -35,10 +35,12 @@ TEST_F(TopRankDialogTest, WithoutAssessmentYearsTheDialogClosesWithItsMessage) {
 // The defaults, a blank year refused, the tentative-values question (No
 // keeps the dialog open), and the lines the run reads.
 TEST_F(TopRankDialogTest, TheDialogAsksForAYearAndWritesTheRunsLines) {
-  Commit("insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE) values "
-         "(2024, '010', 'R', 'TEST', '2024-03-01')");
-  Commit("insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER) values "
-         "(2025, '010', 'I', 'TEST')");
+  Commit(
+      "insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE) values "
+      "(2024, '010', 'R', 'TEST', '2024-03-01')");
+  Commit(
+      "insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER) values "
+      "(2025, '010', 'I', 'TEST')");
   TQVTopRankReportFilterForm dialog;
   dialog.show();
   QApplication::processEvents();

@@ -41,10 +41,11 @@ class TotalsReportsTest : public ParcelReportTest {
   // "rank:owner:value:parcels" of JX_RPT_TOPRANK_EXEC's rows.
   std::string Ranked(const std::string& rankBy, const char* count, const char* trace, const char* zeros,
                      const std::string& args = SelectionArgs()) {
-    return Lookup("select list(RANKCOUNT || ':' || OWNERNAME || ':' || cast(RANKVALUE as numeric(18,2)) || ':' ||"
-                  " TOTALPARCELCOUNT || coalesce(':' || PARCELNBR || '=' || PARCELASSESSED, ''), ',')"
-                  " from JX_RPT_TOPRANK_EXEC('" + rankBy + "', " + count + ", '" + trace + "', '" + zeros + "', " +
-                  args + ")")
+    return Lookup(
+               "select list(RANKCOUNT || ':' || OWNERNAME || ':' || cast(RANKVALUE as numeric(18,2)) || ':' ||"
+               " TOTALPARCELCOUNT || coalesce(':' || PARCELNBR || '=' || PARCELASSESSED, ''), ',')"
+               " from JX_RPT_TOPRANK_EXEC('" +
+               rankBy + "', " + count + ", '" + trace + "', '" + zeros + "', " + args + ")")
         .value_or("");
   }
 };
@@ -101,8 +102,7 @@ TEST_F(TotalsReportsTest, CancelInTheFinalPassPrintsNothing) {
 // acres rank by acreage; trace gives each ranked owner's parcels; owners
 // whose value is 0 only when asked for.
 TEST_F(TotalsReportsTest, TheOwnersAreRankedByTheSummedValue) {
-  EXPECT_EQ(Ranked("T", "3", "N", "N"),
-            "1:OWNER 1:83217.00:6,2:OWNER 2:83217.00:6,3:OWNER 3:50000.00:6");
+  EXPECT_EQ(Ranked("T", "3", "N", "N"), "1:OWNER 1:83217.00:6,2:OWNER 2:83217.00:6,3:OWNER 3:50000.00:6");
   EXPECT_EQ(Ranked("S", "2", "N", "N"), "1:OWNER 4:10.00:6,2:OWNER 20-100-2:5.00:6");
   EXPECT_EQ(Ranked("A", "1", "Y", "N"), "1:OWNER 1:100000.00:6:12-345-1=100000");
   // No values of 2023: every owner's value is 0.
@@ -157,8 +157,8 @@ TEST_F(TotalsReportsTest, TheTopRankReportPrintsTheOwnersAndTheHeader) {
   TopRankDialog() = previous;
   EXPECT_TRUE(zeroLinesShown);
   ExpectPagesAsReviewed("top_rank", 1);
-  for (const char* figure : {"OWNER 1", "OWNER 2", "83,217", "OWNER 3", "50,000", "Rank By: Taxable Value",
-                             "Use: March BOR Value", "6"})
+  for (const char* figure :
+       {"OWNER 1", "OWNER 2", "83,217", "OWNER 3", "50,000", "Rank By: Taxable Value", "Use: March BOR Value", "6"})
     EXPECT_NE(text.find(figure), std::string::npos) << figure << "\n" << text;
   EXPECT_EQ(text.find("OWNER 4"), std::string::npos) << text;
 }

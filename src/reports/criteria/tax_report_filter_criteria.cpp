@@ -19,7 +19,9 @@ constexpr const char* CriteriaAmountMask = "$##,###,##0";
 constexpr const char* CriteriaAcreageMask = "##,###,##0.00";
 
 // Two ends trimmed and joined by " to ".
-std::string JoinedEnds(const std::string& begin, const std::string& end) { return Trim(begin) + " to " + Trim(end); }
+std::string JoinedEnds(const std::string& begin, const std::string& end) {
+  return Trim(begin) + " to " + Trim(end);
+}
 
 std::string LeftTrimmed(const std::string& text) {
   const size_t first = text.find_first_not_of(' ');
@@ -31,7 +33,9 @@ std::string AddressEnd(const std::string& number, const std::string& direction, 
   return LeftTrimmed(number + " ") + LeftTrimmed(direction + " ") + Trim(name);
 }
 
-double RoundedTo4(double value) { return std::round(value * 10000.0) / 10000.0; }
+double RoundedTo4(double value) {
+  return std::round(value * 10000.0) / 10000.0;
+}
 
 }  // namespace
 
@@ -146,7 +150,7 @@ void TQVRptTaxReportFilterCriteria::Execute() {
   if (notBlank("FILTER_GETMBOR"))
     Add("Values:", Value("FILTER_GETMBOR") == "Y"   ? "Certified Value for Tax Year"
                    : Value("FILTER_GETMBOR") == "N" ? "Current/Final Value for Tax Year"
-                                                     : "");
+                                                    : "");
   if (notBlank("EDTBEGINLASTEDITDATE") || notBlank("EDTENDLASTEDITDATE"))
     Add("Activity Date Range:", JoinedEnds(Value("EDTBEGINLASTEDITDATE"), Value("EDTENDLASTEDITDATE")));
   if (notBlank("EDITDATETYPES") && Value("RBALLACTVTYPES") == "N")

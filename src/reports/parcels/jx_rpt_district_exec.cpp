@@ -47,15 +47,17 @@ enum TSum {
   SumMBORSwamp,
   SumCount
 };
-const char* const SumColumns[SumCount] = {"Taxable",       "Equalized",     "Assessed",         "Homestead",
-                                          "Nonhomestead",  "MBORTaxable",   "MBORAssessed",     "MBOREqualized",
+const char* const SumColumns[SumCount] = {"Taxable",       "Equalized",        "Assessed",       "Homestead",
+                                          "Nonhomestead",  "MBORTaxable",      "MBORAssessed",   "MBOREqualized",
                                           "MBORHomestead", "MBORNonHomestead", "swampexemption", "mborswampexemption"};
 
 void AddChecked(int64_t& total, int64_t amount) {
   if (__builtin_add_overflow(total, amount, &total)) throw std::overflow_error("A district total is too large.");
 }
 
-std::string FieldText(const db::Field* field) { return field == nullptr || field->IsNull() ? "" : field->AsString(); }
+std::string FieldText(const db::Field* field) {
+  return field == nullptr || field->IsNull() ? "" : field->AsString();
+}
 
 const char* ParcelTypeName(const std::string& letter) {
   if (letter == "E") return "Exempt";
@@ -65,9 +67,10 @@ const char* ParcelTypeName(const std::string& letter) {
 }
 
 std::vector<report::ColumnDef> ResultColumns() {
-  std::vector<report::ColumnDef> columns = {{"Section", ColumnType::Integer, 0},   {"RowCount", ColumnType::Int64, 0},
-                                            {"Description", ColumnType::String, 15}, {"UIDescription", ColumnType::String, 20},
-                                            {"TallyFor", ColumnType::String, 10},   {"ParcelCount", ColumnType::Integer, 0}};
+  std::vector<report::ColumnDef> columns = {
+      {"Section", ColumnType::Integer, 0},     {"RowCount", ColumnType::Int64, 0},
+      {"Description", ColumnType::String, 15}, {"UIDescription", ColumnType::String, 20},
+      {"TallyFor", ColumnType::String, 10},    {"ParcelCount", ColumnType::Integer, 0}};
   for (const char* name : {"Taxable", "Equalized", "Assessed", "Homestead", "Nonhomestead"})
     columns.push_back({name, ColumnType::Int64, 0});
   columns.push_back({"Acres", ColumnType::Float, 0});
@@ -216,9 +219,10 @@ void TJXRptDistrictExec::LoadParcelCodes(const TJXRptDistrictExecParams& params)
              {q.Fields(1).AsString(), q.Fields(2).AsInteger(), q.Fields(3).AsInteger()});
        });
   if (TallyRenZones)
-    read("select x.LevyXCode, m.ReportLabel from LEVYXCODES x join LEVYXCODEMETHODS m"
-         " on m.LevyXCodeMethod = x.LevyXMethod",
-         [this](const db::Statement& q) { levyXLabels_[q.Fields(0).AsString()] = q.Fields(1).AsString(); });
+    read(
+        "select x.LevyXCode, m.ReportLabel from LEVYXCODES x join LEVYXCODEMETHODS m"
+        " on m.LevyXCodeMethod = x.LevyXMethod",
+        [this](const db::Statement& q) { levyXLabels_[q.Fields(0).AsString()] = q.Fields(1).AsString(); });
 }
 
 std::string TJXRptDistrictExec::ParcelType(const std::string& propertyClass) {
@@ -270,9 +274,9 @@ void TJXRptDistrictExec::Tally(const std::string& key, const std::string& captio
   }
   total->ParcelCount += 1;
   total->RowCount += 1;
-  int64_t* sums[SumCount] = {&total->Taxable,       &total->Equalized,        &total->Assessed,
-                             &total->Homestead,     &total->Nonhomestead,     &total->MBORTaxable,
-                             &total->MBORAssessed,  &total->MBOREqualized,    &total->MBORHomestead,
+  int64_t* sums[SumCount] = {&total->Taxable,          &total->Equalized,      &total->Assessed,
+                             &total->Homestead,        &total->Nonhomestead,   &total->MBORTaxable,
+                             &total->MBORAssessed,     &total->MBOREqualized,  &total->MBORHomestead,
                              &total->MBORNonHomestead, &total->SwampExemption, &total->MBORSwampExemption};
   for (size_t at = 0; at < SumCount; ++at) AddChecked(*sums[at], row.Numbers[at]);
   total->Acres += row.Acres;

@@ -32,12 +32,10 @@ struct TCompared {
   int64_t TJXRptDistExecResult::*Sum;
   const char* Stem;
 };
-const TCompared ComparedSums[] = {{&TJXRptDistExecResult::Taxable, "Taxable"},
-                                  {&TJXRptDistExecResult::Equalized, "Equalized"},
-                                  {&TJXRptDistExecResult::Assessed, "Assessed"},
-                                  {&TJXRptDistExecResult::Homestead, "Homestead"},
-                                  {&TJXRptDistExecResult::Nonhomestead, "NonHomestead"},
-                                  {&TJXRptDistExecResult::SwampExemption, "swampexemption"}};
+const TCompared ComparedSums[] = {
+    {&TJXRptDistExecResult::Taxable, "Taxable"},           {&TJXRptDistExecResult::Equalized, "Equalized"},
+    {&TJXRptDistExecResult::Assessed, "Assessed"},         {&TJXRptDistExecResult::Homestead, "Homestead"},
+    {&TJXRptDistExecResult::Nonhomestead, "NonHomestead"}, {&TJXRptDistExecResult::SwampExemption, "swampexemption"}};
 
 std::vector<report::ColumnDef> TotalsColumns() {
   std::vector<report::ColumnDef> columns = {{"Section", ColumnType::Integer, 0},
@@ -51,7 +49,9 @@ std::vector<report::ColumnDef> TotalsColumns() {
   return columns;
 }
 
-int64_t IntegerOr0(const Value& value) { return value.IsNull() ? 0 : value.AsInteger(); }
+int64_t IntegerOr0(const Value& value) {
+  return value.IsNull() ? 0 : value.AsInteger();
+}
 
 }  // namespace
 
@@ -210,8 +210,8 @@ void TVNSQVRptTotalsCompExec::RunPass(const std::string& flag, const char* headi
     add(prefix == "MBOR" ? "mborcount" : "finalcount", total->RowCount);
     for (const TCompared& compared : ComparedSums) {
       const std::string stem = compared.Stem;
-      const std::string column = stem == "swampexemption" ? (prefix == "MBOR" ? "mborswampexemption" : "finalswampexemption")
-                                                         : prefix + stem;
+      const std::string column =
+          stem == "swampexemption" ? (prefix == "MBOR" ? "mborswampexemption" : "finalswampexemption") : prefix + stem;
       add(column, (*total).*compared.Sum);
     }
     row.post();

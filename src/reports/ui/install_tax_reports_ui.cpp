@@ -10,6 +10,7 @@
 #include "reports/parcels/qv_rpt_top_rank_exec.h"
 #include "reports/ui/jx_delinquent_bills_filter_form.h"
 #include "reports/ui/jx_ds4410_report_filter_form.h"
+#include "reports/ui/jx_district_statistics_graph_frame.h"
 #include "reports/ui/qv_cert_exemptions_filter_form.h"
 #include "reports/ui/qv_epayments_filter_form.h"
 #include "reports/ui/qv_parcels_filter_form.h"
@@ -38,6 +39,7 @@ void InstallTaxReportsUI() {
   };
   vns_parcel::FilterDialog() = ShowVNSReportFilterForm;
   TopRankDialog() = ShowTopRankReportForm;
+  RegisterDistrictStatisticsGraphFrame();
   ReceiptSearchFilter() = [](TStringList& criteria, TTblSyTempDataBusinessRules* keyLists, bool& filtersChanged) {
     TReceiptReportFilterOptions options;
     options.Caption = "Filter";

@@ -102,9 +102,9 @@ TQVTopRankReportFilterForm::TQVTopRankReportFilterForm(QWidget* parent)
 
   LoadYears();
   LoadLists();
-  connect(cbRankBy, &TQORTestCustomComboBox::OnExit, this,
-          [this] { IsComboBoxValid(cbRankBy, "This is not a valid choice. Please choose one from the drop down.",
-                                   FDefaultRankBy); });
+  connect(cbRankBy, &TQORTestCustomComboBox::OnExit, this, [this] {
+    IsComboBoxValid(cbRankBy, "This is not a valid choice. Please choose one from the drop down.", FDefaultRankBy);
+  });
   PrepareDialog();
   FDefaultRankBy = "Taxable Value";
 }

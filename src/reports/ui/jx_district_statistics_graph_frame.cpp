@@ -1,0 +1,322 @@
+#include "reports/ui/jx_district_statistics_graph_frame.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLegend>
+#include <QPieSeries>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <cctype>
+
+#include "foundation/values/text_basics.h"
+#include "platform/db/database.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "platform/report/display_format.h"
+#include "platform/ui/latin1_text.h"
+#include "reports/criteria/tax_report_filter_criteria.h"
+#include "storage/storage.h"
+#include "storage/storage_access.h"
+#include "taxrules/lookups/lookup_loaders.h"
+
+namespace {
+
+struct TGraphValues {
+  const char* Text;
+  const char* Format;
+};
+const TGraphValues GraphValueChoices[] = {{"Acres", "#0.0000"},       {"Assessed", "$#,##0.00"}, {"Count", "#,##0"},
+                                          {"Equalized", "$#,##0.00"}, {"Non-PRE", "$#,##0.00"},  {"PRE", "$#,##0.00"},
+                                          {"Taxable", "$#,##0.00"}};
+
+QString Q(const std::string& text) {
+  return ToQString(text);
+}
+
+// The label broken into lines at its blanks.
+QString AxisLabel(const std::string& caption) {
+  std::string text = caption;
+  for (char& c : text)
+    if (c == ' ') c = '\n';
+  return Q(text);
+}
+
+}  // namespace
+
+TJXDistrictStatisticsGraphFrame::TJXDistrictStatisticsGraphFrame(QWidget* parent) : TQorGraphFrame(parent) {
+  setObjectName(QStringLiteral("TJXDistrictStatisticsGraphFrame"));
+  JvButton1->setText(QStringLiteral("Calc Graph"));
+  cmbSummary = new QComboBox;
+  cmbSummary->setObjectName(QStringLiteral("cmbSummary"));
+  cmbSummary->addItems({"Class", "Parcel Type", "School", "Unit", "Village"});
+  cmbGraphValues = new QComboBox;
+  cmbGraphValues->setObjectName(QStringLiteral("cmbGraphValues"));
+  for (const TGraphValues& choice : GraphValueChoices) cmbGraphValues->addItem(QString::fromLatin1(choice.Text));
+  cmbGraphValues->setCurrentText(QStringLiteral("Taxable"));
+  cbTaxYear = new QComboBox;
+  cbTaxYear->setObjectName(QStringLiteral("cbTaxYear"));
+  rdoPie = new QRadioButton(QStringLiteral("Pie Chart"));
+  rdoPie->setObjectName(QStringLiteral("rdoPie"));
+  rdoBar = new QRadioButton(QStringLiteral("Bar Chart"));
+  rdoBar->setObjectName(QStringLiteral("rdoBar"));
+  rdoBar->setChecked(true);
+  chkShowLegend = new QCheckBox(QStringLiteral("Show Legend"));
+  chkShowLegend->setObjectName(QStringLiteral("chkShowLegend"));
+  chkShowLabels = new QCheckBox(QStringLiteral("Show Labels"));
+  chkShowLabels->setObjectName(QStringLiteral("chkShowLabels"));
+  chkShowLabels->setChecked(true);
+  ckbShowFilterCriteria = new QCheckBox(QStringLiteral("Show Filter Criteria"));
+  ckbShowFilterCriteria->setObjectName(QStringLiteral("ckbShowFilterCriteria"));
+  ckbShowFilterCriteria->setChecked(true);
+  auto* filters = new QGridLayout(GroupBox1);
+  auto label = [](const char* caption, QWidget* buddy) {
+    auto* shown = new QLabel(QString::fromLatin1(caption));
+    shown->setBuddy(buddy);
+    return shown;
+  };
+  filters->addWidget(label("Summary:", cmbSummary), 0, 0);
+  filters->addWidget(cmbSummary, 0, 1);
+  filters->addWidget(label("Graph Values:", cmbGraphValues), 1, 0);
+  filters->addWidget(cmbGraphValues, 1, 1);
+  filters->addWidget(label("Value Year:", cbTaxYear), 2, 0);
+  filters->addWidget(cbTaxYear, 2, 1);
+  filters->addWidget(rdoPie, 0, 2);
+  filters->addWidget(rdoBar, 1, 2);
+  filters->addWidget(chkShowLegend, 0, 3);
+  filters->addWidget(chkShowLabels, 1, 3);
+  filters->addWidget(ckbShowFilterCriteria, 2, 3);
+  chtData->chart()->setTitle(QStringLiteral("County-Wide Statistics"));
+  lblNoData = new QLabel(QStringLiteral("Click the Refresh button to display the graph"), tbsGraph);
+  lblNoData->setObjectName(QStringLiteral("lblNoData"));
+  lblNoData->setAlignment(Qt::AlignCenter);
+  lblNoData->setWordWrap(true);
+  lblNoData->hide();
+  tbsGraph->layout()->addWidget(lblNoData);
+  grdData->setHeaderLabels({"District Name", "Count", "Assessed", "Equalized", "Taxable", "PRE", "Non-PRE", "Acres"});
+  tbsFilter = new QWidget;
+  memParcels = new QPlainTextEdit(tbsFilter);
+  memParcels->setObjectName(QStringLiteral("memParcels"));
+  memParcels->setReadOnly(true);
+  (new QVBoxLayout(tbsFilter))->addWidget(memParcels);
+  pcGraph->addTab(tbsFilter, QStringLiteral("Filter Criteria"));
+
+  connect(cmbSummary, &QComboBox::currentIndexChanged, this, [this] { SetNeedsRecalculation(true); });
+  connect(cbTaxYear, &QComboBox::currentIndexChanged, this, [this] { SetNeedsRecalculation(true); });
+  connect(rdoPie, &QRadioButton::clicked, this, [this] { RefreshGraph(); });
+  connect(rdoBar, &QRadioButton::clicked, this, [this] { RefreshGraph(); });
+  connect(cmbGraphValues, &QComboBox::currentIndexChanged, this, [this] { RefreshGraph(); });
+  connect(chkShowLegend, &QCheckBox::clicked, this, [this] { RefreshGraph(); });
+  connect(chkShowLabels, &QCheckBox::clicked, this, [this] { RefreshGraph(); });
+  connect(ckbShowFilterCriteria, &QCheckBox::clicked, this,
+          [this](bool shown) { pcGraph->setTabVisible(pcGraph->indexOf(tbsFilter), shown); });
+}
+
+void TJXDistrictStatisticsGraphFrame::InializeGraph() {
+  {
+    const QSignalBlocker summary(cmbSummary);
+    const QSignalBlocker year(cbTaxYear);
+    cmbSummary->setCurrentIndex(-1);
+    cbTaxYear->clear();
+    TStringList years;
+    if (Storage() != nullptr) LoadAssessmentYears(years, nullptr, "", false, false, true, true);
+    for (int i = 0; i < years.Count(); ++i) cbTaxYear->addItem(Q(years[i]));
+  }
+  // No advanced filter: only the value year.
+  memParcels->setPlainText(QStringLiteral("Value Year: ") + cbTaxYear->currentText());
+  SetNeedsRecalculation(false);
+  ShowHideGraph();
+}
+
+void TJXDistrictStatisticsGraphFrame::SetNeedsRecalculation(bool value) {
+  NeedsRecalculation = value;
+  JvButton1->setText(value ? QStringLiteral("Refresh Graph") : QStringLiteral("Calc Graph"));
+  QFont font = JvButton1->font();
+  font.setBold(value);
+  JvButton1->setFont(font);
+}
+
+void TJXDistrictStatisticsGraphFrame::JvButton1Click() {
+  TQorGraphFrame::JvButton1Click();
+  SetNeedsRecalculation(false);
+}
+
+std::string TJXDistrictStatisticsGraphFrame::NoDataText() const {
+  const bool summary = cmbSummary->currentIndex() >= 0;
+  const bool year = !cbTaxYear->currentText().isEmpty();
+  if (!summary && !year) return "Select a summary category and a value year for graph reporting";
+  if (!year) return "Select a value year for graph reporting";
+  if (!summary) return "Select a summary category for graph reporting";
+  if (Elements.empty()) return "No data found to graph";
+  return {};
+}
+
+void TJXDistrictStatisticsGraphFrame::ShowHideGraph() {
+  const std::string text = NoDataText();
+  lblNoData->setText(Q(text));
+  chtData->setVisible(text.empty());
+  lblNoData->setVisible(!text.empty());
+}
+
+std::string TJXDistrictStatisticsGraphFrame::ElementCaption(const std::string& name) {
+  std::string text;
+  std::string word;
+  auto flush = [&] {
+    if (word.empty()) return;
+    if (UpperCase(word) == "TOWNSHIP") word = "Twp";
+    text += (text.empty() ? "" : " ") + word;
+    word.clear();
+  };
+  for (char c : Trim(name)) {
+    if (c == ' ' || c == ',') {
+      flush();
+    } else {
+      word += c;
+    }
+  }
+  flush();
+  bool start = true;
+  for (char& c : text) {
+    c = static_cast<char>(start ? std::toupper(static_cast<unsigned char>(c))
+                                : std::tolower(static_cast<unsigned char>(c)));
+    start = c == ' ';
+  }
+  return text;
+}
+
+std::string TJXDistrictStatisticsGraphFrame::CodeName(const std::string& summary, const std::string& code) const {
+  const char* sql = nullptr;
+  if (summary == "UNIT") sql = "select UNITNAME from TAXUNITS where TAXUNIT = :code";
+  if (summary == "VILLAGE") sql = "select VILLAGENAME from VILLAGES where VILLAGECODE = :code";
+  if (summary == "SCHOOL") sql = "select SCHOOLNAME from SCHOOLS where SCHOOLDISTRICT = :code";
+  if (sql == nullptr || Storage() == nullptr) return {};
+  db::Database& database = Storage()->Database();
+  db::Transaction transaction(database);
+  transaction.Start();
+  db::Statement query(database, sql, &transaction);
+  query.ParamByName("code").SetString(code);
+  query.Execute();
+  const std::string name = query.Eof() || query.Fields(0).IsNull() ? std::string() : query.Fields(0).AsString();
+  query.Close();
+  transaction.Commit();
+  return name;
+}
+
+void TJXDistrictStatisticsGraphFrame::RefreshData() {
+  const std::string summary = UpperCase(ToLatin1(cmbSummary->currentText()));
+  const std::string year = ToLatin1(cbTaxYear->currentText());
+  if (cmbSummary->currentIndex() >= 0 && !year.empty() && Storage() != nullptr) {
+    db::Database& database = Storage()->Database();
+    db::Transaction transaction(database);
+    transaction.Start();
+    TJXRptDistrictExec calculator(database, transaction);
+    calculator.TallyUnits = summary == "UNIT";
+    calculator.TallyVillages = summary == "VILLAGE";
+    calculator.TallySchools = summary == "SCHOOL";
+    calculator.TallyParcelTypes = summary == "PARCEL TYPE";
+    calculator.TallyClasses = summary == "CLASS";
+    calculator.TallyDebtSchools = calculator.TallyDistricts = calculator.TallyTIFA = calculator.TallyRenZones = false;
+    TJXRptDistrictExecParams params;
+    params.Filter_TaxYear = static_cast<int32_t>(std::atoi(year.c_str()));
+    calculator.Execute(params);
+    transaction.Commit();
+    LastSummary = ToLatin1(cmbSummary->currentText());
+    Elements.clear();
+    for (const auto& total : calculator.Items) {
+      std::string caption = Trim(total->UIDescription);
+      if (!Trim(total->TallyFor).empty()) {
+        const std::string name = summary == "CLASS" || summary == "PARCEL TYPE"
+                                     ? Trim(total->TallyFor)
+                                     : CodeName(summary, Trim(total->TallyFor));
+        // A code without a row in its code table keeps its description.
+        if (!Trim(name).empty()) caption = name;
+      }
+      Elements.push_back({ElementCaption(caption), *total});
+    }
+  }
+  ShowHideGraph();
+}
+
+double TJXDistrictStatisticsGraphFrame::GraphValue(const TJXRptDistExecResult& total) const {
+  const std::string choice = ToLatin1(cmbGraphValues->currentText());
+  if (choice == "Acres") return total.Acres;
+  if (choice == "Assessed") return static_cast<double>(total.Assessed);
+  if (choice == "Count") return total.ParcelCount;
+  if (choice == "Equalized") return static_cast<double>(total.Equalized);
+  if (choice == "Non-PRE") return static_cast<double>(total.Nonhomestead);
+  if (choice == "PRE") return static_cast<double>(total.Homestead);
+  return static_cast<double>(total.Taxable);
+}
+
+std::string TJXDistrictStatisticsGraphFrame::LegendText(const TElement& element) const {
+  const std::string choice = ToLatin1(cmbGraphValues->currentText());
+  const char* format = "$#,##0.00";
+  for (const TGraphValues& values : GraphValueChoices)
+    if (choice == values.Text) format = values.Format;
+  const double value = GraphValue(element.Total);
+  const report::Value shown =
+      choice == "Acres" ? report::Value::Float(value) : report::Value::Integer(static_cast<int64_t>(value));
+  return element.Caption + ": " + report::FormatNumber(shown, format);
+}
+
+void TJXDistrictStatisticsGraphFrame::RefreshGraph() {
+  ClearChart();
+  QChart* chart = chtData->chart();
+  if (rdoPie->isChecked()) {
+    auto* pie = new QPieSeries;
+    for (const TElement& element : Elements) {
+      QPieSlice* slice = pie->append(Q(LegendText(element)), GraphValue(element.Total));
+      slice->setLabelVisible(chkShowLabels->isChecked());
+    }
+    chart->addSeries(pie);
+  } else {
+    auto* bars = new QBarSeries;
+    for (const TElement& element : Elements) {
+      auto* set = new QBarSet(Q(LegendText(element)));
+      set->append(GraphValue(element.Total));
+      bars->append(set);
+    }
+    bars->setLabelsVisible(chkShowLabels->isChecked());
+    chart->addSeries(bars);
+    chart->createDefaultAxes();
+    if (auto* categories = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).value(0)))
+      categories->setCategories({AxisLabel(LastSummary + " " + ToLatin1(cmbGraphValues->currentText()))});
+  }
+  chart->setTitle(QStringLiteral("District Statistics<br>Selection for: ") + Q(LastSummary) + QStringLiteral(", by ") +
+                  cmbGraphValues->currentText());
+  chart->legend()->setVisible(chkShowLegend->isChecked());
+  chart->legend()->setAlignment(Qt::AlignRight);
+}
+
+void TJXDistrictStatisticsGraphFrame::RefreshGrid() {
+  grdData->clear();
+  auto money = [](int64_t value) { return report::FormatNumber(report::Value::Integer(value), "$#,0"); };
+  for (const TElement& element : Elements) {
+    const TJXRptDistExecResult& t = element.Total;
+    auto* row = new QTreeWidgetItem(grdData);
+    const std::string texts[] = {
+        Trim(t.UIDescription), report::FormatNumber(report::Value::Integer(t.ParcelCount), "#,0"),
+        money(t.Assessed),     money(t.Equalized),
+        money(t.Taxable),      money(t.Homestead),
+        money(t.Nonhomestead), report::FormatNumber(report::Value::Float(t.Acres), "#,0.00")};
+    for (int column = 0; column < 8; ++column) {
+      row->setText(column, Q(texts[column]));
+      if (column > 0) row->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+    }
+  }
+}
+
+void RegisterDistrictStatisticsGraphFrame() {
+  RegisterGraphFrame("TJXDistrictStatisticsGraphFrame",
+                     [](QWidget* parent) -> QWidget* { return new TJXDistrictStatisticsGraphFrame(parent); });
+}
