@@ -61,7 +61,12 @@ void TQVTaxBillBusinessRules::BeginEdit(bool delinquent) {
 
   CheckLevyDefinitions("Your Tax Levy Definitions need updating before any Edits may be processed.");
 
-  FBill->ReloadData();
+  if (BillJustRead) {
+    FBill->FreeOwnedObjects();
+    BillJustRead = false;
+  } else {
+    FBill->ReloadData();
+  }
   FBill->Details();
   if (delinquent) FBill->SplitOutPostTransferPay();
   Trace("Tax bill edit begins; bill last edited " + DateandTimeToString(FBill->GetLasteditdate()));
