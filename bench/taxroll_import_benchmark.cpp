@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +37,14 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// The process's CPU time (the embedded engine's threads included): steadier
+// than the clock on a machine that other work shares.
+double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 std::string Padded(int number, int width) {
@@ -109,6 +118,8 @@ int main(int argc, char** argv) {
   double parse = 0;
   double trial = 0;
   double import = 0;
+  double parseCpu = 0;
+  double importCpu = 0;
   {
     TVNSQORCountyImportBills importer(*Storage());
     importer.ImportFormat = 10;
@@ -120,20 +131,25 @@ int main(int argc, char** argv) {
     importer.Asofdate = importer.Taxrolldate = EncodeDate(2024, 12, 1);
     importer.AddUpdateBatch();
     Clock::time_point began = Clock::now();
+    double cpu = CpuSeconds();
     importer.ParseFiles();
     parse = Seconds(began);
+    parseCpu = CpuSeconds() - cpu;
     began = Clock::now();
     importer.ValidateData();
     trial = Seconds(began);
     began = Clock::now();
+    cpu = CpuSeconds();
     importer.ImportData();
     import = Seconds(began);
+    importCpu = CpuSeconds() - cpu;
     std::printf("findings: %d errors, %d warnings\n", importer.Errors, importer.Warnings);
   }
   Storage()->Close();
   EndStorageUnit();
 
   double engine = 0;
+  double engineCpu = 0;
   {
     db::Database database;
     db::testing::UseTestDatabase(database, enginePath);
@@ -143,9 +159,11 @@ int main(int argc, char** argv) {
     database.DefaultTransaction().Commit();
     database.DefaultTransaction().Start();
     const Clock::time_point began = Clock::now();
+    const double cpu = CpuSeconds();
     database.ExecuteImmediate(TaxRollEngineInsertSql(1));
     database.DefaultTransaction().Commit();
     engine = Seconds(began);
+    engineCpu = CpuSeconds() - cpu;
   }
 
   std::printf("%d parcels, %lld lines parsed in %.3f s: %.0f lines/s\n", parcels, static_cast<long long>(lines), parse,
@@ -153,5 +171,7 @@ int main(int argc, char** argv) {
   std::printf("trial run: %.3f s\nimport (one transaction): %.3f s\n", trial, import);
   std::printf("the same rows by one EXECUTE BLOCK: %.3f s\n", engine);
   std::printf("ratio (parse + import) / engine: %.2f (target at most 3)\n", (parse + import) / engine);
+  std::printf("CPU time: parse %.3f s, import %.3f s, engine %.3f s, ratio %.2f\n", parseCpu, importCpu, engineCpu,
+              (parseCpu + importCpu) / engineCpu);
   return 0;
 }

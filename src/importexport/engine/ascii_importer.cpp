@@ -152,13 +152,21 @@ db::Statement& TAsciiImporter::LineSavepoint(bool rollback) {
 }
 
 void TAsciiImporter::StartLine() {
+  lineSavepoint_ = false;
   db::Transaction& transaction = WorkTransaction();
   if (!transaction.Active()) transaction.Start();
+  if (!DefersLineSavepoint()) TakeLineSavepoint();
+}
+
+void TAsciiImporter::TakeLineSavepoint() {
+  if (lineSavepoint_) return;
   LineSavepoint(false).Execute();
+  lineSavepoint_ = true;
 }
 
 void TAsciiImporter::RollbackLine() {
-  if (WorkTransaction().Active()) LineSavepoint(true).Execute();
+  if (lineSavepoint_ && WorkTransaction().Active()) LineSavepoint(true).Execute();
+  lineSavepoint_ = false;
 }
 
 void TAsciiImporter::HandleRowError(const std::string& message, bool isWarning) {

@@ -112,6 +112,12 @@ class TAsciiImporter {
   // Undoes the rows of the current line only.
   virtual void RollbackLine();
   virtual void StartLine();
+  // True for a reader that writes nothing before the end of its line: the
+  // line's savepoint is then taken by TakeLineSavepoint, when the line is
+  // about to write more than one statement (a single statement that fails
+  // undoes itself).
+  virtual bool DefersLineSavepoint() const { return false; }
+  void TakeLineSavepoint();
 
  private:
   void ReadFieldLayout();
@@ -127,6 +133,7 @@ class TAsciiImporter {
   std::unique_ptr<db::Statement> insert_;
   std::unique_ptr<db::Statement> savepoint_;
   std::unique_ptr<db::Statement> rollbackToSavepoint_;
+  bool lineSavepoint_ = false;  // the current line has a savepoint
   int64_t lineNbr_ = 0;
   int64_t linePos_ = 0;
   int64_t bytesProcessed_ = 0;

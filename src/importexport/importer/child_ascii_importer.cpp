@@ -65,7 +65,12 @@ void TVNSChildASCIIImporter::CommitWork() {
                             {"IMP_LEGAL", *storage.ImpLegalSnapshot, *storage.ImpLegalWorking},
                             {"IMP_CONTACT", *storage.ImpContactSnapshot, *storage.ImpContactWorking}};
   // Rows read back (a line combined into an earlier one) go through the unit of work.
-  if (std::all_of(std::begin(staged), std::end(staged), [](const TStaged& s) { return s.Snapshot.Count() == 0; })) {
+  const bool newRowsOnly =
+      std::all_of(std::begin(staged), std::end(staged), [](const TStaged& s) { return s.Snapshot.Count() == 0; });
+  int inserts = 0;
+  for (const TStaged& s : staged) inserts += s.Working.Count();
+  if (!newRowsOnly || inserts > 1 || storage.HoldsRows()) TakeLineSavepoint();
+  if (newRowsOnly) {
     if (!FStagedRows) FStagedRows = std::make_unique<TStagedRowWriter>(*Database, WorkTransaction());
     for (const TStaged& s : staged) {
       FStagedRows->InsertAll(s.Table, s.Working);

@@ -17,6 +17,8 @@ class TVNSQORStandardReader : public TVNSChildASCIIImporter {
   void GetContent(std::string& text) override;
 
  protected:
+  // A record only stages rows, written when its line ends.
+  bool DefersLineSavepoint() const override { return true; }
   std::string Parcel(const std::string& field) const;
   // The OWNER and TBILL contacts of a summary record with their names and
   // addresses, and the ADDR contact of the property address with the state

@@ -61,5 +61,6 @@ void TVNSTBCPILTAdj::CreateAdjustmentReceipts(int32_t taxBillID) {
   auto* bill = dynamic_cast<TQVTaxBill*>(PILTStorage().TViewTaxbillsDenials_ByPK(taxBillID));
   if (bill == nullptr) throw EVNSBRException("Tax bill " + std::to_string(taxBillID) + " was not found.");
   TQVTaxBillBusinessRules rules(bill);
+  rules.BillJustRead = true;
   rules.CreateOffset(Description);
 }

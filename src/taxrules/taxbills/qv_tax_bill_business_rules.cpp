@@ -2,14 +2,12 @@
 
 #include <stdexcept>
 
-#include "data/domain_renderers.h"
 #include "foundation/database/abort_exception.h"
 #include "foundation/dialogs/msg_dlg_types.h"
 #include "foundation/logging/trace.h"
 #include "foundation/values/date_texts.h"
 #include "foundation/values/string_list.h"
 #include "framework/business_rule_errors.h"
-#include "models/views/view_taxes.h"
 #include "storage/storage.h"
 #include "taxrules/taxbills/qv_tax_bill_detail.h"
 #include "taxrules/taxbills/qv_tax_bill_storage.h"
@@ -61,7 +59,12 @@ void TQVTaxBillBusinessRules::BeginEdit(bool delinquent) {
 
   CheckLevyDefinitions("Your Tax Levy Definitions need updating before any Edits may be processed.");
 
-  FBill->ReloadData();
+  if (BillJustRead) {
+    FBill->FreeOwnedObjects();
+    BillJustRead = false;
+  } else {
+    FBill->ReloadData();
+  }
   FBill->Details();
   if (delinquent) FBill->SplitOutPostTransferPay();
   Trace("Tax bill edit begins; bill last edited " + DateandTimeToString(FBill->GetLasteditdate()));
@@ -97,12 +100,14 @@ void TQVTaxBillBusinessRules::BeginEdit(bool delinquent) {
 }
 
 void TQVTaxBillBusinessRules::CheckLevyDefinitions(const char* refusal) const {
-  TViewTaxes* unknownLevies = TaxBillStorage().TViewTaxes_ByCreateFirstPage(
-      1,
-      "(TAXPERIOD=" + TSystaxperiodDomain_AsSqlString(FBill->GetTaxperiod()) + ")" +
-          "and (AUTHORITYCODE=" + TSysauthoritycodeDomain_AsSqlString("UNKNOWN") + ")",
-      "");
-  if (unknownLevies != nullptr && unknownLevies->Count() > 0) throw std::runtime_error(refusal);
+  // Only whether such a levy exists: no row of it is read.
+  auto query = TaxBillStorage().GetNewQuery();
+  query->SetSql("select first 1 1 from VIEW_TAXES where TAXPERIOD = :TAXPERIOD and AUTHORITYCODE = 'UNKNOWN'");
+  query->ParamByName("TAXPERIOD").SetString(FBill->GetTaxperiod());
+  query->Execute();
+  const bool unknownLevies = !query->Eof();
+  query->Close();
+  if (unknownLevies) throw std::runtime_error(refusal);
 }
 
 const TTaxUnitControlBO& TQVTaxBillBusinessRules::BillTaxUnitControl() const {

@@ -77,6 +77,9 @@ class TQVTaxBillBusinessRules : public TQVCustomTaxBillBusinessRules {
 
   // Whether the rules made their own transaction for a commit.
   bool OwnTransaction = true;
+  // Set by a caller that has just read the bill: the next edit begins
+  // without reading it again.
+  bool BillJustRead = false;
   // Used by the commit: the audit comments and the receipt type.
   std::string AuditComments;
   std::string ReceiptType;
