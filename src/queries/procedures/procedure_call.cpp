@@ -104,6 +104,16 @@ void TProcedureCall::SetSmallInt(int input, int16_t value) {
   }
 }
 
+void TProcedureCall::SetBigInt(int input, int64_t value) {
+  const TProcedureParam& param = Input(input);
+  db::Param& target = statement_->ParamByName(param.Name);
+  if (param.NullWhenEmpty) {
+    SetParamOrNull(target, Variant(value));
+  } else {
+    target.SetInt64(value);
+  }
+}
+
 void TProcedureCall::SetMoney(int input, Currency value) {
   const TProcedureParam& param = Input(input);
   db::Param& target = statement_->ParamByName(param.Name);
@@ -168,6 +178,10 @@ int32_t TProcedureCall::Integer(int output) const {
 
 int16_t TProcedureCall::SmallInt(int output) const {
   return statement_->FieldByName(shape_.Outputs[static_cast<size_t>(output)].Name).AsInt16();
+}
+
+int64_t TProcedureCall::BigInt(int output) const {
+  return statement_->FieldByName(shape_.Outputs[static_cast<size_t>(output)].Name).AsInt64();
 }
 
 Currency TProcedureCall::Money(int output) const {

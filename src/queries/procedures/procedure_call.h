@@ -58,6 +58,7 @@ class TProcedureCall {
   void SetText(int input, const std::string& value);
   void SetInteger(int input, int32_t value);
   void SetSmallInt(int input, int16_t value);
+  void SetBigInt(int input, int64_t value);
   void SetMoney(int input, Currency value);
   void SetFloat(int input, double value);
   void SetDateTime(int input, TDateTime value);
@@ -78,6 +79,7 @@ class TProcedureCall {
   std::string Text(int output) const;
   int32_t Integer(int output) const;
   int16_t SmallInt(int output) const;
+  int64_t BigInt(int output) const;
   Currency Money(int output) const;
   double Float(int output) const;
   TDateTime DateTime(int output) const;

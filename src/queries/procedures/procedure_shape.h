@@ -16,7 +16,7 @@ enum class TProcedureForm : uint8_t {
   Value,    // selectable, returns the one column of its one row
 };
 
-enum class TProcedureParamType : uint8_t { Text, Memo, Integer, SmallInt, Money, Float, DateTime };
+enum class TProcedureParamType : uint8_t { Text, Memo, Integer, SmallInt, BigInt, Money, Float, DateTime };
 
 struct TProcedureParam {
   const char* Name;

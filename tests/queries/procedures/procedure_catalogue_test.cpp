@@ -21,6 +21,7 @@ std::string TypeText(TProcedureParamType type, int width) {
     case TProcedureParamType::Memo: return "text";
     case TProcedureParamType::Integer: return "integer";
     case TProcedureParamType::SmallInt: return "smallint";
+    case TProcedureParamType::BigInt: return "bigint";
     case TProcedureParamType::Money: return "money";
     case TProcedureParamType::Float: return "float";
     case TProcedureParamType::DateTime: return "datetime";
@@ -65,6 +66,7 @@ std::map<std::string, std::vector<std::string>> DatabaseLines(db::Database& data
     if (fieldType == 261 && subType == 1) type = "text";
     if (fieldType == 8 && scale == 0 && precision == 0) type = "integer";
     if (fieldType == 7 && scale == 0 && precision == 0) type = "smallint";
+    if (fieldType == 16 && scale == 0 && precision == 0) type = "bigint";
     if (fieldType == 16 && scale == -4 && precision == 18) type = "money";
     if (fieldType == 27) type = "float";
     if (fieldType == 35) type = "datetime";

@@ -230,6 +230,7 @@ PARAMETER_TYPES = {
     "text": "memo",
     "integer": "int32",
     "smallint": "int16",
+    "bigint": "int64",
     "money": "currency",
     "float": "number",
     "datetime": "datetime",
@@ -239,7 +240,7 @@ _TEXT_N = re.compile(r"text\((\d+)\)$")
 
 def parameter_type(word):
     """The domain-like type of a procedure parameter: text(N) (N from 1 to
-    255), text, integer, smallint, money, float or datetime; None otherwise."""
+    255), text, integer, smallint, bigint, money, float or datetime; None otherwise."""
     match = _TEXT_N.match(word)
     if match:
         width = int(match.group(1))
