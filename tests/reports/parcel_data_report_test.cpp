@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "foundation/values/string_list.h"
 #include "platform/db/testing/test_database.h"
 #include "reportframework/core/form_print_entries.h"
 #include "reportframework/core/report_dispatch.h"
+#include "reportframework/core/report_filter_dialogs.h"
+#include "reportframework/core/report_filter_options.h"
 #include "reportframework/core/report_sql.h"
 #include "reportframework/ui/report_function_windows.h"
 #include "reports/parcels/parcel_report_years.h"
@@ -123,6 +126,28 @@ TEST_F(ParcelDataReportTest, TheCountAndTheMainQueryTakeTheirOwnParameters) {
   history.ColumnSelectList = "ParcelNbr";
   history.OverrideColumnSelectList();
   EXPECT_EQ(history.ColumnSelectList, "*");
+}
+
+// "&ASKISFORSPLITS": a Yes sets the split-parcel defaults; No, or no
+// question asked, leaves the dialog's own.
+TEST_F(ParcelDataReportTest, AYesForASplitParcelSetsTheSplitDefaults) {
+  TVNSQVRptParcelTbillExec report(TemplateFile());
+  for (const auto& [words, yes, split] : {std::tuple{"&ASKISFORSPLITS", true, true},
+                                          std::tuple{"&ASKISFORSPLITS", false, false},
+                                          std::tuple{"&DOTBILLHIST", true, false}}) {
+    SCOPED_TRACE(std::string(words) + (yes ? " yes" : " no"));
+    int asked = 0;
+    ReportFilterDialogs().AskIsForSplits = [&asked, yes = yes] { return ++asked, yes; };
+    report.RefilterOptions = words;
+    TTaxReportFilterOptions options;
+    report.AssignReportProperties(options);
+    EXPECT_EQ(asked, std::string(words) == "&ASKISFORSPLITS" ? 1 : 0);
+    EXPECT_EQ(options.NoYearDefault, split);
+    EXPECT_EQ(options.DefaultSplitDates, split);
+    EXPECT_EQ(options.DefaultPrintZeroChecked, split);
+    EXPECT_EQ(options.ExcludeRetiredClasses, !split);
+  }
+  ReportFilterDialogs().AskIsForSplits = nullptr;
 }
 
 // The procedures behind the parcel data form: the parcel's row, its codes,

@@ -52,3 +52,8 @@ std::string AskDetailTotalsBoth(const std::string& caption) {
   const auto& ask = ReportFilterDialogs().AskDetailTotalsBoth;
   return ask ? ask(caption) : std::string("B");
 }
+
+bool AskIsForSplits() {
+  const auto& ask = ReportFilterDialogs().AskIsForSplits;
+  return ask ? ask() : false;
+}

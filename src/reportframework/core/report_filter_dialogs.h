@@ -25,6 +25,8 @@ struct TReportFilterDialogs {
   // The detail/totals/both question before a report of that caption: "D",
   // "T" or "B".
   std::function<std::string(const std::string& caption)> AskDetailTotalsBoth;
+  // Whether the report is printed for a split parcel.
+  std::function<bool()> AskIsForSplits;
 };
 
 // The installed entry points; an empty one is not installed yet.
@@ -42,3 +44,6 @@ bool ShowTIFAFilterFormEntry(TStringList& criteria, bool optional);
 // The question through its entry point; "B" (the choice it offers first)
 // when no window layer is installed.
 std::string AskDetailTotalsBoth(const std::string& caption);
+// The split-parcel question through its entry point; No (the choice it
+// preselects) when no window layer is installed.
+bool AskIsForSplits();

@@ -1,6 +1,7 @@
 #include "reportframework/ui/report_printing.h"
 
 #include "foundation/values/string_list.h"
+#include "platform/ui/framework/small_dialogs.h"
 #include "reportframework/core/report_dispatch.h"
 #include "reportframework/core/report_filter_dialogs.h"
 #include "reportframework/core/report_over_tables.h"
@@ -24,6 +25,16 @@ std::string AskDetailTotalsBothWindow(const std::string& caption) {
   return choice;
 }
 
+bool AskIsForSplitsWindow() {
+  TVNSYesNoDialogForm form;
+  form.SetLabel1Instr("Is this report being printed");
+  form.SetLabel2Instr("for a split parcel?");
+  form.SetNo(true);
+  form.AdjustFormWidth();
+  form.exec();
+  return form.GetYes();
+}
+
 }  // namespace
 
 void InstallReportFormPrints() {
@@ -36,5 +47,6 @@ void InstallReportFormPrints() {
   if (FormPrints() == &prints) return;
   ReportFilterDialogs().ShowTIFAFilterForm = ShowTIFAFilterForm;
   ReportFilterDialogs().AskDetailTotalsBoth = AskDetailTotalsBothWindow;
+  ReportFilterDialogs().AskIsForSplits = AskIsForSplitsWindow;
   SetFormPrints(&prints);
 }

@@ -5,6 +5,7 @@
 #include "foundation/values/date_texts.h"
 #include "foundation/values/qor_strings_chars.h"
 #include "foundation/values/text_basics.h"
+#include "reportframework/core/report_filter_dialogs.h"
 #include "reportframework/core/report_filter_options.h"
 #include "reportframework/core/report_run_state.h"
 #include "reportframework/core/report_utils.h"
@@ -77,6 +78,12 @@ void TVNSQVRptParcelTbillExec::AssignReportProperties(TTaxReportFilterOptions& o
   if (HasOption("&HIDESKIPBLANK")) options.ShowSkipBlankAddr = false;
   if (HasOption("&HIDEROWCOL")) options.HideRowColumnPos = true;
   if (HasOption("&DOTBILLHIST")) options.ShowYearRange = true;
+  // A split parcel: no default year, split dates and zero lines on, retired
+  // classes not excluded.
+  if (HasOption("&ASKISFORSPLITS") && AskIsForSplits()) {
+    options.NoYearDefault = options.DefaultSplitDates = options.DefaultPrintZeroChecked = true;
+    options.ExcludeRetiredClasses = false;
+  }
 }
 
 void TVNSQVRptParcelTbillExec::SetDoParcelContactHistory(bool flag) {
