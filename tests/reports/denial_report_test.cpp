@@ -147,6 +147,49 @@ TEST_F(DenialReportsTest, TheTaxBillCriteriaSelectTheDenialBills) {
   for (const auto& c : cases) EXPECT_EQ(DenialRows("PARCELNBR", c.inputs), c.kept) << c.what;
 }
 
+// Label mode: a label per name of the parcel in the categories, those "if
+// different" only when their lines differ from the owner's, names without an
+// address left out, and the default name at the owner's address for a bill
+// without such a name when it is forced.
+TEST_F(DenialReportsTest, TheLabelsGiveANamePerCategoryAsTheTaxBillNamesDo) {
+  const struct {
+    int id;
+    const char *parcel, *category, *name, *street;
+  } names[] = {{81, "55-000-1", "OWNER", "ANN OWNER", "12 MAIN ST"},
+               {82, "55-000-1", "TBILL", "ANN OWNER", "12 MAIN ST"},
+               {83, "55-000-1", "MORTG", "FIRST BANK", "1 BANK ST"},
+               {84, "55-000-1", "AGENT", "NO ADDRESS", ""},
+               {85, "55-000-2", "OTHER", "BOB OWNER", "9 OAK ST"}};
+  for (const auto& n : names) {
+    const std::string id = std::to_string(n.id);
+    Commit("insert into QV_CONTACTS (CONTACTID, SORTNAME, LASTNAME, LABELLINE1, LABELLINE2, LABELLINE3, "
+           "LASTEDITDATE, LASTEDITUSER) values (" + id + ", '" + n.name + "', '" + n.name + "', '" + n.name + "', '" +
+           n.street + "', '" + (*n.street ? "TOWN MI 49001" : "") + "', current_timestamp, 'T')");
+    Commit("insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, LASTEDITDATE, LASTEDITUSER, "
+           "ISFROMCATEGORYCODE) values (" + id + ", '" + n.parcel + "', '" + n.category + "', " + id +
+           ", current_timestamp, 'T', '')");
+  }
+  Commit("update TAXBILLS_DENIALS set OWNERCONTACTID = iif(PARCELNBR = '55-000-1', 81, 85)");
+  Commit("update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('NAME.LABEL_DEFAULT_NAME', "
+         "'CURRENT RESIDENT') matching (OPTIONNAME)");
+  const struct {
+    const char *what, *always, *ifDiff, *forced;
+    std::vector<std::string> labels;
+  } cases[] = {
+      {"owner always, the others if different", "'OWNER'", "'TBILL,MORTG,AGENT'", "'N'",
+       {"55-000-1|1|ANN OWNER", "55-000-1|3|FIRST BANK"}},
+      {"forced", "'OWNER'", "'TBILL,MORTG,AGENT'", "'Y'",
+       {"55-000-1|1|ANN OWNER", "55-000-1|3|FIRST BANK", "55-000-2|0|CURRENT RESIDENT"}},
+      {"both always, in the list's order", "'MORTG,TBILL'", "null", "'N'",
+       {"55-000-1|2|ANN OWNER", "55-000-1|1|FIRST BANK"}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DenialRows("PARCELNBR, CATEGORYORDER, MAILINGADDRESS1",
+                         {{57, c.forced}, {58, c.always}, {59, c.ifDiff}, {60, "'Y'"}}),
+              c.labels)
+        << c.what;
+}
+
 TEST_F(DenialReportsTest, TheTotalsOfTheRunInExactMoney) {
   auto report = Run<TVNSJXRptDenialsExec>("JXPARCELDM&JX_RPT_DENIALS_EXEC&SHOWDENIALTOTALS",
                                           {"CBTAXYEAR=2022", "EDTPAYOFFDATE1=09/15/2022", "NOTES_IN=&&&"});
