@@ -17,8 +17,12 @@
 #include "qv_report_printing_scope.h"
 #include "reportframework/ui/app_report_selection_form.h"
 #include "reports/pdf_print_capture.h"
+#include "taxrules/payments/qv_tax_receipt_payments.h"
+#include "reports/ui/qv_receipt_filter_form.h"
 #include "reports/ui/vns_manage_pa_filter_form.h"
 #include "reports/ui/vns_report_denials_frame.h"
+#include "storage/storage.h"
+#include "storage/storage_access.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -58,13 +62,23 @@ class QVDenialReportsWalkTest : public QVMainFormTest {
   // Reports > Denials, the report chosen and the denial dialog answered with
   // payoff date 1 of 09/15/2022; printed to a PDF, whose pages come back.
   std::vector<std::string> Print(const char* report) {
+    return PrintThrough<TVNSManagePAFilterForm>(report, [](TVNSManagePAFilterForm* dialog) {
+      dialog->frameDenials->edtDenialPayoffDate[0]->setText("09/15/2022");
+      dialog->ckbToPrinter->setChecked(true);
+      dialog->OKButton->click();
+    });
+  }
+  // Reports > Denials, the report chosen and its filter dialog of class
+  // Dialog answered by answer; printed to a PDF, whose pages come back.
+  template <class Dialog>
+  std::vector<std::string> PrintThrough(const char* report, const std::function<void(Dialog*)>& answer) {
     db::testing::TempFolder output;
     const std::string pdf = output.Path() + "/report.pdf";
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(pdf));
     const TQvReportPrintingForTest printing(&printer);
-    EXPECT_TRUE(OpenAs("CLERK"));
+    if (!Main->DatabaseConnected()) EXPECT_TRUE(OpenAs("CLERK"));
     QAction* action = ReportsEntry("Denials");
     if (!action) {
       ADD_FAILURE() << "no Reports entry Denials";
@@ -75,11 +89,9 @@ class QVDenialReportsWalkTest : public QVMainFormTest {
       const auto found = selection->tvReports->findItems(report, Qt::MatchExactly | Qt::MatchRecursive);
       ASSERT_FALSE(found.isEmpty()) << report;
       selection->tvReports->setCurrentItem(found.front());
-      OnNextModalOf<TVNSManagePAFilterForm>([&](TVNSManagePAFilterForm* dialog) {
+      OnNextModalOf<Dialog>([&](Dialog* dialog) {
         asked = true;
-        dialog->frameDenials->edtDenialPayoffDate[0]->setText("09/15/2022");
-        dialog->ckbToPrinter->setChecked(true);
-        dialog->OKButton->click();
+        answer(dialog);
       });
       selection->btnOK->click();
     });
@@ -103,6 +115,31 @@ TEST_F(QVDenialReportsWalkTest, AClerkPrintsTheDenialBillsAsOfAPayoffDate) {
 TEST_F(QVDenialReportsWalkTest, AClerkPrintsTheSettlementInterestSummary) {
   ExpectHolds(Print("Denial Settlement Interest Summary"),
               {"Denial Settlement Interest Summary", "55-000-2", "$427.50"});
+}
+
+// The state's denial paid in full at the counter on 2022-07-01, then
+// Reports > Denials > Form 4142 asked through the receipt dialog: the
+// receipt's interest and its local, county and state portions.
+TEST_F(QVDenialReportsWalkTest, AClerkPrintsForm4142OfThePaidDenial) {
+  GivenPayListTables();
+  ASSERT_TRUE(OpenAs("CLERK"));
+  Storage()->SetTestDate(EncodeDate(2022, 7, 1));
+  auto& payList = static_cast<TQVTaxReceiptPayments&>(*ProgramPayList());
+  payList.SetPayoffDate(EncodeDate(2022, 7, 1));
+  bool already = false;
+  ASSERT_TRUE(payList.AddPayment("55-000-1", "D22", already));
+  payList.CommitPayments();
+  ASSERT_FALSE(payList.GetReceiptIDs().empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+
+  const std::vector<std::string> pages =
+      PrintThrough<TQVReceiptFilterForm>("Form 4142 Denial Interest Summary", [](TQVReceiptFilterForm* dialog) {
+        SaveScreenshot(dialog, "qv_denial_form4142_receipt_dialog");
+        dialog->ckbToPrinter->setChecked(true);
+        dialog->OKButton->click();
+      });
+  ExpectHolds(pages, {"Form 4142", "55-000-1", "$382.50", "$191.25", "$0.00"});
+  ASSERT_FALSE(pages.empty());
+  EXPECT_EQ(pages[0].find("55-000-2"), std::string::npos) << "the unpaid twin has no receipt";
 }
 
 }  // namespace

@@ -71,6 +71,17 @@ class DenialReportsTest : public DenialReportTest {
     }
     return bound;
   }
+  // The rows of JX_RPT_DENIALS_EXEC for D22, the columns joined by "|"; the
+  // inputs given by position, every other one null.
+  std::vector<std::string> DenialRows(const std::string& columns,
+                                      const std::vector<std::pair<int, std::string>>& inputs) {
+    std::vector<std::string> values(73, "null");
+    values[0] = "'D22'";
+    for (const auto& [position, value] : inputs) values[position] = value;
+    std::string call = "select " + columns + " from JX_RPT_DENIALS_EXEC(";
+    for (size_t i = 0; i < values.size(); ++i) call += (i ? ", " : "") + values[i];
+    return Rows(call + ")");
+  }
   static bool Holds(const std::vector<std::string>& list, const std::string& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
   }
@@ -88,6 +99,95 @@ TEST_F(DenialReportsTest, TheDenialBillsOfTheYearWithTheirPayoffAndInterestSplit
   for (int i = 0; i < 16; ++i) call += ", null";
   EXPECT_EQ(Rows(call + ")"), (std::vector<std::string>{"55-000-1|S|0|0|0|1800|1800|54|54|18|18",
                                                         "55-000-2|C|2299.5|427.5|427.5|1800|0|54|0|18|0"}));
+}
+
+// The tax-bill criteria the denial bills share with the tax summary, read
+// from the parcel, the class, the bill's values and recipient: each case
+// gives its inputs by position and the parcels it keeps.
+TEST_F(DenialReportsTest, TheTaxBillCriteriaSelectTheDenialBills) {
+  Commit("insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
+         " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
+         " OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,"
+         " UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) select PARCELNBR, '01', '02N',"
+         " '03W', '', '401', '401', '010', '', '', '', '', iif(PARCELNBR = '55-000-1', '2010-05-01', '2020-05-01'),"
+         " '', '1899-12-30', '', iif(PARCELNBR = '55-000-1', 'ELM ST', 'OAK ST'),"
+         " iif(PARCELNBR = '55-000-1', 2.5, 40), '1899-12-30', 0,"
+         " iif(PARCELNBR = '55-000-1', '2015-01-01', '2021-03-01'), TAXBILLID, '', '1899-12-30', '', '',"
+         " '2000-01-01' from TAXBILLS_DENIALS");
+  Commit("update CLASSES set TAXROLLCODE = 'R' where PROPERTYCLASS = '401'");
+  Commit(
+      "insert into QV_CONTACTS (CONTACTID, SORTNAME, LABELLINE1, LASTEDITDATE, LASTEDITUSER) values (83, 'AGENT', "
+      "'TAX AGENT', current_timestamp, 'T')");
+  Commit("update TAXBILLS_DENIALS set TBILLCONTACTID = 83 where PARCELNBR = '55-000-2'");
+  Commit("update TAXBILLDETAILS set LEVY_ORIGINAL = LEVY_CURRENT where TAXPERIOD = 'D22'");
+  Commit("update TAXBILLS_DENIALS set TAXABLE_CURRENT = 100000, TAXABLE_ORIGINAL = iif(PARCELNBR = '55-000-2', "
+         "90000, 100000), ASSESSED_ORIGINAL = ASSESSED_CURRENT, EQUALIZED_ORIGINAL = EQUALIZED_CURRENT, "
+         "HOMESTEADPERCENT_ORIGINAL = HOMESTEADPERCENT_CURRENT");
+  const std::vector<std::string> both{"55-000-1", "55-000-2"}, first{"55-000-1"}, twin{"55-000-2"}, none;
+  const struct {
+    const char* what;
+    std::vector<std::pair<int, std::string>> inputs;
+    std::vector<std::string> kept;
+  } cases[] = {
+      {"no criteria", {}, both},
+      {"street from N", {{7, "'N'"}}, twin},
+      {"street up to F", {{10, "'F'"}}, first},
+      {"split from 2015", {{11, "'2015-01-01'"}}, twin},
+      {"split up to 2015", {{12, "'2015-01-01'"}}, first},
+      {"transferred from 2021", {{32, "'2021-01-01'"}, {33, "'2021-12-31'"}}, twin},
+      {"acres from 10", {{34, "10"}}, twin},
+      {"acres up to 10", {{35, "10"}}, first},
+      {"roll R", {{27, "'R'"}}, both},
+      {"roll P", {{27, "'P'"}}, none},
+      {"activity from 2099", {{19, "'2099-01-01'"}}, none},
+      {"changed only", {{38, "'Y'"}}, twin},
+      {"zero levy left out", {{39, "'Y'"}}, both},
+      {"tax advice only", {{40, "'Y'"}}, twin},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DenialRows("PARCELNBR", c.inputs), c.kept) << c.what;
+}
+
+// Label mode: a label per name of the parcel in the categories, those "if
+// different" only when their lines differ from the owner's, names without an
+// address left out, and the default name at the owner's address for a bill
+// without such a name when it is forced.
+TEST_F(DenialReportsTest, TheLabelsGiveANamePerCategoryAsTheTaxBillNamesDo) {
+  const struct {
+    int id;
+    const char *parcel, *category, *name, *street;
+  } names[] = {{81, "55-000-1", "OWNER", "ANN OWNER", "12 MAIN ST"},
+               {82, "55-000-1", "TBILL", "ANN OWNER", "12 MAIN ST"},
+               {83, "55-000-1", "MORTG", "FIRST BANK", "1 BANK ST"},
+               {84, "55-000-1", "AGENT", "NO ADDRESS", ""},
+               {85, "55-000-2", "OTHER", "BOB OWNER", "9 OAK ST"}};
+  for (const auto& n : names) {
+    const std::string id = std::to_string(n.id);
+    Commit("insert into QV_CONTACTS (CONTACTID, SORTNAME, LASTNAME, LABELLINE1, LABELLINE2, LABELLINE3, "
+           "LASTEDITDATE, LASTEDITUSER) values (" + id + ", '" + n.name + "', '" + n.name + "', '" + n.name + "', '" +
+           n.street + "', '" + (*n.street ? "TOWN MI 49001" : "") + "', current_timestamp, 'T')");
+    Commit("insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, LASTEDITDATE, LASTEDITUSER, "
+           "ISFROMCATEGORYCODE) values (" + id + ", '" + n.parcel + "', '" + n.category + "', " + id +
+           ", current_timestamp, 'T', '')");
+  }
+  Commit("update TAXBILLS_DENIALS set OWNERCONTACTID = iif(PARCELNBR = '55-000-1', 81, 85)");
+  Commit("update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('NAME.LABEL_DEFAULT_NAME', "
+         "'CURRENT RESIDENT') matching (OPTIONNAME)");
+  const struct {
+    const char *what, *always, *ifDiff, *forced;
+    std::vector<std::string> labels;
+  } cases[] = {
+      {"owner always, the others if different", "'OWNER'", "'TBILL,MORTG,AGENT'", "'N'",
+       {"55-000-1|1|ANN OWNER", "55-000-1|3|FIRST BANK"}},
+      {"forced", "'OWNER'", "'TBILL,MORTG,AGENT'", "'Y'",
+       {"55-000-1|1|ANN OWNER", "55-000-1|3|FIRST BANK", "55-000-2|0|CURRENT RESIDENT"}},
+      {"both always, in the list's order", "'MORTG,TBILL'", "null", "'N'",
+       {"55-000-1|2|ANN OWNER", "55-000-1|1|FIRST BANK"}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DenialRows("PARCELNBR, CATEGORYORDER, MAILINGADDRESS1",
+                         {{57, c.forced}, {58, c.always}, {59, c.ifDiff}, {60, "'Y'"}}),
+              c.labels)
+        << c.what;
 }
 
 TEST_F(DenialReportsTest, TheTotalsOfTheRunInExactMoney) {
