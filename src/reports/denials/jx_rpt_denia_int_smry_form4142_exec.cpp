@@ -8,27 +8,14 @@
 #include "reportframework/core/report_progress.h"
 #include "reportframework/core/report_run_support.h"
 #include "reportframework/core/rtm_tables.h"
+#include "reports/denials/interest_page_totals.h"
 
 namespace {
 
 using report::ColumnType;
 using report::Value;
 
-constexpr int Form4142LinesPerPage = 11;
-const char* const Form4142Totals[] = {"TotalInt", "LocalPortion", "CountyPortion", "StatePortion"};
 const char* const Form4142Paid[] = {"InterestPaid", "lointerestpaid", "cointerestpaid", "stinterestpaid"};
-
-std::vector<report::ColumnDef> Form4142Columns(std::vector<report::ColumnDef> keys) {
-  for (const char* name : Form4142Totals) keys.push_back({name, ColumnType::Currency, 0});
-  return keys;
-}
-
-void AddForm4142Amounts(report::Table& table, size_t row, const Currency (&amounts)[4]) {
-  report::RowRef sums = table.edit(row);
-  for (int i = 0; i < 4; ++i)
-    sums.set(Form4142Totals[i], Value::Money(MoneyOf(table.value(row, Form4142Totals[i])) + amounts[i]));
-  sums.post();
-}
 
 }  // namespace
 
@@ -37,8 +24,8 @@ TVNSJXRptDeniaIntSmryForm4142Exec::TVNSJXRptDeniaIntSmryForm4142Exec(const std::
       SummaryTables(std::make_unique<TQORRtmTables>(ReportStore().Database(), ReportDM->ReadTransaction())),
       GrandTotals(SummaryTables->AddMemTable("GrandTotals")),
       PageTotals(SummaryTables->AddMemTable("PageTotals")) {
-  GrandTotals.Data().defineColumns(Form4142Columns({}));
-  PageTotals.Data().defineColumns(Form4142Columns({{"PageNumber", ColumnType::Integer, 0}}));
+  GrandTotals.Data().defineColumns(InterestPortionTableColumns({}));
+  PageTotals.Data().defineColumns(InterestPortionTableColumns({{"PageNumber", ColumnType::Integer, 0}}));
   PageTotals.Data().setIndex({{"PageNumber"}});
   PageTotals.Pipeline().linkByFields(ReportDM->Pipeline("Parcels"), {"PageNumber"});
   ReportDM->Pipelines().addShared(GrandTotals.Pipeline());
@@ -98,28 +85,11 @@ void TVNSJXRptDeniaIntSmryForm4142Exec::CalculateLinePageNbrs() {
   rows.setReadOnly(false);
   int line = 0, page = 1;
   for (rows.first(); !rows.eof(); rows.next()) {
-    if (++line > Form4142LinesPerPage) {
-      line = 1;
-      ++page;
-    }
+    NextInterestLine(line, page);
     rows.edit(rows.recNo()).set("LineNumber", Value::Integer(line)).set("PageNumber", Value::Integer(page)).post();
     Currency amounts[4];
     for (int i = 0; i < 4; ++i) amounts[i] = MoneyOf(rows.current(Form4142Paid[i]));
-    if (grand.size() == 0) {
-      report::RowRef added = grand.append();
-      for (const char* name : Form4142Totals) added.set(name, Value::Money(Currency()));
-      added.post();
-    }
-    AddForm4142Amounts(grand, 0, amounts);
-    std::optional<size_t> at = pages.locate({{"PageNumber", Value::Integer(page)}});
-    if (!at) {
-      report::RowRef added = pages.append();
-      added.set("PageNumber", Value::Integer(page));
-      for (const char* name : Form4142Totals) added.set(name, Value::Money(Currency()));
-      added.post();
-      at = pages.locate({{"PageNumber", Value::Integer(page)}});
-    }
-    AddForm4142Amounts(pages, *at, amounts);
+    AddToInterestTotals(pages, grand, page, amounts);
     if (ProgressForm) {
       ProgressForm->IncrementBar();
       if (ProgressForm->CancelState() == TReportProgress::Cancelled) {

@@ -12,35 +12,13 @@
 #include "reportframework/core/report_run_support.h"
 #include "reportframework/core/report_utils.h"
 #include "reportframework/core/rtm_tables.h"
+#include "reports/denials/interest_page_totals.h"
 #include "taxrules/lookups/lookup_loaders.h"
 
 namespace {
 
 using report::ColumnType;
 using report::Value;
-
-constexpr int SummaryLinesPerPage = 11;
-const char* const SummaryAmounts[] = {"TotalInt", "LocalPortion", "CountyPortion", "StatePortion"};
-
-std::vector<report::ColumnDef> SummaryColumns(std::vector<report::ColumnDef> keys) {
-  for (const char* name : SummaryAmounts) keys.push_back({name, ColumnType::Currency, 0});
-  return keys;
-}
-
-// Steps a line counter of eleven lines a page.
-void NextSummaryLine(int& line, int& page) {
-  if (++line > SummaryLinesPerPage) {
-    line = 1;
-    ++page;
-  }
-}
-
-void AddSummaryAmounts(report::Table& table, size_t row, const Currency (&amounts)[4]) {
-  report::RowRef sums = table.edit(row);
-  for (int i = 0; i < 4; ++i)
-    sums.set(SummaryAmounts[i], Value::Money(MoneyOf(table.value(row, SummaryAmounts[i])) + amounts[i]));
-  sums.post();
-}
 
 std::string SummaryText(const report::Table& rows, const char* column) {
   const Value value = rows.current(column);
@@ -55,10 +33,10 @@ TVNSJXRptDeniaSettlementIntrSmryExec::TVNSJXRptDeniaSettlementIntrSmryExec(const
       GrandTotals2(Tables->AddMemTable("GrandTotals2")),
       PageTotals(Tables->AddMemTable("PageTotals")),
       DenialDetail(Tables->AddMemTable("DenialDetail")) {
-  GrandTotals2.Data().defineColumns(SummaryColumns({}));
-  PageTotals.Data().defineColumns(SummaryColumns({{"PageNumber", ColumnType::Integer, 0}}));
+  GrandTotals2.Data().defineColumns(InterestPortionTableColumns({}));
+  PageTotals.Data().defineColumns(InterestPortionTableColumns({{"PageNumber", ColumnType::Integer, 0}}));
   PageTotals.Data().setIndex({{"PageNumber"}});
-  DenialDetail.Data().defineColumns(SummaryColumns({{"PageNumber", ColumnType::Integer, 0},
+  DenialDetail.Data().defineColumns(InterestPortionTableColumns({{"PageNumber", ColumnType::Integer, 0},
                                                     {"LineNumber", ColumnType::Integer, 0},
                                                     {"ParcelNbr", ColumnType::String, 25},
                                                     {"OwnerNameLine1", ColumnType::String, 80},
@@ -150,7 +128,7 @@ void TVNSJXRptDeniaSettlementIntrSmryExec::CalculateLinePageNbrs() {
   int billLine = 0, billPage = 1, detailLine = 0, detailPage = 1;
   db::Database& database = ReportStore().Database();
   for (rows.first(); !rows.eof(); rows.next()) {
-    NextSummaryLine(billLine, billPage);
+    NextInterestLine(billLine, billPage);
     const std::string parcel = SummaryText(rows, "ParcelNbr");
     const std::string period = SummaryText(rows, "TaxPeriod");
     const std::string deniedBy = SummaryText(rows, "DeniedBy");
@@ -192,7 +170,7 @@ void TVNSJXRptDeniaSettlementIntrSmryExec::CalculateLinePageNbrs() {
       for (items.Execute(); !items.Eof(); items.Next()) {
         const Currency itemInterest = items.FieldByName("INTEREST").AsCurrency();
         if (!(itemInterest > Currency())) continue;
-        NextSummaryLine(detailLine, detailPage);
+        NextInterestLine(detailLine, detailPage);
         Currency co, lo, st;
         CalculateIntDist(deniedBy, itemInterest, co, lo, st);
         details.append()
@@ -210,21 +188,7 @@ void TVNSJXRptDeniaSettlementIntrSmryExec::CalculateLinePageNbrs() {
             .set("StatePortion", Value::Money(st))
             .post();
         const Currency amounts[4] = {itemInterest, lo, co, st};
-        if (grand.size() == 0) {
-          report::RowRef added = grand.append();
-          for (const char* name : SummaryAmounts) added.set(name, Value::Money(Currency()));
-          added.post();
-        }
-        AddSummaryAmounts(grand, 0, amounts);
-        std::optional<size_t> page = pages.locate({{"PageNumber", Value::Integer(detailPage)}});
-        if (!page) {
-          report::RowRef added = pages.append();
-          added.set("PageNumber", Value::Integer(detailPage));
-          for (const char* name : SummaryAmounts) added.set(name, Value::Money(Currency()));
-          added.post();
-          page = pages.locate({{"PageNumber", Value::Integer(detailPage)}});
-        }
-        AddSummaryAmounts(pages, *page, amounts);
+        AddToInterestTotals(pages, grand, detailPage, amounts);
       }
       items.Close();
     } catch (...) {

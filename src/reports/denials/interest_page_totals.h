@@ -1,0 +1,22 @@
+#pragma once
+
+#include <vector>
+
+#include "foundation/values/currency.h"
+#include "platform/report/table.h"
+
+// The interest and its local, county and state portions, as the denial
+// interest summaries print them: eleven lines a page, a total per page and a
+// grand total.
+inline constexpr int InterestLinesPerPage = 11;
+inline constexpr const char* InterestPortionColumns[] = {"TotalInt", "LocalPortion", "CountyPortion", "StatePortion"};
+
+// The key columns given, then the four amounts as Currency.
+std::vector<report::ColumnDef> InterestPortionTableColumns(std::vector<report::ColumnDef> keys);
+
+// Steps a line counter of eleven lines a page.
+void NextInterestLine(int& line, int& page);
+
+// Adds the four amounts to the grand total's one row and to the page's row of
+// pages, making either row when it is not there yet.
+void AddToInterestTotals(report::Table& pages, report::Table& grand, int page, const Currency (&amounts)[4]);
