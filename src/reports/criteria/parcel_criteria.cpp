@@ -44,6 +44,20 @@ void TParcelCriteria::ReadParcelCriteria(const TStringList& criteria) {
   AllActivityTypes = read("RBALLACTVTYPES") != "N";
 }
 
+std::string ExemptionStatusText(const std::string& status) {
+  if (status == "A") return "1-100 %";
+  if (status == "I") return "Full";
+  if (status == "E") return "0 %";
+  if (status == "P") return "Partial";
+  return {};
+}
+
+std::string ValuesText(const std::string& getMbor) {
+  if (getMbor == "Y") return "Certified Value for Tax Year";
+  if (getMbor == "N") return "Current/Final Value for Tax Year";
+  return {};
+}
+
 std::string TParcelCriteria::GetDistricts() const {
   if (Trim(DistrictsList).empty()) return {};
   std::string text = DistrictsList;

@@ -4,6 +4,11 @@
 
 #include "foundation/values/string_list.h"
 
+// The printed texts of the exemption status ("A", "I", "E", "P") and of the
+// values switch ("Y" certified, "N" current/final); empty for anything else.
+std::string ExemptionStatusText(const std::string& status);
+std::string ValuesText(const std::string& getMbor);
+
 // The parcel criteria of the tax reports dialog that the parcel reports and
 // the tax-bill reports read alike, and their texts for the printed filter.
 class TParcelCriteria {

@@ -8,6 +8,7 @@
 #include "reportframework/core/criteria_lists.h"
 #include "reportframework/core/report_filters.h"
 #include "reportframework/core/report_utils.h"
+#include "reports/criteria/parcel_criteria.h"
 #include "storage/storage_access.h"
 #include "taxrules/levies/cached_taxes_exemptions.h"
 #include "taxrules/lookups/tax_utilities.h"
@@ -87,12 +88,7 @@ std::string TQVRptTaxReportFilterCriteria::GetTaxExemptionList() const {
 }
 
 std::string TQVRptTaxReportFilterCriteria::GetHomesteadStatus() const {
-  const std::string status = Value("Filter_HomesteadStatus");
-  if (status == "A") return "1-100 %";
-  if (status == "I") return "Full";
-  if (status == "E") return "0 %";
-  if (status == "P") return "Partial";
-  return {};
+  return ExemptionStatusText(Value("Filter_HomesteadStatus"));
 }
 
 void TQVRptTaxReportFilterCriteria::Execute() {

@@ -131,19 +131,9 @@ std::string TVNSQVRptParcel::GetTaxExemptions() const {
   return codes;
 }
 
-std::string TVNSQVRptParcel::GetExemptionPercent() const {
-  if (ExemptionStatus == "A") return "1-100 %";
-  if (ExemptionStatus == "I") return "Full";
-  if (ExemptionStatus == "E") return "0 %";
-  if (ExemptionStatus == "P") return "Partial";
-  return {};
-}
+std::string TVNSQVRptParcel::GetExemptionPercent() const { return ExemptionStatusText(ExemptionStatus); }
 
-std::string TVNSQVRptParcel::GetValues() const {
-  if (GetMbor == "Y") return "Certified Value for Tax Year";
-  if (GetMbor == "N") return "Current/Final Value for Tax Year";
-  return {};
-}
+std::string TVNSQVRptParcel::GetValues() const { return ValuesText(GetMbor); }
 
 IPublishedProperties::TPropertyTexts TVNSQVRptParcel::PublishedProperties() const {
   return {{"TaxYear", GetTaxYear()},

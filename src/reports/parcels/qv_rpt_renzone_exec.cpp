@@ -8,6 +8,7 @@
 #include "reportframework/core/report_filter_options.h"
 #include "reportframework/core/report_filters.h"
 #include "reportframework/core/report_utils.h"
+#include "reports/criteria/parcel_criteria.h"
 #include "reports/criteria/renzone_criteria.h"
 
 namespace {
@@ -82,12 +83,7 @@ std::string TVNSQVRptRenZoneExec::GetSchoolDistricts() const {
 }
 
 std::string TVNSQVRptRenZoneExec::GetExemptionPercent() const {
-  const std::string status = Criterion("Filter_HomesteadStatus");
-  if (status == "A") return "1-100 %";
-  if (status == "I") return "Full";
-  if (status == "E") return "0 %";
-  if (status == "P") return "Partial";
-  return {};
+  return ExemptionStatusText(Criterion("Filter_HomesteadStatus"));
 }
 
 std::string TVNSQVRptRenZoneExec::GetActivityTypes() const {

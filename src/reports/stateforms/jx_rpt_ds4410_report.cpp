@@ -10,7 +10,9 @@
 #include "reportframework/core/report_filters.h"
 #include "reportframework/core/report_utils.h"
 #include "reportframework/core/rtm_tables.h"
+#include "reports/criteria/parcel_criteria.h"
 #include "reports/criteria/ds4410_criteria.h"
+#include "reports/criteria/parcel_criteria.h"
 #include "taxrules/lookups/tax_utilities.h"
 #include "taxrules/levies/cached_taxes_exemptions.h"
 
@@ -246,19 +248,9 @@ std::string TVNSJXRptDS4410Report::GetTaxExemptions() const {
   return codes;
 }
 
-std::string TVNSJXRptDS4410Report::GetExemptionPercent() const {
-  if (ExemptionStatus == "A") return "1-100 %";
-  if (ExemptionStatus == "I") return "Full";
-  if (ExemptionStatus == "E") return "0 %";
-  if (ExemptionStatus == "P") return "Partial";
-  return {};
-}
+std::string TVNSJXRptDS4410Report::GetExemptionPercent() const { return ExemptionStatusText(ExemptionStatus); }
 
-std::string TVNSJXRptDS4410Report::GetValues() const {
-  if (GetMbor == "Y") return "Certified Value for Tax Year";
-  if (GetMbor == "N") return "Current/Final Value for Tax Year";
-  return {};
-}
+std::string TVNSJXRptDS4410Report::GetValues() const { return ValuesText(GetMbor); }
 
 std::string TVNSJXRptDS4410Report::GetActivityTypes() const {
   return AllActivityTypes ? std::string() : ActivityCodesToEnglish(LastEditDateTypes);
