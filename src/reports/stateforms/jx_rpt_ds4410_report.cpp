@@ -12,7 +12,6 @@
 #include "reportframework/core/rtm_tables.h"
 #include "reports/criteria/parcel_criteria.h"
 #include "reports/criteria/ds4410_criteria.h"
-#include "reports/criteria/parcel_criteria.h"
 #include "taxrules/lookups/tax_utilities.h"
 #include "taxrules/levies/cached_taxes_exemptions.h"
 
