@@ -124,6 +124,11 @@ void TQorGraphFrame::ShowChartOrText(const std::string& text) {
 void TQorGraphFrame::DrawChart(const std::vector<TChartPoint>& points, const QString& title, const QString& category) {
   ClearChart();
   QChart* chart = chtData->chart();
+  chart->setTitle(title);
+  chart->legend()->setVisible(chkShowLegend->isChecked());
+  chart->legend()->setAlignment(Qt::AlignRight);
+  // Nothing loaded: no series (an empty bar series would leave its axes).
+  if (points.empty()) return;
   if (rdoPie->isChecked()) {
     auto* pie = new QPieSeries;
     for (const auto& [legend, value] : points) pie->append(legend, value)->setLabelVisible(chkShowLabels->isChecked());
@@ -144,9 +149,6 @@ void TQorGraphFrame::DrawChart(const std::vector<TChartPoint>& points, const QSt
       categories->setCategories({label});
     }
   }
-  chart->setTitle(title);
-  chart->legend()->setVisible(chkShowLegend->isChecked());
-  chart->legend()->setAlignment(Qt::AlignRight);
 }
 
 void TQorGraphFrame::ClearChart() {
