@@ -152,14 +152,14 @@ std::string TJXTaxBillStatsGraphFrame::NoDataText() const {
   if (!summary) return "Select a summary category for graph reporting";
   const report::Table* rows = Rows();
   // Before a calculation only the authority summary reports no data.
-  if (rows == nullptr) return DoAuthorityReport() || ComputedSummary.empty() ? "No data found to graph" : " ";
+  if (rows == nullptr) return DoAuthorityReport() || ComputedSummary.empty() ? "No data found to graph" : "";
   return rows->size() == 0 ? "No data found to graph" : "";
 }
 
 void TJXTaxBillStatsGraphFrame::ShowHideGraph() {
-  const std::string text = NoDataText();
-  ShowChartOrText(text == " " ? std::string() : text);
-  if (text == " ") chtData->hide();
+  ShowChartOrText(NoDataText());
+  // The detail rows not yet computed: neither chart nor message.
+  if (Rows() == nullptr) chtData->hide();
 }
 
 void TJXTaxBillStatsGraphFrame::RefreshData() {
