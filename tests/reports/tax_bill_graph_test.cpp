@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPieSeries>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -18,6 +19,8 @@
 
 #include "foundation/dialogs/scripted_dialog_service.h"
 #include "platform/db/testing/test_database.h"
+#include "reportframework/core/report_filter_dialogs.h"
+#include "reportframework/core/report_filter_options.h"
 #include "platform/ui/framework/ui_test_support.h"
 #include "reports/report_forms_fixture.h"
 #include "platform/report/table.h"
@@ -144,6 +147,35 @@ TEST_F(TaxBillGraphTest, PrintingTheTaxBillGraphPrintsTheChartTheRowsAndTheCrite
   text = PdfPages(Capture->Files.back()).at(0);
   for (const char* shown : {"SCHOP", "CNTY", "$3,595.04"}) EXPECT_NE(text.find(shown), std::string::npos) << shown;
   EXPECT_EQ(text.find("Report Filter Criteria"), std::string::npos) << text;
+}
+
+// Advanced: OK takes the dialog's period and lines without CBTAXYEAR and
+// shows its readable filter; Cancel keeps the lines the frame had.
+TEST_F(TaxBillGraphTest, AdvancedTakesTheDialogsLinesOnOkAndKeepsTheFramesOnCancel) {
+  TJXTaxBillStatsGraphFrame frame;
+  frame.InializeGraph();
+  frame.cbTaxPeriod->setCurrentText("W24");
+  auto& entry = ReportFilterDialogs().ShowTaxReportsFilterForm;
+  const auto previous = entry;
+  bool accept = true;
+  entry = [&accept](TStringList& criteria, TTaxReportFilterOptions& options) {
+    EXPECT_EQ(criteria.Count(), 0) << "the dialog opens on emptied lines";
+    EXPECT_TRUE(options.HideTaxYear);
+    criteria.Add("CBTAXPERIOD=S24");
+    criteria.Add("CBTAXYEAR=2024");
+    criteria.Add("EDTBEGINPARCELNBR=12-345-1");
+    options.EnglishSQL = "Tax Period = S24";
+    return accept;
+  };
+  frame.btnAdvanced->click();
+  EXPECT_EQ(frame.cbTaxPeriod->currentText().toStdString(), "S24");
+  EXPECT_EQ(frame.FilterLines.Text(), TStringList({"CBTAXPERIOD=S24", "EDTBEGINPARCELNBR=12-345-1"}).Text());
+  EXPECT_EQ(frame.memParcels->toPlainText().toStdString(), "Tax Period = S24");
+  EXPECT_TRUE(frame.NeedsRecalculation);
+  accept = false;
+  frame.btnAdvanced->click();
+  EXPECT_EQ(frame.FilterLines.Text(), TStringList({"CBTAXPERIOD=S24", "EDTBEGINPARCELNBR=12-345-1"}).Text());
+  entry = previous;
 }
 
 // Without the statistics template the chart's place names the missing file

@@ -18,6 +18,7 @@
 #include "platform/report/display_format.h"
 #include "platform/ui/latin1_text.h"
 #include "reportframework/core/parcel_report_data_module.h"
+#include "reportframework/core/report_filter_dialogs.h"
 #include "reportframework/core/report_filter_options.h"
 #include "reportframework/report_files.h"
 #include "reports/criteria/tax_report_filter_criteria.h"
@@ -92,7 +93,6 @@ TJXTaxBillStatsGraphFrame::TJXTaxBillStatsGraphFrame(QWidget* parent) : TQorGrap
       stats.AssignUnitProp(FilterLines);
       stats.TVNSQVRptCommonExec1::AssignUnitProperties(FilterLines, *FOptions);
       stats.AssignUnitProperties(FilterLines, *FOptions);
-      memParcels->setPlainText(QStringLiteral("Tax Period = ") + cbTaxPeriod->currentText());
       pcGraph->setTabVisible(pcGraph->indexOf(tbsFilter), ckbShowFilterCriteria->isChecked());
     };
   }
@@ -101,6 +101,31 @@ TJXTaxBillStatsGraphFrame::TJXTaxBillStatsGraphFrame(QWidget* parent) : TQorGrap
   connect(cbTaxPeriod, &QComboBox::currentTextChanged, this, [this] { TaxPeriodChanged(); });
   connect(cmbGraphValues, &QComboBox::currentIndexChanged, this, [this] { RefreshGraph(); });
   connect(JvButton2, &QPushButton::clicked, this, [this] { JvButton2Click(); });
+  connect(btnAdvanced, &QPushButton::clicked, this, [this] { btnAdvancedClick(); });
+}
+
+void TJXTaxBillStatsGraphFrame::btnAdvancedClick() {
+  TTaxReportFilterOptions& options = *FOptions;
+  options.ShowAuthorityTab = options.ShowOrderTab = options.ShowAllZeroLines = options.ShowPrintToPrinter = false;
+  options.ShowResQualAg = false;
+  options.ShowTaxBillOptionsTab = options.HideTaxYear = options.ExcludeRetiredClasses = true;
+  options.HideSwampCodeFilter = options.ForParcelReport = true;
+  const TStringList before = FilterLines;
+  FilterLines.Clear();
+  if (!ShowTaxReportsFilterForm(FilterLines, options)) {
+    // Cancel puts back the lines the frame had.
+    FilterLines = before;
+    return;
+  }
+  SetNeedsRecalculation(true);
+  const std::string period = FilterLines.Values("CBTAXPERIOD");
+  {
+    const QSignalBlocker blocked(cbTaxPeriod);
+    cbTaxPeriod->setCurrentText(ToQString(period));
+  }
+  const int year = FilterLines.IndexOfName("CBTAXYEAR");
+  if (year >= 0) FilterLines.Delete(year);
+  memParcels->setPlainText(ToQString(options.EnglishSQL));
 }
 
 TJXTaxBillStatsGraphFrame::~TJXTaxBillStatsGraphFrame() = default;

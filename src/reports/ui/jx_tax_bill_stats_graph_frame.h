@@ -30,6 +30,9 @@ class TJXTaxBillStatsGraphFrame : public TQorGraphFrame, public IGraphFrame {
   void RefreshGrid() override;
   // Print: the chart and the rows of the computed summary, when charted.
   void JvButton2Click();
+  // Advanced: the tax report filter dialog on emptied lines; OK takes its
+  // period and lines (no CBTAXYEAR), Cancel keeps the lines as they were.
+  void btnAdvancedClick();
 
   // The text the chart's place shows ("" when the chart shows).
   std::string NoDataText() const;
