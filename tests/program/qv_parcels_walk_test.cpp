@@ -26,6 +26,8 @@
 #include "parcels/images/parcel_images_frame.h"
 #include "reports/support/parcel_rows.h"
 #include "reports/ui/jx_district_statistics_graph_frame.h"
+#include "platform/report/table.h"
+#include "reports/ui/jx_tax_bill_stats_graph_frame.h"
 #include "parcels/legal_description_view_frame.h"
 #include "parcels/master_file_form.h"
 #include "parcels/master_file_frame.h"
@@ -117,7 +119,8 @@ TEST_F(QVParcelsWalkTest, TheTaskOpensTheScreenAndTheBillsAndParcelHandEachOther
   TQVMasterFileForm* parcels = Parcels();
   ASSERT_NE(parcels, nullptr);
   EXPECT_EQ(Items("lbSteps"), (std::vector<std::string>{"General", "Assessment", "Legal Description", "Names", "Images",
-                                                        "Tax Bills", "Denials", "District Statistics"}));
+                                                        "Tax Bills", "Denials", "District Statistics",
+                                                        "Tax Bill Statistics"}));
   TQVMasterFileQuickSearchForm* search = parcels->ParcelQuickSearch();
   ASSERT_NE(search, nullptr);
   search->edtOwnerName->setText("SMITH");
@@ -241,6 +244,35 @@ TEST_F(QVParcelsWalkTest, TheDistrictStatisticsStepChartsTheUnitsOfAValueYear) {
   graph->pcGraph->setCurrentWidget(graph->tbsGraph);
   ProcessEvents();
   SaveScreenshot(Main.get(), "qv_parcel_district_graph");
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+// The Tax Bill Statistics step shows page 8: the registered frame over the
+// shipped statistics template charts the levies of W24 by authority.
+TEST_F(QVParcelsWalkTest, TheTaxBillStatisticsStepChartsTheLeviesOfAPeriodByAuthority) {
+  const TQvReportPrintingForTest printing;
+  AppOptionsFile->WriteString("Paths", "Reports", std::string(TAX_SOURCE_DIR) + "/resources/reports");
+  TQVMasterFileForm* parcels = OpenParcelsOfSmith();
+  ASSERT_NE(parcels, nullptr);
+  Step("Tax Bill Statistics");
+  TQVMasterFileFrame& frame = *Parcels()->frameMasterFile;
+  EXPECT_EQ(frame.pcMasterFile->currentIndex(), TQVMasterFileFrame::TaxBillGraph);
+  auto* graph = dynamic_cast<TJXTaxBillStatsGraphFrame*>(frame.GetTaxBillStatsGraphFrame());
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->NoDataText(), "Select a summary category and a tax period for graph reporting");
+  ASSERT_GE(graph->cbTaxPeriod->findText("W24"), 0);
+  graph->cbTaxPeriod->setCurrentText("W24");
+  graph->cmbSummary->setCurrentText("Authority");
+  graph->chkShowLegend->click();
+  graph->JvButton1->click();
+  ProcessEvents();
+  ASSERT_NE(graph->Rows(), nullptr);
+  EXPECT_GT(graph->Rows()->size(), 0u);
+  EXPECT_EQ(graph->chtData->chart()->series().size(), 1);
+  EXPECT_EQ(graph->NoDataText(), "");
+  graph->pcGraph->setCurrentWidget(graph->tbsGraph);
+  ProcessEvents();
+  SaveScreenshot(Main.get(), "qv_parcel_tax_bill_graph");
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 

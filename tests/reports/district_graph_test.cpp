@@ -14,11 +14,14 @@
 #include <QTreeWidget>
 
 #include "parcels/master_file_frame.h"
+#include "foundation/dialogs/scripted_dialog_service.h"
 #include "platform/db/testing/test_database.h"
+#include "reports/pdf_print_capture.h"
 #include "platform/ui/framework/ui_test_support.h"
 #include "reports/support/parcel_report_fixture.h"
 #include "reports/ui/install_tax_reports_ui.h"
 #include "reports/ui/jx_district_statistics_graph_frame.h"
+#include "reports/ui/jx_tax_bill_stats_graph_frame.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 
@@ -94,6 +97,26 @@ TEST_F(DistrictGraphTest, TheDistrictGraphChartsTheTotalsOfTheSummary) {
   EXPECT_EQ(frame.memParcels->toPlainText().toStdString(), "Value Year: 2024");
 }
 
+// Print: the built-in report with the chart and the units' totals in whole
+// dollars, the notation asked once.
+TEST_F(DistrictGraphTest, PrintingTheDistrictGraphPrintsTheChartAndTheTotals) {
+  TJXDistrictStatisticsGraphFrame frame;
+  frame.resize(1000, 640);
+  frame.InializeGraph();
+  frame.cmbSummary->setCurrentText("Unit");
+  frame.cbTaxYear->setCurrentText("2024");
+  frame.JvButton1->click();
+  Dialogs.QueueInputBoxAnswer(mrOk, "UNITS 2024");
+  frame.JvButton2->click();
+  ASSERT_EQ(Capture->Files.size(), 1u);
+  EXPECT_EQ(Dialogs.InputBoxes().size(), 1u);
+  const std::string text = PdfPages(Capture->Files.back()).at(0);
+  for (const char* shown : {"District Statistics", "UNITS 2024", "District Name", "$256,434", "$305,000",
+                            "Report Filter Criteria"})
+    EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+  KeepFirstPagePicture(Capture->Files.back(), "district_graph_print");
+}
+
 // The parcel screen's page 6 takes the registered frame on first use.
 TEST_F(DistrictGraphTest, TheParcelScreenCreatesTheRegisteredGraphOnItsPage) {
   InstallTaxReportsUI();
@@ -103,7 +126,8 @@ TEST_F(DistrictGraphTest, TheParcelScreenCreatesTheRegisteredGraphOnItsPage) {
   ASSERT_NE(graph, nullptr);
   EXPECT_NE(dynamic_cast<TJXDistrictStatisticsGraphFrame*>(graph), nullptr);
   EXPECT_EQ(screen.GetDistrictStatisticsGraphFrame(), graph) << "created once";
-  EXPECT_EQ(screen.GetTaxBillStatsGraphFrame(), nullptr) << "not registered";
+  screen.pcMasterFile->setCurrentIndex(TQVMasterFileFrame::TaxBillGraph);
+  EXPECT_NE(dynamic_cast<TJXTaxBillStatsGraphFrame*>(screen.GetTaxBillStatsGraphFrame()), nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "reports/ui/jx_delinquent_bills_filter_form.h"
 #include "reports/ui/jx_ds4410_report_filter_form.h"
 #include "reports/ui/jx_district_statistics_graph_frame.h"
+#include "reports/ui/jx_tax_bill_stats_graph_frame.h"
 #include "reports/ui/qv_cert_exemptions_filter_form.h"
 #include "reports/ui/qv_epayments_filter_form.h"
 #include "reports/ui/qv_parcels_filter_form.h"
@@ -40,6 +41,7 @@ void InstallTaxReportsUI() {
   vns_parcel::FilterDialog() = ShowVNSReportFilterForm;
   TopRankDialog() = ShowTopRankReportForm;
   RegisterDistrictStatisticsGraphFrame();
+  RegisterTaxBillStatsGraphFrame();
   ReceiptSearchFilter() = [](TStringList& criteria, TTblSyTempDataBusinessRules* keyLists, bool& filtersChanged) {
     TReceiptReportFilterOptions options;
     options.Caption = "Filter";

@@ -1,16 +1,11 @@
 #include "reports/ui/jx_district_statistics_graph_frame.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLegend>
-#include <QPieSeries>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -44,14 +39,6 @@ QString Q(const std::string& text) {
   return ToQString(text);
 }
 
-// The label broken into lines at its blanks.
-QString AxisLabel(const std::string& caption) {
-  std::string text = caption;
-  for (char& c : text)
-    if (c == ' ') c = '\n';
-  return Q(text);
-}
-
 }  // namespace
 
 TJXDistrictStatisticsGraphFrame::TJXDistrictStatisticsGraphFrame(QWidget* parent) : TQorGraphFrame(parent) {
@@ -66,19 +53,6 @@ TJXDistrictStatisticsGraphFrame::TJXDistrictStatisticsGraphFrame(QWidget* parent
   cmbGraphValues->setCurrentText(QStringLiteral("Taxable"));
   cbTaxYear = new QComboBox;
   cbTaxYear->setObjectName(QStringLiteral("cbTaxYear"));
-  rdoPie = new QRadioButton(QStringLiteral("Pie Chart"));
-  rdoPie->setObjectName(QStringLiteral("rdoPie"));
-  rdoBar = new QRadioButton(QStringLiteral("Bar Chart"));
-  rdoBar->setObjectName(QStringLiteral("rdoBar"));
-  rdoBar->setChecked(true);
-  chkShowLegend = new QCheckBox(QStringLiteral("Show Legend"));
-  chkShowLegend->setObjectName(QStringLiteral("chkShowLegend"));
-  chkShowLabels = new QCheckBox(QStringLiteral("Show Labels"));
-  chkShowLabels->setObjectName(QStringLiteral("chkShowLabels"));
-  chkShowLabels->setChecked(true);
-  ckbShowFilterCriteria = new QCheckBox(QStringLiteral("Show Filter Criteria"));
-  ckbShowFilterCriteria->setObjectName(QStringLiteral("ckbShowFilterCriteria"));
-  ckbShowFilterCriteria->setChecked(true);
   auto* filters = new QGridLayout(GroupBox1);
   auto label = [](const char* caption, QWidget* buddy) {
     auto* shown = new QLabel(QString::fromLatin1(caption));
@@ -97,29 +71,11 @@ TJXDistrictStatisticsGraphFrame::TJXDistrictStatisticsGraphFrame(QWidget* parent
   filters->addWidget(chkShowLabels, 1, 3);
   filters->addWidget(ckbShowFilterCriteria, 2, 3);
   chtData->chart()->setTitle(QStringLiteral("County-Wide Statistics"));
-  lblNoData = new QLabel(QStringLiteral("Click the Refresh button to display the graph"), tbsGraph);
-  lblNoData->setObjectName(QStringLiteral("lblNoData"));
-  lblNoData->setAlignment(Qt::AlignCenter);
-  lblNoData->setWordWrap(true);
-  lblNoData->hide();
-  tbsGraph->layout()->addWidget(lblNoData);
   grdData->setHeaderLabels({"District Name", "Count", "Assessed", "Equalized", "Taxable", "PRE", "Non-PRE", "Acres"});
-  tbsFilter = new QWidget;
-  memParcels = new QPlainTextEdit(tbsFilter);
-  memParcels->setObjectName(QStringLiteral("memParcels"));
-  memParcels->setReadOnly(true);
-  (new QVBoxLayout(tbsFilter))->addWidget(memParcels);
-  pcGraph->addTab(tbsFilter, QStringLiteral("Filter Criteria"));
-
+  connect(JvButton2, &QPushButton::clicked, this, [this] { JvButton2Click(); });
   connect(cmbSummary, &QComboBox::currentIndexChanged, this, [this] { SetNeedsRecalculation(true); });
   connect(cbTaxYear, &QComboBox::currentIndexChanged, this, [this] { SetNeedsRecalculation(true); });
-  connect(rdoPie, &QRadioButton::clicked, this, [this] { RefreshGraph(); });
-  connect(rdoBar, &QRadioButton::clicked, this, [this] { RefreshGraph(); });
   connect(cmbGraphValues, &QComboBox::currentIndexChanged, this, [this] { RefreshGraph(); });
-  connect(chkShowLegend, &QCheckBox::clicked, this, [this] { RefreshGraph(); });
-  connect(chkShowLabels, &QCheckBox::clicked, this, [this] { RefreshGraph(); });
-  connect(ckbShowFilterCriteria, &QCheckBox::clicked, this,
-          [this](bool shown) { pcGraph->setTabVisible(pcGraph->indexOf(tbsFilter), shown); });
 }
 
 void TJXDistrictStatisticsGraphFrame::InializeGraph() {
@@ -138,19 +94,6 @@ void TJXDistrictStatisticsGraphFrame::InializeGraph() {
   ShowHideGraph();
 }
 
-void TJXDistrictStatisticsGraphFrame::SetNeedsRecalculation(bool value) {
-  NeedsRecalculation = value;
-  JvButton1->setText(value ? QStringLiteral("Refresh Graph") : QStringLiteral("Calc Graph"));
-  QFont font = JvButton1->font();
-  font.setBold(value);
-  JvButton1->setFont(font);
-}
-
-void TJXDistrictStatisticsGraphFrame::JvButton1Click() {
-  TQorGraphFrame::JvButton1Click();
-  SetNeedsRecalculation(false);
-}
-
 std::string TJXDistrictStatisticsGraphFrame::NoDataText() const {
   const bool summary = cmbSummary->currentIndex() >= 0;
   const bool year = !cbTaxYear->currentText().isEmpty();
@@ -162,10 +105,7 @@ std::string TJXDistrictStatisticsGraphFrame::NoDataText() const {
 }
 
 void TJXDistrictStatisticsGraphFrame::ShowHideGraph() {
-  const std::string text = NoDataText();
-  lblNoData->setText(Q(text));
-  chtData->setVisible(text.empty());
-  lblNoData->setVisible(!text.empty());
+  ShowChartOrText(NoDataText());
 }
 
 std::string TJXDistrictStatisticsGraphFrame::ElementCaption(const std::string& name) {
@@ -270,32 +210,12 @@ std::string TJXDistrictStatisticsGraphFrame::LegendText(const TElement& element)
 }
 
 void TJXDistrictStatisticsGraphFrame::RefreshGraph() {
-  ClearChart();
-  QChart* chart = chtData->chart();
-  if (rdoPie->isChecked()) {
-    auto* pie = new QPieSeries;
-    for (const TElement& element : Elements) {
-      QPieSlice* slice = pie->append(Q(LegendText(element)), GraphValue(element.Total));
-      slice->setLabelVisible(chkShowLabels->isChecked());
-    }
-    chart->addSeries(pie);
-  } else {
-    auto* bars = new QBarSeries;
-    for (const TElement& element : Elements) {
-      auto* set = new QBarSet(Q(LegendText(element)));
-      set->append(GraphValue(element.Total));
-      bars->append(set);
-    }
-    bars->setLabelsVisible(chkShowLabels->isChecked());
-    chart->addSeries(bars);
-    chart->createDefaultAxes();
-    if (auto* categories = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).value(0)))
-      categories->setCategories({AxisLabel(LastSummary + " " + ToLatin1(cmbGraphValues->currentText()))});
-  }
-  chart->setTitle(QStringLiteral("District Statistics<br>Selection for: ") + Q(LastSummary) + QStringLiteral(", by ") +
-                  cmbGraphValues->currentText());
-  chart->legend()->setVisible(chkShowLegend->isChecked());
-  chart->legend()->setAlignment(Qt::AlignRight);
+  std::vector<TChartPoint> points;
+  for (const TElement& element : Elements) points.emplace_back(Q(LegendText(element)), GraphValue(element.Total));
+  DrawChart(points,
+            QStringLiteral("District Statistics<br>Selection for: ") + Q(LastSummary) + QStringLiteral(", by ") +
+                cmbGraphValues->currentText(),
+            Q(LastSummary + " ") + cmbGraphValues->currentText());
 }
 
 void TJXDistrictStatisticsGraphFrame::RefreshGrid() {
@@ -314,6 +234,42 @@ void TJXDistrictStatisticsGraphFrame::RefreshGrid() {
       if (column > 0) row->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     }
   }
+}
+
+void TJXDistrictStatisticsGraphFrame::JvButton2Click() {
+  if (!HasSeries()) return;
+  using report::ColumnType;
+  report::Table rows;
+  StartPrintRows(rows, {{"DistrictName", ColumnType::String, 50},
+                        {"Count", ColumnType::Integer, 0},
+                        {"Assessed", ColumnType::Currency, 0},
+                        {"Equalized", ColumnType::Currency, 0},
+                        {"Taxable", ColumnType::Currency, 0},
+                        {"Homestead", ColumnType::Currency, 0},
+                        {"NonHomestead", ColumnType::Currency, 0},
+                        {"Acres", ColumnType::Float, 0}});
+  auto money = [](int64_t dollars) { return report::Value::Money(Currency::FromUnits(dollars)); };
+  for (const TElement& element : Elements) {
+    const TJXRptDistExecResult& t = element.Total;
+    AppendPrintRow(rows)
+        .set("DistrictName", report::Value::Text(Trim(t.UIDescription).substr(0, 50)))
+        .set("Count", report::Value::Integer(t.ParcelCount))
+        .set("Assessed", money(t.Assessed))
+        .set("Equalized", money(t.Equalized))
+        .set("Taxable", money(t.Taxable))
+        .set("Homestead", money(t.Homestead))
+        .set("NonHomestead", money(t.Nonhomestead))
+        .set("Acres", report::Value::Float(t.Acres))
+        .post();
+  }
+  report::Table criteria;
+  criteria.defineColumns({{"FieldNames", ColumnType::String, 2048}, {"FieldValues", ColumnType::String, 4096}});
+  TQVRptTaxReportFilterCriteria captions;
+  captions.FilterLines.Add("CBTAXYEAR=" + ToLatin1(cbTaxYear->currentText()));
+  captions.ExecuteAndLoad(criteria);
+  PrintGraph("DistrictGraph.rtm",
+             QStringLiteral("Selection for: ") + Q(LastSummary) + QStringLiteral(", by ") + cmbGraphValues->currentText(),
+             rows, criteria);
 }
 
 void RegisterDistrictStatisticsGraphFrame() {

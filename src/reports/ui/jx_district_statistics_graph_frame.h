@@ -31,7 +31,8 @@ class TJXDistrictStatisticsGraphFrame : public TQorGraphFrame, public IGraphFram
   void RefreshData() override;
   void RefreshGraph() override;
   void RefreshGrid() override;
-  void JvButton1Click() override;
+  // Print: the chart and the totals, when charted.
+  void JvButton2Click();
 
   // The text the chart's place shows ("" when the chart shows).
   std::string NoDataText() const;
@@ -43,22 +44,12 @@ class TJXDistrictStatisticsGraphFrame : public TQorGraphFrame, public IGraphFram
   QComboBox* cmbSummary;
   QComboBox* cmbGraphValues;
   QComboBox* cbTaxYear;
-  QRadioButton* rdoPie;
-  QRadioButton* rdoBar;
-  QCheckBox* chkShowLegend;
-  QCheckBox* chkShowLabels;
-  QCheckBox* ckbShowFilterCriteria;
-  QLabel* lblNoData;
-  QWidget* tbsFilter;
-  QPlainTextEdit* memParcels;
 
   std::vector<TElement> Elements;
   std::string LastSummary;
-  bool NeedsRecalculation = false;
 
  private:
   void ShowHideGraph();
-  void SetNeedsRecalculation(bool value);
   double GraphValue(const TJXRptDistExecResult& total) const;
   std::string CodeName(const std::string& summary, const std::string& code) const;
 };

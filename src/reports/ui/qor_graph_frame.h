@@ -1,18 +1,33 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/report/table.h"
 
 class QChartView;
+class QCheckBox;
 class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 class QTabWidget;
 class QTreeWidget;
 
 // The statistics graphs' frame: a "Filters" box, Refresh, Advanced and
 // Print, and pages with the chart and its data list. Refresh runs the
-// graph's RefreshData, RefreshGrid and RefreshGraph in that order.
+// graph's RefreshData, RefreshGrid and RefreshGraph in that order. The
+// chart options (pie or bar, legend, labels, filter page) are the base's;
+// a graph places them in its "Filters" box.
 class TQorGraphFrame : public QWidget {
  public:
+  // One charted point: its legend text and value.
+  using TChartPoint = std::pair<QString, double>;
+
   explicit TQorGraphFrame(QWidget* parent = nullptr);
 
   virtual void ClearChart();
@@ -33,7 +48,38 @@ class TQorGraphFrame : public QWidget {
   QWidget* tbsData;
   QChartView* chtData;
   QTreeWidget* grdData;
+  QRadioButton* rdoPie;
+  QRadioButton* rdoBar;
+  QCheckBox* chkShowLegend;
+  QCheckBox* chkShowLabels;
+  QCheckBox* ckbShowFilterCriteria;
+  QLabel* lblNoData;
+  QWidget* tbsFilter;
+  QPlainTextEdit* memParcels;
+
+  bool NeedsRecalculation = false;
+
+ protected:
+  // "Refresh Graph" in bold while set, "Calc Graph" otherwise.
+  void SetNeedsRecalculation(bool value);
+  // The chart when `text` is empty, else `text` in its place.
+  void ShowChartOrText(const std::string& text);
+  // The points as a pie or a bar chart per the options; `category` is the
+  // bar chart's axis label, broken into lines at its blanks.
+  void DrawChart(const std::vector<TChartPoint>& points, const QString& title, const QString& category);
+  bool HasSeries() const;
+
+  // The print rows: "OrganizationName" and "ReportNotation", `columns`,
+  // "ShowFilterCriteria"; the notation asked once, with the county name.
+  void StartPrintRows(report::Table& rows, std::vector<report::ColumnDef> columns);
+  // A print row with the common columns set; the caller sets the others.
+  report::RowRef AppendPrintRow(report::Table& rows);
+  // The chart with `title` as the image "Chart" of the built-in layout
+  // `layout`, the rows as "Graph", `criteria` (FieldNames, FieldValues) as
+  // "FilterCriteria" and its summary printed when "Show Filter Criteria".
+  void PrintGraph(const char* layout, const QString& title, report::Table& rows, report::Table& criteria);
 
  private:
   bool FRefreshing = false;
+  std::string FCountyName, FNotation;
 };
