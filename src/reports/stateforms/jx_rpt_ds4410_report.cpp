@@ -10,8 +10,8 @@
 #include "reportframework/core/report_filters.h"
 #include "reportframework/core/report_utils.h"
 #include "reportframework/core/rtm_tables.h"
-#include "reports/criteria/parcel_criteria.h"
 #include "reports/criteria/ds4410_criteria.h"
+#include "reports/criteria/parcel_criteria.h"
 #include "taxrules/lookups/tax_utilities.h"
 #include "taxrules/levies/cached_taxes_exemptions.h"
 
