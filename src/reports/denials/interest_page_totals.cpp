@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "reportframework/core/parcel_report_data_module.h"
+#include "reportframework/core/report_progress.h"
 
 std::vector<report::ColumnDef> InterestPortionTableColumns(std::vector<report::ColumnDef> keys) {
   for (const char* name : InterestPortionColumns) keys.push_back({name, report::ColumnType::Currency, 0});
@@ -44,4 +45,21 @@ void AddToInterestTotals(report::Table& pages, report::Table& grand, int page, c
     at = pages.locate({{"PageNumber", pageNumber}});
   }
   AddInterestAmounts(pages, *at, amounts);
+}
+
+TInterestNumberingScope::TInterestNumberingScope(report::Table& rows, TReportProgress* progress)
+    : rows_(rows), progress_(progress), caption_(progress ? progress->GetLabelCaption() : ""),
+      readOnly_(rows.readOnly()) {
+  if (progress_) {
+    progress_->SetStepPos(1);
+    progress_->SetLabelCaption("Calculating Totals, do not disturb...");
+  }
+  rows_.setReadOnly(false);
+}
+
+TInterestNumberingScope::~TInterestNumberingScope() {
+  if (progress_) progress_->SetLabelCaption(caption_);
+  rows_.setReadOnly(readOnly_);
+  rows_.setIndex({{"PageNumber"}, {"LineNumber"}});
+  rows_.first();
 }

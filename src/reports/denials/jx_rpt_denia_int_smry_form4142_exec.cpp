@@ -65,24 +65,7 @@ void TVNSJXRptDeniaIntSmryForm4142Exec::CalculateLinePageNbrs() {
   report::Table& rows = ReportDM->tblParcels();
   report::Table& grand = GrandTotals.Data();
   report::Table& pages = PageTotals.Data();
-  const bool wasReadOnly = rows.readOnly();
-  struct Restore {
-    TReportProgress* progress;
-    std::string caption;
-    report::Table& rows;
-    bool readOnly;
-    ~Restore() {
-      if (progress) progress->SetLabelCaption(caption);
-      rows.setReadOnly(readOnly);
-      rows.setIndex({{"PageNumber"}, {"LineNumber"}});
-      rows.first();
-    }
-  } restore{ProgressForm.get(), ProgressForm ? ProgressForm->GetLabelCaption() : "", rows, wasReadOnly};
-  if (ProgressForm) {
-    ProgressForm->SetStepPos(1);
-    ProgressForm->SetLabelCaption("Calculating Totals, do not disturb...");
-  }
-  rows.setReadOnly(false);
+  const TInterestNumberingScope numbering(rows, ProgressForm.get());
   int line = 0, page = 1;
   for (rows.first(); !rows.eof(); rows.next()) {
     NextInterestLine(line, page);

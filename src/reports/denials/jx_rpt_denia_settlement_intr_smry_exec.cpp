@@ -106,25 +106,7 @@ void TVNSJXRptDeniaSettlementIntrSmryExec::CalculateLinePageNbrs() {
   report::Table& details = DenialDetail.Data();
   report::Table& pages = PageTotals.Data();
   report::Table& grand = GrandTotals2.Data();
-  const std::string previousCaption = ProgressForm ? ProgressForm->GetLabelCaption() : "";
-  const bool wasReadOnly = rows.readOnly();
-  struct Restore {
-    TReportProgress* progress;
-    std::string caption;
-    report::Table& rows;
-    bool readOnly;
-    ~Restore() {
-      if (progress) progress->SetLabelCaption(caption);
-      rows.setReadOnly(readOnly);
-      rows.setIndex({{"PageNumber"}, {"LineNumber"}});
-      rows.first();
-    }
-  } restore{ProgressForm.get(), previousCaption, rows, wasReadOnly};
-  if (ProgressForm) {
-    ProgressForm->SetStepPos(1);
-    ProgressForm->SetLabelCaption("Calculating Totals, do not disturb...");
-  }
-  rows.setReadOnly(false);
+  const TInterestNumberingScope numbering(rows, ProgressForm.get());
   int billLine = 0, billPage = 1, detailLine = 0, detailPage = 1;
   db::Database& database = ReportStore().Database();
   for (rows.first(); !rows.eof(); rows.next()) {
