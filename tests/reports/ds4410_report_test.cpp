@@ -195,6 +195,26 @@ TEST_F(DS4410ParametersTest, TheExemptionsAreDescribedByTheirCodes) {
   EXPECT_EQ(report.GetTaxExemptions(), code + ",," + code);
 }
 
+// The classes caption names the retired classes only; a re-filter's
+// criteria replace the captions of the last run.
+TEST_F(DS4410ParametersTest, TheCaptionsFollowTheLastCriteria) {
+  TVNSJXRptDS4410Report report(file_);
+  const auto published = [&report] {
+    TStringList lines;
+    for (const auto& [name, value] : report.PublishedProperties()) lines.Add(name + "=" + value);
+    return lines;
+  };
+  report.AssignUnitProperties(TStringList{"CKEXCLUDERETIRED=TRUE", "CKBBLLS=TRUE", "RBALLCLASSES=Y",
+                                          "RBALLACTVTYPES=N", "EDITDATETYPES=SPLITS", "EDTUSER2=CLERK"});
+  EXPECT_EQ(published().Values("Property_Classes"), "Exclude Retired Classes");
+  EXPECT_EQ(published().Values("Activity_Types"), "Split Date");
+  EXPECT_EQ(published().Values("User_Names"), "CLERK");
+  report.AssignUnitProperties(TStringList{"RBALLCLASSES=Y", "RBALLACTVTYPES=Y", "EDITDATETYPES=SPLITS"});
+  EXPECT_EQ(published().Values("Property_Classes"), "");
+  EXPECT_EQ(published().Values("Activity_Types"), "");
+  EXPECT_EQ(published().Values("User_Names"), "");
+}
+
 // The form from the prior period W24 with T1 for totals; the 2010 form from
 // the prior tax year with its parcels.
 TEST_F(DS4410ReportTest, TheDS4410TemplatesPrintTheTabulation) {

@@ -4,10 +4,8 @@
 
 #include "foundation/values/number_texts.h"
 #include "foundation/values/text_basics.h"
-#include "reportframework/core/activity_codes.h"
 #include "reportframework/core/criteria_lists.h"
 #include "reportframework/core/parcel_report_data_module.h"
-#include "reportframework/core/report_filters.h"
 #include "reportframework/core/report_utils.h"
 #include "reportframework/core/rtm_tables.h"
 #include "reports/criteria/ds4410_criteria.h"
@@ -27,8 +25,6 @@ constexpr const char* DS4410ParameterList =
     ":Filter_LastEditDate_Upper_In, :Filter_LastEditDateType_In, :Filter_Username1, :Filter_Username2, "
     ":TableXLates, :filter_tifacode, :tifalist_fortotals, :districtlist_fortotals";
 
-constexpr const char* DS4410AmountMask = "$##,###,##0";
-constexpr const char* DS4410AcreageMask = "##,###,##0.00";
 // The TIFA and district lists of the header hold every code they total.
 constexpr int DS4410ListWidth = 2000;
 
@@ -90,38 +86,18 @@ bool TVNSJXRptDS4410Report::ShowFilterForm(TStringList& criteria) {
 }
 
 void TVNSJXRptDS4410Report::AssignUnitProperties(const TStringList& criteria) {
+  ReadParcelCriteria(criteria);
+  // The form's classes caption names the retired classes only.
+  ExcludeBLLLHI.clear();
   auto read = [&criteria](const char* name) { return criteria.Values(name); };
   TabulateFrom = read("TabulateFrom");
   TabulateFor = read("TabulateFor");
-  TaxUnitList = read("Filter_TaxUnitList");
-  VillageList = read("Filter_VillageList");
-  DistrictsList = read("Filter_DistrictsList");
-  DistrictsAnyYN = read("Filter_Districts_AnyYN");
-  DistrictsAllYN = read("Filter_Districts_AllYN");
-  PropTypeList = read("Filter_PropTypeList");
-  ClassesList = read("Filter_ClassesList");
-  RollTypes = read("Filter_RollTypes");
   HomesteadStatus = read("Filter_HomesteadStatus");
   TaxExemptionIDList = read("Filter_TaxExemptionID_List");
-  SchoolList = read("Filter_SchoolList");
-  TaxableLower = WholeNumberOr0(read("BEGINCURRENTTAXABLE"));
-  TaxableUpper = WholeNumberOr0(read("ENDCURRENTTAXABLE"));
-  AssessedLower = WholeNumberOr0(read("BEGINCURRENTASSESSED"));
-  AssessedUpper = WholeNumberOr0(read("ENDCURRENTASSESSED"));
-  AcresLower = NumberOr0(read("BEGINACREAGE"));
-  AcresUpper = NumberOr0(read("ENDACREAGE"));
   SwampCode = read("FRAMESWAMP");
-  LastEditDateLower = read("EDTBEGINLASTEDITDATE");
-  LastEditDateUpper = read("EDTENDLASTEDITDATE");
-  LastEditDateTypes = read("EDITDATETYPES");
-  UserName1 = read("EDTUSER1");
-  UserName2 = read("EDTUSER2");
   TableXlates = read("TABLEXLATES");
   TIFACode = read("Filter_TIFACode");
-  if (read("CKEXCLUDERETIRED") == "TRUE") ExcludeRetired = "TRUE";
-  if (!read("RBALLCLASSES").empty()) AllClasses = read("RBALLCLASSES");
-  if (!read("Filter_HomesteadStatus").empty()) ExemptionStatus = read("Filter_HomesteadStatus");
-  if (read("RBALLACTVTYPES") == "N") AllActivityTypes = false;
+  if (!HomesteadStatus.empty()) ExemptionStatus = HomesteadStatus;
 }
 
 void TVNSJXRptDS4410Report::AddRangesFields() {
@@ -213,19 +189,6 @@ void TVNSJXRptDS4410Report::SetParameters() {
   }
 }
 
-std::string TVNSJXRptDS4410Report::GetDistricts() const {
-  if (Blank(DistrictsList)) return {};
-  std::string text = DistrictsList;
-  if (DistrictsAnyYN == "Y") text = "Any - " + text;
-  if (DistrictsAllYN == "Y") text = "All - " + text;
-  return text;
-}
-
-std::string TVNSJXRptDS4410Report::GetPropertyClasses() const {
-  if (AllClasses != "Y" && !Blank(ClassesList)) return ClassesList;
-  return ExcludeRetired.empty() ? "" : "Exclude Retired Classes";
-}
-
 std::string TVNSJXRptDS4410Report::GetTaxExemptions() const {
   if (Blank(TaxExemptionIDList)) return {};
   std::string codes;
@@ -251,16 +214,6 @@ std::string TVNSJXRptDS4410Report::GetExemptionPercent() const { return Exemptio
 
 std::string TVNSJXRptDS4410Report::GetValues() const { return ValuesText(GetMbor); }
 
-std::string TVNSJXRptDS4410Report::GetActivityTypes() const {
-  return AllActivityTypes ? std::string() : ActivityCodesToEnglish(LastEditDateTypes);
-}
-
-std::string TVNSJXRptDS4410Report::GetUserNames() const {
-  std::string text = Blank(UserName1) ? "" : UserName1;
-  if (!Blank(UserName2)) text += (text.empty() ? "" : " or ") + UserName2;
-  return text;
-}
-
 IPublishedProperties::TPropertyTexts TVNSJXRptDS4410Report::PublishedProperties() const {
   TPropertyTexts texts = TVNSQVRptCommonExec1::PublishedProperties();
   const TPropertyTexts own = {
@@ -273,12 +226,12 @@ IPublishedProperties::TPropertyTexts TVNSJXRptDS4410Report::PublishedProperties(
       {"School_Districts", Trim(SchoolList)},
       {"Tax_Exemptions", GetTaxExemptions()},
       {"Exemption_Percent", GetExemptionPercent()},
-      {"Current_Assessed_Range", TQorReportFilters::GetRange(DS4410AmountMask, AssessedLower, AssessedUpper)},
-      {"Current_Taxable_Range", TQorReportFilters::GetRange(DS4410AmountMask, TaxableLower, TaxableUpper)},
-      {"Acreage_Range", TQorReportFilters::GetRange(DS4410AcreageMask, AcresLower, AcresUpper)},
+      {"Current_Assessed_Range", GetCurrentAssessedRange()},
+      {"Current_Taxable_Range", GetCurrentTaxableRange()},
+      {"Acreage_Range", GetAcreageRange()},
       {"Swamp_Exemption", Trim(SwampCode)},
       {"Values", GetValues()},
-      {"Activity_Date_Range", TQorReportFilters::GetRange(LastEditDateLower, LastEditDateUpper)},
+      {"Activity_Date_Range", GetActivityDateRange()},
       {"Activity_Types", GetActivityTypes()},
       {"User_Names", GetUserNames()}};
   texts.insert(texts.end(), own.begin(), own.end());

@@ -4,12 +4,14 @@
 
 #include "reportframework/core/qv_rpt_common_exec1.h"
 #include "reportframework/core/report_filter_hooks.h"
+#include "reports/criteria/parcel_criteria.h"
 
 // The tabulation behind the state form DS4410, over JX_RPT_DS4410A_EXEC: its
 // own filter dialog in place of the tax reports dialog (then, for a
 // template with POST2008, the TIFA districts to total), the 34 parameters,
 // the header texts and, with REPORT2010, the parcels in "DS4410Parcels".
-class TVNSJXRptDS4410Report : public TVNSQVRptCommonExec1, public TReportFilterHooks {
+// The parcel criteria are read and described as the parcel reports do.
+class TVNSJXRptDS4410Report : public TVNSQVRptCommonExec1, public TReportFilterHooks, public TParcelCriteria {
  public:
   explicit TVNSJXRptDS4410Report(const std::string& fileName);
 
@@ -22,27 +24,16 @@ class TVNSJXRptDS4410Report : public TVNSQVRptCommonExec1, public TReportFilterH
   void SetParameters() override;
   int GetReportRecordCount() override { return -3; }
 
-  std::string GetDistricts() const;
-  std::string GetPropertyClasses() const;
   std::string GetTaxExemptions() const;
   std::string GetExemptionPercent() const;
   std::string GetValues() const;
-  std::string GetActivityTypes() const;
-  std::string GetUserNames() const;
   TPropertyTexts PublishedProperties() const override;
 
   std::string TabulateFrom, TabulateFor;
-  std::string TaxUnitList, VillageList, DistrictsList;
-  std::string DistrictsAnyYN = "N", DistrictsAllYN = "N";
-  std::string PropTypeList, ClassesList, RollTypes, HomesteadStatus, TaxExemptionIDList, SchoolList;
-  int TaxableLower = 0, TaxableUpper = 0, AssessedLower = 0, AssessedUpper = 0;
-  double AcresLower = 0, AcresUpper = 0;
+  std::string HomesteadStatus, TaxExemptionIDList;
   std::string SwampCode;
-  std::string LastEditDateLower, LastEditDateUpper, LastEditDateTypes;
-  std::string UserName1, UserName2;
   std::string TableXlates, TIFACode;
-  std::string ExcludeRetired, AllClasses, ExemptionStatus;
-  bool AllActivityTypes = true;
+  std::string ExemptionStatus;
   std::string TIFAListForTotals, DistrictListForTotals;
   bool Report2010 = false;
 };
