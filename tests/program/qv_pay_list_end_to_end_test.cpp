@@ -1119,7 +1119,7 @@ TEST_F(QVPayListEndToEndTest, AClerkPrintsTheParcelListingOfAYearFromTheParcelsM
 // Top Taxpayers through its own dialog: each asks and previews its lines.
 TEST_F(QVPayListEndToEndTest, AClerkPrintsTheDistrictTotalsAndTopTaxpayersFromTheParcelsMenu) {
   Execute(ParcelFixtureSql());
-  Execute(RenZoneFixtureSql());
+  Execute(RenaissanceZoneFixtureSql());
   Execute({"update or insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE)"
            " values (2024, '010', 'R', 'CLERK', '2024-03-01') matching (ASSESSMENTYEAR, TAXUNIT)"});
   Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "

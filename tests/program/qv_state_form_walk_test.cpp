@@ -41,6 +41,7 @@ class QVStateFormWalkTest : public QVMainFormTest {
              "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
     Execute(ParcelFixtureSql());
     Execute(RenaissanceZoneFixtureSql());
+    Execute(NonZoneExemptionFixtureSql());
     GivenUser("CLERK", "QV_ADMINS");
     GrantPrivileges();
     Main->resize(1280, 720);

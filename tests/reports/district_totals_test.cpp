@@ -16,7 +16,7 @@ class DistrictTotalsTest : public ParcelReportTest {
  protected:
   void SetUp() override {
     ParcelReportTest::SetUp();
-    for (const std::string& statement : RenZoneFixtureSql()) Commit(statement);
+    for (const std::string& statement : RenaissanceZoneFixtureSql()) Commit(statement);
   }
 
   // The totals of 2024 (certified unless told) as "UIDescription" ->

@@ -22,12 +22,13 @@
 namespace {
 
 // The renaissance zone listing over the parcel fixture with zone RZ1 on
-// 12-345-3 (2020 to 2026).
+// 12-345-3 (2020 to 2026) and the non-zone exemption XN1 on 12-345-1.
 class RenZoneReportTest : public ParcelReportTest {
  protected:
   void SetUp() override {
     ParcelReportTest::SetUp();
     for (const std::string& statement : RenaissanceZoneFixtureSql()) Commit(statement);
+    for (const std::string& statement : NonZoneExemptionFixtureSql()) Commit(statement);
     previous_ = renzone::ZoneDialog();
     renzone::ZoneDialog() = ShowRenZoneForm;
   }

@@ -27,7 +27,7 @@ class TotalsReportsTest : public ParcelReportTest {
  protected:
   void SetUp() override {
     ParcelReportTest::SetUp();
-    for (const std::string& statement : RenZoneFixtureSql()) Commit(statement);
+    for (const std::string& statement : RenaissanceZoneFixtureSql()) Commit(statement);
   }
 
   // A totals template printed from the menu without the dialog; its first page.

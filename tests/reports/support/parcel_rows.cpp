@@ -110,21 +110,17 @@ std::vector<std::string> ParcelFixtureSql() {
 }
 
 std::vector<std::string> RenaissanceZoneFixtureSql() {
-  return {"insert into LEVYXCODES (LEVYXCODE, LEVYXNAME, LEVYXVARDEFAULT, LEVYXVARTYPE, COMMENTS, DEFAULTSTARTTAXYEAR,"
-          " LEVYXMETHOD) values ('RZ1', 'Riverside zone', 2026, 'I', '', 2020, 'RENZN')",
+  return {"insert into LEVYXCODEMETHODS (LEVYXCODEMETHOD, LEVYXMETHODNAME, LEVYXMETHODDESCP, ENDYEARISREQUIREDYN,"
+          " REPORTLABEL) values ('RENZN', 'Renaissance zone', '', 'Y', 'Ren Zone')",
           "insert into LEVYXCODES (LEVYXCODE, LEVYXNAME, LEVYXVARDEFAULT, LEVYXVARTYPE, COMMENTS, DEFAULTSTARTTAXYEAR,"
-          " LEVYXMETHOD) values ('XN1', 'Not a zone', 0, 'I', '', 2020, 'XNPHP')",
+          " LEVYXMETHOD) values ('RZ1', 'Riverside zone', 2026, 'I', '', 2020, 'RENZN')",
           "insert into PARCELLEVYXS (PARCELNBR, LEVYXCODE, LEVYXVAR, LEVYXVARTYPE, STARTTAXYEAR, LASTEDITDATE,"
-          " LASTEDITUSER) values ('12-345-3', 'RZ1', 2026, 'I', 2020, '2024-03-01', 'CLERK')",
-          "insert into PARCELLEVYXS (PARCELNBR, LEVYXCODE, LEVYXVAR, LEVYXVARTYPE, STARTTAXYEAR, LASTEDITDATE,"
-          " LASTEDITUSER) values ('12-345-1', 'XN1', 0, 'I', 2020, '2024-03-01', 'CLERK')"};
+          " LASTEDITUSER) values ('12-345-3', 'RZ1', 2026, 'I', 2020, '2024-03-01', 'CLERK')"};
 }
 
-std::vector<std::string> RenZoneFixtureSql() {
-  return {"insert into LEVYXCODEMETHODS (LEVYXCODEMETHOD, LEVYXMETHODNAME, LEVYXMETHODDESCP, ENDYEARISREQUIREDYN,"
-          " REPORTLABEL) values ('RENZ', 'Renaissance zone', '', 'Y', 'Ren Zone')",
-          "insert into LEVYXCODES (LEVYXCODE, LEVYXNAME, LEVYXMETHOD, LEVYXVARDEFAULT, LEVYXVARTYPE, COMMENTS,"
-          " DEFAULTSTARTTAXYEAR) values ('RZ1', 'Alpha zone', 'RENZ', 0, 'I', '', 2020)",
+std::vector<std::string> NonZoneExemptionFixtureSql() {
+  return {"insert into LEVYXCODES (LEVYXCODE, LEVYXNAME, LEVYXVARDEFAULT, LEVYXVARTYPE, COMMENTS, DEFAULTSTARTTAXYEAR,"
+          " LEVYXMETHOD) values ('XN1', 'Not a zone', 0, 'I', '', 2020, 'XNPHP')",
           "insert into PARCELLEVYXS (PARCELNBR, LEVYXCODE, LEVYXVAR, LEVYXVARTYPE, STARTTAXYEAR, LASTEDITDATE,"
-          " LASTEDITUSER) values ('12-345-3', 'RZ1', 2026, 'I', 2020, current_timestamp, 'CLERK')"};
+          " LASTEDITUSER) values ('12-345-1', 'XN1', 0, 'I', 2020, '2024-03-01', 'CLERK')"};
 }

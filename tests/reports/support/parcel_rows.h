@@ -15,9 +15,9 @@
 // there keeps its row and is given the table's values.
 std::vector<std::string> ParcelFixtureSql();
 
-// Renaissance zone RZ1 (method RENZN) on 12-345-3 from 2020 to 2026, and the
-// non-zone levy exemption XN1 on 12-345-1.
+// Renaissance zone RZ1 (method RENZN, report label "Ren Zone") on 12-345-3
+// from 2020 to 2026.
 std::vector<std::string> RenaissanceZoneFixtureSql();
-// A renaissance-zone levy exemption RZ1 (method "RENZ", report label "Ren
-// Zone") on 12-345-3 from 2020 to 2026, for the district totals.
-std::vector<std::string> RenZoneFixtureSql();
+// The levy exemption XN1 of another method (XNPHP) on 12-345-1, for the
+// zone listing to leave out; the district totals would count it.
+std::vector<std::string> NonZoneExemptionFixtureSql();
