@@ -1,5 +1,8 @@
 #include "reports/ui/filter_controls.h"
 
+#include <QDialog>
+#include <QPushButton>
+
 #include "models/rows/paymentmethods.h"
 #include "reportframework/ui/list_box_filter_top_frame.h"
 #include "storage/storage.h"
@@ -7,6 +10,17 @@
 #include "taxrules/payments/payment_method.h"
 
 namespace filter_controls {
+
+void OKCancelButtons(QDialog& dialog, QPushButton*& ok, QPushButton*& cancel) {
+  ok = new QPushButton(QStringLiteral("OK"), &dialog);
+  ok->setObjectName(QStringLiteral("btnOK"));
+  ok->setDefault(true);
+  cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
+  cancel->setObjectName(QStringLiteral("btnCancel"));
+  cancel->setAutoDefault(false);
+  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+}
 
 TQorListBoxFilterTopFrame* ListFrame(const char* name, const char* selectedCaption, const char* allCaption) {
   auto* frame = new TQorListBoxFilterTopFrame;

@@ -9,6 +9,8 @@
 #include "controls/read_only_buttons.h"
 #include "foundation/values/string_list.h"
 
+class QDialog;
+class QPushButton;
 class TQorListBoxFilterTopFrame;
 
 // Small helpers of the report filter dialogs' controls.
@@ -34,6 +36,10 @@ inline QLineEdit* YearEdit(const char* name) {
   edit->setValidator(new QIntValidator(0, 9999, edit));
   return edit;
 }
+
+// The dialog's "OK" (its default button) and "Cancel" buttons, named btnOK
+// and btnCancel, which accept and reject it.
+void OKCancelButtons(QDialog& dialog, QPushButton*& ok, QPushButton*& cancel);
 
 // A named check list: "All ..." or "Selected ..." members, keys quoted.
 TQorListBoxFilterTopFrame* ListFrame(const char* name, const char* selectedCaption, const char* allCaption);

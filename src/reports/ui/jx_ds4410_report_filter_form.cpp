@@ -407,12 +407,7 @@ TQVReportTIFAandDistrictForm::TQVReportTIFAandDistrictForm(QWidget* parent) : TV
   lblInstr2->setObjectName(QStringLiteral("lblInstr2"));
   frameTIFAs = filter_controls::ListFrame("frameTIFAs", "Selected TIFAs", "All TIFAs");
   frameDistricts = filter_controls::ListFrame("frameDistricts", "Selected Districts", "All Districts");
-  btnOK = new QPushButton(QStringLiteral("OK"), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  btnCancel->setAutoDefault(false);
+  filter_controls::OKCancelButtons(*this, btnOK, btnCancel);
   auto* frames = new QHBoxLayout;
   frames->addWidget(frameTIFAs, 1);
   frames->addWidget(frameDistricts, 1);
@@ -427,8 +422,6 @@ TQVReportTIFAandDistrictForm::TQVReportTIFAandDistrictForm(QWidget* parent) : TV
   layout->addLayout(frames, 1);
   layout->addLayout(buttons);
   resize(409, 235);
-  connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   LoadListBoxes();
   frameTIFAs->SetInitialStates();
   frameDistricts->SetInitialStates();

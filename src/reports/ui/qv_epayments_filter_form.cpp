@@ -15,6 +15,7 @@
 #include "parcels/parcel_number_edit.h"
 #include "platform/ui/framework/combo_routines.h"
 #include "platform/ui/latin1_text.h"
+#include "reports/ui/filter_controls.h"
 #include "storage/storage_access.h"
 #include "taxrules/lookups/lookup_loaders.h"
 #include "taxrules/userdefaults/qv_user_options.h"
@@ -42,12 +43,7 @@ TQVEPaymentsReportFilterForm::TQVEPaymentsReportFilterForm(QWidget* parent) : TV
   edtEndParcelNbr = NewPartialParcelNbrEdit(this, "edtEndParcelNbr");
   ckbToPrinter = new TTestQorCheckBoxv3(QStringLiteral("Print Directly to Printer"), this);
   ckbToPrinter->setObjectName(QStringLiteral("ckbToPrinter"));
-  btnOK = new QPushButton(QStringLiteral("OK"), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  btnCancel->setAutoDefault(false);
+  filter_controls::OKCancelButtons(*this, btnOK, btnCancel);
 
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("Tax Period:"), cbTaxPeriod);
@@ -82,8 +78,6 @@ TQVEPaymentsReportFilterForm::TQVEPaymentsReportFilterForm(QWidget* parent) : TV
   for (int i = 0; i < names.Count() && i < codes.Count(); ++i) cbEscrowAgent->AddItemValuePair(names[i], codes[i]);
   cbEscrowAgent->setCurrentIndex(-1);
 
-  connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(cbTaxPeriod, &QComboBox::currentTextChanged, this, [this] { EnableControls(); });
   connect(cbEscrowAgent, &QComboBox::currentTextChanged, this, [this] { EnableControls(); });
   connect(edtBatchNumber, &QLineEdit::textChanged, this, [this] { EnableControls(); });

@@ -34,12 +34,7 @@ TQVTaxRollGeneralFilterForm::TQVTaxRollGeneralFilterForm(QWidget* parent) : TVNS
   lbTaxUnit->setFont(QFont(QStringLiteral("Liberation Mono")));
   ckbToPrinter = new TTestQorCheckBoxv3(QStringLiteral("Print Directly to Printer"), this);
   ckbToPrinter->setObjectName(QStringLiteral("ckbToPrinter"));
-  btnOK = new QPushButton(QStringLiteral("OK"), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  btnCancel->setAutoDefault(false);
+  filter_controls::OKCancelButtons(*this, btnOK, btnCancel);
 
   auto* units = new QVBoxLayout(grpTaxUnit);
   auto* choice = new QHBoxLayout;
@@ -64,8 +59,6 @@ TQVTaxRollGeneralFilterForm::TQVTaxRollGeneralFilterForm(QWidget* parent) : TVNS
   rbAllTaxUnit->setChecked(true);
   SelectDefaultTaxPeriod(cbTaxPeriod);
 
-  connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(cbTaxPeriod, &QComboBox::currentTextChanged, this, [this] {
     LoadUnitList();
     EnableControls();

@@ -11,6 +11,7 @@
 #include "foundation/values/text_basics.h"
 #include "models/views/view_levyxcodes.h"
 #include "platform/ui/latin1_text.h"
+#include "reports/ui/filter_controls.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 
@@ -52,12 +53,7 @@ TVNSSelectRenzoneForm::TVNSSelectRenzoneForm(QWidget* parent) : TVNSSecondaryFor
   lbItems = new QListWidget(this);
   lbItems->setObjectName(QStringLiteral("lbItems"));
   lbItems->setSelectionMode(QAbstractItemView::MultiSelection);
-  btnOK = new QPushButton(QStringLiteral("OK"), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  btnCancel->setAutoDefault(false);
+  filter_controls::OKCancelButtons(*this, btnOK, btnCancel);
 
   auto* boxes = new QHBoxLayout;
   boxes->addWidget(ckbActive);
@@ -80,8 +76,6 @@ TVNSSelectRenzoneForm::TVNSSelectRenzoneForm(QWidget* parent) : TVNSSecondaryFor
   setTabOrder(btnOK, btnCancel);
 
   ComboRenZoneMlistConfigure().Configure(*lbItems);
-  connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(ckbAll, &QCheckBox::clicked, this, [this] { ckbAllClick(); });
   connect(lbItems, &QListWidget::itemSelectionChanged, this, [this] { lbItemsClick(); });
 }
