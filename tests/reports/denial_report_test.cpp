@@ -8,12 +8,12 @@
 #include "foundation/values/string_list.h"
 #include "reportframework/core/parcel_report_data_module.h"
 #include "reportframework/core/report_filter_options.h"
-#include "reportframework/core/report_sql.h"
 #include "reportframework/core/rtm_tables.h"
 #include "reports/denial_report_fixture.h"
 #include "reports/denials/jx_rpt_denia_int_smry_form4142_exec.h"
 #include "reports/denials/jx_rpt_denia_settlement_intr_smry_exec.h"
 #include "reports/denials/jx_rpt_denials_exec.h"
+#include "reports/support/bound_parameters.h"
 
 namespace {
 
@@ -59,17 +59,6 @@ class DenialReportsTest : public DenialReportTest {
     report->AssignUnitProperties(criteria, TTaxReportFilterOptions());
     report->ExecuteAsSubReport();
     return report;
-  }
-  // The parameters the main query binds: "name=value" of those not null.
-  static std::vector<std::string> Bound(TVNSJXRptDenialsExec& report) {
-    report.qrySQL().SetSql(ReportSelectSql("*", report.ProcedureName, report.ParameterList, ""));
-    report.SetParameters();
-    std::vector<std::string> bound;
-    for (size_t i = 0; i < report.qrySQL().ParamCount(); ++i) {
-      const TReportParam& param = report.qrySQL().Params(i);
-      if (!param.IsNull()) bound.push_back(param.Name() + "=" + param.AsText());
-    }
-    return bound;
   }
   // The rows of JX_RPT_DENIALS_EXEC for D22, the columns joined by "|"; the
   // inputs given by position, every other one null.
@@ -222,7 +211,7 @@ TEST_F(DenialReportsTest, TheDenialParametersAsTheRunBindsThem) {
   TStringList criteria{"CBTAXYEAR=2010",    "ALERTYN_IN=B",           "SECUREDYN_IN=Y",    "EDTENDEOGDATE=8/9/2010",
                        "DENIEDBYTYPES=S,T", "CKBAUTOCALCPAYOFF=TRUE", "NONTRANSFERRABLE=O"};
   report.AssignUnitProps(criteria);
-  std::vector<std::string> bound = Bound(report);
+  std::vector<std::string> bound = BoundParameters(report);
   for (const char* expected :
        {"TaxPeriod_In=D10", "securedyn_in=Y", "endgracedate_in=2010-08-09", "filter_deniedby_list=S,T",
         "CalculatePayoffDatesYn=y", "IncludeNonTranIEO=O", "IsForMailingLabels=N", "notesmatchany_in=N"})
@@ -234,12 +223,12 @@ TEST_F(DenialReportsTest, TheDenialParametersAsTheRunBindsThem) {
   labels.InputOptions.ShowNameCategoryTab = true;
   labels.AssignUnitProps(TStringList{"CBTAXYEAR=2010", "SKIPDUPS=TRUE", "StartingColumn=x"});
   labels.OrderBy1 = "OwnerSortName";
-  bound = Bound(labels);
+  bound = BoundParameters(labels);
   EXPECT_TRUE(Holds(bound, "IsForMailingLabels=Y"));
   EXPECT_TRUE(Holds(bound, "columntostartat_in=0")) << "not a number counts as 0";
   EXPECT_TRUE(labels.SkipDuplicates);
   EXPECT_EQ(labels.OrderBy, "OwnerSortName, CategoryOrder, LastName, FirstName, MiddleName");
-  Bound(labels);
+  BoundParameters(labels);
   EXPECT_EQ(labels.OrderBy, "OwnerSortName, CategoryOrder, LastName, FirstName, MiddleName") << "once a run";
 
   TVNSJXRptDenialsExec columns(Template("Zip.rtm", "JXPARCELDM&JX_RPT_DENIALS_EXEC"));
@@ -247,7 +236,7 @@ TEST_F(DenialReportsTest, TheDenialParametersAsTheRunBindsThem) {
   columns.CheckColumnSelectList();
   EXPECT_EQ(columns.GetTBillAddrNames, "Y");
   columns.AssignUnitProps(TStringList{"CBTAXYEAR=2010", "EDTBEGINDENIALDATE=13/45/2010"});
-  EXPECT_THROW(Bound(columns), ETaxBillCriterion) << "a denial date that is no date";
+  EXPECT_THROW(BoundParameters(columns), ETaxBillCriterion) << "a denial date that is no date";
 }
 
 // Only lines 2 to 4 of the address count, compared whole and by case; kept

@@ -5,10 +5,10 @@
 
 #include "foundation/values/string_list.h"
 #include "reportframework/core/report_dispatch.h"
-#include "reportframework/core/report_sql.h"
 #include "reportframework/core/rtm_tables.h"
 #include "reports/criteria/ds4410_criteria.h"
 #include "reports/stateforms/jx_rpt_ds4410_report.h"
+#include "reports/support/bound_parameters.h"
 #include "reports/support/parcel_report_fixture.h"
 
 namespace {
@@ -106,10 +106,6 @@ class DS4410ParametersTest : public DS4410ReportTest {
     DS4410ReportTest::SetUp();
     file_ = Program->Write("REPORTS/t.rtm", "object R: Report\nend\n");
   }
-  void Bind(TVNSJXRptDS4410Report& report) {
-    report.qrySQL().SetSql(ReportSelectSql("*", report.ProcedureName, report.ParameterList, ""));
-    report.SetParameters();
-  }
   std::string file_;
 };
 
@@ -121,7 +117,7 @@ TEST_F(DS4410ParametersTest, TheCriteriaBecomeTheProceduresParameters) {
                                           "ENDCURRENTTAXABLE=90000", "Filter_TaxUnitList='010'",
                                           "Filter_DistrictsList=01/02", "Filter_Districts_AnyYN=Y"});
   report.TaxPeriodValue = "2010";
-  Bind(report);
+  BindParameters(report);
   EXPECT_EQ(report.qrySQL().ParamCount(), 34u);
   EXPECT_EQ(report.qrySQL().ParamByName("Filter_TaxYear").AsText(), "2010");
   EXPECT_FALSE(report.qrySQL().ParamByName("TaxPeriod_In").IsNull());
@@ -139,7 +135,7 @@ TEST_F(DS4410ParametersTest, TheCriteriaBecomeTheProceduresParameters) {
   TVNSJXRptDS4410Report prior(file_);
   prior.AssignUnitProperties(TStringList{"TabulateFrom=P", "TabulateFor=S"});
   prior.TaxPeriodValue = "W24";
-  Bind(prior);
+  BindParameters(prior);
   EXPECT_EQ(prior.qrySQL().ParamByName("TaxPeriod_In").AsText(), "W24");
   EXPECT_TRUE(prior.qrySQL().ParamByName("Filter_TaxYear").IsNull());
   EXPECT_EQ(prior.qrySQL().ParamByName("TabulateFor_In").AsText(), "S");
@@ -252,7 +248,7 @@ TEST_F(DS4410ParametersTest, OnlyAPost2008TemplateAsksForTheTIFAs) {
   EXPECT_TRUE(report.ShowFilterForm(criteria));
   EXPECT_EQ(asked, 0);
   EXPECT_EQ(criteria.Values("TabulateFrom"), "P");
-  Bind(report);
+  BindParameters(report);
   EXPECT_TRUE(report.qrySQL().ParamByName("TIFAList_Fortotals").IsNull());
   report.AddRangesData();
   EXPECT_EQ(report.RangesTable.value(0, "OtherData1").AsText(), "");

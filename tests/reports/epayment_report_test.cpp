@@ -10,9 +10,9 @@
 #include "reportframework/core/report_filter_dialogs.h"
 #include "reportframework/core/report_filter_options.h"
 #include "reportframework/core/report_filter_step.h"
-#include "reportframework/core/report_sql.h"
 #include "reports/epayments/qv_rpt_epay_exec.h"
 #include "reports/receipt_report_fixture.h"
+#include "reports/support/bound_parameters.h"
 
 namespace {
 
@@ -41,14 +41,7 @@ class EPaymentReportClassTest : public ReceiptReportTest {
     Report = std::make_unique<TVNSQVRptEPayExec>(Template);
     TStringList criteria;
     AssignEPayProperties(*Report, criteria, nullptr, words);
-    Report->qrySQL().SetSql(ReportSelectSql("*", Report->ProcedureName, Report->ParameterList, ""));
-    Report->SetParameters();
-    std::vector<std::string> bound;
-    for (size_t i = 0; i < Report->qrySQL().ParamCount(); ++i) {
-      const TReportParam& param = Report->qrySQL().Params(i);
-      if (!param.IsNull()) bound.push_back(param.Name() + "=" + param.AsText());
-    }
-    return bound;
+    return BoundParameters(*Report);
   }
   std::string Ranges(const char* column) { return Report->RangesTable.value(0, column).AsText(); }
 

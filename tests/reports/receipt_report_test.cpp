@@ -8,9 +8,9 @@
 
 #include "foundation/values/string_list.h"
 #include "reportframework/core/report_filter_options.h"
-#include "reportframework/core/report_sql.h"
 #include "reports/receipt_report_fixture.h"
 #include "reports/receipts/qv_rpt_receipt_exec_unit.h"
+#include "reports/support/bound_parameters.h"
 
 namespace {
 
@@ -33,17 +33,6 @@ class ReceiptReportClassTest : public ReceiptReportTest {
     report->AssignUnitProperties(criteria, TReceiptReportFilterOptions());
     if (!receiptList.empty()) report->SetReceiptIDList(receiptList);
     return report;
-  }
-  // The parameters the main query would bind: "name=value" of those not null.
-  static std::vector<std::string> BoundParameters(TVNSQVRptReceiptExecUnit& report) {
-    report.qrySQL().SetSql(ReportSelectSql("*", report.ProcedureName, report.ParameterList, ""));
-    report.SetParameters();
-    std::vector<std::string> bound;
-    for (size_t i = 0; i < report.qrySQL().ParamCount(); ++i) {
-      const TReportParam& param = report.qrySQL().Params(i);
-      if (!param.IsNull()) bound.push_back(param.Name() + "=" + param.AsText());
-    }
-    return bound;
   }
   static std::string Ranges(TVNSQVRptRcpt& report, const char* column) {
     report.AddRangesData();

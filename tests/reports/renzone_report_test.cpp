@@ -12,9 +12,9 @@
 #include "platform/ui/latin1_text.h"
 #include "reportframework/core/report_dispatch.h"
 #include "reportframework/core/report_filter_options.h"
-#include "reportframework/core/report_sql.h"
 #include "reports/criteria/renzone_criteria.h"
 #include "reports/parcels/qv_rpt_renzone_exec.h"
+#include "reports/support/bound_parameters.h"
 #include "reports/support/parcel_report_fixture.h"
 #include "reports/support/parcel_rows.h"
 #include "reports/ui/vns_select_renzone_form.h"
@@ -112,8 +112,7 @@ TEST_F(RenZoneReportTest, TheReportTakesTheDialogsAndDescribesThem) {
   report.ZoneList = renzone::ZoneList({"RZ1"});
   report.Active = true;
   report.Inactive = false;
-  report.qrySQL().SetSql(ReportSelectSql("*", report.ProcedureName, report.ParameterList, ""));
-  report.SetParameters();
+  BindParameters(report);
   EXPECT_EQ(report.qrySQL().ParamByName("CountOnlyYn").AsText(), "n");
   EXPECT_EQ(report.qrySQL().ParamByName("TaxYear_In").AsText(), "2024");
   TStringList published;

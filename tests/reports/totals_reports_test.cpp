@@ -8,9 +8,9 @@
 #include "reportframework/core/parcel_report_data_module.h"
 #include "reportframework/core/report_dispatch.h"
 #include "reportframework/core/report_progress.h"
-#include "reportframework/core/report_sql.h"
 #include "reports/parcels/qv_rpt_district_exec.h"
 #include "reports/parcels/qv_rpt_top_rank_exec.h"
+#include "reports/support/bound_parameters.h"
 #include "reports/support/parcel_report_fixture.h"
 #include "reports/support/parcel_rows.h"
 
@@ -119,8 +119,7 @@ TEST_F(TotalsReportsTest, TheTopRankCriteriaBindTheRanking) {
   TVNSQVRptTopRankExec report(file);
   report.TakeCriteria(TStringList{"EDTNBROFOWNERS=3", "CBRANKBY=Acres", "CKBPRINTALLZERO=TRUE", "CBTAXYEAR=2024",
                                   "FILTER_GETMBOR=N", "Filter_TaxUnitList=010"});
-  report.qrySQL().SetSql(ReportSelectSql("*", report.ProcedureName, report.ParameterList, ""));
-  report.SetParameters();
+  BindParameters(report);
   EXPECT_EQ(report.qrySQL().ParamCount(), 49u);
   EXPECT_EQ(report.qrySQL().ParamByName("RankBy_In").AsText(), "S");
   EXPECT_EQ(report.qrySQL().ParamByName("NumbertoCount").AsText(), "3");
