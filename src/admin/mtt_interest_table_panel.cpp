@@ -28,8 +28,9 @@ std::string InterestRateText(Currency rate) {
 
 TQVMTTInterestTableForm::TQVMTTInterestTableForm()
     : TQVBandedCodePanel("TQVMTTInterestTableForm", "MTT Interest Table", "cxgvDates",
-                         {{"cxgvDate", "Date", 90, 10},
-                          {"cxgvRate", "Rate", 130, 12},
+                         {{"cxgvDate", "Date", 90, 10, false, TCodeGridColumn::ckDate},
+                          {.Name = "cxgvRate", .Caption = "Rate", .Width = 130, .MaxLength = 12,
+                           .Alignment = Qt::AlignRight},
                           {"cxgvID", "", 0, 0, false, TCodeGridColumn::ckHidden}},
                          "<DELETED>", "date") {
   Grid->OnDelete = [this] { Handled([this] { DeleteFocusedLine(); }); };

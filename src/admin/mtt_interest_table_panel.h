@@ -6,9 +6,10 @@
 #include "admin/code_table_panel.h"
 
 // "MTT Interest Table": the tax tribunal's average interest rates by
-// effective date, newest first. A date already in another line is refused; a
-// deleted line shows "<DELETED>" until OK writes the deletions and every line
-// in one transaction (Cancel drops them).
+// effective date, newest first. A date is typed or picked from its cell's
+// calendar (F4); the rates stand right. A date already in another line is
+// refused; a deleted line shows "<DELETED>" until OK writes the deletions and
+// every line in one transaction (Cancel drops them).
 class TQVMTTInterestTableForm : public TQVBandedCodePanel {
  public:
   TQVMTTInterestTableForm();

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QLineEdit>
+#include <QPainter>
+#include <QTest>
 #include <QToolButton>
 
 #include "admin/mtt_interest_table_panel.h"
@@ -13,6 +16,20 @@
 #include "ui_test_support.h"
 
 namespace {
+
+// The panel with a window over it, as the clerk sees them.
+void SaveScreenshotWithWindow(QWidget* panel, QWidget* window, const std::string& name) {
+  const QRect panelArea(panel->mapToGlobal(QPoint()), panel->size());
+  const QRect windowArea(window->mapToGlobal(QPoint()), window->size());
+  const QRect all = panelArea.united(windowArea);
+  QPixmap shot(all.size());
+  shot.fill(Qt::darkGray);
+  QPainter painter(&shot);
+  painter.drawPixmap(panelArea.topLeft() - all.topLeft(), panel->grab());
+  painter.drawPixmap(windowArea.topLeft() - all.topLeft(), window->grab());
+  painter.end();
+  shot.save(QString::fromStdString(SaveScreenshot(panel, name)));
+}
 
 class MTTInterestTablePanelTest : public TaxRulesDatabaseTest {
  protected:
@@ -73,6 +90,7 @@ TEST_F(MTTInterestTablePanelTest, ShowsTheRatesNewestFirstWithoutRoundingThem) {
   EXPECT_EQ(Column(*panel->Grid, 0), (std::vector<std::string>{"01/01/2005", "07/01/2004", "01/01/2004"}));
   EXPECT_EQ(panel->DateTexts(), Column(*panel->Grid, 0));
   EXPECT_EQ(Column(*panel->Grid, 1), (std::vector<std::string>{"4.50", "6.125", "5.00"}));
+  EXPECT_TRUE(panel->Grid->View()->model()->index(0, 1).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
   EXPECT_EQ(InterestRateText(Currency::Parse("-1.5")), "(1.50)");
   SaveScreenshot(panel.get(), "mtt_interest_table");
   panel->ApplyUpdates();
@@ -89,6 +107,45 @@ TEST_F(MTTInterestTablePanelTest, ADateAlreadyInTheGridIsEmptiedAndRefused) {
   ASSERT_FALSE(Errors.empty());
   EXPECT_EQ(Errors.back(), "The date you have entered already exists in the grid. Please enter a unique date.");
   EXPECT_EQ(grid.Cell(row, 0), "");
+}
+
+TEST_F(MTTInterestTablePanelTest, F4PicksADateThatTheDuplicateCheckAndApplyTakeAsATypedOne) {
+  auto panel = Shown();
+  TQVCodeBandedGrid& grid = *panel->Grid;
+  const int row = grid.AppendRow();
+  auto pick = [&](QDate day, bool screenshot) {
+    grid.FocusCell(row, 0);
+    if (screenshot) {
+      Type(grid, row, 0, "12/31/2006");
+      SaveScreenshot(panel.get(), "mtt_interest_table_date_cell");
+    }
+    bool shown = false;
+    OnNextModal([&](QWidget* picker) {
+      shown = true;
+      if (screenshot) {
+        // Beside the panel, so that the shot shows the cell's editor too.
+        picker->move(panel->mapToGlobal(QPoint(panel->width() + 8, 0)));
+        SaveScreenshotWithWindow(panel.get(), picker, "mtt_interest_table_date_picker");
+      }
+      emit picker->findChild<QCalendarWidget*>()->clicked(day);
+    });
+    QTest::keyClick(grid.View()->indexWidget(grid.View()->currentIndex()), Qt::Key_F4);
+    ASSERT_TRUE(RunEventsUntil([&] { return shown; }));
+    QApplication::processEvents();
+  };
+  pick(QDate(2004, 7, 1), true);
+  EXPECT_EQ(grid.Cell(row, 0), "07/01/2004");
+  grid.FocusCell(row, 1);
+  QApplication::processEvents();
+  ASSERT_FALSE(Errors.empty());
+  EXPECT_EQ(Errors.back(), "The date you have entered already exists in the grid. Please enter a unique date.");
+  EXPECT_EQ(grid.Cell(row, 0), "");
+
+  pick(QDate(2006, 1, 1), false);
+  Type(grid, row, 1, "3.9");
+  grid.PostEdit();
+  panel->ApplyUpdates();
+  EXPECT_EQ(Stored(), "1:2004-01-01:5.0000,2:2004-07-01:6.1250,3:2005-01-01:4.5000,new:2006-01-01:3.9000");
 }
 
 TEST_F(MTTInterestTablePanelTest, DeleteMarksTheLineAndOnlyApplyWritesEverythingAtOnce) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QTest>
 #include <QLabel>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include "admin/image_prefs_panels.h"
 #include "admin/list_detail_pages.h"
 #include "admin/mtt_interest_table_panel.h"
+#include "platform/ui/framework/grid_date_form.h"
 #include "admin/unit_record_pages.h"
 #include "taxrules/payments/payment_method.h"
 #include "controls/key_value_combo.h"
@@ -450,7 +452,17 @@ TEST_F(QVPreferencesRoadTest, TheTribunalRatesUnderQVConfiguration) {
     ASSERT_NE(rates, nullptr);
     ASSERT_EQ(rates->Grid->RowCount(), 1);
     const int row = rates->Grid->AppendRow();
-    rates->Grid->SetCell(row, TQVMTTInterestTableForm::colDate, "07/01/2025");
+    // The date from the cell's calendar (F4).
+    rates->Grid->FocusCell(row, TQVMTTInterestTableForm::colDate);
+    bool picked = false;
+    OnNextModalOf<TQORGridDateForm>([&picked](TQORGridDateForm* picker) {
+      emit picker->findChild<QCalendarWidget*>()->clicked(QDate(2025, 7, 1));
+      picked = true;
+    });
+    QTest::keyClick(rates->Grid->View()->indexWidget(rates->Grid->View()->currentIndex()), Qt::Key_F4);
+    ASSERT_TRUE(RunEventsUntil([&picked] { return picked; }));
+    ProcessEvents();
+    EXPECT_EQ(rates->Grid->Cell(row, TQVMTTInterestTableForm::colDate), "07/01/2025");
     rates->Grid->SetCell(row, TQVMTTInterestTableForm::colRate, "4.125");
     rates->Grid->FocusCell(0, TQVMTTInterestTableForm::colRate);
     Dialogs.QueueMessageAnswer(mrYes);

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStandardItemModel>
@@ -15,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "controls/combo_edit.h"
 #include "controls/edit_mode_setter.h"
 #include "controls/layout_routines.h"
 #include "controls/upper_case_input.h"
@@ -25,6 +27,36 @@ namespace {
 bool IsGridKey(int key) {
   return key == Qt::Key_Escape || key == Qt::Key_Tab || key == Qt::Key_Return || key == Qt::Key_Enter;
 }
+
+bool IsDatePickerKey(const QKeyEvent& event) {
+  return event.key() == Qt::Key_F4 || (event.key() == Qt::Key_Down && (event.modifiers() & Qt::AltModifier));
+}
+
+// A small calendar: a frame, a red band and the days as dots.
+QIcon CodeGridCalendarGlyph() {
+  QPixmap glyph(14, 14);
+  glyph.fill(Qt::transparent);
+  QPainter painter(&glyph);
+  painter.setPen(QColor(64, 64, 64));
+  painter.setBrush(Qt::white);
+  painter.drawRect(1, 1, 11, 11);
+  painter.fillRect(2, 2, 10, 3, QColor(176, 32, 32));
+  for (int y = 7; y <= 11; y += 2)
+    for (int x = 3; x <= 11; x += 2) painter.drawPoint(x, y);
+  return QIcon(glyph);
+}
+
+// The editor of a date column: its text with the calendar button.
+class TQVCodeGridDateEdit : public TQorComboEdit {
+ public:
+  explicit TQVCodeGridDateEdit(QWidget* parent) : TQorComboEdit(parent) {
+    Button()->setIcon(CodeGridCalendarGlyph());
+    Button()->setToolTip("Calendar (F4)");
+  }
+  // The least width of a cell that shows a whole short date beside the
+  // button, with room for the cursor and the grid line.
+  int DateWidth() const { return MinimumSizeShowing(QStringLiteral("88/88/8888")).width() + 6; }
+};
 
 }  // namespace
 
@@ -56,10 +88,20 @@ class TQVCodeGridDelegate : public QStyledItemDelegate {
         if (column.DropDownAtOnce) QTimer::singleShot(0, combo, [combo] { combo->showPopup(); });
         return combo;
       }
+      case TCodeGridColumn::ckDate: {
+        auto* edit = new TQVCodeGridDateEdit(parent);
+        edit->SetMaxLength(column.MaxLength);
+        edit->setAlignment(column.Alignment | Qt::AlignVCenter);
+        // Later, so that the editor the picker closes is not running.
+        QObject::connect(edit, &TQorComboEdit::OnButtonClick, FGrid, [grid = FGrid] { grid->PickDate(); },
+                         Qt::QueuedConnection);
+        return edit;
+      }
       default:
         break;
     }
     auto* edit = new QLineEdit(parent);
+    edit->setAlignment(column.Alignment | Qt::AlignVCenter);
     if (column.MaxLength > 0) edit->setMaxLength(column.MaxLength);
     if (column.UpperCase) MakeUpperCaseInput(edit);
     if (column.Kind == TCodeGridColumn::ckInteger)
@@ -87,8 +129,12 @@ class TQVCodeGridDelegate : public QStyledItemDelegate {
  protected:
   bool eventFilter(QObject* editor, QEvent* event) override {
     if (event->type() == QEvent::KeyPress) {
-      const int key = static_cast<QKeyEvent*>(event)->key();
-      if (IsGridKey(key) && FGrid->GridKey(key)) return true;
+      const auto& keyEvent = *static_cast<QKeyEvent*>(event);
+      if (IsGridKey(keyEvent.key()) && FGrid->GridKey(keyEvent.key())) return true;
+      if (IsDatePickerKey(keyEvent) && qobject_cast<TQorComboEdit*>(editor)) {
+        QMetaObject::invokeMethod(FGrid, [grid = FGrid] { grid->PickDate(); }, Qt::QueuedConnection);
+        return true;
+      }
     }
     return QStyledItemDelegate::eventFilter(editor, event);
   }
@@ -113,6 +159,8 @@ TQVCodeBandedGrid::TQVCodeBandedGrid(QWidget* parent, const char* viewName, std:
   FView->setModel(FModel);
   FView->setItemDelegate(new TQVCodeGridDelegate(this));
   for (int column = 0; column < ColumnCount(); ++column) {
+    if (FColumns[column].Kind == TCodeGridColumn::ckDate)
+      FColumns[column].Width = std::max(FColumns[column].Width, TQVCodeGridDateEdit(FView->viewport()).DateWidth());
     FView->setColumnWidth(column, FColumns[column].Width);
     FView->setColumnHidden(column, FColumns[column].Kind == TCodeGridColumn::ckHidden);
   }
@@ -154,6 +202,7 @@ TQVCodeBandedGrid::TQVCodeBandedGrid(QWidget* parent, const char* viewName, std:
       for (int column = 0; column < ColumnCount(); ++column) {
         if (FModel->item(row, column) != nullptr) continue;
         auto* item = new QStandardItem();
+        item->setTextAlignment(FColumns[column].Alignment | Qt::AlignVCenter);
         if (FColumns[column].Kind == TCodeGridColumn::ckReadOnly) item->setEditable(false);
         if (FColumns[column].Kind == TCodeGridColumn::ckCheck) {
           item->setCheckable(true);
@@ -242,6 +291,17 @@ void TQVCodeBandedGrid::PostEdit() {
     emit FView->itemDelegate()->commitData(editor);
     emit FView->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
   }
+}
+
+void TQVCodeBandedGrid::PickDate() {
+  const int row = FocusedRow();
+  const int column = FocusedColumn();
+  if (row < 0 || FColumns[column].Kind != TCodeGridColumn::ckDate || !Editable()) return;
+  std::string text = Cell(row, column);
+  if (auto* edit = qobject_cast<QLineEdit*>(FView->indexWidget(FView->currentIndex()))) text = ToLatin1(edit->text());
+  PostEdit();
+  FUtils.DateButtonClick(text, column);
+  FocusCell(row, column);
 }
 
 void TQVCodeBandedGrid::SetComboItems(int column, const std::vector<std::string>& items, int dropDownWidth) {

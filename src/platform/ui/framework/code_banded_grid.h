@@ -12,11 +12,13 @@ class QPushButton;
 class QStandardItemModel;
 class TQorBandedTableView;
 
-// One column of a code-table grid: its name, caption, width in pixels, the
-// most characters it takes (0: no limit), and its editor.
+// One column of a code-table grid: its name, caption, width in pixels (a
+// date column's at least a whole date beside its button), the most characters
+// it takes (0: no limit), its editor and its alignment.
 struct TCodeGridColumn {
-  // ckReadOnly shows its text and opens no editor.
-  enum TKind { ckText, ckInteger, ckCheck, ckCombo, ckHidden, ckReadOnly };
+  // ckReadOnly shows its text and opens no editor. ckDate is a text editor
+  // with a calendar button (also F4 or Alt+Down) that opens the date picker.
+  enum TKind { ckText, ckInteger, ckCheck, ckCombo, ckHidden, ckReadOnly, ckDate };
   const char* Name;
   const char* Caption;
   int Width = 0;
@@ -25,6 +27,8 @@ struct TCodeGridColumn {
   TKind Kind = ckText;
   // A combo whose list drops down as soon as its editor opens.
   bool DropDownAtOnce = false;
+  // Where the cells and the editor of the column place their text.
+  Qt::Alignment Alignment = Qt::AlignLeft;
 };
 
 // The banded grid of a code-table page: a table of texts always editing in
@@ -52,6 +56,10 @@ class TQVCodeBandedGrid : public QWidget {
   void FocusCell(int row, int column);
   // Closes the open cell editor, keeping what it holds.
   void PostEdit();
+  // In a date column of an editable grid: the date picker opens on the
+  // focused cell's text (as typed so far); a picked date becomes the cell's
+  // text, and the cell's editor opens again either way.
+  void PickDate();
   // The items of a combo column; a dropDownWidth above 0 is the least width of its list.
   void SetComboItems(int column, const std::vector<std::string>& items, int dropDownWidth = 0);
   // Read-only without a database; editing restores the designed options.
