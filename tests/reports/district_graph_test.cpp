@@ -194,9 +194,10 @@ TEST_F(DistrictGraphTest, TheAdvancedFilterChoosesTheParcelsTheGraphTotals) {
   EXPECT_EQ(frame.ProcParams.Filter_TaxUnit_List, "010");
   EXPECT_EQ(frame.memParcels->toPlainText().toStdString(), "Value Year = 2024 and Tax Units = 010");
 
-  // Unit 010 alone: one total, and the print lists the unit's filter.
+  // Unit 010 alone, written as the dialog writes one code: one total, and
+  // the print lists the unit's filter.
   accept = true;
-  answer = {"CBTAXYEAR=2024", "Filter_TaxUnitList=010"};
+  answer = {"CBTAXYEAR=2024", "Filter_TaxUnit=010", "Filter_TaxUnitList="};
   frame.btnAdvanced->click();
   entry = previous;
   frame.cmbSummary->setCurrentText("Unit");

@@ -3,6 +3,16 @@
 #include "foundation/values/text_basics.h"
 #include "reportframework/core/report_utils.h"
 
+TStringList WithCodeLists(const TStringList& lines) {
+  TStringList result = lines;
+  for (const std::string single : {"Filter_TaxUnit", "Filter_Village"}) {
+    const std::string list = single + "List";
+    if (Trim(result.Values(list)).empty() && !Trim(result.Values(single)).empty())
+      result.SetValue(list, Trim(result.Values(single)));
+  }
+  return result;
+}
+
 TJXRptDistrictExecParams DistrictExecParamsFromFilter(const TStringList& lines, int32_t taxYear) {
   auto value = [&lines](const char* name) { return lines.Values(name); };
   TJXRptDistrictExecParams p;

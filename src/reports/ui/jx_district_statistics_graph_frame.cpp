@@ -103,10 +103,10 @@ TJXDistrictStatisticsGraphFrame::~TJXDistrictStatisticsGraphFrame() = default;
 void TJXDistrictStatisticsGraphFrame::SetProcParams(const TStringList* lines) {
   const int32_t year = WholeNumberOr0(ToLatin1(cbTaxYear->currentText()));
   if (lines != nullptr) {
-    ProcParams = DistrictExecParamsFromFilter(*lines, year);
-    FilterLines = *lines;
+    FilterLines = WithCodeLists(*lines);
+    ProcParams = DistrictExecParamsFromFilter(FilterLines, year);
     TQVRptTaxReportFilterCriteria captions;
-    captions.FilterLines = *lines;
+    captions.FilterLines = FilterLines;
     captions.ExecuteAndLoad(cdsFilterCriteria);
   } else {
     ProcParams = DistrictExecParamsForYear(year);
