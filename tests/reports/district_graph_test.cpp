@@ -110,6 +110,9 @@ TEST_F(DistrictGraphTest, PrintingTheDistrictGraphPrintsTheChartAndTheTotals) {
   TJXDistrictStatisticsGraphFrame frame;
   frame.resize(1000, 640);
   frame.InializeGraph();
+  frame.JvButton2->click();
+  EXPECT_TRUE(Capture->Files.empty()) << "nothing charted, nothing printed";
+  EXPECT_TRUE(Dialogs.InputBoxes().empty());
   frame.cmbSummary->setCurrentText("Unit");
   frame.cbTaxYear->setCurrentText("2024");
   frame.JvButton1->click();
@@ -208,6 +211,10 @@ TEST_F(DistrictGraphTest, TheAdvancedFilterChoosesTheParcelsTheGraphTotals) {
   frame.pcGraph->setCurrentWidget(frame.tbsFilter);
   QApplication::processEvents();
   SaveScreenshot(&frame, "district_graph_advanced_filter");
+  frame.ckbShowFilterCriteria->click();
+  EXPECT_FALSE(frame.pcGraph->isTabVisible(frame.pcGraph->indexOf(frame.tbsFilter)));
+  EXPECT_EQ(frame.pcGraph->currentWidget(), frame.tbsGraph) << "hiding the shown filter page brings the graph";
+  frame.ckbShowFilterCriteria->click();
   Dialogs.QueueInputBoxAnswer(mrOk, "");
   frame.JvButton2->click();
   ASSERT_EQ(Capture->Files.size(), 1u);
