@@ -48,8 +48,10 @@
 #include "taxrules/names/parser_ini_cache.h"
 #include "controls/read_only_buttons.h"
 #include "qv_report_printing_scope.h"
+#include "reportframework/ui/list_box_filter_top_frame.h"
 #include "reportframework/ui/report_print_by_frames.h"
 #include "reports/ui/qv_parcels_filter_form.h"
+#include "reports/ui/qv_tax_reports_setup_form.h"
 #include "qv_main_form_fixture.h"
 #include "taxperiods/denial_bills_form.h"
 #include "taxperiods/denial_bills_quick_search_form.h"
@@ -244,6 +246,26 @@ TEST_F(QVParcelsWalkTest, TheDistrictStatisticsStepChartsTheUnitsOfAValueYear) {
   graph->pcGraph->setCurrentWidget(graph->tbsGraph);
   ProcessEvents();
   SaveScreenshot(Main.get(), "qv_parcel_district_graph");
+
+  // Advanced: the tax report filter dialog narrows the graph to unit 010.
+  OnNextModalOf<TQVTaxReportsSetupForm>([](TQVTaxReportsSetupForm* dialog) {
+    EXPECT_FALSE(dialog->cbTaxYear->isHidden());
+    EXPECT_TRUE(dialog->cbTaxPeriod->isHidden());
+    dialog->cbTaxYear->SetText("2024");
+    dialog->framePrintBy->frameTaxUnits->SetSelectedKeyValues("010");
+    SaveScreenshot(dialog, "qv_district_graph_advanced");
+    dialog->OKButton->click();
+  });
+  graph->btnAdvanced->click();
+  ProcessEvents();
+  EXPECT_EQ(graph->FilterLines.Values("CBTAXYEAR"), "2024");
+  EXPECT_NE(graph->FilterLines.Values("Filter_TaxUnitList").find("010"), std::string::npos)
+      << graph->FilterLines.Text();
+  EXPECT_TRUE(graph->NeedsRecalculation);
+  graph->JvButton1->click();
+  ProcessEvents();
+  ASSERT_EQ(graph->Elements.size(), 1u);
+  EXPECT_EQ(graph->Elements[0].Total.TallyFor, "010");
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 

@@ -11,13 +11,20 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
+#include <string>
+#include <vector>
 
-#include "parcels/master_file_frame.h"
 #include "foundation/dialogs/scripted_dialog_service.h"
+#include "parcels/master_file_frame.h"
 #include "platform/db/testing/test_database.h"
-#include "reports/pdf_print_capture.h"
 #include "platform/ui/framework/ui_test_support.h"
+#include "reportframework/core/report_filter_dialogs.h"
+#include "reportframework/core/report_filter_options.h"
+#include "reportframework/ui/report_progress_form.h"
+#include "reports/pdf_print_capture.h"
 #include "reports/support/parcel_report_fixture.h"
 #include "reports/ui/install_tax_reports_ui.h"
 #include "reports/ui/jx_district_statistics_graph_frame.h"
@@ -103,6 +110,9 @@ TEST_F(DistrictGraphTest, PrintingTheDistrictGraphPrintsTheChartAndTheTotals) {
   TJXDistrictStatisticsGraphFrame frame;
   frame.resize(1000, 640);
   frame.InializeGraph();
+  frame.JvButton2->click();
+  EXPECT_TRUE(Capture->Files.empty()) << "nothing charted, nothing printed";
+  EXPECT_TRUE(Dialogs.InputBoxes().empty());
   frame.cmbSummary->setCurrentText("Unit");
   frame.cbTaxYear->setCurrentText("2024");
   frame.JvButton1->click();
@@ -111,10 +121,151 @@ TEST_F(DistrictGraphTest, PrintingTheDistrictGraphPrintsTheChartAndTheTotals) {
   ASSERT_EQ(Capture->Files.size(), 1u);
   EXPECT_EQ(Dialogs.InputBoxes().size(), 1u);
   const std::string text = PdfPages(Capture->Files.back()).at(0);
-  for (const char* shown : {"District Statistics", "UNITS 2024", "District Name", "$256,434", "$305,000",
-                            "Report Filter Criteria"})
+  for (const char* shown :
+       {"District Statistics", "UNITS 2024", "District Name", "$256,434", "$305,000", "Report Filter Criteria"})
     EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+  EXPECT_EQ(CompareWithReference("reports/references/district_graph", WithoutPrintTime(text)), "");
   KeepFirstPagePicture(Capture->Files.back(), "district_graph_print");
+}
+
+// Advanced: the dialog set up for parcels; OK takes its year and lines into
+// the calculator's parameters, the filter page and the printed criteria, and
+// the graph totals only the parcels chosen; Cancel changes nothing; a new
+// value year drops the filter.
+TEST_F(DistrictGraphTest, TheAdvancedFilterChoosesTheParcelsTheGraphTotals) {
+  Commit(
+      "insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE) values "
+      "(2023, '010', 'R', 'TEST', '2023-03-01')");
+  TJXDistrictStatisticsGraphFrame frame;
+  frame.resize(1000, 640);
+  frame.InializeGraph();
+  ASSERT_EQ(frame.cbTaxYear->currentText().toStdString(), "2024");
+  frame.cbTaxYear->setCurrentText("2023");
+  auto& entry = ReportFilterDialogs().ShowTaxReportsFilterForm;
+  const auto previous = entry;
+  bool accept = true;
+  TStringList answer = {"CBTAXYEAR=2024",
+                        "Filter_TaxUnitList=010",
+                        "PICKLIST2=7",
+                        "PRINTFROMFILE2=",
+                        "EDTBEGINPARCELNBR=12-345-1",
+                        "RPT_NAMECATEGORY=OWNER",
+                        "BEGINCURRENTTAXABLE=1,000",
+                        "ENDCURRENTTAXABLE=900000",
+                        "ENDACREAGE=12.5",
+                        "FILTER_GETMBOR=N",
+                        "Filter_Districts_AnyYN=Y"};
+  entry = [&](TStringList& criteria, TTaxReportFilterOptions& options) {
+    EXPECT_FALSE(options.ShowAuthorityTab || options.ShowOrderTab || options.ShowTaxBillOptionsTab ||
+                 options.ShowAllZeroLines || options.ShowPrintToPrinter);
+    EXPECT_TRUE(options.HideTaxPeriod && !options.HideTaxYear && options.ExcludeRetiredClasses &&
+                options.ShowResQualAg && !options.HideSwampCodeFilter && options.ForParcelReport);
+    EXPECT_EQ(options.RollTypes, "ADV&IFT");
+    EXPECT_NE(options.KeyListRules, nullptr);
+    criteria = answer;
+    options.EnglishSQL = accept ? "Value Year = 2024 and Tax Units = 010" : "cancelled";
+    return accept;
+  };
+  frame.btnAdvanced->click();
+  EXPECT_EQ(frame.cbTaxYear->currentText().toStdString(), "2024");
+  EXPECT_TRUE(frame.NeedsRecalculation);
+  const TJXRptDistrictExecParams& p = frame.ProcParams;
+  EXPECT_EQ(p.Filter_TaxYear, 2024) << "taking the dialog's year keeps its filter";
+  EXPECT_EQ(p.Filter_TaxUnit_List, "010");
+  EXPECT_EQ(p.ParcelNbrList_In, "7");
+  EXPECT_EQ(p.BeginParcelNbr_In, "12-345-1");
+  EXPECT_EQ(p.NameRange_CatCode, "OWNER");
+  EXPECT_EQ(p.Filter_Taxable_Lower, 0) << "not a number";
+  EXPECT_EQ(p.Filter_Taxable_Upper, 900000);
+  EXPECT_DOUBLE_EQ(p.Filter_DescribedAcres_Upper, 12.5);
+  EXPECT_EQ(p.Filter_GetMbor, "N");
+  EXPECT_EQ(p.Filter_Districts_AnyYN, "Y");
+  EXPECT_EQ(p.GetNames_In, "N");
+  EXPECT_EQ(p.Filter_PriorYearOnly, "N");
+  EXPECT_EQ(frame.memParcels->toPlainText().toStdString(), "Value Year = 2024 and Tax Units = 010");
+  std::vector<std::string> captions;
+  for (size_t row = 0; row < frame.cdsFilterCriteria.size(); ++row)
+    captions.push_back(frame.cdsFilterCriteria.value(row, "FieldNames").AsText() + " " +
+                       frame.cdsFilterCriteria.value(row, "FieldValues").AsText());
+  EXPECT_NE(std::find(captions.begin(), captions.end(), "Tax Units: 010"), captions.end());
+
+  // Cancel: the frame keeps the filter it had.
+  accept = false;
+  answer = {"CBTAXYEAR=2023", "Filter_TaxUnitList=020"};
+  frame.btnAdvanced->click();
+  EXPECT_EQ(frame.cbTaxYear->currentText().toStdString(), "2024");
+  EXPECT_EQ(frame.ProcParams.Filter_TaxUnit_List, "010");
+  EXPECT_EQ(frame.memParcels->toPlainText().toStdString(), "Value Year = 2024 and Tax Units = 010");
+
+  // Unit 010 alone, written as the dialog writes one code: one total, and
+  // the print lists the unit's filter.
+  accept = true;
+  answer = {"CBTAXYEAR=2024", "Filter_TaxUnit=010", "Filter_TaxUnitList="};
+  frame.btnAdvanced->click();
+  entry = previous;
+  frame.cmbSummary->setCurrentText("Unit");
+  frame.JvButton1->click();
+  ASSERT_EQ(frame.Elements.size(), 1u);
+  EXPECT_EQ(frame.LegendText(frame.Elements[0]), "Alpha Twp: $256,434.00");
+  frame.show();
+  frame.pcGraph->setCurrentWidget(frame.tbsFilter);
+  QApplication::processEvents();
+  SaveScreenshot(&frame, "district_graph_advanced_filter");
+  frame.ckbShowFilterCriteria->click();
+  EXPECT_FALSE(frame.pcGraph->isTabVisible(frame.pcGraph->indexOf(frame.tbsFilter)));
+  EXPECT_EQ(frame.pcGraph->currentWidget(), frame.tbsGraph) << "hiding the shown filter page brings the graph";
+  frame.ckbShowFilterCriteria->click();
+  Dialogs.QueueInputBoxAnswer(mrOk, "");
+  frame.JvButton2->click();
+  ASSERT_EQ(Capture->Files.size(), 1u);
+  EXPECT_EQ(CompareWithReference("reports/references/district_graph_unit_010",
+                                 WithoutPrintTime(PdfPages(Capture->Files.back()).at(0))),
+            "");
+  KeepFirstPagePicture(Capture->Files.back(), "district_graph_print_unit_010");
+
+  // A visit keeps the filter; a new value year drops it.
+  frame.InializeGraph();
+  EXPECT_EQ(frame.ProcParams.Filter_TaxUnit_List, "010");
+  frame.cbTaxYear->setCurrentText("2023");
+  EXPECT_EQ(frame.ProcParams.Filter_TaxUnit_List, "");
+  EXPECT_EQ(frame.ProcParams.Filter_TaxYear, 2023);
+  EXPECT_EQ(frame.FilterLines.Count(), 0);
+  EXPECT_EQ(frame.memParcels->toPlainText().toStdString(), "Value Year: 2023");
+  ASSERT_EQ(frame.cdsFilterCriteria.size(), 1u);
+  EXPECT_EQ(frame.cdsFilterCriteria.value(0, "FieldNames").AsText(), "Value Year:");
+  EXPECT_EQ(frame.cdsFilterCriteria.value(0, "FieldValues").AsText(), "2023");
+}
+
+// The progress window follows the calculation row by row, with Cancel
+// disabled, and is hidden again afterwards.
+TEST_F(DistrictGraphTest, TheProgressWindowFollowsTheCalculation) {
+  TJXDistrictStatisticsGraphFrame frame;
+  frame.resize(1000, 640);
+  frame.show();
+  frame.InializeGraph();
+  frame.cmbSummary->setCurrentText("Unit");
+  TQorReportProgressForm* progress = frame.ProgressForm;
+  EXPECT_EQ(progress->windowTitle().toStdString(), "Graph Progress");
+  EXPECT_EQ(progress->GetLabelCaption(), "Preparing Graph....do not disturb");
+  EXPECT_TRUE(progress->isHidden());
+  std::vector<std::string> counts;
+  bool cancelEnabled = true;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (progress->isHidden() || !progress->lblCount->isVisible()) return;
+    counts.push_back(progress->lblCount->text().toStdString());
+    cancelEnabled = progress->CancelButton->isEnabled();
+    progress->CancelButton->click();
+  });
+  watch.start(0);
+  frame.JvButton1->click();
+  watch.stop();
+  ASSERT_FALSE(counts.empty()) << "the window was never seen";
+  EXPECT_EQ(counts.front().substr(counts.front().find(" of ")), " of 6");
+  EXPECT_FALSE(cancelEnabled);
+  EXPECT_EQ(frame.Elements.size(), 2u) << "Cancel is disabled: the calculation runs to its end";
+  EXPECT_TRUE(progress->isHidden());
+  EXPECT_FALSE(progress->LabelsVisible());
 }
 
 // The parcel screen's page 6 takes the registered frame on first use.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 
 #include "platform/report/devices/pdf_device.h"
@@ -68,8 +69,8 @@ TPdfPrintCapture::~TPdfPrintCapture() {
   auto restore = [](const char* name, const std::optional<report::DeviceInfo>& previous) {
     ReportDevices().add(previous ? *previous
                                  : report::DeviceInfo{name, "", "", []() -> std::unique_ptr<report::Device> {
-                                     throw report::DeviceError("The test's device is gone");
-                                   }});
+                                                        throw report::DeviceError("The test's device is gone");
+                                                      }});
   };
   restore(report::ScreenDeviceName, previousScreen_);
   restore(report::PrinterDeviceName, previousPrinter_);
@@ -82,6 +83,13 @@ std::vector<std::string> PdfPages(const std::string& pdf) {
   for (size_t feed; (feed = text.find('\f', from)) != std::string::npos; from = feed + 1)
     pages.push_back(WithoutTrailingBlanks(text.substr(from, feed - from)));
   return pages;
+}
+
+std::string WithoutPrintTime(const std::string& text) {
+  static const std::regex stamp(
+      "(January|February|March|April|May|June|July|August|September|October|November|December) "
+      "[0-9]{1,2}, [0-9]{4} [0-9]{1,2}:[0-9]{2} [AaPp][Mm]");
+  return std::regex_replace(text, stamp, "<printed at>");
 }
 
 std::string CompareWithReference(const std::string& reference, const std::string& text) {

@@ -33,6 +33,10 @@ std::vector<std::string> PdfPages(const std::string& pdf);
 // the file instead. Answers an empty text when they agree, else what differs.
 std::string CompareWithReference(const std::string& reference, const std::string& text);
 
+// The text with each print date and time ("December 15, 2026 1:05 am")
+// written as "<printed at>", so a reference holds the rest.
+std::string WithoutPrintTime(const std::string& text);
+
 // The first page of the PDF as "<name>.png" in the folder "screenshots"
 // beside the test program, for review.
 void KeepFirstPagePicture(const std::string& pdf, const std::string& name);

@@ -19,11 +19,11 @@
 
 #include "foundation/dialogs/scripted_dialog_service.h"
 #include "platform/db/testing/test_database.h"
+#include "platform/report/table.h"
+#include "platform/ui/framework/ui_test_support.h"
 #include "reportframework/core/report_filter_dialogs.h"
 #include "reportframework/core/report_filter_options.h"
-#include "platform/ui/framework/ui_test_support.h"
 #include "reports/report_forms_fixture.h"
-#include "platform/report/table.h"
 #include "reports/ui/jx_tax_bill_stats_graph_frame.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
@@ -36,9 +36,10 @@ class TaxBillGraphTest : public ReportFormsTest {
  protected:
   void SetUp() override {
     ReportFormsTest::SetUp();
-    for (const char* values : {"'CNTY', 'County', 1", "'DRAIN', 'Drain', 2", "'SCHOOL', 'School', 3",
-                               "'TWP', 'Township', 4"})
-      Commit(std::string("insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values (") + values + ")");
+    for (const char* values :
+         {"'CNTY', 'County', 1", "'DRAIN', 'Drain', 2", "'SCHOOL', 'School', 3", "'TWP', 'Township', 4"})
+      Commit(std::string("insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values (") + values +
+             ")");
     PostFiveReceipts();
     Commit("update TAXES set REPORTTITLE = UITAXCODE");
     AddParcelsOfTheBills();
@@ -136,6 +137,7 @@ TEST_F(TaxBillGraphTest, PrintingTheTaxBillGraphPrintsTheChartTheRowsAndTheCrite
   for (const char* shown : {"Sample County", "FOR THE BOARD", "Tax Bill Statistics", "County", "$1,502.00", "Drain",
                             "$180.00", "School", "$3,595.04", "Township", "$370.76", "Report Filter Criteria"})
     EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+  EXPECT_EQ(CompareWithReference("reports/references/tax_bill_graph_authority", WithoutPrintTime(text)), "");
   KeepFirstPagePicture(Capture->Files.back(), "tax_bill_graph_print");
 
   frame.ckbShowFilterCriteria->setChecked(false);
@@ -146,6 +148,7 @@ TEST_F(TaxBillGraphTest, PrintingTheTaxBillGraphPrintsTheChartTheRowsAndTheCrite
   ASSERT_EQ(Capture->Files.size(), 2u);
   text = PdfPages(Capture->Files.back()).at(0);
   for (const char* shown : {"SCHOP", "CNTY", "$3,595.04"}) EXPECT_NE(text.find(shown), std::string::npos) << shown;
+  EXPECT_EQ(CompareWithReference("reports/references/tax_bill_graph_detail", WithoutPrintTime(text)), "");
   EXPECT_EQ(text.find("Report Filter Criteria"), std::string::npos) << text;
 }
 

@@ -60,6 +60,14 @@ TEST_F(TotalsReportsTest, TheDistrictReportPrintsALinePerTotal) {
     EXPECT_NE(text.find(figure), std::string::npos) << figure << "\n" << text;
 }
 
+// One tax unit chosen, which the dialog writes as "Filter_TaxUnit": only
+// that unit's parcels are totalled.
+TEST_F(TotalsReportsTest, OneChosenTaxUnitLimitsTheDistrictReport) {
+  const std::string text = Print("DistrictTotals.rtm", {"CBTAXYEAR=2024", "FILTER_GETMBOR=Y", "Filter_TaxUnit=010"});
+  EXPECT_NE(text.find("256,434"), std::string::npos) << text;
+  EXPECT_EQ(text.find("30,001"), std::string::npos) << text;
+}
+
 // Certified and final side by side: unit 010 certified 256,434 and final
 // 258,434; the template's "&HIDEMBORVALUE" leaves the "Values" line out.
 TEST_F(TotalsReportsTest, TheComparisonPutsCertifiedAndFinalSideBySide) {

@@ -14,8 +14,13 @@ constexpr const char* ParcelAcreageMask = "##,###,##0.00";
 
 void TParcelCriteria::ReadParcelCriteria(const TStringList& criteria) {
   auto read = [&criteria](const char* name) { return criteria.Values(name); };
-  TaxUnitList = read("Filter_TaxUnitList");
-  VillageList = read("Filter_VillageList");
+  // The dialog writes one chosen code without "List".
+  auto codes = [&read](const char* list, const char* single) {
+    const std::string listed = read(list);
+    return Trim(listed).empty() ? Trim(read(single)) : listed;
+  };
+  TaxUnitList = codes("Filter_TaxUnitList", "Filter_TaxUnit");
+  VillageList = codes("Filter_VillageList", "Filter_Village");
   SchoolList = read("Filter_SchoolList");
   ClassesList = read("Filter_ClassesList");
   PropTypeList = read("Filter_PropTypeList");

@@ -20,10 +20,17 @@
 #include "platform/db/transaction.h"
 #include "platform/report/display_format.h"
 #include "platform/ui/latin1_text.h"
+#include "reportframework/core/report_filter_dialogs.h"
+#include "reportframework/core/report_filter_options.h"
+#include "reportframework/core/report_utils.h"
+#include "reportframework/temp_data_business_rules.h"
+#include "reportframework/ui/report_progress_form.h"
 #include "reports/criteria/tax_report_filter_criteria.h"
+#include "reports/parcels/district_graph_params.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "taxrules/lookups/lookup_loaders.h"
+#include "taxrules/sysoptions/custom_sys_option.h"
 
 namespace {
 
@@ -72,24 +79,104 @@ TJXDistrictStatisticsGraphFrame::TJXDistrictStatisticsGraphFrame(QWidget* parent
   filters->addWidget(ckbShowFilterCriteria, 2, 3);
   chtData->chart()->setTitle(QStringLiteral("County-Wide Statistics"));
   grdData->setHeaderLabels({"District Name", "Count", "Assessed", "Equalized", "Taxable", "PRE", "Non-PRE", "Acres"});
+
+  FKeyList = std::make_unique<TTblSyTempDataBusinessRules>();
+  ProgressForm = new TQorReportProgressForm(this);
+  ProgressForm->SetCaption("Graph Progress");
+  ProgressForm->SetLabelCaption("Preparing Graph....do not disturb");
+  ProgressForm->SetDisableCancel(true);
+  ProgressForm->SetNbrofRecords(-1);
+  ProgressForm->hide();
+  cdsFilterCriteria.defineColumns(
+      {{"FieldNames", report::ColumnType::String, 2048}, {"FieldValues", report::ColumnType::String, 4096}});
+  SetProcParams(nullptr);
+
   connect(JvButton2, &QPushButton::clicked, this, [this] { JvButton2Click(); });
+  connect(btnAdvanced, &QPushButton::clicked, this, [this] { btnAdvancedClick(); });
   connect(cmbSummary, &QComboBox::currentIndexChanged, this, [this] { SetNeedsRecalculation(true); });
-  connect(cbTaxYear, &QComboBox::currentIndexChanged, this, [this] { SetNeedsRecalculation(true); });
+  connect(cbTaxYear, &QComboBox::currentIndexChanged, this, [this] { cbTaxYearChange(); });
   connect(cmbGraphValues, &QComboBox::currentIndexChanged, this, [this] { RefreshGraph(); });
 }
 
+TJXDistrictStatisticsGraphFrame::~TJXDistrictStatisticsGraphFrame() = default;
+
+void TJXDistrictStatisticsGraphFrame::SetProcParams(const TStringList* lines) {
+  const int32_t year = WholeNumberOr0(ToLatin1(cbTaxYear->currentText()));
+  if (lines != nullptr) {
+    FilterLines = WithCodeLists(*lines);
+    ProcParams = DistrictExecParamsFromFilter(FilterLines, year);
+    TQVRptTaxReportFilterCriteria captions;
+    captions.FilterLines = FilterLines;
+    captions.ExecuteAndLoad(cdsFilterCriteria);
+  } else {
+    ProcParams = DistrictExecParamsForYear(year);
+    FilterLines.Clear();
+    cdsFilterCriteria.clear();
+    cdsFilterCriteria.append()
+        .set("FieldNames", report::Value::Text("Value Year:"))
+        .set("FieldValues", report::Value::Text(ToLatin1(cbTaxYear->currentText())))
+        .post();
+    memParcels->setPlainText(QStringLiteral("Value Year: ") + cbTaxYear->currentText());
+  }
+  pcGraph->setTabVisible(pcGraph->indexOf(tbsFilter), ckbShowFilterCriteria->isChecked());
+}
+
+void TJXDistrictStatisticsGraphFrame::cbTaxYearChange() {
+  SetNeedsRecalculation(true);
+  SetProcParams(nullptr);
+}
+
+void TJXDistrictStatisticsGraphFrame::btnAdvancedClick() {
+  TTaxReportFilterOptions options;
+  options.ShowAuthorityTab = options.ShowOrderTab = options.ShowTaxBillOptionsTab = false;
+  options.ShowAllZeroLines = options.ShowPrintToPrinter = false;
+  options.HideTaxPeriod = true;
+  options.HideTaxYear = false;
+  options.ExcludeRetiredClasses = options.ShowResQualAg = true;
+  options.RollTypes = "ADV&IFT";
+  options.HideSwampCodeFilter = false;
+  options.KeyListRules = FKeyList.get();
+  options.ForParcelReport = true;
+  TStringList lines;
+  if (!ShowTaxReportsFilterForm(lines, options)) return;
+  {
+    // Taking the dialog's year is no change of year: the filter stays.
+    const QSignalBlocker blocked(cbTaxYear);
+    cbTaxYear->setCurrentText(ToQString(lines.Values("CBTAXYEAR")));
+  }
+  SetNeedsRecalculation(true);
+  SetProcParams(&lines);
+  memParcels->setPlainText(ToQString(options.EnglishSQL));
+}
+
+void TJXDistrictStatisticsGraphFrame::OnStep(int row, bool& cancel, int count) {
+  if (ProgressForm->isHidden()) {
+    ProgressForm->SetNbrofRecords(count);
+    ProgressForm->ShowProgress();
+  }
+  ProgressForm->StepTo(row);
+  update();
+  cancel = ProgressForm->CancelState() == TReportProgress::Cancelled;
+}
+
 void TJXDistrictStatisticsGraphFrame::InializeGraph() {
+  bool keepFilter = false;
   {
     const QSignalBlocker summary(cmbSummary);
     const QSignalBlocker year(cbTaxYear);
     cmbSummary->setCurrentIndex(-1);
+    cmbGraphValues->setCurrentText(QStringLiteral("Taxable"));
     cbTaxYear->clear();
     TStringList years;
     if (Storage() != nullptr) LoadAssessmentYears(years, nullptr, "", false, false, true, true);
     for (int i = 0; i < years.Count(); ++i) cbTaxYear->addItem(Q(years[i]));
+    // An advanced filter stays while its year may still be chosen.
+    const int filterYear = cbTaxYear->findText(Q(FilterLines.Values("CBTAXYEAR")));
+    keepFilter = FilterLines.Count() > 0 && filterYear >= 0;
+    if (keepFilter) cbTaxYear->setCurrentIndex(filterYear);
   }
-  // No advanced filter: only the value year.
-  memParcels->setPlainText(QStringLiteral("Value Year: ") + cbTaxYear->currentText());
+  if (!keepFilter) SetProcParams(nullptr);
+  pcGraph->setCurrentWidget(tbsGraph);
   SetNeedsRecalculation(false);
   ShowHideGraph();
 }
@@ -160,15 +247,26 @@ void TJXDistrictStatisticsGraphFrame::RefreshData() {
     db::Transaction transaction(database);
     transaction.Start();
     TJXRptDistrictExec calculator(database, transaction);
+    calculator.BlankParcelNbr = TSysOption().GetBlankParcelNbr();
+    calculator.OnStep = [this](TJXRptDistrictExec&, int row, bool& cancel, int count) { OnStep(row, cancel, count); };
     calculator.TallyUnits = summary == "UNIT";
     calculator.TallyVillages = summary == "VILLAGE";
     calculator.TallySchools = summary == "SCHOOL";
     calculator.TallyParcelTypes = summary == "PARCEL TYPE";
     calculator.TallyClasses = summary == "CLASS";
     calculator.TallyDebtSchools = calculator.TallyDistricts = calculator.TallyTIFA = calculator.TallyRenZones = false;
-    TJXRptDistrictExecParams params;
-    params.Filter_TaxYear = static_cast<int32_t>(std::atoi(year.c_str()));
-    calculator.Execute(params);
+    ProcParams.Filter_TaxYear = WholeNumberOr0(year);
+    ProgressForm->hide();
+    ProgressForm->SetStepPos(1);
+    try {
+      calculator.Execute(ProcParams);
+    } catch (...) {
+      ProgressForm->SetNbrofRecords(-1);
+      ProgressForm->hide();
+      throw;
+    }
+    ProgressForm->SetNbrofRecords(-1);
+    ProgressForm->hide();
     transaction.Commit();
     LastSummary = ToLatin1(cmbSummary->currentText());
     Elements.clear();
@@ -262,14 +360,10 @@ void TJXDistrictStatisticsGraphFrame::JvButton2Click() {
         .set("Acres", report::Value::Float(t.Acres))
         .post();
   }
-  report::Table criteria;
-  criteria.defineColumns({{"FieldNames", ColumnType::String, 2048}, {"FieldValues", ColumnType::String, 4096}});
-  TQVRptTaxReportFilterCriteria captions;
-  captions.FilterLines.Add("CBTAXYEAR=" + ToLatin1(cbTaxYear->currentText()));
-  captions.ExecuteAndLoad(criteria);
-  PrintGraph("DistrictGraph.rtm",
-             QStringLiteral("Selection for: ") + Q(LastSummary) + QStringLiteral(", by ") + cmbGraphValues->currentText(),
-             rows, criteria);
+  PrintGraph(
+      "DistrictGraph.rtm",
+      QStringLiteral("Selection for: ") + Q(LastSummary) + QStringLiteral(", by ") + cmbGraphValues->currentText(),
+      rows, cdsFilterCriteria);
 }
 
 void RegisterDistrictStatisticsGraphFrame() {

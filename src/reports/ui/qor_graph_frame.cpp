@@ -103,8 +103,11 @@ TQorGraphFrame::TQorGraphFrame(QWidget* parent) : QWidget(parent) {
   for (QRadioButton* shape : {rdoPie, rdoBar}) connect(shape, &QRadioButton::clicked, this, [this] { RefreshGraph(); });
   for (QCheckBox* shown : {chkShowLegend, chkShowLabels})
     connect(shown, &QCheckBox::clicked, this, [this] { RefreshGraph(); });
-  connect(ckbShowFilterCriteria, &QCheckBox::toggled, this,
-          [this](bool shown) { pcGraph->setTabVisible(pcGraph->indexOf(tbsFilter), shown); });
+  connect(ckbShowFilterCriteria, &QCheckBox::toggled, this, [this](bool shown) {
+    // Hiding the page while it is shown brings the Graph page forward.
+    if (!shown && pcGraph->currentWidget() == tbsFilter) pcGraph->setCurrentWidget(tbsGraph);
+    pcGraph->setTabVisible(pcGraph->indexOf(tbsFilter), shown);
+  });
 }
 
 void TQorGraphFrame::SetNeedsRecalculation(bool value) {
