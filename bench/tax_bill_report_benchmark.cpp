@@ -1,10 +1,13 @@
 // The tax bill listing over 30,000 bills of one period: the bill procedure
 // with each bill's levy lines and receipts (the listing's per-bill queries)
 // timed against a plain SELECT of the same bills and lines; then the listing
-// laid out and printed to PDF. Prints both times, their ratio (read against
-// a goal of 3) and pages per second.
+// laid out and printed to PDF. The bills are read as the report run reads
+// them: the procedure's rows as they come, put in parcel order by the
+// table's index. Prints both times, their ratio (read against a goal of 3),
+// the same in processor time, and pages per second.
 #include <QGuiApplication>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "platform/db/database.h"
@@ -43,7 +46,11 @@ int main(int argc, char* argv[]) {
   Fetch(database, "select count(*), sum(LEVY_CURRENT) from TAXBILLDETAILS", warm);
 
   report::Table bills, lines, receipts;
-  const double billSeconds = Fetch(database, "select * from " + BillCall() + " order by PARCELNBR", bills);
+  const std::clock_t procedureStart = std::clock();
+  double billSeconds = Fetch(database, "select * from " + BillCall(), bills);
+  const Clock::time_point indexStart = Clock::now();
+  bills.setIndex({{"PARCELNBR", report::SortOrder::Asc}});
+  billSeconds += Seconds(indexStart);
   const double lineSeconds = Fetch(database,
                                    "select d.* from TAXBILLS b cross join QV_RPT_TAXBILL_DETAIL_EXEC(b.TAXBILLID, 0) d "
                                    "where b.TAXPERIOD = 'W24'",
@@ -51,6 +58,7 @@ int main(int argc, char* argv[]) {
   const double receiptSeconds =
       Fetch(database, "select * from View_JXTaxreceipts_Joined where TAXPERIOD = 'W24' order by AccountingDate",
             receipts);
+  const std::clock_t plainStart = std::clock();
   report::Table plainBills, plainLines;
   const double plainSeconds =
       Fetch(database,
@@ -66,7 +74,12 @@ int main(int argc, char* argv[]) {
             "from TAXBILLDETAILS d join TAXBILLS b on b.TAXBILLID = d.TAXBILLID left join TAXES t on t.TAXID = d.TAXID "
             "where b.TAXPERIOD = 'W24'",
             plainLines);
+  const std::clock_t plainEnd = std::clock();
   Report("tax bill listing", billSeconds + lineSeconds + receiptSeconds, plainSeconds, bills.size(), 3);
+  const double procedureCpu = static_cast<double>(plainStart - procedureStart) / CLOCKS_PER_SEC;
+  const double plainCpu = static_cast<double>(plainEnd - plainStart) / CLOCKS_PER_SEC;
+  std::printf("tax bill listing processor time: procedure %.3f s, plain SELECT %.3f s, ratio %.2f\n", procedureCpu,
+              plainCpu, procedureCpu / plainCpu);
 
   report::Table sysOptions = CountyOptions();
   report::Table ranges, filters, placeholder;

@@ -40,6 +40,34 @@ TEST_F(TaxBillReportsTest, TheTaxBillShowsItsLinesReceiptsBalanceAndPayoffs) {
   ExpectAmounts(Print("TaxBill1.rtm", lines), {"$1,411.95", "$1,453.90", "$1,482.56"});
 }
 
+// A bill's levy lines: the fee first, then by levy code, a levy's second
+// line after its first, numbered in that order; on a captured value the tax
+// each millage line takes from it (at most its levy; none for flat levies,
+// homestead school levies or a school authority's) and the net tax.
+TEST_F(TaxBillReportsTest, TheLevyLinesComeNumberedInLineOrderWithTheTaxOnTheCapturedValue) {
+  Commit("insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, FLATRATE,"
+         " SUBJECTTOADMINFEEYN, AUTHORITYCODE, PENALTYYN, INTERESTYN)"
+         " values (105, 'AAA', 'W24', 'School debt', 'M', 2, 0, 'Y', 'SCHOOL', 'Y', 'Y')");
+  Commit("insert into TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID, LEVY_CURRENT, LEVY_ORIGINAL,"
+         " LEVY_SETTLEMENT) select TAXBILLID, PARCELNBR, TAXPERIOD, TAXID, LEVY, LEVY, LEVY from (select TAXBILLID,"
+         " PARCELNBR, TAXPERIOD, 103 TAXID, 1.00 LEVY from TAXBILLS where TAXBILLID = 1 union all select TAXBILLID,"
+         " PARCELNBR, TAXPERIOD, 105, 2.00 from TAXBILLS where TAXBILLID = 1)");
+  const std::string columns =
+      "select UIDETAILORDER, UITAXCODE, LEVY_CURRENT, coalesce(CAPTUREDTAX, -1), coalesce(NETTAX, -1) from "
+      "QV_RPT_TAXBILL_DETAIL_EXEC(1, ";
+  EXPECT_EQ(Rows(columns + "0)"),
+            (std::vector<std::string>{"1|FEE|13.53|-1|-1", "2|AAA|2|-1|-1", "3|CNTY|375.5|-1|-1",
+                                      "4|DRAIN|45|-1|-1", "5|SCHOP|898.76|-1|-1", "6|TWP|79.16|-1|-1",
+                                      "7|TWP|1|-1|-1"}));
+  EXPECT_EQ(Rows(columns + "20000)"),
+            (std::vector<std::string>{"1|FEE|13.53|0|13.53", "2|AAA|2|0|2",
+                                      "3|CNTY|375.5|90.25|285.25", "4|DRAIN|45|0|45",
+                                      "5|SCHOP|898.76|0|898.76", "6|TWP|79.16|19.02|60.14",
+                                      "7|TWP|1|1|0"}));
+  EXPECT_EQ(Rows(columns + "100000) where UITAXCODE = 'CNTY'"),
+            (std::vector<std::string>{"3|CNTY|375.5|375.5|0"}));
+}
+
 }  // namespace
 
 namespace {
