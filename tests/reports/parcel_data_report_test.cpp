@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/values/string_list.h"
+#include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
 #include "reportframework/core/form_print_entries.h"
 #include "reportframework/core/report_dispatch.h"
@@ -126,6 +127,53 @@ TEST_F(ParcelDataReportTest, TheCountAndTheMainQueryTakeTheirOwnParameters) {
   history.ColumnSelectList = "ParcelNbr";
   history.OverrideColumnSelectList();
   EXPECT_EQ(history.ColumnSelectList, "*");
+}
+
+// "&DOALLNAMES": the select list gains the owner, property-address and
+// tax-bill names, which the procedure gives for each parcel: label lines,
+// the street line (else the post-office box) and the city line.
+TEST_F(ParcelDataReportTest, AllNamesSelectsTheOwnerAddressAndTaxBillNames) {
+  Commit("insert into QV_CONTACTS (CONTACTID, SORTNAME, LABELLINE1, LABELLINE2, STREETNUMBER, STREETNAME, CITY, STATE,"
+         " ZIPCODE) values (9101, 'PROPERTY', 'PROPERTY', '200 MAIN', '200', 'MAIN', 'ALPHA', 'MI', '49001')");
+  Commit("insert into QV_CONTACTS (CONTACTID, SORTNAME, LABELLINE1, LABELLINE2, POBOX, CITY, STATE, ZIPCODE)"
+         " values (9102, 'BANK ESCROW', 'BANK ESCROW', 'PO BOX 12', '12', 'BETA', 'MI', '49002')");
+  Commit("insert into QV_CONTACTS (CONTACTID, SORTNAME, LABELLINE1) values (9103, 'LATER BANK', 'LATER BANK')");
+  for (const char* link : {"'ADDR', 9101, 'N'", "'TBILL', 9102, 'N'", "'TBILL', 9103, 'Y'"})
+    Commit(std::string("insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, ISADDITIONALYN,"
+                       " ISFROMCATEGORYCODE) values (0, '12-345-2', ") + link + ", '')");
+
+  TVNSQVRptParcelTbillExec report(TemplateFile());
+  report.DefaultsGiven = true;
+  report.RefilterOptions = "&DOALLNAMES";
+  const TStringList criteria{"EDTBEGINPARCELNBR=12-345-1", "EDTENDPARCELNBR=12-345-2", "CBTAXYEAR=2024",
+                             "FILTER_GETMBOR=Y"};
+  const TTaxReportFilterOptions options;
+  report.TVNSQVRptCommonExec1::AssignUnitProperties(criteria, options);
+  report.AssignUnitProperties(criteria);
+  report.ColumnSelectList = "ParcelNbr, OWNERCITY";
+  report.OverrideColumnSelectList();
+  for (const char* name : {"OwnerSortName", "OwnerLabelLine4", "OwnerZipCode", "AddrAddress1", "AddrCitySTZip",
+                           "TBillSortName", "TBillZipCode"})
+    EXPECT_NE(report.ColumnSelectList.find(name), std::string::npos) << name << " in " << report.ColumnSelectList;
+  report.qrySQL().SetSql(ReportSelectSql(report.ColumnSelectList, report.ProcedureName, report.ParameterList,
+                                         "") + " order by ParcelNbr");
+  report.SetParameters();
+
+  db::Transaction transaction(Db());
+  const auto query = report.qrySQL().Open(Db(), transaction);
+  std::vector<std::string> rows;
+  for (query->Execute(); !query->Eof(); query->Next()) {
+    std::string row;
+    for (const char* name : {"ParcelNbr", "OwnerLabelLine2", "AddrLabelLine1", "AddrAddress1", "AddrCitySTZip",
+                             "TBillLabelLine1", "TBillAddress1", "TBillCity", "TBillState", "TBillZipCode"})
+      row += (row.empty() ? "" : "|") + query->FieldByName(name).AsString();
+    rows.push_back(row);
+  }
+  query->Close();
+  transaction.Commit();
+  EXPECT_EQ(rows, (std::vector<std::string>{
+                      "12-345-1|5 NEW ST||||||||",
+                      "12-345-2|100 MAIN ST|PROPERTY|200 MAIN|ALPHA MI 49001|BANK ESCROW|PO BOX 12|BETA|MI|49002"}));
 }
 
 // "&ASKISFORSPLITS": a Yes sets the split-parcel defaults; No, or no

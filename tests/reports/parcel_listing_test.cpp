@@ -113,6 +113,43 @@ TEST_F(ParcelListingTest, TheCountRowAndTheDistrictSource) {
         << source;
 }
 
+// The count mode counts the rows the listing gives, whether it reads the
+// parcel rows alone (no activity or value criterion) or the whole selection.
+TEST_F(ParcelListingTest, TheCountIsTheNumberOfListedRows) {
+  const TInputs cases[] = {
+      {},
+      {{"Filter_TaxYear", "null"}},
+      {{"Filter_TaxUnit_List", "'020'"}},
+      {{"Filter_Village_List", "'V01'"}},
+      {{"BeginParcelNbr_In", "'12-345-2'"}, {"EndParcelNbr_In", "'12-345'"}},
+      {{"BeginOwnerName_In", "'OWNER 20'"}, {"EndOwnerName_In", "'owner 20'"}},
+      {{"NameRange_CatCode", "'TBILL'"}, {"BeginOwnerName_In", "'a'"}},
+      {{"BeginPropStreetName_In", "'main'"}, {"EndPropStreetName_In", "'MAIN'"}},
+      {{"BeginPropStreetName_In", "' '"}},
+      {{"SplitDate_Lower", "'1900-01-01'"}},
+      {{"SplitDate_Upper", "'1900-01-01'"}},
+      {{"Filter_TransferDate_Lower", "'1899-12-30 10:00'"}, {"Filter_TransferDate_Upper", "'1899-12-30'"}},
+      {{"Filter_DistrictsList", "'01,02'"}, {"Filter_Districts_AllYN", "'Y'"}},
+      {{"Filter_DistrictsList", "'02'"}, {"TableXlates", "'/parceldistricts=no_such_table/'"}},
+      {{"Filter_HomesteadStatus", "'X'"}},
+      {{"Filter_HomesteadStatus", "'i'"}},
+      {{"Filter_Taxable_Lower", "50000"}},
+      {{"Filter_School_List", "'33010'"}},
+      {{"Filter_UserName1", "'NOBODY'"}},
+      {{"Filter_LastEditDate_Lower_In", "'2099-01-01'"}},
+  };
+  for (TInputs inputs : cases) {
+    std::string label;
+    for (const auto& [name, value] : inputs) label += name + "=" + value + " ";
+    if (!inputs.count("Filter_TaxYear")) inputs["Filter_TaxYear"] = "2024";
+    const std::string rows =
+        Lookup("select count(*) from JX_RPT_PARCEL_EXEC(" + ListingArgs(inputs) + ")").value_or("");
+    inputs["GetNames_In"] = "'X'";
+    EXPECT_EQ(Lookup("select PARCELCOUNT from JX_RPT_PARCEL_EXEC(" + ListingArgs(inputs) + ")").value_or(""), rows)
+        << label;
+  }
+}
+
 // The criteria reach their parameters and the captions describe them.
 TEST_F(ParcelListingTest, TheCriteriaBindTheirParametersAndDescribeTheFilter) {
   const std::string file = Program->Write("REPORTS/t.rtm", "object R: Report\nend\n");
