@@ -126,14 +126,15 @@ int main(int argc, char** argv) {
     for (int i = 0; i < PageDowns; ++i) {
       const TCustomModel& boundary = *search.Models->GetItem(PageRows - 1);
       const std::string key = "'" + TVNSParcelSearch::BoundaryKey(boundary) + "'";
+      const std::string where = search.ComputeWhereClause(false, boundary, sort.Property, sort.Field);
       const std::vector<std::string> bare =
-          QueryKeyedPageLines(object, TQueryPage::Next, key, PageRows + 1,
-                              search.ComputeWhereClause(false, boundary, sort.Property, sort.Field), order);
+          QueryKeyedPageLines(object, TQueryPage::Next, key, PageRows + 1, where, order);
       // The page read once untimed: whichever runs first would otherwise
       // bring the pages into the cache for the other.
       BareTimes(storage.Database(), bare);
       const TTimes searched = Times([&] { search.NextPage(boundary, sort.Property, sort.Field); });
       const TTimes bared = BareTimes(storage.Database(), bare);
+      if (search.WhereClause != where) std::fprintf(stderr, "the search read another page than the bare statement\n");
       downs.push_back(searched.Wall);
       cpuDowns.push_back(searched.Cpu);
       bareDowns.push_back(bared.Wall);
