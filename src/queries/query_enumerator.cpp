@@ -54,12 +54,15 @@ void TQueryEnumerator::Step() {
 }
 
 const db::Field& TQueryEnumerator::Column(const char* column) const {
-  if (nextColumn_ < columns_.size() && columns_[nextColumn_].first == column) return *columns_[nextColumn_++].second;
+  if (nextColumn_ < columns_.size() && columns_[nextColumn_].first == column)
+    return query_->Fields(columns_[nextColumn_++].second);
   const db::Field& field = query_->FieldByName(column);
+  std::size_t index = 0;
+  while (&query_->Fields(index) != &field) ++index;
   if (nextColumn_ < columns_.size())
-    columns_[nextColumn_] = {column, &field};
+    columns_[nextColumn_] = {column, index};
   else
-    columns_.emplace_back(column, &field);
+    columns_.emplace_back(column, index);
   ++nextColumn_;
   return field;
 }

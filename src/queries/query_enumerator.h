@@ -71,14 +71,14 @@ class TQueryEnumerator : public TCustomModelEnumerator {
 
  private:
   // The current row's field of that column. Rows are read column after
-  // column in one order, so the fields found for the first row are kept in
-  // that order and the next one is tried first: the statement's lookup by
-  // name runs once per column, not once per value.
+  // column in one order, so the field positions found for the first row are
+  // kept in that order and the next one is tried first: the statement's
+  // lookup by name runs once per column, not once per value.
   const db::Field& Column(const char* column) const;
 
   TStorage& storage_;
   std::vector<std::string> lines_;
   std::unique_ptr<db::Statement> query_;
-  mutable std::vector<std::pair<std::string, const db::Field*>> columns_;
+  mutable std::vector<std::pair<std::string, std::size_t>> columns_;
   mutable std::size_t nextColumn_ = 0;
 };
