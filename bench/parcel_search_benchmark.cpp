@@ -4,13 +4,19 @@
 // name and property address: the first page and Last Page (medians of 5) and
 // the median of 25 Page Downs. The same page statements run bare through the
 // database layer (rows fetched, no models made, the same order) give the
-// ratio search/bare (target at most 1.3); last/first is the target of at
-// most 2.
+// ratio search/bare (target at most 1.3), in wall time and in the process's
+// CPU time; last/first is the target of at most 2. Each Page Down's statement
+// runs once untimed before the pair is timed, so that neither side finds the
+// pages the other just read in the engine's cache. A database file given
+// after the count is built when missing and kept, so that runs to compare
+// page through the same rows.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,10 +38,27 @@ namespace {
 constexpr int PageRows = 60;
 constexpr int PageDowns = 25;
 
-double Ms(const std::function<void()>& work) {
+struct TTimes {
+  double Wall;
+  double Cpu;  // the process's, the embedded engine's included
+};
+
+double CpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
+
+TTimes Times(const std::function<void()>& work) {
+  const double cpu = CpuMs();
   const auto start = std::chrono::steady_clock::now();
   work();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+          CpuMs() - cpu};
+}
+
+double Ms(const std::function<void()>& work) {
+  return Times(work).Wall;
 }
 
 double Median(std::vector<double> times) {
@@ -44,10 +67,10 @@ double Median(std::vector<double> times) {
 }
 
 // The statement run and its rows fetched, nothing kept.
-double BareMs(db::Database& database, const std::vector<std::string>& lines) {
+TTimes BareTimes(db::Database& database, const std::vector<std::string>& lines) {
   std::string sql;
   for (const std::string& line : lines) sql += line + "\n";
-  return Ms([&] {
+  return Times([&] {
     db::Transaction transaction(database);
     db::Statement query(database, sql, &transaction);
     int rows = 0;
@@ -68,8 +91,8 @@ struct TSort {
 int main(int argc, char** argv) {
   const int parcelCount = argc > 1 ? std::atoi(argv[1]) : 100000;
   db::testing::TempFolder folder;
-  const std::string path = folder.File("bench.fdb");
-  {
+  const std::string path = argc > 2 ? argv[2] : folder.File("bench.fdb");
+  if (!std::filesystem::exists(path)) {
     db::Database database;
     db::testing::UseTestDatabase(database, path);
     database.SetParam("config", "DefaultDbCachePages = 32768");
@@ -94,35 +117,49 @@ int main(int argc, char** argv) {
     std::vector<double> firsts;
     for (int i = 0; i < 5; ++i) firsts.push_back(Ms([&] { search.Filter("", sort.Field); }));
     const double first = Median(firsts);
-    const double bareFirst = BareMs(storage.Database(), QueryPageLines(object, TQueryPage::First, PageRows + 1,
-                                                                       search.BaseFilter, order));
+    const double bareFirst = BareTimes(storage.Database(), QueryPageLines(object, TQueryPage::First, PageRows + 1,
+                                                                       search.BaseFilter, order)).Wall;
     std::vector<double> downs;
     std::vector<double> bareDowns;
+    std::vector<double> cpuDowns;
+    std::vector<double> cpuBareDowns;
     for (int i = 0; i < PageDowns; ++i) {
       const TCustomModel& boundary = *search.Models->GetItem(PageRows - 1);
       const std::string key = "'" + TVNSParcelSearch::BoundaryKey(boundary) + "'";
-      downs.push_back(Ms([&] { search.NextPage(boundary, sort.Property, sort.Field); }));
-      bareDowns.push_back(BareMs(storage.Database(), QueryKeyedPageLines(object, TQueryPage::Next, key, PageRows + 1,
-                                                                         search.WhereClause, order)));
+      const std::string where = search.ComputeWhereClause(false, boundary, sort.Property, sort.Field);
+      const std::vector<std::string> bare =
+          QueryKeyedPageLines(object, TQueryPage::Next, key, PageRows + 1, where, order);
+      // The page read once untimed: whichever runs first would otherwise
+      // bring the pages into the cache for the other.
+      BareTimes(storage.Database(), bare);
+      const TTimes searched = Times([&] { search.NextPage(boundary, sort.Property, sort.Field); });
+      const TTimes bared = BareTimes(storage.Database(), bare);
+      if (search.WhereClause != where) std::fprintf(stderr, "the search read another page than the bare statement\n");
+      downs.push_back(searched.Wall);
+      cpuDowns.push_back(searched.Cpu);
+      bareDowns.push_back(bared.Wall);
+      cpuBareDowns.push_back(bared.Cpu);
     }
     std::vector<double> lasts;
     std::vector<double> bareLasts;
     const std::string lastOrder = TVNSParcelSearch::KeyQualifiedOrder(TQORSearch::ReverseSortOrder(sort.Field));
     for (int i = 0; i < 5; ++i) {
       lasts.push_back(Ms([&] { search.LastPage(sort.Field); }));
-      bareLasts.push_back(BareMs(storage.Database(), QueryPageLines(object, TQueryPage::Last, PageRows + 1,
-                                                                    search.WhereClause, lastOrder)));
+      bareLasts.push_back(BareTimes(storage.Database(), QueryPageLines(object, TQueryPage::Last, PageRows + 1,
+                                                                       search.WhereClause, lastOrder)).Wall);
     }
     const double last = Median(lasts);
     const double bareLast = Median(bareLasts);
     const double down = Median(downs);
     const double bareDown = Median(bareDowns);
     const double ratio = down / bareDown;
+    const double cpuRatio = Median(cpuDowns) / Median(cpuBareDowns);
     const double lastFirst = last / first;
     withinTarget = withinTarget && ratio <= 1.3 && lastFirst <= 2.0;
     std::printf("%-20s first %7.2f ms (bare %7.2f)  page down median %7.2f ms (bare %7.2f)  last %7.2f ms (bare %7.2f)"
-                "  search/bare %.2f  last/first %.2f\n",
-                sort.Field, first, bareFirst, down, bareDown, last, bareLast, ratio, lastFirst);
+                "  search/bare %.2f (CPU %.2f ms / %.2f ms = %.2f)  last/first %.2f\n",
+                sort.Field, first, bareFirst, down, bareDown, last, bareLast, ratio, Median(cpuDowns),
+                Median(cpuBareDowns), cpuRatio, lastFirst);
   }
   return withinTarget ? 0 : 1;
 }

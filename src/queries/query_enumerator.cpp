@@ -37,6 +37,8 @@ TQueryEnumerator::~TQueryEnumerator() {
 }
 
 void TQueryEnumerator::Reset() {
+  columns_.clear();
+  nextColumn_ = 0;
   query_->Close();
   query_->SetTransaction(&storage_.Transaction());
   query_->Execute();
@@ -47,44 +49,59 @@ bool TQueryEnumerator::AtEnd() const {
 }
 
 void TQueryEnumerator::Step() {
+  nextColumn_ = 0;
   query_->Next();
 }
 
+const db::Field& TQueryEnumerator::Column(const char* column) const {
+  if (nextColumn_ < columns_.size() && columns_[nextColumn_].first == column)
+    return query_->Fields(columns_[nextColumn_++].second);
+  const db::Field& field = query_->FieldByName(column);
+  std::size_t index = 0;
+  while (&query_->Fields(index) != &field) ++index;
+  if (nextColumn_ < columns_.size())
+    columns_[nextColumn_] = {column, index};
+  else
+    columns_.emplace_back(column, index);
+  ++nextColumn_;
+  return field;
+}
+
 int32_t TQueryEnumerator::ReadInt32(const char* column) const {
-  return query_->FieldByName(column).AsInteger();
+  return Column(column).AsInteger();
 }
 
 int16_t TQueryEnumerator::ReadInt16(const char* column) const {
-  const int64_t value = query_->FieldByName(column).AsInt64();
+  const int64_t value = Column(column).AsInt64();
   if (value < -32768 || value > 32767)
     throw std::out_of_range("Range check error: " + std::string(column) + " holds " + std::to_string(value) + ".");
   return static_cast<int16_t>(value);
 }
 
 int64_t TQueryEnumerator::ReadInt64(const char* column) const {
-  return query_->FieldByName(column).AsInt64();
+  return Column(column).AsInt64();
 }
 
 std::string TQueryEnumerator::ReadText(const char* column) const {
-  std::string text = query_->FieldByName(column).AsString();
+  std::string text = Column(column).AsString();
   if (text.size() > 255) text.resize(255);
   return text;
 }
 
 std::string TQueryEnumerator::ReadMemo(const char* column) const {
-  return query_->FieldByName(column).AsString();
+  return Column(column).AsString();
 }
 
 Currency TQueryEnumerator::ReadCurrency(const char* column) const {
-  return query_->FieldByName(column).AsCurrency();
+  return Column(column).AsCurrency();
 }
 
 double TQueryEnumerator::ReadNumber(const char* column) const {
-  return query_->FieldByName(column).AsDouble();
+  return Column(column).AsDouble();
 }
 
 TDateTime TQueryEnumerator::ReadDateTime(const char* column) const {
-  return query_->FieldByName(column).AsDateTime();
+  return Column(column).AsDateTime();
 }
 
 void TQueryEnumerator::AssertCollection(const void* rows, const char* enumerator) {

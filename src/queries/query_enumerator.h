@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/model/custom_model_enumerator.h"
@@ -13,6 +14,7 @@
 class TQorIbxModelsStorage;
 class TStorage;
 namespace db {
+class Field;
 class Statement;
 }
 
@@ -68,7 +70,15 @@ class TQueryEnumerator : public TCustomModelEnumerator {
   static void AssertCollection(const void* rows, const char* enumerator);
 
  private:
+  // The current row's field of that column. Rows are read column after
+  // column in one order, so the field positions found for the first row are
+  // kept in that order and the next one is tried first: the statement's
+  // lookup by name runs once per column, not once per value.
+  const db::Field& Column(const char* column) const;
+
   TStorage& storage_;
   std::vector<std::string> lines_;
   std::unique_ptr<db::Statement> query_;
+  mutable std::vector<std::pair<std::string, std::size_t>> columns_;
+  mutable std::size_t nextColumn_ = 0;
 };

@@ -159,6 +159,9 @@ TEST_F(QueryFindersTest, SpecialColumnsOfTheViews) {
   reader->Reset();
   reader->LoadInto(&entries, false);
   EXPECT_EQ(entries.Count(), 4);
+  EXPECT_EQ(entries.GetItem(2)->GetEntryId(), 3000000000LL);
+  EXPECT_EQ(entries.GetItem(2)->GetEntryDescription(), "big");
+  EXPECT_EQ(entries.GetItem(3)->GetEntryDescription(), "small");
   EXPECT_THROW(reader->LoadInto(nullptr, false), EAssertionFailed);
 }
 
