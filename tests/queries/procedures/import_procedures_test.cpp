@@ -93,6 +93,33 @@ TEST_F(ImportProceduresTest, FindingsNameTheParcelAndTheLine) {
       << "a run starts with no findings but its own";
 }
 
+TEST_F(ImportProceduresTest, TheLinesOfANewBillFindTheirLeviesAndOneLevyKeepsOneLine) {
+  Stage(2, 2);  // levies 101 (L01) and 102 (L02)
+  Sql("update TAXES set ALTERNATEUITAXCODE = 'X9' where TAXID = 101");
+  Sql("update TAXES set ALTERNATEUITAXCODE = 'L01' where TAXID = 102");
+  // The first parcel's second line finds levy 101 by its alternate code, as its first line does by its code.
+  Sql("update IMP_TDET set TAXNUMBER = 'X9', TAXLEVIED = 7, TAXPAID = 2 where PARCELNBR = '12-000-000001' "
+      "and TAXNUMBER = 'L02'");
+  Sql("update IMP_TSUM set ADMINFEELEVIED = 3, ADMINFEEPAID = 1 where PARCELNBR = '12-000-000002'");
+  LoadChunk("", true);
+  EXPECT_EQ(Text("select list(PARCELNBR || ':' || iif(TAXID in (101, 102), TAXID, 'FEE') || ':' || LEVY_CURRENT || ':' || "
+                 "LEVY_ORIGINAL || ':' || PAID_CURRENT, ',') from (select * from TAXBILLDETAILS "
+                 "order by PARCELNBR, iif(TAXID in (101, 102), TAXID, 999))"),
+            "12-000-000001:101:7.0000:7.0000:2.0000,"
+            "12-000-000002:101:10.0000:10.0000:1.0000,12-000-000002:102:10.0000:10.0000:1.0000,"
+            "12-000-000002:FEE:3.0000:3.0000:1.0000")
+      << "a code finds its own levy before another's alternate; a levy found twice has one line, the later amounts";
+  EXPECT_EQ(StorageCount("QV_IMPORT_ERRORS"), 0);
+
+  // A second load of the same roll rewrites the lines it finds.
+  Sql("update IMP_TDET set TAXLEVIED = 11 where PARCELNBR = '12-000-000002' and TAXNUMBER = 'L02'");
+  LoadChunk("", true);
+  EXPECT_EQ(Text("select list(TAXID || ':' || LEVY_CURRENT, ',') from (select * from TAXBILLDETAILS "
+                 "where PARCELNBR = '12-000-000002' and TAXID in (101, 102) order by TAXID)"),
+            "101:10.0000,102:11.0000");
+  EXPECT_EQ(Count("TAXBILLDETAILS"), 4);
+}
+
 TEST_F(ImportProceduresTest, ALevyMapEntryRemapsItsClassOnlyAndEachRowOnce) {
   Stage(2, 1);  // 12-000-000001 is of class 201, 12-000-000002 of class 100
   const auto apply = [&](const char* findClass, const char* findLevy, const char* replaceLevy) {
