@@ -194,7 +194,8 @@ TEST_F(QVSampleRollFirstStepsTest, ANewOfficeLoadsTheSampleRollAndReachesThePayL
             "CNTY M COUNTY, DRAIN S COUNTY, FEE A UNKNOWN, SCHOP H SCHOOL, TWP M TOWNSHIP")
       << Errors();
 
-  // 4. File > Import > "Load County Tax Rolls", once for each unit.
+  // 4. File > Import > "Load County Tax Rolls", once for each unit, over the
+  // Tax Roll Setup screen still open on W24's levies.
   const std::string samples = std::string(TAX_SOURCE_DIR) + "/resources/samples/";
   for (const char* unit : {"010", "020"}) {
     SCOPED_TRACE(unit);
@@ -217,7 +218,10 @@ TEST_F(QVSampleRollFirstStepsTest, ANewOfficeLoadsTheSampleRollAndReachesThePayL
         captions.push_back(form.windowTitle().toStdString());
         form.btnNext->click();
         QApplication::processEvents();
-        if (std::string(unit) == "010" && step == 2) SaveScreenshot(&form, "first_steps_load_preview");
+        if (std::string(unit) == "010" && step == 1) {
+          SaveScreenshot(&form, "first_steps_load_preview");
+          EXPECT_EQ(form.lbBillCount->text().toStdString(), "25");
+        }
       }
       captions.push_back(form.windowTitle().toStdString());
       if (std::string(unit) == "010") SaveScreenshot(&form, "first_steps_load_complete");
