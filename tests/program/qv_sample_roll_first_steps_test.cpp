@@ -172,10 +172,10 @@ TEST_F(QVSampleRollFirstStepsTest, ANewOfficeLoadsTheSampleRollAndReachesThePayL
     const char* rate;
     const char* authority;
   };
-  for (const Levy& levy : {Levy{"CNTY", "County Operating", "M", "4.5123", "COUNTY"},
-                           Levy{"SCHOP", "School Operating", "H", "18", "SCHOOL"},
-                           Levy{"TWP", "Township", "M", "0.9512", "TOWNSHIP"},
-                           Levy{"DRAIN", "Drain Assessment", "S", "", "COUNTY"}}) {
+  for (const Levy& levy :
+       {Levy{"CNTY", "County Operating", "M", "4.5123", "COUNTY"},
+        Levy{"SCHOP", "School Operating", "H", "18", "SCHOOL"}, Levy{"TWP", "Township", "M", "0.9512", "TOWNSHIP"},
+        Levy{"DRAIN", "Drain Assessment", "S", "", "COUNTY"}}) {
     screen->btnNew->click();
     levies.edtTaxCode->setText(levy.code);
     levies.edtDescription->setText(levy.description);
