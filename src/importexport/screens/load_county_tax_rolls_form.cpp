@@ -46,6 +46,7 @@
 #include "queries/procedures/procedure_results.h"
 #include "reportframework/form_prints.h"
 #include "storage/storage.h"
+#include "storage/model_frame.h"
 #include "storage/storage_access.h"
 #include "storage/work_guards.h"
 #include "taxrules/lookups/lookup_loaders.h"
@@ -100,7 +101,8 @@ TDateTime FileDay(const std::string& path) {
 
 }  // namespace
 
-TQVLoadCountyTaxRollsForm::TQVLoadCountyTaxRollsForm(QWidget* parent) : TVNSSecondaryForm(parent) {
+TQVLoadCountyTaxRollsForm::TQVLoadCountyTaxRollsForm(QWidget* parent)
+    : TVNSSecondaryForm(parent), FModels(std::make_unique<TModelFrame>(*Storage())) {
   FormCreate();
   setObjectName(QStringLiteral("QVLoadCountyTaxRollsForm"));
   CreateControls();

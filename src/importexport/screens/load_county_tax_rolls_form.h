@@ -17,6 +17,7 @@ class QWidget;
 class TQORCalendarEdit;
 class TQORPathSelectFrame;
 class TQORTestCustomComboBox;
+class TModelFrame;
 class TStringList;
 class TVNSCustomImportBills;
 class TVNSCustomImporter;
@@ -143,6 +144,9 @@ class TQVLoadCountyTaxRollsForm : public TVNSSecondaryForm, public IVNSMainFormC
   std::string ParcelPrefix() const;
 
   IVNSMainForm* FMainForm = nullptr;
+  // The rows the wizard and its importer read, freed with it: their work
+  // never frees those of the screen it was opened over.
+  std::unique_ptr<TModelFrame> FModels;
   std::unique_ptr<TVNSCustomImportBills> FImporter;
   int FStep = 0;
   bool FAllowPayments = false;
