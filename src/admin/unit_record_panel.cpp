@@ -94,7 +94,7 @@ void TQVUnitRecordPanel::SetupAsPreferenceForm() {
     Load();
   }
   TQVCategoryDetailPanelForm::SetupAsPreferenceForm();
-  SetOKButtonStatus(FRecords.empty() || ValidTreasurerAddr());
+  SetTreeStatus(FRecords.empty() || ValidTreasurerAddr());
   // The host dialog grows to show the whole page.
   if (TQorCategoryDetailForm* dialog = Dialog()) {
     const QSize lacking = (sizeHint() - dialog->FormPanel->contentsRect().size()).expandedTo(QSize(0, 0));
@@ -129,13 +129,13 @@ void TQVUnitRecordPanel::ShowCurrent() {
     Form->Clear();
     cbCode->setEditText("");
     EnableControls(false);
-    SetOKButtonStatus(true);
+    SetTreeStatus(true);
   } else {
     EnableControls(true);
     Form->Show(FRecords[FCurrent]);
     cbCode->setEditText(ToQString(CurrentCode()));
     // A new record whose code is still blank is dropped, never checked.
-    SetOKButtonStatus(Trim(CurrentCode()).empty() || ValidTreasurerAddr());
+    SetTreeStatus(Trim(CurrentCode()).empty() || ValidTreasurerAddr());
   }
   UpdateButtons();
   FShowing = false;
@@ -155,15 +155,12 @@ void TQVUnitRecordPanel::UpdateButtons() {
   btnDelete->setEnabled(!FRecords.empty());
 }
 
-void TQVUnitRecordPanel::SetOKButtonStatus(bool enabled) {
-  if (TQorCategoryDetailForm* dialog = Dialog()) {
-    dialog->OkButton->setEnabled(enabled);
-    dialog->CategoryTreeView->setEnabled(enabled);
-  }
+void TQVUnitRecordPanel::SetTreeStatus(bool enabled) {
+  if (TQorCategoryDetailForm* dialog = Dialog()) dialog->CategoryTreeView->setEnabled(enabled);
 }
 
 void TQVUnitRecordPanel::TreasurerChanged() {
-  if (!FShowing) SetOKButtonStatus(false);
+  if (!FShowing) SetTreeStatus(false);
 }
 
 bool TQVUnitRecordPanel::ValidTreasurerAddr() {
@@ -205,7 +202,7 @@ void TQVUnitRecordPanel::SaveShown(bool validate) {
   FInserting = false;
   ReloadCodes();
   UpdateButtons();
-  SetOKButtonStatus(true);
+  SetTreeStatus(true);
 }
 
 void TQVUnitRecordPanel::Navigate(int index) {
@@ -271,5 +268,5 @@ void TQVUnitRecordPanel::ApplyUpdates() {
     WriteWithRecords();
   });
   Applied();
-  SetOKButtonStatus(true);
+  SetTreeStatus(true);
 }

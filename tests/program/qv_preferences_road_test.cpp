@@ -355,9 +355,10 @@ TEST_F(QVPreferencesRoadTest, TheRecordCodeTablesUnderQVConfiguration) {
     TypeField(units->Form, "PROPERTYADDRDEFAULT", "Lansing, MI 48933");
     TypeField(units->Form, "DEFAULTADMINFEERATE", "1");
     units->Form->SetLines("TREASURER", {"Jane Roe, Treasurer", "PO Box 1"});
-    EXPECT_FALSE(dialog.OkButton->isEnabled());  // while the treasurer is edited
+    EXPECT_FALSE(dialog.CategoryTreeView->isEnabled());  // while the treasurer is edited
+    EXPECT_TRUE(dialog.OkButton->isEnabled());            // OK would store it with its checks
     units->btnNew->click();  // stores 041 and opens a blank record, dropped at OK
-    EXPECT_TRUE(dialog.OkButton->isEnabled());
+    EXPECT_TRUE(dialog.CategoryTreeView->isEnabled());
     SaveScreenshot(&dialog, "preferences_tax_units");
     auto* villages = dynamic_cast<TQVVillagePanelForm*>(ShowPage(dialog, "Villages"));
     ASSERT_NE(villages, nullptr);
