@@ -3,10 +3,14 @@
 #include <QAction>
 #include <QListWidget>
 #include <QMenu>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include "foundation/options/option_files.h"
 #include "foundation/options/option_upgrade_script.h"
 #include "platform/ui/forms/form_classes.h"
+#include "platform/ui/framework/category_detail_form.h"
+#include "platform/ui/framework/form_panel.h"
 #include "platform/ui/latin1_text.h"
 #include "storage/storage_access.h"
 
@@ -117,4 +121,10 @@ void QVMainFormTest::GivenParcelsOfTheBills() const {
            " '03W', '', '201', '201', TAXUNIT, '', '', '', '', '1899-12-30', '', '1899-12-30', OWNERSORTNAME,"
            " 'MAIN ST', 2.5, '1899-12-30', 0, '1899-12-30', TAXBILLID, '', '1899-12-30', '', '', '2000-01-01'"
            " from TAXBILLS"});
+}
+
+QWidget* ShowCategoryPage(TQorCategoryDetailForm& dialog, const char* node) {
+  for (QTreeWidgetItemIterator it(dialog.CategoryTreeView); *it; ++it)
+    if ((*it)->text(0) == node) dialog.CategoryTreeView->setCurrentItem(*it);
+  return dialog.FormPanel->Form();
 }

@@ -40,6 +40,12 @@ class TStubScreen : public QDialog, public IQORParamsForm, public IQVTaxBillFocu
 };
 
 class QAction;
+class QWidget;
+class TQorCategoryDetailForm;
+
+// Selects the category node with that text (System Preferences and the like)
+// and answers the page shown.
+QWidget* ShowCategoryPage(TQorCategoryDetailForm& dialog, const char* node);
 
 // The index of the first task or side-list item with the caption; -1 when none.
 template <class Items>

@@ -65,16 +65,9 @@ std::vector<std::string> TopNodes(const QTreeWidget* tree) {
   return names;
 }
 
-// Selects the node with that text and answers the page shown.
-QWidget* ShowPage(TQorCategoryDetailForm& dialog, const char* node) {
-  for (QTreeWidgetItemIterator it(dialog.CategoryTreeView); *it; ++it)
-    if ((*it)->text(0) == node) dialog.CategoryTreeView->setCurrentItem(*it);
-  return dialog.FormPanel->Form();
-}
-
 // The title of the page of the node with that text; empty when it has none.
 std::string PageTitle(TQorCategoryDetailForm& dialog, const char* node) {
-  auto* page = dynamic_cast<TQorTextPanelForm*>(ShowPage(dialog, node));
+  auto* page = dynamic_cast<TQorTextPanelForm*>(ShowCategoryPage(dialog, node));
   return page && page->lblPanelCaption ? page->lblPanelCaption->text().toStdString() : std::string();
 }
 
@@ -137,7 +130,7 @@ TEST_F(QVPreferencesRoadTest, TheAdministratorSeesMetadataAndSecurity) {
       EXPECT_NE((*it)->text(0), "Images") << "the image folders are no page of the system administrator";
       EXPECT_NE((*it)->text(0), "Import Extract Folder");
     }
-    EXPECT_NE(dynamic_cast<TJXWebExportConfigPanelForm*>(ShowPage(dialog, "Web Export")), nullptr)
+    EXPECT_NE(dynamic_cast<TJXWebExportConfigPanelForm*>(ShowCategoryPage(dialog, "Web Export")), nullptr)
         << "the system administrator sets up the web export";
     EXPECT_EQ(PageTitle(dialog, "Metadata"), "Metadata Configuration");
     SaveScreenshot(&dialog, "preferences_metadata");
@@ -171,24 +164,24 @@ TEST_F(QVPreferencesRoadTest, AnOfficeAdministratorSeesTheProgramsOwnPages) {
     EXPECT_EQ(PageTitle(dialog, "Reports"), "Reports");
     EXPECT_EQ(PageTitle(dialog, "Application Configuration"), "Application Configuration");
     SaveScreenshot(&dialog, "preferences_application_configuration");
-    EXPECT_NE(dynamic_cast<TQVSysPrefTBRForm*>(ShowPage(dialog, "Receipts")), nullptr);
-    EXPECT_NE(dynamic_cast<TQVSysPrefMPRForm*>(ShowPage(dialog, "Parcels")), nullptr);
-    EXPECT_NE(dynamic_cast<TJXImagePrefsPanelForm*>(ShowPage(dialog, "Images")), nullptr);
-    EXPECT_NE(dynamic_cast<TQVSoftwareConfigPanelForm*>(ShowPage(dialog, "Software Configuration")), nullptr);
-    EXPECT_NE(dynamic_cast<TQVSettlementConfigPanelForm*>(ShowPage(dialog, "Settlement")), nullptr);
-    EXPECT_NE(dynamic_cast<TQVSysPrefsImportExportTaxRollPanelForm*>(ShowPage(dialog, "Import and Export")), nullptr);
-    EXPECT_NE(dynamic_cast<TVNSSysPrefsImportExportPanelForm*>(ShowPage(dialog, "Import Extract Folder")), nullptr);
-    EXPECT_NE(dynamic_cast<TQVGLExportConfigPanelform*>(ShowPage(dialog, "General Ledger Export")), nullptr);
-    EXPECT_NE(dynamic_cast<TJXSysPrefsDenialsPanelForm*>(ShowPage(dialog, "Denial Bill Options")), nullptr);
+    EXPECT_NE(dynamic_cast<TQVSysPrefTBRForm*>(ShowCategoryPage(dialog, "Receipts")), nullptr);
+    EXPECT_NE(dynamic_cast<TQVSysPrefMPRForm*>(ShowCategoryPage(dialog, "Parcels")), nullptr);
+    EXPECT_NE(dynamic_cast<TJXImagePrefsPanelForm*>(ShowCategoryPage(dialog, "Images")), nullptr);
+    EXPECT_NE(dynamic_cast<TQVSoftwareConfigPanelForm*>(ShowCategoryPage(dialog, "Software Configuration")), nullptr);
+    EXPECT_NE(dynamic_cast<TQVSettlementConfigPanelForm*>(ShowCategoryPage(dialog, "Settlement")), nullptr);
+    EXPECT_NE(dynamic_cast<TQVSysPrefsImportExportTaxRollPanelForm*>(ShowCategoryPage(dialog, "Import and Export")), nullptr);
+    EXPECT_NE(dynamic_cast<TVNSSysPrefsImportExportPanelForm*>(ShowCategoryPage(dialog, "Import Extract Folder")), nullptr);
+    EXPECT_NE(dynamic_cast<TQVGLExportConfigPanelform*>(ShowCategoryPage(dialog, "General Ledger Export")), nullptr);
+    EXPECT_NE(dynamic_cast<TJXSysPrefsDenialsPanelForm*>(ShowCategoryPage(dialog, "Denial Bill Options")), nullptr);
     QApplication::processEvents();
     SaveScreenshot(&dialog, "preferences_denial_bill_options");
-    EXPECT_NE(dynamic_cast<TJXImportMapsPanelForm*>(ShowPage(dialog, "Import Maps")), nullptr);
+    EXPECT_NE(dynamic_cast<TJXImportMapsPanelForm*>(ShowCategoryPage(dialog, "Import Maps")), nullptr);
     QApplication::processEvents();
     SaveScreenshot(&dialog, "preferences_import_maps");
-    EXPECT_NE(dynamic_cast<TJXWebExportConfigPanelForm*>(ShowPage(dialog, "Web Export")), nullptr);
+    EXPECT_NE(dynamic_cast<TJXWebExportConfigPanelForm*>(ShowCategoryPage(dialog, "Web Export")), nullptr);
     QApplication::processEvents();
     SaveScreenshot(&dialog, "preferences_web_export");
-    EXPECT_NE(dynamic_cast<TQVSysPrefTBCForm*>(ShowPage(dialog, "Tax Bills and Collections")), nullptr);
+    EXPECT_NE(dynamic_cast<TQVSysPrefTBCForm*>(ShowCategoryPage(dialog, "Tax Bills and Collections")), nullptr);
     QApplication::processEvents();
     SaveScreenshot(&dialog, "preferences_tax_bills_and_collections");
   });
@@ -213,7 +206,7 @@ std::vector<std::string> ChildNodes(const QTreeWidget* tree, const char* node) {
 
 // A new row on each code-table page of the issue, as the clerk types it.
 void AddARowOnEachCodePage(TQorCategoryDetailForm& dialog) {
-  auto* authorities = dynamic_cast<TQVAuthConfigPanelForm*>(ShowPage(dialog, "Authority Codes"));
+  auto* authorities = dynamic_cast<TQVAuthConfigPanelForm*>(ShowCategoryPage(dialog, "Authority Codes"));
   ASSERT_NE(authorities, nullptr);
   const int row = authorities->Grid->RowCount() == 0 ? authorities->Grid->AppendRow() : 0;
   authorities->Grid->SetCell(row, 0, "LIBRARY");
@@ -225,7 +218,7 @@ void AddARowOnEachCodePage(TQorCategoryDetailForm& dialog) {
     const char* code;
   } lists[] = {{"Message Types", "MT1"}, {"Intermediate Schools", "41"}, {"TIFA Districts", "T1"}};
   for (const auto& list : lists) {
-    QWidget* page = ShowPage(dialog, list.node);
+    QWidget* page = ShowCategoryPage(dialog, list.node);
     auto* grid = page->findChild<TQVCodeListGrid*>();
     ASSERT_NE(grid, nullptr) << list.node;
     ASSERT_EQ(grid->RowCount(), 1) << list.node;
@@ -243,7 +236,7 @@ void AddARowOnEachCodePage(TQorCategoryDetailForm& dialog) {
                 {"School Codes", {"41010", "Alder", "41"}},
                 {"Note Categories", {"LIEN", "Liens"}}};
   for (const auto& page : banded) {
-    auto* grid = ShowPage(dialog, page.node)->findChild<TQVCodeBandedGrid*>();
+    auto* grid = ShowCategoryPage(dialog, page.node)->findChild<TQVCodeBandedGrid*>();
     ASSERT_NE(grid, nullptr) << page.node;
     const int row = grid->RowCount() == 0 ? grid->AppendRow() : grid->RowCount() - 1;
     for (int column = 0; column < static_cast<int>(page.cells.size()); ++column)
@@ -277,7 +270,7 @@ TEST_F(QVPreferencesRoadTest, TheCodeTablesUnderQVConfiguration) {
                                         "Property Classes", "Tax Roll Types", "Payment Methods", "Disburse To",
                                         "MTT Interest Table"}));
     // Tab after a typed link opens a blank row; Tab after its last cell reaches OK.
-    auto* unitSchools = ShowPage(dialog, "Unit Schools")->findChild<TQVCodeListGrid*>();
+    auto* unitSchools = ShowCategoryPage(dialog, "Unit Schools")->findChild<TQVCodeListGrid*>();
     ASSERT_NE(unitSchools, nullptr);
     TQORTestEditGridComponentPanelv3* editors = unitSchools->Grid->ComponentPanel();
     ShowActive(&dialog);
@@ -293,7 +286,7 @@ TEST_F(QVPreferencesRoadTest, TheCodeTablesUnderQVConfiguration) {
     EXPECT_EQ(QApplication::focusWidget(), dialog.OkButton);
     // On the other list pages Tab leaves a blank row for New, or OK for the TIFAs.
     for (const char* node : {"Message Types", "Intermediate Schools", "TIFA Districts"}) {
-      auto* grid = ShowPage(dialog, node)->findChild<TQVCodeListGrid*>();
+      auto* grid = ShowCategoryPage(dialog, node)->findChild<TQVCodeListGrid*>();
       ASSERT_NE(grid, nullptr) << node;
       TQORTestEditGridComponentPanelv3* cells = grid->Grid->ComponentPanel();
       cells->SetFocustoFirstControl();
@@ -302,7 +295,7 @@ TEST_F(QVPreferencesRoadTest, TheCodeTablesUnderQVConfiguration) {
       QWidget* expected = std::string(node) == "TIFA Districts" ? static_cast<QWidget*>(dialog.OkButton) : grid->btnNew;
       EXPECT_EQ(QApplication::focusWidget(), expected) << node;
     }
-    auto* authorities = dynamic_cast<TQVAuthConfigPanelForm*>(ShowPage(dialog, "Authority Codes"));
+    auto* authorities = dynamic_cast<TQVAuthConfigPanelForm*>(ShowCategoryPage(dialog, "Authority Codes"));
     ASSERT_NE(authorities, nullptr);
     authorities->Grid->FocusCell(authorities->Grid->AppendRow(), 0);
     authorities->Grid->SetCell(0, 0, "ROADS");
@@ -347,7 +340,7 @@ TEST_F(QVPreferencesRoadTest, TheRecordCodeTablesUnderQVConfiguration) {
   const int methodsBefore = gPaymentMethods()->Count();
   OnNextModal([](QWidget* opened) {
     auto& dialog = dynamic_cast<TQorCategoryDetailForm&>(*opened);
-    auto* units = dynamic_cast<TQVTaxUnitPanelForm*>(ShowPage(dialog, "Tax Units"));
+    auto* units = dynamic_cast<TQVTaxUnitPanelForm*>(ShowCategoryPage(dialog, "Tax Units"));
     ASSERT_NE(units, nullptr);
     units->btnNew->click();
     units->cbCode->setEditText("041");
@@ -360,7 +353,7 @@ TEST_F(QVPreferencesRoadTest, TheRecordCodeTablesUnderQVConfiguration) {
     units->btnNew->click();  // stores 041 and opens a blank record, dropped at OK
     EXPECT_TRUE(dialog.CategoryTreeView->isEnabled());
     SaveScreenshot(&dialog, "preferences_tax_units");
-    auto* villages = dynamic_cast<TQVVillagePanelForm*>(ShowPage(dialog, "Villages"));
+    auto* villages = dynamic_cast<TQVVillagePanelForm*>(ShowCategoryPage(dialog, "Villages"));
     ASSERT_NE(villages, nullptr);
     villages->btnNew->click();
     villages->cbCode->setEditText("V01");
@@ -369,7 +362,7 @@ TEST_F(QVPreferencesRoadTest, TheRecordCodeTablesUnderQVConfiguration) {
     EXPECT_FALSE(dialog.CategoryTreeView->isEnabled());
     villages->btnNew->click();  // the clerk stores the village before leaving it
     EXPECT_TRUE(dialog.CategoryTreeView->isEnabled());
-    auto* classes = dynamic_cast<TQVPropertyClassesPanelForm*>(ShowPage(dialog, "Property Classes"));
+    auto* classes = dynamic_cast<TQVPropertyClassesPanelForm*>(ShowCategoryPage(dialog, "Property Classes"));
     ASSERT_NE(classes, nullptr);
     classes->btnNew->click();
     EXPECT_FALSE(dialog.OkButton->isVisible());  // while a class is edited
@@ -379,21 +372,21 @@ TEST_F(QVPreferencesRoadTest, TheRecordCodeTablesUnderQVConfiguration) {
     SaveScreenshot(&dialog, "preferences_classes_editing");
     classes->btnSave->click();
     EXPECT_TRUE(dialog.OkButton->isVisible());
-    auto* methods = dynamic_cast<TQVPaymentMethodPanelForm*>(ShowPage(dialog, "Payment Methods"));
+    auto* methods = dynamic_cast<TQVPaymentMethodPanelForm*>(ShowCategoryPage(dialog, "Payment Methods"));
     ASSERT_NE(methods, nullptr);
     methods->btnNew->click();
     TypeField(methods->Form, "PAYMENTMETHODCODE", "MO");
     TypeField(methods->Form, "PAYMENTMETHODDESC", "Money Order");
     methods->btnSave->click();
     SaveScreenshot(&dialog, "preferences_payment_methods");
-    auto* disburse = dynamic_cast<TQVSysPrefDisburseToPanelForm*>(ShowPage(dialog, "Disburse To"));
+    auto* disburse = dynamic_cast<TQVSysPrefDisburseToPanelForm*>(ShowCategoryPage(dialog, "Disburse To"));
     ASSERT_NE(disburse, nullptr);
     disburse->btnNew->click();
     TypeField(disburse->Form, "DISBURSETO", "LIBRARY");
     TypeField(disburse->Form, "NAME_LINE1", "District Library");
     disburse->btnSave->click();
     SaveScreenshot(&dialog, "preferences_disburse_to");
-    auto* rollTypes = dynamic_cast<TQVTaxRollTypePanelForm*>(ShowPage(dialog, "Tax Roll Types"));
+    auto* rollTypes = dynamic_cast<TQVTaxRollTypePanelForm*>(ShowCategoryPage(dialog, "Tax Roll Types"));
     ASSERT_NE(rollTypes, nullptr);
     rollTypes->btnNew->click();
     TypeField(rollTypes->Form, "TAXROLLCODE", "TIF");
@@ -437,7 +430,7 @@ TEST_F(QVPreferencesRoadTest, TheTribunalRatesUnderQVConfiguration) {
   // Cancel drops a deletion.
   OnNextModal([this](QWidget* opened) {
     auto& dialog = dynamic_cast<TQorCategoryDetailForm&>(*opened);
-    auto* rates = dynamic_cast<TQVMTTInterestTableForm*>(ShowPage(dialog, "MTT Interest Table"));
+    auto* rates = dynamic_cast<TQVMTTInterestTableForm*>(ShowCategoryPage(dialog, "MTT Interest Table"));
     ASSERT_NE(rates, nullptr);
     rates->Grid->FocusCell(0, TQVMTTInterestTableForm::colRate);
     Dialogs.QueueMessageAnswer(mrYes);
@@ -449,7 +442,7 @@ TEST_F(QVPreferencesRoadTest, TheTribunalRatesUnderQVConfiguration) {
   EXPECT_EQ(Column("select count(*) from TRIBUNALINTERESTRATES"), std::vector<std::string>{"1"});
   OnNextModal([this](QWidget* opened) {
     auto& dialog = dynamic_cast<TQorCategoryDetailForm&>(*opened);
-    auto* rates = dynamic_cast<TQVMTTInterestTableForm*>(ShowPage(dialog, "MTT Interest Table"));
+    auto* rates = dynamic_cast<TQVMTTInterestTableForm*>(ShowCategoryPage(dialog, "MTT Interest Table"));
     ASSERT_NE(rates, nullptr);
     ASSERT_EQ(rates->Grid->RowCount(), 1);
     const int row = rates->Grid->AppendRow();
@@ -489,7 +482,7 @@ TEST_F(QVPreferencesRoadTest, ARenamedClassTakesItsParcelsAndLeavesTheTaxBillsAl
   ASSERT_TRUE(OpenAs("CLERK"));
   OnNextModal([this](QWidget* opened) {
     auto& dialog = dynamic_cast<TQorCategoryDetailForm&>(*opened);
-    auto* classes = dynamic_cast<TQVPropertyClassesPanelForm*>(ShowPage(dialog, "Property Classes"));
+    auto* classes = dynamic_cast<TQVPropertyClassesPanelForm*>(ShowCategoryPage(dialog, "Property Classes"));
     ASSERT_NE(classes, nullptr);
     classes->btnEdit->click();
     TypeField(classes->Form, "PROPERTYCLASS", "209");
@@ -521,7 +514,7 @@ TEST_F(QVPreferencesRoadTest, TheReportEmailPanelIsOfferedToAClerkOnly) {
   ASSERT_TRUE(OpenAs("CLERK"));
   EXPECT_TRUE(FormClassPermits("TQorPrefsReportEmailForm"));
   OnDialogOf("QVEditUserPreferencesAction", [](TQorCategoryDetailForm& dialog) {
-    EXPECT_NE(dynamic_cast<TQorPrefsReportEmailForm*>(ShowPage(dialog, "Report Email Settings")), nullptr);
+    EXPECT_NE(dynamic_cast<TQorPrefsReportEmailForm*>(ShowCategoryPage(dialog, "Report Email Settings")), nullptr);
   });
   AppOptionsFile->WriteBool("Reports", "ShowEmailPrefForm", false);
   EXPECT_FALSE(FormClassPermits("TQorPrefsReportEmailForm"));
@@ -579,7 +572,7 @@ class QVReportPagesRoadTest : public QVPreferencesRoadTest {
 TEST_F(QVReportPagesRoadTest, AClerkOrdersTheReportsOfATasksTab) {
   ASSERT_TRUE(OpenAs("CLERK"));
   OnDialogOf("QVEditUserPreferencesAction", [this](TQorCategoryDetailForm& dialog) {
-    auto* page = dynamic_cast<TVNSReportPreferencesPanelForm*>(ShowPage(dialog, "Reports"));
+    auto* page = dynamic_cast<TVNSReportPreferencesPanelForm*>(ShowCategoryPage(dialog, "Reports"));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(dialog.windowTitle(), "Customize Reports Tab, Print Buttons, and Forms Print for User: CLERK");
     TQORReportPreferencesFrame& frame = *page->frameReportPref;
@@ -611,7 +604,7 @@ TEST_F(QVReportPagesRoadTest, AnAdministratorCopiesTheSetUpAndApplyKeepsThePlace
   ASSERT_TRUE(OpenAs("CLERK"));
   const std::size_t before = Dialogs.Messages().size();
   OnDialogOf("QVEditSystemPreferencesAction", [this](TQorCategoryDetailForm& dialog) {
-    auto* page = dynamic_cast<TQorSysPrefReportCopyForm*>(ShowPage(dialog, "Copy Reports"));
+    auto* page = dynamic_cast<TQorSysPrefReportCopyForm*>(ShowCategoryPage(dialog, "Copy Reports"));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(dialog.windowTitle(), "Copy Reports To Another User");
     TQorSysPrefReportCopyFrame& frame = *page->frameReportCopy;
@@ -642,11 +635,11 @@ TEST_F(QVReportPagesRoadTest, AnAdministratorCopiesTheSetUpAndApplyKeepsThePlace
     EXPECT_EQ(frame.lvCopyToUserReports->topLevelItemCount(), 2);
     SaveScreenshot(&dialog, "preferences_report_copy");
 
-    EXPECT_NE(dynamic_cast<TVNSSysPrefReportNoticePanelForm*>(ShowPage(dialog, "Parcel Notes")), nullptr);
-    EXPECT_NE(dynamic_cast<TVNSSysPrefReportMessagePanelForm*>(ShowPage(dialog, "Report Messages")), nullptr);
+    EXPECT_NE(dynamic_cast<TVNSSysPrefReportNoticePanelForm*>(ShowCategoryPage(dialog, "Parcel Notes")), nullptr);
+    EXPECT_NE(dynamic_cast<TVNSSysPrefReportMessagePanelForm*>(ShowCategoryPage(dialog, "Report Messages")), nullptr);
     SaveScreenshot(&dialog, "preferences_post_notes");
     // Apply on the second type and third task comes back there.
-    auto* assignment = dynamic_cast<TVNSReportPreferencesPanelForm*>(ShowPage(dialog, "Reports Assignment"));
+    auto* assignment = dynamic_cast<TVNSReportPreferencesPanelForm*>(ShowCategoryPage(dialog, "Reports Assignment"));
     ASSERT_NE(assignment, nullptr);
     Choose(*assignment->frameReportPref, 1, "Parcels");
     ASSERT_EQ(assignment->frameReportPref->cbPrimaryTask->currentIndex(), 2);

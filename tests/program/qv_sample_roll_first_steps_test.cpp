@@ -45,13 +45,6 @@
 
 namespace sample_roll_first_steps {
 
-// The System Preferences page of the node with that text.
-QWidget* PreferencePage(TQorCategoryDetailForm& dialog, const char* node) {
-  for (QTreeWidgetItemIterator it(dialog.CategoryTreeView); *it; ++it)
-    if ((*it)->text(0) == node) dialog.CategoryTreeView->setCurrentItem(*it);
-  return dialog.FormPanel->Form();
-}
-
 class QVSampleRollFirstStepsTest : public QVMainFormTest {
  protected:
   void SetUp() override {
@@ -89,7 +82,7 @@ TEST_F(QVSampleRollFirstStepsTest, ANewOfficeLoadsTheSampleRollAndReachesThePayL
   // 1. Edit > Adjust System Preferences: the authorities and the two units.
   OnNextModal([](QWidget* opened) {
     auto& dialog = dynamic_cast<TQorCategoryDetailForm&>(*opened);
-    auto* authorities = dynamic_cast<TQVAuthConfigPanelForm*>(PreferencePage(dialog, "Authority Codes"));
+    auto* authorities = dynamic_cast<TQVAuthConfigPanelForm*>(ShowCategoryPage(dialog, "Authority Codes"));
     ASSERT_NE(authorities, nullptr);
     TQVCodeBandedGrid& grid = *authorities->Grid;
     for (const auto& [code, name] : {std::pair<const char*, const char*>{"ADMIN FEE", "Administration fee"},
@@ -103,7 +96,7 @@ TEST_F(QVSampleRollFirstStepsTest, ANewOfficeLoadsTheSampleRollAndReachesThePayL
       grid.SetCell(row, 1, name);
     }
     SaveScreenshot(&dialog, "first_steps_authorities");
-    auto* units = dynamic_cast<TQVTaxUnitPanelForm*>(PreferencePage(dialog, "Tax Units"));
+    auto* units = dynamic_cast<TQVTaxUnitPanelForm*>(ShowCategoryPage(dialog, "Tax Units"));
     ASSERT_NE(units, nullptr);
     for (const auto& [code, name] :
          {std::pair<const char*, const char*>{"010", "Alden Township"}, {"020", "Meridian Township"}}) {
@@ -113,7 +106,7 @@ TEST_F(QVSampleRollFirstStepsTest, ANewOfficeLoadsTheSampleRollAndReachesThePayL
       units->Form->SetLines("TREASURER", {std::string(name) + " Treasurer", "PO Box 10"});
     }
     SaveScreenshot(&dialog, "first_steps_tax_units");
-    auto* methods = dynamic_cast<TQVPaymentMethodPanelForm*>(PreferencePage(dialog, "Payment Methods"));
+    auto* methods = dynamic_cast<TQVPaymentMethodPanelForm*>(ShowCategoryPage(dialog, "Payment Methods"));
     ASSERT_NE(methods, nullptr);
     methods->btnNew->click();
     qobject_cast<QLineEdit*>(methods->Form->Control("PAYMENTMETHODCODE"))->setText("CASH");
