@@ -136,6 +136,16 @@ TEST_F(StandardImportTest, TheStandardFilesLoadRowByRow) {
                   "where PARCELNBR = '12-345-001' order by CATEGORYCODE) c join QV_CONTACTS q "
                   "on q.CONTACTID = c.CONTACTID"),
             "ADDR:,OWNER:SMITH JOHN,TBILL:SMITH JOHN");
+  // The sort names the pay list shows and searches: on the contacts, the parcels and their bills.
+  EXPECT_EQ(Value("select list(c.CATEGORYCODE || ':' || q.SORTNAME, ',') from (select * from PARCELCONTACTS "
+                  "where PARCELNBR = '12-345-001' order by CATEGORYCODE) c join QV_CONTACTS q "
+                  "on q.CONTACTID = c.CONTACTID"),
+            "ADDR:,OWNER:SMITH JOHN,TBILL:SMITH JOHN");
+  EXPECT_EQ(Value("select list(p.PARCELNBR || ':' || p.OWNERSORTNAME || '/' || p.TBILLSORTNAME || '|' || "
+                  "b.OWNERSORTNAME || '/' || b.TBILLSORTNAME, ',') from (select * from PARCELS order by PARCELNBR) p "
+                  "join TAXBILLS b on b.PARCELNBR = p.PARCELNBR"),
+            "12-345-001:SMITH JOHN/SMITH JOHN|SMITH JOHN/SMITH JOHN,12-345-002:DOE JANE/DOE JANE|DOE JANE/DOE JANE,"
+            "12-345-003:ROE RICHARD/ROE RICHARD|ROE RICHARD/ROE RICHARD");
   EXPECT_EQ(Value("select cast(TEXT as varchar(80)) from PARCELLEGALS where PARCELNBR = '12-345-001'"),
             "LOT 14 ASSESSORS PLAT NO 3\r\nEXC N 10 FT");
   EXPECT_EQ(Value("select list(t.UITAXCODE || '=' || d.LEVY_CURRENT, ',') from (select * from TAXBILLDETAILS "
