@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/database/firebird_statement_executor.h"
 #include "foundation/values/string_list.h"
 #include "importexport/importer/importer_registry.h"
 #include "importexport/standard/standard_readers.h"
@@ -157,6 +158,30 @@ TEST_F(StandardImportTest, TheStandardFilesLoadRowByRow) {
   EXPECT_EQ(Count("IMP_TSUM"), 0);
 }
 
+TEST_F(StandardImportTest, ADatabaseLoadedWithoutSortNamesGetsThemBack) {
+  Commit(W24Unit010ControlSql());
+  TVNSCustomImportBills& importer = NewImporter(10, StandardFixtures());
+  importer.AddUpdateBatch();
+  importer.ParseFiles();
+  importer.ImportData();
+  ASSERT_EQ(importer.Errors, 0);
+  // As an import left them before the contacts carried their sort names; one name a clerk gave stays.
+  Commit("update QV_CONTACTS set SORTNAME = ''");
+  Commit("update PARCELS set OWNERSORTNAME = iif(PARCELNBR = '12-345-003', 'ROE R', ''), TBILLSORTNAME = ''");
+  Commit("update TAXBILLS set OWNERSORTNAME = '', TBILLSORTNAME = ''");
+  ExecuteSqlScript(Db(), std::string(TAX_FIXTURES_DIR) + "/../../schema/tax/149-imported-sort-names.sql");
+  Db().DefaultTransaction().Commit();
+  EXPECT_EQ(Value("select list(c.CATEGORYCODE || ':' || q.SORTNAME, ',') from (select * from PARCELCONTACTS "
+                  "where PARCELNBR = '12-345-001' order by CATEGORYCODE) c join QV_CONTACTS q "
+                  "on q.CONTACTID = c.CONTACTID"),
+            "ADDR:,OWNER:SMITH JOHN,TBILL:SMITH JOHN");
+  EXPECT_EQ(Value("select list(p.PARCELNBR || ':' || p.OWNERSORTNAME || '/' || p.TBILLSORTNAME || '|' || "
+                  "b.OWNERSORTNAME || '/' || b.TBILLSORTNAME, ',') from (select * from PARCELS order by PARCELNBR) p "
+                  "join TAXBILLS b on b.PARCELNBR = p.PARCELNBR"),
+            "12-345-001:SMITH JOHN/SMITH JOHN|SMITH JOHN/SMITH JOHN,12-345-002:DOE JANE/DOE JANE|DOE JANE/DOE JANE,"
+            "12-345-003:ROE R/ROE RICHARD|ROE RICHARD/ROE RICHARD");
+}
+
 TEST_F(StandardImportTest, RecordEdgeCases) {
   struct Case {
     const char* what;
@@ -298,6 +323,10 @@ TEST_F(StandardImportTest, TheSampleRollLoadsBothUnits) {
   }
   EXPECT_EQ(Value("select sum(LEVY_CURRENT) from TAXBILLDETAILS where PARCELNBR = '12-345-001'"), "1411.95")
       << "the worked example's bill";
+  EXPECT_EQ(Value("select p.OWNERSORTNAME || '|' || b.OWNERSORTNAME from PARCELS p join TAXBILLS b "
+                  "on b.PARCELNBR = p.PARCELNBR where p.PARCELNBR = '12-345-001'"),
+            "SMITH JOHN|SMITH JOHN");
+  EXPECT_EQ(Count("TAXBILLS where OWNERSORTNAME = '' or TBILLSORTNAME = ''"), 0);
 }
 
 TEST(StandardTaxRollFiles, StreetNumbersAndVillageFiles) {
