@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/database/firebird_statement_executor.h"
 #include "foundation/values/string_list.h"
 #include "importexport/importer/importer_registry.h"
 #include "importexport/standard/standard_readers.h"
@@ -136,6 +137,16 @@ TEST_F(StandardImportTest, TheStandardFilesLoadRowByRow) {
                   "where PARCELNBR = '12-345-001' order by CATEGORYCODE) c join QV_CONTACTS q "
                   "on q.CONTACTID = c.CONTACTID"),
             "ADDR:,OWNER:SMITH JOHN,TBILL:SMITH JOHN");
+  // The sort names the pay list shows and searches: on the contacts, the parcels and their bills.
+  EXPECT_EQ(Value("select list(c.CATEGORYCODE || ':' || q.SORTNAME, ',') from (select * from PARCELCONTACTS "
+                  "where PARCELNBR = '12-345-001' order by CATEGORYCODE) c join QV_CONTACTS q "
+                  "on q.CONTACTID = c.CONTACTID"),
+            "ADDR:,OWNER:SMITH JOHN,TBILL:SMITH JOHN");
+  EXPECT_EQ(Value("select list(p.PARCELNBR || ':' || p.OWNERSORTNAME || '/' || p.TBILLSORTNAME || '|' || "
+                  "b.OWNERSORTNAME || '/' || b.TBILLSORTNAME, ',') from (select * from PARCELS order by PARCELNBR) p "
+                  "join TAXBILLS b on b.PARCELNBR = p.PARCELNBR"),
+            "12-345-001:SMITH JOHN/SMITH JOHN|SMITH JOHN/SMITH JOHN,12-345-002:DOE JANE/DOE JANE|DOE JANE/DOE JANE,"
+            "12-345-003:ROE RICHARD/ROE RICHARD|ROE RICHARD/ROE RICHARD");
   EXPECT_EQ(Value("select cast(TEXT as varchar(80)) from PARCELLEGALS where PARCELNBR = '12-345-001'"),
             "LOT 14 ASSESSORS PLAT NO 3\r\nEXC N 10 FT");
   EXPECT_EQ(Value("select list(t.UITAXCODE || '=' || d.LEVY_CURRENT, ',') from (select * from TAXBILLDETAILS "
@@ -145,6 +156,30 @@ TEST_F(StandardImportTest, TheStandardFilesLoadRowByRow) {
             "90.5");
   EXPECT_EQ(Value("select STATUS from IMP_BATCH where BATCHID = " + batch), "F");
   EXPECT_EQ(Count("IMP_TSUM"), 0);
+}
+
+TEST_F(StandardImportTest, ADatabaseLoadedWithoutSortNamesGetsThemBack) {
+  Commit(W24Unit010ControlSql());
+  TVNSCustomImportBills& importer = NewImporter(10, StandardFixtures());
+  importer.AddUpdateBatch();
+  importer.ParseFiles();
+  importer.ImportData();
+  ASSERT_EQ(importer.Errors, 0);
+  // As an import left them before the contacts carried their sort names; one name a clerk gave stays.
+  Commit("update QV_CONTACTS set SORTNAME = ''");
+  Commit("update PARCELS set OWNERSORTNAME = iif(PARCELNBR = '12-345-003', 'ROE R', ''), TBILLSORTNAME = ''");
+  Commit("update TAXBILLS set OWNERSORTNAME = '', TBILLSORTNAME = ''");
+  ExecuteSqlScript(Db(), std::string(TAX_FIXTURES_DIR) + "/../../schema/tax/149-imported-sort-names.sql");
+  Db().DefaultTransaction().Commit();
+  EXPECT_EQ(Value("select list(c.CATEGORYCODE || ':' || q.SORTNAME, ',') from (select * from PARCELCONTACTS "
+                  "where PARCELNBR = '12-345-001' order by CATEGORYCODE) c join QV_CONTACTS q "
+                  "on q.CONTACTID = c.CONTACTID"),
+            "ADDR:,OWNER:SMITH JOHN,TBILL:SMITH JOHN");
+  EXPECT_EQ(Value("select list(p.PARCELNBR || ':' || p.OWNERSORTNAME || '/' || p.TBILLSORTNAME || '|' || "
+                  "b.OWNERSORTNAME || '/' || b.TBILLSORTNAME, ',') from (select * from PARCELS order by PARCELNBR) p "
+                  "join TAXBILLS b on b.PARCELNBR = p.PARCELNBR"),
+            "12-345-001:SMITH JOHN/SMITH JOHN|SMITH JOHN/SMITH JOHN,12-345-002:DOE JANE/DOE JANE|DOE JANE/DOE JANE,"
+            "12-345-003:ROE R/ROE RICHARD|ROE RICHARD/ROE RICHARD");
 }
 
 TEST_F(StandardImportTest, RecordEdgeCases) {
@@ -288,6 +323,10 @@ TEST_F(StandardImportTest, TheSampleRollLoadsBothUnits) {
   }
   EXPECT_EQ(Value("select sum(LEVY_CURRENT) from TAXBILLDETAILS where PARCELNBR = '12-345-001'"), "1411.95")
       << "the worked example's bill";
+  EXPECT_EQ(Value("select p.OWNERSORTNAME || '|' || b.OWNERSORTNAME from PARCELS p join TAXBILLS b "
+                  "on b.PARCELNBR = p.PARCELNBR where p.PARCELNBR = '12-345-001'"),
+            "SMITH JOHN|SMITH JOHN");
+  EXPECT_EQ(Count("TAXBILLS where OWNERSORTNAME = '' or TBILLSORTNAME = ''"), 0);
 }
 
 TEST(StandardTaxRollFiles, StreetNumbersAndVillageFiles) {

@@ -68,6 +68,10 @@ TEST_F(XmlImportTest, TheParcelsStageAsTheFileHasThem) {
   EXPECT_EQ(Value("select list(R, ',') from (select PARCELNBR || ':' || CATEGORY || ':' || CONTACTID || ':' || "
                   "coalesce(LASTNAME, '') R from IMP_CONTACT order by PARCELNBR, CONTACTID desc)"),
             "47-010-001:OWNER:-1:O'BRIEN & SONS,47-010-001:ADDR:-2:,47-010-002:OWNER:-1:MILLER");
+  EXPECT_EQ(Value("select list(R, ',') from (select PARCELNBR || ':' || CATEGORY || ':' || SORTNAME R "
+                  "from IMP_CONTACT order by PARCELNBR, CONTACTID desc)"),
+            "47-010-001:OWNER:O'BRIEN & SONS,47-010-001:ADDR:,47-010-002:OWNER:MILLER ANN")
+      << "the file has no sort names: they are worked out from the names";
 }
 
 TEST_F(XmlImportTest, TheFileLoadsItsConfigurationAndParcels) {
@@ -123,6 +127,9 @@ TEST_F(XmlImportTest, TheFileLoadsItsConfigurationAndParcels) {
   EXPECT_EQ(Value("select list(c.CATEGORYCODE || ':' || q.LASTNAME, ',') from (select * from PARCELCONTACTS where "
                   "PARCELNBR = '47-010-001' order by CATEGORYCODE) c join QV_CONTACTS q on q.CONTACTID = c.CONTACTID"),
             "ADDR:,OWNER:O'BRIEN & SONS");
+  EXPECT_EQ(Value("select list(p.PARCELNBR || ':' || p.OWNERSORTNAME || '|' || b.OWNERSORTNAME, ',') from (select * "
+                  "from PARCELS order by PARCELNBR) p join TAXBILLS b on b.PARCELNBR = p.PARCELNBR"),
+            "47-010-001:O'BRIEN & SONS|O'BRIEN & SONS,47-010-002:MILLER ANN|MILLER ANN");
   EXPECT_EQ(Value("select TAXBILLNBR || '|' || DEFERREDYN || '|' || PRIORYRDTDUE || '|' || TAXEXEMPTIONID_ORIGINAL "
                   "from TAXBILLS where PARCELNBR = '47-010-001'"),
             "17|Y|12.3400|13");

@@ -243,6 +243,7 @@ TEST_F(QVSampleRollFirstStepsTest, ANewOfficeLoadsTheSampleRollAndReachesThePayL
   ASSERT_NE(payList, nullptr) << Errors();
   ASSERT_EQ(payList->lvParcels->topLevelItemCount(), 40) << Errors();
   EXPECT_EQ(payList->lvParcels->topLevelItem(0)->text(0).toStdString(), "12-345-001");
+  EXPECT_EQ(payList->lvParcels->topLevelItem(0)->text(1).toStdString(), "SMITH JOHN") << "the owner's name";
   payList->lvParcels->setCurrentItem(payList->lvParcels->topLevelItem(0));
   payList->btnAddToList->click();
   ProcessEvents();

@@ -16,6 +16,7 @@
 #include "models/rows/imp_tdet.h"
 #include "models/rows/imp_tsum.h"
 #include "storage/storage.h"
+#include "taxrules/contacts/contact_business_rules.h"
 #include "taxrules/taxperiods/tax_period_codes.h"
 
 namespace {
@@ -295,5 +296,8 @@ void TVNSQOR2XML::StageContacts(TXmlNode parcel, const std::string& parcelNbr) {
         SetPropFromVariant(*row, name + "yn", Variant(XmlYNValue(field.Value())));
       }
     }
+    // The file carries the name parts; the sort name is worked out from them.
+    if (Trim(row->GetSortName()).empty())
+      row->SetSortname(ContactSortName(row->GetLastname(), row->GetFirstname(), row->GetMiddlename(), row->GetSuffix()));
   }
 }

@@ -70,6 +70,12 @@ const char* const SharedContactQuestion =
 
 }  // namespace
 
+std::string ContactSortName(const std::string& lastName, const std::string& firstName, const std::string& middleName,
+                            const std::string& suffix) {
+  const std::string name = StrArrayConcat({lastName, firstName, middleName, suffix}, " ");
+  return UpperCase(Trim(Left(StripCommas(name), 40)));
+}
+
 TContactBusinessRules::TContactBusinessRules(TCustomQvContact* contact)
     : TQORBusinessRules(contact), FContact(contact) {}
 
@@ -172,9 +178,12 @@ void TContactBusinessRules::ValidateAndSave(const TStringList& lines, std::strin
   FData = lines;
   Validate();
   Save();
-  const std::string name = StrArrayConcat(
-      {FData.Values("LASTNAME"), FData.Values("FIRSTNAME"), FData.Values("MIDDLENAME"), FData.Values("SUFFIX")}, " ");
-  sortName = UpperCase(Trim(Left(StripCommas(name), 40)));
+  sortName = SortName();
+}
+
+std::string TContactBusinessRules::SortName() const {
+  return ContactSortName(FData.Values("LASTNAME"), FData.Values("FIRSTNAME"), FData.Values("MIDDLENAME"),
+                         FData.Values("SUFFIX"));
 }
 
 void TContactBusinessRules::ValidateAddress(const std::string& parcelNbr, const std::string& taxUnit,
@@ -197,6 +206,7 @@ TCustomImpContact* TContactBusinessRules::GetImpContact() {
   row->SetMiddleName(FData.Values("MIDDLENAME"));
   row->SetLastName(FData.Values("LASTNAME"));
   row->SetSuffix(FData.Values("SUFFIX"));
+  row->SetSortname(SortName());
   row->SetStreetnumber(FData.Values("STREETNBR"));
   row->SetFractional(FData.Values("FRACTIONAL"));
   row->SetStreetdirection(FData.Values("DIRECTION"));

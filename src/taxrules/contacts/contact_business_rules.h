@@ -11,6 +11,11 @@ class TContact;
 class TCustomImpContact;
 class TCustomQvContact;
 
+// A contact's sort name: last, first and middle name and suffix without
+// commas, upper case, at most 40 characters.
+std::string ContactSortName(const std::string& lastName, const std::string& firstName, const std::string& middleName,
+                            const std::string& suffix);
+
 // Moves one contact between its row, NAME=value data lines (the names the
 // name and address parsers write) and the database.
 class TContactBusinessRules : public TQORBusinessRules {
@@ -58,8 +63,11 @@ class TContactBusinessRules : public TQORBusinessRules {
   static bool GetAllowBlankStreetNumber();
   static void SetAllowBlankStreetNumber(bool allow);
 
-  // A new row of the storage's import contacts filled from the data lines.
+  // A new row of the storage's import contacts filled from the data lines,
+  // its sort name worked out from the name parts as a saved contact's is.
   TCustomImpContact* GetImpContact();
+  // The sort name of the data lines' name parts (ContactSortName).
+  std::string SortName() const;
 
  private:
   void SaveOrImport(const std::string& parcelNbr, const std::string& categoryCode);

@@ -209,6 +209,43 @@ TEST_F(ContactRulesTest, TheRowTheLinesAndTheImportContactAgree) {
   EXPECT_EQ(imported->GetIsgenericyn(), "N");
 }
 
+// An imported contact's sort name is the one the database works out for a saved contact.
+TEST_F(ContactRulesTest, AnImportContactsSortNameIsTheDatabasesRule) {
+  struct Case {
+    const char* Last;
+    const char* First;
+    const char* Middle;
+    const char* Suffix;
+    const char* SortName;
+  };
+  const Case cases[] = {
+      {"SMITH JOHN", "", "", "", "SMITH JOHN"},
+      {" Smith, ", "John", "q", "Jr.", "SMITH JOHN Q JR."},
+      {"", "ANN", "", "", "ANN"},
+      {"", "", "", "", ""},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ ABCDEFGHIJKLM", "NOPQRS", "", "", "ABCDEFGHIJKLMNOPQRSTUVWXYZ ABCDEFGHIJKLM"},
+  };
+  db::Transaction& transaction = Db().DefaultTransaction();
+  transaction.Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Last);
+    TContactBusinessRules rules(nullptr);
+    rules.Data().SetValue("LASTNAME", c.Last);
+    rules.Data().SetValue("FIRSTNAME", c.First);
+    rules.Data().SetValue("MIDDLENAME", c.Middle);
+    rules.Data().SetValue("SUFFIX", c.Suffix);
+    EXPECT_EQ(rules.GetImpContact()->GetSortName(), c.SortName);
+    db::Statement sortName(Db(), "select CONTACT_RULES.SORT_NAME(:L, :F, :M, :S) from RDB$DATABASE");
+    sortName.ParamByName("L").SetString(c.Last);
+    sortName.ParamByName("F").SetString(c.First);
+    sortName.ParamByName("M").SetString(c.Middle);
+    sortName.ParamByName("S").SetString(c.Suffix);
+    sortName.Execute();
+    EXPECT_EQ(sortName.Fields(0).AsString(), c.SortName);
+  }
+  transaction.Commit();
+}
+
 TEST_F(ContactRulesTest, ImportLinksTheContactToTheParcelsCategory) {
   TContactBusinessRules rules(nullptr);
   rules.Data() = DataLines({"LASTNAME=SMITH", "STREETNBR=1", "STREETNAME=MAIN"});
