@@ -298,7 +298,7 @@ TEST_F(RecordCodePagesTest, OkStoresTheShownNewUnitOrSaysWhyNotAndKeepsTheDialog
       } else {
         EXPECT_EQ(Errors, std::vector<std::string>{std::string(page.Node) + ": " + InvalidTreasurerAddress});
         EXPECT_TRUE(dialog.isVisible());
-        EXPECT_EQ(units->cbCode->currentText(), "020") << "the page stays on the refused record";
+        EXPECT_EQ(units->CurrentCode(), "020") << "the page stays on the refused record";
         EXPECT_EQ(Value("select count(*) from " + table), "0");
         dialog.CancelButton->click();
       }
