@@ -94,7 +94,7 @@ void TQVUnitRecordPanel::SetupAsPreferenceForm() {
     Load();
   }
   TQVCategoryDetailPanelForm::SetupAsPreferenceForm();
-  SetTreeStatus(FRecords.empty() || ValidTreasurerAddr());
+  SetOKButtonStatus(FRecords.empty() || ValidTreasurerAddr());
   // The host dialog grows to show the whole page.
   if (TQorCategoryDetailForm* dialog = Dialog()) {
     const QSize lacking = (sizeHint() - dialog->FormPanel->contentsRect().size()).expandedTo(QSize(0, 0));
@@ -129,13 +129,13 @@ void TQVUnitRecordPanel::ShowCurrent() {
     Form->Clear();
     cbCode->setEditText("");
     EnableControls(false);
-    SetTreeStatus(true);
+    SetOKButtonStatus(true);
   } else {
     EnableControls(true);
     Form->Show(FRecords[FCurrent]);
     cbCode->setEditText(ToQString(CurrentCode()));
     // A new record whose code is still blank is dropped, never checked.
-    SetTreeStatus(Trim(CurrentCode()).empty() || ValidTreasurerAddr());
+    SetOKButtonStatus(Trim(CurrentCode()).empty() || ValidTreasurerAddr());
   }
   UpdateButtons();
   FShowing = false;
@@ -155,12 +155,15 @@ void TQVUnitRecordPanel::UpdateButtons() {
   btnDelete->setEnabled(!FRecords.empty());
 }
 
-void TQVUnitRecordPanel::SetTreeStatus(bool enabled) {
-  if (TQorCategoryDetailForm* dialog = Dialog()) dialog->CategoryTreeView->setEnabled(enabled);
+void TQVUnitRecordPanel::SetOKButtonStatus(bool enabled) {
+  if (TQorCategoryDetailForm* dialog = Dialog()) {
+    dialog->OkButton->setEnabled(enabled);
+    dialog->CategoryTreeView->setEnabled(enabled);
+  }
 }
 
 void TQVUnitRecordPanel::TreasurerChanged() {
-  if (!FShowing) SetTreeStatus(false);
+  if (!FShowing) SetOKButtonStatus(false);
 }
 
 bool TQVUnitRecordPanel::ValidTreasurerAddr() {
@@ -202,7 +205,7 @@ void TQVUnitRecordPanel::SaveShown(bool validate) {
   FInserting = false;
   ReloadCodes();
   UpdateButtons();
-  SetTreeStatus(true);
+  SetOKButtonStatus(true);
 }
 
 void TQVUnitRecordPanel::Navigate(int index) {
@@ -268,5 +271,5 @@ void TQVUnitRecordPanel::ApplyUpdates() {
     WriteWithRecords();
   });
   Applied();
-  SetTreeStatus(true);
+  SetOKButtonStatus(true);
 }

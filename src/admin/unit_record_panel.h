@@ -25,9 +25,7 @@ class TCodePickCombo : public QComboBox {
 // and deletes with Delete there; OK or Apply writes the deleted codes, then
 // every record, in one procedure work cancelled whole on any error.
 // The treasurer memo (column "TREASURER") must hold a line before the record
-// is stored; while it is edited the dialog's tree is disabled. OK stays
-// enabled: its apply stores the shown record with the checks and raises
-// their message when one fails.
+// is stored; while it is edited the dialog's OK and tree are disabled.
 class TQVUnitRecordPanel : public TQVCategoryDetailPanelForm {
  public:
   TQVUnitRecordPanel(const char* className, const char* caption, const char* codeColumn, const char* codeCaption,
@@ -88,8 +86,8 @@ class TQVUnitRecordPanel : public TQVCategoryDetailPanelForm {
   virtual void Applied() {}
 
   void ShowCurrent();
-  // Enables the dialog's tree, or disables it; OK is left enabled.
-  void SetTreeStatus(bool enabled);
+  // Enables the dialog's OK and tree, or disables them.
+  void SetOKButtonStatus(bool enabled);
   const std::string& CodeColumn() const { return FCodeColumn; }
 
  private:

@@ -8,9 +8,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QTreeWidget>
-#include <functional>
 
 #include "admin/core/code_table_rules.h"
 #include "admin/core/unit_record_rules.h"
@@ -19,11 +16,6 @@
 #include "controls/key_value_combo.h"
 #include "controls/mask_edit.h"
 #include "controls/read_only_buttons.h"
-#include "foundation/options/mavrel_ini_file.h"
-#include "foundation/options/option_files.h"
-#include "platform/ui/forms/form_classes.h"
-#include "platform/ui/framework/category_detail_form.h"
-#include "platform/ui/framework/form_panel.h"
 #include "reportframework/ui/list_box_filter_top_frame.h"
 #include "platform/ui/framework/exception_handlers.h"
 #include "storage/storage.h"
@@ -244,66 +236,6 @@ TEST_F(RecordCodePagesTest, AVillageStoredThroughThePageLosesItsVerificationExcl
   EXPECT_EQ(page->Current(), -1);
   page->ApplyUpdates();
   EXPECT_EQ(Value("select count(*) from VILLAGES"), "0");
-}
-
-// A record page hosted in a preferences dialog as its only node, for OK.
-struct THostedUnitPage {
-  const char* Node;
-  const char* CodeColumn;
-  const char* NameColumn;
-  std::function<std::unique_ptr<QDialog>()> Make;
-};
-
-TEST_F(RecordCodePagesTest, OkStoresTheShownNewUnitOrSaysWhyNotAndKeepsTheDialog) {
-  const THostedUnitPage pages[] = {
-      {"Tax Units", "TAXUNIT", "UNITNAME", [] { return std::make_unique<TQVTaxUnitPanelForm>(); }},
-      {"Villages", "VILLAGECODE", "VILLAGENAME", [] { return std::make_unique<TQVVillagePanelForm>(); }}};
-  QTemporaryDir folder;
-  struct TOptionsKept {
-    std::unique_ptr<TMavrelIniFile> Previous = std::move(AppOptionsFile);
-    ~TOptionsKept() { AppOptionsFile = std::move(Previous); }
-  } kept;
-  AppOptionsFile = std::make_unique<TMavrelIniFile>(folder.filePath("QV.INI").toStdString(), "App");
-  for (const THostedUnitPage& page : pages) {
-    SCOPED_TRACE(page.Node);
-    const TFormClassRegistration hosted("TStandInUnitPage", page.Make, [] { return true; });
-    AppOptionsFile->EraseSection("UnitPrefs");
-    AppOptionsFile->WriteString("UnitPrefs", page.Node, "TStandInUnitPage,100");
-    const std::string table = page.Node == std::string("Tax Units") ? "TAXUNITS" : "VILLAGES";
-    // 010 stored by New, then 020 typed and left shown, as the clerk does; the
-    // second round leaves 020's treasurer blank.
-    for (const bool valid : {true, false}) {
-      Errors.clear();
-      TQorCategoryDetailForm dialog("UnitPrefs");
-      dialog.CategoryTreeView->setCurrentItem(dialog.CategoryTreeView->topLevelItem(0));
-      auto* units = dynamic_cast<TQVUnitRecordPanel*>(dialog.FormPanel->Form());
-      ASSERT_NE(units, nullptr);
-      dialog.show();
-      for (const char* code : {"010", "020"}) {
-        units->btnNew->click();
-        units->cbCode->setEditText(code);
-        Type(units->Form, page.NameColumn, "Alder");
-        units->Form->SetLines("TREASURER", {valid || code == std::string("010") ? "Jane Roe" : " "});
-      }
-      EXPECT_TRUE(dialog.OkButton->isEnabled()) << "OK stays open to the clerk while the treasurer is edited";
-      EXPECT_FALSE(dialog.CategoryTreeView->isEnabled());
-      dialog.OkButton->click();
-      if (valid) {
-        EXPECT_TRUE(Errors.empty()) << Errors.front();
-        EXPECT_EQ(dialog.result(), QDialog::Accepted);
-        EXPECT_EQ(Value("select list(" + std::string(page.CodeColumn) + ", ',') from (select * from " + table +
-                        " order by " + page.CodeColumn + ")"),
-                  "010,020");
-        Commit("delete from " + table);
-      } else {
-        EXPECT_EQ(Errors, std::vector<std::string>{std::string(page.Node) + ": " + InvalidTreasurerAddress});
-        EXPECT_TRUE(dialog.isVisible());
-        EXPECT_EQ(units->CurrentCode(), "020") << "the page stays on the refused record";
-        EXPECT_EQ(Value("select count(*) from " + table), "0");
-        dialog.CancelButton->click();
-      }
-    }
-  }
 }
 
 TEST_F(RecordCodePagesTest, ClassesHideCountyClassZeroFilterByRollTypeAndKeepTheLeaseRule) {

@@ -348,10 +348,9 @@ TEST_F(QVPreferencesRoadTest, TheRecordCodeTablesUnderQVConfiguration) {
     TypeField(units->Form, "PROPERTYADDRDEFAULT", "Lansing, MI 48933");
     TypeField(units->Form, "DEFAULTADMINFEERATE", "1");
     units->Form->SetLines("TREASURER", {"Jane Roe, Treasurer", "PO Box 1"});
-    EXPECT_FALSE(dialog.CategoryTreeView->isEnabled());  // while the treasurer is edited
-    EXPECT_TRUE(dialog.OkButton->isEnabled());            // OK would store it with its checks
+    EXPECT_FALSE(dialog.OkButton->isEnabled());  // while the treasurer is edited
     units->btnNew->click();  // stores 041 and opens a blank record, dropped at OK
-    EXPECT_TRUE(dialog.CategoryTreeView->isEnabled());
+    EXPECT_TRUE(dialog.OkButton->isEnabled());
     SaveScreenshot(&dialog, "preferences_tax_units");
     auto* villages = dynamic_cast<TQVVillagePanelForm*>(ShowCategoryPage(dialog, "Villages"));
     ASSERT_NE(villages, nullptr);

@@ -105,6 +105,7 @@ TEST_F(QVSampleRollFirstStepsTest, ANewOfficeLoadsTheSampleRollAndReachesThePayL
       qobject_cast<QLineEdit*>(units->Form->Control("UNITNAME"))->setText(name);
       units->Form->SetLines("TREASURER", {std::string(name) + " Treasurer", "PO Box 10"});
     }
+    units->btnNew->click();  // stores 020; the blank record is dropped at OK
     SaveScreenshot(&dialog, "first_steps_tax_units");
     auto* methods = dynamic_cast<TQVPaymentMethodPanelForm*>(ShowCategoryPage(dialog, "Payment Methods"));
     ASSERT_NE(methods, nullptr);
