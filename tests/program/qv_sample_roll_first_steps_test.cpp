@@ -105,7 +105,12 @@ TEST_F(QVSampleRollFirstStepsTest, ANewOfficeLoadsTheSampleRollAndReachesThePayL
       qobject_cast<QLineEdit*>(units->Form->Control("UNITNAME"))->setText(name);
       units->Form->SetLines("TREASURER", {std::string(name) + " Treasurer", "PO Box 10"});
     }
-    units->btnNew->click();  // stores 020; the blank record is dropped at OK
+    // OK is greyed while a treasurer is typed; Apply stores the unit shown.
+    EXPECT_FALSE(dialog.OkButton->isEnabled());
+    dialog.btnApply->click();
+    units = dynamic_cast<TQVTaxUnitPanelForm*>(ShowCategoryPage(dialog, "Tax Units"));
+    ASSERT_NE(units, nullptr);
+    EXPECT_TRUE(dialog.OkButton->isEnabled());
     SaveScreenshot(&dialog, "first_steps_tax_units");
     auto* methods = dynamic_cast<TQVPaymentMethodPanelForm*>(ShowCategoryPage(dialog, "Payment Methods"));
     ASSERT_NE(methods, nullptr);
