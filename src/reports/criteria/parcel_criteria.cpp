@@ -2,8 +2,10 @@
 
 #include "foundation/values/text_basics.h"
 #include "reportframework/core/activity_codes.h"
+#include "reportframework/core/criteria_lists.h"
 #include "reportframework/core/report_filters.h"
 #include "reportframework/core/report_utils.h"
+#include "taxrules/levies/cached_taxes_exemptions.h"
 
 namespace {
 
@@ -47,6 +49,13 @@ void TParcelCriteria::ReadParcelCriteria(const TStringList& criteria) {
   ExcludeBLLLHI = read("CKBBLLS") == "TRUE" ? "TRUE" : "";
   if (!read("RBALLCLASSES").empty()) AllClasses = read("RBALLCLASSES");
   AllActivityTypes = read("RBALLACTVTYPES") != "N";
+}
+
+void TParcelCriteria::ReadExemptionCriteria(const TStringList& criteria) {
+  HomesteadStatus = criteria.Values("Filter_HomesteadStatus");
+  TaxExemptionIDList = criteria.Values("Filter_TaxExemptionID_List");
+  SwampCode = criteria.Values("FRAMESWAMP");
+  if (!HomesteadStatus.empty()) ExemptionStatus = HomesteadStatus;
 }
 
 std::string ExemptionStatusText(const std::string& status) {
@@ -109,4 +118,36 @@ std::string TParcelCriteria::GetUserNames() const {
     text += *user;
   }
   return text;
+}
+
+std::string TParcelCriteria::GetTaxExemptions() const {
+  if (Trim(TaxExemptionIDList).empty()) return {};
+  std::string codes;
+  for (const std::string& item : CriteriaListKeys(TaxExemptionIDList, ',')) {
+    if (!codes.empty()) codes += ",";
+    codes += gCachedTaxesExemptions().TaxExemptionIDToCode(WholeNumberOr0(item));
+  }
+  return codes;
+}
+
+std::string TParcelCriteria::GetExemptionPercent() const { return ExemptionStatusText(ExemptionStatus); }
+
+IPublishedProperties::TPropertyTexts TParcelCriteria::ParcelCriteriaTexts(const std::string& getMbor) const {
+  return {{"Tax_Units", TaxUnitList},
+          {"Districts", GetDistricts()},
+          {"Villages", Trim(VillageList)},
+          {"Property_Types", Trim(PropTypeList)},
+          {"Roll_Types", Trim(RollTypes)},
+          {"Property_Classes", GetPropertyClasses()},
+          {"School_Districts", Trim(SchoolList)},
+          {"Tax_Exemptions", GetTaxExemptions()},
+          {"Exemption_Percent", GetExemptionPercent()},
+          {"Current_Assessed_Range", GetCurrentAssessedRange()},
+          {"Current_Taxable_Range", GetCurrentTaxableRange()},
+          {"Acreage_Range", GetAcreageRange()},
+          {"Swamp_Exemption", Trim(SwampCode)},
+          {"Values", ValuesText(getMbor)},
+          {"Activity_Date_Range", GetActivityDateRange()},
+          {"Activity_Types", GetActivityTypes()},
+          {"User_Names", GetUserNames()}};
 }

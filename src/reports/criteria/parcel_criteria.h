@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/values/string_list.h"
+#include "reportframework/core/published_properties.h"
 
 // The printed texts of the exemption status ("A", "I", "E", "P") and of the
 // values switch ("Y" certified, "N" current/final); empty for anything else.
@@ -17,6 +18,9 @@ class TParcelCriteria {
 
   // Copies the criteria lines into the fields.
   void ReadParcelCriteria(const TStringList& criteria);
+  // Copies the homestead status, tax exemptions and swamp code; a blank
+  // homestead status keeps the last exemption status.
+  void ReadExemptionCriteria(const TStringList& criteria);
 
   std::string GetDistricts() const;
   std::string GetPropertyClasses() const;
@@ -26,6 +30,12 @@ class TParcelCriteria {
   std::string GetActivityDateRange() const;
   std::string GetActivityTypes() const;
   std::string GetUserNames() const;
+  std::string GetTaxExemptions() const;
+  std::string GetExemptionPercent() const;
+
+  // The header texts of the parcel criteria, from "Tax_Units" to
+  // "User_Names"; getMbor chooses the values text.
+  IPublishedProperties::TPropertyTexts ParcelCriteriaTexts(const std::string& getMbor) const;
 
   std::string TaxUnitList, VillageList, SchoolList, ClassesList, PropTypeList, RollTypes;
   std::string DistrictsList;
@@ -38,4 +48,6 @@ class TParcelCriteria {
   std::string LastEditDateLower, LastEditDateUpper, LastEditDateTypes;
   std::string ExcludeRetired, ExcludeBLLLHI, AllClasses;
   bool AllActivityTypes = true;
+  std::string HomesteadStatus, TaxExemptionIDList, SwampCode;
+  std::string ExemptionStatus;
 };

@@ -10,12 +10,10 @@
 #include "foundation/values/text_basics.h"
 #include "models/views/view_taxunits.h"
 #include "reportframework/core/report_utils.h"
-#include "reportframework/core/criteria_lists.h"
 #include "reportframework/core/report_filter_options.h"
 #include "reportframework/core/report_filters.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
-#include "taxrules/levies/cached_taxes_exemptions.h"
 
 namespace {
 
@@ -47,13 +45,10 @@ void TVNSQVRptParcel::AssignFilterFormProps(TTaxReportFilterOptions& options) {
 
 void TVNSQVRptParcel::AssignUnitProperties(const TStringList& criteria) {
   ReadParcelCriteria(criteria);
-  HomesteadStatus = criteria.Values("Filter_HomesteadStatus");
-  TaxExemptionIDList = criteria.Values("Filter_TaxExemptionID_List");
-  SwampCode = criteria.Values("FRAMESWAMP");
+  ReadExemptionCriteria(criteria);
   TableXlates = criteria.Values("TABLEXLATES");
   OrderBy = GetOrderByIs();
   UIOrderBy = GetUIOrderByIs();
-  if (!HomesteadStatus.empty()) ExemptionStatus = HomesteadStatus;
 }
 
 void TVNSQVRptParcel::AddRangesData() {
@@ -121,42 +116,16 @@ void TVNSQVRptParcel::SetParameters() {
   if (!PriorYearOnly.empty()) qrySQL().ParamByName("Filter_PriorYearOnly").SetString(PriorYearOnly);
 }
 
-std::string TVNSQVRptParcel::GetTaxExemptions() const {
-  if (Trim(TaxExemptionIDList).empty()) return {};
-  std::string codes;
-  for (const std::string& item : CriteriaListKeys(TaxExemptionIDList, ',')) {
-    if (!codes.empty()) codes += ",";
-    codes += gCachedTaxesExemptions().TaxExemptionIDToCode(WholeNumberOr0(item));
-  }
-  return codes;
-}
-
-std::string TVNSQVRptParcel::GetExemptionPercent() const { return ExemptionStatusText(ExemptionStatus); }
-
 std::string TVNSQVRptParcel::GetValues() const { return ValuesText(GetMbor); }
 
 IPublishedProperties::TPropertyTexts TVNSQVRptParcel::PublishedProperties() const {
-  return {{"TaxYear", GetTaxYear()},
-          {"TaxPeriod", GetTaxperiod()},
-          {"Parcel_Range", GetParcelRange()},
-          {"Owner_Name_Range", GetOwnerNameRange()},
-          {"TBill_Name_Range", GetTBillNameRange()},
-          {"Property_Address_Range", GetPropertyAddressRange()},
-          {"Tax_Units", TaxUnitList},
-          {"Districts", GetDistricts()},
-          {"Villages", Trim(VillageList)},
-          {"Property_Types", Trim(PropTypeList)},
-          {"Roll_Types", Trim(RollTypes)},
-          {"Property_Classes", GetPropertyClasses()},
-          {"School_Districts", Trim(SchoolList)},
-          {"Tax_Exemptions", GetTaxExemptions()},
-          {"Exemption_Percent", GetExemptionPercent()},
-          {"Current_Assessed_Range", GetCurrentAssessedRange()},
-          {"Current_Taxable_Range", GetCurrentTaxableRange()},
-          {"Acreage_Range", GetAcreageRange()},
-          {"Swamp_Exemption", Trim(SwampCode)},
-          {"Values", GetValues()},
-          {"Activity_Date_Range", GetActivityDateRange()},
-          {"Activity_Types", GetActivityTypes()},
-          {"User_Names", GetUserNames()}};
+  TPropertyTexts texts = {{"TaxYear", GetTaxYear()},
+                          {"TaxPeriod", GetTaxperiod()},
+                          {"Parcel_Range", GetParcelRange()},
+                          {"Owner_Name_Range", GetOwnerNameRange()},
+                          {"TBill_Name_Range", GetTBillNameRange()},
+                          {"Property_Address_Range", GetPropertyAddressRange()}};
+  const TPropertyTexts parcel = ParcelCriteriaTexts(GetMbor);
+  texts.insert(texts.end(), parcel.begin(), parcel.end());
+  return texts;
 }

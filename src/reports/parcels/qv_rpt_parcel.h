@@ -22,15 +22,11 @@ class TVNSQVRptParcel : public TVNSQVRptCommonExec1, public TReportFilterHooks, 
   void AddRangesData() override;
   void SetParameters() override;
 
-  std::string GetTaxExemptions() const;
-  std::string GetExemptionPercent() const;
   std::string GetValues() const;
   TPropertyTexts PublishedProperties() const override;
 
   std::string GetNames = "N";
-  std::string HomesteadStatus, TaxExemptionIDList;
-  std::string TableXlates, SwampCode;
+  std::string TableXlates;
   std::string PriorYearOnly = "N";
-  std::string ExemptionStatus;
   bool DoParcelDistricts = false;
 };

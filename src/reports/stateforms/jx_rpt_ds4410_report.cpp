@@ -4,14 +4,12 @@
 
 #include "foundation/values/number_texts.h"
 #include "foundation/values/text_basics.h"
-#include "reportframework/core/criteria_lists.h"
 #include "reportframework/core/parcel_report_data_module.h"
 #include "reportframework/core/report_utils.h"
 #include "reportframework/core/rtm_tables.h"
 #include "reports/criteria/ds4410_criteria.h"
 #include "reports/criteria/parcel_criteria.h"
 #include "taxrules/lookups/tax_utilities.h"
-#include "taxrules/levies/cached_taxes_exemptions.h"
 
 namespace {
 
@@ -92,12 +90,9 @@ void TVNSJXRptDS4410Report::AssignUnitProperties(const TStringList& criteria) {
   auto read = [&criteria](const char* name) { return criteria.Values(name); };
   TabulateFrom = read("TabulateFrom");
   TabulateFor = read("TabulateFor");
-  HomesteadStatus = read("Filter_HomesteadStatus");
-  TaxExemptionIDList = read("Filter_TaxExemptionID_List");
-  SwampCode = read("FRAMESWAMP");
+  ReadExemptionCriteria(criteria);
   TableXlates = read("TABLEXLATES");
   TIFACode = read("Filter_TIFACode");
-  if (!HomesteadStatus.empty()) ExemptionStatus = HomesteadStatus;
 }
 
 void TVNSJXRptDS4410Report::AddRangesFields() {
@@ -189,51 +184,9 @@ void TVNSJXRptDS4410Report::SetParameters() {
   }
 }
 
-std::string TVNSJXRptDS4410Report::GetTaxExemptions() const {
-  if (Blank(TaxExemptionIDList)) return {};
-  std::string codes;
-  std::string item;
-  const auto add = [&codes](const std::string& piece) {
-    const std::string code = gCachedTaxesExemptions().TaxExemptionIDToCode(WholeNumberOr0(piece));
-    if (!codes.empty()) codes += ",";
-    codes += code;
-  };
-  for (char c : TaxExemptionIDList) {
-    if (c == ',') {
-      add(item);
-      item.clear();
-    } else {
-      item += c;
-    }
-  }
-  add(item);
-  return codes;
-}
-
-std::string TVNSJXRptDS4410Report::GetExemptionPercent() const { return ExemptionStatusText(ExemptionStatus); }
-
-std::string TVNSJXRptDS4410Report::GetValues() const { return ValuesText(GetMbor); }
-
 IPublishedProperties::TPropertyTexts TVNSJXRptDS4410Report::PublishedProperties() const {
   TPropertyTexts texts = TVNSQVRptCommonExec1::PublishedProperties();
-  const TPropertyTexts own = {
-      {"Tax_Units", TaxUnitList},
-      {"Districts", GetDistricts()},
-      {"Villages", Trim(VillageList)},
-      {"Property_Types", Trim(PropTypeList)},
-      {"Roll_Types", Trim(RollTypes)},
-      {"Property_Classes", GetPropertyClasses()},
-      {"School_Districts", Trim(SchoolList)},
-      {"Tax_Exemptions", GetTaxExemptions()},
-      {"Exemption_Percent", GetExemptionPercent()},
-      {"Current_Assessed_Range", GetCurrentAssessedRange()},
-      {"Current_Taxable_Range", GetCurrentTaxableRange()},
-      {"Acreage_Range", GetAcreageRange()},
-      {"Swamp_Exemption", Trim(SwampCode)},
-      {"Values", GetValues()},
-      {"Activity_Date_Range", GetActivityDateRange()},
-      {"Activity_Types", GetActivityTypes()},
-      {"User_Names", GetUserNames()}};
-  texts.insert(texts.end(), own.begin(), own.end());
+  const TPropertyTexts parcel = ParcelCriteriaTexts(GetMbor);
+  texts.insert(texts.end(), parcel.begin(), parcel.end());
   return texts;
 }

@@ -24,16 +24,10 @@ class TVNSJXRptDS4410Report : public TVNSQVRptCommonExec1, public TReportFilterH
   void SetParameters() override;
   int GetReportRecordCount() override { return -3; }
 
-  std::string GetTaxExemptions() const;
-  std::string GetExemptionPercent() const;
-  std::string GetValues() const;
   TPropertyTexts PublishedProperties() const override;
 
   std::string TabulateFrom, TabulateFor;
-  std::string HomesteadStatus, TaxExemptionIDList;
-  std::string SwampCode;
   std::string TableXlates, TIFACode;
-  std::string ExemptionStatus;
   std::string TIFAListForTotals, DistrictListForTotals;
   bool Report2010 = false;
 };
