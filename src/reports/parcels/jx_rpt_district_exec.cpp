@@ -10,6 +10,7 @@
 #include "platform/db/field.h"
 #include "platform/db/statement.h"
 #include "reportframework/core/report_statement.h"
+#include "reports/parcels/parcel_proc_parameters.h"
 #include "reports/parcels/renaissance_zone_share.h"
 #include "taxrules/lookups/tax_utilities.h"
 
@@ -17,19 +18,6 @@ namespace {
 
 using report::ColumnType;
 using report::Value;
-
-constexpr const char* DistrictProcParameters =
-    ":GetNames_In, :BeginParcelNbr_In, :EndParcelNbr_In, :BeginOwnerName_In, :EndOwnerName_In, "
-    ":BeginPropStreetNbr_In, :BeginPropDirection_In, :BeginPropStreetName_In, :EndPropStreetNbr_In, "
-    ":EndPropDirection_In, :EndPropStreetName_In, :SplitDate_Lower, :SplitDate_Upper, :ParcelNbrList_In, "
-    ":Filter_TaxUnit_List, :Filter_Village_List, :Filter_DistrictsList, :Filter_Districts_AnyYN, "
-    ":Filter_Districts_AllYN, :Filter_LastEditDate_Lower_in, :Filter_LastEditDate_Upper_In, "
-    ":Filter_LastEditDateType_In, :Filter_Username1, :Filter_Username2, :Filter_TaxYear, :Filter_GetMbor, "
-    ":Filter_School_List, :Filter_PropType_List, :Filter_ClassesList, :Filter_RollTypes, :Filter_HomesteadStatus, "
-    ":Filter_TaxExemptionID_List, :Filter_Taxable_Lower, :Filter_Taxable_Upper, :Filter_Assessed_Lower, "
-    ":Filter_Assessed_Upper, :Filter_TransferDate_Lower, :Filter_TransferDate_Upper, :Filter_DescribedAcres_Lower, "
-    ":Filter_DescribedAcres_Upper, :TableXlates, :Filter_SwampCode, :Filter_PriorYearOnly, :NameRange_CatCode, "
-    ":NameTypeToGet_in";
 
 // The sums a parcel row adds, in the order of TRowValues::Numbers.
 enum TSum {
@@ -90,7 +78,7 @@ struct TJXRptDistrictExec::TRowValues {
 };
 
 TJXRptDistrictExec::TJXRptDistrictExec(db::Database& database, db::Transaction& transaction)
-    : ProcParameters(DistrictProcParameters), database_(database), transaction_(transaction) {
+    : ProcParameters(ParcelProcParameters), database_(database), transaction_(transaction) {
   Results.defineColumns(ResultColumns());
   db::Statement codes(database_, "select DistrictCode from VIEW_DISTRICTCODES where CanUseMultiplierYN = 'Y'",
                       &transaction_);
