@@ -17,6 +17,7 @@
 #include "foundation/values/assertion_failed.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/ui_frame.h"
+#include "storage/model_frame.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "taxperiods/denial_tax_bills_select_frame.h"
@@ -219,6 +220,9 @@ bool NewDenialBillForm(QWidget* parent) {
 }
 
 bool EditDenialBillForm(TWGDenialBill& bill, QWidget* parent) {
+  // The save clears the models of the current heap; the caller's bill lives
+  // on the outer one, so the rules let go of it before it can be freed.
+  const TModelFrame frame(*Storage());
   auto rules = TWGDenialBillEDitBusinessRules::Create(&bill);
   auto form = TQORBREditForm::CreateForBR<TVNSManagePANewDenialForm>(rules.get(), *rules, true, parent);
   if (form == nullptr || form->exec() != QDialog::Accepted) return false;

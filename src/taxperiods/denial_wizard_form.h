@@ -38,9 +38,9 @@ class TVNSManagePANewDenialForm : private TDenialWizardOwnedRules, public TQORBR
 
   TWGDenialBillBusinessRules& Rules() const { return FRules; }
 
-  QWidget* tsGeneral;
-  QWidget* tsDetails;
-  QWidget* tsSummary;
+  QWidget* tsGeneral = nullptr;
+  QWidget* tsDetails = nullptr;
+  QWidget* tsSummary = nullptr;
   TVNSManagePAHeaderFrame* frameHeader;
   TDenialWizardGeneralFrame* frameGeneral;
   QLineEdit* edtDenialdate;
