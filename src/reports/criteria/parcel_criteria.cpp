@@ -1,5 +1,9 @@
 #include "reports/criteria/parcel_criteria.h"
 
+#include <stdexcept>
+
+#include "foundation/values/date_texts.h"
+
 #include "foundation/values/text_basics.h"
 #include "reportframework/core/activity_codes.h"
 #include "reportframework/core/criteria_lists.h"
@@ -70,6 +74,14 @@ std::string ValuesText(const std::string& getMbor) {
   if (getMbor == "Y") return "Certified Value for Tax Year";
   if (getMbor == "N") return "Current/Final Value for Tax Year";
   return {};
+}
+
+std::optional<TDateTime> CriterionDate(const char* name, const std::string& value) {
+  if (Trim(value).empty()) return std::nullopt;
+  TDateTime day = 0;
+  if (!TryStrToDate(Trim(value), day))
+    throw std::invalid_argument(std::string(name) + " is not a date: \"" + value + "\"");
+  return day;
 }
 
 std::string TParcelCriteria::GetDistricts() const {

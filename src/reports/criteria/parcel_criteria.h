@@ -1,14 +1,20 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "foundation/values/string_list.h"
+#include "foundation/values/tdatetime.h"
 #include "reportframework/core/published_properties.h"
 
 // The printed texts of the exemption status ("A", "I", "E", "P") and of the
 // values switch ("Y" certified, "N" current/final); empty for anything else.
 std::string ExemptionStatusText(const std::string& status);
 std::string ValuesText(const std::string& getMbor);
+
+// A date criterion as typed: none when blank; a text that is no date raises
+// std::invalid_argument naming the parameter, so the run stops before its query.
+std::optional<TDateTime> CriterionDate(const char* name, const std::string& value);
 
 // The parcel criteria of the tax reports dialog that the parcel reports and
 // the tax-bill reports read alike, and their texts for the printed filter.

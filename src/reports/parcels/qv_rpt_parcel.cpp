@@ -60,11 +60,7 @@ void TVNSQVRptParcel::SetParameters() {
   };
   // A date that is no date stops the run before the query.
   auto date = [this](const char* name, const std::string& value) {
-    if (Trim(value).empty()) return;
-    TDateTime day = 0;
-    if (!TryStrToDate(Trim(value), day))
-      throw std::invalid_argument(std::string(name) + " is not a date: \"" + value + "\"");
-    qrySQL().ParamByName(name).SetDate(day);
+    if (const auto day = CriterionDate(name, value)) qrySQL().ParamByName(name).SetDate(*day);
   };
   text("GetNames_In", GetNames);
   date("SplitDate_Lower", SplitDateLower);

@@ -61,11 +61,7 @@ void TVNSQVRptParcelContactHistoryExec::SetParameters() {
     if (!Trim(value).empty()) qrySQL().ParamByName(name).SetString(value);
   };
   auto date = [this](const char* name, const std::string& value) {
-    if (Trim(value).empty()) return;
-    TDateTime day = 0;
-    if (!TryStrToDate(Trim(value), day))
-      throw std::invalid_argument(std::string(name) + " is not a date: \"" + value + "\"");
-    qrySQL().ParamByName(name).SetDate(day);
+    if (const auto day = CriterionDate(name, value)) qrySQL().ParamByName(name).SetDate(*day);
   };
   // The names go as typed; the procedure compares them in any case.
   text("BeginOwnerName_In", BeginOwnerName);
