@@ -128,3 +128,8 @@ QWidget* ShowCategoryPage(TQorCategoryDetailForm& dialog, const char* node) {
     if ((*it)->text(0) == node) dialog.CategoryTreeView->setCurrentItem(*it);
   return dialog.FormPanel->Form();
 }
+
+void ExpectHolds(const std::vector<std::string>& pages, std::initializer_list<const char*> texts) {
+  ASSERT_FALSE(pages.empty());
+  for (const char* text : texts) EXPECT_NE(pages[0].find(text), std::string::npos) << text << "\n" << pages[0];
+}

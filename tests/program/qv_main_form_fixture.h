@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -46,6 +47,9 @@ class TQorCategoryDetailForm;
 // Selects the category node with that text (System Preferences and the like)
 // and answers the page shown.
 QWidget* ShowCategoryPage(TQorCategoryDetailForm& dialog, const char* node);
+
+// Expects each text on the first page of a printed report's pages.
+void ExpectHolds(const std::vector<std::string>& pages, std::initializer_list<const char*> texts);
 
 // The index of the first task or side-list item with the caption; -1 when none.
 template <class Items>

@@ -81,10 +81,6 @@ class QVTaxRollReportsWalkTest : public QVMainFormTest {
     EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
     return PdfPages(pdf);
   }
-  static void ExpectHolds(const std::vector<std::string>& pages, std::initializer_list<const char*> texts) {
-    ASSERT_FALSE(pages.empty());
-    for (const char* text : texts) EXPECT_NE(pages[0].find(text), std::string::npos) << text << "\n" << pages[0];
-  }
 };
 
 TEST_F(QVTaxRollReportsWalkTest, AClerkPrintsTheTaxRollByLevyOfAPeriod) {
