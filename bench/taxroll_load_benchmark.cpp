@@ -1,10 +1,10 @@
 // Loads one staged county tax roll (100,000 parcels of ten levy lines each,
 // or the count given as the first argument) through the tax-roll procedure
 // in chunks of 200 parcels, all in one transaction committed after the last
-// as the importer does, and on a copy of the same database writes the same parcel, name,
-// bill and levy-line rows with one EXECUTE BLOCK. Prints both times and
-// their ratio (target: at most 3), and the times of the first and the last
-// chunk.
+// as the importer does, and on a copy of the same database writes the same
+// parcel, value, legal-text, name, bill and levy-line rows with one EXECUTE
+// BLOCK. Prints both times and their ratio (target: at most 3), and the times
+// of the first and the last chunk.
 
 #include <chrono>
 #include <cstdio>

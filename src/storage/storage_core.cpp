@@ -63,11 +63,13 @@ void TStorageCore::Open() {
   TQorIbxModelsStorage::Open();
   heap_.ClearAll();
   CreateTables();
+  unitTables_ = UnitOfWorkTables();
 }
 
 void TStorageCore::Close() {
   heap_.ClearAll();
   schemaRelations_.clear();
+  unitTables_.clear();
   FreeTables();
   updatesStarted_ = false;
   TQorIbxModelsStorage::Close();
@@ -146,10 +148,10 @@ void TStorageCore::WriteUpdatesInWork() {
   ClearModels();
 }
 
-bool TStorageCore::HoldsRows() {
-  for (const TUnitTable& table : UnitOfWorkTables())
-    if (table.Working->Count() > 0 || table.Snapshot->Count() > 0) return true;
-  return false;
+int TStorageCore::HeldRows() {
+  int rows = 0;
+  for (const TUnitTable& table : unitTables_) rows += table.Working->Count() + table.Snapshot->Count();
+  return rows;
 }
 
 void TStorageCore::WriteUnitOfWork() {

@@ -59,8 +59,8 @@ class TStorageCore : public TQorIbxModelsStorage {
   // without committing, and clears the models; the work's apply or cancel
   // decides their fate. Raises std::logic_error outside work.
   void WriteUpdatesInWork();
-  // Whether any table's caches hold rows (edits to write, or rows read).
-  bool HoldsRows();
+  // The rows every table's caches hold (edits to write, or rows read).
+  int HeldRows();
 
   // The generator advanced by `step`, whether or not the work commits.
   int32_t GenID(const std::string& generatorName, int step);
@@ -173,6 +173,9 @@ class TStorageCore : public TQorIbxModelsStorage {
   void WriteUnitOfWork();
 
   TModelHeap heap_;
+  // The unit of work's tables from Open to Close, for counting held rows (an
+  // import asks at every line); their caches live as long.
+  std::vector<TUnitTable> unitTables_;
   bool updatesStarted_ = false;
   std::set<std::string, std::less<>> schemaRelations_;
 };

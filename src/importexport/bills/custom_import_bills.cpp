@@ -125,6 +125,7 @@ void TVNSCustomImportBills::RemappedFlagsOff() {
 
 void TVNSCustomImportBills::ApplyLevyMap(const TStringList& map) {
   RemappedFlagsOff();
+  bool remapped = false;
   for (int i = 0; i < map.Count(); ++i) {
     const std::string name = map.Names(i);
     const std::vector<std::string> parts = LevyMapNameParts(name);
@@ -135,8 +136,9 @@ void TVNSCustomImportBills::ApplyLevyMap(const TStringList& map) {
     if (!LevyMapPeriodApplies(parts, GetTaxperiod())) continue;
     if (parts[2] != "*" && parts[2] != GetTaxunit()) continue;
     Storage().ImpQorPreflightcheck(BatchID, parts[3], JoinFrom(parts, 4), map.ValueFromIndex(i));
+    remapped = true;
   }
-  RemappedFlagsOff();
+  if (remapped) RemappedFlagsOff();
 }
 
 void TVNSCustomImportBills::PostParseRemaps() {

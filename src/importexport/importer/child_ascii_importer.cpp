@@ -69,7 +69,9 @@ void TVNSChildASCIIImporter::CommitWork() {
       std::all_of(std::begin(staged), std::end(staged), [](const TStaged& s) { return s.Snapshot.Count() == 0; });
   int inserts = 0;
   for (const TStaged& s : staged) inserts += s.Working.Count();
-  if (!newRowsOnly || inserts > 1 || storage.HoldsRows()) TakeLineSavepoint();
+  const bool othersHeld = storage.HeldRows() > inserts;
+  // A line that writes one new row needs no savepoint: the insert fails whole.
+  if (!newRowsOnly || inserts > 1 || othersHeld) TakeLineSavepoint();
   if (newRowsOnly) {
     if (!FStagedRows) FStagedRows = std::make_unique<TStagedRowWriter>(*Database, WorkTransaction());
     for (const TStaged& s : staged) {
@@ -78,9 +80,9 @@ void TVNSChildASCIIImporter::CommitWork() {
     }
   }
   // Most lines leave nothing else: the walk over every table's writer costs more than the line.
-  if (storage.HoldsRows())
+  if (othersHeld)
     storage.WriteUpdatesInWork();
-  else
+  else if (storage.ModelHeap().Count() > 0)
     storage.ClearModels();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <set>
+#include <unordered_set>
 #include <string>
 
 #include "importexport/importer/child_ascii_importer.h"
@@ -47,7 +47,7 @@ class TVNSQORTDET : public TVNSQORStandardReader {
  private:
   // The parcel and levy keys this reader staged, so that only a repeated
   // key asks the database for its row.
-  std::set<std::string> FStaged;
+  std::unordered_set<std::string> FStaged;
   std::string FLineKey;
 };
 

@@ -164,6 +164,44 @@ TEST_F(ImportProceduresTest, TheClearDownRemovesTheBillsWithTheReceiptsThePrefli
   EXPECT_EQ(Count("PARCELS"), 3) << "parcels stay";
 }
 
+TEST_F(ImportProceduresTest, ThePreflightNamesEveryLineOfALevyThePeriodLacks) {
+  Stage(3, 2);  // levies L01 and L02; a parcel's lines carry its number as their line
+  Sql("update TAXES set ALTERNATEUITAXCODE = 'X9' where UITAXCODE = 'L02'");
+  struct Case {
+    const char* name;
+    const char* secondCodes;  // the second line's code of parcels 1, 2 and 3
+    const char* findings;
+  };
+  const Case cases[] = {
+      {"every code defined", "L02,L02,L02", ""},
+      {"an alternate code", "X9,X9,L02", ""},
+      {"a missing code on two lines", "L02,NOPE,NOPE",
+       "12-000-000002/2/Levy NOPE is not defined for tax period W24/NOPE,"
+       "12-000-000003/3/Levy NOPE is not defined for tax period W24/NOPE"},
+      {"a code that begins another", "L0,L02,L02", "12-000-000001/1/Levy L0 is not defined for tax period W24/L0"},
+      {"a code holding the memo's separator", "L02,L02,L01|L02",
+       "12-000-000003/3/Levy L01|L02 is not defined for tax period W24/L01|L02"},
+  };
+  for (const Case& c : cases) {
+    const std::string codes = c.secondCodes;
+    Sql("update IMP_TDET set TAXNUMBER = case PARCELNBR when '12-000-000001' then '" +
+        codes.substr(0, codes.find(',')) + "' when '12-000-000002' then '" +
+        codes.substr(codes.find(',') + 1, codes.rfind(',') - codes.find(',') - 1) + "' else '" +
+        codes.substr(codes.rfind(',') + 1) + "' end where TAXNUMBER <> 'L01'");
+    Sql("update IMP_TDET set TAXNUMBER = replace(TAXNUMBER, '|', ascii_char(1))");
+    {
+      TProcedureWork work(Store(), true);
+      Store().ImpTbillPreflightcheck(1, "010", "", "W24", "Y", "Y", "N");
+      work.Apply();
+    }
+    EXPECT_EQ(StorageText("select coalesce(list(replace(F, ascii_char(1), '|'), ','), '') from (select PARCELNBR "
+                          "|| '/' || SOURCELINE || '/' || DESCRIPTION || '/' || SOURCEERROR F from QV_IMPORT_ERRORS "
+                          "order by PARCELNBR)"),
+              c.findings)
+        << c.name;
+  }
+}
+
 TEST_F(ImportProceduresTest, DistrictAndTifaLoadsCountWhatTheyDid) {
   Stage(4, 0);
   LoadChunk("", true);

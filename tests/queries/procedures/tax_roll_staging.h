@@ -8,7 +8,8 @@
 // lines and `levyLines` levy lines of 10.00 each, a tenth of it paid.
 std::string TaxRollLevySetupSql(int levyLines);
 std::string TaxRollStagingSql(int batchId, int parcels, int levyLines);
-// The rows the load of a staged batch writes (parcels, owner contacts and
-// their links, bills and levy lines), inserted inside the engine by one
-// EXECUTE BLOCK: the yardstick of the load's benchmarks.
+// The rows the load of a staged batch writes (parcels, their values and
+// legal text, owner contacts and their links, bills and levy lines), with the
+// columns the load fills, inserted inside the engine by one EXECUTE BLOCK:
+// the yardstick of the load's benchmarks.
 std::string TaxRollEngineInsertSql(int batchId);
