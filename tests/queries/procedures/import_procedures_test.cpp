@@ -61,6 +61,48 @@ TEST_F(ImportProceduresTest, AStagedRollLoadsInChunksUntilTheLastParcelComesBack
   EXPECT_EQ(Count("TAXBILLDETAILS"), 900);
 }
 
+TEST_F(ImportProceduresTest, ANewParcelsBillTakesTheNamesTheLoadLinkedAndEachChunkMarksItsRowsApplied) {
+  Stage(3, 1);  // each parcel has an owner "OWNER<n> PAT"
+  // Another staged name of a parcel: its owner's row under another category, number and name.
+  const auto stageName = [&](int parcel, const char* category, int contactId, const std::string& name) {
+    const std::string kept = "TITLE, FIRSTNAME, MIDDLENAME, SUFFIX, NAMELINE2, STREETNUMBER, FRACTIONAL, "
+                             "STREETDIRECTION, STREETNAME, STREETTYPE, QUADRANT, SUITEUNIT, CITY, STATE, COUNTRY, "
+                             "ZIPCODE, ISGENERICYN, ASOFDATE, ISSECUREYN, PHONENUMBER, FAXNUMBER, EMAIL, POBOX, "
+                             "AUTOFORMATNAMEYN, AUTOFORMATADDRESSYN, COMMENTS, BANKCODE, BATCHID, OLDCONTACTID, "
+                             "NEWCONTACTID, SOURCELINE, OWNERSHIPXFERYN, NAMELINE3";
+    Sql("insert into IMP_CONTACT (PARCELNBR, CATEGORY, CONTACTID, LASTNAME, SORTNAME, " + kept + ") select PARCELNBR, '" +
+        category + "', " + std::to_string(contactId) + ", '" + name + "', '" + name + "', " + kept +
+        " from IMP_CONTACT where PARCELNBR = '12-000-00000" + std::to_string(parcel) + "' and CATEGORY = 'OWNER'");
+  };
+  stageName(1, "TBILL", 0, "MORTGAGE CO");
+  stageName(2, "OWNER", 1, "OWNER2 PAT");  // the same name again
+  stageName(3, "OWNER", 1, "BUYER NEW");   // a second owner: a parcel takes one name of each category
+  Sql("update IMP_CONTACT set FIRSTNAME = '', LASTNAME = SORTNAME where BATCHID = 1");
+
+  EXPECT_EQ(LoadChunk("", true, 2), "12-000-000002");
+  EXPECT_EQ(Text("select list(PARCELNBR, ',') from (select PARCELNBR from IMP_TSUM where APPLIEDYN = 'Y' "
+                 "order by PARCELNBR)"),
+            "12-000-000001,12-000-000002");
+  EXPECT_EQ(LoadChunk("12-000-000002", true), "12-000-000003");
+  EXPECT_EQ(Count("IMP_TSUM where APPLIEDYN = 'Y'"), 3);
+
+  // parcel: the bill's owner and tax-bill names, its owner link, its links, its name history
+  const std::string current =
+      "(select first 1 L.CONTACTID from PARCELCONTACTS L where L.PARCELNBR = B.PARCELNBR and L.CATEGORYCODE = '";
+  EXPECT_EQ(Text("select list(R, ',') from (select B.PARCELNBR || ':' || "
+                 "coalesce((select SORTNAME from QV_CONTACTS where CONTACTID = B.OWNERCONTACTID), '-') || '/' || "
+                 "coalesce((select SORTNAME from QV_CONTACTS where CONTACTID = B.TBILLCONTACTID), '-') || '/' || "
+                 "iif(B.OWNERCONTACTID is not distinct from " + current + "OWNER' order by L.RECORDID desc), "
+                 "'linked', 'other') || '/' || "
+                 "(select count(*) from PARCELCONTACTS L where L.PARCELNBR = B.PARCELNBR) || '/' || "
+                 "(select count(*) from PARCELCONTACTHISTORY H where H.PARCELNBR = B.PARCELNBR) R "
+                 "from TAXBILLS B order by B.PARCELNBR)"),
+            "12-000-000001:OWNER1 PAT/MORTGAGE CO/linked/2/0,"
+            "12-000-000002:OWNER2 PAT/-/linked/1/0,"
+            "12-000-000003:OWNER3 PAT/-/linked/1/0");
+  EXPECT_EQ(Count("QV_CONTACTS"), 4);
+}
+
 TEST_F(ImportProceduresTest, ACancelledValidationRunLeavesNoRow) {
   Stage(5, 2);
   EXPECT_EQ(LoadChunk("", false), "12-000-000005");
