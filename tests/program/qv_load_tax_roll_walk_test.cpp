@@ -220,17 +220,26 @@ TEST_F(QVLoadTaxRollWalkTest, TheSetupRefusesWhatCannotBeLoaded) {
 
 // The former system's roll: its type fixed, and its payments kept.
 TEST_F(QVLoadTaxRollWalkTest, TheFormerSystemsConversionFixesItsType) {
+  std::filesystem::create_directories(Delivery.Path() + "/qordos");
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(TAX_FIXTURES_DIR) + "/import/qordos"))
+    std::filesystem::copy_file(entry.path(), Delivery.Path() + "/qordos/" + entry.path().filename().string());
   std::string type;
   bool typeEnabled = true;
+  bool allowsPayments = false;
   OnNextModal([&](QWidget* window) {
     auto& form = *static_cast<TQVLoadCountyTaxRollsForm*>(window);
     type = KeyValueForComboBox(form.cbImportType) + " " + form.cbImportType->currentText().toStdString();
     typeEnabled = form.cbImportType->isEnabled();
+    FillSetup(form, "/qordos/*.*", "1");
+    Dialogs.QueueMessageAnswer(mrYes);  // the period exists: go on
+    form.btnNext->click();
+    allowsPayments = form.Importer() && form.Importer()->AllowPayments;
     form.reject();
   });
   ShowQVDOSConvertForm();
   EXPECT_EQ(type, "1 QOR-DOS");
   EXPECT_FALSE(typeEnabled);
+  EXPECT_TRUE(allowsPayments) << "ALLOWPAYMENTSYN goes to the load as Y";
 }
 
 // A TDET amount "12,34.5x" on line 3: the parse stops at the findings with
