@@ -19,9 +19,11 @@
 #include "importexport/bills/custom_import_bills.h"
 #include "importexport/county/halvern_county_import.h"
 #include "importexport/county/manatron_county_import.h"
+#include "importexport/importer/importer_registry.h"
 #include "importexport/screens/load_county_tax_rolls_form.h"
 #include "importexport/screens/sys_event_frame.h"
 #include "importexport/screens/zip_extract_frame.h"
+#include "importexport/standard/qor_county_import_bills.h"
 #include "foundation/metadata/db_alias_service.h"
 #include "foundation/metadata/metadata_services.h"
 #include "platform/db/testing/temp_folder.h"
@@ -240,6 +242,59 @@ TEST_F(QVLoadTaxRollWalkTest, TheFormerSystemsConversionFixesItsType) {
   EXPECT_EQ(type, "1 QOR-DOS");
   EXPECT_FALSE(typeEnabled);
   EXPECT_TRUE(allowsPayments) << "ALLOWPAYMENTSYN goes to the load as Y";
+}
+
+// The standard roll under an importer whose configuration has one warning:
+// the validation shows it with Next still enabled, Next imports the
+// configuration, and Back from there starts over at the setup.
+class TWarnedConfigurationImporter : public TVNSQORCountyImportBills {
+ public:
+  using TVNSQORCountyImportBills::TVNSQORCountyImportBills;
+
+ protected:
+  void DoImportConfigData(bool) override {
+    AcquireLogger();
+    ClearCounters();
+    LogImportError("", "CLASS.W24", "", "Class 999 has no description", 0, 1);
+    CountLoggedFindings();
+    ReleaseLogger();
+  }
+};
+
+TEST_F(QVLoadTaxRollWalkTest, WarningsOnlyAtTheConfigurationKeepNextAndBackStartsOver) {
+  const TImporterClass registered = *FindImporterClass(1);
+  RegisterImporterClass(1, "TWarnedConfigurationImporter", [](TStorage& storage) {
+    return std::make_unique<TWarnedConfigurationImporter>(storage);
+  });
+  struct TRestore {
+    TImporterClass Class;
+    ~TRestore() { RegisterImporterClass(Class.ImportType, Class.ClassName, Class.Create); }
+  } restore{registered};
+  std::vector<std::string> captions;
+  bool nextEnabled = false;
+  int stepAfterBack = -1;
+  OnNextModal([&](QWidget* window) {
+    auto& form = *static_cast<TQVLoadCountyTaxRollsForm*>(window);
+    FillSetup(form, "/zips/*.zip", "1");
+    Dialogs.QueueMessageAnswer(mrYes);  // the period exists: go on
+    form.btnNext->click();               // the files
+    form.btnNext->click();               // parsed: the preview
+    form.btnNext->click();               // the configuration's validation
+    captions.push_back(form.windowTitle().toStdString());
+    nextEnabled = form.btnNext->isEnabled();
+    form.btnNext->click();
+    captions.push_back(form.windowTitle().toStdString());
+    form.btnBack->click();
+    stepAfterBack = form.Step();
+    form.reject();
+  });
+  Trigger("QVFileLoadCountyTaxRollsAction");
+  ProcessEvents();
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+  EXPECT_EQ(captions, (std::vector<std::string>{"County Import - Import Configuration Validate",
+                                                "County Import - Import Configuration Result"}));
+  EXPECT_TRUE(nextEnabled);
+  EXPECT_EQ(stepAfterBack, 0);
 }
 
 // A TDET amount "12,34.5x" on line 3: the parse stops at the findings with
