@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
 #include <filesystem>
@@ -31,6 +32,7 @@
 #include "platform/report/ui/preview_window.h"
 #include "platform/ui/framework/combo_routines.h"
 #include "platform/ui/framework/small_frames.h"
+#include "platform/ui/framework/tool_windows.h"
 #include "queries/procedures/worked_example.h"
 #include "qv_main_form_fixture.h"
 #include "qv_report_printing_scope.h"
@@ -382,6 +384,74 @@ TEST_F(QVLoadTaxRollWalkTest, AFailedBackupImportsNothingAndNextRetries) {
   EXPECT_EQ(errorsAfterFailure, 1u) << "the backup's failure is shown";
   EXPECT_EQ(billsAfterFailure, "0");
   EXPECT_EQ(Column("select count(*) from TAXBILLS").front(), "3");
+}
+
+// Cancel in the import's progress window: nothing is imported, the clerk is
+// told, the wizard stays on its step and Next imports.
+TEST_F(QVLoadTaxRollWalkTest, ACancelledImportImportsNothingAndNextRetries) {
+  std::vector<std::string> captions;
+  std::string billsAfterCancel;
+  std::size_t errorsAfterCancel = 0;
+  OnNextModal([&](QWidget* window) {
+    auto& form = *static_cast<TQVLoadCountyTaxRollsForm*>(window);
+    FillSetup(form);
+    Dialogs.QueueMessageAnswer(mrYes);
+    for (int click = 0; click < 2; ++click) form.btnNext->click();
+    // Cancel once the data import reports its first parcels.
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+      for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* progress = dynamic_cast<TQorProgressForm*>(widget);
+            progress && progress->isVisible() &&
+            progress->ProgressLabel->text().startsWith("Importing Tax Bill Data: Parcels")) {
+          progress->CancelButton->click();
+          cancel.stop();
+        }
+    });
+    cancel.start(0);
+    form.btnNext->click();
+    captions.push_back(form.windowTitle().toStdString());
+    errorsAfterCancel = HandledErrors.size();
+    billsAfterCancel = Column("select count(*) from TAXBILLS").front();
+    cancel.stop();
+    form.btnNext->click();
+    captions.push_back(form.windowTitle().toStdString());
+    form.reject();
+  });
+  Trigger("QVFileLoadCountyTaxRollsAction");
+  ProcessEvents();
+  EXPECT_EQ(captions, (std::vector<std::string>{"County Import - Import Validate",
+                                                "County Import - Import Complete; Errors and Warnings to Note:"}));
+  EXPECT_EQ(errorsAfterCancel, 1u);
+  if (!HandledErrors.empty()) EXPECT_EQ(HandledErrors.front(), "Operation cancelled by user");
+  EXPECT_EQ(billsAfterCancel, "0");
+  EXPECT_EQ(Column("select count(*) from TAXBILLS").front(), "3");
+}
+
+// Cancel while the delivery is unpacked: the wizard stays on its setup.
+TEST_F(QVLoadTaxRollWalkTest, CancelWhileUnpackingKeepsTheSetup) {
+  int step = -1;
+  OnNextModal([&](QWidget* window) {
+    auto& form = *static_cast<TQVLoadCountyTaxRollsForm*>(window);
+    FillSetup(form);
+    Dialogs.QueueMessageAnswer(mrYes);
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+      for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* progress = dynamic_cast<TQorProgressForm*>(widget); progress && progress->isVisible()) {
+          progress->CancelButton->click();
+          cancel.stop();
+        }
+    });
+    cancel.start(0);
+    form.btnNext->click();
+    step = form.Step();
+    form.reject();
+  });
+  Trigger("QVFileLoadCountyTaxRollsAction");
+  ProcessEvents();
+  EXPECT_EQ(step, 0);
+  EXPECT_EQ(HandledErrors, std::vector<std::string>{"Operation cancelled"});
 }
 
 // The two authorities every load needs: without them the clerk is warned

@@ -477,6 +477,8 @@ class TImportProgress {
   TImportProgress(QWidget& form, TVNSCustomImportBills& importer, TQorProgressForm& progress, std::string prefix)
       : FForm(form), FImporter(importer) {
     form.setEnabled(false);
+    // The progress window is the form's child: enabled again so that its Cancel answers.
+    progress.setEnabled(true);
     importer.OnProgress = [&progress, prefix = std::move(prefix)](TVNSCustomImporter&, int64_t position,
                                                                   int64_t maximum, const std::string& text) {
       progress.ProgressBar->setRange(0, static_cast<int>(std::min<int64_t>(maximum, INT32_MAX)));
