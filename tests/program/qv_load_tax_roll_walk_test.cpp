@@ -102,6 +102,27 @@ class QVLoadTaxRollWalkTest : public QVMainFormTest {
     return texts;
   }
 
+  // The fixture files of a format in a delivery folder of that name.
+  void Deliver(const std::string& format) {
+    std::filesystem::create_directories(Delivery.Path() + "/" + format);
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(TAX_FIXTURES_DIR) + "/import/" + format))
+      std::filesystem::copy_file(entry.path(), Delivery.Path() + "/" + format + "/" + entry.path().filename().string());
+  }
+  // Clicks Cancel in the first visible progress window whose label starts
+  // with `label`, as the wizard's run processes events; then stops looking.
+  void CancelProgressLabelled(QTimer& timer, const QString& label) {
+    QObject::connect(&timer, &QTimer::timeout, [&timer, label] {
+      for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* progress = dynamic_cast<TQorProgressForm*>(widget);
+            progress && progress->isVisible() && progress->ProgressLabel->text().startsWith(label)) {
+          progress->CancelButton->click();
+          timer.stop();
+          return;
+        }
+    });
+    timer.start(0);
+  }
+
   db::testing::TempFolder Delivery;
 };
 
@@ -224,9 +245,7 @@ TEST_F(QVLoadTaxRollWalkTest, TheSetupRefusesWhatCannotBeLoaded) {
 
 // The former system's roll: its type fixed, and its payments kept.
 TEST_F(QVLoadTaxRollWalkTest, TheFormerSystemsConversionFixesItsType) {
-  std::filesystem::create_directories(Delivery.Path() + "/qordos");
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(TAX_FIXTURES_DIR) + "/import/qordos"))
-    std::filesystem::copy_file(entry.path(), Delivery.Path() + "/qordos/" + entry.path().filename().string());
+  Deliver("qordos");
   std::string type;
   bool typeEnabled = true;
   bool allowsPayments = false;
@@ -399,16 +418,7 @@ TEST_F(QVLoadTaxRollWalkTest, ACancelledImportImportsNothingAndNextRetries) {
     for (int click = 0; click < 2; ++click) form.btnNext->click();
     // Cancel once the data import reports its first parcels.
     QTimer cancel;
-    QObject::connect(&cancel, &QTimer::timeout, [&] {
-      for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* progress = dynamic_cast<TQorProgressForm*>(widget);
-            progress && progress->isVisible() &&
-            progress->ProgressLabel->text().startsWith("Importing Tax Bill Data: Parcels")) {
-          progress->CancelButton->click();
-          cancel.stop();
-        }
-    });
-    cancel.start(0);
+    CancelProgressLabelled(cancel, "Importing Tax Bill Data: Parcels");
     form.btnNext->click();
     captions.push_back(form.windowTitle().toStdString());
     errorsAfterCancel = HandledErrors.size();
@@ -436,14 +446,7 @@ TEST_F(QVLoadTaxRollWalkTest, CancelWhileUnpackingKeepsTheSetup) {
     FillSetup(form);
     Dialogs.QueueMessageAnswer(mrYes);
     QTimer cancel;
-    QObject::connect(&cancel, &QTimer::timeout, [&] {
-      for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* progress = dynamic_cast<TQorProgressForm*>(widget); progress && progress->isVisible()) {
-          progress->CancelButton->click();
-          cancel.stop();
-        }
-    });
-    cancel.start(0);
+    CancelProgressLabelled(cancel, "");
     form.btnNext->click();
     step = form.Step();
     form.reject();
@@ -580,11 +583,6 @@ struct TConfiguredFormat {
 class QVConfiguredTaxRollWalkTest : public QVLoadTaxRollWalkTest,
                                     public ::testing::WithParamInterface<TConfiguredFormat> {
  protected:
-  void Deliver(const std::string& format) {
-    std::filesystem::create_directories(Delivery.Path() + "/" + format);
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(TAX_FIXTURES_DIR) + "/import/" + format))
-      std::filesystem::copy_file(entry.path(), Delivery.Path() + "/" + format + "/" + entry.path().filename().string());
-  }
 };
 
 TEST_P(QVConfiguredTaxRollWalkTest, AClerkLoadsTheRollWithItsConfiguration) {
@@ -637,9 +635,7 @@ INSTANTIATE_TEST_SUITE_P(
 // its findings, naming the file and row, and nothing of the configuration is
 // loaded.
 TEST_F(QVLoadTaxRollWalkTest, AFormerSystemClassRowThatFailsStopsTheConfiguration) {
-  std::filesystem::create_directories(Delivery.Path() + "/qordos");
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(TAX_FIXTURES_DIR) + "/import/qordos"))
-    std::filesystem::copy_file(entry.path(), Delivery.Path() + "/qordos/" + entry.path().filename().string());
+  Deliver("qordos");
   {
     std::ifstream in(Delivery.Path() + "/qordos/CLASS.W24", std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), {});
