@@ -21,6 +21,7 @@
 #include "storage/work_guards.h"
 #include "support/tax_schema.h"
 #include "queries/procedures/worked_example.h"
+#include "bench_verdict.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ std::string EngineInsertSql() {
 }  // namespace
 
 int main() {
+  bench::Verdict verdict("payment_posting_benchmark");
   db::testing::TempFolder folder;
   const std::string path = folder.File("payments.fdb");
   const std::string copy = folder.File("payments-copy.fdb");
@@ -135,8 +137,8 @@ int main() {
 
   std::printf("%d payments through the procedure calls: %.3f s\n", BillCount, throughCalls);
   std::printf("the same rows by one EXECUTE BLOCK:       %.3f s\n", inEngine);
-  std::printf("ratio: %.2f (target at most 3)\n", throughCalls / inEngine);
+  verdict.AtMost("procedure calls / EXECUTE BLOCK", throughCalls / inEngine, 3);
   std::printf("median pay in full plus post:             %.2f ms\n", Median(perPayment) * 1000);
   std::printf("median posting with its own commit:       %.2f ms\n", Median(withCommit) * 1000);
-  return 0;
+  return verdict.ExitCode();
 }
