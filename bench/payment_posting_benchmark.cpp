@@ -1,9 +1,10 @@
 // Pays 1,000 bills of the worked example in full through the typed
-// procedure calls (identity, pay in full, post) in one procedure bracket,
-// and on a copy of the same database writes the same receipt, detail and
-// check rows with one EXECUTE BLOCK. Prints both times and their ratio
-// (target: at most 3), the median pay in full plus post, and the median
-// posting that commits on its own.
+// procedure calls (identity, pay in full, post) in one procedure bracket; on
+// a copy of the same database makes the same procedure calls inside one
+// EXECUTE BLOCK (target: the typed calls at most 1.5 times as long), and on
+// another writes the same receipt, detail and check rows with one EXECUTE
+// BLOCK, for scale. Prints the times, the median pay in full plus post, and
+// the median posting that commits on its own.
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/db/database.h"
+#include "platform/db/statement.h"
 #include "platform/db/testing/temp_folder.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
@@ -77,6 +79,54 @@ std::string EngineInsertSql() {
          "END";
 }
 
+// The same procedures the typed calls make (identity, pay in full, post),
+// called for the same bills inside the engine: what is left between the two
+// is the client's own cost.
+std::string EngineProcedureCallsSql() {
+  return "EXECUTE BLOCK AS\nDECLARE I INTEGER = 1;\nDECLARE P VARCHAR(25);\nDECLARE STAMP TIMESTAMP;\n"
+         "DECLARE FIRSTROW BOOLEAN;\nDECLARE R INTEGER;\nDECLARE PAY NUMERIC(18,4);\nDECLARE TAX NUMERIC(18,4);\n"
+         "DECLARE FEE NUMERIC(18,4);\nDECLARE PEN NUMERIC(18,4);\nDECLARE INTR NUMERIC(18,4);\n"
+         "DECLARE YET NUMERIC(18,4);\nDECLARE CFEE NUMERIC(18,4);\nDECLARE LIST BLOB SUB_TYPE TEXT;\n"
+         "DECLARE A NUMERIC(18,4);\nDECLARE B NUMERIC(18,4);\nDECLARE C NUMERIC(18,4);\n"
+         "DECLARE D NUMERIC(18,4);\nDECLARE E NUMERIC(18,4);\nDECLARE F NUMERIC(18,4);\n"
+         "DECLARE G NUMERIC(18,4);\nDECLARE H BLOB SUB_TYPE TEXT;\nDECLARE T TIMESTAMP;\nBEGIN\n"
+         "  WHILE (I <= " + std::to_string(BillCount) + ") DO\n  BEGIN\n"
+         "    P = '12-345-' || I;\n    STAMP = NULL;\n"
+         "    FOR SELECT LASTEDITDATE FROM JX_TAXPAY_IDENTITY_EXEC('W24', :P) INTO :T DO\n"
+         "      IF (STAMP IS NULL) THEN STAMP = T;\n"
+         "    FIRSTROW = TRUE;\n"
+         "    FOR SELECT TOTALPAYMENT, TOTALTAXPAYMENT, TOTALADMINFEE, TOTALPENALTY, TOTALINTEREST, TAXYETDUE,\n"
+         "        TOTALCOLLECTFEE, TAXDETAIL_LIST FROM JX_TAXPAY_PAYINFULL_EXEC(:I, DATE '2025-02-10', 'N')\n"
+         "      INTO :A, :B, :C, :D, :E, :F, :G, :H DO\n"
+         "      IF (FIRSTROW) THEN\n      BEGIN\n"
+         "        PAY = A; TAX = B; FEE = C; PEN = D; INTR = E; YET = F; CFEE = G; LIST = H; FIRSTROW = FALSE;\n"
+         "      END\n"
+         "    FOR SELECT TAXRECEIPTID FROM JX_TAXPAY_POSTPAYMENT_EXEC_UI(:I, 'R', :P, 'W24', 'S', DATE '2025-02-10',\n"
+         "        DATE '2025-02-10', 'OWNER', '', '', '', '', :PAY, :TAX, :FEE, :PEN, :INTR, :PAY, 0, :PAY, :YET, :PAY,\n"
+         "        0, 0, 0, 0, :PAY, :LIST, '10' || :I || '=' || CAST(:PAY AS NUMERIC(18,2)) || '/', :STAMP, 1, 0,\n"
+         "        :CFEE) INTO :R DO\n"
+         "      BEGIN END\n"
+         "    I = I + 1;\n"
+         "  END\n"
+         "END";
+}
+
+double TimeInEngine(const std::string& path, const std::string& sql) {
+  db::Database database;
+  db::testing::UseTestDatabase(database, path);
+  database.Connect();
+  database.DefaultTransaction().Start();
+  const Clock::time_point start = Clock::now();
+  database.ExecuteImmediate(sql);
+  database.DefaultTransaction().Commit();
+  const double seconds = Seconds(start);
+  db::Statement count(database, "select count(*) from QV_JXTAXRECEIPTS");
+  count.Execute();
+  if (count.Fields(0).AsInteger() < BillCount)
+    std::printf("only %d receipts were written inside the engine\n", count.Fields(0).AsInteger());
+  return seconds;
+}
+
 }  // namespace
 
 int main() {
@@ -94,6 +144,8 @@ int main() {
     database.DefaultTransaction().Commit();
   }
   std::filesystem::copy_file(path, copy);
+  const std::string callsCopy = folder.File("payments-calls.fdb");
+  std::filesystem::copy_file(path, callsCopy);
 
   TStorage storage;
   db::testing::UseTestDatabase(storage.Database(), path);
@@ -123,21 +175,14 @@ int main() {
   }
   storage.Close();
 
-  double inEngine = 0;
-  {
-    db::Database database;
-    db::testing::UseTestDatabase(database, copy);
-    database.Connect();
-    database.DefaultTransaction().Start();
-    start = Clock::now();
-    database.ExecuteImmediate(EngineInsertSql());
-    database.DefaultTransaction().Commit();
-    inEngine = Seconds(start);
-  }
+  const double inEngine = TimeInEngine(copy, EngineInsertSql());
+  const double callsInEngine = TimeInEngine(callsCopy, EngineProcedureCallsSql());
 
   std::printf("%d payments through the procedure calls: %.3f s\n", BillCount, throughCalls);
   std::printf("the same rows by one EXECUTE BLOCK:       %.3f s\n", inEngine);
-  verdict.AtMost("procedure calls / EXECUTE BLOCK", throughCalls / inEngine, 3);
+  std::printf("the same procedures inside the engine:    %.3f s\n", callsInEngine);
+  std::printf("ratio to the rows alone (the procedures' own reads and sums included): %.2f\n", throughCalls / inEngine);
+  verdict.AtMost("procedure calls / the same calls inside the engine", throughCalls / callsInEngine, 1.5);
   std::printf("median pay in full plus post:             %.2f ms\n", Median(perPayment) * 1000);
   std::printf("median posting with its own commit:       %.2f ms\n", Median(withCommit) * 1000);
   return verdict.ExitCode();
