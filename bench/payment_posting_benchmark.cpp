@@ -24,6 +24,7 @@
 #include "support/tax_schema.h"
 #include "queries/procedures/worked_example.h"
 #include "bench_verdict.h"
+#include "in_engine_posting.h"
 
 namespace {
 
@@ -74,38 +75,6 @@ std::string EngineInsertSql() {
          "      SELECT :R, TAXBILLDETAILID, PARCELNBR, TAXPERIOD, TAXID, LEVY_CURRENT, 0, 0, CURRENT_TIMESTAMP, 'BENCH',\n"
          "        TAXBILLID FROM TAXBILLDETAILS WHERE TAXBILLID = :I;\n"
          "    INSERT INTO TAXRECEIPTCHECKS (TAXRECEIPTID, CHECKNBR, CHECKAMOUNT) VALUES (:R, '10' || :I, 1411.95);\n"
-         "    I = I + 1;\n"
-         "  END\n"
-         "END";
-}
-
-// The same procedures the typed calls make (identity, pay in full, post),
-// called for the same bills inside the engine: what is left between the two
-// is the client's own cost.
-std::string EngineProcedureCallsSql() {
-  return "EXECUTE BLOCK AS\nDECLARE I INTEGER = 1;\nDECLARE P VARCHAR(25);\nDECLARE STAMP TIMESTAMP;\n"
-         "DECLARE FIRSTROW BOOLEAN;\nDECLARE R INTEGER;\nDECLARE PAY NUMERIC(18,4);\nDECLARE TAX NUMERIC(18,4);\n"
-         "DECLARE FEE NUMERIC(18,4);\nDECLARE PEN NUMERIC(18,4);\nDECLARE INTR NUMERIC(18,4);\n"
-         "DECLARE YET NUMERIC(18,4);\nDECLARE CFEE NUMERIC(18,4);\nDECLARE LIST BLOB SUB_TYPE TEXT;\n"
-         "DECLARE A NUMERIC(18,4);\nDECLARE B NUMERIC(18,4);\nDECLARE C NUMERIC(18,4);\n"
-         "DECLARE D NUMERIC(18,4);\nDECLARE E NUMERIC(18,4);\nDECLARE F NUMERIC(18,4);\n"
-         "DECLARE G NUMERIC(18,4);\nDECLARE H BLOB SUB_TYPE TEXT;\nDECLARE T TIMESTAMP;\nBEGIN\n"
-         "  WHILE (I <= " + std::to_string(BillCount) + ") DO\n  BEGIN\n"
-         "    P = '12-345-' || I;\n    STAMP = NULL;\n"
-         "    FOR SELECT LASTEDITDATE FROM JX_TAXPAY_IDENTITY_EXEC('W24', :P) INTO :T DO\n"
-         "      IF (STAMP IS NULL) THEN STAMP = T;\n"
-         "    FIRSTROW = TRUE;\n"
-         "    FOR SELECT TOTALPAYMENT, TOTALTAXPAYMENT, TOTALADMINFEE, TOTALPENALTY, TOTALINTEREST, TAXYETDUE,\n"
-         "        TOTALCOLLECTFEE, TAXDETAIL_LIST FROM JX_TAXPAY_PAYINFULL_EXEC(:I, DATE '2025-02-10', 'N')\n"
-         "      INTO :A, :B, :C, :D, :E, :F, :G, :H DO\n"
-         "      IF (FIRSTROW) THEN\n      BEGIN\n"
-         "        PAY = A; TAX = B; FEE = C; PEN = D; INTR = E; YET = F; CFEE = G; LIST = H; FIRSTROW = FALSE;\n"
-         "      END\n"
-         "    FOR SELECT TAXRECEIPTID FROM JX_TAXPAY_POSTPAYMENT_EXEC_UI(:I, 'R', :P, 'W24', 'S', DATE '2025-02-10',\n"
-         "        DATE '2025-02-10', 'OWNER', '', '', '', '', :PAY, :TAX, :FEE, :PEN, :INTR, :PAY, 0, :PAY, :YET, :PAY,\n"
-         "        0, 0, 0, 0, :PAY, :LIST, '10' || :I || '=' || CAST(:PAY AS NUMERIC(18,2)) || '/', :STAMP, 1, 0,\n"
-         "        :CFEE) INTO :R DO\n"
-         "      BEGIN END\n"
          "    I = I + 1;\n"
          "  END\n"
          "END";
@@ -176,7 +145,7 @@ int main() {
   storage.Close();
 
   const double inEngine = TimeInEngine(copy, EngineInsertSql());
-  const double callsInEngine = TimeInEngine(callsCopy, EngineProcedureCallsSql());
+  const double callsInEngine = TimeInEngine(callsCopy, InEnginePostingSql(BillCount));
 
   std::printf("%d payments through the procedure calls: %.3f s\n", BillCount, throughCalls);
   std::printf("the same rows by one EXECUTE BLOCK:       %.3f s\n", inEngine);
