@@ -175,24 +175,39 @@ TEST_F(RollAmountsTest, AMillageOfSixDecimalsIsStagedExactly) {
   }
 }
 
-TEST_F(RollAmountsTest, TheFormerSystemsLevyTableLoadsItsMillageExactly) {
-  DeliverRoll(kFormerSystem, {});
+TEST_F(RollAmountsTest, TheFormerSystemsLevyTableLoadsItsMillageExactlyAndRefusesAFlatRateOfAFractionOfACent) {
   std::ifstream in(Fixtures("qordos") + "TAXTABLE.W24", std::ios::binary);
-  std::string table((std::istreambuf_iterator<char>(in)), {});
-  // The levy CNTY's rate, in the nine characters after its code, descriptions and method.
-  const size_t rate = table.find("   4.5123");
-  ASSERT_NE(rate, std::string::npos);
-  table.replace(rate, 9, " 4.512345");
-  std::ofstream(Source + "TAXTABLE.W24", std::ios::binary) << table;
-  TVNSCustomImportBills& importer = NewImporter(kFormerSystem, Source);
-  importer.UpdateTaxDefs = true;
-  importer.AddUpdateBatch();
-  importer.ParseFiles();
+  const std::string fixture((std::istreambuf_iterator<char>(in)), {});
+  // The nine characters of CNTY's rate, the eleven of LIB's flat rate (line 2).
+  auto deliverTable = [&](const std::string& rate, const std::string& flatRate) {
+    DeliverRoll(kFormerSystem, {});
+    std::string table = fixture;
+    table.replace(table.find("   4.5123"), 9, rate);
+    table.replace(table.find("       0.00", table.find("LIBRARY")), 11, flatRate);
+    std::ofstream(Source + "TAXTABLE.W24", std::ios::binary) << table;
+  };
+  auto parse = [&]() -> TVNSCustomImportBills& {
+    TVNSCustomImportBills& importer = NewImporter(kFormerSystem, Source);
+    importer.UpdateTaxDefs = true;
+    importer.AddUpdateBatch();
+    importer.ParseFiles();
+    return importer;
+  };
+
+  deliverTable(" 4.512345", "     10.005");
+  EXPECT_EQ(parse().Errors, 1);
+  EXPECT_EQ(Logged(), std::vector<std::string>{"E|TAXTABLE, line 2: Unexpected data layout on line - cannot process "
+                                               "(Details: FLATRATE: '10.005' has more than 2 decimals)"});
+  EXPECT_EQ(Count("IMP_QOR2_TAXTABLE") + StagedRows(), 0);
+
+  deliverTable(" 4.512345", "      10.00");
+  TVNSCustomImportBills& importer = parse();
   ASSERT_EQ(importer.Errors, 0) << Logged().front();
   importer.ImportConfigData();
   EXPECT_EQ(importer.Errors, 0);
-  EXPECT_EQ(Value("select cast(MILLAGERATE as numeric(15,6)) from TAXES where TAXPERIOD = 'W24' and UITAXCODE = 'CNTY'"),
-            "4.512345");
+  EXPECT_EQ(Value("select list(UITAXCODE || '=' || cast(MILLAGERATE as numeric(15,6)) || '/' || FLATRATE) from "
+                  "(select * from TAXES where TAXPERIOD = 'W24' and UITAXCODE in ('CNTY', 'LIB') order by UITAXCODE)"),
+            "CNTY=4.512345/0.0000,LIB=0.500000/10.0000");
 }
 
 TEST_F(RollAmountsTest, ANegativeLevyLoadsWithAWarningNamingItsParcelAndLevy) {
