@@ -125,6 +125,8 @@ class RollAmountsTest : public CountyImportTest {
       std::string text((std::istreambuf_iterator<char>(in)), {});
       const std::string from = "<levy_current>180.49</levy_current>";
       text.replace(text.find(from), from.size(), "<levy_current>" + levy.Levy + "</levy_current>");
+      const std::string rate = "<millagerate>4.5123</millagerate>";
+      text.replace(text.find(rate), rate.size(), "<millagerate>" + levy.Millage + "</millagerate>");
       std::ofstream(Source + "W24-U010.xml", std::ios::binary) << text;
     }
   }
@@ -164,14 +166,23 @@ TEST_F(RollAmountsTest, ALevyWithAFractionOfACentIsRefusedWithItsLineAndFieldAnd
   EXPECT_EQ(Count("TAXBILLS"), 0);
 }
 
-TEST_F(RollAmountsTest, AMillageOfSixDecimalsIsStagedExactly) {
+TEST_F(RollAmountsTest, AMillageOfSixDecimalsIsReadExactly) {
   for (const TFormat& format : kFormats) {
-    if (format.Type == kMavrel) continue;  // its levy lines carry no rate
     SCOPED_TRACE(format.Name);
     DeliverRoll(format.Type, {"375.50", "4.512345"});
     TVNSCustomImportBills& importer = ParseRoll(format.Type);
     EXPECT_EQ(importer.Errors, 0) << Logged().front();
-    EXPECT_EQ(Staged("IMP_TDET", "TAXNUMBER || '=' || cast(MILLAGERATE as numeric(15,6))"), "CNTY=4.512345");
+    if (format.Type != kMavrel) {
+      EXPECT_EQ(Staged("IMP_TDET", "TAXNUMBER || '=' || cast(MILLAGERATE as numeric(15,6))"), "CNTY=4.512345");
+      continue;
+    }
+    // The XML file's rates are its levies', loaded in the configuration step.
+    importer.UpdateUnitControl = true;
+    importer.ImportConfigData();
+    EXPECT_EQ(importer.Errors, 0);
+    EXPECT_EQ(Value("select cast(MILLAGERATE as numeric(15,6)) from TAXES where TAXPERIOD = 'W24' and UITAXCODE = "
+                    "'CNTY'"),
+              "4.512345");
   }
 }
 
