@@ -174,6 +174,7 @@ void TVNSQOR2XML::StageBills(TXmlNode parcel, TCustomImpTsum& row) {
              {"TAXABLEVALUE", "taxable_current"},
              {"EXEMPTIONTYPE", "taxexemptionid_current"},
              {"EXEMPTIONTYPEORIG", "taxexemptionid_original"}});
+    // The bill's money set above is whole cents, as its levy lines' below.
     for (const char* money : {"lastpaid", "penaltypaid", "interestpaid"}) MoneyOf(bill, money);
     row.SetAdminexemptyn(AdminExempt(bill));
     const TXmlNode deferred = bill.FirstChild("deferred");
