@@ -6,9 +6,13 @@
 
 #include <QAction>
 #include <QListWidget>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <string>
 #include <vector>
 
+#include "platform/ui/framework/category_detail_form.h"
+#include "reportframework/ui/report_email_panel.h"
 #include "qv_main_form_fixture.h"
 #include "ui_test_support.h"
 
@@ -22,6 +26,9 @@ class QVRightsWalkTest : public QVMainFormTest {
     GivenUser("TELLER", "QV_STAFF");
     GivenUser("VISITOR", "QV_PUBLIC");
     GrantPrivileges();
+    // The report mail page, as QV's start-up installs it.
+    static const bool mailInstalled = (InstallReportMail(), true);
+    (void)mailInstalled;
     Main->resize(1280, 720);
     Main->show();
     ShowActive(Main.get());
@@ -74,14 +81,16 @@ const TReach Reaches[] = {
 };
 
 TEST_F(QVRightsWalkTest, AClerkAndAVisitorReachOnlyWhatTheirGroupsAllow) {
+  const std::vector<std::string> OwnPages = {"General", "Check for Updates", "Report Email Settings", "Reports"};
   struct TUser {
     const char* Name;
     bool Staff;
     std::vector<std::string> Tasks;
+    std::vector<std::string> UserPreferences;  // its pages: none of them administration
   };
   const TUser users[] = {
-      {"TELLER", true, {"Overview", "Pay List", "Tax Bills", "Tax Receipts", "Parcels", "Denials"}},
-      {"VISITOR", false, {"Overview", "Tax Bills", "Parcels", "Denials"}},
+      {"TELLER", true, {"Overview", "Pay List", "Tax Bills", "Tax Receipts", "Parcels", "Denials"}, OwnPages},
+      {"VISITOR", false, {"Overview", "Tax Bills", "Parcels", "Denials"}, OwnPages},
   };
   for (const TUser& user : users) {
     SCOPED_TRACE(user.Name);
@@ -92,6 +101,18 @@ TEST_F(QVRightsWalkTest, AClerkAndAVisitorReachOnlyWhatTheirGroupsAllow) {
       const bool reached = reach.Command ? Enabled(reach.What) : TQORMainForm::ClassPermitted(reach.What);
       EXPECT_EQ(reached, expected) << reach.What;
     }
+    // User Preferences: the pages each may change.
+    std::vector<std::string> pages;
+    OnNextModal([&](QWidget* opened) {
+      auto* dialog = dynamic_cast<TQorCategoryDetailForm*>(opened);
+      if (dialog)
+        for (QTreeWidgetItemIterator it(dialog->CategoryTreeView); *it; ++it)
+          pages.push_back((*it)->text(0).toStdString());
+      static_cast<QDialog*>(opened)->reject();
+    });
+    Trigger("QVEditUserPreferencesAction");
+    ProcessEvents();
+    EXPECT_EQ(pages, user.UserPreferences);
     SaveScreenshot(Main.get(), std::string("rights_walk_") + user.Name);
     Trigger("FileCloseAction");
   }
