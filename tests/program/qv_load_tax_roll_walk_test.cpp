@@ -451,36 +451,37 @@ TEST_F(QVLoadTaxRollWalkTest, AFailedBackupImportsNothingAndNextRetries) {
   EXPECT_EQ(Column("select count(*) from TAXBILLS").front(), "3");
 }
 
-// Cancel in the import's progress window: nothing is imported, the clerk is
-// told, the wizard stays on its step and Next imports.
+// Cancel in the import's progress window, while the database is backed up
+// and once the parcels load: nothing is imported, the clerk is told, the
+// wizard stays on its step and Next imports.
 TEST_F(QVLoadTaxRollWalkTest, ACancelledImportImportsNothingAndNextRetries) {
-  std::vector<std::string> captions;
-  std::string billsAfterCancel;
-  std::size_t errorsAfterCancel = 0;
+  std::vector<std::string> captions, bills;
+  std::size_t errorsAfterCancels = 0;
   OnNextModal([&](QWidget* window) {
     auto& form = *static_cast<TQVLoadCountyTaxRollsForm*>(window);
     FillSetup(form);
     Dialogs.QueueMessageAnswer(mrYes);
     for (int click = 0; click < 3; ++click) form.btnNext->click();
-    // Cancel once the data import reports its first parcels.
-    QTimer cancel;
-    CancelProgressLabelled(cancel, "Importing Tax Bill Data: Parcels");
-    form.btnNext->click();
-    captions.push_back(form.windowTitle().toStdString());
-    errorsAfterCancel = HandledErrors.size();
-    billsAfterCancel = Column("select count(*) from TAXBILLS").front();
-    cancel.stop();
+    for (const char* when : {"Backing up current database", "Importing Tax Bill Data: Parcels"}) {
+      QTimer cancel;
+      CancelProgressLabelled(cancel, when);
+      form.btnNext->click();
+      cancel.stop();
+      captions.push_back(form.windowTitle().toStdString());
+      bills.push_back(Column("select count(*) from TAXBILLS").front());
+    }
+    errorsAfterCancels = HandledErrors.size();
     form.btnNext->click();
     captions.push_back(form.windowTitle().toStdString());
     form.reject();
   });
   Trigger("QVFileLoadCountyTaxRollsAction");
   ProcessEvents();
-  EXPECT_EQ(captions, (std::vector<std::string>{"County Import - Import Validate",
+  EXPECT_EQ(captions, (std::vector<std::string>{"County Import - Import Validate", "County Import - Import Validate",
                                                 "County Import - Import Complete; Errors and Warnings to Note:"}));
-  EXPECT_EQ(errorsAfterCancel, 1u);
-  if (!HandledErrors.empty()) EXPECT_EQ(HandledErrors.front(), "Operation cancelled by user");
-  EXPECT_EQ(billsAfterCancel, "0");
+  EXPECT_EQ(errorsAfterCancels, 2u);
+  for (const std::string& error : HandledErrors) EXPECT_EQ(error, "Operation cancelled by user");
+  EXPECT_EQ(bills, (std::vector<std::string>{"0", "0"}));
   EXPECT_EQ(Column("select count(*) from TAXBILLS").front(), "3");
 }
 
