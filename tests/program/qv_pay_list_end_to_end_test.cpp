@@ -821,6 +821,9 @@ TEST_F(QVPayListEndToEndTest, AClerkPostsAnEPaymentBatchAndPrintsEachBatchReport
   QTest::keyClick(Main->lbTasks, Qt::Key_F4);
   ProcessEvents();
   ASSERT_EQ(Main->HostedClassName(), "TQVTaxReceiptForm");
+  auto* receipts = dynamic_cast<TQVTaxReceiptForm*>(Main->HostedForm());
+  ASSERT_NE(receipts, nullptr);
+  ASSERT_EQ(receipts->ListView()->topLevelItemCount(), 0) << "no receipt yet today";
   const int tool = IndexOfCaption(Main->RelatedItems().Tools, "Post E-Payments");
   ASSERT_GE(tool, 0);
 
@@ -868,6 +871,9 @@ TEST_F(QVPayListEndToEndTest, AClerkPostsAnEPaymentBatchAndPrintsEachBatchReport
   Main->ToolClick(tool);
   ProcessEvents();
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+  ASSERT_EQ(Main->HostedForm(), receipts);
+  ASSERT_EQ(receipts->ListView()->topLevelItemCount(), 1) << "the batch's receipt shows without a search";
+  EXPECT_EQ(receipts->ListView()->topLevelItem(0)->text(1).toStdString(), "12-345-1");
   ASSERT_EQ(captions.size(), 4u);
   EXPECT_EQ(dialogs, (std::vector<std::string>{"receipts", "e-payments", "e-payments", "receipts"}));
   EXPECT_EQ(captions, (std::vector<std::string>{"E-Payment Receipts", "Posted E-Payments", "E-Payment Batch",
