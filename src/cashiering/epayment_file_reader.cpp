@@ -28,6 +28,7 @@ const char* const kEPayThirdColumnMessage =
 const char* const kEPayLineLengthMessage =
     "The length of the lines in the file are %1. This does not match the line length required of %2.";
 const char* const kEPayTitleLineNote = "Line 1 taken as column titles.";
+const char* const kEPayNoPaymentsMessage = "The file holds no payments.";
 const char* const kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 constexpr size_t kEPayParcelWidth = 25;
 // The electronic tax roll's line: its first 530 columns are a Mortgage
@@ -38,6 +39,13 @@ constexpr size_t kEPayTaxRollLineLength = 791;
 std::string EPayColumns(const std::string& line, size_t first, size_t width) {
   if (line.size() < first) return {};
   return line.substr(first - 1, width);
+}
+
+// A payment is money received: an amount of 0.00 or below is refused, so
+// no line can cancel or reduce another one.
+void EPayRequirePositive(const Currency& amount, const std::string& text, int lineNumber) {
+  if (amount > Currency()) return;
+  throw EEPaymentFileError("The amount " + text + " is not above 0.00.", lineNumber);
 }
 
 // Blank is no date; anything else must be one.
@@ -173,6 +181,7 @@ bool ReadEPaymentLine(const std::string& line, int lineNumber, TEPayFileFormat f
       if (!TryParseEPayAmount(Trim(amount), payment.Amount))
         throw EEPaymentFileError(kEPayMortgageAmountMessage, lineNumber);
       EPayRequireWholeCents(Trim(amount), lineNumber);
+      EPayRequirePositive(payment.Amount, Trim(amount), lineNumber);
       payment.AgentUse = Trim(EPayColumns(line, 233, 30));
       for (size_t i = 0; i < 4; ++i) payment.PaidBy[i] = Trim(EPayColumns(line, 386 + 30 * i, 30));
       return true;
@@ -186,6 +195,7 @@ bool ReadEPaymentLine(const std::string& line, int lineNumber, TEPayFileFormat f
       int64_t value = 0;
       for (char ch : cents) value = value * 10 + (ch - '0');
       payment.Amount = Currency::FromRaw(value * 100);
+      EPayRequirePositive(payment.Amount, cents.empty() ? "0" : cents, lineNumber);
       return true;
     }
     case TEPayFileFormat::CsvThreeColumn:
@@ -198,6 +208,7 @@ bool ReadEPaymentLine(const std::string& line, int lineNumber, TEPayFileFormat f
       if (lineNumber == 1 && EPayIsTitleLine(fields)) return false;
       if (!TryParseEPayAmount(amount, payment.Amount)) throw EEPaymentFileError(kEPayThirdColumnMessage, lineNumber);
       EPayRequireWholeCents(amount, lineNumber);
+      EPayRequirePositive(payment.Amount, amount, lineNumber);
       payment.ParcelNbr = EPayConditionedParcel(Trim(StripEnclosingQuotes(fields[0])), conditionParcel, lineNumber);
       // A date followed by a time keeps the date.
       std::string date = Trim(StripEnclosingQuotes(fields[1]));
@@ -239,5 +250,6 @@ TEPaymentFile ReadEPaymentFile(const std::string& fileName, TEPayFileFormat form
     payment.FilePosition = line.Position;
     result.Payments.push_back(std::move(payment));
   }
+  if (result.Payments.empty()) throw EEPaymentFileEmpty(kEPayNoPaymentsMessage);
   return result;
 }

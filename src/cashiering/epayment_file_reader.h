@@ -38,6 +38,13 @@ class EEPaymentFileError : public std::runtime_error {
   int LineNumber;
 };
 
+// A file without a single payment line (empty, a byte-order mark alone, a
+// title line alone).
+class EEPaymentFileEmpty : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // Brings a parcel number typed by the agent to the county's parcel format.
 using TParcelNbrConditioner = std::function<std::string(const std::string&)>;
 // Bytes read so far and the file's size.
@@ -51,7 +58,8 @@ struct TEPaymentFile {
 };
 
 // Reads every payment line of the file; the first faulty line stops the read
-// with EEPaymentFileError, so nothing of a bad file reaches the database.
+// with EEPaymentFileError, and a file without a payment line with
+// EEPaymentFileEmpty, so nothing of a bad file reaches the database.
 // Lines end in CR LF, LF or CR; empty lines at the end are ignored. Every
 // line of a fixed-width format has the format's length in bytes. A CSV file
 // may start with a UTF-8 byte-order mark, and its title line is skipped.
@@ -60,7 +68,7 @@ TEPaymentFile ReadEPaymentFile(const std::string& fileName, TEPayFileFormat form
 
 // One line (numbered from 1); false when it is a CSV title line (line 1
 // without a digit in its parcel and amount columns). Amounts must be whole
-// cents; a parcel number the conditioner would cut is refused.
+// cents above 0.00; a parcel number the conditioner would cut is refused.
 bool ReadEPaymentLine(const std::string& line, int lineNumber, TEPayFileFormat format,
                       const TParcelNbrConditioner& conditionParcel, TStagedEPayment& payment);
 

@@ -94,6 +94,10 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
     const auto loaded = tenderedByParcel.find(row.PARCELNBR);
     const Currency before = loaded == tenderedByParcel.end() ? Currency() : loaded->second;
     try {
+      // Only money received is posted: a line of 0.00 or below neither pays
+      // nor takes back what another line of the parcel paid.
+      if (row.TENDERED <= Currency())
+        throw std::runtime_error("The amount paid " + EscrowMoneyText(row.TENDERED) + " is not above 0.00.");
       if (!storage.TQvParcels_ByPK(row.PARCELNBR)) throw std::runtime_error("Not a valid parcel number.");
       payment = payList.AddPayment(row.PARCELNBR, request.TaxPeriod, again);
       if (!payment) throw std::runtime_error("The bill cannot be added to the pay list.");
@@ -104,6 +108,7 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
         payment->SetComments(comments.substr(0, 47));
       }
       ApplyTendered(*payment, before + row.TENDERED, request.RefundPerBill, again);
+      if (payment->Totalpayment <= Currency()) throw std::runtime_error("Nothing of the payment applies to the bill.");
       if (row.DATEPAID > 0 && DateOf(row.DATEPAID) != DateOf(payList.GetPayoffDate()))
         warnings.push_back(EscrowReplaced("Bill payment date (%1) differs from batch. Date not used.",
                                           DateToString(row.DATEPAID)));

@@ -275,26 +275,6 @@ int TQVTaxReceiptForm::InferColumnOrder(const std::string& filter) {
   return LowerCase(filter).find("parcelnbr") != std::string::npos ? 1 : -1;
 }
 
-void TQVTaxReceiptForm::SavePosition() {
-  TQORBusinessRollupForm::SavePosition();
-  TTaxReceiptBusinessRules* rules = ReceiptService()->GetTaxReceiptBusinessRules();
-  FSavedReceiptID = rules && rules->Receipt() ? rules->Receipt()->GetTaxreceiptid() : -1;
-}
-
-void TQVTaxReceiptForm::GotoSavedPosition() {
-  QTreeWidget* list = ListView();
-  if (list) {
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-      const TTaxReceipt* receipt = ItemReceipt(ItemRow(list->topLevelItem(i)));
-      if (receipt && receipt->GetTaxreceiptid() == FSavedReceiptID) {
-        SavedRowIndex = i;
-        break;
-      }
-    }
-  }
-  TQORBusinessRollupForm::GotoSavedPosition();
-}
-
 const TTaxReceipt* TQVTaxReceiptForm::SelectedReceipt() const {
   QTreeWidget* list = ListView();
   return list && SelectedIndex() >= 0 ? ItemReceipt(ItemRow(list->currentItem())) : nullptr;
@@ -308,9 +288,11 @@ const TTaxReceipt* TQVTaxReceiptForm::CurrentReceipt() const {
 void TQVTaxReceiptForm::SaveTopItemKeyValue(QTreeWidgetItem* item) {
   TQORBusinessRollupForm::SaveTopItemKeyValue(item);
   const TTaxReceipt* current = CurrentReceipt();
-  const TTaxReceipt* top = Mode() == ModeInsert ? current : ItemReceipt(ItemRow(item));
-  if (!top) return;
-  SavedTopKey = Variant(static_cast<int32_t>(top->GetTaxreceiptid() - 1));
+  // The top item's receipt ID as the item keeps it: its row is not read.
+  const Variant top =
+      Mode() == ModeInsert ? (current ? Variant(current->GetTaxreceiptid()) : Variant()) : ItemKey(item);
+  if (top.IsEmpty()) return;
+  SavedTopKey = Variant(static_cast<int32_t>(top.AsInteger() - 1));
   if (current) SavedTopSortValue = GetPropValue(*current, SortProperties);
 }
 
@@ -441,7 +423,7 @@ void TQVTaxReceiptForm::btnVoidClick() {
     dialog.RaiseVoidError();
     return;
   }
-  if (dialog.frameVoid->ReturnedReceiptID() != -1) FSavedReceiptID = dialog.frameVoid->ReturnedReceiptID();
+  if (dialog.frameVoid->ReturnedReceiptID() != -1) SavedRowKey = Variant(dialog.frameVoid->ReturnedReceiptID());
   // The saved page read again, with the reversing receipt selected when it is on it.
   ReloadAfterToolWindowUpdate();
 }

@@ -57,8 +57,6 @@ class TQVTaxReceiptForm : public TQORBusinessRollupForm, public IVNSMainFormClie
   void DisplayDataEmpty() override;
   void FieldAndPropertyForColumn(int column, std::string& sortFields, std::string& sortProperties) override;
   int InferColumnOrder(const std::string& filter) override;
-  void SavePosition() override;
-  void GotoSavedPosition() override;
   // The selected receipt goes to the list form's taxpayer header, except
   // while the list is refilled.
   void ListOnSelectItem(QTreeWidgetItem* item, bool selected) override;
@@ -111,7 +109,6 @@ class TQVTaxReceiptForm : public TQORBusinessRollupForm, public IVNSMainFormClie
   void ShowInListHeader(const QTreeWidgetItem* item);
   bool FRefilling = false;
   IVNSMainForm* FVNSMainForm = nullptr;
-  int32_t FSavedReceiptID = -1;
   std::string FWhereWithoutType;
 };
 

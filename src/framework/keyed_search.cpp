@@ -19,14 +19,14 @@ void TQORKeyedSearch::Filter(const std::string& where, const std::string& orderB
   TVNSSearch::Filter(where, orderBy);
   GarbageCollect();
   Models = nullptr;
-  Models = FFinders.First(RecordsPerPage, BaseFilter, orderBy);
+  TakePage(FFinders.First(RecordsPerPage, BaseFilter, orderBy));
 }
 
 void TQORKeyedSearch::FirstPage(const std::string& orderBy) {
   TVNSSearch::FirstPage(orderBy);
   GarbageCollect();
   Models = nullptr;
-  Models = FFinders.First(RecordsPerPage, WhereClause, orderBy);
+  TakePage(FFinders.First(RecordsPerPage, WhereClause, orderBy));
 }
 
 void TQORKeyedSearch::NextPage(const TCustomModel& model, const std::string& propNames,
@@ -35,7 +35,7 @@ void TQORKeyedSearch::NextPage(const TCustomModel& model, const std::string& pro
   const int32_t key = FFinders.Key(model);
   GarbageCollect();
   Models = nullptr;
-  Models = FFinders.Next(key, RecordsPerPage, WhereClause, sortFields);
+  TakePage(FFinders.Next(key, RecordsPerPage, WhereClause, sortFields));
   CheckMovedPast(key, "next");
 }
 
@@ -45,7 +45,7 @@ void TQORKeyedSearch::NextPage(const Variant& keyValue, const Variant& sortValue
   const int32_t key = keyValue.IsEmpty() || keyValue.IsNull() ? 0 : keyValue.AsInteger();
   GarbageCollect();
   Models = nullptr;
-  Models = FFinders.Next(key, RecordsPerPage, WhereClause, sortFields);
+  TakePage(FFinders.Next(key, RecordsPerPage, WhereClause, sortFields));
 }
 
 void TQORKeyedSearch::PriorPage(const TCustomModel& model, const std::string& propNames,
@@ -54,7 +54,7 @@ void TQORKeyedSearch::PriorPage(const TCustomModel& model, const std::string& pr
   const int32_t key = FFinders.Key(model);
   GarbageCollect();
   Models = nullptr;
-  Models = FFinders.Prior(key, RecordsPerPage, WhereClause, ReverseSortOrder(sortFields));
+  TakePage(FFinders.Prior(key, RecordsPerPage, WhereClause, ReverseSortOrder(sortFields)));
   CheckMovedPast(key, "prior");
 }
 
@@ -62,7 +62,7 @@ void TQORKeyedSearch::LastPage(const std::string& orderBy) {
   TVNSSearch::LastPage(orderBy);
   GarbageCollect();
   Models = nullptr;
-  Models = FFinders.Last(RecordsPerPage, WhereClause, ReverseSortOrder(orderBy));
+  TakePage(FFinders.Last(RecordsPerPage, WhereClause, ReverseSortOrder(orderBy)));
 }
 
 void TQORKeyedSearch::KeyedPage(const TCustomModel& model, const std::string& propNames,
@@ -71,7 +71,7 @@ void TQORKeyedSearch::KeyedPage(const TCustomModel& model, const std::string& pr
   const int32_t key = FFinders.Key(model);
   GarbageCollect();
   Models = nullptr;
-  Models = FFinders.Next(key, RecordsPerPage, WhereClause, sortFields);
+  TakePage(FFinders.Next(key, RecordsPerPage, WhereClause, sortFields));
 }
 
 bool TQORKeyedSearch::PriorExists(const TCustomModel& model, const std::string& propNames,

@@ -72,6 +72,7 @@ class TQORKeyedSearch : public TVNSSearch {
   void KeyedPage(const TCustomModel& model, const std::string& propNames, const std::string& sortFields) override;
   // Reads one row before model (the page is left alone).
   bool PriorExists(const TCustomModel& model, const std::string& propNames, const std::string& sortFields) override;
+  Variant RowKey(const TCustomModel& row) const override { return Variant(FFinders.Key(row)); }
 
  private:
   void CheckMovedPast(int32_t boundaryKey, const char* direction) const;

@@ -293,6 +293,12 @@ std::string TVNSSearch::ComputeWhereClause(bool prior, const Variant& keyValue, 
   return TQORSearch::ComputeWhereClause(prior, keyValue, sortValue, propNames, BaseTableQualified(sortFields));
 }
 
+void TVNSSearch::TakePage(TCustomModels* page) {
+  Models = page;
+  std::shared_ptr<void> taken = page && FStorage ? FStorage->TakeModel(page) : nullptr;
+  FPage = std::move(taken);
+}
+
 void TVNSSearch::GarbageCollect() {
   if (FStorage) FStorage->ClearModels();
 }

@@ -66,11 +66,15 @@ class TQORSearch {
   // Leaves the prior-page WHERE text in WhereClause and answers whether a row
   // lies before model. Without a finder there is nothing to ask: false.
   virtual bool PriorExists(const TCustomModel& model, const std::string& propNames, const std::string& sortFields);
+  // The row's key, which finds it again on any page; empty when the search
+  // has none.
+  virtual Variant RowKey(const TCustomModel& row) const { return Variant(); }
 
   std::string AdditionsToWhereClause;
   std::string BaseFilter;
   std::string WhereClause;
-  // The current page; it lives on the storage's model heap.
+  // The current page: on the storage's model heap, or held by a search that
+  // keeps its own page (TVNSSearch).
   TCustomModels* Models = nullptr;
   int32_t RecordsPerPage = 15;
 };
@@ -102,8 +106,13 @@ class TVNSSearch : public TQORSearch {
 
  protected:
   TStorageCore* Storage() const { return FStorage; }
+  // Makes page the current page and takes it off the storage's model heap:
+  // work of other screens and tools that clears the heap leaves the rows a
+  // screen shows whole; the page is freed when the next one is read.
+  void TakePage(TCustomModels* page);
 
  private:
   TStorageCore* FStorage;
+  std::shared_ptr<void> FPage;
   std::unique_ptr<TStringList> FBaseTableCols;
 };

@@ -330,6 +330,8 @@ void TQVMainForm::LoadNonToolFormClassName(const std::string& className, bool as
 }
 
 void TQVMainForm::LoadToolWindow(const std::string& className, const QORStringParams& params) {
+  // The hosted screen keeps its place, and shows what the tool changed after it closes.
+  SaveBeforeToolWindowOpen();
   std::unique_ptr<QDialog> form;
   {
     THourglassScope hourglass;
@@ -342,6 +344,8 @@ void TQVMainForm::LoadToolWindow(const std::string& className, const QORStringPa
   else
     form->move(frame.right() + 40, frame.top() - 40);
   if (form->result() == 0) ExecOwnedDialog(*form);
+  form.reset();
+  ReloadAfterToolWindowUpdate(0);
 }
 
 std::unique_ptr<QDialog> TQVMainForm::NewFormOfClass(const std::string& className, const QORStringParams& params) {

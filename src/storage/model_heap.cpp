@@ -32,6 +32,15 @@ bool TModelHeap::Release(const void* object) {
   return true;
 }
 
+std::shared_ptr<void> TModelHeap::Take(const void* object) {
+  auto found = std::find_if(current_.begin(), current_.end(),
+                            [object](const std::shared_ptr<void>& kept) { return kept.get() == object; });
+  if (found == current_.end()) return nullptr;
+  std::shared_ptr<void> taken = std::move(*found);
+  current_.erase(found);
+  return taken;
+}
+
 bool TModelHeap::Holds(const void* object) const {
   return std::any_of(current_.begin(), current_.end(),
                      [object](const std::shared_ptr<void>& kept) { return kept.get() == object; });

@@ -27,6 +27,9 @@ class TModelHeap {
   // Frees one object of the current heap; false (nothing freed) when it is
   // not there.
   bool Release(const void* object);
+  // Hands one object of the current heap over to the caller, who keeps it
+  // alive past Clear and Pop; empty when it is not there.
+  std::shared_ptr<void> Take(const void* object);
   bool Holds(const void* object) const;
   int Count() const { return static_cast<int>(current_.size()); }
 

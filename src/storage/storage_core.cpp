@@ -235,6 +235,10 @@ bool TStorageCore::ClearSpecificModel(const void* collection) {
   return heap_.Release(collection);
 }
 
+std::shared_ptr<void> TStorageCore::TakeModel(const void* collection) {
+  return heap_.Take(collection);
+}
+
 void TStorageCore::PushModels() {
   heap_.Push();
 }

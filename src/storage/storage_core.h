@@ -69,6 +69,9 @@ class TStorageCore : public TQorIbxModelsStorage {
   void ClearModels();
   // Frees one collection of the current heap; false when it is not there.
   bool ClearSpecificModel(const void* collection);
+  // Hands one collection of the current heap over to the caller, so that
+  // clearing the heap no longer frees it; empty when it is not there.
+  std::shared_ptr<void> TakeModel(const void* collection);
   void PushModels();
   void PopModels();
   TModelHeap& ModelHeap() { return heap_; }

@@ -59,7 +59,6 @@ TEST(EPaymentFileLines, AmountsAreReadExactlyInEachFormat) {
        EncodeDate(2025, 2, 10)},
       {"lock box one cent digit", TEPayFileFormat::LockBox, "12-345-1            02/10/2025           7", "0.07",
        EncodeDate(2025, 2, 10)},
-      {"lock box blank amount and date", TEPayFileFormat::LockBox, "12-345-1", "0", 0},
       {"csv with a time after the date", TEPayFileFormat::CsvThreeColumn, "12-345-1, 02/10/2025 10:15 AM ,100.5",
        "100.5", EncodeDate(2025, 2, 10)},
       {"csv with zeros after the cents", TEPayFileFormat::CsvThreeColumn, "12-345-1,,100.50000", "100.50", 0},
@@ -100,6 +99,12 @@ TEST(EPaymentFileLines, AFaultyLineIsRefusedWithItsNumber) {
       {"csv word amount", TEPayFileFormat::CsvThreeColumn, "12-345-1,02/10/2025,paid",
        "The third column of the import file is not a number.  Values in this column are required to be a numeric "
        "field. (line 4)"},
+      {"mortgage zero", TEPayFileFormat::MortgageEscrow, Padded(mortgage, 210, "       0.00"),
+       "The amount 0.00 is not above 0.00. (line 4)"},
+      {"lock box blank amount", TEPayFileFormat::LockBox, "12-345-1            02/10/2025",
+       "The amount 0 is not above 0.00. (line 4)"},
+      {"csv negative", TEPayFileFormat::CsvThreeColumn, "12-345-1,02/10/2025,-50.00",
+       "The amount -50.00 is not above 0.00. (line 4)"},
   };
   for (const auto& c : cases) EXPECT_EQ(ReadError(c.line, 4, c.format), c.message) << c.what;
 }
@@ -263,7 +268,7 @@ TEST_F(EPaymentImportTest, EachFormatImportsAsANewBatchWithItsTotals) {
   EXPECT_EQ(Batches(), "1:U:2:1334.5600 2:U:2:350.5000") << "the title line is no parcel";
   EXPECT_EQ(Import("lock_box.txt", 1), 3);
   EXPECT_EQ(Lookup("select list(TENDERED, ' ') from (select * from EPAYMENTS where BATCHNBR = 3 order by RECORDID)"),
-            "12.3400 0.0700 0.0000");
+            "12.3400 0.0700 5.0000");
 }
 
 TEST_F(EPaymentImportTest, ABadFileIsRefusedWithItsLineAndStoresNothing) {
@@ -360,7 +365,8 @@ TEST_F(EPaymentBadFileTest, EachBadInputIsRefusedWithItsLineOrStoredWhole) {
        "The length of the lines in the file are 790. " + wrongLength + "530. (line 2)"},
       {"lock box of the roll's length", 1, lockBox1 + std::string(749, ' ') + "\r\n",
        "The length of the lines in the file are 791. " + wrongLength + "42. (line 1)"},
-      {"mortgage negative amount", 0, MortgageLine("12-345-1", "-5.00") + "\r\n", "stored: 12-345-1=-5.0000"},
+      {"mortgage negative amount", 0, MortgageLine("12-345-1", "-5.00") + "\r\n",
+       "The amount -5.00 is not above 0.00. (line 1)"},
       {"mortgage blank middle line", 0, mortgage1 + "\r\n\r\n" + mortgage2 + "\r\n",
        "The length of the lines in the file are 0. " + wrongLength + "530. (line 2)"},
       {"mortgage CR line ends, last line without one", 0, mortgage1 + "\r" + mortgage2,
@@ -380,7 +386,7 @@ TEST_F(EPaymentBadFileTest, EachBadInputIsRefusedWithItsLineOrStoredWhole) {
        "The parcel number 12-345-27 does not fit the parcel number format. (line 2)"},
       {"csv sub-cent amount", 2, "12-345-1,,1000.00\n12-345-2,,500.005\n",
        "The amount 500.005 is not a whole number of cents. (line 2)"},
-      {"csv negative amount", 2, "12-345-1,,-5.00\n12-345-2,,100.00\n", "stored: 12-345-1=-5.0000 12-345-2=100.0000"},
+      {"csv negative amount", 2, "12-345-1,,-5.00\n12-345-2,,100.00\n", "The amount -5.00 is not above 0.00. (line 1)"},
       {"csv CR line ends", 2, "Parcel,Date,Amount\r12-345-1,,1000.00\r12-345-2,,100.00\r12-345-3,,5.00\r",
        "stored: 12-345-1=1000.0000 12-345-2=100.0000 12-345-3=5.0000"},
       {"csv payment first with a bad amount", 2, "12-345-1,,1O00.00\n12-345-2,,100.00\n", "a numeric field. (line 1)"},
@@ -392,6 +398,42 @@ TEST_F(EPaymentBadFileTest, EachBadInputIsRefusedWithItsLineOrStoredWhole) {
     const std::string outcome = Outcome(c.text, c.format);
     EXPECT_TRUE(outcome.ends_with(c.outcome)) << c.what << ": " << outcome;
   }
+}
+
+// A payment is money received: a line of nothing or less is refused with its
+// line whatever lines come before it, and a file without a payment line is
+// refused; either way nothing is stored, so nothing can post a 0.00 receipt.
+TEST_F(EPaymentBadFileTest, AFileWithAPaymentOfNothingOrNoPaymentIsRefusedWhole) {
+  const std::string noPayments = "The file holds no payments.";
+  const struct {
+    const char* what;
+    int format;
+    std::string text;
+    std::string refusal;
+  } cases[] = {
+      {"csv 0.00 beside a good line", 2, "12-345-1,,100.00\r\n12-345-2,,0.00\r\n",
+       "The amount 0.00 is not above 0.00. (line 2)"},
+      {"csv +100 then -100", 2, "12-345-1,,100.00\r\n12-345-1,,-100.00\r\n",
+       "The amount -100.00 is not above 0.00. (line 2)"},
+      {"csv -50 then +100", 2, "12-345-1,,-50.00\r\n12-345-1,,100.00\r\n",
+       "The amount -50.00 is not above 0.00. (line 1)"},
+      {"csv +100 then -50", 2, "12-345-1,,100.00\r\n12-345-1,,-50.00\r\n",
+       "The amount -50.00 is not above 0.00. (line 2)"},
+      {"mortgage 0.00", 0, MortgageLine("12-345-1", "0.00") + "\r\n", "The amount 0.00 is not above 0.00. (line 1)"},
+      {"mortgage +100 then -100", 0,
+       MortgageLine("12-345-1", "100.00") + "\r\n" + MortgageLine("12-345-1", "-100.00") + "\r\n",
+       "The amount -100.00 is not above 0.00. (line 2)"},
+      {"lock box 0.00 after a good line", 1, LockBoxLine("12-345-1", "10000") + "\r\n" + LockBoxLine("12-345-2", "000"),
+       "The amount 000 is not above 0.00. (line 2)"},
+      {"csv empty", 2, "", noPayments},
+      {"csv byte-order mark only", 2, "\xEF\xBB\xBF", noPayments},
+      {"csv byte-order mark and line end only", 2, "\xEF\xBB\xBF\r\n", noPayments},
+      {"csv title line only", 2, "Parcel,Date,Amount\r\n", noPayments},
+      {"mortgage empty", 0, "", noPayments},
+      {"lock box of line ends only", 1, "\r\n\r\n", noPayments},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Outcome(c.text, c.format), c.refusal) << c.what;
+  EXPECT_EQ(Lookup("select count(*) from QV_JXTAXRECEIPTS"), "0");
 }
 
 TEST_F(EPaymentBadFileTest, ATitleLineSkippedIsNamedInTheResult) {

@@ -3,6 +3,8 @@
 #include "cashiering/epayment_business_rules.h"
 #include "cashiering/escrow_batch_posting.h"
 #include "cashiering/escrow_payment_loader.h"
+#include "storage/storage.h"
+#include "storage/work_guards.h"
 #include "taxrules/payments/pay_list_fixture.h"
 #include "taxrules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/payments/qv_tax_receipt_payments.h"
@@ -105,26 +107,63 @@ TEST_F(EscrowPaymentLoaderTest, TheStepEventStopsTheLoad) {
 // against the batch.
 class EscrowAgentModeTest : public EscrowPaymentLoaderTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(EscrowAgentModeTest, AFailedRowLeavesNothingInTheListAndReceivedIsTendered) {
-  const bool refundPerBill = GetParam();
-  const TEscrowLoadRequest request = ImportAndLoad("escrow_negative.csv", refundPerBill);
-  EXPECT_EQ(MessageText(), "12-345-1|ERROR:Please enter a non-negative value.\n");
-  ASSERT_EQ(List->GetCount(), 1);
-  EXPECT_EQ(List->GetPayments(0)->GetParcelNbr(), "12-345-2");
-  EXPECT_EQ(Loader.TotalTendered, Money("1411.95"));
-  EXPECT_EQ(List->GetTotalAmountReceived(), Money("1411.95"));
+// The lines of a batch stored before the import refused amounts of nothing
+// or less, in the order given: "parcel=amount".
+int32_t StoreBatchOfLines(TStorage& storage, const std::vector<std::pair<const char*, const char*>>& lines) {
+  TEPaymentsBusinessRules rules;
+  TProcedureWork work(storage, true);
+  const int32_t batchNbr = rules.NextBatchNumber();
+  rules.AddNewBatchRecord("stored.csv", "W24", "A1", batchNbr);
+  for (const auto& [parcel, amount] : lines)
+    storage.JxTaxpayEpayImport(parcel, "W24", batchNbr, "A1", Currency::Parse(amount), "", "", "", "", "", "Y", 0);
+  work.Apply();
+  return batchNbr;
+}
 
-  TEscrowBatchHeader batch;
-  batch.BatchNbr = request.BatchNbr;
-  batch.NbrOfParcels = 2;
-  PostEscrowBatch(*List, batch, "W24", "A1");
-  EXPECT_EQ(Lookup("select list(PARCELNBR || '=' || AMOUNTRECEIVED, ' ') from QV_JXTAXRECEIPTS where "
-                   "TAXRECEIPTID in (select TAXRECEIPTID from TAXRECEIPTINFO where EPAYMENTRECORDID in (select "
-                   "RECORDID from EPAYMENTS where BATCHNBR = " +
-                   std::to_string(request.BatchNbr) + "))"),
-            "12-345-2=1411.9500");
-  EXPECT_EQ(Lookup("select TOTALAMTRCVD from QV_EPAYMENTBATCH where BATCHNBR = " + std::to_string(request.BatchNbr)),
-            "1411.95");
+// A stored line of nothing or less is refused with its parcel whatever lines
+// come before it; the batch posts only the money received, never a 0.00
+// receipt, for either kind of agent.
+TEST_P(EscrowAgentModeTest, ALineOfNothingOrLessIsRefusedAndNeverPostsAReceiptOfNothing) {
+  const bool refundPerBill = GetParam();
+  const struct {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> lines;
+    const char* errors;
+    const char* receipts;  // parcel=amount received, in receipt order
+  } cases[] = {
+      {"0.00 beside a good line", {{"12-345-1", "0"}, {"12-345-2", "1411.95"}},
+       "12-345-1|ERROR:The amount paid $0.00 is not above 0.00.\n", "12-345-2=1411.9500"},
+      {"+100 then -100", {{"12-345-1", "100"}, {"12-345-1", "-100"}},
+       "12-345-1|ERROR:The amount paid ($100.00) is not above 0.00.\n", "12-345-1=100.0000"},
+      {"-50 then +100", {{"12-345-1", "-50"}, {"12-345-1", "100"}},
+       "12-345-1|ERROR:The amount paid ($50.00) is not above 0.00.\n", "12-345-1=100.0000"},
+      {"+100 then -50", {{"12-345-1", "100"}, {"12-345-1", "-50"}},
+       "12-345-1|ERROR:The amount paid ($50.00) is not above 0.00.\n", "12-345-1=100.0000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TEscrowLoadRequest request;
+    request.TaxPeriod = "W24";
+    request.AgentCode = "A1";
+    request.BatchNbr = StoreBatchOfLines(Store(), c.lines);
+    request.PaymentMethodID = 4;
+    request.RefundPerBill = refundPerBill;
+    request.AgentNameAddress = "FIRST BANK";
+    NewList(EncodeDate(2025, 2, 10), refundPerBill ? 4 : 3);
+    ASSERT_TRUE(Loader.Load(*List, request));
+    std::string errors;
+    for (const auto& row : Loader.Messages)
+      if (row.Message.starts_with("ERROR:")) errors += row.ParcelNbr + "|" + row.Message + "\n";
+    EXPECT_EQ(errors, c.errors);
+    TEscrowBatchHeader batch;
+    batch.BatchNbr = request.BatchNbr;
+    batch.NbrOfParcels = static_cast<int32_t>(c.lines.size());
+    const std::string ids = PostEscrowBatch(*List, batch, "W24", "A1");
+    EXPECT_EQ(Lookup("select list(PARCELNBR || '=' || AMOUNTRECEIVED, ' ') from (select * from QV_JXTAXRECEIPTS "
+                     "where TAXRECEIPTID in (" + ids + ") order by TAXRECEIPTID)"),
+              c.receipts);
+    EXPECT_EQ(Lookup("select count(*) from QV_JXTAXRECEIPTS where TAXBILLPAID = 0"), "0");
+  }
 }
 
 TEST_P(EscrowAgentModeTest, AParcelTwiceInABatchIsOnePaymentOfBothLines) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/values/tdatetime.h"
+#include "foundation/values/text_basics.h"
 #include "gl_export_fixture.h"
 #include "importexport/glexport/gl_export_run.h"
 #include "platform/db/database.h"
@@ -130,6 +131,32 @@ TEST_F(GLExportTest, OnlyTheChosenPaymentMethodsAndTheTypesArguments) {
   EXPECT_EQ(run.Message(), "Export Type not implemented");
 }
 
+// A new database's accounts are blank: the trial names each one missing,
+// once, with where the clerk sets it, after the balance message.
+TEST_F(GLExportTest, TheAccountsMissingAreNamedWithWhereTheyAreSet) {
+  Commit("update TAXUNITCONTROL set CASHDEBITACCOUNTNBR = ''");
+  Commit("update TAXES set TAXACCOUNTNBR = '-' where TAXID = (select min(TAXID) from TAXES where TAXID < 900)");
+  const std::string levy =
+      Trim(Lookup("select UITAXCODE from TAXES where TAXID = (select min(TAXID) from TAXES where TAXID < 900)")
+               .value_or(""));
+  const std::string unit = Trim(Lookup("select first 1 TAXUNIT from QV_JXTAXRECEIPTS").value_or(""));
+  TGLExportRun run(Store());
+  Prepare(run);
+  ASSERT_TRUE(run.RunTrial()) << run.Message();
+  EXPECT_EQ(run.TotalDebits(), run.TotalCredits());
+  EXPECT_EQ(run.MissingAccounts(), (std::vector<std::string>{"Cash account of W24, unit " + unit,
+                                                             "Tax account of levy " + levy + " (W24, unit " + unit + ")"}));
+  EXPECT_EQ(run.BalanceMessage(), std::string(GLAccountsMissing) + ": Cash account of W24, unit " + unit +
+                                      "; Tax account of levy " + levy + " (W24, unit " + unit + ").\n" +
+                                      GLAccountsWhere);
+
+  Commit("update TAXUNITCONTROL set CASHDEBITACCOUNTNBR = '101-000-001.00'");
+  Commit("update TAXES set TAXACCOUNTNBR = '701-000-101.00' where TAXACCOUNTNBR = '-'");
+  ASSERT_TRUE(run.RunTrial());
+  EXPECT_TRUE(run.MissingAccounts().empty());
+  EXPECT_EQ(run.BalanceMessage(), GLInBalance);
+}
+
 // The lines of a procedure made for the test, in the export procedure's shape.
 class GLExportLinesTest : public GLExportTest {
  protected:
@@ -176,7 +203,7 @@ TEST_F(GLExportLinesTest, ZeroLinesAreWrittenButNotListedAndTheBalanceIsJudged) 
     ASSERT_TRUE(run.RunTrial()) << run.Message();
     EXPECT_EQ(run.TrialLines().size(), c.Listed);
     EXPECT_EQ(run.TotalDebits(), Currency::Parse(c.Debits));
-    EXPECT_EQ(run.BalanceMessage(), c.Balance);
+    EXPECT_TRUE(run.BalanceMessage().starts_with(c.Balance)) << run.BalanceMessage();
     const std::string file = ReadAll(run.FileName());
     EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), static_cast<long>(c.Rows.size()));
   }

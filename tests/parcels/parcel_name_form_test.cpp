@@ -69,7 +69,7 @@ TEST_F(ParcelNameFormTest, TheLookupMatchesTheSortNameStartInUpperCaseWithoutCom
       {"NOBODY", {}},
   };
   // What the caller holds of the storage's models outlives the lookups:
-  // they only add to the model heap.
+  // they free nothing of the model heap (the list's own page is the search's).
   for (int id : {9301, 9302, 9303}) Store().TQvContacts_ByPK(id);
   TVNSParcelNameAddEditTransferForm form;
   int heldModels = Store().ModelHeap().Count();
@@ -79,7 +79,7 @@ TEST_F(ParcelNameFormTest, TheLookupMatchesTheSortNameStartInUpperCaseWithoutCom
     for (const auto& row : Rows(form)) ids.push_back(row.second);
     EXPECT_EQ(ids, c.IDs) << c.Text;
     EXPECT_EQ(form.GetContactid(), c.IDs.empty() ? -1 : c.IDs[0]) << c.Text;
-    EXPECT_GT(Store().ModelHeap().Count(), heldModels) << c.Text;
+    EXPECT_GE(Store().ModelHeap().Count(), heldModels) << c.Text;
     heldModels = Store().ModelHeap().Count();
   }
   EXPECT_EQ(ContactSortNameCondition("o'b, x"), "SORTNAME STARTING WITH 'O''B X'");

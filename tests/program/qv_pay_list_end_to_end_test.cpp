@@ -19,6 +19,9 @@
 #include <optional>
 
 #include "cashiering/epayment_business_rules.h"
+#include "cashiering/epayment_import_tool_form.h"
+#include "cashiering/escrow_batch_frame.h"
+#include "cashiering/escrow_agent_form.h"
 #include "cashiering/escrow_agent_form.h"
 #include "cashiering/escrow_post_report_tool_form.h"
 #include "cashiering/escrow_post_tool_form.h"
@@ -31,6 +34,7 @@
 #include "cashiering/tax_bill_list_view_form.h"
 #include "cashiering/tax_bill_view_form.h"
 #include "cashiering/tax_receipt_form.h"
+#include "cashiering/tax_receipt_frame.h"
 #include "cashiering/tax_receipt_quick_search_form.h"
 #include "cashiering/tax_receipt_void_form.h"
 #include "controls/currency_edits.h"
@@ -817,6 +821,9 @@ TEST_F(QVPayListEndToEndTest, AClerkPostsAnEPaymentBatchAndPrintsEachBatchReport
   QTest::keyClick(Main->lbTasks, Qt::Key_F4);
   ProcessEvents();
   ASSERT_EQ(Main->HostedClassName(), "TQVTaxReceiptForm");
+  auto* receipts = dynamic_cast<TQVTaxReceiptForm*>(Main->HostedForm());
+  ASSERT_NE(receipts, nullptr);
+  ASSERT_EQ(receipts->ListView()->topLevelItemCount(), 0) << "no receipt yet today";
   const int tool = IndexOfCaption(Main->RelatedItems().Tools, "Post E-Payments");
   ASSERT_GE(tool, 0);
 
@@ -864,6 +871,9 @@ TEST_F(QVPayListEndToEndTest, AClerkPostsAnEPaymentBatchAndPrintsEachBatchReport
   Main->ToolClick(tool);
   ProcessEvents();
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+  ASSERT_EQ(Main->HostedForm(), receipts);
+  ASSERT_EQ(receipts->ListView()->topLevelItemCount(), 1) << "the batch's receipt shows without a search";
+  EXPECT_EQ(receipts->ListView()->topLevelItem(0)->text(1).toStdString(), "12-345-1");
   ASSERT_EQ(captions.size(), 4u);
   EXPECT_EQ(dialogs, (std::vector<std::string>{"receipts", "e-payments", "e-payments", "receipts"}));
   EXPECT_EQ(captions, (std::vector<std::string>{"E-Payment Receipts", "Posted E-Payments", "E-Payment Batch",
@@ -876,6 +886,75 @@ TEST_F(QVPayListEndToEndTest, AClerkPostsAnEPaymentBatchAndPrintsEachBatchReport
   for (std::size_t row = 0; row < printed.size(); ++row)
     EXPECT_NE(printed[row].find(expected[row]), std::string::npos) << captions[row] << "\n" << printed[row];
   EXPECT_NE(printed[3].find("$1,411.95"), std::string::npos);
+}
+
+// The clerk's day at Tax Receipts: Post E-Payments imports a CSV file as a new
+// batch, goes back to the batch list, deletes the batch and is cancelled;
+// every read and write of that tool frees the storage's models, those of the
+// receipt list too. The next tool window (Edit > Adjust System Preferences)
+// and the list after it still work on the receipts of the day.
+TEST_F(QVPayListEndToEndTest, TaxReceiptsStandThroughAnEPaymentBatchDeletedAndTheNextToolWindow) {
+  Execute({"insert into PAYMENTMETHODS (PAYMENTMETHODID, PAYMENTMETHODCODE, PAYMENTMETHODDESC, CASHDRAWERYN, "
+           "INHERENTYN, PAYMENTCATEGORYID) values (3, 'EPAY', 'E-payment', 'N', 'N', 1)",
+           "insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, NAME_LINE2, NAME_LINE3, NAME_LINE4, PHONENUMBER, "
+           "PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values ('7', 'FIRST BANK', 'PO BOX 9', '', '', '', 3, 3, 'Y')"});
+  PayBothBillsInFull();
+  Main->lbTasks->setFocus();
+  QTest::keyClick(Main->lbTasks, Qt::Key_F4);
+  ProcessEvents();
+  ASSERT_EQ(Main->HostedClassName(), "TQVTaxReceiptForm");
+  auto* receipts = dynamic_cast<TQVTaxReceiptForm*>(Main->HostedForm());
+  ASSERT_NE(receipts, nullptr);
+  ASSERT_EQ(receipts->ListView()->topLevelItemCount(), 2) << "the day's receipts";
+  receipts->ListView()->setCurrentItem(receipts->ListView()->topLevelItem(1));
+
+  db::testing::TempFolder folder;
+  const std::string file = folder.Path() + "/bank.csv";
+  std::ofstream(file, std::ios::binary) << "12-345-1,02/10/2025,100.00\r\n";
+  bool deleted = false;
+  OnNextModalOf<TQVPostEscrowToolForm>([&](TQVPostEscrowToolForm* post) {
+    TQORTestCustomComboBox* periods = post->frameAgent->cbTaxPeriod;
+    if (periods->findText(QStringLiteral("W24")) < 0) periods->AddItemValuePair("W24", "W24");
+    periods->setCurrentIndex(periods->findText(QStringLiteral("W24")));
+    post->frameAgent->cbEscrowAgent->setCurrentIndex(0);
+    post->frameAgent->cbEscrowAgentSelect();
+    OnNextModalOf<TQVEPaymentImportToolForm>([&](TQVEPaymentImportToolForm* import) {
+      import->edtFileName->setText(QString::fromStdString(file));
+      import->OkClick();
+    });
+    post->frameBatch->btnNewImport->click();
+    ProcessEvents();
+    EXPECT_EQ(post->pcWizard->currentIndex(), 1) << "the new batch loaded";
+    post->findChild<QPushButton*>("btnBack")->click();
+    ASSERT_EQ(post->frameBatch->lvBatches->topLevelItemCount(), 1);
+    post->frameBatch->lvBatches->setCurrentItem(post->frameBatch->lvBatches->topLevelItem(0));
+    Dialogs.QueueMessageAnswer(mrYes);
+    post->frameBatch->btnDelete->click();
+    deleted = post->frameBatch->lvBatches->topLevelItemCount() == 0;
+    post->btnCancel->click();
+  });
+  Main->ToolClick(IndexOfCaption(Main->RelatedItems().Tools, "Post E-Payments"));
+  ProcessEvents();
+  EXPECT_TRUE(deleted);
+  EXPECT_EQ(Column("select count(*) from QV_EPAYMENTBATCH").front(), "0");
+
+  bool preferences = false;
+  OnNextModal([&preferences](QWidget* dialog) {
+    preferences = true;
+    static_cast<QDialog*>(dialog)->reject();
+  });
+  Trigger("QVEditSystemPreferencesAction");
+  ProcessEvents();
+  EXPECT_TRUE(preferences);
+  ASSERT_EQ(Main->HostedClassName(), "TQVTaxReceiptForm");
+  ASSERT_EQ(receipts->ListView()->topLevelItemCount(), 2);
+  EXPECT_EQ(receipts->ListView()->currentItem(), receipts->ListView()->topLevelItem(1)) << "the row kept";
+  receipts->ListView()->setCurrentItem(receipts->ListView()->topLevelItem(0));
+  receipts->ListDblClick();
+  ProcessEvents();
+  EXPECT_EQ(receipts->frameReceipt->edtReceiptNbr->text(), receipts->ListView()->topLevelItem(0)->text(0));
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+  SaveScreenshot(Main.get(), "qv_receipts_after_batch_deleted");
 }
 
 // The receipt listing from the Tax Receipts reports asks through the receipt

@@ -42,6 +42,7 @@
 #include "platform/ui/framework/tool_window_host.h"
 #include "qv_main_form_fixture.h"
 #include "reportframework/ui/app_report_selection_form.h"
+#include "platform/ui/framework/business_rollup_form.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "taxperiods/payoff_calculator_form.h"
@@ -242,6 +243,53 @@ TEST_F(QVReachabilityTest, EveryRegisteredScreenIsListedWithItsCaptionAndOpens) 
             (std::vector<std::string>{"Tax Bill Detail", "Levy Detail", "Receipts", "Parcel", "Denials"}));
   OpenTask("TQVTaxReceiptForm");
   EXPECT_EQ(Items("lbSteps"), (std::vector<std::string>{"Receipt Detail", "Taxing Units", "Tax Bill"}));
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+// Every list-and-detail screen stands through each of its tool windows,
+// though the tool's work frees the storage's models (as any read or write
+// through the storage does) while the screen's list is shown: the next tool
+// window (Edit > Adjust System Preferences) saves the screen's place from
+// its list, and every row of the list can still be shown.
+TEST_F(QVReachabilityTest, EveryListScreenStandsThroughEachOfItsToolWindows) {
+  ASSERT_TRUE(OpenAs("CLERK"));
+  for (const char* className :
+       {"TQVTaxBillViewForm", "TQVTaxReceiptForm", "TQVTaxRollSetUpForm", "TQVMasterFileForm", "TVNSManagePAForm"}) {
+    OpenTask(className);
+    ASSERT_EQ(Main->HostedClassName(), className);
+    auto* screen = dynamic_cast<TQORBusinessRollupForm*>(Main->HostedForm());
+    ASSERT_NE(screen, nullptr) << className;
+    const std::vector<TQVRelatedItem> tools = Main->RelatedItems().Tools;
+    for (std::size_t index = 0; index < tools.size(); ++index) {
+      SCOPED_TRACE(std::string(className) + " > " + tools[index].Caption);
+      if (screen->List().GetItemCount() > 0) screen->SelectListViewItemByIndex(screen->List().GetItemCount() - 1);
+      OnNextModal([](QWidget* tool) {
+        Storage()->ClearModels();
+        static_cast<QDialog*>(tool)->reject();
+      });
+      try {
+        Main->ToolClick(static_cast<int>(index));
+      } catch (const std::exception&) {
+        // A tool may refuse to open ("Please select a tax bill ..."): the
+        // main window's handler tells the clerk.
+      }
+      ProcessEvents();
+      DropPendingModals();
+      ASSERT_EQ(Main->HostedForm(), screen) << "a tool leaves its screen in place";
+      bool preferences = false;
+      OnNextModal([&preferences](QWidget* dialog) {
+        preferences = true;
+        static_cast<QDialog*>(dialog)->reject();
+      });
+      Trigger("QVEditSystemPreferencesAction");
+      ProcessEvents();
+      EXPECT_TRUE(preferences);
+      for (int row = 0; row < screen->List().GetItemCount(); ++row) {
+        screen->SelectListViewItemByIndex(row);
+        screen->DoDisplayData();
+      }
+    }
+  }
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 

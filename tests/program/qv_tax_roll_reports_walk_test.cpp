@@ -14,6 +14,7 @@
 #include "platform/report/ui/preview_window.h"
 #include "qv_main_form_fixture.h"
 #include "qv_report_printing_scope.h"
+#include "reportframework/core/report_run_support.h"
 #include "reportframework/ui/app_report_selection_form.h"
 #include "reports/pdf_print_capture.h"
 #include "reports/ui/qv_cert_exemptions_filter_form.h"
@@ -157,6 +158,31 @@ TEST_F(QVTaxRollReportsWalkTest, AClerkPreviewsTheGeneralLedgerExportTrial) {
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
   for (const char* expected : {"101-000-001", "701-101-000", "$100.00", "Debits and Credits are in balance"})
     EXPECT_NE(texts.find(expected), std::string::npos) << expected << "\n" << texts;
+}
+
+// Before the export's trial has marked receipts the trial lists nothing, and
+// the clerk is told where receipts are marked.
+TEST_F(QVTaxRollReportsWalkTest, TheGeneralLedgerExportTrialOfNothingMarkedSaysWhereReceiptsAreMarked) {
+  ASSERT_TRUE(OpenAs("CLERK"));
+  const TQvReportPrintingForTest printing;
+  QAction* action = ReportsEntry("Tax Receipts");
+  ASSERT_NE(action, nullptr);
+  OnNextModalOf<TQVReportSelectionForm>([](TQVReportSelectionForm* selection) {
+    const auto found =
+        selection->tvReports->findItems("General Ledger Export Trial", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_FALSE(found.isEmpty());
+    selection->tvReports->setCurrentItem(found.front());
+    selection->btnOK->click();
+  });
+  Dialogs.QueueMessageAnswer(mrOk);
+  action->trigger();
+  ProcessEvents();
+  EXPECT_FALSE(DropPendingModals());
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+  ASSERT_FALSE(Dialogs.Messages().empty());
+  const std::string message = Dialogs.Messages().back().Message;
+  EXPECT_TRUE(message.starts_with(std::string(NoReportRecordsMessage) + "\n\n")) << message;
+  EXPECT_NE(message.find("File > Export > GL Transactions Export"), std::string::npos) << message;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "importexport/glexport/gl_export_run.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "foundation/values/text_basics.h"
@@ -15,6 +16,25 @@ bool IsAccountSeparator(char c) {
 }
 
 constexpr size_t kAccountColumns = 7;
+// The missing accounts a balance message names; the rest are counted.
+constexpr size_t kNamedMissingAccounts = 8;
+
+bool MethodChosen(const std::string& methods, const std::string& method) {
+  if (Trim(methods).empty()) return true;
+  std::string list;
+  for (char c : methods)
+    if (c != ' ' && c != '\'') list += c;
+  return ("," + list + ",").find("," + method + ",") != std::string::npos;
+}
+
+// "Tax account of levy 101 (W24, unit 010)", "Cash account of W24, village 02".
+std::string MissingAccountText(const std::string& kind, const std::string& period, const std::string& unit,
+                               const std::string& village, const std::string& levy) {
+  const std::string holder = village.empty() ? "unit " + unit : "village " + village;
+  if (!levy.empty() && (kind == "Tax" || kind == "Penalty" || kind == "Interest"))
+    return kind + " account of levy " + levy + " (" + period + ", " + holder + ")";
+  return kind + " account of " + period + ", " + holder;
+}
 
 std::string PlainNumber(int value) {
   char text[8];
@@ -105,6 +125,8 @@ bool TGLExportRun::RunTrial() {
   FExporter.LineLength = 0;
   FExporter.ProcedureName = ProcedureName;
   FExporter.ExportFile();
+  FMissingAccounts.clear();
+  if (FAccountMissing) FMissingAccounts = ReadMissingAccounts();
   if (FExporter.CancelProcess) return false;
   if (FExporter.RecordCount == 0) {
     FMessage = GLNoRecordsMessage;
@@ -116,8 +138,38 @@ bool TGLExportRun::RunTrial() {
 
 std::string TGLExportRun::BalanceMessage() const {
   if (FDebits != FCredits) return GLOutOfBalance;
-  if (FAccountMissing) return GLAccountsMissing;
-  return GLInBalance;
+  if (!FAccountMissing) return GLInBalance;
+  std::string message = GLAccountsMissing;
+  if (FMissingAccounts.empty()) return message + ".\n" + GLAccountsWhere;
+  message += ": ";
+  for (size_t i = 0; i < FMissingAccounts.size() && i < kNamedMissingAccounts; ++i)
+    message += (i ? "; " : "") + FMissingAccounts[i];
+  if (FMissingAccounts.size() > kNamedMissingAccounts)
+    message += "; and " + std::to_string(FMissingAccounts.size() - kNamedMissingAccounts) + " more";
+  return message + ".\n" + GLAccountsWhere;
+}
+
+std::vector<std::string> TGLExportRun::ReadMissingAccounts() {
+  auto query = FStorage.GetNewQuery();
+  query->SetSql(
+      "select t.ACCOUNTKIND, t.TAXPERIOD, trim(coalesce(r.TAXUNIT, '')), trim(coalesce(r.VILLAGECODE, '')), "
+      "trim(coalesce(t.UITAXCODE, '')), t.PAYMENTMETHODID, coalesce(t.ACCT1, '') "
+      "from JX_RPT_RCPT_GLEXPTRIAL_EXEC(null, null, null) t "
+      "join QV_JXTAXRECEIPTS r on r.TAXRECEIPTID = t.TAXRECEIPTID "
+      "where t.DRAMOUNT <> 0 or t.CRAMOUNT <> 0 "
+      "order by t.TAXPERIOD, r.TAXUNIT, r.VILLAGECODE, t.LINEORDER, t.UITAXCODE");
+  std::vector<std::string> missing;
+  for (query->Execute(); !query->Eof(); query->Next()) {
+    if (!SplitGLAccount(query->Fields(6).AsString()).empty()) continue;
+    const std::string method = query->Fields(5).IsNull() ? "" : std::to_string(query->Fields(5).AsInteger());
+    if (!MethodChosen(PaymentMethods, method)) continue;
+    const std::string text =
+        MissingAccountText(Trim(query->Fields(0).AsString()), Trim(query->Fields(1).AsString()),
+                           query->Fields(2).AsString(), query->Fields(3).AsString(), query->Fields(4).AsString());
+    if (std::find(missing.begin(), missing.end(), text) == missing.end()) missing.push_back(text);
+  }
+  query->Close();
+  return missing;
 }
 
 void TGLExportRun::PrepareLine(TAsciiExporter& exporter) {

@@ -17,6 +17,11 @@ inline constexpr const char* GLAccountsMissing =
 inline constexpr const char* GLInBalance = "Debits and Credits are in balance";
 inline constexpr const char* GLNoRecordsMessage = "No records were found that match the specified criteria.";
 inline constexpr const char* GLTransFileName = "GLTrans.CSV";
+// Where the clerk gives the accounts a trial found missing.
+inline constexpr const char* GLAccountsWhere =
+    "A levy's accounts are set in Tax Roll Setup > Tax Levy Definitions > GL Accounts; the cash, admin fee, "
+    "over/under, refund and other payment accounts of a tax unit or village in Tax Roll Setup > Tax Unit General "
+    "Info > GL Accounts.";
 
 // One listed line of a trial: the account and its two amounts.
 struct TGLTrialLine {
@@ -68,9 +73,13 @@ class TGLExportRun {
   Currency TotalDebits() const { return FDebits; }
   Currency TotalCredits() const { return FCredits; }
   bool AccountMissing() const { return FAccountMissing; }
+  // The accounts the last trial found missing, one text each ("Tax account of
+  // levy 101 (W24, unit 010)"), in the order of the trial's lines.
+  const std::vector<std::string>& MissingAccounts() const { return FMissingAccounts; }
   bool Succeeded() const { return FSucceeded; }
   void ClearSucceeded() { FSucceeded = false; }
-  // The balance message of the last trial.
+  // The balance message of the last trial; missing accounts are named after
+  // it, with where they are set.
   std::string BalanceMessage() const;
   // Why the last trial wrote nothing ("" when it did).
   const std::string& Message() const { return FMessage; }
@@ -85,6 +94,7 @@ class TGLExportRun {
  private:
   void PrepareLine(TAsciiExporter& exporter);
   void LineExported(TAsciiExporter& exporter);
+  std::vector<std::string> ReadMissingAccounts();
 
   TStorage& FStorage;
   TAsciiExporter FExporter;
@@ -93,6 +103,7 @@ class TGLExportRun {
   Currency FDebits;
   Currency FCredits;
   bool FAccountMissing = false;
+  std::vector<std::string> FMissingAccounts;
   bool FSucceeded = false;
   std::string FMessage;
 };

@@ -174,6 +174,8 @@ void TVNSGLExportWizForm::BuildTrialPage() {
   QFont bold = lblBalance->font();
   bold.setBold(true);
   lblBalance->setFont(bold);
+  // The missing accounts are named after the message.
+  lblBalance->setWordWrap(true);
   lvTrial = Named(new QTreeWidget(tabTrial), "lvTrial");
   lvTrial->setRootIsDecorated(false);
   lvTrial->setHeaderLabels(

@@ -73,7 +73,7 @@ std::string TVNSParcelSearch::BoundaryKey(const TCustomModel& row) {
 void TVNSParcelSearch::ReadPage(const std::function<TCustomModels*()>& read) {
   GarbageCollect();
   Models = nullptr;
-  Models = read();
+  TakePage(read());
 }
 
 void TVNSParcelSearch::Filter(const std::string& where, const std::string& orderBy) {

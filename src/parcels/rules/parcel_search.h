@@ -34,6 +34,8 @@ class TVNSParcelSearch : public TVNSSearch {
   void KeyedPage(const TCustomModel& model, const std::string& propNames, const std::string& sortFields) override;
   // Reads one row before model; the page is left alone.
   bool PriorExists(const TCustomModel& model, const std::string& propNames, const std::string& sortFields) override;
+  // The parcel number.
+  Variant RowKey(const TCustomModel& row) const override { return Variant(BoundaryKey(row)); }
 
   // The order with a parcel-number item written as the finders' own key term
   // (QV_PARCELS.PARCELNBR): they then see that it already sorts by the key

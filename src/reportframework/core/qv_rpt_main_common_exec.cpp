@@ -53,7 +53,7 @@ void TVNSQVRptMainCommonExec::ViewReport() {
   WithProgressWindow(*this, [this] { RunSteps(); });
   if (!Completed) return;
   if (NoRecords) {
-    ShowNoReportRecords(mtInformation);
+    ShowNoReportRecords(mtInformation, NoRecordsHint());
     return;
   }
   ReportDM->LoadFromFile();
@@ -309,7 +309,7 @@ void TVNSQVRptMainCommonExec::ReFilterReport(bool& goOn) {
       WithProgressWindow(*this, [this] { RunSteps(); });
       if (NoRecords) {
         goOn = false;
-        if (Completed) ShowNoReportRecords(mtWarning);
+        if (Completed) ShowNoReportRecords(mtWarning, NoRecordsHint());
       }
     }
   } catch (...) {

@@ -39,6 +39,9 @@ class TVNSQVRptMainCommonExec : public TVNSQVReport {
   virtual void RecordReportRecordCount();
   // Fetches the rows only, for a caller that uses the tables itself.
   virtual void ExecuteAsSubReport();
+  // Told after the no-records message: where the report's rows come from
+  // when that is not plain; nothing by default.
+  virtual std::string NoRecordsHint() const { return {}; }
 
   void SetProcedureName(const std::string& text) { ProcedureName = text; }
   void SetColumnSelectList(const std::string& text) { ColumnSelectList = text; }

@@ -7,9 +7,9 @@
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 
-void ShowNoReportRecords(TMsgDlgType type) {
+void ShowNoReportRecords(TMsgDlgType type, const std::string& hint) {
   TMessageDialogRequest request;
-  request.Message = NoReportRecordsMessage;
+  request.Message = hint.empty() ? std::string(NoReportRecordsMessage) : NoReportRecordsMessage + std::string("\n\n") + hint;
   request.DialogType = type;
   request.Buttons = {mbOK};
   DialogService().ShowMessageDialog(request);

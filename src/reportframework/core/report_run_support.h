@@ -12,8 +12,9 @@ class TQorIbxModelsStorage;
 
 constexpr const char* NoReportRecordsMessage = "No records were found that match the specified criteria.";
 
-// "No records were found that match the specified criteria." with OK.
-void ShowNoReportRecords(TMsgDlgType type);
+// "No records were found that match the specified criteria." with OK; a
+// report's hint of where its rows come from follows on its own line.
+void ShowNoReportRecords(TMsgDlgType type, const std::string& hint = {});
 // The program's open tax storage; raises when there is none.
 TQorIbxModelsStorage& ReportStore();
 // A criteria flag: "T" or "TRUE" in any case.

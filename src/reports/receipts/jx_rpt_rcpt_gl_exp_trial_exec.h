@@ -10,4 +10,6 @@
 class TVNSJXRptRcptGLExpTrialExec : public TVNSQVRptMainCommonExec {
  public:
   explicit TVNSJXRptRcptGLExpTrialExec(const std::string& fileName);
+  // Nothing is marked until the export's trial runs.
+  std::string NoRecordsHint() const override;
 };

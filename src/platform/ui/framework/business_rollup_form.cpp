@@ -104,6 +104,7 @@ TQORBusinessRollupForm::TQORBusinessRollupForm(QWidget* owner) : TQORChildForm(o
   ListCaption = "%1 &List (Double-Click the %2 you wish to view/edit)";
   ViewCaption = "%1 View (Left-Click this header or press Alt-L to display the list)";
   FContext = RollupFormContext;
+  FList.RowKey = [this](const TCustomModel& row) { return FSearch ? FSearch->RowKey(row) : Variant(); };
   Rollout->hide();
 }
 
@@ -142,6 +143,12 @@ int TQORBusinessRollupForm::ComputeNumberOfRecordsPerPage() const { return Scree
 
 TCustomModel* TQORBusinessRollupForm::ItemRow(const QTreeWidgetItem* item) {
   return item ? reinterpret_cast<TCustomModel*>(item->data(0, Qt::UserRole).value<quintptr>()) : nullptr;
+}
+
+Variant TQORBusinessRollupForm::ItemKey(const QTreeWidgetItem* item) const {
+  QTreeWidget* listView = FList.ListView();
+  return item && listView ? FList.ItemKey(listView->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)))
+                          : Variant();
 }
 
 int TQORBusinessRollupForm::SelectedIndex() const { return FList.GetSelectedItemIndex(); }
@@ -466,6 +473,7 @@ void TQORBusinessRollupForm::ListOnSelectItem(QTreeWidgetItem*, bool selected) {
 
 void TQORBusinessRollupForm::SavePosition() {
   SavedRowIndex = SelectedIndex();
+  SavedRowKey = FList.ItemKey(SavedRowIndex);
   if (SavedRowIndex >= 0 && !Inserting) MoveToRow(FList.SelectedData(SavedRowIndex));
 }
 
@@ -480,8 +488,10 @@ void TQORBusinessRollupForm::SaveTopOfPage() {
 }
 
 void TQORBusinessRollupForm::SaveNewRecordPosition() {
-  if (FList.GetlistViewAssigned() && FList.GetItemCount() == FViewService->Position())
+  if (FList.GetlistViewAssigned() && FList.GetItemCount() == FViewService->Position()) {
     SavedRowIndex = FList.GetItemCount();
+    SavedRowKey = Variant();
+  }
 }
 
 void TQORBusinessRollupForm::GotoSavedPosition() {
@@ -490,6 +500,7 @@ void TQORBusinessRollupForm::GotoSavedPosition() {
     FViewService->SetPos(-1);
     return;
   }
+  if (const int keyed = FList.FindKey(SavedRowKey); keyed >= 0) SavedRowIndex = keyed;
   SavedRowIndex = std::min(std::max(SavedRowIndex, 0), FList.GetItemCount() - 1);
   SelectListViewItemByIndex(SavedRowIndex);
 }

@@ -178,6 +178,9 @@ class TQORBusinessRollupForm : public TQORChildForm, public IQorCloseWarning {
   std::vector<QPointer<QWidget>> FHiddenDetail;
   int ExpandedHeight = 446;
   int SavedRowIndex = -1;
+  // The key of the row saved as the current one; GotoSavedPosition finds
+  // it again on the page read, else stays at SavedRowIndex.
+  Variant SavedRowKey;
   bool ProportionalColumns = false;
   std::string SortFields;
   std::string SortProperties;
@@ -223,6 +226,8 @@ class TQORBusinessRollupForm : public TQORChildForm, public IQorCloseWarning {
   virtual int ScreenWidth() const;
   // The row a list item shows.
   static TCustomModel* ItemRow(const QTreeWidgetItem* item);
+  // The key of the row a list item shows, kept when the item was added.
+  Variant ItemKey(const QTreeWidgetItem* item) const;
   int SelectedIndex() const;
 
   void FormShow() override;

@@ -9,6 +9,32 @@ namespace {
 QVariant ListAdapterRowVariant(TCustomModel* row) { return QVariant::fromValue(reinterpret_cast<quintptr>(row)); }
 TCustomModel* ListAdapterRow(const QVariant& value) { return reinterpret_cast<TCustomModel*>(value.value<quintptr>()); }
 
+// Where an item keeps its row's key, beside the row.
+constexpr int KeyRole = Qt::UserRole + 1;
+
+QVariant ListAdapterKeyVariant(const Variant& key) {
+  switch (key.VarType()) {
+    case TVarType::SmallInt:
+    case TVarType::Integer:
+    case TVarType::Int64:
+      return QVariant(static_cast<qlonglong>(key.AsInt64()));
+    case TVarType::String:
+      return QVariant(QString::fromLatin1(key.AsString()));
+    default:
+      return QVariant();
+  }
+}
+
+Variant ListAdapterKey(const QVariant& value) {
+  if (value.typeId() == QMetaType::LongLong) {
+    const qlonglong key = value.toLongLong();
+    if (key >= INT32_MIN && key <= INT32_MAX) return Variant(static_cast<int32_t>(key));
+    return Variant(static_cast<int64_t>(key));
+  }
+  if (value.typeId() == QMetaType::QString) return Variant(value.toString().toLatin1().toStdString());
+  return Variant();
+}
+
 }  // namespace
 
 void TQorBusinessRollupListView::SetListView(QTreeWidget* listView) {
@@ -63,6 +89,19 @@ TCustomModel* TQorBusinessRollupListView::SelectedData(int index) const {
   return ListAdapterRow(GridModel()->item(row, 0)->data(Qt::UserRole));
 }
 
+Variant TQorBusinessRollupListView::ItemKey(int index) const {
+  if (index < 0 || index >= GetItemCount()) return Variant();
+  if (FListView) return ListAdapterKey(FListView->topLevelItem(index)->data(0, KeyRole));
+  return ListAdapterKey(GridModel()->item(index, 0)->data(KeyRole));
+}
+
+int TQorBusinessRollupListView::FindKey(const Variant& key) const {
+  if (key.IsEmpty()) return -1;
+  for (int i = 0; i < GetItemCount(); ++i)
+    if (ItemKey(i) == key) return i;
+  return -1;
+}
+
 void TQorBusinessRollupListView::SetFocusedItemIndex(int index) {
   if (index < 0 || index >= GetItemCount()) return;
   if (FListView) FListView->setCurrentItem(FListView->topLevelItem(index));
@@ -97,12 +136,14 @@ void TQorBusinessRollupListView::DisplayItemInList(TCustomModel* row) {
   if (FListView) {
     auto* item = new QTreeWidgetItem(FListView);
     item->setData(0, Qt::UserRole, ListAdapterRowVariant(row));
+    if (RowKey && row) item->setData(0, KeyRole, ListAdapterKeyVariant(RowKey(*row)));
     if (OnDisplayItemInListView) OnDisplayItemInListView(*this, item);
     return;
   }
   if (QStandardItemModel* model = GridModel()) {
     auto* first = new QStandardItem();
     first->setData(ListAdapterRowVariant(row), Qt::UserRole);
+    if (RowKey && row) first->setData(ListAdapterKeyVariant(RowKey(*row)), KeyRole);
     model->appendRow(first);
     if (OnDisplayItemInGrid) OnDisplayItemInGrid(*this, model->rowCount() - 1, row);
   }

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <functional>
 
+#include "foundation/values/qor_variant.h"
+
 class QStandardItemModel;
 class QTableView;
 class QTreeWidget;
@@ -16,6 +18,7 @@ class TQorBusinessRollupListView {
  public:
   using TDisplayItemInGrid = std::function<void(TQorBusinessRollupListView& sender, int recordIndex, TCustomModel* row)>;
   using TDisplayItemInListView = std::function<void(TQorBusinessRollupListView& sender, QTreeWidgetItem* item)>;
+  using TRowKey = std::function<Variant(const TCustomModel& row)>;
 
   void SetListView(QTreeWidget* listView);
   // A grid without a model gets one of its own.
@@ -34,6 +37,11 @@ class TQorBusinessRollupListView {
   int GetSelectedItemIndex() const;
   // The row object of row index, or of the selected row for -1; null past the rows.
   TCustomModel* SelectedData(int index) const;
+  // The key of the row an item shows, kept with the item when it was added
+  // (empty without RowKey): a position saved by it never reads a row.
+  Variant ItemKey(int index) const;
+  // The index of the item of that key; -1 when none or the key is empty.
+  int FindKey(const Variant& key) const;
   void SetFocusedItemIndex(int index);
   // Nothing for a negative index.
   void SetSelectedItemIndex(int index);
@@ -47,6 +55,7 @@ class TQorBusinessRollupListView {
 
   TDisplayItemInGrid OnDisplayItemInGrid;
   TDisplayItemInListView OnDisplayItemInListView;
+  TRowKey RowKey;
 
  private:
   QStandardItemModel* GridModel() const;

@@ -21,6 +21,9 @@
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/business_rollup_form.h"
 #include "platform/ui/framework/list_view.h"
+#include "platform/ui/framework/page_wizards.h"
+#include "platform/ui/framework/tool_window_host.h"
+#include "platform/ui/framework/tool_windows.h"
 #include "storage/storage.h"
 #include "ui_test_support.h"
 
@@ -278,6 +281,84 @@ TEST_F(BusinessRollupFormTest, GoToRecordFindsAValueOnThisOrAnotherPage) {
     EXPECT_EQ(notes.ListView()->topLevelItem(notes.Selected())->text(0).toStdString(), c.selectedParcel) << c.what;
     EXPECT_EQ(notes.ListView()->topLevelItemCount(), 40) << c.what;
   }
+}
+
+// The main window as the tool windows see it, hosting one screen.
+class TScreenHost : public IQorToolWindowHost {
+ public:
+  explicit TScreenHost(TQORBusinessRollupForm& form) : FForm(form), FPrevious(QorMainWindow()) {
+    SetQorMainWindow(this);
+  }
+  ~TScreenHost() override { SetQorMainWindow(FPrevious); }
+  void SaveBeforeToolWindowOpen() override { FForm.SaveBeforeToolWindowOpen(); }
+  void ReloadAfterToolWindowUpdate(int) override { FForm.ReloadAfterToolWindowUpdate(); }
+
+ private:
+  TQORBusinessRollupForm& FForm;
+  IQorToolWindowHost* FPrevious;
+};
+
+// Every tool window does work that frees the storage's models (any write or
+// read through the storage does), and may delete a row of the list under
+// the screen; one nested in another saves the screen's place a second time
+// after that. Whatever the tool, the screen stands: its saved row is found
+// again by its key (its neighbour takes its place when it is gone) and every
+// item still shows a row that can be read.
+TEST_F(BusinessRollupFormTest, ARowDeletedUnderTheScreenWhileAToolWindowIsOpenLeavesItStanding) {
+  const std::vector<int32_t> keys = KeysInOrder();
+  TNotesForm& notes = Open(1024);
+  TScreenHost host(notes);
+  enum class Tool { ToolWindow, Wizard, ToolWindowInAWizard };
+  const struct {
+    const char* what;
+    int deleted;  // the list index of the row deleted, -1 none
+    int selectedAfter;
+  } rows[] = {{"nothing deleted", -1, 5}, {"the top row", 0, 4}, {"the selected row", 5, 5}, {"the row below", 6, 5}};
+  int deletedSoFar = 0;
+  for (Tool tool : {Tool::ToolWindow, Tool::Wizard, Tool::ToolWindowInAWizard})
+    for (const auto& row : rows) {
+      SCOPED_TRACE(std::string(row.what) + " under tool " + std::to_string(static_cast<int>(tool)));
+      notes.actFirstPageExecute();
+      notes.SelectListViewItemByIndex(5);
+      notes.DoDisplayData();
+      const std::vector<int32_t> before = notes.ListKeys();
+      const auto work = [&] {
+        storage->ClearModels();
+        if (row.deleted < 0) return;
+        db::Transaction transaction(Db());
+        db::Statement remove(Db(), "delete from PARCELNOTES where RECORDID = " + std::to_string(before[row.deleted]),
+                             &transaction);
+        remove.Execute();
+        transaction.Commit();
+        ++deletedSoFar;
+      };
+      if (tool == Tool::ToolWindow) {
+        TQorToolWindowForm window;
+        work();
+        window.ReloadNeeded = true;
+      } else {
+        TVNSWizardForm wizard;
+        work();
+        if (tool == Tool::ToolWindowInAWizard) {
+          TQorToolWindowForm inner;
+          inner.ReloadNeeded = true;
+        }
+        wizard.ReloadOnClose = true;
+        wizard.accept();
+      }
+      std::vector<int32_t> expected = KeysInOrder();
+      expected.resize(40);
+      EXPECT_EQ(notes.ListKeys(), expected);
+      EXPECT_EQ(notes.Selected(), row.selectedAfter);
+      EXPECT_EQ(notes.edtText->text().toStdString(), "note " + std::to_string(expected[row.selectedAfter]));
+      for (int i = 0; i < notes.ListView()->topLevelItemCount(); ++i) {
+        notes.SelectListViewItemByIndex(i);
+        notes.DoDisplayData();
+        ASSERT_EQ(notes.edtText->text().toStdString(), "note " + std::to_string(expected[i])) << i;
+      }
+    }
+  EXPECT_EQ(deletedSoFar, 9);
+  EXPECT_EQ(KeysInOrder().size(), keys.size() - 9);
 }
 
 TEST_F(BusinessRollupFormTest, ScreenshotsExpandedAndCollapsed) {
