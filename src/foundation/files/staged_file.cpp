@@ -84,7 +84,7 @@ void TStagedFile::Complete() {
   const bool written = static_cast<bool>(stream_);
   stream_.close();
   if (!written || !stream_) Fail(errno ? errno : EIO);
-  if (!SyncWithMode(temporary_, TargetMode(target_))) Fail(errno);
+  if (!SyncWithMode(temporary_, mode_ >= 0 ? static_cast<mode_t>(mode_) : TargetMode(target_))) Fail(errno);
   completed_ = true;
 }
 

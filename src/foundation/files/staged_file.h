@@ -29,6 +29,8 @@ class TStagedFile {
   std::ofstream& Stream() { return stream_; }
   // Raises EQorFileError when the writes so far did not all succeed.
   void CheckWritten();
+  // The permission bits the file gets in place of the target's own.
+  void SetMode(unsigned mode) { mode_ = static_cast<int>(mode & 07777); }
 
   // Complete(), then Publish().
   void Commit();
@@ -51,6 +53,7 @@ class TStagedFile {
   std::string temporary_;
   std::ofstream stream_;
   bool completed_ = false;
+  int mode_ = -1;
 };
 
 // Files that go out together, staged in one private folder beside them and
