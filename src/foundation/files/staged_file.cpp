@@ -108,7 +108,8 @@ void TStagedFile::Discard() {
   staging_.reset();
 }
 
-TStagedFileSet::TStagedFileSet(std::string folder) : folder_(FolderOf(folder)), staging_(folder_) {}
+TStagedFileSet::TStagedFileSet(std::string folder)
+    : folder_(folder.empty() ? std::string("./") : folder.back() == '/' ? folder : folder + "/"), staging_(folder_) {}
 
 std::string TStagedFileSet::Stage(const std::string& name) {
   const std::string file = staging_.File(name);
