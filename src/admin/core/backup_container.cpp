@@ -72,8 +72,10 @@ class TVolumeWriter {
   void Finish(bool withChecksum) {
     Deflate(nullptr, 0, Z_FINISH);
     try {
+      out_->Complete();
+      // An old checksum must never stand beside the new volume.
       std::filesystem::remove(ChecksumFileName(name_));
-      out_->Commit();
+      out_->Publish();
       if (withChecksum) WriteChecksumFile(name_, FileSha256(name_), static_cast<unsigned>(ModeOf(name_)));
     } catch (const std::filesystem::filesystem_error& error) {
       throw EBackupContainerError(std::string("The backup file could not be written: ") + error.what());

@@ -1,10 +1,10 @@
 #include "importexport/zipextract/delivery_unpacker.h"
 
 #include <algorithm>
-#include <fstream>
-#include <set>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 
