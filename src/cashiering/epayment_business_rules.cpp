@@ -8,6 +8,8 @@
 
 #include "cashiering/epayment_file_reader.h"
 #include "cashiering/epayment_return_line.h"
+#include "foundation/files/file_errors.h"
+#include "foundation/files/staged_file.h"
 #include "foundation/security/qor_ibx_auth_data_module.h"
 #include "foundation/values/qor_strings_message.h"
 #include "foundation/values/text_basics.h"
@@ -158,21 +160,13 @@ void TEPaymentsBusinessRules::ExportEPayments(const std::string& taxPeriod, cons
   std::string text;
   for (int i = 0; rows && i < rows->Count(); ++i)
     text += EPayReturnLine(*rows->GetItem(i), FileLineLength(formatCode), address) + "\r\n";
-  // Written whole under a temporary name, then renamed over the target.
-  const std::string temporary = fileName + ".tmp";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file << text;
-    file.close();
-    if (!file) {
-      std::remove(temporary.c_str());
-      throw std::runtime_error("Cannot write the file \"" + fileName + "\".");
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, fileName, error);
-  if (error) {
-    std::remove(temporary.c_str());
-    throw std::runtime_error("Cannot write the file \"" + fileName + "\": " + error.message());
+  // Written whole in a staging folder beside it, then renamed over the target.
+  try {
+    TStagedFile file(fileName);
+    file.Stream() << text;
+    file.CheckWritten();
+    file.Commit();
+  } catch (const EQorFileError& error) {
+    throw std::runtime_error("Cannot write the file \"" + fileName + "\": " + error.what());
   }
 }

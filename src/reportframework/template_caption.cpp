@@ -10,7 +10,7 @@
 
 #include "foundation/files/file_system.h"
 #include "foundation/files/file_errors.h"
-#include "foundation/files/write_all.h"
+#include "foundation/files/staged_file.h"
 #include "platform/report/template_object.h"
 #include "reportframework/template_lines.h"
 
@@ -44,14 +44,12 @@ void SaveReportCaption(const std::string& templatePath, const std::string& capti
   struct stat status {};
   if (::stat(templatePath.c_str(), &status) != 0 || ::access(templatePath.c_str(), W_OK) != 0)
     throw EQorFileError("Cannot write the report \"" + templatePath + "\".");
-  const std::filesystem::path target(templatePath);
-  std::string temporary = (target.parent_path() / ("___" + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) throw EQorFileError("Cannot write the report \"" + templatePath + "\".");
-  const bool written = WriteAll(fd, text) && ::fchmod(fd, status.st_mode & 07777) == 0 && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed || std::rename(temporary.c_str(), templatePath.c_str()) != 0) {
-    std::remove(temporary.c_str());
+  try {
+    TStagedFile file(templatePath);
+    file.Stream() << text;
+    file.CheckWritten();
+    file.Commit();
+  } catch (const EQorFileError&) {
     throw EQorFileError("Cannot write the report \"" + templatePath + "\".");
   }
 }

@@ -8,7 +8,7 @@
 #include "foundation/values/tdatetime.h"
 
 class TIniFile;
-class TWebExportFileSet;
+class TStagedFileSet;
 
 // The web export engine: the configuration of the public tax web site's
 // export files, the decisions of one run (full or incremental, the changed-
@@ -95,10 +95,10 @@ class TJXWebExport {
   struct TTaxUnitControlDates;
   std::vector<TTaxUnitControlDates> ReadTaxUnitControls() const;
 
-  void OutputParcels(TWebExportFileSet& files);
-  void OutputLegals(TWebExportFileSet& files);
-  void OutputTaxes(TWebExportFileSet& files, bool details);
-  void OutputStats(TWebExportFileSet& files);
+  void OutputParcels(TStagedFileSet& files);
+  void OutputLegals(TStagedFileSet& files);
+  void OutputTaxes(TStagedFileSet& files, bool details);
+  void OutputStats(TStagedFileSet& files);
 
   std::unique_ptr<TIniFile> iniFile_;
 };

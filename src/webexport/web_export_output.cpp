@@ -1,6 +1,6 @@
 // The files of one run: PARCEL.WEB, LEGALDSC.WEB, TSUM.WEB, TDET.WEB and
-// EXP-STAT.WEB, written under temporary names and put in place together
-// only when every one of them is complete, EXP-STAT.WEB last.
+// EXP-STAT.WEB, written in a private staging folder beside them and put in
+// place together only when every one of them is complete, EXP-STAT.WEB last.
 #include <fstream>
 #include <vector>
 
@@ -11,7 +11,7 @@
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "webexport/jx_web_export.h"
-#include "webexport/web_export_file_set.h"
+#include "foundation/files/staged_file.h"
 #include "webexport/web_export_procedure_file.h"
 #include "webexport/web_export_texts.h"
 
@@ -31,7 +31,8 @@ void WriteLine(std::ofstream& file, const std::string& line) {
 void TJXWebExport::OutputFiles() {
   CheckFullRequired();
   CheckTaxPeriodsRequired();
-  TWebExportFileSet files(DestPath);
+  ForceDirectories(DestPath);
+  TStagedFileSet files(DestPath);
   if (Parcels) OutputParcels(files);
   if (Legals) OutputLegals(files);
   if (Taxes) OutputTaxes(files, TaxDetails);
@@ -40,7 +41,7 @@ void TJXWebExport::OutputFiles() {
   PostExportConfigUpdate();
 }
 
-void TJXWebExport::OutputParcels(TWebExportFileSet& files) {
+void TJXWebExport::OutputParcels(TStagedFileSet& files) {
   const TDateTime since = FullExport ? 0 : ExportSince;
   WriteProcedureFile(files.Stage("PARCEL.WEB"), "JX_EXP_PARCELWEB",
                      {SinceArgument(since), Variant(StringListToDelim(ExcludeUnits)),
@@ -48,14 +49,14 @@ void TJXWebExport::OutputParcels(TWebExportFileSet& files) {
                       Variant(StringListToDelim(WebSaleRecordings)), Variant(int32_t(ValueYear))});
 }
 
-void TJXWebExport::OutputLegals(TWebExportFileSet& files) {
+void TJXWebExport::OutputLegals(TStagedFileSet& files) {
   const TDateTime since = FullExport ? 0 : ExportSince;
   WriteProcedureFile(files.Stage("LEGALDSC.WEB"), "JX_EXP_LEGALDSCWEB",
                      {SinceArgument(since), Variant(StringListToDelim(ExcludeUnits)),
                       Variant(StringListToDelim(ExcludeClasses)), Variant(StringListToDelim(ExcludeDistricts))});
 }
 
-void TJXWebExport::OutputTaxes(TWebExportFileSet& files, bool details) {
+void TJXWebExport::OutputTaxes(TStagedFileSet& files, bool details) {
   TStringList periods;
   for (int i = 0; i < TaxPeriods.Count(); ++i) periods.Add(TaxPeriods.Names(i));
   // The full-export flag plays no part here: listed periods go whole.
@@ -67,8 +68,7 @@ void TJXWebExport::OutputTaxes(TWebExportFileSet& files, bool details) {
   if (details) WriteProcedureFile(files.Stage("TDET.WEB"), "JX_EXP_TDETWEB", arguments);
 }
 
-void TJXWebExport::OutputStats(TWebExportFileSet& files) {
-  ForceDirectories(DestPath);
+void TJXWebExport::OutputStats(TStagedFileSet& files) {
   const std::string fileName = files.Stage("EXP-STAT.WEB");
   std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
   WriteLine(file, (FullExport ? "FULL:" : "UPDATE:") + TSumDate(Today));

@@ -14,6 +14,7 @@
 #include "admin/ibx_backup_form.h"
 #include "foundation/security/administrator_log_in.h"
 #include "platform/ui/framework/exception_handlers.h"
+#include "platform/db/testing/temp_folder.h"
 #include "support_tools_fixture.h"
 
 namespace {
@@ -24,6 +25,26 @@ TEST(BackupData, OtherUsersAreCountedWithoutTheClerk) {
             "Currently 1 user is still  in the data.  All other users must be out of the database before you may "
             "backup your data.");
   EXPECT_EQ(OtherUsersMessage(4).value().substr(0, 31), "Currently 3 users are still  in");
+}
+
+// A backup that fails (here: a database that cannot be read) leaves last
+// week's backup of the same name whole, and nothing beside it.
+TEST(BackupData, AFailedBackupLeavesTheOldBackupWhole) {
+  db::testing::TempFolder folder;
+  const std::string container = folder.File("tax.bck");
+  const std::string old(100000, 'b');
+  std::ofstream(container, std::ios::binary) << old;
+  TBackupMedium medium;
+  struct : TBackupPrompts {
+    bool InsertAnotherDisk() override { return false; }
+    bool InsertNextDisk(int) override { return false; }
+  } noDisks;
+  EXPECT_ANY_THROW(BackupData(folder.File("missing.fdb"), container, db::ServiceLogin{}, medium, noDisks));
+  std::ifstream kept(container, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), old);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"tax.bck"});
 }
 
 class BackupFormTest : public SupportToolsTest {

@@ -5,7 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 
+#include "foundation/files/file_errors.h"
 #include "platform/db/testing/temp_folder.h"
 #include "platform/zip/zip_archive.h"
 
@@ -88,14 +91,13 @@ TEST_F(DeliveryUnpackerTest, EntriesLandFlatInTheWorkingFolderAndNothingElseIsTo
   Write(Zips + "TDETW24.010", "tdet");
   const TDeliveryUnpack unpack = UnpackDelivery(Zips, {"TDETW24.010", "W24-U010.zip"}, Extract, {});
   EXPECT_EQ(unpack.WorkFolder, Extract + "delivery/");
-  EXPECT_EQ(Listed(Extract), (std::vector<std::string>{"delivery", "delivery/TDETW24.010", "delivery/TSUMW24.010",
+  EXPECT_EQ(Listed(Extract), (std::vector<std::string>{".qv-delivery", "delivery", "delivery/TDETW24.010", "delivery/TSUMW24.010",
                                                        "delivery/evil.txt", "delivery/x.txt", "keep.txt"}));
   EXPECT_EQ(Read(unpack.WorkFolder + "TSUMW24.010"), "tsum");
   EXPECT_FALSE(fs::exists(Temp.Path() + "/evil.txt"));
   EXPECT_EQ(unpack.Warnings, std::vector<std::string>{"The entry \"sub/..\" of W24-U010.zip was skipped: it names no file."});
 
-  // A second unpack starts from an empty working folder.
-  Write(unpack.WorkFolder + "stale.txt", "old");
+  // A second unpack replaces what the first put there, and only that.
   UnpackDelivery(Zips, {"TDETW24.010"}, Extract, {});
   EXPECT_EQ(Listed(unpack.WorkFolder), std::vector<std::string>{"TDETW24.010"});
   EXPECT_EQ(Read(Extract + "keep.txt"), "the clerk's own file");
@@ -133,6 +135,125 @@ TEST_F(DeliveryUnpackerTest, CancelAndFailuresStopTheUnpack) {
     EXPECT_NE(std::string(error.what()).find("broken.zip"), std::string::npos) << error.what();
   }
   EXPECT_ANY_THROW(UnpackDelivery(Zips, {"missing.txt"}, Extract, {}));
+}
+
+}  // namespace
+
+namespace {
+
+// A folder's files and their bytes, to show that nothing in it changed.
+std::map<std::string, std::string> Contents(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  std::error_code error;
+  for (const auto& entry : fs::recursive_directory_iterator(folder, error)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream file(entry.path(), std::ios::binary);
+    files[fs::relative(entry.path(), folder).string()] = std::string(std::istreambuf_iterator<char>(file), {});
+  }
+  return files;
+}
+
+// Each way an unpack could remove what it did not make is refused before
+// anything is touched, with its message: the clerk's files stay, and so
+// does the folder a link points to.
+TEST_F(DeliveryUnpackerTest, WhatTheUnpackDidNotMakeIsNeverRemoved) {
+  const std::string work = DeliveryWorkFolder(Extract);
+  const std::string outside = Temp.Path() + "/outside/";
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    std::string zipFolder;
+    std::string message;
+  };
+  const std::string inWork = "The File Location lies in the folder " + work + ", which every unpack replaces.";
+  const Case cases[] = {
+      {"the File Location is last run's folder",
+       [&] {
+         fs::create_directories(work);
+         Write(work + "TSUMW24.010", "tsum");
+         Archive("good.zip", {{"TDETW24.010", "tdet"}});
+         fs::copy_file(Zips + "good.zip", work + "good.zip");
+       },
+       work, inWork},
+      {"the File Location lies inside it",
+       [&] {
+         fs::create_directories(work + "sub");
+         Write(work + "sub/TSUMW24.010", "tsum");
+       },
+       work + "sub/", inWork},
+      {"the clerk's own file in the working folder",
+       [&] {
+         fs::create_directories(work);
+         Write(work + "mine.txt", "the clerk's");
+       },
+       Zips, "The folder " + work + " holds mine.txt, which an unpack did not put there"},
+      {"the working folder is a link",
+       [&] {
+         fs::create_directories(outside);
+         Write(outside + "precious.txt", "kept");
+         fs::create_directory_symlink(outside, work.substr(0, work.size() - 1));
+       },
+       Zips, "The unpack's folder " + work + " is not a folder the unpack made"},
+  };
+  Write(Zips + "a.txt", "a");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Extract);
+    fs::remove_all(outside);
+    fs::create_directories(Extract);
+    c.arrange();
+    const auto before = Contents(Temp.Path());
+    if (std::string(c.name).find("File Location") != std::string::npos)
+      EXPECT_EQ(CheckDeliveryFolders(Extract, c.zipFolder).substr(0, inWork.size()), inWork);
+    try {
+      UnpackDelivery(c.zipFolder, {"a.txt"}, Extract, {});
+      ADD_FAILURE() << "unpacked";
+    } catch (const EQorFileError& error) {
+      EXPECT_EQ(std::string(error.what()).substr(0, c.message.size()), c.message);
+    }
+    EXPECT_EQ(Contents(Temp.Path()), before);
+  }
+}
+
+// A delivery beyond a limit is refused with its message before anything is
+// written; the last delivery stays.
+TEST_F(DeliveryUnpackerTest, ADeliveryBeyondTheLimitsIsRefusedAndTheLastOneStays) {
+  Write(Zips + "TSUMW24.010", "last delivery");
+  UnpackDelivery(Zips, {"TSUMW24.010"}, Extract, {});
+  // 300 MB of zeros pack into about 300 KB.
+  const std::string zeros = Temp.Path() + "/TDETW24.010";
+  fs::resize_file((std::ofstream(zeros), zeros), uint64_t(300) << 20);
+  TZipArchive::Create(Zips + "bomb.zip", {zeros});
+  fs::remove(zeros);
+  ASSERT_LT(fs::file_size(Zips + "bomb.zip"), uint64_t(1) << 20);
+  Archive("two.zip", {{"a", "1"}, {"b", "2"}});
+
+  TUnpackLimits fewFiles;
+  fewFiles.MaxFiles = 2;
+  TUnpackLimits small;
+  small.MaxBytes = 4;
+  TUnpackLimits fullDisk;
+  fullDisk.FreeSpace = [](const std::string&) { return uint64_t(10) << 20; };
+  struct Case {
+    std::vector<std::string> files;
+    TUnpackLimits limits;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"bomb.zip"}, {}, "Unable to unzip bomb.zip: it would unpack to 300 MB, "},
+      {{"two.zip", "TSUMW24.010"}, fewFiles, "The delivery holds 3 files, more than the 2 an unpack takes."},
+      {{"TSUMW24.010"}, small, "The delivery would unpack to 13 bytes, more than the 4 bytes an unpack takes."},
+      {{"TSUMW24.010"}, fullDisk, "The delivery would unpack to 13 bytes, but the disk of " + Extract + " has only 10 MB free."},
+  };
+  for (const Case& c : cases) {
+    try {
+      UnpackDelivery(Zips, c.files, Extract, {}, c.limits);
+      ADD_FAILURE() << c.message;
+    } catch (const EQorFileError& error) {
+      EXPECT_EQ(std::string(error.what()).substr(0, c.message.size()), c.message);
+    }
+    EXPECT_EQ(Listed(Extract), (std::vector<std::string>{".qv-delivery", "delivery", "delivery/TSUMW24.010"}));
+  }
 }
 
 }  // namespace

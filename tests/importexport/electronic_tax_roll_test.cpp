@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -67,6 +68,22 @@ TEST_F(ElectronicTaxRollTest, TwoUnitsGoToOneFileInListOrderAsTheHandPlacedLines
   ASSERT_EQ(zip.Count(), 1u);
   EXPECT_EQ(zip.EntryName(0), "TAXROLL.W24");
   EXPECT_EQ(zip.ReadEntry(0), golden);
+
+  // A run that fails part way leaves the old file and archive as they were.
+  std::ofstream(Folder.Path() + "/TAXROLL.W24") << "an older roll\r\n";
+  const std::string oldArchive = RollFileText(archive);
+  TElectronicTaxRollExport failing;
+  Prepare(failing, {"010", "020"}, true);
+  failing.OnUnit = [](size_t unit, size_t) {
+    if (unit == 1) throw std::runtime_error("the disk failed");
+  };
+  EXPECT_THROW(failing.Run(), std::runtime_error);
+  EXPECT_EQ(RollFileText(Folder.Path() + "/TAXROLL.W24"), "an older roll\r\n");
+  EXPECT_EQ(RollFileText(archive), oldArchive);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(Folder.Path())) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"ROLL-W24.zip", "TAXROLL.W24"}));
 
   // The list's order is the file's order.
   TElectronicTaxRollExport reversed;

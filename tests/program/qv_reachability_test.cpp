@@ -559,6 +559,7 @@ TEST_F(QVReachabilityTest, TheOverviewsBackupToolBacksTheDatabaseUpIntoAContaine
   ASSERT_FALSE(Dialogs.Messages().empty());
   EXPECT_EQ(Dialogs.Messages().back().Message, "The backup of the requested data is done.");
   EXPECT_EQ(std::filesystem::path(ReadBackupHeader(container).SourceName).extension(), ".gdk");
+  EXPECT_EQ(ReadChecksumFile(container), FileSha256(container)) << "checked by a restore";
 
   // Logged out, the same tool restores.
   Trigger("FileCloseAction");

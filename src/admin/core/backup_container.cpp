@@ -1,13 +1,20 @@
 #include "admin/core/backup_container.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <vector>
+
+#include "foundation/files/file_checksum.h"
+#include "foundation/files/file_errors.h"
+#include "foundation/files/staged_file.h"
 
 namespace {
 
@@ -45,11 +52,12 @@ int64_t Number(const std::string& text, const char* what) {
   throw EBackupContainerError(std::string("The backup file's ") + what + " is not readable: \"" + text + "\".");
 }
 
-// One volume's zlib stream written to its file.
+// One volume's zlib stream, staged beside its file and put in its place
+// only when finished whole: a failed or killed backup leaves the earlier
+// backup of that name as it was.
 class TVolumeWriter {
  public:
-  explicit TVolumeWriter(const std::filesystem::path& file) : out_(file, std::ios::binary | std::ios::trunc) {
-    if (!out_) throw EBackupContainerError("Unable to create the backup file " + file.string() + ".");
+  explicit TVolumeWriter(const std::filesystem::path& file) : name_(file.string()), out_(Staged(name_)) {
     if (deflateInit(&stream_, Z_BEST_COMPRESSION) != Z_OK)
       throw EBackupContainerError("The compression could not be started.");
   }
@@ -59,13 +67,35 @@ class TVolumeWriter {
 
   void Write(const char* data, size_t size) { Deflate(data, size, Z_NO_FLUSH); }
   void Write(const std::string& bytes) { Write(bytes.data(), bytes.size()); }
-  void Finish() {
+  // A container of one volume gets its checksum file; a volume of several
+  // loses an earlier one's.
+  void Finish(bool withChecksum) {
     Deflate(nullptr, 0, Z_FINISH);
-    out_.close();
-    if (!out_) throw EBackupContainerError("The backup file could not be written.");
+    try {
+      out_->Complete();
+      // An old checksum must never stand beside the new volume.
+      std::filesystem::remove(ChecksumFileName(name_));
+      out_->Publish();
+      if (withChecksum) WriteChecksumFile(name_, FileSha256(name_), static_cast<unsigned>(ModeOf(name_)));
+    } catch (const std::filesystem::filesystem_error& error) {
+      throw EBackupContainerError(std::string("The backup file could not be written: ") + error.what());
+    } catch (const EQorFileError& error) {
+      throw EBackupContainerError(std::string("The backup file could not be written: ") + error.what());
+    }
   }
 
  private:
+  static std::unique_ptr<TStagedFile> Staged(const std::string& name) {
+    try {
+      return std::make_unique<TStagedFile>(name);
+    } catch (const EQorFileError& error) {
+      throw EBackupContainerError("Unable to create the backup file " + name + ". " + error.what() + ".");
+    }
+  }
+  static mode_t ModeOf(const std::string& name) {
+    struct stat info {};
+    return stat(name.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0600;
+  }
   void Deflate(const char* data, size_t size, int flush) {
     stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
     stream_.avail_in = static_cast<uInt>(size);
@@ -76,12 +106,15 @@ class TVolumeWriter {
       stream_.avail_out = sizeof buffer;
       result = deflate(&stream_, flush);
       if (result == Z_STREAM_ERROR) throw EBackupContainerError("The backup could not be compressed.");
-      out_.write(buffer, static_cast<std::streamsize>(sizeof buffer - stream_.avail_out));
-      if (!out_) throw EBackupContainerError("The backup file could not be written.");
+      out_->Stream().write(buffer, static_cast<std::streamsize>(sizeof buffer - stream_.avail_out));
+      if (!out_->Stream())
+        throw EBackupContainerError("The backup file " + name_ + " could not be written: " +
+                                    std::strerror(errno ? errno : EIO) + ".");
     } while (stream_.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
   }
 
-  std::ofstream out_;
+  std::string name_;
+  std::unique_ptr<TStagedFile> out_;
   z_stream stream_{};
 };
 
@@ -91,6 +124,7 @@ class TVolumeReader {
  public:
   explicit TVolumeReader(const std::filesystem::path& file) : in_(file, std::ios::binary) {
     if (!in_) throw EBackupContainerError("Unable to find the backup file entered.");
+    CheckChecksum(file.string());
     if (inflateInit(&stream_) != Z_OK) throw EBackupContainerError("The decompression could not be started.");
     while (pending_.size() < BackupRecordSize && Fill()) {
     }
@@ -120,6 +154,17 @@ class TVolumeReader {
   TBackupHeader Header;
 
  private:
+  // A volume whose bytes differ from those its checksum file records.
+  static void CheckChecksum(const std::string& file) {
+    try {
+      const std::string expected = ReadChecksumFile(file);
+      if (!expected.empty() && FileSha256(file) != expected)
+        throw EBackupContainerError("The backup file " + file + " is damaged: it changed after it was made.");
+    } catch (const EQorFileError& error) {
+      throw EBackupContainerError(error.what());
+    }
+  }
+
   // Inflates more of the file; false once the stream has ended.
   bool Fill() {
     if (ended_) return false;
@@ -208,7 +253,7 @@ int CompressFile(const std::filesystem::path& source, const std::filesystem::pat
     const auto length = static_cast<int64_t>(in.gcount());
     if (medium.FreeSpace(destination) - length - VolumeReserve <= 0) {
       writer->Write(WriteFooterRecord({name, volume + 1}));
-      writer->Finish();
+      writer->Finish(false);
       writer.reset();
       for (;;) {
         if (!prompts.InsertAnotherDisk())
@@ -223,7 +268,7 @@ int CompressFile(const std::filesystem::path& source, const std::filesystem::pat
     writer->Write(chunk.data(), static_cast<size_t>(length));
   }
   writer->Write(WriteFooterRecord({name, volume + 1}));
-  writer->Finish();
+  writer->Finish(volume == 1);
   return volume;
 }
 

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/files/file_names.h"
 #include "foundation/files/private_folder.h"
+#include "foundation/metadata/archive_jobs.h"
 #include "platform/db/database_location.h"
 #include "platform/db/database_services.h"
 
@@ -16,6 +18,19 @@ std::string WithoutQuotes(std::string text) {
   return text;
 }
 
+// Where the backup is restored on trial: beside the database, under a
+// name of its own.
+TQorArchiveTarget TrialTarget(const db::DatabaseLocation& location, const db::ServiceLogin& login) {
+  TQorArchiveTarget target;
+  target.ServerName = location.server;
+  target.UserName = login.user;
+  target.Password = login.password;
+  const fs::path database(location.path);
+  target.TrialPath =
+      (database.parent_path() / (TimeStampedFileName(database.stem().string()) + "-trial.fdb")).generic_string();
+  return target;
+}
+
 }  // namespace
 
 std::optional<std::string> OtherUsersMessage(int attachments) {
@@ -26,25 +41,23 @@ std::optional<std::string> OtherUsersMessage(int attachments) {
          "your data.";
 }
 
-void CreateEmptyFile(const std::string& fileName) {
-  std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
-  if (!file) throw EBackupContainerError("Unable to create the backup file " + fileName + ".");
-}
-
 std::string BackupContainerName(const std::string& typed) {
   return fs::path(WithoutQuotes(typed)).replace_extension(".bck").string();
 }
 
 void BackupData(const std::string& databaseName, const std::string& containerName, const db::ServiceLogin& login,
                 TBackupMedium& medium, TBackupPrompts& prompts) {
-  CreateEmptyFile(containerName);
   TPrivateTemporaryFolder folder("backup");
-  const fs::path backup = fs::path(folder.Path()) / fs::path(db::SplitDatabaseName(databaseName).path).filename().replace_extension(".gdk");
+  const db::DatabaseLocation location = db::SplitDatabaseName(databaseName);
+  const fs::path backup = fs::path(folder.Path()) / fs::path(location.path).filename().replace_extension(".gdk");
   {
     std::ofstream out(backup, std::ios::binary);
     if (!out) throw EBackupContainerError("Unable to write the backup " + backup.string() + ".");
     db::DatabaseServices(login).Backup(databaseName, out);
+    out.close();
+    if (!out) throw EBackupContainerError("Unable to write the backup " + backup.string() + ".");
   }
+  CheckBackupByTrialRestore(TrialTarget(location, login), backup.string(), true);
   CompressFile(backup, BackupContainerName(containerName), medium, prompts);
 }
 

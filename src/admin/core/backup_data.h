@@ -8,20 +8,20 @@
 
 // Backing the open database up into a ".bck" container and restoring one,
 // through the database server's services: the backup streams into a
-// private temporary file, which is packed into the container and deleted.
+// private temporary file, which is restored on trial, packed into the
+// container and deleted.
 
 // With two or more attachments: "Currently 1 user is still  in the data. ..."
 // (the others, who must leave before a backup); none for one.
 std::optional<std::string> OtherUsersMessage(int attachments);
 
-// Creates (or empties) the container file; "Unable to create the backup
-// file %1." when it cannot be.
-void CreateEmptyFile(const std::string& fileName);
-
 // The container's name with the extension ".bck".
 std::string BackupContainerName(const std::string& typed);
 
-// Backs the database (a name as for db::Database) up into the container.
+// Backs the database (a name as for db::Database) up, checks the backup by
+// restoring it on trial beside the database (dropped again), and writes it
+// into the container, which replaces an earlier one of that name only when
+// complete and gets a checksum file (one volume).
 void BackupData(const std::string& databaseName, const std::string& containerName, const db::ServiceLogin& login,
                 TBackupMedium& medium, TBackupPrompts& prompts);
 

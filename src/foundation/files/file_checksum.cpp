@@ -13,7 +13,7 @@
 
 #include "foundation/files/file_errors.h"
 #include "foundation/files/file_names.h"
-#include "foundation/files/write_all.h"
+#include "foundation/files/staged_file.h"
 
 namespace {
 
@@ -57,12 +57,11 @@ std::string ChecksumFileName(const std::string& fileName) {
 }
 
 void WriteChecksumFile(const std::string& fileName, const std::string& digest, unsigned mode) {
-  const std::string name = ChecksumFileName(fileName);
-  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
-  bool written = fd >= 0 && fchmod(fd, static_cast<mode_t>(mode)) == 0 &&
-                 WriteAll(fd, digest + "  " + ExtractFileName(fileName) + "\n") && fsync(fd) == 0;
-  if (fd >= 0 && close(fd) != 0) written = false;
-  if (!written) throw EQorFileError("Unable to write to " + name);
+  TStagedFile file(ChecksumFileName(fileName));
+  file.SetMode(mode);
+  file.Stream() << digest << "  " << ExtractFileName(fileName) << "\n";
+  file.CheckWritten();
+  file.Commit();
 }
 
 std::string ReadChecksumFile(const std::string& fileName) {

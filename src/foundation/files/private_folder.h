@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // A new folder of the user's alone (mode 0700) in the temporary folder,
@@ -20,6 +21,10 @@ class TPrivateTemporaryFolder {
   // Leaves the folder and its files in place when the object goes, for a
   // program that reads them later.
   void Keep() { keep_ = true; }
+
+  // Removes the user's kept folders of Prefix in the temporary folder that
+  // are older than MaxAgeSeconds; answers how many.
+  static int RemoveKept(const std::string& prefix, int64_t maxAgeSeconds);
 
  private:
   std::string path_;

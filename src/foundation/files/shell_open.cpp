@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <chrono>
 #include <thread>
 
 #include "foundation/files/file_errors.h"
@@ -48,21 +49,54 @@ int SpawnOpener(const std::string& target) {
 
 }  // namespace
 
-int SpawnDetached(const std::vector<std::string>& arguments) {
+namespace {
+
+// Starts the program; answers 0 with its process id, or the errno.
+int Spawn(const std::vector<std::string>& arguments, pid_t& pid) {
   if (arguments.empty()) return EINVAL;
   std::vector<char*> argv;
   for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
-  pid_t pid = 0;
   const bool searchPath = arguments[0].find('/') == std::string::npos;
-  const int result = searchPath ? posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ)
-                                : posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
-  if (result != 0) return result;
+  return searchPath ? posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ)
+                    : posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+}
+
+void ReapInBackground(pid_t pid) {
   std::thread([pid] {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
   }).detach();
+}
+
+}  // namespace
+
+int SpawnDetached(const std::vector<std::string>& arguments) {
+  pid_t pid = 0;
+  const int result = Spawn(arguments, pid);
+  if (result != 0) return result;
+  ReapInBackground(pid);
+  return 0;
+}
+
+int RunAndWait(const std::vector<std::string>& arguments, int seconds) {
+  pid_t pid = 0;
+  const int result = Spawn(arguments, pid);
+  if (result != 0) return result;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  for (;;) {
+    int status = 0;
+    const pid_t ended = waitpid(pid, &status, WNOHANG);
+    if (ended == pid) {
+      if (WIFEXITED(status)) return -WEXITSTATUS(status);
+      return WIFSIGNALED(status) ? -(128 + WTERMSIG(status)) : 0;
+    }
+    if (ended < 0 && errno != EINTR) return 0;
+    if (std::chrono::steady_clock::now() >= until) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ReapInBackground(pid);
   return 0;
 }
 

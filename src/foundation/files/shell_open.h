@@ -31,3 +31,9 @@ class TQorShellExecute {
 // arguments, without waiting for it; the child is reaped in the background.
 // Answers 0 on success or the errno of the failure.
 int SpawnDetached(const std::vector<std::string>& arguments);
+
+// Starts Arguments[0] as SpawnDetached does and waits up to Seconds for it
+// to end. Answers 0 when it ended well or still runs then (it is reaped in
+// the background), the errno when it cannot start, or minus its exit status
+// (128 + the signal's number when a signal ended it).
+int RunAndWait(const std::vector<std::string>& arguments, int seconds);

@@ -1,16 +1,14 @@
 #include "foundation/files/user_secrets_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <map>
 #include <stdexcept>
 
+#include "foundation/files/file_errors.h"
 #include "foundation/files/file_system.h"
-#include "foundation/files/system_info.h"
-#include "foundation/files/write_all.h"
+#include "foundation/files/staged_file.h"
 
 namespace {
 
@@ -27,21 +25,20 @@ TSecrets ReadSecrets(const std::string& fileName) {
   return secrets;
 }
 
-// Writes the whole file under a temporary name created with mode 0600, then
-// renames it over the old one, so the secrets are never readable by others.
+// Writes the whole file in a private staging folder, then renames it over
+// the old one with mode 0600, so the secrets are never readable by others.
 void WriteSecrets(const std::string& fileName, const TSecrets& secrets) {
   ForceDirectories(fileName.substr(0, fileName.rfind('/')));
-  const std::string temporary = fileName + ".new";
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
-  if (fd < 0) throw std::runtime_error("Cannot write " + fileName + ": " + LastErrorMessage());
-  fchmod(fd, S_IRUSR | S_IWUSR);
   std::string text;
   for (const auto& [key, secret] : secrets) text += key + "=" + secret + "\n";
-  const bool written = WriteAll(fd, text);
-  const bool closed = close(fd) == 0;
-  if (!written || !closed || rename(temporary.c_str(), fileName.c_str()) != 0) {
-    unlink(temporary.c_str());
-    throw std::runtime_error("Cannot write " + fileName + ": " + LastErrorMessage());
+  try {
+    TStagedFile file(fileName);
+    file.SetMode(S_IRUSR | S_IWUSR);
+    file.Stream() << text;
+    file.CheckWritten();
+    file.Commit();
+  } catch (const EQorFileError& error) {
+    throw std::runtime_error("Cannot write " + fileName + ": " + error.what());
   }
 }
 

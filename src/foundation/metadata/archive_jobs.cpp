@@ -1,11 +1,14 @@
 #include "foundation/metadata/archive_jobs.h"
 
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 
 #include "foundation/files/file_checksum.h"
+#include "foundation/files/staging_folder.h"
 #include "foundation/metadata/backup_restore.h"
 #include "foundation/metadata/metadata_places.h"
 #include "platform/db/database.h"
@@ -137,14 +140,21 @@ class TTrialDatabase {
   TTrialDatabase& operator=(const TTrialDatabase&) = delete;
 
   // Restores the backup file into the trial path; FailedMessage is the
-  // user's text when that or the check of the result fails.
-  void RestoreFrom(const std::string& backupFile, const std::string& failedMessage) {
+  // user's text when that or the check of the result fails. A file of this
+  // computer reaches another server through the service's input.
+  void RestoreFrom(const std::string& backupFile, const std::string& failedMessage, bool fileOfThisComputer = false) {
     if (IsLocal(target_) && std::filesystem::exists(target_.TrialPath))
       throw TQorBackupRestoreException(failedMessage, "The file " + target_.TrialPath + " exists already.");
     made_ = true;
     TQorBackupRestore runner = Runner(target_, target_.TrialPath, backupFile);
     try {
-      runner.RestoreDB();
+      if (fileOfThisComputer && !IsLocal(target_)) {
+        std::ifstream in(backupFile, std::ios::binary);
+        if (!in) throw std::runtime_error("Unable to read " + backupFile + ".");
+        AdministratorServices(target_).Restore(in, ServerDatabaseName(target_.ServerName, target_.TrialPath), false);
+      } else {
+        runner.RestoreDB();
+      }
       Verify();
     } catch (const TQorBackupRestoreException& error) {
       throw TQorBackupRestoreException(failedMessage, error.DetailText());
@@ -282,24 +292,55 @@ void WriteDbArchiveRow(const TQorBackupJob& job) {
 }
 
 void RunBackupJob(const TQorBackupJob& job) {
-  Runner(job, job.AliasPath, job.BackupFile).BackupDB();
-  if (IsLocal(job)) {
-    namespace fs = std::filesystem;
-    if (!fs::is_regular_file(job.BackupFile))
-      throw TQorBackupRestoreException(BackupFailedMessage, "No backup file was written to " + job.BackupFile + ".");
-    // The backup holds everything the database does: no one else may read it.
-    try {
-      const fs::perms mode = fs::status(job.AliasPath).permissions() & fs::perms::mask;
-      fs::permissions(job.BackupFile, mode);
-      WriteChecksumFile(job.BackupFile, FileSha256(job.BackupFile), static_cast<unsigned>(mode));
-    } catch (const std::exception& error) {
-      throw TQorBackupRestoreException(BackupFailedMessage, error.what());
-    }
+  if (!IsLocal(job)) {
+    Runner(job, job.AliasPath, job.BackupFile).BackupDB();
+    CheckBackupByTrialRestore(job, job.BackupFile);
+    WriteDbArchiveRow(job);
+    return;
   }
-  TTrialDatabase trial(job);
-  trial.RestoreFrom(job.BackupFile, BackupFailedMessage);
-  trial.Drop();
+  // Written and checked in a staging folder beside it: a backup of the same
+  // name is replaced only by a whole one that restores.
+  namespace fs = std::filesystem;
+  const auto failed = [](const std::exception& error) {
+    return TQorBackupRestoreException(BackupFailedMessage, error.what());
+  };
+  std::unique_ptr<TStagingFolder> staging;
+  try {
+    staging = std::make_unique<TStagingFolder>(fs::path(job.BackupFile).parent_path().string(), job.BackupFile);
+  } catch (const std::exception& error) {
+    throw failed(error);
+  }
+  const std::string staged = staging->File(fs::path(job.BackupFile).filename().string());
+  Runner(job, job.AliasPath, staged).BackupDB();
+  if (!fs::is_regular_file(staged))
+    throw TQorBackupRestoreException(BackupFailedMessage, "No backup file was written to " + job.BackupFile + ".");
+  fs::perms mode{};
+  std::string digest;
+  try {
+    // The backup holds everything the database does: no one else may read it.
+    mode = fs::status(job.AliasPath).permissions() & fs::perms::mask;
+    fs::permissions(staged, mode);
+    digest = FileSha256(staged);
+  } catch (const std::exception& error) {
+    throw failed(error);
+  }
+  CheckBackupByTrialRestore(job, staged);
+  try {
+    // An old checksum must not stand beside the new backup.
+    fs::remove(ChecksumFileName(job.BackupFile));
+    fs::rename(staged, job.BackupFile);
+    WriteChecksumFile(job.BackupFile, digest, static_cast<unsigned>(mode));
+  } catch (const std::exception& error) {
+    throw failed(error);
+  }
   WriteDbArchiveRow(job);
+}
+
+void CheckBackupByTrialRestore(const TQorArchiveTarget& target, const std::string& backupFile,
+                               bool fileOfThisComputer) {
+  TTrialDatabase trial(target);
+  trial.RestoreFrom(backupFile, BackupFailedMessage, fileOfThisComputer);
+  trial.Drop();
 }
 
 // Refuses a backup file whose bytes differ from those it had when it was made.

@@ -48,6 +48,13 @@ struct TQorRestoreJob : TQorArchiveTarget {
 // records nothing.
 void RunBackupJob(const TQorBackupJob& job);
 
+// Checks a backup by restoring it to the target's trial path, seeing that
+// the result opens, and dropping it again. The backup file is a path as the
+// target's server sees it, or with fileOfThisComputer a file of this
+// computer. A failure raises TQorBackupRestoreException (BackupFailedMessage).
+void CheckBackupByTrialRestore(const TQorArchiveTarget& target, const std::string& backupFile,
+                               bool fileOfThisComputer = false);
+
 // Checks the backup against its recorded checksum, restores it to the trial
 // path and checks that the result is a database of the same kind as the
 // alias's (its schema revisions present, none newer than the alias's own

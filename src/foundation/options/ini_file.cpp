@@ -8,9 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/files/file_errors.h"
 #include "foundation/files/file_names.h"
 #include "foundation/files/format_text.h"
-#include "foundation/files/write_all.h"
+#include "foundation/files/staged_file.h"
 #include "foundation/logging/log_file.h"
 #include "foundation/options/ini_errors.h"
 #include "foundation/values/qor_strings.h"
@@ -92,19 +93,16 @@ void TIniFile::Save(const TProfileDocument& document) {
   const std::string name = std::filesystem::is_symlink(FileName(), error)
                                ? std::filesystem::weakly_canonical(FileName(), error).string()
                                : FileName();
-  const std::string folder = ExtractFilePath(name).empty() ? std::string("./") : ExtractFilePath(name);
-  std::string temporary = folder + "." + ExtractFileName(name) + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  const auto fail = [&] { throw EIniFileError(foundation_text::FormatText("Unable to write to %s", name.c_str())); };
-  if (fd < 0) fail();
   struct stat info {};
   const mode_t mode = stat(name.c_str(), &info) == 0 ? (info.st_mode & 07777) : static_cast<mode_t>(newFileMode_);
-  fchmod(fd, mode);
-  const bool written = WriteAll(fd, document.Text()) && fsync(fd) == 0;
-  close(fd);
-  if (!written || rename(temporary.c_str(), name.c_str()) != 0) {
-    unlink(temporary.c_str());
-    fail();
+  try {
+    TStagedFile file(name);
+    file.SetMode(mode);
+    file.Stream() << document.Text();
+    file.CheckWritten();
+    file.Commit();
+  } catch (const EQorFileError&) {
+    throw EIniFileError(foundation_text::FormatText("Unable to write to %s", name.c_str()));
   }
   document_ = document;
   loadedStamp_ = CurrentStamp();

@@ -271,6 +271,11 @@ int64_t TAsciiExporter::ExportFile() {
   return LineCount;
 }
 
+void TAsciiExporter::StartAppendedFile() {
+  appended_.reset();
+  appended_ = std::make_unique<TStagedFile>(FileName);
+}
+
 void TAsciiExporter::FinishAppendedFile() {
   if (!appended_) return;
   appended_->Commit();

@@ -100,6 +100,9 @@ class TAsciiExporter {
   // Opens a new message in the mail program that asks to attach FileName.
   void PrepEmail(const std::string& address, const std::string& subject);
 
+  // Starts the appended file of FileName empty: the appends that follow
+  // replace the file's lines when finished (it stays as it is till then).
+  void StartAppendedFile();
   // Puts the lines appended so far in place of FileName.
   void FinishAppendedFile();
   // Drops the lines appended so far; the file stays as it was.

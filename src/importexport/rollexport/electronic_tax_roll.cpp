@@ -9,7 +9,7 @@
 #include "platform/db/field.h"
 #include "platform/db/param.h"
 #include "platform/db/statement.h"
-#include "platform/zip/zip_archive.h"
+#include "importexport/rollexport/unit_tax_roll_export.h"
 
 namespace {
 
@@ -54,12 +54,16 @@ bool TElectronicTaxRollExport::RunOneFolder() {
     FExporter.CancelProcess = true;
     return false;
   }
-  // Replacing was agreed: the appended lines must not follow the old ones.
-  if (!ForceDelete(file))
+  // Replacing was agreed: the units' lines collect in one staged file that
+  // starts empty and replaces the old one after the last unit.
+  try {
+    FExporter.StartAppendedFile();
+  } catch (const std::exception& error) {
     throw std::runtime_error(FormatStringMessage(
-        "Unable to create %1.  Make sure the file is not read only and that you have sufficient rights to that file.",
-        {file}));
-  // The units' lines collect in one staged file, put in place after the last.
+        "Unable to create %1.  Make sure the file is not read only and that you have sufficient rights to that "
+        "file.  %2",
+        {file, error.what()}));
+  }
   FExporter.AppendToFile = true;
   try {
     for (size_t i = 0; i < Codes.size(); ++i) {
@@ -80,13 +84,7 @@ bool TElectronicTaxRollExport::RunOneFolder() {
   }
   FExporter.FinishAppendedFile();
   const std::string archive = Folder + TaxRollArchiveName(Period);
-  std::remove(archive.c_str());
-  try {
-    TZipArchive::Create(archive, {file});
-  } catch (const EZipError& error) {
-    throw EZipError(std::string("Unable to create zip file: ") + error.what());
-  }
-  std::remove(file.c_str());
+  PackTaxRollFiles(archive, {file});
   FResults = {archive, " " + TaxRollFileName(Period), ""};
   return true;
 }

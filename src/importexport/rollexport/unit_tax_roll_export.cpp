@@ -1,5 +1,7 @@
 #include "importexport/rollexport/unit_tax_roll_export.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <stdexcept>
 #include <utility>
@@ -28,7 +30,9 @@ Variant NoEditBound() {
 }  // namespace
 
 void PackTaxRollFiles(const std::string& archive, const std::vector<std::string>& files) {
-  if (PathExists(archive) && std::remove(archive.c_str()) != 0)
+  // The old archive stays until the new one is complete, then is replaced.
+  const std::string folder = ExtractFilePath(archive).empty() ? std::string(".") : ExtractFilePath(archive);
+  if (PathExists(archive) && access(folder.c_str(), W_OK) != 0)
     throw std::runtime_error(
         "Unable to remove the original zip file.  Make sure the file is not read only and that you have sufficient "
         "rights to that file.");

@@ -208,7 +208,7 @@ bool TVNSZipExtractFrame::Validate() {
   const std::string extractText = Trim(ToLatin1(edtExtractLocation->text()));
   const std::string failure = CheckDeliveryFolders(extractText, FZipLocation);
   if (failure.empty()) return true;
-  const bool aboutZip = failure == "ZIP folder does not exist.";
+  const bool aboutZip = failure == "ZIP folder does not exist." || failure.starts_with("The File Location");
   ShowFieldError(failure, aboutZip ? static_cast<QWidget*>(edtZipLocation) : edtExtractLocation);
   return false;
 }

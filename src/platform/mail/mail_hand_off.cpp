@@ -238,7 +238,22 @@ std::vector<std::string> MailProgramArguments(const TStringList& parameters) {
 }
 
 int HandToMailProgram(const TStringList& parameters) {
-  return StartProgram(MailProgramArguments(parameters));
+  // Long enough for the desktop to hand the message on; a mail program that
+  // runs on after that has it.
+  constexpr int MailProgramAnswerSeconds = 20;
+  const std::vector<std::string> arguments = MailProgramArguments(parameters);
+  return InstalledStarter() ? InstalledStarter()(arguments) : RunAndWait(arguments, MailProgramAnswerSeconds);
+}
+
+std::string MailProgramFailure(int answer) {
+  if (answer > 0) return std::string("it could not be started: ") + std::strerror(answer);
+  static const char* const reasons[] = {
+      "", "its arguments were refused", "a file it was given was not found",
+      "no method available: no mail program is set up on this computer", "the mail program failed",
+      "it may not read a file it was given"};
+  const int status = -answer;
+  const std::string reason = status < 6 ? reasons[status] : "it was stopped";
+  return "it ended with exit status " + std::to_string(status) + " (" + reason + ")";
 }
 
 bool SendEMailViaMapi(const TStringList& parameters, bool showErrors) {

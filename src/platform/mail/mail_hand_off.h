@@ -77,8 +77,13 @@ std::vector<std::string> MailAddresses(const std::string& list);
 // one) and the recipients of "to" last. Addresses are separated by "," or
 // ";"; one that begins with "-" would read as an option and is left out.
 std::vector<std::string> MailProgramArguments(const TStringList& parameters);
-// Hands the message to the mail program; answers 0 or the errno of the failure.
+// Hands the message to the mail program and waits a while for its answer:
+// 0 when it has the message, the errno when it cannot start, or minus the
+// exit status it failed with ("xdg-email" exits 3 when the desktop has no
+// mail program). Through the installed starter when there is one.
 int HandToMailProgram(const TStringList& parameters);
+// The clerk's words for what HandToMailProgram answered (not 0).
+std::string MailProgramFailure(int answer);
 // As HandToMailProgram: true once the mail program has the message; false when
 // it cannot start, then with the error box "Error while trying to send email"
 // when ShowErrors is set. Callers fall back to the mailto link.

@@ -37,6 +37,8 @@ class Device {
   virtual void begin(const DeviceJob& job) = 0;
   virtual void page(const Page& page) = 0;
   virtual void end() = 0;
+  // After end(): puts what the print wrote in place (file devices).
+  virtual void publish() {}
   virtual void abort() = 0;
 };
 

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "foundation/files/file_errors.h"
+#include "foundation/files/staged_file.h"
 #include "foundation/values/text_basics.h"
 #include "platform/report/expr_parser.h"
 
@@ -63,16 +65,13 @@ std::string ReportModel::toText() const {
 }
 
 void ReportModel::saveFile(const std::string& path) const {
-  std::string temporary = path + ".saving";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << toText();
-    out.close();
-    if (!out) throw std::runtime_error("Cannot write the report template \"" + path + "\"");
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    throw std::runtime_error("Cannot replace the report template \"" + path + "\"");
+  try {
+    TStagedFile file(path);
+    file.Stream() << toText();
+    file.CheckWritten();
+    file.Commit();
+  } catch (const EQorFileError& error) {
+    throw std::runtime_error("Cannot write the report template \"" + path + "\": " + error.what());
   }
 }
 

@@ -80,6 +80,7 @@ void ReportRun::print() {
     device->begin(job);
     layout.run([&](Page&& page) { device->page(page); });
     device->end();
+    device->publish();
   } catch (...) {
     device->abort();
     throw;

@@ -103,7 +103,11 @@ void SendThroughServer(const TQorPrefsReportEmailExec& settings, const TReportEm
   SendSmtpMail(server, mail);
 }
 
-// When the mail program cannot start, the saved file is shown and the error says why.
+// The kept folders' names begin so.
+constexpr const char* ReportMailFolderPrefix = "report-mail";
+
+// When the mail program cannot start or fails, the saved file is shown and
+// the error says why and where the file is.
 void GiveToMailProgram(const TReportEmailMessage& message) {
   TStringList parameters;
   parameters.Add("to=" + message.To);
@@ -113,19 +117,21 @@ void GiveToMailProgram(const TReportEmailMessage& message) {
   parameters.Add("body=" + message.Body);
   const std::vector<std::string> files = AttachmentFiles(message);
   for (size_t i = 0; i < files.size(); ++i) parameters.Add("attachment" + std::to_string(i) + "=" + files[i]);
-  const int error = HandToMailProgram(parameters);
-  if (error == 0) return;
+  const int answer = HandToMailProgram(parameters);
+  if (answer == 0) return;
   OpenWithDesktop(message.FileName);
   throw EQorFileError(FormatStringMessage(
-      "The mail program (xdg-email) could not be started: %1.  The report was saved as %2 to be sent by hand.",
-      {std::strerror(error), message.FileName}));
+      "The report could not be given to the mail program (xdg-email): %1.  The report was saved as %2 to be sent "
+      "by hand.",
+      {MailProgramFailure(answer), message.FileName}));
 }
 
 // The e-mail dialog, then the report written by the chosen device and sent:
 // through the server of the message's host (the settings' unless the
 // dialog's log-in changed it), else by the mail program. The folder the
 // report is first named in goes afterwards, unless the mail program is
-// given the file: it reads it later, or the clerk sends it by hand.
+// given the file: it reads it later, or the clerk sends it by hand; such
+// kept folders go at the first start after a day.
 void MailReport(report::ReportRun& run, TReportEmailMessage& message, const TQorPrefsReportEmailExec& settings,
                 TPrivateTemporaryFolder& folder) {
   if (InstalledDialog() && !InstalledDialog()(message, MailFormats())) return;
@@ -195,7 +201,7 @@ void EmailReportRun(report::ReportRun& run, const std::string& templateFile,
   message.Subject = ReportFileExists(templateFile) ? Trim(GetReportCaption(templateFile, true)) : "";
   message.Body = ReportMailBody;
   const std::string stem = std::filesystem::path(templateFile).stem().string();
-  TPrivateTemporaryFolder folder("report-mail");
+  TPrivateTemporaryFolder folder(ReportMailFolderPrefix);
   message.FileName = folder.File((stem.empty() ? "report" : stem) + ".pdf");
   message.Format = "PDF";
   if (UsesServer(settings)) {
@@ -215,10 +221,15 @@ void SendTestReportMail(const TQorPrefsReportEmailExec& settings) {
   message.To = settings.UserAccount;
   message.Subject = "Send Test Email Report";
   message.Body = "Send Test Email Message";
-  TPrivateTemporaryFolder folder("report-mail");
+  TPrivateTemporaryFolder folder(ReportMailFolderPrefix);
   message.FileName = folder.File("TestEmailReport.pdf");
   message.Format = report::PdfDeviceName;
   MailReport(run, message, settings, folder);
+}
+
+void RemoveKeptReportMailFolders() {
+  constexpr int64_t OneDay = 24 * 60 * 60;
+  TPrivateTemporaryFolder::RemoveKept(ReportMailFolderPrefix, OneDay);
 }
 
 void EmailReportRunFromPreview(report::ReportRun& run, const std::string& templateFile) {

@@ -57,3 +57,7 @@ void EmailReportRunFromPreview(report::ReportRun& run, const std::string& templa
 // "Send Test Email Report" sent as PDF to the user account alone, through
 // the e-mail dialog like any report mail. Raises what stops it.
 void SendTestReportMail(const TQorPrefsReportEmailExec& settings);
+
+// Removes the folders of reports handed to the mail program (kept for it to
+// read, or for the clerk to send by hand) once they are a day old.
+void RemoveKeptReportMailFolders();

@@ -17,6 +17,7 @@
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/exception_handlers.h"
 #include "platform/ui/latin1_text.h"
+#include "reportframework/core/report_mail.h"
 #include "reportframework/ui/report_email_dialog.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
@@ -153,6 +154,7 @@ bool TQorPrefsReportEmailForm::ValidateUpdates() {
 
 void InstallReportMail() {
   SetReportEmailDialog(ShowReportEmailDialog);
+  RemoveKeptReportMailFolders();
   RegisterFormClass("TQorPrefsReportEmailForm", [] { return std::make_unique<TQorPrefsReportEmailForm>(); },
                     &TQorPrefsReportEmailForm::Permits);
 }

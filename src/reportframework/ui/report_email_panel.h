@@ -64,5 +64,6 @@ class TQorPrefsReportEmailForm : public TQorCategoryDetailPanelForm {
 };
 
 // Registers the panel under "TQorPrefsReportEmailForm" for the preference
-// trees and installs the e-mail dialog shown before every report mail.
+// trees and installs the e-mail dialog shown before every report mail;
+// removes the report mail folders kept from a day ago or longer.
 void InstallReportMail();

@@ -1,6 +1,9 @@
 #include "foundation/files/private_folder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+
+#include <ctime>
 
 #include <cstdlib>
 #include <filesystem>
@@ -55,6 +58,42 @@ TEST(PrivateTemporaryFolderTest, IsTheUsersAloneAndGoesWithItsFilesUnlessKept) {
   }
   EXPECT_FALSE(fs::exists(removed));
   EXPECT_TRUE(fs::is_directory(kept));
+}
+
+// Kept folders (a report handed to the mail program) go once a day old; a
+// link of such a name is not followed, and other folders stay.
+TEST(PrivateTemporaryFolderTest, KeptFoldersGoOnceADayOld) {
+  TTemporaryFolderOfTheTest temporary;
+  const auto keep = [](const std::string& prefix) {
+    TPrivateTemporaryFolder folder(prefix);
+    folder.Keep();
+    std::ofstream(folder.File("report.pdf")) << "pdf";
+    return folder.Path();
+  };
+  const auto age = [](const std::string& path, int days) {
+    const timespec times[2] = {{time(nullptr) - days * 86400, 0}, {time(nullptr) - days * 86400, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+  };
+  const std::string old = keep("report-mail");
+  const std::string fresh = keep("report-mail");
+  const std::string otherKind = keep("backup");
+  age(old, 2);
+  age(otherKind, 2);
+  const std::string outside = temporary.Folder().Path() + "/outside";
+  fs::create_directories(outside);
+  std::ofstream(outside + "/precious.txt") << "kept";
+  const std::string link = fs::path(old).parent_path().string() + "/report-mail-LINKED";
+  fs::create_directory_symlink(outside, link);
+  age(link, 2);
+
+  EXPECT_EQ(TPrivateTemporaryFolder::RemoveKept("report-mail", 86400), 1);
+  EXPECT_FALSE(fs::exists(old));
+  EXPECT_TRUE(fs::exists(fresh + "/report.pdf"));
+  EXPECT_TRUE(fs::exists(otherKind + "/report.pdf"));
+  EXPECT_TRUE(fs::exists(outside + "/precious.txt"));
+  fs::remove(link);
+  fs::remove_all(fresh);
+  fs::remove_all(otherKind);
 }
 
 TEST(PrivateTemporaryFolderTest, AFolderThatCannotBeMadeIsAFileError) {

@@ -42,7 +42,7 @@ class ReportMailTest : public ScriptedDialogsTest {
     ScriptedDialogsTest::SetUp();
     FPreviousStarter = SetMailProgramStarter([this](const std::vector<std::string>& arguments) {
       Started.push_back(arguments);
-      return MailProgramMissing && arguments[0] == "xdg-email" ? ENOENT : 0;
+      return arguments[0] == "xdg-email" ? MailProgramAnswer : 0;
     });
     FPreviousHandler = SetApplicationExceptionHandler([this](const std::exception& e) { Errors.push_back(e.what()); });
     FPreviousAuthority = SetSmtpAuthorityFileForTests(TSmtpTestSink::AuthorityFile());
@@ -61,7 +61,8 @@ class ReportMailTest : public ScriptedDialogsTest {
   TMavrelIniFile Options{Root / "user.ini", "Usr"};
   std::vector<std::vector<std::string>> Started;
   std::vector<std::string> Errors;
-  bool MailProgramMissing = false;
+  // What the mail program answers: 0, an errno, or minus an exit status.
+  int MailProgramAnswer = 0;
 
  private:
   TMailProgramStarter FPreviousStarter;
@@ -290,16 +291,32 @@ TEST_F(ReportMailFromPreviewTest, WithoutAServerTheReportGoesToTheMailProgramAsP
   EXPECT_EQ(std::vector<std::string>(mail.begin() + 7, mail.end()),
             (std::vector<std::string>{"a@example.test", "b@example.test"}));
 
-  // Without the mail program the saved file is shown and the error says why.
-  MailProgramMissing = true;
-  sendTo("a@example.test");
-  Dialogs.QueueMessageAnswer(mrOk);
-  EmailReportRunFromPreview(run, templateFile);
-  ASSERT_EQ(Started.size(), 3u);
-  EXPECT_EQ(Started[2][0], "xdg-open");
-  ASSERT_EQ(Dialogs.Messages().size(), 1u);
-  EXPECT_NE(Dialogs.Messages()[0].Message.find("could not be started"), std::string::npos);
-  EXPECT_NE(Dialogs.Messages()[0].Message.find(Started[2][1]), std::string::npos);
+  // Without the mail program, or when it fails, the saved file is shown and
+  // the error says why and where the file is.
+  const struct {
+    int answer;
+    const char* reason;
+  } failures[] = {
+      {ENOENT, "(xdg-email): it could not be started: No such file or directory."},
+      {-3, "(xdg-email): it ended with exit status 3 (no method available: no mail program is set up on this "
+           "computer)."},
+  };
+  for (const auto& failure : failures) {
+    MailProgramAnswer = failure.answer;
+    Started.clear();
+    const size_t shownBefore = Dialogs.Messages().size();
+    sendTo("a@example.test");
+    Dialogs.QueueMessageAnswer(mrOk);
+    EmailReportRunFromPreview(run, templateFile);
+    ASSERT_EQ(Started.size(), 2u);
+    EXPECT_EQ(Started[1][0], "xdg-open");
+    ASSERT_EQ(Dialogs.Messages().size(), shownBefore + 1);
+    const std::string shown = Dialogs.Messages().back().Message;
+    EXPECT_NE(shown.find(failure.reason), std::string::npos) << shown;
+    EXPECT_NE(shown.find("The report was saved as " + Started[1][1] + " to be sent by hand."), std::string::npos)
+        << shown;
+    EXPECT_TRUE(std::filesystem::exists(Started[1][1])) << "kept for the clerk";
+  }
 }
 
 // With a server the mail goes from the user account through it, over TLS;

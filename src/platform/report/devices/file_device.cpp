@@ -2,20 +2,50 @@
 
 #include <cstdio>
 
+#include "foundation/files/file_names.h"
+#include "foundation/files/staged_file.h"
 #include "platform/report/report_model.h"
 
 namespace report {
 
+FileDevice::FileDevice() = default;
+FileDevice::~FileDevice() = default;
+
+void FileDevice::publish() {
+  if (!staged_) return;
+  try {
+    staged_->CommitAll();
+  } catch (const std::exception& error) {
+    throw DeviceError("Cannot write the file \"" + files_.back() + "\": " + error.what());
+  }
+  staged_.reset();
+}
+
 void FileDevice::abort() {
-  for (const std::string& path : files_) std::remove(path.c_str());
+  staged_.reset();
   files_.clear();
 }
 
-std::ofstream FileDevice::create(const std::string& path) {
+std::string FileDevice::stage(const std::string& path) {
   if (path.empty()) throw DeviceError("No file name was given for the report");
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  const std::string folder = ExtractFilePath(path).empty() ? std::string("./") : ExtractFilePath(path);
+  try {
+    if (!staged_) {
+      staged_ = std::make_unique<TStagedFileSet>(folder);
+      folder_ = folder;
+    }
+    if (folder != folder_) throw std::logic_error("the files of one print go to one folder");
+    files_.push_back(path);
+    return staged_->Stage(ExtractFileName(path));
+  } catch (const std::exception& error) {
+    throw DeviceError("Cannot create the file \"" + path + "\": " + error.what());
+  }
+}
+
+std::ofstream FileDevice::create(const std::string& path) {
+  const std::string staged = stage(path);
+  std::ofstream out(staged, std::ios::binary | std::ios::trunc);
   if (!out) throw DeviceError("Cannot create the file \"" + path + "\"");
-  remember(path);
   return out;
 }
 

@@ -37,8 +37,7 @@ void ImageDevice::page(const Page& page) {
     PaintPage(painter, page, ImageDotsPerInch);
   }
   std::string path = NumberedFileName(fileName_, page.number);
-  remember(path);
-  if (!image.save(QString::fromStdString(path), format_.c_str()))
+  if (!image.save(QString::fromStdString(stage(path)), format_.c_str()))
     throw DeviceError("Cannot write the file \"" + path + "\"");
 }
 

@@ -28,11 +28,10 @@ PdfDevice::~PdfDevice() {
 
 void PdfDevice::begin(const DeviceJob& job) {
   if (job.fileName.empty()) throw DeviceError("No file name was given for the report");
-  writer_ = std::make_unique<QPdfWriter>(QString::fromStdString(job.fileName));
+  writer_ = std::make_unique<QPdfWriter>(QString::fromStdString(stage(job.fileName)));
   writer_->setCreator(QString::fromStdString(job.creator));
   writer_->setTitle(QString());
   writer_->setResolution(PdfDotsPerInch);
-  remember(job.fileName);
   first_ = true;
 }
 

@@ -33,8 +33,7 @@ void XlsxDevice::end() {
   std::sort(edges.begin(), edges.end());
   edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
 
-  remember(fileName_);
-  lxw_workbook* book = workbook_new(fileName_.c_str());
+  lxw_workbook* book = workbook_new(stage(fileName_).c_str());
   if (!book) throw DeviceError("Cannot create the file \"" + fileName_ + "\"");
   lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
   lxw_format* money = workbook_add_format(book);
