@@ -32,7 +32,7 @@ class ImportProceduresTest : public ProcedureDatabaseTest {
   }
 };
 
-TEST_F(ImportProceduresTest, AStagedRollLoadsInChunksUntilTheLastParcelComesBackEmpty) {
+TEST_F(ImportProceduresTest, AStagedRollLoadsInChunksUntilAChunkShortOfItsLimitAnswersNoLastParcel) {
   Stage(450, 2);
   std::vector<std::string> chunks;
   std::string start;
@@ -41,7 +41,7 @@ TEST_F(ImportProceduresTest, AStagedRollLoadsInChunksUntilTheLastParcelComesBack
     start = LoadChunk(start, true);
     chunks.push_back(std::to_string(Count("PARCELS") - before) + ":" + start);
   } while (!start.empty() && chunks.size() < 10);
-  EXPECT_EQ(chunks, (std::vector<std::string>{"200:12-000-000200", "200:12-000-000400", "50:12-000-000450", "0:"}));
+  EXPECT_EQ(chunks, (std::vector<std::string>{"200:12-000-000200", "200:12-000-000400", "50:"}));
   EXPECT_EQ(Count("TAXBILLS"), 450);
   EXPECT_EQ(Text("select count(*) || '/' || sum(LEVY_CURRENT) || '/' || sum(PAID_CURRENT) from TAXBILLDETAILS"),
             "900/9000.0000/900.0000");
@@ -56,7 +56,7 @@ TEST_F(ImportProceduresTest, AStagedRollLoadsInChunksUntilTheLastParcelComesBack
 
   // A second load of the same roll changes names only where they differ.
   start = LoadChunk("", true, 0);
-  EXPECT_EQ(start, "12-000-000450") << "a row limit of 0 loads every parcel";
+  EXPECT_EQ(start, "") << "a row limit of 0 loads every parcel";
   EXPECT_EQ(Count("PARCELCONTACTS"), 450);
   EXPECT_EQ(Count("TAXBILLDETAILS"), 900);
 }
@@ -83,7 +83,7 @@ TEST_F(ImportProceduresTest, ANewParcelsBillTakesTheNamesTheLoadLinkedAndEachChu
   EXPECT_EQ(Text("select list(PARCELNBR, ',') from (select PARCELNBR from IMP_TSUM where APPLIEDYN = 'Y' "
                  "order by PARCELNBR)"),
             "12-000-000001,12-000-000002");
-  EXPECT_EQ(LoadChunk("12-000-000002", true), "12-000-000003");
+  EXPECT_EQ(LoadChunk("12-000-000002", true), "") << "the last parcel is loaded";
   EXPECT_EQ(Count("IMP_TSUM where APPLIEDYN = 'Y'"), 3);
 
   // parcel: the bill's owner and tax-bill names, its owner link, its links, its name history
@@ -105,7 +105,7 @@ TEST_F(ImportProceduresTest, ANewParcelsBillTakesTheNamesTheLoadLinkedAndEachChu
 
 TEST_F(ImportProceduresTest, ACancelledValidationRunLeavesNoRow) {
   Stage(5, 2);
-  EXPECT_EQ(LoadChunk("", false), "12-000-000005");
+  EXPECT_EQ(LoadChunk("", false, 5), "12-000-000005");
   for (const char* table : {"PARCELS", "PARCELVALUES", "QV_CONTACTS", "PARCELCONTACTS", "PARCELLEGALS", "TAXBILLS",
                             "TAXBILLDETAILS"})
     EXPECT_EQ(Count(table), 0) << table;
