@@ -56,8 +56,8 @@ BEGIN
         ORDER BY PARCELNBR, SOURCELINE
         ROWS 1
         INTO :PARCEL, :WHAT, :LINE, :FIELD, :AMOUNT DO
-      EXCEPTION E_IMP_PART_CENT 'Parcel ' || TRIM(PARCEL) || ', ' || WHAT || ' line ' || LINE || ': ' || FIELD || ' ' ||
-        AMOUNT || ' is not in whole cents; nothing was loaded.';
+      EXCEPTION E_IMP_PART_CENT 'Parcel ' || TRIM(PARCEL) || ', ' || TRIM(WHAT) || ' line ' || LINE || ': ' || TRIM(FIELD) || ' ' ||
+        TRIM(CAST(AMOUNT AS VARCHAR(30))) || ' is not in whole cents; nothing was loaded.';
   END
 
   FUNCTION GIVEN_DATE(STAGED DATE) RETURNS DATE

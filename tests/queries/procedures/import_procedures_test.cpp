@@ -111,6 +111,38 @@ TEST_F(ImportProceduresTest, ACancelledValidationRunLeavesNoRow) {
     EXPECT_EQ(Count(table), 0) << table;
 }
 
+// A staged amount with a fraction of a cent, by whatever road it was staged,
+// refuses the whole roll before anything is written and names its place.
+TEST_F(ImportProceduresTest, AStagedAmountWithAFractionOfACentRefusesTheRoll) {
+  struct Case {
+    const char* change;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"update IMP_TDET set TAXLEVIED = 100.005 where PARCELNBR = '12-000-000002'",
+       "Parcel 12-000-000002, TDET L01 line 2: TAXLEVIED 100.0050 is not in whole cents"},
+      {"update IMP_TDET set TAXPAID = 0.0001 where PARCELNBR = '12-000-000003'",
+       "Parcel 12-000-000003, TDET L01 line 3: TAXPAID 0.0001 is not in whole cents"},
+      {"update IMP_TSUM set ADMINFEELEVIED = 1.234 where PARCELNBR = '12-000-000001'",
+       "Parcel 12-000-000001, TSUM line 1: ADMINFEELEVIED 1.2340 is not in whole cents"},
+  };
+  Sql(TaxRollLevySetupSql(1));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    for (const char* table : {"IMP_TDET", "IMP_LEGAL", "IMP_CONTACT", "IMP_TSUM", "IMP_BATCH"})
+      Sql(std::string("delete from ") + table);
+    Sql(TaxRollStagingSql(1, 3, 1));
+    Sql(c.change);
+    try {
+      LoadChunk("", true);
+      ADD_FAILURE() << "loaded";
+    } catch (const std::exception& error) {
+      EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos) << error.what();
+    }
+    for (const char* table : {"PARCELS", "TAXBILLS", "TAXBILLDETAILS"}) EXPECT_EQ(Count(table), 0) << table;
+  }
+}
+
 TEST_F(ImportProceduresTest, FindingsNameTheParcelAndTheLine) {
   Stage(2, 1);
   Sql("update IMP_TDET set TAXNUMBER = 'NOPE' where PARCELNBR = '12-000-000002'");
