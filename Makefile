@@ -2,13 +2,15 @@
 # make test  - install dependencies, build, run the whole test suite
 # make test-costs - the same, printing the processor time of the build and of
 #              the tests apart and the suites that took longest
+# make bench - build and run every benchmark; one table of figures against
+#              their targets, non-zero when one misses (not part of make test)
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 # Test programs mostly wait on the database engine: more than four at once
 # only burns processor time spinning on its locks, without finishing sooner.
 TEST_JOBS ?= $(shell n=$$(nproc); [ $$n -gt 4 ] && n=4; echo $$n)
 
-.PHONY: all deps configure build run test test-costs clean
+.PHONY: all deps configure build run test test-costs bench clean
 
 all: build
 
@@ -34,6 +36,10 @@ test: build
 
 test-costs: deps
 	@BUILD_DIR=$(BUILD_DIR) JOBS=$(JOBS) TEST_JOBS=$(TEST_JOBS) bash scripts/test-costs --server
+
+bench: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
+	@bash scripts/bench $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR)

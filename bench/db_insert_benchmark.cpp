@@ -11,6 +11,7 @@
 #include "platform/db/testing/temp_folder.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
+#include "bench_verdict.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ double InsideTheEngine(db::Database& database, const std::string& table) {
 }  // namespace
 
 int main() {
+  bench::Verdict verdict("db_insert_benchmark");
   db::testing::TempFolder folder;
   db::Database database;
   db::testing::CreateTestDatabase(database, folder.File("bench.fdb"));
@@ -75,6 +77,7 @@ int main() {
   double engine = InsideTheEngine(database, "ENGINE_ROWS");
   std::printf("prepared statement: %10.0f rows/s\n", client);
   std::printf("EXECUTE BLOCK:      %10.0f rows/s\n", engine);
-  std::printf("ratio:              %10.2f (at least 0.33 expected)\n", client / engine);
-  return client * 3 >= engine ? 0 : 1;
+  std::printf("ratio:              %10.2f\n", client / engine);
+  verdict.AtLeast("prepared statement / EXECUTE BLOCK rows per second", client / engine, 0.33);
+  return verdict.ExitCode();
 }

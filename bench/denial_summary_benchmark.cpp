@@ -15,6 +15,7 @@
 #include "queries/procedures/denial_example.h"
 #include "receipt_report_bench.h"
 #include "support/tax_schema.h"
+#include "bench_verdict.h"
 
 namespace {
 
@@ -39,15 +40,15 @@ std::string DenialBillsCall() {
   return call + ")";
 }
 
-void Line(const char* what, double seconds) {
-  std::printf("%s: %.3f s for %d bills, %.2f ms a bill (goal 10 ms)\n", what, seconds, DenialBillCount,
-              seconds * 1000 / DenialBillCount);
-  std::fflush(stdout);
+void Line(bench::Verdict& verdict, const char* what, double seconds) {
+  std::printf("%s: %.3f s for %d bills\n", what, seconds, DenialBillCount);
+  verdict.AtMost(std::string(what) + ": ms a bill", seconds * 1000 / DenialBillCount, 10);
 }
 
 }  // namespace
 
 int main() {
+  bench::Verdict verdict("denial_summary_benchmark");
   db::testing::TempFolder folder;
   db::Database database;
   db::testing::CreateTestDatabase(database, folder.File("denials.fdb"));
@@ -74,7 +75,7 @@ int main() {
               std::to_string(bills.value(row, "TAXBILLID").AsInteger()) + ", 'n')",
           split);
   }
-  Line("denial bills with totals", Seconds(start));
+  Line(verdict, "denial bills with totals", Seconds(start));
   std::printf("(the bill procedure gave %zu rows)\n", bills.size());
 
   start = Clock::now();
@@ -97,6 +98,6 @@ int main() {
     items.Close();
     database.DefaultTransaction().Rollback();
   }
-  Line("settlement interest summary", Seconds(start));
-  return 0;
+  Line(verdict, "settlement interest summary", Seconds(start));
+  return verdict.ExitCode();
 }

@@ -105,6 +105,7 @@ void BuildParcels(db::Database& database) {
 }  // namespace
 
 int main() {
+  bench::Verdict verdict("district_totals_benchmark");
   db::testing::TempFolder folder;
   const std::string path = folder.File("district_totals.fdb");
   db::Database database;
@@ -127,12 +128,12 @@ int main() {
   const TJXRptDistExecResult* zone = calculator.FindItem("RZ1", TJXRptDistrictExec::RenZoneSection);
   std::printf("district totals: %d totals, zone parcels %d\n", calculator.GetItemCount(),
               zone != nullptr ? zone->ParcelCount : 0);
-  Report("district totals of 100,000 parcels", calculatorSeconds, plainSeconds, rows.size(), 3.0);
+  Report(verdict, "district totals of 100,000 parcels", calculatorSeconds, plainSeconds, rows.size(), 3.0);
 
   report::Table ranked;
   const double rankSeconds =
       Fetch(database, "select * from JX_RPT_TOPRANK_EXEC('T', 15, 'N', 'N', " + SelectionArgs() + ")", ranked);
   std::printf("top rank of 100,000 parcels: %.3f s (%zu owners)\n", rankSeconds, ranked.size());
   database.Disconnect();
-  return rows.size() == static_cast<size_t>(ParcelCount) && ranked.size() == 15 ? 0 : 1;
+  return rows.size() == static_cast<size_t>(ParcelCount) && ranked.size() == 15 ? verdict.ExitCode() : 1;
 }

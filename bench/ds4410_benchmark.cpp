@@ -41,6 +41,7 @@ void Execute(db::Database& database, const std::string& sql) {
 }  // namespace
 
 int main() {
+  bench::Verdict verdict("ds4410_benchmark");
   db::testing::TempFolder folder;
   db::Database database;
   db::testing::CreateTestDatabase(database, folder.File("ds4410.fdb"));
@@ -68,7 +69,7 @@ int main() {
             " left join TAXES t on t.TAXID = d.TAXID where b.TAXPERIOD = 'W24'"
             " group by b.TAXUNIT, b.PROPERTYCLASS, t.UITAXCODE",
             grouped);
-  Report("DS4410 tabulation", tabulation, plainTabulation, tabulated.size(), 2);
+  Report(verdict, "DS4410 tabulation", tabulation, plainTabulation, tabulated.size(), 2);
 
   report::Table parcels, plainParcels;
   const double parcelReport =
@@ -81,6 +82,6 @@ int main() {
             " on v.PARCELNBR = p.PARCELNBR and v.TAXYEAR = 2024 and v.ASOFDATE = (select min(w.ASOFDATE) from"
             " PARCELVALUES w where w.PARCELNBR = p.PARCELNBR and w.TAXYEAR = 2024) order by p.PARCELNBR",
             plainParcels);
-  Report("tax-system parcel report", parcelReport, plainParcelSeconds, parcels.size(), 2);
-  return 0;
+  Report(verdict, "tax-system parcel report", parcelReport, plainParcelSeconds, parcels.size(), 2);
+  return verdict.ExitCode();
 }

@@ -20,6 +20,7 @@
 #include "support/tax_schema.h"
 #include "taxrules/base/row_class_registration.h"
 #include "taxrules/sysoptions/custom_sys_option.h"
+#include "bench_verdict.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ std::string EngineInsertSql(int batch) {
 }  // namespace
 
 int main() {
+  bench::Verdict verdict("epayment_import_benchmark");
   db::testing::TempFolder folder;
   const std::string path = folder.File("epayments.fdb");
   {
@@ -118,8 +120,8 @@ int main() {
 
   std::printf("%d CSV lines imported:               %.3f s\n", SmallFile, smallTime);
   std::printf("%d CSV lines imported:              %.3f s\n", LargeFile, largeTime);
-  std::printf("ratio 100,000 / 10,000: %.2f (linear: near 10)\n", largeTime / smallTime);
+  verdict.AtMost("100,000 / 10,000 lines (linear: near 10)", largeTime / smallTime, 12);
   std::printf("the same %d rows by one EXECUTE BLOCK: %.3f s\n", LargeFile, inEngine);
-  std::printf("ratio import / engine insert: %.2f (target at most 3)\n", largeTime / inEngine);
-  return 0;
+  verdict.AtMost("import / engine insert", largeTime / inEngine, 3);
+  return verdict.ExitCode();
 }

@@ -35,6 +35,7 @@
 #include "storage/storage_access.h"
 #include "support/tax_schema.h"
 #include "taxrules/base/row_class_registration.h"
+#include "bench_verdict.h"
 
 namespace {
 
@@ -103,6 +104,7 @@ double EngineSeconds(TStorage& storage, const std::string& templatePath) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  bench::Verdict verdict("form_print_benchmark");
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   db::testing::TempFolder folder;
@@ -154,6 +156,6 @@ int main(int argc, char* argv[]) {
   EndStorageUnit();
   std::printf("1,000 receipt forms to PDF through PrintReceiptFormForIDs: %.2f s\n", forms);
   std::printf("the same rows printed by the engine from a filled table:   %.2f s\n", engine);
-  std::printf("ratio %.2f (target at most 1.5)\n", forms / engine);
-  return 0;
+  verdict.AtMost("receipt forms / engine", forms / engine, 1.5);
+  return verdict.ExitCode();
 }

@@ -63,6 +63,7 @@ Currency Total(const report::Table& rows, const char* column) {
 }  // namespace
 
 int main() {
+  bench::Verdict verdict("gl_trial_benchmark");
   db::testing::TempFolder folder;
   db::Database database;
   db::testing::CreateTestDatabase(database, folder.File("gl_trial.fdb"));
@@ -80,11 +81,11 @@ int main() {
             "D.INTEREST from QV_JXTAXRECEIPTS R join QV_TAXRECEIPTDETAILS D on D.TAXRECEIPTID = R.TAXRECEIPTID "
             "where R.GLEXPORTSTATUS = 1",
             lines);
-  Report("general-ledger export trial", trialSeconds, plainSeconds, trial.size(), 3.0);
+  Report(verdict, "general-ledger export trial", trialSeconds, plainSeconds, trial.size(), 3.0);
   const Currency debits = Total(trial, "DRAMOUNT");
   const Currency credits = Total(trial, "CRAMOUNT");
   std::printf("debits %s, credits %s: %s\n", debits.ToFixed(2).c_str(), credits.ToFixed(2).c_str(),
               debits == credits ? "Debits and Credits are in balance" : "ERROR: Debits and Credits are out of balance");
   database.Disconnect();
-  return debits == credits ? 0 : 1;
+  return debits == credits ? verdict.ExitCode() : 1;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "parcels/rules/bitmap_rotation.h"
+#include "bench_verdict.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ double MedianMilliseconds(const std::function<void()>& run) {
 }  // namespace
 
 int main() {
+  bench::Verdict verdict("image_rotation_benchmark");
   struct Case {
     const char* name;
     QImage::Format format;
@@ -67,6 +69,7 @@ int main() {
       if (turned.format() != c.format) turned = turned.convertToFormat(c.format, page.colorTable());
     });
     std::printf("%-14s %12.1f %12.1f %8.2f\n", c.name, ours, qt, ours / qt);
+    verdict.AtMost(std::string(c.name) + ": routine / Qt's quarter turn", ours / qt, 2);
   }
-  return 0;
+  return verdict.ExitCode();
 }

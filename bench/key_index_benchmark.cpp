@@ -8,6 +8,7 @@
 
 #include "models/all_table_rows.h"
 #include "models/rows/imp_lnducodesmaps.h"
+#include "bench_verdict.h"
 
 namespace {
 
@@ -45,11 +46,13 @@ double ScanLoop(int count) {
 }  // namespace
 
 int main() {
+  bench::Verdict verdict("key_index_benchmark");
   std::printf("%8s %12s %12s %8s\n", "rows", "index s", "scan s", "ratio");
   for (int count : {1000, 4000, 16000}) {
     const double index = IndexLoop(count);
     const double scan = ScanLoop(count);
     std::printf("%8d %12.4f %12.4f %8.1f\n", count, index, scan, scan / index);
+    verdict.AtLeast("scan / index, " + std::to_string(count) + " rows", scan / index, 1);
   }
-  return 0;
+  return verdict.ExitCode();
 }

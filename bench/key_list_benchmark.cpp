@@ -19,6 +19,7 @@
 #include "storage/storage_access.h"
 #include "support/tax_schema.h"
 #include "taxrules/base/row_class_registration.h"
+#include "bench_verdict.h"
 
 namespace {
 
@@ -70,14 +71,15 @@ double BaselineRate(TStorage& storage, int32_t listID, bool parcels) {
   return RowCount / Seconds(start);
 }
 
-void Report(const char* what, double rate, double baseline, double target) {
-  std::printf("%-32s %9.0f rows/s, baseline %9.0f rows/s, ratio %.2f (target at least %.2f)\n", what, rate,
-              baseline, rate / baseline, target);
+void Report(bench::Verdict& verdict, const char* what, double rate, double baseline, double target) {
+  std::printf("%-32s %9.0f rows/s, baseline %9.0f rows/s\n", what, rate, baseline);
+  verdict.AtLeast(std::string(what) + ": rows per second / one insert a row", rate / baseline, target);
 }
 
 }  // namespace
 
 int main() {
+  bench::Verdict verdict("key_list_benchmark");
   db::testing::TempFolder folder;
   const std::string path = folder.File("keylists.fdb");
   db::Database setup;
@@ -117,7 +119,7 @@ int main() {
   storage.Close();
   EndStorageUnit();
 
-  Report("10,000 receipt IDs (SaveFromList)", idRate, idBaseline, 1.0 / 3);
-  Report("10,000-line file (LoadFromFile)", fileRate, fileBaseline, 1.0 / 5);
-  return 0;
+  Report(verdict, "10,000 receipt IDs (SaveFromList)", idRate, idBaseline, 1.0 / 3);
+  Report(verdict, "10,000-line file (LoadFromFile)", fileRate, fileBaseline, 1.0 / 5);
+  return verdict.ExitCode();
 }

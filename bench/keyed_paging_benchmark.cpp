@@ -23,6 +23,7 @@
 #include "storage/storage.h"
 #include "support/tax_bill_builder.h"
 #include "support/tax_schema.h"
+#include "bench_verdict.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ struct TSort {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench::Verdict verdict("keyed_paging_benchmark");
   const int billCount = argc > 1 ? std::atoi(argv[1]) : 100000;
   db::testing::TempFolder folder;
   const std::string path = folder.File("bench.fdb");
@@ -119,7 +121,8 @@ int main(int argc, char** argv) {
     const double atEnd = Ms([&] { search.NextPage(beforeEnd, sort.Properties, sort.Fields); });
     const int endRows = search.Models->Count();
     const double ratio = last / first;
-    withinTarget = withinTarget && ratio <= 2.0 && endRows == PageRows;
+    withinTarget = withinTarget && endRows == PageRows;
+    verdict.AtMost(std::string(sort.Fields) + ": last / first page", ratio, 2.0);
     std::printf("%-22s first %8.2f ms  page down (median of %d) %8.2f ms  page down at end %8.2f ms (%d rows)  "
                 "last %8.2f ms  last/first %.2f\n",
                 sort.Fields, first, PageDowns, Median(downs), atEnd, endRows, last, ratio);
@@ -132,5 +135,5 @@ int main(int argc, char** argv) {
       sql += line + "\n";
     std::printf("%s", PlanOf(path, sql, folder.File("plan.sql")).c_str());
   }
-  return withinTarget ? 0 : 1;
+  return withinTarget ? verdict.ExitCode() : 1;
 }

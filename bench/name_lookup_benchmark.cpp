@@ -20,6 +20,7 @@
 #include "platform/db/transaction.h"
 #include "storage/storage.h"
 #include "support/tax_schema.h"
+#include "bench_verdict.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ double Median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench::Verdict verdict("name_lookup_benchmark");
   const int contactCount = argc > 1 ? std::atoi(argv[1]) : 150000;
   db::testing::TempFolder folder;
   const std::string path = folder.File("bench.fdb");
@@ -120,6 +122,6 @@ int main(int argc, char** argv) {
   const double ratio = searchMs / bareMs;
   std::printf("contact search  %8.2f ms (median of 20 lookups)\n", searchMs);
   std::printf("bare statement  %8.2f ms\n", bareMs);
-  std::printf("search / bare   %8.2f (target at most 1.5)\n", ratio);
-  return ratio <= 1.5 ? 0 : 1;
+  verdict.AtMost("contact search / bare statement", ratio, 1.5);
+  return verdict.ExitCode();
 }

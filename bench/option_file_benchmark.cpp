@@ -10,6 +10,7 @@
 
 #include "foundation/options/ini_file.h"
 #include "platform/db/testing/temp_folder.h"
+#include "bench_verdict.h"
 
 namespace {
 
@@ -39,9 +40,11 @@ double ReadEveryKey(const std::string& fileName, int keys) {
 }  // namespace
 
 int main() {
+  bench::Verdict verdict("option_file_benchmark");
   db::testing::TempFolder folder;
   const double small = ReadEveryKey(folder.File("small.ini"), 10000);
   const double large = ReadEveryKey(folder.File("large.ini"), 80000);
-  std::printf("10,000 keys: %.3f s\n80,000 keys: %.3f s\nratio: %.1f (8 is linear)\n", small, large, large / small);
-  return 0;
+  std::printf("10,000 keys: %.3f s\n80,000 keys: %.3f s\n", small, large);
+  verdict.AtMost("80,000 / 10,000 keys (8 is linear)", large / small, 12);
+  return verdict.ExitCode();
 }

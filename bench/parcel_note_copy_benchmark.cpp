@@ -17,6 +17,7 @@
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "support/tax_schema.h"
+#include "bench_verdict.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ std::string EngineInsertSql() {
 }  // namespace
 
 int main() {
+  bench::Verdict verdict("parcel_note_copy_benchmark");
   db::testing::TempFolder folder;
   const std::string path = folder.File("notes.fdb");
   const std::string copy = folder.File("notes-copy.fdb");
@@ -99,6 +101,6 @@ int main() {
 
   std::printf("%d note copies through the rules:   %.3f s\n", copies, throughRules);
   std::printf("the same rows by one EXECUTE BLOCK:  %.3f s\n", inEngine);
-  std::printf("ratio: %.2f (target at most 3)\n", throughRules / inEngine);
-  return 0;
+  verdict.AtMost("note copies through the rules / EXECUTE BLOCK", throughRules / inEngine, 3);
+  return verdict.ExitCode();
 }

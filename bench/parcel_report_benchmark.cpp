@@ -73,6 +73,7 @@ std::string ListingArgs(const char* names, const std::string& first = "null", co
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  bench::Verdict verdict("parcel_report_benchmark");
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   db::testing::TempFolder folder;
@@ -103,7 +104,7 @@ int main(int argc, char* argv[]) {
       plain);
   std::printf("parcel listing: count %.3f s, fetch %.3f s, sort by owner %.3f s\n", countSeconds, fetchSeconds,
               sortSeconds);
-  Report("parcel listing", countSeconds + fetchSeconds + sortSeconds, plainSeconds, listing.size(), 2);
+  Report(verdict, "parcel listing", countSeconds + fetchSeconds + sortSeconds, plainSeconds, listing.size(), 2);
 
   // The parcel data report: its rows, then each parcel's four queries as the
   // layout asks for them.
@@ -150,5 +151,5 @@ int main(int argc, char* argv[]) {
                         {{"BeginYear", report::Value::Integer(2021)}, {"EndYear", report::Value::Integer(2024)}});
   PrintToPdf("parcel data", "standard/parcels/pcldata/PrclData.rtm", pipelines, folder.File("parcels.pdf"));
   details.Commit();
-  return 0;
+  return verdict.ExitCode();
 }

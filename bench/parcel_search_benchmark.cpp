@@ -32,6 +32,7 @@
 #include "storage/storage.h"
 #include "support/tax_bill_builder.h"
 #include "support/tax_schema.h"
+#include "bench_verdict.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ struct TSort {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench::Verdict verdict("parcel_search_benchmark");
   const int parcelCount = argc > 1 ? std::atoi(argv[1]) : 100000;
   db::testing::TempFolder folder;
   const std::string path = argc > 2 ? argv[2] : folder.File("bench.fdb");
@@ -109,7 +111,6 @@ int main(int argc, char** argv) {
   search.RecordsPerPage = PageRows + 1;
   const TQueryObject object{"QV_PARCELS", {"PARCELNBR"}};
 
-  bool withinTarget = true;
   for (const TSort& sort : {TSort{"ParcelNbr", "Parcelnbr"}, TSort{"ownersortname", "Ownersortname"},
                             TSort{"propsortaddr", "Propsortaddr"}}) {
     // The order the search hands the finders.
@@ -155,11 +156,12 @@ int main(int argc, char** argv) {
     const double ratio = down / bareDown;
     const double cpuRatio = Median(cpuDowns) / Median(cpuBareDowns);
     const double lastFirst = last / first;
-    withinTarget = withinTarget && ratio <= 1.3 && lastFirst <= 2.0;
+    verdict.AtMost(std::string(sort.Field) + ": search / bare, page down", ratio, 1.3);
+    verdict.AtMost(std::string(sort.Field) + ": last / first page", lastFirst, 2.0);
     std::printf("%-20s first %7.2f ms (bare %7.2f)  page down median %7.2f ms (bare %7.2f)  last %7.2f ms (bare %7.2f)"
                 "  search/bare %.2f (CPU %.2f ms / %.2f ms = %.2f)  last/first %.2f\n",
                 sort.Field, first, bareFirst, down, bareDown, last, bareLast, ratio, Median(cpuDowns),
                 Median(cpuBareDowns), cpuRatio, lastFirst);
   }
-  return withinTarget ? 0 : 1;
+  return verdict.ExitCode();
 }

@@ -27,6 +27,7 @@
 #include "support/tax_schema.h"
 #include "taxrules/base/row_class_registration.h"
 #include "taxrules/payments/qv_tax_receipt_payments.h"
+#include "bench_verdict.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ void RunSql(db::Database& database, const std::string& sql) {
 }  // namespace
 
 int main() {
+  bench::Verdict verdict("pay_list_posting_benchmark");
   db::testing::TempFolder folder;
   const std::string path = folder.File("paylist.fdb");
   db::Database rights;
@@ -118,5 +120,6 @@ int main() {
   std::printf("%d postings through the pay list, median: %.2f ms (goal 20 ms)\n", BillCount, listMedian);
   std::printf("%d bare procedure postings, median:      %.2f ms\n", BillCount, bareMedian);
   std::printf("ratio: %.2f\n", listMedian / bareMedian);
-  return 0;
+  verdict.AtMost("median posting through the pay list, ms", listMedian, 20);
+  return verdict.ExitCode();
 }

@@ -1,9 +1,10 @@
 // Pays 1,000 bills of the worked example in full through the typed
-// procedure calls (identity, pay in full, post) in one procedure bracket,
-// and on a copy of the same database writes the same receipt, detail and
-// check rows with one EXECUTE BLOCK. Prints both times and their ratio
-// (target: at most 3), the median pay in full plus post, and the median
-// posting that commits on its own.
+// procedure calls (identity, pay in full, post) in one procedure bracket; on
+// a copy of the same database makes the same procedure calls inside one
+// EXECUTE BLOCK (target: the typed calls at most 1.5 times as long), and on
+// another writes the same receipt, detail and check rows with one EXECUTE
+// BLOCK, for scale. Prints the times, the median pay in full plus post, and
+// the median posting that commits on its own.
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/db/database.h"
+#include "platform/db/statement.h"
 #include "platform/db/testing/temp_folder.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
@@ -21,6 +23,8 @@
 #include "storage/work_guards.h"
 #include "support/tax_schema.h"
 #include "queries/procedures/worked_example.h"
+#include "bench_verdict.h"
+#include "in_engine_posting.h"
 
 namespace {
 
@@ -76,9 +80,26 @@ std::string EngineInsertSql() {
          "END";
 }
 
+double TimeInEngine(const std::string& path, const std::string& sql) {
+  db::Database database;
+  db::testing::UseTestDatabase(database, path);
+  database.Connect();
+  database.DefaultTransaction().Start();
+  const Clock::time_point start = Clock::now();
+  database.ExecuteImmediate(sql);
+  database.DefaultTransaction().Commit();
+  const double seconds = Seconds(start);
+  db::Statement count(database, "select count(*) from QV_JXTAXRECEIPTS");
+  count.Execute();
+  if (count.Fields(0).AsInteger() < BillCount)
+    std::printf("only %d receipts were written inside the engine\n", count.Fields(0).AsInteger());
+  return seconds;
+}
+
 }  // namespace
 
 int main() {
+  bench::Verdict verdict("payment_posting_benchmark");
   db::testing::TempFolder folder;
   const std::string path = folder.File("payments.fdb");
   const std::string copy = folder.File("payments-copy.fdb");
@@ -92,6 +113,8 @@ int main() {
     database.DefaultTransaction().Commit();
   }
   std::filesystem::copy_file(path, copy);
+  const std::string callsCopy = folder.File("payments-calls.fdb");
+  std::filesystem::copy_file(path, callsCopy);
 
   TStorage storage;
   db::testing::UseTestDatabase(storage.Database(), path);
@@ -121,22 +144,15 @@ int main() {
   }
   storage.Close();
 
-  double inEngine = 0;
-  {
-    db::Database database;
-    db::testing::UseTestDatabase(database, copy);
-    database.Connect();
-    database.DefaultTransaction().Start();
-    start = Clock::now();
-    database.ExecuteImmediate(EngineInsertSql());
-    database.DefaultTransaction().Commit();
-    inEngine = Seconds(start);
-  }
+  const double inEngine = TimeInEngine(copy, EngineInsertSql());
+  const double callsInEngine = TimeInEngine(callsCopy, InEnginePostingSql(BillCount));
 
   std::printf("%d payments through the procedure calls: %.3f s\n", BillCount, throughCalls);
   std::printf("the same rows by one EXECUTE BLOCK:       %.3f s\n", inEngine);
-  std::printf("ratio: %.2f (target at most 3)\n", throughCalls / inEngine);
+  std::printf("the same procedures inside the engine:    %.3f s\n", callsInEngine);
+  std::printf("ratio to the rows alone (the procedures' own reads and sums included): %.2f\n", throughCalls / inEngine);
+  verdict.AtMost("procedure calls / the same calls inside the engine", throughCalls / callsInEngine, 1.5);
   std::printf("median pay in full plus post:             %.2f ms\n", Median(perPayment) * 1000);
   std::printf("median posting with its own commit:       %.2f ms\n", Median(withCommit) * 1000);
-  return 0;
+  return verdict.ExitCode();
 }

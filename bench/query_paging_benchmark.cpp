@@ -19,6 +19,7 @@
 #include "storage/storage.h"
 #include "support/tax_bill_builder.h"
 #include "support/tax_schema.h"
+#include "bench_verdict.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ struct TPagePair {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench::Verdict verdict("query_paging_benchmark");
   const int billCount = argc > 1 ? std::atoi(argv[1]) : 100000;
   db::testing::TempFolder folder;
   const std::string path = folder.File("bench.fdb");
@@ -89,13 +91,12 @@ int main(int argc, char** argv) {
        [&] { return storage.TViewTaxbills_ByCreateFirstPage(PageRows, "", "")->Count(); },
        [&] { return storage.TViewTaxbills_ByCreateFirstPage(PageRows, "", "view_taxbills.taxbillid desc")->Count(); }},
   };
-  bool withinTarget = true;
   for (const TPagePair& pair : pairs) {
     const double first = MedianMs(storage, pair.First);
     const double last = MedianMs(storage, pair.Last);
     const double ratio = last / first;
-    withinTarget = withinTarget && ratio <= 2.0;
+    verdict.AtMost(std::string(pair.Name) + ": last / first page", ratio, 2.0);
     std::printf("%-38s first %8.2f ms  last %8.2f ms  last/first %.2f\n", pair.Name, first, last, ratio);
   }
-  return withinTarget ? 0 : 1;
+  return verdict.ExitCode();
 }

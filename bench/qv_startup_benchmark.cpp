@@ -23,6 +23,7 @@
 #include "platform/ui/framework/exception_handlers.h"
 #include "platform/ui/framework/splash_form.h"
 #include "qv_main_window.h"
+#include "bench_verdict.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ std::pair<qint64, qint64> StartOnce(const TStringList& logIn) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  bench::Verdict verdict("qv_startup_benchmark");
   db::testing::TempFolder home;
   for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"})
     setenv(variable, home.Path().c_str(), 1);
@@ -109,7 +111,7 @@ int main(int argc, char* argv[]) {
                 static_cast<long long>(open));
     std::printf("start to the open main window, with the splash wait of %d ms: %lld ms\n", splash,
                 static_cast<long long>(withSplash));
-    result = open < 1000 ? 0 : 1;
+    result = verdict.AtMost("start to the main window without the splash wait, ms", open, 1000) ? 0 : 1;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "failed: %s\n", error.what());
     result = 2;

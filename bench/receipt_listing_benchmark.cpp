@@ -97,6 +97,7 @@ report::Table PeriodTotals(const report::Table& rows) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  bench::Verdict verdict("receipt_listing_benchmark");
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   db::testing::TempFolder folder;
@@ -129,7 +130,7 @@ int main(int argc, char* argv[]) {
         "order by R.UIRECEIPTNBR",
         plainListing);
   PeriodTotals(plainListing);
-  Report("receipt listing of W24 with period totals", listingSeconds, Seconds(start), listing.size(), 2.0);
+  Report(verdict, "receipt listing of W24 with period totals", listingSeconds, Seconds(start), listing.size(), 2.0);
 
   const std::string where =
       " (((accountingdate >= '2025-02-10') and (accountingdate < '2025-03-02')))  and  HasBeenVoidedYn <> 'Y'";
@@ -148,7 +149,7 @@ int main(int argc, char* argv[]) {
             "left join PAYMENTMETHODS M on M.PAYMENTMETHODID = R.PAYMENTMETHODID "
             "where R.ACCOUNTINGDATE >= '2025-02-10' and R.ACCOUNTINGDATE < '2025-03-02' and R.HASBEENVOIDEDYN <> 'Y'",
             plainSlip);
-  Report("deposit slip of 02/10/2025 to 03/01/2025", slipSeconds, plainSlipSeconds, slip.size(), 2.5);
+  Report(verdict, "deposit slip of 02/10/2025 to 03/01/2025", slipSeconds, plainSlipSeconds, slip.size(), 2.5);
 
   // The listing laid out and printed to PDF.
   report::Table sysOptions = CountyOptions();
@@ -158,5 +159,5 @@ int main(int argc, char* argv[]) {
   pipelines.add("ppDBTaxPeriodTotals", "TaxPeriodTotals", &totals);
   PrintToPdf("receipt listing", "standard/receipts/RcptList.rtm", pipelines, folder.File("listing.pdf"));
   database.Disconnect();
-  return 0;
+  return verdict.ExitCode();
 }

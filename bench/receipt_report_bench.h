@@ -19,6 +19,7 @@
 #include "platform/report/table.h"
 #include "platform/report/ui/printer_device.h"
 #include "reportframework/core/report_engine.h"
+#include "bench_verdict.h"
 
 namespace receipt_bench {
 
@@ -55,10 +56,11 @@ inline double Fetch(db::Database& database, const std::string& sql, report::Tabl
   return Seconds(start);
 }
 
-inline void Report(const char* what, double procedure, double plain, size_t rows, double expected) {
-  std::printf("%s: procedure %.3f s, plain SELECT %.3f s (%zu rows), ratio %.2f (at most %.1f expected)\n", what,
-              procedure, plain, rows, procedure / plain, expected);
-  std::fflush(stdout);
+inline void Report(bench::Verdict& verdict, const char* what, double procedure, double plain, size_t rows,
+                   double expected) {
+  std::printf("%s: procedure %.3f s, plain SELECT %.3f s (%zu rows), ratio %.2f\n", what, procedure, plain, rows,
+              procedure / plain);
+  verdict.AtMost(std::string(what) + ": procedure / plain SELECT", procedure / plain, expected);
 }
 
 // The county name the templates' page header prints.

@@ -61,6 +61,7 @@ std::string ReceiptArguments() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  bench::Verdict verdict("receipt_statistics_benchmark");
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   db::testing::TempFolder folder;
@@ -84,7 +85,7 @@ int main(int argc, char* argv[]) {
             "QV_JXTAXRECEIPTS R join QV_TAXRECEIPTDETAILS D on D.TAXRECEIPTID = R.TAXRECEIPTID "
             "where R.TAXPERIOD = 'W24' group by R.TAXPERIOD, D.UITAXCODE",
             sums);
-  Report("receipt statistics of W24", statisticsSeconds, sumsSeconds, statistics.size(), 2.0);
+  Report(verdict, "receipt statistics of W24", statisticsSeconds, sumsSeconds, statistics.size(), 2.0);
 
   report::Table byAuthority;
   report::Table plainRows;
@@ -101,7 +102,7 @@ int main(int argc, char* argv[]) {
             "join QV_TAXRECEIPTDETAILS D on D.TAXRECEIPTID = R.TAXRECEIPTID left join TAXES X on X.TAXID = D.TAXID "
             "where R.TAXPERIOD = 'W24' group by 1, 2, 3, 4, 5 order by 2",
             plainRows);
-  Report("receipts by authority of W24", byAuthoritySeconds, plainSeconds, byAuthority.size(), 2.0);
+  Report(verdict, "receipts by authority of W24", byAuthoritySeconds, plainSeconds, byAuthority.size(), 2.0);
 
   // The receipts by authority laid out and printed to PDF.
   report::Table sysOptions = CountyOptions();
@@ -123,5 +124,5 @@ int main(int argc, char* argv[]) {
   pipelines.add("ppDBAuthHeadings", "AuthHeadings", &headings);
   PrintToPdf("receipts by authority", "standard/receipts/RcptByAuth.rtm", pipelines, folder.File("by_authority.pdf"));
   database.Disconnect();
-  return 0;
+  return verdict.ExitCode();
 }

@@ -29,6 +29,7 @@
 #include "platform/report/report_model.h"
 #include "platform/report/report_run.h"
 #include "platform/report/table.h"
+#include "bench_verdict.h"
 
 namespace {
 
@@ -151,6 +152,7 @@ bool RenderInOwnProcess(int rows, double& pdfRate, double& storeRate, double& pe
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench::Verdict verdict("report_benchmark");
   if (argc == 3 && std::string(argv[1]) == "--render") return RenderSample(std::atoi(argv[2]));
   db::testing::TempFolder folder;
   db::Database database;
@@ -163,9 +165,8 @@ int main(int argc, char** argv) {
   double memory = static_cast<double>(Fill(database, MemoryRows, nullptr).memoryBytes()) / (1024.0 * 1024.0);
   std::printf("plain fetch:  %10.0f rows/s\n", plain);
   std::printf("table fill:   %10.0f rows/s\n", fill);
-  std::printf("ratio:        %10.2f (at least 0.50 expected)\n", fill / plain);
-  std::printf("memory for %d x 15: %.1f MB (under 100 MB expected)\n", MemoryRows, memory);
-  bool dataOk = fill * 2 >= plain && memory < 100;
+  verdict.AtLeast("table fill / plain fetch rows per second", fill / plain, 0.5);
+  verdict.AtMost("memory of " + std::to_string(MemoryRows) + " rows x 15, MB", memory, 100);
 
   double pdf10 = 0, store10 = 0, peak10 = 0, pdf30 = 0, store30 = 0, peak30 = 0;
   if (!RenderInOwnProcess(10000, pdf10, store10, peak10) || !RenderInOwnProcess(30000, pdf30, store30, peak30)) {
@@ -176,6 +177,6 @@ int main(int argc, char** argv) {
               store10, peak10);
   std::printf("render 30,000 rows: %8.0f pages/s to PDF, %8.0f pages/s to the preview store, peak %.1f MB\n", pdf30,
               store30, peak30);
-  std::printf("peak ratio:   %10.2f (at most 1.25 expected)\n", peak30 / peak10);
-  return dataOk && peak30 <= peak10 * 1.25 ? 0 : 1;
+  verdict.AtMost("render peak memory, 30,000 / 10,000 rows", peak30 / peak10, 1.25);
+  return verdict.ExitCode();
 }

@@ -29,6 +29,7 @@
 #include "storage/storage_access.h"
 #include "support/tax_schema.h"
 #include "taxrules/base/row_class_registration.h"
+#include "bench_verdict.h"
 
 namespace {
 
@@ -110,6 +111,7 @@ double BareLookupRate() {
 }  // namespace
 
 int main() {
+  bench::Verdict verdict("report_functions_benchmark");
   db::testing::TempFolder folder;
   const std::string path = folder.File("functions.fdb");
   {
@@ -149,6 +151,6 @@ int main() {
   std::printf("%d rows without the calls: %.0f rows/s\n", RowCount, baseline);
   std::printf("%d rows with GetReceiptCheckNbr and CheckforZeroValues: %.0f rows/s\n", RowCount, withCalls);
   std::printf("%d bare executions of the check look-up: %.0f per second\n", RowCount, bare);
-  std::printf("ratio: %.2f (target at least 0.33)\n", withCalls / baseline);
-  return 0;
+  verdict.AtLeast("rows per second with the calls / without", withCalls / baseline, 0.33);
+  return verdict.ExitCode();
 }

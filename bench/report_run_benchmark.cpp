@@ -21,6 +21,7 @@
 #include "storage/storage_access.h"
 #include "support/tax_schema.h"
 #include "taxrules/base/row_class_registration.h"
+#include "bench_verdict.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ class TBenchReport : public TVNSQVRptMainCommonExec {
 }  // namespace
 
 int main() {
+  bench::Verdict verdict("report_run_benchmark");
   db::testing::TempFolder folder;
   const std::string path = folder.File("bench.fdb");
   {
@@ -123,8 +125,8 @@ int main() {
   }
   std::printf("baseline (statement into a report table): %zu rows, %.0f rows/s\n", baselineRows, baseline);
   std::printf("report run (count, 200 packets, two-key index): %zu rows, %.0f rows/s\n", runRows, run);
-  std::printf("ratio run / baseline: %.2f (at least 0.8 expected)\n", run / baseline);
+  verdict.AtLeast("report run / plain fetch rows per second", run / baseline, 0.8);
   Storage()->Close();
   EndStorageUnit();
-  return runRows == static_cast<size_t>(RowCount) && baselineRows == runRows ? 0 : 1;
+  return runRows == static_cast<size_t>(RowCount) && baselineRows == runRows ? verdict.ExitCode() : 1;
 }

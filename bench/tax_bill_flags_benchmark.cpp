@@ -32,6 +32,7 @@
 #include "taxperiods/rules/tax_bill_flags.h"
 #include "taxrules/base/row_class_registration.h"
 #include "taxrules/taxperiods/billing_cycle.h"
+#include "bench_verdict.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ void BareOffset(TStorage& storage, int bill) {
 }  // namespace
 
 int main() {
+  bench::Verdict verdict("tax_bill_flags_benchmark");
   db::testing::TempFolder folder;
   const std::string path = folder.File("flags.fdb");
   db::Database database;
@@ -218,11 +220,12 @@ int main() {
 
   const double pr = Median(previewRules), pb = Median(previewBare);
   const double ur = Median(updateRules), ub = Median(updateBare);
-  std::printf("flag preview (C) of %d bills, %zu listed: rules %.3f s, bare %.3f s, ratio %.2f (at most 1.5)\n",
-              FlagBills, listed, pr, pb, pr / pb);
-  std::printf("flag update (F) and listing, %zu flagged:  rules %.3f s, bare %.3f s, ratio %.2f (at most 1.5)\n",
-              flagged, ur, ub, ur / ub);
-  std::printf("%d PILT offsets (%s edits stored): batch %.3f s, bare %.3f s, ratio %.2f (at most 2)\n", PILTBills,
-              edits.c_str(), piltRules, piltBare, piltRules / piltBare);
-  return 0;
+  std::printf("flag preview (C) of %d bills, %zu listed: rules %.3f s, bare %.3f s\n", FlagBills, listed, pr, pb);
+  std::printf("flag update (F) and listing, %zu flagged:  rules %.3f s, bare %.3f s\n", flagged, ur, ub);
+  std::printf("%d PILT offsets (%s edits stored): batch %.3f s, bare %.3f s\n", PILTBills, edits.c_str(), piltRules,
+              piltBare);
+  verdict.AtMost("flag preview: rules / bare", pr / pb, 1.5);
+  verdict.AtMost("flag update: rules / bare", ur / ub, 1.5);
+  verdict.AtMost("PILT write-off batch / bare edits", piltRules / piltBare, 2);
+  return verdict.ExitCode();
 }

@@ -35,6 +35,7 @@ std::string BillCall() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  bench::Verdict verdict("tax_bill_report_benchmark");
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   db::testing::TempFolder folder;
@@ -75,7 +76,7 @@ int main(int argc, char* argv[]) {
             "where b.TAXPERIOD = 'W24'",
             plainLines);
   const std::clock_t plainEnd = std::clock();
-  Report("tax bill listing", billSeconds + lineSeconds + receiptSeconds, plainSeconds, bills.size(), 3);
+  Report(verdict, "tax bill listing", billSeconds + lineSeconds + receiptSeconds, plainSeconds, bills.size(), 3);
   const double procedureCpu = static_cast<double>(plainStart - procedureStart) / CLOCKS_PER_SEC;
   const double plainCpu = static_cast<double>(plainEnd - plainStart) / CLOCKS_PER_SEC;
   std::printf("tax bill listing processor time: procedure %.3f s, plain SELECT %.3f s, ratio %.2f\n", procedureCpu,
@@ -100,5 +101,5 @@ int main(int argc, char* argv[]) {
   pipelines.add("ppFilters", "Filters", &filters);
   pipelines.add("ppDBSubTotalsForBill", "SubTotalsForBill", &placeholder).visible = false;
   PrintToPdf("tax bill listing", "standard/taxbills/tbbills/TBillList.rtm", pipelines, folder.File("bills.pdf"));
-  return 0;
+  return verdict.ExitCode();
 }

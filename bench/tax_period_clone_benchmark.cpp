@@ -19,6 +19,7 @@
 #include "taxperiods/rules/tax_period_row_classes.h"
 #include "taxperiods/rules/tax_period_unit_business_rules.h"
 #include "taxrules/base/row_class_registration.h"
+#include "bench_verdict.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ int Count(db::Database& database, const std::string& table, const std::string& p
 }  // namespace
 
 int main() {
+  bench::Verdict verdict("tax_period_clone_benchmark");
   db::testing::TempFolder folder;
   const std::string path = folder.File("clone.fdb");
   db::Database database;
@@ -132,6 +134,6 @@ int main() {
               Count(database, "TAXES", "W25"));
   std::printf("clone through the rules: %.3f s\n", clone);
   std::printf("one EXECUTE BLOCK:       %.3f s\n", block);
-  std::printf("ratio: %.2f (at most 3 expected)\n", clone / block);
-  return 0;
+  verdict.AtMost("clone through the rules / EXECUTE BLOCK", clone / block, 3);
+  return verdict.ExitCode();
 }

@@ -35,6 +35,7 @@ std::string Template(const char* file) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  bench::Verdict verdict("tax_statistics_benchmark");
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   db::testing::TempFolder folder;
@@ -74,7 +75,7 @@ int main(int argc, char* argv[]) {
             "from TAXBILLS B join TAXBILLDETAILS D on D.TAXBILLID = B.TAXBILLID left join TAXES T on T.TAXID = D.TAXID "
             "where B.TAXPERIOD = 'W24' group by 1, 2, 3, 4, 5",
             sums);
-  Report("tax statistics of W24", statisticsSeconds, sumsSeconds, detailLines, 2.0);
+  Report(verdict, "tax statistics of W24", statisticsSeconds, sumsSeconds, detailLines, 2.0);
 
   // The tax summary of every bill, in parcel order, to PDF.
   TVNSQVRptTaxSumExec summary(Template("TaxSum.rtm"));
@@ -95,5 +96,5 @@ int main(int argc, char* argv[]) {
   PrintToPdf("tax summary", "standard/taxbills/tbtotals/TaxSum.rtm", pipelines, folder.File("tax_summary.pdf"));
   Storage()->Close();
   EndStorageUnit();
-  return detailLines == 5 && summary.ReportDM->tblParcels().size() == static_cast<size_t>(BillCount) ? 0 : 1;
+  return detailLines == 5 && summary.ReportDM->tblParcels().size() == static_cast<size_t>(BillCount) ? verdict.ExitCode() : 1;
 }

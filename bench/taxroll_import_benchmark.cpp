@@ -28,6 +28,7 @@
 #include "taxrules/base/row_class_registration.h"
 #include "taxrules/lookups/program_files.h"
 #include "taxrules/names/parser_ini_cache.h"
+#include "bench_verdict.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ int64_t WriteRoll(const std::string& folder, int parcels) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench::Verdict verdict("taxroll_import_benchmark");
   const int parcels = argc > 1 ? std::atoi(argv[1]) : 100000;
   db::testing::TempFolder folder;
   const std::string path = folder.File("import.fdb");
@@ -170,8 +172,8 @@ int main(int argc, char** argv) {
               static_cast<double>(lines) / parse);
   std::printf("trial run: %.3f s\nimport (one transaction): %.3f s\n", trial, import);
   std::printf("the same rows by one EXECUTE BLOCK: %.3f s\n", engine);
-  std::printf("ratio (parse + import) / engine: %.2f (target at most 3)\n", (parse + import) / engine);
+  verdict.AtMost("(parse + import) / EXECUTE BLOCK", (parse + import) / engine, 3);
   std::printf("CPU time: parse %.3f s, import %.3f s, engine %.3f s, ratio %.2f\n", parseCpu, importCpu, engineCpu,
               (parseCpu + importCpu) / engineCpu);
-  return 0;
+  return verdict.ExitCode();
 }

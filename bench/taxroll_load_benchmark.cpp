@@ -20,6 +20,7 @@
 #include "storage/storage.h"
 #include "storage/work_guards.h"
 #include "support/tax_schema.h"
+#include "bench_verdict.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ double Seconds(Clock::time_point since) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench::Verdict verdict("taxroll_load_benchmark");
   const int parcels = argc > 1 ? std::atoi(argv[1]) : 100000;
   db::testing::TempFolder folder;
   const std::string path = folder.File("taxroll.fdb");
@@ -89,7 +91,7 @@ int main(int argc, char** argv) {
   std::printf("%d staged parcels of %d levy lines in %d chunks of %d, one transaction: %.3f s\n", parcels, LevyLines, chunks - 1,
               ChunkSize, throughProcedure);
   std::printf("the same rows by one EXECUTE BLOCK:                      %.3f s\n", inEngine);
-  std::printf("ratio: %.2f (target at most 3)\n", throughProcedure / inEngine);
+  verdict.AtMost("load procedure / EXECUTE BLOCK", throughProcedure / inEngine, 3);
   std::printf("first chunk: %.1f ms, last full chunk: %.1f ms\n", firstChunk * 1000, lastChunk * 1000);
-  return 0;
+  return verdict.ExitCode();
 }

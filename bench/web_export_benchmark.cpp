@@ -20,6 +20,7 @@
 #include "support/tax_bill_builder.h"
 #include "support/tax_schema.h"
 #include "webexport/jx_web_export.h"
+#include "bench_verdict.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ long long ReadRows(db::Database& database, const std::string& sql) {
 }  // namespace
 
 int main() {
+  bench::Verdict verdict("web_export_benchmark");
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   db::testing::TempFolder folder;
   const std::string path = folder.File("web.fdb");
@@ -124,8 +126,8 @@ int main() {
   std::printf("rows of the four procedures: %lld\n", rows);
   std::printf("plain SELECT read to the end: %.2f s (%.0f rows/s)\n", plain, rows / plain);
   std::printf("OutputFiles, full export:     %.2f s (%.0f rows/s)\n", exported, rows / exported);
-  std::printf("ratio export / plain: %.2f (at most 1.5 expected)\n", exported / plain);
+  verdict.AtMost("export / plain SELECT", exported / plain, 1.5);
   storage.Close();
   EndStorageUnit();
-  return 0;
+  return verdict.ExitCode();
 }

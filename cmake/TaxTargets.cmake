@@ -225,10 +225,12 @@ function(tax_add_program name)
   tax_target_defaults(${name} "${ARG_QT}")
 endfunction()
 
-# tax_add_benchmark(NAME SOURCES files... DEPS targets...): built, never run by ctest.
+# tax_add_benchmark(NAME SOURCES files... DEPS targets...): built, never run by
+# ctest; listed for `make bench`, which runs every benchmark.
 function(tax_add_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   tax_target_defaults(${name} FALSE)
+  set_property(GLOBAL APPEND PROPERTY TAX_BENCHMARKS ${name})
 endfunction()

@@ -20,6 +20,7 @@
 #include "foundation/metadata/db_alias_service.h"
 #include "foundation/metadata/metadata_services.h"
 #include "foundation/metadata/os_options_service.h"
+#include "foundation/security/administrator_log_in.h"
 #include "foundation/security/permits.h"
 #include "foundation/values/text_basics.h"
 #include "platform/db/database.h"
@@ -142,8 +143,8 @@ void TQorIbxBackupForm::OKButtonClick() {
   // The file the run would replace: the container, or the restored database
   // (on a server, as the data folder's share shows it).
   std::string replaced = name;
+  std::string target;
   if (!FBackup) {
-    std::string target;
     if (!Run([&] { target = RestoreTarget(name, dataFolder); })) return enable(true);
     const db::DatabaseLocation location = db::SplitDatabaseName(target);
     replaced = location.server.empty() || !QorIbxDataModule
@@ -157,6 +158,8 @@ void TQorIbxBackupForm::OKButtonClick() {
       MsgDlg("The file " + replaced + " already exists, do you wish to overwrite it?", mtConfirmation,
              TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes)
     return;
+  // Over a database that is there, only a security administrator of it may restore.
+  if (!FBackup && overwrite && !AdministratorAllowsRestore(target)) return enable(true);
   if (FBackup) {
     if (Run([&] { BackupData(FDatabaseName, name, AdministratorLogin(), *Medium, *this); }))
       MsgDlg("The backup of the requested data is done.", mtInformation, TMsgDlgButtons{mbOK}, 0);

@@ -7,6 +7,8 @@
 
 #include "admin/core/report_panel_place.h"
 #include "controls/layout_routines.h"
+#include "foundation/database/qor_ibx_data_module.h"
+#include "foundation/security/permits.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/form_panel.h"
 #include "platform/ui/screen_lock.h"
@@ -29,8 +31,16 @@ void DressPreferenceDialog(TQorCategoryDetailForm& dialog) {
     dialog.CategoryTreeView->setCurrentItem(first);
 }
 
+// As the menu command: without a database its metadata pages; with one, for
+// the holders of the setup or the security administration right only.
+bool SystemPreferencesPermitted() {
+  const bool connected = QorIbxDataModule && QorIbxDataModule->Connected();
+  return !connected || Permits_Setup() || Permits_SysAdmin();
+}
+
 const TFormClassRegistration DialogRegistrations[] = {
-    {"TQVSystemPreferencesForm", [] { return std::make_unique<TQVSystemPreferencesForm>(); }},
+    {"TQVSystemPreferencesForm", [] { return std::make_unique<TQVSystemPreferencesForm>(); },
+     SystemPreferencesPermitted},
     {"TQVPreferencesForm", [] { return std::make_unique<TQVPreferencesForm>(); }},
 };
 

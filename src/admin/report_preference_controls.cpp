@@ -112,7 +112,10 @@ void TQtPreferenceCheckBox::SetChecked(bool checked) { FBox->setChecked(checked)
 
 bool TQtPreferenceCheckBox::Checked() const { return FBox->isChecked(); }
 
-void TQtPreferenceCheckBox::SetVisible(bool visible) { FBox->setVisible(visible); }
+void TQtPreferenceCheckBox::SetVisible(bool visible) {
+  FBox->setVisible(visible);
+  if (FCompanion) FCompanion->setVisible(visible);
+}
 
 void SelectNodeByFullName(QTreeWidget* tree, const std::string& fullName, bool expand) {
   for (QTreeWidgetItemIterator it(tree); *it; ++it)

@@ -48,13 +48,15 @@ class TQtPreferenceTree : public IPreferenceTree {
 
 class TQtPreferenceCheckBox : public IPreferenceCheckBox {
  public:
-  explicit TQtPreferenceCheckBox(QCheckBox* box) : FBox(box) {}
+  // The companion, when given, shows and hides with the box.
+  explicit TQtPreferenceCheckBox(QCheckBox* box, QWidget* companion = nullptr) : FBox(box), FCompanion(companion) {}
   void SetChecked(bool checked) override;
   bool Checked() const override;
   void SetVisible(bool visible) override;
 
  private:
   QCheckBox* FBox;
+  QWidget* FCompanion;
 };
 
 // Selects the node of that full dotted name with its parents open (and

@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "platform/report/ui/printer_device.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/latin1_text.h"
 
@@ -70,6 +71,9 @@ TQORReportPreferencesFrame::TQORReportPreferencesFrame(QWidget* parent,
   cbPrimaryTask->setObjectName("cbPrimaryTask");
   ckbToPrinter = new QCheckBox("Print &Directly to Printer", this);
   ckbToPrinter->setObjectName("ckbToPrinter");
+  // The preference holds for the user on every desk; this one has no printer.
+  lblNoPrinter = new QLabel(report::InstalledPrinterNames().isEmpty() ? report::NoPrinterInstalledMessage : "", this);
+  lblNoPrinter->setObjectName("lblNoPrinter");
   tvAvailableReports = NewReportTree(new QTreeWidget(this), "tvAvailableReports");
   tvNewReports = new TAssignedReportsTree(this);
   NewReportTree(tvNewReports, "tvNewReports");
@@ -101,7 +105,10 @@ TQORReportPreferencesFrame::TQORReportPreferencesFrame(QWidget* parent,
   combos->addWidget(cbPrimaryTaskType, 0, 1);
   combos->addWidget(taskLabel, 1, 0);
   combos->addWidget(cbPrimaryTask, 1, 1);
-  combos->addWidget(ckbToPrinter, 2, 1);
+  auto* toPrinter = new QHBoxLayout;
+  toPrinter->addWidget(ckbToPrinter);
+  toPrinter->addWidget(lblNoPrinter, 1);
+  combos->addLayout(toPrinter, 2, 1);
   combos->setColumnStretch(1, 1);
   auto* buttons = new QVBoxLayout;
   buttons->addStretch(1);
@@ -126,7 +133,7 @@ TQORReportPreferencesFrame::TQORReportPreferencesFrame(QWidget* parent,
   FTaskCombo = std::make_unique<TQtPreferenceCombo>(cbPrimaryTask);
   FAvailableTree = std::make_unique<TQtPreferenceTree>(tvAvailableReports);
   FAssignedTree = std::make_unique<TQtPreferenceTree>(tvNewReports);
-  FPrinterBox = std::make_unique<TQtPreferenceCheckBox>(ckbToPrinter);
+  FPrinterBox = std::make_unique<TQtPreferenceCheckBox>(ckbToPrinter, lblNoPrinter);
   FPreferences->TaskTypeCombo = FTypeCombo.get();
   FPreferences->TaskCombo = FTaskCombo.get();
   FPreferences->AvailableTree = FAvailableTree.get();

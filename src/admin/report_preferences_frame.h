@@ -63,6 +63,7 @@ class TQORReportPreferencesFrame : public TQORFrame {
   QComboBox* cbPrimaryTaskType;
   QComboBox* cbPrimaryTask;
   QCheckBox* ckbToPrinter;
+  QLabel* lblNoPrinter;
   QTreeWidget* tvAvailableReports;
   TAssignedReportsTree* tvNewReports;
   QLabel* lblSelReports;

@@ -9,10 +9,12 @@
 #include "foundation/files/build_numbers.h"
 #include "foundation/files/file_names.h"
 #include "foundation/files/program_info.h"
+#include "foundation/metadata/archive_jobs.h"
 #include "foundation/metadata/db_archive_service.h"
 #include "foundation/metadata/metadata_services.h"
 #include "foundation/security/permits.h"
 #include "foundation/values/text_basics.h"
+#include "platform/ui/framework/serving_events.h"
 #include "program/business_class_chain.h"
 #include "program/vns_data_module.h"
 #include "storage/storage.h"
@@ -92,5 +94,8 @@ void TVNSMainForm::UnattendedBackup(const std::string& folder, const std::string
   DbArchiveService->SetServerName(ConnectionParams().Values("ALIASHOST"));
   const std::string target = UnattendedBackupFile(folder, alias, DbArchiveService->DefaultBackupFile(alias, ""));
   THourglassScope hourglass;
-  DbArchiveService->BackupAlias(alias, UnattendedBackupComment(comment), target);
+  // The engine's backup takes a while: the windows keep painting meanwhile.
+  const TQorBackupJob job = DbArchiveService->PrepareBackup(alias, UnattendedBackupComment(comment), target);
+  RunServingEvents([&job] { RunBackupJob(job); });
+  DbArchiveService->Refresh();
 }

@@ -95,7 +95,16 @@ void TTblSyTempDataBusinessRules::FillList(int listNbr, TKeyCheck check, const T
   DrawnListID(listNbr);
   TModelFrame frame(Store());
   TUnitOfWork work(Store());
-  source([&](const std::string& key) { OfferKey(key, listNbr, check, false); });
+  if (check == TKeyCheck::Parcel) {
+    // The parcels are looked up many at a time, then offered in their order.
+    std::vector<std::string> keys;
+    source([&](const std::string& key) { keys.push_back(key); });
+    const std::vector<bool> exists = ExistingParcelNbrs(keys);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+      if (exists[i]) OfferKey(keys[i], listNbr, TKeyCheck::None, false);
+  } else {
+    source([&](const std::string& key) { OfferKey(key, listNbr, check, false); });
+  }
   work.Apply();
 }
 

@@ -5,11 +5,14 @@
 #include <QPushButton>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "admin/core/backup_container.h"
 #include "admin/core/backup_data.h"
 #include "admin/ibx_backup_form.h"
+#include "foundation/security/administrator_log_in.h"
 #include "platform/ui/framework/exception_handlers.h"
 #include "support_tools_fixture.h"
 
@@ -63,6 +66,52 @@ TEST_F(BackupFormTest, WithoutADatabaseItRestoresAndRefusesWhatIsNoContainerKeep
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(form.edtBackupFileName->isEnabled()) << "the name can be mended";
   }
+}
+
+// The Backup/Restore Data tool with no database open: a restore that would
+// replace a database asks for its security administrator's log-in before
+// anything is touched; one that makes a new database asks for none.
+TEST_F(BackupFormTest, ARestoreOverAnExistingDatabaseAsksForItsAdministrator) {
+  namespace fs = std::filesystem;
+  const fs::path folder = Temp.Path();
+  const fs::path was = fs::current_path();
+  fs::current_path(folder);  // the data folder without a database open
+  struct NoPrompts : TBackupPrompts {
+    bool InsertAnotherDisk() override { return false; }
+    bool InsertNextDisk(int) override { return false; }
+  } prompts;
+  TBackupMedium medium;
+  std::ofstream(folder / "TAX.gdk") << "not an engine's backup";
+  CompressFile(folder / "TAX.gdk", folder / "TAX.bck", medium, prompts);
+  const fs::path existing = folder / "TAX.fdb";
+  std::ofstream(existing) << "the county's database";
+
+  TQorIbxBackupForm form;
+  form.show();
+  form.edtBackupFileName->setText(QString::fromStdString((folder / "TAX.bck").string()));
+  Dialogs.QueueMessageAnswer(mrYes);  // overwrite it
+  Dialogs.QueueInputQueryAnswer(true, "CLERK");
+  Dialogs.QueueInputQueryAnswer(true, "secret");
+  Dialogs.QueueMessageAnswer(mrOk);
+  form.OKButtonClick();
+  ASSERT_EQ(Dialogs.InputQueries().size(), 2u);
+  EXPECT_EQ(Dialogs.InputQueries()[0].Caption, AdministratorLogInCaption);
+  EXPECT_EQ(Dialogs.Messages().back().Message, RestoreNeedsAdministratorMessage);
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(form.OKButton->isEnabled()) << "the clerk may try again";
+  std::ifstream kept(existing);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the county's database");
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+
+  // A new database: no log-in asked; the engine then reads the backup (here
+  // no engine's backup, so it refuses it).
+  kept.close();
+  fs::remove(existing);
+  form.OKButtonClick();
+  EXPECT_EQ(Dialogs.InputQueries().size(), 2u) << "no log-in for a new database";
+  EXPECT_EQ(Errors.size(), 1u) << "the engine's refusal of the file";
+  EXPECT_FALSE(fs::exists(existing));
+  fs::current_path(was);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "admin/report_preferences_frame.h"
 #include "admin/report_preferences_panel.h"
 #include "foundation/options/option_files.h"
+#include "platform/report/ui/printer_device.h"
 #include "reportframework/preference_controls_fakes.h"
 #include "reportframework/template_fixture.h"
 #include "ui_test_support.h"
@@ -123,17 +124,23 @@ TEST(ReportTemplateRulesTest, ThreeTasksTakeOnlyTheTemplatesOfTheirForm) {
 }
 
 TEST_F(ReportPreferencesPanelTest, ATaxBillsTemplateMustPrintTheBill) {
+  report::SetInstalledPrinterNamesSource([] { return QStringList(); });  // a desk without a printer
   NewPanel();
+  report::SetInstalledPrinterNamesSource({});
   EXPECT_EQ(Frame().cbPrimaryTaskType->currentText(), "Forms and Reports");
   ChooseTask(1);
   EXPECT_EQ(Frame().lblSelReports->text(), "Assigned To Tax Bills");
   EXPECT_TRUE(Frame().ckbToPrinter->isVisibleTo(Panel.get()));
+  EXPECT_TRUE(Frame().lblNoPrinter->isVisibleTo(Panel.get()));
+  EXPECT_EQ(Frame().lblNoPrinter->text().toStdString(), "No printer is installed on this computer.");
   EXPECT_FALSE(CanAssign("Tax Summary")) << "bound to JX_RPT_TAXSUM_EXEC";
   EXPECT_TRUE(CanAssign("Parcel Tax Bill")) << "bound to QV_RPT_PRCLTBILL_EXEC";
   Assign("Parcel Tax Bill");
   EXPECT_EQ(Texts(Frame().tvNewReports), std::vector<std::string>{"Parcel Tax Bill"});
   ChooseType(1);
   EXPECT_FALSE(Frame().ckbToPrinter->isVisibleTo(Panel.get())) << "the reports tab prints no forms";
+  EXPECT_FALSE(Frame().lblNoPrinter->isVisibleTo(Panel.get()));
+  ChooseType(0);
   SaveScreenshot(Panel.get(), "report_assignment_panel");
 }
 

@@ -195,8 +195,8 @@ TEST_F(StandardImportTest, RecordEdgeCases) {
        {Tsum("12-1"), "12-2                    SHORT"},
        {},
        true,
-       {"E|TSUMW24, line 2: Unexpected data layout on line - cannot process (Details: ASSESSED: '' is not a valid "
-        "integer value)"}},
+       {"E|TSUMW24, line 2: Unexpected data layout on line - cannot process (Details: the line has 29 characters, "
+        "its record 637)"}},
       {"a second summary of a parcel",
        {Tsum("12-1"), Tsum("12-1")},
        {},
@@ -224,8 +224,8 @@ TEST_F(StandardImportTest, RecordEdgeCases) {
        {Tdet("12-1", "CNTY", "COUNTY", "1.00"), Tdet("12-2", "CNTY", "COUNTY", "1.00"),
         Tdet("12-2", "TWP", "TOWNSHIP", "12,34.5x")},
        true,
-       {"E|TDETW24, line 3: Unexpected data layout on line - cannot process (Details: '12,34.5x' is not a valid "
-        "floating point value)"}},
+       {"E|TDETW24, line 3: Unexpected data layout on line - cannot process (Details: TAXLEVIED: '12,34.5x' is not a "
+        "valid floating point value)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

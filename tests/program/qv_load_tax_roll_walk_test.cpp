@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "controls/calendar_edit.h"
 #include "controls/key_value_combo.h"
@@ -123,18 +127,28 @@ class QVLoadTaxRollWalkTest : public QVMainFormTest {
     timer.start(0);
   }
 
+  // A window painted, not a blank frame: more than a few colours.
+  static bool Painted(const QImage& image) {
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height() && colours.size() < 8; y += 2)
+      for (int x = 0; x < image.width() && colours.size() < 8; x += 2) colours.insert(image.pixel(x, y));
+    return colours.size() >= 8;
+  }
+
   db::testing::TempFolder Delivery;
 };
 
 TEST_F(QVLoadTaxRollWalkTest, AClerkLoadsTheStandardRollFromTheFileMenu) {
   std::vector<std::string> captions;
   std::vector<std::string> files, preview;
-  std::string total;
+  std::string total, trial, billsAtTrial;
+  QImage midImport;
   OnNextModal([&](QWidget* window) {
     auto& form = *static_cast<TQVLoadCountyTaxRollsForm*>(window);
     captions.push_back(form.windowTitle().toStdString());
     FillSetup(form);
-    EXPECT_EQ(form.lbTaxPeriodInfo->text().toStdString(), "Re-Import Tax Bills");
+    // The period's control row is there, its bills are not.
+    EXPECT_EQ(form.lbTaxPeriodInfo->text().toStdString(), "Initial Tax Bill Import");
     EXPECT_TRUE(form.btnNext->isEnabled()) << form.cbTaxunitVillage->count() << " units, unit "
                                            << form.cbTaxunitVillage->currentText().toStdString() << ", clone "
                                            << form.cbCloneTaxPeriod->currentText().toStdString() << ", files "
@@ -157,7 +171,31 @@ TEST_F(QVLoadTaxRollWalkTest, AClerkLoadsTheStandardRollFromTheFileMenu) {
     total = form.lbBillCount->text().toStdString() + " " + form.lbBillTotal->text().toStdString();
     SaveScreenshot(&form, "load_tax_roll_preview");
 
+    // The configuration, then the trial run: its page waits for the clerk.
     form.btnNext->click();
+    captions.push_back(form.windowTitle().toStdString());
+    trial = form.frameSysEvent->lbGridDescription->text().toStdString();
+    billsAtTrial = Column("select count(*) from TAXBILLS").front();
+    EXPECT_TRUE(form.btnNext->isEnabled());
+    QApplication::processEvents();
+    SaveScreenshot(&form, "load_tax_roll_trial_run");
+
+    // The import, watched halfway: the progress window painted over the wizard.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* progress = dynamic_cast<TQorProgressForm*>(widget);
+            progress && progress->isVisible() &&
+            progress->ProgressLabel->text().startsWith("Importing Tax Bill Data: ")) {
+          // What the screen holds, not the widget painted anew for the grab.
+          midImport = progress->screen()->grabWindow(progress->winId()).toImage();
+          midImport.save(QString::fromStdString(SaveScreenshot(progress, "load_tax_roll_importing")));
+          watch.stop();
+        }
+    });
+    watch.start(0);
+    form.btnNext->click();
+    watch.stop();
     captions.push_back(form.windowTitle().toStdString());
     EXPECT_EQ(form.btnNext->text().toStdString(), "C&lose");
     EXPECT_FALSE(form.btnBack->isVisible());
@@ -169,8 +207,12 @@ TEST_F(QVLoadTaxRollWalkTest, AClerkLoadsTheStandardRollFromTheFileMenu) {
   ProcessEvents();
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
   EXPECT_EQ(captions, (std::vector<std::string>{"County Import - Setup", "County Import - Available Files",
-                                                "County Import - Preview Content",
+                                                "County Import - Preview Content", "County Import - Import Validate",
                                                 "County Import - Import Complete; Errors and Warnings to Note:"}));
+  EXPECT_NE(trial.find("Trial Run Results"), std::string::npos) << trial;
+  EXPECT_EQ(billsAtTrial, "0") << "the trial run imports nothing";
+  ASSERT_FALSE(midImport.isNull()) << "no progress window showed during the import";
+  EXPECT_TRUE(Painted(midImport)) << "the progress window is blank";
   EXPECT_EQ(files, (std::vector<std::string>{"LEGALW24.010", "TDETW24.010", "TSUMW24.010"}));
   EXPECT_EQ(preview, (std::vector<std::string>{"W24", "W24", "W24"}));
   EXPECT_EQ(total.substr(0, 2), "3 ");
@@ -199,7 +241,7 @@ TEST_F(QVLoadTaxRollWalkTest, TheSetupRefusesWhatCannotBeLoaded) {
       control.replace(at, was.size(), is);
   Execute({"insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('W23', 'Winter 2023', 2023)", control,
            "insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXUNIT) values (7, '12-345-7', 'W23', '010')"});
-  std::vector<std::string> shown;
+  std::vector<std::string> shown, infos;
   int stepAfterNo = -1;
   bool focusOnPeriod = false;
   OnNextModal([&](QWidget* window) {
@@ -213,6 +255,7 @@ TEST_F(QVLoadTaxRollWalkTest, TheSetupRefusesWhatCannotBeLoaded) {
     form.cbTaxPeriodToCreate->SetText("W23");
     Dialogs.QueueMessageAnswer(mrYes);
     form.cbTaxPeriodToCreateExit();
+    infos.push_back(form.lbTaxPeriodInfo->text().toStdString());
     Dialogs.QueueMessageAnswer(mrYes);  // roll date set: go on
     Dialogs.QueueMessageAnswer(mrNo);   // bills exist: keep them
     form.btnNext->click();
@@ -223,6 +266,7 @@ TEST_F(QVLoadTaxRollWalkTest, TheSetupRefusesWhatCannotBeLoaded) {
     form.cbTaxPeriodToCreate->SetText("W24");
     Dialogs.QueueMessageAnswer(mrYes);
     form.cbTaxPeriodToCreateExit();
+    infos.push_back(form.lbTaxPeriodInfo->text().toStdString());
     SetComboKeyValue(form.cbImportType, "3");
     Dialogs.QueueMessageAnswer(mrYes);
     form.btnNext->click();
@@ -238,6 +282,8 @@ TEST_F(QVLoadTaxRollWalkTest, TheSetupRefusesWhatCannotBeLoaded) {
             "Are you sure you wish to proceed?");
   EXPECT_EQ(stepAfterNo, 0);
   EXPECT_TRUE(focusOnPeriod);
+  EXPECT_EQ(infos, (std::vector<std::string>{"Re-Import Tax Bills", "Initial Tax Bill Import"}))
+      << "W23 holds a bill of the unit, W24 only its control row";
   EXPECT_EQ(Column("select count(*) from TAXBILLS where TAXPERIOD = 'W23'").front(), "1");
   EXPECT_EQ(HandledErrors, std::vector<std::string>{"Import format not supported at this time."});
   EXPECT_EQ(Dialogs.PendingAnswers(), 0u);
@@ -387,7 +433,7 @@ TEST_F(QVLoadTaxRollWalkTest, AFailedBackupImportsNothingAndNextRetries) {
     auto& form = *static_cast<TQVLoadCountyTaxRollsForm*>(window);
     FillSetup(form);
     Dialogs.QueueMessageAnswer(mrYes);
-    for (int click = 0; click < 3; ++click) form.btnNext->click();
+    for (int click = 0; click < 4; ++click) form.btnNext->click();
     captions.push_back(form.windowTitle().toStdString());
     errorsAfterFailure = HandledErrors.size();
     billsAfterFailure = Column("select count(*) from TAXBILLS").front();
@@ -405,36 +451,37 @@ TEST_F(QVLoadTaxRollWalkTest, AFailedBackupImportsNothingAndNextRetries) {
   EXPECT_EQ(Column("select count(*) from TAXBILLS").front(), "3");
 }
 
-// Cancel in the import's progress window: nothing is imported, the clerk is
-// told, the wizard stays on its step and Next imports.
+// Cancel in the import's progress window, while the database is backed up
+// and once the parcels load: nothing is imported, the clerk is told, the
+// wizard stays on its step and Next imports.
 TEST_F(QVLoadTaxRollWalkTest, ACancelledImportImportsNothingAndNextRetries) {
-  std::vector<std::string> captions;
-  std::string billsAfterCancel;
-  std::size_t errorsAfterCancel = 0;
+  std::vector<std::string> captions, bills;
+  std::size_t errorsAfterCancels = 0;
   OnNextModal([&](QWidget* window) {
     auto& form = *static_cast<TQVLoadCountyTaxRollsForm*>(window);
     FillSetup(form);
     Dialogs.QueueMessageAnswer(mrYes);
-    for (int click = 0; click < 2; ++click) form.btnNext->click();
-    // Cancel once the data import reports its first parcels.
-    QTimer cancel;
-    CancelProgressLabelled(cancel, "Importing Tax Bill Data: Parcels");
-    form.btnNext->click();
-    captions.push_back(form.windowTitle().toStdString());
-    errorsAfterCancel = HandledErrors.size();
-    billsAfterCancel = Column("select count(*) from TAXBILLS").front();
-    cancel.stop();
+    for (int click = 0; click < 3; ++click) form.btnNext->click();
+    for (const char* when : {"Backing up current database", "Importing Tax Bill Data: Parcels"}) {
+      QTimer cancel;
+      CancelProgressLabelled(cancel, when);
+      form.btnNext->click();
+      cancel.stop();
+      captions.push_back(form.windowTitle().toStdString());
+      bills.push_back(Column("select count(*) from TAXBILLS").front());
+    }
+    errorsAfterCancels = HandledErrors.size();
     form.btnNext->click();
     captions.push_back(form.windowTitle().toStdString());
     form.reject();
   });
   Trigger("QVFileLoadCountyTaxRollsAction");
   ProcessEvents();
-  EXPECT_EQ(captions, (std::vector<std::string>{"County Import - Import Validate",
+  EXPECT_EQ(captions, (std::vector<std::string>{"County Import - Import Validate", "County Import - Import Validate",
                                                 "County Import - Import Complete; Errors and Warnings to Note:"}));
-  EXPECT_EQ(errorsAfterCancel, 1u);
-  if (!HandledErrors.empty()) EXPECT_EQ(HandledErrors.front(), "Operation cancelled by user");
-  EXPECT_EQ(billsAfterCancel, "0");
+  EXPECT_EQ(errorsAfterCancels, 2u);
+  for (const std::string& error : HandledErrors) EXPECT_EQ(error, "Operation cancelled by user");
+  EXPECT_EQ(bills, (std::vector<std::string>{"0", "0"}));
   EXPECT_EQ(Column("select count(*) from TAXBILLS").front(), "3");
 }
 

@@ -36,6 +36,12 @@ constexpr TRecordField kBrennLegal[] = {
 };
 constexpr size_t kBrennLegalTextStart = 17;
 
+// Summary records of 345 characters, or 340 without the exemption; levy
+// records of 45; a legal line runs on from its parcel and line number.
+const TRecordLayout kSummary{kBrennTsum, 340, 345};
+const TRecordLayout kLevy{kBrennTdet, 45};
+const TRecordLayout kLegal{kBrennLegal, kBrennLegalTextStart, TRecordLayout::kRunsOn};
+
 // EXEMPTIONTYPE ids of the codes 0 to 7.
 constexpr std::array<int, 8> kExemptionTypes = {2, 3, 5, 6, 7, 8, 9, 10};
 
@@ -93,7 +99,7 @@ int BrennExemptionType(const std::string& text) {
 }
 
 void TVNSBrennTSUM::ImportRow(const std::string& line) {
-  const TFixedRecord record(kBrennTsum, line);
+  const TFixedRecord record(kSummary, line);
   TVNSCustomImporter& importer = Parent();
   const std::string parcel = Parcel(record.Text("PARCEL"));
   TCustomImpTsum& row = NewSummary(parcel);
@@ -129,9 +135,9 @@ void TVNSBrennTSUM::ImportRow(const std::string& line) {
 }
 
 void TVNSBrennTDET::ImportRow(const std::string& line) {
-  const TFixedRecord record(kBrennTdet, line);
+  const TFixedRecord record(kLevy, line);
   const std::string code = (record.Text("CODE1") + record.Text("CODE2")).substr(0, 6);
-  const Currency levied = Money(record, "TAXLEVIED");
+  const Currency levied = WholeCents(Money(record, "TAXLEVIED"), "TAXLEVIED");
   TCustomImpTdet& row = NewLevyLine(Parcel(record.Text("PARCEL")));
   row.SetTaxnumber(code);
   row.SetTaxlevied(levied);
@@ -141,7 +147,7 @@ void TVNSBrennTDET::ImportRow(const std::string& line) {
 }
 
 void TVNSBrennLEGAL::ImportRow(const std::string& line) {
-  const TFixedRecord record(kBrennLegal, line);
+  const TFixedRecord record(kLegal, line);
   int number = 0;
   if (!BrennInteger(record.Text("LINENBR"), number))
     throw EConvertError("LINENBR: '" + record.Text("LINENBR") + "' is not a valid integer value");

@@ -54,9 +54,10 @@ int32_t TVNSCobolASCIIImporter::IntFld(const std::string& name) const {
   return static_cast<int32_t>(value);
 }
 
-double TVNSCobolASCIIImporter::FloatFld(const std::string& name) const {
-  const TImportNumber number = NumberFld(name);
-  return static_cast<double>(number.Value) * std::pow(10.0, number.Scale);
+double TVNSCobolASCIIImporter::FloatFld(const std::string& name, int exponent) const {
+  TImportNumber number = NumberFld(name);
+  number.Scale += exponent;
+  return DecimalValue(number);
 }
 
 Currency TVNSCobolASCIIImporter::CurrFld(const std::string& name) const {
@@ -65,6 +66,10 @@ Currency TVNSCobolASCIIImporter::CurrFld(const std::string& name) const {
   } catch (const EConvertError& error) {
     throw EConvertError(name + ": " + error.what());
   }
+}
+
+Currency TVNSCobolASCIIImporter::MoneyFld(const std::string& name) const {
+  return WholeCents(CurrFld(name), name);
 }
 
 TDateTime TVNSCobolASCIIImporter::DateFld(const std::string& name) const {

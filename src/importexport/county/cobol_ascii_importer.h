@@ -28,8 +28,11 @@ class TVNSCobolASCIIImporter : public TVNSCountyReader {
   std::string StrFld(const std::string& name) const;
   // Numbers raise EConvertError naming the field; a field the copybook lacks is 0.
   int32_t IntFld(const std::string& name) const;
-  double FloatFld(const std::string& name) const;
+  // The decimal times 10 to the exponent, to the nearest double.
+  double FloatFld(const std::string& name, int exponent = 0) const;
   Currency CurrFld(const std::string& name) const;
+  // A money field: whole cents.
+  Currency MoneyFld(const std::string& name) const;
   // A date written yyyymmdd; empty, "0" and "00000000" give NullDate.
   TDateTime DateFld(const std::string& name) const;
 

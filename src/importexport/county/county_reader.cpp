@@ -1,7 +1,5 @@
 #include "importexport/county/county_reader.h"
 
-#include <cmath>
-
 #include "foundation/values/tdatetime.h"
 #include "foundation/values/text_basics.h"
 #include "importexport/engine/import_number_text.h"
@@ -64,15 +62,6 @@ TCustomImpContact* TVNSCountyReader::Stage(TCustomImpContact* contact, const std
   contact->SetSourceline(static_cast<int32_t>(LineNbr()));
   contact->SetCategory(category);
   return contact;
-}
-
-double DecimalNumber(const std::string& text, std::string_view field) {
-  try {
-    const TImportNumber number = ParseImportNumber(Trim(text));
-    return static_cast<double>(number.Value) * std::pow(10.0, number.Scale);
-  } catch (const EConvertError& error) {
-    throw EConvertError(std::string(field) + ": " + error.what());
-  }
 }
 
 std::string ZeroFilled(const std::string& text, size_t width) {

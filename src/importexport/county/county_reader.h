@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "importexport/engine/import_number_text.h"
 #include "importexport/importer/child_ascii_importer.h"
 #include "importexport/importer/import_targets.h"
 #include "importexport/standard/fixed_record.h"
@@ -62,8 +63,5 @@ constexpr TRecordField CountyColumn(int position, int width, std::string_view na
   return {position, width, name, kind, true};
 }
 
-// A decimal number of any precision (rates, factors); raises EConvertError
-// naming the field for any other text.
-double DecimalNumber(const std::string& text, std::string_view field);
 // The trimmed text led by zeros to the width ("12" is "00012" in 5).
 std::string ZeroFilled(const std::string& text, size_t width);

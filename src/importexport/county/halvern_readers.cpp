@@ -39,18 +39,18 @@ constexpr TRecordField kTramst[] = {
     CountyField(207, 9, "TIFABASE", K::Integer),
     CountyField(218, 1, "IFT"),
     CountyColumn(219, 3, "HOMESTEADPCT", K::Percent),
-    CountyColumn(222, 10, "TOTALTAXLEVIED", K::Amount),
-    CountyColumn(232, 10, "ADMINFEELEVIED", K::Amount),
-    CountyColumn(242, 10, "TOTALTAXBILL", K::Amount),
-    CountyField(283, 8, "EQFACTOR"),
+    CountyColumn(222, 10, "TOTALTAXLEVIED", K::Money),
+    CountyColumn(232, 10, "ADMINFEELEVIED", K::Money),
+    CountyColumn(242, 10, "TOTALTAXBILL", K::Money),
+    CountyField(283, 8, "EQFACTOR", K::Decimal),
 };
 
 constexpr TRecordField kTradet[] = {
     CountyField(5, 14, "PARCEL"),
     CountyField(20, 7, "TAXNUMBER"),
-    CountyColumn(27, 10, "TAXLEVIED", K::Amount),
+    CountyColumn(27, 10, "TAXLEVIED", K::Money),
     CountyField(37, 20, "TAXDESCRIPTION"),
-    CountyField(57, 9, "MILLAGERATE"),
+    CountyField(57, 9, "MILLAGERATE", K::Decimal),
 };
 
 constexpr TRecordField kTrades[] = {
@@ -64,6 +64,11 @@ std::string WithoutLeadingZeros(const std::string& text) {
   const size_t first = trimmed.find_first_not_of('0');
   return first == std::string::npos ? std::string() : trimmed.substr(first);
 }
+
+// The records are 322, 73 and 77 characters long.
+const TRecordLayout kMaster{kTramst, 322};
+const TRecordLayout kLevyDetail{kTradet, 73};
+const TRecordLayout kLegalLine{kTrades, 77};
 
 bool HasDigitsAt(const std::string& parcel, size_t from, const std::string& digits) {
   return parcel.compare(from, digits.size(), digits) == 0;
@@ -92,7 +97,7 @@ std::string HalvernSpecialDistrict(const std::string& parcel) {
 }
 
 void TVNSHalvernTRAMST::ImportRow(const std::string& line) {
-  const TFixedRecord record(kTramst, line);
+  const TFixedRecord record(kMaster, line);
   auto& importer = dynamic_cast<TVNSHalvernCountyImportBills&>(Parent());
   const std::string year = record.Text("YEAR");
   const std::string period = UpperCase(record.Text("SEASON")) + (year.size() >= 4 ? year.substr(2, 2) : "");
@@ -105,7 +110,7 @@ void TVNSHalvernTRAMST::ImportRow(const std::string& line) {
   row.SetTaxunit(importer.GetTaxunit());
   if (!Trim(importer.GetVillagecode()).empty()) row.SetVillage(importer.GetVillagecode());
   record.SetColumns(row);
-  row.SetRzfactor(DecimalNumber(record.Text("EQFACTOR"), "EQFACTOR"));
+  row.SetRzfactor(record.Decimal("EQFACTOR"));
 
   std::string translated;
   WildcardMap(importer.PropClassCodes, UpperCase(record.Text("CLASS")), translated);
@@ -149,8 +154,8 @@ void TVNSHalvernTRAMST::ImportRow(const std::string& line) {
 }
 
 void TVNSHalvernTRADET::ImportRow(const std::string& line) {
-  const TFixedRecord record(kTradet, line);
-  const double millage = DecimalNumber(record.Text("MILLAGERATE"), "MILLAGERATE");
+  const TFixedRecord record(kLevyDetail, line);
+  const double millage = record.Decimal("MILLAGERATE");
   TCustomImpTdet& row = NewLevyLine(Parcel(record.Text("PARCEL")));
   record.SetColumns(row);
   row.SetTaxnumber(RightTrimmed(record.Text("TAXNUMBER")));
@@ -161,7 +166,7 @@ void TVNSHalvernTRADET::ImportRow(const std::string& line) {
 }
 
 void TVNSHalvernTRADES::ImportRow(const std::string& line) {
-  const TFixedRecord record(kTrades, line);
+  const TFixedRecord record(kLegalLine, line);
   TCustomImpLegal& row = NewLegalLine(Parcel(record.Text("PARCEL")));
   record.SetColumns(row);
   row.SetLegaldescription(RightTrimmed(record.Text("LEGALDESCRIPTION")));

@@ -145,13 +145,13 @@ void TVNSManatronTSUM::ImportRow(const std::string&) {
   }
   if (row->GetTaxbillnbr() == 0 || IsNullInteger(row->GetTaxbillnbr())) {
     row->SetTaxbillnbr(IntFld("bilno"));
-    row->SetTotaltaxbill(CurrFld("txamt"));
+    row->SetTotaltaxbill(MoneyFld("txamt"));
   }
   if (isNew || (!bill && latest)) {
     row->SetReceiptnumber(UpperCase(StrFld("rctpr") + StrFld("rctno")));
     row->SetLastdatepaid(DateFld("dtpmt"));
-    row->SetLasttaxbillpaid(CurrFld("pdamt"));
-    row->SetTotaltaxbillpaid(CurrFld("txptd"));
+    row->SetLasttaxbillpaid(MoneyFld("pdamt"));
+    row->SetTotaltaxbillpaid(MoneyFld("txptd"));
   }
   row->SetTotaltaxlevied(kLevyNotTotalled);
   if (isNew) CountImportedRow();
@@ -185,15 +185,15 @@ void TVNSManatronTXPMT::ImportRow(const std::string&) {
     const std::string id = IdKey(list, key);
     return !id.empty() && id == record;
   };
-  if (isNew || belongs(importer.FirstRecords, parcel)) row->SetOriginallevy(CurrFld("txamt"));
+  if (isNew || belongs(importer.FirstRecords, parcel)) row->SetOriginallevy(MoneyFld("txamt"));
   if (isNew || belongs(importer.LatestRecords, "B" + parcel)) {
     row->SetTaxdescription(Trim(StrFld("code1") + " " + StrFld("code2")));
-    row->SetMillagerate(FloatFld("millg") * 1000);
-    row->SetTaxlevied(CurrFld("txamt"));
+    row->SetMillagerate(FloatFld("millg", 3));
+    row->SetTaxlevied(MoneyFld("txamt"));
   }
   if (isNew || belongs(importer.LatestRecords, "P" + parcel)) {
-    row->SetTaxpaid(CurrFld("txptd"));
-    row->SetLastpaid(CurrFld("pdamt"));
+    row->SetTaxpaid(MoneyFld("txptd"));
+    row->SetLastpaid(MoneyFld("pdamt"));
   }
   if (isNew) CountImportedRow();
 }

@@ -212,6 +212,7 @@ void TAsciiImporter::ReadFieldLayout() {
                                                                           : query.FieldByName("cl").AsInteger();
     } else {
       field.Width = query.FieldByName("fp").AsInteger();
+      field.Decimals = -query.FieldByName("fs").AsInteger();
       field.Kind = TImpAsciiField::TKind::Number;
     }
     position += field.Width + gap;
@@ -254,6 +255,10 @@ void TAsciiImporter::BindField(const TImpAsciiField& field, const std::string& l
       if (std::none_of(text.begin(), text.end(), IsAsciiDigit))
         throw std::runtime_error("Cannot convert '" + text + "' for column " + field.Name);
       const TImportNumber number = ParseImportNumber(text);
+      // The column would round it: refused, never rounded.
+      if (-number.Scale > field.Decimals)
+        throw EConvertError(UpperCase(field.Name) + ": '" + text + "' has more than " +
+                            std::to_string(field.Decimals) + " decimals");
       param.SetScaled(number.Value, number.Scale);
       return;
     }

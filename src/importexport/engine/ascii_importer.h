@@ -29,6 +29,7 @@ struct TImpAsciiField {
   TKind Kind = TKind::Text;
   int Width = 0;
   int Position = 1;  // first character, from 1
+  int Decimals = 0;  // a number's column keeps no more
   std::string Name;  // the column, lower case
 };
 

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "foundation/values/assertion_failed.h"
 #include "foundation/values/tdatetime.h"
+#include "foundation/values/text_basics.h"
 #include "importexport/importer/custom_importer.h"
 #include "models/rows/imp_contact.h"
 #include "models/rows/imp_legal.h"
@@ -50,6 +53,22 @@ void TVNSChildASCIIImporter::WarningOnSelectionWithOpen(std::string& text) {
   }
 }
 
+namespace {
+
+// A levy line below zero is staged, and named in a warning.
+std::vector<std::string> NegativeLevies(const TCustomModels& levyLines) {
+  std::vector<std::string> warnings;
+  for (int i = 0; i < levyLines.Count(); ++i) {
+    const auto* line = static_cast<const TCustomImpTdet*>(levyLines.GetItem(i));
+    if (line->GetTaxlevied() < Currency())
+      warnings.push_back(Trim(line->GetParcelnbr()) + " Negative levy: Tax Code: " + Trim(line->GetTaxnumber()) +
+                         " Total=$" + line->GetTaxlevied().ToString());
+  }
+  return warnings;
+}
+
+}  // namespace
+
 TVNSChildASCIIImporter::TVNSChildASCIIImporter() = default;
 TVNSChildASCIIImporter::~TVNSChildASCIIImporter() = default;
 
@@ -69,6 +88,7 @@ void TVNSChildASCIIImporter::CommitWork() {
       std::all_of(std::begin(staged), std::end(staged), [](const TStaged& s) { return s.Snapshot.Count() == 0; });
   int inserts = 0;
   for (const TStaged& s : staged) inserts += s.Working.Count();
+  const std::vector<std::string> negativeLevies = NegativeLevies(*storage.ImpTdetWorking);
   const bool othersHeld = storage.HeldRows() > inserts;
   // A line that writes one new row needs no savepoint: the insert fails whole.
   if (!newRowsOnly || inserts > 1 || othersHeld) TakeLineSavepoint();
@@ -84,6 +104,7 @@ void TVNSChildASCIIImporter::CommitWork() {
     storage.WriteUpdatesInWork();
   else if (storage.ModelHeap().Count() > 0)
     storage.ClearModels();
+  for (const std::string& warning : negativeLevies) HandleRowError(warning, true);
 }
 
 void TVNSChildASCIIImporter::RollbackWork() {

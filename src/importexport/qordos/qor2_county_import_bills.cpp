@@ -8,6 +8,7 @@
 #include "foundation/values/currency.h"
 #include "foundation/values/null_values.h"
 #include "foundation/values/text_basics.h"
+#include "importexport/engine/import_number_text.h"
 #include "importexport/importer/file_masks.h"
 #include "importexport/importer/importer_registry.h"
 #include "importexport/qordos/qor2_readers.h"
@@ -35,6 +36,8 @@ class TConfigRow {
   }
   std::string Text(const std::string& column) const { return Trim(Raw(column)); }
   Currency Money(const std::string& column) const { return Currency::TryParse(Text(column)).value_or(Currency()); }
+  // A rate of any scale as staged.
+  double Rate(const std::string& column) const { return Text(column).empty() ? 0 : DecimalNumber(Text(column), column); }
 
  private:
   std::map<std::string, std::string> FValues;
@@ -228,7 +231,7 @@ void TVNSQOR2CountyImportBills::ImportTaxDefs(bool) {
       const std::string authority = row.Text("AUTHORITY");
       const int32_t taxId = Storage().JxTbillImportLocalTaxes(
           row.Raw("TAXNUMBER"), GetTaxperiod(), row.Text("TAXCODE"), row.Text("DESCRIPTION"), row.Text("REPORTTITLE"),
-          row.Raw("CALCMETHOD"), row.Money("MILLAGERATE").ToDouble(), row.Money("FLATRATE"),
+          row.Raw("CALCMETHOD"), row.Rate("MILLAGERATE"), row.Money("FLATRATE"),
           ForceYN(row.Raw("ADMINFEE"), "Y"), authority.empty() ? "UNKNOWN" : authority,
           ForceYN(row.Raw("FULLRATE"), "N"), ForceYN(row.Raw("TIFA"), "Y"), "", "N", "", sent(parcelIncludes), "",
           sent(includes), sent(excludes));

@@ -99,7 +99,7 @@ void TVNSQOR2TSUM::ImportRow(const std::string& line) {
   row->SetTaxbillnbr(std::stoi(NonZeroIntegerText(record.Text("TAXBILLNBR"))));
   row->SetTbillzipcode(RightTrimmed(record.Text("TBILLZIP")));
   row->SetAdminexemptyn(ForceYN(record.Text("ADMINEXEMPT"), "N"));
-  row->SetRzfactor(record.Amount("EQFACTOR").ToDouble());
+  row->SetRzfactor(record.Decimal("EQFACTOR"));
   row->SetCapped(0);
   row->SetIftexpiryyear(0);
 
@@ -130,7 +130,7 @@ void TVNSQOR2TDET::ImportRow(const std::string& line) {
   row->SetParcelnbr(Parcel(record.Text("PARCEL")));
   row->SetTaxnumber(Trim(record.Text("TAXNUMBER")));
   row->SetTaxdescription(Trim(record.Text("TAXDESCRIPTION")));
-  row->SetMillagerate(record.Amount("MILLAGERATE").ToDouble());
+  row->SetMillagerate(record.Decimal("MILLAGERATE"));
   row->SetTaxlevied(record.Amount("TAXLEVIED"));
   row->SetTaxpaid(record.Amount("TAXPAID"));
   row->SetLastpaid(record.Amount("NOTIMPORTED"));

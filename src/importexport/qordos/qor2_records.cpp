@@ -44,19 +44,19 @@ constexpr TRecordField kExtras[] = {
     ColumnAt(829, 9, "SWAMP", K::Integer),
     ColumnAt(838, 2, "PROPERTYSTATE", K::Text),
     ColumnAt(840, 10, "PROPERTYZIPCODE", K::Text),
-    FieldAt(850, 8, "EQFACTOR", K::Amount),
+    FieldAt(850, 8, "EQFACTOR", K::Decimal),
     ColumnAt(858, 3, "TAXUNIT", K::Text),
 };
 
 }  // namespace
 
-std::span<const TRecordField> Qor2TsumRecord() {
-  static const std::vector<TRecordField> layout = [] {
-    std::vector<TRecordField> fields(TsumRecord().begin(), TsumRecord().end());
-    fields.insert(fields.end(), std::begin(kExtras), std::end(kExtras));
-    return fields;
+TRecordLayout Qor2TsumRecord() {
+  static const std::vector<TRecordField> fields = [] {
+    std::vector<TRecordField> all(TsumRecord().Fields.begin(), TsumRecord().Fields.end());
+    all.insert(all.end(), std::begin(kExtras), std::end(kExtras));
+    return all;
   }();
-  return layout;
+  return {fields, 860};
 }
 
 void SetSpecialDistrict(TCustomImpTsum& row, size_t index, const std::string& code) {

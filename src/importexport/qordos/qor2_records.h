@@ -1,6 +1,5 @@
 #pragma once
 
-#include <span>
 #include <string>
 
 #include "importexport/standard/fixed_record.h"
@@ -8,7 +7,7 @@
 // The former system's summary record (860 characters): the standard
 // summary's fields, then the ten codes, the parcel's further fields and
 // its certificate, TIFA base, state, ZIP, factor and tax unit.
-std::span<const TRecordField> Qor2TsumRecord();
+TRecordLayout Qor2TsumRecord();
 inline constexpr int kQor2CodeCount = 10;
 
 class TCustomImpTsum;

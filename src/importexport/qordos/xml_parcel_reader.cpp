@@ -7,6 +7,7 @@
 #include "foundation/values/qor_strings_chars.h"
 #include "foundation/values/qor_typinfo.h"
 #include "foundation/values/text_basics.h"
+#include "importexport/engine/import_number_text.h"
 #include "importexport/importer/custom_importer.h"
 #include "importexport/qordos/qor2_records.h"
 #include "importexport/xml/set_prop_from_node.h"
@@ -43,6 +44,15 @@ std::string AdminExempt(TXmlNode parent) {
 
 Currency DecimalOf(TXmlNode parent, const char* element) {
   return Currency::TryParse(Trim(parent.ChildValue(element))).value_or(Currency());
+}
+
+// A money element: whole cents, 0 when missing or empty.
+Currency MoneyOf(TXmlNode parent, const char* element) {
+  const std::string text = Trim(parent.ChildValue(element));
+  if (text.empty()) return Currency();
+  const std::optional<Currency> amount = Currency::TryParse(text);
+  if (!amount) throw EConvertError(std::string(element) + ": '" + text + "' is not a valid number");
+  return WholeCents(*amount, element);
 }
 
 // A decimal number without needless zeros ("30000", "12.5").
@@ -164,13 +174,15 @@ void TVNSQOR2XML::StageBills(TXmlNode parcel, TCustomImpTsum& row) {
              {"TAXABLEVALUE", "taxable_current"},
              {"EXEMPTIONTYPE", "taxexemptionid_current"},
              {"EXEMPTIONTYPEORIG", "taxexemptionid_original"}});
+    // The bill's money set above is whole cents, as its levy lines' below.
+    for (const char* money : {"lastpaid", "penaltypaid", "interestpaid"}) MoneyOf(bill, money);
     row.SetAdminexemptyn(AdminExempt(bill));
     const TXmlNode deferred = bill.FirstChild("deferred");
     row.SetDeferredyn(deferred && XmlYNValue(deferred.Value()) == "Y" ? "Y" : "N");
     // The export writes the bill's column; the older element name is read too.
     for (const char* element : {"prioryrdtdue", "prioryrwgdue", "prioryr_wgdueamount"}) {
       if (const TXmlNode due = bill.FirstChild(element)) {
-        row.SetPrioryrdtdueamount(DecimalOf(bill, element));
+        row.SetPrioryrdtdueamount(MoneyOf(bill, element));
         break;
       }
     }
@@ -186,10 +198,14 @@ void TVNSQOR2XML::StageBills(TXmlNode parcel, TCustomImpTsum& row) {
       line->SetSourceline(static_cast<int32_t>(LineNbr()));
       line->SetParcelnbr(row.GetParcelnbr());
       line->SetTaxnumber(code);
-      line->SetTaxlevied(DecimalOf(detail, "levy_current"));
-      line->SetOriginallevy(DecimalOf(detail, "levy_original"));
-      line->SetTaxpaid(DecimalOf(detail, "paid_current"));
-      line->SetLastpaid(DecimalOf(detail, "lastpaid"));
+      try {
+        line->SetTaxlevied(MoneyOf(detail, "levy_current"));
+        line->SetOriginallevy(MoneyOf(detail, "levy_original"));
+        line->SetTaxpaid(MoneyOf(detail, "paid_current"));
+        line->SetLastpaid(MoneyOf(detail, "lastpaid"));
+      } catch (const EConvertError& error) {
+        throw EConvertError(Trim(row.GetParcelnbr()) + " levy " + code + ": " + error.what());
+      }
       line->SetTaxyetdue(line->GetTaxlevied() - line->GetTaxpaid());
       line->SetRemappedyn("N");
       if (LowerCase(code).rfind("fee", 0) == 0) {

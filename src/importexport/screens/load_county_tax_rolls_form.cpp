@@ -40,6 +40,7 @@
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/combo_routines.h"
 #include "platform/ui/framework/exception_handlers.h"
+#include "platform/ui/framework/serving_events.h"
 #include "platform/ui/framework/small_frames.h"
 #include "platform/ui/framework/tool_windows.h"
 #include "platform/ui/latin1_text.h"
@@ -83,6 +84,13 @@ TDateTime EditDateOrZero(const TQORCalendarEdit* edit) {
   } catch (const std::runtime_error&) {
     return 0;
   }
+}
+
+bool UnitPeriodHoldsBills(const std::string& period, const std::string& taxUnit, const std::string& village) {
+  db::Transaction transaction(Storage()->Database());
+  const bool bills = TaxBillsExist(Storage()->Database(), transaction, period, taxUnit, village);
+  transaction.Rollback();
+  return bills;
 }
 
 std::string MoneyText(Currency amount) { return FormatCurrencyText(amount, 2); }
@@ -247,7 +255,9 @@ bool TQVLoadCountyTaxRollsForm::CheckTaxPeriodToCreate(int mode) {
   TDateTime rollDate = 0;
   if (control != nullptr) {
     FCloningPossible = false;
-    info = "Re-Import Tax Bills";
+    const bool bills = UnitPeriodHoldsBills(period, taxUnit, village);
+    // A control row alone (the period created for the load) is a first import.
+    if (bills) info = "Re-Import Tax Bills";
     rollDate = SetEditDateOrZero(control->GetTaxrolldate());
     if (rollDate != 0 && interactive) {
       const auto* row = Storage()->TViewTaxperiods_ByPK(period);
@@ -262,9 +272,6 @@ bool TQVLoadCountyTaxRollsForm::CheckTaxPeriodToCreate(int mode) {
       }
     }
     if (final && TaxPeriodToYear(period) != ServerYear()) {
-      db::Transaction transaction(Storage()->Database());
-      const bool bills = TaxBillsExist(Storage()->Database(), transaction, period, taxUnit, village);
-      transaction.Rollback();
       if (bills && MsgDlg("Tax bills already exist for the " + period +
                               " period. If you proceed, these records will be removed.\n\n"
                               "Are you sure you wish to proceed?",
@@ -479,6 +486,7 @@ class TImportProgress {
     form.setEnabled(false);
     // The progress window is the form's child: enabled again so that its Cancel answers.
     progress.setEnabled(true);
+    ShowPainted(progress);
     importer.OnProgress = [&progress, prefix = std::move(prefix)](TVNSCustomImporter&, int64_t position,
                                                                   int64_t maximum, const std::string& text) {
       progress.ProgressBar->setRange(0, static_cast<int>(std::min<int64_t>(maximum, INT32_MAX)));
@@ -507,7 +515,6 @@ void TQVLoadCountyTaxRollsForm::ParseFiles() {
   TQorProgressForm progress(this);
   progress.setWindowTitle(QStringLiteral("Parsing Files"));
   progress.CancelButton->setEnabled(true);
-  progress.show();
   const TImportProgress reporting(*this, importer, progress, std::string());
   importer.UpdateClasses = true;
   importer.UpdateTaxDefs = true;
@@ -555,13 +562,12 @@ void TQVLoadCountyTaxRollsForm::ImportFiles(bool taxBills, bool isImport) {
   progress.setWindowTitle(windowTitle());
   progress.ProgressBar->setRange(0, std::max(importer.GetPrimaryRowCount(), 0));
   progress.ProgressLabel->setText(ToQString(label));
-  progress.show();
   const TImportProgress reporting(*this, importer, progress, label + ": ");
   if (taxBills && isImport) {
     progress.ProgressLabel->setText(QStringLiteral("Backing up current database"));
-    QApplication::processEvents();
     if (FMainForm == nullptr) throw std::logic_error("The import needs the main window for its backup.");
     FMainForm->UnattendedBackup(frameBackupPath->GetPathName(), "Pre-Import backup for County Import");
+    if (progress.Cancelled()) throw EValidationException(CancelledByUser);
   }
   importer.MaxErrors = 0;
   importer.ClearErrors();
@@ -642,15 +648,13 @@ void TQVLoadCountyTaxRollsForm::SwitchPage(int direction) {
       ShowResults("Import Results");
     }
     if (step == 6) {
+      // The trial run's results are shown, findings or none: the clerk
+      // looks at them before Next imports.
       ImportFiles(true, false);
       FStep = 6;
-      if (HasFindings()) {
-        ShowResults("Trial Run Results");
-        ShowStep();
-        return;
-      }
+      ShowResults("Trial Run Results");
       ShowStep();
-      step = 7;
+      return;
     }
     if (step == 7) {
       ImportFiles(true, true);
@@ -670,7 +674,6 @@ void TQVLoadCountyTaxRollsForm::ShowStep() {
   setWindowTitle(ToQString(LoadStepCaption(FStep)));
   btnBack->setVisible(FStep >= 1 && FStep <= 6);
   btnNext->setText(FStep == LastLoadStep ? QStringLiteral("C&lose") : QStringLiteral("&Next >"));
-  lbStep->setText(QString::number(FStep));
 }
 
 void TQVLoadCountyTaxRollsForm::btnPrintReceiptsClick() {

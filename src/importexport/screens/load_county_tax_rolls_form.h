@@ -103,7 +103,6 @@ class TQVLoadCountyTaxRollsForm : public TVNSSecondaryForm, public IVNSMainFormC
   QWidget* tsFiles;
   QWidget* tsWarnings;
   QWidget* tsPreview;
-  QLabel* lbStep;
   QPushButton* btnBack;
   QPushButton* btnNext;
   QPushButton* btnCancel;

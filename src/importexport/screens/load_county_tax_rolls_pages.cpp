@@ -210,7 +210,6 @@ void TQVLoadCountyTaxRollsForm::CreateControls() {
   preview->setColumnStretch(3, 1);
 
   // The button bar.
-  lbStep = NamedLabel(this, "lbStep");
   btnBack = BarButton(this, "btnBack", "< &Back");
   btnNext = BarButton(this, "btnNext", "&Next >");
   btnNext->setDefault(true);
@@ -218,7 +217,6 @@ void TQVLoadCountyTaxRollsForm::CreateControls() {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(pgcSteps, 1);
   auto* bar = new QHBoxLayout;
-  bar->addWidget(lbStep);
   bar->addStretch(1);
   bar->addWidget(btnBack);
   bar->addWidget(btnNext);

@@ -7,11 +7,16 @@
 #include "foundation/values/qor_strings_money_dates.h"
 #include "foundation/values/qor_typinfo.h"
 #include "foundation/values/text_basics.h"
+#include "importexport/engine/import_number_text.h"
 #include "importexport/engine/import_texts.h"
 
-TFixedRecord::TFixedRecord(std::span<const TRecordField> layout, const std::string& line) : FLayout(layout) {
-  FTexts.reserve(layout.size());
-  for (const TRecordField& field : layout) {
+TFixedRecord::TFixedRecord(const TRecordLayout& layout, const std::string& line) : FLayout(layout.Fields) {
+  const size_t longest = std::max(layout.Length, layout.LongestLength);
+  if (line.size() < layout.Length || line.size() > longest)
+    throw EConvertError("the line has " + std::to_string(line.size()) + " characters, its record " +
+                        std::to_string(line.size() < layout.Length ? layout.Length : longest));
+  FTexts.reserve(FLayout.size());
+  for (const TRecordField& field : FLayout) {
     const size_t start = static_cast<size_t>(field.Position - 1);
     FTexts.push_back(start < line.size() ? line.substr(start, static_cast<size_t>(field.Width)) : std::string());
   }
@@ -55,14 +60,30 @@ TDateTime DateOf(const std::string& raw) {
   return date == 0 ? NullDate : date;
 }
 
+// The conversion's result; its EConvertError names the field.
+template <class Convert>
+auto Named(std::string_view name, Convert convert) {
+  try {
+    return convert();
+  } catch (const EConvertError& error) {
+    throw EConvertError(std::string(name) + ": " + error.what());
+  }
+}
+
 }  // namespace
 
 int32_t TFixedRecord::Integer(std::string_view name) const {
-  return IntegerOf(Text(name));
+  return Named(name, [&] { return IntegerOf(Text(name)); });
 }
 
 Currency TFixedRecord::Amount(std::string_view name) const {
-  return AmountOf(Text(name));
+  const TRecordField& field = Field(name);
+  const Currency amount = Named(name, [&] { return AmountOf(TextAt(field)); });
+  return field.Kind == TRecordField::TKind::Money ? WholeCents(amount, name) : amount;
+}
+
+double TFixedRecord::Decimal(std::string_view name) const {
+  return DecimalNumber(Text(name), name);
 }
 
 TDateTime TFixedRecord::Date(std::string_view name) const {
@@ -75,40 +96,37 @@ Variant TFixedRecord::Value(const TRecordField& field) const {
     case TRecordField::TKind::Text:
       return Variant(RightTrimmed(text));
     case TRecordField::TKind::Integer:
-      return Variant(IntegerOf(text));
+      return Variant(Integer(field.Name));
+    case TRecordField::TKind::Money:
     case TRecordField::TKind::Amount:
-      return Variant(AmountOf(text));
+      return Variant(Amount(field.Name));
+    case TRecordField::TKind::Decimal:
+      return Variant(Decimal(field.Name));
     case TRecordField::TKind::Date:
       return Variant::FromDate(DateOf(text));
     case TRecordField::TKind::Percent:
-      return Variant(Currency::FromUnits(IntegerOf(text)));
+      return Variant(Currency::FromUnits(Integer(field.Name)));
   }
   throw std::logic_error("Unknown record field kind");
 }
 
 void TFixedRecord::SetColumns(TPersistent& row) const {
-  for (const TRecordField& field : FLayout) {
-    if (!field.IsColumn) continue;
-    try {
-      SetPropFromVariant(row, field.Name, Value(field));
-    } catch (const EConvertError& error) {
-      throw EConvertError(std::string(field.Name) + ": " + error.what());
-    }
-  }
+  for (const TRecordField& field : FLayout)
+    if (field.IsColumn) SetPropFromVariant(row, field.Name, Value(field));
 }
 
-std::string FormatFixedRecord(std::span<const TRecordField> layout,
+std::string FormatFixedRecord(const TRecordLayout& layout,
                               const std::vector<std::pair<std::string_view, std::string>>& values) {
-  int length = 0;
-  for (const TRecordField& field : layout) length = std::max(length, field.Position - 1 + field.Width);
-  std::string line(static_cast<size_t>(length), ' ');
+  size_t length = layout.Length;
+  for (const TRecordField& field : layout.Fields)
+    length = std::max(length, static_cast<size_t>(field.Position - 1 + field.Width));
+  std::string line(length, ' ');
   for (const auto& [name, text] : values) {
-    const auto field = std::find_if(layout.begin(), layout.end(),
+    const auto field = std::find_if(layout.Fields.begin(), layout.Fields.end(),
                                     [&](const TRecordField& candidate) { return candidate.Name == name; });
-    if (field == layout.end()) throw std::logic_error("No record field " + std::string(name));
+    if (field == layout.Fields.end()) throw std::logic_error("No record field " + std::string(name));
     const std::string cut = text.substr(0, static_cast<size_t>(field->Width));
-    const bool right = field->Kind == TRecordField::TKind::Integer || field->Kind == TRecordField::TKind::Amount ||
-                       field->Kind == TRecordField::TKind::Percent;
+    const bool right = field->Kind != TRecordField::TKind::Text && field->Kind != TRecordField::TKind::Date;
     const size_t start = static_cast<size_t>(field->Position - 1) +
                          (right ? static_cast<size_t>(field->Width) - cut.size() : 0);
     line.replace(start, cut.size(), cut);

@@ -18,7 +18,9 @@ struct TRecordField {
   enum class TKind {
     Text,     // as read
     Integer,  // right-aligned digits; blank or other text refuses the line
-    Amount,   // a decimal number with "." and blanks around it
+    Money,    // a decimal number with "." and blanks around it, in whole cents
+    Amount,   // a decimal number of at most four decimals (acres)
+    Decimal,  // a decimal number of any scale (rates, factors)
     Date,     // the month-name form ("15 JAN 2009"); anything else is the NULL date
     Percent,  // an integer percentage kept as a money-type value
   };
@@ -38,18 +40,31 @@ constexpr TRecordField ColumnAt(int position, int width, std::string_view name, 
   return {position, width, name, kind, true};
 }
 
-// The fields of one line of a fixed-width record: each field's text as wide
-// as the field; a line shorter than the record gives empty texts.
+// A fixed-width record: its fields and the length of its lines (a record
+// whose last field may be left off, or whose last text runs on to the end
+// of the line, accepts a range).
+struct TRecordLayout {
+  std::span<const TRecordField> Fields;
+  size_t Length = 0;
+  size_t LongestLength = 0;  // 0: Length
+  static constexpr size_t kRunsOn = static_cast<size_t>(-1);
+};
+
+// The fields of one line of a fixed-width record, each field's text as wide
+// as the field. A line whose length is not the record's is refused whole
+// (EConvertError): a line cut short or run on is never read as a record.
 class TFixedRecord {
  public:
-  TFixedRecord(std::span<const TRecordField> layout, const std::string& line);
+  TFixedRecord(const TRecordLayout& layout, const std::string& line);
 
   const std::string& Text(std::string_view name) const;
-  // Raise EConvertError naming the text when it does not convert.
+  // Raise EConvertError naming the field and its text when it does not
+  // convert; Money also when the amount holds a fraction of a cent.
   int32_t Integer(std::string_view name) const;
   Currency Amount(std::string_view name) const;
+  double Decimal(std::string_view name) const;
   TDateTime Date(std::string_view name) const;
-  // The field's value as its kind converts it.
+  // The field's value as its kind converts it, money checked for whole cents.
   Variant Value(const TRecordField& field) const;
   // Every column field set on the row by its column's name.
   void SetColumns(TPersistent& row) const;
@@ -64,5 +79,5 @@ class TFixedRecord {
 
 // A record's line from field texts (name=text), each left-aligned in its
 // field, numbers right-aligned; blanks elsewhere. For delivering files.
-std::string FormatFixedRecord(std::span<const TRecordField> layout,
+std::string FormatFixedRecord(const TRecordLayout& layout,
                               const std::vector<std::pair<std::string_view, std::string>>& values);

@@ -119,7 +119,7 @@ void TVNSQORTDET::ImportRow(const std::string& line) {
   const Currency paid = record.Amount("TAXPAID");
   const Currency yetDue = record.Amount("TAXYETDUE");
   const Currency original = record.Amount("ORIGINALLEVY");
-  const double millage = record.Amount("MILLAGERATE").ToDouble();
+  const double millage = record.Decimal("MILLAGERATE");
 
   const std::string key = parcel + '\n' + code;
   TImpTdet* staged = FStaged.count(key) ? storage.TImpTdet_ByPK(importer.BatchID, parcel, code, "N") : nullptr;

@@ -38,39 +38,39 @@ constexpr TRecordField kTsum[] = {
     ColumnAt(380, 9, "EQUALIZEDVALUE", K::Integer),
     ColumnAt(390, 9, "TAXABLEVALUE", K::Integer),
     FieldAt(400, 6, "TAXBILLNBR"),  // an integer after trimming, else 0
-    ColumnAt(407, 11, "TOTALTAXLEVIED", K::Amount),
-    ColumnAt(419, 11, "ADMINFEELEVIED", K::Amount),
-    ColumnAt(431, 11, "TOTALTAXBILL", K::Amount),
-    ColumnAt(443, 9, "TOTALMILLAGE", K::Amount),
-    ColumnAt(453, 11, "TOTALTAXPAID", K::Amount),
-    ColumnAt(465, 11, "ADMINFEEPAID", K::Amount),
-    ColumnAt(477, 11, "TOTALTAXBILLPAID", K::Amount),
-    ColumnAt(489, 11, "LASTTAXBILLPAID", K::Amount),
-    ColumnAt(501, 11, "AMOUNTYETDUE", K::Amount),
+    ColumnAt(407, 11, "TOTALTAXLEVIED", K::Money),
+    ColumnAt(419, 11, "ADMINFEELEVIED", K::Money),
+    ColumnAt(431, 11, "TOTALTAXBILL", K::Money),
+    ColumnAt(443, 9, "TOTALMILLAGE", K::Decimal),
+    ColumnAt(453, 11, "TOTALTAXPAID", K::Money),
+    ColumnAt(465, 11, "ADMINFEEPAID", K::Money),
+    ColumnAt(477, 11, "TOTALTAXBILLPAID", K::Money),
+    ColumnAt(489, 11, "LASTTAXBILLPAID", K::Money),
+    ColumnAt(501, 11, "AMOUNTYETDUE", K::Money),
     ColumnAt(513, 11, "LASTDATEPAID", K::Date),
     ColumnAt(525, 8, "RECEIPTNUMBER", K::Text),
-    ColumnAt(534, 11, "TOTALPENALTYPAID", K::Amount),
-    ColumnAt(546, 11, "TOTALINTERESTPAID", K::Amount),
+    ColumnAt(534, 11, "TOTALPENALTYPAID", K::Money),
+    ColumnAt(546, 11, "TOTALINTERESTPAID", K::Money),
     ColumnAt(558, 4, "ORIGHOMESTEADPCT", K::Percent),
     ColumnAt(563, 9, "ORIGASSESSED", K::Integer),
     ColumnAt(573, 9, "ORIGEQUALIZED", K::Integer),
     ColumnAt(583, 9, "ORIGTAXABLE", K::Integer),
     ColumnAt(593, 9, "ORIGHOMESTEAD", K::Integer),
-    ColumnAt(603, 11, "ORIGTAXLEVIED", K::Amount),
-    ColumnAt(615, 11, "ORIGADMINFEE", K::Amount),
-    ColumnAt(627, 11, "ORIGTOTALBILL", K::Amount),
+    ColumnAt(603, 11, "ORIGTAXLEVIED", K::Money),
+    ColumnAt(615, 11, "ORIGADMINFEE", K::Money),
+    ColumnAt(627, 11, "ORIGTOTALBILL", K::Money),
 };
 
 constexpr TRecordField kTdet[] = {
     FieldAt(1, 22, "PARCEL"),
     FieldAt(25, 10, "TAXNUMBER"),
     FieldAt(35, 25, "TAXDESCRIPTION"),
-    FieldAt(60, 9, "MILLAGERATE", K::Amount),
-    FieldAt(70, 11, "TAXLEVIED", K::Amount),
-    FieldAt(85, 11, "TAXPAID", K::Amount),
-    FieldAt(100, 11, "NOTIMPORTED", K::Amount),
-    FieldAt(115, 11, "TAXYETDUE", K::Amount),
-    FieldAt(130, 11, "ORIGINALLEVY", K::Amount),
+    FieldAt(60, 9, "MILLAGERATE", K::Decimal),
+    FieldAt(70, 11, "TAXLEVIED", K::Money),
+    FieldAt(85, 11, "TAXPAID", K::Money),
+    FieldAt(100, 11, "NOTIMPORTED", K::Money),
+    FieldAt(115, 11, "TAXYETDUE", K::Money),
+    FieldAt(130, 11, "ORIGINALLEVY", K::Money),
 };
 
 constexpr TRecordField kLegal[] = {
@@ -81,6 +81,6 @@ constexpr TRecordField kLegal[] = {
 
 }  // namespace
 
-std::span<const TRecordField> TsumRecord() { return kTsum; }
-std::span<const TRecordField> TdetRecord() { return kTdet; }
-std::span<const TRecordField> LegalRecord() { return kLegal; }
+TRecordLayout TsumRecord() { return {kTsum, 637}; }
+TRecordLayout TdetRecord() { return {kTdet, 140}; }
+TRecordLayout LegalRecord() { return {kLegal, 79}; }

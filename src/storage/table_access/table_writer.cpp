@@ -71,6 +71,7 @@ TTableWriter::TStatements TTableWriter::PendingStatements() const {
     if (sql.empty()) continue;
     statements.Writes.push_back(sql);
     statements.UpdatedKeys.push_back(oldRows[w] ? KeyCondition(*oldRows[w]) : std::string());
+    statements.InsertedRows.push_back(oldRows[w] ? nullptr : working_.GetItem(w));
   }
   if (!writable_ && !(statements.Deletes.empty() && statements.Writes.empty())) {
     throw ETableWriteRefused("Changes to " + table_ + " cannot be saved here: the table is maintained elsewhere.");
@@ -94,8 +95,12 @@ void TTableWriter::ApplyDeletes() {
 void TTableWriter::ApplyInsertsAndUpdates() {
   const TStatements statements = PendingStatements();
   for (std::size_t i = 0; i < statements.Writes.size(); ++i) {
+    if (statements.InsertedRows[i]) {
+      ApplyInsert(*statements.InsertedRows[i], statements.Writes[i]);
+      continue;
+    }
     ApplySQL(statements.Writes[i]);
-    if (!statements.UpdatedKeys[i].empty() && statement_->RowsAffected() == 0) {
+    if (statement_->RowsAffected() == 0) {
       throw ETableWriteConflict("The " + table_ + " row where " + statements.UpdatedKeys[i] +
                                 " was changed by another user since you read it. Nothing was saved; read it "
                                 "again and repeat your changes.");
@@ -106,4 +111,20 @@ void TTableWriter::ApplyInsertsAndUpdates() {
 void TTableWriter::ApplySQL(const std::string& sql) {
   if (Trim(sql).empty()) return;
   statement_->ExecuteText(sql);
+}
+
+void TTableWriter::ApplyInsert(const TCustomModel& row, const std::string& sql) {
+  const std::string_view text = InsertText();
+  if (text.empty()) {
+    ApplySQL(sql);
+    return;
+  }
+  if (!insert_) {
+    insert_ = storage_.GetNewIBSQL();
+    insert_->SetSql(text);
+    insert_->Prepare();
+  }
+  BindInsert(row, *insert_);
+  insert_->Execute();
+  insert_->Close();
 }

@@ -28,8 +28,9 @@ class ETableWriteConflict : public std::runtime_error {
 };
 
 // Base of the generated table writers. ApplyUpdates compares the table's
-// working cache with its snapshot cache and writes the difference as literal
-// statements in the storage's shared transaction: first a DELETE for each
+// working cache with its snapshot cache and writes the difference in the
+// storage's shared transaction (new rows through one prepared INSERT, the
+// rest as literal statements): first a DELETE for each
 // snapshot row whose working twin is gone, then, in working order, an UPDATE
 // of the changed columns of each twinned row and an INSERT of each new row.
 // A new row with the key of a deleted one takes the deleted row's place (an
@@ -51,6 +52,9 @@ class TTableWriter : public TCustomModelMutator {
   void ApplyInsertsAndUpdates() override;
   // Runs the text in the shared transaction unless it is blank.
   void ApplySQL(const std::string& sql);
+  // Writes one new row: through the prepared INSERT where the writer has
+  // one, else through its literal statement.
+  void ApplyInsert(const TCustomModel& row, const std::string& sql);
 
   struct TStatements {
     std::vector<std::string> Deletes;
@@ -59,6 +63,8 @@ class TTableWriter : public TCustomModelMutator {
     // For each of Writes: the key of the record an update must match as
     // read; empty for an insert.
     std::vector<std::string> UpdatedKeys;
+    // For each of Writes: the row an insert writes; null for an update.
+    std::vector<const TCustomModel*> InsertedRows;
   };
   // The statements the writer would run now.
   TStatements PendingStatements() const;
@@ -72,6 +78,10 @@ class TTableWriter : public TCustomModelMutator {
   virtual void InsertSQL(const TCustomModel& row, std::string& sql) const = 0;
   virtual void UpdateSQL(const TCustomModel& oldRow, const TCustomModel& newRow, std::string& sql) const = 0;
   virtual void DeleteSQL(const TCustomModel& row, std::string& sql) const = 0;
+  // The INSERT of a row with a "?" for each value that BindInsert binds, in
+  // order; a writer without one (empty text) runs InsertSQL's literal text.
+  virtual const char* InsertText() const { return ""; }
+  virtual void BindInsert(const TCustomModel& row, db::Statement& insert) const {}
   // The row's key as the statements match it ("TAXROLLCODE = 'R'").
   virtual std::string KeyCondition(const TCustomModel& row) const = 0;
   // Raises ETableWriteRefused when the row must not be written; `twin` is
@@ -87,6 +97,8 @@ class TTableWriter : public TCustomModelMutator {
 
  private:
   std::unique_ptr<db::Statement> statement_;
+  // Prepared at the first insert, then bound for each new row.
+  std::unique_ptr<db::Statement> insert_;
   std::string table_;
   bool writable_;
 };

@@ -70,6 +70,24 @@ bool IsValidParcelNbr(const std::string& parcelNbr) {
   }
 }
 
+std::vector<bool> ExistingParcelNbrs(const std::vector<std::string>& parcelNbrs) {
+  std::vector<bool> exists(parcelNbrs.size(), false);
+  TStorage* storage = Storage();
+  if (!storage || parcelNbrs.empty()) return exists;
+  auto query = storage->GetNewQuery();
+  query->SetSql("select first 1 1 from View_Parcels where ParcelNbr = :ParcelNbr");
+  query->Prepare();
+  db::Param& number = query->ParamByName("ParcelNbr");
+  for (std::size_t i = 0; i < parcelNbrs.size(); ++i) {
+    // Cut to the column's width, as the literal of IsValidParcelNbr is.
+    number.SetString(std::string_view(parcelNbrs[i]).substr(0, 25));
+    query->Execute();
+    exists[i] = !query->Eof();
+    query->Close();
+  }
+  return exists;
+}
+
 std::string ReplacewithStar(const std::string& text) {
   return SecurewithStar(text);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The typed leading part of a masked parcel number: the value up to its last
 // character that differs from the blank mask, cut at its first blank.
@@ -19,6 +20,10 @@ bool TaxBillOnDelinquentRecord(TStorageCore& storage, int32_t taxBillID);
 
 // Whether the parcel exists; any error counts as no.
 bool IsValidParcelNbr(const std::string& parcelNbr);
+
+// Which of the numbers name a parcel, each compared as IsValidParcelNbr
+// compares it, through one prepared query.
+std::vector<bool> ExistingParcelNbrs(const std::vector<std::string>& parcelNbrs);
 
 // Every character that is not a blank as "*".
 std::string ReplacewithStar(const std::string& text);

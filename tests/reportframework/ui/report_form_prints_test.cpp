@@ -220,6 +220,48 @@ TEST_F(ReportFormPrintsTest, AReceiptPrintsThroughTheDispatchToThePrinterInTheAs
   EXPECT_FALSE(screen.Prints.SearchDataOffered);
 }
 
+// A receipt sent straight to the printer, by the desk's printers: what the
+// clerk is told and whether the pages come out. (The mail roads have their
+// own table beside the mail hand-off.)
+TEST_F(ReportFormPrintsTest, APrintStraightToThePrinterTellsWhenNoPrinterIsInstalled) {
+  CreateTestReceiptProcedure(Store().Database());
+  TTestReceiptFormRegistration receiptForm;
+  AddWorkedReceipt();
+  WriteTemplate("standard/receipts/Receipt1.rtm", TestReceiptTemplate());
+  TCustomSysOption options;
+  options.SetSystemOption("SYS.DEFAULT_COUNTY_NAME", "Sample County", "");
+  User.WriteString("ReportPreferences", "TaskListTypePrintToPrinter", "TRUE");
+  struct Road {
+    const char* Name;
+    QStringList Printers;
+    const char* Message;  // "" for none
+    bool Printed;
+  };
+  const Road roads[] = {
+      {"no printer installed", {}, report::NoPrinterInstalledMessage, false},
+      {"the desk's printer (writing PDF)", {"Office"}, "", true},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.Name);
+    Errors.clear();
+    report::SetInstalledPrinterNamesSource([&road] { return road.Printers; });
+    const std::string pdf = Root() + "printed.pdf";
+    std::filesystem::remove(pdf);
+    TScopedCaptureDevice keepPrinter("Printer");
+    // The system's default printer, as the program installs it; an installed one writes PDF here.
+    QPrinter office(QPrinter::HighResolution);
+    office.setOutputFormat(QPrinter::PdfFormat);
+    office.setOutputFileName(QString::fromStdString(pdf));
+    QPrinter* given = road.Printers.isEmpty() ? nullptr : &office;
+    ReportDevices().add({"Printer", "", "", [given] { return std::make_unique<report::PrinterDevice>(given); }});
+    ProgramPrints()->PrintReceiptFormForIDs("1041", 0);
+    EXPECT_EQ(Errors, road.Message[0] ? std::vector<std::string>{road.Message} : std::vector<std::string>{});
+    EXPECT_EQ(std::filesystem::exists(pdf), road.Printed);
+  }
+  report::SetInstalledPrinterNamesSource({});
+  EXPECT_EQ(Lookup("select count(*) from SY_TEMP_DATA"), "0") << "the key list is erased after a failure too";
+}
+
 // The import findings' print: the shipped template over the entries of one
 // run and the checked types, under the title.
 TEST_F(ReportFormPrintsTest, TheEventEntriesPrintListsOneRunsCheckedTypes) {

@@ -37,6 +37,30 @@ TEST_F(PayAmountsTest, APartialPaymentAndItsMaximum) {
   EXPECT_EQ(entry.Totalpayment, Money("500.00"));
 }
 
+TEST_F(PayAmountsTest, ABillHoldingAHalfCentIsPaidDownAndOffInWholeCents) {
+  // A levy line stored with a half cent before rolls were held to whole cents.
+  Commit("update TAXBILLDETAILS set LEVY_CURRENT = 375.505 where TAXBILLID = 1 and TAXID = 101");
+  NewList(EncodeDate(2025, 2, 10));
+  TQVTaxReceiptPayment& partial = Add(1);
+  EXPECT_EQ(partial.Totalpayment, Money("1411.96")) << "the due rounded to the cent";
+  partial.SetTotalpayment(Money("100.00"));
+  EXPECT_EQ(partial.Taxyetdue, Money("1311.96"));
+  List->CommitPayments();
+
+  NewList(EncodeDate(2025, 2, 10));
+  TQVTaxReceiptPayment& last = Add(1);
+  EXPECT_EQ(last.Totalpayment, Money("1311.96"));
+  List->CommitPayments();
+  EXPECT_EQ(Lookup("select list(PAYERSTATUS || '=' || cast(COMPUTATIONPAYMENT as numeric(18,2)) || '/' || "
+                   "cast(TAXYETDUE as numeric(18,2))) from (select * from QV_JXTAXRECEIPTS order by TAXRECEIPTID)"),
+            "PARTIAL=100.00/1311.96,PAID=1311.96/0.00");
+  EXPECT_EQ(Lookup("select sum(PAID_CURRENT) || '/' || sum(LEVY_CURRENT) from TAXBILLDETAILS where TAXBILLID = 1"),
+            "1411.9600/1411.9550")
+      << "the last payment takes the half cent's rounded cent";
+  EXPECT_EQ(Lookup("select TOTALPAYMENT from JX_TAXPAY_PAYINFULL_EXEC(1, '2025-02-10', 'N')"), "0")
+      << "nothing is left to pay";
+}
+
 TEST_F(PayAmountsTest, AmountsWithAFractionOfACentAreRefusedAtTheCounter) {
   NewList(EncodeDate(2025, 2, 20));
   TQVTaxReceiptPayment& entry = Add(1);

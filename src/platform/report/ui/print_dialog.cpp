@@ -14,15 +14,26 @@
 #include <QSpinBox>
 
 #include "platform/report/device.h"
+#include "platform/report/ui/printer_device.h"
 
 namespace report {
+
+namespace {
+
+// The file type of the last print to a file in this session.
+QString& LastFileDevice() {
+  static QString name;
+  return name;
+}
+
+}  // namespace
 
 PrintDialog::PrintDialog(const DeviceRegistry& devices, int copies, int pageCount, QWidget* parent)
     : QDialog(parent), devices_(devices) {
   setWindowTitle(tr("Print"));
   printer_ = new QComboBox(this);
   printer_->setObjectName("printerBox");
-  for (const QString& name : QPrinterInfo::availablePrinterNames()) printer_->addItem(name);
+  for (const QString& name : InstalledPrinterNames()) printer_->addItem(name);
   QString preferred = QPrinterInfo::defaultPrinterName();
   if (!preferred.isEmpty()) printer_->setCurrentText(preferred);
   copies_ = new QSpinBox(this);
@@ -41,9 +52,12 @@ PrintDialog::PrintDialog(const DeviceRegistry& devices, int copies, int pageCoun
   toFile_->setObjectName("toFileBox");
   device_ = new QComboBox(this);
   device_->setObjectName("deviceBox");
+  // PDF first: the file type asked for most; the last one used is chosen.
+  if (devices_.find(PdfDeviceName)) device_->addItem(QString::fromLatin1(PdfDeviceName));
   for (const DeviceInfo* d : devices_.all()) {
-    if (!d->extension.empty()) device_->addItem(QString::fromStdString(d->name));
+    if (!d->extension.empty() && d->name != PdfDeviceName) device_->addItem(QString::fromStdString(d->name));
   }
+  if (const int last = device_->findText(LastFileDevice()); last >= 0) device_->setCurrentIndex(last);
   file_ = new QLineEdit(this);
   file_->setObjectName("fileEdit");
   auto* browse = new QPushButton(tr("&Browse..."), this);
@@ -69,6 +83,7 @@ PrintDialog::PrintDialog(const DeviceRegistry& devices, int copies, int pageCoun
   layout->addWidget(buttons);
 
   if (printer_->count() == 0) {  // no printer installed: only a file
+    printer_->setPlaceholderText(QString::fromLatin1(NoPrinterInstalledMessage));
     printer_->setEnabled(false);
     toFile_->setChecked(true);
     toFile_->setEnabled(false);
@@ -97,6 +112,7 @@ void PrintDialog::accept() {
     file_->setFocus();
     return;  // a file device needs a name
   }
+  if (toFile_->isChecked()) LastFileDevice() = device_->currentText();
   QDialog::accept();
 }
 

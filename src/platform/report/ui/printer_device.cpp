@@ -4,10 +4,26 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include "platform/report/painter_backend.h"
 
 namespace report {
+
+namespace {
+
+std::function<QStringList()>& PrinterNamesSource() {
+  static std::function<QStringList()> source;
+  return source;
+}
+
+}  // namespace
+
+QStringList InstalledPrinterNames() {
+  return PrinterNamesSource() ? PrinterNamesSource()() : QPrinterInfo::availablePrinterNames();
+}
+
+void SetInstalledPrinterNamesSource(std::function<QStringList()> source) { PrinterNamesSource() = std::move(source); }
 
 PrinterDevice::PrinterDevice(QPrinter* printer) : printer_(printer) {
   if (!printer_) {
@@ -19,6 +35,8 @@ PrinterDevice::PrinterDevice(QPrinter* printer) : printer_(printer) {
 PrinterDevice::~PrinterDevice() = default;
 
 void PrinterDevice::begin(const DeviceJob& job) {
+  // The system's default printer: refused before any page is made when there is none.
+  if (owned_ && InstalledPrinterNames().isEmpty()) throw DeviceError(NoPrinterInstalledMessage);
   pages_ = std::make_unique<PageStore>();
   copies_ = std::max(1, job.copies);
 }

@@ -5,7 +5,9 @@
 
 #include "foundation/dialogs/cursor_stack.h"
 #include "foundation/dialogs/message_dialogs.h"
+#include "foundation/metadata/metadata_places.h"
 #include "foundation/metadata/metadata_services.h"
+#include "foundation/security/administrator_log_in.h"
 #include "foundation/values/date_texts.h"
 #include "platform/ui/forms/combo_box_style.h"
 #include "platform/ui/forms/form_classes.h"
@@ -172,6 +174,9 @@ void TQorMavrelMetadataRestoreForm::OKButtonClick() {
   const QListWidgetItem* archive = IbArchivesListBox->currentItem();
   if (!archive || !DbArchiveService->CanRestoreBackup(aliasName)) return;
   const TDateTime stamp = StrToDateTime(ToLatin1(archive->text()));
+  // Over a database that is there, only a security administrator of it may restore.
+  const std::string target = ServerDatabaseName(ServerText(), DbAliasService->AliasPath(aliasName));
+  if (RestoreReplacesDatabase(target) && !AdministratorAllowsRestore(target)) return;
   THourglassScope busy;
   try {
     DbArchiveService->SetServerName(ServerText());

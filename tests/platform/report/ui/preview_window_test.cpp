@@ -301,8 +301,8 @@ TEST(PrintDialog, WithoutPrintersOnlyAFileAndCopiesStartAtOne) {
   std::vector<std::string> offered;
   for (int i = 0; i < dialog.deviceBox()->count(); ++i)
     offered.push_back(dialog.deviceBox()->itemText(i).toStdString());
-  EXPECT_EQ(offered, (std::vector<std::string>{"Rich Text (RTF)", report::TextDeviceName, report::ExcelDeviceName,
-                                               report::PdfDeviceName, report::CsvDeviceName, "XHTML", "HTML file",
+  EXPECT_EQ(offered, (std::vector<std::string>{report::PdfDeviceName, "Rich Text (RTF)", report::TextDeviceName,
+                                               report::ExcelDeviceName, report::CsvDeviceName, "XHTML", "HTML file",
                                                "BMP Graphic file", "JPEG Graphic file"}));
   dialog.toFileBox()->setChecked(true);
   dialog.deviceBox()->setCurrentText(report::CsvDeviceName);

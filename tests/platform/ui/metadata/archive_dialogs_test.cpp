@@ -13,7 +13,10 @@
 #include "foundation/dialogs/scripted_dialog_service.h"
 #include "foundation/metadata/metadata_fixture.h"
 #include "foundation/metadata/metadata_services.h"
+#include "foundation/security/administrator_log_in.h"
 #include "platform/db/database.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/forms/gradients.h"
@@ -36,6 +39,11 @@ class ArchiveDialogsTest : public MetadataTest {
     // A restore replaces only a database of the same schema.
     database.ExecuteImmediate("create table SY_SCH_REVISIONS (REVISION_NAME varchar(50), REVISION_VALUE integer)");
     database.ExecuteImmediate("insert into SY_SCH_REVISIONS values ('TAX', 1)");
+    // Who holds which right: BOSS the security administration, CLERK none.
+    database.ExecuteImmediate("create table SY_ATH_USER_RIGHTS (USER_CODE varchar(31), RIGHT_CODE varchar(30))");
+    database.ExecuteImmediate("insert into SY_ATH_USER_RIGHTS values ('boss', 'sy_admin_auth')");
+    database.ExecuteImmediate("insert into SY_ATH_USER_RIGHTS values ('clerk', 'qv_cashier')");
+    database.ExecuteImmediate("grant select on SY_ATH_USER_RIGHTS to public");
     database.Disconnect();
   }
   void TearDown() override {
@@ -131,15 +139,63 @@ TEST_F(ArchiveDialogsTest, ABackupThenARestoreRunWithTheirControlsDisabled) {
   archives->setCurrentRow(0);
   restore.FormUpdateUIAction();
 
+  // Over the database that is there: the log-in of its security
+  // administrator first; without it nothing is touched.
+  const auto parcelsAfterTheBackup = [this](bool add) {
+    db::Database database;
+    db::testing::UseTestDatabase(database, DbAliasService->AliasPath("TAX2010"));
+    database.Connect();
+    if (add) database.ExecuteImmediate("insert into PARCELS values ('after the backup')");
+    db::Transaction transaction(database);
+    transaction.Start();
+    db::Statement count(database, "select count(*) from PARCELS", &transaction);
+    count.Execute();
+    const int rows = count.Fields(0).AsInteger();
+    count.Close();
+    transaction.Rollback();
+    database.Disconnect();
+    return rows;
+  };
+  ASSERT_EQ(parcelsAfterTheBackup(true), 1);
+  struct LogIn {
+    const char* Name;
+    bool UserGiven, PasswordGiven;
+    const char* User;
+    const char* Message;  // "" for none
+  };
+  const LogIn refused[] = {
+      {"cancelled", false, false, "", ""},
+      {"a clerk", true, true, "CLERK", RestoreNeedsAdministratorMessage},
+      {"an unknown user", true, true, "NOBODY", RestoreNeedsAdministratorMessage},
+  };
+  for (const LogIn& logIn : refused) {
+    SCOPED_TRACE(logIn.Name);
+    const std::size_t messages = Dialogs.Messages().size();
+    Dialogs.QueueInputQueryAnswer(logIn.UserGiven, logIn.User);
+    if (logIn.UserGiven) Dialogs.QueueInputQueryAnswer(logIn.PasswordGiven, "secret");
+    if (logIn.Message[0]) Dialogs.QueueMessageAnswer(mrOk);
+    ok->click();
+    EXPECT_EQ(Dialogs.Messages().size(), messages + (logIn.Message[0] ? 1 : 0));
+    if (logIn.Message[0]) EXPECT_EQ(Dialogs.Messages().back().Message, logIn.Message);
+    EXPECT_TRUE(ok->isEnabled()) << "no restore started";
+  }
+  EXPECT_EQ(parcelsAfterTheBackup(false), 1) << "the database is as it was";
+  ASSERT_EQ(Dialogs.InputQueries().size(), 5u);
+  EXPECT_EQ(Dialogs.InputQueries()[0].Caption, AdministratorLogInCaption);
+  EXPECT_TRUE(Dialogs.InputQueries()[2].Masked) << "the password";
+
+  Dialogs.QueueInputQueryAnswer(true, "boss");
+  Dialogs.QueueInputQueryAnswer(true, "secret");
   Dialogs.QueueMessageAnswer(mrOk);
   ok->click();
   for (const char* name :
        {"OKButton", "CancelButton", "ServersComboBox", "ServerBrowseButton", "IbGdbListBox", "IbArchivesListBox"})
     EXPECT_FALSE(Find(&restore, name)->isEnabled()) << name;
   ASSERT_TRUE(RunUntil([&] { return !restore.isVisible(); }));
-  ASSERT_EQ(Dialogs.Messages().size(), 2u);
-  EXPECT_EQ(Dialogs.Messages()[1].Message, RestoreFinishedMessage);
+  ASSERT_EQ(Dialogs.Messages().size(), 4u);
+  EXPECT_EQ(Dialogs.Messages()[3].Message, RestoreFinishedMessage);
   EXPECT_TRUE(std::filesystem::exists(DataFolder() + "TAX2010.fdb"));
+  EXPECT_EQ(parcelsAfterTheBackup(false), 0) << "the backup's database";
 }
 
 TEST_F(ArchiveDialogsTest, AFailedBackupShowsTheEnginesError) {

@@ -122,6 +122,44 @@ def _column_literal(member, row):
     return literal
 
 
+# The binder of each literal kind (bound_sql_values.h); the server's own
+# values stay SQL expressions in the statement.
+BINDERS = {
+    "text": "BindSqlText(insert.Params({index}), {value}, {width})",
+    "memo": "BindSqlMemo(insert.Params({index}), {value})",
+    "integer": "BindSqlInteger(insert.Params({index}), {value})",
+    "currency": "BindSqlCurrency(insert.Params({index}), {value})",
+    "number": "BindSqlNumber(insert.Params({index}), {value})",
+    "date": "BindSqlDate(insert.Params({index}), {value})",
+    "datetime": "BindSqlDateTime(insert.Params({index}), {value})",
+}
+SERVER_VALUES = {"current_timestamp": "current_timestamp", "current_user": "current_user"}
+
+
+def _insert_marks(written):
+    return ",".join(SERVER_VALUES.get(m.domain.sql, "?") for m in written)
+
+
+def _insert_binds(source, written):
+    lines = []
+    index = 0
+    for member in written:
+        kind = member.domain.sql
+        if kind in SERVER_VALUES:
+            continue
+        if kind not in BINDERS:
+            raise TableAccessError(f"{member.name}: domain {member.domain.name} has no binder for {kind}")
+        getter = getter_name(member)
+        bind = BINDERS[kind].format(index=index, value=f"row.{getter}()", width=member.domain.width)
+        if "nullable" in member.flags:
+            lines.append(source.snippet("bind_nullable", null_test=NULL_TEST[member.domain.base_type], getter=getter,
+                                        index=index, bind=bind))
+        else:
+            lines.append(source.snippet("bind", bind=bind))
+        index += 1
+    return "".join(lines)
+
+
 def _key_clause(keys, row):
     parts = []
     for index, key in enumerate(keys):
@@ -207,6 +245,8 @@ class _Table:
         written = _written(table)
         values["insert_columns"] = string_literal(",".join(m.name for m in written))
         values["insert_values"] = ' + "," + '.join(_column_literal(m, "row") for m in written)
+        values["insert_marks"] = string_literal(_insert_marks(written))
+        values["insert_binds"] = _insert_binds(source, written)
         values["update_columns"] = "".join(
             source.snippet(
                 "update_column",

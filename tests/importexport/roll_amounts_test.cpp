@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "county_import_fixture.h"
+#include "importexport/county/halvern_county_import.h"
+
+namespace roll_amounts {
+namespace {
+
+constexpr int kFormerSystem = 1;
+constexpr int kHalvern = 2;
+constexpr int kMavrel = 6;
+constexpr int kStandard = 10;
+
+// Roll files of one parcel (12-345-001) with one levy line, written from the
+// record layouts of each format: the levy's amount and millage as given.
+struct TRollLine {
+  std::string Levy = "375.50";
+  std::string Millage = "4.5123";
+};
+
+// A fixed-width line changed in length at the end: +1 a blank more, -1 one cut off.
+std::string Resized(std::string line, int change) {
+  if (change > 0) return line + std::string(static_cast<size_t>(change), ' ');
+  line.resize(line.size() - static_cast<size_t>(-change));
+  return line;
+}
+
+class RollAmountsTest : public CountyImportTest {
+ protected:
+  void SetUp() override {
+    CountyImportTest::SetUp();
+    // The further levies of the XML file's bills.
+    const std::vector<std::string> sql = W24Unit010Sql({{106, "LIB", "M", "0.5"}, {901, "FEE01", "A", "1"}});
+    for (size_t i = 1; i + 1 < sql.size(); ++i) Commit(sql[i]);
+  }
+
+  // The summary of the standard record; the former system's adds its codes,
+  // parcel fields, state, ZIP, factor and unit up to 860 characters.
+  static std::vector<TPlaced> StandardSummary() {
+    std::vector<TPlaced> texts = {{1, 22, "12-345-001"},  {25, 30, "SMITH JOHN"}, {85, 6, "123"},
+                                  {93, 22, "MAIN ST"},    {115, 15, "LANSING"},   {130, 2, "MI"},
+                                  {133, 10, "48901"},     {310, 3, "201"},        {314, 3, "201"},
+                                  {318, 5, "33010"},      {356, 11, "01 MAY 2010"}};
+    for (const int position : {323, 333, 346, 380, 390, 563, 573, 583, 593})
+      texts.push_back({position, 9, "180000", true});
+    for (const int position : {342, 558}) texts.push_back({position, 4, "0", true});
+    texts.push_back({400, 6, "1", true});
+    for (const int position : {407, 419, 431, 453, 465, 477, 489, 501, 534, 546, 603, 615, 627})
+      texts.push_back({position, 11, "0.00", true});
+    texts.push_back({443, 9, "4.5123", true});
+    return texts;
+  }
+  static std::string StandardTsum() { return Line(637, StandardSummary()); }
+  static std::string FormerSystemTsum() {
+    std::vector<TPlaced> texts = StandardSummary();
+    for (const TPlaced& more : std::vector<TPlaced>{{757, 8, "1.5", true},
+                                                    {814, 9, "0", true},
+                                                    {829, 9, "0", true},
+                                                    {838, 2, "MI"},
+                                                    {840, 10, "48901"},
+                                                    {850, 8, "1.0", true},
+                                                    {858, 3, "010"}})
+      texts.push_back(more);
+    return Line(860, texts);
+  }
+  // The standard levy record, also the former system's.
+  static std::string Tdet(const TRollLine& levy) {
+    return Line(140, {{1, 22, "12-345-001"},
+                      {25, 10, "CNTY"},
+                      {35, 25, "COUNTY OPERATING"},
+                      {60, 9, levy.Millage, true},
+                      {70, 11, levy.Levy, true},
+                      {85, 11, "0.00", true},
+                      {100, 11, "0.00", true},
+                      {115, 11, levy.Levy, true},
+                      {130, 11, levy.Levy, true}});
+  }
+  static std::string Legal() { return Line(79, {{1, 22, "12-345-001"}, {25, 3, "1", true}, {30, 50, "LOT 14"}}); }
+
+  static std::string Tramst() {
+    return Line(322, {{1, 4, "2024"},       {5, 14, "12345001"},     {19, 1, "W"},           {20, 30, "SMITH JOHN"},
+                      {50, 30, "MAIN ST"},  {80, 6, "000123", true}, {87, 20, "123 MAIN ST"}, {127, 15, "LANSING"},
+                      {142, 2, "MI"},       {144, 9, "48901"},       {153, 9, "50000", true}, {162, 9, "52000", true},
+                      {171, 9, "45000", true}, {180, 9, "41000", true}, {198, 1, "2"},     {199, 3, "301"},
+                      {202, 3, "301"},      {205, 2, "00"},          {207, 9, "0", true},    {219, 3, "0", true},
+                      {222, 10, "0.00", true}, {232, 10, "0.00", true}, {242, 10, "0.00", true}, {283, 8, "1.0"}});
+  }
+  static std::string Tradet(const TRollLine& levy) {
+    return Line(73, {{1, 4, "2024"},
+                     {5, 14, "12345001"},
+                     {19, 1, "W"},
+                     {20, 7, "CNTY"},
+                     {27, 10, levy.Levy, true},
+                     {37, 20, "COUNTY OPERATING"},
+                     {57, 9, levy.Millage, true}});
+  }
+  static std::string Trades() { return Line(77, {{1, 14, "12345001"}, {15, 4, "1", true}, {19, 56, "LOT 14"}}); }
+  static void HalvernClasses(TVNSCustomImportBills& importer) {
+    dynamic_cast<TVNSHalvernCountyImportBills&>(importer).PropClassCodes.SetText("2*=201\n");
+  }
+
+  // The roll of the format with the levy line, each file's lines passed
+  // through `change` (file name, line) first.
+  using TChange = std::function<std::string(const std::string&, const std::string&)>;
+  void DeliverRoll(int format, const TRollLine& levy, const TChange& change = {}) {
+    ClearDelivery();
+    auto deliver = [&](const std::string& name, const std::string& line) {
+      Deliver(name, {change ? change(name, line) : line});
+    };
+    if (format == kStandard || format == kFormerSystem) {
+      deliver("TSUMW24.010", format == kStandard ? StandardTsum() : FormerSystemTsum());
+      deliver("TDETW24.010", Tdet(levy));
+      deliver("LEGALW24.010", Legal());
+    } else if (format == kHalvern) {
+      deliver("TRAMST.ASC", Tramst());
+      deliver("TRADET.ASC", Tradet(levy));
+      deliver("TRADES.ASC", Trades());
+    } else {
+      std::ifstream in(Fixtures("xml") + "W24-U010.xml", std::ios::binary);
+      std::string text((std::istreambuf_iterator<char>(in)), {});
+      const std::string from = "<levy_current>180.49</levy_current>";
+      text.replace(text.find(from), from.size(), "<levy_current>" + levy.Levy + "</levy_current>");
+      const std::string rate = "<millagerate>4.5123</millagerate>";
+      text.replace(text.find(rate), rate.size(), "<millagerate>" + levy.Millage + "</millagerate>");
+      std::ofstream(Source + "W24-U010.xml", std::ios::binary) << text;
+    }
+  }
+  TVNSCustomImportBills& ParseRoll(int format) {
+    return Parse(format, format == kHalvern ? HalvernClasses : std::function<void(TVNSCustomImportBills&)>());
+  }
+  // Staged rows of the batch, summaries and levy lines.
+  int StagedRows() {
+    const std::string batch = std::to_string(Importer->BatchID);
+    return Count("IMP_TSUM where BATCHID = " + batch) + Count("IMP_TDET where BATCHID = " + batch);
+  }
+};
+
+struct TFormat {
+  const char* Name;
+  int Type;
+  const char* LevyFile;  // as findings name it
+  const char* Parcel;    // as staged
+};
+const TFormat kFormats[] = {{"standard", kStandard, "TDETW24, line 1", "12-345-001"},
+                            {"former system", kFormerSystem, "TDETW24, line 1", "12-345-001"},
+                            {"Halvern County", kHalvern, "TRADET, line 1", "12-345-001"},
+                            {"XML", kMavrel, "W24-U010, line 1", "47-010-001"}};
+
+TEST_F(RollAmountsTest, ALevyWithAFractionOfACentIsRefusedWithItsLineAndFieldAndNothingIsStaged) {
+  for (const TFormat& format : kFormats) {
+    SCOPED_TRACE(format.Name);
+    DeliverRoll(format.Type, {"100.005"});
+    TVNSCustomImportBills& importer = ParseRoll(format.Type);
+    EXPECT_EQ(importer.Errors, 1);
+    const std::string field = format.Type == kMavrel ? "47-010-001 levy CNTY: levy_current" : "TAXLEVIED";
+    EXPECT_EQ(Logged(), std::vector<std::string>{"E|" + std::string(format.LevyFile) +
+                                                 ": Unexpected data layout on line - cannot process (Details: " +
+                                                 field + ": '100.005' is not a whole number of cents)"});
+    EXPECT_EQ(StagedRows(), 0);
+  }
+  EXPECT_EQ(Count("TAXBILLS"), 0);
+}
+
+TEST_F(RollAmountsTest, AMillageOfSixDecimalsIsReadExactly) {
+  for (const TFormat& format : kFormats) {
+    SCOPED_TRACE(format.Name);
+    DeliverRoll(format.Type, {"375.50", "4.512345"});
+    TVNSCustomImportBills& importer = ParseRoll(format.Type);
+    EXPECT_EQ(importer.Errors, 0) << Logged().front();
+    if (format.Type != kMavrel) {
+      EXPECT_EQ(Staged("IMP_TDET", "TAXNUMBER || '=' || cast(MILLAGERATE as numeric(15,6))"), "CNTY=4.512345");
+      continue;
+    }
+    // The XML file's rates are its levies', loaded in the configuration step.
+    importer.UpdateUnitControl = true;
+    importer.ImportConfigData();
+    EXPECT_EQ(importer.Errors, 0);
+    EXPECT_EQ(Value("select cast(MILLAGERATE as numeric(15,6)) from TAXES where TAXPERIOD = 'W24' and UITAXCODE = "
+                    "'CNTY'"),
+              "4.512345");
+  }
+}
+
+TEST_F(RollAmountsTest, TheFormerSystemsLevyTableLoadsItsMillageExactlyAndRefusesAFlatRateOfAFractionOfACent) {
+  std::ifstream in(Fixtures("qordos") + "TAXTABLE.W24", std::ios::binary);
+  const std::string fixture((std::istreambuf_iterator<char>(in)), {});
+  // The nine characters of CNTY's rate, the eleven of LIB's flat rate (line 2).
+  auto deliverTable = [&](const std::string& rate, const std::string& flatRate) {
+    DeliverRoll(kFormerSystem, {});
+    std::string table = fixture;
+    table.replace(table.find("   4.5123"), 9, rate);
+    table.replace(table.find("       0.00", table.find("LIBRARY")), 11, flatRate);
+    std::ofstream(Source + "TAXTABLE.W24", std::ios::binary) << table;
+  };
+  auto parse = [&]() -> TVNSCustomImportBills& {
+    TVNSCustomImportBills& importer = NewImporter(kFormerSystem, Source);
+    importer.UpdateTaxDefs = true;
+    importer.AddUpdateBatch();
+    importer.ParseFiles();
+    return importer;
+  };
+
+  deliverTable(" 4.512345", "     10.005");
+  EXPECT_EQ(parse().Errors, 1);
+  EXPECT_EQ(Logged(), std::vector<std::string>{"E|TAXTABLE, line 2: Unexpected data layout on line - cannot process "
+                                               "(Details: FLATRATE: '10.005' has more than 2 decimals)"});
+  EXPECT_EQ(Count("IMP_QOR2_TAXTABLE") + StagedRows(), 0);
+
+  deliverTable(" 4.512345", "      10.00");
+  TVNSCustomImportBills& importer = parse();
+  ASSERT_EQ(importer.Errors, 0) << Logged().front();
+  importer.ImportConfigData();
+  EXPECT_EQ(importer.Errors, 0);
+  EXPECT_EQ(Value("select list(UITAXCODE || '=' || cast(MILLAGERATE as numeric(15,6)) || '/' || FLATRATE) from "
+                  "(select * from TAXES where TAXPERIOD = 'W24' and UITAXCODE in ('CNTY', 'LIB') order by UITAXCODE)"),
+            "CNTY=4.512345/0.0000,LIB=0.500000/10.0000");
+}
+
+TEST_F(RollAmountsTest, ANegativeLevyLoadsWithAWarningNamingItsParcelAndLevy) {
+  for (const TFormat& format : kFormats) {
+    SCOPED_TRACE(format.Name);
+    Commit("delete from TAXBILLDETAILS");
+    Commit("delete from TAXBILLS");
+    DeliverRoll(format.Type, {"-12.50"});
+    TVNSCustomImportBills& importer = ParseRoll(format.Type);
+    EXPECT_EQ(importer.Errors, 0);
+    EXPECT_EQ(Logged(), std::vector<std::string>{"W|" + std::string(format.LevyFile) + ": " + format.Parcel +
+                                                 " Negative levy: Tax Code: CNTY Total=$-12.5"});
+    importer.ValidateData();
+    importer.ImportData();
+    EXPECT_EQ(importer.Errors, 0);
+    EXPECT_EQ(Value("select '' || d.LEVY_CURRENT from TAXBILLDETAILS d join TAXES t on t.TAXID = d.TAXID "
+                    "where t.UITAXCODE = 'CNTY' and d.PARCELNBR = '" + std::string(format.Parcel) + "'"),
+              "-12.5000");
+  }
+}
+
+TEST_F(RollAmountsTest, ALineOfAnotherLengthThanItsRecordIsRefusedWithFileAndLineAndNothingIsStaged) {
+  struct Case {
+    int Format;
+    const char* File;
+    int Change;
+    const char* Logged;
+  };
+  const Case cases[] = {
+      {kStandard, "TSUMW24.010", -1, "TSUMW24, line 1: Unexpected data layout on line - cannot process (Details: the "
+                                     "line has 636 characters, its record 637)"},
+      {kStandard, "TSUMW24.010", 1, "TSUMW24, line 1: Unexpected data layout on line - cannot process (Details: the "
+                                    "line has 638 characters, its record 637)"},
+      {kStandard, "TDETW24.010", -1, "TDETW24, line 1: Unexpected data layout on line - cannot process (Details: the "
+                                     "line has 139 characters, its record 140)"},
+      {kStandard, "TDETW24.010", 1, "TDETW24, line 1: Unexpected data layout on line - cannot process (Details: the "
+                                    "line has 141 characters, its record 140)"},
+      {kStandard, "LEGALW24.010", -1, "LEGALW24, line 1: Unexpected data layout on line - cannot process (Details: "
+                                      "the line has 78 characters, its record 79)"},
+      {kStandard, "LEGALW24.010", 1, "LEGALW24, line 1: Unexpected data layout on line - cannot process (Details: "
+                                     "the line has 80 characters, its record 79)"},
+      {kFormerSystem, "TSUMW24.010", -1, "TSUMW24, line 1: Unexpected data layout on line - cannot process (Details: "
+                                         "the line has 859 characters, its record 860)"},
+      {kFormerSystem, "TSUMW24.010", 1, "TSUMW24, line 1: Unexpected data layout on line - cannot process (Details: "
+                                        "the line has 861 characters, its record 860)"},
+      {kHalvern, "TRAMST.ASC", -1, "TRAMST, line 1: Unexpected data layout on line - cannot process (Details: the "
+                                   "line has 321 characters, its record 322)"},
+      {kHalvern, "TRADES.ASC", 1, "TRADES, line 1: Unexpected data layout on line - cannot process (Details: the "
+                                  "line has 78 characters, its record 77)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.File) + (c.Change < 0 ? " one short" : " one long"));
+    DeliverRoll(c.Format, {}, [&](const std::string& name, const std::string& line) {
+      return name == c.File ? Resized(line, c.Change) : line;
+    });
+    TVNSCustomImportBills& importer = ParseRoll(c.Format);
+    EXPECT_EQ(importer.Errors, 1);
+    EXPECT_EQ(Logged(), std::vector<std::string>{std::string("E|") + c.Logged});
+    EXPECT_EQ(StagedRows() + Count("IMP_LEGAL where BATCHID = " + std::to_string(importer.BatchID)), 0);
+  }
+  DeliverRoll(kStandard, {});
+  EXPECT_EQ(ParseRoll(kStandard).Errors, 0) << "the same roll whole parses";
+}
+
+}  // namespace
+}  // namespace roll_amounts
