@@ -46,6 +46,7 @@ QWidget* NewControl(QWidget* parent, const TCodeField& field) {
         QRadioButton* button = NewRadioButton(group, ("rb" + key).c_str(), caption.c_str());
         button->setProperty("key", ToQString(key));
         row->addWidget(button);
+        if (!group->focusProxy()) group->setFocusProxy(button);
       }
       return group;
     }
@@ -173,14 +174,15 @@ void TCodeRecordForm::Show(const TCodeRecord& record) {
       case TCodeField::fkCombo:
         static_cast<TQorKeyValueComboBase*>(control)->SetKeyValue(stored);
         break;
-      case TCodeField::fkRadio: {
-        const QList<QRadioButton*> buttons = control->findChildren<QRadioButton*>();
-        QRadioButton* chosen = buttons.value(0);
-        for (QRadioButton* button : buttons)
-          if (ToLatin1(button->property("key").toString()) == stored) chosen = button;
-        if (chosen) chosen->setChecked(true);
+      case TCodeField::fkRadio:
+        // A value that is none of the keys (a new record, an empty stored one) checks no button, so
+        // that storing the record again keeps it.
+        for (QRadioButton* button : control->findChildren<QRadioButton*>()) {
+          button->setAutoExclusive(false);
+          button->setChecked(ToLatin1(button->property("key").toString()) == stored);
+          button->setAutoExclusive(true);
+        }
         break;
-      }
       case TCodeField::fkMemo:
         static_cast<QPlainTextEdit*>(control)->setPlainText(ToQString(stored));
         static_cast<QPlainTextEdit*>(control)->moveCursor(QTextCursor::Start);

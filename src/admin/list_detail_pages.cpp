@@ -185,6 +185,8 @@ bool TQVPropertyClassesPanelForm::Listed(const TCodeRecord& record) const {
 }
 
 void TQVPropertyClassesPanelForm::CheckEntry(const TCodeRecord& entry) {
+  if (entry.at("PROPERTYTYPE").empty())
+    Refuse("PROPERTYTYPE", "You must enter a Prop. Type before you may save this record.");
   if (entry.at("TAXROLLCODE").empty()) Refuse("TAXROLLCODE", "You must enter a roll type before you may save this record.");
   if (entry.at("PROPERTYCLASS").empty())
     Refuse("PROPERTYCLASS", "You must enter a property class before you may save this record.");
@@ -327,9 +329,15 @@ void TQVPaymentMethodPanelForm::CheckEntry(const TCodeRecord& entry) {
 }
 
 void TQVPaymentMethodPanelForm::CheckDelete(const TCodeRecord& record) {
-  if (BoundRowExists("select first 1 1 from QV_JXTAXRECEIPTS where PAYMENTMETHODID = cast(:VALUE as integer)",
-                     record.at("PAYMENTMETHODID")))
-    throw EVNSBRException("Method cannot be deleted as it is referenced by existing receipts");
+  // Every table that names a method: the receipts of both sides and the e-payment agents.
+  const std::string& id = record.at("PAYMENTMETHODID");
+  for (const char* receipts : {"QV_JXTAXRECEIPTS", "WGTAXRECEIPTS"})
+    if (BoundRowExists(std::string("select first 1 1 from ") + receipts +
+                           " where PAYMENTMETHODID = cast(:VALUE as integer)",
+                       id))
+      throw EVNSBRException("Method cannot be deleted as it is referenced by existing receipts");
+  if (BoundRowExists("select first 1 1 from EPAYMENTAGENTS where PAYMENTMETHODID = cast(:VALUE as integer)", id))
+    throw EVNSBRException("Method cannot be deleted as it is used by an e-payment agent");
 }
 
 void TQVPaymentMethodPanelForm::Save() {

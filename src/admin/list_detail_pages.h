@@ -24,7 +24,6 @@ class TQVPropertyClassesPanelForm : public TQVListDetailPanel {
   std::string ItemText(const TCodeRecord& record) const override;
   void CheckEntry(const TCodeRecord& entry) override;
   bool Listed(const TCodeRecord& record) const override;
-  void NewEntry(TCodeRecord& entry) override { entry["PROPERTYTYPE"] = "R"; }
   bool AcceptCode(const std::string& code) override;
   std::string DeletedCode(const TCodeRecord& record) const override;
   void Save() override;

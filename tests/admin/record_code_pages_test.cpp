@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "admin/core/code_table_rules.h"
 #include "admin/core/unit_record_rules.h"
@@ -242,9 +243,9 @@ TEST_F(RecordCodePagesTest, ClassesHideCountyClassZeroFilterByRollTypeAndKeepThe
   Commit("insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values ('DNR', 'Natural', 'N', 'N', 'N')");
   Commit("insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values ('ADV', 'Ad Valorem', 'Y', 'N', 'N')");
   Commit("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE) values ('000', 'County', 'ADV')");
-  Commit("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE, LEASEHOLDIMPROVEMENTYN) values ('401', 'Res', 'ADV', 'Y')");
+  Commit("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE, LEASEHOLDIMPROVEMENTYN, PROPERTYTYPE) values ('401', 'Res', 'ADV', 'Y', 'R')");
   Commit("update CLASSES set FORCESTATEEQUIVALENTCLASSYN = '' where PROPERTYCLASS = '401'");
-  Commit("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE, LEASEHOLDIMPROVEMENTYN) values ('701', 'Forest', 'DNR', 'Y')");
+  Commit("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE, LEASEHOLDIMPROVEMENTYN, PROPERTYTYPE) values ('701', 'Forest', 'DNR', 'Y', 'R')");
   auto page = Shown<TQVPropertyClassesPanelForm>();
   ASSERT_EQ(page->lbCodes->count(), 2);
   Commit("update CLASSES set CLASSDESC = 'Changed' where PROPERTYCLASS = '401'");  // the apply writes it back
@@ -364,7 +365,8 @@ TEST_F(RecordCodePagesTest, RollTypesGuardBuiltInAndUsedTypesAndCollectTheirMess
 TEST_F(RecordCodePagesTest, ARenamedClassTakesItsParcelsAndValuesAndTheOldCodeGoes) {
   Commit("insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values ('ADV', 'Ad Valorem', 'Y', 'N', 'N')");
   for (const char* code : {"401", "402"})
-    Commit(std::string("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE) values ('") + code + "', 'C', 'ADV')");
+    Commit(std::string("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE, PROPERTYTYPE) values ('") + code +
+           "', 'C', 'ADV', 'R')");
   for (const auto& [parcel, propertyClass, previousClass] :
        std::vector<std::tuple<const char*, const char*, const char*>>{{"P-1", "401", "401"}, {"P-2", "402", "401"}})
     Commit(std::string("insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, "
@@ -491,19 +493,79 @@ TEST_F(RecordCodePagesTest, AFailedPaymentMethodApplyWritesNoMethodAndMayBeRepea
   EXPECT_EQ(Value("select list(PAYMENTMETHODCODE, ',') from PAYMENTMETHODS"), "MO");
 }
 
-TEST_F(RecordCodePagesTest, AMethodAReceiptUsesMayNotBeDeleted) {
-  Commit("delete from PAYMENTMETHODS");
-  Commit("insert into PAYMENTMETHODS (PAYMENTMETHODID, PAYMENTMETHODCODE, PAYMENTMETHODDESC, CASHDRAWERYN, INHERENTYN, "
-         "PAYMENTCATEGORYID) values (7, 'CHK', 'Check', 'N', 'N', 1)");
-  Commit("insert into QV_JXTAXRECEIPTS (TAXRECEIPTID, PAYMENTMETHODID) values (1, 7)");
-  auto page = Shown<TQVPaymentMethodPanelForm>();
+// A method named by a receipt of either side or by an e-payment agent: the
+// page refuses its delete with a message, and so does the database.
+TEST_F(RecordCodePagesTest, AMethodThatAReceiptOrAnAgentNamesMayNotBeDeleted) {
+  struct Case {
+    const char* user;
+    const char* row;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"receipt", "insert into QV_JXTAXRECEIPTS (TAXRECEIPTID, PAYMENTMETHODID) values (1, 7)",
+       "Method cannot be deleted as it is referenced by existing receipts"},
+      {"WG receipt",
+       "insert into WGTAXRECEIPTS (TAXRECEIPTID, PAYMENTMETHODID, LASTEDITDATE, LASTEDITUSER) "
+       "values (1, 7, current_timestamp, 'U')",
+       "Method cannot be deleted as it is referenced by existing receipts"},
+      {"e-payment agent", "insert into EPAYMENTAGENTS (AGENTCODE, PAYMENTMETHODID) values ('BANK1', 7)",
+       "Method cannot be deleted as it is used by an e-payment agent"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.user);
+    for (const char* table : {"QV_JXTAXRECEIPTS", "WGTAXRECEIPTS", "EPAYMENTAGENTS", "PAYMENTMETHODS"})
+      Commit(std::string("delete from ") + table);
+    Commit("insert into PAYMENTMETHODS (PAYMENTMETHODID, PAYMENTMETHODCODE, PAYMENTMETHODDESC, CASHDRAWERYN, "
+           "INHERENTYN, PAYMENTCATEGORYID) values (7, 'CHK', 'Check', 'N', 'N', 1)");
+    Commit(c.row);
+    auto page = Shown<TQVPaymentMethodPanelForm>();
+    try {
+      page->btnDeleteClick();
+      ADD_FAILURE();
+    } catch (const std::exception& error) {
+      EXPECT_STREQ(error.what(), c.message);
+    }
+    EXPECT_EQ(page->Records().size(), 1u);
+    EXPECT_THROW(Commit("delete from PAYMENTMETHODS where PAYMENTMETHODID = 7"), std::exception)
+        << "no other road deletes it";
+    EXPECT_EQ(Value("select count(*) from PAYMENTMETHODS"), "1");
+  }
+}
+
+// A new class starts with no property type and is refused without one; a
+// stored class without a type keeps it through Apply.
+TEST_F(RecordCodePagesTest, APropertyTypeIsChosenNeverAssumed) {
+  Commit("insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) "
+         "values ('ADV', 'Ad Valorem', 'Y', 'N', 'N')");
+  Commit("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE, PROPERTYTYPE) values ('401', 'Res', 'ADV', '')");
+  Commit("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE, PROPERTYTYPE) values ('251', 'Pers', 'ADV', 'P')");
+  auto page = Shown<TQVPropertyClassesPanelForm>();
+  const auto checked = [&page] {
+    std::string keys;
+    for (const QRadioButton* button : page->Form->Control("PROPERTYTYPE")->findChildren<QRadioButton*>())
+      if (button->isChecked()) keys += button->property("key").toString().toStdString();
+    return keys;
+  };
+  page->btnNewClick();
+  EXPECT_EQ(checked(), "") << "a new class has no type";
+  TypeAndLeave(page->Form, "PROPERTYCLASS", "702");
+  Type(page->Form, "CLASSDESC", "Timber");
+  Control<TQorKeyValueComboBase>(page->Form, "TAXROLLCODE")->SetKeyValue("ADV");
   try {
-    page->btnDeleteClick();
+    page->btnSaveClick();
     ADD_FAILURE();
   } catch (const std::exception& error) {
-    EXPECT_STREQ(error.what(), "Method cannot be deleted as it is referenced by existing receipts");
+    EXPECT_STREQ(error.what(), "You must enter a Prop. Type before you may save this record.");
   }
-  EXPECT_EQ(page->Records().size(), 1u);
+  EXPECT_TRUE(page->Form->Control("PROPERTYTYPE")->findChildren<QRadioButton*>().value(0)->hasFocus());
+  page->Form->Control("PROPERTYTYPE")->findChild<QRadioButton*>("rbE")->click();
+  page->btnSaveClick();
+  ASSERT_TRUE(Errors.empty()) << Errors.front();
+  page->ApplyUpdates();
+  EXPECT_EQ(Value("select list(PROPERTYCLASS || '=' || coalesce(PROPERTYTYPE, '-'), ',') from (select * from CLASSES "
+                  "order by PROPERTYCLASS)"),
+            "251=P,401=,702=E")
+      << "the stored empty type survives Apply";
 }
 
 }  // namespace

@@ -99,9 +99,9 @@ TEST_F(CustomImportBillsTest, AValidationLeavesOnlyItsFindingsAndTheImportLoadsA
   Commit(TaxRollStagingSql(1, 450, 1));
   Commit("update IMP_TDET set TAXNUMBER = 'NOPE' where PARCELNBR = '12-000-000300'");
   Importer->ValidateData();
-  // The load procedure answers the last parcel until a call finds none left.
+  // The load procedure answers no last parcel once a call loads fewer than its 200.
   EXPECT_EQ(Progress, (std::vector<std::string>{"Parcels (0/450)", "Parcels (200/450)", "Parcels (400/450)",
-                                                "Parcels (600/450)", "Parcels (800/450)"}));
+                                                "Parcels (450/450)"}));
   EXPECT_EQ(Logged(Importer->LogProcessID),
             std::vector<std::string>{"E|12-000-000300: Levy NOPE is not defined for tax period W24"});
   EXPECT_EQ(Importer->Errors, 1);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "county_import_fixture.h"
 #include "importexport/tifas/tifa_import_layout.h"
@@ -245,6 +246,47 @@ TEST_F(SpecialLeviesImportTest, ValidationCountsAndChangesNothingTheImportApplie
 
   Tifas->PostImportCleanup();
   EXPECT_EQ(Count("IMP_TDET where BATCHID = " + std::to_string(Tifas->BatchID)), 0);
+}
+
+// The wizard's second trial runs on the same importer: the corrected file
+// is counted afresh and loads.
+TEST_F(SpecialLeviesImportTest, TheCorrectedFileLoadsAfterABadOneOnTheSameImporter) {
+  AddParcel("12-345-001", "010");
+  ParseCsv({"12-345-001,TIF1,5", "12-345-001,TIF1,12x"});
+  ASSERT_EQ(Tifas->UnreadLines(), 1);
+  ClearDelivery();
+  Deliver("levies.csv", {"12-345-001,TIF1,12"});
+  Found.clear();
+  Tifas->ClearErrors();
+  Tifas->PostImportCleanup();
+  Tifas->AddUpdateBatch();
+  Tifas->ParseFiles();
+  EXPECT_EQ(Tifas->UnreadLines(), 0);
+  EXPECT_EQ(Tifas->Errors, 0);
+  EXPECT_EQ(StagedRows(), "12-345-001|TIF1|12.0000|1");
+  Tifas->ImportData();
+  EXPECT_EQ(Value("select list(PARCELNBR || '=' || TIFACODE || ':' || BASEVALUE, ',') from PARCELTIFAS"),
+            "12-345-001=TIF1:12");
+}
+
+// The last progress call of the import comes before its commit: a Cancel
+// there leaves nothing applied, and nothing pressed after the commit can
+// report a committed import as cancelled.
+TEST_F(SpecialLeviesImportTest, ACancelAtTheLastProgressCallOfTheImportAppliesNothing) {
+  AddParcel("12-345-001", "010");
+  ParseCsv({"12-345-001,TIF1,12"});
+  std::vector<std::string> steps;
+  Tifas->OnProgress = [&](TVNSCustomImporter&, int64_t at, int64_t of, const std::string& text) {
+    steps.push_back(text);
+    if (of > 0 && at == of) throw std::runtime_error("Operation cancelled by user");
+  };
+  EXPECT_THROW(Tifas->ImportData(), std::runtime_error);
+  EXPECT_EQ(steps, (std::vector<std::string>{"Parcels (0/1)", "Parcels (1/1)"}));
+  EXPECT_EQ(Value("select count(*) from PARCELTIFAS"), "0") << "cancelled, not applied";
+
+  Tifas->OnProgress = nullptr;
+  Tifas->ImportData();
+  EXPECT_EQ(Value("select count(*) from PARCELTIFAS"), "1");
 }
 
 TEST_F(SpecialLeviesImportTest, AFixedCodeAppliesToEveryRowAndTheUnitLimitsTheImport) {

@@ -166,9 +166,6 @@ class StandardSettlementGoldenTest : public StandardRollTest {
 
 TEST_F(StandardSettlementGoldenTest, TheSettlementOfTheStandardRollEqualsItsGoldenFiles) {
   Import(Fixtures("import/standard"));
-  // Master data that the load does not take from the summary records.
-  Commit("update PARCELS set PREVIOUSCLASS = '201', HOMESTEADDATE = '2010-05-01', "
-         "TRANSFERDATEFORCAPPED = '2009-01-15' where TAXUNIT = '010'");
   ASSERT_EQ(PostPartialPayment(), "E0001041");
   EXPECT_EQ(Lookup("select list(cast(PAID_CURRENT as numeric(18,2)) || '+' || cast(PENALTY_CURRENT as numeric(18,2)), "
                    "',') from (select * from TAXBILLDETAILS where PARCELNBR = '12-345-001' order by TAXID)"),
@@ -196,8 +193,6 @@ TEST_F(StandardSettlementGoldenTest, TheGoldenFilesImportIntoAFreshDatabaseAsThe
 
 TEST_F(StandardSettlementGoldenTest, TheTaxRollsStandardStepWritesTheGoldenFilesThatImportBack) {
   Import(Fixtures("import/standard"), true);
-  Commit("update PARCELS set PREVIOUSCLASS = '201', HOMESTEADDATE = '2010-05-01', "
-         "TRANSFERDATEFORCAPPED = '2009-01-15' where TAXUNIT = '010'");
   ASSERT_EQ(PostPartialPayment(), "E0001041");
   const std::string legals = LegalTexts();
   ASSERT_EQ(legals,

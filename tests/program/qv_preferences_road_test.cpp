@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTreeWidget>
 
 #include "admin/code_table_panels.h"
@@ -368,6 +369,7 @@ TEST_F(QVPreferencesRoadTest, TheRecordCodeTablesUnderQVConfiguration) {
     TypeField(classes->Form, "PROPERTYCLASS", "402");
     TypeField(classes->Form, "CLASSDESC", "Residential");
     static_cast<TQorKeyValueComboBase*>(classes->Form->Control("TAXROLLCODE"))->SetKeyValue("ADV");
+    classes->Form->Control("PROPERTYTYPE")->findChild<QRadioButton*>("rbR")->click();  // a new class has no type
     SaveScreenshot(&dialog, "preferences_classes_editing");
     classes->btnSave->click();
     EXPECT_TRUE(dialog.OkButton->isVisible());

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <algorithm>
 #include <filesystem>
 
 #include "admin/code_record_form.h"
@@ -28,6 +29,9 @@
 #include "foundation/metadata/metadata_services.h"
 #include "importexport/screens/load_county_tax_rolls_form.h"
 #include "importexport/screens/zip_extract_frame.h"
+#include "parcels/master_file_form.h"
+#include "parcels/master_file_quick_search_form.h"
+#include "parcels/property_address_frame.h"
 #include "platform/db/testing/temp_folder.h"
 #include "platform/ui/framework/category_detail_form.h"
 #include "platform/ui/framework/code_banded_grid.h"
@@ -257,6 +261,44 @@ TEST_F(QVSampleRollFirstStepsTest, ANewOfficeLoadsTheSampleRollAndReachesThePayL
   ASSERT_EQ(list->topLevelItemCount(), 1) << Errors();
   EXPECT_EQ(list->topLevelItem(0)->text(1).toStdString(), "12-345-001");
   SaveScreenshot(Main.get(), "first_steps_pay_list");
+
+  // 6. Parcels: the search by property address finds the loaded parcels on
+  // the street, and with a number the one parcel at it.
+  Main->TaskClick(IndexOfCaption(Main->Tasks(), "Parcels"));
+  ProcessEvents();
+  auto* parcels = dynamic_cast<TQVMasterFileForm*>(Main->HostedForm());
+  ASSERT_NE(parcels, nullptr) << Errors();
+  TQVMasterFileQuickSearchForm* find = parcels->ParcelQuickSearch();
+  const auto found = [&](const char* number, const char* street) {
+    find->ClearControls();
+    find->frameAddress->edtStreetNbr->setText(number);
+    find->frameAddress->edtStreetName->setText(street);
+    QTest::mouseClick(find->btnSearch, Qt::LeftButton);
+    ProcessEvents();
+    std::vector<std::string> listed;
+    for (int i = 0; i < parcels->GetListViewCount(); ++i) {
+      parcels->SetListViewIndex(i);
+      listed.push_back(parcels->GetSelectedParcel());
+    }
+    std::sort(listed.begin(), listed.end());
+    return listed;
+  };
+  EXPECT_EQ(found("", "main"), (std::vector<std::string>{"12-345-001", "12-345-013", "12-345-016", "14-345-002",
+                                                        "14-345-008"}))
+      << Errors();
+  EXPECT_EQ(found("414", "MAIN"), std::vector<std::string>{"12-345-013"});
+  SaveScreenshot(Main.get(), "first_steps_parcels_by_address");
+
+  // The parcel listing of the street: each row with its address.
+  std::string listing = "'N'";  // GetNames_In, then the listing's other 44 inputs
+  for (int input = 1; input < 45; ++input)
+    listing += input == 7 || input == 10 ? ", 'MAIN'" : input == 24 ? ", 2024" : ", null";
+  EXPECT_EQ(Column("select list(PARCELNBR || '=' || trim(substring(PROPSORTADDR from 1 for 59)) || '/' || "
+                   "trim(substring(PROPSORTADDR from 60 for 8)), ',') from (select * from JX_RPT_PARCEL_EXEC(" +
+                   listing + ") order by PARCELNBR)")
+                .front(),
+            "12-345-001=MAIN ST/123,12-345-013=MAIN ST/414,12-345-016=MAIN ST/39,14-345-002=MAIN ST/784,"
+            "14-345-008=MAIN ST/884");
   EXPECT_TRUE(HandledErrors.empty()) << Errors();
 }
 

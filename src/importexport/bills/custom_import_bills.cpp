@@ -1,5 +1,6 @@
 #include "importexport/bills/custom_import_bills.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "foundation/logging/trace.h"
@@ -162,7 +163,7 @@ void TVNSCustomImportBills::LoadChunks(int rows, const std::function<void()>& be
         YesNo(UpdateTaxBills), "Y", "Y", "Y", "Y", "Y", kChunkParcels, start, "N");
     XFerImpErrorsToLogger(nullptr);
     afterCall();
-    done += kChunkParcels;
+    done = std::min(done + kChunkParcels, rows);
     Progress(done, rows, "Parcels (" + std::to_string(done) + "/" + std::to_string(rows) + ")");
   } while (!start.empty());
 }

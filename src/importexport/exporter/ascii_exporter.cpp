@@ -290,15 +290,17 @@ bool TAsciiExporter::AppendedFilePending() const {
   return appended_ != nullptr;
 }
 
-std::string AttachInstructionsBody(const std::string& fileName) {
-  return "INSTRUCTIONS BEFORE SENDING: %0d%0a1. Copy this path and file name to the clip board (select text, "
-         "right-click, select copy):" +
-         fileName +
-         "%0d%0a"
-         "2. Select the Attach function (sometimes Insert or File menu option)%0d%0a"
+std::string AttachStepsText() {
+  return "2. Select the Attach function (sometimes Insert or File menu option)%0d%0a"
          "3. Paste path and file name from the clip board (ctrl+V) into the file name edit box and select the "
          "option to attach the file.%0d%0a"
          "4. Once you have returned to this email window you can change this text and send your email.%0d%0a";
+}
+
+std::string AttachInstructionsBody(const std::string& fileName) {
+  return "INSTRUCTIONS BEFORE SENDING: %0d%0a1. Copy this path and file name to the clip board (select text, "
+         "right-click, select copy):" +
+         fileName + "%0d%0a" + AttachStepsText();
 }
 
 void TAsciiExporter::PrepEmail(const std::string& address, const std::string& subject) {

@@ -135,5 +135,7 @@ class TAsciiExporter {
 std::string FormatExportNumber(const std::string& decimalText, int decimals);
 // The number mask of a parameter of precision p and scale s (its magnitude).
 std::string ExportNumberMask(int precision, int scale);
+// Steps 2 to 4 of the attach instructions: attach the copied file and send.
+std::string AttachStepsText();
 // The mail body that asks the user to attach FileName ("%0d%0a" line breaks).
 std::string AttachInstructionsBody(const std::string& fileName);

@@ -312,7 +312,8 @@ void TQVCreateTaxSettlementForm::PrepareRun(TSettlementExport& run) {
   run.Database = &storage.Database();
   run.Key = ExportKey();
   run.NameChanges = FNameChanges;
-  run.Period = Period();
+  // The NAMES file lists the unit's parcels of any period: the hidden period box does not filter it.
+  run.Period = FNameChanges && run.Key != settlement_keys::Xml ? std::string() : Period();
   run.TaxUnit = holder.GetTaxunit();
   run.VillageCode = holder.GetVillagecode();
   run.BeginDate = DateOrZero(edtBeginDate);

@@ -27,7 +27,9 @@
 #include "importexport/codemaps/import_mapping.h"
 #include "importexport/results/general_memo_exec.h"
 #include "importexport/rollexport/electronic_tax_roll.h"
+#include "importexport/rollexport/tax_roll_mail.h"
 #include "importexport/rollexport/unit_tax_roll_export.h"
+#include "platform/mail/mail_hand_off.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/latin1_text.h"
 #include "reportframework/form_prints.h"
@@ -392,7 +394,8 @@ void TJXExportTaxRollsForm::MailResults() {
   const std::string subject =
       std::string(rbZip->isChecked() ? "Export Tax Roll File for " : "Export Tax Roll Files for ") + Period() +
       " Dated: " + today;
-  TAsciiExporter exporter;
-  exporter.FileName = lines.front();
-  exporter.PrepEmail(options.GetSettlementEMAilAddress(), subject);
+  const std::vector<std::string> files = TaxRollMailFiles(lines, rbZip->isChecked());
+  if (files.empty()) return;
+  MailAttachmentViaBrowser(options.GetSettlementEMAilAddress(), files.front(), subject,
+                           TaxRollMailBody(files, rbZip->isChecked()));
 }

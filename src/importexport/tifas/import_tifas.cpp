@@ -110,6 +110,11 @@ void TVNSImportTIFAs::CheckExcelColumns() const {
   ExcelColumn("Amount", AmountColumn, AmountStart);
 }
 
+void TVNSImportTIFAs::PreParseSetup() {
+  // Each parse counts its own unreadable lines: a corrected file after a bad one loads.
+  FUnreadLines = 0;
+}
+
 void TVNSImportTIFAs::PostParseChecks() {
   // A line that could not be read refuses the parse: its rows are not staged.
   if (FUnreadLines > 0)
@@ -185,13 +190,13 @@ void TVNSImportTIFAs::DoImportData(bool isImport) {
 void TVNSImportTIFAs::RunProcedure(bool isImport, const std::function<void()>& call) {
   const int rows = GetPrimaryRowCount();
   Progress(0, rows, "Parcels (0/" + std::to_string(rows) + ")");
-  {
-    TProcedureWork work(Storage(), true);
-    call();
-    XFerImpErrorsToListView();
-    if (isImport) work.Apply();
-  }
+  TProcedureWork work(Storage(), true);
+  call();
+  XFerImpErrorsToListView();
+  // The last progress call comes before the commit: a Cancel there cancels
+  // the work, and once committed the import is done whatever is pressed.
   Progress(rows, rows, "Parcels (" + std::to_string(rows) + "/" + std::to_string(rows) + ")");
+  if (isImport) work.Apply();
 }
 
 void TVNSImportTIFAs::DoTifaImport(bool isImport) {

@@ -41,6 +41,7 @@ class TVNSImportTIFAs : public TVNSCustomImporter {
   void HandleAsciiImportError(const TAsciiImportError& error) override;
   void HandleAsciiOnProgress(TAsciiImporter& reader, int64_t bytesConsumed) override;
   void DoImportData(bool isImport) override;
+  void PreParseSetup() override;
   void PostParseChecks() override;
   void NoDataAfterParseCheck() override;
   int GetPrimaryRowCount() override;

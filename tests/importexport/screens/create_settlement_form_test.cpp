@@ -163,6 +163,14 @@ TEST_F(CreateSettlementFormTest, NameChangeModeOffersTwoTypesAndNoPeriodOrFinalS
   EXPECT_EQ(ListLines(form.lbFiles), (std::vector<std::string>{"File Names: " + SettleFolder + "NAMES.010", "",
                                                                 "Send to County: " + SettleFolder + "NAMES010.zip"}));
   SaveScreenshot(&form, "export_name_changes");
+
+  // A clerk without a default tax period: the hidden period box filters nothing.
+  ASSERT_EQ(form.cbTaxPeriod->currentText().toStdString(), "");
+  form.btnCreate->click();
+  ASSERT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_EQ(form.ResultPath(), SettleFolder + "NAMES010.zip");
+  const std::string names = TZipArchive(SettleFolder + "NAMES010.zip").ReadEntry(0);
+  EXPECT_EQ(names.substr(0, 10), "47-010-001") << "the name changes of today";
 }
 
 TEST_F(CreateSettlementFormTest, ATextNotInItsListIsRefusedAndReset) {

@@ -287,6 +287,20 @@ TEST_F(TifaImportFormTest, ALineThatCannotBeReadKeepsFinishDisabled) {
   EXPECT_EQ(form.PageControl->currentWidget(), form.tsImportSetup);
   EXPECT_FALSE(form.FinishButton->isEnabled());
   EXPECT_TRUE(form.NextButton->isEnabled());
+
+  // The corrected file in the same wizard: a clean trial, and Finish loads it.
+  Deliver("levies.csv", {"12-345-1,TIF1,5", "12-345-2,TIF1,6"});
+  Dialogs.QueueMessageAnswer(mrOk);  // a trial without findings says so
+  form.NextButton->click();
+  ASSERT_TRUE(Errors.empty()) << Errors.front();
+  ASSERT_EQ(form.PageControl->currentWidget(), form.tsPreview);
+  EXPECT_EQ(FindingRows(form), std::vector<std::string>{});
+  EXPECT_FALSE(form.ParseFailed());
+  ASSERT_TRUE(form.FinishButton->isEnabled());
+  form.FinishButton->click();
+  ASSERT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(Links(), "12-345-1=TIF1:5.00,12-345-2=TIF1:6.00");
 }
 
 TEST_F(TifaImportFormTest, TheTrialShowsItsFindingsAndFinishImportsThem) {

@@ -32,7 +32,7 @@ class ImportProceduresTest : public ProcedureDatabaseTest {
   }
 };
 
-TEST_F(ImportProceduresTest, AStagedRollLoadsInChunksUntilTheLastParcelComesBackEmpty) {
+TEST_F(ImportProceduresTest, AStagedRollLoadsInChunksUntilAChunkShortOfItsLimitAnswersNoLastParcel) {
   Stage(450, 2);
   std::vector<std::string> chunks;
   std::string start;
@@ -41,7 +41,7 @@ TEST_F(ImportProceduresTest, AStagedRollLoadsInChunksUntilTheLastParcelComesBack
     start = LoadChunk(start, true);
     chunks.push_back(std::to_string(Count("PARCELS") - before) + ":" + start);
   } while (!start.empty() && chunks.size() < 10);
-  EXPECT_EQ(chunks, (std::vector<std::string>{"200:12-000-000200", "200:12-000-000400", "50:12-000-000450", "0:"}));
+  EXPECT_EQ(chunks, (std::vector<std::string>{"200:12-000-000200", "200:12-000-000400", "50:"}));
   EXPECT_EQ(Count("TAXBILLS"), 450);
   EXPECT_EQ(Text("select count(*) || '/' || sum(LEVY_CURRENT) || '/' || sum(PAID_CURRENT) from TAXBILLDETAILS"),
             "900/9000.0000/900.0000");
@@ -56,7 +56,7 @@ TEST_F(ImportProceduresTest, AStagedRollLoadsInChunksUntilTheLastParcelComesBack
 
   // A second load of the same roll changes names only where they differ.
   start = LoadChunk("", true, 0);
-  EXPECT_EQ(start, "12-000-000450") << "a row limit of 0 loads every parcel";
+  EXPECT_EQ(start, "") << "a row limit of 0 loads every parcel";
   EXPECT_EQ(Count("PARCELCONTACTS"), 450);
   EXPECT_EQ(Count("TAXBILLDETAILS"), 900);
 }
@@ -83,7 +83,7 @@ TEST_F(ImportProceduresTest, ANewParcelsBillTakesTheNamesTheLoadLinkedAndEachChu
   EXPECT_EQ(Text("select list(PARCELNBR, ',') from (select PARCELNBR from IMP_TSUM where APPLIEDYN = 'Y' "
                  "order by PARCELNBR)"),
             "12-000-000001,12-000-000002");
-  EXPECT_EQ(LoadChunk("12-000-000002", true), "12-000-000003");
+  EXPECT_EQ(LoadChunk("12-000-000002", true), "") << "the last parcel is loaded";
   EXPECT_EQ(Count("IMP_TSUM where APPLIEDYN = 'Y'"), 3);
 
   // parcel: the bill's owner and tax-bill names, its owner link, its links, its name history
@@ -105,10 +105,42 @@ TEST_F(ImportProceduresTest, ANewParcelsBillTakesTheNamesTheLoadLinkedAndEachChu
 
 TEST_F(ImportProceduresTest, ACancelledValidationRunLeavesNoRow) {
   Stage(5, 2);
-  EXPECT_EQ(LoadChunk("", false), "12-000-000005");
+  EXPECT_EQ(LoadChunk("", false, 5), "12-000-000005");
   for (const char* table : {"PARCELS", "PARCELVALUES", "QV_CONTACTS", "PARCELCONTACTS", "PARCELLEGALS", "TAXBILLS",
                             "TAXBILLDETAILS"})
     EXPECT_EQ(Count(table), 0) << table;
+}
+
+// A staged amount with a fraction of a cent, by whatever road it was staged,
+// refuses the whole roll before anything is written and names its place.
+TEST_F(ImportProceduresTest, AStagedAmountWithAFractionOfACentRefusesTheRoll) {
+  struct Case {
+    const char* change;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"update IMP_TDET set TAXLEVIED = 100.005 where PARCELNBR = '12-000-000002'",
+       "Parcel 12-000-000002, TDET L01 line 2: TAXLEVIED 100.0050 is not in whole cents"},
+      {"update IMP_TDET set TAXPAID = 0.0001 where PARCELNBR = '12-000-000003'",
+       "Parcel 12-000-000003, TDET L01 line 3: TAXPAID 0.0001 is not in whole cents"},
+      {"update IMP_TSUM set ADMINFEELEVIED = 1.234 where PARCELNBR = '12-000-000001'",
+       "Parcel 12-000-000001, TSUM line 1: ADMINFEELEVIED 1.2340 is not in whole cents"},
+  };
+  Sql(TaxRollLevySetupSql(1));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    for (const char* table : {"IMP_TDET", "IMP_LEGAL", "IMP_CONTACT", "IMP_TSUM", "IMP_BATCH"})
+      Sql(std::string("delete from ") + table);
+    Sql(TaxRollStagingSql(1, 3, 1));
+    Sql(c.change);
+    try {
+      LoadChunk("", true);
+      ADD_FAILURE() << "loaded";
+    } catch (const std::exception& error) {
+      EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos) << error.what();
+    }
+    for (const char* table : {"PARCELS", "TAXBILLS", "TAXBILLDETAILS"}) EXPECT_EQ(Count(table), 0) << table;
+  }
 }
 
 TEST_F(ImportProceduresTest, FindingsNameTheParcelAndTheLine) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "queries/procedures/procedure_results.h"
@@ -57,6 +59,52 @@ TEST_F(ParcelProceduresTest, ATransferKeepsTheFormerNameAsHistory) {
   TProcedureWork work(Store());
   EXPECT_THROW(Store().JxContactTransferExec("P1", "OWNER", 0, 99, EncodeDate(2025, 3, 1), "N"), std::exception);
   EXPECT_THROW(Store().QvParcelcontactsIu(0, "P1", "ADDR", 99, 0, 0, "T", "N", "N", "N", ""), std::exception);
+}
+
+// Every road that gives a parcel its property address keeps its sort
+// address: the screens' link and transfer, the edit of the contact, a stale
+// write of the parcel row and the removal of the link.
+TEST_F(ParcelProceduresTest, ThePropertySortAddressFollowsThePropertyAddress) {
+  Sql("insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS, TAXUNIT, "
+      "VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE, OWNERSORTNAME, "
+      "PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED, UNIQUEID, ZONE, "
+      "APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) values ('P1', '', '', '', '', '401', '', '010', '', '', '', "
+      "'', '1899-12-30', '', '1899-12-30', '', 'TYPED BY HAND', 0, '1899-12-30', 0, '1899-12-30', 1, '', "
+      "'1899-12-30', '', '', current_date)");
+  for (const auto& [id, number, direction, street] :
+       std::vector<std::tuple<int, const char*, const char*, const char*>>{{1, "12", "N", "Main St"},
+                                                                          {2, "1400", "", "Oak"}})
+    Sql("insert into QV_CONTACTS (CONTACTID, LASTNAME, STREETNUMBER, STREETDIRECTION, STREETNAME, LASTEDITDATE, "
+        "LASTEDITUSER) values (" + std::to_string(id) + ", '', '" + number + "', '" + direction + "', '" + street +
+        "', current_timestamp, 'T')");
+  const auto sortAddress = [this] {
+    return Text("select trim(substring(PROPSORTADDR from 1 for 59)) || '/' || trim(substring(PROPSORTADDR from 60 "
+                "for 8)) || '/' || char_length(PROPSORTADDR) from PARCELS where PARCELNBR = 'P1'");
+  };
+  EXPECT_EQ(sortAddress(), "TYPED BY HAND//13") << "no property address: the text written stays";
+  struct Step {
+    const char* road;
+    std::function<void()> run;
+    const char* sorted;
+  };
+  const Step steps[] = {
+      {"the names screen links the address",
+       [&] { Store().QvParcelcontactsIu(0, "P1", "ADDR", 1, 0, 0, "T", "N", "N", "N", ""); }, "MAIN ST  N/12/67"},
+      {"the contact is edited", [&] { Sql("update QV_CONTACTS set STREETNUMBER = '14' where CONTACTID = 1"); },
+       "MAIN ST  N/14/67"},
+      {"a screen writes the row it read before",
+       [&] { Sql("update PARCELS set PROPSORTADDR = 'MAIN ST  N' where PARCELNBR = 'P1'"); }, "MAIN ST  N/14/67"},
+      {"the address is transferred",
+       [&] { Store().JxContactTransferExec("P1", "ADDR", 0, 2, EncodeDate(2025, 3, 1), "N"); }, "OAK/1400/67"},
+      {"the link is removed", [&] { Sql("delete from PARCELCONTACTS where CATEGORYCODE = 'ADDR'"); }, "//0"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.road);
+    TProcedureWork work(Store());
+    step.run();
+    work.Apply();
+    EXPECT_EQ(sortAddress(), step.sorted);
+  }
 }
 
 TEST_F(ParcelProceduresTest, TheCurrentRecordingComesLast) {
