@@ -587,6 +587,8 @@ class QVSampleRollFirstStepsTest : public QVMainFormTest {
     std::string digits = Column("select cast((" + sql + ") as numeric(18,2)) from RDB$DATABASE").front();
     const bool negative = !digits.empty() && digits[0] == '-';
     if (negative) digits.erase(0, 1);
+    if (digits.find('.') == std::string::npos) digits += ".";
+    while (digits.size() - digits.find('.') < 3) digits += "0";
     for (int at = static_cast<int>(digits.find('.')) - 3; at > 0; at -= 3) digits.insert(at, ",");
     return negative ? "($" + digits + ")" : "$" + digits;
   }
@@ -674,8 +676,20 @@ TEST_F(QVSampleRollFirstStepsTest, ANewOfficeLoadsTheSampleRollAndWorksTwoDaysTo
   ASSERT_NO_FATAL_FAILURE(PostAnEPaymentBatch(day2));
 
   ASSERT_NO_FATAL_FAILURE(PrintTheDaysReports(receipts));
+  // The batch's reports: its receipts, its payments posted and as imported,
+  // and the collections of the batch's accounting date by levy.
   ASSERT_EQ(BatchReports.size(), 4u);
-  for (const std::string& page : BatchReports) EXPECT_FALSE(page.empty());
+  const std::string tendered = Dollars("select sum(TENDERED) from EPAYMENTS where BATCHNBR = 1");
+  const std::string taxPaid = Dollars("select sum(TAXPAID) from EPAYMENTS where BATCHNBR = 1");
+  ExpectHolds({BatchReports[0]}, {"Tax Receipt"});
+  ExpectHolds({BatchReports[1]}, {"Posted E-Payments", "Batch Totals", tendered.c_str(), taxPaid.c_str()});
+  ExpectHolds({BatchReports[2]}, {"E-Payment Batch", "Batch Totals", tendered.c_str()});
+  ExpectHolds({BatchReports[3]},
+              {"Total Collected", Dollars("select sum(D.PAYMENT + D.PENALTY + D.INTEREST) from QV_TAXRECEIPTDETAILS D "
+                                          "join QV_JXTAXRECEIPTS R on R.TAXRECEIPTID = D.TAXRECEIPTID where "
+                                          "R.ACCOUNTINGDATE = '2025-02-12'")
+                                      .c_str()});
+  EXPECT_TRUE(HandledErrors.empty()) << Errors();
 }
 
 }  // namespace sample_roll_first_steps
