@@ -48,6 +48,7 @@
 #include "cashiering/escrow_agent_form.h"
 #include "cashiering/escrow_batch_frame.h"
 #include "cashiering/escrow_post_tool_form.h"
+#include "importexport/screens/gl_export_wizard_form.h"
 #include "cashiering/escrow_post_report_tool_form.h"
 #include "reports/ui/qv_epayments_filter_form.h"
 #include "reports/ui/jx_delinquent_bills_filter_form.h"
@@ -381,6 +382,7 @@ class QVSampleRollFirstStepsTest : public QVMainFormTest {
     const std::string name = std::string("day_receipt_") + digits;
     OnNextModal([&](QWidget* dialog) {
       auto* details = static_cast<TQVTaxBillPaymentDistributionForm*>(dialog);
+      ShowActive(details);  // Tab leaves the amount only in the active window
       if (*received) TypeAmount(details->edtAmountRcvd, received);
       if (*checkNumber) {
         const std::string amount = ToLatin1(details->edtAmountRcvd->text());
@@ -582,6 +584,37 @@ class QVSampleRollFirstStepsTest : public QVMainFormTest {
     ProcessEvents();
   }
 
+  // File > Export > "GL Transactions Export": the trial of both days, whose
+  // debits and credits are those of the receipts it marked; then Cancel,
+  // which takes the marks away. The totals shown: debits, credits, message.
+  std::vector<std::string> TrialTheGLExport() {
+    std::vector<std::string> shown;
+    OnNextModal([&](QWidget* window) {
+      auto* wizard = dynamic_cast<TVNSGLExportWizForm*>(window);
+      ASSERT_NE(wizard, nullptr) << window->metaObject()->className();
+      wizard->edtFolder->setText(QString::fromStdString(Work.Path()));
+      SetComboKeyValue(wizard->cbExportType, "2");
+      wizard->edtBeginDate->SetDate(EncodeDate(2025, 2, 10));
+      wizard->edtEndDate->SetDate(EncodeDate(2025, 2, 12));
+      SaveScreenshot(wizard, "day_gl_export");
+      wizard->NextButton->click();
+      ProcessEvents();
+      SaveScreenshot(wizard, "day_gl_trial");
+      shown = {ToLatin1(wizard->lblTotalDebits->text()), ToLatin1(wizard->lblTotalCredits->text()),
+               ToLatin1(wizard->lblBalance->text())};
+      wizard->CancelButton->click();
+      if (wizard->isVisible()) wizard->reject();
+    });
+    // From the Overview: the list screens' saved position over a changed
+    // list is being mended elsewhere.
+    Main->lbTasks->setFocus();
+    QTest::keyClick(Main->lbTasks, Qt::Key_F2);
+    ProcessEvents();
+    Trigger("QVFileGLTransactionsExportAction");
+    ProcessEvents();
+    return shown;
+  }
+
   // A sum over the database as the reports print money: "$1,234.56", "($5.00)".
   std::string Dollars(const std::string& sql) const {
     std::string digits = Column("select cast((" + sql + ") as numeric(18,2)) from RDB$DATABASE").front();
@@ -690,6 +723,16 @@ TEST_F(QVSampleRollFirstStepsTest, ANewOfficeLoadsTheSampleRollAndWorksTwoDaysTo
                                           "R.ACCOUNTINGDATE = '2025-02-12'")
                                       .c_str()});
   EXPECT_TRUE(HandledErrors.empty()) << Errors();
+
+  // The trial posts each receipt's money kept both ways, a void's reversed;
+  // no ledger account is set on this walk, so the export is not made final.
+  const std::vector<std::string> trial = TrialTheGLExport();
+  ASSERT_EQ(trial.size(), 3u);
+  const std::string money = Dollars("select sum(abs(AMOUNTRECEIVED - CHANGERETURNED)) from QV_JXTAXRECEIPTS");
+  EXPECT_EQ(trial[0], money);
+  EXPECT_EQ(trial[1], money);
+  EXPECT_EQ(Column("select count(*) from QV_JXTAXRECEIPTS where GLEXPORTSTATUS <> 0").front(), "0")
+      << "Cancel takes the trial's marks away";
 }
 
 }  // namespace sample_roll_first_steps
