@@ -274,5 +274,7 @@ void TQVEscrowAgentFrame::UpdateButtons() {
 std::string TQVEscrowAgentFrame::GetEscrowAgent() const { return KeyValueForComboBox(cbEscrowAgent); }
 
 std::string TQVEscrowAgentFrame::GetTaxperiod() const {
-  return ToLatin1(cbTaxPeriod->currentText());
+  // The items show each period with its description; the key is the code.
+  const std::string code = KeyValueForComboBox(cbTaxPeriod);
+  return code.empty() ? Trim(ToLatin1(cbTaxPeriod->currentText())) : code;
 }

@@ -252,3 +252,22 @@ TEST_F(EscrowPostToolFormTest, WithoutAProgramPayListTheWizardLendsItsOwnWhileIt
 }
 
 }  // namespace
+
+namespace {
+
+// A period made on the screens carries a description, which the period list
+// shows beside its code; the wizard hands on the code (the reports' and the
+// procedures' period has three characters).
+TEST_F(EscrowPostToolFormTest, APeriodListedWithItsDescriptionIsHandedOnByItsCode) {
+  Commit("update or insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('W24', '2024 Winter Tax Period', "
+         "2024) matching (TAXPERIOD)");
+  TQVPostEscrowToolForm form;
+  TQORTestCustomComboBox* periods = form.frameAgent->cbTaxPeriod;
+  const int index = periods->findText(QStringLiteral("W24"), Qt::MatchStartsWith);
+  ASSERT_GE(index, 0);
+  EXPECT_NE(periods->itemText(index).toStdString().find("2024 Winter Tax Period"), std::string::npos);
+  periods->setCurrentIndex(index);
+  EXPECT_EQ(form.frameAgent->GetTaxperiod(), "W24");
+}
+
+}  // namespace

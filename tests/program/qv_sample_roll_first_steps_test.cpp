@@ -3,7 +3,9 @@
 // levy or authority): the authorities and the tax units in the System
 // Preferences, W24 by the Tax Roll Setup's Create/Clone tool, its levies on
 // the screen's levy view, each unit's files through File > Import > "Load
-// County Tax Rolls", and the pay list with the sample's bills.
+// County Tax Rolls", and the pay list with the sample's bills; then two days'
+// work: five payments at the counter, a void on the later day, an e-payment
+// batch, and the reports of the days, whose totals are sums over the database.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -46,8 +48,49 @@
 #include "taxperiods/tax_roll_setup_quick_search_form.h"
 #include "taxrules/names/parser_ini_cache.h"
 #include "ui_test_support.h"
+#include "cashiering/epayment_import_tool_form.h"
+#include "cashiering/escrow_agent_form.h"
+#include "cashiering/escrow_batch_frame.h"
+#include "cashiering/escrow_post_tool_form.h"
+#include "importexport/screens/gl_export_wizard_form.h"
+#include "cashiering/escrow_post_report_tool_form.h"
+#include "reports/ui/qv_epayments_filter_form.h"
+#include "reports/ui/jx_delinquent_bills_filter_form.h"
+#include "reports/ui/qv_report_receipt_frame.h"
+#include "cashiering/tax_receipt_form.h"
+#include "cashiering/tax_receipt_quick_search_form.h"
+#include "cashiering/tax_receipt_void_form.h"
+#include "controls/calendar_edit.h"
+#include "platform/ui/framework/qor_memo.h"
+#include "platform/ui/latin1_text.h"
+#include <fstream>
+#include "admin/collections_prefs_panel.h"
+#include "admin/software_config_panel.h"
+#include "cashiering/payment_distribution_form.h"
+#include "cashiering/payment_header_frame.h"
+#include "cashiering/receipt_confirmation.h"
+#include "controls/currency_edits.h"
+#include "qv_report_printing_scope.h"
+#include "reports/pdf_print_capture.h"
+#include "reports/ui/qv_receipt_filter_form.h"
+#include "reportframework/ui/app_report_selection_form.h"
+#include "taxrules/payments/tax_receipt_payments.h"
+#include "taxrules/sysoptions/sys_options_table.h"
+#include <QComboBox>
+#include <QPointer>
+#include <QTimer>
+#include <QPrinter>
+#include <functional>
 
 namespace sample_roll_first_steps {
+
+// Types an amount into the edit and leaves it with Tab.
+void TypeAmount(TQORCurrencyEdit* edit, const char* amount) {
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, amount);
+  QTest::keyClick(edit, Qt::Key_Tab);
+}
 
 class QVSampleRollFirstStepsTest : public QVMainFormTest {
  protected:
@@ -61,6 +104,18 @@ class QVSampleRollFirstStepsTest : public QVMainFormTest {
     DbAliasService->UpdateAlias("TAX", DatabasePath, true);
     std::filesystem::create_directories(Work.Path() + "/extract");
     std::filesystem::create_directories(Work.Path() + "/backups");
+    // A dialog left waiting is named and closed, so that the walk goes on.
+    auto* watchdog = new QTimer(Main.get());
+    QObject::connect(watchdog, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal && modal == FWaiting) {
+        ADD_FAILURE() << "a dialog was left waiting: " << modal->metaObject()->className() << " "
+                      << modal->windowTitle().toStdString();
+        modal->close();
+      }
+      FWaiting = modal;
+    });
+    watchdog->start(8000);
     Main->resize(1280, 800);
     Main->show();
     ShowActive(Main.get());
@@ -70,236 +125,659 @@ class QVSampleRollFirstStepsTest : public QVMainFormTest {
     QVMainFormTest::TearDown();
   }
 
+  // 1. Edit > Adjust System Preferences: the authorities, the two units, cash.
+  void SetUpTheOfficesCodes() {
+    OnNextModal([](QWidget* opened) {
+      auto& dialog = dynamic_cast<TQorCategoryDetailForm&>(*opened);
+      auto* authorities = dynamic_cast<TQVAuthConfigPanelForm*>(ShowCategoryPage(dialog, "Authority Codes"));
+      ASSERT_NE(authorities, nullptr);
+      TQVCodeBandedGrid& grid = *authorities->Grid;
+      for (const auto& [code, name] : {std::pair<const char*, const char*>{"ADMIN FEE", "Administration fee"},
+                                       {"UNKNOWN", "Unknown"},
+                                       {"COUNTY", "County"},
+                                       {"SCHOOL", "School district"},
+                                       {"TOWNSHIP", "Township"}}) {
+        const int last = grid.RowCount() - 1;
+        const int row = last >= 0 && grid.Cell(last, 0).empty() ? last : grid.AppendRow();
+        grid.SetCell(row, 0, code);
+        grid.SetCell(row, 1, name);
+      }
+      SaveScreenshot(&dialog, "first_steps_authorities");
+      auto* units = dynamic_cast<TQVTaxUnitPanelForm*>(ShowCategoryPage(dialog, "Tax Units"));
+      ASSERT_NE(units, nullptr);
+      for (const auto& [code, name] :
+           {std::pair<const char*, const char*>{"010", "Alden Township"}, {"020", "Meridian Township"}}) {
+        units->btnNew->click();
+        units->cbCode->setEditText(code);
+        qobject_cast<QLineEdit*>(units->Form->Control("UNITNAME"))->setText(name);
+        units->Form->SetLines("TREASURER", {std::string(name) + " Treasurer", "PO Box 10"});
+      }
+      // OK is greyed while a treasurer is typed; Apply stores the unit shown.
+      EXPECT_FALSE(dialog.OkButton->isEnabled());
+      dialog.btnApply->click();
+      units = dynamic_cast<TQVTaxUnitPanelForm*>(ShowCategoryPage(dialog, "Tax Units"));
+      ASSERT_NE(units, nullptr);
+      EXPECT_TRUE(dialog.OkButton->isEnabled());
+      SaveScreenshot(&dialog, "first_steps_tax_units");
+      auto* methods = dynamic_cast<TQVPaymentMethodPanelForm*>(ShowCategoryPage(dialog, "Payment Methods"));
+      ASSERT_NE(methods, nullptr);
+      methods->btnNew->click();
+      qobject_cast<QLineEdit*>(methods->Form->Control("PAYMENTMETHODCODE"))->setText("CASH");
+      qobject_cast<QLineEdit*>(methods->Form->Control("PAYMENTMETHODDESC"))->setText("Cash");
+      qobject_cast<QCheckBox*>(methods->Form->Control("CASHDRAWERYN"))->setChecked(true);
+      methods->btnSave->click();
+      dialog.OkButton->click();
+      if (dialog.isVisible()) {
+        ADD_FAILURE() << "the preferences stay open";
+        dialog.CancelButton->click();
+      }
+    });
+    Trigger("QVEditSystemPreferencesAction");
+    ProcessEvents();
+    ASSERT_EQ(Column("select TAXUNIT from TAXUNITS order by 1"), (std::vector<std::string>{"010", "020"})) << Errors();
+    ASSERT_EQ(Column("select count(*) from TAXAUTHORITIES").front(), "5");
+
+  }
+  // 2. Tax Roll Setup, its tool "Create/Clone a Tax Period": Winter 2024.
+  void CreateWinter2024() {
+    Main->TaskClick(IndexOfCaption(Main->Tasks(), "Tax Roll Setup"));
+    ProcessEvents();
+    auto* screen = dynamic_cast<TQVTaxRollSetUpForm*>(Main->HostedForm());
+    ASSERT_NE(screen, nullptr);
+    OnNextModal([](QWidget* window) {
+      auto* tool = static_cast<TJXCreateCloneTaxPeriodToolForm*>(window);
+      tool->edtTaxYear->setText(QStringLiteral("2024"));
+      tool->edtTaxYearExit();
+      tool->rbWinter->click();
+      SaveScreenshot(tool, "first_steps_create_period");
+      tool->btnClone->click();
+      if (tool->isVisible()) tool->reject();
+    });
+    Main->ToolClick(IndexOfCaption(Main->RelatedItems().Tools, "Create/Clone a Tax Period"));
+    ProcessEvents();
+    ASSERT_EQ(Column("select TAXUNIT from TAXUNITCONTROL where TAXPERIOD = 'W24' order by 1"),
+              (std::vector<std::string>{"010", "020"}))
+        << Errors();
+
+  }
+  // 3. W24's levies, as the sample's TDET files name them.
+  void DefineTheLevies() {
+    auto* screen = dynamic_cast<TQVTaxRollSetUpForm*>(Main->HostedForm());
+    ASSERT_NE(screen, nullptr);
+    auto* search = dynamic_cast<TQVTaxRollSetUpQuickSearchForm*>(screen->QuickSearchForm());
+    ASSERT_NE(search, nullptr);
+    search->cbSeason->setEditText(QStringLiteral("W"));
+    search->cbYear->setEditText(QStringLiteral("24"));
+    search->btnSearch->click();
+    ProcessEvents();
+    ASSERT_GE(screen->List().GetItemCount(), 1);
+    screen->ListDblClick();
+    Main->ViewClick(IndexOfCaption(Main->RelatedItems().Steps, "Tax Levy Definitions"));
+    ProcessEvents();
+    ASSERT_EQ(screen->CurrentView(), TQVTaxRollSetUpForm::ViewLevies);
+    TQVTaxLevyDefinitionsView& levies = *screen->levies;
+    struct Levy {
+      const char* code;
+      const char* description;
+      const char* method;
+      const char* rate;
+      const char* authority;
+    };
+    for (const Levy& levy :
+         {Levy{"CNTY", "County Operating", "M", "4.5123", "COUNTY"},
+          Levy{"SCHOP", "School Operating", "H", "18", "SCHOOL"}, Levy{"TWP", "Township", "M", "0.9512", "TOWNSHIP"},
+          Levy{"DRAIN", "Drain Assessment", "S", "", "COUNTY"}}) {
+      screen->btnNew->click();
+      levies.edtTaxCode->setText(levy.code);
+      levies.edtDescription->setText(levy.description);
+      levies.edtReportTitle->setText(levy.code);
+      SetComboKeyValue(levies.cbMethod, levy.method);
+      if (*levy.rate) levies.edtMillageRate->setText(levy.rate);
+      SetComboKeyValue(levies.cbAuthority, levy.authority);
+      screen->btnSave->click();
+      ProcessEvents();
+      ASSERT_EQ(Main->GetMode(), 0) << levy.code << ": " << Errors();
+    }
+    SaveScreenshot(Main.get(), "first_steps_levies");
+    EXPECT_EQ(Column("select list(UITAXCODE || ' ' || CALCULATIONMETHOD || ' ' || AUTHORITYCODE, ', ') from "
+                     "(select * from TAXES where TAXPERIOD = 'W24' order by UITAXCODE)")
+                  .front(),
+              "CNTY M COUNTY, DRAIN S COUNTY, FEE A UNKNOWN, SCHOP H SCHOOL, TWP M TOWNSHIP")
+        << Errors();
+
+  }
+  // 4. Each unit's files through File > Import > "Load County Tax Rolls".
+  void LoadBothUnits() {
+    // Tax Roll Setup screen still open on W24's levies.
+    const std::string samples = std::string(TAX_SOURCE_DIR) + "/resources/samples/";
+    for (const char* unit : {"010", "020"}) {
+      SCOPED_TRACE(unit);
+      std::vector<std::string> captions;
+      OnNextModal([&](QWidget* window) {
+        auto& form = *static_cast<TQVLoadCountyTaxRollsForm*>(window);
+        form.cbTaxPeriodToCreate->SetText("W24");
+        form.cbTaxPeriodToCreateExit();
+        SetComboKeyValue(form.cbTaxunitVillage, unit);
+        form.cbTaxunitVillageExit();
+        SetComboKeyValue(form.cbImportType, "10");
+        form.frameZipExtract->edtZipLocation->setText(QString::fromStdString(samples));
+        form.frameZipExtract->edtZipLocationExit();
+        form.frameZipExtract->SetExtractLocation(Work.Path() + "/extract/");
+        form.frameBackupPath->SetPathName(Work.Path() + "/backups/");
+        form.FormUpdateUIActionExecute();
+        QApplication::processEvents();
+        if (std::string(unit) == "010") SaveScreenshot(&form, "first_steps_load_setup");
+        for (int step = 0; step < 4 && form.btnNext->isEnabled() && form.btnNext->text() != "C&lose"; ++step) {
+          captions.push_back(form.windowTitle().toStdString());
+          form.btnNext->click();
+          QApplication::processEvents();
+          if (std::string(unit) == "010" && step == 1) {
+            SaveScreenshot(&form, "first_steps_load_preview");
+            EXPECT_EQ(form.lbBillCount->text().toStdString(), "25");
+          }
+        }
+        captions.push_back(form.windowTitle().toStdString());
+        if (std::string(unit) == "010") SaveScreenshot(&form, "first_steps_load_complete");
+        Dialogs.QueueMessageAnswer(mrOk);  // the period's admin-fee levy has the authority UNKNOWN
+        form.btnNext->click();
+        if (form.isVisible()) form.reject();
+      });
+      Trigger("QVFileLoadCountyTaxRollsAction");
+      ProcessEvents();
+      EXPECT_EQ(captions.back(), "County Import - Import Complete; Errors and Warnings to Note:") << Errors();
+      EXPECT_EQ(Column(std::string("select count(*) from TAXBILLS where TAXPERIOD = 'W24' and TAXUNIT = '") + unit + "'")
+                    .front(),
+                "25");
+    }
+    EXPECT_EQ(Column("select cast(sum(LEVY_CURRENT) as numeric(18, 2)) from TAXBILLDETAILS where PARCELNBR = "
+                     "'12-345-001'")
+                  .front(),
+              "1411.95")
+        << "the worked example's bill";
+
+  }
+  // 5. The pay list with the sample's bills.
+  void ReachThePayList() {
+    // "Add to List" puts the worked example's on the list.
+    Main->lbTasks->setFocus();
+    QTest::keyClick(Main->lbTasks, Qt::Key_F9);
+    ProcessEvents();
+    auto* payList = dynamic_cast<TQVTaxReceiptBatchForm*>(Main->HostedForm());
+    ASSERT_NE(payList, nullptr) << Errors();
+    ASSERT_EQ(payList->lvParcels->topLevelItemCount(), 40) << Errors();
+    EXPECT_EQ(payList->lvParcels->topLevelItem(0)->text(0).toStdString(), "12-345-001");
+    EXPECT_EQ(payList->lvParcels->topLevelItem(0)->text(1).toStdString(), "SMITH JOHN") << "the owner's name";
+    payList->lvParcels->setCurrentItem(payList->lvParcels->topLevelItem(0));
+    payList->btnAddToList->click();
+    ProcessEvents();
+    QTreeWidget* list = payList->framePayList->lvTaxBillBatchListView;
+    ASSERT_EQ(list->topLevelItemCount(), 1) << Errors();
+    EXPECT_EQ(list->topLevelItem(0)->text(1).toStdString(), "12-345-001");
+    SaveScreenshot(Main.get(), "first_steps_pay_list");
+  }
+
+  // 6. Edit > Adjust System Preferences for the counter: the sample's
+  // parcel-number format, the change a counter may give, the e-payment
+  // method.
+  // The parcel search by property address finds the loaded parcels on the
+  // street, and with a number the one parcel at it; the parcel listing of
+  // the street gives each row its address.
+  void FindParcelsByPropertyAddress() {
+    Main->TaskClick(IndexOfCaption(Main->Tasks(), "Parcels"));
+    ProcessEvents();
+    auto* parcels = dynamic_cast<TQVMasterFileForm*>(Main->HostedForm());
+    ASSERT_NE(parcels, nullptr) << Errors();
+    TQVMasterFileQuickSearchForm* find = parcels->ParcelQuickSearch();
+    const auto found = [&](const char* number, const char* street) {
+      find->ClearControls();
+      find->frameAddress->edtStreetNbr->setText(number);
+      find->frameAddress->edtStreetName->setText(street);
+      QTest::mouseClick(find->btnSearch, Qt::LeftButton);
+      ProcessEvents();
+      std::vector<std::string> listed;
+      for (int i = 0; i < parcels->GetListViewCount(); ++i) {
+        parcels->SetListViewIndex(i);
+        listed.push_back(parcels->GetSelectedParcel());
+      }
+      std::sort(listed.begin(), listed.end());
+      return listed;
+    };
+    EXPECT_EQ(found("", "main"), (std::vector<std::string>{"12-345-001", "12-345-013", "12-345-016", "14-345-002",
+                                                          "14-345-008"}))
+        << Errors();
+    EXPECT_EQ(found("414", "MAIN"), std::vector<std::string>{"12-345-013"});
+    SaveScreenshot(Main.get(), "first_steps_parcels_by_address");
+
+    std::string listing = "'N'";  // GetNames_In, then the listing's other 44 inputs
+    for (int input = 1; input < 45; ++input)
+      listing += input == 7 || input == 10 ? ", 'MAIN'" : input == 24 ? ", 2024" : ", null";
+    EXPECT_EQ(Column("select list(PARCELNBR || '=' || trim(substring(PROPSORTADDR from 1 for 59)) || '/' || "
+                     "trim(substring(PROPSORTADDR from 60 for 8)), ',') from (select * from JX_RPT_PARCEL_EXEC(" +
+                     listing + ") order by PARCELNBR)")
+                  .front(),
+              "12-345-001=MAIN ST/123,12-345-013=MAIN ST/414,12-345-016=MAIN ST/39,14-345-002=MAIN ST/784,"
+              "14-345-008=MAIN ST/884");
+  }
+
+  void SetUpTheCounter() {
+    OnNextModal([](QWidget* opened) {
+      auto& dialog = dynamic_cast<TQorCategoryDetailForm&>(*opened);
+      auto* software = dynamic_cast<TQVSoftwareConfigPanelForm*>(ShowCategoryPage(dialog, "Software Configuration"));
+      ASSERT_NE(software, nullptr);
+      software->edtParcelNbrFormat->SetText(">99-999-999");
+      SaveScreenshot(&dialog, "first_steps_parcel_format");
+      auto* collections = dynamic_cast<TQVSysPrefTBCForm*>(ShowCategoryPage(dialog, "Tax Bills and Collections"));
+      ASSERT_NE(collections, nullptr);
+      collections->edtMaxChangeReturned->SetCurrencyValue(Currency::Parse("5.00"));
+      SaveScreenshot(&dialog, "first_steps_collections");
+      auto* methods = dynamic_cast<TQVPaymentMethodPanelForm*>(ShowCategoryPage(dialog, "Payment Methods"));
+      ASSERT_NE(methods, nullptr);
+      methods->btnNew->click();
+      qobject_cast<QLineEdit*>(methods->Form->Control("PAYMENTMETHODCODE"))->setText("EPAY");
+      qobject_cast<QLineEdit*>(methods->Form->Control("PAYMENTMETHODDESC"))->setText("E-Payment");
+      SetComboKeyValue(static_cast<QComboBox*>(methods->Form->Control("PAYMENTCATEGORYID")), "3");
+      methods->btnSave->click();
+      EXPECT_EQ(methods->lbCodes->count(), 2);
+      dialog.OkButton->click();
+      if (dialog.isVisible()) {
+        ADD_FAILURE() << "the preferences stay open";
+        dialog.CancelButton->click();
+      }
+    });
+    Trigger("QVEditSystemPreferencesAction");
+    ProcessEvents();
+    ASSERT_EQ(Column("select list(PAYMENTMETHODCODE || ' ' || PAYMENTCATEGORYID || ' ' || CASHDRAWERYN, ', ') from "
+                     "(select * from PAYMENTMETHODS order by PAYMENTMETHODCODE)")
+                  .front(),
+              "CASH 0 Y, EPAY 3 N")
+        << Errors() << ::testing::PrintToString(NewMessages())
+        << Column("select list(OPTIONNAME || '=' || OPTIONVALUE, '; ') from QV_SYSOPTIONS").front();
+  }
+
+  // F9 on that day: the pay list, its accounting date the day.
+  TQVTaxReceiptBatchForm& OpenThePayListOn(TDateTime day) {
+    Storage()->SetTestDate(day);
+    ProgramPayList()->SetPayoffDate(day);
+    ProgramPayList()->SetAccountingDate(day);
+    gCachedSysOptionsTable.SysOptionsTableChanged();
+    Main->lbTasks->setFocus();
+    QTest::keyClick(Main->lbTasks, Qt::Key_F9);
+    ProcessEvents();
+    auto* payList = dynamic_cast<TQVTaxReceiptBatchForm*>(Main->HostedForm());
+    if (!payList) throw std::runtime_error("the pay list is not hosted");
+    return *payList;
+  }
+
+  // The clerk types the parcel's digits, Enter, OK on the period prompt; then
+  // "&Prepare Receipts" with the amount received (cash unless a check
+  // number is given) and "P&ost Payment". The receipt number made.
+  std::string PayAtTheCounter(TQVTaxReceiptBatchForm& payList, const char* digits, const char* received = "",
+                              const char* checkNumber = "") {
+    payList.edtParcelNumber->setFocus();
+    payList.edtParcelNumber->selectAll();
+    QTest::keyClicks(payList.edtParcelNumber, digits);
+    OnNextModal([](QWidget* prompt) { prompt->findChild<QPushButton*>("OkButton")->click(); });
+    QTest::keyClick(payList.edtParcelNumber, Qt::Key_Return);
+    ProcessEvents();
+    QTreeWidget* rows = payList.framePayList->lvTaxBillBatchListView;
+    EXPECT_EQ(rows->topLevelItemCount(), 1) << digits << ": " << Errors();
+    if (rows->topLevelItemCount() != 1) return {};
+    std::string receipt;
+    const std::string name = std::string("day_receipt_") + digits;
+    OnNextModal([&](QWidget* dialog) {
+      auto* details = static_cast<TQVTaxBillPaymentDistributionForm*>(dialog);
+      ShowActive(details);  // Tab leaves the amount only in the active window
+      if (*received) TypeAmount(details->edtAmountRcvd, received);
+      if (*checkNumber) {
+        const std::string amount = ToLatin1(details->edtAmountRcvd->text());
+        details->frameTaxPaymentHeader->edtCheckNumber->setText(checkNumber);
+        TypeAmount(details->frameTaxPaymentHeader->edtCheckAmount, amount.c_str());
+        TypeAmount(details->frameTaxPaymentHeader->edtTotalCash, "0");
+      }
+      SaveScreenshot(details, name);
+      OnNextModal([&](QWidget* confirmation) {
+        auto* frame = static_cast<TQVTaxReceiptConfirmationForm*>(confirmation)->frameConfirmations;
+        if (frame->lvTaxDetail->topLevelItemCount() > 0)
+          receipt = frame->lvTaxDetail->topLevelItem(0)->text(2).toStdString();
+        frame->btnClose->click();
+      });
+      details->btnPrintReceipt->click();
+      if (details->isVisible()) {
+        ADD_FAILURE() << digits << ": the details stay open: " << Errors();
+        details->btnCancel->click();
+      }
+    });
+    payList.btnContinueTaxBillPay->click();
+    ProcessEvents();
+    return receipt;
+  }
+
+  // Reports > menu > report through its filter dialog of class Dialog, which
+  // answer fills and confirms, printed to a PDF; the PDF's pages.
+  template <class Dialog>
+  std::vector<std::string> PrintFromReportsMenu(const char* menu, const char* report,
+                                                const std::function<void(Dialog*)>& answer) {
+    const std::string pdf = Work.Path() + "/report.pdf";
+    std::filesystem::remove(pdf);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    const TQvReportPrintingForTest printing(&printer);
+    QAction* entry = ReportsEntry(menu);
+    if (!entry) {
+      ADD_FAILURE() << "no " << menu << " reports";
+      return {};
+    }
+    bool asked = false;
+    OnNextModal([&](QWidget* widget) {
+      auto* selection = dynamic_cast<TQVReportSelectionForm*>(widget);
+      ASSERT_NE(selection, nullptr);
+      const auto found = selection->tvReports->findItems(report, Qt::MatchExactly | Qt::MatchRecursive);
+      ASSERT_FALSE(found.isEmpty()) << report;
+      selection->tvReports->setCurrentItem(found.front());
+      OnNextModal([&](QWidget* filter) {
+        auto* dialog = dynamic_cast<Dialog*>(filter);
+        ASSERT_NE(dialog, nullptr) << filter->metaObject()->className();
+        asked = true;
+        answer(dialog);
+      });
+      selection->btnOK->click();
+    });
+    entry->trigger();
+    ProcessEvents();
+    EXPECT_TRUE(asked) << report;
+    EXPECT_TRUE(HandledErrors.empty()) << report << ": " << Errors();
+    HandledErrors.clear();
+    return std::filesystem::exists(pdf) ? PdfPages(pdf) : std::vector<std::string>{};
+  }
+
+  // Tax Receipts (F4) on that day: the receipt found by its number, voided
+  // from its detail with the day as its accounting date.
+  void VoidOn(TDateTime day, TDateTime taken, const std::string& receipt) {
+    Storage()->SetTestDate(day);
+    Main->lbTasks->setFocus();
+    QTest::keyClick(Main->lbTasks, Qt::Key_F4);
+    ProcessEvents();
+    auto* screen = dynamic_cast<TQVTaxReceiptForm*>(Main->HostedForm());
+    ASSERT_NE(screen, nullptr) << Main->HostedClassName();
+    auto* search = dynamic_cast<TQVTaxReceiptsQuickSearchForm*>(screen->QuickSearchForm());
+    ASSERT_NE(search, nullptr);
+    search->edtBeginAcntDate->SetDate(taken);
+    search->edtEndAcntDate->SetDate(taken);
+    search->btnSearch->click();
+    ProcessEvents();
+    SaveScreenshot(Main.get(), "day_tax_receipts");
+    QTreeWidget* list = screen->ListView();
+    QTreeWidgetItem* found = nullptr;
+    for (int i = 0; i < list->topLevelItemCount() && !found; ++i)
+      if (list->topLevelItem(i)->text(0).toStdString().find(receipt) != std::string::npos) found = list->topLevelItem(i);
+    ASSERT_NE(found, nullptr) << receipt << " " << list->topLevelItemCount() << " " << Errors();
+    list->setCurrentItem(found);
+    Main->ViewClick(IndexOfCaption(Main->RelatedItems().Steps, "Receipt Detail"));
+    ProcessEvents();
+    ASSERT_TRUE(screen->btnVoid->isEnabled());
+    OnNextModal([day](QWidget* dialog) {
+      auto* voiding = static_cast<TQVTaxReceiptVoidForm*>(dialog);
+      EXPECT_EQ(voiding->frameVoid->edtAccountingDate->GetDate(), day);
+      SaveScreenshot(dialog, "day_void_receipt");
+      voiding->VoidClick();
+    });
+    screen->btnVoid->click();
+    ProcessEvents();
+    EXPECT_EQ(Column("select count(*) from QV_JXTAXRECEIPTS where HASBEENVOIDEDYN = 'Y'").front(), "2") << Errors();
+  }
+
+  // Tax Receipts' tool Post E-Payments on that day: a new agent of the CSV
+  // layout paying by the e-payment method, a new import of sample parcels,
+  // the batch summary confirmed.
+  void PostAnEPaymentBatch(TDateTime day) {
+    Storage()->SetTestDate(day);
+    ProgramPayList()->SetPayoffDate(day);
+    ProgramPayList()->SetAccountingDate(day);
+    const std::string csv = Work.Path() + "/bank.csv";
+    std::ofstream(csv, std::ios::binary) << "Parcel,Date,Amount\r\n"
+                                          << "12-345-004,02/12/2025,500.00\r\n"
+                                          << "12-345-005,02/12/2025,250.00\r\n"
+                                          << "14-345-003,02/12/2025,300.00\r\n";
+    // From Tax Bills (F3): the Tax Receipts screen's road to the tool is
+    // being mended elsewhere (its list keeps a row pointer).
+    Main->lbTasks->setFocus();
+    QTest::keyClick(Main->lbTasks, Qt::Key_F3);
+    ProcessEvents();
+    const int tool = IndexOfCaption(Main->RelatedItems().Tools, "Post E-Payments");
+    ASSERT_GE(tool, 0);
+    OnNextModalOf<TQVPostEscrowToolForm>([&](TQVPostEscrowToolForm* post) {
+      TQORTestCustomComboBox* periods = post->frameAgent->cbTaxPeriod;
+      periods->setCurrentIndex(periods->findText(QStringLiteral("W24"), Qt::MatchStartsWith));
+      OnNextModalOf<TQVNewEscrowAgentForm>([](TQVNewEscrowAgentForm* agent) {
+        agent->memName->setPlainText(QStringLiteral("FIRST BANK\nPO BOX 9\nALDEN MI 49612"));
+        SetComboKeyValue(agent->cbFileType, "3");
+        agent->cbPaymentMethod->setCurrentIndex(agent->cbPaymentMethod->findText(QStringLiteral("EPAY"), Qt::MatchStartsWith));
+        agent->rbAgainstEachBill->setChecked(true);
+        SaveScreenshot(agent, "day_new_agent");
+        agent->OkButton->click();
+      });
+      post->frameAgent->btnNewAgent->click();
+      OnNextModalOf<TQVEPaymentImportToolForm>([&](TQVEPaymentImportToolForm* import) {
+        import->edtFileName->setText(QString::fromStdString(csv));
+        SaveScreenshot(import, "day_epayment_import");
+        Dialogs.QueueMessageAnswer(mrOk);  // "Line 1 taken as column titles."
+        import->OkButton->click();
+      });
+      post->frameBatch->btnNewImport->click();
+      ProcessEvents();
+      SaveScreenshot(post, "day_epayment_pay_list");
+      ASSERT_EQ(post->pcWizard->currentIndex(), 1) << Errors();
+      EXPECT_EQ(post->framePayList->lvTaxBillBatchListView->topLevelItemCount(), 3) << Errors();
+      OnNextModal([this](QWidget* dialog) {
+        auto* details = dynamic_cast<TQVTaxBillPaymentDistributionForm*>(dialog);
+        ASSERT_NE(details, nullptr) << dialog->metaObject()->className() << " " << Errors();
+        SaveScreenshot(details, "day_epayment_summary");
+        // Posted, the wizard shows the batch's receipts on its last page.
+        details->btnPrintReceipt->click();
+      });
+      post->btnSummary->click();
+      ProcessEvents();
+      ProcessEvents();
+      SaveScreenshot(post, "day_epayment_posted");
+      if (post->pcWizard->currentIndex() == 2) PrintTheBatchReports(*post);
+      post->close();
+    });
+    Main->ToolClick(tool);
+    ProcessEvents();
+    EXPECT_EQ(Column("select count(*) from QV_EPAYMENTBATCH where BATCHSTATUS = 'P'").front(), "1") << Errors();
+    EXPECT_EQ(Column("select count(*) from QV_JXTAXRECEIPTS where ACCOUNTINGDATE = '2025-02-12' and "
+                     "HASBEENVOIDEDYN = 'N'").front(),
+              "3")
+        << Errors();
+  }
+
+  // "P&rint" on the posted batch's receipts page: each of the four Post
+  // E-Payment Reports through its filter dialog, preset with the batch, to PDF.
+  void PrintTheBatchReports(TQVPostEscrowToolForm& post) {
+    const std::string pdf = Work.Path() + "/batch.pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    const TQvReportPrintingForTest printing(&printer);
+    OnNextModalOf<TQVPostEscrowReportToolForm>([&](TQVPostEscrowReportToolForm* reports) {
+      SaveScreenshot(reports, "day_epayment_reports");
+      for (std::size_t row = 0; row < reports->Reports.size(); ++row) {
+        std::filesystem::remove(pdf);
+        OnNextModal([](QWidget* filter) {
+          if (auto* receipts = dynamic_cast<TQVReceiptFilterForm*>(filter)) {
+            receipts->ckbToPrinter->setChecked(true);
+            receipts->OKButton->click();
+          } else if (auto* batch = dynamic_cast<TQVEPaymentsReportFilterForm*>(filter)) {
+            batch->ckbToPrinter->setChecked(true);
+            batch->btnOK->click();
+          } else {
+            ADD_FAILURE() << filter->metaObject()->className();
+            filter->close();
+          }
+        });
+        reports->RunReport(static_cast<int>(row));
+        ProcessEvents();
+        EXPECT_TRUE(HandledErrors.empty()) << reports->Reports[row].Caption << ": " << Errors();
+        HandledErrors.clear();
+        BatchReports.push_back(std::filesystem::exists(pdf) ? PdfPages(pdf).front() : std::string());
+      }
+      reports->close();
+    });
+    post.frameConfirmations->btnPrint->click();
+    ProcessEvents();
+  }
+
+  // File > Export > "GL Transactions Export": the trial of both days, whose
+  // debits and credits are those of the receipts it marked; then Cancel,
+  // which takes the marks away. The totals shown: debits, credits, message.
+  std::vector<std::string> TrialTheGLExport() {
+    std::vector<std::string> shown;
+    OnNextModal([&](QWidget* window) {
+      auto* wizard = dynamic_cast<TVNSGLExportWizForm*>(window);
+      ASSERT_NE(wizard, nullptr) << window->metaObject()->className();
+      wizard->edtFolder->setText(QString::fromStdString(Work.Path()));
+      SetComboKeyValue(wizard->cbExportType, "2");
+      wizard->edtBeginDate->SetDate(EncodeDate(2025, 2, 10));
+      wizard->edtEndDate->SetDate(EncodeDate(2025, 2, 12));
+      SaveScreenshot(wizard, "day_gl_export");
+      wizard->NextButton->click();
+      ProcessEvents();
+      SaveScreenshot(wizard, "day_gl_trial");
+      shown = {ToLatin1(wizard->lblTotalDebits->text()), ToLatin1(wizard->lblTotalCredits->text()),
+               ToLatin1(wizard->lblBalance->text())};
+      wizard->CancelButton->click();
+      if (wizard->isVisible()) wizard->reject();
+    });
+    // From the Overview: the list screens' saved position over a changed
+    // list is being mended elsewhere.
+    Main->lbTasks->setFocus();
+    QTest::keyClick(Main->lbTasks, Qt::Key_F2);
+    ProcessEvents();
+    Trigger("QVFileGLTransactionsExportAction");
+    ProcessEvents();
+    return shown;
+  }
+
+  // A sum over the database as the reports print money: "$1,234.56", "($5.00)".
+  std::string Dollars(const std::string& sql) const {
+    std::string digits = Column("select cast((" + sql + ") as numeric(18,2)) from RDB$DATABASE").front();
+    const bool negative = !digits.empty() && digits[0] == '-';
+    if (negative) digits.erase(0, 1);
+    if (digits.find('.') == std::string::npos) digits += ".";
+    while (digits.size() - digits.find('.') < 3) digits += "0";
+    for (int at = static_cast<int>(digits.find('.')) - 3; at > 0; at -= 3) digits.insert(at, ",");
+    return negative ? "($" + digits + ")" : "$" + digits;
+  }
+
+  // The end of the days: each report's totals are sums over the database.
+  void PrintTheDaysReports(const std::vector<std::string>& receipts) {
+    const auto receiptDialog = [](TQVReceiptFilterForm* dialog) {
+      dialog->cbTaxPeriod->setCurrentIndex(dialog->cbTaxPeriod->findText(QStringLiteral("W24")));
+      dialog->ckbToPrinter->setChecked(true);
+      dialog->OKButton->click();
+    };
+    const std::string kept = "select sum(AMOUNTRECEIVED - CHANGERETURNED) from QV_JXTAXRECEIPTS";
+    const auto listing = PrintFromReportsMenu<TQVReceiptFilterForm>("Tax Receipts", "Receipt Listing", receiptDialog);
+    ExpectHolds(listing, {"Totals", Dollars(kept).c_str(), Dollars("select sum(CHANGERETURNED) from QV_JXTAXRECEIPTS").c_str()});
+    const auto statistics =
+        PrintFromReportsMenu<TQVReceiptFilterForm>("Tax Receipts", "Receipt Statistics", receiptDialog);
+    ExpectHolds(statistics, {"Total Collected",
+                             Dollars("select sum(PAYMENT + PENALTY + INTEREST) from QV_TAXRECEIPTDETAILS").c_str()});
+
+    // Each day's slip: the money kept that day, the voided receipt on its own day.
+    for (const auto& [day, iso] : {std::pair{EncodeDate(2025, 2, 10), "2025-02-10"}, {EncodeDate(2025, 2, 12), "2025-02-12"}}) {
+      const auto slip = PrintFromReportsMenu<TJXDeliquentBillsFilterForm>(
+          "Tax Receipts", "Deposit Slip", [day](TJXDeliquentBillsFilterForm* dialog) {
+            dialog->edtEndTaxYear->clear();
+            dialog->framePrintBy->edtBeginAcntDate->SetDate(day);
+            dialog->framePrintBy->edtEndAcntDate->SetDate(day);
+            dialog->ckbToPrinter->setChecked(true);
+            dialog->OKButton->click();
+          });
+      const std::string where = std::string(" where ACCOUNTINGDATE = '") + iso + "'";
+      ExpectHolds(slip, {"Deposit Slip", Dollars(kept + where).c_str(),
+                         Dollars("select sum(TOTALCASH - CHANGERETURNED) from QV_JXTAXRECEIPTS" + where).c_str()});
+      if (std::string(iso) == "2025-02-10") ExpectHolds(slip, {receipts[2].c_str()});
+    }
+  }
+
   std::string Errors() const { return HandledErrors.empty() ? std::string() : HandledErrors.back(); }
 
   db::testing::TempFolder Work;
+  QPointer<QWidget> FWaiting;
+  // The first page of each Post E-Payment Report printed.
+  std::vector<std::string> BatchReports;
 };
 
-TEST_F(QVSampleRollFirstStepsTest, ANewOfficeLoadsTheSampleRollAndReachesThePayList) {
+TEST_F(QVSampleRollFirstStepsTest, ANewOfficeLoadsTheSampleRollAndWorksTwoDaysToTheDeposit) {
   ASSERT_TRUE(OpenAs("CLERK"));
   ASSERT_EQ(Column("select (select count(*) from TAXUNITS) + (select count(*) from TAXPERIODS) + (select count(*) "
                    "from TAXES) + (select count(*) from TAXAUTHORITIES) from RDB$DATABASE")
                 .front(),
             "0")
       << "a new database";
-
-  // 1. Edit > Adjust System Preferences: the authorities and the two units.
-  OnNextModal([](QWidget* opened) {
-    auto& dialog = dynamic_cast<TQorCategoryDetailForm&>(*opened);
-    auto* authorities = dynamic_cast<TQVAuthConfigPanelForm*>(ShowCategoryPage(dialog, "Authority Codes"));
-    ASSERT_NE(authorities, nullptr);
-    TQVCodeBandedGrid& grid = *authorities->Grid;
-    for (const auto& [code, name] : {std::pair<const char*, const char*>{"ADMIN FEE", "Administration fee"},
-                                     {"UNKNOWN", "Unknown"},
-                                     {"COUNTY", "County"},
-                                     {"SCHOOL", "School district"},
-                                     {"TOWNSHIP", "Township"}}) {
-      const int last = grid.RowCount() - 1;
-      const int row = last >= 0 && grid.Cell(last, 0).empty() ? last : grid.AppendRow();
-      grid.SetCell(row, 0, code);
-      grid.SetCell(row, 1, name);
-    }
-    SaveScreenshot(&dialog, "first_steps_authorities");
-    auto* units = dynamic_cast<TQVTaxUnitPanelForm*>(ShowCategoryPage(dialog, "Tax Units"));
-    ASSERT_NE(units, nullptr);
-    for (const auto& [code, name] :
-         {std::pair<const char*, const char*>{"010", "Alden Township"}, {"020", "Meridian Township"}}) {
-      units->btnNew->click();
-      units->cbCode->setEditText(code);
-      qobject_cast<QLineEdit*>(units->Form->Control("UNITNAME"))->setText(name);
-      units->Form->SetLines("TREASURER", {std::string(name) + " Treasurer", "PO Box 10"});
-    }
-    // OK is greyed while a treasurer is typed; Apply stores the unit shown.
-    EXPECT_FALSE(dialog.OkButton->isEnabled());
-    dialog.btnApply->click();
-    units = dynamic_cast<TQVTaxUnitPanelForm*>(ShowCategoryPage(dialog, "Tax Units"));
-    ASSERT_NE(units, nullptr);
-    EXPECT_TRUE(dialog.OkButton->isEnabled());
-    SaveScreenshot(&dialog, "first_steps_tax_units");
-    auto* methods = dynamic_cast<TQVPaymentMethodPanelForm*>(ShowCategoryPage(dialog, "Payment Methods"));
-    ASSERT_NE(methods, nullptr);
-    methods->btnNew->click();
-    qobject_cast<QLineEdit*>(methods->Form->Control("PAYMENTMETHODCODE"))->setText("CASH");
-    qobject_cast<QLineEdit*>(methods->Form->Control("PAYMENTMETHODDESC"))->setText("Cash");
-    qobject_cast<QCheckBox*>(methods->Form->Control("CASHDRAWERYN"))->setChecked(true);
-    methods->btnSave->click();
-    dialog.OkButton->click();
-    if (dialog.isVisible()) {
-      ADD_FAILURE() << "the preferences stay open";
-      dialog.CancelButton->click();
-    }
-  });
-  Trigger("QVEditSystemPreferencesAction");
-  ProcessEvents();
-  ASSERT_EQ(Column("select TAXUNIT from TAXUNITS order by 1"), (std::vector<std::string>{"010", "020"})) << Errors();
-  ASSERT_EQ(Column("select count(*) from TAXAUTHORITIES").front(), "5");
-
-  // 2. Tax Roll Setup, its tool "Create/Clone a Tax Period": Winter 2024.
-  Main->TaskClick(IndexOfCaption(Main->Tasks(), "Tax Roll Setup"));
-  ProcessEvents();
-  auto* screen = dynamic_cast<TQVTaxRollSetUpForm*>(Main->HostedForm());
-  ASSERT_NE(screen, nullptr);
-  OnNextModal([](QWidget* window) {
-    auto* tool = static_cast<TJXCreateCloneTaxPeriodToolForm*>(window);
-    tool->edtTaxYear->setText(QStringLiteral("2024"));
-    tool->edtTaxYearExit();
-    tool->rbWinter->click();
-    SaveScreenshot(tool, "first_steps_create_period");
-    tool->btnClone->click();
-    if (tool->isVisible()) tool->reject();
-  });
-  Main->ToolClick(IndexOfCaption(Main->RelatedItems().Tools, "Create/Clone a Tax Period"));
-  ProcessEvents();
-  ASSERT_EQ(Column("select TAXUNIT from TAXUNITCONTROL where TAXPERIOD = 'W24' order by 1"),
-            (std::vector<std::string>{"010", "020"}))
-      << Errors();
-
-  // 3. W24's levies, as the sample's TDET files name them.
-  auto* search = dynamic_cast<TQVTaxRollSetUpQuickSearchForm*>(screen->QuickSearchForm());
-  ASSERT_NE(search, nullptr);
-  search->cbSeason->setEditText(QStringLiteral("W"));
-  search->cbYear->setEditText(QStringLiteral("24"));
-  search->btnSearch->click();
-  ProcessEvents();
-  ASSERT_GE(screen->List().GetItemCount(), 1);
-  screen->ListDblClick();
-  Main->ViewClick(IndexOfCaption(Main->RelatedItems().Steps, "Tax Levy Definitions"));
-  ProcessEvents();
-  ASSERT_EQ(screen->CurrentView(), TQVTaxRollSetUpForm::ViewLevies);
-  TQVTaxLevyDefinitionsView& levies = *screen->levies;
-  struct Levy {
-    const char* code;
-    const char* description;
-    const char* method;
-    const char* rate;
-    const char* authority;
-  };
-  for (const Levy& levy :
-       {Levy{"CNTY", "County Operating", "M", "4.5123", "COUNTY"},
-        Levy{"SCHOP", "School Operating", "H", "18", "SCHOOL"}, Levy{"TWP", "Township", "M", "0.9512", "TOWNSHIP"},
-        Levy{"DRAIN", "Drain Assessment", "S", "", "COUNTY"}}) {
-    screen->btnNew->click();
-    levies.edtTaxCode->setText(levy.code);
-    levies.edtDescription->setText(levy.description);
-    levies.edtReportTitle->setText(levy.code);
-    SetComboKeyValue(levies.cbMethod, levy.method);
-    if (*levy.rate) levies.edtMillageRate->setText(levy.rate);
-    SetComboKeyValue(levies.cbAuthority, levy.authority);
-    screen->btnSave->click();
-    ProcessEvents();
-    ASSERT_EQ(Main->GetMode(), 0) << levy.code << ": " << Errors();
-  }
-  SaveScreenshot(Main.get(), "first_steps_levies");
-  EXPECT_EQ(Column("select list(UITAXCODE || ' ' || CALCULATIONMETHOD || ' ' || AUTHORITYCODE, ', ') from "
-                   "(select * from TAXES where TAXPERIOD = 'W24' order by UITAXCODE)")
-                .front(),
-            "CNTY M COUNTY, DRAIN S COUNTY, FEE A UNKNOWN, SCHOP H SCHOOL, TWP M TOWNSHIP")
-      << Errors();
-
-  // 4. File > Import > "Load County Tax Rolls", once for each unit, over the
-  // Tax Roll Setup screen still open on W24's levies.
-  const std::string samples = std::string(TAX_SOURCE_DIR) + "/resources/samples/";
-  for (const char* unit : {"010", "020"}) {
-    SCOPED_TRACE(unit);
-    std::vector<std::string> captions;
-    OnNextModal([&](QWidget* window) {
-      auto& form = *static_cast<TQVLoadCountyTaxRollsForm*>(window);
-      form.cbTaxPeriodToCreate->SetText("W24");
-      form.cbTaxPeriodToCreateExit();
-      SetComboKeyValue(form.cbTaxunitVillage, unit);
-      form.cbTaxunitVillageExit();
-      SetComboKeyValue(form.cbImportType, "10");
-      form.frameZipExtract->edtZipLocation->setText(QString::fromStdString(samples));
-      form.frameZipExtract->edtZipLocationExit();
-      form.frameZipExtract->SetExtractLocation(Work.Path() + "/extract/");
-      form.frameBackupPath->SetPathName(Work.Path() + "/backups/");
-      form.FormUpdateUIActionExecute();
-      QApplication::processEvents();
-      if (std::string(unit) == "010") SaveScreenshot(&form, "first_steps_load_setup");
-      for (int step = 0; step < 4 && form.btnNext->isEnabled() && form.btnNext->text() != "C&lose"; ++step) {
-        captions.push_back(form.windowTitle().toStdString());
-        form.btnNext->click();
-        QApplication::processEvents();
-        if (std::string(unit) == "010" && step == 1) {
-          SaveScreenshot(&form, "first_steps_load_preview");
-          EXPECT_EQ(form.lbBillCount->text().toStdString(), "25");
-        }
-      }
-      captions.push_back(form.windowTitle().toStdString());
-      if (std::string(unit) == "010") SaveScreenshot(&form, "first_steps_load_complete");
-      Dialogs.QueueMessageAnswer(mrOk);  // the period's admin-fee levy has the authority UNKNOWN
-      form.btnNext->click();
-      if (form.isVisible()) form.reject();
-    });
-    Trigger("QVFileLoadCountyTaxRollsAction");
-    ProcessEvents();
-    EXPECT_EQ(captions.back(), "County Import - Import Complete; Errors and Warnings to Note:") << Errors();
-    EXPECT_EQ(Column(std::string("select count(*) from TAXBILLS where TAXPERIOD = 'W24' and TAXUNIT = '") + unit + "'")
-                  .front(),
-              "25");
-  }
-  EXPECT_EQ(Column("select cast(sum(LEVY_CURRENT) as numeric(18, 2)) from TAXBILLDETAILS where PARCELNBR = "
-                   "'12-345-001'")
-                .front(),
-            "1411.95")
-      << "the worked example's bill";
-
-  // 5. The pay list (F9) finds the bills with a balance due, a page of 40;
-  // "Add to List" puts the worked example's on the list.
-  Main->lbTasks->setFocus();
-  QTest::keyClick(Main->lbTasks, Qt::Key_F9);
-  ProcessEvents();
-  auto* payList = dynamic_cast<TQVTaxReceiptBatchForm*>(Main->HostedForm());
-  ASSERT_NE(payList, nullptr) << Errors();
-  ASSERT_EQ(payList->lvParcels->topLevelItemCount(), 40) << Errors();
-  EXPECT_EQ(payList->lvParcels->topLevelItem(0)->text(0).toStdString(), "12-345-001");
-  EXPECT_EQ(payList->lvParcels->topLevelItem(0)->text(1).toStdString(), "SMITH JOHN") << "the owner's name";
-  payList->lvParcels->setCurrentItem(payList->lvParcels->topLevelItem(0));
-  payList->btnAddToList->click();
-  ProcessEvents();
-  QTreeWidget* list = payList->framePayList->lvTaxBillBatchListView;
-  ASSERT_EQ(list->topLevelItemCount(), 1) << Errors();
-  EXPECT_EQ(list->topLevelItem(0)->text(1).toStdString(), "12-345-001");
-  SaveScreenshot(Main.get(), "first_steps_pay_list");
-
-  // 6. Parcels: the search by property address finds the loaded parcels on
-  // the street, and with a number the one parcel at it.
-  Main->TaskClick(IndexOfCaption(Main->Tasks(), "Parcels"));
-  ProcessEvents();
-  auto* parcels = dynamic_cast<TQVMasterFileForm*>(Main->HostedForm());
-  ASSERT_NE(parcels, nullptr) << Errors();
-  TQVMasterFileQuickSearchForm* find = parcels->ParcelQuickSearch();
-  const auto found = [&](const char* number, const char* street) {
-    find->ClearControls();
-    find->frameAddress->edtStreetNbr->setText(number);
-    find->frameAddress->edtStreetName->setText(street);
-    QTest::mouseClick(find->btnSearch, Qt::LeftButton);
-    ProcessEvents();
-    std::vector<std::string> listed;
-    for (int i = 0; i < parcels->GetListViewCount(); ++i) {
-      parcels->SetListViewIndex(i);
-      listed.push_back(parcels->GetSelectedParcel());
-    }
-    std::sort(listed.begin(), listed.end());
-    return listed;
-  };
-  EXPECT_EQ(found("", "main"), (std::vector<std::string>{"12-345-001", "12-345-013", "12-345-016", "14-345-002",
-                                                        "14-345-008"}))
-      << Errors();
-  EXPECT_EQ(found("414", "MAIN"), std::vector<std::string>{"12-345-013"});
-  SaveScreenshot(Main.get(), "first_steps_parcels_by_address");
-
-  // The parcel listing of the street: each row with its address.
-  std::string listing = "'N'";  // GetNames_In, then the listing's other 44 inputs
-  for (int input = 1; input < 45; ++input)
-    listing += input == 7 || input == 10 ? ", 'MAIN'" : input == 24 ? ", 2024" : ", null";
-  EXPECT_EQ(Column("select list(PARCELNBR || '=' || trim(substring(PROPSORTADDR from 1 for 59)) || '/' || "
-                   "trim(substring(PROPSORTADDR from 60 for 8)), ',') from (select * from JX_RPT_PARCEL_EXEC(" +
-                   listing + ") order by PARCELNBR)")
-                .front(),
-            "12-345-001=MAIN ST/123,12-345-013=MAIN ST/414,12-345-016=MAIN ST/39,14-345-002=MAIN ST/784,"
-            "14-345-008=MAIN ST/884");
+  ASSERT_NO_FATAL_FAILURE(SetUpTheOfficesCodes());
+  ASSERT_NO_FATAL_FAILURE(CreateWinter2024());
+  ASSERT_NO_FATAL_FAILURE(DefineTheLevies());
+  ASSERT_NO_FATAL_FAILURE(LoadBothUnits());
+  ASSERT_NO_FATAL_FAILURE(ReachThePayList());
   EXPECT_TRUE(HandledErrors.empty()) << Errors();
+  // The list given up: Cancel closes the pay list.
+  dynamic_cast<TQVTaxReceiptBatchForm&>(*Main->HostedForm()).btnCancelTaxBillPay->click();
+  ProcessEvents();
+  ASSERT_NO_FATAL_FAILURE(FindParcelsByPropertyAddress());
+  ASSERT_NO_FATAL_FAILURE(SetUpTheCounter());
+
+  // The first day at the counter: five payments, the first with change
+  // given in cash, the second by check.
+  const TDateTime day1 = EncodeDate(2025, 2, 10);
+  const TDateTime day2 = EncodeDate(2025, 2, 12);
+  TQVTaxReceiptBatchForm& payList = OpenThePayListOn(day1);
+  std::vector<std::string> receipts;
+  receipts.push_back(PayAtTheCounter(payList, "12345001", "1413.25"));
+  receipts.push_back(PayAtTheCounter(payList, "12345002", "", "1001"));
+  for (const char* parcel : {"12345003", "14345001", "14345002"}) receipts.push_back(PayAtTheCounter(payList, parcel));
+  payList.btnCancelTaxBillPay->click();
+  ProcessEvents();
+  ASSERT_EQ(Column("select count(*) from QV_JXTAXRECEIPTS where ACCOUNTINGDATE = '2025-02-10'").front(), "5")
+      << Errors();
+  EXPECT_EQ(Column("select cast(AMOUNTRECEIVED as numeric(18,2)) || ' ' || cast(CHANGERETURNED as numeric(18,2)) || "
+                   "' ' || cast(TOTALCASH as numeric(18,2)) from QV_JXTAXRECEIPTS where UIRECEIPTNBR = '" +
+                   receipts[0] + "'")
+                .front(),
+            "1413.25 1.30 1413.25")
+      << "the change given back in cash";
+
+  // The second day: the third receipt voided, and an e-payment batch.
+  ASSERT_NO_FATAL_FAILURE(VoidOn(day2, day1, receipts[2]));
+  ASSERT_NO_FATAL_FAILURE(PostAnEPaymentBatch(day2));
+
+  ASSERT_NO_FATAL_FAILURE(PrintTheDaysReports(receipts));
+  // The batch's reports: its receipts, its payments posted and as imported,
+  // and the collections of the batch's accounting date by levy.
+  ASSERT_EQ(BatchReports.size(), 4u);
+  const std::string tendered = Dollars("select sum(TENDERED) from EPAYMENTS where BATCHNBR = 1");
+  const std::string taxPaid = Dollars("select sum(TAXPAID) from EPAYMENTS where BATCHNBR = 1");
+  ExpectHolds({BatchReports[0]}, {"Tax Receipt"});
+  ExpectHolds({BatchReports[1]}, {"Posted E-Payments", "Batch Totals", tendered.c_str(), taxPaid.c_str()});
+  ExpectHolds({BatchReports[2]}, {"E-Payment Batch", "Batch Totals", tendered.c_str()});
+  ExpectHolds({BatchReports[3]},
+              {"Total Collected", Dollars("select sum(D.PAYMENT + D.PENALTY + D.INTEREST) from QV_TAXRECEIPTDETAILS D "
+                                          "join QV_JXTAXRECEIPTS R on R.TAXRECEIPTID = D.TAXRECEIPTID where "
+                                          "R.ACCOUNTINGDATE = '2025-02-12'")
+                                      .c_str()});
+  EXPECT_TRUE(HandledErrors.empty()) << Errors();
+
+  // The trial posts each receipt's money kept both ways, a void's reversed;
+  // no ledger account is set on this walk, so the export is not made final.
+  const std::vector<std::string> trial = TrialTheGLExport();
+  ASSERT_EQ(trial.size(), 3u);
+  const std::string money = Dollars("select sum(abs(AMOUNTRECEIVED - CHANGERETURNED)) from QV_JXTAXRECEIPTS");
+  EXPECT_EQ(trial[0], money);
+  EXPECT_EQ(trial[1], money);
+  EXPECT_EQ(Column("select count(*) from QV_JXTAXRECEIPTS where GLEXPORTSTATUS <> 0").front(), "0")
+      << "Cancel takes the trial's marks away";
 }
 
 }  // namespace sample_roll_first_steps

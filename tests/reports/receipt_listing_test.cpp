@@ -120,7 +120,8 @@ TEST_F(ReceiptListingTest, DenialListingsAskForEveryDenialPeriodAndReplaceTaxRen
   EXPECT_EQ(caption, "Assessment Period:");
 }
 
-TEST_F(ReceiptListingTest, TheDepositSlipsConditionLeavesVoidedReceiptsOutWhateverTheDialogChose) {
+// The run passes the voided condition; the slip's procedure keeps every receipt of its days whatever it says.
+TEST_F(ReceiptListingTest, TheDepositSlipsConditionIsTheDialogsCriteriaAndTheVoidedCondition) {
   TVNSQVRptDepositSlipExec slip(Template);
   TDeliquentBillsFilterOptions options;
   slip.AssignFilterFormProps(options);

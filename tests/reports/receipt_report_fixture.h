@@ -48,12 +48,14 @@ class ReceiptReportTest : public PayListTest {
   std::vector<std::string> Rows(const std::string& sql);
   std::string Receipt(int receiptID);
 
+  // Bill `bill` paid on the pay list of that day as `pay` sets it; the receipt's ID.
+  int PostOne(int bill, const char* date, const std::function<void(TQVTaxReceiptPayment&)>& pay);
+
   TScriptedDialogService Dialogs;
   TScriptedReportRunUi Ui;
   std::unique_ptr<TTestProgramFolder> Program;
 
  private:
-  int PostOne(int bill, const char* date, const std::function<void(TQVTaxReceiptPayment&)>& pay);
   IDialogService* previousDialogs_ = nullptr;
   IReportRunUi* previousUi_ = nullptr;
 };

@@ -314,7 +314,7 @@ TEST_F(ShippedFormsTest, TheBatchsReceiptsAndCollectionsByLevyComeThroughThePres
 
 // The deposit slip of a span of accounting dates: the receipts of the span
 // but the voided pair, cash receipts first; one day alone; the check method alone.
-TEST_F(ShippedFormsTest, TheDepositSlipListsTheSpansReceiptsButTheVoidedOnesWithTheirMoneyByKind) {
+TEST_F(ShippedFormsTest, TheDepositSlipListsTheSpansReceiptsVoidedLaterOrNotWithTheirMoneyByKind) {
   PostFiveReceipts();
   struct Case {
     const char* name;
@@ -322,13 +322,16 @@ TEST_F(ShippedFormsTest, TheDepositSlipListsTheSpansReceiptsButTheVoidedOnesWith
     const char* methods;
     std::vector<const char*> present, absent;
   };
+  // E0001044 was taken on 02/10 and voided by E0001045 on 02/12.
   const std::vector<Case> cases = {
       {"deposit_slip", EncodeDate(2025, 2, 10), EncodeDate(2025, 3, 5), "",
-       {"E0001041", "E0001042", "E0001043", "1001", "1002", "$1,894.51", "$1,500.00", "$3,394.51",
-        "02/10/2025 to 03/05/2025"},
-       {"E0001044", "E0001045"}},
-      {"", EncodeDate(2025, 2, 10), EncodeDate(2025, 2, 10), "", {"E0001041", "$1,411.95"},
-       {"E0001042", "E0001043", "E0001044"}},
+       {"E0001041", "E0001042", "E0001043", "E0001044", "E0001045", "1001", "1002", "$1,894.51", "$1,500.00",
+        "$3,394.51", "02/10/2025 to 03/05/2025"},
+       {}},
+      {"", EncodeDate(2025, 2, 10), EncodeDate(2025, 2, 10), "", {"E0001041", "E0001044", "$2,823.90"},
+       {"E0001042", "E0001043", "E0001045"}},
+      {"", EncodeDate(2025, 2, 12), EncodeDate(2025, 2, 12), "", {"E0001045", "($1,411.95)"},
+       {"E0001041", "E0001044"}},
       {"", EncodeDate(2025, 2, 10), EncodeDate(2025, 3, 5), "2",
        {"E0001042", "E0001043", "$1,500.00", "$482.56", "$1,982.56"}, {"E0001041", "$1,411.95"}},
   };

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "queries/procedures/worked_example.h"
+#include "reportframework/core/report_filter_options.h"
+#include "reports/receipt_report_fixture.h"
+#include "reports/receipts/qv_rpt_deposit_slip_exec.h"
+#include "taxrules/payments/qv_tax_receipt_payment.h"
+
+namespace {
+
+// The deposit slip's rows of accounting dates, through the condition the
+// slip's run builds from the dialog (which names HasBeenVoidedYn): receipt,
+// void of, cash, checks, card, other, check count, received.
+class DepositSlipTest : public ReceiptReportTest {
+ protected:
+  std::vector<std::string> Slip(int beginDay, int endDay) {
+    TVNSQVRptDepositSlipExec slip(Program->Write("REPORTS/standard/receipts/DepositSlip.rtm", "object R: Report\nend\n"));
+    TDeliquentBillsFilterOptions options;
+    slip.AssignFilterFormProps(options);
+    options.Criteria.BeginAccountingDate = EncodeDate(2025, 2, beginDay);
+    options.Criteria.EndAccountingDate = EncodeDate(2025, 2, endDay);
+    slip.AssignProps(options);
+    std::string where;
+    for (char ch : slip.WhereText) where += ch == '\'' ? std::string("''") : std::string(1, ch);
+    return Rows("select UIRECEIPTNBR, coalesce(VOIDOFRECEIPTNBR, ''), cast(TOTALCASH as numeric(18,2)),"
+                " cast(TOTALCHECKS as numeric(18,2)), cast(TOTALCC as numeric(18,2)),"
+                " cast(TOTALOTHER as numeric(18,2)), CHECKCOUNT, cast(AMOUNTRECEIVED as numeric(18,2))"
+                " from QV_RPT_DEPOSITSLIP_EXEC('n', '" +
+                where + "') order by CASHORDER, UIRECEIPTNBR");
+  }
+};
+
+// Each slip is the money kept on its days: the change given back out of the
+// cash, a receipt voided later still on its own day and the void on the
+// void's day, the e-payment's money under Other, the check counted with its
+// money and given back by the void.
+TEST_F(DepositSlipTest, EachDaysSlipHoldsTheMoneyKeptThatDay) {
+  Commit(WorkedExampleBillsSql(4, 3));
+  PostWithChange(1);                                             // E0001041: 1,413.25 cash, 1.30 change
+  const int voided = PostFullCash(4);                            // E0001042, voided on 02/12 by E0001045
+  const int check = PostOne(5, "2025-02-10", [](TQVTaxReceiptPayment& entry) {  // E0001043: check 1001
+    entry.SetPaymentMethodID(2);
+    entry.SetCheckNumber("1001");
+    entry.SetCheckAmount(entry.GetTotalpayment());
+  });
+  PostOne(6, "2025-02-12", [](TQVTaxReceiptPayment& entry) {    // E0001044: an e-payment batch's receipt
+    entry.SetPaymentMethodID(4);
+    entry.EPaymentRecordID = 77;
+  });
+  Void(voided);
+  Void(check);                                                    // E0001046: the check given back
+
+  struct Case {
+    const char* days;
+    int begin, end;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"the first day, its void later",
+       10,
+       10,
+       {"E0001041||1411.95|0|0|0|0|1411.95", "E0001042||1411.95|0|0|0|0|1411.95",
+        "E0001043||0|1411.95|0|0|1|1411.95"}},
+      {"the void's day",
+       12,
+       12,
+       {"E0001045|E0001042|-1411.95|0|0|0|0|-1411.95", "E0001046|E0001043|0|-1411.95|0|0|-1|-1411.95",
+        "E0001044||0|0|0|1411.95|0|1411.95"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Slip(c.begin, c.end), c.rows) << c.days;
+}
+
+}  // namespace
