@@ -228,6 +228,12 @@ TEST_F(TaxPeriodReportsTest, TheTaxSummaryListsThePeriodsBillsWithTheirLevyPaidA
   const std::string text = Print("TaxSum.rtm");
   ExpectPagesAsReviewed("tax_summary", 1);
   ExpectAmounts(text, {"$5,647.80", "$3,309.48", "$2,338.32"});
+
+  // A database without the county name option prints the report with the name empty.
+  Commit("delete from QV_SYSOPTIONS where OPTIONNAME = 'SYS.DEFAULT_COUNTY_NAME'");
+  const std::string nameless = Print("TaxSum.rtm");
+  EXPECT_EQ(nameless.find("Sample County"), std::string::npos) << nameless;
+  ExpectAmounts(nameless, {"Tax Summary", "$5,647.80", "$3,309.48", "$2,338.32"});
 }
 
 // The levies over the authority columns, the fee under the township; the
