@@ -186,4 +186,68 @@ TEST_F(ContactEditFramesTest, NameAutoFormatOffKeepsTheWholeTypedNameAsLastName)
   EXPECT_EQ(LinesOf(frame.Names()), (std::vector<std::string>{"LASTNAME=ACME FARMS LLC"}));
 }
 
+// The lines typed into an address memo, Return between them.
+void TypeAddress(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
+  memo->setFocus();
+  memo->clear();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, QString::fromStdString(lines[i]));
+  }
+}
+
+// The address parts of a frame's data lines and its label below the name line.
+std::string PartsAndLabel(TQORContactsEditFrameBase& frame, const QPlainTextEdit& label) {
+  const TStringList data = frame.GetAllData();
+  std::string text;
+  for (const char* key : {"STREETNBR", "DIRECTION", "STREETNAME", "STREETTYPE", "UNITNBR", "POBOX", "CITY", "STATE",
+                          "ZIPCODE", "COUNTRY"})
+    text += std::string(key) + "=" + data.Values(key) + "|";
+  QStringList lines = label.toPlainText().split('\n');
+  if (!lines.isEmpty()) lines.removeFirst();
+  for (QString& line : lines) line = line.trimmed();
+  return text + lines.join(QLatin1Char('/')).toStdString();
+}
+
+// Addresses typed as people type them: the Add/Edit Contacts dialog and
+// Manage Names store the same parts and show the same label.
+TEST_F(ContactEditFramesTest, TypedAddressesGiveTheSamePartsAndLabelInBothFrames) {
+  const struct {
+    std::vector<std::string> typed;
+    const char* parts;
+  } cases[] = {
+      {{"P. O. BOX 55", "LANSING, MI 48933"},
+       "STREETNBR=|DIRECTION=|STREETNAME=|STREETTYPE=|UNITNBR=|POBOX=55|CITY=LANSING|STATE=MI|ZIPCODE=48933|COUNTRY=|"
+       "PO BOX 55/LANSING MI 48933"},
+      {{"PO BOX 55", "LANSING MI 48933"}, nullptr},
+      {{"P O BOX 55", "LANSING, MI 48933"}, nullptr},
+      {{"POST OFFICE BOX 55", "LANSING MI 48933"}, nullptr},
+      {{"BOX 55", "LANSING, MI 48933"}, nullptr},
+      {{"4410 N PENNSYLVANIA STREET", "GRAND RAPIDS, MI 49503"},
+       "STREETNBR=4410|DIRECTION=N|STREETNAME=PENNSYLVANIA|STREETTYPE=ST|UNITNBR=|POBOX=|CITY=GRAND RAPIDS|STATE=MI|"
+       "ZIPCODE=49503|COUNTRY=|4410 N PENNSYLVANIA ST/GRAND RAPIDS MI 49503"},
+      {{"4410 N PENNSYLVANIA STREET", "GRAND RAPIDS MI 49503"}, nullptr},
+  };
+  TVNSContactsGeneralForm dialog;
+  dialog.DisplayData(nullptr, true, "LIEN", "P-1", "01", "");
+  TQORContactsGeneralFrame& general = *dialog.frameContactsGeneral;
+  QTest::keyClicks(general.edtFullName, "roe rick");
+  QPlainTextEdit preview;
+  TVNSContactsNameEditFrame nameEdit;
+  nameEdit.SetMailingLabelMemo(&preview);
+  nameEdit.DisplayData(Store().TQvContacts_ByPK(9402));
+  nameEdit.SetEditMode(true);
+  std::string expected;
+  for (const auto& c : cases) {
+    if (c.parts != nullptr) expected = c.parts;
+    const std::string typed = c.typed[0] + " / " + c.typed[1];
+    for (QCheckBox* autoFormat : {general.ckbAddressAutoFormat, nameEdit.ckbAddressAutoFormat})
+      if (!autoFormat->isChecked()) autoFormat->click();
+    TypeAddress(general.memAddress, c.typed);
+    TypeAddress(nameEdit.memAddress, c.typed);
+    EXPECT_EQ(PartsAndLabel(general, *general.memContactSample), expected) << typed;
+    EXPECT_EQ(PartsAndLabel(nameEdit, preview), expected) << typed;
+  }
+}
+
 }  // namespace

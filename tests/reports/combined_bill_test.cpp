@@ -73,6 +73,29 @@ TEST_F(CombinedBillTest, AReceiptOnTheSettlementDateIsLeftOutAndNoSettlementDate
   EXPECT_NE(Page(0).find("E0001043"), std::string::npos) << Page(0);
 }
 
+// A village bill's period has a control row for its unit and one for its
+// village: the receipt is listed once, held to the village's settlement date.
+TEST_F(CombinedBillTest, AVillageBillListsEachReceiptOnceAgainstItsVillagesSettlement) {
+  Commit("update TAXBILLS set VILLAGECODE = 'V01' where PARCELNBR = '12-345-2'");
+  Commit("insert into TAXUNITCONTROL select RECORDID + 1000, null, TAXPERIOD, 'V01', ADMINFEERATE,"
+         " MINADMINFEE, BEGININTERESTDATE, BEGINPENALTYDATE, DEFERMENTEXPIRESDATE, SETTLEMENTDATE, INTERESTRATE,"
+         " PENALTYRATE, ADMINFEEDISBURSETO, ADMINFEETAXID, SENDPAYMENTTO_1, SENDPAYMENTTO_2, SENDPAYMENTTO_3,"
+         " SENDPAYMENTTO_4, INTERESTONADMINFEEYN, TAXROLLDATE, CALCBILLSDATE, SETTLEMENTIMPORTDATE,"
+         " SETTLEMENTFINALIZEDDATE, ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR,"
+         " OVERPAYACCOUNTNBR, ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR, PENALTYONADMINFEEYN, COLLECTAUTHDATE,"
+         " XFERPENALTYOWNRATEYN, XFERPENALTYRATE, XFERINTERESTOWNRATEYN from TAXUNITCONTROL"
+         " where TAXPERIOD = 'W24' and coalesce(VILLAGECODE, '') = ''");
+  PrintCombined({"CBTAXYEAR=2024"}, "12-345-2");
+  const std::string page = Page(0);
+  const size_t first = page.find("E0001042");
+  ASSERT_NE(first, std::string::npos) << page;
+  EXPECT_EQ(page.find("E0001042", first + 1), std::string::npos) << page;
+  // The village settled before the receipt: the unit's later date does not bring it back.
+  Commit("update TAXUNITCONTROL set SETTLEMENTDATE = '2024-12-01' where VILLAGECODE = 'V01'");
+  PrintCombined({"CBTAXYEAR=2024"}, "12-345-2");
+  EXPECT_EQ(Page(0).find("E0001042"), std::string::npos) << Page(0);
+}
+
 // The year and the dates are bound: a blank year is 0, a blank date null, a
 // date that cannot be read stops the run with its message; one engine pass.
 TEST_F(CombinedBillTest, TheYearAndDatesAreBoundAndTheReportPrintsInOnePass) {

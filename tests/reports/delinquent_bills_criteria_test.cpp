@@ -51,7 +51,7 @@ TEST(DelinquentBillsCriteria, EachCriterionAddsItsConditionAsALiteralOfItsColumn
          c.NameCategory = "PAYEE";
          c.BeginName = "SMITH, JOHN";
        },
-       bills + " (( lower(receiptname1)  >= 'smith john')) )) "},
+       " (( lower(receiptname1)  >= 'smith john')) "},
       {"a quote in a name doubled", [](MaskedCriteria& c) { c.NameCategory = "TBILL", c.BeginName = "O'Brien"; },
        bills + " (( lower(tbillsortname)  >= 'o''brien')) )) "},
       {"a tax unit", [](MaskedCriteria& c) { c.TaxUnit = "010"; }, bills + " (taxunit = '010') )) "},
@@ -86,6 +86,14 @@ TEST(DelinquentBillsCriteria, ConditionsJoinWithAndAndTakeTheTablePrefix) {
             "( r.taxperiod in (select TaxPeriod from TaxPeriods where (taxyear <= 2024)))  and "
             " ((r.accountingdate < '2025-03-06'))  and "
             " (r.TaxBillID in (select TaxBillID from TaxBills WHERE  (taxunit = '010') )) ");
+  // The payer range is the receipt row's; a bill's names are read in TaxBills itself.
+  criteria.Clear();
+  criteria.NameCategory = "PAYEE";
+  criteria.EndName = "Roe";
+  EXPECT_EQ(criteria.GetWhere("r"), " (( lower(r.receiptname1)  <= 'roe" + Z(37) + "')) ");
+  criteria.NameCategory = "OWNER";
+  EXPECT_EQ(criteria.GetWhere("r"), " (r.TaxBillID in (select TaxBillID from TaxBills WHERE  (( lower(ownersortname)  <= 'roe" +
+                                        Z(37) + "')) )) ");
   criteria.Clear();
   EXPECT_EQ(criteria.GetWhere("r"), "");
 }

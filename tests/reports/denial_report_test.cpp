@@ -8,6 +8,7 @@
 #include "foundation/values/string_list.h"
 #include "reportframework/core/parcel_report_data_module.h"
 #include "reportframework/core/report_filter_options.h"
+#include "reportframework/core/report_progress.h"
 #include "reportframework/core/rtm_tables.h"
 #include "reports/denial_report_fixture.h"
 #include "reports/denials/jx_rpt_denia_int_smry_form4142_exec.h"
@@ -243,35 +244,50 @@ TEST_F(DenialReportsTest, TheDenialParametersAsTheRunBindsThem) {
 // rows lose their legal description.
 TEST_F(DenialReportsTest, DuplicateAddressesAreComparedWholeAndByCase) {
   TVNSJXRptDenialsExec report(Template("Labels.rtm", "JXPARCELDM&JX_RPT_DENIALS_EXEC&MAILINGLABEL"));
-  report::Table rows;
-  rows.defineColumns({{"ParcelNbr", ColumnType::String, 25},
-                      {"MailingAddress1", ColumnType::String, 60},
-                      {"MailingAddress2", ColumnType::String, 80},
-                      {"MailingAddress3", ColumnType::String, 60},
-                      {"MailingAddress4", ColumnType::String, 60},
-                      {"LEGALDESCRIPTION", ColumnType::String, 200}});
-  const std::string longLine(75, 'A');
-  const struct {
-    const char* parcel;
-    const char* name;
-    std::string line2;
-  } lines[] = {{"1", "ANN", "12 MAIN ST"},
-               {"2", "BOB", "12 MAIN ST"},
-               {"3", "CY", "12 Main St"},
-               {"4", "DEE", longLine},
-               {"5", "ED", longLine}};
-  for (const auto& line : lines)
-    rows.append()
-        .set("ParcelNbr", Value::Text(line.parcel))
-        .set("MailingAddress1", Value::Text(line.name))
-        .set("MailingAddress2", Value::Text(line.line2))
-        .set("MailingAddress3", Value::Text("TOWN MI 49001"))
-        .set("LEGALDESCRIPTION", Value::Text("LOT 1"))
-        .post();
+  auto labels = [] {
+    report::Table rows;
+    rows.defineColumns({{"ParcelNbr", ColumnType::String, 25},
+                        {"MailingAddress1", ColumnType::String, 60},
+                        {"MailingAddress2", ColumnType::String, 80},
+                        {"MailingAddress3", ColumnType::String, 60},
+                        {"MailingAddress4", ColumnType::String, 60},
+                        {"LEGALDESCRIPTION", ColumnType::String, 200}});
+    const std::string longLine(75, 'A');
+    const struct {
+      const char* parcel;
+      const char* name;
+      std::string line2;
+    } lines[] = {{"1", "ANN", "12 MAIN ST"},
+                 {"2", "BOB", "12 MAIN ST"},
+                 {"3", "CY", "12 Main St"},
+                 {"4", "DEE", longLine},
+                 {"5", "ED", longLine}};
+    for (const auto& line : lines)
+      rows.append()
+          .set("ParcelNbr", Value::Text(line.parcel))
+          .set("MailingAddress1", Value::Text(line.name))
+          .set("MailingAddress2", Value::Text(line.line2))
+          .set("MailingAddress3", Value::Text("TOWN MI 49001"))
+          .set("LEGALDESCRIPTION", Value::Text("LOT 1"))
+          .post();
+    return rows;
+  };
+  report::Table rows = labels();
   report.ReportDM->SwapParcels(rows);
+  report.Completed = true;
   report.CheckForDuplicates();
   EXPECT_EQ(TableRows(report.ReportDM->tblParcels(), {"ParcelNbr", "LEGALDESCRIPTION"}),
             (std::vector<std::string>{"1|", "3|", "4|"}));
+  EXPECT_TRUE(report.Completed);
+
+  // Cancel during the removal: the run stops and every label stays as it was.
+  report::Table again = labels();
+  report.ReportDM->SwapParcels(again);
+  report.ProgressForm = std::make_unique<TReportProgress>();
+  report.ProgressForm->CancelButtonClick();
+  report.CheckForDuplicates();
+  EXPECT_FALSE(report.Completed);
+  EXPECT_EQ(report.ReportDM->tblParcels().size(), 5u);
 }
 
 TEST_F(DenialReportsTest, TheSettlementSummarySplitsTheInterestDueOfTheUnpaidBill) {

@@ -94,6 +94,14 @@ TEST_F(DistrictTotalsTest, EachSectionTotalsTheParcelsOfItsKeys) {
             "7:01,7:01 x 1,7:02,7:02 x 1.5,7:02 x 2,9:T1,10:RZ1,");
   // The final values: 12-345-3's taxable is 52,000.
   EXPECT_EQ(Totals(*calculator, 2024, "N").at("Unit: 010"), "4/258434/305000/219434");
+
+  // An active exemption of another method is no zone: it cuts no value and adds no zone line.
+  for (const std::string& statement : NonZoneExemptionFixtureSql()) Commit(statement);
+  Commit("update PARCELLEVYXS set LEVYXVAR = 2030 where LEVYXCODE = 'XN1'");
+  Transaction->Commit();
+  Transaction->Start();
+  EXPECT_EQ(Totals(*calculator), expected);
+  for (const auto& [line, total] : Totals(*calculator, 0)) EXPECT_EQ(line.find("XN1"), std::string::npos) << line;
 }
 
 // The exempt share over the exemption's last years, and the exemption

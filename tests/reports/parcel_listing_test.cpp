@@ -265,12 +265,25 @@ TEST_F(ParcelListingTest, TheTIFAAndCertificateTemplatesPrintTheirRows) {
     EXPECT_NE(text.find(figure), std::string::npos) << figure << "\n" << text;
 }
 
-// The listing with names: each parcel with its owner.
-TEST_F(ParcelListingTest, TheListingWithNamesPrintsTheOwners) {
+// The listing with names: each parcel with its owner, the owner's street
+// under "Mailing Address" and the city line under "City, State Zip".
+TEST_F(ParcelListingTest, TheListingWithNamesPrintsTheOwnersAndTheirAddressLines) {
   const std::string text = Print({"CBTAXYEAR=2024", "FILTER_GETMBOR=Y"}, "ParcelNames.rtm");
   ExpectPagesAsReviewed("parcel_names", 1);
   for (const char* figure : {"OWNER 1", "OWNER 20-100-2", "6 parcels", "286,435"})
     EXPECT_NE(text.find(figure), std::string::npos) << figure << "\n" << text;
+  // A line of the page holds parcel, owner, street and city line in the heading's order.
+  const size_t parcel = text.find("12-345-4");
+  ASSERT_NE(parcel, std::string::npos) << text;
+  const std::string line = text.substr(parcel, text.find('\n', parcel) - parcel);
+  const size_t owner = line.find("OWNER 4");
+  const size_t street = line.find("7 ELM ST");
+  const size_t city = line.find("SAMPLE MI 49000");
+  ASSERT_NE(owner, std::string::npos) << line;
+  ASSERT_NE(street, std::string::npos) << line;
+  ASSERT_NE(city, std::string::npos) << line;
+  EXPECT_LT(owner, street) << line;
+  EXPECT_LT(street, city) << line;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,12 @@ TEST_F(TaxPeriodReportsTest, TheTaxSummaryListsThePeriodsBillsWithTheirLevyPaidA
   const std::string text = Print("TaxSum.rtm");
   ExpectPagesAsReviewed("tax_summary", 1);
   ExpectAmounts(text, {"$5,647.80", "$3,309.48", "$2,338.32"});
+
+  // A database without the county name option prints the report with the name empty.
+  Commit("delete from QV_SYSOPTIONS where OPTIONNAME = 'SYS.DEFAULT_COUNTY_NAME'");
+  const std::string nameless = Print("TaxSum.rtm");
+  EXPECT_EQ(nameless.find("Sample County"), std::string::npos) << nameless;
+  ExpectAmounts(nameless, {"Tax Summary", "$5,647.80", "$3,309.48", "$2,338.32"});
 }
 
 // The levies over the authority columns, the fee under the township; the
@@ -250,6 +257,36 @@ TEST_F(TaxPeriodReportsTest, TheStatisticsShowEachLevysLevyPaidDueAndTheProjecti
                        "$105.48", "$74.52", "$3,595.04", "$2,106.61", "$1,488.43", "$316.64", "$185.55", "$131.09",
                        "$2,338.32"});
   ExpectAmounts(Print("TBillSts.rtm", {"EDTUNPAIDPEN=3"}), {"$18.66"});
+}
+
+// Two units: each detail line names its unit, and a levy's "Bills" in the
+// grand totals counts the bills that carry it (a drain on one bill counts 1).
+TEST_F(TaxPeriodReportsTest, TheStatisticsOfTwoUnitsNameTheUnitAndCountEachLevysBills) {
+  Commit("update TAXBILLS set TAXUNIT = '020' where PARCELNBR = '12-345-4'");
+  Commit("delete from TAXBILLDETAILS where TAXID = (select TAXID from TAXES where UITAXCODE = 'DRAIN')"
+         " and TAXBILLID <> (select min(TAXBILLID) from TAXBILLS where TAXPERIOD = 'W24')");
+  const std::string text = Print("TBillSts.rtm");
+  ExpectPagesAsReviewed("tax_bill_statistics_two_units", 1);
+  const size_t grand = text.find("Grand Totals");
+  ASSERT_NE(grand, std::string::npos) << text;
+  const std::string details = text.substr(0, text.find("Summary by Authority"));
+  for (const char* unit : {"010", "020"})
+    EXPECT_NE(details.find(std::string(unit) + " "), std::string::npos) << unit << "\n" << details;
+  std::istringstream lines(text.substr(grand));
+  std::map<std::string, std::string> counts;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string code, word, previous;
+    words >> code;
+    while (words >> word && word[0] != '$') previous = word;
+    if (!code.empty() && word[0] == '$') counts[code] = previous;
+  }
+  for (const char* code : {"CNTY", "DRAIN", "SCHOP", "TWP"})
+    EXPECT_EQ(counts[code], Lookup("select count(distinct d.TAXBILLID) from TAXBILLDETAILS d join TAXES t on t.TAXID ="
+                                   " d.TAXID where d.TAXPERIOD = 'W24' and t.UITAXCODE = '" +
+                                   std::string(code) + "'").value_or("?"))
+        << code << "\n" << text.substr(grand);
+  EXPECT_EQ(counts["DRAIN"], "1");
 }
 
 // The balance's gross tax from the summed values against the bills' levies:

@@ -96,12 +96,15 @@ void TQVRptDeliquentBillsSearchCriteria::GetPrintByWhere(std::string& billWhere,
   }
 
   if (!Trim(TaxUnit).empty()) AddCondition(billWhere, " (taxunit = " + TSystaxunitcodeDomain_AsSqlString(Trim(TaxUnit)) + ") ");
+  // The payer is the receipt row's own name; the owner and tax-bill names are the bill's.
   const std::string category = UpperCase(Trim(NameCategory));
-  const std::string nameColumn = category == "TBILL" ? "tbillsortname" : category == "PAYEE" ? "receiptname1" : "ownersortname";
+  const bool payee = category == "PAYEE";
+  const std::string nameColumn = payee ? FieldNameIs("receiptname1", alias)
+                                       : category == "TBILL" ? "tbillsortname" : "ownersortname";
   const std::string beginName = NameKey(BeginName);
   const std::string endName = NameKey(Trim(EndName));
-  AddCondition(billWhere,
-               Wrapped(Range(" lower(" + FieldNameIs(nameColumn, alias) + ") ",
+  AddCondition(payee ? rowWhere : billWhere,
+               Wrapped(Range(" lower(" + nameColumn + ") ",
                              beginName.empty() ? "" : TSysownernameDomain_AsSqlString(beginName),
                              endName.empty() ? "" : TSysownernameDomain_AsSqlString(PaddedWithZ(endName, 40)))));
 }

@@ -16,6 +16,7 @@
 #include "reportframework/core/report_run_support.h"
 #include "reportframework/core/report_utils.h"
 #include "reportframework/report_files.h"
+#include "taxrules/sysoptions/sys_option_keys.h"
 
 namespace {
 
@@ -285,6 +286,12 @@ void TQVParcelReportDataModule::LoadSysOptions() {
                     }
                   });
   });
+  // A known option the database has no row for reads as its default, so a template still finds its column.
+  for (const TSysOptionKey& key : SysOptionKeys()) {
+    const std::string column = std::string(key.Key).substr(0, SysOptionNameLength);
+    if (UpperCase(column).rfind("INI.", 0) == 0 || !taken.insert(UpperCase(column)).second) continue;
+    options.push_back({column, key.Default, key.Description == nullptr ? "" : key.Description});
+  }
   std::vector<ColumnDef> columns;
   for (const Option& option : options) columns.push_back({option.column, ColumnType::String, 400});
   SysOptions.defineColumns(std::move(columns));

@@ -147,8 +147,10 @@ void TVNSJXRptDenialsExec::CheckForDuplicates() {
   TReportProgress& progress = ProgressForm ? *ProgressForm : quiet;
   const bool wasReadOnly = rows.readOnly();
   rows.setReadOnly(false);
-  if (RemoveDuplicateRows(rows, {"MailingAddress2", "MailingAddress3", "MailingAddress4"}, progress) &&
-      rows.findColumn("LEGALDESCRIPTION") >= 0) {
+  // Cancel during the removal stops the run, as for every list of labels.
+  if (!RemoveDuplicateRows(rows, {"MailingAddress2", "MailingAddress3", "MailingAddress4"}, progress)) {
+    Completed = false;
+  } else if (rows.findColumn("LEGALDESCRIPTION") >= 0) {
     const size_t legal = rows.column("LEGALDESCRIPTION");
     for (size_t row = 0; row < rows.size(); ++row) rows.edit(row).set(legal, Value()).post();
   }

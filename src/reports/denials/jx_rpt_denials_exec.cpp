@@ -241,7 +241,7 @@ void TVNSJXRptDenialsExec::SetParameters() {
 void TVNSJXRptDenialsExec::ExecuteProcedure() {
   TVNSQVRptTaxSumExec::ExecuteProcedure();
   CalculateTotals();
-  if (ReportMode != EditRTM && SkipDuplicates) CheckForDuplicates();
+  if (Completed && ReportMode != EditRTM && SkipDuplicates) CheckForDuplicates();
 }
 
 void TVNSJXRptDenialsExec::ExecuteSubProcedure() {

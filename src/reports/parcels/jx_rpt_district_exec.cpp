@@ -201,7 +201,10 @@ void TJXRptDistrictExec::LoadParcelCodes(const TJXRptDistrictExecParams& params)
   if (TallyTIFA)
     read("select ParcelNbr, TIFACode from VIEW_PARCELTIFAS",
          [this](const db::Statement& q) { tifas_[q.Fields(0).AsString()].push_back(FieldText(&q.Fields(1))); });
-  read("select ParcelNbr, LevyXCode, StartTaxYear, LevyXVar from PARCELLEVYXS order by ParcelNbr, LevyXCode",
+  // Only renaissance-zone exemptions make a zone share or a zone total; other levy exemptions are not zones.
+  read("select x.ParcelNbr, x.LevyXCode, x.StartTaxYear, x.LevyXVar from PARCELLEVYXS x"
+       " join LEVYXCODES c on c.LevyXCode = x.LevyXCode where c.LevyXMethod = 'RENZN'"
+       " order by x.ParcelNbr, x.LevyXCode",
        [this](const db::Statement& q) {
          levyXs_[q.Fields(0).AsString()].push_back(
              {q.Fields(1).AsString(), q.Fields(2).AsInteger(), q.Fields(3).AsInteger()});

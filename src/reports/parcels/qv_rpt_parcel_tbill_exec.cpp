@@ -207,9 +207,10 @@ void TVNSQVRptParcelTbillExec::ExecuteProcedure() {
   if (rows.size() == 0) return;
   for (const char* name : DuplicateKeyColumns)
     if (rows.findColumn(name) < 0) return;
-  if (ProgressForm)
-    RemoveDuplicateRows(rows, {"MailingAddress1", "MailingAddress2", "MailingAddress3", "MailingAddress4"},
-                        *ProgressForm);
+  if (ProgressForm &&
+      !RemoveDuplicateRows(rows, {"MailingAddress1", "MailingAddress2", "MailingAddress3", "MailingAddress4"},
+                           *ProgressForm))
+    Completed = false;
 }
 
 std::string TVNSQVRptParcelTbillExec::CertificatesSQL() const {

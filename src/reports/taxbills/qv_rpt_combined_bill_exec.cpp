@@ -131,9 +131,10 @@ std::string TQVRptCombinedBillExec::TaxBillDetailSQL() {
 }
 
 std::string TQVRptCombinedBillExec::TaxReceiptsSQL() {
+  // The bill's one control row (its village's when it has one, else its unit's), so a receipt is listed once.
   return "Select vtt.*, trc.CheckNbr, trc.CheckAmount from View_JXTaxreceipts_Joined vtt join TaxPeriods tp on vtt.TaxPeriod = tp.TaxPeriod join TaxBills t"
-         " on vtt.TaxBillID = t.TaxBillID join TaxUnitControl tuc on t.TaxPeriod = tuc.TaxPeriod  and ((t.TaxUnit ="
-         " tuc.TaxUnit) or (t.VillageCode = tuc.VillageCode)) left outer join TaxReceiptChecks trc on trc.TaxReceiptID"
+         " on vtt.TaxBillID = t.TaxBillID join TaxUnitControl tuc on tuc.RecordID ="
+         " TAX_PAY.CONTROL_ID(t.TaxPeriod, t.TaxUnit, t.VillageCode) left outer join TaxReceiptChecks trc on trc.TaxReceiptID"
          " = vtt.TaxReceiptID WHERE vtt.ParcelNbr = :ParcelNbr  and tp.TaxYear = :CombTaxYear and (vtt.PayOffDate <"
          " tuc.SettlementDate  or tuc.SettlementDate is null)  order by AccountingDate, UIReceiptNbr";
 }

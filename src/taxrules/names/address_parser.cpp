@@ -97,6 +97,41 @@ std::string SeparateHashes(std::string_view line) {
   return result;
 }
 
+// A word without its dots ("P.O." -> "PO").
+std::string WithoutDots(std::string_view word) {
+  std::string text;
+  for (char ch : word)
+    if (ch != '.') text += ch;
+  return text;
+}
+
+// The words of a post-office box as people write them ("P. O. BOX", "P O BOX",
+// "PO BOX", "P.O.BOX", "POST OFFICE BOX") as the one word "PO_BOX", the box
+// key of the word lists; a line without them comes back as it is.
+std::string BoxWordsAsOne(const std::string& line) {
+  const std::vector<std::string> words = WordsOfLine(line);
+  const auto bare = [&words](size_t at) { return at < words.size() ? UpperCase(WithoutDots(words[at])) : ""; };
+  std::vector<std::string> result;
+  bool changed = false;
+  for (size_t i = 0; i < words.size(); ++i) {
+    size_t spelled = 0;
+    if ((bare(i) == "P" && bare(i + 1) == "O") || (bare(i) == "POST" && bare(i + 1) == "OFFICE"))
+      spelled = bare(i + 2) == "BOX" ? 3 : 0;
+    else if (bare(i) == "PO" && bare(i + 1) == "BOX")
+      spelled = 2;
+    else if (bare(i) == "POBOX")
+      spelled = 1;
+    if (spelled == 0) {
+      result.push_back(words[i]);
+      continue;
+    }
+    result.emplace_back("PO_BOX");
+    i += spelled - 1;
+    changed = true;
+  }
+  return changed ? JoinAddressWords(result, 0, result.size(), " ") : line;
+}
+
 // A ZIP or postal code written with its hyphens: 6 characters as 3-3, more
 // than 8 as 5-rest, and 12 then as 5-4-2.
 std::string FormatPostalCode(std::string code) {
@@ -213,7 +248,7 @@ std::string TAddressParser::HashHyphenStrip(std::string_view text) {
 }
 
 std::string TAddressParser::RemovePOBox(std::string_view line) const {
-  const std::string text = ConvertStr(line, ":", " ");
+  const std::string text = BoxWordsAsOne(ConvertStr(line, ":", " "));
   std::string result;
   size_t start = 0;
   while (true) {
@@ -279,7 +314,8 @@ void TAddressParser::SplitStrings(const TStringList& lines, TStringList& output)
 
   for (int i = 0; i < parseEnd; ++i) {
     std::string line = TrimStr(SeparateHashes(TrimStr(lines[i])));
-    line = TrimStr(ConvertStr(line, ":", " "));
+    // Colons and commas only separate words ("LANSING, MI 48933").
+    line = BoxWordsAsOne(TrimStr(ConvertStr(line, ":,", "  ")));
     if (StripPunctuation) line = RemovePunctuation(line);
     if (i == last && IsZipCode(HashHyphenStrip(line))) {
       GetAddress(GetCityStateZip(line));

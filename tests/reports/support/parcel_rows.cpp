@@ -89,12 +89,14 @@ std::vector<std::string> ParcelFixtureSql() {
   sql.push_back("insert into PARCELTIFAS (PARCELNBR, TIFACODE, BASEVALUE) values ('12-345-4', 'T1', 30000)");
   // Owners with mailing lines: OWNER 2 holds 12-345-2 and -3 (one label
   // block twice); 12-345-1 went from OWNER 1 to NEW OWNER on 2024-05-01.
-  for (const char* contact : {"(9001, 'OWNER 1', 'OWNER 1', '1 OLD RD', 'SAMPLE, MI 49000', '49000')",
-                              "(9002, 'NEW OWNER', 'NEW OWNER', '5 NEW ST', 'SAMPLE, MI 49000', '49000')",
-                              "(9003, 'OWNER 2', 'OWNER 2', '100 MAIN ST', 'SAMPLE, MI 49000', '49000')",
-                              "(9004, 'OWNER 4', 'OWNER 4', '7 ELM ST', 'SAMPLE, MI 49000', '49000')"})
+  for (const char* contact :
+       {"(9001, 'OWNER 1', 'OWNER 1', '1 OLD RD', 'SAMPLE, MI 49000', '1', 'OLD', 'RD', '49000')",
+        "(9002, 'NEW OWNER', 'NEW OWNER', '5 NEW ST', 'SAMPLE, MI 49000', '5', 'NEW', 'ST', '49000')",
+        "(9003, 'OWNER 2', 'OWNER 2', '100 MAIN ST', 'SAMPLE, MI 49000', '100', 'MAIN', 'ST', '49000')",
+        "(9004, 'OWNER 4', 'OWNER 4', '7 ELM ST', 'SAMPLE, MI 49000', '7', 'ELM', 'ST', '49000')"})
     sql.push_back(std::string("insert into QV_CONTACTS (CONTACTID, SORTNAME, LABELLINE1, LABELLINE2, LABELLINE3,"
-                              " ZIPCODE) values ") + contact);
+                              " STREETNUMBER, STREETNAME, STREETTYPE, ZIPCODE) values ") + contact);
+  sql.push_back("update QV_CONTACTS set CITY = 'SAMPLE', STATE = 'MI' where CONTACTID between 9001 and 9004");
   for (const char* link : {"'12-345-1', 'OWNER', 9001", "'12-345-2', 'OWNER', 9003", "'12-345-3', 'OWNER', 9003",
                            "'12-345-4', 'OWNER', 9004"})
     sql.push_back(std::string("insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID,"

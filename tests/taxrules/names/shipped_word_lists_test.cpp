@@ -35,11 +35,33 @@ TEST_F(ShippedWordListsTest, ParseUsualNamesAndAddresses) {
   TAddressParser addresses(cache_);
   addresses.SplitStrings(ListOf({"P.O. Box 12", "RR 2", "Grand Rapids, MI 49503"}), lines);
   EXPECT_EQ(LinesOf(lines), (std::vector<std::string>{"POBOX=12", "STREETNAME=RR 2", "ZIPCODE=49503",
-                                                      "CITY=GRAND RAPIDS,", "STATE=MI", "COUNTRY="}));
+                                                      "CITY=GRAND RAPIDS", "STATE=MI", "COUNTRY="}));
   addresses.SplitStrings(ListOf({"4410 S Pennsylvania Avenue Suite 200", "Lansing MI 48910"}), lines);
   EXPECT_EQ(LinesOf(lines),
             (std::vector<std::string>{"STREETTYPE=AVE", "STREETNBR=4410", "STREETNAME=PENNSYLVANIA", "DIRECTION=S",
                                       "UNITNBR=STE 200", "ZIPCODE=48910", "CITY=LANSING", "STATE=MI", "COUNTRY="}));
+}
+
+// A box however it is spelled, and a comma after the city, give the same parts.
+TEST_F(ShippedWordListsTest, BoxSpellingsAndACommaAfterTheCityGiveTheSameParts) {
+  TAddressParser addresses(cache_);
+  addresses.StripPunctuation = false;
+  TStringList lines;
+  for (const char* box : {"P. O. BOX 55", "P.O. BOX 55", "P.O.BOX 55", "PO BOX 55", "P O BOX 55", "POST OFFICE BOX 55",
+                          "Post Office Box 55", "BOX 55", "POBOX 55"}) {
+    for (const char* city : {"LANSING, MI 48933", "LANSING MI 48933", "LANSING,MI 48933"}) {
+      addresses.SplitStrings(ListOf({box, city}), lines);
+      EXPECT_EQ(LinesOf(lines), (std::vector<std::string>{"POBOX=55", "ZIPCODE=48933", "CITY=LANSING", "STATE=MI",
+                                                          "COUNTRY="}))
+          << box << " / " << city;
+    }
+    EXPECT_EQ(Trim(addresses.RemovePOBox(box)), "55") << box;
+  }
+  // A street line with a box line under it; the dot of a city's name stays.
+  addresses.SplitStrings(ListOf({"12 ELDER RD", "P O BOX 7", "ST. JOHNS, MI 48879"}), lines);
+  EXPECT_EQ(lines.Values("STREETNAME"), "ELDER");
+  EXPECT_EQ(lines.Values("POBOX"), "7");
+  EXPECT_EQ(lines.Values("CITY"), "ST. JOHNS");
 }
 
 // Owners' names in the program's Latin-1 come out in the case asked for.

@@ -1,0 +1,220 @@
+// The tax bill reports of a county with two units, a village bill, a levy
+// not on every bill and a levy exemption that is no renaissance zone: the
+// sample roll loaded as the README's first steps do, a few payments at the
+// pay list, and each report printed from the Reports menu through its
+// dialog. Every total checked is a sum over the database.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <functional>
+#include <sstream>
+
+#include "controls/read_only_buttons.h"
+#include "platform/db/testing/temp_folder.h"
+#include "qv_report_printing_scope.h"
+#include "qv_sample_roll_fixture.h"
+#include "reportframework/ui/app_report_selection_form.h"
+#include "reportframework/ui/report_print_by_frames.h"
+#include "reports/pdf_print_capture.h"
+#include "reports/ui/qv_tax_reports_setup_form.h"
+#include "storage/storage.h"
+#include "storage/storage_access.h"
+#include "taxrules/payments/qv_tax_receipt_payments.h"
+#include "ui_test_support.h"
+
+namespace {
+
+// Parcel 12-345-002 of unit 010 lies in village V01; 12-345-001 carries a
+// nonprofit-housing levy exemption until 2030.
+class QVUnitsVillagesReportsWalkTest : public QVSampleRollTest {
+ protected:
+  void GivenAVillageBillAndANonZoneExemption() {
+    Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+             "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)",
+             "insert into VILLAGES (VILLAGECODE, VILLAGENAME) values ('V01', 'Alden Village')",
+             "insert into TAXUNITCONTROL select gen_id(jx_taxunitcontrol_id, 1), null, TAXPERIOD, 'V01',"
+             " ADMINFEERATE, MINADMINFEE, BEGININTERESTDATE, BEGINPENALTYDATE, DEFERMENTEXPIRESDATE, SETTLEMENTDATE,"
+             " INTERESTRATE, PENALTYRATE, ADMINFEEDISBURSETO, ADMINFEETAXID, SENDPAYMENTTO_1, SENDPAYMENTTO_2,"
+             " SENDPAYMENTTO_3, SENDPAYMENTTO_4, INTERESTONADMINFEEYN, TAXROLLDATE, CALCBILLSDATE,"
+             " SETTLEMENTIMPORTDATE, SETTLEMENTFINALIZEDDATE, ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR,"
+             " ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR,"
+             " PENALTYONADMINFEEYN, COLLECTAUTHDATE, XFERPENALTYOWNRATEYN, XFERPENALTYRATE, XFERINTERESTOWNRATEYN"
+             " from TAXUNITCONTROL where TAXPERIOD = 'W24' and TAXUNIT = '010' and coalesce(VILLAGECODE, '') = ''",
+             "update PARCELS set VILLAGECODE = 'V01' where PARCELNBR = '12-345-002'",
+             "update TAXBILLS set VILLAGECODE = 'V01' where PARCELNBR = '12-345-002' and TAXPERIOD = 'W24'",
+             "insert into LEVYXCODEMETHODS (LEVYXCODEMETHOD, LEVYXMETHODNAME, LEVYXMETHODDESCP, ENDYEARISREQUIREDYN,"
+             " REPORTLABEL) values ('XNPHP', 'Nonprofit housing', '', 'Y', 'NPHP')",
+             "insert into LEVYXCODES (LEVYXCODE, LEVYXNAME, LEVYXVARDEFAULT, LEVYXVARTYPE, COMMENTS,"
+             " DEFAULTSTARTTAXYEAR, LEVYXMETHOD) values ('NPH1', 'Nonprofit housing', 2030, 'I', '', 2020, 'XNPHP')",
+             "insert into PARCELLEVYXS (PARCELNBR, LEVYXCODE, LEVYXVAR, LEVYXVARTYPE, STARTTAXYEAR, LASTEDITDATE,"
+             " LASTEDITUSER) values ('12-345-001', 'NPH1', 2030, 'I', 2020, '2024-03-01', 'CLERK')"});
+  }
+
+  // Each bill paid in full at the counter on 2025-02-10.
+  void PayInFull(std::initializer_list<const char*> parcels) {
+    Storage()->SetTestDate(EncodeDate(2025, 2, 10));
+    auto& payList = static_cast<TQVTaxReceiptPayments&>(*ProgramPayList());
+    payList.SetPayoffDate(EncodeDate(2025, 2, 10));
+    for (const char* parcel : parcels) {
+      bool already = false;
+      EXPECT_TRUE(payList.AddPayment(parcel, "W24", already)) << parcel << ": " << Errors();
+    }
+    payList.CommitPayments();
+    EXPECT_FALSE(payList.GetReceiptIDs().empty()) << Errors();
+  }
+
+  // Reports > menu, the report chosen in the selection tree, its tax reports
+  // dialog answered with the period or the value year; the PDF's pages.
+  std::vector<std::string> Print(const char* menu, const char* report, const char* period, const char* year) {
+    return PrintThrough<TQVTaxReportsSetupForm>(menu, report, [&](TQVTaxReportsSetupForm* dialog) {
+      if (*period) dialog->cbTaxPeriod->SetText(period);
+      if (*year) dialog->cbTaxYear->SetText(year);
+      dialog->ckbToPrinter->setChecked(true);
+      dialog->OKButton->click();
+    });
+  }
+  template <class Dialog>
+  std::vector<std::string> PrintThrough(const char* menu, const char* report,
+                                        const std::function<void(Dialog*)>& answer) {
+    db::testing::TempFolder output;
+    const std::string pdf = output.Path() + "/report.pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    const TQvReportPrintingForTest printing(&printer);
+    QAction* action = ReportsEntry(menu);
+    if (!action) {
+      ADD_FAILURE() << "no Reports entry " << menu;
+      return {};
+    }
+    bool asked = false;
+    OnNextModalOf<TQVReportSelectionForm>([&](TQVReportSelectionForm* selection) {
+      const auto found = selection->tvReports->findItems(report, Qt::MatchExactly | Qt::MatchRecursive);
+      ASSERT_FALSE(found.isEmpty()) << report;
+      selection->tvReports->setCurrentItem(found.front());
+      OnNextModal([&](QWidget* window) {
+        auto* dialog = dynamic_cast<Dialog*>(window);
+        ASSERT_NE(dialog, nullptr) << report << ": " << window->metaObject()->className() << " "
+                                   << window->windowTitle().toStdString();
+        asked = true;
+        answer(dialog);
+      });
+      selection->btnOK->click();
+    });
+    action->trigger();
+    ProcessEvents();
+    EXPECT_TRUE(asked) << report;
+    EXPECT_FALSE(DropPendingModals()) << report;
+    EXPECT_TRUE(HandledErrors.empty()) << report << ": " << Errors();
+    return PdfPages(pdf);
+  }
+
+  // An amount of the database (an SQL expression) as the reports print it: $1,234.56.
+  std::string Money(const std::string& expression) {
+    const std::string cents =
+        Column("select cast(round((" + expression + ") * 100, 0) as bigint) from RDB$DATABASE").front();
+    long long value = std::stoll(cents);
+    const bool negative = value < 0;
+    if (negative) value = -value;
+    std::string whole = std::to_string(value / 100);
+    for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3) whole.insert(static_cast<size_t>(at), ",");
+    const std::string text = "$" + whole + "." + (value % 100 < 10 ? "0" : "") + std::to_string(value % 100);
+    return negative ? "(" + text + ")" : text;
+  }
+  // A whole number of the database (an SQL expression) as the reports print it: 1,234.
+  std::string Count(const std::string& expression) {
+    std::string whole = Column("select " + expression + " from RDB$DATABASE").front();
+    for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3) whole.insert(static_cast<size_t>(at), ",");
+    return whole;
+  }
+  // The word before a line's first amount (a count), and that amount.
+  static std::pair<std::string, std::string> CountAndFirstAmount(const std::vector<std::string>& line) {
+    for (size_t at = 1; at < line.size(); ++at)
+      if (line[at][0] == '$') return {line[at - 1], line[at]};
+    return {};
+  }
+  // The words of the page's first line that starts with `first` (and holds `also`).
+  static std::vector<std::string> LineOf(const std::vector<std::string>& pages, const std::string& first,
+                                         const std::string& also = "") {
+    for (const std::string& page : pages) {
+      std::istringstream lines(page);
+      for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::vector<std::string> parts;
+        for (std::string word; words >> word;) parts.push_back(word);
+        if (!parts.empty() && parts[0] == first && line.find(also) != std::string::npos) return parts;
+      }
+    }
+    return {};
+  }
+};
+
+TEST_F(QVUnitsVillagesReportsWalkTest, EveryTotalOfTheReportsIsASumOverTheDatabase) {
+  LoadTheSampleRoll();
+  if (HasFatalFailure()) return;
+  GivenAVillageBillAndANonZoneExemption();
+  PayInFull({"12-345-001", "12-345-002", "14-345-001"});
+  const std::string levy = "(select sum(LEVY_CURRENT) from TAXBILLDETAILS where TAXPERIOD = 'W24')";
+  const std::string paid = "(select sum(PAID_CURRENT) from TAXBILLDETAILS where TAXPERIOD = 'W24')";
+
+  // Tax Summary and Taxes by Authority: the period's levy, paid and due.
+  for (const char* report : {"Tax Summary", "Taxes by Authority"}) {
+    SCOPED_TRACE(report);
+    std::string text;
+    for (const std::string& page : Print("Tax Bills", report, "W24", "")) text += page;
+    const bool summary = std::string(report) == "Tax Summary";
+    for (const std::string& total : {Money(levy), summary ? Money(paid) : "", summary ? Money(levy + " - " + paid) : ""})
+      EXPECT_NE(text.find(total), std::string::npos) << total << "\n" << text;
+  }
+
+  // Tax Bill Statistics: a line per unit and levy; a levy's bills in the grand totals.
+  const auto statistics = Print("Tax Bills", "Tax Bill Statistics", "W24", "");
+  ASSERT_FALSE(statistics.empty());
+  EXPECT_EQ(CompareWithReference("program/references/units_villages_tax_bill_statistics", statistics[0]), "");
+  for (const char* unit : {"010", "020"}) {
+    const auto line = LineOf(statistics, unit, "CNTY");
+    const std::string bills = std::string(" from TAXBILLDETAILS d join TAXBILLS b on b.TAXBILLID = d.TAXBILLID join TAXES"
+                                          " t on t.TAXID = d.TAXID where d.TAXPERIOD = 'W24' and t.UITAXCODE = 'CNTY'"
+                                          " and b.TAXUNIT = '") + unit + "'";
+    EXPECT_EQ(CountAndFirstAmount(line),
+              std::make_pair(Count("(select count(distinct d.TAXBILLID)" + bills + ")"),
+                             Money("(select sum(d.LEVY_CURRENT)" + bills + ")")))
+        << unit << "\n" << statistics[0];
+  }
+  const size_t grand = statistics[0].find("Grand Totals");
+  ASSERT_NE(grand, std::string::npos);
+  const auto drain = LineOf({statistics[0].substr(grand)}, "DRAIN");
+  EXPECT_EQ(CountAndFirstAmount(drain).first,
+            Count("(select count(distinct d.TAXBILLID) from TAXBILLDETAILS d join TAXES t on t.TAXID = d.TAXID"
+                  " where d.TAXPERIOD = 'W24' and t.UITAXCODE = 'DRAIN')"))
+      << "the drain's own bills\n" << statistics[0];
+
+  // The combined bill of the village parcel: its receipt once.
+  const auto combined = PrintThrough<TQVTaxReportsSetupForm>(
+      "Tax Bills", "Combined Tax Bill", [](TQVTaxReportsSetupForm* dialog) {
+        dialog->cbTaxYear->SetText("2024");
+        dialog->framePrintBy->rbParcels->click();
+        dialog->framePrintBy->edtBeginParcelNbr->setText("12-345-002");
+        dialog->framePrintBy->edtEndParcelNbr->setText("12-345-002");
+        dialog->ckbToPrinter->setChecked(true);
+        dialog->OKButton->click();
+      });
+  ASSERT_FALSE(combined.empty());
+  const std::string receipt =
+      Column("select first 1 r.UIRECEIPTNBR from QV_JXTAXRECEIPTS r join TAXBILLS b on b.TAXBILLID = r.TAXBILLID"
+             " where b.PARCELNBR = '12-345-002'")
+          .front();
+  std::string village;
+  for (const std::string& page : combined)
+    if (page.find("12-345-002") != std::string::npos) village = page;
+  const size_t first = village.find(receipt);
+  ASSERT_NE(first, std::string::npos) << receipt << "\n" << village;
+  EXPECT_EQ(village.find(receipt, first + 1), std::string::npos) << "one line per receipt\n" << village;
+
+  SaveScreenshot(Main.get(), "qv_units_villages_reports");
+}
+
+}  // namespace
