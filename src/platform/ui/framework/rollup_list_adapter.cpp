@@ -4,6 +4,8 @@
 #include <QTableView>
 #include <QTreeWidget>
 
+#include "platform/ui/latin1_text.h"
+
 namespace {
 
 QVariant ListAdapterRowVariant(TCustomModel* row) { return QVariant::fromValue(reinterpret_cast<quintptr>(row)); }
@@ -31,7 +33,7 @@ Variant ListAdapterKey(const QVariant& value) {
     if (key >= INT32_MIN && key <= INT32_MAX) return Variant(static_cast<int32_t>(key));
     return Variant(static_cast<int64_t>(key));
   }
-  if (value.typeId() == QMetaType::QString) return Variant(value.toString().toLatin1().toStdString());
+  if (value.typeId() == QMetaType::QString) return Variant(ToLatin1(value.toString()));
   return Variant();
 }
 
