@@ -481,8 +481,24 @@ TEST_F(QVPayListEndToEndTest, TheCounterScreensFitTheClerksScreen) {
     EXPECT_TRUE(faults.empty()) << shot << ":" << listed;
   };
   OpenPayList();
-  for (const QSize size : {QSize(1280, 720), QSize(1600, 1000)}) {
-    const std::string suffix = "_" + std::to_string(size.width()) + "x" + std::to_string(size.height());
+  // A desktop's own font may be larger than the test platform's: a quarter
+  // larger at 1280 x 720 must still fit.
+  const QFont standardFont = QApplication::font();
+  struct RestoreFont {
+    QFont font;
+    ~RestoreFont() { QApplication::setFont(font); }
+  } restoreFont{standardFont};
+  struct Pass {
+    QSize size;
+    int fontPercent;
+  };
+  for (const Pass pass : {Pass{QSize(1280, 720), 100}, Pass{QSize(1600, 1000), 100}, Pass{QSize(1280, 720), 125}}) {
+    const QSize size = pass.size;
+    QFont font = standardFont;
+    font.setPointSizeF(standardFont.pointSizeF() * pass.fontPercent / 100);
+    QApplication::setFont(font);
+    const std::string suffix = "_" + std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+                               (pass.fontPercent == 100 ? "" : "_large_font");
     Main->resize(size);
     Main->lbTasks->setFocus();
     QTest::keyClick(Main->lbTasks, Qt::Key_F9);
