@@ -90,7 +90,7 @@ void TQorComboEdit::focusInEvent(QFocusEvent* event) {
 
 void TQorComboEdit::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
-  FVisit->FocusOut();
+  FVisit->FocusOut(event->reason());
 }
 
 void TQorComboEdit::keyPressEvent(QKeyEvent* event) {

@@ -21,9 +21,11 @@ void TFocusVisit::FocusIn() {
   if (FOnEnter) FOnEnter();
 }
 
-void TFocusVisit::FocusOut() {
+void TFocusVisit::FocusOut(Qt::FocusReason reason) {
   if (!FVisiting) return;
-  if (FocusMovedOn(QApplication::focusWidget()))
+  QWidget* now = QApplication::focusWidget();
+  const bool cleared = now == nullptr && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+  if (cleared || FocusMovedOn(now))
     Leave();
   else
     SetAway(true);

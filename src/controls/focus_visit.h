@@ -17,7 +17,7 @@ class TFocusVisit : public QObject {
 
   // From the control's focus-in and focus-out handlers.
   void FocusIn();
-  void FocusOut();
+  void FocusOut(Qt::FocusReason reason);
   bool Visiting() const { return FVisiting; }
 
  private:

@@ -282,7 +282,7 @@ void TQorKeyValueComboBase::focusInEvent(QFocusEvent* event) {
 
 void TQorKeyValueComboBase::focusOutEvent(QFocusEvent* event) {
   QComboBox::focusOutEvent(event);
-  FVisit->FocusOut();
+  FVisit->FocusOut(event->reason());
 }
 
 void TQorKeyValueComboBase::paintEvent(QPaintEvent* event) {
