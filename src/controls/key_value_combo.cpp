@@ -35,7 +35,13 @@ TQorKeyValueComboBase::TQorKeyValueComboBase(bool testFamily, QWidget* parent)
   SetStyle(csDropDown);
   FRememberedStyle = FStyle;
   view()->installEventFilter(this);
-  FVisit = new TFocusVisit(this, [this] { DoEnter(); }, [this] { DoExit(); });
+  FVisit = new TFocusVisit(
+      this, [this] { DoEnter(); },
+      [this] {
+        // A typed code or an item's text in another case is that item.
+        if (isEditable() && !FReadOnly) SelectComboItemOfText(this);
+        DoExit();
+      });
 }
 
 QStringList TQorKeyValueComboBase::KeyValuesProperty() const {
@@ -265,11 +271,7 @@ void TQorKeyValueComboBase::mouseMoveEvent(QMouseEvent* event) {
 
 void TQorKeyValueComboBase::DoEnter() { emit OnEnter(); }
 
-void TQorKeyValueComboBase::DoExit() {
-  // A typed code or an item's text in another case is that item.
-  if (isEditable() && !FReadOnly) SelectComboItemOfText(this);
-  emit OnExit();
-}
+void TQorKeyValueComboBase::DoExit() { emit OnExit(); }
 
 void TQorKeyValueComboBase::focusInEvent(QFocusEvent* event) {
   const bool entering = !FVisit->Visiting();
