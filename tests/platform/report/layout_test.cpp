@@ -449,7 +449,7 @@ end
 // A column heading of a by-authority report: two words wrap between them, one
 // word wider than the column breaks inside it, so nothing is cut off.
 TEST(Layout, MemoLinesBreakBetweenWordsAndInsideAWordWiderThanTheLine) {
-  EnsureGuiApplication();
+  report_testing::EnsureGuiApplication();
   ASSERT_TRUE(report::LoadReportFonts());
   report::FontStyle font;
   font.name = "Liberation Sans";
