@@ -32,9 +32,9 @@ void AddListMenuEntry(QListWidget* list, const char* caption, QPushButton* butto
   QObject::connect(list, &QListWidget::customContextMenuRequested, list, [list, caption, button](QPoint at) {
     if (QListWidgetItem* item = list->itemAt(at)) list->setCurrentItem(item);
     QMenu menu(list);
-    QAction* entry = menu.addAction(QString::fromLatin1(caption));
+    QAction* entry = menu.addAction(QString::fromLatin1(caption), button, &QPushButton::click);
     entry->setEnabled(button->isEnabled());
-    if (menu.exec(list->viewport()->mapToGlobal(at)) == entry) button->click();
+    menu.exec(list->viewport()->mapToGlobal(at));
   });
 }
 
