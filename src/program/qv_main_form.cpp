@@ -7,6 +7,7 @@
 #include "reportframework/ui/report_menus.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -142,7 +143,8 @@ void TQVMainForm::BuildWorkspace() {
   columns->setContentsMargins(4, 4, 4, 4);
   auto* left = new QWidget(ClientPanel);
   left->setObjectName("LeftPanel");
-  left->setFixedWidth(250);
+  // 250 pixels at the usual font, wider with a larger one.
+  left->setFixedWidth(std::max(250, left->fontMetrics().averageCharWidth() * 36));
   auto* leftLayout = new QVBoxLayout(left);
   leftLayout->setContentsMargins(0, 0, 0, 0);
   PrimaryTasksLabelGradient = new QLabel("Primary Tasks:", left);
