@@ -104,8 +104,12 @@ TEST_F(TaxBillGraphTest, TheTaxBillGraphChartsTheLevyOfEachAuthorityAndListsEach
   frame.chkShowLegend->click();
   frame.JvButton1->click();
   EXPECT_EQ(frame.JvButton1->text().toStdString(), "Calc Graph");
-  ASSERT_FALSE(progress.Shown.empty());
-  EXPECT_EQ(progress.Shown.front(), "Graph Progress / Preparing graph, please wait...");
+  EXPECT_NE(std::find(progress.Shown.begin(), progress.Shown.end(), "Graph Progress / Preparing graph, please wait..."),
+            progress.Shown.end());
+  EXPECT_EQ(std::count_if(progress.Shown.begin(), progress.Shown.end(),
+                          [](const std::string& shown) { return shown.rfind("Graph Progress", 0) != 0; }),
+            0)
+      << "every window of the graph's run is captioned Graph Progress";
   ASSERT_NE(frame.Rows(), nullptr);
   std::vector<std::string> legends;
   for (size_t row = 0; row < frame.Rows()->size(); ++row) legends.push_back(frame.LegendText(row));
