@@ -72,6 +72,9 @@ TQVTaxReceiptBatchFrame::TQVTaxReceiptBatchFrame(QWidget* parent)
                                            FOwnerNames ? QStringLiteral("Owner Name") : QStringLiteral("TBill Name"),
                                            QStringLiteral("Amount Due"), QStringLiteral("Payment"),
                                            QStringLiteral("Difference")});
+  // Each column as wide as its caption until rows widen it.
+  for (int column = 0; column < lvTaxBillBatchListView->columnCount(); ++column)
+    lvTaxBillBatchListView->setColumnWidth(column, lvTaxBillBatchListView->header()->sectionSizeHint(column));
   edtPayoffDate = new QLineEdit(this);
   edtPayoffDate->setObjectName(QStringLiteral("edtPayoffDate"));
   edtAccountingDate = new QLineEdit(this);

@@ -143,8 +143,10 @@ void TQVMainForm::BuildWorkspace() {
   columns->setContentsMargins(4, 4, 4, 4);
   auto* left = new QWidget(ClientPanel);
   left->setObjectName("LeftPanel");
-  // 250 pixels at the usual font, wider with a larger one.
-  left->setFixedWidth(std::max(250, left->fontMetrics().averageCharWidth() * 36));
+  // 250 pixels at the usual font; with a larger one, room for the quick
+  // searches' two dates side by side.
+  const int dateBox = left->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 40;
+  left->setFixedWidth(std::max(250, 2 * dateBox + 40));
   auto* leftLayout = new QVBoxLayout(left);
   leftLayout->setContentsMargins(0, 0, 0, 0);
   PrimaryTasksLabelGradient = new QLabel("Primary Tasks:", left);

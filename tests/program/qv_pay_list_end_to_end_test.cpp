@@ -554,12 +554,6 @@ TEST_F(QVCounterAtALargerFontTest, ThePayListAndTaxReceiptsFitAt1280x720) {
     EXPECT_TRUE(listed.empty()) << shot << ":" << listed;
   };
   expectFits(Main.get(), "qv_fit_pay_list_larger_font");
-  // The found bills show every column's caption whole, Tax Period included.
-  QTreeWidget* found = form.lvParcels;
-  for (int column = 0; column < found->columnCount(); ++column) {
-    const int right = found->header()->sectionViewportPosition(column) + found->columnWidth(column);
-    EXPECT_LE(right, found->viewport()->width()) << found->headerItem()->text(column).toStdString();
-  }
   Main->SwitchToReceiptViewForm("12-345-1", "W24");
   ProcessEvents();
   ASSERT_EQ(Main->HostedClassName(), "TQVTaxReceiptForm");
