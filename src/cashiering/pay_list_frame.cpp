@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <algorithm>
 #include <QVBoxLayout>
 #include <filesystem>
 #include <iterator>
@@ -72,9 +73,10 @@ TQVTaxReceiptBatchFrame::TQVTaxReceiptBatchFrame(QWidget* parent)
                                            FOwnerNames ? QStringLiteral("Owner Name") : QStringLiteral("TBill Name"),
                                            QStringLiteral("Amount Due"), QStringLiteral("Payment"),
                                            QStringLiteral("Difference")});
-  // Each column as wide as its caption until rows widen it.
+  // No column narrower than its caption.
   for (int column = 0; column < lvTaxBillBatchListView->columnCount(); ++column)
-    lvTaxBillBatchListView->setColumnWidth(column, lvTaxBillBatchListView->header()->sectionSizeHint(column));
+    lvTaxBillBatchListView->setColumnWidth(column, std::max(lvTaxBillBatchListView->columnWidth(column),
+                                                            lvTaxBillBatchListView->header()->sectionSizeHint(column)));
   edtPayoffDate = new QLineEdit(this);
   edtPayoffDate->setObjectName(QStringLiteral("edtPayoffDate"));
   edtAccountingDate = new QLineEdit(this);
