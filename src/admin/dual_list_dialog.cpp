@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <vector>
@@ -19,6 +20,24 @@ QPushButton* DualListButton(QWidget* parent, const char* name, const char* capti
   return button;
 }
 
+// "Users" gives "User's": the right list belongs to one owner.
+std::string OwnerPossessive(const std::string& ownerWord) {
+  const bool plural = ownerWord.size() > 1 && ownerWord.back() == 's';
+  return (plural ? ownerWord.substr(0, ownerWord.size() - 1) : ownerWord) + "'s";
+}
+
+// The list's right-click menu: one entry doing what its button does.
+void AddListMenuEntry(QListWidget* list, const char* caption, QPushButton* button) {
+  list->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(list, &QListWidget::customContextMenuRequested, list, [list, caption, button](QPoint at) {
+    if (QListWidgetItem* item = list->itemAt(at)) list->setCurrentItem(item);
+    QMenu menu(list);
+    QAction* entry = menu.addAction(QString::fromLatin1(caption), button, &QPushButton::click);
+    entry->setEnabled(button->isEnabled());
+    menu.exec(list->viewport()->mapToGlobal(at));
+  });
+}
+
 }  // namespace
 
 TQorDualDialogForm::TQorDualDialogForm(const std::string& itemWord, const std::string& ownerWord,
@@ -32,7 +51,7 @@ TQorDualDialogForm::TQorDualDialogForm(const std::string& itemWord, const std::s
   AllItemsListBox = new QListWidget(pnlClient);
   AllItemsListBox->setObjectName("AllItemsListBox");
   AllItemsListBox->setSortingEnabled(true);
-  OwnerItemsLabel = new QLabel(ToQString("This " + ownerWord + " " + itemWord), pnlClient);
+  OwnerItemsLabel = new QLabel(ToQString("This " + OwnerPossessive(ownerWord) + " " + itemWord), pnlClient);
   OwnerItemsListBox = new QListWidget(pnlClient);
   OwnerItemsListBox->setObjectName("OwnerItemsListBox");
   auto* buttons = new QVBoxLayout;
@@ -64,8 +83,11 @@ TQorDualDialogForm::TQorDualDialogForm(const std::string& itemWord, const std::s
           [this] { MoveSelected(AllItemsListBox, OwnerItemsListBox); });
   connect(OwnerItemsListBox, &QListWidget::itemDoubleClicked, this,
           [this] { MoveSelected(OwnerItemsListBox, AllItemsListBox); });
+  // The selection, not the current row: a click sets the row before it selects.
   for (QListWidget* list : {AllItemsListBox, OwnerItemsListBox})
-    connect(list, &QListWidget::currentRowChanged, this, [this] { FormUpdateUIAction(); });
+    connect(list, &QListWidget::itemSelectionChanged, this, [this] { FormUpdateUIAction(); });
+  AddListMenuEntry(AllItemsListBox, "Add -->", AddButton);
+  AddListMenuEntry(OwnerItemsListBox, "<-- Remove", RemoveButton);
   FormCreate();
   FormUpdateUI();
 }

@@ -72,7 +72,10 @@ class TQVSysPrefDisburseToPanelForm : public TQVListDetailPanel {
 
  protected:
   std::vector<TCodeRecord> ReadRecords() override;
-  std::string ItemText(const TCodeRecord& record) const override { return record.at("DISBURSETO"); }
+  // The code with its first name line.
+  std::string ItemText(const TCodeRecord& record) const override {
+    return record.at("DISBURSETO") + " - " + record.at("NAME_LINE1");
+  }
   void CheckEntry(const TCodeRecord& entry) override;
   void CheckDelete(const TCodeRecord& record) override;
   void NewEntry(TCodeRecord& entry) override { entry["STORED"] = "N"; }

@@ -27,6 +27,14 @@ QPushButton* NewButton(QWidget* parent, QBoxLayout* row, const char* name, const
   return button;
 }
 
+// "Property Classes" gives "Property Class", "Payment Methods" "Payment Method".
+std::string RecordWord(const std::string& caption) {
+  if (caption.size() > 4 && caption.compare(caption.size() - 4, 4, "sses") == 0)
+    return caption.substr(0, caption.size() - 2);
+  if (caption.size() > 1 && caption.back() == 's') return caption.substr(0, caption.size() - 1);
+  return caption;
+}
+
 }  // namespace
 
 TQVListDetailPanel::TQVListDetailPanel(const char* className, const char* caption, const char* codeColumn,
@@ -57,6 +65,17 @@ TQVListDetailPanel::TQVListDetailPanel(const char* className, const char* captio
   sbLast = NewButton(this, navigation, "sbLast", ">|");
   navigation->addStretch(1);
   detail->addLayout(navigation);
+  const std::string record = RecordWord(caption);
+  const std::pair<QPushButton*, std::string> hints[] = {{btnNew, "Add a New " + record},
+                          {btnEdit, "Edit an Existing " + record},
+                          {btnDelete, "Delete an Existing " + record},
+                          {btnSave, "Save " + record + " Record"},
+                          {btnCancel, "Cancel Changes"},
+                          {sbFirst, "Go to first " + record + " Record"},
+                          {sbPrior, "Go to prior " + record + " Record"},
+                          {sbNext, "Go to next " + record + " Record"},
+                          {sbLast, "Go to last " + record + " Record"}};
+  for (const auto& [button, hint] : hints) button->setToolTip(ToQString(hint));
   body->addLayout(detail, 3);
   layout->addLayout(body, 1);
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -123,17 +124,29 @@ TQVTaxReceiptBatchForm::TQVTaxReceiptBatchForm(QWidget* owner) : TQORChildForm(o
   auto* found = new QWidget(this);
   auto* foundLayout = new QVBoxLayout(found);
   foundLayout->setContentsMargins(0, 0, 0, 0);
+  // The status and the commands on two rows, so that the found bills need
+  // no more room than their columns.
   auto* filter = new QHBoxLayout();
   filter->addWidget(new QLabel(QStringLiteral("Status:"), found));
   filter->addWidget(cbFilter, 1);
-  filter->addWidget(btnAddToList);
-  filter->addWidget(frameNavigation);
+  auto* commands = new QHBoxLayout();
+  commands->addWidget(btnAddToList);
+  commands->addStretch(1);
+  commands->addWidget(frameNavigation);
   foundLayout->addLayout(filter);
+  foundLayout->addLayout(commands);
   foundLayout->addWidget(lvParcels, 1);
+  // Each column as wide as its caption until rows widen it.
+  for (int column = 0; column < lvParcels->columnCount(); ++column)
+    lvParcels->setColumnWidth(column, lvParcels->header()->sectionSizeHint(column));
   auto* split = new QSplitter(this);
   split->addWidget(found);
   split->addWidget(framePayList);
-  split->setStretchFactor(1, 2);
+  split->setStretchFactor(0, 0);
+  split->setStretchFactor(1, 1);
+  int foundWidth = 2 * lvParcels->frameWidth() + lvParcels->verticalScrollBar()->sizeHint().width();
+  for (int column = 0; column < lvParcels->columnCount(); ++column) foundWidth += lvParcels->columnWidth(column);
+  split->setSizes({foundWidth, framePayList->sizeHint().width()});
 
   auto* top = new QHBoxLayout();
   auto* parcelLabel = new QLabel(QStringLiteral("Parcel Nbr:"), this);

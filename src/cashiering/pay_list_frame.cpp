@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <algorithm>
 #include <QVBoxLayout>
 #include <filesystem>
 #include <iterator>
@@ -70,6 +73,10 @@ TQVTaxReceiptBatchFrame::TQVTaxReceiptBatchFrame(QWidget* parent)
                                            FOwnerNames ? QStringLiteral("Owner Name") : QStringLiteral("TBill Name"),
                                            QStringLiteral("Amount Due"), QStringLiteral("Payment"),
                                            QStringLiteral("Difference")});
+  // No column narrower than its caption.
+  for (int column = 0; column < lvTaxBillBatchListView->columnCount(); ++column)
+    lvTaxBillBatchListView->setColumnWidth(column, std::max(lvTaxBillBatchListView->columnWidth(column),
+                                                            lvTaxBillBatchListView->header()->sectionSizeHint(column)));
   edtPayoffDate = new QLineEdit(this);
   edtPayoffDate->setObjectName(QStringLiteral("edtPayoffDate"));
   edtAccountingDate = new QLineEdit(this);
@@ -90,14 +97,25 @@ TQVTaxReceiptBatchFrame::TQVTaxReceiptBatchFrame(QWidget* parent)
   pnlTotalDuePay = TotalPanel(this, "pnlTotalDuePay");
   pnlTotalCollectFee->setVisible(ShowsCollectFee(Currency()));
 
+  // A date edit shows a whole date in any font.
+  for (QLineEdit* date : {edtPayoffDate, edtAccountingDate}) {
+    QStyleOptionFrame frame;
+    frame.initFrom(date);
+    const QSize text(date->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")), date->fontMetrics().height());
+    date->setMinimumWidth(date->style()->sizeFromContents(QStyle::CT_LineEdit, &frame, text, date).width());
+  }
+  // The dates, then the commands on a row of their own: the pay list keeps
+  // its room beside the found bills.
   auto* dates = new QHBoxLayout();
   dates->addWidget(new QLabel(QStringLiteral("Payment Date:"), this));
   dates->addWidget(edtPayoffDate);
   dates->addWidget(new QLabel(QStringLiteral("Acctng Date:"), this));
   dates->addWidget(edtAccountingDate);
   dates->addStretch(1);
-  dates->addWidget(btnAdjustThisPay);
-  dates->addWidget(btnPrintRctBatchRpt);
+  auto* commands = new QHBoxLayout();
+  commands->addStretch(1);
+  commands->addWidget(btnAdjustThisPay);
+  commands->addWidget(btnPrintRctBatchRpt);
   QWidget* const tabOrder[] = {edtPayoffDate, edtAccountingDate, btnAdjustThisPay, btnPrintRctBatchRpt,
                                lvTaxBillBatchListView};
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
@@ -108,6 +126,7 @@ TQVTaxReceiptBatchFrame::TQVTaxReceiptBatchFrame(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addLayout(dates);
+  layout->addLayout(commands);
   layout->addWidget(lvTaxBillBatchListView, 1);
   layout->addLayout(totals);
 

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "controls/focus_visit.h"
 #include "platform/ui/latin1_text.h"
 
 namespace {
@@ -41,6 +42,7 @@ TQorComboEdit::TQorComboEdit(QWidget* parent) : QLineEdit(parent), FButton(new Q
   connect(FButton, &QToolButton::clicked, this, [this] { ButtonClick(); });
   resize(100, sizeHint().height());
   SetShowButton(true);
+  FVisit = new TFocusVisit(this, [this] { DoEnter(); }, [this] { DoExit(); });
 }
 
 bool TQorComboEdit::ShowButton() const { return !FButton->isHidden(); }
@@ -83,12 +85,12 @@ void TQorComboEdit::DoExit() { emit OnExit(); }
 
 void TQorComboEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
-  if (IsControlFocusChange(event)) DoEnter();
+  FVisit->FocusIn();
 }
 
 void TQorComboEdit::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
-  if (IsControlFocusChange(event)) DoExit();
+  FVisit->FocusOut(event->reason());
 }
 
 void TQorComboEdit::keyPressEvent(QKeyEvent* event) {

@@ -5,6 +5,7 @@
 
 class QFocusEvent;
 class QToolButton;
+class TFocusVisit;
 
 enum TQORAlignment { taRight, taLeft };
 
@@ -19,7 +20,7 @@ void PlacePopup(QWidget* anchor, QWidget* popup, bool alignRight);
 
 // An edit with a button at its right edge that opens a pop-up, the base of
 // the money and date edits. Enter and leave are reported only for moves
-// between controls of a window.
+// between controls of a window (see TFocusVisit).
 //
 // MaxLength limits what the user types, never a text the program sets (the
 // edit's own line-edit limit stays off, since it would cut such texts).
@@ -73,5 +74,6 @@ class TQorComboEdit : public QLineEdit {
   void PlaceButton();
 
   QToolButton* FButton;
+  TFocusVisit* FVisit;
   int FMaxLength = 0;
 };

@@ -11,9 +11,11 @@
 #include <QTimer>
 
 #include "controls/combo_edit.h"
+#include "controls/focus_visit.h"
 #include "controls/read_only_input.h"
 #include "foundation/values/qor_strings_lists.h"
 #include "foundation/values/text_basics.h"
+#include "platform/ui/combo_item_match.h"
 #include "platform/ui/latin1_text.h"
 
 namespace {
@@ -33,6 +35,13 @@ TQorKeyValueComboBase::TQorKeyValueComboBase(bool testFamily, QWidget* parent)
   SetStyle(csDropDown);
   FRememberedStyle = FStyle;
   view()->installEventFilter(this);
+  FVisit = new TFocusVisit(
+      this, [this] { DoEnter(); },
+      [this] {
+        // A typed code or an item's text in another case is that item.
+        if (isEditable() && !FReadOnly) SelectComboItemOfText(this);
+        DoExit();
+      });
 }
 
 QStringList TQorKeyValueComboBase::KeyValuesProperty() const {
@@ -265,13 +274,17 @@ void TQorKeyValueComboBase::DoEnter() { emit OnEnter(); }
 void TQorKeyValueComboBase::DoExit() { emit OnExit(); }
 
 void TQorKeyValueComboBase::focusInEvent(QFocusEvent* event) {
+  const bool entering = !FVisit->Visiting();
   QComboBox::focusInEvent(event);
-  if (IsControlFocusChange(event)) DoEnter();
+  // A click into a chosen item's text starts a new choice, as Tab does.
+  if (entering && event->reason() == Qt::MouseFocusReason && isEditable() && currentIndex() >= 0)
+    QTimer::singleShot(0, lineEdit(), &QLineEdit::selectAll);
+  FVisit->FocusIn();
 }
 
 void TQorKeyValueComboBase::focusOutEvent(QFocusEvent* event) {
   QComboBox::focusOutEvent(event);
-  if (IsControlFocusChange(event)) DoExit();
+  FVisit->FocusOut(event->reason());
 }
 
 void TQorKeyValueComboBase::paintEvent(QPaintEvent* event) {

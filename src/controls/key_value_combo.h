@@ -8,12 +8,15 @@
 #include "foundation/values/string_list.h"
 #include "platform/ui/forms/combo_box_style.h"
 
+class TFocusVisit;
+
 // A combo box whose items carry keys (KeyValues, parallel to the items by
 // position), that widens its list to the widest item, shows a clipped
 // selection as its tooltip, lets Enter and Tab on an open list pick the typed
 // entry, and has a read-only state: no keys, mouse or wheel, Tab passes by,
 // painting unchanged. Enter and leave are reported only for moves between
-// controls of a window.
+// controls of a window (a list, pop-up or message taking the focus is none);
+// on leaving, a typed code or an item's text in another case selects it.
 class TQorKeyValueComboBase : public QComboBox {
   Q_OBJECT
   Q_PROPERTY(bool readOnly READ ReadOnly WRITE SetReadOnly)
@@ -128,6 +131,7 @@ class TQorKeyValueComboBase : public QComboBox {
   bool FDroppedDown = false;
   std::string FHint;
   QPointer<QLineEdit> FWatchedEdit;
+  TFocusVisit* FVisit;
 };
 
 // The combo of the row edit grids and a few forms.

@@ -1,6 +1,8 @@
 #include "parcels/parcel_number_edit.h"
 
 #include <QEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVariant>
 
 #include "controls/mask_edit.h"
@@ -54,9 +56,13 @@ TQORMaskEdit* NewPartialParcelNbrEdit(QWidget* parent, const char* name) {
   edit->setObjectName(QString::fromLatin1(name));
   SetPartialParcelNbrMask(edit);
   edit->clear();
-  // Wide enough for the whole mask.
-  const QString widest(edit->displayText().size() + 2, QLatin1Char('W'));
-  edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(widest));
+  // Wide enough for the whole mask in digits, with a little room, and no
+  // wider: the quick-search panel is narrow.
+  const QString digits(edit->displayText().size() + 2, QLatin1Char('0'));
+  QStyleOptionFrame frame;
+  frame.initFrom(edit);
+  const QSize text(edit->fontMetrics().horizontalAdvance(digits), edit->fontMetrics().height());
+  edit->setMinimumWidth(edit->style()->sizeFromContents(QStyle::CT_LineEdit, &frame, text, edit).width());
   return edit;
 }
 

@@ -7,6 +7,7 @@
 #include "reportframework/ui/report_menus.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -142,7 +143,10 @@ void TQVMainForm::BuildWorkspace() {
   columns->setContentsMargins(4, 4, 4, 4);
   auto* left = new QWidget(ClientPanel);
   left->setObjectName("LeftPanel");
-  left->setFixedWidth(250);
+  // 250 pixels at the usual font; with a larger one, room for the quick
+  // searches' two dates side by side.
+  const int dateBox = left->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 40;
+  left->setFixedWidth(std::max(250, 2 * dateBox + 40));
   auto* leftLayout = new QVBoxLayout(left);
   leftLayout->setContentsMargins(0, 0, 0, 0);
   PrimaryTasksLabelGradient = new QLabel("Primary Tasks:", left);

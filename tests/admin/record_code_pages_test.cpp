@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <functional>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -327,6 +328,36 @@ TEST_F(RecordCodePagesTest, DisburseToCodesGuardUseAndDuplicatesAndUpdateEverySt
   SaveScreenshot(page.get(), "record_pages_disburse_to");
   page->ApplyUpdates();
   EXPECT_EQ(Value("select list(DISBURSETO, ',') from (select * from TAXESDISBURSETO order by DISBURSETO)"), "ABC,LIB,abc");
+}
+
+TEST_F(RecordCodePagesTest, EachListPageHintsItsButtonsWithItsRecordAndDisburseToCodesShowTheirNames) {
+  Commit("insert into TAXESDISBURSETO (DISBURSETO, NAME_LINE1) values ('LIB', 'District Library')");
+  struct Case {
+    std::function<std::unique_ptr<TQVListDetailPanel>()> open;
+    const char* record;
+  };
+  const Case cases[] = {
+      {[this]() -> std::unique_ptr<TQVListDetailPanel> { return Shown<TQVPropertyClassesPanelForm>(); },
+       "Property Class"},
+      {[this]() -> std::unique_ptr<TQVListDetailPanel> { return Shown<TQVTaxRollTypePanelForm>(); },
+       "Tax Roll Type"},
+      {[this]() -> std::unique_ptr<TQVListDetailPanel> { return Shown<TQVPaymentMethodPanelForm>(); },
+       "Payment Method"},
+      {[this]() -> std::unique_ptr<TQVListDetailPanel> { return Shown<TQVSysPrefDisburseToPanelForm>(); },
+       "Disburse To"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.record);
+    const std::unique_ptr<TQVListDetailPanel> page = test.open();
+    const std::string record = test.record;
+    const std::pair<QPushButton*, std::string> hints[] = {
+        {page->btnNew, "Add a New " + record},          {page->btnEdit, "Edit an Existing " + record},
+        {page->btnDelete, "Delete an Existing " + record}, {page->btnSave, "Save " + record + " Record"},
+        {page->btnCancel, "Cancel Changes"},             {page->sbFirst, "Go to first " + record + " Record"},
+        {page->sbLast, "Go to last " + record + " Record"}};
+    for (const auto& [button, hint] : hints) EXPECT_EQ(button->toolTip().toStdString(), hint);
+    if (record == "Disburse To") EXPECT_EQ(page->lbCodes->item(0)->text().toStdString(), "LIB - District Library");
+  }
 }
 
 TEST_F(RecordCodePagesTest, RollTypesGuardBuiltInAndUsedTypesAndCollectTheirMessages) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -71,6 +74,40 @@ class SecurityPanelsTest : public SecurityDatabaseTest {
  private:
   IDialogService* FPrevious = nullptr;
 };
+
+// Assign Groups by mouse: one click selects and enables the move, the lists'
+// right-click menus move as the buttons do, and the right list is the user's.
+TEST(AssignDialogTest, OneClickSelectsAndTheRightClickMenusMove) {
+  TStringList all;
+  for (const char* group : {"QV_ADMINS", "QV_PUBLIC", "QV_STAFF"}) all.Add(group);
+  TQorDualDialogForm form("Groups", "Users", TStringList(), all);
+  form.resize(520, 360);
+  ShowActive(&form);
+  EXPECT_EQ(form.OwnerItemsLabel->text().toStdString(), "This User's Groups");
+  EXPECT_FALSE(form.AddButton->isEnabled());
+  QListWidget* left = form.AllItemsListBox;
+  QTest::mouseClick(left->viewport(), Qt::LeftButton, {}, left->visualItemRect(left->item(2)).center());
+  EXPECT_TRUE(form.AddButton->isEnabled()) << "one click is enough";
+  form.AddButton->click();
+  EXPECT_EQ(form.AssignedItems().Text(), TStringList({"QV_STAFF"}).Text());
+
+  const auto chooseFromMenu = [](QListWidget* list, int row, const char* entry) {
+    QTimer::singleShot(50, [entry] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      ASSERT_NE(menu, nullptr);
+      ASSERT_EQ(menu->actions().size(), 1);
+      EXPECT_EQ(menu->actions()[0]->text().toStdString(), entry);
+      menu->actions()[0]->trigger();
+      menu->close();
+    });
+    emit list->customContextMenuRequested(list->visualItemRect(list->item(row)).center());
+  };
+  chooseFromMenu(left, 0, "Add -->");
+  EXPECT_EQ(form.AssignedItems().Text(), TStringList({"QV_STAFF", "QV_ADMINS"}).Text());
+  chooseFromMenu(form.OwnerItemsListBox, 0, "<-- Remove");
+  EXPECT_EQ(form.AssignedItems().Text(), TStringList({"QV_ADMINS"}).Text());
+  SaveScreenshot(&form, "assign_groups");
+}
 
 TEST_F(SecurityPanelsTest, ANewUserIsStoredInUpperCaseWithItsGroupsAndAccountOnlyAtApply) {
   auto panel = Shown<TQorIbxAuthUserPanelForm>();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -519,6 +521,47 @@ TEST_F(QVPayListEndToEndTest, TheCounterScreensFitTheClerksScreen) {
     ASSERT_EQ(Main->HostedClassName(), "TQVTaxReceiptForm");
     expectFits(Main.get(), "qv_fit_tax_receipts" + suffix);
   }
+}
+
+// A desktop whose own font is a fifth larger than the test platform's, as the
+// program starts there: the main window and every screen are made with it.
+class QVCounterAtALargerFontTest : public QVPayListEndToEndTest {
+ protected:
+  void SetUp() override {
+    FStandardFont = QApplication::font();
+    QFont larger = FStandardFont;
+    larger.setPointSizeF(FStandardFont.pointSizeF() * 1.2);
+    QApplication::setFont(larger);
+    QVPayListEndToEndTest::SetUp();
+  }
+  void TearDown() override {
+    QVPayListEndToEndTest::TearDown();
+    QApplication::setFont(FStandardFont);
+  }
+
+ private:
+  QFont FStandardFont;
+};
+
+TEST_F(QVCounterAtALargerFontTest, ThePayListAndTaxReceiptsFitAt1280x720) {
+  RegisterFormClass("TQVTaxReceiptForm", [] { return std::make_unique<TQVTaxReceiptForm>(); });
+  Main->resize(1280, 720);
+  TQVTaxReceiptBatchForm& form = OpenPayList();
+  TypeParcel(form, "123451");
+  ASSERT_EQ(Rows(form)->topLevelItemCount(), 1);
+  ASSERT_GT(form.lvParcels->topLevelItemCount(), 0) << "the found bills";
+  const auto expectFits = [](QWidget* window, const std::string& shot) {
+    QApplication::processEvents();
+    SaveScreenshot(window, shot);
+    std::string listed;
+    for (const std::string& fault : LayoutFaults(window)) listed += "\n  " + fault;
+    EXPECT_TRUE(listed.empty()) << shot << ":" << listed;
+  };
+  expectFits(Main.get(), "qv_fit_pay_list_larger_font");
+  Main->SwitchToReceiptViewForm("12-345-1", "W24");
+  ProcessEvents();
+  ASSERT_EQ(Main->HostedClassName(), "TQVTaxReceiptForm");
+  expectFits(Main.get(), "qv_fit_tax_receipts_larger_font");
 }
 
 TEST_F(QVPayListEndToEndTest, AClerkWalksFromTaxBillsToItsViewsTaxReceiptsAVoidAndPostEPayments) {

@@ -3,11 +3,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QTest>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <algorithm>
 
 #include "foundation/files/temp_folder.h"
 #include "foundation/options/option_files.h"
+#include "layout_faults.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/report/device.h"
 #include "platform/report/ui/preview_window.h"
@@ -67,7 +69,7 @@ TEST_F(QVReportsWalkTest, AClerkRunsAParcelReportThroughTheFilterDialogByKeyboar
   TempFolder reports;
   AppOptionsFile->WriteString("Paths", "Reports", reports.Path());
   // A parcel report kept by the tax reports' data-module word, its title the filter description.
-  WriteTextFile(reports / "standard/parcels/pclstats/ParcelFilters.rtm",
+  WriteTextFile(reports / "standard/parcels/ParcelFilters.rtm",
                 FiltersHeaderTemplate("Parcel Filter Test", VNSDataModuleWord));
   const TQvReportPrintingForTest printing;
   RegisterFrameworkReport(VNSDataModuleWord, [](const std::string& file) -> std::unique_ptr<TQorRTMProductExec> {
@@ -93,6 +95,17 @@ TEST_F(QVReportsWalkTest, AClerkRunsAParcelReportThroughTheFilterDialogByKeyboar
   OnNextModalOf<TVNSTaxReportsFilterForm>([&title](TVNSTaxReportsFilterForm* dialog) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
     title = dialog->windowTitle().toStdString();
+    // Every page whole on a 1280 x 720 screen, each kept for review.
+    QTabWidget* pages = dialog->FilterPageControl;
+    for (int page = pages->count() - 1; page >= 0; --page) {
+      if (!pages->isTabVisible(page)) continue;
+      pages->setCurrentIndex(page);
+      QApplication::processEvents();
+      SaveScreenshot(dialog, "qv_report_filter_" + pages->tabText(page).remove('&').replace(' ', '_').toStdString());
+      std::string listed;
+      for (const std::string& fault : LayoutFaults(dialog)) listed += "\n  " + fault;
+      EXPECT_TRUE(listed.empty()) << pages->tabText(page).toStdString() << ":" << listed;
+    }
     ASSERT_TRUE(TabTo("edtBeginParcelNbr"));
     QTest::keyClicks(Focused(), "1234567");
     ASSERT_TRUE(TabTo("edtEndParcelNbr"));
@@ -114,7 +127,7 @@ TEST_F(QVReportsWalkTest, AClerkRunsAParcelReportThroughTheFilterDialogByKeyboar
 
   EXPECT_FALSE(DropPendingModals()) << "every dialog of the walk showed";
   EXPECT_TRUE(HandledErrors.empty()) << HandledErrors.front();
-  EXPECT_EQ(chosen, "Parcels\\Pclstats\\Parcel Filter Test");
+  EXPECT_EQ(chosen, "Parcels\\Parcel Filter Test");
   EXPECT_EQ(title, "Report Filter");
   EXPECT_EQ(pages, 1);
   // The header's first line is the range typed; the procedure's parcels follow the header.

@@ -57,7 +57,7 @@ TEST_F(ReportDataModuleTest, WithoutAMessageRecordTheMessagesStayInvisible) {
   EXPECT_FALSE(module.Pipeline("ReportMessages").visible);
 }
 
-TEST_F(ReportDataModuleTest, AuthorityHeadingsTakeElevenColumnsAndOtherCutToTen) {
+TEST_F(ReportDataModuleTest, AuthorityHeadingsTakeElevenColumnsAndOtherWhole) {
   for (int i = 1; i <= 13; ++i) {
     const std::string code = "A" + std::string(i < 10 ? "0" : "") + std::to_string(i);
     Commit("insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values ('" + code +
@@ -68,8 +68,7 @@ TEST_F(ReportDataModuleTest, AuthorityHeadingsTakeElevenColumnsAndOtherCutToTen)
   report::Table& headings = module.cdsAuthHeadings();
   ASSERT_EQ(headings.size(), 1u);
   EXPECT_TRUE(module.Pipeline("AuthHeadings").visible);
-  EXPECT_EQ(Text(headings, "Heading1"), "Authority ");  // the highest number sorts first
-  EXPECT_EQ(headings.value(0, "Heading1").AsText().size(), 10u);
+  EXPECT_EQ(Text(headings, "Heading1"), "Authority number 13");  // the highest number sorts first, whole
   EXPECT_EQ(Text(headings, "Heading12"), "Other");
 }
 

@@ -23,6 +23,7 @@
 #include "platform/ui/framework/ui_test_support.h"
 #include "reportframework/core/report_filter_dialogs.h"
 #include "reportframework/core/report_filter_options.h"
+#include "reportframework/report_run_fixture.h"
 #include "reports/report_forms_fixture.h"
 #include "reports/ui/jx_tax_bill_stats_graph_frame.h"
 #include "storage/storage.h"
@@ -64,7 +65,30 @@ class TaxBillGraphTest : public ReportFormsTest {
 // W24 by authority and current levy: a bar per authority with its levy in
 // the legend; pie redraws at once; by detail, calculated twice, each tax
 // code is listed once.
+// The run's progress windows, with the captions they were given when shown.
+class TCaptionsOfProgress : public TScriptedReportRunUi {
+ public:
+  class TProgress : public TReportProgress {
+   public:
+    explicit TProgress(std::vector<std::string>& shown) : FShown(shown) {}
+
+   protected:
+    void Refresh() override { FShown.push_back(GetCaption() + " / " + GetLabelCaption()); }
+
+   private:
+    std::vector<std::string>& FShown;
+  };
+  std::unique_ptr<TReportProgress> CreateProgress() override { return std::make_unique<TProgress>(Shown); }
+  std::vector<std::string> Shown;
+};
+
 TEST_F(TaxBillGraphTest, TheTaxBillGraphChartsTheLevyOfEachAuthorityAndListsEachTaxCodeOnce) {
+  TCaptionsOfProgress progress;
+  IReportRunUi* previousUi = SetReportRunUi(&progress);
+  struct Restore {
+    IReportRunUi* ui;
+    ~Restore() { SetReportRunUi(ui); }
+  } restore{previousUi};
   TJXTaxBillStatsGraphFrame frame;
   frame.resize(1000, 640);
   frame.show();
@@ -80,6 +104,12 @@ TEST_F(TaxBillGraphTest, TheTaxBillGraphChartsTheLevyOfEachAuthorityAndListsEach
   frame.chkShowLegend->click();
   frame.JvButton1->click();
   EXPECT_EQ(frame.JvButton1->text().toStdString(), "Calc Graph");
+  EXPECT_NE(std::find(progress.Shown.begin(), progress.Shown.end(), "Graph Progress / Preparing graph, please wait..."),
+            progress.Shown.end());
+  EXPECT_EQ(std::count_if(progress.Shown.begin(), progress.Shown.end(),
+                          [](const std::string& shown) { return shown.rfind("Graph Progress", 0) != 0; }),
+            0)
+      << "every window of the graph's run is captioned Graph Progress";
   ASSERT_NE(frame.Rows(), nullptr);
   std::vector<std::string> legends;
   for (size_t row = 0; row < frame.Rows()->size(); ++row) legends.push_back(frame.LegendText(row));

@@ -17,6 +17,7 @@
 #include "reportframework/core/report_filter_options.h"
 #include "reportframework/core/report_sql.h"
 #include "reports/report_forms_fixture.h"
+#include "reports/taxbills/qv_rpt_tax_within_auth_exec.h"
 #include "reports/taxperiod/qv_rpt_tax_bala_exec.h"
 #include "reports/taxperiod/qv_rpt_tax_by_author_exec.h"
 #include "reports/taxperiod/qv_rpt_tax_stats_exec.h"
@@ -521,11 +522,14 @@ TEST_F(TaxPeriodReportsTest, TheChosenLeviesAndTheAuthorityMayNotBeBlank) {
   const std::string file = Program->Write("REPORTS/t.rtm", "object R: Report\nend\n");
   TVNSQVRptTaxesUserSelectedExec levies(file);
   TVNSQVRptLeviedWithinAuthListExec within(file);
+  TVNSQVRptTaxWithinAuthExec taxesWithin(file);
+  taxesWithin.SetTaxIDList_In("103");
   struct Case {
     TVNSQVRptMainCommonExec* report;
     const char* message;
   } cases[] = {{&levies, "The selected taxes list may not be blank."},
-               {&within, "Tax Authority May not be left blank."}};
+               {&within, "Tax Authority May not be left blank."},
+               {&taxesWithin, "You may not leave the tax authority blank when printing this report."}};
   for (const Case& c : cases) {
     try {
       c.report->AddSQL_StartTransaction();

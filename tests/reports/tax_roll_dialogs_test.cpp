@@ -102,7 +102,7 @@ TEST_F(TaxRollDialogsTest, WithoutAPeriodTheLevyDialogOffersNothing) {
 // The settings dialog's units: a unit without a control row of the period is
 // left out, a village gives its village code, and the list stays empty until
 // the period is changed.
-TEST_F(TaxRollDialogsTest, TheSettingsDialogListsTheUnitsWithAControlRowOnceThePeriodChanges) {
+TEST_F(TaxRollDialogsTest, TheSettingsDialogListsTheUnitsWithAControlRowOfItsPeriod) {
   Commit("insert into TAXUNITS (TAXUNIT, UNITNAME) values ('020', 'No Control Township')");
   for (const std::string& sql : SampleVillageWithControlRowSql()) Commit(sql);
   EXPECT_EQ(TaxRollUnitEntries("W24"), (std::vector<std::string>{"010   Sample Township", "V01   Sample Village"}));
@@ -114,7 +114,7 @@ TEST_F(TaxRollDialogsTest, TheSettingsDialogListsTheUnitsWithAControlRowOnceTheP
   dialog.show();
   QApplication::processEvents();
   EXPECT_EQ(dialog.cbTaxPeriod->Text(), "W24");
-  EXPECT_EQ(dialog.lbTaxUnit->count(), 0) << "the default period fills no list";
+  EXPECT_EQ(dialog.lbTaxUnit->count(), 2) << "the default period's units show from the start";
   EXPECT_TRUE(dialog.btnOK->isEnabled());
   EXPECT_FALSE(dialog.lbTaxUnit->isEnabled()) << "All Units";
   TStringList criteria;

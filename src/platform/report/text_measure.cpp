@@ -107,6 +107,13 @@ std::vector<std::string> WrapLines(const FontStyle& font, std::string_view text,
         } else {
           current = tried;
         }
+        // A word wider than the whole line is broken where the line ends.
+        while (current.size() > 1 && TextWidth(font, current) > width) {
+          size_t fits = 1;
+          while (fits + 1 < current.size() && TextWidth(font, current.substr(0, fits + 1)) <= width) ++fits;
+          lines.push_back(current.substr(0, fits));
+          current.erase(0, fits);
+        }
         if (space == std::string_view::npos) break;
         at = space + 1;
       }

@@ -21,7 +21,8 @@ Length LineHeight(const FontStyle& font);
 // The width of ISO-8859-1 text in the font.
 Length TextWidth(const FontStyle& font, std::string_view text);
 // The lines a memo shows in a box of that width: its own line breaks, and,
-// with word wrap, breaks between words where a line grows too wide.
+// with word wrap, breaks between words where a line grows too wide, and
+// inside a word that is wider than the whole line.
 std::vector<std::string> WrapLines(const FontStyle& font, std::string_view text, Length width, bool wordWrap);
 
 }  // namespace report

@@ -1,24 +1,33 @@
 #include "platform/ui/qt_dialog_service.h"
 
+#include <QApplication>
+
 #include "platform/ui/folder_browser.h"
 #include "platform/ui/input_dialogs.h"
 #include "platform/ui/qt_cursor_display.h"
 #include "platform/ui/qt_message_box.h"
 
+QWidget* TQtDialogService::Owner() const {
+  // A box over a modal dialog belongs to it: owned by the main window, it
+  // would bring the main window up over the dialog.
+  QWidget* modal = QApplication::activeModalWidget();
+  return modal != nullptr && modal->isVisible() ? modal : FMainWindow.data();
+}
+
 TMessageDialogAnswer TQtDialogService::ShowMessageDialog(const TMessageDialogRequest& request) {
-  return ShowQtMessageBox(request, FMainWindow);
+  return ShowQtMessageBox(request, Owner());
 }
 
 TInputBoxAnswer TQtDialogService::ShowInputBox(const TInputBoxRequest& request) {
-  return ShowQtInputBox(request, FMainWindow);
+  return ShowQtInputBox(request, Owner());
 }
 
 TInputQueryAnswer TQtDialogService::ShowInputQuery(const TInputQueryRequest& request) {
-  return ShowQtInputQuery(request, FMainWindow);
+  return ShowQtInputQuery(request, Owner());
 }
 
 std::string TQtDialogService::ShowFolderBrowser(const TFolderBrowserRequest& request) {
-  return ShowQtFolderBrowser(request, FMainWindow);
+  return ShowQtFolderBrowser(request, Owner());
 }
 
 TQtDialogService& InstallQtUiServices() {

@@ -5,8 +5,8 @@
 
 #include "foundation/dialogs/dialog_service.h"
 
-// Shows the program's dialogs with Qt Widgets, centred on the main window
-// once there is one.
+// Shows the program's dialogs with Qt Widgets, owned by (and centred on) the
+// modal dialog in front, else the main window once there is one.
 class TQtDialogService : public IDialogService {
  public:
   void SetMainWindow(QWidget* mainWindow) { FMainWindow = mainWindow; }
@@ -18,6 +18,8 @@ class TQtDialogService : public IDialogService {
   std::string ShowFolderBrowser(const TFolderBrowserRequest& request) override;
 
  private:
+  QWidget* Owner() const;
+
   QPointer<QWidget> FMainWindow;
 };
 

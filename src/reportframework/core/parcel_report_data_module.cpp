@@ -35,7 +35,9 @@ std::unique_ptr<db::Transaction> ReadOnlyTransaction(std::vector<std::string> pa
 
 std::vector<ColumnDef> HeadingColumns() {
   std::vector<ColumnDef> columns;
-  for (int i = 1; i <= HeadingCount; ++i) columns.push_back({"Heading" + std::to_string(i), ColumnType::String, 10});
+  for (int i = 1; i <= HeadingCount; ++i)
+    columns.push_back({"Heading" + std::to_string(i), ColumnType::String,
+                       TQVParcelReportDataModule::AuthorityHeadingLength});
   columns.push_back({"AuthorityHeading", ColumnType::String, 10});
   return columns;
 }
@@ -310,7 +312,8 @@ void TQVParcelReportDataModule::LoadReportMessages(const std::string& templateFi
 }
 
 void TQVParcelReportDataModule::ReadHeadings(const std::string& sql, const std::string& prefix,
-                                             const report::QueryParams& params, const std::string& authorityHeading) {
+                                             const report::QueryParams& params, const std::string& authorityHeading,
+                                             int headingLength) {
   AuthHeadings.clear();
   Pipeline("AuthHeadings").visible = true;
   InReadTransaction([&](db::Transaction& transaction) {
@@ -328,7 +331,7 @@ void TQVParcelReportDataModule::ReadHeadings(const std::string& sql, const std::
       if (!query.Eof()) {
         for (int i = 1; i <= HeadingCount; ++i) {
           const db::Field& field = query.FieldByName(prefix + std::to_string(i));
-          if (!field.IsNull()) row.set("Heading" + std::to_string(i), Cut(field.AsString(), HeadingLength));
+          if (!field.IsNull()) row.set("Heading" + std::to_string(i), Cut(field.AsString(), headingLength));
         }
       }
       row.post();
@@ -342,7 +345,7 @@ void TQVParcelReportDataModule::LoadAuthorityHeadings(bool flag) {
   for (int i = 1; i <= HeadingCount; ++i) columns += (i > 1 ? ", Heading" : "Heading") + std::to_string(i);
   ReadHeadings(
       "Select " + columns + " from jx_rpt_taxauthorities_headings('" + (flag ? "Y" : "N") + "',:MaximumColumnCount)",
-      "Heading", {{"MaximumColumnCount", Value()}}, "");
+      "Heading", {{"MaximumColumnCount", Value()}}, "", AuthorityHeadingLength);
 }
 
 void TQVParcelReportDataModule::LoadLevyHeadings(const std::string& authorityHeading, const std::string& taxPeriod,
@@ -354,7 +357,7 @@ void TQVParcelReportDataModule::LoadLevyHeadings(const std::string& authorityHea
       "Select " + columns + " from JX_Rpt_Tax_WithinAuth_Headings(:TaxPeriod_In, :MaxColumns, :TaxIDList_In)",
       "ReportTitle",
       {{"TaxPeriod_In", Value::Text(taxPeriod)}, {"MaxColumns", Value()}, {"TaxIDList_In", Value::Text(taxIDList)}},
-      authorityHeading);
+      authorityHeading, HeadingLength);
 }
 
 void TQVParcelReportDataModule::LoadTaxNumberTotals() {

@@ -32,6 +32,8 @@ class TQVParcelReportDataModule : public TQorReportBuilderDataModule {
  public:
   static constexpr int SysOptionNameLength = 31;
   static constexpr int HeadingLength = 10;
+  // An authority's heading is kept whole (its templates print it on two lines).
+  static constexpr int AuthorityHeadingLength = 30;
 
   // Reads the system options.
   TQVParcelReportDataModule();
@@ -102,9 +104,9 @@ class TQVParcelReportDataModule : public TQorReportBuilderDataModule {
   template <class Work>
   void InReadTransaction(Work&& work);
   // One row of twelve headings ("<prefix>1" to "<prefix>12" of the select),
-  // each cut to 10 characters; the parameters bound as text or null.
+  // each cut to headingLength characters; the parameters bound as text or null.
   void ReadHeadings(const std::string& sql, const std::string& prefix, const report::QueryParams& params,
-                    const std::string& authorityHeading);
+                    const std::string& authorityHeading, int headingLength);
 
   report::Table Parcels;
   report::Table AuthHeadings;

@@ -47,17 +47,20 @@ TVNSReportActvTypesFrame::TVNSReportActvTypesFrame(QWidget* parent) : TQORFrame(
   rbAny->setChecked(true);
 
   auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel(QStringLiteral("Date Range:"), this), 0, 0);
-  grid->addWidget(edtBeginLastEditDate, 0, 1);
-  grid->addWidget(new QLabel(QStringLiteral("to"), this), 0, 2);
-  grid->addWidget(edtEndLastEditDate, 0, 3);
-  grid->addWidget(rbAny, 1, 1);
-  grid->addWidget(rbThisData, 1, 3);
-  grid->addWidget(lbEdits, 2, 1, 1, 3);
-  grid->addWidget(new QLabel(QStringLiteral("User Name:"), this), 3, 0);
-  grid->addWidget(edtUser1, 3, 1);
-  grid->addWidget(new QLabel(QStringLiteral("- or - "), this), 3, 2);
-  grid->addWidget(edtUser2, 3, 3);
+  grid->addWidget(new QLabel(QStringLiteral("Beginning"), this), 0, 1);
+  grid->addWidget(new QLabel(QStringLiteral("Ending"), this), 0, 3);
+  grid->addWidget(new QLabel(QStringLiteral("Date Range:"), this), 1, 0);
+  grid->addWidget(edtBeginLastEditDate, 1, 1);
+  grid->addWidget(new QLabel(QStringLiteral("to"), this), 1, 2);
+  grid->addWidget(edtEndLastEditDate, 1, 3);
+  grid->addWidget(new QLabel(QStringLiteral("Activity Type:"), this), 2, 0);
+  grid->addWidget(rbAny, 2, 1);
+  grid->addWidget(rbThisData, 2, 3);
+  grid->addWidget(lbEdits, 3, 1, 1, 3);
+  grid->addWidget(new QLabel(QStringLiteral("User Name:"), this), 4, 0);
+  grid->addWidget(edtUser1, 4, 1);
+  grid->addWidget(new QLabel(QStringLiteral("- or - "), this), 4, 2);
+  grid->addWidget(edtUser2, 4, 3);
   grid->setColumnStretch(4, 1);
 
   for (TTestQorRadioButtonv3* button : {rbAny, rbThisData})

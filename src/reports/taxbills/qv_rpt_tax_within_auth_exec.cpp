@@ -2,6 +2,7 @@
 
 #include "foundation/values/text_basics.h"
 #include "reportframework/core/parcel_report_data_module.h"
+#include "reports/criteria/tax_reports_setup_criteria.h"
 
 TVNSQVRptTaxWithinAuthExec::TVNSQVRptTaxWithinAuthExec(const std::string& fileName)
     : TVNSQVRptTaxesUserSelectedExec(fileName) {
@@ -11,7 +12,7 @@ TVNSQVRptTaxWithinAuthExec::TVNSQVRptTaxWithinAuthExec(const std::string& fileNa
 }
 
 void TVNSQVRptTaxWithinAuthExec::AddSQL_StartTransaction() {
-  if (Trim(TaxAuthority).empty()) throw ETaxBillCriterion("Tax Authority May not be left blank.");
+  if (Trim(TaxAuthority).empty()) throw ETaxBillCriterion(NoAuthorityRefusal);
   if (Trim(TaxIDList).empty()) throw ETaxBillCriterion("The selected taxes list may not be blank.");
   ReportDM->LoadLevyHeadings(TaxAuthority, TaxPeriodValue, TaxIDList);
   TVNSQVRptTaxByAuthorExec::AddSQL_StartTransaction();

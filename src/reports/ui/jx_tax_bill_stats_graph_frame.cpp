@@ -191,6 +191,8 @@ void TJXTaxBillStatsGraphFrame::RefreshData() {
   const std::string summary = Trim(ToLatin1(cmbSummary->currentText()));
   if (FStats && !summary.empty() && !Trim(ToLatin1(cbTaxPeriod->currentText())).empty()) {
     ComputedSummary = summary;
+    FStats->ProgressCaption = "Graph Progress";
+    FStats->ProgressLabel = "Preparing graph, please wait...";
     FStats->ExecuteAsSubReport();
     FCalculated = true;
   }

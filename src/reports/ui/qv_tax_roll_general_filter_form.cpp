@@ -58,6 +58,8 @@ TQVTaxRollGeneralFilterForm::TQVTaxRollGeneralFilterForm(QWidget* parent) : TVNS
   LoadFilterTaxPeriods(cbTaxPeriod, "");
   rbAllTaxUnit->setChecked(true);
   SelectDefaultTaxPeriod(cbTaxPeriod);
+  // The default period's units are offered from the start.
+  LoadUnitList();
 
   connect(cbTaxPeriod, &QComboBox::currentTextChanged, this, [this] {
     LoadUnitList();

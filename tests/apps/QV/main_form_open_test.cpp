@@ -57,8 +57,11 @@ TEST_F(MainFormTest, WhoMayUseTheProgramGetsTheAliasInTheCaptionAndOthersAreClos
     FirstMessage = Dialogs.Messages().size();
     if (!test.messages.empty()) Dialogs.QueueMessageAnswer(mrOk);
     Window->LogIns.push_back(LogIn(test.user));
+    const size_t logInsBefore = Window->LogInAdministratorNames.size();
     Window->FileOpenActionExecute();
     EXPECT_EQ(Window->DatabaseConnected(), test.opened);
+    // A refused user gets the log-in dialog back (here cancelled).
+    EXPECT_EQ(Window->LogInAdministratorNames.size() - logInsBefore, test.opened ? 1u : 2u);
     EXPECT_EQ(Window->windowTitle().toStdString(), test.opened ? "localhost:TAX - " + Product() : Product());
     if (std::string(test.user) != "SYSDBA") EXPECT_EQ(NewMessages(), test.messages);
     EXPECT_EQ(Window->Action("FileCloseAction")->isEnabled(), test.opened);

@@ -8,6 +8,7 @@
 #include "platform/report/report_model.h"
 #include "platform/report/report_run.h"
 #include "platform/report/script_host.h"
+#include "platform/report/text_measure.h"
 #include "report_fixture.h"
 
 namespace {
@@ -444,3 +445,23 @@ end
 }
 
 }  // namespace
+
+// A column heading of a by-authority report: two words wrap between them, one
+// word wider than the column breaks inside it, so nothing is cut off.
+TEST(Layout, MemoLinesBreakBetweenWordsAndInsideAWordWiderThanTheLine) {
+  report_testing::EnsureGuiApplication();
+  ASSERT_TRUE(report::LoadReportFonts());
+  report::FontStyle font;
+  font.name = "Liberation Sans";
+  font.size = 7;
+  font.bold = true;
+  const report::Length column = report::Length::FromRaw(report::Length::PerInch * 58 / 100);
+  EXPECT_EQ(report::WrapLines(font, "School district", column, true),
+            (std::vector<std::string>{"School", "district"}));
+  const std::vector<std::string> broken = report::WrapLines(font, "Administrationxxxx", column, true);
+  ASSERT_EQ(broken.size(), 2u);
+  EXPECT_EQ(broken[0] + broken[1], "Administrationxxxx");
+  for (const std::string& line : broken) EXPECT_LE(report::TextWidth(font, line), column) << line;
+  EXPECT_EQ(report::WrapLines(font, "Administration", column, false),
+            std::vector<std::string>{"Administration"}) << "without word wrap a line stays whole";
+}

@@ -4,11 +4,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 
 #include "controls/layout_routines.h"
@@ -83,7 +85,6 @@ TQorPreferencesPanelForm::TQorPreferencesPanelForm(QWidget* parent) : TQorSecond
 TQorCategoryDetailForm::TQorCategoryDetailForm(std::string sectionName, QWidget* parent)
     : TQorSecondaryForm(parent), FSectionName(std::move(sectionName)) {
   FormCreate();
-  resize(640, 440);
   auto* layout = new QVBoxLayout(this);
   auto* body = new QHBoxLayout();
   auto* treeColumn = new QVBoxLayout();
@@ -92,7 +93,6 @@ TQorCategoryDetailForm::TQorCategoryDetailForm(std::string sectionName, QWidget*
   CategoryTreeView = new QTreeWidget(this);
   CategoryTreeView->setObjectName(QStringLiteral("CategoryTreeView"));
   CategoryTreeView->setHeaderHidden(true);
-  CategoryTreeView->setFixedWidth(180);
   CategoryLabel->setBuddy(CategoryTreeView);
   treeColumn->addWidget(CategoryLabel);
   treeColumn->addWidget(CategoryTreeView, 1);
@@ -123,11 +123,28 @@ TQorCategoryDetailForm::TQorCategoryDetailForm(std::string sectionName, QWidget*
           [this](QTreeWidgetItem* node) { CategoryTreeViewChange(node); });
   setTabOrder(CategoryTreeView, FormPanel);
   LoadCategoryPanelDefs();
+  FitCategoryTree();
   CategoryTreeView->collapseAll();
   if (QTreeWidgetItem* current = CategoryTreeView->currentItem()) CategoryTreeView->scrollToItem(current);
   btnApply->hide();
   btnPrint->hide();
   CategoryTreeView->setFocus();
+}
+
+void TQorCategoryDetailForm::FitCategoryTree() {
+  // Every node's caption shows whole at its depth, expanded or not.
+  const QFontMetrics metrics(CategoryTreeView->font());
+  int widest = 0;
+  std::function<void(QTreeWidgetItem*, int)> measure = [&](QTreeWidgetItem* item, int depth) {
+    widest = std::max(widest, (depth + 1) * CategoryTreeView->indentation() + metrics.horizontalAdvance(item->text(0)));
+    for (int i = 0; i < item->childCount(); ++i) measure(item->child(i), depth + 1);
+  };
+  for (int i = 0; i < CategoryTreeView->topLevelItemCount(); ++i) measure(CategoryTreeView->topLevelItem(i), 0);
+  const int chrome = 2 * CategoryTreeView->frameWidth() + 16 +
+                     CategoryTreeView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, CategoryTreeView);
+  CategoryTreeView->setFixedWidth(std::max(180, widest + chrome));
+  // Room for the tree beside a page; it fits a 1280 x 720 screen.
+  resize(CategoryTreeView->width() + 620, 560);
 }
 
 TQorCategoryDetailForm::~TQorCategoryDetailForm() {

@@ -113,6 +113,8 @@ class TQorCategoryDetailForm : public TQorSecondaryForm {
 
  private:
   std::vector<IQorPreferencePanel*> MadePanels() const;
+  // Widens the tree to its widest caption and sizes the dialog around it.
+  void FitCategoryTree();
 
   std::string FSectionName;
   TStringList FForms;

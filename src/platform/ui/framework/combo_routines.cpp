@@ -5,6 +5,7 @@
 
 #include "foundation/values/text_basics.h"
 #include "framework/business_rule_errors.h"
+#include "platform/ui/combo_item_match.h"
 #include "platform/ui/focus_control.h"
 #include "platform/ui/latin1_text.h"
 
@@ -12,13 +13,6 @@ const char* const InvalidComboRecordMessage =
     "This is not a valid record. Please enter a valid record from the drop down.";
 
 namespace {
-
-std::string ComboItemKey(const QComboBox* combo, int index) {
-  const QVariant key = combo->itemData(index, Qt::UserRole);
-  if (key.isValid()) return ToLatin1(key.toString());
-  const QStringList keys = combo->property("keyValues").toStringList();
-  return ToLatin1(index < keys.size() ? keys[index] : combo->itemText(index));
-}
 
 int ComboItemOfText(const QComboBox* combo) {
   const QString text = combo->currentText();
@@ -70,13 +64,13 @@ void AddItemValuePair(QComboBox* combo, const std::string& text, const std::stri
 }
 
 void IsComboBoxValid(QComboBox* combo, const std::string& message, const std::string& defaultKey) {
-  if (Trim(ToLatin1(combo->currentText())).empty() || ComboItemOfText(combo) >= 0) return;
+  if (Trim(ToLatin1(combo->currentText())).empty() || SelectComboItemOfText(combo)) return;
   RestoreDefault(combo, defaultKey);
   throw EValidationException(Trim(message).empty() ? InvalidComboRecordMessage : message);
 }
 
 bool IsComboBoxValueValid(QComboBox* combo, bool allowBlank, const std::string& defaultKey) {
-  if (Trim(ToLatin1(combo->currentText())).empty() ? allowBlank : ComboItemOfText(combo) >= 0) return true;
+  if (Trim(ToLatin1(combo->currentText())).empty() ? allowBlank : SelectComboItemOfText(combo)) return true;
   RestoreDefault(combo, defaultKey);
   return false;
 }

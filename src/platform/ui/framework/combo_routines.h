@@ -16,13 +16,14 @@ void SetComboKeyValue(QComboBox* combo, const std::string& key);
 // Appends an item with its key.
 void AddItemValuePair(QComboBox* combo, const std::string& text, const std::string& key);
 
-// Nothing when the text is blank or an item. Otherwise the text is cleared
+// Nothing when the text is blank or names an item (its text in any case, or
+// its key: the item is then selected). Otherwise the text is cleared
 // (or set to defaultKey's item, or to defaultKey itself when no item has it),
 // the combo is focused when possible, and EValidationException raises message,
 // or "This is not a valid record. Please enter a valid record from the drop
 // down." when message is blank.
 void IsComboBoxValid(QComboBox* combo, const std::string& message, const std::string& defaultKey = {});
-// True when the text is an item (a blank text only with allowBlank);
+// True when the text names an item, which is then selected (a blank text only with allowBlank);
 // otherwise restores defaultKey as above, focuses the combo and answers false.
 bool IsComboBoxValueValid(QComboBox* combo, bool allowBlank, const std::string& defaultKey = {});
 

@@ -62,7 +62,8 @@ TQORExceptionDialogForm::TQORExceptionDialogForm(QWidget* parent) : TQorSecondar
 
   auto* buttons = new QHBoxLayout();
   buttons->setContentsMargins(10, 0, 10, 4);
-  lblMavrel = ErrorDialogNamed(new QLabel(title, this), "lblMavrel");
+  // The product's name shows once, in the header band.
+  lblMavrel = ErrorDialogNamed(new QLabel(this), "lblMavrel");
   btnShowDetails = ErrorDialogNamed(new QPushButton("&Details", this), "btnShowDetails");
   btnHideDetails = ErrorDialogNamed(new QPushButton("&Details", this), "btnHideDetails");
   btnOK = ErrorDialogNamed(new QPushButton("OK", this), "btnOK");
@@ -76,7 +77,7 @@ TQORExceptionDialogForm::TQORExceptionDialogForm(QWidget* parent) : TQorSecondar
   pnlBottomGradient = ErrorDialogNamed(new TQorGradient(this), "pnlBottomGradient");
   auto* footer = new QHBoxLayout(pnlBottomGradient);
   footer->setContentsMargins(6, 2, 6, 2);
-  DialogFooterGradientLabel = ErrorDialogNamed(new QLabel(title, pnlBottomGradient), "DialogFooterGradientLabel");
+  DialogFooterGradientLabel = ErrorDialogNamed(new QLabel(pnlBottomGradient), "DialogFooterGradientLabel");
   footer->addWidget(DialogFooterGradientLabel);
   layout->addWidget(pnlBottomGradient);
 

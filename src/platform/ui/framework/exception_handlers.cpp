@@ -1,5 +1,7 @@
 #include "platform/ui/framework/exception_handlers.h"
 
+#include <QWindow>
+
 #include "foundation/database/abort_exception.h"
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/logging/log_file.h"
@@ -14,6 +16,15 @@ namespace {
 TQorExceptionHandler& InstalledHandler() {
   static TQorExceptionHandler handler;
   return handler;
+}
+
+// The error box belongs to the modal dialog in front, so that the window
+// system keeps that dialog over the main window while the box shows.
+void KeepOverModalDialog(QWidget& box) {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal == nullptr || modal == &box || !modal->isVisible()) return;
+  box.winId();
+  if (box.windowHandle() != nullptr) box.windowHandle()->setTransientParent(modal->window()->windowHandle());
 }
 
 void ShowStandardErrorBox(const std::exception& error) {
@@ -114,5 +125,6 @@ void TQVMainFormExceptionHandler::Handle(const std::exception& error) {
   }
   FDialog.SetUserFriendlyError(userText);
   FDialog.SetDatabaseSystemError(systemText);
+  KeepOverModalDialog(FDialog);
   FDialog.exec();
 }

@@ -102,7 +102,9 @@ void TQORMainForm::FileOpenActionExecute() {
       // Opening without the scripts is for the administrator only.
       const bool bypass = SchemaBypassKeysHeld() && IsAdministratorName(FConnectionParams.Values("USERNAME"));
       OpenData(!bypass);
-      if (DatabaseConnected()) InternalOpen();
+      // A user the rights refused was told so: the log-in comes back.
+      if (!DatabaseConnected()) continue;
+      InternalOpen();
       break;
     } catch (const db::EDatabaseError& error) {
       HandleApplicationException(error);

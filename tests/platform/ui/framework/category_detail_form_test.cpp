@@ -112,6 +112,26 @@ TEST_F(PreferencesTest, TheTreeFollowsTheOrdersAndLeavesOutRefusedAndFaultyLines
   EXPECT_TRUE(Errors.empty());
 }
 
+// The dialog opens with every caption of its tree whole, however deep, and
+// fits a 1280 x 720 screen.
+TEST_F(PreferencesTest, TheDialogOpensWithEveryCaptionOfItsTreeWhole) {
+  UseSection("Application Configuration=TSamplePanel,300\n"
+             "Application Configuration.Software Configuration=TSamplePanel,315\n"
+             "Application Configuration.Software Configuration.Import Maps and Conversions=TSamplePanel,316\n");
+  TQorPreferencesForm dialog;
+  QTreeWidget* tree = dialog.CategoryTreeView;
+  tree->expandAll();
+  ShowActive(&dialog);
+  EXPECT_LE(dialog.width(), 1280);
+  EXPECT_LE(dialog.height(), 720);
+  for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) {
+    const QRect shown = tree->visualItemRect(*it);
+    const int textEnd = shown.left() + tree->fontMetrics().horizontalAdvance((*it)->text(0));
+    EXPECT_LE(textEnd, tree->viewport()->width()) << (*it)->text(0).toStdString();
+  }
+  SaveScreenshot(&dialog, "preferences_dialog_long_captions");
+}
+
 TEST_F(PreferencesTest, AClassThatIsNoPanelOrNotRegisteredIsShownAndSkipped) {
   UseSection("A=TPlainDialog\nB=TNoSuchPanel\nC=TSamplePanel\n");
   TQorPreferencesForm dialog;

@@ -1,6 +1,8 @@
 #include "platform/ui/framework/exception_dialog.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QWindow>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -62,6 +64,26 @@ TEST_F(ErrorDialogTest, APlainErrorShowsItsMessageWithoutDetailsAndIsLogged) {
   });
   EXPECT_FALSE(detailsShown);
   EXPECT_NE(LogText().find("Connection lost."), std::string::npos);
+}
+
+TEST_F(ErrorDialogTest, TheProductNameShowsOnceAndTheDialogInFrontKeepsTheError) {
+  QWidget main;
+  QDialog modal(&main);
+  modal.setWindowModality(Qt::ApplicationModal);
+  ShowActive(&main);
+  ShowActive(&modal);
+  int titles = -1;
+  QWindow* owner = nullptr;
+  OnNextModalOf<TQORExceptionDialogForm>([&](TQORExceptionDialogForm* dialog) {
+    titles = 0;
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+      if (label->text().contains("QV")) ++titles;
+    owner = dialog->windowHandle()->transientParent();
+    PressOK(dialog);
+  });
+  Handler.Handle(std::runtime_error("Please enter a valid tax unit/village code."));
+  EXPECT_EQ(titles, 1);
+  EXPECT_EQ(owner, modal.windowHandle()) << "an error over a dialog must keep that dialog over the main window";
 }
 
 TEST_F(ErrorDialogTest, DetailsToggleTheHeightAndTheTechnicalText) {

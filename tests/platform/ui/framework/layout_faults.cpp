@@ -54,7 +54,10 @@ bool Clipped(const QWidget* control, const QString& text) {
   // A tool button (a calculator's "=", a drop-down's arrow) is as small as its text.
   if (qobject_cast<const QToolButton*>(control))
     return control->width() < control->fontMetrics().horizontalAdvance(text);
-  if (qobject_cast<const QAbstractButton*>(control)) return control->width() < control->minimumSizeHint().width();
+  // A push button shows its caption whole when it is as wide as the caption
+  // and its bevel (a style's wider minimum for buttons is looks, not text).
+  if (qobject_cast<const QAbstractButton*>(control))
+    return control->width() < control->fontMetrics().horizontalAdvance(QString(text).remove('&')) + EditChrome;
   // An edit's own buttons (a calculator, a drop-down) take their room from the text.
   int room = control->width() - 2 * EditChrome - (qobject_cast<const QComboBox*>(control) ? 16 : 0);
   for (const QAbstractButton* button : control->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
