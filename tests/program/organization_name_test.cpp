@@ -41,7 +41,9 @@ TEST_F(OrganizationNameTest, AFailedWriteIsCancelledAndShown) {
   EXPECT_NE(Dialogs.Messages()[0].Message.find("organisation refused"), std::string::npos);
   EXPECT_EQ(Dialogs.Messages()[0].DialogType, mtError);
   EXPECT_FALSE(Store().Transaction().Active()) << "the bracket is cancelled";
-  EXPECT_EQ(Lookup("select OPTIONVALUE from QV_SYSOPTIONS where OPTIONNAME = 'SYS.DEFAULT_COUNTY_NAME'"), std::nullopt);
+  EXPECT_EQ(Lookup("select OPTIONVALUE from QV_SYSOPTIONS where OPTIONNAME = 'SYS.DEFAULT_COUNTY_NAME'"),
+            std::optional<std::string>(""))
+      << "the new database's empty name stays";
 }
 
 }  // namespace

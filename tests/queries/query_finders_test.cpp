@@ -218,7 +218,8 @@ TEST_F(QueryFindersTest, AFilterOffTheHeapBelongsToTheCaller) {
   Exec({"insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.RECEIPT.PREFIX_PAYMENT', 'E')",
         "insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('WG.TRANSF.INCLPP', 'N')"});
   std::unique_ptr<TQvSysoptions> owned(storage->TQvSysoptions_ByCreateFilter("OPTIONNAME starting with 'JX.'", false));
-  TQvSysoptions* kept = storage->TQvSysoptions_ByCreateFilter("", true);
+  TQvSysoptions* kept = storage->TQvSysoptions_ByCreateFilter(
+      "OPTIONNAME in ('JX.RECEIPT.PREFIX_PAYMENT', 'WG.TRANSF.INCLPP')", true);
   EXPECT_FALSE(storage->ModelHeap().Holds(owned.get()));
   EXPECT_TRUE(storage->ModelHeap().Holds(kept));
   EXPECT_EQ(kept->Count(), 2);

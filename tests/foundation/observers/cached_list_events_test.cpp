@@ -89,7 +89,7 @@ class CachedListEventsTest : public db::testing::DatabaseTest {
 
 TEST_F(CachedListEventsTest, ListReloadsOnlyAfterAnotherConnectionCommitsAChangeOfItsTable) {
   EXPECT_EQ(PaymentMethods.GetDataSet()->Count(), 0);
-  EXPECT_EQ(SysOptions.GetDataSet()->Count(), 0);
+  const int seededOptions = SysOptions.GetDataSet()->Count();
 
   db::Transaction change(Db());
   db::Statement insert(Db(),
@@ -114,7 +114,7 @@ TEST_F(CachedListEventsTest, ListReloadsOnlyAfterAnotherConnectionCommitsAChange
   EXPECT_EQ(PaymentReads, 2);
   // The other list's table did not change.
   EXPECT_FALSE(SysOptions.Stale());
-  SysOptions.GetDataSet();
+  EXPECT_EQ(SysOptions.GetDataSet()->Count(), seededOptions);
   EXPECT_EQ(OptionReads, 1);
 }
 
