@@ -5,7 +5,8 @@
 // the screen's levy view, each unit's files through File > Import > "Load
 // County Tax Rolls", and the pay list with the sample's bills; then two days'
 // work: five payments at the counter, a void on the later day, an e-payment
-// batch, and the reports of the days, whose totals are sums over the database.
+// batch, the reports of the days, whose totals are sums over the database,
+// and the general-ledger export of the days to its finished file.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -65,6 +66,11 @@
 #include "platform/ui/latin1_text.h"
 #include <fstream>
 #include "admin/collections_prefs_panel.h"
+#include "admin/folder_option_field.h"
+#include "admin/gl_export_prefs_panel.h"
+#include "taxperiods/tax_roll_setup_pages.h"
+#include "foundation/values/text_basics.h"
+#include <sstream>
 #include "admin/software_config_panel.h"
 #include "cashiering/payment_distribution_form.h"
 #include "cashiering/payment_header_frame.h"
@@ -158,7 +164,7 @@ class QVSampleRollFirstStepsTest : public QVSampleRollTest {
   // parcel-number format, the change a counter may give, the e-payment
   // method.
   void SetUpTheCounter() {
-    OnNextModal([](QWidget* opened) {
+    OnNextModal([this](QWidget* opened) {
       auto& dialog = dynamic_cast<TQorCategoryDetailForm&>(*opened);
       auto* software = dynamic_cast<TQVSoftwareConfigPanelForm*>(ShowCategoryPage(dialog, "Software Configuration"));
       ASSERT_NE(software, nullptr);
@@ -168,6 +174,11 @@ class QVSampleRollFirstStepsTest : public QVSampleRollTest {
       ASSERT_NE(collections, nullptr);
       collections->edtMaxChangeReturned->SetCurrencyValue(Currency::Parse("5.00"));
       SaveScreenshot(&dialog, "first_steps_collections");
+      auto* ledger = dynamic_cast<TQVGLExportConfigPanelform*>(ShowCategoryPage(dialog, "General Ledger Export"));
+      ASSERT_NE(ledger, nullptr);
+      SetComboKeyValue(ledger->cbExportType, "2");
+      ledger->edtZipFileDir->Edit->setText(QString::fromStdString(Work.Path() + "/"));
+      SaveScreenshot(&dialog, "first_steps_gl_export");
       auto* methods = dynamic_cast<TQVPaymentMethodPanelForm*>(ShowCategoryPage(dialog, "Payment Methods"));
       ASSERT_NE(methods, nullptr);
       methods->btnNew->click();
@@ -190,6 +201,71 @@ class QVSampleRollFirstStepsTest : public QVSampleRollTest {
               "CASH 0 Y, EPAY 3 N")
         << Errors() << ::testing::PrintToString(NewMessages())
         << Column("select list(OPTIONNAME || '=' || OPTIONVALUE, '; ') from QV_SYSOPTIONS").front();
+  }
+
+  // 7. The general-ledger accounts on Tax Roll Setup (Season W, Year 24):
+  // unit 010's "GL Accounts" page, Save, "Copy To All" for unit 020; then
+  // each levy's "GL Acco&unts" page.
+  void SetTheGLAccounts() {
+    Main->TaskClick(IndexOfCaption(Main->Tasks(), "Tax Roll Setup"));
+    ProcessEvents();
+    auto* screen = dynamic_cast<TQVTaxRollSetUpForm*>(Main->HostedForm());
+    ASSERT_NE(screen, nullptr) << Main->HostedClassName();
+    auto* search = dynamic_cast<TQVTaxRollSetUpQuickSearchForm*>(screen->QuickSearchForm());
+    ASSERT_NE(search, nullptr);
+    search->cbSeason->setEditText(QStringLiteral("W"));
+    search->cbYear->setEditText(QStringLiteral("24"));
+    search->btnSearch->click();
+    ProcessEvents();
+    ASSERT_EQ(screen->List().GetItemCount(), 2);
+    screen->ListDblClick();
+    ProcessEvents();
+    ASSERT_NE(screen->CurrentRow(), nullptr);
+    screen->pages->setCurrentIndex(TQVTaxRollSetUpPages::PageGLAccounts);
+    screen->btnEdit->click();
+    const char* const unitAccounts[] = {"101-400-100", "101-400-200", "101-400-300", "101-250-000",
+                                        "101-260-000", "101-001-000", "101-002-000"};
+    for (std::size_t i = 0; i < std::size(unitAccounts); ++i) screen->pages->AccountEdits[i]->setText(unitAccounts[i]);
+    SaveScreenshot(Main.get(), "first_steps_unit_gl_accounts");
+    screen->btnSave->click();
+    ProcessEvents();
+    ASSERT_EQ(Main->GetMode(), 0) << Errors();
+    Dialogs.QueueMessageAnswer(mrYes);  // copy the accounts to every row of W24
+    Dialogs.QueueMessageAnswer(mrOk);   // the rows copied
+    screen->pages->btnCopyGLAccounts->click();
+    ProcessEvents();
+    EXPECT_EQ(Column("select count(*) from TAXUNITCONTROL where TAXPERIOD = 'W24' and CASHDEBITACCOUNTNBR = "
+                     "'101-001-000' and OTHERPAYACCOUNTNBR = '101-002-000' and ADMINTAXACCOUNTNBR = '101-400-100'")
+                  .front(),
+              "2")
+        << Errors();
+
+    Main->ViewClick(IndexOfCaption(Main->RelatedItems().Steps, "Tax Levy Definitions"));
+    ProcessEvents();
+    ASSERT_EQ(screen->CurrentView(), TQVTaxRollSetUpForm::ViewLevies);
+    TQVTaxLevyDefinitionsView& levies = *screen->levies;
+    int accountsPage = -1;
+    for (int i = 0; i < levies.pgcLevies->count(); ++i)
+      if (levies.pgcLevies->tabText(i) == QStringLiteral("GL Acco&unts")) accountsPage = i;
+    ASSERT_GE(accountsPage, 0);
+    for (const char* levy : {"CNTY", "DRAIN", "SCHOP", "TWP"}) {
+      levies.SelectLevy(levy);
+      levies.pgcLevies->setCurrentIndex(accountsPage);
+      screen->btnEdit->click();
+      const std::string account = std::string("201-") + levy;
+      levies.edtTaxAccount->setText(QString::fromStdString(account + "-1"));
+      levies.edtPenaltyAccount->setText(QString::fromStdString(account + "-2"));
+      levies.edtInterestAccount->setText(QString::fromStdString(account + "-3"));
+      screen->btnSave->click();
+      ProcessEvents();
+      ASSERT_EQ(Main->GetMode(), 0) << levy << ": " << Errors();
+    }
+    SaveScreenshot(Main.get(), "first_steps_levy_gl_accounts");
+    EXPECT_EQ(Column("select count(*) from TAXES where TAXPERIOD = 'W24' and TAXACCOUNTNBR starting with '201-' and "
+                     "PENALTYACCOUNTNBR starting with '201-' and INTERESTACCOUNTNBR starting with '201-'")
+                  .front(),
+              "4")
+        << Errors();
   }
 
   // F9 on that day: the pay list, its accounting date the day.
@@ -426,16 +502,16 @@ class QVSampleRollFirstStepsTest : public QVSampleRollTest {
     ProcessEvents();
   }
 
-  // File > Export > "GL Transactions Export": the trial of both days, whose
-  // debits and credits are those of the receipts it marked; then Cancel,
-  // which takes the marks away. The totals shown: debits, credits, message.
-  std::vector<std::string> TrialTheGLExport() {
+  // File > Export > "GL Transactions Export" over both days, with the type
+  // and folder of the preferences: the trial, Next when in balance, Finish.
+  // The totals shown: debits, credits, message.
+  std::vector<std::string> ExportTheGL() {
     std::vector<std::string> shown;
     OnNextModal([&](QWidget* window) {
       auto* wizard = dynamic_cast<TVNSGLExportWizForm*>(window);
       ASSERT_NE(wizard, nullptr) << window->metaObject()->className();
-      wizard->edtFolder->setText(QString::fromStdString(Work.Path()));
-      SetComboKeyValue(wizard->cbExportType, "2");
+      EXPECT_EQ(ToLatin1(wizard->edtFolder->text()), Work.Path() + "/") << "the folder of the preferences";
+      EXPECT_EQ(wizard->cbExportType->GetKeyValue(), "2") << "the type of the preferences";
       wizard->edtBeginDate->SetDate(EncodeDate(2025, 2, 10));
       wizard->edtEndDate->SetDate(EncodeDate(2025, 2, 12));
       SaveScreenshot(wizard, "day_gl_export");
@@ -444,8 +520,18 @@ class QVSampleRollFirstStepsTest : public QVSampleRollTest {
       SaveScreenshot(wizard, "day_gl_trial");
       shown = {ToLatin1(wizard->lblTotalDebits->text()), ToLatin1(wizard->lblTotalCredits->text()),
                ToLatin1(wizard->lblBalance->text())};
-      wizard->CancelButton->click();
-      if (wizard->isVisible()) wizard->reject();
+      if (wizard->NextButton->isEnabled()) {
+        wizard->NextButton->click();
+        ProcessEvents();
+        SaveScreenshot(wizard, "day_gl_results");
+        wizard->SaveButton->click();
+        ProcessEvents();
+      }
+      if (wizard->isVisible()) {
+        ADD_FAILURE() << "the export did not finish: " << shown[2] << " " << Errors();
+        wizard->CancelButton->click();
+        if (wizard->isVisible()) wizard->reject();
+      }
     });
     // From the Overview: the list screens' saved position over a changed
     // list is being mended elsewhere.
@@ -455,6 +541,25 @@ class QVSampleRollFirstStepsTest : public QVSampleRollTest {
     Trigger("QVFileGLTransactionsExportAction");
     ProcessEvents();
     return shown;
+  }
+
+  // GLTrans.CSV's debits and credits summed as the reports print money.
+  std::pair<std::string, std::string> GLFileTotals() const {
+    std::ifstream file(Work.Path() + "/GLTrans.CSV");
+    std::string line;
+    std::string debits = "0", credits = "0";
+    int lines = 0;
+    while (std::getline(file, line)) {
+      std::vector<std::string> fields;
+      std::stringstream row(line);
+      for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
+      if (fields.size() < 13) continue;
+      debits += " + " + (fields[11].empty() ? std::string("0") : fields[11]);
+      credits += " + " + (fields[12].empty() ? std::string("0") : fields[12]);
+      ++lines;
+    }
+    EXPECT_GT(lines, 0) << "GLTrans.CSV holds no line";
+    return {Dollars("select " + debits + " from RDB$DATABASE"), Dollars("select " + credits + " from RDB$DATABASE")};
   }
 
   // A sum over the database as the reports print money: "$1,234.56", "($5.00)".
@@ -515,6 +620,7 @@ TEST_F(QVSampleRollFirstStepsTest, ANewOfficeLoadsTheSampleRollAndWorksTwoDaysTo
   ProcessEvents();
   ASSERT_NO_FATAL_FAILURE(FindParcelsByPropertyAddress());
   ASSERT_NO_FATAL_FAILURE(SetUpTheCounter());
+  ASSERT_NO_FATAL_FAILURE(SetTheGLAccounts());
 
   // The first day at the counter: five payments, the first with change
   // given in cash, the second by check.
@@ -556,15 +662,17 @@ TEST_F(QVSampleRollFirstStepsTest, ANewOfficeLoadsTheSampleRollAndWorksTwoDaysTo
                                       .c_str()});
   EXPECT_TRUE(HandledErrors.empty()) << Errors();
 
-  // The trial posts each receipt's money kept both ways, a void's reversed;
-  // no ledger account is set on this walk, so the export is not made final.
-  const std::vector<std::string> trial = TrialTheGLExport();
-  ASSERT_EQ(trial.size(), 3u);
+  // The export posts each receipt's money kept both ways, a void's reversed,
+  // and marks the receipts exported; the file's sides are the same sums.
+  const std::vector<std::string> shown = ExportTheGL();
+  ASSERT_EQ(shown.size(), 3u);
   const std::string money = Dollars("select sum(abs(AMOUNTRECEIVED - CHANGERETURNED)) from QV_JXTAXRECEIPTS");
-  EXPECT_EQ(trial[0], money);
-  EXPECT_EQ(trial[1], money);
-  EXPECT_EQ(Column("select count(*) from QV_JXTAXRECEIPTS where GLEXPORTSTATUS <> 0").front(), "0")
-      << "Cancel takes the trial's marks away";
+  EXPECT_EQ(shown[0], money);
+  EXPECT_EQ(shown[1], money);
+  EXPECT_EQ(shown[2], "Debits and Credits are in balance");
+  EXPECT_EQ(GLFileTotals(), std::make_pair(money, money));
+  EXPECT_EQ(Column("select count(*) from QV_JXTAXRECEIPTS where GLEXPORTSTATUS <> 9").front(), "0")
+      << "every receipt of the days exported";
 }
 
 }  // namespace sample_roll_first_steps
