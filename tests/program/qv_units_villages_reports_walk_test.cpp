@@ -236,9 +236,10 @@ TEST_F(QVUnitsVillagesReportsWalkTest, EveryTotalOfTheReportsIsASumOverTheDataba
   // District Totals: each unit's parcels and certified taxable; zone shares
   // only from renaissance zones, so the nonprofit-housing exemption leaves
   // unit 010's non-zone taxable whole and prints no zone line.
-  const std::string values = " from PARCELVALUES v join PARCELS p on p.PARCELNBR = v.PARCELNBR where v.TAXYEAR = 2024"
-                             " and v.ASOFDATE = (select max(w.ASOFDATE) from PARCELVALUES w where"
-                             " w.PARCELNBR = v.PARCELNBR and w.TAXYEAR = 2024)";
+  const std::string values =
+      " from PARCELVALUES v join PARCELS p on p.PARCELNBR = v.PARCELNBR where v.TAXYEAR = 2024"
+      " and v.ASOFDATE = (select max(w.ASOFDATE) from PARCELVALUES w where"
+      " w.PARCELNBR = v.PARCELNBR and w.TAXYEAR = 2024)";
   const auto district = PrintParcels("District Totals");
   ASSERT_FALSE(district.empty());
   for (const char* unit : {"010", "020"}) {
@@ -250,7 +251,8 @@ TEST_F(QVUnitsVillagesReportsWalkTest, EveryTotalOfTheReportsIsASumOverTheDataba
     EXPECT_EQ(line[3], taxable) << unit << "\n" << district[0];
     EXPECT_EQ(line.back(), taxable) << unit << " non-zone taxable\n" << district[0];
   }
-  EXPECT_EQ(LineOf(district, "Village:", "V01")[2], "1") << district[0];
+  const auto villageLine = LineOf(district, "Village:", "V01");
+  EXPECT_TRUE(villageLine.size() > 2 && villageLine[2] == "1") << "the village's one parcel\n" << district[0];
   EXPECT_TRUE(LineOf(district, "NPHP:").empty()) << "no zone line for a non-zone exemption\n" << district[0];
   EXPECT_EQ(district[0].find("NPH1"), std::string::npos) << district[0];
 
@@ -274,8 +276,8 @@ TEST_F(QVUnitsVillagesReportsWalkTest, EveryTotalOfTheReportsIsASumOverTheDataba
     ASSERT_EQ(parts.size(), 4u) << owner;
     const std::string line = LineStarting(names, parts[0]);
     const size_t name = line.find(parts[1]), street = line.find(parts[2]), city = line.find(parts[3]);
-    EXPECT_TRUE(name != std::string::npos && street != std::string::npos && city != std::string::npos)
-        << owner << "\n" << line;
+    const bool all = name != std::string::npos && street != std::string::npos && city != std::string::npos;
+    EXPECT_TRUE(all) << owner << "\n" << line;
     EXPECT_LT(name, street) << line;
     EXPECT_LT(street, city) << line;
   }
