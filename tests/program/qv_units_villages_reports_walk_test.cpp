@@ -19,6 +19,7 @@
 #include "reportframework/ui/app_report_selection_form.h"
 #include "reportframework/ui/report_print_by_frames.h"
 #include "reports/pdf_print_capture.h"
+#include "reports/ui/qv_report_values_frame.h"
 #include "reports/ui/qv_tax_reports_setup_form.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
@@ -72,6 +73,17 @@ class QVUnitsVillagesReportsWalkTest : public QVSampleRollTest {
     return PrintThrough<TQVTaxReportsSetupForm>(menu, report, [&](TQVTaxReportsSetupForm* dialog) {
       if (*period) dialog->cbTaxPeriod->SetText(period);
       if (*year) dialog->cbTaxYear->SetText(year);
+      dialog->ckbToPrinter->setChecked(true);
+      dialog->OKButton->click();
+    });
+  }
+  // Reports > Parcels: the report's dialog answered with the period and the
+  // certified values of the value year.
+  std::vector<std::string> PrintParcels(const char* report) {
+    return PrintThrough<TQVTaxReportsSetupForm>("Parcels", report, [](TQVTaxReportsSetupForm* dialog) {
+      dialog->cbTaxPeriod->SetText("W24");
+      dialog->cbTaxYear->SetText("2024");
+      dialog->frameValues->rbMarchBOR->setChecked(true);
       dialog->ckbToPrinter->setChecked(true);
       dialog->OKButton->click();
     });
@@ -136,19 +148,26 @@ class QVUnitsVillagesReportsWalkTest : public QVSampleRollTest {
       if (line[at][0] == '$') return {line[at - 1], line[at]};
     return {};
   }
-  // The words of the page's first line that starts with `first` (and holds `also`).
-  static std::vector<std::string> LineOf(const std::vector<std::string>& pages, const std::string& first,
-                                         const std::string& also = "") {
+  // The page's first line whose first word is `first` (and holds `also`).
+  static std::string LineStarting(const std::vector<std::string>& pages, const std::string& first,
+                                  const std::string& also = "") {
     for (const std::string& page : pages) {
       std::istringstream lines(page);
       for (std::string line; std::getline(lines, line);) {
         std::istringstream words(line);
-        std::vector<std::string> parts;
-        for (std::string word; words >> word;) parts.push_back(word);
-        if (!parts.empty() && parts[0] == first && line.find(also) != std::string::npos) return parts;
+        std::string word;
+        if (words >> word && word == first && line.find(also) != std::string::npos) return line;
       }
     }
     return {};
+  }
+  // The words of that line.
+  static std::vector<std::string> LineOf(const std::vector<std::string>& pages, const std::string& first,
+                                         const std::string& also = "") {
+    std::istringstream words(LineStarting(pages, first, also));
+    std::vector<std::string> parts;
+    for (std::string word; words >> word;) parts.push_back(word);
+    return parts;
   }
 };
 
@@ -213,6 +232,60 @@ TEST_F(QVUnitsVillagesReportsWalkTest, EveryTotalOfTheReportsIsASumOverTheDataba
   const size_t first = village.find(receipt);
   ASSERT_NE(first, std::string::npos) << receipt << "\n" << village;
   EXPECT_EQ(village.find(receipt, first + 1), std::string::npos) << "one line per receipt\n" << village;
+
+  // District Totals: each unit's parcels and certified taxable; zone shares
+  // only from renaissance zones, so the nonprofit-housing exemption leaves
+  // unit 010's non-zone taxable whole and prints no zone line.
+  const std::string values =
+      " from PARCELVALUES v join PARCELS p on p.PARCELNBR = v.PARCELNBR where v.TAXYEAR = 2024"
+      " and v.ASOFDATE = (select max(w.ASOFDATE) from PARCELVALUES w where"
+      " w.PARCELNBR = v.PARCELNBR and w.TAXYEAR = 2024)";
+  const auto district = PrintParcels("District Totals");
+  ASSERT_FALSE(district.empty());
+  for (const char* unit : {"010", "020"}) {
+    const std::string ofUnit = values + " and p.TAXUNIT = '" + unit + "'";
+    const auto line = LineOf(district, "Unit:", unit);
+    ASSERT_EQ(line.size(), 10u) << unit << "\n" << district[0];
+    EXPECT_EQ(line[2], Count("(select count(*)" + ofUnit + ")")) << unit << "\n" << district[0];
+    const std::string taxable = Count("(select sum(v.TAXABLE)" + ofUnit + ")");
+    EXPECT_EQ(line[3], taxable) << unit << "\n" << district[0];
+    EXPECT_EQ(line.back(), taxable) << unit << " non-zone taxable\n" << district[0];
+  }
+  const auto villageLine = LineOf(district, "Village:", "V01");
+  EXPECT_TRUE(villageLine.size() > 2 && villageLine[2] == "1") << "the village's one parcel\n" << district[0];
+  EXPECT_TRUE(LineOf(district, "NPHP:").empty()) << "no zone line for a non-zone exemption\n" << district[0];
+  EXPECT_EQ(district[0].find("NPH1"), std::string::npos) << district[0];
+
+  // Parcels with Names: each parcel's owner, street and city line under
+  // their headings, in the headings' order; the parcels and taxable totalled.
+  const auto names = PrintParcels("Parcels with Names");
+  ASSERT_FALSE(names.empty());
+  const std::string heading = LineStarting(names, "Parcel", "Mailing Address");
+  ASSERT_LT(heading.find("Owner"), heading.find("Mailing Address")) << heading;
+  ASSERT_LT(heading.find("Mailing Address"), heading.find("City, State Zip")) << heading;
+  const auto owners = Column(
+      "select p.PARCELNBR || '|' || trim(q.SORTNAME) || '|' || trim(q.STREETNUMBER) || ' ' || trim(q.STREETNAME) ||"
+      " ' ' || trim(q.STREETTYPE) || '|' || trim(q.CITY) || ' ' || trim(q.STATE) || ' ' || trim(q.ZIPCODE)"
+      " from PARCELS p join PARCELCONTACTS n on n.PARCELNBR = p.PARCELNBR and n.CATEGORYCODE = 'OWNER'"
+      " join QV_CONTACTS q on q.CONTACTID = n.CONTACTID order by p.PARCELNBR");
+  ASSERT_EQ(owners.size(), 50u);
+  for (const std::string& owner : owners) {
+    std::vector<std::string> parts;
+    std::istringstream fields(owner);
+    for (std::string field; std::getline(fields, field, '|');) parts.push_back(field);
+    ASSERT_EQ(parts.size(), 4u) << owner;
+    const std::string line = LineStarting(names, parts[0]);
+    const size_t name = line.find(parts[1]), street = line.find(parts[2]), city = line.find(parts[3]);
+    const bool all = name != std::string::npos && street != std::string::npos && city != std::string::npos;
+    EXPECT_TRUE(all) << owner << "\n" << line;
+    EXPECT_LT(name, street) << line;
+    EXPECT_LT(street, city) << line;
+  }
+  const auto totals = LineOf(names, "Totals");
+  EXPECT_EQ(totals, (std::vector<std::string>{"Totals", Count("(select count(*)" + values + ")"), "parcels",
+                                              Count("(select sum(v.TAXABLE)" + values + ")"),
+                                              Count("(select sum(v.ASSESSED)" + values + ")"), "0.00"}))
+      << names.back();
 
   SaveScreenshot(Main.get(), "qv_units_villages_reports");
 }
