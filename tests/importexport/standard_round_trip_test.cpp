@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -266,47 +264,6 @@ TEST_F(StandardSettlementGoldenTest, ALongLegalLineGoesOnInTheNextRecordsAndSepa
                                              "    3  " + line.substr(100) + tail, "    4  LAST" +
                                                  std::string(46, ' ')}));
   EXPECT_FALSE(std::filesystem::exists(unit + "W24-U010.zip"));
-}
-
-// In separate folders a unit's three files go out as a set: a run that fails
-// part way leaves the last run's files as they were, and no other file.
-TEST_F(StandardSettlementGoldenTest, ARunThatFailsPartWayLeavesTheLastSeparateFilesWhole) {
-  Import(Fixtures("import/standard"), true);
-  const std::string folder = Folder().File("roll/");
-  std::filesystem::create_directory(folder);
-  const auto prepared = [&](TUnitTaxRollExport& run) {
-    run.Database = &Store().Database();
-    run.Key = "STANDARD";
-    run.Period = "W24";
-    run.Codes = {"010"};
-    run.Folder = folder;
-    run.Zip = false;
-  };
-  TUnitTaxRollExport first;
-  prepared(first);
-  ASSERT_TRUE(first.Run());
-  const std::string unit = folder + "W24/010/";
-  const std::vector<std::string> names = {"TSUMW24.010", "TDETW24.010", "LEGALW24.010"};
-  // The last delivery, marked so that any file written again shows.
-  std::vector<std::string> before;
-  for (const std::string& name : names) {
-    std::ofstream(unit + name, std::ios::binary | std::ios::app) << "LAST DELIVERY\r\n";
-    before.push_back(FileText(unit + name));
-  }
-  for (int failAt : {2, 3}) {
-    TUnitTaxRollExport failing;
-    prepared(failing);
-    failing.OnFile = [failAt](int file, int) {
-      if (file == failAt) throw std::runtime_error("the disk failed");
-    };
-    EXPECT_THROW(failing.Run(), std::runtime_error);
-    for (size_t i = 0; i < names.size(); ++i)
-      EXPECT_EQ(FileText(unit + names[i]), before[i]) << names[i] << " after a failure at file " << failAt;
-    std::vector<std::string> present;
-    for (const auto& entry : std::filesystem::directory_iterator(unit)) present.push_back(entry.path().filename());
-    std::sort(present.begin(), present.end());
-    EXPECT_EQ(present, (std::vector<std::string>{"LEGALW24.010", "TDETW24.010", "TSUMW24.010"}));
-  }
 }
 
 }  // namespace

@@ -3,13 +3,11 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <optional>
 #include <stdexcept>
 #include <utility>
 
 #include "foundation/files/file_names.h"
 #include "foundation/files/file_system.h"
-#include "foundation/files/staged_file.h"
 #include "foundation/values/text_basics.h"
 #include "importexport/xml/vns_xml_exporter.h"
 #include "platform/db/field.h"
@@ -28,25 +26,6 @@ constexpr int StandardLegalLength = 79;
 Variant NoEditBound() {
   return Variant::FromDate(0);
 }
-
-// A unit's files in the separate-folders mode go out as a set: each is
-// written in a staging place, and all replace the old ones together once
-// every one is complete. Packed files need no set: the archive is replaced
-// whole.
-class TUnitFiles {
- public:
-  TUnitFiles(const std::string& folder, bool packed) {
-    if (!packed) set_.emplace(folder);
-  }
-  // The name to write the file under.
-  std::string WriteTo(const std::string& file) { return set_ ? set_->Stage(ExtractFileName(file)) : file; }
-  void PutInPlace() {
-    if (set_) set_->CommitAll();
-  }
-
- private:
-  std::optional<TStagedFileSet> set_;
-};
 
 }  // namespace
 
@@ -149,21 +128,19 @@ bool TUnitTaxRollExport::RunStandard(const std::string& code) {
   const auto step = [&](int file) {
     if (OnFile) OnFile(file, 3);
   };
-  TUnitFiles written(folder, Zip);
   step(1);
   PrepareSummary(code);
-  if (!ExportOne(written.WriteTo(files[0]))) return false;
+  if (!ExportOne(files[0])) return false;
   if (FExporter.RecordCount == 0) {
     if (ShowMessage) ShowMessage(UnitNoRecordsMessage);
     return false;
   }
   step(2);
   PrepareDetail(code);
-  if (!ExportOne(written.WriteTo(files[1]))) return false;
+  if (!ExportOne(files[1])) return false;
   step(3);
   PrepareLegal(code);
-  if (!ExportOne(written.WriteTo(files[2]))) return false;
-  written.PutInPlace();
+  if (!ExportOne(files[2])) return false;
   Deliver(folder + UnitArchiveName(Period, code, Village()), files);
   return true;
 }
@@ -204,7 +181,6 @@ bool TUnitTaxRollExport::RunFlatFiles(const std::string& code) {
   FExporter.TrimLastField = true;
   FExporter.LineLength = 0;
   std::vector<std::string> files;
-  TUnitFiles written(folder, Zip);
   for (size_t i = 0; i < names.size(); ++i) {
     if (OnFile) OnFile(static_cast<int>(i + 1), static_cast<int>(names.size()));
     FExporter.ProcedureName = procedures[i].first;
@@ -216,7 +192,7 @@ bool TUnitTaxRollExport::RunFlatFiles(const std::string& code) {
     }
     FExporter.CountRecords = names[i] != "CLASS.FLT";
     files.push_back(folder + names[i]);
-    const bool exported = ExportOne(written.WriteTo(files.back()));
+    const bool exported = ExportOne(files.back());
     FExporter.CountRecords = true;
     if (!exported) return false;
     if (i == 0 && FExporter.RecordCount == 0) {
@@ -224,7 +200,6 @@ bool TUnitTaxRollExport::RunFlatFiles(const std::string& code) {
       return false;
     }
   }
-  written.PutInPlace();
   // Packed and listed in the order written.
   Deliver(folder + UnitArchiveName(Period, code, Village()), files);
   return true;
