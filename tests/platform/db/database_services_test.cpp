@@ -1,5 +1,7 @@
 #include "platform/db/database_services.h"
 
+#include <ibase.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include "platform/db/database.h"
 #include "platform/db/database_error.h"
 #include "platform/db/database_location.h"
+#include "platform/db/detail/service_session.h"
 #include "platform/db/server_users.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
@@ -28,6 +31,35 @@ class DatabaseServicesTest : public testing::DatabaseTest {
 
   DatabaseServices services_{ServiceLogin{}};
 };
+
+// A busy engine answers a running service's query with no text and "data not
+// ready": that is no end of the output (a backup's last lines were lost so).
+TEST(ServiceOutputReplyTest, EmptyTextEndsTheOutputOnlyWithoutAFlagOfMoreToCome) {
+  struct Case {
+    unsigned char item;
+    std::vector<unsigned char> buffer;
+    std::string text;
+    bool more;
+  };
+  const unsigned char line = isc_info_svc_line, eof = isc_info_svc_to_eof;
+  for (const Case& c : {
+           Case{line, {line, 3, 0, 'a', 'b', 'c', isc_info_end}, "abc", true},
+           Case{line, {line, 0, 0, isc_info_data_not_ready, isc_info_end}, "", true},
+           Case{line, {line, 0, 0, isc_info_svc_timeout, isc_info_end}, "", true},
+           Case{line, {line, 0, 0, isc_info_end}, "", false},
+           Case{line, {isc_info_end}, "", false},
+           Case{eof, {eof, 2, 0, 'x', 'y', isc_info_truncated, isc_info_end}, "xy", true},
+           Case{eof, {eof, 0, 0, isc_info_data_not_ready, isc_info_end}, "", true},
+           Case{eof, {eof, 0, 0, isc_info_truncated, isc_info_end}, "", true},
+           Case{eof, {eof, 0, 0, isc_info_end}, "", false},
+       }) {
+    std::vector<unsigned char> buffer = c.buffer;
+    buffer.resize(64, 0);
+    detail::ServiceOutputReply reply = detail::ParseServiceOutput(buffer, c.item);
+    EXPECT_EQ(reply.text, c.text);
+    EXPECT_EQ(reply.more, c.more) << "item " << int(c.item) << ", answer of " << c.buffer.size() << " bytes";
+  }
+}
 
 TEST(DatabaseLocationTest, SplitsServerAndPath) {
   struct Case {

@@ -24,6 +24,23 @@ int ReadInt32(const unsigned char* p) {
   return isc_portable_integer(p, 4);
 }
 
+ServiceOutputReply ParseServiceOutput(const std::vector<unsigned char>& buffer, unsigned char item) {
+  ServiceOutputReply reply;
+  if (buffer.size() < 3 || buffer[0] != item) return reply;
+  size_t length = std::min(static_cast<size_t>(ReadInt16(&buffer[1])), buffer.size() - 3);
+  reply.text.assign(reinterpret_cast<const char*>(&buffer[3]), length);
+  // An answer with text always asks again: the next one tells whether the
+  // service has finished.
+  reply.more = length > 0;
+  size_t flag = 3 + length;
+  if (flag < buffer.size()) {
+    unsigned char next = buffer[flag];
+    reply.more = reply.more || next == isc_info_data_not_ready || next == isc_info_svc_timeout ||
+                 next == isc_info_truncated;
+  }
+  return reply;
+}
+
 ServiceSession::ServiceSession(const ServiceLogin& login, const std::string& server) {
   if (server.empty()) detachedInput_ = std::make_unique<DetachedStandardInput>();
   ParameterBlock spb(Firebird::IXpbBuilder::SPB_ATTACH);
@@ -59,21 +76,17 @@ std::vector<unsigned char> ServiceSession::Query(std::initializer_list<unsigned 
 
 void ServiceSession::ReadLines(const ServiceOutput& output) {
   for (;;) {
-    std::vector<unsigned char> buffer = Query(isc_info_svc_line);
-    if (buffer[0] != isc_info_svc_line) return;
-    int length = ReadInt16(&buffer[1]);
-    if (length == 0) return;
-    if (output) output(std::string(reinterpret_cast<const char*>(&buffer[3]), static_cast<size_t>(length)));
+    ServiceOutputReply reply = ParseServiceOutput(Query(isc_info_svc_line), isc_info_svc_line);
+    if (!reply.text.empty() && output) output(reply.text);
+    if (!reply.more) return;
   }
 }
 
 void ServiceSession::ReadOutput(std::ostream& out) {
   for (;;) {
-    std::vector<unsigned char> buffer = Query(isc_info_svc_to_eof);
-    if (buffer[0] != isc_info_svc_to_eof) return;
-    int length = ReadInt16(&buffer[1]);
-    out.write(reinterpret_cast<const char*>(&buffer[3]), length);
-    if (length == 0 && buffer[3] != isc_info_truncated) return;
+    ServiceOutputReply reply = ParseServiceOutput(Query(isc_info_svc_to_eof), isc_info_svc_to_eof);
+    out.write(reply.text.data(), static_cast<std::streamsize>(reply.text.size()));
+    if (!reply.more) return;
   }
 }
 

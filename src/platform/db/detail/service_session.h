@@ -15,6 +15,17 @@ namespace db::detail {
 int ReadInt16(const unsigned char* p);
 int ReadInt32(const unsigned char* p);
 
+// One answer to a query for the service's output (`isc_info_svc_line` or
+// `isc_info_svc_to_eof`): the text it carries and whether more may follow.
+// An empty text ends the output only when the engine says nothing of data
+// not ready yet, a timeout or a truncated answer: a busy engine answers a
+// running service's query with no text and `isc_info_data_not_ready`.
+struct ServiceOutputReply {
+  std::string text;
+  bool more = false;
+};
+ServiceOutputReply ParseServiceOutput(const std::vector<unsigned char>& buffer, unsigned char item);
+
 // One attachment to a service manager ("service_mgr" of the embedded engine
 // or "server:service_mgr"), detached when it goes. A service of the embedded
 // engine never reads the process's standard input.
