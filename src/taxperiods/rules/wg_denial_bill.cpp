@@ -169,9 +169,9 @@ void TWGDenialBill::Ask(const std::string& text, int32_t ownerID, bool ownerCurr
   TStorage& storage = TaxBillStorage();
   FItems.clear();
   FHasItems = false;
-  TWgDenialRecalcitemsResultSet* rows =
-      storage.WgDenialRecalcitems(GetParcelnbr(), GetDenialdate(), GetDenialPeriod(), GetGroupPC(), text, ownerID,
-                                  BooleanToStrYN(ownerCurrent), FPaymentDate, BooleanToStrYN(loadPossible));
+  TWgDenialRecalcitemsResultSet* rows = storage.WgDenialRecalcitems(
+      GetParcelnbr(), GetDenialdate(), GetDenialPeriod(), GetGroupPC(), text, ownerID, BooleanToStrYN(ownerCurrent),
+      FPaymentDate, BooleanToStrYN(loadPossible));
   for (int i = 0; i < rows->Count(); ++i) FItems.push_back(*rows->GetItem(i));
   GiveBack(storage, rows);
   FHasItems = true;
@@ -278,7 +278,8 @@ void TWGDenialBill::BuildPeriods(TBuildMode mode) {
           break;
       }
     }
-    if (item->FNewHomesteadPC != row.NEW_PREQAGPC) throw EAssertionFailed("period item / proc pc mismatch");
+    if (item->FNewHomesteadPC != row.NEW_PREQAGPC)
+      throw EAssertionFailed("period item / proc pc mismatch");
     item->FOriginalBaseDue += row.ORIGINAL_LEVY;
     item->FOriginalBasePaid += row.ORIGINAL_PAID;
     item->FOriginalHomesteadPC = row.ORIGINAL_PREQAGPC;
@@ -350,9 +351,9 @@ void TWGDenialBill::ResyncBillDetails() {
 
 void TWGDenialBill::UpdatePropEnables() {
   const bool editable = !GetParcelnbr().empty();
-  for (const char* name :
-       {"Denialdate", "Authoritycode", "Deniedby", "Isamnesty", "Coowner", "Currentprevownerid",
-        "IsReasonnotprincipalres", "IsReasonownernotmires", "IsReasonpersonnotowner", "Reasonotherdescription"})
+  for (const char* name : {"Denialdate", "Authoritycode", "Deniedby", "Isamnesty", "Coowner", "Currentprevownerid",
+                           "IsReasonnotprincipalres", "IsReasonownernotmires", "IsReasonpersonnotowner",
+                           "Reasonotherdescription"})
     SetPropState(name, editable, "Valid parcel number required");
 }
 

@@ -185,9 +185,9 @@ TEST_F(WGDenialBillTest, AGroupChangeMovesOnlyMarkedPeriodsStillAtTheOldGroupPer
     const char* groupAfter;
   };
   const std::vector<Case> cases{
-      {"30", false, "30", true, "30"},   // S21 follows the group, W20 keeps its own 40
-      {"60", true, "30", true, "30"},    // above S21's original: nothing moves
-      {"50", false, "50", false, "50"},  // S21 reaches its original and leaves the denial
+      {"30", false, "30", true, "30"},  // S21 follows the group, W20 keeps its own 40
+      {"60", true, "30", true, "30"},   // above S21's original: nothing moves
+      {"50", false, "50", false, "50"}, // S21 reaches its original and leaves the denial
   };
   for (const Case& c : cases) {
     if (c.refused)
