@@ -1,8 +1,9 @@
 // The tax bill reports of a county with two units, a village bill, a levy
 // not on every bill and a levy exemption that is no renaissance zone: the
 // sample roll loaded as the README's first steps do, a few payments at the
-// pay list, and each report printed from the Reports menu through its
-// dialog. Every total checked is a sum over the database.
+// pay list, denial bills raised at the Denials task, and each report printed
+// from the Reports menu through its dialog. Every total checked is a sum over
+// the database, every label line a stored name or address.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -105,6 +106,11 @@ class QVUnitsVillagesReportsWalkTest : public QVSampleRollTest {
       ASSERT_TRUE(raised) << parcel << ": " << Errors();
     }
     EXPECT_EQ(denials->List().GetItemCount(), static_cast<int>(parcels.size()));
+    EXPECT_EQ(Column("select count(*) from TAXBILLS_DENIALS b join PARCELCONTACTS n on n.PARCELNBR = b.PARCELNBR"
+                     " and n.CATEGORYCODE = 'OWNER' and n.CONTACTID = b.OWNERCONTACTID where b.TAXPERIOD = 'D25'")
+                  .front(),
+              std::to_string(parcels.size()))
+        << "each bill the parcel's owner's";
   }
 
   // Reports > menu, the report chosen in the selection tree, its tax reports
