@@ -12,17 +12,18 @@
 #include "controls/calendar_edit.h"
 #include "controls/read_only_buttons.h"
 #include "denial_example.h"
+#include "foundation/files/temp_folder.h"
 #include "platform/db/testing/temp_folder.h"
 #include "qv_main_form_fixture.h"
 #include "qv_report_printing_scope.h"
 #include "reportframework/ui/app_report_selection_form.h"
 #include "reports/pdf_print_capture.h"
-#include "taxrules/payments/qv_tax_receipt_payments.h"
 #include "reports/ui/qv_receipt_filter_form.h"
 #include "reports/ui/vns_manage_pa_filter_form.h"
 #include "reports/ui/vns_report_denials_frame.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
+#include "taxrules/payments/qv_tax_receipt_payments.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -136,6 +137,29 @@ TEST_F(QVDenialReportsWalkTest, AClerkPrintsForm4142OfThePaidDenial) {
   ExpectHolds(pages, {"Form 4142", "55-000-1", "$382.50", "$191.25", "$0.00"});
   ASSERT_FALSE(pages.empty());
   EXPECT_EQ(pages[0].find("55-000-2"), std::string::npos) << "the unpaid twin has no receipt";
+}
+
+// A database made before the county name option: the report prints with the
+// name empty; the administrator's log-in then upgrades the database with the
+// shipped script, which puts the option back at its default.
+TEST_F(QVDenialReportsWalkTest, ADatabaseWithoutTheCountyNamePrintsAndTheUpgradeAddsTheOption) {
+  Execute({"delete from QV_SYSOPTIONS where OPTIONNAME = 'SYS.DEFAULT_COUNTY_NAME'"});
+  const std::vector<std::string> nameless = Print("Denial Bills");
+  ExpectHolds(nameless, {"Denial Bills", "55-000-1", "55-000-2", "$2,299.50"});
+  ASSERT_FALSE(nameless.empty());
+  EXPECT_EQ(nameless[0].find("Sample County"), std::string::npos) << nameless[0];
+
+  Trigger("FileCloseAction");
+  const std::string script = "186-default-county-name-option.sql";
+  Scripts.Write(script, ReadTextFile(std::string(TAX_SOURCE_DIR) + "/schema/tax/" + script));
+  AppOptionsFile->WriteString("test Schema Manager", script, "-1");
+  Dialogs.QueueMessageAnswer(mrYes);
+  ASSERT_TRUE(OpenAs("SYSDBA")) << (HandledErrors.empty() ? "" : HandledErrors.front());
+  Trigger("FileCloseAction");
+  EXPECT_EQ(Column("select OPTIONVALUE || '|' || DEFAULTVALUE || '|' || OPTIONDESCRIPTION from QV_SYSOPTIONS"
+                   " where OPTIONNAME = 'SYS.DEFAULT_COUNTY_NAME'"),
+            std::vector<std::string>{"||Default County Name"});
+  ExpectHolds(Print("Denial Bills"), {"Denial Bills", "55-000-1", "55-000-2", "$2,299.50"});
 }
 
 }  // namespace

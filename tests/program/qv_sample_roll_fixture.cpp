@@ -137,24 +137,28 @@ void QVSampleRollTest::SetUpTheOfficesCodes() {
 }
 // 2. Tax Roll Setup, its tool "Create/Clone a Tax Period": Winter 2024.
 void QVSampleRollTest::CreateWinter2024() {
+  CreateTaxPeriod("2024", &TJXCreateCloneTaxPeriodToolForm::rbWinter, "first_steps_create_period");
+  ASSERT_EQ(Column("select TAXUNIT from TAXUNITCONTROL where TAXPERIOD = 'W24' order by 1"),
+            (std::vector<std::string>{"010", "020"}))
+      << Errors();
+}
+
+void QVSampleRollTest::CreateTaxPeriod(const char* year, QRadioButton* TJXCreateCloneTaxPeriodToolForm::*season,
+                                       const char* screenshot) {
   Main->TaskClick(IndexOfCaption(Main->Tasks(), "Tax Roll Setup"));
   ProcessEvents();
-  auto* screen = dynamic_cast<TQVTaxRollSetUpForm*>(Main->HostedForm());
-  ASSERT_NE(screen, nullptr);
-  OnNextModal([](QWidget* window) {
+  ASSERT_NE(dynamic_cast<TQVTaxRollSetUpForm*>(Main->HostedForm()), nullptr);
+  OnNextModal([&](QWidget* window) {
     auto* tool = static_cast<TJXCreateCloneTaxPeriodToolForm*>(window);
-    tool->edtTaxYear->setText(QStringLiteral("2024"));
+    tool->edtTaxYear->setText(QString::fromLatin1(year));
     tool->edtTaxYearExit();
-    tool->rbWinter->click();
-    SaveScreenshot(tool, "first_steps_create_period");
+    (tool->*season)->click();
+    if (*screenshot) SaveScreenshot(tool, screenshot);
     tool->btnClone->click();
     if (tool->isVisible()) tool->reject();
   });
   Main->ToolClick(IndexOfCaption(Main->RelatedItems().Tools, "Create/Clone a Tax Period"));
   ProcessEvents();
-  ASSERT_EQ(Column("select TAXUNIT from TAXUNITCONTROL where TAXPERIOD = 'W24' order by 1"),
-            (std::vector<std::string>{"010", "020"}))
-      << Errors();
 }
 // 3. W24's levies, as the sample's TDET files name them.
 void QVSampleRollTest::DefineTheLevies() {

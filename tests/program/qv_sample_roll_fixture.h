@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QPointer>
+#include <QRadioButton>
 #include <QWidget>
 #include <string>
 
 #include "platform/db/testing/temp_folder.h"
 #include "qv_main_form_fixture.h"
+#include "taxperiods/create_clone_tax_period_tool_form.h"
 
 // QV on the database File > New makes (no unit, period, levy or authority),
 // opened by a clerk of QV_ADMINS, with the shipped options and word lists.
@@ -25,6 +27,10 @@ class QVSampleRollTest : public QVMainFormTest {
   void CreateWinter2024();
   void DefineTheLevies();
   void LoadBothUnits();
+  // Tax Roll Setup's tool "Create/Clone a Tax Period": the year and season
+  // chosen, Clone pressed; a screenshot of the tool when one is named.
+  void CreateTaxPeriod(const char* year, QRadioButton* TJXCreateCloneTaxPeriodToolForm::*season,
+                       const char* screenshot = "");
 
   std::string Errors() const { return HandledErrors.empty() ? std::string() : HandledErrors.back(); }
 

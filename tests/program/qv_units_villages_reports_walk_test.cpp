@@ -1,28 +1,39 @@
 // The tax bill reports of a county with two units, a village bill, a levy
 // not on every bill and a levy exemption that is no renaissance zone: the
 // sample roll loaded as the README's first steps do, a few payments at the
-// pay list, and each report printed from the Reports menu through its
-// dialog. Every total checked is a sum over the database.
+// pay list, denial bills raised at the Denials task, and each report printed
+// from the Reports menu through its dialog. Every total checked is a sum over
+// the database, every label line a stored name or address.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <functional>
 #include <sstream>
 
 #include "controls/read_only_buttons.h"
+#include "denial_wizard_steps.h"
 #include "platform/db/testing/temp_folder.h"
 #include "qv_report_printing_scope.h"
 #include "qv_sample_roll_fixture.h"
 #include "reportframework/ui/app_report_selection_form.h"
+#include "reportframework/ui/mailing_label_frame.h"
 #include "reportframework/ui/report_print_by_frames.h"
+#include "reportframework/ui/report_progress_form.h"
+#include "reports/names/duplicate_addresses.h"
 #include "reports/pdf_print_capture.h"
 #include "reports/ui/qv_report_values_frame.h"
 #include "reports/ui/qv_tax_reports_setup_form.h"
+#include "reports/ui/vns_manage_pa_filter_form.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
+#include "taxperiods/denial_bills_form.h"
+#include "taxperiods/denial_wizard_form.h"
 #include "taxrules/payments/qv_tax_receipt_payments.h"
 #include "ui_test_support.h"
 
@@ -65,6 +76,41 @@ class QVUnitsVillagesReportsWalkTest : public QVSampleRollTest {
     }
     payList.CommitPayments();
     EXPECT_FALSE(payList.GetReceiptIDs().empty()) << Errors();
+  }
+
+  // The denial period of 2025 by the Tax Roll Setup's tool, then at the
+  // Denials task on 2025-06-20 one bill per parcel through the New Denial
+  // wizard, each for the parcel's owner.
+  void DenyTheExemptionsOf(std::initializer_list<const char*> parcels) {
+    CreateTaxPeriod("2025", &TJXCreateCloneTaxPeriodToolForm::rbDenials);
+    ASSERT_EQ(Column("select count(*) from TAXPERIODS where TAXPERIOD = 'D25'").front(), "1") << Errors();
+    Storage()->SetTestDate(EncodeDate(2025, 6, 20));
+    Main->TaskClick(IndexOfCaption(Main->Tasks(), "Denials"));
+    ProcessEvents();
+    auto* denials = dynamic_cast<TVNSManagePAForm*>(Main->HostedForm());
+    ASSERT_NE(denials, nullptr);
+    for (const char* parcel : parcels) {
+      bool raised = false;
+      OnNextModal([&](QWidget* dialog) {
+        auto* wizard = dynamic_cast<TVNSManagePANewDenialForm*>(dialog);
+        ASSERT_NE(wizard, nullptr) << dialog->metaObject()->className();
+        FillGeneralPage(*wizard, parcel, "06/10/2025", "T");
+        QTest::mouseClick(wizard->NextButton, Qt::LeftButton);
+        QTest::mouseClick(wizard->NextButton, Qt::LeftButton);
+        wizard->FormFinishActionExecute();
+        raised = !wizard->isVisible();
+        if (!raised) wizard->FormCancelActionExecute();
+      });
+      QTest::mouseClick(denials->btnNew, Qt::LeftButton);
+      ProcessEvents();
+      ASSERT_TRUE(raised) << parcel << ": " << Errors();
+    }
+    EXPECT_EQ(denials->List().GetItemCount(), static_cast<int>(parcels.size()));
+    EXPECT_EQ(Column("select count(*) from TAXBILLS_DENIALS b join PARCELCONTACTS n on n.PARCELNBR = b.PARCELNBR"
+                     " and n.CATEGORYCODE = 'OWNER' and n.CONTACTID = b.OWNERCONTACTID where b.TAXPERIOD = 'D25'")
+                  .front(),
+              std::to_string(parcels.size()))
+        << "each bill the parcel's owner's";
   }
 
   // Reports > menu, the report chosen in the selection tree, its tax reports
@@ -160,6 +206,43 @@ class QVUnitsVillagesReportsWalkTest : public QVSampleRollTest {
       }
     }
     return {};
+  }
+  // The labels of sheets printed three across, each its lines: a row of
+  // labels is a block of text lines, the labels of a line apart by two
+  // blanks or more; blanks within a label's line count once.
+  static std::vector<std::vector<std::string>> LabelsOf(const std::vector<std::string>& pages) {
+    std::vector<std::vector<std::string>> labels;
+    for (const std::string& page : pages) {
+      std::istringstream lines(page);
+      size_t rowStart = labels.size();
+      bool inRow = false;
+      for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> cells;
+        std::string cell;
+        int blanks = 0;
+        for (char c : line + "  ") {
+          if (c != ' ') {
+            if (blanks == 1 && !cell.empty()) cell += ' ';
+            cell += c;
+            blanks = 0;
+          } else if (++blanks == 2 && !cell.empty()) {
+            cells.push_back(cell);
+            cell.clear();
+          }
+        }
+        if (cells.empty()) {
+          inRow = false;
+          continue;
+        }
+        if (!inRow) rowStart = labels.size();
+        inRow = true;
+        for (size_t at = 0; at < cells.size(); ++at) {
+          if (rowStart + at >= labels.size()) labels.emplace_back();
+          labels[rowStart + at].push_back(cells[at]);
+        }
+      }
+    }
+    return labels;
   }
   // The words of that line.
   static std::vector<std::string> LineOf(const std::vector<std::string>& pages, const std::string& first,
@@ -288,6 +371,59 @@ TEST_F(QVUnitsVillagesReportsWalkTest, EveryTotalOfTheReportsIsASumOverTheDataba
       << names.back();
 
   SaveScreenshot(Main.get(), "qv_units_villages_reports");
+
+  // Denial Mailing Labels from Reports > Denials for the owner and tax bill
+  // names of each denied parcel, repeated addresses skipped: Cancel while
+  // duplicates are removed prints nothing; printed again, one label per
+  // address, the owner's, in parcel order.
+  DenyTheExemptionsOf({"12-345-003", "12-345-005", "14-345-003"});
+  if (HasFatalFailure()) return;
+  const auto printLabels = [this] {
+    return PrintThrough<TVNSManagePAFilterForm>("Denials", "Denial Mailing Labels", [](TVNSManagePAFilterForm* dialog) {
+      dialog->cbTaxYear->SetText("2025");
+      TQVReportMailingLabelFrame& names = *dialog->frameMailingLabel;
+      for (int row = 0; row < names.shcategory.Count(); ++row)
+        names.lbCategory->item(row)->setSelected(names.shcategory[row] == "OWNER" || names.shcategory[row] == "TBILL");
+      names.ckbSkipDup->setChecked(true);
+      dialog->ckbToPrinter->setChecked(true);
+      SaveScreenshot(dialog, "qv_denial_labels_filter");
+      dialog->OKButton->click();
+    });
+  };
+  bool cancelled = false;
+  QTimer cancel;
+  QObject::connect(&cancel, &QTimer::timeout, [&cancelled] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* progress = dynamic_cast<TQorReportProgressForm*>(window);
+      if (progress && progress->isVisible() && progress->GetLabelCaption() == RemovingDuplicatesHeading && !cancelled) {
+        cancelled = true;
+        progress->CancelButton->click();
+      }
+    }
+  });
+  cancel.start(0);
+  EXPECT_TRUE(printLabels().empty()) << "cancelled while removing duplicates";
+  cancel.stop();
+  EXPECT_TRUE(cancelled);
+
+  const auto labels = LabelsOf(printLabels());
+  const std::string denied =
+      " from TAXBILLS_DENIALS b join PARCELCONTACTS n on n.PARCELNBR = b.PARCELNBR join QV_CONTACTS q on"
+      " q.CONTACTID = n.CONTACTID where b.TAXPERIOD = 'D25'";
+  const auto deniedOwners = Column(
+      "select trim(q.SORTNAME) || '|' || trim(trim(q.STREETNUMBER) || ' ' || trim(q.STREETNAME) || ' ' ||"
+      " trim(q.STREETTYPE)) || '|' || trim(q.CITY) || ', ' || trim(q.STATE) || ' ' || trim(q.ZIPCODE)" +
+      denied + " and n.CATEGORYCODE = 'OWNER' order by b.PARCELNBR");
+  ASSERT_EQ(deniedOwners.size(), 3u);
+  ASSERT_GT(std::stoi(Column("select count(*)" + denied + " and n.CATEGORYCODE in ('OWNER', 'TBILL')").front()), 3)
+      << "a tax bill name at its owner's address";
+  std::vector<std::string> printed;
+  for (const auto& label : labels) {
+    std::string lines;
+    for (const std::string& line : label) lines += (lines.empty() ? "" : "|") + line;
+    printed.push_back(lines);
+  }
+  EXPECT_EQ(printed, deniedOwners);
 }
 
 }  // namespace

@@ -8,18 +8,22 @@
 #include "platform/ui/framework/combo_routines.h"
 #include "taxperiods/denial_wizard_form.h"
 #include "taxperiods/denial_wizard_header_frame.h"
-#include <QLineEdit>
 
-void FillExampleGeneralPage(TVNSManagePANewDenialForm& form) {
+void FillGeneralPage(TVNSManagePANewDenialForm& form, const char* parcel, const char* denialDate,
+                     const char* deniedBy) {
   form.frameHeader->edtParcelNbr->setFocus();
-  form.frameHeader->edtParcelNbr->setText(QStringLiteral("55-000-1"));
+  form.frameHeader->edtParcelNbr->setText(QString::fromLatin1(parcel));
   form.edtDenialdate->setFocus();
   QApplication::processEvents();
-  form.edtDenialdate->setText(QStringLiteral("06/10/2022"));
+  form.edtDenialdate->setText(QString::fromLatin1(denialDate));
   form.cbDeniedby->setFocus();
   QApplication::processEvents();
-  SetComboKeyValue(form.cbDeniedby, "T");
+  SetComboKeyValue(form.cbDeniedby, deniedBy);
   form.chkIsReasonNotPrincipalRes->setFocus();
   QApplication::processEvents();
   form.chkIsReasonNotPrincipalRes->setChecked(true);
+}
+
+void FillExampleGeneralPage(TVNSManagePANewDenialForm& form) {
+  FillGeneralPage(form, "55-000-1", "06/10/2022", "T");
 }

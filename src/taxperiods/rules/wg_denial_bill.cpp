@@ -132,6 +132,8 @@ const TStringList& TWGDenialBill::GetAllowedOwners() const {
     FParcelCurrentOwner = 0;
     for (int i = 0; i < rows->Count(); ++i) {
       const TVnsGetparcelownerhistoryResult& row = *rows->GetItem(i);
+      // The history holds every name of the parcel; a denial is raised for an owner.
+      if (Trim(row.CATEGORYCODE) != "OWNER") continue;
       const bool current = row.CURRENTYN == "Y";
       owners->Add(TCurrentPrevOwnerID::MakeCode(current, row.CONTACTID) + "=" + row.FULLNAME);
       if (current) FParcelCurrentOwner = row.CONTACTID;

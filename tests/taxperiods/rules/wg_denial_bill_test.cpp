@@ -101,6 +101,35 @@ TEST_F(WGDenialBillTest, TheDenialExampleThroughTheBill) {
   EXPECT_EQ(Bill->GetOwnerMailingLabel(), "ALICE OWEN\r\n12 ELM ST") << "blank label lines left out";
 }
 
+// The parcel's names as a county roll gives them: a tax bill name and a
+// property address name beside the owner, and a former owner in the history.
+// Only owners are offered and the current one is chosen, so the owner's
+// period is billed.
+class WGDenialBillOwnersTest : public DenialBillFixture {};
+
+TEST_F(WGDenialBillOwnersTest, OnlyTheParcelsOwnersAreOfferedAndTheCurrentOneIsChosen) {
+  Commit(
+      "insert into QV_CONTACTS (CONTACTID, LASTNAME, FIRSTNAME, SORTNAME, ISSECUREYN) values "
+      "(124, 'PAYER', 'TOM', 'PAYER TOM', 'N')");
+  Commit("insert into QV_CONTACTS (CONTACTID, STREETNUMBER, STREETNAME, ISSECUREYN) values (125, '12', 'ELM', 'N')");
+  Commit(
+      "insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, ISFROMCATEGORYCODE) values "
+      "(0, '55-000-1', 'TBILL', 124, '')");
+  Commit(
+      "insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, ISFROMCATEGORYCODE) values "
+      "(0, '55-000-1', 'ADDR', 125, '')");
+  Commit(
+      "insert into PARCELCONTACTHISTORY (PARCELNBR, CATEGORYCODE, CONTACTID, ENDDATE, LASTEDITDATE, LASTEDITUSER) "
+      "values ('55-000-1', 'OWNER', 87, '2021-05-01', '2021-05-01', 'CLERK')");
+  auto rules = NewExampleBill();
+  const TWGDenialBill& bill = *rules->GetDenialBill();
+  std::vector<std::string> owners;
+  for (int i = 0; i < bill.GetAllowedOwners().Count(); ++i) owners.push_back(bill.GetAllowedOwners()[i]);
+  EXPECT_EQ(owners, (std::vector<std::string>{"Y123=ALICE OWEN", "N87=BOB PRIOR"}));
+  EXPECT_EQ(bill.SelectedOwner().GetCode(), "Y123");
+  EXPECT_EQ(bill.GetDenialBilledTotal(), Money("1800")) << "the owner's W20 is billed";
+}
+
 TEST_F(WGDenialBillTest, PercentageTextsAreWrittenWithAPointInEveryLocale) {
   EXPECT_EQ(Texts(), "/W20=0=N=N/S21=/ /W20=0=N=N/");
   Period("S21").SetIsGroupedPC(true);
