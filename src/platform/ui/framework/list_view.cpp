@@ -68,13 +68,15 @@ void TQORListView::FitToColumns() {
   const int air = fontMetrics().averageCharWidth();
   std::vector<int> widths(static_cast<size_t>(columnCount()), 0);
   std::vector<int> wanted(widths.size(), 0);
+  std::vector<int> sharing;
   int least = 0;
   for (int column = 0; column < columnCount(); ++column) {
     if (header()->isSectionHidden(column)) continue;
     const auto at = static_cast<size_t>(column);
     wanted[at] = ColumnWidthWanted(column) + air;
-    const bool sharing = std::find(FSharingColumns.begin(), FSharingColumns.end(), column) != FSharingColumns.end();
-    widths[at] = sharing ? header()->sectionSizeHint(column) : wanted[at];
+    const bool shares = std::find(FSharingColumns.begin(), FSharingColumns.end(), column) != FSharingColumns.end();
+    if (shares) sharing.push_back(column);
+    widths[at] = shares ? header()->sectionSizeHint(column) : wanted[at];
     least += widths[at];
   }
   const int chrome = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
@@ -87,18 +89,18 @@ void TQORListView::FitToColumns() {
     return std::max(0, wanted[at] - widths[at]);
   };
   int allMissing = 0;
-  for (const int column : FSharingColumns) allMissing += missing(column);
+  for (const int column : sharing) allMissing += missing(column);
   if (allMissing > 0) {
     const int given = std::min(room, allMissing);
-    for (const int column : FSharingColumns) {
+    for (const int column : sharing) {
       const int share = given * missing(column) / allMissing;
       widths[static_cast<size_t>(column)] += share;
       room -= share;
     }
   }
-  const int sharing = static_cast<int>(FSharingColumns.size());
-  for (const int column : FSharingColumns) widths[static_cast<size_t>(column)] += room / sharing;
-  for (int column = 0; column < columnCount(); ++column) setColumnWidth(column, widths[static_cast<size_t>(column)]);
+  for (const int column : sharing) widths[static_cast<size_t>(column)] += room / static_cast<int>(sharing.size());
+  for (int column = 0; column < columnCount(); ++column)
+    if (!header()->isSectionHidden(column)) setColumnWidth(column, widths[static_cast<size_t>(column)]);
 }
 
 void TQORListView::resizeEvent(QResizeEvent* event) {
