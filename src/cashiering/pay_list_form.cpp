@@ -102,10 +102,11 @@ TQVTaxReceiptBatchForm::TQVTaxReceiptBatchForm(QWidget* owner) : TQORChildForm(o
   lvParcels = new TQORListView(this);
   lvParcels->setObjectName(QStringLiteral("lvParcels"));
   lvParcels->setRootIsDecorated(false);
-  lvParcels->setHeaderLabels({QStringLiteral("Parcel Number"),
-                              FOwnerNames ? QStringLiteral("Owner Name") : QStringLiteral("TBill Name"),
-                              QStringLiteral("Property Address"), QStringLiteral("Tax Period"),
-                              QStringLiteral("Bill Amount"), QStringLiteral("Amount Due")});
+  // Captions on two lines: the found bills need little room beside the pay list.
+  lvParcels->setHeaderLabels({QStringLiteral("Parcel\nNumber"),
+                              FOwnerNames ? QStringLiteral("Owner\nName") : QStringLiteral("TBill\nName"),
+                              QStringLiteral("Property\nAddress"), QStringLiteral("Tax\nPeriod"),
+                              QStringLiteral("Bill\nAmount"), QStringLiteral("Amount\nDue")});
   cbFilter = new QComboBox(this);
   cbFilter->setObjectName(QStringLiteral("cbFilter"));
   cbFilter->addItem(QStringLiteral("Balance Due"), TaxBillStatusBalanceDue);
@@ -136,17 +137,15 @@ TQVTaxReceiptBatchForm::TQVTaxReceiptBatchForm(QWidget* owner) : TQORChildForm(o
   foundLayout->addLayout(filter);
   foundLayout->addLayout(commands);
   foundLayout->addWidget(lvParcels, 1);
-  // Each column as wide as its caption until rows widen it.
-  for (int column = 0; column < lvParcels->columnCount(); ++column)
-    lvParcels->setColumnWidth(column, lvParcels->header()->sectionSizeHint(column));
+  // The names and addresses take what the other columns leave.
+  lvParcels->ShareRoomAmong({1, 2});
   auto* split = new QSplitter(this);
   split->addWidget(found);
   split->addWidget(framePayList);
-  split->setStretchFactor(0, 0);
+  // Room beyond what each side needs is shared between them.
+  split->setStretchFactor(0, 1);
   split->setStretchFactor(1, 1);
-  int foundWidth = 2 * lvParcels->frameWidth() + lvParcels->verticalScrollBar()->sizeHint().width();
-  for (int column = 0; column < lvParcels->columnCount(); ++column) foundWidth += lvParcels->columnWidth(column);
-  split->setSizes({foundWidth, framePayList->sizeHint().width()});
+  split->setSizes({lvParcels->minimumWidth(), framePayList->minimumSizeHint().width()});
 
   auto* top = new QHBoxLayout();
   auto* parcelLabel = new QLabel(QStringLiteral("Parcel Nbr:"), this);
@@ -281,7 +280,7 @@ void TQVTaxReceiptBatchForm::ShowFoundBills(int from, int to) {
     row->setText(4, ToQString(CurToString(bill->GetBillAmount())));
     row->setText(5, bill->GetIsOnWGBill() ? QStringLiteral("WGBILL") : ToQString(CurToString(bill->GetAmountDue())));
   }
-  lvParcels->WidenColumnsToContents();
+  lvParcels->FitToColumns();
   frameNavigation->sbFirst->setEnabled(!FOnFirstPage);
   frameNavigation->sbPrior->setEnabled(!FOnFirstPage);
   frameNavigation->sbNext->setEnabled(!FOnLastPage);

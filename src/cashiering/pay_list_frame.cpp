@@ -53,6 +53,8 @@ QLabel* TotalPanel(QWidget* parent, const char* name) {
   panel->setFrameShape(QFrame::Panel);
   panel->setFrameShadow(QFrame::Sunken);
   panel->setAlignment(Qt::AlignCenter);
+  // A narrow panel puts its caption on two lines rather than cut it.
+  panel->setWordWrap(true);
   return panel;
 }
 

@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 
 #include <QPrinter>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <filesystem>
 #include <fstream>
@@ -558,6 +559,7 @@ TEST_F(QVCounterAtALargerFontTest, ThePayListAndTaxReceiptsFitAt1280x720) {
     EXPECT_TRUE(listed.empty()) << shot << ":" << listed;
   };
   expectFits(Main.get(), "qv_fit_pay_list_larger_font");
+  EXPECT_EQ(form.lvParcels->horizontalScrollBar()->maximum(), 0) << "the found bills fit without scrolling sideways";
   Main->SwitchToReceiptViewForm("12-345-1", "W24");
   ProcessEvents();
   ASSERT_EQ(Main->HostedClassName(), "TQVTaxReceiptForm");

@@ -50,7 +50,8 @@ namespace {
 // One client's conversation, line by line.
 class TSinkSession {
  public:
-  TSinkSession(QSslSocket* socket, std::function<void(TSinkMail)> keep) : FSocket(socket), FKeep(std::move(keep)) {
+  TSinkSession(QSslSocket* socket, TSinkLogIn logIn, std::function<void(TSinkMail)> keep)
+      : FSocket(socket), FLogIn(logIn), FKeep(std::move(keep)) {
     Reply("220 sink ESMTP");
   }
 
@@ -77,6 +78,10 @@ class TSinkSession {
       case TStep::LoginPassword:
         FMail.Password = Base64Text(line);
         FStep = TStep::Command;
+        if (FLogIn == TSinkLogIn::Refuse) {
+          FRefused = true;
+          return Reply("535 5.7.8 Authentication credentials invalid");
+        }
         return Reply("235 Authenticated");
       case TStep::Data:
         if (line == ".") {
@@ -101,6 +106,8 @@ class TSinkSession {
     } else if (verb == "AUTH") {
       FStep = TStep::LoginUser;
       Reply("334 VXNlcm5hbWU6");
+    } else if (verb == "MAIL" && FRefused) {
+      Reply("530 5.7.0 Authentication required");
     } else if (verb == "MAIL") {
       FMail.From = Unbracketed(argument.mid(argument.indexOf(':') + 1));
       Reply("250 OK");
@@ -119,6 +126,8 @@ class TSinkSession {
   }
 
   QSslSocket* FSocket;
+  TSinkLogIn FLogIn;
+  bool FRefused = false;
   std::function<void(TSinkMail)> FKeep;
   TStep FStep = TStep::Command;
   TSinkMail FMail;
@@ -126,7 +135,7 @@ class TSinkSession {
 
 }  // namespace
 
-TSmtpTestSink::TSmtpTestSink(const std::string& certificate) : FState(std::make_unique<TState>()) {
+TSmtpTestSink::TSmtpTestSink(const std::string& certificate, TSinkLogIn logIn) : FState(std::make_unique<TState>()) {
   QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
   configuration.setLocalCertificate(QSslCertificate(ReadFixture(certificate + ".pem")));
   configuration.setPrivateKey(QSslKey(ReadFixture(certificate + ".key"), QSsl::Ec));
@@ -134,12 +143,12 @@ TSmtpTestSink::TSmtpTestSink(const std::string& certificate) : FState(std::make_
   std::promise<int> listening;
   std::future<int> port = listening.get_future();
   TState* state = FState.get();
-  FState->Thread = QThread::create([configuration, state, &listening] {
+  FState->Thread = QThread::create([configuration, state, logIn, &listening] {
     QSslServer server;
     server.setSslConfiguration(configuration);
-    QObject::connect(&server, &QTcpServer::pendingConnectionAvailable, &server, [&server, state] {
+    QObject::connect(&server, &QTcpServer::pendingConnectionAvailable, &server, [&server, state, logIn] {
       while (auto* socket = static_cast<QSslSocket*>(server.nextPendingConnection())) {
-        auto session = std::make_shared<TSinkSession>(socket, [state](TSinkMail mail) {
+        auto session = std::make_shared<TSinkSession>(socket, logIn, [state](TSinkMail mail) {
           const std::lock_guard<std::mutex> hold(state->Lock);
           state->Mails.push_back(std::move(mail));
         });

@@ -3,13 +3,12 @@
 #include <filesystem>
 
 #include "foundation/dialogs/message_dialogs.h"
-#include "foundation/security/auth_transactions.h"
+#include "foundation/security/held_right.h"
 #include "foundation/security/qor_ibx_auth_constants.h"
 #include "foundation/values/text_basics.h"
 #include "platform/db/database.h"
 #include "platform/db/database_error.h"
 #include "platform/db/database_location.h"
-#include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
 bool LogInHoldsAdministratorRight(const std::string& databaseName, const std::string& userName,
@@ -25,15 +24,7 @@ bool LogInHoldsAdministratorRight(const std::string& databaseName, const std::st
     {
       db::Transaction transaction(database);
       transaction.Start();
-      db::Statement query(database,
-                          "select 1 from SY_ATH_USER_RIGHTS where lower(USER_CODE) = :UserCode"
-                          " and upper(RIGHT_CODE) = :RightCode",
-                          &transaction);
-      SetAuthParams(query, {{"UserCode", LowerCase(database.CurrentUser())},
-                            {"RightCode", UpperCase(SecurityAdminRight)}});
-      query.Execute();
-      held = !query.Eof();
-      query.Close();
+      held = ConnectedUserHoldsRight(database, transaction, SecurityAdminRight);
       transaction.Rollback();
     }
     database.Disconnect();

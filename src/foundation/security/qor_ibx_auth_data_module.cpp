@@ -3,6 +3,7 @@
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/logging/log_file.h"
 #include "foundation/security/auth_transactions.h"
+#include "foundation/security/held_right.h"
 #include "foundation/security/qor_ibx_auth_constants.h"
 #include "foundation/security/qor_ibx_auth_utils.h"
 #include "foundation/values/qor_strings_chars.h"
@@ -89,16 +90,8 @@ bool TQorIbxAuthDataModule::Permits(const std::string& rightCode) {
   if (cached >= 0) return cache.ValueFromIndex(cached) == BooleanToStr(true);
 
   bool held = false;
-  ReadCommitted(*FUserRightsTransaction, [&] {
-    db::Statement query(FConnection,
-                        "Select * from sy_ath_user_rights WHERE Lower(User_Code) = :UserCode"
-                        "    and Upper(Right_Code) = :RightCode",
-                        FUserRightsTransaction.get());
-    SetAuthParams(query, {{"UserCode", LowerCase(FConnection.CurrentUser())}, {"RightCode", UpperCase(rightCode)}});
-    query.Execute();
-    held = !query.Eof();
-    query.Close();
-  });
+  ReadCommitted(*FUserRightsTransaction,
+                [&] { held = ConnectedUserHoldsRight(FConnection, *FUserRightsTransaction, rightCode); });
   cache.SetValue(UpperCase(rightCode), BooleanToStr(held));
   return held;
 }

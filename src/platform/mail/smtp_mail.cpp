@@ -155,6 +155,11 @@ void SendSmtpMail(const TSmtpServer& server, const TSmtpMessage& message) {
   const CURLcode result = curl_easy_perform(c);
   if (result == CURLE_OK) return;
   const std::string why = *detail ? detail : curl_easy_strerror(result);
+  if (result == CURLE_LOGIN_DENIED)
+    throw EQorFileError(FormatStringMessage(
+        "The mail server %1 refused the log-in of %2: check the user account and the password of the report "
+        "email settings.",
+        {OneLine(server.Host), OneLine(server.UserName)}));
   if (result == CURLE_PEER_FAILED_VERIFICATION || result == CURLE_SSL_CACERT_BADFILE)
     throw EQorFileError(FormatStringMessage("The certificate of the mail server %1 was refused: %2",
                                             {OneLine(server.Host), why}));

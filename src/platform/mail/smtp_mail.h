@@ -30,7 +30,7 @@ struct TSmtpMessage {
 };
 
 // Sends the message; raises EQorFileError naming the server when it cannot
-// (a refused certificate says so). An address holding a line break, "<" or
+// (a refused certificate or a refused log-in says so). An address holding a line break, "<" or
 // ">" is refused before anything is sent. The password is never part of a
 // message.
 void SendSmtpMail(const TSmtpServer& server, const TSmtpMessage& message);

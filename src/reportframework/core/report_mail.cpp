@@ -106,6 +106,10 @@ void SendThroughServer(const TQorPrefsReportEmailExec& settings, const TReportEm
 // The kept folders' names begin so.
 constexpr const char* ReportMailFolderPrefix = "report-mail";
 
+std::string SavedToSendByHand(const std::string& fileName) {
+  return FormatStringMessage("The report was saved as %1 to be sent by hand.", {fileName});
+}
+
 // When the mail program cannot start or fails, the saved file is shown and
 // the error says why and where the file is.
 void GiveToMailProgram(const TReportEmailMessage& message) {
@@ -120,29 +124,36 @@ void GiveToMailProgram(const TReportEmailMessage& message) {
   const int answer = HandToMailProgram(parameters);
   if (answer == 0) return;
   OpenWithDesktop(message.FileName);
-  throw EQorFileError(FormatStringMessage(
-      "The report could not be given to the mail program (xdg-email): %1.  The report was saved as %2 to be sent "
-      "by hand.",
-      {MailProgramFailure(answer), message.FileName}));
+  throw EQorFileError(FormatStringMessage("The report could not be given to the mail program (xdg-email): %1.  %2",
+                                          {MailProgramFailure(answer), SavedToSendByHand(message.FileName)}));
 }
+
+// What becomes of the written report when the server does not take the mail.
+enum class TUnsentReport { Discard, KeepForHand };
 
 // The e-mail dialog, then the report written by the chosen device and sent:
 // through the server of the message's host (the settings' unless the
 // dialog's log-in changed it), else by the mail program. The folder the
 // report is first named in goes afterwards, unless the mail program is
-// given the file: it reads it later, or the clerk sends it by hand; such
-// kept folders go at the first start after a day.
+// given the file (it reads it later, or the clerk sends it by hand) or the
+// server refused a report the clerk may send by hand; such kept folders go
+// at the first start after a day.
 void MailReport(report::ReportRun& run, TReportEmailMessage& message, const TQorPrefsReportEmailExec& settings,
-                TPrivateTemporaryFolder& folder) {
+                TPrivateTemporaryFolder& folder, TUnsentReport unsent) {
   if (InstalledDialog() && !InstalledDialog()(message, MailFormats())) return;
   PrintRunToFile(run, DeviceOfFormat(message.Format), message.FileName);
+  const bool inFolder = message.FileName.starts_with(folder.Path() + "/");
   if (Trim(message.Host).empty()) {
-    if (message.FileName.starts_with(folder.Path() + "/")) folder.Keep();
+    if (inFolder) folder.Keep();
     return GiveToMailProgram(message);
   }
-  {
+  try {
     const THourglassScope busy;
     SendThroughServer(settings, message);
+  } catch (const EQorFileError& error) {
+    if (unsent == TUnsentReport::Discard) throw;
+    if (inFolder) folder.Keep();
+    throw EQorFileError(std::string(error.what()) + "  " + SavedToSendByHand(message.FileName));
   }
   if (message.DeleteFile) std::filesystem::remove(message.FileName);
   MsgDlg("The email has been sent.", mtConfirmation, {mbOK}, 0);
@@ -208,7 +219,7 @@ void EmailReportRun(report::ReportRun& run, const std::string& templateFile,
     LogInTo(settings, message);
     if (settings.CCToSelf) message.BCC = settings.UserAccount;
   }
-  MailReport(run, message, settings, folder);
+  MailReport(run, message, settings, folder, TUnsentReport::KeepForHand);
 }
 
 void SendTestReportMail(const TQorPrefsReportEmailExec& settings) {
@@ -224,7 +235,7 @@ void SendTestReportMail(const TQorPrefsReportEmailExec& settings) {
   TPrivateTemporaryFolder folder(ReportMailFolderPrefix);
   message.FileName = folder.File("TestEmailReport.pdf");
   message.Format = report::PdfDeviceName;
-  MailReport(run, message, settings, folder);
+  MailReport(run, message, settings, folder, TUnsentReport::Discard);
 }
 
 void RemoveKeptReportMailFolders() {

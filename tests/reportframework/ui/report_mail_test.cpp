@@ -367,6 +367,56 @@ TEST_F(ReportMailFromPreviewTest, WithAServerTheReportGoesThroughItWithABlindCop
   EXPECT_FALSE(Holds(data, "Bcc")) << data;
 }
 
+// A server that does not take the mail: the clerk is told why, nothing is
+// said to be sent, and the report is kept, its path named, to be sent by hand.
+TEST_F(ReportMailFromPreviewTest, AServerThatRefusesTheMailLeavesTheReportSavedAndSaysWhy) {
+  const struct {
+    const char* server;
+    const char* certificate;
+    TSinkLogIn logIn;
+    const char* reason;
+  } failures[] = {
+      {"refuses the log-in", "sink", TSinkLogIn::Refuse,
+       "The mail server 127.0.0.1 refused the log-in of clerk@example.test: check the user account and the password "
+       "of the report email settings."},
+      {"has an unknown certificate", "stranger", TSinkLogIn::Accept,
+       "The certificate of the mail server 127.0.0.1 was refused"},
+  };
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.server);
+    const TSmtpTestSink sink(failure.certificate, failure.logIn);
+    TQorPrefsReportEmailExec settings(Options, false);
+    settings.ServerName = "127.0.0.1";
+    settings.PortNumber = sink.Port();
+    settings.UserAccount = Account;
+    settings.Password = SecretPassword;
+    settings.RequireLogin = true;
+    OnNextModal([](QWidget* dialog) {
+      auto* email = dynamic_cast<TQorEmailDialogForm*>(dialog);
+      ASSERT_NE(email, nullptr);
+      email->edtTo->setText("owner@example.test");
+      email->actSend->trigger();
+    });
+    std::string shown;
+    try {
+      EmailReportRun(Run, TemplateFile, settings);
+    } catch (const std::exception& error) {
+      shown = error.what();
+    }
+    EXPECT_TRUE(Holds(shown, failure.reason)) << shown;
+    EXPECT_FALSE(Holds(shown, SecretPassword)) << shown;
+    const std::string saved = "  The report was saved as ";
+    const size_t from = shown.find(saved);
+    const size_t to = shown.find(" to be sent by hand.");
+    ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << shown;
+    const std::string file = shown.substr(from + saved.size(), to - from - saved.size());
+    EXPECT_TRUE(file.ends_with("/Receipt1.pdf")) << file;
+    EXPECT_EQ(ReadTextFile(file).substr(0, 4), "%PDF");
+    EXPECT_TRUE(Dialogs.Messages().empty()) << "nothing said to be sent";
+    EXPECT_TRUE(sink.Mails().empty());
+  }
+}
+
 // "Send Test Email" sends the settings on the panel, unsaved, to the user
 // account alone, logging in over TLS; a server whose certificate the
 // authority did not sign is refused and gets nothing.

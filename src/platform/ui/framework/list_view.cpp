@@ -47,9 +47,65 @@ void TQORListView::SetHorizontalScrollBar(bool value) {
 
 void TQORListView::WidenColumnsToContents() {
   for (int column = 0; column < columnCount(); ++column) {
-    const int wanted = std::max(sizeHintForColumn(column), header()->sectionSizeHint(column));
+    const int wanted = ColumnWidthWanted(column);
     if (columnWidth(column) < wanted) setColumnWidth(column, wanted);
   }
+}
+
+int TQORListView::ColumnWidthWanted(int column) const {
+  return std::max(sizeHintForColumn(column), header()->sectionSizeHint(column));
+}
+
+void TQORListView::ShareRoomAmong(const std::vector<int>& columns) {
+  FSharingColumns = columns;
+  header()->setStretchLastSection(false);
+  FitToColumns();
+}
+
+void TQORListView::FitToColumns() {
+  if (FSharingColumns.empty()) return;
+  // A little air between a cell's text and the grid line.
+  const int air = fontMetrics().averageCharWidth();
+  std::vector<int> widths(static_cast<size_t>(columnCount()), 0);
+  std::vector<int> wanted(widths.size(), 0);
+  std::vector<int> sharing;
+  int least = 0;
+  for (int column = 0; column < columnCount(); ++column) {
+    if (header()->isSectionHidden(column)) continue;
+    const auto at = static_cast<size_t>(column);
+    wanted[at] = ColumnWidthWanted(column) + air;
+    const bool shares = std::find(FSharingColumns.begin(), FSharingColumns.end(), column) != FSharingColumns.end();
+    if (shares) sharing.push_back(column);
+    widths[at] = shares ? header()->sectionSizeHint(column) : wanted[at];
+    least += widths[at];
+  }
+  const int chrome = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+  setMinimumWidth(least + chrome);
+  // The room left goes to the sharing columns: first what their cells
+  // want, in proportion, then the rest evenly.
+  int room = std::max(0, width() - chrome - least);
+  const auto missing = [&](int column) {
+    const auto at = static_cast<size_t>(column);
+    return std::max(0, wanted[at] - widths[at]);
+  };
+  int allMissing = 0;
+  for (const int column : sharing) allMissing += missing(column);
+  if (allMissing > 0) {
+    const int given = std::min(room, allMissing);
+    for (const int column : sharing) {
+      const int share = given * missing(column) / allMissing;
+      widths[static_cast<size_t>(column)] += share;
+      room -= share;
+    }
+  }
+  for (const int column : sharing) widths[static_cast<size_t>(column)] += room / static_cast<int>(sharing.size());
+  for (int column = 0; column < columnCount(); ++column)
+    if (!header()->isSectionHidden(column)) setColumnWidth(column, widths[static_cast<size_t>(column)]);
+}
+
+void TQORListView::resizeEvent(QResizeEvent* event) {
+  QTreeWidget::resizeEvent(event);
+  FitToColumns();
 }
 
 void TQORListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {

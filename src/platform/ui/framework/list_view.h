@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTreeWidget>
+#include <vector>
 
 #include "platform/ui/framework/child_form.h"
 
@@ -29,14 +30,26 @@ class TQORListView : public QTreeWidget {
   // Widens each column that is narrower than its caption or a cell; never
   // narrows one the user or the screen made wider.
   void WidenColumnsToContents();
+  // The width that shows the column's caption and every cell whole.
+  int ColumnWidthWanted(int column) const;
+  // The columns given share the room the others leave, at least as wide as
+  // their captions and, room allowing, as their cells; the others are as
+  // wide as their caption and cells. The list asks for the width that shows
+  // the others whole and the sharing ones' captions, and scrolls sideways
+  // only when it does not get it. FitToColumns fits them again after the
+  // rows changed.
+  void ShareRoomAmong(const std::vector<int>& columns);
+  void FitToColumns();
 
   QColor RowCanvasColor{Qt::black};
   bool DrawRowColors = true;
 
  protected:
   void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  std::vector<int> FSharingColumns;
   QColor FRowColorOne;
   QColor FRowColorTwo;
   bool FHorizontalScrollBar = true;

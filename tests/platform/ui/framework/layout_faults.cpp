@@ -1,5 +1,7 @@
 #include "layout_faults.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QComboBox>
@@ -72,7 +74,10 @@ void CheckColumns(const QTreeWidget* list, std::vector<std::string>& faults) {
     if (header->isSectionHidden(column) || list->columnWidth(column) <= 0) continue;
     const int width = list->columnWidth(column);
     const QString caption = list->headerItem()->text(column);
-    if (header->fontMetrics().horizontalAdvance(caption) + 2 * EditChrome > width)
+    int captionWidth = 0;
+    for (const QString& line : caption.split('\n'))
+      captionWidth = std::max(captionWidth, header->fontMetrics().horizontalAdvance(line));
+    if (captionWidth + 2 * EditChrome > width)
       faults.push_back("column: " + NameOf(list) + " \"" + caption.toStdString() + "\" caption");
     for (int row = 0; row < list->topLevelItemCount() && row < RowsChecked; ++row) {
       const QString cell = list->topLevelItem(row)->text(column);

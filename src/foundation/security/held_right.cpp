@@ -1,0 +1,19 @@
+#include "foundation/security/held_right.h"
+
+#include "foundation/security/auth_transactions.h"
+#include "foundation/values/text_basics.h"
+#include "platform/db/database.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+
+bool ConnectedUserHoldsRight(db::Database& connection, db::Transaction& transaction, const std::string& rightCode) {
+  db::Statement query(connection,
+                      "select 1 from SY_ATH_USER_RIGHTS where lower(USER_CODE) = :UserCode"
+                      " and upper(RIGHT_CODE) = :RightCode",
+                      &transaction);
+  SetAuthParams(query, {{"UserCode", LowerCase(connection.CurrentUser())}, {"RightCode", UpperCase(rightCode)}});
+  query.Execute();
+  const bool held = !query.Eof();
+  query.Close();
+  return held;
+}

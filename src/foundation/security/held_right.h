@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace db {
+class Database;
+class Transaction;
+}  // namespace db
+
+// Whether the connection's user holds the right, through any of the user's
+// groups; user and right codes are compared without regard to case. Reads in
+// the transaction, which the caller has started and ends.
+bool ConnectedUserHoldsRight(db::Database& connection, db::Transaction& transaction, const std::string& rightCode);
