@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "cashiering/epayment_file_reader.h"
+#include "cashiering/epayment_line_stager.h"
 #include "cashiering/epayment_return_line.h"
 #include "foundation/files/file_errors.h"
 #include "foundation/files/staged_file.h"
@@ -26,14 +27,6 @@ TStorage& EPayStorage() {
   TStorage* storage = Storage();
   if (!storage) throw std::logic_error("E-payment files need the tax storage");
   return *storage;
-}
-
-std::string EPayConditionedParcel(const std::string& typed) {
-  std::string result;
-  // The full mask with its literals not taken from the typed text, the
-  // default blank length and the options' literal.
-  TCustomSysOption::MaskParcelNbrCond(typed, "", std::string(1, '\x01'), 0, "", result);
-  return result;
 }
 
 int32_t EPayMaxBatch(TStorage& storage, const char* sql) {
@@ -88,21 +81,21 @@ void TEPaymentsBusinessRules::ImportEPayments(const std::string& taxPeriod, cons
   const TEPayFileFormat format = formatCode == 0   ? TEPayFileFormat::MortgageEscrow
                                  : formatCode == 1 ? TEPayFileFormat::LockBox
                                                    : TEPayFileFormat::CsvThreeColumn;
-  TEPaymentFile file = ReadEPaymentFile(fileName, format, EPayConditionedParcel);
+  TEPaymentFile file = ReadEPaymentFile(fileName, format, TCustomSysOption::ParcelNbrConditioner());
   FImportNotes = std::move(file.Notes);
   const std::vector<TStagedEPayment>& payments = file.Payments;
   const auto total = payments.empty() ? int64_t{0} : std::filesystem::file_size(fileName);
 
   TStorage& storage = EPayStorage();
+  TEPaymentLineStager rows(storage, taxPeriod, batchNbr, agentCode, FCanViewSecuredName);
   Currency received;
   for (const TStagedEPayment& payment : payments) {
     ++FLineCount;
     if (OnProgress) OnProgress(this, static_cast<int32_t>(payment.FilePosition), static_cast<int32_t>(total));
     received += payment.Amount;
-    storage.JxTaxpayEpayImport(payment.ParcelNbr, taxPeriod, batchNbr, agentCode, payment.Amount, payment.AgentUse,
-                               payment.PaidBy[0], payment.PaidBy[1], payment.PaidBy[2], payment.PaidBy[3],
-                               FCanViewSecuredName, payment.PaymentDate);
+    rows.Add(payment);
   }
+  rows.Flush();
   // The batch counts payments; a CSV title line is no parcel.
   const Currency zero;
   storage.EpaymentbatchU(batchNbr, "EPayments", "U", taxPeriod, agentCode, received, FLineCount, zero, zero, zero,

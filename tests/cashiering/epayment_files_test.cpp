@@ -7,9 +7,11 @@
 
 #include "cashiering/epayment_business_rules.h"
 #include "cashiering/epayment_file_reader.h"
+#include "cashiering/epayment_line_stager.h"
 #include "cashiering/epayment_return_line.h"
 #include "platform/db/database_error.h"
 #include "queries/procedures/procedure_results.h"
+#include "queries/procedures/worked_example.h"
 #include "storage/storage.h"
 #include "storage/work_guards.h"
 #include "taxrules/payments/pay_list_fixture.h"
@@ -297,6 +299,82 @@ TEST_F(EPaymentImportTest, ANewBatchNeverReusesANumberOfEitherTable) {
          "NBROFPARCELS, TOTALAMTRCVD) values (7, 'EPayments', 'U', 'W24', 'A1', 0, 0)");
   EXPECT_EQ(Import("csv_no_titles.csv", 2), 8);
   EXPECT_EQ(Batches(), "7:U:0:0.0000 8:U:2:150.0000");
+}
+
+// Each line's due is the bill's full payment as the counter computes it on
+// the payment's date: before and after the penalty starts, past the return
+// date (interest and the collection fee), for a deferred bill, a levy with a
+// fraction of a cent, lines paid in part or more than in full, a paid bill,
+// and with the fee line charged penalty and interest or not.
+TEST_F(EPaymentImportTest, EachLineStoresTheDueTheCounterComputes) {
+  Commit(WorkedExampleBillsSql(4, 3));
+  Commit("update TAXBILLDETAILS set LEVY_CURRENT = 375.505 where TAXBILLID = 2 and TAXID = 101");
+  Commit("update TAXBILLDETAILS set PAID_CURRENT = iif(TAXID = 102, 100, 50) where TAXBILLID = 3 and TAXID in "
+         "(102, 104)");
+  Commit("update TAXBILLDETAILS set PAID_CURRENT = LEVY_CURRENT where TAXBILLID = 4");
+  Commit("update TAXBILLS set DEFERREDYN = 'Y' where TAXBILLID = 5");
+  const std::string path = ::testing::TempDir() + "epayment_dues.csv";
+  {
+    std::ofstream file(path, std::ios::binary);
+    for (const char* date : {"02/10/2025", "02/20/2025", "04/15/2025"})
+      for (int bill = 1; bill <= 7; ++bill) file << "12-345-" << bill << "," << date << ",100.00\r\n";
+  }
+  for (const char* feeCharged : {"N", "Y"}) {
+    Commit(std::string("update TAXUNITCONTROL set PENALTYONADMINFEEYN = '") + feeCharged +
+           "', INTERESTONADMINFEEYN = '" + feeCharged + "'");
+    const int32_t batch = Rules.ImportFileAsNewBatch(path, "W24", "A1", 2);
+    EXPECT_EQ(Lookup("select list(COMMENT_IMPORT, '/') from (select * from EPAYMENTS where BATCHNBR = " +
+                     std::to_string(batch) + " and DATEPAID = date '2025-02-10' order by RECORDID)"),
+              "///Bill already paid///Bill not found");
+    // The counter's computation of each stored line: mismatches, then the count compared.
+    EXPECT_EQ(Lookup("execute block returns (R varchar(8000)) as\n"
+                     "declare BILL integer; declare ASOF date; declare DUE numeric(18,4); declare LEVY numeric(18,4);\n"
+                     "declare PEN numeric(18,4); declare INTR numeric(18,4); declare F numeric(18,4);\n"
+                     "declare L numeric(18,4); declare P numeric(18,4); declare I numeric(18,4); declare N integer = 0;\n"
+                     "begin\n"
+                     "  R = '';\n"
+                     "  for select TAXBILLID, DUEDATE, BEFOREDUE, TAXBILLAMOUNT, PENALTY, INTEREST from EPAYMENTS\n"
+                     "      where BATCHNBR = " + std::to_string(batch) + " and TAXBILLID is not null\n"
+                     "    into :BILL, :ASOF, :DUE, :LEVY, :PEN, :INTR do\n"
+                     "  begin\n"
+                     "    execute procedure TAX_PAY.LOAD_LINES(:BILL, null);\n"
+                     "    select F from TAX_PAY.FULL_PAYMENT(:BILL, :ASOF, null, false) into :F;\n"
+                     "    select LEVY, PENALTY, INTEREST from TAX_PAY.LINE_TOTALS into :L, :P, :I;\n"
+                     "    if (F <> DUE or L <> LEVY or P <> PEN or I <> INTR) then\n"
+                     "      R = R || BILL || '@' || ASOF || ': ' || DUE || ' for ' || F || '; ';\n"
+                     "    N = N + 1;\n"
+                     "  end\n"
+                     "  R = R || N;\n"
+                     "  suspend;\n"
+                     "end"),
+              "18")
+        << "fee charged " << feeCharged;
+  }
+  EXPECT_NE(Lookup("select count(*) from EPAYMENTS where PENALTY > 0"), "0");
+  EXPECT_NE(Lookup("select count(*) from EPAYMENTS where INTEREST > 0 and BEFOREDUE > TAXBILLAMOUNT + INTEREST"), "0")
+      << "the collection fee is charged";
+}
+
+// A file longer than the import's chunk keeps its order, and a parcel met
+// again after the chunk is still a duplicate.
+TEST_F(EPaymentImportTest, OrderAndDuplicatesHoldAcrossChunks) {
+  const std::string path = ::testing::TempDir() + "epayment_chunks.csv";
+  const int lines = TEPaymentLineStager::ChunkLines + 2;
+  {
+    std::ofstream file(path, std::ios::binary);
+    file << "12-345-1,02/10/2025,1411.95\r\n";
+    for (int line = 2; line < lines; ++line) file << "50-" << 100 + line / 10 << "-" << line % 10 << ",,1.00\r\n";
+    file << "12-345-1,02/10/2025,1411.95\r\n";
+  }
+  const int32_t batch = Rules.ImportFileAsNewBatch(path, "W24", "A1", 2);
+  EXPECT_EQ(Batches(), std::to_string(batch) + ":U:" + std::to_string(lines) + ":" +
+                           std::to_string(2823 + lines - 2) + ".9000");
+  EXPECT_EQ(Lookup("select list(ACTION, '') from (select iif(COMMENT_IMPORT = '', 'I', left(COMMENT_IMPORT, 1)) "
+                   "ACTION from EPAYMENTS order by RECORDID)"),
+            "I" + std::string(lines - 2, 'B') + "D");
+  EXPECT_EQ(Lookup("select list(PARCELNBR, ' ') from (select first 2 skip " + std::to_string(lines - 2) +
+                   " PARCELNBR from EPAYMENTS order by RECORDID)"),
+            "50-" + std::to_string(100 + (lines - 1) / 10) + "-" + std::to_string((lines - 1) % 10) + " 12-345-1");
 }
 
 // The lines of a file of each format, as an agent's system writes them.

@@ -266,6 +266,17 @@ void TCustomSysOption::MaskParcelNbrCond(const std::string& value, const std::st
     result = FormatMaskText(useMask, text.substr(std::min(useLiteral.size(), text.size())));
 }
 
+std::function<std::string(const std::string&)> TCustomSysOption::ParcelNbrConditioner() {
+  const std::string mask = ReplaceEveryText(gGlobalSysOption.GetFullParcelNbrFormat(), ";1;", ";0;");
+  const int blankLength = static_cast<int>(gGlobalSysOption.GetBlankParcelNbr().size());
+  const std::string literal = gGlobalSysOption.GetParcelFormatLiteral();
+  return [mask, blankLength, literal](const std::string& value) {
+    std::string result;
+    MaskParcelNbrCond(value, mask, literal, blankLength, "", result);
+    return result;
+  };
+}
+
 void TCustomSysOption::ParcelNbrChange(void* sender, IParcelNbrEdit* edit) {
   if (ChainedOnChange) ChainedOnChange(sender);
   if (edit && edit->Modified() &&

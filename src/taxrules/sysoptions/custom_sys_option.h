@@ -91,6 +91,10 @@ class TCustomSysOption {
   std::string GetBlankParcelNbr();
   static void MaskParcelNbrCond(const std::string& value, const std::string& mask, const std::string& literal,
                                 int blankLength, const std::string& prefix, std::string& result);
+  // MaskParcelNbrCond with its defaults (the full mask, its blank length and
+  // the options' literal, no prefix), the options read once for every number
+  // it is given.
+  static std::function<std::string(const std::string&)> ParcelNbrConditioner();
 
   // Parcel-number edit handlers: a change of an edit left blank (or showing
   // the blank parcel number) empties it and clears its modified flag.
