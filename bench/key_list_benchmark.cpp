@@ -1,9 +1,11 @@
 // Stores 10,000 receipt IDs as a key list through SaveFromList, and loads a
 // 10,000-line parcel file through LoadFromFile (each line's parcel checked),
 // against a baseline of one prepared insert per row in one transaction,
-// measured in the same run. Prints each rate and its ratio to the baseline;
-// the targets are at least 1/3 for the IDs and 1/5 for the file.
+// measured in the same run, each side's best of three rounds. Prints each
+// rate and its ratio to the baseline; the targets are at least 1/3 for the
+// IDs and 1/5 for the file.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -24,6 +26,7 @@
 namespace {
 
 constexpr int RowCount = 10000;
+constexpr int Rounds = 3;
 
 using Clock = std::chrono::steady_clock;
 
@@ -102,18 +105,22 @@ int main() {
     for (int i = 0; i < RowCount; ++i) out << ParcelNumber(i) << "  receipt line\r\n";
   }
 
-  const double idBaseline = BaselineRate(storage, -100, false);
-  const double fileBaseline = BaselineRate(storage, -101, true);
+  // The best of a few rounds on each side, so that a round slowed by other
+  // work on the machine decides neither.
+  double idBaseline = 0;
+  double fileBaseline = 0;
   double idRate = 0;
   double fileRate = 0;
-  {
+  for (int round = 0; round < Rounds; ++round) {
+    idBaseline = std::max(idBaseline, BaselineRate(storage, -100 - 2 * round, false));
+    fileBaseline = std::max(fileBaseline, BaselineRate(storage, -101 - 2 * round, true));
     TTblSyTempDataBusinessRules lists;
     Clock::time_point start = Clock::now();
     lists.SaveFromList(ids);
-    idRate = RowCount / Seconds(start);
+    idRate = std::max(idRate, RowCount / Seconds(start));
     start = Clock::now();
     lists.LoadFromFile(1, 10, file);
-    fileRate = RowCount / Seconds(start);
+    fileRate = std::max(fileRate, RowCount / Seconds(start));
     if (lists.KeysAdded != RowCount) std::printf("only %lld of %d parcels were kept\n", (long long)lists.KeysAdded, RowCount);
   }
   storage.Close();

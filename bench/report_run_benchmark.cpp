@@ -54,7 +54,7 @@ class TBenchReport : public TVNSQVRptMainCommonExec {
  public:
   explicit TBenchReport(const std::string& fileName) : TVNSQVRptMainCommonExec(fileName) {
     SetProcedureName("TEST_RPT_EXEC");
-    SetParameterList(":Rows_In, :CountOnly_In");
+    SetParameterList(":Rows_In, null, null, :CountOnly_In");
     SetOrderBy("OwnerName desc, ParcelNbr");
     CountSelect = "RowNbr";
   }
@@ -62,6 +62,7 @@ class TBenchReport : public TVNSQVRptMainCommonExec {
     counting_ = true;
     const int count = TVNSQVRptMainCommonExec::GetReportRecordCount();
     counting_ = false;
+    if (count != RowCount) std::fprintf(stderr, "the count gave %d rows\n", count);
     return count;
   }
   void SetParameters() override {

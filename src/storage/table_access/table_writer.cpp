@@ -1,6 +1,5 @@
 #include "storage/table_access/table_writer.h"
 
-#include <deque>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -23,7 +22,11 @@ TCustomModel* TTableWriter::SnapshotTwin(const TCustomModel& row) const {
 }
 
 TTableWriter::TStatements TTableWriter::PendingStatements() const {
-  if (snapshot_.Count() == 0 && working_.Count() == 0) return {};
+  return Pending(true);
+}
+
+void TTableWriter::PairWithRowsAsRead(std::vector<const TCustomModel*>& oldRows,
+                                      std::vector<const TCustomModel*>& deleted) const {
   // Rows by item ID, so that pairing twins costs one pass over each cache.
   std::unordered_map<int, const TCustomModel*> snapshotRows;
   std::unordered_set<int> workingIds;
@@ -31,29 +34,48 @@ TTableWriter::TStatements TTableWriter::PendingStatements() const {
   for (int i = 0; i < working_.Count(); ++i) workingIds.insert(working_.GetItem(i)->ID());
 
   // Each working row's snapshot row: its twin, or a deleted row of the same key.
-  std::vector<const TCustomModel*> oldRows(working_.Count(), nullptr);
   for (int w = 0; w < working_.Count(); ++w) {
     auto twin = snapshotRows.find(working_.GetItem(w)->TwinItemID);
     if (twin != snapshotRows.end()) oldRows[w] = twin->second;
   }
-  // The new rows by key, in working order: a deleted row passes its place to
-  // the first new row of its key.
-  std::unordered_map<std::string, std::deque<int>> newRows;
-  for (int w = 0; w < working_.Count(); ++w) {
-    if (!oldRows[w]) newRows[working_.RowKey(*working_.GetItem(w))].push_back(w);
-  }
-  std::vector<const TCustomModel*> deleted;
   for (int i = 0; i < snapshot_.Count(); ++i) {
-    const TCustomModel* asRead = snapshot_.GetItem(i);
-    if (workingIds.count(asRead->TwinItemID)) continue;
-    auto sameKey = newRows.find(snapshot_.RowKey(*asRead));
-    if (sameKey == newRows.end() || sameKey->second.empty()) {
-      deleted.push_back(asRead);
-      continue;
-    }
-    oldRows[sameKey->second.front()] = asRead;
-    sameKey->second.pop_front();
+    if (!workingIds.count(snapshot_.GetItem(i)->TwinItemID)) deleted.push_back(snapshot_.GetItem(i));
   }
+  // A deleted row passes its place to the first new row of its key, in
+  // working order: the new rows of each key are chained by index.
+  if (!deleted.empty()) {
+    struct TChain {
+      int First = -1;
+      int Last = -1;
+    };
+    std::unordered_map<std::string, TChain> newRows;
+    std::vector<int> nextOfKey(working_.Count(), -1);
+    for (int w = 0; w < working_.Count(); ++w) {
+      if (oldRows[w]) continue;
+      TChain& chain = newRows[working_.RowKey(*working_.GetItem(w))];
+      (chain.Last < 0 ? chain.First : nextOfKey[chain.Last]) = w;
+      chain.Last = w;
+    }
+    std::vector<const TCustomModel*> stillDeleted;
+    for (const TCustomModel* asRead : deleted) {
+      auto sameKey = newRows.find(snapshot_.RowKey(*asRead));
+      if (sameKey == newRows.end() || sameKey->second.First < 0) {
+        stillDeleted.push_back(asRead);
+        continue;
+      }
+      oldRows[sameKey->second.First] = asRead;
+      sameKey->second.First = nextOfKey[sameKey->second.First];
+    }
+    deleted = std::move(stillDeleted);
+  }
+}
+
+TTableWriter::TStatements TTableWriter::Pending(bool insertTexts) const {
+  if (snapshot_.Count() == 0 && working_.Count() == 0) return {};
+  std::vector<const TCustomModel*> oldRows(working_.Count(), nullptr);
+  std::vector<const TCustomModel*> deleted;
+  // With no rows as read, every working row is new.
+  if (snapshot_.Count() > 0) PairWithRowsAsRead(oldRows, deleted);
   for (int w = 0; w < working_.Count(); ++w) CheckWritable(*working_.GetItem(w), oldRows[w]);
 
   TStatements statements;
@@ -65,10 +87,12 @@ TTableWriter::TStatements TTableWriter::PendingStatements() const {
   for (int w = 0; w < working_.Count(); ++w) {
     if (oldRows[w]) {
       UpdateSQL(*oldRows[w], *working_.GetItem(w), sql);
-    } else {
+      if (sql.empty()) continue;
+    } else if (insertTexts || !*InsertText()) {
       InsertSQL(*working_.GetItem(w), sql);
+    } else {
+      sql.clear();  // the prepared INSERT writes it
     }
-    if (sql.empty()) continue;
     statements.Writes.push_back(sql);
     statements.UpdatedKeys.push_back(oldRows[w] ? KeyCondition(*oldRows[w]) : std::string());
     statements.InsertedRows.push_back(oldRows[w] ? nullptr : working_.GetItem(w));
@@ -85,15 +109,15 @@ void TTableWriter::ApplyUpdates() {
 }
 
 void TTableWriter::CheckUpdates() {
-  PendingStatements();
+  Pending(false);
 }
 
 void TTableWriter::ApplyDeletes() {
-  for (const std::string& sql : PendingStatements().Deletes) ApplySQL(sql);
+  for (const std::string& sql : Pending(false).Deletes) ApplySQL(sql);
 }
 
 void TTableWriter::ApplyInsertsAndUpdates() {
-  const TStatements statements = PendingStatements();
+  const TStatements statements = Pending(false);
   for (std::size_t i = 0; i < statements.Writes.size(); ++i) {
     if (statements.InsertedRows[i]) {
       ApplyInsert(*statements.InsertedRows[i], statements.Writes[i]);

@@ -66,7 +66,7 @@ class TTableWriter : public TCustomModelMutator {
     // For each of Writes: the row an insert writes; null for an update.
     std::vector<const TCustomModel*> InsertedRows;
   };
-  // The statements the writer would run now.
+  // The statements the writer would run now, each insert as its literal text.
   TStatements PendingStatements() const;
 
  protected:
@@ -96,6 +96,13 @@ class TTableWriter : public TCustomModelMutator {
   TTableModels& working_;
 
  private:
+  // PendingStatements; without insertTexts an insert the prepared INSERT
+  // writes has an empty text, which is never run.
+  TStatements Pending(bool insertTexts) const;
+  // Each working row's snapshot row (its twin, or a deleted row of the same
+  // key) into oldRows; the snapshot rows left without one into deleted.
+  void PairWithRowsAsRead(std::vector<const TCustomModel*>& oldRows, std::vector<const TCustomModel*>& deleted) const;
+
   std::unique_ptr<db::Statement> statement_;
   // Prepared at the first insert, then bound for each new row.
   std::unique_ptr<db::Statement> insert_;
