@@ -202,15 +202,16 @@ TEST_F(EscrowPaymentLoaderTest, ABatchReadsWhatItsBillsShareOnce) {
       if (text.find("from QV_PARCELS") != std::string::npos) ++parcelReads;
       return;
     }
-    for (const char* read : {"from View_Taxes WHERE taxid in", "VIEW_TAXUNITCONTROL where", "from PAYMENTMETHODS",
-                             "from QV_PARCELS", "from VIEW_TAXBILLS", "from WGTAXBILLS", "left join view_taxunitcontrol"})
+    for (const char* read :
+         {"from View_Taxes WHERE taxid in", "VIEW_TAXUNITCONTROL where", "from PAYMENTMETHODS", "from QV_PARCELS",
+          "from VIEW_TAXBILLS", "from WGTAXBILLS", "left join view_taxunitcontrol"})
       if (text.find(read) != std::string::npos) ++prepares[read];
   };
   TEscrowLoadRequest request;
   request.TaxPeriod = "W24";
   request.AgentCode = "A1";
-  request.BatchNbr = StoreBatchOfLines(Store(), {{"12-345-1", "1411.95"}, {"12-345-2", "1411.95"},
-                                                 {"12-345-3", "1411.95"}});
+  request.BatchNbr =
+      StoreBatchOfLines(Store(), {{"12-345-1", "1411.95"}, {"12-345-2", "1411.95"}, {"12-345-3", "1411.95"}});
   request.PaymentMethodID = 4;
   request.RefundPerBill = true;
   NewList(EncodeDate(2025, 2, 10), 4);

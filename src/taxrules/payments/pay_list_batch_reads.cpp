@@ -25,10 +25,11 @@ TStorage& BatchReadStorage() {
 }  // namespace
 
 TPayParcelNames ReadPayParcelNames(const std::string& parcelNbr) {
-  TPreparedRead read(BatchReadStorage(),
-                     "select OWNERLASTNAME, OWNERTITLE, OWNERFIRSTNAME, OWNERMIDDLENAME, OWNERSUFFIX, PROPSTREETNUMBER, "
-                     "PROPFRACTIONAL, PROPSTREETDIR, PROPSTREETNAME, PROPSTREETTYPE, PROPQUADRANT, ADDRSECUREYN "
-                     "from QV_PARCELS where PARCELNBR = :PARCELNBR");
+  TPreparedRead read(
+      BatchReadStorage(),
+      "select OWNERLASTNAME, OWNERTITLE, OWNERFIRSTNAME, OWNERMIDDLENAME, OWNERSUFFIX, PROPSTREETNUMBER, "
+      "PROPFRACTIONAL, PROPSTREETDIR, PROPSTREETNAME, PROPSTREETTYPE, PROPQUADRANT, ADDRSECUREYN "
+      "from QV_PARCELS where PARCELNBR = :PARCELNBR");
   read.Param("PARCELNBR").SetString(parcelNbr);
   read.Run();
   TPayParcelNames names;
@@ -73,7 +74,7 @@ void TLevyLineTextCache::Read(const std::vector<int32_t>& taxIDs) {
   TViewTaxes* taxes = BatchReadStorage().TViewTaxes_ByCreateSQL("from View_Taxes WHERE taxid in (" + ids + ")");
   for (int i = 0; taxes && i < taxes->Count(); ++i) {
     const TCustomViewTax& tax = *taxes->GetItem(i);
-    FRows[tax.GetTaxid()] = {tax.GetTaxperiod(),         tax.GetDescription(),       tax.GetUitaxcode(),
+    FRows[tax.GetTaxid()] = {tax.GetTaxperiod(),           tax.GetDescription(),       tax.GetUitaxcode(),
                              tax.GetSubjecttoadminfeeyn(), tax.GetCalculationmethod(), tax.GetSubjecttodiscountyn()};
   }
 }
@@ -102,9 +103,8 @@ const TPayParcelNames& TPayListBatchReads::ParcelNames(const std::string& parcel
   return FParcels.emplace(parcelNbr, ReadPayParcelNames(parcelNbr)).first->second;
 }
 
-std::optional<TControlRowDates> TPayListBatchReads::ControlRow(const std::string& taxPeriod,
-                                                                const std::string& taxUnit,
-                                                                const std::string& villageCode) {
+std::optional<TControlRowDates> TPayListBatchReads::ControlRow(const std::string& taxPeriod, const std::string& taxUnit,
+                                                               const std::string& villageCode) {
   auto key = std::make_tuple(taxPeriod, taxUnit, villageCode);
   const auto found = FControlRows.find(key);
   if (found != FControlRows.end()) return found->second;

@@ -138,14 +138,13 @@ void TQVTaxReceiptPayments::CommitPayments(bool ownTransaction) {
       const std::string checkList = (piltCheck ? header->GetCheckNumber() : entry.GetCheckNumber()) + "=" +
                                     entry.GetCheckAmount().ToString() + "/";
       TJxTaxpayPostpaymentExecUiResultSet* rows = storage.JxTaxpayPostpaymentExecUi(
-          entry.TaxBillID, "R", entry.ParcelNbr, entry.TaxPeriod, CreatedForCycle(*this, entry),
-          GetAccountingDate(), GetPayoffDate(), entry.Nameline1, entry.Nameline2, entry.Nameline3, entry.Nameline4,
-          entry.GetComments(), entry.Totalpayment, entry.GetBasePay(), entry.Totaladminfee, entry.Totalpenalty,
-          entry.Totalinterest, entry.Totalpayment, entry.GetOtherPayment(),
-          entry.Totalpayment + entry.GetOtherPayment(), entry.Taxyetdue, entry.GetAmountReceived(),
-          entry.GetSPAdjustment(), entry.GetSPChangeReturned(), entry.GetSPOverPayment(), entry.GetCashAmount(),
-          entry.GetCheckAmount(), entry.Details().GetPaymentDetailsText(), checkList, entry.LastEditDate,
-          entry.GetPaymentMethodID(), entry.EPaymentRecordID, entry.Totalcollectfee);
+          entry.TaxBillID, "R", entry.ParcelNbr, entry.TaxPeriod, CreatedForCycle(*this, entry), GetAccountingDate(),
+          GetPayoffDate(), entry.Nameline1, entry.Nameline2, entry.Nameline3, entry.Nameline4, entry.GetComments(),
+          entry.Totalpayment, entry.GetBasePay(), entry.Totaladminfee, entry.Totalpenalty, entry.Totalinterest,
+          entry.Totalpayment, entry.GetOtherPayment(), entry.Totalpayment + entry.GetOtherPayment(), entry.Taxyetdue,
+          entry.GetAmountReceived(), entry.GetSPAdjustment(), entry.GetSPChangeReturned(), entry.GetSPOverPayment(),
+          entry.GetCashAmount(), entry.GetCheckAmount(), entry.Details().GetPaymentDetailsText(), checkList,
+          entry.LastEditDate, entry.GetPaymentMethodID(), entry.EPaymentRecordID, entry.Totalcollectfee);
       if (!rows || rows->Count() != 1)
         throw EAssertionFailed("JX_TAXPAY_POSTPAYMENT_EXEC_UI must return exactly one row");
       receiptIDs += (receiptIDs.empty() ? "" : ", ") + std::to_string(rows->GetItem(0)->TAXRECEIPTID);
