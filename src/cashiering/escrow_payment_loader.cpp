@@ -15,6 +15,7 @@
 #include "storage/storage_access.h"
 #include "storage/work_guards.h"
 #include "taxrules/agents/epayment_agent_rules.h"
+#include "taxrules/payments/pay_list_batch_reads.h"
 #include "taxrules/payments/pay_list_types.h"
 #include "taxrules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/payments/qv_tax_receipt_payments.h"
@@ -67,6 +68,7 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
   const int count = rows ? rows->Count() : 0;
 
   payList.Clear();
+  const TPayListBatch batch(payList);
   if (request.FirstLoad) {
     TDateTime payoff = 0;
     for (int i = 0; i < count && payoff == 0; ++i)
@@ -94,11 +96,15 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
     const auto loaded = tenderedByParcel.find(row.PARCELNBR);
     const Currency before = loaded == tenderedByParcel.end() ? Currency() : loaded->second;
     try {
+      // The row's reads and the rewrite of its e-payment row share the row's
+      // own transaction.
+      TProcedureWork work(storage);
       // Only money received is posted: a line of 0.00 or below neither pays
       // nor takes back what another line of the parcel paid.
       if (row.TENDERED <= Currency())
         throw std::runtime_error("The amount paid " + EscrowMoneyText(row.TENDERED) + " is not above 0.00.");
-      if (!storage.TQvParcels_ByPK(row.PARCELNBR)) throw std::runtime_error("Not a valid parcel number.");
+      if (!payList.BatchReads()->ParcelNames(row.PARCELNBR).Found)
+        throw std::runtime_error("Not a valid parcel number.");
       payment = payList.AddPayment(row.PARCELNBR, request.TaxPeriod, again);
       if (!payment) throw std::runtime_error("The bill cannot be added to the pay list.");
       if (!again) {
@@ -144,7 +150,6 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
       for (const std::string& warning : warnings) Messages.push_back({row.PARCELNBR, "WARNING:" + warning});
 
       // The row keeps the outcome; its comment column holds 30 characters.
-      TProcedureWork work(storage);
       storage.EpaymentsU(row.RECORDID, row.PARCELNBR, row.TAXPERIOD, row.BATCHNBR, row.IMPORTDATE, row.TAXBILLID,
                          row.TAXBILLNBR, row.AGENTCODE, row.BEFORESTATUS,
                          payment->Taxyetdue > Currency() ? "1" : "0", row.IMPORTEDBY, row.DATEPAID, row.DUEDATE,

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "cashiering/epayment_business_rules.h"
 #include "cashiering/escrow_batch_posting.h"
 #include "cashiering/escrow_payment_loader.h"
+#include "platform/db/database.h"
+#include "platform/db/trace.h"
 #include "storage/storage.h"
 #include "storage/work_guards.h"
 #include "taxrules/payments/pay_list_fixture.h"
@@ -185,5 +189,54 @@ TEST_P(EscrowAgentModeTest, AParcelTwiceInABatchIsOnePaymentOfBothLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PerBillOrBatch, EscrowAgentModeTest, ::testing::Bool());
+
+// What the bills of a batch share (their unit's control row, the levies'
+// descriptions, the payment methods) is read once for the load and once for
+// the posting; each bill's parcel once; each bill's checks on statements
+// prepared once.
+TEST_F(EscrowPaymentLoaderTest, ABatchReadsWhatItsBillsShareOnce) {
+  std::map<std::string, int> prepares;
+  int parcelReads = 0;
+  const auto counted = [&](db::TraceFlag kind, const std::string& text) {
+    if (kind == db::TraceFlag::Execute) {
+      if (text.find("from QV_PARCELS") != std::string::npos) ++parcelReads;
+      return;
+    }
+    for (const char* read :
+         {"from View_Taxes WHERE taxid in", "VIEW_TAXUNITCONTROL where", "from PAYMENTMETHODS", "from QV_PARCELS",
+          "from VIEW_TAXBILLS", "from WGTAXBILLS", "left join view_taxunitcontrol"})
+      if (text.find(read) != std::string::npos) ++prepares[read];
+  };
+  TEscrowLoadRequest request;
+  request.TaxPeriod = "W24";
+  request.AgentCode = "A1";
+  request.BatchNbr =
+      StoreBatchOfLines(Store(), {{"12-345-1", "1411.95"}, {"12-345-2", "1411.95"}, {"12-345-3", "1411.95"}});
+  request.PaymentMethodID = 4;
+  request.RefundPerBill = true;
+  NewList(EncodeDate(2025, 2, 10), 4);
+  Store().Database().SetTrace(db::TraceFlag::Prepare | db::TraceFlag::Execute, counted);
+  ASSERT_TRUE(Loader.Load(*List, request));
+  EXPECT_EQ(MessageText(), "");
+  ASSERT_EQ(List->GetCount(), 3);
+  const std::map<std::string, int> loaded = {{"from View_Taxes WHERE taxid in", 1},
+                                             {"VIEW_TAXUNITCONTROL where", 1},
+                                             {"from PAYMENTMETHODS", 1},
+                                             {"from QV_PARCELS", 1},
+                                             {"from WGTAXBILLS", 1},
+                                             {"left join view_taxunitcontrol", 1}};
+  EXPECT_EQ(prepares, loaded);
+  EXPECT_EQ(parcelReads, 3);
+
+  prepares.clear();
+  TEscrowBatchHeader batch;
+  batch.BatchNbr = request.BatchNbr;
+  batch.NbrOfParcels = 3;
+  PostEscrowBatch(*List, batch, "W24", "A1");
+  Store().Database().SetTrace(db::NoTrace, {});
+  EXPECT_EQ(Lookup("select count(*) from TAXRECEIPTINFO where CREATEDFORCYCLE = 'S'"), "3");
+  const std::map<std::string, int> posted = {{"VIEW_TAXUNITCONTROL where", 1}};
+  EXPECT_EQ(prepares, posted);
+}
 
 }  // namespace

@@ -40,6 +40,8 @@ class PaymentDistributionTest : public PayListTest {
   }
   // The form on bill 1 of a list of `mode` (bills 1 and 2 added).
   TQVTaxBillPaymentDistributionForm& Open(int mode, bool postMode = true) {
+    // The form follows the entries of the list it was opened on: it goes first.
+    Form.reset();
     NewList(EncodeDate(2025, 2, 10), mode);
     Add(1);
     Add(2);

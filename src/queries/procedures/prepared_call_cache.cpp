@@ -1,6 +1,8 @@
 #include "queries/procedures/prepared_call_cache.h"
 
+#include "platform/db/database_error.h"
 #include "platform/db/statement.h"
+#include "storage/storage_core.h"
 
 namespace {
 
@@ -19,6 +21,35 @@ std::shared_ptr<TPreparedCallCache> TPreparedCallCache::Of(db::Database& databas
   auto cache = std::make_shared<TPreparedCallCache>();
   database.KeepConnectionObject(&PreparedCallCacheKey, cache);
   return cache;
+}
+
+std::unique_ptr<db::Statement> TPreparedCallCache::Borrow(TStorageCore& storage, const std::string& sql,
+                                                          std::weak_ptr<TPreparedCallCache>& lender) {
+  std::unique_ptr<db::Statement> statement;
+  if (std::shared_ptr<TPreparedCallCache> cache = Of(storage.Database())) {
+    lender = cache;
+    statement = cache->Take(sql, storage.Transaction());
+  }
+  if (statement) {
+    // No value of the previous use reaches this one.
+    for (size_t i = 0; i < statement->ParamCount(); ++i) statement->Params(i).Clear();
+    return statement;
+  }
+  statement = storage.GetNewQuery();
+  statement->SetSql(sql);
+  return statement;
+}
+
+void TPreparedCallCache::Return(const std::weak_ptr<TPreparedCallCache>& lender,
+                                std::unique_ptr<db::Statement> statement) {
+  std::shared_ptr<TPreparedCallCache> cache = lender.lock();
+  if (!cache || !statement) return;  // the connection it was made on has gone
+  try {
+    statement->Close();
+  } catch (const db::EDatabaseError&) {
+    return;  // the statement goes rather than be lent again
+  }
+  cache->Give(std::move(statement));
 }
 
 std::unique_ptr<db::Statement> TPreparedCallCache::Take(const std::string& sql, const db::Transaction& transaction) {

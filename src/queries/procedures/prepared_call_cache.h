@@ -6,6 +6,8 @@
 
 #include "platform/db/database.h"
 
+class TStorageCore;
+
 namespace db {
 class Statement;
 class Transaction;
@@ -22,6 +24,15 @@ class TPreparedCallCache final : public db::ConnectionScoped {
   // The cache of the database's current connection, made on first use; null
   // when the database is not connected.
   static std::shared_ptr<TPreparedCallCache> Of(db::Database& database);
+
+  // A statement of this text on the storage's connection and shared
+  // transaction: an idle one of the connection's cache with its values
+  // cleared, else a new one. `lender` names the cache to give it back to.
+  static std::unique_ptr<db::Statement> Borrow(TStorageCore& storage, const std::string& sql,
+                                               std::weak_ptr<TPreparedCallCache>& lender);
+  // Gives a borrowed statement back, closed; one whose connection has gone,
+  // or that fails to close, goes.
+  static void Return(const std::weak_ptr<TPreparedCallCache>& lender, std::unique_ptr<db::Statement> statement);
 
   // An idle statement of this text on `transaction`, or null.
   std::unique_ptr<db::Statement> Take(const std::string& sql, const db::Transaction& transaction);

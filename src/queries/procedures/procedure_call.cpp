@@ -40,31 +40,11 @@ std::vector<std::string> ProcedureSqlLines(const TProcedureShape& shape) {
   return lines;
 }
 
-TProcedureCall::TProcedureCall(TStorageCore& storage, const TProcedureShape& shape) : shape_(shape) {
-  std::string sql = JoinedSql(ProcedureSqlLines(shape));
-  std::shared_ptr<TPreparedCallCache> cache = TPreparedCallCache::Of(storage.Database());
-  if (cache) {
-    cache_ = cache;
-    statement_ = cache->Take(sql, storage.Transaction());
-  }
-  if (statement_) {
-    // No value of the previous call reaches this one.
-    for (size_t i = 0; i < statement_->ParamCount(); ++i) statement_->Params(i).Clear();
-  } else {
-    statement_ = storage.GetNewQuery();
-    statement_->SetSql(sql);
-  }
-}
+TProcedureCall::TProcedureCall(TStorageCore& storage, const TProcedureShape& shape)
+    : shape_(shape), statement_(TPreparedCallCache::Borrow(storage, JoinedSql(ProcedureSqlLines(shape)), cache_)) {}
 
 TProcedureCall::~TProcedureCall() {
-  std::shared_ptr<TPreparedCallCache> cache = cache_.lock();
-  if (!cache) return;  // the connection it was made on has gone
-  try {
-    statement_->Close();
-  } catch (const db::EDatabaseError&) {
-    return;  // the statement goes rather than be lent again
-  }
-  cache->Give(std::move(statement_));
+  TPreparedCallCache::Return(cache_, std::move(statement_));
 }
 
 const TProcedureParam& TProcedureCall::Input(int input) const {

@@ -88,6 +88,7 @@ class TProcedureCall {
   const TProcedureParam& Input(int input) const;
 
   const TProcedureShape& shape_;
-  std::unique_ptr<db::Statement> statement_;
+  // Before the statement: the statement is borrowed from it.
   std::weak_ptr<TPreparedCallCache> cache_;
+  std::unique_ptr<db::Statement> statement_;
 };

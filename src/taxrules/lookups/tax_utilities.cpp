@@ -7,6 +7,8 @@
 #include "foundation/model/custom_models.h"
 #include "foundation/values/qor_strings_chars.h"
 #include "foundation/values/text_basics.h"
+#include "platform/db/param.h"
+#include "queries/procedures/prepared_read.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "taxrules/reference/cached_reference_lists.h"
@@ -51,10 +53,12 @@ std::string GetSubParcelSQL(const std::string& value, const std::string& op, con
 }
 
 bool TaxBillOnDelinquentRecord(TStorageCore& storage, int32_t taxBillID) {
-  return storage.CountRows("WGTAXBILLS",
-                           "delinquentid >= 1 and delinquentid = (select b.delinquentid from wgtaxbillbase b "
-                           "where b.taxbillid = " + TSysidDomain_AsSqlString(taxBillID) + ")",
-                           true) > 0;
+  TPreparedRead read(storage,
+                     "select 1 from rdb$database where exists (select 1 from WGTAXBILLS where delinquentid >= 1 and "
+                     "delinquentid = (select b.delinquentid from wgtaxbillbase b where b.taxbillid = :TAXBILLID))");
+  read.Param("TAXBILLID").SetInt32(taxBillID);
+  read.Run();
+  return read.HasRow();
 }
 
 bool IsValidParcelNbr(const std::string& parcelNbr) {

@@ -17,7 +17,7 @@
 #include "queries/procedures/procedure_results.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
-#include "taxrules/parcels/parcel.h"
+#include "taxrules/payments/pay_list_batch_reads.h"
 #include "taxrules/payments/payment_method.h"
 #include "taxrules/payments/tax_receipt_payments.h"
 #include "taxrules/payments/whole_cents.h"
@@ -102,6 +102,8 @@ void TQVTaxReceiptPayment::LoadData(const TJxTaxpayIdentityExecResult& identity,
   TaxPeriod = identity.TAXPERIOD;
   ParcelNbr = identity.PARCELNBR;
   TaxBillID = identity.TAXBILLID;
+  TaxUnit = identity.TAXUNIT;
+  VillageCode = identity.VILLAGECODE;
   Deferredyn = UpperCase(identity.DEFERREDYN) == "Y";
   Lastdatepaid = identity.LASTDATEPAID;
   Nameline1 = identity.NAMELINE1;
@@ -277,10 +279,9 @@ std::string TQVTaxReceiptPayment::GetWarnings() {
 }
 
 void TQVTaxReceiptPayment::ReadParcelNames() {
-  PropAddress.clear();
-  OwnerName.clear();
-  const auto* parcel = dynamic_cast<const TParcel*>(PaymentStorage().TQvParcels_ByPK(ParcelNbr));
-  if (!parcel) return;
-  PropAddress = parcel->PropertyAddress();
-  OwnerName = parcel->OwnerName();
+  const TTaxReceiptPayments* list = GetTaxReceiptPayments();
+  TPayListBatchReads* batch = list ? list->BatchReads() : nullptr;
+  const TPayParcelNames names = batch ? batch->ParcelNames(ParcelNbr) : ReadPayParcelNames(ParcelNbr);
+  PropAddress = names.PropAddress;
+  OwnerName = names.OwnerName;
 }

@@ -41,6 +41,9 @@ class TQVTaxReceiptPayment : public TTaxReceiptPayment {
 
   int32_t TaxBillID = 0;
   std::string TaxPeriod;
+  // The bill's unit and village, whose control row sets its billing cycle.
+  std::string TaxUnit;
+  std::string VillageCode;
   bool Deferredyn = false;
 
  private:

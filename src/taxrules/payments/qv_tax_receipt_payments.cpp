@@ -1,6 +1,7 @@
 #include "taxrules/payments/qv_tax_receipt_payments.h"
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "data/domain_renderers.h"
@@ -9,19 +10,18 @@
 #include "foundation/values/date_texts.h"
 #include "foundation/values/null_values.h"
 #include "foundation/values/text_basics.h"
-#include "models/views/view_taxbills.h"
-#include "models/views/view_taxbills_denials.h"
-#include "models/views/view_taxunitcontrol.h"
+#include "platform/db/field.h"
+#include "platform/db/param.h"
+#include "queries/procedures/prepared_read.h"
 #include "queries/procedures/procedure_results.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "storage/work_guards.h"
 #include "taxrules/lookups/tax_utilities.h"
 #include "taxrules/payments/concurrent_change.h"
+#include "taxrules/payments/pay_list_batch_reads.h"
 #include "taxrules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/sysoptions/custom_sys_option.h"
-#include "taxrules/taxperiods/tax_period.h"
-#include "taxrules/taxperiods/tax_unit_control_bo.h"
 
 namespace {
 
@@ -33,22 +33,18 @@ TStorage& PayListStorage() {
 
 constexpr size_t MaxLevyLineText = 1024;
 
-// The control row of a bill's period for its village, else its unit;
-// regular bills and denial bills are read from their own views. Null when
-// the bill or its control row is not found.
-TTaxUnitControlBO* BillControlRow(int32_t billID) {
-  TStorage& storage = PayListStorage();
-  if (const TCustomViewTaxbill* bill = storage.TViewTaxbills_ByPK(billID))
-    return TTaxPeriod::GetTaxUnitControl(bill->GetTaxperiod(), bill->GetTaxunit(), bill->GetVillagecode());
-  if (const TCustomViewTaxbillsDenial* denial = storage.TViewTaxbillsDenials_ByPK(billID))
-    return TTaxPeriod::GetTaxUnitControl(denial->GetTaxperiod(), denial->GetTaxunit(), denial->GetVillagecode());
-  return nullptr;
+// The dates of the control row of the entry's bill, for its village, else
+// its unit; read once in a batch. None when there is no control row.
+std::optional<TControlRowDates> BillControlRow(const TTaxReceiptPayments& list, const TQVTaxReceiptPayment& entry) {
+  if (TPayListBatchReads* batch = list.BatchReads())
+    return batch->ControlRow(entry.TaxPeriod, entry.TaxUnit, entry.VillageCode);
+  return ReadControlRowDates(entry.TaxPeriod, entry.TaxUnit, entry.VillageCode);
 }
 
-// "S" when the bill or its control row is not found.
-std::string CreatedForCycle(int32_t billID, TDateTime payoffDate) {
-  const TTaxUnitControlBO* control = BillControlRow(billID);
-  return control ? control->GetSPBillingCycleCode(payoffDate) : "S";
+// "S" when the bill has no control row.
+std::string CreatedForCycle(const TTaxReceiptPayments& list, const TQVTaxReceiptPayment& entry) {
+  const std::optional<TControlRowDates> control = BillControlRow(list, entry);
+  return control ? SPBillingCycleCode(control->CycleOn(list.GetPayoffDate())) : "S";
 }
 
 }  // namespace
@@ -85,8 +81,8 @@ bool TQVTaxReceiptPayments::ValidateAdd(const TQVTaxReceiptPayment& entry) {
     throw EInvalidTaxReceipt("You do not have rights to pay tax bills.");
   }
   ValidateSelectPayment(entry);
-  const TTaxUnitControlBO* control = BillControlRow(entry.TaxBillID);
-  const TBillingCycle cycle = control ? control->GetBillingCycle(0) : TBillingCycle::bcRegular;
+  const std::optional<TControlRowDates> control = BillControlRow(*this, entry);
+  const TBillingCycle cycle = control ? control->CycleOn(0) : TBillingCycle::bcRegular;
   if (cycle == TBillingCycle::bcPreLevy) throw EInvalidTaxReceipt("Tax bill cannot be paid during pre-levy cycle.");
   if (cycle == TBillingCycle::bcPostSettlement) {
     const int answer = DoAskQuestion("You are making a Post Settlement Payment for " + entry.TaxPeriod +
@@ -103,14 +99,16 @@ void TQVTaxReceiptPayments::ValidateTaxBill(const TQVTaxReceiptPayment& entry) {
 }
 
 void TQVTaxReceiptPayments::ValidateSelectPayment(const TTaxReceiptPayment& entry) {
-  TViewTaxunitcontrol* rows = PayListStorage().TViewTaxunitcontrol_ByCreateSQL(
-      "from taxbills left join view_taxunitcontrol on view_taxunitcontrol.taxperiod=taxbills.taxperiod and case "
-      "when taxbills.taxperiod starting with 'V' then taxbills.villagecode else taxbills.taxunit end = case when "
-      "taxbills.taxperiod starting with 'V' then view_taxunitcontrol.villagecode else view_taxunitcontrol.taxunit "
-      "end where taxbills.taxbillid= " +
-      TSysidDomain_AsSqlString(entry.GetBillID()));
-  if (!rows || rows->Count() == 0) return;
-  const TDateTime taxRollDate = rows->GetItem(0)->GetTaxrolldate();
+  TPreparedRead read(
+      PayListStorage(),
+      "select view_taxunitcontrol.taxrolldate from taxbills left join view_taxunitcontrol on "
+      "view_taxunitcontrol.taxperiod=taxbills.taxperiod and case when taxbills.taxperiod starting with 'V' then "
+      "taxbills.villagecode else taxbills.taxunit end = case when taxbills.taxperiod starting with 'V' then "
+      "view_taxunitcontrol.villagecode else view_taxunitcontrol.taxunit end where taxbills.taxbillid = :TAXBILLID");
+  read.Param("TAXBILLID").SetInt32(entry.GetBillID());
+  read.Run();
+  if (!read.HasRow()) return;
+  const TDateTime taxRollDate = read.Field(0).AsDateTime();
   if (!IsNullDate(taxRollDate) && DateOf(GetPayoffDate()) < taxRollDate)
     throw EVNSBRException(
         "This bill cannot be selected because the payoff date is before the taxroll date of the bill (" +
@@ -130,6 +128,7 @@ void TQVTaxReceiptPayments::CommitPayments(bool ownTransaction) {
   const TTaxReceiptPayment* header = GetBatchPayReceipt();
   const bool piltCheck = GetPILTPayList() && header && !header->GetCheckNumber().empty();
   std::string receiptIDs;
+  const TPayListBatch batch(*this);
   // A failure keeps the list as it is, for the clerk to try again.
   RunExplainingConflicts([&] {
     std::unique_ptr<TProcedureWork> work;
@@ -139,14 +138,13 @@ void TQVTaxReceiptPayments::CommitPayments(bool ownTransaction) {
       const std::string checkList = (piltCheck ? header->GetCheckNumber() : entry.GetCheckNumber()) + "=" +
                                     entry.GetCheckAmount().ToString() + "/";
       TJxTaxpayPostpaymentExecUiResultSet* rows = storage.JxTaxpayPostpaymentExecUi(
-          entry.TaxBillID, "R", entry.ParcelNbr, entry.TaxPeriod, CreatedForCycle(entry.TaxBillID, GetPayoffDate()),
-          GetAccountingDate(), GetPayoffDate(), entry.Nameline1, entry.Nameline2, entry.Nameline3, entry.Nameline4,
-          entry.GetComments(), entry.Totalpayment, entry.GetBasePay(), entry.Totaladminfee, entry.Totalpenalty,
-          entry.Totalinterest, entry.Totalpayment, entry.GetOtherPayment(),
-          entry.Totalpayment + entry.GetOtherPayment(), entry.Taxyetdue, entry.GetAmountReceived(),
-          entry.GetSPAdjustment(), entry.GetSPChangeReturned(), entry.GetSPOverPayment(), entry.GetCashAmount(),
-          entry.GetCheckAmount(), entry.Details().GetPaymentDetailsText(), checkList, entry.LastEditDate,
-          entry.GetPaymentMethodID(), entry.EPaymentRecordID, entry.Totalcollectfee);
+          entry.TaxBillID, "R", entry.ParcelNbr, entry.TaxPeriod, CreatedForCycle(*this, entry), GetAccountingDate(),
+          GetPayoffDate(), entry.Nameline1, entry.Nameline2, entry.Nameline3, entry.Nameline4, entry.GetComments(),
+          entry.Totalpayment, entry.GetBasePay(), entry.Totaladminfee, entry.Totalpenalty, entry.Totalinterest,
+          entry.Totalpayment, entry.GetOtherPayment(), entry.Totalpayment + entry.GetOtherPayment(), entry.Taxyetdue,
+          entry.GetAmountReceived(), entry.GetSPAdjustment(), entry.GetSPChangeReturned(), entry.GetSPOverPayment(),
+          entry.GetCashAmount(), entry.GetCheckAmount(), entry.Details().GetPaymentDetailsText(), checkList,
+          entry.LastEditDate, entry.GetPaymentMethodID(), entry.EPaymentRecordID, entry.Totalcollectfee);
       if (!rows || rows->Count() != 1)
         throw EAssertionFailed("JX_TAXPAY_POSTPAYMENT_EXEC_UI must return exactly one row");
       receiptIDs += (receiptIDs.empty() ? "" : ", ") + std::to_string(rows->GetItem(0)->TAXRECEIPTID);

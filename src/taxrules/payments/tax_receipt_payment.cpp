@@ -7,6 +7,7 @@
 #include "foundation/values/qor_typinfo.h"
 #include "foundation/values/text_basics.h"
 #include "framework/business_rule_errors.h"
+#include "taxrules/payments/pay_list_batch_reads.h"
 #include "taxrules/payments/payment_method.h"
 #include "taxrules/payments/tax_receipt_payments.h"
 #include "taxrules/payments/whole_cents.h"
@@ -94,13 +95,17 @@ void TTaxReceiptPayment::SetTaxReceiptPayments(TTaxReceiptPayments* list) {
   if (!list) return;
   PayoffDate = list->GetPayoffDate();
   PaymentListChange();
-  TTblPaymentMethods* methods = gPaymentMethods();
+  TTblPaymentMethods* methods = list->PaymentMethods();
   int32_t method = methods->GetDefaultCashDrawerMethodID();
   if (pay_list_mode::IsAgent(list->GetMode()))
     method = methods->GetDefaultEscrowMethodID();
   else if (list->GetPILTPayList())
     method = methods->GetDefaultPILTMethodID();
   SetPaymentMethodID(method);
+}
+
+TTblPaymentMethods* TTaxReceiptPayment::PaymentMethods() const {
+  return FList ? FList->PaymentMethods() : gPaymentMethods();
 }
 
 uint8_t TTaxReceiptPayment::ListMode() const {
@@ -132,7 +137,7 @@ Currency TTaxReceiptPayment::GetSPOverPayment() const {
 
 TTblPaymentMethod* TTaxReceiptPayment::GetPayMethod() const {
   if (FPaymentMethodID == 0) return nullptr;
-  return gPaymentMethods()->FindMethodID(FPaymentMethodID);
+  return PaymentMethods()->FindMethodID(FPaymentMethodID);
 }
 
 bool TTaxReceiptPayment::GetCashAllowed() {
@@ -287,7 +292,7 @@ void TTaxReceiptPayment::SetOtherPayment(Currency value) {
 
 void TTaxReceiptPayment::SetPaymentMethodID(int32_t value) {
   if (value == FPaymentMethodID) return;
-  const TTblPaymentMethod* method = gPaymentMethods()->FindMethodID(value);
+  const TTblPaymentMethod* method = PaymentMethods()->FindMethodID(value);
   if (!method) throw EAssertionFailed("Invalid payment method");
   FPaymentMethodID = value;
   if (!method->GetPayAsPIF()) {
@@ -390,6 +395,7 @@ void TTaxReceiptPayment::LoadAmounts(const TPayRow& row, const std::string& taxP
   Totalcollectfee = row.CollectFee;
   Totalpayment = row.Payment;
   Taxyetdue = row.YetDue;
-  FDetails.LoadFromText(row.DetailList, taxPeriod);
+  TPayListBatchReads* batch = FList ? FList->BatchReads() : nullptr;
+  FDetails.LoadFromText(row.DetailList, taxPeriod, batch ? &batch->LevyLines() : nullptr);
   SetCustomTotals(false);
 }

@@ -13,6 +13,7 @@
 
 class TTaxReceiptPayments;
 class TTblPaymentMethod;
+class TTblPaymentMethods;
 
 // One entry of the pay list: a bill with its amounts due as of the payoff
 // date, its spread over levies and the money received for it. The program
@@ -164,6 +165,8 @@ class TTaxReceiptPayment : public TCustomModel {
  protected:
   // The list the entry is read for, before it joins.
   void SetListOnly(TTaxReceiptPayments* list) { FList = list; }
+  // The list's payment methods; the program's list for an entry of none.
+  TTblPaymentMethods* PaymentMethods() const;
   uint8_t ListMode() const;
   bool ListIsPILT() const;
   // Flags 100 to 103, then 106 when asked.

@@ -4,9 +4,7 @@
 
 #include "foundation/values/assertion_failed.h"
 #include "foundation/values/money_texts.h"
-#include "models/views/view_taxes.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
+#include "taxrules/payments/pay_list_batch_reads.h"
 
 namespace {
 
@@ -99,7 +97,8 @@ Currency TTaxReceiptPaymentDetails::GetTotalThisPayNoAdmin() const {
   return total;
 }
 
-void TTaxReceiptPaymentDetails::LoadFromText(const std::string& text, const std::string& taxPeriod) {
+void TTaxReceiptPaymentDetails::LoadFromText(const std::string& text, const std::string& taxPeriod,
+                                             TLevyLineTextCache* levies) {
   const std::vector<std::string> items = SplitPayText(text, '/');
   if (items.size() < 2 || !items.front().empty() || !items.back().empty())
     throw EAssertionFailed("Levy line text must begin and end with '/': " + text);
@@ -120,25 +119,24 @@ void TTaxReceiptPaymentDetails::LoadFromText(const std::string& text, const std:
     }
     AddToList(taxID, pay, penalty, interest);
   }
-  LoadDescriptions(!taxPeriod.empty() && taxPeriod[0] == 'D');
+  LoadDescriptions(!taxPeriod.empty() && taxPeriod[0] == 'D', levies);
 }
 
-void TTaxReceiptPaymentDetails::LoadDescriptions(bool denial) {
+void TTaxReceiptPaymentDetails::LoadDescriptions(bool denial, TLevyLineTextCache* levies) {
   if (FItems.empty()) return;
-  std::string ids;
-  for (const auto& item : FItems) ids += (ids.empty() ? "" : ", ") + std::to_string(item->TaxID);
-  TStorage* storage = Storage();
-  if (!storage) throw std::logic_error("Levy descriptions need the tax storage");
-  TViewTaxes* taxes = storage->TViewTaxes_ByCreateSQL("from View_Taxes WHERE taxid in (" + ids + ")");
-  for (int i = 0; taxes && i < taxes->Count(); ++i) {
-    const TCustomViewTax& tax = *taxes->GetItem(i);
-    TTaxReceiptPaymentDetail* line = ItemForTaxId(tax.GetTaxid());
-    if (!line) continue;
-    line->Description = denial ? (tax.GetTaxperiod() + " " + tax.GetDescription()).substr(0, 29) : tax.GetDescription();
-    line->UITaxCode = tax.GetUitaxcode();
-    line->SubjectToAdminFeeYN = tax.GetSubjecttoadminfeeyn();
-    line->CalculationMethod = tax.GetCalculationmethod();
-    line->SubjectToDiscountYN = tax.GetSubjecttodiscountyn();
+  std::vector<int32_t> ids;
+  for (const auto& item : FItems) ids.push_back(item->TaxID);
+  TLevyLineTextCache readNow;
+  TLevyLineTextCache& rows = levies ? *levies : readNow;
+  rows.Read(ids);
+  for (const auto& item : FItems) {
+    const TLevyLineTexts* tax = rows.Find(item->TaxID);
+    if (!tax) continue;
+    item->Description = denial ? (tax->TaxPeriod + " " + tax->Description).substr(0, 29) : tax->Description;
+    item->UITaxCode = tax->UITaxCode;
+    item->SubjectToAdminFeeYN = tax->SubjectToAdminFeeYN;
+    item->CalculationMethod = tax->CalculationMethod;
+    item->SubjectToDiscountYN = tax->SubjectToDiscountYN;
   }
 }
 

@@ -7,6 +7,8 @@
 
 #include "foundation/values/currency.h"
 
+class TLevyLineTextCache;
+
 // One levy of a pay-list entry: what this payment puts on it.
 class TTaxReceiptPaymentDetail {
  public:
@@ -43,10 +45,11 @@ class TTaxReceiptPaymentDetails {
   Currency GetTotalThisPayNoAdmin() const;
 
   // Reads "/taxid=pay=penalty=interest/..." as the procedures write it, then
-  // the levies' descriptions. A malformed text raises EAssertionFailed; an
-  // amount that does not convert raises std::runtime_error.
-  void LoadFromText(const std::string& text, const std::string& taxPeriod);
-  void LoadDescriptions(bool denial);
+  // the levies' descriptions (from `levies` when given, which reads those it
+  // has not read yet). A malformed text raises EAssertionFailed; an amount
+  // that does not convert raises std::runtime_error.
+  void LoadFromText(const std::string& text, const std::string& taxPeriod, TLevyLineTextCache* levies = nullptr);
+  void LoadDescriptions(bool denial, TLevyLineTextCache* levies = nullptr);
   // "/taxid=pay=penalty=interest/..." with two decimals, custom shares added;
   // "/" without lines.
   std::string GetPaymentDetailsText() const;

@@ -10,7 +10,9 @@
 #include "framework/business_rule_errors.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
+#include "taxrules/payments/pay_list_batch_reads.h"
 #include "taxrules/payments/pay_list_types.h"
+#include "taxrules/payments/payment_method.h"
 #include "taxrules/payments/tax_receipt_payment.h"
 #include "taxrules/userdefaults/qv_user_options.h"
 
@@ -289,6 +291,10 @@ void TTaxReceiptPayments::CopyPreviousPaymentInfo() {
     FBatchPayReceipt->SetCheckNumber(previous.GetCheckNumber());
     return;
   }
+}
+
+TTblPaymentMethods* TTaxReceiptPayments::PaymentMethods() const {
+  return FBatchReads ? &FBatchReads->PaymentMethods() : gPaymentMethods();
 }
 
 int TTaxReceiptPayments::DoAskQuestion(const std::string& question, TMsgDlgButtons buttons) {

@@ -12,7 +12,9 @@
 #include "foundation/values/tdatetime.h"
 #include "taxrules/payments/pay_list_publisher.h"
 
+class TPayListBatchReads;
 class TTaxReceiptPayment;
+class TTblPaymentMethods;
 
 // The pay list: the bills about to be paid, their payoff and accounting
 // dates, its mode and the header entry whose money values the header
@@ -104,6 +106,10 @@ class TTaxReceiptPayments : public TPersistent {
   // The handler's answer; 0 without one.
   int DoAskQuestion(const std::string& question, TMsgDlgButtons buttons);
   TPayListPublisher& GetPublisher() { return FPublisher; }
+  // What the batch under way has read (TPayListBatch); null outside a batch.
+  TPayListBatchReads* BatchReads() const { return FBatchReads.get(); }
+  // The payment methods of the batch under way, else the program's list.
+  TTblPaymentMethods* PaymentMethods() const;
 
   // Runs when an entry is selected again; nothing here.
   virtual void ValidateSelectPayment(const TTaxReceiptPayment& entry) {}
@@ -131,6 +137,9 @@ class TTaxReceiptPayments : public TPersistent {
   std::string FReceiptIDs;
   TPayListPublisher FPublisher;
   std::shared_ptr<TQVTaxBillPaymentProxyUpdater> FProxyUpdater;
+  friend class TPayListBatch;
+  int FBatchDepth = 0;
+  std::unique_ptr<TPayListBatchReads> FBatchReads;
 };
 
 // The program's one pay list; null until the program makes it.

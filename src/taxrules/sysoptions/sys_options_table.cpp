@@ -1,5 +1,8 @@
 #include "taxrules/sysoptions/sys_options_table.h"
 
+#include "platform/db/field.h"
+#include "platform/db/param.h"
+#include "queries/procedures/prepared_read.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 
@@ -18,12 +21,11 @@ TStorage& SysOptionsStorage() {
 TCachedSysOptionsTable gCachedSysOptionsTable;
 
 std::optional<std::string> ReadSysOptionValue(TStorage& storage, std::string_view key) {
-  auto query = storage.GetNewQuery();
-  query->SetSql("select OPTIONVALUE from QV_SYSOPTIONS where OPTIONNAME = :OPTIONNAME");
-  query->ParamByName("OPTIONNAME").SetString(std::string(key.substr(0, SysOptionNameWidth)));
-  query->Execute();
-  if (query->Eof()) return std::nullopt;
-  return query->FieldByName("OPTIONVALUE").AsString();
+  TPreparedRead read(storage, "select OPTIONVALUE from QV_SYSOPTIONS where OPTIONNAME = :OPTIONNAME");
+  read.Param("OPTIONNAME").SetString(std::string(key.substr(0, SysOptionNameWidth)));
+  read.Run();
+  if (!read.HasRow()) return std::nullopt;
+  return read.Field(0).AsString();
 }
 
 std::vector<TSysOptionRow> ReadSysOptionRows(TStorage& storage, std::string_view prefix) {

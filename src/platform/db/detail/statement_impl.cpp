@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "foundation/values/text_basics.h"
 #include "platform/db/database.h"
@@ -417,16 +418,17 @@ std::string StatementImpl::ReadBlob(unsigned index) const {
   Firebird::IBlob* blob = db.Attachment()->openBlob(status.get(), usedTransaction->Handle(), &id, 0, nullptr);
   db.CheckStatus(status, sql);
   std::string text;
-  std::vector<char> segment(BlobSegment);
+  // Left unfilled: a short text should not pay for clearing a whole segment.
+  const std::unique_ptr<char[]> segment = std::make_unique_for_overwrite<char[]>(BlobSegment);
   for (;;) {
     unsigned got = 0;
-    int result = blob->getSegment(status.get(), static_cast<unsigned>(segment.size()), segment.data(), &got);
+    int result = blob->getSegment(status.get(), BlobSegment, segment.get(), &got);
     if (status.Failed()) {
       blob->release();
       db.Fail(status, sql);
     }
     if (result != Firebird::IStatus::RESULT_OK && result != Firebird::IStatus::RESULT_SEGMENT) break;
-    text.append(segment.data(), got);
+    text.append(segment.get(), got);
   }
   blob->close(status.get());
   if (status.Failed()) blob->release();
