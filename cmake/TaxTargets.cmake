@@ -9,8 +9,9 @@ set(TAX_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 option(TAX_UNITY_BUILD "Compile each target's sources in unity batches" ON)
 # A library's batch spends most of its compile on the headers it shares with
 # the other batches (Qt, the storage, the framework): twice as many sources
-# per batch cost about 40 % less in all.
-set(TAX_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch")
+# per batch cost about 40 % less in all from 8 to 16, and about a sixth less
+# from 16 to 32 (under 1 GB a compile job).
+set(TAX_UNITY_BATCH_SIZE 32 CACHE STRING "Sources per unity batch")
 # Unoptimised test sources spend most of their compile parsing the same Qt,
 # GoogleTest and storage headers: a test program compiles in few large batches
 # (two batches of 32 cost about 28 % more than one of 64).

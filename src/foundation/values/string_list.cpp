@@ -152,6 +152,13 @@ void TStringList::SetValue(std::string_view name, std::string_view value) {
     SetString(index, std::move(line));
 }
 
+std::vector<std::string> TStringList::Texts() const {
+  std::vector<std::string> texts;
+  texts.reserve(lines_.size());
+  for (const Line& line : lines_) texts.push_back(line.text);
+  return texts;
+}
+
 std::string TStringList::Text() const {
   std::string result;
   for (const Line& line : lines_) {

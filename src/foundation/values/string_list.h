@@ -71,6 +71,8 @@ class TStringList {
 
   // Every line followed by a carriage return and line feed.
   std::string Text() const;
+  // The lines' texts in order.
+  std::vector<std::string> Texts() const;
   // Replaces the lines by those of text, which end at CR, LF or CR LF; a line
   // break at the very end adds no empty line.
   void SetText(std::string_view text);

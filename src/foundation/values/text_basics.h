@@ -44,3 +44,7 @@ inline char Latin1Lower(char ch) {
   const bool capital = (code >= 'A' && code <= 'Z') || (code >= 0xC0 && code <= 0xDE && code != 0xD7);
   return capital ? static_cast<char>(code + 0x20) : ch;
 }
+// A truth value as the database's flags spell it: "Y" or "N".
+inline std::string YesNoFlag(bool value) {
+  return value ? "Y" : "N";
+}

@@ -22,10 +22,6 @@ namespace {
 constexpr int kChunkParcels = 200;
 constexpr int kInvalidMapSeverity = 100;
 
-std::string YesNo(bool value) {
-  return value ? "Y" : "N";
-}
-
 std::string JoinFrom(const std::vector<std::string>& parts, size_t first) {
   std::string joined;
   for (size_t i = first; i < parts.size(); ++i) joined += (i > first ? "/" : "") + parts[i];
@@ -73,11 +69,11 @@ void TVNSCustomImportBills::FindImportableFiles(TStringList& names, TStringList*
 
 void TVNSCustomImportBills::AssignToBatch(TCustomImpBatch& row) {
   TVNSCustomImporter::AssignToBatch(row);
-  const std::string names = YesNo(UpdateParcelNamesFiles);
+  const std::string names = YesNoFlag(UpdateParcelNamesFiles);
   row.SetOwnernamesyn(names);
   row.SetTbillnamesyn(names);
   row.SetPropertyaddressyn(names);
-  row.SetLegaldescsyn(YesNo(UpdateLegalDescriptions));
+  row.SetLegaldescsyn(YesNoFlag(UpdateLegalDescriptions));
 }
 
 void TVNSCustomImportBills::DoImportConfigData(bool isImport) {
@@ -148,7 +144,7 @@ void TVNSCustomImportBills::PostParseRemaps() {
 
 void TVNSCustomImportBills::PostParseChecks() {
   ReceiptCount = Storage().ImpTbillPreflightcheck(BatchID, GetTaxunit(), GetVillagecode(), GetTaxperiod(),
-                                                  YesNo(UpdateTaxBills), YesNo(AllowPayments), "N");
+                                                  YesNoFlag(UpdateTaxBills), YesNoFlag(AllowPayments), "N");
 }
 
 void TVNSCustomImportBills::LoadChunks(int rows, const std::function<void()>& beforeCall,
@@ -158,9 +154,9 @@ void TVNSCustomImportBills::LoadChunks(int rows, const std::function<void()>& be
   do {
     beforeCall();
     start = Storage().ImpCountytaxrollExec(
-        BatchID, GetTaxunit(), GetVillagecode(), GetTaxperiod(), Asofdate, YesNo(AddParcels),
-        YesNo(UpdateParcelNamesFiles), YesNo(UpdateLegalDescriptions), YesNo(UpdateParcelMasterFile),
-        YesNo(UpdateTaxBills), "Y", "Y", "Y", "Y", "Y", kChunkParcels, start, "N");
+        BatchID, GetTaxunit(), GetVillagecode(), GetTaxperiod(), Asofdate, YesNoFlag(AddParcels),
+        YesNoFlag(UpdateParcelNamesFiles), YesNoFlag(UpdateLegalDescriptions), YesNoFlag(UpdateParcelMasterFile),
+        YesNoFlag(UpdateTaxBills), "Y", "Y", "Y", "Y", "Y", kChunkParcels, start, "N");
     XFerImpErrorsToLogger(nullptr);
     afterCall();
     done = std::min(done + kChunkParcels, rows);

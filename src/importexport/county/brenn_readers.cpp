@@ -45,8 +45,6 @@ const TRecordLayout kLegal{kBrennLegal, kBrennLegalTextStart, TRecordLayout::kRu
 // EXEMPTIONTYPE ids of the codes 0 to 7.
 constexpr std::array<int, 8> kExemptionTypes = {2, 3, 5, 6, 7, 8, 9, 10};
 
-const Currency kLevyNotTotalled = Currency::FromUnits(-99999999);
-
 Currency Money(const TFixedRecord& record, std::string_view name) {
   const std::string text = Trim(record.Text(name));
   const std::optional<Currency> amount = Currency::TryParse(text);

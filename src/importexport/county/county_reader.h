@@ -8,10 +8,16 @@
 #include "importexport/importer/import_targets.h"
 #include "importexport/standard/fixed_record.h"
 
+#include "foundation/values/currency.h"
+
 class TCustomImpContact;
 class TCustomImpLegal;
 class TCustomImpTdet;
 class TCustomImpTsum;
+
+// The total staged for a levy line whose file carries none: the load sums
+// the parcel's levy lines in its place.
+inline const Currency kLevyNotTotalled = Currency::FromUnits(-99999999);
 
 // The base of the county formats' record readers: each line is one record
 // read by the reader itself, its rows added to the storage's collections.

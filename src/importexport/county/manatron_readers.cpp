@@ -16,7 +16,6 @@
 namespace {
 
 constexpr size_t kSequence = 4;
-const Currency kLevyNotTotalled = Currency::FromUnits(-99999999);
 
 std::string WithoutZeros(const std::string& text) {
   const size_t first = text.find_first_not_of('0');

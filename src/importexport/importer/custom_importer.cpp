@@ -39,10 +39,6 @@ namespace {
 constexpr int kSqlUnknownColumn = -206;
 constexpr size_t kTIFACodeWidth = 36;
 
-std::string YesNo(bool value) {
-  return value ? "Y" : "N";
-}
-
 bool AllBlank(std::initializer_list<const std::string*> texts) {
   return std::all_of(texts.begin(), texts.end(), [](const std::string* text) { return Trim(*text).empty(); });
 }
@@ -406,7 +402,7 @@ void TVNSCustomImporter::AssignToBatch(TCustomImpBatch& row) {
   row.SetVillagecode(Trim(FVillagecode).empty() ? NullString : FVillagecode);
   row.SetAsofdate(Asofdate);
   row.SetCreateyyyyrecords(year);
-  row.SetImportnewparcelsyn(YesNo(AddParcels));
+  row.SetImportnewparcelsyn(YesNoFlag(AddParcels));
   for (auto set : {&TCustomImpBatch::SetOwnernamesyn, &TCustomImpBatch::SetTbillnamesyn,
                    &TCustomImpBatch::SetPropertyaddressyn, &TCustomImpBatch::SetLegaldescsyn,
                    &TCustomImpBatch::SetValuesdatayn, &TCustomImpBatch::SetSchooldistrictyn,

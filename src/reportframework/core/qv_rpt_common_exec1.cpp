@@ -9,6 +9,7 @@
 #include "foundation/values/text_basics.h"
 #include "reportframework/core/report_filter_options.h"
 #include "reportframework/core/report_run_support.h"
+#include "reportframework/core/report_utils.h"
 #include "taxrules/lookups/tax_utilities.h"
 #include "taxrules/sysoptions/custom_sys_option.h"
 
@@ -16,8 +17,6 @@ namespace {
 
 using report::ColumnType;
 using report::Value;
-
-constexpr const char* LineBreak = "\r\n";
 
 // Street number, direction and street name, each trimmed, one blank between
 // them (an empty part keeps its blank), the whole trimmed.
@@ -40,8 +39,8 @@ struct THeaderLines {
   std::string values;
   void Add(const std::string& label, const std::string& value) {
     if (!labels.empty()) {
-      labels += LineBreak;
-      values += LineBreak;
+      labels += ReportLineBreak;
+      values += ReportLineBreak;
     }
     labels += label;
     values += value;

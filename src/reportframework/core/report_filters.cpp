@@ -6,10 +6,10 @@
 #include "foundation/values/qor_strings_chars.h"
 #include "foundation/values/text_basics.h"
 #include "platform/report/display_format.h"
+#include "reportframework/core/report_utils.h"
 
 namespace {
 
-constexpr const char* LineBreak = "\r\n";
 // The width of "FieldValues"; longer value texts are cut to it.
 constexpr int ValuesWidth = 2000;
 
@@ -50,8 +50,8 @@ void TQorReportFilters::Execute(const IPublishedProperties* object) {
   std::string names;
   std::string values;
   for (int i = 0; i < FilterLines.Count(); ++i) {
-    names += (i > 0 ? LineBreak : "") + DisplayName(FilterLines.Names(i));
-    values += (i > 0 ? LineBreak : "") + FilterLines.ValueFromIndex(i);
+    names += (i > 0 ? ReportLineBreak : "") + DisplayName(FilterLines.Names(i));
+    values += (i > 0 ? ReportLineBreak : "") + FilterLines.ValueFromIndex(i);
   }
   table_.append().set(0, report::Value::Text(names)).set(1, ValuesText(values)).post();
 }
@@ -63,8 +63,8 @@ void TQorReportFilters::AddLineToFilter(const std::string& name, const std::stri
     return;
   }
   const size_t last = table_.size() - 1;
-  const std::string names = table_.value(last, size_t{0}).AsText() + LineBreak + name;
-  const std::string values = table_.value(last, size_t{1}).AsText() + LineBreak + value;
+  const std::string names = table_.value(last, size_t{0}).AsText() + ReportLineBreak + name;
+  const std::string values = table_.value(last, size_t{1}).AsText() + ReportLineBreak + value;
   table_.edit(last).set(0, report::Value::Text(names)).set(1, ValuesText(values)).post();
 }
 

@@ -14,6 +14,7 @@
 #include "reportframework/own_transaction.h"
 #include "reportframework/report_files.h"
 #include "reportframework/report_order.h"
+#include "reportframework/core/report_utils.h"
 #include "storage/model_frame.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr const char* MessageLineBreak = "\r\n";
 
 // The program's code for its message records: its base name in upper case
 // when that has at most two characters, else none (no filter).
@@ -151,7 +151,7 @@ void TVNSTblSyRptMsgReportsBusinessRules::LoadMessagesForReport(report::Table& t
   table.defineColumns(columns);
   report::RowRef row = table.append();
   for (size_t i = 0; i < details.size(); ++i)
-    row.set(i, report::Value::Text(MessageLineBreak + details[i].MessageDesc + MessageLineBreak + MessageLineBreak));
+    row.set(i, report::Value::Text(ReportLineBreak + details[i].MessageDesc + ReportLineBreak + ReportLineBreak));
   row.post();
 }
 

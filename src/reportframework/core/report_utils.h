@@ -7,6 +7,9 @@
 
 // Small operations the report runs, the form prints and the filter dialogs share.
 
+// The line break of a report's memo texts (filters, labels, messages).
+inline constexpr const char* ReportLineBreak = "\r\n";
+
 // Cuts a "/"-separated tax ID list to its first fifty IDs, each then
 // followed by "/"; a list of fifty or fewer stays as it is.
 void ChopTaxIDList(std::string& taxIDs);

@@ -71,12 +71,6 @@ QPushButton* EllipsisButton(QWidget* parent, const char* name) {
   return button;
 }
 
-std::vector<std::string> Keys(const TStringList& list) {
-  std::vector<std::string> keys;
-  for (int i = 0; i < list.Count(); ++i) keys.push_back(list[i]);
-  return keys;
-}
-
 TParcelNbrSettings ParcelNbrSettings() {
   TCachedSysOption options;
   return {options.GetBlankParcelNbr(), options.GetParcelNbrFormat().size()};
@@ -372,8 +366,8 @@ TPrintByState TReportPrintByFrameBase::State() const {
   state.EndStreetNbr = ToLatin1(edtEndPropStreetNbr->text());
   state.EndDirection = cbEndPropDirection->Text();
   state.EndStreetName = ToLatin1(edtEndPropStreetName->text());
-  state.TaxUnits = Keys(frameTaxUnits->GetSelectedKeysList());
-  state.Villages = Keys(frameVillages->GetSelectedKeysList());
+  state.TaxUnits = frameTaxUnits->GetSelectedKeysList().Texts();
+  state.Villages = frameVillages->GetSelectedKeysList().Texts();
   for (int i = 0; i < lbDistricts->count() && i < DistrictKeys.Count(); ++i)
     if (lbDistricts->item(i)->isSelected()) state.Districts.push_back(DistrictKeys[i]);
   state.AnyDistricts = rbAnySelDistricts->isChecked();

@@ -39,15 +39,9 @@ QGroupBox* Titled(QWidget* parent, const char* title, QWidget* content) {
   return box;
 }
 
-std::vector<std::string> Keys(const TStringList& list) {
-  std::vector<std::string> keys;
-  for (int i = 0; i < list.Count(); ++i) keys.push_back(list[i]);
-  return keys;
-}
-
 // The frame's selected keys (or captions) without quotes.
 std::vector<std::string> Selected(TQorListBoxFilterTopFrame* frame, bool keys) {
-  return Keys(keys ? frame->GetSelectedKeysList() : frame->GetSelectedItemsList());
+  return (keys ? frame->GetSelectedKeysList() : frame->GetSelectedItemsList()).Texts();
 }
 
 }  // namespace
@@ -178,7 +172,7 @@ TSelectByState TVNSReportSelectByFrame::State() const {
   if (rbResNo->isChecked()) state.HomesteadStatus = 'E';
   if (rbResFull->isChecked()) state.HomesteadStatus = 'I';
   if (rbResPartial->isChecked()) state.HomesteadStatus = 'P';
-  state.ListedClasses = Keys(frameClasses->GetListKeyValues());
+  state.ListedClasses = frameClasses->GetListKeyValues().Texts();
   state.SelectedClasses = Selected(frameClasses, true);
   state.IncludeOnly = frameClasses->rbSelected->isChecked();
   state.Exclude = frameClasses->rbExclude->isChecked();
@@ -215,7 +209,7 @@ void TVNSReportSelectByFrame::SetSpecificControlsValues(const TStringList& lines
     // The excluded classes come back as the remaining list in exclude mode.
     frameClasses->SetDoExclude(true);
     TSelectByState state;
-    state.ListedClasses = Keys(frameClasses->GetListKeyValues());
+    state.ListedClasses = frameClasses->GetListKeyValues().Texts();
     state.SelectedClasses = CriteriaListKeys(classes);
     state.Exclude = true;
     const bool quoted = frameClasses->QuoteKeys;

@@ -11,7 +11,6 @@
 
 namespace {
 
-std::string YesNo(bool value) { return value ? "Y" : "N"; }
 
 std::string Joined(const std::vector<std::string>& items) {
   std::string text;
@@ -53,10 +52,10 @@ std::string PaddedWithZ(const std::string& text, size_t width) {
 void AddReceiptFrameLines(const TReceiptFilterValues& values, TStringList& lines) {
   lines.Add("RECEIPTSTATUS=" + values.ReceiptStatus);
   lines.Add("PRINTSUBTOTALS=" + values.SubTotals);
-  lines.Add("REGULAR=" + YesNo(values.Regular));
-  lines.Add("BOR=" + YesNo(values.BOR));
-  lines.Add("SPLIT=" + YesNo(values.Split));
-  lines.Add("OTHER=" + YesNo(values.Other));
+  lines.Add("REGULAR=" + YesNoFlag(values.Regular));
+  lines.Add("BOR=" + YesNoFlag(values.BOR));
+  lines.Add("SPLIT=" + YesNoFlag(values.Split));
+  lines.Add("OTHER=" + YesNoFlag(values.Other));
   lines.Add("BEGINPARCELNBR=" + TypedParcel(values.BeginParcelNbr, values.BlankParcelNbr));
   const std::string end = TypedParcel(values.EndParcelNbr, values.BlankParcelNbr);
   lines.Add("ENDPARCELNBR=" + (end.empty() ? end : PaddedWithZ(end, 25)));
