@@ -70,8 +70,8 @@ void AddReceipts(db::Database& database) {
       "  end\n"
       "end");
   db::Statement(database).ExecuteText(
-      "insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) "
-      "values ('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County')");
+      "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) "
+      "values ('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)");
   database.DefaultTransaction().Commit();
 }
 

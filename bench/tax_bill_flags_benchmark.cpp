@@ -85,8 +85,9 @@ void BareOffset(TStorage& storage, int bill) {
   const TDateTime stamp = query->FieldByName("LASTEDITDATE").AsDateTime();
   const int32_t billingType = query->FieldByName("JXBILLINGTYPE").AsInteger();
   query->Close();
+  // Sorted, not walked along the whole line key in its order.
   query->SetSql("select TAXID, PAID_CURRENT, PENALTY_CURRENT, INTEREST_CURRENT from TAXBILLDETAILS "
-                "where TAXBILLID = :ID order by TAXBILLDETAILID");
+                "where TAXBILLID = :ID order by TAXBILLDETAILID + 0");
   query->ParamByName("ID").SetInt32(bill);
   std::string levies = "/";
   for (query->Execute(); !query->Eof(); query->Next())
