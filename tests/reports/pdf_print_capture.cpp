@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/report/devices/pdf_device.h"
+#include "platform/report/report_run.h"
 #include "reportframework/core/report_engine.h"
 
 namespace {
@@ -55,6 +56,8 @@ std::string WithoutTrailingBlanks(const std::string& text) {
 }  // namespace
 
 TPdfPrintCapture::TPdfPrintCapture(std::string folder) : folder_(std::move(folder)) {
+  // A stamp of the clock's hour shifts the columns pdftotext lays out.
+  report::SetDefaultPrintTime(EncodeDateTime(2026, 12, 15, 10, 30, 0, 0));
   for (const char* name : {report::ScreenDeviceName, report::PrinterDeviceName}) {
     if (const report::DeviceInfo* previous = ReportDevices().find(name))
       (std::string(name) == report::ScreenDeviceName ? previousScreen_ : previousPrinter_) = *previous;
@@ -66,6 +69,7 @@ TPdfPrintCapture::TPdfPrintCapture(std::string folder) : folder_(std::move(folde
 }
 
 TPdfPrintCapture::~TPdfPrintCapture() {
+  report::SetDefaultPrintTime(0);
   auto restore = [](const char* name, const std::optional<report::DeviceInfo>& previous) {
     ReportDevices().add(previous ? *previous
                                  : report::DeviceInfo{name, "", "", []() -> std::unique_ptr<report::Device> {

@@ -12,7 +12,10 @@ namespace report {
 
 namespace {
 
+TDateTime DefaultPrintTime = 0;
+
 TDateTime NowAsReportTime() {
+  if (DefaultPrintTime != 0) return DefaultPrintTime;
   QDateTime now = QDateTime::currentDateTime();
   QDate d = now.date();
   QTime t = now.time();
@@ -34,6 +37,10 @@ LayoutOptions LayoutOptionsOf(const ReportRunOptions& o) {
 }
 
 }  // namespace
+
+void SetDefaultPrintTime(TDateTime time) {
+  DefaultPrintTime = time;
+}
 
 std::string ProgramDescription() {
   std::error_code error;

@@ -72,4 +72,9 @@ class ReportRun {
 // The creator a PDF names: this program's file description.
 std::string ProgramDescription();
 
+// The time a run prints as its own when its options give none; 0, the
+// default, is the clock's time. Tests fix it so that a printed page does not
+// change with the hour.
+void SetDefaultPrintTime(TDateTime time);
+
 }  // namespace report
