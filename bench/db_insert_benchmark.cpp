@@ -11,21 +11,21 @@
 #include "platform/db/testing/temp_folder.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
+#include "bench_support.h"
 #include "bench_verdict.h"
 
 namespace {
+
+using bench::Clock;
+using bench::Seconds;
 
 constexpr int RowCount = 200000;
 constexpr const char* TableDdl =
     "create table %s (ID integer not null, PARCELNBR varchar(20), AMOUNT numeric(18,4), POSTED timestamp)";
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
 double ThroughPreparedStatement(db::Database& database) {
   db::Transaction transaction(database);
-  auto start = std::chrono::steady_clock::now();
+  auto start = Clock::now();
   db::Statement insert(database,
                        "insert into CLIENT_ROWS (ID, PARCELNBR, AMOUNT, POSTED) values (:id, :nbr, :amount, :posted)",
                        &transaction);
@@ -43,7 +43,7 @@ double ThroughPreparedStatement(db::Database& database) {
 }
 
 double InsideTheEngine(db::Database& database, const std::string& table) {
-  auto start = std::chrono::steady_clock::now();
+  auto start = Clock::now();
   database.ExecuteImmediate(
       "execute block as declare id integer = 0; begin "
       "  while (id < " +

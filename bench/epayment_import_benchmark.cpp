@@ -20,24 +20,17 @@
 #include "support/tax_schema.h"
 #include "taxrules/base/row_class_registration.h"
 #include "taxrules/sysoptions/custom_sys_option.h"
+#include "bench_support.h"
 #include "bench_verdict.h"
 
 namespace {
 
+using bench::Clock;
+using bench::Seconds;
+using bench::RunSql;
+
 constexpr int SmallFile = 10000;
 constexpr int LargeFile = 100000;
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) {
-  return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-void RunSql(db::Database& database, const std::string& sql) {
-  database.DefaultTransaction().Start();
-  database.ExecuteImmediate(sql);
-  database.DefaultTransaction().Commit();
-}
 
 // One payment of the full bill per parcel "12-345-1" to "12-345-<lines>".
 std::string WriteCsvFile(const std::string& path, int lines) {

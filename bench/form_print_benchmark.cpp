@@ -35,17 +35,17 @@
 #include "storage/storage_access.h"
 #include "support/tax_schema.h"
 #include "taxrules/base/row_class_registration.h"
+#include "bench_support.h"
 #include "bench_verdict.h"
 
 namespace {
 
+using bench::Clock;
+using bench::Seconds;
+
 constexpr int ReceiptCount = 1000;
 const char* const Codes[] = {"FEE", "CNTY", "DRAIN", "SCHOP", "TWP"};
 const char* const Amounts[] = {"13.53", "375.50", "45.00", "898.76", "79.16"};
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 class TMemoryOptions : public TQORMemIniFile {
  public:

@@ -21,16 +21,16 @@
 #include "storage/storage_access.h"
 #include "support/tax_schema.h"
 #include "taxrules/base/row_class_registration.h"
+#include "bench_support.h"
 #include "bench_verdict.h"
 
 namespace {
 
+using bench::Clock;
+using bench::Seconds;
+
 constexpr int RowCount = 10000;
 constexpr int Rounds = 3;
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 std::string ParcelNumber(int i) {
   std::string digits = std::to_string(i);

@@ -11,14 +11,14 @@
 #include "taxrules/names/address_parser.h"
 #include "taxrules/names/full_name_parser.h"
 #include "taxrules/names/parser_ini_cache.h"
+#include "bench_support.h"
 
 namespace {
 
-constexpr int RecordCount = 100000;
+using bench::Clock;
+using bench::Seconds;
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
+constexpr int RecordCount = 100000;
 
 // A fixed pseudo-random sequence, so that every run parses the same lines.
 class TSequence {
@@ -100,7 +100,7 @@ int main() {
   TAddressParser addresses(cache);
   const int lineCount = 3 * RecordCount;
 
-  auto start = std::chrono::steady_clock::now();
+  auto start = Clock::now();
   size_t parts = 0;
   TStringList parsed;
   TStringList addressLines;
@@ -115,7 +115,7 @@ int main() {
   }
   const double parseSeconds = Seconds(start);
 
-  start = std::chrono::steady_clock::now();
+  start = Clock::now();
   size_t words = 0;
   std::vector<std::string> split;
   for (const TRecord& record : records) {

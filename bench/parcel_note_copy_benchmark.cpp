@@ -17,17 +17,15 @@
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "support/tax_schema.h"
+#include "bench_support.h"
 #include "bench_verdict.h"
 
 namespace {
 
+using bench::Clock;
+using bench::Seconds;
+
 constexpr int ParcelCount = 5000;
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) {
-  return std::chrono::duration<double>(Clock::now() - since).count();
-}
 
 std::string ParcelNbr(int i) {
   return "NB-" + std::to_string(100000 + i);

@@ -27,15 +27,16 @@
 #include "support/tax_schema.h"
 #include "taxrules/base/row_class_registration.h"
 #include "taxrules/payments/qv_tax_receipt_payments.h"
+#include "bench_support.h"
 #include "bench_verdict.h"
 
 namespace {
 
+using bench::Clock;
+using bench::Seconds;
+using bench::RunSql;
+
 constexpr int BillCount = 1000;
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -56,12 +57,6 @@ void BarePosting(TStorage& storage, int bill) {
                                     Currency(), Currency(), payment, full.TAXDETAIL_LIST, "", stamp, 1, 0,
                                     full.TOTALCOLLECTFEE);
   work.Apply();
-}
-
-void RunSql(db::Database& database, const std::string& sql) {
-  database.DefaultTransaction().Start();
-  database.ExecuteImmediate(sql);
-  database.DefaultTransaction().Commit();
 }
 
 }  // namespace

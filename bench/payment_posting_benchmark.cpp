@@ -23,19 +23,17 @@
 #include "storage/work_guards.h"
 #include "support/tax_schema.h"
 #include "queries/procedures/worked_example.h"
+#include "bench_support.h"
 #include "bench_verdict.h"
 #include "in_engine_posting.h"
 
 namespace {
 
+using bench::Clock;
+using bench::Seconds;
+
 constexpr int BillCount = 1000;
 constexpr int OwnCommitCount = 100;
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) {
-  return std::chrono::duration<double>(Clock::now() - since).count();
-}
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());

@@ -19,13 +19,13 @@
 #include "platform/report/table.h"
 #include "platform/report/ui/printer_device.h"
 #include "reportframework/core/report_engine.h"
+#include "bench_support.h"
 #include "bench_verdict.h"
 
 namespace receipt_bench {
 
-using Clock = std::chrono::steady_clock;
-
-inline double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+using bench::Clock;
+using bench::Seconds;
 
 // The inserts of receipt :i's five levy lines (the fee first), for the body
 // of an EXECUTE BLOCK loop.

@@ -29,9 +29,13 @@
 #include "platform/report/report_model.h"
 #include "platform/report/report_run.h"
 #include "platform/report/table.h"
+#include "bench_support.h"
 #include "bench_verdict.h"
 
 namespace {
+
+using bench::Clock;
+using bench::Seconds;
 
 constexpr int RateRows = 30000;
 constexpr int MemoryRows = 100000;
@@ -49,12 +53,8 @@ constexpr const char* ProcedureDdl =
     "POSTED = timestamp '2024-03-01 09:30:00'; CLASSCODE = iif(mod(ID, 2) = 0, '201', null); "
     "suspend; ID = ID + 1; end end";
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
 double PlainFetch(db::Database& database) {
-  auto start = std::chrono::steady_clock::now();
+  auto start = Clock::now();
   db::Statement q(database, "select * from BENCH_ROWS(:N)");
   q.ParamByName("N").SetInt32(RateRows);
   size_t bytes = 0;
@@ -73,7 +73,7 @@ double PlainFetch(db::Database& database) {
 }
 
 report::Table Fill(db::Database& database, int count, double* rate) {
-  auto start = std::chrono::steady_clock::now();
+  auto start = Clock::now();
   db::Statement q(database, "select * from BENCH_ROWS(:N)");
   q.ParamByName("N").SetInt32(count);
   report::DbRowSource source(q);
@@ -129,10 +129,10 @@ int RenderSample(int rows) {
   o.fileName = folder.File("receipts.pdf");
   o.creator = "benchmark";
   report::ReportRun run(*model, pipelines, functions, devices, o);
-  auto start = std::chrono::steady_clock::now();
+  auto start = Clock::now();
   run.print();
   double pdfRate = (rows / 3) / Seconds(start);
-  start = std::chrono::steady_clock::now();
+  start = Clock::now();
   report::PageStore store;
   run.pages([&](report::Page&& page) { store.add(std::move(page)); });
   double storeRate = static_cast<double>(store.size()) / Seconds(start);

@@ -21,19 +21,19 @@
 #include "storage/storage_access.h"
 #include "support/tax_schema.h"
 #include "taxrules/base/row_class_registration.h"
+#include "bench_support.h"
 #include "bench_verdict.h"
 
 namespace {
+
+using bench::Clock;
+using bench::Seconds;
 
 constexpr int RowCount = 30000;
 constexpr int Rounds = 3;
 const char* const Columns[] = {"RowNbr",       "ParcelNbr",    "OwnerName",   "UITaxCode",  "Description",
                                "Levy_Current", "Paid_Current", "Due_Current", "PayoffDate", "PayoffText",
                                "TaxYear",      "ClassCode",    "Acres",       "TaxPeriod",  "C"};
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
 
 // A template printing the fifteen columns.
 std::string WriteTemplate(const std::string& path) {
@@ -101,7 +101,7 @@ int main() {
   size_t runRows = 0;
   for (int round = 0; round < Rounds; ++round) {
     {
-      auto start = std::chrono::steady_clock::now();
+      auto start = Clock::now();
       db::Transaction transaction(Storage()->Database());
       transaction.SetParams({"read", "concurrency", "nowait"});
       transaction.Start();
@@ -118,7 +118,7 @@ int main() {
     {
       TBenchReport report(templatePath);  // the report object and its data module are made before the run
       report.SetReportMode("VIEW");
-      auto start = std::chrono::steady_clock::now();
+      auto start = Clock::now();
       report.ExecuteAsSubReport();
       run = std::max(run, report.DM().tblParcels().size() / Seconds(start));
       runRows = report.DM().tblParcels().size();

@@ -12,15 +12,15 @@
 #include "storage/storage.h"
 #include "storage/table_readers.h"
 #include "storage/table_writers.h"
+#include "bench_support.h"
 
 namespace {
 
+using bench::Clock;
+using bench::Seconds;
+
 constexpr int RowCount = 100000;
 constexpr int ChangedCount = 10000;
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
 
 }  // namespace
 
@@ -45,7 +45,7 @@ int main() {
   db::testing::UseTestDatabase(storage.Database(), path);
   storage.Open();
 
-  auto start = std::chrono::steady_clock::now();
+  auto start = Clock::now();
   int read = 0;
   auto reader = TImpLnducodesmapsEnumerator::CreateFirstPage(storage, RowCount, "", "");
   while (reader->MoveNext()) ++read;
@@ -53,7 +53,7 @@ int main() {
   const double readRate = read / Seconds(start);
 
   for (int i = 0; i < ChangedCount; ++i) storage.ImpLnducodesmapsWorking->GetItem(i * 10)->SetLandusecode("C");
-  start = std::chrono::steady_clock::now();
+  start = Clock::now();
   storage.ApplyUpdates();
   const double writeRate = ChangedCount / Seconds(start);
 

@@ -32,28 +32,23 @@
 #include "taxperiods/rules/tax_bill_flags.h"
 #include "taxrules/base/row_class_registration.h"
 #include "taxrules/taxperiods/billing_cycle.h"
+#include "bench_support.h"
 #include "bench_verdict.h"
 
 namespace {
+
+using bench::Clock;
+using bench::Seconds;
+using bench::RunSql;
 
 constexpr int FlagBills = 100000;
 constexpr int DelinquentBills = 10000;
 constexpr int PILTBills = 1000;
 constexpr int Rounds = 3;
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
-}
-
-void RunSql(db::Database& database, const std::string& sql) {
-  database.DefaultTransaction().Start();
-  database.ExecuteImmediate(sql);
-  database.DefaultTransaction().Commit();
 }
 
 // Every flag set so far undone, so each update finds the same work.

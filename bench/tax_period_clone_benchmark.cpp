@@ -19,22 +19,17 @@
 #include "taxperiods/rules/tax_period_row_classes.h"
 #include "taxperiods/rules/tax_period_unit_business_rules.h"
 #include "taxrules/base/row_class_registration.h"
+#include "bench_support.h"
 #include "bench_verdict.h"
 
 namespace {
 
+using bench::Clock;
+using bench::Seconds;
+using bench::RunSql;
+
 constexpr int UnitCount = 150;
 constexpr int LevyCount = 3000;
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-void RunSql(db::Database& database, const std::string& sql) {
-  database.DefaultTransaction().Start();
-  database.ExecuteImmediate(sql);
-  database.DefaultTransaction().Commit();
-}
 
 const char* const ControlColumns =
     "TAXUNIT, VILLAGECODE, ADMINFEERATE, MINADMINFEE, INTERESTRATE, PENALTYRATE, BEGININTERESTDATE, "
@@ -90,14 +85,7 @@ void CopyByOneBlock(db::Database& database) {
 }
 
 int Count(db::Database& database, const std::string& table, const std::string& period) {
-  database.DefaultTransaction().Start();
-  db::Statement query(database, "select count(*) from " + table + " where TAXPERIOD = '" + period + "'",
-                      &database.DefaultTransaction());
-  query.Execute();
-  const int count = query.Fields(0).AsInteger();
-  query.Close();
-  database.DefaultTransaction().Commit();
-  return count;
+  return bench::ScalarInt(database, "select count(*) from " + table + " where TAXPERIOD = '" + period + "'");
 }
 
 }  // namespace

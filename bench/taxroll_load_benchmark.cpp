@@ -20,18 +20,16 @@
 #include "storage/storage.h"
 #include "storage/work_guards.h"
 #include "support/tax_schema.h"
+#include "bench_support.h"
 #include "bench_verdict.h"
 
 namespace {
 
+using bench::Clock;
+using bench::Seconds;
+
 constexpr int LevyLines = 10;
 constexpr int ChunkSize = 200;
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) {
-  return std::chrono::duration<double>(Clock::now() - since).count();
-}
 
 }  // namespace
 

@@ -20,23 +20,16 @@
 #include "support/tax_bill_builder.h"
 #include "support/tax_schema.h"
 #include "webexport/jx_web_export.h"
+#include "bench_support.h"
 #include "bench_verdict.h"
 
 namespace {
 
+using bench::Clock;
+using bench::Seconds;
+using bench::RunSql;
+
 constexpr int ParcelCount = 100000;
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) {
-  return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-void RunSql(db::Database& database, const std::string& sql) {
-  database.DefaultTransaction().Start();
-  database.ExecuteImmediate(sql);
-  database.DefaultTransaction().Commit();
-}
 
 // Five levies besides the builder's five, so every bill has ten lines; two
 // legal lines per parcel; the period's control row.

@@ -228,9 +228,11 @@ endfunction()
 
 # tax_add_benchmark(NAME SOURCES files... DEPS targets...): built, never run by
 # ctest; listed for `make bench`, which runs every benchmark.
+# Benchmarks build only for `make bench` (the target "benchmarks"), not with
+# the program and its tests.
 function(tax_add_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   tax_target_defaults(${name} FALSE)
   set_property(GLOBAL APPEND PROPERTY TAX_BENCHMARKS ${name})

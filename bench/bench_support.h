@@ -1,0 +1,36 @@
+// Small helpers the benchmarks share: the clock, and statements run in a
+// transaction of their own.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "platform/db/database.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// One statement, committed.
+inline void RunSql(db::Database& database, const std::string& sql) {
+  database.DefaultTransaction().Start();
+  database.ExecuteImmediate(sql);
+  database.DefaultTransaction().Commit();
+}
+
+// The first column of the first row of a query, as a whole number.
+inline int ScalarInt(db::Database& database, const std::string& sql) {
+  database.DefaultTransaction().Start();
+  db::Statement query(database, sql, &database.DefaultTransaction());
+  query.Execute();
+  const int value = query.Fields(0).AsInteger();
+  query.Close();
+  database.DefaultTransaction().Commit();
+  return value;
+}
+
+}  // namespace bench
