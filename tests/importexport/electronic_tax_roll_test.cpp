@@ -128,7 +128,7 @@ TEST_F(ElectronicTaxRollTest, SeparateFoldersAreReplacedAllOrNothing) {
   const std::string second = Folder.Path() + "/W24/020/TAXROLL.W24";
   struct Case {
     const char* failure;
-    bool secondIsAFolder;  // the second file's place is taken by a folder
+    bool secondIsAFolder;   // the second file's place is taken by a folder
     bool failWhileWriting;  // the second unit's write fails part way
   };
   const Case cases[] = {{"a folder in the second file's place", true, false},

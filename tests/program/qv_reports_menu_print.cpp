@@ -13,8 +13,7 @@
 #include "reports/pdf_print_capture.h"
 #include "ui_test_support.h"
 
-std::vector<std::string> QVMainFormTest::PrintFromReportsMenuWith(const std::string& entry,
-                                                                  const std::string& report,
+std::vector<std::string> QVMainFormTest::PrintFromReportsMenuWith(const std::string& entry, const std::string& report,
                                                                   const std::function<void(QWidget*)>& answer) {
   db::testing::TempFolder output;
   const std::string pdf = output.Path() + "/report.pdf";
