@@ -121,6 +121,48 @@ TEST_F(ElectronicTaxRollTest, SeparateFoldersListEachUnitsFileAndAnEmptyRollSays
   EXPECT_EQ(villages.Exporter().Params[2].AsString(), "121");
 }
 
+// The units' files replace the old ones as a set: a run that fails at the
+// second unit's file leaves both old files whole and nothing else behind.
+TEST_F(ElectronicTaxRollTest, SeparateFoldersAreReplacedAllOrNothing) {
+  const std::string first = Folder.Path() + "/W24/010/TAXROLL.W24";
+  const std::string second = Folder.Path() + "/W24/020/TAXROLL.W24";
+  struct Case {
+    const char* failure;
+    bool secondIsAFolder;   // the second file's place is taken by a folder
+    bool failWhileWriting;  // the second unit's write fails part way
+  };
+  const Case cases[] = {{"a folder in the second file's place", true, false},
+                        {"the second file's write fails", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failure);
+    std::filesystem::remove_all(Folder.Path() + "/W24");
+    std::filesystem::create_directories(Folder.Path() + "/W24/010");
+    std::filesystem::create_directories(Folder.Path() + "/W24/020");
+    std::ofstream(first, std::ios::binary) << "the older roll of 010\r\n";
+    if (c.secondIsAFolder)
+      std::filesystem::create_directory(second);
+    else
+      std::ofstream(second, std::ios::binary) << "the older roll of 020\r\n";
+    TElectronicTaxRollExport run;
+    Prepare(run, {"010", "020"}, false);
+    size_t unit = 0;
+    run.OnUnit = [&unit](size_t index, size_t) { unit = index; };
+    if (c.failWhileWriting)
+      run.Exporter().OnLineExported = [&unit](TAsciiExporter&) {
+        if (unit == 1) throw std::runtime_error("the disk failed");
+      };
+    EXPECT_ANY_THROW(run.Run());
+    EXPECT_EQ(RollFileText(first), "the older roll of 010\r\n");
+    if (!c.secondIsAFolder) EXPECT_EQ(RollFileText(second), "the older roll of 020\r\n");
+    for (const char* unitFolder : {"/W24/010", "/W24/020"}) {
+      std::vector<std::string> names;
+      for (const auto& entry : std::filesystem::directory_iterator(Folder.Path() + unitFolder))
+        names.push_back(entry.path().filename());
+      EXPECT_EQ(names, std::vector<std::string>{"TAXROLL.W24"}) << unitFolder << ": no staged file is left";
+    }
+  }
+}
+
 TEST_F(ElectronicTaxRollTest, TheExtendedRollAddsTheChargesAsOfTheExportDay) {
   TElectronicTaxRollExport run;
   Prepare(run, {"010", "020"}, true);

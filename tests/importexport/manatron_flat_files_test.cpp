@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -100,6 +101,28 @@ TEST_F(ManatronFlatFilesTest, EachUnitsBillFileIsCountedAgain) {
   ASSERT_EQ(run.Results().size(), 10u);
   EXPECT_EQ(run.Results().front(), folder + "W24/010/TAXES.FLT");
   EXPECT_FALSE(std::filesystem::exists(folder + "W24/020/TXPMT.FLT"));
+}
+
+// A unit's nine files replace the older ones together: a folder in the place
+// of the second leaves the first old file whole and no staged file behind.
+TEST_F(ManatronFlatFilesTest, AUnitsFlatFilesAreReplacedAllOrNothing) {
+  Load(Fixtures("manatron"));
+  const std::string unitFolder = Source + "out/W24/010/";
+  std::filesystem::create_directories(unitFolder + "TXPMT.FLT");
+  std::ofstream(unitFolder + "TAXES.FLT", std::ios::binary) << "the older bills\r\n";
+  TUnitTaxRollExport run;
+  run.Database = &Store().Database();
+  run.Key = "MAN";
+  run.Period = "W24";
+  run.Codes = {"010"};
+  run.Folder = Source + "out/";
+  run.Zip = false;
+  EXPECT_ANY_THROW(run.Run());
+  EXPECT_EQ(FlatFileText(unitFolder + "TAXES.FLT"), "the older bills\r\n");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(unitFolder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"TAXES.FLT", "TXPMT.FLT"}));
 }
 
 TEST_F(ManatronFlatFilesTest, TheXmlStepPacksTheUnitsTaxPeriodFile) {

@@ -4,19 +4,13 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QPrinter>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <functional>
 
 #include "controls/calendar_edit.h"
 #include "controls/read_only_buttons.h"
 #include "denial_example.h"
-#include "foundation/files/temp_folder.h"
-#include "platform/db/testing/temp_folder.h"
 #include "qv_main_form_fixture.h"
-#include "qv_report_printing_scope.h"
-#include "reportframework/ui/app_report_selection_form.h"
 #include "reports/pdf_print_capture.h"
 #include "reports/ui/qv_receipt_filter_form.h"
 #include "reports/ui/vns_manage_pa_filter_form.h"
@@ -73,35 +67,8 @@ class QVDenialReportsWalkTest : public QVMainFormTest {
   // Dialog answered by answer; printed to a PDF, whose pages come back.
   template <class Dialog>
   std::vector<std::string> PrintThrough(const char* report, const std::function<void(Dialog*)>& answer) {
-    db::testing::TempFolder output;
-    const std::string pdf = output.Path() + "/report.pdf";
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(pdf));
-    const TQvReportPrintingForTest printing(&printer);
     if (!Main->DatabaseConnected()) EXPECT_TRUE(OpenAs("CLERK"));
-    QAction* action = ReportsEntry("Denials");
-    if (!action) {
-      ADD_FAILURE() << "no Reports entry Denials";
-      return {};
-    }
-    bool asked = false;
-    OnNextModalOf<TQVReportSelectionForm>([&](TQVReportSelectionForm* selection) {
-      const auto found = selection->tvReports->findItems(report, Qt::MatchExactly | Qt::MatchRecursive);
-      ASSERT_FALSE(found.isEmpty()) << report;
-      selection->tvReports->setCurrentItem(found.front());
-      OnNextModalOf<Dialog>([&](Dialog* dialog) {
-        asked = true;
-        answer(dialog);
-      });
-      selection->btnOK->click();
-    });
-    action->trigger();
-    ProcessEvents();
-    EXPECT_TRUE(asked) << report;
-    EXPECT_FALSE(DropPendingModals());
-    EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
-    return PdfPages(pdf);
+    return PrintFromReportsMenu<Dialog>("Denials", report, answer);
   }
 };
 

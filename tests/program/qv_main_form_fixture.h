@@ -1,7 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QDialog>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -73,6 +76,21 @@ class QVMainFormTest : public MainFormTest {
   bool Enabled(const char* action) const;
   // The Reports menu's entry of that caption, or nullptr.
   QAction* ReportsEntry(const std::string& caption) const;
+  // Reports > entry, the report chosen in the selection tree and its filter
+  // dialog (which must be of class Dialog) answered; printed to a PDF, whose
+  // pages come back.
+  template <class Dialog>
+  std::vector<std::string> PrintFromReportsMenu(const std::string& entry, const std::string& report,
+                                                const std::function<void(Dialog*)>& answer) {
+    return PrintFromReportsMenuWith(entry, report, [&answer, &report](QWidget* window) {
+      auto* dialog = dynamic_cast<Dialog*>(window);
+      ASSERT_NE(dialog, nullptr) << report << ": " << window->metaObject()->className() << " "
+                                 << window->windowTitle().toStdString();
+      answer(dialog);
+    });
+  }
+  std::vector<std::string> PrintFromReportsMenuWith(const std::string& entry, const std::string& report,
+                                                    const std::function<void(QWidget*)>& answer);
   // Registers stub screens under the class names for the test.
   void GivenScreens(const std::vector<std::string>& classNames);
   // The installation's shipped App option file script run over the test's

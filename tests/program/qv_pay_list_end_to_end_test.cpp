@@ -88,7 +88,6 @@
 #include "layout_faults.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/mail/smtp_mail.h"
-#include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/list_view.h"
 #include "queries/procedures/worked_example.h"
 #include "qv_main_form_fixture.h"
@@ -476,9 +475,6 @@ TEST_F(QVPayListEndToEndTest, ThePayListReportPreviewsTheBillsInTheList) {
 // The counter's screens at a laptop's and a desk screen's size: nothing
 // clipped, off the window or over another control; screenshots for review.
 TEST_F(QVPayListEndToEndTest, TheCounterScreensFitTheClerksScreen) {
-  RegisterFormClass("TQVTaxBillViewForm", [] { return std::make_unique<TQVTaxBillViewForm>(); });
-  RegisterFormClass("TQVTaxReceiptForm", [] { return std::make_unique<TQVTaxReceiptForm>(); });
-  RegisterFormClass("TQVTaxReceiptBatchForm", [] { return std::make_unique<TQVTaxReceiptBatchForm>(); });
   const auto expectFits = [](QWidget* window, const std::string& shot) {
     QApplication::processEvents();
     SaveScreenshot(window, shot);
@@ -545,7 +541,6 @@ class QVCounterAtALargerFontTest : public QVPayListEndToEndTest {
 };
 
 TEST_F(QVCounterAtALargerFontTest, ThePayListAndTaxReceiptsFitAt1280x720) {
-  RegisterFormClass("TQVTaxReceiptForm", [] { return std::make_unique<TQVTaxReceiptForm>(); });
   Main->resize(1280, 720);
   TQVTaxReceiptBatchForm& form = OpenPayList();
   TypeParcel(form, "123451");

@@ -49,9 +49,9 @@ class QVSettlementWalkTest : public QVMainFormTest {
     QVMainFormTest::TearDown();
   }
 
-  // Runs the command: unit 010 (and period W24 when shown), Create, the
-  // settlement folder created when it is missing; the path the finished
-  // dialog shows.
+  // Runs the command: the clerk's default unit 010 preselected (and period W24
+  // chosen when shown), Create, the settlement folder created when it is
+  // missing; the path the finished dialog shows.
   std::string CreateThroughCommand(const char* command, const char* screenshot, bool folderMissing) {
     std::string caption;
     std::string shownPath;
@@ -60,7 +60,7 @@ class QVSettlementWalkTest : public QVMainFormTest {
       ASSERT_NE(form, nullptr);
       caption = form->windowTitle().toStdString();
       if (form->cbTaxPeriod->isVisible()) SetComboKeyValue(form->cbTaxPeriod, "W24");
-      SetComboKeyValue(form->cbTaxUnit, "N010");
+      EXPECT_EQ(KeyValueForComboBox(form->cbTaxUnit), "N010") << "the clerk's default unit";
       SaveScreenshot(form, screenshot);
       if (folderMissing)
         OnNextModalOf<TQVFolderNotFoundForm>([](TQVFolderNotFoundForm* folder) { folder->btnCreateIt->click(); });
@@ -80,6 +80,7 @@ class QVSettlementWalkTest : public QVMainFormTest {
 
 TEST_F(QVSettlementWalkTest, TheSettlementAndNameChangeArchivesAreMadeFromTheFileMenu) {
   ASSERT_TRUE(OpenAs("CLERK"));
+  TQvUserOptions().SetDefaultTaxUnit("010");
   const std::string settlement = CreateThroughCommand("QVFileCreateTaxSettlementAction", "qv_create_settlement", true);
   EXPECT_EQ(std::filesystem::path(settlement).filename(), "W24-U010.zip");
   ASSERT_TRUE(std::filesystem::exists(settlement));

@@ -2,14 +2,11 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QPrinter>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <functional>
 
 #include "controls/key_value_combo.h"
 #include "controls/read_only_buttons.h"
-#include "platform/db/testing/temp_folder.h"
 #include "platform/report/page.h"
 #include "platform/report/ui/preview_window.h"
 #include "qv_main_form_fixture.h"
@@ -52,35 +49,8 @@ class QVTaxRollReportsWalkTest : public QVMainFormTest {
   // report asks, its dialog answered; printed to a PDF, whose pages come back.
   template <class Dialog>
   std::vector<std::string> Print(const char* entry, const char* report, const std::function<void(Dialog*)>& answer) {
-    db::testing::TempFolder output;
-    const std::string pdf = output.Path() + "/report.pdf";
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(pdf));
-    const TQvReportPrintingForTest printing(&printer);
     EXPECT_TRUE(OpenAs("CLERK"));
-    QAction* action = ReportsEntry(entry);
-    if (!action) {
-      ADD_FAILURE() << "no Reports entry " << entry;
-      return {};
-    }
-    bool asked = false;
-    OnNextModalOf<TQVReportSelectionForm>([&](TQVReportSelectionForm* selection) {
-      const auto found = selection->tvReports->findItems(report, Qt::MatchExactly | Qt::MatchRecursive);
-      ASSERT_FALSE(found.isEmpty()) << report;
-      selection->tvReports->setCurrentItem(found.front());
-      OnNextModalOf<Dialog>([&](Dialog* dialog) {
-        asked = true;
-        answer(dialog);
-      });
-      selection->btnOK->click();
-    });
-    action->trigger();
-    ProcessEvents();
-    EXPECT_TRUE(asked) << report;
-    EXPECT_FALSE(DropPendingModals());
-    EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
-    return PdfPages(pdf);
+    return PrintFromReportsMenu<Dialog>(entry, report, answer);
   }
 };
 

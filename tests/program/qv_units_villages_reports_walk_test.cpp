@@ -8,20 +8,15 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
 #include <functional>
 #include <sstream>
 
 #include "controls/read_only_buttons.h"
 #include "denial_wizard_steps.h"
-#include "platform/db/testing/temp_folder.h"
-#include "qv_report_printing_scope.h"
 #include "qv_sample_roll_fixture.h"
-#include "reportframework/ui/app_report_selection_form.h"
 #include "reportframework/ui/mailing_label_frame.h"
 #include "reportframework/ui/report_print_by_frames.h"
 #include "reportframework/ui/report_progress_form.h"
@@ -116,7 +111,7 @@ class QVUnitsVillagesReportsWalkTest : public QVSampleRollTest {
   // Reports > menu, the report chosen in the selection tree, its tax reports
   // dialog answered with the period or the value year; the PDF's pages.
   std::vector<std::string> Print(const char* menu, const char* report, const char* period, const char* year) {
-    return PrintThrough<TQVTaxReportsSetupForm>(menu, report, [&](TQVTaxReportsSetupForm* dialog) {
+    return PrintFromReportsMenu<TQVTaxReportsSetupForm>(menu, report, [&](TQVTaxReportsSetupForm* dialog) {
       if (*period) dialog->cbTaxPeriod->SetText(period);
       if (*year) dialog->cbTaxYear->SetText(year);
       dialog->ckbToPrinter->setChecked(true);
@@ -126,48 +121,13 @@ class QVUnitsVillagesReportsWalkTest : public QVSampleRollTest {
   // Reports > Parcels: the report's dialog answered with the period and the
   // certified values of the value year.
   std::vector<std::string> PrintParcels(const char* report) {
-    return PrintThrough<TQVTaxReportsSetupForm>("Parcels", report, [](TQVTaxReportsSetupForm* dialog) {
+    return PrintFromReportsMenu<TQVTaxReportsSetupForm>("Parcels", report, [](TQVTaxReportsSetupForm* dialog) {
       dialog->cbTaxPeriod->SetText("W24");
       dialog->cbTaxYear->SetText("2024");
       dialog->frameValues->rbMarchBOR->setChecked(true);
       dialog->ckbToPrinter->setChecked(true);
       dialog->OKButton->click();
     });
-  }
-  template <class Dialog>
-  std::vector<std::string> PrintThrough(const char* menu, const char* report,
-                                        const std::function<void(Dialog*)>& answer) {
-    db::testing::TempFolder output;
-    const std::string pdf = output.Path() + "/report.pdf";
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(pdf));
-    const TQvReportPrintingForTest printing(&printer);
-    QAction* action = ReportsEntry(menu);
-    if (!action) {
-      ADD_FAILURE() << "no Reports entry " << menu;
-      return {};
-    }
-    bool asked = false;
-    OnNextModalOf<TQVReportSelectionForm>([&](TQVReportSelectionForm* selection) {
-      const auto found = selection->tvReports->findItems(report, Qt::MatchExactly | Qt::MatchRecursive);
-      ASSERT_FALSE(found.isEmpty()) << report;
-      selection->tvReports->setCurrentItem(found.front());
-      OnNextModal([&](QWidget* window) {
-        auto* dialog = dynamic_cast<Dialog*>(window);
-        ASSERT_NE(dialog, nullptr) << report << ": " << window->metaObject()->className() << " "
-                                   << window->windowTitle().toStdString();
-        asked = true;
-        answer(dialog);
-      });
-      selection->btnOK->click();
-    });
-    action->trigger();
-    ProcessEvents();
-    EXPECT_TRUE(asked) << report;
-    EXPECT_FALSE(DropPendingModals()) << report;
-    EXPECT_TRUE(HandledErrors.empty()) << report << ": " << Errors();
-    return PdfPages(pdf);
   }
 
   // An amount of the database (an SQL expression) as the reports print it: $1,234.56.
@@ -295,7 +255,7 @@ TEST_F(QVUnitsVillagesReportsWalkTest, EveryTotalOfTheReportsIsASumOverTheDataba
       << "the drain's own bills\n" << statistics[0];
 
   // The combined bill of the village parcel: its receipt once.
-  const auto combined = PrintThrough<TQVTaxReportsSetupForm>(
+  const auto combined = PrintFromReportsMenu<TQVTaxReportsSetupForm>(
       "Tax Bills", "Combined Tax Bill", [](TQVTaxReportsSetupForm* dialog) {
         dialog->cbTaxYear->SetText("2024");
         dialog->framePrintBy->rbParcels->click();
@@ -379,7 +339,7 @@ TEST_F(QVUnitsVillagesReportsWalkTest, EveryTotalOfTheReportsIsASumOverTheDataba
   DenyTheExemptionsOf({"12-345-003", "12-345-005", "14-345-003"});
   if (HasFatalFailure()) return;
   const auto printLabels = [this] {
-    return PrintThrough<TVNSManagePAFilterForm>("Denials", "Denial Mailing Labels", [](TVNSManagePAFilterForm* dialog) {
+    return PrintFromReportsMenu<TVNSManagePAFilterForm>("Denials", "Denial Mailing Labels", [](TVNSManagePAFilterForm* dialog) {
       dialog->cbTaxYear->SetText("2025");
       TQVReportMailingLabelFrame& names = *dialog->frameMailingLabel;
       for (int row = 0; row < names.shcategory.Count(); ++row)

@@ -121,11 +121,43 @@ std::string TStagedFileSet::Stage(const std::string& name) {
 }
 
 void TStagedFileSet::CommitAll() {
-  for (const std::string& name : names_)
+  CompleteAll();
+  PublishAll();
+}
+
+void TStagedFileSet::CompleteAll() {
+  for (const std::string& name : names_) {
+    // A folder in a file's place would refuse its rename after others went.
+    std::error_code error;
+    if (std::filesystem::is_directory(folder_ + name, error)) RaiseWriteError(folder_ + name, EISDIR);
     if (!SyncWithMode(staging_.File(name), TargetMode(folder_ + name))) RaiseWriteError(folder_ + name, errno);
+  }
+}
+
+void TStagedFileSet::PublishAll() {
   while (!names_.empty()) {
     const std::string target = folder_ + names_.front();
     if (std::rename(staging_.File(names_.front()).c_str(), target.c_str()) != 0) RaiseWriteError(target, errno);
     names_.erase(names_.begin());
   }
+}
+
+TStagedFileGroup::TStagedFileGroup() = default;
+TStagedFileGroup::~TStagedFileGroup() = default;
+
+std::string TStagedFileGroup::Stage(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  const std::string name = ExtractFileName(path);
+  const auto known = std::find(folders_.begin(), folders_.end(), folder);
+  if (known != folders_.end()) return sets_[static_cast<size_t>(known - folders_.begin())]->Stage(name);
+  auto set = std::make_unique<TStagedFileSet>(folder);
+  const std::string staged = set->Stage(name);
+  sets_.push_back(std::move(set));
+  folders_.push_back(folder);
+  return staged;
+}
+
+void TStagedFileGroup::CommitAll() {
+  for (const auto& set : sets_) set->CompleteAll();
+  for (const auto& set : sets_) set->PublishAll();
 }

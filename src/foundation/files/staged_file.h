@@ -73,6 +73,10 @@ class TStagedFileSet {
   // their names in the order staged. Raises EQorFileError naming the file
   // that failed; before the first rename nothing in the folder has changed.
   void CommitAll();
+  // CommitAll's two steps, for sets that go out with others: the check, then
+  // the renames.
+  void CompleteAll();
+  void PublishAll();
   // The files staged and not yet committed, by name.
   const std::vector<std::string>& Names() const { return names_; }
 
@@ -80,4 +84,26 @@ class TStagedFileSet {
   std::string folder_;
   TStagingFolder staging_;
   std::vector<std::string> names_;
+};
+
+// Files of several folders that go out together: each is staged beside its
+// target, and none is put in place before every one of them is complete.
+class TStagedFileGroup {
+ public:
+  TStagedFileGroup();
+  ~TStagedFileGroup();
+  TStagedFileGroup(const TStagedFileGroup&) = delete;
+  TStagedFileGroup& operator=(const TStagedFileGroup&) = delete;
+
+  // The name under which to write the file Path (its folder must exist).
+  // Raises EQorFileError when none can be made.
+  std::string Stage(const std::string& path);
+  // Checks every staged file is on the disk whole, then renames them all.
+  // Raises EQorFileError naming the file that failed; before the first
+  // rename no target has changed.
+  void CommitAll();
+
+ private:
+  std::vector<std::unique_ptr<TStagedFileSet>> sets_;
+  std::vector<std::string> folders_;
 };

@@ -210,7 +210,7 @@ std::string TAsciiExporter::ExportLineIs() {
 
 TStagedFile& TAsciiExporter::TargetFile() {
   if (!AppendToFile) {
-    single_ = std::make_unique<TStagedFile>(FileName);
+    single_ = std::make_unique<TStagedFile>(StagedFileName.empty() ? FileName : StagedFileName);
     return *single_;
   }
   if (appended_ && appended_->TargetName() != FileName)

@@ -63,6 +63,10 @@ class TAsciiExporter {
   TAsciiExporter& operator=(const TAsciiExporter&) = delete;
 
   std::string FileName;
+  // When set, the lines go to this file, one of a set staged to be put in
+  // place together (TStagedFileGroup), while the overwrite question and the
+  // folder check stay about FileName.
+  std::string StagedFileName;
   std::string ProcedureName;
   // The procedure's arguments in order, bound as typed parameters (Null for NULL).
   std::vector<Variant> Params;

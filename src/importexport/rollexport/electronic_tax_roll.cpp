@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "foundation/files/file_system.h"
+#include "foundation/files/staged_file.h"
 #include "foundation/values/qor_strings_message.h"
 #include "foundation/values/text_basics.h"
 #include "platform/db/field.h"
@@ -30,6 +31,7 @@ void TElectronicTaxRollExport::Prepare(const std::string& code, const std::strin
   const bool extended = Key == "EPAYKY";
   FExporter.Database = Database;
   FExporter.FileName = fileName;
+  FExporter.StagedFileName.clear();
   FExporter.ProcedureName = extended ? "JX_EXPORT_EXTENDED_EPAY" : "JX_EXPORT_ELECTRONICPAY";
   FExporter.LineLength = extended ? 857 : 791;
   FExporter.SkipNullFields = !extended;
@@ -90,6 +92,8 @@ bool TElectronicTaxRollExport::RunOneFolder() {
 }
 
 bool TElectronicTaxRollExport::RunSeparateFolders() {
+  // The units' files replace the old ones together, once every one is written.
+  TStagedFileGroup staged;
   for (size_t i = 0; i < Codes.size(); ++i) {
     if (OnUnit) OnUnit(i, Codes.size());
     const std::string folder = Folder + Period + "/" + Codes[i] + "/";
@@ -98,12 +102,15 @@ bool TElectronicTaxRollExport::RunSeparateFolders() {
     FExporter.CancelProcess = false;
     FExporter.AppendToFile = false;
     Prepare(Codes[i], file);
+    FExporter.StagedFileName = staged.Stage(file);
     FExporter.ExportFile();
+    FExporter.StagedFileName.clear();
     if (FExporter.CancelProcess) return false;
     FTotal += FExporter.RecordCount;
     if (FExporter.RecordCount > 0) FResults.push_back(file);
   }
   if (FTotal == 0) return false;
+  staged.CommitAll();
   FResults.push_back("");
   return true;
 }

@@ -8,6 +8,7 @@
 
 #include "foundation/files/file_names.h"
 #include "foundation/files/file_system.h"
+#include "foundation/files/staged_file.h"
 #include "foundation/values/text_basics.h"
 #include "importexport/xml/vns_xml_exporter.h"
 #include "platform/db/field.h"
@@ -84,9 +85,14 @@ bool TUnitTaxRollExport::Run() {
   return written;
 }
 
-bool TUnitTaxRollExport::ExportOne(const std::string& fileName) {
+bool TUnitTaxRollExport::ExportOne(const std::string& fileName, TStagedFileGroup& unitFiles) {
   FExporter.Database = Database;
   FExporter.FileName = fileName;
+  FExporter.StagedFileName = unitFiles.Stage(fileName);
+  struct TStagedNameReset {
+    TAsciiExporter& exporter;
+    ~TStagedNameReset() { exporter.StagedFileName.clear(); }
+  } reset{FExporter};
   FExporter.ExportFile();
   FExporter.CountOutputColumn.clear();
   FExporter.CountYNParamIndex = -1;
@@ -128,19 +134,21 @@ bool TUnitTaxRollExport::RunStandard(const std::string& code) {
   const auto step = [&](int file) {
     if (OnFile) OnFile(file, 3);
   };
+  TStagedFileGroup unitFiles;
   step(1);
   PrepareSummary(code);
-  if (!ExportOne(files[0])) return false;
+  if (!ExportOne(files[0], unitFiles)) return false;
   if (FExporter.RecordCount == 0) {
     if (ShowMessage) ShowMessage(UnitNoRecordsMessage);
     return false;
   }
   step(2);
   PrepareDetail(code);
-  if (!ExportOne(files[1])) return false;
+  if (!ExportOne(files[1], unitFiles)) return false;
   step(3);
   PrepareLegal(code);
-  if (!ExportOne(files[2])) return false;
+  if (!ExportOne(files[2], unitFiles)) return false;
+  unitFiles.CommitAll();
   Deliver(folder + UnitArchiveName(Period, code, Village()), files);
   return true;
 }
@@ -181,6 +189,7 @@ bool TUnitTaxRollExport::RunFlatFiles(const std::string& code) {
   FExporter.TrimLastField = true;
   FExporter.LineLength = 0;
   std::vector<std::string> files;
+  TStagedFileGroup unitFiles;
   for (size_t i = 0; i < names.size(); ++i) {
     if (OnFile) OnFile(static_cast<int>(i + 1), static_cast<int>(names.size()));
     FExporter.ProcedureName = procedures[i].first;
@@ -192,7 +201,7 @@ bool TUnitTaxRollExport::RunFlatFiles(const std::string& code) {
     }
     FExporter.CountRecords = names[i] != "CLASS.FLT";
     files.push_back(folder + names[i]);
-    const bool exported = ExportOne(files.back());
+    const bool exported = ExportOne(files.back(), unitFiles);
     FExporter.CountRecords = true;
     if (!exported) return false;
     if (i == 0 && FExporter.RecordCount == 0) {
@@ -200,6 +209,7 @@ bool TUnitTaxRollExport::RunFlatFiles(const std::string& code) {
       return false;
     }
   }
+  unitFiles.CommitAll();
   // Packed and listed in the order written.
   Deliver(folder + UnitArchiveName(Period, code, Village()), files);
   return true;

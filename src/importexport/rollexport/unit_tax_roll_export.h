@@ -10,13 +10,15 @@
 namespace db {
 class Database;
 }
+class TStagedFileGroup;
 
 // The tax-roll export's steps that run once for each included tax unit (or
 // village, for a period beginning with "V"): key "STANDARD" writes the
 // standard TSUM, TDET and LEGAL records, "MAN" the nine flat files of a
 // Manatron system, "XML" the tax-period file. Each
 // unit's files go to the folder (or folder + period + "/" + code + "/" in
-// separate-folders mode) and, when zipping, are packed into
+// separate-folders mode), replacing the unit's older files together once all
+// are written, and, when zipping, are packed into
 // period + "-" + ("V" or "U") + code + ".zip" beside them.
 class TUnitTaxRollExport {
  public:
@@ -57,8 +59,9 @@ class TUnitTaxRollExport {
   bool RunFlatFiles(const std::string& code);
   bool RunXml(const std::string& code);
   int64_t UnitParcelCount(const std::string& code) const;
-  // Exports one file; false when its overwrite was refused.
-  bool ExportOne(const std::string& fileName);
+  // Exports one file of the unit's files, which are put in place together
+  // once all are written; false when its overwrite was refused.
+  bool ExportOne(const std::string& fileName, TStagedFileGroup& unitFiles);
   void PrepareSummary(const std::string& code);
   void PrepareDetail(const std::string& code);
   void PrepareLegal(const std::string& code);
