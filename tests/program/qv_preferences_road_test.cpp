@@ -83,11 +83,14 @@ class QVPreferencesRoadTest : public QVMainFormTest {
  protected:
   void SetUp() override {
     QVMainFormTest::SetUp();
-    // Held open for the whole test, so that the engine keeps the database
-    // (its cache and metadata) between the many short connections of a step
-    // instead of shutting it down and opening it again each time.
+    // The tax and metadata databases are held open for the whole test, so
+    // that the engine keeps each (its cache and metadata) between the many
+    // short connections of a step instead of shutting it down and opening it
+    // again each time.
     db::testing::UseTestDatabase(FKeeper, DatabasePath);
     FKeeper.Connect();
+    db::testing::UseTestDatabase(FMetadataKeeper, DataFolder() + "mavrel_metadata.fdb");
+    FMetadataKeeper.Connect();
     UseShippedAppOptions();
     GivenUser("CLERK", "QV_ADMINS");
     GivenUser("VISITOR", "QV_PUBLIC");
@@ -102,6 +105,7 @@ class QVPreferencesRoadTest : public QVMainFormTest {
   void TearDown() override {
     Main.reset();
     FKeeper.Disconnect();
+    FMetadataKeeper.Disconnect();
     QVMainFormTest::TearDown();
   }
 
@@ -122,6 +126,7 @@ class QVPreferencesRoadTest : public QVMainFormTest {
 
  private:
   db::Database FKeeper;
+  db::Database FMetadataKeeper;
 };
 
 TEST_F(QVPreferencesRoadTest, TheAdministratorSeesMetadataAndSecurity) {
