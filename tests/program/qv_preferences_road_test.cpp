@@ -42,6 +42,7 @@
 #include "admin/user_report_filter_form.h"
 #include "admin/web_export_prefs_panel.h"
 #include "admin/workspace_prefs_panels.h"
+#include "platform/db/testing/test_database.h"
 #include "platform/report/ui/preview_window.h"
 #include "reportframework/ui/report_email_panel.h"
 #include "reportframework/ui/report_run_ui.h"
@@ -82,6 +83,14 @@ class QVPreferencesRoadTest : public QVMainFormTest {
  protected:
   void SetUp() override {
     QVMainFormTest::SetUp();
+    // The tax and metadata databases are held open for the whole test, so
+    // that the engine keeps each (its cache and metadata) between the many
+    // short connections of a step instead of shutting it down and opening it
+    // again each time.
+    db::testing::UseTestDatabase(FKeeper, DatabasePath);
+    FKeeper.Connect();
+    db::testing::UseTestDatabase(FMetadataKeeper, DataFolder() + "mavrel_metadata.fdb");
+    FMetadataKeeper.Connect();
     UseShippedAppOptions();
     GivenUser("CLERK", "QV_ADMINS");
     GivenUser("VISITOR", "QV_PUBLIC");
@@ -95,6 +104,8 @@ class QVPreferencesRoadTest : public QVMainFormTest {
   }
   void TearDown() override {
     Main.reset();
+    FKeeper.Disconnect();
+    FMetadataKeeper.Disconnect();
     QVMainFormTest::TearDown();
   }
 
@@ -112,6 +123,10 @@ class QVPreferencesRoadTest : public QVMainFormTest {
     ProcessEvents();
     EXPECT_TRUE(shown) << command;
   }
+
+ private:
+  db::Database FKeeper;
+  db::Database FMetadataKeeper;
 };
 
 TEST_F(QVPreferencesRoadTest, TheAdministratorSeesMetadataAndSecurity) {

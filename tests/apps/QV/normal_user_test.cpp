@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/db/testing/temp_folder.h"
+#include "support/tax_schema.h"
 
 #ifndef PROGRAM_TESTS
 #define PROGRAM_TESTS ""
@@ -27,25 +28,33 @@ class NormalUserTest : public ::testing::Test {
   void SetUp() override {
     FSetpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
     if (geteuid() == 0 && FSetpriv.isEmpty()) GTEST_SKIP() << "setpriv is needed to run as another user";
-    for (const char* folder : {"home", "tmp", "screenshots"}) {
+    for (const char* folder : {"home", "tmp", "screenshots", "templates"}) {
       const std::string path = FRoot.File(folder);
       std::filesystem::create_directory(path);
       if (geteuid() == 0 && chown(path.c_str(), NobodyId, NobodyId) != 0) GTEST_SKIP() << "cannot give " << path;
     }
+    // The tax schema's template, handed over so that the user's test program
+    // copies it rather than running every script again.
+    const std::string tax = TaxSchemaTemplate().ShareWith(FRoot.File("templates"), ChildId());
+    if (geteuid() == 0 && chown(tax.c_str(), NobodyId, NobodyId) != 0) GTEST_SKIP() << "cannot give " << tax;
     chmod(FRoot.Path().c_str(), 0755);
     if (Run(QStringLiteral("/usr/bin/test"), {"-x", QCoreApplication::applicationFilePath(), "-a", "-r",
                                               QStringLiteral(TAX_SOURCE_DIR "/README.md")}) != 0)
       GTEST_SKIP() << "the test programs and sources cannot be reached by an unprivileged user";
   }
 
+  static uid_t ChildId() { return geteuid() == 0 ? NobodyId : getuid(); }
+
   // Runs the program as "nobody" when this is root, else as this user; the
-  // environment holds only a home, a temp folder and the offscreen screen.
+  // environment holds only a home, a temp folder, the test templates' folder
+  // and the offscreen screen.
   int Run(const QString& program, const QStringList& arguments) {
     QProcessEnvironment environment;
     environment.insert("PATH", "/usr/local/bin:/usr/bin:/bin");
     environment.insert("HOME", QString::fromStdString(FRoot.File("home")));
     environment.insert("TMPDIR", QString::fromStdString(FRoot.File("tmp")));
     environment.insert("TAX_SCREENSHOT_DIR", QString::fromStdString(FRoot.File("screenshots")));
+    environment.insert("TAX_TEST_TEMPLATES", QString::fromStdString(FRoot.File("templates")));
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("LANG", "C.UTF-8");
     QProcess process;

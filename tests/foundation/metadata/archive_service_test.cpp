@@ -50,6 +50,9 @@ class ArchiveServiceTest : public MetadataTest {
     const std::string path = DbAliasService->AliasPath(aliasName);
     db::Database database;
     db::testing::UseTestDatabase(database, path);
+    // Thrown away after the test: its pages, and those of its backups'
+    // restores, need not wait for the disk.
+    database.SetParam("force_write", "0");
     database.Connect();
     database.ExecuteImmediate(create);
     if (!revisions.empty())

@@ -5,10 +5,6 @@
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
 
-void BuildTaxSchema(db::Database& database) {
-  RunTaxSchemaScripts(database);
-}
-
 SecurityDatabaseTest::SecurityDatabaseTest() : DatabasePath(Folder.File("tax.fdb")) {
   TaxSchemaTemplate().CopyTo(DatabasePath);
 }

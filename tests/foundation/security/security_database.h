@@ -10,9 +10,6 @@
 #include "platform/db/database.h"
 #include "platform/db/testing/temp_folder.h"
 
-// Builds the tax schema from the schema scripts on Database.
-void BuildTaxSchema(db::Database& database);
-
 // A tax database built from the schema scripts once per test program and
 // copied for every test, with helpers that act as its owner (SYSDBA).
 class SecurityDatabaseTest : public ::testing::Test {

@@ -9,6 +9,7 @@
 #include "platform/db/testing/temp_folder.h"
 #include "platform/db/testing/test_server.h"
 #include "security_database.h"
+#include "support/tax_schema.h"
 
 namespace {
 
@@ -24,9 +25,10 @@ class ServerModeSecurityTest : public ::testing::Test {
     Bystander = "QVBYSTANDER" + std::to_string(getpid());
     Previous = SetDialogService(&Dialogs);
 
-    Admin = Connect(Server->login.user, Server->login.password, false);
-    Admin->CreateDatabase();
-    BuildTaxSchema(*Admin);
+    // The schema's template, copied where the server opens it: running the
+    // scripts through the server would only repeat what the template did.
+    TaxSchemaTemplate().CopyTo(Folder.File("tax.fdb"));
+    Admin = Connect(Server->login.user, Server->login.password);
     for (const char* sql : {"insert into sy_ath_groups values ('QV_CLERKS', 'Clerks')",
                             "insert into sy_ath_rights values ('QV_Cashier', 'Take payments')",
                             "insert into sy_ath_groups_rights values ('QV_CLERKS', 'QV_Cashier')"})

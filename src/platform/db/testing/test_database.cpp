@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 
 namespace db::testing {
 
@@ -61,8 +62,7 @@ std::string DatabaseTemplate::SharedFile() {
   const std::filesystem::path folder =
       chosen && *chosen ? std::filesystem::path(chosen) : std::filesystem::temp_directory_path();
   std::filesystem::create_directories(folder);
-  const std::string stem = "tax-test-template-" + name_ + "-" + std::to_string(getuid()) + "-" +
-                           std::to_string(std::hash<std::string>{}(fingerprint_ + TemplateRecipe));
+  const std::string stem = SharedStem(getuid());
   const std::filesystem::path built = folder / (stem + ".fdb");
   const int lock = open((folder / (stem + ".lock")).c_str(), O_RDWR | O_CREAT, 0600);
   if (lock >= 0) flock(lock, LOCK_EX);
@@ -79,6 +79,19 @@ std::string DatabaseTemplate::SharedFile() {
   }
   if (lock >= 0) close(lock);
   return built.string();
+}
+
+std::string DatabaseTemplate::SharedStem(unsigned uid) const {
+  return "tax-test-template-" + name_ + "-" + std::to_string(uid) + "-" +
+         std::to_string(std::hash<std::string>{}(fingerprint_ + TemplateRecipe));
+}
+
+std::string DatabaseTemplate::ShareWith(const std::string& folder, unsigned uid) {
+  if (fingerprint_.empty()) throw std::logic_error("the template " + name_ + " is not shared between processes");
+  if (path_.empty()) path_ = SharedFile();
+  const std::filesystem::path copy = std::filesystem::path(folder) / (SharedStem(uid) + ".fdb");
+  std::filesystem::copy_file(path_, copy, std::filesystem::copy_options::overwrite_existing);
+  return copy.string();
 }
 
 std::string ProgramBuildStamp() {

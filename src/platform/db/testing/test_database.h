@@ -56,10 +56,16 @@ class DatabaseTemplate {
 
   // Copies the template (building it first when needed) to path.
   void CopyTo(const std::string& path);
+  // Puts a copy of the shared file in folder under the name that processes of
+  // user uid look for when $TAX_TEST_TEMPLATES names that folder, so that a
+  // test program run as another user need not build the template again.
+  // Returns the copy's path. Only for a template with a fingerprint.
+  std::string ShareWith(const std::string& folder, unsigned uid);
 
  private:
   void Build(const std::string& file);
   std::string SharedFile();
+  std::string SharedStem(unsigned uid) const;
 
   std::string name_;
   FileBuilder build_;
