@@ -79,8 +79,6 @@ class QVLoadTaxRollWalkTest : public QVMainFormTest {
  protected:
   void SetUp() override {
     QVMainFormTest::SetUp();
-    db::testing::UseTestDatabase(KeepOpen, DatabasePath);
-    KeepOpen.Connect();
     UseShippedAppOptions();
     OnTestDatabase([](db::Database& database) { AddWorkedExample(database, 0); });
     Execute({"insert into TAXUNITS (TAXUNIT, UNITNAME, SUMMERSETTLEMENTYN, COMBINESPECSYN) values "
@@ -108,7 +106,6 @@ class QVLoadTaxRollWalkTest : public QVMainFormTest {
   }
   void TearDown() override {
     Main.reset();
-    KeepOpen.Disconnect();
     QVMainFormTest::TearDown();
   }
 
@@ -160,7 +157,6 @@ class QVLoadTaxRollWalkTest : public QVMainFormTest {
   }
 
   db::testing::TempFolder Delivery;
-  db::Database KeepOpen;
 };
 
 TEST_F(QVLoadTaxRollWalkTest, AClerkLoadsTheStandardRollFromTheFileMenu) {
