@@ -11,12 +11,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 
 #include "controls/calendar_edit.h"
@@ -46,6 +47,31 @@
 #include "ui_test_support.h"
 
 namespace {
+
+// Shows `look` each visible progress window as it is about to repaint (its
+// label or bar changed and the run served events), until `look` answers
+// true. Nothing polls while the run waits on the engine, as a backup does.
+class TProgressWatch : public QObject {
+ public:
+  explicit TProgressWatch(std::function<bool(TQorProgressForm&)> look) : FLook(std::move(look)) {
+    QApplication::instance()->installEventFilter(this);
+  }
+  ~TProgressWatch() override { QApplication::instance()->removeEventFilter(this); }
+  TProgressWatch(const TProgressWatch&) = delete;
+  TProgressWatch& operator=(const TProgressWatch&) = delete;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!FDone && event->type() == QEvent::UpdateRequest)
+      if (auto* progress = dynamic_cast<TQorProgressForm*>(watched); progress && progress->isVisible())
+        FDone = FLook(*progress);
+    return false;
+  }
+
+ private:
+  std::function<bool(TQorProgressForm&)> FLook;
+  bool FDone = false;
+};
 
 // The worked example's W24 levies and unit 010's control row (tax roll date
 // 2024-12-01), no bills, on 2024-12-20; the delivery is the fixture's zip.
@@ -114,17 +140,12 @@ class QVLoadTaxRollWalkTest : public QVMainFormTest {
   }
   // Clicks Cancel in the first visible progress window whose label starts
   // with `label`, as the wizard's run processes events; then stops looking.
-  void CancelProgressLabelled(QTimer& timer, const QString& label) {
-    QObject::connect(&timer, &QTimer::timeout, [&timer, label] {
-      for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* progress = dynamic_cast<TQorProgressForm*>(widget);
-            progress && progress->isVisible() && progress->ProgressLabel->text().startsWith(label)) {
-          progress->CancelButton->click();
-          timer.stop();
-          return;
-        }
+  static std::unique_ptr<TProgressWatch> CancelProgressLabelled(const QString& label) {
+    return std::make_unique<TProgressWatch>([label](TQorProgressForm& progress) {
+      if (!progress.ProgressLabel->text().startsWith(label)) return false;
+      progress.CancelButton->click();
+      return true;
     });
-    timer.start(0);
   }
 
   // A window painted, not a blank frame: more than a few colours.
@@ -181,21 +202,16 @@ TEST_F(QVLoadTaxRollWalkTest, AClerkLoadsTheStandardRollFromTheFileMenu) {
     SaveScreenshot(&form, "load_tax_roll_trial_run");
 
     // The import, watched halfway: the progress window painted over the wizard.
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-      for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* progress = dynamic_cast<TQorProgressForm*>(widget);
-            progress && progress->isVisible() &&
-            progress->ProgressLabel->text().startsWith("Importing Tax Bill Data: ")) {
-          // What the screen holds, not the widget painted anew for the grab.
-          midImport = progress->screen()->grabWindow(progress->winId()).toImage();
-          midImport.save(QString::fromStdString(SaveScreenshot(progress, "load_tax_roll_importing")));
-          watch.stop();
-        }
-    });
-    watch.start(0);
-    form.btnNext->click();
-    watch.stop();
+    {
+      const TProgressWatch watch([&](TQorProgressForm& progress) {
+        if (!progress.ProgressLabel->text().startsWith("Importing Tax Bill Data: ")) return false;
+        // What the screen holds, not the widget painted anew for the grab.
+        midImport = progress.screen()->grabWindow(progress.winId()).toImage();
+        midImport.save(QString::fromStdString(SaveScreenshot(&progress, "load_tax_roll_importing")));
+        return true;
+      });
+      form.btnNext->click();
+    }
     captions.push_back(form.windowTitle().toStdString());
     EXPECT_EQ(form.btnNext->text().toStdString(), "C&lose");
     EXPECT_FALSE(form.btnBack->isVisible());
@@ -463,10 +479,10 @@ TEST_F(QVLoadTaxRollWalkTest, ACancelledImportImportsNothingAndNextRetries) {
     Dialogs.QueueMessageAnswer(mrYes);
     for (int click = 0; click < 3; ++click) form.btnNext->click();
     for (const char* when : {"Backing up current database", "Importing Tax Bill Data: Parcels"}) {
-      QTimer cancel;
-      CancelProgressLabelled(cancel, when);
-      form.btnNext->click();
-      cancel.stop();
+      {
+        const auto cancel = CancelProgressLabelled(when);
+        form.btnNext->click();
+      }
       captions.push_back(form.windowTitle().toStdString());
       bills.push_back(Column("select count(*) from TAXBILLS").front());
     }
@@ -492,9 +508,10 @@ TEST_F(QVLoadTaxRollWalkTest, CancelWhileUnpackingKeepsTheSetup) {
     auto& form = *static_cast<TQVLoadCountyTaxRollsForm*>(window);
     FillSetup(form);
     Dialogs.QueueMessageAnswer(mrYes);
-    QTimer cancel;
-    CancelProgressLabelled(cancel, "");
-    form.btnNext->click();
+    {
+      const auto cancel = CancelProgressLabelled("");
+      form.btnNext->click();
+    }
     step = form.Step();
     form.reject();
   });

@@ -5,6 +5,9 @@
 #include <QMenu>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "foundation/options/option_files.h"
 #include "foundation/options/option_upgrade_script.h"
@@ -95,8 +98,32 @@ std::vector<std::string> QVMainFormTest::Items(const char* listName) const {
   return items;
 }
 
+namespace {
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
 void QVMainFormTest::UseShippedAppOptions() const {
+  // The script writes the file once a statement, hundreds of writes; what it
+  // made of the same file is kept for the program's later tests and written
+  // whole (renamed into place, so the option file reads it anew).
+  static std::string before, after;
+  const std::string path = AppOptionsFile->FileName();
+  const std::string current = FileText(path);
+  if (!after.empty() && current == before) {
+    const std::string staged = path + ".shipped";
+    std::ofstream(staged, std::ios::binary | std::ios::trunc) << after;
+    std::filesystem::permissions(staged, std::filesystem::status(path).permissions());
+    std::filesystem::rename(staged, path);
+    return;
+  }
   ApplyOptionUpgradeScript(*AppOptionsFile, std::string(TAX_SOURCE_DIR) + "/schema/options/App.ism");
+  before = current;
+  after = FileText(path);
 }
 
 void QVMainFormTest::GrantPrivileges() const {
