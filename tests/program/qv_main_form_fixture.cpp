@@ -5,12 +5,16 @@
 #include <QMenu>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "foundation/options/option_files.h"
 #include "foundation/options/option_upgrade_script.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/category_detail_form.h"
 #include "platform/ui/framework/form_panel.h"
+#include "platform/db/testing/temp_folder.h"
 #include "platform/ui/latin1_text.h"
 #include "storage/storage_access.h"
 
@@ -98,8 +102,38 @@ std::vector<std::string> QVMainFormTest::Items(const char* listName) const {
   return items;
 }
 
+namespace {
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
 void QVMainFormTest::UseShippedAppOptions() const {
-  ApplyOptionUpgradeScript(*AppOptionsFile, std::string(TAX_SOURCE_DIR) + "/schema/options/App.ism");
+  // The script writes the whole file twice a statement, some 450 synced
+  // writes; its result depends on the script and the file it starts from
+  // only, so a file it has upgraded before in this process gets that result.
+  struct Upgrade {
+    std::string before;
+    std::string after;  // a file of its own, put in place by rename
+  };
+  static db::testing::TempFolder kept;
+  static std::vector<Upgrade> upgrades;
+  const std::string script = std::string(TAX_SOURCE_DIR) + "/schema/options/App.ism";
+  const std::string& path = AppOptionsFile->FileName();
+  const std::string before = FileText(script) + '\0' + FileText(path);
+  for (const Upgrade& upgrade : upgrades)
+    if (upgrade.before == before) {
+      std::filesystem::copy_file(upgrade.after, path + ".upgraded");
+      std::filesystem::rename(path + ".upgraded", path);
+      return;
+    }
+  ApplyOptionUpgradeScript(*AppOptionsFile, script);
+  const std::string after = kept.File("app" + std::to_string(upgrades.size()) + ".ini");
+  std::filesystem::copy_file(path, after);
+  upgrades.push_back({before, after});
 }
 
 void QVMainFormTest::GrantPrivileges() const {
