@@ -42,11 +42,14 @@ void QVMainFormTest::SetUp() {
   Window.reset();
   StartStorageUnit();
   TStubScreen::Made.clear();
-  // The administrator brings the test database up to date.
   Main = std::make_unique<TScriptedQVMainForm>();
   Main->ScriptFolder = Scripts.Path();
   Main->AppCode = "qv";
   Main->SuiteCodeOverride = "test";
+  BringDatabaseUpToDate();
+}
+
+void QVMainFormTest::BringDatabaseUpToDate() {
   Dialogs.QueueMessageAnswer(mrYes);
   OpenAs("SYSDBA");
   Trigger("FileCloseAction");

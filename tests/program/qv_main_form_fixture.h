@@ -69,6 +69,9 @@ class QVMainFormTest : public MainFormTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // The administrator brings the test database up to date through File Open,
+  // as the last step of SetUp, with the main window made.
+  virtual void BringDatabaseUpToDate();
 
   // Logs the user in through File Open; true when the database opened.
   bool OpenAs(const std::string& user);

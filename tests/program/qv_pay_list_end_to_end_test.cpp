@@ -109,13 +109,26 @@ class QVPayListEndToEndTest : public QVMainFormTest {
   void SetUp() override {
     QVMainFormTest::SetUp();
     UseShippedAppOptions();
+    ProgramPayList().reset();
+  }
+  // The first test of the process makes the database (brought up to date,
+  // the bills, the clerk and the grants) and keeps a copy of it; every later
+  // test starts from that copy, each on a file of its own.
+  void BringDatabaseUpToDate() override {
+    static db::testing::TempFolder kept;
+    const std::string copy = kept.File("pay_list.fdb");
+    if (std::filesystem::exists(copy)) {
+      std::filesystem::copy_file(copy, DatabasePath, std::filesystem::copy_options::overwrite_existing);
+      return;
+    }
+    QVMainFormTest::BringDatabaseUpToDate();
     OnTestDatabase([](db::Database& database) { AddWorkedExample(database, 2); });
     GivenPayListTables();
     GivenParcelsOfTheBills();
     GivenUser("CLERK", "QV_ADMINS");
     Execute({"insert into sy_ath_groups_users (group_code, user_code) values ('QV_STAFF', 'CLERK')"});
     GrantPrivileges();
-    ProgramPayList().reset();
+    std::filesystem::copy_file(DatabasePath, copy);
   }
   void TearDown() override {
     ProgramPayList().reset();
