@@ -2,11 +2,9 @@
 -- staged fields are read with its summary row, its names are linked before
 -- the parcel row is written with their sort names, and a new bill is
 -- inserted with its original values and last payment. The code tables are
--- looked at only when a parcel names another code than the parcel before,
--- the fee levy is found once a call, and a levy code finds its levy by key.
--- The stored rows are as before.
-CREATE INDEX TAXES_PERIOD_CODE ON TAXES (TAXPERIOD, UITAXCODE)#
-
+-- looked at only when a parcel names another code than the parcel before
+-- (the unit-school pairs have no index), and the fee levy is found once a
+-- call. The stored rows are as before.
 CREATE OR ALTER PROCEDURE IMP_COUNTYTAXROLL_EXEC (
   BATCHID INTEGER,
   TAXUNIT VARCHAR(3),
