@@ -74,6 +74,11 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
 
   payList.Clear();
   const TPayListBatch batch(payList);
+  // Every line's parcel is read ahead: the load's one transaction sees
+  // them as they were when it began, however late a line asks.
+  std::vector<std::string> parcelNbrs;
+  for (int i = 0; i < count; ++i) parcelNbrs.push_back(rows->GetItem(i)->PARCELNBR);
+  payList.BatchReads()->ReadParcelNames(parcelNbrs);
   if (request.FirstLoad) {
     TDateTime payoff = 0;
     for (int i = 0; i < count && payoff == 0; ++i)

@@ -235,8 +235,8 @@ TEST_F(EscrowPaymentLoaderTest, ALineWhoseRowIsRefusedFailsAloneAndTheOthersRewr
 
 // What the bills of a batch share (their unit's control row, the levies'
 // descriptions, the payment methods) is read once for the load and once for
-// the posting; each bill's parcel once; each bill's checks on statements
-// prepared once.
+// the posting; the parcels of all its lines in one read; each bill's checks
+// on statements prepared once.
 TEST_F(EscrowPaymentLoaderTest, ABatchReadsWhatItsBillsShareOnce) {
   std::map<std::string, int> prepares;
   int parcelReads = 0;
@@ -269,7 +269,7 @@ TEST_F(EscrowPaymentLoaderTest, ABatchReadsWhatItsBillsShareOnce) {
                                              {"from WGTAXBILLS", 1},
                                              {"left join view_taxunitcontrol", 1}};
   EXPECT_EQ(prepares, loaded);
-  EXPECT_EQ(parcelReads, 3);
+  EXPECT_EQ(parcelReads, 1);
 
   prepares.clear();
   TEscrowBatchHeader batch;
