@@ -24,10 +24,6 @@ TStorage& BatchReadStorage() {
   return *storage;
 }
 
-}  // namespace
-
-namespace {
-
 // The parcel columns a payment's names are made of, in the order
 // ParcelRowNames reads them.
 constexpr const char* ParcelNameColumns =
@@ -36,7 +32,7 @@ constexpr const char* ParcelNameColumns =
 constexpr int ParcelNameColumnCount = 12;
 
 // Parcels whose names one read of a batch asks for.
-constexpr int ParcelsPerRead = 100;
+constexpr size_t ParcelsPerRead = 100;
 
 // The names of the parcel row the read stands on.
 TPayParcelNames ParcelRowNames(const TPreparedRead& read) {
@@ -61,7 +57,7 @@ TPayParcelNames ParcelRowNames(const TPreparedRead& read) {
 // (:P0, ..., :P99)".
 std::string ParcelNamesOfManySql() {
   std::string sql = std::string("select ") + ParcelNameColumns + ", PARCELNBR from QV_PARCELS where PARCELNBR in (";
-  for (int i = 0; i < ParcelsPerRead; ++i) sql += (i == 0 ? ":P" : ", :P") + std::to_string(i);
+  for (size_t i = 0; i < ParcelsPerRead; ++i) sql += (i == 0 ? ":P" : ", :P") + std::to_string(i);
   return sql + ")";
 }
 
