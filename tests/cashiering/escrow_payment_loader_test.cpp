@@ -51,6 +51,13 @@ class EscrowPaymentLoaderTest : public PayListTest {
     for (const auto& row : Loader.Messages) text += row.ParcelNbr + "|" + row.Message + "\n";
     return text;
   }
+  // Each batch row's parcel and after-status ("-" when none), in batch
+  // order, as another user sees them.
+  std::string RowOutcomes(int32_t batchNbr) {
+    return Lookup("select list(PARCELNBR || '=' || coalesce(nullif(AFTERSTATUS, ''), '-'), ' ') from (select * "
+                  "from EPAYMENTS where BATCHNBR = " + std::to_string(batchNbr) + " order by RECORDID)")
+        .value_or("");
+  }
   TEscrowPaymentLoader Loader;
 };
 
@@ -190,10 +197,46 @@ TEST_P(EscrowAgentModeTest, AParcelTwiceInABatchIsOnePaymentOfBothLines) {
 
 INSTANTIATE_TEST_SUITE_P(PerBillOrBatch, EscrowAgentModeTest, ::testing::Bool());
 
+// The load is one transaction: a line whose e-payment row cannot be
+// rewritten fails alone and leaves its row as it was; the lines around it
+// keep their rewrites, committed with the load, and a stopped load keeps
+// those of the lines loaded before it stopped.
+TEST_F(EscrowPaymentLoaderTest, ALineWhoseRowIsRefusedFailsAloneAndTheOthersRewritesStand) {
+  Commit("create exception E_TEST_ROW_REFUSED 'The row of 12-345-2 is refused.'");
+  Commit("create trigger EPAYMENTS_TEST_REFUSE for EPAYMENTS before update as begin "
+         "if (new.PARCELNBR = '12-345-2') then exception E_TEST_ROW_REFUSED; end");
+  const struct {
+    const char* what;
+    int stopAfter;  // the step event stops the load after this row; 0 never
+    bool completed;
+    const char* outcomes;
+  } cases[] = {
+      {"whole batch", 0, true, "12-345-1=0 12-345-2=- 12-345-3=0"},
+      {"stopped after the first line", 1, false, "12-345-1=0 12-345-2=- 12-345-3=-"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TEscrowLoadRequest request;
+    request.TaxPeriod = "W24";
+    request.AgentCode = "A1";
+    request.BatchNbr =
+        StoreBatchOfLines(Store(), {{"12-345-1", "1411.95"}, {"12-345-2", "1411.95"}, {"12-345-3", "1411.95"}});
+    request.PaymentMethodID = 4;
+    request.RefundPerBill = true;
+    NewList(EncodeDate(2025, 2, 10), 4);
+    EXPECT_EQ(Loader.Load(*List, request, [&](int row, int) { return row == c.stopAfter; }), c.completed);
+    EXPECT_EQ(RowOutcomes(request.BatchNbr), c.outcomes);
+    if (c.completed) {
+      EXPECT_NE(MessageText().find("12-345-2|ERROR:"), std::string::npos) << MessageText();
+      EXPECT_EQ(List->GetCount(), 2);
+    }
+  }
+}
+
 // What the bills of a batch share (their unit's control row, the levies'
 // descriptions, the payment methods) is read once for the load and once for
-// the posting; each bill's parcel once; each bill's checks on statements
-// prepared once.
+// the posting; the parcels of all its lines in one read; each bill's checks
+// on statements prepared once.
 TEST_F(EscrowPaymentLoaderTest, ABatchReadsWhatItsBillsShareOnce) {
   std::map<std::string, int> prepares;
   int parcelReads = 0;
@@ -226,7 +269,7 @@ TEST_F(EscrowPaymentLoaderTest, ABatchReadsWhatItsBillsShareOnce) {
                                              {"from WGTAXBILLS", 1},
                                              {"left join view_taxunitcontrol", 1}};
   EXPECT_EQ(prepares, loaded);
-  EXPECT_EQ(parcelReads, 3);
+  EXPECT_EQ(parcelReads, 1);
 
   prepares.clear();
   TEscrowBatchHeader batch;

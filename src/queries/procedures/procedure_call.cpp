@@ -1,5 +1,7 @@
 #include "queries/procedures/procedure_call.h"
 
+#include <string_view>
+
 #include "data/param_binding.h"
 #include "foundation/values/qor_variant.h"
 #include "platform/db/database_error.h"
@@ -9,16 +11,35 @@
 
 namespace {
 
-void AppendInputLines(const TProcedureShape& shape, std::vector<std::string>& lines) {
-  if (shape.Inputs.empty()) return;
-  for (size_t i = 0; i < shape.Inputs.size(); ++i)
-    lines.push_back(std::string(i == 0 ? "( :" : ", :") + shape.Inputs[i].Name);
-  lines.emplace_back(")");
+// Hands each line of the statement to `line` as a lead and a name, which
+// the line is made of.
+template <class LineSink>
+void EachSqlLine(const TProcedureShape& shape, LineSink line) {
+  const auto inputLines = [&] {
+    if (shape.Inputs.empty()) return;
+    for (size_t i = 0; i < shape.Inputs.size(); ++i) line(i == 0 ? "( :" : ", :", shape.Inputs[i].Name);
+    line(")", "");
+  };
+  if (!shape.Selectable()) {
+    line("execute procedure ", shape.Name);
+    inputLines();
+    return;
+  }
+  line("select ", "");
+  for (size_t i = 0; i < shape.Outputs.size(); ++i) line(i == 0 ? "  " : ", ", shape.Outputs[i].Name);
+  line("  from ", shape.Name);
+  inputLines();
+  if (shape.OrderBy != nullptr) line(" order by ", shape.OrderBy);
 }
 
-std::string JoinedSql(const std::vector<std::string>& lines) {
+// The statement's text: its lines, each ended by a line feed. Every call
+// makes it, so it is written straight into one string.
+std::string ProcedureSql(const TProcedureShape& shape) {
   std::string sql;
-  for (const std::string& line : lines) sql += line + "\n";
+  sql.reserve(64 + 24 * (shape.Inputs.size() + shape.Outputs.size()));
+  EachSqlLine(shape, [&](std::string_view lead, std::string_view name) {
+    sql.append(lead).append(name).push_back('\n');
+  });
   return sql;
 }
 
@@ -26,22 +47,14 @@ std::string JoinedSql(const std::vector<std::string>& lines) {
 
 std::vector<std::string> ProcedureSqlLines(const TProcedureShape& shape) {
   std::vector<std::string> lines;
-  if (!shape.Selectable()) {
-    lines.push_back(std::string("execute procedure ") + shape.Name);
-    AppendInputLines(shape, lines);
-    return lines;
-  }
-  lines.emplace_back("select ");
-  for (size_t i = 0; i < shape.Outputs.size(); ++i)
-    lines.push_back(std::string(i == 0 ? "  " : ", ") + shape.Outputs[i].Name);
-  lines.push_back(std::string("  from ") + shape.Name);
-  AppendInputLines(shape, lines);
-  if (shape.OrderBy != nullptr) lines.push_back(std::string(" order by ") + shape.OrderBy);
+  EachSqlLine(shape, [&](std::string_view lead, std::string_view name) {
+    lines.push_back(std::string(lead).append(name));
+  });
   return lines;
 }
 
 TProcedureCall::TProcedureCall(TStorageCore& storage, const TProcedureShape& shape)
-    : shape_(shape), statement_(TPreparedCallCache::Borrow(storage, JoinedSql(ProcedureSqlLines(shape)), cache_)) {}
+    : shape_(shape), statement_(TPreparedCallCache::Borrow(storage, ProcedureSql(shape), cache_)) {}
 
 TProcedureCall::~TProcedureCall() {
   TPreparedCallCache::Return(cache_, std::move(statement_));

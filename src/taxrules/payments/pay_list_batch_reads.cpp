@@ -1,6 +1,8 @@
 #include "taxrules/payments/pay_list_batch_reads.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 #include "models/views/view_taxes.h"
 #include "platform/db/field.h"
@@ -22,18 +24,18 @@ TStorage& BatchReadStorage() {
   return *storage;
 }
 
-}  // namespace
+// The parcel columns a payment's names are made of, in the order
+// ParcelRowNames reads them.
+constexpr const char* ParcelNameColumns =
+    "OWNERLASTNAME, OWNERTITLE, OWNERFIRSTNAME, OWNERMIDDLENAME, OWNERSUFFIX, PROPSTREETNUMBER, PROPFRACTIONAL, "
+    "PROPSTREETDIR, PROPSTREETNAME, PROPSTREETTYPE, PROPQUADRANT, ADDRSECUREYN";
+constexpr int ParcelNameColumnCount = 12;
 
-TPayParcelNames ReadPayParcelNames(const std::string& parcelNbr) {
-  TPreparedRead read(
-      BatchReadStorage(),
-      "select OWNERLASTNAME, OWNERTITLE, OWNERFIRSTNAME, OWNERMIDDLENAME, OWNERSUFFIX, PROPSTREETNUMBER, "
-      "PROPFRACTIONAL, PROPSTREETDIR, PROPSTREETNAME, PROPSTREETTYPE, PROPQUADRANT, ADDRSECUREYN "
-      "from QV_PARCELS where PARCELNBR = :PARCELNBR");
-  read.Param("PARCELNBR").SetString(parcelNbr);
-  read.Run();
-  TPayParcelNames names;
-  if (!read.HasRow()) return names;
+// Parcels whose names one read of a batch asks for.
+constexpr size_t ParcelsPerRead = 100;
+
+// The names of the parcel row the read stands on.
+TPayParcelNames ParcelRowNames(const TPreparedRead& read) {
   // The parcel row's own rules make the texts from its columns.
   TParcel parcel;
   parcel.SetOwnerlastname(read.Field(0).AsString());
@@ -48,10 +50,31 @@ TPayParcelNames ReadPayParcelNames(const std::string& parcelNbr) {
   parcel.SetPropstreettype(read.Field(9).AsString());
   parcel.SetPropquadrant(read.Field(10).AsString());
   parcel.SetAddrsecureyn(read.Field(11).AsString());
-  names.Found = true;
-  names.OwnerName = parcel.OwnerName();
-  names.PropAddress = parcel.PropertyAddress();
-  return names;
+  return {true, parcel.OwnerName(), parcel.PropertyAddress()};
+}
+
+// "select <the name columns>, PARCELNBR from QV_PARCELS where PARCELNBR in
+// (:P0, ..., :P99)".
+std::string ParcelNamesOfManySql() {
+  std::string sql = std::string("select ") + ParcelNameColumns + ", PARCELNBR from QV_PARCELS where PARCELNBR in (";
+  for (size_t i = 0; i < ParcelsPerRead; ++i) sql += (i == 0 ? ":P" : ", :P") + std::to_string(i);
+  return sql + ")";
+}
+
+// The engine compares texts without their trailing blanks; so do the
+// parcels read many to a query.
+std::string_view ComparedParcelNbr(std::string_view parcelNbr) {
+  return parcelNbr.substr(0, parcelNbr.find_last_not_of(' ') + 1);
+}
+
+}  // namespace
+
+TPayParcelNames ReadPayParcelNames(const std::string& parcelNbr) {
+  TPreparedRead read(BatchReadStorage(),
+                     std::string("select ") + ParcelNameColumns + " from QV_PARCELS where PARCELNBR = :PARCELNBR");
+  read.Param("PARCELNBR").SetString(parcelNbr);
+  read.Run();
+  return read.HasRow() ? ParcelRowNames(read) : TPayParcelNames();
 }
 
 TBillingCycle TControlRowDates::CycleOn(TDateTime asOf) const {
@@ -101,6 +124,28 @@ const TPayParcelNames& TPayListBatchReads::ParcelNames(const std::string& parcel
   const auto found = FParcels.find(parcelNbr);
   if (found != FParcels.end()) return found->second;
   return FParcels.emplace(parcelNbr, ReadPayParcelNames(parcelNbr)).first->second;
+}
+
+void TPayListBatchReads::ReadParcelNames(const std::vector<std::string>& parcelNbrs) {
+  std::set<std::string> unreadSet;
+  for (const std::string& parcelNbr : parcelNbrs)
+    if (!FParcels.contains(parcelNbr)) unreadSet.insert(parcelNbr);
+  const std::vector<std::string> unread(unreadSet.begin(), unreadSet.end());
+  std::map<std::string, TPayParcelNames, std::less<>> read;
+  static const std::string sql = ParcelNamesOfManySql();
+  for (size_t first = 0; first < unread.size(); first += ParcelsPerRead) {
+    TPreparedRead rows(BatchReadStorage(), sql);
+    // A short last part asks for its last parcel again.
+    for (size_t i = 0; i < ParcelsPerRead; ++i)
+      rows.Param("P" + std::to_string(i)).SetString(unread[std::min(first + i, unread.size() - 1)]);
+    for (rows.Run(); rows.HasRow(); rows.Next())
+      read[std::string(ComparedParcelNbr(rows.Field(ParcelNameColumnCount).AsString()))] = ParcelRowNames(rows);
+  }
+  // Kept only once all are read: a failed read leaves them to be read one by one.
+  for (const std::string& parcelNbr : unread) {
+    const auto found = read.find(ComparedParcelNbr(parcelNbr));
+    FParcels[parcelNbr] = found == read.end() ? TPayParcelNames() : found->second;
+  }
 }
 
 std::optional<TControlRowDates> TPayListBatchReads::ControlRow(const std::string& taxPeriod, const std::string& taxUnit,

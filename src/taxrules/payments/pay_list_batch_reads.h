@@ -73,6 +73,9 @@ class TPayListBatchReads {
   // The payment methods as they were at the first use in the batch.
   TTblPaymentMethods& PaymentMethods();
   const TPayParcelNames& ParcelNames(const std::string& parcelNbr);
+  // Reads the names of those of the parcels not read yet, many to a query;
+  // a parcel not on file is then known as not Found.
+  void ReadParcelNames(const std::vector<std::string>& parcelNbrs);
   std::optional<TControlRowDates> ControlRow(const std::string& taxPeriod, const std::string& taxUnit,
                                              const std::string& villageCode);
   TLevyLineTextCache& LevyLines() { return FLevyLines; }

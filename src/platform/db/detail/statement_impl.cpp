@@ -419,16 +419,17 @@ std::string StatementImpl::ReadBlob(unsigned index) const {
   db.CheckStatus(status, sql);
   std::string text;
   // Left unfilled: a short text should not pay for clearing a whole segment.
-  const std::unique_ptr<char[]> segment = std::make_unique_for_overwrite<char[]>(BlobSegment);
+  if (!blobSegment) blobSegment = std::make_unique_for_overwrite<char[]>(BlobSegment);
+  char* const segment = blobSegment.get();
   for (;;) {
     unsigned got = 0;
-    int result = blob->getSegment(status.get(), BlobSegment, segment.get(), &got);
+    int result = blob->getSegment(status.get(), BlobSegment, segment, &got);
     if (status.Failed()) {
       blob->release();
       db.Fail(status, sql);
     }
     if (result != Firebird::IStatus::RESULT_OK && result != Firebird::IStatus::RESULT_SEGMENT) break;
-    text.append(segment.get(), got);
+    text.append(segment, got);
   }
   blob->close(status.get());
   if (status.Failed()) blob->release();

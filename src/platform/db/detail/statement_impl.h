@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -84,6 +85,10 @@ struct StatementImpl final : ConnectionUser {
   std::unordered_map<std::string, size_t> fieldByName;
   std::vector<unsigned char> row;
   std::vector<unsigned char> fetchBuffer;
+  // Where text blobs are read segment by segment: made at the first read and
+  // kept, since a fresh 32 KB buffer for each read cost more than a short
+  // text's whole read.
+  mutable std::unique_ptr<char[]> blobSegment;
 
   Firebird::IResultSet* cursor = nullptr;
   TransactionImpl* usedTransaction = nullptr;  // from Execute() to Close()
