@@ -100,6 +100,68 @@ TEST_F(DS4410ReportTest, TheTabulationSumsTheBillsOfThePeriod) {
             "12-345-1:W24,12-345-2:W24,12-345-3:W24,12-345-4:W24");
 }
 
+// The whole tabulation, every row and column in order, against the same
+// sums computed apart from the procedures: a bill's latest value to use or
+// its own value of the column chosen, the levy of that column, the value
+// above a T1 parcel's base captured on its non-school millage levies and
+// the value of the parcels in district 02.
+TEST_F(DS4410ReportTest, TheWholeTabulationMatchesTheBillsSummedApart) {
+  const std::string bill = Lookup("select TAXBILLID from TAXBILLS where PARCELNBR = '12-345-2' and TAXPERIOD = 'W24'")
+                               .value_or("0");
+  Commit("insert into DS4410TVS (DS4410RECORDID, TAXBILLID, TAXABLEVALUETOUSE, CREATEDATE, CREATEUSER) values (1, " +
+         bill + ", 90000, '2025-01-01', 'CLERK')");
+  Commit("insert into DS4410TVS (DS4410RECORDID, TAXBILLID, TAXABLEVALUETOUSE, CREATEDATE, CREATEUSER) values (2, " +
+         bill + ", 70000, '2025-01-02', 'CLERK')");
+  // Settlement and original amounts apart from the current ones.
+  Commit("update TAXBILLDETAILS set LEVY_ORIGINAL = LEVY_ORIGINAL + 1.5, LEVY_SETTLEMENT = LEVY_SETTLEMENT - 0.25"
+         " where TAXBILLID = " + bill);
+  Commit("update TAXBILLS set TAXABLE_ORIGINAL = TAXABLE_ORIGINAL - 1000, TAXABLE_SETTLEMENT = TAXABLE_SETTLEMENT"
+         " - 500 where PARCELNBR = '12-345-4' and TAXPERIOD = 'W24'");
+  const auto rendered = [](const std::string& from) {
+    return "select coalesce(list(TAXUNIT || '/' || coalesce(UNITNAME, '-') || '/' || VILLAGECODE || '/' ||"
+           " PROPERTYCLASS || '/' || coalesce(UITAXCODE, '-') || '/' || coalesce(DESCRIPTION, '-') || ':' ||"
+           " PARCELCOUNT || ':' || TAXABLE || ':' || LEVIED || ':' || TIFACAPTUREDVALUE || ':' || TIFACAPTUREDTAX ||"
+           " ':' || DISTRICTVALUE, ' | '), '') from (" + from + ")";
+  };
+  for (const char* column : {"CURRENT", "SETTLEMENT", "ORIGINAL"}) {
+    for (const bool totals : {false, true}) {
+      SCOPED_TRACE(std::string(column) + (totals ? " with totals" : ""));
+      const std::string c = column;
+      TInputs inputs = {{"TABULATEFROM_IN", "'P'"}, {"TAXPERIOD_IN", "'W24'"}, {"TABULATEFOR_IN", "'" + c.substr(0, 1) + "'"}};
+      if (totals) {
+        inputs["TIFALIST_FORTOTALS"] = "'T1'";
+        inputs["DISTRICTLIST_FORTOTALS"] = "'02'";
+      }
+      const std::string tifa = totals ? "'T1'" : "''";
+      const std::string district = totals ? "'02'" : "''";
+      const std::string bills =
+          "select b.TAXBILLID, b.PARCELNBR, b.TAXUNIT, b.PROPERTYCLASS, coalesce((select first 1 v.TAXABLEVALUETOUSE"
+          " from DS4410TVS v where v.TAXBILLID = b.TAXBILLID order by v.DS4410RECORDID desc), b.TAXABLE_" + c + ", 0)"
+          " VALUETOUSE, (select x.BASEVALUE from PARCELTIFAS x where x.PARCELNBR = b.PARCELNBR and x.TIFACODE = " +
+          tifa + ") BASEVALUE, (select count(*) from PARCELDISTRICTS r where r.PARCELNBR = b.PARCELNBR and"
+          " r.DISTRICTCODE = " + district + ") INDISTRICT from TAXBILLS b where b.TAXPERIOD = 'W24'"
+          " and exists (select 1 from PARCELS p where p.PARCELNBR = b.PARCELNBR)";
+      const std::string lines =
+          "select b.*, d.TAXID, t.UITAXCODE, t.DESCRIPTION, d.LEVY_" + c + " LEVY, iif(b.BASEVALUE is not null and"
+          " t.CALCULATIONMETHOD in ('M', 'E') and coalesce(t.AUTHORITYCODE, '') <> 'SCHOOL', maxvalue(0,"
+          " b.VALUETOUSE - b.BASEVALUE), null) CAPTURED, cast(coalesce(t.MILLAGERATE, 0) as numeric(18,6)) RATE"
+          " from (" + bills + ") b join TAXBILLDETAILS d on d.TAXBILLID = b.TAXBILLID left join TAXES t on"
+          " t.TAXID = d.TAXID";
+      const std::string apart =
+          "select l.TAXUNIT, max(u.UNITNAME) UNITNAME, '' VILLAGECODE, l.PROPERTYCLASS, l.UITAXCODE,"
+          " max(l.DESCRIPTION) DESCRIPTION, count(distinct l.PARCELNBR) PARCELCOUNT, sum(l.VALUETOUSE) TAXABLE,"
+          " sum(l.LEVY) LEVIED, sum(coalesce(l.CAPTURED, 0)) TIFACAPTUREDVALUE, sum(cast(iif(l.CAPTURED is null, 0,"
+          " minvalue(l.LEVY, round(l.RATE * l.CAPTURED / 1000, 2))) as numeric(18,4))) TIFACAPTUREDTAX, sum(iif(l.INDISTRICT > 0,"
+          " l.VALUETOUSE, 0)) DISTRICTVALUE from (" + lines + ") l left join TAXUNITS u on u.TAXUNIT = l.TAXUNIT"
+          " group by l.TAXUNIT, l.PROPERTYCLASS, l.UITAXCODE order by l.TAXUNIT, l.PROPERTYCLASS, min(l.TAXID)";
+      const std::string tabulated = Lookup(rendered("select * from JX_RPT_DS4410A_EXEC(" + DS4410Args(inputs) + ")"))
+                                        .value_or("?");
+      EXPECT_EQ(tabulated, Lookup(rendered(apart)).value_or("!"));
+      EXPECT_NE(tabulated, "");
+    }
+  }
+}
+
 class DS4410ParametersTest : public DS4410ReportTest {
  protected:
   void SetUp() override {
