@@ -63,19 +63,13 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
   TotalTendered = Currency();
   BatchError.clear();
   TStorage& storage = LoaderStorage();
-  // The whole load is one transaction: the batch's rows, every line's reads
-  // and the rewrites of their e-payment rows. A line that fails has written
-  // nothing (its one write, the rewrite, is the engine's to undo whole), so
-  // the others' rewrites stand; a stopped load keeps the lines loaded so far.
-  TProcedureWork work(storage);
   TJxRptEpayExecResultSet* rows =
       storage.JxRptEpayExec(request.TaxPeriod, request.AgentCode, request.BatchNbr, " ", "Z", "A");
   const int count = rows ? rows->Count() : 0;
 
   payList.Clear();
   const TPayListBatch batch(payList);
-  // Every line's parcel is read ahead: the load's one transaction sees
-  // them as they were when it began, however late a line asks.
+  // Every line's parcel is read ahead, a hundred to a query.
   std::vector<std::string> parcelNbrs;
   for (int i = 0; i < count; ++i) parcelNbrs.push_back(rows->GetItem(i)->PARCELNBR);
   payList.BatchReads()->ReadParcelNames(parcelNbrs);
@@ -106,6 +100,9 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
     const auto loaded = tenderedByParcel.find(row.PARCELNBR);
     const Currency before = loaded == tenderedByParcel.end() ? Currency() : loaded->second;
     try {
+      // The row's reads and the rewrite of its e-payment row share the row's
+      // own transaction.
+      TProcedureWork work(storage);
       // Only money received is posted: a line of 0.00 or below neither pays
       // nor takes back what another line of the parcel paid.
       if (row.TENDERED <= Currency())
@@ -166,6 +163,7 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
                          row.TENDERED, row.TAXBILLAMOUNT, row.BEFOREDUE, payment->Totaltaxpayment,
                          payment->Taxyetdue, over, under, row.LASTEDITUSER, row.LASTEDITDATE, payment->Totalpenalty,
                          payment->Totalinterest);
+      work.Apply();
       tenderedByParcel[row.PARCELNBR] = before + row.TENDERED;
       TenderedAmounts.push_back(row.PARCELNBR + "=" + EscrowMoneyText(row.TENDERED));
       TotalTendered += row.TENDERED;
@@ -179,7 +177,6 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
       break;
     }
   }
-  work.Apply();
 
   if (completed && payList.GetCount() > 0 && !request.RefundPerBill) {
     // A refusal of the batch as a whole ("Under adjustments are not allowed

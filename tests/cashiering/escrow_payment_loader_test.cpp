@@ -197,10 +197,10 @@ TEST_P(EscrowAgentModeTest, AParcelTwiceInABatchIsOnePaymentOfBothLines) {
 
 INSTANTIATE_TEST_SUITE_P(PerBillOrBatch, EscrowAgentModeTest, ::testing::Bool());
 
-// The load is one transaction: a line whose e-payment row cannot be
-// rewritten fails alone and leaves its row as it was; the lines around it
-// keep their rewrites, committed with the load, and a stopped load keeps
-// those of the lines loaded before it stopped.
+// Each line's e-payment row is rewritten in a transaction of its own: a line
+// whose row cannot be rewritten fails alone and leaves its row as it was; the
+// lines around it keep their rewrites, and a stopped load keeps those of the
+// lines loaded before it stopped.
 TEST_F(EscrowPaymentLoaderTest, ALineWhoseRowIsRefusedFailsAloneAndTheOthersRewritesStand) {
   Commit("create exception E_TEST_ROW_REFUSED 'The row of 12-345-2 is refused.'");
   Commit("create trigger EPAYMENTS_TEST_REFUSE for EPAYMENTS before update as begin "
