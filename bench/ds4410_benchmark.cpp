@@ -19,6 +19,8 @@
 
 namespace {
 
+using bench::RunSql;
+
 using namespace receipt_bench;
 
 constexpr int BillCount = 100000;
@@ -31,13 +33,6 @@ std::string TabulationCall() {
   return "JX_RPT_DS4410A_EXEC(" + arguments + ")";
 }
 
-void Execute(db::Database& database, const std::string& sql) {
-  database.DefaultTransaction().Start();
-  db::Statement statement(database);
-  statement.ExecuteText(sql);
-  database.DefaultTransaction().Commit();
-}
-
 }  // namespace
 
 int main() {
@@ -46,11 +41,11 @@ int main() {
   db::Database database;
   db::testing::CreateTestDatabase(database, folder.File("ds4410.fdb"));
   RunTaxSchemaScripts(database);
-  Execute(database, "update or insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('W24', 'Winter 2024',"
+  RunSql(database, "update or insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('W24', 'Winter 2024',"
                     " 2024) matching (TAXPERIOD)");
   BuildTaxBills(database, BillCount);
   // A value row of 2024 for each parcel.
-  Execute(database,
+  RunSql(database,
           "insert into PARCELVALUES (PARCELNBR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED, TAXABLE,"
           " HOMESTEAD, HOMESTEADPERCENT, LASTEDITDATE, LASTEDITUSER, CHANGEREASONID, COMMENTS, TAXYEAR, PROPERTYCLASS,"
           " SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE,"

@@ -30,32 +30,17 @@
 #include "taxrules/base/row_class_registration.h"
 #include "taxrules/payments/qv_tax_receipt_payments.h"
 #include "taxrules/sysoptions/custom_sys_option.h"
+#include "bench_support.h"
 #include "bench_verdict.h"
 #include "in_engine_posting.h"
 
 namespace {
 
+using bench::Clock;
+using bench::Seconds;
+using bench::RunSql;
+
 constexpr int Lines = 1500;
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-void RunSql(db::Database& database, const std::string& sql) {
-  database.DefaultTransaction().Start();
-  database.ExecuteImmediate(sql);
-  database.DefaultTransaction().Commit();
-}
-
-int Count(db::Database& database, const std::string& sql) {
-  database.DefaultTransaction().Start();
-  db::Statement query(database, sql);
-  query.Execute();
-  const int count = query.Fields(0).AsInteger();
-  query.Close();
-  database.DefaultTransaction().Commit();
-  return count;
-}
 
 // One payment of the full bill per parcel "12-345-1" to "12-345-<lines>".
 std::string WriteCsvFile(const std::string& path) {
@@ -159,14 +144,14 @@ int main() {
     database.ExecuteImmediate(InEnginePostingSql(Lines, EPaymentRowUpdate(batch)));
     database.DefaultTransaction().Commit();
     inEngine = Seconds(engineStart);
-    engineReceipts = Count(database, "select count(*) from QV_JXTAXRECEIPTS");
+    engineReceipts = bench::ScalarInt(database, "select count(*) from QV_JXTAXRECEIPTS");
   }
   int postedReceipts = 0;
   {
     db::Database database;
     db::testing::UseTestDatabase(database, path);
     database.Connect();
-    postedReceipts = Count(database, "select count(*) from QV_JXTAXRECEIPTS");
+    postedReceipts = bench::ScalarInt(database, "select count(*) from QV_JXTAXRECEIPTS");
   }
 
   std::printf("%d e-payment lines loaded and posted: %.3f s (%d receipts)\n", Lines, throughRules, postedReceipts);

@@ -28,17 +28,15 @@
 #include "taxrules/base/row_class_registration.h"
 #include "taxrules/lookups/program_files.h"
 #include "taxrules/names/parser_ini_cache.h"
+#include "bench_support.h"
 #include "bench_verdict.h"
 
 namespace {
 
+using bench::Clock;
+using bench::Seconds;
+
 constexpr int LevyLines = 10;
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) {
-  return std::chrono::duration<double>(Clock::now() - since).count();
-}
 
 // The process's CPU time (the embedded engine's threads included): steadier
 // than the clock on a machine that other work shares.

@@ -16,6 +16,7 @@
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/security/permits.h"
 #include "storage/storage.h"
+#include "storage/storage_access.h"
 #include "storage/work_guards.h"
 #include "taxrules/lookups/lookup_loader_support.h"
 
@@ -24,7 +25,7 @@ bool ConfirmCodeTableDelete() {
 }
 
 void ApplyCodeTableWork(bool clearModels, const std::function<void()>& save) {
-  TStorage& storage = LoaderStorage();
+  TStorage& storage = RequiredStorage();
   {
     TProcedureWork work(storage, clearModels);
     save();

@@ -14,6 +14,7 @@
 #include "models/views/view_tifas.h"
 #include "platform/ui/forms/form_classes.h"
 #include "storage/storage.h"
+#include "storage/storage_access.h"
 #include "taxrules/lookups/lookup_loader_support.h"
 
 namespace {
@@ -65,7 +66,7 @@ void TQVAuthConfigPanelForm::SetupAsPreferenceForm() {
 
 void TQVAuthConfigPanelForm::LoadRows() {
   TViewTaxauthorities* rows =
-      LoaderStorage().TViewTaxauthorities_ByCreateSQL("from View_TaxAuthorities Order by AuthorityCode");
+      RequiredStorage().TViewTaxauthorities_ByCreateSQL("from View_TaxAuthorities Order by AuthorityCode");
   for (int i = 0; i < rows->Count(); ++i) {
     const TCustomViewTaxauthority& row = *rows->GetItem(i);
     Keys.AddLoaded(row.GetAuthoritycode());
@@ -85,7 +86,7 @@ void TQVAuthConfigPanelForm::FocusedItemChanged(int row) {
 }
 
 void TQVAuthConfigPanelForm::SaveRows() {
-  TStorage& storage = LoaderStorage();
+  TStorage& storage = RequiredStorage();
   for (const std::string& code : Keys.Deleted()) storage.TaxauthoritiesD(code);
   for (int row = 0; row < Grid->RowCount(); ++row) {
     const std::string code = Trim(Grid->Cell(row, colCode));
@@ -110,12 +111,12 @@ TQVMessageTypesPanelForm::TQVMessageTypesPanelForm()
 }
 
 void TQVMessageTypesPanelForm::LoadRows() {
-  AddListRows(*Grid, LoaderStorage().TViewTaxbillmessagetypes_ByCreateSQL("from View_TaxBillmessagetypes Order by messagetype"),
+  AddListRows(*Grid, RequiredStorage().TViewTaxbillmessagetypes_ByCreateSQL("from View_TaxBillmessagetypes Order by messagetype"),
               &TCustomViewTaxbillmessagetype::GetMessageType, &TCustomViewTaxbillmessagetype::GetDescription);
 }
 
 void TQVMessageTypesPanelForm::SaveRows() {
-  TStorage& storage = LoaderStorage();
+  TStorage& storage = RequiredStorage();
   SaveListRows(
       *Grid, [&](const std::string& code) { storage.TaxbillmessagetypesD(code); },
       [&](const std::string& code, const std::string& description, const std::string& comments) {
@@ -132,14 +133,14 @@ TQVInterSchoolsPanelForm::TQVInterSchoolsPanelForm()
 
 void TQVInterSchoolsPanelForm::LoadRows() {
   AddListRows(*Grid,
-              LoaderStorage().TViewIntermediateschools_ByCreateSQL(
+              RequiredStorage().TViewIntermediateschools_ByCreateSQL(
                   "from View_IntermediateSchools WHERE IsDistrict <> " + TSysintermediateschoolDomain_AsSqlString("00") +
                   " Order by IsDistrict"),
               &TCustomViewIntermediateschool::GetIsdistrict, &TCustomViewIntermediateschool::GetIsdname);
 }
 
 void TQVInterSchoolsPanelForm::SaveRows() {
-  TStorage& storage = LoaderStorage();
+  TStorage& storage = RequiredStorage();
   SaveListRows(
       *Grid, [&](const std::string& code) { storage.IntermediateschoolsD(code); },
       [&](const std::string& code, const std::string& name, const std::string& comments) {
@@ -160,12 +161,12 @@ void TQVTIFAsPanelForm::SetupAsPreferenceForm() {
 }
 
 void TQVTIFAsPanelForm::LoadRows() {
-  AddListRows(*Grid, LoaderStorage().TViewTifas_ByCreateSQL("from View_TIFAs Order by TIFACode"),
+  AddListRows(*Grid, RequiredStorage().TViewTifas_ByCreateSQL("from View_TIFAs Order by TIFACode"),
               &TCustomViewTifa::GetTifacode, &TCustomViewTifa::GetDescription);
 }
 
 void TQVTIFAsPanelForm::SaveRows() {
-  TStorage& storage = LoaderStorage();
+  TStorage& storage = RequiredStorage();
   for (const std::string& code : Grid->Keys.Deleted()) storage.TifasD(code);
   for (int row = 0; row < Grid->RowCount(); ++row) {
     const std::string code = Trim(Grid->Cell(row, 0));

@@ -10,6 +10,7 @@
 #include "models/views/view_levyxcodes.h"
 #include "platform/ui/forms/form_classes.h"
 #include "storage/storage.h"
+#include "storage/storage_access.h"
 #include "taxrules/lookups/lookup_loader_support.h"
 #include "taxrules/lookups/lookup_loaders.h"
 
@@ -40,7 +41,7 @@ TQVDistrictCodesPanelForm::TQVDistrictCodesPanelForm()
 }
 
 void TQVDistrictCodesPanelForm::LoadRows() {
-  TViewDistrictcodes* rows = LoaderStorage().TViewDistrictcodes_ByCreateSQL(
+  TViewDistrictcodes* rows = RequiredStorage().TViewDistrictcodes_ByCreateSQL(
       "from View_DistrictCodes where View_DistrictCodes.trackingtype = 'P' Order by DistrictCode");
   for (int i = 0; i < rows->Count(); ++i) {
     const TCustomViewDistrictcode& row = *rows->GetItem(i);
@@ -70,7 +71,7 @@ bool TQVDistrictCodesPanelForm::ValidateUpdates() {
 }
 
 void TQVDistrictCodesPanelForm::SaveRows() {
-  TStorage& storage = LoaderStorage();
+  TStorage& storage = RequiredStorage();
   for (const std::string& code : Keys.Deleted()) storage.DistrictcodesD(code);
   for (int row = 0; row < Grid->RowCount(); ++row) {
     const std::string code = Grid->Cell(row, colCode);
@@ -107,7 +108,7 @@ void TVNSRenZoneCodesPanelForm::SetupAsPreferenceForm() {
 }
 
 void TVNSRenZoneCodesPanelForm::LoadRows() {
-  TViewLevyxcodes* rows = LoaderStorage().TViewLevyxcodes_ByCreateSQL("from View_LevyxCodes Order by LevyxCode");
+  TViewLevyxcodes* rows = RequiredStorage().TViewLevyxcodes_ByCreateSQL("from View_LevyxCodes Order by LevyxCode");
   for (int i = 0; i < rows->Count(); ++i) {
     const TCustomViewLevyxcode& row = *rows->GetItem(i);
     Keys.AddLoaded(row.GetLevyxcode());
@@ -121,7 +122,7 @@ void TVNSRenZoneCodesPanelForm::LoadRows() {
 }
 
 bool TVNSRenZoneCodesPanelForm::IsEndYearRequired(const std::string& method) {
-  TLevyxcodemethods* rows = LoaderStorage().TLevyxcodemethods_ByCreateFirstPage(
+  TLevyxcodemethods* rows = RequiredStorage().TLevyxcodemethods_ByCreateFirstPage(
       LoaderEveryRow, "LEvyXCodeMethod = " + TSysdistrictcodeDomain_AsSqlString(method), "");
   return rows->Count() > 0 && rows->GetItem(0)->GetEndyearisrequiredyn() == "Y";
 }
@@ -151,7 +152,7 @@ bool TVNSRenZoneCodesPanelForm::ValidateUpdates() {
 }
 
 void TVNSRenZoneCodesPanelForm::SaveRows() {
-  TStorage& storage = LoaderStorage();
+  TStorage& storage = RequiredStorage();
   for (const std::string& code : Keys.Deleted()) {
     storage.RenzonecodesD(code);
     storage.DistrictcodesD(code);

@@ -15,6 +15,7 @@
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/latin1_text.h"
 #include "storage/storage.h"
+#include "storage/storage_access.h"
 #include "storage/work_guards.h"
 #include "taxrules/lookups/lookup_loader_support.h"
 
@@ -48,7 +49,7 @@ class TKeyedItemDelegate : public QStyledItemDelegate {
 void LoadLandUseCodes(TStringList* codes, TStringList* texts, TStringList* keyed) {
   ClearLoaderLists({codes, texts, keyed});
   if (!TaxDatabaseOpen()) return;
-  TLandusecodes* rows = LoaderStorage().TLandusecodes_ByCreateFirstPage(LoaderEveryRow, "", "LandUseCode");
+  TLandusecodes* rows = RequiredStorage().TLandusecodes_ByCreateFirstPage(LoaderEveryRow, "", "LandUseCode");
   for (int i = 0; i < rows->Count(); ++i) {
     const TCustomLandusecode& row = *rows->GetItem(i);
     AddToList(texts, (row.GetLandusecode() + " " + row.GetDescription()).substr(0, 46));
@@ -61,7 +62,7 @@ void LoadTheTaxUnits(TStringList* codes, TStringList* texts, TStringList* keyed)
   ClearLoaderLists({codes, texts, keyed});
   if (!TaxDatabaseOpen()) return;
   TViewTaxunits* rows =
-      LoaderStorage().TViewTaxunits_ByCreateSQL("from View_TaxUnits WHERE TaxUnit <> '000' Order by TaxUnit");
+      RequiredStorage().TViewTaxunits_ByCreateSQL("from View_TaxUnits WHERE TaxUnit <> '000' Order by TaxUnit");
   for (int i = 0; i < rows->Count(); ++i) {
     const TCustomViewTaxunit& row = *rows->GetItem(i);
     AddToList(codes, row.GetTaxunit());
@@ -108,7 +109,7 @@ TQVIMPLandUseCodesPanelForm::TQVIMPLandUseCodesPanelForm()
 
 void TQVIMPLandUseCodesPanelForm::LoadRows() {
   TImpLnducodesmaps* rows =
-      LoaderStorage().TImpLnducodesmaps_ByCreateFirstPage(LoaderEveryRow, "", "TaxUnit, IPVLUCode");
+      RequiredStorage().TImpLnducodesmaps_ByCreateFirstPage(LoaderEveryRow, "", "TaxUnit, IPVLUCode");
   for (int i = 0; i < rows->Count(); ++i) {
     const TCustomImpLnducodesmap& row = *rows->GetItem(i);
     Keys.AddLoaded(std::to_string(row.GetRecordID()));
@@ -121,7 +122,7 @@ void TQVIMPLandUseCodesPanelForm::LoadRows() {
 }
 
 void TQVIMPLandUseCodesPanelForm::SaveRows() {
-  TStorage& storage = LoaderStorage();
+  TStorage& storage = RequiredStorage();
   for (const std::string& id : Keys.Deleted())
     if (storage.TCustomImpLnducodesmap_ByPK(CellInteger(id)) != nullptr)
       storage.ImpLnducodesmapsWorking->DeletePK(CellInteger(id));
@@ -148,7 +149,7 @@ void TQVIMPLandUseCodesPanelForm::SaveRows() {
 }
 
 void TQVIMPLandUseCodesPanelForm::ApplyRows() {
-  TUnitOfWork work(LoaderStorage());
+  TUnitOfWork work(RequiredStorage());
   SaveRows();
   work.Apply();
 }

@@ -22,6 +22,7 @@
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/latin1_text.h"
 #include "storage/storage.h"
+#include "storage/storage_access.h"
 #include "storage/work_guards.h"
 #include "taxrules/lookups/lookup_loader_support.h"
 #include "taxrules/payments/payment_method.h"
@@ -44,7 +45,7 @@ using TItems = std::vector<std::pair<std::string, std::string>>;
 TItems RollTypeItems(std::map<std::string, std::string>* allowLease) {
   TItems items;
   if (!TaxDatabaseOpen()) return items;
-  TTaxrolltypes* rows = LoaderStorage().TTaxrolltypes_ByCreateFirstPage(EveryRow, "", "Description");
+  TTaxrolltypes* rows = RequiredStorage().TTaxrolltypes_ByCreateFirstPage(EveryRow, "", "Description");
   for (int i = 0; i < rows->Count(); ++i) {
     const TCustomTaxrolltype& row = *rows->GetItem(i);
     items.emplace_back(row.GetDescription(), row.GetTaxrollcode());
@@ -57,7 +58,7 @@ TItems RollTypeItems(std::map<std::string, std::string>* allowLease) {
 TItems LoadNonForcedPropertyClass() {
   TItems items;
   if (!TaxDatabaseOpen()) return items;
-  TViewClasses* rows = LoaderStorage().TViewClasses_ByCreateFirstPage(
+  TViewClasses* rows = RequiredStorage().TViewClasses_ByCreateFirstPage(
       EveryRow,
       "((ALTERNATECONVERTCLASS is null) or (ALTERNATECONVERTCLASS = '')) and (FORCESTATEEQUIVALENTCLASSYN <> 'Y')",
       "propertyclass");
@@ -151,7 +152,7 @@ TQVPropertyClassesPanelForm::TQVPropertyClassesPanelForm()
 
 std::vector<TCodeRecord> TQVPropertyClassesPanelForm::ReadRecords() {
   std::vector<TCodeRecord> records;
-  TViewClasses* rows = LoaderStorage().TViewClasses_ByCreateSQL(
+  TViewClasses* rows = RequiredStorage().TViewClasses_ByCreateSQL(
       "from View_Classes WHERE PropertyClass <> '000' Order by PropertyClass");
   for (int i = 0; i < rows->Count(); ++i) {
     const TCustomViewClasse& row = *rows->GetItem(i);
@@ -244,7 +245,7 @@ void TQVPropertyClassesPanelForm::SetImportOptions(QObject* sender) {
 
 void TQVPropertyClassesPanelForm::Save() {
   ApplyCodeTableWork(true, [this] {
-    TStorage& storage = LoaderStorage();
+    TStorage& storage = RequiredStorage();
     for (const std::string& code : DeletedCodes()) storage.ClassesD(code);
     for (const TCodeRecord& r : Records())
       storage.ClassesIu(r.at("PROPERTYCLASS"), r.at("STATECLASS"), r.at("CLASSDESC"), r.at("STATEDESC"),
@@ -281,7 +282,7 @@ TQVPaymentMethodPanelForm::TQVPaymentMethodPanelForm()
 
 std::vector<TCodeRecord> TQVPaymentMethodPanelForm::ReadRecords() {
   std::vector<TCodeRecord> records;
-  TPaymentmethods* rows = LoaderStorage().TPaymentmethods_All();
+  TPaymentmethods* rows = RequiredStorage().TPaymentmethods_All();
   for (int i = 0; i < rows->Count(); ++i) {
     const TCustomPaymentmethod& row = *rows->GetItem(i);
     records.push_back({{"PAYMENTMETHODID", std::to_string(row.GetPaymentmethodid())},
@@ -341,7 +342,7 @@ void TQVPaymentMethodPanelForm::CheckDelete(const TCodeRecord& record) {
 }
 
 void TQVPaymentMethodPanelForm::Save() {
-  TStorage& storage = LoaderStorage();
+  TStorage& storage = RequiredStorage();
   {
     TUnitOfWork work(storage);
     TPaymentmethods* rows = storage.TPaymentmethods_All();
@@ -389,7 +390,7 @@ TQVSysPrefDisburseToPanelForm::TQVSysPrefDisburseToPanelForm()
 std::vector<TCodeRecord> TQVSysPrefDisburseToPanelForm::ReadRecords() {
   std::vector<TCodeRecord> records;
   TViewTaxesdisburseto* rows =
-      LoaderStorage().TViewTaxesdisburseto_ByCreateSQL(" from view_taxesdisburseto order by uidescription ");
+      RequiredStorage().TViewTaxesdisburseto_ByCreateSQL(" from view_taxesdisburseto order by uidescription ");
   for (int i = 0; i < rows->Count(); ++i) {
     const TCustomViewTaxesdisburseto& row = *rows->GetItem(i);
     records.push_back({{"DISBURSETO", row.GetDisburseto()},
@@ -422,7 +423,7 @@ void TQVSysPrefDisburseToPanelForm::CheckDelete(const TCodeRecord& record) {
 
 void TQVSysPrefDisburseToPanelForm::Save() {
   ApplyCodeTableWork(false, [this] {
-    TStorage& storage = LoaderStorage();
+    TStorage& storage = RequiredStorage();
     for (const std::string& code : DeletedCodes()) storage.TaxesdisbursetoD(code);
     for (const TCodeRecord& r : Records()) {
       if (Trim(r.at("DISBURSETO")).empty()) continue;
@@ -512,7 +513,7 @@ TQVLandUseCodesPanelForm::TQVLandUseCodesPanelForm()
 
 std::vector<TCodeRecord> TQVLandUseCodesPanelForm::ReadRecords() {
   std::vector<TCodeRecord> records;
-  TLandusecodes* rows = LoaderStorage().TLandusecodes_ByCreateFirstPage(EveryRow, "", "LandUseCode");
+  TLandusecodes* rows = RequiredStorage().TLandusecodes_ByCreateFirstPage(EveryRow, "", "LandUseCode");
   for (int i = 0; i < rows->Count(); ++i) {
     const TCustomLandusecode& row = *rows->GetItem(i);
     records.push_back({{"LANDUSECODE", row.GetLandusecode()},
@@ -539,7 +540,7 @@ void TQVLandUseCodesPanelForm::CheckEntry(const TCodeRecord& entry) {
 }
 
 void TQVLandUseCodesPanelForm::Save() {
-  TStorage& storage = LoaderStorage();
+  TStorage& storage = RequiredStorage();
   TUnitOfWork work(storage);
   for (const std::string& code : DeletedCodes())
     if (storage.TCustomLandusecode_ByPK(code) != nullptr) storage.LandusecodesWorking->DeletePK(code);

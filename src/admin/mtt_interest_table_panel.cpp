@@ -8,6 +8,7 @@
 #include "models/rows/tribunalinterestrates.h"
 #include "platform/ui/forms/form_classes.h"
 #include "storage/storage.h"
+#include "storage/storage_access.h"
 #include "storage/work_guards.h"
 #include "taxperiods/rules/tribunal_interest.h"
 #include "taxrules/lookups/lookup_loader_support.h"
@@ -50,7 +51,7 @@ void TQVMTTInterestTableForm::LoadRows() {
   FDeletedKeys.clear();
   FDateTexts.clear();
   TTribunalinterestrates* rows =
-      LoaderStorage().TTribunalinterestrates_ByCreateFirstPage(LoaderEveryRow, "", "EffectiveDate desc ");
+      RequiredStorage().TTribunalinterestrates_ByCreateFirstPage(LoaderEveryRow, "", "EffectiveDate desc ");
   for (int i = 0; i < rows->Count(); ++i) {
     const TCustomTribunalinterestrate& row = *rows->GetItem(i);
     const std::string date = TTblTribunalInterestRate::GetEffectiveDateStr(row);
@@ -64,7 +65,7 @@ void TQVMTTInterestTableForm::LoadRows() {
 }
 
 void TQVMTTInterestTableForm::SaveRows() {
-  TStorage& storage = LoaderStorage();
+  TStorage& storage = RequiredStorage();
   TTribunalinterestrates& working = *storage.TribunalinterestratesWorking;
   // Every rate cached, so each deleted key finds its row.
   storage.TTribunalinterestrates_ByCreateFirstPage(LoaderEveryRow, "", "EffectiveDate");
@@ -96,7 +97,7 @@ void TQVMTTInterestTableForm::SaveRows() {
 }
 
 void TQVMTTInterestTableForm::ApplyRows() {
-  TUnitOfWork work(LoaderStorage());
+  TUnitOfWork work(RequiredStorage());
   SaveRows();
   work.Apply();
 }

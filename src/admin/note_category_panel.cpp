@@ -8,6 +8,7 @@
 #include "models/prefixed_tables/qv_notecategories.h"
 #include "platform/ui/forms/form_classes.h"
 #include "storage/storage.h"
+#include "storage/storage_access.h"
 #include "taxrules/lookups/lookup_loader_support.h"
 
 namespace {
@@ -41,7 +42,7 @@ void TJXNoteCategoriesPanelForm::btnNewClick() {
 }
 
 void TJXNoteCategoriesPanelForm::LoadRows() {
-  TQvNotecategories* rows = LoaderStorage().TQvNotecategories_ByCreateSQL("from QV_NoteCategories Order by NoteCategory");
+  TQvNotecategories* rows = RequiredStorage().TQvNotecategories_ByCreateSQL("from QV_NoteCategories Order by NoteCategory");
   for (int i = 0; i < rows->Count(); ++i) {
     const TCustomQvNotecategory& row = *rows->GetItem(i);
     Keys.AddLoaded(row.GetNotecategory());
@@ -54,7 +55,7 @@ void TJXNoteCategoriesPanelForm::LoadRows() {
 }
 
 void TJXNoteCategoriesPanelForm::SaveRows() {
-  TStorage& storage = LoaderStorage();
+  TStorage& storage = RequiredStorage();
   for (const std::string& code : Keys.Deleted()) storage.NotecategoriesD(code);
   for (int row : StoredRows())
     storage.NotecategoriesIu(Trim(Grid->Cell(row, colCode)), Grid->Cell(row, colDescription),

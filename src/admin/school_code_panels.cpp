@@ -8,6 +8,7 @@
 #include "framework/business_rule_errors.h"
 #include "models/prefixed_tables/qv_unitschools.h"
 #include "platform/ui/framework/exception_handlers.h"
+#include "storage/storage_access.h"
 #include "taxrules/lookups/lookup_loaders.h"
 #include "data/domain_renderers.h"
 #include "foundation/dialogs/message_dialogs.h"
@@ -39,7 +40,7 @@ TVNSSchoolsPanelForm::TVNSSchoolsPanelForm()
 void TVNSSchoolsPanelForm::LoadIntSchoolCodes() {
   shIntSchoolCodesOnly.Clear();
   shIntSchools.Clear();
-  TViewIntermediateschools* rows = LoaderStorage().TViewIntermediateschools_ByCreateSQL(
+  TViewIntermediateschools* rows = RequiredStorage().TViewIntermediateschools_ByCreateSQL(
       "from View_IntermediateSchools WHERE IsDistrict <> " + TSysintermediateschoolDomain_AsSqlString("00") +
       " Order by IsDistrict");
   std::vector<std::string> codes;
@@ -54,7 +55,7 @@ void TVNSSchoolsPanelForm::LoadIntSchoolCodes() {
 
 void TVNSSchoolsPanelForm::LoadRows() {
   LoadIntSchoolCodes();
-  TViewSchools* rows = LoaderStorage().TViewSchools_ByCreateSQL(
+  TViewSchools* rows = RequiredStorage().TViewSchools_ByCreateSQL(
       "from View_Schools WHERE SchoolDistrict <> " + TSysschooldistrictcodeDomain_AsSqlString("00000") +
       " Order by SchoolDistrict");
   for (int i = 0; i < rows->Count(); ++i) {
@@ -86,7 +87,7 @@ bool TVNSSchoolsPanelForm::ValidateUpdates() {
 }
 
 void TVNSSchoolsPanelForm::SaveRows() {
-  TStorage& storage = LoaderStorage();
+  TStorage& storage = RequiredStorage();
   for (const std::string& code : Keys.Deleted()) storage.SchoolsD(code);
   for (int row : StoredRows()) {
     if (Trim(Grid->Cell(row, colSchoolName)).empty()) continue;
@@ -139,7 +140,7 @@ void TQVUnitSchoolsPanelForm::LoadRows() {
   LoadSchoolDistricts(&shSchoolDist, &shSchoolDistCodesOnly);
   Grid->SetComboItems(0, shTaxUnit);
   Grid->SetComboItems(1, shSchoolDist);
-  TQvUnitschools* rows = LoaderStorage().TQvUnitschools_ByCreateSQL("from QV_UnitSchools Order by TaxUnit, SchoolDistrict");
+  TQvUnitschools* rows = RequiredStorage().TQvUnitschools_ByCreateSQL("from QV_UnitSchools Order by TaxUnit, SchoolDistrict");
   for (int i = 0; i < rows->Count(); ++i) {
     const TCustomQvUnitschool& row = *rows->GetItem(i);
     Grid->AddLoadedRow(std::to_string(row.GetRecordid()),
@@ -157,7 +158,7 @@ void TQVUnitSchoolsPanelForm::ColumnCloseUp(int column) {
 }
 
 void TQVUnitSchoolsPanelForm::SaveRows() {
-  TStorage& storage = LoaderStorage();
+  TStorage& storage = RequiredStorage();
   for (const std::string& id : Grid->Keys.Deleted()) storage.UnitschoolsD(CellInteger(id));
   for (int row = 0; row < Grid->RowCount(); ++row) {
     const std::string taxUnit = StoredValueOfLine(Grid->Cell(row, 0));

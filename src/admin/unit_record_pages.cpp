@@ -26,6 +26,7 @@
 #include "reportframework/ui/list_box_filter_top_frame.h"
 #include "storage/storage.h"
 #include "foundation/files/local_clock.h"
+#include "storage/storage_access.h"
 #include "taxrules/lookups/lookup_loader_support.h"
 #include "taxrules/lookups/lookup_loaders.h"
 
@@ -41,7 +42,7 @@ const char* const FaxMask = "!\\(999\\)999-9999;1; ";
 
 // The server's year; the computer's while no database is open.
 std::string SummerSettlementCaption() {
-  const TDateTime today = TaxDatabaseOpen() ? LoaderStorage().CurrentDate() : foundation_clock::LocalNow();
+  const TDateTime today = TaxDatabaseOpen() ? RequiredStorage().CurrentDate() : foundation_clock::LocalNow();
   return std::to_string(DecodeDate(today).year) + " Summer Settlement";
 }
 
@@ -203,7 +204,7 @@ void TQVTaxUnitPanelForm::edtEMailDblClick() {
 
 std::vector<TCodeRecord> TQVTaxUnitPanelForm::ReadRecords() {
   std::vector<TCodeRecord> records;
-  TViewTaxunits* rows = LoaderStorage().TViewTaxunits_ByCreateSQL(
+  TViewTaxunits* rows = RequiredStorage().TViewTaxunits_ByCreateSQL(
       "from View_TaxUnits WHERE TaxUnit <> " + TSystaxunitcodeDomain_AsSqlString("000") + " Order by TaxUnit");
   for (int i = 0; i < rows->Count(); ++i) {
     const TCustomViewTaxunit& row = *rows->GetItem(i);
@@ -224,12 +225,12 @@ void TQVTaxUnitPanelForm::CheckShown() {
 }
 
 void TQVTaxUnitPanelForm::DeleteRecord(const std::string& code) {
-  LoaderStorage().TaxunitsD(code);
+  RequiredStorage().TaxunitsD(code);
 }
 
 void TQVTaxUnitPanelForm::WriteRecord(const TCodeRecord& r) {
   const std::string unitType = r.at("UNITTYPE").empty() ? "T" : r.at("UNITTYPE");
-  LoaderStorage().TaxunitsIu(r.at("TAXUNIT"), r.at("UNITNAME"), Money(r, "DEFAULTADMINFEERATE"),
+  RequiredStorage().TaxunitsIu(r.at("TAXUNIT"), r.at("UNITNAME"), Money(r, "DEFAULTADMINFEERATE"),
                              Money(r, "DEFAULTMINADMIN"), r.at("EXCLUDEFROMADDRVERIFICATIONYN"), unitType,
                              r.at("STATECODE"), r.at("TREASURER_1"), r.at("TREASURER_2"), r.at("TREASURER_3"),
                              r.at("TREASURER_4"), r.at("ASSESSOR_1"), r.at("ASSESSOR_2"), r.at("ASSESSOR_3"),
@@ -250,7 +251,7 @@ void TQVTaxUnitPanelForm::btnUpdateTUCsClick() {
 
 void TQVTaxUnitPanelForm::WriteWithRecords() {
   if (FPendingControlRows.empty()) return;
-  TStorage& storage = LoaderStorage();
+  TStorage& storage = RequiredStorage();
   for (const auto& [unit, pending] : FPendingControlRows) {
     TTaxunitcontrol* rows =
         storage.TTaxunitcontrol_ByCreateFilter("TaxUnit = " + TSystaxunitcodeDomain_AsSqlString(unit));
@@ -275,7 +276,7 @@ TQVVillagePanelForm::TQVVillagePanelForm()
 
 std::vector<TCodeRecord> TQVVillagePanelForm::ReadRecords() {
   std::vector<TCodeRecord> records;
-  TViewVillages* rows = LoaderStorage().TViewVillages_ByCreateSQL("from View_Villages Order by VillageCode");
+  TViewVillages* rows = RequiredStorage().TViewVillages_ByCreateSQL("from View_Villages Order by VillageCode");
   for (int i = 0; i < rows->Count(); ++i) {
     const TCustomViewVillage& row = *rows->GetItem(i);
     TCodeRecord record = UnitRecord(row);
@@ -287,11 +288,11 @@ std::vector<TCodeRecord> TQVVillagePanelForm::ReadRecords() {
 }
 
 void TQVVillagePanelForm::DeleteRecord(const std::string& code) {
-  LoaderStorage().VillagesD(code);
+  RequiredStorage().VillagesD(code);
 }
 
 void TQVVillagePanelForm::WriteRecord(const TCodeRecord& r) {
-  LoaderStorage().VillagesIu(r.at("VILLAGECODE"), r.at("VILLAGENAME"), r.at("STATECODE"), r.at("TREASURER_1"),
+  RequiredStorage().VillagesIu(r.at("VILLAGECODE"), r.at("VILLAGENAME"), r.at("STATECODE"), r.at("TREASURER_1"),
                              r.at("TREASURER_2"), r.at("TREASURER_3"), r.at("TREASURER_4"), r.at("ASSESSOR_1"),
                              r.at("ASSESSOR_2"), r.at("ASSESSOR_3"), r.at("ASSESSOR_4"), r.at("COMMENTS"),
                              r.at("CALCULATESBILLSYN"), Money(r, "DEFAULTADMINFEERATE"), Money(r, "DEFAULTMINADMIN"),

@@ -23,12 +23,6 @@
 
 namespace {
 
-TStorage& EPayStorage() {
-  TStorage* storage = Storage();
-  if (!storage) throw std::logic_error("E-payment files need the tax storage");
-  return *storage;
-}
-
 int32_t EPayMaxBatch(TStorage& storage, const char* sql) {
   auto query = storage.GetNewQuery();
   query->SetSql(sql);
@@ -58,7 +52,7 @@ void TEPaymentsBusinessRules::IsFileValid(const std::string& fileName, bool& val
 }
 
 int32_t TEPaymentsBusinessRules::NextBatchNumber() {
-  TStorage& storage = EPayStorage();
+  TStorage& storage = RequiredStorage();
   return std::max(EPayMaxBatch(storage, "select max(BatchNbr) from QV_EPaymentBatch"),
                   EPayMaxBatch(storage, "select max(BatchNbr) from EPayments")) +
          1;
@@ -66,7 +60,7 @@ int32_t TEPaymentsBusinessRules::NextBatchNumber() {
 
 void TEPaymentsBusinessRules::AddNewBatchRecord(const std::string& fileName, const std::string& taxPeriod,
                                                 const std::string& agentCode, int32_t batchNbr) {
-  TStorage& storage = EPayStorage();
+  TStorage& storage = RequiredStorage();
   const Currency zero;
   storage.EpaymentbatchIu(batchNbr, "EPayments", "U", taxPeriod, agentCode, zero, 0, zero, zero, zero, zero, "",
                           storage.CurrentDate(), storage.CurrentUser(), 0, 0, 0, fileName);
@@ -86,7 +80,7 @@ void TEPaymentsBusinessRules::ImportEPayments(const std::string& taxPeriod, cons
   const std::vector<TStagedEPayment>& payments = file.Payments;
   const auto total = payments.empty() ? int64_t{0} : std::filesystem::file_size(fileName);
 
-  TStorage& storage = EPayStorage();
+  TStorage& storage = RequiredStorage();
   TEPaymentLineStager rows(storage, taxPeriod, batchNbr, agentCode, FCanViewSecuredName);
   Currency received;
   for (const TStagedEPayment& payment : payments) {
@@ -104,7 +98,7 @@ void TEPaymentsBusinessRules::ImportEPayments(const std::string& taxPeriod, cons
 
 int32_t TEPaymentsBusinessRules::ImportFileAsNewBatch(const std::string& fileName, const std::string& taxPeriod,
                                                       const std::string& agentCode, int formatCode) {
-  TStorage& storage = EPayStorage();
+  TStorage& storage = RequiredStorage();
   TProcedureWork work(storage, true);
   const int32_t batchNbr = NextBatchNumber();
   AddNewBatchRecord(fileName, taxPeriod, agentCode, batchNbr);
@@ -123,7 +117,7 @@ void TEPaymentsBusinessRules::GetParcelName(const std::string& parcelNbr, const 
   city.clear();
   state.clear();
   zipCode.clear();
-  TQvNameGetparcelnamesResultSet* rows = EPayStorage().QvNameGetparcelnames(parcelNbr, "Y", "", 127);
+  TQvNameGetparcelnamesResultSet* rows = RequiredStorage().QvNameGetparcelnames(parcelNbr, "Y", "", 127);
   for (int i = 0; rows && i < rows->Count(); ++i) {
     const TQvNameGetparcelnamesResult& row = *rows->GetItem(i);
     if (Trim(row.CATEGORYCODE) != category) continue;
@@ -143,7 +137,7 @@ void TEPaymentsBusinessRules::GetParcelName(const std::string& parcelNbr, const 
 
 void TEPaymentsBusinessRules::ExportEPayments(const std::string& taxPeriod, const std::string& agentCode,
                                               const std::string& fileName, int32_t batchNbr, int formatCode) {
-  TJxRptEpayExecResultSet* rows = EPayStorage().JxRptEpayExec(taxPeriod, agentCode, batchNbr, "", "", "P");
+  TJxRptEpayExecResultSet* rows = RequiredStorage().JxRptEpayExec(taxPeriod, agentCode, batchNbr, "", "", "P");
   const TEPayAddressLookup address = [this](const std::string& parcelNbr, const std::string& category) {
     TEPayAddressParts parts;
     GetParcelName(parcelNbr, category, parts.StreetNumber, parts.StreetDirection, parts.StreetName, parts.City,

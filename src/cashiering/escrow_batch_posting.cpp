@@ -13,12 +13,6 @@
 
 namespace {
 
-TStorage& EscrowStorage() {
-  TStorage* storage = Storage();
-  if (!storage) throw std::logic_error("E-payment batches need the tax storage");
-  return *storage;
-}
-
 // The batch row refused because it is or is being posted, in the clerk's
 // words; any other error as it came.
 [[noreturn]] void RaiseBatchPostingError(const db::EDatabaseError& error, int32_t batchNbr) {
@@ -36,7 +30,7 @@ TStorage& EscrowStorage() {
 
 std::string PostEscrowBatch(TQVTaxReceiptPayments& payList, const TEscrowBatchHeader& batch,
                             const std::string& taxPeriod, const std::string& agentCode) {
-  TStorage& storage = EscrowStorage();
+  TStorage& storage = RequiredStorage();
   TProcedureWork work(storage, true);
   // The batch row is marked first: it refuses a batch posted already.
   try {
@@ -54,7 +48,7 @@ std::string PostEscrowBatch(TQVTaxReceiptPayments& payList, const TEscrowBatchHe
 }
 
 std::string GetPostedReceiptList(const std::string& taxPeriod, const std::string& agentCode, int32_t batchNbr) {
-  TJxRptEpayExecResultSet* rows = EscrowStorage().JxRptEpayExec(taxPeriod, agentCode, batchNbr, " ", "Z", "P");
+  TJxRptEpayExecResultSet* rows = RequiredStorage().JxRptEpayExec(taxPeriod, agentCode, batchNbr, " ", "Z", "P");
   std::string ids;
   for (int i = 0; rows && i < rows->Count(); ++i) {
     if (!ids.empty()) ids += ",";

@@ -13,12 +13,6 @@
 
 namespace {
 
-TStorage& BatchStoreStorage() {
-  TStorage* storage = Storage();
-  if (!storage) throw std::logic_error("E-payment batches need the tax storage");
-  return *storage;
-}
-
 // The period and agent as SQL literals, whatever they hold.
 std::string EscrowBatchCondition(const std::string& taxPeriod, const std::string& agentCode) {
   return "WHERE TaxPeriod = " + TSystaxperiodDomain_AsSqlString(taxPeriod) +
@@ -31,7 +25,7 @@ std::vector<TEscrowBatchListRow> ReadEscrowBatches(const std::string& taxPeriod,
                                                    const std::string& status) {
   std::vector<TEscrowBatchListRow> list;
   if (Trim(taxPeriod).empty() || Trim(agentCode).empty()) return list;
-  TStorage& storage = BatchStoreStorage();
+  TStorage& storage = RequiredStorage();
   TProcedureWork work(storage, true);
   int32_t methodID = 0;
   if (const TCustomViewEpaymentagent* agent = storage.TViewEpaymentagents_ByPK(agentCode))
@@ -50,7 +44,7 @@ std::vector<TEscrowBatchListRow> ReadEscrowBatches(const std::string& taxPeriod,
 }
 
 void DeleteEscrowBatch(const std::string& taxPeriod, const std::string& agentCode, int32_t batchNbr) {
-  TStorage& storage = BatchStoreStorage();
+  TStorage& storage = RequiredStorage();
   TProcedureWork work(storage, true);
   TViewEpayments* rows = storage.TViewEpayments_ByCreateSQL(" from View_EPayments " +
                                                             EscrowBatchCondition(taxPeriod, agentCode) +

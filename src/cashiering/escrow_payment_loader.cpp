@@ -23,12 +23,6 @@
 
 namespace {
 
-TStorage& LoaderStorage() {
-  TStorage* storage = Storage();
-  if (!storage) throw std::logic_error("E-payment batches need the tax storage");
-  return *storage;
-}
-
 std::string EscrowMoneyText(Currency value) { return FormatCurrencyText(value, 2); }
 
 std::string EscrowReplaced(std::string pattern, const std::string& value) {
@@ -62,7 +56,7 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
   TenderedAmounts.clear();
   TotalTendered = Currency();
   BatchError.clear();
-  TStorage& storage = LoaderStorage();
+  TStorage& storage = RequiredStorage();
   TJxRptEpayExecResultSet* rows =
       storage.JxRptEpayExec(request.TaxPeriod, request.AgentCode, request.BatchNbr, " ", "Z", "A");
   const int count = rows ? rows->Count() : 0;

@@ -30,12 +30,6 @@ TVNSDataModule* VNSDataModule = nullptr;
 
 namespace {
 
-TStorage& ProgramStorage() {
-  TStorage* storage = Storage();
-  if (!storage) throw std::logic_error("The data module needs the program's storage");
-  return *storage;
-}
-
 // A text that is not a whole number counts as 0.
 bool ReadsAsNonZero(const std::string& text) {
   const std::string trimmed = Trim(text);
@@ -50,7 +44,7 @@ void AddEventName(std::vector<std::string>& names, const std::string& name) {
 
 }  // namespace
 
-TVNSDataModule::TVNSDataModule() : FStorage(ProgramStorage()) {
+TVNSDataModule::TVNSDataModule() : FStorage(RequiredStorage()) {
   FSysOptionsObserver.EventName = gCachedSysOptionsTable.Observer().EventName;
   FSysOptionsObserver.OnChange = [this](TVNSObserver&) { ApplyNameOptions(); };
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 
 #include "foundation/eventlog/storage_logger.h"
 #include "storage/storage.h"
@@ -18,6 +19,11 @@ int32_t unitStarts = 0;
 
 TStorage* Storage() {
   return theStorage.get();
+}
+
+TStorage& RequiredStorage() {
+  if (!theStorage) throw std::logic_error("The tax storage is not started");
+  return *theStorage;
 }
 
 bool TaxDatabaseOpen() {

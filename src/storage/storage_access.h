@@ -7,6 +7,9 @@ class TStorage;
 // layer starts and freed when it ends; null before and after. Callers never
 // free it.
 TStorage* Storage();
+// The same storage for code that cannot run without it: raises
+// std::logic_error while there is none.
+TStorage& RequiredStorage();
 
 // Whether the program's tax database is open.
 bool TaxDatabaseOpen();

@@ -4,13 +4,14 @@
 #include "models/views/view_codes_union.h"
 #include "storage/model_frame.h"
 #include "storage/storage.h"
+#include "storage/storage_access.h"
 #include "taxrules/lookups/lookup_loader_support.h"
 
 void LoadViewCodesUnions(TStringList* codeTypes, TStringList* typeAndCodes, TStringList* descriptions,
                          TStringList* captions) {
   for (TStringList* list : {codeTypes, typeAndCodes, descriptions, captions})
     if (list) list->Clear();
-  TStorage& storage = LoaderStorage();
+  TStorage& storage = RequiredStorage();
   const TModelFrame frame(storage);
   TViewCodesUnion* rows = storage.TViewCodesUnion_ByCreateFirstPage(LoaderEveryRow, "", "TYPEANDCODE");
   for (int i = 0; i < rows->Count(); ++i) {

@@ -33,6 +33,7 @@
 #include "reportframework/ui/list_box_filter_top_frame.h"
 #include "storage/model_frame.h"
 #include "storage/storage.h"
+#include "storage/storage_access.h"
 #include "taxrules/lookups/lookup_loader_support.h"
 #include "taxrules/lookups/lookup_loaders.h"
 #include "taxrules/sysoptions/custom_sys_option.h"
@@ -315,7 +316,7 @@ void TReportPrintByFrameBase::LoadListBoxes(bool full) {
   lbDistricts->clear();
   DistrictKeys.Clear();
   if (!TaxDatabaseOpen()) return;
-  TStorage& storage = LoaderStorage();
+  TStorage& storage = RequiredStorage();
   const TModelFrame frame(storage);
   TViewDistrictcodes* rows = storage.TViewDistrictcodes_ByCreateSQL("from View_DistrictCodes Order by DistrictCode");
   for (int i = 0; i < rows->Count(); ++i) {

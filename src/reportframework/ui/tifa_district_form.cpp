@@ -56,7 +56,7 @@ TQVReportTIFADistrictForm::TQVReportTIFADistrictForm(QWidget* parent) : TVNSSeco
 
 void TQVReportTIFADistrictForm::LoadDistricts() {
   cbTIFADistrict->Clear();
-  TStorage& storage = LoaderStorage();
+  TStorage& storage = RequiredStorage();
   const TModelFrame frame(storage);
   TViewTifas* rows = storage.TViewTifas_ByCreateFirstPage(LoaderEveryRow, "1=1", "TIFACODE");
   for (int i = 0; i < rows->Count(); ++i) {

@@ -9,9 +9,9 @@
 #include "models/prefixed_tables/qv_taxbill_parcel_owners.h"
 #include "models/prefixed_tables/wg_taxbills_denials_totals.h"
 #include "storage/storage.h"
+#include "storage/storage_access.h"
 #include "taxperiods/rules/wg_denial_bill.h"
 #include "taxperiods/rules/wg_denial_bill_business_rules.h"
-#include "taxrules/taxbills/qv_tax_bill_storage.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ TVNSManagePAFromListViewService::~TVNSManagePAFromListViewService() {
 std::unique_ptr<TQORBusinessRules> TVNSManagePAFromListViewService::GenerateBusinessRules(TCustomModel* model) {
   const auto* row = dynamic_cast<const TCustomWgTaxbillsDenialsTotal*>(model);
   if (row == nullptr) return nullptr;
-  TStorage& storage = TaxBillStorage();
+  TStorage& storage = RequiredStorage();
   const TCustomViewTaxbillsDenial* stored = storage.TViewTaxbillsDenials_ByPK(row->GetTaxbillid());
   if (stored == nullptr)
     throw EVNSBRException("Bill id " + std::to_string(row->GetTaxbillid()) + " has been deleted");

@@ -15,12 +15,6 @@
 
 namespace {
 
-TStorage& EstimateStorage() {
-  TStorage* storage = Storage();
-  if (!storage) throw std::logic_error("The payoff estimate needs the tax storage");
-  return *storage;
-}
-
 TDateTime FirstOfMonthAfter(TDateTime day) {
   int year = 0, month = 0, dayOfMonth = 0;
   DecodeDate(day, year, month, dayOfMonth);
@@ -78,7 +72,7 @@ template <class TCompute>
 void TPayoffEstimate::ComputeColumns(int column, TCompute compute) {
   std::array<TPayoffColumn, ColumnCount> computed = FColumns;
   {
-    TStorage& storage = EstimateStorage();
+    TStorage& storage = RequiredStorage();
     // Never applied: the pay procedures' writes go with the cancel.
     TProcedureWork work(storage);
     for (int i = 0; i < ColumnCount; ++i) {
@@ -114,7 +108,7 @@ void TPayoffEstimate::RecomputePayoff(int column) {
 }
 
 std::string OwnerNameAndAddress(const std::string& parcelNbr) {
-  TJxNameforreportsExecResultSet* rows = EstimateStorage().JxNameforreportsExec(parcelNbr);
+  TJxNameforreportsExecResultSet* rows = RequiredStorage().JxNameforreportsExec(parcelNbr);
   for (int i = 0; rows && i < rows->Count(); ++i) {
     const TJxNameforreportsExecResult& row = *rows->GetItem(i);
     if (row.CATEGORYCODE != "OWNER") continue;

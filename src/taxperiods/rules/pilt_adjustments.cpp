@@ -10,15 +10,6 @@
 #include "taxrules/taxbills/qv_tax_bill.h"
 #include "taxrules/taxbills/qv_tax_bill_business_rules.h"
 
-namespace {
-
-TStorage& PILTStorage() {
-  TStorage* storage = Storage();
-  if (!storage) throw std::logic_error("The PILT adjustments need the tax storage");
-  return *storage;
-}
-
-}  // namespace
 
 void TVNSTBCPILTAdj::CreateBatch(const std::string& piltBillType, const std::string& taxUnit,
                                  const std::string& taxPeriod, const std::string& taxYear) {
@@ -28,7 +19,7 @@ void TVNSTBCPILTAdj::CreateBatch(const std::string& piltBillType, const std::str
   TaxYear = taxYear;
   Records.reset();
   try {
-    TJxTbillPiltRecordsResultSet* rows = PILTStorage().JxTbillPiltRecords(TaxUnit, TaxYear, TaxPeriod, PILTBillType, "P");
+    TJxTbillPiltRecordsResultSet* rows = RequiredStorage().JxTbillPiltRecords(TaxUnit, TaxYear, TaxPeriod, PILTBillType, "P");
     Records.emplace();
     for (int i = 0; i < rows->Count(); ++i) Records->push_back(*rows->GetItem(i));
   } catch (const std::exception&) {
@@ -57,8 +48,8 @@ void TVNSTBCPILTAdj::Execute() {
 
 void TVNSTBCPILTAdj::CreateAdjustmentReceipts(int32_t taxBillID) {
   // What one bill's edit reads is freed before the next.
-  TModelFrame frame(PILTStorage());
-  auto* bill = dynamic_cast<TQVTaxBill*>(PILTStorage().TViewTaxbillsDenials_ByPK(taxBillID));
+  TModelFrame frame(RequiredStorage());
+  auto* bill = dynamic_cast<TQVTaxBill*>(RequiredStorage().TViewTaxbillsDenials_ByPK(taxBillID));
   if (bill == nullptr) throw EVNSBRException("Tax bill " + std::to_string(taxBillID) + " was not found.");
   TQVTaxBillBusinessRules rules(bill);
   rules.BillJustRead = true;

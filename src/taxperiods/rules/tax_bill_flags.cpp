@@ -7,15 +7,6 @@
 #include "storage/storage_access.h"
 #include "storage/work_guards.h"
 
-namespace {
-
-TStorage& FlagStorage() {
-  TStorage* storage = Storage();
-  if (!storage) throw std::logic_error("The tax-bill flags need the tax storage");
-  return *storage;
-}
-
-}  // namespace
 
 void TJXTaxBillEDitFlags::CreateBatch(const std::string& flagType, const std::string& flagState,
                                       const std::string& taxUnit, const std::string& taxPeriod,
@@ -54,7 +45,7 @@ bool TJXTaxBillEDitFlags::IsValidBatch() {
 void TJXTaxBillEDitFlags::UpdateTaxBillFlags() {
   if (FlagType != "PRIOR") return;
   {
-    TProcedureWork work(FlagStorage());
+    TProcedureWork work(RequiredStorage());
     Read("C", "F");
     work.Apply();
   }
@@ -63,7 +54,7 @@ void TJXTaxBillEDitFlags::UpdateTaxBillFlags() {
 
 std::vector<TJxTbillFlagsResult> TJXTaxBillEDitFlags::Read(const std::string& flagState,
                                                            const std::string& action) const {
-  TJxTbillFlagsResultSet* rows = FlagStorage().JxTbillFlags(TaxUnit, TaxYear, TaxPeriod, FlagType, flagState,
+  TJxTbillFlagsResultSet* rows = RequiredStorage().JxTbillFlags(TaxUnit, TaxYear, TaxPeriod, FlagType, flagState,
                                                             SourceState, "", "", BeginParcel, "", action);
   std::vector<TJxTbillFlagsResult> result;
   for (int i = 0; i < rows->Count(); ++i) result.push_back(*rows->GetItem(i));

@@ -17,12 +17,6 @@
 
 namespace {
 
-TStorage& PeriodUnitStorage() {
-  TStorage* storage = Storage();
-  if (!storage) throw std::logic_error("Tax period units need the tax storage");
-  return *storage;
-}
-
 // The last code asked for and its display text.
 struct TNameCacheEntry {
   std::string Code;
@@ -80,19 +74,19 @@ void TTaxPeriodUnit::GetIDsforMessage(const std::string& messageType, int32_t& m
 }
 
 void TTaxPeriodUnit::SaveTUCAccounts() const {
-  PeriodUnitStorage().TaxunitcontrolacctU(GetRecordID(), GetAdmintaxaccountnbr(), GetAdminpenaccountnbr(),
+  RequiredStorage().TaxunitcontrolacctU(GetRecordID(), GetAdmintaxaccountnbr(), GetAdminpenaccountnbr(),
                                           GetAdminintaccountnbr(), GetOtherpayaccountnbr(), GetOverpayaccountnbr(),
                                           GetAdjustpayaccountnbr(), GetCashdebitaccountnbr());
 }
 
 TCustomViewTaxunit* TTaxPeriodUnit::GetTViewTaxUnit() const {
   if (Trim(GetTaxunit()).empty()) return nullptr;
-  return PeriodUnitStorage().TViewTaxunits_ByPK(GetTaxunit());
+  return RequiredStorage().TViewTaxunits_ByPK(GetTaxunit());
 }
 
 TCustomViewVillage* TTaxPeriodUnit::GetTViewVillage() const {
   if (Trim(GetVillagecode()).empty()) return nullptr;
-  return PeriodUnitStorage().TViewVillages_ByPK(GetVillagecode());
+  return RequiredStorage().TViewVillages_ByPK(GetVillagecode());
 }
 
 std::string TTaxPeriodUnit::GetAdminFeeRateStr() const {

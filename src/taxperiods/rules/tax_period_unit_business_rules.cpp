@@ -27,12 +27,6 @@
 
 namespace {
 
-TStorage& PeriodRulesStorage() {
-  TStorage* storage = Storage();
-  if (!storage) throw std::logic_error("Tax period rules need the tax storage");
-  return *storage;
-}
-
 const char* const kPriorYearMessage = "WGPriorYR";
 const char* const kPriorYearSentence = " taxes were turned over as delinquent to the County Treasurer. ";
 
@@ -56,7 +50,7 @@ TDateTime AddYears(TDateTime date, int years) {
 
 // The default dates of a period, all asked for.
 TJxTaxcontrolHandlenulldatesResult PeriodDefaultDates(const std::string& period) {
-  TJxTaxcontrolHandlenulldatesResult* dates = PeriodRulesStorage().JxTaxcontrolHandlenulldates(period, 0, 0, 0, 0, 0);
+  TJxTaxcontrolHandlenulldatesResult* dates = RequiredStorage().JxTaxcontrolHandlenulldates(period, 0, 0, 0, 0, 0);
   if (dates == nullptr) throw std::runtime_error("No default dates for tax period " + period);
   return *dates;
 }
@@ -100,7 +94,7 @@ void InsertDefaultRow(const std::string& period, const TDefaultControlRow& row,
                       TDateTime taxRollDate) {
   const Currency interestRate = Currency::FromUnits(1);
   const Currency penaltyRate = Currency::FromUnits(3);
-  PeriodRulesStorage().TaxunitcontrolI(
+  RequiredStorage().TaxunitcontrolI(
       0, row.TaxUnit, period, row.VillageCode, row.AdminFeeRate, row.MinAdminFee, dates.BEGININTERESTDATE,
       dates.BEGINPENALTYDATE, defermentExpiresDate, 0, interestRate, penaltyRate, "", 0, row.Treasurer[0],
       row.Treasurer[1], row.Treasurer[2], row.Treasurer[3], "N", taxRollDate, 0, 0, 0, "N",
@@ -109,7 +103,7 @@ void InsertDefaultRow(const std::string& period, const TDefaultControlRow& row,
 
 // The rows of one period, read inside the current work.
 TViewTaxperiodsUnits* PeriodRows(const std::string& period) {
-  return PeriodRulesStorage().TViewTaxperiodsUnits_ByCreateSQL("from View_TaxPeriods_Units WHERE TaxPeriod = " +
+  return RequiredStorage().TViewTaxperiodsUnits_ByCreateSQL("from View_TaxPeriods_Units WHERE TaxPeriod = " +
                                                                TSystaxperiodDomain_AsSqlString(period));
 }
 
@@ -176,7 +170,7 @@ bool TTaxPeriodUnitBusinessRules::CanCloneTaxPeriod(const std::string& newYear, 
   // A season letter and two digits: a code of another length cannot be stored.
   if (!blank && !::IsValidTaxPeriod(newPeriod, true))
     errors.Add("The tax period must be S, V or W followed by the year.");
-  if (!blank && PeriodRulesStorage().TViewTaxperiods_ByPK(newPeriod) != nullptr)
+  if (!blank && RequiredStorage().TViewTaxperiods_ByPK(newPeriod) != nullptr)
     errors.Add("The tax period " + newPeriod + " already exists.");
   if (errors.Count() == 0) return true;
   std::string question;
@@ -191,7 +185,7 @@ void TTaxPeriodUnitBusinessRules::CloneTaxPeriodUnit(const std::string& newYear,
                                                      TDateTime defermentExpiresDate,
                                                      const std::string& cloneFromYear) {
   const std::string newPeriod = TaxPeriodCode(season, newYear);
-  TProcedureWork work(PeriodRulesStorage());
+  TProcedureWork work(RequiredStorage());
   if (!Trim(cloneFromYear).empty())
     CloneFromTaxPeriod(newPeriod, TaxPeriodCode(season, cloneFromYear), taxRollDate, settlementDate,
                        defermentExpiresDate);
@@ -209,7 +203,7 @@ void TTaxPeriodUnitBusinessRules::CloneFromTaxPeriod(const std::string& newPerio
   if (defermentExpiresDate == 0) defermentExpiresDate = dates.DEFERMENTEXPIRESDATE;
   if (Trim(newPeriod).empty() || Trim(sourcePeriod).empty()) return;
 
-  TStorage& storage = PeriodRulesStorage();
+  TStorage& storage = RequiredStorage();
   TViewTaxunits* units = storage.TViewTaxunits_ByCreateAll();
   TViewVillages* villages = storage.TViewVillages_ByCreateAll();
   if (storage.TViewTaxperiods_ByPK(sourcePeriod) == nullptr) return;
@@ -257,7 +251,7 @@ void TTaxPeriodUnitBusinessRules::CloneFromDefaults(const std::string& newPeriod
                                                     TDateTime /*settlementDate*/) {
   if (Trim(newPeriod).empty()) return;
   const TJxTaxcontrolHandlenulldatesResult dates = PeriodDefaultDates(newPeriod);
-  TStorage& storage = PeriodRulesStorage();
+  TStorage& storage = RequiredStorage();
   storage.TaxperiodsIu(newPeriod, TaxPeriodToYear(newPeriod), dates.BILLINGDATE,
                        TTaxPeriod::DefaultDescription(newPeriod), "");
   if (IsVillagePeriod(newPeriod)) {
@@ -286,7 +280,7 @@ void TTaxPeriodUnitBusinessRules::UpdateTaxUnitControlMessages(const std::string
   int64_t year = 0;
   if (!TryParseInteger(yearText, year)) year = 0;
   const int64_t priorYear = year - 1;
-  TStorage& storage = PeriodRulesStorage();
+  TStorage& storage = RequiredStorage();
 
   // The period's prior-year messages, by control row, in one read.
   struct TMessageIDs {

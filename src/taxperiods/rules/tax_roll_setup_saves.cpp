@@ -17,12 +17,6 @@ const char* const ControlRowInUseMessage = "Tax Unit Control records with receip
 
 namespace {
 
-TStorage& RollSetupStorage() {
-  TStorage* storage = Storage();
-  if (!storage) throw std::logic_error("The tax roll set-up needs the tax storage");
-  return *storage;
-}
-
 bool Finalized(const TTaxPeriodUnit& row) {
   const TDateTime date = row.GetSettlementfinalizeddate();
   return date != 0 && !IsNullDate(date);
@@ -34,7 +28,7 @@ void SaveUnitMessage(const TTaxPeriodUnit& row, const std::string& messageType, 
   int32_t messageID = -1;
   int32_t unitMessageRecordID = -1;
   row.GetIDsforMessage(messageType, messageID, unitMessageRecordID);
-  RollSetupStorage().QvTaxunitmessagesUi(unitMessageRecordID, row.GetRecordID(), messageType, messageID, text);
+  RequiredStorage().QvTaxunitmessagesUi(unitMessageRecordID, row.GetRecordID(), messageType, messageID, text);
 }
 
 std::string CloneMessageQuestion(const TTaxPeriodUnit& row) {
@@ -43,7 +37,7 @@ std::string CloneMessageQuestion(const TTaxPeriodUnit& row) {
 }
 
 int CloneMessageToPeriod(const TTaxPeriodUnit& row, const std::string& messageType) {
-  TStorage& storage = RollSetupStorage();
+  TStorage& storage = RequiredStorage();
   TProcedureWork work(storage);
   const int count =
       storage.Taxbillmessagesclone(row.GetTaxperiod(), row.GetTaxunit(), row.GetVillagecode(), messageType);
@@ -86,7 +80,7 @@ bool ControlRowInUse(const TTaxPeriodUnit& row) {
 }
 
 void DeleteControlRow(const TTaxPeriodUnit& row) {
-  TStorage& storage = RollSetupStorage();
+  TStorage& storage = RequiredStorage();
   TProcedureWork work(storage);
   storage.TaxunitcontrolD(row.GetRecordID());
   work.Apply();

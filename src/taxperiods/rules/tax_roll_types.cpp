@@ -9,19 +9,10 @@
 #include "storage/storage_access.h"
 #include "storage/work_guards.h"
 
-namespace {
-
-TStorage& RollTypeStorage() {
-  TStorage* storage = Storage();
-  if (!storage) throw std::logic_error("The tax-roll types need the tax storage");
-  return *storage;
-}
-
-}  // namespace
 
 void TTblTaxRollTypesBusinessRules::LoadDataToMemTable(std::vector<std::string>& codes,
                                                        std::vector<std::string>& display) {
-  TTaxrolltypes* rows = RollTypeStorage().TTaxrolltypes_ByCreateFirstPage(2147483647, "", "TaxRollCode");
+  TTaxrolltypes* rows = RequiredStorage().TTaxrolltypes_ByCreateFirstPage(2147483647, "", "TaxRollCode");
   MemTable.clear();
   codes.clear();
   display.clear();
@@ -84,7 +75,7 @@ bool TTblTaxRollTypesBusinessRules::IsTaxRollCodeUnique(const std::string& code)
 }
 
 bool TTblTaxRollTypesBusinessRules::CanDelete(const std::string& code, std::string& message) const {
-  auto query = RollTypeStorage().GetNewQuery();
+  auto query = RequiredStorage().GetNewQuery();
   query->SetSql("select first 1 1 from VIEW_CLASSES where TAXROLLCODE = :CODE");
   query->ParamByName("CODE").SetString(code);
   query->Execute();
@@ -110,7 +101,7 @@ void TTblTaxRollTypesBusinessRules::Delete(const std::string& code, std::vector<
 }
 
 void TTblTaxRollTypesBusinessRules::SaveDataFrommemTable() {
-  TStorage& storage = RollTypeStorage();
+  TStorage& storage = RequiredStorage();
   TUnitOfWork work(storage);
   TTaxrolltypes& rows = *storage.TaxrolltypesWorking;
   for (const std::string& code : DeletedCodes)

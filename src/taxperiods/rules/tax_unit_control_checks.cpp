@@ -14,12 +14,6 @@
 
 namespace {
 
-TStorage& ControlCheckStorage() {
-  TStorage* storage = Storage();
-  if (!storage) throw std::logic_error("Control row checks need the tax storage");
-  return *storage;
-}
-
 bool DateSet(TDateTime date) {
   return date != 0 && !IsNullDate(date);
 }
@@ -68,7 +62,7 @@ std::optional<TControlEntryRefusal> CheckTaxRollDateAgainstFirstReceipt(const st
                                                                         const std::string& villageCode,
                                                                         const std::string& taxPeriod,
                                                                         TDateTime newTaxRollDate) {
-  const TDateTime firstReceipt = ControlCheckStorage().JxEarliestreceiptdate(taxUnit, villageCode, taxPeriod);
+  const TDateTime firstReceipt = RequiredStorage().JxEarliestreceiptdate(taxUnit, villageCode, taxPeriod);
   if (!DateSet(firstReceipt) || newTaxRollDate <= DateOf(firstReceipt)) return std::nullopt;
   return TControlEntryRefusal{TControlEntry::TaxRollDate,
                               "The Tax Roll date may not be set to a date later than the first receipt for the "
@@ -91,7 +85,7 @@ std::string TaxRollDateChangeQuestion(TDateTime loadedTaxRollDate, TDateTime new
 
 int UpdateOtherRowsOfPeriod(const std::string& setClause, const std::string& taxPeriod, const std::string& taxUnit,
                             const std::string& villageCode, const std::function<void(db::Statement&)>& bindSet) {
-  TStorage& storage = ControlCheckStorage();
+  TStorage& storage = RequiredStorage();
   db::Transaction own(storage.Database());
   own.Start();
   std::unique_ptr<db::Statement> update = storage.GetNewQuery(&own);

@@ -12,7 +12,7 @@
 #include "models/prefixed_tables/wg_taxbills_denials_totals.h"
 #include "models/views/view_taxes_detail.h"
 #include "storage/storage.h"
-#include "taxrules/taxbills/qv_tax_bill_storage.h"
+#include "storage/storage_access.h"
 #include "taxrules/taxbills/vns_tax_bill_detail.h"
 #include "taxrules/taxperiods/tax_period_codes.h"
 
@@ -36,7 +36,7 @@ Currency NotBelowZero(Currency value) {
 
 TWGDenialBill::TWGDenialBill() : FPeriods(std::make_unique<TPeriodItems>(this)) {
   FPeriods->OnPCChange = [this](TPeriodItems&, const std::string& text) { RecalcPeriods(text, false); };
-  FPaymentDate = DateOf(TaxBillStorage().CurrentDate());
+  FPaymentDate = DateOf(RequiredStorage().CurrentDate());
 }
 
 TWGDenialBill::~TWGDenialBill() = default;
@@ -127,7 +127,7 @@ void TWGDenialBill::SetPaymentDate(TDateTime value) {
 const TStringList& TWGDenialBill::GetAllowedOwners() const {
   if (FAllowedOwners == nullptr) {
     auto owners = std::make_unique<TStringList>();
-    TStorage& storage = TaxBillStorage();
+    TStorage& storage = RequiredStorage();
     TVnsGetparcelownerhistoryResultSet* rows = storage.VnsGetparcelownerhistory(GetParcelnbr(), "Y");
     FParcelCurrentOwner = 0;
     for (int i = 0; i < rows->Count(); ++i) {
@@ -150,7 +150,7 @@ int32_t TWGDenialBill::ParcelCurrentOwner() const {
 }
 
 std::string TWGDenialBill::GetOwnerMailingLabel() const {
-  const TCustomQvContact* contact = TaxBillStorage().TQvContacts_ByPK(FOwner.ContactID);
+  const TCustomQvContact* contact = RequiredStorage().TQvContacts_ByPK(FOwner.ContactID);
   if (contact == nullptr) return {};
   std::string label;
   for (const std::string& line : {contact->GetLabelline1(), contact->GetLabelline2(), contact->GetLabelline3(),
@@ -166,7 +166,7 @@ std::string TWGDenialBill::GetOwnerMailingLabel() const {
 // The denial procedure.
 
 void TWGDenialBill::Ask(const std::string& text, int32_t ownerID, bool ownerCurrent, bool loadPossible) {
-  TStorage& storage = TaxBillStorage();
+  TStorage& storage = RequiredStorage();
   FItems.clear();
   FHasItems = false;
   TWgDenialRecalcitemsResultSet* rows = storage.WgDenialRecalcitems(
@@ -219,7 +219,7 @@ void TWGDenialBill::LoadDetails(bool edit) {
     FItems.erase(FItems.begin() + i);
   }
 
-  TStorage& storage = TaxBillStorage();
+  TStorage& storage = RequiredStorage();
   auto details = std::make_unique<TVNSTaxBillDetails>();
   TViewTaxesDetail* rows = storage.TViewTaxesDetail_ByCreateFirstPage(
       2147483647, "taxbillid=" + TSysidDomain_AsSqlString(GetTaxbillid()), "");
@@ -382,7 +382,7 @@ TPeriodItems* TWGDenialBill::DeniedPeriods() const {
 
 Currency TWGDenialBill::GetAdminFee() const {
   if (!FAdminFeeKnown) {
-    FAdminFee = TaxBillStorage().WgDenialAdminfeeCalc(GetDenialYear(), GetParcelnbr(), GetDenialBilledTotal());
+    FAdminFee = RequiredStorage().WgDenialAdminfeeCalc(GetDenialYear(), GetParcelnbr(), GetDenialBilledTotal());
     FAdminFeeKnown = true;
     const_cast<TWGDenialBill*>(this)->CheckAdminFeePaid();
   }
@@ -496,7 +496,7 @@ void TWGDenialBill::SetIsReasonPersonNotOwner(bool value) {
 
 int32_t TWGDenialBill::GetDelinquentid() const {
   if (FDelinquentid < 0) {
-    TStorage& storage = TaxBillStorage();
+    TStorage& storage = RequiredStorage();
     TWgTaxbillsDenialsTotals* rows = storage.TWgTaxbillsDenialsTotals_ByCreateFirstPage(
         1, "taxbillid=" + TSysidDomain_AsSqlString(GetTaxbillid()), "");
     FDelinquentid = rows != nullptr && rows->Count() == 1

@@ -9,9 +9,9 @@
 #include "models/prefixed_tables/wg_taxbills_denials_totals.h"
 #include "models/views/view_taxbills.h"
 #include "storage/storage.h"
+#include "storage/storage_access.h"
 #include "storage/work_guards.h"
 #include "taxperiods/rules/wg_denial_bill.h"
-#include "taxrules/taxbills/qv_tax_bill_storage.h"
 #include "taxrules/taxbills/vns_tax_bill_detail.h"
 #include "taxrules/taxperiods/tax_unit_control_bo.h"
 
@@ -25,7 +25,7 @@ std::string DenialPeriodOf(TDateTime date) {
 }
 
 TDateTime Today() {
-  return DateOf(TaxBillStorage().CurrentDate());
+  return DateOf(RequiredStorage().CurrentDate());
 }
 
 }  // namespace
@@ -139,7 +139,7 @@ void TWGDenialBillEDitBusinessRules::LoadExistingLevies() {
 
 bool TWGDenialBillEDitBusinessRules::DenialSanityOK() {
   const TWGDenialBill& bill = *GetDenialBill();
-  TStorage& storage = TaxBillStorage();
+  TStorage& storage = RequiredStorage();
   TViewTaxbills* rows = storage.TViewTaxbills_ByCreateSQL(
       " from view_taxbills inner join taxbilldenialperioddetails d on d.denialtaxbillid=" +
       TSysidDomain_AsSqlString(bill.GetTaxbillid()) + " and d.taxperiod=view_taxbills.taxperiod" +
@@ -216,7 +216,7 @@ void TWGDenialBillBusinessRules::ValidateGroupPC(Currency value) {
 }
 
 void TWGDenialBillNewBusinessRules::ValidateParcelNbr(const std::string& parcelNbr) {
-  TStorage& storage = TaxBillStorage();
+  TStorage& storage = RequiredStorage();
   if (!storage.TViewParcels_Exists("parcelnbr=" + TSysparcelnbrDomain_AsSqlString(parcelNbr))) {
     Refuse("parcelnbr=Parcel number does not exist");
     return;
@@ -231,7 +231,7 @@ void TWGDenialBillNewBusinessRules::ValidateParcelNbr(const std::string& parcelN
 
 void TWGDenialBillNewBusinessRules::ValidateDenialYear(const std::string& parcelNbr, const std::string& period) {
   const std::string literal = TSystaxperiodDomain_AsSqlString(period);
-  TStorage& storage = TaxBillStorage();
+  TStorage& storage = RequiredStorage();
   TWgTaxbillsDenialsTotals* rows = storage.TWgTaxbillsDenialsTotals_ByCreateFirstPage(
       1, "(taxperiod=" + literal + ") and (parcelnbr=" + TSysparcelnbrDomain_AsSqlString(Trim(parcelNbr)) + ")", "");
   const bool exists = rows != nullptr && rows->Count() > 0;
@@ -276,7 +276,7 @@ void TWGDenialBillBusinessRules::Validate() {
 void TWGDenialBillNewBusinessRules::Save() {
   const TWGDenialBill& b = *GetDenialBill();
   const Currency fee = b.GetAdminFee();
-  TaxBillStorage().WgTbilldenialNewExec(
+  RequiredStorage().WgTbilldenialNewExec(
       b.GetParcelnbr(), b.GetDenialdate(), b.GetDenialPeriod(), b.GetAmnesty(), b.GetDeniedby(),
       b.GetReasonownernotmires(), b.GetReasonnotprincipalres(), b.GetReasonpersonnotowner(),
       b.GetReasonotherdescription(), "N", b.GetEndofgrace(), b.GetAuthoritycode(), b.SelectedOwner().ContactID,
@@ -289,7 +289,7 @@ void TWGDenialBillEDitBusinessRules::Save() {
   EditResults.emplace();
   if (!FSanity) return;
   const TWGDenialBill& b = *GetDenialBill();
-  TStorage& storage = TaxBillStorage();
+  TStorage& storage = RequiredStorage();
   TWgTbilldenialEditExecResultSet* receipts = storage.WgTbilldenialEditExec(
       b.GetParcelnbr(), b.GetDenialdate(), b.GetDenialPeriod(), b.GetAmnesty(), b.GetDeniedby(),
       b.GetReasonownernotmires(), b.GetReasonnotprincipalres(), b.GetReasonpersonnotowner(),
@@ -326,7 +326,7 @@ void TWGDenialBillEDitBusinessRules::CancelEdit() {
 // Deleting.
 
 std::string TWGDenialBillBusinessRules::DeleteCheck() {
-  TStorage& storage = TaxBillStorage();
+  TStorage& storage = RequiredStorage();
   TWgTaxbillsDenialsTotals* rows = storage.TWgTaxbillsDenialsTotals_ByCreateFirstPage(
       1, "taxbillid=" + TSysidDomain_AsSqlString(FBill->GetTaxbillid()), "");
   std::string message;
@@ -340,7 +340,7 @@ std::string TWGDenialBillBusinessRules::DeleteCheck() {
 
 void TWGDenialBillBusinessRules::Delete() {
   if (!DeleteCheck().empty()) throw EVNSBRException("Bill with payments cannot be deleted");
-  TStorage& storage = TaxBillStorage();
+  TStorage& storage = RequiredStorage();
   TUnitOfWork work(storage);
   storage.TaxbillsD(FBill->GetTaxbillid());
   work.Apply();

@@ -11,15 +11,6 @@
 #include "storage/work_guards.h"
 #include "taxrules/payments/payment_method.h"
 
-namespace {
-
-TStorage& AgentStorage() {
-  TStorage* storage = Storage();
-  if (!storage) throw std::logic_error("Collection agents need the tax storage");
-  return *storage;
-}
-
-}  // namespace
 
 const TPropTable& TViewEpaymentAgent::PropTable() const {
   using T = TViewEpaymentAgent;
@@ -59,7 +50,7 @@ std::string TViewEpaymentAgent::GetFileTypeDesc() const {
 std::string TViewEpaymentAgent::GetPaymentmethoddesc() const {
   if (const TTblPaymentMethod* cached = gPaymentMethods()->FindMethodID(GetPaymentmethodid()))
     return cached->GetPaymentMethodCodeAndDesc();
-  const TCustomPaymentmethod* read = AgentStorage().TCustomPaymentmethod_ByPK(GetPaymentmethodid());
+  const TCustomPaymentmethod* read = RequiredStorage().TCustomPaymentmethod_ByPK(GetPaymentmethodid());
   if (!read) return {};
   TTblPaymentMethod method;
   method.Assign(*read);
@@ -75,7 +66,7 @@ void TEPaymentAgentBusinessRules::ValidateAndSave(const std::string& agentCode, 
     throw EVNSBRException("You must enter at least one name line before you may save this record.");
   if (paymentMethodID <= 0) throw EVNSBRException("You must enter a payment method before you may save this record.");
   if (fileType <= 0) throw EVNSBRException("You must enter a file type before you may save this record.");
-  TStorage& storage = AgentStorage();
+  TStorage& storage = RequiredStorage();
   TProcedureWork work(storage, freeModels);
   const std::string refund = refundPerBill ? "Y" : "N";
   if (!Trim(agentCode).empty())

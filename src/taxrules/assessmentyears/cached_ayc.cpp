@@ -9,14 +9,8 @@ TCachedAYC gCachedAYC;
 
 namespace {
 
-TStorage& AYCStorage() {
-  TStorage* storage = Storage();
-  if (!storage) throw std::logic_error("Assessment years need the tax storage");
-  return *storage;
-}
-
 std::vector<TAYCRow> ReadAYCRows(const std::string& condition, int year, const std::string& taxUnit) {
-  auto query = AYCStorage().GetNewQuery();
+  auto query = RequiredStorage().GetNewQuery();
   query->SetSql("select ASSESSMENTYEAR, TAXUNIT, OFFICIALDATE from VIEW_ASSESSMENTYEARCONTROL" + condition);
   if (condition.find(":YEAR") != std::string::npos) query->ParamByName("YEAR").SetInt32(year);
   if (condition.find(":TAXUNIT") != std::string::npos) query->ParamByName("TAXUNIT").SetString(taxUnit);
@@ -49,7 +43,7 @@ const TAYCRow* TCachedAYC::CachedRow(int year, const std::string& taxUnit) const
 
 bool TCachedAYC::IsYearTentative(int year, const std::string& taxUnit) {
   LoadTable();
-  const TDateTime today = DateOf(AYCStorage().CurrentDate());
+  const TDateTime today = DateOf(RequiredStorage().CurrentDate());
   if (Enabled) return !IsOfficialRow(CachedRow(year, taxUnit), today);
   const auto rows = ReadAYCRows(" where ASSESSMENTYEAR = :YEAR and TAXUNIT = :TAXUNIT", year, taxUnit);
   return rows.empty() || !IsOfficialRow(&rows.front(), today);
@@ -97,6 +91,6 @@ int LatestOfficialYear(const std::string& taxUnit) {
   return year;
 }
 
-bool YearIsTentative(int year) { return DateOf(AYCStorage().CurrentDate()) < YearMBORDate(year); }
+bool YearIsTentative(int year) { return DateOf(RequiredStorage().CurrentDate()) < YearMBORDate(year); }
 
 TDateTime YearMBORDate(int year) { return year <= 0 ? 0 : EncodeDate(year, 3, 1); }

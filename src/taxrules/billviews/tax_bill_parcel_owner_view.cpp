@@ -20,12 +20,6 @@
 
 namespace {
 
-TStorage& BillViewStorage() {
-  TStorage* storage = Storage();
-  if (!storage) throw std::logic_error("Tax bill rows need the tax storage");
-  return *storage;
-}
-
 // The row's UIDESCRIPTION, or the code when the look-up finds none.
 template <class Row>
 std::string CodeDescriptionOr(const std::string& code, Row* row) {
@@ -72,16 +66,16 @@ std::string TQVTaxBillParcelOwnerView::GetBillAmountStr() const {
 }
 
 std::string TQVTaxBillParcelOwnerView::GetUITaxCodeAndDesc() const {
-  return CodeDescriptionOr(GetTaxunit(), BillViewStorage().TViewTaxunits_ByPK(GetTaxunit()));
+  return CodeDescriptionOr(GetTaxunit(), RequiredStorage().TViewTaxunits_ByPK(GetTaxunit()));
 }
 std::string TQVTaxBillParcelOwnerView::GetVillageCodeAndDesc() const {
-  return CodeDescriptionOr(GetVillagecode(), BillViewStorage().TViewVillages_ByPK(GetVillagecode()));
+  return CodeDescriptionOr(GetVillagecode(), RequiredStorage().TViewVillages_ByPK(GetVillagecode()));
 }
 std::string TQVTaxBillParcelOwnerView::GetPropClassAndDesc() const {
-  return CodeDescriptionOr(GetPropertyclass(), BillViewStorage().TViewClasses_ByPK(GetPropertyclass()));
+  return CodeDescriptionOr(GetPropertyclass(), RequiredStorage().TViewClasses_ByPK(GetPropertyclass()));
 }
 std::string TQVTaxBillParcelOwnerView::GetSchoolCodeAndDesc() const {
-  return CodeDescriptionOr(GetSchooldistrict(), BillViewStorage().TViewSchools_ByPK(GetSchooldistrict()));
+  return CodeDescriptionOr(GetSchooldistrict(), RequiredStorage().TViewSchools_ByPK(GetSchooldistrict()));
 }
 
 TVNSTaxBillState TQVTaxBillParcelOwnerView::GetTaxBillState() const {
@@ -100,7 +94,7 @@ bool TQVTaxBillParcelOwnerView::GetIsTBCEditable() const {
 
 bool TQVTaxBillParcelOwnerView::GetIsWGTBCPayable() const {
   if (!GetIsTBCEditable()) return false;
-  TStorage& storage = BillViewStorage();
+  TStorage& storage = RequiredStorage();
   TViewTaxunitcontrol* rows = storage.TViewTaxunitcontrol_ByCreateSQL(
       "from taxbills left join view_taxunitcontrol on view_taxunitcontrol.taxperiod=taxbills.taxperiod and case "
       "when taxbills.taxperiod starting with 'V' then taxbills.villagecode else taxbills.taxunit end = case when "

@@ -9,12 +9,6 @@
 
 namespace {
 
-TStorage& ExemptionsStorage() {
-  TStorage* storage = Storage();
-  if (!storage) throw std::logic_error("Levy exemptions need the tax storage");
-  return *storage;
-}
-
 TModelFactory ExemptionRowFactory() {
   TStorage* storage = Storage();
   if (storage && storage->TaxesexemptionClass) return storage->TaxesexemptionClass;
@@ -24,7 +18,7 @@ TModelFactory ExemptionRowFactory() {
 // Read afresh, past the storage's table caches, which keep rows as first
 // read: the list must show what other connections changed.
 TCustomModels* ReadExemptionRows() {
-  TStorage& storage = ExemptionsStorage();
+  TStorage& storage = RequiredStorage();
   TCustomModels* rows = storage.ModelHeap().Keep(std::make_unique<TCustomModels>(ExemptionRowFactory()));
   auto query = storage.GetNewQuery();
   query->SetSql("select TAXEXEMPTIONID, TAXEXEMPTIONCODE, DESCRIPTION, ACTIVEYN, INHERENTYN from TAXESEXEMPTIONS "
@@ -44,7 +38,7 @@ TCachedTableLoader ExemptionsLoader() {
   TCachedTableLoader loader;
   loader.FetchTable = ReadExemptionRows;
   loader.NewRows = [] { return std::make_unique<TCustomModels>(ExemptionRowFactory()); };
-  loader.ClearSpecificModel = [](TCustomModels* fetched) { ExemptionsStorage().ClearSpecificModel(fetched); };
+  loader.ClearSpecificModel = [](TCustomModels* fetched) { RequiredStorage().ClearSpecificModel(fetched); };
   return loader;
 }
 
@@ -67,7 +61,7 @@ TCustomModels& TCachedTaxesExemptions::GetActiveExemptions() {
     const auto* row = static_cast<const TCustomTaxesexemption*>(rows->GetItem(i));
     if (StrYNToBoolean(row->GetActiveyn())) active->Add()->Assign(*row);
   }
-  ExemptionsStorage().ClearSpecificModel(rows);
+  RequiredStorage().ClearSpecificModel(rows);
   FActive = std::move(active);
   FActiveStale = false;
   return *FActive;

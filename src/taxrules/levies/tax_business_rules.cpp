@@ -10,12 +10,6 @@
 
 namespace {
 
-TStorage& LevyStorage() {
-  TStorage* storage = Storage();
-  if (!storage) throw std::logic_error("Levies need the tax storage");
-  return *storage;
-}
-
 std::string TrimmedLevyText(const std::string& text) {
   const auto first = text.find_first_not_of(" \t");
   if (first == std::string::npos) return {};
@@ -28,7 +22,7 @@ struct TLevyDistrictRow {
 };
 
 std::vector<TLevyDistrictRow> ReadDistrictRows(int taxID, const std::string& category) {
-  auto query = LevyStorage().GetNewQuery();
+  auto query = RequiredStorage().GetNewQuery();
   query->SetSql("select RECORDID, DISTRICTCODE from QV_TAXESDISTRICTS where TAXID = :TAXID and CATEGORY = :CATEGORY "
                 "order by RECORDID");
   query->ParamByName("TAXID").SetInt32(taxID);
@@ -40,7 +34,7 @@ std::vector<TLevyDistrictRow> ReadDistrictRows(int taxID, const std::string& cat
 }
 
 std::vector<int> ReadRangeIDs(int taxID) {
-  auto query = LevyStorage().GetNewQuery();
+  auto query = RequiredStorage().GetNewQuery();
   query->SetSql("select RECORDID from QV_TAXESPARCELRANGES where TAXID = :TAXID order by RECORDID");
   query->ParamByName("TAXID").SetInt32(taxID);
   std::vector<int> ids;
@@ -62,7 +56,7 @@ int IndexOfRecordID(const TStringList& list, int recordID) {
 }  // namespace
 
 std::unique_ptr<TTax> ReadLevy(int taxID) {
-  const TCustomViewTax* row = LevyStorage().TViewTaxes_ByPK(taxID);
+  const TCustomViewTax* row = RequiredStorage().TViewTaxes_ByPK(taxID);
   if (!row) return nullptr;
   auto tax = std::make_unique<TTax>();
   tax->Assign(*row);
@@ -73,7 +67,7 @@ TTaxBusinessRules::TTaxBusinessRules() : TQVBusinessRules(nullptr) {}
 TTaxBusinessRules::~TTaxBusinessRules() = default;
 
 bool TTaxBusinessRules::ValidateAndSave(TLevyDefinition levy) {
-  TStorage& storage = LevyStorage();
+  TStorage& storage = RequiredStorage();
   FTax = ReadLevy(levy.TaxID);
   Tax = FTax.get();
   const TDateTime stamp = storage.CurrentTimeStamp();
@@ -141,7 +135,7 @@ void TTaxBusinessRules::IsUITaxCodeUnique(bool& unique, std::string& message, co
   unique = true;
   message.clear();
   if (TrimmedLevyText(uiTaxCode).empty()) return;
-  auto query = LevyStorage().GetNewQuery();
+  auto query = RequiredStorage().GetNewQuery();
   query->SetSql(std::string("select first 1 TAXID from VIEW_TAXES where UITAXCODE = :UITAXCODE and TAXPERIOD = "
                             ":TAXPERIOD") +
                 (taxID != -1 ? " and TAXID <> :TAXID" : ""));
@@ -157,7 +151,7 @@ void TTaxBusinessRules::IsUITaxCodeUnique(bool& unique, std::string& message, co
 
 bool TTaxBusinessRules::SaveCategoryRestrictions(int taxID, const std::string& category, TStringList includes,
                                                  TStringList excludes, bool allMustMatch) {
-  TStorage& storage = LevyStorage();
+  TStorage& storage = RequiredStorage();
   const std::string includeOperation = allMustMatch ? "A" : "O";
   const auto rows = ReadDistrictRows(taxID, category);
   for (const TLevyDistrictRow& row : rows) {
@@ -178,7 +172,7 @@ bool TTaxBusinessRules::SaveCategoryRestrictions(int taxID, const std::string& c
 }
 
 bool TTaxBusinessRules::SaveParcelRanges(int taxID, TStringList includes, TStringList excludes) {
-  TStorage& storage = LevyStorage();
+  TStorage& storage = RequiredStorage();
   const auto ids = ReadRangeIDs(taxID);
   for (const int id : ids) {
     if (const int at = IndexOfRecordID(includes, id); at >= 0) {
@@ -202,11 +196,11 @@ void TTaxBusinessRules::SaveTaxGLAccts(int taxID, const std::string& taxAccount,
                                        const std::string& interestAccount, const std::string& discountAccount) {
   FTax = ReadLevy(taxID);
   Tax = FTax.get();
-  LevyStorage().TaxesacctU(taxID, taxAccount, penaltyAccount, interestAccount, discountAccount);
+  RequiredStorage().TaxesacctU(taxID, taxAccount, penaltyAccount, interestAccount, discountAccount);
 }
 
 void TTaxBusinessRules::DeleteLevy(int taxID) {
-  TStorage& storage = LevyStorage();
+  TStorage& storage = RequiredStorage();
   storage.StartProcedures();
   try {
     storage.TaxesD(taxID);
@@ -219,7 +213,7 @@ void TTaxBusinessRules::DeleteLevy(int taxID) {
 void TTaxBusinessRules::Save() {
   if (!Tax) return;
   try {
-    LevyStorage().TaxesIu(Tax->GetTaxid(), Tax->GetUitaxcode(), Tax->GetTaxperiod(), Tax->GetAlternateuitaxcode(),
+    RequiredStorage().TaxesIu(Tax->GetTaxid(), Tax->GetUitaxcode(), Tax->GetTaxperiod(), Tax->GetAlternateuitaxcode(),
                           Tax->GetDescription(), Tax->GetReporttitle(), Tax->GetCalculationmethod(),
                           Tax->GetMillagerate(), Tax->GetFlatrate(), Tax->GetSubjecttoadminfeeyn(),
                           Tax->GetAuthoritycode(), Tax->GetIftcftfullrateyn(), Tax->GetSubjecttotifayn(),

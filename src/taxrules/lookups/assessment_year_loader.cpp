@@ -8,6 +8,7 @@
 #include "foundation/values/tdatetime.h"
 #include "models/views/view_assessmentyearcontrol.h"
 #include "storage/storage.h"
+#include "storage/storage_access.h"
 #include "taxrules/lookups/lookup_loader_support.h"
 #include "taxrules/lookups/lookup_loaders.h"
 
@@ -26,7 +27,7 @@ void LoadAssessmentYears(TStringList& years, TStringList* officialDates, const s
                          bool currentYearOn, bool descending, bool checkTentativeRight) {
   years.Clear();
   ClearLoaderLists({officialDates});
-  TStorage& storage = LoaderStorage();
+  TStorage& storage = RequiredStorage();
   const DateParts today = DecodeDate(storage.CurrentDate());
   const bool hideTentative = checkTentativeRight && !Permits_ViewTentValues();
   TViewAssessmentyearcontrol* rows = storage.TViewAssessmentyearcontrol_ByCreateFirstPage(

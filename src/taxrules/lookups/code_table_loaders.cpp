@@ -26,6 +26,7 @@
 #include "models/views/view_tifas.h"
 #include "models/views/view_villages.h"
 #include "storage/storage.h"
+#include "storage/storage_access.h"
 #include "taxrules/lookups/key_value_list.h"
 #include "taxrules/lookups/lookup_loader_support.h"
 #include "taxrules/lookups/lookup_loaders.h"
@@ -69,7 +70,7 @@ void LoadTaxBillFlagTypes(TStringList* display, TStringList* codes) {
 void LoadSchoolDistricts(TStringList* display, TStringList* codes, TStringList* displayDashed) {
   ClearLoaderLists({display, codes, displayDashed});
   if (!TaxDatabaseOpen()) return;
-  TViewSchools* rows = LoaderStorage().TViewSchools_ByCreateSQL(
+  TViewSchools* rows = RequiredStorage().TViewSchools_ByCreateSQL(
       "from View_Schools WHERE SchoolDistrict <> '00000' Order by SchoolDistrict");
   for (int i = 0; i < rows->Count(); ++i) AddSchool(*rows->GetItem(i), display, codes, displayDashed);
 }
@@ -77,7 +78,7 @@ void LoadSchoolDistricts(TStringList* display, TStringList* codes, TStringList* 
 void LoadSchoolDistrictsForUnit(const std::string& taxUnit, TStringList* display, TStringList* codes) {
   ClearLoaderLists({display, codes});
   if (!TaxDatabaseOpen()) return;
-  TStorage& storage = LoaderStorage();
+  TStorage& storage = RequiredStorage();
   TQvUnitschools* links = storage.TQvUnitschools_ByCreateFirstPage(
       LoaderEveryRow, "TaxUnit = " + TSystaxunitcodeDomain_AsSqlString(taxUnit), "SchoolDistrict");
   for (int i = 0; i < links->Count(); ++i) {
@@ -92,7 +93,7 @@ void LoadSchoolDistrictsForUnit(const std::string& taxUnit, IKeyValueList& list)
     return;
   }
   const std::string selected = list.SelectedKey();
-  TViewSchools* rows = LoaderStorage().TViewSchools_ByCreateFirstPage(
+  TViewSchools* rows = RequiredStorage().TViewSchools_ByCreateFirstPage(
       LoaderEveryRow,
       "schooldistrict in (select schooldistrict from qv_unitschools where taxunit=" +
           TSystaxunitcodeDomain_AsSqlString(taxUnit) + ")",
@@ -118,7 +119,7 @@ void LoadTaxUnits(TStringList* display, TStringList* codes) {
   ClearLoaderLists({display, codes});
   if (!TaxDatabaseOpen()) return;
   TViewTaxunits* rows =
-      LoaderStorage().TViewTaxunits_ByCreateSQL("from View_TaxUnits WHERE TaxUnit <> '000' Order by TaxUnit");
+      RequiredStorage().TViewTaxunits_ByCreateSQL("from View_TaxUnits WHERE TaxUnit <> '000' Order by TaxUnit");
   for (int i = 0; i < rows->Count(); ++i) {
     const TCustomViewTaxunit& row = *rows->GetItem(i);
     AddToList(display, CodeAndText(row.GetTaxunit(), 6, row.GetUnitname(), 36));
@@ -129,14 +130,14 @@ void LoadTaxUnits(TStringList* display, TStringList* codes) {
 void LoadVillages(TStringList* display, TStringList* codes) {
   ClearLoaderLists({display, codes});
   if (!TaxDatabaseOpen()) return;
-  AddVillages(LoaderStorage().TViewVillages_ByCreateFirstPage(LoaderEveryRow, "VillageCode <> '000'", "VillageCode"),
+  AddVillages(RequiredStorage().TViewVillages_ByCreateFirstPage(LoaderEveryRow, "VillageCode <> '000'", "VillageCode"),
               display, codes);
 }
 
 void LoadVillageCode(TStringList* display, TStringList* codes) {
   ClearLoaderLists({display, codes});
   if (!TaxDatabaseOpen()) return;
-  AddVillages(LoaderStorage().TViewVillages_ByCreateSQL(" from View_villages order by villagecode"), display, codes);
+  AddVillages(RequiredStorage().TViewVillages_ByCreateSQL(" from View_villages order by villagecode"), display, codes);
 }
 
 void LoadTaxAuthorities(TStringList* display, TStringList* codes, bool excludeAdminFee, TStringList* descriptions,
@@ -146,7 +147,7 @@ void LoadTaxAuthorities(TStringList* display, TStringList* codes, bool excludeAd
   std::vector<std::string> conditions;
   if (excludeAdminFee) conditions.push_back("AuthorityCode <> 'ADMIN FEE' and AuthorityCode <> 'ADMINFEE'");
   if (!includeSpecial) conditions.push_back("AuthorityCode <> 'SPECIAL'");
-  TViewTaxauthorities* rows = LoaderStorage().TViewTaxauthorities_ByCreateSQL(
+  TViewTaxauthorities* rows = RequiredStorage().TViewTaxauthorities_ByCreateSQL(
       " from view_taxauthorities" + LoaderWhereClause(conditions) + " order by uisortorder ");
   if (addAll)
     for (TStringList* list : {display, codes, descriptions}) AddToList(list, "ALL");
@@ -161,7 +162,7 @@ void LoadTaxAuthorities(TStringList* display, TStringList* codes, bool excludeAd
 void LoadTaxDistrictCategories(TStringList* display, TStringList* codes, TStringList* descriptions) {
   ClearLoaderLists({display, codes, descriptions});
   if (!TaxDatabaseOpen()) return;
-  TViewTaxdistrictcategories* rows = LoaderStorage().TViewTaxdistrictcategories_ByCreateSQL(
+  TViewTaxdistrictcategories* rows = RequiredStorage().TViewTaxdistrictcategories_ByCreateSQL(
       " from view_taxdistrictcategories order by uidescription ");
   for (int i = 0; i < rows->Count(); ++i) {
     const TCustomViewTaxdistrictcategory& row = *rows->GetItem(i);
@@ -174,7 +175,7 @@ void LoadTaxDistrictCategories(TStringList* display, TStringList* codes, TString
 void LoadSRSIDs(TStringList* display, TStringList* codes) {
   ClearLoaderLists({display, codes});
   if (!TaxDatabaseOpen()) return;
-  TViewSpatialRefSys* rows = LoaderStorage().TViewSpatialRefSys_ByCreateSQL(" from View_Spatial_Ref_Sys order by Srid");
+  TViewSpatialRefSys* rows = RequiredStorage().TViewSpatialRefSys_ByCreateSQL(" from View_Spatial_Ref_Sys order by Srid");
   for (int i = 0; i < rows->Count(); ++i) {
     const std::string srid = std::to_string(rows->GetItem(i)->GetSrid());
     AddToList(display, srid + "   " + rows->GetItem(i)->GetAuthName());
@@ -186,7 +187,7 @@ void LoadCalcMethods(TStringList* display, TStringList* codes, bool excludeMetho
   ClearLoaderLists({display, codes});
   if (!TaxDatabaseOpen()) return;
   TViewTaxcalcmethods* rows =
-      LoaderStorage().TViewTaxcalcmethods_ByCreateSQL(" from view_taxcalcmethods order by uidescription ");
+      RequiredStorage().TViewTaxcalcmethods_ByCreateSQL(" from view_taxcalcmethods order by uidescription ");
   for (int i = 0; i < rows->Count(); ++i) {
     const TCustomViewTaxcalcmethod& row = *rows->GetItem(i);
     if (excludeMethodA && row.GetCalculationmethod() == "A") continue;
@@ -199,7 +200,7 @@ void LoadDisbursesTo(TStringList* descriptions, TStringList* codes, TStringList*
   ClearLoaderLists({descriptions, codes, nameLines});
   if (!TaxDatabaseOpen()) return;
   TViewTaxesdisburseto* rows =
-      LoaderStorage().TViewTaxesdisburseto_ByCreateSQL(" from view_taxesdisburseto order by uidescription ");
+      RequiredStorage().TViewTaxesdisburseto_ByCreateSQL(" from view_taxesdisburseto order by uidescription ");
   for (int i = 0; i < rows->Count(); ++i) {
     const TCustomViewTaxesdisburseto& row = *rows->GetItem(i);
     AddToList(descriptions, row.GetUidescription());
@@ -211,7 +212,7 @@ void LoadDisbursesTo(TStringList* descriptions, TStringList* codes, TStringList*
 void LoadTaxDistrictCodes(TStringList* descriptions, TStringList* codes) {
   ClearLoaderLists({descriptions, codes});
   if (!TaxDatabaseOpen()) return;
-  TViewDistrictcodes* rows = LoaderStorage().TViewDistrictcodes_ByCreateSQL(
+  TViewDistrictcodes* rows = RequiredStorage().TViewDistrictcodes_ByCreateSQL(
       " from view_districtcodes where CanUseMultiplierYN='Y' order by UIDescription");
   for (int i = 0; i < rows->Count(); ++i) {
     AddToList(descriptions, rows->GetItem(i)->GetUidescription());
@@ -222,7 +223,7 @@ void LoadTaxDistrictCodes(TStringList* descriptions, TStringList* codes) {
 void LoadAllTaxDistricts(TStringList* descriptions, TStringList* display, TStringList* codes,
                          TStringList* multipliers) {
   ClearLoaderLists({descriptions, display, codes, multipliers});
-  TViewDistrictcodes* rows = LoaderStorage().TViewDistrictcodes_ByCreateFirstPage(LoaderEveryRow, "", "DistrictCode");
+  TViewDistrictcodes* rows = RequiredStorage().TViewDistrictcodes_ByCreateFirstPage(LoaderEveryRow, "", "DistrictCode");
   for (int i = 0; i < rows->Count(); ++i) {
     const TCustomViewDistrictcode& row = *rows->GetItem(i);
     AddToList(descriptions, row.GetDescription());
@@ -238,7 +239,7 @@ void LoadPropertyClass(TStringList* display, TStringList* codes, bool excludeRet
   std::vector<std::string> conditions;
   if (excludeRetired) conditions.push_back("RetiredYN <> 'Y'");
   if (excludeFromTaxBills) conditions.push_back("ExcludeFromTaxBillsYN <> 'Y'");
-  TViewClasses* rows = LoaderStorage().TViewClasses_ByCreateSQL(" from View_Classes" + LoaderWhereClause(conditions) +
+  TViewClasses* rows = RequiredStorage().TViewClasses_ByCreateSQL(" from View_Classes" + LoaderWhereClause(conditions) +
                                                                 " order by propertyclass");
   for (int i = 0; i < rows->Count(); ++i) {
     const TCustomViewClasse& row = *rows->GetItem(i);
@@ -249,7 +250,7 @@ void LoadPropertyClass(TStringList* display, TStringList* codes, bool excludeRet
 
 void LoadCategoryCodes(TStringList* display, TStringList* codes) {
   ClearLoaderLists({display, codes});
-  TViewContactcategories* rows = LoaderStorage().TViewContactcategories_ByCreateFirstPage(99999, "1=1", "CategoryCode");
+  TViewContactcategories* rows = RequiredStorage().TViewContactcategories_ByCreateFirstPage(99999, "1=1", "CategoryCode");
   for (int i = 0; i < rows->Count(); ++i) {
     const std::string code = Trim(rows->GetItem(i)->GetCategorycode());
     AddToList(display, code + "   " + Trim(rows->GetItem(i)->GetDescription()));
@@ -261,7 +262,7 @@ void LoadEscrowAgents(TStringList* display, TStringList* codes, TStringList* nam
   ClearLoaderLists({display, codes, names});
   if (!TaxDatabaseOpen()) return;
   TViewEpaymentagents* rows =
-      LoaderStorage().TViewEpaymentagents_ByCreateSQL(" from View_EPaymentAgents order by Name_Line1, AgentCode");
+      RequiredStorage().TViewEpaymentagents_ByCreateSQL(" from View_EPaymentAgents order by Name_Line1, AgentCode");
   for (int i = 0; i < rows->Count(); ++i) {
     const TCustomViewEpaymentagent& row = *rows->GetItem(i);
     AddToList(display, CodeAndText(row.GetAgentcode(), 8, row.GetNameLine1(), 38));
@@ -272,7 +273,7 @@ void LoadEscrowAgents(TStringList* display, TStringList* codes, TStringList* nam
 
 void LoadAllLevyXs(TStringList* names, TStringList* display, TStringList* codes, bool onlyXNPHP) {
   ClearLoaderLists({names, display, codes});
-  TViewLevyxcodes* rows = LoaderStorage().TViewLevyxcodes_ByCreateFirstPage(LoaderEveryRow, "", "LevyXCode");
+  TViewLevyxcodes* rows = RequiredStorage().TViewLevyxcodes_ByCreateFirstPage(LoaderEveryRow, "", "LevyXCode");
   for (int i = 0; i < rows->Count(); ++i) {
     const TCustomViewLevyxcode& row = *rows->GetItem(i);
     if (onlyXNPHP && row.GetLevyxmethod() != "XNPHP") continue;
@@ -284,7 +285,7 @@ void LoadAllLevyXs(TStringList* names, TStringList* display, TStringList* codes,
 
 void LoadAllLevyXMethods(TStringList* names, TStringList* display, TStringList* codes) {
   ClearLoaderLists({names, display, codes});
-  TLevyxcodemethods* rows = LoaderStorage().TLevyxcodemethods_ByCreateFirstPage(LoaderEveryRow, "", "LevyXCodeMethod");
+  TLevyxcodemethods* rows = RequiredStorage().TLevyxcodemethods_ByCreateFirstPage(LoaderEveryRow, "", "LevyXCodeMethod");
   for (int i = 0; i < rows->Count(); ++i) {
     const TCustomLevyxcodemethod& row = *rows->GetItem(i);
     AddToList(names, row.GetLevyxmethodname());
@@ -295,7 +296,7 @@ void LoadAllLevyXMethods(TStringList* names, TStringList* display, TStringList* 
 
 void LoadTIFACodes(TStringList* descriptions, TStringList* codes) {
   ClearLoaderLists({descriptions, codes});
-  TViewTifas* rows = LoaderStorage().TViewTifas_ByCreateFirstPage(LoaderEveryRow, "", "TifaCode");
+  TViewTifas* rows = RequiredStorage().TViewTifas_ByCreateFirstPage(LoaderEveryRow, "", "TifaCode");
   for (int i = 0; i < rows->Count(); ++i) {
     AddToList(descriptions, rows->GetItem(i)->GetUidescription());
     AddToList(codes, rows->GetItem(i)->GetTifacode());
@@ -306,14 +307,14 @@ void LoadExemptionCertificateTypes(TStringList* codes, const std::string& taxRol
   ClearLoaderLists({codes});
   const std::string where = Trim(taxRollType).empty() ? "" : "TaxRollType = " + TSystaxrollcodeDomain_AsSqlString(taxRollType);
   TTaxrollcertificatetypes* rows =
-      LoaderStorage().TTaxrollcertificatetypes_ByCreateFirstPage(LoaderEveryRow, where, "CertificateTypeCode");
+      RequiredStorage().TTaxrollcertificatetypes_ByCreateFirstPage(LoaderEveryRow, where, "CertificateTypeCode");
   for (int i = 0; i < rows->Count(); ++i) AddToList(codes, rows->GetItem(i)->GetCertificatetypecode());
 }
 
 void LoadTaxReceiptVoidReasons(TStringList* display, TStringList* codes) {
   ClearLoaderLists({display, codes});
   TTaxreceiptvoidreasons* rows =
-      LoaderStorage().TTaxreceiptvoidreasons_ByCreateFirstPage(LoaderEveryRow, "", "ReceiptVoidCode");
+      RequiredStorage().TTaxreceiptvoidreasons_ByCreateFirstPage(LoaderEveryRow, "", "ReceiptVoidCode");
   for (int i = 0; i < rows->Count(); ++i) {
     const TCustomTaxreceiptvoidreason& row = *rows->GetItem(i);
     AddToList(display, CodeAndText(row.GetReceiptvoidcode(), 4, row.GetReceiptvoiddescription(), 54));

@@ -10,6 +10,7 @@
 #include "models/prefixed_tables/qv_taxesdistricts.h"
 #include "models/views/view_taxes.h"
 #include "storage/storage.h"
+#include "storage/storage_access.h"
 #include "taxrules/lookups/lookup_loader_support.h"
 #include "taxrules/lookups/lookup_loaders.h"
 #include "taxrules/taxperiods/tax_period_codes.h"
@@ -25,7 +26,7 @@ TViewTaxes* ReadLevies(bool includeMethodA, bool specialOnly, const std::string&
   if (!taxPeriod.empty()) conditions.push_back(" TaxPeriod = " + TSystaxperiodDomain_AsSqlString(taxPeriod));
   std::string tail = " from view_taxes";
   for (std::size_t i = 0; i < conditions.size(); ++i) tail += (i == 0 ? " WHERE " : " and ") + conditions[i];
-  return LoaderStorage().TViewTaxes_ByCreateSQL(tail + " order by uitaxcode,description");
+  return RequiredStorage().TViewTaxes_ByCreateSQL(tail + " order by uitaxcode,description");
 }
 
 std::string LevyDisplay(const TCustomViewTax& levy) {
@@ -41,14 +42,14 @@ TViewTaxes* ReadAuthorityLevies(const std::string& authorityCode, bool allAuthor
   if (!includeSpecial) tail += " and (CalculationMethod <> 'S')";
   if (!allAuthorities) tail += " and AuthorityCode = " + TSysauthoritycodeDomain_AsSqlString(authorityCode);
   if (!taxPeriod.empty()) tail += " and TaxPeriod=" + TSystaxperiodDomain_AsSqlString(taxPeriod);
-  return LoaderStorage().TViewTaxes_ByCreateSQL(tail + extra);
+  return RequiredStorage().TViewTaxes_ByCreateSQL(tail + extra);
 }
 
 // Whether the levy's TAXUNIT district rows let it reach the districts named
 // in districtCode.
 bool ReachesDistricts(const TCustomViewTax& levy, const std::string& districtCode) {
   if (Trim(districtCode).empty()) return true;
-  TQvTaxesdistricts* rows = LoaderStorage().TQvTaxesdistricts_ByCreateSQL(
+  TQvTaxesdistricts* rows = RequiredStorage().TQvTaxesdistricts_ByCreateSQL(
       " from qv_taxesdistricts where TaxID = " + std::to_string(levy.GetTaxid()) + " and Category = 'TAXUNIT'");
   if (rows->Count() == 0) return true;
   for (int i = 0; i < rows->Count(); ++i) {

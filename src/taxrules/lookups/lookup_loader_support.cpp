@@ -8,12 +8,6 @@
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 
-TStorage& LoaderStorage() {
-  TStorage* storage = Storage();
-  if (!storage) throw std::logic_error("The lookup loaders need the tax storage");
-  return *storage;
-}
-
 void ClearLoaderLists(std::initializer_list<TStringList*> lists) {
   for (TStringList* list : lists)
     if (list) list->Clear();

@@ -15,8 +15,6 @@ class TStringList;
 // Every row of a first page.
 inline constexpr int32_t LoaderEveryRow = 2147483647;
 
-// The tax storage; raises std::logic_error when there is none.
-TStorage& LoaderStorage();
 // Empties every list given.
 void ClearLoaderLists(std::initializer_list<TStringList*> lists);
 // Appends the text to the list when the list is given.

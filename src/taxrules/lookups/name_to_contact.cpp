@@ -6,6 +6,7 @@
 #include "foundation/values/text_basics.h"
 #include "models/prefixed_tables/qv_contacts.h"
 #include "storage/storage.h"
+#include "storage/storage_access.h"
 #include "taxrules/lookups/lookup_loader_support.h"
 #include "taxrules/lookups/tax_utilities.h"
 #include "taxrules/names/full_name_parser.h"
@@ -49,6 +50,6 @@ int32_t NameToContactID(const std::string& name) {
   const std::string lastName = parts.Values("LASTNAME");
   if (!lastName.empty()) condition = "sortname starting with " + QuotedSqlMemo(lastName) + " and (" + condition + ")";
 
-  TQvContacts* rows = LoaderStorage().TQvContacts_ByCreateFirstPage(2, UpperCase(condition), "");
+  TQvContacts* rows = RequiredStorage().TQvContacts_ByCreateFirstPage(2, UpperCase(condition), "");
   return rows->Count() == 1 ? rows->GetItem(0)->GetContactid() : -1;
 }

@@ -8,6 +8,7 @@
 #include "models/views/view_taxperiods.h"
 #include "models/views/view_taxunitcontrol.h"
 #include "storage/storage.h"
+#include "storage/storage_access.h"
 #include "taxrules/lookups/lookup_loader_support.h"
 #include "taxrules/lookups/lookup_loaders.h"
 
@@ -25,7 +26,7 @@ void LoadTaxPeriods(TStringList* display, TStringList* codes, const std::string&
                     const std::string& excludeSeason, bool currentYearOnly) {
   ClearLoaderLists({display, codes});
   if (!TaxDatabaseOpen()) return;
-  TStorage& storage = LoaderStorage();
+  TStorage& storage = RequiredStorage();
   std::string filter;
   if (!onlySeason.empty())
     filter = "substr255(taxperiod, 1, 1) = " + SeasonLetterLiteral(onlySeason);
@@ -47,7 +48,7 @@ void LoadTaxPeriodsForUnit(const std::string& taxUnit, const std::string& season
   std::string filter = "(TaxRollDate <= current_date) and TaxUnit=" + TSystaxunitcodeDomain_AsSqlString(taxUnit);
   if (!season.empty()) filter += " and substr255(taxperiod, 1, 1) = " + SeasonLetterLiteral(season);
   TViewTaxunitcontrol* rows =
-      LoaderStorage().TViewTaxunitcontrol_ByCreateFirstPage(LoaderEveryRow, filter, "TaxPeriod desc");
+      RequiredStorage().TViewTaxunitcontrol_ByCreateFirstPage(LoaderEveryRow, filter, "TaxPeriod desc");
   for (int i = 0; i < rows->Count(); ++i) AddToList(list, rows->GetItem(i)->GetTaxperiod());
 }
 
@@ -58,7 +59,7 @@ void LoadTaxPeriodYears(TStringList* seasons, TStringList* yearDigits, TStringLi
   std::string tail = " from view_taxperiods";
   if (!season.empty()) tail += " where substr255(taxperiod,1,1) = " + SeasonLetterLiteral(season);
   tail += std::string(" order by ") + kNewestPeriodsFirst;
-  TViewTaxperiods* rows = LoaderStorage().TViewTaxperiods_ByCreateSQL(tail);
+  TViewTaxperiods* rows = RequiredStorage().TViewTaxperiods_ByCreateSQL(tail);
   for (int i = 0; i < rows->Count(); ++i) {
     const TCustomViewTaxperiod& row = *rows->GetItem(i);
     const std::string period = row.GetTaxperiod();

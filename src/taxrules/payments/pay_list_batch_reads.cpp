@@ -18,12 +18,6 @@
 
 namespace {
 
-TStorage& BatchReadStorage() {
-  TStorage* storage = Storage();
-  if (!storage) throw std::logic_error("The pay list needs the tax storage");
-  return *storage;
-}
-
 // The parcel columns a payment's names are made of, in the order
 // ParcelRowNames reads them.
 constexpr const char* ParcelNameColumns =
@@ -70,7 +64,7 @@ std::string_view ComparedParcelNbr(std::string_view parcelNbr) {
 }  // namespace
 
 TPayParcelNames ReadPayParcelNames(const std::string& parcelNbr) {
-  TPreparedRead read(BatchReadStorage(),
+  TPreparedRead read(RequiredStorage(),
                      std::string("select ") + ParcelNameColumns + " from QV_PARCELS where PARCELNBR = :PARCELNBR");
   read.Param("PARCELNBR").SetString(parcelNbr);
   read.Run();
@@ -78,7 +72,7 @@ TPayParcelNames ReadPayParcelNames(const std::string& parcelNbr) {
 }
 
 TBillingCycle TControlRowDates::CycleOn(TDateTime asOf) const {
-  if (asOf == 0) asOf = DateOf(BatchReadStorage().CurrentDate());
+  if (asOf == 0) asOf = DateOf(RequiredStorage().CurrentDate());
   return BillingCycleOn(asOf, TaxRollDate, SettlementDate);
 }
 
@@ -94,7 +88,7 @@ void TLevyLineTextCache::Read(const std::vector<int32_t>& taxIDs) {
   for (int32_t id : taxIDs)
     if (FRead.insert(id).second) ids += (ids.empty() ? "" : ", ") + std::to_string(id);
   if (ids.empty()) return;
-  TViewTaxes* taxes = BatchReadStorage().TViewTaxes_ByCreateSQL("from View_Taxes WHERE taxid in (" + ids + ")");
+  TViewTaxes* taxes = RequiredStorage().TViewTaxes_ByCreateSQL("from View_Taxes WHERE taxid in (" + ids + ")");
   for (int i = 0; taxes && i < taxes->Count(); ++i) {
     const TCustomViewTax& tax = *taxes->GetItem(i);
     FRows[tax.GetTaxid()] = {tax.GetTaxperiod(),           tax.GetDescription(),       tax.GetUitaxcode(),
@@ -134,7 +128,7 @@ void TPayListBatchReads::ReadParcelNames(const std::vector<std::string>& parcelN
   std::map<std::string, TPayParcelNames, std::less<>> read;
   static const std::string sql = ParcelNamesOfManySql();
   for (size_t first = 0; first < unread.size(); first += ParcelsPerRead) {
-    TPreparedRead rows(BatchReadStorage(), sql);
+    TPreparedRead rows(RequiredStorage(), sql);
     // A short last part asks for its last parcel again.
     for (size_t i = 0; i < ParcelsPerRead; ++i)
       rows.Param("P" + std::to_string(i)).SetString(unread[std::min(first + i, unread.size() - 1)]);

@@ -14,12 +14,6 @@
 
 namespace {
 
-TStorage& PaymentMethodStorage() {
-  TStorage* storage = Storage();
-  if (!storage) throw std::logic_error("Payment methods need the tax storage");
-  return *storage;
-}
-
 bool MethodIsCashDrawer(const TTblPaymentMethod& method) {
   return method.GetCashdrawer();
 }
@@ -34,7 +28,7 @@ TCachedTableLoader PaymentMethodsLoader() {
   TCachedTableLoader loader;
   loader.FetchTable = [] { return static_cast<TCustomModels*>(gCachedPaymentMethods().FetchTable()); };
   loader.NewRows = [] { return std::make_unique<TTblPaymentMethods>(); };
-  loader.ClearSpecificModel = [](TCustomModels* fetched) { PaymentMethodStorage().ClearSpecificModel(fetched); };
+  loader.ClearSpecificModel = [](TCustomModels* fetched) { RequiredStorage().ClearSpecificModel(fetched); };
   return loader;
 }
 
@@ -144,7 +138,7 @@ TCachedPaymentMethods::TCachedPaymentMethods() : TCachedCustomModel("vns_chg_pay
 // Read afresh, past the storage's table cache, which keeps rows as first
 // read: the list must show what other connections changed.
 TTblPaymentMethods* TCachedPaymentMethods::FetchTable() {
-  TStorage& storage = PaymentMethodStorage();
+  TStorage& storage = RequiredStorage();
   TTblPaymentMethods* rows = storage.ModelHeap().Keep(std::make_unique<TTblPaymentMethods>());
   auto query = storage.GetNewQuery();
   query->SetSql(

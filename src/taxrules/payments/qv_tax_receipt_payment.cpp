@@ -25,12 +25,6 @@
 
 namespace {
 
-TStorage& PaymentStorage() {
-  TStorage* storage = Storage();
-  if (!storage) throw std::logic_error("The pay list needs the tax storage");
-  return *storage;
-}
-
 template <class Rows>
 auto* OnlyPayRow(Rows* rows, const char* procedure) {
   if (!rows || rows->Count() != 1) throw EAssertionFailed(std::string(procedure) + " must return exactly one row");
@@ -45,7 +39,7 @@ TTaxReceiptPayment::TPayRow PayRowOf(const Row& row) {
 }
 
 TJxTaxpayPayinfullExecResult* ReadPayInFull(const std::string& parcelNbr, int32_t billID, TDateTime payoffDate) {
-  TJxTaxpayPayinfullExecResultSet* rows = PaymentStorage().JxTaxpayPayinfullExec(billID, payoffDate, "N");
+  TJxTaxpayPayinfullExecResultSet* rows = RequiredStorage().JxTaxpayPayinfullExec(billID, payoffDate, "N");
   if (!rows || rows->Count() == 0)
     throw EInvalidTaxReceipt("Parcel #" + parcelNbr + ". Tax payment not found for tax bill ID " +
                              std::to_string(billID) + ", PayoffDate " + DateToString(payoffDate));
@@ -68,7 +62,7 @@ std::unique_ptr<TQVTaxReceiptPayment> TQVTaxReceiptPayment::RetrieveTaxBill(cons
                                                                             const std::string& taxPeriod,
                                                                             TDateTime payoffDate,
                                                                             TTaxReceiptPayments* list) {
-  TJxTaxpayIdentityExecResultSet* identities = PaymentStorage().JxTaxpayIdentityExec(taxPeriod, parcelNbr);
+  TJxTaxpayIdentityExecResultSet* identities = RequiredStorage().JxTaxpayIdentityExec(taxPeriod, parcelNbr);
   if (!identities || identities->Count() == 0 || identities->GetItem(0)->TAXBILLID == 0)
     throw EInvalidTaxReceipt("Parcel #" + parcelNbr + ". Tax bill not found for tax period " + taxPeriod + ", parcel " +
                              parcelNbr);
@@ -124,7 +118,7 @@ void TQVTaxReceiptPayment::LoadData(const TJxTaxpayIdentityExecResult& identity,
 }
 
 void TQVTaxReceiptPayment::Refresh() {
-  TJxTaxpayIdentityExecResultSet* identities = PaymentStorage().JxTaxpayIdentityExec(TaxPeriod, ParcelNbr);
+  TJxTaxpayIdentityExecResultSet* identities = RequiredStorage().JxTaxpayIdentityExec(TaxPeriod, ParcelNbr);
   if (!identities || identities->Count() == 0)
     throw EInvalidTaxReceipt("Parcel #" + ParcelNbr + ". Tax payment not found for tax period " + TaxPeriod +
                              ", parcel " + ParcelNbr);
@@ -146,7 +140,7 @@ void TQVTaxReceiptPayment::SetTotalpayment(Currency value) {
 }
 
 Currency TQVTaxReceiptPayment::ComputeMaximumDistribution() {
-  return OnlyPayRow(PaymentStorage().JxTaxpayPartialpayExec(TaxBillID, PayoffDate, Currency::Max(), "N", ""),
+  return OnlyPayRow(RequiredStorage().JxTaxpayPartialpayExec(TaxBillID, PayoffDate, Currency::Max(), "N", ""),
                     "JX_TAXPAY_PARTIALPAY_EXEC")
       ->TOTALPAYMENT;
 }
@@ -154,7 +148,7 @@ Currency TQVTaxReceiptPayment::ComputeMaximumDistribution() {
 void TQVTaxReceiptPayment::RecomputeDistributions(Currency payment) {
   if (payment < Currency()) throw EVNSBRException("Please enter a non-negative value.");
   LoadPartial(
-      PayRowOf(*OnlyPayRow(PaymentStorage().JxTaxpayPartialpayExec(TaxBillID, ListPayoffDate(), payment, "N", ""),
+      PayRowOf(*OnlyPayRow(RequiredStorage().JxTaxpayPartialpayExec(TaxBillID, ListPayoffDate(), payment, "N", ""),
                            "JX_TAXPAY_PARTIALPAY_EXEC")));
 }
 
@@ -174,7 +168,7 @@ void TQVTaxReceiptPayment::RecomputeFromBase() {
     return;
   }
   LoadPartial(PayRowOf(
-      *OnlyPayRow(PaymentStorage().JxTaxpayParbasepayExec(TaxBillID, ListPayoffDate(), paid, "N", list, "", NullString),
+      *OnlyPayRow(RequiredStorage().JxTaxpayParbasepayExec(TaxBillID, ListPayoffDate(), paid, "N", list, "", NullString),
                   "JX_TAXPAY_PARBASEPAY_EXEC")));
 }
 
@@ -209,7 +203,7 @@ void TQVTaxReceiptPayment::ComputeOverOrUnderPayment(Currency received) {
   const bool writeOff = method && (method->GetPayAsPIF() || method->GetSettlementAdj());
   TJxTaxpayTranssummaryUiResult* summary = nullptr;
   try {
-    summary = PaymentStorage().JxTaxpayTranssummaryUi(writeOff ? due : GetMinimumUOPayment(), GetMaximumUOPayment(),
+    summary = RequiredStorage().JxTaxpayTranssummaryUi(writeOff ? due : GetMinimumUOPayment(), GetMaximumUOPayment(),
                                                       GetMaximumChangeReturned(), due, received, Totaladminfee);
   } catch (const std::exception& e) {
     throw std::runtime_error(std::string("Error occurred in stored procedure Jx_Taxpay_TransSummary_Exec: ") +
@@ -250,7 +244,7 @@ void TQVTaxReceiptPayment::ComputeOverOrUnderPayment(Currency received) {
 }
 
 std::string TQVTaxReceiptPayment::GetWarnings() {
-  TStorage& storage = PaymentStorage();
+  TStorage& storage = RequiredStorage();
   const TCustomQvParcel* parcel = storage.TQvParcels_ByPK(ParcelNbr);
   if (!parcel) throw EAssertionFailed("Payment parcel row not found");
   const TCustomViewClasse* propertyClass = storage.TViewClasses_ByPK(parcel->GetPropertyclass());

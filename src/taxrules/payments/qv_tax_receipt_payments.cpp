@@ -25,12 +25,6 @@
 
 namespace {
 
-TStorage& PayListStorage() {
-  TStorage* storage = Storage();
-  if (!storage) throw std::logic_error("The pay list needs the tax storage");
-  return *storage;
-}
-
 constexpr size_t MaxLevyLineText = 1024;
 
 // The dates of the control row of the entry's bill, for its village, else
@@ -73,7 +67,7 @@ TQVTaxReceiptPayment* TQVTaxReceiptPayments::AddPayment(const std::string& parce
 }
 
 bool TQVTaxReceiptPayments::ValidateAdd(const TQVTaxReceiptPayment& entry) {
-  if (TaxBillOnDelinquentRecord(PayListStorage(), entry.TaxBillID))
+  if (TaxBillOnDelinquentRecord(RequiredStorage(), entry.TaxBillID))
     throw EInvalidTaxReceipt("Bill cannot be paid here as it is now part of a delinquent bill.");
   if (!entry.TaxPeriod.empty() && entry.TaxPeriod[0] == 'D') {
     if (!Permits_PayDenials()) throw EInvalidTaxReceipt("You do not have rights to pay denial bills.");
@@ -100,7 +94,7 @@ void TQVTaxReceiptPayments::ValidateTaxBill(const TQVTaxReceiptPayment& entry) {
 
 void TQVTaxReceiptPayments::ValidateSelectPayment(const TTaxReceiptPayment& entry) {
   TPreparedRead read(
-      PayListStorage(),
+      RequiredStorage(),
       "select view_taxunitcontrol.taxrolldate from taxbills left join view_taxunitcontrol on "
       "view_taxunitcontrol.taxperiod=taxbills.taxperiod and case when taxbills.taxperiod starting with 'V' then "
       "taxbills.villagecode else taxbills.taxunit end = case when taxbills.taxperiod starting with 'V' then "
@@ -124,7 +118,7 @@ void TQVTaxReceiptPayments::CommitPayments(bool ownTransaction) {
       throw EVNSBRException("Parcel #" + entry.ParcelNbr + ". The levy lines of the payment are longer than " +
                             std::to_string(MaxLevyLineText) + " characters and cannot be posted.");
   }
-  TStorage& storage = PayListStorage();
+  TStorage& storage = RequiredStorage();
   const TTaxReceiptPayment* header = GetBatchPayReceipt();
   const bool piltCheck = GetPILTPayList() && header && !header->GetCheckNumber().empty();
   std::string receiptIDs;

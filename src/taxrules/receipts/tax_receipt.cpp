@@ -10,15 +10,6 @@
 #include "storage/storage_access.h"
 #include "taxrules/receipts/tax_receipt_business_rules.h"
 
-namespace {
-
-TStorage& ReceiptStorage() {
-  TStorage* storage = Storage();
-  if (!storage) throw std::logic_error("Receipts need the tax storage");
-  return *storage;
-}
-
-}  // namespace
 
 const TPropTable& TTaxReceipt::PropTable() const {
   using T = TTaxReceipt;
@@ -44,20 +35,20 @@ bool TTaxReceipt::GetVoidedReceipt() const {
 }
 
 std::string TTaxReceipt::GetChecknbr() const {
-  TViewTaxreceiptchecks* checks = ReceiptStorage().TViewTaxreceiptchecks_ByCreateSQL(
+  TViewTaxreceiptchecks* checks = RequiredStorage().TViewTaxreceiptchecks_ByCreateSQL(
       "from View_TaxReceiptChecks WHERE TaxReceiptID = " + TSysidDomain_AsSqlString(GetTaxreceiptid()));
   return checks && checks->Count() > 0 ? checks->GetItem(0)->GetChecknbr() : std::string();
 }
 
 TCustomQvParcel* TTaxReceipt::GetParcel() const {
-  return ReceiptStorage().TQvParcels_ByPK(GetParcelnbr());
+  return RequiredStorage().TQvParcels_ByPK(GetParcelnbr());
 }
 
 TQvTaxreceiptdetails* TTaxReceipt::GetDetails() const {
-  return ReceiptStorage().TQvTaxreceiptdetails_ByCreateSQL("from QV_TAXRECEIPTDETAILS WHERE TaxReceiptID = " +
+  return RequiredStorage().TQvTaxreceiptdetails_ByCreateSQL("from QV_TAXRECEIPTDETAILS WHERE TaxReceiptID = " +
                                                            TSysidDomain_AsSqlString(GetTaxreceiptid()));
 }
 
 TQvRcptGetdetailResultSet* TTaxReceipt::GetBillDetails() const {
-  return ReceiptStorage().QvRcptGetdetail(GetTaxbillid(), GetTaxreceiptid());
+  return RequiredStorage().QvRcptGetdetail(GetTaxbillid(), GetTaxreceiptid());
 }

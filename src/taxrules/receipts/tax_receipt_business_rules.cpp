@@ -16,12 +16,6 @@
 
 namespace {
 
-TStorage& VoidStorage() {
-  TStorage* storage = Storage();
-  if (!storage) throw std::logic_error("Receipt rules need the tax storage");
-  return *storage;
-}
-
 bool ReceiptMayBeVoided(const TCustomQvJxtaxreceipt& receipt) {
   return receipt.GetHasbeenvoidedyn() != "Y" &&
          TVNSTaxReceiptBusinessRules::ReceiptTypeToEnum(receipt.GetReceipttype()) == TTaxReceiptType::rtRegular &&
@@ -74,7 +68,7 @@ std::string TVNSTaxReceiptBusinessRules::GetDefaultComment() const {
 }
 
 TDateTime TVNSTaxReceiptBusinessRules::GetDefaultVoidAccountingDate() {
-  if (FSysOption->GetReceiptVoidAccDate() == "C") return DateOf(VoidStorage().CurrentDate());
+  if (FSysOption->GetReceiptVoidAccDate() == "C") return DateOf(RequiredStorage().CurrentDate());
   return FReceipt ? FReceipt->GetAccountingdate() : 0;
 }
 
@@ -110,7 +104,7 @@ bool TTaxReceiptBusinessRules::CanVoidReceipt() {
 
 int32_t TTaxReceiptBusinessRules::VoidReceipt(const std::string& comment, const std::string& reason,
                                               TDateTime accountingDate) {
-  TProcedureWork work(VoidStorage(), false);
+  TProcedureWork work(RequiredStorage(), false);
   const int32_t voidingID = VoidReceiptWithoutTrx(comment, reason, accountingDate);
   work.Apply();
   return voidingID;
@@ -122,7 +116,7 @@ int32_t TTaxReceiptBusinessRules::VoidReceiptWithoutTrx(const std::string& comme
   if (!CanVoidReceipt()) throw EVNSBRException("Receipt " + FReceipt->GetUireceiptnbr() + " cannot be voided.");
   int32_t voidingID = -1;
   RunExplainingConflicts([&] {
-    const TJxReceiptVoidExecResult* result = VoidStorage().JxReceiptVoidExec(
+    const TJxReceiptVoidExecResult* result = RequiredStorage().JxReceiptVoidExec(
         FReceipt->GetTaxreceiptid(), "N", accountingDate, comment, reason.substr(0, reason.empty() ? 0 : 1));
     if (result) voidingID = result->VOIDINGTAXRECEIPTID;
   });

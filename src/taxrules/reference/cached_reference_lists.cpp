@@ -12,12 +12,6 @@
 
 namespace {
 
-TStorage& ReferenceStorage() {
-  TStorage* storage = Storage();
-  if (!storage) throw std::logic_error("Reference lists need the tax storage");
-  return *storage;
-}
-
 TModelFactory ClassRowFactory() {
   TStorage* storage = Storage();
   if (storage && storage->ViewClasseClass) return storage->ViewClasseClass;
@@ -33,13 +27,13 @@ TModelFactory StreetRowFactory() {
 constexpr int32_t EveryReferenceRow = 2147483647;
 
 TCustomModels* ReadClassRows() {
-  return ReferenceStorage().TViewClasses_ByCreateFirstPage(EveryReferenceRow, "", "propertyclass");
+  return RequiredStorage().TViewClasses_ByCreateFirstPage(EveryReferenceRow, "", "propertyclass");
 }
 
 // The database's collation need not order names by their bytes; the list is
 // sorted here so that halving by byte comparison finds every name.
 TCustomModels* ReadStreetRows() {
-  TStorage& storage = ReferenceStorage();
+  TStorage& storage = RequiredStorage();
   TCustomModels* read = storage.TViewDistinctstreets_ByCreateAll();
   std::vector<const TCustomViewDistinctstreet*> order;
   for (int i = 0; i < read->Count(); ++i)
@@ -56,7 +50,7 @@ TCachedTableLoader ReferenceLoader(TCustomModels* (*fetch)(), TModelFactory (*fa
   TCachedTableLoader loader;
   loader.FetchTable = fetch;
   loader.NewRows = [factory] { return std::make_unique<TCustomModels>(factory()); };
-  loader.ClearSpecificModel = [](TCustomModels* fetched) { ReferenceStorage().ClearSpecificModel(fetched); };
+  loader.ClearSpecificModel = [](TCustomModels* fetched) { RequiredStorage().ClearSpecificModel(fetched); };
   return loader;
 }
 

@@ -9,12 +9,6 @@ namespace {
 
 constexpr std::size_t IniOptionNameWidth = 50;
 
-TStorage& IniOptionsStorage() {
-  TStorage* storage = Storage();
-  if (!storage) throw std::logic_error("System options need the tax storage");
-  return *storage;
-}
-
 std::string IniOptionName(const std::string& section, const std::string& key) {
   return ("INI." + section + "=" + key).substr(0, IniOptionNameWidth);
 }
@@ -25,7 +19,7 @@ void TSysOptionsINIFile::LoadValues() {
   Clear();
   FSnapshot = TStringList();
   FSnapshot.SetCaseSensitive(false);
-  for (const TSysOptionRow& row : ReadSysOptionRows(IniOptionsStorage(), "INI.")) {
+  for (const TSysOptionRow& row : ReadSysOptionRows(RequiredStorage(), "INI.")) {
     const std::string rest = row.OptionName.substr(4);
     const std::size_t equals = rest.find('=');
     const std::string section = equals == std::string::npos ? std::string() : rest.substr(0, equals);
@@ -36,7 +30,7 @@ void TSysOptionsINIFile::LoadValues() {
 }
 
 void TSysOptionsINIFile::UpdateFile() {
-  TStorage& storage = IniOptionsStorage();
+  TStorage& storage = RequiredStorage();
   for (const auto& [section, lines] : Sections()) {
     for (int i = 0; i < lines->Count(); ++i) {
       const std::string key = lines->Names(i);

@@ -10,12 +10,6 @@ namespace {
 
 constexpr std::size_t SysOptionNameWidth = 50;
 
-TStorage& SysOptionsStorage() {
-  TStorage* storage = Storage();
-  if (!storage) throw std::logic_error("System options need the tax storage");
-  return *storage;
-}
-
 }  // namespace
 
 TCachedSysOptionsTable gCachedSysOptionsTable;
@@ -41,9 +35,9 @@ std::vector<TSysOptionRow> ReadSysOptionRows(TStorage& storage, std::string_view
 }
 
 std::optional<std::string> TCachedSysOptionsTable::GetSystemOption(const std::string& key) {
-  if (!Enabled) return ReadSysOptionValue(SysOptionsStorage(), key);
+  if (!Enabled) return ReadSysOptionValue(RequiredStorage(), key);
   if (Changed) {
-    FRows = ReadSysOptionRows(SysOptionsStorage(), "");
+    FRows = ReadSysOptionRows(RequiredStorage(), "");
     Changed = false;
   }
   const std::string_view name = std::string_view(key).substr(0, SysOptionNameWidth);

@@ -15,12 +15,6 @@
 #include "taxrules/taxbills/qv_tax_bill_storage.h"
 #include "taxrules/taxbills/tax_bill_new_info.h"
 
-TStorage& TaxBillStorage() {
-  TStorage* storage = Storage();
-  if (storage == nullptr) throw std::logic_error("Tax bills need the tax storage");
-  return *storage;
-}
-
 TQVTaxBill::TQVTaxBill(bool standalone) {
   SetDefaults();
   FUIChanges = 0;
@@ -63,7 +57,7 @@ void TQVTaxBill::RequireDataInitialized(const char* message) const {
 void TQVTaxBill::ReloadData() {
   RequireDataInitialized("Cannot refresh: data was never initialized");
   if (GetTaxbillid() > 0) {
-    const TCustomViewTaxbillsDenial* row = TaxBillStorage().TViewTaxbillsDenials_ByPK(GetTaxbillid());
+    const TCustomViewTaxbillsDenial* row = RequiredStorage().TViewTaxbillsDenials_ByPK(GetTaxbillid());
     if (row != nullptr && row != this) {
       Clone(*row);
       DataInitialized();
@@ -84,7 +78,7 @@ TQVTaxBillDetails& TQVTaxBill::Details() const {
   if (FDetails == nullptr) {
     // A half-built collection is freed with this pointer when a read fails.
     auto details = std::make_unique<TQVTaxBillDetails>();
-    TViewTaxesDetail* rows = TaxBillStorage().TViewTaxesDetail_ByCreateFirstPage(
+    TViewTaxesDetail* rows = RequiredStorage().TViewTaxesDetail_ByCreateFirstPage(
         2147483647, "TaxBillID=" + TSysidDomain_AsSqlString(GetTaxbillid()),
         "(case when lower(view_taxes_detail.calculationmethod) = 'a' then 0 else 1 end),uitaxcode");
     for (int i = 0; rows != nullptr && i < rows->Count(); ++i) {
@@ -177,7 +171,7 @@ namespace {
 
 std::unique_ptr<TStringList> TaxBillLabelLines(const TQVTaxBill& bill, const char* category, int32_t historicID) {
   TJxGethistoriclabelExecResult* label =
-      TaxBillStorage().JxGethistoriclabelExec(bill.GetParcelnbr(), category, historicID);
+      RequiredStorage().JxGethistoriclabelExec(bill.GetParcelnbr(), category, historicID);
   auto lines = std::make_unique<TStringList>();
   if (label != nullptr)
     for (const std::string* line : {&label->LABELLINE1, &label->LABELLINE2, &label->LABELLINE3, &label->LABELLINE4,

@@ -9,8 +9,8 @@
 #include "foundation/values/string_list.h"
 #include "framework/business_rule_errors.h"
 #include "storage/storage.h"
+#include "storage/storage_access.h"
 #include "taxrules/taxbills/qv_tax_bill_detail.h"
-#include "taxrules/taxbills/qv_tax_bill_storage.h"
 #include "taxrules/taxperiods/tax_unit_control_bo.h"
 
 namespace {
@@ -101,7 +101,7 @@ void TQVTaxBillBusinessRules::BeginEdit(bool delinquent) {
 
 void TQVTaxBillBusinessRules::CheckLevyDefinitions(const char* refusal) const {
   // Only whether such a levy exists: no row of it is read.
-  auto query = TaxBillStorage().GetNewQuery();
+  auto query = RequiredStorage().GetNewQuery();
   query->SetSql("select first 1 1 from VIEW_TAXES where TAXPERIOD = :TAXPERIOD and AUTHORITYCODE = 'UNKNOWN'");
   query->ParamByName("TAXPERIOD").SetString(FBill->GetTaxperiod());
   query->Execute();

@@ -8,19 +8,19 @@
 #include "models/views/view_taxes.h"
 #include "queries/procedures/procedure_results.h"
 #include "storage/storage.h"
+#include "storage/storage_access.h"
 #include "taxrules/lookups/tax_utilities.h"
 #include "taxrules/parcels/parcel.h"
 #include "taxrules/parcels/tbl_parcel_levyx.h"
 #include "taxrules/taxbills/qv_tax_bill.h"
 #include "taxrules/taxbills/qv_tax_bill_detail.h"
 #include "taxrules/taxbills/qv_tax_bill_exceptions.h"
-#include "taxrules/taxbills/qv_tax_bill_storage.h"
 #include "taxrules/taxperiods/tax_period_codes.h"
 #include "taxrules/taxperiods/tax_unit_control_bo.h"
 
 TVNSTaxBillState TQVTaxBill::TaxBillState() const {
   if (!FDelinquentRead) {
-    FDelinquent = TaxBillOnDelinquentRecord(TaxBillStorage(), GetTaxbillid());
+    FDelinquent = TaxBillOnDelinquentRecord(RequiredStorage(), GetTaxbillid());
     FDelinquentRead = true;
   }
   if (FDelinquent) return TVNSTaxBillState::tsDELINQ;
@@ -38,7 +38,7 @@ int TQVTaxBill::GetDenialBillID() const {
     return FDenialBillMarker;
   }
   // A denial bill of the parcel names this bill's period.
-  const bool denied = TaxBillStorage().TViewTaxperiods_Exists(
+  const bool denied = RequiredStorage().TViewTaxperiods_Exists(
       "taxperiod = " + TSystaxperiodDomain_AsSqlString(period) +
       " and exists (select 1 from taxbilldenialperioddetails d where d.parcelnbr = " +
       TSysparcelnbrDomain_AsSqlString(GetParcelnbr()) + " and d.taxperiod = view_taxperiods.taxperiod)");
@@ -48,7 +48,7 @@ int TQVTaxBill::GetDenialBillID() const {
 
 bool TQVTaxBill::CheckEditReceiptTrail() const {
   // Every levy equals its original less the adjustments receipted against it.
-  return !TaxBillStorage().TViewTaxbilldetails_Exists(
+  return !RequiredStorage().TViewTaxbilldetails_Exists(
       "taxbillid = " + TSysidDomain_AsSqlString(GetTaxbillid()) +
       " and levy_current <> (levy_original - (select coalesce(sum(r.payment), 0) from qv_jxtaxreceipts s join "
       "qv_taxreceiptdetails r on r.taxreceiptid = s.taxreceiptid where r.taxbilldetailid = "
@@ -71,10 +71,10 @@ bool TQVTaxBill::ValidateValues(TStringList& messages) {
   const TQVTaxBillDetails& details = Details();
   for (int i = 0; i < details.Count(); ++i) {
     const TQVTaxBillDetail& line = *details.GetItem(i);
-    const TCustomViewTax* levy = TaxBillStorage().TViewTaxes_ByPK(line.GetTaxid());
+    const TCustomViewTax* levy = RequiredStorage().TViewTaxes_ByPK(line.GetTaxid());
     if (levy == nullptr || levy->GetCalculationmethod() != "F" || levy->GetUsedistrictmultiplieryn() != "Y") continue;
     if (!parcelRead) {
-      parcel = dynamic_cast<const TParcel*>(TaxBillStorage().TQvParcels_ByPK(GetParcelnbr()));
+      parcel = dynamic_cast<const TParcel*>(RequiredStorage().TQvParcels_ByPK(GetParcelnbr()));
       parcelRead = true;
     }
     if (parcel == nullptr) continue;
@@ -93,14 +93,14 @@ std::string TQVTaxBill::GetLevyX() const {
 
 std::string TQVTaxBill::GetLevyX(std::string& oldBilled) const {
   const TJxTbillTaxGetlevyxResult* codes =
-      TaxBillStorage().JxTbillTaxGetlevyx(GetTaxbillid(), GetParcelnbr(), GetTaxperiod(), "N", "");
+      RequiredStorage().JxTbillTaxGetlevyx(GetTaxbillid(), GetParcelnbr(), GetTaxperiod(), "N", "");
   oldBilled = codes->LVXOBILLED;
   return codes->LVXCURRENT;
 }
 
 void TQVTaxBill::SetTBillLevyX(const std::string& codes) {
   const TJxTbillTaxGetlevyxResult* result =
-      TaxBillStorage().JxTbillTaxGetlevyx(GetTaxbillid(), GetParcelnbr(), GetTaxperiod(), "Y", codes);
+      RequiredStorage().JxTbillTaxGetlevyx(GetTaxbillid(), GetParcelnbr(), GetTaxperiod(), "Y", codes);
   if (result == nullptr) throw EAssertionFailed("The levy exemption of the bill was not stored");
 }
 
@@ -129,7 +129,7 @@ void TQVTaxBill::DefaultIFTCertTypeNew() {
   IFTCertDefined = false;
   IFTCertTypeNew = false;
   TQvParceliftcftForparcelnbrResultSet* certificates =
-      TaxBillStorage().QvParceliftcftForparcelnbr(GetParcelnbr(), "Y", TaxPeriodToYear(GetTaxperiod()));
+      RequiredStorage().QvParceliftcftForparcelnbr(GetParcelnbr(), "Y", TaxPeriodToYear(GetTaxperiod()));
   if (certificates != nullptr && certificates->Count() == 1) {
     const std::string& type = certificates->GetItem(0)->CERTIFICATETYPE;
     IFTCertTypeNew = type.size() >= 5 && type[4] == 'N';

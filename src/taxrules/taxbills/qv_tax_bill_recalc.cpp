@@ -7,10 +7,10 @@
 #include "platform/db/database_error.h"
 #include "queries/procedures/procedure_results.h"
 #include "storage/storage.h"
+#include "storage/storage_access.h"
 #include "taxrules/taxbills/qv_tax_bill.h"
 #include "taxrules/taxbills/qv_tax_bill_detail.h"
 #include "taxrules/taxbills/qv_tax_bill_exceptions.h"
-#include "taxrules/taxbills/qv_tax_bill_storage.h"
 #include "taxrules/taxbills/tax_bill_split_info.h"
 #include "taxrules/taxperiods/tax_period.h"
 #include "taxrules/taxperiods/tax_unit_control_bo.h"
@@ -84,7 +84,7 @@ void TQVTaxBill::RecalcDetails() {
 bool TQVTaxBill::RecalcEditDetails() {
   if (GetMode() != TQVTaxBillMode::tbmEdit) throw EAssertionFailed("Recalc edit details attempted in non-edit mode");
   TQVTaxBillDetails& details = Details();
-  TJxTbillEditCalcExecUiResultSet* rows = TaxBillStorage().JxTbillEditCalcExecUi(
+  TJxTbillEditCalcExecUiResultSet* rows = RequiredStorage().JxTbillEditCalcExecUi(
       GetTaxperiod(), GetParcelnbr(), GetTaxableCurrent(), GetEqualizedCurrent(),
       static_cast<int32_t>(GetHomesteadCurrent().Units()), TaxBillChangedYN(FTaxableChanged), TaxBillChangedYN(FEqualizedChanged),
       TaxBillChangedYN(FHomesteadChanged));
@@ -162,7 +162,7 @@ bool TQVTaxBill::RecalcAddedEditLines(bool taxableChanged, bool equalizedChanged
 bool TQVTaxBill::RecalcSplitDetails() {
   if (GetMode() != TQVTaxBillMode::tbmSplit) throw EAssertionFailed("Recalc split details attempted in non-split mode");
   TQVTaxBillDetails& details = Details();
-  TJxTbillSplitCalcExecUiResultSet* rows = TaxBillStorage().JxTbillSplitCalcExecUi(
+  TJxTbillSplitCalcExecUiResultSet* rows = RequiredStorage().JxTbillSplitCalcExecUi(
       GetTaxperiod(), GetParcelnbr(), GetSplitInfo().GetParcelNbr(), GetTaxableSplit(), GetEqualizedSplit(),
       static_cast<int32_t>(GetHomesteadSplit().Units()), GetSplitInfo().GetAssignSpecialsYN());
   FTaxableChanged = FEqualizedChanged = FHomesteadChanged = false;
@@ -184,7 +184,7 @@ bool TQVTaxBill::RecalcNewDetails() {
   for (int i = 0; i < details.Count(); ++i) {
     TQVTaxBillDetail& line = *details.GetItem(i);
     if (line.IsAdminFee()) continue;
-    const TJxTbillTaxAtaxamountUiResult* amount = TaxBillStorage().JxTbillTaxAtaxamountUi(
+    const TJxTbillTaxAtaxamountUiResult* amount = RequiredStorage().JxTbillTaxAtaxamountUi(
         line.GetTaxid(), GetTaxableCurrent(), GetEqualizedCurrent(), homestead, TaxBillIFTCertType(),
         NewBillFlatRateMultiplier(), NewBillDescribedAcres(), GetParcelnbr());
     line.SetLevycurrent(amount->ATAXAMOUNT);
@@ -192,7 +192,7 @@ bool TQVTaxBill::RecalcNewDetails() {
   if (Trim(GetTaxperiod()).empty() || (Trim(GetTaxunit()).empty() && Trim(GetVillagecode()).empty())) return true;
   // The fee follows the levies here whatever the fee switch says; the switch
   // takes effect when it or a levy changes.
-  const TJxTbillFeeCalcFromlistmemResult* fee = TaxBillStorage().JxTbillFeeCalcFromlistmem(
+  const TJxTbillFeeCalcFromlistmemResult* fee = RequiredStorage().JxTbillFeeCalcFromlistmem(
       GetTaxperiod(), GetTaxunit(), GetVillagecode(), "Y", details.BuildTaxIDLevyListWithoutFee(), "Y");
   AdminFeeIU(fee->ADMINFEETAXID, fee->UITAXCODE, fee->AFEEAMOUNT);
   return true;
@@ -208,12 +208,12 @@ void TQVTaxBill::RecalcAdminFeeDetails() {
   const std::string list = details.BuildTaxIDLevyListWithoutFee();
   if (GetMode() == TQVTaxBillMode::tbmNew) {
     const TJxTbillFeeCalcFromlistmemResult* fee =
-        TaxBillStorage().JxTbillFeeCalcFromlistmem(GetTaxperiod(), GetTaxunit(), GetVillagecode(), "Y", list, "Y");
+        RequiredStorage().JxTbillFeeCalcFromlistmem(GetTaxperiod(), GetTaxunit(), GetVillagecode(), "Y", list, "Y");
     AdminFeeIU(fee->ADMINFEETAXID, fee->UITAXCODE, fee->AFEEAMOUNT);
     return;
   }
   const TJxTbillFeeCalcFromlistuiResult* fee =
-      TaxBillStorage().JxTbillFeeCalcFromlistui(details.GetItem(0)->GetTaxbillid(), "Y", list, "Y");
+      RequiredStorage().JxTbillFeeCalcFromlistui(details.GetItem(0)->GetTaxbillid(), "Y", list, "Y");
   if (fee->AFEEAMOUNT.IsZero()) {
     SetAdminFee(Currency());
     return;

@@ -7,11 +7,11 @@
 #include "models/views/view_taxes.h"
 #include "queries/procedures/procedure_results.h"
 #include "storage/storage.h"
+#include "storage/storage_access.h"
 #include "taxrules/reference/classe.h"
 #include "taxrules/taxbills/qv_tax_bill.h"
 #include "taxrules/taxbills/qv_tax_bill_detail.h"
 #include "taxrules/taxbills/qv_tax_bill_exceptions.h"
-#include "taxrules/taxbills/qv_tax_bill_storage.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ void TQVTaxBill::BO_SetPropertyclass(const std::string& value) {
   const std::string propertyClass = value.substr(0, 3);
   if (Trim(propertyClass).empty()) throw std::runtime_error("A property class must be specified");
   if (propertyClass == GetPropertyclass()) return;
-  const TCustomViewClasse* row = TaxBillStorage().TViewClasses_ByPK(propertyClass);
+  const TCustomViewClasse* row = RequiredStorage().TViewClasses_ByPK(propertyClass);
   if (row == nullptr) throw EQVTaxBillException(this, "Invalid class specified.", true);
   const auto* classe = dynamic_cast<const TClasse*>(row);
   const bool isIFTCFT = classe != nullptr && classe->GetIsIFTCFT();
@@ -190,7 +190,7 @@ void TQVTaxBill::AddLevy(int32_t taxID, bool replace) {
     throw EQVTaxBillLevyExists(
         this, "Tax code '" + line.GetUitaxcode() + " " + line.GetDescription() + "' already exists within bill", true);
   }
-  const TCustomViewTax* levy = TaxBillStorage().TViewTaxes_ByPK(taxID);
+  const TCustomViewTax* levy = RequiredStorage().TViewTaxes_ByPK(taxID);
   if (levy == nullptr) throw std::runtime_error("Tax levy " + std::to_string(taxID) + " is not defined");
   if (levy->GetCalculationmethod() == "A") throw std::runtime_error("Cannot add admin fee levy type");
 
@@ -215,14 +215,14 @@ void TQVTaxBill::AddLevy(int32_t taxID, bool replace) {
 
 TQVTaxBill::TLevyAmount TQVTaxBill::LevyAmountOnCurrentValues(int32_t taxID) {
   if (GetMode() == TQVTaxBillMode::tbmNew) {
-    const TJxTbillTaxAtaxamountUiResult* result = TaxBillStorage().JxTbillTaxAtaxamountUi(
+    const TJxTbillTaxAtaxamountUiResult* result = RequiredStorage().JxTbillTaxAtaxamountUi(
         taxID, GetTaxableCurrent(), GetEqualizedCurrent(),
         static_cast<int32_t>(GetHomesteadCurrent().Round(0, RoundingMode::HalfEven).Units()), TaxBillIFTCertType(),
         NewBillFlatRateMultiplier(), NewBillDescribedAcres(), GetParcelnbr());
     return {result->ATAXAMOUNT, result->MILLAGERATE};
   }
   const TJxTbillTaxAtaxamountResult* result =
-      TaxBillStorage().JxTbillTaxAtaxamount(taxID, GetParcelnbr(), GetTaxableCurrent(), GetEqualizedCurrent(),
+      RequiredStorage().JxTbillTaxAtaxamount(taxID, GetParcelnbr(), GetTaxableCurrent(), GetEqualizedCurrent(),
                                             static_cast<int32_t>(GetHomesteadCurrent().Units()));
   return {result->ATAXAMOUNT, result->MILLAGERATE};
 }

@@ -8,10 +8,10 @@
 #include "foundation/values/qor_strings_clauses.h"
 #include "queries/procedures/procedure_results.h"
 #include "storage/storage.h"
+#include "storage/storage_access.h"
 #include "storage/work_guards.h"
 #include "taxrules/taxbills/qv_tax_bill_business_rules.h"
 #include "taxrules/taxbills/qv_tax_bill_detail.h"
-#include "taxrules/taxbills/qv_tax_bill_storage.h"
 #include "taxrules/taxbills/tax_bill_commit_texts.h"
 #include "taxrules/taxperiods/tax_period_codes.h"
 
@@ -62,7 +62,7 @@ void TQVTaxBillBusinessRules::CommitEdit(const std::string& auditComments, const
   if (FMode != TQVTaxBillMode::tbmEdit) throw std::runtime_error("Object not in edit mode");
   Validate();
 
-  TStorage& storage = TaxBillStorage();
+  TStorage& storage = RequiredStorage();
   std::optional<TProcedureWork> work;
   if (OwnTransaction) work.emplace(storage);
   try {
@@ -126,7 +126,7 @@ void TQVTaxBillBusinessRules::CreateOffset(const std::string& auditComments) {
 
 void TQVTaxBill::CommitDefaultIFTCertType() {
   if (!GetIsIFTCFTClass() || IFTCertDefined) return;
-  TStorage& storage = TaxBillStorage();
+  TStorage& storage = RequiredStorage();
   const TDateTime now = storage.CurrentTimeStamp();
   const int year = TaxPeriodToYear(GetTaxperiod());
   storage.ParceliftcftsI(0, GetParcelnbr(), std::string("IFT-") + (IFTCertTypeNew ? "N" : "R"), GetTaxableCurrent(),

@@ -10,11 +10,11 @@
 #include "models/rows/parcels.h"
 #include "queries/procedures/procedure_results.h"
 #include "storage/storage.h"
+#include "storage/storage_access.h"
 #include "storage/work_guards.h"
 #include "taxrules/parcels/tbl_parcel.h"
 #include "taxrules/taxbills/qv_tax_bill_business_rules.h"
 #include "taxrules/taxbills/qv_tax_bill_detail.h"
-#include "taxrules/taxbills/qv_tax_bill_storage.h"
 #include "taxrules/taxbills/tax_bill_new_info.h"
 #include "taxrules/taxbills/tax_detail_list_text.h"
 #include "taxrules/taxperiods/tax_period_codes.h"
@@ -82,7 +82,7 @@ void TQVTaxBillBusinessRules::BeginNew() {
 }
 
 void TQVTaxBillBusinessRules::CommitNew(const std::string& auditComments, const std::string& receiptType) {
-  TStorage& storage = TaxBillStorage();
+  TStorage& storage = RequiredStorage();
   TNewBillModelScope models(storage);
   std::optional<TUnitOfWork> work;
   if (OwnTransaction) work.emplace(storage);

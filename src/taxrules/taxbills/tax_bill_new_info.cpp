@@ -9,12 +9,12 @@
 #include "platform/db/transaction.h"
 #include "queries/procedures/procedure_results.h"
 #include "storage/storage.h"
+#include "storage/storage_access.h"
 #include "taxrules/parcels/parcel.h"
 #include "taxrules/parcels/tbl_parcel_business_rules.h"
 #include "taxrules/sysoptions/custom_sys_option.h"
 #include "taxrules/taxbills/qv_tax_bill.h"
 #include "taxrules/taxbills/qv_tax_bill_exceptions.h"
-#include "taxrules/taxbills/qv_tax_bill_storage.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ TQVTaxBillNewInfo::TQVTaxBillNewInfo(TQVTaxBill& bill) : TQVTaxBillSplitInfo(bil
 }
 
 void TQVTaxBillNewInfo::LoadFromParcelNbr() {
-  auto* parcel = dynamic_cast<TParcel*>(TaxBillStorage().TQvParcels_ByPK(ParcelNbr));
+  auto* parcel = dynamic_cast<TParcel*>(RequiredStorage().TQvParcels_ByPK(ParcelNbr));
   if (parcel != nullptr) {
     LoadOwnerOfParcel();
     FBill.LoadValuesForTaxPeriod(parcel);
@@ -75,7 +75,7 @@ void TQVTaxBillNewInfo::ValidateParcelPeriod() {
 
 void TQVTaxBillNewInfo::ValidTaxPeriods(TStringList& periods) {
   periods.Clear();
-  TStorage& storage = TaxBillStorage();
+  TStorage& storage = RequiredStorage();
   db::Transaction own(storage.Database());
   own.Start();
   std::unique_ptr<db::Statement> query = storage.GetNewQuery(&own);
@@ -111,7 +111,7 @@ void TQVTaxBillNewInfo::SetRange(const std::string& value) {
 
 void TQVTaxBillNewInfo::SetSection(const std::string& value) {
   const TVnsChecktownrangesectResult* check =
-      TaxBillStorage().VnsChecktownrangesect("", "", NewBillLocationCode(value));
+      RequiredStorage().VnsChecktownrangesect("", "", NewBillLocationCode(value));
   if (!check->SECTIONVALIDATION.empty()) throw EVNSBRException(check->SECTIONVALIDATION);
   StoreLocation(Section, check->SECTION);
 }

@@ -5,10 +5,10 @@
 #include "foundation/values/text_basics.h"
 #include "queries/procedures/procedure_results.h"
 #include "storage/storage.h"
+#include "storage/storage_access.h"
 #include "taxrules/parcels/parcel.h"
 #include "taxrules/taxbills/qv_tax_bill.h"
 #include "taxrules/taxbills/qv_tax_bill_exceptions.h"
-#include "taxrules/taxbills/qv_tax_bill_storage.h"
 #include "taxrules/taxbills/tax_bill_new_info.h"
 #include "taxrules/taxperiods/tax_period_codes.h"
 
@@ -36,7 +36,7 @@ void TQVTaxBill::CheckBillExists(const std::string& parcelNbr, const std::string
   if (Trim(parcel).empty()) return;
   const std::string where = "parcelnbr = " + TSysparcelnbrDomain_AsSqlString(parcel) +
                             " and taxperiod = " + TSystaxperiodDomain_AsSqlString(period.substr(0, 3));
-  if (TaxBillStorage().TViewTaxbills_Exists(where))
+  if (RequiredStorage().TViewTaxbills_Exists(where))
     throw EQVTaxBillException(this, "A tax bill already exists for parcel " + parcel + " in tax period " + period + ".",
                               false, UIChangeBit(tbuiBillOrCycleError));
 }
@@ -50,7 +50,7 @@ void TQVTaxBill::SetTaxPeriodWithoutValidate(const std::string& value) {
 }
 
 void TQVTaxBill::LoadValuesForTaxPeriod(TParcel* parcel) {
-  if (parcel == nullptr) parcel = dynamic_cast<TParcel*>(TaxBillStorage().TQvParcels_ByPK(GetParcelnbr()));
+  if (parcel == nullptr) parcel = dynamic_cast<TParcel*>(RequiredStorage().TQvParcels_ByPK(GetParcelnbr()));
   if (parcel == nullptr) return;
   const int year = Trim(GetTaxperiod()).empty() ? 0 : TaxPeriodToYear(GetTaxperiod());
   const TQvParcelvalueForparcelnbrResult* value = parcel->GetCurrentParcelValue(year);

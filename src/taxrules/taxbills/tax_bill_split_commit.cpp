@@ -7,10 +7,10 @@
 #include "models/prefixed_tables/qv_contacts.h"
 #include "queries/procedures/procedure_results.h"
 #include "storage/storage.h"
+#include "storage/storage_access.h"
 #include "storage/work_guards.h"
 #include "taxrules/taxbills/qv_tax_bill_business_rules.h"
 #include "taxrules/taxbills/qv_tax_bill_detail.h"
-#include "taxrules/taxbills/qv_tax_bill_storage.h"
 #include "taxrules/taxbills/tax_bill_commit_texts.h"
 #include "taxrules/taxbills/tax_bill_split_info.h"
 #include "taxrules/taxbills/tax_detail_list_text.h"
@@ -42,7 +42,7 @@ void TQVTaxBillBusinessRules::CommitSplit() {
   if (FMode != TQVTaxBillMode::tbmSplit) throw std::runtime_error("Object not in split mode");
   Validate();
 
-  TStorage& storage = TaxBillStorage();
+  TStorage& storage = RequiredStorage();
   std::optional<TProcedureWork> work;
   if (OwnTransaction) work.emplace(storage);
   try {

@@ -6,6 +6,7 @@
 #include "platform/db/database_error.h"
 #include "queries/procedures/procedure_results.h"
 #include "storage/storage.h"
+#include "storage/storage_access.h"
 #include "taxrules/names/full_name_parser.h"
 #include "taxrules/names/name_adrs_parsers.h"
 #include "taxrules/names/postal_address.h"
@@ -13,7 +14,6 @@
 #include "taxrules/parcels/parcel.h"
 #include "taxrules/sysoptions/custom_sys_option.h"
 #include "taxrules/taxbills/qv_tax_bill.h"
-#include "taxrules/taxbills/qv_tax_bill_storage.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ constexpr const char* SplitChildOtherUnit = "E_SPLIT_CHILD_OTHER_UNIT";
 std::string SplitOtherUnitMessage(const TQVTaxBill& bill, const std::string& child) {
   std::string message = "Child Parcel Number " + child;
   try {
-    if (const TCustomQvParcel* parcel = TaxBillStorage().TQvParcels_ByPK(child))
+    if (const TCustomQvParcel* parcel = RequiredStorage().TQvParcels_ByPK(child))
       message += ", Tax Unit " + std::string(parcel->GetTaxunit()) + ".";
   } catch (const std::exception&) {
     // The message is complete without the child's unit.
@@ -52,14 +52,14 @@ TQVTaxBillSplitInfo::TQVTaxBillSplitInfo(TQVTaxBill& bill)
 TQVTaxBillSplitInfo::~TQVTaxBillSplitInfo() = default;
 
 bool TQVTaxBillSplitInfo::LoadOwnerOfParcel() {
-  auto* parcel = dynamic_cast<TParcel*>(TaxBillStorage().TQvParcels_ByPK(ParcelNbr));
+  auto* parcel = dynamic_cast<TParcel*>(RequiredStorage().TQvParcels_ByPK(ParcelNbr));
   if (parcel == nullptr) return false;
   TQvNameGetparcelnamesResultSet* names = parcel->GetParcelNames();
   if (names == nullptr || names->Count() == 0) return true;
   OwnerSelectable = false;
   for (int i = names->Count() - 1; i >= 0; --i) {
     if (names->GetItem(i)->CATEGORYCODE != "OWNER") continue;
-    OwnerContact = TaxBillStorage().TQvContacts_ByPK(names->GetItem(i)->CONTACTID);
+    OwnerContact = RequiredStorage().TQvContacts_ByPK(names->GetItem(i)->CONTACTID);
     break;
   }
   return true;
@@ -79,7 +79,7 @@ void TQVTaxBillSplitInfo::SetParcelnbr(const std::string& parcelNbr) {
     refusal = "Incomplete child parcel number not allowed.";
   } else {
     try {
-      const TJxTbillSplitCheckExecUiResult* check = TaxBillStorage().JxTbillSplitCheckExecUi(
+      const TJxTbillSplitCheckExecUiResult* check = RequiredStorage().JxTbillSplitCheckExecUi(
           FBill.GetTaxperiod(), FBill.GetParcelnbr(), parcelNbr.substr(0, SplitParcelNbrLimit), 0);
       accepted = check != nullptr && check->CANPROCEEDYN == "Y";
     } catch (const db::EDatabaseError& error) {

@@ -19,12 +19,6 @@
 
 namespace {
 
-TStorage& TaxPeriodStorage() {
-  TStorage* storage = Storage();
-  if (!storage) throw std::logic_error("Tax periods need the tax storage");
-  return *storage;
-}
-
 std::string PeriodLiteral(const std::string& period) {
   return TSystaxperiodDomain_AsSqlString(period);
 }
@@ -37,12 +31,12 @@ std::string FlagYN(bool value) {
 
 TViewTaxunitcontrol* TTaxPeriod::GetTaxUnitControls() const {
   // The finder writes the select list itself: the tail starts at "from".
-  return TaxPeriodStorage().TViewTaxunitcontrol_ByCreateSQL(" from VIEW_TAXUNITCONTROL where TAXPERIOD=" +
+  return RequiredStorage().TViewTaxunitcontrol_ByCreateSQL(" from VIEW_TAXUNITCONTROL where TAXPERIOD=" +
                                                             PeriodLiteral(GetTaxperiod()));
 }
 
 TViewTaxes* TTaxPeriod::GetTaxes() const {
-  return TaxPeriodStorage().TViewTaxes_ByCreateSQL(" from VIEW_TAXES where TAXPERIOD=" + PeriodLiteral(GetTaxperiod()));
+  return RequiredStorage().TViewTaxes_ByCreateSQL(" from VIEW_TAXES where TAXPERIOD=" + PeriodLiteral(GetTaxperiod()));
 }
 
 TTaxUnitControlBO* TTaxPeriod::GetTaxUnitControl(const std::string& taxUnit, const std::string& villageCode) const {
@@ -61,7 +55,7 @@ TTaxUnitControlBO* TTaxPeriod::GetTaxUnitControl(const std::string& taxPeriod, c
             " TAXPERIOD=" + p + " and VILLAGECODE=" + v + "))" + " and (TAXUNIT=" + u + ")))";
   else
     tail += " and TAXUNIT=" + u;
-  TViewTaxunitcontrol* rows = TaxPeriodStorage().TViewTaxunitcontrol_ByCreateSQL(tail);
+  TViewTaxunitcontrol* rows = RequiredStorage().TViewTaxunitcontrol_ByCreateSQL(tail);
   if (rows == nullptr || rows->Count() == 0) {
     TraceFmt("TUC Match for u=%s v=%s no match", taxUnit.c_str(), villageCode.c_str());
     return nullptr;
@@ -77,7 +71,7 @@ TTaxUnitControlBO* TTaxPeriod::GetTaxUnitControl(const std::string& taxPeriod, c
 
 void TTaxPeriod::CloneToNewPeriod(const std::string& newPeriod, bool copyTaxPeriod, bool copyTaxes,
                                   bool copyTaxUnitControl) const {
-  TProcedureWork work(TaxPeriodStorage());
+  TProcedureWork work(RequiredStorage());
   CloneToNewPeriodInWork(newPeriod, copyTaxPeriod, copyTaxes, copyTaxUnitControl);
   work.Apply();
 }
@@ -87,7 +81,7 @@ void TTaxPeriod::CloneToNewPeriodInWork(const std::string& newPeriod, bool copyT
   const std::string period = GetTaxperiod();
   if (period.substr(0, 1) != newPeriod.substr(0, 1))
     throw std::runtime_error("New tax period must be of same season as existing tax period.");
-  TJxTbillCloneExecResultSet* results = TaxPeriodStorage().JxTbillCloneExec(
+  TJxTbillCloneExecResultSet* results = RequiredStorage().JxTbillCloneExec(
       period, newPeriod, FlagYN(copyTaxPeriod), FlagYN(copyTaxes), FlagYN(copyTaxUnitControl));
   int64_t copied = 0;
   if (results != nullptr)
@@ -116,7 +110,7 @@ std::string TTaxPeriod::DefaultDescription(const std::string& taxPeriod) {
 std::string TTaxPeriod::PeriodNameWithDenialFlag(const std::string& parcelNbr, const std::string& taxPeriod) {
   std::string name = taxPeriod;
   if (!taxPeriod.empty() && taxPeriod[0] == 'D') return name;
-  TViewTaxesDetail* rows = TaxPeriodStorage().TViewTaxesDetail_ByCreateFirstPage(
+  TViewTaxesDetail* rows = RequiredStorage().TViewTaxesDetail_ByCreateFirstPage(
       1,
       "parcelnbr = " + TSysparcelnbrDomain_AsSqlString(parcelNbr) + " and taxperiod starting with 'D'" +
           " and origperiod = " + PeriodLiteral(taxPeriod),

@@ -20,15 +20,6 @@
 #include "taxrules/taxperiods/control_row_messages.h"
 #include "taxrules/taxunits/vns_tax_unit_village.h"
 
-namespace {
-
-TStorage& ControlRowStorage() {
-  TStorage* storage = Storage();
-  if (!storage) throw std::logic_error("Tax unit control rows need the tax storage");
-  return *storage;
-}
-
-}  // namespace
 
 TTaxUnitControlBO::TTaxUnitControlBO() = default;
 TTaxUnitControlBO::~TTaxUnitControlBO() = default;
@@ -64,7 +55,7 @@ TTaxUnitControlBO* TTaxUnitControlBO::CreateWithDefaults(TCustomModels& collecti
                                                          const TVNSTaxUnitVillage& unitVillage,
                                                          const std::string& taxPeriod) {
   auto* row = dynamic_cast<TTaxUnitControlBO*>(collection.Append(std::make_unique<TTaxUnitControlBO>()));
-  TStorage& storage = ControlRowStorage();
+  TStorage& storage = RequiredStorage();
   TJxTaxcontrolHandlenulldatesResult* dates = storage.JxTaxcontrolHandlenulldates(taxPeriod, 0, 0, 0, 0, 0);
   if (dates == nullptr) throw std::runtime_error("No default dates for tax period " + taxPeriod);
   // Only the holder's own row: units read with an empty village code and a
@@ -102,7 +93,7 @@ TTaxUnitControlBO* TTaxUnitControlBO::CreateWithDefaults(TCustomModels& collecti
 }
 
 TBillingCycle TTaxUnitControlBO::GetBillingCycle(TDateTime asOf) const {
-  if (asOf == 0) asOf = DateOf(ControlRowStorage().CurrentDate());
+  if (asOf == 0) asOf = DateOf(RequiredStorage().CurrentDate());
   return BillingCycleOn(asOf, GetTaxrolldate(), GetSettlementdate());
 }
 
@@ -112,7 +103,7 @@ TSettlementState TTaxUnitControlBO::GetSettlementState() const {
 
 TSettlementState TTaxUnitControlBO::GetSettlementStatusForDates(TDateTime settlementDate,
                                                                 TDateTime settlementImportDate) {
-  return SettlementStateOn(DateOf(ControlRowStorage().CurrentDate()), settlementDate, settlementImportDate);
+  return SettlementStateOn(DateOf(RequiredStorage().CurrentDate()), settlementDate, settlementImportDate);
 }
 
 std::string TTaxUnitControlBO::GetSettlementStatusStringForDates(TDateTime settlementDate,
@@ -144,7 +135,7 @@ bool TTaxUnitControlBO::ReceiptsExistParcelRange(const std::string& fromParcel, 
     if (to.size() < 25) to += "z";
     filter += " and (parcelnbr<=" + TSysparcelnbrDomain_AsSqlString(to) + ")";
   }
-  return ControlRowStorage().TQvJxtaxreceipts_Exists(filter);
+  return RequiredStorage().TQvJxtaxreceipts_Exists(filter);
 }
 
 bool TTaxUnitControlBO::GetInterestonadminfee() const {
@@ -209,14 +200,14 @@ TVNSTaxUnitVillage* TTaxUnitControlBO::GetTaxUnitVillage() const {
 
 TCustomViewTaxunit* TTaxUnitControlBO::GetTViewTaxUnit() const {
   if (Trim(GetTaxunit()).empty()) return nullptr;
-  TViewTaxunits* rows = ControlRowStorage().TViewTaxunits_ByCreateSQL(" from VIEW_TAXUNITS where TAXUNIT=" +
+  TViewTaxunits* rows = RequiredStorage().TViewTaxunits_ByCreateSQL(" from VIEW_TAXUNITS where TAXUNIT=" +
                                                                       TSystaxunitcodeDomain_AsSqlString(GetTaxunit()));
   return rows != nullptr && rows->Count() > 0 ? rows->GetItem(0) : nullptr;
 }
 
 TCustomViewVillage* TTaxUnitControlBO::GetTViewVillage() const {
   if (Trim(GetVillagecode()).empty()) return nullptr;
-  TViewVillages* rows = ControlRowStorage().TViewVillages_ByCreateSQL(
+  TViewVillages* rows = RequiredStorage().TViewVillages_ByCreateSQL(
       " from VIEW_VILLAGES where VILLAGECODE=" + TSysvillagecodeDomain_AsSqlString(GetVillagecode()));
   return rows != nullptr && rows->Count() > 0 ? rows->GetItem(0) : nullptr;
 }
@@ -243,7 +234,7 @@ std::string TTaxUnitControlBO::GetTaxrollDateStr() const {
 
 void TTaxUnitControlBO::Save() {
   // The Y/N columns take "Y" or "N" only: each flag is sent as the row shows it.
-  ControlRowStorage().TaxunitcontrolIu(
+  RequiredStorage().TaxunitcontrolIu(
       GetRecordID(), GetTaxunit(), GetTaxperiod(), GetVillagecode(), GetAdminfeerate(), GetMinadminfee(),
       GetBegininterestdate(), GetBeginpenaltydate(), GetDefermentexpiresdate(), GetSettlementdate(), GetInterestrate(),
       GetPenaltyrate(), GetAdminfeedisburseto(), GetAdminfeetaxid(), GetSendpaymentto1(), GetSendpaymentto2(),

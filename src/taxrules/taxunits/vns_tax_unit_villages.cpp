@@ -8,12 +8,6 @@
 
 namespace {
 
-TStorage& TaxUnitStorage() {
-  TStorage* storage = Storage();
-  if (!storage) throw std::logic_error("Tax units need the tax storage");
-  return *storage;
-}
-
 void AddTaxUnitCondition(std::string& filter, const std::string& condition) {
   if (condition.empty()) return;
   if (!filter.empty()) filter += " and ";
@@ -62,7 +56,7 @@ void TVNSTaxUnitVillages::LoadAllByTaxPeriod(const std::string& taxPeriod, bool 
   AddTaxUnitCondition(filter, "((taxunit is null) or (taxunit <> " + TSystaxunitcodeDomain_AsSqlString("000") + "))");
   AddTaxUnitCondition(filter,
                "((villagecode is null) or (villagecode <> " + TSysvillagecodeDomain_AsSqlString("000") + "))");
-  auto query = TaxUnitStorage().GetNewQuery();
+  auto query = RequiredStorage().GetNewQuery();
   query->SetSql("select TAXUNIT, VILLAGECODE, UIDESCRIPTION from view_taxunitsvillages where " + filter +
                 " order by unitvillagecode");
   for (query->Execute(); !query->Eof(); query->Next()) {
@@ -73,7 +67,7 @@ void TVNSTaxUnitVillages::LoadAllByTaxPeriod(const std::string& taxPeriod, bool 
 }
 
 void TVNSTaxUnitVillages::LoadByTaxPeriod(const std::string& taxPeriod, bool onlyOpenRolls) {
-  auto query = TaxUnitStorage().GetNewQuery();
+  auto query = RequiredStorage().GetNewQuery();
   query->SetSql("select TAXUNIT, VILLAGECODE from VIEW_TAXUNITCONTROL where TaxPeriod=" +
                 TSystaxperiodDomain_AsSqlString(taxPeriod) +
                 (onlyOpenRolls ? " and ((TaxRollDate is null) or (TaxRollDate >= current_date))" : "") +
@@ -103,7 +97,7 @@ void TVNSTaxUnitVillages::AddEachOnce(const std::vector<TCodePair>& pairs) {
 }
 
 void TVNSTaxUnitVillages::LoadUnitsForVillage(const std::string& villageCode) {
-  auto query = TaxUnitStorage().GetNewQuery();
+  auto query = RequiredStorage().GetNewQuery();
   query->SetSql("select TAXUNIT from VIEW_TAXUNITS where taxunit in (select p.taxunit from parcels p where "
                 "p.villagecode = " +
                 TSysvillagecodeDomain_AsSqlString(villageCode) + " group by p.taxunit) order by taxunit");
@@ -131,7 +125,7 @@ void TVNSTaxUnitVillages::GetUIDescriptions() {
   };
   for (const auto& read : reads) {
     if (read.list.empty()) continue;
-    auto query = TaxUnitStorage().GetNewQuery();
+    auto query = RequiredStorage().GetNewQuery();
     query->SetSql(read.sql + read.list + ")");
     for (query->Execute(); !query->Eof(); query->Next()) {
       const int at = IndexOf(query->FieldByName(read.column).AsString(), read.taxUnit);
