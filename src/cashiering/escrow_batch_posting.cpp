@@ -1,7 +1,5 @@
 #include "cashiering/escrow_batch_posting.h"
 
-#include <stdexcept>
-
 #include "framework/business_rule_errors.h"
 #include "platform/db/database_error.h"
 

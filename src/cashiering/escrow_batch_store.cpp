@@ -1,7 +1,5 @@
 #include "cashiering/escrow_batch_store.h"
 
-#include <stdexcept>
-
 #include "data/domain_renderers.h"
 #include "foundation/values/text_basics.h"
 #include "models/prefixed_tables/qv_epaymentbatch.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <stdexcept>
 
 #include "foundation/observers/cached_models_registry.h"
 #include "foundation/observers/vns_table_alerter.h"

@@ -1,7 +1,5 @@
 #include "taxperiods/rules/payoff_estimate.h"
 
-#include <stdexcept>
-
 #include "foundation/values/null_values.h"
 #include "foundation/values/text_basics.h"
 #include "models/prefixed_tables/qv_taxbill_parcel_owners.h"

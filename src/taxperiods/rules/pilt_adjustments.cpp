@@ -10,7 +10,6 @@
 #include "taxrules/taxbills/qv_tax_bill.h"
 #include "taxrules/taxbills/qv_tax_bill_business_rules.h"
 
-
 void TVNSTBCPILTAdj::CreateBatch(const std::string& piltBillType, const std::string& taxUnit,
                                  const std::string& taxPeriod, const std::string& taxYear) {
   PILTBillType = piltBillType;

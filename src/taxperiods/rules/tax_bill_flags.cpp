@@ -7,7 +7,6 @@
 #include "storage/storage_access.h"
 #include "storage/work_guards.h"
 
-
 void TJXTaxBillEDitFlags::CreateBatch(const std::string& flagType, const std::string& flagState,
                                       const std::string& taxUnit, const std::string& taxPeriod,
                                       const std::string& taxYear, const std::string& sourceState, int listID) {

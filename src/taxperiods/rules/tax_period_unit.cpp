@@ -1,7 +1,5 @@
 #include "taxperiods/rules/tax_period_unit.h"
 
-#include <stdexcept>
-
 #include "foundation/model/custom_models.h"
 #include "foundation/values/currency.h"
 #include "foundation/values/date_texts.h"

@@ -1,7 +1,5 @@
 #include "taxperiods/rules/tax_roll_setup_saves.h"
 
-#include <stdexcept>
-
 #include "foundation/values/null_values.h"
 #include "foundation/values/text_basics.h"
 #include "platform/db/statement.h"

@@ -1,14 +1,12 @@
 #include "taxperiods/rules/tax_roll_types.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "foundation/values/text_basics.h"
 #include "models/rows/taxrolltypes.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "storage/work_guards.h"
-
 
 void TTblTaxRollTypesBusinessRules::LoadDataToMemTable(std::vector<std::string>& codes,
                                                        std::vector<std::string>& display) {

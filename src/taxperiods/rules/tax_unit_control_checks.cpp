@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <stdexcept>
 
 #include "foundation/values/date_texts.h"
 #include "foundation/values/null_values.h"

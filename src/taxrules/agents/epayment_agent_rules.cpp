@@ -1,7 +1,5 @@
 #include "taxrules/agents/epayment_agent_rules.h"
 
-#include <stdexcept>
-
 #include "foundation/values/qor_typinfo.h"
 #include "foundation/values/text_basics.h"
 #include "framework/business_rule_errors.h"
@@ -10,7 +8,6 @@
 #include "storage/storage_access.h"
 #include "storage/work_guards.h"
 #include "taxrules/payments/payment_method.h"
-
 
 const TPropTable& TViewEpaymentAgent::PropTable() const {
   using T = TViewEpaymentAgent;

@@ -1,7 +1,5 @@
 #include "taxrules/lookups/lookup_loader_support.h"
 
-#include <stdexcept>
-
 #include "data/sql_literals.h"
 #include "foundation/values/string_list.h"
 #include "foundation/values/text_basics.h"

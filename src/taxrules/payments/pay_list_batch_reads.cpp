@@ -1,7 +1,6 @@
 #include "taxrules/payments/pay_list_batch_reads.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string_view>
 
 #include "models/views/view_taxes.h"

@@ -1,7 +1,6 @@
 #include "taxrules/payments/payment_method.h"
 
 #include <memory>
-#include <stdexcept>
 
 #include "foundation/observers/cached_models_registry.h"
 #include "foundation/values/qor_strings_flags.h"

@@ -1,7 +1,5 @@
 #include "taxrules/receipts/tax_receipt.h"
 
-#include <stdexcept>
-
 #include "data/domain_renderers.h"
 #include "foundation/values/qor_typinfo.h"
 #include "models/views/view_taxreceiptchecks.h"
@@ -9,7 +7,6 @@
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "taxrules/receipts/tax_receipt_business_rules.h"
-
 
 const TPropTable& TTaxReceipt::PropTable() const {
   using T = TTaxReceipt;

@@ -1,7 +1,5 @@
 #include "taxrules/taxbills/qv_tax_bill.h"
 
-#include <stdexcept>
-
 #include "data/domain_renderers.h"
 #include "foundation/values/assertion_failed.h"
 #include "foundation/values/qor_typinfo.h"

@@ -1,5 +1,4 @@
 #include <set>
-#include <stdexcept>
 #include <string>
 
 #include "foundation/values/assertion_failed.h"

@@ -20,7 +20,6 @@
 #include "taxrules/taxperiods/control_row_messages.h"
 #include "taxrules/taxunits/vns_tax_unit_village.h"
 
-
 TTaxUnitControlBO::TTaxUnitControlBO() = default;
 TTaxUnitControlBO::~TTaxUnitControlBO() = default;
 
