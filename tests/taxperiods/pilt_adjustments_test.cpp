@@ -14,6 +14,7 @@
 #include "taxperiods/pilt_adjustments_form.h"
 #include "taxperiods/tax_bill_batch_pages.h"
 #include "taxrules/taxbills/tax_bill_commit_fixture.h"
+#include "worked_example.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -126,6 +127,41 @@ TEST_F(PILTAdjustmentsTest, ABillPaidToItsLevyIsStillOffsetWhenListed) {
   batch.Execute();  // nothing left to write off: an edit all the same
   EXPECT_EQ(Lookup("select count(*) from TAXBILLEDITS where TAXBILLID = 1"), "2");
   EXPECT_EQ(Due(), "0.00");
+}
+
+TEST_F(PILTAdjustmentsTest, AFailingBillEndsTheRunKeepingTheBillsBeforeItAndChangingNothingOfItsOwn) {
+  Commit(WorkedExampleBillsSql(2, 1));
+  const auto edits = [this](int bill) {
+    return Lookup("select count(*) from TAXBILLEDITS where TAXBILLID = " + std::to_string(bill)).value_or("");
+  };
+  const auto failure = [](TVNSTBCPILTAdj& batch) {
+    try {
+      batch.Execute();
+    } catch (const std::exception& error) {
+      return std::string(error.what());
+    }
+    return std::string("no failure");
+  };
+  TVNSTBCPILTAdj batch;
+  batch.Description = "PILT Tax Bill adjustment";
+  batch.BillIDs = {1, 99, 2};
+  EXPECT_EQ(failure(batch), "Tax bill 99 was not found.");
+  EXPECT_EQ(Due(), "0.00");
+  EXPECT_EQ(edits(1) + "/" + edits(2), "1/0");
+
+  // A refusal after the bill was read leaves no transaction open behind it.
+  Commit("insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, FLATRATE, "
+         "SUBJECTTOADMINFEEYN, AUTHORITYCODE, PENALTYYN, INTERESTYN) values (105, 'NEW', 'W24', 'New levy', 'M', 1, "
+         "0, 'Y', 'UNKNOWN', 'Y', 'Y')");
+  batch.BillIDs = {2};
+  EXPECT_EQ(failure(batch), "Your Tax Levy Definitions need updating before any Edits may be processed.");
+  EXPECT_FALSE(Store().Transaction().Active());
+  EXPECT_EQ(edits(2), "0");
+  EXPECT_EQ(ReceiptCount(), "2") << "the payment's and bill 1's offset";
+  Commit("delete from TAXES where TAXID = 105");
+  EXPECT_EQ(failure(batch), "no failure");
+  EXPECT_EQ(edits(2), "1");
+  EXPECT_EQ(ReceiptCount(), "3");
 }
 
 TEST_F(PILTAdjustmentsTest, NoBillsForTheSelectionStaysOnTheFirstPage) {

@@ -7,6 +7,7 @@
 #include "storage/model_frame.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
+#include "storage/work_guards.h"
 #include "taxrules/taxbills/qv_tax_bill.h"
 #include "taxrules/taxbills/qv_tax_bill_business_rules.h"
 
@@ -46,11 +47,16 @@ void TVNSTBCPILTAdj::Execute() {
 }
 
 void TVNSTBCPILTAdj::CreateAdjustmentReceipts(int32_t taxBillID) {
+  TStorage& storage = RequiredStorage();
   // What one bill's edit reads is freed before the next.
-  TModelFrame frame(RequiredStorage());
-  auto* bill = dynamic_cast<TQVTaxBill*>(RequiredStorage().TViewTaxbillsDenials_ByPK(taxBillID));
+  TModelFrame frame(storage);
+  // The bill's reads and its edit share one transaction, not one each.
+  TProcedureWork work(storage);
+  auto* bill = dynamic_cast<TQVTaxBill*>(storage.TViewTaxbillsDenials_ByPK(taxBillID));
   if (bill == nullptr) throw EVNSBRException("Tax bill " + std::to_string(taxBillID) + " was not found.");
   TQVTaxBillBusinessRules rules(bill);
   rules.BillJustRead = true;
+  rules.OwnTransaction = false;
   rules.CreateOffset(Description);
+  work.Apply();
 }

@@ -5,6 +5,7 @@
 
 #include "data/domain_renderers.h"
 #include "foundation/model/custom_models.h"
+#include "foundation/observers/cached_custom_model.h"
 #include "foundation/values/qor_strings_chars.h"
 #include "foundation/values/text_basics.h"
 #include "platform/db/param.h"
@@ -116,7 +117,17 @@ std::string PackReceiptNbr(const std::string& text) {
 }
 
 bool ClassIsIFTCFT(const std::string& propertyClass) {
-  TCustomModels* classes = gCachedViewClasses().GetDataSet();
+  TCachedCustomModel& cached = gCachedViewClasses();
+  if (!cached.Observed()) {
+    // Without the kept list only the one class is read, not the whole table.
+    TPreparedRead read(RequiredStorage(), "select TAXROLLCODE from VIEW_CLASSES where PROPERTYCLASS = :PROPERTYCLASS");
+    read.Param("PROPERTYCLASS").SetString(propertyClass);
+    read.Run();
+    TClasse row;
+    if (read.HasRow()) row.SetTaxrollcode(read.Field(0).AsString());
+    return row.GetIsIFTCFT();
+  }
+  TCustomModels* classes = cached.GetDataSet();
   for (int i = 0; classes != nullptr && i < classes->Count(); ++i) {
     const auto* row = dynamic_cast<const TClasse*>(classes->GetItem(i));
     if (row != nullptr && row->GetPropertyclass() == propertyClass) return row->GetIsIFTCFT();

@@ -8,6 +8,8 @@
 #include "foundation/values/date_texts.h"
 #include "foundation/values/string_list.h"
 #include "framework/business_rule_errors.h"
+#include "platform/db/param.h"
+#include "queries/procedures/prepared_read.h"
 #include "storage/storage.h"
 #include "storage/storage_access.h"
 #include "taxrules/taxbills/qv_tax_bill_detail.h"
@@ -101,13 +103,11 @@ void TQVTaxBillBusinessRules::BeginEdit(bool delinquent) {
 
 void TQVTaxBillBusinessRules::CheckLevyDefinitions(const char* refusal) const {
   // Only whether such a levy exists: no row of it is read.
-  auto query = RequiredStorage().GetNewQuery();
-  query->SetSql("select first 1 1 from VIEW_TAXES where TAXPERIOD = :TAXPERIOD and AUTHORITYCODE = 'UNKNOWN'");
-  query->ParamByName("TAXPERIOD").SetString(FBill->GetTaxperiod());
-  query->Execute();
-  const bool unknownLevies = !query->Eof();
-  query->Close();
-  if (unknownLevies) throw std::runtime_error(refusal);
+  TPreparedRead read(RequiredStorage(),
+                     "select first 1 1 from VIEW_TAXES where TAXPERIOD = :TAXPERIOD and AUTHORITYCODE = 'UNKNOWN'");
+  read.Param("TAXPERIOD").SetString(FBill->GetTaxperiod());
+  read.Run();
+  if (read.HasRow()) throw std::runtime_error(refusal);
 }
 
 const TTaxUnitControlBO& TQVTaxBillBusinessRules::BillTaxUnitControl() const {
