@@ -63,10 +63,16 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
 
   payList.Clear();
   const TPayListBatch batch(payList);
-  // Every line's parcel is read ahead, a hundred to a query.
+  // Every line's parcel and its bill's checks are read ahead, a hundred to a
+  // query.
   std::vector<std::string> parcelNbrs;
-  for (int i = 0; i < count; ++i) parcelNbrs.push_back(rows->GetItem(i)->PARCELNBR);
+  std::vector<int32_t> taxBillIDs;
+  for (int i = 0; i < count; ++i) {
+    parcelNbrs.push_back(rows->GetItem(i)->PARCELNBR);
+    taxBillIDs.push_back(rows->GetItem(i)->TAXBILLID);
+  }
   payList.BatchReads()->ReadParcelNames(parcelNbrs);
+  payList.BatchReads()->ReadBillChecks(taxBillIDs);
   if (request.FirstLoad) {
     TDateTime payoff = 0;
     for (int i = 0; i < count && payoff == 0; ++i)

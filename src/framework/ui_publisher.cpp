@@ -69,14 +69,17 @@ void TQORUIPublisher::UpdateUI() {
   } scope(FInUpdate);
 
   FChangedFlags |= FFocusFlags;
-  MapFlagsToProps();
-  // A subscriber may unsubscribe while it is updated: push to a copy.
-  const auto subscribers = FSubscribers;
-  for (auto it = subscribers.rbegin(); it != subscribers.rend(); ++it) {
-    IQORUISubscriber& subscriber = **it;
-    if (FMetadataFlags.any()) subscriber.DoMetadataUpdates();
-    if (!FChangedFlags.all() && !FChangedNames.IsEmpty()) subscriber.DoUpdates(FChangedNames);
-    if (FChangedFlags.any()) subscriber.DoUpdates(FChangedFlags);
+  // With nobody subscribed, what changed is dropped without being named.
+  if (!FSubscribers.empty()) {
+    MapFlagsToProps();
+    // A subscriber may unsubscribe while it is updated: push to a copy.
+    const auto subscribers = FSubscribers;
+    for (auto it = subscribers.rbegin(); it != subscribers.rend(); ++it) {
+      IQORUISubscriber& subscriber = **it;
+      if (FMetadataFlags.any()) subscriber.DoMetadataUpdates();
+      if (!FChangedFlags.all() && !FChangedNames.IsEmpty()) subscriber.DoUpdates(FChangedNames);
+      if (FChangedFlags.any()) subscriber.DoUpdates(FChangedFlags);
+    }
   }
   FChangedFlags.reset();
   FMetadataFlags.reset();

@@ -235,14 +235,16 @@ TEST_F(EscrowPaymentLoaderTest, ALineWhoseRowIsRefusedFailsAloneAndTheOthersRewr
 
 // What the bills of a batch share (their unit's control row, the levies'
 // descriptions, the payment methods) is read once for the load and once for
-// the posting; the parcels of all its lines in one read; each bill's checks
-// on statements prepared once.
+// the posting; the parcels of all its lines, and their bills' checks, each in
+// one read.
 TEST_F(EscrowPaymentLoaderTest, ABatchReadsWhatItsBillsShareOnce) {
   std::map<std::string, int> prepares;
   int parcelReads = 0;
+  int billCheckReads = 0;
   const auto counted = [&](db::TraceFlag kind, const std::string& text) {
     if (kind == db::TraceFlag::Execute) {
       if (text.find("from QV_PARCELS") != std::string::npos) ++parcelReads;
+      if (text.find("from WGTAXBILLS") != std::string::npos) ++billCheckReads;
       return;
     }
     for (const char* read :
@@ -266,10 +268,10 @@ TEST_F(EscrowPaymentLoaderTest, ABatchReadsWhatItsBillsShareOnce) {
                                              {"VIEW_TAXUNITCONTROL where", 1},
                                              {"from PAYMENTMETHODS", 1},
                                              {"from QV_PARCELS", 1},
-                                             {"from WGTAXBILLS", 1},
-                                             {"left join view_taxunitcontrol", 1}};
+                                             {"from WGTAXBILLS", 1}};
   EXPECT_EQ(prepares, loaded);
   EXPECT_EQ(parcelReads, 1);
+  EXPECT_EQ(billCheckReads, 1);
 
   prepares.clear();
   TEscrowBatchHeader batch;

@@ -31,6 +31,20 @@ TEST_F(PublisherTest, PushesToTheLastSubscribedFirstAndClearsWhatItPushed) {
   EXPECT_TRUE(Journal.empty()) << "nothing pending, no subscriber called";
 }
 
+TEST_F(PublisherTest, ChangesPushedWithNobodySubscribedAreDropped) {
+  Publisher.UnSubscribe(First.get());
+  Publisher.UnSubscribe(Second.get());
+  Publisher.NotifyPubProp("taxyear");
+  Publisher.Notify(3);
+  Publisher.NotifyMetadata();
+  Publisher.UpdateUI();
+  EXPECT_TRUE(Publisher.ChangedNames().IsEmpty());
+  EXPECT_TRUE(Publisher.ChangedFlags().none());
+  Publisher.Subscribe(First);
+  Publisher.UpdateUI();
+  EXPECT_TRUE(Journal.empty()) << "a later subscriber is not told of them";
+}
+
 TEST_F(PublisherTest, UpdateAllSendsMetadataAndEveryFlagButNotTheQueuedNames) {
   Publisher.NotifyPubProp("taxyear");
   Publisher.UpdateAll();

@@ -75,7 +75,8 @@ EventDispatcher::TimerId EventDispatcher::StartTimer(Clock::time_point due, Task
   TimerId id = nextTimerId_++;
   timers_.emplace(id, std::make_pair(due, std::move(task)));
   if (!timerThread_.joinable()) timerThread_ = std::thread([this] { TimerLoop(); });
-  timersChanged_.notify_all();
+  // The thread is woken only for a timer due before it would look again.
+  if (due < timerThreadWakes_) timersChanged_.notify_all();
   return id;
 }
 
@@ -107,11 +108,13 @@ void EventDispatcher::TimerLoop() {
       lock.lock();
       continue;
     }
+    timerThreadWakes_ = next;
     if (next == Clock::time_point::max()) {
       timersChanged_.wait(lock);
     } else {
       timersChanged_.wait_until(lock, next);
     }
+    timerThreadWakes_ = Clock::time_point::min();
   }
 }
 

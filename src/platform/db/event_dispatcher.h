@@ -58,6 +58,9 @@ class EventDispatcher {
   std::map<TimerId, std::pair<Clock::time_point, Task>> timers_;
   std::vector<TimerId> dueTimers_;
   TimerId nextTimerId_ = 1;
+  // When the timer thread next looks at the timers by itself; min() while
+  // it is about to look anyway.
+  Clock::time_point timerThreadWakes_ = Clock::time_point::min();
   Task wakeUp_;
   bool stopping_ = false;
   std::thread timerThread_;

@@ -54,6 +54,23 @@ std::string ParcelNamesOfManySql() {
   return sql + ")";
 }
 
+// Bills whose checks one read of a batch asks for.
+constexpr size_t BillsPerRead = 100;
+
+// Each bill's id, the tax roll date of its control row (the village's for a
+// village period, else the unit's) and whether it is part of a delinquent
+// bill: "select ... from TAXBILLS t where t.TAXBILLID in (:B0, ..., :B99)".
+std::string BillChecksOfManySql() {
+  std::string sql =
+      "select t.TAXBILLID, (select first 1 c.TAXROLLDATE from VIEW_TAXUNITCONTROL c where c.TAXPERIOD = "
+      "t.TAXPERIOD and case when t.TAXPERIOD starting with 'V' then t.VILLAGECODE else t.TAXUNIT end = case when "
+      "t.TAXPERIOD starting with 'V' then c.VILLAGECODE else c.TAXUNIT end), iif(exists (select 1 from WGTAXBILLS w "
+      "where w.DELINQUENTID >= 1 and w.DELINQUENTID = (select b.DELINQUENTID from WGTAXBILLBASE b where "
+      "b.TAXBILLID = t.TAXBILLID)), 1, 0) from TAXBILLS t where t.TAXBILLID in (";
+  for (size_t i = 0; i < BillsPerRead; ++i) sql += (i == 0 ? ":B" : ", :B") + std::to_string(i);
+  return sql + ")";
+}
+
 // The engine compares texts without their trailing blanks; so do the
 // parcels read many to a query.
 std::string_view ComparedParcelNbr(std::string_view parcelNbr) {
@@ -139,6 +156,30 @@ void TPayListBatchReads::ReadParcelNames(const std::vector<std::string>& parcelN
     const auto found = read.find(ComparedParcelNbr(parcelNbr));
     FParcels[parcelNbr] = found == read.end() ? TPayParcelNames() : found->second;
   }
+}
+
+void TPayListBatchReads::ReadBillChecks(const std::vector<int32_t>& taxBillIDs) {
+  std::set<int32_t> unreadSet;
+  for (int32_t id : taxBillIDs)
+    if (!FBillChecks.contains(id)) unreadSet.insert(id);
+  const std::vector<int32_t> unread(unreadSet.begin(), unreadSet.end());
+  std::map<int32_t, TPayBillChecks> read;
+  static const std::string sql = BillChecksOfManySql();
+  for (size_t first = 0; first < unread.size(); first += BillsPerRead) {
+    TPreparedRead rows(RequiredStorage(), sql);
+    // A short last part asks for its last bill again.
+    for (size_t i = 0; i < BillsPerRead; ++i)
+      rows.Param("B" + std::to_string(i)).SetInt32(unread[std::min(first + i, unread.size() - 1)]);
+    for (rows.Run(); rows.HasRow(); rows.Next())
+      read[rows.Field(0).AsInteger()] = {rows.Field(2).AsInteger() != 0, rows.Field(1).AsDateTime()};
+  }
+  // Kept only once all are read: a failed read leaves them to be checked one by one.
+  FBillChecks.merge(read);
+}
+
+const TPayBillChecks* TPayListBatchReads::BillChecks(int32_t taxBillID) const {
+  const auto found = FBillChecks.find(taxBillID);
+  return found == FBillChecks.end() ? nullptr : &found->second;
 }
 
 std::optional<TControlRowDates> TPayListBatchReads::ControlRow(const std::string& taxPeriod, const std::string& taxUnit,

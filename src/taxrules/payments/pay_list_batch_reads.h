@@ -38,6 +38,13 @@ struct TControlRowDates {
 std::optional<TControlRowDates> ReadControlRowDates(const std::string& taxPeriod, const std::string& taxUnit,
                                                     const std::string& villageCode);
 
+// What the pay list checks of a bill before it takes the bill.
+struct TPayBillChecks {
+  bool OnDelinquentRecord = false;
+  // The tax roll date of the bill's control row; a null date when none.
+  TDateTime TaxRollDate = 0;
+};
+
 // What a levy line shows of its levy (a VIEW_TAXES row).
 struct TLevyLineTexts {
   std::string TaxPeriod;
@@ -76,6 +83,11 @@ class TPayListBatchReads {
   // Reads the names of those of the parcels not read yet, many to a query;
   // a parcel not on file is then known as not Found.
   void ReadParcelNames(const std::vector<std::string>& parcelNbrs);
+  // Reads the checks of those of the bills not read yet, many to a query;
+  // a bill not on file is left to be checked on its own.
+  void ReadBillChecks(const std::vector<int32_t>& taxBillIDs);
+  // Null when the bill's checks were not read ahead.
+  const TPayBillChecks* BillChecks(int32_t taxBillID) const;
   std::optional<TControlRowDates> ControlRow(const std::string& taxPeriod, const std::string& taxUnit,
                                              const std::string& villageCode);
   TLevyLineTextCache& LevyLines() { return FLevyLines; }
@@ -83,6 +95,7 @@ class TPayListBatchReads {
  private:
   std::unique_ptr<TTblPaymentMethods> FPaymentMethods;
   std::map<std::string, TPayParcelNames> FParcels;
+  std::map<int32_t, TPayBillChecks> FBillChecks;
   std::map<std::tuple<std::string, std::string, std::string>, std::optional<TControlRowDates>> FControlRows;
   TLevyLineTextCache FLevyLines;
 };

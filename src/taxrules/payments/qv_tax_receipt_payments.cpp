@@ -41,6 +41,19 @@ std::string CreatedForCycle(const TTaxReceiptPayments& list, const TQVTaxReceipt
   return control ? SPBillingCycleCode(control->CycleOn(list.GetPayoffDate())) : "S";
 }
 
+// The bill's checks when its batch read them ahead; null otherwise.
+const TPayBillChecks* BillChecksReadAhead(const TTaxReceiptPayments& list, int32_t taxBillID) {
+  TPayListBatchReads* batch = list.BatchReads();
+  return batch ? batch->BillChecks(taxBillID) : nullptr;
+}
+
+void RefuseBeforeTaxRoll(TDateTime taxRollDate, TDateTime payoffDate) {
+  if (!IsNullDate(taxRollDate) && DateOf(payoffDate) < taxRollDate)
+    throw EVNSBRException(
+        "This bill cannot be selected because the payoff date is before the taxroll date of the bill (" +
+        DateToString(taxRollDate) + ").");
+}
+
 }  // namespace
 
 TQVTaxReceiptPayment* TQVTaxReceiptPayments::AddPayment(const std::string& parcelNbr, const std::string& taxPeriod,
@@ -67,7 +80,8 @@ TQVTaxReceiptPayment* TQVTaxReceiptPayments::AddPayment(const std::string& parce
 }
 
 bool TQVTaxReceiptPayments::ValidateAdd(const TQVTaxReceiptPayment& entry) {
-  if (TaxBillOnDelinquentRecord(RequiredStorage(), entry.TaxBillID))
+  const TPayBillChecks* ahead = BillChecksReadAhead(*this, entry.TaxBillID);
+  if (ahead ? ahead->OnDelinquentRecord : TaxBillOnDelinquentRecord(RequiredStorage(), entry.TaxBillID))
     throw EInvalidTaxReceipt("Bill cannot be paid here as it is now part of a delinquent bill.");
   if (!entry.TaxPeriod.empty() && entry.TaxPeriod[0] == 'D') {
     if (!Permits_PayDenials()) throw EInvalidTaxReceipt("You do not have rights to pay denial bills.");
@@ -93,6 +107,10 @@ void TQVTaxReceiptPayments::ValidateTaxBill(const TQVTaxReceiptPayment& entry) {
 }
 
 void TQVTaxReceiptPayments::ValidateSelectPayment(const TTaxReceiptPayment& entry) {
+  if (const TPayBillChecks* ahead = BillChecksReadAhead(*this, entry.GetBillID())) {
+    RefuseBeforeTaxRoll(ahead->TaxRollDate, GetPayoffDate());
+    return;
+  }
   TPreparedRead read(
       RequiredStorage(),
       "select view_taxunitcontrol.taxrolldate from taxbills left join view_taxunitcontrol on "
@@ -102,11 +120,7 @@ void TQVTaxReceiptPayments::ValidateSelectPayment(const TTaxReceiptPayment& entr
   read.Param("TAXBILLID").SetInt32(entry.GetBillID());
   read.Run();
   if (!read.HasRow()) return;
-  const TDateTime taxRollDate = read.Field(0).AsDateTime();
-  if (!IsNullDate(taxRollDate) && DateOf(GetPayoffDate()) < taxRollDate)
-    throw EVNSBRException(
-        "This bill cannot be selected because the payoff date is before the taxroll date of the bill (" +
-        DateToString(taxRollDate) + ").");
+  RefuseBeforeTaxRoll(read.Field(0).AsDateTime(), GetPayoffDate());
 }
 
 void TQVTaxReceiptPayments::CommitPayments(bool ownTransaction) {

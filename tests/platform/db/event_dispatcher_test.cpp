@@ -52,5 +52,27 @@ TEST(EventDispatcherTest, TimersFireOnceWhenDueUnlessStopped) {
   EXPECT_EQ(dispatcher.DispatchPending(), 0u);
 }
 
+// The timer thread sleeps until its earliest timer: a timer started while it
+// sleeps fires when due, whether due before or after the one it waits for,
+// and a stopped timer's place is taken by the next one started.
+TEST(EventDispatcherTest, ATimerStartedWhileTheTimerThreadSleepsFiresWhenDue) {
+  EventDispatcher dispatcher;
+  std::vector<int> fired;
+  auto now = EventDispatcher::Clock::now();
+  dispatcher.StartTimer(now + 3s, [&] { fired.push_back(3); });
+  std::this_thread::sleep_for(20ms);
+  dispatcher.StartTimer(EventDispatcher::Clock::now() + 20ms, [&] { fired.push_back(1); });
+  testing::DispatchUntil(dispatcher, 2s, [&] { return !fired.empty(); });
+  EXPECT_EQ(fired, (std::vector<int>{1})) << "the earlier timer fires first, alone";
+
+  EventDispatcher alone;
+  auto stopped = alone.StartTimer(EventDispatcher::Clock::now() + 30ms, [&] { fired.push_back(99); });
+  std::this_thread::sleep_for(10ms);
+  alone.StopTimer(stopped);
+  alone.StartTimer(EventDispatcher::Clock::now() + 60ms, [&] { fired.push_back(2); });
+  testing::DispatchUntil(alone, 2s, [&] { return fired.size() >= 2; });
+  EXPECT_EQ(fired, (std::vector<int>{1, 2})) << "a timer due after the stopped one still fires";
+}
+
 }  // namespace
 }  // namespace db

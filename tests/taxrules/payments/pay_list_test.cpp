@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "foundation/dialogs/msg_dlg_types.h"
+#include "taxrules/payments/pay_list_batch_reads.h"
 #include "taxrules/payments/pay_list_fixture.h"
 #include "taxrules/payments/pay_list_types.h"
 #include "taxrules/payments/qv_tax_receipt_payment.h"
@@ -90,19 +92,28 @@ TEST_F(PayListAddTest, RefusalsOfAnAdd) {
       {"paid", EncodeDate(2025, 2, 10), EncodeDate(2025, 2, 10), true, 3,
        "Parcel #12-345-3. The tax bill appears to be paid in full."},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    GrantRights(c.rights);
-    NewList(c.today);
-    List->SetPayoffDate(c.payoff);
-    bool already = false;
-    try {
-      List->AddPayment(Parcel(c.bill), "W24", already);
-      ADD_FAILURE() << "added";
-    } catch (const std::exception& e) {
-      EXPECT_EQ(e.what(), c.message);
+  // A batch reads its bills' checks ahead, all in one read; the answers are those of a bill checked alone.
+  for (const bool readAhead : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (readAhead ? ", read ahead" : ""));
+      GrantRights(c.rights);
+      NewList(c.today);
+      List->SetPayoffDate(c.payoff);
+      std::optional<TPayListBatch> batch;
+      if (readAhead) {
+        batch.emplace(*List);
+        List->BatchReads()->ReadBillChecks({1, 2, 3});
+        ASSERT_NE(List->BatchReads()->BillChecks(c.bill), nullptr);
+      }
+      bool already = false;
+      try {
+        List->AddPayment(Parcel(c.bill), "W24", already);
+        ADD_FAILURE() << "added";
+      } catch (const std::exception& e) {
+        EXPECT_EQ(e.what(), c.message);
+      }
+      EXPECT_EQ(List->GetCount(), 0);
     }
-    EXPECT_EQ(List->GetCount(), 0);
   }
 
   Commit(
