@@ -21,6 +21,11 @@ const TPropInfo& FindOrRaise(const TPersistent& object, std::string_view name) {
   return *property;
 }
 
+void SetFoundProperty(TPersistent& object, const TPropInfo& property, const Variant& value) {
+  if (property.IsReadOnly()) throw EPropertyError("Property " + std::string(property.Name) + " is read-only");
+  property.Set(object, value);
+}
+
 }  // namespace
 
 const TEnumTypeInfo BooleanTypeInfo{"Boolean", BooleanNames};
@@ -87,9 +92,7 @@ Variant GetPropValue(const TPersistent& object, std::string_view name) {
 }
 
 void SetPropValue(TPersistent& object, std::string_view name, const Variant& value) {
-  const TPropInfo& property = FindOrRaise(object, name);
-  if (property.IsReadOnly()) throw EPropertyError("Property " + std::string(property.Name) + " is read-only");
-  property.Set(object, value);
+  SetFoundProperty(object, FindOrRaise(object, name), value);
 }
 
 bool IsReadOnly(const TPersistent& object) {
@@ -134,19 +137,19 @@ void SetPropFromVariant(TPersistent& object, std::string_view propertyName, cons
   if (value.VarType() == TVarType::String) {
     const std::string text = value.AsString();
     if (property.Kind == TPropKind::Date || property.Kind == TPropKind::DateTime || property.Kind == TPropKind::Time) {
-      SetPropValue(object, propertyName, Variant::FromDate(StrToDateTime(text)));
+      SetFoundProperty(object, property, Variant::FromDate(StrToDateTime(text)));
       return;
     }
     if (property.Kind == TPropKind::Enumeration && property.EnumType != nullptr) {
       const auto& names = property.EnumType->Values;
       for (size_t ordinal = 0; ordinal < names.size(); ++ordinal)
         if (SameText(names[ordinal], Trim(text))) {
-          SetPropValue(object, propertyName, Variant(static_cast<int32_t>(ordinal)));
+          SetFoundProperty(object, property, Variant(static_cast<int32_t>(ordinal)));
           return;
         }
     }
   }
-  SetPropValue(object, propertyName, value);
+  SetFoundProperty(object, property, value);
 }
 
 const TPropInfo* GetSubPropInfo(TPersistent*& object, std::string_view path, TPropKinds kinds) {
