@@ -248,6 +248,24 @@ TEST_F(StandardImportTest, RecordEdgeCases) {
   EXPECT_EQ(Count("TAXBILLS"), 0);
 }
 
+// A levy line whose row the database refuses is forgotten with its line: the
+// next line of that levy is staged anew and a third one is combined into it.
+TEST_F(StandardImportTest, ALevyLineRefusedByTheDatabaseLeavesItsLevyFree) {
+  Commit("alter table IMP_TDET add constraint CHK_IMP_TDET_TEST check (TAXDESCRIPTION <> 'REFUSED')");
+  Deliver("TSUMW24.010", {Tsum("12-1")});
+  Deliver("TDETW24.010", {Tdet("12-1", "DRAIN", "REFUSED", "1.00"), Tdet("12-1", "DRAIN", "DRAIN A", "45.25"),
+                          Tdet("12-1", "DRAIN", "DRAIN A", "45.25"), Tdet("12-1", "CNTY", "COUNTY", "2.00")});
+  TVNSCustomImportBills& importer = NewImporter(10, Source);
+  importer.AddUpdateBatch();
+  importer.ParseFiles();
+  const std::vector<std::string> logged = Logged();
+  ASSERT_EQ(logged.size(), 2u);
+  EXPECT_EQ(logged[0].rfind("E|TDETW24, line 1: ", 0), 0u) << logged[0];
+  EXPECT_NE(logged[0].find("CHK_IMP_TDET_TEST"), std::string::npos) << logged[0];
+  EXPECT_EQ(logged[1], "W|TDETW24, line 3: 12-1 Duplicate Special Combined: - Tax Code: DRAIN Total=$90.5");
+  EXPECT_EQ(importer.Errors, 1);
+}
+
 TEST_F(StandardImportTest, AZippedDeliveryParsesFromItsWorkingFolder) {
   const TDeliveryUnpack unpack = UnpackDelivery(StandardFixtures(), {"W24-U010.zip"}, Source, {});
   EXPECT_EQ(unpack.Warnings, std::vector<std::string>{});
