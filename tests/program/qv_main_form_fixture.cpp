@@ -5,12 +5,14 @@
 #include <QMenu>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "foundation/options/option_files.h"
 #include "foundation/options/option_upgrade_script.h"
+#include "platform/db/testing/temp_folder.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/category_detail_form.h"
 #include "platform/ui/framework/form_panel.h"
@@ -46,7 +48,21 @@ void QVMainFormTest::SetUp() {
   Main->ScriptFolder = Scripts.Path();
   Main->AppCode = "qv";
   Main->SuiteCodeOverride = "test";
+  StartPreparedDatabase();
+}
+
+void QVMainFormTest::StartPreparedDatabase() {
+  static db::testing::TempFolder kept;
+  std::string suite = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+  std::replace(suite.begin(), suite.end(), '/', '_');
+  const std::string copy = kept.File(suite + ".fdb");
+  if (std::filesystem::exists(copy)) {
+    std::filesystem::copy_file(copy, DatabasePath, std::filesystem::copy_options::overwrite_existing);
+    return;
+  }
   BringDatabaseUpToDate();
+  PrepareDatabase();
+  if (!::testing::Test::HasFailure()) std::filesystem::copy_file(DatabasePath, copy);
 }
 
 void QVMainFormTest::BringDatabaseUpToDate() {

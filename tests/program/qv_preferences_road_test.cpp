@@ -81,6 +81,12 @@ void OnModalOf(std::function<void(TDialog&)> act) {
 
 class QVPreferencesRoadTest : public QVMainFormTest {
  protected:
+  // The clerk and the visitor.
+  void PrepareDatabase() override {
+    GivenUser("CLERK", "QV_ADMINS");
+    GivenUser("VISITOR", "QV_PUBLIC");
+    GrantPrivileges();
+  }
   void SetUp() override {
     QVMainFormTest::SetUp();
     // The tax and metadata databases are held open for the whole test, so
@@ -92,9 +98,6 @@ class QVPreferencesRoadTest : public QVMainFormTest {
     db::testing::UseTestDatabase(FMetadataKeeper, DataFolder() + "mavrel_metadata.fdb");
     FMetadataKeeper.Connect();
     UseShippedAppOptions();
-    GivenUser("CLERK", "QV_ADMINS");
-    GivenUser("VISITOR", "QV_PUBLIC");
-    GrantPrivileges();
     // The preview and the report mail page, as QV's start-up installs them.
     static const bool previewInstalled = (InstallReportRunWindows(), InstallReportMail(), true);
     (void)previewInstalled;
@@ -556,6 +559,10 @@ class QVReportPagesRoadTest : public QVPreferencesRoadTest {
     };
     receiptList("Alpha.rtm", "Alpha Receipt List");
     receiptList("Beta.rtm", "Beta Receipt List");
+  }
+  // A second administrator besides the clerk and the visitor.
+  void PrepareDatabase() override {
+    QVPreferencesRoadTest::PrepareDatabase();
     GivenUser("OTHER", "QV_ADMINS");
     GrantPrivileges();
   }
