@@ -13,6 +13,7 @@
 #include "foundation/options/option_files.h"
 #include "foundation/options/option_upgrade_script.h"
 #include "platform/db/testing/temp_folder.h"
+#include "platform/db/testing/test_database.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/category_detail_form.h"
 #include "platform/ui/framework/form_panel.h"
@@ -49,6 +50,10 @@ void QVMainFormTest::SetUp() {
   Main->AppCode = "qv";
   Main->SuiteCodeOverride = "test";
   StartPreparedDatabase();
+  db::testing::UseTestDatabase(FKeeper, DatabasePath);
+  FKeeper.Connect();
+  db::testing::UseTestDatabase(FMetadataKeeper, DataFolder() + "mavrel_metadata.fdb");
+  FMetadataKeeper.Connect();
 }
 
 void QVMainFormTest::StartPreparedDatabase() {
@@ -73,6 +78,8 @@ void QVMainFormTest::BringDatabaseUpToDate() {
 
 void QVMainFormTest::TearDown() {
   Main.reset();
+  FKeeper.Disconnect();
+  FMetadataKeeper.Disconnect();
   for (const auto& [name, entry] : FReplaced) {
     if (entry.Factory)
       RegisterFormClass(name, entry.Factory, entry.Permits);

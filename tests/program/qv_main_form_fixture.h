@@ -15,6 +15,7 @@
 #include "foundation/values/string_list.h"
 #include "platform/ui/forms/form_classes.h"
 #include "main_form_fixture.h"
+#include "platform/db/database.h"
 #include "program/qv_main_form.h"
 
 // QV's main window with the log-in dialog replaced by a queue of answers.
@@ -119,6 +120,11 @@ class QVMainFormTest : public MainFormTest {
   void BringDatabaseUpToDate();
   // The prepared database of the suite, made or copied.
   void StartPreparedDatabase();
+  // The tax and metadata databases, held open for the whole test, so that the
+  // engine keeps each (its cache and metadata) between the many short
+  // connections of a step instead of shutting it down and opening it again.
+  db::Database FKeeper;
+  db::Database FMetadataKeeper;
 
   // The classes the stubs stand in for, registered again when the test ends.
   std::vector<std::pair<std::string, TFormClassEntry>> FReplaced;

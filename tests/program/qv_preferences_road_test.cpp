@@ -89,14 +89,6 @@ class QVPreferencesRoadTest : public QVMainFormTest {
   }
   void SetUp() override {
     QVMainFormTest::SetUp();
-    // The tax and metadata databases are held open for the whole test, so
-    // that the engine keeps each (its cache and metadata) between the many
-    // short connections of a step instead of shutting it down and opening it
-    // again each time.
-    db::testing::UseTestDatabase(FKeeper, DatabasePath);
-    FKeeper.Connect();
-    db::testing::UseTestDatabase(FMetadataKeeper, DataFolder() + "mavrel_metadata.fdb");
-    FMetadataKeeper.Connect();
     UseShippedAppOptions();
     // The preview and the report mail page, as QV's start-up installs them.
     static const bool previewInstalled = (InstallReportRunWindows(), InstallReportMail(), true);
@@ -107,8 +99,6 @@ class QVPreferencesRoadTest : public QVMainFormTest {
   }
   void TearDown() override {
     Main.reset();
-    FKeeper.Disconnect();
-    FMetadataKeeper.Disconnect();
     QVMainFormTest::TearDown();
   }
 
@@ -126,10 +116,6 @@ class QVPreferencesRoadTest : public QVMainFormTest {
     ProcessEvents();
     EXPECT_TRUE(shown) << command;
   }
-
- private:
-  db::Database FKeeper;
-  db::Database FMetadataKeeper;
 };
 
 TEST_F(QVPreferencesRoadTest, TheAdministratorSeesMetadataAndSecurity) {
