@@ -61,7 +61,6 @@ namespace {
 
 class QVParcelsWalkTest : public QVMainFormTest {
  protected:
-  // The worked example's bill of parcel 12-345-1, the parcel itself and the clerk.
   void PrepareDatabase() override {
     // The worked example's bill of parcel 12-345-1 and the parcel itself.
     OnTestDatabase([](db::Database& database) { AddWorkedExample(database, 1); });
