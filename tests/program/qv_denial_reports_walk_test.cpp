@@ -26,9 +26,8 @@ namespace {
 // 2022-06-10 by the state (half its interest to the state) and by the county.
 class QVDenialReportsWalkTest : public QVMainFormTest {
  protected:
-  void SetUp() override {
-    QVMainFormTest::SetUp();
-    UseShippedAppOptions();
+  // The denial example's bills, denied by the state and the county, and the clerk.
+  void PrepareDatabase() override {
     Execute({DenialExampleSetupSql(), "update TAXBILLS set OWNERSORTNAME = 'OWEN ALICE' where TAXBILLID = 20",
              "insert into CLASSES (PROPERTYCLASS, CLASSDESC, PROPERTYTYPE) values ('201', 'Residential', 'R')",
              "insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXUNIT, PROPERTYCLASS, TAXABLE_CURRENT, "
@@ -45,6 +44,10 @@ class QVDenialReportsWalkTest : public QVMainFormTest {
                ", 'N', 'Y', 'N', '', 'N', null, '', 0, '', 'N', '/W20=0/', 18, 'N')"});
     GivenUser("CLERK", "QV_ADMINS");
     GrantPrivileges();
+  }
+  void SetUp() override {
+    QVMainFormTest::SetUp();
+    UseShippedAppOptions();
     Main->resize(1280, 720);
     Main->show();
     ShowActive(Main.get());

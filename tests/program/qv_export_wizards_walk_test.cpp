@@ -28,9 +28,8 @@ namespace {
 // and the levies.
 class QVExportWizardsWalkTest : public QVMainFormTest {
  protected:
-  void SetUp() override {
-    QVMainFormTest::SetUp();
-    UseShippedAppOptions();
+  // Two bills in two units, their accounts, a receipt, the clerk.
+  void PrepareDatabase() override {
     OnTestDatabase([](db::Database& database) { AddWorkedExample(database, 2); });
     Execute({"update TAXBILLS set TAXUNIT = '020' where TAXBILLID = 2",
              "insert into TAXUNITS (TAXUNIT, UNITNAME) values ('010', 'ALDEN TOWNSHIP')",
@@ -55,6 +54,10 @@ class QVExportWizardsWalkTest : public QVMainFormTest {
              "from TAXBILLDETAILS d join TAXES t on t.TAXID = d.TAXID where d.TAXBILLID = 1"});
     GivenUser("CLERK", "QV_ADMINS");
     GrantPrivileges();
+  }
+  void SetUp() override {
+    QVMainFormTest::SetUp();
+    UseShippedAppOptions();
     Main->resize(1280, 720);
     Main->show();
     ShowActive(Main.get());

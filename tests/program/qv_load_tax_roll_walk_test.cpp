@@ -77,9 +77,8 @@ class TProgressWatch : public QObject {
 // 2024-12-01), no bills, on 2024-12-20; the delivery is the fixture's zip.
 class QVLoadTaxRollWalkTest : public QVMainFormTest {
  protected:
-  void SetUp() override {
-    QVMainFormTest::SetUp();
-    UseShippedAppOptions();
+  // The worked example's period without bills, unit 010, the authorities every load needs, the clerk.
+  void PrepareDatabase() override {
     OnTestDatabase([](db::Database& database) { AddWorkedExample(database, 0); });
     Execute({"insert into TAXUNITS (TAXUNIT, UNITNAME, SUMMERSETTLEMENTYN, COMBINESPECSYN) values "
              "('010', 'ALDEN TOWNSHIP', 'N', 'Y')",
@@ -87,10 +86,14 @@ class QVLoadTaxRollWalkTest : public QVMainFormTest {
              "('ADMIN FEE', 'Admin fee', 1) matching (AUTHORITYCODE)",
              "update or insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values "
              "('UNKNOWN', 'Unknown', 2) matching (AUTHORITYCODE)"});
-    // The name and address rules, as QV's start-up loads them.
-    InitializeINIFilename(std::string(TAX_SOURCE_DIR) + "/resources/nameaddr.ini");
     GivenUser("CLERK", "QV_ADMINS");
     GrantPrivileges();
+  }
+  void SetUp() override {
+    QVMainFormTest::SetUp();
+    UseShippedAppOptions();
+    // The name and address rules, as QV's start-up loads them.
+    InitializeINIFilename(std::string(TAX_SOURCE_DIR) + "/resources/nameaddr.ini");
     // The open database under its alias, so that the backup finds it.
     DbAliasService->UpdateAlias("TAX", DatabasePath, true);
     std::filesystem::create_directories(Delivery.Path() + "/zips");

@@ -5,12 +5,15 @@
 #include <QMenu>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "foundation/options/option_files.h"
 #include "foundation/options/option_upgrade_script.h"
+#include "platform/db/testing/temp_folder.h"
+#include "platform/db/testing/test_database.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/category_detail_form.h"
 #include "platform/ui/framework/form_panel.h"
@@ -46,7 +49,25 @@ void QVMainFormTest::SetUp() {
   Main->ScriptFolder = Scripts.Path();
   Main->AppCode = "qv";
   Main->SuiteCodeOverride = "test";
+  StartPreparedDatabase();
+  db::testing::UseTestDatabase(FKeeper, DatabasePath);
+  FKeeper.Connect();
+  db::testing::UseTestDatabase(FMetadataKeeper, DataFolder() + "mavrel_metadata.fdb");
+  FMetadataKeeper.Connect();
+}
+
+void QVMainFormTest::StartPreparedDatabase() {
+  static db::testing::TempFolder kept;
+  std::string suite = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+  std::replace(suite.begin(), suite.end(), '/', '_');
+  const std::string copy = kept.File(suite + ".fdb");
+  if (std::filesystem::exists(copy)) {
+    std::filesystem::copy_file(copy, DatabasePath, std::filesystem::copy_options::overwrite_existing);
+    return;
+  }
   BringDatabaseUpToDate();
+  PrepareDatabase();
+  if (!::testing::Test::HasFailure()) std::filesystem::copy_file(DatabasePath, copy);
 }
 
 void QVMainFormTest::BringDatabaseUpToDate() {
@@ -57,6 +78,8 @@ void QVMainFormTest::BringDatabaseUpToDate() {
 
 void QVMainFormTest::TearDown() {
   Main.reset();
+  FKeeper.Disconnect();
+  FMetadataKeeper.Disconnect();
   for (const auto& [name, entry] : FReplaced) {
     if (entry.Factory)
       RegisterFormClass(name, entry.Factory, entry.Permits);

@@ -15,6 +15,7 @@
 #include "foundation/values/string_list.h"
 #include "platform/ui/forms/form_classes.h"
 #include "main_form_fixture.h"
+#include "platform/db/database.h"
 #include "program/qv_main_form.h"
 
 // QV's main window with the log-in dialog replaced by a queue of answers.
@@ -64,14 +65,18 @@ int IndexOfCaption(const Items& items, const std::string& caption) {
 
 // The framework's main-window fixture (a tax database, the metadata services,
 // scripted dialogs) with QV's own window; the database is brought up to date
-// by the administrator first.
+// by the administrator first, then given the suite's own rows.
 class QVMainFormTest : public MainFormTest {
  protected:
   void SetUp() override;
   void TearDown() override;
-  // The administrator brings the test database up to date through File Open,
-  // as the last step of SetUp, with the main window made.
-  virtual void BringDatabaseUpToDate();
+  // The suite's own rows, users and grants, put on the database after the
+  // administrator's upgrade, as the last step of SetUp with the main window
+  // made. Each suite's first test in the process makes that database and
+  // keeps a copy of it; every later test of the suite starts from the copy,
+  // each on a file of its own. Only the database is kept: what a test needs
+  // beside it (option files, folders, the window) its SetUp makes every time.
+  virtual void PrepareDatabase() {}
 
   // Logs the user in through File Open; true when the database opened.
   bool OpenAs(const std::string& user);
@@ -111,6 +116,16 @@ class QVMainFormTest : public MainFormTest {
   std::unique_ptr<TScriptedQVMainForm> Main;
 
  private:
+  // The administrator brings the database up to date through File Open.
+  void BringDatabaseUpToDate();
+  // The prepared database of the suite, made or copied.
+  void StartPreparedDatabase();
+  // The tax and metadata databases, held open for the whole test, so that the
+  // engine keeps each (its cache and metadata) between the many short
+  // connections of a step instead of shutting it down and opening it again.
+  db::Database FKeeper;
+  db::Database FMetadataKeeper;
+
   // The classes the stubs stand in for, registered again when the test ends.
   std::vector<std::pair<std::string, TFormClassEntry>> FReplaced;
 };

@@ -66,6 +66,12 @@ class TStepsScreen : public TQVBusinessRollupForm {
 
 class QVMainWindowTest : public QVMainFormTest {
  protected:
+  // The clerk and the visitor.
+  void PrepareDatabase() override {
+    GivenUser("CLERK", "QV_ADMINS");
+    GivenUser("VISITOR", "QV_PUBLIC");
+    GrantPrivileges();
+  }
   void SetUp() override {
     QVMainFormTest::SetUp();
     AppOptionsFile->WriteString("QVPrimaryTasks", "Task01", "Overview&TVNSOverviewForm&F2&113");
@@ -80,9 +86,6 @@ class QVMainWindowTest : public QVMainFormTest {
     AppOptionsFile->WriteString("TQVTaxBillViewForm", "Tools1", "TQVEstimateCalcToolForm");
     AppOptionsFile->WriteString("TQVTaxBillViewForm", "Tools2", "Missing&TQVMissingToolForm");
     AppOptionsFile->WriteString("TQVTaxBillViewForm", "Steps1", "List&0");
-    GivenUser("CLERK", "QV_ADMINS");
-    GivenUser("VISITOR", "QV_PUBLIC");
-    GrantPrivileges();
   }
   void TearDown() override {
     UnregisterFormClass("TQVSecretForm");

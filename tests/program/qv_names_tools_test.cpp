@@ -25,10 +25,8 @@ namespace {
 
 class QVNamesToolsTest : public QVMainFormTest {
  protected:
-  void SetUp() override {
-    QVMainFormTest::SetUp();
-    UseShippedAppOptions();
-    InitializeINIFilename(std::string(TAX_SOURCE_DIR) + "/resources/nameaddr.ini");
+  // The users and two contacts, one of them an orphan.
+  void PrepareDatabase() override {
     GivenUser("CLERK", "QV_ADMINS");
     GivenUser("VISITOR", "QV_PUBLIC");
     GrantPrivileges();
@@ -37,6 +35,11 @@ class QVNamesToolsTest : public QVMainFormTest {
              " 'SMITH ANN', '5', 'OAK', 'FLINT', 'MI', '48501', 'N', 'SMITH ANN', '5 OAK', 'FLINT MI 48501')",
              "insert into QV_CONTACTS (CONTACTID, LASTNAME, SORTNAME, ISSECUREYN) values (9502, 'ORPHAN', 'ORPHAN',"
              " 'N')"});
+  }
+  void SetUp() override {
+    QVMainFormTest::SetUp();
+    UseShippedAppOptions();
+    InitializeINIFilename(std::string(TAX_SOURCE_DIR) + "/resources/nameaddr.ini");
     Main->resize(1280, 720);
     Main->show();
     ShowActive(Main.get());

@@ -61,11 +61,7 @@ namespace {
 
 class QVParcelsWalkTest : public QVMainFormTest {
  protected:
-  void SetUp() override {
-    QVMainFormTest::SetUp();
-    UseShippedAppOptions();
-    // QV reads the name parsers' rules at start-up.
-    InitializeINIFilename(std::string(TAX_SOURCE_DIR) + "/resources/nameaddr.ini");
+  void PrepareDatabase() override {
     // The worked example's bill of parcel 12-345-1 and the parcel itself.
     OnTestDatabase([](db::Database& database) { AddWorkedExample(database, 1); });
     Execute(
@@ -78,6 +74,12 @@ class QVParcelsWalkTest : public QVMainFormTest {
          " TAXBILLID, '', '1899-12-30', '', '', '2000-01-01' from TAXBILLS"});
     GivenUser("CLERK", "QV_ADMINS");
     GrantPrivileges();
+  }
+  void SetUp() override {
+    QVMainFormTest::SetUp();
+    UseShippedAppOptions();
+    // QV reads the name parsers' rules at start-up.
+    InitializeINIFilename(std::string(TAX_SOURCE_DIR) + "/resources/nameaddr.ini");
     Main->resize(1280, 800);
     Main->show();
     ShowActive(Main.get());

@@ -111,24 +111,14 @@ class QVPayListEndToEndTest : public QVMainFormTest {
     UseShippedAppOptions();
     ProgramPayList().reset();
   }
-  // The first test of the process makes the database (brought up to date,
-  // the bills, the clerk and the grants) and keeps a copy of it; every later
-  // test starts from that copy, each on a file of its own.
-  void BringDatabaseUpToDate() override {
-    static db::testing::TempFolder kept;
-    const std::string copy = kept.File("pay_list.fdb");
-    if (std::filesystem::exists(copy)) {
-      std::filesystem::copy_file(copy, DatabasePath, std::filesystem::copy_options::overwrite_existing);
-      return;
-    }
-    QVMainFormTest::BringDatabaseUpToDate();
+  // The bills, the clerk and the grants.
+  void PrepareDatabase() override {
     OnTestDatabase([](db::Database& database) { AddWorkedExample(database, 2); });
     GivenPayListTables();
     GivenParcelsOfTheBills();
     GivenUser("CLERK", "QV_ADMINS");
     Execute({"insert into sy_ath_groups_users (group_code, user_code) values ('QV_STAFF', 'CLERK')"});
     GrantPrivileges();
-    std::filesystem::copy_file(DatabasePath, copy);
   }
   void TearDown() override {
     ProgramPayList().reset();

@@ -81,20 +81,15 @@ void OnModalOf(std::function<void(TDialog&)> act) {
 
 class QVPreferencesRoadTest : public QVMainFormTest {
  protected:
-  void SetUp() override {
-    QVMainFormTest::SetUp();
-    // The tax and metadata databases are held open for the whole test, so
-    // that the engine keeps each (its cache and metadata) between the many
-    // short connections of a step instead of shutting it down and opening it
-    // again each time.
-    db::testing::UseTestDatabase(FKeeper, DatabasePath);
-    FKeeper.Connect();
-    db::testing::UseTestDatabase(FMetadataKeeper, DataFolder() + "mavrel_metadata.fdb");
-    FMetadataKeeper.Connect();
-    UseShippedAppOptions();
+  // The clerk and the visitor.
+  void PrepareDatabase() override {
     GivenUser("CLERK", "QV_ADMINS");
     GivenUser("VISITOR", "QV_PUBLIC");
     GrantPrivileges();
+  }
+  void SetUp() override {
+    QVMainFormTest::SetUp();
+    UseShippedAppOptions();
     // The preview and the report mail page, as QV's start-up installs them.
     static const bool previewInstalled = (InstallReportRunWindows(), InstallReportMail(), true);
     (void)previewInstalled;
@@ -104,8 +99,6 @@ class QVPreferencesRoadTest : public QVMainFormTest {
   }
   void TearDown() override {
     Main.reset();
-    FKeeper.Disconnect();
-    FMetadataKeeper.Disconnect();
     QVMainFormTest::TearDown();
   }
 
@@ -123,10 +116,6 @@ class QVPreferencesRoadTest : public QVMainFormTest {
     ProcessEvents();
     EXPECT_TRUE(shown) << command;
   }
-
- private:
-  db::Database FKeeper;
-  db::Database FMetadataKeeper;
 };
 
 TEST_F(QVPreferencesRoadTest, TheAdministratorSeesMetadataAndSecurity) {
@@ -556,6 +545,10 @@ class QVReportPagesRoadTest : public QVPreferencesRoadTest {
     };
     receiptList("Alpha.rtm", "Alpha Receipt List");
     receiptList("Beta.rtm", "Beta Receipt List");
+  }
+  // A second administrator besides the clerk and the visitor.
+  void PrepareDatabase() override {
+    QVPreferencesRoadTest::PrepareDatabase();
     GivenUser("OTHER", "QV_ADMINS");
     GrantPrivileges();
   }

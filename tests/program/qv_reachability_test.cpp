@@ -159,20 +159,23 @@ bool IsOfClass(const QWidget* form, const std::string& className) {
 
 class QVReachabilityTest : public QVMainFormTest {
  protected:
-  void SetUp() override {
-    QVMainFormTest::SetUp();
-    UseShippedAppOptions();
+  // A bill, the authorities every load needs, the users.
+  void PrepareDatabase() override {
     // A tax period and a bill, so that every screen has something to show.
     OnTestDatabase([](db::Database& database) { AddWorkedExample(database, 1); });
     // The two authorities every tax-roll load needs.
     Execute({"insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values ('ADMIN FEE', 'Admin fee', 1)",
              "insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values ('UNKNOWN', 'Unknown', 2)"});
-    // The name and address rules, as QV's start-up loads them.
-    InitializeINIFilename(std::string(TAX_SOURCE_DIR) + "/resources/nameaddr.ini");
     GivenUser("CLERK", "QV_ADMINS");
     GivenUser("VISITOR", "QV_PUBLIC");
     GivenUser("ADMINISTRATOR", "sy_admins");
     GrantPrivileges();
+  }
+  void SetUp() override {
+    QVMainFormTest::SetUp();
+    UseShippedAppOptions();
+    // The name and address rules, as QV's start-up loads them.
+    InitializeINIFilename(std::string(TAX_SOURCE_DIR) + "/resources/nameaddr.ini");
     Main->resize(1280, 720);
     Main->show();
     ShowActive(Main.get());

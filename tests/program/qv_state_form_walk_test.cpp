@@ -33,9 +33,8 @@ namespace {
 // zone RZ1, opened by a clerk; the shipped templates beside the program.
 class QVStateFormWalkTest : public QVMainFormTest {
  protected:
-  void SetUp() override {
-    QVMainFormTest::SetUp();
-    UseShippedAppOptions();
+  // The worked example's bills, the parcels, zones and exemptions, the clerk.
+  void PrepareDatabase() override {
     OnTestDatabase([](db::Database& database) { AddWorkedExample(database, 4); });
     Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
              "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
@@ -44,6 +43,10 @@ class QVStateFormWalkTest : public QVMainFormTest {
     Execute(NonZoneExemptionFixtureSql());
     GivenUser("CLERK", "QV_ADMINS");
     GrantPrivileges();
+  }
+  void SetUp() override {
+    QVMainFormTest::SetUp();
+    UseShippedAppOptions();
     Main->resize(1280, 720);
     Main->show();
     ShowActive(Main.get());

@@ -26,9 +26,8 @@ namespace {
 // templates beside the program.
 class QVTaxRollReportsWalkTest : public QVMainFormTest {
  protected:
-  void SetUp() override {
-    QVMainFormTest::SetUp();
-    UseShippedAppOptions();
+  // The worked example's bill in unit 010, the county's name, the clerk.
+  void PrepareDatabase() override {
     OnTestDatabase([](db::Database& database) { AddWorkedExample(database, 1); });
     Execute(
         {"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
@@ -36,6 +35,10 @@ class QVTaxRollReportsWalkTest : public QVMainFormTest {
          "insert into TAXUNITS (TAXUNIT, UNITNAME) values ('010', 'Sample Township')"});
     GivenUser("CLERK", "QV_ADMINS");
     GrantPrivileges();
+  }
+  void SetUp() override {
+    QVMainFormTest::SetUp();
+    UseShippedAppOptions();
     Main->resize(1280, 720);
     Main->show();
     ShowActive(Main.get());

@@ -25,9 +25,8 @@ namespace {
 // TIF1 and DDA1, 12-345-2 already in TIF1.
 class QVTifaImportWalkTest : public QVMainFormTest {
  protected:
-  void SetUp() override {
-    QVMainFormTest::SetUp();
-    UseShippedAppOptions();
+  // Two bills, their parcels, the TIFAs and the users.
+  void PrepareDatabase() override {
     OnTestDatabase([](db::Database& database) { AddWorkedExample(database, 2); });
     GivenParcelsOfTheBills();
     Execute({"insert into TAXUNITS (TAXUNIT, UNITNAME) values ('010', 'ALDEN TOWNSHIP')",
@@ -40,6 +39,10 @@ class QVTifaImportWalkTest : public QVMainFormTest {
     GivenUser("CLERK", "QV_ADMINS");
     GivenUser("VISITOR", "QV_PUBLIC");
     GrantPrivileges();
+  }
+  void SetUp() override {
+    QVMainFormTest::SetUp();
+    UseShippedAppOptions();
     std::filesystem::create_directories(Delivery.Path() + "/files");
     std::filesystem::create_directories(Delivery.Path() + "/extract");
     std::ofstream(Delivery.Path() + "/files/tifa-base.csv", std::ios::binary)
