@@ -48,7 +48,8 @@ void QVSampleRollTest::SetUp() {
   DbAliasService->UpdateAlias("TAX", DatabasePath, true);
   std::filesystem::create_directories(Work.Path() + "/extract");
   std::filesystem::create_directories(Work.Path() + "/backups");
-  // A dialog left waiting is named and closed, so that the walk goes on.
+  // A dialog left waiting is named and closed, so that the walk goes on. The
+  // period is long enough for a progress window of the load on a busy machine.
   auto* watchdog = new QTimer(Main.get());
   QObject::connect(watchdog, &QTimer::timeout, [this] {
     QWidget* modal = QApplication::activeModalWidget();
@@ -59,7 +60,7 @@ void QVSampleRollTest::SetUp() {
     }
     FWaiting = modal;
   });
-  watchdog->start(8000);
+  watchdog->start(30000);
   Main->resize(1280, 800);
   Main->show();
   ShowActive(Main.get());
