@@ -77,6 +77,26 @@ std::string_view ComparedParcelNbr(std::string_view parcelNbr) {
   return parcelNbr.substr(0, parcelNbr.find_last_not_of(' ') + 1);
 }
 
+// The keys not yet kept, each once, in order.
+template <typename Key, typename Kept>
+std::vector<Key> Unread(const std::vector<Key>& keys, const Kept& kept) {
+  std::set<Key> unread;
+  for (const Key& key : keys)
+    if (!kept.contains(key)) unread.insert(key);
+  return {unread.begin(), unread.end()};
+}
+
+// Runs the read of many keys on each part of the keys in turn; a short last
+// part asks for its last key again.
+template <typename Key, typename Bind, typename OnRow>
+void ReadInParts(const std::vector<Key>& keys, size_t perRead, const std::string& sql, Bind bind, OnRow onRow) {
+  for (size_t first = 0; first < keys.size(); first += perRead) {
+    TPreparedRead rows(RequiredStorage(), sql);
+    for (size_t i = 0; i < perRead; ++i) bind(rows, i, keys[std::min(first + i, keys.size() - 1)]);
+    for (rows.Run(); rows.HasRow(); rows.Next()) onRow(rows);
+  }
+}
+
 }  // namespace
 
 TPayParcelNames ReadPayParcelNames(const std::string& parcelNbr) {
@@ -137,20 +157,17 @@ const TPayParcelNames& TPayListBatchReads::ParcelNames(const std::string& parcel
 }
 
 void TPayListBatchReads::ReadParcelNames(const std::vector<std::string>& parcelNbrs) {
-  std::set<std::string> unreadSet;
-  for (const std::string& parcelNbr : parcelNbrs)
-    if (!FParcels.contains(parcelNbr)) unreadSet.insert(parcelNbr);
-  const std::vector<std::string> unread(unreadSet.begin(), unreadSet.end());
+  const std::vector<std::string> unread = Unread(parcelNbrs, FParcels);
   std::map<std::string, TPayParcelNames, std::less<>> read;
   static const std::string sql = ParcelNamesOfManySql();
-  for (size_t first = 0; first < unread.size(); first += ParcelsPerRead) {
-    TPreparedRead rows(RequiredStorage(), sql);
-    // A short last part asks for its last parcel again.
-    for (size_t i = 0; i < ParcelsPerRead; ++i)
-      rows.Param("P" + std::to_string(i)).SetString(unread[std::min(first + i, unread.size() - 1)]);
-    for (rows.Run(); rows.HasRow(); rows.Next())
-      read[std::string(ComparedParcelNbr(rows.Field(ParcelNameColumnCount).AsString()))] = ParcelRowNames(rows);
-  }
+  ReadInParts(
+      unread, ParcelsPerRead, sql,
+      [](TPreparedRead& rows, size_t i, const std::string& parcelNbr) {
+        rows.Param("P" + std::to_string(i)).SetString(parcelNbr);
+      },
+      [&read](TPreparedRead& rows) {
+        read[std::string(ComparedParcelNbr(rows.Field(ParcelNameColumnCount).AsString()))] = ParcelRowNames(rows);
+      });
   // Kept only once all are read: a failed read leaves them to be read one by one.
   for (const std::string& parcelNbr : unread) {
     const auto found = read.find(ComparedParcelNbr(parcelNbr));
@@ -159,20 +176,14 @@ void TPayListBatchReads::ReadParcelNames(const std::vector<std::string>& parcelN
 }
 
 void TPayListBatchReads::ReadBillChecks(const std::vector<int32_t>& taxBillIDs) {
-  std::set<int32_t> unreadSet;
-  for (int32_t id : taxBillIDs)
-    if (!FBillChecks.contains(id)) unreadSet.insert(id);
-  const std::vector<int32_t> unread(unreadSet.begin(), unreadSet.end());
   std::map<int32_t, TPayBillChecks> read;
   static const std::string sql = BillChecksOfManySql();
-  for (size_t first = 0; first < unread.size(); first += BillsPerRead) {
-    TPreparedRead rows(RequiredStorage(), sql);
-    // A short last part asks for its last bill again.
-    for (size_t i = 0; i < BillsPerRead; ++i)
-      rows.Param("B" + std::to_string(i)).SetInt32(unread[std::min(first + i, unread.size() - 1)]);
-    for (rows.Run(); rows.HasRow(); rows.Next())
-      read[rows.Field(0).AsInteger()] = {rows.Field(2).AsInteger() != 0, rows.Field(1).AsDateTime()};
-  }
+  ReadInParts(
+      Unread(taxBillIDs, FBillChecks), BillsPerRead, sql,
+      [](TPreparedRead& rows, size_t i, int32_t taxBillID) { rows.Param("B" + std::to_string(i)).SetInt32(taxBillID); },
+      [&read](TPreparedRead& rows) {
+        read[rows.Field(0).AsInteger()] = {rows.Field(2).AsInteger() != 0, rows.Field(1).AsDateTime()};
+      });
   // Kept only once all are read: a failed read leaves them to be checked one by one.
   FBillChecks.merge(read);
 }
