@@ -52,12 +52,13 @@ PrintDialog::PrintDialog(const DeviceRegistry& devices, int copies, int pageCoun
   toFile_->setObjectName("toFileBox");
   device_ = new QComboBox(this);
   device_->setObjectName("deviceBox");
-  // PDF first: the file type asked for most; the last one used is chosen.
-  if (devices_.find(PdfDeviceName)) device_->addItem(QString::fromLatin1(PdfDeviceName));
+  // In the registry's order; PDF, the file type asked for most, is chosen
+  // unless another was used last.
   for (const DeviceInfo* d : devices_.all()) {
-    if (!d->extension.empty() && d->name != PdfDeviceName) device_->addItem(QString::fromStdString(d->name));
+    if (!d->extension.empty()) device_->addItem(QString::fromStdString(d->name));
   }
-  if (const int last = device_->findText(LastFileDevice()); last >= 0) device_->setCurrentIndex(last);
+  const int last = device_->findText(LastFileDevice());
+  device_->setCurrentIndex(last >= 0 ? last : std::max(0, device_->findText(QString::fromLatin1(PdfDeviceName))));
   file_ = new QLineEdit(this);
   file_->setObjectName("fileEdit");
   auto* browse = new QPushButton(tr("&Browse..."), this);
