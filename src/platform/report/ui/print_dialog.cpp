@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrinterInfo>
@@ -77,7 +78,11 @@ PrintDialog::PrintDialog(const DeviceRegistry& devices, int copies, int pageCoun
   form->addRow(tr("Page range:"), rangeRow);
   form->addRow(QString(), toFile_);
   form->addRow(tr("&Type:"), device_);
-  form->addRow(tr("File &name:"), fileRow);
+  // A row of two widgets gets no buddy of its own: without one the label
+  // would show its ampersand.
+  auto* fileLabel = new QLabel(tr("File &name:"), this);
+  fileLabel->setBuddy(file_);
+  form->addRow(fileLabel, fileRow);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
