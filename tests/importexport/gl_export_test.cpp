@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "foundation/dialogs/message_dialogs.h"
+#include "foundation/dialogs/scripted_dialog_service.h"
 #include "foundation/values/tdatetime.h"
 #include "foundation/values/text_basics.h"
 #include "gl_export_fixture.h"
@@ -107,6 +110,55 @@ TEST_F(GLExportTest, TheMarksOfATrialGoBackWhereTheyWereOnCancel) {
   run.IncludeExported = true;
   EXPECT_EQ(run.FlagReceipts(TGLFlagRequest::Trial), 2) << "only the accounting dates of the range";
   EXPECT_EQ(Marks(), "E0001041=9,E0001042=2,E0001043=2");
+}
+
+// A trial whose file the user will not have written ends cancelled with its
+// marks put back and no file changed.
+TEST_F(GLExportTest, ARefusedFolderOrOverwriteCancelsTheTrialAndPutsItsMarksBack) {
+  struct Case {
+    const char* Name;
+    const char* Subfolder;
+    bool EarlierFile;
+    const char* Question;
+  };
+  const Case cases[] = {
+      {"declined folder", "missing/", false, "does not exist.  Do you wish to create it?"},
+      {"refused overwrite", "", true, "already exists.  Do you wish to overwrite it?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TScriptedDialogService dialogs;
+    IDialogService* previous = SetDialogService(&dialogs);
+    TGLExportRun run(Store());
+    Prepare(run);
+    run.Folder += c.Subfolder;
+    const std::string file = run.Folder + GLTransFileName;
+    if (c.EarlierFile) std::ofstream(file, std::ios::binary) << "earlier";
+    run.OnFileAlreadyExists = [](TAsciiExporter&, const std::string&, bool& overwrite, const std::string& question) {
+      overwrite = MsgDlg(question, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) == mrYes;
+    };
+    dialogs.QueueMessageAnswer(mrNo);
+    EXPECT_FALSE(run.RunTrial());
+    SetDialogService(previous);
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_NE(dialogs.Messages()[0].Message.find(c.Question), std::string::npos) << dialogs.Messages()[0].Message;
+    EXPECT_EQ(run.Message(), "");
+    EXPECT_EQ(Marks(), "E0001041=0,E0001042=0,E0001043=0");
+    EXPECT_EQ(ReadAll(file), c.EarlierFile ? "earlier" : "");
+    EXPECT_EQ(std::filesystem::exists(run.Folder), c.EarlierFile);
+  }
+}
+
+TEST_F(GLExportTest, AFolderThatCannotBeMadeIsAnError) {
+  TScriptedDialogService dialogs;
+  IDialogService* previous = SetDialogService(&dialogs);
+  std::ofstream(Folder.Path() + "/plain", std::ios::binary) << "a file, not a folder";
+  TGLExportRun run(Store());
+  Prepare(run);
+  run.Folder += "plain/sub/";
+  dialogs.QueueMessageAnswer(mrYes);
+  EXPECT_THROW(run.RunTrial(), std::exception);
+  SetDialogService(previous);
 }
 
 TEST_F(GLExportTest, OnlyTheChosenPaymentMethodsAndTheTypesArguments) {

@@ -8,6 +8,12 @@
 
 namespace {
 
+std::vector<std::string> TheTwelveInOrder() {
+  return {"Rich Text (RTF)",  "Text File",         "Excel File",   "Portable Document Format (PDF)",
+          "Printer File",     "Comma Separated Values", "XHTML",   "HTML file",
+          "BMP Graphic file", "JPEG Graphic file", "Quattro File", "Lotus 123 File"};
+}
+
 TEST(ReportDevices, OptionWordsAndRunsFindTheOwnDevicesByTheirClassesNames) {
   const report::DeviceRegistry devices = QorReportDevices();
   struct Case {
@@ -25,6 +31,9 @@ TEST(ReportDevices, OptionWordsAndRunsFindTheOwnDevicesByTheirClassesNames) {
       {TQorXHTMLDevice, "XHTML", "HTM", "XHTML Files|*.HTM|All Files|*.*"},
       {TQorBMPGraphicDevice, "BMP Graphic file", "BMP", "BMP Files|*.BMP|JPEG Files|*.JPG"},
       {TQorJPGGraphicDevice, "JPEG Graphic file", "JPG", "JPEG Files|*.JPG|BMP Files|*.BMP"},
+      {TQorPRNDevice, "Printer File", "PRN", "Printer File|*.PRN|All files|*.*"},
+      {TQorWQ1Device, "Quattro File", "WQ1", "Quattro Files|*.WQ1|All Files|*.*"},
+      {TQorWK1Device, "Lotus 123 File", "WK1", "Lotus 123 Files|*.WK1|All Files|*.*"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.device.ClassName);
@@ -36,30 +45,26 @@ TEST(ReportDevices, OptionWordsAndRunsFindTheOwnDevicesByTheirClassesNames) {
     EXPECT_EQ(found->filter, c.filter);
     EXPECT_TRUE(found->make()) << "the engine's writer stands behind the name";
   }
-  EXPECT_EQ(TQorPRNDevice.DeviceName(), "Printer File");
 }
 
-TEST(ReportDevices, TheEnginesOwnNamesAndTheLeftOutFormatsFindNoDevice) {
+TEST(ReportDevices, TheEnginesOwnNamesFindNoDevice) {
   const report::DeviceRegistry devices = QorReportDevices();
-  for (const char* name : {"TextFile", "ReportTextFile", "PDFFile", "ArchiveFile", "Printer File", "Quattro File",
-                           "Lotus 123 File", "Report Archive"})
+  for (const char* name : {"TextFile", "ReportTextFile", "PDFFile", "PrinterFile", "QuattroFile", "LotusFile",
+                           "ArchiveFile", "Report Archive"})
     EXPECT_EQ(devices.find(name), nullptr) << name;
 }
 
-TEST(ReportDevices, OfferedInTheOrderOfRegistrationWithoutTheLeftOutThree) {
+TEST(ReportDevices, OfferedInTheOrderOfRegistration) {
   const report::DeviceRegistry devices = QorReportDevices();
   std::vector<std::string> names;
   for (const report::DeviceInfo* device : devices.all()) names.push_back(device->name);
-  const std::vector<std::string> expected = {"Rich Text (RTF)", "Text File",   "Excel File",
-                                             "Portable Document Format (PDF)", "Comma Separated Values",
-                                             "XHTML",           "HTML file",   "BMP Graphic file",
-                                             "JPEG Graphic file"};
-  EXPECT_EQ(names, expected);
+  EXPECT_EQ(names, TheTwelveInOrder());
   std::vector<std::string> classes;
   for (const TQorFileDeviceClass* device : QorFileDeviceClasses()) classes.push_back(device->ClassName);
-  EXPECT_EQ(classes.size(), 12u);
-  EXPECT_EQ(classes[4], "TQorPRNDevice");
-  EXPECT_EQ(classes.back(), "TQorWK1Device");
+  EXPECT_EQ(classes, (std::vector<std::string>{"TQorRTFDevice", "TQorReportTextFileDevice", "TQorXLSDevice",
+                                               "TQorPDFDevice", "TQorPRNDevice", "TQorTextFileDevice",
+                                               "TQorXHTMLDevice", "TQorHTMLDevice", "TQorBMPGraphicDevice",
+                                               "TQorJPGGraphicDevice", "TQorWQ1Device", "TQorWK1Device"}));
 }
 
 }  // namespace

@@ -250,10 +250,18 @@ int64_t TAsciiExporter::ExportFile() {
   OpenDataQuery();
   const std::string folder = ExtractFilePath(FileName);
   if (!folder.empty()) {
-    const std::string refusal = AskCreateDirectory(folder, [](const std::string& question) {
-      return MsgDlg(question, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) == mrYes;
+    bool declined = false;
+    const std::string refusal = AskCreateDirectory(folder, [&declined](const std::string& question) {
+      declined = MsgDlg(question, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes;
+      return !declined;
     });
-    if (!refusal.empty()) return 0;
+    // A folder the user would not have made cancels the export, as a refused
+    // overwrite does; one that could not be made is an error.
+    if (declined) {
+      CancelProcess = true;
+      return 0;
+    }
+    if (!refusal.empty()) throw EQorFileError(refusal);
   }
   try {
     TStagedFile& file = TargetFile();

@@ -117,7 +117,7 @@ bool TGLExportRun::RunTrial() {
   FExporter.Params = Arguments();
   FFileName = Folder + GLTransFileName;
   FExporter.FileName = FFileName;
-  if (!FExporter.PrecheckFilename()) return false;
+  if (!FExporter.PrecheckFilename()) return CancelTrial();
   FExporter.Database = &FStorage.Database();
   FExporter.SkipNullFields = false;
   FExporter.Separator = ",";
@@ -125,15 +125,20 @@ bool TGLExportRun::RunTrial() {
   FExporter.LineLength = 0;
   FExporter.ProcedureName = ProcedureName;
   FExporter.ExportFile();
+  if (FExporter.CancelProcess) return CancelTrial();
   FMissingAccounts.clear();
   if (FAccountMissing) FMissingAccounts = ReadMissingAccounts();
-  if (FExporter.CancelProcess) return false;
   if (FExporter.RecordCount == 0) {
     FMessage = GLNoRecordsMessage;
     return false;
   }
   FSucceeded = true;
   return true;
+}
+
+bool TGLExportRun::CancelTrial() {
+  FlagReceipts(TGLFlagRequest::Remove);
+  return false;
 }
 
 std::string TGLExportRun::BalanceMessage() const {

@@ -64,6 +64,7 @@ class TGLExportRun {
   int FlagReceipts(TGLFlagRequest request);
 
   // Marks for the trial and writes the file; true when lines were written.
+  // A refused overwrite or folder cancels the trial and puts its marks back.
   // Raises on a failed mark or export (the marks of a failed export stay
   // until the final step or a cancel); Message tells why nothing was written.
   bool RunTrial();
@@ -92,6 +93,8 @@ class TGLExportRun {
   std::vector<Variant> Arguments() const;
 
  private:
+  // Puts the trial's marks back; false.
+  bool CancelTrial();
   void PrepareLine(TAsciiExporter& exporter);
   void LineExported(TAsciiExporter& exporter);
   std::vector<std::string> ReadMissingAccounts();

@@ -6,7 +6,9 @@
 #include "platform/report/devices/csv_device.h"
 #include "platform/report/devices/html_device.h"
 #include "platform/report/devices/image_device.h"
+#include "platform/report/devices/lotus_device.h"
 #include "platform/report/devices/pdf_device.h"
+#include "platform/report/devices/prn_device.h"
 #include "platform/report/devices/rtf_device.h"
 #include "platform/report/devices/text_file_device.h"
 #include "platform/report/devices/xlsx_device.h"
@@ -16,8 +18,9 @@ namespace report {
 namespace {
 
 const char* const DeviceOrder[] = {
-    ScreenDeviceName, PrinterDeviceName, "Rich Text (RTF)", TextDeviceName,     ExcelDeviceName,     PdfDeviceName,
-    CsvDeviceName,    "XHTML",           "HTML file",       "BMP Graphic file", "JPEG Graphic file",
+    ScreenDeviceName, PrinterDeviceName, "Rich Text (RTF)", TextDeviceName,      ExcelDeviceName,    PdfDeviceName,
+    PrnDeviceName,    CsvDeviceName,     "XHTML",           "HTML file",         "BMP Graphic file", "JPEG Graphic file",
+    WQ1DeviceName,    WK1DeviceName,
 };
 
 size_t DeviceRank(std::string_view name) {
@@ -73,6 +76,11 @@ DeviceRegistry DeviceRegistry::withFileDevices() {
   r.add({TextDeviceName, "txt", "Text File|*.txt", [] { return std::make_unique<TextFileDevice>(); }});
   r.add({PdfDeviceName, "PDF", "PDF File|*.pdf", [] { return std::make_unique<PdfDevice>(); }});
   r.add({CsvDeviceName, "csv", "CSV File|*.csv", [] { return std::make_unique<CsvDevice>(); }});
+  r.add({PrnDeviceName, "PRN", "Printer File|*.PRN", [] { return std::make_unique<PrnDevice>(); }});
+  r.add({WQ1DeviceName, "WQ1", "Quattro File|*.WQ1",
+         [] { return std::make_unique<LotusDevice>(LotusFormat::Wq1); }});
+  r.add({WK1DeviceName, "WK1", "Lotus 123 File|*.WK1",
+         [] { return std::make_unique<LotusDevice>(LotusFormat::Wk1); }});
   return r;
 }
 

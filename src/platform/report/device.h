@@ -77,5 +77,8 @@ inline constexpr const char* CsvDeviceName = "Comma Separated Values";
 inline constexpr const char* ExcelDeviceName = "Excel File";
 inline constexpr const char* PdfDeviceName = "Portable Document Format (PDF)";
 inline constexpr const char* TextDeviceName = "Text File";
+inline constexpr const char* PrnDeviceName = "Printer File";
+inline constexpr const char* WQ1DeviceName = "Quattro File";
+inline constexpr const char* WK1DeviceName = "Lotus 123 File";
 
 }  // namespace report

@@ -10,14 +10,11 @@ class DeviceRegistry;
 // The program's own file devices. Each answers, without an instance, the
 // name a report's DeviceType selects it by, the caption of the print-to-file
 // choices (the same text), its default extension and its file-type filter.
-// "Printer File", "Quattro File" and "Lotus 123 File" are known by name but
-// never offered: their formats are not written here.
 struct TQorFileDeviceClass {
   const char* ClassName;
   const char* Name;
   const char* Extension;
   const char* ExtFilter;
-  bool Offered;
 
   std::string DeviceName() const { return Name; }
   // The language index is accepted and ignored.
@@ -42,8 +39,8 @@ extern const TQorFileDeviceClass TQorWK1Device;
 // The twelve in their registration order.
 const std::vector<const TQorFileDeviceClass*>& QorFileDeviceClasses();
 
-// A registry of the offered own devices over the engine's writers, in the
-// order above; the engine's own names ("TextFile", "PDFFile", an archive)
+// A registry of the own devices over the engine's writers, in the order
+// above; the engine's own names ("TextFile", "PDFFile", an archive)
 // are not in it. Screen and Printer are added by the windows' layer. The
 // program's runs print through ReportDevices(), made from it.
 report::DeviceRegistry QorReportDevices();

@@ -153,8 +153,7 @@ void TFilterStep::ApplyGeneralWords() {
   if (Word("SHOWDENIALS")) receipt_.ShowDenials = true;
 }
 
-// A file output forced by the template; the later word wins. Printer files
-// are not written here: PRINTTOPRN falls back to PDF.
+// A file output forced by the template; the later word wins.
 void TFilterStep::ApplyDeviceWords() {
   struct TDeviceWord {
     const char* word;
@@ -164,9 +163,7 @@ void TFilterStep::ApplyDeviceWords() {
                                     TDeviceWord{"PRINTTOCSV", TQorTextFileDevice},
                                     TDeviceWord{"PRINTTOPDF", TQorPDFDevice}, TDeviceWord{"PRINTTOPRN", TQorPRNDevice}}) {
     if (!Word(forced.word)) continue;
-    report_.DeviceType = forced.device.Offered ? forced.device.DeviceName() : TQorPDFDevice.DeviceName();
-    if (!forced.device.Offered)
-      Trace("\"" + forced.device.DeviceName() + "\" is not available; the report prints to " + TQorPDFDevice.DeviceName());
+    report_.DeviceType = forced.device.DeviceName();
     tax_->ShowPrintToPrinter = false;
   }
 }

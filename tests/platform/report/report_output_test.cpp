@@ -267,8 +267,9 @@ TEST(ReportOutput, RegistryKeepsTheTableOrderAndConvertsFilters) {
   std::vector<std::string> names;
   for (const report::DeviceInfo* d : r.all()) names.push_back(d->name);
   EXPECT_EQ(names, (std::vector<std::string>{"Rich Text (RTF)", report::TextDeviceName, report::ExcelDeviceName,
-                                             report::PdfDeviceName, report::CsvDeviceName, "XHTML", "HTML file",
-                                             "BMP Graphic file", "JPEG Graphic file"}));
+                                             report::PdfDeviceName, report::PrnDeviceName, report::CsvDeviceName,
+                                             "XHTML", "HTML file", "BMP Graphic file", "JPEG Graphic file",
+                                             report::WQ1DeviceName, report::WK1DeviceName}));
   EXPECT_EQ(report::QtFileFilter("PDF File|*.pdf|All files|*"), "PDF File (*.pdf);;All files (*)");
 }
 

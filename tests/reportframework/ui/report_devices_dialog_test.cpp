@@ -2,7 +2,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <string>
 #include <vector>
 
@@ -10,19 +13,40 @@
 #include "platform/report/ui/print_dialog.h"
 #include "platform/report/ui/printer_device.h"
 #include "reportframework/core/report_engine.h"
+#include "ui_test_support.h"
 
 namespace {
 
-TEST(ReportDevicesDialog, PrintToFileOffersTheOwnCaptionsWithoutTheLeftOutOnesOrAnArchive) {
+TEST(ReportDevicesDialog, PrintToFileOffersTheTwelveOwnCaptionsInTheirOrderAndNoArchive) {
   const report::PrintDialog dialog(ReportDevices(), 1, 1);
   std::vector<std::string> captions;
   for (int i = 0; i < dialog.deviceBox()->count(); ++i) captions.push_back(dialog.deviceBox()->itemText(i).toStdString());
-  // PDF first: the file type the office asks for most.
-  const std::vector<std::string> expected = {"Portable Document Format (PDF)", "Rich Text (RTF)", "Text File",
-                                             "Excel File", "Comma Separated Values", "XHTML", "HTML file",
-                                             "BMP Graphic file", "JPEG Graphic file"};
+  const std::vector<std::string> expected = {
+      "Rich Text (RTF)",  "Text File",         "Excel File",   "Portable Document Format (PDF)",
+      "Printer File",     "Comma Separated Values", "XHTML",   "HTML file",
+      "BMP Graphic file", "JPEG Graphic file", "Quattro File", "Lotus 123 File"};
   EXPECT_EQ(captions, expected);
   EXPECT_EQ(ReportDevices().get("Comma Separated Values").filter, "CSV Files|*.CSV|All Files|*.*");
+}
+
+// The file name's label shows no ampersand at 1280x720, and Alt+N still
+// reaches the file name.
+TEST(ReportDevicesDialog, TheFileNameLabelShowsItsMnemonicAndAltNReachesTheName) {
+  report::PrintDialog dialog(ReportDevices(), 1, 1);
+  ShowActive(&dialog);
+  EXPECT_LE(dialog.width(), 1280);
+  EXPECT_LE(dialog.height(), 720);
+  dialog.toFileBox()->setChecked(true);
+  const QLabel* label = nullptr;
+  for (const QLabel* l : dialog.findChildren<QLabel*>()) {
+    if (l->text() == "File &name:") label = l;
+  }
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->buddy(), dialog.fileEdit()) << "without a buddy the ampersand is printed";
+  QTest::keyClick(&dialog, Qt::Key_N, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), dialog.fileEdit());
+  const std::string shot = SaveScreenshot(&dialog, "print_dialog_to_file");
+  EXPECT_FALSE(shot.empty());
 }
 
 // Without a printer the dialog says so and prints to a file, PDF unless

@@ -43,16 +43,11 @@ void CsvDevice::begin(const DeviceJob& job) {
   fixed_ = type == "FixedLength";
   delimiter_ = type == "Tab" ? "\t" : type == "Custom" ? root.text("TextFileDelimiter") : ",";
   lineEnd_ = TemplateLineEnding(*job.model);
-  out_ = create(job.fileName);
+  out_ = &open(job.fileName);
 }
 
 void CsvDevice::page(const Page& page) {
-  for (const ExportRecord& record : page.records) out_ << CsvLine(record, fixed_, delimiter_) << lineEnd_;
-}
-
-void CsvDevice::end() {
-  out_.close();
-  if (!out_) throw DeviceError("Cannot write the file \"" + files_.back() + "\"");
+  for (const ExportRecord& record : page.records) out_->put(CsvLine(record, fixed_, delimiter_) + lineEnd_);
 }
 
 }  // namespace report

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/devices/file_device.h"
+#include "platform/report/devices/staged_output.h"
 
 namespace report {
 
@@ -11,10 +12,10 @@ class CsvDevice : public FileDevice {
  public:
   void begin(const DeviceJob& job) override;
   void page(const Page& page) override;
-  void end() override;
+  void end() override {}
 
  private:
-  std::ofstream out_;
+  StagedOutput* out_ = nullptr;
   std::string lineEnd_;
   bool fixed_ = false;
   std::string delimiter_;

@@ -4,6 +4,7 @@
 
 #include "foundation/files/file_names.h"
 #include "foundation/files/staged_file.h"
+#include "platform/report/devices/staged_output.h"
 #include "platform/report/report_model.h"
 
 namespace report {
@@ -13,6 +14,12 @@ FileDevice::~FileDevice() = default;
 
 void FileDevice::publish() {
   if (!staged_) return;
+  for (const auto& output : outputs_) {
+    output->close();
+    if (!output->failure().empty())
+      throw DeviceError("Cannot write the file \"" + output->path() + "\": " + output->failure());
+  }
+  outputs_.clear();
   try {
     staged_->CommitAll();
   } catch (const std::exception& error) {
@@ -22,6 +29,7 @@ void FileDevice::publish() {
 }
 
 void FileDevice::abort() {
+  outputs_.clear();
   staged_.reset();
   files_.clear();
 }
@@ -42,11 +50,10 @@ std::string FileDevice::stage(const std::string& path) {
   }
 }
 
-std::ofstream FileDevice::create(const std::string& path) {
+StagedOutput& FileDevice::open(const std::string& path) {
   const std::string staged = stage(path);
-  std::ofstream out(staged, std::ios::binary | std::ios::trunc);
-  if (!out) throw DeviceError("Cannot create the file \"" + path + "\"");
-  return out;
+  outputs_.push_back(std::make_unique<StagedOutput>(path, staged));
+  return *outputs_.back();
 }
 
 std::string NumberedFileName(const std::string& path, int64_t number) {

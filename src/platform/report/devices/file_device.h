@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,9 +11,12 @@ class TStagedFileSet;
 
 namespace report {
 
+class StagedOutput;
+
 // A device writing files: they are written in a staging folder beside them
-// and put in place together by publish(), so that a failed print leaves
-// the files of an earlier print of the same names as they were.
+// and put in place together by publish() once every byte of each is known
+// to be on the disk, so that a failed print leaves the files of an earlier
+// print of the same names as they were.
 class FileDevice : public Device {
  public:
   FileDevice();
@@ -23,15 +25,18 @@ class FileDevice : public Device {
   void abort() override;
 
  protected:
-  // Opens the staged file for Path for writing in binary mode; raises DeviceError.
-  std::ofstream create(const std::string& path);
-  // The name to write the file Path under until the print is published.
+  // Opens the staged file for Path; its writes are checked by publish().
+  // Raises DeviceError.
+  StagedOutput& open(const std::string& path);
+  // The name to write the file Path under until the print is published, for
+  // a library that writes files by name and reports its own write errors.
   std::string stage(const std::string& path);
   // The files of the print, by their names.
   std::vector<std::string> files_;
 
  private:
   std::unique_ptr<TStagedFileSet> staged_;
+  std::vector<std::unique_ptr<StagedOutput>> outputs_;
   std::string folder_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/report/devices/staged_output.h"
 #include "platform/report/display_format.h"
 
 namespace report {
@@ -87,9 +88,9 @@ void HtmlDevice::begin(const DeviceJob& job) {
 }
 
 void HtmlDevice::page(const Page& page) {
-  std::ofstream out = create(NumberedFileName(fileName_, page.number));
-  out << PageAsHtml(page);
-  if (!out) throw DeviceError("Cannot write the file \"" + files_.back() + "\"");
+  StagedOutput& out = open(NumberedFileName(fileName_, page.number));
+  out.put(PageAsHtml(page));
+  out.close();
 }
 
 }  // namespace report

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "foundation/values/text_basics.h"
+#include "platform/report/devices/staged_output.h"
 #include "platform/report/painter_backend.h"
 
 namespace report {
@@ -36,9 +37,11 @@ void ImageDevice::page(const Page& page) {
     QPainter painter(&image);
     PaintPage(painter, page, ImageDotsPerInch);
   }
-  std::string path = NumberedFileName(fileName_, page.number);
-  if (!image.save(QString::fromStdString(stage(path)), format_.c_str()))
-    throw DeviceError("Cannot write the file \"" + path + "\"");
+  StagedOutput& out = open(NumberedFileName(fileName_, page.number));
+  // A failed write is reported, with its reason, when the print is published.
+  if (!image.save(&out, format_.c_str()) && out.failure().empty())
+    throw DeviceError("Cannot write the file \"" + out.path() + "\"");
+  out.close();
 }
 
 }  // namespace report

@@ -4,10 +4,9 @@
 
 #include "platform/report/devices/file_device.h"
 
-class QPainter;
-class QPdfWriter;
-
 namespace report {
+
+class PdfPages;
 
 // Pages drawn into a PDF file with embedded fonts; the creator is the
 // program's description and the title, author, subject and keywords stay empty.
@@ -21,9 +20,7 @@ class PdfDevice : public FileDevice {
   void abort() override;
 
  private:
-  std::unique_ptr<QPdfWriter> writer_;
-  std::unique_ptr<QPainter> painter_;
-  bool first_ = true;
+  std::unique_ptr<PdfPages> pages_;
 };
 
 }  // namespace report

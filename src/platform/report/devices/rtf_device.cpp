@@ -24,21 +24,19 @@ std::string RtfEscape(const std::string& text) {
 }
 
 void RtfDevice::begin(const DeviceJob& job) {
-  out_ = create(job.fileName);
-  out_ << "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fmodern\\fcharset0 Courier New;}}\r\n\\f0\\fs20\r\n";
+  out_ = &open(job.fileName);
+  out_->put("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fmodern\\fcharset0 Courier New;}}\r\n\\f0\\fs20\r\n");
   first_ = true;
 }
 
 void RtfDevice::page(const Page& page) {
-  if (!first_) out_ << "\\page\r\n";
+  if (!first_) out_->put("\\page\r\n");
   first_ = false;
-  for (const std::string& line : TextGrid(page)) out_ << RtfEscape(line) << "\\par\r\n";
+  for (const std::string& line : TextGrid(page)) out_->put(RtfEscape(line) + "\\par\r\n");
 }
 
 void RtfDevice::end() {
-  out_ << "}\r\n";
-  out_.close();
-  if (!out_) throw DeviceError("Cannot write the file \"" + files_.back() + "\"");
+  out_->put("}\r\n");
 }
 
 }  // namespace report

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/devices/file_device.h"
+#include "platform/report/devices/staged_output.h"
 
 namespace report {
 
@@ -12,7 +13,7 @@ class RtfDevice : public FileDevice {
   void end() override;
 
  private:
-  std::ofstream out_;
+  StagedOutput* out_ = nullptr;
   bool first_ = true;
 };
 

@@ -47,20 +47,15 @@ std::vector<std::string> TextGrid(const Page& page) {
 }
 
 void TextFileDevice::begin(const DeviceJob& job) {
-  out_ = create(job.fileName);
+  out_ = &open(job.fileName);
   lineEnd_ = TemplateLineEnding(*job.model);
   first_ = true;
 }
 
 void TextFileDevice::page(const Page& page) {
-  if (!first_) out_ << '\f';
+  if (!first_) out_->put("\f");
   first_ = false;
-  for (const std::string& line : TextGrid(page)) out_ << line << lineEnd_;
-}
-
-void TextFileDevice::end() {
-  out_.close();
-  if (!out_) throw DeviceError("Cannot write the file \"" + files_.back() + "\"");
+  for (const std::string& line : TextGrid(page)) out_->put(line + lineEnd_);
 }
 
 }  // namespace report

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include "platform/report/devices/file_device.h"
+#include "platform/report/devices/sheet_cells.h"
 
 namespace report {
 
@@ -16,13 +15,8 @@ class XlsxDevice : public FileDevice {
   void end() override;
 
  private:
-  struct Cell {
-    Length left;
-    std::string text;
-    Value value;
-  };
   std::string fileName_;
-  std::vector<std::vector<Cell>> rows_;
+  SheetCells cells_;
 };
 
 }  // namespace report

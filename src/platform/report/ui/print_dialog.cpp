@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrinterInfo>
@@ -52,12 +53,13 @@ PrintDialog::PrintDialog(const DeviceRegistry& devices, int copies, int pageCoun
   toFile_->setObjectName("toFileBox");
   device_ = new QComboBox(this);
   device_->setObjectName("deviceBox");
-  // PDF first: the file type asked for most; the last one used is chosen.
-  if (devices_.find(PdfDeviceName)) device_->addItem(QString::fromLatin1(PdfDeviceName));
+  // In the registry's order; PDF, the file type asked for most, is chosen
+  // unless another was used last.
   for (const DeviceInfo* d : devices_.all()) {
-    if (!d->extension.empty() && d->name != PdfDeviceName) device_->addItem(QString::fromStdString(d->name));
+    if (!d->extension.empty()) device_->addItem(QString::fromStdString(d->name));
   }
-  if (const int last = device_->findText(LastFileDevice()); last >= 0) device_->setCurrentIndex(last);
+  const int last = device_->findText(LastFileDevice());
+  device_->setCurrentIndex(last >= 0 ? last : std::max(0, device_->findText(QString::fromLatin1(PdfDeviceName))));
   file_ = new QLineEdit(this);
   file_->setObjectName("fileEdit");
   auto* browse = new QPushButton(tr("&Browse..."), this);
@@ -76,7 +78,11 @@ PrintDialog::PrintDialog(const DeviceRegistry& devices, int copies, int pageCoun
   form->addRow(tr("Page range:"), rangeRow);
   form->addRow(QString(), toFile_);
   form->addRow(tr("&Type:"), device_);
-  form->addRow(tr("File &name:"), fileRow);
+  // A row of two widgets gets no buddy of its own: without one the label
+  // would show its ampersand.
+  auto* fileLabel = new QLabel(tr("File &name:"), this);
+  fileLabel->setBuddy(file_);
+  form->addRow(fileLabel, fileRow);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);

@@ -301,9 +301,10 @@ TEST(PrintDialog, WithoutPrintersOnlyAFileAndCopiesStartAtOne) {
   std::vector<std::string> offered;
   for (int i = 0; i < dialog.deviceBox()->count(); ++i)
     offered.push_back(dialog.deviceBox()->itemText(i).toStdString());
-  EXPECT_EQ(offered, (std::vector<std::string>{report::PdfDeviceName, "Rich Text (RTF)", report::TextDeviceName,
-                                               report::ExcelDeviceName, report::CsvDeviceName, "XHTML", "HTML file",
-                                               "BMP Graphic file", "JPEG Graphic file"}));
+  EXPECT_EQ(offered, (std::vector<std::string>{"Rich Text (RTF)", report::TextDeviceName, report::ExcelDeviceName,
+                                               report::PdfDeviceName, report::PrnDeviceName, report::CsvDeviceName,
+                                               "XHTML", "HTML file", "BMP Graphic file", "JPEG Graphic file",
+                                               report::WQ1DeviceName, report::WK1DeviceName}));
   dialog.toFileBox()->setChecked(true);
   dialog.deviceBox()->setCurrentText(report::CsvDeviceName);
   dialog.fileEdit()->setText("/tmp/out.csv");
@@ -321,8 +322,9 @@ TEST(PrintDialog, DevicesFollowTheTableWithScreenAndPrinterFirst) {
   for (const report::DeviceInfo* d : devices.all()) names.push_back(d->name);
   EXPECT_EQ(names, (std::vector<std::string>{report::ScreenDeviceName, report::PrinterDeviceName, "Rich Text (RTF)",
                                              report::TextDeviceName, report::ExcelDeviceName, report::PdfDeviceName,
-                                             report::CsvDeviceName, "XHTML", "HTML file", "BMP Graphic file",
-                                             "JPEG Graphic file"}));
+                                             report::PrnDeviceName, report::CsvDeviceName, "XHTML", "HTML file",
+                                             "BMP Graphic file", "JPEG Graphic file", report::WQ1DeviceName,
+                                             report::WK1DeviceName}));
 }
 
 }  // namespace

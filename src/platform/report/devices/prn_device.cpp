@@ -1,0 +1,62 @@
+#include "platform/report/devices/prn_device.h"
+
+#include <QProcess>
+
+#include "platform/report/devices/pdf_pages.h"
+#include "platform/report/devices/staged_output.h"
+
+namespace report {
+
+PrnDevice::PrnDevice() = default;
+PrnDevice::~PrnDevice() = default;
+
+void PrnDevice::begin(const DeviceJob& job) {
+  if (job.fileName.empty()) throw DeviceError("No file name was given for the report");
+  fileName_ = job.fileName;
+  pdf_.setData(QByteArray());
+  pdf_.open(QIODevice::WriteOnly);
+  pages_ = std::make_unique<PdfPages>(pdf_, job.creator);
+}
+
+void PrnDevice::page(const Page& page) {
+  pages_->add(page);
+}
+
+void PrnDevice::end() {
+  const bool ended = pages_->finish();
+  pages_.reset();
+  pdf_.close();
+  if (!ended) throw DeviceError("Cannot write the file \"" + fileName_ + "\"");
+  StagedOutput& out = open(fileName_);
+  try {
+    WritePostScript(pdf_.data(), out);
+  } catch (const DeviceError& error) {
+    throw DeviceError("Cannot write the file \"" + fileName_ + "\": " + error.what());
+  }
+  pdf_.setData(QByteArray());
+}
+
+void PrnDevice::abort() {
+  pages_.reset();
+  pdf_.close();
+  FileDevice::abort();
+}
+
+void WritePostScript(const QByteArray& pdf, QIODevice& out) {
+  QProcess pdftops;
+  pdftops.start(QStringLiteral("pdftops"), {QStringLiteral("-"), QStringLiteral("-")});
+  if (!pdftops.waitForStarted(-1)) throw DeviceError("pdftops (poppler-utils) cannot be started");
+  pdftops.write(pdf);
+  pdftops.closeWriteChannel();
+  while (pdftops.state() != QProcess::NotRunning) {
+    pdftops.waitForReadyRead(-1);
+    out.write(pdftops.readAllStandardOutput());
+  }
+  out.write(pdftops.readAllStandardOutput());
+  if (pdftops.exitStatus() != QProcess::NormalExit || pdftops.exitCode() != 0) {
+    const QByteArray reason = pdftops.readAllStandardError().trimmed();
+    throw DeviceError("pdftops failed" + (reason.isEmpty() ? std::string() : ": " + reason.toStdString()));
+  }
+}
+
+}  // namespace report
