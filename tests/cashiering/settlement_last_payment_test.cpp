@@ -172,7 +172,7 @@ TEST_F(SettlementLastPaymentTest, AVoidGivesBackTheLastPaymentTheRollBrought) {
   };
   const Case cases[] = {
       {"12-345-7", "250.00", {"100.00"}, {0}, "250.0000/2024-11-15/R0012345"},
-      {"12-345-8", "250.00", {"100.00", "50.00"}, {1}, "100.0000/2025-02-10/E*"},
+      {"12-345-8", "250.00", {"100.00", "50.00"}, {1}, "100.0000/2025-02-10/E0001043"},
       {"12-345-9", "250.00", {"100.00", "50.00"}, {1, 0}, "250.0000/2024-11-15/R0012345"},
       {"12-345-6", "", {"100.00"}, {0}, "-/-/-"},
   };
@@ -241,11 +241,7 @@ TEST_F(SettlementLastPaymentTest, AVoidGivesBackTheLastPaymentTheRollBrought) {
     const std::string lastPayment =
         Lookup("select coalesce(LASTPAID, '-') || '/' || coalesce(LASTDATEPAID, '-') || '/' || "
                "coalesce(LASTRECEIPTNBR, '-')" + bill).value_or("");
-    const std::string expected = c.lastPayment;
-    if (expected.back() == '*')
-      EXPECT_EQ(lastPayment.substr(0, expected.size() - 1), expected.substr(0, expected.size() - 1));
-    else
-      EXPECT_EQ(lastPayment, expected);
+    EXPECT_EQ(lastPayment, c.lastPayment);
 
     Store().ClearModels();
     auto* shown = dynamic_cast<TQVTaxBill*>(
@@ -255,8 +251,9 @@ TEST_F(SettlementLastPaymentTest, AVoidGivesBackTheLastPaymentTheRollBrought) {
     const std::string receiptNbr = Lookup("select coalesce(LASTRECEIPTNBR, '')" + bill).value_or("");
     EXPECT_EQ(frame.edtLastReceiptNbr->text().toStdString(), receiptNbr);
     EXPECT_EQ(frame.lblLastPayment->isHidden(), receiptNbr.empty());
-    if (*c.rollPaid && c.voided.size() == c.payments.size())
+    if (*c.rollPaid && c.voided.size() == c.payments.size()) {
       EXPECT_EQ(frame.edtLastDatePaid->text().toStdString(), "11/15/2024");
+    }
   }
 }
 
