@@ -1,11 +1,14 @@
 #include "cashiering/tax_receipt_void_form.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "controls/calendar_edit.h"
@@ -30,6 +33,17 @@ bool IsConversionReceipt(const std::string& receiptNbr) {
   return !receiptNbr.empty() && receiptNbr[0] == 'Z';
 }
 
+// The receipt's own comments, then the reversal note on a line of its own.
+// The comments are cut so that the memo always holds the note whole.
+QString ProposedVoidComment(const std::string& comments, const std::string& note) {
+  const QString noteText = ToQString(note);
+  if (comments.empty()) return noteText;
+  QString own = ToQString(comments);
+  own.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  own.truncate(std::max<qsizetype>(0, VoidCommentMaxLength - 1 - noteText.size()));
+  return own + QLatin1Char('\n') + noteText;
+}
+
 QLabel* VoidFrameLabel(QWidget* parent, const char* name, const char* caption) {
   auto* label = new QLabel(QString::fromLatin1(caption), parent);
   label->setObjectName(QString::fromLatin1(name));
@@ -45,10 +59,7 @@ TQVTaxReceiptVoidFrame::TQVTaxReceiptVoidFrame(QWidget* parent) : TQORFrame(pare
   memComment = new QPlainTextEdit(this);
   memComment->setObjectName(QStringLiteral("memComment"));
   memComment->setTabChangesFocus(true);
-  connect(memComment, &QPlainTextEdit::textChanged, this, [this] {
-    const QString text = memComment->toPlainText();
-    if (text.size() > VoidCommentMaxLength) memComment->setPlainText(text.left(VoidCommentMaxLength));
-  });
+  connect(memComment, &QPlainTextEdit::textChanged, this, [this] { RefuseTextBeyondMaxLength(); });
   lblAccountingDate = VoidFrameLabel(this, "lblAccountingDate", "Accounting Date:");
   edtAccountingDate = new TQORCalendarEdit(this);
   edtAccountingDate->setObjectName(QStringLiteral("edtAccountingDate"));
@@ -78,6 +89,19 @@ TQVTaxReceiptVoidFrame::TQVTaxReceiptVoidFrame(QWidget* parent) : TQORFrame(pare
   setTabOrder(edtAccountingDate, cbVoidReason);
 }
 
+void TQVTaxReceiptVoidFrame::RefuseTextBeyondMaxLength() {
+  // A full memo takes no more: what was just typed or pasted beyond the
+  // limit is dropped, the rest of the text stays as it was.
+  const int length = int(memComment->toPlainText().size());
+  const int excess = length - VoidCommentMaxLength;
+  if (excess <= 0) return;
+  QTextCursor cursor = memComment->textCursor();
+  const int end = cursor.position() >= excess ? cursor.position() : length;
+  cursor.setPosition(end - excess);
+  cursor.setPosition(end, QTextCursor::KeepAnchor);
+  cursor.removeSelectedText();
+}
+
 void TQVTaxReceiptVoidFrame::DisplayData(TTaxReceiptBusinessRules& rules) {
   FRules = &rules;
   FReturnedReceiptID = -1;
@@ -87,12 +111,12 @@ void TQVTaxReceiptVoidFrame::DisplayData(TTaxReceiptBusinessRules& rules) {
   if (conversion) {
     memComment->setPlainText(ToQString("Deleting temporary " + receiptNbr + " conversion receipt."));
     lblDetails->setText(QStringLiteral("Receipt will be DELETED with following system log comment:"));
+    FProposedComment.clear();
   } else {
-    const std::string comments = receipt ? receipt->GetComments() : std::string();
-    const std::string proposed =
-        comments.empty() ? rules.GetDefaultComment() : comments + "\r\n" + rules.GetDefaultComment();
-    memComment->setPlainText(ToQString(proposed));
+    memComment->setPlainText(
+        ProposedVoidComment(receipt ? receipt->GetComments() : std::string(), rules.GetDefaultComment()));
     lblDetails->setText(QStringLiteral("A VOID receipt will be created with the following details:"));
+    FProposedComment = memComment->toPlainText();
   }
   edtAccountingDate->setEnabled(!conversion);
   cbVoidReason->setCurrentIndex(-1);
@@ -110,9 +134,11 @@ bool TQVTaxReceiptVoidFrame::CanVoid() {
 }
 
 std::string TQVTaxReceiptVoidFrame::VoidComment() const {
-  // The memo as shown, line breaks as the receipt stores them: the receipt's
-  // own comments stay on its reversing receipt.
-  std::string comment = ToLatin1(memComment->toPlainText());
+  // Untouched, the void writes its own reversal note; else the memo, line
+  // breaks as the receipt stores them.
+  const QString text = memComment->toPlainText();
+  if (text == FProposedComment) return {};
+  std::string comment = ToLatin1(text);
   std::string stored;
   for (char c : comment) {
     if (c == '\n') stored += '\r';

@@ -4,6 +4,8 @@
 #include <exception>
 #include <string>
 
+#include <QString>
+
 #include "foundation/values/tdatetime.h"
 
 #include "platform/ui/forms/secondary_form.h"
@@ -33,7 +35,8 @@ class TQVTaxReceiptVoidFrame : public TQORFrame {
   void btnVoidClick(TDateTime accountingDate);
   // -1 until a void ran.
   int32_t ReturnedReceiptID() const { return FReturnedReceiptID; }
-  // The comment handed to the void.
+  // The comment handed to the void: empty while the memo still holds the
+  // proposed comment.
   std::string VoidComment() const;
 
   QLabel* lblDetails;
@@ -45,7 +48,10 @@ class TQVTaxReceiptVoidFrame : public TQORFrame {
   TQORTestCustomComboBox* cbVoidReason;
 
  private:
+  void RefuseTextBeyondMaxLength();
+
   TTaxReceiptBusinessRules* FRules = nullptr;
+  QString FProposedComment;
   int32_t FReturnedReceiptID = -1;
 };
 

@@ -35,9 +35,12 @@
 #include "platform/ui/framework/list_view.h"
 #include "storage/storage.h"
 #include "taxrules/payments/pay_list_fixture.h"
+#include "taxrules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/payments/qv_tax_receipt_payments.h"
 #include "taxrules/payments/tax_receipt_payment.h"
 #include "taxrules/payments/tax_receipt_payment_details.h"
+#include "taxrules/receipts/tax_receipt.h"
+#include "taxrules/receipts/tax_receipt_business_rules.h"
 #include "taxrules/sysoptions/custom_sys_option.h"
 #include "ui_test_support.h"
 
@@ -59,13 +62,7 @@ class PayListScreenTest : public PayListTest {
  protected:
   void SetUp() override {
     PayListTest::SetUp();
-    // The bills' parcels, which the pay list reads for its warnings.
-    Commit("insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
-           " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
-           " OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,"
-           " UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) select PARCELNBR, '01', '02N', '03W',"
-           " '', '201', '201', TAXUNIT, '', '', '', '', '1899-12-30', '', '1899-12-30', OWNERSORTNAME, 'MAIN ST', 2.5,"
-           " '1899-12-30', 0, '1899-12-30', TAXBILLID, '', '1899-12-30', '', '', '2000-01-01' from TAXBILLS");
+    AddParcelsOfBills("");
     // Parcel numbers of the bills' shape.
     TCustomSysOption().SetParcelNbrFormat(">99-999-9;1; ");
     ProgramPayList() = std::make_unique<TQVTaxReceiptPayments>();
@@ -77,6 +74,15 @@ class PayListScreenTest : public PayListTest {
     ProgramPayList().reset();
     SetPayListHost(FPreviousHost);
     PayListTest::TearDown();
+  }
+  // The bills' parcels, which the pay list reads for its warnings.
+  void AddParcelsOfBills(const std::string& where) {
+    Commit("insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
+           " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
+           " OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,"
+           " UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) select PARCELNBR, '01', '02N', '03W',"
+           " '', '201', '201', TAXUNIT, '', '', '', '', '1899-12-30', '', '1899-12-30', OWNERSORTNAME, 'MAIN ST', 2.5,"
+           " '1899-12-30', 0, '1899-12-30', TAXBILLID, '', '1899-12-30', '', '', '2000-01-01' from TAXBILLS" + where);
   }
   TQVTaxReceiptBatchForm& Open() {
     Form = std::make_unique<TQVTaxReceiptBatchForm>();
@@ -319,23 +325,46 @@ std::vector<std::string> FoundParcels(const TQVTaxReceiptBatchForm& form) {
   return parcels;
 }
 
+// One table of bills, each paid (or not) at the counter: "Balance Due" finds
+// every bill with money due, part paid and voided back included, "Paid" the
+// bills paid in full.
 TEST_F(PayListScreenTest, TheStatusFilterSearchesTheFoundBillsAgain) {
-  // Bill 2 partly paid.
-  Commit("update TAXBILLDETAILS set PAID_CURRENT = 10 where TAXBILLID = 2 and TAXID = 101");
+  Db().DefaultTransaction().Start();
+  Db().ExecuteImmediate(WorkedExampleBillsSql(4, 1));
+  Db().DefaultTransaction().Commit();
+  AddParcelsOfBills(" where TAXBILLID = 4");
+  const auto post = [this](int bill, const char* amount) {
+    NewList(EncodeDate(2025, 2, 10));
+    TQVTaxReceiptPayment& entry = Add(bill);
+    if (amount) entry.SetTotalpayment(Money(amount));
+    List->CommitPayments();
+    return std::stoi(List->GetReceiptIDs());
+  };
+  // 12-345-1 none paid.
+  post(2, "400.00");  // part paid
+  post(3, nullptr);   // paid in full
+  {
+    auto* receipt = dynamic_cast<TTaxReceipt*>(Store().TQvJxtaxreceipts_ByPK(post(4, nullptr)));
+    ASSERT_NE(receipt, nullptr);
+    TTaxReceiptBusinessRules rules(receipt);
+    rules.VoidReceipt("", "", EncodeDate(2025, 2, 10));  // voided back to unpaid
+  }
+  List.reset();
+
   TQVTaxBillQuickSearchForm search;
   Form = std::make_unique<TQVTaxReceiptBatchForm>();
   Form->SetQuickSearchForm(&search);
   Form->show();
   EXPECT_EQ(Form->cbFilter->currentText().toStdString(), "Balance Due");
-  EXPECT_EQ(FoundParcels(*Form), (std::vector<std::string>{"12-345-1", "12-345-3"}));
+  EXPECT_EQ(FoundParcels(*Form), (std::vector<std::string>{"12-345-1", "12-345-2", "12-345-4"}));
   struct Case {
     const char* Item;
     std::vector<std::string> Parcels;
   };
   const Case cases[] = {
-      {"Paid", {"12-345-2"}},
-      {"All Bills", {"12-345-1", "12-345-2", "12-345-3"}},
-      {"Balance Due", {"12-345-1", "12-345-3"}},
+      {"Paid", {"12-345-3"}},
+      {"All Bills", {"12-345-1", "12-345-2", "12-345-3", "12-345-4"}},
+      {"Balance Due", {"12-345-1", "12-345-2", "12-345-4"}},
   };
   for (const Case& c : cases) {
     const int index = Form->cbFilter->findText(QString::fromLatin1(c.Item));
@@ -351,7 +380,7 @@ TEST_F(PayListScreenTest, TheStatusFilterSearchesTheFoundBillsAgain) {
     prompted = true;
     Click("OkButton")(dialog);
   });
-  Form->edtParcelNumber->setText(QStringLiteral("12-345-3"));
+  Form->edtParcelNumber->setText(QStringLiteral("12-345-2"));
   Form->ParcelNumberEntered();
   EXPECT_FALSE(prompted);
   EXPECT_EQ(Rows()->topLevelItemCount(), 1);

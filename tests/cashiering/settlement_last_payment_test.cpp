@@ -7,17 +7,28 @@
 #include <string>
 #include <vector>
 
+#include <QLabel>
+#include <QLineEdit>
+
+#include "cashiering/tax_bill_view_frame.h"
 #include "foundation/database/firebird_statement_executor.h"
 #include "foundation/values/text_basics.h"
+#include "importexport/bills/custom_import_bills.h"
+#include "importexport/importer/importer_registry.h"
 #include "importexport/rollexport/unit_tax_roll_export.h"
 #include "importexport/settlement/settlement_export.h"
+#include "importexport/standard/fixed_record.h"
+#include "importexport/standard/standard_records.h"
 #include "platform/zip/zip_archive.h"
 #include "storage/storage.h"
+#include "taxrules/lookups/program_files.h"
+#include "taxrules/names/parser_ini_cache.h"
 #include "taxrules/payments/pay_list_fixture.h"
 #include "taxrules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/payments/qv_tax_receipt_payments.h"
 #include "taxrules/receipts/tax_receipt.h"
 #include "taxrules/receipts/tax_receipt_business_rules.h"
+#include "taxrules/taxbills/qv_tax_bill.h"
 
 namespace {
 
@@ -146,6 +157,104 @@ TEST_F(SettlementLastPaymentTest, TheFlatFileOfLeviesShowsTheLastPaymentStillSta
   upgrade.Commit();
   SCOPED_TRACE("stale lines mended by the upgrade");
   expectStanding();
+}
+
+// Bills that came with a last payment on the county's roll (standard
+// format), paid here and voided: once no receipt of the bill stands, the
+// bill's last payment is the roll's again, on the tax bill screen too.
+TEST_F(SettlementLastPaymentTest, AVoidGivesBackTheLastPaymentTheRollBrought) {
+  struct Case {
+    const char* parcel;
+    const char* rollPaid;  // with the roll's date and receipt; empty: none
+    std::vector<const char*> payments;
+    std::vector<size_t> voided;  // positions in payments, in the order voided
+    const char* lastPayment;     // LASTPAID/LASTDATEPAID/LASTRECEIPTNBR afterwards
+  };
+  const Case cases[] = {
+      {"12-345-7", "250.00", {"100.00"}, {0}, "250.0000/2024-11-15/R0012345"},
+      {"12-345-8", "250.00", {"100.00", "50.00"}, {1}, "100.0000/2025-02-10/E0001043"},
+      {"12-345-9", "250.00", {"100.00", "50.00"}, {1, 0}, "250.0000/2024-11-15/R0012345"},
+      {"12-345-6", "", {"100.00"}, {0}, "-/-/-"},
+  };
+
+  InitializeINIFilename(ParserINIFilename());
+  Commit("insert into TAXUNITS (TAXUNIT, UNITNAME, SUMMERSETTLEMENTYN, COMBINESPECSYN) values "
+         "('010', 'ALDEN TOWNSHIP', 'N', 'Y')");
+  const std::string delivery = Folder().File("roll/");
+  std::filesystem::create_directory(delivery);
+  {
+    std::ofstream tsum(delivery + "TSUMW24.010", std::ios::binary);
+    std::ofstream tdet(delivery + "TDETW24.010", std::ios::binary);
+    for (const Case& c : cases) {
+      const bool paid = *c.rollPaid != 0;
+      std::vector<std::pair<std::string_view, std::string>> values = {
+          {"PARCEL", c.parcel}, {"OWNERNAME1", "SMITH JOHN"}, {"CURRENTCLASS", "201"}, {"ASSESSED", "83217"},
+          {"EQUALIZEDVALUE", "83217"}, {"TAXABLEVALUE", "83217"}, {"TOTALTAXLEVIED", "375.50"},
+          {"TOTALTAXBILL", "375.50"}, {"LASTTAXBILLPAID", paid ? c.rollPaid : "0.00"},
+          {"LASTDATEPAID", paid ? "15 NOV 2024" : ""}, {"RECEIPTNUMBER", paid ? "R0012345" : ""}};
+      for (const std::string_view amount :
+           {"PREVIOUSASMT", "HOMESTEADPCT", "HOMESTEAD", "ORIGHOMESTEADPCT", "ORIGASSESSED", "ORIGEQUALIZED",
+            "ORIGTAXABLE", "ORIGHOMESTEAD"})
+        values.emplace_back(amount, "0");
+      for (const std::string_view amount :
+           {"ADMINFEELEVIED", "TOTALMILLAGE", "TOTALTAXPAID", "ADMINFEEPAID", "TOTALTAXBILLPAID", "AMOUNTYETDUE",
+            "TOTALPENALTYPAID", "TOTALINTERESTPAID", "ORIGTAXLEVIED", "ORIGADMINFEE", "ORIGTOTALBILL"})
+        values.emplace_back(amount, "0.00");
+      tsum << FormatFixedRecord(TsumRecord(), values) << "\r\n";
+      tdet << FormatFixedRecord(TdetRecord(), {{"PARCEL", c.parcel}, {"TAXNUMBER", "CNTY"},
+                                               {"TAXDESCRIPTION", "COUNTY"}, {"MILLAGERATE", "0"},
+                                               {"TAXLEVIED", "375.50"}, {"TAXPAID", "0.00"}, {"NOTIMPORTED", "0.00"},
+                                               {"TAXYETDUE", "375.50"}, {"ORIGINALLEVY", "375.50"}})
+           << "\r\n";
+    }
+  }
+  std::unique_ptr<TVNSCustomImporter> created = CreateImporter(10, Store());
+  auto* importer = dynamic_cast<TVNSCustomImportBills*>(created.get());
+  ASSERT_NE(importer, nullptr);
+  importer->SetTaxperiod("W24");
+  importer->SetTaxunit("010");
+  importer->AddParcels = importer->UpdateParcelMasterFile = importer->UpdateParcelNamesFiles = true;
+  importer->UpdateTaxBills = true;
+  importer->Asofdate = importer->Taxrolldate = EncodeDate(2024, 12, 1);
+  importer->SetSourcePath(delivery);
+  importer->AddUpdateBatch();
+  importer->ParseFiles();
+  importer->ImportData();
+  ASSERT_EQ(importer->Errors, 0);
+  created.reset();
+
+  TQVTaxBillViewFrame frame;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.parcel);
+    const std::string bill = " from TAXBILLS where PARCELNBR = '" + std::string(c.parcel) + "'";
+    std::vector<int32_t> receipts;
+    for (const char* amount : c.payments) {
+      NewList(EncodeDate(2025, 2, 10));
+      bool already = false;
+      TQVTaxReceiptPayment* entry = List->AddPayment(c.parcel, "W24", already);
+      ASSERT_NE(entry, nullptr);
+      entry->SetTotalpayment(Money(amount));
+      List->CommitPayments();
+      receipts.push_back(std::stoi(List->GetReceiptIDs()));
+    }
+    for (const size_t voided : c.voided) Void(receipts[voided]);
+    const std::string lastPayment =
+        Lookup("select coalesce(LASTPAID, '-') || '/' || coalesce(LASTDATEPAID, '-') || '/' || "
+               "coalesce(LASTRECEIPTNBR, '-')" + bill).value_or("");
+    EXPECT_EQ(lastPayment, c.lastPayment);
+
+    Store().ClearModels();
+    auto* shown = dynamic_cast<TQVTaxBill*>(
+        Store().TViewTaxbillsDenials_ByPK(std::stoi(Lookup("select TAXBILLID" + bill).value_or("0"))));
+    ASSERT_NE(shown, nullptr);
+    frame.DisplayData(*shown);
+    const std::string receiptNbr = Lookup("select coalesce(LASTRECEIPTNBR, '')" + bill).value_or("");
+    EXPECT_EQ(frame.edtLastReceiptNbr->text().toStdString(), receiptNbr);
+    EXPECT_EQ(frame.lblLastPayment->isHidden(), receiptNbr.empty());
+    if (*c.rollPaid && c.voided.size() == c.payments.size()) {
+      EXPECT_EQ(frame.edtLastDatePaid->text().toStdString(), "11/15/2024");
+    }
+  }
 }
 
 }  // namespace

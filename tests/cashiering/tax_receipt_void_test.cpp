@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
 
 #include "cashiering/tax_receipt_void_form.h"
 #include "controls/calendar_edit.h"
@@ -81,14 +85,61 @@ TEST_F(TaxReceiptVoidTest, VoidingAPaymentCreatesItsReversingReceipt) {
             "E0001042/Reversing receipt: E0001041/-1398.4200/-13.5300/-1411.9500/2025-02-12");
 }
 
-TEST_F(TaxReceiptVoidTest, TheReceiptsOwnCommentsStayOnItsReversal) {
-  OpenOnPostedReceipt({}, "Paid at the window");
-  EXPECT_EQ(Comment(), "Paid at the window\nReversing receipt: E0001041");
-  Form->VoidClick();
-  ASSERT_EQ(Form->result(), QDialog::Accepted);
-  EXPECT_EQ(Lookup("select COMMENTS from QV_JXTAXRECEIPTS where TAXRECEIPTID = " +
-                   std::to_string(Form->frameVoid->ReturnedReceiptID())),
-            "Paid at the window\r\nReversing receipt: E0001041");
+// What the clerk does to the proposed comment, and the comment the reversing
+// receipt gets: always the reversal note whole, however long the receipt's
+// own comment was.
+TEST_F(TaxReceiptVoidTest, TheReversalAlwaysNamesTheReceiptItReverses) {
+  const std::string note = "Reversing receipt: E0001041";
+  const std::string longComment = [] {
+    std::string text;
+    while (text.size() < 240) text += "Paid by the title company for the closing. ";
+    return text.substr(0, 240);
+  }();
+  struct Case {
+    const char* name;
+    std::string receiptComment;
+    std::function<void(QPlainTextEdit*)> edit;  // none: left as proposed
+    std::string stored;
+  };
+  const auto typeAtStart = [](const char* text, bool overwriteOne = false) {
+    return [text, overwriteOne](QPlainTextEdit* memo) {
+      memo->moveCursor(QTextCursor::Start);
+      if (overwriteOne) QTest::keyClick(memo, Qt::Key_Delete);
+      QTest::keyClicks(memo, QString::fromLatin1(text));
+    };
+  };
+  const auto retype = [](const char* text) {
+    return [text](QPlainTextEdit* memo) {
+      memo->selectAll();
+      QTest::keyClicks(memo, QString::fromLatin1(text));
+    };
+  };
+  const Case cases[] = {
+      {"unchanged", "Paid at the window", nullptr, note},
+      {"long comment unchanged", longComment, nullptr, note},
+      {"one character added", "Paid at the window", typeAtStart("X"), "XPaid at the window\r\n" + note},
+      // The memo is full: a character more is refused, one typed over is taken.
+      {"long comment added to", longComment, typeAtStart("Y"), note},
+      {"long comment edited", longComment, typeAtStart("Y", true),
+       "Y" + longComment.substr(1, 227) + "\r\n" + note},
+      {"note typed over", "Paid at the window", retype("Wrong bill"), "Wrong bill\r\n" + note},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    OpenOnPostedReceipt({}, c.receiptComment);
+    const std::string shown = Comment();
+    EXPECT_LE(shown.size(), 256u);
+    EXPECT_EQ(shown.substr(shown.size() - note.size()), note) << "the memo holds the note whole";
+    EXPECT_EQ(shown.substr(0, shown.find('\n')), c.receiptComment.substr(0, shown.find('\n')));
+    if (c.edit) c.edit(Form->frameVoid->memComment);
+    Form->VoidClick();
+    ASSERT_EQ(Form->result(), QDialog::Accepted);
+    EXPECT_EQ(Lookup("select COMMENTS from QV_JXTAXRECEIPTS where TAXRECEIPTID = " +
+                     std::to_string(Form->frameVoid->ReturnedReceiptID())),
+              c.stored);
+  }
 }
 
 TEST_F(TaxReceiptVoidTest, AnHReceiptNeedsAReason) {

@@ -8,6 +8,7 @@
 #include "reports/receipt_report_fixture.h"
 #include "reports/receipts/qv_rpt_deposit_slip_exec.h"
 #include "taxrules/payments/qv_tax_receipt_payment.h"
+#include "taxrules/payments/qv_tax_receipt_payments.h"
 
 namespace {
 
@@ -71,6 +72,46 @@ TEST_F(DepositSlipTest, EachDaysSlipHoldsTheMoneyKeptThatDay) {
         "E0001044||0|0|0|1411.95|0|1411.95"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Slip(c.begin, c.end), c.rows) << c.days;
+}
+
+// One check 2001 of OWNER 5 pays bills 5 and 6 on one pay list, and a check
+// 2001 of OWNER 1 pays bill 1 that day: two checks, each counted on the
+// first line that holds it. Voiding both receipts of the one check gives it
+// back once.
+TEST_F(DepositSlipTest, ACheckIsCountedOnceADayByItsNumberAndPayer) {
+  Commit(WorkedExampleBillsSql(5, 2));
+  NewList(EncodeDate(2025, 2, 10));
+  TQVTaxReceiptPayment& first = Add(5);
+  TQVTaxReceiptPayment& second = Add(6);
+  first.SetPaymentMethodID(2);
+  first.SetCheckNumber("2001");
+  List->SetBatchPayReceipt(&second);
+  List->CopyPreviousPaymentInfo();
+  second.SetPaymentMethodID(2);
+  List->CommitPayments();                      // E0001041, E0001042
+  PostOne(1, "2025-02-10", [](TQVTaxReceiptPayment& entry) {  // E0001043
+    entry.SetPaymentMethodID(2);
+    entry.SetCheckNumber("2001");
+  });
+  for (const char* receipt : {"E0001041", "E0001042"})
+    Void(std::stoi(Lookup(std::string("select TAXRECEIPTID from QV_JXTAXRECEIPTS where UIRECEIPTNBR = '") + receipt +
+                          "'").value_or("0")));  // E0001044, E0001045
+
+  struct Case {
+    const char* days;
+    int day;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"the day of the payments",
+       10,
+       {"E0001041||0|1411.95|0|0|1|1411.95", "E0001042||0|1411.95|0|0|0|1411.95",
+        "E0001043||0|1411.95|0|0|1|1411.95"}},
+      {"the day of the voids",
+       12,
+       {"E0001044|E0001041|0|-1411.95|0|0|-1|-1411.95", "E0001045|E0001042|0|-1411.95|0|0|0|-1411.95"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Slip(c.day, c.day), c.rows) << c.days;
 }
 
 }  // namespace

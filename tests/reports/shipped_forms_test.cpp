@@ -347,6 +347,37 @@ TEST_F(ShippedFormsTest, TheDepositSlipListsTheSpansReceiptsVoidedLaterOrNotWith
   }
 }
 
+// One paper check that pays two bills of one pay list is typed on both
+// receipts; the slip counts it once. The same number from another payer is
+// another check.
+TEST_F(ShippedFormsTest, TheDepositSlipCountsACheckOnceHoweverManyBillsItPays) {
+  Commit(WorkedExampleBillsSql(5, 2));
+  NewList(EncodeDate(2025, 2, 10));
+  TQVTaxReceiptPayment& first = Add(5);
+  TQVTaxReceiptPayment& second = Add(6);
+  first.SetPaymentMethodID(2);
+  first.SetCheckNumber("2001");
+  List->SetBatchPayReceipt(&second);
+  List->CopyPreviousPaymentInfo();  // the payer and the check number
+  second.SetPaymentMethodID(2);
+  List->CommitPayments();
+  PostOne(1, "2025-02-10", [](TQVTaxReceiptPayment& entry) {
+    entry.SetPaymentMethodID(2);
+    entry.SetCheckNumber("2001");
+  });
+
+  auto previous = AnswerDelinquentDialog(EncodeDate(2025, 2, 10), EncodeDate(2025, 2, 10), "");
+  TStringList criteria;
+  EditViewExistingReport(Report("standard/receipts/DepositSlip.rtm"), "VIEW", &criteria, true, false, nullptr);
+  ReportFilterDialogs().ShowDeliquentBillsFilterForm = previous;
+  const std::string text = PdfPages(Capture->Files.back()).at(0);
+  const size_t caption = text.find("Number of Checks:");
+  ASSERT_NE(caption, std::string::npos) << text;
+  const size_t count = text.find_first_not_of(" \n", caption + std::string("Number of Checks:").size());
+  EXPECT_EQ(text.substr(count, text.find_first_of(" \n", count) - count), "2") << text;
+  EXPECT_NE(text.find("$4,235.85"), std::string::npos) << "each receipt's check money stays\n" << text;
+}
+
 // The receipt listing of W24 through the receipt dialog: the five receipts by
 // period with what paid them, the period's totals and the grand totals.
 TEST_F(ShippedFormsTest, TheReceiptListingShowsThePeriodsReceiptsWithTheirMoneyByKindAndThePeriodTotals) {
