@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "admin/core/collection_option_rules.h"
+#include "admin/core/folder_option_rules.h"
 #include "admin/core/web_export_option_rules.h"
 #include "admin/panel_helpers.h"
 #include "controls/calendar_edit.h"
@@ -228,6 +229,13 @@ void TJXWebExportConfigPanelForm::LoadOptions() {
   loadDistrict(ckbIFTDist, edtIFTDistIndex, options.GetWebIFTDistIndex());
   loadDistrict(ckbTIFADist, edtTIFADistIndex, options.GetWebTIFADistIndex());
   UpdateEnabling();
+}
+
+bool TJXWebExportConfigPanelForm::ValidateUpdates() {
+  const std::string refusal = EnsureFolderRefusal(edtDestinationPath->Text());
+  if (refusal.empty()) return true;
+  MsgDlg(refusal, mtWarning, TMsgDlgButtons{mbOK}, 0);
+  return false;
 }
 
 void TJXWebExportConfigPanelForm::StoreOptions() {

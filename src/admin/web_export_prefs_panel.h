@@ -13,7 +13,8 @@ class TQorComboEdit;
 // "Web Export": what the public web site's export writes, from when, its
 // schedule of full exports and settlement dates, the tax periods, exclusions
 // and destination. "&Test" stores the page and runs the export once without
-// storing the run's moved-on configuration.
+// storing the run's moved-on configuration. A destination folder that does
+// not exist is made before the page is stored.
 class TJXWebExportConfigPanelForm : public TQVSysOptionPanelForm {
  public:
   TJXWebExportConfigPanelForm();
@@ -58,6 +59,7 @@ class TJXWebExportConfigPanelForm : public TQVSysOptionPanelForm {
   QPushButton* btnTest;
 
  protected:
+  bool ValidateUpdates() override;
   void LoadOptions() override;
   void StoreOptions() override;
 

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "foundation/files/file_errors.h"
 #include "foundation/files/program_info.h"
 #include "foundation/logging/log_file.h"
 #include "foundation/values/qor_sys_utils.h"
@@ -30,15 +31,27 @@ void ProgramUsage(std::ostream& out) {
   Usage(out, " user=<username> password=<password> database=<dbhostpath>");
 }
 
+// Where a run's destination folder is set.
+std::string DestinationSettingHint(const std::string& ini) {
+  if (!ini.empty()) return "set DestPath in section [WebExp] of " + ini + ".";
+  return "set the Destination Path on QV's Web Export page (Edit > Adjust System Preferences, Application "
+         "Configuration).";
+}
+
 // Loads the configuration, writes the files and, unless this is a test run,
 // stores the moved-on configuration. Answers the destination folder.
 std::string ExportOnce(const TStringList& options) {
   TJXWebExport engine;
   const std::string ini = OptionValue(options, "ini");
-  if (!ini.empty())
-    engine.LoadConfigINI(ini);
-  else
-    engine.LoadConfigDB();
+  try {
+    if (!ini.empty())
+      engine.LoadConfigINI(ini);
+    else
+      engine.LoadConfigDB();
+  } catch (const EQorFileError& error) {
+    // The destination folder is the one file the configuration names.
+    throw EQorFileError(std::string(error.what()) + ": " + DestinationSettingHint(ini));
+  }
   engine.OutputFiles();
   if (OptionInteger(options, "test") == 0) engine.SaveConfig();
   return engine.DestPath;

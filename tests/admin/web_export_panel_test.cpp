@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <filesystem>
+#include <fstream>
 
 #include "admin/core/web_export_option_rules.h"
 #include "admin/web_export_prefs_panel.h"
@@ -105,28 +106,33 @@ TEST_F(WebExportPanelTest, ADistrictIndexOutOfRangeIsRefusedOnLeaving) {
   SaveScreenshot(panel.get(), "web_export_panel");
 }
 
-TEST_F(WebExportPanelTest, TheTestRunStoresThePageButNotTheRunsDates) {
+TEST_F(WebExportPanelTest, TheTestRunMakesTheFolderAndStoresThePageButNotTheRunsDates) {
   db::testing::TempFolder folder;
   Store("JX.WEBEXP.LASTMAINT", "01/02/2008");
   auto panel = NewPanel();
   std::vector<std::string> errors;
   const TQorExceptionHandler previous =
       SetApplicationExceptionHandler([&errors](const std::exception& error) { errors.push_back(error.what()); });
-  panel->edtDestinationPath->SetText(folder.Path() + "/web/missing");
+  // A folder that cannot be made: the page is not stored and the run finds
+  // no stored folder.
+  { std::ofstream(folder.Path() + "/plain-file") << "x"; }
+  panel->edtDestinationPath->SetText(folder.Path() + "/plain-file/web");
+  Dialogs.QueueMessageAnswer(mrOk);
   panel->btnTest->click();
+  EXPECT_EQ(LastMessage().rfind("Unable to create " + folder.Path() + "/plain-file/web", 0), 0u) << LastMessage();
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].rfind("Unable to find directory ", 0), 0u) << errors[0];
-  EXPECT_NE(errors[0].find("missing"), std::string::npos);
+  EXPECT_EQ(errors[0], "Unable to find directory \"\"");
   EXPECT_TRUE(panel->btnTest->isEnabled());
+  EXPECT_EQ(Value("JX.WEBEXP.DESTINATIONPATH"), std::nullopt) << "nothing stored";
 
-  std::filesystem::create_directories(folder.Path() + "/web");
-  panel->edtDestinationPath->SetText(folder.Path() + "/web");
+  // A folder that does not exist yet is made, then written to.
+  panel->edtDestinationPath->SetText(folder.Path() + "/web/new");
   panel->btnTest->click();
   SetApplicationExceptionHandler(previous);
   EXPECT_EQ(errors.size(), 1u) << errors.back();
-  EXPECT_TRUE(std::filesystem::exists(folder.Path() + "/web/EXP-STAT.WEB"));
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() + "/web/new/EXP-STAT.WEB"));
   EXPECT_EQ(Value("JX.WEBEXP.LASTMAINT"), "01/02/2008");
-  EXPECT_EQ(Value("JX.WEBEXP.DESTINATIONPATH"), folder.Path() + "/web");
+  EXPECT_EQ(Value("JX.WEBEXP.DESTINATIONPATH"), folder.Path() + "/web/new");
   EXPECT_EQ(panel->lblLastMaint->text(), "(last: 01/02/2008 )") << "loaded again";
 }
 

@@ -413,10 +413,9 @@ class QVSampleRollFirstStepsTest : public QVSampleRollTest {
                                           << "12-345-004,02/12/2025,500.00\r\n"
                                           << "12-345-005,02/12/2025,250.00\r\n"
                                           << "14-345-003,02/12/2025,300.00\r\n";
-    // From Tax Bills (F3): the Tax Receipts screen's road to the tool is
-    // being mended elsewhere (its list keeps a row pointer).
+    // F4, Tools "Post E-Payments".
     Main->lbTasks->setFocus();
-    QTest::keyClick(Main->lbTasks, Qt::Key_F3);
+    QTest::keyClick(Main->lbTasks, Qt::Key_F4);
     ProcessEvents();
     const int tool = IndexOfCaption(Main->RelatedItems().Tools, "Post E-Payments");
     ASSERT_GE(tool, 0);

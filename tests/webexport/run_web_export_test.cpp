@@ -105,7 +105,8 @@ TEST_F(RunWebExportTest, FailuresAreReportedWithExitCode1) {
     std::string message;
   } cases[] = {
       {{"database=" + Folder().Path() + "/none.fdb", "user=SYSDBA", "password=pw"}, "none.fdb"},
-      {LogInWith("ini=" + Folder().Path() + "/empty.ini"), "Unable to find directory \"\""},
+      {LogInWith("ini=" + Folder().Path() + "/empty.ini"),
+       "Unable to find directory \"\": set DestPath in section [WebExp] of " + Folder().Path() + "/empty.ini."},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Run(c.arguments), WebExpFailed);

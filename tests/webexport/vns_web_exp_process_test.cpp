@@ -88,7 +88,10 @@ TEST_F(VNSWebExpProcessTest, ExitCodesOutputFilesAndLogOfTheBuiltProgram) {
   SetOption("JX.WEBEXP.DESTINATIONPATH", Folder().Path() + "/gone");
   const ProcessResult failed = RunProgram(logIn, environment);
   EXPECT_EQ(failed.exitCode, 1) << failed.output;
-  EXPECT_NE(failed.output.find("Unable to find directory \"" + Folder().Path() + "/gone\""), std::string::npos)
+  EXPECT_NE(failed.output.find("Unable to find directory \"" + Folder().Path() +
+                              "/gone\": set the Destination Path on QV's Web Export page (Edit > Adjust System "
+                              "Preferences, Application Configuration)."),
+            std::string::npos)
       << failed.output;
   EXPECT_NE(LogText(state).find("VNSWebExp: the web export failed"), std::string::npos);
 
