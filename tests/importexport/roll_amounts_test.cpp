@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -237,6 +238,44 @@ TEST_F(RollAmountsTest, ANegativeLevyLoadsWithAWarningNamingItsParcelAndLevy) {
     EXPECT_EQ(Value("select '' || d.LEVY_CURRENT from TAXBILLDETAILS d join TAXES t on t.TAXID = d.TAXID "
                     "where t.UITAXCODE = 'CNTY' and d.PARCELNBR = '" + std::string(format.Parcel) + "'"),
               "-12.5000");
+  }
+}
+
+// Every line format refuses a delivery without its levy file, and a levy
+// line of a parcel that no summary line names, before anything is staged.
+TEST_F(RollAmountsTest, AMissingLevyFileOrALevyLineWithoutItsSummaryIsRefusedInEveryLineFormat) {
+  struct Case {
+    int Format;
+    const char* LevyFile;
+    const char* Parcel;  // as the levy line gives it
+    const char* Unknown;
+    const char* Logged;
+  };
+  const Case cases[] = {
+      {kStandard, "TDETW24.010", "12-345-001", "12-345-009",
+       "TDETW24, line 1: Parcel 12-345-009 has no summary line in TSUMW24.010"},
+      {kFormerSystem, "TDETW24.010", "12-345-001", "12-345-009",
+       "TDETW24, line 1: Parcel 12-345-009 has no summary line in TSUMW24.010"},
+      {kHalvern, "TRADET.ASC", "12345001", "12345009",
+       "TRADET, line 1: Parcel 12-345-009 has no summary line in TRAMST.ASC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.LevyFile + std::string(" of format ") + std::to_string(c.Format));
+    DeliverRoll(c.Format, {}, [&](const std::string& name, const std::string& line) {
+      std::string changed = line;
+      if (name == c.LevyFile) changed.replace(changed.find(c.Parcel), std::string(c.Parcel).size(), c.Unknown);
+      return changed;
+    });
+    TVNSCustomImportBills& importer = ParseRoll(c.Format);
+    EXPECT_EQ(Logged(), std::vector<std::string>{std::string("E|") + c.Logged});
+    EXPECT_EQ(StagedRows() + Count("IMP_LEGAL where BATCHID = " + std::to_string(importer.BatchID)), 0);
+
+    DeliverRoll(c.Format, {});
+    std::filesystem::remove(Source + c.LevyFile);
+    ParseRoll(c.Format);
+    EXPECT_EQ(Logged(), std::vector<std::string>{std::string("E|The delivery has no file ") + c.LevyFile +
+                                                 "; nothing was staged"});
+    EXPECT_EQ(StagedRows(), 0);
   }
 }
 

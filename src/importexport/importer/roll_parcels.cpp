@@ -1,5 +1,6 @@
 #include "importexport/importer/roll_parcels.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 void TRollParcels::Start(bool checkDetails) {
@@ -14,13 +15,13 @@ void TRollParcels::AddSummary(const std::string& parcel, const std::string& file
     throw std::runtime_error("Parcel " + parcel + " is listed twice: first " +
                              (found->second.File == file ? "on" : "in " + found->second.File + ",") + " line " +
                              std::to_string(found->second.Line));
-  const std::string listed = ", " + FSummaryFiles + ", ";
-  if (listed.find(", " + file + ", ") == std::string::npos)
-    FSummaryFiles += (FSummaryFiles.empty() ? "" : ", ") + file;
+  if (std::find(FSummaryFiles.begin(), FSummaryFiles.end(), file) == FSummaryFiles.end())
+    FSummaryFiles.push_back(file);
 }
 
 void TRollParcels::CheckDetail(const std::string& parcel) const {
   if (!FCheckDetails || FSummaries.count(parcel)) return;
-  throw std::runtime_error("Parcel " + parcel + " has no summary line" +
-                           (FSummaryFiles.empty() ? std::string() : " in " + FSummaryFiles));
+  std::string files;
+  for (const std::string& file : FSummaryFiles) files += (files.empty() ? " in " : ", ") + file;
+  throw std::runtime_error("Parcel " + parcel + " has no summary line" + files);
 }

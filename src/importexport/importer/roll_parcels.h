@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 // The parcels whose summary lines one parse of a roll has staged, so that a
 // line is refused before it is staged when it would be lost: a second
@@ -27,6 +28,6 @@ class TRollParcels {
     int64_t Line = 0;
   };
   std::unordered_map<std::string, TSummaryLine> FSummaries;
-  std::string FSummaryFiles;  // the files the summaries came from, ", " between
+  std::vector<std::string> FSummaryFiles;  // the files the summaries came from
   bool FCheckDetails = false;
 };
