@@ -483,31 +483,34 @@ void TVNSCustomImporter::SetDefaults(TCustomImpTsum& row) const {
   row.SetAppliedyn("N");
 }
 
-TCustomImpTsum& TVNSCustomImporter::StageSummary(const std::string& parcel, int64_t line) {
-  FRollParcels.AddSummary(parcel, ExtractFileName(FCurrentFileName), line);
-  TCustomImpTsum& row = *FStorage.ImpTsumWorking->Add();
-  SetDefaults(row);
+namespace {
+
+// A new row of the working collection with the importer's defaults, the
+// source line and the parcel.
+template <class Models>
+auto& NewStagedRow(const TVNSCustomImporter& importer, Models& working, const std::string& parcel, int64_t line) {
+  auto& row = *working.Add();
+  importer.SetDefaults(row);
   row.SetSourceline(static_cast<int32_t>(line));
   row.SetParcelnbr(parcel);
   return row;
+}
+
+}  // namespace
+
+TCustomImpTsum& TVNSCustomImporter::StageSummary(const std::string& parcel, int64_t line) {
+  FRollParcels.AddSummary(parcel, ExtractFileName(FCurrentFileName), line);
+  return NewStagedRow(*this, *FStorage.ImpTsumWorking, parcel, line);
 }
 
 TCustomImpTdet& TVNSCustomImporter::StageLevyLine(const std::string& parcel, int64_t line) {
   FRollParcels.CheckDetail(parcel);
-  TCustomImpTdet& row = *FStorage.ImpTdetWorking->Add();
-  SetDefaults(row);
-  row.SetSourceline(static_cast<int32_t>(line));
-  row.SetParcelnbr(parcel);
-  return row;
+  return NewStagedRow(*this, *FStorage.ImpTdetWorking, parcel, line);
 }
 
 TCustomImpLegal& TVNSCustomImporter::StageLegalLine(const std::string& parcel, int64_t line) {
   FRollParcels.CheckDetail(parcel);
-  TCustomImpLegal& row = *FStorage.ImpLegalWorking->Add();
-  SetDefaults(row);
-  row.SetSourceline(static_cast<int32_t>(line));
-  row.SetParcelnbr(parcel);
-  return row;
+  return NewStagedRow(*this, *FStorage.ImpLegalWorking, parcel, line);
 }
 
 void TVNSCustomImporter::SetDefaults(TCustomImpTdet& row) const {

@@ -34,7 +34,8 @@ struct TAsciiImportError;
 // A parse writes its staged rows in one transaction: a parse that ends with
 // any error rolls them back, so the batch holds nothing; one without errors
 // commits once. The logger keeps its own transaction, so the findings stay
-// either way.
+// either way. A delivery that lacks a file the parse requires, or holds it
+// empty, is not read at all.
 class TVNSCustomImporter : public TVNSImportFindings {
  public:
   using TProgressHandler =
