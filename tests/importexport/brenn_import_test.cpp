@@ -122,6 +122,7 @@ TEST_F(BrennImportTest, AMalformedLineRefusesTheWholeParse) {
     SCOPED_TRACE(c.logged);
     ClearDelivery();
     if (std::string(c.file) != "TSUMW24.TXT") Deliver("TSUMW24.TXT", {good});
+    if (std::string(c.file) != "TDETW24.TXT") Deliver("TDETW24.TXT", {Tdet("12345011", "CNTY", "1.00")});
     Deliver(c.file, c.lines);
     TVNSCustomImportBills& importer = Parse(kBrenn);
     EXPECT_EQ(Logged(), std::vector<std::string>{c.logged});

@@ -196,9 +196,19 @@ TEST_F(CustomImporterTest, TheErrorLimitStopsTheReadingButTheChecksStillRun) {
   EXPECT_EQ(Committed("IMP_TSUM where BATCHID = " + std::to_string(Importer->BatchID)), 0);
 }
 
-TEST_F(CustomImporterTest, NoFilesLogNoDataEvenWhileAnotherBatchHoldsRows) {
+// A roll without the files its options read names each; a parse that reads
+// no file finds no data of its batch, even while another batch holds rows.
+TEST_F(CustomImporterTest, MissingFilesAreNamedAndNoFilesLogNoDataEvenWhileAnotherBatchHoldsRows) {
   Commit(TaxRollStagingSql(7, 2, 1));
   Importer->AddUpdateBatch();
+  Importer->ParseFiles();
+  EXPECT_EQ(Importer->Errors, 2);
+  EXPECT_EQ(Logged(), (std::vector<std::string>{"E|The delivery has no file TSUM*.*; nothing was staged|",
+                                                "E|The delivery has no file TDET*.*; nothing was staged|"}));
+  EXPECT_FALSE(Importer->ChecksRan);
+
+  Importer->UpdateTaxBills = false;
+  Importer->UpdateParcelMasterFile = false;
   Importer->ParseFiles();
   EXPECT_EQ(Importer->Errors, 1);
   EXPECT_EQ(Logged(), std::vector<std::string>{"E|No import data found matching selected options|"});

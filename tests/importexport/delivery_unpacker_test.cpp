@@ -112,6 +112,24 @@ TEST_F(DeliveryUnpackerTest, ANameGivenTwiceIsSkippedWithAWarningNamingBoth) {
             std::vector<std::string>{"TSUMW24.010 of b.zip was skipped: a.zip already gave a file of that name."});
 }
 
+// A name with a line break would break the list of what the unpack made,
+// and with it every later unpack: such entries and files are skipped.
+TEST_F(DeliveryUnpackerTest, NamesHoldingControlCharactersAreSkippedAndTheNextUnpackWorks) {
+  Archive("roll.zip", {{"TSUMW24.010", "summary"}, {"EVIL\nNAME", "x"}, {"TAB\tNAME", "y"}, {"TDETW24.010", "levies"}});
+  Write(Zips + "NOTE\rTXT", "z");
+  const TDeliveryUnpack first = UnpackDelivery(Zips, {"NOTE\rTXT", "roll.zip"}, Extract, {});
+  EXPECT_EQ(Listed(first.WorkFolder), (std::vector<std::string>{"TDETW24.010", "TSUMW24.010"}));
+  EXPECT_EQ(first.Warnings, (std::vector<std::string>{
+                                "The file \"NOTE?TXT\" was skipped: its name holds a control character.",
+                                "The entry \"EVIL?NAME\" of roll.zip was skipped: its name holds a control character.",
+                                "The entry \"TAB?NAME\" of roll.zip was skipped: its name holds a control character."}));
+
+  Archive("next.zip", {{"LEGALW24.010", "legal"}});
+  const TDeliveryUnpack next = UnpackDelivery(Zips, {"next.zip"}, Extract, {});
+  EXPECT_EQ(Listed(next.WorkFolder), std::vector<std::string>{"LEGALW24.010"});
+  EXPECT_TRUE(next.Warnings.empty());
+}
+
 TEST_F(DeliveryUnpackerTest, CancelAndFailuresStopTheUnpack) {
   Write(Zips + "a.txt", "a");
   Write(Zips + "b.txt", "b");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "county_import_fixture.h"
 #include "foundation/values/string_list.h"
 #include "importexport/county/halvern_readers.h"
@@ -32,6 +34,14 @@ class HalvernImportTest : public CountyImportTest {
                       {222, 10, "184.50", true},     {232, 10, "1.85", true},   {242, 10, "186.35", true},
                       {283, 8, "1.040000"}});
   }
+  // The fixture's first levy line, of parcel 12345001.
+  static std::string LevyLine() {
+    std::ifstream file(Fixtures("halvern") + "TRADET.ASC", std::ios::binary);
+    std::string line;
+    std::getline(file, line);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+  }
   static void Translations(TVNSCustomImportBills& importer) {
     auto& halvern = dynamic_cast<TVNSHalvernCountyImportBills&>(importer);
     halvern.PropClassCodes.SetText("2*=201\n3=301\n");
@@ -43,6 +53,7 @@ TEST_F(HalvernImportTest, MasterLinesAsStaged) {
   Deliver("TRAMST.ASC", {Tramst({"12345001", "2", " ", "123 MAIN ST"}), Tramst({"12666661", "4"}),
                          Tramst({"12999991"}), Tramst({"12888888", "2", "Y"}),
                          Tramst({"12345005", "3", "Y", "PO BOX 9", "2024w", "30000", "07"}), Tramst({"12555551"})});
+  Deliver("TRADET.ASC", {LevyLine()});
   Parse(kHalvern, Translations);
   EXPECT_EQ(Logged(), std::vector<std::string>{"W|12-666-661: Parcel has no property class"});
   EXPECT_EQ(Staged("IMP_TSUM", "PARCELNBR || '|' || coalesce(CURRENTCLASS, '') || '|' || SCHOOLDISTRICT || '|' || "
@@ -104,6 +115,7 @@ TEST_F(HalvernImportTest, RefusedLinesStageNothing) {
     SCOPED_TRACE(c.logged);
     ClearDelivery();
     Deliver("TRAMST.ASC", c.master);
+    Deliver("TRADET.ASC", {LevyLine()});
     TVNSCustomImportBills& importer = Parse(kHalvern, Translations);
     EXPECT_EQ(Logged(), std::vector<std::string>{c.logged});
     EXPECT_EQ(Count("IMP_TSUM where BATCHID = " + std::to_string(importer.BatchID)), 0) << "nothing staged";

@@ -145,11 +145,11 @@ TEST_F(ManatronImportTest, TheCountysFilesLoadRowByRow) {
 TEST_F(ManatronImportTest, AMissingCopybookOrAMalformedFileStagesNothing) {
   Deliver("TAXESW24.FLT", {Taxes({"12345001", "TAX", "0002", "102", "50000"}),
                            Taxes({"12345002", "TAX", "0002", "202", "50000", "2024W", "1O0"})});
+  std::filesystem::copy_file(Fixtures("manatron") + "TXPMTW24.FLT", Source + "TXPMTW24.FLT");
   Parse(kManatron, Copybook());
   const std::vector<std::string> refused = {
       "E|TAXESW24, line 2: Unexpected data layout on line - cannot process (Details: txamt: '0000001.O0' is not a "
-      "valid number)",
-      "W|12-345-001: Parcel has no levy lines"};
+      "valid number)"};
   EXPECT_EQ(Logged(), refused);
   EXPECT_EQ(Count("IMP_TSUM where BATCHID = " + std::to_string(Importer->BatchID)), 0);
 

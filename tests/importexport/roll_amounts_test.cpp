@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -240,44 +241,100 @@ TEST_F(RollAmountsTest, ANegativeLevyLoadsWithAWarningNamingItsParcelAndLevy) {
   }
 }
 
-TEST_F(RollAmountsTest, ALineOfAnotherLengthThanItsRecordIsRefusedWithFileAndLineAndNothingIsStaged) {
+// Every line format refuses a delivery without its levy file, and a levy
+// line of a parcel that no summary line names, before anything is staged.
+TEST_F(RollAmountsTest, AMissingLevyFileOrALevyLineWithoutItsSummaryIsRefusedInEveryLineFormat) {
+  struct Case {
+    int Format;
+    const char* LevyFile;
+    const char* Parcel;  // as the levy line gives it
+    const char* Unknown;
+    const char* Logged;
+  };
+  const Case cases[] = {
+      {kStandard, "TDETW24.010", "12-345-001", "12-345-009",
+       "TDETW24, line 1: Parcel 12-345-009 has no summary line in TSUMW24.010"},
+      {kFormerSystem, "TDETW24.010", "12-345-001", "12-345-009",
+       "TDETW24, line 1: Parcel 12-345-009 has no summary line in TSUMW24.010"},
+      {kHalvern, "TRADET.ASC", "12345001", "12345009",
+       "TRADET, line 1: Parcel 12-345-009 has no summary line in TRAMST.ASC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.LevyFile + std::string(" of format ") + std::to_string(c.Format));
+    DeliverRoll(c.Format, {}, [&](const std::string& name, const std::string& line) {
+      std::string changed = line;
+      if (name == c.LevyFile) changed.replace(changed.find(c.Parcel), std::string(c.Parcel).size(), c.Unknown);
+      return changed;
+    });
+    TVNSCustomImportBills& importer = ParseRoll(c.Format);
+    EXPECT_EQ(Logged(), std::vector<std::string>{std::string("E|") + c.Logged});
+    EXPECT_EQ(StagedRows() + Count("IMP_LEGAL where BATCHID = " + std::to_string(importer.BatchID)), 0);
+
+    DeliverRoll(c.Format, {});
+    std::filesystem::remove(Source + c.LevyFile);
+    ParseRoll(c.Format);
+    EXPECT_EQ(Logged(), std::vector<std::string>{std::string("E|The delivery has no file ") + c.LevyFile +
+                                                 "; nothing was staged"});
+    EXPECT_EQ(StagedRows(), 0);
+  }
+}
+
+// A line run on, or cut where more than blanks would be missing, is refused
+// with its file and line and nothing is staged; a line whose trailing
+// blanks were stripped (it ends in a legal text or a filler) is read whole.
+TEST_F(RollAmountsTest, ALineCutOrRunOnIsRefusedWithFileAndLineUnlessOnlyBlanksAreMissing) {
   struct Case {
     int Format;
     const char* File;
     int Change;
-    const char* Logged;
+    const char* Logged;  // null: the roll parses whole
   };
   const Case cases[] = {
       {kStandard, "TSUMW24.010", -1, "TSUMW24, line 1: Unexpected data layout on line - cannot process (Details: the "
-                                     "line has 636 characters, its record 637)"},
+                                     "line has 636 characters, its record 637; it ends before the end of "
+                                     "ORIGTOTALBILL)"},
       {kStandard, "TSUMW24.010", 1, "TSUMW24, line 1: Unexpected data layout on line - cannot process (Details: the "
                                     "line has 638 characters, its record 637)"},
       {kStandard, "TDETW24.010", -1, "TDETW24, line 1: Unexpected data layout on line - cannot process (Details: the "
-                                     "line has 139 characters, its record 140)"},
+                                     "line has 139 characters, its record 140; it ends before the end of "
+                                     "ORIGINALLEVY)"},
       {kStandard, "TDETW24.010", 1, "TDETW24, line 1: Unexpected data layout on line - cannot process (Details: the "
                                     "line has 141 characters, its record 140)"},
-      {kStandard, "LEGALW24.010", -1, "LEGALW24, line 1: Unexpected data layout on line - cannot process (Details: "
-                                      "the line has 78 characters, its record 79)"},
+      {kStandard, "LEGALW24.010", -1, nullptr},
+      {kStandard, "LEGALW24.010", -30, nullptr},
+      {kStandard, "LEGALW24.010", -53, "LEGALW24, line 1: Unexpected data layout on line - cannot process (Details: "
+                                       "the line has 26 characters, its record 79; it ends before the end of "
+                                       "LINENBR)"},
       {kStandard, "LEGALW24.010", 1, "LEGALW24, line 1: Unexpected data layout on line - cannot process (Details: "
                                      "the line has 80 characters, its record 79)"},
       {kFormerSystem, "TSUMW24.010", -1, "TSUMW24, line 1: Unexpected data layout on line - cannot process (Details: "
-                                         "the line has 859 characters, its record 860)"},
+                                         "the line has 859 characters, its record 860; it ends before the end of "
+                                         "TAXUNIT)"},
       {kFormerSystem, "TSUMW24.010", 1, "TSUMW24, line 1: Unexpected data layout on line - cannot process (Details: "
                                         "the line has 861 characters, its record 860)"},
-      {kHalvern, "TRAMST.ASC", -1, "TRAMST, line 1: Unexpected data layout on line - cannot process (Details: the "
-                                   "line has 321 characters, its record 322)"},
+      {kHalvern, "TRAMST.ASC", -1, nullptr},
+      {kHalvern, "TRAMST.ASC", -33, "TRAMST, line 1: Unexpected data layout on line - cannot process (Details: the "
+                                    "line has 289 characters, its record 322; it ends before the end of EQFACTOR)"},
+      {kHalvern, "TRADES.ASC", -10, nullptr},
       {kHalvern, "TRADES.ASC", 1, "TRADES, line 1: Unexpected data layout on line - cannot process (Details: the "
                                   "line has 78 characters, its record 77)"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.File) + (c.Change < 0 ? " one short" : " one long"));
+    SCOPED_TRACE(std::string(c.File) + " changed by " + std::to_string(c.Change));
     DeliverRoll(c.Format, {}, [&](const std::string& name, const std::string& line) {
       return name == c.File ? Resized(line, c.Change) : line;
     });
     TVNSCustomImportBills& importer = ParseRoll(c.Format);
-    EXPECT_EQ(importer.Errors, 1);
-    EXPECT_EQ(Logged(), std::vector<std::string>{std::string("E|") + c.Logged});
-    EXPECT_EQ(StagedRows() + Count("IMP_LEGAL where BATCHID = " + std::to_string(importer.BatchID)), 0);
+    const int legals = Count("IMP_LEGAL where BATCHID = " + std::to_string(importer.BatchID));
+    if (c.Logged) {
+      EXPECT_EQ(importer.Errors, 1);
+      EXPECT_EQ(Logged(), std::vector<std::string>{std::string("E|") + c.Logged});
+      EXPECT_EQ(StagedRows() + legals, 0);
+    } else {
+      EXPECT_EQ(importer.Errors, 0) << Logged().front();
+      EXPECT_GT(StagedRows(), 0);
+      EXPECT_GT(legals, 0);
+    }
   }
   DeliverRoll(kStandard, {});
   EXPECT_EQ(ParseRoll(kStandard).Errors, 0) << "the same roll whole parses";

@@ -7,6 +7,7 @@
 
 #include "foundation/database/firebird_statement_executor.h"
 #include "foundation/values/string_list.h"
+#include "importexport/engine/import_texts.h"
 #include "importexport/importer/importer_registry.h"
 #include "importexport/standard/standard_readers.h"
 #include "importexport/standard/standard_records.h"
@@ -89,6 +90,22 @@ class StandardImportTest : public TaxRulesDatabaseTest {
     return FormatFixedRecord(TdetRecord(), {{"PARCEL", parcel}, {"TAXNUMBER", code}, {"TAXDESCRIPTION", description},
                                             {"MILLAGERATE", "0"}, {"TAXLEVIED", levy}, {"TAXPAID", "0.00"},
                                             {"NOTIMPORTED", "0.00"}, {"TAXYETDUE", levy}, {"ORIGINALLEVY", levy}});
+  }
+  static std::string Legal(const std::string& parcel, const std::string& number, const std::string& text) {
+    return FormatFixedRecord(LegalRecord(), {{"PARCEL", parcel}, {"LINENBR", number}, {"LEGALDESCRIPTION", text}});
+  }
+
+  // Empties the delivery folder, then writes the files given.
+  void DeliverOnly(const std::vector<std::pair<std::string, std::vector<std::string>>>& files) {
+    std::filesystem::remove_all(Source);
+    std::filesystem::create_directories(Source);
+    for (const auto& [name, lines] : files) Deliver(name, lines);
+  }
+  int StagedRows(int32_t batch) {
+    int rows = 0;
+    for (const char* table : {"IMP_TSUM", "IMP_TDET", "IMP_LEGAL", "IMP_CONTACT"})
+      rows += Count(std::string(table) + " where BATCHID = " + std::to_string(batch));
+    return rows;
   }
 
   std::string Source;
@@ -193,15 +210,10 @@ TEST_F(StandardImportTest, RecordEdgeCases) {
   const Case cases[] = {
       {"a short line",
        {Tsum("12-1"), "12-2                    SHORT"},
-       {},
+       {Tdet("12-1", "CNTY", "COUNTY", "1.00")},
        true,
        {"E|TSUMW24, line 2: Unexpected data layout on line - cannot process (Details: the line has 29 characters, "
-        "its record 637)"}},
-      {"a second summary of a parcel",
-       {Tsum("12-1"), Tsum("12-1")},
-       {},
-       true,
-       {"E|TSUMW24, line 2: Duplicate item found."}},
+        "its record 637; it ends before the end of OWNERNAME1)"}},
       {"another description",
        {Tsum("12-1")},
        {Tdet("12-1", "DRAIN", "DRAIN A", "45.25"), Tdet("12-1", "DRAIN", "DRAIN B", "45.25")},
@@ -233,19 +245,104 @@ TEST_F(StandardImportTest, RecordEdgeCases) {
     std::filesystem::remove_all(Source);
     std::filesystem::create_directories(Source);
     Deliver("TSUMW24.010", c.tsum);
-    if (!c.tdet.empty()) Deliver("TDETW24.010", c.tdet);
+    Deliver("TDETW24.010", c.tdet);
     TVNSCustomImportBills& importer = NewImporter(10, Source);
     importer.AddUpdateBatch();
     importer.ParseFiles();
-    std::vector<std::string> logged = Logged();
-    for (std::string& line : logged) {
-      const size_t details = line.find("Duplicate item found. (Details:");
-      if (details != std::string::npos) line.erase(details + std::string("Duplicate item found.").size());
-    }
-    EXPECT_EQ(logged, c.logged);
+    EXPECT_EQ(Logged(), c.logged);
     EXPECT_EQ(Count("IMP_TSUM where BATCHID = " + std::to_string(importer.BatchID)), 0) << "a refused parse stages nothing";
   }
   EXPECT_EQ(Count("TAXBILLS"), 0);
+}
+
+// A delivery the load would lose data from is refused whole, naming the file
+// (and line), before anything is staged.
+TEST_F(StandardImportTest, ADeliveryWithAHoleIsRefusedWhole) {
+  const std::vector<std::string> tsum = {Tsum("12-1"), Tsum("12-2")};
+  const std::vector<std::string> tdet = {Tdet("12-1", "CNTY", "COUNTY", "1.00"), Tdet("12-2", "CNTY", "COUNTY", "2.00")};
+  const std::vector<std::string> legal = {Legal("12-1", "1", "LOT 1"), Legal("12-2", "1", "LOT 2")};
+  const std::string refused = "Unexpected data layout on line - cannot process (Details: ";
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::vector<std::string>>> files;
+    std::vector<std::string> logged;
+  };
+  const Case cases[] = {
+      {"no summary file",
+       {{"TDETW24.010", tdet}, {"LEGALW24.010", legal}},
+       {"E|The delivery has no file TSUMW24.010; nothing was staged"}},
+      {"no levy file",
+       {{"TSUMW24.010", tsum}, {"LEGALW24.010", legal}},
+       {"E|The delivery has no file TDETW24.010; nothing was staged"}},
+      {"an empty summary file",
+       {{"TSUMW24.010", {}}, {"TDETW24.010", tdet}, {"LEGALW24.010", legal}},
+       {"E|The file TSUMW24.010 is empty; nothing was staged"}},
+      {"an empty levy file",
+       {{"TSUMW24.010", tsum}, {"TDETW24.010", {}}, {"LEGALW24.010", legal}},
+       {"E|The file TDETW24.010 is empty; nothing was staged"}},
+      {"a levy line of a parcel without a summary",
+       {{"TSUMW24.010", tsum},
+        {"TDETW24.010", {tdet[0], tdet[1], Tdet("12-9", "CNTY", "COUNTY", "3.00")}},
+        {"LEGALW24.010", legal}},
+       {"E|TDETW24, line 3: Parcel 12-9 has no summary line in TSUMW24.010"}},
+      {"a legal line of a parcel without a summary",
+       {{"TSUMW24.010", tsum}, {"TDETW24.010", tdet}, {"LEGALW24.010", {legal[0], Legal("12-9", "1", "LOT 9")}}},
+       {"E|LEGALW24, line 2: Parcel 12-9 has no summary line in TSUMW24.010"}},
+      {"a levy line cut inside an amount",
+       {{"TSUMW24.010", tsum}, {"TDETW24.010", {tdet[0], tdet[1].substr(0, 75)}}, {"LEGALW24.010", legal}},
+       {"E|TDETW24, line 2: " + refused +
+        "the line has 75 characters, its record 140; it ends before the end of TAXLEVIED)"}},
+      {"a legal line cut inside its line number",
+       {{"TSUMW24.010", tsum}, {"TDETW24.010", tdet}, {"LEGALW24.010", {legal[0], legal[1].substr(0, 26)}}},
+       {"E|LEGALW24, line 2: " + refused +
+        "the line has 26 characters, its record 79; it ends before the end of LINENBR)"}},
+      {"a legal line run on",
+       {{"TSUMW24.010", tsum}, {"TDETW24.010", tdet}, {"LEGALW24.010", {legal[0] + "X", legal[1]}}},
+       {"E|LEGALW24, line 1: " + refused + "the line has 80 characters, its record 79)"}},
+      {"a NUL in an owner name",
+       {{"TSUMW24.010", {tsum[0], Tsum("12-2", {{"OWNERNAME1", std::string("DOE\0JANE", 8)}})}},
+        {"TDETW24.010", tdet},
+        {"LEGALW24.010", legal}},
+       {"E|TSUMW24, line 2: " + refused + "a NUL character at position 28)"}},
+      {"a parcel summarised twice",
+       {{"TSUMW24.010", {tsum[0], tsum[1], Tsum("12-1")}}, {"TDETW24.010", tdet}, {"LEGALW24.010", legal}},
+       {"E|TSUMW24, line 3: Parcel 12-1 is listed twice: first on line 1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeliverOnly(c.files);
+    TVNSCustomImportBills& importer = NewImporter(10, Source);
+    importer.AddUpdateBatch();
+    importer.ParseFiles();
+    EXPECT_EQ(Logged(), c.logged);
+    EXPECT_EQ(importer.Errors, 1);
+    EXPECT_EQ(StagedRows(importer.BatchID), 0);
+  }
+}
+
+// Legal lines whose trailing blanks an editor stripped lose nothing: the
+// delivery loads whole.
+TEST_F(StandardImportTest, LegalLinesWithoutTheirTrailingBlanksLoadWhole) {
+  Commit(W24Unit010ControlSql());
+  const std::string long49(49, 'L');
+  DeliverOnly({{"TSUMW24.010", {Tsum("12-1"), Tsum("12-2")}},
+               {"TDETW24.010", {Tdet("12-1", "CNTY", "COUNTY", "1.00"), Tdet("12-2", "CNTY", "COUNTY", "2.00")}},
+               {"LEGALW24.010",
+                {RightTrimmed(Legal("12-1", "1", "LOT 14 ASSESSORS PLAT")), RightTrimmed(Legal("12-1", "2", "")),
+                 RightTrimmed(Legal("12-2", "1", long49))}}});
+  ASSERT_EQ(RightTrimmed(Legal("12-2", "1", long49)).size(), 78u);
+  TVNSCustomImportBills& importer = NewImporter(10, Source);
+  importer.AddUpdateBatch();
+  importer.ParseFiles();
+  EXPECT_EQ(Logged(), std::vector<std::string>{});
+  EXPECT_EQ(Value("select list(PARCELNBR || '/' || LINENBR || '/' || LEGALDESCRIPTION, ',') from (select * from "
+                  "IMP_LEGAL where BATCHID = " + std::to_string(importer.BatchID) + " order by SOURCELINE)"),
+            "12-1/1/LOT 14 ASSESSORS PLAT,12-1/2/,12-2/1/" + long49);
+  importer.ImportData();
+  EXPECT_EQ(importer.Errors, 0);
+  EXPECT_EQ(Value("select list(PARCELNBR || '=' || cast(TEXT as varchar(200)), ',') from "
+                  "(select * from PARCELLEGALS order by PARCELNBR)"),
+            "12-1=LOT 14 ASSESSORS PLAT\r\n,12-2=" + long49);
 }
 
 // A levy line whose row the database refuses is forgotten with its line: the

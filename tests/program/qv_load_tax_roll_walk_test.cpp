@@ -441,6 +441,46 @@ TEST_F(QVLoadTaxRollWalkTest, AMalformedFileStopsAtTheFindings) {
   EXPECT_EQ(Column("select count(*) from TAXBILLS").front(), "0");
 }
 
+// A delivery without its levy file stops at the findings, which name the
+// file; nothing is staged, and Back lets the clerk choose the files again.
+TEST_F(QVLoadTaxRollWalkTest, ADeliveryWithoutItsLevyFileStopsAtTheFindings) {
+  const std::string fixtures = std::string(TAX_FIXTURES_DIR) + "/import/standard/";
+  std::filesystem::create_directories(Delivery.Path() + "/plain");
+  for (const char* name : {"TSUMW24.010", "LEGALW24.010"})
+    std::filesystem::copy_file(fixtures + name, Delivery.Path() + "/plain/" + name);
+
+  std::string caption, afterBack;
+  std::vector<std::string> findings;
+  bool nextEnabled = true;
+  OnNextModal([&](QWidget* window) {
+    auto& form = *static_cast<TQVLoadCountyTaxRollsForm*>(window);
+    FillSetup(form, "/plain/*.010");
+    Dialogs.QueueMessageAnswer(mrYes);
+    form.btnNext->click();
+    form.btnNext->click();
+    caption = form.windowTitle().toStdString();
+    nextEnabled = form.btnNext->isEnabled();
+    for (const TImportFindingRow& row : form.frameSysEvent->Rows()) findings.push_back(row.Description);
+    QApplication::processEvents();
+    SaveScreenshot(&form, "load_tax_roll_missing_file");
+    form.btnBack->click();
+    afterBack = form.windowTitle().toStdString();
+    form.reject();
+  });
+  Trigger("QVFileLoadCountyTaxRollsAction");
+  ProcessEvents();
+  EXPECT_EQ(caption, "County Import - File Parsing Errors");
+  EXPECT_FALSE(nextEnabled);
+  std::string listed;
+  for (const std::string& finding : findings) listed += finding + "\n";
+  EXPECT_NE(std::find(findings.begin(), findings.end(), "The delivery has no file TDETW24.010; nothing was staged"),
+            findings.end())
+      << listed;
+  EXPECT_EQ(afterBack, "County Import - Available Files");
+  for (const char* table : {"IMP_TSUM", "IMP_TDET", "IMP_LEGAL", "IMP_CONTACT", "TAXBILLS"})
+    EXPECT_EQ(Column(std::string("select count(*) from ") + table).front(), "0") << table;
+}
+
 // Without a backup nothing is imported: the wizard stays on the trial run,
 // and Next tries again once the backup can be made.
 TEST_F(QVLoadTaxRollWalkTest, AFailedBackupImportsNothingAndNextRetries) {

@@ -48,6 +48,11 @@ TVNSImportTargets TVNSCustomImportBills::GetImpTargetsReqd() {
   return targets;
 }
 
+bool TVNSCustomImportBills::FileRequired(const TVNSImportReaderClass& reader) const {
+  return reader.Targets.Shares(
+      {TVNSImportTarget::itParcels, TVNSImportTarget::itBills, TVNSImportTarget::itBillDetails});
+}
+
 void TVNSCustomImportBills::FindImportableFiles(TStringList& names, TStringList* units, bool setAsOfDate,
                                                 TStringList* contents) {
   bool* options[] = {&UpdateParcelMasterFile, &UpdateParcelNamesFiles, &UpdateLegalDescriptions, &UpdateTaxBills,

@@ -40,6 +40,8 @@ class TVNSCustomImportBills : public TVNSCustomImporter {
   virtual bool ImportsLevyDefs() const { return false; }
 
   TVNSImportTargets GetImpTargetsReqd() override;
+  // A roll needs its summary file and, for its bills, its levy file.
+  bool FileRequired(const TVNSImportReaderClass& reader) const override;
   void FindImportableFiles(TStringList& names, TStringList* units, bool setAsOfDate, TStringList* contents) override;
   void AssignToBatch(TCustomImpBatch& row) override;
   void DoImportConfigData(bool isImport) override;

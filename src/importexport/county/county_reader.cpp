@@ -28,31 +28,16 @@ std::string TVNSCountyReader::Parcel(const std::string& text) const {
   return parcel;
 }
 
-namespace {
-
-// A new row of the working collection with the importer's defaults, the
-// source line and the parcel.
-template <class Models>
-auto& NewStagedRow(TVNSCustomImporter& importer, Models& working, int64_t line, const std::string& parcel) {
-  auto* row = working.Add();
-  importer.SetDefaults(*row);
-  row->SetSourceline(static_cast<int32_t>(line));
-  row->SetParcelnbr(parcel);
-  return *row;
-}
-
-}  // namespace
-
 TCustomImpTsum& TVNSCountyReader::NewSummary(const std::string& parcel) {
-  return NewStagedRow(Parent(), *Parent().Storage().ImpTsumWorking, LineNbr(), parcel);
+  return Parent().StageSummary(parcel, LineNbr());
 }
 
 TCustomImpTdet& TVNSCountyReader::NewLevyLine(const std::string& parcel) {
-  return NewStagedRow(Parent(), *Parent().Storage().ImpTdetWorking, LineNbr(), parcel);
+  return Parent().StageLevyLine(parcel, LineNbr());
 }
 
 TCustomImpLegal& TVNSCountyReader::NewLegalLine(const std::string& parcel) {
-  return NewStagedRow(Parent(), *Parent().Storage().ImpLegalWorking, LineNbr(), parcel);
+  return Parent().StageLegalLine(parcel, LineNbr());
 }
 
 TCustomImpContact* TVNSCountyReader::Stage(TCustomImpContact* contact, const std::string& parcel,

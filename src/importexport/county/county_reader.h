@@ -34,7 +34,8 @@ class TVNSCountyReader : public TVNSChildASCIIImporter {
 
   // A delivered parcel number as the importer converts it.
   std::string Parcel(const std::string& text) const;
-  // New staged rows with the common defaults, the source line and the parcel.
+  // New staged rows with the common defaults, the source line and the
+  // parcel; refused as the importer's staging refuses them.
   TCustomImpTsum& NewSummary(const std::string& parcel);
   TCustomImpTdet& NewLevyLine(const std::string& parcel);
   TCustomImpLegal& NewLegalLine(const std::string& parcel);

@@ -56,7 +56,7 @@ constexpr TRecordField kTradet[] = {
 constexpr TRecordField kTrades[] = {
     CountyField(1, 14, "PARCEL"),
     CountyColumn(15, 4, "LINENBR", K::Integer),
-    CountyField(19, 56, "LEGALDESCRIPTION"),
+    CountyField(19, 56, "LEGALDESCRIPTION", K::Padded),
 };
 
 std::string WithoutLeadingZeros(const std::string& text) {

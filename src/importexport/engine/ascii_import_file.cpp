@@ -97,3 +97,9 @@ std::string TAsciiImportFile::ReadRaw(int64_t offset, size_t count) {
   bytes.resize(std::fread(bytes.data(), 1, count, file_));
   return bytes;
 }
+
+bool IsEmptyTextFile(const std::string& fileName) {
+  TAsciiImportFile file;
+  file.Open(fileName);
+  return file.AtEnd();
+}

@@ -42,3 +42,7 @@ class TAsciiImportFile {
   int64_t consumed_ = 0;
   bool endMarkSeen_ = false;
 };
+
+// Whether the text file holds no line (nothing, or only a byte-order mark or
+// the end-of-file mark); raises EQorFileError when it cannot be opened.
+bool IsEmptyTextFile(const std::string& fileName);

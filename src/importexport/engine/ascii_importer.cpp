@@ -72,6 +72,14 @@ void CheckIntegerRange(double value, const TPropInfo& property) {
   if (value < low || value > high) throw ERangeError("Value out of range");
 }
 
+// A NUL would end the text wherever it is taken as a C string: the line is
+// refused, never read cut short.
+void RefuseNulCharacter(const std::string& line) {
+  const size_t nul = line.find('\0');
+  if (nul != std::string::npos)
+    throw EConvertError("a NUL character at position " + std::to_string(nul + 1));
+}
+
 }  // namespace
 
 TAsciiImporter::TAsciiImporter() = default;
@@ -114,6 +122,7 @@ void TAsciiImporter::RunGuardedLine() {
     ImportLine();
     ++lineNbr_;
     UpdateBytesProcessed();
+    RefuseNulCharacter(currentLine_);
     ImportRow(currentLine_);
     if (FileEOF() || (CommitEvery > 0 && lineNbr_ % CommitEvery == 0)) CommitWork();
     return;

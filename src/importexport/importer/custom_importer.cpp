@@ -17,6 +17,7 @@
 #include "foundation/values/qor_strings_money_dates.h"
 #include "foundation/values/text_basics.h"
 #include "importexport/batches/tbl_imp_batch.h"
+#include "importexport/engine/ascii_import_file.h"
 #include "importexport/importer/child_ascii_importer.h"
 #include "importexport/importer/file_masks.h"
 #include "importexport/importer/import_contact_parser.h"
@@ -299,8 +300,31 @@ int64_t TVNSCustomImporter::ImportFileToTable(const std::string& filePath, const
   }
 }
 
-void TVNSCustomImporter::ReadEntries(bool countOnly) {
+bool TVNSCustomImporter::CheckRequiredFiles() {
+  bool complete = true;
   for (const TVNSImportFileMapEntry* entry : EntriesToRead(FileMap, GetImpTargetsReqd())) {
+    if (!FileRequired(*entry->Reader)) continue;
+    const std::vector<std::string> files = MatchingFiles(entry->Mask);
+    if (files.empty()) {
+      LogImportError("", "", "", "The delivery has no file " + entry->Mask + "; nothing was staged", 100, 0);
+      complete = false;
+    }
+    for (const std::string& name : files) {
+      if (!IsEmptyTextFile(FSourcePath + name)) continue;
+      LogImportError("", "", "", "The file " + name + " is empty; nothing was staged", 100, 0);
+      complete = false;
+    }
+  }
+  return complete;
+}
+
+void TVNSCustomImporter::ReadEntries(bool countOnly) {
+  const std::vector<const TVNSImportFileMapEntry*> entries = EntriesToRead(FileMap, GetImpTargetsReqd());
+  const auto isSummary = [](const TVNSImportFileMapEntry* entry) {
+    return entry->Table == TargetTableName(TVNSImportTarget::itBills);
+  };
+  if (!countOnly) FRollParcels.Start(std::any_of(entries.begin(), entries.end(), isSummary));
+  for (const TVNSImportFileMapEntry* entry : entries) {
     for (const std::string& name : MatchingFiles(entry->Mask)) {
       const std::string path = FSourcePath + name;
       std::error_code error;
@@ -311,7 +335,9 @@ void TVNSCustomImporter::ReadEntries(bool countOnly) {
       }
       FCurrentFileName = path;
       FCurrentFileBytes = 0;
+      const int errorsBefore = Errors;
       ImportFileToTable(path, entry->Table, *entry->Reader);
+      if (isSummary(entry) && Errors > errorsBefore) FRollParcels.SummaryLineRefused();
       if (!error) FFinishedBytes += size;
     }
   }
@@ -356,16 +382,22 @@ void TVNSCustomImporter::ParseInWork() {
   FFinishedBytes = 0;
   FCurrentFileBytes = 0;
   ReadEntries(true);
-  try {
-    ReadEntries(false);
-  } catch (const EVNSImportExceptionMaxError& error) {
-    LogImportError("", ExtractFileName(FCurrentFileName), "", error.what(), 100, 0);
+  // A delivery without a file it needs is not read at all.
+  const bool complete = CheckRequiredFiles();
+  if (complete) {
+    try {
+      ReadEntries(false);
+    } catch (const EVNSImportExceptionMaxError& error) {
+      LogImportError("", ExtractFileName(FCurrentFileName), "", error.what(), 100, 0);
+    }
   }
   FCurrentFileName.clear();
   ClearCounters();
-  PostParseRemaps();
-  PostParseChecks();
-  NoDataAfterParseCheck();
+  if (complete) {
+    PostParseRemaps();
+    PostParseChecks();
+    NoDataAfterParseCheck();
+  }
   XFerImpErrorsToLogger(nullptr);
   CountLoggedFindings();
   if (Errors == 0) work.Apply();
@@ -449,6 +481,36 @@ void TVNSCustomImporter::SetDefaults(TCustomImpTsum& row) const {
   row.SetBatchid(BatchID);
   row.SetStatus("P");
   row.SetAppliedyn("N");
+}
+
+namespace {
+
+// A new row of the working collection with the importer's defaults, the
+// source line and the parcel.
+template <class Models>
+auto& NewStagedRow(const TVNSCustomImporter& importer, Models& working, const std::string& parcel, int64_t line) {
+  auto& row = *working.Add();
+  importer.SetDefaults(row);
+  row.SetSourceline(static_cast<int32_t>(line));
+  row.SetParcelnbr(parcel);
+  return row;
+}
+
+}  // namespace
+
+TCustomImpTsum& TVNSCustomImporter::StageSummary(const std::string& parcel, int64_t line) {
+  FRollParcels.AddSummary(parcel, ExtractFileName(FCurrentFileName), line);
+  return NewStagedRow(*this, *FStorage.ImpTsumWorking, parcel, line);
+}
+
+TCustomImpTdet& TVNSCustomImporter::StageLevyLine(const std::string& parcel, int64_t line) {
+  FRollParcels.CheckDetail(parcel);
+  return NewStagedRow(*this, *FStorage.ImpTdetWorking, parcel, line);
+}
+
+TCustomImpLegal& TVNSCustomImporter::StageLegalLine(const std::string& parcel, int64_t line) {
+  FRollParcels.CheckDetail(parcel);
+  return NewStagedRow(*this, *FStorage.ImpLegalWorking, parcel, line);
 }
 
 void TVNSCustomImporter::SetDefaults(TCustomImpTdet& row) const {

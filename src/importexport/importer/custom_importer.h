@@ -11,6 +11,7 @@
 #include "importexport/batches/import_parcel_numbers.h"
 #include "importexport/importer/import_findings.h"
 #include "importexport/importer/import_targets.h"
+#include "importexport/importer/roll_parcels.h"
 
 class TCustomIniFile;
 class TCustomImpContact;
@@ -33,7 +34,8 @@ struct TAsciiImportError;
 // A parse writes its staged rows in one transaction: a parse that ends with
 // any error rolls them back, so the batch holds nothing; one without errors
 // commits once. The logger keeps its own transaction, so the findings stay
-// either way.
+// either way. A delivery that lacks a file the parse requires, or holds it
+// empty, is not read at all.
 class TVNSCustomImporter : public TVNSImportFindings {
  public:
   using TProgressHandler =
@@ -109,6 +111,9 @@ class TVNSCustomImporter : public TVNSImportFindings {
   virtual void ParseFiles(const std::vector<TVNSImportFileMapEntry>* fileMap = nullptr);
   virtual void FinalWarnings(std::string& text) { text.clear(); }
   virtual std::string ImporterShortName() const { return "TVNSCustomImporter"; }
+  // Whether a parse that reads the reader's map entry needs a delivered
+  // file, holding at least one line, for it; none does in the base.
+  virtual bool FileRequired(const TVNSImportReaderClass&) const { return false; }
 
   void ImportData();
   void ValidateData();
@@ -132,6 +137,14 @@ class TVNSCustomImporter : public TVNSImportFindings {
   void SetDefaults(TCustomImpTsum& row) const;
   void SetDefaults(TCustomImpTdet& row) const;
   void SetDefaults(TCustomImpLegal& row) const;
+
+  // New staged rows of the file being read, with the defaults, the source
+  // line and the parcel. Refused (std::runtime_error) before anything is
+  // staged: a second summary of a parcel, and, when the parse reads a
+  // summary file, a levy or legal line of a parcel it does not summarise.
+  TCustomImpTsum& StageSummary(const std::string& parcel, int64_t line);
+  TCustomImpTdet& StageLevyLine(const std::string& parcel, int64_t line);
+  TCustomImpLegal& StageLegalLine(const std::string& parcel, int64_t line);
 
   // Import contacts: a new IMP_CONTACT row of the storage's import contacts,
   // or null when every text is blank. The caller sets PARCELNBR, SOURCELINE
@@ -170,6 +183,9 @@ class TVNSCustomImporter : public TVNSImportFindings {
   // The files of the source folder matching the mask, in name order.
   std::vector<std::string> MatchingFiles(const std::string& mask) const;
   void ReadEntries(bool countOnly);
+  // Logs an error for each required file the delivery lacks or holds
+  // empty; true when there is none.
+  bool CheckRequiredFiles();
   void ParseInWork();
 
   TStorage& FStorage;
@@ -184,4 +200,5 @@ class TVNSCustomImporter : public TVNSImportFindings {
   int64_t FTotalBytes = 0;
   int64_t FFinishedBytes = 0;
   int64_t FCurrentFileBytes = 0;
+  TRollParcels FRollParcels;
 };

@@ -64,10 +64,7 @@ void TVNSQOR2TSUM::ImportRow(const std::string& line) {
   const TFixedRecord record(Qor2TsumRecord(), line);
   TVNSCustomImporter& importer = Parent();
   const std::string parcel = Parcel(record.Text("PARCEL"));
-  TCustomImpTsum* row = importer.Storage().ImpTsumWorking->Add();
-  importer.SetDefaults(*row);
-  row->SetSourceline(static_cast<int32_t>(LineNbr()));
-  row->SetParcelnbr(parcel);
+  TCustomImpTsum* row = &importer.StageSummary(parcel, LineNbr());
 
   std::array<std::string, kQor2CodeCount> codes;
   for (int k = 0; k < kQor2CodeCount; ++k)
@@ -124,10 +121,7 @@ void TVNSQOR2TSUM::ImportRow(const std::string& line) {
 void TVNSQOR2TDET::ImportRow(const std::string& line) {
   const TFixedRecord record(TdetRecord(), line);
   TVNSCustomImporter& importer = Parent();
-  TCustomImpTdet* row = importer.Storage().ImpTdetWorking->Add();
-  importer.SetDefaults(*row);
-  row->SetSourceline(static_cast<int32_t>(LineNbr()));
-  row->SetParcelnbr(Parcel(record.Text("PARCEL")));
+  TCustomImpTdet* row = &importer.StageLevyLine(Parcel(record.Text("PARCEL")), LineNbr());
   row->SetTaxnumber(Trim(record.Text("TAXNUMBER")));
   row->SetTaxdescription(Trim(record.Text("TAXDESCRIPTION")));
   row->SetMillagerate(record.Decimal("MILLAGERATE"));

@@ -94,10 +94,7 @@ void TVNSXMLBills::ImportStart() {
 void TVNSQOR2XML::ProcessNode(TXmlNode parcel, const std::string&) {
   TVNSCustomImporter& importer = Parent();
   const std::string parcelNbr = Trim(parcel.ChildValue("parcelnbr")).substr(0, kXmlParcelWidth);
-  TCustomImpTsum* row = importer.Storage().ImpTsumWorking->Add();
-  importer.SetDefaults(*row);
-  row->SetSourceline(static_cast<int32_t>(LineNbr()));
-  row->SetParcelnbr(parcelNbr);
+  TCustomImpTsum* row = &importer.StageSummary(parcelNbr, LineNbr());
   row->SetIftexpiryyear(0);
   SetFrom(*row, parcel,
           {{"PRIORCLASS", "previousclass"},
@@ -193,10 +190,7 @@ void TVNSQOR2XML::StageBills(TXmlNode parcel, TCustomImpTsum& row) {
     Currency original;
     for (const TXmlNode detail : bill.FirstChild("details").Children("detail")) {
       const std::string code = Trim(detail.ChildValue("uitaxcode"));
-      TCustomImpTdet* line = importer.Storage().ImpTdetWorking->Add();
-      importer.SetDefaults(*line);
-      line->SetSourceline(static_cast<int32_t>(LineNbr()));
-      line->SetParcelnbr(row.GetParcelnbr());
+      TCustomImpTdet* line = &importer.StageLevyLine(row.GetParcelnbr(), LineNbr());
       line->SetTaxnumber(code);
       try {
         line->SetTaxlevied(MoneyOf(detail, "levy_current"));
@@ -281,10 +275,7 @@ void TVNSQOR2XML::StageLegals(TXmlNode parcel, const std::string& parcelNbr) {
   TVNSCustomImporter& importer = Parent();
   int number = 0;
   for (const TXmlNode description : parcel.FirstChild("propertydescriptions").Children("description")) {
-    TCustomImpLegal* line = importer.Storage().ImpLegalWorking->Add();
-    importer.SetDefaults(*line);
-    line->SetSourceline(static_cast<int32_t>(LineNbr()));
-    line->SetParcelnbr(parcelNbr);
+    TCustomImpLegal* line = &importer.StageLegalLine(parcelNbr, LineNbr());
     line->SetLinenbr(++number);
     line->SetLegaldescription(description.ChildValue("text"));
   }

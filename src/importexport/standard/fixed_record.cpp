@@ -10,15 +10,38 @@
 #include "importexport/engine/import_number_text.h"
 #include "importexport/engine/import_texts.h"
 
+namespace {
+
+std::string LengthMismatch(size_t length, size_t recordLength) {
+  return "the line has " + std::to_string(length) + " characters, its record " + std::to_string(recordLength);
+}
+
+// The first field a line of `length` characters would leave short, other
+// than trailing text; null when only blanks can be missing.
+const TRecordField* FieldCutShort(std::span<const TRecordField> fields, size_t length) {
+  for (const TRecordField& field : fields)
+    if (field.Kind != TRecordField::TKind::Padded &&
+        static_cast<size_t>(field.Position - 1 + field.Width) > length)
+      return &field;
+  return nullptr;
+}
+
+}  // namespace
+
 TFixedRecord::TFixedRecord(const TRecordLayout& layout, const std::string& line) : FLayout(layout.Fields) {
   const size_t longest = std::max(layout.Length, layout.LongestLength);
-  if (line.size() < layout.Length || line.size() > longest)
-    throw EConvertError("the line has " + std::to_string(line.size()) + " characters, its record " +
-                        std::to_string(line.size() < layout.Length ? layout.Length : longest));
+  if (line.size() > longest) throw EConvertError(LengthMismatch(line.size(), longest));
+  if (line.size() < layout.Length) {
+    if (const TRecordField* cut = FieldCutShort(FLayout, line.size()))
+      throw EConvertError(LengthMismatch(line.size(), layout.Length) + "; it ends before the end of " +
+                          std::string(cut->Name));
+  }
   FTexts.reserve(FLayout.size());
   for (const TRecordField& field : FLayout) {
     const size_t start = static_cast<size_t>(field.Position - 1);
-    FTexts.push_back(start < line.size() ? line.substr(start, static_cast<size_t>(field.Width)) : std::string());
+    std::string text = start < line.size() ? line.substr(start, static_cast<size_t>(field.Width)) : std::string();
+    if (line.size() < layout.Length) text.resize(static_cast<size_t>(field.Width), ' ');
+    FTexts.push_back(std::move(text));
   }
 }
 
@@ -94,6 +117,7 @@ Variant TFixedRecord::Value(const TRecordField& field) const {
   const std::string& text = TextAt(field);
   switch (field.Kind) {
     case TRecordField::TKind::Text:
+    case TRecordField::TKind::Padded:
       return Variant(RightTrimmed(text));
     case TRecordField::TKind::Integer:
       return Variant(Integer(field.Name));
@@ -126,7 +150,8 @@ std::string FormatFixedRecord(const TRecordLayout& layout,
                                     [&](const TRecordField& candidate) { return candidate.Name == name; });
     if (field == layout.Fields.end()) throw std::logic_error("No record field " + std::string(name));
     const std::string cut = text.substr(0, static_cast<size_t>(field->Width));
-    const bool right = field->Kind != TRecordField::TKind::Text && field->Kind != TRecordField::TKind::Date;
+    const bool right = field->Kind != TRecordField::TKind::Text && field->Kind != TRecordField::TKind::Padded &&
+                       field->Kind != TRecordField::TKind::Date;
     const size_t start = static_cast<size_t>(field->Position - 1) +
                          (right ? static_cast<size_t>(field->Width) - cut.size() : 0);
     line.replace(start, cut.size(), cut);

@@ -16,7 +16,8 @@ class TPersistent;
 // case) is set on the staged row by that name; others are read by the reader.
 struct TRecordField {
   enum class TKind {
-    Text,     // as read
+    Text,     // as read; codes and names a line may not end inside
+    Padded,   // trailing free text padded with blanks: a line may end inside it
     Integer,  // right-aligned digits; blank or other text refuses the line
     Money,    // a decimal number with "." and blanks around it, in whole cents
     Amount,   // a decimal number of at most four decimals (acres)
@@ -51,8 +52,10 @@ struct TRecordLayout {
 };
 
 // The fields of one line of a fixed-width record, each field's text as wide
-// as the field. A line whose length is not the record's is refused whole
-// (EConvertError): a line cut short or run on is never read as a record.
+// as the field. A line longer than its record is refused whole
+// (EConvertError). A shorter one is read as if padded with blanks when it
+// ends in fillers or Padded text only (an editor stripped trailing blanks);
+// a line that ends before or inside any other field is refused whole.
 class TFixedRecord {
  public:
   TFixedRecord(const TRecordLayout& layout, const std::string& line);

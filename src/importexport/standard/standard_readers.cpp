@@ -72,10 +72,7 @@ void TVNSQORTSUM::ImportRow(const std::string& line) {
   const TFixedRecord record(TsumRecord(), line);
   TVNSCustomImporter& importer = Parent();
   const std::string parcel = Parcel(record.Text("PARCEL"));
-  TCustomImpTsum* row = importer.Storage().ImpTsumWorking->Add();
-  importer.SetDefaults(*row);
-  row->SetSourceline(static_cast<int32_t>(LineNbr()));
-  row->SetParcelnbr(parcel);
+  TCustomImpTsum* row = &importer.StageSummary(parcel, LineNbr());
   record.SetColumns(*row);
   const std::string billNumber = Trim(record.Text("TAXBILLNBR"));
   row->SetTaxbillnbr(!billNumber.empty() && std::all_of(billNumber.begin(), billNumber.end(), IsAsciiDigit) &&
@@ -124,12 +121,9 @@ void TVNSQORTDET::ImportRow(const std::string& line) {
   const std::string key = parcel + '\n' + code;
   TImpTdet* staged = FStaged.count(key) ? storage.TImpTdet_ByPK(importer.BatchID, parcel, code, "N") : nullptr;
   if (!staged || staged->Count() == 0) {
+    TCustomImpTdet* row = &importer.StageLevyLine(parcel, LineNbr());
     FStaged.insert(key);
     FLineKey = key;
-    TCustomImpTdet* row = storage.ImpTdetWorking->Add();
-    importer.SetDefaults(*row);
-    row->SetSourceline(static_cast<int32_t>(LineNbr()));
-    row->SetParcelnbr(parcel);
     row->SetTaxnumber(code);
     row->SetTaxdescription(description);
     row->SetMillagerate(millage);
@@ -169,10 +163,7 @@ void TVNSQORTDET::RollbackLine() {
 void TVNSQORLEGAL::ImportRow(const std::string& line) {
   const TFixedRecord record(LegalRecord(), line);
   TVNSCustomImporter& importer = Parent();
-  TCustomImpLegal* row = importer.Storage().ImpLegalWorking->Add();
-  importer.SetDefaults(*row);
-  row->SetSourceline(static_cast<int32_t>(LineNbr()));
-  row->SetParcelnbr(Parcel(record.Text("PARCEL")));
+  TCustomImpLegal* row = &importer.StageLegalLine(Parcel(record.Text("PARCEL")), LineNbr());
   row->SetLinenbr(record.Integer("LINENBR"));
   row->SetLegaldescription(RightTrimmed(record.Text("LEGALDESCRIPTION")));
   CountImportedRow();

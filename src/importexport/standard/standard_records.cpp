@@ -76,7 +76,7 @@ constexpr TRecordField kTdet[] = {
 constexpr TRecordField kLegal[] = {
     FieldAt(1, 22, "PARCEL"),
     FieldAt(25, 3, "LINENBR", K::Integer),
-    FieldAt(30, 50, "LEGALDESCRIPTION"),
+    FieldAt(30, 50, "LEGALDESCRIPTION", K::Padded),
 };
 
 }  // namespace

@@ -43,6 +43,25 @@ std::string EntryBaseName(const std::string& stored) {
   return name == "." || name == ".." ? std::string() : name;
 }
 
+// The list of what an unpack made holds one name a line: a name with a
+// line break, or any other control character, is never unpacked.
+bool IsControlCharacter(char ch) {
+  const auto byte = static_cast<unsigned char>(ch);
+  return byte < 0x20 || byte == 0x7F;
+}
+
+bool HoldsControlCharacter(const std::string& name) {
+  return std::any_of(name.begin(), name.end(), IsControlCharacter);
+}
+
+// A name as a warning shows it: control characters as "?".
+std::string Shown(std::string name) {
+  std::replace_if(name.begin(), name.end(), IsControlCharacter, '?');
+  return name;
+}
+
+constexpr const char* kControlCharacterSkipped = " was skipped: its name holds a control character.";
+
 // The folder as the system finds it (links resolved), for comparing.
 fs::path Resolved(const std::string& folder) {
   std::error_code error;
@@ -260,7 +279,11 @@ TDeliveryUnpack UnpackDelivery(const std::string& zipFolder, const std::vector<s
   for (int i = 0; i < count; ++i) {
     const std::string& file = files[static_cast<size_t>(i)];
     if (!EndsWithZip(file)) {
-      if (progress && !progress(i + 1, count, "Copying " + file)) throw EUnpackCancelled();
+      if (progress && !progress(i + 1, count, "Copying " + Shown(file))) throw EUnpackCancelled();
+      if (HoldsControlCharacter(file)) {
+        result.Warnings.push_back("The file \"" + Shown(file) + "\"" + kControlCharacterSkipped);
+        continue;
+      }
       if (!claim(file, file)) continue;
       fs::copy_file(source + file, staging.File(file), fs::copy_options::overwrite_existing, error);
       if (error) throw EQorFileError("Unable to copy " + file + ": " + error.message());
@@ -275,6 +298,11 @@ TDeliveryUnpack UnpackDelivery(const std::string& zipFolder, const std::vector<s
         if (name.empty()) {
           result.Warnings.push_back("The entry \"" + archive.EntryName(entry) + "\" of " + file +
                                     " was skipped: it names no file.");
+          continue;
+        }
+        if (HoldsControlCharacter(name)) {
+          result.Warnings.push_back("The entry \"" + Shown(archive.EntryName(entry)) + "\" of " + file +
+                                    kControlCharacterSkipped);
           continue;
         }
         if (!claim(name, file)) continue;

@@ -56,13 +56,13 @@ struct TDeliveryUnpack {
 
 // Fills a new working subfolder: copies each plain file into it and
 // extracts every entry of each ".zip" file into it under the entry's base
-// name. Entries without a usable name, and names the delivery already gave,
-// are skipped with a warning. `progress` (position, maximum, text) is
-// called before each file; answering false ends the unpack with
-// EUnpackCancelled. A file that cannot be copied or extracted stops the
-// unpack with its name. The new folder is filled in a staging folder and
-// replaces the old one only when complete; a cancelled, failed or killed
-// unpack leaves the old one as it was. Refused (EQorFileError) before
+// name. Entries without a usable name, names holding a control character
+// (a line break, say) and names the delivery already gave are skipped with
+// a warning. `progress` (position, maximum, text) is called before each
+// file; answering false ends the unpack with EUnpackCancelled. A file that
+// cannot be copied or extracted stops the unpack with its name. The new
+// folder is filled in a staging folder and replaces the old one only when
+// complete; a cancelled, failed or killed unpack leaves the old one as it was. Refused (EQorFileError) before
 // anything is touched: a zip folder in the working subfolder, a working
 // subfolder that is a link or holds anything the last unpack did not put
 // there, and a delivery beyond the limits.
