@@ -4,7 +4,12 @@
 // change it, and lets no one but the administrators change the security.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +18,7 @@
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
 #include "platform/db/testing/test_database.h"
+#include "platform/db/testing/test_server.h"
 #include "platform/db/transaction.h"
 #include "support/tax_schema.h"
 
@@ -34,31 +40,68 @@ class DatabasePrivilegesByGroupTest : public MetadataTest {
     Execute("insert into TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID, LEVY_CURRENT) "
             "values (1, '12-345-1', 'W24', 101, 100)");
   }
+  void TearDown() override {
+    if (FServer)
+      for (const auto& [user, password] : FPasswords) {
+        try {
+          FServer->Accounts().Delete(user, FServer->host);
+        } catch (const std::exception&) {
+          // Not made.
+        }
+      }
+    MetadataTest::TearDown();
+  }
 
-  // The wizard's users page: each user with its groups, saved and granted.
-  void SaveUsers(const std::vector<std::pair<const char*, const char*>>& memberships) {
-    TQorNewDatabaseDataModule module(NoServer);
+  // From here on every connection goes to the test run's Firebird server,
+  // each user with the password the wizard gave; false without a server.
+  bool UseServer() {
+    FServer = db::testing::FindTestServer();
+    if (!FServer) return false;
+    namespace fs = std::filesystem;
+    // The server reads and writes the file under its own account.
+    fs::permissions(fs::path(FPath).parent_path(), fs::perms::all, fs::perm_options::add);
+    fs::permissions(FPath, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+    return true;
+  }
+  // A user's code, unique to this run on a server that others share.
+  std::string Code(const std::string& user) const {
+    return FServer ? user + "P" + std::to_string(getpid()) : user;
+  }
+
+  // The wizard's users page: each user with its groups and a password,
+  // saved, given a server account and granted.
+  void SaveUsers(const std::vector<std::pair<std::string, const char*>>& memberships) {
+    TQorNewDatabaseDataModule module([this](const std::string& server) -> std::unique_ptr<IServerAccounts> {
+      if (!FServer) return nullptr;
+      return TQorNewDatabaseDataModule::ServerAccountsAs(FServer->login, server);
+    });
     for (const auto& [user, group] : memberships) {
       if (!module.UsersCDS.Locate(user)) {
         TAuthUser row;
         row.UserCode = user;
         row.IsNew = row.IsChanged = true;
         module.UsersCDS.Append(row);
+        FPasswords[user] = "Pass " + user;
+        module.PasswordSH.Add(user + "=" + FPasswords[user]);
       }
-      module.GroupUsersCDS.Add(std::string(user) + "=" + group);
+      module.GroupUsersCDS.Add(user + "=" + group);
     }
     auto database = Connect("SYSDBA");
     module.SaveUsers(*database);
+    module.SyncUsersToIBSecurity(FServer ? FServer->host : "localhost");
     module.GrantDbRights(*database);
   }
   // The grants run again, as after every change of the security.
   void Grant() const {
-    TQorNewDatabaseDataModule module(NoServer);
+    TQorNewDatabaseDataModule module([](const std::string&) { return nullptr; });
     module.GrantDbRights(*Connect("SYSDBA"));
   }
-  static std::unique_ptr<IServerAccounts> NoServer(const std::string&) { return nullptr; }
 
   std::unique_ptr<db::Database> Connect(const std::string& user) const {
+    if (FServer) {
+      if (user == "SYSDBA") return FServer->Connect(FPath, FServer->login.user, FServer->login.password);
+      return FServer->Connect(FPath, user, FPasswords.at(user));
+    }
     auto database = std::make_unique<db::Database>();
     db::testing::UseTestDatabase(*database, FPath);
     database->SetParam("user_name", user);
@@ -88,10 +131,15 @@ class DatabasePrivilegesByGroupTest : public MetadataTest {
     return true;
   }
 
+  // The wizard's three users, each connected by SQL, against every statement.
+  void CheckTheWizardsGroups();
+
   mutable std::string FLastRefusal;
 
  private:
   std::string FPath;
+  std::optional<db::testing::TestServer> FServer;
+  std::map<std::string, std::string> FPasswords;
 };
 
 struct TStatementCase {
@@ -131,15 +179,26 @@ const TStatementCase Statements[] = {
     {"update SY_ATH_GROUPS_RIGHTS set RIGHT_CODE = RIGHT_CODE", false, false, false},
 };
 
-TEST_F(DatabasePrivilegesByGroupTest, ThePublicReadsAndTheGroupsThatChangeDataChangeItByTheirRights) {
-  SaveUsers({{"VISITOR", "QV_PUBLIC"}, {"TELLER", "QV_STAFF"}, {"BOSS", "QV_ADMINS"}});
+void DatabasePrivilegesByGroupTest::CheckTheWizardsGroups() {
+  const std::string visitor = Code("VISITOR"), teller = Code("TELLER"), boss = Code("BOSS");
+  SaveUsers({{visitor, "QV_PUBLIC"}, {teller, "QV_STAFF"}, {boss, "QV_ADMINS"}});
   for (const TStatementCase& statement : Statements) {
-    EXPECT_EQ(Runs("VISITOR", statement.Sql), statement.Public) << statement.Sql << "\n" << FLastRefusal;
-    EXPECT_EQ(Runs("TELLER", statement.Sql), statement.Staff) << statement.Sql << "\n" << FLastRefusal;
-    EXPECT_EQ(Runs("BOSS", statement.Sql), statement.Admins) << statement.Sql << "\n" << FLastRefusal;
+    EXPECT_EQ(Runs(visitor, statement.Sql), statement.Public) << statement.Sql << "\n" << FLastRefusal;
+    EXPECT_EQ(Runs(teller, statement.Sql), statement.Staff) << statement.Sql << "\n" << FLastRefusal;
+    EXPECT_EQ(Runs(boss, statement.Sql), statement.Admins) << statement.Sql << "\n" << FLastRefusal;
   }
   EXPECT_EQ(Value("select PAID_CURRENT from TAXBILLDETAILS"), "0");
   EXPECT_EQ(Value("select count(*) from TAXBILLS"), "1");
+}
+
+TEST_F(DatabasePrivilegesByGroupTest, ThePublicReadsAndTheGroupsThatChangeDataChangeItByTheirRights) {
+  CheckTheWizardsGroups();
+}
+
+// The same users on a Firebird server, logged in with their passwords.
+TEST_F(DatabasePrivilegesByGroupTest, OnAServerThePublicReadsAndTheGroupsThatChangeDataChangeIt) {
+  if (!UseServer()) GTEST_SKIP() << "no Firebird server in this test run (TAX_TEST_SERVER unset)";
+  CheckTheWizardsGroups();
 }
 
 // The privileges follow the groups at every grant: a clerk moved from the
