@@ -534,7 +534,7 @@ void TQVTaxBillViewForm::UpdateButtons() {
   const bool due = bill && bill->GetAmountDue() > Currency();
   btnEdit->setEnabled(editable && Permits_EditTaxBill());
   btnSplit->setEnabled(editable && due && Permits_SplitTaxBill());
-  btnNewBill->setEnabled(bill != nullptr);
+  btnNewBill->setEnabled(bill != nullptr && Permits_EditTaxBill());
   btnRenzones->setEnabled(editable && Permits_EditTaxBill());
   EnableForFormClass(*btnPayoffCalc, "TQVEstimateCalcToolForm", "The payoff calculator", editable);
   EnableForFormClass(*btnManageFees, "TJXFeesApplyRmvToolForm", "The fee tool", bill != nullptr);

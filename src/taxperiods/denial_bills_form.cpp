@@ -11,6 +11,7 @@
 
 #include "controls/qor_panel.h"
 #include "data/sql_literals.h"
+#include "foundation/security/permits.h"
 #include "foundation/values/assertion_failed.h"
 #include "foundation/values/date_texts.h"
 #include "foundation/values/money_texts.h"
@@ -243,8 +244,12 @@ void TVNSManagePAForm::UpdateButtons() {
   // A transferred bill is edited on the delinquent-tax side only.
   const TCustomWgTaxbillsDenialsTotal* row = CurrentListRow();
   const bool transferred = row != nullptr && row->GetDelinquentid() >= 1;
-  btnEditDQ->setEnabled(row != nullptr && !transferred);
-  btnDelete->setEnabled(row != nullptr && !transferred);
+  // Denial bills are tax bills: raising, editing and deleting them asks the
+  // tax-bill edit right.
+  const bool edits = Permits_EditTaxBill();
+  btnEditDQ->setEnabled(edits && row != nullptr && !transferred);
+  btnDelete->setEnabled(edits && row != nullptr && !transferred);
+  btnNew->setEnabled(edits);
   btnNew->setVisible(Rollout == nullptr || !Rollout->Collapsed());
   btnDelete->setVisible(Rollout != nullptr && Rollout->Collapsed());
 }

@@ -21,7 +21,8 @@ class QVTaxBillsHandOverTest : public QVMainFormTest {
     QVMainFormTest::SetUp();
     // Other tests of the program stand stubs in for these classes.
     RegisterFormClass("TQVTaxBillViewForm", [] { return std::make_unique<TQVTaxBillViewForm>(); });
-    RegisterFormClass("TQVTaxReceiptBatchForm", [] { return std::make_unique<TQVTaxReceiptBatchForm>(); });
+    RegisterFormClass("TQVTaxReceiptBatchForm", [] { return std::make_unique<TQVTaxReceiptBatchForm>(); },
+                      &TQVTaxReceiptBatchForm::Permits);
     AppOptionsFile->WriteString("QVPrimaryTasks", "Task01", "Tax Bills&TQVTaxBillViewForm&F3&114");
     AppOptionsFile->WriteString("TQVTaxBillViewForm", "Steps1", "Tax Bill&0");
     AppOptionsFile->WriteString("TQVTaxBillViewForm", "Steps2", "Receipts&2");

@@ -12,6 +12,7 @@
 
 #include "controls/qor_panel.h"
 #include "foundation/dialogs/scripted_dialog_service.h"
+#include "foundation/security/qor_ibx_auth_data_module.h"
 #include "foundation/values/assertion_failed.h"
 #include "models/prefixed_tables/qv_taxbill_parcel_owners.h"
 #include "storage/storage.h"
@@ -38,6 +39,7 @@ class DenialBillsFormTest : public DenialBillFixture {
  protected:
   void SetUp() override {
     DenialBillFixture::SetUp();
+    GivenGroup("QV_STAFF");
     FPreviousDialogs = SetDialogService(&Dialogs);
     FPreviousContext = SetBusinessRollupFormContext(&Context);
     DueBill = StoreExampleBill();
@@ -58,7 +60,18 @@ class DenialBillsFormTest : public DenialBillFixture {
     Search.reset();
     SetBusinessRollupFormContext(FPreviousContext);
     SetDialogService(FPreviousDialogs);
+    QorIbxAuthDataModule = nullptr;
+    FRights.reset();
     DenialBillFixture::TearDown();
+  }
+  // The storage's user (the clerk) a member of Group alone, with the rights
+  // module that answers for him.
+  void GivenGroup(const char* group) {
+    QorIbxAuthDataModule = nullptr;
+    Commit("delete from SY_ATH_GROUPS_USERS where USER_CODE = 'SYSDBA'");
+    Commit(std::string("insert into SY_ATH_GROUPS_USERS values ('") + group + "', 'SYSDBA')");
+    FRights = std::make_unique<TQorIbxAuthDataModule>(Db(), "qv");
+    QorIbxAuthDataModule = FRights.get();
   }
   void Open() {
     Search = std::make_unique<TVNSManagePAQuickSearchForm>();
@@ -88,6 +101,7 @@ class DenialBillsFormTest : public DenialBillFixture {
   TFakeRollupContext Context;
   std::unique_ptr<TVNSManagePAQuickSearchForm> Search;
   std::unique_ptr<TVNSManagePAForm> Form;
+  std::unique_ptr<TQorIbxAuthDataModule> FRights;
   int32_t DueBill = 0;
 
  private:
@@ -212,6 +226,22 @@ TEST_F(DenialBillsFormTest, NewDenialRaisesABillThroughTheWizard) {
   EXPECT_TRUE(raised);
   ASSERT_EQ(Form->List().GetItemCount(), 1) << "the list is read again";
   EXPECT_EQ(Column(2), "$1,818.00");
+}
+
+// Raising, editing and deleting a denial bill ask the tax-bill edit right:
+// the public looks the bills up only.
+TEST_F(DenialBillsFormTest, OnlyAGroupThatEditsTaxBillsRaisesEditsOrDeletesDenials) {
+  for (const auto& [group, edits] : {std::pair{"QV_STAFF", true}, {"QV_ADMINS", true}, {"QV_PUBLIC", false}}) {
+    SCOPED_TRACE(group);
+    GivenGroup(group);
+    Open();
+    ShowRow(0);
+    EXPECT_EQ(Form->btnNew->isEnabled(), edits);
+    EXPECT_EQ(Form->btnEditDQ->isEnabled(), edits);
+    EXPECT_EQ(Form->btnDelete->isEnabled(), edits);
+    Form.reset();
+    Search.reset();
+  }
 }
 
 TEST_F(DenialBillsFormTest, TheDeleteToolRefusesABillWithPaymentsAndDeletesOneWithout) {
