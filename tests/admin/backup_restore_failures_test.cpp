@@ -4,8 +4,9 @@
 // bill, as it was or as restored, never in a third state; last week's
 // backup and its checksum stay byte for byte unless a whole new one stands;
 // nothing crashes; and the next run removes what a killed run left.
-// Runs are child processes (backup_restore_run), which a test kills; a disk
-// too small is a small memory file system of its own.
+// Runs are child processes (backup_restore_run), killed when their files show
+// them in the phase a case names; a disk too small is a small memory file
+// system of its own.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <cstdint>
 #include <filesystem>
@@ -38,7 +40,6 @@ namespace {
 namespace backup_restore_failures {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr int Bills = 3000;
 
@@ -66,6 +67,21 @@ std::string ReadFile(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The size of a file with Extension in a staging folder of Folder, where a
+// run writes; none while there is no such file.
+std::optional<uintmax_t> StagedFile(const fs::path& folder, const std::string& extension) {
+  std::error_code error;
+  for (const auto& staging : fs::directory_iterator(folder, error)) {
+    if (!staging.path().filename().string().starts_with(".qv-staging-")) continue;
+    for (const auto& file : fs::directory_iterator(staging.path(), error)) {
+      if (file.path().extension() != extension) continue;
+      const uintmax_t size = fs::file_size(file.path(), error);
+      if (!error) return size;
+    }
+  }
+  return std::nullopt;
+}
+
 struct TNoDisks : TBackupPrompts {
   bool InsertAnotherDisk() override { return false; }
   bool InsertNextDisk(int) override { return false; }
@@ -79,9 +95,12 @@ struct TChildRun {
   std::string Message;
 };
 
-// Runs backup_restore_run with Arguments, and kills it after KillAfter when
-// given.
-TChildRun RunChild(const std::vector<std::string>& arguments, Clock::duration killAfter = {}) {
+// The moment a run is killed: when this answers true.
+using TKillWhen = std::function<bool()>;
+
+// Runs backup_restore_run with Arguments, and kills it once KillWhen (when
+// given) answers true.
+TChildRun RunChild(const std::vector<std::string>& arguments, const TKillWhen& killWhen = {}) {
   int output[2];
   if (pipe(output) != 0) return {};
   std::vector<std::string> words{BACKUP_RESTORE_RUN};
@@ -99,16 +118,18 @@ TChildRun RunChild(const std::vector<std::string>& arguments, Clock::duration ki
   }
   close(output[1]);
   TChildRun run;
-  if (killAfter != Clock::duration{}) {
-    std::this_thread::sleep_for(killAfter);
-    run.Killed = kill(pid, SIGKILL) == 0;
+  int status = 0;
+  bool ended = false;
+  if (killWhen) {
+    while (!(ended = waitpid(pid, &status, WNOHANG) == pid) && !killWhen())
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (!ended) run.Killed = kill(pid, SIGKILL) == 0;
   }
   std::string said;
   char buffer[1024];
   for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
   close(output[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
+  if (!ended) waitpid(pid, &status, 0);
   run.Killed = run.Killed && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   run.Crashed = WIFSIGNALED(status) && !run.Killed;
   run.Succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0 && said == "S";
@@ -198,12 +219,6 @@ class BackupRestoreFailures : public ::testing::Test {
   std::optional<ScopedEnvironment> TempDir;
 };
 
-// Kills come at these parts of a whole run's time.
-struct TKill {
-  const char* Name;
-  double Part;
-};
-constexpr TKill Kills[] = {{"early", 0.1}, {"midway", 0.4}, {"late", 0.7}};
 
 // A disk of its own with room for Size bytes (a memory file system mounted
 // at Folder), while the object lives; Mounted() false when this process may
@@ -229,12 +244,12 @@ class TSmallDisk {
 
 TEST_F(BackupRestoreFailures, ARestoreThatFailsLeavesTheOldDatabaseAndTheNextRunLeavesNothingBehind) {
   ASSERT_EQ(LiveState(), "old");
-  // A whole run, for its time; the old database back for the cases.
-  const Clock::time_point start = Clock::now();
+  // A whole run, for the size of the database it restores; the old
+  // database back for the cases.
   const TChildRun whole = RunChild({"restore", Container.string(), Data.string()});
-  const Clock::duration wholeTime = Clock::now() - start;
   ASSERT_TRUE(whole.Succeeded) << whole.Message;
   EXPECT_EQ(LiveState(), "new");
+  const uintmax_t restoredSize = fs::file_size(Live);
 
   // A copy of the backup with a volume damaged in its middle.
   const fs::path damaged = fs::path(Root.Path()) / "damaged.bck";
@@ -247,14 +262,18 @@ TEST_F(BackupRestoreFailures, ARestoreThatFailsLeavesTheOldDatabaseAndTheNextRun
   struct TCase {
     std::string Name;
     fs::path Container;
-    Clock::duration KillAfter{};
+    TKillWhen KillWhen;
     bool SmallDisk = false;
     std::string Reason;
   };
-  std::vector<TCase> cases;
-  for (const TKill& kill : Kills)
-    cases.push_back({std::string("killed ") + kill.Name, Container,
-                     std::chrono::duration_cast<Clock::duration>(wholeTime * kill.Part), false, ""});
+  std::vector<TCase> cases{
+      {"killed early, reading the container", Container, [&] { return StagedFile(Temp, ".gdk").has_value(); },
+       false, ""},
+      {"killed midway, restoring on trial", Container,
+       [&] { return StagedFile(Data, ".fdb").value_or(0) > restoredSize / 3; }, false, ""},
+      {"killed late, the trial nearly whole", Container,
+       [&] { return StagedFile(Data, ".fdb").value_or(0) >= restoredSize * 9 / 10; }, false, ""},
+  };
   // Room for the database and half of it again, not for a second copy.
   cases.push_back({"disk too small", Container, {}, true, "There is not enough room on the disk of"});
   cases.push_back({"damaged volume", damaged, {}, false, "damaged"});
@@ -271,10 +290,10 @@ TEST_F(BackupRestoreFailures, ARestoreThatFailsLeavesTheOldDatabaseAndTheNextRun
     const fs::path data = trouble.SmallDisk ? smallData : Data;
     const fs::path live = data / Live.filename();
     fs::copy_file(OldCopy, live, fs::copy_options::overwrite_existing);
-    const TChildRun run = RunChild({"restore", trouble.Container.string(), data.string()}, trouble.KillAfter);
+    const TChildRun run = RunChild({"restore", trouble.Container.string(), data.string()}, trouble.KillWhen);
     EXPECT_FALSE(run.Crashed);
     const std::string state = DatabaseState(live);
-    if (trouble.KillAfter != Clock::duration{}) {
+    if (trouble.KillWhen) {
       EXPECT_TRUE(run.Killed) << "the run ended before its kill";
       EXPECT_TRUE(state == "old" || state == "new") << state;
     } else {
@@ -326,10 +345,8 @@ TEST_F(BackupRestoreFailures, ABackupThatFailsLeavesLastWeeksBackupOrNoneAndNeve
   const std::string oldBackup = ReadFile(Container);
   const std::string oldChecksum = ReadFile(Checksum);
   ASSERT_FALSE(oldChecksum.empty());
-  // A whole run, for its time; last week's backup back for the cases.
-  const Clock::time_point start = Clock::now();
+  // A whole run; last week's backup back for the cases.
   const TChildRun whole = RunChild({"backup", Live.string(), Container.string()});
-  const Clock::duration wholeTime = Clock::now() - start;
   ASSERT_TRUE(whole.Succeeded) << whole.Message;
   ASSERT_NE(ReadFile(Container), oldBackup);
 
@@ -337,7 +354,7 @@ TEST_F(BackupRestoreFailures, ABackupThatFailsLeavesLastWeeksBackupOrNoneAndNeve
     std::string Name;
     bool OldBackup = true;
     std::vector<bool> Answers;
-    Clock::duration KillAfter{};
+    TKillWhen KillWhen;
     std::string Reason;
   };
   const std::string beside = "beside the backup already there, which is kept";
@@ -347,9 +364,12 @@ TEST_F(BackupRestoreFailures, ABackupThatFailsLeavesLastWeeksBackupOrNoneAndNeve
       {"low disk, Cancel, no backup before", false, {false}, {}, "cancelled after disk #1"},
       {"low disk, OK with the same disk, no backup before", false, {true}, {}, "not another blank disk"},
   };
-  for (const TKill& kill : Kills)
-    cases.push_back({std::string("killed ") + kill.Name, true, {},
-                     std::chrono::duration_cast<Clock::duration>(wholeTime * kill.Part), ""});
+  cases.push_back({"killed early, backing the database up", true, {},
+                   [&] { return StagedFile(Temp, ".gdk").value_or(0) > 0; }, ""});
+  cases.push_back({"killed midway, checking the backup on trial", true, {},
+                   [&] { return StagedFile(Data, ".fdb").has_value(); }, ""});
+  cases.push_back({"killed late, writing the container", true, {},
+                   [&] { return StagedFile(Backups, ".bck").value_or(0) > 0; }, ""});
 
   for (const TCase& trouble : cases) {
     SCOPED_TRACE(trouble.Name);
@@ -359,8 +379,8 @@ TEST_F(BackupRestoreFailures, ABackupThatFailsLeavesLastWeeksBackupOrNoneAndNeve
       std::ofstream(Container, std::ios::binary) << oldBackup;
       std::ofstream(Checksum, std::ios::binary) << oldChecksum;
     }
-    if (trouble.KillAfter != Clock::duration{}) {
-      const TChildRun run = RunChild({"backup", Live.string(), Container.string()}, trouble.KillAfter);
+    if (trouble.KillWhen) {
+      const TChildRun run = RunChild({"backup", Live.string(), Container.string()}, trouble.KillWhen);
       EXPECT_TRUE(run.Killed) << "the run ended before its kill";
     } else {
       TLowDisk disk(2, trouble.Answers);
