@@ -2,14 +2,18 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -63,7 +67,6 @@ TQorIbxBackupForm::TQorIbxBackupForm(QWidget* parent) : TQorSecondaryForm(parent
   lblBackupFileName->setObjectName("lblBackupFileName");
   edtBackupFileName = new QLineEdit(this);
   edtBackupFileName->setObjectName("edtBackupFileName");
-  edtBackupFileName->setMinimumWidth(360);
   lblBackupFileName->setBuddy(edtBackupFileName);
   btnBrowse = new QToolButton(this);
   btnBrowse->setObjectName("btnBrowse");
@@ -106,7 +109,18 @@ TQorIbxBackupForm::TQorIbxBackupForm(QWidget* parent) : TQorSecondaryForm(parent
     const std::string path = db::SplitDatabaseName(FDatabaseName).path;
     edtBackupFileName->setText(ToQString(std::filesystem::path(path).replace_extension(".bck").string()));
   }
+  FitPath();
   UpdateOK();
+}
+
+void TQorIbxBackupForm::FitPath() {
+  // The whole path shows, as far as the screen allows.
+  const QFontMetrics metrics(edtBackupFileName->font());
+  const int text = metrics.horizontalAdvance(edtBackupFileName->text()) + metrics.averageCharWidth() * 4;
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  const int room = (screen ? screen->availableGeometry().width() : 1280) - 120;
+  edtBackupFileName->setMinimumWidth(std::min(std::max(MinimumPathWidth, text), room));
+  adjustSize();
 }
 
 void TQorIbxBackupForm::showEvent(QShowEvent* event) {
@@ -128,7 +142,9 @@ void TQorIbxBackupForm::BrowseClick() {
   const QString filter = "Backup Files (*.bck);;All files (*)";
   const QString chosen = FBackup ? QFileDialog::getSaveFileName(this, windowTitle(), typed, filter)
                                  : QFileDialog::getOpenFileName(this, windowTitle(), typed, filter);
-  if (!chosen.isEmpty()) edtBackupFileName->setText(chosen);
+  if (chosen.isEmpty()) return;
+  edtBackupFileName->setText(chosen);
+  FitPath();
 }
 
 void TQorIbxBackupForm::OKButtonClick() {

@@ -39,8 +39,12 @@ class TQorIbxBackupForm : public TQorSecondaryForm, private TBackupPrompts {
   bool InsertNextDisk(int volume) override;
   void BrowseClick();
   void UpdateOK();
+  // Widens the path's edit to its text.
+  void FitPath();
   // The run with the moving bar; false when it failed (the error shown).
   bool Run(const std::function<void()>& job);
+
+  static constexpr int MinimumPathWidth = 360;
 
   bool FBackup = false;
   std::string FDatabaseName;

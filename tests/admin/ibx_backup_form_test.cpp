@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,9 +14,11 @@
 #include "admin/core/backup_container.h"
 #include "admin/core/backup_data.h"
 #include "admin/ibx_backup_form.h"
+#include "foundation/database/qor_ibx_data_module.h"
 #include "foundation/security/administrator_log_in.h"
 #include "platform/ui/framework/exception_handlers.h"
 #include "platform/db/testing/temp_folder.h"
+#include "platform/db/testing/test_database.h"
 #include "support_tools_fixture.h"
 
 namespace {
@@ -133,6 +137,49 @@ TEST_F(BackupFormTest, ARestoreOverAnExistingDatabaseAsksForItsAdministrator) {
   EXPECT_EQ(Errors.size(), 1u) << "the engine's refusal of the file";
   EXPECT_FALSE(fs::exists(existing));
   fs::current_path(was);
+}
+
+// With a database open the dialog backs it up, offering the database's
+// whole path with the extension ".bck": the dialog is as wide as the path
+// needs, and every caption and the path show whole.
+TEST_F(BackupFormTest, TheBackupDialogShowsTheWholePathAndEveryCaption) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(Temp.Path()) / "Treasurer" / "Tax Collection 2024" / "Winter Roll Settlement";
+  fs::create_directories(folder);
+  const std::string database = (folder / "county_tax_collection.fdb").string();
+  {
+    db::Database created;
+    db::testing::CreateTestDatabase(created, database);
+    created.Disconnect();
+  }
+  TQorIbxDataModule module(*AppOptionsFile, *UserOptionsFile);
+  db::testing::UseTestDatabase(module.IBDatabase(), database);
+  module.IBDatabase().Connect();
+  TQorIbxDataModule* const previous = QorIbxDataModule;
+  QorIbxDataModule = &module;
+  {
+    TQorIbxBackupForm form;
+    form.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(form.BackupMode());
+    EXPECT_EQ(form.windowTitle().toStdString(), "Backup Data");
+    const QString path = QString::fromStdString((folder / "county_tax_collection.bck").string());
+    EXPECT_EQ(form.edtBackupFileName->text(), path);
+    EXPECT_LE(form.frameGeometry().width(), 1280);
+    EXPECT_LE(form.frameGeometry().height(), 720);
+    for (const QLabel* label : form.findChildren<QLabel*>()) {
+      if (!label->isVisible()) continue;
+      EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+          << label->objectName().toStdString();
+    }
+    // The edit's room for text: inside its frame and its margins of 2 pixels.
+    const QLineEdit* edit = form.edtBackupFileName;
+    const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+    EXPECT_LE(edit->fontMetrics().horizontalAdvance(path), edit->contentsRect().width() - 2 * frame - 4);
+    SaveScreenshot(&form, "backup_data_dialog");
+  }
+  QorIbxDataModule = previous;
+  module.IBDatabase().Disconnect();
 }
 
 }  // namespace

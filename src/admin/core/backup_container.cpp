@@ -52,6 +52,20 @@ int64_t Number(const std::string& text, const char* what) {
   throw EBackupContainerError(std::string("The backup file's ") + what + " is not readable: \"" + text + "\".");
 }
 
+// Which file a name showed: a volume put in place is known again only
+// while the same disk is in the drive.
+struct TFileIdentity {
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  bool operator==(const TFileIdentity&) const = default;
+};
+
+TFileIdentity IdentityOf(const std::filesystem::path& file) {
+  struct stat info {};
+  if (stat(file.c_str(), &info) != 0) return {};
+  return {info.st_dev, info.st_ino};
+}
+
 // One volume's zlib stream, staged beside its file and put in its place
 // only when finished whole: a failed or killed backup leaves the earlier
 // backup of that name as it was.
@@ -67,12 +81,14 @@ class TVolumeWriter {
 
   void Write(const char* data, size_t size) { Deflate(data, size, Z_NO_FLUSH); }
   void Write(const std::string& bytes) { Write(bytes.data(), bytes.size()); }
-  // A container of one volume gets its checksum file; a volume of several
-  // loses an earlier one's.
-  void Finish(bool withChecksum) {
+  // Puts the volume in place once it reads back whole. A container of one
+  // volume gets its checksum file; a volume of several loses an earlier
+  // one's. Answers the file put in place.
+  TFileIdentity Finish(bool withChecksum) {
     Deflate(nullptr, 0, Z_FINISH);
     try {
       out_->Complete();
+      CheckReadsBack(out_->TemporaryName(), stream_.total_in);
       // An old checksum must never stand beside the new volume.
       std::filesystem::remove(ChecksumFileName(name_));
       out_->Publish();
@@ -82,6 +98,7 @@ class TVolumeWriter {
     } catch (const EQorFileError& error) {
       throw EBackupContainerError(std::string("The backup file could not be written: ") + error.what());
     }
+    return IdentityOf(name_);
   }
 
  private:
@@ -91,6 +108,32 @@ class TVolumeWriter {
     } catch (const EQorFileError& error) {
       throw EBackupContainerError("Unable to create the backup file " + name + ". " + error.what() + ".");
     }
+  }
+  // The volume on the disk inflates to its end (zlib's own check of every
+  // byte) and to as many bytes as went in.
+  void CheckReadsBack(const std::string& file, uLong written) {
+    std::ifstream in(file, std::ios::binary);
+    z_stream check{};
+    if (!in || inflateInit(&check) != Z_OK)
+      throw EBackupContainerError("The backup file " + name_ + " could not be read back.");
+    char input[BackupChunkSize];
+    char output[BackupChunkSize];
+    int result = Z_OK;
+    while (result == Z_OK) {
+      if (check.avail_in == 0) {
+        in.read(input, sizeof input);
+        check.next_in = reinterpret_cast<Bytef*>(input);
+        check.avail_in = static_cast<uInt>(in.gcount());
+        if (check.avail_in == 0) break;
+      }
+      check.next_out = reinterpret_cast<Bytef*>(output);
+      check.avail_out = sizeof output;
+      result = inflate(&check, Z_NO_FLUSH);
+      if (result == Z_BUF_ERROR) result = Z_OK;
+    }
+    const bool whole = result == Z_STREAM_END && check.total_out == written;
+    inflateEnd(&check);
+    if (!whole) throw EBackupContainerError("The backup file " + name_ + " does not read back whole.");
   }
   static mode_t ModeOf(const std::string& name) {
     struct stat info {};
@@ -239,6 +282,10 @@ bool TBackupMedium::DiskPresent(const std::filesystem::path& file) const {
   return std::filesystem::is_directory(folder, error) && access(folder.c_str(), W_OK) == 0;
 }
 
+void CheckBackupDestination(const std::filesystem::path& destination) {
+  TVolumeWriter probe(destination);
+}
+
 int CompressFile(const std::filesystem::path& source, const std::filesystem::path& destination,
                  TBackupMedium& medium, TBackupPrompts& prompts) {
   std::ifstream in(source, std::ios::binary);
@@ -252,14 +299,29 @@ int CompressFile(const std::filesystem::path& source, const std::filesystem::pat
   while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
     const auto length = static_cast<int64_t>(in.gcount());
     if (medium.FreeSpace(destination) - length - VolumeReserve <= 0) {
+      // A volume of several goes in place before its disk is taken out, so
+      // it may replace no earlier backup.
+      if (std::filesystem::exists(destination))
+        throw EBackupContainerError("The backup does not fit on the disk of " + destination.string() +
+                                    " beside the backup already there, which is kept.  Make room on the disk or "
+                                    "back up to another place.");
       writer->Write(WriteFooterRecord({name, volume + 1}));
-      writer->Finish(false);
+      const TFileIdentity written = writer->Finish(false);
       writer.reset();
+      // The volume just written, when its disk was never taken out: half a
+      // backup, which must not stand.
+      const auto notComplete = [&](const std::string& why) {
+        if (IdentityOf(destination) == written) std::filesystem::remove(destination);
+        return EBackupContainerError(why + "; the backup is not complete and was not kept.");
+      };
       for (;;) {
         if (!prompts.InsertAnotherDisk())
-          throw EBackupContainerError("The backup was cancelled after disk #" + std::to_string(volume) +
-                                      "; the backup file is not complete.");
-        if (medium.DiskPresent(destination) && medium.FreeSpace(destination) > NewDiskMinimum) break;
+          throw notComplete("The backup was cancelled after disk #" + std::to_string(volume));
+        if (!medium.DiskPresent(destination) || medium.FreeSpace(destination) <= NewDiskMinimum) continue;
+        if (IdentityOf(destination) == written)
+          throw notComplete("The disk in the drive is disk #" + std::to_string(volume) +
+                            " of this backup, not another blank disk, and has no room for more");
+        break;
       }
       ++volume;
       writer = std::make_unique<TVolumeWriter>(destination);

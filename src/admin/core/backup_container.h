@@ -64,9 +64,18 @@ class TBackupPrompts {
   virtual bool InsertNextDisk(int volume) = 0;
 };
 
+// Raises what CompressFile would when the destination's folder cannot take
+// a backup (missing, or refusing writing), before any work is done.
+void CheckBackupDestination(const std::filesystem::path& destination);
+
 // Writes the source into the container, a new volume whenever the medium
-// has no room for the next chunk. Answers the number of volumes written; a
-// Cancel when a new medium is asked for raises EBackupContainerError.
+// has no room for the next chunk; each volume is put in place only once it
+// reads back whole. Answers the number of volumes written. Raises
+// EBackupContainerError, leaving an earlier backup of that name and its
+// checksum as they were, when a write fails, when the backup needs another
+// disk but the earlier backup stands on this one, and when the clerk cancels
+// or puts no other disk in when one is asked for (the volume just written
+// then removed from the disk still in the drive).
 int CompressFile(const std::filesystem::path& source, const std::filesystem::path& destination,
                  TBackupMedium& medium, TBackupPrompts& prompts);
 

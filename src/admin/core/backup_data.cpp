@@ -4,8 +4,10 @@
 #include <fstream>
 
 #include "foundation/files/file_names.h"
-#include "foundation/files/private_folder.h"
+#include "foundation/files/file_system.h"
+#include "foundation/files/staging_folder.h"
 #include "foundation/metadata/archive_jobs.h"
+#include "foundation/metadata/metadata_places.h"
 #include "platform/db/database_location.h"
 #include "platform/db/database_services.h"
 
@@ -18,17 +20,17 @@ std::string WithoutQuotes(std::string text) {
   return text;
 }
 
-// Where the backup is restored on trial: beside the database, under a
-// name of its own.
-TQorArchiveTarget TrialTarget(const db::DatabaseLocation& location, const db::ServiceLogin& login) {
-  TQorArchiveTarget target;
+// The database's place and the server's administrator; a trial restore
+// goes beside the database, under a name of its own.
+void SetArchiveTarget(TQorArchiveTarget& target, const db::DatabaseLocation& location, const db::ServiceLogin& login) {
   target.ServerName = location.server;
+  const fs::path database(location.path);
+  target.AliasName = database.stem().string();
+  target.AliasPath = location.path;
   target.UserName = login.user;
   target.Password = login.password;
-  const fs::path database(location.path);
   target.TrialPath =
       (database.parent_path() / (TimeStampedFileName(database.stem().string()) + "-trial.fdb")).generic_string();
-  return target;
 }
 
 }  // namespace
@@ -47,9 +49,13 @@ std::string BackupContainerName(const std::string& typed) {
 
 void BackupData(const std::string& databaseName, const std::string& containerName, const db::ServiceLogin& login,
                 TBackupMedium& medium, TBackupPrompts& prompts) {
-  TPrivateTemporaryFolder folder("backup");
+  const std::string container = BackupContainerName(containerName);
+  CheckBackupDestination(container);
+  // The backup holds all the county's data: a staging folder of the user's
+  // alone, which the next run removes should this one be killed.
+  TStagingFolder folder(WindowsTempDirectory());
   const db::DatabaseLocation location = db::SplitDatabaseName(databaseName);
-  const fs::path backup = fs::path(folder.Path()) / fs::path(location.path).filename().replace_extension(".gdk");
+  const fs::path backup = folder.File(fs::path(location.path).filename().replace_extension(".gdk").string());
   {
     std::ofstream out(backup, std::ios::binary);
     if (!out) throw EBackupContainerError("Unable to write the backup " + backup.string() + ".");
@@ -57,8 +63,10 @@ void BackupData(const std::string& databaseName, const std::string& containerNam
     out.close();
     if (!out) throw EBackupContainerError("Unable to write the backup " + backup.string() + ".");
   }
-  CheckBackupByTrialRestore(TrialTarget(location, login), backup.string(), true);
-  CompressFile(backup, BackupContainerName(containerName), medium, prompts);
+  TQorArchiveTarget trial;
+  SetArchiveTarget(trial, location, login);
+  CheckBackupByTrialRestore(trial, backup.string(), true);
+  CompressFile(backup, container, medium, prompts);
 }
 
 std::string RestoreTarget(const std::string& containerName, const std::string& dataFolder) {
@@ -73,10 +81,13 @@ std::string RestoreTarget(const std::string& containerName, const std::string& d
 
 void RestoreData(const std::string& containerName, const std::string& dataFolder, bool replace,
                  const db::ServiceLogin& login, TBackupMedium& medium, TBackupPrompts& prompts) {
-  const std::string target = RestoreTarget(containerName, dataFolder);
-  TPrivateTemporaryFolder folder("backup");
-  const fs::path backup = UncompressFile(WithoutQuotes(containerName), folder.Path(), medium, prompts);
-  std::ifstream in(backup, std::ios::binary);
-  if (!in) throw EBackupContainerError("Unable to read the backup " + backup.string() + ".");
-  db::DatabaseServices(login).Restore(in, target, replace);
+  const db::DatabaseLocation location = db::SplitDatabaseName(RestoreTarget(containerName, dataFolder));
+  if (!replace && IsLocalServerName(location.server) && fs::exists(location.path))
+    throw EBackupContainerError("The database " + location.path + " exists already.");
+  TStagingFolder folder(WindowsTempDirectory());
+  TQorRestoreJob job;
+  SetArchiveTarget(job, location, login);
+  job.BackupFile = UncompressFile(WithoutQuotes(containerName), folder.Path(), medium, prompts).string();
+  job.BackupOnThisComputer = true;
+  RunRestoreJob(job);
 }

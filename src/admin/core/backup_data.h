@@ -7,9 +7,11 @@
 #include "platform/db/service_login.h"
 
 // Backing the open database up into a ".bck" container and restoring one,
-// through the database server's services: the backup streams into a
-// private temporary file, which is restored on trial, packed into the
-// container and deleted.
+// through the database server's services. The backup streams into a
+// staging folder of the temporary folder, is restored on trial, packed into
+// the container and deleted; a restore reads the container into such a
+// folder and takes the one road of every restore: a trial beside the
+// database, checked, then swapped into its place.
 
 // With two or more attachments: "Currently 1 user is still  in the data. ..."
 // (the others, who must leave before a backup); none for one.
@@ -18,10 +20,11 @@ std::optional<std::string> OtherUsersMessage(int attachments);
 // The container's name with the extension ".bck".
 std::string BackupContainerName(const std::string& typed);
 
-// Backs the database (a name as for db::Database) up, checks the backup by
-// restoring it on trial beside the database (dropped again), and writes it
-// into the container, which replaces an earlier one of that name only when
-// complete and gets a checksum file (one volume).
+// Checks that the container's folder takes writing, backs the database (a
+// name as for db::Database) up, checks the backup by restoring it on trial
+// beside the database (dropped again), and writes it into the container,
+// which replaces an earlier one of that name only when complete and read
+// back whole.
 void BackupData(const std::string& databaseName, const std::string& containerName, const db::ServiceLogin& login,
                 TBackupMedium& medium, TBackupPrompts& prompts);
 
@@ -31,7 +34,9 @@ void BackupData(const std::string& databaseName, const std::string& containerNam
 // does not exist, with the clerk's message.
 std::string RestoreTarget(const std::string& containerName, const std::string& dataFolder);
 
-// Restores the container into RestoreTarget; replace overwrites an existing
-// database there. Nothing is restored from a container not read whole.
+// Restores the container into RestoreTarget as RunRestoreJob restores an
+// archive: nothing is restored from a container not read whole, and the
+// database there (replaced only with replace) stays as it was until the
+// restored copy has been checked and takes its place in one rename.
 void RestoreData(const std::string& containerName, const std::string& dataFolder, bool replace,
                  const db::ServiceLogin& login, TBackupMedium& medium, TBackupPrompts& prompts);

@@ -1,5 +1,6 @@
 #include "foundation/metadata/archive_jobs.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -125,10 +126,12 @@ void CheckSameKind(const TQorArchiveTarget& target, const TDatabaseKind& restore
 }
 
 // The trial database of one run: restored from a backup, checked, and
-// dropped when the run ends unless it took the alias database's place.
+// dropped when the run ends unless it took the alias database's place. On
+// the local server it lies in a staging folder beside the alias's database,
+// so that the file of a killed run is removed by the next run.
 class TTrialDatabase {
  public:
-  explicit TTrialDatabase(const TQorArchiveTarget& target) : target_(target) {}
+  explicit TTrialDatabase(const TQorArchiveTarget& target) : target_(target), path_(target.TrialPath) {}
   ~TTrialDatabase() {
     try {
       Drop();
@@ -139,21 +142,24 @@ class TTrialDatabase {
   TTrialDatabase(const TTrialDatabase&) = delete;
   TTrialDatabase& operator=(const TTrialDatabase&) = delete;
 
+  const std::string& Path() const { return path_; }
+
   // Restores the backup file into the trial path; FailedMessage is the
   // user's text when that or the check of the result fails. A file of this
   // computer reaches another server through the service's input.
   void RestoreFrom(const std::string& backupFile, const std::string& failedMessage, bool fileOfThisComputer = false) {
-    if (IsLocal(target_) && std::filesystem::exists(target_.TrialPath))
-      throw TQorBackupRestoreException(failedMessage, "The file " + target_.TrialPath + " exists already.");
-    made_ = true;
-    TQorBackupRestore runner = Runner(target_, target_.TrialPath, backupFile);
     try {
+      if (IsLocal(target_)) {
+        Stage();
+        CheckRoom(backupFile);
+      }
+      made_ = true;
       if (fileOfThisComputer && !IsLocal(target_)) {
         std::ifstream in(backupFile, std::ios::binary);
         if (!in) throw std::runtime_error("Unable to read " + backupFile + ".");
-        AdministratorServices(target_).Restore(in, ServerDatabaseName(target_.ServerName, target_.TrialPath), false);
+        AdministratorServices(target_).Restore(in, ServerDatabaseName(target_.ServerName, path_), false);
       } else {
-        runner.RestoreDB();
+        Runner(target_, path_, backupFile).RestoreDB();
       }
       Verify();
     } catch (const TQorBackupRestoreException& error) {
@@ -165,17 +171,17 @@ class TTrialDatabase {
 
   void Drop() {
     if (!made_) return;
-    if (IsLocal(target_) && !std::filesystem::exists(target_.TrialPath)) {
+    if (IsLocal(target_) && !std::filesystem::exists(path_)) {
       made_ = false;
       return;
     }
     db::Database database;
     try {
-      ConnectAsAdministrator(database, target_, target_.TrialPath);
+      ConnectAsAdministrator(database, target_, path_);
     } catch (const std::exception&) {
       // A partial file the engine cannot open.
       if (!IsLocal(target_)) throw;
-      std::filesystem::remove(target_.TrialPath);
+      std::filesystem::remove(path_);
       made_ = false;
       return;
     }
@@ -188,17 +194,45 @@ class TTrialDatabase {
 
   TDatabaseKind Kind() const {
     db::Database database;
-    ConnectAsAdministrator(database, target_, target_.TrialPath);
+    ConnectAsAdministrator(database, target_, path_);
     TDatabaseKind kind = ReadDatabaseKind(database);
     database.Disconnect();
     return kind;
   }
 
  private:
+  // The staging folder beside the alias's database that holds the trial.
+  void Stage() {
+    namespace fs = std::filesystem;
+    const fs::path alias(target_.AliasPath);
+    staging_ = std::make_unique<TStagingFolder>(alias.parent_path().string());
+    const fs::path trial(target_.TrialPath);
+    path_ = staging_->File(trial.has_filename() ? trial.filename().string() : alias.filename().string());
+  }
+
+  // Refuses a trial the disk has no room for (as much as the backup and the
+  // database it may replace): an engine that runs out of room part way may
+  // fail when the program ends.
+  void CheckRoom(const std::string& backupFile) const {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    uintmax_t needed = fs::file_size(backupFile, error);
+    if (error) needed = 0;
+    const uintmax_t live = fs::file_size(target_.AliasPath, error);
+    if (!error) needed = std::max(needed, live);
+    const std::string folder = fs::path(path_).parent_path().string();
+    const fs::space_info space = fs::space(folder, error);
+    const auto megabytes = [](uintmax_t bytes) { return std::to_string((bytes + 999999) / 1000000) + " MB"; };
+    if (!error && space.available < needed)
+      throw std::runtime_error("There is not enough room on the disk of " + fs::path(folder).parent_path().string() +
+                               " for the restored database: it needs about " + megabytes(needed) + ", and " +
+                               megabytes(space.available) + " are free.");
+  }
+
   // The restored database opens and its catalogue can be read.
   void Verify() {
     db::Database database;
-    ConnectAsAdministrator(database, target_, target_.TrialPath);
+    ConnectAsAdministrator(database, target_, path_);
     {
       db::Statement query(database, "select count(*) from RDB$RELATIONS");
       query.Execute();
@@ -209,30 +243,19 @@ class TTrialDatabase {
   }
 
   const TQorArchiveTarget& target_;
+  std::unique_ptr<TStagingFolder> staging_;
+  std::string path_;
   bool made_ = false;
 };
 
 // Puts the trial database's file in the place of the alias's (shut down)
-// database; on a failure the alias's file is put back.
-void SwapTrialIntoPlace(const TQorArchiveTarget& target) {
+// database in one rename: whatever happens, the alias's path holds either
+// the old database whole or the new one.
+void SwapTrialIntoPlace(const TQorArchiveTarget& target, const std::string& trialPath) {
   namespace fs = std::filesystem;
   const fs::path live(target.AliasPath);
-  const fs::path trial(target.TrialPath);
-  if (!fs::exists(live)) {
-    fs::rename(trial, live);
-    return;
-  }
-  fs::permissions(trial, fs::status(live).permissions());
-  const fs::path aside(target.AliasPath + ".replaced");
-  fs::rename(live, aside);
-  try {
-    fs::rename(trial, live);
-  } catch (...) {
-    fs::rename(aside, live);
-    throw;
-  }
-  std::error_code ignored;
-  fs::remove(aside, ignored);
+  if (fs::exists(live)) fs::permissions(trialPath, fs::status(live).permissions());
+  fs::rename(trialPath, live);
 }
 
 // Shuts the alias's database down and brings it on line again when it goes,
@@ -362,12 +385,12 @@ static void CheckBackupChecksum(const TQorRestoreJob& job) {
 void RunRestoreJob(const TQorRestoreJob& job) {
   CheckBackupChecksum(job);
   TTrialDatabase trial(job);
-  trial.RestoreFrom(job.BackupFile, RestoreFailedMessage);
+  trial.RestoreFrom(job.BackupFile, RestoreFailedMessage, job.BackupOnThisComputer);
   CheckSameKind(job, trial.Kind(), ReadAliasKind(job));
   TAliasShutdown shutdown(job);
   if (IsLocal(job)) {
     try {
-      SwapTrialIntoPlace(job);
+      SwapTrialIntoPlace(job, trial.Path());
     } catch (const std::exception& error) {
       throw TQorBackupRestoreException(RestoreFailedMessage, error.what());
     }
@@ -377,11 +400,21 @@ void RunRestoreJob(const TQorRestoreJob& job) {
   // A server's files are out of reach: the checked backup is restored over
   // the alias's database. Should that fail, the trial database is kept as
   // the restored copy.
-  try {
-    Runner(job, job.AliasPath, job.BackupFile).ReplaceDB();
-  } catch (const TQorBackupRestoreException& error) {
+  const auto keepTrial = [&](const std::string& detail) {
     trial.Release();
-    throw TQorBackupRestoreException(RestoreFailedMessage,
-                                     error.DetailText() + "\nThe restored copy is kept at " + job.TrialPath + ".");
+    return TQorBackupRestoreException(RestoreFailedMessage, detail + "\nThe restored copy is kept at " + trial.Path() + ".");
+  };
+  try {
+    if (job.BackupOnThisComputer) {
+      std::ifstream in(job.BackupFile, std::ios::binary);
+      if (!in) throw std::runtime_error("Unable to read " + job.BackupFile + ".");
+      AdministratorServices(job).Restore(in, ServerDatabaseName(job.ServerName, job.AliasPath), true);
+    } else {
+      Runner(job, job.AliasPath, job.BackupFile).ReplaceDB();
+    }
+  } catch (const TQorBackupRestoreException& error) {
+    throw keepTrial(error.DetailText());
+  } catch (const std::exception& error) {
+    throw keepTrial(error.what());
   }
 }

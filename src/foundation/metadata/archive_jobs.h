@@ -19,7 +19,9 @@ struct TQorArchiveTarget {
   std::string UserName;
   std::string Password;
   // Where a trial restore goes: beside the alias's database, named after
-  // the alias and the time.
+  // the alias and the time. On the local server only its file name counts:
+  // the trial lies in a staging folder beside the alias's database, which
+  // the next run removes should this one be killed.
   std::string TrialPath;
 };
 
@@ -39,6 +41,9 @@ struct TQorRestoreJob : TQorArchiveTarget {
   // The SHA-256 recorded when the backup was made; empty when none was
   // (the user agreed to restore it unchecked) or the file is on another server.
   std::string ExpectedSha256;
+  // The backup file is a file of this computer, which reaches another
+  // server through the service's input.
+  bool BackupOnThisComputer = false;
 };
 
 // Backs the alias's database up, checks the backup by restoring it to the
@@ -62,7 +67,9 @@ void CheckBackupByTrialRestore(const TQorArchiveTarget& target, const std::strin
 // is the alias's database shut down and replaced: on the local
 // server by swapping the files, on another server by restoring over it. Any
 // failure before the swap leaves the alias's database as it was (and on
-// line); the trial database never outlives the run.
+// line); the swap is one rename, so the alias's path holds the old
+// database or the new one, never neither; the trial database never outlives
+// the run.
 void RunRestoreJob(const TQorRestoreJob& job);
 
 // Adds the job's DB_ARCHIVES row through a metadata connection of its own.

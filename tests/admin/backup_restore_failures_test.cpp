@@ -1,0 +1,433 @@
+// The Backup/Restore Data tool when things go wrong: a restore or a backup
+// killed early, midway or late, on a disk too small, given a damaged
+// backup or a full disk. The county's database opens afterwards with every
+// bill, as it was or as restored, never in a third state; last week's
+// backup and its checksum stay byte for byte unless a whole new one stands;
+// nothing crashes; and the next run removes what a killed run left.
+// Runs are child processes (backup_restore_run), killed when their files show
+// them in the phase a case names; a disk too small is a small memory file
+// system of its own.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <cstdio>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "admin/core/backup_data.h"
+#include "foundation/files/file_checksum.h"
+#include "platform/db/database.h"
+#include "platform/db/statement.h"
+#include "platform/db/testing/temp_folder.h"
+#include "platform/db/testing/test_database.h"
+#include "platform/db/transaction.h"
+#include "support/tax_bill_builder.h"
+#include "support/tax_schema.h"
+#include "foundation/files/temp_folder.h"
+
+namespace {
+namespace backup_restore_failures {
+
+namespace fs = std::filesystem;
+
+constexpr int Bills = 3000;
+
+// The tax database with its bills, built once per test program.
+db::testing::DatabaseTemplate& BilledDatabase() {
+  static db::testing::DatabaseTemplate billed(
+      "billed", db::testing::DatabaseTemplate::FileBuilder([](const std::string& file) {
+        TaxSchemaTemplate().CopyTo(file);
+        db::Database database;
+        db::testing::UseTestDatabase(database, file);
+        database.Connect();
+        BuildTaxBills(database, Bills);
+        // The revisions the program records on opening: a restore takes
+        // only a database of this application.
+        database.ExecuteImmediate(
+            "create table SY_SCH_REVISIONS (REVISION_NAME varchar(50) not null primary key, REVISION_VALUE integer)");
+        database.ExecuteImmediate("insert into SY_SCH_REVISIONS values ('TAX', 1)");
+        database.Disconnect();
+      }));
+  return billed;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The size of a file with Extension in a staging folder of Folder, where a
+// run writes; none while there is no such file.
+std::optional<uintmax_t> StagedFile(const fs::path& folder, const std::string& extension) {
+  std::error_code error;
+  for (const auto& staging : fs::directory_iterator(folder, error)) {
+    if (!staging.path().filename().string().starts_with(".qv-staging-")) continue;
+    for (const auto& file : fs::directory_iterator(staging.path(), error)) {
+      if (file.path().extension() != extension) continue;
+      const uintmax_t size = fs::file_size(file.path(), error);
+      if (!error) return size;
+    }
+  }
+  return std::nullopt;
+}
+
+struct TNoDisks : TBackupPrompts {
+  bool InsertAnotherDisk() override { return false; }
+  bool InsertNextDisk(int) override { return false; }
+};
+
+// What a run in a child process came to.
+struct TChildRun {
+  bool Killed = false;
+  bool Crashed = false;
+  bool Succeeded = false;
+  std::string Message;
+};
+
+// The moment a run is killed: when this answers true.
+using TKillWhen = std::function<bool()>;
+
+// Runs backup_restore_run with Arguments, and kills it once KillWhen (when
+// given) answers true.
+TChildRun RunChild(const std::vector<std::string>& arguments, const TKillWhen& killWhen = {}) {
+  int output[2];
+  if (pipe(output) != 0) return {};
+  std::vector<std::string> words{BACKUP_RESTORE_RUN};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(output[1], STDOUT_FILENO);
+    close(output[0]);
+    close(output[1]);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(output[1]);
+  TChildRun run;
+  int status = 0;
+  bool ended = false;
+  if (killWhen) {
+    while (!(ended = waitpid(pid, &status, WNOHANG) == pid) && !killWhen())
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (!ended) run.Killed = kill(pid, SIGKILL) == 0;
+  }
+  std::string said;
+  char buffer[1024];
+  for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
+  close(output[0]);
+  if (!ended) waitpid(pid, &status, 0);
+  run.Killed = run.Killed && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  run.Crashed = WIFSIGNALED(status) && !run.Killed;
+  run.Succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0 && said == "S";
+  if (!said.empty() && said[0] == 'E') run.Message = said.substr(1);
+  return run;
+}
+
+// A county's data folder with its database (the bills of BilledDatabase,
+// the first marked OLD) and a backup of that database made before the mark,
+// in a temporary folder of its own.
+class BackupRestoreFailures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const fs::path& folder : {Data, Temp, Backups}) fs::create_directories(folder);
+    BilledDatabase().CopyTo(Live.string());
+    TempDir.emplace("TMPDIR", Temp.string());
+    TNoDisks noDisks;
+    TBackupMedium medium;
+    BackupData(Live.string(), Container.string(), db::ServiceLogin{}, medium, noDisks);
+    Execute("update TAXBILLS set OWNERSORTNAME = 'OLD' where TAXBILLID = (select min(TAXBILLID) from TAXBILLS)");
+    fs::copy_file(Live, OldCopy);
+  }
+
+  void Execute(const std::string& sql) {
+    db::Database database;
+    db::testing::UseTestDatabase(database, Live.string());
+    database.Connect();
+    {
+      db::Transaction transaction(database);
+      transaction.Start();
+      db::Statement statement(database, sql, &transaction);
+      statement.Execute();
+      statement.Close();
+      transaction.Commit();
+    }
+    database.Disconnect();
+  }
+
+  // "old" or "new" when the database opens with every bill, as it was or
+  // as restored; what went wrong otherwise.
+  std::string LiveState() { return DatabaseState(Live); }
+  static std::string DatabaseState(const fs::path& file) {
+    try {
+      db::Database database;
+      db::testing::UseTestDatabase(database, file.string());
+      database.Connect();
+      std::string state;
+      {
+        db::Transaction transaction(database);
+        transaction.Start();
+        db::Statement query(database,
+                            "select count(*), sum(case when OWNERSORTNAME = 'OLD' then 1 else 0 end) from TAXBILLS",
+                            &transaction);
+        query.Execute();
+        const int bills = query.Fields(0).AsInteger();
+        const int marked = query.Fields(1).AsInteger();
+        state = bills != Bills ? std::to_string(bills) + " bills" : marked == 1 ? "old" : "new";
+        query.Close();
+        transaction.Commit();
+      }
+      database.Disconnect();
+      return state;
+    } catch (const std::exception& error) {
+      return std::string("does not open: ") + error.what();
+    }
+  }
+
+  // Everything in the data, temporary and backup folders but the database,
+  // the backup and its checksum.
+  std::vector<std::string> LeftBehind() const {
+    std::vector<std::string> left;
+    for (const fs::path& folder : {Data, Temp, Backups})
+      for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path() != Live && entry.path() != Container && entry.path() != Checksum)
+          left.push_back(entry.path().string());
+    return left;
+  }
+
+  db::testing::TempFolder Root;
+  const fs::path Data = fs::path(Root.Path()) / "data";
+  const fs::path Temp = fs::path(Root.Path()) / "tmp";
+  const fs::path Live = Data / "county.fdb";
+  const fs::path OldCopy = fs::path(Root.Path()) / "old.fdb";
+  const fs::path Backups = fs::path(Root.Path()) / "backups";
+  const fs::path Container = Backups / "county.bck";
+  const fs::path Checksum = ChecksumFileName(Container.string());
+  std::optional<ScopedEnvironment> TempDir;
+};
+
+
+// A disk of its own with room for Size bytes (a memory file system mounted
+// at Folder), while the object lives; Mounted() false when this process may
+// not mount one.
+class TSmallDisk {
+ public:
+  TSmallDisk(fs::path folder, uintmax_t size) : folder_(std::move(folder)) {
+    fs::create_directories(folder_);
+    const std::string options = "size=" + std::to_string(size) + ",mode=0700";
+    mounted_ = mount("tmpfs", folder_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+  }
+  ~TSmallDisk() {
+    if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
+  }
+  TSmallDisk(const TSmallDisk&) = delete;
+  TSmallDisk& operator=(const TSmallDisk&) = delete;
+  bool Mounted() const { return mounted_; }
+
+ private:
+  fs::path folder_;
+  bool mounted_ = false;
+};
+
+TEST_F(BackupRestoreFailures, ARestoreThatFailsLeavesTheOldDatabaseAndTheNextRunLeavesNothingBehind) {
+  ASSERT_EQ(LiveState(), "old");
+  // A whole run, for the size of the database it restores; the old
+  // database back for the cases.
+  const TChildRun whole = RunChild({"restore", Container.string(), Data.string()});
+  ASSERT_TRUE(whole.Succeeded) << whole.Message;
+  EXPECT_EQ(LiveState(), "new");
+  const uintmax_t restoredSize = fs::file_size(Live);
+
+  // A copy of the backup with a volume damaged in its middle.
+  const fs::path damaged = fs::path(Root.Path()) / "damaged.bck";
+  {
+    std::string bytes = ReadFile(Container);
+    for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 64; ++i) bytes[i] = static_cast<char>(~bytes[i]);
+    std::ofstream(damaged, std::ios::binary) << bytes;
+  }
+
+  struct TCase {
+    std::string Name;
+    fs::path Container;
+    TKillWhen KillWhen;
+    bool SmallDisk = false;
+    std::string Reason;
+  };
+  std::vector<TCase> cases{
+      {"killed early, reading the container", Container, [&] { return StagedFile(Temp, ".gdk").has_value(); },
+       false, ""},
+      {"killed midway, restoring on trial", Container,
+       [&] { return StagedFile(Data, ".fdb").value_or(0) > restoredSize / 3; }, false, ""},
+      {"killed late, the trial nearly whole", Container,
+       [&] { return StagedFile(Data, ".fdb").value_or(0) >= restoredSize * 9 / 10; }, false, ""},
+  };
+  // Room for the database and half of it again, not for a second copy.
+  cases.push_back({"disk too small", Container, {}, true, "There is not enough room on the disk of"});
+  cases.push_back({"damaged volume", damaged, {}, false, "damaged"});
+
+  for (const TCase& trouble : cases) {
+    SCOPED_TRACE(trouble.Name);
+    const fs::path smallData = fs::path(Root.Path()) / "small";
+    const uintmax_t databaseSize = fs::file_size(OldCopy);
+    TSmallDisk disk(smallData, trouble.SmallDisk ? databaseSize + databaseSize / 2 : 0);
+    if (trouble.SmallDisk && !disk.Mounted()) {
+      std::fprintf(stderr, "Skipped \"%s\": this process may not mount a small disk.\n", trouble.Name.c_str());
+      continue;
+    }
+    const fs::path data = trouble.SmallDisk ? smallData : Data;
+    const fs::path live = data / Live.filename();
+    fs::copy_file(OldCopy, live, fs::copy_options::overwrite_existing);
+    const TChildRun run = RunChild({"restore", trouble.Container.string(), data.string()}, trouble.KillWhen);
+    EXPECT_FALSE(run.Crashed);
+    const std::string state = DatabaseState(live);
+    if (trouble.KillWhen) {
+      EXPECT_TRUE(run.Killed) << "the run ended before its kill";
+      EXPECT_TRUE(state == "old" || state == "new") << state;
+    } else {
+      EXPECT_FALSE(run.Succeeded);
+      EXPECT_NE(run.Message.find(trouble.Reason), std::string::npos) << run.Message;
+      EXPECT_EQ(state, "old");
+    }
+    if (trouble.SmallDisk) {
+      std::vector<std::string> left;
+      for (const auto& entry : fs::directory_iterator(smallData))
+        if (entry.path() != live) left.push_back(entry.path().string());
+      EXPECT_EQ(left, std::vector<std::string>{}) << "the failed trial is gone";
+    }
+  }
+
+  // The next run restores, and removes what the killed runs left.
+  TNoDisks noDisks;
+  TBackupMedium medium;
+  RestoreData(Container.string(), Data.string(), true, db::ServiceLogin{}, medium, noDisks);
+  EXPECT_EQ(LiveState(), "new");
+  EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
+}
+
+// A fixed disk whose room runs out after a number of chunks (with room for
+// one volume header still), and the clerk's answers when another disk is
+// asked for: OK leaves the same disk in, and no answer left is Cancel.
+class TLowDisk : public TBackupMedium, public TBackupPrompts {
+ public:
+  TLowDisk(int chunks, std::vector<bool> answers) : chunks_(chunks), answers_(std::move(answers)) {}
+  int64_t FreeSpace(const fs::path&) const override { return ++asked_ > chunks_ ? 12000 : INT64_MAX / 2; }
+  bool DiskPresent(const fs::path&) const override { return true; }
+  bool InsertAnotherDisk() override {
+    ++Prompts;
+    if (answers_.empty()) return false;
+    const bool ok = answers_.front();
+    answers_.erase(answers_.begin());
+    return ok;
+  }
+  bool InsertNextDisk(int) override { return false; }
+  int Prompts = 0;
+
+ private:
+  int chunks_;
+  std::vector<bool> answers_;
+  mutable int asked_ = 0;
+};
+
+TEST_F(BackupRestoreFailures, ABackupThatFailsLeavesLastWeeksBackupOrNoneAndNeverACutOne) {
+  const std::string oldBackup = ReadFile(Container);
+  const std::string oldChecksum = ReadFile(Checksum);
+  ASSERT_FALSE(oldChecksum.empty());
+  // A whole run; last week's backup back for the cases.
+  const TChildRun whole = RunChild({"backup", Live.string(), Container.string()});
+  ASSERT_TRUE(whole.Succeeded) << whole.Message;
+  ASSERT_NE(ReadFile(Container), oldBackup);
+
+  struct TCase {
+    std::string Name;
+    bool OldBackup = true;
+    std::vector<bool> Answers;
+    TKillWhen KillWhen;
+    std::string Reason;
+  };
+  const std::string beside = "beside the backup already there, which is kept";
+  std::vector<TCase> cases{
+      {"low disk, Cancel", true, {false}, {}, beside},
+      {"low disk, OK", true, {true}, {}, beside},
+      {"low disk, Cancel, no backup before", false, {false}, {}, "cancelled after disk #1"},
+      {"low disk, OK with the same disk, no backup before", false, {true}, {}, "not another blank disk"},
+  };
+  cases.push_back({"killed early, backing the database up", true, {},
+                   [&] { return StagedFile(Temp, ".gdk").value_or(0) > 0; }, ""});
+  cases.push_back({"killed midway, checking the backup on trial", true, {},
+                   [&] { return StagedFile(Data, ".fdb").has_value(); }, ""});
+  cases.push_back({"killed late, writing the container", true, {},
+                   [&] { return StagedFile(Backups, ".bck").value_or(0) > 0; }, ""});
+
+  for (const TCase& trouble : cases) {
+    SCOPED_TRACE(trouble.Name);
+    fs::remove(Container);
+    fs::remove(Checksum);
+    if (trouble.OldBackup) {
+      std::ofstream(Container, std::ios::binary) << oldBackup;
+      std::ofstream(Checksum, std::ios::binary) << oldChecksum;
+    }
+    if (trouble.KillWhen) {
+      const TChildRun run = RunChild({"backup", Live.string(), Container.string()}, trouble.KillWhen);
+      EXPECT_TRUE(run.Killed) << "the run ended before its kill";
+    } else {
+      TLowDisk disk(2, trouble.Answers);
+      try {
+        BackupData(Live.string(), Container.string(), db::ServiceLogin{}, disk, disk);
+        ADD_FAILURE() << "the backup did not fit and was called done";
+      } catch (const std::exception& error) {
+        EXPECT_NE(std::string(error.what()).find(trouble.Reason), std::string::npos) << error.what();
+      }
+      EXPECT_EQ(disk.Prompts, trouble.OldBackup ? 0 : 1) << "another disk asked for only when nothing is replaced";
+      EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
+    }
+    EXPECT_EQ(ReadFile(Container), trouble.OldBackup ? oldBackup : "");
+    EXPECT_EQ(ReadFile(Checksum), trouble.OldBackup ? oldChecksum : "");
+    EXPECT_EQ(fs::exists(Container), trouble.OldBackup) << "no cut backup stands";
+  }
+
+  // The next run writes a whole backup, which a restore reads back, and
+  // removes what the killed runs left.
+  TNoDisks noDisks;
+  TBackupMedium medium;
+  BackupData(Live.string(), Container.string(), db::ServiceLogin{}, medium, noDisks);
+  EXPECT_EQ(ReadChecksumFile(Container.string()), FileSha256(Container.string()));
+  EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
+  fs::remove(Live);
+  RestoreData(Container.string(), Data.string(), false, db::ServiceLogin{}, medium, noDisks);
+  EXPECT_EQ(LiveState(), "old");
+}
+
+// The target folder is checked before the database is backed up: a missing
+// folder is refused at once (here before the missing database is noticed).
+TEST_F(BackupRestoreFailures, ABackupIntoAMissingFolderIsRefusedBeforeItStarts) {
+  const fs::path missing = fs::path(Root.Path()) / "no such folder" / "county.bck";
+  TNoDisks noDisks;
+  TBackupMedium medium;
+  try {
+    BackupData((Data / "no such database.fdb").string(), missing.string(), db::ServiceLogin{}, medium, noDisks);
+    FAIL() << "backed up into a missing folder";
+  } catch (const EBackupContainerError& error) {
+    EXPECT_NE(std::string(error.what()).find("Unable to create the backup file " + missing.string()),
+              std::string::npos)
+        << error.what();
+    EXPECT_NE(std::string(error.what()).find("No such file or directory"), std::string::npos) << error.what();
+  }
+  EXPECT_FALSE(fs::exists(missing.parent_path()));
+  EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
+}
+
+}  // namespace backup_restore_failures
+}  // namespace
