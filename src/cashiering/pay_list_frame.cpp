@@ -75,10 +75,9 @@ TQVTaxReceiptBatchFrame::TQVTaxReceiptBatchFrame(QWidget* parent)
                                            FOwnerNames ? QStringLiteral("Owner Name") : QStringLiteral("TBill Name"),
                                            QStringLiteral("Amount Due"), QStringLiteral("Payment"),
                                            QStringLiteral("Difference")});
-  // No column narrower than its caption.
-  for (int column = 0; column < lvTaxBillBatchListView->columnCount(); ++column)
-    lvTaxBillBatchListView->setColumnWidth(column, std::max(lvTaxBillBatchListView->columnWidth(column),
-                                                            lvTaxBillBatchListView->header()->sectionSizeHint(column)));
+  // The name takes what the other columns leave, so that the money columns
+  // are never cut at the list's edge.
+  lvTaxBillBatchListView->ShareRoomAmong({plcName});
   edtPayoffDate = new QLineEdit(this);
   edtPayoffDate->setObjectName(QStringLiteral("edtPayoffDate"));
   edtAccountingDate = new QLineEdit(this);
@@ -184,6 +183,7 @@ void TQVTaxReceiptBatchFrame::LoadPayments(TTaxReceiptPayments* list) {
   edtAccountingDate->setText(ToQString(DateToString(list->GetAccountingDate())));
   lvTaxBillBatchListView->clear();
   for (int i = 0; i < list->GetCount(); ++i) ShowRow(new QTreeWidgetItem(lvTaxBillBatchListView), *list->GetPayments(i));
+  lvTaxBillBatchListView->FitToColumns();
   FLoading = false;
   if (lvTaxBillBatchListView->topLevelItemCount() > 0)
     lvTaxBillBatchListView->setCurrentItem(lvTaxBillBatchListView->topLevelItem(0));
@@ -197,8 +197,13 @@ void TQVTaxReceiptBatchFrame::ShowRow(QTreeWidgetItem* row, TTaxReceiptPayment& 
   FLoading = true;
   const auto* bill = dynamic_cast<const TQVTaxReceiptPayment*>(&entry);
   row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(&entry)));
-  row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
-  row->setCheckState(plcPeriod, entry.GetSelected() ? Qt::Checked : Qt::Unchecked);
+  if (FCheckBoxes) {
+    row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+    row->setCheckState(plcPeriod, entry.GetSelected() ? Qt::Checked : Qt::Unchecked);
+  } else {
+    row->setFlags(row->flags() & ~Qt::ItemIsUserCheckable);
+    row->setData(plcPeriod, Qt::CheckStateRole, QVariant());
+  }
   row->setText(plcPeriod, ToQString(bill ? bill->TaxPeriod : std::string()));
   row->setText(plcParcel, ToQString(entry.ParcelNbr));
   row->setText(plcName, ToQString(FOwnerNames ? entry.OwnerName : entry.TBillName));
@@ -213,6 +218,7 @@ void TQVTaxReceiptBatchFrame::ShowRow(QTreeWidgetItem* row, TTaxReceiptPayment& 
 void TQVTaxReceiptBatchFrame::AddPaymenttoList(TTaxReceiptPayment& entry, bool focus) {
   auto* row = new QTreeWidgetItem(lvTaxBillBatchListView);
   ShowRow(row, entry);
+  lvTaxBillBatchListView->FitToColumns();
   if (focus) lvTaxBillBatchListView->setCurrentItem(row);
   UpdatePaymentTotals();
   UpdateControls();
@@ -272,14 +278,19 @@ void TQVTaxReceiptBatchFrame::UpdateBillSummary() {
   if (!FList) return;
   for (int i = 0; i < lvTaxBillBatchListView->topLevelItemCount() && i < FList->GetCount(); ++i)
     ShowRow(lvTaxBillBatchListView->topLevelItem(i), *FList->GetPayments(i));
-  lvTaxBillBatchListView->WidenColumnsToContents();
+  lvTaxBillBatchListView->FitToColumns();
   UpdatePaymentTotals();
   UpdateControls();
 }
 
+void TQVTaxReceiptBatchFrame::SetShowCheckBoxes(bool value) {
+  FCheckBoxes = value;
+  if (FList) UpdateBillSummary();
+}
+
 void TQVTaxReceiptBatchFrame::RowChecked(QTreeWidgetItem* row) {
   const int position = lvTaxBillBatchListView->indexOfTopLevelItem(row);
-  if (!FList || position < 0 || position >= FList->GetCount()) return;
+  if (!FCheckBoxes || !FList || position < 0 || position >= FList->GetCount()) return;
   TTaxReceiptPayment& entry = *FList->GetPayments(position);
   try {
     entry.SetSelected(row->checkState(plcPeriod) == Qt::Checked);
@@ -301,8 +312,9 @@ void TQVTaxReceiptBatchFrame::UpdateControls() {
                       FList->GetDistributionsModified();
   edtPayoffDate->setReadOnly(locked);
   edtPayoffDate->setBackgroundRole(locked ? QPalette::Window : QPalette::Base);
-  QTreeWidgetItem* row = lvTaxBillBatchListView->currentItem();
-  btnAdjustThisPay->setEnabled(row && row->checkState(plcPeriod) == Qt::Checked);
+  const int position = lvTaxBillBatchListView->indexOfTopLevelItem(lvTaxBillBatchListView->currentItem());
+  btnAdjustThisPay->setEnabled(FList && position >= 0 && position < FList->GetCount() &&
+                               FList->GetPayments(position)->GetSelected());
   if (FOnControlsChanged) FOnControlsChanged();
 }
 
