@@ -75,9 +75,10 @@ TQVTaxReceiptBatchFrame::TQVTaxReceiptBatchFrame(QWidget* parent)
                                            FOwnerNames ? QStringLiteral("Owner Name") : QStringLiteral("TBill Name"),
                                            QStringLiteral("Amount Due"), QStringLiteral("Payment"),
                                            QStringLiteral("Difference")});
-  // The name takes what the other columns leave, so that the money columns
-  // are never cut at the list's edge.
-  lvTaxBillBatchListView->ShareRoomAmong({plcName});
+  // No column narrower than its caption.
+  for (int column = 0; column < lvTaxBillBatchListView->columnCount(); ++column)
+    lvTaxBillBatchListView->setColumnWidth(column, std::max(lvTaxBillBatchListView->columnWidth(column),
+                                                            lvTaxBillBatchListView->header()->sectionSizeHint(column)));
   edtPayoffDate = new QLineEdit(this);
   edtPayoffDate->setObjectName(QStringLiteral("edtPayoffDate"));
   edtAccountingDate = new QLineEdit(this);
@@ -183,7 +184,6 @@ void TQVTaxReceiptBatchFrame::LoadPayments(TTaxReceiptPayments* list) {
   edtAccountingDate->setText(ToQString(DateToString(list->GetAccountingDate())));
   lvTaxBillBatchListView->clear();
   for (int i = 0; i < list->GetCount(); ++i) ShowRow(new QTreeWidgetItem(lvTaxBillBatchListView), *list->GetPayments(i));
-  lvTaxBillBatchListView->FitToColumns();
   FLoading = false;
   if (lvTaxBillBatchListView->topLevelItemCount() > 0)
     lvTaxBillBatchListView->setCurrentItem(lvTaxBillBatchListView->topLevelItem(0));
@@ -218,7 +218,6 @@ void TQVTaxReceiptBatchFrame::ShowRow(QTreeWidgetItem* row, TTaxReceiptPayment& 
 void TQVTaxReceiptBatchFrame::AddPaymenttoList(TTaxReceiptPayment& entry, bool focus) {
   auto* row = new QTreeWidgetItem(lvTaxBillBatchListView);
   ShowRow(row, entry);
-  lvTaxBillBatchListView->FitToColumns();
   if (focus) lvTaxBillBatchListView->setCurrentItem(row);
   UpdatePaymentTotals();
   UpdateControls();
@@ -278,7 +277,12 @@ void TQVTaxReceiptBatchFrame::UpdateBillSummary() {
   if (!FList) return;
   for (int i = 0; i < lvTaxBillBatchListView->topLevelItemCount() && i < FList->GetCount(); ++i)
     ShowRow(lvTaxBillBatchListView->topLevelItem(i), *FList->GetPayments(i));
-  lvTaxBillBatchListView->FitToColumns();
+  // The name keeps its width: a long one would push the money columns past
+  // the list's edge.
+  for (int column = 0; column < lvTaxBillBatchListView->columnCount(); ++column)
+    if (column != plcName)
+      lvTaxBillBatchListView->setColumnWidth(column, std::max(lvTaxBillBatchListView->columnWidth(column),
+                                                              lvTaxBillBatchListView->ColumnWidthWanted(column)));
   UpdatePaymentTotals();
   UpdateControls();
 }
