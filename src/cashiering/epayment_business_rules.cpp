@@ -23,11 +23,22 @@
 
 namespace {
 
-int32_t EPayMaxBatch(TStorage& storage, const char* sql) {
+int32_t EPayNumber(TStorage& storage, const std::string& sql) {
   auto query = storage.GetNewQuery();
   query->SetSql(sql);
   query->Execute();
   return query->Eof() ? 0 : query->Fields(0).AsInteger();
+}
+
+// The batch generator never gives a number twice, even one of a deleted
+// batch; it moves past a number stored by another road.
+int32_t DrawBatchNumber(TStorage& storage) {
+  const int32_t drawn = EPayNumber(storage, "select gen_id(jx_epaymentbatch_id, 1) from rdb$database");
+  const int32_t highest = std::max(EPayNumber(storage, "select max(BatchNbr) from QV_EPaymentBatch"),
+                                   EPayNumber(storage, "select max(BatchNbr) from EPayments"));
+  if (drawn > highest) return drawn;
+  return EPayNumber(storage,
+                    "select gen_id(jx_epaymentbatch_id, " + std::to_string(highest - drawn + 1) + ") from rdb$database");
 }
 
 }  // namespace
@@ -52,10 +63,7 @@ void TEPaymentsBusinessRules::IsFileValid(const std::string& fileName, bool& val
 }
 
 int32_t TEPaymentsBusinessRules::NextBatchNumber() {
-  TStorage& storage = RequiredStorage();
-  return std::max(EPayMaxBatch(storage, "select max(BatchNbr) from QV_EPaymentBatch"),
-                  EPayMaxBatch(storage, "select max(BatchNbr) from EPayments")) +
-         1;
+  return DrawBatchNumber(RequiredStorage());
 }
 
 void TEPaymentsBusinessRules::AddNewBatchRecord(const std::string& fileName, const std::string& taxPeriod,

@@ -7,10 +7,14 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "cashiering/escrow_batch_posting.h"
+#include "foundation/values/qor_strings_chars.h"
+#include "foundation/values/text_basics.h"
 #include "platform/ui/framework/list_box_frame.h"
 #include "platform/ui/latin1_text.h"
 #include "reportframework/form_prints.h"
 #include "reportframework/report_files.h"
+#include "reportframework/temp_data_business_rules.h"
 
 const TStringList& EPaymentReportTemplates() {
   static const TStringList templates{"standard/receipts/EscrowRcpt.rtm", "standard/collect/PostPayA.rtm",
@@ -44,6 +48,19 @@ TQVPostEscrowReportToolForm::TQVPostEscrowReportToolForm(QWidget* parent) : TQor
   frameReports->lbItems->setFocus();
 }
 
+TQVPostEscrowReportToolForm::~TQVPostEscrowReportToolForm() = default;
+
+void TQVPostEscrowReportToolForm::SetCriteria(const TStringList& criteria) {
+  Criteria = criteria;
+  const std::string period = Trim(criteria.Values("CBTAXPERIOD"));
+  const std::string agent = Trim(criteria.Values("CBESCROWAGENT"));
+  const std::string batch = Trim(criteria.Values("EDTBATCHNUMBER"));
+  if (period.empty() || agent.empty() || batch.empty() || !IsNumericStr(batch) || batch.size() > 9) return;
+  FBatchReceipts = std::make_unique<TTblSyTempDataBusinessRules>();
+  FBatchReceipts->SaveFromList(GetPostedReceiptList(period, agent, std::stoi(batch)));
+  Criteria.SetValue("TaxReceiptIDList_In", std::to_string(FBatchReceipts->TempDataID1));
+}
+
 void TQVPostEscrowReportToolForm::LoadReports() {
   QListWidget* list = frameReports->lbItems;
   list->clear();
@@ -73,7 +90,7 @@ void TQVPostEscrowReportToolForm::RunReport(int row) {
 
 void ShowEPaymentReportForm(const TStringList& criteria) {
   TQVPostEscrowReportToolForm form;
-  form.Criteria = criteria;
+  form.SetCriteria(criteria);
   form.LoadReports();
   form.exec();
 }

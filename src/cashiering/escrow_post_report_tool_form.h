@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,12 +10,20 @@
 class QLabel;
 class QPushButton;
 class TQORListBoxFrame;
+class TTblSyTempDataBusinessRules;
 
 // "Post E-Payment Reports": the e-payment report templates installed in the
 // report folder, each run with the batch's criteria when it is clicked.
 class TQVPostEscrowReportToolForm : public TQorSecondaryForm {
  public:
   explicit TQVPostEscrowReportToolForm(QWidget* parent = nullptr);
+  ~TQVPostEscrowReportToolForm() override;
+
+  // The criteria; for a batch (CBTAXPERIOD, CBESCROWAGENT, EDTBATCHNUMBER)
+  // its posted receipts are kept as a key list named by a further line
+  // "TaxReceiptIDList_In=", so that the receipt reports cover the batch
+  // whatever day they print.
+  void SetCriteria(const TStringList& criteria);
 
   // Lists the templates that exist, in their fixed order, by caption. Without
   // installed form prints the entries are disabled and say why.
@@ -34,6 +43,9 @@ class TQVPostEscrowReportToolForm : public TQorSecondaryForm {
   QLabel* lblInstruction;
   TQORListBoxFrame* frameReports;
   QPushButton* btnClose;
+
+ private:
+  std::unique_ptr<TTblSyTempDataBusinessRules> FBatchReceipts;
 };
 
 // The report templates looked for, below the report folder, in list order.

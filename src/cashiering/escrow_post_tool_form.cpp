@@ -33,6 +33,7 @@
 #include "foundation/values/text_basics.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/combo_routines.h"
+#include "platform/ui/framework/list_view.h"
 #include "platform/ui/framework/tool_windows.h"
 #include "platform/ui/latin1_text.h"
 #include "reportframework/form_prints.h"
@@ -154,6 +155,7 @@ TQVPostEscrowToolForm::TQVPostEscrowToolForm(QWidget* parent)
   frameConfirmations = new TQVTaxReceiptConfirmationFrame(pcWizard);
   frameConfirmations->btnExport->setVisible(true);
   frameConfirmations->btnPrint->setVisible(true);
+  frameConfirmations->btnPrintDirect->setText(QStringLiteral("&Print Receipts"));
 
   pcWizard->addWidget(choose);
   pcWizard->addWidget(review);
@@ -205,6 +207,10 @@ TQVPostEscrowToolForm::TQVPostEscrowToolForm(QWidget* parent)
   connect(btnEditRTM, &QPushButton::clicked, this, [] { TQVTaxReceiptBatchFrame::EditReport(true); });
   framePayList->SetOnPayBills([this] { PayBills(); });
   framePayList->TenderedAmountsReport = true;
+  // The agent's batch is posted whole: no entry is left out by hand.
+  framePayList->SetShowCheckBoxes(false);
+  framePayList->btnAdjustThisPay->setText(QStringLiteral("&View Details"));
+  framePayList->lvTaxBillBatchListView->headerItem()->setText(3, QStringLiteral("Pre Balance"));
   // Installed after the pay list's own filter, so it sees the date first.
   framePayList->edtPayoffDate->installEventFilter(this);
   UpdateButtons();

@@ -1,5 +1,6 @@
 #include "cashiering/pay_list_form.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -97,6 +98,10 @@ TQVTaxReceiptBatchForm::TQVTaxReceiptBatchForm(QWidget* owner) : TQORChildForm(o
   edtParcelNumber = NewPartialParcelNbrEdit(this, "edtParcelNumber");
   edtParcelNumber->installEventFilter(this);
   btnContinueTaxBillPay = PayListButton(this, "btnContinueTaxBillPay", "&Prepare Receipts");
+  actPayBills = new QAction(QStringLiteral("Pay Bills >>"), this);
+  actPayBills->setObjectName(QStringLiteral("actPayBills"));
+  btnContinueTaxBillPay->setToolTip(actPayBills->text());
+  addAction(actPayBills);
   BtnEmptyList = PayListButton(this, "BtnEmptyList", "E&mpty List");
   btnCancelTaxBillPay = PayListButton(this, "btnCancelTaxBillPay", "&CANCEL");
   lvParcels = new TQORListView(this);
@@ -175,13 +180,17 @@ TQVTaxReceiptBatchForm::TQVTaxReceiptBatchForm(QWidget* owner) : TQORChildForm(o
   framePayList->SetPopupOnAdd(FPopupOnAdd);
   framePayList->SetOnPayBills([this] { PayBills(); });
   // "&Prepare Receipts" needs a selected entry.
-  framePayList->SetOnControlsChanged([this] { btnContinueTaxBillPay->setEnabled(List().AtLeastOneSelected()); });
+  framePayList->SetOnControlsChanged([this] {
+    actPayBills->setEnabled(List().AtLeastOneSelected());
+    btnContinueTaxBillPay->setEnabled(actPayBills->isEnabled());
+  });
   framePayList->LoadPayments(&List());
 
   connect(btnAddToList, &QPushButton::clicked, this, [this] { AddToList(); });
   connect(lvParcels, &QTreeWidget::itemDoubleClicked, this, [this] { AddToList(); });
   connect(lvParcels, &QTreeWidget::currentItemChanged, this, [this] { UpdateAddButton(); });
-  connect(btnContinueTaxBillPay, &QPushButton::clicked, this, [this] { framePayList->GoToFirstSelectedDetail(); });
+  connect(actPayBills, &QAction::triggered, this, [this] { framePayList->GoToFirstSelectedDetail(); });
+  connect(btnContinueTaxBillPay, &QPushButton::clicked, actPayBills, &QAction::trigger);
   connect(BtnEmptyList, &QPushButton::clicked, this, [this] { EmptyListClick(); });
   connect(btnCancelTaxBillPay, &QPushButton::clicked, this, [this] { CancelClick(); });
   connect(cbFilter, &QComboBox::activated, this, [this] { FilterChanged(); });

@@ -6,6 +6,7 @@
 
 #include "platform/ui/framework/child_form.h"
 
+class QAction;
 class QComboBox;
 class QPushButton;
 class QTreeWidgetItem;
@@ -58,6 +59,8 @@ class TQVTaxReceiptBatchForm : public TQORChildForm {
 
   TQORMaskEdit* edtParcelNumber;
   QPushButton* btnContinueTaxBillPay;
+  // "Pay Bills >>": "&Prepare Receipts" runs it; enabled with a selected entry.
+  QAction* actPayBills;
   QPushButton* BtnEmptyList;
   QPushButton* btnCancelTaxBillPay;
   TQORListView* lvParcels;

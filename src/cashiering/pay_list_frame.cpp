@@ -197,8 +197,13 @@ void TQVTaxReceiptBatchFrame::ShowRow(QTreeWidgetItem* row, TTaxReceiptPayment& 
   FLoading = true;
   const auto* bill = dynamic_cast<const TQVTaxReceiptPayment*>(&entry);
   row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(&entry)));
-  row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
-  row->setCheckState(plcPeriod, entry.GetSelected() ? Qt::Checked : Qt::Unchecked);
+  if (FCheckBoxes) {
+    row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+    row->setCheckState(plcPeriod, entry.GetSelected() ? Qt::Checked : Qt::Unchecked);
+  } else {
+    row->setFlags(row->flags() & ~Qt::ItemIsUserCheckable);
+    row->setData(plcPeriod, Qt::CheckStateRole, QVariant());
+  }
   row->setText(plcPeriod, ToQString(bill ? bill->TaxPeriod : std::string()));
   row->setText(plcParcel, ToQString(entry.ParcelNbr));
   row->setText(plcName, ToQString(FOwnerNames ? entry.OwnerName : entry.TBillName));
@@ -272,14 +277,24 @@ void TQVTaxReceiptBatchFrame::UpdateBillSummary() {
   if (!FList) return;
   for (int i = 0; i < lvTaxBillBatchListView->topLevelItemCount() && i < FList->GetCount(); ++i)
     ShowRow(lvTaxBillBatchListView->topLevelItem(i), *FList->GetPayments(i));
-  lvTaxBillBatchListView->WidenColumnsToContents();
+  // The name keeps its width: a long one would push the money columns past
+  // the list's edge.
+  for (int column = 0; column < lvTaxBillBatchListView->columnCount(); ++column)
+    if (column != plcName)
+      lvTaxBillBatchListView->setColumnWidth(column, std::max(lvTaxBillBatchListView->columnWidth(column),
+                                                              lvTaxBillBatchListView->ColumnWidthWanted(column)));
   UpdatePaymentTotals();
   UpdateControls();
 }
 
+void TQVTaxReceiptBatchFrame::SetShowCheckBoxes(bool value) {
+  FCheckBoxes = value;
+  if (FList) UpdateBillSummary();
+}
+
 void TQVTaxReceiptBatchFrame::RowChecked(QTreeWidgetItem* row) {
   const int position = lvTaxBillBatchListView->indexOfTopLevelItem(row);
-  if (!FList || position < 0 || position >= FList->GetCount()) return;
+  if (!FCheckBoxes || !FList || position < 0 || position >= FList->GetCount()) return;
   TTaxReceiptPayment& entry = *FList->GetPayments(position);
   try {
     entry.SetSelected(row->checkState(plcPeriod) == Qt::Checked);
@@ -301,8 +316,9 @@ void TQVTaxReceiptBatchFrame::UpdateControls() {
                       FList->GetDistributionsModified();
   edtPayoffDate->setReadOnly(locked);
   edtPayoffDate->setBackgroundRole(locked ? QPalette::Window : QPalette::Base);
-  QTreeWidgetItem* row = lvTaxBillBatchListView->currentItem();
-  btnAdjustThisPay->setEnabled(row && row->checkState(plcPeriod) == Qt::Checked);
+  const int position = lvTaxBillBatchListView->indexOfTopLevelItem(lvTaxBillBatchListView->currentItem());
+  btnAdjustThisPay->setEnabled(FList && position >= 0 && position < FList->GetCount() &&
+                               FList->GetPayments(position)->GetSelected());
   if (FOnControlsChanged) FOnControlsChanged();
 }
 

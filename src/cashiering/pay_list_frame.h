@@ -38,6 +38,9 @@ class TQVTaxReceiptBatchFrame : public TQORUIFrame {
   // Called after the frame's control states were set (the host's own follow).
   void SetOnControlsChanged(std::function<void()> handler) { FOnControlsChanged = std::move(handler); }
   void SetPopupOnAdd(bool value) { FPopupOnAdd = value; }
+  // Without check boxes the rows show no check and the clerk cannot change
+  // which entries are paid.
+  void SetShowCheckBoxes(bool value);
   TTaxReceiptPayments* PayList() const { return FList; }
   // Leaving the date edits.
   void PayoffDateExit();
@@ -81,5 +84,6 @@ class TQVTaxReceiptBatchFrame : public TQORUIFrame {
   std::function<void()> FOnControlsChanged;
   bool FPopupOnAdd = false;
   bool FLoading = false;
+  bool FCheckBoxes = true;
   bool FOwnerNames = true;
 };

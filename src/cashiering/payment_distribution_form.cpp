@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -176,7 +177,12 @@ TQVTaxBillPaymentDistributionForm::TQVTaxBillPaymentDistributionForm(TTaxReceipt
   left->addLayout(money);
   auto* summary = new QHBoxLayout(page);
   summary->addLayout(left, 1);
-  summary->addWidget(frameTaxPaymentHeader, 1);
+  auto* headerGroup = new QGroupBox(QStringLiteral("Header Information"), page);
+  headerGroup->setObjectName(QStringLiteral("grpHeaderInformation"));
+  auto* headerLayout = new QVBoxLayout(headerGroup);
+  headerLayout->setContentsMargins(2, 2, 2, 2);
+  headerLayout->addWidget(frameTaxPaymentHeader);
+  summary->addWidget(headerGroup, 1);
 
   // The levy page: the grid, its sums and the buttons that end an edit.
   FLevyLines = new TLevyLinesModel(this);

@@ -62,6 +62,11 @@ TEST_F(EscrowBatchPostingTest, AFailedPostingLeavesTheBatchUnpostedWithoutReceip
   EXPECT_EQ(BatchStatus(), "U");
   EXPECT_EQ(CommittedState(), before);
   EXPECT_EQ(List->GetCount(), 2) << "the clerk can try again";
+  // The bills read again, the batch posts.
+  List->Refresh();
+  PostEscrowBatch(*List, batch, "W24", "A1");
+  EXPECT_EQ(BatchStatus(), "P");
+  EXPECT_EQ(Lookup("select count(*) from QV_JXTAXRECEIPTS"), "2");
 }
 
 TEST_F(EscrowBatchPostingTest, ABatchIsPostedOnlyOnce) {

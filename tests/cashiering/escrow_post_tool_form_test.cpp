@@ -190,13 +190,19 @@ TEST_F(EscrowPostToolFormTest, TheBatchReportsOpenWithTheBatchCriteriaAndTheErro
   ASSERT_TRUE(form.frameConfirmations->btnPrint->isEnabled()) << "the dialog lists the reports; its entries wait";
 
   TStringList criteria;
+  std::string listed;
   OnNextModal([&](QWidget* dialog) {
     auto* reports = dynamic_cast<TQVPostEscrowReportToolForm*>(dialog);
     if (reports) criteria = reports->Criteria;
+    listed = Lookup("select list(KEYVALUE) from (select KEYVALUE from SY_TEMP_DATA where TEMPDATAID = " +
+                    criteria.Values("TaxReceiptIDList_In") + " order by 1)")
+                 .value_or("-");
     dialog->close();
   });
   form.frameConfirmations->btnPrint->click();
-  ASSERT_EQ(criteria.Count(), 5);
+  ASSERT_EQ(criteria.Count(), 6);
+  EXPECT_EQ(listed, Lookup("select list(TAXRECEIPTID) from (select TAXRECEIPTID from QV_JXTAXRECEIPTS order by 1)"))
+      << "the batch's receipts, listed for its reports";
   EXPECT_EQ(criteria[0], "CBTAXPERIOD=W24");
   EXPECT_EQ(criteria[1], "CBESCROWAGENT=7");
   EXPECT_EQ(criteria[2], "EDTBATCHNUMBER=1");

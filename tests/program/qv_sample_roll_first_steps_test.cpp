@@ -647,7 +647,7 @@ TEST_F(QVSampleRollFirstStepsTest, ANewOfficeLoadsTheSampleRollAndWorksTwoDaysTo
 
   ASSERT_NO_FATAL_FAILURE(PrintTheDaysReports(receipts));
   // The batch's reports: its receipts, its payments posted and as imported,
-  // and the collections of the batch's accounting date by levy.
+  // and the collections of the batch's receipts by levy.
   ASSERT_EQ(BatchReports.size(), 4u);
   const std::string tendered = Dollars("select sum(TENDERED) from EPAYMENTS where BATCHNBR = 1");
   const std::string taxPaid = Dollars("select sum(TAXPAID) from EPAYMENTS where BATCHNBR = 1");
@@ -656,8 +656,8 @@ TEST_F(QVSampleRollFirstStepsTest, ANewOfficeLoadsTheSampleRollAndWorksTwoDaysTo
   ExpectHolds({BatchReports[2]}, {"E-Payment Batch", "Batch Totals", tendered.c_str()});
   ExpectHolds({BatchReports[3]},
               {"Total Collected", Dollars("select sum(D.PAYMENT + D.PENALTY + D.INTEREST) from QV_TAXRECEIPTDETAILS D "
-                                          "join QV_JXTAXRECEIPTS R on R.TAXRECEIPTID = D.TAXRECEIPTID where "
-                                          "R.ACCOUNTINGDATE = '2025-02-12'")
+                                          "join TAXRECEIPTINFO I on I.TAXRECEIPTID = D.TAXRECEIPTID join EPAYMENTS E "
+                                          "on E.RECORDID = I.EPAYMENTRECORDID where E.BATCHNBR = 1")
                                       .c_str()});
   EXPECT_TRUE(HandledErrors.empty()) << Errors();
 

@@ -130,7 +130,7 @@ TEST_F(ReceiptStatisticsClassTest, TheLevyListAndTheTotalsFlagReachTheProcedure)
     EXPECT_EQ(Report->qrySQL().ParamByName("taxidlist").AsText(), c.taxIDs);
     EXPECT_EQ(Report->qrySQL().ParamByName("DoTotalsYN").AsText(), "Y");
   }
-  EXPECT_EQ(Report->qrySQL().ParamCount(), 33u);
+  EXPECT_EQ(Report->qrySQL().ParamCount(), 34u) << "with the key list of receipts";
 }
 
 }  // namespace

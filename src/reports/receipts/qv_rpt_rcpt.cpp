@@ -226,11 +226,25 @@ void TVNSQVRptRcpt::AssignUnitProperties(const TStringList& criteria, const TRec
   Schools = Trim(criteria.Values("Filter_SchoolList"));
   OrderBy = GetOrderByIs();
   UIOrderBy = GetUIOrderByIs();
+  ListedReceipts = Trim(options.KeyList.Values("TaxReceiptIDList_In"));
+  if (!ListedReceipts.empty()) {
+    // Listed receipts were posted on one day and print on any.
+    BeginAcntDate.clear();
+    EndAcntDate.clear();
+    BeginPayoffDate.clear();
+    EndPayoffDate.clear();
+  }
 }
 
 void TVNSQVRptRcpt::SetParameters() {
   TVNSQVRptMainCommonExec::SetParameters();
   if (UpperCase(RefilterOptions).find("OVERPAY") != std::string::npos) Overpayments = "Y";
+  if (!ListedReceipts.empty() && ParamExists("TaxReceiptIDList_In")) {
+    int64_t id = 0;
+    if (!ReadWholeNumber(ListedReceipts, id))
+      throw EReceiptCriterion("TaxReceiptIDList_In is not a list ID: \"" + ListedReceipts + "\"");
+    qrySQL().ParamByName("TaxReceiptIDList_In").SetString(ListedReceipts);
+  }
   for (const TReceiptParam& param : ReceiptParams) {
     const std::string& value = this->*param.field;
     if (Trim(value).empty() || !ParamExists(param.name)) continue;

@@ -21,6 +21,10 @@ std::string ColumnsPutInFront(std::string list, std::initializer_list<const char
 // The base of the receipt reports: the receipt criteria (NAME=VALUE lines)
 // become the 31 parameters of a receipt procedure, the "Ranges" row shows
 // them in readable form and seventeen published texts describe them.
+//
+// The caller may name a key list of receipt IDs (its lines' value of
+// TaxReceiptIDList_In, as the e-payment batch reports do): the report then
+// covers those receipts, whatever their dates.
 class TVNSQVRptRcpt : public TVNSQVRptMainCommonExec, public TReportFilterHooks {
  public:
   explicit TVNSQVRptRcpt(const std::string& fileName);
@@ -85,6 +89,8 @@ class TVNSQVRptRcpt : public TVNSQVRptMainCommonExec, public TReportFilterHooks 
   std::string Schools;
   std::string PaymentTypes;
   std::string Overpayments = "N";
+  // The key list of receipt IDs the caller named; empty when none.
+  std::string ListedReceipts;
 
  protected:
   // The empty parcel number as the mask shows it (the system option's).

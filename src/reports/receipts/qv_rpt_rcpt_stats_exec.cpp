@@ -41,7 +41,7 @@ bool Has(const Table& table, const char* column) { return table.findColumn(colum
 TVNSQVRptRcptStatsExec::TVNSQVRptRcptStatsExec(const std::string& fileName) : TVNSQVRptRcpt(fileName) {
   CreateMemoryTables();
   SetProcedureName("JX_RPT_RCPT_STATS_EXEC");
-  ParameterList += ", :DoTotalsYN, :taxidlist ";
+  ParameterList += ", :DoTotalsYN, :taxidlist, :TaxReceiptIDList_In ";
   SetColumnSelectList("*");
   CountSelect = "Count(*)";
 }

@@ -314,7 +314,21 @@ void TTaxReceiptPayment::SetPaymentMethodID(int32_t value) {
 void TTaxReceiptPayment::SetSelected(bool value) {
   if (value == FSelected) return;
   if (value && FList) FList->ValidateSelectPayment(*this);
+  const Currency received = FList ? FList->GetBatchAmountReceived() : Currency();
   FSelected = value;
+  if (!FList) return;
+  try {
+    FList->ReapplyBatchAmountReceived(received);
+  } catch (...) {
+    // A refused selection changes nothing: the old selection took the
+    // amount before and takes it again.
+    FSelected = !value;
+    try {
+      FList->ReapplyBatchAmountReceived(received);
+    } catch (...) {
+    }
+    throw;
+  }
 }
 
 void TTaxReceiptPayment::SetAdjustmentType(TPayDifferentialType value) {

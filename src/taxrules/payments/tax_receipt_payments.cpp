@@ -212,6 +212,16 @@ void TTaxReceiptPayments::SetTotalAmountReceived(Currency value) {
   if (!FBillPayments.empty() && FBatchPayReceipt) FBatchPayReceipt->SetAmountreceived(value);
 }
 
+Currency TTaxReceiptPayments::GetBatchAmountReceived() const {
+  return pay_list_mode::IsBatch(FMode) && FBatchPayReceipt ? FBatchPayReceipt->GetAmountReceived() : Currency();
+}
+
+void TTaxReceiptPayments::ReapplyBatchAmountReceived(Currency amount) {
+  if (!pay_list_mode::IsBatch(FMode) || !FBatchPayReceipt || !AtLeastOneSelected()) return;
+  if (!FBatchPayReceipt->GetSelected()) SetBatchPayReceipt(GetSelectedPayment(0));
+  FBatchPayReceipt->SetAmountreceived(amount);
+}
+
 TDateTime TTaxReceiptPayments::GetMaxPayoffDate() {
   const std::string period = TQvUserOptions().GetDefaultTaxPeriod();
   if (period.empty()) return EncodeDate(2035, 12, 14);
@@ -248,7 +258,8 @@ void TTaxReceiptPayments::SetBatchPayReceipt(TTaxReceiptPayment* entry) {
     std::string payer, comments, checkNumber;
     TPayDifferentialType adjustmentType = TPayDifferentialType::dtAdjustment;
     if (TTaxReceiptPayment* old = FBatchPayReceipt) {
-      total = GetTotalAmountReceived();
+      // Only the header entry holds the list's money, selected or not.
+      total = old->GetAmountReceived();
       payer = old->GetPayerNameAddress();
       comments = old->GetComments();
       checkNumber = old->GetCheckNumber();

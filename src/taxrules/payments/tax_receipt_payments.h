@@ -78,6 +78,13 @@ class TTaxReceiptPayments : public TPersistent {
   void SetPaymentMethodID(int32_t value);
   // Batch modes only (EPayListException otherwise): the header entry's amount.
   void SetTotalAmountReceived(Currency value);
+  // The one amount a batch list received, held by its header entry.
+  Currency GetBatchAmountReceived() const;
+  // After a change of selection in a batch mode: a selected entry heads the
+  // list and takes `amount` against the selected entries, so the over- and
+  // under-payment rules judge the list as it now is. Nothing while no entry
+  // is selected.
+  void ReapplyBatchAmountReceived(Currency amount);
 
   TDateTime GetPayoffDate() const { return FPayoffDate; }
   // Refuses 0 and dates on or after the maximum; re-reads every entry.
