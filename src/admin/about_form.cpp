@@ -6,12 +6,16 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <regex>
 
 #include "foundation/dialogs/cursor_stack.h"
+#include "foundation/dialogs/message_dialogs.h"
 #include "foundation/files/build_numbers.h"
 #include "foundation/files/program_info.h"
+#include "foundation/files/shell_open.h"
+#include "foundation/files/system_info.h"
 #include "foundation/values/qor_sys_utils.h"
 #include "platform/mail/mail_hand_off.h"
 #include "platform/ui/forms/form_classes.h"
@@ -66,6 +70,10 @@ class TLinkLabelFilter : public QObject {
 
 }  // namespace
 
+const std::vector<std::vector<std::string>> SystemInformationPrograms = {
+    {"hardinfo2"}, {"hardinfo"}, {"kinfocenter"}, {"gnome-system-monitor"}, {"mate-system-monitor"},
+    {"xfce4-taskmanager"}};
+
 bool IsSingleMailAddress(const std::string& text) {
   static const std::regex address(R"([A-Za-z0-9._%+\-]+@[A-Za-z0-9\-]+(\.[A-Za-z0-9\-]+)+)");
   return std::regex_match(text, address);
@@ -99,10 +107,24 @@ TQorAboutForm::TQorAboutForm(QWidget* parent) : TQorSecondaryForm(parent) {
   CompanyWebSiteLabel = LinkLabel(this, "CompanyWebSiteLabel", "CompanyWebsite");
   new TLinkLabelFilter(CompanyMailtoLabel, [this] { CompanyMailtoLabelClick(); });
   new TLinkLabelFilter(CompanyWebSiteLabel, [this] { CompanyWebSiteLabelClick(); });
+  UserResourceLabel = new QLabel(this);
+  UserResourceLabel->setObjectName("UserResourceLabel");
+  GDIResourceLabel = new QLabel(this);
+  GDIResourceLabel->setObjectName("GDIResourceLabel");
+  ResourceTimer = new QTimer(this);
+  ResourceTimer->setObjectName("ResourceTimer");
+  ResourceTimer->setInterval(1000);
+  connect(ResourceTimer, &QTimer::timeout, this, &TQorAboutForm::UpdateResources);
+  UpdateResources();
+  ResourceTimer->start();
   CloseButton = new QPushButton("Close", this);
   CloseButton->setObjectName("CloseButton");
   CloseButton->setDefault(true);
   connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
+  SystemInfoButton = new QPushButton("&System Info", this);
+  SystemInfoButton->setObjectName("SystemInfoButton");
+  SystemInfoButton->setAutoDefault(false);
+  connect(SystemInfoButton, &QPushButton::clicked, this, &TQorAboutForm::SystemInfoButtonClick);
 
   auto* identity = new QVBoxLayout;
   for (QLabel* label : {AppProductNameLabel, AppBuildLabel, AppLegalCopyrightLabel}) identity->addWidget(label);
@@ -122,6 +144,7 @@ TQorAboutForm::TQorAboutForm(QWidget* parent) : TQorSecondaryForm(parent) {
   company->setColumnStretch(1, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
+  buttons->addWidget(SystemInfoButton);
   buttons->addWidget(CloseButton);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
@@ -129,12 +152,21 @@ TQorAboutForm::TQorAboutForm(QWidget* parent) : TQorSecondaryForm(parent) {
   layout->addLayout(company);
   layout->addSpacing(8);
   layout->addWidget(AppLegalWarningLabel);
+  layout->addWidget(UserResourceLabel);
+  layout->addWidget(GDIResourceLabel);
   layout->addLayout(buttons);
   setMinimumWidth(440);
-  setTabOrder(CloseButton, CompanyMailtoLabel);
+  setTabOrder(CloseButton, SystemInfoButton);
+  setTabOrder(SystemInfoButton, CompanyMailtoLabel);
   setTabOrder(CompanyMailtoLabel, CompanyWebSiteLabel);
   CloseButton->setFocus();
   FormCreate();
+}
+
+void TQorAboutForm::UpdateResources() {
+  const auto shown = [](int percent) { return percent < 0 ? 90 : percent; };
+  UserResourceLabel->setText(QString("Free User Resources: %1%").arg(shown(FreeMemoryPercent())));
+  GDIResourceLabel->setText(QString("Free GDI Resources: %1%").arg(shown(FreeHandlesPercent())));
 }
 
 void TQorAboutForm::CompanyMailtoLabelClick() {
@@ -146,6 +178,12 @@ void TQorAboutForm::CompanyMailtoLabelClick() {
 void TQorAboutForm::CompanyWebSiteLabelClick() {
   const std::string address = ToLatin1(CompanyWebSiteLabel->text());
   if (address.starts_with("https://") || address.starts_with("http://")) BrowseToAddress(address);
+}
+
+void TQorAboutForm::SystemInfoButtonClick() {
+  const std::vector<std::string> program = FirstInstalledProgram(SystemInformationPrograms);
+  if (program.empty() || SpawnDetached(program) != 0)
+    MsgDlg("System Information Is Unavailable At This Time", mtInformation, TMsgDlgButtons{mbOK}, 0);
 }
 
 void ShowAboutForm() {

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QTest>
 
 #include "admin/about_form.h"
@@ -41,6 +44,12 @@ TEST_F(AboutFormTest, TheBoxShowsTheProgramsVersionValuesAndBuild) {
   EXPECT_EQ(form.CompanyCityStateZipLabel->text(), "Lansing, MI 48933");
   EXPECT_EQ(form.CompanyPhoneLabel->text(), "(517) 555-0100");
   EXPECT_FALSE(form.AppLegalCopyrightLabel->text().isEmpty());
+  EXPECT_TRUE(form.UserResourceLabel->text().contains(QRegularExpression("^Free User Resources: \\d{1,3}%$")))
+      << form.UserResourceLabel->text().toStdString();
+  EXPECT_TRUE(form.GDIResourceLabel->text().contains(QRegularExpression("^Free GDI Resources: \\d{1,3}%$")))
+      << form.GDIResourceLabel->text().toStdString();
+  EXPECT_EQ(form.ResourceTimer->interval(), 1000);
+  EXPECT_TRUE(form.ResourceTimer->isActive());
   form.show();
   SaveScreenshot(&form, "about_form");
 
@@ -65,6 +74,41 @@ TEST_F(AboutFormTest, OnlyAPlainAddressOrWebAddressIsOpened) {
   form.CompanyMailtoLabelClick();
   form.CompanyWebSiteLabelClick();
   EXPECT_TRUE(Links.empty());
+}
+
+TEST_F(AboutFormTest, SystemInfoStartsTheFirstInstalledProgramOrSaysItIsUnavailable) {
+  struct Case {
+    std::vector<std::string> Installed;
+    std::string Started;  // empty: none, the message instead
+  };
+  const Case cases[] = {
+      {{"gnome-system-monitor", "kinfocenter"}, "kinfocenter"},
+      {{"xfce4-taskmanager"}, "xfce4-taskmanager"},
+      {{"hardinfo.old", "msinfo32"}, ""},
+      {{}, ""},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.Started);
+    TempFolder programs;
+    std::vector<std::string> records;
+    for (const std::string& name : test.Installed) records.push_back(WriteRecordingProgram(programs, name));
+    const ScopedEnvironment path("PATH", programs.Path());
+    const size_t messages = Dialogs.Messages().size();
+    if (test.Started.empty()) Dialogs.QueueMessageAnswer(mrOk);
+    TQorAboutForm form;
+    EXPECT_EQ(form.SystemInfoButton->text(), "&System Info");
+    QTest::mouseClick(form.SystemInfoButton, Qt::LeftButton);
+    if (test.Started.empty()) {
+      ASSERT_EQ(Dialogs.Messages().size(), messages + 1);
+      EXPECT_EQ(Dialogs.Messages().back().Message, "System Information Is Unavailable At This Time");
+      EXPECT_EQ(Dialogs.Messages().back().DialogType, mtInformation);
+      continue;
+    }
+    EXPECT_EQ(Dialogs.Messages().size(), messages);
+    EXPECT_TRUE(WaitForFile(programs / (test.Started + ".ran")));
+    for (const std::string& record : records)
+      EXPECT_EQ(std::filesystem::exists(record), record == programs / (test.Started + ".ran")) << record;
+  }
 }
 
 }  // namespace

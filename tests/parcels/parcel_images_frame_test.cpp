@@ -5,10 +5,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QClipboard>
+#include <QDoubleSpinBox>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
+#include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,6 +26,7 @@
 #include "parcels/images/image_zoom.h"
 #include "parcels/images/parcel_images_frame.h"
 #include "parcels/images/scanner_options.h"
+#include "parcels/images/scanner_settings_dialog.h"
 #include "parcels/rules/parcel_image.h"
 #include "platform/report/page.h"
 #include "platform/report/ui/preview_window.h"
@@ -519,6 +524,125 @@ TEST_F(ParcelImagesScannerTest, AcquireChoosesAScannerFirstAndSavesThePageAsTheN
   EXPECT_EQ(QImage(QString::fromStdString(Public() + "parcels/1234/2.jpg")).size(), page.size());
   EXPECT_EQ(frame.PreviewPicture().size(), page.size());
   FFrame->CancelEdit();
+}
+
+// Runs Action on the scanner's settings dialog as soon as it shows, modal or
+// not; counts the dialogs seen while it lives.
+class TSettingsDialogWatch {
+ public:
+  explicit TSettingsDialogWatch(std::function<void(TQorScannerSettingsDialog*)> action) : FAction(std::move(action)) {
+    FTimer.setInterval(10);
+    QObject::connect(&FTimer, &QTimer::timeout, [this] {
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<TQorScannerSettingsDialog*>(window);
+        if (!dialog || !dialog->isVisible() || dialog == FLast) continue;
+        FLast = dialog;
+        ++Seen;
+        FAction(dialog);
+      }
+    });
+    FTimer.start();
+  }
+  int Seen = 0;
+
+ private:
+  std::function<void(TQorScannerSettingsDialog*)> FAction;
+  QTimer FTimer;
+  TQorScannerSettingsDialog* FLast = nullptr;
+};
+
+// The options the way the frame reads them: SHOW UI and SHOW MODAL as given.
+void StoreScannerChoice(bool showUI, bool showModal) {
+  AppOptionsFile->WriteInteger("SCANNER OPTIONS", "SOURCE ID", 0);
+  AppOptionsFile->WriteBool("SCANNER OPTIONS", "SHOW UI", showUI);
+  AppOptionsFile->WriteBool("SCANNER OPTIONS", "SHOW MODAL", showModal);
+}
+
+TEST_F(ParcelImagesScannerTest, TheSettingsDialogShowsTheScannersOptionsAndItsResolutionReachesThePage) {
+  StoreScannerChoice(true, true);
+  Frame& frame = Shown();
+  frame.Edit();
+  bool wasModal = false;
+  TSettingsDialogWatch watch([&](TQorScannerSettingsDialog* dialog) {
+    wasModal = QApplication::activeModalWidget() == dialog;
+    auto* mode = qobject_cast<QComboBox*>(dialog->Control("mode"));
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->currentText(), "Gray");
+    EXPECT_GE(mode->findText("Color"), 0);
+    auto* resolution = qobject_cast<QDoubleSpinBox*>(dialog->Control("resolution"));
+    ASSERT_NE(resolution, nullptr);
+    EXPECT_EQ(resolution->minimum(), 1.0);
+    EXPECT_EQ(resolution->maximum(), 1200.0);
+    EXPECT_EQ(resolution->suffix(), " dpi");
+    EXPECT_TRUE(resolution->isEnabled());
+    // Inactive while the mode is gray.
+    ASSERT_NE(dialog->Control("three-pass"), nullptr);
+    EXPECT_FALSE(dialog->Control("three-pass")->isEnabled());
+    // The test options turn active; one that only the scanner itself sets stays grey.
+    auto* testOptions = qobject_cast<QCheckBox*>(dialog->Control("enable-test-options"));
+    ASSERT_NE(testOptions, nullptr);
+    ASSERT_NE(dialog->Control("bool-soft-select-soft-detect"), nullptr);
+    EXPECT_FALSE(dialog->Control("bool-soft-select-soft-detect")->isEnabled());
+    testOptions->setFocus();
+    QTest::keyClick(testOptions, Qt::Key_Space);
+    EXPECT_TRUE(testOptions->isChecked());
+    EXPECT_TRUE(dialog->Control("bool-soft-select-soft-detect")->isEnabled());
+    ASSERT_NE(dialog->Control("bool-hard-select-soft-detect"), nullptr);
+    EXPECT_FALSE(dialog->Control("bool-hard-select-soft-detect")->isEnabled());
+    SaveScreenshot(dialog, "scanner_settings");
+    // 100 dpi typed and Enter: the setting goes to the scanner and the scan starts.
+    resolution->setFocus();
+    resolution->selectAll();
+    QTest::keyClicks(resolution, "100");
+    QTest::keyClick(resolution, Qt::Key_Return);
+  });
+  frame.Acquire();
+  EXPECT_EQ(watch.Seen, 1);
+  EXPECT_TRUE(wasModal);
+  EXPECT_TRUE(Dialogs.Messages().empty()) << (Dialogs.Messages().empty() ? "" : Dialogs.Messages()[0].Message);
+  const QImage stored(QString::fromStdString(Public() + "parcels/1234/2.jpg"));
+  ASSERT_FALSE(stored.isNull());
+  // The test scanner's page is 80 x 100 mm.
+  EXPECT_EQ(stored.size(), QSize(314, 393));
+  FFrame->CancelEdit();
+}
+
+TEST_F(ParcelImagesScannerTest, TheSettingsShowOnlyWhenChosenAndModalOnlyWhenChosen) {
+  struct TCase {
+    bool ShowUI;
+    bool ShowModal;
+    bool Scan;  // Scan or Cancel in the dialog
+    int DialogsSeen;
+    std::vector<std::string> Files;
+  };
+  const TCase cases[] = {
+      {false, true, true, 0, {"parcels/1234/1.jpg", "parcels/1234/2.jpg"}},
+      {true, false, false, 1, {"parcels/1234/1.jpg"}},
+      {true, false, true, 1, {"parcels/1234/1.jpg", "parcels/1234/2.jpg"}},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(std::to_string(test.ShowUI) + std::to_string(test.ShowModal) + std::to_string(test.Scan));
+    StoreScannerChoice(test.ShowUI, test.ShowModal);
+    Frame& frame = Shown();
+    frame.Edit();
+    bool modalSeen = false;
+    TSettingsDialogWatch watch([&](TQorScannerSettingsDialog* dialog) {
+      modalSeen = dialog->isModal() || QApplication::activeModalWidget() != nullptr;
+      if (test.Scan) {
+        QTest::mouseClick(dialog->ScanButton, Qt::LeftButton);
+      } else {
+        dialog->reject();
+      }
+    });
+    frame.Acquire();
+    EXPECT_EQ(watch.Seen, test.DialogsSeen);
+    EXPECT_EQ(modalSeen, test.ShowModal && test.DialogsSeen > 0);
+    EXPECT_TRUE(Dialogs.Messages().empty());
+    EXPECT_EQ(FilesBelow(Public()), test.Files);
+    FFrame->CancelEdit();
+    for (const std::string& file : test.Files)
+      if (file != "parcels/1234/1.jpg") fs::remove(Public() + file);
+  }
 }
 
 TEST_F(ParcelImagesScannerTest, WithoutTheLibraryTheDialogAndAcquireSayOnlyThat) {

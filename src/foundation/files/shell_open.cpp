@@ -1,10 +1,14 @@
 #include "foundation/files/shell_open.h"
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "foundation/files/file_errors.h"
@@ -78,6 +82,31 @@ int SpawnDetached(const std::vector<std::string>& arguments) {
   if (result != 0) return result;
   ReapInBackground(pid);
   return 0;
+}
+
+std::vector<std::string> FirstInstalledProgram(const std::vector<std::vector<std::string>>& candidates) {
+  const char* path = std::getenv("PATH");
+  std::vector<std::string> folders;
+  // An empty entry would mean the current folder: it is not searched.
+  for (std::string rest = path ? path : ""; !rest.empty();) {
+    const size_t colon = rest.find(':');
+    const std::string folder = rest.substr(0, colon);
+    if (!folder.empty()) folders.push_back(folder);
+    rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
+  }
+  for (const std::vector<std::string>& candidate : candidates) {
+    if (candidate.empty() || candidate[0].find('/') != std::string::npos) continue;
+    for (const std::string& folder : folders) {
+      const std::string program = (std::filesystem::path(folder) / candidate[0]).string();
+      struct stat status {};
+      if (stat(program.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || access(program.c_str(), X_OK) != 0)
+        continue;
+      std::vector<std::string> found = candidate;
+      found[0] = program;
+      return found;
+    }
+  }
+  return {};
 }
 
 int RunAndWait(const std::vector<std::string>& arguments, int seconds) {

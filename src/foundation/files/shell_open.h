@@ -32,6 +32,11 @@ class TQorShellExecute {
 // Answers 0 on success or the errno of the failure.
 int SpawnDetached(const std::vector<std::string>& arguments);
 
+// The first of Candidates (each a program's name and its arguments) whose
+// program is an executable file in a folder of PATH, with the program's full
+// name in front; empty when none is installed.
+std::vector<std::string> FirstInstalledProgram(const std::vector<std::vector<std::string>>& candidates);
+
 // Starts Arguments[0] as SpawnDetached does and waits up to Seconds for it
 // to end. Answers 0 when it ended well or still runs then (it is reaped in
 // the background), the errno when it cannot start, or minus its exit status

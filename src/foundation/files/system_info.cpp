@@ -1,12 +1,16 @@
 #include "foundation/files/system_info.h"
 
 #include <pwd.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 
 #include "foundation/files/file_errors.h"
@@ -51,6 +55,33 @@ std::string GetOperatingSystemStr(const std::string& osReleaseFile) {
   if (!fields["PRETTY_NAME"].empty()) return fields["PRETTY_NAME"];
   const std::string name = Trim(fields["NAME"] + " " + fields["VERSION"]);
   return name.empty() ? "Unknown" : name;
+}
+
+int FreeMemoryPercent(const std::string& meminfoFile) {
+  std::ifstream file(meminfoFile);
+  long long total = -1, available = -1;
+  std::string name;
+  long long kilobytes = 0;
+  while (file >> name >> kilobytes) {
+    if (name == "MemTotal:") total = kilobytes;
+    if (name == "MemAvailable:") available = kilobytes;
+    file.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  }
+  if (total <= 0 || available < 0 || available > total) return -1;
+  return int(available * 100 / total);
+}
+
+int FreeHandlesPercent() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur == 0) return -1;
+  std::error_code error;
+  long long open = 0;
+  for (std::filesystem::directory_iterator entry("/proc/self/fd", error), end; !error && entry != end;
+       entry.increment(error))
+    ++open;
+  if (error || open == 0) return -1;
+  const long long free = std::max(0LL, (long long)limit.rlim_cur - open);
+  return int(free * 100 / (long long)limit.rlim_cur);
 }
 
 int GetOperatingSystemEnum() {

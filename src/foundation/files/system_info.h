@@ -16,6 +16,13 @@ int GetOperatingSystem();
 std::string LastErrorMessage();
 std::string LastErrorMessage(int errorCode);
 
+// The memory still available to programs, in percent of the whole, from a
+// meminfo file (MemAvailable of MemTotal); -1 when it cannot be read.
+int FreeMemoryPercent(const std::string& meminfoFile = "/proc/meminfo");
+// The file handles this process may still open, in percent of its limit; -1
+// when unknown.
+int FreeHandlesPercent();
+
 // The login name of the user running the program.
 std::string UserName();
 

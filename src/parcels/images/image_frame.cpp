@@ -591,31 +591,27 @@ void TQorImageFrame::AssignImageFileName(const std::string& fileName) {
   FFilling = false;
 }
 
-void TQorImageFrame::SetScannerDefaults() {
-  FScannerSourceId = TQorScannerOptionsDialogForm::GetScannerSourceId();
-  FScannerSourceName = TQorScannerOptionsDialogForm::GetScannerSourceName();
-  FScannerShowUI = TQorScannerOptionsDialogForm::GetShowUI();
-  FScannerShowModal = TQorScannerOptionsDialogForm::GetShowModal();
-}
+void TQorImageFrame::SetScannerDefaults() { FScanner = TQorScannerOptionsDialogForm::GetScannerChoice(); }
 
 void TQorImageFrame::Acquire() {
   ImageNew();
-  if (FScannerSourceId < 0 && !SelectScanner()) return;
-  if (FScannerSourceId < 0) return;
+  if (FScanner.SourceId < 0 && !SelectScanner()) return;
+  if (FScanner.SourceId < 0) return;
   QImage picture;
   TQorScanner::TResult result = AcquireFromScanner(picture);
   // The stored scanner is no longer listed: it is chosen again first.
   if (result == TQorScanner::NoSuchSource) {
-    if (!SelectScanner() || FScannerSourceId < 0) return;
+    if (!SelectScanner() || FScanner.SourceId < 0) return;
     result = AcquireFromScanner(picture);
   }
-  if (result == TQorScanner::Acquired) AcquiredImage(picture);
+  // The screen may have left edit mode beside a scanner dialog that is not modal.
+  if (result == TQorScanner::Acquired && FEditMode) AcquiredImage(picture);
 }
 
 TQorScanner::TResult TQorImageFrame::AcquireFromScanner(QImage& picture) {
   // The page is read with events processed: no command may start meanwhile.
   for (QAction* command : findChildren<QAction*>()) command->setEnabled(false);
-  const TQorScanner::TResult result = TQorScanner().Acquire(FScannerSourceId, FScannerSourceName, picture);
+  const TQorScanner::TResult result = TQorScanner().Acquire(FScanner, picture, this);
   UpdateActions();
   return result;
 }

@@ -109,7 +109,7 @@ class TQorImageFrame : public TQORFrame {
   std::function<void(const QImage& picture, const std::string& mapName, bool stretch)> OnPrintImage;
   // Reads the scanner choice from the App option file.
   void SetScannerDefaults();
-  int ScannerSourceId() const { return FScannerSourceId; }
+  int ScannerSourceId() const { return FScanner.SourceId; }
 
   QTabWidget* pcImage;
   QWidget* tsImage;
@@ -202,8 +202,5 @@ class TQorImageFrame : public TQORFrame {
   bool FCanViewSecuredImages = false;
   bool FFilling = false;
   int FSavedLine = -1;
-  int FScannerSourceId = -1;
-  std::string FScannerSourceName;
-  bool FScannerShowUI = false;
-  bool FScannerShowModal = false;
+  TScannerChoice FScanner;
 };

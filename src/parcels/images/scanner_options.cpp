@@ -12,6 +12,7 @@
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/logging/trace.h"
 #include "foundation/options/option_files.h"
+#include "parcels/images/scanner_settings_dialog.h"
 #include "platform/scanning/sane_scanner.h"
 #include "platform/ui/latin1_text.h"
 
@@ -121,6 +122,11 @@ void TQorScannerOptionsDialogForm::accept() {
   QDialog::accept();
 }
 
+TScannerChoice TQorScannerOptionsDialogForm::GetScannerChoice() {
+  TQorScannerIni options;
+  return {options.GetScannerSourceId(), options.GetScannerSourceName(), options.GetShowUI(), options.GetShowModal()};
+}
+
 int TQorScannerOptionsDialogForm::GetScannerSourceId() { return TQorScannerIni().GetScannerSourceId(); }
 
 std::string TQorScannerOptionsDialogForm::GetScannerSourceName() { return TQorScannerIni().GetScannerSourceName(); }
@@ -129,26 +135,35 @@ bool TQorScannerOptionsDialogForm::GetShowUI() { return TQorScannerIni().GetShow
 
 bool TQorScannerOptionsDialogForm::GetShowModal() { return TQorScannerIni().GetShowModal(); }
 
-TQorScanner::TResult TQorScanner::Acquire(int sourceId, const std::string& sourceName, QImage& page) {
+TQorScanner::TResult TQorScanner::Acquire(const TScannerChoice& choice, QImage& page, QWidget* owner) {
   TSaneLibrary library;
   if (!library.LoadLibrary()) {
     MsgDlg(ScannerLibraryNotFound, mtInformation, TMsgDlgButtons{mbOK}, 0);
     return NoPicture;
   }
-  THourglassScope busy;
   try {
-    const std::vector<TScannerDevice> devices = library.Devices();
-    const int chosen = ChosenDevice(devices, sourceId, sourceName);
-    if (chosen < 0) return NoSuchSource;
-    page = library.AcquirePage(devices[size_t(chosen)].Name,
-                               [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    std::unique_ptr<TSaneDevice> device;
+    std::string scannerName;
+    {
+      THourglassScope busy;
+      const std::vector<TScannerDevice> devices = library.Devices();
+      const int chosen = ChosenDevice(devices, choice.SourceId, choice.SourceName);
+      if (chosen < 0) return NoSuchSource;
+      const TScannerDevice& listed = devices[size_t(chosen)];
+      scannerName = listed.Model.empty() ? listed.Name : listed.Model;
+      device = library.Open(listed.Name);
+    }
+    if (choice.ShowUI && !TQorScannerSettingsDialog(*device, scannerName, owner).Run(choice.ShowModal))
+      return NoPicture;
+    THourglassScope busy;
+    page = device->AcquirePage([] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     return page.isNull() ? NoPicture : Acquired;
   } catch (const ESaneError& error) {
     if (error.Status == SaneStatusDeviceBusy) {
       MsgDlg("Scanner not ready or is warming up, please try again in a moment.", mtInformation,
              TMsgDlgButtons{mbOK}, 0);
     } else {
-      const std::string text = "Twain acquire error: index: " + std::to_string(sourceId) +
+      const std::string text = "Twain acquire error: index: " + std::to_string(choice.SourceId) +
                                ", ErrorCode: " + std::to_string(error.Status) + ", Additional: 0";
       Trace(text);
       MsgDlg(text, mtError, TMsgDlgButtons{mbOK}, 0);

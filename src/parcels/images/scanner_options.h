@@ -10,9 +10,9 @@ class TCustomIniFile;
 
 // The workstation's scanner in the App option file, section "SCANNER
 // OPTIONS": the position of the chosen scanner in the list ("SOURCE ID", -1
-// for none), its SANE name ("SOURCE NAME"), and the two display flags, kept
-// and shown though SANE offers no driver dialog to apply them to. Without an
-// option file the defaults are read and nothing is written.
+// for none), its SANE name ("SOURCE NAME"), whether a scan first shows the
+// scanner's settings ("SHOW UI") and whether that dialog is modal ("SHOW
+// MODAL"). Without an option file the defaults are read and nothing is written.
 class TQorScannerIni {
  public:
   explicit TQorScannerIni(TCustomIniFile* file = nullptr);
@@ -30,6 +30,14 @@ class TQorScannerIni {
   TCustomIniFile* FFile;
 };
 
+// The scanner chosen in the options and how it is shown.
+struct TScannerChoice {
+  int SourceId = -1;
+  std::string SourceName;
+  bool ShowUI = false;
+  bool ShowModal = false;
+};
+
 // "Scanner Options": the scanners SANE lists and the two flags.
 class TQorScannerOptionsDialogForm : public QDialog {
   Q_OBJECT
@@ -37,6 +45,8 @@ class TQorScannerOptionsDialogForm : public QDialog {
  public:
   explicit TQorScannerOptionsDialogForm(QWidget* parent = nullptr);
 
+  // The stored choice, as the frame keeps it.
+  static TScannerChoice GetScannerChoice();
   static int GetScannerSourceId();
   static std::string GetScannerSourceName();
   static bool GetShowUI();
@@ -55,11 +65,12 @@ class TQorScannerOptionsDialogForm : public QDialog {
 
 // The scanner of the chosen source: one page, or a message saying why none
 // came. The source is the listed device of the stored name when it is still
-// listed, else the one at the stored position.
+// listed, else the one at the stored position. With ShowUI the scanner's
+// settings show first (over Owner); Cancel there ends it without a picture.
 class TQorScanner {
  public:
   enum TResult { Acquired, NoPicture, NoSuchSource };
-  TResult Acquire(int sourceId, const std::string& sourceName, QImage& page);
+  TResult Acquire(const TScannerChoice& choice, QImage& page, QWidget* owner = nullptr);
 };
 
 // "TWAIN_32.DLL Library not found, please check the install of your scanner and scanner drivers."

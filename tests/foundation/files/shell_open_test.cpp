@@ -54,4 +54,33 @@ TEST(ShellOpen, NoDesktopOpenerMeansNoViewerForTheFile) {
   EXPECT_FALSE(ShellOpen(document));
 }
 
+TEST(ShellOpen, TheFirstInstalledCandidateIsFoundOnPathWithItsArguments) {
+  TempFolder early, late;
+  WriteRecordingProgram(late, "settings");
+  WriteRecordingProgram(late, "editor");
+  WriteRecordingProgram(early, "editor");
+  WriteTextFile(early / "viewer", "not a program");  // not executable
+  std::filesystem::create_directories(early / "browser");  // a folder
+  const ScopedEnvironment path("PATH", ":" + early.Path() + "::" + late.Path());
+  struct Case {
+    std::vector<std::vector<std::string>> Candidates;
+    std::vector<std::string> Found;
+  };
+  const Case cases[] = {
+      {{{"settings", "network"}, {"editor"}}, {late / "settings", "network"}},
+      {{{"missing"}, {"editor", "-x"}}, {early / "editor", "-x"}},
+      {{{"viewer"}, {"browser"}, {"missing"}}, {}},
+      {{{early / "editor"}}, {}},  // only bare names are looked up
+      {{}, {}},
+  };
+  for (const Case& test : cases) {
+    EXPECT_EQ(FirstInstalledProgram(test.Candidates), test.Found)
+        << (test.Candidates.empty() ? "none" : test.Candidates[0][0]);
+  }
+  const std::string record = WriteRecordingProgram(early, "settings");
+  ASSERT_EQ(SpawnDetached(FirstInstalledProgram({{"settings", "a b", "c"}})), 0);
+  ASSERT_TRUE(WaitForFile(record));
+  EXPECT_EQ(ReadTextFile(record), "a b\nc\n");
+}
+
 }  // namespace

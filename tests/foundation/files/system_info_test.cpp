@@ -16,6 +16,23 @@ TEST(SystemInfo, OperatingSystemNameFromOsRelease) {
   EXPECT_EQ(GetOperatingSystemStr(folder / "missing"), "Unknown");
 }
 
+TEST(SystemInfo, FreeMemoryIsTheAvailableShareOfTheTotal) {
+  TempFolder folder;
+  const std::pair<const char*, int> cases[] = {
+      {"MemTotal:       16000000 kB\nMemFree:  1000 kB\nMemAvailable:    4000000 kB\nHugePages_Total: 0\n", 25},
+      {"MemTotal:       16000000 kB\nMemFree:  1000 kB\n", -1},
+      {"MemTotal:       0 kB\nMemAvailable:    0 kB\n", -1},
+      {"", -1},
+  };
+  for (const auto& [text, percent] : cases) {
+    WriteTextFile(folder / "meminfo", text);
+    EXPECT_EQ(FreeMemoryPercent(folder / "meminfo"), percent) << text;
+  }
+  EXPECT_EQ(FreeMemoryPercent(folder / "missing"), -1);
+  const int handles = FreeHandlesPercent();
+  EXPECT_TRUE(handles >= 0 && handles <= 100) << handles;
+}
+
 TEST(SystemInfo, CommonProgramFolderFollowsXdgOrTheProgramFolder) {
   ProgramSandbox program;
   EXPECT_EQ(CommonMavrelAppFolderPath(), program.Root() / "data/mavrel/QV/4_2_0/");

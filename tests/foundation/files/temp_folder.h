@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/files/program_info.h"
@@ -109,3 +111,21 @@ class ProgramSandbox {
   std::string oldProgram_;
   std::vector<std::string> oldArguments_;
 };
+
+// An executable script Name in Folder that writes its arguments, one a line,
+// to Name + ".ran" beside it (it needs no PATH); answers that file's name.
+inline std::string WriteRecordingProgram(const TempFolder& folder, const std::string& name) {
+  const std::string program = folder / name;
+  const std::string record = program + ".ran";
+  WriteTextFile(program, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" + record + ".part'\n/bin/mv '" +
+                             record + ".part' '" + record + "'\n");
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  return record;
+}
+
+// Waits up to ten seconds for FileName to appear; answers whether it did.
+inline bool WaitForFile(const std::string& fileName) {
+  for (int i = 0; i < 1000 && !std::filesystem::exists(fileName); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return std::filesystem::exists(fileName);
+}

@@ -15,11 +15,13 @@
 #include <QVBoxLayout>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "foundation/database/sql_trace_settings.h"
 #include "foundation/dialogs/cursor_stack.h"
 #include "foundation/dialogs/message_dialogs.h"
+#include "foundation/files/shell_open.h"
 #include "foundation/logging/log_file.h"
 #include "foundation/metadata/metadata_services.h"
 #include "foundation/options/option_files.h"
@@ -75,7 +77,35 @@ const TFormClassRegistration PanelRegistrations[] = {
      &TQorWebsiteLinksPanelForm::Permits},
 };
 
+// A proxy address without the user and password it may carry.
+std::string WithoutCredentials(const std::string& address) {
+  const size_t scheme = address.find("://");
+  const size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+  const size_t at = address.find('@', start);
+  const size_t slash = address.find('/', start);
+  if (at == std::string::npos || (slash != std::string::npos && slash < at)) return address;
+  return address.substr(0, start) + "***@" + address.substr(at + 1);
+}
+
 }  // namespace
+
+const std::vector<std::vector<std::string>> NetworkSettingsPrograms = {
+    {"gnome-control-center", "network"}, {"kcmshell6", "kcm_proxy"}, {"kcmshell5", "proxy"},
+    {"cinnamon-settings", "network"},    {"nm-connection-editor"}};
+
+std::string ProxySourceText() {
+  // The variables the download library reads.
+  std::string set;
+  for (const char* name :
+       {"https_proxy", "HTTPS_PROXY", "http_proxy", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"})
+    if (const char* value = std::getenv(name); value && *value)
+      set += std::string("\n    ") + name + "=" + WithoutCredentials(value);
+  return "No network settings program is installed on this computer.\n\n"
+         "Updates are fetched through the proxy server of this panel when \"Use Proxy Server\" is checked. "
+         "Otherwise they go through the proxy named by the environment variables https_proxy and http_proxy "
+         "of the session that starts the program" +
+         (set.empty() ? std::string("; none is set, so the connection is direct.") : "; set now:" + set);
+}
 
 TCustomIniFile& ApplicationOptions() {
   if (gApplicationOptionsFile != nullptr) return *gApplicationOptionsFile;
@@ -108,9 +138,11 @@ TQorCheckForUpdatesPreferencesPanelForm::TQorCheckForUpdatesPreferencesPanelForm
   UpdatesURLEdit = PanelControl(new QLineEdit(this), "UpdatesURLEdit");
   urlLabel->setBuddy(UpdatesURLEdit);
   DefaultButton = PanelControl(new QPushButton(tr("&Default"), this), "DefaultButton");
+  InternetOptionsButton = PanelControl(new QPushButton(tr("Internet &Options"), this), "InternetOptionsButton");
   urlRow->addWidget(urlLabel);
   urlRow->addWidget(UpdatesURLEdit, 1);
   urlRow->addWidget(DefaultButton);
+  urlRow->addWidget(InternetOptionsButton);
   layout->addLayout(urlRow);
   layout->addWidget(PanelControl(new QLabel(tr("Proxies"), this), "ProxiesLabel"));
   UseProxyServerCheckBox = PanelControl(new QCheckBox(tr("Use Proxy Server"), this), "UseProxyServerCheckBox");
@@ -137,6 +169,7 @@ TQorCheckForUpdatesPreferencesPanelForm::TQorCheckForUpdatesPreferencesPanelForm
   layout->addStretch(1);
   connect(UseProxyServerCheckBox, &QCheckBox::clicked, this, [this] { UseProxyServerCheckBoxClick(); });
   connect(DefaultButton, &QPushButton::clicked, this, [this] { DefaultButtonClick(); });
+  connect(InternetOptionsButton, &QPushButton::clicked, this, [this] { InternetOptionsActionExecute(); });
   connect(UpdatesBrowseButton, &QPushButton::clicked, this, [this] { UpdatesBrowseButtonClick(); });
   connect(TestConnectionButton, &QPushButton::clicked, this, [this] { TestConnectionButtonClick(); });
 
@@ -166,6 +199,11 @@ void TQorCheckForUpdatesPreferencesPanelForm::UseProxyServerCheckBoxClick() {
 
 void TQorCheckForUpdatesPreferencesPanelForm::DefaultButtonClick() {
   UpdatesURLEdit->setText(ToQString(DefaultUpdatesServer()));
+}
+
+void TQorCheckForUpdatesPreferencesPanelForm::InternetOptionsActionExecute() {
+  const std::vector<std::string> program = FirstInstalledProgram(NetworkSettingsPrograms);
+  if (program.empty() || SpawnDetached(program) != 0) MsgDlg(ProxySourceText(), mtInformation, {mbOK}, 0);
 }
 
 void TQorCheckForUpdatesPreferencesPanelForm::UpdatesBrowseButtonClick() {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/framework/category_detail_form.h"
 #include "storage/storage_access.h"
@@ -22,6 +23,14 @@ void SetApplicationOptionsFile(TCustomIniFile* file);
 // (any case), in the section's order.
 void GetCustomWebSites(TStringList& urls, TStringList& titles);
 
+// The desktops' network and proxy settings programs, in the order they are
+// looked for.
+extern const std::vector<std::vector<std::string>> NetworkSettingsPrograms;
+
+// Where the update check takes its proxy from, for a panel without a
+// network settings program: this panel's proxy, else the environment's.
+std::string ProxySourceText();
+
 // Where updates come from and how the internet is reached.
 class TQorCheckForUpdatesPreferencesPanelForm : public TQorCategoryDetailPanelForm {
  public:
@@ -31,10 +40,14 @@ class TQorCheckForUpdatesPreferencesPanelForm : public TQorCategoryDetailPanelFo
   void DefaultButtonClick();
   void UpdatesBrowseButtonClick();
   void TestConnectionButtonClick();
+  // Opens the desktop's network and proxy settings; without them, says where
+  // the update check takes its proxy from.
+  void InternetOptionsActionExecute();
   void ApplyUpdates() override;
 
   QLineEdit* UpdatesURLEdit;
   QPushButton* DefaultButton;
+  QPushButton* InternetOptionsButton;
   QCheckBox* UseProxyServerCheckBox;
   QLineEdit* ProxyServerEdit;
   QLineEdit* ProxyPortEdit;

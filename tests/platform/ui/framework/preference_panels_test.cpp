@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <fstream>
 
+#include "foundation/files/temp_folder.h"
 #include "foundation/options/ini_file.h"
 #include "foundation/options/option_files.h"
 #include "platform/ui/framework/form_panel.h"
@@ -61,6 +62,50 @@ TEST_F(PanelsTest, AnUncheckedProxyStoresAnEmptyAddressAndPort) {
   EXPECT_FALSE(UserOptionsFile->ReadBool("Internet", "UseProxyServer", true));
   EXPECT_EQ(UserOptionsFile->ReadString("Internet", "ProxyAddress", "x"), "");
   EXPECT_EQ(UserOptionsFile->ReadString("Internet", "ProxyPort", "x"), "");
+}
+
+TEST_F(PanelsTest, InternetOptionsOpensTheNetworkSettingsOrSaysWhereTheProxyComesFrom) {
+  struct Case {
+    std::vector<std::string> Installed;
+    std::string Started;   // the program started, with its arguments one a line
+    std::string Proxy;     // https_proxy; empty: unset
+    std::string Shown;     // a part of the message; empty: no message
+    std::string NotShown;  // what the message must not show
+  };
+  const Case cases[] = {
+      {{"nm-connection-editor", "gnome-control-center"}, "gnome-control-center\nnetwork\n", "", "", ""},
+      {{"nm-connection-editor"}, "nm-connection-editor\n", "", "", ""},
+      {{}, "", "http://clerk:s3cret@proxy.county.test:3128", "https_proxy=http://***@proxy.county.test:3128", "s3cret"},
+      {{}, "", "", "none is set, so the connection is direct", "="},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.Started + test.Proxy);
+    TempFolder programs;
+    for (const std::string& name : test.Installed) WriteRecordingProgram(programs, name);
+    const ScopedEnvironment path("PATH", programs.Path());
+    std::vector<std::unique_ptr<ScopedEnvironment>> proxies;
+    for (const char* name :
+         {"https_proxy", "HTTPS_PROXY", "http_proxy", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"})
+      proxies.push_back(std::make_unique<ScopedEnvironment>(name, ""));
+    if (!test.Proxy.empty()) setenv("https_proxy", test.Proxy.c_str(), 1);
+    const size_t messages = Dialogs.Messages().size();
+    if (!test.Shown.empty()) Dialogs.QueueMessageAnswer(mrOk);
+    TQorCheckForUpdatesPreferencesPanelForm panel;
+    EXPECT_EQ(panel.InternetOptionsButton->text(), "Internet &Options");
+    panel.InternetOptionsButton->click();
+    if (test.Shown.empty()) {
+      EXPECT_EQ(Dialogs.Messages().size(), messages);
+      const std::string program = test.Started.substr(0, test.Started.find('\n'));
+      ASSERT_TRUE(WaitForFile(programs / (program + ".ran")));
+      EXPECT_EQ(program + "\n" + ReadTextFile(programs / (program + ".ran")), test.Started);
+      continue;
+    }
+    ASSERT_EQ(Dialogs.Messages().size(), messages + 1);
+    const std::string shown = Dialogs.Messages().back().Message;
+    EXPECT_NE(shown.find("Use Proxy Server"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(test.Shown), std::string::npos) << shown;
+    EXPECT_EQ(shown.find(test.NotShown), std::string::npos) << shown;
+  }
 }
 
 TEST_F(PanelsTest, TestConnectionAcceptsOnlyAnExistingAbsoluteFolder) {
