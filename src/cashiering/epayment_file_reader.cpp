@@ -254,9 +254,9 @@ TEPaymentFile ReadEPaymentFile(const std::string& fileName, TEPayFileFormat form
     try {
       // Lengths are in bytes: a character of two bytes shifts every column after it.
       if (!EPayLineLengthAccepted(static_cast<int>(format), line.Text.size()))
-        throw EEPaymentFileError(FormatStringMessage(kEPayLineLengthMessage, {std::to_string(line.Text.size()),
-                                                                              std::to_string(lineLength)}),
-                                 lineNumber);
+        throw EEPaymentFileError(
+            FormatStringMessage(kEPayLineLengthMessage, {std::to_string(line.Text.size()), std::to_string(lineLength)}),
+            lineNumber);
       if (Trim(line.Text).empty()) throw EEPaymentFileError("The line is blank.", lineNumber);
       const std::string read = lineLength > 0 ? line.Text.substr(0, static_cast<size_t>(lineLength)) : line.Text;
       TStagedEPayment payment;

@@ -5,16 +5,16 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QImage>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <fstream>
 #include <regex>
@@ -31,13 +31,13 @@
 #include "controls/read_only_buttons.h"
 #include "importexport/screens/create_settlement_form.h"
 #include "importexport/screens/load_county_tax_rolls_form.h"
+#include "layout_faults.h"
 #include "platform/db/testing/temp_folder.h"
 #include "platform/db/testing/test_database.h"
 #include "platform/ui/framework/combo_routines.h"
 #include "platform/ui/latin1_text.h"
 #include "platform/ui/qt_dialog_service.h"
 #include "queries/procedures/worked_example.h"
-#include "layout_faults.h"
 #include "qv_main_form_fixture.h"
 #include "qv_report_printing_scope.h"
 #include "reportframework/ui/app_report_selection_form.h"
@@ -53,7 +53,9 @@
 
 namespace clerk_day {
 
-QWidget* Focused() { return QApplication::focusWidget(); }
+QWidget* Focused() {
+  return QApplication::focusWidget();
+}
 
 void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   QTest::keyClick(Focused(), static_cast<Qt::Key>(key), modifiers);
@@ -81,7 +83,7 @@ void BackTo(QWidget* window) {
   QTest::qWait(1);
   if (QApplication::activeWindow() != window) {
     QApplication::setActiveWindow(window);
-    QTest::qWaitForWindowActive(window);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
   }
 }
 
@@ -123,24 +125,25 @@ class QVClerkDayWalkTest : public QVMainFormTest {
     OnTestDatabase([](db::Database& database) { AddWorkedExample(database, 2); });
     GivenPayListTables();
     GivenParcelsOfTheBills();
-    Execute({"insert into TAXUNITS (TAXUNIT, UNITNAME, SUMMERSETTLEMENTYN, COMBINESPECSYN) values "
-             "('010', 'ALDEN TOWNSHIP', 'N', 'Y')",
-             "insert into TAXUNITS (TAXUNIT, UNITNAME, SUMMERSETTLEMENTYN, COMBINESPECSYN) values "
-             "('020', 'MERIDIAN TOWNSHIP', 'N', 'Y')",
-             "update or insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values "
-             "('ADMIN FEE', 'Admin fee', 1) matching (AUTHORITYCODE)",
-             "update or insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values "
-             "('UNKNOWN', 'Unknown', 2) matching (AUTHORITYCODE)",
-             "insert into PAYMENTMETHODS (PAYMENTMETHODID, PAYMENTMETHODCODE, PAYMENTMETHODDESC, CASHDRAWERYN, "
-             "INHERENTYN, PAYMENTCATEGORYID) values (3, 'EPAY', 'E-payment', 'N', 'N', 1)",
-             // File types: 3 CSV, 2 Lock Box, 1 Mortgage Escrow.
-             "insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, NAME_LINE2, NAME_LINE3, NAME_LINE4, PHONENUMBER, "
-             "PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values ('CSV', 'FIRST BANK', 'PO BOX 9', '', '', '', 3, 3, "
-             "'Y')",
-             "insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, NAME_LINE2, NAME_LINE3, NAME_LINE4, PHONENUMBER, "
-             "PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values ('LBOX', 'LOCK BOX BANK', '', '', '', '', 3, 2, 'Y')",
-             "insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, NAME_LINE2, NAME_LINE3, NAME_LINE4, PHONENUMBER, "
-             "PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values ('MORT', 'ESCROW CO', '', '', '', '', 3, 1, 'Y')"});
+    Execute(
+        {"insert into TAXUNITS (TAXUNIT, UNITNAME, SUMMERSETTLEMENTYN, COMBINESPECSYN) values "
+         "('010', 'ALDEN TOWNSHIP', 'N', 'Y')",
+         "insert into TAXUNITS (TAXUNIT, UNITNAME, SUMMERSETTLEMENTYN, COMBINESPECSYN) values "
+         "('020', 'MERIDIAN TOWNSHIP', 'N', 'Y')",
+         "update or insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values "
+         "('ADMIN FEE', 'Admin fee', 1) matching (AUTHORITYCODE)",
+         "update or insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values "
+         "('UNKNOWN', 'Unknown', 2) matching (AUTHORITYCODE)",
+         "insert into PAYMENTMETHODS (PAYMENTMETHODID, PAYMENTMETHODCODE, PAYMENTMETHODDESC, CASHDRAWERYN, "
+         "INHERENTYN, PAYMENTCATEGORYID) values (3, 'EPAY', 'E-payment', 'N', 'N', 1)",
+         // File types: 3 CSV, 2 Lock Box, 1 Mortgage Escrow.
+         "insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, NAME_LINE2, NAME_LINE3, NAME_LINE4, PHONENUMBER, "
+         "PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values ('CSV', 'FIRST BANK', 'PO BOX 9', '', '', '', 3, 3, "
+         "'Y')",
+         "insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, NAME_LINE2, NAME_LINE3, NAME_LINE4, PHONENUMBER, "
+         "PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values ('LBOX', 'LOCK BOX BANK', '', '', '', '', 3, 2, 'Y')",
+         "insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, NAME_LINE2, NAME_LINE3, NAME_LINE4, PHONENUMBER, "
+         "PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values ('MORT', 'ESCROW CO', '', '', '', '', 3, 1, 'Y')"});
     GivenUser("CLERK", "QV_ADMINS");
     GrantPrivileges();
   }
@@ -271,8 +274,8 @@ TEST_F(QVClerkDayWalkTest, ARefusedEPaymentFileNamesEveryFaultyLineAtOnce) {
        "The payment date 02/30/2025 is not a valid date. (line 4)\n"
        "The parcel number 12-345-27 does not fit the parcel number format. (line 5)"},
       {"LBOX", "lockbox.txt",
-       LockBoxLine("12-345-1", "02/12/2025", "10000") + "\r\n" + LockBoxLine("12-345-2", "02/12/2025", "000") +
-           "\r\n" + LockBoxLine("12-345-1", "13/45/2025", "5000") + "\r\n",
+       LockBoxLine("12-345-1", "02/12/2025", "10000") + "\r\n" + LockBoxLine("12-345-2", "02/12/2025", "000") + "\r\n" +
+           LockBoxLine("12-345-1", "13/45/2025", "5000") + "\r\n",
        "The amount 000 is not above 0.00. (line 2)\nThe payment date 13/45/2025 is not a valid date. (line 3)"},
       {"MORT", "escrow.txt",
        MortgageLine("12-345-1", "100.00") + "\r\n" + MortgageLine("12-345-2", "10000") + "\r\n" +
@@ -320,8 +323,10 @@ TEST_F(QVClerkDayWalkTest, ARefusedEPaymentFileNamesEveryFaultyLineAtOnce) {
       });
       post->frameBatch->btnNewImport->click();
       ProcessEvents();
-      if (realBox) SetDialogService(scripted);
-      else shown.push_back(Dialogs.Messages().empty() ? "" : Dialogs.Messages().back().Message);
+      if (realBox)
+        SetDialogService(scripted);
+      else
+        shown.push_back(Dialogs.Messages().empty() ? "" : Dialogs.Messages().back().Message);
     }
     post->reject();
   });
@@ -452,15 +457,15 @@ TEST_F(QVClerkDayWalkTest, TheEPaymentBatchPrintsItsCommentsWholeAndItsHeadingsA
   ASSERT_EQ(capture.Files.size(), 1u) << (HandledErrors.empty() ? "" : HandledErrors.front());
   const std::string pdf = capture.Files.front();
   KeepFirstPagePicture(pdf, "clerk_day_epayment_batch");
-  std::system(("pdftoppm -png -r 110 -f 1 -l 1 -singlefile '" + pdf + "' screenshots/clerk_day_epayment_batch_110")
-                  .c_str());
+  const std::string picture =
+      "pdftoppm -png -r 110 -f 1 -l 1 -singlefile '" + pdf + "' screenshots/clerk_day_batch_110";
+  EXPECT_EQ(std::system(picture.c_str()), 0);
   const std::string page = PdfPages(pdf).at(0);
   EXPECT_TRUE(std::regex_search(page, std::regex("Tax Paid {2,}Import {2,}Payment"))) << page;
   // Each comment's words in order, wrapped or not.
-  const auto words = [](const std::string& text) {
-    return std::regex_replace(text, std::regex("\\s+"), " ");
-  };
-  for (const std::string& comment : comments) EXPECT_NE(words(page).find(words(comment)), std::string::npos) << comment << "\n" << page;
+  const auto words = [](const std::string& text) { return std::regex_replace(text, std::regex("\\s+"), " "); };
+  for (const std::string& comment : comments)
+    EXPECT_NE(words(page).find(words(comment)), std::string::npos) << comment << "\n" << page;
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 

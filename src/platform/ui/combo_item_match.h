@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <QtCore/qnamespace.h>
+#include <QString>
 #include <string>
 
 class QComboBox;
