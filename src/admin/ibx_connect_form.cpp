@@ -175,7 +175,11 @@ void TQorIbxConnectForm::FormStartupActionExecute() {
 
 void TQorIbxConnectForm::showEvent(QShowEvent* event) {
   TQorSecondaryForm::showEvent(event);
-  if (!Trim(ToLatin1(UsernameEdit->text())).empty()) PasswordEdit->setFocus();
+  // A user name to give first, else the password.
+  if (!Trim(ToLatin1(UsernameEdit->text())).empty())
+    PasswordEdit->setFocus();
+  else
+    UsernameEdit->setFocus();
 }
 
 void TQorIbxConnectForm::FormUpdateUI() {

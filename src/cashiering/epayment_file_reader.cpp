@@ -128,6 +128,21 @@ std::vector<TEPayLine> EPaySplitLines(const std::string& text, size_t start) {
 EEPaymentFileError::EEPaymentFileError(const std::string& message, int lineNumber)
     : std::runtime_error(message + " (line " + std::to_string(lineNumber) + ")"), LineNumber(lineNumber) {}
 
+namespace {
+
+std::string EPayRefusedLinesMessage(const std::vector<EEPaymentFileError>& lines) {
+  std::string message;
+  const size_t listed = std::min(lines.size(), EEPaymentFileRefused::ListedLines);
+  for (size_t i = 0; i < listed; ++i) message += (i > 0 ? "\n" : "") + std::string(lines[i].what());
+  if (lines.size() > listed) message += "\nand " + std::to_string(lines.size() - listed) + " more lines.";
+  return message;
+}
+
+}  // namespace
+
+EEPaymentFileRefused::EEPaymentFileRefused(std::vector<EEPaymentFileError> lines)
+    : std::runtime_error(EPayRefusedLinesMessage(lines)), Lines(std::move(lines)) {}
+
 int EPayFileLineLength(int formatCode) {
   switch (formatCode) {
     case 0:
@@ -231,25 +246,32 @@ TEPaymentFile ReadEPaymentFile(const std::string& fileName, TEPayFileFormat form
   const int64_t size = static_cast<int64_t>(text.size());
 
   TEPaymentFile result;
+  std::vector<EEPaymentFileError> refused;
   int lineNumber = 0;
   for (const TEPayLine& line : EPaySplitLines(text, start)) {
     ++lineNumber;
     if (progress) progress(line.Position, size);
-    // Lengths are in bytes: a character of two bytes shifts every column after it.
-    if (!EPayLineLengthAccepted(static_cast<int>(format), line.Text.size()))
-      throw EEPaymentFileError(
-          FormatStringMessage(kEPayLineLengthMessage, {std::to_string(line.Text.size()), std::to_string(lineLength)}),
-          lineNumber);
-    if (Trim(line.Text).empty()) throw EEPaymentFileError("The line is blank.", lineNumber);
-    const std::string read = lineLength > 0 ? line.Text.substr(0, static_cast<size_t>(lineLength)) : line.Text;
-    TStagedEPayment payment;
-    if (!ReadEPaymentLine(read, lineNumber, format, conditionParcel, payment)) {
-      result.Notes.push_back(kEPayTitleLineNote);
-      continue;
+    try {
+      // Lengths are in bytes: a character of two bytes shifts every column after it.
+      if (!EPayLineLengthAccepted(static_cast<int>(format), line.Text.size()))
+        throw EEPaymentFileError(
+            FormatStringMessage(kEPayLineLengthMessage, {std::to_string(line.Text.size()), std::to_string(lineLength)}),
+            lineNumber);
+      if (Trim(line.Text).empty()) throw EEPaymentFileError("The line is blank.", lineNumber);
+      const std::string read = lineLength > 0 ? line.Text.substr(0, static_cast<size_t>(lineLength)) : line.Text;
+      TStagedEPayment payment;
+      if (!ReadEPaymentLine(read, lineNumber, format, conditionParcel, payment)) {
+        result.Notes.push_back(kEPayTitleLineNote);
+        continue;
+      }
+      payment.FilePosition = line.Position;
+      result.Payments.push_back(std::move(payment));
+    } catch (const EEPaymentFileError& error) {
+      // Every faulty line is named, so that one correction of the file is enough.
+      refused.push_back(error);
     }
-    payment.FilePosition = line.Position;
-    result.Payments.push_back(std::move(payment));
   }
+  if (!refused.empty()) throw EEPaymentFileRefused(std::move(refused));
   if (result.Payments.empty()) throw EEPaymentFileEmpty(kEPayNoPaymentsMessage);
   return result;
 }

@@ -38,6 +38,16 @@ class EEPaymentFileError : public std::runtime_error {
   int LineNumber;
 };
 
+// Every faulty line of a file, in line order. The message lists each with
+// its reason and line, one a line (the first ListedLines of them, then how
+// many more there are).
+class EEPaymentFileRefused : public std::runtime_error {
+ public:
+  static constexpr size_t ListedLines = 20;
+  explicit EEPaymentFileRefused(std::vector<EEPaymentFileError> lines);
+  std::vector<EEPaymentFileError> Lines;
+};
+
 // A file without a single payment line (empty, a byte-order mark alone, a
 // title line alone).
 class EEPaymentFileEmpty : public std::runtime_error {
@@ -57,9 +67,9 @@ struct TEPaymentFile {
   std::vector<std::string> Notes;
 };
 
-// Reads every payment line of the file; the first faulty line stops the read
-// with EEPaymentFileError, and a file without a payment line with
-// EEPaymentFileEmpty, so nothing of a bad file reaches the database.
+// Reads every payment line of the file; a file with faulty lines is refused
+// with EEPaymentFileRefused naming all of them, and a file without a payment
+// line with EEPaymentFileEmpty, so nothing of a bad file reaches the database.
 // Lines end in CR LF, LF or CR; empty lines at the end are ignored. Every
 // line of a fixed-width format has the format's length in bytes. A CSV file
 // may start with a UTF-8 byte-order mark, and its title line is skipped.

@@ -44,6 +44,15 @@ TDateTime TQORCustomCalendarEdit::GetDate() const {
 
 void TQORCustomCalendarEdit::SetDate(TDateTime value) { SetText(DateToString(value)); }
 
+void TQORCustomCalendarEdit::DoEnter() {
+  // After a click has placed the caret.
+  if (!Trim(Text()).empty())
+    QTimer::singleShot(0, this, [this] {
+      if (hasFocus()) selectAll();
+    });
+  TQorComboEdit::DoEnter();
+}
+
 void TQORCustomCalendarEdit::DoExit() {
   // A cleared edit still reports its exit, so that "no date" is written back.
   if (Trim(Text()).empty()) {

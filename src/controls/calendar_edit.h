@@ -10,7 +10,9 @@ class TQORPopupCalendar;
 // The date edit: loosely typed dates ("1.5.07", "jan 5 07", "1/5") become
 // the short date when the focus leaves; a text that is no date shows its
 // message, is emptied and keeps the focus. Dates 0 and the null date show as
-// an empty text. The button (or Alt+Down) opens the pop-up calendar.
+// an empty text. The button (or Alt+Down) opens the pop-up calendar. A date
+// shown when the focus arrives is selected, however it came (a click
+// included), so that a typed date replaces it.
 class TQORCustomCalendarEdit : public TQorComboEdit {
   Q_OBJECT
 
@@ -39,6 +41,7 @@ class TQORCustomCalendarEdit : public TQorComboEdit {
 
  protected:
   void ButtonClick() override;
+  void DoEnter() override;
   void DoExit() override;
   virtual void PopupCloseUp(bool accepted);
 

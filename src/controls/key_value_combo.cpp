@@ -318,8 +318,10 @@ TQORTestCustomComboBox::TQORTestCustomComboBox(QWidget* parent) : TQorKeyValueCo
   SetAutoDropDownWidth(true);
 }
 
-int TQORTestCustomComboBox::AddItemValuePair(const std::string& item, const std::string& key) {
+int TQORTestCustomComboBox::AddItemValuePair(const std::string& item, const std::string& key,
+                                             const std::string& typedCode) {
   AddItem(item);
+  if (!typedCode.empty()) SetComboItemCode(this, count() - 1, typedCode);
   return KeyValues().Add(key);
 }
 

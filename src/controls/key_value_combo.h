@@ -160,8 +160,9 @@ class TQORTestCustomComboBox : public TQorKeyValueComboBase {
  public:
   explicit TQORTestCustomComboBox(QWidget* parent = nullptr);
 
-  // Appends the item and its key; answers the key's position.
-  int AddItemValuePair(const std::string& item, const std::string& key);
+  // Appends the item and its key; answers the key's position. A typed code,
+  // when given, names the item too (a tax unit or village under its holder's key).
+  int AddItemValuePair(const std::string& item, const std::string& key, const std::string& typedCode = {});
   // Empties the items, the text and the keys.
   void Clear();
   // The text as the program sets it; the matching item (or none) is selected.

@@ -23,8 +23,11 @@ void TQorPanel::paintEvent(QPaintEvent* event) {
   QFrame::paintEvent(event);
   if (!FShapeVisible) return;
   QPainter painter(this);
-  painter.setBrush(FShapeBrush);
-  painter.setPen(QPen(Qt::black, 1));
+  // Disabled, the panel takes the window's disabled colours, on which the
+  // disabled captions of its controls stay readable.
+  const bool enabled = isEnabled();
+  painter.setBrush(enabled ? FShapeBrush : palette().brush(QPalette::Disabled, QPalette::Window));
+  painter.setPen(QPen(enabled ? QColor(Qt::black) : palette().color(QPalette::Disabled, QPalette::Mid), 1));
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 

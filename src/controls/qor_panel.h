@@ -6,7 +6,8 @@
 class QPushButton;
 
 // A panel without bevels that draws a filled, framed rectangle over its
-// whole area (silver, black pen) behind its child controls.
+// whole area (silver, black pen; the window's disabled colours while
+// disabled) behind its child controls.
 class TQorPanel : public QFrame {
   Q_OBJECT
 

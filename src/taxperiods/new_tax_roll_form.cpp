@@ -104,7 +104,8 @@ void TQVNewTaxRollForm::LoadTownships() {
     TVNSTaxUnitVillages list;
     list.LoadAllExceptTaxPeriod(period, units, villages);
     for (int i = 0; i < list.Count(); ++i)
-      cbTaxUnit->AddItemValuePair(list.GetVNSItem(i).UIDescription, list.GetVNSItem(i).GetSerialized());
+      cbTaxUnit->AddItemValuePair(list.GetVNSItem(i).UIDescription, list.GetVNSItem(i).GetSerialized(),
+                                  list.GetVNSItem(i).GetCode());
   }
   cbTaxUnit->setCurrentIndex(-1);
   if (!Trim(shown).empty()) SetComboKeyValue(cbTaxUnit, shown);

@@ -90,7 +90,8 @@ void TQVTaxRollSetUpQuickSearchForm::BuildTaxunitList(bool selectDefault) {
   TVNSTaxUnitVillages list;
   list.LoadAllExceptTaxPeriod("", true, true);
   for (int i = 0; i < list.Count(); ++i)
-    cbTaxUnit->AddItemValuePair(list.GetVNSItem(i).UIDescription, list.GetVNSItem(i).GetSerialized());
+    cbTaxUnit->AddItemValuePair(list.GetVNSItem(i).UIDescription, list.GetVNSItem(i).GetSerialized(),
+                                list.GetVNSItem(i).GetCode());
   cbTaxUnit->setCurrentIndex(0);
   if (!selectDefault) return;
   TQvUserOptions options;

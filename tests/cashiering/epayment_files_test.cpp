@@ -284,7 +284,7 @@ TEST_F(EPaymentImportTest, ABadFileIsRefusedWithItsLineAndStoresNothing) {
       {"csv_two_fields.csv", 2, "Insufficient columns on line (line 2)"},
       {"csv_word_amount.csv", 2, "a numeric field. (line 2)"},
       {"csv_bad_date.csv", 2, "The payment date 02/30/2025 is not a valid date. (line 1)"},
-      {"lock_box.txt", 0, "This does not match the line length required of 530. (line 1)"},
+      {"lock_box.txt", 0, "This does not match the line length required of 530. (line 3)"},
   };
   for (const auto& c : cases) {
     const std::string message = ImportError(c.file, c.format);
@@ -512,6 +512,39 @@ TEST_F(EPaymentBadFileTest, AFileWithAPaymentOfNothingOrNoPaymentIsRefusedWhole)
   };
   for (const auto& c : cases) EXPECT_EQ(Outcome(c.text, c.format), c.refusal) << c.what;
   EXPECT_EQ(Lookup("select count(*) from QV_JXTAXRECEIPTS"), "0");
+}
+
+// Every faulty line is named in one refusal, in line order, so that one
+// correction of the file is enough; a file of many faulty lines names the
+// first twenty and counts the rest.
+TEST_F(EPaymentBadFileTest, ARefusedFileNamesEveryFaultyLineAtOnce) {
+  std::string many;
+  for (int i = 0; i < 25; ++i) many += "12-345-1,,0.00\r\n";
+  const struct {
+    const char* what;
+    int format;
+    std::string text;
+    std::string refusal;
+  } cases[] = {
+      {"csv: 0.00, a bad date and a parcel too long among good lines", 2,
+       "Parcel,Date,Amount\r\n12-345-1,02/10/2025,100.00\r\n12-345-2,02/10/2025,0.00\r\n"
+       "12-345-3,02/30/2025,50.00\r\n12-345-4,02/10/2025,75.00\r\n12-345-27,02/10/2025,20.00\r\n",
+       "The amount 0.00 is not above 0.00. (line 3)\n"
+       "The payment date 02/30/2025 is not a valid date. (line 4)\n"
+       "The parcel number 12-345-27 does not fit the parcel number format. (line 6)"},
+      {"lock box: a short line and a bad amount", 1,
+       LockBoxLine("12-345-1", "10000") + "\r\n" + LockBoxLine("12-345-2", "000") + "\r\n" +
+           LockBoxLine("12-345-3", "10000").substr(0, 41) + "\r\n",
+       "The amount 000 is not above 0.00. (line 2)\n"
+       "The length of the lines in the file are 41. This does not match the line length required of 42. (line 3)"},
+      {"csv: 25 lines of nothing", 2, many,
+       [] {
+         std::string lines;
+         for (int i = 1; i <= 20; ++i) lines += "The amount 0.00 is not above 0.00. (line " + std::to_string(i) + ")\n";
+         return lines + "and 5 more lines.";
+       }()},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Outcome(c.text, c.format), c.refusal) << c.what;
 }
 
 TEST_F(EPaymentBadFileTest, ATitleLineSkippedIsNamedInTheResult) {

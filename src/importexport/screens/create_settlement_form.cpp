@@ -195,7 +195,8 @@ void TQVCreateTaxSettlementForm::LoadLists() {
   TVNSTaxUnitVillages units;
   units.LoadAllExceptTaxPeriod("", true, true);
   for (int i = 0; i < units.Count(); ++i)
-    cbTaxUnit->AddItemValuePair(units.GetVNSItem(i).UIDescription, units.GetVNSItem(i).GetSerialized());
+    cbTaxUnit->AddItemValuePair(units.GetVNSItem(i).UIDescription, units.GetVNSItem(i).GetSerialized(),
+                                units.GetVNSItem(i).GetCode());
 
   TQvUserOptions user;
   FDefaultPeriod = user.GetDefaultTaxPeriod();

@@ -148,8 +148,9 @@ void TQVLoadCountyTaxRollsForm::ConnectControls() {
   connect(cbTaxPeriodToCreate, &TQORTestCustomComboBox::OnSelectionChanged, this,
           [this] { cbTaxPeriodToCreateExit(); });
   connect(cbTaxunitVillage, &TQORTestCustomComboBox::OnExit, this, [this] { cbTaxunitVillageExit(); });
+  // A unit picked or typed is checked once, on leaving the box.
   connect(cbTaxunitVillage, &QComboBox::currentIndexChanged, this, [this] {
-    if (!FBusy) cbTaxunitVillageExit();
+    if (!FBusy) cbTaxunitVillageChange();
   });
   connect(cbCloneTaxPeriod, &TQORTestCustomComboBox::OnExit, this, [this] { cbCloneTaxPeriodExit(); });
   for (QCheckBox* box : {cbCloneGeneralInfo, cbCloneLevyDefs, cbPrefixParcelNumbers})
@@ -319,9 +320,16 @@ void TQVLoadCountyTaxRollsForm::cbTaxPeriodToCreateExit() {
 
 void TQVLoadCountyTaxRollsForm::cbTaxunitVillageExit() {
   if (btnCancel->underMouse() || FStep != 0 || FBusy) return;
+  if (cbTaxunitVillage->count() > 0 && cbTaxunitVillage->currentIndex() < 0) {
+    Run([this] { FieldError("Please enter a valid tax unit/village code.", cbTaxunitVillage); });
+    return;
+  }
+  cbTaxunitVillageChange();
+}
+
+void TQVLoadCountyTaxRollsForm::cbTaxunitVillageChange() {
+  if (FStep != 0 || FBusy) return;
   Run([this] {
-    if (cbTaxunitVillage->count() > 0 && cbTaxunitVillage->currentIndex() < 0)
-      FieldError("Please enter a valid tax unit/village code.", cbTaxunitVillage);
     lbHeadingUnit->setText(ToQString((IsVillagePeriod() ? "Village: " : "Tax Unit: ") + UnitCode()));
     CheckTaxPeriodToCreate(Interactive);
   });

@@ -58,6 +58,8 @@ class TQVLoadCountyTaxRollsForm : public TVNSSecondaryForm, public IVNSMainFormC
   // Leaving the setup page's boxes.
   void cbTaxPeriodToCreateExit();
   void cbTaxunitVillageExit();
+  // Another unit or village chosen: the heading and the period check.
+  void cbTaxunitVillageChange();
   void cbCloneTaxPeriodExit();
   void btnPrintReceiptsClick();
   void btnPrintListClick();

@@ -12,6 +12,10 @@ std::string ComboItemKey(const QComboBox* combo, int index) {
   return ToLatin1(index < keys.size() ? keys[index] : combo->itemText(index));
 }
 
+void SetComboItemCode(QComboBox* combo, int index, const std::string& code) {
+  combo->setItemData(index, ToQString(code), ComboItemCodeRole);
+}
+
 int ComboItemOfTypedText(const QComboBox* combo, const QString& typed) {
   const QString text = typed.trimmed();
   if (text.isEmpty()) return -1;
@@ -20,6 +24,8 @@ int ComboItemOfTypedText(const QComboBox* combo, const QString& typed) {
   if (item < 0) item = combo->findText(text, Qt::MatchFixedString);
   for (int i = 0; item < 0 && i < combo->count(); ++i)
     if (ToQString(ComboItemKey(combo, i)).trimmed().compare(text, Qt::CaseInsensitive) == 0) item = i;
+  for (int i = 0; item < 0 && i < combo->count(); ++i)
+    if (combo->itemData(i, ComboItemCodeRole).toString().trimmed().compare(text, Qt::CaseInsensitive) == 0) item = i;
   return item;
 }
 

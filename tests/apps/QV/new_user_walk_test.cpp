@@ -147,6 +147,7 @@ TEST_F(NewUserWalkTest, QVStartsCreatesTAX2025WithItsFirstUserAndThatUserLogsIn)
     ASSERT_EQ(found.size(), 1);
     aliases->setCurrentItem(found[0]);
     auto* user = form.findChild<QLineEdit*>("UsernameEdit");
+    EXPECT_EQ(form.focusWidget(), user) << "the user name is asked for first";
     user->clear();
     QTest::keyClicks(user, "clerk");
     QTest::keyClicks(form.findChild<QLineEdit*>("PasswordEdit"), "Clerk Pass 1");
