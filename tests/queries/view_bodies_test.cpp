@@ -59,7 +59,7 @@ TEST_F(ViewBodiesTest, BillTotalsAndOwnerFollowTheirTables) {
   EXPECT_EQ(bill->GetLevyCurrent(), Money("1411.95"));
   EXPECT_EQ(bill->GetDueCurrent(), Money("926.37"));
   EXPECT_EQ(bill->GetAdminfeeCurrent(), Money("13.53"));
-  EXPECT_EQ(bill->GetState(), 1);
+  EXPECT_EQ(bill->GetState(), 0) << "part paid: money due";
   EXPECT_EQ(bill->GetTaxyeardsc(), 0);  // no period row yet
   const std::string parcel = bill->GetParcelnbr();
   Exec({"update PARCELS set OWNERSORTNAME = 'NEW OWNER' where PARCELNBR = '" + parcel + "'",
@@ -67,7 +67,7 @@ TEST_F(ViewBodiesTest, BillTotalsAndOwnerFollowTheirTables) {
   bill = storage->TQvTaxbillParcelOwners_ByCreateFirstPage(1, "", "")->GetItem(0);
   EXPECT_EQ(bill->GetBillparcelowner(), "NEW OWNER");
   EXPECT_EQ(bill->GetDueCurrent(), Currency());
-  EXPECT_EQ(bill->GetState(), 2);
+  EXPECT_EQ(bill->GetState(), 1) << "paid in full";
   EXPECT_EQ(storage->TQvParcels_ByPK(parcel)->GetOwnersortname(), "NEW OWNER");
 
   TCustomViewTaxbill* viewBill = storage->TViewTaxbills_ByPK(bill->GetTaxbillid());
