@@ -51,17 +51,7 @@ class QVDenialsWalkTest : public QVMainFormTest {
     Execute({"insert into sy_ath_groups_users (group_code, user_code) values ('QV_STAFF', 'CLERK')"});
     GrantPrivileges();
     ProgramPayList().reset();
-    Main->resize(1280, 800);
-    Main->show();
-    ShowActive(Main.get());
-    // As at start-up: the tools find the hosted screen through it.
-    SetQorMainWindow(Main.get());
-  }
-  void TearDown() override {
-    SetQorMainWindow(nullptr);
-    Main.reset();
-    ProgramPayList().reset();
-    QVMainFormTest::TearDown();
+    ShowMainAsAtStartUp(1280, 800);
   }
   void TaskClick(const char* caption) {
     Main->TaskClick(IndexOfCaption(Main->Tasks(), caption));

@@ -17,8 +17,10 @@
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/category_detail_form.h"
 #include "platform/ui/framework/form_panel.h"
+#include "platform/ui/framework/tool_window_host.h"
 #include "platform/ui/latin1_text.h"
 #include "storage/storage_access.h"
+#include "taxrules/payments/tax_receipt_payments.h"
 
 std::vector<std::string> TStubScreen::Made;
 
@@ -76,8 +78,17 @@ void QVMainFormTest::BringDatabaseUpToDate() {
   Trigger("FileCloseAction");
 }
 
+void QVMainFormTest::ShowMainAsAtStartUp(int width, int height) {
+  Main->resize(width, height);
+  Main->show();
+  ShowActive(Main.get());
+  SetQorMainWindow(Main.get());
+}
+
 void QVMainFormTest::TearDown() {
+  SetQorMainWindow(nullptr);
   Main.reset();
+  ProgramPayList().reset();
   FKeeper.Disconnect();
   FMetadataKeeper.Disconnect();
   for (const auto& [name, entry] : FReplaced) {

@@ -78,6 +78,10 @@ class QVMainFormTest : public MainFormTest {
   // beside it (option files, folders, the window) its SetUp makes every time.
   virtual void PrepareDatabase() {}
 
+  // QV's window shown at that size and made the program's main window, as at
+  // start-up: the tools find the hosted screen through it. TearDown undoes it
+  // and drops the program's pay list.
+  void ShowMainAsAtStartUp(int width, int height);
   // Logs the user in through File Open; true when the database opened.
   bool OpenAs(const std::string& user);
   void Trigger(const char* action);

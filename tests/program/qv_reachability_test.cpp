@@ -176,17 +176,7 @@ class QVReachabilityTest : public QVMainFormTest {
     UseShippedAppOptions();
     // The name and address rules, as QV's start-up loads them.
     InitializeINIFilename(std::string(TAX_SOURCE_DIR) + "/resources/nameaddr.ini");
-    Main->resize(1280, 720);
-    Main->show();
-    ShowActive(Main.get());
-    // As at start-up: the tools find the hosted screen through it.
-    SetQorMainWindow(Main.get());
-  }
-  void TearDown() override {
-    SetQorMainWindow(nullptr);
-    Main.reset();
-    ProgramPayList().reset();
-    QVMainFormTest::TearDown();
+    ShowMainAsAtStartUp(1280, 720);
   }
 
   std::vector<std::string> TaskCaptions() const {

@@ -101,16 +101,7 @@ class QVWriteCommandsRightsTest : public QVMainFormTest {
     QVMainFormTest::SetUp();
     UseShippedAppOptions();
     InitializeINIFilename(std::string(TAX_SOURCE_DIR) + "/resources/nameaddr.ini");
-    Main->resize(1280, 720);
-    Main->show();
-    ShowActive(Main.get());
-    SetQorMainWindow(Main.get());
-  }
-  void TearDown() override {
-    SetQorMainWindow(nullptr);
-    Main.reset();
-    ProgramPayList().reset();
-    QVMainFormTest::TearDown();
+    ShowMainAsAtStartUp(1280, 720);
   }
 
   // Opens the task of the screen; false when the user has no such task.
