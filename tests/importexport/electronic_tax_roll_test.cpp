@@ -61,6 +61,7 @@ TEST_F(ElectronicTaxRollTest, TwoUnitsGoToOneFileInListOrderAsTheHandPlacedLines
   Prepare(run, {"010", "020"}, true);
   ASSERT_TRUE(run.Run());
   EXPECT_EQ(Questions, 1) << "asked once, for the first unit";
+  EXPECT_EQ(run.TotalRecords(), 2) << "the bills counted are the lines written";
   const std::string archive = Folder.Path() + "/ROLL-W24.zip";
   EXPECT_EQ(run.Results(), (std::vector<std::string>{archive, " TAXROLL.W24", ""}));
   EXPECT_FALSE(std::filesystem::exists(Folder.Path() + "/TAXROLL.W24")) << "packed and removed";
