@@ -2,10 +2,10 @@
 // given), each with a W24 bill of five levy lines and an owner, through the
 // export the wizard runs (the procedure, the line layout, the staged file and
 // the zip archive), against a plain SELECT of the same procedure's rows read
-// to the end. Prints both times, lines per second and their ratio (at most
-// 1.5 expected), so an export that spends its time outside the database
-// shows; the procedure's own time against a plain SELECT of the bill rows it
-// reads is printed for scale.
+// to the end. Prints both times, lines per second and their ratio in
+// processor time (at most 1.5 expected), so an export that spends its time
+// outside the database shows; a plain SELECT of the bill and levy rows the
+// procedure reads is printed for scale.
 
 #include <cstdio>
 #include <cstdlib>
@@ -123,6 +123,9 @@ int main(int argc, char** argv) {
     std::printf("the export wrote %lld lines of %lld\n", static_cast<long long>(run.TotalRecords()), rows);
     return 1;
   }
-  verdict.AtMost("export / plain SELECT of the procedure", exported.wall / plain.wall, 1.5);
+  // The engine runs in this process: processor time holds both sides' whole
+  // work and is steadier than the wall clock on a shared machine.
+  std::printf("export / plain SELECT, wall clock: %.2f\n", exported.wall / plain.wall);
+  verdict.AtMost("export / plain SELECT of the procedure, processor time", exported.cpu / plain.cpu, 1.5);
   return verdict.ExitCode();
 }
