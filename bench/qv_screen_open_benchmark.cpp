@@ -4,8 +4,8 @@
 // Receipts F4, Pay List F9, Tax Bills F3, Parcels F5, Tax Roll Setup,
 // Denials, Overview), the tools of the screens (the roll load wizard, Post
 // E-Payments, the payoff calculator) and File > Export > Export Tax Rolls.
-// Each is opened three times; the best wall-clock time and its processor
-// time are printed, and each must be at most 0.5 s.
+// Each is opened three times; the first and the best wall-clock time and
+// their processor time are printed, and the first must be at most 0.5 s.
 #include <stdlib.h>
 
 #include <QAction>
@@ -188,6 +188,9 @@ int main(int argc, char* argv[]) {
     {
       db::Database database;
       db::testing::UseTestDatabase(database, path);
+      // The program made the file to wait for the disk at every page written;
+      // the county's rows are written without, as a restore writes them.
+      database.SetParam("force_write", "0");
       database.Connect();
       BuildTaxBills(database, billCount, "W24");
       AddUnitAndControlRow(database);
@@ -248,17 +251,21 @@ int main(int argc, char* argv[]) {
         {"Export Tax Rolls", overview, [&main] { main.findChild<QAction*>("QVFileExportTaxRollsAction")->trigger(); }},
     };
     for (const Opening& opening : openings) {
+      Timing first{-1, 0};
       Timing best{-1, 0};
       std::string shown;
       for (int round = 0; round < 3; ++round) {
         opening.prepare();
         QApplication::processEvents();
         const Timing timing = TimeOpen(main, opening.open, shown);
+        if (round == 0) first = timing;
         if (best.ms < 0 || timing.ms < best.ms) best = timing;
       }
-      std::printf("%-28s %6lld ms (processor %.3f s): %s\n", opening.name, static_cast<long long>(best.ms), best.cpu,
-                  shown.c_str());
-      verdict.AtMost(std::string("opening ") + opening.name + ", s", best.ms / 1000.0, 0.5);
+      std::printf("%-26s first %5lld ms (processor %.3f s), best of 3 %5lld ms (processor %.3f s): %s\n",
+                  opening.name, static_cast<long long>(first.ms), first.cpu, static_cast<long long>(best.ms),
+                  best.cpu, shown.c_str());
+      // The first opening of the session is the one the clerk waits for.
+      verdict.AtMost(std::string("first opening of ") + opening.name + ", s", first.ms / 1000.0, 0.5);
     }
     main.CloseAllForms();
     window->FileCloseActionExecute();

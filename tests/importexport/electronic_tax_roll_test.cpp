@@ -95,6 +95,30 @@ TEST_F(ElectronicTaxRollTest, TwoUnitsGoToOneFileInListOrderAsTheHandPlacedLines
   EXPECT_TRUE(Messages.empty());
 }
 
+// The owner's and the property's addresses of the parcel's contacts, each in
+// its columns (owner street number 96, property street number 151).
+TEST_F(ElectronicTaxRollTest, TheOwnerAndPropertyAddressesFillTheirColumns) {
+  Commit("insert into QV_CONTACTS (CONTACTID, SORTNAME, LASTNAME, STREETNUMBER, STREETDIRECTION, STREETNAME, "
+         "STREETTYPE, CITY, STATE, ZIPCODE) values (9001, 'DOE JOHN', 'DOE', '1234', 'N', 'MAIN', 'ST', "
+         "'LANSING', 'MI', '48910')");
+  Commit("insert into QV_CONTACTS (CONTACTID, SORTNAME, LASTNAME, STREETNUMBER, STREETDIRECTION, STREETNAME, "
+         "STREETTYPE, CITY) values (9002, 'PROPERTY', 'PROPERTY', '87', 'W', 'ELM', 'RD', 'DELHI')");
+  Commit("insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, ISFROMCATEGORYCODE) values "
+         "(0, '12-345-1', 'OWNER', 9001, '')");
+  Commit("insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, ISFROMCATEGORYCODE) values "
+         "(0, '12-345-1', 'ADDR', 9002, '')");
+  TElectronicTaxRollExport run;
+  Prepare(run, {"010"}, false);
+  ASSERT_TRUE(run.Run());
+  const std::string line = RollFileText(Folder.Path() + "/W24/010/TAXROLL.W24");
+  ASSERT_EQ(line.size(), 793u);
+  EXPECT_EQ(line.substr(35, 30), "DOE JOHN" + std::string(22, ' '));
+  EXPECT_EQ(line.substr(95, 55), "  1234N MAIN ST             LANSING        MI48910     ");
+  EXPECT_EQ(line.substr(150, 43), "    87W ELM RD              DELHI          ");
+  const std::string golden = RollFileText(TAX_FIXTURES_DIR "/export/epay/TAXROLL.W24");
+  EXPECT_EQ(line.substr(193), golden.substr(193, 600)) << "the rest of the line as without the addresses";
+}
+
 TEST_F(ElectronicTaxRollTest, SeparateFoldersListEachUnitsFileAndAnEmptyRollSaysSo) {
   TElectronicTaxRollExport run;
   Prepare(run, {"010", "020"}, false);
