@@ -165,6 +165,8 @@ int main(int argc, char* argv[]) {
     AssignDefaults("vns", "<local>", "qv");
     // The shipped App options: the task list, the screens' tools and the schema scripts.
     ApplyOptionUpgradeScript(*AppOptionsFile, std::string(TAX_SOURCE_DIR) + "/schema/options/App.ism");
+    // The shipped report templates, which QV finds beside itself, for the screens' report lists.
+    AppOptionsFile->WriteString("Paths", "Reports", std::string(TAX_SOURCE_DIR) + "/resources/reports/");
     DbAliasService->CreateDatabase("BENCH");
     const std::string path = DbAliasService->AliasPath("BENCH");
     auto strHolder = std::make_unique<TQorStrHolderDataModule>();
