@@ -61,6 +61,7 @@ TEST_F(ElectronicTaxRollTest, TwoUnitsGoToOneFileInListOrderAsTheHandPlacedLines
   Prepare(run, {"010", "020"}, true);
   ASSERT_TRUE(run.Run());
   EXPECT_EQ(Questions, 1) << "asked once, for the first unit";
+  EXPECT_EQ(run.TotalRecords(), 2) << "the bills counted are the lines written";
   const std::string archive = Folder.Path() + "/ROLL-W24.zip";
   EXPECT_EQ(run.Results(), (std::vector<std::string>{archive, " TAXROLL.W24", ""}));
   EXPECT_FALSE(std::filesystem::exists(Folder.Path() + "/TAXROLL.W24")) << "packed and removed";
@@ -92,6 +93,30 @@ TEST_F(ElectronicTaxRollTest, TwoUnitsGoToOneFileInListOrderAsTheHandPlacedLines
   const std::string lines = TZipArchive(archive).ReadEntry(0);
   EXPECT_EQ(lines.substr(0, 25), std::string(17, ' ') + "12-345-2");
   EXPECT_TRUE(Messages.empty());
+}
+
+// The owner's and the property's addresses of the parcel's contacts, each in
+// its columns (owner street number 96, property street number 151).
+TEST_F(ElectronicTaxRollTest, TheOwnerAndPropertyAddressesFillTheirColumns) {
+  Commit("insert into QV_CONTACTS (CONTACTID, SORTNAME, LASTNAME, STREETNUMBER, STREETDIRECTION, STREETNAME, "
+         "STREETTYPE, CITY, STATE, ZIPCODE) values (9001, 'DOE JOHN', 'DOE', '1234', 'N', 'MAIN', 'ST', "
+         "'LANSING', 'MI', '48910')");
+  Commit("insert into QV_CONTACTS (CONTACTID, SORTNAME, LASTNAME, STREETNUMBER, STREETDIRECTION, STREETNAME, "
+         "STREETTYPE, CITY) values (9002, 'PROPERTY', 'PROPERTY', '87', 'W', 'ELM', 'RD', 'DELHI')");
+  Commit("insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, ISFROMCATEGORYCODE) values "
+         "(0, '12-345-1', 'OWNER', 9001, '')");
+  Commit("insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, ISFROMCATEGORYCODE) values "
+         "(0, '12-345-1', 'ADDR', 9002, '')");
+  TElectronicTaxRollExport run;
+  Prepare(run, {"010"}, false);
+  ASSERT_TRUE(run.Run());
+  const std::string line = RollFileText(Folder.Path() + "/W24/010/TAXROLL.W24");
+  ASSERT_EQ(line.size(), 793u);
+  EXPECT_EQ(line.substr(35, 30), "DOE JOHN" + std::string(22, ' '));
+  EXPECT_EQ(line.substr(95, 55), "  1234N MAIN ST             LANSING        MI48910     ");
+  EXPECT_EQ(line.substr(150, 43), "    87W ELM RD              DELHI          ");
+  const std::string golden = RollFileText(TAX_FIXTURES_DIR "/export/epay/TAXROLL.W24");
+  EXPECT_EQ(line.substr(193), golden.substr(193, 600)) << "the rest of the line as without the addresses";
 }
 
 TEST_F(ElectronicTaxRollTest, SeparateFoldersListEachUnitsFileAndAnEmptyRollSaysSo) {

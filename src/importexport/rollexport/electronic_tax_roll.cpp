@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "data/param_binding.h"
 #include "foundation/files/file_system.h"
 #include "foundation/files/staged_file.h"
 #include "foundation/values/qor_strings_message.h"
@@ -37,6 +38,19 @@ void TElectronicTaxRollExport::Prepare(const std::string& code, const std::strin
   FExporter.SkipNullFields = !extended;
   FExporter.Params = {Variant(Period), Variant(village ? std::string() : code), Variant(village ? code : std::string()),
                       AsOfDate == 0 ? Variant() : Variant::FromDate(AsOfDate), Variant()};
+  // Counting the roll's lines would work out every bill's payoff twice: the
+  // count is that of the bills the roll's procedure selects.
+  FExporter.CountRecords = false;
+  FExporter.RecordCount = CountRollBills();
+}
+
+int64_t TElectronicTaxRollExport::CountRollBills() {
+  const std::vector<Variant>& params = FExporter.Params;
+  db::Statement count(*Database, "select count(*) from JX_EXPORT_ELECTRONICPAY_BILLS(?, ?, ?, ?)");
+  for (size_t i = 0; i < 3; ++i) SetParamValue(count.Params(i), params[i]);
+  SetParamValue(count.Params(3), params[4]);
+  count.Execute();
+  return count.Fields(0).AsInt64();
 }
 
 bool TElectronicTaxRollExport::Run() {

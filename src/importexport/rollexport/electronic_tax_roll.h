@@ -42,6 +42,8 @@ class TElectronicTaxRollExport {
 
  private:
   void Prepare(const std::string& code, const std::string& fileName);
+  // The bills of the roll for the prepared parameters.
+  int64_t CountRollBills();
   bool RunOneFolder();
   bool RunSeparateFolders();
 
