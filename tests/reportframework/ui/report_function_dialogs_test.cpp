@@ -187,6 +187,7 @@ TEST_F(ReportFunctionDialogsTest, GetReportLetterEditsTheLetterBesideTheTemplate
     auto* form = static_cast<TQorReportLetterForm*>(dialog);
     EXPECT_EQ(form->windowTitle().toStdString(), "Text for Letter");
     shownEmpty = form->RichEdit1->toPlainText().toStdString();
+    ShowActive(form);  // the focus shows in the active window only
     EXPECT_EQ(QApplication::focusWidget(), form->RichEdit1);
     QTest::keyClicks(form->RichEdit1, "Dear owner,");
     QTest::keyClick(form->RichEdit1, Qt::Key_A, Qt::ControlModifier);
