@@ -153,11 +153,11 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
         warnings.push_back("Parcel is in import file twice.");
       for (const std::string& warning : warnings) Messages.push_back({row.PARCELNBR, "WARNING:" + warning});
 
-      // The row keeps the outcome; its comment column holds 30 characters.
+      // The row keeps the outcome and its last warning, whole.
       storage.EpaymentsU(row.RECORDID, row.PARCELNBR, row.TAXPERIOD, row.BATCHNBR, row.IMPORTDATE, row.TAXBILLID,
                          row.TAXBILLNBR, row.AGENTCODE, row.BEFORESTATUS,
                          payment->Taxyetdue > Currency() ? "1" : "0", row.IMPORTEDBY, row.DATEPAID, row.DUEDATE,
-                         row.AGENTUSE, row.COMMENT_IMPORT, lastWarning.substr(0, 30), row.UIRECEIPTNBR, row.PAID_BY1,
+                         row.AGENTUSE, row.COMMENT_IMPORT, lastWarning, row.UIRECEIPTNBR, row.PAID_BY1,
                          row.PAID_BY2, row.PAID_BY3, row.PAID_BY4, row.OWNER_NAME1, row.OWNER_NAME2,
                          row.OWNER_STREETADDRESS, row.OWNER_CITYSTZIP, row.ADDR_STREETADDRESS, row.ADDR_CITYSTZIP,
                          row.TENDERED, row.TAXBILLAMOUNT, row.BEFOREDUE, payment->Totaltaxpayment,

@@ -85,7 +85,8 @@ TEST_F(EscrowPaymentLoaderTest, AnOverpaymentIsAbsorbedOnlyWhenTheOptionAllowsIt
     EXPECT_EQ(List->GetTotalAmountReceived(), Loader.TotalTendered);
     EXPECT_EQ(Lookup("select COMMENT_PAYMENT from EPAYMENTS where PARCELNBR = '12-345-1' and BATCHNBR = (select "
                      "max(BATCHNBR) from EPAYMENTS)"),
-              std::string(c.firstMessage).substr(17, 30));
+              std::string(c.firstMessage).substr(17, std::string(c.firstMessage).size() - 18))
+        << "the row keeps the warning whole";
   }
 }
 

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "cashiering/epayment_business_rules.h"
 #include "cashiering/epayment_error_exec.h"
 #include "cashiering/escrow_batch_posting.h"
 #include "cashiering/escrow_payment_loader.h"
@@ -264,6 +268,50 @@ TEST_F(ShippedFormsTest, TheEPaymentBatchListsEveryImportedRowWithItsComments) {
   const std::string text = PdfPages(Capture->Files.back()).at(0);
   for (const char* expected : {"$2,923.90", "Bill not found", "First Escrow Co"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected;
+}
+
+// Agent ESC01's mortgage-escrow file pays 12-345-6 short. Loaded and posted,
+// the row keeps the line's warning whole and the batch report prints it whole;
+// the return file's comment columns hold its first 45 characters.
+TEST_F(ShippedFormsTest, TheEPaymentBatchPrintsALoadedLinesWarningWhole) {
+  Commit(WorkedExampleBillsSql(5, 2));
+  AddParcelsOfTheBills();
+  Commit("insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values "
+         "('ESC01', 'First Escrow Co', 4, 1, 'N')");
+  const std::string agentFile = ::testing::TempDir() + "escrow_short.txt";
+  {
+    std::ofstream out(agentFile, std::ios::binary);
+    for (auto [parcel, paid] : {std::pair<std::string, std::string>{"12-345-5", "1411.95"}, {"12-345-6", "1000.00"},
+                                {"99-999-9", "100.00"}}) {
+      std::string line(530, ' ');
+      line.replace(0, parcel.size(), parcel);
+      line.replace(220 - paid.size(), paid.size(), paid);
+      out << line << "\r\n";
+    }
+  }
+  ASSERT_EQ(TEPaymentsBusinessRules().ImportFileAsNewBatch(agentFile, "W24", "ESC01", 0), 1);
+  std::remove(agentFile.c_str());
+  PostEscrowBatchOne();
+  const std::string warning =
+      Lookup("select COMMENT_PAYMENT from EPAYMENTS where PARCELNBR = '12-345-6'").value_or("");
+  ASSERT_TRUE(std::regex_match(warning, std::regex(R"(Payment Amount is less than the amount due by \$[0-9,]+\.\d\d\.)")))
+      << warning;
+
+  PrintBatchReport("standard/collect/TaxPayF.rtm");
+  ExpectPagesAsReviewed("epayment_batch_loaded", 1);
+  const std::string page = std::regex_replace(PdfPages(Capture->Files.back()).at(0), std::regex("\\s+"), " ");
+  EXPECT_NE(page.find(warning), std::string::npos) << "wrapped or not, the whole warning\n" << page;
+
+  const std::string returnFile = ::testing::TempDir() + "escrow_short_return.txt";
+  TEPaymentsBusinessRules().ExportEPayments("W24", "ESC01", returnFile, 1, 0);
+  std::ifstream in(returnFile, std::ios::binary);
+  std::string line, shortPaid;
+  while (std::getline(in, line))
+    if (line.compare(0, 25, std::string(17, ' ') + "12-345-6") == 0) shortPaid = line;
+  std::remove(returnFile.c_str());
+  ASSERT_EQ(shortPaid.size(), 531u) << "530 characters and the carriage return";
+  EXPECT_EQ(shortPaid.substr(340, 45), warning.substr(0, 45));
+  EXPECT_EQ(shortPaid.substr(385, 30), std::string(30, ' ')) << "paid by, line 1, stays where it is";
 }
 
 // The same batch posted through the Post E-Payments rules: the two bills
