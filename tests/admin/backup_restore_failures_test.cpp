@@ -8,6 +8,8 @@
 // them in the phase a case names; a disk too small is a small memory file
 // system of its own.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -242,7 +244,17 @@ class TSmallDisk {
   bool mounted_ = false;
 };
 
+// A child killed while its embedded engine holds the engine's shared lock
+// memory can leave it held, and every other engine on the machine then
+// waits: the kill tables run only where nothing else runs, with
+// TAX_KILL_TESTS=1.
+bool KillTablesAllowed() {
+  const char* allowed = std::getenv("TAX_KILL_TESTS");
+  return allowed != nullptr && std::string(allowed) == "1";
+}
+
 TEST_F(BackupRestoreFailures, ARestoreThatFailsLeavesTheOldDatabaseAndTheNextRunLeavesNothingBehind) {
+  if (!KillTablesAllowed()) GTEST_SKIP() << "set TAX_KILL_TESTS=1 on a machine running nothing else";
   ASSERT_EQ(LiveState(), "old");
   // A whole run, for the size of the database it restores; the old
   // database back for the cases.
@@ -342,6 +354,7 @@ class TLowDisk : public TBackupMedium, public TBackupPrompts {
 };
 
 TEST_F(BackupRestoreFailures, ABackupThatFailsLeavesLastWeeksBackupOrNoneAndNeverACutOne) {
+  if (!KillTablesAllowed()) GTEST_SKIP() << "set TAX_KILL_TESTS=1 on a machine running nothing else";
   const std::string oldBackup = ReadFile(Container);
   const std::string oldChecksum = ReadFile(Checksum);
   ASSERT_FALSE(oldChecksum.empty());
