@@ -76,6 +76,28 @@ TEST_F(ViewBodiesTest, BillTotalsAndOwnerFollowTheirTables) {
   EXPECT_EQ(storage->TViewTaxbills_Count("PARCELNBR = '" + parcel + "'", false), 1);
 }
 
+// Bills page by the year of their period, kept on the bill: it follows
+// every change of the bill's period row and of the bill's period.
+TEST_F(ViewBodiesTest, BillYearFollowsItsPeriod) {
+  const struct {
+    std::string change;
+    int year;
+  } steps[] = {
+      {"insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('W24', 'Winter 2024', 2024)", 2024},
+      {"update TAXPERIODS set TAXYEAR = 2025 where TAXPERIOD = 'W24'", 2025},
+      {"insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('S23', 'Summer 2023', 2023)", 2025},
+      {"update TAXBILLS set TAXPERIOD = 'S23'", 2023},
+      {"update TAXPERIODS set TAXPERIOD = 'S22' where TAXPERIOD = 'S23'", 0},
+      {"update TAXPERIODS set TAXPERIOD = 'S23', TAXYEAR = 2022 where TAXPERIOD = 'S22'", 2022},
+      {"delete from TAXPERIODS where TAXPERIOD = 'S23'", 0},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.change);
+    Exec({step.change});
+    EXPECT_EQ(storage->TQvTaxbillParcelOwners_ByCreateFirstPage(1, "", "")->GetItem(0)->GetTaxyeardsc(), step.year);
+  }
+}
+
 TEST_F(ViewBodiesTest, DescriptionsForListsJoinCodeAndText) {
   // The longest description fills the 31 characters exactly.
   Exec({"insert into CLASSES (PROPERTYCLASS, CLASSDESC) values ('401', 'RESIDENTIAL IMPROVED SITE')"});

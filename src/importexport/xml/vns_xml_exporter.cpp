@@ -72,11 +72,13 @@ const Names& ParcelLeftOut() {
   return names;
 }
 
+// periodtaxyear is the period's year, kept on the bill by a trigger for the
+// bill lists' index; the file gives the period.
 const Names& BillLeftOut() {
   static const Names names = {"parcelnbr", "taxbillid", "ownersortname", "propsortaddr", "tbillzipcode",
                               "tbillsortname", "ownerhistoriccontactid", "tbillhistoriccontactid", "lasteditdate",
                               "lastedituser", "ownercontactid", "tbillcontactid", "basepioverrideyn",
-                              "jxbillingtype"};
+                              "jxbillingtype", "periodtaxyear"};
   return names;
 }
 
