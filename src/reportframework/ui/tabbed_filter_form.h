@@ -67,8 +67,8 @@ class TVNSTabbedFilterForm : public TVNSSecondaryForm {
   void SetSortByItems(const TStringList& captions, const TStringList& keys);
   // Adds a criteria page before the Order page.
   void AddFilterPage(QWidget* page, const std::string& caption);
-  // A page named name holding one frame.
-  static QWidget* NewFilterPage(const char* name, QWidget* content);
+  // Whether the page's tab is shown.
+  bool PageShown(QWidget* page) const;
   // Loads the saved names and sets the initial states; subclasses call it
   // at the end of their construction.
   void PrepareDialog();
@@ -107,6 +107,7 @@ class TVNSTabbedFilterForm : public TVNSSecondaryForm {
  protected:
   void FormStartupActionExecute() override;
   void FormUpdateUI() override { UpdateUI(); }
+  void ShowPage(QWidget* page, bool shown);
 
  private:
   // Whether the Sort By combo shows a choice other than "<None>".
