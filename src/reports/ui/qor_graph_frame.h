@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +61,14 @@ class TQorGraphFrame : public QWidget {
   bool NeedsRecalculation = false;
 
  protected:
+  // One captioned choice of the "Filters" box.
+  struct TFilterChoice {
+    const char* Caption;
+    QWidget* Choice;
+  };
+  // The "Filters" box: the graph's choices down its first two columns, each
+  // after its caption, and the chart options beside them.
+  void PlaceFilters(std::initializer_list<TFilterChoice> choices);
   // "Refresh Graph" in bold while set, "Calc Graph" otherwise.
   void SetNeedsRecalculation(bool value);
   // The chart when `text` is empty, else `text` in its place.
