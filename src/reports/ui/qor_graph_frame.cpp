@@ -188,16 +188,9 @@ void TQorGraphFrame::ClearChart() {
 
 void TQorGraphFrame::JvButton1Click() {
   THourglassScope hourglass;
-  FRefreshing = true;
-  try {
-    RefreshData();
-    RefreshGrid();
-    RefreshGraph();
-  } catch (...) {
-    FRefreshing = false;
-    throw;
-  }
-  FRefreshing = false;
+  RefreshData();
+  RefreshGrid();
+  RefreshGraph();
   SetNeedsRecalculation(false);
 }
 
