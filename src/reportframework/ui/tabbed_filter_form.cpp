@@ -142,17 +142,16 @@ TVNSReportFilterBusinessRules& TVNSTabbedFilterForm::Filters() {
   return *FFilters;
 }
 
-QWidget* TVNSTabbedFilterForm::NewFilterPage(const char* name, QWidget* content) {
-  auto* page = new QWidget;
-  page->setObjectName(QString::fromLatin1(name));
-  auto* layout = new QVBoxLayout(page);
-  content->setParent(page);
-  layout->addWidget(content);
-  return page;
-}
-
 void TVNSTabbedFilterForm::AddFilterPage(QWidget* page, const std::string& caption) {
   FilterPageControl->insertTab(FilterPageControl->indexOf(OrderTabSheet), page, ToQString(caption));
+}
+
+void TVNSTabbedFilterForm::ShowPage(QWidget* page, bool shown) {
+  FilterPageControl->setTabVisible(FilterPageControl->indexOf(page), shown);
+}
+
+bool TVNSTabbedFilterForm::PageShown(QWidget* page) const {
+  return FilterPageControl->isTabVisible(FilterPageControl->indexOf(page));
 }
 
 void TVNSTabbedFilterForm::SetSortByItems(const TStringList& captions, const TStringList& keys) {
@@ -215,14 +214,6 @@ void TVNSTabbedFilterForm::UpdateUI() {
 void TVNSTabbedFilterForm::accept() {
   DoScreenScrape();
   TVNSSecondaryForm::accept();
-}
-
-void TVNSTabbedFilterForm::DisableSortByValues() {
-  for (int i = 0; i < 4; ++i) {
-    AscendingRadioButton[i]->setEnabled(false);
-    DescendingRadioButton[i]->setEnabled(false);
-    if (i > 0) SortByIncCombo[i]->setEnabled(false);
-  }
 }
 
 void TVNSTabbedFilterForm::SetSpecificControlsInitialStates() {

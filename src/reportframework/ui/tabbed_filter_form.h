@@ -37,7 +37,6 @@ class TVNSTabbedFilterForm : public TVNSSecondaryForm {
   virtual void ClearForm();
   virtual void ClearSpecificControls();
   virtual void DeleteFilter(const std::string& name);
-  virtual void DisableSortByValues();
   // The scrape, the specific lines and the order lines into
   // shScreenContents; answers their saved form.
   virtual std::string DoScreenScrape();
@@ -67,8 +66,8 @@ class TVNSTabbedFilterForm : public TVNSSecondaryForm {
   void SetSortByItems(const TStringList& captions, const TStringList& keys);
   // Adds a criteria page before the Order page.
   void AddFilterPage(QWidget* page, const std::string& caption);
-  // A page named name holding one frame.
-  static QWidget* NewFilterPage(const char* name, QWidget* content);
+  // Whether the page's tab is shown.
+  bool PageShown(QWidget* page) const;
   // Loads the saved names and sets the initial states; subclasses call it
   // at the end of their construction.
   void PrepareDialog();
@@ -78,7 +77,6 @@ class TVNSTabbedFilterForm : public TVNSSecondaryForm {
   void accept() override;
 
   bool RestoringFilter() const { return FRestoringFilter; }
-  const std::string& ClassNameofForm() const { return FClassNameofForm; }
   const std::string& DefaultSortOrder() const { return FDefaultSortOrder; }
 
   // The Save Filter and Delete Filter buttons and the combo's close-up.
@@ -107,6 +105,7 @@ class TVNSTabbedFilterForm : public TVNSSecondaryForm {
  protected:
   void FormStartupActionExecute() override;
   void FormUpdateUI() override { UpdateUI(); }
+  void ShowPage(QWidget* page, bool shown);
 
  private:
   // Whether the Sort By combo shows a choice other than "<None>".

@@ -1,10 +1,8 @@
 #include "reportframework/ui/tax_reports_filter_form.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 #include "controls/key_value_combo.h"
 #include "controls/read_only_buttons.h"
@@ -15,6 +13,7 @@
 #include "foundation/values/text_basics.h"
 #include "platform/ui/latin1_text.h"
 #include "reportframework/core/report_utils.h"
+#include "reportframework/ui/filter_page_builder.h"
 #include "reportframework/ui/list_box_filter_top_frame.h"
 #include "reportframework/ui/report_actv_types_frame.h"
 #include "reportframework/ui/report_print_by_frames.h"
@@ -37,29 +36,16 @@ TVNSTaxReportsFilterForm::TVNSTaxReportsFilterForm(QWidget* parent)
   framePrintBy->setObjectName(QStringLiteral("framePrintBy"));
   cbValueYear = new TQORTestCustomComboBox;
   cbValueYear->setObjectName(QStringLiteral("cbValueYear"));
-  auto* printBy = new QWidget;
-  auto* printByLayout = new QVBoxLayout(printBy);
-  printByLayout->setContentsMargins(0, 0, 0, 0);
-  printByLayout->addWidget(framePrintBy);
-  auto* yearRow = new QHBoxLayout;
   auto* yearLabel = new QLabel(QStringLiteral("Value Year:"));
   yearLabel->setBuddy(cbValueYear);
-  yearRow->addWidget(yearLabel);
-  yearRow->addWidget(cbValueYear);
-  yearRow->addStretch(1);
-  printByLayout->addLayout(yearRow);
-  tbsPrintBy = NewFilterPage("tbsPrintBy", printBy);
+  TFilterPageBuilder pages(*this);
+  tbsPrintBy = pages.Add("tbsPrintBy", "&Print By", TFilterColumn().Add(framePrintBy).Row({yearLabel, cbValueYear}));
   frameSelectBy = new TVNSReportSelectByFrame;
-  tbsSelection = NewFilterPage("tbsSelection", frameSelectBy);
+  tbsSelection = pages.Add("tbsSelection", "Se&lection", frameSelectBy);
   frameValues = new TVNSReportValuesFrame;
-  tbsValues = NewFilterPage("tbsValues", frameValues);
+  tbsValues = pages.Add("tbsValues", "&Values", frameValues);
   frameActvTypes = new TVNSReportActvTypesFrame;
-  tbsActivityTypes = NewFilterPage("tbsActivityTypes", frameActvTypes);
-  AddFilterPage(tbsPrintBy, "&Print By");
-  AddFilterPage(tbsSelection, "Se&lection");
-  AddFilterPage(tbsValues, "&Values");
-  AddFilterPage(tbsActivityTypes, "Activity T&ypes");
-  FilterPageControl->setTabText(FilterPageControl->indexOf(OrderTabSheet), QStringLiteral("O&rder"));
+  tbsActivityTypes = pages.Add("tbsActivityTypes", "Activity T&ypes", frameActvTypes);
 
   SetSortByItems(TStringList{"Parcel Number", "Owner Name", "Property Address", "Tax Bill Name"},
                  TStringList{"parcelnbr", "ownersortname", "propsortaddr", "tbillsortname"});
@@ -80,10 +66,6 @@ TVNSTaxReportsFilterForm::TVNSTaxReportsFilterForm(QWidget* parent)
   });
   LoadYears();
   PrepareDialog();
-}
-
-void TVNSTaxReportsFilterForm::ShowPage(QWidget* page, bool shown) {
-  FilterPageControl->setTabVisible(FilterPageControl->indexOf(page), shown);
 }
 
 void TVNSTaxReportsFilterForm::LoadFilterInformation(const TVNSTaxReportInputOptions& options) {

@@ -53,7 +53,6 @@ class TVNSTaxReportsFilterForm : public TVNSTabbedFilterForm {
   void FormStartupActionExecute() override;
 
  private:
-  void ShowPage(QWidget* page, bool shown);
   void SetSortItems(int sort, const std::vector<std::pair<const char*, const char*>>& items);
 
   bool FNoYearDefault = false;

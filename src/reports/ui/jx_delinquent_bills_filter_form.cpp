@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 #include "controls/calendar_edit.h"
 #include "controls/key_value_combo.h"
@@ -21,6 +20,7 @@
 #include "models/views/view_taxperiods.h"
 #include "parcels/parcel_number_edit.h"
 #include "platform/ui/latin1_text.h"
+#include "reportframework/ui/filter_page_builder.h"
 #include "reportframework/ui/list_box_filter_top_frame.h"
 #include "reportframework/ui/within_authority_frame.h"
 #include "reports/ui/filter_controls.h"
@@ -73,9 +73,6 @@ TJXDeliquentBillsFilterForm::TJXDeliquentBillsFilterForm(QWidget* parent)
   auto* totals = new QHBoxLayout(pnlSubTotals);
   for (QWidget* button : {rbTotalByYear, rbTotalByDate, rbNoTotal}) totals->addWidget(button);
 
-  auto* general = new QWidget;
-  auto* generalLayout = new QVBoxLayout(general);
-  generalLayout->setContentsMargins(0, 0, 0, 0);
   auto* keys = new QGridLayout;
   const auto labelled = [keys](int column, const char* caption, QWidget* box) {
     auto* label = new QLabel(QString::fromLatin1(caption));
@@ -87,20 +84,14 @@ TJXDeliquentBillsFilterForm::TJXDeliquentBillsFilterForm(QWidget* parent)
   labelled(2, "Ending Tax Year:", edtEndTaxYear);
   labelled(4, "Tax Unit:", cbTaxUnit);
   keys->setColumnStretch(5, 1);
-  generalLayout->addLayout(keys);
-  generalLayout->addWidget(framePrintBy, 1);
-  generalLayout->addWidget(pnlSubTotals);
-  tbsGeneral = NewFilterPage("tbsGeneral", general);
+  TFilterPageBuilder pages(*this);
+  tbsGeneral = pages.Add("tbsGeneral", "&General", TFilterColumn().Add(keys).Add(framePrintBy, 1).Add(pnlSubTotals));
   frameSelectBy = new TQVReportSelectByFrame;
-  tbsSelection = NewFilterPage("tbsSelection", frameSelectBy);
+  tbsSelection = pages.Add("tbsSelection", "Se&lection", frameSelectBy);
   frameAuthority = new TQVReportWithinAuthorityFrame;
-  tbsAuthority = NewFilterPage("tbsAuthority", frameAuthority);
+  tbsAuthority = pages.Add("tbsAuthority", "&Authority", frameAuthority);
   framePaymentTypes = filter_controls::NewPaymentMethodsFrame();
-  tbsPaymentMethods = NewFilterPage("tbsPaymentMethods", framePaymentTypes);
-  AddFilterPage(tbsGeneral, "&General");
-  AddFilterPage(tbsSelection, "Se&lection");
-  AddFilterPage(tbsAuthority, "&Authority");
-  AddFilterPage(tbsPaymentMethods, "&Payment Methods");
+  tbsPaymentMethods = pages.Add("tbsPaymentMethods", "&Payment Methods", framePaymentTypes);
 
   for (int i = 0; i < 3; ++i)
     QObject::connect(SortByIncCombo[i], &QComboBox::currentIndexChanged, this, [this, i] {
@@ -125,14 +116,6 @@ bool TJXDeliquentBillsFilterForm::eventFilter(QObject* watched, QEvent* event) {
     edtEndTaxYear->selectAll();
   }
   return TVNSTabbedFilterForm::eventFilter(watched, event);
-}
-
-void TJXDeliquentBillsFilterForm::ShowPage(QWidget* page, bool shown) {
-  FilterPageControl->setTabVisible(FilterPageControl->indexOf(page), shown);
-}
-
-bool TJXDeliquentBillsFilterForm::PageShown(QWidget* page) const {
-  return FilterPageControl->isTabVisible(FilterPageControl->indexOf(page));
 }
 
 void TJXDeliquentBillsFilterForm::ApplyOptions(const TDeliquentBillsFilterOptions& options,

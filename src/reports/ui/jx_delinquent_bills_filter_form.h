@@ -67,8 +67,6 @@ class TJXDeliquentBillsFilterForm : public TVNSTabbedFilterForm {
   void SetSortItems(int sort, const std::vector<TSortItem>& items, int selected, bool readOnly);
   std::string SortText(int sort) const;
   void LoadLists();
-  void ShowPage(QWidget* page, bool shown);
-  bool PageShown(QWidget* page) const;
   // The year of the user's default tax period, else the server's year.
   int DefaultYear() const;
   static int YearOf(const QLineEdit* edit);

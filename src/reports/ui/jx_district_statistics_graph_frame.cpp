@@ -4,8 +4,6 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -60,23 +58,7 @@ TJXDistrictStatisticsGraphFrame::TJXDistrictStatisticsGraphFrame(QWidget* parent
   cmbGraphValues->setCurrentText(QStringLiteral("Taxable"));
   cbTaxYear = new QComboBox;
   cbTaxYear->setObjectName(QStringLiteral("cbTaxYear"));
-  auto* filters = new QGridLayout(GroupBox1);
-  auto label = [](const char* caption, QWidget* buddy) {
-    auto* shown = new QLabel(QString::fromLatin1(caption));
-    shown->setBuddy(buddy);
-    return shown;
-  };
-  filters->addWidget(label("Summary:", cmbSummary), 0, 0);
-  filters->addWidget(cmbSummary, 0, 1);
-  filters->addWidget(label("Graph Values:", cmbGraphValues), 1, 0);
-  filters->addWidget(cmbGraphValues, 1, 1);
-  filters->addWidget(label("Value Year:", cbTaxYear), 2, 0);
-  filters->addWidget(cbTaxYear, 2, 1);
-  filters->addWidget(rdoPie, 0, 2);
-  filters->addWidget(rdoBar, 1, 2);
-  filters->addWidget(chkShowLegend, 0, 3);
-  filters->addWidget(chkShowLabels, 1, 3);
-  filters->addWidget(ckbShowFilterCriteria, 2, 3);
+  PlaceFilters({{"Summary:", cmbSummary}, {"Graph Values:", cmbGraphValues}, {"Value Year:", cbTaxYear}});
   chtData->chart()->setTitle(QStringLiteral("County-Wide Statistics"));
   grdData->setHeaderLabels({"District Name", "Count", "Assessed", "Equalized", "Taxable", "PRE", "Non-PRE", "Acres"});
 

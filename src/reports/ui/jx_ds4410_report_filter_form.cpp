@@ -21,6 +21,7 @@
 #include "platform/ui/framework/combo_routines.h"
 #include "platform/ui/latin1_text.h"
 #include "reportframework/filter_dialog_text.h"
+#include "reportframework/ui/filter_page_builder.h"
 #include "reportframework/ui/list_box_filter_top_frame.h"
 #include "reports/criteria/tax_reports_setup_criteria.h"
 #include "reports/ui/filter_controls.h"
@@ -108,34 +109,25 @@ TJXDS4410ReportFilterFOrm::TJXDS4410ReportFilterFOrm(QWidget* parent)
   frameVillages = filter_controls::ListFrame("frameVillages", "Selected VIllages", "All Villages");
   frameVillages->QuoteKeys = false;
 
-  auto* printBy = new QWidget;
-  auto* printByLayout = new QVBoxLayout(printBy);
-  printByLayout->setContentsMargins(0, 0, 0, 0);
-  auto* from = new QHBoxLayout;
-  from->addWidget(DS4410Caption("Tabulate From:", cbTabulateFrom));
-  from->addWidget(cbTabulateFrom);
-  from->addStretch(1);
-  printByLayout->addLayout(from);
-  printByLayout->addWidget(pnlTaxPeriod);
-  printByLayout->addWidget(pnlRanges);
   auto* lists = new QHBoxLayout;
   lists->addWidget(frameTaxUnits, 1);
   lists->addWidget(pnlDistricts, 1);
   lists->addWidget(frameVillages, 1);
-  printByLayout->addLayout(lists, 1);
-  tbsPrintBy = NewFilterPage("tbsPrintBy", printBy);
+  TFilterPageBuilder pages(*this);
+  tbsPrintBy = pages.Add("tbsPrintBy", "&Print By",
+                         TFilterColumn()
+                             .Row({DS4410Caption("Tabulate From:", cbTabulateFrom), cbTabulateFrom})
+                             .Add(pnlTaxPeriod)
+                             .Add(pnlRanges)
+                             .Add(lists, 1));
   frameSelectBy = new TQVReportSelectByFrame;
-  tbsSelection = NewFilterPage("tbsSelection", frameSelectBy);
+  tbsSelection = pages.Add("tbsSelection", "Se&lection", frameSelectBy);
   frameValues = new TQVReportValuesFrame;
-  tbsValues = NewFilterPage("tbsValues", frameValues);
+  tbsValues = pages.Add("tbsValues", "&Values", frameValues);
   frameEditDates = new TQVReportEditDateFrame;
   frameEditDates->Modes.DS4410Mode = true;
-  tbsActivityTypes = NewFilterPage("tbsActivityTypes", frameEditDates);
-  AddFilterPage(tbsPrintBy, "&Print By");
-  AddFilterPage(tbsSelection, "Se&lection");
-  AddFilterPage(tbsValues, "&Values");
-  AddFilterPage(tbsActivityTypes, "Activity &Types");
-  FilterPageControl->setTabVisible(FilterPageControl->indexOf(OrderTabSheet), false);
+  tbsActivityTypes = pages.Add("tbsActivityTypes", "Activity &Types", frameEditDates);
+  ShowPage(OrderTabSheet, false);
   FilterPageControl->setCurrentWidget(tbsPrintBy);
 
   setTabOrder(cbTabulateFrom, cbTaxPeriod);

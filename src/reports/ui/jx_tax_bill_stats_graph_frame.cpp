@@ -4,9 +4,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QLineEdit>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -51,23 +49,7 @@ TJXTaxBillStatsGraphFrame::TJXTaxBillStatsGraphFrame(QWidget* parent) : TQorGrap
   cbTaxPeriod->setEditable(true);
   cbTaxPeriod->setMaxCount(10000);
   cbTaxPeriod->lineEdit()->setMaxLength(4);
-  auto* filters = new QGridLayout(GroupBox1);
-  auto label = [](const char* caption, QWidget* buddy) {
-    auto* shown = new QLabel(QString::fromLatin1(caption));
-    shown->setBuddy(buddy);
-    return shown;
-  };
-  filters->addWidget(label("Graph Values:", cmbGraphValues), 0, 0);
-  filters->addWidget(cmbGraphValues, 0, 1);
-  filters->addWidget(label("Summary:", cmbSummary), 1, 0);
-  filters->addWidget(cmbSummary, 1, 1);
-  filters->addWidget(label("Tax Period:", cbTaxPeriod), 2, 0);
-  filters->addWidget(cbTaxPeriod, 2, 1);
-  filters->addWidget(rdoPie, 0, 2);
-  filters->addWidget(rdoBar, 1, 2);
-  filters->addWidget(chkShowLegend, 0, 3);
-  filters->addWidget(chkShowLabels, 1, 3);
-  filters->addWidget(ckbShowFilterCriteria, 2, 3);
+  PlaceFilters({{"Graph Values:", cmbGraphValues}, {"Summary:", cmbSummary}, {"Tax Period:", cbTaxPeriod}});
   chtData->chart()->setTitle(QStringLiteral("Tax Bill Statistics"));
   grdData->setHeaderLabels(
       {"Description", "+ Current Tax Levy", "WG Penalty", "WG Interest", "- Payments", "= Current Tax Due"});

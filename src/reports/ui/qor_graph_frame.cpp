@@ -6,6 +6,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -110,6 +111,23 @@ TQorGraphFrame::TQorGraphFrame(QWidget* parent) : QWidget(parent) {
   });
 }
 
+void TQorGraphFrame::PlaceFilters(std::initializer_list<TFilterChoice> choices) {
+  auto* filters = new QGridLayout(GroupBox1);
+  int row = 0;
+  for (const TFilterChoice& choice : choices) {
+    auto* caption = new QLabel(QString::fromLatin1(choice.Caption));
+    caption->setBuddy(choice.Choice);
+    filters->addWidget(caption, row, 0);
+    filters->addWidget(choice.Choice, row, 1);
+    ++row;
+  }
+  filters->addWidget(rdoPie, 0, 2);
+  filters->addWidget(rdoBar, 1, 2);
+  filters->addWidget(chkShowLegend, 0, 3);
+  filters->addWidget(chkShowLabels, 1, 3);
+  filters->addWidget(ckbShowFilterCriteria, 2, 3);
+}
+
 void TQorGraphFrame::SetNeedsRecalculation(bool value) {
   NeedsRecalculation = value;
   JvButton1->setText(value ? QStringLiteral("Refresh Graph") : QStringLiteral("Calc Graph"));
@@ -170,16 +188,9 @@ void TQorGraphFrame::ClearChart() {
 
 void TQorGraphFrame::JvButton1Click() {
   THourglassScope hourglass;
-  FRefreshing = true;
-  try {
-    RefreshData();
-    RefreshGrid();
-    RefreshGraph();
-  } catch (...) {
-    FRefreshing = false;
-    throw;
-  }
-  FRefreshing = false;
+  RefreshData();
+  RefreshGrid();
+  RefreshGraph();
   SetNeedsRecalculation(false);
 }
 

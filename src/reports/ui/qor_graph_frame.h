@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,8 +38,6 @@ class TQorGraphFrame : public QWidget {
   virtual void InializeGraph() {}
   virtual void JvButton1Click();
 
-  bool Refreshing() const { return FRefreshing; }
-
   QGroupBox* GroupBox1;
   QPushButton* JvButton1;
   QPushButton* btnAdvanced;
@@ -60,6 +59,14 @@ class TQorGraphFrame : public QWidget {
   bool NeedsRecalculation = false;
 
  protected:
+  // One captioned choice of the "Filters" box.
+  struct TFilterChoice {
+    const char* Caption;
+    QWidget* Choice;
+  };
+  // The "Filters" box: the graph's choices down its first two columns, each
+  // after its caption, and the chart options beside them.
+  void PlaceFilters(std::initializer_list<TFilterChoice> choices);
   // "Refresh Graph" in bold while set, "Calc Graph" otherwise.
   void SetNeedsRecalculation(bool value);
   // The chart when `text` is empty, else `text` in its place.
@@ -80,6 +87,5 @@ class TQorGraphFrame : public QWidget {
   void PrintGraph(const char* layout, const QString& title, report::Table& rows, report::Table& criteria);
 
  private:
-  bool FRefreshing = false;
   std::string FCountyName, FNotation;
 };

@@ -1,18 +1,17 @@
 #include "reports/ui/qv_cert_exemptions_filter_form.h"
 
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 #include "controls/key_value_combo.h"
 #include "controls/read_only_buttons.h"
 #include "foundation/values/number_texts.h"
 #include "foundation/values/text_basics.h"
 #include "models/rows/taxrolltypes.h"
+#include "reportframework/ui/filter_page_builder.h"
 #include "reportframework/ui/list_box_filter_top_frame.h"
 #include "reportframework/ui/roll_type_frame.h"
 #include "reports/ui/filter_controls.h"
@@ -55,22 +54,13 @@ TQVCertExemptionsFilterForm::TQVCertExemptionsFilterForm(QWidget* parent)
   LoadCertificateRollTypes(*frameRollTypes->frameTaxRollTypes);
   frameTaxUnits = filter_controls::ListFrame("frameTaxUnits", "Selected Tax Units", "All Tax Units");
 
-  auto* general = new QWidget;
-  auto* layout = new QVBoxLayout(general);
-  auto* year = new QHBoxLayout;
   auto* yearLabel = new QLabel(QStringLiteral("Value Year:"));
   yearLabel->setBuddy(cbValueYear);
-  year->addWidget(yearLabel);
-  year->addWidget(cbValueYear);
-  year->addWidget(ckExcludeRetired);
-  year->addStretch(1);
-  layout->addLayout(year);
-  auto* lists = new QHBoxLayout;
-  lists->addWidget(frameRollTypes);
-  lists->addWidget(frameTaxUnits);
-  layout->addLayout(lists, 1);
-  tbsGeneral = NewFilterPage("tbsGeneral", general);
-  AddFilterPage(tbsGeneral, "&General");
+  tbsGeneral = TFilterPageBuilder(*this).Add("tbsGeneral", "&General",
+                                             TFilterColumn()
+                                                 .WithMargins()
+                                                 .Row({yearLabel, cbValueYear, ckExcludeRetired})
+                                                 .Beside({frameRollTypes, frameTaxUnits}, 1));
 
   TStringList years;
   TStringList units;

@@ -1,10 +1,8 @@
 #include "reports/ui/qv_parcels_filter_form.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QLabel>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 #include "controls/key_value_combo.h"
 #include "controls/read_only_buttons.h"
@@ -13,6 +11,7 @@
 #include "foundation/values/text_basics.h"
 #include "platform/ui/framework/combo_routines.h"
 #include "reportframework/core/criteria_lists.h"
+#include "reportframework/ui/filter_page_builder.h"
 #include "reportframework/ui/list_box_filter_top_frame.h"
 #include "reportframework/ui/notes_filter_frame.h"
 #include "reportframework/ui/report_print_by_frames.h"
@@ -28,49 +27,26 @@
 TQVParcelsFilterForm::TQVParcelsFilterForm(QWidget* parent) : TQVPrintByFilterForm("TQVParcelsFilterForm", parent) {
   setWindowTitle(QStringLiteral("Filter"));
   lblReportFilter->setText(QStringLiteral("Filter"));
-  auto* general = new QWidget;
-  auto* generalLayout = new QVBoxLayout(general);
-  generalLayout->setContentsMargins(0, 0, 0, 0);
-  auto* keys = new QHBoxLayout;
-  keys->addWidget(lblTaxPeriod);
-  keys->addWidget(cbTaxPeriod);
-  keys->addWidget(lblTaxYear);
-  keys->addWidget(cbTaxYear);
-  keys->addStretch(1);
-  generalLayout->addLayout(keys);
-  generalLayout->addWidget(framePrintBy, 1);
-  tbsGeneral = NewFilterPage("tbsGeneral", general);
+  TFilterPageBuilder pages(*this);
+  tbsGeneral = pages.Add("tbsGeneral", "&General",
+                         TFilterColumn().Row({lblTaxPeriod, cbTaxPeriod, lblTaxYear, cbTaxYear}).Add(framePrintBy, 1));
 
   ckbChangedOnly = new TTestQorCheckBoxv3(QStringLiteral("Include Changed Tax Bills Only"));
   ckbChangedOnly->setObjectName(QStringLiteral("ckbChangedOnly"));
   ckbDeferredOnly = new TTestQorCheckBoxv3(QStringLiteral("Include Only Deferred Tax Bills"));
   ckbDeferredOnly->setObjectName(QStringLiteral("ckbDeferredOnly"));
   frameSelectBy = new TQVReportSelectByFrame;
-  auto* selection = new QWidget;
-  auto* selectionLayout = new QVBoxLayout(selection);
-  selectionLayout->setContentsMargins(0, 0, 0, 0);
-  auto* boxes = new QHBoxLayout;
-  boxes->addWidget(ckbChangedOnly);
-  boxes->addWidget(ckbDeferredOnly);
-  boxes->addStretch(1);
-  selectionLayout->addLayout(boxes);
-  selectionLayout->addWidget(frameSelectBy, 1);
-  tbsSelection = NewFilterPage("tbsSelection", selection);
+  tbsSelection = pages.Add("tbsSelection", "S&election",
+                           TFilterColumn().Row({ckbChangedOnly, ckbDeferredOnly}).Add(frameSelectBy, 1));
   frameTBC = new TQVTBCFilterFrame;
-  tbsTaxBillOptions = NewFilterPage("tbsTaxBillOptions", frameTBC);
+  tbsTaxBillOptions = pages.Add("tbsTaxBillOptions", "Tax Bill Options", frameTBC);
   frameValues = new TQVReportValuesFrame;
   frameValues->SetSwampCaption("SWAMP Exemption:");
-  tbsValues = NewFilterPage("tbsValues", frameValues);
+  tbsValues = pages.Add("tbsValues", "&Values", frameValues);
   frameEditDates = new TQVReportEditDateFrame;
-  tbsActivityTypes = NewFilterPage("tbsActivityTypes", frameEditDates);
+  tbsActivityTypes = pages.Add("tbsActivityTypes", "Activity &Types", frameEditDates);
   frameNotes = new TQVReportNotesFrame;
-  tbsNotes = NewFilterPage("tbsNotes", frameNotes);
-  AddFilterPage(tbsGeneral, "&General");
-  AddFilterPage(tbsSelection, "S&election");
-  AddFilterPage(tbsTaxBillOptions, "Tax Bill Options");
-  AddFilterPage(tbsValues, "&Values");
-  AddFilterPage(tbsActivityTypes, "Activity &Types");
-  AddFilterPage(tbsNotes, "&Notes");
+  tbsNotes = pages.Add("tbsNotes", "&Notes", frameNotes);
   ShowPage(OrderTabSheet, false);
   ckbToPrinter->setVisible(false);
   SetSortByItems(TStringList{"Parcel Number"}, TStringList{"parcelnbr"});

@@ -33,14 +33,6 @@ TQVPrintByFilterForm::TQVPrintByFilterForm(const std::string& className, QWidget
   framePrintBy->OnTaxUnitClick = [this] { ReloadValueYears(); };
 }
 
-void TQVPrintByFilterForm::ShowPage(QWidget* page, bool shown) {
-  FilterPageControl->setTabVisible(FilterPageControl->indexOf(page), shown);
-}
-
-bool TQVPrintByFilterForm::PageShown(QWidget* page) const {
-  return FilterPageControl->isTabVisible(FilterPageControl->indexOf(page));
-}
-
 void TQVPrintByFilterForm::ReloadValueYears() {
   if (RestoringFilter()) return;
   const std::string year = cbTaxYear->Text();

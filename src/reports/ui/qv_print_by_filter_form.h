@@ -15,8 +15,6 @@ class TQVPrintByFilterForm : public TVNSTabbedFilterForm {
  public:
   TQVPrintByFilterForm(const std::string& className, QWidget* parent);
 
-  bool PageShown(QWidget* page) const;
-
   void DeleteFilter(const std::string& name) override;
   void InternalApplyFilter(int32_t filterID) override;
   void InternalSaveFilter(int32_t filterID) override;
@@ -29,7 +27,6 @@ class TQVPrintByFilterForm : public TVNSTabbedFilterForm {
   TQVReportPrintByFrame* framePrintBy;
 
  protected:
-  void ShowPage(QWidget* page, bool shown);
   // The value years of the one chosen tax unit (all units' otherwise); the
   // year shown is kept when still listed. Nothing while a filter is restored.
   void ReloadValueYears();

@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 #include "controls/calendar_edit.h"
 #include "controls/key_value_combo.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/framework/combo_routines.h"
 #include "platform/ui/latin1_text.h"
 #include "reportframework/core/criteria_lists.h"
+#include "reportframework/ui/filter_page_builder.h"
 #include "reportframework/ui/list_box_filter_top_frame.h"
 #include "reportframework/ui/within_authority_frame.h"
 #include "reports/ui/filter_controls.h"
@@ -53,9 +53,6 @@ TQVReceiptFilterForm::TQVReceiptFilterForm(QWidget* parent) : TVNSTabbedFilterFo
   lblTaxUnit = new QLabel(QStringLiteral("Tax Unit:"));
   lblTaxUnit->setBuddy(cbTaxUnit);
   framePrintBy = new TQVReportReceiptFrame;
-  auto* general = new QWidget;
-  auto* generalLayout = new QVBoxLayout(general);
-  generalLayout->setContentsMargins(0, 0, 0, 0);
   auto* keys = new QHBoxLayout;
   keys->addWidget(lblTaxPeriod);
   keys->addWidget(cbTaxPeriod);
@@ -63,19 +60,14 @@ TQVReceiptFilterForm::TQVReceiptFilterForm(QWidget* parent) : TVNSTabbedFilterFo
   keys->addSpacing(20);
   keys->addWidget(lblTaxUnit);
   keys->addWidget(cbTaxUnit, 1);
-  generalLayout->addLayout(keys);
-  generalLayout->addWidget(framePrintBy, 1);
-  tbsGeneral = NewFilterPage("tbsGeneral", general);
+  TFilterPageBuilder pages(*this);
+  tbsGeneral = pages.Add("tbsGeneral", "&General", TFilterColumn().Add(keys).Add(framePrintBy, 1));
   frameSelectBy = new TQVReportSelectByFrame;
-  tbsSelection = NewFilterPage("tbsSelection", frameSelectBy);
+  tbsSelection = pages.Add("tbsSelection", "Se&lection", frameSelectBy);
   frameAuthority = new TQVReportWithinAuthorityFrame;
-  tbsAuthority = NewFilterPage("tbsAuthority", frameAuthority);
+  tbsAuthority = pages.Add("tbsAuthority", "&Authority", frameAuthority);
   framePaymentTypes = filter_controls::NewPaymentMethodsFrame();
-  tbsPaymentMethods = NewFilterPage("tbsPaymentMethods", framePaymentTypes);
-  AddFilterPage(tbsGeneral, "&General");
-  AddFilterPage(tbsSelection, "Se&lection");
-  AddFilterPage(tbsAuthority, "&Authority");
-  AddFilterPage(tbsPaymentMethods, "&Payment Methods");
+  tbsPaymentMethods = pages.Add("tbsPaymentMethods", "&Payment Methods", framePaymentTypes);
 
   TStringList captions;
   TStringList sortKeys;
@@ -103,14 +95,6 @@ TQVReceiptFilterForm::TQVReceiptFilterForm(QWidget* parent) : TVNSTabbedFilterFo
   });
   LoadLists();
   PrepareDialog();
-}
-
-void TQVReceiptFilterForm::ShowPage(QWidget* page, bool shown) {
-  FilterPageControl->setTabVisible(FilterPageControl->indexOf(page), shown);
-}
-
-bool TQVReceiptFilterForm::PageShown(QWidget* page) const {
-  return FilterPageControl->isTabVisible(FilterPageControl->indexOf(page));
 }
 
 void TQVReceiptFilterForm::ApplyOptions(const TReceiptReportFilterOptions& options, const TStringList& criteria) {

@@ -61,8 +61,6 @@ class TQVReceiptFilterForm : public TVNSTabbedFilterForm {
  private:
   TReceiptFilterValues Values();
   void LoadLists();
-  void ShowPage(QWidget* page, bool shown);
-  bool PageShown(QWidget* page) const;
   // Refills the sort after `sort` (0 or 1) from its choice.
   void LoadSortByItems(int sort);
   void SetSortItems(int sort, const std::vector<TReceiptSortItem>& items, int selected);

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 #include "controls/key_value_combo.h"
 #include "controls/read_only_buttons.h"
@@ -21,6 +20,7 @@
 #include "reportframework/filter_dialog_text.h"
 #include "reportframework/core/report_param_criteria.h"
 #include "reportframework/core/report_utils.h"
+#include "reportframework/ui/filter_page_builder.h"
 #include "reportframework/ui/list_box_filter_top_frame.h"
 #include "reportframework/ui/mailing_label_frame.h"
 #include "reportframework/ui/notes_filter_frame.h"
@@ -52,8 +52,9 @@ QLabel* Caption(const char* text, QWidget* buddy) {
 TQVTaxReportsSetupForm::TQVTaxReportsSetupForm(QWidget* parent)
     : TQVPrintByFilterForm("TQVTaxReportsSetupForm", parent) {
   setWindowTitle(QStringLiteral("Report Filter"));
+  TFilterPageBuilder pages(*this);
   frameMailingLabel = new TQVReportMailingLabelFrame;
-  tbsNameCategory = NewFilterPage("tbsNameCategory", frameMailingLabel);
+  tbsNameCategory = pages.Add("tbsNameCategory", "Name &Category", frameMailingLabel);
 
   edtBeginTaxYear = YearEdit("edtBeginTaxYear");
   edtEndTaxYear = YearEdit("edtEndTaxYear");
@@ -61,40 +62,23 @@ TQVTaxReportsSetupForm::TQVTaxReportsSetupForm(QWidget* parent)
   lblBeginTaxYear = Caption("Beginning Tax Year:", edtBeginTaxYear);
   lblEndTaxYear = Caption("Ending Tax Year:", edtEndTaxYear);
   lblNbrofYears = Caption("Nbr of Years:", edtNbrofYears);
-  auto* printBy = new QWidget;
-  auto* printByLayout = new QVBoxLayout(printBy);
-  printByLayout->setContentsMargins(0, 0, 0, 0);
-  auto* keys = new QHBoxLayout;
-  for (QWidget* control : std::initializer_list<QWidget*>{lblTaxPeriod, cbTaxPeriod, lblTaxYear, cbTaxYear, lblNbrofYears,
-                                                          edtNbrofYears, lblBeginTaxYear, edtBeginTaxYear,
-                                                          lblEndTaxYear, edtEndTaxYear})
-    keys->addWidget(control);
-  keys->addStretch(1);
-  printByLayout->addLayout(keys);
-  printByLayout->addWidget(framePrintBy, 1);
-  tbsPrintBy = NewFilterPage("tbsPrintBy", printBy);
-
+  tbsPrintBy = pages.Add("tbsPrintBy", "&Print By",
+                         TFilterColumn()
+                             .Row({lblTaxPeriod, cbTaxPeriod, lblTaxYear, cbTaxYear, lblNbrofYears, edtNbrofYears,
+                                   lblBeginTaxYear, edtBeginTaxYear, lblEndTaxYear, edtEndTaxYear})
+                             .Add(framePrintBy, 1));
   frameAuthority = new TQVReportWithinAuthorityFrame;
-  tbsAuthority = NewFilterPage("tbsAuthority", frameAuthority);
+  tbsAuthority = pages.Add("tbsAuthority", "&Authority", frameAuthority);
   frameSelectBy = new TQVReportSelectByFrame;
-  tbsSelection = NewFilterPage("tbsSelection", frameSelectBy);
+  tbsSelection = pages.Add("tbsSelection", "Se&lection", frameSelectBy);
   frameTaxBillOptions = new TQVReportTaxBillOptionsFrame;
-  tbsTaxBillOptions = NewFilterPage("tbsTaxBillOptions", frameTaxBillOptions);
+  tbsTaxBillOptions = pages.Add("tbsTaxBillOptions", "&Tax Bill Options", frameTaxBillOptions);
   frameValues = new TQVReportValuesFrame;
-  tbsValues = NewFilterPage("tbsValues", frameValues);
+  tbsValues = pages.Add("tbsValues", "&Values", frameValues);
   frameNotes = new TQVReportNotesFrame;
-  tbsNotes = NewFilterPage("tbsNotes", frameNotes);
+  tbsNotes = pages.Add("tbsNotes", "&Notes", frameNotes);
   frameEditDates = new TQVReportEditDateFrame;
-  tbsActivityTypes = NewFilterPage("tbsActivityTypes", frameEditDates);
-  AddFilterPage(tbsNameCategory, "Name &Category");
-  AddFilterPage(tbsPrintBy, "&Print By");
-  AddFilterPage(tbsAuthority, "&Authority");
-  AddFilterPage(tbsSelection, "Se&lection");
-  AddFilterPage(tbsTaxBillOptions, "&Tax Bill Options");
-  AddFilterPage(tbsValues, "&Values");
-  AddFilterPage(tbsNotes, "&Notes");
-  AddFilterPage(tbsActivityTypes, "Activity T&ypes");
-  FilterPageControl->setTabText(FilterPageControl->indexOf(OrderTabSheet), QStringLiteral("O&rder"));
+  tbsActivityTypes = pages.Add("tbsActivityTypes", "Activity T&ypes", frameEditDates);
   for (QWidget* hidden : {static_cast<QWidget*>(lblBeginTaxYear), static_cast<QWidget*>(edtBeginTaxYear),
                           static_cast<QWidget*>(lblEndTaxYear), static_cast<QWidget*>(edtEndTaxYear),
                           static_cast<QWidget*>(lblNbrofYears), static_cast<QWidget*>(edtNbrofYears)})

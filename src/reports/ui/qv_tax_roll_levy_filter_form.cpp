@@ -6,12 +6,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 #include "controls/key_value_combo.h"
 #include "controls/read_only_buttons.h"
 #include "foundation/values/text_basics.h"
 #include "platform/ui/framework/combo_routines.h"
+#include "reportframework/ui/filter_page_builder.h"
 #include "reportframework/ui/list_box_filter_top_frame.h"
 #include "reports/ui/filter_controls.h"
 #include "reports/ui/qv_filter_period_lists.h"
@@ -59,31 +59,22 @@ TQVTaxRollLevyFilterForm::TQVTaxRollLevyFilterForm(QWidget* parent)
   frameDebtSchools = ListFrame("frameDebtSchools", "Selected Debt Schools", "All Debt Schools");
   frameVillages = ListFrame("frameVillages", "Selected Villages", "All Villages");
 
-  auto* general = new QWidget;
-  auto* generalLayout = new QVBoxLayout(general);
-  auto* period = new QHBoxLayout;
   auto* periodLabel = new QLabel(QStringLiteral("Tax Period:"));
   periodLabel->setBuddy(cbTaxPeriod);
-  period->addWidget(periodLabel);
-  period->addWidget(cbTaxPeriod);
-  period->addWidget(pnlFormType);
-  period->addStretch(1);
-  generalLayout->addLayout(period);
-  auto* lists = new QHBoxLayout;
-  lists->addWidget(frameAuthority);
-  lists->addWidget(frameCalcMethods);
-  generalLayout->addLayout(lists, 1);
-  tbsGeneral = NewFilterPage("tbsGeneral", general);
+  TFilterPageBuilder pages(*this);
+  tbsGeneral = pages.Add("tbsGeneral", "&General",
+                         TFilterColumn()
+                             .WithMargins()
+                             .Row({periodLabel, cbTaxPeriod, pnlFormType})
+                             .Beside({frameAuthority, frameCalcMethods}, 1));
   auto* restrictions = new QWidget;
   auto* grid = new QGridLayout(restrictions);
   grid->addWidget(frameTaxUnits, 0, 0);
   grid->addWidget(frameSchools, 0, 1);
   grid->addWidget(frameDebtSchools, 1, 0);
   grid->addWidget(frameVillages, 1, 1);
-  tbsRestrictions = NewFilterPage("tbsRestrictions", restrictions);
-  AddFilterPage(tbsGeneral, "&General");
-  AddFilterPage(tbsRestrictions, "&Restrictions");
-  FilterPageControl->setTabVisible(FilterPageControl->indexOf(OrderTabSheet), false);
+  tbsRestrictions = pages.Add("tbsRestrictions", "&Restrictions", restrictions);
+  ShowPage(OrderTabSheet, false);
 
   FAuthorityHeight = frameAuthority->sizeHint().height();
   LoadLists();

@@ -21,6 +21,7 @@
 #include "models/views/view_propertytypes.h"
 #include "platform/ui/framework/combo_routines.h"
 #include "reportframework/core/report_utils.h"
+#include "reportframework/ui/filter_page_builder.h"
 #include "reportframework/ui/list_box_filter_top_frame.h"
 #include "reports/parcels/qv_rpt_top_rank_exec.h"
 #include "reports/ui/filter_controls.h"
@@ -95,9 +96,8 @@ TQVTopRankReportFilterForm::TQVTopRankReportFilterForm(QWidget* parent)
   grid->addWidget(frameSchoolDist, 3, 2);
   grid->addWidget(frameVillages, 4, 0, 1, 2);
   grid->addWidget(framePropTypes, 4, 2);
-  tbsGeneral = NewFilterPage("tbsGeneral", general);
-  AddFilterPage(tbsGeneral, "&General");
-  FilterPageControl->setTabVisible(FilterPageControl->indexOf(OrderTabSheet), false);
+  tbsGeneral = TFilterPageBuilder(*this).Add("tbsGeneral", "&General", general);
+  ShowPage(OrderTabSheet, false);
   if (auto* outer = qobject_cast<QBoxLayout*>(layout())) outer->insertWidget(outer->count() - 1, ckbPrintAllZero);
 
   LoadYears();

@@ -1,12 +1,10 @@
 #include "reports/ui/vns_manage_pa_filter_form.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 #include "controls/key_value_combo.h"
 #include "controls/read_only_buttons.h"
@@ -15,6 +13,7 @@
 #include "platform/ui/latin1_text.h"
 #include "reportframework/core/criteria_lists.h"
 #include "reportframework/filter_dialog_text.h"
+#include "reportframework/ui/filter_page_builder.h"
 #include "reportframework/ui/mailing_label_frame.h"
 #include "reportframework/ui/notes_filter_frame.h"
 #include "reportframework/ui/report_print_by_frames.h"
@@ -50,33 +49,18 @@ TVNSManagePAFilterForm::TVNSManagePAFilterForm(QWidget* parent)
       cbTaxYear->lineEdit()->setCursorPosition(position);
     });
 
+  TFilterPageBuilder pages(*this);
   frameMailingLabel = new TQVReportMailingLabelFrame;
-  tbsNameCategory = NewFilterPage("tbsNameCategory", frameMailingLabel);
-  auto* printBy = new QWidget;
-  auto* printByLayout = new QVBoxLayout(printBy);
-  printByLayout->setContentsMargins(0, 0, 0, 0);
-  auto* year = new QHBoxLayout;
-  year->addWidget(lblTaxYear);
-  year->addWidget(cbTaxYear);
-  year->addStretch(1);
-  printByLayout->addLayout(year);
-  printByLayout->addWidget(framePrintBy, 1);
-  tbsPrintBy = NewFilterPage("tbsPrintBy", printBy);
+  tbsNameCategory = pages.Add("tbsNameCategory", "Name &Category", frameMailingLabel);
+  tbsPrintBy = pages.Add("tbsPrintBy", "&Print By", TFilterColumn().Row({lblTaxYear, cbTaxYear}).Add(framePrintBy, 1));
   frameSelectBy = new TQVReportSelectByFrame;
-  tbsSelection = NewFilterPage("tbsSelection", frameSelectBy);
+  tbsSelection = pages.Add("tbsSelection", "Se&lection", frameSelectBy);
   frameEditDates = new TQVReportEditDateFrame;
-  tbsActivityTypes = NewFilterPage("tbsActivityTypes", frameEditDates);
+  tbsActivityTypes = pages.Add("tbsActivityTypes", "Activity T&ypes", frameEditDates);
   frameDenials = new TVNSReportDenialsFrame;
-  tbsDenial = NewFilterPage("tbsDenial", frameDenials);
+  tbsDenial = pages.Add("tbsDenial", "D&enial", frameDenials);
   frameNotes = new TQVReportNotesFrame;
-  tbsNotes = NewFilterPage("tbsNotes", frameNotes);
-  AddFilterPage(tbsNameCategory, "Name &Category");
-  AddFilterPage(tbsPrintBy, "&Print By");
-  AddFilterPage(tbsSelection, "Se&lection");
-  AddFilterPage(tbsActivityTypes, "Activity T&ypes");
-  AddFilterPage(tbsDenial, "D&enial");
-  AddFilterPage(tbsNotes, "&Notes");
-  FilterPageControl->setTabText(FilterPageControl->indexOf(OrderTabSheet), QStringLiteral("O&rder"));
+  tbsNotes = pages.Add("tbsNotes", "&Notes", frameNotes);
   ShowPage(tbsNameCategory, false);
 
   TStringList captions;

@@ -12,6 +12,7 @@
 #include "controls/read_only_buttons.h"
 #include "filter_dialog_fixture.h"
 #include "filter_dialog_host.h"
+#include "layout_faults.h"
 #include "platform/ui/framework/ui_test_support.h"
 #include "platform/ui/latin1_text.h"
 #include "reportframework/filter_dialog_text.h"
@@ -199,17 +200,30 @@ TEST_F(FilterDialogTest, SortChoicesOpenOneAfterTheOther) {
   EXPECT_EQ(dialog.SortByIncCombo[0]->Text(), "Parcel Number");
 }
 
-TEST_F(FilterDialogTest, ThePrintByPageScreenshot) {
-  TFilterDialogHost dialog(false, KeyLists.get());
-  dialog.PrintBy->frameTaxUnits->SetSelectedKeyValues("01");
-  dialog.FilterPageControl->setCurrentIndex(0);
-  dialog.resize(dialog.sizeHint());
-  dialog.show();
-  SaveScreenshot(&dialog, "filter_dialog_print_by");
-  TFilterDialogHost twin(true, KeyLists.get());
-  twin.resize(twin.sizeHint());
-  twin.show();
-  SaveScreenshot(&twin, "filter_dialog_print_by_twin");
+TEST_F(FilterDialogTest, ThePrintByPageShowsEveryControlWholeOnTheScreen) {
+  for (const bool twin : {false, true}) {
+    SCOPED_TRACE(twin ? "tax-system frame" : "QV frame");
+    TFilterDialogHost dialog(twin, KeyLists.get());
+    if (!twin) dialog.PrintBy->frameTaxUnits->SetSelectedKeyValues("01");
+    dialog.FilterPageControl->setCurrentIndex(0);
+    dialog.resize(dialog.sizeHint());
+    dialog.show();
+    SaveScreenshot(&dialog, twin ? "filter_dialog_print_by_twin" : "filter_dialog_print_by");
+
+    EXPECT_LE(dialog.width(), 1280);
+    EXPECT_LE(dialog.height(), 720);
+    TReportPrintByFrameBase& page = *dialog.PrintBy;
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             dialog.FilterComboBox, dialog.SaveFilterButton, dialog.DeleteFilterButton, dialog.FilterPageControl,
+             page.rbParcels, page.rbOwners, page.rbPropAddr, page.edtBeginParcelNbr, page.edtEndParcelNbr,
+             page.frameTaxUnits, page.frameVillages, page.lbDistricts, dialog.ckbToPrinter, dialog.OKButton,
+             dialog.CancelButton})
+      EXPECT_TRUE(control->isVisible()) << control->objectName().toStdString();
+    if (twin) {
+      EXPECT_TRUE(static_cast<TVNSReportPrintByFrame&>(page).edtMultipliers->isVisible());
+    }
+    EXPECT_EQ(LayoutFaults(&dialog), std::vector<std::string>{});
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "foundation/values/date_texts.h"
 #include "controls/read_only_buttons.h"
 #include "filter_dialog_fixture.h"
+#include "layout_faults.h"
 #include "platform/ui/framework/ui_test_support.h"
 #include "platform/ui/latin1_text.h"
 #include "reportframework/core/search_criteria.h"
@@ -377,18 +378,42 @@ TEST_F(TaxReportsDialogTest, ATentativeYearAsksAndNoKeepsTheDialogOpen) {
   EXPECT_EQ(dialog->result(), QDialog::Accepted);
 }
 
-TEST_F(TaxReportsDialogTest, ThePagesScreenshots) {
+TEST_F(TaxReportsDialogTest, EveryPageShowsItsControlsWholeOnTheScreen) {
   TVNSTaxReportInputOptions options;
   options.ShowValuesTab = true;
   options.ShowAllZeroLines = true;
   auto dialog = Dialog(options);
-  dialog->resize(dialog->sizeHint().expandedTo(QSize(820, 560)));
+  // The clerks' screens are 1280x720: the dialog fits there whole.
+  dialog->resize(dialog->sizeHint().expandedTo(QSize(820, 560)).boundedTo(QSize(1280, 720)));
   dialog->show();
-  const char* names[] = {"tax_filter_print_by", "tax_filter_selection", "tax_filter_values",
-                         "tax_filter_activity_types", "tax_filter_order"};
+  EXPECT_LE(dialog->width(), 1280);
+  EXPECT_LE(dialog->height(), 720);
+  struct TPage {
+    const char* Screenshot;
+    QWidget* Sheet;
+    const char* Caption;
+    std::vector<QWidget*> Controls;
+  };
+  const TPage pages[] = {
+      {"tax_filter_print_by", dialog->tbsPrintBy, "&Print By",
+       {dialog->framePrintBy->rbParcels, dialog->framePrintBy->frameTaxUnits, dialog->framePrintBy->edtMultipliers,
+        dialog->cbValueYear}},
+      {"tax_filter_selection", dialog->tbsSelection, "Se&lection", {dialog->frameSelectBy}},
+      {"tax_filter_values", dialog->tbsValues, "&Values", {dialog->frameValues}},
+      {"tax_filter_activity_types", dialog->tbsActivityTypes, "Activity T&ypes", {dialog->frameActvTypes}},
+      {"tax_filter_order", dialog->OrderTabSheet, "O&rder",
+       {dialog->SortByIncCombo[0], dialog->AscendingRadioButton[0], dialog->DescendingRadioButton[0],
+        dialog->SortByIncCombo[3]}}};
+  QTabWidget* tabs = dialog->FilterPageControl;
+  ASSERT_EQ(tabs->count(), 5);
   for (int i = 0; i < 5; ++i) {
-    dialog->FilterPageControl->setCurrentIndex(i);
-    SaveScreenshot(dialog.get(), names[i]);
+    SCOPED_TRACE(pages[i].Screenshot);
+    EXPECT_EQ(tabs->widget(i), pages[i].Sheet);
+    EXPECT_EQ(tabs->tabText(i).toStdString(), pages[i].Caption);
+    tabs->setCurrentIndex(i);
+    SaveScreenshot(dialog.get(), pages[i].Screenshot);
+    for (QWidget* control : pages[i].Controls) EXPECT_TRUE(control->isVisible()) << control->objectName().toStdString();
+    EXPECT_EQ(LayoutFaults(dialog.get()), std::vector<std::string>{});
   }
 }
 
