@@ -2,12 +2,11 @@
 
 #include <memory>
 
-#include "framework/bind_to_br.h"
+#include "platform/ui/framework/binder_forwarding.h"
 #include "platform/ui/framework/category_detail_form.h"
 
 class TQORBindingManager;
 class TQORBusinessRules;
-class TQORUIBinder;
 
 // A page bound to a rules object over a small model: the binder maps the
 // page's controls to the model's properties by control name; validation and
@@ -15,9 +14,7 @@ class TQORUIBinder;
 // set up (never in the constructor: the dialog makes pages before it asks
 // Permits); each later set-up keeps the controls' edits and shows them as the
 // rules hold them.
-class TQorCategoryDetailPanelUIForm : public TQorCategoryDetailPanelForm,
-                                      public IQorBindToBR,
-                                      public IQorBindToBRControlUpdates {
+class TQorCategoryDetailPanelUIForm : public TQorCategoryDetailPanelForm, public TQORBinderForwarding {
  public:
   TQorCategoryDetailPanelUIForm();
   ~TQorCategoryDetailPanelUIForm() override;
@@ -31,20 +28,6 @@ class TQorCategoryDetailPanelUIForm : public TQorCategoryDetailPanelForm,
   // the controls show the rules' values again and the error passes on.
   void ApplyUpdates() override;
 
-  virtual void BindPropAndValidate(QWidget* control);
-  virtual bool SupportsBR(TQORCustomBusinessRules* rules) const;
-
-  std::shared_ptr<IQORUISubscriber> GetUIUpdater() override;
-  void SetBusinessRules(TQORCustomBindableBusinessRules* rules) override;
-  TQORCustomBindableBusinessRules* GetBusinessRules() const override;
-  void UpdateBR() override;
-  bool DispatchError(std::string& msg) override;
-  bool DispatchErrorIfMappable(std::string& msg) override;
-  bool FocusError(const std::string& msg) override;
-  bool BRCompatible(TQORCustomBusinessRules* rules) const override { return SupportsBR(rules); }
-  void UpdateControls(IQORUISubscriber* sender, const TStringList* names) override;
-  void UpdateControlMetadata(IQORUISubscriber* sender) override;
-
  protected:
   virtual std::unique_ptr<TQORBusinessRules> CreateBusinessRules() = 0;
   virtual void BRStartUpdates() {}
@@ -53,9 +36,6 @@ class TQorCategoryDetailPanelUIForm : public TQorCategoryDetailPanelForm,
   TQORBusinessRules* BusinessRules() const { return FRules.get(); }
 
  private:
-  TQORUIBinder& GetUIBinder();
-
   std::unique_ptr<TQORBusinessRules> FRules;
   std::unique_ptr<TQORBindingManager> FManager;
-  TQORUIBinder* FBinder = nullptr;
 };

@@ -21,6 +21,7 @@
 #include "parcels/contact_edit_frames.h"
 #include "platform/ui/forms/form_classes.h"
 #include "platform/ui/framework/exception_handlers.h"
+#include "platform/ui/framework/small_dialogs.h"
 #include "platform/ui/latin1_text.h"
 #include "controls/read_only_buttons.h"
 #include "reportframework/ui/list_box_filter_top_frame.h"
@@ -127,18 +128,7 @@ TVNSSelectTaxPeriodForm::TVNSSelectTaxPeriodForm(QWidget* parent) : TQorSecondar
   frameTaxPeriods->rbAll->setText("All Tax Periods");
   frameTaxPeriods->rbSelected->setText("Selected Tax Periods");
   layout->addWidget(frameTaxPeriods, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  btnOK = new QPushButton("OK", this);
-  btnOK->setObjectName("btnOK");
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton("Cancel", this);
-  btnCancel->setObjectName("btnCancel");
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
-  layout->addLayout(buttons);
-  connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  layout->addLayout(NewOKCancelRow(*this, btnOK, btnCancel));
 }
 
 void TVNSSelectTaxPeriodForm::LoadData() {

@@ -40,7 +40,6 @@ class TQorButton : public QPushButton {
  public:
   using QPushButton::QPushButton;
 
-  int BorderWidth() const { return FBorderWidth; }
   void SetBorderWidth(int value);
 
  private:

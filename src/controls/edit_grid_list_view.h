@@ -29,7 +29,6 @@ class TQORTestGridListViewv3 : public QTreeWidget {
   void SyncPanel();
   void ResizeHeader();
   void SaveOriginalWidths();
-  const TStringList& OriginalWidths() const { return FOriginalWidths; }
   int GetGridWidth() const;
   void AdjustColumns();
 
@@ -73,7 +72,6 @@ class TQORTestGridListViewv3 : public QTreeWidget {
   void SetNextFormControl(QWidget* control);
   QWidget* GetPriorFormControl() const;
   void SetPriorFormControl(QWidget* control);
-  int LeftOffset() const { return FLeftOffset; }
   void SetLeftOffset(int value);
 
   virtual void DoDisplayData(int index);

@@ -46,7 +46,6 @@ class TQORTestEditGridComponentPanelv3 : public QFrame {
   // The text written back into the list: as GetItem, but a mask editor gives
   // its text; nothing for a button, whose cell keeps its own text.
   std::optional<std::string> GetSavedItem(int index) const;
-  bool IsEditable(int index) const { return FEditable[index] != 0; }
   TColumnTypev3 ColumnType(int index) const { return FTypes[index]; }
 
   void ResizeComponents(int width);
@@ -65,14 +64,12 @@ class TQORTestEditGridComponentPanelv3 : public QFrame {
   void ClearRowValues();
   // The tab order of the current editor, 0 when there is none.
   int GetCurrentColumnNbr() const;
-  QWidget* CurrentEditor() const { return FCurrent; }
 
   // Handles a navigation key of an editor; sets the key to 0 when the row
   // moved and the first editor should take the focus.
   virtual void EditConrolKeyDown(TQORTestKeyPressObject& keyPress);
   void DoOnColumnCloseUp();
 
-  int ShownRow() const { return FShownRow; }
   void SetShownRow(int row) { FShownRow = row; }
   // Right button pressed over the grid: entry and exit leave the rows alone.
   void SetRightClick(bool value) { FRightClick = value; }

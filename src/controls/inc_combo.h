@@ -41,8 +41,6 @@ class TQorListBoxOptions {
   std::string ColWidths;
   std::string TitleText;
   int Width = 0;
-
-  void AssignTo(TQorListBoxOptions& target) const { target = *this; }
 };
 
 // An edit with a multi-column drop-down list that completes what is typed:
@@ -62,9 +60,6 @@ class TIncCombo : public TQorComboEdit {
   void SetStyle(TComboStyle value) { FStyle = value; }
   bool CanBeBlank() const { return FCanBeBlank; }
   void SetCanBeBlank(bool value) { FCanBeBlank = value; }
-  TEditCharCase CharCase() const { return FCharCase; }
-  void SetCharCase(TEditCharCase value) { FCharCase = value; }
-  TShowComboButton ShowComboButton() const { return FShowComboButton; }
   void SetShowComboButton(TShowComboButton value);
 
   const TStringList& Items() const { return FItems; }
@@ -110,10 +105,6 @@ class TIncCombo : public TQorComboEdit {
   void DropDown();
   void CloseUp();
   QTableWidget* List() const { return FList; }
-
-  // Whether a new item's text is kept after OnNewItem; a handler may clear it.
-  bool AcceptNewItem() const { return FAcceptNewItem; }
-  void SetAcceptNewItem(bool value) { FAcceptNewItem = value; }
 
  signals:
   void OnNewItem(TIncCombo* sender);

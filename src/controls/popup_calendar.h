@@ -17,8 +17,6 @@ class TCalendarLabel : public QLabel {
   TCalendarLabel(const QString& text, QColor textColour, QWidget* parent);
 
   void SetColours(QColor text, QColor background);  // an invalid background: transparent
-  QColor TextColour() const { return FText; }
-  QColor BackgroundColour() const { return FBackground; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

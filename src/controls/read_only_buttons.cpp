@@ -1,7 +1,6 @@
 #include "controls/read_only_buttons.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QPainter>
 
 #include "controls/read_only_input.h"
@@ -41,67 +40,56 @@ void SwitchReadOnlyFocus(QWidget& control, bool readOnly, Qt::FocusPolicy& edita
   control.update();
 }
 
-constexpr int CaptionPanelOffset = 18;
-
-void PlaceCaptionPanel(const QWidget& control, QLabel* panel, int leftOffset) {
-  if (panel == nullptr) return;
-  const QRect bounds = control.geometry();
-  panel->setGeometry(bounds.left() + leftOffset, bounds.top() - 1, bounds.width() - leftOffset, bounds.height() + 1);
-}
-
-// The caption panel of the first versions, laid over the control's text.
-QLabel* ShowCaptionPanel(QWidget& control, QPointer<QLabel>& panel, const QColor& colour, int leftOffset) {
-  if (panel == nullptr) {
-    panel = new QLabel(control.parentWidget());
-    panel->setAutoFillBackground(true);
-    panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  }
-  PlaceCaptionPanel(control, panel, leftOffset);
-  panel->setText(control.property("text").toString());
-  QPalette colours = panel->palette();
-  colours.setColor(QPalette::Window, colour);
-  panel->setPalette(colours);
-  panel->raise();
-  return panel;
-}
-
 }  // namespace
 
-// --- third-version check box ---
+template <class TButton>
+TQorReadOnlyButton<TButton>::TQorReadOnlyButton(const QString& caption, QWidget* parent)
+    : TButton(caption, parent), FColours(DefaultReadOnlyColours(this->palette())) {}
 
-TTestQorCheckBoxv3::TTestQorCheckBoxv3(const QString& caption, QWidget* parent)
-    : QCheckBox(caption, parent), FColours(DefaultReadOnlyColours(palette())) {}
-
-void TTestQorCheckBoxv3::SetReadOnly(bool value) {
+template <class TButton>
+void TQorReadOnlyButton<TButton>::SetReadOnly(bool value) {
   if (value == FReadOnly) return;
   FReadOnly = value;
   SwitchReadOnlyFocus(*this, value, FEditableFocusPolicy);
 }
 
-void TTestQorCheckBoxv3::SetColours(const TQorReadOnlyColours& colours) {
+template <class TButton>
+void TQorReadOnlyButton<TButton>::SetColours(const TQorReadOnlyColours& colours) {
   FColours = colours;
-  update();
+  this->update();
 }
 
-void TTestQorCheckBoxv3::SetAlignment(TQorCaptionAlignment value) {
+template <class TButton>
+void TQorReadOnlyButton<TButton>::SetAlignment(TQorCaptionAlignment value) {
   FAlignment = value;
-  setLayoutDirection(value == taRightJustify ? Qt::LeftToRight : Qt::RightToLeft);
-  update();
+  this->setLayoutDirection(value == taRightJustify ? Qt::LeftToRight : Qt::RightToLeft);
+  this->update();
 }
 
-bool TTestQorCheckBoxv3::event(QEvent* event) {
+template <class TButton>
+bool TQorReadOnlyButton<TButton>::event(QEvent* event) {
   if (FReadOnly && IsReadOnlyDroppedInput(event->type())) return true;
-  return QCheckBox::event(event);
+  return TButton::event(event);
 }
 
-void TTestQorCheckBoxv3::paintEvent(QPaintEvent* event) {
+template <class TButton>
+void TQorReadOnlyButton<TButton>::paintEvent(QPaintEvent* event) {
   if (!FReadOnly) {
-    QCheckBox::paintEvent(event);
+    TButton::paintEvent(event);
     return;
   }
   QPainter painter(this);
-  painter.fillRect(rect(), FColours.Background);
-  const QRect box = ReadOnlyBoxRect(width(), FAlignment, 14);
+  painter.fillRect(this->rect(), FColours.Background);
+  PaintReadOnlyBox(painter);
+  PaintReadOnlyCaption(painter, *this, this->text(), FColours, FAlignment, BoxWidth);
+}
+
+template <>
+const int TQorReadOnlyButton<QCheckBox>::BoxWidth = 14;
+
+template <>
+void TQorReadOnlyButton<QCheckBox>::PaintReadOnlyBox(QPainter& painter) {
+  const QRect box = ReadOnlyBoxRect(width(), FAlignment, BoxWidth);
   painter.fillRect(box, FColours.Button);
   if (isChecked()) {
     painter.save();
@@ -115,44 +103,14 @@ void TTestQorCheckBoxv3::paintEvent(QPaintEvent* event) {
   }
   painter.setPen(FColours.ButtonBorder);
   painter.drawRect(box.adjusted(0, 0, -1, -1));
-  PaintReadOnlyCaption(painter, *this, text(), FColours, FAlignment, 14);
 }
 
-// --- third-version radio button ---
+template <>
+const int TQorReadOnlyButton<QRadioButton>::BoxWidth = 13;
 
-TTestQorRadioButtonv3::TTestQorRadioButtonv3(const QString& caption, QWidget* parent)
-    : QRadioButton(caption, parent), FColours(DefaultReadOnlyColours(palette())) {}
-
-void TTestQorRadioButtonv3::SetReadOnly(bool value) {
-  if (value == FReadOnly) return;
-  FReadOnly = value;
-  SwitchReadOnlyFocus(*this, value, FEditableFocusPolicy);
-}
-
-void TTestQorRadioButtonv3::SetColours(const TQorReadOnlyColours& colours) {
-  FColours = colours;
-  update();
-}
-
-void TTestQorRadioButtonv3::SetAlignment(TQorCaptionAlignment value) {
-  FAlignment = value;
-  setLayoutDirection(value == taRightJustify ? Qt::LeftToRight : Qt::RightToLeft);
-  update();
-}
-
-bool TTestQorRadioButtonv3::event(QEvent* event) {
-  if (FReadOnly && IsReadOnlyDroppedInput(event->type())) return true;
-  return QRadioButton::event(event);
-}
-
-void TTestQorRadioButtonv3::paintEvent(QPaintEvent* event) {
-  if (!FReadOnly) {
-    QRadioButton::paintEvent(event);
-    return;
-  }
-  QPainter painter(this);
-  painter.fillRect(rect(), FColours.Background);
-  const QRect circle = ReadOnlyBoxRect(width(), FAlignment, 13);
+template <>
+void TQorReadOnlyButton<QRadioButton>::PaintReadOnlyBox(QPainter& painter) {
+  const QRect circle = ReadOnlyBoxRect(width(), FAlignment, BoxWidth);
   painter.setBrush(FColours.Button);
   painter.setPen(FColours.ButtonBorder);
   painter.drawEllipse(circle.adjusted(0, 0, -1, -1));
@@ -161,76 +119,7 @@ void TTestQorRadioButtonv3::paintEvent(QPaintEvent* event) {
     painter.setPen(Qt::NoPen);
     painter.drawRect(FAlignment == taRightJustify ? QRect(4, 6, 5, 5) : QRect(width() - 9, 6, 5, 5));
   }
-  PaintReadOnlyCaption(painter, *this, text(), FColours, FAlignment, 13);
 }
 
-// --- first versions ---
-
-TTestQorCheckBox::TTestQorCheckBox(const QString& caption, QWidget* parent)
-    : QCheckBox(caption, parent), FReadOnlyColor(palette().color(QPalette::Button)) {}
-
-TTestQorCheckBox::~TTestQorCheckBox() { delete FPanel; }
-
-void TTestQorCheckBox::SetReadOnly(bool value) {
-  if (value == FReadOnly) return;
-  FReadOnly = value;
-  setEnabled(!value);
-  if (value && parentWidget() != nullptr) {
-    ShowCaptionPanel(*this, FPanel, FReadOnlyColor, CaptionPanelOffset)->setVisible(isVisible());
-  } else if (FPanel != nullptr) {
-    FPanel->hide();
-  }
-}
-
-void TTestQorCheckBox::SetReadOnlyColor(const QColor& value) {
-  FReadOnlyColor = value;
-  if (FPanel == nullptr) return;
-  QPalette colours = FPanel->palette();
-  colours.setColor(QPalette::Window, value);
-  FPanel->setPalette(colours);
-}
-
-void TTestQorCheckBox::moveEvent(QMoveEvent* event) {
-  QCheckBox::moveEvent(event);
-  if (FReadOnly) PlaceCaptionPanel(*this, FPanel, CaptionPanelOffset);
-}
-
-void TTestQorCheckBox::resizeEvent(QResizeEvent* event) {
-  QCheckBox::resizeEvent(event);
-  if (FReadOnly) PlaceCaptionPanel(*this, FPanel, CaptionPanelOffset);
-}
-
-void TTestQorCheckBox::showEvent(QShowEvent* event) {
-  QCheckBox::showEvent(event);
-  if (FReadOnly && FPanel != nullptr) FPanel->show();
-}
-
-void TTestQorCheckBox::hideEvent(QHideEvent* event) {
-  QCheckBox::hideEvent(event);
-  if (FReadOnly && FPanel != nullptr) FPanel->hide();
-}
-
-void TTestQorRadioButton::moveEvent(QMoveEvent* event) {
-  QRadioButton::moveEvent(event);
-  if (FReadOnly) PlaceCaptionPanel(*this, FPanel, CaptionPanelOffset);
-}
-
-void TTestQorRadioButton::resizeEvent(QResizeEvent* event) {
-  QRadioButton::resizeEvent(event);
-  if (FReadOnly) PlaceCaptionPanel(*this, FPanel, CaptionPanelOffset);
-}
-
-TTestQorRadioButton::TTestQorRadioButton(const QString& caption, QWidget* parent)
-    : QRadioButton(caption, parent), FReadOnlyColor(palette().color(QPalette::Button)) {}
-
-TTestQorRadioButton::~TTestQorRadioButton() { delete FPanel; }
-
-void TTestQorRadioButton::SetReadOnly(bool value) {
-  if (value == FReadOnly) return;
-  FReadOnly = value;
-  setEnabled(!value);
-  if (value && parentWidget() != nullptr)
-    ShowCaptionPanel(*this, FPanel, FReadOnlyColor, CaptionPanelOffset)->show();
-  else if (FPanel != nullptr)
-    FPanel->hide();
-}
+template class TQorReadOnlyButton<QCheckBox>;
+template class TQorReadOnlyButton<QRadioButton>;

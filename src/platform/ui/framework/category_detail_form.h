@@ -94,8 +94,6 @@ class TQorCategoryDetailForm : public TQorSecondaryForm {
   void SetShowPrintButton(bool value);
   // The panel made for node; nullptr while none.
   QWidget* NodePanel(QTreeWidgetItem* node) const;
-  // The panel lines kept after loading ("Path=Class,order").
-  const TStringList& PanelDefs() const { return FForms; }
   const std::string& SectionName() const { return FSectionName; }
 
   QLabel* CategoryLabel;

@@ -8,6 +8,7 @@
 
 #include "foundation/values/text_basics.h"
 #include "platform/ui/framework/popup_calendar.h"
+#include "platform/ui/framework/small_dialogs.h"
 
 TQORGridDateForm::TQORGridDateForm(QWidget* parent) : TQORCustomForm(parent) {
   FormCreate();
@@ -21,18 +22,7 @@ TQORGridDateForm::TQORGridDateForm(QWidget* parent) : TQORCustomForm(parent) {
   Calendar = new TQORFormPopupCalendar(pnlMain);
   panel->addWidget(Calendar);
   layout->addWidget(pnlMain, 1);
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch(1);
-  btnOK = new QPushButton("OK", this);
-  btnOK->setObjectName("btnOK");
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton("Cancel", this);
-  btnCancel->setObjectName("btnCancel");
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
-  layout->addLayout(buttons);
-  connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  layout->addLayout(NewOKCancelRow(*this, btnOK, btnCancel));
   Calendar->OnCloseUp = [this] { accept(); };
   Calendar->Calendar->setFocus();
 }

@@ -11,25 +11,19 @@
 #include "platform/ui/framework/control_routines.h"
 #include "platform/ui/framework/grid_data_source.h"
 #include "platform/ui/framework/grid_date_form.h"
+#include "platform/ui/framework/navigation_frames.h"
 #include "platform/ui/latin1_text.h"
 
 TQorGridNavigator::TQorGridNavigator(QWidget* parent) : QWidget(parent) {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto add = [&](const char* name, const char* text) {
-    auto* button = new QToolButton(this);
-    button->setObjectName(name);
-    button->setText(text);
-    layout->addWidget(button);
-    return button;
-  };
-  nbFirst = add("nbFirst", "|<");
-  nbPrior = add("nbPrior", "<");
-  nbNext = add("nbNext", ">");
-  nbLast = add("nbLast", ">|");
-  nbInsert = add("nbInsert", "+");
-  nbAppend = add("nbAppend", "+|");
-  nbDelete = add("nbDelete", "-");
+  nbFirst = AddNavigatorButton(*this, "nbFirst", "|<");
+  nbPrior = AddNavigatorButton(*this, "nbPrior", "<");
+  nbNext = AddNavigatorButton(*this, "nbNext", ">");
+  nbLast = AddNavigatorButton(*this, "nbLast", ">|");
+  nbInsert = AddNavigatorButton(*this, "nbInsert", "+");
+  nbAppend = AddNavigatorButton(*this, "nbAppend", "+|");
+  nbDelete = AddNavigatorButton(*this, "nbDelete", "-");
   layout->addStretch(1);
 }
 

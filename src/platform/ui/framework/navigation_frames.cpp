@@ -5,6 +5,15 @@
 
 #include "platform/ui/forms/gradients.h"
 
+QToolButton* AddNavigatorButton(QWidget& owner, const char* name, const char* text, const char* tip) {
+  auto* button = new QToolButton(&owner);
+  button->setObjectName(name);
+  button->setText(text);
+  if (tip != nullptr) button->setToolTip(tip);
+  owner.layout()->addWidget(button);
+  return button;
+}
+
 TQORNavigationSmallFrame::TQORNavigationSmallFrame(QWidget* parent) : QFrame(parent) {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
@@ -12,26 +21,17 @@ TQORNavigationSmallFrame::TQORNavigationSmallFrame(QWidget* parent) : QFrame(par
   ChildFormGradient = new TQorGradient(this);
   ChildFormGradient->setObjectName("ChildFormGradient");
   ChildFormGradient->lower();
-  sbFirst = AddButton("sbFirst", "|<", "First");
-  sbPrior = AddButton("sbPrior", "<", "Prior");
-  sbNext = AddButton("sbNext", ">", "Next");
-  sbLast = AddButton("sbLast", ">|", "Last");
-}
-
-QToolButton* TQORNavigationSmallFrame::AddButton(const char* name, const char* text, const char* tip) {
-  auto* button = new QToolButton(this);
-  button->setObjectName(name);
-  button->setText(text);
-  button->setToolTip(tip);
-  layout()->addWidget(button);
-  return button;
+  sbFirst = AddNavigatorButton(*this, "sbFirst", "|<", "First");
+  sbPrior = AddNavigatorButton(*this, "sbPrior", "<", "Prior");
+  sbNext = AddNavigatorButton(*this, "sbNext", ">", "Next");
+  sbLast = AddNavigatorButton(*this, "sbLast", ">|", "Last");
 }
 
 TQorNavigationFrame::TQorNavigationFrame(QWidget* parent) : TQORNavigationSmallFrame(parent) {
   // Page buttons stand between prior and next.
   auto* row = static_cast<QHBoxLayout*>(layout());
-  sbPageUp = AddButton("sbPageUp", "<<", "Page Up");
-  sbPageDown = AddButton("sbPageDown", ">>", "Page Down");
+  sbPageUp = AddNavigatorButton(*this, "sbPageUp", "<<", "Page Up");
+  sbPageDown = AddNavigatorButton(*this, "sbPageDown", ">>", "Page Down");
   row->removeWidget(sbPageUp);
   row->removeWidget(sbPageDown);
   row->insertWidget(1, sbPageUp);

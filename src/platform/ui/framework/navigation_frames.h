@@ -5,6 +5,10 @@
 class QToolButton;
 class TQorGradient;
 
+// A record navigator's tool button, named name and showing text, added at
+// the end of owner's layout, with tip as its hint when given.
+QToolButton* AddNavigatorButton(QWidget& owner, const char* name, const char* text, const char* tip = nullptr);
+
 // The first, prior, next and last buttons a screen places and wires itself.
 class TQORNavigationSmallFrame : public QFrame {
   Q_OBJECT
@@ -17,9 +21,6 @@ class TQORNavigationSmallFrame : public QFrame {
   QToolButton* sbPrior = nullptr;
   QToolButton* sbNext = nullptr;
   QToolButton* sbLast = nullptr;
-
- protected:
-  QToolButton* AddButton(const char* name, const char* text, const char* tip);
 };
 
 // The same four buttons with page up and page down.

@@ -27,7 +27,6 @@ class TQORFormPopupCalendar : public QFrame {
   void SetDisplayDate(const std::string& text);
   void SetCalendarDate(TDateTime date);
   TDateTime CalendarDate() const { return FDate; }
-  bool FourDigitYear() const { return FFourDigitYear; }
 
   QCalendarWidget* Calendar;
   QPushButton* TodayButton;

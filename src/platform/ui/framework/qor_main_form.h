@@ -109,13 +109,11 @@ class TQORMainForm : public TQORCustomForm, public IQorToolWindowHost {
   // User option [Startup] LastOpenDataBase.
   static void SaveLastDatabase(const std::string& name);
 
-  // The open connection and its rights module; nullptr when none.
+  // The open connection; nullptr when none.
   TQorIbxDataModule* Connection() const { return FConnection.get(); }
-  TQorIbxAuthDataModule* AuthModule() const { return FAuthModule.get(); }
   bool DatabaseConnected() const;
   // The NAME=VALUE lines the log-in dialog fills.
   TStringList& ConnectionParams() { return FConnectionParams; }
-  const std::string& SavedCaption() const { return FSavedCaption; }
   QAction* Action(const char* name) const;
 
   // The folder of the upgrade scripts and of "on_filenew.sql"; empty: the

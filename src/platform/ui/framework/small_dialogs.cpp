@@ -26,6 +26,22 @@ int YesNoCentredLeft(int outer, int inner) {
 
 }  // namespace
 
+QHBoxLayout* NewOKCancelRow(QDialog& dialog, QPushButton*& ok, QPushButton*& cancel, const char* okName,
+                            const char* cancelName) {
+  auto* row = new QHBoxLayout();
+  row->addStretch(1);
+  ok = new QPushButton(QStringLiteral("OK"), &dialog);
+  ok->setObjectName(QString::fromLatin1(okName));
+  ok->setDefault(true);
+  cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
+  cancel->setObjectName(QString::fromLatin1(cancelName));
+  row->addWidget(ok);
+  row->addWidget(cancel);
+  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+  return row;
+}
+
 TQorCustomDialogForm::TQorCustomDialogForm(QWidget* parent) : TQorSecondaryForm(parent) {
   FormCreate();
   auto* layout = new QVBoxLayout(this);
@@ -41,18 +57,7 @@ TQorCustomDialogForm::TQorCustomDialogForm(QWidget* parent) : TQorSecondaryForm(
   layout->addWidget(pnlClient, 1);
   Bevel1 = DialogBevel(this, "Bevel1");
   layout->addWidget(Bevel1);
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch(1);
-  OkButton = new QPushButton(tr("OK"), this);
-  OkButton->setObjectName(QStringLiteral("OkButton"));
-  OkButton->setDefault(true);
-  CancelButton = new QPushButton(tr("Cancel"), this);
-  CancelButton->setObjectName(QStringLiteral("CancelButton"));
-  buttons->addWidget(OkButton);
-  buttons->addWidget(CancelButton);
-  layout->addLayout(buttons);
-  connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  layout->addLayout(NewOKCancelRow(*this, OkButton, CancelButton, "OkButton", "CancelButton"));
 }
 
 TVNSYesNoDialogForm::TVNSYesNoDialogForm(QWidget* parent) : TQorSecondaryForm(parent) {

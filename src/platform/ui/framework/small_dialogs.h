@@ -4,10 +4,17 @@
 
 #include "platform/ui/forms/secondary_form.h"
 
+class QDialog;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+
+// A row of "OK" (the default button; accepts the dialog) and "Cancel"
+// (rejects it) at the right, named okName and cancelName; the caller places it.
+QHBoxLayout* NewOKCancelRow(QDialog& dialog, QPushButton*& ok, QPushButton*& cancel, const char* okName = "btnOK",
+                            const char* cancelName = "btnCancel");
 
 // The frame of the small dialogs: a section heading over a bevel, the
 // dialog's controls in pnlClient, OK and Cancel at the bottom right.

@@ -22,15 +22,6 @@ TQORUIFrame::TQORUIFrame(QWidget* parent) : TQORFrame(parent) {}
 
 TQORUIFrame::~TQORUIFrame() = default;
 
-TQORUIBinder& TQORUIFrame::GetUIBinder() {
-  if (FBinder == nullptr) FBinder = new TQORUIBinder(this);
-  return *FBinder;
-}
-
-void TQORUIFrame::BindPropAndValidate(QWidget* sender) {
-  GetUIBinder().BindPropAndValidate(sender);
-}
-
 void TQORUIFrame::ValidateGridRowBeforePost(QTableView* grid) {
   auto* source = dynamic_cast<TQORCXGDataSource*>(grid->model());
   if (source == nullptr || !grid->currentIndex().isValid()) return;
@@ -61,47 +52,6 @@ void TQORUIFrame::BindContainerAndValidate(QWidget* container) {
         }
     }
   }
-}
-
-bool TQORUIFrame::SupportsBR(TQORCustomBusinessRules* rules) const {
-  return dynamic_cast<TQORCustomBindableBusinessRules*>(rules) != nullptr;
-}
-
-std::shared_ptr<IQORUISubscriber> TQORUIFrame::GetUIUpdater() {
-  return GetUIBinder().GetUIUpdater();
-}
-
-void TQORUIFrame::SetBusinessRules(TQORCustomBindableBusinessRules* rules) {
-  if (rules == nullptr && FBinder == nullptr) return;
-  GetUIBinder().SetBusinessRules(rules);
-}
-
-TQORCustomBindableBusinessRules* TQORUIFrame::GetBusinessRules() const {
-  return FBinder == nullptr ? nullptr : FBinder->GetBusinessRules();
-}
-
-void TQORUIFrame::UpdateBR() {
-  GetUIBinder().UpdateBR();
-}
-
-bool TQORUIFrame::DispatchError(std::string& msg) {
-  return GetUIBinder().DispatchError(msg);
-}
-
-bool TQORUIFrame::DispatchErrorIfMappable(std::string& msg) {
-  return GetUIBinder().DispatchErrorIfMappable(msg);
-}
-
-bool TQORUIFrame::FocusError(const std::string& msg) {
-  return GetUIBinder().FocusError(msg);
-}
-
-void TQORUIFrame::UpdateControls(IQORUISubscriber* sender, const TStringList* names) {
-  GetUIBinder().UpdateControls(sender, names);
-}
-
-void TQORUIFrame::UpdateControlMetadata(IQORUISubscriber* sender) {
-  GetUIBinder().UpdateControlMetadata(sender);
 }
 
 TVNSHeaderParcelNumberFrame::TVNSHeaderParcelNumberFrame(QWidget* parent) : TQORUIFrame(parent) {

@@ -3,11 +3,10 @@
 #include <QFrame>
 #include <memory>
 
-#include "framework/bind_to_br.h"
+#include "platform/ui/framework/binder_forwarding.h"
 
 class QLabel;
 class QTableView;
-class TQORUIBinder;
 class TStringList;
 
 // The base of every frame; the property qorContainer lets the binder and the
@@ -20,14 +19,11 @@ class TQORFrame : public QFrame {
 // A frame with its own binder, made on first use from the controls the frame
 // holds at that moment. Its edits hand their values to the rules when the
 // focus leaves them.
-class TQORUIFrame : public TQORFrame, public IQorBindToBR, public IQorBindToBRControlUpdates {
+class TQORUIFrame : public TQORFrame, public TQORBinderForwarding {
  public:
   explicit TQORUIFrame(QWidget* parent = nullptr);
   ~TQORUIFrame() override;
 
-  TQORUIBinder& GetUIBinder();
-
-  virtual void BindPropAndValidate(QWidget* sender);
   // The focused row of a grid bound to a collection checks itself; its
   // messages raise.
   virtual void ValidateGridRowBeforePost(QTableView* grid);
@@ -35,21 +31,6 @@ class TQORUIFrame : public TQORFrame, public IQorBindToBR, public IQorBindToBRCo
   virtual void BindContainerAndValidate(QWidget* container);
   // Raises EValidationException with the messages as its text.
   [[noreturn]] virtual void DoRaiseException(const TStringList& messages);
-  virtual bool SupportsBR(TQORCustomBusinessRules* rules) const;
-
-  std::shared_ptr<IQORUISubscriber> GetUIUpdater() override;
-  void SetBusinessRules(TQORCustomBindableBusinessRules* rules) override;
-  TQORCustomBindableBusinessRules* GetBusinessRules() const override;
-  void UpdateBR() override;
-  bool DispatchError(std::string& msg) override;
-  bool DispatchErrorIfMappable(std::string& msg) override;
-  bool FocusError(const std::string& msg) override;
-  bool BRCompatible(TQORCustomBusinessRules* rules) const override { return SupportsBR(rules); }
-  void UpdateControls(IQORUISubscriber* sender, const TStringList* names) override;
-  void UpdateControlMetadata(IQORUISubscriber* sender) override;
-
- private:
-  TQORUIBinder* FBinder = nullptr;
 };
 
 // The header of parcel screens: "Parcel Number:" and the parcel number of

@@ -38,55 +38,10 @@ void TVNSBREditWizardForm::CancelUpdates() {
   Storage()->CancelUpdates();
 }
 
-TQORUIBinder& TVNSBREditWizardForm::GetUIBinder() {
-  if (FBinder == nullptr) FBinder = new TQORUIBinder(this);
-  return *FBinder;
-}
-
-bool TVNSBREditWizardForm::SupportsBR(TQORCustomBusinessRules* rules) const {
-  return dynamic_cast<TQORCustomBindableBusinessRules*>(rules) != nullptr;
-}
-
-std::shared_ptr<IQORUISubscriber> TVNSBREditWizardForm::GetUIUpdater() {
-  return GetUIBinder().GetUIUpdater();
-}
-
-void TVNSBREditWizardForm::SetBusinessRules(TQORCustomBindableBusinessRules* rules) {
-  GetUIBinder().SetBusinessRules(rules);
-}
-
-TQORCustomBindableBusinessRules* TVNSBREditWizardForm::GetBusinessRules() const {
-  return FBinder == nullptr ? nullptr : FBinder->GetBusinessRules();
-}
-
-void TVNSBREditWizardForm::UpdateBR() {
-  if (FBinder != nullptr) FBinder->UpdateBR();
-}
-
-bool TVNSBREditWizardForm::DispatchError(std::string& msg) {
-  return GetUIBinder().DispatchError(msg);
-}
-
-bool TVNSBREditWizardForm::DispatchErrorIfMappable(std::string& msg) {
-  return GetUIBinder().DispatchErrorIfMappable(msg);
-}
-
-bool TVNSBREditWizardForm::FocusError(const std::string& msg) {
-  return GetUIBinder().FocusError(msg);
-}
-
-void TVNSBREditWizardForm::UpdateControls(IQORUISubscriber* sender, const TStringList* names) {
-  if (FBinder != nullptr) FBinder->UpdateControls(sender, names);
-}
-
-void TVNSBREditWizardForm::UpdateControlMetadata(IQORUISubscriber* sender) {
-  if (FBinder != nullptr) FBinder->UpdateControlMetadata(sender);
-}
-
 void TVNSBREditWizardForm::SwitchPage(QWidget* fromSheet, QWidget* toSheet) {
   TQORBREditWizardForm::SwitchPage(fromSheet, toSheet);
   // Controls of a page shown for the first time bind and fill at the next update.
-  if (FBinder != nullptr) FBinder->BuildControlMapAndNotify(this);
+  if (TQORUIBinder* binder = ExistingUIBinder()) binder->BuildControlMapAndNotify(this);
 }
 
 void TVNSBREditWizardForm::FormUpdateUI() {

@@ -1,6 +1,7 @@
 #include "sample_binding.h"
 
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QVBoxLayout>
 
 #include "foundation/values/text_basics.h"
@@ -123,6 +124,7 @@ TSampleForm::TSampleForm() {
   grdYears = Named(new QTableView(frmSample), "grdYears");
   grdYears->setProperty("columnNames", QStringList{"grdYears_Assessmentyearid", "grdYears_StateCPI", "grdYears_Nosuch"});
   grdYears->setMaximumHeight(90);
+  grdYears->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   fields->addRow("Years:", grdYears);
   // The same rows in a list view, through a second property.
   lvwYears = Named(new QTreeWidget(frmSample), "lvwHistory");

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDoubleSpinBox>
+#include <QHeaderView>
 #include <QTest>
 
 #include "foundation/values/assertion_failed.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/framework/control_values.h"
 #include "platform/ui/framework/grid_data_source.h"
 #include "platform/ui/framework/binding_walk.h"
+#include "layout_faults.h"
 #include "own_control_stand_ins.h"
 #include "sample_binding.h"
 #include "ui_test_support.h"
@@ -219,8 +221,21 @@ TEST_F(BinderTest, ReadOnlyPropertiesShowTheirReasonAndStayEnabled) {
   EXPECT_EQ(Form->edtLastEditUser->maxLength(), 30) << "the declared length of the column";
 }
 
-TEST_F(BinderTest, ASampleFrameScreenshot) {
+TEST_F(BinderTest, ASampleFrameShowsEveryControlWhole) {
   SaveScreenshot(Form.get(), "bound_sample_frame");
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           Form->frmSample, Form->lblAssessmentYearID, Form->edtAssessmentYearID, Form->edtStateCPI,
+           Form->edtLastEditUser, Form->LastEditDate, Form->lblTaxYear, Form->edtTaxYear, Form->edit1, Form->cboKind,
+           Form->chkPosted, Form->spnCopies, Form->memNotes, Form->pgcPages, Form->edtOwner_City, Form->lblOwner_Zip,
+           Form->grdYears, Form->lvwYears, Form->btnCancel})
+    EXPECT_TRUE(control->isVisible()) << control->objectName().toStdString();
+  EXPECT_FALSE(Form->edtHidden->isVisible()) << "on the page not shown";
+  EXPECT_EQ(LayoutFaults(Form.get()), std::vector<std::string>{});
+  const QHeaderView* header = Form->grdYears->horizontalHeader();
+  for (int column = 0; column < header->count(); ++column) {
+    const QString caption = Form->grdYears->model()->headerData(column, Qt::Horizontal).toString();
+    EXPECT_GE(header->sectionSize(column), header->fontMetrics().horizontalAdvance(caption)) << caption.toStdString();
+  }
 }
 
 }  // namespace
