@@ -125,7 +125,6 @@ std::vector<char*> NullTerminated(std::vector<std::string>& words) {
 // nothing else opens the child's files until it is reaped.
 TChildRun RunChild(const fs::path& lockFolder, const std::vector<std::string>& arguments,
                    const TKillWhen& killWhen = {}) {
-  fs::create_directories(lockFolder);
   std::vector<std::string> words{BACKUP_RESTORE_RUN};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<std::string> environment = EnvironmentWith("FIREBIRD_LOCK", lockFolder.string());
@@ -133,12 +132,13 @@ TChildRun RunChild(const fs::path& lockFolder, const std::vector<std::string>& a
   const std::vector<char*> envp = NullTerminated(environment);
   int output[2];
   if (pipe(output) != 0) return {};
+  fs::create_directories(lockFolder);
   const pid_t pid = fork();
   if (pid == 0) {
     setpgid(0, 0);
     dup2(output[1], STDOUT_FILENO);
-    close(output[0]);
-    close(output[1]);
+    // None of this process's files stay open in the child, the engine's lock files among them.
+    close_range(STDERR_FILENO + 1, ~0U, 0);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
