@@ -100,24 +100,49 @@ struct TChildRun {
 // The moment a run is killed: when this answers true.
 using TKillWhen = std::function<bool()>;
 
-// Runs backup_restore_run with Arguments, and kills it once KillWhen (when
-// given) answers true.
-TChildRun RunChild(const std::vector<std::string>& arguments, const TKillWhen& killWhen = {}) {
-  int output[2];
-  if (pipe(output) != 0) return {};
+// This process's environment with Name set to Value.
+std::vector<std::string> EnvironmentWith(const std::string& name, const std::string& value) {
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable != nullptr; ++variable)
+    if (!std::string(*variable).starts_with(name + "=")) variables.push_back(*variable);
+  variables.push_back(name + "=" + value);
+  return variables;
+}
+
+std::vector<char*> NullTerminated(std::vector<std::string>& words) {
+  std::vector<char*> pointers;
+  for (std::string& word : words) pointers.push_back(word.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// Runs backup_restore_run with Arguments, in a process group of its own, and
+// kills the group once KillWhen (when given) answers true. The child's engine
+// keeps its lock memory in LockFolder, made for the run and removed once the
+// child is reaped: killed inside the engine, the child can leave that memory
+// held, and every engine sharing the folder would wait on it for ever. Two
+// engines with different lock folders damage a file they both open, so
+// nothing else opens the child's files until it is reaped.
+TChildRun RunChild(const fs::path& lockFolder, const std::vector<std::string>& arguments,
+                   const TKillWhen& killWhen = {}) {
   std::vector<std::string> words{BACKUP_RESTORE_RUN};
   words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
+  std::vector<std::string> environment = EnvironmentWith("FIREBIRD_LOCK", lockFolder.string());
+  const std::vector<char*> argv = NullTerminated(words);
+  const std::vector<char*> envp = NullTerminated(environment);
+  int output[2];
+  if (pipe(output) != 0) return {};
+  fs::create_directories(lockFolder);
   const pid_t pid = fork();
   if (pid == 0) {
+    setpgid(0, 0);
     dup2(output[1], STDOUT_FILENO);
-    close(output[0]);
-    close(output[1]);
-    execv(argv[0], argv.data());
+    // None of this process's files stay open in the child, the engine's lock files among them.
+    close_range(STDERR_FILENO + 1, ~0U, 0);
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
+  setpgid(pid, pid);
   close(output[1]);
   TChildRun run;
   int status = 0;
@@ -125,13 +150,14 @@ TChildRun RunChild(const std::vector<std::string>& arguments, const TKillWhen& k
   if (killWhen) {
     while (!(ended = waitpid(pid, &status, WNOHANG) == pid) && !killWhen())
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    if (!ended) run.Killed = kill(pid, SIGKILL) == 0;
+    if (!ended) run.Killed = kill(-pid, SIGKILL) == 0;
   }
   std::string said;
   char buffer[1024];
   for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
   close(output[0]);
   if (!ended) waitpid(pid, &status, 0);
+  fs::remove_all(lockFolder);
   run.Killed = run.Killed && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   run.Crashed = WIFSIGNALED(status) && !run.Killed;
   run.Succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0 && said == "S";
@@ -218,6 +244,7 @@ class BackupRestoreFailures : public ::testing::Test {
   const fs::path Backups = fs::path(Root.Path()) / "backups";
   const fs::path Container = Backups / "county.bck";
   const fs::path Checksum = ChecksumFileName(Container.string());
+  const fs::path ChildEngineLock = fs::path(Root.Path()) / "engine-lock";
   std::optional<ScopedEnvironment> TempDir;
 };
 
@@ -244,21 +271,11 @@ class TSmallDisk {
   bool mounted_ = false;
 };
 
-// A child killed while its embedded engine holds the engine's shared lock
-// memory can leave it held, and every other engine on the machine then
-// waits: the kill tables run only where nothing else runs, with
-// TAX_KILL_TESTS=1.
-bool KillTablesAllowed() {
-  const char* allowed = std::getenv("TAX_KILL_TESTS");
-  return allowed != nullptr && std::string(allowed) == "1";
-}
-
 TEST_F(BackupRestoreFailures, ARestoreThatFailsLeavesTheOldDatabaseAndTheNextRunLeavesNothingBehind) {
-  if (!KillTablesAllowed()) GTEST_SKIP() << "set TAX_KILL_TESTS=1 on a machine running nothing else";
   ASSERT_EQ(LiveState(), "old");
   // A whole run, for the size of the database it restores; the old
   // database back for the cases.
-  const TChildRun whole = RunChild({"restore", Container.string(), Data.string()});
+  const TChildRun whole = RunChild(ChildEngineLock, {"restore", Container.string(), Data.string()});
   ASSERT_TRUE(whole.Succeeded) << whole.Message;
   EXPECT_EQ(LiveState(), "new");
   const uintmax_t restoredSize = fs::file_size(Live);
@@ -302,7 +319,8 @@ TEST_F(BackupRestoreFailures, ARestoreThatFailsLeavesTheOldDatabaseAndTheNextRun
     const fs::path data = trouble.SmallDisk ? smallData : Data;
     const fs::path live = data / Live.filename();
     fs::copy_file(OldCopy, live, fs::copy_options::overwrite_existing);
-    const TChildRun run = RunChild({"restore", trouble.Container.string(), data.string()}, trouble.KillWhen);
+    const TChildRun run =
+        RunChild(ChildEngineLock, {"restore", trouble.Container.string(), data.string()}, trouble.KillWhen);
     EXPECT_FALSE(run.Crashed);
     const std::string state = DatabaseState(live);
     if (trouble.KillWhen) {
@@ -354,12 +372,11 @@ class TLowDisk : public TBackupMedium, public TBackupPrompts {
 };
 
 TEST_F(BackupRestoreFailures, ABackupThatFailsLeavesLastWeeksBackupOrNoneAndNeverACutOne) {
-  if (!KillTablesAllowed()) GTEST_SKIP() << "set TAX_KILL_TESTS=1 on a machine running nothing else";
   const std::string oldBackup = ReadFile(Container);
   const std::string oldChecksum = ReadFile(Checksum);
   ASSERT_FALSE(oldChecksum.empty());
   // A whole run; last week's backup back for the cases.
-  const TChildRun whole = RunChild({"backup", Live.string(), Container.string()});
+  const TChildRun whole = RunChild(ChildEngineLock, {"backup", Live.string(), Container.string()});
   ASSERT_TRUE(whole.Succeeded) << whole.Message;
   ASSERT_NE(ReadFile(Container), oldBackup);
 
@@ -393,7 +410,8 @@ TEST_F(BackupRestoreFailures, ABackupThatFailsLeavesLastWeeksBackupOrNoneAndNeve
       std::ofstream(Checksum, std::ios::binary) << oldChecksum;
     }
     if (trouble.KillWhen) {
-      const TChildRun run = RunChild({"backup", Live.string(), Container.string()}, trouble.KillWhen);
+      const TChildRun run =
+          RunChild(ChildEngineLock, {"backup", Live.string(), Container.string()}, trouble.KillWhen);
       EXPECT_TRUE(run.Killed) << "the run ended before its kill";
     } else {
       TLowDisk disk(2, trouble.Answers);
