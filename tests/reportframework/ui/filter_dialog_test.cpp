@@ -12,6 +12,7 @@
 #include "controls/read_only_buttons.h"
 #include "filter_dialog_fixture.h"
 #include "filter_dialog_host.h"
+#include "layout_faults.h"
 #include "platform/ui/framework/ui_test_support.h"
 #include "platform/ui/latin1_text.h"
 #include "reportframework/filter_dialog_text.h"
@@ -206,10 +207,12 @@ TEST_F(FilterDialogTest, ThePrintByPageScreenshot) {
   dialog.resize(dialog.sizeHint());
   dialog.show();
   SaveScreenshot(&dialog, "filter_dialog_print_by");
+  EXPECT_EQ(LayoutFaults(&dialog), std::vector<std::string>{});
   TFilterDialogHost twin(true, KeyLists.get());
   twin.resize(twin.sizeHint());
   twin.show();
   SaveScreenshot(&twin, "filter_dialog_print_by_twin");
+  EXPECT_EQ(LayoutFaults(&twin), std::vector<std::string>{});
 }
 
 }  // namespace

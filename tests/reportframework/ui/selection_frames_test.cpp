@@ -12,6 +12,7 @@
 #include "foundation/values/date_texts.h"
 #include "controls/read_only_buttons.h"
 #include "filter_dialog_fixture.h"
+#include "layout_faults.h"
 #include "platform/ui/framework/ui_test_support.h"
 #include "platform/ui/latin1_text.h"
 #include "reportframework/core/search_criteria.h"
@@ -389,6 +390,7 @@ TEST_F(TaxReportsDialogTest, ThePagesScreenshots) {
   for (int i = 0; i < 5; ++i) {
     dialog->FilterPageControl->setCurrentIndex(i);
     SaveScreenshot(dialog.get(), names[i]);
+    EXPECT_EQ(LayoutFaults(dialog.get()), std::vector<std::string>{}) << names[i];
   }
 }
 

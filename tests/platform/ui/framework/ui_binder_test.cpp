@@ -9,6 +9,7 @@
 #include "platform/ui/framework/control_values.h"
 #include "platform/ui/framework/grid_data_source.h"
 #include "platform/ui/framework/binding_walk.h"
+#include "layout_faults.h"
 #include "own_control_stand_ins.h"
 #include "sample_binding.h"
 #include "ui_test_support.h"
@@ -221,6 +222,7 @@ TEST_F(BinderTest, ReadOnlyPropertiesShowTheirReasonAndStayEnabled) {
 
 TEST_F(BinderTest, ASampleFrameScreenshot) {
   SaveScreenshot(Form.get(), "bound_sample_frame");
+  EXPECT_EQ(LayoutFaults(Form.get()), std::vector<std::string>{});
 }
 
 }  // namespace
