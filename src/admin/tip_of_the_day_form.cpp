@@ -79,8 +79,3 @@ void TQorTipOfTheDayForm::done(int result) {
   }
   TQorSecondaryForm::done(result);
 }
-
-void ShowQorTipOfTheDay() {
-  TQorTipOfTheDayForm form;
-  form.exec();
-}

@@ -45,7 +45,6 @@ class TEPaymentsBusinessRules : public TQVBusinessRules {
                      std::string& streetDirection, std::string& streetName, std::string& city, std::string& state,
                      std::string& zipCode);
 
-  int32_t GetLineCount() const { return FLineCount; }
   // What the last import tells the clerk besides its batch: "Line 1 taken as
   // column titles."
   const std::vector<std::string>& GetImportNotes() const { return FImportNotes; }

@@ -68,7 +68,6 @@ class TQORUIPublisher {
   // called meanwhile.
   void SuspendUpdates();
   void ResumeUpdates();
-  bool Suspended() const { return FSuspended; }
 
   // Pushes the pending changes to every subscriber, the last subscribed first.
   void UpdateUI();

@@ -107,7 +107,6 @@ class TQorViewListViewService : public TQORViewService {
   void Insert() override;
 
   void SetRelatedBinder(TQORBindingManager* binder) { FRelatedBinder = binder; }
-  TQORBindingManager* RelatedBinder() const { return FRelatedBinder; }
   void AttachRelatedBinder();
   void DetachRelatedBinder();
 

@@ -15,10 +15,6 @@ void RegisterGraphFrame(const std::string& className, TGraphFrameFactory factory
   GraphFactories()[className] = std::move(factory);
 }
 
-bool GraphFrameRegistered(const std::string& className) {
-  return GraphFactories().count(className) > 0;
-}
-
 QWidget* CreateGraphFrame(const std::string& className, QWidget* parent) {
   const auto found = GraphFactories().find(className);
   return found == GraphFactories().end() ? nullptr : found->second(parent);

@@ -17,6 +17,5 @@ class IGraphFrame {
 // so that the parcel screen needs no chart library of its own.
 using TGraphFrameFactory = std::function<QWidget*(QWidget* parent)>;
 void RegisterGraphFrame(const std::string& className, TGraphFrameFactory factory);
-bool GraphFrameRegistered(const std::string& className);
 // A new frame of the class on the parent; null when none is registered.
 QWidget* CreateGraphFrame(const std::string& className, QWidget* parent);

@@ -150,10 +150,6 @@ void TQVMasterFileForm::SetupBusinessObjects() {
   SetBusinessObjects(std::move(search), std::move(service));
 }
 
-TVNSParcelViewService* TQVMasterFileForm::ParcelViewService() const {
-  return static_cast<TVNSParcelViewService*>(ViewService());
-}
-
 TQVMPRListViewForm* TQVMasterFileForm::ParcelListForm() const { return dynamic_cast<TQVMPRListViewForm*>(ListForm()); }
 
 TQVMasterFileQuickSearchForm* TQVMasterFileForm::ParcelQuickSearch() const {
@@ -188,7 +184,6 @@ void TQVMasterFileForm::SetQORParams(const QORStringParams& params) {
 
 void TQVMasterFileForm::InitializeFilter() {
   TVNSDevExBusinessRollupForm::InitializeFilter();
-  FCurrentFilter.clear();
   TQVMasterFileQuickSearchForm* search = ParcelQuickSearch();
   if (!search) return;
   if (GetDefaultFilterParams()) {
@@ -207,7 +202,6 @@ void TQVMasterFileForm::FilterForParcel(const std::string& parcelNbr) {
 }
 
 void TQVMasterFileForm::SetCurrentFilter(const std::string&, const std::string& lines) {
-  FCurrentFilter = lines;
   cbFilter->setCurrentIndex(FilterLinesExcludeRetired(lines) ? 1 : 0);
 }
 

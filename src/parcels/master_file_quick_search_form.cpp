@@ -186,7 +186,6 @@ void TQVMasterFileQuickSearchForm::btnMyLastParnoClick() {
 }
 
 void TQVMasterFileQuickSearchForm::SetParcelNbrtoFilter(std::string value) {
-  if (value != FParcelNbr) FParamsChanged = true;
   ShowParcelNbr(*edtParcelNbr, value);
   FParcelNbr = std::move(value);
 }

@@ -38,10 +38,8 @@ class TVNSParcelNameAddEditTransferForm : public TVNSSecondaryForm {
   ~TVNSParcelNameAddEditTransferForm() override;
 
   void SetFormStyle(TStyle style);
-  TStyle FormStyle() const { return FStyle; }
   // Whether the caller's procedure transaction is open while the form shows.
   void SetCallerTransactionOpen(bool open) { FCallerTransactionOpen = open; }
-  bool CallerTransactionOpen() const { return FCallerTransactionOpen; }
   // The parcel name being changed: its RECORDID and holder (-1 for none),
   // its category (empty for an add), the categories not to offer for adding
   // (comma list) and the PA123 mode (0 offered, 1 not offered, 2 only PA123).

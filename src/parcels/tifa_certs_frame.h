@@ -54,7 +54,6 @@ class TVNSTIFAXCertsFrame : public TQORFrame, public TParcelEditingPage {
   void SetFocusToListView();
   bool Editing() const override { return FEditing != edNone; }
   TEditing EditingList() const { return FEditing; }
-  bool CertificatesAllowed() const { return FCertificatesAllowed; }
 
   void btnNewCertClick();
   void btnEditCertClick();

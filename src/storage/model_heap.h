@@ -37,7 +37,6 @@ class TModelHeap {
   // Raises EAssertionFailed "Attempt to pop empty model heaps stack" when no
   // heap was pushed.
   void Pop();
-  int Depth() const { return static_cast<int>(saved_.size()); }
   // Frees the current heap and every saved one (the storage closes).
   void ClearAll();
 

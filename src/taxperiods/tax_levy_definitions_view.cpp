@@ -790,7 +790,7 @@ bool TQVTaxLevyDefinitionsView::DeleteLevy() {
   return true;
 }
 
-void TQVTaxLevyDefinitionsView::EnableControls(bool editing, bool canEdit) {
+void TQVTaxLevyDefinitionsView::EnableControls(bool editing) {
   FEditing = editing;
   lvLevies->setEnabled(!editing);
   cbAuthorityFilter->setEnabled(!editing);
@@ -815,5 +815,4 @@ void TQVTaxLevyDefinitionsView::EnableControls(bool editing, bool canEdit) {
     if (pgcLevies->currentIndex() == PageParcels) grdInclude->setFocus();
   }
   if (!editing) FNewLevy = false;
-  (void)canEdit;
 }

@@ -54,7 +54,7 @@ class TQVTaxLevyDefinitionsView : public QWidget {
   void SaveTax();
   // Asks, then deletes the selected levy (committed); false when declined.
   bool DeleteLevy();
-  void EnableControls(bool editing, bool canEdit);
+  void EnableControls(bool editing);
   // The rate fields by the chosen method; editable while editing.
   void SetMethodRestrictions(bool editable);
   // First, prior, next or last levy: -2, -1, 1 or 2.

@@ -349,7 +349,7 @@ void TQVTaxRollSetUpForm::EnableControls(bool editing) {
   if (!editing) actNew->setEnabled(Permits_TaxRollSetup());
   EnableEditButton(!editing);
   pages->EnableControls(editing, btnEdit->isEnabled() && FView == ViewGeneralInfo);
-  levies->EnableControls(editing, btnEdit->isEnabled());
+  levies->EnableControls(editing);
   pages->setFocusPolicy(editing ? Qt::NoFocus : Qt::StrongFocus);
   UpdateFooterButtons();
 }
@@ -433,7 +433,7 @@ void TQVTaxRollSetUpForm::btnNewClick() {
     Rollout->Header()->setText(EditCaption);
     if (Context()) Context()->SetMode(ModeInsert);
     levies->SetMethodRestrictions(true);
-    levies->EnableControls(true, false);
+    levies->EnableControls(true);
     UpdateFooterButtons();
     levies->edtTaxCode->setFocus();
     return;
@@ -521,8 +521,6 @@ void TQVTaxRollSetUpForm::BeforeSave() {
 void TQVTaxRollSetUpForm::InternalApplyUpdates() {
   Storage()->ApplyProcedures(false);
   TTaxPeriodUnitBusinessRules::ResetOwned();
-  if (TQVTaxRollSetUpQuickSearchForm* search = QuickSearch())
-    search->SetRememberedPeriod(ToLatin1(pages->frameHeader->lblTaxPeriod->text()));
 }
 
 void TQVTaxRollSetUpForm::InternalCancelUpdates() {

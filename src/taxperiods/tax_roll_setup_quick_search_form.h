@@ -25,9 +25,6 @@ class TQVTaxRollSetUpQuickSearchForm : public TVNSQuickSearchForm {
   std::string Year() const;
   // The chosen unit or village; an empty holder for "All Units".
   TVNSTaxUnitVillage UnitVillage() const;
-  // The period the screen saved last (its header's), or the one typed.
-  const std::string& RememberedPeriod() const { return FRememberedPeriod; }
-  void SetRememberedPeriod(const std::string& period) { FRememberedPeriod = period; }
 
   TQORTestCustomComboBox* cbSeason;
   TQORTestCustomComboBox* cbYear;
@@ -37,7 +34,6 @@ class TQVTaxRollSetUpQuickSearchForm : public TVNSQuickSearchForm {
   void btnSearchClick() override;
 
  private:
-  void CriteriaChanged(bool periodChanged);
+  void CriteriaChanged();
   TVNSTaxUnitVillage FUnitVillage;
-  std::string FRememberedPeriod;
 };

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <functional>
 #include <string>
 
 #include "data/domain_renderers.h"
+#include "support/comma_decimal_locale.h"
 
 namespace {
 
@@ -72,13 +72,14 @@ TEST(DomainRenderers, MemoIsNeverCut) {
 
 TEST(DomainRenderers, IgnoreTheMachineLocale) {
   // A locale with a decimal comma must not reach SQL text.
-  if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "fr_FR.UTF-8")) {
-    GTEST_SKIP() << "no locale with a decimal comma installed";
-  }
+  const TCommaDecimalLocale comma;
+  ASSERT_TRUE(comma.Active()) << comma.Problem();
   EXPECT_EQ(TSyseqfactorDomain_AsSqlString(1.25), "1.25");
+  EXPECT_EQ(TSyseqfactorDomain_AsSqlString(0.0000015), "1.5E-6");
   EXPECT_EQ(TSysmoneyDomain_AsSqlString(Currency::FromRaw(500)), "0.05");
+  EXPECT_EQ(TSysrateDomain_AsSqlString(Currency::FromParts(-3, -5000)), "-3.5");
   EXPECT_EQ(TSysdateDomain_AsSqlString(NewYearsEveAfternoon), "'2005-12-31'");
-  std::setlocale(LC_ALL, "C");
+  EXPECT_EQ(TSysdatetimeDomain_AsSqlString(NewYearsEveAfternoon), "'2005-12-31 14:30:00'");
 }
 
 }  // namespace

@@ -4,7 +4,12 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "foundation/values/string_list.h"
+#include "layout_faults.h"
 #include "parcels/name_detail_forms.h"
 #include "taxrules/names/name_adrs_parsers.h"
 #include "taxrules/names/parser_fixture.h"
@@ -24,12 +29,11 @@ class NameDetailFormsTest : public ::testing::Test {
     FreeParserINICache();
   }
   // Types the text into the box and leaves it for the next one.
-  static void TypeAndLeave(QWidget* form, QLineEdit* edit, QWidget* next, const QString& text) {
+  static void TypeAndLeave(QLineEdit* edit, QWidget* next, const QString& text) {
     edit->setFocus();
     edit->setText(text);
     next->setFocus();
     QApplication::processEvents();
-    (void)form;
   }
 
   std::unique_ptr<TNameAdrsParsers> Parsers;
@@ -59,9 +63,9 @@ TEST_F(NameDetailFormsTest, ASuiteOfDigitsGetsItsPrefixAndTheStateIsUpperCasedWh
   Parsers->AddressParser().CaseMode = pcmProper;
   TQORAddressParserForm form(Parsers->AddressParser(), Parsers->ProperCase());
   ShowActive(&form);
-  TypeAndLeave(&form, form.edtSuite, form.edtCity, "12");
+  TypeAndLeave(form.edtSuite, form.edtCity, "12");
   EXPECT_EQ(form.edtSuite->text(), "STE 12");
-  TypeAndLeave(&form, form.edtState, form.edtCity, "mi");
+  TypeAndLeave(form.edtState, form.edtCity, "mi");
   EXPECT_EQ(form.edtState->text(), "MI");
   form.hide();
 }
@@ -87,17 +91,55 @@ TEST_F(NameDetailFormsTest, OkWritesTheAddressBackInItsOrderAndCancelLeavesIt) {
                                       "POBOX=55", "UNITNBR=4"}));
 }
 
-TEST_F(NameDetailFormsTest, ScreenshotsOfBothDetailForms) {
+// Each detail form shows every part it was given, with OK and Cancel, on
+// controls that are visible, inside the window and wide enough for their text.
+TEST_F(NameDetailFormsTest, BothDetailFormsShowEveryPartUnclipped) {
+  const auto expectShown = [](QWidget* form, const std::vector<std::pair<QWidget*, QString>>& shown) {
+    for (const auto& [control, text] : shown) {
+      EXPECT_TRUE(control->isVisible()) << control->objectName().toStdString();
+      const auto* edit = qobject_cast<QLineEdit*>(control);
+      EXPECT_EQ(edit != nullptr ? edit->text() : qobject_cast<QComboBox*>(control)->currentText(), text)
+          << control->objectName().toStdString();
+    }
+    for (const char* name : {"OKButton", "CancelButton"}) {
+      const auto* button = form->findChild<QPushButton*>(name);
+      ASSERT_NE(button, nullptr) << name;
+      EXPECT_TRUE(button->isVisible() && button->isEnabled()) << name;
+    }
+    EXPECT_EQ(LayoutFaults(form), std::vector<std::string>{});
+  };
+
   TZELTAFullNameParserForm names(Parsers->FullNameParser(), Parsers->ProperCase());
-  names.LoadNames(ListOf({"FIRSTNAME=JOHN", "LASTNAME=SMITH", "MIDDLENAME=Q", "SUFFIX=JR"}));
+  names.LoadNames(ListOf({"TITLE=DR", "FIRSTNAME=JOHN", "LASTNAME=SMITH", "MIDDLENAME=Q", "SUFFIX=JR"}));
   ShowActive(&names);
   SaveScreenshot(&names, "full_name_detail");
+  expectShown(&names, {{names.cbTitle, "DR"},
+                       {names.edtFirstName, "JOHN"},
+                       {names.edtMiddleName, "Q"},
+                       {names.edtLastName, "SMITH"},
+                       {names.cbSuffix, "JR"},
+                       {names.edtSortName, "SMITH JOHN Q JR"}});
   names.hide();
+
   TQORAddressParserForm address(Parsers->AddressParser(), Parsers->ProperCase());
-  address.LoadAddress(ListOf({"STREETNBR=12", "STREETNAME=MAIN", "STREETTYPE=ST", "CITY=FLINT", "STATE=MI",
-                              "ZIPCODE=48501", "UNITNBR=STE 4"}));
+  address.LoadAddress(
+      ListOf({"STREETNBR=12", "FRACTIONAL=1/2", "DIRECTION=N", "STREETNAME=MAIN", "STREETTYPE=ST", "QUADRANT=NE",
+              "CITY=FLINT", "STATE=MI", "ZIPCODE=48501", "COUNTRY=USA", "POBOX=55", "UNITNBR=STE 4"}));
   ShowActive(&address);
   SaveScreenshot(&address, "address_details");
+  expectShown(&address, {{address.edtStreetNumber, "12"},
+                         {address.edtFractional, "1/2"},
+                         {address.cbDirection, "N"},
+                         {address.edtStreetName, "MAIN"},
+                         {address.cbStreetType, "ST"},
+                         {address.cbQuadrant, "NE"},
+                         {address.edtSuite, "STE 4"},
+                         {address.edtPOBox, "55"},
+                         {address.edtCity, "FLINT"},
+                         {address.edtState, "MI"},
+                         {address.edtZipCode, "48501"},
+                         {address.edtCountry, "USA"}});
+  address.hide();
 }
 
 }  // namespace

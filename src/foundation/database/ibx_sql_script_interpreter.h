@@ -27,10 +27,6 @@ class TIbxSqlScriptInterpreter {
   TIbxSqlScriptInterpreter(const TIbxSqlScriptInterpreter&) = delete;
   TIbxSqlScriptInterpreter& operator=(const TIbxSqlScriptInterpreter&) = delete;
 
-  // The statements run through Executor (not owned).
-  ISqlStatementExecutor* GetExecutor() const { return FExecutor; }
-  void SetExecutor(ISqlStatementExecutor* executor) { FExecutor = executor; }
-
   const std::string& FileName() const { return FFileName; }
   void SetFileName(const std::string& fileName) { FFileName = fileName; }
 
@@ -40,9 +36,6 @@ class TIbxSqlScriptInterpreter {
   // Statements numbered below it are read and counted but not run.
   int StartStatement() const { return FStartStatement; }
   void SetStartStatement(int statement) { FStartStatement = statement; }
-  char Terminator() const { return FTerminator; }
-  char LoopMarker() const { return FLoopMarker; }
-  bool TagLineCountToFiles() const { return FTagLineCountToFiles; }
   void SetTagLineCountToFiles(bool flag) { FTagLineCountToFiles = flag; }
   bool CountingOnly() const { return FCountingOnly; }
   // Progress of the running loop statement ("30%" or the loop value); empty between statements.

@@ -65,7 +65,6 @@ class TQorIbxDataModule {
   std::string CurrentUser();
   std::string GetSchemaLoopStatusMsg() const { return FInterpreter.LoopStatus(); }
 
-  TSqlTraceSettings& TraceSettings() { return FTraceSettings; }
   std::string IBDataPath();
   std::string UNCDataPath();
 
@@ -75,12 +74,8 @@ class TQorIbxDataModule {
   TIbxSqlScriptInterpreter& Interpreter() { return FInterpreter; }
 
   const std::string& AliasName() const { return FAliasName; }
-  const std::string& RootSchemaID() const { return FRootSchemaID; }
   void SetRootSchemaID(const std::string& schemaID) { FRootSchemaID = schemaID; }
-  bool ApplySchemaUpdatesOnOpen() const { return FApplySchemaUpdatesOnOpen; }
   void SetApplySchemaUpdatesOnOpen(bool flag) { FApplySchemaUpdatesOnOpen = flag; }
-  bool RaiseOnOldODS() const { return FRaiseOnOldODS; }
-  void SetRaiseOnOldODS(bool flag) { FRaiseOnOldODS = flag; }
   // The folder of the upgrade scripts: the program folder unless set.
   const std::string& ScriptFolder() const { return FScriptFolder; }
   void SetScriptFolder(const std::string& folder) { FScriptFolder = folder; }
@@ -91,10 +86,6 @@ class TQorIbxDataModule {
   int LocalSchemaPatchRevision() const { return FLocalSchemaPatchRevision; }
   int StatementFailures() const { return FStatementFailures; }
   int CurrentStatement() const { return FCurrentStatement; }
-  bool SchemaUpdatesAllowed() const { return FSchemaUpdatesAllowed; }
-  bool InPatch() const { return FInPatch; }
-  // The upgrade scripts of the root schema with their statement counts.
-  const TStringList& SchemaFiles() const { return FSchemaFiles; }
 
   TConfirmSchemaUpdatesEvent OnConfirmSchemaUpdates;
   TModuleEvent BeforeStatementAction;

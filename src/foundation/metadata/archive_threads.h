@@ -62,8 +62,6 @@ class TQORBackupThread : public TQorArchiveThread {
   TQORBackupThread(TQorDbArchiveService& service, const std::string& aliasName, const std::string& comment,
                    const std::string& fileName, TNotifyEvent onTerminate);
 
-  const TQorBackupJob& Job() const { return FJob; }
-
  protected:
   void JobDone() override;
 

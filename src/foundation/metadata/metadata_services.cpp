@@ -65,11 +65,6 @@ void InitMetadataServices() {
       std::make_unique<TQorINIOptionsService>(TQorINIOptionsService::FileClassOf<TQorMetadataUserINIFile>());
 }
 
-void DoneMetadataServices() {
-  FreeServices();
-  mmd::DoneStorage();
-}
-
 void AssignDefaults(const std::string& suite, const std::string& serverName, const std::string& appCode) {
   const std::string cutSuite = suite.substr(0, 3);
   try {

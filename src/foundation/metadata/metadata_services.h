@@ -21,9 +21,6 @@ extern std::unique_ptr<TQorINIOptionsService> SuiteUserINIOptionsService;
 
 // Makes the services afresh (the program's start-up does so once).
 void InitMetadataServices();
-// Frees the option services, then the archive, alias, folder and server-options
-// services, then closes and frees the metadata storage.
-void DoneMetadataServices();
 
 // Gives every service the suite, then the server; the application code goes
 // to the application and user option services ("**" to the suite-user one).

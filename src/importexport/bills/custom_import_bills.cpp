@@ -89,7 +89,6 @@ void TVNSCustomImportBills::DoImportConfigData(bool isImport) {
     Logger()->SetCategory(Category);
     Logger()->SetSubCategory(isImport ? "Import Configuration" : "Validate Configuration");
     Logger()->LogInfoMsg("Start of configuration data " + kind);
-    FIsImport = isImport;
     Progress(0, 3, "Preparing Tables");
     ClearErrors();
     {
@@ -170,7 +169,6 @@ void TVNSCustomImportBills::LoadChunks(int rows, const std::function<void()>& be
 }
 
 void TVNSCustomImportBills::DoImportData(bool isImport) {
-  FIsImport = isImport;
   const std::string tag = GetTaxunit() + (isImport ? ": import" : ": validate");
   AcquireLogger();
   Logger()->SetSource("QV");

@@ -1,6 +1,5 @@
 #include "importexport/county/manatron_readers.h"
 
-#include <filesystem>
 
 #include "foundation/values/null_values.h"
 #include "foundation/values/qor_strings_chars.h"
@@ -204,7 +203,3 @@ void TVNSCustomManatronLEGAL::ImportRow(const std::string&) {
   CountImportedRow();
 }
 
-bool TVNSCustomManatronLEGAL::Compatible() {
-  const std::string name = LowerCase(std::filesystem::path(FileName).filename().string());
-  return name.find("descr") != std::string::npos;
-}

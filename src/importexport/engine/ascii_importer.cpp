@@ -310,10 +310,6 @@ bool TAsciiImporter::FileEOF() {
   return file_.AtEnd();
 }
 
-int64_t TAsciiImporter::FileCurrentPos() {
-  return file_.OsPosition();
-}
-
 void TAsciiImporter::UpdateBytesProcessed() {
   bytesProcessed_ = file_.Consumed();
 }

@@ -73,7 +73,6 @@ class TGLExportRun {
   const std::vector<TGLTrialLine>& TrialLines() const { return FLines; }
   Currency TotalDebits() const { return FDebits; }
   Currency TotalCredits() const { return FCredits; }
-  bool AccountMissing() const { return FAccountMissing; }
   // The accounts the last trial found missing, one text each ("Tax account of
   // levy 101 (W24, unit 010)"), in the order of the trial's lines.
   const std::vector<std::string>& MissingAccounts() const { return FMissingAccounts; }

@@ -59,7 +59,6 @@ class TVNSCustomImporter : public TVNSImportFindings {
   void SetTaxunit(const std::string& unit);
   const std::string& GetVillagecode() const { return FVillagecode; }
   virtual void SetVillagecode(const std::string& code);
-  const std::string& PropertyAddrDefault() const { return FPropertyAddrDefault; }
   bool CombineSpecials() const { return FCombineSpecials; }
 
   int ImportFormat = 0;
@@ -110,7 +109,6 @@ class TVNSCustomImporter : public TVNSImportFindings {
   // The parse, with the given file map or, without one, BuildFileMap's.
   virtual void ParseFiles(const std::vector<TVNSImportFileMapEntry>* fileMap = nullptr);
   virtual void FinalWarnings(std::string& text) { text.clear(); }
-  virtual std::string ImporterShortName() const { return "TVNSCustomImporter"; }
   // Whether a parse that reads the reader's map entry needs a delivered
   // file, holding at least one line, for it; none does in the base.
   virtual bool FileRequired(const TVNSImportReaderClass&) const { return false; }
@@ -165,9 +163,6 @@ class TVNSCustomImporter : public TVNSImportFindings {
     return ParcelNumbers.MaskParcelNbrConditional(text);
   }
 
-  // The file being read by the parse.
-  const std::string& CurrentFileName() const { return FCurrentFileName; }
-
  protected:
   // Runs `work` in the storage's procedure work, applied when it returns and
   // cancelled when it raises.
@@ -193,7 +188,6 @@ class TVNSCustomImporter : public TVNSImportFindings {
   std::string FTaxperiod;
   std::string FTaxunit;
   std::string FVillagecode;
-  std::string FPropertyAddrDefault;
   bool FCombineSpecials = false;
   bool FRemoveNamePunctuation = false;
   std::string FCurrentFileName;

@@ -139,8 +139,7 @@ void TVNSSysEventFrame::FillList() {
 }
 
 void TVNSSysEventFrame::PaintRows() {
-  const TQorSetControlColors fallback;
-  const TQorSetControlColors& colors = FColors != nullptr ? *FColors : fallback;
+  const TQorSetControlColors colors;
   for (int index = 0; index < lvErrors->topLevelItemCount(); ++index) {
     QTreeWidgetItem* item = lvErrors->topLevelItem(index);
     const auto rowIndex = item->data(0, Qt::UserRole).toULongLong();

@@ -15,7 +15,6 @@
 #include "foundation/dialogs/message_dialogs.h"
 #include "foundation/values/text_basics.h"
 #include "importexport/zipextract/delivery_unpacker.h"
-#include "platform/ui/forms/control_colors.h"
 #include "platform/ui/framework/tool_windows.h"
 #include "platform/ui/latin1_text.h"
 #include "taxrules/sysoptions/custom_sys_option.h"
@@ -157,8 +156,6 @@ void TVNSZipExtractFrame::LoadZipList() {
       auto* item = new QListWidgetItem(ToQString(name), lvFiles);
       item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
       item->setCheckState(cbSelectAll->isChecked() ? Qt::Checked : Qt::Unchecked);
-      if (FColors != nullptr)
-        item->setBackground(lvFiles->count() % 2 == 1 ? FColors->OddRowColor : FColors->EvenRowColor);
     }
   }
   FLoading = false;

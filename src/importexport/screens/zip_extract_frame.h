@@ -10,7 +10,6 @@ class QCheckBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class TQorSetControlColors;
 
 // Where an import wizard picks the delivered files: a folder of archives or
 // plain files narrowed by masks, the files to process, and the extract folder
@@ -44,7 +43,6 @@ class TVNSZipExtractFrame : public TQORFrame {
   bool Validate();
   // Fills the working subfolder; warnings about skipped entries are shown.
   void UnzipFiles();
-  void SetQorSetControlColors(const TQorSetControlColors* colors) { FColors = colors; }
 
   // Run whenever the selection changes (the hosting form's update action).
   std::function<void()> OnUpdate;
@@ -74,6 +72,5 @@ class TVNSZipExtractFrame : public TQORFrame {
   std::string FZipLocation;
   std::string FFileMask;
   std::string FExtractLocation;
-  const TQorSetControlColors* FColors = nullptr;
   bool FLoading = false;
 };

@@ -12,7 +12,6 @@ class TVNSImportTIFAs;
 // and amount texts its own way and stages them alike.
 class TVNSTIFAReader : public TVNSChildASCIIImporter {
  public:
-  bool Compatible() override { return true; }
   void GetContent(std::string& text) override;
   void ImportRow(const std::string& line) override;
 
@@ -53,7 +52,6 @@ class TVNSTIFAExcelImporter : public TVNSTIFAReader {
   bool FileEOF() override;
   void ImportLine() override;
   void UpdateBytesProcessed() override {}
-  int64_t FileCurrentPos() override { return FExcel.CurrentRow(); }
 
  private:
   TQorExcel FExcel;

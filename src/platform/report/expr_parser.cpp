@@ -145,7 +145,7 @@ class CodeParser {
         e = std::move(m);
       } else if (IsSymbol("(")) {
         if (e->kind != ExprKind::Name) Unexpected("an operator");
-        CodePosition where = Take().where;
+        Take();
         auto call = Node(ExprKind::Call, e->where);
         call->name = e->name;
         if (!IsSymbol(")")) {
@@ -155,7 +155,6 @@ class CodeParser {
             Take();
           }
         }
-        (void)where;
         ExpectSymbol(")");
         e = std::move(call);
       } else {

@@ -12,7 +12,3 @@ int BitsPerPixel() {
 bool IsWindowsXPVersion(bool NtFamily, int Major, int Minor) {
   return NtFamily && Major >= 5 && Minor >= 1;
 }
-
-bool IsWindowsXP() {
-  return true;
-}

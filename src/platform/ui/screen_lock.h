@@ -25,7 +25,6 @@ class TQorLockWindow {
   void RelockAfterDialog();
 
   int LockCount() const { return FLockCount; }
-  bool IsFrozen() const { return FFrozen; }
 
  private:
   void Freeze();

@@ -69,10 +69,6 @@ std::string TXmlNode::Attribute(const std::string& name) const {
   return Utf8ToLatin1(Node().attribute(name.c_str()).value());
 }
 
-bool TXmlNode::HasAttribute(const std::string& name) const {
-  return static_cast<bool>(Node().attribute(name.c_str()));
-}
-
 void TXmlNode::SetAttribute(const std::string& name, const std::string& value) {
   pugi::xml_attribute attribute = Node().attribute(name.c_str());
   if (!attribute) attribute = Node().append_attribute(name.c_str());

@@ -37,7 +37,6 @@ class TXmlNode {
   std::string Value() const;
   void SetValue(const std::string& value);
   std::string Attribute(const std::string& name) const;
-  bool HasAttribute(const std::string& name) const;
   void SetAttribute(const std::string& name, const std::string& value);
 
   TXmlNode AddChild(const std::string& name);

@@ -31,7 +31,6 @@ class TZipArchive {
   TZipArchive(const TZipArchive&) = delete;
   TZipArchive& operator=(const TZipArchive&) = delete;
 
-  const std::string& ArchiveName() const { return archiveName_; }
   size_t Count() const;
   // The entry's name as stored, folders included.
   std::string EntryName(size_t index) const;

@@ -97,16 +97,6 @@ void TProcedureCall::SetSmallInt(int input, int16_t value) {
   }
 }
 
-void TProcedureCall::SetBigInt(int input, int64_t value) {
-  const TProcedureParam& param = Input(input);
-  db::Param& target = statement_->ParamByName(param.Name);
-  if (param.NullWhenEmpty) {
-    SetParamOrNull(target, Variant(value));
-  } else {
-    target.SetInt64(value);
-  }
-}
-
 void TProcedureCall::SetMoney(int input, Currency value) {
   const TProcedureParam& param = Input(input);
   db::Param& target = statement_->ParamByName(param.Name);

@@ -58,7 +58,6 @@ class TProcedureCall {
   void SetText(int input, const std::string& value);
   void SetInteger(int input, int32_t value);
   void SetSmallInt(int input, int16_t value);
-  void SetBigInt(int input, int64_t value);
   void SetMoney(int input, Currency value);
   void SetFloat(int input, double value);
   void SetDateTime(int input, TDateTime value);

@@ -119,16 +119,3 @@ void TQOREventEntriesReportDataModule::Design(const TEventEntriesFilter& filter)
   Fill(filter);
   DesignReport();
 }
-
-void PrintEventEntries(db::Database& database, const std::string& process, const std::string& title, bool errors,
-                       bool critWarnings, bool warnings, bool information) {
-  TEventEntriesFilter filter;
-  filter.Errors = errors;
-  filter.CriticalWarnings = critWarnings;
-  filter.Warnings = warnings;
-  filter.Information = information;
-  filter.Process = process;
-  TQOREventEntriesReportDataModule module(database);
-  module.AddTitle(title);
-  module.Print(filter, false);
-}

@@ -66,8 +66,3 @@ class TQOREventEntriesReportDataModule : public TQorReportBuilderDataModule {
  private:
   db::Database& FDatabase;
 };
-
-// The import screens' print of one process's findings: errors, critical
-// warnings, warnings and information as asked, previewed under the title.
-void PrintEventEntries(db::Database& database, const std::string& process, const std::string& title, bool errors,
-                       bool critWarnings, bool warnings, bool information);

@@ -40,12 +40,6 @@ std::string UnderFolder(const std::string& name, const std::string& folder) {
   return ResolveReportPath(name, folder);
 }
 
-// A text of the domain's literal, or "null" for an empty one.
-template <class Render>
-std::string LiteralOrNull(const std::string& value, Render render) {
-  return value.empty() ? std::string("null") : render(value);
-}
-
 // The day the control row of the period's unit (or village) authorised
 // collection; none without such a row.
 std::optional<TDateTime> CollectionAuthorisedDate(const std::string& taxPeriod, const std::string& taxUnit,

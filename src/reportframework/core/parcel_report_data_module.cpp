@@ -206,10 +206,6 @@ void TQVParcelReportDataModule::StartReportTransaction() {
   trnReports->Start();
 }
 
-void TQVParcelReportDataModule::CommitReportTransaction() {
-  if (trnReports->Active()) trnReports->Commit();
-}
-
 db::Transaction& TQVParcelReportDataModule::ReportTransaction() {
   if (!trnReports->Active()) trnReports->Start();
   return *trnReports;

@@ -11,10 +11,6 @@ void TQorReportBuilderDataModule::LoadFromFile() {
   Model = report::ReportModel::loadFile(FileName);
 }
 
-void TQorReportBuilderDataModule::NewReport() {
-  Model = report::ReportModel::create("ppReport", FileName);
-}
-
 void TQorReportBuilderDataModule::PrintReport(const std::string& deviceName) {
   if (!Model) LoadFromFile();
   report::ReportRunOptions options = Options;
@@ -40,13 +36,4 @@ void TQorReportBuilderDataModule::DirectPrint() {
 void TQorReportBuilderDataModule::DesignReport() {
   AutoSearchStarted = false;
   ReportRunUi().DesignReport(FileName, PipelineSet, Options, Permits_EditReports());
-}
-
-TQorReportBuilderDataModule::TZoomSetting TQorReportBuilderDataModule::ReportZoomSetting() const {
-  if (!Model) return TZoomSetting::Unchanged;
-  const std::string zoom = UpperCase(Trim(Model->bindingCaption("ZOOMSETTING")));
-  if (zoom == "ZSPAGEWIDTH") return TZoomSetting::PageWidth;
-  if (zoom == "ZSWHOLEPAGE") return TZoomSetting::WholePage;
-  if (zoom == "ZS100PERCENT") return TZoomSetting::Percent100;
-  return TZoomSetting::Unchanged;
 }

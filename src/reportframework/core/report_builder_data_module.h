@@ -22,8 +22,6 @@ class TQorReportBuilderDataModule {
   const std::string& GetFileName() const { return FileName; }
   // Loads the template from the file name; a missing or broken template raises.
   virtual void LoadFromFile();
-  // An empty template.
-  void NewReport();
   // Prints on the named device ("Screen" when blank). The preview gets the
   // Search Data hook only while AutoSearch is enabled.
   void PrintReport(const std::string& deviceName);
@@ -35,7 +33,6 @@ class TQorReportBuilderDataModule {
   // caption ("ZSPAGEWIDTH", "ZSWHOLEPAGE", "ZS100PERCENT"); Unchanged for
   // any other text, which leaves page width.
   enum class TZoomSetting { Unchanged, PageWidth, WholePage, Percent100 };
-  TZoomSetting ReportZoomSetting() const;
 
   void SetEnableAutoSearch(bool enable) { EnableAutoSearch = enable; }
   void SetEnableTextSearch(bool enable) { EnableTextSearch = enable; }

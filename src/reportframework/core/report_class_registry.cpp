@@ -30,10 +30,6 @@ void UnregisterReportClass(const std::string& className) {
   ReportClasses().erase(UpperCase(className));
 }
 
-bool ReportClassRegistered(const std::string& className) {
-  return ReportClasses().count(UpperCase(className)) > 0;
-}
-
 std::unique_ptr<TVNSQVReport> CreateReportClass(const std::string& className, const TReportConstruction& args) {
   const auto found = ReportClasses().find(UpperCase(className));
   if (found == ReportClasses().end() || !found->second) throw std::runtime_error(ReportPrintingUnavailable);

@@ -22,7 +22,6 @@ using TReportFactory = std::function<std::unique_ptr<TVNSQVReport>(const TReport
 // classes at start-up; the dispatch creates them by the names of its table.
 void RegisterReportClass(const std::string& className, TReportFactory factory);
 void UnregisterReportClass(const std::string& className);
-bool ReportClassRegistered(const std::string& className);
 // Raises "Report printing is not available yet." when the class is not
 // registered.
 std::unique_ptr<TVNSQVReport> CreateReportClass(const std::string& className, const TReportConstruction& args);

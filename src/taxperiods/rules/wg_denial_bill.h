@@ -89,8 +89,6 @@ class TWGDenialBill : public TVNSTaxBill {
   Currency GetAdminFeePaid() const { return FAdminFeePaid; }
   void SetAdminFeePaid(Currency value) { FAdminFeePaid = value; }
   Currency GetAdminFeeDue() const { return GetAdminFee() - FAdminFeePaid; }
-  bool AdminFeeKnown() const { return FAdminFeeKnown; }
-  void SetAdminFeeKnown(bool value) { FAdminFeeKnown = value; }
 
   // Totals over the procedure's rows and the marked periods.
   const std::vector<TWgDenialRecalcitemsResult>& DeniableItems() const { return FItems; }
@@ -144,7 +142,6 @@ class TWGDenialBill : public TVNSTaxBill {
   std::string GetDenialBillTotalDueWGStr() const { return Masked(GetDenialBillTotalDue()); }
 
   // State the rules set.
-  bool IsLoaded() const { return FLoaded; }
   bool InWGEdit() const { return FInWGEdit; }
   void SetInWGEdit(bool value) { FInWGEdit = value; }
   void SetRebuildOnOwnerChange(bool value) { FRebuildOnOwnerChange = value; }

@@ -42,7 +42,6 @@ class TWGDenialBillBusinessRules : public TQVCustomTaxBillBusinessRules {
   void ValidateGroupPC(Currency value);
   void ValidatePaymentDate(TDateTime value);
   bool SanityOK() const { return FSanity; }
-  bool CreatedEmpty() const { return FCreatedEmpty; }
 
  protected:
   explicit TWGDenialBillBusinessRules(TWGDenialBill* bill);

@@ -67,9 +67,6 @@ class TTblParcelBusinessRulesGeneralEdit : public TTblParcelBusinessRules {
   void ValidateContacts(bool /*raise*/) override {}
   void ValidateParcelNumber(bool /*raise*/) override {}
 
-  const std::string& OriginalTaxUnit() const { return FOriginalTaxUnit; }
-  const std::string& OriginalSchoolDistrict() const { return FOriginalSchoolDistrict; }
-
  private:
   void CheckTaxUnitMove();
   void TaxUnitChanged();

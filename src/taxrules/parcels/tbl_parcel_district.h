@@ -19,7 +19,6 @@ class TTblParcelDistrict : public TCustomParceldistrict {
 
   // Clearing a stored code raises; a changed code forgets the definition.
   void SetDistrictcode(const TSysdistrictcodeDomain& value) override;
-  void BO_SetDistrictcode(const std::string& code) { SetDistrictcode(code); }
 
   // The code's VIEW_DISTRICTCODES row, read once; null for an unknown code.
   const TCustomViewDistrictcode* GetDistrictDef() const;
@@ -53,7 +52,6 @@ class TTblParcelDistrictBusinessRules : public TQORBusinessRules {
  public:
   explicit TTblParcelDistrictBusinessRules(TTblParcelDistrict* row);
 
-  TTblParcelDistrict* GetParcelDistrict() const { return FRow; }
   void Validate() override;
   void Delete() override {}
   void ValidateDistrictCode(const std::string& code);

@@ -7,7 +7,6 @@
 
 #include "models/rows/parcelvalues.h"
 
-class TCustomViewClasse;
 class TQORUIPublisher;
 
 // A value row of a parcel (a PARCELVALUES row). Changing one value
@@ -36,12 +35,6 @@ class TTblParcelValue : public TCustomParcelvalue {
   void SetTaxable(TSysvalueDomain value) override;
   void SetHomesteadpercent(TSyshomesteadpercentDomain value) override;
   void SetTaxexemptionid(TVnstaxexemptionidDomain value) override;
-  void BO_SetAssessed(TSysvalueDomain value) { SetAssessed(value); }
-  void BO_SetEqualizationFactor(TSyseqfactorDomain value) { SetEqualizationfactor(value); }
-  void BO_SetEqualized(TSysvalueDomain value) { SetEqualized(value); }
-  void BO_SetTaxable(TSysvalueDomain value) { SetTaxable(value); }
-  void BO_SetHomesteadpercent(TSyshomesteadpercentDomain value) { SetHomesteadpercent(value); }
-  void BO_SetTaxExemptionID(TVnstaxexemptionidDomain value) { SetTaxexemptionid(value); }
 
   // Takes the source's percentage, exemption and factor through the rules
   // above and as parent limits, and its class, school districts and
@@ -61,11 +54,9 @@ class TTblParcelValue : public TCustomParcelvalue {
 
   bool GetAdminfee() const { return GetAdminfeeyn() == "Y"; }
   void SetAdminfee(bool value) { SetAdminfeeyn(value ? "Y" : "N"); }
-  const TCustomViewClasse* GetViewPropertyClass() const;
 
   // Created on first use, owned by the row.
   TQORUIPublisher& GetPublisher();
-  bool HasPublisher() const { return FPublisher != nullptr; }
 
   // Limits from a parent parcel, set by the split tools.
   double ParentEqualizationfactor = 0;

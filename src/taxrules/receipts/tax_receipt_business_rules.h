@@ -41,7 +41,6 @@ class TVNSTaxReceiptBusinessRules : public TQORBusinessRules {
   void Delete() override {}
 
  protected:
-  TCustomQvJxtaxreceipt* ReceiptRow() const { return FReceipt; }
   // The messages of the row's validation, empty when it passes.
   std::string RowValidationText();
   TSysOption& SysOption() { return *FSysOption; }

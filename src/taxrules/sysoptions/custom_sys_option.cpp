@@ -22,11 +22,6 @@ namespace {
 constexpr std::size_t SysOptionKeyWidth = 50;
 constexpr std::size_t SysOptionDescriptionWidth = 50;
 
-std::function<std::string()>& UpdatesFolderSource() {
-  static std::function<std::string()> source;
-  return source;
-}
-
 std::string ImagesFolderDefault() {
   const std::string updates = SysOptionUpdatesFolder();
   return updates + "images" + updates.back();
@@ -94,11 +89,8 @@ std::string TypedText(const typename TSysOptionValue<Kind>::Type& value) {
 
 }  // namespace
 
-void SetSysOptionUpdatesFolder(std::function<std::string()> source) { UpdatesFolderSource() = std::move(source); }
-
 std::string SysOptionUpdatesFolder() {
-  const auto& source = UpdatesFolderSource();
-  return WithFolderSeparator(source ? source() : DefaultDataPath());
+  return WithFolderSeparator(DefaultDataPath());
 }
 
 void TCustomSysOption::GetSystemOption(const std::string& key, const std::string& defaultValue, std::string& value) {

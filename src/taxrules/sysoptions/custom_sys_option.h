@@ -124,8 +124,5 @@ class TSysWebExpOption : public TCustomSysOption {};
 // The one process-wide accessor; reads through the cache.
 extern TGlobalCacheableSysOption gGlobalSysOption;
 
-// Where the image folders lie by default: the suite's updates folder; the
-// data folder until the program sets it.
-void SetSysOptionUpdatesFolder(std::function<std::string()> source);
-// The updates folder, ending in its separator.
+// The updates folder (the data folder), ending in its separator.
 std::string SysOptionUpdatesFolder();

@@ -133,7 +133,6 @@ class TQVTaxBill : public TVNSTaxBill {
   static double EqualizationFactor(int32_t equalized, int32_t assessed);
   double GetEqualizationFactorCurrent() const { return EqFactorCurrent; }
   double GetEqualizationFactorOriginal() const { return EqFactorOriginal; }
-  double GetEqualizationFactorSettlement() const { return EqFactorSettlement; }
 
   // Edit operations.
   void AddLevy(int32_t taxID, bool replace = false);

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
-
 #include "foundation/values/null_values.h"
 #include "foundation/values/regional_formats.h"
 #include "platform/report/display_format.h"
+#include "support/comma_decimal_locale.h"
 
 namespace {
 
@@ -15,14 +14,13 @@ Currency Money(const char* text) {
 }
 
 // Runs the body under the C locale and again under a locale that writes a
-// decimal comma, when the machine has one: printed output must not change.
+// decimal comma: printed output must not change.
 template <typename Body>
 void UnderBothLocales(Body body) {
   body();
-  if (std::setlocale(LC_ALL, "de_DE.utf8")) {
-    body();
-    std::setlocale(LC_ALL, "C");
-  }
+  const TCommaDecimalLocale comma;
+  ASSERT_TRUE(comma.Active()) << comma.Problem();
+  body();
 }
 
 TEST(DisplayFormat, Numbers) {

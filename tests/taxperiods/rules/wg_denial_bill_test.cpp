@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "framework/business_rule_errors.h"
 #include "models/prefixed_tables/wg_taxbills_denials_totals.h"
 #include "storage/storage.h"
+#include "support/comma_decimal_locale.h"
 #include "taxperiods/rules/denial_bill_fixture.h"
 #include "taxperiods/rules/denial_list_row.h"
 #include "taxperiods/rules/wg_denial_bill.h"
@@ -137,10 +137,10 @@ TEST_F(WGDenialBillTest, PercentageTextsAreWrittenWithAPointInEveryLocale) {
   Period("S21").SetWaiveInterest(true);
   const std::string expected = "/W20=0=N=N/S21=33.5=Y=N/ /W20=0=N=N/S21=33.5=Y=N/";
   EXPECT_EQ(Texts(), expected);
-  const std::string saved = std::setlocale(LC_ALL, nullptr);
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr || std::setlocale(LC_ALL, "de_DE.utf8") != nullptr) {
+  {
+    const TCommaDecimalLocale comma;
+    ASSERT_TRUE(comma.Active()) << comma.Problem();
     EXPECT_EQ(Texts(), expected) << "a comma locale";
-    std::setlocale(LC_ALL, saved.c_str());
   }
   EXPECT_EQ(Bill->GetDenialBilledTotal(), Money("1899")) << "1,800.00 and S21's 99.00 asked again";
 

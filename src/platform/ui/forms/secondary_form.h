@@ -38,7 +38,6 @@ class TQorSecondaryForm : public TQORCustomForm {
 
   // The binding manager, made on first use (platform/ui/framework).
   TQORBindingManager& GetBinder();
-  bool HasBinder() const { return FBinding != nullptr; }
 
   // Focuses the first control in tab order that is enabled, a tab stop, not
   // read-only and (with a container) inside container.
