@@ -5,9 +5,9 @@
 #include <chrono>
 #include <string>
 
-#include "platform/db/database.h"
-#include "platform/db/statement.h"
-#include "platform/db/transaction.h"
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 
 namespace bench {
 

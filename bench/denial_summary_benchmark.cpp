@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/db/database.h"
-#include "platform/db/statement.h"
-#include "platform/db/testing/temp_folder.h"
-#include "platform/db/testing/test_database.h"
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
 #include "platform/report/table.h"
 #include "queries/procedures/denial_example.h"
 #include "receipt_report_bench.h"

@@ -9,17 +9,17 @@
 #include <fstream>
 #include <string>
 
-#include "cashiering/epayment_business_rules.h"
-#include "platform/db/database.h"
-#include "platform/db/testing/temp_folder.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/db/transaction.h"
+#include "cashiering/rules/epayment_business_rules.h"
+#include "ground/db/database.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/db/transaction.h"
 #include "queries/procedures/worked_example.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "support/tax_schema.h"
-#include "taxrules/base/row_class_registration.h"
-#include "taxrules/sysoptions/custom_sys_option.h"
+#include "taxrules/rules/base/row_class_registration.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
 #include "bench_support.h"
 #include "bench_verdict.h"
 

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <cstdio>
 
-#include "models/all_table_rows.h"
-#include "models/rows/imp_lnducodesmaps.h"
+#include "data/models/all_table_rows.h"
+#include "data/models/rows/imp_lnducodesmaps.h"
 #include "bench_verdict.h"
 
 namespace {

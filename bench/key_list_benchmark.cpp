@@ -11,16 +11,16 @@
 #include <fstream>
 #include <string>
 
-#include "platform/db/database.h"
-#include "platform/db/statement.h"
-#include "platform/db/testing/temp_folder.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/db/transaction.h"
-#include "reportframework/temp_data_business_rules.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/db/transaction.h"
+#include "reportframework/rules/temp_data_business_rules.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "support/tax_schema.h"
-#include "taxrules/base/row_class_registration.h"
+#include "taxrules/rules/base/row_class_registration.h"
 #include "bench_support.h"
 #include "bench_verdict.h"
 

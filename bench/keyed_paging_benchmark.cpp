@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "framework/keyed_search.h"
-#include "models/all_prefixed_table_rows.h"
-#include "platform/db/testing/temp_folder.h"
-#include "platform/db/testing/test_database.h"
-#include "queries/query_statements.h"
-#include "storage/storage.h"
+#include "framework/rules/keyed_search.h"
+#include "data/models/all_prefixed_table_rows.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
+#include "data/queries/query_statements.h"
+#include "data/storage/storage.h"
 #include "support/tax_bill_builder.h"
 #include "support/tax_schema.h"
 #include "bench_verdict.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/string_list.h"
-#include "taxrules/names/address_parser.h"
-#include "taxrules/names/full_name_parser.h"
-#include "taxrules/names/parser_ini_cache.h"
+#include "ground/values/string_list.h"
+#include "taxrules/rules/names/address_parser.h"
+#include "taxrules/rules/names/full_name_parser.h"
+#include "taxrules/rules/names/parser_ini_cache.h"
 #include "bench_support.h"
 
 namespace {

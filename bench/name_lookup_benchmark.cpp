@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "data/domain_renderers.h"
-#include "parcels/contact_search.h"
-#include "platform/db/field.h"
-#include "platform/db/statement.h"
-#include "platform/db/testing/temp_folder.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/db/transaction.h"
-#include "storage/storage.h"
+#include "data/dictionary/domain_renderers.h"
+#include "parcels/screens/contact_search.h"
+#include "ground/db/field.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/db/transaction.h"
+#include "data/storage/storage.h"
 #include "support/tax_schema.h"
 #include "bench_verdict.h"
 

@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "foundation/options/ini_file.h"
-#include "platform/db/testing/temp_folder.h"
+#include "foundation/services/options/ini_file.h"
+#include "ground/dbtesting/temp_folder.h"
 #include "bench_verdict.h"
 
 namespace {

@@ -8,14 +8,14 @@
 #include <filesystem>
 #include <string>
 
-#include "foundation/values/tdatetime.h"
+#include "ground/values/tdatetime.h"
 #include "parcels/rules/parcel_note.h"
-#include "platform/db/database.h"
-#include "platform/db/testing/temp_folder.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/db/transaction.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
+#include "ground/db/database.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/db/transaction.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "support/tax_schema.h"
 #include "bench_support.h"
 #include "bench_verdict.h"

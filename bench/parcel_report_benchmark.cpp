@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/db/database.h"
-#include "platform/db/statement.h"
-#include "platform/db/testing/temp_folder.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/db/transaction.h"
-#include "platform/report/db/db_row_source.h"
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/db/transaction.h"
+#include "platform/reportdb/db_row_source.h"
 #include "platform/report/pipeline.h"
 #include "platform/report/table.h"
 #include "receipt_report_bench.h"

@@ -21,15 +21,15 @@
 #include <string>
 #include <vector>
 
-#include "foundation/model/custom_models.h"
-#include "models/all_prefixed_table_rows.h"
+#include "foundation/services/model/custom_models.h"
+#include "data/models/all_prefixed_table_rows.h"
 #include "parcels/rules/parcel_search.h"
-#include "platform/db/statement.h"
-#include "platform/db/testing/temp_folder.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/db/transaction.h"
-#include "queries/query_statements.h"
-#include "storage/storage.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/db/transaction.h"
+#include "data/queries/query_statements.h"
+#include "data/storage/storage.h"
 #include "support/tax_bill_builder.h"
 #include "support/tax_schema.h"
 #include "bench_verdict.h"

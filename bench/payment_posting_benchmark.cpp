@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/db/database.h"
-#include "platform/db/statement.h"
-#include "platform/db/testing/temp_folder.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/db/transaction.h"
-#include "queries/procedures/procedure_results.h"
-#include "storage/storage.h"
-#include "storage/work_guards.h"
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/db/transaction.h"
+#include "data/procedures/procedure_results.h"
+#include "data/storage/storage.h"
+#include "data/storage/work_guards.h"
 #include "support/tax_schema.h"
 #include "queries/procedures/worked_example.h"
 #include "bench_support.h"

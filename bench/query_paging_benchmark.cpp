@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "models/all_prefixed_table_rows.h"
-#include "models/all_view_rows.h"
-#include "platform/db/testing/temp_folder.h"
-#include "platform/db/testing/test_database.h"
-#include "storage/storage.h"
+#include "data/models/all_prefixed_table_rows.h"
+#include "data/models/all_view_rows.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
+#include "data/storage/storage.h"
 #include "support/tax_bill_builder.h"
 #include "support/tax_schema.h"
 #include "bench_verdict.h"

@@ -12,16 +12,16 @@
 #include <memory>
 #include <string>
 
-#include "foundation/dialogs/scripted_dialog_service.h"
-#include "foundation/files/program_info.h"
-#include "platform/db/testing/temp_folder.h"
-#include "foundation/metadata/metadata_services.h"
-#include "foundation/options/option_files.h"
-#include "foundation/values/str_holder_data_module.h"
-#include "platform/ui/framework/br_edit_forms.h"
-#include "platform/ui/framework/exception_dialog.h"
-#include "platform/ui/framework/exception_handlers.h"
-#include "platform/ui/framework/splash_form.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "foundation/services/files/program_info.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "foundation/services/metadata/metadata_services.h"
+#include "foundation/services/options/option_files.h"
+#include "ground/values/str_holder_data_module.h"
+#include "framework/screens/br_edit_forms.h"
+#include "framework/screens/exception_dialog.h"
+#include "framework/screens/exception_handlers.h"
+#include "framework/screens/splash_form.h"
 #include "qv_main_window.h"
 #include "bench_verdict.h"
 

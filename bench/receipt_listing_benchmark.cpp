@@ -15,20 +15,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/db/database.h"
-#include "platform/db/statement.h"
-#include "platform/db/transaction.h"
-#include "platform/db/testing/temp_folder.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/report/db/db_row_source.h"
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
+#include "platform/reportdb/db_row_source.h"
 #include "platform/report/device.h"
 #include "platform/report/pipeline.h"
 #include "platform/report/report_model.h"
 #include "platform/report/report_run.h"
 #include "platform/report/table.h"
-#include "platform/report/ui/printer_device.h"
+#include "ui/report/printer_device.h"
 #include "queries/procedures/worked_example.h"
-#include "reportframework/core/report_engine.h"
+#include "reportframework/rules/report_engine.h"
 #include "receipt_report_bench.h"
 #include "support/tax_schema.h"
 

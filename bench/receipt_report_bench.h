@@ -8,17 +8,17 @@
 #include <memory>
 #include <string>
 
-#include "platform/db/database.h"
-#include "platform/db/statement.h"
-#include "platform/db/transaction.h"
-#include "platform/report/db/db_row_source.h"
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "platform/reportdb/db_row_source.h"
 #include "platform/report/device.h"
 #include "platform/report/pipeline.h"
 #include "platform/report/report_model.h"
 #include "platform/report/report_run.h"
 #include "platform/report/table.h"
-#include "platform/report/ui/printer_device.h"
-#include "reportframework/core/report_engine.h"
+#include "ui/report/printer_device.h"
+#include "reportframework/rules/report_engine.h"
 #include "bench_support.h"
 #include "bench_verdict.h"
 

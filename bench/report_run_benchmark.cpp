@@ -10,17 +10,17 @@
 #include <fstream>
 #include <string>
 
-#include "platform/db/statement.h"
-#include "platform/db/testing/temp_folder.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/db/transaction.h"
-#include "platform/report/db/db_row_source.h"
-#include "reportframework/core/qv_rpt_main_common_exec.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/db/transaction.h"
+#include "platform/reportdb/db_row_source.h"
+#include "reportframework/rules/qv_rpt_main_common_exec.h"
 #include "reportframework/report_test_procedure.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "support/tax_schema.h"
-#include "taxrules/base/row_class_registration.h"
+#include "taxrules/rules/base/row_class_registration.h"
 #include "bench_support.h"
 #include "bench_verdict.h"
 

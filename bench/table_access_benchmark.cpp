@@ -7,11 +7,11 @@
 #include <string>
 
 #include "support/tax_schema.h"
-#include "platform/db/testing/temp_folder.h"
-#include "platform/db/testing/test_database.h"
-#include "storage/storage.h"
-#include "storage/table_readers.h"
-#include "storage/table_writers.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
+#include "data/storage/storage.h"
+#include "data/storage/table_readers.h"
+#include "data/storage/table_writers.h"
 #include "bench_support.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <ctime>
 #include <string>
 
-#include "platform/db/database.h"
-#include "platform/db/testing/temp_folder.h"
-#include "platform/db/testing/test_database.h"
+#include "ground/db/database.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
 #include "platform/report/pipeline.h"
 #include "platform/report/table.h"
 #include "receipt_report_bench.h"

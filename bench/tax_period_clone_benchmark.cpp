@@ -8,17 +8,17 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/db/database.h"
-#include "platform/db/statement.h"
-#include "platform/db/testing/temp_folder.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/db/transaction.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/db/transaction.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "support/tax_schema.h"
 #include "taxperiods/rules/tax_period_row_classes.h"
 #include "taxperiods/rules/tax_period_unit_business_rules.h"
-#include "taxrules/base/row_class_registration.h"
+#include "taxrules/rules/base/row_class_registration.h"
 #include "bench_support.h"
 #include "bench_verdict.h"
 

@@ -12,13 +12,13 @@
 #include <ctime>
 #include <string>
 
-#include "foundation/values/tdatetime.h"
-#include "importexport/rollexport/electronic_tax_roll.h"
-#include "platform/db/database.h"
-#include "platform/db/statement.h"
-#include "platform/db/testing/temp_folder.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/db/transaction.h"
+#include "ground/values/tdatetime.h"
+#include "importexport/rules/rollexport/electronic_tax_roll.h"
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/db/transaction.h"
 #include "support/tax_bill_builder.h"
 #include "support/tax_schema.h"
 #include "bench_support.h"

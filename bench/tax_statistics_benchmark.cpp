@@ -8,19 +8,19 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/db/database.h"
-#include "platform/db/testing/temp_folder.h"
-#include "platform/db/testing/test_database.h"
+#include "ground/db/database.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
 #include "platform/report/pipeline.h"
 #include "platform/report/table.h"
 #include "receipt_report_bench.h"
-#include "reports/taxperiod/qv_rpt_tax_stats_exec.h"
-#include "reports/taxperiod/qv_rpt_tax_sum_exec.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
+#include "reports/rules/taxperiod/qv_rpt_tax_stats_exec.h"
+#include "reports/rules/taxperiod/qv_rpt_tax_sum_exec.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "support/tax_bill_builder.h"
 #include "support/tax_schema.h"
-#include "taxrules/base/row_class_registration.h"
+#include "taxrules/rules/base/row_class_registration.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/db/database.h"
-#include "platform/db/testing/temp_folder.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/db/transaction.h"
+#include "ground/db/database.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/db/transaction.h"
 #include "queries/procedures/tax_roll_staging.h"
-#include "storage/storage.h"
-#include "storage/work_guards.h"
+#include "data/storage/storage.h"
+#include "data/storage/work_guards.h"
 #include "support/tax_schema.h"
 #include "bench_support.h"
 #include "bench_verdict.h"

@@ -9,17 +9,17 @@
 #include <filesystem>
 #include <string>
 
-#include "foundation/values/tdatetime.h"
-#include "platform/db/database.h"
-#include "platform/db/statement.h"
-#include "platform/db/testing/temp_folder.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/db/transaction.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
+#include "ground/values/tdatetime.h"
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/db/transaction.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "support/tax_bill_builder.h"
 #include "support/tax_schema.h"
-#include "webexport/jx_web_export.h"
+#include "webexport/rules/jx_web_export.h"
 #include "bench_support.h"
 #include "bench_verdict.h"
 

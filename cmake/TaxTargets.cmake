@@ -132,7 +132,7 @@ endfunction()
 
 # tax_add_library(NAME DIR <folder> [EXCLUDE sub...] [DEPS targets...] [QT])
 # A static library of one subsystem folder. Headers are included by their
-# path below src/ (#include "foundation/values/currency.h").
+# path below src/ (#include "ground/values/currency.h").
 function(tax_add_library name)
   cmake_parse_arguments(ARG "QT" "DIR" "EXCLUDE;DEPS;SOURCES" ${ARGN})
   tax_collect_sources(srcs "${ARG_DIR}" EXCLUDE ${ARG_EXCLUDE})

@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "platform/ui/framework/qor_main_form_report_sync.h"
-#include "platform/ui/latin1_text.h"
+#include "framework/screens/qor_main_form_report_sync.h"
+#include "ui/widgets/latin1_text.h"
 
 TQVMainWindow::TQVMainWindow(QWidget* parent) : TQORMainForm(parent) {
   setObjectName("QVMainForm");

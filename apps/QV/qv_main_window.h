@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/ui/framework/qor_main_form.h"
+#include "framework/screens/qor_main_form.h"
 
 class QLabel;
 

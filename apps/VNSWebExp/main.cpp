@@ -1,5 +1,5 @@
 // The console program that writes the public tax web site's export files.
-#include "webexport/vns_web_exp.h"
+#include "webexport/rules/vns_web_exp.h"
 
 int main(int argc, char* argv[]) {
   return VNSWebExpMain(argc, argv);

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <QTest>
 
-#include "admin/about_form.h"
+#include "admin/screens/about_form.h"
 #include "support_tools_fixture.h"
 
 namespace {

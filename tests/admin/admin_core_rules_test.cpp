@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "admin/core/collection_option_rules.h"
-#include "admin/core/edit_mask_format_rules.h"
-#include "admin/core/folder_option_rules.h"
-#include "admin/core/general_prefs_rules.h"
-#include "admin/core/list_text.h"
+#include "admin/rules/collection_option_rules.h"
+#include "admin/rules/edit_mask_format_rules.h"
+#include "admin/rules/folder_option_rules.h"
+#include "admin/rules/general_prefs_rules.h"
+#include "admin/rules/list_text.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "admin/core/backup_container.h"
-#include "platform/db/testing/temp_folder.h"
+#include "admin/rules/backup_container.h"
+#include "ground/dbtesting/temp_folder.h"
 
 namespace {
 

@@ -27,13 +27,13 @@
 #include <thread>
 #include <vector>
 
-#include "admin/core/backup_data.h"
-#include "foundation/files/file_checksum.h"
-#include "platform/db/database.h"
-#include "platform/db/statement.h"
-#include "platform/db/testing/temp_folder.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/db/transaction.h"
+#include "admin/rules/backup_data.h"
+#include "foundation/services/files/file_checksum.h"
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/db/transaction.h"
 #include "support/tax_bill_builder.h"
 #include "support/tax_schema.h"
 #include "foundation/files/temp_folder.h"

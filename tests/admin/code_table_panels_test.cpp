@@ -10,20 +10,20 @@
 #include <QPainter>
 #include <QToolButton>
 
-#include "controls/inc_combo.h"
+#include "ui/controls/inc_combo.h"
 
-#include "admin/code_table_panels.h"
-#include "admin/core/code_table_rules.h"
-#include "admin/district_code_panels.h"
-#include "admin/land_use_map_panel.h"
-#include "admin/note_category_panel.h"
-#include "admin/school_code_panels.h"
-#include "controls/edit_grid_list_view.h"
-#include "controls/edit_grid_panel.h"
-#include "controls/edit_mode_setter.h"
-#include "platform/ui/framework/exception_handlers.h"
-#include "platform/ui/latin1_text.h"
-#include "storage/storage.h"
+#include "admin/screens/code_table_panels.h"
+#include "admin/rules/code_table_rules.h"
+#include "admin/screens/district_code_panels.h"
+#include "admin/screens/land_use_map_panel.h"
+#include "admin/screens/note_category_panel.h"
+#include "admin/screens/school_code_panels.h"
+#include "ui/controls/edit_grid_list_view.h"
+#include "ui/controls/edit_grid_panel.h"
+#include "ui/controls/edit_mode_setter.h"
+#include "framework/screens/exception_handlers.h"
+#include "ui/widgets/latin1_text.h"
+#include "data/storage/storage.h"
 #include "taxrules/support/tax_rules_fixture.h"
 #include "ui_test_support.h"
 

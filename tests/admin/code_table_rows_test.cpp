@@ -2,7 +2,7 @@
 // flags, choices and display texts over the stored columns.
 #include <gtest/gtest.h>
 
-#include "admin/core/code_table_rows.h"
+#include "admin/rules/code_table_rows.h"
 #include "taxrules/support/tax_rules_fixture.h"
 
 namespace {

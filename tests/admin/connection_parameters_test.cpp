@@ -1,4 +1,4 @@
-#include "admin/connection_parameters.h"
+#include "admin/screens/connection_parameters.h"
 
 #include <gtest/gtest.h>
 

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "admin/new_database_users.h"
+#include "admin/screens/new_database_users.h"
 #include "foundation/metadata/metadata_fixture.h"
-#include "platform/db/database.h"
-#include "platform/db/statement.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/db/testing/test_server.h"
-#include "platform/db/transaction.h"
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/dbtesting/test_server.h"
+#include "ground/db/transaction.h"
 #include "support/tax_schema.h"
 
 namespace {

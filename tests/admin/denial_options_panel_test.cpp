@@ -4,11 +4,11 @@
 
 #include <QComboBox>
 
-#include "admin/core/denial_options.h"
-#include "admin/denial_prefs_panel.h"
-#include "controls/currency_edits.h"
+#include "admin/rules/denial_options.h"
+#include "admin/screens/denial_prefs_panel.h"
+#include "ui/controls/currency_edits.h"
 #include "sys_option_panel_fixture.h"
-#include "taxrules/sysoptions/custom_sys_option.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
 #include "ui_test_support.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <filesystem>
 
-#include "admin/event_entries_report_form.h"
-#include "controls/calendar_edit.h"
-#include "controls/key_value_combo.h"
-#include "foundation/values/tdatetime.h"
+#include "admin/screens/event_entries_report_form.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/key_value_combo.h"
+#include "ground/values/tdatetime.h"
 #include "platform/report/builtin_functions.h"
 #include "platform/report/device.h"
 #include "platform/report/function_registry.h"
@@ -20,7 +20,7 @@
 #include "report_fixture.h"
 #include "reportframework/template_fixture.h"
 #include "reports/pdf_print_capture.h"
-#include "storage/storage.h"
+#include "data/storage/storage.h"
 #include "sys_option_panel_fixture.h"
 #include "ui_test_support.h"
 

@@ -6,18 +6,18 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "admin/general_prefs_panel.h"
-#include "admin/preference_dialogs.h"
-#include "controls/key_value_combo.h"
-#include "foundation/dialogs/scripted_dialog_service.h"
-#include "foundation/options/mavrel_ini_file.h"
-#include "foundation/options/option_files.h"
-#include "platform/db/testing/temp_folder.h"
-#include "platform/ui/framework/form_panel.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
+#include "admin/screens/general_prefs_panel.h"
+#include "admin/screens/preference_dialogs.h"
+#include "ui/controls/key_value_combo.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "foundation/services/options/mavrel_ini_file.h"
+#include "foundation/services/options/option_files.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "framework/screens/form_panel.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "taxrules/support/tax_rules_fixture.h"
-#include "taxrules/userdefaults/qv_user_options.h"
+#include "taxrules/rules/userdefaults/qv_user_options.h"
 #include "ui_test_support.h"
 
 namespace {

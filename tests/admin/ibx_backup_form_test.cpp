@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "admin/core/backup_container.h"
-#include "admin/core/backup_data.h"
-#include "admin/ibx_backup_form.h"
-#include "foundation/database/qor_ibx_data_module.h"
-#include "foundation/security/administrator_log_in.h"
-#include "platform/ui/framework/exception_handlers.h"
-#include "platform/db/testing/temp_folder.h"
-#include "platform/db/testing/test_database.h"
+#include "admin/rules/backup_container.h"
+#include "admin/rules/backup_data.h"
+#include "admin/screens/ibx_backup_form.h"
+#include "foundation/services/database/qor_ibx_data_module.h"
+#include "foundation/services/security/administrator_log_in.h"
+#include "framework/screens/exception_handlers.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
 #include "support_tools_fixture.h"
 
 namespace {

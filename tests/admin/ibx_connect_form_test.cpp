@@ -10,13 +10,13 @@
 #include <QTimer>
 #include <functional>
 
-#include "admin/connection_parameters.h"
-#include "admin/ibx_connect_form.h"
-#include "foundation/dialogs/scripted_dialog_service.h"
+#include "admin/screens/connection_parameters.h"
+#include "admin/screens/ibx_connect_form.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/metadata/metadata_fixture.h"
-#include "foundation/metadata/metadata_services.h"
-#include "foundation/options/option_files.h"
-#include "platform/ui/forms/form_classes.h"
+#include "foundation/services/metadata/metadata_services.h"
+#include "foundation/services/options/option_files.h"
+#include "ui/widgets/forms/form_classes.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <QLabel>
 #include <QTableWidget>
 
-#include "admin/import_maps_panel.h"
-#include "controls/key_value_combo.h"
-#include "foundation/values/qor_constants.h"
-#include "importexport/codemaps/import_mapping.h"
+#include "admin/screens/import_maps_panel.h"
+#include "ui/controls/key_value_combo.h"
+#include "ground/values/qor_constants.h"
+#include "importexport/rules/codemaps/import_mapping.h"
 #include "sys_option_panel_fixture.h"
 #include "ui_test_support.h"
 

@@ -22,13 +22,13 @@
 #include <string>
 #include <vector>
 
-#include "admin/core/backup_container.h"
-#include "foundation/files/file_checksum.h"
-#include "foundation/files/file_errors.h"
-#include "foundation/files/staged_file.h"
-#include "foundation/files/staging_folder.h"
-#include "importexport/zipextract/delivery_unpacker.h"
-#include "platform/db/testing/temp_folder.h"
+#include "admin/rules/backup_container.h"
+#include "foundation/services/files/file_checksum.h"
+#include "foundation/services/files/file_errors.h"
+#include "foundation/services/files/staged_file.h"
+#include "foundation/services/files/staging_folder.h"
+#include "importexport/rules/zipextract/delivery_unpacker.h"
+#include "ground/dbtesting/temp_folder.h"
 #include "platform/zip/zip_archive.h"
 
 namespace {

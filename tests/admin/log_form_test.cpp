@@ -5,8 +5,8 @@
 #include <QTextCursor>
 #include <filesystem>
 
-#include "admin/core/plain_text_pages.h"
-#include "admin/log_form.h"
+#include "admin/rules/plain_text_pages.h"
+#include "admin/screens/log_form.h"
 #include "platform/report/device.h"
 #include "support_tools_fixture.h"
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "foundation/files/file_system.h"
+#include "foundation/services/files/file_system.h"
 #include "support_tools_fixture.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "admin/mtt_interest_table_panel.h"
-#include "foundation/security/permits.h"
-#include "platform/ui/framework/exception_handlers.h"
+#include "admin/screens/mtt_interest_table_panel.h"
+#include "foundation/services/security/permits.h"
+#include "framework/screens/exception_handlers.h"
 #include "taxrules/support/tax_rules_fixture.h"
 #include "ui_test_support.h"
 

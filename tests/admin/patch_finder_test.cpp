@@ -1,4 +1,4 @@
-#include "admin/core/patch_finder.h"
+#include "admin/rules/patch_finder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "admin/patch_status_form.h"
-#include "foundation/database/abort_exception.h"
-#include "foundation/files/file_checksum.h"
-#include "foundation/options/option_file_places.h"
-#include "foundation/options/update_settings.h"
-#include "foundation/values/qor_exceptions.h"
+#include "admin/screens/patch_status_form.h"
+#include "foundation/services/database/abort_exception.h"
+#include "foundation/services/files/file_checksum.h"
+#include "foundation/services/options/option_file_places.h"
+#include "foundation/services/options/update_settings.h"
+#include "ground/values/qor_exceptions.h"
 #include "loopback_http_server.h"
 #include "support_tools_fixture.h"
 

@@ -8,16 +8,16 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "admin/core/report_panel_place.h"
-#include "admin/preference_dialogs.h"
-#include "admin/text_panels.h"
-#include "controls/layout_routines.h"
-#include "foundation/dialogs/scripted_dialog_service.h"
-#include "foundation/options/mavrel_ini_file.h"
-#include "foundation/options/option_files.h"
-#include "platform/ui/forms/form_classes.h"
-#include "platform/ui/framework/exception_handlers.h"
-#include "platform/ui/framework/form_panel.h"
+#include "admin/rules/report_panel_place.h"
+#include "admin/screens/preference_dialogs.h"
+#include "admin/screens/text_panels.h"
+#include "ui/controls/layout_routines.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "foundation/services/options/mavrel_ini_file.h"
+#include "foundation/services/options/option_files.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "framework/screens/exception_handlers.h"
+#include "framework/screens/form_panel.h"
 #include "security_database.h"
 #include "ui_test_support.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/db/statement.h"
-#include "platform/db/testing/test_database.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/test_database.h"
 #include "support/tax_schema.h"
 
 namespace {

@@ -11,16 +11,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "admin/core/code_table_rules.h"
-#include "admin/core/unit_record_rules.h"
-#include "admin/list_detail_pages.h"
-#include "admin/unit_record_pages.h"
-#include "controls/key_value_combo.h"
-#include "controls/mask_edit.h"
-#include "controls/read_only_buttons.h"
-#include "reportframework/ui/list_box_filter_top_frame.h"
-#include "platform/ui/framework/exception_handlers.h"
-#include "storage/storage.h"
+#include "admin/rules/code_table_rules.h"
+#include "admin/rules/unit_record_rules.h"
+#include "admin/screens/list_detail_pages.h"
+#include "admin/screens/unit_record_pages.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/mask_edit.h"
+#include "ui/controls/read_only_buttons.h"
+#include "reportframework/screens/list_box_filter_top_frame.h"
+#include "framework/screens/exception_handlers.h"
+#include "data/storage/storage.h"
 #include "taxrules/support/tax_rules_fixture.h"
 #include "ui_test_support.h"
 

@@ -8,9 +8,9 @@
 #include <QTreeWidget>
 #include <cstdlib>
 
-#include "admin/report_message_exec.h"
-#include "admin/report_message_panel.h"
-#include "admin/report_notice_panel.h"
+#include "admin/screens/report_message_exec.h"
+#include "admin/screens/report_message_panel.h"
+#include "admin/screens/report_notice_panel.h"
 #include <QPlainTextEdit>
 #include "reportframework/preference_controls_fakes.h"
 #include "reportframework/template_fixture.h"

@@ -9,12 +9,12 @@
 #include <QTreeWidget>
 #include <cstdlib>
 
-#include "admin/core/report_setup_copy.h"
-#include "admin/core/report_template_rules.h"
-#include "admin/report_preferences_frame.h"
-#include "admin/report_preferences_panel.h"
-#include "foundation/options/option_files.h"
-#include "platform/report/ui/printer_device.h"
+#include "admin/rules/report_setup_copy.h"
+#include "admin/rules/report_template_rules.h"
+#include "admin/screens/report_preferences_frame.h"
+#include "admin/screens/report_preferences_panel.h"
+#include "foundation/services/options/option_files.h"
+#include "ui/report/printer_device.h"
 #include "reportframework/preference_controls_fakes.h"
 #include "reportframework/template_fixture.h"
 #include "ui_test_support.h"

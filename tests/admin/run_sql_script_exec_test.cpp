@@ -3,7 +3,7 @@
 #include <fstream>
 #include <string>
 
-#include "admin/core/run_sql_script_exec.h"
+#include "admin/rules/run_sql_script_exec.h"
 #include "taxrules/support/tax_rules_fixture.h"
 
 namespace {

@@ -16,18 +16,18 @@
 #include <thread>
 #include <vector>
 
-#include "admin/run_sql_script_form.h"
+#include "admin/screens/run_sql_script_form.h"
 #include "foundation/files/temp_folder.h"
-#include "foundation/values/date_texts.h"
-#include "foundation/dialogs/scripted_dialog_service.h"
-#include "foundation/metadata/db_alias_service.h"
-#include "foundation/metadata/db_archive_service.h"
+#include "ground/values/date_texts.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "foundation/services/metadata/db_alias_service.h"
+#include "foundation/services/metadata/db_archive_service.h"
 #include "foundation/metadata/metadata_fixture.h"
-#include "foundation/metadata/metadata_services.h"
+#include "foundation/services/metadata/metadata_services.h"
 #include "platform/mail/mail_hand_off.h"
-#include "platform/db/database.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/ui/framework/exception_handlers.h"
+#include "ground/db/database.h"
+#include "ground/dbtesting/test_database.h"
+#include "framework/screens/exception_handlers.h"
 #include "taxrules/support/tax_rules_fixture.h"
 #include "ui_test_support.h"
 

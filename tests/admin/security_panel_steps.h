@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "admin/dual_list_dialog.h"
-#include "admin/ibx_auth_user_form.h"
+#include "admin/screens/dual_list_dialog.h"
+#include "admin/screens/ibx_auth_user_form.h"
 
 // Fills the user dialog (code only in add mode) and presses OK.
 inline void TypeUser(QWidget* dialog, const char* code, const char* password, const char* first = "") {

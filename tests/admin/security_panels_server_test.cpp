@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <optional>
 
-#include "admin/ibx_auth_panels.h"
-#include "admin/ibx_auth_user_form.h"
-#include "foundation/dialogs/scripted_dialog_service.h"
-#include "foundation/security/permits.h"
-#include "platform/db/server_users.h"
-#include "platform/db/testing/temp_folder.h"
-#include "platform/db/testing/test_server.h"
+#include "admin/screens/ibx_auth_panels.h"
+#include "admin/screens/ibx_auth_user_form.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "foundation/services/security/permits.h"
+#include "ground/db/server_users.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_server.h"
 #include "security_panel_steps.h"
 #include "support/tax_schema.h"
 #include "ui_test_support.h"

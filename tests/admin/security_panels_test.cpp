@@ -14,13 +14,13 @@
 #include <QTreeWidget>
 #include <algorithm>
 
-#include "admin/dual_list_dialog.h"
-#include "admin/ibx_auth_group_form.h"
-#include "admin/ibx_auth_panels.h"
-#include "admin/ibx_auth_user_form.h"
-#include "foundation/dialogs/scripted_dialog_service.h"
-#include "foundation/security/permits.h"
-#include "platform/db/server_users.h"
+#include "admin/screens/dual_list_dialog.h"
+#include "admin/screens/ibx_auth_group_form.h"
+#include "admin/screens/ibx_auth_panels.h"
+#include "admin/screens/ibx_auth_user_form.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "foundation/services/security/permits.h"
+#include "ground/db/server_users.h"
 #include "security_database.h"
 #include "security_panel_steps.h"
 #include "ui_test_support.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/dialogs/scripted_dialog_service.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/files/temp_folder.h"
-#include "foundation/logging/log_file.h"
-#include "foundation/options/option_files.h"
+#include "foundation/services/logging/log_file.h"
+#include "foundation/services/options/option_files.h"
 #include "platform/mail/mail_hand_off.h"
 
 // The support tools over a program sandbox: App and User option files and a

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "foundation/dialogs/scripted_dialog_service.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "taxrules/support/tax_rules_fixture.h"
-#include "taxrules/sysoptions/sys_options_table.h"
+#include "taxrules/rules/sysoptions/sys_options_table.h"
 
 class SysOptionPanelsTest : public TaxRulesDatabaseTest {
  protected:

@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "admin/core/tips.h"
-#include "admin/tip_of_the_day_form.h"
+#include "admin/rules/tips.h"
+#include "admin/screens/tip_of_the_day_form.h"
 #include "support_tools_fixture.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <QComboBox>
 #include <filesystem>
 
-#include "admin/core/user_report_data_module.h"
-#include "admin/user_report_filter_form.h"
-#include "admin/user_rights_printing.h"
-#include "foundation/values/tdatetime.h"
+#include "admin/rules/user_report_data_module.h"
+#include "admin/screens/user_report_filter_form.h"
+#include "admin/screens/user_rights_printing.h"
+#include "ground/values/tdatetime.h"
 #include "platform/report/builtin_functions.h"
 #include "platform/report/device.h"
 #include "platform/report/function_registry.h"

@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "admin/core/web_export_option_rules.h"
-#include "admin/web_export_prefs_panel.h"
-#include "controls/calendar_edit.h"
-#include "controls/combo_edit.h"
-#include "platform/db/testing/temp_folder.h"
-#include "platform/ui/framework/exception_handlers.h"
+#include "admin/rules/web_export_option_rules.h"
+#include "admin/screens/web_export_prefs_panel.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/combo_edit.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "framework/screens/exception_handlers.h"
 #include "sys_option_panel_fixture.h"
 #include "ui_test_support.h"
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "cashiering/epayment_error_exec.h"
+#include "cashiering/rules/epayment_error_exec.h"
 #include "platform/report/table.h"
 #include "recording_form_prints.h"
 

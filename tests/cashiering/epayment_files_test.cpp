@@ -5,17 +5,17 @@
 #include <fstream>
 #include <sstream>
 
-#include "cashiering/epayment_business_rules.h"
-#include "cashiering/epayment_file_reader.h"
-#include "cashiering/epayment_line_stager.h"
-#include "cashiering/epayment_return_line.h"
-#include "platform/db/database_error.h"
-#include "queries/procedures/procedure_results.h"
+#include "cashiering/rules/epayment_business_rules.h"
+#include "cashiering/rules/epayment_file_reader.h"
+#include "cashiering/rules/epayment_line_stager.h"
+#include "cashiering/rules/epayment_return_line.h"
+#include "ground/db/database_error.h"
+#include "data/procedures/procedure_results.h"
 #include "queries/procedures/worked_example.h"
-#include "storage/storage.h"
-#include "storage/work_guards.h"
+#include "data/storage/storage.h"
+#include "data/storage/work_guards.h"
 #include "taxrules/payments/pay_list_fixture.h"
-#include "taxrules/sysoptions/custom_sys_option.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
 
 namespace {
 

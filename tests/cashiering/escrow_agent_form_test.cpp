@@ -4,11 +4,11 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
-#include "cashiering/escrow_agent_form.h"
-#include "controls/key_value_combo.h"
-#include "foundation/dialogs/scripted_dialog_service.h"
-#include "platform/ui/framework/qor_memo.h"
-#include "storage/storage.h"
+#include "cashiering/screens/escrow_agent_form.h"
+#include "ui/controls/key_value_combo.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "framework/screens/qor_memo.h"
+#include "data/storage/storage.h"
 #include "taxrules/payments/pay_list_fixture.h"
 #include "ui_test_support.h"
 

@@ -5,12 +5,12 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "cashiering/epayment_business_rules.h"
-#include "cashiering/epayment_import_tool_form.h"
-#include "cashiering/escrow_batch_frame.h"
-#include "controls/key_value_combo.h"
-#include "foundation/dialogs/scripted_dialog_service.h"
-#include "framework/business_rule_errors.h"
+#include "cashiering/rules/epayment_business_rules.h"
+#include "cashiering/screens/epayment_import_tool_form.h"
+#include "cashiering/screens/escrow_batch_frame.h"
+#include "ui/controls/key_value_combo.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "framework/rules/business_rule_errors.h"
 #include "taxrules/payments/pay_list_fixture.h"
 #include "ui_test_support.h"
 

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "cashiering/epayment_business_rules.h"
-#include "cashiering/escrow_batch_posting.h"
-#include "framework/business_rule_errors.h"
-#include "platform/db/database_error.h"
-#include "platform/db/statement.h"
+#include "cashiering/rules/epayment_business_rules.h"
+#include "cashiering/rules/escrow_batch_posting.h"
+#include "framework/rules/business_rule_errors.h"
+#include "ground/db/database_error.h"
+#include "ground/db/statement.h"
 #include "taxrules/payments/pay_list_fixture.h"
-#include "taxrules/payments/qv_tax_receipt_payment.h"
-#include "taxrules/payments/qv_tax_receipt_payments.h"
-#include "taxrules/sysoptions/custom_sys_option.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payment.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
 
 namespace {
 

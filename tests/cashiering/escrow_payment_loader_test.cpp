@@ -2,17 +2,17 @@
 
 #include <map>
 
-#include "cashiering/epayment_business_rules.h"
-#include "cashiering/escrow_batch_posting.h"
-#include "cashiering/escrow_payment_loader.h"
-#include "platform/db/database.h"
-#include "platform/db/trace.h"
-#include "storage/storage.h"
-#include "storage/work_guards.h"
+#include "cashiering/rules/epayment_business_rules.h"
+#include "cashiering/rules/escrow_batch_posting.h"
+#include "cashiering/rules/escrow_payment_loader.h"
+#include "ground/db/database.h"
+#include "ground/db/trace.h"
+#include "data/storage/storage.h"
+#include "data/storage/work_guards.h"
 #include "taxrules/payments/pay_list_fixture.h"
-#include "taxrules/payments/qv_tax_receipt_payment.h"
-#include "taxrules/payments/qv_tax_receipt_payments.h"
-#include "taxrules/sysoptions/custom_sys_option.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payment.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "cashiering/escrow_post_report_tool_form.h"
-#include "foundation/files/program_info.h"
-#include "platform/ui/framework/list_box_frame.h"
+#include "cashiering/screens/escrow_post_report_tool_form.h"
+#include "foundation/services/files/program_info.h"
+#include "framework/screens/list_box_frame.h"
 #include "recording_form_prints.h"
-#include "reportframework/form_prints.h"
-#include "reportframework/report_files.h"
+#include "reportframework/rules/form_prints.h"
+#include "reportframework/rules/report_files.h"
 #include "ui_test_support.h"
 
 namespace {

@@ -9,20 +9,20 @@
 #include <QTableView>
 #include <QTest>
 
-#include "cashiering/levy_lines_model.h"
-#include "cashiering/pay_list_frame.h"
-#include "cashiering/payment_distribution_form.h"
-#include "cashiering/payment_header_frame.h"
-#include "controls/currency_edits.h"
-#include "controls/key_value_combo.h"
-#include "foundation/dialogs/scripted_dialog_service.h"
-#include "foundation/options/mavrel_ini_file.h"
-#include "foundation/security/qor_ibx_auth_data_module.h"
-#include "foundation/values/money_texts.h"
-#include "platform/ui/latin1_text.h"
+#include "cashiering/screens/levy_lines_model.h"
+#include "cashiering/screens/pay_list_frame.h"
+#include "cashiering/screens/payment_distribution_form.h"
+#include "cashiering/screens/payment_header_frame.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/key_value_combo.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "foundation/services/options/mavrel_ini_file.h"
+#include "foundation/services/security/qor_ibx_auth_data_module.h"
+#include "ground/values/money_texts.h"
+#include "ui/widgets/latin1_text.h"
 #include "taxrules/payments/pay_list_fixture.h"
-#include "taxrules/payments/qv_tax_receipt_payment.h"
-#include "taxrules/payments/qv_tax_receipt_payments.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payment.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "ui_test_support.h"
 
 namespace {

@@ -7,16 +7,16 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include "cashiering/payment_header_frame.h"
-#include "controls/currency_edits.h"
-#include "controls/key_value_combo.h"
-#include "foundation/dialogs/scripted_dialog_service.h"
-#include "platform/ui/framework/qor_memo.h"
-#include "foundation/options/mavrel_ini_file.h"
-#include "foundation/security/qor_ibx_auth_data_module.h"
+#include "cashiering/screens/payment_header_frame.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/key_value_combo.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "framework/screens/qor_memo.h"
+#include "foundation/services/options/mavrel_ini_file.h"
+#include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "taxrules/payments/pay_list_fixture.h"
-#include "taxrules/payments/qv_tax_receipt_payment.h"
-#include "taxrules/payments/qv_tax_receipt_payments.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payment.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "parcels/rules/property_address_condition.h"
-#include "parcels/property_address_frame.h"
-#include "controls/key_value_combo.h"
-#include "framework/business_rule_errors.h"
+#include "parcels/screens/property_address_frame.h"
+#include "ui/controls/key_value_combo.h"
+#include "framework/rules/business_rule_errors.h"
 
 namespace {
 

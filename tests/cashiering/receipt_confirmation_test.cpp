@@ -4,15 +4,15 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "cashiering/receipt_confirmation.h"
-#include "cashiering/receipt_id_list.h"
-#include "foundation/options/mavrel_ini_file.h"
-#include "foundation/security/qor_ibx_auth_data_module.h"
-#include "foundation/values/assertion_failed.h"
-#include "platform/ui/framework/list_view.h"
+#include "cashiering/screens/receipt_confirmation.h"
+#include "cashiering/screens/receipt_id_list.h"
+#include "foundation/services/options/mavrel_ini_file.h"
+#include "foundation/services/security/qor_ibx_auth_data_module.h"
+#include "ground/values/assertion_failed.h"
+#include "framework/screens/list_view.h"
 #include "recording_form_prints.h"
 #include "taxrules/payments/pay_list_fixture.h"
-#include "taxrules/payments/qv_tax_receipt_payments.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "ui_test_support.h"
 
 namespace {

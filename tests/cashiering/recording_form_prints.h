@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/report/table.h"
-#include "reportframework/form_prints.h"
+#include "reportframework/rules/form_prints.h"
 
 // Form prints that remember what they were asked, installed for the life of
 // the object.

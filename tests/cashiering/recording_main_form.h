@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/framework/vns_main_form_interfaces.h"
+#include "framework/screens/vns_main_form_interfaces.h"
 
 // The main window as the task screens see it: every switch asked for, as text.
 class TRecordingMainForm : public QObject, public IVNSMainForm {

@@ -7,20 +7,20 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "cashiering/receipt_confirmation.h"
-#include "cashiering/split_tax_bill.h"
-#include "cashiering/split_tax_bill_form.h"
-#include "cashiering/split_tax_bill_frame.h"
-#include "cashiering/split_tax_bill_levy_list.h"
-#include "parcels/contact_select_frame.h"
-#include "controls/currency_edits.h"
-#include "controls/mask_edit.h"
-#include "foundation/values/tdatetime.h"
-#include "storage/storage.h"
+#include "cashiering/screens/receipt_confirmation.h"
+#include "cashiering/screens/split_tax_bill.h"
+#include "cashiering/screens/split_tax_bill_form.h"
+#include "cashiering/screens/split_tax_bill_frame.h"
+#include "cashiering/screens/split_tax_bill_levy_list.h"
+#include "parcels/screens/contact_select_frame.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/mask_edit.h"
+#include "ground/values/tdatetime.h"
+#include "data/storage/storage.h"
 #include "tax_bill_wizard_fixture.h"
-#include "models/prefixed_tables/qv_contacts.h"
-#include "taxrules/names/parser_ini_cache.h"
-#include "taxrules/taxbills/tax_bill_split_info.h"
+#include "data/models/prefixed_tables/qv_contacts.h"
+#include "taxrules/rules/names/parser_ini_cache.h"
+#include "taxrules/rules/taxbills/tax_bill_split_info.h"
 #include "ui_test_support.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cashiering/tax_bill_quick_search_sql.h"
+#include "cashiering/screens/tax_bill_quick_search_sql.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include <QTreeWidget>
 #include <memory>
 
-#include "cashiering/pay_list_form.h"
-#include "cashiering/tax_bill_quick_search_form.h"
-#include "controls/mask_edit.h"
-#include "cashiering/tax_bill_quick_search_sql.h"
-#include "foundation/values/assertion_failed.h"
-#include "platform/ui/framework/child_form.h"
-#include "platform/ui/framework/list_view.h"
+#include "cashiering/screens/pay_list_form.h"
+#include "cashiering/screens/tax_bill_quick_search_form.h"
+#include "ui/controls/mask_edit.h"
+#include "cashiering/screens/tax_bill_quick_search_sql.h"
+#include "ground/values/assertion_failed.h"
+#include "framework/screens/child_form.h"
+#include "framework/screens/list_view.h"
 #include "taxrules/payments/pay_list_fixture.h"
-#include "taxrules/payments/tax_receipt_payments.h"
+#include "taxrules/rules/payments/tax_receipt_payments.h"
 #include "taxrules/support/tax_rules_fixture.h"
 
 namespace {

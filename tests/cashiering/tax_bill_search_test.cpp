@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "cashiering/tax_bill_parcel_owner_search.h"
-#include "foundation/model/custom_models.h"
-#include "storage/storage.h"
-#include "taxrules/billviews/tax_bill_parcel_owner_view.h"
+#include "cashiering/screens/tax_bill_parcel_owner_search.h"
+#include "foundation/services/model/custom_models.h"
+#include "data/storage/storage.h"
+#include "taxrules/rules/billviews/tax_bill_parcel_owner_view.h"
 #include "taxrules/payments/pay_list_fixture.h"
 
 namespace {

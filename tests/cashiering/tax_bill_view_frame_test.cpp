@@ -4,13 +4,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include "cashiering/tax_bill_view_frame.h"
-#include "controls/read_only_buttons.h"
-#include "storage/storage.h"
+#include "cashiering/screens/tax_bill_view_frame.h"
+#include "ui/controls/read_only_buttons.h"
+#include "data/storage/storage.h"
 #include "taxrules/payments/pay_list_fixture.h"
-#include "taxrules/payments/qv_tax_receipt_payment.h"
-#include "taxrules/payments/qv_tax_receipt_payments.h"
-#include "taxrules/taxbills/qv_tax_bill.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payment.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
+#include "taxrules/rules/taxbills/qv_tax_bill.h"
 #include "ui_test_support.h"
 
 namespace {

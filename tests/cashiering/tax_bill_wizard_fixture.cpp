@@ -5,9 +5,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "controls/edit_grid_panel.h"
-#include "controls/mask_edit.h"
-#include "taxrules/sysoptions/custom_sys_option.h"
+#include "ui/controls/edit_grid_panel.h"
+#include "ui/controls/mask_edit.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 #include <string>
 
-#include "foundation/dialogs/scripted_dialog_service.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "taxrules/taxbills/tax_bill_commit_fixture.h"
 
 class QTimer;

@@ -3,11 +3,11 @@
 #include <QLabel>
 #include <QTreeWidget>
 
-#include "cashiering/tax_levy_detail_frame.h"
-#include "cashiering/tax_levy_detail_summary.h"
-#include "storage/storage.h"
+#include "cashiering/screens/tax_levy_detail_frame.h"
+#include "cashiering/screens/tax_levy_detail_summary.h"
+#include "data/storage/storage.h"
 #include "taxrules/payments/pay_list_fixture.h"
-#include "taxrules/taxbills/qv_tax_bill.h"
+#include "taxrules/rules/taxbills/qv_tax_bill.h"
 #include "ui_test_support.h"
 
 namespace {

@@ -2,13 +2,13 @@
 
 #include <QAbstractButton>
 
-#include "cashiering/tax_period_prompt.h"
-#include "controls/key_value_combo.h"
+#include "cashiering/screens/tax_period_prompt.h"
+#include "ui/controls/key_value_combo.h"
 #include "ui_test_support.h"
-#include "foundation/options/mavrel_ini_file.h"
-#include "foundation/security/qor_ibx_auth_data_module.h"
+#include "foundation/services/options/mavrel_ini_file.h"
+#include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "taxrules/payments/pay_list_fixture.h"
-#include "taxrules/userdefaults/qv_user_options.h"
+#include "taxrules/rules/userdefaults/qv_user_options.h"
 
 namespace {
 

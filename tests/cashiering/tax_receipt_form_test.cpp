@@ -7,16 +7,16 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "cashiering/tax_receipt_form.h"
-#include "cashiering/tax_receipt_frame.h"
-#include "cashiering/tax_receipt_quick_search_form.h"
-#include "cashiering/tax_receipt_void_form.h"
-#include "controls/qor_panel.h"
-#include "parcels/taxpayer_header_frame.h"
-#include "storage/storage.h"
+#include "cashiering/screens/tax_receipt_form.h"
+#include "cashiering/screens/tax_receipt_frame.h"
+#include "cashiering/screens/tax_receipt_quick_search_form.h"
+#include "cashiering/screens/tax_receipt_void_form.h"
+#include "ui/controls/qor_panel.h"
+#include "parcels/screens/taxpayer_header_frame.h"
+#include "data/storage/storage.h"
 #include "taxrules/payments/pay_list_fixture.h"
-#include "taxrules/payments/qv_tax_receipt_payments.h"
-#include "taxrules/userdefaults/qv_user_options.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
+#include "taxrules/rules/userdefaults/qv_user_options.h"
 #include "recording_main_form.h"
 #include "ui_test_support.h"
 

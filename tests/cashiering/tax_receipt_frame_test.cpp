@@ -8,15 +8,15 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-#include "cashiering/tax_receipt_amounts.h"
-#include "cashiering/tax_receipt_frame.h"
-#include "controls/currency_edits.h"
-#include "queries/procedures/procedure_results.h"
-#include "storage/storage.h"
+#include "cashiering/screens/tax_receipt_amounts.h"
+#include "cashiering/screens/tax_receipt_frame.h"
+#include "ui/controls/currency_edits.h"
+#include "data/procedures/procedure_results.h"
+#include "data/storage/storage.h"
 #include "taxrules/payments/pay_list_fixture.h"
-#include "taxrules/payments/qv_tax_receipt_payment.h"
-#include "taxrules/payments/qv_tax_receipt_payments.h"
-#include "taxrules/receipts/tax_receipt.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payment.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
+#include "taxrules/rules/receipts/tax_receipt.h"
 #include "ui_test_support.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "cashiering/tax_receipt_quick_search_sql.h"
-#include "foundation/values/tdatetime.h"
+#include "cashiering/screens/tax_receipt_quick_search_sql.h"
+#include "ground/values/tdatetime.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "cashiering/tax_receipt_form.h"
-#include "cashiering/tax_receipt_quick_search_form.h"
-#include "controls/calendar_edit.h"
-#include "foundation/dialogs/scripted_dialog_service.h"
+#include "cashiering/screens/tax_receipt_form.h"
+#include "cashiering/screens/tax_receipt_quick_search_form.h"
+#include "ui/controls/calendar_edit.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "taxrules/payments/pay_list_fixture.h"
-#include "taxrules/payments/qv_tax_receipt_payments.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "ui_test_support.h"
 
 namespace {

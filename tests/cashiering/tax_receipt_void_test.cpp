@@ -8,15 +8,15 @@
 #include <QTest>
 #include <QTextCursor>
 
-#include "cashiering/tax_receipt_void_form.h"
-#include "controls/calendar_edit.h"
-#include "controls/key_value_combo.h"
-#include "foundation/dialogs/scripted_dialog_service.h"
-#include "storage/storage.h"
+#include "cashiering/screens/tax_receipt_void_form.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/key_value_combo.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "data/storage/storage.h"
 #include "taxrules/payments/pay_list_fixture.h"
-#include "taxrules/payments/qv_tax_receipt_payments.h"
-#include "taxrules/receipts/tax_receipt.h"
-#include "taxrules/receipts/tax_receipt_business_rules.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
+#include "taxrules/rules/receipts/tax_receipt.h"
+#include "taxrules/rules/receipts/tax_receipt_business_rules.h"
 #include "ui_test_support.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <QMouseEvent>
 #include <QTest>
 
-#include "parcels/taxpayer_header_frame.h"
-#include "storage/storage.h"
-#include "taxrules/billviews/tax_bill_parcel_owner_view.h"
+#include "parcels/screens/taxpayer_header_frame.h"
+#include "data/storage/storage.h"
+#include "taxrules/rules/billviews/tax_bill_parcel_owner_view.h"
 #include "taxrules/payments/pay_list_fixture.h"
-#include "models/prefixed_tables/qv_taxbill_parcel_owners.h"
+#include "data/models/prefixed_tables/qv_taxbill_parcel_owners.h"
 
 namespace {
 

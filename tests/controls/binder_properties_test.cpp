@@ -1,9 +1,9 @@
 #include <QtTest/QTest>
 
-#include "controls/key_value_combo.h"
-#include "controls/radio_group.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/radio_group.h"
 #include "controls_test_support.h"
-#include "platform/ui/framework/combo_routines.h"
+#include "framework/screens/combo_routines.h"
 
 namespace {
 

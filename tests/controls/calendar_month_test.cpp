@@ -1,8 +1,8 @@
-#include "controls/calendar_month.h"
+#include "ui/controls/calendar_month.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/values/null_values.h"
+#include "ground/values/null_values.h"
 
 namespace {
 

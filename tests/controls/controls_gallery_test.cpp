@@ -6,19 +6,19 @@
 #include <QVBoxLayout>
 #include <QtTest/QTest>
 
-#include "controls/bevel_button.h"
-#include "controls/calendar_edit.h"
-#include "controls/currency_edits.h"
-#include "controls/inc_combo.h"
-#include "controls/key_value_combo.h"
-#include "controls/popup_calculator.h"
-#include "controls/popup_calendar.h"
-#include "controls/qor_panel.h"
-#include "controls/radio_group.h"
-#include "controls/read_only_buttons.h"
+#include "ui/controls/bevel_button.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/inc_combo.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/popup_calculator.h"
+#include "ui/controls/popup_calendar.h"
+#include "ui/controls/qor_panel.h"
+#include "ui/controls/radio_group.h"
+#include "ui/controls/read_only_buttons.h"
 #include "controls_test_support.h"
-#include "foundation/dialogs/scripted_dialog_service.h"
-#include "foundation/values/date_texts.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "ground/values/date_texts.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 
-#include "controls/currency_edits.h"
-#include "controls/popup_calculator.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/popup_calculator.h"
 #include "controls_test_support.h"
 
 namespace {

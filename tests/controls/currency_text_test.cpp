@@ -1,4 +1,4 @@
-#include "controls/currency_text.h"
+#include "ui/controls/currency_text.h"
 
 #include <gtest/gtest.h>
 

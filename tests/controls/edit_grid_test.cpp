@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 #include <QtTest/QTest>
 
-#include "controls/edit_grid_editors.h"
-#include "controls/edit_grid_list_view.h"
-#include "controls/edit_grid_panel.h"
+#include "ui/controls/edit_grid_editors.h"
+#include "ui/controls/edit_grid_list_view.h"
+#include "ui/controls/edit_grid_panel.h"
 #include "controls_test_support.h"
 
 namespace {

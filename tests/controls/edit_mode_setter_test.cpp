@@ -8,15 +8,15 @@
 #include <QVBoxLayout>
 #include <QtTest/QTest>
 
-#include "controls/calendar_edit.h"
-#include "controls/currency_edits.h"
-#include "controls/edit_mode_setter.h"
-#include "controls/inc_combo.h"
-#include "controls/key_value_combo.h"
-#include "controls/qor_panel.h"
-#include "controls/radio_group.h"
-#include "controls/read_only_buttons.h"
-#include "controls/row_edit_grid.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/edit_mode_setter.h"
+#include "ui/controls/inc_combo.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/qor_panel.h"
+#include "ui/controls/radio_group.h"
+#include "ui/controls/read_only_buttons.h"
+#include "ui/controls/row_edit_grid.h"
 #include "controls_test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "controls/inc_search.h"
+#include "ui/controls/inc_search.h"
 
 #include <gtest/gtest.h>
 

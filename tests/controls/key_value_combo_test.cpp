@@ -3,7 +3,7 @@
 #include <QWheelEvent>
 #include <QtTest/QTest>
 
-#include "controls/key_value_combo.h"
+#include "ui/controls/key_value_combo.h"
 #include "controls_test_support.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "controls/layout_routines.h"
-#include "controls/page_control.h"
-#include "foundation/values/string_list.h"
+#include "ui/controls/layout_routines.h"
+#include "ui/controls/page_control.h"
+#include "ground/values/string_list.h"
 #include "platform/ui/qt_test_support.h"
 
 namespace {

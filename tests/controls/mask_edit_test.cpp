@@ -2,7 +2,7 @@
 
 #include <QtTest/QTest>
 
-#include "controls/mask_edit.h"
+#include "ui/controls/mask_edit.h"
 #include "controls_test_support.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <QtTest/QTest>
 #include <stdexcept>
 
-#include "controls/qor_panel.h"
-#include "controls/radio_group.h"
-#include "controls/read_only_buttons.h"
+#include "ui/controls/qor_panel.h"
+#include "ui/controls/radio_group.h"
+#include "ui/controls/read_only_buttons.h"
 #include "controls_test_support.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QVBoxLayout>
 #include <QtTest/QTest>
 
-#include "controls/row_edit_grid.h"
+#include "ui/controls/row_edit_grid.h"
 #include "controls_test_support.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "controls/currency_edits.h"
-#include "controls/inc_combo.h"
-#include "controls/radio_group.h"
-#include "controls/read_only_buttons.h"
-#include "controls/screen_contents.h"
-#include "foundation/values/string_list.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/inc_combo.h"
+#include "ui/controls/radio_group.h"
+#include "ui/controls/read_only_buttons.h"
+#include "ui/controls/screen_contents.h"
+#include "ground/values/string_list.h"
 #include "platform/ui/qt_test_support.h"
 
 namespace {

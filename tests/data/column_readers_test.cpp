@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "data/column_readers.h"
-#include "foundation/values/null_values.h"
-#include "platform/db/database.h"
-#include "platform/db/database_error.h"
-#include "platform/db/statement.h"
-#include "platform/db/testing/test_database.h"
+#include "data/dictionary/column_readers.h"
+#include "ground/values/null_values.h"
+#include "ground/db/database.h"
+#include "ground/db/database_error.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/test_database.h"
 
 namespace {
 

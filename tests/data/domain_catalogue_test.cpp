@@ -4,8 +4,8 @@
 #include <string>
 #include <type_traits>
 
-#include "data/domain_catalogue.h"
-#include "data/domains.h"
+#include "data/dictionary/domain_catalogue.h"
+#include "data/dictionary/domains.h"
 
 namespace {
 

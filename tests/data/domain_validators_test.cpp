@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "data/domain_catalogue.h"
-#include "data/domain_validators.h"
-#include "foundation/model/custom_model.h"
-#include "foundation/values/string_list.h"
+#include "data/dictionary/domain_catalogue.h"
+#include "data/dictionary/domain_validators.h"
+#include "foundation/services/model/custom_model.h"
+#include "ground/values/string_list.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "data/order_by_clause.h"
+#include "data/dictionary/order_by_clause.h"
 
 namespace {
 

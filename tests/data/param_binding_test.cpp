@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "data/param_binding.h"
-#include "platform/db/param.h"
+#include "data/dictionary/param_binding.h"
+#include "ground/db/param.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "data/sql_fragment_check.h"
+#include "data/dictionary/sql_fragment_check.h"
 
 namespace {
 

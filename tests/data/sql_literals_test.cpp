@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "data/domain_renderers.h"
+#include "data/dictionary/domain_renderers.h"
 #include "support/comma_decimal_locale.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "framework/binding_manager.h"
+#include "framework/rules/binding_manager.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/dialogs/scripted_dialog_service.h"
-#include "models/rows/assessmentyear.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "data/models/rows/assessmentyear.h"
 #include "rules_fixture.h"
 
 namespace {

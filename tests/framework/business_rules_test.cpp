@@ -1,10 +1,10 @@
-#include "framework/business_rules.h"
+#include "framework/rules/business_rules.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/values/qor_typinfo.h"
-#include "framework/business_rule_errors.h"
-#include "models/rows/assessmentyear.h"
+#include "ground/values/qor_typinfo.h"
+#include "framework/rules/business_rule_errors.h"
+#include "data/models/rows/assessmentyear.h"
 #include "rules_fixture.h"
 
 namespace {

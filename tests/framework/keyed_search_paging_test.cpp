@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/assertion_failed.h"
-#include "framework/keyed_search.h"
-#include "models/rows/parcelnotes.h"
-#include "platform/db/statement.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/db/transaction.h"
-#include "storage/storage.h"
-#include "storage/table_readers.h"
+#include "ground/values/assertion_failed.h"
+#include "framework/rules/keyed_search.h"
+#include "data/models/rows/parcelnotes.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/db/transaction.h"
+#include "data/storage/storage.h"
+#include "data/storage/table_readers.h"
 #include "support/tax_schema.h"
 
 namespace {

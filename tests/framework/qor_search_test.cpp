@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/assertion_failed.h"
-#include "foundation/values/tdatetime.h"
-#include "framework/qor_search.h"
-#include "models/rows/assessmentyear.h"
-#include "models/rows/parcelnotes.h"
-#include "models/rows/rzfactorratios.h"
+#include "ground/values/assertion_failed.h"
+#include "ground/values/tdatetime.h"
+#include "framework/rules/qor_search.h"
+#include "data/models/rows/assessmentyear.h"
+#include "data/models/rows/parcelnotes.h"
+#include "data/models/rows/rzfactorratios.h"
 
 namespace {
 

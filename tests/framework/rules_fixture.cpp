@@ -1,6 +1,6 @@
 #include "rules_fixture.h"
 
-#include "foundation/values/text_basics.h"
+#include "ground/values/text_basics.h"
 
 bool TYearRules::ValidateDataProp(const std::string& propName, const Variant& value) {
   for (int i = 0; i < Refusals.Count(); ++i) {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/string_list.h"
-#include "framework/bind_to_br.h"
-#include "framework/business_rules.h"
-#include "framework/ui_publisher.h"
-#include "models/rows/assessmentyear.h"
+#include "ground/values/string_list.h"
+#include "framework/rules/bind_to_br.h"
+#include "framework/rules/business_rules.h"
+#include "framework/rules/ui_publisher.h"
+#include "data/models/rows/assessmentyear.h"
 
 // Rules over a generated row; each proposed value collects the messages of
 // Refusals for its property (none: accepted).

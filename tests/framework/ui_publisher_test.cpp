@@ -1,4 +1,4 @@
-#include "framework/ui_publisher.h"
+#include "framework/rules/ui_publisher.h"
 
 #include <gtest/gtest.h>
 

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "foundation/model/custom_models.h"
-#include "foundation/values/assertion_failed.h"
-#include "foundation/values/qor_typinfo.h"
-#include "framework/binding_manager.h"
-#include "framework/business_rules.h"
-#include "framework/qor_search.h"
-#include "framework/view_service.h"
-#include "models/qor_expose_pk.h"
-#include "models/rows/parcelnotes.h"
+#include "foundation/services/model/custom_models.h"
+#include "ground/values/assertion_failed.h"
+#include "ground/values/qor_typinfo.h"
+#include "framework/rules/binding_manager.h"
+#include "framework/rules/business_rules.h"
+#include "framework/rules/qor_search.h"
+#include "framework/rules/view_service.h"
+#include "data/models/qor_expose_pk.h"
+#include "data/models/rows/parcelnotes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "importexport/exporter/ascii_exporter.h"
+#include "importexport/rules/exporter/ascii_exporter.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "foundation/dialogs/dialog_service.h"
-#include "foundation/dialogs/scripted_dialog_service.h"
-#include "foundation/values/tdatetime.h"
-#include "platform/db/database.h"
-#include "platform/db/statement.h"
-#include "platform/db/testing/test_database.h"
+#include "foundation/services/dialogs/dialog_service.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "ground/values/tdatetime.h"
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/test_database.h"
 #include "platform/mail/mail_hand_off.h"
 
 namespace {

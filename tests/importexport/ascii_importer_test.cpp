@@ -1,16 +1,16 @@
-#include "importexport/engine/ascii_importer.h"
+#include "importexport/rules/engine/ascii_importer.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "foundation/database/abort_exception.h"
-#include "foundation/values/qor_typinfo.h"
-#include "foundation/values/tdatetime.h"
-#include "platform/db/database.h"
-#include "platform/db/statement.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/db/transaction.h"
+#include "foundation/services/database/abort_exception.h"
+#include "ground/values/qor_typinfo.h"
+#include "ground/values/tdatetime.h"
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/db/transaction.h"
 
 namespace {
 

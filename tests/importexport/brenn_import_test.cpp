@@ -1,13 +1,13 @@
-#include "importexport/county/brenn_county_import.h"
+#include "importexport/rules/county/brenn_county_import.h"
 
 #include <gtest/gtest.h>
 
 #include "county_import_fixture.h"
-#include "foundation/values/null_values.h"
-#include "foundation/values/string_list.h"
-#include "importexport/county/brenn_readers.h"
-#include "importexport/taxroll/load_queries.h"
-#include "platform/db/transaction.h"
+#include "ground/values/null_values.h"
+#include "ground/values/string_list.h"
+#include "importexport/rules/county/brenn_readers.h"
+#include "importexport/rules/taxroll/load_queries.h"
+#include "ground/db/transaction.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "importexport/cobol/qor_cobol_parse.h"
+#include "importexport/rules/cobol/qor_cobol_parse.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "foundation/files/file_errors.h"
-#include "foundation/values/tdatetime.h"
-#include "platform/db/testing/temp_folder.h"
+#include "foundation/services/files/file_errors.h"
+#include "ground/values/tdatetime.h"
+#include "ground/dbtesting/temp_folder.h"
 
 namespace {
 

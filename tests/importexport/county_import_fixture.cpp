@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "foundation/values/string_list.h"
-#include "importexport/importer/importer_registry.h"
-#include "platform/db/statement.h"
-#include "platform/db/transaction.h"
-#include "taxrules/lookups/program_files.h"
-#include "taxrules/names/parser_ini_cache.h"
+#include "ground/values/string_list.h"
+#include "importexport/rules/importer/importer_registry.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "taxrules/rules/lookups/program_files.h"
+#include "taxrules/rules/names/parser_ini_cache.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "importexport/bills/custom_import_bills.h"
+#include "importexport/rules/bills/custom_import_bills.h"
 #include "taxrules/support/tax_rules_fixture.h"
 
 // A levy of period W24, subject to the admin fee, penalty and interest.

@@ -1,14 +1,14 @@
-#include "importexport/bills/custom_import_bills.h"
+#include "importexport/rules/bills/custom_import_bills.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/database/abort_exception.h"
-#include "foundation/values/string_list.h"
-#include "importexport/engine/ascii_importer.h"
-#include "platform/db/statement.h"
-#include "platform/db/transaction.h"
-#include "storage/storage.h"
-#include "storage/work_guards.h"
+#include "foundation/services/database/abort_exception.h"
+#include "ground/values/string_list.h"
+#include "importexport/rules/engine/ascii_importer.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "data/storage/storage.h"
+#include "data/storage/work_guards.h"
 #include "tax_roll_staging.h"
 #include "taxrules/support/tax_rules_fixture.h"
 #include "county_import_fixture.h"

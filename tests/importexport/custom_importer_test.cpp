@@ -1,28 +1,28 @@
-#include "importexport/importer/custom_importer.h"
+#include "importexport/rules/importer/custom_importer.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "foundation/database/abort_exception.h"
-#include "foundation/values/currency.h"
-#include "foundation/values/null_values.h"
-#include "foundation/values/text_basics.h"
-#include "importexport/batches/tbl_imp_batch.h"
-#include "importexport/bills/custom_import_bills.h"
-#include "importexport/importer/child_ascii_importer.h"
-#include "importexport/importer/importer_registry.h"
-#include "models/rows/imp_contact.h"
-#include "models/rows/imp_tdet.h"
-#include "models/rows/imp_tsum.h"
-#include "platform/db/statement.h"
-#include "platform/db/transaction.h"
-#include "storage/storage.h"
-#include "storage/work_guards.h"
+#include "foundation/services/database/abort_exception.h"
+#include "ground/values/currency.h"
+#include "ground/values/null_values.h"
+#include "ground/values/text_basics.h"
+#include "importexport/rules/batches/tbl_imp_batch.h"
+#include "importexport/rules/bills/custom_import_bills.h"
+#include "importexport/rules/importer/child_ascii_importer.h"
+#include "importexport/rules/importer/importer_registry.h"
+#include "data/models/rows/imp_contact.h"
+#include "data/models/rows/imp_tdet.h"
+#include "data/models/rows/imp_tsum.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "data/storage/storage.h"
+#include "data/storage/work_guards.h"
 #include "tax_roll_staging.h"
-#include "taxrules/lookups/program_files.h"
-#include "taxrules/names/parser_ini_cache.h"
+#include "taxrules/rules/lookups/program_files.h"
+#include "taxrules/rules/names/parser_ini_cache.h"
 #include "taxrules/support/tax_rules_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "importexport/zipextract/delivery_unpacker.h"
+#include "importexport/rules/zipextract/delivery_unpacker.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -8,8 +8,8 @@
 #include <functional>
 #include <map>
 
-#include "foundation/files/file_errors.h"
-#include "platform/db/testing/temp_folder.h"
+#include "foundation/services/files/file_errors.h"
+#include "ground/dbtesting/temp_folder.h"
 #include "platform/zip/zip_archive.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "gl_export_fixture.h"
-#include "importexport/rollexport/electronic_tax_roll.h"
-#include "platform/db/database.h"
-#include "platform/db/testing/temp_folder.h"
-#include "platform/db/transaction.h"
+#include "importexport/rules/rollexport/electronic_tax_roll.h"
+#include "ground/db/database.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/db/transaction.h"
 #include "platform/zip/zip_archive.h"
-#include "storage/storage.h"
+#include "data/storage/storage.h"
 #include "taxrules/support/tax_rules_fixture.h"
 #include "worked_example.h"
 

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "importexport/settlement/settlement_export.h"
-#include "platform/db/database.h"
-#include "platform/db/statement.h"
-#include "platform/db/testing/test_database.h"
+#include "importexport/rules/settlement/settlement_export.h"
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/test_database.h"
 #include "platform/zip/zip_archive.h"
 #include "export_fixture.h"
 #include "support/tax_schema.h"

@@ -1,12 +1,12 @@
 #include "gl_export_fixture.h"
 
-#include "foundation/values/currency.h"
-#include "foundation/values/tdatetime.h"
-#include "platform/db/database.h"
-#include "platform/db/transaction.h"
-#include "queries/procedures/procedure_results.h"
-#include "storage/storage.h"
-#include "storage/work_guards.h"
+#include "ground/values/currency.h"
+#include "ground/values/tdatetime.h"
+#include "ground/db/database.h"
+#include "ground/db/transaction.h"
+#include "data/procedures/procedure_results.h"
+#include "data/storage/storage.h"
+#include "data/storage/work_guards.h"
 #include "worked_example.h"
 
 namespace {

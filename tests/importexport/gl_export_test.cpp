@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "foundation/dialogs/message_dialogs.h"
-#include "foundation/dialogs/scripted_dialog_service.h"
-#include "foundation/values/tdatetime.h"
-#include "foundation/values/text_basics.h"
+#include "foundation/services/dialogs/message_dialogs.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "ground/values/tdatetime.h"
+#include "ground/values/text_basics.h"
 #include "gl_export_fixture.h"
-#include "importexport/glexport/gl_export_run.h"
-#include "platform/db/database.h"
-#include "platform/db/testing/temp_folder.h"
-#include "platform/db/transaction.h"
-#include "storage/storage.h"
+#include "importexport/rules/glexport/gl_export_run.h"
+#include "ground/db/database.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/db/transaction.h"
+#include "data/storage/storage.h"
 #include "taxrules/support/tax_rules_fixture.h"
 
 namespace {

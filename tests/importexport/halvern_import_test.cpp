@@ -1,12 +1,12 @@
-#include "importexport/county/halvern_county_import.h"
+#include "importexport/rules/county/halvern_county_import.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "county_import_fixture.h"
-#include "foundation/values/string_list.h"
-#include "importexport/county/halvern_readers.h"
+#include "ground/values/string_list.h"
+#include "importexport/rules/county/halvern_readers.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "foundation/values/string_list.h"
-#include "importexport/batches/import_fractions.h"
-#include "importexport/batches/import_parcel_numbers.h"
-#include "importexport/batches/tbl_imp_batch.h"
-#include "importexport/batches/vns_imp_tsum.h"
+#include "ground/values/string_list.h"
+#include "importexport/rules/batches/import_fractions.h"
+#include "importexport/rules/batches/import_parcel_numbers.h"
+#include "importexport/rules/batches/tbl_imp_batch.h"
+#include "importexport/rules/batches/vns_imp_tsum.h"
 
 namespace {
 

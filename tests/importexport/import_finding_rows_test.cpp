@@ -1,11 +1,11 @@
-#include "importexport/findings/import_finding_rows.h"
+#include "importexport/rules/findings/import_finding_rows.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/eventlog/storage_trx_logger.h"
-#include "platform/db/database.h"
-#include "platform/db/transaction.h"
-#include "platform/db/testing/test_database.h"
+#include "foundation/services/eventlog/storage_trx_logger.h"
+#include "ground/db/database.h"
+#include "ground/db/transaction.h"
+#include "ground/dbtesting/test_database.h"
 #include "support/tax_schema.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/db/database.h"
-#include "platform/db/statement.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/db/transaction.h"
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/db/transaction.h"
 #include "support/tax_schema.h"
 #include "tax_roll_staging.h"
 

@@ -1,15 +1,15 @@
-#include "importexport/importer/import_findings.h"
+#include "importexport/rules/importer/import_findings.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/values/assertion_failed.h"
-#include "foundation/values/string_list.h"
-#include "importexport/engine/ascii_importer.h"
-#include "importexport/importer/file_masks.h"
-#include "platform/db/database.h"
-#include "platform/db/statement.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/db/transaction.h"
+#include "ground/values/assertion_failed.h"
+#include "ground/values/string_list.h"
+#include "importexport/rules/engine/ascii_importer.h"
+#include "importexport/rules/importer/file_masks.h"
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/db/transaction.h"
 #include "support/tax_schema.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "importexport/codemaps/import_mapping.h"
+#include "importexport/rules/codemaps/import_mapping.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/values/assertion_failed.h"
+#include "ground/values/assertion_failed.h"
 #include "taxrules/support/tax_rules_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "importexport/importer/import_targets.h"
+#include "importexport/rules/importer/import_targets.h"
 
 #include <gtest/gtest.h>
 

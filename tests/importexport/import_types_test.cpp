@@ -1,9 +1,9 @@
-#include "importexport/importer/import_types.h"
+#include "importexport/rules/importer/import_types.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/values/string_list.h"
-#include "importexport/importer/importer_registry.h"
+#include "ground/values/string_list.h"
+#include "importexport/rules/importer/importer_registry.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "importexport/taxroll/load_setup.h"
+#include "importexport/rules/taxroll/load_setup.h"
 
 #include <gtest/gtest.h>
 

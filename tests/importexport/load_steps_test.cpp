@@ -1,4 +1,4 @@
-#include "importexport/taxroll/load_steps.h"
+#include "importexport/rules/taxroll/load_steps.h"
 
 #include <gtest/gtest.h>
 

@@ -1,18 +1,18 @@
-#include "importexport/county/manatron_county_import.h"
+#include "importexport/rules/county/manatron_county_import.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "county_import_fixture.h"
-#include "foundation/files/file_errors.h"
-#include "foundation/values/string_list.h"
-#include "importexport/county/manatron_readers.h"
-#include "importexport/importer/importer_registry.h"
-#include "importexport/importer/import_types.h"
-#include "platform/db/transaction.h"
-#include "storage/storage.h"
-#include "storage/work_guards.h"
+#include "foundation/services/files/file_errors.h"
+#include "ground/values/string_list.h"
+#include "importexport/rules/county/manatron_readers.h"
+#include "importexport/rules/importer/importer_registry.h"
+#include "importexport/rules/importer/import_types.h"
+#include "ground/db/transaction.h"
+#include "data/storage/storage.h"
+#include "data/storage/work_guards.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "importexport/qordos/qor2_county_import_bills.h"
+#include "importexport/rules/qordos/qor2_county_import_bills.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <functional>
 
 #include "county_import_fixture.h"
-#include "foundation/values/null_values.h"
-#include "foundation/values/string_list.h"
-#include "importexport/qordos/qor2_readers.h"
-#include "importexport/qordos/qor2_values.h"
+#include "ground/values/null_values.h"
+#include "ground/values/string_list.h"
+#include "importexport/rules/qordos/qor2_readers.h"
+#include "importexport/rules/qordos/qor2_values.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "../cashiering/recording_form_prints.h"
-#include "importexport/results/general_memo_exec.h"
-#include "importexport/results/specials_import_error_exec.h"
+#include "importexport/rules/results/general_memo_exec.h"
+#include "importexport/rules/results/specials_import_error_exec.h"
 #include "platform/report/table.h"
 
 namespace {

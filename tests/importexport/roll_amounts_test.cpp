@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "county_import_fixture.h"
-#include "importexport/county/halvern_county_import.h"
+#include "importexport/rules/county/halvern_county_import.h"
 
 namespace roll_amounts {
 namespace {

@@ -1,4 +1,4 @@
-#include "importexport/settlement/settlement_export.h"
+#include "importexport/rules/settlement/settlement_export.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "foundation/values/string_list.h"
-#include "platform/db/database.h"
-#include "platform/db/testing/test_database.h"
+#include "ground/values/string_list.h"
+#include "ground/db/database.h"
+#include "ground/dbtesting/test_database.h"
 #include "platform/mail/mail_hand_off.h"
 #include "platform/zip/zip_archive.h"
 

@@ -1,4 +1,4 @@
-#include "importexport/tifas/import_tifas.h"
+#include "importexport/rules/tifas/import_tifas.h"
 
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "county_import_fixture.h"
-#include "importexport/tifas/tifa_import_layout.h"
+#include "importexport/rules/tifas/tifa_import_layout.h"
 
 namespace {
 

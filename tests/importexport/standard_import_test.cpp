@@ -1,23 +1,23 @@
-#include "importexport/standard/qor_county_import_bills.h"
+#include "importexport/rules/standard/qor_county_import_bills.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "foundation/database/firebird_statement_executor.h"
-#include "foundation/values/string_list.h"
-#include "importexport/engine/import_texts.h"
-#include "importexport/importer/importer_registry.h"
-#include "importexport/standard/standard_readers.h"
-#include "importexport/standard/standard_records.h"
-#include "importexport/taxroll/load_queries.h"
-#include "importexport/zipextract/delivery_unpacker.h"
-#include "platform/db/statement.h"
-#include "platform/db/transaction.h"
-#include "storage/storage.h"
-#include "taxrules/lookups/program_files.h"
-#include "taxrules/names/parser_ini_cache.h"
+#include "foundation/services/database/firebird_statement_executor.h"
+#include "ground/values/string_list.h"
+#include "importexport/rules/engine/import_texts.h"
+#include "importexport/rules/importer/importer_registry.h"
+#include "importexport/rules/standard/standard_readers.h"
+#include "importexport/rules/standard/standard_records.h"
+#include "importexport/rules/taxroll/load_queries.h"
+#include "importexport/rules/zipextract/delivery_unpacker.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "data/storage/storage.h"
+#include "taxrules/rules/lookups/program_files.h"
+#include "taxrules/rules/names/parser_ini_cache.h"
 #include "taxrules/support/tax_rules_fixture.h"
 #include "county_import_fixture.h"
 

@@ -4,15 +4,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "importexport/importer/importer_registry.h"
-#include "importexport/rollexport/unit_tax_roll_export.h"
-#include "importexport/settlement/settlement_export.h"
-#include "importexport/standard/qor_county_import_bills.h"
-#include "platform/db/statement.h"
-#include "platform/db/transaction.h"
+#include "importexport/rules/importer/importer_registry.h"
+#include "importexport/rules/rollexport/unit_tax_roll_export.h"
+#include "importexport/rules/settlement/settlement_export.h"
+#include "importexport/rules/standard/qor_county_import_bills.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 #include "platform/zip/zip_archive.h"
-#include "storage/storage.h"
-#include "taxrules/names/parser_ini_cache.h"
+#include "data/storage/storage.h"
+#include "taxrules/rules/names/parser_ini_cache.h"
 #include "taxrules/support/tax_rules_fixture.h"
 #include "county_import_fixture.h"
 #include "export_fixture.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "importexport/standard/standard_records.h"
-#include "platform/db/statement.h"
-#include "platform/db/transaction.h"
+#include "importexport/rules/standard/standard_records.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 #include "county_import_fixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "importexport/rollexport/tax_roll_mail.h"
+#include "importexport/rules/rollexport/tax_roll_mail.h"
 
 #include <gtest/gtest.h>
 
-#include "importexport/exporter/ascii_exporter.h"
+#include "importexport/rules/exporter/ascii_exporter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "importexport/tifas/tifa_import_layout.h"
+#include "importexport/rules/tifas/tifa_import_layout.h"
 
 #include <gtest/gtest.h>
 

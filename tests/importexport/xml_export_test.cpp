@@ -4,13 +4,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "foundation/values/string_list.h"
-#include "foundation/values/tdatetime.h"
-#include "importexport/codemaps/import_mapping.h"
-#include "importexport/xml/vns_xml_exporter.h"
-#include "platform/db/database.h"
-#include "platform/db/statement.h"
-#include "platform/db/testing/test_database.h"
+#include "ground/values/string_list.h"
+#include "ground/values/tdatetime.h"
+#include "importexport/rules/codemaps/import_mapping.h"
+#include "importexport/rules/xml/vns_xml_exporter.h"
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/test_database.h"
 #include "export_fixture.h"
 #include "support/tax_schema.h"
 

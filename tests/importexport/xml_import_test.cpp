@@ -1,4 +1,4 @@
-#include "importexport/qordos/xml_county_import_bills.h"
+#include "importexport/rules/qordos/xml_county_import_bills.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 
 #include "county_import_fixture.h"
 #include "export_fixture.h"
-#include "foundation/values/string_list.h"
-#include "importexport/xml/vns_xml_exporter.h"
-#include "platform/db/database.h"
-#include "taxrules/lookups/program_files.h"
-#include "taxrules/names/parser_ini_cache.h"
+#include "ground/values/string_list.h"
+#include "importexport/rules/xml/vns_xml_exporter.h"
+#include "ground/db/database.h"
+#include "taxrules/rules/lookups/program_files.h"
+#include "taxrules/rules/names/parser_ini_cache.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "foundation/values/assertion_failed.h"
-#include "foundation/values/tdatetime.h"
-#include "importexport/xml/xml_node_mutator.h"
-#include "importexport/xml/xml_pump.h"
-#include "importexport/xml/xml_query_output.h"
-#include "importexport/xml/xml_values.h"
-#include "platform/db/database.h"
-#include "platform/db/statement.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/db/transaction.h"
+#include "ground/values/assertion_failed.h"
+#include "ground/values/tdatetime.h"
+#include "importexport/rules/xml/xml_node_mutator.h"
+#include "importexport/rules/xml/xml_pump.h"
+#include "importexport/rules/xml/xml_query_output.h"
+#include "importexport/rules/xml/xml_values.h"
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/db/transaction.h"
 
 namespace {
 

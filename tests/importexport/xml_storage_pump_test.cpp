@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "foundation/values/assertion_failed.h"
-#include "foundation/values/tdatetime.h"
-#include "importexport/xml/set_prop_from_node.h"
-#include "importexport/xml/xml_pump.h"
-#include "models/rows/parcellegals.h"
-#include "storage/storage.h"
+#include "ground/values/assertion_failed.h"
+#include "ground/values/tdatetime.h"
+#include "importexport/rules/xml/set_prop_from_node.h"
+#include "importexport/rules/xml/xml_pump.h"
+#include "data/models/rows/parcellegals.h"
+#include "data/storage/storage.h"
 #include "taxrules/support/tax_rules_fixture.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "data/domain_catalogue.h"
-#include "foundation/values/qor_typinfo.h"
-#include "models/table_model_registry.h"
+#include "data/dictionary/domain_catalogue.h"
+#include "ground/values/qor_typinfo.h"
+#include "data/models/table_model_registry.h"
 #include "models/test_cache_owner.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "models/all_table_rows.h"
-#include "models/row_key.h"
-#include "models/rows/assessmentyearcontrol.h"
-#include "models/rows/parcelnotes.h"
+#include "data/models/all_table_rows.h"
+#include "data/models/row_key.h"
+#include "data/models/rows/assessmentyearcontrol.h"
+#include "data/models/rows/parcelnotes.h"
 #include "models/test_cache_owner.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "data/domain_catalogue.h"
-#include "models/row_family_registry.h"
-#include "models/table_model_registry.h"
+#include "data/dictionary/domain_catalogue.h"
+#include "data/models/row_family_registry.h"
+#include "data/models/table_model_registry.h"
 #include "support/tax_schema.h"
-#include "platform/db/statement.h"
-#include "platform/db/transaction.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "models/table_model_registry.h"
+#include "data/models/table_model_registry.h"
 
 TTestCacheOwner::TTestCacheOwner() : FNow(EncodeDateTime(2026, 3, 14, 14, 35, 0, 0)), FPrevious(TableCacheOwner()) {
   SetTableCacheOwner(this);

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "data/table_cache_owner.h"
-#include "models/table_models.h"
+#include "data/dictionary/table_cache_owner.h"
+#include "data/models/table_models.h"
 
 // A stand-in for the storage: the two caches of every base table (created on
 // first use from the table registry), per-table temporary keys and a fixed

@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/tdatetime.h"
-#include "parcels/legal_description_view_frame.h"
-#include "parcels/master_file_frame.h"
-#include "parcels/master_file_inq_assmt_frame.h"
-#include "platform/ui/framework/list_view.h"
-#include "platform/ui/latin1_text.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
-#include "taxrules/parcels/parcel.h"
+#include "ground/values/tdatetime.h"
+#include "parcels/screens/legal_description_view_frame.h"
+#include "parcels/screens/master_file_frame.h"
+#include "parcels/screens/master_file_inq_assmt_frame.h"
+#include "framework/screens/list_view.h"
+#include "ui/widgets/latin1_text.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "taxrules/rules/parcels/parcel.h"
 #include "taxrules/parcels/parcel_fixture.h"
 #include "ui_test_support.h"
 

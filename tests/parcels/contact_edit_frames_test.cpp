@@ -4,11 +4,11 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include "foundation/values/string_list.h"
-#include "models/prefixed_tables/qv_contacts.h"
-#include "parcels/contact_edit_frames.h"
-#include "parcels/contact_general_form.h"
-#include "storage/storage.h"
+#include "ground/values/string_list.h"
+#include "data/models/prefixed_tables/qv_contacts.h"
+#include "parcels/screens/contact_edit_frames.h"
+#include "parcels/screens/contact_general_form.h"
+#include "data/storage/storage.h"
 #include "contact_select_fixture.h"
 #include "taxrules/names/parser_fixture.h"
 #include "ui_test_support.h"

@@ -5,10 +5,10 @@
 #include <QWidget>
 #include <cstdint>
 
-#include "models/prefixed_tables/qv_contacts.h"
-#include "parcels/contact_select_frame.h"
+#include "data/models/prefixed_tables/qv_contacts.h"
+#include "parcels/screens/contact_select_frame.h"
 #include "taxrules/names/parser_fixture.h"
-#include "taxrules/names/parser_ini_cache.h"
+#include "taxrules/rules/names/parser_ini_cache.h"
 #include "taxrules/parcels/parcel_fixture.h"
 #include "ui_test_support.h"
 

@@ -4,11 +4,11 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "models/prefixed_tables/qv_contacts.h"
-#include "parcels/contact_select_frame.h"
-#include "platform/ui/framework/qor_memo.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
+#include "data/models/prefixed_tables/qv_contacts.h"
+#include "parcels/screens/contact_select_frame.h"
+#include "framework/screens/qor_memo.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "contact_select_fixture.h"
 #include "ui_test_support.h"
 

@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 
 #include "cashiering/recording_main_form.h"
-#include "parcels/database_cleanup_form.h"
-#include "platform/ui/framework/small_frames.h"
+#include "parcels/screens/database_cleanup_form.h"
+#include "framework/screens/small_frames.h"
 #include "taxrules/parcels/parcel_fixture.h"
 #include "ui_test_support.h"
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "parcels/images/image_zoom.h"
+#include "parcels/screens/images/image_zoom.h"
 #include "ui_test_support.h"
 
 namespace {

@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "foundation/dialogs/scripted_dialog_service.h"
-#include "foundation/security/qor_ibx_auth_data_module.h"
-#include "parcels/master_file_names_frames.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "foundation/services/security/qor_ibx_auth_data_module.h"
+#include "parcels/screens/master_file_names_frames.h"
 #include "parcels/rules/parcel_contacts_unit.h"
-#include "platform/ui/framework/list_view.h"
-#include "platform/ui/latin1_text.h"
-#include "storage/storage.h"
-#include "taxrules/parcels/parcel.h"
+#include "framework/screens/list_view.h"
+#include "ui/widgets/latin1_text.h"
+#include "data/storage/storage.h"
+#include "taxrules/rules/parcels/parcel.h"
 #include "taxrules/names/parser_fixture.h"
-#include "taxrules/names/parser_ini_cache.h"
+#include "taxrules/rules/names/parser_ini_cache.h"
 #include "taxrules/parcels/parcel_fixture.h"
 #include "ui_test_support.h"
 

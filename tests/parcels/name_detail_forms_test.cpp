@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/values/string_list.h"
+#include "ground/values/string_list.h"
 #include "layout_faults.h"
-#include "parcels/name_detail_forms.h"
-#include "taxrules/names/name_adrs_parsers.h"
+#include "parcels/screens/name_detail_forms.h"
+#include "taxrules/rules/names/name_adrs_parsers.h"
 #include "taxrules/names/parser_fixture.h"
-#include "taxrules/names/parser_ini_cache.h"
+#include "taxrules/rules/names/parser_ini_cache.h"
 #include "ui_test_support.h"
 
 namespace {

@@ -3,13 +3,13 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "foundation/security/permits.h"
-#include "framework/business_rule_errors.h"
-#include "parcels/parcel_levyx_edit_frame.h"
-#include "parcels/parcel_levyx_frame.h"
-#include "parcels/parcel_levyx_grid_model.h"
+#include "foundation/services/security/permits.h"
+#include "framework/rules/business_rule_errors.h"
+#include "parcels/screens/parcel_levyx_edit_frame.h"
+#include "parcels/screens/parcel_levyx_frame.h"
+#include "parcels/screens/parcel_levyx_grid_model.h"
 #include "parcels/parcel_levyx_screen_fixture.h"
-#include "platform/ui/framework/grid_utils.h"
+#include "framework/screens/grid_utils.h"
 #include "ui_test_support.h"
 
 namespace {

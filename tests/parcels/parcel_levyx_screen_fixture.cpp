@@ -4,13 +4,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "controls/edit_mode_setter.h"
-#include "parcels/parcel_levyx_frame.h"
-#include "parcels/parcel_levyx_grid_model.h"
-#include "parcels/update_parcel_levyxs_form.h"
-#include "platform/ui/latin1_text.h"
-#include "taxrules/parcels/tbl_parcel.h"
-#include "taxrules/parcels/tbl_parcel_business_rules.h"
+#include "ui/controls/edit_mode_setter.h"
+#include "parcels/screens/parcel_levyx_frame.h"
+#include "parcels/screens/parcel_levyx_grid_model.h"
+#include "parcels/screens/update_parcel_levyxs_form.h"
+#include "ui/widgets/latin1_text.h"
+#include "taxrules/rules/parcels/tbl_parcel.h"
+#include "taxrules/rules/parcels/tbl_parcel_business_rules.h"
 #include "ui_test_support.h"
 
 void ParcelLevyXGridTest::SetUp() {

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "foundation/dialogs/scripted_dialog_service.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "taxrules/parcels/parcel_fixture.h"
-#include "taxrules/parcels/tbl_parcel.h"
+#include "taxrules/rules/parcels/tbl_parcel.h"
 
 class TTblParcel;
 class TTblParcelBusinessRulesGeneralEdit;

@@ -8,12 +8,12 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "models/prefixed_tables/qv_contacts.h"
-#include "parcels/contact_search.h"
-#include "parcels/contact_select_frame.h"
-#include "parcels/parcel_name_form.h"
-#include "platform/ui/framework/list_view.h"
-#include "storage/storage.h"
+#include "data/models/prefixed_tables/qv_contacts.h"
+#include "parcels/screens/contact_search.h"
+#include "parcels/screens/contact_select_frame.h"
+#include "parcels/screens/parcel_name_form.h"
+#include "framework/screens/list_view.h"
+#include "data/storage/storage.h"
 #include "contact_select_fixture.h"
 #include "ui_test_support.h"
 

@@ -4,14 +4,14 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "controls/key_value_combo.h"
-#include "models/prefixed_tables/qv_parcels.h"
-#include "parcels/parcel_name_lookup_frame.h"
-#include "parcels/taxpayer_header_frame.h"
-#include "platform/ui/framework/exception_handlers.h"
-#include "storage/storage.h"
-#include "taxrules/parcels/parcel.h"
-#include "taxrules/parcels/tbl_parcel.h"
+#include "ui/controls/key_value_combo.h"
+#include "data/models/prefixed_tables/qv_parcels.h"
+#include "parcels/screens/parcel_name_lookup_frame.h"
+#include "parcels/screens/taxpayer_header_frame.h"
+#include "framework/screens/exception_handlers.h"
+#include "data/storage/storage.h"
+#include "taxrules/rules/parcels/parcel.h"
+#include "taxrules/rules/parcels/tbl_parcel.h"
 #include "contact_select_fixture.h"
 #include "ui_test_support.h"
 

@@ -7,15 +7,15 @@
 #include <functional>
 #include <tuple>
 
-#include "controls/edit_mode_setter.h"
-#include "foundation/dialogs/scripted_dialog_service.h"
-#include "foundation/options/mavrel_ini_file.h"
-#include "foundation/options/option_files.h"
-#include "foundation/security/permits.h"
-#include "foundation/security/qor_ibx_auth_data_module.h"
-#include "parcels/tifa_certs_frame.h"
-#include "platform/ui/framework/code_banded_grid.h"
-#include "platform/ui/latin1_text.h"
+#include "ui/controls/edit_mode_setter.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "foundation/services/options/mavrel_ini_file.h"
+#include "foundation/services/options/option_files.h"
+#include "foundation/services/security/permits.h"
+#include "foundation/services/security/qor_ibx_auth_data_module.h"
+#include "parcels/screens/tifa_certs_frame.h"
+#include "framework/screens/code_banded_grid.h"
+#include "ui/widgets/latin1_text.h"
 #include "taxrules/parcels/parcel_fixture.h"
 #include "ui_test_support.h"
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "controls/qor_panel.h"
-#include "foundation/options/option_files.h"
-#include "platform/ui/forms/form_classes.h"
-#include "platform/ui/framework/vns_business_rollup_forms.h"
+#include "ui/controls/qor_panel.h"
+#include "foundation/services/options/option_files.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "framework/screens/vns_business_rollup_forms.h"
 #include "qv_main_form_fixture.h"
 
 namespace {

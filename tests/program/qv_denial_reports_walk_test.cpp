@@ -7,17 +7,17 @@
 #include <QPushButton>
 #include <functional>
 
-#include "controls/calendar_edit.h"
-#include "controls/read_only_buttons.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/read_only_buttons.h"
 #include "denial_example.h"
 #include "qv_main_form_fixture.h"
 #include "reports/pdf_print_capture.h"
-#include "reports/ui/qv_receipt_filter_form.h"
-#include "reports/ui/vns_manage_pa_filter_form.h"
-#include "reports/ui/vns_report_denials_frame.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
-#include "taxrules/payments/qv_tax_receipt_payments.h"
+#include "reports/screens/qv_receipt_filter_form.h"
+#include "reports/screens/vns_manage_pa_filter_form.h"
+#include "reports/screens/vns_report_denials_frame.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "ui_test_support.h"
 
 namespace {

@@ -11,12 +11,12 @@
 #include <QTreeWidget>
 #include <filesystem>
 
-#include "controls/calendar_edit.h"
-#include "controls/key_value_combo.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/key_value_combo.h"
 #include "importexport/screens/export_tax_rolls_form.h"
 #include "importexport/screens/gl_export_wizard_form.h"
 #include "importexport/screens/list_box_filter_frame.h"
-#include "platform/db/testing/temp_folder.h"
+#include "ground/dbtesting/temp_folder.h"
 #include "queries/procedures/worked_example.h"
 #include "qv_main_form_fixture.h"
 #include "ui_test_support.h"

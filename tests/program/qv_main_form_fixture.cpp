@@ -10,17 +10,17 @@
 #include <fstream>
 #include <iterator>
 
-#include "foundation/options/option_files.h"
-#include "foundation/options/option_upgrade_script.h"
-#include "platform/db/testing/temp_folder.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/ui/forms/form_classes.h"
-#include "platform/ui/framework/category_detail_form.h"
-#include "platform/ui/framework/form_panel.h"
-#include "platform/ui/framework/tool_window_host.h"
-#include "platform/ui/latin1_text.h"
-#include "storage/storage_access.h"
-#include "taxrules/payments/tax_receipt_payments.h"
+#include "foundation/services/options/option_files.h"
+#include "foundation/services/options/option_upgrade_script.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "framework/screens/category_detail_form.h"
+#include "framework/screens/form_panel.h"
+#include "framework/screens/tool_window_host.h"
+#include "ui/widgets/latin1_text.h"
+#include "data/storage/storage_access.h"
+#include "taxrules/rules/payments/tax_receipt_payments.h"
 
 std::vector<std::string> TStubScreen::Made;
 

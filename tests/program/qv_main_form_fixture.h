@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/values/qor_params.h"
-#include "foundation/values/string_list.h"
-#include "platform/ui/forms/form_classes.h"
+#include "ground/values/qor_params.h"
+#include "ground/values/string_list.h"
+#include "ui/widgets/forms/form_classes.h"
 #include "main_form_fixture.h"
-#include "platform/db/database.h"
-#include "program/qv_main_form.h"
+#include "ground/db/database.h"
+#include "program/screens/qv_main_form.h"
 
 // QV's main window with the log-in dialog replaced by a queue of answers.
 class TScriptedQVMainForm : public TQVMainForm {

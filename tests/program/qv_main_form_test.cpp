@@ -9,20 +9,20 @@
 #include <QTest>
 #include <cmath>
 
-#include "cashiering/pay_list_host.h"
-#include "foundation/files/local_clock.h"
-#include "foundation/options/option_files.h"
-#include "foundation/values/date_texts.h"
-#include "platform/ui/forms/form_classes.h"
-#include "platform/ui/framework/form_panel.h"
-#include "platform/ui/latin1_text.h"
-#include "program/qv_main_form_requests.h"
-#include "platform/ui/framework/vns_business_rollup_forms.h"
+#include "cashiering/screens/pay_list_host.h"
+#include "foundation/services/files/local_clock.h"
+#include "foundation/services/options/option_files.h"
+#include "ground/values/date_texts.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "framework/screens/form_panel.h"
+#include "ui/widgets/latin1_text.h"
+#include "program/screens/qv_main_form_requests.h"
+#include "framework/screens/vns_business_rollup_forms.h"
 #include "qv_main_form_fixture.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
-#include "taxrules/payments/pay_list_types.h"
-#include "taxrules/payments/tax_receipt_payments.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "taxrules/rules/payments/pay_list_types.h"
+#include "taxrules/rules/payments/tax_receipt_payments.h"
 #include "ui_test_support.h"
 
 namespace {

@@ -10,15 +10,15 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "foundation/metadata/metadata_services.h"
-#include "parcels/contact_edit_frames.h"
-#include "parcels/database_cleanup_form.h"
-#include "parcels/parcel_name_form.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/ui/framework/list_view.h"
-#include "platform/ui/framework/small_frames.h"
+#include "foundation/services/metadata/metadata_services.h"
+#include "parcels/screens/contact_edit_frames.h"
+#include "parcels/screens/database_cleanup_form.h"
+#include "parcels/screens/parcel_name_form.h"
+#include "ground/dbtesting/test_database.h"
+#include "framework/screens/list_view.h"
+#include "framework/screens/small_frames.h"
 #include "qv_main_form_fixture.h"
-#include "taxrules/names/parser_ini_cache.h"
+#include "taxrules/rules/names/parser_ini_cache.h"
 #include "ui_test_support.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <optional>
 
 #include "platform/report/device.h"
-#include "platform/report/ui/printer_device.h"
-#include "program/qv_report_printing.h"
-#include "reportframework/core/report_engine.h"
-#include "reportframework/core/report_run_ui.h"
-#include "reportframework/form_prints.h"
-#include "reportframework/ui/report_run_ui.h"
+#include "ui/report/printer_device.h"
+#include "program/screens/qv_report_printing.h"
+#include "reportframework/rules/report_engine.h"
+#include "reportframework/rules/report_run_ui.h"
+#include "reportframework/rules/form_prints.h"
+#include "reportframework/screens/report_run_ui.h"
 
 // QV's report printing as the program installs it at start-up (run windows,
 // preview, form prints), with a printer writing PDF when one is given; the

@@ -6,10 +6,10 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "platform/db/testing/temp_folder.h"
+#include "ground/dbtesting/temp_folder.h"
 #include "qv_main_form_fixture.h"
 #include "qv_report_printing_scope.h"
-#include "reportframework/ui/app_report_selection_form.h"
+#include "reportframework/screens/app_report_selection_form.h"
 #include "reports/pdf_print_capture.h"
 #include "ui_test_support.h"
 

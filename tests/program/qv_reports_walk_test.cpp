@@ -8,21 +8,21 @@
 #include <algorithm>
 
 #include "foundation/files/temp_folder.h"
-#include "foundation/options/option_files.h"
+#include "foundation/services/options/option_files.h"
 #include "layout_faults.h"
-#include "platform/db/testing/test_database.h"
+#include "ground/dbtesting/test_database.h"
 #include "platform/report/device.h"
-#include "platform/report/ui/preview_window.h"
+#include "ui/report/preview_window.h"
 #include "platform/report/page.h"
 #include "qv_main_form_fixture.h"
 #include "qv_report_printing_scope.h"
-#include "reportframework/core/report_class_registry.h"
-#include "reportframework/core/report_dispatch.h"
+#include "reportframework/rules/report_class_registry.h"
+#include "reportframework/rules/report_dispatch.h"
 #include "reportframework/filters_header_template.h"
 #include "reportframework/report_test_procedure.h"
-#include "reportframework/ui/app_report_selection_form.h"
+#include "reportframework/screens/app_report_selection_form.h"
 #include "reportframework/ui/tax_dialog_test_report.h"
-#include "reportframework/ui/tax_reports_filter_form.h"
+#include "reportframework/screens/tax_reports_filter_form.h"
 #include "ui_test_support.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/framework/category_detail_form.h"
-#include "reportframework/ui/report_email_panel.h"
+#include "framework/screens/category_detail_form.h"
+#include "reportframework/screens/report_email_panel.h"
 #include "qv_main_form_fixture.h"
 #include "ui_test_support.h"
 

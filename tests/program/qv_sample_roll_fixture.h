@@ -5,9 +5,9 @@
 #include <QWidget>
 #include <string>
 
-#include "platform/db/testing/temp_folder.h"
+#include "ground/dbtesting/temp_folder.h"
 #include "qv_main_form_fixture.h"
-#include "taxperiods/create_clone_tax_period_tool_form.h"
+#include "taxperiods/screens/create_clone_tax_period_tool_form.h"
 
 // QV on the database File > New makes (no unit, period, levy or authority),
 // opened by a clerk of QV_ADMINS, with the shipped options and word lists.

@@ -9,13 +9,13 @@
 
 #include "importexport/screens/create_settlement_form.h"
 #include "importexport/screens/settlement_folder_forms.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/ui/framework/combo_routines.h"
+#include "ground/dbtesting/test_database.h"
+#include "framework/screens/combo_routines.h"
 #include "platform/zip/zip_archive.h"
 #include "queries/procedures/worked_example.h"
 #include "qv_main_form_fixture.h"
-#include "taxrules/names/parser_ini_cache.h"
-#include "taxrules/userdefaults/qv_user_options.h"
+#include "taxrules/rules/names/parser_ini_cache.h"
+#include "taxrules/rules/userdefaults/qv_user_options.h"
 #include "ui_test_support.h"
 
 namespace {

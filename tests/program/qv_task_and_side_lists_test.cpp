@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "foundation/options/mavrel_ini_file.h"
-#include "foundation/values/string_list.h"
-#include "platform/db/testing/temp_folder.h"
-#include "program/qv_primary_tasks.h"
-#include "program/qv_related_items.h"
+#include "foundation/services/options/mavrel_ini_file.h"
+#include "ground/values/string_list.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "program/screens/qv_primary_tasks.h"
+#include "program/screens/qv_related_items.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <QListWidget>
 #include <memory>
 
-#include "cashiering/pay_list_form.h"
-#include "cashiering/tax_bill_quick_search_form.h"
-#include "cashiering/tax_bill_view_form.h"
-#include "foundation/options/option_files.h"
-#include "platform/ui/forms/form_classes.h"
-#include "program/qv_main_form_requests.h"
+#include "cashiering/screens/pay_list_form.h"
+#include "cashiering/screens/tax_bill_quick_search_form.h"
+#include "cashiering/screens/tax_bill_view_form.h"
+#include "foundation/services/options/option_files.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "program/screens/qv_main_form_requests.h"
 #include "qv_main_form_fixture.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "controls/key_value_combo.h"
+#include "ui/controls/key_value_combo.h"
 #include "importexport/screens/tifa_import_form.h"
 #include "importexport/screens/zip_extract_frame.h"
-#include "platform/db/testing/temp_folder.h"
+#include "ground/dbtesting/temp_folder.h"
 #include "queries/procedures/worked_example.h"
 #include "qv_main_form_fixture.h"
 #include "ui_test_support.h"

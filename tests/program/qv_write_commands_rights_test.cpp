@@ -12,20 +12,20 @@
 #include <string>
 #include <vector>
 
-#include "cashiering/pay_list_form.h"
-#include "cashiering/pay_list_frame.h"
-#include "cashiering/pay_list_host.h"
-#include "cashiering/payment_distribution_form.h"
-#include "cashiering/receipt_confirmation.h"
-#include "cashiering/tax_bill_list_view_form.h"
-#include "cashiering/tax_bill_view_form.h"
-#include "platform/ui/framework/business_rollup_form.h"
-#include "platform/ui/framework/tool_window_host.h"
+#include "cashiering/screens/pay_list_form.h"
+#include "cashiering/screens/pay_list_frame.h"
+#include "cashiering/screens/pay_list_host.h"
+#include "cashiering/screens/payment_distribution_form.h"
+#include "cashiering/screens/receipt_confirmation.h"
+#include "cashiering/screens/tax_bill_list_view_form.h"
+#include "cashiering/screens/tax_bill_view_form.h"
+#include "framework/screens/business_rollup_form.h"
+#include "framework/screens/tool_window_host.h"
 #include "qv_main_form_fixture.h"
 #include "queries/procedures/worked_example.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
-#include "taxrules/names/parser_ini_cache.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "taxrules/rules/names/parser_ini_cache.h"
 #include "ui_test_support.h"
 
 namespace {

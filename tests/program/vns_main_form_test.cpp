@@ -3,7 +3,7 @@
 #include <regex>
 #include <string>
 
-#include "program/vns_main_form.h"
+#include "program/screens/vns_main_form.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/assertion_failed.h"
-#include "models/all_prefixed_table_rows.h"
-#include "models/all_view_rows.h"
-#include "queries/query_enumerators.h"
-#include "storage/storage.h"
+#include "ground/values/assertion_failed.h"
+#include "data/models/all_prefixed_table_rows.h"
+#include "data/models/all_view_rows.h"
+#include "data/queries/query_enumerators.h"
+#include "data/storage/storage.h"
 #include "support/tax_bill_builder.h"
 #include "query_test_fixture.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "queries/query_fragments.h"
-#include "queries/query_statements.h"
+#include "data/queries/query_fragments.h"
+#include "data/queries/query_statements.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/db/statement.h"
-#include "platform/db/transaction.h"
-#include "storage/storage.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "data/storage/storage.h"
 #include "support/tax_schema.h"
 
 // A storage opened on a fresh copy of the tax database, and rows written

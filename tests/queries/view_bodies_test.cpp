@@ -3,8 +3,8 @@
 #include <map>
 #include <string>
 
-#include "models/all_prefixed_table_rows.h"
-#include "models/all_view_rows.h"
+#include "data/models/all_prefixed_table_rows.h"
+#include "data/models/all_view_rows.h"
 #include "query_test_fixture.h"
 #include "support/tax_bill_builder.h"
 

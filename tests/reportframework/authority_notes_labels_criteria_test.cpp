@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "reportframework/core/mailing_label_criteria.h"
-#include "reportframework/core/notes_criteria.h"
-#include "reportframework/core/within_authority_criteria.h"
+#include "reportframework/rules/mailing_label_criteria.h"
+#include "reportframework/rules/notes_criteria.h"
+#include "reportframework/rules/within_authority_criteria.h"
 #include "reportframework/list_lines.h"
 
 namespace {

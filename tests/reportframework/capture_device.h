@@ -8,7 +8,7 @@
 #include "platform/report/device.h"
 #include "platform/report/page.h"
 #include "platform/report/report_run.h"
-#include "reportframework/core/report_engine.h"
+#include "reportframework/rules/report_engine.h"
 
 // What a capturing device got: every text it was asked to draw, page by
 // page, and the copies of each print.

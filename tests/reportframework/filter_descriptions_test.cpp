@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "reportframework/core/activity_codes.h"
-#include "reportframework/core/filter_descriptions.h"
+#include "reportframework/rules/activity_codes.h"
+#include "reportframework/rules/filter_descriptions.h"
 #include "reportframework/list_lines.h"
 
 namespace {
@@ -94,7 +94,7 @@ TEST(ActivityCodes, NamesInTheCodesOrderUnknownOnesDropped) {
 
 }  // namespace
 
-#include "reportframework/core/report_filters.h"
+#include "reportframework/rules/report_filters.h"
 
 namespace {
 

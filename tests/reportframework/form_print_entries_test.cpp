@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "foundation/dialogs/scripted_dialog_service.h"
-#include "foundation/values/qor_strings_chars.h"
-#include "foundation/values/tdatetime.h"
-#include "reportframework/core/form_print_entries.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "ground/values/qor_strings_chars.h"
+#include "ground/values/tdatetime.h"
+#include "reportframework/rules/form_print_entries.h"
 #include "reportframework/preference_controls_fakes.h"
-#include "reportframework/report_text_checks.h"
+#include "reportframework/rules/report_text_checks.h"
 #include "reportframework/report_db_fixture.h"
 #include "reportframework/template_fixture.h"
-#include "storage/storage.h"
-#include "taxrules/sysoptions/custom_sys_option.h"
+#include "data/storage/storage.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
 
 namespace {
 

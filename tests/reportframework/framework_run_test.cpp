@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "platform/report/device.h"
-#include "reportframework/core/filter_descriptions.h"
-#include "reportframework/core/qor_rtm_main_common_exec.h"
-#include "reportframework/core/report_builder_data_module.h"
+#include "reportframework/rules/filter_descriptions.h"
+#include "reportframework/rules/qor_rtm_main_common_exec.h"
+#include "reportframework/rules/report_builder_data_module.h"
 #include "reportframework/filters_header_template.h"
-#include "reportframework/core/report_run_state.h"
+#include "reportframework/rules/report_run_state.h"
 #include "reportframework/report_run_fixture.h"
 
 namespace {

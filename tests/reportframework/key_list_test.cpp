@@ -3,11 +3,11 @@
 #include <fstream>
 #include <memory>
 
-#include "parcels/rules/key_list_grid.h"
-#include "reportframework/key_list_sql.h"
+#include "reportframework/rules/key_list_grid.h"
+#include "reportframework/rules/key_list_sql.h"
 #include "reportframework/report_db_fixture.h"
-#include "reportframework/temp_data_business_rules.h"
-#include "storage/storage.h"
+#include "reportframework/rules/temp_data_business_rules.h"
+#include "data/storage/storage.h"
 
 namespace {
 

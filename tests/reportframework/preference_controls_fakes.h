@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/options/mem_ini_file.h"
-#include "reportframework/core/preference_controls.h"
+#include "foundation/services/options/mem_ini_file.h"
+#include "reportframework/rules/preference_controls.h"
 
 // The report preferences panel's controls, held in memory.
 

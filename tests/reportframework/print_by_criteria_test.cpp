@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "reportframework/core/criteria_lists.h"
-#include "reportframework/core/print_by_criteria.h"
-#include "reportframework/core/search_criteria.h"
+#include "reportframework/rules/criteria_lists.h"
+#include "reportframework/rules/print_by_criteria.h"
+#include "reportframework/rules/search_criteria.h"
 #include "reportframework/list_lines.h"
 #include "reportframework/report_db_fixture.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "reportframework/core/report_binding.h"
-#include "reportframework/core/report_dispatch_table.h"
+#include "reportframework/rules/report_binding.h"
+#include "reportframework/rules/report_dispatch_table.h"
 #include "reportframework/template_fixture.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "platform/report/row_source.h"
-#include "reportframework/core/parcel_report_data_module.h"
-#include "reportframework/core/qv_rpt_common_exec1.h"
-#include "reportframework/core/report_filter_options.h"
+#include "reportframework/rules/parcel_report_data_module.h"
+#include "reportframework/rules/qv_rpt_common_exec1.h"
+#include "reportframework/rules/report_filter_options.h"
 #include "reportframework/report_run_fixture.h"
-#include "taxrules/sysoptions/custom_sys_option.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
 
 namespace {
 

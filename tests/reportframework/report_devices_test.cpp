@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/report/device.h"
-#include "reportframework/core/report_devices.h"
+#include "reportframework/rules/report_devices.h"
 
 namespace {
 

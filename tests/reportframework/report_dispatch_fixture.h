@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/string_list.h"
-#include "platform/db/testing/temp_folder.h"
-#include "reportframework/core/qv_rpt_common_exec1.h"
-#include "reportframework/core/report_class_registry.h"
-#include "reportframework/core/report_filter_dialogs.h"
-#include "reportframework/core/report_filter_hooks.h"
-#include "reportframework/core/report_filter_options.h"
+#include "ground/values/string_list.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "reportframework/rules/qv_rpt_common_exec1.h"
+#include "reportframework/rules/report_class_registry.h"
+#include "reportframework/rules/report_filter_dialogs.h"
+#include "reportframework/rules/report_filter_hooks.h"
+#include "reportframework/rules/report_filter_options.h"
 #include "reportframework/report_db_fixture.h"
 
 // What a test report saw, kept after the dispatch freed it.

@@ -5,12 +5,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "foundation/values/string_list.h"
-#include "reportframework/core/qor_rtm_main_common_exec.h"
-#include "reportframework/core/report_class_registry.h"
-#include "reportframework/core/report_devices.h"
-#include "reportframework/core/report_dispatch.h"
-#include "reportframework/core/report_refilter.h"
+#include "ground/values/string_list.h"
+#include "reportframework/rules/qor_rtm_main_common_exec.h"
+#include "reportframework/rules/report_class_registry.h"
+#include "reportframework/rules/report_devices.h"
+#include "reportframework/rules/report_dispatch.h"
+#include "reportframework/rules/report_refilter.h"
 #include "reportframework/report_dispatch_fixture.h"
 
 namespace {

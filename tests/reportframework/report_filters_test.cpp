@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "reportframework/core/report_filters.h"
-#include "reportframework/core/report_param_criteria.h"
+#include "reportframework/rules/report_filters.h"
+#include "reportframework/rules/report_param_criteria.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "reportframework/report_function_run.h"
 
 #include "platform/report/builtin_functions.h"
-#include "reportframework/core/qor_routines.h"
-#include "reportframework/core/vns_routines.h"
+#include "reportframework/rules/qor_routines.h"
+#include "reportframework/rules/vns_routines.h"
 
 TScriptedReportFunctionDialogs::TScriptedReportFunctionDialogs() : previous_(SetReportFunctionDialogs(this)) {}
 

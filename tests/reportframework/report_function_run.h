@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/dialogs/scripted_dialog_service.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "platform/report/device.h"
 #include "platform/report/function_registry.h"
 #include "platform/report/page.h"
@@ -12,7 +12,7 @@
 #include "platform/report/report_model.h"
 #include "platform/report/report_run.h"
 #include "platform/report/table.h"
-#include "reportframework/core/report_function_dialogs.h"
+#include "reportframework/rules/report_function_dialogs.h"
 
 // The report-function dialogs of a test: the starting label it answers, the
 // options it gives back (as given when none is queued), and what each was

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "platform/report/device.h"
-#include "reportframework/core/qor_routines.h"
-#include "reportframework/core/report_options_routines.h"
-#include "reportframework/core/report_run_state.h"
+#include "reportframework/rules/qor_routines.h"
+#include "reportframework/rules/report_options_routines.h"
+#include "reportframework/rules/report_run_state.h"
 #include "reportframework/report_function_run.h"
 
 namespace {

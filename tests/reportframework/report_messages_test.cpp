@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "foundation/files/program_info.h"
-#include "reportframework/core/report_messages.h"
+#include "foundation/services/files/program_info.h"
+#include "reportframework/rules/report_messages.h"
 #include "reportframework/report_db_fixture.h"
 
 namespace {

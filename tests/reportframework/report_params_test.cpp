@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "reportframework/core/report_param_criteria.h"
+#include "reportframework/rules/report_param_criteria.h"
 #include "reportframework/report_db_fixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/options/option_files.h"
-#include "reportframework/core/report_preferences.h"
+#include "foundation/services/options/option_files.h"
+#include "reportframework/rules/report_preferences.h"
 #include "reportframework/preference_controls_fakes.h"
 #include "reportframework/template_fixture.h"
 

@@ -2,11 +2,11 @@
 
 #include <fstream>
 
-#include "platform/db/statement.h"
-#include "platform/db/transaction.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 #include "platform/report/device.h"
 #include "platform/report/pipeline.h"
-#include "reportframework/core/report_engine.h"
+#include "reportframework/rules/report_engine.h"
 #include "reportframework/report_test_procedure.h"
 #include "support/tax_schema.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/dialogs/scripted_dialog_service.h"
-#include "reportframework/core/report_run_ui.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "reportframework/rules/report_run_ui.h"
 #include "reportframework/report_db_fixture.h"
 
 // A progress that presses Cancel once the rows fetched reach CancelAtRows

@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "foundation/storage/qor_ibx_models_storage.h"
-#include "platform/db/statement.h"
-#include "platform/db/transaction.h"
+#include "foundation/services/storage/qor_ibx_models_storage.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 #include "platform/report/row_source.h"
-#include "reportframework/core/qv_rpt_common_exec1.h"
-#include "reportframework/core/report_refilter.h"
-#include "reportframework/core/report_run_state.h"
-#include "reportframework/core/report_sql.h"
+#include "reportframework/rules/qv_rpt_common_exec1.h"
+#include "reportframework/rules/report_refilter.h"
+#include "reportframework/rules/report_run_state.h"
+#include "reportframework/rules/report_sql.h"
 #include "reportframework/report_run_fixture.h"
-#include "storage/storage.h"
-#include "storage/work_guards.h"
+#include "data/storage/storage.h"
+#include "data/storage/work_guards.h"
 
 namespace {
 

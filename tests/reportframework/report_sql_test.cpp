@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "reportframework/core/report_progress.h"
-#include "reportframework/core/report_sql.h"
-#include "reportframework/core/report_statement.h"
+#include "reportframework/rules/report_progress.h"
+#include "reportframework/rules/report_sql.h"
+#include "reportframework/rules/report_statement.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/database.h"
+#include "ground/db/database.h"
 
 // The test-only report procedure: ROWS_IN rows (3 by default) of 15 typed
 // columns, money among them, kept to one owner with OWNER_IN; with

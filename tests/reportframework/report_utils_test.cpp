@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "reportframework/core/report_utils.h"
+#include "reportframework/rules/report_utils.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/db/transaction.h"
-#include "reportframework/core/rtm_tables.h"
+#include "ground/db/transaction.h"
+#include "reportframework/rules/rtm_tables.h"
 #include "reportframework/report_db_fixture.h"
-#include "storage/storage.h"
+#include "data/storage/storage.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "reportframework/filter_dialog_text.h"
+#include "reportframework/rules/filter_dialog_text.h"
 #include "reportframework/list_lines.h"
 #include "reportframework/report_db_fixture.h"
-#include "reportframework/report_filter_business_rules.h"
-#include "reportframework/temp_data_business_rules.h"
+#include "reportframework/rules/report_filter_business_rules.h"
+#include "reportframework/rules/temp_data_business_rules.h"
 
 namespace {
 

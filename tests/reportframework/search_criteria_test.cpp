@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "reportframework/core/criteria_lists.h"
-#include "reportframework/core/qv_rpt_search_criteria.h"
-#include "reportframework/core/search_criteria.h"
+#include "reportframework/rules/criteria_lists.h"
+#include "reportframework/rules/qv_rpt_search_criteria.h"
+#include "reportframework/rules/search_criteria.h"
 #include "reportframework/report_db_fixture.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "reportframework/core/criteria_lists.h"
-#include "reportframework/core/search_criteria.h"
-#include "reportframework/core/selection_pages.h"
-#include "reportframework/core/tax_report_filter_options.h"
+#include "reportframework/rules/criteria_lists.h"
+#include "reportframework/rules/search_criteria.h"
+#include "reportframework/rules/selection_pages.h"
+#include "reportframework/rules/tax_report_filter_options.h"
 #include "reportframework/list_lines.h"
 
 namespace {

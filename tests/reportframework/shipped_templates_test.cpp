@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "foundation/values/qor_strings_chars.h"
-#include "foundation/values/text_basics.h"
+#include "ground/values/qor_strings_chars.h"
+#include "ground/values/text_basics.h"
 #include "platform/report/report_model.h"
 #include "platform/report/template_object.h"
-#include "reportframework/template_scans.h"
+#include "reportframework/rules/template_scans.h"
 
 namespace {
 

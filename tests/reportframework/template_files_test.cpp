@@ -3,16 +3,16 @@
 
 #include <filesystem>
 
-#include "foundation/database/data_folders.h"
-#include "foundation/dialogs/scripted_dialog_service.h"
-#include "foundation/files/file_errors.h"
-#include "foundation/options/option_files.h"
+#include "foundation/services/database/data_folders.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "foundation/services/files/file_errors.h"
+#include "foundation/services/options/option_files.h"
 #include "platform/report/report_model.h"
 #include "reportframework/list_lines.h"
-#include "reportframework/report_files.h"
-#include "reportframework/report_order.h"
-#include "reportframework/report_text_checks.h"
-#include "reportframework/template_caption.h"
+#include "reportframework/rules/report_files.h"
+#include "reportframework/rules/report_order.h"
+#include "reportframework/rules/report_text_checks.h"
+#include "reportframework/rules/template_caption.h"
 #include "reportframework/template_fixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "foundation/files/program_info.h"
-#include "foundation/options/option_files.h"
+#include "foundation/services/files/program_info.h"
+#include "foundation/services/options/option_files.h"
 
 TTestProgramFolder::TTestProgramFolder() {
   previousProgram_ = ProgramFileName();

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/options/mavrel_ini_file.h"
-#include "platform/db/testing/temp_folder.h"
+#include "foundation/services/options/mavrel_ini_file.h"
+#include "ground/dbtesting/temp_folder.h"
 
 // A program "QV" in a temporary folder with an App option file of its own,
 // for the life of the object; templates are written below the folder.

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/db/database.h"
-#include "platform/db/statement.h"
-#include "platform/db/transaction.h"
-#include "taxrules/sysoptions/custom_sys_option.h"
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
 
 TTestReceiptForm::TTestReceiptForm(const TReportConstruction& args) : TVNSQVRptCommonExec1(args.TemplateFile) {
   SetProcedureName("TEST_RPT_RECEIPT_FORM");

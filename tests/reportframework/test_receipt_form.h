@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "reportframework/core/qv_rpt_common_exec1.h"
-#include "reportframework/core/report_class_registry.h"
-#include "reportframework/core/report_filter_hooks.h"
+#include "reportframework/rules/qv_rpt_common_exec1.h"
+#include "reportframework/rules/report_class_registry.h"
+#include "reportframework/rules/report_filter_hooks.h"
 
 namespace db {
 class Database;

@@ -3,12 +3,12 @@
 // 2023 bill (2) of the same levies.
 #include <gtest/gtest.h>
 
-#include "platform/db/database.h"
+#include "ground/db/database.h"
 #include "queries/procedures/worked_example.h"
-#include "reportframework/core/vns_routines.h"
+#include "reportframework/rules/vns_routines.h"
 #include "reportframework/report_db_fixture.h"
 #include "reportframework/report_function_run.h"
-#include "storage/storage.h"
+#include "data/storage/storage.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "reportframework/core/report_dispatch.h"
-#include "reportframework/core/report_filter_dialogs.h"
-#include "reportframework/core/report_filter_options.h"
+#include "reportframework/rules/report_dispatch.h"
+#include "reportframework/rules/report_filter_dialogs.h"
+#include "reportframework/rules/report_filter_options.h"
 #include "reports/tax_bill_fixture.h"
-#include "reports/taxbills/qv_rpt_combined_bill_exec.h"
-#include "reports/taxperiod/qv_rpt_tax_sum_exec.h"
+#include "reports/rules/taxbills/qv_rpt_combined_bill_exec.h"
+#include "reports/rules/taxperiod/qv_rpt_tax_sum_exec.h"
 
 namespace {
 

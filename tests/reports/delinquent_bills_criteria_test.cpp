@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-#include "foundation/values/tdatetime.h"
-#include "reportframework/core/criteria_lists.h"
-#include "reportframework/core/delinquent_bills_criteria.h"
+#include "ground/values/tdatetime.h"
+#include "reportframework/rules/criteria_lists.h"
+#include "reportframework/rules/delinquent_bills_criteria.h"
 
 namespace {
 

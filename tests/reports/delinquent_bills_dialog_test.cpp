@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "controls/calendar_edit.h"
-#include "controls/key_value_combo.h"
-#include "controls/read_only_buttons.h"
-#include "foundation/values/string_list.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/read_only_buttons.h"
+#include "ground/values/string_list.h"
 #include "platform/ui/framework/ui_test_support.h"
-#include "platform/ui/latin1_text.h"
-#include "reportframework/ui/list_box_filter_top_frame.h"
+#include "ui/widgets/latin1_text.h"
+#include "reportframework/screens/list_box_filter_top_frame.h"
 #include "reports/receipt_report_fixture.h"
-#include "reports/ui/jx_delinquent_bills_filter_form.h"
-#include "reports/ui/qv_report_receipt_frame.h"
+#include "reports/screens/jx_delinquent_bills_filter_form.h"
+#include "reports/screens/qv_report_receipt_frame.h"
 
 namespace {
 

@@ -5,18 +5,18 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "controls/calendar_edit.h"
-#include "controls/key_value_combo.h"
-#include "controls/read_only_buttons.h"
-#include "foundation/values/string_list.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/read_only_buttons.h"
+#include "ground/values/string_list.h"
 #include "platform/ui/framework/ui_test_support.h"
-#include "platform/ui/latin1_text.h"
-#include "reportframework/core/criteria_lists.h"
-#include "reportframework/ui/list_box_filter_top_frame.h"
-#include "reports/criteria/denial_criteria.h"
+#include "ui/widgets/latin1_text.h"
+#include "reportframework/rules/criteria_lists.h"
+#include "reportframework/screens/list_box_filter_top_frame.h"
+#include "reports/rules/criteria/denial_criteria.h"
 #include "reports/denial_report_fixture.h"
-#include "reports/ui/vns_manage_pa_filter_form.h"
-#include "reports/ui/vns_report_denials_frame.h"
+#include "reports/screens/vns_manage_pa_filter_form.h"
+#include "reports/screens/vns_report_denials_frame.h"
 
 namespace {
 

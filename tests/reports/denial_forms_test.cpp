@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "foundation/values/string_list.h"
-#include "reportframework/core/report_dispatch.h"
-#include "reportframework/core/report_filter_dialogs.h"
-#include "reportframework/core/report_filter_options.h"
-#include "reports/denials/denial_filter_options.h"
+#include "ground/values/string_list.h"
+#include "reportframework/rules/report_dispatch.h"
+#include "reportframework/rules/report_filter_dialogs.h"
+#include "reportframework/rules/report_filter_options.h"
+#include "reports/rules/denials/denial_filter_options.h"
 #include "reports/report_forms_fixture.h"
 
 namespace {

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/string_list.h"
-#include "reportframework/core/parcel_report_data_module.h"
-#include "reportframework/core/report_filter_options.h"
-#include "reportframework/core/report_progress.h"
-#include "reportframework/core/rtm_tables.h"
+#include "ground/values/string_list.h"
+#include "reportframework/rules/parcel_report_data_module.h"
+#include "reportframework/rules/report_filter_options.h"
+#include "reportframework/rules/report_progress.h"
+#include "reportframework/rules/rtm_tables.h"
 #include "reports/denial_report_fixture.h"
-#include "reports/denials/jx_rpt_denia_int_smry_form4142_exec.h"
-#include "reports/denials/jx_rpt_denia_settlement_intr_smry_exec.h"
-#include "reports/denials/jx_rpt_denials_exec.h"
+#include "reports/rules/denials/jx_rpt_denia_int_smry_form4142_exec.h"
+#include "reports/rules/denials/jx_rpt_denia_settlement_intr_smry_exec.h"
+#include "reports/rules/denials/jx_rpt_denials_exec.h"
 #include "reports/support/bound_parameters.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "queries/procedures/worked_example.h"
-#include "reportframework/core/report_filter_options.h"
+#include "reportframework/rules/report_filter_options.h"
 #include "reports/receipt_report_fixture.h"
-#include "reports/receipts/qv_rpt_deposit_slip_exec.h"
-#include "taxrules/payments/qv_tax_receipt_payment.h"
-#include "taxrules/payments/qv_tax_receipt_payments.h"
+#include "reports/rules/receipts/qv_rpt_deposit_slip_exec.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payment.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 
 namespace {
 

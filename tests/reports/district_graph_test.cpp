@@ -17,20 +17,20 @@
 #include <string>
 #include <vector>
 
-#include "foundation/dialogs/scripted_dialog_service.h"
-#include "parcels/master_file_frame.h"
-#include "platform/db/testing/test_database.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "parcels/screens/master_file_frame.h"
+#include "ground/dbtesting/test_database.h"
 #include "platform/ui/framework/ui_test_support.h"
-#include "reportframework/core/report_filter_dialogs.h"
-#include "reportframework/core/report_filter_options.h"
-#include "reportframework/ui/report_progress_form.h"
+#include "reportframework/rules/report_filter_dialogs.h"
+#include "reportframework/rules/report_filter_options.h"
+#include "reportframework/screens/report_progress_form.h"
 #include "reports/pdf_print_capture.h"
 #include "reports/support/parcel_report_fixture.h"
-#include "reports/ui/install_tax_reports_ui.h"
-#include "reports/ui/jx_district_statistics_graph_frame.h"
-#include "reports/ui/jx_tax_bill_stats_graph_frame.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
+#include "reports/screens/install_tax_reports_ui.h"
+#include "reports/screens/jx_district_statistics_graph_frame.h"
+#include "reports/screens/jx_tax_bill_stats_graph_frame.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/db/transaction.h"
-#include "reports/parcels/jx_rpt_district_exec.h"
-#include "reports/parcels/renaissance_zone_share.h"
+#include "ground/db/transaction.h"
+#include "reports/rules/parcels/jx_rpt_district_exec.h"
+#include "reports/rules/parcels/renaissance_zone_share.h"
 #include "reports/support/parcel_report_fixture.h"
 #include "reports/support/parcel_rows.h"
 

@@ -8,20 +8,20 @@
 #include <memory>
 #include <string>
 
-#include "controls/key_value_combo.h"
-#include "controls/mask_edit.h"
-#include "controls/read_only_buttons.h"
-#include "foundation/options/option_files.h"
-#include "foundation/values/string_list.h"
-#include "parcels/parcel_number_edit.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/mask_edit.h"
+#include "ui/controls/read_only_buttons.h"
+#include "foundation/services/options/option_files.h"
+#include "ground/values/string_list.h"
+#include "reportframework/screens/parcel_number_edit.h"
 #include "platform/ui/framework/ui_test_support.h"
-#include "platform/ui/latin1_text.h"
-#include "reportframework/ui/list_box_filter_top_frame.h"
+#include "ui/widgets/latin1_text.h"
+#include "reportframework/screens/list_box_filter_top_frame.h"
 #include "reports/support/parcel_report_fixture.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
-#include "foundation/values/tdatetime.h"
-#include "reports/ui/jx_ds4410_report_filter_form.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "ground/values/tdatetime.h"
+#include "reports/screens/jx_ds4410_report_filter_form.h"
 
 namespace {
 

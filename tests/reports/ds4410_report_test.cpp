@@ -3,11 +3,11 @@
 #include <map>
 #include <string>
 
-#include "foundation/values/string_list.h"
-#include "reportframework/core/report_dispatch.h"
-#include "reportframework/core/rtm_tables.h"
-#include "reports/criteria/ds4410_criteria.h"
-#include "reports/stateforms/jx_rpt_ds4410_report.h"
+#include "ground/values/string_list.h"
+#include "reportframework/rules/report_dispatch.h"
+#include "reportframework/rules/rtm_tables.h"
+#include "reports/rules/criteria/ds4410_criteria.h"
+#include "reports/rules/stateforms/jx_rpt_ds4410_report.h"
 #include "reports/support/bound_parameters.h"
 #include "reports/support/parcel_report_fixture.h"
 

@@ -1,11 +1,11 @@
-#include "reports/names/duplicate_addresses.h"
+#include "reports/rules/names/duplicate_addresses.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "reportframework/core/report_progress.h"
+#include "reportframework/rules/report_progress.h"
 
 namespace {
 

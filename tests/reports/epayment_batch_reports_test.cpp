@@ -3,22 +3,22 @@
 #include <string>
 #include <vector>
 
-#include "cashiering/escrow_batch_posting.h"
-#include "cashiering/escrow_payment_loader.h"
-#include "cashiering/escrow_post_report_tool_form.h"
-#include "foundation/values/date_texts.h"
-#include "foundation/values/string_list.h"
+#include "cashiering/rules/escrow_batch_posting.h"
+#include "cashiering/rules/escrow_payment_loader.h"
+#include "cashiering/screens/escrow_post_report_tool_form.h"
+#include "ground/values/date_texts.h"
+#include "ground/values/string_list.h"
 #include "queries/procedures/worked_example.h"
-#include "reportframework/core/report_dispatch.h"
-#include "reportframework/core/report_filter_dialogs.h"
-#include "reportframework/core/report_filter_options.h"
+#include "reportframework/rules/report_dispatch.h"
+#include "reportframework/rules/report_filter_dialogs.h"
+#include "reportframework/rules/report_filter_options.h"
 #include "reports/pdf_print_capture.h"
 #include "reports/report_forms_fixture.h"
-#include "reports/ui/qv_receipt_filter_form.h"
-#include "storage/storage.h"
-#include "storage/work_guards.h"
-#include "taxrules/payments/qv_tax_receipt_payments.h"
-#include "taxrules/sysoptions/custom_sys_option.h"
+#include "reports/screens/qv_receipt_filter_form.h"
+#include "data/storage/storage.h"
+#include "data/storage/work_guards.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
 
 namespace {
 

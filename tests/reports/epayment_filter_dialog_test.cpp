@@ -4,14 +4,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "controls/key_value_combo.h"
-#include "controls/mask_edit.h"
-#include "controls/read_only_buttons.h"
-#include "foundation/values/string_list.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/mask_edit.h"
+#include "ui/controls/read_only_buttons.h"
+#include "ground/values/string_list.h"
 #include "platform/ui/framework/ui_test_support.h"
-#include "platform/ui/latin1_text.h"
+#include "ui/widgets/latin1_text.h"
 #include "reports/receipt_report_fixture.h"
-#include "reports/ui/qv_epayments_filter_form.h"
+#include "reports/screens/qv_epayments_filter_form.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/string_list.h"
-#include "reportframework/core/criteria_lists.h"
-#include "reportframework/core/report_filter_dialogs.h"
-#include "reportframework/core/report_filter_options.h"
-#include "reportframework/core/report_filter_step.h"
-#include "reports/epayments/qv_rpt_epay_exec.h"
+#include "ground/values/string_list.h"
+#include "reportframework/rules/criteria_lists.h"
+#include "reportframework/rules/report_filter_dialogs.h"
+#include "reportframework/rules/report_filter_options.h"
+#include "reportframework/rules/report_filter_step.h"
+#include "reports/rules/epayments/qv_rpt_epay_exec.h"
 #include "reports/receipt_report_fixture.h"
 #include "reports/support/bound_parameters.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/report/table.h"
-#include "reports/criteria/tax_report_filter_criteria.h"
+#include "reports/rules/criteria/tax_report_filter_criteria.h"
 
 namespace {
 

@@ -4,22 +4,22 @@
 #include <tuple>
 #include <vector>
 
-#include "foundation/values/string_list.h"
-#include "platform/db/statement.h"
-#include "platform/db/testing/test_database.h"
-#include "reportframework/core/form_print_entries.h"
-#include "reportframework/core/report_dispatch.h"
-#include "reportframework/core/report_filter_dialogs.h"
-#include "reportframework/core/report_filter_options.h"
-#include "reportframework/core/report_sql.h"
-#include "reportframework/ui/report_function_windows.h"
-#include "reports/parcels/parcel_report_years.h"
-#include "reports/parcels/qv_rpt_parcel_contact_history_exec.h"
-#include "reports/parcels/qv_rpt_parcel_notes_exec.h"
-#include "reports/parcels/qv_rpt_parcel_tbill_exec.h"
+#include "ground/values/string_list.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/test_database.h"
+#include "reportframework/rules/form_print_entries.h"
+#include "reportframework/rules/report_dispatch.h"
+#include "reportframework/rules/report_filter_dialogs.h"
+#include "reportframework/rules/report_filter_options.h"
+#include "reportframework/rules/report_sql.h"
+#include "reportframework/screens/report_function_windows.h"
+#include "reports/rules/parcels/parcel_report_years.h"
+#include "reports/rules/parcels/qv_rpt_parcel_contact_history_exec.h"
+#include "reports/rules/parcels/qv_rpt_parcel_notes_exec.h"
+#include "reports/rules/parcels/qv_rpt_parcel_tbill_exec.h"
 #include "reports/support/parcel_report_fixture.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 #include <map>
 #include <string>
 
-#include "foundation/values/string_list.h"
-#include "platform/db/testing/test_database.h"
-#include "reportframework/core/report_dispatch.h"
-#include "reportframework/core/report_filter_dialogs.h"
-#include "reportframework/core/report_sql.h"
-#include "reports/parcels/qv_rpt_parcel_exec.h"
+#include "ground/values/string_list.h"
+#include "ground/dbtesting/test_database.h"
+#include "reportframework/rules/report_dispatch.h"
+#include "reportframework/rules/report_filter_dialogs.h"
+#include "reportframework/rules/report_sql.h"
+#include "reports/rules/parcels/qv_rpt_parcel_exec.h"
 #include "reports/support/parcel_report_fixture.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/string_list.h"
+#include "ground/values/string_list.h"
 #include "reports/receipt_report_fixture.h"
-#include "reports/receipts/qv_payment_list.h"
-#include "taxrules/payments/qv_tax_receipt_payment.h"
-#include "taxrules/payments/qv_tax_receipt_payments.h"
+#include "reports/rules/receipts/qv_payment_list.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payment.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "platform/report/devices/pdf_device.h"
 #include "platform/report/report_run.h"
-#include "reportframework/core/report_engine.h"
+#include "reportframework/rules/report_engine.h"
 
 namespace {
 

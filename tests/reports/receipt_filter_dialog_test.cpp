@@ -4,18 +4,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "controls/calendar_edit.h"
-#include "controls/key_value_combo.h"
-#include "controls/read_only_buttons.h"
-#include "foundation/values/string_list.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/read_only_buttons.h"
+#include "ground/values/string_list.h"
 #include "platform/ui/framework/ui_test_support.h"
-#include "platform/ui/latin1_text.h"
-#include "reportframework/ui/list_box_filter_top_frame.h"
-#include "reportframework/core/qv_rpt_search_criteria.h"
+#include "ui/widgets/latin1_text.h"
+#include "reportframework/screens/list_box_filter_top_frame.h"
+#include "reportframework/rules/qv_rpt_search_criteria.h"
 #include "reports/receipt_report_fixture.h"
-#include "reports/ui/qv_receipt_filter_form.h"
-#include "reports/ui/qv_report_receipt_frame.h"
-#include "reports/ui/qv_report_select_by_frame.h"
+#include "reports/screens/qv_receipt_filter_form.h"
+#include "reports/screens/qv_report_receipt_frame.h"
+#include "reports/screens/qv_report_select_by_frame.h"
 
 namespace {
 

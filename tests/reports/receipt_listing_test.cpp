@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/string_list.h"
-#include "reportframework/core/parcel_report_data_module.h"
-#include "reportframework/core/report_filter_options.h"
-#include "reportframework/core/report_filters.h"
-#include "reportframework/core/report_sql.h"
-#include "reportframework/core/rtm_tables.h"
+#include "ground/values/string_list.h"
+#include "reportframework/rules/parcel_report_data_module.h"
+#include "reportframework/rules/report_filter_options.h"
+#include "reportframework/rules/report_filters.h"
+#include "reportframework/rules/report_sql.h"
+#include "reportframework/rules/rtm_tables.h"
 #include "reports/receipt_report_fixture.h"
-#include "reports/receipts/qv_rpt_deposit_slip_exec.h"
-#include "reports/receipts/qv_rpt_rcpt_exec.h"
-#include "reports/receipts/qv_rpt_receipt_exec_unit.h"
+#include "reports/rules/receipts/qv_rpt_deposit_slip_exec.h"
+#include "reports/rules/receipts/qv_rpt_rcpt_exec.h"
+#include "reports/rules/receipts/qv_rpt_receipt_exec_unit.h"
 
 namespace {
 

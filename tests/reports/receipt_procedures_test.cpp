@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/tdatetime.h"
-#include "queries/procedures/procedure_results.h"
+#include "ground/values/tdatetime.h"
+#include "data/procedures/procedure_results.h"
 #include "reports/receipt_report_fixture.h"
-#include "storage/storage.h"
-#include "storage/work_guards.h"
+#include "data/storage/storage.h"
+#include "data/storage/work_guards.h"
 
 namespace {
 

@@ -2,16 +2,16 @@
 
 #include <stdexcept>
 
-#include "foundation/values/tdatetime.h"
-#include "platform/db/statement.h"
-#include "platform/db/transaction.h"
+#include "ground/values/tdatetime.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 #include "queries/procedures/denial_example.h"
 #include "queries/procedures/worked_example.h"
-#include "queries/procedures/procedure_results.h"
-#include "storage/storage.h"
-#include "storage/work_guards.h"
-#include "taxrules/payments/qv_tax_receipt_payment.h"
-#include "taxrules/payments/qv_tax_receipt_payments.h"
+#include "data/procedures/procedure_results.h"
+#include "data/storage/storage.h"
+#include "data/storage/work_guards.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payment.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 
 namespace {
 

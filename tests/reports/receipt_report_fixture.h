@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/dialogs/scripted_dialog_service.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "reportframework/report_run_fixture.h"
 #include "reportframework/template_fixture.h"
 #include "taxrules/payments/pay_list_fixture.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/string_list.h"
-#include "reportframework/core/report_filter_options.h"
+#include "ground/values/string_list.h"
+#include "reportframework/rules/report_filter_options.h"
 #include "reports/receipt_report_fixture.h"
-#include "reports/receipts/qv_rpt_receipt_exec_unit.h"
+#include "reports/rules/receipts/qv_rpt_receipt_exec_unit.h"
 #include "reports/support/bound_parameters.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/string_list.h"
-#include "reportframework/core/parcel_report_data_module.h"
-#include "reportframework/core/report_filter_options.h"
-#include "reportframework/core/report_sql.h"
+#include "ground/values/string_list.h"
+#include "reportframework/rules/parcel_report_data_module.h"
+#include "reportframework/rules/report_filter_options.h"
+#include "reportframework/rules/report_sql.h"
 #include "reports/receipt_report_fixture.h"
-#include "reports/receipts/qv_rpt_rcpt_stats_exec.h"
+#include "reports/rules/receipts/qv_rpt_rcpt_stats_exec.h"
 
 namespace {
 

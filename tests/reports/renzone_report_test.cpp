@@ -6,18 +6,18 @@
 
 #include <string>
 
-#include "controls/read_only_buttons.h"
-#include "foundation/values/string_list.h"
+#include "ui/controls/read_only_buttons.h"
+#include "ground/values/string_list.h"
 #include "platform/ui/framework/ui_test_support.h"
-#include "platform/ui/latin1_text.h"
-#include "reportframework/core/report_dispatch.h"
-#include "reportframework/core/report_filter_options.h"
-#include "reports/criteria/renzone_criteria.h"
-#include "reports/parcels/qv_rpt_renzone_exec.h"
+#include "ui/widgets/latin1_text.h"
+#include "reportframework/rules/report_dispatch.h"
+#include "reportframework/rules/report_filter_options.h"
+#include "reports/rules/criteria/renzone_criteria.h"
+#include "reports/rules/parcels/qv_rpt_renzone_exec.h"
 #include "reports/support/bound_parameters.h"
 #include "reports/support/parcel_report_fixture.h"
 #include "reports/support/parcel_rows.h"
-#include "reports/ui/vns_select_renzone_form.h"
+#include "reports/screens/vns_select_renzone_form.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "reports/install_tax_reports.h"
+#include "reports/rules/install_tax_reports.h"
 
 void ReportFormsTest::SetUp() {
   ReceiptReportTest::SetUp();

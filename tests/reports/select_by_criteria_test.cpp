@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/string_list.h"
-#include "reportframework/core/criteria_lists.h"
-#include "reports/criteria/select_by_criteria.h"
+#include "ground/values/string_list.h"
+#include "reportframework/rules/criteria_lists.h"
+#include "reports/rules/criteria/select_by_criteria.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/string_list.h"
-#include "reportframework/core/report_dispatch.h"
+#include "ground/values/string_list.h"
+#include "reportframework/rules/report_dispatch.h"
 #include "reports/support/parcel_report_fixture.h"
-#include "reports/system/jx_system_tables_exec.h"
+#include "reports/rules/system/jx_system_tables_exec.h"
 
 namespace {
 

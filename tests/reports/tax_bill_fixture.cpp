@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "reportframework/core/report_dispatch.h"
+#include "reportframework/rules/report_dispatch.h"
 
 void TaxBillReportsTest::SetUp() {
   ReportFormsTest::SetUp();

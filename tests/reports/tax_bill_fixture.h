@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/string_list.h"
+#include "ground/values/string_list.h"
 #include "reports/report_forms_fixture.h"
 
 // The worked example's four W24 bills with their five receipts and a parcel

@@ -17,17 +17,17 @@
 #include <string>
 #include <vector>
 
-#include "foundation/dialogs/scripted_dialog_service.h"
-#include "platform/db/testing/test_database.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "ground/dbtesting/test_database.h"
 #include "platform/report/table.h"
 #include "platform/ui/framework/ui_test_support.h"
-#include "reportframework/core/report_filter_dialogs.h"
-#include "reportframework/core/report_filter_options.h"
+#include "reportframework/rules/report_filter_dialogs.h"
+#include "reportframework/rules/report_filter_options.h"
 #include "reportframework/report_run_fixture.h"
 #include "reports/report_forms_fixture.h"
-#include "reports/ui/jx_tax_bill_stats_graph_frame.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
+#include "reports/screens/jx_tax_bill_stats_graph_frame.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "platform/report/device.h"
-#include "reportframework/core/report_engine.h"
-#include "reportframework/core/report_filter_options.h"
-#include "reportframework/core/report_run_state.h"
-#include "reportframework/core/report_run_ui.h"
-#include "reports/names/duplicate_addresses.h"
+#include "reportframework/rules/report_engine.h"
+#include "reportframework/rules/report_filter_options.h"
+#include "reportframework/rules/report_run_state.h"
+#include "reportframework/rules/report_run_ui.h"
+#include "reports/rules/names/duplicate_addresses.h"
 #include "reports/tax_bill_fixture.h"
-#include "reports/taxbills/jx_rpt_tax_bill_export_exec.h"
-#include "reports/taxbills/qv_rpt_tax_bill_with_names_exec.h"
+#include "reports/rules/taxbills/jx_rpt_tax_bill_export_exec.h"
+#include "reports/rules/taxbills/qv_rpt_tax_bill_with_names_exec.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <functional>
 #include <string>
 
-#include "reportframework/core/form_print_entries.h"
-#include "reportframework/core/report_dispatch.h"
-#include "reportframework/core/report_filter_dialogs.h"
+#include "reportframework/rules/form_print_entries.h"
+#include "reportframework/rules/report_dispatch.h"
+#include "reportframework/rules/report_filter_dialogs.h"
 #include "reports/tax_bill_fixture.h"
-#include "reports/taxbills/qv_rpt_tax_bill_exec.h"
+#include "reports/rules/taxbills/qv_rpt_tax_bill_exec.h"
 
 namespace {
 

@@ -3,18 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/string_list.h"
-#include "foundation/values/tdatetime.h"
-#include "reportframework/core/criteria_lists.h"
-#include "reportframework/core/qv_rpt_search_criteria.h"
-#include "reportframework/core/report_param_criteria.h"
-#include "reportframework/core/tax_report_filter_options.h"
-#include "reports/criteria/edit_date_criteria.h"
-#include "reports/criteria/parcel_filter_criteria.h"
-#include "reports/criteria/tax_bill_options_criteria.h"
-#include "reports/criteria/tax_reports_setup_criteria.h"
-#include "reports/criteria/values_criteria.h"
-#include "reports/ui/qv_report_edit_date_frame.h"
+#include "ground/values/string_list.h"
+#include "ground/values/tdatetime.h"
+#include "reportframework/rules/criteria_lists.h"
+#include "reportframework/rules/qv_rpt_search_criteria.h"
+#include "reportframework/rules/report_param_criteria.h"
+#include "reportframework/rules/tax_report_filter_options.h"
+#include "reports/rules/criteria/edit_date_criteria.h"
+#include "reports/rules/criteria/parcel_filter_criteria.h"
+#include "reports/rules/criteria/tax_bill_options_criteria.h"
+#include "reports/rules/criteria/tax_reports_setup_criteria.h"
+#include "reports/rules/criteria/values_criteria.h"
+#include "reports/screens/qv_report_edit_date_frame.h"
 
 namespace {
 

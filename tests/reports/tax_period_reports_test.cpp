@@ -7,21 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/string_list.h"
+#include "ground/values/string_list.h"
 #include "queries/procedures/worked_example.h"
-#include "reportframework/core/parcel_report_data_module.h"
-#include "reportframework/core/report_dispatch.h"
-#include "reportframework/core/report_filter_dialogs.h"
-#include "reportframework/core/report_filter_step.h"
-#include "reportframework/core/report_refilter.h"
-#include "reportframework/core/report_filter_options.h"
-#include "reportframework/core/report_sql.h"
+#include "reportframework/rules/parcel_report_data_module.h"
+#include "reportframework/rules/report_dispatch.h"
+#include "reportframework/rules/report_filter_dialogs.h"
+#include "reportframework/rules/report_filter_step.h"
+#include "reportframework/rules/report_refilter.h"
+#include "reportframework/rules/report_filter_options.h"
+#include "reportframework/rules/report_sql.h"
 #include "reports/report_forms_fixture.h"
-#include "reports/taxbills/qv_rpt_tax_within_auth_exec.h"
-#include "reports/taxperiod/qv_rpt_tax_bala_exec.h"
-#include "reports/taxperiod/qv_rpt_tax_by_author_exec.h"
-#include "reports/taxperiod/qv_rpt_tax_stats_exec.h"
-#include "reports/taxperiod/qv_rpt_tax_sum_exec.h"
+#include "reports/rules/taxbills/qv_rpt_tax_within_auth_exec.h"
+#include "reports/rules/taxperiod/qv_rpt_tax_bala_exec.h"
+#include "reports/rules/taxperiod/qv_rpt_tax_by_author_exec.h"
+#include "reports/rules/taxperiod/qv_rpt_tax_stats_exec.h"
+#include "reports/rules/taxperiod/qv_rpt_tax_sum_exec.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/string_list.h"
+#include "ground/values/string_list.h"
 #include "queries/procedures/worked_example.h"
-#include "reportframework/core/report_dispatch.h"
-#include "reports/criteria/cert_exemptions_criteria.h"
-#include "reports/install_tax_reports.h"
+#include "reportframework/rules/report_dispatch.h"
+#include "reports/rules/criteria/cert_exemptions_criteria.h"
+#include "reports/rules/install_tax_reports.h"
 #include "reports/pdf_print_capture.h"
 #include "reports/receipt_report_fixture.h"
 #include "reports/tax_roll_fixture.h"

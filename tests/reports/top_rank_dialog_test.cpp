@@ -4,15 +4,15 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "controls/currency_edits.h"
-#include "controls/key_value_combo.h"
-#include "controls/read_only_buttons.h"
-#include "foundation/values/string_list.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/read_only_buttons.h"
+#include "ground/values/string_list.h"
 #include "platform/ui/framework/ui_test_support.h"
-#include "reportframework/ui/list_box_filter_top_frame.h"
-#include "reports/parcels/qv_rpt_top_rank_exec.h"
+#include "reportframework/screens/list_box_filter_top_frame.h"
+#include "reports/rules/parcels/qv_rpt_top_rank_exec.h"
 #include "reports/receipt_report_fixture.h"
-#include "reports/ui/qv_top_rank_filter_form.h"
+#include "reports/screens/qv_top_rank_filter_form.h"
 
 namespace {
 

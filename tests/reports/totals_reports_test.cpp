@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/date_texts.h"
-#include "foundation/values/string_list.h"
-#include "reportframework/core/parcel_report_data_module.h"
-#include "reportframework/core/report_dispatch.h"
-#include "reportframework/core/report_progress.h"
-#include "reports/parcels/qv_rpt_district_exec.h"
-#include "reports/parcels/qv_rpt_top_rank_exec.h"
+#include "ground/values/date_texts.h"
+#include "ground/values/string_list.h"
+#include "reportframework/rules/parcel_report_data_module.h"
+#include "reportframework/rules/report_dispatch.h"
+#include "reportframework/rules/report_progress.h"
+#include "reports/rules/parcels/qv_rpt_district_exec.h"
+#include "reports/rules/parcels/qv_rpt_top_rank_exec.h"
 #include "reports/support/bound_parameters.h"
 #include "reports/support/parcel_report_fixture.h"
 #include "reports/support/parcel_rows.h"

@@ -3,11 +3,11 @@
 #include <fstream>
 #include <string>
 
-#include "foundation/values/string_list.h"
-#include "reportframework/core/report_class_registry.h"
-#include "reportframework/core/report_dispatch.h"
-#include "reports/criteria/vns_parcel_criteria.h"
-#include "reports/parcels/vns_rpt_parcel_exec.h"
+#include "ground/values/string_list.h"
+#include "reportframework/rules/report_class_registry.h"
+#include "reportframework/rules/report_dispatch.h"
+#include "reports/rules/criteria/vns_parcel_criteria.h"
+#include "reports/rules/parcels/vns_rpt_parcel_exec.h"
 #include "reports/support/parcel_report_fixture.h"
 
 namespace {

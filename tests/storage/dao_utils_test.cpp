@@ -1,4 +1,4 @@
-#include "storage/dao_utils.h"
+#include "data/storage/dao_utils.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 #include <memory>
 #include <string>
 
-#include "foundation/eventlog/storage_logger.h"
-#include "foundation/eventlog/storage_trx_logger.h"
+#include "foundation/services/eventlog/storage_logger.h"
+#include "foundation/services/eventlog/storage_trx_logger.h"
 #include "support/tax_schema.h"
-#include "models/rows/parcelnotes.h"
-#include "platform/db/statement.h"
-#include "platform/db/transaction.h"
-#include "storage/storage.h"
+#include "data/models/rows/parcelnotes.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "data/storage/storage.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "foundation/values/assertion_failed.h"
+#include "ground/values/assertion_failed.h"
 #include "test_tables.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "foundation/storage/qor_ibx_models_storage.h"
+#include "foundation/services/storage/qor_ibx_models_storage.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "foundation/values/tdatetime.h"
-#include "platform/db/testing/test_database.h"
+#include "ground/values/tdatetime.h"
+#include "ground/dbtesting/test_database.h"
 
 namespace {
 

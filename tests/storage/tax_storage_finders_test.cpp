@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "data/sql_fragment_check.h"
-#include "models/rows/imp_tdet.h"
-#include "models/rows/parcelnotes.h"
-#include "models/rows/parcels.h"
-#include "models/rows/wgtaxbillfees.h"
+#include "data/dictionary/sql_fragment_check.h"
+#include "data/models/rows/imp_tdet.h"
+#include "data/models/rows/parcelnotes.h"
+#include "data/models/rows/parcels.h"
+#include "data/models/rows/wgtaxbillfees.h"
 #include "support/tax_schema.h"
-#include "storage/storage.h"
+#include "data/storage/storage.h"
 
 namespace {
 

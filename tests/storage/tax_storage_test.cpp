@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "models/all_prefixed_table_rows.h"
-#include "models/all_view_rows.h"
-#include "models/rows/parcelnotes.h"
-#include "models/rows/parcels.h"
-#include "models/table_model_registry.h"
+#include "data/models/all_prefixed_table_rows.h"
+#include "data/models/all_view_rows.h"
+#include "data/models/rows/parcelnotes.h"
+#include "data/models/rows/parcels.h"
+#include "data/models/table_model_registry.h"
 #include "support/tax_schema.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 
 namespace {
 

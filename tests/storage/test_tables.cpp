@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/db/statement.h"
-#include "platform/db/transaction.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 
 void TTestRow::SetId(int value) {
   if (state_->Id == value) return;

@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "foundation/model/custom_model.h"
-#include "foundation/model/custom_model_enumerator.h"
-#include "foundation/model/custom_models.h"
-#include "platform/db/testing/test_database.h"
-#include "storage/storage_core.h"
+#include "foundation/services/model/custom_model.h"
+#include "foundation/services/model/custom_model_enumerator.h"
+#include "foundation/services/model/custom_models.h"
+#include "ground/dbtesting/test_database.h"
+#include "data/storage/storage_core.h"
 
 // Small hand-written tables for the storage's own tests, built the way the
 // generated rows, readers and writers are: PARENTS and CHILDREN (CHILDREN.

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "storage/work_guards.h"
+#include "data/storage/work_guards.h"
 #include "test_tables.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/db/statement.h"
-#include "platform/db/transaction.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/db/database.h"
+#include "ground/db/database.h"
 
 // Builds `count` parcels of period `period` in the engine, in transactions of
 // a few thousand bills: each with an owner contact (category OWNER) and one bill with

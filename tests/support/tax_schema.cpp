@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/database/firebird_statement_executor.h"
-#include "platform/db/transaction.h"
+#include "foundation/services/database/firebird_statement_executor.h"
+#include "ground/db/transaction.h"
 
 namespace {
 

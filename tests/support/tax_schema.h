@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/db/database.h"
-#include "platform/db/testing/test_database.h"
+#include "ground/db/database.h"
+#include "ground/dbtesting/test_database.h"
 
 // Runs every script of schema/tax/ in name order, each in one transaction
 // committed at its end.

@@ -6,11 +6,11 @@
 #include <QRadioButton>
 #include <string>
 
-#include "controls/key_value_combo.h"
-#include "foundation/dialogs/scripted_dialog_service.h"
-#include "platform/ui/forms/form_classes.h"
-#include "storage/storage.h"
-#include "taxperiods/create_clone_tax_period_tool_form.h"
+#include "ui/controls/key_value_combo.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "data/storage/storage.h"
+#include "taxperiods/screens/create_clone_tax_period_tool_form.h"
 #include "taxperiods/rules/tax_period_fixture.h"
 #include "ui_test_support.h"
 

@@ -5,9 +5,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "platform/ui/framework/combo_routines.h"
-#include "taxperiods/denial_wizard_form.h"
-#include "taxperiods/denial_wizard_header_frame.h"
+#include "framework/screens/combo_routines.h"
+#include "taxperiods/screens/denial_wizard_form.h"
+#include "taxperiods/screens/denial_wizard_header_frame.h"
 
 void FillGeneralPage(TVNSManagePANewDenialForm& form, const char* parcel, const char* denialDate,
                      const char* deniedBy) {

@@ -5,13 +5,13 @@
 #include <QTest>
 #include <string>
 
-#include "controls/key_value_combo.h"
-#include "foundation/dialogs/scripted_dialog_service.h"
-#include "foundation/values/string_list.h"
-#include "platform/ui/framework/combo_routines.h"
-#include "taxperiods/new_tax_roll_form.h"
+#include "ui/controls/key_value_combo.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "ground/values/string_list.h"
+#include "framework/screens/combo_routines.h"
+#include "taxperiods/screens/new_tax_roll_form.h"
 #include "taxperiods/rules/tax_period_fixture.h"
-#include "taxrules/taxunits/vns_tax_unit_village.h"
+#include "taxrules/rules/taxunits/vns_tax_unit_village.h"
 #include "ui_test_support.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "platform/ui/forms/form_classes.h"
+#include "ui/widgets/forms/form_classes.h"
 
 TCalculatorHost::TCalculatorHost() : FPrevious(QorMainWindow()) {
   SetQorMainWindow(this);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fake_main_window.h"
-#include "platform/ui/framework/vns_main_form_interfaces.h"
+#include "framework/screens/vns_main_form_interfaces.h"
 
 // A hosted screen with a selected bill (or none), and the main window that
 // hosts it, registered for the test's life.

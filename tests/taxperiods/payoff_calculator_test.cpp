@@ -8,17 +8,17 @@
 #include <memory>
 #include <string>
 
-#include "controls/calendar_edit.h"
-#include "controls/currency_edits.h"
-#include "models/prefixed_tables/qv_taxbill_parcel_owners.h"
-#include "platform/ui/forms/form_classes.h"
-#include "storage/storage.h"
-#include "taxperiods/payoff_calculator_form.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/currency_edits.h"
+#include "data/models/prefixed_tables/qv_taxbill_parcel_owners.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "data/storage/storage.h"
+#include "taxperiods/screens/payoff_calculator_form.h"
 #include "taxperiods/rules/payoff_estimate.h"
 #include "taxrules/payments/pay_list_fixture.h"
 #include "payoff_calculator_fixture.h"
-#include "taxrules/payments/qv_tax_receipt_payments.h"
-#include "taxrules/payments/tax_receipt_payment.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
+#include "taxrules/rules/payments/tax_receipt_payment.h"
 #include "ui_test_support.h"
 
 namespace {

@@ -5,14 +5,14 @@
 #include <QLabel>
 #include <QTreeWidget>
 
-#include "controls/key_value_combo.h"
-#include "foundation/values/text_basics.h"
-#include "platform/ui/framework/exception_handlers.h"
-#include "platform/ui/latin1_text.h"
-#include "queries/procedures/procedure_results.h"
-#include "storage/storage.h"
-#include "taxperiods/pilt_adjustments_form.h"
-#include "taxperiods/tax_bill_batch_pages.h"
+#include "ui/controls/key_value_combo.h"
+#include "ground/values/text_basics.h"
+#include "framework/screens/exception_handlers.h"
+#include "ui/widgets/latin1_text.h"
+#include "data/procedures/procedure_results.h"
+#include "data/storage/storage.h"
+#include "taxperiods/screens/pilt_adjustments_form.h"
+#include "taxperiods/screens/tax_bill_batch_pages.h"
 #include "taxrules/taxbills/tax_bill_commit_fixture.h"
 #include "worked_example.h"
 #include "ui_test_support.h"

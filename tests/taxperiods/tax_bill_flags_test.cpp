@@ -7,14 +7,14 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
-#include "controls/key_value_combo.h"
-#include "foundation/values/text_basics.h"
-#include "platform/db/database.h"
-#include "platform/ui/latin1_text.h"
+#include "ui/controls/key_value_combo.h"
+#include "ground/values/text_basics.h"
+#include "ground/db/database.h"
+#include "ui/widgets/latin1_text.h"
 #include "queries/procedures/worked_example.h"
-#include "storage/storage.h"
-#include "taxperiods/tax_bill_batch_pages.h"
-#include "taxperiods/tax_bill_flags_form.h"
+#include "data/storage/storage.h"
+#include "taxperiods/screens/tax_bill_batch_pages.h"
+#include "taxperiods/screens/tax_bill_flags_form.h"
 #include "taxrules/support/tax_rules_fixture.h"
 #include "ui_test_support.h"
 

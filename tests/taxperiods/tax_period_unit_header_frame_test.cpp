@@ -5,7 +5,7 @@
 
 #include "taxperiods/rules/tax_period_fixture.h"
 #include "taxperiods/rules/tax_period_unit.h"
-#include "taxperiods/tax_period_unit_header_frame.h"
+#include "taxperiods/screens/tax_period_unit_header_frame.h"
 
 namespace {
 

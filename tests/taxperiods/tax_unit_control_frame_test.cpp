@@ -6,16 +6,16 @@
 #include <functional>
 #include <string>
 
-#include "controls/calendar_edit.h"
-#include "foundation/dialogs/scripted_dialog_service.h"
-#include "foundation/model/custom_models.h"
-#include "framework/business_rule_errors.h"
-#include "storage/storage.h"
-#include "storage/work_guards.h"
+#include "ui/controls/calendar_edit.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "foundation/services/model/custom_models.h"
+#include "framework/rules/business_rule_errors.h"
+#include "data/storage/storage.h"
+#include "data/storage/work_guards.h"
 #include "taxperiods/rules/tax_period_fixture.h"
 #include "taxperiods/rules/tax_period_unit.h"
 #include "taxperiods/rules/tax_period_unit_search.h"
-#include "taxperiods/tax_unit_control_frame.h"
+#include "taxperiods/screens/tax_unit_control_frame.h"
 #include "ui_test_support.h"
 
 namespace {

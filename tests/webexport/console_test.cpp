@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/files/program_info.h"
-#include "platform/db/database.h"
-#include "webexport/qor_console.h"
+#include "foundation/services/files/program_info.h"
+#include "ground/db/database.h"
+#include "webexport/rules/qor_console.h"
 
 namespace {
 

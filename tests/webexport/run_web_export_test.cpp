@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/files/program_info.h"
-#include "foundation/logging/log_file.h"
+#include "foundation/services/files/program_info.h"
+#include "foundation/services/logging/log_file.h"
 #include "web_export_fixture.h"
-#include "webexport/vns_web_exp.h"
+#include "webexport/rules/vns_web_exp.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/files/local_clock.h"
-#include "foundation/values/tdatetime.h"
+#include "foundation/services/files/local_clock.h"
+#include "ground/values/tdatetime.h"
 #include "web_export_fixture.h"
-#include "webexport/web_export_texts.h"
+#include "webexport/rules/web_export_texts.h"
 
 extern char** environ;
 

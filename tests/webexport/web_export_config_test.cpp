@@ -7,10 +7,10 @@
 #include <map>
 #include <string>
 
-#include "foundation/files/file_errors.h"
-#include "foundation/options/ini_file.h"
+#include "foundation/services/files/file_errors.h"
+#include "foundation/services/options/ini_file.h"
 #include "web_export_fixture.h"
-#include "webexport/jx_web_export.h"
+#include "webexport/rules/jx_web_export.h"
 
 namespace {
 

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "foundation/files/program_info.h"
-#include "foundation/logging/log_file.h"
-#include "platform/db/database.h"
-#include "platform/db/transaction.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
+#include "foundation/services/files/program_info.h"
+#include "foundation/services/logging/log_file.h"
+#include "ground/db/database.h"
+#include "ground/db/transaction.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "web_export_fixture.h"
-#include "webexport/jx_web_export.h"
-#include "webexport/vns_web_exp.h"
-#include "webexport/web_export_procedure_file.h"
+#include "webexport/rules/jx_web_export.h"
+#include "webexport/rules/vns_web_exp.h"
+#include "webexport/rules/web_export_procedure_file.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/db/statement.h"
-#include "platform/db/transaction.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "support/tax_schema.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "web_export_fixture.h"
-#include "webexport/jx_web_export.h"
+#include "webexport/rules/jx_web_export.h"
 
 namespace {
 

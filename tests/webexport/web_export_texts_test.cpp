@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "webexport/web_export_texts.h"
+#include "webexport/rules/web_export_texts.h"
 
 namespace {
 

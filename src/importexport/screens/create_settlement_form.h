@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "foundation/values/tdatetime.h"
-#include "importexport/settlement/settlement_files.h"
-#include "platform/ui/framework/child_form.h"
+#include "ground/values/tdatetime.h"
+#include "importexport/rules/settlement/settlement_files.h"
+#include "framework/screens/child_form.h"
 
 class QCheckBox;
 class QLabel;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/framework/page_wizards.h"
+#include "framework/screens/page_wizards.h"
 
 class QLabel;
 class TAsciiExporter;

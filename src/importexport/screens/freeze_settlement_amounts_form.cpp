@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/ui/forms/form_classes.h"
-#include "platform/ui/framework/child_form.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "framework/screens/child_form.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "importexport/glexport/gl_export_run.h"
-#include "platform/ui/framework/vns_br_edit_forms.h"
+#include "importexport/rules/glexport/gl_export_run.h"
+#include "framework/screens/vns_br_edit_forms.h"
 
 class QCheckBox;
 class QLabel;

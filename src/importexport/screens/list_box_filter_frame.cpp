@@ -4,10 +4,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "foundation/values/qor_strings_lists.h"
-#include "foundation/values/text_basics.h"
-#include "platform/ui/framework/control_routines.h"
-#include "platform/ui/latin1_text.h"
+#include "ground/values/qor_strings_lists.h"
+#include "ground/values/text_basics.h"
+#include "framework/screens/control_routines.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 

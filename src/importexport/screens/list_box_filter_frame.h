@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "foundation/values/string_list.h"
-#include "platform/ui/framework/ui_frame.h"
+#include "ground/values/string_list.h"
+#include "framework/screens/ui_frame.h"
 
 class QListWidget;
 class QRadioButton;

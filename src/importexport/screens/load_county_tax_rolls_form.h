@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/framework/child_form.h"
-#include "platform/ui/framework/vns_main_form_interfaces.h"
+#include "framework/screens/child_form.h"
+#include "framework/screens/vns_main_form_interfaces.h"
 
 class QCheckBox;
 class QLabel;

@@ -11,12 +11,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "controls/calendar_edit.h"
-#include "controls/key_value_combo.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/key_value_combo.h"
 #include "importexport/screens/load_county_tax_rolls_form.h"
 #include "importexport/screens/sys_event_frame.h"
 #include "importexport/screens/zip_extract_frame.h"
-#include "platform/ui/framework/small_frames.h"
+#include "framework/screens/small_frames.h"
 
 namespace {
 

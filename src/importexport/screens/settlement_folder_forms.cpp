@@ -7,13 +7,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "foundation/dialogs/message_dialogs.h"
-#include "foundation/files/file_names.h"
-#include "foundation/files/shell_open.h"
-#include "foundation/security/permits.h"
-#include "foundation/values/text_basics.h"
-#include "platform/ui/latin1_text.h"
-#include "taxrules/sysoptions/custom_sys_option.h"
+#include "foundation/services/dialogs/message_dialogs.h"
+#include "foundation/services/files/file_names.h"
+#include "foundation/services/files/shell_open.h"
+#include "foundation/services/security/permits.h"
+#include "ground/values/text_basics.h"
+#include "ui/widgets/latin1_text.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "importexport/settlement/settlement_export.h"
-#include "platform/ui/framework/child_form.h"
+#include "importexport/rules/settlement/settlement_export.h"
+#include "framework/screens/child_form.h"
 
 class QCheckBox;
 class QLabel;

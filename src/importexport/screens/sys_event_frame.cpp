@@ -8,16 +8,16 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "controls/key_value_combo.h"
-#include "framework/business_rule_errors.h"
-#include "platform/db/database.h"
-#include "platform/db/transaction.h"
-#include "platform/ui/forms/control_colors.h"
-#include "platform/ui/latin1_text.h"
-#include "platform/ui/list_view_columns.h"
-#include "reportframework/form_prints.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
+#include "ui/controls/key_value_combo.h"
+#include "framework/rules/business_rule_errors.h"
+#include "ground/db/database.h"
+#include "ground/db/transaction.h"
+#include "ui/widgets/forms/control_colors.h"
+#include "ui/widgets/latin1_text.h"
+#include "ui/widgets/list_view_columns.h"
+#include "reportframework/rules/form_prints.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 
 namespace {
 

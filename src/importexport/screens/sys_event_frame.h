@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "importexport/findings/import_finding_rows.h"
-#include "platform/ui/framework/ui_frame.h"
+#include "importexport/rules/findings/import_finding_rows.h"
+#include "framework/screens/ui_frame.h"
 
 class QLabel;
 class QTreeWidget;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "importexport/results/specials_import_error_exec.h"
-#include "importexport/tifas/tifa_import_layout.h"
-#include "platform/ui/framework/page_wizards.h"
+#include "importexport/rules/results/specials_import_error_exec.h"
+#include "importexport/rules/tifas/tifa_import_layout.h"
+#include "framework/screens/page_wizards.h"
 
 class QCheckBox;
 class QGroupBox;

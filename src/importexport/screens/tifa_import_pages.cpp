@@ -11,7 +11,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "controls/key_value_combo.h"
+#include "ui/controls/key_value_combo.h"
 #include "importexport/screens/tifa_import_form.h"
 #include "importexport/screens/zip_extract_frame.h"
 

@@ -2,16 +2,16 @@
 // name, holding the layout's controls and the frame's two locations.
 #include <QLineEdit>
 
-#include "controls/key_value_combo.h"
-#include "controls/screen_contents.h"
-#include "foundation/database/abort_exception.h"
-#include "foundation/dialogs/message_dialogs.h"
-#include "foundation/values/string_list.h"
-#include "foundation/values/text_basics.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/screen_contents.h"
+#include "foundation/services/database/abort_exception.h"
+#include "foundation/services/dialogs/message_dialogs.h"
+#include "ground/values/string_list.h"
+#include "ground/values/text_basics.h"
 #include "importexport/screens/tifa_import_form.h"
 #include "importexport/screens/zip_extract_frame.h"
-#include "platform/ui/latin1_text.h"
-#include "reportframework/report_filter_business_rules.h"
+#include "ui/widgets/latin1_text.h"
+#include "reportframework/rules/report_filter_business_rules.h"
 
 namespace {
 

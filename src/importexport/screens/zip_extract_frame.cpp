@@ -12,12 +12,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "foundation/dialogs/message_dialogs.h"
-#include "foundation/values/text_basics.h"
-#include "importexport/zipextract/delivery_unpacker.h"
-#include "platform/ui/framework/tool_windows.h"
-#include "platform/ui/latin1_text.h"
-#include "taxrules/sysoptions/custom_sys_option.h"
+#include "foundation/services/dialogs/message_dialogs.h"
+#include "ground/values/text_basics.h"
+#include "importexport/rules/zipextract/delivery_unpacker.h"
+#include "framework/screens/tool_windows.h"
+#include "ui/widgets/latin1_text.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
 
 namespace {
 

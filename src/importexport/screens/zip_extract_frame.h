@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/framework/ui_frame.h"
+#include "framework/screens/ui_frame.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <map>
 
-#include "foundation/values/date_texts.h"
-#include "foundation/values/text_basics.h"
+#include "ground/values/date_texts.h"
+#include "ground/values/text_basics.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/currency.h"
-#include "foundation/values/tdatetime.h"
+#include "ground/values/currency.h"
+#include "ground/values/tdatetime.h"
 
 // The assessment history of a parcel as columns of texts, newest first.
 

@@ -1,6 +1,6 @@
 #include "parcels/rules/assessment_values.h"
 
-#include "queries/procedures/procedure_results.h"
+#include "data/procedures/procedure_results.h"
 
 std::vector<TAssessmentValue> AssessmentValues(TQvBorparcelvalueForparcelnbrResultSet& rows) {
   std::vector<TAssessmentValue> values;

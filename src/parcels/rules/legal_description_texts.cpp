@@ -1,7 +1,7 @@
 #include "parcels/rules/legal_description_texts.h"
 
-#include "foundation/values/number_texts.h"
-#include "foundation/values/text_basics.h"
+#include "ground/values/number_texts.h"
+#include "ground/values/text_basics.h"
 
 namespace {
 constexpr const char* CurrentSuffix = "-Current";

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "data/domain_renderers.h"
-#include "data/sql_literals.h"
-#include "foundation/model/custom_models.h"
-#include "foundation/values/text_basics.h"
-#include "taxrules/lookups/tax_utilities.h"
-#include "taxrules/reference/cached_reference_lists.h"
-#include "taxrules/reference/classe.h"
+#include "data/dictionary/domain_renderers.h"
+#include "data/dictionary/sql_literals.h"
+#include "foundation/services/model/custom_models.h"
+#include "ground/values/text_basics.h"
+#include "taxrules/rules/lookups/tax_utilities.h"
+#include "taxrules/rules/reference/cached_reference_lists.h"
+#include "taxrules/rules/reference/classe.h"
 
 namespace {
 

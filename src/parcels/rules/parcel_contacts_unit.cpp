@@ -1,9 +1,9 @@
 #include "parcels/rules/parcel_contacts_unit.h"
 
-#include "foundation/values/text_basics.h"
-#include "queries/procedures/procedure_results.h"
-#include "storage/storage.h"
-#include "storage/work_guards.h"
+#include "ground/values/text_basics.h"
+#include "data/procedures/procedure_results.h"
+#include "data/storage/storage.h"
+#include "data/storage/work_guards.h"
 
 const char* const DeleteRecordsWarning =
     "WARNING, Deleting Records CANNOT be undone.  Are you sure you want to continue?";

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "foundation/dialogs/msg_dlg_types.h"
+#include "foundation/services/dialogs/msg_dlg_types.h"
 
 class TQvNameGetparcelnamesResult;
 class TQvNameGetparcelnamesResultSet;

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "foundation/values/null_values.h"
-#include "foundation/values/text_basics.h"
-#include "queries/procedures/procedure_results.h"
-#include "taxrules/reference/classe.h"
+#include "ground/values/null_values.h"
+#include "ground/values/text_basics.h"
+#include "data/procedures/procedure_results.h"
+#include "taxrules/rules/reference/classe.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/currency.h"
-#include "foundation/values/tdatetime.h"
+#include "ground/values/currency.h"
+#include "ground/values/tdatetime.h"
 
 class TQvNameGetparcelnamesResultSet;
 

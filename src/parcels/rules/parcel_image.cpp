@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "foundation/logging/trace.h"
-#include "foundation/values/qor_strings_flags.h"
-#include "foundation/values/qor_sys_utils.h"
-#include "foundation/values/text_basics.h"
-#include "storage/storage.h"
-#include "taxrules/sysoptions/custom_sys_option.h"
+#include "foundation/services/logging/trace.h"
+#include "ground/values/qor_strings_flags.h"
+#include "ground/values/qor_sys_utils.h"
+#include "ground/values/text_basics.h"
+#include "data/storage/storage.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
 
 std::string StoredImageName(const std::string& name) {
   std::string stored = name;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "models/rows/parcelimages.h"
+#include "data/models/rows/parcelimages.h"
 #include "platform/images/image_path_generators.h"
 #include "platform/images/image_utils.h"
 

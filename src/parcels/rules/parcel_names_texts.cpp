@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "foundation/values/regional_formats.h"
-#include "foundation/values/text_basics.h"
-#include "queries/procedures/procedure_results.h"
+#include "ground/values/regional_formats.h"
+#include "ground/values/text_basics.h"
+#include "data/procedures/procedure_results.h"
 
 namespace {
 

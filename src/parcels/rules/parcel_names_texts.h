@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/tdatetime.h"
+#include "ground/values/tdatetime.h"
 
 class TQvNameGetparcelnamesResult;
 class TVnsGetparcelownerhistoryResult;

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "models/rows/parcelnotes.h"
-#include "taxrules/base/qv_business_rules.h"
+#include "data/models/rows/parcelnotes.h"
+#include "taxrules/rules/base/qv_business_rules.h"
 
 class TStorage;
 

@@ -1,7 +1,7 @@
 #include "parcels/rules/parcel_note_search.h"
 
 #include "parcels/rules/parcel_note.h"
-#include "storage/storage.h"
+#include "data/storage/storage.h"
 
 namespace {
 

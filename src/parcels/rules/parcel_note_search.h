@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/keyed_search.h"
-#include "framework/view_service.h"
+#include "framework/rules/keyed_search.h"
+#include "framework/rules/view_service.h"
 
 class TStorage;
 class TTblParcelNoteBusinessRules;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "foundation/model/custom_models.h"
-#include "foundation/values/qor_strings_chars.h"
-#include "foundation/values/text_basics.h"
-#include "models/prefixed_tables/qv_parcels.h"
-#include "storage/storage.h"
+#include "foundation/services/model/custom_models.h"
+#include "ground/values/qor_strings_chars.h"
+#include "ground/values/text_basics.h"
+#include "data/models/prefixed_tables/qv_parcels.h"
+#include "data/storage/storage.h"
 
 namespace {
 

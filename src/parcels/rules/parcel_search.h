@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "framework/qor_search.h"
+#include "framework/rules/qor_search.h"
 
 class TStorage;
 

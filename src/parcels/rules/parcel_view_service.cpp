@@ -1,14 +1,14 @@
 #include "parcels/rules/parcel_view_service.h"
 
-#include "data/domain_renderers.h"
-#include "foundation/values/assertion_failed.h"
-#include "models/rows/parcels.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
-#include "taxrules/parcels/parcel.h"
-#include "taxrules/parcels/parcel_business_rules.h"
-#include "taxrules/parcels/tbl_parcel.h"
-#include "taxrules/parcels/tbl_parcel_business_rules.h"
+#include "data/dictionary/domain_renderers.h"
+#include "ground/values/assertion_failed.h"
+#include "data/models/rows/parcels.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "taxrules/rules/parcels/parcel.h"
+#include "taxrules/rules/parcels/parcel_business_rules.h"
+#include "taxrules/rules/parcels/tbl_parcel.h"
+#include "taxrules/rules/parcels/tbl_parcel_business_rules.h"
 
 TVNSParcelViewService::~TVNSParcelViewService() = default;
 

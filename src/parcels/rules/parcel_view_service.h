@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "framework/view_service.h"
-#include "taxrules/parcels/tbl_parcel_business_rules.h"
+#include "framework/rules/view_service.h"
+#include "taxrules/rules/parcels/tbl_parcel_business_rules.h"
 
 class TCustomModel;
 class TParcelBusinessRules;

@@ -1,8 +1,8 @@
 #include "parcels/rules/property_address_condition.h"
 
-#include "data/domain_renderers.h"
-#include "foundation/values/qor_strings_chars.h"
-#include "foundation/values/text_basics.h"
+#include "data/dictionary/domain_renderers.h"
+#include "ground/values/qor_strings_chars.h"
+#include "ground/values/text_basics.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "platform/images/image_lock.h"
 
-#include "foundation/files/file_semaphore.h"
-#include "foundation/files/system_info.h"
-#include "foundation/values/qor_constants.h"
+#include "foundation/services/files/file_semaphore.h"
+#include "foundation/services/files/system_info.h"
+#include "ground/values/qor_constants.h"
 
 namespace {
 

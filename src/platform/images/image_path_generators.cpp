@@ -1,7 +1,7 @@
 #include "platform/images/image_path_generators.h"
 
-#include "foundation/files/local_clock.h"
-#include "foundation/values/tdatetime.h"
+#include "foundation/services/files/local_clock.h"
+#include "ground/values/tdatetime.h"
 #include "platform/images/image_utils.h"
 
 std::string TQorImageRelativeFilePathGenerator::Execute() {

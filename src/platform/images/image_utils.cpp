@@ -9,10 +9,10 @@
 #include <array>
 #include <filesystem>
 
-#include "foundation/files/file_errors.h"
-#include "foundation/files/file_names.h"
-#include "foundation/files/file_system.h"
-#include "foundation/values/text_basics.h"
+#include "foundation/services/files/file_errors.h"
+#include "foundation/services/files/file_names.h"
+#include "foundation/services/files/file_system.h"
+#include "ground/values/text_basics.h"
 #include "platform/images/image_file_changes.h"
 #include "platform/images/image_lock.h"
 #include "platform/images/new_files.h"

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "foundation/files/file_errors.h"
+#include "foundation/services/files/file_errors.h"
 
 namespace {
 

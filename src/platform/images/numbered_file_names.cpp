@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "foundation/files/file_errors.h"
-#include "foundation/files/file_names.h"
-#include "foundation/values/qor_strings_chars.h"
-#include "foundation/values/text_basics.h"
+#include "foundation/services/files/file_errors.h"
+#include "foundation/services/files/file_names.h"
+#include "ground/values/qor_strings_chars.h"
+#include "ground/values/text_basics.h"
 
 std::string NextNumberedFileName(const std::string& folder, const std::string& extension) {
   namespace fs = std::filesystem;

@@ -10,13 +10,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "foundation/dialogs/dialog_service.h"
-#include "foundation/files/file_errors.h"
-#include "foundation/files/file_names.h"
-#include "foundation/files/file_system.h"
-#include "foundation/files/shell_open.h"
-#include "foundation/files/write_all.h"
-#include "foundation/values/qor_strings_message.h"
+#include "foundation/services/dialogs/dialog_service.h"
+#include "foundation/services/files/file_errors.h"
+#include "foundation/services/files/file_names.h"
+#include "foundation/services/files/file_system.h"
+#include "foundation/services/files/shell_open.h"
+#include "foundation/services/files/write_all.h"
+#include "ground/values/qor_strings_message.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/string_list.h"
+#include "ground/values/string_list.h"
 
 // Messages handed to the workstation's mail program: a mailto link, an unsent
 // ".eml" draft, or a message with attachments given to the desktop's

@@ -1,7 +1,7 @@
 #include "platform/mail/map_query_link.h"
 
-#include "foundation/options/option_files.h"
-#include "foundation/values/text_basics.h"
+#include "foundation/services/options/option_files.h"
+#include "ground/values/text_basics.h"
 #include "platform/mail/mail_hand_off.h"
 
 std::string MapQueryBase() {

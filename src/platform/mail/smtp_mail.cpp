@@ -5,8 +5,8 @@
 #include <ctime>
 #include <memory>
 
-#include "foundation/files/file_errors.h"
-#include "foundation/values/qor_strings_message.h"
+#include "foundation/services/files/file_errors.h"
+#include "ground/values/qor_strings_message.h"
 #include "platform/net/curl_handle.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "foundation/values/qor_strings_chars.h"
-#include "foundation/values/text_basics.h"
+#include "ground/values/qor_strings_chars.h"
+#include "ground/values/text_basics.h"
 #include "platform/net/curl_handle.h"
 
 namespace {

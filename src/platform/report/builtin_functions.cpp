@@ -3,10 +3,10 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "foundation/values/money_texts.h"
-#include "foundation/values/number_texts.h"
-#include "foundation/values/qor_strings_chars.h"
-#include "foundation/values/text_basics.h"
+#include "ground/values/money_texts.h"
+#include "ground/values/number_texts.h"
+#include "ground/values/qor_strings_chars.h"
+#include "ground/values/text_basics.h"
 #include "platform/report/display_format.h"
 #include "platform/report/expr_eval.h"
 #include "platform/report/function_registry.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/values/text_basics.h"
+#include "ground/values/text_basics.h"
 #include "platform/report/devices/csv_device.h"
 #include "platform/report/devices/html_device.h"
 #include "platform/report/devices/image_device.h"

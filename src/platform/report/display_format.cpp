@@ -4,13 +4,13 @@
 #include <charconv>
 #include <vector>
 
-#include "foundation/values/assertion_failed.h"
-#include "foundation/values/date_texts.h"
-#include "foundation/values/money_texts.h"
-#include "foundation/values/null_values.h"
-#include "foundation/values/qor_strings_chars.h"
-#include "foundation/values/regional_formats.h"
-#include "foundation/values/text_basics.h"
+#include "ground/values/assertion_failed.h"
+#include "ground/values/date_texts.h"
+#include "ground/values/money_texts.h"
+#include "ground/values/null_values.h"
+#include "ground/values/qor_strings_chars.h"
+#include "ground/values/regional_formats.h"
+#include "ground/values/text_basics.h"
 
 namespace report {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/values/tdatetime.h"
+#include "ground/values/tdatetime.h"
 #include "platform/report/value.h"
 
 namespace report {

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "foundation/values/text_basics.h"
+#include "ground/values/text_basics.h"
 #include "platform/report/pipeline.h"
 #include "platform/report/script_host.h"
 

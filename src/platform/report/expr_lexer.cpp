@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "foundation/values/qor_strings_chars.h"
+#include "ground/values/qor_strings_chars.h"
 
 namespace report {
 

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "foundation/values/qor_strings_chars.h"
-#include "foundation/values/text_basics.h"
+#include "ground/values/qor_strings_chars.h"
+#include "ground/values/text_basics.h"
 
 namespace report {
 

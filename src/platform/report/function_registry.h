@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/values/tdatetime.h"
+#include "ground/values/tdatetime.h"
 #include "platform/report/value.h"
 
 class IDialogService;

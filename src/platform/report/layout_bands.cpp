@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "foundation/values/text_basics.h"
+#include "ground/values/text_basics.h"
 #include "platform/report/display_format.h"
 #include "platform/report/pipeline.h"
 #include "platform/report/report_model.h"

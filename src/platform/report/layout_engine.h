@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/values/tdatetime.h"
+#include "ground/values/tdatetime.h"
 #include "platform/report/page.h"
 
 class IDialogService;

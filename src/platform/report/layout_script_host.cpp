@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "foundation/values/text_basics.h"
+#include "ground/values/text_basics.h"
 #include "platform/report/display_format.h"
 #include "platform/report/pipeline.h"
 #include "platform/report/report_model.h"

@@ -1,6 +1,6 @@
 #include "platform/report/layout_state.h"
 
-#include "foundation/values/text_basics.h"
+#include "ground/values/text_basics.h"
 #include "platform/report/display_format.h"
 #include "platform/report/pipeline.h"
 #include "platform/report/report_model.h"

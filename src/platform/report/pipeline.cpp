@@ -4,7 +4,7 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "foundation/values/text_basics.h"
+#include "ground/values/text_basics.h"
 
 namespace report {
 

@@ -5,9 +5,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "foundation/files/file_errors.h"
-#include "foundation/files/staged_file.h"
-#include "foundation/values/text_basics.h"
+#include "foundation/services/files/file_errors.h"
+#include "foundation/services/files/staged_file.h"
+#include "ground/values/text_basics.h"
 #include "platform/report/expr_parser.h"
 
 namespace report {

@@ -3,8 +3,8 @@
 #include <QDateTime>
 #include <filesystem>
 
-#include "foundation/files/build_numbers.h"
-#include "foundation/values/text_basics.h"
+#include "foundation/services/files/build_numbers.h"
+#include "ground/values/text_basics.h"
 #include "platform/report/device.h"
 #include "platform/report/layout_engine.h"
 

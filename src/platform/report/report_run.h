@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/tdatetime.h"
+#include "ground/values/tdatetime.h"
 #include "platform/report/page.h"
 #include "platform/report/report_model.h"
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/values/currency.h"
-#include "foundation/values/tdatetime.h"
+#include "ground/values/currency.h"
+#include "ground/values/tdatetime.h"
 #include "platform/report/value.h"
 
 namespace report {

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "foundation/values/text_basics.h"
+#include "ground/values/text_basics.h"
 
 namespace report {
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "foundation/values/text_basics.h"
+#include "ground/values/text_basics.h"
 
 namespace report {
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <set>
 
-#include "foundation/values/text_basics.h"
+#include "ground/values/text_basics.h"
 #include "platform/report/expr_parser.h"
 #include "platform/report/template_lexer.h"
 #include "platform/report/template_object.h"

@@ -1,6 +1,6 @@
 #include "platform/report/template_schema.h"
 
-#include "foundation/values/text_basics.h"
+#include "ground/values/text_basics.h"
 
 namespace report {
 

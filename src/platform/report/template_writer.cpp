@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "foundation/values/text_basics.h"
+#include "ground/values/text_basics.h"
 #include "platform/report/template_object.h"
 #include "platform/report/units.h"
 

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <mutex>
 
-#include "foundation/values/text_basics.h"
+#include "ground/values/text_basics.h"
 
 namespace report {
 

@@ -1,6 +1,6 @@
 #include "platform/report/text_search.h"
 
-#include "foundation/values/text_basics.h"
+#include "ground/values/text_basics.h"
 #include "platform/report/display_format.h"
 
 namespace report {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <variant>
 
-#include "foundation/values/currency.h"
-#include "foundation/values/tdatetime.h"
+#include "ground/values/currency.h"
+#include "ground/values/tdatetime.h"
 
 namespace report {
 

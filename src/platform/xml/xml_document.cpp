@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "foundation/files/staged_file.h"
-#include "foundation/values/qor_strings_message.h"
+#include "foundation/services/files/staged_file.h"
+#include "ground/values/qor_strings_message.h"
 
 std::string Latin1ToUtf8(const std::string& text) {
   std::string out;

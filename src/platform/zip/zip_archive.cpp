@@ -4,10 +4,10 @@
 
 #include <set>
 
-#include "foundation/files/file_names.h"
-#include "foundation/files/staged_file.h"
-#include "foundation/values/qor_strings_message.h"
-#include "foundation/values/text_basics.h"
+#include "foundation/services/files/file_names.h"
+#include "foundation/services/files/staged_file.h"
+#include "ground/values/qor_strings_message.h"
+#include "ground/values/text_basics.h"
 
 namespace {
 

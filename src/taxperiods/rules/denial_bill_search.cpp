@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "data/sql_literals.h"
-#include "foundation/values/assertion_failed.h"
-#include "foundation/values/text_basics.h"
-#include "framework/business_rule_errors.h"
-#include "models/prefixed_tables/qv_taxbill_parcel_owners.h"
-#include "models/prefixed_tables/wg_taxbills_denials_totals.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
+#include "data/dictionary/sql_literals.h"
+#include "ground/values/assertion_failed.h"
+#include "ground/values/text_basics.h"
+#include "framework/rules/business_rule_errors.h"
+#include "data/models/prefixed_tables/qv_taxbill_parcel_owners.h"
+#include "data/models/prefixed_tables/wg_taxbills_denials_totals.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "taxperiods/rules/wg_denial_bill.h"
 #include "taxperiods/rules/wg_denial_bill_business_rules.h"
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "foundation/values/tdatetime.h"
-#include "framework/keyed_search.h"
-#include "framework/view_service.h"
+#include "ground/values/tdatetime.h"
+#include "framework/rules/keyed_search.h"
+#include "framework/rules/view_service.h"
 
 class TCustomQvTaxbillParcelOwner;
 class TStorage;

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "storage/storage.h"
+#include "data/storage/storage.h"
 
 void RegisterDenialListRowClass(TStorage& storage) {
   storage.WgTaxbillsDenialsTotalClass = [] { return std::make_unique<TWGTaxbillsDenialsListItem>(); };

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "models/prefixed_tables/wg_taxbills_denials_totals.h"
-#include "models/qor_expose_pk.h"
+#include "data/models/prefixed_tables/wg_taxbills_denials_totals.h"
+#include "data/models/qor_expose_pk.h"
 
 class TStorage;
 

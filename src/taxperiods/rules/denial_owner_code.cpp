@@ -3,8 +3,8 @@
 #include <charconv>
 #include <stdexcept>
 
-#include "foundation/values/qor_strings_flags.h"
-#include "foundation/values/tdatetime.h"
+#include "ground/values/qor_strings_flags.h"
+#include "ground/values/tdatetime.h"
 
 std::string TCurrentPrevOwnerID::MakeCode(bool isCurrent, int32_t contactID) {
   return BooleanToStrYN(isCurrent) + std::to_string(contactID);

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "foundation/values/money_texts.h"
-#include "foundation/values/qor_strings_flags.h"
-#include "foundation/values/qor_typinfo.h"
-#include "framework/business_rule_errors.h"
+#include "ground/values/money_texts.h"
+#include "ground/values/qor_strings_flags.h"
+#include "ground/values/qor_typinfo.h"
+#include "framework/rules/business_rule_errors.h"
 #include "taxperiods/rules/wg_denial_bill.h"
 
 namespace {

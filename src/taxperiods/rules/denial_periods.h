@@ -4,11 +4,11 @@
 #include <functional>
 #include <string>
 
-#include "foundation/model/custom_model.h"
-#include "foundation/model/custom_models.h"
-#include "foundation/values/currency.h"
-#include "foundation/values/persistent.h"
-#include "foundation/values/tdatetime.h"
+#include "foundation/services/model/custom_model.h"
+#include "foundation/services/model/custom_models.h"
+#include "ground/values/currency.h"
+#include "ground/values/persistent.h"
+#include "ground/values/tdatetime.h"
 
 class TPeriodItems;
 class TWGDenialBill;

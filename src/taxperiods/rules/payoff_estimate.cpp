@@ -1,15 +1,15 @@
 #include "taxperiods/rules/payoff_estimate.h"
 
-#include "foundation/values/null_values.h"
-#include "foundation/values/text_basics.h"
-#include "models/prefixed_tables/qv_taxbill_parcel_owners.h"
-#include "queries/procedures/procedure_results.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
-#include "storage/work_guards.h"
-#include "taxrules/payments/qv_tax_receipt_payment.h"
-#include "taxrules/taxperiods/tax_period.h"
-#include "taxrules/taxperiods/tax_unit_control_bo.h"
+#include "ground/values/null_values.h"
+#include "ground/values/text_basics.h"
+#include "data/models/prefixed_tables/qv_taxbill_parcel_owners.h"
+#include "data/procedures/procedure_results.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "data/storage/work_guards.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payment.h"
+#include "taxrules/rules/taxperiods/tax_period.h"
+#include "taxrules/rules/taxperiods/tax_unit_control_bo.h"
 
 namespace {
 

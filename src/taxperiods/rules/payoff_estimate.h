@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "foundation/values/currency.h"
-#include "foundation/values/tdatetime.h"
+#include "ground/values/currency.h"
+#include "ground/values/tdatetime.h"
 
 class TCustomQvTaxbillParcelOwner;
 

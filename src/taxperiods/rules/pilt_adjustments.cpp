@@ -2,14 +2,14 @@
 
 #include <stdexcept>
 
-#include "foundation/values/text_basics.h"
-#include "framework/business_rule_errors.h"
-#include "storage/model_frame.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
-#include "storage/work_guards.h"
-#include "taxrules/taxbills/qv_tax_bill.h"
-#include "taxrules/taxbills/qv_tax_bill_business_rules.h"
+#include "ground/values/text_basics.h"
+#include "framework/rules/business_rule_errors.h"
+#include "data/storage/model_frame.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "data/storage/work_guards.h"
+#include "taxrules/rules/taxbills/qv_tax_bill.h"
+#include "taxrules/rules/taxbills/qv_tax_bill_business_rules.h"
 
 void TVNSTBCPILTAdj::CreateBatch(const std::string& piltBillType, const std::string& taxUnit,
                                  const std::string& taxPeriod, const std::string& taxYear) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "queries/procedures/procedure_results.h"
+#include "data/procedures/procedure_results.h"
 
 // A batch of PILT bills of a tax unit and period or year that are still
 // partly unpaid, and the offsetting edit that writes each listed bill off to

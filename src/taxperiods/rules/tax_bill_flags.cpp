@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "foundation/values/text_basics.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
-#include "storage/work_guards.h"
+#include "ground/values/text_basics.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "data/storage/work_guards.h"
 
 void TJXTaxBillEDitFlags::CreateBatch(const std::string& flagType, const std::string& flagState,
                                       const std::string& taxUnit, const std::string& taxPeriod,

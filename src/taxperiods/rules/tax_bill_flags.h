@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "queries/procedures/procedure_results.h"
+#include "data/procedures/procedure_results.h"
 
 // A batch of tax bills of a unit ("000": every unit) and a period or year
 // whose flag is previewed and, for "PRIOR", set where the bills require it,

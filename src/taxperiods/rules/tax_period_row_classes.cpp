@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "storage/storage.h"
+#include "data/storage/storage.h"
 #include "taxperiods/rules/tax_period_unit.h"
 
 void RegisterTaxPeriodRowClasses(TStorage& storage) {

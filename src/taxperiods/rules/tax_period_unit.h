@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "models/views/view_taxperiods_units.h"
+#include "data/models/views/view_taxperiods_units.h"
 
 class TCustomModels;
 class TCustomViewTaxunit;

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/values/tdatetime.h"
-#include "taxrules/base/qv_business_rules.h"
+#include "ground/values/tdatetime.h"
+#include "taxrules/rules/base/qv_business_rules.h"
 
 class TTaxPeriodUnit;
 

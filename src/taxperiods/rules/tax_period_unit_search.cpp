@@ -1,11 +1,11 @@
 #include "taxperiods/rules/tax_period_unit_search.h"
 
-#include "data/domain_renderers.h"
-#include "data/sql_literals.h"
-#include "storage/storage.h"
+#include "data/dictionary/domain_renderers.h"
+#include "data/dictionary/sql_literals.h"
+#include "data/storage/storage.h"
 #include "taxperiods/rules/tax_period_unit.h"
 #include "taxperiods/rules/tax_period_unit_business_rules.h"
-#include "taxrules/taxunits/vns_tax_unit_village.h"
+#include "taxrules/rules/taxunits/vns_tax_unit_village.h"
 
 namespace {
 

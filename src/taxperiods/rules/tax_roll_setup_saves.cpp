@@ -1,14 +1,14 @@
 #include "taxperiods/rules/tax_roll_setup_saves.h"
 
-#include "foundation/values/null_values.h"
-#include "foundation/values/text_basics.h"
-#include "platform/db/statement.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
-#include "storage/work_guards.h"
+#include "ground/values/null_values.h"
+#include "ground/values/text_basics.h"
+#include "ground/db/statement.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "data/storage/work_guards.h"
 #include "taxperiods/rules/tax_period_unit.h"
 #include "taxperiods/rules/tax_unit_control_checks.h"
-#include "taxrules/taxperiods/tax_unit_control_bo.h"
+#include "taxrules/rules/taxperiods/tax_unit_control_bo.h"
 
 const char* const SummerMessageMarker = "!! PRINT\xC9" "D FR0M TH\xC9 T\xC1X BILL'S SUMMER M\xC9SS\xC1G\xC9 !!";
 const char* const ControlRowInUseMessage = "Tax Unit Control records with receipts or bills may not be deleted.";

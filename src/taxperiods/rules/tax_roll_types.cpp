@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "foundation/values/text_basics.h"
-#include "models/rows/taxrolltypes.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
-#include "storage/work_guards.h"
+#include "ground/values/text_basics.h"
+#include "data/models/rows/taxrolltypes.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "data/storage/work_guards.h"
 
 void TTblTaxRollTypesBusinessRules::LoadDataToMemTable(std::vector<std::string>& codes,
                                                        std::vector<std::string>& display) {

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <functional>
 
-#include "foundation/values/date_texts.h"
-#include "foundation/values/null_values.h"
-#include "foundation/values/text_basics.h"
-#include "platform/db/statement.h"
-#include "platform/db/transaction.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
+#include "ground/values/date_texts.h"
+#include "ground/values/null_values.h"
+#include "ground/values/text_basics.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 
 namespace {
 

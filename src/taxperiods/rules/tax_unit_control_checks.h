@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "foundation/values/currency.h"
-#include "foundation/values/tdatetime.h"
+#include "ground/values/currency.h"
+#include "ground/values/tdatetime.h"
 
 namespace db {
 class Statement;

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "foundation/values/date_texts.h"
-#include "foundation/values/money_texts.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
+#include "ground/values/date_texts.h"
+#include "ground/values/money_texts.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 
 namespace {
 

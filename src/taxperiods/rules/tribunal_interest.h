@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "foundation/values/currency.h"
-#include "foundation/values/tdatetime.h"
-#include "models/rows/tribunalinterestrates.h"
+#include "ground/values/currency.h"
+#include "ground/values/tdatetime.h"
+#include "data/models/rows/tribunalinterestrates.h"
 
 // A row of the tribunal's interest rates (TRIBUNALINTERESTRATES).
 class TTblTribunalInterestRate : public TCustomTribunalinterestrate {

@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
-#include "data/domain_renderers.h"
-#include "foundation/values/assertion_failed.h"
-#include "foundation/values/money_texts.h"
-#include "foundation/values/qor_strings_flags.h"
-#include "foundation/values/text_basics.h"
-#include "framework/ui_publisher.h"
-#include "models/prefixed_tables/qv_contacts.h"
-#include "models/prefixed_tables/wg_taxbills_denials_totals.h"
-#include "models/views/view_taxes_detail.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
-#include "taxrules/taxbills/vns_tax_bill_detail.h"
-#include "taxrules/taxperiods/tax_period_codes.h"
+#include "data/dictionary/domain_renderers.h"
+#include "ground/values/assertion_failed.h"
+#include "ground/values/money_texts.h"
+#include "ground/values/qor_strings_flags.h"
+#include "ground/values/text_basics.h"
+#include "framework/rules/ui_publisher.h"
+#include "data/models/prefixed_tables/qv_contacts.h"
+#include "data/models/prefixed_tables/wg_taxbills_denials_totals.h"
+#include "data/models/views/view_taxes_detail.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "taxrules/rules/taxbills/vns_tax_bill_detail.h"
+#include "taxrules/rules/taxperiods/tax_period_codes.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/currency.h"
-#include "foundation/values/string_list.h"
-#include "queries/procedures/procedure_results.h"
+#include "ground/values/currency.h"
+#include "ground/values/string_list.h"
+#include "data/procedures/procedure_results.h"
 #include "taxperiods/rules/denial_owner_code.h"
 #include "taxperiods/rules/denial_periods.h"
-#include "taxrules/taxbills/vns_tax_bill.h"
+#include "taxrules/rules/taxbills/vns_tax_bill.h"
 
 class TQORUIPublisher;
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "foundation/values/currency.h"
-#include "foundation/values/tdatetime.h"
-#include "taxrules/taxbills/custom_tax_bill_business_rules.h"
+#include "ground/values/currency.h"
+#include "ground/values/tdatetime.h"
+#include "taxrules/rules/taxbills/custom_tax_bill_business_rules.h"
 
 class TWGDenialBill;
 

@@ -1,4 +1,4 @@
-#include "foundation/values/qor_typinfo.h"
+#include "ground/values/qor_typinfo.h"
 #include "taxperiods/rules/wg_denial_bill.h"
 
 namespace {

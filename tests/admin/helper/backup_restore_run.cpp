@@ -8,7 +8,7 @@
 #include <exception>
 #include <string>
 
-#include "admin/core/backup_data.h"
+#include "admin/rules/backup_data.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) return 2;

@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <filesystem>
 
-#include "foundation/metadata/metadata_services.h"
-#include "foundation/options/option_files.h"
-#include "platform/db/statement.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/db/transaction.h"
-#include "platform/ui/framework/exception_handlers.h"
+#include "foundation/services/metadata/metadata_services.h"
+#include "foundation/services/options/option_files.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/db/transaction.h"
+#include "framework/screens/exception_handlers.h"
 #include "support/tax_schema.h"
 
 bool TScriptedMainWindow::ShowLogInDialog(TStringList& params, bool administratorName) {

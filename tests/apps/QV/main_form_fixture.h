@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "foundation/database/temp_script_folder.h"
-#include "foundation/dialogs/scripted_dialog_service.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/metadata/metadata_fixture.h"
-#include "foundation/values/string_list.h"
+#include "ground/values/string_list.h"
 #include "qv_main_window.h"
 
 namespace db {

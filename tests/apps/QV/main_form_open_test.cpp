@@ -12,16 +12,16 @@
 #include <filesystem>
 #include <fstream>
 
-#include "foundation/metadata/metadata_services.h"
-#include "foundation/options/option_files.h"
-#include "platform/ui/framework/qor_main_form_report_sync.h"
+#include "foundation/services/metadata/metadata_services.h"
+#include "foundation/services/options/option_files.h"
+#include "framework/screens/qor_main_form_report_sync.h"
 #include "main_form_fixture.h"
 #include <QTreeWidget>
 
-#include "platform/ui/forms/form_classes.h"
-#include "platform/ui/framework/business_rollup_form.h"
-#include "platform/ui/framework/qor_main_form_dialogs.h"
-#include "platform/ui/framework/tool_windows.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "framework/screens/business_rollup_form.h"
+#include "framework/screens/qor_main_form_dialogs.h"
+#include "framework/screens/tool_windows.h"
 #include "ui_test_support.h"
 
 namespace {

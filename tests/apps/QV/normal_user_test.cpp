@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/db/testing/temp_folder.h"
+#include "ground/dbtesting/temp_folder.h"
 #include "support/tax_schema.h"
 
 #ifndef PROGRAM_TESTS

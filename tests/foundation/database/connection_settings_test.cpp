@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "foundation/database/data_folders.h"
-#include "foundation/database/qor_ibx_data_module.h"
-#include "foundation/database/sql_trace_settings.h"
+#include "foundation/services/database/data_folders.h"
+#include "foundation/services/database/qor_ibx_data_module.h"
+#include "foundation/services/database/sql_trace_settings.h"
 #include "foundation/database/temp_script_folder.h"
-#include "foundation/dialogs/scripted_dialog_service.h"
-#include "foundation/options/ini_file.h"
-#include "platform/db/database.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "foundation/services/options/ini_file.h"
+#include "ground/db/database.h"
 
 namespace {
 

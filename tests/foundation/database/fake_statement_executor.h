@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/database/sql_statement_executor.h"
+#include "foundation/services/database/sql_statement_executor.h"
 
 // A database error of the fake executor.
 class EFakeDatabaseError : public std::runtime_error {

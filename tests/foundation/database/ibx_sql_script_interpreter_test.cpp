@@ -1,13 +1,13 @@
-#include "foundation/database/ibx_sql_script_interpreter.h"
+#include "foundation/services/database/ibx_sql_script_interpreter.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "foundation/database/abort_exception.h"
+#include "foundation/services/database/abort_exception.h"
 #include "foundation/database/fake_statement_executor.h"
-#include "foundation/database/sql_script_count_tag.h"
+#include "foundation/services/database/sql_script_count_tag.h"
 #include "foundation/database/temp_script_folder.h"
 
 namespace {

@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/database/qor_ibx_data_module.h"
+#include "foundation/services/database/qor_ibx_data_module.h"
 #include "foundation/database/temp_script_folder.h"
-#include "foundation/options/ini_file.h"
-#include "platform/db/database.h"
-#include "platform/db/statement.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/db/transaction.h"
+#include "foundation/services/options/ini_file.h"
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/db/transaction.h"
 
 // A new empty database in a temporary folder, option files beside it, and
 // upgrade scripts written by the test into the same folder.

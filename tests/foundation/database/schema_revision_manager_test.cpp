@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "foundation/database/abort_exception.h"
-#include "foundation/database/schema_manager_exception.h"
+#include "foundation/services/database/abort_exception.h"
+#include "foundation/services/database/schema_manager_exception.h"
 #include "foundation/database/schema_manager_fixture.h"
 #include "foundation/database/trace_viewer.h"
-#include "foundation/options/mavrel_ini_file.h"
-#include "foundation/options/option_upgrade_script.h"
-#include "foundation/storage/qor_ibx_models_storage.h"
-#include "platform/db/database_error.h"
+#include "foundation/services/options/mavrel_ini_file.h"
+#include "foundation/services/options/option_upgrade_script.h"
+#include "foundation/services/storage/qor_ibx_models_storage.h"
+#include "ground/db/database_error.h"
 
 namespace {
 

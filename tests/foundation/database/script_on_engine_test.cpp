@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "foundation/database/firebird_statement_executor.h"
+#include "foundation/services/database/firebird_statement_executor.h"
 #include "foundation/database/temp_script_folder.h"
-#include "platform/db/database_error.h"
-#include "platform/db/statement.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/db/transaction.h"
+#include "ground/db/database_error.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/db/transaction.h"
 
 namespace {
 

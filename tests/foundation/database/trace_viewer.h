@@ -8,7 +8,7 @@
 #include <string>
 
 #include "foundation/files/temp_folder.h"
-#include "foundation/logging/trace.h"
+#include "foundation/services/logging/trace.h"
 
 // Listens where the trace viewer would, with the runtime folder moved to
 // Folder for the life of the object.

@@ -1,4 +1,4 @@
-#include "foundation/dialogs/confirm_validation.h"
+#include "foundation/services/dialogs/confirm_validation.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dialog_test_fixture.h"
-#include "foundation/dialogs/validation_messages.h"
+#include "foundation/services/dialogs/validation_messages.h"
 
 namespace {
 

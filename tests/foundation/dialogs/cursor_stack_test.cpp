@@ -1,4 +1,4 @@
-#include "foundation/dialogs/cursor_stack.h"
+#include "foundation/services/dialogs/cursor_stack.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/dialogs/dialog_service.h"
-#include "foundation/dialogs/optional_message_store.h"
-#include "foundation/dialogs/scripted_dialog_service.h"
+#include "foundation/services/dialogs/dialog_service.h"
+#include "foundation/services/dialogs/optional_message_store.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
 
 // Installs a scripted dialog service and a fresh optional-message store for
 // one test, and checks that every queued answer was used.

@@ -1,9 +1,9 @@
-#include "foundation/dialogs/message_dialogs.h"
+#include "foundation/services/dialogs/message_dialogs.h"
 
 #include <gtest/gtest.h>
 
 #include "dialog_test_fixture.h"
-#include "foundation/dialogs/msg_dlg_types.h"
+#include "foundation/services/dialogs/msg_dlg_types.h"
 
 namespace {
 

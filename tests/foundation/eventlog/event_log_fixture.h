@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/tdatetime.h"
+#include "ground/values/tdatetime.h"
 #include "support/tax_schema.h"
-#include "platform/db/database.h"
-#include "platform/db/statement.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/db/transaction.h"
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/db/transaction.h"
 
 // One row of SY_EVT_ENTRIES as another connection sees it.
 struct TStoredEntry {

@@ -1,4 +1,4 @@
-#include "foundation/eventlog/qor_custom_logger.h"
+#include "foundation/services/eventlog/qor_custom_logger.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/files/program_info.h"
-#include "foundation/values/string_list.h"
+#include "foundation/services/files/program_info.h"
+#include "ground/values/string_list.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "foundation/eventlog/storage_logger.h"
+#include "foundation/services/eventlog/storage_logger.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/eventlog/event_log_fixture.h"
-#include "foundation/logging/log_file.h"
+#include "foundation/services/logging/log_file.h"
 
 namespace {
 

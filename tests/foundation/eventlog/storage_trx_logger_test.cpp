@@ -1,4 +1,4 @@
-#include "foundation/eventlog/storage_trx_logger.h"
+#include "foundation/services/eventlog/storage_trx_logger.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/files/build_numbers.h"
+#include "foundation/services/files/build_numbers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/files/directory_scanner.h"
+#include "foundation/services/files/directory_scanner.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

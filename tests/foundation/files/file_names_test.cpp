@@ -1,4 +1,4 @@
-#include "foundation/files/file_names.h"
+#include "foundation/services/files/file_names.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/files/file_semaphore.h"
+#include "foundation/services/files/file_semaphore.h"
 
 #include <fcntl.h>
 #include <signal.h>

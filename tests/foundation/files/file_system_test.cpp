@@ -1,11 +1,11 @@
-#include "foundation/files/file_system.h"
+#include "foundation/services/files/file_system.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <sstream>
 
-#include "foundation/files/file_errors.h"
+#include "foundation/services/files/file_errors.h"
 #include "foundation/files/temp_folder.h"
 
 namespace {

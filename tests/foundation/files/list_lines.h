@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/string_list.h"
+#include "ground/values/string_list.h"
 
 // The lines of a string list as a vector, for comparing in tests.
 inline std::vector<std::string> LinesOf(const TStringList& list) {

@@ -1,4 +1,4 @@
-#include "foundation/files/private_folder.h"
+#include "foundation/services/files/private_folder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/files/file_errors.h"
+#include "foundation/services/files/file_errors.h"
 #include "foundation/files/temp_folder.h"
 
 namespace {

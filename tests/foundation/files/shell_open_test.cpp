@@ -1,12 +1,12 @@
-#include "foundation/files/shell_open.h"
+#include "foundation/services/files/shell_open.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
-#include "foundation/files/file_errors.h"
-#include "foundation/files/file_system.h"
+#include "foundation/services/files/file_errors.h"
+#include "foundation/services/files/file_system.h"
 #include "foundation/files/temp_folder.h"
 
 namespace {

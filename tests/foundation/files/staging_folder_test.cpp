@@ -1,4 +1,4 @@
-#include "foundation/files/staging_folder.h"
+#include "foundation/services/files/staging_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "foundation/files/staged_file.h"
+#include "foundation/services/files/staged_file.h"
 #include "foundation/files/temp_folder.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "foundation/files/system_info.h"
+#include "foundation/services/files/system_info.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/files/file_errors.h"
+#include "foundation/services/files/file_errors.h"
 #include "foundation/files/temp_folder.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "foundation/files/program_info.h"
+#include "foundation/services/files/program_info.h"
 
 // A fresh folder below the system's temporary folder, removed with everything
 // in it at the end of the test.

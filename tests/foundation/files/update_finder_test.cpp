@@ -1,4 +1,4 @@
-#include "foundation/files/update_finder.h"
+#include "foundation/services/files/update_finder.h"
 
 #include <gtest/gtest.h>
 

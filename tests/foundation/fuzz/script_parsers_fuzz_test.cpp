@@ -2,13 +2,13 @@
 
 #include <sstream>
 
-#include "foundation/database/sql_script.h"
+#include "foundation/services/database/sql_script.h"
 #include "foundation/files/temp_folder.h"
 #include "foundation/fuzz/random_texts.h"
-#include "foundation/options/ini_errors.h"
-#include "foundation/options/mavrel_ini_file.h"
-#include "foundation/options/option_upgrade_script.h"
-#include "foundation/options/profile_document.h"
+#include "foundation/services/options/ini_errors.h"
+#include "foundation/services/options/mavrel_ini_file.h"
+#include "foundation/services/options/option_upgrade_script.h"
+#include "foundation/services/options/profile_document.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "foundation/fuzz/random_texts.h"
-#include "foundation/values/date_texts.h"
-#include "foundation/values/db_url.h"
-#include "foundation/values/money_texts.h"
-#include "foundation/values/qor_exceptions.h"
-#include "foundation/values/qor_strings_money_dates.h"
-#include "platform/db/database_location.h"
+#include "ground/values/date_texts.h"
+#include "ground/values/db_url.h"
+#include "ground/values/money_texts.h"
+#include "ground/values/qor_exceptions.h"
+#include "ground/values/qor_strings_money_dates.h"
+#include "ground/db/database_location.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "foundation/logging/call_stack.h"
+#include "foundation/services/logging/call_stack.h"
 
 #include <gtest/gtest.h>
 

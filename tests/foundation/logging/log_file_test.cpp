@@ -1,4 +1,4 @@
-#include "foundation/logging/log_file.h"
+#include "foundation/services/logging/log_file.h"
 
 #include <gtest/gtest.h>
 

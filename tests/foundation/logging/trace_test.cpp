@@ -1,4 +1,4 @@
-#include "foundation/logging/trace.h"
+#include "foundation/services/logging/trace.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -9,8 +9,8 @@
 #include <regex>
 
 #include "foundation/files/temp_folder.h"
-#include "foundation/logging/stopwatch.h"
-#include "foundation/values/tdatetime.h"
+#include "foundation/services/logging/stopwatch.h"
+#include "ground/values/tdatetime.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "foundation/memory/counting_heap.h"
+#include "ground/memory/counting_heap.h"
 
 #include <gtest/gtest.h>
 #include <malloc.h>

@@ -12,19 +12,19 @@
 #include <regex>
 #include <set>
 
-#include "foundation/database/abort_exception.h"
-#include "foundation/dialogs/scripted_dialog_service.h"
-#include "foundation/files/file_checksum.h"
-#include "foundation/metadata/archive_threads.h"
-#include "foundation/metadata/backup_restore.h"
+#include "foundation/services/database/abort_exception.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "foundation/services/files/file_checksum.h"
+#include "foundation/services/metadata/archive_threads.h"
+#include "foundation/services/metadata/backup_restore.h"
 #include "foundation/metadata/metadata_fixture.h"
-#include "foundation/metadata/metadata_services.h"
-#include "foundation/values/date_texts.h"
-#include "platform/db/database.h"
-#include "platform/db/event_dispatcher.h"
-#include "platform/db/statement.h"
-#include "platform/db/testing/dispatch_until.h"
-#include "platform/db/testing/test_database.h"
+#include "foundation/services/metadata/metadata_services.h"
+#include "ground/values/date_texts.h"
+#include "ground/db/database.h"
+#include "ground/db/event_dispatcher.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/dispatch_until.h"
+#include "ground/dbtesting/test_database.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "foundation/metadata/metadata_fixture.h"
-#include "foundation/metadata/metadata_services.h"
-#include "foundation/metadata/mmd_storage.h"
-#include "foundation/values/assertion_failed.h"
-#include "platform/db/statement.h"
+#include "foundation/services/metadata/metadata_services.h"
+#include "foundation/services/metadata/mmd_storage.h"
+#include "ground/values/assertion_failed.h"
+#include "ground/db/statement.h"
 
 namespace {
 

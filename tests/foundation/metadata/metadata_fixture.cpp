@@ -4,13 +4,13 @@
 
 #include <filesystem>
 
-#include "foundation/logging/log_file.h"
-#include "foundation/metadata/metadata_schema.h"
-#include "foundation/metadata/metadata_services.h"
-#include "foundation/metadata/mmd_storage.h"
-#include "foundation/options/option_files.h"
-#include "platform/db/database.h"
-#include "platform/db/testing/test_database.h"
+#include "foundation/services/logging/log_file.h"
+#include "foundation/services/metadata/metadata_schema.h"
+#include "foundation/services/metadata/metadata_services.h"
+#include "foundation/services/metadata/mmd_storage.h"
+#include "foundation/services/options/option_files.h"
+#include "ground/db/database.h"
+#include "ground/dbtesting/test_database.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/db/testing/temp_folder.h"
+#include "ground/dbtesting/temp_folder.h"
 
 // Every metadata test runs with its own data and config folders, so nothing
 // touches the real home. The local server's metadata database starts as a

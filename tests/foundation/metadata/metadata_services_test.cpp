@@ -6,16 +6,16 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "foundation/database/abort_exception.h"
-#include "foundation/dialogs/scripted_dialog_service.h"
+#include "foundation/services/database/abort_exception.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/files/temp_folder.h"
-#include "foundation/metadata/admin_password_store.h"
+#include "foundation/services/metadata/admin_password_store.h"
 #include "foundation/metadata/metadata_fixture.h"
-#include "foundation/metadata/metadata_services.h"
-#include "foundation/metadata/mmd_storage.h"
-#include "foundation/options/option_files.h"
-#include "platform/db/database.h"
-#include "platform/db/statement.h"
+#include "foundation/services/metadata/metadata_services.h"
+#include "foundation/services/metadata/mmd_storage.h"
+#include "foundation/services/options/option_files.h"
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <any>
 
-#include "foundation/metadata/mmd_domains.h"
-#include "foundation/metadata/mmd_table_rows.h"
-#include "foundation/values/tdatetime.h"
+#include "foundation/services/metadata/mmd_domains.h"
+#include "foundation/services/metadata/mmd_table_rows.h"
+#include "ground/values/tdatetime.h"
 
 using namespace mmd;
 

@@ -2,13 +2,13 @@
 
 #include <filesystem>
 
-#include "foundation/files/local_clock.h"
+#include "foundation/services/files/local_clock.h"
 #include "foundation/metadata/metadata_fixture.h"
-#include "foundation/metadata/metadata_services.h"
-#include "foundation/metadata/mmd_storage.h"
-#include "platform/db/database.h"
-#include "platform/db/database_error.h"
-#include "platform/db/statement.h"
+#include "foundation/services/metadata/metadata_services.h"
+#include "foundation/services/metadata/mmd_storage.h"
+#include "ground/db/database.h"
+#include "ground/db/database_error.h"
+#include "ground/db/statement.h"
 
 using namespace mmd;
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/model/custom_model_storage.h"
+#include "foundation/services/model/custom_model_storage.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "foundation/model/sync_key_generator.h"
+#include "foundation/services/model/sync_key_generator.h"
 #include "foundation/model/test_rows.h"
 
 namespace {

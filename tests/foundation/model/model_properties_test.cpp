@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "foundation/model/test_rows.h"
-#include "foundation/values/qor_typinfo.h"
+#include "ground/values/qor_typinfo.h"
 
 namespace {
 

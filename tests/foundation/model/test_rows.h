@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "foundation/model/custom_model.h"
-#include "foundation/model/custom_model_state.h"
-#include "foundation/model/custom_models.h"
+#include "foundation/services/model/custom_model.h"
+#include "foundation/services/model/custom_model_state.h"
+#include "foundation/services/model/custom_models.h"
 
 // A row of one integer column, built the way the generated rows are.
 class TNumberState : public TCustomModelState {

@@ -1,4 +1,4 @@
-#include "foundation/observers/cached_custom_model.h"
+#include "foundation/services/observers/cached_custom_model.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "foundation/model/test_rows.h"
-#include "foundation/observers/cached_models_registry.h"
-#include "foundation/observers/vns_table_alerter.h"
+#include "foundation/services/observers/cached_models_registry.h"
+#include "foundation/services/observers/vns_table_alerter.h"
 
 namespace {
 

@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "foundation/model/test_rows.h"
-#include "foundation/observers/cached_custom_model.h"
-#include "foundation/observers/vns_table_alerter.h"
+#include "foundation/services/observers/cached_custom_model.h"
+#include "foundation/services/observers/vns_table_alerter.h"
 #include "support/tax_schema.h"
-#include "platform/db/database.h"
-#include "platform/db/database_events.h"
-#include "platform/db/event_dispatcher.h"
-#include "platform/db/statement.h"
-#include "platform/db/testing/dispatch_until.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/db/transaction.h"
+#include "ground/db/database.h"
+#include "ground/db/database_events.h"
+#include "ground/db/event_dispatcher.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/dispatch_until.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/db/transaction.h"
 
 namespace {
 

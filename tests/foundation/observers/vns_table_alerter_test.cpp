@@ -1,4 +1,4 @@
-#include "foundation/observers/vns_table_alerter.h"
+#include "foundation/services/observers/vns_table_alerter.h"
 
 #include <gtest/gtest.h>
 

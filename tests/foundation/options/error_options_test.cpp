@@ -1,9 +1,9 @@
-#include "foundation/options/error_options.h"
+#include "foundation/services/options/error_options.h"
 
 #include <gtest/gtest.h>
 
 #include "foundation/files/temp_folder.h"
-#include "foundation/options/option_files.h"
+#include "foundation/services/options/option_files.h"
 
 namespace {
 

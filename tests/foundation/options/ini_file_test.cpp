@@ -1,11 +1,11 @@
-#include "foundation/options/ini_file.h"
+#include "foundation/services/options/ini_file.h"
 
 #include <gtest/gtest.h>
 #include "foundation/options/ini_lists.h"
 
 #include "foundation/files/temp_folder.h"
-#include "foundation/logging/log_file.h"
-#include "foundation/options/ini_errors.h"
+#include "foundation/services/logging/log_file.h"
+#include "foundation/services/options/ini_errors.h"
 
 namespace {
 

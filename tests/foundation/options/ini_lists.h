@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "foundation/files/list_lines.h"
-#include "foundation/options/custom_ini_file.h"
+#include "foundation/services/options/custom_ini_file.h"
 
 // The lists of an option file as vectors, for comparing in tests.
 

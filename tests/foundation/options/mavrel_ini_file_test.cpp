@@ -1,4 +1,4 @@
-#include "foundation/options/mavrel_ini_file.h"
+#include "foundation/services/options/mavrel_ini_file.h"
 
 #include <gtest/gtest.h>
 #include "foundation/options/ini_lists.h"

@@ -1,4 +1,4 @@
-#include "foundation/options/mem_ini_file.h"
+#include "foundation/services/options/mem_ini_file.h"
 
 #include <gtest/gtest.h>
 #include "foundation/options/ini_lists.h"

@@ -1,11 +1,11 @@
-#include "foundation/options/option_files.h"
+#include "foundation/services/options/option_files.h"
 
 #include <gtest/gtest.h>
 #include "foundation/options/ini_lists.h"
 
 #include "foundation/files/temp_folder.h"
-#include "foundation/logging/log_file.h"
-#include "foundation/options/option_file_places.h"
+#include "foundation/services/logging/log_file.h"
+#include "foundation/services/options/option_file_places.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "foundation/options/option_upgrade_script.h"
+#include "foundation/services/options/option_upgrade_script.h"
 
 #include <gtest/gtest.h>
 #include "foundation/options/ini_lists.h"
 
 #include "foundation/files/temp_folder.h"
-#include "foundation/logging/log_file.h"
-#include "foundation/options/ini_errors.h"
-#include "foundation/options/mavrel_ini_file.h"
-#include "foundation/options/option_files.h"
+#include "foundation/services/logging/log_file.h"
+#include "foundation/services/options/ini_errors.h"
+#include "foundation/services/options/mavrel_ini_file.h"
+#include "foundation/services/options/option_files.h"
 
 namespace {
 

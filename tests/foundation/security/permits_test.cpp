@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/security/permits.h"
+#include "foundation/services/security/permits.h"
 #include "security_database.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "foundation/logging/log_file.h"
+#include "foundation/services/logging/log_file.h"
 
-#include "platform/db/statement.h"
-#include "platform/db/transaction.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 #include "security_database.h"
 
 namespace {

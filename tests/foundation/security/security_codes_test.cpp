@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "foundation/security/privilege_statement.h"
-#include "foundation/security/qor_ibx_auth_constants.h"
-#include "foundation/security/qor_ibx_auth_utils.h"
-#include "foundation/values/string_holder.h"
+#include "foundation/services/security/privilege_statement.h"
+#include "foundation/services/security/qor_ibx_auth_constants.h"
+#include "foundation/services/security/qor_ibx_auth_utils.h"
+#include "ground/values/string_holder.h"
 
 namespace {
 

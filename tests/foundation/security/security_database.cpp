@@ -1,9 +1,9 @@
 #include "security_database.h"
 
 #include "support/tax_schema.h"
-#include "platform/db/statement.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/db/transaction.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/db/transaction.h"
 
 SecurityDatabaseTest::SecurityDatabaseTest() : DatabasePath(Folder.File("tax.fdb")) {
   TaxSchemaTemplate().CopyTo(DatabasePath);

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/security/qor_ibx_auth_data_module.h"
-#include "platform/db/database.h"
-#include "platform/db/testing/temp_folder.h"
+#include "foundation/services/security/qor_ibx_auth_data_module.h"
+#include "ground/db/database.h"
+#include "ground/dbtesting/temp_folder.h"
 
 // A tax database built from the schema scripts once per test program and
 // copied for every test, with helpers that act as its owner (SYSDBA).

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "foundation/dialogs/scripted_dialog_service.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "security_database.h"
 
 namespace {

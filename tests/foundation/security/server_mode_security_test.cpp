@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <optional>
 
-#include "foundation/dialogs/scripted_dialog_service.h"
-#include "platform/db/server_users.h"
-#include "platform/db/testing/temp_folder.h"
-#include "platform/db/testing/test_server.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "ground/db/server_users.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_server.h"
 #include "security_database.h"
 #include "support/tax_schema.h"
 

@@ -1,8 +1,8 @@
-#include "foundation/values/date_texts.h"
+#include "ground/values/date_texts.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/values/null_values.h"
+#include "ground/values/null_values.h"
 
 namespace {
 

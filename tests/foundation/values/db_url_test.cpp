@@ -1,4 +1,4 @@
-#include "foundation/values/db_url.h"
+#include "ground/values/db_url.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/values/firebird_server_probe.h"
+#include "ground/values/firebird_server_probe.h"
 
 #include <gtest/gtest.h>
 

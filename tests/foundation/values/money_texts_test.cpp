@@ -1,9 +1,9 @@
-#include "foundation/values/money_texts.h"
+#include "ground/values/money_texts.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/values/qor_exceptions.h"
-#include "foundation/values/tdatetime.h"
+#include "ground/values/qor_exceptions.h"
+#include "ground/values/tdatetime.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "foundation/values/number_texts.h"
+#include "ground/values/number_texts.h"
 
 #include <gtest/gtest.h>
 

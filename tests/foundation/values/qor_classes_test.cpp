@@ -1,4 +1,4 @@
-#include "foundation/values/qor_classes.h"
+#include "ground/values/qor_classes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/values/qor_exceptions.h"
+#include "ground/values/qor_exceptions.h"
 
 #include <gtest/gtest.h>
 

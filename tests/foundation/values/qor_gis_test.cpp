@@ -1,4 +1,4 @@
-#include "foundation/values/qor_gis.h"
+#include "ground/values/qor_gis.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/values/qor_params.h"
+#include "ground/values/qor_params.h"
 
 #include <gtest/gtest.h>
 

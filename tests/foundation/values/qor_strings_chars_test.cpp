@@ -1,10 +1,10 @@
-#include "foundation/values/qor_strings_chars.h"
+#include "ground/values/qor_strings_chars.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/values/assertion_failed.h"
-#include "foundation/values/string_list.h"
-#include "foundation/values/text_basics.h"
+#include "ground/values/assertion_failed.h"
+#include "ground/values/string_list.h"
+#include "ground/values/text_basics.h"
 
 namespace {
 

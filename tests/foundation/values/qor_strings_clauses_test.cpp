@@ -1,8 +1,8 @@
-#include "foundation/values/qor_strings_clauses.h"
+#include "ground/values/qor_strings_clauses.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/values/qor_strings_message.h"
+#include "ground/values/qor_strings_message.h"
 
 namespace {
 

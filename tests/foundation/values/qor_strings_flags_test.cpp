@@ -1,4 +1,4 @@
-#include "foundation/values/qor_strings_flags.h"
+#include "ground/values/qor_strings_flags.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/values/qor_strings_lists.h"
+#include "ground/values/qor_strings_lists.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

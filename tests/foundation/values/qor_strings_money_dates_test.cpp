@@ -1,10 +1,10 @@
-#include "foundation/values/qor_strings_money_dates.h"
+#include "ground/values/qor_strings_money_dates.h"
 
 #include <ctime>
 
 #include <gtest/gtest.h>
 
-#include "foundation/values/null_values.h"
+#include "ground/values/null_values.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "foundation/values/qor_strings_pieces.h"
+#include "ground/values/qor_strings_pieces.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/values/qor_strings_sql.h"
+#include "ground/values/qor_strings_sql.h"
 
 #include <cmath>
 #include <cstdint>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/values/null_values.h"
+#include "ground/values/null_values.h"
 
 namespace {
 

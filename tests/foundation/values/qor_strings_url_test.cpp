@@ -1,8 +1,8 @@
-#include "foundation/values/qor_strings_url.h"
+#include "ground/values/qor_strings_url.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/values/tdatetime.h"
+#include "ground/values/tdatetime.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "foundation/values/qor_sys_utils.h"
+#include "ground/values/qor_sys_utils.h"
 
 #include <gtest/gtest.h>
 

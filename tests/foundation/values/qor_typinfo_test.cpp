@@ -1,9 +1,9 @@
-#include "foundation/values/qor_typinfo.h"
+#include "ground/values/qor_typinfo.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/values/null_values.h"
-#include "foundation/values/qor_exceptions.h"
+#include "ground/values/null_values.h"
+#include "ground/values/qor_exceptions.h"
 #include "foundation/values/string_list_lines.h"
 
 namespace {

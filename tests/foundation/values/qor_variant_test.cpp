@@ -1,8 +1,8 @@
-#include "foundation/values/qor_variant.h"
+#include "ground/values/qor_variant.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/values/persistent.h"
+#include "ground/values/persistent.h"
 
 namespace {
 

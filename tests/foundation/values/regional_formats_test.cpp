@@ -1,4 +1,4 @@
-#include "foundation/values/regional_formats.h"
+#include "ground/values/regional_formats.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "foundation/values/string_holder.h"
+#include "ground/values/string_holder.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/values/str_holder_data_module.h"
+#include "ground/values/str_holder_data_module.h"
 #include "foundation/values/string_list_lines.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/string_list.h"
+#include "ground/values/string_list.h"
 
 // The lines of a list, for comparing with an expected vector.
 inline std::vector<std::string> Lines(const TStringList& list) {

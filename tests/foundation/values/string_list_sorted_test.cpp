@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "foundation/values/string_list.h"
+#include "ground/values/string_list.h"
 #include "foundation/values/string_list_lines.h"
 
 namespace {

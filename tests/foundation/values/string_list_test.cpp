@@ -1,4 +1,4 @@
-#include "foundation/values/string_list.h"
+#include "ground/values/string_list.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "foundation/values/tdatetime.h"
+#include "ground/values/tdatetime.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/values/null_values.h"
+#include "ground/values/null_values.h"
 
 namespace {
 

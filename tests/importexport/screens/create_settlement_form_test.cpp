@@ -10,21 +10,21 @@
 #include <filesystem>
 #include <fstream>
 
-#include "controls/calendar_edit.h"
-#include "controls/key_value_combo.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/key_value_combo.h"
 #include "importexport/export_fixture.h"
-#include "foundation/values/date_texts.h"
-#include "foundation/values/string_list.h"
-#include "importexport/codemaps/import_mapping.h"
+#include "ground/values/date_texts.h"
+#include "ground/values/string_list.h"
+#include "importexport/rules/codemaps/import_mapping.h"
 #include "importexport/screens/settlement_folder_forms.h"
 #include "platform/mail/mail_hand_off.h"
-#include "platform/ui/forms/form_classes.h"
-#include "platform/ui/framework/combo_routines.h"
-#include "platform/ui/framework/exception_handlers.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "framework/screens/combo_routines.h"
+#include "framework/screens/exception_handlers.h"
 #include "platform/zip/zip_archive.h"
-#include "storage/storage.h"
+#include "data/storage/storage.h"
 #include "taxperiods/rules/tax_period_fixture.h"
-#include "taxrules/sysoptions/custom_sys_option.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
 #include "ui_test_support.h"
 
 namespace {

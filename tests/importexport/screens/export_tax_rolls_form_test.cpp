@@ -11,12 +11,12 @@
 #include <QStackedWidget>
 #include <filesystem>
 
-#include "controls/key_value_combo.h"
-#include "foundation/dialogs/scripted_dialog_service.h"
+#include "ui/controls/key_value_combo.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "importexport/gl_export_fixture.h"
-#include "platform/db/testing/temp_folder.h"
-#include "platform/ui/framework/exception_handlers.h"
-#include "storage/storage.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "framework/screens/exception_handlers.h"
+#include "data/storage/storage.h"
 #include "taxrules/support/tax_rules_fixture.h"
 #include "ui_test_support.h"
 #include "worked_example.h"

@@ -12,15 +12,15 @@
 #include <QTreeWidget>
 #include <filesystem>
 
-#include "controls/calendar_edit.h"
-#include "controls/key_value_combo.h"
-#include "foundation/dialogs/scripted_dialog_service.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/key_value_combo.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "importexport/gl_export_fixture.h"
 #include "importexport/screens/list_box_filter_frame.h"
-#include "platform/db/testing/temp_folder.h"
+#include "ground/dbtesting/temp_folder.h"
 #include "platform/mail/mail_hand_off.h"
-#include "platform/ui/framework/exception_handlers.h"
-#include "storage/storage.h"
+#include "framework/screens/exception_handlers.h"
+#include "data/storage/storage.h"
 #include "taxrules/support/tax_rules_fixture.h"
 #include "ui_test_support.h"
 

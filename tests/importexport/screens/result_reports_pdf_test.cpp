@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "importexport/results/general_memo_exec.h"
-#include "importexport/results/specials_import_error_exec.h"
-#include "platform/db/testing/temp_folder.h"
+#include "importexport/rules/results/general_memo_exec.h"
+#include "importexport/rules/results/specials_import_error_exec.h"
+#include "ground/dbtesting/temp_folder.h"
 #include "platform/report/builtin_functions.h"
 #include "platform/report/device.h"
 #include "platform/report/function_registry.h"

@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QTreeWidget>
 
-#include "controls/key_value_combo.h"
-#include "foundation/eventlog/storage_trx_logger.h"
-#include "platform/db/testing/test_database.h"
-#include "reportframework/form_prints.h"
+#include "ui/controls/key_value_combo.h"
+#include "foundation/services/eventlog/storage_trx_logger.h"
+#include "ground/dbtesting/test_database.h"
+#include "reportframework/rules/form_prints.h"
 #include "support/tax_schema.h"
 #include "ui_test_support.h"
 

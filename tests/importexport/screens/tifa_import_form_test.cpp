@@ -14,15 +14,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "controls/key_value_combo.h"
-#include "foundation/dialogs/scripted_dialog_service.h"
+#include "ui/controls/key_value_combo.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "importexport/screens/zip_extract_frame.h"
-#include "importexport/tifas/import_tifas.h"
-#include "platform/db/testing/temp_folder.h"
+#include "importexport/rules/tifas/import_tifas.h"
+#include "ground/dbtesting/temp_folder.h"
 #include "platform/report/table.h"
-#include "platform/ui/framework/exception_handlers.h"
-#include "reportframework/form_prints.h"
-#include "storage/storage.h"
+#include "framework/screens/exception_handlers.h"
+#include "reportframework/rules/form_prints.h"
+#include "data/storage/storage.h"
 #include "taxrules/support/tax_rules_fixture.h"
 #include "ui_test_support.h"
 #include "worked_example.h"

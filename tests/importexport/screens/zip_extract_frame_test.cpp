@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "importexport/zipextract/delivery_unpacker.h"
-#include "platform/db/testing/temp_folder.h"
-#include "platform/ui/framework/tool_windows.h"
+#include "importexport/rules/zipextract/delivery_unpacker.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "framework/screens/tool_windows.h"
 #include "ui_test_support.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "data/table_cache_owner.h"
-#include "foundation/values/tdatetime.h"
+#include "data/dictionary/table_cache_owner.h"
+#include "ground/values/tdatetime.h"
 
 // A storage stand-in that gives new rows a chosen current user and clock;
 // it holds no caches.

@@ -1,22 +1,22 @@
 #include <gtest/gtest.h>
 
-#include "models/all_table_rows.h"
-#include "foundation/values/null_values.h"
+#include "data/models/all_table_rows.h"
+#include "ground/values/null_values.h"
 
 #include <any>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
-#include "models/prefixed_tables/qv_contacts.h"
-#include "models/prefixed_tables/qv_sysoptions.h"
-#include "models/prefixed_tables/qv_taxbill_parcel_owners.h"
-#include "models/rows/parcelnotes.h"
+#include "data/models/prefixed_tables/qv_contacts.h"
+#include "data/models/prefixed_tables/qv_sysoptions.h"
+#include "data/models/prefixed_tables/qv_taxbill_parcel_owners.h"
+#include "data/models/rows/parcelnotes.h"
 #include "models/secondgen/row_defaults_fixture.h"
-#include "models/views/view_assessmentyearcontrol.h"
-#include "models/views/view_distinctstreets.h"
-#include "models/views/view_taxbills.h"
-#include "models/views/view_taxbills_denials.h"
+#include "data/models/views/view_assessmentyearcontrol.h"
+#include "data/models/views/view_distinctstreets.h"
+#include "data/models/views/view_taxbills.h"
+#include "data/models/views/view_taxbills_denials.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/tdatetime.h"
+#include "ground/values/tdatetime.h"
 #include "parcels/rules/assessment_history.h"
 
 namespace {

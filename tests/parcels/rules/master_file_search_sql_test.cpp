@@ -4,7 +4,7 @@
 
 #include "parcels/rules/master_file_search_sql.h"
 #include "taxrules/parcels/parcel_fixture.h"
-#include "taxrules/reference/cached_reference_lists.h"
+#include "taxrules/rules/reference/cached_reference_lists.h"
 
 namespace {
 

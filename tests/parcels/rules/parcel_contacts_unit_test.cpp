@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "parcels/rules/parcel_contacts_unit.h"
-#include "queries/procedures/procedure_results.h"
-#include "storage/storage.h"
+#include "data/procedures/procedure_results.h"
+#include "data/storage/storage.h"
 #include "taxrules/parcels/parcel_fixture.h"
 
 namespace {

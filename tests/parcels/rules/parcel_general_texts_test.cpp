@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "foundation/values/null_values.h"
-#include "foundation/values/tdatetime.h"
+#include "ground/values/null_values.h"
+#include "ground/values/tdatetime.h"
 #include "parcels/rules/parcel_general_texts.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "parcels/rules/parcel_image.h"
 #include "platform/images/image_file_changes.h"
 #include "taxrules/parcels/parcel_fixture.h"
-#include "taxrules/sysoptions/sys_options_table.h"
+#include "taxrules/rules/sysoptions/sys_options_table.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/tdatetime.h"
+#include "ground/values/tdatetime.h"
 #include "parcels/rules/parcel_names_texts.h"
-#include "queries/procedures/procedure_results.h"
+#include "data/procedures/procedure_results.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "foundation/model/custom_models.h"
-#include "foundation/values/assertion_failed.h"
+#include "foundation/services/model/custom_models.h"
+#include "ground/values/assertion_failed.h"
 #include "parcels/rules/parcel_search.h"
 #include "parcels/rules/parcel_view_service.h"
-#include "storage/storage.h"
-#include "taxrules/parcels/parcel.h"
-#include "taxrules/parcels/tbl_parcel.h"
-#include "taxrules/parcels/tbl_parcel_business_rules.h"
+#include "data/storage/storage.h"
+#include "taxrules/rules/parcels/parcel.h"
+#include "taxrules/rules/parcels/tbl_parcel.h"
+#include "taxrules/rules/parcels/tbl_parcel_business_rules.h"
 #include "taxrules/parcels/parcel_fixture.h"
 
 namespace {

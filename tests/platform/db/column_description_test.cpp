@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/db/statement.h"
-#include "platform/db/testing/test_database.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/test_database.h"
 
 namespace db {
 namespace {

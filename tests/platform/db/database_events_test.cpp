@@ -1,4 +1,4 @@
-#include "platform/db/database_events.h"
+#include "ground/db/database_events.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <map>
 #include <thread>
 
-#include "platform/db/database.h"
-#include "platform/db/event_dispatcher.h"
-#include "platform/db/testing/dispatch_until.h"
-#include "platform/db/testing/test_database.h"
+#include "ground/db/database.h"
+#include "ground/db/event_dispatcher.h"
+#include "ground/dbtesting/dispatch_until.h"
+#include "ground/dbtesting/test_database.h"
 
 namespace db {
 namespace {

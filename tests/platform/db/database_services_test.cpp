@@ -1,4 +1,4 @@
-#include "platform/db/database_services.h"
+#include "ground/db/database_services.h"
 
 #include <ibase.h>
 
@@ -8,14 +8,14 @@
 #include <filesystem>
 #include <sstream>
 
-#include "foundation/values/db_url.h"
-#include "platform/db/database.h"
-#include "platform/db/database_error.h"
-#include "platform/db/database_location.h"
-#include "platform/db/detail/service_session.h"
-#include "platform/db/server_users.h"
-#include "platform/db/statement.h"
-#include "platform/db/testing/test_database.h"
+#include "ground/values/db_url.h"
+#include "ground/db/database.h"
+#include "ground/db/database_error.h"
+#include "ground/db/database_location.h"
+#include "ground/db/detail/service_session.h"
+#include "ground/db/server_users.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/test_database.h"
 
 namespace db {
 namespace {

@@ -1,12 +1,12 @@
-#include "platform/db/database.h"
+#include "ground/db/database.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "platform/db/database_error.h"
-#include "platform/db/statement.h"
-#include "platform/db/testing/test_database.h"
+#include "ground/db/database_error.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/test_database.h"
 
 namespace db {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/db/engine_lock_folder.h"
+#include "ground/db/engine_lock_folder.h"
 
 #include <gtest/gtest.h>
 

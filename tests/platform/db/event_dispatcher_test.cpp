@@ -1,11 +1,11 @@
-#include "platform/db/event_dispatcher.h"
+#include "ground/db/event_dispatcher.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
-#include "platform/db/testing/dispatch_until.h"
+#include "ground/dbtesting/dispatch_until.h"
 
 namespace db {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/db/named_parameters.h"
+#include "ground/db/named_parameters.h"
 
 #include <gtest/gtest.h>
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/db/database.h"
-#include "platform/db/database_error.h"
-#include "platform/db/database_services.h"
-#include "platform/db/server_users.h"
-#include "platform/db/statement.h"
-#include "platform/db/transaction.h"
-#include "platform/db/testing/temp_folder.h"
-#include "platform/db/testing/test_server.h"
+#include "ground/db/database.h"
+#include "ground/db/database_error.h"
+#include "ground/db/database_services.h"
+#include "ground/db/server_users.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_server.h"
 
 namespace db {
 namespace {

@@ -5,9 +5,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include "platform/db/statement.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/db/transaction.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/db/transaction.h"
 
 extern char** environ;
 

@@ -1,10 +1,10 @@
-#include "platform/db/stored_procedure.h"
+#include "ground/db/stored_procedure.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/db/database_error.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/db/transaction.h"
+#include "ground/db/database_error.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/db/transaction.h"
 
 namespace db {
 namespace {

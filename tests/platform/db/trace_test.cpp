@@ -1,11 +1,11 @@
-#include "platform/db/trace.h"
+#include "ground/db/trace.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/db/database_error.h"
-#include "platform/db/statement.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/db/transaction.h"
+#include "ground/db/database_error.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/db/transaction.h"
 
 namespace db {
 namespace {

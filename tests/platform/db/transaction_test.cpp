@@ -1,16 +1,16 @@
-#include "platform/db/transaction.h"
+#include "ground/db/transaction.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <thread>
 
-#include "platform/db/database_error.h"
-#include "platform/db/event_dispatcher.h"
-#include "platform/db/statement.h"
-#include "platform/db/testing/dispatch_until.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/db/transaction_scope.h"
+#include "ground/db/database_error.h"
+#include "ground/db/event_dispatcher.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/dispatch_until.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/db/transaction_scope.h"
 
 namespace db {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/files/file_errors.h"
-#include "foundation/files/file_semaphore.h"
+#include "foundation/services/files/file_errors.h"
+#include "foundation/services/files/file_semaphore.h"
 #include "platform/images/image_folders.h"
 #include "platform/images/image_utils.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/files/file_errors.h"
+#include "foundation/services/files/file_errors.h"
 #include "platform/images/image_folders.h"
 #include "platform/images/image_utils.h"
 

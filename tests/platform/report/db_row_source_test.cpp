@@ -1,10 +1,10 @@
-#include "platform/report/db/db_row_source.h"
+#include "platform/reportdb/db_row_source.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/values/null_values.h"
-#include "platform/db/statement.h"
-#include "platform/db/testing/test_database.h"
+#include "ground/values/null_values.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/test_database.h"
 #include "platform/report/table.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "foundation/values/null_values.h"
-#include "foundation/values/regional_formats.h"
+#include "ground/values/null_values.h"
+#include "ground/values/regional_formats.h"
 #include "platform/report/display_format.h"
 #include "support/comma_decimal_locale.h"
 

@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "foundation/dialogs/scripted_dialog_service.h"
-#include "foundation/values/null_values.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "ground/values/null_values.h"
 #include "platform/report/builtin_functions.h"
 #include "platform/report/display_format.h"
 #include "platform/report/expr_eval.h"

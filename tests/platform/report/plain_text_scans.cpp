@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "foundation/values/qor_strings_chars.h"
-#include "foundation/values/qor_strings_url.h"
-#include "foundation/values/text_basics.h"
+#include "ground/values/qor_strings_chars.h"
+#include "ground/values/qor_strings_url.h"
+#include "ground/values/text_basics.h"
 
 namespace report_scans {
 

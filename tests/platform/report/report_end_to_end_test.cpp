@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "platform/db/statement.h"
-#include "platform/db/testing/test_database.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/test_database.h"
 #include "platform/report/builtin_functions.h"
-#include "platform/report/db/db_row_source.h"
+#include "platform/reportdb/db_row_source.h"
 #include "platform/report/device.h"
 #include "platform/report/function_registry.h"
 #include "platform/report/pipeline.h"

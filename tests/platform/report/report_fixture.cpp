@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "foundation/values/tdatetime.h"
+#include "ground/values/tdatetime.h"
 
 namespace report_testing {
 

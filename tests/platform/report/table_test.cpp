@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "foundation/values/null_values.h"
+#include "ground/values/null_values.h"
 #include "platform/report/pipeline.h"
 #include "platform/report/table.h"
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "foundation/values/text_basics.h"
+#include "ground/values/text_basics.h"
 #include "plain_text_scans.h"
 #include "platform/report/report_model.h"
 

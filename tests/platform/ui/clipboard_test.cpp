@@ -1,4 +1,4 @@
-#include "platform/ui/clipboard.h"
+#include "ui/widgets/clipboard.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QDialog>
 
-#include "foundation/dialogs/cursor_stack.h"
-#include "platform/ui/show_dialog.h"
+#include "foundation/services/dialogs/cursor_stack.h"
+#include "ui/widgets/show_dialog.h"
 #include "qt_test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/ui/focus_control.h"
+#include "ui/widgets/focus_control.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/ui/folder_browser.h"
+#include "ui/widgets/folder_browser.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <QFileDialog>
 #include <QTemporaryDir>
 
-#include "foundation/dialogs/message_dialogs.h"
+#include "foundation/services/dialogs/message_dialogs.h"
 #include "qt_test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/ui/input_dialogs.h"
+#include "ui/widgets/input_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <QMessageBox>
 #include <QTest>
 
-#include "foundation/dialogs/message_dialogs.h"
+#include "foundation/services/dialogs/message_dialogs.h"
 #include "qt_test_support.h"
 
 namespace {

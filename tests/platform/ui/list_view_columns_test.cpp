@@ -1,4 +1,4 @@
-#include "platform/ui/list_view_columns.h"
+#include "ui/widgets/list_view_columns.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/ui/qt_message_box.h"
+#include "ui/widgets/qt_message_box.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "foundation/dialogs/confirm_validation.h"
-#include "foundation/dialogs/message_dialogs.h"
+#include "foundation/services/dialogs/confirm_validation.h"
+#include "foundation/services/dialogs/message_dialogs.h"
 #include "qt_test_support.h"
 
 namespace {

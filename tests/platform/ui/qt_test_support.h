@@ -9,11 +9,11 @@
 #include <functional>
 #include <memory>
 
-#include "foundation/dialogs/cursor_stack.h"
-#include "foundation/dialogs/dialog_service.h"
-#include "foundation/dialogs/optional_message_store.h"
-#include "platform/ui/qt_cursor_display.h"
-#include "platform/ui/qt_dialog_service.h"
+#include "foundation/services/dialogs/cursor_stack.h"
+#include "foundation/services/dialogs/dialog_service.h"
+#include "foundation/services/dialogs/optional_message_store.h"
+#include "ui/widgets/qt_cursor_display.h"
+#include "ui/widgets/qt_dialog_service.h"
 
 // The push button named objectName inside dialog (fails the test when missing).
 QAbstractButton* ButtonNamed(QWidget* dialog, const char* objectName);

@@ -14,10 +14,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const ScreenFolders[] = {"apps",        "src/controls", "src/platform/ui", "src/cashiering",
-                                     "src/program", "src/parcels",  "src/admin"};
+const char* const ScreenFolders[] = {"apps",          "src/ui",      "src/framework/screens", "src/cashiering",
+                                     "src/program",   "src/parcels", "src/admin"};
 const char* const Utf8Conversions[] = {"toStdString", "fromStdString", "toUtf8", "fromUtf8"};
-const char* const TheOneConversion = "src/platform/ui/latin1_text.h";
+const char* const TheOneConversion = "src/ui/widgets/latin1_text.h";
 
 bool IsSource(const fs::path& file) {
   const std::string ext = file.extension().string();

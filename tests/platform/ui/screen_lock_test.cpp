@@ -1,4 +1,4 @@
-#include "platform/ui/screen_lock.h"
+#include "ui/widgets/screen_lock.h"
 
 #include <gtest/gtest.h>
 

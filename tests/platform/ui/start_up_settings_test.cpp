@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/display_info.h"
-#include "platform/ui/short_date_format.h"
+#include "ui/widgets/display_info.h"
+#include "ui/widgets/short_date_format.h"
 #include "qt_test_support.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/db/testing/temp_folder.h"
+#include "ground/dbtesting/temp_folder.h"
 
 namespace {
 

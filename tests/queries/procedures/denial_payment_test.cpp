@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "denial_example.h"
-#include "foundation/values/currency.h"
-#include "platform/db/statement.h"
+#include "ground/values/currency.h"
+#include "ground/db/statement.h"
 #include "procedure_test_fixture.h"
-#include "queries/procedures/procedure_results.h"
-#include "storage/work_guards.h"
+#include "data/procedures/procedure_results.h"
+#include "data/storage/work_guards.h"
 
 namespace {
 

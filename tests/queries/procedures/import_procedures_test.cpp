@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "queries/procedures/procedure_results.h"
-#include "storage/work_guards.h"
+#include "data/procedures/procedure_results.h"
+#include "data/storage/work_guards.h"
 #include "procedure_test_fixture.h"
 #include "tax_roll_staging.h"
 

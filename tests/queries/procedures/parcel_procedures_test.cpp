@@ -5,8 +5,8 @@
 #include <tuple>
 #include <vector>
 
-#include "queries/procedures/procedure_results.h"
-#include "storage/work_guards.h"
+#include "data/procedures/procedure_results.h"
+#include "data/storage/work_guards.h"
 #include "procedure_test_fixture.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/null_values.h"
-#include "platform/db/statement.h"
+#include "ground/values/null_values.h"
+#include "ground/db/statement.h"
 #include "procedure_test_fixture.h"
-#include "queries/procedures/procedure_call.h"
-#include "queries/procedures/procedure_results.h"
-#include "storage/work_guards.h"
+#include "data/procedures/procedure_call.h"
+#include "data/procedures/procedure_results.h"
+#include "data/storage/work_guards.h"
 
 namespace {
 

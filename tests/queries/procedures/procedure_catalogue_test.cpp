@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/db/statement.h"
+#include "ground/db/statement.h"
 #include "procedure_test_fixture.h"
-#include "queries/procedures/procedure_shape.h"
+#include "data/procedures/procedure_shape.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "procedure_test_fixture.h"
 
-#include "platform/db/statement.h"
-#include "platform/db/transaction.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 #include "support/tax_schema.h"
 
 db::testing::DatabaseTemplate* ProcedureDatabaseTest::Template() {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/db/testing/test_database.h"
-#include "storage/storage.h"
+#include "ground/dbtesting/test_database.h"
+#include "data/storage/storage.h"
 
 // A copy of the tax schema with the storage open on it; Db() is a second
 // connection that sees only what the storage committed.

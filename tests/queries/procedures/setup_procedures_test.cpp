@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/currency.h"
-#include "queries/procedures/procedure_results.h"
-#include "queries/procedures/procedure_shape.h"
-#include "storage/work_guards.h"
+#include "ground/values/currency.h"
+#include "data/procedures/procedure_results.h"
+#include "data/procedures/procedure_shape.h"
+#include "data/storage/work_guards.h"
 #include "procedure_test_fixture.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/currency.h"
-#include "foundation/values/qor_strings_sql.h"
-#include "platform/db/statement.h"
+#include "ground/values/currency.h"
+#include "ground/values/qor_strings_sql.h"
+#include "ground/db/statement.h"
 #include "procedure_test_fixture.h"
-#include "queries/procedures/procedure_results.h"
+#include "data/procedures/procedure_results.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/values/currency.h"
-#include "platform/db/database_error.h"
-#include "platform/db/statement.h"
+#include "ground/values/currency.h"
+#include "ground/db/database_error.h"
+#include "ground/db/statement.h"
 #include "procedure_test_fixture.h"
-#include "queries/procedures/procedure_results.h"
-#include "storage/work_guards.h"
+#include "data/procedures/procedure_results.h"
+#include "data/storage/work_guards.h"
 #include "worked_example.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "worked_example.h"
 
-#include "platform/db/database.h"
-#include "platform/db/transaction.h"
+#include "ground/db/database.h"
+#include "ground/db/transaction.h"
 
 std::string WorkedExampleSetupSql() {
   return R"(EXECUTE BLOCK AS

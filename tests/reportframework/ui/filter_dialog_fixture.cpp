@@ -1,7 +1,7 @@
 #include "filter_dialog_fixture.h"
 
 #include "platform/ui/framework/ui_test_support.h"
-#include "reportframework/temp_data_business_rules.h"
+#include "reportframework/rules/temp_data_business_rules.h"
 
 void FilterDialogFixture::SetUp() {
   ReportDbTest::SetUp();

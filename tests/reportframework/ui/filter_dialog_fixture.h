@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/dialogs/scripted_dialog_service.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "reportframework/report_db_fixture.h"
 
 class TTblSyTempDataBusinessRules;

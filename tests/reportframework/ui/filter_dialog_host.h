@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reportframework/ui/tabbed_filter_form.h"
+#include "reportframework/screens/tabbed_filter_form.h"
 
 class QLineEdit;
 class TCustomQorRadioGroup;

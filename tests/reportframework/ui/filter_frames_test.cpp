@@ -4,17 +4,17 @@
 #include <QListWidget>
 #include <QTest>
 
-#include "controls/key_value_combo.h"
-#include "controls/mask_edit.h"
-#include "controls/read_only_buttons.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/mask_edit.h"
+#include "ui/controls/read_only_buttons.h"
 #include "filter_dialog_fixture.h"
 #include "filter_dialog_host.h"
 #include "platform/ui/framework/ui_test_support.h"
-#include "platform/ui/latin1_text.h"
+#include "ui/widgets/latin1_text.h"
 #include "reportframework/list_lines.h"
-#include "reportframework/temp_data_business_rules.h"
-#include "reportframework/ui/list_box_filter_top_frame.h"
-#include "reportframework/ui/report_print_by_frames.h"
+#include "reportframework/rules/temp_data_business_rules.h"
+#include "reportframework/screens/list_box_filter_top_frame.h"
+#include "reportframework/screens/report_print_by_frames.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <fstream>
 
 #include "filter_dialog_fixture.h"
-#include "parcels/parcel_pick_list_form.h"
-#include "parcels/print_by_file_form.h"
+#include "reportframework/screens/parcel_pick_list_form.h"
+#include "reportframework/screens/print_by_file_form.h"
 #include "platform/ui/framework/ui_test_support.h"
-#include "platform/ui/latin1_text.h"
-#include "reportframework/temp_data_business_rules.h"
+#include "ui/widgets/latin1_text.h"
+#include "reportframework/rules/temp_data_business_rules.h"
 
 namespace {
 

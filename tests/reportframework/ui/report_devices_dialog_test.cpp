@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/report/device.h"
-#include "platform/report/ui/print_dialog.h"
-#include "platform/report/ui/printer_device.h"
-#include "reportframework/core/report_engine.h"
+#include "ui/report/print_dialog.h"
+#include "ui/report/printer_device.h"
+#include "reportframework/rules/report_engine.h"
 #include "ui_test_support.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "foundation/values/string_list.h"
-#include "reportframework/core/qv_rpt_main_common_exec.h"
-#include "reportframework/core/report_dispatch.h"
+#include "ground/values/string_list.h"
+#include "reportframework/rules/qv_rpt_main_common_exec.h"
+#include "reportframework/rules/report_dispatch.h"
 #include "reportframework/report_dispatch_fixture.h"
 
 namespace {

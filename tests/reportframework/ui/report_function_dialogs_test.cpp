@@ -11,17 +11,17 @@
 #include <filesystem>
 #include <fstream>
 
-#include "controls/currency_edits.h"
-#include "controls/key_value_combo.h"
-#include "controls/read_only_buttons.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/read_only_buttons.h"
 #include "platform/ui/framework/ui_test_support.h"
-#include "platform/ui/latin1_text.h"
+#include "ui/widgets/latin1_text.h"
 #include "reportframework/report_function_run.h"
 #include "reportframework/template_fixture.h"
-#include "reportframework/ui/report_function_windows.h"
-#include "reportframework/ui/report_letter_form.h"
-#include "reportframework/ui/report_options_form.h"
-#include "reportframework/ui/starting_label_form.h"
+#include "reportframework/screens/report_function_windows.h"
+#include "reportframework/screens/report_letter_form.h"
+#include "reportframework/screens/report_options_form.h"
+#include "reportframework/screens/starting_label_form.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "foundation/dialogs/scripted_dialog_service.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/files/temp_folder.h"
-#include "foundation/options/mavrel_ini_file.h"
-#include "foundation/values/qor_strings_scrambler.h"
+#include "foundation/services/options/mavrel_ini_file.h"
+#include "ground/values/qor_strings_scrambler.h"
 #include "platform/mail/mail_hand_off.h"
 #include "platform/mail/smtp_mail.h"
 #include "platform/report/builtin_functions.h"
@@ -22,12 +22,12 @@
 #include "platform/report/pipeline.h"
 #include "platform/report/report_model.h"
 #include "platform/report/report_run.h"
-#include "platform/ui/forms/form_classes.h"
-#include "platform/ui/framework/exception_handlers.h"
-#include "reportframework/core/report_email_settings.h"
-#include "reportframework/core/report_mail.h"
-#include "reportframework/ui/report_email_dialog.h"
-#include "reportframework/ui/report_email_panel.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "framework/screens/exception_handlers.h"
+#include "reportframework/rules/report_email_settings.h"
+#include "reportframework/rules/report_mail.h"
+#include "reportframework/screens/report_email_dialog.h"
+#include "reportframework/screens/report_email_panel.h"
 #include "support/smtp_test_sink.h"
 #include "ui_test_support.h"
 

@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "reportframework/ui/report_menus.h"
+#include "reportframework/screens/report_menus.h"
 
 namespace {
 

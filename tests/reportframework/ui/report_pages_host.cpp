@@ -3,9 +3,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "reportframework/ui/mailing_label_frame.h"
-#include "reportframework/ui/notes_filter_frame.h"
-#include "reportframework/ui/within_authority_frame.h"
+#include "reportframework/screens/mailing_label_frame.h"
+#include "reportframework/screens/notes_filter_frame.h"
+#include "reportframework/screens/within_authority_frame.h"
 
 namespace {
 

@@ -8,20 +8,20 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "controls/key_value_combo.h"
-#include "controls/qor_panel.h"
-#include "controls/read_only_buttons.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/qor_panel.h"
+#include "ui/controls/read_only_buttons.h"
 #include "filter_dialog_fixture.h"
 #include "platform/ui/framework/ui_test_support.h"
-#include "platform/ui/latin1_text.h"
+#include "ui/widgets/latin1_text.h"
 #include "report_pages_host.h"
 #include "reportframework/list_lines.h"
-#include "platform/ui/forms/gradients.h"
-#include "reportframework/ui/detail_totals_both_form.h"
-#include "reportframework/ui/list_box_filter_top_frame.h"
-#include "reportframework/ui/mailing_label_frame.h"
-#include "reportframework/ui/notes_filter_frame.h"
-#include "reportframework/ui/within_authority_frame.h"
+#include "ui/widgets/forms/gradients.h"
+#include "reportframework/screens/detail_totals_both_form.h"
+#include "reportframework/screens/list_box_filter_top_frame.h"
+#include "reportframework/screens/mailing_label_frame.h"
+#include "reportframework/screens/notes_filter_frame.h"
+#include "reportframework/screens/within_authority_frame.h"
 
 namespace {
 

@@ -8,16 +8,16 @@
 #include <QTreeWidget>
 #include <filesystem>
 
-#include "controls/layout_routines.h"
-#include "foundation/dialogs/scripted_dialog_service.h"
+#include "ui/controls/layout_routines.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/files/temp_folder.h"
-#include "foundation/options/option_files.h"
-#include "platform/ui/latin1_text.h"
-#include "reportframework/core/report_selection_lists.h"
+#include "foundation/services/options/option_files.h"
+#include "ui/widgets/latin1_text.h"
+#include "reportframework/rules/report_selection_lists.h"
 #include "reportframework/template_fixture.h"
-#include "reportframework/report_files.h"
-#include "reportframework/template_scans.h"
-#include "reportframework/ui/app_report_selection_form.h"
+#include "reportframework/rules/report_files.h"
+#include "reportframework/rules/template_scans.h"
+#include "reportframework/screens/app_report_selection_form.h"
 #include "ui_test_support.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include <QToolBar>
 
 #include "platform/report/page.h"
-#include "platform/report/ui/preview_window.h"
+#include "ui/report/preview_window.h"
 #include "platform/ui/framework/ui_test_support.h"
-#include "reportframework/core/qv_rpt_common_exec1.h"
-#include "reportframework/core/report_refilter.h"
+#include "reportframework/rules/qv_rpt_common_exec1.h"
+#include "reportframework/rules/report_refilter.h"
 #include "reportframework/report_run_fixture.h"
-#include "reportframework/ui/report_progress_form.h"
-#include "reportframework/ui/report_run_ui.h"
+#include "reportframework/screens/report_progress_form.h"
+#include "reportframework/screens/report_run_ui.h"
 
 namespace {
 

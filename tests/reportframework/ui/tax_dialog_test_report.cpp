@@ -1,6 +1,6 @@
 #include "tax_dialog_test_report.h"
 
-#include "reportframework/ui/tax_reports_filter_form.h"
+#include "reportframework/screens/tax_reports_filter_form.h"
 
 bool TTaxDialogTestReport::AssignReportProperties() {
   TVNSTaxReportInputOptions input;

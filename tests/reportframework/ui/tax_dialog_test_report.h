@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "reportframework/core/filter_descriptions.h"
-#include "reportframework/core/qor_rtm_main_common_exec.h"
+#include "reportframework/rules/filter_descriptions.h"
+#include "reportframework/rules/qor_rtm_main_common_exec.h"
 
 // A parcel report of the framework that asks for its criteria with the
 // tax-system reports filter dialog; its description is that of the chosen

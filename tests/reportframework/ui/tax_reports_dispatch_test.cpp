@@ -4,14 +4,14 @@
 #include <fstream>
 
 #include "platform/ui/framework/ui_test_support.h"
-#include "reportframework/core/report_class_registry.h"
-#include "reportframework/core/report_dispatch.h"
-#include "reportframework/core/report_filters.h"
+#include "reportframework/rules/report_class_registry.h"
+#include "reportframework/rules/report_dispatch.h"
+#include "reportframework/rules/report_filters.h"
 #include "reportframework/list_lines.h"
 #include "reportframework/report_dispatch_fixture.h"
-#include "reportframework/ui/list_box_filter_top_frame.h"
-#include "reportframework/ui/report_print_by_frames.h"
-#include "reportframework/ui/tax_reports_filter_form.h"
+#include "reportframework/screens/list_box_filter_top_frame.h"
+#include "reportframework/screens/report_print_by_frames.h"
+#include "reportframework/screens/tax_reports_filter_form.h"
 #include "tax_dialog_test_report.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <QTest>
 #include <string>
 
-#include "controls/key_value_combo.h"
-#include "foundation/dialogs/scripted_dialog_service.h"
-#include "foundation/values/string_list.h"
+#include "ui/controls/key_value_combo.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "ground/values/string_list.h"
 #include "platform/ui/framework/ui_test_support.h"
-#include "reportframework/core/report_filter_dialogs.h"
-#include "reportframework/ui/tifa_district_form.h"
+#include "reportframework/rules/report_filter_dialogs.h"
+#include "reportframework/screens/tifa_district_form.h"
 #include "taxrules/support/tax_rules_fixture.h"
 
 namespace {

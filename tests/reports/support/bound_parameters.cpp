@@ -1,7 +1,7 @@
 #include "reports/support/bound_parameters.h"
 
-#include "reportframework/core/qv_rpt_main_common_exec.h"
-#include "reportframework/core/report_sql.h"
+#include "reportframework/rules/qv_rpt_main_common_exec.h"
+#include "reportframework/rules/report_sql.h"
 
 void BindParameters(TVNSQVRptMainCommonExec& report) {
   report.qrySQL().SetSql(ReportSelectSql("*", report.ProcedureName, report.ParameterList, ""));

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "data/sql_literals.h"
-#include "platform/db/statement.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/db/transaction.h"
-#include "storage/table_access/bound_sql_values.h"
+#include "data/dictionary/sql_literals.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/db/transaction.h"
+#include "data/storage/table_access/bound_sql_values.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "data/domain_catalogue.h"
-#include "foundation/values/qor_typinfo.h"
-#include "models/table_model_registry.h"
+#include "data/dictionary/domain_catalogue.h"
+#include "ground/values/qor_typinfo.h"
+#include "data/models/table_model_registry.h"
 #include "storage/table_access/table_access_fixture.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "storage/table_access/table_access_fixture.h"
 
-#include "data/domain_catalogue.h"
-#include "foundation/values/qor_typinfo.h"
-#include "models/table_model_registry.h"
-#include "platform/db/transaction.h"
+#include "data/dictionary/domain_catalogue.h"
+#include "ground/values/qor_typinfo.h"
+#include "data/models/table_model_registry.h"
+#include "ground/db/transaction.h"
 
 bool SetByTheDatabase(const TTableColumnInfo& column, const TDomainInfo& domain) {
   return domain.SqlLiteral == TSqlLiteralKind::None || domain.SqlLiteral == TSqlLiteralKind::CurrentTimestamp ||

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "support/tax_schema.h"
-#include "platform/db/statement.h"
-#include "platform/db/testing/test_database.h"
-#include "storage/storage.h"
-#include "storage/table_readers.h"
-#include "storage/table_writers.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/test_database.h"
+#include "data/storage/storage.h"
+#include "data/storage/table_readers.h"
+#include "data/storage/table_writers.h"
 
 struct TTableModelInfo;
 struct TTableColumnInfo;

@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-#include "foundation/values/null_values.h"
-#include "models/rows/parcelnotes.h"
-#include "models/table_model_registry.h"
+#include "ground/values/null_values.h"
+#include "data/models/rows/parcelnotes.h"
+#include "data/models/table_model_registry.h"
 #include "storage/table_access/table_access_fixture.h"
 
 namespace {

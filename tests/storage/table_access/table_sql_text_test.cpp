@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/null_values.h"
-#include "models/rows/parcelnotes.h"
+#include "ground/values/null_values.h"
+#include "data/models/rows/parcelnotes.h"
 #include "storage/table_access/table_access_fixture.h"
 
 namespace {

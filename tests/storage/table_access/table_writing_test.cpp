@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "models/rows/imp_batch.h"
-#include "models/rows/parcelnotes.h"
-#include "models/rows/parcelrecordings.h"
-#include "models/rows/parcelvaluestentwarnings.h"
-#include "models/rows/pvtchangereasons.h"
-#include "models/rows/recordingnames.h"
-#include "models/rows/recordings.h"
-#include "models/rows/taxesexemptions.h"
-#include "models/rows/taxrolltypes.h"
-#include "models/table_model_registry.h"
+#include "data/models/rows/imp_batch.h"
+#include "data/models/rows/parcelnotes.h"
+#include "data/models/rows/parcelrecordings.h"
+#include "data/models/rows/parcelvaluestentwarnings.h"
+#include "data/models/rows/pvtchangereasons.h"
+#include "data/models/rows/recordingnames.h"
+#include "data/models/rows/recordings.h"
+#include "data/models/rows/taxesexemptions.h"
+#include "data/models/rows/taxrolltypes.h"
+#include "data/models/table_model_registry.h"
 #include "storage/table_access/table_access_fixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "taxperiods/rules/denial_bill_fixture.h"
 
 #include "denial_example.h"
-#include "storage/storage.h"
-#include "storage/work_guards.h"
+#include "data/storage/storage.h"
+#include "data/storage/work_guards.h"
 #include "taxperiods/rules/denial_list_row.h"
 #include "taxperiods/rules/wg_denial_bill.h"
 #include "taxperiods/rules/wg_denial_bill_business_rules.h"

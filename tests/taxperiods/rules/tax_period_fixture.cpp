@@ -1,6 +1,6 @@
 #include "taxperiods/rules/tax_period_fixture.h"
 
-#include "storage/storage.h"
+#include "data/storage/storage.h"
 #include "taxperiods/rules/tax_period_row_classes.h"
 #include "taxperiods/rules/tax_period_unit.h"
 

@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "foundation/model/custom_models.h"
-#include "storage/storage.h"
-#include "storage/work_guards.h"
-#include "foundation/values/string_list.h"
+#include "foundation/services/model/custom_models.h"
+#include "data/storage/storage.h"
+#include "data/storage/work_guards.h"
+#include "ground/values/string_list.h"
 #include "taxperiods/rules/tax_period_fixture.h"
 #include "taxperiods/rules/tax_period_unit.h"
 #include "taxperiods/rules/tax_period_unit_business_rules.h"
 #include "taxperiods/rules/tax_period_unit_search.h"
-#include "taxrules/taxunits/vns_tax_unit_village.h"
+#include "taxrules/rules/taxunits/vns_tax_unit_village.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "foundation/values/date_texts.h"
+#include "ground/values/date_texts.h"
 #include "taxperiods/rules/tax_period_fixture.h"
 #include "taxperiods/rules/tax_unit_control_checks.h"
 

@@ -7,10 +7,10 @@
 #include <QApplication>
 #include <QLineEdit>
 
-#include "controls/calendar_edit.h"
-#include "controls/currency_edits.h"
-#include "storage/storage.h"
-#include "taxperiods/tribunal_calculator_form.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/currency_edits.h"
+#include "data/storage/storage.h"
+#include "taxperiods/screens/tribunal_calculator_form.h"
 #include "ui_test_support.h"
 #include "taxperiods/rules/tribunal_interest.h"
 #include "taxrules/support/tax_rules_fixture.h"

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/qor_variant.h"
-#include "foundation/values/text_basics.h"
-#include "foundation/values/tdatetime.h"
-#include "framework/business_rule_errors.h"
-#include "storage/storage.h"
-#include "storage/work_guards.h"
+#include "ground/values/qor_variant.h"
+#include "ground/values/text_basics.h"
+#include "ground/values/tdatetime.h"
+#include "framework/rules/business_rule_errors.h"
+#include "data/storage/storage.h"
+#include "data/storage/work_guards.h"
 #include "taxperiods/rules/denial_bill_fixture.h"
 #include "taxperiods/rules/wg_denial_bill.h"
 #include "taxperiods/rules/wg_denial_bill_business_rules.h"

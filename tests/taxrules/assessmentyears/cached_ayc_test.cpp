@@ -4,14 +4,14 @@
 #include <memory>
 #include <string>
 
-#include "foundation/observers/vns_table_alerter.h"
-#include "foundation/values/tdatetime.h"
-#include "platform/db/database_events.h"
-#include "platform/db/event_dispatcher.h"
-#include "platform/db/testing/dispatch_until.h"
-#include "storage/storage.h"
-#include "taxrules/assessmentyears/assessment_year_control_rules.h"
-#include "taxrules/assessmentyears/cached_ayc.h"
+#include "foundation/services/observers/vns_table_alerter.h"
+#include "ground/values/tdatetime.h"
+#include "ground/db/database_events.h"
+#include "ground/db/event_dispatcher.h"
+#include "ground/dbtesting/dispatch_until.h"
+#include "data/storage/storage.h"
+#include "taxrules/rules/assessmentyears/assessment_year_control_rules.h"
+#include "taxrules/rules/assessmentyears/cached_ayc.h"
 #include "taxrules/support/tax_rules_fixture.h"
 
 namespace {

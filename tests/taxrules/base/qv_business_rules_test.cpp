@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "models/all_prefixed_table_rows.h"
-#include "taxrules/base/qv_business_rules.h"
-#include "taxrules/taxunits/vns_tax_unit_village.h"
+#include "data/models/all_prefixed_table_rows.h"
+#include "taxrules/rules/base/qv_business_rules.h"
+#include "taxrules/rules/taxunits/vns_tax_unit_village.h"
 
 namespace {
 

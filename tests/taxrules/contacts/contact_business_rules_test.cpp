@@ -1,20 +1,20 @@
-#include "taxrules/contacts/contact_business_rules.h"
+#include "taxrules/rules/contacts/contact_business_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "foundation/values/string_list.h"
-#include "framework/business_rule_errors.h"
-#include "models/rows/imp_contact.h"
-#include "platform/db/database_error.h"
-#include "platform/db/statement.h"
-#include "platform/db/transaction.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
-#include "storage/work_guards.h"
+#include "ground/values/string_list.h"
+#include "framework/rules/business_rule_errors.h"
+#include "data/models/rows/imp_contact.h"
+#include "ground/db/database_error.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "data/storage/work_guards.h"
 #include "support/tax_schema.h"
-#include "taxrules/contacts/contact.h"
+#include "taxrules/rules/contacts/contact.h"
 
 namespace {
 

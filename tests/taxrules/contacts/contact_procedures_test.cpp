@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/db/database_error.h"
-#include "platform/db/statement.h"
-#include "platform/db/stored_procedure.h"
-#include "platform/db/transaction.h"
+#include "ground/db/database_error.h"
+#include "ground/db/statement.h"
+#include "ground/db/stored_procedure.h"
+#include "ground/db/transaction.h"
 #include "support/tax_schema.h"
 
 namespace {

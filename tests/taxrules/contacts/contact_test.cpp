@@ -1,13 +1,13 @@
-#include "taxrules/contacts/contact.h"
+#include "taxrules/rules/contacts/contact.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/values/qor_typinfo.h"
-#include "foundation/values/string_list.h"
-#include "platform/db/statement.h"
-#include "platform/db/transaction.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
+#include "ground/values/qor_typinfo.h"
+#include "ground/values/string_list.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "support/tax_schema.h"
 
 namespace {

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "foundation/observers/vns_table_alerter.h"
-#include "platform/db/database_events.h"
-#include "platform/db/event_dispatcher.h"
-#include "platform/db/testing/dispatch_until.h"
-#include "storage/storage.h"
-#include "storage/work_guards.h"
-#include "taxrules/levies/cached_taxes_exemptions.h"
-#include "taxrules/levies/tax.h"
-#include "taxrules/levies/tax_business_rules.h"
+#include "foundation/services/observers/vns_table_alerter.h"
+#include "ground/db/database_events.h"
+#include "ground/db/event_dispatcher.h"
+#include "ground/dbtesting/dispatch_until.h"
+#include "data/storage/storage.h"
+#include "data/storage/work_guards.h"
+#include "taxrules/rules/levies/cached_taxes_exemptions.h"
+#include "taxrules/rules/levies/tax.h"
+#include "taxrules/rules/levies/tax_business_rules.h"
 #include "taxrules/support/tax_rules_fixture.h"
 
 namespace {

@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/qor_classes.h"
-#include "foundation/values/string_list.h"
-#include "foundation/values/tdatetime.h"
-#include "storage/storage.h"
-#include "taxrules/lookups/key_value_list.h"
-#include "taxrules/lookups/lookup_loader_support.h"
-#include "taxrules/lookups/lookup_loaders.h"
-#include "taxrules/lookups/tax_utilities.h"
+#include "ground/values/qor_classes.h"
+#include "ground/values/string_list.h"
+#include "ground/values/tdatetime.h"
+#include "data/storage/storage.h"
+#include "taxrules/rules/lookups/key_value_list.h"
+#include "taxrules/rules/lookups/lookup_loader_support.h"
+#include "taxrules/rules/lookups/lookup_loaders.h"
+#include "taxrules/rules/lookups/tax_utilities.h"
 #include "taxrules/names/parser_fixture.h"
-#include "taxrules/names/parser_ini_cache.h"
+#include "taxrules/rules/names/parser_ini_cache.h"
 #include "taxrules/support/tax_rules_fixture.h"
-#include "taxrules/taxunits/vns_tax_unit_village.h"
+#include "taxrules/rules/taxunits/vns_tax_unit_village.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <unistd.h>
 
-#include "foundation/files/program_info.h"
-#include "taxrules/lookups/program_files.h"
+#include "foundation/services/files/program_info.h"
+#include "taxrules/rules/lookups/program_files.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "taxrules/lookups/tax_utilities.h"
+#include "taxrules/rules/lookups/tax_utilities.h"
 #include "taxrules/support/tax_rules_fixture.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "taxrules/names/address_parser.h"
+#include "taxrules/rules/names/address_parser.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/values/assertion_failed.h"
+#include "ground/values/assertion_failed.h"
 #include "taxrules/names/parser_fixture.h"
-#include "taxrules/names/parser_ini_cache.h"
+#include "taxrules/rules/names/parser_ini_cache.h"
 
 namespace {
 

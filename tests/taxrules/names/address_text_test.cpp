@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "taxrules/names/address_parser.h"
+#include "taxrules/rules/names/address_parser.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "taxrules/names/full_name_parser.h"
+#include "taxrules/rules/names/full_name_parser.h"
 
 #include <gtest/gtest.h>
 
 #include "taxrules/names/parser_fixture.h"
-#include "taxrules/names/parser_ini_cache.h"
+#include "taxrules/rules/names/parser_ini_cache.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/string_list.h"
+#include "ground/values/string_list.h"
 
 // The small parser ini file of these tests.
 inline std::string ParserFixtureFile() {

@@ -1,11 +1,11 @@
-#include "taxrules/names/parser_ini_cache.h"
+#include "taxrules/rules/names/parser_ini_cache.h"
 
 #include <gtest/gtest.h>
 
 #include "foundation/files/temp_folder.h"
-#include "foundation/options/ini_file.h"
-#include "foundation/values/assertion_failed.h"
-#include "taxrules/names/name_adrs_parsers.h"
+#include "foundation/services/options/ini_file.h"
+#include "ground/values/assertion_failed.h"
+#include "taxrules/rules/names/name_adrs_parsers.h"
 #include "taxrules/names/parser_fixture.h"
 
 namespace {

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "foundation/values/qor_typinfo.h"
-#include "queries/procedures/procedure_results.h"
-#include "taxrules/names/mailing_address.h"
-#include "taxrules/names/name_adrs_parsers.h"
+#include "ground/values/qor_typinfo.h"
+#include "data/procedures/procedure_results.h"
+#include "taxrules/rules/names/mailing_address.h"
+#include "taxrules/rules/names/name_adrs_parsers.h"
 #include "taxrules/names/parser_fixture.h"
-#include "taxrules/names/parser_ini_cache.h"
-#include "taxrules/names/postal_address.h"
-#include "taxrules/names/postal_name.h"
+#include "taxrules/rules/names/parser_ini_cache.h"
+#include "taxrules/rules/names/postal_address.h"
+#include "taxrules/rules/names/postal_name.h"
 
 namespace {
 

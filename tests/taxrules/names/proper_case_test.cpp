@@ -1,9 +1,9 @@
-#include "taxrules/names/proper_case.h"
+#include "taxrules/rules/names/proper_case.h"
 
 #include <gtest/gtest.h>
 
 #include "taxrules/names/parser_fixture.h"
-#include "taxrules/names/parser_ini_cache.h"
+#include "taxrules/rules/names/parser_ini_cache.h"
 
 namespace {
 

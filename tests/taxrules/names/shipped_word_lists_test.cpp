@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "foundation/values/text_basics.h"
-#include "taxrules/names/address_parser.h"
-#include "taxrules/names/full_name_parser.h"
+#include "ground/values/text_basics.h"
+#include "taxrules/rules/names/address_parser.h"
+#include "taxrules/rules/names/full_name_parser.h"
 #include "taxrules/names/parser_fixture.h"
-#include "taxrules/names/parser_ini_cache.h"
-#include "taxrules/names/proper_case.h"
+#include "taxrules/rules/names/parser_ini_cache.h"
+#include "taxrules/rules/names/proper_case.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "foundation/values/tdatetime.h"
-#include "models/prefixed_tables/qv_contacts.h"
+#include "ground/values/tdatetime.h"
+#include "data/models/prefixed_tables/qv_contacts.h"
 #include "taxrules/parcels/parcel_fixture.h"
-#include "taxrules/parcels/tbl_parcel_children.h"
-#include "taxrules/parcels/tbl_parcel_district.h"
+#include "taxrules/rules/parcels/tbl_parcel_children.h"
+#include "taxrules/rules/parcels/tbl_parcel_district.h"
 
 namespace {
 

@@ -3,20 +3,20 @@
 #include <memory>
 #include <string>
 
-#include "foundation/security/qor_ibx_auth_data_module.h"
-#include "foundation/values/string_list.h"
-#include "foundation/values/tdatetime.h"
-#include "models/views/view_parcel_districtswithjoin.h"
-#include "platform/db/database.h"
-#include "platform/db/testing/test_database.h"
-#include "queries/procedures/procedure_results.h"
-#include "storage/storage.h"
-#include "taxrules/contacts/contact.h"
-#include "taxrules/names/mailing_address.h"
-#include "taxrules/parcels/parcel.h"
-#include "taxrules/parcels/parcel_business_rules.h"
+#include "foundation/services/security/qor_ibx_auth_data_module.h"
+#include "ground/values/string_list.h"
+#include "ground/values/tdatetime.h"
+#include "data/models/views/view_parcel_districtswithjoin.h"
+#include "ground/db/database.h"
+#include "ground/dbtesting/test_database.h"
+#include "data/procedures/procedure_results.h"
+#include "data/storage/storage.h"
+#include "taxrules/rules/contacts/contact.h"
+#include "taxrules/rules/names/mailing_address.h"
+#include "taxrules/rules/parcels/parcel.h"
+#include "taxrules/rules/parcels/parcel_business_rules.h"
 #include "taxrules/parcels/parcel_fixture.h"
-#include "taxrules/parcels/parcel_view_rows.h"
+#include "taxrules/rules/parcels/parcel_view_rows.h"
 
 namespace {
 

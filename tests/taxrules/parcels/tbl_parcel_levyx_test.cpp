@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "models/rows/parcellevyxs.h"
-#include "storage/storage.h"
+#include "data/models/rows/parcellevyxs.h"
+#include "data/storage/storage.h"
 #include "taxrules/parcels/parcel_fixture.h"
-#include "taxrules/parcels/tbl_parcel_levyx.h"
+#include "taxrules/rules/parcels/tbl_parcel_levyx.h"
 
 namespace {
 

@@ -3,20 +3,20 @@
 #include <optional>
 #include <string>
 
-#include "foundation/dialogs/msg_dlg_types.h"
-#include "foundation/values/assertion_failed.h"
-#include "foundation/values/tdatetime.h"
-#include "framework/business_rule_errors.h"
-#include "models/rows/parceldistricts.h"
-#include "storage/storage.h"
-#include "taxrules/contacts/contact.h"
+#include "foundation/services/dialogs/msg_dlg_types.h"
+#include "ground/values/assertion_failed.h"
+#include "ground/values/tdatetime.h"
+#include "framework/rules/business_rule_errors.h"
+#include "data/models/rows/parceldistricts.h"
+#include "data/storage/storage.h"
+#include "taxrules/rules/contacts/contact.h"
 #include "taxrules/parcels/parcel_fixture.h"
-#include "taxrules/parcels/tbl_parcel.h"
-#include "taxrules/parcels/tbl_parcel_business_rules.h"
-#include "taxrules/parcels/tbl_parcel_children.h"
-#include "taxrules/parcels/tbl_parcel_district.h"
-#include "taxrules/parcels/tbl_parcel_levyx.h"
-#include "taxrules/parcels/tbl_parcel_value.h"
+#include "taxrules/rules/parcels/tbl_parcel.h"
+#include "taxrules/rules/parcels/tbl_parcel_business_rules.h"
+#include "taxrules/rules/parcels/tbl_parcel_children.h"
+#include "taxrules/rules/parcels/tbl_parcel_district.h"
+#include "taxrules/rules/parcels/tbl_parcel_levyx.h"
+#include "taxrules/rules/parcels/tbl_parcel_value.h"
 
 namespace {
 

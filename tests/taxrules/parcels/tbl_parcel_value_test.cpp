@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "foundation/values/assertion_failed.h"
-#include "foundation/values/tdatetime.h"
-#include "framework/business_rule_errors.h"
-#include "models/rows/parcelvalues.h"
-#include "storage/storage.h"
+#include "ground/values/assertion_failed.h"
+#include "ground/values/tdatetime.h"
+#include "framework/rules/business_rule_errors.h"
+#include "data/models/rows/parcelvalues.h"
+#include "data/storage/storage.h"
 #include "taxrules/parcels/parcel_fixture.h"
-#include "taxrules/parcels/tbl_parcel_value.h"
+#include "taxrules/rules/parcels/tbl_parcel_value.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <utility>
 
-#include "foundation/values/assertion_failed.h"
+#include "ground/values/assertion_failed.h"
 #include "taxrules/payments/pay_list_fixture.h"
-#include "taxrules/payments/pay_list_types.h"
-#include "taxrules/payments/qv_tax_receipt_payment.h"
-#include "taxrules/payments/qv_tax_receipt_payments.h"
+#include "taxrules/rules/payments/pay_list_types.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payment.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <memory>
 #include <string>
 
-#include "foundation/values/assertion_failed.h"
-#include "foundation/values/qor_typinfo.h"
-#include "foundation/values/qor_variant.h"
+#include "ground/values/assertion_failed.h"
+#include "ground/values/qor_typinfo.h"
+#include "ground/values/qor_variant.h"
 #include "taxrules/payments/pay_list_fixture.h"
-#include "taxrules/payments/pay_list_publisher.h"
-#include "taxrules/payments/qv_tax_receipt_payment.h"
-#include "taxrules/payments/qv_tax_receipt_payments.h"
+#include "taxrules/rules/payments/pay_list_publisher.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payment.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "taxrules/payments/pay_list_fixture.h"
 
-#include "foundation/options/mavrel_ini_file.h"
-#include "foundation/options/option_files.h"
-#include "foundation/security/qor_ibx_auth_data_module.h"
-#include "storage/storage.h"
-#include "taxrules/payments/qv_tax_receipt_payment.h"
-#include "taxrules/payments/qv_tax_receipt_payments.h"
+#include "foundation/services/options/mavrel_ini_file.h"
+#include "foundation/services/options/option_files.h"
+#include "foundation/services/security/qor_ibx_auth_data_module.h"
+#include "data/storage/storage.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payment.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "queries/procedures/worked_example.h"
 
 PayListTest::PayListTest() = default;

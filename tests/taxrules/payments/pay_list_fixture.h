@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/values/currency.h"
-#include "foundation/values/tdatetime.h"
+#include "ground/values/currency.h"
+#include "ground/values/tdatetime.h"
 #include "taxrules/support/tax_rules_fixture.h"
 
 class TMavrelIniFile;

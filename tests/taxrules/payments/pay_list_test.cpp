@@ -3,12 +3,12 @@
 #include <optional>
 #include <string>
 
-#include "foundation/dialogs/msg_dlg_types.h"
-#include "taxrules/payments/pay_list_batch_reads.h"
+#include "foundation/services/dialogs/msg_dlg_types.h"
+#include "taxrules/rules/payments/pay_list_batch_reads.h"
 #include "taxrules/payments/pay_list_fixture.h"
-#include "taxrules/payments/pay_list_types.h"
-#include "taxrules/payments/qv_tax_receipt_payment.h"
-#include "taxrules/payments/qv_tax_receipt_payments.h"
+#include "taxrules/rules/payments/pay_list_types.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payment.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "framework/business_rule_errors.h"
-#include "storage/storage.h"
-#include "taxrules/agents/epayment_agent_rules.h"
-#include "taxrules/billviews/tax_bill_parcel_owner_view.h"
+#include "framework/rules/business_rule_errors.h"
+#include "data/storage/storage.h"
+#include "taxrules/rules/agents/epayment_agent_rules.h"
+#include "taxrules/rules/billviews/tax_bill_parcel_owner_view.h"
 #include "taxrules/payments/pay_list_fixture.h"
-#include "taxrules/payments/payment_method.h"
+#include "taxrules/rules/payments/payment_method.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "framework/business_rule_errors.h"
-#include "models/prefixed_tables/qv_taxreceiptdetails.h"
-#include "queries/procedures/procedure_results.h"
-#include "storage/storage.h"
+#include "framework/rules/business_rule_errors.h"
+#include "data/models/prefixed_tables/qv_taxreceiptdetails.h"
+#include "data/procedures/procedure_results.h"
+#include "data/storage/storage.h"
 #include "taxrules/payments/pay_list_fixture.h"
-#include "taxrules/payments/qv_tax_receipt_payment.h"
-#include "taxrules/payments/qv_tax_receipt_payments.h"
-#include "taxrules/receipts/tax_receipt.h"
-#include "taxrules/receipts/tax_receipt_business_rules.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payment.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
+#include "taxrules/rules/receipts/tax_receipt.h"
+#include "taxrules/rules/receipts/tax_receipt_business_rules.h"
 
 namespace {
 

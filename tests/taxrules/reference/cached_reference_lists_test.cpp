@@ -3,14 +3,14 @@
 #include <chrono>
 #include <string>
 
-#include "foundation/observers/vns_table_alerter.h"
-#include "models/views/view_distinctstreets.h"
-#include "platform/db/database_events.h"
-#include "platform/db/event_dispatcher.h"
-#include "platform/db/testing/dispatch_until.h"
-#include "storage/storage.h"
-#include "taxrules/reference/cached_reference_lists.h"
-#include "taxrules/reference/classe.h"
+#include "foundation/services/observers/vns_table_alerter.h"
+#include "data/models/views/view_distinctstreets.h"
+#include "ground/db/database_events.h"
+#include "ground/db/event_dispatcher.h"
+#include "ground/dbtesting/dispatch_until.h"
+#include "data/storage/storage.h"
+#include "taxrules/rules/reference/cached_reference_lists.h"
+#include "taxrules/rules/reference/classe.h"
 #include "taxrules/support/tax_rules_fixture.h"
 
 namespace {

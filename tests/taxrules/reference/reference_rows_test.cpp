@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "taxrules/reference/classe.h"
-#include "taxrules/reference/exemption_rows.h"
-#include "taxrules/reference/street_index.h"
+#include "taxrules/rules/reference/classe.h"
+#include "taxrules/rules/reference/exemption_rows.h"
+#include "taxrules/rules/reference/street_index.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "taxrules/support/tax_rules_fixture.h"
 
-#include "platform/db/statement.h"
-#include "platform/db/transaction.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "support/tax_schema.h"
-#include "taxrules/base/row_class_registration.h"
+#include "taxrules/rules/base/row_class_registration.h"
 
 db::testing::DatabaseTemplate* TaxRulesDatabaseTest::Template() { return &TaxSchemaTemplate(); }
 

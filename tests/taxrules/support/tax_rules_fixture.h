@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/db/testing/test_database.h"
+#include "ground/dbtesting/test_database.h"
 
 class TStorage;
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "taxrules/support/tax_rules_fixture.h"
-#include "taxrules/sysoptions/custom_sys_option.h"
-#include "taxrules/sysoptions/mask_text.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
+#include "taxrules/rules/sysoptions/mask_text.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "foundation/database/data_folders.h"
-#include "foundation/values/assertion_failed.h"
-#include "foundation/values/tdatetime.h"
+#include "foundation/services/database/data_folders.h"
+#include "ground/values/assertion_failed.h"
+#include "ground/values/tdatetime.h"
 #include "taxrules/support/tax_rules_fixture.h"
-#include "taxrules/sysoptions/custom_sys_option.h"
-#include "taxrules/sysoptions/sys_option_keys.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
+#include "taxrules/rules/sysoptions/sys_option_keys.h"
 
 namespace {
 

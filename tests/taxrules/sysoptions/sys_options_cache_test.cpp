@@ -4,16 +4,16 @@
 #include <memory>
 #include <string>
 
-#include "foundation/observers/vns_table_alerter.h"
-#include "foundation/values/string_list.h"
-#include "platform/db/database_events.h"
-#include "platform/db/event_dispatcher.h"
-#include "platform/db/testing/dispatch_until.h"
-#include "storage/storage.h"
+#include "foundation/services/observers/vns_table_alerter.h"
+#include "ground/values/string_list.h"
+#include "ground/db/database_events.h"
+#include "ground/db/event_dispatcher.h"
+#include "ground/dbtesting/dispatch_until.h"
+#include "data/storage/storage.h"
 #include "taxrules/support/tax_rules_fixture.h"
-#include "taxrules/sysoptions/custom_sys_option.h"
-#include "taxrules/sysoptions/sys_options_ini_file.h"
-#include "taxrules/sysoptions/sys_options_table.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
+#include "taxrules/rules/sysoptions/sys_options_ini_file.h"
+#include "taxrules/rules/sysoptions/sys_options_table.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/values/qor_typinfo.h"
-#include "models/prefixed_tables/wg_rollxfer_bills.h"
-#include "foundation/values/string_list.h"
-#include "foundation/values/tdatetime.h"
-#include "storage/storage.h"
-#include "taxrules/taxbills/qv_tax_bill_detail.h"
-#include "taxrules/taxbills/qv_tax_bill_exceptions.h"
+#include "ground/values/qor_typinfo.h"
+#include "data/models/prefixed_tables/wg_rollxfer_bills.h"
+#include "ground/values/string_list.h"
+#include "ground/values/tdatetime.h"
+#include "data/storage/storage.h"
+#include "taxrules/rules/taxbills/qv_tax_bill_detail.h"
+#include "taxrules/rules/taxbills/qv_tax_bill_exceptions.h"
 #include "taxrules/taxbills/tax_bill_edit_fixture.h"
 
 namespace {

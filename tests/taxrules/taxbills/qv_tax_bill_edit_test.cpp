@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "foundation/database/abort_exception.h"
-#include "foundation/values/assertion_failed.h"
-#include "foundation/values/tdatetime.h"
-#include "platform/db/database_error.h"
-#include "queries/procedures/procedure_results.h"
-#include "storage/storage.h"
-#include "storage/work_guards.h"
-#include "taxrules/taxbills/qv_tax_bill_detail.h"
-#include "taxrules/taxbills/qv_tax_bill_exceptions.h"
+#include "foundation/services/database/abort_exception.h"
+#include "ground/values/assertion_failed.h"
+#include "ground/values/tdatetime.h"
+#include "ground/db/database_error.h"
+#include "data/procedures/procedure_results.h"
+#include "data/storage/storage.h"
+#include "data/storage/work_guards.h"
+#include "taxrules/rules/taxbills/qv_tax_bill_detail.h"
+#include "taxrules/rules/taxbills/qv_tax_bill_exceptions.h"
 #include "taxrules/taxbills/tax_bill_edit_fixture.h"
 
 namespace {

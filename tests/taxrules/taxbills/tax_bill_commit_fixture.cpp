@@ -1,9 +1,9 @@
 #include "taxrules/taxbills/tax_bill_commit_fixture.h"
 
-#include "foundation/values/tdatetime.h"
-#include "queries/procedures/procedure_results.h"
-#include "storage/storage.h"
-#include "storage/work_guards.h"
+#include "ground/values/tdatetime.h"
+#include "data/procedures/procedure_results.h"
+#include "data/storage/storage.h"
+#include "data/storage/work_guards.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <stdexcept>
 #include <typeinfo>
 
-#include "models/views/view_taxbills_denials.h"
+#include "data/models/views/view_taxbills_denials.h"
 
-#include "foundation/values/tdatetime.h"
+#include "ground/values/tdatetime.h"
 #include "queries/procedures/worked_example.h"
-#include "storage/storage.h"
-#include "taxrules/taxbills/qv_tax_bill_detail.h"
+#include "data/storage/storage.h"
+#include "taxrules/rules/taxbills/qv_tax_bill_detail.h"
 
 void TaxBillEditTest::SetUp() {
   TaxRulesDatabaseTest::SetUp();

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/currency.h"
+#include "ground/values/currency.h"
 #include "taxrules/support/tax_rules_fixture.h"
-#include "taxrules/taxbills/qv_tax_bill.h"
-#include "taxrules/taxbills/qv_tax_bill_business_rules.h"
+#include "taxrules/rules/taxbills/qv_tax_bill.h"
+#include "taxrules/rules/taxbills/qv_tax_bill_business_rules.h"
 
 // The worked examples' bill (1, parcel 12-345-1, W24, taxable 83,217,
 // homestead 40 %) read as an editable bill, with the storage's date on

@@ -4,13 +4,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "foundation/values/string_list.h"
-#include "storage/storage.h"
-#include "taxrules/names/parser_ini_cache.h"
-#include "taxrules/taxbills/qv_tax_bill_detail.h"
-#include "taxrules/taxbills/qv_tax_bill_exceptions.h"
+#include "ground/values/string_list.h"
+#include "data/storage/storage.h"
+#include "taxrules/rules/names/parser_ini_cache.h"
+#include "taxrules/rules/taxbills/qv_tax_bill_detail.h"
+#include "taxrules/rules/taxbills/qv_tax_bill_exceptions.h"
 #include "taxrules/taxbills/tax_bill_commit_fixture.h"
-#include "taxrules/taxbills/tax_bill_new_info.h"
+#include "taxrules/rules/taxbills/tax_bill_new_info.h"
 
 namespace {
 

@@ -4,19 +4,19 @@
 #include <stdexcept>
 #include <string>
 
-#include "foundation/database/abort_exception.h"
-#include "foundation/values/qor_typinfo.h"
-#include "foundation/values/tdatetime.h"
-#include "foundation/values/string_list.h"
-#include "models/prefixed_tables/qv_contacts.h"
-#include "storage/storage.h"
-#include "taxrules/names/full_name_parser.h"
-#include "taxrules/names/parser_ini_cache.h"
-#include "taxrules/names/postal_name.h"
-#include "taxrules/sysoptions/custom_sys_option.h"
-#include "taxrules/taxbills/qv_tax_bill_detail.h"
+#include "foundation/services/database/abort_exception.h"
+#include "ground/values/qor_typinfo.h"
+#include "ground/values/tdatetime.h"
+#include "ground/values/string_list.h"
+#include "data/models/prefixed_tables/qv_contacts.h"
+#include "data/storage/storage.h"
+#include "taxrules/rules/names/full_name_parser.h"
+#include "taxrules/rules/names/parser_ini_cache.h"
+#include "taxrules/rules/names/postal_name.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
+#include "taxrules/rules/taxbills/qv_tax_bill_detail.h"
 #include "taxrules/taxbills/tax_bill_commit_fixture.h"
-#include "taxrules/taxbills/tax_bill_split_info.h"
+#include "taxrules/rules/taxbills/tax_bill_split_info.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "foundation/values/qor_typinfo.h"
-#include "foundation/values/qor_variant.h"
+#include "ground/values/qor_typinfo.h"
+#include "ground/values/qor_variant.h"
 #include "taxrules/support/tax_rules_fixture.h"
-#include "taxrules/taxbills/custom_tax_bill_business_rules.h"
-#include "taxrules/taxbills/vns_tax_bill.h"
-#include "taxrules/taxbills/vns_tax_bill_detail.h"
+#include "taxrules/rules/taxbills/custom_tax_bill_business_rules.h"
+#include "taxrules/rules/taxbills/vns_tax_bill.h"
+#include "taxrules/rules/taxbills/vns_tax_bill_detail.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/model/custom_models.h"
-#include "models/views/view_taxunitcontrol.h"
+#include "foundation/services/model/custom_models.h"
+#include "data/models/views/view_taxunitcontrol.h"
 #include "taxrules/support/tax_rules_fixture.h"
-#include "taxrules/taxunits/vns_tax_unit_villages.h"
+#include "taxrules/rules/taxunits/vns_tax_unit_villages.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <string>
 
-#include "foundation/options/option_files.h"
-#include "foundation/values/string_list.h"
-#include "storage/storage.h"
+#include "foundation/services/options/option_files.h"
+#include "ground/values/string_list.h"
+#include "data/storage/storage.h"
 #include "taxrules/support/tax_rules_fixture.h"
-#include "taxrules/taxunits/vns_tax_unit_village.h"
-#include "taxrules/userdefaults/qv_user_options.h"
+#include "taxrules/rules/taxunits/vns_tax_unit_village.h"
+#include "taxrules/rules/userdefaults/qv_user_options.h"
 
 namespace {
 

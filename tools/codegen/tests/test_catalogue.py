@@ -83,7 +83,7 @@ class Families(unittest.TestCase):
     def test_list_values_become_escaped_literals(self):
         with tempfile.TemporaryDirectory() as folder:
             write_catalogue(folder, "TADomain text 3 text list\n", 'TADomain "a""b" "\\\\" ""\n')
-            header = FAMILIES["validators"].generate(catalogue.load(folder), TEMPLATES)["data/domain_validators.h"]
+            header = FAMILIES["validators"].generate(catalogue.load(folder), TEMPLATES)["data/dictionary/domain_validators.h"]
         self.assertIn('TADomain_AllowedValues[] = {"a\\"b", "\\\\\\\\", ""};', header)
 
     def test_property_table_names_accessors_and_kinds(self):

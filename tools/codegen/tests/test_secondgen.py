@@ -39,7 +39,7 @@ class ViewFamilies(unittest.TestCase):
         files = generate("view VIEW_THINGS  stem=ViewThing  collection=TViewThings  insert  key=CODE  findpk\n"
                          "  ID      TSysidDomain\n  CODE    TCodeDomain  key\n  DAY     TSysdateDomain\n"
                          "  STAMP   TSysstampDomain  init=now\n  NOTHING TEmptyDomain  default=\"\"\n")
-        header = files["models/views/view_things.h"]
+        header = files["data/models/views/view_things.h"]
         self.assertIn("FCode = CutText(value, 3);", header)
         self.assertIn("FDay = DateOf(value);", header)
         self.assertIn("FStamp = value;", header)
@@ -53,7 +53,7 @@ class ViewFamilies(unittest.TestCase):
         with self.assertRaisesRegex(ValueError, "exposepk"):
             generate("view VIEW_X  stem=ViewX  exposepk=CODE\n  ID  TSysidDomain\n  CODE  TCodeDomain\n")
         files = generate("view VIEW_X  stem=ViewX  exposepk=ID\n  ID  TSysidDomain\n")
-        self.assertIn("public TCustomModel, public IQorExposePK", files["models/views/view_x.h"])
+        self.assertIn("public TCustomModel, public IQorExposePK", files["data/models/views/view_x.h"])
 
     def test_key_flags_agree_with_the_key(self):
         with self.assertRaisesRegex(ValueError, "disagree"):

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "foundation/files/file_names.h"
-#include "foundation/files/staged_file.h"
+#include "foundation/services/files/file_names.h"
+#include "foundation/services/files/staged_file.h"
 #include "platform/report/devices/staged_output.h"
 #include "platform/report/report_model.h"
 

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "foundation/values/text_basics.h"
+#include "ground/values/text_basics.h"
 #include "platform/report/devices/staged_output.h"
 #include "platform/report/painter_backend.h"
 

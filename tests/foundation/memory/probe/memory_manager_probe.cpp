@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/memory/memory_manager.h"
+#include "ground/memory/memory_manager.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/db/database.h"
-#include "platform/db/database_error.h"
-#include "platform/db/statement.h"
-#include "platform/db/transaction.h"
+#include "ground/db/database.h"
+#include "ground/db/database_error.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) return 1;

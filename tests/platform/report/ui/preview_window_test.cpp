@@ -12,19 +12,19 @@
 #include <QWidgetAction>
 #include <filesystem>
 
-#include "foundation/dialogs/scripted_dialog_service.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "platform/report/builtin_functions.h"
 #include "platform/report/device.h"
 #include "platform/report/function_registry.h"
 #include "platform/report/pipeline.h"
 #include "platform/report/report_model.h"
 #include "platform/report/report_run.h"
-#include "platform/report/ui/page_view.h"
-#include "platform/report/ui/preview_window.h"
-#include "platform/report/ui/print_dialog.h"
-#include "platform/report/ui/printer_device.h"
-#include "platform/report/ui/report_ui_devices.h"
-#include "platform/report/ui/search_panel.h"
+#include "ui/report/page_view.h"
+#include "ui/report/preview_window.h"
+#include "ui/report/print_dialog.h"
+#include "ui/report/printer_device.h"
+#include "ui/report/report_ui_devices.h"
+#include "ui/report/search_panel.h"
 #include "report_fixture.h"
 
 namespace {

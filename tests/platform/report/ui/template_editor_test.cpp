@@ -1,4 +1,4 @@
-#include "platform/report/ui/template_editor.h"
+#include "ui/report/template_editor.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "foundation/dialogs/scripted_dialog_service.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "platform/report/builtin_functions.h"
 #include "platform/report/device.h"
 #include "platform/report/function_registry.h"
 #include "platform/report/pipeline.h"
-#include "platform/report/ui/code_editor.h"
+#include "ui/report/code_editor.h"
 #include "report_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/ui/framework/br_edit_forms.h"
+#include "framework/screens/br_edit_forms.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -8,10 +8,10 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "framework/binding_manager.h"
-#include "platform/ui/framework/tool_window_host.h"
+#include "framework/rules/binding_manager.h"
+#include "framework/screens/tool_window_host.h"
 #include "fake_main_window.h"
-#include "platform/ui/framework/ui_frame.h"
+#include "framework/screens/ui_frame.h"
 #include "sample_binding.h"
 #include "ui_test_support.h"
 

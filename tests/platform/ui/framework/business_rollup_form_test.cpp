@@ -13,18 +13,18 @@
 #include <string>
 #include <vector>
 
-#include "controls/qor_panel.h"
-#include "models/rows/parcelnotes.h"
+#include "ui/controls/qor_panel.h"
+#include "data/models/rows/parcelnotes.h"
 #include "note_rollup_fixture.h"
-#include "platform/db/statement.h"
-#include "platform/db/transaction.h"
-#include "platform/ui/forms/form_classes.h"
-#include "platform/ui/framework/business_rollup_form.h"
-#include "platform/ui/framework/list_view.h"
-#include "platform/ui/framework/page_wizards.h"
-#include "platform/ui/framework/tool_window_host.h"
-#include "platform/ui/framework/tool_windows.h"
-#include "storage/storage.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "framework/screens/business_rollup_form.h"
+#include "framework/screens/list_view.h"
+#include "framework/screens/page_wizards.h"
+#include "framework/screens/tool_window_host.h"
+#include "framework/screens/tool_windows.h"
+#include "data/storage/storage.h"
 #include "ui_test_support.h"
 
 namespace {

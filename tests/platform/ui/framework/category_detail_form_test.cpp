@@ -1,4 +1,4 @@
-#include "platform/ui/framework/category_detail_form.h"
+#include "framework/screens/category_detail_form.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -10,10 +10,10 @@
 #include <QVBoxLayout>
 #include <fstream>
 
-#include "foundation/options/option_files.h"
-#include "platform/ui/forms/form_classes.h"
-#include "platform/ui/framework/exception_handlers.h"
-#include "platform/ui/framework/form_panel.h"
+#include "foundation/services/options/option_files.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "framework/screens/exception_handlers.h"
+#include "framework/screens/form_panel.h"
 #include "ui_test_support.h"
 
 namespace {

@@ -14,13 +14,13 @@
 #include <utility>
 #include <vector>
 
-#include "controls/edit_mode_setter.h"
-#include "foundation/values/assertion_failed.h"
-#include "foundation/values/qor_typinfo.h"
-#include "platform/ui/framework/child_form.h"
-#include "platform/ui/framework/list_view.h"
-#include "platform/ui/framework/navigation_frames.h"
-#include "platform/ui/framework/quick_search_form.h"
+#include "ui/controls/edit_mode_setter.h"
+#include "ground/values/assertion_failed.h"
+#include "ground/values/qor_typinfo.h"
+#include "framework/screens/child_form.h"
+#include "framework/screens/list_view.h"
+#include "framework/screens/navigation_frames.h"
+#include "framework/screens/quick_search_form.h"
 #include "ui_test_support.h"
 
 namespace {

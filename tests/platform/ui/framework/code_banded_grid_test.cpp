@@ -7,9 +7,9 @@
 #include <QToolButton>
 #include <functional>
 
-#include "controls/combo_edit.h"
-#include "controls/edit_mode_setter.h"
-#include "platform/ui/framework/code_banded_grid.h"
+#include "ui/controls/combo_edit.h"
+#include "ui/controls/edit_mode_setter.h"
+#include "framework/screens/code_banded_grid.h"
 #include "ui_test_support.h"
 
 namespace {

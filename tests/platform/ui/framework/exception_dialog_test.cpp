@@ -1,4 +1,4 @@
-#include "platform/ui/framework/exception_dialog.h"
+#include "framework/screens/exception_dialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -11,10 +11,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "foundation/logging/log_file.h"
-#include "foundation/values/qor_exceptions.h"
-#include "framework/business_rule_errors.h"
-#include "platform/ui/framework/exception_handlers.h"
+#include "foundation/services/logging/log_file.h"
+#include "ground/values/qor_exceptions.h"
+#include "framework/rules/business_rule_errors.h"
+#include "framework/screens/exception_handlers.h"
 #include "ui_test_support.h"
 
 namespace {

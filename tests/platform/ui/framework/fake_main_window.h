@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/framework/tool_window_host.h"
+#include "framework/screens/tool_window_host.h"
 
 using TCallLog = std::vector<std::string>;
 

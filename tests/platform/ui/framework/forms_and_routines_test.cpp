@@ -8,14 +8,14 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "controls/edit_grid_list_view.h"
-#include "foundation/values/string_list.h"
-#include "framework/business_rule_errors.h"
-#include "platform/ui/forms/form_classes.h"
-#include "platform/ui/forms/secondary_form.h"
-#include "platform/ui/framework/combo_routines.h"
-#include "platform/ui/framework/control_routines.h"
-#include "platform/ui/framework/enabler.h"
+#include "ui/controls/edit_grid_list_view.h"
+#include "ground/values/string_list.h"
+#include "framework/rules/business_rule_errors.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "ui/widgets/forms/secondary_form.h"
+#include "framework/screens/combo_routines.h"
+#include "framework/screens/control_routines.h"
+#include "framework/screens/enabler.h"
 #include "ui_test_support.h"
 
 namespace {

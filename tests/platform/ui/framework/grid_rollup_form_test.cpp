@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "controls/edit_mode_setter.h"
-#include "foundation/values/assertion_failed.h"
-#include "models/rows/parcelnotes.h"
+#include "ui/controls/edit_mode_setter.h"
+#include "ground/values/assertion_failed.h"
+#include "data/models/rows/parcelnotes.h"
 #include "note_rollup_fixture.h"
-#include "platform/ui/forms/form_classes.h"
-#include "platform/ui/framework/grid_rollup_form.h"
-#include "platform/ui/framework/list_view.h"
-#include "storage/storage.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "framework/screens/grid_rollup_form.h"
+#include "framework/screens/list_view.h"
+#include "data/storage/storage.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "controls/edit_mode_setter.h"
-#include "foundation/options/mem_ini_file.h"
-#include "platform/ui/framework/grid_utils.h"
+#include "ui/controls/edit_mode_setter.h"
+#include "foundation/services/options/mem_ini_file.h"
+#include "framework/screens/grid_utils.h"
 #include "ui_test_support.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <QMouseEvent>
 #include <vector>
 
-#include "platform/ui/forms/control_colors.h"
-#include "platform/ui/framework/list_box_frame.h"
+#include "ui/widgets/forms/control_colors.h"
+#include "framework/screens/list_box_frame.h"
 #include "ui_test_support.h"
 
 namespace {

@@ -14,13 +14,13 @@
 #include <memory>
 #include <vector>
 
-#include "controls/inc_combo.h"
-#include "controls/key_value_combo.h"
-#include "framework/business_rule_errors.h"
-#include "platform/ui/framework/combo_routines.h"
-#include "platform/ui/framework/exception_handlers.h"
-#include "platform/ui/latin1_text.h"
-#include "platform/ui/qt_dialog_service.h"
+#include "ui/controls/inc_combo.h"
+#include "ui/controls/key_value_combo.h"
+#include "framework/rules/business_rule_errors.h"
+#include "framework/screens/combo_routines.h"
+#include "framework/screens/exception_handlers.h"
+#include "ui/widgets/latin1_text.h"
+#include "ui/widgets/qt_dialog_service.h"
 #include "ui_test_support.h"
 
 // Every kind of look-up box, in a modal dialog over a main window, worked

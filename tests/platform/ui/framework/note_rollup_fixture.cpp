@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "framework/business_rules.h"
-#include "models/rows/parcelnotes.h"
-#include "platform/db/statement.h"
-#include "platform/db/transaction.h"
-#include "platform/ui/forms/form_classes.h"
-#include "storage/storage.h"
-#include "storage/table_readers.h"
+#include "framework/rules/business_rules.h"
+#include "data/models/rows/parcelnotes.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "data/storage/storage.h"
+#include "data/storage/table_readers.h"
 #include "support/tax_schema.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "framework/keyed_search.h"
-#include "framework/view_service.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/ui/framework/business_rollup_form.h"
+#include "framework/rules/keyed_search.h"
+#include "framework/rules/view_service.h"
+#include "ground/dbtesting/test_database.h"
+#include "framework/screens/business_rollup_form.h"
 #include "ui_test_support.h"
 
 class TFormClassRegistration;

@@ -1,11 +1,11 @@
-#include "platform/ui/framework/overview_form.h"
+#include "framework/screens/overview_form.h"
 
 #include <QLabel>
 #include <QTemporaryDir>
 
-#include "foundation/options/ini_file.h"
-#include "foundation/options/option_files.h"
-#include "platform/ui/framework/preference_panels.h"
+#include "foundation/services/options/ini_file.h"
+#include "foundation/services/options/option_files.h"
+#include "framework/screens/preference_panels.h"
 #include "ui_test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/ui/framework/page_wizards.h"
+#include "framework/screens/page_wizards.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -9,8 +9,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "platform/ui/framework/small_dialogs.h"
-#include "platform/ui/framework/tool_window_host.h"
+#include "framework/screens/small_dialogs.h"
+#include "framework/screens/tool_window_host.h"
 #include "fake_main_window.h"
 #include "ui_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "platform/ui/framework/preference_panels.h"
+#include "framework/screens/preference_panels.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -11,9 +11,9 @@
 #include <fstream>
 
 #include "foundation/files/temp_folder.h"
-#include "foundation/options/ini_file.h"
-#include "foundation/options/option_files.h"
-#include "platform/ui/framework/form_panel.h"
+#include "foundation/services/options/ini_file.h"
+#include "foundation/services/options/option_files.h"
+#include "framework/screens/form_panel.h"
 #include "ui_test_support.h"
 
 namespace {

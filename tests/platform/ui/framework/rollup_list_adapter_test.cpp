@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "models/rows/parcelnotes.h"
-#include "platform/ui/framework/rollup_list_adapter.h"
+#include "data/models/rows/parcelnotes.h"
+#include "framework/screens/rollup_list_adapter.h"
 
 namespace {
 

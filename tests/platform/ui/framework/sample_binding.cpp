@@ -4,9 +4,9 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
-#include "foundation/values/text_basics.h"
-#include "models/rows/assessmentyear.h"
-#include "platform/ui/framework/string_holder_component.h"
+#include "ground/values/text_basics.h"
+#include "data/models/rows/assessmentyear.h"
+#include "framework/screens/string_holder_component.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "foundation/values/qor_typinfo.h"
-#include "framework/business_rules.h"
-#include "models/rows/assessmentyear.h"
-#include "platform/ui/forms/secondary_form.h"
-#include "platform/ui/framework/ui_frame.h"
+#include "ground/values/qor_typinfo.h"
+#include "framework/rules/business_rules.h"
+#include "data/models/rows/assessmentyear.h"
+#include "ui/widgets/forms/secondary_form.h"
+#include "framework/screens/ui_frame.h"
 
 enum class TSampleKind { NULL_, pkOwner_Occupied, pkRental };
 

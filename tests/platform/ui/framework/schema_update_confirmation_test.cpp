@@ -1,4 +1,4 @@
-#include "platform/ui/framework/schema_update_confirmation.h"
+#include "framework/screens/schema_update_confirmation.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
-#include "foundation/values/date_texts.h"
-#include "platform/ui/framework/control_positions.h"
-#include "platform/ui/framework/grid_date_form.h"
-#include "platform/ui/framework/popup_calendar.h"
-#include "platform/ui/framework/qor_memo.h"
+#include "ground/values/date_texts.h"
+#include "framework/screens/control_positions.h"
+#include "framework/screens/grid_date_form.h"
+#include "framework/screens/popup_calendar.h"
+#include "framework/screens/qor_memo.h"
 #include "ui_test_support.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "foundation/options/option_files.h"
-#include "platform/db/testing/temp_folder.h"
-#include "platform/ui/forms/form_classes.h"
-#include "platform/ui/framework/splash_form.h"
-#include "platform/ui/framework/welcome_form.h"
+#include "foundation/services/options/option_files.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "framework/screens/splash_form.h"
+#include "framework/screens/welcome_form.h"
 #include "ui_test_support.h"
 
 namespace {

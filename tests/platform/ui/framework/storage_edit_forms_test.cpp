@@ -5,14 +5,14 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "foundation/options/option_files.h"
-#include "platform/db/statement.h"
-#include "platform/db/transaction.h"
-#include "platform/ui/framework/preference_panels.h"
-#include "platform/ui/framework/vns_br_edit_forms.h"
+#include "foundation/services/options/option_files.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "framework/screens/preference_panels.h"
+#include "framework/screens/vns_br_edit_forms.h"
 #include "sample_binding.h"
-#include "storage/storage.h"
-#include "storage/storage_access.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "support/tax_schema.h"
 #include "ui_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "platform/ui/framework/tool_windows.h"
+#include "framework/screens/tool_windows.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -10,9 +10,9 @@
 #include <QTextBrowser>
 #include <QTimer>
 
-#include "platform/ui/framework/small_frames.h"
-#include "platform/ui/show_dialog.h"
-#include "platform/ui/framework/tool_window_host.h"
+#include "framework/screens/small_frames.h"
+#include "ui/widgets/show_dialog.h"
+#include "framework/screens/tool_window_host.h"
 #include "fake_main_window.h"
 #include "ui_test_support.h"
 

@@ -1,15 +1,15 @@
-#include "platform/ui/framework/ui_binder.h"
+#include "framework/screens/ui_binder.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QTest>
 
-#include "foundation/values/assertion_failed.h"
-#include "framework/binding_manager.h"
-#include "platform/ui/framework/control_values.h"
-#include "platform/ui/framework/grid_data_source.h"
-#include "platform/ui/framework/binding_walk.h"
+#include "ground/values/assertion_failed.h"
+#include "framework/rules/binding_manager.h"
+#include "framework/screens/control_values.h"
+#include "framework/screens/grid_data_source.h"
+#include "framework/screens/binding_walk.h"
 #include "layout_faults.h"
 #include "own_control_stand_ins.h"
 #include "sample_binding.h"

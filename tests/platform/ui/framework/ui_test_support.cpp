@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ui/framework/exception_handlers.h"
+#include "framework/screens/exception_handlers.h"
 
 namespace {
 

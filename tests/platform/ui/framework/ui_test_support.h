@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "foundation/dialogs/scripted_dialog_service.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
 
 // The scripted dialog service installed for one test.
 class ScriptedDialogsTest : public ::testing::Test {

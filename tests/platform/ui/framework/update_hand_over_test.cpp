@@ -1,4 +1,4 @@
-#include "platform/ui/framework/update_hand_over.h"
+#include "framework/screens/update_hand_over.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,8 +9,8 @@
 #include <fstream>
 #include <thread>
 
-#include "foundation/files/file_checksum.h"
-#include "platform/db/testing/temp_folder.h"
+#include "foundation/services/files/file_checksum.h"
+#include "ground/dbtesting/temp_folder.h"
 
 namespace {
 

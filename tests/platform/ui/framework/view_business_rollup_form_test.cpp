@@ -11,20 +11,20 @@
 #include <string>
 #include <vector>
 
-#include "controls/qor_panel.h"
-#include "foundation/database/abort_exception.h"
-#include "foundation/model/custom_models.h"
-#include "framework/binding_manager.h"
-#include "framework/business_rules.h"
-#include "models/qor_expose_pk.h"
-#include "models/rows/parcelnotes.h"
-#include "models/table_models.h"
+#include "ui/controls/qor_panel.h"
+#include "foundation/services/database/abort_exception.h"
+#include "foundation/services/model/custom_models.h"
+#include "framework/rules/binding_manager.h"
+#include "framework/rules/business_rules.h"
+#include "data/models/qor_expose_pk.h"
+#include "data/models/rows/parcelnotes.h"
+#include "data/models/table_models.h"
 #include "note_rollup_fixture.h"
-#include "platform/ui/forms/form_classes.h"
-#include "platform/ui/framework/list_view.h"
-#include "platform/ui/framework/ui_frame.h"
-#include "platform/ui/framework/view_business_rollup_form.h"
-#include "storage/storage.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "framework/screens/list_view.h"
+#include "framework/screens/ui_frame.h"
+#include "framework/screens/view_business_rollup_form.h"
+#include "data/storage/storage.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "platform/ui/framework/window_placement.h"
+#include "framework/screens/window_placement.h"
 
 #include <gtest/gtest.h>
 
 #include <QWidget>
 
-#include "foundation/options/ini_file.h"
-#include "platform/db/testing/temp_folder.h"
+#include "foundation/services/options/ini_file.h"
+#include "ground/dbtesting/temp_folder.h"
 
 namespace {
 

@@ -10,18 +10,18 @@
 #include <functional>
 #include <thread>
 
-#include "foundation/dialogs/scripted_dialog_service.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/metadata/metadata_fixture.h"
-#include "foundation/metadata/metadata_services.h"
-#include "foundation/security/administrator_log_in.h"
-#include "platform/db/database.h"
-#include "platform/db/statement.h"
-#include "platform/db/transaction.h"
-#include "platform/db/testing/test_database.h"
-#include "platform/ui/forms/form_classes.h"
-#include "platform/ui/forms/gradients.h"
-#include "platform/ui/metadata/metadata_backup_form.h"
-#include "platform/ui/metadata/metadata_restore_form.h"
+#include "foundation/services/metadata/metadata_services.h"
+#include "foundation/services/security/administrator_log_in.h"
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "ground/dbtesting/test_database.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "ui/widgets/forms/gradients.h"
+#include "ui/widgets/metadata/metadata_backup_form.h"
+#include "ui/widgets/metadata/metadata_restore_form.h"
 
 namespace {
 

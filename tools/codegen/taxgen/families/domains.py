@@ -2,8 +2,8 @@
 
 from ..cpp import CPP_TYPES, GENERATED_NOTICE, camel
 
-TYPES_HEADER = "data/domains.h"
-CATALOGUE_SOURCE = "data/domain_catalogue_table.cpp"
+TYPES_HEADER = "data/dictionary/domains.h"
+CATALOGUE_SOURCE = "data/dictionary/domain_catalogue_table.cpp"
 
 
 def outputs(catalogue):

@@ -9,8 +9,8 @@ compiled a layer higher, in tax_procedures."""
 from ..cpp import CPP_TYPES, GENERATED_NOTICE, camel, string_literal
 from .rows import parameter_name
 
-RESULTS_HEADER = "queries/procedures/procedure_results.h"
-SHAPES_SOURCE = "queries/procedures/procedure_catalogue_table.cpp"
+RESULTS_HEADER = "data/procedures/procedure_results.h"
+SHAPES_SOURCE = "data/procedures/procedure_catalogue_table.cpp"
 CALLS_SOURCE_COUNT = 2
 FORMS = {
     "execute": "Execute",
@@ -42,7 +42,7 @@ class ProcedureError(Exception):
 
 
 def calls_source(number):
-    return f"queries/procedures/procedure_calls_{number}.cpp"
+    return f"data/procedures/procedure_calls_{number}.cpp"
 
 
 def outputs(catalogue):

@@ -8,7 +8,7 @@ from ..cpp import camel
 
 TEMPLATE = "properties/property_table.cpp.in"
 
-# The property kind of each base type (foundation/values/qor_typinfo.h).
+# The property kind of each base type (ground/values/qor_typinfo.h).
 PROP_KINDS = {
     "text": "String",
     "memo": "String",

@@ -16,9 +16,9 @@ from .rows import parameter_name
 from .secondgen import LAYOUT as PREFIXED_LAYOUT, stem
 from .views import LAYOUT as VIEW_LAYOUT
 
-HEADER = "queries/query_enumerators.h"
+HEADER = "data/queries/query_enumerators.h"
 SOURCE_COUNT = 2
-FINDERS_SOURCE = "queries/query_finders.cpp"
+FINDERS_SOURCE = "data/queries/query_finders.cpp"
 
 CONSTRUCTORS = ("All", "SQL", "PK", "Filter", "First", "Last", "Next", "Prior", "Stream")
 READERS = {
@@ -32,7 +32,7 @@ class QueriesError(Exception):
 
 
 def source_path(number):
-    return f"queries/query_enumerators_{number}.cpp"
+    return f"data/queries/query_enumerators_{number}.cpp"
 
 
 def outputs(catalogue):

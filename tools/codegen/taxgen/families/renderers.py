@@ -2,8 +2,8 @@
 
 from ..cpp import GENERATED_NOTICE, parameter
 
-HEADER = "data/domain_renderers.h"
-SOURCE = "data/domain_renderers.cpp"
+HEADER = "data/dictionary/domain_renderers.h"
+SOURCE = "data/dictionary/domain_renderers.cpp"
 
 
 def outputs(catalogue):

@@ -9,12 +9,12 @@ translation units, for build speed.
 from ..cpp import GENERATED_NOTICE, camel, parameter, string_literal
 from .properties import getter_name, property_name, property_table, setter_name
 
-HEADER_FOLDER = "models/rows"
+HEADER_FOLDER = "data/models/rows"
 SOURCE_COUNT = 4
-ALL_HEADER = "models/all_table_rows.h"
+ALL_HEADER = "data/models/all_table_rows.h"
 # The parts of a row class that every row family writes alike.
 ROW_PARTS = "row_parts/row_parts.in"
-REGISTRY_SOURCE = "models/table_model_registry_table.cpp"
+REGISTRY_SOURCE = "data/models/table_model_registry_table.cpp"
 
 NULL_SENTINELS = {
     "text": "NullString",
@@ -31,7 +31,7 @@ def header_path(table):
 
 
 def source_path(number):
-    return f"models/table_rows_{number}.cpp"
+    return f"data/models/table_rows_{number}.cpp"
 
 
 def outputs(catalogue):

@@ -39,8 +39,8 @@ class Layout:
                 + [self.source(n) for n in range(1, self.source_count + 1)])
 
 
-LAYOUT = Layout("models/prefixed_tables", "models/all_prefixed_table_rows.h", "models/prefixed_table_rows", 2,
-                "models/prefixed_table_registry_table.cpp", "PrefixedTableFamilies")
+LAYOUT = Layout("data/models/prefixed_tables", "data/models/all_prefixed_table_rows.h", "data/models/prefixed_table_rows", 2,
+                "data/models/prefixed_table_registry_table.cpp", "PrefixedTableFamilies")
 
 
 def outputs(catalogue):
@@ -140,7 +140,7 @@ class _Family:
                                                **self.common)
         return header.frame(
             notice=GENERATED_NOTICE,
-            expose_include='#include "models/qor_expose_pk.h"\n' if self._has("exposepk") else "",
+            expose_include='#include "data/models/qor_expose_pk.h"\n' if self._has("exposepk") else "",
             collection_forward=f"\nclass {self.collection};\n" if self.collection else "",
             date_note=", dates to whole days" if any(is_date(m) for m in self.object.members) else "",
             expose_base=", public IQorExposePK" if self._has("exposepk") else "",

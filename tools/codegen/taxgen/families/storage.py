@@ -9,9 +9,9 @@ from .queries import storage_declarations as query_declarations
 from .properties import getter_name, setter_name
 from .rows import ALL_HEADER, collection, parameter_name, stem
 
-HEADER = "storage/storage.h"
-SOURCE = "storage/storage.cpp"
-FINDERS_SOURCE = "storage/storage_finders.cpp"
+HEADER = "data/storage/storage.h"
+SOURCE = "data/storage/storage.cpp"
+FINDERS_SOURCE = "data/storage/storage_finders.cpp"
 
 # The order in which the unit of work primes and writes the tables, parents
 # before children. LEVYXCODES and PARCELTAXABLEXS are never written: they

@@ -8,10 +8,10 @@ from ..cpp import GENERATED_NOTICE, parameter, string_literal
 from .properties import getter_name, property_name, setter_name
 from .rows import collection as _collection, key_members as _keys, stem as _stem
 
-READERS_HEADER = "storage/table_readers.h"
-READERS_SOURCE = "storage/table_readers.cpp"
-WRITERS_HEADER = "storage/table_writers.h"
-WRITERS_SOURCE = "storage/table_writers.cpp"
+READERS_HEADER = "data/storage/table_readers.h"
+READERS_SOURCE = "data/storage/table_readers.cpp"
+WRITERS_HEADER = "data/storage/table_writers.h"
+WRITERS_SOURCE = "data/storage/table_writers.cpp"
 
 READER_FORMS = ("All", "PK", "ParcelnbrFK", "Filter", "FirstPage", "LastPage", "NextPage", "PriorPage")
 

@@ -2,8 +2,8 @@
 
 from ..cpp import GENERATED_NOTICE, parameter, string_literal
 
-HEADER = "data/domain_validators.h"
-SOURCE = "data/domain_validators.cpp"
+HEADER = "data/dictionary/domain_validators.h"
+SOURCE = "data/dictionary/domain_validators.cpp"
 
 
 def outputs(catalogue):

@@ -3,8 +3,8 @@ families are (secondgen.py); text-0 columns stay empty whatever is set."""
 
 from .secondgen import Layout, generate_objects
 
-LAYOUT = Layout("models/views", "models/all_view_rows.h", "models/view_rows", 4,
-                "models/view_registry_table.cpp", "ViewFamilies")
+LAYOUT = Layout("data/models/views", "data/models/all_view_rows.h", "data/models/view_rows", 4,
+                "data/models/view_registry_table.cpp", "ViewFamilies")
 
 
 def outputs(catalogue):

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "admin/rules/backup_container.h"
+#include "ground/db/service_login.h"
+
+// Backing the open database up into a ".bck" container and restoring one,
+// through the database server's services. The backup streams into a
+// staging folder of the temporary folder, is restored on trial, packed into
+// the container and deleted; a restore reads the container into such a
+// folder and takes the one road of every restore: a trial beside the
+// database, checked, then swapped into its place.
+
+// With two or more attachments: "Currently 1 user is still  in the data. ..."
+// (the others, who must leave before a backup); none for one.
+std::optional<std::string> OtherUsersMessage(int attachments);
+
+// The container's name with the extension ".bck".
+std::string BackupContainerName(const std::string& typed);
+
+// Checks that the container's folder takes writing, backs the database (a
+// name as for db::Database) up, checks the backup by restoring it on trial
+// beside the database (dropped again), and writes it into the container,
+// which replaces an earlier one of that name only when complete and read
+// back whole.
+void BackupData(const std::string& databaseName, const std::string& containerName, const db::ServiceLogin& login,
+                TBackupMedium& medium, TBackupPrompts& prompts);
+
+// The database a container restores: the data folder (a name as for
+// db::Database, "host:" leading for a server) with the name of the database
+// it was made from and the extension ".fdb". Raises for a name that is not a container or that
+// does not exist, with the clerk's message.
+std::string RestoreTarget(const std::string& containerName, const std::string& dataFolder);
+
+// Restores the container into RestoreTarget as RunRestoreJob restores an
+// archive: nothing is restored from a container not read whole, and the
+// database there (replaced only with replace) stays as it was until the
+// restored copy has been checked and takes its place in one rename.
+void RestoreData(const std::string& containerName, const std::string& dataFolder, bool replace,
+                 const db::ServiceLogin& login, TBackupMedium& medium, TBackupPrompts& prompts);

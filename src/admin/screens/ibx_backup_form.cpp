@@ -1,0 +1,212 @@
+#include "admin/screens/ibx_backup_form.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include "admin/rules/backup_data.h"
+#include "foundation/services/database/qor_ibx_data_module.h"
+#include "foundation/services/dialogs/cursor_stack.h"
+#include "foundation/services/dialogs/message_dialogs.h"
+#include "foundation/services/metadata/db_alias_service.h"
+#include "foundation/services/metadata/metadata_services.h"
+#include "foundation/services/metadata/os_options_service.h"
+#include "foundation/services/security/administrator_log_in.h"
+#include "foundation/services/security/permits.h"
+#include "ground/values/text_basics.h"
+#include "ground/db/database.h"
+#include "ground/db/database_location.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "framework/screens/exception_handlers.h"
+#include "ui/widgets/latin1_text.h"
+
+namespace {
+
+bool DatabaseOpen() { return QorIbxDataModule && QorIbxDataModule->Connected(); }
+
+// With no database open only a restore is possible, which needs the
+// server's administrator; with one open, anyone not limited to public rights.
+bool BackupFormPermits() { return !DatabaseOpen() || !Permits_OnlyPublic(); }
+
+const TFormClassRegistration backupFormRegistration(
+    "TQorIbxBackupForm", [] { return std::make_unique<TQorIbxBackupForm>(); }, BackupFormPermits);
+
+// The server's administrator: the password set, kept or asked for (none on
+// the local engine).
+db::ServiceLogin AdministratorLogin() {
+  db::ServiceLogin login;
+  login.user = TQorOsOptionsService::GetFirebirdSysdba();
+  if (DbAliasService) login.password = DbAliasService->LoadServerOptions().AdministratorPassword();
+  return login;
+}
+
+std::string Typed(const QLineEdit* edit) {
+  std::string name = Trim(ToLatin1(edit->text()));
+  std::erase(name, '"');
+  return name;
+}
+
+}  // namespace
+
+TQorIbxBackupForm::TQorIbxBackupForm(QWidget* parent) : TQorSecondaryForm(parent), Medium(&FDrive) {
+  setObjectName("TQorIbxBackupForm");
+  lblBackupFileName = new QLabel("Backup Path/File Name:", this);
+  lblBackupFileName->setObjectName("lblBackupFileName");
+  edtBackupFileName = new QLineEdit(this);
+  edtBackupFileName->setObjectName("edtBackupFileName");
+  lblBackupFileName->setBuddy(edtBackupFileName);
+  btnBrowse = new QToolButton(this);
+  btnBrowse->setObjectName("btnBrowse");
+  btnBrowse->setText("...");
+  btnBrowse->setToolTip("Browse");
+  WaitingGradient = new QProgressBar(this);
+  WaitingGradient->setObjectName("WaitingGradient");
+  WaitingGradient->setTextVisible(false);
+  WaitingGradient->setRange(0, 0);
+  WaitingGradient->setVisible(false);
+  OKButton = new QPushButton("OK", this);
+  OKButton->setObjectName("OKButton");
+  OKButton->setDefault(true);
+  CancelButton = new QPushButton("Cancel", this);
+  CancelButton->setObjectName("CancelButton");
+
+  auto* file = new QHBoxLayout;
+  file->addWidget(edtBackupFileName, 1);
+  file->addWidget(btnBrowse);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(OKButton);
+  buttons->addWidget(CancelButton);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(lblBackupFileName);
+  layout->addLayout(file);
+  layout->addWidget(WaitingGradient);
+  layout->addLayout(buttons);
+
+  connect(edtBackupFileName, &QLineEdit::textChanged, this, [this] { UpdateOK(); });
+  connect(btnBrowse, &QToolButton::clicked, this, [this] { BrowseClick(); });
+  connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+  setWindowTitle("Restore Data");
+  if (DatabaseOpen()) {
+    FBackup = true;
+    setWindowTitle("Backup Data");
+    FDatabaseName = QorIbxDataModule->IBDatabase().DatabaseName();
+    const std::string path = db::SplitDatabaseName(FDatabaseName).path;
+    edtBackupFileName->setText(ToQString(std::filesystem::path(path).replace_extension(".bck").string()));
+  }
+  FitPath();
+  UpdateOK();
+}
+
+void TQorIbxBackupForm::FitPath() {
+  // The whole path shows, as far as the screen allows.
+  const QFontMetrics metrics(edtBackupFileName->font());
+  const int text = metrics.horizontalAdvance(edtBackupFileName->text()) + metrics.averageCharWidth() * 4;
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  const int room = (screen ? screen->availableGeometry().width() : 1280) - 120;
+  edtBackupFileName->setMinimumWidth(std::min(std::max(MinimumPathWidth, text), room));
+  adjustSize();
+}
+
+void TQorIbxBackupForm::showEvent(QShowEvent* event) {
+  TQorSecondaryForm::showEvent(event);
+  if (!FBackup) return;
+  const std::optional<std::string> others = OtherUsersMessage(1 + QorIbxDataModule->IBDatabase().OtherProgramsAttachmentCount());
+  if (!others) return;
+  QTimer::singleShot(0, this, [this, text = *others] {
+    MsgDlg(text, mtInformation, TMsgDlgButtons{mbOK}, 0);
+    reject();
+  });
+}
+
+void TQorIbxBackupForm::UpdateOK() { OKButton->setEnabled(!Typed(edtBackupFileName).empty()); }
+
+void TQorIbxBackupForm::BrowseClick() {
+  const std::string start = QorIbxDataModule ? QorIbxDataModule->IBDataPath() : std::string();
+  const QString typed = edtBackupFileName->text().isEmpty() ? ToQString(start) : edtBackupFileName->text();
+  const QString filter = "Backup Files (*.bck);;All files (*)";
+  const QString chosen = FBackup ? QFileDialog::getSaveFileName(this, windowTitle(), typed, filter)
+                                 : QFileDialog::getOpenFileName(this, windowTitle(), typed, filter);
+  if (chosen.isEmpty()) return;
+  edtBackupFileName->setText(chosen);
+  FitPath();
+}
+
+void TQorIbxBackupForm::OKButtonClick() {
+  const std::string name = Typed(edtBackupFileName);
+  if (name.empty()) return;
+  const auto enable = [this](bool enabled) {
+    for (QWidget* control : std::initializer_list<QWidget*>{edtBackupFileName, lblBackupFileName, OKButton, btnBrowse})
+      control->setEnabled(enabled);
+  };
+  enable(false);
+  const std::string dataFolder = QorIbxDataModule ? QorIbxDataModule->IBDataPath() : std::string();
+  // The file the run would replace: the container, or the restored database
+  // (on a server, as the data folder's share shows it).
+  std::string replaced = name;
+  std::string target;
+  if (!FBackup) {
+    if (!Run([&] { target = RestoreTarget(name, dataFolder); })) return enable(true);
+    const db::DatabaseLocation location = db::SplitDatabaseName(target);
+    replaced = location.server.empty() || !QorIbxDataModule
+                   ? location.path
+                   : (std::filesystem::path(QorIbxDataModule->UNCDataPath()) /
+                      std::filesystem::path(location.path).filename())
+                         .string();
+  }
+  const bool overwrite = std::filesystem::exists(replaced);
+  if (overwrite &&
+      MsgDlg("The file " + replaced + " already exists, do you wish to overwrite it?", mtConfirmation,
+             TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes)
+    return;
+  // Over a database that is there, only a security administrator of it may restore.
+  if (!FBackup && overwrite && !AdministratorAllowsRestore(target)) return enable(true);
+  if (FBackup) {
+    if (Run([&] { BackupData(FDatabaseName, name, AdministratorLogin(), *Medium, *this); }))
+      MsgDlg("The backup of the requested data is done.", mtInformation, TMsgDlgButtons{mbOK}, 0);
+  } else {
+    if (Run([&] { RestoreData(name, dataFolder, overwrite, AdministratorLogin(), *Medium, *this); }))
+      MsgDlg("The restore for the selected data is done.", mtInformation, TMsgDlgButtons{mbOK}, 0);
+  }
+  accept();
+}
+
+bool TQorIbxBackupForm::Run(const std::function<void()>& job) {
+  WaitingGradient->setVisible(true);
+  QApplication::processEvents();
+  THourglassScope hourglass;
+  try {
+    job();
+  } catch (const std::exception& error) {
+    WaitingGradient->setVisible(false);
+    HandleApplicationException(error);
+    return false;
+  }
+  WaitingGradient->setVisible(false);
+  return true;
+}
+
+bool TQorIbxBackupForm::InsertAnotherDisk() {
+  return MsgDlg("Disk full, please insert another blank disk to continue.", mtInformation,
+                TMsgDlgButtons{mbOK, mbCancel}, 0) == mrOk;
+}
+
+bool TQorIbxBackupForm::InsertNextDisk(int volume) {
+  return MsgDlg("Please insert disk #" + std::to_string(volume) + " to continue.", mtInformation,
+                TMsgDlgButtons{mbOK, mbCancel}, 0) == mrOk;
+}

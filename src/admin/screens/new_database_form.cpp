@@ -1,0 +1,213 @@
+#include "admin/screens/new_database_form.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "admin/screens/ibx_user_frame.h"
+#include "foundation/services/database/qor_ibx_data_module.h"
+#include "foundation/services/dialogs/cursor_stack.h"
+#include "foundation/services/dialogs/message_dialogs.h"
+#include "foundation/services/files/program_info.h"
+#include "foundation/services/logging/log_file.h"
+#include "foundation/services/metadata/metadata_places.h"
+#include "foundation/services/metadata/metadata_services.h"
+#include "ground/values/qor_strings_chars.h"
+#include "ground/values/text_basics.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "ui/widgets/latin1_text.h"
+
+namespace {
+
+const TFormClassRegistration newDatabaseFormRegistration("TQORNewDatabaseForm",
+                                                         [] { return std::make_unique<TQORNewDatabaseForm>(); });
+
+bool IsDatabaseNameCharacter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '_';
+}
+
+// The program's three groups: its file's base name in upper case with
+// "_ADMINS", "_PUBLIC" and "_STAFF".
+TStringList ProgramGroupLines() {
+  const std::string program = UpperCase(Trim(std::filesystem::path(ProgramFileName()).stem().string()));
+  TStringList groups;
+  for (const char* suffix : {"_ADMINS", "_PUBLIC", "_STAFF"}) groups.Add(program + suffix + "=N");
+  return groups;
+}
+
+}  // namespace
+
+TQORNewDatabaseForm::TQORNewDatabaseForm(QWidget* parent,
+                                         TQorNewDatabaseDataModule::TServerAccountsFor serverAccounts)
+    : TQorWizardForm(parent), FDataModule(std::move(serverAccounts)) {
+  setObjectName("TQORNewDatabaseForm");
+  CreatePage = TabSheet;
+  CreatePage->setObjectName("CreatePage");
+  CreatePage->setWindowTitle("Create a New Database");
+  auto* create = new QVBoxLayout(CreatePage);
+  create->addWidget(new QLabel("The new database wizard will create a folder on the computer", CreatePage));
+  create->addWidget(new QLabel("where all of your data files will be stored.", CreatePage));
+  rbCreateNew = new QRadioButton("Create a new database", CreatePage);
+  rbCreateNew->setObjectName("rbCreateNew");
+  rbCreateNew->setChecked(true);
+  rbCreateNew->hide();
+  auto* fields = new QFormLayout;
+  ServersComboBox = new QComboBox(CreatePage);
+  ServersComboBox->setObjectName("ServersComboBox");
+  ServersComboBox->setEditable(true);
+  btnBrowseForServer = new QPushButton("&Browse", CreatePage);
+  btnBrowseForServer->setObjectName("btnBrowseForServer");
+  auto* serverRow = new QHBoxLayout;
+  serverRow->addWidget(ServersComboBox, 1);
+  serverRow->addWidget(btnBrowseForServer);
+  fields->addRow("Enter a name for your database server:", serverRow);
+  edtDataBaseName = new QLineEdit(CreatePage);
+  edtDataBaseName->setObjectName("edtDataBaseName");
+  edtDataBaseName->setMaxLength(30);
+  fields->addRow("Enter a name for your database:", edtDataBaseName);
+  edtOrganization = new QLineEdit(CreatePage);
+  edtOrganization->setObjectName("edtOrganization");
+  fields->addRow("Organization Name:", edtOrganization);
+  create->addLayout(fields);
+  create->addStretch();
+
+  UserPage = AddPage("UserPage", "User Setup");
+  auto* users = new QVBoxLayout(UserPage);
+  frameUsers = new TQorIbxUserFrame(UserPage);
+  users->addWidget(frameUsers);
+  PageControl->setCurrentIndex(0);
+
+  // Next checks the first page's name before it moves on.
+  disconnect(NextAction, nullptr, this, nullptr);
+  connect(NextAction, &QAction::triggered, this, [this] {
+    if (PageControl->currentWidget() == CreatePage && !CanGoToNextPage()) return;
+    NextActionExecute();
+  });
+  connect(edtDataBaseName, &QLineEdit::textChanged, this, [this] { FormUpdateUIAction(); });
+  connect(frameUsers, &TQorIbxUserFrame::Changed, this, [this] { FormUpdateUIAction(); });
+  connect(btnBrowseForServer, &QPushButton::clicked, this, [this] { BrowseForServer(); });
+  connect(ServersComboBox, qOverload<int>(&QComboBox::activated), this, [this] { RefreshUserList(); });
+  connect(ServersComboBox->lineEdit(), &QLineEdit::editingFinished, this, [this] { ServersComboBoxExit(); });
+
+  TStringList servers;
+  const int index = DbAliasService->LoadServerList(servers);
+  for (int i = 0; i < servers.Count(); ++i) ServersComboBox->addItem(ToQString(servers[i]));
+  ServersComboBox->setCurrentIndex(index);
+  DbAliasService->SetServerName(ToLatin1(ServersComboBox->currentText()));
+
+  frameUsers->SetUserTable(&FDataModule.UsersCDS);
+  frameUsers->SetPasswordSH(&FDataModule.PasswordSH);
+  frameUsers->SetUserGroupsTable(&FDataModule.GroupUsersCDS);
+  frameUsers->AllGroups = ProgramGroupLines();
+  FDataModule.SupportGroup = frameUsers->AllGroups.Names(0);
+  RefreshUserList();
+  FormUpdateUIAction();
+}
+
+TQORNewDatabaseForm::~TQORNewDatabaseForm() {
+  try {
+    TStringList servers;
+    for (int i = 0; i < ServersComboBox->count(); ++i) servers.Add(ToLatin1(ServersComboBox->itemText(i)));
+    DbAliasService->SaveServerList(servers, ServersComboBox->currentIndex());
+  } catch (const std::exception& error) {
+    LogException(error);
+  }
+}
+
+std::string TQORNewDatabaseForm::ServerText() const {
+  const std::string server = Trim(ToLatin1(ServersComboBox->currentText()));
+  return server == LocalServerShownName ? std::string(LocalServerName) : server;
+}
+
+void TQORNewDatabaseForm::SelectCreateNew() {
+  rbCreateNew->setChecked(true);
+}
+
+void TQORNewDatabaseForm::RefreshUserList() {
+  frameUsers->ClearUserListView();
+  try {
+    FDataModule.GetUsersFromIBSecurity(ServerText());
+  } catch (const std::exception& error) {
+    // An unreachable server leaves the list as it was.
+    LogException(error);
+  }
+  frameUsers->ReloadUserListView();
+  FormUpdateUIAction();
+}
+
+void TQORNewDatabaseForm::ServersComboBoxExit() {
+  const QString typed = ServersComboBox->currentText().trimmed();
+  if (!typed.isEmpty() && ServersComboBox->findText(typed) < 0) ServersComboBox->addItem(typed);
+  RefreshUserList();
+}
+
+void TQORNewDatabaseForm::BrowseForServer() {
+  std::string computer;
+  if (!QorInputQuery("Computer", "Computer name:", computer) || Trim(computer).empty()) return;
+  const QString name = ToQString(Trim(computer));
+  if (ServersComboBox->findText(name) < 0) ServersComboBox->insertItem(0, name);
+  ServersComboBox->setCurrentIndex(ServersComboBox->findText(name));
+}
+
+bool TQORNewDatabaseForm::CanGoToNextPage() {
+  const std::string name = UpperCase(Trim(ToLatin1(edtDataBaseName->text())));
+  for (char c : name) {
+    if (!IsDatabaseNameCharacter(c)) {
+      MsgDlg(DatabaseNameCharactersMessage, mtInformation, TMsgDlgButtons{mbOK}, 0);
+      edtDataBaseName->setFocus();
+      return false;
+    }
+  }
+  return true;
+}
+
+void TQORNewDatabaseForm::FormUpdateUI() {
+  TQorWizardForm::FormUpdateUI();
+  if (!edtDataBaseName) return;
+  if (PageControl->currentWidget() == CreatePage) {
+    NextButton->setEnabled(!Trim(ToLatin1(edtDataBaseName->text())).empty());
+    NextAction->setEnabled(NextButton->isEnabled());
+    FinishButton->setEnabled(false);
+  } else {
+    FinishButton->setEnabled(FDataModule.UsersCDS.RecordCount() > 0 && FDataModule.GroupUsersCDS.Count() > 0);
+  }
+}
+
+bool TQORNewDatabaseForm::OpenData(TStringList& params) {
+  THourglassScope hourglass;
+  edtDataBaseName->setEnabled(false);
+  FinishButton->setEnabled(false);
+  CancelButton->setEnabled(false);
+  // The alias and the file keep the name as typed (case and inner spaces);
+  // edge blanks go, as the alias service finds aliases by trimmed names.
+  const std::string alias = Trim(ToLatin1(edtDataBaseName->text()));
+  DbAliasService->SetServerName(ServerText());
+  SyncServicesToAliasServerName();
+  DbAliasService->CreateDatabase(alias);
+  const std::string server = DbAliasService->RawServerName();
+  params.Clear();
+  params.Add("DATABASENAME=" + server + ":" + DbAliasService->AliasPath(alias));
+  params.Add("USERNAME=" + TQorOsOptionsService::GetFirebirdSysdba());
+  params.Add("PASSWORD=" + DbAliasService->LoadServerOptions().AdministratorPassword());
+  params.Add("ALIASNAME=" + alias);
+  params.Add("ALIASHOST=" + DbAliasService->GetServerName());
+  params.Add("ALIASHOSTNAME=" + server + ":" + alias);
+  return true;
+}
+
+void TQORNewDatabaseForm::SaveUsers() {
+  THourglassScope hourglass;
+  if (!QorIbxDataModule || !QorIbxDataModule->Connected())
+    throw std::runtime_error("The new database is not open: its users cannot be saved.");
+  db::Database& database = QorIbxDataModule->IBDatabase();
+  FDataModule.SaveUsers(database);
+  FDataModule.SyncUsersToIBSecurity(ServerText());
+  FDataModule.GrantDbRights(database);
+  SaveOrganizationName(ToLatin1(edtOrganization->text()));
+}

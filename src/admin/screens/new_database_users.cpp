@@ -1,0 +1,168 @@
+#include "admin/screens/new_database_users.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "foundation/services/dialogs/message_dialogs.h"
+#include "foundation/services/logging/log_file.h"
+#include "foundation/services/metadata/metadata_places.h"
+#include "foundation/services/metadata/metadata_services.h"
+#include "foundation/services/options/option_files.h"
+#include "foundation/services/security/qor_ibx_auth_constants.h"
+#include "foundation/services/security/qor_ibx_auth_data_module.h"
+#include "ground/values/qor_strings_chars.h"
+#include "ground/values/text_basics.h"
+#include "ground/db/database.h"
+#include "ground/db/server_users.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+
+namespace {
+
+std::string NewDatabaseAccountPassword(const char* key) {
+  return MachineOptionsFile ? MachineOptionsFile->ReadString(NewDatabaseSection, key, "") : std::string();
+}
+
+}  // namespace
+
+TQorNewDatabaseDataModule::TQorNewDatabaseDataModule(TServerAccountsFor serverAccounts)
+    : FServerAccounts(std::move(serverAccounts)) {
+  UsersCDS.Open();
+}
+
+std::unique_ptr<IServerAccounts> TQorNewDatabaseDataModule::AdministratorServerAccounts(const std::string& serverName) {
+  if (IsLocalServerName(serverName)) return nullptr;
+  db::ServiceLogin login;
+  login.user = TQorOsOptionsService::GetFirebirdSysdba();
+  login.password = DbAliasService->LoadServerOptions().AdministratorPassword();
+  return ServerAccountsAs(std::move(login), serverName);
+}
+
+std::unique_ptr<IServerAccounts> TQorNewDatabaseDataModule::ServerAccountsAs(db::ServiceLogin login,
+                                                                            const std::string& serverName) {
+  return ServerAccountsOf(std::move(login), serverName);
+}
+
+void TQorNewDatabaseDataModule::GetUsersFromIBSecurity(const std::string& serverName) {
+  std::vector<db::ServerUser> serverUsers;
+  if (auto accounts = FServerAccounts(serverName)) serverUsers = accounts->List();
+  std::vector<std::string> listed;
+  for (const db::ServerUser& user : serverUsers) {
+    if (IsRestrictedUser(user.userName)) continue;
+    listed.push_back(UpperCase(user.userName));
+    TAuthUser* row = UsersCDS.Locate(user.userName);
+    if (!row) {
+      TAuthUser added;
+      added.UserCode = user.userName;
+      row = &UsersCDS.Append(added);
+    }
+    row->FirstName = Trim(user.firstName).empty() ? user.userName : user.firstName;
+    row->LastName = Trim(user.lastName).empty() ? user.userName : user.lastName;
+  }
+  // Users the server lacks leave the list, typed ones included.
+  auto& rows = UsersCDS.MutableRows();
+  rows.erase(std::remove_if(rows.begin(), rows.end(),
+                            [&](const TAuthUser& row) {
+                              return std::find(listed.begin(), listed.end(), UpperCase(row.UserCode)) == listed.end();
+                            }),
+             rows.end());
+  for (int i = GroupUsersCDS.Count() - 1; i >= 0; --i)
+    if (!UsersCDS.Locate(GroupUsersCDS.Names(i))) GroupUsersCDS.Delete(i);
+  if (UsersCDS.RecordCount() == 0 && !NewDatabaseAccountPassword(SupportPasswordKey).empty()) {
+    TAuthUser support;
+    support.UserCode = SupportUserCode;
+    support.FirstName = SupportUserCode;
+    support.LastName = SupportUserCode;
+    support.IsChanged = true;
+    support.IsNew = true;
+    UsersCDS.Append(support);
+    GroupUsersCDS.Add(std::string(SupportUserCode) + "=" + SupportGroup);
+  }
+}
+
+void TQorNewDatabaseDataModule::SaveUsers(db::Database& database) {
+  db::Transaction transaction(database);
+  transaction.SetParams({"read_committed", "rec_version", "nowait"});
+  transaction.Start();
+  try {
+    std::vector<std::string> stored;
+    {
+      db::Statement query(database, "select user_code from sy_ath_users", &transaction);
+      for (query.Execute(); !query.Eof(); query.Next()) stored.push_back(query.Fields(0).AsString());
+    }
+    for (const std::string& code : stored) {
+      if (UsersCDS.Locate(code) || IsRestrictedUser(code)) continue;
+      db::Statement remove(database, "delete from sy_ath_users where user_code = :UserCode", &transaction);
+      remove.ParamByName("UserCode").SetString(code);
+      remove.Execute();
+    }
+    for (const TAuthUser& user : UsersCDS.Rows()) {
+      if (IsRestrictedUser(user.UserCode) || !user.IsChanged) continue;
+      const bool isNew = user.IsNew && std::find(stored.begin(), stored.end(), user.UserCode) == stored.end();
+      db::Statement write(database,
+                          isNew ? "insert into sy_ath_users (user_code, first_name, last_name) "
+                                  "values (:UserCode, :FirstName, :LastName)"
+                                : "update sy_ath_users set first_name = :FirstName, last_name = :LastName "
+                                  "where user_code = :UserCode",
+                          &transaction);
+      write.ParamByName("UserCode").SetString(user.UserCode);
+      write.ParamByName("FirstName").SetString(user.FirstName);
+      write.ParamByName("LastName").SetString(user.LastName);
+      write.Execute();
+    }
+    db::Statement upper(database, "update sy_ath_groups set group_code = upper(group_code)", &transaction);
+    upper.Execute();
+    for (int i = 0; i < GroupUsersCDS.Count(); ++i) {
+      db::Statement member(database,
+                           "update or insert into sy_ath_groups_users (group_code, user_code) "
+                           "values (:GroupCode, :UserCode) matching (group_code, user_code)",
+                           &transaction);
+      member.ParamByName("GroupCode").SetString(UpperCase(GroupUsersCDS.ValueFromIndex(i)));
+      member.ParamByName("UserCode").SetString(GroupUsersCDS.Names(i));
+      member.Execute();
+    }
+    transaction.Commit();
+  } catch (const std::exception& error) {
+    transaction.Rollback();
+    LogException(error);
+    throw;
+  }
+}
+
+std::string TQorNewDatabaseDataModule::PasswordOf(const std::string& userCode) const {
+  if (SameText(userCode, SupportUserCode)) return NewDatabaseAccountPassword(SupportPasswordKey);
+  if (SameText(userCode, OperatorUserCode)) return NewDatabaseAccountPassword(OperatorPasswordKey);
+  for (int i = 0; i < PasswordSH.Count(); ++i)
+    if (SameText(PasswordSH.Names(i), userCode)) return PasswordSH.ValueFromIndex(i);
+  return {};
+}
+
+void TQorNewDatabaseDataModule::SyncUsersToIBSecurity(const std::string& serverName) {
+  auto accounts = FServerAccounts(serverName);
+  if (!accounts) return;
+  std::vector<std::string> existing;
+  for (const db::ServerUser& user : accounts->List()) existing.push_back(UpperCase(user.userName));
+  std::vector<TAuthUser> users = UsersCDS.Rows();
+  if (!UsersCDS.Locate(OperatorUserCode)) users.push_back({OperatorUserCode, OperatorUserCode, OperatorUserCode});
+  for (const TAuthUser& user : users) {
+    db::ServerUser account;
+    account.userName = user.UserCode;
+    account.firstName = user.FirstName;
+    account.lastName = user.LastName;
+    account.password = PasswordOf(user.UserCode);
+    const bool exists = std::find(existing.begin(), existing.end(), UpperCase(user.UserCode)) != existing.end();
+    if (exists) {
+      accounts->Modify(account);
+    } else if (!account.password.empty()) {
+      // A new account needs a password; without one it is not made.
+      accounts->Add(account);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+void TQorNewDatabaseDataModule::GrantDbRights(db::Database& database) {
+  TQorIbxAuthDataModule rights(database, "qv");
+  rights.GrantDbRights();
+}

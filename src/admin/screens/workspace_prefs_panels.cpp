@@ -1,0 +1,139 @@
+#include "admin/screens/workspace_prefs_panels.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "admin/rules/collection_option_rules.h"
+#include "admin/screens/panel_helpers.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/upper_case_input.h"
+#include "ground/values/string_list.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "ui/widgets/latin1_text.h"
+#include "taxrules/rules/lookups/lookup_loaders.h"
+
+namespace {
+
+const TFormClassRegistration ReceiptsPrefsRegistration = PanelRegistration<TQVSysPrefTBRForm>("TQVSysPrefTBRForm");
+const TFormClassRegistration ParcelsPrefsRegistration = PanelRegistration<TQVSysPrefMPRForm>("TQVSysPrefMPRForm");
+
+const char* const ParentClassKey = "Parent";
+
+void FillCombo(TQORTestCustomComboBox* combo, const TStringList& display, const TStringList& codes) {
+  combo->Clear();
+  for (int i = 0; i < display.Count(); ++i) combo->AddItemValuePair(display[i], codes[i]);
+}
+
+// The page's title above its form rows.
+QFormLayout* NewTitledForm(QWidget* page, const char* title) {
+  auto* outer = new QVBoxLayout(ScrolledPageContent(page));
+  outer->addWidget(NewPanelCaption(page, title));
+  auto* form = new QFormLayout;
+  outer->addLayout(form);
+  outer->addStretch(1);
+  return form;
+}
+
+}  // namespace
+
+TQVSysPrefTBRForm::TQVSysPrefTBRForm() {
+  setObjectName("TQVSysPrefTBRForm");
+  cbDefaultVoidReceiptDate = NewListCombo(this, "cbDefaultVoidReceiptDate");
+  cbDefaultVoidReceiptDate->AddItemValuePair("Current Date", "C");
+  cbDefaultVoidReceiptDate->AddItemValuePair("Receipt Date", "R");
+  auto* label = new QLabel("Default &Accounting Date for Voids:", this);
+  label->setBuddy(cbDefaultVoidReceiptDate);
+  NewTitledForm(this, "Receipts Workspace")->addRow(label, cbDefaultVoidReceiptDate);
+}
+
+void TQVSysPrefTBRForm::LoadOptions() {
+  cbDefaultVoidReceiptDate->SetKeyValue(Options().GetReceiptVoidAccDate());
+}
+
+void TQVSysPrefTBRForm::StoreOptions() {
+  Options().SetReceiptVoidAddDate(ChosenKey(cbDefaultVoidReceiptDate));
+}
+
+TQVSysPrefMPRForm::TQVSysPrefMPRForm() {
+  setObjectName("TQVSysPrefMPRForm");
+  edtParcelValueStartYear = NewUpperCaseEdit(this, "edtParcelValueStartYear");
+  edtParcelValueStartYear->setMaxLength(4);
+  edtParcelValueStartYear->setMaximumWidth(60);
+  edtRecipient = NewUpperCaseEdit(this, "edtRecipient");
+  edtRecipient->setMaxLength(40);
+  ckNewParcelClassIsParent = NewCheckBox(this, "ckNewParcelClassIsParent", "Use &Parent Class");
+  cbChildPropClass = NewListCombo(this, "cbChildPropClass");
+  ckbRemoveNamePunct = NewCheckBox(this, "ckbRemoveNamePunct", "&Remove punctuation from names");
+  ckbBackupPriorToIPV = NewCheckBox(this, "ckbBackupPriorToIPV", "Backup prior to posting IPV changes");
+  ckbBackupPriorToIPV->hide();
+  cbSRSID = NewListCombo(this, "cbSRSID");
+  cbSRSID->hide();
+
+  QFormLayout* form = NewTitledForm(this, "Parcels Workspace");
+  auto* yearLabel = new QLabel("&Values Starting Year", this);
+  yearLabel->setBuddy(edtParcelValueStartYear);
+  form->addRow(yearLabel, edtParcelValueStartYear);
+  auto* nameLabel = new QLabel("Property Address &Label Name", this);
+  nameLabel->setBuddy(edtRecipient);
+  form->addRow(nameLabel, edtRecipient);
+
+  auto* newClass = new QGroupBox("New Parcel Default Class", this);
+  auto* classForm = new QFormLayout(newClass);
+  ckNewParcelClassIsParent->setParent(newClass);
+  cbChildPropClass->setParent(newClass);
+  classForm->addRow(ckNewParcelClassIsParent);
+  auto* classLabel = new QLabel("Use This &Class (Blank Allowed):", newClass);
+  classLabel->setBuddy(cbChildPropClass);
+  classForm->addRow(classLabel, cbChildPropClass);
+  form->addRow(newClass);
+
+  auto* names = new QGroupBox("Name Management", this);
+  auto* namesLayout = new QVBoxLayout(names);
+  ckbRemoveNamePunct->setParent(names);
+  namesLayout->addWidget(ckbRemoveNamePunct);
+  form->addRow(names);
+
+  connect(ckNewParcelClassIsParent, &QCheckBox::clicked, this, [this](bool checked) {
+    if (checked) {
+      cbChildPropClass->SetKeyValue(ParentClassKey);
+    } else {
+      cbChildPropClass->setCurrentIndex(-1);
+    }
+  });
+}
+
+void TQVSysPrefMPRForm::LoadOptions() {
+  TStringList display;
+  TStringList codes;
+  LoadPropertyClass(&display, &codes);
+  display.Add(ParentClassKey);
+  codes.Add(ParentClassKey);
+  FillCombo(cbChildPropClass, display, codes);
+  LoadSRSIDs(&display, &codes);
+  FillCombo(cbSRSID, display, codes);
+
+  TSysOption& options = Options();
+  edtParcelValueStartYear->setText(QString::number(options.GetDefaultParcelValueStartYear()));
+  edtRecipient->setText(ToQString(options.GetDefaultName()));
+  const std::string newClass = options.GetDefaultNewClass();
+  cbChildPropClass->SetKeyValue(newClass);
+  ckNewParcelClassIsParent->setChecked(newClass == ParentClassKey);
+  ckbRemoveNamePunct->setChecked(options.GetRemoveNamePunctuation());
+  ckbBackupPriorToIPV->setChecked(options.GetBackupPriorToIPV());
+  cbSRSID->SetKeyValue(std::to_string(options.GetSRSUsed()));
+}
+
+void TQVSysPrefMPRForm::StoreOptions() {
+  TSysOption& options = Options();
+  options.SetRemoveNamePunctuation(ckbRemoveNamePunct->isChecked());
+  options.SetDefaultParcelValueStartYear(IntegerTextOr(ToLatin1(edtParcelValueStartYear->text()), 0));
+  options.SetDefaultName(ToLatin1(edtRecipient->text()));
+  options.SetDefaultNewClass(ChosenKey(cbChildPropClass));
+  // No chosen co-ordinate system stores 0.
+  options.SetSRSUsed(IntegerTextOr(ChosenKey(cbSRSID), 0));
+  options.SetBackupPriorToIPV(ckbBackupPriorToIPV->isChecked());
+}

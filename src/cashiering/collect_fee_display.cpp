@@ -1,7 +1,0 @@
-#include "cashiering/collect_fee_display.h"
-
-#include "taxrules/sysoptions/custom_sys_option.h"
-
-bool ShowsCollectFee(Currency fee) {
-  return !fee.IsZero() || TCachedSysOption().GetCountyCollectFees();
-}

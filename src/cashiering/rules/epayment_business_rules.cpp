@@ -1,0 +1,167 @@
+#include "cashiering/rules/epayment_business_rules.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "cashiering/rules/epayment_file_reader.h"
+#include "cashiering/rules/epayment_line_stager.h"
+#include "cashiering/rules/epayment_return_line.h"
+#include "foundation/services/files/file_errors.h"
+#include "foundation/services/files/staged_file.h"
+#include "foundation/services/security/qor_ibx_auth_data_module.h"
+#include "ground/values/qor_strings_message.h"
+#include "ground/values/text_basics.h"
+#include "ground/db/statement.h"
+#include "data/procedures/procedure_results.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "data/storage/work_guards.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
+
+namespace {
+
+int32_t EPayNumber(TStorage& storage, const std::string& sql) {
+  auto query = storage.GetNewQuery();
+  query->SetSql(sql);
+  query->Execute();
+  return query->Eof() ? 0 : query->Fields(0).AsInteger();
+}
+
+// The batch generator never gives a number twice, even one of a deleted
+// batch; it moves past a number stored by another road.
+int32_t DrawBatchNumber(TStorage& storage) {
+  const int32_t drawn = EPayNumber(storage, "select gen_id(jx_epaymentbatch_id, 1) from rdb$database");
+  const int32_t highest = std::max(EPayNumber(storage, "select max(BatchNbr) from QV_EPaymentBatch"),
+                                   EPayNumber(storage, "select max(BatchNbr) from EPayments"));
+  if (drawn > highest) return drawn;
+  return EPayNumber(storage,
+                    "select gen_id(jx_epaymentbatch_id, " + std::to_string(highest - drawn + 1) + ") from rdb$database");
+}
+
+}  // namespace
+
+int TEPaymentsBusinessRules::FileLineLength(int formatCode) { return EPayFileLineLength(formatCode); }
+
+void TEPaymentsBusinessRules::IsFileValid(const std::string& fileName, bool& valid, std::string& message,
+                                          int formatCode) {
+  valid = true;
+  message.clear();
+  std::ifstream file(fileName, std::ios::binary);
+  if (!file) return;
+  std::string first;
+  std::getline(file, first);
+  if (!first.empty() && first.back() == '\r') first.pop_back();
+  const int required = FileLineLength(formatCode);
+  if (required >= 0 && EPayLineLengthAccepted(formatCode, first.size())) return;
+  valid = false;
+  message = FormatStringMessage(
+      "The length of the lines in the file are %1. This does not match the line length required of %2.",
+      {std::to_string(first.size()), std::to_string(required)});
+}
+
+int32_t TEPaymentsBusinessRules::NextBatchNumber() {
+  return DrawBatchNumber(RequiredStorage());
+}
+
+void TEPaymentsBusinessRules::AddNewBatchRecord(const std::string& fileName, const std::string& taxPeriod,
+                                                const std::string& agentCode, int32_t batchNbr) {
+  TStorage& storage = RequiredStorage();
+  const Currency zero;
+  storage.EpaymentbatchIu(batchNbr, "EPayments", "U", taxPeriod, agentCode, zero, 0, zero, zero, zero, zero, "",
+                          storage.CurrentDate(), storage.CurrentUser(), 0, 0, 0, fileName);
+}
+
+void TEPaymentsBusinessRules::ImportEPayments(const std::string& taxPeriod, const std::string& agentCode,
+                                              const std::string& fileName, int32_t batchNbr, int32_t, int32_t,
+                                              int formatCode) {
+  FLineCount = 0;
+  FCanViewSecuredName = "Y";
+  if (QorIbxAuthDataModule && !QorIbxAuthDataModule->Permits("jx.name_view_secured")) FCanViewSecuredName = "N";
+  const TEPayFileFormat format = formatCode == 0   ? TEPayFileFormat::MortgageEscrow
+                                 : formatCode == 1 ? TEPayFileFormat::LockBox
+                                                   : TEPayFileFormat::CsvThreeColumn;
+  TEPaymentFile file = ReadEPaymentFile(fileName, format, TCustomSysOption::ParcelNbrConditioner());
+  FImportNotes = std::move(file.Notes);
+  const std::vector<TStagedEPayment>& payments = file.Payments;
+  const auto total = payments.empty() ? int64_t{0} : std::filesystem::file_size(fileName);
+
+  TStorage& storage = RequiredStorage();
+  TEPaymentLineStager rows(storage, taxPeriod, batchNbr, agentCode, FCanViewSecuredName);
+  Currency received;
+  for (const TStagedEPayment& payment : payments) {
+    ++FLineCount;
+    if (OnProgress) OnProgress(this, static_cast<int32_t>(payment.FilePosition), static_cast<int32_t>(total));
+    received += payment.Amount;
+    rows.Add(payment);
+  }
+  rows.Flush();
+  // The batch counts payments; a CSV title line is no parcel.
+  const Currency zero;
+  storage.EpaymentbatchU(batchNbr, "EPayments", "U", taxPeriod, agentCode, received, FLineCount, zero, zero, zero,
+                         zero, "", storage.CurrentDate(), storage.CurrentUser(), 0, 0, 0, fileName);
+}
+
+int32_t TEPaymentsBusinessRules::ImportFileAsNewBatch(const std::string& fileName, const std::string& taxPeriod,
+                                                      const std::string& agentCode, int formatCode) {
+  TStorage& storage = RequiredStorage();
+  TProcedureWork work(storage, true);
+  const int32_t batchNbr = NextBatchNumber();
+  AddNewBatchRecord(fileName, taxPeriod, agentCode, batchNbr);
+  ImportEPayments(taxPeriod, agentCode, fileName, batchNbr, 0, 0, formatCode);
+  work.Apply();
+  return batchNbr;
+}
+
+void TEPaymentsBusinessRules::GetParcelName(const std::string& parcelNbr, const std::string& category,
+                                            std::string& streetNumber, std::string& streetDirection,
+                                            std::string& streetName, std::string& city, std::string& state,
+                                            std::string& zipCode) {
+  streetNumber.clear();
+  streetDirection.clear();
+  streetName.clear();
+  city.clear();
+  state.clear();
+  zipCode.clear();
+  TQvNameGetparcelnamesResultSet* rows = RequiredStorage().QvNameGetparcelnames(parcelNbr, "Y", "", 127);
+  for (int i = 0; rows && i < rows->Count(); ++i) {
+    const TQvNameGetparcelnamesResult& row = *rows->GetItem(i);
+    if (Trim(row.CATEGORYCODE) != category) continue;
+    streetNumber = row.STREETNUMBER;
+    if (streetNumber.size() > 6) {
+      streetNumber = Trim(streetNumber);
+      if (streetNumber.size() < 6) streetNumber.insert(0, 6 - streetNumber.size(), ' ');
+    }
+    streetDirection = row.STREETDIRECTION;
+    streetName = row.STREETNAME;
+    city = row.CITY;
+    state = row.STATE;
+    zipCode = row.ZIPCODE;
+    return;
+  }
+}
+
+void TEPaymentsBusinessRules::ExportEPayments(const std::string& taxPeriod, const std::string& agentCode,
+                                              const std::string& fileName, int32_t batchNbr, int formatCode) {
+  TJxRptEpayExecResultSet* rows = RequiredStorage().JxRptEpayExec(taxPeriod, agentCode, batchNbr, "", "", "P");
+  const TEPayAddressLookup address = [this](const std::string& parcelNbr, const std::string& category) {
+    TEPayAddressParts parts;
+    GetParcelName(parcelNbr, category, parts.StreetNumber, parts.StreetDirection, parts.StreetName, parts.City,
+                  parts.State, parts.ZipCode);
+    return parts;
+  };
+  std::string text;
+  for (int i = 0; rows && i < rows->Count(); ++i)
+    text += EPayReturnLine(*rows->GetItem(i), FileLineLength(formatCode), address) + "\r\n";
+  // Written whole in a staging folder beside it, then renamed over the target.
+  try {
+    TStagedFile file(fileName);
+    file.Stream() << text;
+    file.CheckWritten();
+    file.Commit();
+  } catch (const EQorFileError& error) {
+    throw std::runtime_error("Cannot write the file \"" + fileName + "\": " + error.what());
+  }
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "taxrules/rules/base/qv_business_rules.h"
+
+// Imports an agent's payment file as one e-payment batch and writes the
+// return file of a posted batch.
+class TEPaymentsBusinessRules : public TQVBusinessRules {
+ public:
+  // Sender, position, total.
+  using TProgressEvent = std::function<void(void* sender, int32_t position, int32_t total)>;
+
+  TEPaymentsBusinessRules() : TQVBusinessRules(nullptr) {}
+
+  static int FileLineLength(int formatCode);
+  // Valid unless the file exists and its first line's length is not the
+  // format's; a CSV file (no fixed length) is always reported not valid.
+  static void IsFileValid(const std::string& fileName, bool& valid, std::string& message, int formatCode);
+
+  // One more than the largest batch number of both the batches and the rows.
+  int32_t NextBatchNumber();
+  void AddNewBatchRecord(const std::string& fileName, const std::string& taxPeriod, const std::string& agentCode,
+                         int32_t batchNbr);
+  // Reads the whole file first (a faulty line stops it before anything is
+  // stored), then stores each payment and the batch's totals in the
+  // caller's transaction. The method id and the integer are not used.
+  void ImportEPayments(const std::string& taxPeriod, const std::string& agentCode, const std::string& fileName,
+                       int32_t batchNbr, int32_t paymentMethodID, int32_t unused, int formatCode);
+  // The import tool's run in one transaction; answers the new batch's
+  // number. A faulty line (a fixed-width line of the wrong length among
+  // them) stops it with its line number and stores nothing.
+  int32_t ImportFileAsNewBatch(const std::string& fileName, const std::string& taxPeriod,
+                               const std::string& agentCode, int formatCode);
+
+  // The return file of the batch's posted payments, CR LF lines; written
+  // under a temporary name and renamed, so a failure leaves no partial file.
+  void ExportEPayments(const std::string& taxPeriod, const std::string& agentCode, const std::string& fileName,
+                       int32_t batchNbr, int formatCode);
+  // The address parts of the parcel's first name row of the category.
+  void GetParcelName(const std::string& parcelNbr, const std::string& category, std::string& streetNumber,
+                     std::string& streetDirection, std::string& streetName, std::string& city, std::string& state,
+                     std::string& zipCode);
+
+  // What the last import tells the clerk besides its batch: "Line 1 taken as
+  // column titles."
+  const std::vector<std::string>& GetImportNotes() const { return FImportNotes; }
+  TProgressEvent OnProgress;
+
+ private:
+  int32_t FLineCount = 0;
+  std::string FCanViewSecuredName = "Y";
+  std::vector<std::string> FImportNotes;
+};

@@ -1,0 +1,209 @@
+#include "cashiering/rules/escrow_payment_loader.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+#include "ground/values/date_texts.h"
+#include "ground/values/regional_formats.h"
+#include "ground/values/tdatetime.h"
+#include "ground/values/text_basics.h"
+#include "framework/rules/business_rule_errors.h"
+#include "data/procedures/procedure_results.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "data/storage/work_guards.h"
+#include "taxrules/rules/agents/epayment_agent_rules.h"
+#include "taxrules/rules/payments/pay_list_batch_reads.h"
+#include "taxrules/rules/payments/pay_list_types.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payment.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
+
+namespace {
+
+std::string EscrowMoneyText(Currency value) { return FormatCurrencyText(value, 2); }
+
+std::string EscrowReplaced(std::string pattern, const std::string& value) {
+  const size_t at = pattern.find("%1");
+  if (at != std::string::npos) pattern.replace(at, 2, value);
+  return pattern;
+}
+
+// The amount the agent sent for the bill: a per-bill agent's amount received
+// (a short one that the adjustment rules refuse is paid partly); against a
+// batch, the bill's payment, never more than tendered. A parcel met again
+// pays the sum of its lines, spread afresh from the bill's whole due.
+void ApplyTendered(TQVTaxReceiptPayment& payment, Currency tendered, bool refundPerBill, bool again) {
+  if (again) payment.SetTotalpayment(std::min(tendered, payment.ComputeMaximumDistribution()));
+  if (refundPerBill) {
+    try {
+      payment.SetAmountreceived(tendered);
+    } catch (const EQVPayAdjustmentError3&) {
+      payment.SetTotalpayment(tendered);
+    }
+  } else if (!again && tendered < payment.Totalpayment) {
+    payment.SetTotalpayment(tendered);
+  }
+}
+
+}  // namespace
+
+bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoadRequest& request,
+                                const TStepEvent& step) {
+  Messages.clear();
+  TenderedAmounts.clear();
+  TotalTendered = Currency();
+  BatchError.clear();
+  TStorage& storage = RequiredStorage();
+  TJxRptEpayExecResultSet* rows =
+      storage.JxRptEpayExec(request.TaxPeriod, request.AgentCode, request.BatchNbr, " ", "Z", "A");
+  const int count = rows ? rows->Count() : 0;
+
+  payList.Clear();
+  const TPayListBatch batch(payList);
+  // Every line's parcel and its bill's checks are read ahead, a hundred to a
+  // query.
+  std::vector<std::string> parcelNbrs;
+  std::vector<int32_t> taxBillIDs;
+  for (int i = 0; i < count; ++i) {
+    parcelNbrs.push_back(rows->GetItem(i)->PARCELNBR);
+    taxBillIDs.push_back(rows->GetItem(i)->TAXBILLID);
+  }
+  payList.BatchReads()->ReadParcelNames(parcelNbrs);
+  payList.BatchReads()->ReadBillChecks(taxBillIDs);
+  if (request.FirstLoad) {
+    TDateTime payoff = 0;
+    for (int i = 0; i < count && payoff == 0; ++i)
+      if (rows->GetItem(i)->DATEPAID > 0) payoff = rows->GetItem(i)->DATEPAID;
+    if (payoff != 0) payList.SetPayoffDate(payoff);
+  }
+  payList.SetMode(request.RefundPerBill ? 4 : 3);
+
+  std::string agentLine1;
+  bool agentFound = false;
+  if (const TCustomViewEpaymentagent* agent = storage.TViewEpaymentagents_ByPK(request.AgentCode)) {
+    agentFound = true;
+    agentLine1 = agent->GetNameLine1();
+  }
+  const bool tryOverAdjustment = gGlobalSysOption.GetEPayTryOverAdj();
+  // What the loaded lines of each parcel tendered so far.
+  std::map<std::string, Currency> tenderedByParcel;
+
+  bool completed = true;
+  for (int i = 0; i < count; ++i) {
+    const TJxRptEpayExecResult& row = *rows->GetItem(i);
+    std::vector<std::string> warnings;
+    TQVTaxReceiptPayment* payment = nullptr;
+    bool again = false;
+    const auto loaded = tenderedByParcel.find(row.PARCELNBR);
+    const Currency before = loaded == tenderedByParcel.end() ? Currency() : loaded->second;
+    try {
+      // The row's reads and the rewrite of its e-payment row share the row's
+      // own transaction.
+      TProcedureWork work(storage);
+      // Only money received is posted: a line of 0.00 or below neither pays
+      // nor takes back what another line of the parcel paid.
+      if (row.TENDERED <= Currency())
+        throw std::runtime_error("The amount paid " + EscrowMoneyText(row.TENDERED) + " is not above 0.00.");
+      if (!payList.BatchReads()->ParcelNames(row.PARCELNBR).Found)
+        throw std::runtime_error("Not a valid parcel number.");
+      payment = payList.AddPayment(row.PARCELNBR, request.TaxPeriod, again);
+      if (!payment) throw std::runtime_error("The bill cannot be added to the pay list.");
+      if (!again) {
+        payment->SetPaymentMethodID(request.PaymentMethodID);
+        payment->EPaymentRecordID = row.RECORDID;
+        std::string comments = agentFound ? "EPayment\r\nAgent: " + agentLine1 : "EPayment";
+        payment->SetComments(comments.substr(0, 47));
+      }
+      ApplyTendered(*payment, before + row.TENDERED, request.RefundPerBill, again);
+      if (payment->Totalpayment <= Currency()) throw std::runtime_error("Nothing of the payment applies to the bill.");
+      if (row.DATEPAID > 0 && DateOf(row.DATEPAID) != DateOf(payList.GetPayoffDate()))
+        warnings.push_back(EscrowReplaced("Bill payment date (%1) differs from batch. Date not used.",
+                                          DateToString(row.DATEPAID)));
+
+      Currency over, under;
+      if (payment->GetDistributionsModified()) {
+        under = payment->GetDueCurrentPlusPI() - payment->GetAmountReceived();
+      } else {
+        if (payment->GetAdjustmentType() == TPayDifferentialType::dtChangeReturned)
+          payment->SetAdjustmentType(TPayDifferentialType::dtRefundDue);
+        if (tryOverAdjustment && payment->GetAdjustmentType() == TPayDifferentialType::dtRefundDue &&
+            payment->GetValidAdjustmentTypes().Contains(TPayDifferentialType::dtAdjustment))
+          payment->SetAdjustmentType(TPayDifferentialType::dtAdjustment);
+        if (payment->GetAdjustmentType() != TPayDifferentialType::dtAdjustment) {
+          over = payment->GetAdjustment();
+        } else {
+          if (!payment->GetAdjustment().IsZero())
+            warnings.push_back(EscrowReplaced("Bill paid in full after allowed adjustment of %1.",
+                                              EscrowMoneyText(payment->GetAdjustment())));
+          if (!payment->DiscountAdjustment.IsZero())
+            warnings.push_back(EscrowReplaced("Bill paid in full after discount adjustment of %1.",
+                                              EscrowMoneyText(payment->DiscountAdjustment)));
+        }
+      }
+      if (over > Currency())
+        warnings.push_back(
+            EscrowReplaced("Payment Amount is greater than the amount due by %1.", EscrowMoneyText(over)));
+      else if (under > Currency())
+        warnings.push_back(EscrowReplaced("Payment Amount is less than the amount due by %1.", EscrowMoneyText(under)));
+      const std::string lastWarning = warnings.empty() ? std::string() : warnings.back();
+      if (row.COMMENT_IMPORT.find("Duplicate") != std::string::npos)
+        warnings.push_back("Parcel is in import file twice.");
+      for (const std::string& warning : warnings) Messages.push_back({row.PARCELNBR, "WARNING:" + warning});
+
+      // The row keeps the outcome and its last warning, whole.
+      storage.EpaymentsU(row.RECORDID, row.PARCELNBR, row.TAXPERIOD, row.BATCHNBR, row.IMPORTDATE, row.TAXBILLID,
+                         row.TAXBILLNBR, row.AGENTCODE, row.BEFORESTATUS,
+                         payment->Taxyetdue > Currency() ? "1" : "0", row.IMPORTEDBY, row.DATEPAID, row.DUEDATE,
+                         row.AGENTUSE, row.COMMENT_IMPORT, lastWarning, row.UIRECEIPTNBR, row.PAID_BY1,
+                         row.PAID_BY2, row.PAID_BY3, row.PAID_BY4, row.OWNER_NAME1, row.OWNER_NAME2,
+                         row.OWNER_STREETADDRESS, row.OWNER_CITYSTZIP, row.ADDR_STREETADDRESS, row.ADDR_CITYSTZIP,
+                         row.TENDERED, row.TAXBILLAMOUNT, row.BEFOREDUE, payment->Totaltaxpayment,
+                         payment->Taxyetdue, over, under, row.LASTEDITUSER, row.LASTEDITDATE, payment->Totalpenalty,
+                         payment->Totalinterest);
+      work.Apply();
+      tenderedByParcel[row.PARCELNBR] = before + row.TENDERED;
+      TenderedAmounts.push_back(row.PARCELNBR + "=" + EscrowMoneyText(row.TENDERED));
+      TotalTendered += row.TENDERED;
+    } catch (const std::exception& error) {
+      for (const std::string& warning : warnings) Messages.push_back({row.PARCELNBR, "WARNING:" + warning});
+      Messages.push_back({row.PARCELNBR, std::string("ERROR:") + error.what()});
+      if (payment) WithdrawRow(payList, *payment, before, request.RefundPerBill, again);
+    }
+    if (step && step(i + 1, count)) {
+      completed = false;
+      break;
+    }
+  }
+
+  if (completed && payList.GetCount() > 0 && !request.RefundPerBill) {
+    // A refusal of the batch as a whole ("Under adjustments are not allowed
+    // for escrow batches.") leaves the list unfit to post.
+    try {
+      payList.SetBatchPayReceipt(payList.GetPayments(0));
+      payList.SetPayerNameAddress(request.AgentNameAddress);
+      payList.SetTotalAmountReceived(TotalTendered);
+    } catch (const EVNSBRException& error) {
+      BatchError = error.what();
+      Messages.push_back({"", std::string("ERROR:") + error.what()});
+      return false;
+    }
+  }
+  if (completed && payList.GetCount() > 0) payList.SetBatchNumber(request.BatchNbr);
+  return completed;
+}
+
+void TEscrowPaymentLoader::WithdrawRow(TQVTaxReceiptPayments& payList, TQVTaxReceiptPayment& payment, Currency before,
+                                       bool refundPerBill, bool again) {
+  if (again) {
+    try {
+      ApplyTendered(payment, before, refundPerBill, true);
+      return;
+    } catch (const std::exception& error) {
+      Messages.push_back({payment.GetParcelNbr(), std::string("ERROR:") + error.what()});
+    }
+  }
+  payList.RemovePayment(&payment);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ground/values/currency.h"
+
+class TQVTaxReceiptPayment;
+class TQVTaxReceiptPayments;
+
+// A row of the posting messages: "WARNING:…" or "ERROR:…" under a parcel.
+struct TEscrowMessageRow {
+  std::string ParcelNbr;
+  std::string Message;
+};
+
+// What the wizard knows of the chosen agent and batch.
+struct TEscrowLoadRequest {
+  std::string TaxPeriod;
+  std::string AgentCode;
+  int32_t BatchNbr = 0;
+  int32_t PaymentMethodID = 0;
+  bool RefundPerBill = false;
+  // The agent's name and address, the payer of a batch paid as one amount.
+  std::string AgentNameAddress;
+  // The first load takes the payoff date from the batch; a later one keeps
+  // the list's.
+  bool FirstLoad = true;
+};
+
+// Loads an imported batch into the pay list for review: each row's bill
+// with the agent's method and its tendered amount, its warnings and errors
+// as message rows, and the e-payment row rewritten with the outcome. A row
+// that fails leaves nothing in the list; a parcel met twice is one payment
+// of both lines. What the list received is what its rows tendered.
+class TEscrowPaymentLoader {
+ public:
+  // Called after each row with its number and the row count; true stops.
+  using TStepEvent = std::function<bool(int row, int count)>;
+
+  // False when the step event stopped it, or when the batch as a whole was
+  // refused (BatchError); the list then keeps the rows loaded so far but is
+  // not set up as a batch.
+  bool Load(TQVTaxReceiptPayments& payList, const TEscrowLoadRequest& request, const TStepEvent& step = {});
+
+  std::vector<TEscrowMessageRow> Messages;
+  // "parcel=tendered" lines for the pay-list report.
+  std::vector<std::string> TenderedAmounts;
+  Currency TotalTendered;
+  // The refusal of the whole batch, empty when none.
+  std::string BatchError;
+
+ private:
+  // Takes a failed row back out of the list: a parcel met again returns to
+  // what its earlier lines tendered, any other leaves the list.
+  void WithdrawRow(TQVTaxReceiptPayments& payList, TQVTaxReceiptPayment& payment, Currency before, bool refundPerBill,
+                   bool again);
+};

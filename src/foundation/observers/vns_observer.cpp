@@ -1,5 +1,0 @@
-#include "foundation/observers/vns_observer.h"
-
-void TVNSObserver::Change() {
-  if (OnChange) OnChange(*this);
-}

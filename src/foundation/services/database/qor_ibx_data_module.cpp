@@ -1,0 +1,195 @@
+#include "foundation/services/database/qor_ibx_data_module.h"
+
+#include <filesystem>
+
+#include "foundation/services/database/data_folders.h"
+#include "foundation/services/database/firebird_statement_executor.h"
+#include "foundation/services/database/schema_manager_exception.h"
+#include "foundation/services/dialogs/message_dialogs.h"
+#include "foundation/services/files/program_info.h"
+#include "foundation/services/logging/trace.h"
+#include "foundation/services/options/custom_ini_file.h"
+#include "foundation/services/security/qor_ibx_auth_data_module.h"
+#include "ground/values/text_basics.h"
+#include "ground/db/database.h"
+#include "ground/db/database_error.h"
+#include "ground/db/transaction.h"
+
+TQorIbxDataModule* QorIbxDataModule = nullptr;
+
+namespace {
+
+constexpr const char* OldOdsMessage =
+    "It has been detected this database is in need of optimization by performing a backup and restore of the "
+    "database. This should be done periodically as a matter of proper database maintenance.  Please call if you "
+    "need help doing this.";
+
+void Fire(const TQorIbxDataModule::TModuleEvent& event, TQorIbxDataModule& sender) {
+  if (event) event(sender);
+}
+
+}  // namespace
+
+void CheckODSMajorVersion(int odsMajor, bool raiseOnOld) {
+  if (odsMajor >= 11) return;
+  if (raiseOnOld) throw std::runtime_error(OldOdsMessage);
+  MsgDlg(OldOdsMessage, mtWarning, {mbOK}, 0);
+}
+
+TQorIbxDataModule::TQorIbxDataModule(TCustomIniFile& appOptions, TCustomIniFile& userOptions)
+    : FAppOptions(appOptions),
+      FUserOptions(userOptions),
+      FTraceSettings(userOptions),
+      FDatabase(std::make_unique<db::Database>()),
+      FTransaction(&FDatabase->DefaultTransaction()),
+      FExecutor(std::make_unique<TFirebirdStatementExecutor>(*FDatabase, FTransaction)),
+      FInterpreter(FExecutor.get()),
+      FScriptFolder(ProgramFolder()) {
+  FTransaction->SetParams({"read_committed", "rec_version", "nowait"});
+  FTransaction->SetAutoStopAction(db::TransactionAction::None);
+  BindInterpreterEvents();
+  FInterpreter.SetTagLineCountToFiles(GetTagLineCounts());
+  FInterpreter.SetFileName(std::filesystem::path(ProgramFileName()).replace_extension(".sql").string());
+  FRootSchemaID = GetRootSchemaID();
+  StartSqlTrace();
+}
+
+TQorIbxDataModule::~TQorIbxDataModule() {
+  try {
+    Close();
+  } catch (const std::exception&) {
+    // A connection that cannot be closed cleanly is dropped with the module.
+  }
+  if (FTracing) db::SetSqlMonitor(db::NoTrace, nullptr);
+}
+
+bool TQorIbxDataModule::Connected() const {
+  return FDatabase->Connected();
+}
+
+void TQorIbxDataModule::Open(const TStringList& params) {
+  Close();
+  FAliasName = params.Values("ALIASNAME");
+  SetConnectionParams(params);
+  FSchemaUpdatesAllowed = false;
+  int failedStatement = 0;
+  for (;;) {
+    FDatabase->Connect();
+    CheckDatabaseODSVersion(FRaiseOnOldODS);
+    try {
+      FDataSchemaRevision = 0;
+      FLocalSchemaRevision = 0;
+      if (FApplySchemaUpdatesOnOpen) ApplySchemaUpdates(FRootSchemaID, params);
+      return;
+    } catch (const std::exception& error) {
+      if (FCurrentStatement == failedStatement) {
+        ++FStatementFailures;
+      } else {
+        FStatementFailures = 1;
+        failedStatement = FCurrentStatement;
+      }
+      try {
+        Close();
+      } catch (const std::exception&) {
+        // The error that ended the upgrade is the one to report.
+      }
+      const bool databaseError = dynamic_cast<const db::EDatabaseError*>(&error) != nullptr;
+      if (!databaseError || FStatementFailures > 2) throw;
+    }
+  }
+}
+
+void TQorIbxDataModule::SetConnectionParams(const TStringList& params) {
+  const std::string user = Trim(params.Values("USERNAME"));
+  // A password is taken as typed: blanks at its ends are part of it.
+  const std::string password = params.Values("PASSWORD");
+  const std::string role = Trim(params.Values("ROLE"));
+  FDatabase->ClearParams();
+  if (!user.empty()) FDatabase->SetParam("user_name", user);
+  if (!password.empty()) FDatabase->SetParam("password", password);
+  if (!role.empty()) FDatabase->SetParam("sql_role_name", role);
+  FDatabase->SetDatabaseName(Trim(params.Values("DATABASENAME")));
+}
+
+void TQorIbxDataModule::Close() {
+  // Rights answers are cached per open database.
+  if (QorIbxAuthDataModule) QorIbxAuthDataModule->FlushCaches();
+  FDataSchemaRevision = 0;
+  FLocalSchemaRevision = 0;
+  FInterpreter.Close();
+  if (FTransaction->Active()) FTransaction->Rollback();
+  if (FDatabase->Connected()) FDatabase->Disconnect();
+}
+
+void TQorIbxDataModule::CheckDatabaseODSVersion(bool raiseOnOld) {
+  CheckODSMajorVersion(FDatabase->GetOdsVersion().major, raiseOnOld);
+}
+
+std::string TQorIbxDataModule::CurrentUser() {
+  return FDatabase->CurrentUser();
+}
+
+std::string TQorIbxDataModule::IBDataPath() {
+  return ::IBDataPath(FAppOptions);
+}
+
+std::string TQorIbxDataModule::UNCDataPath() {
+  return ::UNCDataPath(FAppOptions);
+}
+
+std::string TQorIbxDataModule::GetRootSchemaID() {
+  const std::string programName = std::filesystem::path(ProgramFileName()).stem().string();
+  return FAppOptions.ReadString("Schema Manager", "RootSchema", UpperCase(programName));
+}
+
+bool TQorIbxDataModule::GetTagLineCounts() {
+  return FAppOptions.ReadInteger("Schema Manager", "TagLineCount", 0) != 0;
+}
+
+void TQorIbxDataModule::StartTransactionIfInactive() {
+  if (!FTransaction->Active()) FTransaction->Start();
+}
+
+void TQorIbxDataModule::CommitIfActive() {
+  if (FTransaction->Active()) FTransaction->Commit();
+}
+
+void TQorIbxDataModule::BindInterpreterEvents() {
+  FInterpreter.BeforeExecution = [this](auto&) { Fire(BeforeExecutionAction, *this); };
+  FInterpreter.AfterExecution = [this](auto&) { Fire(AfterExecutionAction, *this); };
+  FInterpreter.BeforeStatement = [this](auto&) {
+    StartTransactionIfInactive();
+    FCurrentStatement = FDataSchemaRevision + (FInPatch ? FDataSchemaPatchRevision : 0);
+    Fire(BeforeStatementAction, *this);
+  };
+  FInterpreter.AfterStatement = [this](auto&) {
+    if (FInPatch)
+      UpdateDataSchemaPatchRevision(FApplyingSchemaID, FPatchIncrement);
+    else
+      UpdateDataSchemaRevision(FApplyingSchemaID, 1);
+    Fire(AfterStatementAction, *this);
+    CommitIfActive();
+  };
+  FInterpreter.InterLoopIteration = [this](auto&) {
+    CommitIfActive();
+    Fire(AfterLoopIteration, *this);
+    StartTransactionIfInactive();
+  };
+}
+
+void TQorIbxDataModule::StartSqlTrace() {
+  if (!FTraceSettings.EnableSQLTrace()) return;
+  FTraceFile.open(FTraceSettings.SQLTracePathFileName(), std::ios::out | std::ios::trunc);
+  FTracing = true;
+  // The SQL monitor of the process: this connection, the model storage's and
+  // any other that shows its activity to it.
+  FDatabase->SetMonitorFlags(db::AllTrace);
+  db::SetSqlMonitor(FTraceSettings.TraceCategories(),
+                    [this](db::TraceFlag kind, const std::string& text) { WriteMonitorText(kind, text); });
+}
+
+void TQorIbxDataModule::WriteMonitorText(db::TraceFlag, const std::string& text) {
+  if (!FTracing) return;
+  if (FTraceSettings.SendOutputtoFile() && FTraceFile.is_open()) FTraceFile << text << '\n' << std::flush;
+  if (FTraceSettings.SendOutputtoTraceWindow()) Trace(text);
+}

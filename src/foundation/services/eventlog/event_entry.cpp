@@ -1,0 +1,30 @@
+#include "foundation/services/eventlog/event_entry.h"
+
+#include <string_view>
+
+#include "ground/db/statement.h"
+
+namespace {
+
+constexpr const char* InsertSql =
+    "INSERT INTO SY_EVT_ENTRIES (ENTRY_PROCESS, ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, ENTRY_SUBCATEGORY, "
+    "ENTRY_DESCRIPTION, ENTRY_SUBDATA) VALUES (:PROCESS, :ENTRY_TYPE, :SOURCE, :CATEGORY, :SUBCATEGORY, "
+    ":DESCRIPTION, :SUBDATA)";
+
+std::string_view Cut(const std::string& value, size_t width) {
+  return std::string_view(value).substr(0, width);
+}
+
+}  // namespace
+
+void InsertEventEntry(db::Database& database, db::Transaction& transaction, const TEventEntry& entry) {
+  db::Statement insert(database, InsertSql, &transaction);
+  insert.ParamByName("PROCESS").SetString(Cut(entry.Process, TEventEntryWidths::Process));
+  insert.ParamByName("ENTRY_TYPE").SetString(std::string(1, entry.EntryType));
+  insert.ParamByName("SOURCE").SetString(Cut(entry.Source, TEventEntryWidths::Source));
+  insert.ParamByName("CATEGORY").SetString(Cut(entry.Category, TEventEntryWidths::Category));
+  insert.ParamByName("SUBCATEGORY").SetString(Cut(entry.SubCategory, TEventEntryWidths::SubCategory));
+  insert.ParamByName("DESCRIPTION").SetString(Cut(entry.Description, TEventEntryWidths::Description));
+  insert.ParamByName("SUBDATA").SetString(Cut(entry.SubData, TEventEntryWidths::SubData));
+  insert.Execute();
+}

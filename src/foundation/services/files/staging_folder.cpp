@@ -1,0 +1,103 @@
+#include "foundation/services/files/staging_folder.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "foundation/services/files/file_errors.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* StagingPrefix = ".qv-staging-";
+constexpr size_t StagingRandomLength = 6;
+
+std::string WithSlash(std::string folder) {
+  if (folder.empty()) return "./";
+  if (folder.back() != '/') folder += '/';
+  return folder;
+}
+
+int OpenFolder(const std::string& path) {
+  return open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+mode_t NewFolderMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return static_cast<mode_t>(0777) & ~mask;
+}
+
+}  // namespace
+
+TStagingFolder::TStagingFolder(const std::string& place, const std::string& shown) {
+  const std::string folder = WithSlash(place);
+  RemoveLeftovers(folder);
+  // mkdtemp makes the folder with mode 0700.
+  std::string pattern = folder + StagingPrefix + std::string(StagingRandomLength, 'X');
+  if (!mkdtemp(pattern.data()))
+    throw EQorFileError("Unable to write to " + (shown.empty() ? folder : shown) + ": " + std::strerror(errno));
+  lock_ = OpenFolder(pattern);
+  // A file system without locks keeps the folder from being taken for a
+  // leftover: RemoveLeftovers removes only what it could lock.
+  if (lock_ >= 0) flock(lock_, LOCK_EX | LOCK_NB);
+  path_ = pattern + "/";
+}
+
+TStagingFolder::~TStagingFolder() {
+  Remove();
+}
+
+void TStagingFolder::Remove() {
+  if (!path_.empty()) {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+    path_.clear();
+  }
+  if (lock_ >= 0) close(lock_);
+  lock_ = -1;
+}
+
+void TStagingFolder::MoveTo(const std::string& target) {
+  std::string from = path_;
+  from.pop_back();
+  if (std::rename(from.c_str(), target.c_str()) != 0)
+    throw EQorFileError("Unable to write to " + target + ": " + std::strerror(errno));
+  chmod(target.c_str(), NewFolderMode());
+  path_.clear();
+  Remove();
+}
+
+bool TStagingFolder::IsStagingName(const std::string& name) {
+  const std::string prefix = StagingPrefix;
+  return name.size() == prefix.size() + StagingRandomLength && name.compare(0, prefix.size(), prefix) == 0;
+}
+
+int TStagingFolder::RemoveLeftovers(const std::string& place) {
+  int removed = 0;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(WithSlash(place), error)) {
+    if (!IsStagingName(entry.path().filename().string())) continue;
+    std::error_code statusError;
+    if (!fs::is_directory(entry.symlink_status(statusError))) continue;
+    const int fd = OpenFolder(entry.path().string());
+    if (fd < 0) continue;
+    struct stat info {};
+    // Only our own, and only when no running run holds it.
+    if (fstat(fd, &info) == 0 && info.st_uid == geteuid() && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      std::error_code removeError;
+      fs::remove_all(entry.path(), removeError);
+      if (!removeError) ++removed;
+    }
+    close(fd);
+  }
+  return removed;
+}

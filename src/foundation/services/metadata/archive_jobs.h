@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "ground/values/tdatetime.h"
+
+// What a backup or a restore of an alias needs, gathered on the main thread
+// (where the metadata connection lives and the administrator's password may
+// be asked for). Running a job uses connections of its own only, so it may
+// run on a worker thread.
+struct TQorArchiveTarget {
+  std::string Suite;
+  // The raw server name: "localhost" (the embedded engine) or a host.
+  std::string ServerName;
+  std::string AliasName;
+  std::string AliasPath;
+  // The database administrator's account on the server.
+  std::string UserName;
+  std::string Password;
+  // Where a trial restore goes: beside the alias's database, named after
+  // the alias and the time. On the local server only its file name counts:
+  // the trial lies in a staging folder beside the alias's database, which
+  // the next run removes should this one be killed.
+  std::string TrialPath;
+};
+
+// The longest backup file name and comment that DB_ARCHIVES holds.
+inline constexpr size_t MaxArchiveText = 255;
+
+struct TQorBackupJob : TQorArchiveTarget {
+  // The metadata user's password, for recording the archive.
+  std::string MetadataPassword;
+  TDateTime Stamp = 0;
+  std::string BackupFile;
+  std::string Comment;
+};
+
+struct TQorRestoreJob : TQorArchiveTarget {
+  std::string BackupFile;
+  // The SHA-256 recorded when the backup was made; empty when none was
+  // (the user agreed to restore it unchecked) or the file is on another server.
+  std::string ExpectedSha256;
+  // The backup file is a file of this computer, which reaches another
+  // server through the service's input.
+  bool BackupOnThisComputer = false;
+};
+
+// Backs the alias's database up, checks the backup by restoring it to the
+// trial path (dropped again), and only then records it in DB_ARCHIVES. On
+// the local server the backup gets the database's own permissions and a
+// checksum file beside it. A failure raises TQorBackupRestoreException and
+// records nothing.
+void RunBackupJob(const TQorBackupJob& job);
+
+// Checks a backup by restoring it to the target's trial path, seeing that
+// the result opens, and dropping it again. The backup file is a path as the
+// target's server sees it, or with fileOfThisComputer a file of this
+// computer. A failure raises TQorBackupRestoreException (BackupFailedMessage).
+void CheckBackupByTrialRestore(const TQorArchiveTarget& target, const std::string& backupFile,
+                               bool fileOfThisComputer = false);
+
+// Checks the backup against its recorded checksum, restores it to the trial
+// path and checks that the result is a database of the same kind as the
+// alias's (its schema revisions present, none newer than the alias's own
+// database, and at an equal revision every table of it present). Only then
+// is the alias's database shut down and replaced: on the local
+// server by swapping the files, on another server by restoring over it. Any
+// failure before the swap leaves the alias's database as it was (and on
+// line); the swap is one rename, so the alias's path holds the old
+// database or the new one, never neither; the trial database never outlives
+// the run.
+void RunRestoreJob(const TQorRestoreJob& job);
+
+// Adds the job's DB_ARCHIVES row through a metadata connection of its own.
+void WriteDbArchiveRow(const TQorBackupJob& job);

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+#include "ground/values/qor_exceptions.h"
+#include "ground/values/string_list.h"
+
+// Every failure of a backup or restore run: the short text for the user and
+// the engine's error lines as the detail.
+class TQorBackupRestoreException : public EQorDetailedException {
+ public:
+  using EQorDetailedException::EQorDetailedException;
+};
+
+// One backup or restore of a database through the database server's
+// services. The administrator's password travels to the engine inside the
+// service request, never on a command line.
+class TQorBackupRestore {
+ public:
+  TQorBackupRestore();
+
+  // Writes the database at DatabasePath to BackupFile.
+  void BackupDB();
+  // Creates a new database at DatabasePath from BackupFile; an existing file
+  // there is an error, never overwritten.
+  void RestoreDB();
+  // Restores BackupFile over the database at DatabasePath, which must be
+  // shut down.
+  void ReplaceDB();
+
+  // The engine's error lines of the last run (empty after success).
+  TStringList ErrorLines;
+  // The raw server name: "localhost" (the embedded engine) or a host.
+  std::string ServerName;
+  // The database's path on the server.
+  std::string DatabasePath;
+  std::string UserName;
+  std::string Password;
+  // The backup file's path on the server.
+  std::string BackupFile;
+
+ private:
+  std::string DatabaseName() const;
+  // Runs one service call with its verbose output. An engine error, or an
+  // output without FinishedLine, becomes TQorBackupRestoreException with
+  // ShortMessage and the lines that tell why.
+  template <class Call>
+  void Run(const std::string& shortMessage, const std::string& finishedLine, Call call);
+};
+
+inline constexpr const char* BackupFailedMessage =
+    "Unable to backup the database.  Please make sure that you have rights to the backup directory.";
+inline constexpr const char* RestoreFailedMessage =
+    "Unable to restore the database.  Please make sure that you have rights to the data directory.";

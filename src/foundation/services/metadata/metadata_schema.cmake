@@ -1,0 +1,15 @@
+# Builds the metadata database's creation script into the library, so that
+# the program can create "mavrel_metadata.fdb" wherever it runs.
+set(MMD_SCHEMA_SCRIPT "${PROJECT_SOURCE_DIR}/schema/metadata/001-metadata.sql")
+set(MMD_SCHEMA_SOURCE "${PROJECT_BINARY_DIR}/generated/foundation/metadata/metadata_schema_script.cpp")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${MMD_SCHEMA_SCRIPT}")
+file(READ "${MMD_SCHEMA_SCRIPT}" MMD_SCHEMA_TEXT)
+file(CONFIGURE OUTPUT "${MMD_SCHEMA_SOURCE}" CONTENT
+"// Generated from schema/metadata/001-metadata.sql; do not edit.
+#include \"foundation/services/metadata/metadata_schema.h\"
+
+const char* MetadataSchemaScript() {
+  return R\"mmdsql(@MMD_SCHEMA_TEXT@)mmdsql\";
+}
+" @ONLY)
+target_sources(tax_foundation PRIVATE "${MMD_SCHEMA_SOURCE}")

@@ -1,0 +1,134 @@
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "foundation/services/dialogs/message_dialogs.h"
+#include "foundation/services/security/qor_ibx_auth_constants.h"
+#include "foundation/services/security/qor_ibx_auth_data_module.h"
+#include "ground/values/qor_exceptions.h"
+#include "ground/values/text_basics.h"
+
+namespace {
+
+const db::ServerUser* FindServerUser(const std::vector<db::ServerUser>& serverUsers, const std::string& userCode) {
+  for (const db::ServerUser& user : serverUsers)
+    if (SameText(user.userName, userCode)) return &user;
+  return nullptr;
+}
+
+EQorDetailedException AccountError(const std::string& action, const std::string& userName,
+                                   const std::exception& error) {
+  return EQorDetailedException("The database server's account of user " + userName + " could not be " + action + ".",
+                               error.what());
+}
+
+// The users data set's fields: a server user whose code or names do not fit
+// cannot be posted.
+constexpr std::size_t UserCodeWidth = 31;
+constexpr std::size_t UserNameWidth = 30;
+
+void CheckPostableUser(const TAuthUser& user) {
+  if (Trim(user.UserCode).empty()) throw std::invalid_argument("The user has no name.");
+  if (user.UserCode.size() > UserCodeWidth)
+    throw std::invalid_argument("The user name is longer than " + std::to_string(UserCodeWidth) + " characters.");
+  if (user.FirstName.size() > UserNameWidth || user.LastName.size() > UserNameWidth)
+    throw std::invalid_argument("The first or last name is longer than " + std::to_string(UserNameWidth) +
+                                " characters.");
+}
+
+}  // namespace
+
+void TQorIbxAuthDataModule::SyncUsersFromIBSecurity() {
+  std::unique_ptr<IServerAccounts> accounts = FServerAccounts ? FServerAccounts(FConnection) : nullptr;
+  if (!accounts) return;
+  UsersCDS.SetTag(1);
+  try {
+    for (const db::ServerUser& serverUser : accounts->List()) {
+      if (IsRestrictedUser(serverUser.userName)) continue;
+      TAuthUser user;
+      user.UserCode = serverUser.userName;
+      user.FirstName = serverUser.firstName.empty() ? serverUser.userName : serverUser.firstName;
+      user.LastName = serverUser.lastName.empty() ? serverUser.userName : serverUser.lastName;
+      // A user that cannot be taken is reported and left out; the others load.
+      try {
+        CheckPostableUser(user);
+      } catch (const std::exception& error) {
+        ReportError(AccountError("loaded", serverUser.userName, error));
+        continue;
+      }
+      if (TAuthUser* known = UsersCDS.Locate(user.UserCode)) {
+        known->FirstName = user.FirstName;
+        known->LastName = user.LastName;
+      } else {
+        user.IsChanged = true;
+        user.IsNew = true;
+        UsersCDS.Append(std::move(user));
+      }
+    }
+  } catch (...) {
+    UsersCDS.SetTag(0);
+    throw;
+  }
+  UsersCDS.SetTag(0);
+}
+
+void TQorIbxAuthDataModule::SyncUsersToIBSecurity() {
+  std::unique_ptr<IServerAccounts> accounts = FServerAccounts ? FServerAccounts(FConnection) : nullptr;
+  if (!accounts) return;
+  const std::vector<db::ServerUser> serverUsers = accounts->List();
+  DeleteServerAccounts(*accounts, serverUsers);
+  WriteServerAccounts(*accounts, serverUsers);
+}
+
+// Server accounts serve every database on the server: only the accounts of
+// users deleted in this session are deleted, and only when confirmed.
+void TQorIbxAuthDataModule::DeleteServerAccounts(IServerAccounts& accounts,
+                                                 const std::vector<db::ServerUser>& serverUsers) {
+  std::vector<std::string> doomed;
+  for (auto user = serverUsers.rbegin(); user != serverUsers.rend(); ++user) {
+    if (IsRestrictedUser(user->userName) || UsersCDS.Locate(user->userName)) continue;
+    for (int index = 0; index < FDeletedUsers.Count(); ++index)
+      if (SameText(FDeletedUsers[index], user->userName)) {
+        doomed.push_back(user->userName);
+        break;
+      }
+  }
+  if (doomed.empty()) return;
+  std::string names;
+  for (const std::string& name : doomed) names += (names.empty() ? "" : ", ") + name;
+  const std::string question = "Delete the database server's accounts of " + names +
+                               "?\rThe accounts are shared by every database on the server.";
+  if (MsgDlg(question, mtConfirmation, {mbYes, mbNo}, 0) != mrYes) return;
+  for (const std::string& name : doomed) {
+    try {
+      accounts.Delete(name);
+    } catch (const std::exception& error) {
+      ReportError(AccountError("deleted", name, error));
+    }
+  }
+}
+
+void TQorIbxAuthDataModule::WriteServerAccounts(IServerAccounts& accounts,
+                                                const std::vector<db::ServerUser>& serverUsers) {
+  for (const TAuthUser& user : UsersCDS.Rows()) {
+    if (IsRestrictedUser(user.UserCode)) continue;
+    db::ServerUser account;
+    account.userName = user.UserCode;
+    account.firstName = user.FirstName;
+    account.lastName = user.LastName;
+    account.password = PasswordSH.GetStrings().Values(UpperCase(user.UserCode));
+    const db::ServerUser* existing = FindServerUser(serverUsers, user.UserCode);
+    try {
+      if (existing) {
+        if (!user.IsChanged && account.password.empty()) continue;
+        account.userName = existing->userName;
+        account.admin = existing->admin;
+        accounts.Modify(account);
+      } else if (!account.password.empty()) {
+        accounts.Add(account);
+      }
+    } catch (const std::exception& error) {
+      ReportError(AccountError(existing ? "changed" : "added", user.UserCode, error));
+    }
+  }
+}

@@ -1,0 +1,130 @@
+#include "framework/screens/exception_handlers.h"
+
+#include <QWindow>
+
+#include "foundation/services/database/abort_exception.h"
+#include "foundation/services/dialogs/message_dialogs.h"
+#include "foundation/services/logging/log_file.h"
+#include "ground/values/qor_exceptions.h"
+#include "ground/values/qor_sys_utils.h"
+#include "framework/rules/business_rule_errors.h"
+#include "framework/screens/exception_dialog.h"
+#include "ui/widgets/screen_lock.h"
+
+namespace {
+
+TQorExceptionHandler& InstalledHandler() {
+  static TQorExceptionHandler handler;
+  return handler;
+}
+
+// The error box belongs to the modal dialog in front, so that the window
+// system keeps that dialog over the main window while the box shows.
+void KeepOverModalDialog(QWidget& box) {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal == nullptr || modal == &box || !modal->isVisible()) return;
+  box.winId();
+  if (box.windowHandle() != nullptr) box.windowHandle()->setTransientParent(modal->window()->windowHandle());
+}
+
+void ShowStandardErrorBox(const std::exception& error) {
+  MsgDlg(error.what(), mtError, {mbOK}, 0);
+}
+
+}  // namespace
+
+TQorExceptionHandler SetApplicationExceptionHandler(TQorExceptionHandler handler) {
+  TQorExceptionHandler previous = std::move(InstalledHandler());
+  InstalledHandler() = std::move(handler);
+  return previous;
+}
+
+void RunHandlingErrors(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (const std::exception& error) {
+    HandleApplicationException(error);
+  }
+}
+
+void RunHandlingErrorsButAbort(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (const EAbort&) {
+  } catch (const std::exception& error) {
+    HandleApplicationException(error);
+  }
+}
+
+void HandleApplicationException(const std::exception& error) {
+  try {
+    // A copy: the handler may detach itself while it runs.
+    const TQorExceptionHandler handler = InstalledHandler();
+    if (handler)
+      handler(error);
+    else
+      ShowStandardErrorBox(error);
+  } catch (const std::exception& failure) {
+    // Showing an error must not raise another into the event loop; the log keeps it.
+    LogException(failure);
+  } catch (...) {
+  }
+}
+
+bool TQorApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& error) {
+    HandleApplicationException(error);
+  } catch (...) {
+    HandleApplicationException(std::runtime_error("Unknown exception"));
+  }
+  return false;
+}
+
+void QORMainFormHandleException(const std::exception& error) {
+  LogException(error);
+  ShowStandardErrorBox(error);
+}
+
+void VNSMainFormHandleException(const std::exception& error) {
+  if (dynamic_cast<const EVNSBRException*>(&error) != nullptr)
+    ShowStandardErrorBox(error);
+  else
+    QORMainFormHandleException(error);
+}
+
+void TQVMainFormExceptionHandler::Install() {
+  SetApplicationExceptionHandler([this](const std::exception& error) { Handle(error); });
+}
+
+void TQVMainFormExceptionHandler::Handle(const std::exception& error) {
+  ++FReentryCount;
+  struct Leave {
+    int& count;
+    ~Leave() { --count; }
+  } leave{FReentryCount};
+  if (FReentryCount > 1) {
+    SetApplicationExceptionHandler(nullptr);
+    Log("MAIN APP EXCEPTION RE-ENTRANCY DETECTED");
+  }
+  ScreenLock().ForceUnlock();
+  std::string userText = TestForLowHardDriveSpace(error.what());
+  std::string systemText = error.what();
+  if (const auto* detailed = dynamic_cast<const EQorDetailedException*>(&error);
+      detailed != nullptr && !detailed->DetailText().empty()) {
+    systemText = detailed->DetailText();
+    userText = detailed->ShortMessage();
+    Log(detailed->DetailText());
+  }
+  if (dynamic_cast<const EVNSBRException*>(&error) == nullptr) LogException(error);
+  if (FDialog.isVisible()) {
+    // The dialog is showing the first error; this one gets the standard box.
+    ShowStandardErrorBox(error);
+    return;
+  }
+  FDialog.SetUserFriendlyError(userText);
+  FDialog.SetDatabaseSystemError(systemText);
+  KeepOverModalDialog(FDialog);
+  FDialog.exec();
+}

@@ -1,0 +1,303 @@
+#include "ground/db/database.h"
+
+#include <unistd.h>
+
+#include <ibase.h>
+
+#include <array>
+#include <atomic>
+#include <mutex>
+
+#include "ground/db/database_error.h"
+#include "ground/db/database_location.h"
+#include "ground/db/detail/database_impl.h"
+#include "ground/db/detail/transaction_impl.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+
+namespace db {
+
+namespace detail {
+
+Firebird::IAttachment* DatabaseImpl::Attachment() const {
+  if (!attachment) throw EDatabaseError("Database \"" + name + "\" is not connected");
+  return attachment;
+}
+
+namespace {
+
+// The SQL monitor: its kinds are read without a lock on every check; the hook
+// is swapped and called under the lock.
+std::atomic<TraceFlags> monitorKinds{NoTrace};
+std::recursive_mutex monitorLock;
+TraceHook monitorHook;
+
+}  // namespace
+
+bool MonitorWants(TraceFlag kind) {
+  return HasTraceFlag(monitorKinds.load(std::memory_order_relaxed), kind);
+}
+
+void ReportToMonitor(TraceFlag kind, const std::string& text) {
+  std::lock_guard<std::recursive_mutex> lock(monitorLock);
+  if (monitorHook && MonitorWants(kind)) monitorHook(kind, text);
+}
+
+void DatabaseImpl::Trace(TraceFlag kind, const std::string& text) const {
+  if (traceHook && HasTraceFlag(traceFlags, kind)) traceHook(kind, text);
+  if (HasTraceFlag(monitorFlags, kind)) ReportToMonitor(kind, text);
+}
+
+void DatabaseImpl::NotifyUsers(void (ConnectionUser::*notice)()) {
+  for (auto* users : {&events, &statements, &transactions}) {
+    for (ConnectionUser* user : std::set(*users)) (user->*notice)();
+  }
+}
+
+void DatabaseImpl::DropConnectionObjects() {
+  // Moved out first: a dropped object may still reach this connection.
+  std::map<const void*, std::shared_ptr<ConnectionScoped>> dropped;
+  dropped.swap(connectionObjects);
+  dropped.clear();
+}
+
+void DatabaseImpl::Fail(Status& status, std::string_view sql) const {
+  try {
+    status.Raise(sql);
+  } catch (const EDatabaseError& error) {
+    if (Tracing(TraceFlag::Error)) Trace(TraceFlag::Error, std::string("Error: ") + error.what());
+    throw;
+  }
+}
+
+}  // namespace detail
+
+namespace {
+
+// Connection parameters by name and their DPB tags.
+constexpr std::array<detail::NamedTag, 6> DpbNames = {{
+    {"user_name", isc_dpb_user_name},
+    {"password", isc_dpb_password},
+    {"sql_role_name", isc_dpb_sql_role_name},
+    {"lc_ctype", isc_dpb_lc_ctype},
+    {"config", isc_dpb_config},  // per-database settings of firebird.conf
+    {"force_write", isc_dpb_force_write},  // "1" or "0", kept in the database
+}};
+
+const detail::NamedTag& FindDpbName(std::string_view name) {
+  if (const detail::NamedTag* entry = detail::FindNamedTag(DpbNames, name)) return *entry;
+  throw EDatabaseError("Unknown connection parameter \"" + std::string(name) + "\"");
+}
+
+void FillConnectParams(detail::ParameterBlock& dpb, const std::map<std::string, std::string>& params) {
+  for (const auto& [name, value] : params) {
+    const unsigned char tag = FindDpbName(name).tag;
+    if (tag != isc_dpb_force_write) {
+      dpb.String(tag, value);
+    } else if (value == "0" || value == "1") {
+      dpb.Int(tag, value == "1");
+    } else {
+      throw EDatabaseError("The connection parameter \"force_write\" is \"0\" or \"1\", not \"" + value + "\"");
+    }
+  }
+  if (!params.contains("lc_ctype")) dpb.String(isc_dpb_lc_ctype, "ISO8859_1");
+}
+
+}  // namespace
+
+Database::Database(EventDispatcher& dispatcher) : impl_(std::make_unique<detail::DatabaseImpl>(*this, dispatcher)) {
+  impl_->defaultTransaction = std::make_unique<Transaction>(*this);
+}
+
+Database::~Database() {
+  try {
+    Disconnect();
+  } catch (...) {
+    // A failing detach at destruction leaves nothing to recover.
+  }
+  impl_->DropConnectionObjects();
+  impl_->defaultTransaction.reset();
+  impl_->NotifyUsers(&detail::ConnectionUser::OnDatabaseDestroyed);
+}
+
+void Database::SetDatabaseName(std::string name) {
+  impl_->name = std::move(name);
+}
+
+const std::string& Database::DatabaseName() const {
+  return impl_->name;
+}
+
+void Database::SetParam(std::string_view name, std::string value) {
+  impl_->params[FindDpbName(name).name] = std::move(value);
+}
+
+std::string Database::Param(std::string_view name) const {
+  auto it = impl_->params.find(FindDpbName(name).name);
+  return it == impl_->params.end() ? std::string() : it->second;
+}
+
+void Database::ClearParams() {
+  impl_->params.clear();
+}
+
+namespace {
+
+// The engine reads the folders before a ":" of any name as a server, so a
+// local path holding one would reach for a server of that name.
+void CheckEngineCanOpen(const std::string& databaseName) {
+  if (SplitDatabaseName(databaseName).server.empty() && databaseName.find(':') != std::string::npos)
+    throw EDatabaseError("The database path \"" + databaseName +
+                         "\" holds a \":\", which the database engine takes for a server name: a database on "
+                         "this computer cannot lie in such a folder or file.");
+}
+
+}  // namespace
+
+void Database::Connect() {
+  if (impl_->attachment) Disconnect();
+  CheckEngineCanOpen(impl_->name);
+  impl_->Trace(TraceFlag::Connect, "Connect: " + impl_->name);
+  detail::ParameterBlock dpb(Firebird::IXpbBuilder::DPB);
+  FillConnectParams(dpb, impl_->params);
+  dpb.Int(isc_dpb_sql_dialect, 3);
+  detail::Status status;
+  impl_->attachment = detail::Provider()->attachDatabase(status.get(), impl_->name.c_str(), dpb.Length(), dpb.Buffer());
+  impl_->CheckStatus(status);
+}
+
+void Database::CreateDatabase(int pageSize) {
+  if (impl_->attachment) Disconnect();
+  CheckEngineCanOpen(impl_->name);
+  impl_->Trace(TraceFlag::Connect, "Create database: " + impl_->name);
+  detail::ParameterBlock dpb(Firebird::IXpbBuilder::DPB);
+  FillConnectParams(dpb, impl_->params);
+  dpb.Int(isc_dpb_page_size, pageSize);
+  dpb.Int(isc_dpb_sql_dialect, 3);
+  dpb.String(isc_dpb_set_db_charset, "ISO8859_1");
+  detail::Status status;
+  impl_->attachment = detail::Provider()->createDatabase(status.get(), impl_->name.c_str(), dpb.Length(), dpb.Buffer());
+  impl_->CheckStatus(status);
+}
+
+void Database::Disconnect() {
+  if (!impl_->attachment) return;
+  impl_->DropConnectionObjects();
+  impl_->NotifyUsers(&detail::ConnectionUser::OnDisconnect);
+  impl_->Trace(TraceFlag::Connect, "Disconnect: " + impl_->name);
+  detail::Status status;
+  impl_->attachment->detach(status.get());
+  if (status.Failed()) {
+    // The handle is unusable either way; let it go and report.
+    impl_->attachment->release();
+    impl_->attachment = nullptr;
+    impl_->Fail(status);
+  }
+  impl_->attachment = nullptr;
+}
+
+std::shared_ptr<ConnectionScoped> Database::ConnectionObject(const void* key) const {
+  auto it = impl_->connectionObjects.find(key);
+  return it == impl_->connectionObjects.end() ? nullptr : it->second;
+}
+
+void Database::KeepConnectionObject(const void* key, std::shared_ptr<ConnectionScoped> object) {
+  impl_->Attachment();
+  impl_->connectionObjects[key] = std::move(object);
+}
+
+bool Database::Connected() const {
+  return impl_->attachment != nullptr;
+}
+
+void Database::DropDatabase() {
+  Firebird::IAttachment* attachment = impl_->Attachment();
+  impl_->DropConnectionObjects();
+  impl_->NotifyUsers(&detail::ConnectionUser::OnDisconnect);
+  impl_->Trace(TraceFlag::Connect, "Drop database: " + impl_->name);
+  detail::Status status;
+  attachment->dropDatabase(status.get());
+  impl_->CheckStatus(status);
+  impl_->attachment = nullptr;
+}
+
+OdsVersion Database::GetOdsVersion() {
+  const unsigned char items[] = {isc_info_ods_version, isc_info_ods_minor_version, isc_info_end};
+  unsigned char buffer[64] = {};
+  detail::Status status;
+  impl_->Attachment()->getInfo(status.get(), sizeof items, items, sizeof buffer, buffer);
+  impl_->CheckStatus(status);
+  OdsVersion version;
+  for (const unsigned char* p = buffer; *p != isc_info_end && p < buffer + sizeof buffer;) {
+    unsigned char item = *p++;
+    int length = isc_portable_integer(p, 2);
+    p += 2;
+    int value = isc_portable_integer(p, static_cast<short>(length));
+    p += length;
+    if (item == isc_info_ods_version) version.major = value;
+    if (item == isc_info_ods_minor_version) version.minor = value;
+  }
+  return version;
+}
+
+std::string Database::CurrentUser() {
+  Transaction transaction(*this);
+  transaction.SetParams({"read_committed", "rec_version", "read"});
+  Statement query(*this, "select current_user from rdb$database", &transaction);
+  query.Execute();
+  std::string user = query.Fields(0).AsString();
+  query.Close();
+  transaction.Commit();
+  return user;
+}
+
+int Database::OtherProgramsAttachmentCount() {
+  Transaction transaction(*this);
+  transaction.SetParams({"read_committed", "rec_version", "read"});
+  Statement query(*this,
+                  "select count(*) from MON$ATTACHMENTS where MON$SYSTEM_FLAG = 0 and "
+                  "coalesce(MON$REMOTE_PID, :PID) <> :PID",
+                  &transaction);
+  query.ParamByName("PID").SetInt32(static_cast<int32_t>(getpid()));
+  query.Execute();
+  const int count = query.Fields(0).AsInteger();
+  query.Close();
+  transaction.Commit();
+  return count;
+}
+
+Transaction& Database::DefaultTransaction() {
+  return *impl_->defaultTransaction;
+}
+
+EventDispatcher& Database::Dispatcher() const {
+  return impl_->dispatcher;
+}
+
+void Database::ExecuteImmediate(std::string_view sql) {
+  Transaction transaction(*this);
+  transaction.Start();
+  impl_->Trace(TraceFlag::Statement, "Execute immediate: " + std::string(sql));
+  detail::Status status;
+  impl_->Attachment()->execute(status.get(), transaction.Impl().Handle(), static_cast<unsigned>(sql.size()), sql.data(),
+                               3, nullptr, nullptr, nullptr, nullptr);
+  impl_->CheckStatus(status, sql);
+  transaction.Commit();
+}
+
+void Database::SetTrace(TraceFlags flags, TraceHook hook) {
+  impl_->traceFlags = flags;
+  impl_->traceHook = std::move(hook);
+}
+
+void Database::SetMonitorFlags(TraceFlags flags) {
+  impl_->monitorFlags = flags;
+}
+
+void SetSqlMonitor(TraceFlags flags, TraceHook hook) {
+  std::lock_guard<std::recursive_mutex> lock(detail::monitorLock);
+  detail::monitorHook = std::move(hook);
+  detail::monitorKinds.store(detail::monitorHook ? flags : NoTrace, std::memory_order_relaxed);
+}
+
+}  // namespace db

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "ground/db/trace.h"
+
+namespace db {
+
+class EventDispatcher;
+class Transaction;
+EventDispatcher& MainDispatcher();
+namespace detail {
+struct DatabaseImpl;
+}
+
+// Something kept for one connection only, such as a cache of prepared
+// statements: the connection drops it when it disconnects (before it lets go
+// of its statements) and never hands it to a later connection.
+class ConnectionScoped {
+ public:
+  virtual ~ConnectionScoped() = default;
+};
+
+// The on-disk structure version of a database (12.0 for Firebird 3).
+struct OdsVersion {
+  int major = 0;
+  int minor = 0;
+};
+
+// One connection to a Firebird database. The database name is a plain file
+// path (opened in this process by the embedded engine), "host:path" or
+// "host/port:path" (a Firebird server). Text travels as ISO-8859-1 bytes.
+//
+// Each connection owns a default transaction, used by every statement that is
+// given no transaction of its own. Disconnect() rolls back every transaction
+// still active on the connection.
+class Database {
+ public:
+  explicit Database(EventDispatcher& dispatcher = MainDispatcher());
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  void SetDatabaseName(std::string name);
+  const std::string& DatabaseName() const;
+
+  // Connection parameters by name: "user_name", "password", "sql_role_name",
+  // "lc_ctype" (ISO8859_1 unless set), "config" (per-database settings of
+  // firebird.conf, embedded engine) and "force_write" ("0" lets the engine
+  // write pages without waiting for the disk; the database keeps the choice).
+  // Another name raises EDatabaseError.
+  void SetParam(std::string_view name, std::string value);
+  std::string Param(std::string_view name) const;
+  void ClearParams();
+
+  void Connect();
+  void Disconnect();
+  bool Connected() const;
+
+  // Creates the database file (character set ISO8859_1, SQL dialect 3) and
+  // leaves this object connected to it.
+  void CreateDatabase(int pageSize = 4096);
+  // Drops the connected database; the object is disconnected afterwards.
+  void DropDatabase();
+
+  OdsVersion GetOdsVersion();
+  // The server's name of the connected user ("SYSDBA"), read in a short
+  // transaction of its own.
+  std::string CurrentUser();
+  // The user attachments to this database made by other programs, as far as
+  // the current user may see them (all for the administrator). A program
+  // holds several attachments of its own; those of the embedded engine tell
+  // no program and count as this one's.
+  int OtherProgramsAttachmentCount();
+
+  Transaction& DefaultTransaction();
+  EventDispatcher& Dispatcher() const;
+
+  // Runs one statement without parameters in a transaction of its own and
+  // commits it (DDL, scripts).
+  void ExecuteImmediate(std::string_view sql);
+
+  // Trace of prepares, executes, fetches, errors, transactions, connects...
+  // `hook` receives the text of each kind of activity named in `flags`.
+  void SetTrace(TraceFlags flags, TraceHook hook);
+  // The kinds of activity this connection shows the SQL monitor (none by default).
+  void SetMonitorFlags(TraceFlags flags);
+
+  // The object kept under `key` for the current connection, or null. Keeping
+  // one needs a connection and replaces what the key held.
+  std::shared_ptr<ConnectionScoped> ConnectionObject(const void* key) const;
+  void KeepConnectionObject(const void* key, std::shared_ptr<ConnectionScoped> object);
+
+  detail::DatabaseImpl& Impl() const { return *impl_; }
+
+ private:
+  std::unique_ptr<detail::DatabaseImpl> impl_;
+};
+
+}  // namespace db

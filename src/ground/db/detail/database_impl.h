@@ -1,0 +1,68 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "ground/db/database.h"
+#include "ground/db/detail/firebird_api.h"
+#include "ground/db/event_dispatcher.h"
+#include "ground/db/transaction.h"
+
+namespace db::detail {
+
+struct TransactionImpl;
+struct StatementImpl;
+
+// Whether the SQL monitor is on for the kind; reports the text to it.
+bool MonitorWants(TraceFlag kind);
+void ReportToMonitor(TraceFlag kind, const std::string& text);
+
+// Something bound to a connection that must let go of its engine handles
+// before the connection closes.
+class ConnectionUser {
+ public:
+  virtual void OnDisconnect() = 0;
+  // The Database object is being destroyed: forget it.
+  virtual void OnDatabaseDestroyed() = 0;
+
+ protected:
+  ~ConnectionUser() = default;
+};
+
+struct DatabaseImpl {
+  DatabaseImpl(Database& self, EventDispatcher& dispatcher) : self(self), dispatcher(dispatcher) {}
+
+  Firebird::IAttachment* Attachment() const;  // raises when not connected
+  bool Tracing(TraceFlag kind) const {
+    return (traceHook && HasTraceFlag(traceFlags, kind)) || (HasTraceFlag(monitorFlags, kind) && MonitorWants(kind));
+  }
+  void Trace(TraceFlag kind, const std::string& text) const;
+  // Raises the status of a failed call after tracing it.
+  [[noreturn]] void Fail(Status& status, std::string_view sql = {}) const;
+  void CheckStatus(Status& status, std::string_view sql = {}) const {
+    if (status.Failed()) Fail(status, sql);
+  }
+  // Calls `notice` on every user of the connection, in the order of release.
+  void NotifyUsers(void (ConnectionUser::*notice)());
+  // Lets go of the objects kept for the connection; first when it closes.
+  void DropConnectionObjects();
+
+  Database& self;
+  EventDispatcher& dispatcher;
+  std::string name;
+  std::map<std::string, std::string> params;
+  Firebird::IAttachment* attachment = nullptr;
+  std::unique_ptr<Transaction> defaultTransaction;
+  // Released on Disconnect() in this order: events, statements, transactions.
+  std::set<ConnectionUser*> events;
+  std::set<ConnectionUser*> statements;
+  std::set<ConnectionUser*> transactions;
+  std::map<const void*, std::shared_ptr<ConnectionScoped>> connectionObjects;
+  TraceFlags traceFlags = NoTrace;
+  TraceFlags monitorFlags = NoTrace;
+  TraceHook traceHook;
+};
+
+}  // namespace db::detail

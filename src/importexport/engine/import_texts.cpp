@@ -1,8 +1,0 @@
-#include "importexport/engine/import_texts.h"
-
-#include "foundation/values/text_basics.h"
-
-std::string RightTrimmed(std::string text) {
-  while (!text.empty() && IsBlankOrControl(text.back())) text.pop_back();
-  return text;
-}

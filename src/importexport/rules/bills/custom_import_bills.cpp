@@ -1,0 +1,257 @@
+#include "importexport/rules/bills/custom_import_bills.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "foundation/services/logging/trace.h"
+#include "ground/values/null_values.h"
+#include "ground/values/text_basics.h"
+#include "importexport/rules/codemaps/import_mapping.h"
+#include "data/models/rows/assessmentyearcontrol.h"
+#include "data/models/rows/imp_batch.h"
+#include "data/models/rows/taxunitcontrol.h"
+#include "ground/db/statement.h"
+#include "data/procedures/procedure_results.h"
+#include "data/storage/model_frame.h"
+#include "data/storage/storage.h"
+#include "data/storage/work_guards.h"
+#include "taxrules/rules/taxperiods/tax_period_codes.h"
+
+namespace {
+
+constexpr int kChunkParcels = 200;
+constexpr int kInvalidMapSeverity = 100;
+
+std::string JoinFrom(const std::vector<std::string>& parts, size_t first) {
+  std::string joined;
+  for (size_t i = first; i < parts.size(); ++i) joined += (i > first ? "/" : "") + parts[i];
+  return joined;
+}
+
+}  // namespace
+
+TVNSCustomImportBills::TVNSCustomImportBills(TStorage& storage) : TVNSCustomImporter(storage) {
+  Source = "QV";
+  Category = "Load County Files";
+  ImportOption = "LCTR";
+}
+
+TVNSImportTargets TVNSCustomImportBills::GetImpTargetsReqd() {
+  TVNSImportTargets targets;
+  if (AddParcels || UpdateParcelMasterFile) targets.Include(TVNSImportTarget::itParcels);
+  if (UpdateParcelNamesFiles) targets.Include(TVNSImportTarget::itNames);
+  if (UpdateLegalDescriptions) targets.Include(TVNSImportTarget::itLegals);
+  if (UpdateTaxBills) {
+    targets.Include(TVNSImportTarget::itBills);
+    targets.Include(TVNSImportTarget::itBillDetails);
+  }
+  return targets;
+}
+
+bool TVNSCustomImportBills::FileRequired(const TVNSImportReaderClass& reader) const {
+  return reader.Targets.Shares(
+      {TVNSImportTarget::itParcels, TVNSImportTarget::itBills, TVNSImportTarget::itBillDetails});
+}
+
+void TVNSCustomImportBills::FindImportableFiles(TStringList& names, TStringList* units, bool setAsOfDate,
+                                                TStringList* contents) {
+  bool* options[] = {&UpdateParcelMasterFile, &UpdateParcelNamesFiles, &UpdateLegalDescriptions, &UpdateTaxBills,
+                     &AddParcels};
+  bool kept[std::size(options)];
+  for (size_t i = 0; i < std::size(options); ++i) {
+    kept[i] = *options[i];
+    *options[i] = true;
+  }
+  try {
+    TVNSCustomImporter::FindImportableFiles(names, units, false, contents);
+  } catch (...) {
+    for (size_t i = 0; i < std::size(options); ++i) *options[i] = kept[i];
+    throw;
+  }
+  for (size_t i = 0; i < std::size(options); ++i) *options[i] = kept[i];
+  if (setAsOfDate && !names.IsEmpty()) Asofdate = NewestFileDate(names);
+}
+
+void TVNSCustomImportBills::AssignToBatch(TCustomImpBatch& row) {
+  TVNSCustomImporter::AssignToBatch(row);
+  const std::string names = YesNoFlag(UpdateParcelNamesFiles);
+  row.SetOwnernamesyn(names);
+  row.SetTbillnamesyn(names);
+  row.SetPropertyaddressyn(names);
+  row.SetLegaldescsyn(YesNoFlag(UpdateLegalDescriptions));
+}
+
+void TVNSCustomImportBills::DoImportConfigData(bool isImport) {
+  const std::string kind = isImport ? "import" : "validate";
+  AcquireLogger();
+  try {
+    Logger()->SetSource(Source);
+    Logger()->SetCategory(Category);
+    Logger()->SetSubCategory(isImport ? "Import Configuration" : "Validate Configuration");
+    Logger()->LogInfoMsg("Start of configuration data " + kind);
+    Progress(0, 3, "Preparing Tables");
+    ClearErrors();
+    {
+      // The loaders' work: cancelled in a validation, and in an import
+      // unless no loader row failed.
+      TProcedureWork work(Storage());
+      Progress(1, 3, "Property Classes");
+      if (UpdateClasses) ImportClasses(isImport);
+      Progress(2, 3, "Tax Levy Definitions");
+      if (UpdateTaxDefs) ImportTaxDefs(isImport);
+      Progress(3, 3, "Tax Roll Setup");
+      if (UpdateUnitControl) ImportUnitCtrl(isImport);
+      if (isImport && Errors == 0) work.Apply();
+    }
+    WriteWarnings();
+  } catch (...) {
+    Logger()->LogInfoMsg("End of configuration data " + kind);
+    Logger()->Commit();
+    ReleaseLogger();
+    throw;
+  }
+  Logger()->LogInfoMsg("End of configuration data " + kind);
+  Logger()->Commit();
+  ReleaseLogger();
+}
+
+void TVNSCustomImportBills::RemappedFlagsOff() {
+  auto update = Storage().GetNewQuery();
+  // Only the remapped lines: rewriting every line of a large roll costs more than the parse.
+  update->SetSql("update IMP_TDET set REMAPPEDYN = 'N' where BATCHID = :BATCHID and REMAPPEDYN <> 'N'");
+  update->ParamByName("BATCHID").SetInt32(BatchID);
+  update->Execute();
+  update->Close();
+}
+
+void TVNSCustomImportBills::ApplyLevyMap(const TStringList& map) {
+  RemappedFlagsOff();
+  bool remapped = false;
+  for (int i = 0; i < map.Count(); ++i) {
+    const std::string name = map.Names(i);
+    const std::vector<std::string> parts = LevyMapNameParts(name);
+    if (parts.size() < 5) {
+      LogImportError("*", "*", "", "Invalid Levy Mapping " + name, kInvalidMapSeverity, -1);
+      continue;
+    }
+    if (!LevyMapPeriodApplies(parts, GetTaxperiod())) continue;
+    if (parts[2] != "*" && parts[2] != GetTaxunit()) continue;
+    Storage().ImpQorPreflightcheck(BatchID, parts[3], JoinFrom(parts, 4), map.ValueFromIndex(i));
+    remapped = true;
+  }
+  if (remapped) RemappedFlagsOff();
+}
+
+void TVNSCustomImportBills::PostParseRemaps() {
+  ApplyLevyMap(VNSLevyImportMapping()->GetMap());
+}
+
+void TVNSCustomImportBills::PostParseChecks() {
+  ReceiptCount = Storage().ImpTbillPreflightcheck(BatchID, GetTaxunit(), GetVillagecode(), GetTaxperiod(),
+                                                  YesNoFlag(UpdateTaxBills), YesNoFlag(AllowPayments), "N");
+}
+
+void TVNSCustomImportBills::LoadChunks(int rows, const std::function<void()>& beforeCall,
+                                       const std::function<void()>& afterCall) {
+  std::string start;
+  int done = 0;
+  do {
+    beforeCall();
+    start = Storage().ImpCountytaxrollExec(
+        BatchID, GetTaxunit(), GetVillagecode(), GetTaxperiod(), Asofdate, YesNoFlag(AddParcels),
+        YesNoFlag(UpdateParcelNamesFiles), YesNoFlag(UpdateLegalDescriptions), YesNoFlag(UpdateParcelMasterFile),
+        YesNoFlag(UpdateTaxBills), "Y", "Y", "Y", "Y", "Y", kChunkParcels, start, "N");
+    XFerImpErrorsToLogger(nullptr);
+    afterCall();
+    done = std::min(done + kChunkParcels, rows);
+    Progress(done, rows, "Parcels (" + std::to_string(done) + "/" + std::to_string(rows) + ")");
+  } while (!start.empty());
+}
+
+void TVNSCustomImportBills::DoImportData(bool isImport) {
+  const std::string tag = GetTaxunit() + (isImport ? ": import" : ": validate");
+  AcquireLogger();
+  Logger()->SetSource("QV");
+  Logger()->SetCategory("Load County Files");
+  Logger()->SetSubCategory(isImport ? "Import Data" : "Validate Data");
+  Logger()->LogInfoMsg("Start of main data " + tag);
+  auto finish = [&] {
+    Logger()->LogInfoMsg("End of main data " + tag);
+    Logger()->Commit();
+    CountLoggedFindings();
+    ReleaseLogger();
+  };
+  try {
+    const int rows = GetPrimaryRowCount();
+    Progress(0, rows, "Parcels (0/" + std::to_string(rows) + ")");
+    if (isImport) {
+      TProcedureWork work(Storage(), true);
+      if (UpdateTaxBills) Storage().ImpTbillCleardown(Trim(GetTaxunit()).empty() ? GetVillagecode() : GetTaxunit(),
+                                                      GetTaxperiod());
+      LoadChunks(rows, [] {}, [] {});
+      CloseImport();
+      work.Apply();
+    } else {
+      std::unique_ptr<TProcedureWork> chunk;
+      LoadChunks(rows, [&] { chunk = std::make_unique<TProcedureWork>(Storage(), true); }, [&] { chunk.reset(); });
+    }
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+}
+
+void TVNSCustomImportBills::CloseImport() {
+  TStorage& storage = Storage();
+  const TDateTime today = DateOf(storage.CurrentDate());
+  TModelFrame frame(storage);
+  if (TCustomTaxunitcontrol* control = GetTaxUnitControlTbl(GetVillagecode())) {
+    control->SetTaxrolldate(Taxrolldate);
+    control->SetSettlementimportdate(today >= Taxrolldate ? today : NullDate);
+    control->SetSettlementdate(NullDate);
+  }
+  if (!Trim(GetTaxunit()).empty()) {
+    const int year = TaxPeriodToYear(GetTaxperiod());
+    TAssessmentyearcontrol* found = storage.TAssessmentyearcontrol_ByPK(year, GetTaxunit());
+    if (found->Count() > 0) {
+      found->GetItem(0)->SetInittype("I");
+    } else {
+      TCustomAssessmentyearcontrol* row = storage.AssessmentyearcontrolWorking->Add();
+      row->SetAssessmentyear(year);
+      row->SetTaxunit(GetTaxunit());
+      row->SetInittype("I");
+      row->SetLastinitdate(today);
+      row->SetLastuser(storage.CurrentUser());
+      row->SetOfficialdate(EncodeDate(year, 3, 1));
+    }
+  }
+  TImpBatch* batch = storage.TImpBatch_ByPK(BatchID);
+  const bool batchFound = batch->Count() == 1;
+  if (batchFound) batch->GetItem(0)->SetStatus("F");
+  storage.WriteUpdatesInWork();  // frees the rows read above
+  if (batchFound) storage.ImpClearbatchdata(BatchID, "N");
+}
+
+void TVNSCustomImportBills::PostImportCleanup() {
+  // Unused contacts go in a transaction of their own; this never fails the import.
+  try {
+    TProcedureWork work(Storage(), true);
+    if (!Storage().JxCleanupContacts("N", "Y", "N", "N", 0, 0)) return;
+    work.Apply();
+  } catch (const std::exception& error) {
+    Trace(std::string("Contact clean-up after the import failed: ") + error.what());
+  }
+}
+
+void TVNSCustomImportBills::FinalWarnings(std::string& text) {
+  text.clear();
+  auto query = Storage().GetNewQuery();
+  query->SetSql("select first 1 1 from VIEW_TAXES where TAXPERIOD = :TAXPERIOD and AUTHORITYCODE = 'UNKNOWN'");
+  query->ParamByName("TAXPERIOD").SetString(GetTaxperiod());
+  query->Execute();
+  if (!query->Eof())
+    text = "Update all Levy Defs assigned to UNKNOWN authority and verify your Administration Fee rate - These could "
+           "not be determined by the Importer and will need to be corrected for tax bill Edits and Splits.";
+  query->Close();
+}

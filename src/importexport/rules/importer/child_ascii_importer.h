@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "importexport/rules/engine/ascii_importer.h"
+#include "importexport/rules/importer/import_targets.h"
+#include "importexport/rules/importer/staged_row_writer.h"
+
+class TVNSCustomImporter;
+
+// The base of every file reader of an importer: a text importer that writes
+// in the importer's storage and knows its parent importer. Rows a reader adds
+// to the storage's collections are written when its line ends (CommitWork),
+// inside the parse's one transaction (new staged rows through prepared
+// inserts, any other edit through the unit of work); a failing line drops
+// its own rows.
+class TVNSChildASCIIImporter : public TAsciiImporter {
+ public:
+  TVNSChildASCIIImporter();
+  ~TVNSChildASCIIImporter() override;
+
+  TVNSCustomImporter* GetParent() const { return FParent; }
+  void SetParent(TVNSCustomImporter* parent) { FParent = parent; }
+
+  // A summary of the open file; empty in the base.
+  virtual void GetContent(std::string& text) { text.clear(); }
+
+  void CommitWork() override;
+  void RollbackWork() override;
+
+  // The plain reader: a staging table emptied before a parse, never read.
+  static const TVNSImportReaderClass PlainClass;
+
+ protected:
+  void RollbackLine() override;
+  // The parent's storage; raises EAssertionFailed without a parent.
+  TVNSCustomImporter& Parent() const;
+
+ private:
+  TVNSCustomImporter* FParent = nullptr;
+  std::unique_ptr<TStagedRowWriter> FStagedRows;
+};

@@ -1,6 +1,0 @@
-#include "reportframework/core/report_run_state.h"
-
-TReportRunState& ReportRunState() {
-  static TReportRunState state;
-  return state;
-}

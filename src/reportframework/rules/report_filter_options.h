@@ -1,0 +1,162 @@
+#pragma once
+
+#include <string>
+
+#include "ground/values/string_list.h"
+#include "reportframework/rules/delinquent_bills_criteria.h"
+#include "reportframework/rules/qv_rpt_search_criteria.h"
+
+class TQVTaxReportParamCriteria;
+class TTblSyTempDataBusinessRules;
+
+// The options that set up the report filter dialogs and receive what they
+// chose. The dispatch fills them from a template's option words and hands one
+// to the dialog it shows; the reports read them again during their run.
+// Each constructor gives the defaults.
+
+// The tax reports dialog ("Report Filter").
+class TTaxReportFilterOptions {
+ public:
+  bool ShowAuthorityTab = false;
+  bool ShowOrderTab = true;
+  bool ShowAuthoritySelections = false;
+  bool ShowAllLevies = false;
+  bool ShowTaxBillOptionsTab = true;
+  bool EnablePayoffDates = false;
+  bool ShowAllZeroLines = true;    // whether "CKBPRINTALLZERO" is read from the criteria
+  bool ShowZeroLinesOnly = false;  // whether "CKBZEROLINESONLY" is read from the criteria
+  bool ShowResQualAg = false;
+  bool ExcludeRetiredClasses = true;
+  bool ShowInterestPenaltyOption = false;
+  std::string OptionWords;
+  bool ChangedOnly = false;
+  bool MailingLabels = false;
+  bool HideTaxPeriod = false;
+  bool HideTaxYear = false;
+  bool HideMBORValue = false;
+  int LabelRows = 0;
+  int LabelColumns = 0;
+  bool AllowMultiVillage = true;
+  bool ForParcelReport = false;
+  bool HideSwampCodeFilter = true;
+  bool HideRowColumnPos = false;
+  bool ShowSkipDupAddresses = false;
+  std::string CategoryList;
+  bool PriorYearOnly = false;
+  bool DefaultPrintZeroChecked = false;
+  bool ForceMBORToFinal = false;
+  bool ShowNotesTab = false;
+  std::string RollTypes;  // codes, each followed by "&"
+  bool DefaultExcludeLevy = false;
+  bool ShowPrintToPrinter = true;
+  bool DefaultSplitDates = false;
+  bool ShowZipCodeOrderBy = false;
+  bool HideIfDifferent = false;
+  TTblSyTempDataBusinessRules* KeyListRules = nullptr;  // the report's key lists; not owned
+  bool ShowYearRange = false;
+  bool NoYearDefault = false;
+  bool ShowPayDates = false;
+  bool SkipDupFalse = false;
+  bool TaxBillActivitiesOnly = false;
+  bool ShowAmountDue = false;
+  bool ShowValuesTab = true;
+  bool ShowSelectionTab = true;
+  bool OwnerHistoryMode = false;
+  // Caption=key pairs that replace the first Sort By's items.
+  TStringList SortItems;
+  bool ShowNbrOfYears = false;
+  bool ShowExcludeXNPHP = false;
+  bool ShowBLLLHIs = false;
+  bool DefaultExcludeXNPHP = false;
+  bool ShowBankruptcy = false;
+  bool DefaultBankruptcyNo = false;
+  bool ShowYearFilter = false;
+  bool ShowSkipBlankAddr = true;
+  bool DefaultToSummer = false;
+  bool LoadViewCodesUnion = false;
+  bool UseSettlement = false;
+  bool RetiredOnly = false;
+  // Filled by the dialog, whatever its answer.
+  TQVRptTaxReportSearchCriteria SearchCriteria;
+  std::string EnglishSQL;
+  // The run's user parameters, saved by the dialog when given; not owned.
+  TQVTaxReportParamCriteria* ParamCriteria = nullptr;
+};
+
+// The advanced filter of the tax-bill and parcel quick searches.
+class TParcelFilterOptions {
+ public:
+  bool ShowValuesTab = true;
+  bool ParcelActivitiesOnly = true;
+  bool ShowChangedDeferred = true;
+  bool ShowTaxPeriod = true;
+  bool ShowActivityTab = true;
+  // In: the saved choice to load, lines separated by line breaks; out: the
+  // dialog's NAME=VALUE lines.
+  std::string FilterLines;
+  std::string TableName = "qv_parcels";
+  bool ShowResQualAg = true;
+  bool HideSwampCode = true;
+  TTblSyTempDataBusinessRules* KeyList = nullptr;  // not owned
+  bool HideValueOptions = true;
+  bool ShowNotesTab = false;
+  bool ExcludeRetiredClasses = true;
+  bool ShowSelectionTab = true;
+  bool TaxPeriodRequired = true;
+  bool LoadViewCodesUnion = false;
+};
+
+// The receipt reports dialog.
+class TReceiptReportFilterOptions {
+ public:
+  std::string Caption = "Report Filter";
+  bool ShowSubTotals = true;
+  bool ShowAllZeroLines = false;
+  bool ShowAuthorityTab = false;
+  bool IncludeAll = true;
+  bool SplitRegularOther = false;
+  bool ShowPaymentTab = false;
+  TTblSyTempDataBusinessRules* KeyListRules = nullptr;  // not owned
+  bool ShowDenials = false;
+  bool CheckPeriodKind = false;
+  bool DefaultPrintZeroChecked = false;
+  bool ShowTaxYear = false;
+  bool ShowNoYearOrPeriod = false;
+  bool ExcludeRetiredClasses = false;
+  bool ShowPrintToPrinter = true;
+  bool ShowSelectionTab = true;
+  TStringList KeyList;  // the request's key list: the dialog's starting values
+  bool HideWGPanelOverride = false;
+};
+
+// The delinquent bills dialog.
+class TDeliquentBillsFilterOptions {
+ public:
+  bool ShowSubTotals = true;
+  bool ShowAuthorityTab = false;
+  bool ShowPaymentTypesTab = false;
+  bool ShowSelectionTab = false;
+  bool IncludeAll = false;
+  bool SortByTaxPeriod = false;
+  bool OrderDatePeriod = false;
+  bool DefaultBothToCurrent = false;
+  bool DefaultEndToCurrent = false;
+  bool HidePrintToPrinter = false;
+  bool ShowOrderTab = true;
+  bool ShowResQualAg = false;
+  // The name category starts at "TBill" instead of "Owner".
+  bool DefaultToTBillName = false;
+  // Sort by parcel number or owner name alone.
+  bool ParcelOwnerSort = false;
+  // Filled when the dialog closes; the report asks it for its WHERE text.
+  TQVRptDeliquentBillsSearchCriteria Criteria;
+};
+
+// The e-payment reports dialog.
+class TEPaymentFilterOptions {
+ public:
+  TStringList Values;     // NAME=VALUE lines; the dialog's values on OK
+  TStringList KeyList;    // presets the dialog
+  bool Refilter = false;  // "Print Directly to Printer" hidden
+  std::string Options;    // the template's option string
+};

@@ -1,0 +1,66 @@
+#include "reportframework/rules/report_utils.h"
+
+#include "ground/values/date_texts.h"
+#include "ground/values/number_texts.h"
+#include "ground/values/qor_strings_lists.h"
+#include "ground/values/text_basics.h"
+#include "ground/values/tdatetime.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "taxrules/rules/assessmentyears/cached_ayc.h"
+
+namespace {
+
+constexpr int MostTaxIDs = 50;
+
+}  // namespace
+
+void ChopTaxIDList(std::string& taxIDs) {
+  TStringList ids;
+  Split(taxIDs, "/", ids);
+  if (ids.Count() <= MostTaxIDs) return;
+  std::string chopped;
+  for (int i = 0; i < MostTaxIDs; ++i) chopped += ids[i] + "/";
+  taxIDs = chopped;
+}
+
+void GetPayoffDateInitialStates(std::string& date1, std::string& date2, std::string& date3,
+                                const std::optional<std::string>& baseDate) {
+  const TDateTime base = baseDate ? StringtoDate(*baseDate) : Storage()->CurrentDate();
+  date1 = DateToString(DateOf(base));
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  DecodeDate(base, year, month, day);
+  IncTheMonth(month, year);
+  date2 = DateToString(EncodeDate(year, month, 1));
+  IncTheMonth(month, year);
+  date3 = DateToString(EncodeDate(year, month, 1));
+}
+
+void IncTheMonth(int& month, int& year) {
+  if (month >= 12) {
+    month = 1;
+    ++year;
+  } else {
+    ++month;
+  }
+}
+
+bool AnyUnitsInTenativeCycle(int assessmentYear, const TStringList& taxUnits) {
+  if (assessmentYear <= 0) return false;
+  for (int i = 0; i < taxUnits.Count(); ++i) {
+    if (YearIsTentative(assessmentYear, taxUnits[i])) return true;
+  }
+  return false;
+}
+
+int WholeNumberOr0(const std::string& text) {
+  int64_t value = 0;
+  return TryParseInteger(Trim(text), value) && value >= INT32_MIN && value <= INT32_MAX ? static_cast<int>(value) : 0;
+}
+
+double NumberOr0(const std::string& text) {
+  double value = 0;
+  return TryParseFloat(Trim(text), value) ? value : 0;
+}

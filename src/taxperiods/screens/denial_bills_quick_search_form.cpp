@@ -1,0 +1,93 @@
+#include "taxperiods/screens/denial_bills_quick_search_form.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ui/controls/key_value_combo.h"
+#include "ui/widgets/forms/gradients.h"
+#include "ground/values/assertion_failed.h"
+#include "ground/values/string_list.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "framework/screens/combo_routines.h"
+#include "ui/widgets/latin1_text.h"
+#include "taxperiods/screens/denial_bills_form.h"
+#include "taxperiods/rules/denial_bill_search.h"
+#include "taxrules/rules/lookups/lookup_loaders.h"
+
+namespace {
+
+const TFormClassRegistration gDenialQuickSearchClass(
+    "TVNSManagePAQuickSearchForm", [] { return std::make_unique<TVNSManagePAQuickSearchForm>(); });
+
+QLineEdit* UpperCaseEdit(QWidget* parent, const char* name, int maxLength) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(QString::fromLatin1(name));
+  edit->setMaxLength(maxLength);
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+    const int cursor = edit->cursorPosition();
+    edit->setText(text.toUpper());
+    edit->setCursorPosition(cursor);
+  });
+  return edit;
+}
+
+}  // namespace
+
+TVNSManagePAQuickSearchForm::TVNSManagePAQuickSearchForm(QWidget* parent) : TVNSQuickSearchForm(parent) {
+  setObjectName(QStringLiteral("VNSManagePAQuickSearchForm"));
+  setWindowTitle(QStringLiteral("Denial Bills Quick Search"));
+  QWidget* panel = QuickSearchGradient;
+  edtParcelNbr = UpperCaseEdit(panel, "edtParcelNbr", 25);
+  cbDenialYear = new TQORTestCustomComboBox(panel);
+  cbDenialYear->setObjectName(QStringLiteral("cbDenialYear"));
+  edtOwnerName = UpperCaseEdit(panel, "edtOwnerName", 40);
+  auto* layout = new QGridLayout(panel);
+  const std::pair<const char*, QWidget*> rows[] = {
+      {"Parcel Number", edtParcelNbr}, {"Denial Year", cbDenialYear}, {"Owner Name", edtOwnerName}};
+  int row = 0;
+  for (const auto& [caption, input] : rows) {
+    auto* label = new QLabel(QString::fromLatin1(caption), panel);
+    label->setBuddy(input);
+    layout->addWidget(label, row++, 0);
+    layout->addWidget(input, row++, 0);
+  }
+  layout->setRowStretch(row, 1);
+  btnAdvanced->setText(QStringLiteral("Ad&vanced"));
+  btnAdvanced->setEnabled(false);
+  btnSearch->setDefault(true);
+
+  TStringList years;
+  LoadTaxPeriodYears(nullptr, nullptr, &years, "D");
+  cbDenialYear->AddItemValuePair("", "");
+  for (int i = 0; i < years.Count(); ++i) cbDenialYear->AddItemValuePair(years[i], years[i]);
+  cbDenialYear->setCurrentIndex(0);
+
+  connect(edtParcelNbr, &QLineEdit::textEdited, this, [this] { ClearRelatedFormListView(); });
+  connect(edtOwnerName, &QLineEdit::textEdited, this, [this] { ClearRelatedFormListView(); });
+  connect(cbDenialYear, &QComboBox::currentIndexChanged, this, [this] { ClearRelatedFormListView(); });
+}
+
+int TVNSManagePAQuickSearchForm::DenialYear() const {
+  const std::string key = KeyValueForComboBox(cbDenialYear);
+  return key.empty() ? 0 : std::stoi(key);
+}
+
+void TVNSManagePAQuickSearchForm::CreateSQL(std::string& sql) {
+  const std::string parcel = edtParcelNbr->text().toStdString();
+  const std::string owner = edtOwnerName->text().toStdString();
+  sql = DenialBillsFilter(parcel, owner, DenialYear(), FStatus);
+}
+
+void TVNSManagePAQuickSearchForm::Search(bool focusList) {
+  Validate();
+  auto* screen = dynamic_cast<TVNSManagePAForm*>(RelatedForm());
+  if (!screen) throw EAssertionFailed("The related form of the denial quick search is not the denials screen");
+  std::string sql;
+  CreateSQL(sql);
+  if (focusList)
+    screen->SetFilterAndFocusList(sql);
+  else
+    screen->SetFilter(sql);
+}

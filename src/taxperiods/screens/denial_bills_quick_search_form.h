@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "framework/screens/quick_search_form.h"
+
+class QLineEdit;
+class TQORTestCustomComboBox;
+
+// "Denial Bills Quick Search": a parcel number prefix, a denial year and an
+// owner name filter the Manage Denial Tax Bills screen, with the screen's status.
+class TVNSManagePAQuickSearchForm : public TVNSQuickSearchForm {
+ public:
+  explicit TVNSManagePAQuickSearchForm(QWidget* parent = nullptr);
+
+  void CreateSQL(std::string& sql) override;
+  // The criteria become the screen's filter; with focus the list takes it.
+  void Search(bool focusList);
+  // 1 Paid, 2 Balance Due, 3 All Bills.
+  int Status() const { return FStatus; }
+  void SetStatus(int status) { FStatus = status; }
+  int DenialYear() const;
+
+  QLineEdit* edtParcelNbr;
+  TQORTestCustomComboBox* cbDenialYear;
+  QLineEdit* edtOwnerName;
+
+ protected:
+  void btnSearchClick() override { Search(true); }
+
+ private:
+  int FStatus = 3;
+};

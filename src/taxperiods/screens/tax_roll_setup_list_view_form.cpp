@@ -1,0 +1,36 @@
+#include "taxperiods/screens/tax_roll_setup_list_view_form.h"
+
+#include <QVBoxLayout>
+
+#include "ui/widgets/forms/form_classes.h"
+#include "taxperiods/screens/tax_period_unit_header_frame.h"
+
+namespace {
+
+const TFormClassRegistration gTaxRollSetUpListClass("TQVTaxRollSetUpListViewForm",
+                                                    [] { return std::make_unique<TQVTaxRollSetUpListViewForm>(); });
+
+}  // namespace
+
+TQVTaxRollSetUpListViewForm::TQVTaxRollSetUpListViewForm(QWidget* owner) : TVNSListViewForm(owner) {
+  setObjectName(QStringLiteral("QVTaxRollSetUpListViewForm"));
+  setWindowTitle(QStringLiteral("Tax Roll Set Up List View"));
+  frameHeader = new TVNSTaxPeriodUnitHeaderFrame(pnlTop);
+  auto* top = new QVBoxLayout(pnlTop);
+  top->setContentsMargins(0, 0, 0, 0);
+  top->addWidget(frameHeader);
+  pnlBottom->hide();
+  lvDisplay->setColumnCount(8);
+  lvDisplay->setRootIsDecorated(false);
+  lvDisplay->setSelectionBehavior(QAbstractItemView::SelectRows);
+  lvDisplay->setHeaderLabels({QStringLiteral("Tax Year"), QStringLiteral("Period"), QStringLiteral("Unit/Village"),
+                              QStringLiteral("Tax Roll Date"), QStringLiteral("Values Date"), QStringLiteral("Bills"),
+                              QStringLiteral("Receipts"), QStringLiteral("Description")});
+}
+
+void TQVTaxRollSetUpListViewForm::DisplayData(const TTaxPeriodUnit* row) {
+  if (row == nullptr)
+    frameHeader->ClearFields();
+  else
+    frameHeader->DisplayData(row);
+}

@@ -1,0 +1,394 @@
+#include "taxrules/rules/parcels/tbl_parcel.h"
+
+#include <memory>
+
+#include "data/dictionary/domain_renderers.h"
+#include "foundation/services/security/permits.h"
+#include "ground/values/assertion_failed.h"
+#include "ground/values/date_texts.h"
+#include "ground/values/null_values.h"
+#include "ground/values/number_texts.h"
+#include "ground/values/qor_gis.h"
+#include "ground/values/qor_strings_chars.h"
+#include "ground/values/qor_typinfo.h"
+#include "ground/values/text_basics.h"
+#include "data/models/prefixed_tables/qv_contacts.h"
+#include "data/models/rows/parcellevyxs.h"
+#include "data/models/rows/parcels.h"
+#include "data/models/rows/parcelvalues.h"
+#include "data/models/views/view_classes.h"
+#include "data/models/views/view_parceltifas.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "data/storage/table_reader.h"
+#include "taxrules/rules/assessmentyears/assessment_year_control_rules.h"
+#include "taxrules/rules/assessmentyears/cached_ayc.h"
+#include "taxrules/rules/contacts/contact.h"
+#include "taxrules/rules/contacts/contact_business_rules.h"
+#include "taxrules/rules/parcels/parcel_texts.h"
+#include "taxrules/rules/parcels/tbl_parcel_children.h"
+#include "taxrules/rules/parcels/tbl_parcel_district.h"
+#include "taxrules/rules/parcels/tbl_parcel_levyx.h"
+#include "taxrules/rules/parcels/tbl_parcel_value.h"
+
+namespace {
+
+std::string ParcelKeyWhere(const std::string& parcelNbr) {
+  return "ParcelNbr = " + TSysparcelnbrDomain_AsSqlString(parcelNbr);
+}
+
+// A new list on the storage's heap holding the rows the reader yields, each
+// sharing the cached row's values. Reading never mirrors into the working
+// cache; `syncCache` turns mirroring on for the rows added afterwards.
+template <class TList>
+TList* LoadParcelList(TTableReader& reader, bool syncCache, const std::function<bool(const TCustomModel&)>& keep = {}) {
+  auto* rows = Storage()->ModelHeap().Keep(std::make_unique<TList>());
+  while (reader.MoveNext()) {
+    const TCustomModel* read = reader.Current();
+    if (keep && !keep(*read)) continue;
+    rows->TCustomModels::Add()->Assign(*read);
+  }
+  rows->SyncCache = syncCache;
+  return rows;
+}
+
+// Rows added to the list take the parcel's number.
+template <class TRow>
+void StampParcelNumber(TCustomModels& rows, TTblParcel& parcel) {
+  rows.OnNewItem = [&parcel](TCustomModels&, TCustomModel* item) {
+    if (item != nullptr) static_cast<TRow*>(item)->SetParcelnbr(parcel.GetParcelnbr());
+  };
+}
+
+template <class TRow>
+void RenumberParcelRows(TCustomModels* rows, const std::string& parcelNbr) {
+  if (rows == nullptr) return;
+  for (int index = 0; index < rows->Count(); ++index) static_cast<TRow*>(rows->GetItem(index))->SetParcelnbr(parcelNbr);
+}
+
+}  // namespace
+
+TTblParcel::TTblParcel() {
+  ResetOwned();
+}
+
+TTblParcel::~TTblParcel() {
+  ResetOwned();
+}
+
+const TPropTable& TTblParcel::PropTable() const {
+  static const TPropInfo properties[] = {
+      MakeProp<TPropKind::String, &TTblParcel::GetCoordX, &TTblParcel::SetCoordX>("CoordX"),
+      MakeProp<TPropKind::String, &TTblParcel::GetCoordY, &TTblParcel::SetCoordY>("CoordY"),
+      MakeProp<TPropKind::Boolean, &TTblParcel::GetHasActiveTIFAS, nullptr>("HasActiveTIFAS"),
+      MakeProp<TPropKind::String, &TTblParcel::GetDescribedAcresStr, &TTblParcel::SetDescribedAcresStr>(
+          "DescribedAcresStr"),
+      MakeProp<TPropKind::String, &TTblParcel::GetSplitDateStr, &TTblParcel::SetSplitDateStr>("SplitDateStr"),
+      MakeProp<TPropKind::String, &TTblParcel::GetLastEditDateStr, nullptr>("LastEditDateStr"),
+      MakeProp<TPropKind::String, &TTblParcel::GetParcelType, nullptr>("ParcelType"),
+      MakeProp<TPropKind::Object, &TTblParcel::GetLevyxsList, nullptr>("Levyxs", "TTblParcelLevyxs"),
+  };
+  static const TPropTable table("TTblParcel", &TCustomParcel::PropTable(), properties);
+  return table;
+}
+
+void TTblParcel::ResetOwned() {
+  FDistricts = nullptr;
+  FLevyxs = nullptr;
+  FXNPHPs = nullptr;
+  FContacts = nullptr;
+  FValues = nullptr;
+  FIFTCFTs = nullptr;
+  FAddValue = nullptr;
+  FAddValueYear = 0;
+}
+
+void TTblParcel::SetParcelnbr(const TSysparcelnbrDomain& value) {
+  TCustomParcel::SetParcelnbr(value);
+  const std::string parcelNbr = GetParcelnbr();
+  RenumberParcelRows<TTblParcelDistrict>(FDistricts, parcelNbr);
+  RenumberParcelRows<TTblParcelLevyX>(FLevyxs, parcelNbr);
+  RenumberParcelRows<TTblParcelContact>(FContacts, parcelNbr);
+  RenumberParcelRows<TTblParcelValue>(FValues, parcelNbr);
+}
+
+void TTblParcel::SetTaxunit(const TSystaxunitcodeDomain& value) {
+  const std::string unit = value.substr(0, 3);
+  if (unit == GetTaxunit()) return;
+  TCustomParcel::SetTaxunit(unit);
+  if (FOnTaxUnitChanged) FOnTaxUnitChanged(*this);
+}
+
+TTblParcelDistricts* TTblParcel::GetDistricts() {
+  if (FDistricts == nullptr) {
+    auto reader = Storage()->TParceldistrictsEnumerator_ByParcelnbrFK(GetParcelnbr());
+    FDistricts = LoadParcelList<TTblParcelDistricts>(*reader, true);
+    StampParcelNumber<TTblParcelDistrict>(*FDistricts, *this);
+  }
+  return FDistricts;
+}
+
+TTblParcelLevyxs* TTblParcel::GetLevyxs() {
+  if (FLevyxs == nullptr) {
+    auto reader = Storage()->TParcellevyxsEnumerator_ByParcelnbrFK(GetParcelnbr());
+    FLevyxs = LoadParcelList<TTblParcelLevyxs>(*reader, true);
+    StampParcelNumber<TTblParcelLevyX>(*FLevyxs, *this);
+  }
+  return FLevyxs;
+}
+
+TTblParcelLevyxs* TTblParcel::GetXNPHPs() {
+  if (FXNPHPs == nullptr) {
+    // The parcel's exemptions by its key, kept when their code's method is
+    // XNPHP: the parcel number never enters a condition's text.
+    auto reader = Storage()->TParcellevyxsEnumerator_ByParcelnbrFK(GetParcelnbr());
+    FXNPHPs = LoadParcelList<TTblParcelLevyxs>(*reader, true, [](const TCustomModel& row) {
+      return TTblParcelLevyX::CodeIsXNPHP(static_cast<const TCustomParcellevyx&>(row).GetLevyxcode());
+    });
+    StampParcelNumber<TTblParcelLevyX>(*FXNPHPs, *this);
+  }
+  return FXNPHPs;
+}
+
+TTblParcelContacts* TTblParcel::GetContacts() {
+  if (FContacts == nullptr) {
+    auto reader = Storage()->TParcelcontactsEnumerator_ByParcelnbrFK(GetParcelnbr());
+    FContacts = LoadParcelList<TTblParcelContacts>(*reader, false);
+    StampParcelNumber<TTblParcelContact>(*FContacts, *this);
+  }
+  return FContacts;
+}
+
+TTblParcelValues* TTblParcel::GetValues() {
+  if (FValues == nullptr) {
+    auto reader = Storage()->TParcelvaluesEnumerator_ByParcelnbrFK(GetParcelnbr());
+    FValues = LoadParcelList<TTblParcelValues>(*reader, false);
+    StampParcelNumber<TTblParcelValue>(*FValues, *this);
+  }
+  return FValues;
+}
+
+TTblParcelIFTCFTs* TTblParcel::GetIFTCFTs() {
+  if (FIFTCFTs == nullptr) {
+    auto reader = Storage()->TParceliftcftsEnumerator_ByParcelnbrFK(GetParcelnbr());
+    FIFTCFTs = LoadParcelList<TTblParcelIFTCFTs>(*reader, false);
+    StampParcelNumber<TTblParcelIFTCFT>(*FIFTCFTs, *this);
+  }
+  return FIFTCFTs;
+}
+
+bool TTblParcel::GetHasActiveTIFAS() const {
+  return Storage()
+             ->TViewParceltifas_ByCreateSQL("from VIEW_PARCELTIFAS where " + ParcelKeyWhere(GetParcelnbr()))
+             ->Count() > 0;
+}
+
+TTblParcelValue* TTblParcel::AddValue(int year, TDateTime asOfDate) {
+  TTblParcelValue* row = GetValues()->Add();
+  row->SetTaxyear(year);
+  row->SetAsofdate(asOfDate);
+  return row;
+}
+
+TTblParcelValue* TTblParcel::GetAddValue(int year) {
+  if (FAddValue != nullptr && FAddValueYear == year) return FAddValue;
+  TTblParcelValue* row = YearIsTentative(year, GetTaxunit()) ? GetValues()->LastInTaxYear(year) : nullptr;
+  if (row == nullptr) row = AddValue(year, Storage()->CurrentDate());
+  FAddValue = row;
+  FAddValueYear = year;
+  return row;
+}
+
+void TTblParcel::EnsureMBORValueExists(int year, bool useDefaultDate, TTblParcel* otherParcel, bool clonePriorYear) {
+  TDateTime boardDate = YearMBORDate(year);
+  if (boardDate == 0 && useDefaultDate && year > 0) boardDate = EncodeDate(year, 3, 1);
+  if (boardDate == 0) return;
+  TTblParcelValues* values = GetValues();
+  TTblParcelValue* first = values->FirstInTaxYear(year);
+  if (first == nullptr && clonePriorYear) {
+    if (TTblParcelValue* prior = values->LastInTaxYear(year - 1)) {
+      TTblParcelValue* row = values->Add();
+      row->Clone(*prior);
+      row->SetTaxyear(year);
+      row->SetAsofdate(boardDate);
+      return;
+    }
+  }
+  if (first != nullptr && first->GetAsofdate() <= boardDate) return;
+  if (first != nullptr) {
+    TTblParcelValue* row = values->Add();
+    row->Clone(*first);
+    row->SetTaxyear(year);
+    row->SetAsofdate(boardDate);
+    row->SetEqualizationfactor(1);
+    row->SetCapped(0);
+    row->SetAssessed(0);
+    row->SetEqualized(0);
+    row->SetTaxable(0);
+    row->SetHomestead(0);
+    row->SetHomesteadpercent(Currency{});
+    row->SetTaxexemptionid(0);
+    row->SetChangereasonid(0);
+    row->SetComments("");
+    row->SetSchooldistrict(GetSchooldistrict());
+    row->SetDebtschooldistrict(GetDebtschooldistrict());
+    row->SetAdminfeeyn(GetAdminfeeyn());
+    return;
+  }
+  TTblParcelValue* row = AddValue(year, boardDate);
+  row->SetPropertyclass(GetPropertyclass());
+  row->SetSchooldistrict(GetSchooldistrict());
+  row->SetAdminfeeyn(GetAdminfeeyn());
+  if (otherParcel != nullptr)
+    if (const TTblParcelValue* other = otherParcel->GetValues()->FirstInTaxYear(year)) row->CloneNonValues(*other);
+}
+
+void TTblParcel::ClearPendingValueAdds() {
+  TTblParcelValues* values = GetValues();
+  for (int index = values->Count() - 1; index >= 0; --index)
+    if (values->IsPendingAdd(*values->GetItem(index))) values->Delete(index);
+  FAddValue = nullptr;
+}
+
+Currency TTblParcel::GetAcresForDate(TDateTime date) {
+  TTblParcelValues* values = GetValues();
+  const TTblParcelValue* row = values->LastInTaxYear(DecodeDate(date).year + 1);
+  if (row == nullptr) row = values->LastForParcel();
+  return row != nullptr ? row->GetDescribedacres() : Currency::FromUnits(-1);
+}
+
+TCustomQvContact* TTblParcel::ContactOfCategory(const std::string& category) {
+  const TTblParcelContact* link = GetContacts()->ByCategory(category);
+  return link != nullptr ? link->GetTContact() : nullptr;
+}
+
+TCustomQvContact* TTblParcel::GetViewContactOWNER() {
+  return ContactOfCategory("OWNER");
+}
+
+TCustomQvContact* TTblParcel::GetViewContactADDR() {
+  return ContactOfCategory("ADDR");
+}
+
+std::string TTblParcel::GetOwnerName() {
+  const TCustomQvContact* owner = GetViewContactOWNER();
+  if (owner == nullptr) return {};
+  TContact contact;
+  contact.Assign(*owner);
+  return contact.Nameline1();
+}
+
+std::string TTblParcel::GetPropertyAddress() {
+  const TCustomQvContact* address = GetViewContactADDR();
+  if (address == nullptr) return {};
+  TContact contact;
+  contact.Assign(*address);
+  const std::string line = contact.AddressLine1();
+  if (contact.IsSecure() && !VNSAuthenticationRights().Permits_ViewSecuredNames()) return SecurewithStar(line);
+  return line;
+}
+
+std::string TTblParcel::GetParcelType() const {
+  return ParcelTypeOfClass(GetPropertyclass());
+}
+
+std::string TTblParcel::GetDescribedAcresStr() const {
+  return GetDescribedacres().ToFixed(3);
+}
+
+void TTblParcel::SetDescribedAcresStr(const std::string& value) {
+  double acres = 0;
+  if (!TryParseFloat(value, acres)) acres = 0;
+  SetDescribedacres(Currency::FromDouble(acres, RoundingMode::HalfEven));
+}
+
+std::string TTblParcel::GetSplitDateStr() const {
+  return DateToString(GetSplitdate());
+}
+
+void TTblParcel::SetSplitDateStr(const std::string& value) {
+  SetSplitdate(StringtoDate(value));
+}
+
+std::string TTblParcel::GetLastEditDateStr() const {
+  return DateToString(GetLasteditdate());
+}
+
+std::string TTblParcel::GetCoordX() const {
+  double x = 0;
+  double y = 0;
+  const std::string coordinates = GetCoordinates();
+  if (IsNullString(coordinates) || !WKTToXY(coordinates, x, y)) return {};
+  return FormatGeneralFloat(x);
+}
+
+std::string TTblParcel::GetCoordY() const {
+  double x = 0;
+  double y = 0;
+  const std::string coordinates = GetCoordinates();
+  if (IsNullString(coordinates) || !WKTToXY(coordinates, x, y)) return {};
+  return FormatGeneralFloat(y);
+}
+
+void TTblParcel::SetCoordX(const std::string& value) {
+  SetCoordinate(true, value);
+}
+
+void TTblParcel::SetCoordY(const std::string& value) {
+  SetCoordinate(false, value);
+}
+
+void TTblParcel::SetCoordinate(bool isX, const std::string& value) {
+  const std::string coordinates = GetCoordinates();
+  const bool none = IsNullString(coordinates) || Trim(coordinates).empty();
+  if (none && Trim(value).empty()) return;
+  double x = 0;
+  double y = 0;
+  if (!none && !WKTToXY(coordinates, x, y)) x = y = 0;
+  double number = 0;
+  if (!TryParseFloat(value, number)) number = 0;
+  (isX ? x : y) = number;
+  SetCoordinates(XYToWKT(x, y));
+}
+
+bool TTblParcel::ValidateContacts(TStringList* errors) {
+  TTblParcelContacts* contacts = GetContacts();
+  if (contacts->ByCategory("OWNER") == nullptr) {
+    if (errors != nullptr) errors->Add("ownercontactid=Parcel owner contact must be specified.");
+    return false;
+  }
+  if (Trim(GetTaxunit()).empty()) return true;
+  auto addWarnings = [errors](const TContactBusinessRules& rules) {
+    if (errors == nullptr) return;
+    const TStringList& warnings = rules.GetValidateErrors();
+    for (int index = 0; index < warnings.Count(); ++index) errors->Add(warnings[index]);
+  };
+  for (int index = 0; index < contacts->Count(); ++index) {
+    const TTblParcelContact* link = contacts->GetItem(index);
+    TCustomQvContact* contact = link->GetTContact();
+    if (contact == nullptr) continue;
+    TContactBusinessRules rules(contact);
+    rules.LoadContactData();
+    rules.ValidateAddress("", GetTaxunit(), link->GetCategorycode(), GetVillagecode());
+    addWarnings(rules);
+  }
+  return true;
+}
+
+bool TTblParcel::ValidateParcelNbr(TStringList* errors) {
+  TStringList unused;
+  TStringList& lines = errors != nullptr ? *errors : unused;
+  const int before = lines.Count();
+  const std::string parcelNbr = GetParcelnbr();
+  if (parcelNbr.find(' ') != std::string::npos)
+    lines.Add("ParcelNbr=Parcel number is incomplete.");
+  else if (GetUniqueid() == 0 && Storage()->CountRows("PARCELS", ParcelKeyWhere(parcelNbr), true) > 0)
+    lines.Add("ParcelNbr=Parcel number already exists within database.");
+  return lines.Count() == before;
+}
+
+TTblParcel* TTblParcel_ByPK(const std::string& parcelNbr) {
+  const TParcels* rows = Storage()->TParcels_ByPK(parcelNbr.substr(0, 25));
+  if (rows->Count() > 1) throw EAssertionFailed("Duplicate parcel PK found");
+  return rows->Count() == 1 ? dynamic_cast<TTblParcel*>(rows->GetItem(0)) : nullptr;
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ground/values/string_list.h"
+#include "ground/values/tdatetime.h"
+#include "data/models/rows/parcels.h"
+
+class TCustomModels;
+class TCustomQvContact;
+class TTblParcelContacts;
+class TTblParcelDistricts;
+class TTblParcelIFTCFTs;
+class TTblParcelLevyxs;
+class TTblParcelValue;
+class TTblParcelValues;
+
+// A parcel being edited (a PARCELS row) with its child lists, read on first
+// use and kept until the row is reset; they live on the storage's model heap.
+// A new parcel number is written into every loaded list at once, and a row
+// added to a list takes the parcel's number, so that a renumbered parcel saves
+// consistently. Districts, levy exemptions and value rows added here join the
+// storage's working cache.
+class TTblParcel : public TCustomParcel {
+ public:
+  using TTaxUnitChangedEvent = std::function<void(TTblParcel& parcel)>;
+
+  TTblParcel();
+  ~TTblParcel() override;
+  const TPropTable& PropTable() const override;
+
+  void SetParcelnbr(const TSysparcelnbrDomain& value) override;
+  // A changed tax unit calls the handler.
+  void SetTaxunit(const TSystaxunitcodeDomain& value) override;
+  void SetOnTaxUnitChanged(TTaxUnitChangedEvent handler) { FOnTaxUnitChanged = std::move(handler); }
+
+  TTblParcelDistricts* GetDistricts();
+  TTblParcelLevyxs* GetLevyxs();
+  // GetLevyxs as the published list property "Levyxs" that grids bind to.
+  TTblParcelLevyxs* GetLevyxsList() const { return const_cast<TTblParcel*>(this)->GetLevyxs(); }
+  // The levy exemptions whose code's method is XNPHP.
+  TTblParcelLevyxs* GetXNPHPs();
+  TTblParcelContacts* GetContacts();
+  TTblParcelValues* GetValues();
+  TTblParcelIFTCFTs* GetIFTCFTs();
+  bool DistrictsLoaded() const { return FDistricts != nullptr; }
+  bool LevyxsLoaded() const { return FLevyxs != nullptr; }
+  bool XNPHPsLoaded() const { return FXNPHPs != nullptr; }
+  // The parcel has rows in view VIEW_PARCELTIFAS.
+  bool GetHasActiveTIFAS() const;
+
+  // The year's last row while the year is tentative for the unit; else a new row dated today.
+  TTblParcelValue* GetAddValue(int year);
+  // Makes sure the year has a row dated on or before its March board of review.
+  void EnsureMBORValueExists(int year, bool useDefaultDate, TTblParcel* otherParcel, bool clonePriorYear);
+  // Removes the value rows added in memory and not yet stored.
+  void ClearPendingValueAdds();
+  // Described acres of the last row of the year after the date's year, else
+  // of the parcel's last row; -1 without rows.
+  Currency GetAcresForDate(TDateTime date);
+
+  // The contact of the first link of the category; null when none.
+  TCustomQvContact* GetViewContactOWNER();
+  TCustomQvContact* GetViewContactADDR();
+  // The owner contact's name line; empty without one.
+  std::string GetOwnerName();
+  // The "ADDR" contact's street line, in stars when it is secure and the
+  // user may not view secured names.
+  std::string GetPropertyAddress();
+  std::string GetParcelType() const;
+
+  std::string GetDescribedAcresStr() const;
+  void SetDescribedAcresStr(const std::string& value);
+  std::string GetSplitDateStr() const;
+  void SetSplitDateStr(const std::string& value);
+  std::string GetLastEditDateStr() const;
+  // The coordinates of the point in Coordinates; empty without one.
+  std::string GetCoordX() const;
+  void SetCoordX(const std::string& value);
+  std::string GetCoordY() const;
+  void SetCoordY(const std::string& value);
+
+  // "ownercontactid=..." without an owner (false); otherwise the street
+  // warnings of the contacts (true). Lines go to `errors` when given.
+  bool ValidateContacts(TStringList* errors);
+  // A number still holding a blank, or a new parcel's number already in
+  // use, adds its line; true when nothing was added.
+  bool ValidateParcelNbr(TStringList* errors);
+
+  // Forgets the child lists and cached rows and frees what the row owns.
+  void ResetOwned();
+
+  // The parent's swamp exemption, for the value rules.
+  int32_t ParentSwampExemption = 0;
+
+ private:
+  TCustomQvContact* ContactOfCategory(const std::string& category);
+  void SetCoordinate(bool isX, const std::string& value);
+  // A value row added to Values with the year and date.
+  TTblParcelValue* AddValue(int year, TDateTime asOfDate);
+
+  TTaxUnitChangedEvent FOnTaxUnitChanged;
+  TTblParcelDistricts* FDistricts = nullptr;
+  TTblParcelLevyxs* FLevyxs = nullptr;
+  TTblParcelLevyxs* FXNPHPs = nullptr;
+  TTblParcelContacts* FContacts = nullptr;
+  TTblParcelValues* FValues = nullptr;
+  TTblParcelIFTCFTs* FIFTCFTs = nullptr;
+  TTblParcelValue* FAddValue = nullptr;
+  int FAddValueYear = 0;
+};
+
+// The PARCELS row with that number, or null; a second row fails the
+// assertion "Duplicate parcel PK found".
+TTblParcel* TTblParcel_ByPK(const std::string& parcelNbr);

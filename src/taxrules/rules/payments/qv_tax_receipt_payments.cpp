@@ -1,0 +1,164 @@
+#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "data/dictionary/domain_renderers.h"
+#include "foundation/services/security/permits.h"
+#include "ground/values/assertion_failed.h"
+#include "ground/values/date_texts.h"
+#include "ground/values/null_values.h"
+#include "ground/values/text_basics.h"
+#include "ground/db/field.h"
+#include "ground/db/param.h"
+#include "data/procedures/prepared_read.h"
+#include "data/procedures/procedure_results.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "data/storage/work_guards.h"
+#include "taxrules/rules/lookups/tax_utilities.h"
+#include "taxrules/rules/payments/concurrent_change.h"
+#include "taxrules/rules/payments/pay_list_batch_reads.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payment.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
+
+namespace {
+
+constexpr size_t MaxLevyLineText = 1024;
+
+// The dates of the control row of the entry's bill, for its village, else
+// its unit; read once in a batch. None when there is no control row.
+std::optional<TControlRowDates> BillControlRow(const TTaxReceiptPayments& list, const TQVTaxReceiptPayment& entry) {
+  if (TPayListBatchReads* batch = list.BatchReads())
+    return batch->ControlRow(entry.TaxPeriod, entry.TaxUnit, entry.VillageCode);
+  return ReadControlRowDates(entry.TaxPeriod, entry.TaxUnit, entry.VillageCode);
+}
+
+// "S" when the bill has no control row.
+std::string CreatedForCycle(const TTaxReceiptPayments& list, const TQVTaxReceiptPayment& entry) {
+  const std::optional<TControlRowDates> control = BillControlRow(list, entry);
+  return control ? SPBillingCycleCode(control->CycleOn(list.GetPayoffDate())) : "S";
+}
+
+// The bill's checks when its batch read them ahead; null otherwise.
+const TPayBillChecks* BillChecksReadAhead(const TTaxReceiptPayments& list, int32_t taxBillID) {
+  TPayListBatchReads* batch = list.BatchReads();
+  return batch ? batch->BillChecks(taxBillID) : nullptr;
+}
+
+void RefuseBeforeTaxRoll(TDateTime taxRollDate, TDateTime payoffDate) {
+  if (!IsNullDate(taxRollDate) && DateOf(payoffDate) < taxRollDate)
+    throw EVNSBRException(
+        "This bill cannot be selected because the payoff date is before the taxroll date of the bill (" +
+        DateToString(taxRollDate) + ").");
+}
+
+}  // namespace
+
+TQVTaxReceiptPayment* TQVTaxReceiptPayments::AddPayment(const std::string& parcelNbr, const std::string& taxPeriod,
+                                                        bool& alreadyInList) {
+  std::unique_ptr<TQVTaxReceiptPayment> entry;
+  try {
+    entry = TQVTaxReceiptPayment::RetrieveTaxBill(parcelNbr, taxPeriod, GetPayoffDate(), this);
+  } catch (const std::exception& e) {
+    throw EInvalidTaxReceipt("Retrieve Tax Bill Error: Parcel #" + parcelNbr + ". " + e.what());
+  }
+  alreadyInList = false;
+  for (int i = 0; i < GetCount(); ++i) {
+    auto* found = static_cast<TQVTaxReceiptPayment*>(GetPayments(i));
+    if (!found->Matches(*entry)) continue;
+    alreadyInList = true;
+    found->SetSelected(true);
+    return found;
+  }
+  if (!ValidateAdd(*entry)) return nullptr;
+  ValidateTaxBill(*entry);
+  TQVTaxReceiptPayment* added = entry.get();
+  Append(std::move(entry));
+  return added;
+}
+
+bool TQVTaxReceiptPayments::ValidateAdd(const TQVTaxReceiptPayment& entry) {
+  const TPayBillChecks* ahead = BillChecksReadAhead(*this, entry.TaxBillID);
+  if (ahead ? ahead->OnDelinquentRecord : TaxBillOnDelinquentRecord(RequiredStorage(), entry.TaxBillID))
+    throw EInvalidTaxReceipt("Bill cannot be paid here as it is now part of a delinquent bill.");
+  if (!entry.TaxPeriod.empty() && entry.TaxPeriod[0] == 'D') {
+    if (!Permits_PayDenials()) throw EInvalidTaxReceipt("You do not have rights to pay denial bills.");
+  } else if (!Permits_PayTaxBill()) {
+    throw EInvalidTaxReceipt("You do not have rights to pay tax bills.");
+  }
+  ValidateSelectPayment(entry);
+  const std::optional<TControlRowDates> control = BillControlRow(*this, entry);
+  const TBillingCycle cycle = control ? control->CycleOn(0) : TBillingCycle::bcRegular;
+  if (cycle == TBillingCycle::bcPreLevy) throw EInvalidTaxReceipt("Tax bill cannot be paid during pre-levy cycle.");
+  if (cycle == TBillingCycle::bcPostSettlement) {
+    const int answer = DoAskQuestion("You are making a Post Settlement Payment for " + entry.TaxPeriod +
+                                         " (Delinquent Bill?)  Continue with payment?",
+                                     TMsgDlgButtons{mbYes, mbNo});
+    if (answer == mrNo) return false;
+  }
+  return true;
+}
+
+void TQVTaxReceiptPayments::ValidateTaxBill(const TQVTaxReceiptPayment& entry) {
+  if (entry.GetBalanceDue() <= Currency() && gGlobalSysOption.GetReceiptEPayOnUnpaidOnly())
+    throw EInvalidTaxReceipt("Parcel #" + entry.ParcelNbr + ". The tax bill appears to be paid in full.");
+}
+
+void TQVTaxReceiptPayments::ValidateSelectPayment(const TTaxReceiptPayment& entry) {
+  if (const TPayBillChecks* ahead = BillChecksReadAhead(*this, entry.GetBillID())) {
+    RefuseBeforeTaxRoll(ahead->TaxRollDate, GetPayoffDate());
+    return;
+  }
+  TPreparedRead read(
+      RequiredStorage(),
+      "select view_taxunitcontrol.taxrolldate from taxbills left join view_taxunitcontrol on "
+      "view_taxunitcontrol.taxperiod=taxbills.taxperiod and case when taxbills.taxperiod starting with 'V' then "
+      "taxbills.villagecode else taxbills.taxunit end = case when taxbills.taxperiod starting with 'V' then "
+      "view_taxunitcontrol.villagecode else view_taxunitcontrol.taxunit end where taxbills.taxbillid = :TAXBILLID");
+  read.Param("TAXBILLID").SetInt32(entry.GetBillID());
+  read.Run();
+  if (!read.HasRow()) return;
+  RefuseBeforeTaxRoll(read.Field(0).AsDateTime(), GetPayoffDate());
+}
+
+void TQVTaxReceiptPayments::CommitPayments(bool ownTransaction) {
+  SetReceiptIDs({});
+  const int selected = CountSelected();
+  for (int n = 0; n < selected; ++n) {
+    const TTaxReceiptPayment& entry = *GetSelectedPayment(n);
+    if (entry.Details().GetPaymentDetailsText().size() > MaxLevyLineText)
+      throw EVNSBRException("Parcel #" + entry.ParcelNbr + ". The levy lines of the payment are longer than " +
+                            std::to_string(MaxLevyLineText) + " characters and cannot be posted.");
+  }
+  TStorage& storage = RequiredStorage();
+  const TTaxReceiptPayment* header = GetBatchPayReceipt();
+  const bool piltCheck = GetPILTPayList() && header && !header->GetCheckNumber().empty();
+  std::string receiptIDs;
+  const TPayListBatch batch(*this);
+  // A failure keeps the list as it is, for the clerk to try again.
+  RunExplainingConflicts([&] {
+    std::unique_ptr<TProcedureWork> work;
+    if (ownTransaction) work = std::make_unique<TProcedureWork>(storage, true);
+    for (int n = 0; n < selected; ++n) {
+      const auto& entry = static_cast<const TQVTaxReceiptPayment&>(*GetSelectedPayment(n));
+      const std::string checkList = (piltCheck ? header->GetCheckNumber() : entry.GetCheckNumber()) + "=" +
+                                    entry.GetCheckAmount().ToString() + "/";
+      TJxTaxpayPostpaymentExecUiResultSet* rows = storage.JxTaxpayPostpaymentExecUi(
+          entry.TaxBillID, "R", entry.ParcelNbr, entry.TaxPeriod, CreatedForCycle(*this, entry), GetAccountingDate(),
+          GetPayoffDate(), entry.Nameline1, entry.Nameline2, entry.Nameline3, entry.Nameline4, entry.GetComments(),
+          entry.Totalpayment, entry.GetBasePay(), entry.Totaladminfee, entry.Totalpenalty, entry.Totalinterest,
+          entry.Totalpayment, entry.GetOtherPayment(), entry.Totalpayment + entry.GetOtherPayment(), entry.Taxyetdue,
+          entry.GetAmountReceived(), entry.GetSPAdjustment(), entry.GetSPChangeReturned(), entry.GetSPOverPayment(),
+          entry.GetCashAmount(), entry.GetCheckAmount(), entry.Details().GetPaymentDetailsText(), checkList,
+          entry.LastEditDate, entry.GetPaymentMethodID(), entry.EPaymentRecordID, entry.Totalcollectfee);
+      if (!rows || rows->Count() != 1)
+        throw EAssertionFailed("JX_TAXPAY_POSTPAYMENT_EXEC_UI must return exactly one row");
+      receiptIDs += (receiptIDs.empty() ? "" : ", ") + std::to_string(rows->GetItem(0)->TAXRECEIPTID);
+    }
+    if (work) work->Apply();
+  });
+  SetReceiptIDs(receiptIDs);
+  Clear();
+}

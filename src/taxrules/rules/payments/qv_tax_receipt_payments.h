@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "taxrules/rules/payments/tax_receipt_payments.h"
+
+class TQVTaxReceiptPayment;
+
+// The program's pay list: adds bills after checking rights, cycle and
+// balance, and posts the selected entries as receipts.
+class TQVTaxReceiptPayments : public TTaxReceiptPayments {
+ public:
+  // Adds the bill of the parcel and period, or answers the entry already in
+  // the list (reselected, `alreadyInList` true). Null when the clerk
+  // declined a post-settlement payment.
+  TQVTaxReceiptPayment* AddPayment(const std::string& parcelNbr, const std::string& taxPeriod, bool& alreadyInList);
+
+  // The payoff date must not be before the tax-roll date of the bill.
+  void ValidateSelectPayment(const TTaxReceiptPayment& entry) override;
+  // Posts inside its own procedure transaction.
+  void CommitPayments() override { CommitPayments(true); }
+  // Posts every selected entry, in list order, as one receipt each; then
+  // empties the list. Any failure rolls back the whole run (with
+  // `ownTransaction`; else the caller does), keeps the list and leaves
+  // ReceiptIDs empty.
+  void CommitPayments(bool ownTransaction);
+
+ protected:
+  // False when the clerk declined a post-settlement payment.
+  bool ValidateAdd(const TQVTaxReceiptPayment& entry);
+  void ValidateTaxBill(const TQVTaxReceiptPayment& entry);
+};

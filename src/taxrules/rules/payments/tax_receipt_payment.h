@@ -1,0 +1,195 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "foundation/services/model/custom_model.h"
+#include "ground/values/currency.h"
+#include "ground/values/tdatetime.h"
+#include "taxrules/rules/payments/pay_list_publisher.h"
+#include "taxrules/rules/payments/pay_list_types.h"
+#include "taxrules/rules/payments/tax_receipt_payment_details.h"
+
+class TTaxReceiptPayments;
+class TTblPaymentMethod;
+class TTblPaymentMethods;
+
+// One entry of the pay list: a bill with its amounts due as of the payoff
+// date, its spread over levies and the money received for it. The program
+// entry (TQVTaxReceiptPayment) reads and recomputes it through the pay
+// procedures.
+class TTaxReceiptPayment : public TCustomModel {
+ public:
+  // The amounts and lines of a pay procedure's row.
+  struct TPayRow {
+    Currency LevyCurrent, PaidCurrent, DueCurrent, TaxPayment, AdminFee, Penalty, Interest, CollectFee, Payment, YetDue;
+    std::string DetailList;
+  };
+
+  TTaxReceiptPayment();
+  ~TTaxReceiptPayment() override;
+
+  // Entries are never copied: raises EAssertionFailed.
+  void Clone(const TCustomModel& source) override;
+  // The entry's published properties, by the names the screens bind.
+  const TPropTable& PropTable() const override;
+
+  // Joins the list: its payoff date, then its default payment method.
+  virtual void SetTaxReceiptPayments(TTaxReceiptPayments* list);
+  TTaxReceiptPayments* GetTaxReceiptPayments() const { return FList; }
+  // Same parcel (the program entry: and tax period).
+  virtual bool Matches(const TTaxReceiptPayment& other) const { return other.ParcelNbr == ParcelNbr; }
+  virtual void PaymentListChange() {}
+  virtual int32_t GetBillID() const = 0;
+  virtual void Refresh() {}
+  virtual std::string GetWarnings() { return {}; }
+  virtual void SetPayoffDate(TDateTime value) { PayoffDate = value; }
+
+  // Loaded and computed amounts.
+  const std::string& GetParcelNbr() const { return ParcelNbr; }
+  const std::string& GetOwnerName() const { return OwnerName; }
+  const std::string& GetPropAddress() const { return PropAddress; }
+  const std::string& GetTBillName() const { return TBillName; }
+  TDateTime GetPayoffDate() const { return PayoffDate; }
+  Currency GetTotaltaxpayment() const { return Totaltaxpayment; }
+  Currency GetTotaladminfee() const { return Totaladminfee; }
+  Currency GetTotalpenalty() const { return Totalpenalty; }
+  Currency GetTotalinterest() const { return Totalinterest; }
+  Currency GetTotalcollectfee() const { return Totalcollectfee; }
+  Currency GetTotalpayment() const { return Totalpayment; }
+  Currency GetTaxyetdue() const { return Taxyetdue; }
+  Currency GetPayoffAmount() const { return PayoffAmount; }
+  Currency GetTotalDueCurrent() const { return TotalDueCurrent; }
+
+  // Derived values.
+  Currency GetBasePay() const { return FDetails.GetTotalThisPayNoAdmin(); }
+  Currency GetBasePayPlusAdmin() const { return FDetails.GetTotalThisPay(); }
+  Currency GetTotalBasePayPlusPIA() const;
+  Currency GetTotalPIAAdjustments() const;
+  Currency GetDueCurrentPlusPI() const { return PayoffAmount + GetTotalPIAAdjustments(); }
+  Currency GetAmountReceived() const { return FCashAmount + FCheckAmount; }
+  Currency GetBalanceDue() const { return Totalpayment; }
+  Currency GetSPAdjustment() const;
+  Currency GetSPChangeReturned() const;
+  Currency GetSPOverPayment() const;
+  bool GetCashAllowed();
+  bool GetAdjustmentAllowed() const;
+  bool GetDistributionAllowed() const;
+  bool GetInterestChangeAllowed() const;
+  bool GetPenaltyChangeAllowed() const;
+  bool GetCollectFeeChangeAllowed() const;
+  bool GetAdminFeeChangeAllowed() const { return false; }
+  bool GetDistributionsModified() const { return FDetails.GetDistributionsModified(); }
+  bool DistributionsInBalance() const { return GetBasePay() == Totaltaxpayment; }
+  Currency GetMinimumUOPayment() const;
+  Currency GetMaximumUOPayment() const;
+  Currency GetMaximumChangeReturned() const;
+  // The entry's method row; null without one.
+  TTblPaymentMethod* GetPayMethod() const;
+
+  // Money received.
+  Currency GetCashAmount() const { return FCashAmount; }
+  Currency GetCheckAmount() const { return FCheckAmount; }
+  void SetAmountreceived(Currency value);
+  void ResetAmountReceived();
+  void SetCashAmount(Currency value);
+  void SetCheckAmount(Currency value);
+  const std::string& GetCheckNumber() const { return FCheckNumber; }
+  void SetCheckNumber(const std::string& value);
+  const std::string& GetComments() const { return FComments; }
+  void SetComments(const std::string& value);
+  // Nameline1 to Nameline4 joined by CR LF.
+  std::string GetPayerNameAddress() const;
+  void SetPayerNameAddress(const std::string& value);
+  Currency GetOtherPayment() const { return FOtherPayment; }
+  void SetOtherPayment(Currency value);
+  int32_t GetPaymentMethodID() const { return FPaymentMethodID; }
+  void SetPaymentMethodID(int32_t value);
+  bool GetSelected() const { return FSelected; }
+  void SetSelected(bool value);
+
+  // Over and under payment.
+  Currency GetAdjustment() const { return FAdjustment; }
+  TPayDifferentialType GetAdjustmentType() const { return FAdjustmentType; }
+  TPayDifferentialTypes GetValidAdjustmentTypes() const { return FValidAdjustmentTypes; }
+  void SetAdjustmentType(TPayDifferentialType value);
+  // The header values a batch list moves to its new header entry: cash,
+  // checks, check number, adjustment, payer lines and comments emptied.
+  void ClearHeaderValues();
+  // The adjustment type as it was on the old header entry.
+  void RestoreAdjustmentType(TPayDifferentialType value) { FAdjustmentType = value; }
+  virtual void ComputeOverOrUnderPayment(Currency amountReceived) = 0;
+
+  // The amount paid and its spread.
+  virtual void SetTotalpayment(Currency value) = 0;
+  virtual Currency ComputeMaximumDistribution() { return Currency(); }
+  virtual void RecomputeDistributions(Currency payment) = 0;
+  virtual void RecomputeFromBase() = 0;
+  // Changes admin fee, penalty, interest and collection fee within the
+  // option's limit and spreads penalty and interest over the levies.
+  void RecomputeForPIATotals(bool updateScreen, Currency adminFee, Currency penalty, Currency interest,
+                             Currency collectFee);
+  void SetTotaladminfee(Currency value);
+  void SetTotalpenalty(Currency value);
+  void SetTotalinterest(Currency value);
+  void SetTotalcollectfee(Currency value);
+  void ResetCustomTotals();
+  bool GetCustomTotals() const { return FCustomTotals; }
+  void SetCustomTotals(bool value);
+
+  TTaxReceiptPaymentDetails& Details() { return FDetails; }
+  const TTaxReceiptPaymentDetails& Details() const { return FDetails; }
+  TPayListPublisher& GetPublisher() { return FPublisher; }
+
+  std::string ParcelNbr;
+  TDateTime Lastdatepaid = 0;
+  TDateTime LastEditDate = 0;
+  TDateTime PayoffDate = 0;
+  std::string Nameline1, Nameline2, Nameline3, Nameline4;
+  std::string TBillName;
+  std::string OwnerName;
+  std::string PropAddress;
+  bool InterestOnAdminFee = false;
+  bool PenaltyOnAdminFee = false;
+  int32_t EPaymentRecordID = 0;
+  Currency TotalLevyCurrent, TotalPaidCurrent, TotalDueCurrent, FullPaymentTotalDueCurrent;
+  Currency Totaltaxpayment, Totaladminfee, Totalpenalty, Totalinterest, Totalcollectfee, Totalpayment, Taxyetdue;
+  Currency PayoffAmount;
+  Currency LoadedAdminFee, LoadedPenalty, LoadedInterest, LoadedCollectFee;
+  // No discount is ever offered: both flags stay false, the adjustment 0.
+  bool DiscountAllowed = false;
+  bool DiscountChangeAllowed = false;
+  Currency DiscountAdjustment;
+
+ protected:
+  // The list the entry is read for, before it joins.
+  void SetListOnly(TTaxReceiptPayments* list) { FList = list; }
+  // The list's payment methods; the program's list for an entry of none.
+  TTblPaymentMethods* PaymentMethods() const;
+  uint8_t ListMode() const;
+  bool ListIsPILT() const;
+  // Flags 100 to 103, then 106 when asked.
+  void NotifyAmounts(bool distribution);
+  void LoadAmounts(const TPayRow& row, const std::string& taxPeriod);
+  void SetAdjustment(Currency value, TPayDifferentialType type) {
+    FAdjustment = value;
+    FAdjustmentType = type;
+  }
+  void SetValidAdjustmentTypes(TPayDifferentialTypes value) { FValidAdjustmentTypes = value; }
+
+ private:
+  TTaxReceiptPayments* FList = nullptr;
+  TTaxReceiptPaymentDetails FDetails;
+  TPayListPublisher FPublisher;
+  Currency FCashAmount, FCheckAmount, FOtherPayment;
+  std::string FCheckNumber, FComments;
+  int32_t FPaymentMethodID = 0;
+  bool FSelected = true;
+  Currency FAdjustment;
+  TPayDifferentialType FAdjustmentType = TPayDifferentialType::dtAdjustment;
+  TPayDifferentialTypes FValidAdjustmentTypes;
+  bool FCustomTotals = false;
+  // 0 not yet known, 1 cash allowed, -1 not allowed.
+  int FCashAllowed = 0;
+};

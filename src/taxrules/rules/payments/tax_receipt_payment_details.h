@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ground/values/currency.h"
+
+class TLevyLineTextCache;
+
+// One levy of a pay-list entry: what this payment puts on it.
+class TTaxReceiptPaymentDetail {
+ public:
+  bool DistibutionModified() const { return ThisPay != LoadedPay; }
+  bool IsAdminFee() const { return CalculationMethod == "A"; }
+
+  int32_t TaxID = 0;
+  // The pay-in-full amount when the line was made; never changed afterwards.
+  Currency LoadedPay;
+  Currency ThisPay;
+  Currency Penalty;
+  Currency Interest;
+  // The line's share of a hand-set penalty or interest change.
+  Currency CustomPenalty;
+  Currency CustomInterest;
+  std::string Description;
+  std::string UITaxCode;
+  std::string SubjectToAdminFeeYN;
+  std::string SubjectToDiscountYN;
+  std::string CalculationMethod;
+};
+
+// The levy lines of an entry, in the order their tax ids first came.
+class TTaxReceiptPaymentDetails {
+ public:
+  int Count() const { return static_cast<int>(FItems.size()); }
+  TTaxReceiptPaymentDetail* GetTaxReceiptPaymentDetail(int index) const;
+  TTaxReceiptPaymentDetail* ItemForTaxId(int32_t taxID) const;
+  // An existing line takes the amounts and loses its custom shares; a new
+  // line is loaded with `pay`.
+  void AddToList(int32_t taxID, Currency pay, Currency penalty, Currency interest);
+  bool GetDistributionsModified() const;
+  Currency GetTotalThisPay() const;
+  Currency GetTotalThisPayNoAdmin() const;
+
+  // Reads "/taxid=pay=penalty=interest/..." as the procedures write it, then
+  // the levies' descriptions (from `levies` when given, which reads those it
+  // has not read yet). A malformed text raises EAssertionFailed; an amount
+  // that does not convert raises std::runtime_error.
+  void LoadFromText(const std::string& text, const std::string& taxPeriod, TLevyLineTextCache* levies = nullptr);
+  void LoadDescriptions(bool denial, TLevyLineTextCache* levies = nullptr);
+  // "/taxid=pay=penalty=interest/..." with two decimals, custom shares added;
+  // "/" without lines.
+  std::string GetPaymentDetailsText() const;
+  // Spreads the new penalty and interest totals over the lines in
+  // proportion to their pay, handing out the leftover cents.
+  void SetCustomPenaltyInterest(bool interestOnAdminFee, bool penaltyOnAdminFee, Currency penalty, Currency interest);
+
+ private:
+  std::vector<std::unique_ptr<TTaxReceiptPaymentDetail>> FItems;
+};

@@ -1,0 +1,124 @@
+#include "taxrules/rules/receipts/tax_receipt_business_rules.h"
+
+#include <cctype>
+#include <stdexcept>
+
+#include "foundation/services/security/permits.h"
+#include "ground/values/null_values.h"
+#include "framework/rules/business_rule_errors.h"
+#include "data/procedures/procedure_results.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "data/storage/work_guards.h"
+#include "taxrules/rules/payments/concurrent_change.h"
+#include "taxrules/rules/receipts/tax_receipt.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
+
+namespace {
+
+bool ReceiptMayBeVoided(const TCustomQvJxtaxreceipt& receipt) {
+  return receipt.GetHasbeenvoidedyn() != "Y" &&
+         TVNSTaxReceiptBusinessRules::ReceiptTypeToEnum(receipt.GetReceipttype()) == TTaxReceiptType::rtRegular &&
+         Permits_VoidReceipt();
+}
+
+}  // namespace
+
+TVNSTaxReceiptBusinessRules::TVNSTaxReceiptBusinessRules(TCustomQvJxtaxreceipt* receipt)
+    : TQORBusinessRules(receipt), FReceipt(receipt), FSysOption(std::make_unique<TSysOption>()) {}
+
+TVNSTaxReceiptBusinessRules::~TVNSTaxReceiptBusinessRules() = default;
+
+std::string TVNSTaxReceiptBusinessRules::ReceiptEnumToType(int ordinal) {
+  switch (ordinal) {
+    case static_cast<int>(TTaxReceiptType::rtRegular):
+      return "R";
+    case static_cast<int>(TTaxReceiptType::rtBoardOfReviewChange):
+      return "B";
+    case static_cast<int>(TTaxReceiptType::rtSplit):
+      return "S";
+    case static_cast<int>(TTaxReceiptType::rtMisc):
+      return "M";
+  }
+  throw EVNSBRException("unknown receipt enum " + std::to_string(ordinal));
+}
+
+TTaxReceiptType TVNSTaxReceiptBusinessRules::ReceiptTypeToEnum(const std::string& text) {
+  if (text.empty()) throw std::out_of_range("Receipt type is empty");
+  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  switch (letter) {
+    case 'B':
+      return TTaxReceiptType::rtBoardOfReviewChange;
+    case 'M':
+      return TTaxReceiptType::rtMisc;
+    case 'R':
+      return TTaxReceiptType::rtRegular;
+    case 'S':
+      return TTaxReceiptType::rtSplit;
+  }
+  throw EVNSBRException("unknown receipt type " + std::string(1, text[0]));
+}
+
+bool TVNSTaxReceiptBusinessRules::CanVoidReceipt() {
+  return FReceipt && ReceiptMayBeVoided(*FReceipt);
+}
+
+std::string TVNSTaxReceiptBusinessRules::GetDefaultComment() const {
+  return "Reversing receipt: " + (FReceipt ? FReceipt->GetUireceiptnbr() : std::string());
+}
+
+TDateTime TVNSTaxReceiptBusinessRules::GetDefaultVoidAccountingDate() {
+  if (FSysOption->GetReceiptVoidAccDate() == "C") return DateOf(RequiredStorage().CurrentDate());
+  return FReceipt ? FReceipt->GetAccountingdate() : 0;
+}
+
+std::string TVNSTaxReceiptBusinessRules::RowValidationText() {
+  TStringList& messages = GetValidateErrors();
+  messages.Clear();
+  if (!FReceipt || FReceipt->Validate(&messages) || messages.Count() == 0) return {};
+  std::string text;
+  for (int i = 0; i < messages.Count(); ++i) text += (i ? "\n" : "") + messages[i];
+  return text;
+}
+
+void TVNSTaxReceiptBusinessRules::Validate() {
+  const std::string text = RowValidationText();
+  if (!text.empty()) throw EVNSBRException(text);
+}
+
+TTaxReceiptBusinessRules::TTaxReceiptBusinessRules(TTaxReceipt* receipt)
+    : TVNSTaxReceiptBusinessRules(receipt), FReceipt(receipt) {}
+
+std::unique_ptr<TTaxReceiptBusinessRules> TTaxReceiptBusinessRules::CreateEmpty() {
+  return std::make_unique<TTaxReceiptBusinessRules>(nullptr);
+}
+
+void TTaxReceiptBusinessRules::Validate() {
+  const std::string text = RowValidationText();
+  if (!text.empty()) throw std::runtime_error(text);
+}
+
+bool TTaxReceiptBusinessRules::CanVoidReceipt() {
+  return FReceipt && ReceiptMayBeVoided(*FReceipt);
+}
+
+int32_t TTaxReceiptBusinessRules::VoidReceipt(const std::string& comment, const std::string& reason,
+                                              TDateTime accountingDate) {
+  TProcedureWork work(RequiredStorage(), false);
+  const int32_t voidingID = VoidReceiptWithoutTrx(comment, reason, accountingDate);
+  work.Apply();
+  return voidingID;
+}
+
+int32_t TTaxReceiptBusinessRules::VoidReceiptWithoutTrx(const std::string& comment, const std::string& reason,
+                                                        TDateTime accountingDate) {
+  if (!FReceipt) throw std::logic_error("No receipt to void");
+  if (!CanVoidReceipt()) throw EVNSBRException("Receipt " + FReceipt->GetUireceiptnbr() + " cannot be voided.");
+  int32_t voidingID = -1;
+  RunExplainingConflicts([&] {
+    const TJxReceiptVoidExecResult* result = RequiredStorage().JxReceiptVoidExec(
+        FReceipt->GetTaxreceiptid(), "N", accountingDate, comment, reason.substr(0, reason.empty() ? 0 : 1));
+    if (result) voidingID = result->VOIDINGTAXRECEIPTID;
+  });
+  return voidingID;
+}

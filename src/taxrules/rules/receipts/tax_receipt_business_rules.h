@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "ground/values/tdatetime.h"
+#include "framework/rules/business_rules.h"
+#include "taxrules/rules/base/vns_constants.h"
+
+class TCustomQvJxtaxreceipt;
+class TSysOption;
+class TTaxReceipt;
+
+// The rules of a receipt: its type letters, whether it may be voided, the
+// proposed void comment and accounting date.
+class TVNSTaxReceiptBusinessRules : public TQORBusinessRules {
+ public:
+  explicit TVNSTaxReceiptBusinessRules(TCustomQvJxtaxreceipt* receipt);
+  ~TVNSTaxReceiptBusinessRules() override;
+
+  // "R", "B", "S" or "M"; EVNSBRException "unknown receipt enum n" otherwise.
+  static std::string ReceiptEnumToType(int ordinal);
+  // By the first letter in any case; EVNSBRException "unknown receipt type
+  // X" for another, std::out_of_range for the empty text.
+  static TTaxReceiptType ReceiptTypeToEnum(const std::string& text);
+
+  // Not voided, regular, and the user holds the void-receipt right.
+  virtual bool CanVoidReceipt();
+  // Answers the id of the voiding receipt.
+  virtual int32_t VoidReceipt(const std::string& comment, const std::string& reason, TDateTime accountingDate) = 0;
+  // "Reversing receipt: " and the receipt's number.
+  std::string GetDefaultComment() const;
+  // The server's date when "JX.RECEIPT.VOID_ACCOUNTINGDATE" is exactly "C";
+  // else the receipt's accounting date.
+  TDateTime GetDefaultVoidAccountingDate();
+
+  // The row's own validation; EVNSBRException with the messages.
+  void Validate() override;
+  void Save() override {}
+  void Delete() override {}
+
+ protected:
+  // The messages of the row's validation, empty when it passes.
+  std::string RowValidationText();
+  TSysOption& SysOption() { return *FSysOption; }
+
+ private:
+  TCustomQvJxtaxreceipt* FReceipt;
+  std::unique_ptr<TSysOption> FSysOption;
+};
+
+// The program's receipt rules: voids a receipt through JX_RECEIPT_VOID_EXEC.
+class TTaxReceiptBusinessRules : public TVNSTaxReceiptBusinessRules {
+ public:
+  // The receipt row stays its collection's.
+  explicit TTaxReceiptBusinessRules(TTaxReceipt* receipt);
+  // Rules without a receipt: nothing may be voided through them.
+  static std::unique_ptr<TTaxReceiptBusinessRules> CreateEmpty();
+
+  // As the base, raising std::runtime_error.
+  void Validate() override;
+  bool CanVoidReceipt() override;
+  // Voids in its own procedure transaction, all or nothing; refuses a
+  // receipt CanVoidReceipt does not allow. -1 when the procedure answers no
+  // row.
+  int32_t VoidReceipt(const std::string& comment, const std::string& reason, TDateTime accountingDate) override;
+  // The same inside a transaction the caller opened.
+  int32_t VoidReceiptWithoutTrx(const std::string& comment, const std::string& reason, TDateTime accountingDate);
+
+  TTaxReceipt* Receipt() const { return FReceipt; }
+
+ private:
+  TTaxReceipt* FReceipt;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "foundation/services/observers/cached_custom_model.h"
+
+class TCustomViewDistinctstreet;
+
+// The property classes (VIEW_CLASSES rows as TClasse, by class), reloaded
+// after "vns_chg_clas".
+TCachedCustomModel& gCachedViewClasses();
+// The distinct streets (VIEW_DISTINCTSTREETS rows) in byte order of
+// COMPLETENAME, reloaded after "vns_chg_si".
+TCachedCustomModel& gCachedViewDistinctStreets();
+
+// The distinct street whose complete name is exactly the text, found by
+// halving in the order the list is kept in; null when none.
+const TCustomViewDistinctstreet* FindDistinctStreet(const std::string& completeName);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "data/models/rows/exemptionallowance.h"
+#include "data/models/rows/exemptioncodes.h"
+#include "data/models/rows/taxesexemptions.h"
+#include "data/models/rows/taxreceiptvoidreasons.h"
+
+// An exemption code: it exempts the full assessed value (FULLASSESSEDYN) or
+// grants only the allowance.
+class TTblExemptionCode : public TCustomExemptioncode {
+ public:
+  bool GetFullAssessedBool() const;
+  void SetFullAssessedBool(bool value);
+  bool GetAllowanceOnlyBool() const { return !GetFullAssessedBool(); }
+  void SetAllowanceOnlyBool(bool value) { SetFullAssessedBool(!value); }
+  // "Yes" only for exactly "Y".
+  std::string GetFullAssessedYesNo() const { return GetFullassessedyn() == "Y" ? "Yes" : "No"; }
+};
+
+class TTblExemptionAllowance : public TCustomExemptionallowance {
+ public:
+  std::string GetTaxYearStr() const { return std::to_string(GetTaxyear()); }
+  // Dollars with two decimals ("$1,250.00").
+  std::string GetExemptionAllowanceStr() const;
+};
+
+class TTblTaxreceiptvoidreason : public TCustomTaxreceiptvoidreason {};
+
+// A levy exemption with its flags read as yes/no.
+class TTblTaxesExemption : public TCustomTaxesexemption {
+ public:
+  bool GetActive() const;
+  void SetActive(bool value);
+  bool GetInherent() const;
+};

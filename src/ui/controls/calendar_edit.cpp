@@ -1,0 +1,107 @@
+#include "ui/controls/calendar_edit.h"
+
+#include <QTimer>
+#include <QToolButton>
+#include <stdexcept>
+
+#include "ui/controls/calendar_month.h"
+#include "ui/controls/popup_calendar.h"
+#include "foundation/services/dialogs/message_dialogs.h"
+#include "ground/values/date_texts.h"
+#include "ground/values/text_basics.h"
+
+namespace {
+
+void ShowDateError(const std::string& message) { MsgDlg(message, mtError, {mbOK}, 0); }
+
+}  // namespace
+
+TQORCustomCalendarEdit::TQORCustomCalendarEdit(QWidget* parent)
+    : TQorComboEdit(parent), FPopup(new TQORPopupCalendar(this)) {
+  setObjectName("QORCalendarEdit");
+  Button()->setText(QString(QChar(0x25BE)));
+  Button()->setToolTip("Calendar (Alt+Down)");
+  connect(FPopup, &TQORPopupCalendar::CloseUp, this, &TQORCustomCalendarEdit::PopupCloseUp);
+}
+
+bool TQORCustomCalendarEdit::IsValidDate(const std::string& text, std::string& newText,
+                                         std::string& errorMessage) const {
+  return NormalizeTypedDate(text, CurrentYear(), newText, errorMessage);
+}
+
+std::string TQORCustomCalendarEdit::GetCalendarDate() const {
+  const std::string text = Text();
+  if (Trim(text).empty()) return "";
+  std::string newText, message;
+  if (!IsValidDate(text, newText, message)) throw std::runtime_error(message);
+  return newText;
+}
+
+TDateTime TQORCustomCalendarEdit::GetDate() const {
+  const std::string date = GetCalendarDate();
+  return date.empty() ? 0 : StringtoDate(date);
+}
+
+void TQORCustomCalendarEdit::SetDate(TDateTime value) { SetText(DateToString(value)); }
+
+void TQORCustomCalendarEdit::DoEnter() {
+  // After a click has placed the caret.
+  if (!Trim(Text()).empty())
+    QTimer::singleShot(0, this, [this] {
+      if (hasFocus()) selectAll();
+    });
+  TQorComboEdit::DoEnter();
+}
+
+void TQORCustomCalendarEdit::DoExit() {
+  // A cleared edit still reports its exit, so that "no date" is written back.
+  if (Trim(Text()).empty()) {
+    TQorComboEdit::DoExit();
+    return;
+  }
+  std::string newText, message;
+  if (IsValidDate(Text(), newText, message)) {
+    SetText(newText);
+    TQorComboEdit::DoExit();
+    return;
+  }
+  SetText("");
+  // The focus is back before the message shows, as after any refusal.
+  QTimer::singleShot(0, this, [this, message] {
+    setFocus(Qt::OtherFocusReason);
+    ShowDateError(message);
+    setFocus(Qt::OtherFocusReason);
+  });
+}
+
+void TQORCustomCalendarEdit::ButtonClick() {
+  TQorComboEdit::ButtonClick();
+  PopupDropDown();
+}
+
+void TQORCustomCalendarEdit::PopupDropDown() {
+  if (isReadOnly() || !isEnabled() || FPopup->isVisible()) return;
+  std::string value;
+  if (!Trim(Text()).empty()) {
+    std::string message;
+    if (!IsValidDate(Text(), value, message)) {
+      ShowDateError(message);
+      return;
+    }
+  }
+  FPopup->SetValue(value);
+  FPopup->adjustSize();
+  PlacePopup(this, FPopup, false);
+  FPopup->show();
+  FPopup->Calendar()->setFocus(Qt::PopupFocusReason);
+}
+
+void TQORCustomCalendarEdit::PopupCloseUp(bool accepted) {
+  if (accepted) SetText(TextAfterCalendar(FPopup->GetValue()));
+  setFocus(Qt::PopupFocusReason);
+  if (!Trim(Text()).empty()) selectAll();
+}
+
+QSize TQORCustomCalendarEdit::minimumSizeHint() const { return MinimumSizeShowing(QStringLiteral("88/88/8888")); }
+
+QSize TQORCustomCalendarEdit::sizeHint() const { return TQorComboEdit::sizeHint().expandedTo(minimumSizeHint()); }

@@ -1,0 +1,327 @@
+#include "ui/controls/currency_edits.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QStyleOptionFrame>
+#include <QToolButton>
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+#include "ui/controls/popup_calculator.h"
+#include "ground/values/text_basics.h"
+#include "ui/widgets/clipboard.h"
+#include "ui/widgets/latin1_text.h"
+
+namespace {
+
+// A floating-point value as plain decimal text with 15 significant digits.
+std::string MoneyFloatText(double value) {
+  char buffer[400];
+  const auto general = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+  double rounded = 0;
+  std::from_chars(buffer, general.ptr, rounded);
+  const auto fixed = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed);
+  return std::string(buffer, fixed.ptr);
+}
+
+Currency CurrencyFromLiteral(const QString& value) {
+  const std::optional<Currency> parsed = Currency::TryParse(ToLatin1(value.trimmed()));
+  return parsed ? *parsed : Currency();
+}
+
+// The clipboard's text, "" when it cannot be opened.
+std::string ClipboardTextForPaste() {
+  if (!TryOpenClipboard(10)) return "";
+  std::string text;
+  try {
+    text = Clipboard().AsText();
+  } catch (const std::exception&) {
+  }
+  Clipboard().Close();
+  return text;
+}
+
+}  // namespace
+
+// --- shared base ---
+
+TQorMoneyEditBase::TQorMoneyEditBase(int disabledMargin, QWidget* parent)
+    : TQorComboEdit(parent), FDisabledMargin(disabledMargin) {
+  setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  Button()->setText("=");
+  Button()->setToolTip("Calculator");
+  resize(100, height());
+}
+
+QSize TQorMoneyEditBase::minimumSizeHint() const { return MinimumSizeShowing(QStringLiteral("($999,999.99)")); }
+
+QSize TQorMoneyEditBase::sizeHint() const {
+  return TQorComboEdit::sizeHint().expandedTo(minimumSizeHint());
+}
+
+void TQorMoneyEditBase::SetDisableAlignment(TQORAlignment value) {
+  FDisableAlignment = value;
+  update();
+}
+
+void TQorMoneyEditBase::ButtonClick() {
+  TQorComboEdit::ButtonClick();
+  if (isReadOnly() || !isEnabled()) return;
+  if (FCalculator == nullptr) {
+    FCalculator = new TQorPopupCalculator(this);
+    connect(FCalculator, &TQorPopupCalculator::CloseUp, this, [this](bool accepted) { PopupCloseUp(accepted); });
+  }
+  double start = 0;
+  try {
+    start = MoneyTextToDouble(Text());
+  } catch (const std::exception&) {
+  }
+  FCalculator->SetValue(start);
+  FCalculator->adjustSize();
+  PlacePopup(this, FCalculator, true);
+  FCalculator->show();
+}
+
+void TQorMoneyEditBase::PopupCloseUp(bool accepted) {
+  if (accepted) SetText(FCalculator->ValueText());
+  setFocus();
+  if (!Trim(Text()).empty()) SetText(FormatText(Text()));
+}
+
+void TQorMoneyEditBase::paintEvent(QPaintEvent* event) {
+  if (isEnabled() || FDisableAlignment == taLeft) {
+    QLineEdit::paintEvent(event);
+    return;
+  }
+  QPainter painter(this);
+  QStyleOptionFrame frame;
+  initStyleOption(&frame);
+  style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &painter, this);
+  painter.setFont(font());
+  painter.setPen(DisabledTextColor());
+  const int textWidth = fontMetrics().horizontalAdvance(text());
+  // Right-aligned within the client area, left of a calculator button.
+  const int right = width() - (Button()->isVisible() ? Button()->width() : 0);
+  const QRect area(right - textWidth - FDisabledMargin, 0, textWidth, height());
+  painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, text());
+}
+
+// --- first generation ---
+
+TQORCustomCurrencyEdit::TQORCustomCurrencyEdit(QWidget* parent) : TQorMoneyEditBase(2, parent) {}
+
+Currency TQORCustomCurrencyEdit::GetCurrencyValue() const {
+  try {
+    return MoneyTextToCurrency(Text());
+  } catch (const std::exception&) {
+    return Currency();
+  }
+}
+
+void TQORCustomCurrencyEdit::SetCurrencyValue(Currency value) { SetText(FormatText(value.ToString())); }
+
+QString TQORCustomCurrencyEdit::CurrencyValueText() const { return ToQString(GetCurrencyValue().ToString()); }
+
+void TQORCustomCurrencyEdit::SetCurrencyValueText(const QString& value) {
+  SetCurrencyValue(CurrencyFromLiteral(value));
+}
+
+// --- second generation ---
+
+TQORTestCustomCurrencyEdit::TQORTestCustomCurrencyEdit(QWidget* parent) : TQorMoneyEditBase(2, parent) {}
+
+// --- third generation ---
+
+TQORTestCustomCurrencyEditv3::TQORTestCustomCurrencyEditv3(QWidget* parent) : TQorMoneyEditBase(5, parent) {
+  SetShowButton(false);
+  SetMaxLength(13);
+}
+
+std::string TQORTestCustomCurrencyEditv3::FormatText(const std::string& text) const {
+  return FormatMoneyText(text, FFormat);
+}
+
+Currency TQORTestCustomCurrencyEditv3::CurrencyValue() const {
+  try {
+    return MoneyTextToCurrency(Text());
+  } catch (const std::exception&) {
+    return Currency();
+  }
+}
+
+void TQORTestCustomCurrencyEditv3::SetCurrencyValue(Currency value) { SetText(FormatMoneyValue(value, FFormat)); }
+
+int TQORTestCustomCurrencyEditv3::IntegerValue() const {
+  const int64_t units = CurrencyValue().Units();
+  if (units < std::numeric_limits<int>::min() || units > std::numeric_limits<int>::max())
+    throw std::range_error("Range check error");
+  return static_cast<int>(units);
+}
+
+void TQORTestCustomCurrencyEditv3::SetIntegerValue(int value) { SetCurrencyValue(Currency::FromUnits(value)); }
+
+double TQORTestCustomCurrencyEditv3::FloatValue() const {
+  try {
+    return MoneyTextToDouble(Text());
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+void TQORTestCustomCurrencyEditv3::SetFloatValue(double value) {
+  if (FFormat.DecimalPlaces > 4)
+    SetText(FormatMoneyFloat(value, FFormat));
+  else
+    SetText(FormatText(MoneyFloatText(value)));
+}
+
+QString TQORTestCustomCurrencyEditv3::CurrencyValueText() const { return ToQString(CurrencyValue().ToString()); }
+
+void TQORTestCustomCurrencyEditv3::SetCurrencyValueText(const QString& value) {
+  SetCurrencyValue(CurrencyFromLiteral(value));
+}
+
+void TQORTestCustomCurrencyEditv3::Reformat() { SetText(FormatText(Text())); }
+
+void TQORTestCustomCurrencyEditv3::SetDecimalPlaces(int value) {
+  CheckDecimalPlaces(value);
+  FFormat.DecimalPlaces = value;
+  SetMaxLength(value > 0 ? 13 : 12);
+  Reformat();
+}
+
+void TQORTestCustomCurrencyEditv3::SetShowDollarSign(bool value) {
+  FFormat.ShowDollarSign = value;
+  Reformat();
+}
+
+void TQORTestCustomCurrencyEditv3::SetShowCommas(bool value) {
+  FFormat.ShowCommas = value;
+  Reformat();
+}
+
+void TQORTestCustomCurrencyEditv3::SetRoundMethod(TQORRoundMethod value) {
+  FFormat.RoundMethod = value;
+  Reformat();
+}
+
+void TQORTestCustomCurrencyEditv3::SetBlankIfZero(bool value) {
+  FFormat.BlankIfZero = value;
+  Reformat();
+}
+
+void TQORTestCustomCurrencyEditv3::SetForceNumericEntry(bool value) {
+  FForceNumericEntry = value;
+  Reformat();
+}
+
+void TQORTestCustomCurrencyEditv3::ClampToRange() {
+  const Currency value = CurrencyValue();
+  if (FRange.HasMaxValue && value > Currency::FromUnits(FRange.MaxValue))
+    SetCurrencyValue(Currency::FromUnits(FRange.MaxValue));
+  else if (FRange.HasMinValue && value < Currency::FromUnits(FRange.MinValue))
+    SetCurrencyValue(Currency::FromUnits(FRange.MinValue));
+}
+
+void TQORTestCustomCurrencyEditv3::SetMinValue(int value) {
+  FRange.MinValue = value;
+  if (value > FRange.MaxValue) FRange.MaxValue = value;
+  ClampToRange();
+}
+
+void TQORTestCustomCurrencyEditv3::SetMaxValue(int value) {
+  FRange.MaxValue = value;
+  if (value < FRange.MinValue) FRange.MinValue = value;
+  ClampToRange();
+}
+
+void TQORTestCustomCurrencyEditv3::SetHasMinValue(bool value) {
+  FRange.HasMinValue = value;
+  ClampToRange();
+}
+
+void TQORTestCustomCurrencyEditv3::SetHasMaxValue(bool value) {
+  FRange.HasMaxValue = value;
+  ClampToRange();
+}
+
+void TQORTestCustomCurrencyEditv3::Refuse() {
+  if (FBeepOnError) QApplication::beep();
+}
+
+void TQORTestCustomCurrencyEditv3::PasteAmount() {
+  if (!FForceNumericEntry) {
+    paste();
+    return;
+  }
+  const std::string pasted = ClipboardTextForPaste();
+  if (!IsInRange(pasted)) {
+    Refuse();
+    return;
+  }
+  try {
+    insert(ToQString(FormatText(pasted)));
+  } catch (const std::exception&) {
+    Refuse();
+  }
+}
+
+void TQORTestCustomCurrencyEditv3::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Paste)) {
+    if (!isReadOnly()) PasteAmount();
+    event->accept();
+    return;
+  }
+  const QString typed = event->text();
+  const bool isCharacter = typed.size() == 1 && typed[0].unicode() >= 32 &&
+                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+  if (FForceNumericEntry && isCharacter && !isReadOnly()) {
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int length = hasSelectedText() ? static_cast<int>(selectedText().size()) : 0;
+    const char ch = typed[0].unicode() < 256 ? static_cast<char>(typed[0].unicode()) : '\0';
+    if (!MoneyKeyAccepted(Text(), start, length, ch, FFormat.DecimalPlaces, FRange)) {
+      Refuse();
+      event->accept();
+      return;
+    }
+  }
+  TQorMoneyEditBase::keyPressEvent(event);
+}
+
+void TQORTestCustomCurrencyEditv3::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = createStandardContextMenu();
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  if (QAction* pasteAction = menu->findChild<QAction*>("edit-paste")) {
+    disconnect(pasteAction, &QAction::triggered, nullptr, nullptr);
+    connect(pasteAction, &QAction::triggered, this, &TQORTestCustomCurrencyEditv3::PasteAmount);
+  }
+  menu->popup(event->globalPos());
+}
+
+void TQORTestCustomCurrencyEditv3::DoEnter() {
+  TQorMoneyEditBase::DoEnter();
+  FBeforeExitFired = false;
+}
+
+void TQORTestCustomCurrencyEditv3::DoExit() {
+  if (Trim(Text()).empty()) {
+    SetCurrencyValue(Currency());
+  } else {
+    // What was typed comes back in the edit's format; a text that is no
+    // amount stays for the clerk to see.
+    try {
+      Reformat();
+    } catch (const std::exception&) {
+    }
+  }
+  if (!FBeforeExitFired && receivers(SIGNAL(OnBeforeExit())) > 0) {
+    FBeforeExitFired = true;
+    emit OnBeforeExit();
+  }
+  TQorMoneyEditBase::DoExit();
+}

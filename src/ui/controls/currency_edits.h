@@ -1,0 +1,181 @@
+#pragma once
+
+#include <string>
+
+#include "ui/controls/combo_edit.h"
+#include "ui/controls/currency_text.h"
+
+class TQorPopupCalculator;
+
+// What the money edits share: the text right-aligned, the calculator behind
+// the button, and a disabled edit painting its text itself at the side that
+// DisableAlignment names (taRight: `margin` pixels from the right edge).
+class TQorMoneyEditBase : public TQorComboEdit {
+  Q_OBJECT
+
+ public:
+  TQORAlignment DisableAlignment() const { return FDisableAlignment; }
+  void SetDisableAlignment(TQORAlignment value);
+
+  // The text as the edit shows an amount typed or set as text.
+  virtual std::string FormatText(const std::string& text) const = 0;
+
+  // Wide enough for "($999,999.99)" beside the calculator button, so that a
+  // layout never hides the dollar sign of a counter's amount.
+  QSize minimumSizeHint() const override;
+  QSize sizeHint() const override;
+
+ protected:
+  TQorMoneyEditBase(int disabledMargin, QWidget* parent);
+
+  void ButtonClick() override;
+  // After the calculator closed: a non-empty text is formatted again.
+  virtual void PopupCloseUp(bool accepted);
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  TQORAlignment FDisableAlignment = taRight;
+  int FDisabledMargin;
+  TQorPopupCalculator* FCalculator = nullptr;
+};
+
+// The first generation: money text with two decimals and a currency value.
+class TQORCustomCurrencyEdit : public TQorMoneyEditBase {
+  Q_OBJECT
+  Q_PROPERTY(QString currencyValue READ CurrencyValueText WRITE SetCurrencyValueText)
+
+ public:
+  explicit TQORCustomCurrencyEdit(QWidget* parent = nullptr);
+
+  // Raises std::runtime_error for a text that is no amount.
+  Currency CreateCurrencyFromString(const std::string& text) const { return MoneyTextToCurrency(text); }
+  std::string FormatText(const std::string& text) const override { return FormatMoneyText(text); }
+
+  // 0 for an empty text or one that is no amount.
+  Currency GetCurrencyValue() const;
+  void SetCurrencyValue(Currency value);
+
+  // The value as a locale-free literal ("-1234.5"), for the binder.
+  QString CurrencyValueText() const;
+  void SetCurrencyValueText(const QString& value);
+};
+
+class TQORCurrencyEdit : public TQORCustomCurrencyEdit {
+  Q_OBJECT
+
+ public:
+  using TQORCustomCurrencyEdit::TQORCustomCurrencyEdit;
+};
+
+// The second generation: the same texts without value accessors.
+class TQORTestCustomCurrencyEdit : public TQorMoneyEditBase {
+  Q_OBJECT
+
+ public:
+  explicit TQORTestCustomCurrencyEdit(QWidget* parent = nullptr);
+
+  Currency CreateCurrencyFromString(const std::string& text) const { return MoneyTextToCurrency(text); }
+  std::string FormatText(const std::string& text) const override { return FormatMoneyText(text); }
+};
+
+class TQORTestCurrencyEdit : public TQORTestCustomCurrencyEdit {
+  Q_OBJECT
+
+ public:
+  using TQORTestCustomCurrencyEdit::TQORTestCustomCurrencyEdit;
+};
+
+// The third generation, the one forms place: 0 to 10 decimals, a rounding
+// method, dollar sign, commas, blank when zero, a key and paste filter with
+// sign, point and range rules, and OnBeforeExit.
+class TQORTestCustomCurrencyEditv3 : public TQorMoneyEditBase {
+  Q_OBJECT
+  Q_PROPERTY(QString currencyValue READ CurrencyValueText WRITE SetCurrencyValueText)
+  Q_PROPERTY(double floatValue READ FloatValue WRITE SetFloatValue)
+  Q_PROPERTY(int value READ IntegerValue WRITE SetIntegerValue)
+
+ public:
+  explicit TQORTestCustomCurrencyEditv3(QWidget* parent = nullptr);
+
+  // The parse as a floating-point number; raises EInvalidCurrencyStringV3.
+  double CreateCurrencyFromString(const std::string& text) const { return MoneyTextToDouble(text); }
+  // Raises EInvalidCurrencyStringV3 for a text that is no amount.
+  std::string FormatText(const std::string& text) const override;
+
+  // 0 for an empty text or one that is no amount.
+  Currency CurrencyValue() const;
+  void SetCurrencyValue(Currency value);
+  // CurrencyValue cut toward zero; raises std::range_error beyond 32 bits.
+  int IntegerValue() const;
+  void SetIntegerValue(int value);
+  double FloatValue() const;
+  void SetFloatValue(double value);
+  QString CurrencyValueText() const;
+  void SetCurrencyValueText(const QString& value);
+
+  const TQorMoneyFormat& Format() const { return FFormat; }
+  int DecimalPlaces() const { return FFormat.DecimalPlaces; }
+  // 0 to 10, else EInvalidDecimalPlacesV3 and the old value kept.
+  void SetDecimalPlaces(int value);
+  bool ShowDollarSign() const { return FFormat.ShowDollarSign; }
+  void SetShowDollarSign(bool value);
+  bool ShowCommas() const { return FFormat.ShowCommas; }
+  void SetShowCommas(bool value);
+  TQORRoundMethod RoundMethod() const { return FFormat.RoundMethod; }
+  void SetRoundMethod(TQORRoundMethod value);
+  bool BlankIfZero() const { return FFormat.BlankIfZero; }
+  void SetBlankIfZero(bool value);
+  bool ForceNumericEntry() const { return FForceNumericEntry; }
+  void SetForceNumericEntry(bool value);
+  bool BeepOnError() const { return FBeepOnError; }
+
+  // The bounds hold for typing and pasting; setting one clamps the value.
+  const TQorMoneyRange& Range() const { return FRange; }
+  void SetMinValue(int value);
+  void SetMaxValue(int value);
+  void SetHasMinValue(bool value);
+  void SetHasMaxValue(bool value);
+  bool IsInRange(Currency value) const { return ::IsInRange(value, FRange); }
+  bool IsInRange(const std::string& text) const { return IsInRange(ReadTypedAmount(text)); }
+
+  // Pastes the clipboard's amount formatted, or nothing when it is out of
+  // range or no amount; the clipboard itself is never changed.
+  void PasteAmount();
+
+ signals:
+  void OnBeforeExit();
+
+ protected:
+  void DoEnter() override;
+  void DoExit() override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  void Reformat();
+  void ClampToRange();
+  void Refuse();
+
+  TQorMoneyFormat FFormat;
+  TQorMoneyRange FRange;
+  bool FForceNumericEntry = true;
+  bool FBeepOnError = false;
+  bool FBeforeExitFired = false;
+};
+
+class TQORTestCurrencyEditv3 : public TQORTestCustomCurrencyEditv3 {
+  Q_OBJECT
+
+ public:
+  using TQORTestCustomCurrencyEditv3::TQORTestCustomCurrencyEditv3;
+};
+
+// The display options of an amount column.
+class TQorCurrencyOptions {
+ public:
+  bool ShowDollarSign = true;
+  bool ShowCommas = true;
+  bool ForceNumericEntry = false;
+  int DecimalPlaces = 2;
+  bool BeepOnError = false;
+};

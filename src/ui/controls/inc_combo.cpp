@@ -1,0 +1,489 @@
+#include "ui/controls/inc_combo.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "ground/values/text_basics.h"
+#include "ui/widgets/latin1_text.h"
+
+void TListBoxOptions::SetColWidths(const std::string& cells) {
+  FColumnWidths = ParseColumnWidths(cells);
+  FColWidths = cells;
+}
+
+TIncCombo::TIncCombo(QWidget* parent) : TQorComboEdit(parent), FList(new QTableWidget(nullptr)) {
+  Button()->setText(QString(QChar(0x25BE)));
+  FList->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+  FList->setAttribute(Qt::WA_ShowWithoutActivating);
+  FList->setFocusPolicy(Qt::NoFocus);
+  FList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FList->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FList->setSelectionMode(QAbstractItemView::SingleSelection);
+  FList->verticalHeader()->hide();
+  FList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FList->viewport()->installEventFilter(this);
+}
+
+TIncCombo::~TIncCombo() { delete FList; }
+
+void TIncCombo::SetShowComboButton(TShowComboButton value) {
+  FShowComboButton = value;
+  SetShowButton(value == scAlways || (value == scFocused && hasFocus()));
+}
+
+void TIncCombo::SetItems(const TStringList& items) {
+  FItems = items;
+  ItemsChanged();
+}
+
+void TIncCombo::SetValues(const TStringList& values) {
+  FValues = values;
+  ItemsChanged();
+}
+
+void TIncCombo::SetSorted(bool value) {
+  FOptions.Sorted = value;
+  if (value) ItemsChanged();
+}
+
+void TIncCombo::ItemsChanged() {
+  const bool sortable = !FUseValues || FValues.Count() == FItems.Count() || FKeys.Count() == FItems.Count();
+  if (FOptions.Sorted && sortable) SortIncItems(FItems, FValues, FKeys);
+  // The selection follows the text (or, with values, the value).
+  if (FUseValues && !FValue.empty()) {
+    SetValue(FValue);
+  } else {
+    int index = -1;
+    for (int i = 0; i < FItems.Count() && index < 0; ++i)
+      if (SameText(FirstCell(FItems[i]), Text())) index = i;
+    FSearch.ItemIndex = index;
+    FSearch.NearestIndex = std::max(index, 0);
+    if (index >= 0) ApplyItemValue(index);
+  }
+  if (DroppedDown()) FillList();
+}
+
+void TIncCombo::ApplyItemValue(int index) {
+  FValue = FUseValues ? (index < FValues.Count() ? FValues[index] : std::string()) : FirstCell(FItems[index]);
+}
+
+void TIncCombo::SetItemIndex(int index) {
+  if (index >= FItems.Count()) return;
+  if (index < 0) {
+    const bool changed = FSearch.ItemIndex != -1 || !text().isEmpty();
+    FSearch.ItemIndex = -1;
+    FValue.clear();
+    setText(QString());
+    if (changed) emit OnChange();
+    SyncListRow();
+    return;
+  }
+  if (index == FSearch.ItemIndex && Text() == FirstCell(FItems[index])) return;
+  FSearch.ItemIndex = index;
+  FSearch.NearestIndex = index;
+  FSearch.SearchResult = FirstCell(FItems[index]);
+  setText(ToQString(FSearch.SearchResult));
+  ApplyItemValue(index);
+  selectAll();
+  emit OnChange();
+  SyncListRow();
+}
+
+void TIncCombo::SetValue(const std::string& value) {
+  int index = -1;
+  if (FUseValues) {
+    index = FValues.IndexOf(value);
+  } else {
+    for (int i = 0; i < FItems.Count() && index < 0; ++i)
+      if (FirstCell(FItems[i]) == value) index = i;
+  }
+  SetItemIndex(index < FItems.Count() ? index : -1);
+  FValue = value;
+}
+
+QString TIncCombo::ValueText() const { return ToQString(FValue); }
+
+void TIncCombo::SetValueText(const QString& value) { SetValue(ToLatin1(value)); }
+
+int TIncCombo::IndexOf(const std::string& text) const {
+  for (int i = 0; i < FItems.Count(); ++i)
+    if (FItems[i].substr(0, FItems[i].find(';')) == text) return i;
+  return -1;
+}
+
+void TIncCombo::Clear() {
+  setText(QString());
+  FItems.Clear();
+  FKeys.Clear();
+  FValues.Clear();
+  FSearch = TIncSearchResult();
+  FValue.clear();
+  if (DroppedDown()) FillList();
+}
+
+std::string TIncCombo::GetKeyValue() const {
+  if (FSearch.ItemIndex < 0 || FSearch.ItemIndex >= FKeys.Count())
+    throw EStringListError(ListIndexOutOfBounds(FSearch.ItemIndex));
+  return FKeys[FSearch.ItemIndex];
+}
+
+void TIncCombo::SetKeyValue(const std::string& key) {
+  const int index = FKeys.IndexOf(key);
+  SetItemIndex(index);
+}
+
+bool TIncCombo::TakesNewItems() const {
+  return FShowComboButton == scNever || receivers(SIGNAL(OnNewItem(TIncCombo*))) > 0;
+}
+
+std::string TIncCombo::GetKeyValueOrItem() const {
+  if (TakesNewItems()) return Text();
+  if (Trim(Text()).empty()) return "";
+  int index = FSearch.ItemIndex;
+  if (index < 0)
+    for (int i = 0; i < FItems.Count() && index < 0; ++i)
+      if (FItems[i] == Text()) index = i;
+  return index >= 0 && index < FKeys.Count() ? FKeys[index] : std::string();
+}
+
+void TIncCombo::SetKeyValueOrItem(const std::string& value) {
+  if (TakesNewItems()) {
+    SetComboText(value);
+    return;
+  }
+  const int index = FKeys.IndexOf(value);
+  if (index >= 0 && index < FItems.Count()) {
+    SetItemIndex(index);
+  } else {
+    SetItemIndex(-1);
+  }
+}
+
+void TIncCombo::SetComboText(const std::string& text) {
+  if (text.empty() && ListStyle() && !FCanBeBlank && !FItems.IsEmpty()) {
+    SetItemIndex(0);
+    return;
+  }
+  setText(ToQString(text));
+  int index = -1;
+  for (int i = 0; i < FItems.Count() && index < 0; ++i)
+    if (SameText(FirstCell(FItems[i]), text)) index = i;
+  FSearch.ItemIndex = index;
+  FSearch.NearestIndex = std::max(index, 0);
+  if (index >= 0)
+    ApplyItemValue(index);
+  else
+    FValue.clear();
+  if (hasFocus()) selectAll();
+  SyncListRow();
+}
+
+// --- typing ---
+
+void TIncCombo::Beep() { QApplication::beep(); }
+
+void TIncCombo::ShowText(const std::string& text, int selectFrom) {
+  setText(ToQString(text));
+  setSelection(static_cast<int>(text.size()), selectFrom - static_cast<int>(text.size()));
+}
+
+bool TIncCombo::SearchAndHighlight(const std::string& typed, bool beep) {
+  FSearch = SearchIncItems(FItems, FKeys, typed, FSearch);
+  if (!typed.empty() && !FItems.IsEmpty() && CompareSearchText(typed, FSearch.SearchResult, false, false)) {
+    FTyped = typed;
+    ShowText(FSearch.SearchResult, static_cast<int>(typed.size()));
+    if (FSearch.ItemIndex >= 0)
+      ApplyItemValue(FSearch.ItemIndex);
+    else
+      FValue.clear();
+  } else if (ListStyle() && !(typed.empty() && FCanBeBlank)) {
+    if (beep) Beep();
+    return false;
+  } else {
+    FSearch.ItemIndex = -1;
+    FValue.clear();
+    setText(ToQString(typed));
+    setCursorPosition(static_cast<int>(typed.size()));
+  }
+  emit OnChange();
+  SyncListRow();
+  return true;
+}
+
+void TIncCombo::TypeCharacter(const QString& typedCharacter) {
+  const QString character = FCharCase == ecUpperCase   ? UpperCaseText(typedCharacter)
+                            : FCharCase == ecLowerCase ? LowerCaseText(typedCharacter)
+                                                       : typedCharacter;
+  const std::string text = Text();
+  const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+  const int length = hasSelectedText() ? static_cast<int>(selectedText().size()) : 0;
+  // What the user typed before the caret, in the letters typed rather than
+  // the completed item's.
+  std::string prefix = text.substr(0, static_cast<size_t>(start));
+  if (FTyped.size() >= prefix.size() && SameText(FTyped.substr(0, prefix.size()), prefix))
+    prefix = FTyped.substr(0, prefix.size());
+  const std::string typed = ListStyle() ? prefix + ToLatin1(character)
+                                        : prefix + ToLatin1(character) + text.substr(static_cast<size_t>(start + length));
+  if (MaxLength() > 0 && typed.size() > static_cast<size_t>(MaxLength())) {
+    Beep();
+    return;
+  }
+  if (ListStyle() || static_cast<size_t>(start + length) == text.size()) {
+    SearchAndHighlight(typed, true);
+    return;
+  }
+  // Edit style inside the text: no completion.
+  FSearch = SearchIncItems(FItems, FKeys, typed, FSearch);
+  FSearch.ItemIndex = SameText(FSearch.SearchResult, typed) ? FSearch.NearestIndex : -1;
+  setText(ToQString(typed));
+  setCursorPosition(start + 1);
+  emit OnChange();
+}
+
+void TIncCombo::Backspace() {
+  const std::string text = Text();
+  const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+  const int length = hasSelectedText() ? static_cast<int>(selectedText().size()) : 0;
+  if (start > 0) {
+    if (ListStyle()) {
+      const std::string typed = text.substr(0, static_cast<size_t>(start - 1));
+      if (typed.empty())
+        selectAll();
+      else
+        SearchAndHighlight(typed, false);
+    } else {
+      backspace();
+      FSearch = SearchIncItems(FItems, FKeys, Text(), FSearch);
+      FSearch.ItemIndex = SameText(FSearch.SearchResult, Text()) ? FSearch.NearestIndex : -1;
+      emit OnChange();
+    }
+  } else if (length > 0 && length == static_cast<int>(text.size())) {
+    if (FCanBeBlank || !ListStyle()) {
+      setText(QString());
+      FSearch.ItemIndex = -1;
+      FValue.clear();
+    }
+    emit OnChange();
+  } else if (length > 0) {
+    del();
+    emit OnChange();
+  }
+}
+
+void TIncCombo::DeleteForward() {
+  const int length = hasSelectedText() ? static_cast<int>(selectedText().size()) : 0;
+  const bool wholeText = length > 0 && length == static_cast<int>(text().size());
+  if (wholeText && ListStyle() && !FCanBeBlank) return;
+  del();
+  const std::string typed = ListStyle() ? Text().substr(0, static_cast<size_t>(cursorPosition())) : Text();
+  if (typed.empty()) {
+    FSearch.ItemIndex = -1;
+    FValue.clear();
+    setText(QString());
+    emit OnChange();
+    return;
+  }
+  if (!SearchAndHighlight(typed, false)) setText(ToQString(typed));
+}
+
+void TIncCombo::MoveSelection(int key) {
+  if (FItems.IsEmpty()) return;
+  if (!DroppedDown()) {
+    DropDown();
+    return;
+  }
+  if (FSearch.ItemIndex < 0) {
+    SetItemIndex(FSearch.NearestIndex);
+    return;
+  }
+  const int last = FItems.Count() - 1;
+  const int page = std::max(1, std::min(FOptions.MaxRows, FItems.Count()) - 1);
+  int index = FSearch.ItemIndex;
+  switch (key) {
+    case Qt::Key_Up: index = std::max(0, index - 1); break;
+    case Qt::Key_Down: index = std::min(last, index + 1); break;
+    case Qt::Key_PageUp: index = std::max(0, index - page); break;
+    case Qt::Key_PageDown: index = std::min(last, index + page); break;
+  }
+  SetItemIndex(index);
+  selectAll();
+}
+
+void TIncCombo::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if (isReadOnly() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier) &&
+                       !event->matches(QKeySequence::Paste) && !event->matches(QKeySequence::Cut))) {
+    TQorComboEdit::keyPressEvent(event);
+    return;
+  }
+  if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+    MoveSelection(key);
+  } else if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) && DroppedDown()) {
+    CloseUp();
+  } else if (key == Qt::Key_Backspace) {
+    Backspace();
+  } else if (key == Qt::Key_Delete) {
+    DeleteForward();
+  } else if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut)) {
+    const std::string before = Text();
+    const int selectionFrom = selectionStart(), selectionLength = static_cast<int>(selectedText().size());
+    TQorComboEdit::keyPressEvent(event);
+    if (!SearchAndHighlight(Text(), false)) {
+      setText(ToQString(before));
+      setSelection(selectionFrom, selectionLength);
+    }
+  } else if (!event->text().isEmpty() && event->text()[0].isPrint()) {
+    TypeCharacter(event->text().left(1));
+  } else {
+    // Moving the caret makes the whole text the typed one.
+    if (key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_Left || key == Qt::Key_Right) FTyped = Text();
+    TQorComboEdit::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+}
+
+// --- entering and leaving ---
+
+void TIncCombo::ButtonClick() {
+  TQorComboEdit::ButtonClick();
+  if (DroppedDown())
+    CloseUp();
+  else
+    DropDown();
+  setFocus();
+}
+
+void TIncCombo::DoEnter() {
+  FTextAtEntry = Text();
+  FValueAtEntry = FValue;
+  FIndexAtEntry = FSearch.ItemIndex;
+  FTyped.clear();
+  if (FShowComboButton == scFocused) SetShowButton(true);
+  selectAll();
+  TQorComboEdit::DoEnter();
+}
+
+void TIncCombo::focusOutEvent(QFocusEvent* event) {
+  CloseUp();
+  TQorComboEdit::focusOutEvent(event);
+}
+
+void TIncCombo::DoExit() {
+  CloseUp();
+  if (FShowComboButton == scFocused) SetShowButton(false);
+  bool found = false;
+  for (int i = 0; i < FItems.Count() && !found; ++i) found = SameText(FirstCell(FItems[i]), Text());
+  if (!found && !(Text().empty() && FCanBeBlank)) {
+    FAcceptNewItem = receivers(SIGNAL(OnNewItem(TIncCombo*))) > 0;
+    if (FAcceptNewItem) {
+      try {
+        emit OnNewItem(this);
+      } catch (const std::exception&) {
+        FAcceptNewItem = false;
+      }
+    }
+    if (!FAcceptNewItem) {
+      setText(ToQString(FTextAtEntry));
+      FValue = FValueAtEntry;
+      FSearch.ItemIndex = FIndexAtEntry;
+    }
+  }
+  TQorComboEdit::DoExit();
+}
+
+// --- the list ---
+
+bool TIncCombo::DroppedDown() const { return FList->isVisible(); }
+
+void TIncCombo::DropDown() {
+  if (isReadOnly() || DroppedDown()) return;
+  emit OnDropDown();
+  FillList();
+  FList->show();
+  SyncListRow();
+}
+
+void TIncCombo::CloseUp() {
+  if (!DroppedDown()) return;
+  FList->hide();
+  emit OnCloseUp();
+}
+
+void TIncCombo::FillList() {
+  int columns = FOptions.ColCount;
+  if (columns <= 0) {
+    columns = 1;
+    for (int i = 0; i < FItems.Count(); ++i) columns = std::max(columns, CellCount(FItems[i]));
+  }
+  const int rows = std::max(1, FItems.Count());
+  FList->clear();
+  FList->setColumnCount(columns);
+  FList->setRowCount(rows);
+  FList->setShowGrid(FOptions.ColLines || FOptions.RowLines);
+  FList->horizontalHeader()->setVisible(FOptions.Titles);
+  const QFontMetrics metrics(FList->font());
+  std::vector<int> widths(static_cast<size_t>(columns), 0);
+  for (int column = 0; column < columns; ++column) {
+    std::string title;
+    if (FOptions.Titles && GetStringCell(FOptions.TitleText, column, title)) {
+      FList->setHorizontalHeaderItem(column, new QTableWidgetItem(ToQString(title)));
+      widths[static_cast<size_t>(column)] = metrics.horizontalAdvance(ToQString(title)) + 8;
+    }
+    for (int row = 0; row < FItems.Count(); ++row) {
+      std::string cell;
+      if (!GetStringCell(FItems[row], column, cell)) continue;
+      FList->setItem(row, column, new QTableWidgetItem(ToQString(cell)));
+      widths[static_cast<size_t>(column)] =
+          std::max(widths[static_cast<size_t>(column)], metrics.horizontalAdvance(ToQString(cell)) + 8);
+    }
+  }
+  const std::vector<int>& given = FOptions.ColumnWidths();
+  int total = 2;
+  for (int column = 0; column < columns; ++column) {
+    const bool sized = static_cast<size_t>(column) < given.size() && given[static_cast<size_t>(column)] >= 0;
+    const int width = sized ? given[static_cast<size_t>(column)] * metrics.horizontalAdvance('0') + 4
+                            : widths[static_cast<size_t>(column)] + 4;
+    FList->setColumnWidth(column, width);
+    total += width;
+  }
+  const int rowHeight = metrics.height() + 3 + (FOptions.RowLines ? 1 : 0);
+  for (int row = 0; row < rows; ++row) FList->setRowHeight(row, rowHeight);
+  const int shownRows = std::min(FOptions.MaxRows > 0 ? FOptions.MaxRows : 1, rows);
+  const bool scrolls = rows > shownRows;
+  if (scrolls) total += FList->verticalScrollBar()->sizeHint().width();
+  int listWidth = FOptions.Width > 0 ? FOptions.Width : FOptions.Width == -1 ? width() : std::max(total, width());
+  FList->horizontalHeader()->setStretchLastSection(true);
+  int height = shownRows * rowHeight + 4;
+  if (FOptions.Titles) height += FList->horizontalHeader()->sizeHint().height();
+  FList->resize(listWidth, height);
+  PlacePopup(this, FList, false);
+}
+
+void TIncCombo::SyncListRow() {
+  if (!DroppedDown()) return;
+  const int last = std::max(0, FItems.Count() - 1);
+  const int row = std::min(FSearch.ItemIndex >= 0 ? FSearch.ItemIndex : FSearch.NearestIndex, last);
+  FList->clearSelection();
+  FList->setCurrentCell(row, 0, FSearch.ItemIndex >= 0 ? QItemSelectionModel::SelectCurrent | QItemSelectionModel::Rows
+                                                       : QItemSelectionModel::NoUpdate);
+  FList->scrollTo(FList->model()->index(row, 0), QAbstractItemView::PositionAtCenter);
+}
+
+bool TIncCombo::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == FList->viewport()) {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) return true;
+    if (event->type() == QEvent::MouseButtonRelease) {
+      const int row = FList->rowAt(static_cast<QMouseEvent*>(event)->position().toPoint().y());
+      if (!isReadOnly() && row >= 0 && row < FItems.Count()) SetItemIndex(row);
+      CloseUp();
+      return true;
+    }
+  }
+  return TQorComboEdit::eventFilter(watched, event);
+}

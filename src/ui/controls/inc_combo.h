@@ -1,0 +1,157 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/controls/combo_edit.h"
+#include "ui/controls/inc_search.h"
+
+class QTableWidget;
+
+enum TComboStyle { csIncSearch, csIncSearchEdit };
+enum TShowComboButton { scNever, scAlways, scFocused };
+enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
+
+// The drop-down list's options.
+struct TListBoxOptions {
+  bool Titles = false;
+  std::string TitleText;  // cells
+  bool ColLines = false;
+  bool RowLines = false;
+  int MaxRows = 7;
+  int ColCount = 0;  // 0: as many as the items have
+  int Width = 0;     // 0: computed, -1: the edit's width
+  bool Sorted = false;
+
+  const std::string& ColWidths() const { return FColWidths; }
+  // Cells of whole numbers of characters; raises EInvalidColumnWidth and
+  // keeps the old value.
+  void SetColWidths(const std::string& cells);
+  const std::vector<int>& ColumnWidths() const { return FColumnWidths; }
+
+ private:
+  std::string FColWidths;
+  std::vector<int> FColumnWidths;
+};
+
+// The drop-down options an edit-grid column hands to its combo editor.
+class TQorListBoxOptions {
+ public:
+  bool Titles = false;
+  std::string ColWidths;
+  std::string TitleText;
+  int Width = 0;
+};
+
+// An edit with a multi-column drop-down list that completes what is typed:
+// each key searches the items for the first whose first cell starts with the
+// typed text, shows it and selects the part not typed. In list style only
+// items can be entered (a key matching nothing beeps); in edit style any text
+// can, and an unmatched text is offered to OnNewItem when the focus leaves.
+class TIncCombo : public TQorComboEdit {
+  Q_OBJECT
+  Q_PROPERTY(QString value READ ValueText WRITE SetValueText)
+
+ public:
+  explicit TIncCombo(QWidget* parent = nullptr);
+  ~TIncCombo() override;
+
+  TComboStyle Style() const { return FStyle; }
+  void SetStyle(TComboStyle value) { FStyle = value; }
+  bool CanBeBlank() const { return FCanBeBlank; }
+  void SetCanBeBlank(bool value) { FCanBeBlank = value; }
+  void SetShowComboButton(TShowComboButton value);
+
+  const TStringList& Items() const { return FItems; }
+  void SetItems(const TStringList& items);
+  const TStringList& Values() const { return FValues; }
+  void SetValues(const TStringList& values);
+  bool UseValues() const { return FUseValues; }
+  void SetUseValues(bool value) { FUseValues = value; }
+  TListBoxOptions& DropDownOptions() { return FOptions; }
+  // Turns sorting on or off; on sorts at once and after every change.
+  void SetSorted(bool value);
+
+  int ItemIndex() const { return FSearch.ItemIndex; }
+  // An index past the end is ignored; below 0 clears the text and Value.
+  void SetItemIndex(int index);
+  int NearestIndex() const { return FSearch.NearestIndex; }
+  std::string Value() const { return FValue; }
+  // Selects the item of the value (by Values with UseValues, else by first cell).
+  void SetValue(const std::string& value);
+  QString ValueText() const;
+  void SetValueText(const QString& value);
+  // The first item whose text before ";" equals text exactly, else -1.
+  int IndexOf(const std::string& text) const;
+  // Empties the text, the items, the keys and the values.
+  void Clear();
+  // The key of the selected item; raises EStringListError without one.
+  std::string GetKeyValue() const;
+  void SetKeyValue(const std::string& key);
+  TStringList& KeyList() { return FKeys; }
+
+  // The value the binder exchanges: the text itself when the combo takes new
+  // items (no button, or an OnNewItem handler); otherwise the selected item's
+  // key, empty for a blank text or one that is no item.
+  std::string GetKeyValueOrItem() const;
+  // The text itself, or the item of the key (none: an empty text).
+  void SetKeyValueOrItem(const std::string& value);
+
+  // The program's text: searched like typing, without completion; in list
+  // style an emptied text shows the first item unless CanBeBlank.
+  void SetComboText(const std::string& text);
+
+  bool DroppedDown() const;
+  void DropDown();
+  void CloseUp();
+  QTableWidget* List() const { return FList; }
+
+ signals:
+  void OnNewItem(TIncCombo* sender);
+  void OnChange();
+  void OnDropDown();
+  void OnCloseUp();
+
+ protected:
+  void ButtonClick() override;
+  void DoEnter() override;
+  void DoExit() override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool ListStyle() const { return FStyle == csIncSearch; }
+  bool TakesNewItems() const;
+  void TypeCharacter(const QString& character);
+  void Backspace();
+  void DeleteForward();
+  void MoveSelection(int key);
+  // Searches the typed text and shows the nearest item completed; answers
+  // false (and changes nothing) when list style finds no item.
+  bool SearchAndHighlight(const std::string& typed, bool beep);
+  void ShowText(const std::string& text, int selectFrom);
+  void ApplyItemValue(int index);
+  void ItemsChanged();
+  void FillList();
+  void SyncListRow();
+  void Beep();
+
+  TComboStyle FStyle = csIncSearch;
+  TShowComboButton FShowComboButton = scAlways;
+  TEditCharCase FCharCase = ecNormal;
+  bool FCanBeBlank = false;
+  TStringList FItems;
+  TStringList FValues;
+  TStringList FKeys;
+  bool FUseValues = false;
+  TListBoxOptions FOptions;
+  TIncSearchResult FSearch;
+  std::string FValue;
+  std::string FTyped;  // the characters the user typed of the shown item
+  std::string FTextAtEntry;
+  std::string FValueAtEntry;
+  int FIndexAtEntry = -1;
+  bool FAcceptNewItem = false;
+  QTableWidget* FList;
+};

@@ -1,0 +1,351 @@
+#include "ui/controls/key_value_combo.h"
+
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTimer>
+
+#include "ui/controls/combo_edit.h"
+#include "ui/controls/focus_visit.h"
+#include "ui/controls/read_only_input.h"
+#include "ground/values/qor_strings_lists.h"
+#include "ground/values/text_basics.h"
+#include "ui/widgets/combo_item_match.h"
+#include "ui/widgets/latin1_text.h"
+
+namespace {
+
+bool IsListMoveKey(int key) {
+  return key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+}
+
+}  // namespace
+
+TQorKeyValueComboBase::TQorKeyValueComboBase(bool testFamily, QWidget* parent)
+    : QComboBox(parent), FTestFamily(testFamily) {
+  FButtonWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + 1;
+  setMaxVisibleItems(8);
+  setInsertPolicy(QComboBox::NoInsert);
+  setMouseTracking(true);
+  SetStyle(csDropDown);
+  FRememberedStyle = FStyle;
+  view()->installEventFilter(this);
+  FVisit = new TFocusVisit(
+      this, [this] { DoEnter(); },
+      [this] {
+        // A typed code or an item's text in another case is that item.
+        if (isEditable() && !FReadOnly) SelectComboItemOfText(this);
+        DoExit();
+      });
+}
+
+QStringList TQorKeyValueComboBase::KeyValuesProperty() const {
+  QStringList keys;
+  for (int i = 0; i < FKeyValues.Count(); ++i) keys << ToQString(FKeyValues[i]);
+  return keys;
+}
+
+std::string TQorKeyValueComboBase::GetKeyValue() const {
+  const int index = currentIndex();
+  if (index < 0 || index >= FKeyValues.Count()) throw EStringListError(ListIndexOutOfBounds(index));
+  return FKeyValues[index];
+}
+
+void TQorKeyValueComboBase::SetKeyValue(const std::string& key) {
+  int found = -1;
+  for (int i = 0; i < FKeyValues.Count() && found < 0; ++i)
+    if (SameText(FKeyValues[i], key)) found = i;
+  setCurrentIndex(found < count() ? found : -1);
+}
+
+std::string TQorKeyValueComboBase::Text() const { return ToLatin1(currentText()); }
+
+void TQorKeyValueComboBase::SetText(const std::string& text) {
+  // The selection stays; a list without an edit can only show an item.
+  if (isEditable())
+    setEditText(ToQString(text));
+  else
+    setCurrentIndex(IndexOfText(text));
+}
+
+void TQorKeyValueComboBase::SetTextProperty(const QString& text) { SetText(ToLatin1(text)); }
+
+std::string TQorKeyValueComboBase::ItemText(int index) const { return ToLatin1(itemText(index)); }
+
+void TQorKeyValueComboBase::AddItem(const std::string& text) { addItem(ToQString(text)); }
+
+int TQorKeyValueComboBase::IndexOfText(const std::string& text) const {
+  return findText(ToQString(text), Qt::MatchFixedString);
+}
+
+void TQorKeyValueComboBase::SetStyle(TComboBoxStyle value) {
+  const std::string text = Text();
+  FStyle = value;
+  setEditable(value != csDropDownList);
+  if (lineEdit() != nullptr && lineEdit() != FWatchedEdit) {
+    FWatchedEdit = lineEdit();
+    FWatchedEdit->installEventFilter(this);
+    connect(FWatchedEdit, &QLineEdit::textEdited, this, [this] {
+      if (FAutoDropDown && !FDroppedDown && !FReadOnly) showPopup();
+    });
+  }
+  if (isEditable()) setEditText(ToQString(text));
+  FitSimpleEditor();
+  update();
+}
+
+void TQorKeyValueComboBase::SetAutoDropDownWidth(bool value) {
+  FAutoDropDownWidth = value;
+  if (value) FAutoHorizontalScroll = false;
+}
+
+void TQorKeyValueComboBase::SetAutoHorizontalScroll(bool value) {
+  FAutoHorizontalScroll = value;
+  if (value) FAutoDropDownWidth = false;
+}
+
+int TQorKeyValueComboBase::DropDownWidth() const { return std::max(FDropDownWidth, width()); }
+
+void TQorKeyValueComboBase::SetDropDownWidth(int value) {
+  if (FDroppedDown) hidePopup();
+  FDropDownWidth = value;
+  view()->setMinimumWidth(value);
+}
+
+void TQorKeyValueComboBase::SetHorizontalExtent(int value) {
+  if (FDroppedDown) hidePopup();
+  FHorizontalExtent = value;
+  view()->setHorizontalScrollBarPolicy(value > view()->width() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+}
+
+QSize TQorKeyValueComboBase::ItemSize(int index) const {
+  if (index < 0 || index >= count()) return QSize(0, 0);
+  const QFontMetrics metrics(font());
+  return QSize(metrics.horizontalAdvance(itemText(index)), metrics.height());
+}
+
+void TQorKeyValueComboBase::SetHint(const std::string& hint) {
+  FHint = hint;
+  const size_t bar = hint.find('|');
+  setToolTip(ToQString(hint.substr(0, bar)));
+  setStatusTip(ToQString(bar == std::string::npos ? std::string() : hint.substr(bar + 1)));
+}
+
+void TQorKeyValueComboBase::SetReadOnly(bool value) {
+  if (value == FReadOnly) return;
+  FReadOnly = value;
+  if (value) {
+    FEditableFocusPolicy = focusPolicy();
+    setFocusPolicy(Qt::NoFocus);
+    if (FSimpleWhenReadOnly) {
+      FRememberedStyle = FStyle;
+      SetStyle(csSimple);
+    }
+  } else {
+    setFocusPolicy(FEditableFocusPolicy);
+    if (FSimpleWhenReadOnly) SetStyle(FRememberedStyle);
+  }
+  if (lineEdit() != nullptr) lineEdit()->setReadOnly(value);
+}
+
+void TQorKeyValueComboBase::SetSimpleWhenReadOnly(bool value) {
+  if (value == FSimpleWhenReadOnly) return;
+  FSimpleWhenReadOnly = value;
+  if (!FReadOnly) return;
+  if (value) {
+    FRememberedStyle = FStyle;
+    SetStyle(csSimple);
+  } else {
+    SetStyle(FRememberedStyle);
+  }
+}
+
+void TQorKeyValueComboBase::showPopup() {
+  if (FReadOnly) return;
+  emit OnDropDown();
+  if (FAutoDropDownWidth || FAutoHorizontalScroll) {
+    if (FWidestItem == 0)
+      for (int i = 0; i < count(); ++i) FWidestItem = std::max(FWidestItem, ItemSize(i).width());
+    if (FAutoDropDownWidth) {
+      const int scrollBar = count() > maxVisibleItems() ? FButtonWidth - 1 : 0;
+      SetDropDownWidth(FWidestItem + 8 + scrollBar);
+    }
+    if (FAutoHorizontalScroll) SetHorizontalExtent(FWidestItem + 8);
+  }
+  FDroppedDown = true;
+  QComboBox::showPopup();
+}
+
+void TQorKeyValueComboBase::hidePopup() {
+  QComboBox::hidePopup();
+  if (!FDroppedDown) return;
+  FDroppedDown = false;
+  // After the list's own choice of a clicked item has been applied.
+  QTimer::singleShot(0, this, &TQorKeyValueComboBase::CloseUpStep);
+}
+
+void TQorKeyValueComboBase::CloseUpStep() {
+  if (FClosedByKey && FAutoDropDown) {
+    const std::string typed = ToLatin1(isEditable() ? currentText() : QString());
+    const int index = IndexOfText(typed);
+    setCurrentIndex(index);
+    if (FTestFamily && index < 0 && isEditable()) setEditText(ToQString(typed));
+  }
+  emit OnSelectionChanged();
+  emit OnCloseUp();
+  FClosedByKey = false;
+}
+
+void TQorKeyValueComboBase::PickTypedEntry() {
+  if (isEditable()) {
+    const std::string typed = Text();
+    const int index = IndexOfText(typed);
+    setCurrentIndex(index);
+    if (index < 0) setEditText(ToQString(typed));
+  } else if (view()->currentIndex().isValid()) {
+    setCurrentIndex(view()->currentIndex().row());
+  }
+  FClosedByKey = true;
+  hidePopup();
+}
+
+bool TQorKeyValueComboBase::event(QEvent* event) {
+  if (FReadOnly && IsReadOnlyDroppedInput(event->type())) return true;
+  return QComboBox::event(event);
+}
+
+bool TQorKeyValueComboBase::eventFilter(QObject* watched, QEvent* event) {
+  if (FReadOnly && IsReadOnlyDroppedInput(event->type())) return true;
+  if (watched == view() && event->type() == QEvent::ShortcutOverride && FDroppedDown) {
+    // Enter and Tab come to the key press below, not to the list's own handling.
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {
+      event->accept();
+      return true;
+    }
+  }
+  if (watched == view() && event->type() == QEvent::KeyPress && FDroppedDown) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      PickTypedEntry();
+      return true;
+    }
+    if (key->key() == Qt::Key_Tab) {
+      PickTypedEntry();
+      // The focus moves on once the list has given it back.
+      QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+      return true;
+    }
+    const bool typing = !key->text().isEmpty() && key->text()[0].isPrint() &&
+                        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (isEditable() && (typing || key->key() == Qt::Key_Backspace)) {
+      lineEdit()->event(event);
+      return true;
+    }
+  }
+  return QComboBox::eventFilter(watched, event);
+}
+
+void TQorKeyValueComboBase::keyReleaseEvent(QKeyEvent* event) {
+  QComboBox::keyReleaseEvent(event);
+  if (!FDroppedDown && IsListMoveKey(event->key()) && !event->isAutoRepeat()) emit OnSelectionChanged();
+}
+
+void TQorKeyValueComboBase::mouseMoveEvent(QMouseEvent* event) {
+  TStringList pieces;
+  Split(FHint, "|", pieces);
+  const std::string longHint = pieces.Count() == 2 ? pieces[1] : "";
+  if (rect().contains(event->position().toPoint())) {
+    const bool clipped = ItemSize(currentIndex()).width() > width() - FButtonWidth;
+    FHint = (clipped ? Text() : "") + "|" + longHint;
+    setToolTip(clipped ? currentText() : QString());
+    setStatusTip(ToQString(longHint));
+  }
+  QComboBox::mouseMoveEvent(event);
+}
+
+void TQorKeyValueComboBase::DoEnter() { emit OnEnter(); }
+
+void TQorKeyValueComboBase::DoExit() { emit OnExit(); }
+
+void TQorKeyValueComboBase::focusInEvent(QFocusEvent* event) {
+  const bool entering = !FVisit->Visiting();
+  QComboBox::focusInEvent(event);
+  // A click into a chosen item's text starts a new choice, as Tab does.
+  if (entering && event->reason() == Qt::MouseFocusReason && isEditable() && currentIndex() >= 0)
+    QTimer::singleShot(0, lineEdit(), &QLineEdit::selectAll);
+  FVisit->FocusIn();
+}
+
+void TQorKeyValueComboBase::focusOutEvent(QFocusEvent* event) {
+  QComboBox::focusOutEvent(event);
+  FVisit->FocusOut(event->reason());
+}
+
+void TQorKeyValueComboBase::paintEvent(QPaintEvent* event) {
+  if (FStyle != csSimple) {
+    QComboBox::paintEvent(event);
+    return;
+  }
+  // The simple style: an edit without the drop-down button.
+  QPainter painter(this);
+  QStyleOptionFrame frame;
+  frame.initFrom(this);
+  frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, this);
+  style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &painter, this);
+}
+
+void TQorKeyValueComboBase::resizeEvent(QResizeEvent* event) {
+  QComboBox::resizeEvent(event);
+  FitSimpleEditor();
+}
+
+void TQorKeyValueComboBase::FitSimpleEditor() {
+  if (FStyle != csSimple || lineEdit() == nullptr) return;
+  const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+  lineEdit()->setGeometry(rect().adjusted(frame + 1, frame, -frame, -frame));
+}
+
+// --- the forms' family ---
+
+TQORTestCustomComboBox::TQORTestCustomComboBox(QWidget* parent) : TQorKeyValueComboBase(true, parent) {
+  SetAutoDropDown(true);
+  SetAutoDropDownWidth(true);
+}
+
+int TQORTestCustomComboBox::AddItemValuePair(const std::string& item, const std::string& key,
+                                             const std::string& typedCode) {
+  AddItem(item);
+  if (!typedCode.empty()) SetComboItemCode(this, count() - 1, typedCode);
+  return KeyValues().Add(key);
+}
+
+void TQORTestCustomComboBox::Clear() {
+  clear();
+  if (isEditable()) setEditText(QString());
+  KeyValues().Clear();
+}
+
+void TQORTestCustomComboBox::SetText(const std::string& text) {
+  const int index = IndexOfText(text);
+  setCurrentIndex(index);
+  if (isEditable()) setEditText(ToQString(index >= 0 ? ItemText(index) : text));
+}
+
+void TQORTestCustomComboBox::DoEnter() {
+  FBeforeExitFired = false;
+  TQorKeyValueComboBase::DoEnter();
+}
+
+void TQORTestCustomComboBox::DoExit() {
+  if (!FBeforeExitFired && receivers(SIGNAL(OnBeforeExit())) > 0) {
+    FBeforeExitFired = true;
+    emit OnBeforeExit();
+  }
+  TQorKeyValueComboBase::DoExit();
+}

@@ -1,0 +1,142 @@
+#include "ui/controls/radio_group.h"
+
+#include <QLabel>
+
+#include "ui/controls/read_only_buttons.h"
+#include "ground/values/text_basics.h"
+#include "ui/widgets/latin1_text.h"
+
+TCustomQorRadioGroup::TCustomQorRadioGroup(QWidget* parent) : TQorPanel(parent), FCaptionLabel(new QLabel(this)) {
+  FCaptionLabel->move(4, 3);
+  FCaptionLabel->setAttribute(Qt::WA_TranslucentBackground);
+  connect(this, &QObject::objectNameChanged, this,
+          [this](const QString& name) { FCaptionLabel->setObjectName(name + "Label"); });
+}
+
+void TCustomQorRadioGroup::SetItems(const TStringList& items) {
+  FItems = items;
+  if (FItemIndex >= FItems.Count()) FItemIndex = FItems.Count() - 1;
+  RebuildButtons();
+}
+
+void TCustomQorRadioGroup::RebuildButtons() {
+  setUpdatesEnabled(false);
+  FCaptionLabel->move(4, 3);
+  const int remembered = FItemIndex;
+  for (TTestQorRadioButtonv3* button : FButtons) delete button;
+  FButtons.clear();
+  FSuppressClicks = true;
+  TQorReadOnlyColours colours;
+  for (int i = 0; i < FItems.Count(); ++i) {
+    auto* button = new TTestQorRadioButtonv3(ToQString(FItems[i]), this);
+    button->setAutoExclusive(false);
+    colours = button->Colours();
+    colours.Background = Shape_Brush().color();
+    button->SetColours(colours);
+    button->SetReadOnly(!FGroupEnabled);
+    button->setChecked(i == remembered);
+    connect(button, &QAbstractButton::clicked, this, [this, i] { ButtonClicked(i); });
+    button->show();
+    FButtons.push_back(button);
+  }
+  FSuppressClicks = false;
+  FItemIndex = remembered;
+  ArrangeButtons();
+  setUpdatesEnabled(true);
+}
+
+void TCustomQorRadioGroup::ArrangeButtons() {
+  if (FButtons.empty()) return;
+  const int textHeight = fontMetrics().height();
+  const int count = static_cast<int>(FButtons.size());
+  const int rows = (count + FColumns - 1) / FColumns;
+  const int columnWidth = (width() - 10) / FColumns;
+  const int rowHeight = (height() - textHeight - 5) / rows;
+  const int top = ((height() - textHeight - 5) % rows) / 2 + textHeight + 3 + FCaptionLinesToSkip;
+  for (int i = 0; i < count; ++i) {
+    TTestQorRadioButtonv3* button = FButtons[static_cast<size_t>(i)];
+    int x = (i / rows) * columnWidth + 8;
+    if (layoutDirection() == Qt::RightToLeft) x = width() - x - columnWidth;
+    button->setGeometry(x, (i % rows) * rowHeight + top, columnWidth, button->sizeHint().height());
+  }
+  CheckOnly(FItemIndex);
+}
+
+void TCustomQorRadioGroup::CheckOnly(int index) {
+  const bool suppressed = FSuppressClicks;
+  FSuppressClicks = true;
+  for (size_t i = 0; i < FButtons.size(); ++i) FButtons[i]->setChecked(static_cast<int>(i) == index);
+  FSuppressClicks = suppressed;
+}
+
+void TCustomQorRadioGroup::ButtonClicked(int index) {
+  if (FSuppressClicks) return;
+  FItemIndex = index;
+  CheckOnly(index);
+  emit OnClick();
+}
+
+void TCustomQorRadioGroup::SetItemIndex(int value) {
+  if (FButtons.empty()) {
+    FItemIndex = value;
+    return;
+  }
+  if (value >= 0 && value < ButtonCount()) {
+    FItemIndex = value;
+    CheckOnly(value);
+    emit OnClick();
+  } else {
+    FItemIndex = -1;
+    CheckOnly(-1);
+  }
+  update();
+}
+
+QStringList TCustomQorRadioGroup::ItemValuesProperty() const {
+  QStringList values;
+  for (int i = 0; i < FValues.Count(); ++i) values << ToQString(FValues[i]);
+  return values;
+}
+
+std::string TCustomQorRadioGroup::SelectedValue() const {
+  return FItemIndex >= 0 && FItemIndex < FValues.Count() ? FValues[FItemIndex] : std::string();
+}
+
+void TCustomQorRadioGroup::SetSelectedValue(const std::string& value) {
+  if (Trim(value).empty()) return;
+  int found = -1;
+  for (int i = 0; i < FValues.Count() && found < 0; ++i)
+    if (SameText(FValues[i], value)) found = i;
+  SetItemIndex(found);
+}
+
+void TCustomQorRadioGroup::SetColumns(int value) {
+  value = std::clamp(value, 1, 16);
+  if (value == FColumns) return;
+  FColumns = value;
+  RebuildButtons();
+}
+
+std::string TCustomQorRadioGroup::Caption() const { return ToLatin1(FCaptionLabel->text()); }
+
+void TCustomQorRadioGroup::SetCaption(const std::string& caption) {
+  FCaptionLabel->setText(ToQString(caption));
+  FCaptionLabel->adjustSize();
+  ArrangeButtons();
+}
+
+void TCustomQorRadioGroup::SetCaptionLinesToSkip(int value) {
+  FCaptionLinesToSkip = value;
+  ArrangeButtons();
+}
+
+void TCustomQorRadioGroup::SetEnabled(bool value) {
+  FGroupEnabled = value;
+  for (TTestQorRadioButtonv3* button : FButtons) button->SetReadOnly(!value);
+  ArrangeButtons();
+}
+
+void TCustomQorRadioGroup::resizeEvent(QResizeEvent* event) {
+  TQorPanel::resizeEvent(event);
+  ArrangeButtons();
+}

@@ -1,0 +1,125 @@
+#include "ui/controls/read_only_buttons.h"
+
+#include <QApplication>
+#include <QPainter>
+
+#include "ui/controls/read_only_input.h"
+
+namespace {
+
+TQorReadOnlyColours DefaultReadOnlyColours(const QPalette& palette) {
+  const QColor face = palette.color(QPalette::Button);
+  const QColor text = palette.color(QPalette::WindowText);
+  return {face, text, face, text, text};
+}
+
+// The box (or circle) of the read-only paint: at the left with the caption
+// to its right, else at the right edge.
+QRect ReadOnlyBoxRect(int width, TQorCaptionAlignment alignment, int boxWidth) {
+  return alignment == taRightJustify ? QRect(0, 2, 13, 13) : QRect(width - boxWidth, 2, boxWidth, 13);
+}
+
+void PaintReadOnlyCaption(QPainter& painter, const QWidget& control, const QString& caption,
+                          const TQorReadOnlyColours& colours, TQorCaptionAlignment alignment, int boxWidth) {
+  painter.setFont(QApplication::font());
+  painter.setPen(colours.Text);
+  const QRect area = alignment == taRightJustify
+                         ? QRect(16, 2, control.width() - 16, control.height() - 2)
+                         : QRect(0, 2, control.width() - boxWidth - 2, control.height() - 2);
+  painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, caption);
+}
+
+// Read-only on: no focus; off: the focus policy it had.
+void SwitchReadOnlyFocus(QWidget& control, bool readOnly, Qt::FocusPolicy& editablePolicy) {
+  if (readOnly) {
+    editablePolicy = control.focusPolicy();
+    control.setFocusPolicy(Qt::NoFocus);
+  } else {
+    control.setFocusPolicy(editablePolicy);
+  }
+  control.update();
+}
+
+}  // namespace
+
+template <class TButton>
+TQorReadOnlyButton<TButton>::TQorReadOnlyButton(const QString& caption, QWidget* parent)
+    : TButton(caption, parent), FColours(DefaultReadOnlyColours(this->palette())) {}
+
+template <class TButton>
+void TQorReadOnlyButton<TButton>::SetReadOnly(bool value) {
+  if (value == FReadOnly) return;
+  FReadOnly = value;
+  SwitchReadOnlyFocus(*this, value, FEditableFocusPolicy);
+}
+
+template <class TButton>
+void TQorReadOnlyButton<TButton>::SetColours(const TQorReadOnlyColours& colours) {
+  FColours = colours;
+  this->update();
+}
+
+template <class TButton>
+void TQorReadOnlyButton<TButton>::SetAlignment(TQorCaptionAlignment value) {
+  FAlignment = value;
+  this->setLayoutDirection(value == taRightJustify ? Qt::LeftToRight : Qt::RightToLeft);
+  this->update();
+}
+
+template <class TButton>
+bool TQorReadOnlyButton<TButton>::event(QEvent* event) {
+  if (FReadOnly && IsReadOnlyDroppedInput(event->type())) return true;
+  return TButton::event(event);
+}
+
+template <class TButton>
+void TQorReadOnlyButton<TButton>::paintEvent(QPaintEvent* event) {
+  if (!FReadOnly) {
+    TButton::paintEvent(event);
+    return;
+  }
+  QPainter painter(this);
+  painter.fillRect(this->rect(), FColours.Background);
+  PaintReadOnlyBox(painter);
+  PaintReadOnlyCaption(painter, *this, this->text(), FColours, FAlignment, BoxWidth);
+}
+
+template <>
+const int TQorReadOnlyButton<QCheckBox>::BoxWidth = 14;
+
+template <>
+void TQorReadOnlyButton<QCheckBox>::PaintReadOnlyBox(QPainter& painter) {
+  const QRect box = ReadOnlyBoxRect(width(), FAlignment, BoxWidth);
+  painter.fillRect(box, FColours.Button);
+  if (isChecked()) {
+    painter.save();
+    painter.setClipRect(box);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(FColours.ButtonChecked, 2));
+    const QPointF corner = box.topLeft();
+    const QPointF mark[] = {corner + QPointF(3, 6.5), corner + QPointF(5.5, 9.5), corner + QPointF(10.5, 3)};
+    painter.drawPolyline(mark, 3);
+    painter.restore();
+  }
+  painter.setPen(FColours.ButtonBorder);
+  painter.drawRect(box.adjusted(0, 0, -1, -1));
+}
+
+template <>
+const int TQorReadOnlyButton<QRadioButton>::BoxWidth = 13;
+
+template <>
+void TQorReadOnlyButton<QRadioButton>::PaintReadOnlyBox(QPainter& painter) {
+  const QRect circle = ReadOnlyBoxRect(width(), FAlignment, BoxWidth);
+  painter.setBrush(FColours.Button);
+  painter.setPen(FColours.ButtonBorder);
+  painter.drawEllipse(circle.adjusted(0, 0, -1, -1));
+  if (isChecked()) {
+    painter.setBrush(FColours.ButtonChecked);
+    painter.setPen(Qt::NoPen);
+    painter.drawRect(FAlignment == taRightJustify ? QRect(4, 6, 5, 5) : QRect(width() - 9, 6, 5, 5));
+  }
+}
+
+template class TQorReadOnlyButton<QCheckBox>;
+template class TQorReadOnlyButton<QRadioButton>;

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "ui/controls/edit_grid_types.h"
+
+class QScrollArea;
+class TQOREditGridHeaderControl;
+
+// One column of the row edit grid; a column without a caption gets no editor.
+struct TQORColumn {
+  std::string Caption;
+  int Width = 0;
+  int DesignWidth = 0;
+  TStringList PickList;
+  TColumnTypev3 ColumnType = ctEdit;
+  std::string ColumnHint;
+  int MaxLength = 0;
+  // The editor's first text, and a value that counts as blank.
+  std::string DefaultValue;
+  bool AutoSize = false;
+};
+
+// An entry grid of live editors: a header of column captions over a
+// scrolling box of 30-pixel rows, each row one editor per column. Enter and
+// Tab walk the columns and rows; leaving the last column of a valid last row
+// adds a row. The owner fills Columns and ColumnCount before the first row.
+class TQOREditGrid : public QFrame {
+  Q_OBJECT
+
+ public:
+  static constexpr int MaxColumns = 21;
+  static constexpr int RowHeight = 30;
+
+  explicit TQOREditGrid(QWidget* parent = nullptr);
+
+  std::array<TQORColumn, MaxColumns> Columns;
+  int ColumnCount = 0;
+  bool AutoSizeColumns = false;
+  bool EnableButtons = false;
+  bool LockWhileLoading = true;
+  QColor RowColorOne{0xD7, 0xDE, 0xE7};
+  QColor RowColorTwo{0xC0, 0xDC, 0xC0};
+  QWidget* NextFormControl = nullptr;
+  TQorNotifyEvent OnNewRow;
+  TQorNotifyEvent OnVertScroll;
+  TQOROnValidRow OnIsRowValid;
+  TQOROnColumn OnColumnEnter;
+  TQOROnColumn OnColumnExit;
+  TQOROnColumn OnColumnClick;
+  TQOROnColumn OnColumnChange;
+  TQOROnColumn OnColumnCloseUp;
+
+  void AddRow();
+  void SetMode(TMode value);
+  TMode Mode() const { return FMode; }
+  int RowCount() const { return static_cast<int>(FRows.size()); }
+  int SelectedRow() const { return FSelectedRow; }
+  void SetSelectedRow(int index);
+  // The editor of a row and column, nullptr when there is none.
+  QWidget* Editor(int row, int column) const;
+  QWidget* CurrentColumnControl() const { return FCurrent; }
+  int GetCurrentColumnNbr() const;
+  QWidget* GetNextColumnControl() const;
+  QWidget* GetPriorColumnControl() const;
+  int GetVisibleRows() const;
+  int RequiredColumnNbr() const { return 0; }
+  void IsRowValid(bool& valid) const;
+  bool IsAllBlank() const;
+  QColor HeaderColor() const { return FHeaderColor; }
+  void SetHeaderColor(const QColor& colour);
+  void SetBackgroundColor(const QColor& colour);
+  void ResizeSections();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  struct TRow {
+    QFrame* Panel = nullptr;
+    std::vector<QWidget*> Editors;  // in column order
+    std::vector<int> ColumnOf;
+  };
+
+  void CreateColumns(TRow& row, int rowIndex);
+  void LayoutRow(TRow& row) const;
+  void SetColumnColors(TRow& row, TMode mode);
+  void ColourRow(int index, bool selected);
+  void ColumnEnter(QWidget* editor);
+  void KeyDown(QWidget* editor, int key, Qt::KeyboardModifiers shift);
+  int RowOf(const QWidget* editor) const;
+  int ColumnNumberOf(const QWidget* editor) const;
+  std::string EditorValue(const QWidget* editor, bool forBlankness) const;
+  void FocusFirstEditorOfRow0();
+
+  TQOREditGridHeaderControl* FHeader;
+  QScrollArea* FScrollBox;
+  QWidget* FRowsHost;
+  std::vector<TRow> FRows;
+  int FSelectedRow = -1;
+  TMode FMode = mEdit;
+  QWidget* FCurrent = nullptr;
+  QColor FHeaderColor{0xF0, 0xF0, 0xF0};
+  bool FNoFocus = false;
+};
+
+class TQORGrid : public TQOREditGrid {
+  Q_OBJECT
+
+ public:
+  using TQOREditGrid::TQOREditGrid;
+};

@@ -1,0 +1,78 @@
+#include "ui/widgets/forms/custom_form.h"
+
+#include <QCoreApplication>
+#include <QScreen>
+#include <algorithm>
+
+const QEvent::Type TQORCustomForm::FormCreatedEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+TQORCustomForm::TQORCustomForm(QWidget* parent) : QDialog(parent) {}
+
+void TQORCustomForm::FormCreate() {
+  PostFormCreated();
+}
+
+void TQORCustomForm::PostFormCreated() {
+  if (FCreatedPosted) return;
+  FCreatedPosted = true;
+  QCoreApplication::postEvent(this, new QEvent(FormCreatedEvent));
+}
+
+bool TQORCustomForm::event(QEvent* event) {
+  if (event->type() != FormCreatedEvent) return QDialog::event(event);
+  if (!isVisible()) {
+    FStartWhenShown = true;
+    return true;
+  }
+  if (!FStartedUp) {
+    FStartedUp = true;
+    FormStartupAction();
+    FormUpdateUIAction();
+  }
+  return true;
+}
+
+void TQORCustomForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!FDesignSizeFixed) {
+    // The size the form first shows at is its design size.
+    FDesignSizeFixed = true;
+    setMinimumSize(size());
+  }
+  if (FStartWhenShown) {
+    FStartWhenShown = false;
+    QCoreApplication::postEvent(this, new QEvent(FormCreatedEvent));
+  }
+  PostFormCreated();
+}
+
+void TQORCustomForm::FormStartupAction() {
+  FormStartupActionExecute();
+}
+
+void TQORCustomForm::FormUpdateUIAction() {
+  FormUpdateUI();
+}
+
+void TQORCustomForm::AlignAgainst(int flags, QWidget* control) {
+  if (control == nullptr) control = parentWidget();
+  if (control == nullptr) return;
+  const QRect target = control->isWindow() ? control->frameGeometry()
+                                           : QRect(control->mapToGlobal(QPoint(0, 0)), control->size());
+  const QRect frame = frameGeometry();
+  int left = frame.left();
+  int top = frame.top();
+  if (flags & 1) left = target.left() - frame.width();
+  if (flags & 4) left = target.left() + target.width();
+  if (flags & 2) top = target.top();
+  if (flags & 8) top = target.top() + target.height() - frame.height();
+  QScreen* screen = control->screen();
+  if (screen != nullptr) {
+    const QRect area = screen->geometry();
+    left = std::min(left, area.left() + area.width() - frame.width());
+    top = std::min(top, area.top() + area.height() - frame.height());
+    left = std::max(left, area.left());
+    top = std::max(top, area.top());
+  }
+  move(left, top);
+}
