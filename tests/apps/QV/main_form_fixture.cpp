@@ -9,7 +9,12 @@
 #include "platform/db/testing/test_database.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/framework/exception_handlers.h"
+#include "platform/ui/framework/qor_main_form_report_sync.h"
 #include "support/tax_schema.h"
+
+TScriptedMainWindow::TScriptedMainWindow() {
+  OptionsSynchroniser = std::make_unique<TVNSMavrelMetadataSyncAppUserOptions>();
+}
 
 bool TScriptedMainWindow::ShowLogInDialog(TStringList& params, bool administratorName) {
   LogInAdministratorNames.push_back(administratorName);
