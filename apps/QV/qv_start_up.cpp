@@ -29,7 +29,7 @@
 #include "framework/screens/update_hand_over.h"
 #include "ui/widgets/latin1_text.h"
 #include "ui/widgets/qt_dialog_service.h"
-#include "data/storage/storage_access.h"
+#include "data/dictionary/storage/storage_access.h"
 #include "taxrules/rules/names/parser_ini_cache.h"
 #include "program/screens/qv_main_form.h"
 #include "reportframework/screens/report_run_ui.h"
@@ -38,49 +38,7 @@
 #include "program/screens/qv_report_printing.h"
 #include "reportframework/screens/tifa_district_form.h"
 
-namespace {
-
-// The objects that live from the end of the splash to the end of the program.
-struct TQvLongLivedObjects {
-  std::unique_ptr<TQorStrHolderDataModule> StrHolder;
-  std::unique_ptr<TQVMainForm> MainWindow;
-  std::unique_ptr<TQORBREditForm> BREditForm;
-  std::unique_ptr<TQORExceptionDialogForm> ExceptionDialog;
-};
-
-// The splash shows while the long-lived objects are made and at least for
-// the stored delay, which shortens with each start.
-void CreateUnderSplash(TQvLongLivedObjects& objects) {
-  QElapsedTimer clock;
-  auto splash = std::make_unique<TQorSplashForm>();
-  HourglassCursor();
-  clock.start();
-  try {
-    DecSplashDelay();
-    const int delay = GetSplashDelay();
-    splash->show();
-    QApplication::processEvents();
-    // The name and address parser's rules, read once for the whole run.
-    InitializeINIFilename(ProgramFolder() + "nameaddr.ini");
-    objects.StrHolder = std::make_unique<TQorStrHolderDataModule>();
-    objects.MainWindow = std::make_unique<TQVMainForm>();
-    // Tool windows and wizards reach the main window through this global.
-    SetQorMainWindow(objects.MainWindow.get());
-    objects.BREditForm = std::make_unique<TQORBREditForm>();
-    objects.ExceptionDialog = std::make_unique<TQORExceptionDialogForm>();
-    if (qEnvironmentVariableIntValue("QV_NO_SPLASH_WAIT") != 1) WaitRestOfSplashDelay(clock.elapsed(), delay);
-  } catch (...) {
-    splash.reset();
-    PopCursor();
-    throw;
-  }
-  splash.reset();
-  PopCursor();
-}
-
-}  // namespace
-
-int RunQv(int argc, char* argv[]) {
+void StartQvProcess(int argc, char* argv[]) {
   SetProgramArguments(argc, argv);
   SetProgramVersion(TAX_BUILD_NUMBER, {{"ProductName", TAX_PRODUCT_NAME},
                                        {"CompanyName", TAX_COMPANY_NAME},
@@ -95,65 +53,112 @@ int RunQv(int argc, char* argv[]) {
   // The one tax storage of the process (closed until a log-in opens it) and
   // its default event logger.
   StartStorageUnit();
+}
 
-  TQorApplication app(argc, argv);
+namespace {
+
+// The application's names, then the program's dialogs on Qt.
+TQtDialogService& NameApplicationAndInstallDialogs() {
   QApplication::setApplicationName("QV");
   QApplication::setApplicationDisplayName("Tax Collection");
   QApplication::setApplicationVersion(TAX_BUILD_NUMBER);
-  TQtDialogService& dialogs = InstallQtUiServices();
+  return InstallQtUiServices();
+}
+
+}  // namespace
+
+TQvStartUp::TQvStartUp() : FDialogs(NameApplicationAndInstallDialogs()) {
   InstallReportRunWindows();
   InstallReportFunctions();
   StartQvReportPrinting();
   InstallTIFAFilterForm();
   InstallReportMail();
 
-  std::string optionErrors;
-  StartOptionFiles([&](const std::string& message) {
+  StartOptionFiles([this](const std::string& message) {
     std::cerr << message << '\n';
-    optionErrors += message + "\n";
+    FOptionErrors += message + "\n";
   });
   LogFileName = RevisionedLogFileName();
-  TUserOptionalMessageStore optionalMessages;
-  SetOptionalMessageStore(&optionalMessages);
+  FOptionalMessages = std::make_unique<TUserOptionalMessageStore>();
+  SetOptionalMessageStore(FOptionalMessages.get());
+}
 
-  int result = 1;
-  TQvLongLivedObjects objects;
+TQvStartUp::~TQvStartUp() {
+  FDialogs.SetMainWindow(nullptr);
+  SetApplicationExceptionHandler({});
+  FErrors.reset();
+  SetQorMainWindow(nullptr);
+  FStrHolder.reset();
+  FMainWindow.reset();
+  FBREditForm.reset();
+  FExceptionDialog.reset();
+  FreeParserINICache();
+  SetOptionalMessageStore(nullptr);
+  StopOptionFiles();
+  EndStorageUnit();
+}
+
+bool TQvStartUp::StartServices() {
+  AssignDefaults("vns", LastSelectedServer(), "qv");
+  return !StartedAvailableUpdate(ProgramFileName());
+}
+
+void TQvStartUp::CreateUnderSplash(const MainWindowFactory& newMainWindow) {
+  QElapsedTimer clock;
+  auto splash = std::make_unique<TQorSplashForm>();
+  HourglassCursor();
+  clock.start();
   try {
-    AssignDefaults("vns", LastSelectedServer(), "qv");
-    // A started update replaces the program's files: no window is shown.
-    if (StartedAvailableUpdate(ProgramFileName())) {
-      dialogs.SetMainWindow(nullptr);
-      SetOptionalMessageStore(nullptr);
-      StopOptionFiles();
-      EndStorageUnit();
-      return 0;
-    }
-    CreateUnderSplash(objects);
-    TQVMainForm& window = *objects.MainWindow;
-    TQVMainFormExceptionHandler errors(*objects.ExceptionDialog);
-    errors.Install();
-    dialogs.SetMainWindow(&window);
-    window.show();
-    if (!optionErrors.empty()) MsgDlg(optionErrors, mtWarning, {mbOK}, 0);
+    DecSplashDelay();
+    const int delay = GetSplashDelay();
+    splash->show();
+    QApplication::processEvents();
+    // The name and address parser's rules, read once for the whole run.
+    InitializeINIFilename(ProgramFolder() + "nameaddr.ini");
+    FStrHolder = std::make_unique<TQorStrHolderDataModule>();
+    FMainWindow = newMainWindow();
+    // Tool windows and wizards reach the main window through this global.
+    SetQorMainWindow(FMainWindow.get());
+    FBREditForm = std::make_unique<TQORBREditForm>();
+    FExceptionDialog = std::make_unique<TQORExceptionDialogForm>();
+    if (qEnvironmentVariableIntValue("QV_NO_SPLASH_WAIT") != 1) WaitRestOfSplashDelay(clock.elapsed(), delay);
+  } catch (...) {
+    splash.reset();
+    PopCursor();
+    throw;
+  }
+  splash.reset();
+  PopCursor();
+}
+
+TQVMainForm& TQvStartUp::ShowMainWindow() {
+  TQVMainForm& window = *FMainWindow;
+  FErrors = std::make_unique<TQVMainFormExceptionHandler>(*FExceptionDialog);
+  FErrors->Install();
+  FDialogs.SetMainWindow(&window);
+  window.show();
+  if (!FOptionErrors.empty()) MsgDlg(FOptionErrors, mtWarning, {mbOK}, 0);
+  return window;
+}
+
+int RunQv(int argc, char* argv[]) {
+  StartQvProcess(argc, argv);
+  TQorApplication app(argc, argv);
+  TQvStartUp startUp;
+  try {
+    if (!startUp.StartServices()) return 0;
+    startUp.CreateUnderSplash([] { return std::make_unique<TQVMainForm>(); });
+    TQVMainForm& window = startUp.ShowMainWindow();
     // QV_EXIT_AFTER_START=1 closes the window as soon as the event loop runs,
     // so scripts can check that the program starts.
     if (qEnvironmentVariableIntValue("QV_EXIT_AFTER_START") == 1)
       QMetaObject::invokeMethod(&app, &QApplication::quit, Qt::QueuedConnection);
     else
       QTimer::singleShot(0, &window, [&window] { window.FileOpenActionExecute(); });
-    result = app.exec();
+    return app.exec();
   } catch (const std::exception& error) {
     LogException(error);
     QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), ToQString(error.what()));
   }
-
-  dialogs.SetMainWindow(nullptr);
-  SetApplicationExceptionHandler({});
-  SetQorMainWindow(nullptr);
-  objects = {};
-  FreeParserINICache();
-  SetOptionalMessageStore(nullptr);
-  StopOptionFiles();
-  EndStorageUnit();
-  return result;
+  return 1;
 }

@@ -9,7 +9,12 @@
 #include "ground/dbtesting/test_database.h"
 #include "ground/db/transaction.h"
 #include "framework/screens/exception_handlers.h"
+#include "framework/screens/qor_main_form_report_sync.h"
 #include "support/tax_schema.h"
+
+TScriptedMainWindow::TScriptedMainWindow() {
+  OptionsSynchroniser = std::make_unique<TVNSMavrelMetadataSyncAppUserOptions>();
+}
 
 bool TScriptedMainWindow::ShowLogInDialog(TStringList& params, bool administratorName) {
   LogInAdministratorNames.push_back(administratorName);

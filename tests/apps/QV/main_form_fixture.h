@@ -10,16 +10,21 @@
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/metadata/metadata_fixture.h"
 #include "ground/values/string_list.h"
-#include "qv_main_window.h"
+#include "framework/screens/qor_main_form.h"
 
 namespace db {
 class Database;
 }
 
-// QV's window with the log-in dialog replaced by a queue of answers: each
-// answer is the parameter list the dialog fills (an empty one is Cancel).
-class TScriptedMainWindow : public TQVMainWindow {
+// The framework's main window, as the suite's programs set it up, with the
+// log-in dialog replaced by a queue of answers: each answer is the parameter
+// list the dialog fills (an empty one is Cancel).
+class TScriptedMainWindow : public TQORMainForm {
  public:
+  TScriptedMainWindow();
+  void SaveBeforeToolWindowOpen() override {}
+  void ReloadAfterToolWindowUpdate(int) override {}
+
   std::deque<TStringList> LogIns;
   // The administrator-name flag of each log-in dialog shown.
   std::vector<bool> LogInAdministratorNames;

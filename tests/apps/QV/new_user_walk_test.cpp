@@ -25,7 +25,8 @@
 #include "foundation/services/options/option_files.h"
 #include "framework/screens/exception_handlers.h"
 #include "framework/screens/tool_windows.h"
-#include "qv_main_window.h"
+#include "program/screens/qv_main_form.h"
+#include "data/storage/storage_access.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -60,9 +61,11 @@ class NewUserWalkTest : public MetadataTest {
     ListTaxScripts();
     AssignDefaults("vns", "<local>", "qv");
     SetApplicationExceptionHandler([this](const std::exception& error) { Errors.push_back(error.what()); });
+    StartStorageUnit();
   }
 
   void TearDown() override {
+    EndStorageUnit();
     SetApplicationExceptionHandler({});
     AppOptionsFile.reset();
     SetProgramFileName(FProgramFile);
@@ -90,7 +93,7 @@ class NewUserWalkTest : public MetadataTest {
 };
 
 TEST_F(NewUserWalkTest, QVStartsCreatesTAX2025WithItsFirstUserAndThatUserLogsIn) {
-  TQVMainWindow window;
+  TQVMainForm window;
   window.ScriptFolder = TAX_SOURCE_DIR;
   ShowActive(&window);
   SaveScreenshot(&window, "walk_1_main_window");
