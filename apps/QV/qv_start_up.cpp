@@ -29,7 +29,7 @@
 #include "framework/screens/update_hand_over.h"
 #include "ui/widgets/latin1_text.h"
 #include "ui/widgets/qt_dialog_service.h"
-#include "data/dictionary/storage/storage_access.h"
+#include "data/storage/storage_access.h"
 #include "taxrules/rules/names/parser_ini_cache.h"
 #include "program/screens/qv_main_form.h"
 #include "reportframework/screens/report_run_ui.h"
