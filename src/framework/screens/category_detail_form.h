@@ -139,6 +139,5 @@ class TQorNoNodePanelForm : public TQorPreferencesPanelForm {
   QLabel* LinkLabel[LinkCount];
 
  private:
-  QTreeWidgetItem* FNode = nullptr;
   TQorCategoryDetailForm* FDialog = nullptr;
 };

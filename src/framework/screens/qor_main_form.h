@@ -22,7 +22,6 @@ class TQorIbxAuthDataModule;
 class TQorIbxDataModule;
 class TQorMavrelMetadataSyncAppUserOptions;
 class TQorProgressForm;
-class TQorSetControlColors;
 class TQorStringHolder;
 class TQORMainFormTaskContext;
 
@@ -183,7 +182,6 @@ class TQORMainForm : public TQORCustomForm, public IQorToolWindowHost {
   std::unique_ptr<TQorIbxDataModule> FConnection;
   std::unique_ptr<TQorIbxAuthDataModule> FAuthModule;
   std::unique_ptr<TQorProgressForm> FSchemaProgress;
-  std::unique_ptr<TQorSetControlColors> FColorMap;
   std::unique_ptr<TQORMainFormTaskContext> FTaskContext;
   TStringList FConnectionParams;
   std::string FSavedCaption;
