@@ -98,7 +98,6 @@ class TQORMainForm : public TQORCustomForm, public IQorToolWindowHost {
 
   bool GetCanCheckforUpdates() const;
   bool GetCanPerformRestore() const;
-  void SetMinimumSecurityRight(const std::string& rightName) { FMinimumSecurityRight = rightName; }
   // A registered secondary form class answers its own Permits; any other
   // name is permitted.
   static bool ClassPermitted(const std::string& className);
@@ -185,7 +184,6 @@ class TQORMainForm : public TQORCustomForm, public IQorToolWindowHost {
   std::unique_ptr<TQORMainFormTaskContext> FTaskContext;
   TStringList FConnectionParams;
   std::string FSavedCaption;
-  std::string FMinimumSecurityRight;
   int FMode = ModeView;
   bool FTipsOff = false;
   bool FTopicsChecked = false;
