@@ -25,7 +25,6 @@ class TQVListDetailPanel : public TQVCategoryDetailPanelForm {
   void SetupAsPreferenceForm() override;
   void ApplyUpdates() override;
   bool ValidateUpdates() override { return RefuseWhileEditing(); }
-  bool ValidateOnCancel() override { return RefuseWhileEditing(); }
 
   void btnNewClick();
   void btnEditClick();

@@ -26,7 +26,6 @@ class IQorPreferencePanel {
   virtual bool SetFocustoFirstControl() = 0;
   // Called each time the panel is shown in the dialog.
   virtual void SetupAsPreferenceForm() = 0;
-  virtual bool ValidateOnCancel() = 0;
   // False keeps the dialog from applying; the panel tells the user why.
   virtual bool ValidateUpdates() = 0;
 };
@@ -41,7 +40,6 @@ class TQorCategoryDetailPanelForm : public TQORCustomForm, public IQorPreference
   void ApplyUpdates() override {}
   void CancelUpdates() override {}
   bool ValidateUpdates() override { return true; }
-  bool ValidateOnCancel() override { return true; }
   bool SetFocustoFirstControl() override { return false; }
   void SetupAsPreferenceForm() override {}
   virtual void PrintButtonClick() {}
@@ -141,6 +139,5 @@ class TQorNoNodePanelForm : public TQorPreferencesPanelForm {
   QLabel* LinkLabel[LinkCount];
 
  private:
-  QTreeWidgetItem* FNode = nullptr;
   TQorCategoryDetailForm* FDialog = nullptr;
 };

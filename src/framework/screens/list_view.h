@@ -51,7 +51,6 @@ class TQORListView : public QTreeWidget {
   std::vector<int> FSharingColumns;
   QColor FRowColorOne;
   QColor FRowColorTwo;
-  bool FHorizontalScrollBar = true;
 };
 
 // Keeps a second list scrolled and selected in step with a first one that

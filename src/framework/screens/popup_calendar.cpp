@@ -30,7 +30,6 @@ TQORFormPopupCalendar::TQORFormPopupCalendar(QWidget* owner) : QFrame(owner) {
   setObjectName("TQORFormPopupCalendar");
   setFrameShape(QFrame::Box);
   setFixedSize(217 + 60, 174 + 60);
-  FFourDigitYear = UpperCase(QorShortDateFormat()).find("YYYY") != std::string::npos;
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(5, 5, 5, 5);
   Calendar = new QCalendarWidget(this);

@@ -42,5 +42,4 @@ class TQORFormPopupCalendar : public QFrame {
   void CloseAccepting(const std::function<void()>& event);
 
   TDateTime FDate = -1;
-  bool FFourDigitYear = true;
 };

@@ -49,7 +49,6 @@ void TQORQuickSearchForm::Validate() {
 void TQORQuickSearchForm::btnSearchClick() { Validate(); }
 
 void TQORQuickSearchForm::SetDisableButtons(bool value) {
-  FDisableButtons = value;
   btnSearch->setEnabled(!value);
   btnAdvanced->setEnabled(!value);
 }

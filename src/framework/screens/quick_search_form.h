@@ -51,7 +51,6 @@ class TQORQuickSearchForm : public TQorSecondaryForm {
 
  private:
   QPointer<TQORChildForm> FRelatedForm;
-  bool FDisableButtons = false;
 };
 
 // The tooltip of "Advanced" while no parcel filter is installed.

@@ -216,7 +216,6 @@ int TQVMasterFileForm::InferColumnOrder(const std::string& filter) {
 void TQVMasterFileForm::FieldAndPropertyForColumn(int column, std::string& sortFields, std::string& sortProperties,
                                                   std::string& message) {
   TQVMPRListViewExec::FieldAndPropertyForColumn(column, sortFields, message, sortProperties);
-  FKeyProperty = sortProperties;
 }
 
 std::string TQVMasterFileForm::GetSelectedParcel() const {

@@ -107,7 +107,6 @@ class TQVMasterFileForm : public TVNSDevExBusinessRollupForm, public IQORParamsF
   void ShowDetailOf(TParcel* parcel);
   void ShowTentativeValuesText();
 
-  std::string FKeyProperty;
   int32_t FSavedUniqueid = -1;
   bool FInFilter = false;
 };

@@ -107,7 +107,6 @@ TQVMainForm::TQVMainForm(QWidget* parent) : TVNSMainForm(parent) {
   SetDenialEditReceiptsView(&ShowTaxBillChangeReceipts);
   EventCategories = true;
   OptionsSynchroniser = std::make_unique<TVNSMavrelMetadataSyncAppUserOptions>();
-  SetMinimumSecurityRight("");
   BuildWorkspace();
   BuildMenus();
   UpdateMenuItemsWithProductName();

@@ -111,8 +111,6 @@ class TQVParcelReportDataModule : public TQorReportBuilderDataModule {
   report::Table Delinq;
   report::Table PayTotals;
   report::Table Errors;
-  report::Table SpecialErrors;
-  report::Table MemSpecialErrors;
   TStringList shParameters;
   std::unique_ptr<db::Transaction> trnRead;
   std::unique_ptr<db::Transaction> trnReports;

@@ -503,7 +503,6 @@ void TQVReportPrintByFrame::SetAllowMultiSelectVillage(bool value) {
 }
 
 void TQVReportPrintByFrame::SetHideParcelLists(bool value) {
-  FHideParcelLists = value;
   pnlProcess->setVisible(!value);
 }
 

@@ -156,7 +156,6 @@ class TQVReportPrintByFrame : public TReportPrintByFrameBase {
 
  private:
   bool FLoadViewCodesUnion = false;
-  bool FHideParcelLists = false;
   TStringList FDefaultValues;
 };
 

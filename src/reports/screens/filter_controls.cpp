@@ -7,19 +7,15 @@
 #include "reportframework/screens/list_box_filter_top_frame.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
+#include "framework/screens/small_dialogs.h"
 #include "taxrules/rules/payments/payment_method.h"
 
 namespace filter_controls {
 
-void OKCancelButtons(QDialog& dialog, QPushButton*& ok, QPushButton*& cancel) {
-  ok = new QPushButton(QStringLiteral("OK"), &dialog);
-  ok->setObjectName(QStringLiteral("btnOK"));
-  ok->setDefault(true);
-  cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
-  cancel->setObjectName(QStringLiteral("btnCancel"));
+QHBoxLayout* OKCancelButtons(QDialog& dialog, QPushButton*& ok, QPushButton*& cancel) {
+  QHBoxLayout* row = NewOKCancelRow(dialog, ok, cancel);
   cancel->setAutoDefault(false);
-  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+  return row;
 }
 
 TQorListBoxFilterTopFrame* ListFrame(const char* name, const char* selectedCaption, const char* allCaption) {

@@ -10,6 +10,7 @@
 #include "ground/values/string_list.h"
 
 class QDialog;
+class QHBoxLayout;
 class QPushButton;
 class TQorListBoxFilterTopFrame;
 
@@ -37,9 +38,9 @@ inline QLineEdit* YearEdit(const char* name) {
   return edit;
 }
 
-// The dialog's "OK" (its default button) and "Cancel" buttons, named btnOK
-// and btnCancel, which accept and reject it.
-void OKCancelButtons(QDialog& dialog, QPushButton*& ok, QPushButton*& cancel);
+// The dialog's row of "OK" (its default button) and "Cancel", named btnOK
+// and btnCancel, which accept and reject it; Cancel is never auto-default.
+QHBoxLayout* OKCancelButtons(QDialog& dialog, QPushButton*& ok, QPushButton*& cancel);
 
 // A named check list: "All ..." or "Selected ..." members, keys quoted.
 TQorListBoxFilterTopFrame* ListFrame(const char* name, const char* selectedCaption, const char* allCaption);

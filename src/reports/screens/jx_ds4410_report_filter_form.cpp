@@ -399,14 +399,10 @@ TQVReportTIFAandDistrictForm::TQVReportTIFAandDistrictForm(QWidget* parent) : TV
   lblInstr2->setObjectName(QStringLiteral("lblInstr2"));
   frameTIFAs = filter_controls::ListFrame("frameTIFAs", "Selected TIFAs", "All TIFAs");
   frameDistricts = filter_controls::ListFrame("frameDistricts", "Selected Districts", "All Districts");
-  filter_controls::OKCancelButtons(*this, btnOK, btnCancel);
+  QHBoxLayout* buttons = filter_controls::OKCancelButtons(*this, btnOK, btnCancel);
   auto* frames = new QHBoxLayout;
   frames->addWidget(frameTIFAs, 1);
   frames->addWidget(frameDistricts, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
   buttons->addStretch(1);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(lblInstr1);

@@ -43,7 +43,7 @@ TQVEPaymentsReportFilterForm::TQVEPaymentsReportFilterForm(QWidget* parent) : TV
   edtEndParcelNbr = NewPartialParcelNbrEdit(this, "edtEndParcelNbr");
   ckbToPrinter = new TTestQorCheckBoxv3(QStringLiteral("Print Directly to Printer"), this);
   ckbToPrinter->setObjectName(QStringLiteral("ckbToPrinter"));
-  filter_controls::OKCancelButtons(*this, btnOK, btnCancel);
+  QHBoxLayout* buttons = filter_controls::OKCancelButtons(*this, btnOK, btnCancel);
 
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("Tax Period:"), cbTaxPeriod);
@@ -51,11 +51,7 @@ TQVEPaymentsReportFilterForm::TQVEPaymentsReportFilterForm(QWidget* parent) : TV
   form->addRow(QStringLiteral("Batch Number:"), edtBatchNumber);
   form->addRow(QStringLiteral("Begin Parcel Nbr:"), edtBeginParcelNbr);
   form->addRow(QStringLiteral("End Parcel Nbr:"), edtEndParcelNbr);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(ckbToPrinter);
-  buttons->addStretch(1);
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
+  buttons->insertWidget(0, ckbToPrinter);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addLayout(buttons);

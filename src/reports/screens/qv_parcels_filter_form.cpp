@@ -125,7 +125,6 @@ void TQVParcelsFilterForm::LoadFilterText(const std::string& filterLines) {
   SetRestoringFilter(false);
   FilterComboBox->setCurrentIndex(-1);
   FilterComboBox->SetText("");
-  FFilterLoaded = true;
 }
 
 void TQVParcelsFilterForm::UpdateUI() {

@@ -58,7 +58,6 @@ class TQVParcelsFilterForm : public TQVPrintByFilterForm {
 
   TParcelFilterOptions FOptions;
   bool FSavedFiltersChanged = false;
-  bool FFilterLoaded = false;
   bool FUpdating = false;
 };
 

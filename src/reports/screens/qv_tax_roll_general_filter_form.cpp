@@ -34,7 +34,7 @@ TQVTaxRollGeneralFilterForm::TQVTaxRollGeneralFilterForm(QWidget* parent) : TVNS
   lbTaxUnit->setFont(QFont(QStringLiteral("Liberation Mono")));
   ckbToPrinter = new TTestQorCheckBoxv3(QStringLiteral("Print Directly to Printer"), this);
   ckbToPrinter->setObjectName(QStringLiteral("ckbToPrinter"));
-  filter_controls::OKCancelButtons(*this, btnOK, btnCancel);
+  QHBoxLayout* buttons = filter_controls::OKCancelButtons(*this, btnOK, btnCancel);
 
   auto* units = new QVBoxLayout(grpTaxUnit);
   auto* choice = new QHBoxLayout;
@@ -45,11 +45,7 @@ TQVTaxRollGeneralFilterForm::TQVTaxRollGeneralFilterForm(QWidget* parent) : TVNS
   units->addWidget(lbTaxUnit, 1);
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("Tax Period:"), cbTaxPeriod);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(ckbToPrinter);
-  buttons->addStretch(1);
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
+  buttons->insertWidget(0, ckbToPrinter);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(grpTaxUnit, 1);

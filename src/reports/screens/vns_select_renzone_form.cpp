@@ -53,16 +53,12 @@ TVNSSelectRenzoneForm::TVNSSelectRenzoneForm(QWidget* parent) : TVNSSecondaryFor
   lbItems = new QListWidget(this);
   lbItems->setObjectName(QStringLiteral("lbItems"));
   lbItems->setSelectionMode(QAbstractItemView::MultiSelection);
-  filter_controls::OKCancelButtons(*this, btnOK, btnCancel);
+  QHBoxLayout* buttons = filter_controls::OKCancelButtons(*this, btnOK, btnCancel);
 
   auto* boxes = new QHBoxLayout;
   boxes->addWidget(ckbActive);
   boxes->addWidget(ckbInactive);
   boxes->addStretch(1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(boxes);
   layout->addWidget(ckbAll);

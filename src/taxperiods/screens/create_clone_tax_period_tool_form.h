@@ -59,5 +59,4 @@ class TJXCreateCloneTaxPeriodToolForm : public TQorToolWindowForm {
   std::unique_ptr<TQorSetControlEditMode> FSetter;
   std::unique_ptr<TTaxPeriodUnitBusinessRules> FRules;
   std::string FLastTaxYear;
-  std::string FSeason;
 };

@@ -427,7 +427,6 @@ void TQVTaxRollSetUpForm::btnEditClick() {
 void TQVTaxRollSetUpForm::btnNewClick() {
   if (FView == ViewLevies && Rollout->Collapsed()) {
     if (!CurrentRow()) return;
-    FLevyInsert = true;
     levies->NewLevy();
     EnableControls(true);
     Rollout->Header()->setText(EditCaption);
@@ -471,14 +470,12 @@ void TQVTaxRollSetUpForm::btnSaveClick() {
 
 void TQVTaxRollSetUpForm::btnCancelClick() {
   const std::string levyCode = levies->SelectedTaxCode();
-  FLevyInsert = false;
   actCancelExecute();
   if (FView == ViewLevies) levies->SelectLevy(levyCode);
   EndEdit();
 }
 
 void TQVTaxRollSetUpForm::EndEdit() {
-  FLevyInsert = false;
   EnableDetailControls(false);
   if (Context()) Context()->SetMode(ModeView);
   EnableControls(false);

@@ -110,5 +110,4 @@ class TQVTaxRollSetUpForm : public TQVBusinessRollupForm {
   std::string FSavedPeriod, FSavedUnitVillageCode;
   int FSavedYear = 0;
   int FView = ViewGeneralInfo;
-  bool FLevyInsert = false;
 };

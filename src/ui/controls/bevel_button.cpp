@@ -50,7 +50,6 @@ void TQorBevel::paintEvent(QPaintEvent*) {
 }
 
 void TQorButton::SetBorderWidth(int value) {
-  FBorderWidth = value;
   setContentsMargins(value, value, value, value);
   update();
 }

@@ -41,7 +41,4 @@ class TQorButton : public QPushButton {
   using QPushButton::QPushButton;
 
   void SetBorderWidth(int value);
-
- private:
-  int FBorderWidth = 0;
 };

@@ -116,7 +116,6 @@ class TQORTestGridListViewv3 : public QTreeWidget {
   int FDisplayedRow = -1;
   int FFirstEditableRow = 0;
   int FLeftOffset = 0;
-  int FLastScrollAction = 0;
   bool FTracking = false;
   int FLastDisplayedDataRow = -1;
   int FRightClickRow = -1;

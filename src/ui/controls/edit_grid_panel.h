@@ -70,7 +70,6 @@ class TQORTestEditGridComponentPanelv3 : public QFrame {
   virtual void EditConrolKeyDown(TQORTestKeyPressObject& keyPress);
   void DoOnColumnCloseUp();
 
-  void SetShownRow(int row) { FShownRow = row; }
   // Right button pressed over the grid: entry and exit leave the rows alone.
   void SetRightClick(bool value) { FRightClick = value; }
 
@@ -125,7 +124,6 @@ class TQORTestEditGridComponentPanelv3 : public QFrame {
   bool FBusy = false;
   bool FClosingByKey = false;
   bool FRightClick = false;
-  int FShownRow = -1;
 };
 
 // The first generation's panel: a shorter key walk, a blank test over every

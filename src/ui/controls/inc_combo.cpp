@@ -215,10 +215,7 @@ bool TIncCombo::SearchAndHighlight(const std::string& typed, bool beep) {
   return true;
 }
 
-void TIncCombo::TypeCharacter(const QString& typedCharacter) {
-  const QString character = FCharCase == ecUpperCase   ? UpperCaseText(typedCharacter)
-                            : FCharCase == ecLowerCase ? LowerCaseText(typedCharacter)
-                                                       : typedCharacter;
+void TIncCombo::TypeCharacter(const QString& character) {
   const std::string text = Text();
   const int start = hasSelectedText() ? selectionStart() : cursorPosition();
   const int length = hasSelectedText() ? static_cast<int>(selectedText().size()) : 0;

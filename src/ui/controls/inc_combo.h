@@ -10,7 +10,6 @@ class QTableWidget;
 
 enum TComboStyle { csIncSearch, csIncSearchEdit };
 enum TShowComboButton { scNever, scAlways, scFocused };
-enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 
 // The drop-down list's options.
 struct TListBoxOptions {
@@ -139,7 +138,6 @@ class TIncCombo : public TQorComboEdit {
 
   TComboStyle FStyle = csIncSearch;
   TShowComboButton FShowComboButton = scAlways;
-  TEditCharCase FCharCase = ecNormal;
   bool FCanBeBlank = false;
   TStringList FItems;
   TStringList FValues;

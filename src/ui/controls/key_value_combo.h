@@ -116,7 +116,6 @@ class TQorKeyValueComboBase : public QComboBox {
   bool FAutoDropDownWidth = false;
   bool FAutoHorizontalScroll = false;
   int FDropDownWidth = 0;
-  int FHorizontalExtent = 0;
   int FButtonWidth = 0;
   int FWidestItem = 0;
   bool FReadOnly = false;

@@ -39,7 +39,7 @@ class TQorIbxDataModule {
 
   // The schema revision manager.
   void ApplySchemaUpdates(const std::string& rootSchemaID, const TStringList& params);
-  void CheckDatabaseODSVersion(bool raiseOnOld);
+  void CheckDatabaseODSVersion();
   void CheckSchemaPrerequisites();
   void CheckSchemaThrottle(const std::string& rootSchemaID, const TStringList& params);
   void CheckRevisionOverflow();
@@ -134,7 +134,6 @@ class TQorIbxDataModule {
   bool FApplySchemaUpdatesOnOpen = true;
   bool FInPatch = false;
   int FPatchIncrement = 0;
-  bool FRaiseOnOldODS = false;
 };
 
 // The module of the open database; nullptr when none is open.

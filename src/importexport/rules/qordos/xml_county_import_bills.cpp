@@ -111,7 +111,6 @@ void TVNSQOR2XCountyImportBills::VNSXMLImport(bool, bool processSystemConfigurat
 // (a file that does not read, an unknown period) undoes that file alone.
 void TVNSQOR2XCountyImportBills::ImportConfigFile(const std::string& fileName, bool processSystemConfiguration,
                                                   const std::string& taxPeriod) {
-  FCurrentFile = fileName;
   ConfigRow(
       "XML", fileName, 0,
       [&] {

@@ -47,7 +47,6 @@ class TVNSQOR2XCountyImportBills : public TCustomVNSQOR2CountyImportBills {
   void AdminFeeLevy(TXmlNode taxroll, TXmlRow& row, const std::string& period);
 
   std::unique_ptr<TQORIbxXMLPump> FPump;
-  std::string FCurrentFile;
 };
 
 // Registers the importer for import type 6.

@@ -85,7 +85,6 @@ void TQVTaxBillBusinessRules::BeginEdit(bool delinquent) {
     }
   }
 
-  FEditPaymentsAllowed = false;
   EditResults.reset();
 
   std::string oldBilled;
@@ -161,7 +160,7 @@ void TQVTaxBillBusinessRules::SetEditBillingCycle(TBillingCycle cycle) {
 
 bool TQVTaxBillBusinessRules::GetEditPaymentsAllowed() const {
   if (FMode != TQVTaxBillMode::tbmEdit) throw std::runtime_error("Object not in edit mode");
-  return FEditPaymentsAllowed;
+  return false;
 }
 
 bool TQVTaxBillBusinessRules::PostSettlementEditsExist() const {
