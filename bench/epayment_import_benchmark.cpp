@@ -1,9 +1,11 @@
 // Imports CSV e-payment files of 10,000 and 100,000 lines, one line per bill
 // of the worked example, each as a new batch through the import rules, and
-// inserts the same 100,000 e-payment rows with one EXECUTE BLOCK. Prints the
-// times, the ratio 100,000 / 10,000 (near 10 when the import is linear) and
-// the ratio of the import to the engine's insert (target: at most 3).
+// inserts the same 100,000 e-payment rows with one EXECUTE BLOCK. Prints each
+// file's best time of three, the ratio 100,000 / 10,000 (near 10 when the
+// import is linear) and the ratio of the import to the engine's insert
+// (target: at most 3).
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -93,9 +95,17 @@ int main() {
   storage.SetTestDate(EncodeDate(2025, 2, 10));
   TCustomSysOption().SetParcelNbrFormat(">99-999-999999;1; ");
 
+  // Each file imported three times, in turn, and its best time kept: one
+  // import of the small file is short enough for the machine's noise to show.
   TEPaymentsBusinessRules rules;
-  const double smallTime = TimeImport(rules, small);
-  const double largeTime = TimeImport(rules, large);
+  double smallTime = 0;
+  double largeTime = 0;
+  for (int round = 0; round < 3; ++round) {
+    const double smallRound = TimeImport(rules, small);
+    const double largeRound = TimeImport(rules, large);
+    smallTime = round == 0 ? smallRound : std::min(smallTime, smallRound);
+    largeTime = round == 0 ? largeRound : std::min(largeTime, largeRound);
+  }
   storage.Close();
   EndStorageUnit();
 
