@@ -26,6 +26,78 @@ TEST(CodeTableRowsTest, FlagsReadYOrYesAndWriteYOrN) {
   EXPECT_EQ(fee.GetCanbeusedinbatchyn(), "N");
 }
 
+// Every Y/N flag property over its own column: "yes" in any case reads
+// true, and writing stores "Y" or "N" there and nowhere else.
+TEST(CodeTableRowsTest, EachFlagReadsAndWritesItsOwnColumn) {
+  struct FeeFlag {
+    const char* name;
+    bool (TTblWgFeeItem::*get)() const;
+    void (TTblWgFeeItem::*set)(bool);
+    std::string (TCustomWgfeeitem::*column)() const;
+  };
+  const FeeFlag feeFlags[] = {
+      {"ManuallyBool", &TTblWgFeeItem::GetManuallyBool, &TTblWgFeeItem::SetManuallyBool,
+       &TCustomWgfeeitem::GetCanbeusedinbatchyn},
+      {"OnlyIfForecloserBool", &TTblWgFeeItem::GetOnlyIfForecloserBool, &TTblWgFeeItem::SetOnlyIfForecloserBool,
+       &TCustomWgfeeitem::GetOnlyifforeclosureyn},
+      {"OnlyifforfeitureBool", &TTblWgFeeItem::GetOnlyifforfeitureBool, &TTblWgFeeItem::SetOnlyifforfeitureBool,
+       &TCustomWgfeeitem::GetOnlyifforfeitureyn},
+      {"IncludeinterestincalcBool", &TTblWgFeeItem::GetIncludeinterestincalcBool,
+       &TTblWgFeeItem::SetIncludeinterestincalcBool, &TCustomWgfeeitem::GetIncludeinterestincalcyn},
+      {"InherentBool", &TTblWgFeeItem::GetInherentBool, &TTblWgFeeItem::SetInherentBool,
+       &TCustomWgfeeitem::GetInherentyn},
+      {"OnlyOncePerTaxBillBool", &TTblWgFeeItem::GetOnlyOncePerTaxBillBool,
+       &TTblWgFeeItem::SetOnlyOncePerTaxBillBool, &TCustomWgfeeitem::GetOnceperbillyn},
+      {"OnlyIfDelinquentBool", &TTblWgFeeItem::GetOnlyIfDelinquentBool, &TTblWgFeeItem::SetOnlyIfDelinquentBool,
+       &TCustomWgfeeitem::GetIncludedelinqyn},
+      {"IncludeBankruptcyBool", &TTblWgFeeItem::GetIncludeBankruptcyBool, &TTblWgFeeItem::SetIncludeBankruptcyBool,
+       &TCustomWgfeeitem::GetIncludebankruptyn},
+  };
+  for (const FeeFlag& flag : feeFlags) {
+    SCOPED_TRACE(flag.name);
+    TTblWgFeeItem fee;
+    for (const FeeFlag& other : feeFlags) (fee.*other.set)(false);
+    (fee.*flag.set)(true);
+    for (const FeeFlag& other : feeFlags)
+      EXPECT_EQ((fee.*other.column)(), &other == &flag ? "Y" : "N") << other.name;
+    (fee.*flag.set)(false);
+    EXPECT_FALSE((fee.*flag.get)());
+    EXPECT_EQ((fee.*flag.column)(), "N");
+  }
+  // ManuallyBool reads "Y" only; the Y/N flags take "yes" in any case too.
+  TTblWgFeeItem fee;
+  fee.SetOnlyifforeclosureyn("yes");
+  fee.SetOnceperbillyn("Yes");
+  fee.SetIncludebankruptyn("n");
+  EXPECT_TRUE(fee.GetOnlyIfForecloserBool());
+  EXPECT_TRUE(fee.GetOnlyOncePerTaxBillBool());
+  EXPECT_FALSE(fee.GetIncludeBankruptcyBool());
+
+  struct ReasonFlag {
+    const char* name;
+    bool (TTblPVChangeReason::*get)() const;
+    void (TTblPVChangeReason::*set)(bool);
+    std::string (TCustomPvchangereason::*column)() const;
+  };
+  const ReasonFlag reasonFlags[] = {
+      {"Uninitialized", &TTblPVChangeReason::GetUninitialized, &TTblPVChangeReason::SetUninitialized,
+       &TCustomPvchangereason::GetUninitializedyn},
+      {"Initialized", &TTblPVChangeReason::GetInitialized, &TTblPVChangeReason::SetInitialized,
+       &TCustomPvchangereason::GetInitializedyn},
+      {"Official", &TTblPVChangeReason::GetOfficial, &TTblPVChangeReason::SetOfficial,
+       &TCustomPvchangereason::GetOfficialyn},
+  };
+  for (const ReasonFlag& flag : reasonFlags) {
+    SCOPED_TRACE(flag.name);
+    TTblPVChangeReason reason;
+    for (const ReasonFlag& other : reasonFlags) (reason.*other.set)(false);
+    (reason.*flag.set)(true);
+    for (const ReasonFlag& other : reasonFlags)
+      EXPECT_EQ((reason.*other.column)(), &other == &flag ? "Y" : "N") << other.name;
+    EXPECT_TRUE((reason.*flag.get)());
+  }
+}
+
 TEST(CodeTableRowsTest, HowAppliedIsOneChoiceThatFalseNeverClears) {
   TTblWgFeeItem fee;
   fee.SetHowapplied("FR");
@@ -34,6 +106,14 @@ TEST(CodeTableRowsTest, HowAppliedIsOneChoiceThatFalseNeverClears) {
   fee.SetPercentPermonthBool(true);
   EXPECT_EQ(fee.GetHowapplied(), "PM");
   EXPECT_FALSE(fee.GetFlatRateBool());
+  EXPECT_TRUE(fee.GetPercentPermonthBool());
+  fee.SetPercentOfTotalBool(true);
+  EXPECT_EQ(fee.GetHowapplied(), "PT");
+  EXPECT_TRUE(fee.GetPercentOfTotalBool());
+  EXPECT_FALSE(fee.GetPercentPermonthBool());
+  fee.SetPercentOfTotalBool(false);
+  fee.SetPercentPermonthBool(false);
+  EXPECT_EQ(fee.GetHowapplied(), "PT");
 }
 
 TEST(CodeTableRowsTest, TheSpecificTaxYearAndTheEffectiveDay) {
