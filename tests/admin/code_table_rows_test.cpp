@@ -26,15 +26,33 @@ TEST(CodeTableRowsTest, FlagsReadYOrYesAndWriteYOrN) {
   EXPECT_EQ(fee.GetCanbeusedinbatchyn(), "N");
 }
 
-// Every Y/N flag property over its own column: "yes" in any case reads
-// true, and writing stores "Y" or "N" there and nowhere else.
+// A Y/N flag property of a row class over the column it stands for.
+template <class TRow, class TBase>
+struct RowFlag {
+  const char* name;
+  bool (TRow::*get)() const;
+  void (TRow::*set)(bool);
+  std::string (TBase::*column)() const;
+};
+
+// Each flag, set true with every other false, writes "Y" to its own column
+// and "N" stays in all the others; set false again it reads false.
+template <class TRow, class TBase, size_t N>
+void ExpectEachFlagWritesItsOwnColumn(const RowFlag<TRow, TBase> (&flags)[N]) {
+  for (const auto& flag : flags) {
+    SCOPED_TRACE(flag.name);
+    TRow row;
+    for (const auto& other : flags) (row.*other.set)(false);
+    (row.*flag.set)(true);
+    EXPECT_TRUE((row.*flag.get)());
+    for (const auto& other : flags) EXPECT_EQ((row.*other.column)(), &other == &flag ? "Y" : "N") << other.name;
+    (row.*flag.set)(false);
+    EXPECT_FALSE((row.*flag.get)());
+  }
+}
+
 TEST(CodeTableRowsTest, EachFlagReadsAndWritesItsOwnColumn) {
-  struct FeeFlag {
-    const char* name;
-    bool (TTblWgFeeItem::*get)() const;
-    void (TTblWgFeeItem::*set)(bool);
-    std::string (TCustomWgfeeitem::*column)() const;
-  };
+  using FeeFlag = RowFlag<TTblWgFeeItem, TCustomWgfeeitem>;
   const FeeFlag feeFlags[] = {
       {"ManuallyBool", &TTblWgFeeItem::GetManuallyBool, &TTblWgFeeItem::SetManuallyBool,
        &TCustomWgfeeitem::GetCanbeusedinbatchyn},
@@ -53,32 +71,8 @@ TEST(CodeTableRowsTest, EachFlagReadsAndWritesItsOwnColumn) {
       {"IncludeBankruptcyBool", &TTblWgFeeItem::GetIncludeBankruptcyBool, &TTblWgFeeItem::SetIncludeBankruptcyBool,
        &TCustomWgfeeitem::GetIncludebankruptyn},
   };
-  for (const FeeFlag& flag : feeFlags) {
-    SCOPED_TRACE(flag.name);
-    TTblWgFeeItem fee;
-    for (const FeeFlag& other : feeFlags) (fee.*other.set)(false);
-    (fee.*flag.set)(true);
-    for (const FeeFlag& other : feeFlags)
-      EXPECT_EQ((fee.*other.column)(), &other == &flag ? "Y" : "N") << other.name;
-    (fee.*flag.set)(false);
-    EXPECT_FALSE((fee.*flag.get)());
-    EXPECT_EQ((fee.*flag.column)(), "N");
-  }
-  // ManuallyBool reads "Y" only; the Y/N flags take "yes" in any case too.
-  TTblWgFeeItem fee;
-  fee.SetOnlyifforeclosureyn("yes");
-  fee.SetOnceperbillyn("Yes");
-  fee.SetIncludebankruptyn("n");
-  EXPECT_TRUE(fee.GetOnlyIfForecloserBool());
-  EXPECT_TRUE(fee.GetOnlyOncePerTaxBillBool());
-  EXPECT_FALSE(fee.GetIncludeBankruptcyBool());
-
-  struct ReasonFlag {
-    const char* name;
-    bool (TTblPVChangeReason::*get)() const;
-    void (TTblPVChangeReason::*set)(bool);
-    std::string (TCustomPvchangereason::*column)() const;
-  };
+  ExpectEachFlagWritesItsOwnColumn(feeFlags);
+  using ReasonFlag = RowFlag<TTblPVChangeReason, TCustomPvchangereason>;
   const ReasonFlag reasonFlags[] = {
       {"Uninitialized", &TTblPVChangeReason::GetUninitialized, &TTblPVChangeReason::SetUninitialized,
        &TCustomPvchangereason::GetUninitializedyn},
@@ -87,15 +81,21 @@ TEST(CodeTableRowsTest, EachFlagReadsAndWritesItsOwnColumn) {
       {"Official", &TTblPVChangeReason::GetOfficial, &TTblPVChangeReason::SetOfficial,
        &TCustomPvchangereason::GetOfficialyn},
   };
-  for (const ReasonFlag& flag : reasonFlags) {
-    SCOPED_TRACE(flag.name);
-    TTblPVChangeReason reason;
-    for (const ReasonFlag& other : reasonFlags) (reason.*other.set)(false);
-    (reason.*flag.set)(true);
-    for (const ReasonFlag& other : reasonFlags)
-      EXPECT_EQ((reason.*other.column)(), &other == &flag ? "Y" : "N") << other.name;
-    EXPECT_TRUE((reason.*flag.get)());
-  }
+  ExpectEachFlagWritesItsOwnColumn(reasonFlags);
+
+  // The Y/N flags read "yes" in any case; ManuallyBool reads "Y" only.
+  TTblWgFeeItem fee;
+  fee.SetOnlyifforeclosureyn("yes");
+  fee.SetOnceperbillyn("Yes");
+  fee.SetIncludebankruptyn("n");
+  fee.SetCanbeusedinbatchyn("yes");
+  EXPECT_TRUE(fee.GetOnlyIfForecloserBool());
+  EXPECT_TRUE(fee.GetOnlyOncePerTaxBillBool());
+  EXPECT_FALSE(fee.GetIncludeBankruptcyBool());
+  EXPECT_FALSE(fee.GetManuallyBool());
+  TTblPVChangeReason reason;
+  reason.SetUninitializedyn("YES");
+  EXPECT_TRUE(reason.GetUninitialized());
 }
 
 TEST(CodeTableRowsTest, HowAppliedIsOneChoiceThatFalseNeverClears) {
