@@ -26,6 +26,78 @@ TEST(CodeTableRowsTest, FlagsReadYOrYesAndWriteYOrN) {
   EXPECT_EQ(fee.GetCanbeusedinbatchyn(), "N");
 }
 
+// A Y/N flag property of a row class over the column it stands for.
+template <class TRow, class TBase>
+struct RowFlag {
+  const char* name;
+  bool (TRow::*get)() const;
+  void (TRow::*set)(bool);
+  std::string (TBase::*column)() const;
+};
+
+// Each flag, set true with every other false, writes "Y" to its own column
+// and "N" stays in all the others; set false again it reads false.
+template <class TRow, class TBase, size_t N>
+void ExpectEachFlagWritesItsOwnColumn(const RowFlag<TRow, TBase> (&flags)[N]) {
+  for (const auto& flag : flags) {
+    SCOPED_TRACE(flag.name);
+    TRow row;
+    for (const auto& other : flags) (row.*other.set)(false);
+    (row.*flag.set)(true);
+    EXPECT_TRUE((row.*flag.get)());
+    for (const auto& other : flags) EXPECT_EQ((row.*other.column)(), &other == &flag ? "Y" : "N") << other.name;
+    (row.*flag.set)(false);
+    EXPECT_FALSE((row.*flag.get)());
+  }
+}
+
+TEST(CodeTableRowsTest, EachFlagReadsAndWritesItsOwnColumn) {
+  using FeeFlag = RowFlag<TTblWgFeeItem, TCustomWgfeeitem>;
+  const FeeFlag feeFlags[] = {
+      {"ManuallyBool", &TTblWgFeeItem::GetManuallyBool, &TTblWgFeeItem::SetManuallyBool,
+       &TCustomWgfeeitem::GetCanbeusedinbatchyn},
+      {"OnlyIfForecloserBool", &TTblWgFeeItem::GetOnlyIfForecloserBool, &TTblWgFeeItem::SetOnlyIfForecloserBool,
+       &TCustomWgfeeitem::GetOnlyifforeclosureyn},
+      {"OnlyifforfeitureBool", &TTblWgFeeItem::GetOnlyifforfeitureBool, &TTblWgFeeItem::SetOnlyifforfeitureBool,
+       &TCustomWgfeeitem::GetOnlyifforfeitureyn},
+      {"IncludeinterestincalcBool", &TTblWgFeeItem::GetIncludeinterestincalcBool,
+       &TTblWgFeeItem::SetIncludeinterestincalcBool, &TCustomWgfeeitem::GetIncludeinterestincalcyn},
+      {"InherentBool", &TTblWgFeeItem::GetInherentBool, &TTblWgFeeItem::SetInherentBool,
+       &TCustomWgfeeitem::GetInherentyn},
+      {"OnlyOncePerTaxBillBool", &TTblWgFeeItem::GetOnlyOncePerTaxBillBool,
+       &TTblWgFeeItem::SetOnlyOncePerTaxBillBool, &TCustomWgfeeitem::GetOnceperbillyn},
+      {"OnlyIfDelinquentBool", &TTblWgFeeItem::GetOnlyIfDelinquentBool, &TTblWgFeeItem::SetOnlyIfDelinquentBool,
+       &TCustomWgfeeitem::GetIncludedelinqyn},
+      {"IncludeBankruptcyBool", &TTblWgFeeItem::GetIncludeBankruptcyBool, &TTblWgFeeItem::SetIncludeBankruptcyBool,
+       &TCustomWgfeeitem::GetIncludebankruptyn},
+  };
+  ExpectEachFlagWritesItsOwnColumn(feeFlags);
+  using ReasonFlag = RowFlag<TTblPVChangeReason, TCustomPvchangereason>;
+  const ReasonFlag reasonFlags[] = {
+      {"Uninitialized", &TTblPVChangeReason::GetUninitialized, &TTblPVChangeReason::SetUninitialized,
+       &TCustomPvchangereason::GetUninitializedyn},
+      {"Initialized", &TTblPVChangeReason::GetInitialized, &TTblPVChangeReason::SetInitialized,
+       &TCustomPvchangereason::GetInitializedyn},
+      {"Official", &TTblPVChangeReason::GetOfficial, &TTblPVChangeReason::SetOfficial,
+       &TCustomPvchangereason::GetOfficialyn},
+  };
+  ExpectEachFlagWritesItsOwnColumn(reasonFlags);
+
+  // The Y/N flags read "yes" in any case; ManuallyBool reads "Y" only.
+  TTblWgFeeItem fee;
+  fee.SetOnlyifforeclosureyn("yes");
+  fee.SetOnceperbillyn("Yes");
+  fee.SetIncludebankruptyn("n");
+  fee.SetCanbeusedinbatchyn("yes");
+  EXPECT_TRUE(fee.GetOnlyIfForecloserBool());
+  EXPECT_TRUE(fee.GetOnlyOncePerTaxBillBool());
+  EXPECT_FALSE(fee.GetIncludeBankruptcyBool());
+  EXPECT_FALSE(fee.GetManuallyBool());
+  TTblPVChangeReason reason;
+  reason.SetUninitializedyn("YES");
+  EXPECT_TRUE(reason.GetUninitialized());
+}
+
 TEST(CodeTableRowsTest, HowAppliedIsOneChoiceThatFalseNeverClears) {
   TTblWgFeeItem fee;
   fee.SetHowapplied("FR");
@@ -34,6 +106,14 @@ TEST(CodeTableRowsTest, HowAppliedIsOneChoiceThatFalseNeverClears) {
   fee.SetPercentPermonthBool(true);
   EXPECT_EQ(fee.GetHowapplied(), "PM");
   EXPECT_FALSE(fee.GetFlatRateBool());
+  EXPECT_TRUE(fee.GetPercentPermonthBool());
+  fee.SetPercentOfTotalBool(true);
+  EXPECT_EQ(fee.GetHowapplied(), "PT");
+  EXPECT_TRUE(fee.GetPercentOfTotalBool());
+  EXPECT_FALSE(fee.GetPercentPermonthBool());
+  fee.SetPercentOfTotalBool(false);
+  fee.SetPercentPermonthBool(false);
+  EXPECT_EQ(fee.GetHowapplied(), "PT");
 }
 
 TEST(CodeTableRowsTest, TheSpecificTaxYearAndTheEffectiveDay) {

@@ -249,6 +249,8 @@ TEST_F(SysOptionPanelsTest, ImagesPageModesPathsAndTheirChecks) {
   db::testing::TempFolder folder;
   const std::string existing = folder.File("common") + "/";
   ASSERT_TRUE(std::filesystem::create_directories(existing));
+  const std::string updates = folder.File("updates") + "/";
+  ScopedSuiteUpdatesFolder suite(updates);
   Store("SYS.IMAGE_PATH", existing);
   Store("SYS.SECURED.IMAGE.PATH", existing + "secured");
   TJXImagePrefsPanelForm panel;
@@ -270,7 +272,7 @@ TEST_F(SysOptionPanelsTest, ImagesPageModesPathsAndTheirChecks) {
             "(\\\\server\\share\\folder) or Absolute format (c:\\temp).");
 
   TypeAndLeave(panel.edtCommonPath, panel.edtSecuredPath, "");
-  EXPECT_EQ(panel.edtCommonPath->Text(), SysOptionUpdatesFolder() + "images/");
+  EXPECT_EQ(panel.edtCommonPath->Text(), updates + "images/");
   SaveScreenshot(&panel, "images_preferences_panel");
 
   panel.edtSecuredPath->SetText(panel.edtCommonPath->Text());
@@ -279,15 +281,15 @@ TEST_F(SysOptionPanelsTest, ImagesPageModesPathsAndTheirChecks) {
   EXPECT_EQ(LastMessage(),
             "Common image path and secured image path may not be set to the same folder.  Please change the paths "
             "to different folders before saving.");
-  panel.edtSecuredPath->SetText(SysOptionUpdatesFolder() + "IMAGES/");
+  panel.edtSecuredPath->SetText(updates + "IMAGES/");
   EXPECT_TRUE(panel.ValidateUpdates()) << "letter case counts";
 
   panel.rbDocumentCopy->setChecked(true);
   panel.ApplyUpdates();
   EXPECT_EQ(Value("SYS.DOC_COPYMODE"), "C");
   EXPECT_EQ(Value("SYS.IMAGE_COPYMODE"), "M");
-  EXPECT_EQ(Value("SYS.IMAGE_PATH"), SysOptionUpdatesFolder() + "images/");
-  EXPECT_EQ(Value("SYS.SECURED.IMAGE.PATH"), SysOptionUpdatesFolder() + "IMAGES/");
+  EXPECT_EQ(Value("SYS.IMAGE_PATH"), updates + "images/");
+  EXPECT_EQ(Value("SYS.SECURED.IMAGE.PATH"), updates + "IMAGES/");
 }
 
 TEST_F(SysOptionPanelsTest, SoftwareConfigurationChecksCompletesAndStores) {

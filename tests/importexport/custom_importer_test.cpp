@@ -214,6 +214,25 @@ TEST_F(CustomImporterTest, MissingFilesAreNamedAndNoFilesLogNoDataEvenWhileAnoth
   EXPECT_EQ(Logged(), std::vector<std::string>{"E|No import data found matching selected options|"});
 }
 
+// The tax unit set for an import brings its property-address default and
+// its combine-specials flag; an unknown unit brings neither.
+TEST_F(CustomImporterTest, TheTaxUnitKeepsItsPropertyAddressDefaultAndCombineFlag) {
+  Commit("update or insert into TAXUNITS (TAXUNIT, UNITNAME, PROPERTYADDRDEFAULT, COMBINESPECSYN) "
+         "values ('030', 'Bay Township', 'BAY CITY MI 48706', 'Y') matching (TAXUNIT)");
+  const struct {
+    const char* unit;
+    const char* addressDefault;
+    bool combine;
+  } cases[] = {{"030", "BAY CITY MI 48706", true}, {"0309", "BAY CITY MI 48706", true}, {"999", "", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.unit);
+    Importer->SetTaxunit(c.unit);
+    EXPECT_EQ(Importer->GetTaxunit(), std::string(c.unit).substr(0, 3));
+    EXPECT_EQ(Importer->PropertyAddrDefault(), c.addressDefault);
+    EXPECT_EQ(Importer->CombineSpecials(), c.combine);
+  }
+}
+
 TEST_F(CustomImporterTest, BatchRowsTakeTheGeneratorsKeyAndTheImportOptions) {
   Importer->SetTaxunit("");
   Importer->SetVillagecode("V01");

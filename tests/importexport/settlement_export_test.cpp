@@ -70,6 +70,7 @@ class SettlementExportTest : public db::testing::DatabaseTest {
     };
     run.ShowMessage = [this](const std::string& text) { messages_.push_back(text); };
     run.OnArchiveMade = [this](const std::string& archive) { made_.push_back(archive); };
+    run.OnStepsEnded = [this] { ++ended_; };
   }
   std::vector<std::string> FolderFiles(const std::string& folder) {
     std::vector<std::string> names;
@@ -90,6 +91,7 @@ class SettlementExportTest : public db::testing::DatabaseTest {
   std::vector<std::string> questions_;
   std::vector<std::string> messages_;
   std::vector<std::string> made_;
+  int ended_ = 0;  // runs whose steps ended without a failure
   std::vector<std::string> links_;
   TMailLinkOpener previousOpener_;
 };
@@ -203,7 +205,41 @@ TEST_F(SettlementExportTest, NothingIsPackedWithoutRecordsOrWhenTheReplaceIsRefu
     std::ifstream kept(folder_ + "TSUMW24.010");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "earlier");
   }
-  EXPECT_TRUE(made_.empty());  // no final settlement date stored
+  EXPECT_TRUE(made_.empty());
+  EXPECT_EQ(ended_, 3) << "each run ended its steps: the final settlement date is stored all the same";
+}
+
+// A file in the way that may not be replaced (a folder of that name here,
+// which no user may remove) stops the run with the reason, after Yes.
+TEST_F(SettlementExportTest, AFileThatCannotBeReplacedStopsTheRunWithItsReason) {
+  const struct {
+    const char* inTheWay;
+    std::string reason;
+  } cases[] = {
+      {"W24-U010.zip",
+       "Unable to remove the original zip file.  Make sure the file is not read only and that you have sufficient "
+       "rights to that file."},
+      {"TSUMW24.010", "Unable to create " + folder_ +
+                          "TSUMW24.010.  Make sure the file is not read only and that you have sufficient rights to "
+                          "that file."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.inTheWay);
+    std::filesystem::create_directories(folder_ + c.inTheWay + "/kept");
+    TSettlementExport run;
+    Configure(run, "QOR-DOS", "010");
+    try {
+      run.Run();
+      ADD_FAILURE() << "the run reported success";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(std::string(error.what()), c.reason);
+    }
+    EXPECT_EQ(FolderFiles(folder_), std::vector<std::string>{c.inTheWay}) << "the text files written are deleted";
+    std::filesystem::remove_all(folder_ + c.inTheWay);
+  }
+  EXPECT_EQ(questions_.size(), 2u) << "each replacement was asked first";
+  EXPECT_EQ(ended_, 0);
+  EXPECT_TRUE(made_.empty());
 }
 
 TEST_F(SettlementExportTest, ASecondHalvernUnitAsksBeforeReplacingTheArchive) {

@@ -3,6 +3,8 @@
 // find them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QTest>
@@ -247,6 +249,28 @@ void AddARowOnEachCodePage(TQorCategoryDetailForm& dialog) {
     for (int column = 0; column < static_cast<int>(page.cells.size()); ++column)
       if (!page.cells[column].empty()) grid->SetCell(row, column, page.cells[column]);
   }
+}
+
+// With SYS.IMAGE_PATH blank, the Images page shows the image folders under
+// the updates folder the metadata database keeps for the suite, which every
+// desk of the suite reads alike.
+TEST_F(QVPreferencesRoadTest, TheImageFoldersDefaultToTheSuitesUpdatesFolderOfTheMetadata) {
+  ASSERT_TRUE(OpenAs("CLERK"));
+  const std::string updates = DataFolder() + "suite-updates/";
+  std::filesystem::create_directories(updates);
+  TQorDbFolder& record = DbFolderService->Folders().Add();
+  record.Suite = DbFolderService->GetSuite();
+  record.UpdatesFolder = updates;
+  DbFolderService->ApplyUpdates();
+  DbFolderService->ReloadFolders();
+  ASSERT_EQ(DbFolderService->UpdatesFolder(), updates) << "read back from the metadata database";
+  OnDialogOf("QVEditSystemPreferencesAction", [&updates](TQorCategoryDetailForm& dialog) {
+    auto* page = dynamic_cast<TJXImagePrefsPanelForm*>(ShowCategoryPage(dialog, "Images"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->edtCommonPath->Text(), updates + "images/");
+    EXPECT_EQ(page->edtSecuredPath->Text(), updates + "images/");
+  });
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 
 TEST_F(QVPreferencesRoadTest, TheCodeTablesUnderQVConfiguration) {

@@ -228,6 +228,25 @@ TEST_F(TaxRollSetUpFormTest, EachPageSavesOnlyItsOwnValues) {
   EXPECT_EQ(Dialogs.Messages().size(), 0u) << LastMessage();
 }
 
+// The quick search remembers the period typed, not the unit chosen; a save
+// replaces it with the period the screen shows.
+TEST_F(TaxRollSetUpFormTest, TheQuickSearchRemembersThePeriodTypedUntilASaveGivesItTheShownOne) {
+  SearchFor("", "23");
+  EXPECT_EQ(Search->RememberedPeriod(), "23");
+  SetComboKeyValue(Search->cbTaxUnit, "N010");
+  EXPECT_EQ(Search->RememberedPeriod(), "23") << "a unit is no period";
+  SetComboKeyValue(Search->cbTaxUnit, "");
+  Search->btnSearch->click();
+  Show("010");
+  Form->pages->setCurrentIndex(TQVTaxRollSetUpPages::PageHeadings);
+  Form->btnEditClick();
+  Form->btnSaveClick();
+  EXPECT_EQ(Search->RememberedPeriod(), "W23");
+  Search->cbSeason->setEditText(QStringLiteral("s"));
+  EXPECT_EQ(Search->RememberedPeriod(), "S23");
+  EXPECT_TRUE(Dialogs.Messages().empty()) << LastMessage();
+}
+
 TEST_F(TaxRollSetUpFormTest, APageChangeWhileEditingIsRefused) {
   SearchFor("W", "23");
   Show("010");

@@ -16,6 +16,11 @@ class TStorage;
 // A reason of a property-value change.
 class TTblPVChangeReason : public TCustomPvchangereason {
  public:
+  bool GetUninitialized() const;
+  void SetUninitialized(bool value);
+  bool GetInitialized() const;
+  void SetInitialized(bool value);
+  bool GetOfficial() const;
   void SetOfficial(bool value);
   bool GetInherent() const;
   // "For application control use only - cannot be edited or deleted" for an
@@ -30,12 +35,22 @@ class TTblWgFeeItem : public TCustomWgfeeitem {
   bool GetAllBillsAtPayBool() const;
   void SetAllBillsAtPayBool(bool value);
   bool GetManuallyBool() const;
+  void SetManuallyBool(bool value);
+  bool GetOnlyIfForecloserBool() const;
+  void SetOnlyIfForecloserBool(bool value);
+  bool GetOnlyifforfeitureBool() const;
+  void SetOnlyifforfeitureBool(bool value);
+  bool GetIncludeinterestincalcBool() const;
+  void SetIncludeinterestincalcBool(bool value);
   bool GetInherentBool() const;
   void SetInherentBool(bool value);
   // SPECIFICTAXYEAR not empty; false empties it, true changes nothing.
   bool GetSpecificYearBool() const;
   void SetSpecificYearBool(bool value);
   // One choice over HOWAPPLIED: true stores the code, false never clears it.
+  bool GetPercentOfTotalBool() const;
+  void SetPercentOfTotalBool(bool value);
+  bool GetPercentPermonthBool() const;
   void SetPercentPermonthBool(bool value);
   bool GetFlatRateBool() const;
   void SetFlatRateBool(bool value);
@@ -44,6 +59,12 @@ class TTblWgFeeItem : public TCustomWgfeeitem {
   void SetSpecificTaxYearInt(int value);
   // No WGTAXBILLFEES row names the fee item.
   bool GetFeeCodeCanBeDeleted() const;
+  bool GetOnlyOncePerTaxBillBool() const;
+  void SetOnlyOncePerTaxBillBool(bool value);
+  bool GetOnlyIfDelinquentBool() const;
+  void SetOnlyIfDelinquentBool(bool value);
+  bool GetIncludeBankruptcyBool() const;
+  void SetIncludeBankruptcyBool(bool value);
   // EFFECTIVEMMDD "1231" reads "12/31"; "12/31" (leading blanks ignored)
   // stores "1231", a blank text stores empty.
   std::string GetEffectiveMMDDStr() const;

@@ -334,7 +334,7 @@ void TQVCreateTaxSettlementForm::PrepareRun(TSettlementExport& run) {
     newFolder = folder;
     return ShowChangeFolderForm(newFolder) ? choice : TFolderNotFoundChoice::Cancel;
   };
-  run.OnArchiveMade = [this, date = FinalSettlementDate()](const std::string&) { StoreSettlementDate(date); };
+  run.OnStepsEnded = [this, date = FinalSettlementDate()] { StoreSettlementDate(date); };
   run.OnStep = [this](int step, int steps) {
     pbSteps->setMaximum(steps);
     pbSteps->setValue(step);

@@ -16,6 +16,8 @@
 #include "ground/values/text_basics.h"
 #include "importexport/rules/zipextract/delivery_unpacker.h"
 #include "framework/screens/tool_windows.h"
+#include "ui/widgets/forms/control_colors.h"
+#include "ui/widgets/forms/secondary_form.h"
 #include "ui/widgets/latin1_text.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
 
@@ -148,14 +150,21 @@ void TVNSZipExtractFrame::btnBrowseExtractClick() {
   if (!folder.empty()) SetExtractLocation(folder);
 }
 
+const TQorSetControlColors* TVNSZipExtractFrame::RowColors() const {
+  return FColors != nullptr ? FColors : TQorSecondaryForm::FindParentQORSetControlColors(this);
+}
+
 void TVNSZipExtractFrame::LoadZipList() {
   FLoading = true;
   lvFiles->clear();
   if (!Trim(FZipLocation).empty()) {
+    const TQorSetControlColors* colors = RowColors();
     for (const std::string& name : DeliveryFiles(FZipLocation, FFileMask)) {
       auto* item = new QListWidgetItem(ToQString(name), lvFiles);
       item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
       item->setCheckState(cbSelectAll->isChecked() ? Qt::Checked : Qt::Unchecked);
+      if (colors != nullptr)
+        item->setBackground(lvFiles->count() % 2 == 1 ? colors->OddRowColor : colors->EvenRowColor);
     }
   }
   FLoading = false;

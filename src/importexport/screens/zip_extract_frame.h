@@ -10,6 +10,7 @@ class QCheckBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class TQorSetControlColors;
 
 // Where an import wizard picks the delivered files: a folder of archives or
 // plain files narrowed by masks, the files to process, and the extract folder
@@ -43,6 +44,9 @@ class TVNSZipExtractFrame : public TQORFrame {
   bool Validate();
   // Fills the working subfolder; warnings about skipped entries are shown.
   void UnzipFiles();
+  // The colours of the list's rows; without a set of its own the frame
+  // takes its hosting form's.
+  void SetQorSetControlColors(const TQorSetControlColors* colors) { FColors = colors; }
 
   // Run whenever the selection changes (the hosting form's update action).
   std::function<void()> OnUpdate;
@@ -68,9 +72,11 @@ class TVNSZipExtractFrame : public TQORFrame {
   void RunUpdate();
   void ShowFieldError(const std::string& message, QWidget* field);
   std::vector<std::string> CheckedFiles() const;
+  const TQorSetControlColors* RowColors() const;
 
   std::string FZipLocation;
   std::string FFileMask;
   std::string FExtractLocation;
+  const TQorSetControlColors* FColors = nullptr;
   bool FLoading = false;
 };

@@ -518,6 +518,8 @@ void TQVTaxRollSetUpForm::BeforeSave() {
 void TQVTaxRollSetUpForm::InternalApplyUpdates() {
   Storage()->ApplyProcedures(false);
   TTaxPeriodUnitBusinessRules::ResetOwned();
+  if (TQVTaxRollSetUpQuickSearchForm* search = QuickSearch())
+    search->SetRememberedPeriod(ToLatin1(pages->frameHeader->lblTaxPeriod->text()));
 }
 
 void TQVTaxRollSetUpForm::InternalCancelUpdates() {

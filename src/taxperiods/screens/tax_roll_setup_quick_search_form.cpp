@@ -55,13 +55,14 @@ TQVTaxRollSetUpQuickSearchForm::TQVTaxRollSetUpQuickSearchForm(QWidget* parent) 
   cbSeason->setEditText(QString::fromLatin1(Trim(period.substr(0, 1)).c_str()));
   cbYear->setEditText(QString::fromLatin1(Trim(period.size() > 1 ? period.substr(1, 2) : "").c_str()));
 
-  connect(cbSeason, &QComboBox::editTextChanged, this, [this] { CriteriaChanged(); });
-  connect(cbYear, &QComboBox::editTextChanged, this, [this] { CriteriaChanged(); });
-  connect(cbTaxUnit, &QComboBox::currentIndexChanged, this, [this] { CriteriaChanged(); });
+  connect(cbSeason, &QComboBox::editTextChanged, this, [this] { CriteriaChanged(true); });
+  connect(cbYear, &QComboBox::editTextChanged, this, [this] { CriteriaChanged(true); });
+  connect(cbTaxUnit, &QComboBox::currentIndexChanged, this, [this] { CriteriaChanged(false); });
 }
 
-void TQVTaxRollSetUpQuickSearchForm::CriteriaChanged() {
+void TQVTaxRollSetUpQuickSearchForm::CriteriaChanged(bool periodChanged) {
   ClearRelatedFormListView();
+  if (periodChanged) FRememberedPeriod = Season() + Year();
 }
 
 std::string TQVTaxRollSetUpQuickSearchForm::Season() const {

@@ -25,6 +25,9 @@ class TQVTaxRollSetUpQuickSearchForm : public TVNSQuickSearchForm {
   std::string Year() const;
   // The chosen unit or village; an empty holder for "All Units".
   TVNSTaxUnitVillage UnitVillage() const;
+  // The period typed last, or the one the screen saved last (its header's).
+  const std::string& RememberedPeriod() const { return FRememberedPeriod; }
+  void SetRememberedPeriod(const std::string& period) { FRememberedPeriod = period; }
 
   TQORTestCustomComboBox* cbSeason;
   TQORTestCustomComboBox* cbYear;
@@ -34,6 +37,8 @@ class TQVTaxRollSetUpQuickSearchForm : public TVNSQuickSearchForm {
   void btnSearchClick() override;
 
  private:
-  void CriteriaChanged();
+  // Clears the screen's list; a change of season or year remembers the period.
+  void CriteriaChanged(bool periodChanged);
   TVNSTaxUnitVillage FUnitVillage;
+  std::string FRememberedPeriod;
 };

@@ -194,7 +194,7 @@ TEST_F(CreateSettlementFormTest, ATextNotInItsListIsRefusedAndReset) {
   EXPECT_EQ(KeyValueForComboBox(form.cbExportType), "QOR-DOS") << "back to the default type";
 }
 
-TEST_F(CreateSettlementFormTest, AFinalSettlementStoresItsDateOnlyWhenTheArchiveIsMade) {
+TEST_F(CreateSettlementFormTest, AFinalSettlementStoresItsDateWhenTheExportEndsAndNotWhenItFails) {
   TCachedSysOption options;
   options.SetSettlementEmailWhenDone(true);
   options.SetSettlementEMailAddress("county@example.org");
@@ -230,7 +230,7 @@ TEST_F(CreateSettlementFormTest, AFinalSettlementStoresItsDateOnlyWhenTheArchive
         << MailLinks[0];
   }
   {
-    // The archive exists: No to its replacement closes the dialog and stores no date.
+    // The archive exists: No to its replacement closes the dialog, and the date is stored all the same.
     Dialogs.QueueMessageAnswer(mrNo);
     TQVCreateTaxSettlementForm form;
     Choose(form, "QOR-DOS", "W24", "N010");
@@ -239,10 +239,29 @@ TEST_F(CreateSettlementFormTest, AFinalSettlementStoresItsDateOnlyWhenTheArchive
     form.btnCreate->click();
     EXPECT_EQ(form.result(), QDialog::Rejected);
     EXPECT_TRUE(form.ResultPath().empty());
-    EXPECT_EQ(SettlementDate("010"), "2025-03-03");
+    EXPECT_EQ(SettlementDate("010"), "2025-04-04");
     EXPECT_EQ(MessageTexts().back().rfind("A zip file for this export type already exists dated ", 0), 0u);
+    EXPECT_EQ(MailLinks.size(), 1u) << "no mail without an archive";
   }
-  EXPECT_EQ(Errors.size(), 1u);
+  {
+    // An archive that may not be replaced fails the export: the date goes with its cancelled work.
+    std::filesystem::remove(archive);
+    std::filesystem::create_directories(archive + "/kept");
+    Dialogs.QueueMessageAnswer(mrYes);
+    TQVCreateTaxSettlementForm form;
+    Choose(form, "QOR-DOS", "W24", "N010");
+    form.chkFinalSettlement->setChecked(true);
+    form.edtSettlementDate->SetDate(EncodeDate(2025, 5, 5));
+    form.btnCreate->click();
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    ASSERT_EQ(Errors.size(), 2u);
+    EXPECT_EQ(Errors.back(),
+              "Unable to remove the original zip file.  Make sure the file is not read only and that you have "
+              "sufficient rights to that file.");
+    EXPECT_EQ(SettlementDate("010"), "2025-04-04");
+    EXPECT_EQ(FolderFiles(), std::vector<std::string>{"W24-U010.zip"}) << "only the folder in the way";
+  }
+  EXPECT_EQ(Errors.size(), 2u);
 }
 
 TEST_F(CreateSettlementFormTest, TheMavrelFormatPacksTheXmlFileWithTheMappedLevies) {

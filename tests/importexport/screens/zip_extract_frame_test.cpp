@@ -9,12 +9,15 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <filesystem>
 #include <fstream>
 
 #include "importexport/rules/zipextract/delivery_unpacker.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "framework/screens/tool_windows.h"
+#include "ui/widgets/forms/control_colors.h"
+#include "ui/widgets/forms/secondary_form.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -84,6 +87,40 @@ TEST_F(ZipExtractFrameTest, MasksNarrowTheListAndChecksFollowSelectAll) {
 
   Locate(frame, Zips.substr(0, Zips.size() - 1), Extract);  // a folder alone lists everything
   EXPECT_EQ(frame.lvFiles->count(), 4);
+}
+
+// A wizard page hosting the frame, with colours of its own.
+class THostForm : public TQorSecondaryForm {
+ public:
+  THostForm() {
+    FormCreate();
+    ControlColors()->OddRowColor = QColor(0x11, 0x22, 0x33);
+    ControlColors()->EvenRowColor = QColor(0x44, 0x55, 0x66);
+    auto* layout = new QVBoxLayout(this);
+    auto* page = new QWidget(this);
+    layout->addWidget(page);
+    Frame = new TVNSZipExtractFrame(page);
+  }
+  TVNSZipExtractFrame* Frame;
+};
+
+TEST_F(ZipExtractFrameTest, ListedFilesTakeTheRowColoursOfTheHostOrTheOnesGiven) {
+  const auto rowColours = [](const QListWidget* list) {
+    std::vector<std::string> colours;
+    for (int row = 0; row < list->count(); ++row)
+      colours.push_back(list->item(row)->background().color().name().toStdString());
+    return colours;
+  };
+  THostForm host;
+  Locate(*host.Frame, Zips + "*.zip;*.txt", Extract);
+  EXPECT_EQ(rowColours(host.Frame->lvFiles), (std::vector<std::string>{"#112233", "#445566", "#112233"}));
+
+  TQorSetControlColors own;
+  own.OddRowColor = QColor(0xAA, 0xBB, 0xCC);
+  own.EvenRowColor = QColor(0xDD, 0xEE, 0xFF);
+  host.Frame->SetQorSetControlColors(&own);
+  host.Frame->LoadZipList();
+  EXPECT_EQ(rowColours(host.Frame->lvFiles), (std::vector<std::string>{"#aabbcc", "#ddeeff", "#aabbcc"}));
 }
 
 TEST_F(ZipExtractFrameTest, ValidateNamesTheFirstFailingFolder) {

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -164,14 +165,178 @@ TEST(FileDevices, WorksheetFilesReadBackWithTheSpreadsheetDevicesCells) {
   const std::string folder = report_testing::TestFolder("worksheets");
   sample.print(report::ExcelDeviceName, folder + "/cells.xlsx");
   const auto expected = WorkbookCells(folder + "/cells.xlsx");
-  ASSERT_EQ(expected.size(), 18u);
+  ASSERT_EQ(expected.size(), 21u);
   EXPECT_EQ(expected[0], std::vector<std::string>{"Sample County"});
-  EXPECT_EQ(expected[16], (std::vector<std::string>{"", "", "Change $65.14", "1234.86"}));
+  // The receipt's total and its change, two lines of one band, are two rows.
+  EXPECT_EQ(expected[18], (std::vector<std::string>{"", "", "", "1234.86"}));
+  EXPECT_EQ(expected[19], (std::vector<std::string>{"", "", "Change $65.14"}));
   for (const auto& [device, extension] : {std::pair{report::WQ1DeviceName, "wq1"}, std::pair{report::WK1DeviceName, "wk1"}}) {
     const std::string file = folder + "/cells." + extension;
     sample.print(device, file);
     EXPECT_EQ(WorksheetCells(file), expected) << device;
   }
+  fs::remove_all(folder);
+}
+
+// Bills of two tax periods, grouped by period: a title, each period's
+// header, its bills and its totals on two lines, and the grand totals.
+struct TwoPeriodsPrint {
+  report::Table bills;
+  report::PipelineSet pipelines;
+  report::FunctionRegistry functions;
+  report::DeviceRegistry devices = report::DeviceRegistry::withFileDevices();
+
+  TwoPeriodsPrint() {
+    report_testing::EnsureGuiApplication();
+    bills.defineColumns({{"Period", report::ColumnType::String, 3},
+                         {"Parcel", report::ColumnType::String, 12},
+                         {"Amount", report::ColumnType::Currency, 0}});
+    const struct {
+      const char* period;
+      const char* parcel;
+      const char* amount;
+    } rows[] = {{"S24", "10-001", "100.25"}, {"S24", "10-002", "50.00"}, {"W24", "10-001", "75.10"}};
+    for (const auto& r : rows)
+      bills.append()
+          .set(0, report::Value::Text(r.period))
+          .set(1, report::Value::Text(r.parcel))
+          .set(2, report::Value::Money(Currency::Parse(r.amount)))
+          .post();
+    pipelines.add("ppDBBills", "Bills", &bills);
+    report::AddBuiltinFunctions(functions);
+  }
+  void print(const std::string& device, const std::string& fileName) {
+    auto model = report::ReportModel::loadText(R"(object Periods: Report
+  DataPipeline = ppDBBills
+  PaperName = 'Letter'
+  object ByPeriod: Group
+    DataField = 'Period'
+  end
+  object Head: HeaderBand
+    Height = 0.3
+    object Title: Label
+      Caption = 'Collections by Period, Tax Year 2024'
+      Bounds = [0, 0, 3, 0.2]
+    end
+  end
+  object PeriodHead: GroupHeaderBand
+    Group = ByPeriod
+    Height = 0.3
+    object PeriodName: Field
+      Bounds = [0, 0, 1, 0.2]
+      DataField = 'Period'
+    end
+  end
+  object Detail: DetailBand
+    Height = 0.2
+    object Parcel: Field
+      Bounds = [1, 0, 1.5, 0.2]
+      DataField = 'Parcel'
+    end
+    object Amount: Field
+      Bounds = [3, 0, 1, 0.2]
+      DataField = 'Amount'
+    end
+  end
+  object PeriodFoot: GroupFooterBand
+    Group = ByPeriod
+    Height = 0.5
+    object PeriodTotalCaption: Label
+      Caption = 'Period Total'
+      Bounds = [1, 0, 1.5, 0.2]
+    end
+    object PeriodTotal: Calc
+      Bounds = [3, 0, 1, 0.2]
+      CalcType = Sum
+      DataField = 'Amount'
+      ResetGroup = ByPeriod
+    end
+    object PeriodBillsCaption: Label
+      Caption = 'Period Bills'
+      Bounds = [1, 0.25, 1.5, 0.2]
+    end
+    object PeriodBills: Calc
+      Bounds = [3, 0.25, 1, 0.2]
+      CalcType = Count
+      DataField = 'Amount'
+      ResetGroup = ByPeriod
+    end
+  end
+  object Summary: SummaryBand
+    Height = 0.5
+    object GrandCaption: Label
+      Caption = 'Grand Total'
+      Bounds = [1, 0, 1.5, 0.2]
+    end
+    object GrandTotal: Calc
+      Bounds = [3, 0, 1, 0.2]
+      CalcType = Sum
+      DataField = 'Amount'
+    end
+    object AllBillsCaption: Label
+      Caption = 'All Bills'
+      Bounds = [1, 0.25, 1.5, 0.2]
+    end
+    object AllBills: Calc
+      Bounds = [3, 0.25, 1, 0.2]
+      CalcType = Count
+      DataField = 'Amount'
+    end
+  end
+end
+)",
+                                               "periods.rtm");
+    report::ReportRunOptions o;
+    o.device = device;
+    o.fileName = fileName;
+    report::ReportRun(*model, pipelines, functions, devices, std::move(o)).print();
+  }
+};
+
+// Each band print, and each line of it, is a row of its own in both
+// worksheet files; the Quattro file is a WQ1 that libwps reads as Quattro
+// Pro's: its labels carry their length, which a Lotus reader would take as
+// text.
+TEST(FileDevices, TwoPeriodsReadBackFromBothWorksheetsWithEveryBandOnItsOwnRow) {
+  if (!HasProgram("wks2csv")) GTEST_SKIP() << "libwps-tools is not installed";
+  TwoPeriodsPrint sample;
+  const std::string folder = report_testing::TestFolder("two_periods");
+  const std::vector<std::vector<std::string>> expected = {
+      {"Collections by Period, Tax Year 2024"},
+      {"S24"},
+      {"", "10-001", "100.25"},
+      {"", "10-002", "50"},
+      {"", "Period Total", "150.25"},
+      {"", "Period Bills", "2"},
+      {"W24"},
+      {"", "10-001", "75.1"},
+      {"", "Period Total", "75.1"},
+      {"", "Period Bills", "1"},
+      {"", "Grand Total", "225.35"},
+      {"", "All Bills", "3"},
+  };
+  const struct {
+    const char* device;
+    const char* fileName;
+    std::string version;  // the BOF record: opcode 0, length 2, the program's version
+  } files[] = {{report::WK1DeviceName, "periods.wk1", std::string("\x00\x00\x02\x00\x06\x04", 6)},
+               {report::WQ1DeviceName, "periods.wq1", std::string("\x00\x00\x02\x00\x20\x51", 6)}};
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.device);
+    const std::string path = folder + "/" + f.fileName;
+    sample.print(f.device, path);
+    EXPECT_EQ(report_testing::ReadFileBytes(path).substr(0, 6), f.version);
+    EXPECT_EQ(WorksheetCells(path), expected);
+  }
+  // The same Quattro bytes claiming to be a Lotus file: read with the Lotus
+  // layout, a label keeps its length ("$", 36) as its first character.
+  std::string bytes = report_testing::ReadFileBytes(folder + "/periods.wq1");
+  bytes.replace(4, 2, std::string("\x06\x04", 2));
+  const std::string relabelled = folder + "/relabelled.wk1";
+  std::ofstream(relabelled, std::ios::binary) << bytes;
+  const auto cells = WorksheetCells(relabelled);
+  ASSERT_FALSE(cells.empty());
+  EXPECT_EQ(cells[0], std::vector<std::string>{"$" + expected[0][0]});
   fs::remove_all(folder);
 }
 
@@ -242,3 +407,4 @@ TEST(FileDevices, OnAFullDiskEachFailsWithItsReasonAndTheEarlierFileStaysWhole) 
 }
 
 }  // namespace
+

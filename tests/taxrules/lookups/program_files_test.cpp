@@ -27,9 +27,9 @@ TEST(ProgramFiles, OptionFilesBesideTheProgramOrShipped) {
   std::ofstream(folder / "nameaddr.ini") << "[x]\n";
   EXPECT_EQ(ParserINIFilename(), folder.string() + "/nameaddr.ini");
 
-  EXPECT_TRUE(std::filesystem::exists(ImporterINIFilename())) << "the shipped importer options";
-  std::ofstream(folder / "importer.ini") << "[Options]\n";
+  // The importers' options are looked for beside the program only, never in the sources.
   EXPECT_EQ(ImporterINIFilename(), folder.string() + "/importer.ini");
+  EXPECT_FALSE(std::filesystem::exists(ImporterINIFilename()));
 
   SetProgramFileName(savedProgram);
   std::filesystem::remove_all(folder);

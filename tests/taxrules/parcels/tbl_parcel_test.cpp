@@ -10,6 +10,7 @@
 #include "data/models/rows/parceldistricts.h"
 #include "data/storage/storage.h"
 #include "taxrules/rules/contacts/contact.h"
+#include "taxrules/rules/contacts/contact_business_rules.h"
 #include "taxrules/parcels/parcel_fixture.h"
 #include "taxrules/rules/parcels/tbl_parcel.h"
 #include "taxrules/rules/parcels/tbl_parcel_business_rules.h"
@@ -174,6 +175,55 @@ TEST_F(ParcelEditTest, ContactsNeedAnOwner) {
   TContact::SetNameSeparator(separator);
 }
 
+// Street warnings of the names: with property-address rules in use, the
+// "ADDR" contact is checked through them (as the clerk edits it), once.
+TEST_F(ParcelEditTest, ThePropertyAddressIsCheckedThroughItsRulesWhenTheParcelHasThem) {
+  Commit("insert into QV_STREETINDEX (TAXUNIT, STREETDIRECTION, STREETNAME, STREETTYPE, LOWERADDRESSRANGE, "
+         "UPPERADDRESSRANGE, ODDEVENBOTH) values ('01', '', 'OAK', 'ST', '1', '99', 'B')");
+  const std::string ownerWarning =
+      "?ownercontactid=Street MAIN ST is not in the street index. Do you wish to accept it anyway?";
+  const auto warnings = [](TTblParcel& parcel) {
+    TStringList errors;
+    EXPECT_TRUE(parcel.ValidateContacts(&errors));
+    return errors.Text();
+  };
+  AddParcel("P-1");
+  AddContact("P-1", "OWNER", 9500);
+  AddContact("P-1", "ADDR", 9501);
+  TTblParcel& parcel = Parcel("P-1");
+  EXPECT_EQ(warnings(parcel),
+            TStringList({ownerWarning,
+                         "?addrcontactid=Street MAIN ST is not in the street index. Do you wish to accept it anyway?"})
+                .Text());
+
+  TContactBusinessRules* address = parcel.GetAddADDRContactBR();
+  EXPECT_EQ(parcel.GetAddADDRContactBR(), address);
+  EXPECT_EQ(address->Contact()->GetContactid(), 9501);
+  address->LoadContactData();
+  address->Data().SetValue("STREETNBR", "5");
+  address->Data().SetValue("STREETNAME", "Oak");
+  EXPECT_EQ(warnings(parcel), TStringList({ownerWarning}).Text()) << "the stored MAIN ST is not checked";
+  address->Data().SetValue("STREETNAME", "Elm");
+  EXPECT_EQ(warnings(parcel),
+            TStringList({ownerWarning,
+                         "?addrcontactid=Street ELM ST is not in the street index. Do you wish to accept it anyway?"})
+                .Text());
+
+  // Without an "ADDR" contact the rules stand alone, over a new contact.
+  AddParcel("P-2");
+  AddContact("P-2", "OWNER", 9502);
+  TTblParcel& bare = Parcel("P-2");
+  TContactBusinessRules* standalone = bare.GetAddADDRContactBR();
+  ASSERT_NE(standalone->Contact(), nullptr);
+  EXPECT_NE(standalone->Contact()->GetContactid(), 9502);
+  standalone->Data().SetValue("STREETNBR", "7");
+  standalone->Data().SetValue("STREETNAME", "Oak");
+  standalone->Data().SetValue("STREETTYPE", "St");
+  EXPECT_EQ(warnings(bare), TStringList({ownerWarning}).Text());
+  EXPECT_EQ(bare.GetViewContactTBILL(), nullptr);
+  EXPECT_EQ(bare.GetViewContactANOTE(), nullptr);
+}
+
 TEST_F(ParcelEditTest, DeleteAsksAndDeletesOnlyOnYes) {
   AddParcel("P-1");
   for (int answer : {mrNo, mrYes}) {
@@ -229,6 +279,110 @@ TEST_F(ParcelEditTest, ChildListsFollowTheParcelNumber) {
   ASSERT_NE(Store().ParceldistrictsWorking->FindSyncKeyId(*added), nullptr);
   EXPECT_EQ(static_cast<TCustomParceldistrict*>(Store().ParceldistrictsWorking->FindSyncKeyId(*added))->GetParcelnbr(),
             "P-9");
+}
+
+// Legal descriptions, recordings and TIFAs are read once by the parcel's
+// number; a new number reaches the loaded legals and recordings, and rows
+// added take it, except TIFA rows, which are left as they are.
+TEST_F(ParcelEditTest, LegalsRecordingsAndTIFAsFollowTheParcelNumberButAddedTIFAsDoNot) {
+  AddParcel("P-1");
+  AddParcel("P-2");
+  AddLegal("P-1", "2022-03-01", "Lot 2");
+  AddLegal("P-1", "2019-06-01", "Lot 1");
+  AddLegal("P-2", "2020-01-01", "Other");
+  Commit("insert into RECORDINGS (RECORDINGID, BOOK, BOOKPAGE, EXTENSION, INSTRUMENTCODE, RECORDINGDATE, "
+         "INSTRUMENTDATE, REVIEWDATE, REVIEWEDBYUSER, DISPOSITIONFLAG, AMOUNT, DOCUMENTID, COMMENTS, ISSECURE) "
+         "values (71, 'B7', '1', '', 'WD', '2022-03-01', '2022-03-01', '2022-03-01', '', '', 0, 'DOC7', '', 'N')");
+  Commit("insert into PARCELRECORDINGS (RECORDID, PARCELNBR, RECORDINGID) values (0, 'P-1', 71)");
+  Commit("insert into PARCELTIFAS (PARCELNBR, TIFACODE, BASEVALUE) values ('P-1', 'DDA', 1200)");
+  TTblParcel& parcel = Parcel("P-1");
+  TTblParcelLegals* legals = parcel.GetLegalDescriptions();
+  TTblParcelRecordings* recordings = parcel.GetRecordings();
+  TTblParcelTIFAs* tifas = parcel.GetTIFAs();
+  EXPECT_EQ(parcel.GetLegalDescriptions(), legals) << "read once";
+  EXPECT_EQ(parcel.GetLegalDescriptionDates().Text(), TStringList({"06/01/2019", "03/01/2022"}).Text());
+  ASSERT_EQ(recordings->Count(), 1);
+  EXPECT_EQ(recordings->GetItem(0)->GetRecordingid(), 71);
+  ASSERT_EQ(tifas->Count(), 1);
+  EXPECT_EQ(tifas->GetItem(0)->GetTifacode(), "DDA");
+
+  EXPECT_EQ(static_cast<TTblParcelLegal*>(legals->Add())->GetParcelnbr(), "P-1");
+  EXPECT_EQ(static_cast<TTblParcelRecording*>(recordings->Add())->GetParcelnbr(), "P-1");
+  EXPECT_EQ(tifas->Add()->GetParcelnbr(), "") << "a TIFA row takes no parcel number";
+  parcel.SetParcelnbr("P-9");
+  for (int i = 0; i < legals->Count(); ++i) EXPECT_EQ(legals->GetItem(i)->GetParcelnbr(), "P-9");
+  for (int i = 0; i < recordings->Count(); ++i) EXPECT_EQ(recordings->GetItem(i)->GetParcelnbr(), "P-9");
+  EXPECT_EQ(tifas->GetItem(0)->GetParcelnbr(), "P-1");
+  EXPECT_EQ(tifas->GetItem(1)->GetParcelnbr(), "");
+}
+
+// The description in force: the newest, the one of an exact date, and the
+// one in force on 31 December before a tax year.
+TEST_F(ParcelEditTest, TheLegalDescriptionOfADateOrATaxYear) {
+  AddParcel("P-1");
+  AddParcel("BARE");
+  AddLegal("P-1", "2022-03-01", "Lot 2");
+  AddLegal("P-1", "2019-06-01", "Lot 1");
+  TTblParcel& parcel = Parcel("P-1");
+  const auto text = [](const TTblParcelLegal* legal) { return legal ? legal->GetText() : std::string("none"); };
+  EXPECT_EQ(text(parcel.GetLegalDescription()), "Lot 2");
+  EXPECT_EQ(text(parcel.LegalDescriptionForDate(EncodeDate(2019, 6, 1))), "Lot 1");
+  EXPECT_EQ(text(parcel.LegalDescriptionForDate(EncodeDate(2019, 6, 2))), "none");
+  const struct {
+    int year;
+    const char* text;
+  } years[] = {{2019, "none"}, {2020, "Lot 1"}, {2022, "Lot 1"}, {2023, "Lot 2"}};
+  for (const auto& y : years) EXPECT_EQ(text(parcel.LegalDescriptionForTaxYear(y.year)), y.text) << y.year;
+  EXPECT_EQ(text(Parcel("BARE").GetLegalDescription()), "none");
+  EXPECT_EQ(Parcel("BARE").GetLegalDescriptionDates().Count(), 0);
+}
+
+// The value rows are keyed by parcel, tax year and as-of date: the last key
+// of a year is its latest row.
+TEST_F(ParcelEditTest, ValueRowsAreLookedUpByYear) {
+  for (const char* parcelNbr : {"P-1", "P-2", "P-3", "BARE"}) {
+    AddParcel(parcelNbr);
+    if (std::string(parcelNbr) == "BARE") continue;
+    AddValue(parcelNbr, 2022, "2022-03-01", 80);
+    AddValue(parcelNbr, 2023, "2023-03-01", 90);
+    AddValue(parcelNbr, 2023, "2023-05-01", 95);
+  }
+  const auto taxable = [](const TTblParcelValue* row) { return row ? static_cast<int>(row->GetTaxable()) : -1; };
+  TTblParcel& parcel = Parcel("P-1");
+  EXPECT_EQ(taxable(parcel.GetCurrentValue()), 95);
+  EXPECT_EQ(taxable(parcel.TaxBillValue(2022)), 80);
+  EXPECT_EQ(taxable(parcel.TaxBillValue(2024)), -1);
+  EXPECT_EQ(taxable(parcel.MostRecentTaxBillValue(2024)), 95);
+  EXPECT_EQ(taxable(parcel.MostRecentTaxBillValue(2021)), -1);
+  EXPECT_EQ(taxable(parcel.MBORValue(2023)), 95);
+  EXPECT_EQ(taxable(parcel.MBORValue(2024)), -1);
+  EXPECT_EQ(taxable(parcel.MostRecentMBORValue(2024)), 95);
+
+  // The board-of-review row to edit: the year's first row of Values ...
+  TTblParcel& edited = Parcel("P-2");
+  TTblParcelValue* first = edited.GetAddMBORValue(2023);
+  EXPECT_EQ(first->GetAsofdate(), EncodeDate(2023, 3, 1));
+  EXPECT_EQ(edited.GetAddMBORValue(2023), first) << "kept for its year";
+  EXPECT_EQ(edited.GetValues()->Count(), 3);
+  // ... else a copy of the latest earlier year's first row, dated on the year's official date ...
+  TTblParcel& later = Parcel("P-3");
+  TTblParcelValue* copied = later.GetAddMBORValue(2025);
+  EXPECT_EQ(copied->GetTaxyear(), 2025);
+  EXPECT_EQ(copied->GetAsofdate(), EncodeDate(2025, 3, 1));
+  EXPECT_EQ(taxable(copied), 90);
+  EXPECT_EQ(later.GetValues()->Count(), 4);
+  // ... else a new row dated on the server's date.
+  TTblParcelValue* fresh = Parcel("BARE").GetAddMBORValue(2024);
+  EXPECT_EQ(fresh->GetAsofdate(), EncodeDate(2024, 6, 10));
+  EXPECT_EQ(fresh->GetParcelnbr(), "BARE");
+
+  // Acres go to the last row of the year after the date's year, else to the parcel.
+  later.SetAcresForDate(Currency::Parse("7.25"), EncodeDate(2022, 8, 1));
+  EXPECT_EQ(later.GetValues()->LastInTaxYear(2023)->GetDescribedacres(), Currency::Parse("7.25"));
+  EXPECT_EQ(later.GetAcresForDate(EncodeDate(2022, 8, 1)), Currency::Parse("7.25"));
+  TTblParcel& bare = Parcel("BARE");
+  bare.SetAcresForDate(Currency::Parse("3.5"), EncodeDate(2030, 1, 1));
+  EXPECT_EQ(bare.GetDescribedacres(), Currency::Parse("3.5"));
 }
 
 TEST_F(ParcelEditTest, ChildRowsAddedAndDeletedAreSavedWithTheUnitOfWork) {

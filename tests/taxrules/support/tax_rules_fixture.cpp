@@ -1,5 +1,6 @@
 #include "taxrules/support/tax_rules_fixture.h"
 
+#include "foundation/services/metadata/metadata_services.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
 #include "data/storage/storage.h"
@@ -42,4 +43,17 @@ std::optional<std::string> TaxRulesDatabaseTest::Lookup(const std::string& sql) 
   query.Close();
   transaction.Commit();
   return value;
+}
+
+ScopedSuiteUpdatesFolder::ScopedSuiteUpdatesFolder(const std::string& folder)
+    : FPrevious(std::move(DbFolderService)) {
+  DbFolderService = std::make_unique<TQorDbFolderService>();
+  DbFolderService->SetSuite("vns");
+  TQorDbFolder& record = DbFolderService->Folders().Add();
+  record.Suite = "vns";
+  record.UpdatesFolder = folder;
+}
+
+ScopedSuiteUpdatesFolder::~ScopedSuiteUpdatesFolder() {
+  DbFolderService = std::move(FPrevious);
 }

@@ -132,13 +132,28 @@ TEST_F(SysOptionKindsTest, SettersStoreLocaleFreeTextUnderTheUpperCaseKey) {
   EXPECT_EQ(Lookup("select count(*) from QV_SYSOPTIONS where OPTIONNAME = 'SYS.DEFAULT_COUNTY_NUMBER'"), "0");
 }
 
-TEST_F(SysOptionKindsTest, BlankOrMissingImageFolderIsTheImagesFolderUnderTheUpdatesFolder) {
-  const std::string folder = Option.GetSysImagePath();
-  EXPECT_EQ(folder.substr(folder.size() - 7), "images/");
-  Put("SYS.IMAGE_PATH", "   ");
-  EXPECT_EQ(Option.GetSysImagePath(), folder);
-  Put("SYS.IMAGE_PATH", "/srv/images");
-  EXPECT_EQ(Option.GetSysImagePath(), "/srv/images/");
+// A blank or missing image folder is "images" under the suite's updates
+// folder of the metadata, so every desk of the suite finds the same images.
+TEST_F(SysOptionKindsTest, BlankOrMissingImageFolderIsTheImagesFolderUnderTheSuitesUpdatesFolder) {
+  {
+    ScopedSuiteUpdatesFolder updates("/srv/mavrel/updates/");
+    for (const char* stored : {"", "   "}) {
+      SCOPED_TRACE(std::string("'") + stored + "'");
+      Put("SYS.IMAGE_PATH", stored);
+      Put("SYS.SECURED.IMAGE.PATH", stored);
+      EXPECT_EQ(Option.GetSysImagePath(), "/srv/mavrel/updates/images/");
+      EXPECT_EQ(Option.GetSysSecuredImagePath(), "/srv/mavrel/updates/images/");
+    }
+    Option.SetSysImagePath(" ");
+    EXPECT_EQ(Lookup("select OPTIONVALUE from QV_SYSOPTIONS where OPTIONNAME = 'SYS.IMAGE_PATH'"),
+              "/srv/mavrel/updates/images/");
+    Put("SYS.IMAGE_PATH", "/srv/images");
+    EXPECT_EQ(Option.GetSysImagePath(), "/srv/images/");
+  }
+  // A suite without a folder record keeps its images in the data folder.
+  ScopedSuiteUpdatesFolder none("");
+  Put("SYS.IMAGE_PATH", "");
+  EXPECT_EQ(Option.GetSysImagePath(), DefaultDataPath() + "images/");
   EXPECT_EQ(Option.GetImportExtractDir(), DefaultDataPath() + "temp/");
 }
 

@@ -100,6 +100,14 @@ bool ForceDelete(const std::string& fileName) {
   return lstat(fileName.c_str(), &info) != 0 && errno == ENOENT;
 }
 
+bool MayReplaceFile(const std::string& fileName) {
+  struct stat info {};
+  if (stat(fileName.c_str(), &info) != 0) return errno == ENOENT;
+  if (S_ISDIR(info.st_mode) || access(fileName.c_str(), W_OK) != 0) return false;
+  const std::string folder = ExtractFilePath(fileName);
+  return IsPathWritable(folder.empty() ? std::string("./") : folder);
+}
+
 bool EraseDirectory(const std::string& folder) {
   std::error_code error;
   std::vector<std::string> files;

@@ -27,6 +27,9 @@ bool IsPathWritable(const std::string& folder);
 
 // Makes the file writable when it is not, deletes it, and answers whether it is gone.
 bool ForceDelete(const std::string& fileName);
+// Whether a new file may take the file's place: it is missing, or a file
+// (not a folder) the user may write, in a folder the user may write.
+bool MayReplaceFile(const std::string& fileName);
 // Deletes the files of Folder (not of its subfolders); stops at the first
 // failure and answers false. The folder itself stays.
 bool EraseDirectory(const std::string& folder);

@@ -104,12 +104,16 @@ void TVNSCustomImporter::SetTaxperiod(const std::string& period) {
 
 void TVNSCustomImporter::SetTaxunit(const std::string& unit) {
   FTaxunit = unit.substr(0, 3);
+  FPropertyAddrDefault.clear();
   FCombineSpecials = false;
   auto query = FStorage.GetNewQuery();
-  query->SetSql("select COMBINESPECSYN from TAXUNITS where TAXUNIT = :TAXUNIT");
+  query->SetSql("select PROPERTYADDRDEFAULT, COMBINESPECSYN from TAXUNITS where TAXUNIT = :TAXUNIT");
   query->ParamByName("TAXUNIT").SetString(FTaxunit);
   query->Execute();
-  if (!query->Eof()) FCombineSpecials = Trim(query->Fields(0).AsString()) == "Y";
+  if (!query->Eof()) {
+    FPropertyAddrDefault = query->Fields(0).AsString();
+    FCombineSpecials = Trim(query->Fields(1).AsString()) == "Y";
+  }
   query->Close();
 }
 

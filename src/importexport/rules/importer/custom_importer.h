@@ -59,6 +59,8 @@ class TVNSCustomImporter : public TVNSImportFindings {
   void SetTaxunit(const std::string& unit);
   const std::string& GetVillagecode() const { return FVillagecode; }
   virtual void SetVillagecode(const std::string& code);
+  // The tax unit's default property-address line; empty for an unknown unit.
+  const std::string& PropertyAddrDefault() const { return FPropertyAddrDefault; }
   bool CombineSpecials() const { return FCombineSpecials; }
 
   int ImportFormat = 0;
@@ -188,6 +190,7 @@ class TVNSCustomImporter : public TVNSImportFindings {
   std::string FTaxperiod;
   std::string FTaxunit;
   std::string FVillagecode;
+  std::string FPropertyAddrDefault;
   bool FCombineSpecials = false;
   bool FRemoveNamePunctuation = false;
   std::string FCurrentFileName;

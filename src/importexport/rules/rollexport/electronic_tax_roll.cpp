@@ -6,7 +6,6 @@
 #include "data/dictionary/param_binding.h"
 #include "foundation/services/files/file_system.h"
 #include "foundation/services/files/staged_file.h"
-#include "ground/values/qor_strings_message.h"
 #include "ground/values/text_basics.h"
 #include "ground/db/field.h"
 #include "ground/db/param.h"
@@ -75,10 +74,7 @@ bool TElectronicTaxRollExport::RunOneFolder() {
   try {
     FExporter.StartAppendedFile();
   } catch (const std::exception& error) {
-    throw std::runtime_error(FormatStringMessage(
-        "Unable to create %1.  Make sure the file is not read only and that you have sufficient rights to that "
-        "file.  %2",
-        {file, error.what()}));
+    throw std::runtime_error(UnableToCreateFileMessage(file) + "  " + error.what());
   }
   FExporter.AppendToFile = true;
   try {

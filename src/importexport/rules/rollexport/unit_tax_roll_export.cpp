@@ -1,7 +1,5 @@
 #include "importexport/rules/rollexport/unit_tax_roll_export.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <stdexcept>
 #include <utility>
@@ -9,6 +7,7 @@
 #include "foundation/services/files/file_names.h"
 #include "foundation/services/files/file_system.h"
 #include "foundation/services/files/staged_file.h"
+#include "ground/values/qor_strings_message.h"
 #include "ground/values/text_basics.h"
 #include "importexport/rules/xml/vns_xml_exporter.h"
 #include "ground/db/field.h"
@@ -32,8 +31,7 @@ Variant NoEditBound() {
 
 void PackTaxRollFiles(const std::string& archive, const std::vector<std::string>& files) {
   // The old archive stays until the new one is complete, then is replaced.
-  const std::string folder = ExtractFilePath(archive).empty() ? std::string(".") : ExtractFilePath(archive);
-  if (PathExists(archive) && access(folder.c_str(), W_OK) != 0)
+  if (!MayReplaceFile(archive))
     throw std::runtime_error(
         "Unable to remove the original zip file.  Make sure the file is not read only and that you have sufficient "
         "rights to that file.");
@@ -46,6 +44,12 @@ void PackTaxRollFiles(const std::string& archive, const std::vector<std::string>
     throw EZipError(std::string("Unable to create zip file: ") + error.what());
   }
   for (const std::string& file : packed) std::remove(file.c_str());
+}
+
+std::string UnableToCreateFileMessage(const std::string& fileName) {
+  return FormatStringMessage(
+      "Unable to create %1.  Make sure the file is not read only and that you have sufficient rights to that file.",
+      {fileName});
 }
 
 std::vector<std::string> TUnitTaxRollExport::StandardFileNames(const std::string& period, const std::string& code) {

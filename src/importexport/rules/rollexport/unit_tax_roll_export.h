@@ -75,3 +75,5 @@ class TUnitTaxRollExport {
 // Packs the files that exist into the archive (a new one in place of an
 // older) and deletes them once packed.
 void PackTaxRollFiles(const std::string& archive, const std::vector<std::string>& files);
+// The refusal of an export file that cannot take the place of the one there.
+std::string UnableToCreateFileMessage(const std::string& fileName);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <stdexcept>
 
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/files/file_names.h"
@@ -11,9 +12,9 @@
 #include "ground/values/date_texts.h"
 #include "ground/values/qor_strings_message.h"
 #include "ground/values/text_basics.h"
+#include "importexport/rules/rollexport/unit_tax_roll_export.h"
 #include "importexport/rules/xml/vns_xml_exporter.h"
 #include "platform/mail/mail_hand_off.h"
-#include "platform/zip/zip_archive.h"
 
 namespace {
 
@@ -45,8 +46,12 @@ std::string SettlementMailSubject(const std::string& period, TDateTime today) {
 
 TSettlementExport::TSettlementExport() {
   exporter_.SkipNullFields = true;
-  exporter_.OnFileAlreadyExists = [this](TAsciiExporter&, const std::string&, bool& overwrite,
-                                         const std::string& question) { overwrite = Ask(question); };
+  // Yes replaces the file, which must then be one the user may replace.
+  exporter_.OnFileAlreadyExists = [this](TAsciiExporter&, const std::string& fileName, bool& overwrite,
+                                         const std::string& question) {
+    overwrite = Ask(question);
+    if (overwrite && !MayReplaceFile(fileName)) throw std::runtime_error(UnableToCreateFileMessage(fileName));
+  };
 }
 
 bool TSettlementExport::Ask(const std::string& question) {
@@ -153,11 +158,7 @@ bool TSettlementExport::CheckArchive() {
 }
 
 void TSettlementExport::PackArchive(const std::vector<std::string>& files) {
-  try {
-    TZipArchive::Create(Files.Archive, files);
-  } catch (const EZipError& error) {
-    throw EZipError(std::string("Unable to create zip file: ") + error.what());
-  }
+  PackTaxRollFiles(Files.Archive, files);
 }
 
 void TSettlementExport::DeleteFiles(const std::vector<std::string>& files) {
@@ -262,6 +263,7 @@ bool TSettlementExport::RunXmlSteps() {
 bool TSettlementExport::Run() {
   cancelled_ = false;
   const bool made = Key == settlement_keys::Xml ? RunXmlSteps() : RunTextSteps();
+  if (OnStepsEnded) OnStepsEnded();
   if (!made) return false;
   if (OnArchiveMade) OnArchiveMade(Files.Archive);
   if (EmailWhenDone) {

@@ -46,9 +46,11 @@ class TSettlementExport {
   TConfirm Confirm;
   TMessage ShowMessage;
   TFolderNotFound OnFolderNotFound;
-  // Called once the archive is complete, before the mail hand-off: the place
-  // for the work that must happen only when the county gets its files (the
-  // final settlement date).
+  // Called after the steps whatever they made (no archive after a refused
+  // replacement, no records or a cancel), before the mail hand-off; never
+  // after a failure: the place of the final settlement date.
+  std::function<void()> OnStepsEnded;
+  // Called once the archive is complete, before the mail hand-off.
   std::function<void(const std::string& archive)> OnArchiveMade;
   // Each text file, then the packing, steps the progress: (step, steps).
   std::function<void(int step, int steps)> OnStep;

@@ -1,17 +1,29 @@
 #include "platform/report/devices/sheet_cells.h"
 
 #include <algorithm>
-#include <map>
 
 namespace report {
 
 void SheetCells::add(const Page& page) {
-  std::map<uint32_t, size_t> rowOfBand;
-  for (const DrawItem& item : page.items) {
-    if (item.kind != ItemKind::Text || item.band == 0) continue;
-    auto [at, fresh] = rowOfBand.try_emplace(item.band, rows_.size());
-    if (fresh) rows_.emplace_back();
-    rows_[at->second].push_back({item.left, item.text, item.value});
+  std::vector<const DrawItem*> texts;
+  for (const DrawItem& item : page.items)
+    if (item.kind == ItemKind::Text && item.band != 0) texts.push_back(&item);
+  // Band prints in their order on the page, each line of a print from the top.
+  std::stable_sort(texts.begin(), texts.end(), [](const DrawItem* a, const DrawItem* b) {
+    return a->band != b->band ? a->band < b->band : a->top < b->top;
+  });
+  uint32_t band = 0;
+  Length lineTop, lineBottom;
+  for (const DrawItem* item : texts) {
+    // A text beginning below the first text of its line begins the next line.
+    const bool nextLine = item->band != band || (item->top > lineTop && item->top >= lineBottom);
+    if (rows_.empty() || nextLine) {
+      rows_.emplace_back();
+      band = item->band;
+      lineTop = item->top;
+      lineBottom = item->top + item->height;
+    }
+    rows_.back().push_back({item->left, item->text, item->value});
   }
 }
 

@@ -15,8 +15,9 @@ struct SheetCell {
   Value value;
 };
 
-// The cells the spreadsheet devices write: a row per band print, a column
-// per left edge of the report's texts.
+// The cells the spreadsheet devices write: a row per printed line of each
+// band print (a group header, a detail, a group's totals, the grand total
+// each on rows of their own), a column per left edge of the report's texts.
 class SheetCells {
  public:
   void add(const Page& page);

@@ -26,5 +26,5 @@ std::string ParserINIFilename() {
 }
 
 std::string ImporterINIFilename() {
-  return BesideProgramOrShipped("importer.ini");
+  return VNSINIPath() + "importer.ini";
 }

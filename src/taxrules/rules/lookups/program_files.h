@@ -9,6 +9,6 @@ std::string VNSINIPath();
 // folder, else the shipped one.
 std::string ParserINIFilename();
 
-// The importers' options: "importer.ini" in the program's folder, else the
-// shipped one.
+// The importers' options: "importer.ini" in the program's folder, where it
+// is installed with the other option files; a missing file gives no options.
 std::string ImporterINIFilename();

@@ -1,5 +1,6 @@
 #include "taxrules/rules/parcels/tbl_parcel.h"
 
+#include <climits>
 #include <memory>
 
 #include "data/dictionary/domain_renderers.h"
@@ -96,11 +97,18 @@ void TTblParcel::ResetOwned() {
   FDistricts = nullptr;
   FLevyxs = nullptr;
   FXNPHPs = nullptr;
+  FLegalDescriptions = nullptr;
   FContacts = nullptr;
+  FRecordings = nullptr;
   FValues = nullptr;
   FIFTCFTs = nullptr;
+  FTIFAs = nullptr;
+  FCurrentValue = nullptr;
+  FMBORValue = nullptr;
+  FMBORYear = 0;
   FAddValue = nullptr;
   FAddValueYear = 0;
+  FADDRContactBR.reset();
 }
 
 void TTblParcel::SetParcelnbr(const TSysparcelnbrDomain& value) {
@@ -108,6 +116,8 @@ void TTblParcel::SetParcelnbr(const TSysparcelnbrDomain& value) {
   const std::string parcelNbr = GetParcelnbr();
   RenumberParcelRows<TTblParcelDistrict>(FDistricts, parcelNbr);
   RenumberParcelRows<TTblParcelLevyX>(FLevyxs, parcelNbr);
+  RenumberParcelRows<TTblParcelLegal>(FLegalDescriptions, parcelNbr);
+  RenumberParcelRows<TTblParcelRecording>(FRecordings, parcelNbr);
   RenumberParcelRows<TTblParcelContact>(FContacts, parcelNbr);
   RenumberParcelRows<TTblParcelValue>(FValues, parcelNbr);
 }
@@ -150,6 +160,16 @@ TTblParcelLevyxs* TTblParcel::GetXNPHPs() {
   return FXNPHPs;
 }
 
+TTblParcelLegals* TTblParcel::GetLegalDescriptions() {
+  if (FLegalDescriptions == nullptr) {
+    auto reader =
+        Storage()->TParcellegalsEnumerator_ByCreateFirstPage(INT_MAX, ParcelKeyWhere(GetParcelnbr()), "AsOfDate");
+    FLegalDescriptions = LoadParcelList<TTblParcelLegals>(*reader, false);
+    StampParcelNumber<TTblParcelLegal>(*FLegalDescriptions, *this);
+  }
+  return FLegalDescriptions;
+}
+
 TTblParcelContacts* TTblParcel::GetContacts() {
   if (FContacts == nullptr) {
     auto reader = Storage()->TParcelcontactsEnumerator_ByParcelnbrFK(GetParcelnbr());
@@ -157,6 +177,15 @@ TTblParcelContacts* TTblParcel::GetContacts() {
     StampParcelNumber<TTblParcelContact>(*FContacts, *this);
   }
   return FContacts;
+}
+
+TTblParcelRecordings* TTblParcel::GetRecordings() {
+  if (FRecordings == nullptr) {
+    auto reader = Storage()->TParcelrecordingsEnumerator_ByParcelnbrFK(GetParcelnbr());
+    FRecordings = LoadParcelList<TTblParcelRecordings>(*reader, false);
+    StampParcelNumber<TTblParcelRecording>(*FRecordings, *this);
+  }
+  return FRecordings;
 }
 
 TTblParcelValues* TTblParcel::GetValues() {
@@ -177,16 +206,79 @@ TTblParcelIFTCFTs* TTblParcel::GetIFTCFTs() {
   return FIFTCFTs;
 }
 
+TTblParcelTIFAs* TTblParcel::GetTIFAs() {
+  if (FTIFAs == nullptr) {
+    auto reader = Storage()->TParceltifasEnumerator_ByParcelnbrFK(GetParcelnbr());
+    FTIFAs = LoadParcelList<TTblParcelTIFAs>(*reader, false);
+  }
+  return FTIFAs;
+}
+
 bool TTblParcel::GetHasActiveTIFAS() const {
   return Storage()
              ->TViewParceltifas_ByCreateSQL("from VIEW_PARCELTIFAS where " + ParcelKeyWhere(GetParcelnbr()))
              ->Count() > 0;
 }
 
+TTblParcelValue* TTblParcel::ReadLastValue(const std::string& where) {
+  const TParcelvalues* rows = Storage()->TParcelvalues_ByCreateLastPage(1, ParcelKeyWhere(GetParcelnbr()) + where, "");
+  return rows->Count() == 1 ? dynamic_cast<TTblParcelValue*>(rows->GetItem(0)) : nullptr;
+}
+
+TTblParcelValue* TTblParcel::GetCurrentValue() {
+  if (FCurrentValue == nullptr) FCurrentValue = ReadLastValue("");
+  return FCurrentValue;
+}
+
+TTblParcelValue* TTblParcel::MBORValue(int year) {
+  if (FMBORValue == nullptr || FMBORYear != year) {
+    FMBORValue = ReadLastValue(" and TaxYear = " + TSysyearDomain_AsSqlString(year));
+    FMBORYear = year;
+  }
+  return FMBORValue;
+}
+
+TTblParcelValue* TTblParcel::MostRecentMBORValue(int year) {
+  if (FMBORValue == nullptr || FMBORYear != year) {
+    FMBORValue = ReadLastValue(" and TaxYear <= " + TSysyearDomain_AsSqlString(year));
+    FMBORYear = year;
+  }
+  return FMBORValue;
+}
+
+TTblParcelValue* TTblParcel::TaxBillValue(int year) {
+  return ReadLastValue(" and TaxYear = " + TSysyearDomain_AsSqlString(year));
+}
+
+TTblParcelValue* TTblParcel::MostRecentTaxBillValue(int year) {
+  const TParcelvalues* rows = Storage()->TParcelvalues_ByCreateFirstPage(
+      1, ParcelKeyWhere(GetParcelnbr()) + " and TaxYear <= " + TSysyearDomain_AsSqlString(year),
+      "taxyear desc, asofdate desc");
+  return rows->Count() > 0 ? dynamic_cast<TTblParcelValue*>(rows->GetItem(0)) : nullptr;
+}
+
 TTblParcelValue* TTblParcel::AddValue(int year, TDateTime asOfDate) {
   TTblParcelValue* row = GetValues()->Add();
   row->SetTaxyear(year);
   row->SetAsofdate(asOfDate);
+  return row;
+}
+
+TTblParcelValue* TTblParcel::GetAddMBORValue(int year) {
+  if (FMBORValue != nullptr && FMBORYear == year) return FMBORValue;
+  TTblParcelValues* values = GetValues();
+  TTblParcelValue* row = values->FirstInTaxYear(year);
+  for (int earlier = year - 1; row == nullptr && earlier >= 1900; --earlier) {
+    if (TTblParcelValue* source = values->FirstInTaxYear(earlier)) {
+      row = values->Add();
+      row->Clone(*source);
+      row->SetTaxyear(year);
+      row->SetAsofdate(StringtoDate(TAssessmentyearcontrolBusinessRules::NewOfficialDateIs(std::to_string(year))));
+    }
+  }
+  if (row == nullptr) row = AddValue(year, Storage()->CurrentDate());
+  FMBORValue = row;
+  FMBORYear = year;
   return row;
 }
 
@@ -247,7 +339,12 @@ void TTblParcel::ClearPendingValueAdds() {
   TTblParcelValues* values = GetValues();
   for (int index = values->Count() - 1; index >= 0; --index)
     if (values->IsPendingAdd(*values->GetItem(index))) values->Delete(index);
+  FMBORValue = nullptr;
   FAddValue = nullptr;
+}
+
+TDateTime TTblParcel::GetParcelFCVDate(int year) const {
+  return YearFCVDate(year, GetTaxunit());
 }
 
 Currency TTblParcel::GetAcresForDate(TDateTime date) {
@@ -255,6 +352,33 @@ Currency TTblParcel::GetAcresForDate(TDateTime date) {
   const TTblParcelValue* row = values->LastInTaxYear(DecodeDate(date).year + 1);
   if (row == nullptr) row = values->LastForParcel();
   return row != nullptr ? row->GetDescribedacres() : Currency::FromUnits(-1);
+}
+
+void TTblParcel::SetAcresForDate(Currency acres, TDateTime date) {
+  if (TTblParcelValue* row = GetValues()->LastInTaxYear(DecodeDate(date).year + 1))
+    row->SetDescribedacres(acres);
+  else
+    SetDescribedacres(acres);
+}
+
+TTblParcelLegal* TTblParcel::GetLegalDescription() {
+  TTblParcelLegals* legals = GetLegalDescriptions();
+  return legals->Count() > 0 ? legals->GetItem(legals->Count() - 1) : nullptr;
+}
+
+TStringList TTblParcel::GetLegalDescriptionDates() {
+  TStringList dates;
+  const TTblParcelLegals* legals = GetLegalDescriptions();
+  for (int index = 0; index < legals->Count(); ++index) dates.Add(DateToString(legals->GetItem(index)->GetAsofdate()));
+  return dates;
+}
+
+TTblParcelLegal* TTblParcel::LegalDescriptionForDate(TDateTime date) {
+  return GetLegalDescriptions()->ItemForDate(date);
+}
+
+TTblParcelLegal* TTblParcel::LegalDescriptionForTaxYear(int year) {
+  return GetLegalDescriptions()->ItemAsOfDate(EncodeDate(year - 1, 12, 31));
 }
 
 TCustomQvContact* TTblParcel::ContactOfCategory(const std::string& category) {
@@ -266,8 +390,16 @@ TCustomQvContact* TTblParcel::GetViewContactOWNER() {
   return ContactOfCategory("OWNER");
 }
 
+TCustomQvContact* TTblParcel::GetViewContactTBILL() {
+  return ContactOfCategory("TBILL");
+}
+
 TCustomQvContact* TTblParcel::GetViewContactADDR() {
   return ContactOfCategory("ADDR");
+}
+
+TCustomQvContact* TTblParcel::GetViewContactANOTE() {
+  return ContactOfCategory("ANOTE");
 }
 
 std::string TTblParcel::GetOwnerName() {
@@ -290,6 +422,20 @@ std::string TTblParcel::GetPropertyAddress() {
 
 std::string TTblParcel::GetParcelType() const {
   return ParcelTypeOfClass(GetPropertyclass());
+}
+
+const TCustomViewClasse* TTblParcel::GetViewPropertyClass() const {
+  return Storage()->TViewClasses_ByPK(GetPropertyclass());
+}
+
+TContactBusinessRules* TTblParcel::GetAddADDRContactBR() {
+  if (!FADDRContactBR) {
+    if (TCustomQvContact* address = GetViewContactADDR())
+      FADDRContactBR = std::make_unique<TContactBusinessRules>(address);
+    else
+      FADDRContactBR = TContactBusinessRules::CreateStandalone();
+  }
+  return FADDRContactBR.get();
 }
 
 std::string TTblParcel::GetDescribedAcresStr() const {
@@ -365,12 +511,18 @@ bool TTblParcel::ValidateContacts(TStringList* errors) {
   };
   for (int index = 0; index < contacts->Count(); ++index) {
     const TTblParcelContact* link = contacts->GetItem(index);
+    const std::string category = Trim(link->GetCategorycode());
+    if (HasADDRContactBR() && category == "ADDR") continue;
     TCustomQvContact* contact = link->GetTContact();
     if (contact == nullptr) continue;
     TContactBusinessRules rules(contact);
     rules.LoadContactData();
     rules.ValidateAddress("", GetTaxunit(), link->GetCategorycode(), GetVillagecode());
     addWarnings(rules);
+  }
+  if (HasADDRContactBR()) {
+    FADDRContactBR->ValidateAddress("", GetTaxunit(), "ADDR", GetVillagecode());
+    addWarnings(*FADDRContactBR);
   }
   return true;
 }

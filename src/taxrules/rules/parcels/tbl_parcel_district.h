@@ -19,6 +19,7 @@ class TTblParcelDistrict : public TCustomParceldistrict {
 
   // Clearing a stored code raises; a changed code forgets the definition.
   void SetDistrictcode(const TSysdistrictcodeDomain& value) override;
+  void BO_SetDistrictcode(const std::string& code) { SetDistrictcode(code); }
 
   // The code's VIEW_DISTRICTCODES row, read once; null for an unknown code.
   const TCustomViewDistrictcode* GetDistrictDef() const;

@@ -23,6 +23,7 @@ class TTblParcelLevyX : public TCustomParcellevyx {
 
   // Clearing a stored code raises; a changed code forgets the definition.
   void SetLevyxcode(const TSysdistrictcodeDomain& value) override;
+  void BO_SetLevyXcode(const std::string& code) { SetLevyxcode(code); }
 
   // The code's VIEW_LEVYXCODES row, read once; null for an unknown code.
   const TCustomViewLevyxcode* GetLevyXDef() const;

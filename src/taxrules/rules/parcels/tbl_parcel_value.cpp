@@ -203,6 +203,10 @@ void TTblParcelValue::SetIFTCertTypeNew(bool value) {
   SetIftcerttype(type);
 }
 
+const TCustomViewClasse* TTblParcelValue::GetViewPropertyClass() const {
+  return Storage()->TViewClasses_ByPK(GetPropertyclass());
+}
+
 TQORUIPublisher& TTblParcelValue::GetPublisher() {
   if (!FPublisher) FPublisher = std::make_unique<TQORUIPublisher>();
   return *FPublisher;

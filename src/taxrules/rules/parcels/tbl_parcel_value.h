@@ -7,6 +7,7 @@
 
 #include "data/models/rows/parcelvalues.h"
 
+class TCustomViewClasse;
 class TQORUIPublisher;
 
 // A value row of a parcel (a PARCELVALUES row). Changing one value
@@ -35,6 +36,12 @@ class TTblParcelValue : public TCustomParcelvalue {
   void SetTaxable(TSysvalueDomain value) override;
   void SetHomesteadpercent(TSyshomesteadpercentDomain value) override;
   void SetTaxexemptionid(TVnstaxexemptionidDomain value) override;
+  void BO_SetAssessed(TSysvalueDomain value) { SetAssessed(value); }
+  void BO_SetEqualizationFactor(TSyseqfactorDomain value) { SetEqualizationfactor(value); }
+  void BO_SetEqualized(TSysvalueDomain value) { SetEqualized(value); }
+  void BO_SetTaxable(TSysvalueDomain value) { SetTaxable(value); }
+  void BO_SetHomesteadpercent(TSyshomesteadpercentDomain value) { SetHomesteadpercent(value); }
+  void BO_SetTaxExemptionID(TVnstaxexemptionidDomain value) { SetTaxexemptionid(value); }
 
   // Takes the source's percentage, exemption and factor through the rules
   // above and as parent limits, and its class, school districts and
@@ -54,6 +61,7 @@ class TTblParcelValue : public TCustomParcelvalue {
 
   bool GetAdminfee() const { return GetAdminfeeyn() == "Y"; }
   void SetAdminfee(bool value) { SetAdminfeeyn(value ? "Y" : "N"); }
+  const TCustomViewClasse* GetViewPropertyClass() const;
 
   // Created on first use, owned by the row.
   TQORUIPublisher& GetPublisher();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/services/database/data_folders.h"
+#include "foundation/services/metadata/metadata_services.h"
 #include "ground/values/assertion_failed.h"
 #include "ground/values/text_basics.h"
 #include "data/storage/storage.h"
@@ -90,7 +91,8 @@ std::string TypedText(const typename TSysOptionValue<Kind>::Type& value) {
 }  // namespace
 
 std::string SysOptionUpdatesFolder() {
-  return WithFolderSeparator(DefaultDataPath());
+  const std::string suite = DbFolderService ? TrimmedSysOptionText(DbFolderService->UpdatesFolder()) : std::string();
+  return WithFolderSeparator(suite.empty() ? DefaultDataPath() : suite);
 }
 
 void TCustomSysOption::GetSystemOption(const std::string& key, const std::string& defaultValue, std::string& value) {

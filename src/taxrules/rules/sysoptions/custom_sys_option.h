@@ -124,5 +124,6 @@ class TSysWebExpOption : public TCustomSysOption {};
 // The one process-wide accessor; reads through the cache.
 extern TGlobalCacheableSysOption gGlobalSysOption;
 
-// The updates folder (the data folder), ending in its separator.
+// The suite's updates folder on the metadata server, ending in its
+// separator; the data folder while the suite has none.
 std::string SysOptionUpdatesFolder();
