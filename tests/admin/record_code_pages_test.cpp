@@ -3,6 +3,7 @@
 // stores, the checks, and that an apply is written whole or not at all.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <functional>
 #include <QLineEdit>
@@ -10,11 +11,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QtTest/QTest>
 
 #include "admin/rules/code_table_rules.h"
 #include "admin/rules/unit_record_rules.h"
 #include "admin/screens/list_detail_pages.h"
 #include "admin/screens/unit_record_pages.h"
+#include "framework/screens/category_detail_form.h"
+#include "framework/screens/form_panel.h"
 #include "ui/controls/key_value_combo.h"
 #include "ui/controls/mask_edit.h"
 #include "ui/controls/read_only_buttons.h"
@@ -302,6 +306,56 @@ TEST_F(RecordCodePagesTest, PaymentMethodsTakeTemporaryIdsAndAreStoredWithRealOn
   SaveScreenshot(page.get(), "record_pages_payment_methods");
   page->ApplyUpdates();
   EXPECT_EQ(Value("select count(*) from PAYMENTMETHODS where PAYMENTMETHODID > 0"), "2");
+}
+
+// A list page in its dialog: Escape, viewing or editing, leaves the page
+// shown with its entry; closing is refused, with the page's words, only
+// while an entry is open.
+TEST_F(RecordCodePagesTest, AListPageStaysShownOnEscapeAndRefusesToCloseWhileEditing) {
+  struct TCase {
+    const char* Name;
+    std::function<TQVListDetailPanel*()> Make;
+    const char* CodeColumn;
+    const char* Refusal;  // none: the page may always be closed
+  };
+  const TCase cases[] = {
+      {"payment methods", [] { return new TQVPaymentMethodPanelForm; }, "PAYMENTMETHODCODE",
+       "You must save or cancel your changes before you may close this form."},
+      {"property classes", [] { return new TQVPropertyClassesPanelForm; }, "PROPERTYCLASS",
+       "You may not close this form until you either save or cancel your changes."},
+      {"disburse-to codes", [] { return new TQVSysPrefDisburseToPanelForm; }, "DISBURSETO", nullptr},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TQorCategoryDetailForm dialog("No Section");
+    TQVListDetailPanel* page = c.Make();
+    dialog.FormPanel->SetForm(page);
+    page->SetupAsPreferenceForm();
+    ShowActive(&dialog);
+    page->lbCodes->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(page->ValidateOnCancel());
+
+    page->btnNewClick();
+    auto* code = Control<QLineEdit>(page->Form, c.CodeColumn);
+    code->setFocus();
+    QTest::keyClicks(code, "Z1");
+    QTest::keyClick(code, Qt::Key_Escape);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(page->Mode(), TQVListDetailPanel::mNew);
+    EXPECT_EQ(code->text(), "Z1");
+    const size_t asked = Dialogs.Messages().size();
+    if (c.Refusal) Dialogs.QueueMessageAnswer(mrOk);
+    EXPECT_EQ(page->ValidateOnCancel(), c.Refusal == nullptr);
+    if (c.Refusal) {
+      ASSERT_EQ(Dialogs.Messages().size(), asked + 1);
+      EXPECT_EQ(Dialogs.Messages().back().Message, c.Refusal);
+    }
+    page->btnCancelClick();
+    EXPECT_TRUE(page->ValidateOnCancel());
+  }
 }
 
 TEST_F(RecordCodePagesTest, DisburseToCodesGuardUseAndDuplicatesAndUpdateEveryStoredCode) {

@@ -35,6 +35,8 @@ class ControlsGallery : public ControlsFormTest {
     TQORCalendarEdit* Date = nullptr;
     TTestQorCheckBoxv3* Check = nullptr;
     TTestQorRadioButtonv3* Radio = nullptr;
+    TTestQorCheckBox* OldCheck = nullptr;
+    TTestQorRadioButton* OldRadio = nullptr;
     TQorRadioGroup* Group = nullptr;
   };
 
@@ -55,8 +57,8 @@ class ControlsGallery : public ControlsFormTest {
     grid->addWidget(new QLabel("Editable", panel), 0, 1);
     grid->addWidget(new QLabel("Read-only", panel), 0, 2);
     const char* captions[] = {"Tax unit", "Payment method", "Report", "Amount", "Total", "Payment date",
-                              "Check box", "Radio button", "Receipt type"};
-    for (int row = 0; row < 9; ++row) grid->addWidget(new QLabel(captions[row], panel), row + 1, 0);
+                              "Check box", "Radio button", "First check box", "First radio button", "Receipt type"};
+    for (int row = 0; row < 11; ++row) grid->addWidget(new QLabel(captions[row], panel), row + 1, 0);
     Editable = Fill(panel, grid, 1);
     ReadOnly = Fill(panel, grid, 2);
     auto* bevel = new TQorBevel(&Form);
@@ -101,14 +103,20 @@ class ControlsGallery : public ControlsFormTest {
     c.Radio = new TTestQorRadioButtonv3("Escrow", panel);
     c.Radio->setAutoExclusive(false);
     c.Radio->setChecked(true);
+    c.OldCheck = new TTestQorCheckBox("Mailed", panel);
+    c.OldCheck->setChecked(true);
+    c.OldRadio = new TTestQorRadioButton("Walk-in", panel);
+    c.OldRadio->setAutoExclusive(false);
+    c.OldRadio->setChecked(true);
     c.Group = new TQorRadioGroup(panel);
     c.Group->SetColumns(2);
     c.Group->SetCaption("Type");
     c.Group->SetItems(TStringList{"Regular", "Split", "Other"});
     c.Group->SetItemIndex(0);
     c.Group->setMinimumSize(200, 70);
-    QWidget* controls[] = {c.Combo, c.KeyCombo, c.IncCombo, c.Amount, c.Total, c.Date, c.Check, c.Radio, c.Group};
-    for (int row = 0; row < 9; ++row) grid->addWidget(controls[row], row + 1, column);
+    QWidget* controls[] = {c.Combo,   c.KeyCombo, c.IncCombo, c.Amount,   c.Total, c.Date,
+                           c.Check,   c.Radio,    c.OldCheck, c.OldRadio, c.Group};
+    for (int row = 0; row < 11; ++row) grid->addWidget(controls[row], row + 1, column);
     return c;
   }
 
@@ -124,6 +132,8 @@ class ControlsGallery : public ControlsFormTest {
     }
     c.Check->SetReadOnly(true);
     c.Radio->SetReadOnly(true);
+    c.OldCheck->SetReadOnly(true);
+    c.OldRadio->SetReadOnly(true);
     c.Group->SetEnabled(false);
   }
 
@@ -176,7 +186,7 @@ TEST_F(ControlsGallery, NewUserWorksTheFormWithTheKeyboard) {
     QWidget* focused = QApplication::focusWidget();
     for (QWidget* readOnly : std::initializer_list<QWidget*>{ReadOnly.Combo, ReadOnly.KeyCombo, ReadOnly.Amount,
                                                              ReadOnly.Total, ReadOnly.Date, ReadOnly.Check,
-                                                             ReadOnly.Radio})
+                                                             ReadOnly.Radio, ReadOnly.OldCheck, ReadOnly.OldRadio})
       EXPECT_NE(focused, readOnly);
   }
 

@@ -7,6 +7,8 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
+#include <tuple>
+#include <vector>
 
 #include "ui/controls/calendar_edit.h"
 #include "ui/controls/currency_edits.h"
@@ -48,12 +50,15 @@ class EditModeSetterTest : public ControlsFormTest {
     auto* panel = new TQorPanel(&Form);
     auto* panelLayout = new QVBoxLayout(panel);
     Check3 = Named<TTestQorCheckBoxv3>(new TTestQorCheckBoxv3("Active", panel), "chkActive");
+    Check1 = Named<TTestQorCheckBox>(new TTestQorCheckBox("Mailed", panel), "chkMailed");
+    Radio1 = Named<TTestQorRadioButton>(new TTestQorRadioButton("Walk-in", panel), "rbWalkIn");
     Plain = Named<QCheckBox>(new QCheckBox("Refunds", panel), "chkRefunds");
     Group = Named<TQorRadioGroup>(new TQorRadioGroup(panel), "rgKind");
     Group->SetItems(TStringList{"Escrow", "Lock box"});
     Group->setMinimumHeight(60);
     Save = Named<QPushButton>(new QPushButton("&Save", panel), "btnSave");
-    for (QWidget* w : std::initializer_list<QWidget*>{Check3, Plain, Group, Save}) panelLayout->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{Check3, Check1, Radio1, Plain, Group, Save})
+      panelLayout->addWidget(w);
     layout->addWidget(panel);
 
     Hidden = new QWidget(&Form);
@@ -73,6 +78,11 @@ class EditModeSetterTest : public ControlsFormTest {
     return control;
   }
 
+  // Each first-version button with its read-only state and caption panel.
+  std::vector<std::tuple<QAbstractButton*, bool, QLabel*>> FirstVersions() const {
+    return {{Check1, Check1->ReadOnly(), Check1->CaptionPanel()}, {Radio1, Radio1->ReadOnly(), Radio1->CaptionPanel()}};
+  }
+
   void SaveShot(const char* file) {
     const QString path = QCoreApplication::applicationDirPath() + "/" + file;
     ASSERT_TRUE(Form.grab().save(path)) << path.toStdString();
@@ -86,6 +96,8 @@ class EditModeSetterTest : public ControlsFormTest {
   TIncCombo* Combo = nullptr;
   TQORComboBox* KeyCombo = nullptr;
   TTestQorCheckBoxv3* Check3 = nullptr;
+  TTestQorCheckBox* Check1 = nullptr;
+  TTestQorRadioButton* Radio1 = nullptr;
   QCheckBox* Plain = nullptr;
   TQorRadioGroup* Group = nullptr;
   QPushButton* Save = nullptr;
@@ -113,6 +125,13 @@ TEST_F(EditModeSetterTest, ReadOnlyFormRefusesInputButStaysReadable) {
   EXPECT_FALSE(KeyCombo->isEnabled());
   EXPECT_TRUE(Check3->isEnabled());
   EXPECT_TRUE(Check3->ReadOnly());
+  // The first versions disable themselves under their caption panels.
+  for (auto [button, readOnly, panel] : FirstVersions()) {
+    EXPECT_TRUE(readOnly) << button->objectName().toStdString();
+    EXPECT_FALSE(button->isEnabled());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+  }
   EXPECT_FALSE(Plain->isEnabled());
   EXPECT_FALSE(Group->GroupEnabled());
   EXPECT_TRUE(Rollout->isEnabled());
@@ -129,6 +148,11 @@ TEST_F(EditModeSetterTest, ReadOnlyFormRefusesInputButStaysReadable) {
   EXPECT_FALSE(Name->isReadOnly());
   EXPECT_EQ(Name->palette().color(QPalette::Base), QColor(Qt::white));
   EXPECT_FALSE(Check3->ReadOnly());
+  for (auto [button, readOnly, panel] : FirstVersions()) {
+    EXPECT_FALSE(readOnly) << button->objectName().toStdString();
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_FALSE(panel->isVisible());
+  }
   EXPECT_TRUE(Plain->isEnabled());
   EXPECT_TRUE(Group->GroupEnabled());
   EXPECT_FALSE(Rollout->isEnabled());
@@ -145,6 +169,8 @@ TEST_F(EditModeSetterTest, ClearingEmptiesValuesOutsideTheIgnoreList) {
   Name->setText("x");
   Amount->setText("$5.00");
   Check3->setChecked(true);
+  Check1->setChecked(true);
+  Radio1->setChecked(true);
   Plain->setChecked(true);
   Group->SetItemIndex(1);
   IgnoredEdit->setText("kept");
@@ -153,6 +179,8 @@ TEST_F(EditModeSetterTest, ClearingEmptiesValuesOutsideTheIgnoreList) {
   EXPECT_EQ(Name->text(), "");
   EXPECT_EQ(Amount->text(), "");
   EXPECT_FALSE(Check3->isChecked());
+  EXPECT_FALSE(Check1->isChecked());
+  EXPECT_FALSE(Radio1->isChecked());
   EXPECT_FALSE(Plain->isChecked());
   EXPECT_EQ(Group->ItemIndex(), -1);
   EXPECT_EQ(IgnoredEdit->text(), "kept");

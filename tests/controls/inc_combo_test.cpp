@@ -107,20 +107,45 @@ TEST_F(IncComboTest, LeavingWithANewTextAsksOnNewItem) {
   Next->setFocus();
   EXPECT_EQ(Combo->Text(), "Snow");  // no handler: the text at entry
 
+  // A handler keeps the text by returning; raising or clearing the accept
+  // flag puts back the text at entry.
+  enum { Keep, Raise, Refuse } answer = Keep;
   int asked = 0;
-  bool raise = false;
-  QObject::connect(Combo, &TIncCombo::OnNewItem, [&](TIncCombo*) {
+  QObject::connect(Combo, &TIncCombo::OnNewItem, [&](TIncCombo* sender) {
     ++asked;
-    if (raise) throw std::runtime_error("refused");
+    EXPECT_TRUE(sender->AcceptNewItem());
+    if (answer == Raise) throw std::runtime_error("refused");
+    if (answer == Refuse) sender->SetAcceptNewItem(false);
   });
   Retype("Jones");
   Next->setFocus();
   EXPECT_EQ(Combo->Text(), "Jones");
-  raise = true;
+  answer = Raise;
   Retype("Brown");
   Next->setFocus();
   EXPECT_EQ(Combo->Text(), "Jones");
-  EXPECT_EQ(asked, 2);
+  answer = Refuse;
+  Retype("Gray");
+  Next->setFocus();
+  EXPECT_EQ(Combo->Text(), "Jones");
+  EXPECT_FALSE(Combo->AcceptNewItem());
+  EXPECT_EQ(asked, 3);
+}
+
+TEST_F(IncComboTest, CharCaseTakesTypedLettersInCapitalsOrSmallLetters) {
+  Combo->SetStyle(csIncSearchEdit);
+  const struct {
+    TEditCharCase CharCase;
+    const char* Shown;
+  } cases[] = {{ecNormal, "Jo-1"}, {ecUpperCase, "JO-1"}, {ecLowerCase, "jo-1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.CharCase);
+    Combo->SetCharCase(c.CharCase);
+    Retype("Jo-1");
+    EXPECT_EQ(Combo->Text(), c.Shown);
+    Retype("sN");  // the search is the same in any case
+    EXPECT_EQ(Combo->Text(), "Snow");
+  }
 }
 
 TEST_F(IncComboTest, BinderExchangesKeysOrTheTextItself) {

@@ -3,6 +3,8 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QtTest/QTest>
+#include <QVBoxLayout>
+#include <functional>
 #include <stdexcept>
 
 #include "ui/controls/qor_panel.h"
@@ -108,6 +110,103 @@ TEST_F(ReadOnlyButtonsTest, ReadOnlyRadioButtonShowsAFiveByFiveDot) {
   EXPECT_EQ(image.pixel(8, 10), Red);
 }
 
+TEST_F(ControlsFormTest, FirstVersionsLayACaptionPanelOverTheirText) {
+  auto* check = new TTestQorCheckBox("&Mailed", &Form);
+  check->setGeometry(10, 40, 120, 20);
+  check->setChecked(true);
+  auto* radio = new TTestQorRadioButton("Walk-in", &Form);
+  radio->setGeometry(10, 70, 120, 20);
+  ShowForm();
+  check->SetReadOnlyColor(QColor(Yellow));
+  radio->SetReadOnlyColor(QColor(Yellow));
+  check->SetReadOnly(true);
+  radio->SetReadOnly(true);
+  for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{check, radio}) {
+    EXPECT_FALSE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, 10));
+  }
+  EXPECT_TRUE(check->isChecked());
+  EXPECT_FALSE(radio->isChecked());
+
+  QLabel* panel = check->CaptionPanel();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_EQ(panel->text(), "Mailed");
+  EXPECT_EQ(panel->geometry(), QRect(28, 39, 102, 21));
+  EXPECT_EQ(panel->grab().toImage().pixel(90, 10), Yellow);
+  check->SetAlignment(taLeftJustify);
+  EXPECT_EQ(panel->geometry(), QRect(10, 39, 105, 21));
+  radio->SetAlignment(taLeftJustify);
+  EXPECT_EQ(radio->CaptionPanel()->geometry(), QRect(12, 69, 105, 21));
+  check->move(10, 100);
+  EXPECT_EQ(panel->geometry().top(), 99);
+
+  // The check box's panel takes a colour at once and hides with it; the
+  // radio button's waits for its next switch to read-only.
+  check->SetReadOnlyColor(QColor(Red));
+  radio->SetReadOnlyColor(QColor(Red));
+  EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(Red));
+  EXPECT_EQ(radio->CaptionPanel()->palette().color(QPalette::Window), QColor(Yellow));
+  check->hide();
+  EXPECT_FALSE(panel->isVisible());
+  check->show();
+  EXPECT_TRUE(panel->isVisible());
+
+  check->SetReadOnly(false);
+  EXPECT_TRUE(check->isEnabled());
+  EXPECT_FALSE(panel->isVisible());
+  radio->SetReadOnly(false);
+  radio->SetReadOnly(true);
+  EXPECT_EQ(radio->CaptionPanel()->palette().color(QPalette::Window), QColor(Red));
+}
+
+// Alt and the underlined letter of a read-only control changes nothing;
+// an editable one takes it.
+TEST_F(ControlsFormTest, ReadOnlyControlsIgnoreTheirMnemonics) {
+  auto* check3 = new TTestQorCheckBoxv3("&Deferred", &Form);
+  auto* radio3 = new TTestQorRadioButtonv3("&Escrow", &Form);
+  auto* check = new TTestQorCheckBox("&Mailed", &Form);
+  auto* radio = new TTestQorRadioButton("&Walk-in", &Form);
+  auto* group = new TQorRadioGroup(&Form);
+  group->SetItems(TStringList{"&Regular", "&Split"});
+  group->SetItemIndex(0);
+  int groupClicks = 0;
+  QObject::connect(group, &TQorRadioGroup::OnClick, [&] { ++groupClicks; });
+  auto* layout = new QVBoxLayout(&Form);
+  for (QWidget* control : std::initializer_list<QWidget*>{check3, radio3, check, radio, group}) layout->addWidget(control);
+  group->setMinimumHeight(60);
+  ShowForm();
+  struct TCase {
+    const char* Kind;
+    QAbstractButton* Button;
+    Qt::Key Letter;
+    std::function<void(bool)> SetReadOnly;
+  };
+  const TCase cases[] = {
+      {"third-version check box", check3, Qt::Key_D, [&](bool on) { check3->SetReadOnly(on); }},
+      {"third-version radio button", radio3, Qt::Key_E, [&](bool on) { radio3->SetReadOnly(on); }},
+      {"first-version check box", check, Qt::Key_M, [&](bool on) { check->SetReadOnly(on); }},
+      {"first-version radio button", radio, Qt::Key_W, [&](bool on) { radio->SetReadOnly(on); }},
+      {"disabled radio group", group->Button(1), Qt::Key_S, [&](bool on) { group->SetEnabled(!on); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    c.SetReadOnly(true);
+    QTest::keyClick(&Form, c.Letter, Qt::AltModifier);
+    // A click by mnemonic shows the button down at once and clicks a moment later.
+    EXPECT_FALSE(c.Button->isDown());
+    EXPECT_FALSE(c.Button->isChecked());
+    EXPECT_EQ(group->ItemIndex(), 0);
+    EXPECT_EQ(groupClicks, 0);
+    c.SetReadOnly(false);
+    QTest::keyClick(&Form, c.Letter, Qt::AltModifier);
+    for (int wait = 0; wait < 100 && !c.Button->isChecked(); ++wait) QTest::qWait(5);
+    EXPECT_TRUE(c.Button->isChecked());
+  }
+  EXPECT_EQ(group->ItemIndex(), 1);
+  EXPECT_EQ(groupClicks, 1);
+}
+
 class RadioGroupTest : public ControlsFormTest {
  protected:
   void SetUp() override {
@@ -154,6 +253,8 @@ TEST_F(RadioGroupTest, SelectionByIndexValueAndClick) {
   Group->SetItemIndex(1);
   EXPECT_TRUE(Group->Button(1)->isChecked());
   EXPECT_EQ(Clicks, 1);
+  Group->SetItemIndex(1);  // no change, no click
+  EXPECT_EQ(Clicks, 1);
   EXPECT_EQ(Group->SelectedValue(), "S");
   Group->SetSelectedValue("  ");
   EXPECT_EQ(Group->ItemIndex(), 1);
@@ -165,8 +266,10 @@ TEST_F(RadioGroupTest, SelectionByIndexValueAndClick) {
 
   QTest::mouseClick(Group->Button(0), Qt::LeftButton, {}, QPoint(6, 8));
   EXPECT_EQ(Group->ItemIndex(), 0);
+  EXPECT_EQ(Clicks, 3);
   QTest::mouseClick(Group->Button(0), Qt::LeftButton, {}, QPoint(6, 8));
   EXPECT_TRUE(Group->Button(0)->isChecked());  // a second click keeps it
+  EXPECT_EQ(Clicks, 3);
   Group->SetItemIndex(2);
   SetItems({"Regular", "Split"});
   EXPECT_EQ(Group->ItemIndex(), 1);

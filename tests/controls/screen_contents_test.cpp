@@ -84,6 +84,23 @@ TEST_F(ScreenContentsTest, RoundTripsAForm) {
   EXPECT_TRUE(Paid->isChecked());
 }
 
+TEST_F(ScreenContentsTest, ReadOnlyFirstVersionButtonsKeepTheirStateAndTheirPanelsGiveNoLine) {
+  auto* mailed = Named(new TTestQorCheckBox("Mailed", &Form), "chkMailed");
+  auto* walkIn = Named(new TTestQorRadioButton("Walk-in", &Form), "rbWalkIn");
+  mailed->setChecked(true);
+  mailed->SetReadOnly(true);
+  walkIn->SetReadOnly(true);
+  TStringList lines = Save();
+  EXPECT_EQ(lines.Values("CHKMAILED"), "TRUE");
+  EXPECT_EQ(lines.Values("RBWALKIN"), "FALSE");
+  EXPECT_EQ(lines.IndexOfName(""), -1) << lines.Text();
+  lines.SetValue("CHKMAILED", "false");
+  lines.SetValue("RBWALKIN", "t");
+  Restore(lines);
+  EXPECT_FALSE(mailed->isChecked());
+  EXPECT_TRUE(walkIn->isChecked());
+}
+
 TEST_F(ScreenContentsTest, AccentedTextsKeepTheProgramsLatin1) {
   Units->addItem(QStringLiteral(u"M\u00DCLLER, J\u00D6RG"));
   Owner->setText(QStringLiteral(u"Caf\u00E9"));

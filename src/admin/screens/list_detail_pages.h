@@ -69,6 +69,7 @@ class TQVSysPrefDisburseToPanelForm : public TQVListDetailPanel {
  public:
   TQVSysPrefDisburseToPanelForm();
   bool ValidateUpdates() override { return true; }
+  bool ValidateOnCancel() override { return true; }
 
  protected:
   std::vector<TCodeRecord> ReadRecords() override;

@@ -25,6 +25,7 @@ class TQVListDetailPanel : public TQVCategoryDetailPanelForm {
   void SetupAsPreferenceForm() override;
   void ApplyUpdates() override;
   bool ValidateUpdates() override { return RefuseWhileEditing(); }
+  bool ValidateOnCancel() override { return RefuseWhileEditing(); }
 
   void btnNewClick();
   void btnEditClick();

@@ -11,7 +11,7 @@
 struct TRowFamilyColumnInfo {
   std::string_view Name;      // as the database names it
   std::string_view Property;  // the validation caption
-  std::string_view Domain;    // the column domain (data/domain_catalogue.h)
+  std::string_view Domain;    // the column domain (data/dictionary/domain_catalogue.h)
   bool Key;
   bool Nullable;  // the catalogue marks it nullable
 };

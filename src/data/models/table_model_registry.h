@@ -11,7 +11,7 @@
 // tables alike: the storage's caches, checks of the schema, tests.
 struct TTableColumnInfo {
   std::string_view Name;    // as the database names it
-  std::string_view Domain;  // the column domain (data/domain_catalogue.h)
+  std::string_view Domain;  // the column domain (data/dictionary/domain_catalogue.h)
   bool Key;
   bool Nullable;
 };

@@ -32,7 +32,7 @@ Collection* LoadQueryFilter(TStorageCore& storage, TModelFactory rowClass, bool 
 int32_t CountQueryRows(TStorageCore& storage, std::string_view object, const std::string& where, bool existsOnly);
 
 // The one check of what a caller hands a finder of the object, before it
-// reaches a statement (data/sql_fragment_check.h): a condition, a where
+// reaches a statement (data/dictionary/sql_fragment_check.h): a condition, a where
 // template of a keyed page (its "%s" standing for the key condition) and the
 // text after "select <object>.*". Each comes back unchanged.
 const std::string& CheckedQueryCondition(TStorageCore& storage, std::string_view object, const std::string& where);

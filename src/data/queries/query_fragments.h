@@ -10,7 +10,7 @@ class EQueryFragmentError : public std::invalid_argument {
 };
 
 // The check of a caller's order of the page finders (their conditions pass
-// the one check of data/sql_fragment_check.h). It refuses what would end the
+// the one check of data/dictionary/sql_fragment_check.h). It refuses what would end the
 // statement or hide text from it: a ";", a comment ("--" or "/*"), an
 // unterminated quote, or parentheses that do not pair up outside quotes; and
 // an order must be a plain list of sort terms: no "select", "union" or "from"

@@ -80,7 +80,7 @@ class TStorageCore : public TQorIbxModelsStorage {
   // 1) over the table with the given condition, in the shared transaction.
   // The condition is program text; screen input reaches it only as literals
   // rendered by the domain functions. It may name only the table's columns
-  // (data/sql_fragment_check.h): anything else raises ESqlFragmentRefused.
+  // (data/dictionary/sql_fragment_check.h): anything else raises ESqlFragmentRefused.
   int32_t CountRows(std::string_view table, const std::string& where, bool existsOnly);
   // The names a condition on the table may use; by default the catalogue's,
   // with the database's own tables and views for its sub-selects.

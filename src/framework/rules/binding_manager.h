@@ -9,7 +9,7 @@ class TQORCustomBindableBusinessRules;
 // accepts it, and refreshes, writes back, validates, saves and cancels them
 // all in one call each. Neither the rules nor the UIs are owned. The walk
 // through a form's child controls that finds the UIs lives with the widgets
-// (platform/ui/framework/binding_walk.h).
+// (framework/screens/binding_walk.h).
 class TQORBindingManager {
  public:
   // False when the rules' construction messages are refused: they are not added.

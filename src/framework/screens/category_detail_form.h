@@ -26,6 +26,8 @@ class IQorPreferencePanel {
   virtual bool SetFocustoFirstControl() = 0;
   // Called each time the panel is shown in the dialog.
   virtual void SetupAsPreferenceForm() = 0;
+  // False: the panel may not be closed now; the panel tells the user why.
+  virtual bool ValidateOnCancel() = 0;
   // False keeps the dialog from applying; the panel tells the user why.
   virtual bool ValidateUpdates() = 0;
 };
@@ -40,6 +42,7 @@ class TQorCategoryDetailPanelForm : public TQORCustomForm, public IQorPreference
   void ApplyUpdates() override {}
   void CancelUpdates() override {}
   bool ValidateUpdates() override { return true; }
+  bool ValidateOnCancel() override { return true; }
   bool SetFocustoFirstControl() override { return false; }
   void SetupAsPreferenceForm() override {}
   virtual void PrintButtonClick() {}

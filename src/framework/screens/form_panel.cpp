@@ -1,5 +1,6 @@
 #include "framework/screens/form_panel.h"
 
+#include <QKeyEvent>
 #include <exception>
 
 #include "framework/screens/exception_handlers.h"
@@ -55,4 +56,12 @@ void TQorFormPanel::DoFormChanged(QWidget* oldForm, QWidget* newForm) {
 void TQorFormPanel::resizeEvent(QResizeEvent* event) {
   QFrame::resizeEvent(event);
   if (FForm != nullptr) FForm->setGeometry(contentsRect());
+}
+
+void TQorFormPanel::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Cancel)) {
+    event->accept();
+    return;
+  }
+  QFrame::keyPressEvent(event);
 }

@@ -27,6 +27,9 @@ class TQorFormPanel : public QFrame {
   void DoFormChanging(QWidget* oldForm, QWidget* newForm, bool& allow);
   void DoFormChanged(QWidget* oldForm, QWidget* newForm);
   void resizeEvent(QResizeEvent* event) override;
+  // Escape that the hosted form leaves unused ends here: it neither hides
+  // the form nor closes the window around the panel.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QPointer<QWidget> FForm;

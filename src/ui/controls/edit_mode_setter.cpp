@@ -90,9 +90,15 @@ void TQorSetControlEditMode::SetControls(QWidget* control, bool editable, bool v
   } else if (auto* plain = AsKind<QPlainTextEdit>(control)) {
     SetColour(plain, colour);
     plain->setReadOnly(!editable);
+  } else if (auto* check = AsKind<TTestQorCheckBox>(control)) {
+    check->setEnabled(true);
+    check->SetReadOnly(!editable);
   } else if (auto* check3 = AsKind<TTestQorCheckBoxv3>(control)) {
     check3->setEnabled(true);
     check3->SetReadOnly(!editable);
+  } else if (auto* radio = AsKind<TTestQorRadioButton>(control)) {
+    radio->setEnabled(editable);
+    radio->SetReadOnly(!editable);
   } else if (auto* radio3 = AsKind<TTestQorRadioButtonv3>(control)) {
     radio3->setEnabled(editable);
     radio3->SetReadOnly(!editable);

@@ -215,7 +215,10 @@ bool TIncCombo::SearchAndHighlight(const std::string& typed, bool beep) {
   return true;
 }
 
-void TIncCombo::TypeCharacter(const QString& character) {
+void TIncCombo::TypeCharacter(const QString& typedCharacter) {
+  const QString character = FCharCase == ecUpperCase   ? UpperCaseText(typedCharacter)
+                            : FCharCase == ecLowerCase ? LowerCaseText(typedCharacter)
+                                                       : typedCharacter;
   const std::string text = Text();
   const int start = hasSelectedText() ? selectionStart() : cursorPosition();
   const int length = hasSelectedText() ? static_cast<int>(selectedText().size()) : 0;

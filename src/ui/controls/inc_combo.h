@@ -10,6 +10,7 @@ class QTableWidget;
 
 enum TComboStyle { csIncSearch, csIncSearchEdit };
 enum TShowComboButton { scNever, scAlways, scFocused };
+enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 
 // The drop-down list's options.
 struct TListBoxOptions {
@@ -40,6 +41,8 @@ class TQorListBoxOptions {
   std::string ColWidths;
   std::string TitleText;
   int Width = 0;
+
+  void AssignTo(TQorListBoxOptions& target) const { target = *this; }
 };
 
 // An edit with a multi-column drop-down list that completes what is typed:
@@ -59,6 +62,9 @@ class TIncCombo : public TQorComboEdit {
   void SetStyle(TComboStyle value) { FStyle = value; }
   bool CanBeBlank() const { return FCanBeBlank; }
   void SetCanBeBlank(bool value) { FCanBeBlank = value; }
+  // Typed letters are taken in capitals or small letters, or as typed.
+  TEditCharCase CharCase() const { return FCharCase; }
+  void SetCharCase(TEditCharCase value) { FCharCase = value; }
   void SetShowComboButton(TShowComboButton value);
 
   const TStringList& Items() const { return FItems; }
@@ -105,6 +111,11 @@ class TIncCombo : public TQorComboEdit {
   void CloseUp();
   QTableWidget* List() const { return FList; }
 
+  // Whether a new item's text is kept when the focus leaves: set before
+  // OnNewItem fires; a handler may clear it to have the text undone.
+  bool AcceptNewItem() const { return FAcceptNewItem; }
+  void SetAcceptNewItem(bool value) { FAcceptNewItem = value; }
+
  signals:
   void OnNewItem(TIncCombo* sender);
   void OnChange();
@@ -122,7 +133,7 @@ class TIncCombo : public TQorComboEdit {
  private:
   bool ListStyle() const { return FStyle == csIncSearch; }
   bool TakesNewItems() const;
-  void TypeCharacter(const QString& character);
+  void TypeCharacter(const QString& typedCharacter);
   void Backspace();
   void DeleteForward();
   void MoveSelection(int key);
@@ -138,6 +149,7 @@ class TIncCombo : public TQorComboEdit {
 
   TComboStyle FStyle = csIncSearch;
   TShowComboButton FShowComboButton = scAlways;
+  TEditCharCase FCharCase = ecNormal;
   bool FCanBeBlank = false;
   TStringList FItems;
   TStringList FValues;

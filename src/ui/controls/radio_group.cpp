@@ -71,9 +71,15 @@ void TCustomQorRadioGroup::CheckOnly(int index) {
 
 void TCustomQorRadioGroup::ButtonClicked(int index) {
   if (FSuppressClicks) return;
+  SelectButton(index);
+}
+
+void TCustomQorRadioGroup::SelectButton(int index) {
+  // A button checked again is no change: no click.
+  const bool changed = index != FItemIndex;
   FItemIndex = index;
   CheckOnly(index);
-  emit OnClick();
+  if (changed) emit OnClick();
 }
 
 void TCustomQorRadioGroup::SetItemIndex(int value) {
@@ -82,9 +88,7 @@ void TCustomQorRadioGroup::SetItemIndex(int value) {
     return;
   }
   if (value >= 0 && value < ButtonCount()) {
-    FItemIndex = value;
-    CheckOnly(value);
-    emit OnClick();
+    SelectButton(value);
   } else {
     FItemIndex = -1;
     CheckOnly(-1);

@@ -31,7 +31,7 @@ class TCustomQorRadioGroup : public TQorPanel {
 
   int ItemIndex() const { return FItemIndex; }
   // -1 or an index past the buttons clears the selection without OnClick;
-  // an index of a button checks it and fires OnClick.
+  // an index of another button checks it and fires OnClick.
   void SetItemIndex(int value);
   // The value of the selected item; empty without one or its value.
   std::string SelectedValue() const;
@@ -64,6 +64,8 @@ class TCustomQorRadioGroup : public TQorPanel {
   void RebuildButtons();
   void ArrangeButtons();
   void ButtonClicked(int index);
+  // Checks the button; OnClick fires when the selection changed.
+  void SelectButton(int index);
   void CheckOnly(int index);
 
   TStringList FItems;

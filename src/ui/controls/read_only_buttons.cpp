@@ -29,6 +29,16 @@ void PaintReadOnlyCaption(QPainter& painter, const QWidget& control, const QStri
   painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, caption);
 }
 
+// A caption as a plain text shows it: "&&" gives "&", a lone "&" goes.
+QString WithoutMnemonic(const QString& caption) {
+  QString text;
+  for (int i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+    text += caption[i];
+  }
+  return text;
+}
+
 // Read-only on: no focus; off: the focus policy it had.
 void SwitchReadOnlyFocus(QWidget& control, bool readOnly, Qt::FocusPolicy& editablePolicy) {
   if (readOnly) {
@@ -123,3 +133,106 @@ void TQorReadOnlyButton<QRadioButton>::PaintReadOnlyBox(QPainter& painter) {
 
 template class TQorReadOnlyButton<QCheckBox>;
 template class TQorReadOnlyButton<QRadioButton>;
+
+// --- first versions ---
+
+template <class TButton>
+TQorCaptionPanelButton<TButton>::TQorCaptionPanelButton(const QString& caption, QWidget* parent)
+    : TButton(caption, parent), FReadOnlyColor(this->palette().color(QPalette::Button)) {}
+
+template <class TButton>
+TQorCaptionPanelButton<TButton>::~TQorCaptionPanelButton() {
+  delete FPanel;
+}
+
+template <class TButton>
+void TQorCaptionPanelButton<TButton>::SetReadOnly(bool value) {
+  if (value == FReadOnly) return;
+  FReadOnly = value;
+  SwitchReadOnlyFocus(*this, value, FEditableFocusPolicy);
+  this->setEnabled(!value);
+  if (!value) {
+    if (FPanel != nullptr) FPanel->hide();
+    return;
+  }
+  if (this->parentWidget() == nullptr) return;
+  if (FPanel == nullptr) {
+    FPanel = new QLabel(this->parentWidget());
+    FPanel->setAutoFillBackground(true);
+    FPanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  }
+  FPanel->setParent(this->parentWidget());
+  FPanel->setFont(this->font());
+  FPanel->setText(WithoutMnemonic(this->text()));
+  PlaceCaptionPanel();
+  ColourCaptionPanel();
+  FPanel->setVisible(IsCheckBox ? this->isVisible() : true);
+  FPanel->raise();
+}
+
+template <class TButton>
+void TQorCaptionPanelButton<TButton>::SetReadOnlyColor(const QColor& value) {
+  FReadOnlyColor = value;
+  if (IsCheckBox) ColourCaptionPanel();
+}
+
+template <class TButton>
+void TQorCaptionPanelButton<TButton>::ColourCaptionPanel() {
+  if (FPanel == nullptr) return;
+  QPalette colours = FPanel->palette();
+  colours.setColor(QPalette::Window, FReadOnlyColor);
+  FPanel->setPalette(colours);
+}
+
+template <class TButton>
+void TQorCaptionPanelButton<TButton>::SetAlignment(TQorCaptionAlignment value) {
+  FAlignment = value;
+  this->setLayoutDirection(value == taRightJustify ? Qt::LeftToRight : Qt::RightToLeft);
+  if (FReadOnly) PlaceCaptionPanel();
+}
+
+template <class TButton>
+void TQorCaptionPanelButton<TButton>::PlaceCaptionPanel() {
+  if (FPanel == nullptr) return;
+  // Over the caption: right of the box, or from the left edge up to the box.
+  const QRect bounds = this->geometry();
+  if (FAlignment == taRightJustify)
+    FPanel->setGeometry(bounds.left() + 18, bounds.top() - 1, bounds.width() - 18, bounds.height() + 1);
+  else
+    FPanel->setGeometry(bounds.left() + (IsCheckBox ? 0 : 2), bounds.top() - 1, bounds.width() - 15,
+                        bounds.height() + 1);
+}
+
+template <class TButton>
+bool TQorCaptionPanelButton<TButton>::event(QEvent* event) {
+  if (FReadOnly && IsReadOnlyDroppedInput(event->type())) return true;
+  return TButton::event(event);
+}
+
+template <class TButton>
+void TQorCaptionPanelButton<TButton>::moveEvent(QMoveEvent* event) {
+  TButton::moveEvent(event);
+  if (FReadOnly) PlaceCaptionPanel();
+}
+
+template <class TButton>
+void TQorCaptionPanelButton<TButton>::resizeEvent(QResizeEvent* event) {
+  TButton::resizeEvent(event);
+  if (FReadOnly) PlaceCaptionPanel();
+}
+
+template <class TButton>
+void TQorCaptionPanelButton<TButton>::showEvent(QShowEvent* event) {
+  TButton::showEvent(event);
+  if (IsCheckBox && FReadOnly && FPanel != nullptr) FPanel->show();
+}
+
+template <class TButton>
+void TQorCaptionPanelButton<TButton>::hideEvent(QHideEvent* event) {
+  TButton::hideEvent(event);
+  // Only the control's own hiding, not its window's.
+  if (IsCheckBox && FReadOnly && FPanel != nullptr && this->isHidden()) FPanel->hide();
+}
+
+template class TQorCaptionPanelButton<QCheckBox>;
+template class TQorCaptionPanelButton<QRadioButton>;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QPointer>
 #include <QRadioButton>
+#include <type_traits>
 
 class QPainter;
 
@@ -74,4 +77,69 @@ class TTestQorRadioButtonv3 : public TQorReadOnlyButton<QRadioButton> {
 
  public:
   using TQorReadOnlyButton::TQorReadOnlyButton;
+};
+
+// The first versions: read-only disables the control and lays a panel of
+// ReadOnlyColor carrying the caption over its text; input is dropped and the
+// focus refused as by the third versions. Made for QCheckBox and QRadioButton.
+template <class TButton>
+class TQorCaptionPanelButton : public TButton {
+ public:
+  explicit TQorCaptionPanelButton(const QString& caption = QString(), QWidget* parent = nullptr);
+  ~TQorCaptionPanelButton() override;
+
+  bool ReadOnly() const { return FReadOnly; }
+  // Acts only on a change: on disables the control and shows the caption
+  // panel over it; off enables it and hides the panel.
+  void SetReadOnly(bool value);
+  QColor ReadOnlyColor() const { return FReadOnlyColor; }
+  // The check box colours its panel at once, the radio button at its next
+  // switch to read-only.
+  void SetReadOnlyColor(const QColor& value);
+  TQorCaptionAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TQorCaptionAlignment value);
+  // The panel carrying the caption; nullptr until first read-only.
+  QLabel* CaptionPanel() const { return FPanel; }
+
+ protected:
+  bool event(QEvent* event) override;
+  // The caption panel follows the control while read-only.
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  // The check box colours its panel at once and shows and hides it with
+  // itself; the radio button's panel takes its colour and shows when it
+  // switches to read-only.
+  static constexpr bool IsCheckBox = std::is_same_v<TButton, QCheckBox>;
+
+  void PlaceCaptionPanel();
+  void ColourCaptionPanel();
+
+  bool FReadOnly = false;
+  Qt::FocusPolicy FEditableFocusPolicy = Qt::StrongFocus;
+  QColor FReadOnlyColor;
+  TQorCaptionAlignment FAlignment = taRightJustify;
+  QPointer<QLabel> FPanel;
+};
+
+extern template class TQorCaptionPanelButton<QCheckBox>;
+extern template class TQorCaptionPanelButton<QRadioButton>;
+
+class TTestQorCheckBox : public TQorCaptionPanelButton<QCheckBox> {
+  Q_OBJECT
+  Q_PROPERTY(bool readOnly READ ReadOnly WRITE SetReadOnly)
+
+ public:
+  using TQorCaptionPanelButton::TQorCaptionPanelButton;
+};
+
+class TTestQorRadioButton : public TQorCaptionPanelButton<QRadioButton> {
+  Q_OBJECT
+  Q_PROPERTY(bool readOnly READ ReadOnly WRITE SetReadOnly)
+
+ public:
+  using TQorCaptionPanelButton::TQorCaptionPanelButton;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <stdexcept>
 #include <string>
@@ -32,12 +33,25 @@ class TFakeStatementExecutor : public ISqlStatementExecutor {
   bool IsDatabaseError(const std::exception& error) const override {
     return dynamic_cast<const EFakeDatabaseError*>(&error) != nullptr;
   }
+  // One row for every statement run but those of UnchangingTexts; loop
+  // queries change nothing. None while CountsChanges is off.
+  std::optional<int64_t> ChangedRowCount() override {
+    if (!CountsChanges) return std::nullopt;
+    int64_t changed = 0;
+    for (const std::string& text : Sent)
+      if (text.rfind("query: ", 0) != 0 &&
+          std::find(UnchangingTexts.begin(), UnchangingTexts.end(), text) == UnchangingTexts.end())
+        ++changed;
+    return changed;
+  }
 
   std::vector<std::string> Sent;
   std::deque<TLoopQueryRow> LoopRows;
   // Texts that fail, once per entry, as they appear in Sent.
   std::vector<std::string> FailingTexts;
   bool FailWithOtherError = false;
+  bool CountsChanges = true;
+  std::vector<std::string> UnchangingTexts;
   int Closes = 0;
 
  private:

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "foundation/services/database/abort_exception.h"
@@ -241,21 +242,46 @@ TEST_F(InterpreterTest, RecoveryOfAFailingLoopQuery) {
                           "query: select id from w where id > 7 ", "last "));
 }
 
-TEST_F(InterpreterTest, ALoopWhoseQueryRepeatsItsValueStopsWithAnError) {
+TEST_F(InterpreterTest, ALoopStopsOnlyWhenAnIterationChangedNothing) {
   const std::string file = Folder.Write("stuck.sql", "s1#\n?select id from w where id > %loopvar%#\nbody %loopvar%#\n");
-  // The body fails to move the loop on: the query answers 4 again.
-  Executor.LoopRows = {{3, {}}, {4, {}}, {4, {}}, {5, {}}};
-  try {
-    Run(file);
-    FAIL() << "the loop did not stop";
-  } catch (const ESqlScriptError& error) {
-    EXPECT_EQ(std::string(error.what()), "The loop query of statement 2 (line 2) of the script \"" + file +
-                                             "\" returned the value 4 twice in a row: the loop would never end.");
+  const std::string stuck = "The loop query of statement 2 (line 2) of the script \"" + file +
+                            "\" returned the value 4 again after an iteration that changed nothing: the loop "
+                            "would never end.";
+  struct TCase {
+    const char* Name;
+    std::deque<TLoopQueryRow> Rows;
+    std::vector<std::string> Unchanging;  // bodies that change no row
+    bool CountsChanges;
+    int Bodies;  // bodies run
+    bool Stops;
+  };
+  const TCase cases[] = {
+      {"the same value while each body works", {{4, {}}, {4, {}}, {4, {}}, {0, {}}}, {}, true, 3, false},
+      {"the same value after a body that changed nothing", {{4, {}}, {4, {}}, {4, {}}, {0, {}}}, {"body 4 "}, true, 2,
+       true},
+      {"a body that changes nothing, values moving on", {{3, {}}, {4, {}}, {5, {}}, {0, {}}}, {"body 4 "}, true, 3,
+       false},
+      {"no counts from the database", {{4, {}}, {4, {}}, {4, {}}, {0, {}}}, {"body 4 "}, false, 3, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Executor.Sent.clear();
+    Executor.LoopRows = c.Rows;
+    Executor.UnchangingTexts = c.Unchanging;
+    Executor.CountsChanges = c.CountsChanges;
+    bool stopped = false;
+    try {
+      Run(file);
+    } catch (const ESqlScriptError& error) {
+      stopped = true;
+      EXPECT_EQ(std::string(error.what()), stuck);
+    }
+    EXPECT_EQ(stopped, c.Stops);
+    EXPECT_EQ(std::count_if(Executor.Sent.begin(), Executor.Sent.end(),
+                            [](const std::string& text) { return text.rfind("body", 0) == 0; }),
+              c.Bodies);
+    EXPECT_EQ(Recorder.Events.back(), "AfterExecution");
   }
-  EXPECT_THAT(Executor.Sent, ElementsAre("s1 ", "query: select id from w where id > 0 ", "body 3 ",
-                                         "query: select id from w where id > 3 ", "body 4 ",
-                                         "query: select id from w where id > 4 "));
-  EXPECT_EQ(Recorder.Events.back(), "AfterExecution");
 }
 
 TEST(ExecuteSqlScriptTest, RunsAWholeScript) {

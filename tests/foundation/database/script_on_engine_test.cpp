@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/services/database/firebird_statement_executor.h"
+#include "foundation/services/database/ibx_sql_script_interpreter.h"
 #include "foundation/database/temp_script_folder.h"
 #include "ground/db/database_error.h"
 #include "ground/db/statement.h"
@@ -50,6 +51,27 @@ TEST_F(ScriptOnEngineTest, ATriggerBodyKeepsItsVariables) {
       "end#\n");
   RunScript("insert into t values ('low')#\n");
   EXPECT_EQ(Values(), "LOW");
+}
+
+// The loop query answers 1 while rows wait; a procedure marks one at a time,
+// so the engine reports no affected rows for the body.
+TEST_F(ScriptOnEngineTest, ALoopOfTheSameValueRunsWhileItsBodyWorksAndStopsWhenItCannotEnd) {
+  RunScript("create table t (a varchar(10), done integer)#\n");
+  RunScript(
+      "insert into t values ('1', 0)#\ninsert into t values ('2', 0)#\ninsert into t values ('3', 0)#\n"
+      "create procedure mark_one as begin\n"
+      "  update t set done = 1 where a = (select min(a) from t where done = 0);\n"
+      "end#\n");
+  const std::string loop = "?select 1 from rdb$database where exists (select * from t where done = 0)#\n";
+  RunScript(loop + "execute procedure mark_one#\n");
+  EXPECT_EQ(Values(), "1,2,3");
+  db::Statement left(Db(), "select count(*) from t where done = 0");
+  left.Execute();
+  EXPECT_EQ(left.Fields(0).AsInteger(), 0);
+  left.Close();
+
+  RunScript("update t set done = 0#\n");
+  EXPECT_THROW(RunScript(loop + "update t set done = 1 where a = 'none'#\n"), ESqlScriptError);
 }
 
 }  // namespace

@@ -20,8 +20,11 @@ class TFirebirdStatementExecutor : public ISqlStatementExecutor {
   void ExecuteStatement(const std::string& sqlText) override;
   void Close() override;
   bool IsDatabaseError(const std::exception& error) const override;
+  // Read from the connection's monitoring counters in a transaction of its own.
+  std::optional<int64_t> ChangedRowCount() override;
 
  private:
+  db::Database& FDatabase;
   db::Statement FQuery;
 };
 

@@ -116,15 +116,24 @@ void TIbxSqlScriptInterpreter::RunStatement(const TSqlScriptStatement& statement
   DoBeforeStatement();
   const bool isLoop = statement.HasLoopQuery;
   bool looped = false;
+  // The rows changed so far, taken while the loop query keeps its value.
+  std::optional<int64_t> changedWhileRepeating;
   do {
     const int64_t previous = FLoopValue;
     if (isLoop && !RunLoopQuery(statement.LoopQuery)) break;
-    // A loop query that does not move on would run its body for ever.
-    if (isLoop && looped && FLoopValue == previous)
-      throw ESqlScriptError("The loop query of statement " + std::to_string(FStatementNumber) + " (line " +
-                            std::to_string(statement.FirstLine) + ") of the script \"" + FFileName +
-                            "\" returned the value " + std::to_string(FLoopValue) +
-                            " twice in a row: the loop would never end.");
+    if (isLoop && looped && FLoopValue == previous) {
+      // The same value again is fine while the iterations change rows; a
+      // whole iteration that changed none leaves the query answering it for ever.
+      const std::optional<int64_t> changed = FExecutor->ChangedRowCount();
+      if (changed && changedWhileRepeating == changed)
+        throw ESqlScriptError("The loop query of statement " + std::to_string(FStatementNumber) + " (line " +
+                              std::to_string(statement.FirstLine) + ") of the script \"" + FFileName +
+                              "\" returned the value " + std::to_string(FLoopValue) +
+                              " again after an iteration that changed nothing: the loop would never end.");
+      changedWhileRepeating = changed;
+    } else {
+      changedWhileRepeating.reset();
+    }
     looped = true;
     if (!IsBlank(statement.Body)) RunBody(statement.Body);
     if (isLoop) {

@@ -75,7 +75,7 @@ void TQorIbxDataModule::Open(const TStringList& params) {
   int failedStatement = 0;
   for (;;) {
     FDatabase->Connect();
-    CheckDatabaseODSVersion();
+    CheckDatabaseODSVersion(FRaiseOnOldODS);
     try {
       FDataSchemaRevision = 0;
       FLocalSchemaRevision = 0;
@@ -121,8 +121,8 @@ void TQorIbxDataModule::Close() {
   if (FDatabase->Connected()) FDatabase->Disconnect();
 }
 
-void TQorIbxDataModule::CheckDatabaseODSVersion() {
-  CheckODSMajorVersion(FDatabase->GetOdsVersion().major, false);
+void TQorIbxDataModule::CheckDatabaseODSVersion(bool raiseOnOld) {
+  CheckODSMajorVersion(FDatabase->GetOdsVersion().major, raiseOnOld);
 }
 
 std::string TQorIbxDataModule::CurrentUser() {

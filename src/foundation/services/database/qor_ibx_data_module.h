@@ -39,7 +39,9 @@ class TQorIbxDataModule {
 
   // The schema revision manager.
   void ApplySchemaUpdates(const std::string& rootSchemaID, const TStringList& params);
-  void CheckDatabaseODSVersion();
+  // An on-disk structure older than major version 11 raises when raiseOnOld
+  // is set, else shows a warning box.
+  void CheckDatabaseODSVersion(bool raiseOnOld);
   void CheckSchemaPrerequisites();
   void CheckSchemaThrottle(const std::string& rootSchemaID, const TStringList& params);
   void CheckRevisionOverflow();
@@ -76,6 +78,9 @@ class TQorIbxDataModule {
   const std::string& AliasName() const { return FAliasName; }
   void SetRootSchemaID(const std::string& schemaID) { FRootSchemaID = schemaID; }
   void SetApplySchemaUpdatesOnOpen(bool flag) { FApplySchemaUpdatesOnOpen = flag; }
+  // Whether Open refuses an old on-disk structure instead of warning (off).
+  bool RaiseOnOldODS() const { return FRaiseOnOldODS; }
+  void SetRaiseOnOldODS(bool flag) { FRaiseOnOldODS = flag; }
   // The folder of the upgrade scripts: the program folder unless set.
   const std::string& ScriptFolder() const { return FScriptFolder; }
   void SetScriptFolder(const std::string& folder) { FScriptFolder = folder; }
@@ -132,6 +137,7 @@ class TQorIbxDataModule {
   int FLocalSchemaPatchRevision = 0;
   bool FSchemaUpdatesAllowed = false;
   bool FApplySchemaUpdatesOnOpen = true;
+  bool FRaiseOnOldODS = false;
   bool FInPatch = false;
   int FPatchIncrement = 0;
 };

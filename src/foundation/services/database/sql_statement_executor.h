@@ -26,4 +26,7 @@ class ISqlStatementExecutor {
   virtual void Close() = 0;
   // Whether an error came from the database (and so may be retried or skipped).
   virtual bool IsDatabaseError(const std::exception& error) const = 0;
+  // The rows this connection has inserted, updated or deleted so far, in
+  // procedures and triggers too, committed or not; none when unknown.
+  virtual std::optional<int64_t> ChangedRowCount() = 0;
 };

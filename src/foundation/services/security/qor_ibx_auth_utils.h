@@ -21,5 +21,5 @@ bool BelongsToApp(std::string_view code, std::string_view appCode);
 // The width that makes the last of a list view's columns fill the view: the
 // view's width less the other columns' widths, less 21 pixels when a
 // vertical scroll bar shows (the rows do not all fit) and 4 otherwise. The
-// screens apply it through AdjustListViewColumnWidths (platform/ui).
+// screens apply it through AdjustListViewColumnWidths (ui/controls).
 int LastColumnFillWidth(int viewWidth, const std::vector<int>& columnWidths, bool scrollBarShown);

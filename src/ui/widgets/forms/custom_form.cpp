@@ -1,6 +1,7 @@
 #include "ui/widgets/forms/custom_form.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <algorithm>
 
@@ -44,6 +45,14 @@ void TQORCustomForm::showEvent(QShowEvent* event) {
     QCoreApplication::postEvent(this, new QEvent(FormCreatedEvent));
   }
   PostFormCreated();
+}
+
+void TQORCustomForm::keyPressEvent(QKeyEvent* event) {
+  if (!isWindow() && event->matches(QKeySequence::Cancel)) {
+    event->ignore();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void TQORCustomForm::FormStartupAction() {

@@ -32,6 +32,9 @@ class TQORCustomForm : public QDialog {
 
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // A form placed inside another window leaves Escape to its host instead
+  // of hiding itself.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void PostFormCreated();

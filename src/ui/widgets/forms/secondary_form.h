@@ -10,7 +10,7 @@ class TQORBindingManager;
 class TQorSecondaryForm;
 
 // What a form's binding manager does when the form starts, and when it goes;
-// the binding layer (platform/ui/framework) provides it with GetBinder.
+// the binding layer (framework/screens) provides it with GetBinder.
 class TQorFormBinding {
  public:
   virtual ~TQorFormBinding() = default;
@@ -36,7 +36,7 @@ class TQorSecondaryForm : public TQORCustomForm {
   // being left (a Cancel button).
   virtual bool BlocksValidation(QWidget* activeControl) const { return false; }
 
-  // The binding manager, made on first use (platform/ui/framework).
+  // The binding manager, made on first use (framework/screens).
   TQORBindingManager& GetBinder();
 
   // Focuses the first control in tab order that is enabled, a tab stop, not
