@@ -153,7 +153,14 @@ TEST_F(PayListScreenTest, AStaleBillKeepsTheListAndMakesNoReceipt) {
   SaveScreenshot(&form, "pay_list_two_entries");
   Commit("update TAXBILLS set LASTEDITDATE = dateadd(1 minute to LASTEDITDATE) where TAXBILLID = 2");
   OnNextModal(Click("btnPrintReceipt"));
-  EXPECT_ANY_THROW(form.btnContinueTaxBillPay->click());
+  try {
+    form.btnContinueTaxBillPay->click();
+    ADD_FAILURE() << "posted";
+  } catch (const EVNSBRException& refusal) {
+    EXPECT_STREQ(refusal.what(),
+                 "Parcel #12-345-2 (W24): This tax bill was changed at another workstation; look it up again and "
+                 "retry.");
+  }
   EXPECT_EQ(Lookup("select count(*) from QV_JXTAXRECEIPTS"), "0");
   EXPECT_EQ(Rows()->topLevelItemCount(), 2);
   EXPECT_EQ(ProgramPayList()->CountSelected(), 2);
