@@ -10,6 +10,7 @@
 #include "framework/screens/qor_memo.h"
 #include "data/storage/storage.h"
 #include "taxrules/payments/pay_list_fixture.h"
+#include "taxrules/rules/userdefaults/qv_user_options.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -74,6 +75,24 @@ TEST_F(EscrowAgentFormTest, ARefusedSaveKeepsTheDialogWithTheMessage) {
   EXPECT_EQ(dialogs.Messages().back().Message, "You must enter a payment method before you may save this record.");
   EXPECT_EQ(Agents(), "");
   SetDialogService(previous);
+}
+
+// The frame starts on the user's default tax period, found by its code among
+// items that show each period with its description; a default that is no
+// period leaves the newest.
+TEST_F(EscrowAgentFormTest, TheFrameStartsOnTheUsersDefaultTaxPeriod) {
+  Commit("insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('W23', 'Winter 2023', 2023)");
+  const struct {
+    const char* defaultPeriod;
+    const char* chosen;
+  } cases[] = {{"W23", "W23"}, {"w23 ", "W23"}, {"W24", "W24"}, {"", "W24"}, {"S19", "W24"}};
+  for (const auto& c : cases) {
+    TQvUserOptions().SetDefaultTaxPeriod(c.defaultPeriod);
+    TQVEscrowAgentFrame frame;
+    EXPECT_EQ(frame.GetTaxperiod(), c.chosen) << "default \"" << c.defaultPeriod << "\"";
+    EXPECT_TRUE(frame.cbTaxPeriod->currentText().startsWith(QString::fromLatin1(c.chosen)))
+        << frame.cbTaxPeriod->currentText().toStdString();
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include "cashiering/screens/pay_list_form.h"
@@ -24,6 +25,7 @@
 #include "cashiering/screens/tax_bill_quick_search_sql.h"
 #include "foundation/services/options/option_files.h"
 #include "ground/dbtesting/temp_folder.h"
+#include "ground/values/date_texts.h"
 #include "framework/screens/navigation_frames.h"
 #include "queries/procedures/worked_example.h"
 #include "recording_form_prints.h"
@@ -153,10 +155,60 @@ TEST_F(PayListScreenTest, AStaleBillKeepsTheListAndMakesNoReceipt) {
   SaveScreenshot(&form, "pay_list_two_entries");
   Commit("update TAXBILLS set LASTEDITDATE = dateadd(1 minute to LASTEDITDATE) where TAXBILLID = 2");
   OnNextModal(Click("btnPrintReceipt"));
-  EXPECT_ANY_THROW(form.btnContinueTaxBillPay->click());
+  try {
+    form.btnContinueTaxBillPay->click();
+    ADD_FAILURE() << "posted";
+  } catch (const EVNSBRException& refusal) {
+    EXPECT_STREQ(refusal.what(),
+                 "Parcel #12-345-2 (W24): This tax bill was changed at another workstation; look it up again and "
+                 "retry.");
+  }
   EXPECT_EQ(Lookup("select count(*) from QV_JXTAXRECEIPTS"), "0");
   EXPECT_EQ(Rows()->topLevelItemCount(), 2);
   EXPECT_EQ(ProgramPayList()->CountSelected(), 2);
+}
+
+// The accounting date typed at the counter: near today it is taken, far
+// from it the clerk is asked, farther than a year it is refused; what is not
+// taken leaves the list's date. The receipts carry the date confirmed.
+TEST_F(PayListScreenTest, AnAccountingDateFarFromTodayIsConfirmedOrRefused) {
+  TScriptedDialogService dialogs;
+  IDialogService* previous = SetDialogService(&dialogs);
+  Open();
+  TypeParcel("12-345-1");
+  QLineEdit* edit = Form->framePayList->edtAccountingDate;
+  const struct {
+    const char* typed;
+    std::optional<TModalResult> answer;
+    TMsgDlgType box;
+    const char* kept;
+  } cases[] = {
+      {"02/12/2025", std::nullopt, mtInformation, "02/12/2025"},
+      {"12/31/9999", mrOk, mtWarning, "02/12/2025"},
+      {"12/31/1899", mrOk, mtWarning, "02/12/2025"},
+      {"01/01/2025", mrNo, mtConfirmation, "02/12/2025"},
+      {"01/01/2025", mrYes, mtConfirmation, "01/01/2025"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const size_t shown = dialogs.Messages().size();
+    if (c.answer) dialogs.QueueMessageAnswer(*c.answer);
+    edit->setText(QString::fromLatin1(c.typed));
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(edit, &out);
+    EXPECT_EQ(DateToString(ProgramPayList()->GetAccountingDate()), c.kept);
+    EXPECT_EQ(edit->text().toStdString(), c.kept);
+    ASSERT_EQ(dialogs.Messages().size(), shown + (c.answer ? 1 : 0));
+    if (c.answer) EXPECT_EQ(dialogs.Messages().back().DialogType, c.box);
+  }
+  EXPECT_EQ(dialogs.Messages()[0].Message,
+            "The accounting date 12/31/9999 is more than a year from today (02/10/2025). Please enter the date the "
+            "receipts belong to.");
+  EXPECT_EQ(dialogs.Messages()[2].Message,
+            "The accounting date 01/01/2025 is 40 days before today (02/10/2025). Post the receipts on that date?");
+  ProgramPayList()->CommitPayments();
+  EXPECT_EQ(Lookup("select ACCOUNTINGDATE from QV_JXTAXRECEIPTS"), "2025-01-01");
+  SetDialogService(previous);
 }
 
 TEST_F(PayListScreenTest, ParcelsWithoutABillOfThePeriodAreRefused) {

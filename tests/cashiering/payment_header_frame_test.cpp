@@ -108,17 +108,34 @@ TEST_F(PaymentHeaderFrameTest, EditsApplyOnLeavingAndRefusalsRestoreTheListsValu
   EXPECT_EQ(List->GetCheckNumber(), "1001") << "leaving the payment date applies the check number";
   EXPECT_EQ(List->GetCheckAmount(), Money("1411.95"));
 
-  for (const char* refused : {"12=5", "12/5"}) {
+  // What the receipt's check row cannot hold is refused in words.
+  const struct {
+    const char* number;
+    const char* message;
+  } refusals[] = {{"12=5", "A check number may not contain \"=\" or \"/\"."},
+                  {"12/5", "A check number may not contain \"=\" or \"/\"."},
+                  {"12345678901", "A check number may not be longer than 10 characters."}};
+  for (const auto& refused : refusals) {
     Dialogs.QueueMessageAnswer(mrOk);
-    frame->edtCheckNumber->setText(QString::fromLatin1(refused));
+    frame->edtCheckNumber->setText(QString::fromLatin1(refused.number));
     Leave(frame->edtCheckNumber);
-    EXPECT_EQ(frame->edtCheckNumber->text().toStdString(), "1001") << refused;
+    EXPECT_EQ(frame->edtCheckNumber->text().toStdString(), "1001") << refused.number;
     EXPECT_EQ(List->GetCheckNumber(), "1001");
+    ASSERT_FALSE(Dialogs.Messages().empty());
+    EXPECT_EQ(Dialogs.Messages().back().Message, refused.message);
+    EXPECT_EQ(Dialogs.Messages().back().DialogType, mtWarning);
   }
-  ASSERT_EQ(Dialogs.Messages().size(), 2u);
-  EXPECT_EQ(Dialogs.Messages()[0].Message, "A check number may not contain \"=\" or \"/\".");
-  EXPECT_EQ(Dialogs.Messages()[0].DialogType, mtWarning);
+  EXPECT_EQ(Dialogs.Messages().size(), std::size(refusals));
+  frame->edtCheckNumber->setText(QStringLiteral("1234567890"));
+  Leave(frame->edtCheckNumber);
+  EXPECT_EQ(List->GetCheckNumber(), "1234567890") << "ten characters fit";
+  List->CommitPayments();
+  EXPECT_EQ(Lookup("select CHECKNBR from TAXRECEIPTCHECKS"), "1234567890");
 
+}
+
+TEST_F(PaymentHeaderFrameTest, TheCashTypedIsAppliedOnLeaving) {
+  auto frame = FrameOnList(1);
   frame->edtTotalCash->SetCurrencyValue(Money("100"));
   Leave(frame->edtTotalCash);
   EXPECT_EQ(List->GetCashAmount(), Money("100"));

@@ -16,6 +16,3 @@ void AddGLWorkedReceipts(TStorage& storage, db::Database& database);
 // GLTrans.CSV of those receipts for journal 3/2025/77 dated 02/28/2025,
 // made by hand from the posting rule.
 std::string ExpectedGLTrans();
-
-// The worked example's control row (unit 010, W24) copied for unit 020.
-std::string SecondUnitControlRowSql();

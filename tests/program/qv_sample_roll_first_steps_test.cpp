@@ -586,6 +586,16 @@ class QVSampleRollFirstStepsTest : public QVSampleRollTest {
         PrintFromReportsMenu<TQVReceiptFilterForm>("Tax Receipts", "Receipt Statistics", receiptDialog);
     ExpectHolds(statistics, {"Total Collected",
                              Dollars("select sum(PAYMENT + PENALTY + INTEREST) from QV_TAXRECEIPTDETAILS").c_str()});
+    // The days' counter receipts and the batch: the e-payments alone.
+    const auto ePayments =
+        PrintFromReportsMenu<TQVReceiptFilterForm>("Tax Receipts", "E-Payment Collections by Levy", receiptDialog);
+    ExpectHolds(ePayments, {"Total Collected", Dollars("select sum(D.PAYMENT + D.PENALTY + D.INTEREST) from "
+                                                       "QV_TAXRECEIPTDETAILS D join TAXRECEIPTINFO I on "
+                                                       "I.TAXRECEIPTID = D.TAXRECEIPTID where I.EPAYMENTRECORDID > 0")
+                                                   .c_str()});
+    EXPECT_EQ(ePayments.front().find(Dollars("select sum(PAYMENT + PENALTY + INTEREST) from QV_TAXRECEIPTDETAILS")),
+              std::string::npos)
+        << "the counter's receipts are no e-payments";
 
     // Each day's slip: the money kept that day, the voided receipt on its own day.
     for (const auto& [day, iso] : {std::pair{EncodeDate(2025, 2, 10), "2025-02-10"}, {EncodeDate(2025, 2, 12), "2025-02-12"}}) {

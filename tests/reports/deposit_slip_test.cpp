@@ -74,22 +74,22 @@ TEST_F(DepositSlipTest, EachDaysSlipHoldsTheMoneyKeptThatDay) {
   for (const Case& c : cases) EXPECT_EQ(Slip(c.begin, c.end), c.rows) << c.days;
 }
 
-// One check 2001 of OWNER 5 pays bills 5 and 6 on one pay list, and a check
-// 2001 of OWNER 1 pays bill 1 that day: two checks, each counted on the
-// first line that holds it. Voiding both receipts of the one check gives it
-// back once.
-TEST_F(DepositSlipTest, ACheckIsCountedOnceADayByItsNumberAndPayer) {
+// One check 2001 pays bills 5 and 6 on one pay list, each receipt naming its
+// own bill's owner, and another check 2001 of the first owner pays bill 1 on
+// a later list that day: two checks, each counted on the first line that
+// holds it. Voiding both receipts of the one check gives it back once.
+TEST_F(DepositSlipTest, ACheckIsCountedOnceADayByItsNumberAndPosting) {
   Commit(WorkedExampleBillsSql(5, 2));
   NewList(EncodeDate(2025, 2, 10));
-  TQVTaxReceiptPayment& first = Add(5);
-  TQVTaxReceiptPayment& second = Add(6);
-  first.SetPaymentMethodID(2);
-  first.SetCheckNumber("2001");
-  List->SetBatchPayReceipt(&second);
-  List->CopyPreviousPaymentInfo();
-  second.SetPaymentMethodID(2);
+  for (int bill : {5, 6}) {
+    TQVTaxReceiptPayment& entry = Add(bill);
+    entry.SetPayerNameAddress("OWNER " + std::to_string(bill));
+    entry.SetPaymentMethodID(2);
+    entry.SetCheckNumber("2001");
+  }
   List->CommitPayments();                      // E0001041, E0001042
   PostOne(1, "2025-02-10", [](TQVTaxReceiptPayment& entry) {  // E0001043
+    entry.SetPayerNameAddress("OWNER 5");
     entry.SetPaymentMethodID(2);
     entry.SetCheckNumber("2001");
   });

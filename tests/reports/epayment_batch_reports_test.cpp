@@ -141,4 +141,31 @@ TEST_F(EPaymentBatchReportsTest, WithoutABatchTheReceiptsAreThoseOfTheAccounting
   for (const char* parcel : {"12-345-1", "12-345-5", "12-345-6", "12-345-7"}) EXPECT_TRUE(Shows(receipts, parcel));
 }
 
+// The e-payment collections by levy from the Reports menu: the day's
+// e-payments of both batches, not the counter's receipt; the void of an
+// e-payment gives its money back there, a counter void does not show.
+TEST_F(EPaymentBatchReportsTest, FromTheMenuTheCollectionsByLevyTotalTheEPaymentsOnly) {
+  const auto print = [this] {
+    const TStringList menuLines{"CBTAXPERIOD=W24", "ACCNTDATE=02/10/2025", "REGULARPAY=Y"};
+    TStringList values;
+    EditViewExistingReport(Report("standard/receipts/TBillStat.rtm"), "VIEW", &values, true, false, &menuLines);
+    return PdfPages(Capture->Files.back());
+  };
+  std::vector<std::string> levies = print();
+  EXPECT_TRUE(Shows(levies, "$4,235.85")) << ::testing::PrintToString(levies);
+  EXPECT_FALSE(Shows(levies, "$5,647.80")) << "the counter's receipt is no e-payment";
+
+  for (const char* parcel : {"12-345-1", "12-345-7"}) {
+    const std::string id = Lookup(std::string("select TAXRECEIPTID from QV_JXTAXRECEIPTS where PARCELNBR = '") + parcel +
+                                  "'").value();
+    TProcedureWork work(Store());
+    Store().JxReceiptVoidExec(std::stoi(id), "N", EncodeDate(2025, 2, 10), "", "");
+    work.Apply();
+  }
+  levies = print();
+  EXPECT_TRUE(Shows(levies, "$2,823.90")) << ::testing::PrintToString(levies);
+  EXPECT_FALSE(Shows(levies, "$4,235.85"));
+  EXPECT_FALSE(Shows(levies, "$1,411.95")) << "the counter's void is no e-payment";
+}
+
 }  // namespace

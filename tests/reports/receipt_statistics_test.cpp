@@ -129,8 +129,14 @@ TEST_F(ReceiptStatisticsClassTest, TheLevyListAndTheTotalsFlagReachTheProcedure)
     EXPECT_FALSE(Report->qrySQL().ParamByName("taxidlist").IsNull());
     EXPECT_EQ(Report->qrySQL().ParamByName("taxidlist").AsText(), c.taxIDs);
     EXPECT_EQ(Report->qrySQL().ParamByName("DoTotalsYN").AsText(), "Y");
+    EXPECT_TRUE(Report->qrySQL().ParamByName("EPaymentsOnlyYN").IsNull()) << "every receipt";
   }
-  EXPECT_EQ(Report->qrySQL().ParamCount(), 34u) << "with the key list of receipts";
+  EXPECT_EQ(Report->qrySQL().ParamCount(), 35u) << "with the key list of receipts and the e-payments switch";
+  // A template bound for e-payments keeps them only.
+  Report->RefilterOptions = "&RECEIPTFILTER&EPAYMENTSONLY";
+  Report->qrySQL().SetSql(ReportSelectSql("*", Report->ProcedureName, Report->ParameterList, ""));
+  Report->SetParameters();
+  EXPECT_EQ(Report->qrySQL().ParamByName("EPaymentsOnlyYN").AsText(), "Y");
 }
 
 }  // namespace

@@ -209,8 +209,9 @@ TQVEscrowAgentFrame::TQVEscrowAgentFrame(QWidget* parent) : QWidget(parent) {
   TStringList display, codes;
   LoadTaxPeriods(&display, &codes);
   for (int i = 0; i < display.Count(); ++i) cbTaxPeriod->AddItemValuePair(display[i], codes[i]);
+  // The items show each period with its description: the default is chosen by its code.
   TQvUserOptions options;
-  SelectAgentComboText(cbTaxPeriod, Trim(options.GetDefaultTaxPeriod()));
+  cbTaxPeriod->SetKeyValue(Trim(options.GetDefaultTaxPeriod()));
   if (cbTaxPeriod->currentIndex() < 0 && cbTaxPeriod->count() > 0) cbTaxPeriod->setCurrentIndex(0);
   LoadAgents();
 

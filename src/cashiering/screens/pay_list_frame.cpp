@@ -22,6 +22,7 @@
 #include "ui/widgets/latin1_text.h"
 #include "reportframework/rules/form_prints.h"
 #include "reportframework/rules/report_files.h"
+#include "taxrules/rules/payments/accounting_date_check.h"
 #include "taxrules/rules/payments/pay_list_publisher.h"
 #include "taxrules/rules/payments/pay_list_types.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payment.h"
@@ -336,13 +337,31 @@ void TQVTaxReceiptBatchFrame::PayoffDateExit() {
 }
 
 void TQVTaxReceiptBatchFrame::AccountingDateExit() {
-  if (!FList) return;
+  if (!FList || FCheckingAccountingDate) return;
   TDateTime date = 0;
+  if (!TryStrToDate(ToLatin1(edtAccountingDate->text()), date)) date = 0;
+  const auto restore = [this] { edtAccountingDate->setText(ToQString(DateToString(FList->GetAccountingDate()))); };
+  // A date far from today is taken only when the clerk confirms it, and
+  // refused when it is farther than a year.
+  if (date != 0 && DateOf(date) != DateOf(FList->GetAccountingDate())) {
+    const TAccountingDateCheck check = CheckAccountingDate(date);
+    FCheckingAccountingDate = true;
+    const bool taken =
+        check.Standing == TAccountingDateStanding::Near ||
+        (check.Standing == TAccountingDateStanding::Far &&
+         MsgDlg(check.Message, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) == mrYes);
+    if (check.Standing == TAccountingDateStanding::Implausible) MsgDlg(check.Message, mtWarning, {mbOK}, 0);
+    FCheckingAccountingDate = false;
+    if (!taken) {
+      restore();
+      edtAccountingDate->setFocus();
+      return;
+    }
+  }
   try {
-    if (!TryStrToDate(ToLatin1(edtAccountingDate->text()), date)) date = 0;
     FList->SetAccountingDate(date);
   } catch (...) {
-    edtAccountingDate->setText(ToQString(DateToString(FList->GetAccountingDate())));
+    restore();
   }
 }
 

@@ -42,7 +42,8 @@ class TQVTaxReceiptBatchFrame : public TQORUIFrame {
   // which entries are paid.
   void SetShowCheckBoxes(bool value);
   TTaxReceiptPayments* PayList() const { return FList; }
-  // Leaving the date edits.
+  // Leaving the date edits. An accounting date far from today asks the
+  // clerk to confirm it; one farther than a year is refused.
   void PayoffDateExit();
   void AccountingDateExit();
   // "Print Repor&t": the pay-list report of the selected entries, through the
@@ -84,6 +85,8 @@ class TQVTaxReceiptBatchFrame : public TQORUIFrame {
   std::function<void()> FOnControlsChanged;
   bool FPopupOnAdd = false;
   bool FLoading = false;
+  // While the accounting date's question or refusal shows.
+  bool FCheckingAccountingDate = false;
   bool FCheckBoxes = true;
   bool FOwnerNames = true;
 };

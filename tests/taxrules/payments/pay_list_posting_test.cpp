@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
+#include "data/storage/storage.h"
+#include "data/storage/work_guards.h"
+#include "queries/procedures/worked_example.h"
 #include "taxrules/payments/pay_list_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
@@ -96,6 +100,43 @@ TEST_F(PayListPostingTest, AFailedPostingLeavesNothingBehind) {
   }
 }
 
+// The database's refusals of one bill of a list reach the clerk in the
+// system's own words with the bill they concern, at the counter and in a
+// batch posted inside its caller's transaction; nothing is posted.
+TEST_F(PayListPostingTest, ARefusalOfTheDatabaseNamesItsBillInTheSystemsWords) {
+  // Bill 2 of its own unit, whose control row can change alone.
+  Commit(SecondUnitControlRowSql());
+  Commit("update TAXBILLS set TAXUNIT = '020' where TAXBILLID = 2");
+  struct Case {
+    const char* what;
+    const char* spoil;
+    const char* refusal;
+  } cases[] = {
+      {"another workstation changed bill 2 since it was read",
+       "update TAXBILLS set LASTEDITDATE = dateadd(1 minute to LASTEDITDATE) where TAXBILLID = 2",
+       "Parcel #12-345-2 (W24): This tax bill was changed at another workstation; look it up again and retry."},
+      {"bill 2's tax roll moved after the payoff date",
+       "update TAXUNITCONTROL set TAXROLLDATE = '2025-03-01' where TAXUNIT = '020'",
+       "Parcel #12-345-2 (W24): Tax bill cannot be paid during pre-levy cycle."},
+  };
+  for (bool ownTransaction : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (ownTransaction ? " at the counter" : " in a caller's transaction"));
+      NewList(EncodeDate(2025, 2, 10));
+      for (int bill : {1, 2, 3}) Add(bill);
+      Commit(c.spoil);
+      std::optional<TProcedureWork> callersWork;
+      if (!ownTransaction) callersWork.emplace(Store());
+      EXPECT_EQ(PostingError([&] { List->CommitPayments(ownTransaction); }), c.refusal);
+      callersWork.reset();
+      EXPECT_EQ(List->GetCount(), 3);
+      EXPECT_EQ(Lookup("select count(*) from QV_JXTAXRECEIPTS"), "0");
+      EXPECT_EQ(Lookup("select sum(PAID_CURRENT) from TAXBILLDETAILS"), "0");
+      Commit("update TAXUNITCONTROL set TAXROLLDATE = '2024-12-01' where TAXUNIT = '020'");
+    }
+  }
+}
+
 TEST_F(PayListPostingTest, LevyLinesTooLongToPostAreRefusedBeforeAnythingIsWritten) {
   NewList(EncodeDate(2025, 2, 10));
   TQVTaxReceiptPayment& entry = Add(1);
@@ -169,7 +210,8 @@ TEST_F(PayListPostingTest, AnEntryWithoutAStampSendsNoneRatherThanTheNullDate) {
   NewList(EncodeDate(2025, 2, 10));
   Add(1).LastEditDate = 0;
   const std::string before = CommittedState();
-  EXPECT_NE(PostingError([&] { List->CommitPayments(); }).find("was changed by another user"), std::string::npos);
+  EXPECT_EQ(PostingError([&] { List->CommitPayments(); }),
+            "Parcel #12-345-1 (W24): This tax bill was changed at another workstation; look it up again and retry.");
   EXPECT_EQ(CommittedState(), before);
 }
 
@@ -189,7 +231,8 @@ TEST_F(PayListPostingTest, ABillChangedAtAnotherWorkstationMeanwhileIsRefusedInW
   });
   const std::string refusal = PostingError([&] { List->CommitPayments(); });
   commitLater.join();
-  EXPECT_EQ(refusal, "This tax bill was changed at another workstation; look it up again and retry.");
+  EXPECT_EQ(refusal,
+            "Parcel #12-345-2 (W24): This tax bill was changed at another workstation; look it up again and retry.");
   EXPECT_EQ(CommittedState(), before);
   EXPECT_EQ(List->GetCount(), 2) << "the clerk's list is kept";
   EXPECT_EQ(List->GetReceiptIDs(), "");

@@ -59,7 +59,12 @@ TEST_F(ReceiptRulesTest, VoidingAPaymentReversesItOnce) {
   NewList(EncodeDate(2025, 2, 10));
   EXPECT_EQ(Add(1).Totalpayment, Money("1411.95")) << "the bill is due again";
 
-  EXPECT_THROW(rules.VoidReceipt("", "", EncodeDate(2025, 2, 12)), std::exception) << "the database refuses";
+  try {
+    rules.VoidReceipt("", "", EncodeDate(2025, 2, 12));
+    ADD_FAILURE() << "the database refuses";
+  } catch (const EVNSBRException& e) {
+    EXPECT_STREQ(e.what(), "Receipt E0001041 has already been voided.") << "the procedure's own sentence";
+  }
   Store().ClearModels();
   TTaxReceipt& voided = Receipt(id);
   EXPECT_TRUE(voided.GetVoidedReceipt());

@@ -5,6 +5,7 @@
 
 #include "ground/values/text_basics.h"
 #include "reportframework/rules/parcel_report_data_module.h"
+#include "reportframework/rules/report_binding.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ bool Has(const Table& table, const char* column) { return table.findColumn(colum
 TVNSQVRptRcptStatsExec::TVNSQVRptRcptStatsExec(const std::string& fileName) : TVNSQVRptRcpt(fileName) {
   CreateMemoryTables();
   SetProcedureName("JX_RPT_RCPT_STATS_EXEC");
-  ParameterList += ", :DoTotalsYN, :taxidlist, :TaxReceiptIDList_In ";
+  ParameterList += ", :DoTotalsYN, :taxidlist, :TaxReceiptIDList_In, :EPaymentsOnlyYN ";
   SetColumnSelectList("*");
   CountSelect = "Count(*)";
 }
@@ -64,6 +65,8 @@ void TVNSQVRptRcptStatsExec::SetParameters() {
   const std::string taxIDs = Trim(RunCriteria.Values("TaxIDList_In"));
   if (!Trim(DoTotals).empty()) qrySQL().ParamByName("DoTotalsYN").SetString(DoTotals);
   qrySQL().ParamByName("taxidlist").SetString(taxIDs.empty() ? allAuthorities : taxIDs);
+  // A template bound for e-payments totals them only, whatever its filter says.
+  if (OptionWordPresent(RefilterOptions, "EPAYMENTSONLY")) qrySQL().ParamByName("EPaymentsOnlyYN").SetString("Y");
 }
 
 void TVNSQVRptRcptStatsExec::ExecuteProcedure() {

@@ -1,8 +1,27 @@
 #pragma once
 
-#include <functional>
+#include <string>
 
-// Runs `change`; when another workstation changed or holds the same tax bill
-// rows, the engine's conflict comes out as EVNSBRException with a message the
-// clerk can act on. Every other error passes unchanged.
-void RunExplainingConflicts(const std::function<void()>& change);
+#include "ground/db/database_error.h"
+
+// The clerk's sentence for a refusal of the database: a change of the same
+// tax bill rows at another workstation (the engine's conflict, or the
+// posting's stale bill stamp), or the sentence a procedure raised its named
+// exception with. Empty for any other error.
+std::string RefusalSentence(const db::EDatabaseError& error);
+
+// Called while `error` is being handled: raises EVNSBRException with its
+// sentence, after "<bill>: " when a bill is named ("Parcel #12-345-1
+// (W24)"), or rethrows `error` unchanged when it is no refusal.
+[[noreturn]] void RaiseRefusal(const db::EDatabaseError& error, const std::string& bill = {});
+
+// Runs `change` and answers what it answers; a refusal of the database comes
+// out as RaiseRefusal gives it. Every other error passes unchanged.
+template <class Change>
+auto RunExplainingRefusals(Change&& change, const std::string& bill = {}) -> decltype(change()) {
+  try {
+    return change();
+  } catch (const db::EDatabaseError& error) {
+    RaiseRefusal(error, bill);
+  }
+}

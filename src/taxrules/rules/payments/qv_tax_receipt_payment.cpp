@@ -17,6 +17,7 @@
 #include "data/procedures/procedure_results.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
+#include "taxrules/rules/payments/concurrent_change.h"
 #include "taxrules/rules/payments/pay_list_batch_reads.h"
 #include "taxrules/rules/payments/payment_method.h"
 #include "taxrules/rules/payments/tax_receipt_payments.h"
@@ -62,17 +63,20 @@ std::unique_ptr<TQVTaxReceiptPayment> TQVTaxReceiptPayment::RetrieveTaxBill(cons
                                                                             const std::string& taxPeriod,
                                                                             TDateTime payoffDate,
                                                                             TTaxReceiptPayments* list) {
-  TJxTaxpayIdentityExecResultSet* identities = RequiredStorage().JxTaxpayIdentityExec(taxPeriod, parcelNbr);
-  if (!identities || identities->Count() == 0 || identities->GetItem(0)->TAXBILLID == 0)
-    throw EInvalidTaxReceipt("Parcel #" + parcelNbr + ". Tax bill not found for tax period " + taxPeriod + ", parcel " +
-                             parcelNbr);
-  const TJxTaxpayIdentityExecResult& identity = *OnlyPayRow(identities, "JX_TAXPAY_IDENTITY_EXEC");
-  const TJxTaxpayPayinfullExecResult& full = *ReadPayInFull(parcelNbr, identity.TAXBILLID, payoffDate);
-  auto entry = std::make_unique<TQVTaxReceiptPayment>();
-  entry->PayoffDate = payoffDate;
-  entry->SetListOnly(list);
-  entry->LoadData(identity, full);
-  return entry;
+  // The caller names the parcel of a refusal.
+  return RunExplainingRefusals([&] {
+    TJxTaxpayIdentityExecResultSet* identities = RequiredStorage().JxTaxpayIdentityExec(taxPeriod, parcelNbr);
+    if (!identities || identities->Count() == 0 || identities->GetItem(0)->TAXBILLID == 0)
+      throw EInvalidTaxReceipt("Parcel #" + parcelNbr + ". Tax bill not found for tax period " + taxPeriod +
+                               ", parcel " + parcelNbr);
+    const TJxTaxpayIdentityExecResult& identity = *OnlyPayRow(identities, "JX_TAXPAY_IDENTITY_EXEC");
+    const TJxTaxpayPayinfullExecResult& full = *ReadPayInFull(parcelNbr, identity.TAXBILLID, payoffDate);
+    auto entry = std::make_unique<TQVTaxReceiptPayment>();
+    entry->PayoffDate = payoffDate;
+    entry->SetListOnly(list);
+    entry->LoadData(identity, full);
+    return entry;
+  });
 }
 
 const TPropTable& TQVTaxReceiptPayment::PropTable() const {
@@ -118,12 +122,17 @@ void TQVTaxReceiptPayment::LoadData(const TJxTaxpayIdentityExecResult& identity,
 }
 
 void TQVTaxReceiptPayment::Refresh() {
-  TJxTaxpayIdentityExecResultSet* identities = RequiredStorage().JxTaxpayIdentityExec(TaxPeriod, ParcelNbr);
-  if (!identities || identities->Count() == 0)
-    throw EInvalidTaxReceipt("Parcel #" + ParcelNbr + ". Tax payment not found for tax period " + TaxPeriod +
-                             ", parcel " + ParcelNbr);
-  const TJxTaxpayIdentityExecResult& identity = *OnlyPayRow(identities, "JX_TAXPAY_IDENTITY_EXEC");
-  LoadData(identity, *ReadPayInFull(ParcelNbr, identity.TAXBILLID, PayoffDate));
+  // Every entry of the list is read again: a refusal names its bill.
+  RunExplainingRefusals(
+      [&] {
+        TJxTaxpayIdentityExecResultSet* identities = RequiredStorage().JxTaxpayIdentityExec(TaxPeriod, ParcelNbr);
+        if (!identities || identities->Count() == 0)
+          throw EInvalidTaxReceipt("Parcel #" + ParcelNbr + ". Tax payment not found for tax period " + TaxPeriod +
+                                   ", parcel " + ParcelNbr);
+        const TJxTaxpayIdentityExecResult& identity = *OnlyPayRow(identities, "JX_TAXPAY_IDENTITY_EXEC");
+        LoadData(identity, *ReadPayInFull(ParcelNbr, identity.TAXBILLID, PayoffDate));
+      },
+      BillName());
 }
 
 TDateTime TQVTaxReceiptPayment::ListPayoffDate() const {
@@ -140,16 +149,23 @@ void TQVTaxReceiptPayment::SetTotalpayment(Currency value) {
 }
 
 Currency TQVTaxReceiptPayment::ComputeMaximumDistribution() {
-  return OnlyPayRow(RequiredStorage().JxTaxpayPartialpayExec(TaxBillID, PayoffDate, Currency::Max(), "N", ""),
+  return OnlyPayRow(RunExplainingRefusals(
+                        [&] {
+                          return RequiredStorage().JxTaxpayPartialpayExec(TaxBillID, PayoffDate, Currency::Max(), "N",
+                                                                          "");
+                        },
+                        BillName()),
                     "JX_TAXPAY_PARTIALPAY_EXEC")
       ->TOTALPAYMENT;
 }
 
 void TQVTaxReceiptPayment::RecomputeDistributions(Currency payment) {
   if (payment < Currency()) throw EVNSBRException("Please enter a non-negative value.");
-  LoadPartial(
-      PayRowOf(*OnlyPayRow(RequiredStorage().JxTaxpayPartialpayExec(TaxBillID, ListPayoffDate(), payment, "N", ""),
-                           "JX_TAXPAY_PARTIALPAY_EXEC")));
+  LoadPartial(PayRowOf(*OnlyPayRow(
+      RunExplainingRefusals(
+          [&] { return RequiredStorage().JxTaxpayPartialpayExec(TaxBillID, ListPayoffDate(), payment, "N", ""); },
+          BillName()),
+      "JX_TAXPAY_PARTIALPAY_EXEC")));
 }
 
 void TQVTaxReceiptPayment::RecomputeFromBase() {
@@ -167,9 +183,14 @@ void TQVTaxReceiptPayment::RecomputeFromBase() {
     RecomputeDistributions(Currency::Max());
     return;
   }
-  LoadPartial(PayRowOf(
-      *OnlyPayRow(RequiredStorage().JxTaxpayParbasepayExec(TaxBillID, ListPayoffDate(), paid, "N", list, "", NullString),
-                  "JX_TAXPAY_PARBASEPAY_EXEC")));
+  LoadPartial(PayRowOf(*OnlyPayRow(
+      RunExplainingRefusals(
+          [&] {
+            return RequiredStorage().JxTaxpayParbasepayExec(TaxBillID, ListPayoffDate(), paid, "N", list, "",
+                                                            NullString);
+          },
+          BillName()),
+      "JX_TAXPAY_PARBASEPAY_EXEC")));
 }
 
 void TQVTaxReceiptPayment::LoadPartial(const TPayRow& row) {
@@ -205,6 +226,10 @@ void TQVTaxReceiptPayment::ComputeOverOrUnderPayment(Currency received) {
   try {
     summary = RequiredStorage().JxTaxpayTranssummaryUi(writeOff ? due : GetMinimumUOPayment(), GetMaximumUOPayment(),
                                                       GetMaximumChangeReturned(), due, received, Totaladminfee);
+  } catch (const db::EDatabaseError& e) {
+    const std::string sentence = RefusalSentence(e);
+    throw std::runtime_error(std::string("Error occurred in stored procedure Jx_Taxpay_TransSummary_Exec: ") +
+                             (sentence.empty() ? std::string(e.what()) : sentence));
   } catch (const std::exception& e) {
     throw std::runtime_error(std::string("Error occurred in stored procedure Jx_Taxpay_TransSummary_Exec: ") +
                              e.what());

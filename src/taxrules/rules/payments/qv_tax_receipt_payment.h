@@ -24,6 +24,8 @@ class TQVTaxReceiptPayment : public TTaxReceiptPayment {
   int32_t GetBillID() const override { return TaxBillID; }
   const std::string& GetTaxPeriod() const { return TaxPeriod; }
   bool GetDeferredyn() const { return Deferredyn; }
+  // The bill as a refusal names it: "Parcel #12-345-1 (W24)".
+  std::string BillName() const { return "Parcel #" + ParcelNbr + " (" + TaxPeriod + ")"; }
   bool Matches(const TTaxReceiptPayment& other) const override;
   // Reads the bill again as of the entry's payoff date; the money received,
   // P&I changes and hand-set levy amounts start over.

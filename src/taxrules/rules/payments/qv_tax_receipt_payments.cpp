@@ -138,21 +138,27 @@ void TQVTaxReceiptPayments::CommitPayments(bool ownTransaction) {
   std::string receiptIDs;
   const TPayListBatch batch(*this);
   // A failure keeps the list as it is, for the clerk to try again.
-  RunExplainingConflicts([&] {
+  RunExplainingRefusals([&] {
     std::unique_ptr<TProcedureWork> work;
     if (ownTransaction) work = std::make_unique<TProcedureWork>(storage, true);
     for (int n = 0; n < selected; ++n) {
       const auto& entry = static_cast<const TQVTaxReceiptPayment&>(*GetSelectedPayment(n));
       const std::string checkList = (piltCheck ? header->GetCheckNumber() : entry.GetCheckNumber()) + "=" +
                                     entry.GetCheckAmount().ToString() + "/";
-      TJxTaxpayPostpaymentExecUiResultSet* rows = storage.JxTaxpayPostpaymentExecUi(
-          entry.TaxBillID, "R", entry.ParcelNbr, entry.TaxPeriod, CreatedForCycle(*this, entry), GetAccountingDate(),
-          GetPayoffDate(), entry.Nameline1, entry.Nameline2, entry.Nameline3, entry.Nameline4, entry.GetComments(),
-          entry.Totalpayment, entry.GetBasePay(), entry.Totaladminfee, entry.Totalpenalty, entry.Totalinterest,
-          entry.Totalpayment, entry.GetOtherPayment(), entry.Totalpayment + entry.GetOtherPayment(), entry.Taxyetdue,
-          entry.GetAmountReceived(), entry.GetSPAdjustment(), entry.GetSPChangeReturned(), entry.GetSPOverPayment(),
-          entry.GetCashAmount(), entry.GetCheckAmount(), entry.Details().GetPaymentDetailsText(), checkList,
-          entry.LastEditDate, entry.GetPaymentMethodID(), entry.EPaymentRecordID, entry.Totalcollectfee);
+      // A refusal names the bill it concerns among the list's.
+      TJxTaxpayPostpaymentExecUiResultSet* rows = RunExplainingRefusals(
+          [&] {
+            return storage.JxTaxpayPostpaymentExecUi(
+                entry.TaxBillID, "R", entry.ParcelNbr, entry.TaxPeriod, CreatedForCycle(*this, entry),
+                GetAccountingDate(), GetPayoffDate(), entry.Nameline1, entry.Nameline2, entry.Nameline3,
+                entry.Nameline4, entry.GetComments(), entry.Totalpayment, entry.GetBasePay(), entry.Totaladminfee,
+                entry.Totalpenalty, entry.Totalinterest, entry.Totalpayment, entry.GetOtherPayment(),
+                entry.Totalpayment + entry.GetOtherPayment(), entry.Taxyetdue, entry.GetAmountReceived(),
+                entry.GetSPAdjustment(), entry.GetSPChangeReturned(), entry.GetSPOverPayment(), entry.GetCashAmount(),
+                entry.GetCheckAmount(), entry.Details().GetPaymentDetailsText(), checkList, entry.LastEditDate,
+                entry.GetPaymentMethodID(), entry.EPaymentRecordID, entry.Totalcollectfee);
+          },
+          entry.BillName());
       if (!rows || rows->Count() != 1)
         throw EAssertionFailed("JX_TAXPAY_POSTPAYMENT_EXEC_UI must return exactly one row");
       receiptIDs += (receiptIDs.empty() ? "" : ", ") + std::to_string(rows->GetItem(0)->TAXRECEIPTID);

@@ -1,7 +1,9 @@
 #include "taxrules/rules/payments/tax_receipt_payment.h"
 
+#include <string>
 #include <vector>
 
+#include "data/dictionary/domains.h"
 #include "ground/values/assertion_failed.h"
 #include "ground/values/money_texts.h"
 #include "ground/values/qor_typinfo.h"
@@ -246,6 +248,9 @@ void TTaxReceiptPayment::SetCheckNumber(const std::string& value) {
   // "=" and "/" separate the check list the posting sends.
   if (value.find_first_of("=/") != std::string::npos)
     throw EVNSBRException("A check number may not contain \"=\" or \"/\".");
+  if (value.size() > static_cast<size_t>(TViewTaxreceiptchecksChecknbrDomain_Width))
+    throw EVNSBRException("A check number may not be longer than " +
+                          std::to_string(TViewTaxreceiptchecksChecknbrDomain_Width) + " characters.");
   if (FCheckNumber.empty() && FCheckAmount.IsZero() && !Trim(value).empty()) SetCheckAmount(GetAmountReceived());
   FCheckNumber = value;
   FPublisher.Notify(pay_list_flag::Cashbox);

@@ -115,7 +115,7 @@ int32_t TTaxReceiptBusinessRules::VoidReceiptWithoutTrx(const std::string& comme
   if (!FReceipt) throw std::logic_error("No receipt to void");
   if (!CanVoidReceipt()) throw EVNSBRException("Receipt " + FReceipt->GetUireceiptnbr() + " cannot be voided.");
   int32_t voidingID = -1;
-  RunExplainingConflicts([&] {
+  RunExplainingRefusals([&] {
     const TJxReceiptVoidExecResult* result = RequiredStorage().JxReceiptVoidExec(
         FReceipt->GetTaxreceiptid(), "N", accountingDate, comment, reason.substr(0, reason.empty() ? 0 : 1));
     if (result) voidingID = result->VOIDINGTAXRECEIPTID;
