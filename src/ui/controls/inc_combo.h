@@ -40,6 +40,8 @@ class TQorListBoxOptions {
   std::string ColWidths;
   std::string TitleText;
   int Width = 0;
+
+  void AssignTo(TQorListBoxOptions& target) const { target = *this; }
 };
 
 // An edit with a multi-column drop-down list that completes what is typed:
@@ -60,6 +62,7 @@ class TIncCombo : public TQorComboEdit {
   bool CanBeBlank() const { return FCanBeBlank; }
   void SetCanBeBlank(bool value) { FCanBeBlank = value; }
   void SetShowComboButton(TShowComboButton value);
+  TShowComboButton ShowComboButton() const { return FShowComboButton; }
 
   const TStringList& Items() const { return FItems; }
   void SetItems(const TStringList& items);

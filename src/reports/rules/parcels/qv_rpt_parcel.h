@@ -17,6 +17,7 @@ class TVNSQVRptParcel : public TVNSQVRptCommonExec1, public TReportFilterHooks, 
   void AssignFilterFormProps(TTaxReportFilterOptions& options) override;
   void AssignUnitProperties(const TStringList& criteria) override;
   void SetPriorYearOnly(const std::string& yesNo) override { PriorYearOnly = yesNo; }
+  void SetDoParcelDistricts(bool flag) { DoParcelDistricts = flag; }
 
   void AddRangesData() override;
   void SetParameters() override;
