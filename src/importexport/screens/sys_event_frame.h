@@ -26,6 +26,7 @@ class TVNSSysEventFrame : public TQORFrame {
   // Selects "Errors & Warnings" without reading.
   void SetProcessID(const std::string& processId);
   void SetTitle(const std::string& title);
+  // The colours the rows are drawn in (the hosting form's); the standard ones until given.
   void SetQorSetControlColors(const TQorSetControlColors* colors) { FColors = colors; }
   // Reads the entries of the view and shows them with the counts.
   void DisplayData();
