@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -8,6 +9,8 @@
 #include <QTest>
 
 #include "admin/screens/about_form.h"
+#include "admin/screens/log_form.h"
+#include "admin/screens/tip_of_the_day_form.h"
 #include "support_tools_fixture.h"
 
 namespace {
@@ -57,6 +60,25 @@ TEST_F(AboutFormTest, TheBoxShowsTheProgramsVersionValuesAndBuild) {
   QTest::mouseClick(form.CompanyWebSiteLabel, Qt::LeftButton);
   EXPECT_EQ(Links, (std::vector<std::string>{MailToLink("support@mavrel.invalid", "", "", "", ""),
                                              "https://mavrel.invalid/"}));
+}
+
+// The name of the dialog the call showed modally; the dialog is closed at once.
+std::string ShownModally(void (*show)()) {
+  std::string shown;
+  QTimer::singleShot(0, [&shown] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      shown = dialog->objectName().toStdString();
+      dialog->reject();
+    }
+  });
+  show();
+  return shown;
+}
+
+TEST_F(AboutFormTest, TheHelpAndLogCommandsShowTheirFormsModally) {
+  EXPECT_EQ(ShownModally(ShowAboutForm), "TQorAboutForm");
+  EXPECT_EQ(ShownModally(ShowQorLogForm), "TQorLogForm");
+  EXPECT_EQ(ShownModally(ShowQorTipOfTheDay), "TQorTipOfTheDayForm");
 }
 
 TEST_F(AboutFormTest, OnlyAPlainAddressOrWebAddressIsOpened) {

@@ -535,6 +535,22 @@ TEST_F(UnitSchoolsPanelTest, AnUnlistedUnitLoadsEmptyAndAnInvalidComboIsRefused)
   combo->CloseUp();
 }
 
+TEST_F(UnitSchoolsPanelTest, AnInRowComboHandsTheFocusToTheNextEditorOfTheRow) {
+  auto panel = Shown<TQVUnitSchoolsPanelForm>();
+  TQORTestGridListViewv3* grid = panel->Grid->Grid;
+  EXPECT_FALSE(panel->CanSetFocusToNextGridControl(nullptr));
+  panel->Grid->btnNew->setFocus();
+  EXPECT_FALSE(panel->CanSetFocusToNextGridControl(grid)) << "the focus is in no in-row combo";
+  grid->SetItemIndex(0);
+  grid->LoadFromListView(0);
+  Editors(*panel).Column(0)->setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(panel->CanSetFocusToNextGridControl(grid));
+  EXPECT_EQ(QApplication::focusWidget(), Editors(*panel).Column(1));
+  EXPECT_FALSE(panel->CanSetFocusToNextGridControl(grid)) << "no editor follows the last one";
+  EXPECT_EQ(QApplication::focusWidget(), Editors(*panel).Column(1));
+}
+
 TEST_F(CodeTablePanelsTest, TheLandUseMapDeletesExactlyItsMarkedRows) {
   Commit("insert into TAXUNITS (TAXUNIT, UNITNAME) values ('000', 'County')");
   Commit("insert into TAXUNITS (TAXUNIT, UNITNAME) values ('010', 'Alder Township')");

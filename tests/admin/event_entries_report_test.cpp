@@ -3,10 +3,13 @@
 // template's pages against their reference.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <filesystem>
+#include <functional>
 
 #include "admin/screens/event_entries_report_form.h"
 #include "ui/controls/calendar_edit.h"
@@ -125,6 +128,33 @@ TEST_F(EventEntriesReportTest, TheCountFollowsTheBoxesDatesAndCategory) {
   form.HideCategory();
   form.UpdateCount();
   EXPECT_EQ(form.edtErrors->text(), "5");
+}
+
+TEST_F(EventEntriesReportTest, TheShowOperationsOpenTheDialogWithOrWithoutCategories) {
+  struct Seen {
+    bool shown = false;
+    bool category = false;
+    int count = -1;
+  };
+  const auto showing = [](const std::function<void()>& show) {
+    Seen seen;
+    QTimer::singleShot(0, [&seen] {
+      if (auto* form = dynamic_cast<TQOREventEntriesReportForm*>(QApplication::activeModalWidget())) {
+        seen = {true, !form->pnlCategory->isHidden(), form->EntryCount()};
+        form->reject();
+      }
+    });
+    show();
+    return seen;
+  };
+  const Seen all = showing([] { ShowEventEntriesFormWithCat(""); });
+  EXPECT_TRUE(all.shown);
+  EXPECT_TRUE(all.category);
+  EXPECT_EQ(all.count, 5);
+  const Seen process = showing([] { ShowEventEntriesForm("{A}"); });
+  EXPECT_TRUE(process.shown);
+  EXPECT_FALSE(process.category);
+  EXPECT_EQ(process.count, 3) << "the process's entries only";
 }
 
 TEST_F(EventEntriesReportTest, OverTenThousandEntriesThePreviewMayBeSkipped) {

@@ -79,6 +79,19 @@ TEST_F(PropertyAddressFrameTest, TypedTextIsUpperCaseAndReportsChanges) {
   EXPECT_EQ(frame.GetSQL(), "");
 }
 
+TEST_F(PropertyAddressFrameTest, TheReadableConditionIsTheTypedAddress) {
+  TQVPropertyAddressFrame frame;
+  std::string text = "Tax Period = W24";
+  frame.AddEnglishSQL(text);
+  EXPECT_EQ(text, "Tax Period = W24\r\n") << "blank boxes add only the line break";
+  frame.SetStreetNbr("120");
+  frame.SetStreetDir("n");
+  QTest::keyClicks(frame.edtStreetName, "main");
+  text = "Tax Period = W24";
+  frame.AddEnglishSQL(text);
+  EXPECT_EQ(text, "Tax Period = W24\r\nProperty Address >= 120 N MAIN and Property Address <= 120 N MAIN");
+}
+
 TEST_F(PropertyAddressFrameTest, LeavingAnUnknownDirectionEmptiesItAndRaises) {
   TQVPropertyAddressFrame frame;
   ASSERT_EQ(frame.cbStreetDir->count(), 8);

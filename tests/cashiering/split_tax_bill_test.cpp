@@ -89,6 +89,8 @@ TEST_F(SplitTaxBillTest, NextWaitsForAnAcceptedChildWhoseOwnersLockTheSelector) 
   QTest::keyClick(frame.frmChildOwner->edtFullName, Qt::Key_Return);
   ASSERT_NE(Bill->GetSplitInfo().GetOwnerContact(), nullptr);
   EXPECT_EQ(Bill->GetSplitInfo().GetOwnerContact()->GetContactid(), 502);
+  EXPECT_FALSE(Bill->GetSplitInfo().GetNameAutoFormat() || Bill->GetSplitInfo().GetAddressAutoFormat())
+      << "only a new bill formats names and addresses";
   form->ForwardClick();
   EXPECT_EQ(frame.Step(), 1);
   form->btnBack->click();

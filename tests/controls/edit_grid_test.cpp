@@ -307,6 +307,7 @@ TEST_F(EditGridTest, DataEventsPairEachRowLeftWithTheRowShown) {
   Editor(Panel, 3)->setFocus();
   Key(3, Qt::Key_Down);
   EXPECT_EQ(events, (std::vector<std::string>{"update -1", "display 0", "update 0", "display 1"}));
+  EXPECT_EQ(Panel->ShownRow(), 1) << "the panel stands over the row it shows";
 }
 
 TEST_F(FirstEditGridTest, TabAtTheEndOfARowFocusesTheNextRowAfterTheTimer) {

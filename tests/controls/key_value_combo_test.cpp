@@ -135,6 +135,20 @@ TEST_F(KeyValueComboTest, ListIsAsWideAsTheWidestItemMeasuredOnce) {
   EXPECT_FALSE(Combo->AutoHorizontalScroll());
 }
 
+TEST_F(KeyValueComboTest, TheListShowsEightRowsAndKeepsItsHorizontalExtent) {
+  EXPECT_EQ(Combo->DropDownCount(), 8);
+  Combo->SetDropDownCount(3);
+  EXPECT_EQ(Combo->maxVisibleItems(), 3);
+  Combo->showPopup();
+  Combo->SetHorizontalExtent(Combo->view()->width() + 200);
+  EXPECT_FALSE(Combo->DroppedDown()) << "setting the extent closes the list";
+  EXPECT_EQ(Combo->HorizontalExtent(), Combo->view()->width() + 200);
+  EXPECT_EQ(Combo->view()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  Combo->SetHorizontalExtent(0);
+  EXPECT_EQ(Combo->HorizontalExtent(), 0);
+  EXPECT_EQ(Combo->view()->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+}
+
 TEST_F(KeyValueComboTest, ClippedSelectionShowsItsTextAsTooltipKeepingTheLongHint) {
   Combo->resize(30, Combo->height());
   Combo->SetHint("Fruit|Choose the fruit");

@@ -201,6 +201,23 @@ TEST_F(AsciiImporterTest, ProgressAtStartEveryFiftyLinesAndAtTheEnd) {
   }
 }
 
+TEST_F(AsciiImporterTest, TheFilesPositionRunsAheadOfTheBytesConsumedAndTheRowsAreCounted) {
+  const std::string text = "P1  N1\nXX  N2\nP1  N3\n";
+  TAsciiImporter importer;
+  Configure(importer, WriteFile("position.txt", text), "IMP_CHILD");
+  std::vector<std::pair<int64_t, int64_t>> positions;
+  importer.OnProgress = [&](TAsciiImporter& self, int64_t) {
+    positions.emplace_back(self.FileCurrentPos(), self.BytesProcessed());
+  };
+  EXPECT_EQ(importer.Import(), 2) << "the line of an unknown parent fails";
+  const auto size = static_cast<int64_t>(text.size());
+  EXPECT_EQ(positions, (std::vector<std::pair<int64_t, int64_t>>{{size, 0}, {size, size}}))
+      << "the file is read ahead into the buffer; the bytes consumed follow the lines";
+  EXPECT_EQ(importer.RowsImported(), 2);
+  EXPECT_EQ(importer.BytesProcessed(), size);
+  EXPECT_EQ(importer.FileCurrentPos(), 0) << "closed";
+}
+
 TEST_F(AsciiImporterTest, CancelFromProgressEndsTheRunWithNothingCommitted) {
   std::string text;
   for (int i = 0; i < 120; ++i) text += "P1  N\n";

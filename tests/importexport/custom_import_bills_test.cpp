@@ -99,6 +99,7 @@ TEST_F(CustomImportBillsTest, AValidationLeavesOnlyItsFindingsAndTheImportLoadsA
   Commit(TaxRollStagingSql(1, 450, 1));
   Commit("update IMP_TDET set TAXNUMBER = 'NOPE' where PARCELNBR = '12-000-000300'");
   Importer->ValidateData();
+  EXPECT_FALSE(Importer->IsImport());
   // The load procedure answers no last parcel once a call loads fewer than its 200.
   EXPECT_EQ(Progress, (std::vector<std::string>{"Parcels (0/450)", "Parcels (200/450)", "Parcels (400/450)",
                                                 "Parcels (450/450)"}));
@@ -110,6 +111,7 @@ TEST_F(CustomImportBillsTest, AValidationLeavesOnlyItsFindingsAndTheImportLoadsA
 
   Commit("update IMP_TDET set TAXNUMBER = 'L01' where PARCELNBR = '12-000-000300'");
   Importer->ImportData();
+  EXPECT_TRUE(Importer->IsImport());
   EXPECT_EQ(Importer->Errors, 0);
   EXPECT_EQ(Count("PARCELS"), 450);
   EXPECT_EQ(Count("TAXBILLS where TAXPERIOD = 'W24'"), 450);
@@ -181,6 +183,7 @@ class TConfigImporter : public TStagedRollImporter {
  public:
   using TStagedRollImporter::TStagedRollImporter;
   void ImportClasses(bool isImport) override {
+    StepWasImport = IsImport();
     auto insert = Storage().GetNewQuery();
     insert->SetSql("insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('S25', 'Summer 2025', 2025)");
     insert->Execute();
@@ -188,6 +191,7 @@ class TConfigImporter : public TStagedRollImporter {
     if (FailARow) HandleRowError(TAsciiImportError{3, "bad class", false, 40, "CLASSES, line 3"}, "CLASSES.TXT");
   }
   bool FailARow = false;
+  bool StepWasImport = false;
 };
 
 TEST_F(CustomImportBillsTest, TheConfigurationStepCommitsOnlyAnImportWithoutFailedRows) {
@@ -206,6 +210,7 @@ TEST_F(CustomImportBillsTest, TheConfigurationStepCommitsOnlyAnImportWithoutFail
       importer.ValidateConfigData();
     }
     EXPECT_EQ(importer.Errors, c.failRow ? 1 : 0);
+    EXPECT_EQ(importer.StepWasImport, c.import) << "the step knows whether it imports";
     EXPECT_EQ(Count("TAXPERIODS where TAXPERIOD = 'S25'"), c.periods) << c.import << c.failRow;
   }
 }

@@ -6,13 +6,20 @@
 #include <fstream>
 
 #include "foundation/services/database/abort_exception.h"
+#include "foundation/services/files/file_names.h"
 #include "ground/values/currency.h"
 #include "ground/values/null_values.h"
+#include "ground/values/tdatetime.h"
 #include "ground/values/text_basics.h"
 #include "importexport/rules/batches/tbl_imp_batch.h"
 #include "importexport/rules/bills/custom_import_bills.h"
+#include "importexport/rules/county/county_importers.h"
 #include "importexport/rules/importer/child_ascii_importer.h"
 #include "importexport/rules/importer/importer_registry.h"
+#include "importexport/rules/qordos/qor2_county_import_bills.h"
+#include "importexport/rules/qordos/xml_county_import_bills.h"
+#include "importexport/rules/standard/qor_county_import_bills.h"
+#include "importexport/rules/tifas/import_tifas.h"
 #include "data/models/rows/imp_contact.h"
 #include "data/models/rows/imp_tdet.h"
 #include "data/models/rows/imp_tsum.h"
@@ -39,10 +46,13 @@ int64_t Digits(const std::string& text, const char* column) {
   return std::stoll(trimmed);
 }
 
+// The parse's current file at each parcel file's start.
+std::vector<std::string> SumFilesStarted;
+
 // Parcel records: parcel (13), class (3), taxable value (9).
 class TSumReader : public TVNSChildASCIIImporter {
  public:
-  void ImportStart() override {}
+  void ImportStart() override { SumFilesStarted.push_back(ExtractFileName(Parent().CurrentFileName())); }
   void ImportRow(const std::string& line) override {
     TCustomImpTsum* row = Parent().Storage().ImpTsumWorking->Add();
     Parent().SetDefaults(*row);
@@ -146,7 +156,10 @@ TEST_F(CustomImporterTest, AParseStagesEachFileOnceSkipsSuppliedTargetsAndCommit
   Importer->AddUpdateBatch();
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass);
+    SumFilesStarted.clear();
     Importer->ParseFiles();
+    EXPECT_EQ(SumFilesStarted, std::vector<std::string>{"TSUMW24.010"});
+    EXPECT_EQ(Importer->CurrentFileName(), "") << "no file once the parse is over";
     EXPECT_EQ(Importer->Errors, 0);
     EXPECT_EQ(Logged(), std::vector<std::string>{});
     const std::string batch = " where BATCHID = " + std::to_string(Importer->BatchID);
@@ -354,6 +367,60 @@ TEST_F(CustomImporterTest, ImportableFilesAndTheirUnitsAndAsOfDate) {
   EXPECT_EQ(names.Text(), "TDETW24.010\r\nTSUMW24.010\r\n");
   EXPECT_EQ(contents.Count(), 2);
   EXPECT_EQ(Importer->Asofdate, DateOf(Store().CurrentDate())) << "today: the files were written today";
+}
+
+// A parcel reader whose selection warning is the file's first line.
+class TProbeReader : public TSumReader {
+ public:
+  using TSumReader::File;
+  void WarningOnSelection(std::string& text) override { text = GetFirstRawLine(); }
+};
+
+TEST_F(CustomImporterTest, AReaderChecksItsFileOpeningItOnlyWhileItIsClosed) {
+  Deliver("TSUMW24.010", "tsum_good.txt");
+  TProbeReader reader;
+  reader.SetParent(Importer.get());
+  reader.FileName = Source + "TSUMW24.010";
+  std::string warning = "stale";
+
+  EXPECT_TRUE(reader.CompatibleContent());
+  EXPECT_EQ(reader.FileYear, DecodeDate(Store().CurrentDate()).year) << "the server date's year";
+  EXPECT_FALSE(reader.File().IsOpen()) << "closed again: it opened the file";
+  reader.WarningOnSelectionWithOpen(warning);
+  EXPECT_EQ(warning, "12-000-000001201000040000");
+  EXPECT_FALSE(reader.File().IsOpen());
+
+  reader.FileOpen();
+  EXPECT_TRUE(reader.CompatibleContent());
+  reader.WarningOnSelectionWithOpen(warning);
+  EXPECT_EQ(warning, "12-000-000001201000040000");
+  EXPECT_TRUE(reader.File().IsOpen()) << "left open: the caller opened it";
+  reader.FileClose();
+
+  reader.FileName = Source + "MISSING.010";
+  reader.FileYear = 0;
+  EXPECT_FALSE(reader.CompatibleContent()) << "a file that does not open";
+  EXPECT_EQ(reader.FileYear, 0);
+  reader.WarningOnSelectionWithOpen(warning);
+  EXPECT_EQ(warning, "");
+}
+
+TEST_F(CustomImporterTest, EachImporterGivesItsShortName) {
+  RegisterQor2TaxRollImporter();
+  RegisterXmlTaxRollImporter();
+  RegisterStandardTaxRollImporter();
+  RegisterCountyImporters();
+  const struct {
+    int importType;
+    const char* shortName;
+  } cases[] = {{1, "QOR-DOS"}, {2, "HALVERN COUNTY"}, {4, "BRENN COUNTY"}, {5, "Standard"},
+               {6, "Mavrel"},  {8, "MANATRON COUNTY"}, {10, "Standard"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.importType);
+    EXPECT_EQ(CreateImporter(c.importType, Store())->ImporterShortName(), c.shortName);
+  }
+  EXPECT_EQ(TVNSImportTIFAs(Store()).ImporterShortName(), "TVNSImportTIFAs") << "the class name";
+  EXPECT_EQ(Importer->ImporterShortName(), "TVNSCustomImporter") << "the base's class name";
 }
 
 }  // namespace

@@ -72,6 +72,17 @@ TEST(ImportMappingRegistry, ListsTheGlobalThenTheBsaMap) {
   EXPECT_EQ(VNSLevyImportMapping(), mappings[0].get());
 }
 
+TEST(ImportMappingRegistry, AMapRegisteredLaterFollowsTheBuiltInOnes) {
+  TVNSImportMapping* added = RegisterImpMapping(
+      std::make_unique<TVNSImportMapping>("County Classes", "CountyClass", "Mavrel Class", "County Class"));
+  const auto& mappings = ImpMappings();
+  ASSERT_GE(mappings.size(), 3u);
+  EXPECT_EQ(mappings[0]->MappingName, "Global Levies");
+  EXPECT_EQ(mappings[1]->MappingName, "BSA Class/Levy");
+  EXPECT_EQ(mappings.back().get(), added);
+  EXPECT_EQ(added->INISectionName, "CountyClass");
+}
+
 class ImportMappingStoredTest : public TaxRulesDatabaseTest {};
 
 TEST_F(ImportMappingStoredTest, MapIsReadFromItsSectionAgainOnEveryUse) {

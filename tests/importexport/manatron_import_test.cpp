@@ -39,6 +39,19 @@ TEST(ManatronTaxRollFiles, LevyCodes) {
     EXPECT_EQ(ManatronLevyCode(c.ntype, c.code3, c.categ, c.ident, c.seqno), c.code) << c.categ << c.ident << c.seqno;
 }
 
+TEST(ManatronTaxRollFiles, ALegalReaderTakesOnlyFilesNamedDescr) {
+  const struct {
+    const char* fileName;
+    bool compatible;
+  } cases[] = {{"/in/descr.txt", true},   {"/in/PARCEL_DESCR.DAT", true}, {"DeScR", true},
+               {"/in/taxes.txt", false},  {"/descr/taxes.txt", false},    {"", false}};
+  for (const auto& c : cases) {
+    TVNSManatronLEGAL reader;
+    reader.FileName = c.fileName;
+    EXPECT_EQ(reader.Compatible(), c.compatible) << c.fileName;
+  }
+}
+
 // The copybook fixture: TAXES records of 158 characters, TXPMT of 105, DESCR of 88.
 class ManatronImportTest : public CountyImportTest {
  protected:

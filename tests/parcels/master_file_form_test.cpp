@@ -202,6 +202,12 @@ class TWideMasterFileForm : public TQVMasterFileForm {
 
 TEST_F(MasterFileFormTest, QuickSearchesSortTheListAndTheStatusComboLeavesRetiredClassesOut) {
   TQVMasterFileForm& form = Open();
+  // A parcel number from outside marks the parameters changed only when it differs.
+  Search->SetParcelNbrtoFilter(Search->GetParcelNbr());
+  EXPECT_FALSE(Search->ParamsChanged());
+  Search->SetParcelNbrtoFilter("10-012");
+  EXPECT_TRUE(Search->ParamsChanged());
+  Search->SetParcelNbrtoFilter("");
   EXPECT_EQ(Column(TQVMPRListViewExec::ParcelNbr).size(), 40u) << "a page of 40 rows up to 1024 pixels";
   EXPECT_TRUE(form.actNextPage->isEnabled()) << "the extra row tells of the next page";
   EXPECT_EQ(Column(TQVMPRListViewExec::ParcelNbr).front(), "10-001");
@@ -230,6 +236,8 @@ TEST_F(MasterFileFormTest, QuickSearchesSortTheListAndTheStatusComboLeavesRetire
   EXPECT_EQ(Column(TQVMPRListViewExec::ParcelNbr), (Texts{"10-006", "10-009"})) << form.Filter;
   form.SetCurrentFilter("", "RBOWNERS=True\r\nCKEXCLUDERETIRED=TRUE");
   EXPECT_EQ(form.cbFilter->currentIndex(), 1);
+  EXPECT_EQ(form.CurrentFilter(), "RBOWNERS=True\r\nCKEXCLUDERETIRED=TRUE") << "the lines are kept";
+  EXPECT_EQ(form.ParcelViewService(), form.ViewService()) << "one service for both roles";
 
   // The last search comes back; any change empties the list until Search.
   Search->ClearControls();

@@ -35,6 +35,7 @@ struct TTestReportLog {
   bool ShowAllLevies = false;
   // Hooks the filter step called, with what they were given.
   std::string MailingAddressSource = "<unset>";
+  bool DoParcelDistricts = false;
   std::string PostingState;
   std::string SkipNullAfter;
   std::string TaxPeriod;
@@ -56,6 +57,7 @@ class TTestReport : public TVNSQVRptCommonExec1, public TReportFilterHooks, publ
   void EditReport() override;
 
   void SetMailingAddressSource(const std::string& source) override { log_.MailingAddressSource = source; }
+  void SetDoParcelDistricts(bool flag) override { log_.DoParcelDistricts = flag; }
   void SetTIFACode(const std::string& code) override { log_.TIFACode = code; }
   void SetReportFilterOptions(const std::string&, const std::string& options) override {
     log_.LandBankOptions = options;

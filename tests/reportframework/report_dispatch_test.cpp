@@ -124,6 +124,26 @@ TEST_F(ReportDispatchTest, OptionWordsSetDevicesRollTypesAndTheMailingAddressSou
   }
 }
 
+TEST_F(ReportDispatchTest, TheParcelDistrictsWordReachesOnlyTheParcelReports) {
+  Register("TVNSQVRptParcelExec", {K::ParcelReport});
+  Register("TVNSJXRptDS4410Report", {K::DS4410});
+  struct Case {
+    const char* caption;
+    bool districts;
+  };
+  const Case cases[] = {
+      {"JXPARCELDM&JX_RPT_PARCEL_EXEC&DOPARCELDIST", true},
+      {"JXPARCELDM&JX_RPT_PARCEL_EXEC&NOZEROLINES&DOPARCELDISTX", true},
+      {"JXPARCELDM&JX_RPT_PARCEL_EXEC&NOZEROLINES", false},
+      {"JXPARCELDM&JX_RPT_DS4410A_EXEC&DOPARCELDIST", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    EditViewExistingReport(Template(c.caption), "VIEW");
+    EXPECT_EQ(LastLog().DoParcelDistricts, c.districts);
+  }
+}
+
 TEST_F(ReportDispatchTest, RequestFlagsDecideDialogsModeAndPrinting) {
   Register("TVNSQVRptParcelExec", {K::ParcelReport});
   Register("TVNSQVPaymentList", {K::PayList});

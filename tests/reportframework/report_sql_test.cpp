@@ -25,6 +25,11 @@ TEST(ReportSqlTest, SelectTextsFollowParametersAndCondition) {
   }
 }
 
+TEST(ReportSqlTest, AddCommaFollowsOnlyAText) {
+  EXPECT_EQ(AddComma("TAXYEAR"), "TAXYEAR, ");
+  EXPECT_EQ(AddComma(""), "");
+}
+
 TEST(ReportSqlTest, PacketsAreAboutTwoHundredRoundedHalfToEven) {
   const std::vector<std::pair<int, int>> cases = {{0, 1},   {99, 1},  {250, 1},  {300, 2},
                                                   {500, 2}, {700, 4}, {1000, 5}, {40000, 200}};

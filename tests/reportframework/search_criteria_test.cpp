@@ -39,6 +39,40 @@ TEST(CriteriaLists, KeysAreReadQuotedOrBareAndRenderedByTheirDomain) {
   EXPECT_THROW(CriteriaSqlList("12,1 or 1=1", TCriteriaListKind::TaxExemptionID), EReportCriteriaError);
 }
 
+TEST(SearchCriteriaTexts, QuotedTextsAndRangesOfNumbersTextsAndDates) {
+  EXPECT_EQ(TVNSSearchCriteria::StringtoSQL("O'BRIEN"), "'O''BRIEN'");
+  EXPECT_EQ(TVNSSearchCriteria::StringtoSQL("  "), "  ") << "a blank text as it is";
+  EXPECT_EQ(TVNSSearchCriteria::FieldNameIs("taxyear", "tb"), "tb.taxyear");
+  EXPECT_EQ(TVNSSearchCriteria::FieldNameIs("taxyear", " "), "taxyear");
+
+  struct Case {
+    std::function<void(std::string&)> build;
+    const char* clause;
+  };
+  const TDateTime first = EncodeDate(2024, 3, 1);
+  const TDateTime last = EncodeDate(2024, 3, 31);
+  const Case cases[] = {
+      {[](std::string& c) { TVNSSearchCriteria::StringToRangeClause(2020, 2024, c, " and ", "taxyear"); },
+       "((taxyear >= 2020) and (taxyear <= 2024))"},
+      {[](std::string& c) { TVNSSearchCriteria::StringToRangeClause(0, 2024, c, "!", "taxyear"); }, "(taxyear < 2024)"},
+      {[](std::string& c) { TVNSSearchCriteria::StringToRangeClause(2020, 0, c, " and ", "taxyear"); },
+       "(taxyear >= 2020)"},
+      {[](std::string& c) { TVNSSearchCriteria::StringToRangeClause(0, 0, c, " and ", "taxyear"); }, ""},
+      {[](std::string& c) { TVNSSearchCriteria::StringToRangeClause(2020, 2024, c, " and ", ""); }, ""},
+      {[](std::string& c) { TVNSSearchCriteria::StringToRangeClause("A'B", "", c, " and ", "name"); },
+       "(name >= 'A''B')"},
+      {[&](std::string& c) { TVNSSearchCriteria::StringToRangeClause("paydate", " and ", first, last, c); },
+       "((paydate >= '2024-03-01') and (paydate < '2024-04-01'))"},
+      {[&](std::string& c) { TVNSSearchCriteria::StringToRangeClause("paydate", " or ", 0, last, c); },
+       "(paydate < '2024-04-01')"},
+  };
+  for (const Case& c : cases) {
+    std::string clause = "stale";
+    c.build(clause);
+    EXPECT_EQ(clause, c.clause);
+  }
+}
+
 TEST(MultiplierRange, OnlyDigitsCommasAndSingleHyphensPass) {
   for (const char* good : {"", "1-3,5", "12", "1,2,3"}) EXPECT_TRUE(IsValidMultiplierRange(good)) << good;
   for (const char* bad : {"1--3", "1,,3", "1;3", "a", "1 3"}) EXPECT_FALSE(IsValidMultiplierRange(bad)) << bad;

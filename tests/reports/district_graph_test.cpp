@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,33 @@
 #include "reports/screens/install_tax_reports_ui.h"
 #include "reports/screens/jx_district_statistics_graph_frame.h"
 #include "reports/screens/jx_tax_bill_stats_graph_frame.h"
+#include "reports/screens/qor_graph_frame.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 
 namespace {
+
+// A graph whose refresh notes the refreshing flag and whose grid may fail.
+class TProbeGraphFrame : public TQorGraphFrame {
+ public:
+  void RefreshData() override { SeenRefreshing.push_back(Refreshing()); }
+  void RefreshGrid() override {
+    if (FailGrid) throw std::runtime_error("no rows");
+  }
+  bool FailGrid = false;
+  std::vector<bool> SeenRefreshing;
+};
+
+TEST(GraphFrame, TheRefreshingFlagHoldsOnlyWhileARefreshRuns) {
+  TProbeGraphFrame frame;
+  EXPECT_FALSE(frame.Refreshing());
+  frame.JvButton1Click();
+  EXPECT_FALSE(frame.Refreshing());
+  frame.FailGrid = true;
+  EXPECT_THROW(frame.JvButton1Click(), std::runtime_error);
+  EXPECT_FALSE(frame.Refreshing()) << "cleared also when a step fails";
+  EXPECT_EQ(frame.SeenRefreshing, (std::vector<bool>{true, true}));
+}
 
 // The parcel fixture with unit 010 named ALPHA TOWNSHIP, 2024 an official
 // assessment year, and the program's storage open on it.

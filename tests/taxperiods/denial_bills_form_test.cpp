@@ -135,6 +135,12 @@ TEST_F(DenialBillsFormTest, OpensOnEveryBillAndTheStatusFilters) {
   Search->edtOwnerName->setText(QStringLiteral("PRIOR"));
   Search->btnSearch->click();
   EXPECT_EQ(Form->List().GetItemCount(), 0);
+
+  ChooseStatus("Paid");
+  EXPECT_EQ(Search->LastCriteria(), "OwnerSortName STARTING WITH 'PRIOR'") << "kept without the status";
+  Search->edtOwnerName->clear();
+  ChooseStatus("Balance Due");
+  EXPECT_EQ(Search->LastCriteria(), "") << "the status alone leaves no criteria";
 }
 
 TEST_F(DenialBillsFormTest, TheSelectedBillShowsOnItsTwoPagesReadOnly) {

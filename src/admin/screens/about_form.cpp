@@ -185,3 +185,8 @@ void TQorAboutForm::SystemInfoButtonClick() {
   if (program.empty() || SpawnDetached(program) != 0)
     MsgDlg("System Information Is Unavailable At This Time", mtInformation, TMsgDlgButtons{mbOK}, 0);
 }
+
+void ShowAboutForm() {
+  TQorAboutForm form;
+  form.exec();
+}

@@ -49,5 +49,8 @@ class TQorAboutForm : public TQorSecondaryForm {
 // The desktops' system-information programs, in the order they are looked for.
 extern const std::vector<std::vector<std::string>> SystemInformationPrograms;
 
+// The about box, shown modally (Help > About).
+void ShowAboutForm();
+
 // Whether Text is one plain mail address ("name@host"), fit for a mailto link.
 bool IsSingleMailAddress(const std::string& text);

@@ -51,6 +51,18 @@ void TQVCategoryDetailPanelForm::SetupAsPreferenceForm() {
   ControlColors()->SetStandardColors(this);
 }
 
+bool TQVCategoryDetailPanelForm::CanSetFocusToNextGridControl(TQORTestGridListViewv3* grid) const {
+  if (grid == nullptr || qobject_cast<TQORTestEditGridComboBoxv3*>(QApplication::focusWidget()) == nullptr) return false;
+  TQORTestEditGridComponentPanelv3* panel = grid->ComponentPanel();
+  for (int column = panel->GetCurrentColumnNbr() + 1; column < panel->EditorCount(); ++column) {
+    QWidget* editor = panel->Column(column);
+    if (!TQORTestEditGridComponentPanelv3::CanTakeFocus(editor)) continue;
+    panel->FocusControl(editor);
+    return true;
+  }
+  return false;
+}
+
 void LayOutCodePage(QWidget* page, const char* caption, QWidget* grid) {
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(NewPanelCaption(page, caption));

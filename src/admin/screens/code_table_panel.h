@@ -36,6 +36,10 @@ class TQVCategoryDetailPanelForm : public TQorCategoryDetailPanelForm {
 
   void SetupAsPreferenceForm() override;
 
+  // When the focus is in an in-row combo of grid, moves it to the next in-row
+  // editor that can take it; false when there is none.
+  bool CanSetFocusToNextGridControl(TQORTestGridListViewv3* grid) const;
+
   TQorSetControlEditMode& EditModeSetter() const { return *FEditModeSetter; }
 
  private:

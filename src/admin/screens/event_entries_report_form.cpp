@@ -202,3 +202,11 @@ void TQOREventEntriesReportForm::PrintReport(const std::string& process, const s
   FModule->AddTitle(title);
   FModule->Print(Filter(), false);
 }
+
+void ShowEventEntriesFormWithCat(const std::string& process) {
+  PreparedForm(process, true)->exec();
+}
+
+void ShowEventEntriesForm(const std::string& process) {
+  PreparedForm(process, false)->exec();
+}

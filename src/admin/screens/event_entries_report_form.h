@@ -66,3 +66,8 @@ class TQOREventEntriesReportForm : public TQorSecondaryForm {
   std::string FProcess;
   int FCount = 0;
 };
+
+// The dialog over the log with its category panel, shown modally.
+void ShowEventEntriesFormWithCat(const std::string& process);
+// The same without the category panel.
+void ShowEventEntriesForm(const std::string& process);

@@ -188,3 +188,8 @@ void TQorLogForm::AttachFileToEmail() {
   parameters.Add("attachment0=" + file);
   if (!SendEMailViaMapi(parameters, false)) MailAttachmentViaBrowser("", file);
 }
+
+void ShowQorLogForm() {
+  TQorLogForm form;
+  form.exec();
+}

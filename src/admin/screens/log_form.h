@@ -52,3 +52,6 @@ class TQorLogForm : public TQorSecondaryForm {
 
   TChosenFile FChosen = TChosenFile::Log;
 };
+
+// The log viewer, shown modally (File > Administration > Error Log).
+void ShowQorLogForm();

@@ -79,3 +79,8 @@ void TQorTipOfTheDayForm::done(int result) {
   }
   TQorSecondaryForm::done(result);
 }
+
+void ShowQorTipOfTheDay() {
+  TQorTipOfTheDayForm form;
+  form.exec();
+}

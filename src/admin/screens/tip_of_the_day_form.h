@@ -27,3 +27,6 @@ class TQorTipOfTheDayForm : public TQorSecondaryForm {
  private:
   int FTipNumber = 0;
 };
+
+// The tip of the day, shown modally (Help > Tip of the Day).
+void ShowQorTipOfTheDay();

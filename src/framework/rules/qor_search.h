@@ -95,6 +95,7 @@ class TVNSSearch : public TQORSearch {
   // The class whose published properties are the base table's columns; none by default.
   virtual const TPropTable* GetOutputClass() const { return nullptr; }
   virtual void PopulateBaseTableCols();
+  virtual void PopulateJoinDefs() {}
   virtual std::string GetBaseTableName() const { return ""; }
 
   // Created and filled on first use; names compare without regard to case.

@@ -68,6 +68,7 @@ class TQORUIPublisher {
   // called meanwhile.
   void SuspendUpdates();
   void ResumeUpdates();
+  bool Suspended() const { return FSuspended; }
 
   // Pushes the pending changes to every subscriber, the last subscribed first.
   void UpdateUI();

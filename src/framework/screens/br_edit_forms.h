@@ -80,6 +80,9 @@ class TQORBREditWizardForm : public TQORBREditForm {
   void SetShowBackButton(bool value);
   void SetShowSaveButton(bool value);
   void SetShowNextButton(bool value);
+  bool ShowBackButton() const { return FShowBack; }
+  bool ShowSaveButton() const { return FShowSave; }
+  bool ShowNextButton() const { return FShowNext; }
   QString BaseCaption() const { return FBaseCaption; }
 
   void FormBackActionExecute();

@@ -175,6 +175,7 @@ bool TQORBusinessRollupForm::onLastRow() const {
 }
 
 void TQORBusinessRollupForm::SetListFormClassName(const std::string& className) {
+  FListFormClassName = className;
   ReleaseList();
   FListForm.reset();
   if (className.empty()) return;

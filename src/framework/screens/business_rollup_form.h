@@ -272,6 +272,7 @@ class TQORBusinessRollupForm : public TQORChildForm, public IQorCloseWarning {
   void ReloadAtSavedTop();
 
   std::unique_ptr<QWidget> FListForm;
+  std::string FListFormClassName;
   TQorBusinessRollupListView FList;
   std::unique_ptr<TQORViewService> FViewService;
   std::unique_ptr<TQORSearch> FSearch;

@@ -345,6 +345,7 @@ TQorNoNodePanelForm::TQorNoNodePanelForm(QWidget* parent) : TQorPreferencesPanel
 }
 
 void TQorNoNodePanelForm::SetNode(QTreeWidgetItem* node) {
+  FNode = node;
   for (QLabel* label : LinkLabel) label->hide();
   if (node == nullptr) return;
   for (int i = 0; i < std::min(LinkCount, node->childCount()); ++i) {

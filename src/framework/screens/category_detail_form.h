@@ -142,5 +142,6 @@ class TQorNoNodePanelForm : public TQorPreferencesPanelForm {
   QLabel* LinkLabel[LinkCount];
 
  private:
+  QTreeWidgetItem* FNode = nullptr;
   TQorCategoryDetailForm* FDialog = nullptr;
 };

@@ -17,6 +17,9 @@ class TQORExceptionDialogForm : public TQorSecondaryForm {
 
   void SetUserFriendlyError(const std::string& text);
   void SetDatabaseSystemError(const std::string& text);
+  void SetDetailFormHeight(int pixels) { FDetailHeight = pixels; }
+  void SetNoDetailFormHeight(int pixels) { FNoDetailHeight = pixels; }
+  void SetShowDetailOnError(bool show) { FShowDetailOnError = show; }
   virtual void ShowDetail(bool show);
   // Prepares the details and shows the dialog modally.
   int exec() override;

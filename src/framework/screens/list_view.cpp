@@ -41,6 +41,7 @@ void TQORListView::SetRowColorTwo(const QColor& colour) {
 }
 
 void TQORListView::SetHorizontalScrollBar(bool value) {
+  FHorizontalScrollBar = value;
   setHorizontalScrollBarPolicy(value ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 

@@ -26,6 +26,7 @@ class TQORListView : public QTreeWidget {
   // Background of a row: RowColorOne for even rows, RowColorTwo for odd ones.
   QColor RowBackground(int row) const { return row % 2 == 0 ? FRowColorOne : FRowColorTwo; }
   void SetHorizontalScrollBar(bool value);
+  bool HorizontalScrollBar() const { return FHorizontalScrollBar; }
   // Widens each column that is narrower than its caption or a cell; never
   // narrows one the user or the screen made wider.
   void WidenColumnsToContents();
@@ -51,6 +52,7 @@ class TQORListView : public QTreeWidget {
   std::vector<int> FSharingColumns;
   QColor FRowColorOne;
   QColor FRowColorTwo;
+  bool FHorizontalScrollBar = true;
 };
 
 // Keeps a second list scrolled and selected in step with a first one that

@@ -28,6 +28,7 @@
 #include "ground/values/qor_strings_chars.h"
 #include "ground/values/string_holder.h"
 #include "ground/values/text_basics.h"
+#include "ui/widgets/forms/control_colors.h"
 #include "ui/widgets/forms/form_classes.h"
 #include "framework/screens/qor_main_form_dialogs.h"
 #include "framework/screens/business_rollup_form.h"
@@ -104,6 +105,7 @@ TQORMainForm::TQORMainForm(QWidget* parent)
   CreateActions();
   CreateMenus();
   UpdateMenuItemsWithProductName();
+  FColorMap = std::make_unique<TQorSetControlColors>();
   StartInterbase();
   FTipsOff = true;
   ReadAppOptions();

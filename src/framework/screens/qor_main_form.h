@@ -22,6 +22,7 @@ class TQorIbxAuthDataModule;
 class TQorIbxDataModule;
 class TQorMavrelMetadataSyncAppUserOptions;
 class TQorProgressForm;
+class TQorSetControlColors;
 class TQorStringHolder;
 class TQORMainFormTaskContext;
 
@@ -98,6 +99,7 @@ class TQORMainForm : public TQORCustomForm, public IQorToolWindowHost {
 
   bool GetCanCheckforUpdates() const;
   bool GetCanPerformRestore() const;
+  void SetMinimumSecurityRight(const std::string& rightName) { FMinimumSecurityRight = rightName; }
   // A registered secondary form class answers its own Permits; any other
   // name is permitted.
   static bool ClassPermitted(const std::string& className);
@@ -181,9 +183,11 @@ class TQORMainForm : public TQORCustomForm, public IQorToolWindowHost {
   std::unique_ptr<TQorIbxDataModule> FConnection;
   std::unique_ptr<TQorIbxAuthDataModule> FAuthModule;
   std::unique_ptr<TQorProgressForm> FSchemaProgress;
+  std::unique_ptr<TQorSetControlColors> FColorMap;
   std::unique_ptr<TQORMainFormTaskContext> FTaskContext;
   TStringList FConnectionParams;
   std::string FSavedCaption;
+  std::string FMinimumSecurityRight;
   int FMode = ModeView;
   bool FTipsOff = false;
   bool FTopicsChecked = false;

@@ -166,8 +166,9 @@ void TQORMainForm::CheckRights() {
   SetUserInformationProvider([this]() -> std::optional<std::string> {
     if (!DatabaseConnected() || !FAuthModule) return std::nullopt;
     const std::string user = FConnection->CurrentUser();
+    TStringList rights;
     std::string text;
-    FAuthModule->GetRightsForUser(user, text);
+    FAuthModule->GetRightsForUser(user, rights, text);
     return user + " = " + text;
   });
   if (FAuthModule->Permits(SecurityAdminRight) || FAuthModule->IsAppMember(AppCode)) {

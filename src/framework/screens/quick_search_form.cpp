@@ -49,6 +49,7 @@ void TQORQuickSearchForm::Validate() {
 void TQORQuickSearchForm::btnSearchClick() { Validate(); }
 
 void TQORQuickSearchForm::SetDisableButtons(bool value) {
+  FDisableButtons = value;
   btnSearch->setEnabled(!value);
   btnAdvanced->setEnabled(!value);
 }

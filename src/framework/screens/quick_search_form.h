@@ -26,6 +26,7 @@ class TQORQuickSearchForm : public TQorSecondaryForm {
   virtual void CreateSQL(std::string& sql) { sql = "1=1"; }
 
   void SetDisableButtons(bool value);
+  bool DisableButtons() const { return FDisableButtons; }
   // Enables or disables every widget directly inside container.
   static void SetActive(QWidget* container, bool enabled);
   // Asks the related form to empty a list that no longer fits the criteria.
@@ -51,6 +52,7 @@ class TQORQuickSearchForm : public TQorSecondaryForm {
 
  private:
   QPointer<TQORChildForm> FRelatedForm;
+  bool FDisableButtons = false;
 };
 
 // The tooltip of "Advanced" while no parcel filter is installed.

@@ -82,6 +82,7 @@ class TQORUIBinder : public QObject, public IQorBindToBR {
   int PropValidateGroup(const std::string& mapName) const;
   const TControlMap& ControlMap() const { return FControlMap; }
   QObject* MappedControl(const std::string& mapName) const;
+  const std::vector<std::unique_ptr<TQORCXGDataSource>>& GetGridBinders() const { return FGridSources; }
 
   // Fills the list view from the collection through the string holder named
   // "map" + the list's name on the container: every row, or only row index.

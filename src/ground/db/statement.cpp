@@ -30,6 +30,10 @@ void Statement::SetParamCheck(bool check) {
   impl_->paramsFromSql = check;
 }
 
+bool Statement::ParamCheck() const {
+  return impl_->paramsFromSql;
+}
+
 void Statement::SetTransaction(Transaction* transaction) {
   if (transaction == impl_->transaction && !impl_->transactionGone) return;
   Close();

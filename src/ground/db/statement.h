@@ -46,6 +46,7 @@ class Statement {
   // written: ":NAME" is not a parameter, and a ":" goes to the server
   // unchanged. Takes effect from the next SetSql.
   void SetParamCheck(bool check);
+  bool ParamCheck() const;
   void SetTransaction(Transaction* transaction);
   Transaction& GetTransaction() const;
 

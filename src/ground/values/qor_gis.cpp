@@ -12,11 +12,11 @@ constexpr size_t MaxCoordinateLength = 999;
 
 }  // namespace
 
-std::string XYToWKT(double x, double y) {
+std::string XYToWKT(int /*spatialRef*/, double x, double y) {
   return "POINT(" + FormatGeneralFloat(x) + " " + FormatGeneralFloat(y) + ")";
 }
 
-bool WKTToXY(std::string_view text, double& x, double& y) {
+bool WKTToXY(std::string_view text, double& x, double& y, int /*spatialRef*/) {
   const std::string point = LowerCase(Trim(text));
   if (point.compare(0, PointPrefix.size(), PointPrefix) != 0) return false;
   const size_t close = point.find(')', PointPrefix.size());

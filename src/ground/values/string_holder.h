@@ -14,6 +14,7 @@ class TQorStringHolder {
   // Copies the lines and their objects; the holder's own settings stay.
   void SetStrings(const TStringList& source);
 
+  int GetCapacity() const { return strings_.Capacity(); }
   void SetCapacity(int value) { strings_.SetCapacity(value); }
   TDuplicates GetDuplicates() const { return strings_.Duplicates(); }
   void SetDuplicates(TDuplicates value) { strings_.SetDuplicates(value); }

@@ -471,6 +471,7 @@ void TQVLoadCountyTaxRollsForm::ShowResults(const std::string& title) {
   frameSysEvent->SetErrorCount(FImporter->Errors);
   frameSysEvent->SetProcessID(FImporter->LogProcessID);
   frameSysEvent->SetTitle(title);
+  frameSysEvent->SetQorSetControlColors(ControlColors());
   frameSysEvent->DisplayData();
   btnPrintList->setVisible(true);
   btnPrintReceipts->setVisible(FImporter->ReceiptCount > 0 && FStep <= 2);

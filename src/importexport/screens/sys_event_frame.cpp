@@ -139,7 +139,8 @@ void TVNSSysEventFrame::FillList() {
 }
 
 void TVNSSysEventFrame::PaintRows() {
-  const TQorSetControlColors colors;
+  const TQorSetControlColors fallback;
+  const TQorSetControlColors& colors = FColors != nullptr ? *FColors : fallback;
   for (int index = 0; index < lvErrors->topLevelItemCount(); ++index) {
     QTreeWidgetItem* item = lvErrors->topLevelItem(index);
     const auto rowIndex = item->data(0, Qt::UserRole).toULongLong();

@@ -9,6 +9,7 @@
 class QLabel;
 class QTreeWidget;
 class TQORComboBox;
+class TQorSetControlColors;
 
 // The warnings and errors one import step logged under its process id, with
 // the counts the step gave and a view filter.
@@ -25,6 +26,8 @@ class TVNSSysEventFrame : public TQORFrame {
   // Selects "Errors & Warnings" without reading.
   void SetProcessID(const std::string& processId);
   void SetTitle(const std::string& title);
+  // The colours the rows are drawn in (the hosting form's); the standard ones until given.
+  void SetQorSetControlColors(const TQorSetControlColors* colors) { FColors = colors; }
   // Reads the entries of the view and shows them with the counts.
   void DisplayData();
   // Previews the entries of the view's types through the installed prints:
@@ -55,5 +58,6 @@ class TVNSSysEventFrame : public TQORFrame {
   int FErrorCount = 0;
   int FSortColumn = 0;
   bool FBusy = false;
+  const TQorSetControlColors* FColors = nullptr;
   std::vector<TImportFindingRow> FRows;
 };

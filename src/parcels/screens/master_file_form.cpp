@@ -150,6 +150,10 @@ void TQVMasterFileForm::SetupBusinessObjects() {
   SetBusinessObjects(std::move(search), std::move(service));
 }
 
+TVNSParcelViewService* TQVMasterFileForm::ParcelViewService() const {
+  return static_cast<TVNSParcelViewService*>(ViewService());
+}
+
 TQVMPRListViewForm* TQVMasterFileForm::ParcelListForm() const { return dynamic_cast<TQVMPRListViewForm*>(ListForm()); }
 
 TQVMasterFileQuickSearchForm* TQVMasterFileForm::ParcelQuickSearch() const {
@@ -184,6 +188,7 @@ void TQVMasterFileForm::SetQORParams(const QORStringParams& params) {
 
 void TQVMasterFileForm::InitializeFilter() {
   TVNSDevExBusinessRollupForm::InitializeFilter();
+  FCurrentFilter.clear();
   TQVMasterFileQuickSearchForm* search = ParcelQuickSearch();
   if (!search) return;
   if (GetDefaultFilterParams()) {
@@ -202,6 +207,7 @@ void TQVMasterFileForm::FilterForParcel(const std::string& parcelNbr) {
 }
 
 void TQVMasterFileForm::SetCurrentFilter(const std::string&, const std::string& lines) {
+  FCurrentFilter = lines;
   cbFilter->setCurrentIndex(FilterLinesExcludeRetired(lines) ? 1 : 0);
 }
 
@@ -216,6 +222,7 @@ int TQVMasterFileForm::InferColumnOrder(const std::string& filter) {
 void TQVMasterFileForm::FieldAndPropertyForColumn(int column, std::string& sortFields, std::string& sortProperties,
                                                   std::string& message) {
   TQVMPRListViewExec::FieldAndPropertyForColumn(column, sortFields, message, sortProperties);
+  FKeyProperty = sortProperties;
 }
 
 std::string TQVMasterFileForm::GetSelectedParcel() const {

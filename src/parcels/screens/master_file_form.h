@@ -43,10 +43,12 @@ class TQVMasterFileForm : public TVNSDevExBusinessRollupForm, public IQORParamsF
   bool InFilter() const { return FInFilter; }
   // The filter's readable lines and NAME=VALUE lines; the lines set the status combo.
   void SetCurrentFilter(const std::string& english, const std::string& lines);
+  const std::string& CurrentFilter() const { return FCurrentFilter; }
   // The WHERE text the list was last read with.
   const std::string& CurrentWhere() const { return Filter; }
   // The parcel of the selected row; null without one.
   TParcel* SelectedParcel() const;
+  TVNSParcelViewService* ParcelViewService() const;
   TQVMPRListViewForm* ParcelListForm() const;
   // The linked quick search; null without one.
   TQVMasterFileQuickSearchForm* ParcelQuickSearch() const;
@@ -107,6 +109,9 @@ class TQVMasterFileForm : public TVNSDevExBusinessRollupForm, public IQORParamsF
   void ShowDetailOf(TParcel* parcel);
   void ShowTentativeValuesText();
 
+  std::string FCurrentFilter;
+  // The key property of the sort column last chosen.
+  std::string FKeyProperty;
   int32_t FSavedUniqueid = -1;
   bool FInFilter = false;
 };

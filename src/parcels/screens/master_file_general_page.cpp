@@ -177,7 +177,7 @@ void TQVMasterFileGeneralPage::DisplayData(TParcel& parcel, const std::string& d
   edtMapCode->setText(ToQString(parcel.GetMapcode()));
   double x = 0;
   double y = 0;
-  const bool point = WKTToXY(parcel.GetCoordinates(), x, y);
+  const bool point = WKTToXY(parcel.GetCoordinates(), x, y, -1);
   edtCoordX->setText(point ? QString::number(x, 'g', 15) : QString());
   edtCoordY->setText(point ? QString::number(y, 'g', 15) : QString());
   edtParentParcel->setText(ToQString(parcel.GetParentparcel()));

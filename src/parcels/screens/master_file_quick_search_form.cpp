@@ -186,6 +186,7 @@ void TQVMasterFileQuickSearchForm::btnMyLastParnoClick() {
 }
 
 void TQVMasterFileQuickSearchForm::SetParcelNbrtoFilter(std::string value) {
+  if (value != FParcelNbr) FParamsChanged = true;
   ShowParcelNbr(*edtParcelNbr, value);
   FParcelNbr = std::move(value);
 }

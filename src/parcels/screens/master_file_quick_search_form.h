@@ -49,6 +49,7 @@ class TQVMasterFileQuickSearchForm : public TVNSQuickSearchForm, public IVNSFilt
   void SetExcludeRetired(int value) { FExcludeRetired = value; }
   int ExcludeRetired() const { return FExcludeRetired; }
   bool Changed() const { return FChanged; }
+  bool ParamsChanged() const { return FParamsChanged; }
 
   void btnMyLastParnoClick();
   // The parcel filter over the last advanced choice; on OK its WHERE is the
@@ -74,6 +75,7 @@ class TQVMasterFileQuickSearchForm : public TVNSQuickSearchForm, public IVNSFilt
   std::string FParcelNbr;
   int FExcludeRetired = 0;
   bool FChanged = false;
+  bool FParamsChanged = false;
   // The advanced filter's last lines and its key lists.
   TStringList shFilters;
   std::unique_ptr<TTblSyTempDataBusinessRules> FKeyLists;

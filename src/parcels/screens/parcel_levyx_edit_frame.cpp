@@ -156,7 +156,7 @@ void TVNSParcelLevyxEditFrame::CheckRow(int row) {
   auto* levyX = dynamic_cast<TTblParcelLevyX*>(frameParcelLevyXs->GridModel()->Item(row));
   if (levyX == nullptr) return;
   TTblParcelLevyXBusinessRules rules(levyX);
-  rules.ValidateFromValues(levyX->GetStarttaxyear(), levyX->GetLevyxvar());
+  rules.ValidateFromValues(levyX->GetLevyxcode(), levyX->GetStarttaxyear(), levyX->GetLevyxvar());
   if (!rules.GetValidateErrors().IsEmpty()) throw EValidationException(rules.GetValidateErrors().Text());
   ShowWarningFor(row);
 }

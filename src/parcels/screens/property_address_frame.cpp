@@ -71,6 +71,12 @@ void TQVPropertyAddressFrame::AddSQL(std::string& lines) const {
                                 lines);
 }
 
+void TQVPropertyAddressFrame::AddEnglishSQL(std::string& text) const {
+  AddPropertyAddressEnglish({ToLatin1(edtStreetNbr->text()), ToLatin1(cbStreetDir->currentText()),
+                             ToLatin1(edtStreetName->text())},
+                            text);
+}
+
 void TQVPropertyAddressFrame::Clear() {
   edtStreetNbr->clear();
   cbStreetDir->setCurrentIndex(-1);

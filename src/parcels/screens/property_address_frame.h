@@ -19,6 +19,7 @@ class TQVPropertyAddressFrame : public TQORUIFrame {
 
   std::string GetSQL() const;
   void AddSQL(std::string& lines) const;
+  void AddEnglishSQL(std::string& text) const;
   void Clear();
 
   std::string GetstreetNbr() const;

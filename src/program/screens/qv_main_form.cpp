@@ -52,6 +52,7 @@
 #include "taxperiods/screens/denial_wizard_form.h"
 #include "taxrules/rules/payments/pay_list_types.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
+#include "taxrules/rules/userdefaults/qv_user_options.h"
 
 const QEvent::Type TQVMainForm::RequestEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
@@ -107,6 +108,8 @@ TQVMainForm::TQVMainForm(QWidget* parent) : TVNSMainForm(parent) {
   SetDenialEditReceiptsView(&ShowTaxBillChangeReceipts);
   EventCategories = true;
   OptionsSynchroniser = std::make_unique<TVNSMavrelMetadataSyncAppUserOptions>();
+  SetMinimumSecurityRight("");
+  TVNSOverviewForm::LastOpenedDatabaseState = [] { return TQvUserOptions().GetLastOpenedDatabaseState(); };
   BuildWorkspace();
   BuildMenus();
   UpdateMenuItemsWithProductName();

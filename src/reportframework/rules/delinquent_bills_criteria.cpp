@@ -68,9 +68,9 @@ void TQVRptDeliquentBillsSearchCriteria::GetPrintByWhere(std::string& billWhere,
   if (!clause.empty())
     AddCondition(rowWhere, "( " + FieldNameIs("taxperiod", alias) + " in (select TaxPeriod from TaxPeriods where " +
                                clause + ")) ");
-  StringToRangeClause(FieldNameIs("accountingdate", alias), BeginAccountingDate, EndAccountingDate, clause);
+  StringToRangeClause(FieldNameIs("accountingdate", alias), " and ", BeginAccountingDate, EndAccountingDate, clause);
   AddCondition(rowWhere, Wrapped(clause));
-  StringToRangeClause(FieldNameIs("payoffdate", alias), BeginPayoffDate, EndPayoffDate, clause);
+  StringToRangeClause(FieldNameIs("payoffdate", alias), " and ", BeginPayoffDate, EndPayoffDate, clause);
   AddCondition(rowWhere, Wrapped(clause));
   const auto receipt = [](const std::string& nbr) {
     return Trim(nbr).empty() ? std::string() : TSysreceiptnbrDomain_AsSqlString(Trim(nbr));
@@ -109,7 +109,8 @@ void TQVRptDeliquentBillsSearchCriteria::GetPrintByWhere(std::string& billWhere,
                              endName.empty() ? "" : TSysownernameDomain_AsSqlString(PaddedWithZ(endName, 40)))));
 }
 
-void TQVRptDeliquentBillsSearchCriteria::GetSelectionSQL(std::string& classWhere, std::string& rowWhere) const {
+void TQVRptDeliquentBillsSearchCriteria::GetSelectionSQL(std::string& classWhere, const std::string& /*alias*/,
+                                                         std::string& rowWhere) const {
   classWhere.clear();
   rowWhere.clear();
   const auto in = [](std::string& where, const char* column, const std::string& list, TCriteriaListKind kind) {
@@ -137,7 +138,7 @@ std::string TQVRptDeliquentBillsSearchCriteria::GetWhere(const std::string& alia
   GetPrintByWhere(bills, alias, rows);
   AddCondition(where, rows);
   std::string classes;
-  GetSelectionSQL(classes, rows);
+  GetSelectionSQL(classes, alias, rows);
   AddCondition(where, rows);
   if (!bills.empty())
     AddCondition(where, " (" + FieldNameIs("TaxBillID", alias) + " in (select TaxBillID from TaxBills WHERE " + bills + ")) ");

@@ -25,7 +25,7 @@ class TQVRptDeliquentBillsSearchCriteria : public TVNSSearchCriteria {
   // Bill conditions (over TaxBills) and row conditions.
   void GetPrintByWhere(std::string& billWhere, const std::string& alias, std::string& rowWhere) const;
   // Class conditions (over Classes) and row conditions.
-  void GetSelectionSQL(std::string& classWhere, std::string& rowWhere) const;
+  void GetSelectionSQL(std::string& classWhere, const std::string& alias, std::string& rowWhere) const;
 
   int32_t BeginTaxYear = 0;
   int32_t EndTaxYear = 0;

@@ -26,6 +26,7 @@ class TFilterCriteriaDescription : public IPublishedProperties {
 
   // Replaces the lines by a copy of the given ones.
   void SetFilterList(const TStringList& lines);
+  const TStringList& GetFilterList() const { return FLines; }
 
   virtual std::string GetValueYear() const = 0;
   std::string GetParcel_Range() const;

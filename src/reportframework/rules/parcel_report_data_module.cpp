@@ -107,6 +107,35 @@ TQVParcelReportDataModule::TQVParcelReportDataModule()
                         {"TaxPeriod", ColumnType::String, 3},
                         {"AgentName", ColumnType::String, 30},
                         {"BatchNbr", ColumnType::Integer, 0}});
+  SpecialErrors.defineColumns({{"ParcelNbr", ColumnType::String, 25},
+                               {"TaxID", ColumnType::String, 1000},
+                               {"Imported", ColumnType::Float, 0},
+                               {"Rejected", ColumnType::Float, 0},
+                               {"Description", ColumnType::Memo, 0},
+                               {"TaxPeriod", ColumnType::String, 10},
+                               {"NbrAdded", ColumnType::Integer, 0},
+                               {"NbrUpdated", ColumnType::Integer, 0},
+                               {"Nbrerrors", ColumnType::Integer, 0},
+                               {"NbrBlanks", ColumnType::Integer, 0},
+                               {"NbrRead", ColumnType::Integer, 0},
+                               {"Sourceline", ColumnType::Integer, 0},
+                               {"NbrDeleted", ColumnType::Integer, 0},
+                               {"ImportType", ColumnType::String, 10}});
+  SpecialErrors.setIndex({{"TaxID"}, {"ParcelNbr"}});
+  MemSpecialErrors.defineColumns({{"ParcelNbr", ColumnType::String, 25},
+                                  {"TaxID", ColumnType::String, 1000},
+                                  {"Imported", ColumnType::String, 10},
+                                  {"Rejected", ColumnType::String, 10},
+                                  {"Description", ColumnType::Memo, 0},
+                                  {"TaxPeriod", ColumnType::String, 10},
+                                  {"NbrAdded", ColumnType::Integer, 0},
+                                  {"NbrUpdated", ColumnType::Integer, 0},
+                                  {"NbrErrors", ColumnType::Integer, 0},
+                                  {"NbrBlanks", ColumnType::Integer, 0},
+                                  {"NbrRead", ColumnType::Integer, 0},
+                                  {"SourceLine", ColumnType::String, 10},
+                                  {"NbrDeleted", ColumnType::Integer, 0},
+                                  {"ImportType", ColumnType::String, 10}});
   AddPipelines();
   LoadSysOptions();
   Tables = std::make_unique<TQORRtmTables>(ReportStore().Database(), *trnReports);
@@ -175,6 +204,10 @@ db::Transaction& TQVParcelReportDataModule::ReadTransaction() {
 void TQVParcelReportDataModule::StartReportTransaction() {
   if (trnReports->Active()) trnReports->Commit();
   trnReports->Start();
+}
+
+void TQVParcelReportDataModule::CommitReportTransaction() {
+  if (trnReports->Active()) trnReports->Commit();
 }
 
 db::Transaction& TQVParcelReportDataModule::ReportTransaction() {

@@ -68,6 +68,7 @@ class TQVParcelReportDataModule : public TQorReportBuilderDataModule {
   // The report transaction, started when the criteria are applied and
   // committed when the module is freed.
   void StartReportTransaction();
+  void CommitReportTransaction();
   db::Transaction& ReportTransaction();
 
   void LoadFromFile() override;
@@ -77,7 +78,12 @@ class TQVParcelReportDataModule : public TQorReportBuilderDataModule {
   report::Table& cdsTaxUnitTotals() { return TaxUnitTotals; }
   report::Table& cdsSysOptions() { return SysOptions; }
   report::Table& cdsTotals() { return Totals; }
+  report::Table& cdsDetails() { return Details; }
+  report::Table& qryDelinq() { return Delinq; }
   report::Table& cdsPayTotals() { return PayTotals; }
+  report::Table& cdsErrors() { return Errors; }
+  report::Table& cdsSpecialErrors() { return SpecialErrors; }
+  report::Table& memSpecialErrors() { return MemSpecialErrors; }
   // The pipeline of that user or component name; raises when there is none.
   report::Pipeline& Pipeline(const std::string& name);
 
@@ -111,6 +117,8 @@ class TQVParcelReportDataModule : public TQorReportBuilderDataModule {
   report::Table Delinq;
   report::Table PayTotals;
   report::Table Errors;
+  report::Table SpecialErrors;
+  report::Table MemSpecialErrors;
   TStringList shParameters;
   std::unique_ptr<db::Transaction> trnRead;
   std::unique_ptr<db::Transaction> trnReports;

@@ -43,6 +43,10 @@ void TVNSQVReport::SetEnableAutoSearch(bool enable) {
   ReportDM->SetEnableAutoSearch(enable);
 }
 
+void TVNSQVReport::EraseRangesMemoryTable() {
+  RangesTable.clear();
+}
+
 bool TVNSQVReport::OnBeforeAutoSearchCreate() {
   FirstAutoSearch = false;
   // The rows the preview shows stay aside until the new run has succeeded.

@@ -36,9 +36,12 @@ class TVNSQVReport : public IPublishedProperties {
   virtual void EditReport();
 
   void SetReportMode(const std::string& mode) { ReportMode = mode; }
+  void SetEditRTM(const std::string& mode) { EditRTM = mode; }
+  void SetViewRTM(const std::string& mode) { ViewRTM = mode; }
   void SetEnableAutoSearch(bool enable);
   // Every parameter of the statement null.
   static void ClearSQLParameters(TReportStatement& query) { query.ClearParameters(); }
+  void EraseRangesMemoryTable();
 
   // The preview's Search Data: runs the re-filter; when it does not go on or
   // is cancelled, the previous rows and "Ranges" stay and the answer is

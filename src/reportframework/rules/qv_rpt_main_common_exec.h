@@ -47,6 +47,7 @@ class TVNSQVRptMainCommonExec : public TVNSQVReport {
   void SetColumnSelectList(const std::string& text) { ColumnSelectList = text; }
   void SetParameterList(const std::string& text) { ParameterList = text; }
   void SetOrderBy(const std::string& text) { OrderBy = text; }
+  void SetWhereSQL(const std::string& text) { WhereSQL = text; }
 
   // The common criteria: zero-line rules, sort fields, print to printer; then
   // the report transaction starts.

@@ -11,6 +11,10 @@ void TQorReportBuilderDataModule::LoadFromFile() {
   Model = report::ReportModel::loadFile(FileName);
 }
 
+void TQorReportBuilderDataModule::NewReport() {
+  Model = report::ReportModel::create("ppReport", FileName);
+}
+
 void TQorReportBuilderDataModule::PrintReport(const std::string& deviceName) {
   if (!Model) LoadFromFile();
   report::ReportRunOptions options = Options;

@@ -22,6 +22,8 @@ class TQorReportBuilderDataModule {
   const std::string& GetFileName() const { return FileName; }
   // Loads the template from the file name; a missing or broken template raises.
   virtual void LoadFromFile();
+  // An empty template.
+  void NewReport();
   // Prints on the named device ("Screen" when blank). The preview gets the
   // Search Data hook only while AutoSearch is enabled.
   void PrintReport(const std::string& deviceName);

@@ -90,7 +90,7 @@ void EditViewParcelDM(const std::string& templateFile, const std::string& modeWo
 }
 
 bool EditViewReportDM(const std::string& unitWord, const std::string& dataModule, const std::string& templateFile,
-                      const std::string& modeWord, bool printToPrinter, const std::string& options) {
+                      const std::string& modeWord, bool /*noDialog*/, bool printToPrinter, const std::string& options) {
   if (dataModule != unitWord) return false;
   const std::unique_ptr<TQorRTMProductExec> report = CreateFrameworkReport(unitWord, templateFile);
   report->PrintToPrinter = printToPrinter;
@@ -112,7 +112,7 @@ bool EditViewFrameworkRTM(const std::string& unitWord, const std::string& templa
   URLSplit(caption, pieces);
   std::string options;
   OtherOptionsAre(templateFile, pieces, options);
-  return EditViewReportDM(unitWord, pieces.Count() > 0 ? pieces[0] : "", templateFile, modeWord, false, options);
+  return EditViewReportDM(unitWord, pieces.Count() > 0 ? pieces[0] : "", templateFile, modeWord, false, false, options);
 }
 
 }  // namespace

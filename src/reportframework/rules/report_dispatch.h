@@ -34,4 +34,4 @@ bool EditViewExistingQVRTM(const std::string& templateFile, const std::string& m
 inline constexpr const char* VNSDataModuleWord = "VNS_RPT_PARCEL_EXEC";
 inline constexpr const char* QVDataModuleWord = "QV_RPT_COMBINED_BILL_EXEC";
 bool EditViewReportDM(const std::string& unitWord, const std::string& dataModule, const std::string& templateFile,
-                      const std::string& modeWord, bool printToPrinter, const std::string& options);
+                      const std::string& modeWord, bool noDialog, bool printToPrinter, const std::string& options);

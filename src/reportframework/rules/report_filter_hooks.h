@@ -78,6 +78,7 @@ class TReportFilterHooks {
   virtual void SetReportFilterOptions(const std::string& /*procedureWord*/, const std::string& /*options*/) {}
   virtual void SetFilterOptions(TTaxReportFilterOptions&) {}
   virtual void SetDoParcelContactHistory(bool) {}
+  virtual void SetDoParcelDistricts(bool) {}
   // The tax options the report reads again while it runs; they live as long
   // as the report keeps them.
   virtual void KeepTaxOptions(std::shared_ptr<const TTaxReportFilterOptions>) {}

@@ -366,7 +366,10 @@ void TFilterStep::HandOverCriteria() {
     if (Word("USEADDRMAILINGADDR")) source = "ADDR";
     hooks_.SetMailingAddressSource(source);
   }
-  if (Is(TReportKind::ParcelReport)) hooks_.AssignUnitProperties(criteria_);
+  if (Is(TReportKind::ParcelReport)) {
+    hooks_.SetDoParcelDistricts(Word("DOPARCELDIST"));
+    hooks_.AssignUnitProperties(criteria_);
+  }
   // A class of the common base had its part above.
   if (Is(TReportKind::ParcelNotes) && !common_) hooks_.AssignUnitProperties(criteria_, *tax_);
   if (Is(TReportKind::Denials)) hooks_.AssignUnitProps(criteria_);

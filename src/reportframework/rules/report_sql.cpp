@@ -124,3 +124,7 @@ bool IsUsingcdsTotals(const std::string& templateFileName) {
   });
   return found;
 }
+
+std::string AddComma(const std::string& text) {
+  return text.empty() ? "" : text + ", ";
+}

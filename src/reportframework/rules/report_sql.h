@@ -53,3 +53,5 @@ void CheckSortField(const std::string& field);
 void GetNumericColumns(const std::string& templateFileName, TStringList& columns);
 // Whether the template prints from the "Totals" pipeline.
 bool IsUsingcdsTotals(const std::string& templateFileName);
+// The text followed by ", ", or empty for an empty text.
+std::string AddComma(const std::string& text);

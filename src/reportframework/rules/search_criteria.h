@@ -18,6 +18,8 @@ class TVNSSearchCriteria {
 
   // alias.column, or the column alone for a blank alias.
   static std::string FieldNameIs(const std::string& column, const std::string& alias);
+  // The text between single quotes (inner quotes doubled); a blank text as it is.
+  static std::string StringtoSQL(const std::string& text);
   // 'yyyy-mm-dd'.
   static std::string DatetoSQL(TDateTime date);
   // " (" + the items " (column = key) " joined by joiner + ") "; count is the
@@ -32,7 +34,8 @@ class TVNSSearchCriteria {
   static void StringToRangeClause(const std::string& begin, const std::string& end, std::string& clause,
                                   const std::string& joiner, const std::string& column);
   // Blank dates are no bound; the upper bound is the day after end, strict.
-  static void StringToRangeClause(const std::string& column, TDateTime begin, TDateTime end, std::string& clause);
+  static void StringToRangeClause(const std::string& column, const std::string& joiner, TDateTime begin,
+                                  TDateTime end, std::string& clause);
 };
 
 // The table or view holding a logical table of the criteria
@@ -134,3 +137,4 @@ class TVNSTaxReportSearchCriteria : public TParcelSearchCriteria {
   // Compare with the earliest value of the year, else the latest.
   bool CertifiedValues = true;
 };
+

@@ -116,3 +116,5 @@ int GetReportTag(const std::string& templatePath) {
   }
   return std::stoi(value);
 }
+
+bool CanPrintToCSVFile(const report::ReportModel& report) { return report.hasSavedFields(); }

@@ -43,3 +43,6 @@ bool DoOnePassOnly(const std::string& templatePath);
 // The template's Tag as a whole number: the first line holding "TAG" in any
 // case; 0 when it holds no whole number.
 int GetReportTag(const std::string& templatePath);
+
+// Whether the report or a sub-report exports fields to a text file.
+bool CanPrintToCSVFile(const report::ReportModel& report);

@@ -29,6 +29,7 @@ class TQorListBoxFilterTopFrame : public TQORFrame {
   // "All": the list disabled with nothing selected.
   void SetInitialStates();
   bool GetDoSelected() const;
+  bool GetselectedChecked() const { return GetDoSelected(); }
   void SetDoSelected(bool value);
 
   // The captions or keys of the selected items joined by Delimiter, each in

@@ -54,6 +54,7 @@ class TQVReportMailingLabelFrame : public TQORFrame {
   bool HideRowColumnPos() const { return FHideRowColumnPos; }
   bool ShowSkipDupAddresses() const { return FShowSkipDupAddresses; }
   bool ShowSkipBlankAddr() const { return FShowSkipBlankAddr; }
+  bool HideIfList() const { return FHideIfList; }
   const std::string& CategoryList() const { return FCategoryList; }
 
   TQorPanel* pnlPropType;

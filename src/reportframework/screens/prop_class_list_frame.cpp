@@ -92,6 +92,11 @@ void TVNSPropClassListFilterFrame::SetTaxRollTypesFilter(const std::string& valu
   UpdateListofClasses();
 }
 
+void TVNSPropClassListFilterFrame::SetSelectedRetiredOnly(bool value) {
+  RetiredOnly = value;
+  if (value) SetListToRetiredOnly();
+}
+
 void TVNSPropClassListFilterFrame::SetShowBLLLHIs(bool value) {
   ShowBLLLHIs = value;
   const bool checked = value && !DefaultBLLLHIsFalse;
@@ -108,6 +113,8 @@ void TVNSPropClassListFilterFrame::SetDefaultBLLLHIsFalse(bool value) {
     UpdateListofClasses();
   }
 }
+
+bool TVNSPropClassListFilterFrame::GetDoExclude() const { return rbExclude->isChecked(); }
 
 void TVNSPropClassListFilterFrame::SetDoExclude(bool value) {
   if (value)

@@ -22,8 +22,10 @@ class TVNSPropClassListFilterFrame : public TQorListBoxFilterTopFrame {
   bool GetExcludeBLLLHIs() const;
   void SetExcludeRetired(bool value);
   void SetTaxRollTypesFilter(const std::string& value);
+  void SetSelectedRetiredOnly(bool value);
   void SetShowBLLLHIs(bool value);
   void SetDefaultBLLLHIsFalse(bool value);
+  bool GetDoExclude() const;
   void SetDoExclude(bool value);
 
   // The keys of every listed class.

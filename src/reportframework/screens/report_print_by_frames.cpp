@@ -503,6 +503,7 @@ void TQVReportPrintByFrame::SetAllowMultiSelectVillage(bool value) {
 }
 
 void TQVReportPrintByFrame::SetHideParcelLists(bool value) {
+  FHideParcelLists = value;
   pnlProcess->setVisible(!value);
 }
 

@@ -138,6 +138,7 @@ class TQVReportPrintByFrame : public TReportPrintByFrameBase {
 
   void SetAllowMultiSelectTaxUnit(bool value);
   void SetAllowMultiSelectVillage(bool value);
+  bool HideParcelLists() const { return FHideParcelLists; }
   void SetHideParcelLists(bool value);
   void SetLoadViewCodesUnion(bool value);
   // NAME=VALUE lines of the host; their parcel bounds start the page.
@@ -156,6 +157,7 @@ class TQVReportPrintByFrame : public TReportPrintByFrameBase {
 
  private:
   bool FLoadViewCodesUnion = false;
+  bool FHideParcelLists = false;
   TStringList FDefaultValues;
 };
 

@@ -216,6 +216,14 @@ void TVNSTabbedFilterForm::accept() {
   TVNSSecondaryForm::accept();
 }
 
+void TVNSTabbedFilterForm::DisableSortByValues() {
+  for (int i = 0; i < 4; ++i) {
+    AscendingRadioButton[i]->setEnabled(false);
+    DescendingRadioButton[i]->setEnabled(false);
+    if (i > 0) SortByIncCombo[i]->setEnabled(false);
+  }
+}
+
 void TVNSTabbedFilterForm::SetSpecificControlsInitialStates() {
   for (int i = 0; i < 4; ++i) {
     if (i == 0)

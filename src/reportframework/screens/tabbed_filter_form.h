@@ -37,6 +37,7 @@ class TVNSTabbedFilterForm : public TVNSSecondaryForm {
   virtual void ClearForm();
   virtual void ClearSpecificControls();
   virtual void DeleteFilter(const std::string& name);
+  virtual void DisableSortByValues();
   // The scrape, the specific lines and the order lines into
   // shScreenContents; answers their saved form.
   virtual std::string DoScreenScrape();
@@ -77,6 +78,7 @@ class TVNSTabbedFilterForm : public TVNSSecondaryForm {
   void accept() override;
 
   bool RestoringFilter() const { return FRestoringFilter; }
+  const std::string& ClassNameofForm() const { return FClassNameofForm; }
   const std::string& DefaultSortOrder() const { return FDefaultSortOrder; }
 
   // The Save Filter and Delete Filter buttons and the combo's close-up.

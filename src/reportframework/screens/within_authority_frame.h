@@ -35,6 +35,7 @@ class TQVReportWithinAuthorityFrame : public TQORFrame {
   void SetSpecificControlsValues(const TStringList& lines);
   TWithinAuthorityState State() const;
 
+  const std::string& TaxUnitsToFilter() const { return FTaxUnitsToFilter; }
   const std::string& TaxPeriod() const { return FTaxPeriod; }
   bool ShowAllLevies() const { return FShowAllLevies; }
 

@@ -188,9 +188,16 @@ void TQorGraphFrame::ClearChart() {
 
 void TQorGraphFrame::JvButton1Click() {
   THourglassScope hourglass;
-  RefreshData();
-  RefreshGrid();
-  RefreshGraph();
+  FRefreshing = true;
+  try {
+    RefreshData();
+    RefreshGrid();
+    RefreshGraph();
+  } catch (...) {
+    FRefreshing = false;
+    throw;
+  }
+  FRefreshing = false;
   SetNeedsRecalculation(false);
 }
 

@@ -38,6 +38,8 @@ class TQorGraphFrame : public QWidget {
   virtual void InializeGraph() {}
   virtual void JvButton1Click();
 
+  bool Refreshing() const { return FRefreshing; }
+
   QGroupBox* GroupBox1;
   QPushButton* JvButton1;
   QPushButton* btnAdvanced;
@@ -87,5 +89,6 @@ class TQorGraphFrame : public QWidget {
   void PrintGraph(const char* layout, const QString& title, report::Table& rows, report::Table& criteria);
 
  private:
+  bool FRefreshing = false;
   std::string FCountyName, FNotation;
 };

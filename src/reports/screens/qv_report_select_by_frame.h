@@ -42,6 +42,7 @@ class TQVReportSelectByFrame : public TVNSReportSelectByFrame {
     return SelectByParcelSQL(lines, {TableName, UseCodesUnion, valueYear, valueFlag});
   }
   static std::string GetReceiptSQL(const TStringList& lines) { return SelectByReceiptSQL(lines); }
+  static std::string GetDTReceiptSQL(const TStringList& lines) { return SelectByDTReceiptSQL(lines); }
   std::string GetPreQAgSQL(const std::string& percentColumn, const std::string& exemptionColumn) const;
 
  private:

@@ -19,6 +19,7 @@ class TQVTBCFilterFrame : public TQORFrame {
   bool GetDeferredOnly() const;
   TBankruptcyChoice Bankruptcy() const;
   std::string GetSQL() const;
+  std::string GetEnglishSQL() const;
   void GetSpecificControlsValues(TStringList& lines) const;
   void SetSpecificControlsValues(const TStringList& lines);
   void SetInitialStates();

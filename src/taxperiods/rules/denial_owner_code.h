@@ -14,6 +14,7 @@ class TCurrentPrevOwnerID {
   // key that is not a number raises EConvertError. Nothing changes then.
   void SetCode(const std::string& code);
   void SetContactid(int32_t value) { ContactID = value; }
+  void SetIsCurrent(bool value) { IsCurrent = value; }
 
   int32_t ContactID = 0;
   bool IsCurrent = false;

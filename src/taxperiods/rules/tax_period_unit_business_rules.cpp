@@ -131,6 +131,10 @@ std::string TTaxPeriodUnitBusinessRules::GetBillsYN() const {
   return FRow ? FRow->GetBillsexistyn() : std::string();
 }
 
+std::string TTaxPeriodUnitBusinessRules::GetReceiptsYN() const {
+  return FRow ? FRow->GetReceiptsexistyn() : std::string();
+}
+
 std::string TTaxPeriodUnitBusinessRules::GetValuesdate() const {
   return FRow ? DateToString(FRow->GetValuesdate()) : std::string();
 }

@@ -21,6 +21,7 @@ class TTaxPeriodUnitBusinessRules : public TQVBusinessRules {
   // The row the rules were made over; null for empty rules.
   TTaxPeriodUnit* GetTaxPeriodUnit() const { return FRow; }
   std::string GetBillsYN() const;
+  std::string GetReceiptsYN() const;
   // The values date as a short date, empty for none.
   std::string GetValuesdate() const;
   // Empties the name caches the rows share.

@@ -149,6 +149,7 @@ void TJXCreateCloneTaxPeriodToolForm::SeasonOnClick() {
   cbCloneYear->setCurrentIndex(-1);
   cbCloneYear->setEditText(QString());
   cbCloneYear->setEnabled(cbCloneYear->count() > 0);
+  FSeason = GetSeasonIs();
   FormUpdateUIActionExecute();
 }
 

@@ -59,4 +59,5 @@ class TJXCreateCloneTaxPeriodToolForm : public TQorToolWindowForm {
   std::unique_ptr<TQorSetControlEditMode> FSetter;
   std::unique_ptr<TTaxPeriodUnitBusinessRules> FRules;
   std::string FLastTaxYear;
+  std::string FSeason;
 };

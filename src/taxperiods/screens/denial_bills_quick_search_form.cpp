@@ -77,6 +77,8 @@ int TVNSManagePAQuickSearchForm::DenialYear() const {
 void TVNSManagePAQuickSearchForm::CreateSQL(std::string& sql) {
   const std::string parcel = edtParcelNbr->text().toStdString();
   const std::string owner = edtOwnerName->text().toStdString();
+  FLastCriteria = DenialBillsFilter(parcel, owner, DenialYear(), dsAllBills);
+  if (FLastCriteria == "1=1") FLastCriteria.clear();
   sql = DenialBillsFilter(parcel, owner, DenialYear(), FStatus);
 }
 

@@ -19,6 +19,8 @@ class TVNSManagePAQuickSearchForm : public TVNSQuickSearchForm {
   // 1 Paid, 2 Balance Due, 3 All Bills.
   int Status() const { return FStatus; }
   void SetStatus(int status) { FStatus = status; }
+  // The conditions of the last criteria without the status.
+  const std::string& LastCriteria() const { return FLastCriteria; }
   int DenialYear() const;
 
   QLineEdit* edtParcelNbr;
@@ -30,4 +32,5 @@ class TVNSManagePAQuickSearchForm : public TVNSQuickSearchForm {
 
  private:
   int FStatus = 3;
+  std::string FLastCriteria;
 };

@@ -50,6 +50,7 @@ void TQorBevel::paintEvent(QPaintEvent*) {
 }
 
 void TQorButton::SetBorderWidth(int value) {
+  FBorderWidth = value;
   setContentsMargins(value, value, value, value);
   update();
 }

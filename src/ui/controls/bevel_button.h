@@ -40,5 +40,9 @@ class TQorButton : public QPushButton {
  public:
   using QPushButton::QPushButton;
 
+  int BorderWidth() const { return FBorderWidth; }
   void SetBorderWidth(int value);
+
+ private:
+  int FBorderWidth = 0;
 };

@@ -128,6 +128,7 @@ class TQORTestCustomCurrencyEditv3 : public TQorMoneyEditBase {
   bool ForceNumericEntry() const { return FForceNumericEntry; }
   void SetForceNumericEntry(bool value);
   bool BeepOnError() const { return FBeepOnError; }
+  void SetBeepOnError(bool value) { FBeepOnError = value; }
 
   // The bounds hold for typing and pasting; setting one clamps the value.
   const TQorMoneyRange& Range() const { return FRange; }
@@ -178,4 +179,7 @@ class TQorCurrencyOptions {
   bool ForceNumericEntry = false;
   int DecimalPlaces = 2;
   bool BeepOnError = false;
+
+  // Copies every option to target.
+  void AssignTo(TQorCurrencyOptions& target) const { target = *this; }
 };

@@ -184,6 +184,7 @@ void TQORTestGridListViewv3::DrawRowInPanel(int row) {
   if (row < 0 || row >= RowCount() || row < FFirstEditableRow) return;
   auto* item = topLevelItem(row);
   FPanel->move(FLeftOffset - 2, visualItemRect(item).top() + TopOffset);
+  FPanel->SetShownRow(row);
   for (int i = 0; i < FPanel->EditorCount(); ++i)
     FPanel->SetItem(i, i < item->columnCount() ? ToLatin1(item->text(i)) : "");
   if (FMode != mReadOnly) {
@@ -485,6 +486,7 @@ void TQORTestGridListViewv3::ScrollAction(int action) {
     bar->setSliderPosition(bar->value());
     return;
   }
+  FLastScrollAction = action;
   const int selected = ItemIndex();
   const int top = TopVisibleRow();
   const int lastVisible = LastVisibleRow();

@@ -72,6 +72,7 @@ class TQORTestGridListViewv3 : public QTreeWidget {
   void SetNextFormControl(QWidget* control);
   QWidget* GetPriorFormControl() const;
   void SetPriorFormControl(QWidget* control);
+  int LeftOffset() const { return FLeftOffset; }
   void SetLeftOffset(int value);
 
   virtual void DoDisplayData(int index);
@@ -116,6 +117,7 @@ class TQORTestGridListViewv3 : public QTreeWidget {
   int FDisplayedRow = -1;
   int FFirstEditableRow = 0;
   int FLeftOffset = 0;
+  int FLastScrollAction = 0;
   bool FTracking = false;
   int FLastDisplayedDataRow = -1;
   int FRightClickRow = -1;

@@ -70,6 +70,9 @@ class TQORTestEditGridComponentPanelv3 : public QFrame {
   virtual void EditConrolKeyDown(TQORTestKeyPressObject& keyPress);
   void DoOnColumnCloseUp();
 
+  // The row the panel was last drawn over; -1 before the first.
+  int ShownRow() const { return FShownRow; }
+  void SetShownRow(int row) { FShownRow = row; }
   // Right button pressed over the grid: entry and exit leave the rows alone.
   void SetRightClick(bool value) { FRightClick = value; }
 
@@ -124,6 +127,7 @@ class TQORTestEditGridComponentPanelv3 : public QFrame {
   bool FBusy = false;
   bool FClosingByKey = false;
   bool FRightClick = false;
+  int FShownRow = -1;
 };
 
 // The first generation's panel: a shorter key walk, a blank test over every

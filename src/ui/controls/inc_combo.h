@@ -66,6 +66,7 @@ class TIncCombo : public TQorComboEdit {
   TEditCharCase CharCase() const { return FCharCase; }
   void SetCharCase(TEditCharCase value) { FCharCase = value; }
   void SetShowComboButton(TShowComboButton value);
+  TShowComboButton ShowComboButton() const { return FShowComboButton; }
 
   const TStringList& Items() const { return FItems; }
   void SetItems(const TStringList& items);

@@ -119,6 +119,7 @@ void TQorKeyValueComboBase::SetDropDownWidth(int value) {
 
 void TQorKeyValueComboBase::SetHorizontalExtent(int value) {
   if (FDroppedDown) hidePopup();
+  FHorizontalExtent = value;
   view()->setHorizontalScrollBarPolicy(value > view()->width() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
 }
 

@@ -49,6 +49,7 @@ class TQorKeyValueComboBase : public QComboBox {
 
   TComboBoxStyle Style() const { return FStyle; }
   void SetStyle(TComboBoxStyle value);
+  bool AutoDropDown() const { return FAutoDropDown; }
   void SetAutoDropDown(bool value) { FAutoDropDown = value; }
   // Exclusive: turning one on turns the other off.
   bool AutoDropDownWidth() const { return FAutoDropDownWidth; }
@@ -58,7 +59,10 @@ class TQorKeyValueComboBase : public QComboBox {
   // The list's width, never less than the control's.
   int DropDownWidth() const;
   void SetDropDownWidth(int value);
+  int HorizontalExtent() const { return FHorizontalExtent; }
   void SetHorizontalExtent(int value);
+  int DropDownCount() const { return maxVisibleItems(); }
+  void SetDropDownCount(int value) { setMaxVisibleItems(value); }
   // The widest item text in pixels once a drop-down measured it, else 0.
   int WidestItem() const { return FWidestItem; }
 
@@ -72,6 +76,7 @@ class TQorKeyValueComboBase : public QComboBox {
 
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool value);
+  bool SimpleWhenReadOnly() const { return FSimpleWhenReadOnly; }
   void SetSimpleWhenReadOnly(bool value);
 
   bool DroppedDown() const { return FDroppedDown; }
@@ -116,6 +121,7 @@ class TQorKeyValueComboBase : public QComboBox {
   bool FAutoDropDownWidth = false;
   bool FAutoHorizontalScroll = false;
   int FDropDownWidth = 0;
+  int FHorizontalExtent = 0;
   int FButtonWidth = 0;
   int FWidestItem = 0;
   bool FReadOnly = false;

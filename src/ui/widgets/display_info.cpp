@@ -12,3 +12,7 @@ int BitsPerPixel() {
 bool IsWindowsXPVersion(bool NtFamily, int Major, int Minor) {
   return NtFamily && Major >= 5 && Minor >= 1;
 }
+
+bool IsWindowsXP() {
+  return true;
+}

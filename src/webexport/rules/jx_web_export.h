@@ -89,6 +89,8 @@ class TJXWebExport {
   TStringList TaxPeriods;
   bool TaxDetails = false;
 
+  const TIniFile* IniFile() const { return iniFile_.get(); }
+
  private:
   struct TTaxUnitControlDates;
   std::vector<TTaxUnitControlDates> ReadTaxUnitControls() const;

@@ -70,10 +70,11 @@ TEST_F(RightsQuestionsTest, TheUsersRightsAreReadOnceAndJoined) {
   Execute({"insert into sy_ath_groups_rights values ('QV_CLERKS', 'QV_Void_Receipt')"});
   auto connection = Connect("CLERK1");
   auto module = Module(*connection);
+  TStringList unused;
   std::string rights;
-  module->GetRightsForUser("CLERK1", rights);
+  module->GetRightsForUser("CLERK1", unused, rights);
   EXPECT_EQ(rights, "QV_Cashier,QV_Void_Receipt");
-  module->GetRightsForUser("CLERK2", rights);
+  module->GetRightsForUser("CLERK2", unused, rights);
   EXPECT_EQ(rights, "QV_Cashier,QV_Void_Receipt");
 }
 

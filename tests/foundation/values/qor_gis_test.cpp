@@ -5,8 +5,8 @@
 namespace {
 
 TEST(QorGis, PointTextUsesThePointAsDecimalSeparator) {
-  EXPECT_EQ(XYToWKT(1.5, 2), "POINT(1.5 2)");
-  EXPECT_EQ(XYToWKT(-84.5553, 42.7325), "POINT(-84.5553 42.7325)");
+  EXPECT_EQ(XYToWKT(-1, 1.5, 2), "POINT(1.5 2)");
+  EXPECT_EQ(XYToWKT(-1, -84.5553, 42.7325), "POINT(-84.5553 42.7325)");
 }
 
 TEST(QorGis, ReadingPointTexts) {
@@ -22,7 +22,7 @@ TEST(QorGis, ReadingPointTexts) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     double x = 99, y = 99;
-    EXPECT_EQ(WKTToXY(c.text, x, y), c.valid);
+    EXPECT_EQ(WKTToXY(c.text, x, y, -1), c.valid);
     EXPECT_EQ(x, c.x);
     EXPECT_EQ(y, c.y);
   }

@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 
 #include "ui/controls/key_value_combo.h"
+#include "ui/widgets/forms/control_colors.h"
 #include "foundation/services/eventlog/storage_trx_logger.h"
 #include "ground/dbtesting/test_database.h"
 #include "reportframework/rules/form_prints.h"
@@ -81,6 +82,26 @@ TEST_F(SysEventFrameTest, ListsTheRunsEntriesByViewWithTheGivenCounts) {
   frame.lvErrorsColumnClick(1);
   EXPECT_EQ(Listed(frame.lvErrors).front(), "12-345-002| Class: unknown (red)");
   SaveScreenshot(&frame, "import_findings_frame");
+}
+
+TEST_F(SysEventFrameTest, RowsAlternateTheGivenColoursWhateverTheirSelection) {
+  const std::string process = LogRun();
+  TVNSSysEventFrame frame(nullptr, &Db());
+  TQorSetControlColors colours;
+  colours.OddRowColor = QColor(0x11, 0x22, 0x33);
+  colours.EvenRowColor = QColor(0x44, 0x55, 0x66);
+  frame.SetQorSetControlColors(&colours);
+  frame.SetProcessID(process);
+  frame.DisplayData();
+  frame.lvErrors->setCurrentItem(frame.lvErrors->topLevelItem(1));
+  frame.lvErrorsColumnClick(1);
+  std::vector<std::string> backgrounds;
+  for (int row = 0; row < frame.lvErrors->topLevelItemCount(); ++row)
+    for (int column = 0; column < 2; ++column)
+      backgrounds.push_back(frame.lvErrors->topLevelItem(row)->background(column).color().name().toStdString());
+  EXPECT_EQ(backgrounds,
+            (std::vector<std::string>{"#445566", "#445566", "#112233", "#112233", "#445566", "#445566"}))
+      << "even rows first, repainted after the new sort";
 }
 
 // Prints that keep the event-entry prints asked of them, installed while alive.

@@ -198,6 +198,14 @@ TEST_F(FilterDialogTest, SortChoicesOpenOneAfterTheOther) {
                                                     "ORDERBY=OWNERSORTNAME, PARCELNBR"}));
   dialog.SetDefaultSortOrder("PARCELNBR");
   EXPECT_EQ(dialog.SortByIncCombo[0]->Text(), "Parcel Number");
+
+  dialog.DisableSortByValues();
+  for (int sort = 0; sort < 4; ++sort) {
+    SCOPED_TRACE(sort);
+    EXPECT_FALSE(dialog.AscendingRadioButton[sort]->isEnabled());
+    EXPECT_FALSE(dialog.DescendingRadioButton[sort]->isEnabled());
+    EXPECT_EQ(dialog.SortByIncCombo[sort]->isEnabled(), sort == 0) << "the first sort stays open";
+  }
 }
 
 TEST_F(FilterDialogTest, ThePrintByPageShowsEveryControlWholeOnTheScreen) {

@@ -62,7 +62,9 @@ TEST_F(CheckListTest, AllAfterASelectionClearsIt) {
   EXPECT_EQ(Frame.GetSelectedKeyValues(), "");
   EXPECT_FALSE(Frame.lbItems->isEnabled());
   EXPECT_GE(changes, 1);
+  EXPECT_FALSE(Frame.GetselectedChecked());
   Frame.rbSelected->click();
+  EXPECT_TRUE(Frame.GetselectedChecked());
   EXPECT_EQ(Frame.GetSelectedKeyValues(), "") << "Selected starts with nothing selected";
 }
 

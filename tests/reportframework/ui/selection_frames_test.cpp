@@ -100,6 +100,7 @@ TEST_F(SelectionFramesTest, ClassListFiltersAndExcludeMode) {
   frame.SetTaxRollTypesFilter("");
 
   frame.SetDoExclude(true);
+  EXPECT_TRUE(frame.GetDoExclude());
   SelectKeys(frame, {"201", "251"});
   EXPECT_EQ(frame.GetSelectedKeyValuesOrExclude(), "'301','901'");
   frame.SetInitialStates();
@@ -113,6 +114,12 @@ TEST_F(SelectionFramesTest, ClassListFiltersAndExcludeMode) {
   frame.SetListToRetiredOnly();
   EXPECT_TRUE(frame.rbSelected->isChecked());
   EXPECT_EQ(frame.GetSelectedKeyValues(), "'901'") << "retired classes are not listed";
+  frame.SetInitialStates();
+  frame.SetSelectedRetiredOnly(false);
+  EXPECT_TRUE(frame.rbAll->isChecked()) << "off only stores the choice";
+  frame.SetSelectedRetiredOnly(true);
+  EXPECT_FALSE(frame.GetDoExclude());
+  EXPECT_EQ(frame.GetSelectedKeyValues(), "'901'");
 
   frame.SetDefaultBLLLHIsFalse(true);
   frame.SetShowBLLLHIs(true);

@@ -79,4 +79,20 @@ TEST(MailingAddress, TakesTheLinesOfTheFirstRowOfTheCategory) {
   EXPECT_EQ(missing.FullLabel(), "");
 }
 
+TEST(MailingAddress, EachOfTheSixLinesHasItsGetter) {
+  TQvNameGetparcelnamesResultSet rows;
+  TQvNameGetparcelnamesResult* row = rows.Add();
+  row->CATEGORYCODE = "ADDR";
+  row->LABELLINE1 = "L1";
+  row->LABELLINE2 = "L2";
+  row->LABELLINE3 = "L3";
+  row->LABELLINE4 = "L4";
+  row->LABELLINE5 = "L5";
+  row->LABELLINE6 = "L6";
+  const TVNSMailingAddress address(rows, "ADDR");
+  EXPECT_EQ((std::vector<std::string>{address.GetLine1(), address.GetLine2(), address.GetLine3(), address.GetLine4(),
+                                      address.GetLine5(), address.GetLine6()}),
+            (std::vector<std::string>{"L1", "L2", "L3", "L4", "L5", "L6"}));
+}
+
 }  // namespace

@@ -181,10 +181,10 @@ TEST_F(LevyXTest, BillsThatDisagreeWithTheExemptionAreAWarning) {
 
 TEST_F(LevyXTest, ValidateFromValuesKeepsOnlyTheTexts) {
   TTblParcelLevyXBusinessRules rules(NewExemption("P-1", "END", 2010, 2020));
-  rules.ValidateFromValues(2010, 0);
+  rules.ValidateFromValues("END", 2010, 0);
   ASSERT_EQ(rules.GetValidateErrors().Count(), 1);
   EXPECT_EQ(rules.GetValidateErrors()[0], "Please provide an Ending Tax Year.");
-  rules.ValidateFromValues(2010, 2011);
+  rules.ValidateFromValues("END", 2010, 2011);
   EXPECT_EQ(rules.GetValidateErrors().Count(), 0);
 }
 

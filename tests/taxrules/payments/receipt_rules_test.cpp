@@ -120,4 +120,17 @@ TEST(ReceiptTypeTest, LettersAndOrdinals) {
   EXPECT_THROW(TVNSTaxReceiptBusinessRules::ReceiptTypeToEnum(""), std::out_of_range);
 }
 
+TEST(ReceiptTypeTest, AReceiptStoresTheLetterOfItsType) {
+  TTaxReceipt receipt;
+  for (auto [type, letter] : std::initializer_list<std::pair<TTaxReceiptType, const char*>>{
+           {TTaxReceiptType::rtRegular, "R"},
+           {TTaxReceiptType::rtBoardOfReviewChange, "B"},
+           {TTaxReceiptType::rtSplit, "S"},
+           {TTaxReceiptType::rtMisc, "M"}}) {
+    receipt.SetReceiptTypeEnum(type);
+    EXPECT_EQ(receipt.GetReceipttype(), letter);
+    EXPECT_EQ(receipt.GetReceiptTypeEnum(), type);
+  }
+}
+
 }  // namespace

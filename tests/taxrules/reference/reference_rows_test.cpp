@@ -59,6 +59,14 @@ TEST(StreetIndexTest, SidesAndRanges) {
   EXPECT_EQ(row.GetUpperAddressRangePad(), "12345678");
   row.SetLoweraddressrange(" 12 ");
   EXPECT_EQ(row.GetLowerAddressRangeStr(), "12");
+  row.SetUpperaddressrange(" 98 ");
+  EXPECT_EQ(row.GetUpperAddressRangeStr(), "98");
+  EXPECT_FALSE(row.GetIsOdd());
+  row.SetOddevenboth("O");
+  EXPECT_TRUE(row.GetIsOdd());
+  EXPECT_FALSE(row.GetIsEven());
+  row.SetOddevenboth("o");
+  EXPECT_FALSE(row.GetIsOdd()) << "exactly O";
 }
 
 TEST(ExemptionRowsTest, FullAssessedFlagAndItsInverse) {
@@ -72,6 +80,14 @@ TEST(ExemptionRowsTest, FullAssessedFlagAndItsInverse) {
   EXPECT_EQ(code.GetFullAssessedYesNo(), "No");
   code.SetAllowanceOnlyBool(false);
   EXPECT_EQ(code.GetFullAssessedYesNo(), "Yes");
+
+  code.SetExemptioncode("PRE");
+  code.SetExemptiondescription("Principal residence");
+  EXPECT_EQ(code.GetExemptionCodeAndDesc(), "PRE - Principal residence");
+  code.SetExemptioncode("QUALA");
+  code.SetExemptiondescription("Qualified agricultural property of a farm");
+  EXPECT_EQ(code.GetExemptionCodeAndDesc(), "QUALA - Qualified agricultural property of a far")
+      << "the widest code and description the columns hold fit the 48 characters";
 
   TTblExemptionAllowance allowance;
   allowance.SetTaxyear(2024);

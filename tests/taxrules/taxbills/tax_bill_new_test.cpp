@@ -84,6 +84,7 @@ TEST_F(TaxBillNewTest, ANewBillForAMissingParcelImportsTheParcel) {
   EXPECT_EQ(Bill->GetTaxperiod(), "W24");
   EXPECT_EQ(Bill->GetNewInfo().Isowneroccupiedyn, "Y");
   EXPECT_TRUE(Bill->GetNewInfo().GetNameAutoFormat());
+  EXPECT_TRUE(Bill->GetNewInfo().GetAddressAutoFormat()) << "a new bill formats both";
   Bill->BO_SetPropertyclass("201");
   Bill->BO_SetTaxableCurrent(50000);
   Bill->AddLevy(101);

@@ -78,4 +78,45 @@ TEST_F(TaxUnitVillagesTest, ControlRowsListEachUnitOnceWithItsDescription) {
   EXPECT_EQ(Serialized(List), std::vector<std::string>{"N020"});
 }
 
+TEST_F(TaxUnitVillagesTest, TheUnitsOfAVillagesParcelsAreAppendedOnceEach) {
+  Commit("insert into VILLAGES (VILLAGECODE, VILLAGENAME) values ('V01', 'Village')");
+  const struct {
+    const char* parcel;
+    const char* unit;
+    const char* village;
+  } parcels[] = {{"12-1", "020", "V01"}, {"12-2", "010", "V01"}, {"12-3", "020", "V01"}, {"12-4", "000", ""}};
+  int uniqueId = 1;
+  for (const auto& p : parcels)
+    Commit(std::string("insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, "
+                       "PREVIOUSCLASS, TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, "
+                       "SWAMPCODE, PURCHASEDATE, OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, "
+                       "SWAMPEXEMPTION, TRANSFERDATEFORCAPPED, UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, "
+                       "CREATEDATE) values ('") +
+           p.parcel + "', '', '', '', '', '201', '', '" + p.unit + "', '" + p.village +
+           "', '', '', '', date '2000-01-01', '', date '2000-01-01', 'OWNER', '', 0, date '2000-01-01', 0, "
+           "date '2000-01-01', " + std::to_string(uniqueId++) + ", '', date '2000-01-01', 'OWNER', '', "
+           "date '2000-01-01')");
+  List.LoadByTaxPeriod("S24", false);
+  List.LoadUnitsForVillage("V01");
+  EXPECT_EQ(Serialized(List), (std::vector<std::string>{"N020", "N010", "N020"})) << "appended, not cleared";
+  EXPECT_EQ(List.GetVNSItem(1).UIDescription, "010 - Unit 010");
+  List.LoadUnitsForVillage("V99");
+  EXPECT_EQ(List.Count(), 3) << "a village without parcels adds nothing";
+}
+
+TEST(TaxUnitVillage, TurningIntoAVillageKeepsTheCodeAndTellsOnce) {
+  TVNSTaxUnitVillage holder("010", "");
+  int changes = 0;
+  holder.OnChange = [&changes](TVNSTaxUnitVillage&) { ++changes; };
+  holder.SetIsVillage(false);
+  EXPECT_EQ(changes, 0) << "no change, no event";
+  holder.SetIsVillage(true);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(holder.GetSerialized(), "Y010");
+  EXPECT_EQ(holder.GetColumnName(), "villagecode");
+  holder.SetIsVillage(false);
+  EXPECT_EQ(holder.GetTaxunit(), "010");
+  EXPECT_EQ(changes, 2);
+}
+
 }  // namespace

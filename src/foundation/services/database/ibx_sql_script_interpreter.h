@@ -36,6 +36,9 @@ class TIbxSqlScriptInterpreter {
   // Statements numbered below it are read and counted but not run.
   int StartStatement() const { return FStartStatement; }
   void SetStartStatement(int statement) { FStartStatement = statement; }
+  char Terminator() const { return FTerminator; }
+  char LoopMarker() const { return FLoopMarker; }
+  bool TagLineCountToFiles() const { return FTagLineCountToFiles; }
   void SetTagLineCountToFiles(bool flag) { FTagLineCountToFiles = flag; }
   bool CountingOnly() const { return FCountingOnly; }
   // Progress of the running loop statement ("30%" or the loop value); empty between statements.

@@ -91,6 +91,12 @@ class TQorIbxDataModule {
   int LocalSchemaPatchRevision() const { return FLocalSchemaPatchRevision; }
   int StatementFailures() const { return FStatementFailures; }
   int CurrentStatement() const { return FCurrentStatement; }
+  const std::string& RootSchemaID() const { return FRootSchemaID; }
+  bool ApplySchemaUpdatesOnOpen() const { return FApplySchemaUpdatesOnOpen; }
+  // The answer of OnConfirmSchemaUpdates within the current Open.
+  bool SchemaUpdatesAllowed() const { return FSchemaUpdatesAllowed; }
+  // A patch script is being applied or undone.
+  bool InPatch() const { return FInPatch; }
 
   TConfirmSchemaUpdatesEvent OnConfirmSchemaUpdates;
   TModuleEvent BeforeStatementAction;

@@ -10,6 +10,7 @@
 // write in a transaction of their own.
 class TVNSCustomLogger : public TQorCustomLogger {
  public:
+  std::string GetSubData() const { return FSubData; }
   void SetSubData(const std::string& value) { FSubData = value; }
 
   // Makes the entries logged so far permanent; nothing here.

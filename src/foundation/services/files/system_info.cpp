@@ -84,6 +84,14 @@ int FreeHandlesPercent() {
   return int(free * 100 / (long long)limit.rlim_cur);
 }
 
+int GetOperatingSystemEnum() {
+  return 0;
+}
+
+int GetOperatingSystem() {
+  return -1;
+}
+
 std::string LastErrorMessage() {
   return LastErrorMessage(errno);
 }

@@ -8,6 +8,9 @@
 // NAME and VERSION), "Unknown" when it cannot be read.
 std::string GetOperatingSystemStr();
 std::string GetOperatingSystemStr(const std::string& osReleaseFile);
+// The numbering of Windows versions: none applies here, so 0 and -1 (unknown).
+int GetOperatingSystemEnum();
+int GetOperatingSystem();
 
 // The system text of errno, then " [", the code and "]"; empty when errno is 0.
 std::string LastErrorMessage();

@@ -27,6 +27,7 @@ class TQorBackupRestore {
   // Restores BackupFile over the database at DatabasePath, which must be
   // shut down.
   void ReplaceDB();
+  bool CanRestoreDB() const { return true; }
 
   // The engine's error lines of the last run (empty after success).
   TStringList ErrorLines;

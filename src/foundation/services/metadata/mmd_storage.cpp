@@ -206,6 +206,16 @@ TAppOptions& TStorage::TAppOptions_All() {
   return AppOptions();
 }
 
+std::unique_ptr<TAppOptionsEnumerator> TStorage::TAppOptionsEnumerator_All() {
+  return std::make_unique<TAppOptionsEnumerator>(*this, AppOptionsTable(),
+                                                 TMetadataEnumerator::AllSql(AppOptionsTable()));
+}
+
+std::unique_ptr<TAppOptionsEnumerator> TStorage::TAppOptionsEnumerator_CreateSQL(const std::string& tail) {
+  return std::make_unique<TAppOptionsEnumerator>(*this, AppOptionsTable(),
+                                                 TMetadataEnumerator::TailSql(AppOptionsTable(), tail));
+}
+
 TAppOptions& TStorage::TAppOptions_ByCreateSQL(const std::string& tail) {
   return static_cast<TAppOptions&>(ReadIntoHeap(AppOptionsTable(), tail));
 }
@@ -215,10 +225,25 @@ TDbAliases& TStorage::TDbAliases_All() {
   return DbAliases();
 }
 
+std::unique_ptr<TDbAliasesEnumerator> TStorage::TDbAliasesEnumerator_All() {
+  return std::make_unique<TDbAliasesEnumerator>(*this, DbAliasesTable(), TMetadataEnumerator::AllSql(DbAliasesTable()));
+}
+
+std::unique_ptr<TDbAliasesEnumerator> TStorage::TDbAliasesEnumerator_ByPK(const std::string& suite,
+                                                                          const std::string& name) {
+  return std::make_unique<TDbAliasesEnumerator>(*this, DbAliasesTable(),
+                                                TMetadataEnumerator::KeySql(DbAliasesTable(), {{suite}, {name}}));
+}
+
 TDbAliase* TStorage::TCustomDbAliase_ByPK(const std::string& suite, const std::string& name) {
   return static_cast<TDbAliase*>(FirstRow(
       DbAliasesTable(), TMetadataEnumerator::KeySql(DbAliasesTable(), {{CutToWidth(TSyAppSuiteDomainInfo, suite)},
                                                                        {CutToWidth(TDbAliasNameDomainInfo, name)}})));
+}
+
+std::unique_ptr<TDbArchivesEnumerator> TStorage::TDbArchivesEnumerator_CreateSQL(const std::string& tail) {
+  return std::make_unique<TDbArchivesEnumerator>(*this, DbArchivesTable(),
+                                                 TMetadataEnumerator::TailSql(DbArchivesTable(), tail));
 }
 
 TDbArchives& TStorage::TDbArchives_ByCreateSQL(const std::string& tail) {
@@ -230,13 +255,32 @@ TDbFolders& TStorage::TDbFolders_All() {
   return DbFolders();
 }
 
+std::unique_ptr<TDbFoldersEnumerator> TStorage::TDbFoldersEnumerator_All() {
+  return std::make_unique<TDbFoldersEnumerator>(*this, DbFoldersTable(), TMetadataEnumerator::AllSql(DbFoldersTable()));
+}
+
 TOsOption* TStorage::TCustomOsOption_ByPK() {
   return static_cast<TOsOption*>(FirstRow(OsOptionsTable(), TMetadataEnumerator::KeySql(OsOptionsTable(), {})));
+}
+
+std::unique_ptr<TOsOptionsEnumerator> TStorage::TOsOptionsEnumerator_ByPK() {
+  return std::make_unique<TOsOptionsEnumerator>(*this, OsOptionsTable(),
+                                                TMetadataEnumerator::KeySql(OsOptionsTable(), {}));
 }
 
 TUserOptions& TStorage::TUserOptions_All() {
   ReadAll(UserOptionsTable(), TMetadataEnumerator::AllSql(UserOptionsTable()));
   return UserOptions();
+}
+
+std::unique_ptr<TUserOptionsEnumerator> TStorage::TUserOptionsEnumerator_All() {
+  return std::make_unique<TUserOptionsEnumerator>(*this, UserOptionsTable(),
+                                                  TMetadataEnumerator::AllSql(UserOptionsTable()));
+}
+
+std::unique_ptr<TUserOptionsEnumerator> TStorage::TUserOptionsEnumerator_CreateSQL(const std::string& tail) {
+  return std::make_unique<TUserOptionsEnumerator>(*this, UserOptionsTable(),
+                                                  TMetadataEnumerator::TailSql(UserOptionsTable(), tail));
 }
 
 TUserOptions& TStorage::TUserOptions_ByCreateSQL(const std::string& tail) {

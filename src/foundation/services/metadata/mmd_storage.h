@@ -57,13 +57,22 @@ class TStorage : public TCustomModelStorage {
   // Finders. Enumerators belong to the caller; the All finders answer the
   // working cache, the ByCreateSQL finders a new collection on the model heap.
   TAppOptions& TAppOptions_All();
+  std::unique_ptr<TAppOptionsEnumerator> TAppOptionsEnumerator_All();
+  std::unique_ptr<TAppOptionsEnumerator> TAppOptionsEnumerator_CreateSQL(const std::string& tail);
   TAppOptions& TAppOptions_ByCreateSQL(const std::string& tail);
   TDbAliases& TDbAliases_All();
+  std::unique_ptr<TDbAliasesEnumerator> TDbAliasesEnumerator_All();
   TDbAliase* TCustomDbAliase_ByPK(const std::string& suite, const std::string& name);
+  std::unique_ptr<TDbAliasesEnumerator> TDbAliasesEnumerator_ByPK(const std::string& suite, const std::string& name);
+  std::unique_ptr<TDbArchivesEnumerator> TDbArchivesEnumerator_CreateSQL(const std::string& tail);
   TDbArchives& TDbArchives_ByCreateSQL(const std::string& tail);
   TDbFolders& TDbFolders_All();
+  std::unique_ptr<TDbFoldersEnumerator> TDbFoldersEnumerator_All();
   TOsOption* TCustomOsOption_ByPK();
+  std::unique_ptr<TOsOptionsEnumerator> TOsOptionsEnumerator_ByPK();
   TUserOptions& TUserOptions_All();
+  std::unique_ptr<TUserOptionsEnumerator> TUserOptionsEnumerator_All();
+  std::unique_ptr<TUserOptionsEnumerator> TUserOptionsEnumerator_CreateSQL(const std::string& tail);
   TUserOptions& TUserOptions_ByCreateSQL(const std::string& tail);
 
   // The working caches (open storage only).

@@ -11,9 +11,13 @@ namespace mmd {
 class TCustomAppOption : public TMetadataRow {
  public:
   TCustomAppOption() : TMetadataRow(AppOptionsTable()) {}
+  const std::string& GetOptSuite() const { return Text(0); }
   void SetOptSuite(const std::string& value) { SetText(0, value); }
+  const std::string& GetOptApp() const { return Text(1); }
   void SetOptApp(const std::string& value) { SetText(1, value); }
+  const std::string& GetOptSection() const { return Text(2); }
   void SetOptSection(const std::string& value) { SetText(2, value); }
+  const std::string& GetOptIdent() const { return Text(3); }
   void SetOptIdent(const std::string& value) { SetText(3, value); }
   const std::string& GetOptValue() const { return Text(4); }
   void SetOptValue(const std::string& value) { SetText(4, value); }
@@ -33,11 +37,15 @@ class TAppOptions : public TMetadataRowsOf<TAppOption> {
 class TCustomUserOption : public TMetadataRow {
  public:
   TCustomUserOption() : TMetadataRow(UserOptionsTable()) {}
+  const std::string& GetOptSuite() const { return Text(0); }
   void SetOptSuite(const std::string& value) { SetText(0, value); }
+  const std::string& GetOptApp() const { return Text(1); }
   void SetOptApp(const std::string& value) { SetText(1, value); }
   const std::string& GetOptUser() const { return Text(2); }
   void SetOptUser(const std::string& value) { SetText(2, value); }
+  const std::string& GetOptSection() const { return Text(3); }
   void SetOptSection(const std::string& value) { SetText(3, value); }
+  const std::string& GetOptIdent() const { return Text(4); }
   void SetOptIdent(const std::string& value) { SetText(4, value); }
   const std::string& GetOptValue() const { return Text(5); }
   void SetOptValue(const std::string& value) { SetText(5, value); }
@@ -143,6 +151,7 @@ class TCustomOsOption : public TMetadataRow {
   void SetCommonAppdataFolder(const std::string& value) { SetText(5, value); }
   const std::string& GetFirebirdHomeFolder() const { return Text(6); }
   void SetFirebirdHomeFolder(const std::string& value) { SetText(6, value); }
+  const std::string& GetFirebirdSysdbaPassword() const { return Text(7); }
   void SetFirebirdSysdbaPassword(const std::string& value) { SetText(7, value); }
   const std::string& GetTagProperty() const { return Text(8); }
   void SetTagProperty(const std::string& value) { SetText(8, value); }

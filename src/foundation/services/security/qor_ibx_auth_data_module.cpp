@@ -119,7 +119,7 @@ void TQorIbxAuthDataModule::FlushCaches() {
   AppsCache.GetStrings().Clear();
 }
 
-void TQorIbxAuthDataModule::GetRightsForUser(const std::string& userCode, std::string& text) {
+void TQorIbxAuthDataModule::GetRightsForUser(const std::string& userCode, TStringList& /*list*/, std::string& text) {
   if (!FUserRightsLoaded) {
     FUserRightsList.Clear();
     ReadCommitted(*FUserRightsTransaction, [&] {

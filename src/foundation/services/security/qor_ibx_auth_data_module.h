@@ -47,7 +47,7 @@ class TQorIbxAuthDataModule {
   bool IsAppMember(const std::string& appCode);
   void FlushCaches();
   // The user's rights joined by ","; read once per module.
-  void GetRightsForUser(const std::string& userCode, std::string& text);
+  void GetRightsForUser(const std::string& userCode, TStringList& list, std::string& text);
 
   // Loading and saving.
   void OpenData();

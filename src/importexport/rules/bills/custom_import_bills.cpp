@@ -89,6 +89,7 @@ void TVNSCustomImportBills::DoImportConfigData(bool isImport) {
     Logger()->SetCategory(Category);
     Logger()->SetSubCategory(isImport ? "Import Configuration" : "Validate Configuration");
     Logger()->LogInfoMsg("Start of configuration data " + kind);
+    FIsImport = isImport;
     Progress(0, 3, "Preparing Tables");
     ClearErrors();
     {
@@ -169,6 +170,7 @@ void TVNSCustomImportBills::LoadChunks(int rows, const std::function<void()>& be
 }
 
 void TVNSCustomImportBills::DoImportData(bool isImport) {
+  FIsImport = isImport;
   const std::string tag = GetTaxunit() + (isImport ? ": import" : ": validate");
   AcquireLogger();
   Logger()->SetSource("QV");

@@ -30,6 +30,7 @@ class TVNSCustomImportBills : public TVNSCustomImporter {
   TDateTime Taxrolldate = 0;
   // Receipts the import removes, as the pre-flight check counted them.
   int ReceiptCount = 0;
+  bool IsImport() const { return FIsImport; }
 
   // The configuration loaders of a format with configuration files.
   virtual void ImportClasses(bool isImport) {}
@@ -62,4 +63,6 @@ class TVNSCustomImportBills : public TVNSCustomImporter {
   // marked imported and the batch closed.
   void CloseImport();
   void RemappedFlagsOff();
+
+  bool FIsImport = false;
 };

@@ -118,6 +118,11 @@ std::string LevyRemapSQL(const TStringList& map, const std::string& taxPeriod, c
   return pieces.empty() ? columns.LevyCode : "case" + pieces + " else " + columns.LevyCode + " end";
 }
 
+TVNSImportMapping* RegisterImpMapping(std::unique_ptr<TVNSImportMapping> mapping) {
+  RegisterBuiltInMappings();
+  return AddMapping(std::move(mapping));
+}
+
 const std::vector<std::unique_ptr<TVNSImportMapping>>& ImpMappings() {
   RegisterBuiltInMappings();
   return Registry();

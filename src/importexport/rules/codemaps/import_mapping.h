@@ -66,5 +66,6 @@ std::vector<std::string> LevyMapNameParts(const std::string& name);
 
 // The maps the preference panel lists, in registration order: the global
 // levy map, then the BS&A map.
+TVNSImportMapping* RegisterImpMapping(std::unique_ptr<TVNSImportMapping> mapping);
 const std::vector<std::unique_ptr<TVNSImportMapping>>& ImpMappings();
 TVNSLevyImportMapping* VNSLevyImportMapping();

@@ -22,6 +22,7 @@ class TVNSBrennCountyImportBills : public TVNSCountyImportBills {
   void PostParseChecks() override;
   // A village's import is for the tax unit of its first two characters and "0".
   void SetVillagecode(const std::string& code) override;
+  std::string ImporterShortName() const override { return "BRENN COUNTY"; }
 };
 
 // A comma-separated list in the procedures' form: "A,B" gives "/A/B/".

@@ -22,6 +22,7 @@ class TVNSCobolASCIIImporter : public TVNSCountyReader {
   void ImportLine() override;
 
  protected:
+  void SetFldPrefix(const std::string& prefix) { FFldPrefix = prefix; }
   void SetupParser();
   // The field's text, trimmed; empty for a field the copybook lacks.
   std::string StrFld(const std::string& name) const;

@@ -23,6 +23,7 @@ class TVNSHalvernCountyImportBills : public TVNSCountyImportBills {
   void PostParseChecks() override;
   // A village's import is for the tax unit of its first two characters and "0".
   void SetVillagecode(const std::string& code) override;
+  std::string ImporterShortName() const override { return "HALVERN COUNTY"; }
   bool ImportsLevyDefs() const override { return true; }
 };
 

@@ -26,6 +26,7 @@ class TVNSManatronCountyImportBills : public TVNSCountyImportBills {
   void BuildFileMap() override;
   void BuildDeleteFileMap() override;
   void PostParseChecks() override;
+  std::string ImporterShortName() const override { return "MANATRON COUNTY"; }
 };
 
 // Registers the importer for import type 8.

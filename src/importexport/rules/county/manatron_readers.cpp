@@ -1,5 +1,6 @@
 #include "importexport/rules/county/manatron_readers.h"
 
+#include <filesystem>
 
 #include "ground/values/null_values.h"
 #include "ground/values/qor_strings_chars.h"
@@ -203,3 +204,7 @@ void TVNSCustomManatronLEGAL::ImportRow(const std::string&) {
   CountImportedRow();
 }
 
+bool TVNSCustomManatronLEGAL::Compatible() {
+  const std::string name = LowerCase(std::filesystem::path(FileName).filename().string());
+  return name.find("descr") != std::string::npos;
+}

@@ -60,6 +60,8 @@ class TVNSCustomManatronLEGAL : public TVNSCobolASCIIImporter {
  public:
   TVNSCustomManatronLEGAL() : TVNSCobolASCIIImporter(1, 25, "descr-") {}
   void ImportRow(const std::string& line) override;
+  // A legal file's name contains "descr".
+  bool Compatible() override;
 };
 
 class TVNSManatronLEGAL : public TVNSCustomManatronLEGAL {

@@ -82,6 +82,10 @@ std::string TAsciiImportFile::ReadLine() {
   return line;
 }
 
+int64_t TAsciiImportFile::OsPosition() const {
+  return file_ ? static_cast<int64_t>(std::ftell(file_)) : 0;
+}
+
 std::string TAsciiImportFile::ReadRaw(int64_t offset, size_t count) {
   std::fseek(file_, 0, SEEK_END);
   const int64_t size = std::ftell(file_);

@@ -25,6 +25,8 @@ class TAsciiImportFile {
   std::string ReadLine();
   // Bytes of the file consumed by the lines read so far (the mark included).
   int64_t Consumed() const { return consumed_; }
+  // The operating system's position of the file.
+  int64_t OsPosition() const;
 
   // Up to `count` bytes from `offset` (negative: from the end), read through
   // the file's handle past the line buffer; moves the file's position.

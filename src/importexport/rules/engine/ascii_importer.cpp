@@ -310,6 +310,10 @@ bool TAsciiImporter::FileEOF() {
   return file_.AtEnd();
 }
 
+int64_t TAsciiImporter::FileCurrentPos() {
+  return file_.OsPosition();
+}
+
 void TAsciiImporter::UpdateBytesProcessed() {
   bytesProcessed_ = file_.Consumed();
 }

@@ -81,6 +81,7 @@ class TAsciiImporter {
   virtual void FileOpen();
   virtual void FileClose();
   virtual bool FileEOF();
+  virtual int64_t FileCurrentPos();
   virtual void UpdateBytesProcessed();
   virtual void CommitWork();
   virtual void RollbackWork();
@@ -99,6 +100,8 @@ class TAsciiImporter {
   const std::vector<TAsciiImportError>& Errors() const { return errors_; }
   int64_t LineNbr() const { return lineNbr_; }
   int64_t LinePos() const { return linePos_; }
+  int64_t BytesProcessed() const { return bytesProcessed_; }
+  int64_t RowsImported() const { return rowsImported_; }
   const std::string& CurrentLine() const { return currentLine_; }
   const std::string& Location() const { return location_; }
 

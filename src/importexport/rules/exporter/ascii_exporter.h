@@ -90,6 +90,9 @@ class TAsciiExporter {
   TFileExistsEvent OnFileAlreadyExists;
 
   void SetCountRecords(bool value) { CountRecords = value; }
+  void SetCountOutputColumn(const std::string& value) { CountOutputColumn = value; }
+  void SetCountYNParamIndex(int value) { CountYNParamIndex = value; }
+  void SetCancelProcess(bool value) { CancelProcess = value; }
   // The running data query (inside the events only).
   const db::Statement* GetExportedFields() const { return data_.get(); }
 

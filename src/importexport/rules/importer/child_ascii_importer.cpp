@@ -23,6 +23,36 @@ TVNSCustomImporter& TVNSChildASCIIImporter::Parent() const {
   return *FParent;
 }
 
+bool TVNSChildASCIIImporter::Compatible() {
+  FileYear = DecodeDate(Parent().Storage().CurrentDate()).year;
+  return true;
+}
+
+bool TVNSChildASCIIImporter::CompatibleContent() {
+  const bool opened = !File().IsOpen();
+  try {
+    if (opened) FileOpen();
+    const bool compatible = Compatible();
+    if (opened) FileClose();
+    return compatible;
+  } catch (const std::exception&) {
+    if (opened) FileClose();
+    return false;
+  }
+}
+
+void TVNSChildASCIIImporter::WarningOnSelectionWithOpen(std::string& text) {
+  const bool opened = !File().IsOpen();
+  try {
+    if (opened) FileOpen();
+    WarningOnSelection(text);
+    if (opened) FileClose();
+  } catch (const std::exception&) {
+    if (opened) FileClose();
+    text.clear();
+  }
+}
+
 namespace {
 
 // A levy line below zero is staged, and named in a warning.

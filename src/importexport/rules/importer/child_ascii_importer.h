@@ -22,9 +22,18 @@ class TVNSChildASCIIImporter : public TAsciiImporter {
 
   TVNSCustomImporter* GetParent() const { return FParent; }
   void SetParent(TVNSCustomImporter* parent) { FParent = parent; }
+  int FileYear = 0;
 
   // A summary of the open file; empty in the base.
   virtual void GetContent(std::string& text) { text.clear(); }
+  // Whether the open file suits the reader; the base takes the server
+  // date's year as the file's and answers true.
+  virtual bool Compatible();
+  // Compatible around opening the file when it is not open; any failure answers false.
+  bool CompatibleContent();
+  virtual void WarningOnSelection(std::string& text) { text.clear(); }
+  // WarningOnSelection around opening the file; any failure gives an empty text.
+  void WarningOnSelectionWithOpen(std::string& text);
 
   void CommitWork() override;
   void RollbackWork() override;

@@ -111,6 +111,7 @@ class TVNSCustomImporter : public TVNSImportFindings {
   // The parse, with the given file map or, without one, BuildFileMap's.
   virtual void ParseFiles(const std::vector<TVNSImportFileMapEntry>* fileMap = nullptr);
   virtual void FinalWarnings(std::string& text) { text.clear(); }
+  virtual std::string ImporterShortName() const { return "TVNSCustomImporter"; }
   // Whether a parse that reads the reader's map entry needs a delivered
   // file, holding at least one line, for it; none does in the base.
   virtual bool FileRequired(const TVNSImportReaderClass&) const { return false; }
@@ -164,6 +165,9 @@ class TVNSCustomImporter : public TVNSImportFindings {
   std::string MaskParcelNbrConditional(const std::string& text) const {
     return ParcelNumbers.MaskParcelNbrConditional(text);
   }
+
+  // The file being read by the parse.
+  const std::string& CurrentFileName() const { return FCurrentFileName; }
 
  protected:
   // Runs `work` in the storage's procedure work, applied when it returns and

@@ -16,6 +16,7 @@ class TCustomVNSQOR2CountyImportBills : public TVNSCustomImportBills {
   void ConvertedParcelNum(const std::string& parcel, std::string& text) override;
   bool ImportsTaxunitcontrol() const override { return true; }
   bool ImportsLevyDefs() const override { return true; }
+  std::string ImporterShortName() const override { return "QOR-DOS"; }
   // The pre-flight check, less its undefined-levy findings for the levies
   // the configuration step will define.
   void PostParseChecks() override;

@@ -25,6 +25,7 @@ class TVNSQOR2XCountyImportBills : public TCustomVNSQOR2CountyImportBills {
   void ImportClasses(bool) override {}
   void ImportTaxDefs(bool) override {}
   void ImportUnitCtrl(bool isImport) override;
+  std::string ImporterShortName() const override { return "Mavrel"; }
 
   void InternalBuildFileMap(bool allEntries);
   // The configuration pass over the folder's files of the mask.

@@ -17,6 +17,7 @@ class TVNSQORCountyImportBills : public TVNSCustomImportBills {
   // A village's import is for the tax unit of its first two characters and "0".
   void SetVillagecode(const std::string& code) override;
   void ConvertedParcelNum(const std::string& parcel, std::string& text) override;
+  std::string ImporterShortName() const override { return "Standard"; }
 
  private:
   // The village code when one is set, else the tax unit's.

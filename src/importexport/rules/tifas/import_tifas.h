@@ -50,6 +50,7 @@ class TVNSImportTIFAs : public TVNSCustomImporter {
   void ConvertedParcelNum(const std::string& parcel, std::string& text) override;
   void PostImportCleanup() override;
   TVNSImportTargets GetImpTargetsReqd() override;
+  std::string ImporterShortName() const override { return "TVNSImportTIFAs"; }
   virtual TModalResult DoAskQuestion(const std::string& text, TMsgDlgButtons buttons);
 
   // False when the last check found errors and the user declines to go on.

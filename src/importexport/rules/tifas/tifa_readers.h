@@ -12,6 +12,7 @@ class TVNSImportTIFAs;
 // and amount texts its own way and stages them alike.
 class TVNSTIFAReader : public TVNSChildASCIIImporter {
  public:
+  bool Compatible() override { return true; }
   void GetContent(std::string& text) override;
   void ImportRow(const std::string& line) override;
 
@@ -52,6 +53,7 @@ class TVNSTIFAExcelImporter : public TVNSTIFAReader {
   bool FileEOF() override;
   void ImportLine() override;
   void UpdateBytesProcessed() override {}
+  int64_t FileCurrentPos() override { return FExcel.CurrentRow(); }
 
  private:
   TQorExcel FExcel;

@@ -22,6 +22,7 @@ class TVNSChildXMLImporter : public TVNSChildASCIIImporter {
   void ImportRow(const std::string& line) override;
   bool FileEOF() override;
   void FileClose() override;
+  int64_t FileCurrentPos() override { return static_cast<int64_t>(FNext); }
   void UpdateBytesProcessed() override {}
 
  protected:

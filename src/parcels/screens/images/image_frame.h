@@ -157,6 +157,7 @@ class TQorImageFrame : public TQORFrame {
   virtual std::string GetDefaultImagePath() = 0;
   virtual std::string GetDefaultSecuredImagePath() = 0;
   virtual void NewRecord();
+  virtual bool DetemineIfEditing() const { return EditMode(); }
   virtual void RemoveBlankModels() = 0;
   virtual void DetermineFileName(const std::string& fileName, bool acquired, bool isNew, bool secure,
                                  std::string& name);

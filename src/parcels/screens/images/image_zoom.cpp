@@ -84,6 +84,11 @@ void TImageZoom::SetScrollBar(bool value) {
   UpdateScrollBars();
 }
 
+void TImageZoom::SetTransparent(bool value) {
+  FTransparent = value;
+  viewport()->update();
+}
+
 TImageZoom::TVisiblePart TImageZoom::VisiblePart() {
   TVisiblePart part;
   if (FPicture.isNull()) return part;

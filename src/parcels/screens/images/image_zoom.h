@@ -30,6 +30,8 @@ class TImageZoom : public QAbstractScrollArea {
   void Fit();
   bool ScrollBar() const { return FScrollBar; }
   void SetScrollBar(bool value);
+  bool Transparent() const { return FTransparent; }
+  void SetTransparent(bool value);
   // Pictures are loaded whole before they are shown: kept for the designer's
   // sake, it changes nothing.
   bool IncrementalDisplay = false;
@@ -64,6 +66,7 @@ class TImageZoom : public QAbstractScrollArea {
   int FZoom = 100;
   bool FAutoFit = false;
   bool FScrollBar = false;
+  bool FTransparent = false;
   bool FPainting = false;
   bool FUpdatingBars = false;
   QPoint FPosition;

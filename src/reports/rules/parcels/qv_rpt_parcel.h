@@ -17,6 +17,8 @@ class TVNSQVRptParcel : public TVNSQVRptCommonExec1, public TReportFilterHooks, 
   void AssignFilterFormProps(TTaxReportFilterOptions& options) override;
   void AssignUnitProperties(const TStringList& criteria) override;
   void SetPriorYearOnly(const std::string& yesNo) override { PriorYearOnly = yesNo; }
+  // Kept from the option word DOPARCELDIST; no parcel report reads it.
+  void SetDoParcelDistricts(bool flag) override { DoParcelDistricts = flag; }
 
   void AddRangesData() override;
   void SetParameters() override;

@@ -30,6 +30,8 @@ class TVNSQVRptTopRankExec : public TVNSQVRptParcel {
   // The dialog's lines taken as the run's values.
   void TakeCriteria(const TStringList& criteria);
 
+  void SetNumbertoCount(int value) { NumbertoCount = value; }
+  void SetRankBy_In(const std::string& value) { RankBy_In = value; }
   void SetTrace(const std::string& value) { Trace = value; }
 
   void SetParameters() override;

@@ -27,6 +27,8 @@ class TVNSRptParcelExec : public TVNSRptMainCommonExec {
   // The filter recorded is the dialog's description.
   TPropertyTexts PublishedProperties() const override { return FilterDescription.PublishedProperties(); }
 
+  TQORRtmTables& RtmTables() { return *rtmTables_; }
+
   std::unique_ptr<TTblSyTempDataBusinessRules> TempData;
   TVNSTaxReportInputOptions InputOptions;
   TVNSTaxReportOutputOptions OutputOptions;

@@ -21,7 +21,10 @@ class TVNSMailingAddress : public TPersistent {
   std::string GetLine(int number) const;
   std::string GetLine1() const { return GetLine(1); }
   std::string GetLine2() const { return GetLine(2); }
+  std::string GetLine3() const { return GetLine(3); }
   std::string GetLine4() const { return GetLine(4); }
+  std::string GetLine5() const { return GetLine(5); }
+  std::string GetLine6() const { return GetLine(6); }
   // The non-blank lines, each trimmed, joined by CR LF.
   std::string FullLabel() const;
 

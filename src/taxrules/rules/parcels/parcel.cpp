@@ -242,6 +242,11 @@ TParcelJoinedDescs TParcel::ParcelJoinedDescs() const {
   return descs;
 }
 
+TJxRecordingsByparcelResult* TParcel::GetCurrentRecording() const {
+  TJxRecordingsByparcelResultSet* recordings = Storage()->JxRecordingsByparcel(GetParcelnbr());
+  return recordings->Count() > 0 ? recordings->GetItem(recordings->Count() - 1) : nullptr;
+}
+
 TQvBorparcelvalueForparcelnbrResultSet* TParcel::GetBORandTaxValues() const {
   return Storage()->QvBorparcelvalueForparcelnbr(GetParcelnbr(), "N");
 }

@@ -75,6 +75,8 @@ class TParcel : public TCustomQvParcel {
   bool GetAnyImages() const;
   // All six empty unless the joined view holds exactly one row of the parcel.
   TParcelJoinedDescs ParcelJoinedDescs() const;
+  // The last recording; null without one.
+  TJxRecordingsByparcelResult* GetCurrentRecording() const;
   TQvBorparcelvalueForparcelnbrResultSet* GetBORandTaxValues() const;
   // The newest value row of the year; null without one.
   TQvParcelvalueForparcelnbrResult* GetCurrentParcelValue(int year) const;

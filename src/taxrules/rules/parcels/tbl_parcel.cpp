@@ -464,7 +464,7 @@ std::string TTblParcel::GetCoordX() const {
   double x = 0;
   double y = 0;
   const std::string coordinates = GetCoordinates();
-  if (IsNullString(coordinates) || !WKTToXY(coordinates, x, y)) return {};
+  if (IsNullString(coordinates) || !WKTToXY(coordinates, x, y, -1)) return {};
   return FormatGeneralFloat(x);
 }
 
@@ -472,7 +472,7 @@ std::string TTblParcel::GetCoordY() const {
   double x = 0;
   double y = 0;
   const std::string coordinates = GetCoordinates();
-  if (IsNullString(coordinates) || !WKTToXY(coordinates, x, y)) return {};
+  if (IsNullString(coordinates) || !WKTToXY(coordinates, x, y, -1)) return {};
   return FormatGeneralFloat(y);
 }
 
@@ -490,11 +490,11 @@ void TTblParcel::SetCoordinate(bool isX, const std::string& value) {
   if (none && Trim(value).empty()) return;
   double x = 0;
   double y = 0;
-  if (!none && !WKTToXY(coordinates, x, y)) x = y = 0;
+  if (!none && !WKTToXY(coordinates, x, y, -1)) x = y = 0;
   double number = 0;
   if (!TryParseFloat(value, number)) number = 0;
   (isX ? x : y) = number;
-  SetCoordinates(XYToWKT(x, y));
+  SetCoordinates(XYToWKT(-1, x, y));
 }
 
 bool TTblParcel::ValidateContacts(TStringList* errors) {

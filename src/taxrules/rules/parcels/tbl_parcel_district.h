@@ -53,6 +53,8 @@ class TTblParcelDistrictBusinessRules : public TQORBusinessRules {
  public:
   explicit TTblParcelDistrictBusinessRules(TTblParcelDistrict* row);
 
+  TTblParcelDistrict* GetParcelDistrict() const { return FRow; }
+
   void Validate() override;
   void Delete() override {}
   void ValidateDistrictCode(const std::string& code);

@@ -170,7 +170,7 @@ void TTblParcelLevyXBusinessRules::ValidateTaxBillsWarn(int finalYear, int start
   BRCheck(count <= 0, "?StartTaxYear=Warning:Tax Bills may need Exemption corrections: " + periods);
 }
 
-void TTblParcelLevyXBusinessRules::ValidateFromValues(int startYear, int finalYear) {
+void TTblParcelLevyXBusinessRules::ValidateFromValues(const std::string& /*code*/, int startYear, int finalYear) {
   TStringList& messages = GetValidateErrors();
   messages.Clear();
   ValidateStartTaxyear(startYear);

@@ -67,6 +67,8 @@ class TTblParcelLevyXBusinessRules : public TQORBusinessRules {
  public:
   explicit TTblParcelLevyXBusinessRules(TTblParcelLevyX* row);
 
+  TTblParcelLevyX* GetParcelLevyX() const { return FRow; }
+
   // The code, start-year, final-year and tax-bill checks of the row; failed
   // checks add their NAME=text lines to the validation messages.
   void Validate() override;
@@ -76,8 +78,8 @@ class TTblParcelLevyXBusinessRules : public TQORBusinessRules {
   virtual void ValidateTaxBillsWarn(int finalYear, int startYear);
 
   // The year checks on values not yet in the row; the messages keep only
-  // their texts.
-  void ValidateFromValues(int startYear, int finalYear);
+  // their texts. The code is not used: the method tests read the row's own.
+  void ValidateFromValues(const std::string& code, int startYear, int finalYear);
   void ValidateLevyXCode(const std::string& code);
   // Whether the parcel has delinquent bills in the years (no upper end for a
   // final year of 0).

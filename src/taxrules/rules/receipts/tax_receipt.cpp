@@ -23,6 +23,10 @@ TTaxReceiptType TTaxReceipt::GetReceiptTypeEnum() const {
   return TVNSTaxReceiptBusinessRules::ReceiptTypeToEnum(GetReceipttype());
 }
 
+void TTaxReceipt::SetReceiptTypeEnum(TTaxReceiptType value) {
+  SetReceipttype(TVNSTaxReceiptBusinessRules::ReceiptEnumToType(static_cast<int>(value)));
+}
+
 bool TTaxReceipt::GetVoidedReceipt() const {
   return GetHasbeenvoidedyn() == "Y";
 }

@@ -17,6 +17,7 @@ class TTaxReceipt : public TCustomQvJxtaxreceipt {
   const TPropTable& PropTable() const override;
 
   TTaxReceiptType GetReceiptTypeEnum() const;
+  void SetReceiptTypeEnum(TTaxReceiptType value);
   // Hasbeenvoidedyn is exactly "Y".
   bool GetVoidedReceipt() const;
   // The first check's number; empty when the receipt has none.

@@ -9,6 +9,10 @@ bool TTblExemptionCode::GetFullAssessedBool() const { return StrYNToBoolean(GetF
 
 void TTblExemptionCode::SetFullAssessedBool(bool value) { SetFullassessedyn(BooleanToStrYN(value)); }
 
+std::string TTblExemptionCode::GetExemptionCodeAndDesc() const {
+  return CodeAndDescription(GetExemptioncode(), " - ", GetExemptiondescription(), 8, 48);
+}
+
 std::string TTblExemptionAllowance::GetExemptionAllowanceStr() const {
   return CurToString(Currency::FromUnits(GetExemptionallowance()));
 }

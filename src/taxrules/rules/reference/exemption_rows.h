@@ -17,6 +17,8 @@ class TTblExemptionCode : public TCustomExemptioncode {
   void SetAllowanceOnlyBool(bool value) { SetFullAssessedBool(!value); }
   // "Yes" only for exactly "Y".
   std::string GetFullAssessedYesNo() const { return GetFullassessedyn() == "Y" ? "Yes" : "No"; }
+  // Code + " - " cut to 8, then the description, all cut to 48.
+  std::string GetExemptionCodeAndDesc() const;
 };
 
 class TTblExemptionAllowance : public TCustomExemptionallowance {

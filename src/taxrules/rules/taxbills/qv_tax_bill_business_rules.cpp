@@ -85,6 +85,7 @@ void TQVTaxBillBusinessRules::BeginEdit(bool delinquent) {
     }
   }
 
+  FEditPaymentsAllowed = false;
   EditResults.reset();
 
   std::string oldBilled;
@@ -160,7 +161,7 @@ void TQVTaxBillBusinessRules::SetEditBillingCycle(TBillingCycle cycle) {
 
 bool TQVTaxBillBusinessRules::GetEditPaymentsAllowed() const {
   if (FMode != TQVTaxBillMode::tbmEdit) throw std::runtime_error("Object not in edit mode");
-  return false;
+  return FEditPaymentsAllowed;
 }
 
 bool TQVTaxBillBusinessRules::PostSettlementEditsExist() const {

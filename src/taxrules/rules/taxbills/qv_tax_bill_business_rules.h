@@ -101,4 +101,5 @@ class TQVTaxBillBusinessRules : public TQVCustomTaxBillBusinessRules {
   std::unique_ptr<TQVTaxBill> FOwnedBill;
   TQVTaxBillMode FMode = TQVTaxBillMode::tbmView;
   TBillingCycle FEditBillingCycle = TBillingCycle::bcRegular;
+  bool FEditPaymentsAllowed = false;
 };

@@ -28,6 +28,7 @@ std::string NewBillLocationCode(const std::string& value) {
 
 TQVTaxBillNewInfo::TQVTaxBillNewInfo(TQVTaxBill& bill) : TQVTaxBillSplitInfo(bill) {
   NameAutoFormat = true;
+  AddressAutoFormat = true;
 }
 
 void TQVTaxBillNewInfo::LoadFromParcelNbr() {

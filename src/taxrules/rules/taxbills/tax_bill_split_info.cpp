@@ -43,7 +43,8 @@ TQVTaxBillSplitInfo::TQVTaxBillSplitInfo(TQVTaxBill& bill)
     : FBill(bill),
       Comments(bill.GetComments()),
       FParsers(std::make_unique<TNameAdrsParsers>()),
-      FPostalName(std::make_unique<TQORPostalName>(*FParsers)) {
+      FPostalName(std::make_unique<TQORPostalName>(*FParsers)),
+      FPostalAddress(std::make_unique<TQORPostalAddress>()) {
   FPostalName->GetFullNameParser().SetAssumeLastNameFirst(true);
   FPostalName->SetNameSeparator(TSysOption().GetNameSeparator());
 }

@@ -5,6 +5,7 @@
 
 class TCustomQvContact;
 class TNameAdrsParsers;
+class TQORPostalAddress;
 class TQORPostalName;
 class TQVTaxBill;
 
@@ -36,10 +37,14 @@ class TQVTaxBillSplitInfo {
   // At most 256 characters ("Property too long"); the bill's comments too.
   void SetComments(const std::string& value);
   bool GetNameAutoFormat() const { return NameAutoFormat; }
+  void SetNameAutoFormat(bool value) { NameAutoFormat = value; }
+  bool GetAddressAutoFormat() const { return AddressAutoFormat; }
+  void SetAddressAutoFormat(bool value) { AddressAutoFormat = value; }
 
   // For entering an owner's name (last name first) and address.
   TNameAdrsParsers& Parsers() { return *FParsers; }
   TQORPostalName& PostalName() { return *FPostalName; }
+  TQORPostalAddress& PostalAddress() { return *FPostalAddress; }
 
  protected:
   // Owner from the parcel's names when it is in QV_PARCELS with names:
@@ -54,8 +59,10 @@ class TQVTaxBillSplitInfo {
   bool AssignSpecialAssessments = false;
   std::string Comments;
   bool NameAutoFormat = false;
+  bool AddressAutoFormat = false;
 
  private:
   std::unique_ptr<TNameAdrsParsers> FParsers;
   std::unique_ptr<TQORPostalName> FPostalName;
+  std::unique_ptr<TQORPostalAddress> FPostalAddress;
 };

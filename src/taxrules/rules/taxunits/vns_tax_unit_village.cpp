@@ -18,6 +18,12 @@ void TVNSTaxUnitVillage::DoChange() {
   if (OnChange) OnChange(*this);
 }
 
+void TVNSTaxUnitVillage::SetIsVillage(bool value) {
+  if (value == GetIsVillage()) return;
+  FIsTaxUnit = !value;
+  DoChange();
+}
+
 void TVNSTaxUnitVillage::SetSerialized(const std::string& value) {
   if (value == GetSerialized()) return;
   FCode = value.size() > 1 ? value.substr(1, 99) : std::string();

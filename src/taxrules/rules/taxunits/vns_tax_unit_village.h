@@ -22,6 +22,7 @@ class TVNSTaxUnitVillage {
   // "villagecode" or "taxunit".
   std::string GetColumnName() const { return GetIsVillage() ? "villagecode" : "taxunit"; }
   bool GetIsVillage() const { return !FIsTaxUnit; }
+  void SetIsVillage(bool value);
   std::string GetSerialized() const { return (GetIsVillage() ? "Y" : "N") + FCode; }
   void SetSerialized(const std::string& value);
   std::string GetTaxunit() const { return GetIsVillage() ? std::string() : FCode; }

@@ -96,6 +96,16 @@ void TVNSTaxUnitVillages::AddEachOnce(const std::vector<TCodePair>& pairs) {
   GetUIDescriptions();
 }
 
+void TVNSTaxUnitVillages::LoadUnitsForVillage(const std::string& villageCode) {
+  auto query = RequiredStorage().GetNewQuery();
+  query->SetSql("select TAXUNIT from VIEW_TAXUNITS where taxunit in (select p.taxunit from parcels p where "
+                "p.villagecode = " +
+                TSysvillagecodeDomain_AsSqlString(villageCode) + " group by p.taxunit) order by taxunit");
+  for (query->Execute(); !query->Eof(); query->Next())
+    Add(std::make_unique<TVNSTaxUnitVillage>(query->FieldByName("TAXUNIT").AsString(), ""));
+  GetUIDescriptions();
+}
+
 void TVNSTaxUnitVillages::GetUIDescriptions() {
   std::vector<std::string> units, villages;
   for (const auto& item : FItems) {

@@ -34,6 +34,8 @@ class TVNSTaxUnitVillages {
   void LoadByTaxPeriod(const std::string& taxPeriod, bool onlyOpenRolls);
   // The units and villages of rows of VIEW_TAXUNITCONTROL, each listed once.
   void LoadFromTUCs(const TCustomModels& rows);
+  // Appends the units that have parcels in the village.
+  void LoadUnitsForVillage(const std::string& villageCode);
   // Fills every item's description in at most two reads.
   void GetUIDescriptions();
 

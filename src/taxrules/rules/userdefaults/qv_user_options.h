@@ -24,6 +24,7 @@ class TQvUserOptions {
   std::string GetDefaultMYLastADDR() { return ReadDefault("MYLastADDR"); }
   std::string GetDefaultMyLastADDRDir() { return ReadDefault("MYLastStrDir"); }
   std::string GetDefaultMyLastADDRNbr() { return ReadDefault("MYLastStrNbr"); }
+  std::string GetDefaultVTBTaxPeriod() { return ReadDefault("VTBPeriod"); }
 
   void SetDefaultTaxPeriod(const std::string& value) { WriteDefault("TaxPeriod", value); }
   void SetDefaultTaxUnit(const std::string& value) { WriteDefault("TaxUnit", value); }
@@ -39,6 +40,8 @@ class TQvUserOptions {
 
   // The owned holder, set to the default tax unit at each call.
   TVNSTaxUnitVillage& GetDefaultTaxUnitVillage();
+
+  std::string GetLastOpenedDatabaseState() const { return "MI"; }
 
  private:
   // The section of the open database; empty without a connection.
