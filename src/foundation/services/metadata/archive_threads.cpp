@@ -21,6 +21,28 @@ std::string TQorArchiveThread::ErrorMessage() const {
   }
 }
 
+std::string TQorArchiveThread::ErrorShortMessage() const {
+  if (!FFatalException) return {};
+  try {
+    std::rethrow_exception(FFatalException);
+  } catch (const EQorDetailedException& error) {
+    return error.ShortMessage();
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+std::string TQorArchiveThread::ErrorDetail() const {
+  if (!FFatalException) return {};
+  try {
+    std::rethrow_exception(FFatalException);
+  } catch (const EQorDetailedException& error) {
+    return error.DetailText();
+  } catch (const std::exception&) {
+    return ErrorMessage();
+  }
+}
+
 void TQorArchiveThread::Start(const std::function<std::function<void()>()>& prepare) {
   std::function<void()> job;
   try {

@@ -31,6 +31,10 @@ class TQorArchiveThread {
   std::exception_ptr FatalException() const { return FFatalException; }
   // The failure's text for the user (short message and detail), empty after success.
   std::string ErrorMessage() const;
+  // Its two parts when the failure has them (the detail alone otherwise
+  // holds the whole text).
+  std::string ErrorShortMessage() const;
+  std::string ErrorDetail() const;
 
  protected:
   TQorArchiveThread(TQorDbArchiveService& service, TNotifyEvent onTerminate)

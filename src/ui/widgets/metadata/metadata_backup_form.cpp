@@ -6,6 +6,7 @@
 #include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/files/local_clock.h"
+#include "foundation/services/metadata/backup_restore.h"
 #include "foundation/services/metadata/metadata_services.h"
 #include "ground/values/date_texts.h"
 #include "ui/widgets/forms/form_classes.h"
@@ -73,5 +74,9 @@ void TQorMavrelMetadataBackupForm::OKButtonClick() {
 }
 
 void TQorMavrelMetadataBackupForm::ThreadTerminate(TQorArchiveThread& thread) {
-  EndThread(thread, BackupFinishedMessage, std::string(BackupNotMadeMessage) + "\n\n" + thread.ErrorMessage());
+  // The reason once: a disk without room says so in place of the rights.
+  const std::string lead =
+      thread.ErrorShortMessage() == BackupNoRoomMessage ? std::string(BackupNoRoomMessage) : BackupNotMadeMessage;
+  const std::string detail = thread.ErrorDetail();
+  EndThread(thread, BackupFinishedMessage, detail.empty() ? lead : lead + "\n\n" + detail);
 }
