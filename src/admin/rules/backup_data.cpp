@@ -90,7 +90,6 @@ void BackupData(const std::string& databaseName, const std::string& containerNam
   const TDatabaseFile database = DatabaseFile(location);
   // The backup holds all the county's data: a staging folder of the user's
   // alone, which the next run removes should this one be killed.
-  CheckRoom(WindowsTempDirectory(), database.Size, "the backup", BackupNoRoomMessage);
   TStagingFolder folder(WindowsTempDirectory());
   const fs::path backup = folder.File(fs::path(location.path).filename().replace_extension(".gdk").string());
   Tell(progress, "Backing up the database...", -1);
@@ -99,7 +98,13 @@ void BackupData(const std::string& databaseName, const std::string& containerNam
     if (!out) throw EBackupContainerError("Unable to write the backup " + backup.string() + ".");
     db::DatabaseServices(login).Backup(databaseName, out);
     out.close();
-    if (!out) throw EBackupContainerError("Unable to write the backup " + backup.string() + ".");
+    if (!out) {
+      const int64_t free = FreeRoom(folder.Path());
+      if (free >= 0 && free < static_cast<int64_t>(BackupChunkSize) * 4)
+        throw TQorBackupRestoreException(BackupNoRoomMessage, "The disk of " + WindowsTempDirectory() +
+                                                                  " ran out of room for the backup.");
+      throw EBackupContainerError("Unable to write the backup " + backup.string() + ".");
+    }
   }
   TQorArchiveTarget trial;
   SetArchiveTarget(trial, location, login);

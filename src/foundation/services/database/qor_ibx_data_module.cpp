@@ -6,6 +6,7 @@
 #include "foundation/services/database/firebird_statement_executor.h"
 #include "foundation/services/database/schema_manager_exception.h"
 #include "foundation/services/dialogs/message_dialogs.h"
+#include "foundation/services/files/file_system.h"
 #include "foundation/services/files/program_info.h"
 #include "foundation/services/files/staging_folder.h"
 #include "foundation/services/logging/trace.h"
@@ -32,8 +33,9 @@ void Fire(const TQorIbxDataModule::TModuleEvent& event, TQorIbxDataModule& sende
 
 // What killed backups and restores left beside a database of this computer
 // (a trial copy among them) goes when the database is next opened, whoever
-// opens it.
+// opens it, and so does what they left in the temporary folder.
 void RemoveLeftoversBeside(const std::string& databaseName) {
+  TStagingFolder::RemoveLeftovers(WindowsTempDirectory());
   const db::DatabaseLocation location = db::SplitDatabaseName(databaseName);
   if (!location.server.empty()) return;
   TStagingFolder::RemoveLeftovers(std::filesystem::path(location.path).parent_path().string());

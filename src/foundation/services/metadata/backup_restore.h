@@ -57,6 +57,6 @@ inline constexpr const char* RestoreFailedMessage =
     "Unable to restore the database.  Please make sure that you have rights to the data directory.";
 // When the disk has no room for the run.
 inline constexpr const char* BackupNoRoomMessage =
-    "Unable to backup the database.  There is not enough room on the disk to check the backup.";
+    "Unable to backup the database.  There is not enough room on the disk.";
 inline constexpr const char* RestoreNoRoomMessage =
     "Unable to restore the database.  There is not enough room on the disk for the restored database.";
