@@ -5,14 +5,11 @@
 #include <QPointer>
 #include <QThread>
 #include <QFileDialog>
-#include <QFontMetrics>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -32,6 +29,7 @@
 #include "ground/values/text_basics.h"
 #include "ground/db/database.h"
 #include "ground/db/database_location.h"
+#include "ui/widgets/forms/fit_to_text.h"
 #include "ui/widgets/forms/form_classes.h"
 #include "framework/screens/exception_handlers.h"
 #include "framework/screens/serving_events.h"
@@ -122,12 +120,7 @@ TQorIbxBackupForm::TQorIbxBackupForm(QWidget* parent) : TQorSecondaryForm(parent
 }
 
 void TQorIbxBackupForm::FitPath() {
-  // The whole path shows, as far as the screen allows.
-  const QFontMetrics metrics(edtBackupFileName->font());
-  const int text = metrics.horizontalAdvance(edtBackupFileName->text()) + metrics.averageCharWidth() * 4;
-  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-  const int room = (screen ? screen->availableGeometry().width() : 1280) - 120;
-  edtBackupFileName->setMinimumWidth(std::min(std::max(MinimumPathWidth, text), room));
+  FitEditToText(edtBackupFileName, MinimumPathWidth);
   adjustSize();
 }
 

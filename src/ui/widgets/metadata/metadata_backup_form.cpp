@@ -1,6 +1,7 @@
 #include "ui/widgets/metadata/metadata_backup_form.h"
 
 #include <QFormLayout>
+#include <algorithm>
 
 #include "foundation/services/database/abort_exception.h"
 #include "foundation/services/dialogs/cursor_stack.h"
@@ -9,6 +10,7 @@
 #include "foundation/services/metadata/backup_restore.h"
 #include "foundation/services/metadata/metadata_services.h"
 #include "ground/values/date_texts.h"
+#include "ui/widgets/forms/fit_to_text.h"
 #include "ui/widgets/forms/form_classes.h"
 #include "ui/widgets/latin1_text.h"
 
@@ -51,6 +53,13 @@ void TQorMavrelMetadataBackupForm::FormStartupActionExecute() {
   } catch (const std::exception& error) {
     ShowError(error);
   }
+  // The paths, the comment and the title whole.
+  FitEditToText(BackupLocationEdit, MinimumPathWidth);
+  FitEditToText(BackupCommentEdit, MinimumPathWidth);
+  FileLocationLabel->setMinimumWidth(
+      std::min(FileLocationLabel->sizeHint().width(), BackupLocationEdit->minimumWidth()));
+  FileLocationLabel->setWordWrap(FileLocationLabel->sizeHint().width() > BackupLocationEdit->minimumWidth());
+  adjustSize();
 }
 
 void TQorMavrelMetadataBackupForm::OKButtonClick() {

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -18,6 +20,7 @@
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
 #include "ground/dbtesting/test_database.h"
+#include "layout_faults.h"
 #include "ui/widgets/forms/form_classes.h"
 #include "ui/widgets/forms/gradients.h"
 #include "ui/widgets/metadata/metadata_backup_form.h"
@@ -198,6 +201,28 @@ TEST_F(ArchiveDialogsTest, ABackupThenARestoreRunWithTheirControlsDisabled) {
   EXPECT_EQ(parcelsAfterTheBackup(false), 0) << "the backup's database";
 }
 
+// At 1280 x 720 the Backup dialog shows its title, the database's path, the
+// backup's path and file name and the comment whole.
+TEST_F(ArchiveDialogsTest, TheBackupDialogShowsItsPathsWhole) {
+  TQorMavrelMetadataBackupForm backup;
+  backup.AliasName = "TAX2010";
+  backup.ServerName = "<local>";
+  backup.show();
+  auto* location = Find<QLineEdit>(&backup, "BackupLocationEdit");
+  ASSERT_TRUE(RunUntil([&] { return !location->text().isEmpty(); }));
+  QApplication::processEvents();
+  EXPECT_GE(backup.width(), backup.fontMetrics().horizontalAdvance(location->text()));
+  EXPECT_LE(backup.frameGeometry().width(), 1280);
+  EXPECT_LE(backup.frameGeometry().height(), 720);
+  const QDir screenshots(QCoreApplication::applicationDirPath() + "/screenshots");
+  screenshots.mkpath(".");
+  EXPECT_TRUE(backup.grab().save(screenshots.absoluteFilePath("metadata_backup_dialog.png")));
+  std::string listed;
+  for (const std::string& fault : LayoutFaults(&backup)) listed += "\n  " + fault;
+  EXPECT_TRUE(listed.empty()) << listed;
+  backup.reject();
+}
+
 TEST_F(ArchiveDialogsTest, AFailedBackupShowsTheEnginesError) {
   TQorMavrelMetadataBackupForm backup;
   backup.AliasName = "TAX2010";
@@ -210,8 +235,10 @@ TEST_F(ArchiveDialogsTest, AFailedBackupShowsTheEnginesError) {
   Find<QPushButton>(&backup, "OKButton")->click();
   ASSERT_TRUE(RunUntil([&] { return !backup.isVisible(); }));
   ASSERT_EQ(Dialogs.Messages().size(), 1u);
-  EXPECT_EQ(Dialogs.Messages()[0].Message.rfind(BackupNotMadeMessage, 0), 0u);
-  EXPECT_NE(Dialogs.Messages()[0].Message.find("Unable to backup the database.  Please make sure"), std::string::npos);
+  const std::string& message = Dialogs.Messages()[0].Message;
+  EXPECT_EQ(message.rfind(BackupNotMadeMessage, 0), 0u);
+  EXPECT_EQ(message.find("Unable to backup", 1), std::string::npos) << "the first sentence once: " << message;
+  EXPECT_NE(message.find("missing"), std::string::npos) << "the engine's error names the file: " << message;
   EXPECT_EQ(DbArchiveService->Archives().Count(), 0);
 }
 
