@@ -21,25 +21,14 @@ std::string TQorArchiveThread::ErrorMessage() const {
   }
 }
 
-std::string TQorArchiveThread::ErrorShortMessage() const {
+std::pair<std::string, std::string> TQorArchiveThread::ErrorParts() const {
   if (!FFatalException) return {};
   try {
     std::rethrow_exception(FFatalException);
   } catch (const EQorDetailedException& error) {
-    return error.ShortMessage();
+    return {error.ShortMessage(), error.DetailText()};
   } catch (const std::exception&) {
-    return {};
-  }
-}
-
-std::string TQorArchiveThread::ErrorDetail() const {
-  if (!FFatalException) return {};
-  try {
-    std::rethrow_exception(FFatalException);
-  } catch (const EQorDetailedException& error) {
-    return error.DetailText();
-  } catch (const std::exception&) {
-    return ErrorMessage();
+    return {std::string(), ErrorMessage()};
   }
 }
 

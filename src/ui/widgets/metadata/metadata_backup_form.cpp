@@ -84,8 +84,7 @@ void TQorMavrelMetadataBackupForm::OKButtonClick() {
 
 void TQorMavrelMetadataBackupForm::ThreadTerminate(TQorArchiveThread& thread) {
   // The reason once: a disk without room says so in place of the rights.
-  const std::string lead =
-      thread.ErrorShortMessage() == BackupNoRoomMessage ? std::string(BackupNoRoomMessage) : BackupNotMadeMessage;
-  const std::string detail = thread.ErrorDetail();
+  const auto [shortMessage, detail] = thread.ErrorParts();
+  const std::string lead = shortMessage == BackupNoRoomMessage ? shortMessage : std::string(BackupNotMadeMessage);
   EndThread(thread, BackupFinishedMessage, detail.empty() ? lead : lead + "\n\n" + detail);
 }

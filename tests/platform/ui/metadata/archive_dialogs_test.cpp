@@ -64,6 +64,16 @@ class ArchiveDialogsTest : public MetadataTest {
     return done();
   }
 
+  // Shows the Backup dialog for TAX2010 and answers its location edit once
+  // the dialog has filled it (nullptr when it never does).
+  static QLineEdit* ShowBackupOfTax2010(TQorMavrelMetadataBackupForm& backup) {
+    backup.AliasName = "TAX2010";
+    backup.ServerName = "<local>";
+    backup.show();
+    auto* location = Find<QLineEdit>(&backup, "BackupLocationEdit");
+    return RunUntil([&] { return !location->text().isEmpty(); }) ? location : nullptr;
+  }
+
   template <class Control = QWidget>
   static Control* Find(QWidget* form, const char* name) {
     return form->findChild<Control*>(name);
@@ -205,11 +215,8 @@ TEST_F(ArchiveDialogsTest, ABackupThenARestoreRunWithTheirControlsDisabled) {
 // backup's path and file name and the comment whole.
 TEST_F(ArchiveDialogsTest, TheBackupDialogShowsItsPathsWhole) {
   TQorMavrelMetadataBackupForm backup;
-  backup.AliasName = "TAX2010";
-  backup.ServerName = "<local>";
-  backup.show();
-  auto* location = Find<QLineEdit>(&backup, "BackupLocationEdit");
-  ASSERT_TRUE(RunUntil([&] { return !location->text().isEmpty(); }));
+  QLineEdit* location = ShowBackupOfTax2010(backup);
+  ASSERT_NE(location, nullptr);
   QApplication::processEvents();
   EXPECT_GE(backup.width(), backup.fontMetrics().horizontalAdvance(location->text()));
   EXPECT_LE(backup.frameGeometry().width(), 1280);
@@ -225,11 +232,8 @@ TEST_F(ArchiveDialogsTest, TheBackupDialogShowsItsPathsWhole) {
 
 TEST_F(ArchiveDialogsTest, AFailedBackupShowsTheEnginesError) {
   TQorMavrelMetadataBackupForm backup;
-  backup.AliasName = "TAX2010";
-  backup.ServerName = "<local>";
-  backup.show();
-  auto* location = Find<QLineEdit>(&backup, "BackupLocationEdit");
-  ASSERT_TRUE(RunUntil([&] { return !location->text().isEmpty(); }));
+  QLineEdit* location = ShowBackupOfTax2010(backup);
+  ASSERT_NE(location, nullptr);
   location->setText(QString::fromStdString(DataFolder() + "missing/TAX2010.fbk"));
   Dialogs.QueueMessageAnswer(mrOk);
   Find<QPushButton>(&backup, "OKButton")->click();
