@@ -187,6 +187,8 @@ function(tax_add_test name)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests" "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   tax_test_compile(${name} "${ARG_QT}")
+  # Backups and restores check themselves in a program of their own.
+  add_dependencies(${name} qv-trial-restore)
   # One ctest test per GoogleTest suite, listed when the program is built.
   set(suites_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
   add_custom_command(TARGET ${name} POST_BUILD
@@ -234,6 +236,7 @@ function(tax_add_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  add_dependencies(${name} qv-trial-restore)
   tax_target_defaults(${name} FALSE)
   set_property(GLOBAL APPEND PROPERTY TAX_BENCHMARKS ${name})
 endfunction()

@@ -11,7 +11,12 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "foundation/services/dialogs/cursor_stack.h"
+#include "ground/db/database.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/files/program_info.h"
 #include "ground/values/qor_sys_utils.h"
@@ -155,7 +160,14 @@ int RunQv(int argc, char* argv[]) {
       QMetaObject::invokeMethod(&app, &QApplication::quit, Qt::QueuedConnection);
     else
       QTimer::singleShot(0, &window, [&window] { window.FileOpenActionExecute(); });
-    return app.exec();
+    const int code = app.exec();
+    // An open given up on a program that does not answer may hold this
+    // process's engine: end without waiting on it.
+    if (db::AbandonedOpens() > 0) {
+      std::fflush(nullptr);
+      _exit(code);
+    }
+    return code;
   } catch (const std::exception& error) {
     LogException(error);
     QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), ToQString(error.what()));

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +29,8 @@
 #include <vector>
 
 #include "admin/rules/backup_data.h"
+#include "foundation/services/database/qor_ibx_data_module.h"
+#include "foundation/services/options/ini_file.h"
 #include "foundation/services/files/file_checksum.h"
 #include "ground/db/database.h"
 #include "ground/db/statement.h"
@@ -95,7 +98,11 @@ struct TChildRun {
   bool Crashed = false;
   bool Succeeded = false;
   std::string Message;
+  double Seconds = 0;
 };
+
+// How long a run that is not killed may take to end, in words or whole.
+constexpr double RunTimeLimit = 90;
 
 // The moment a run is killed: when this answers true.
 using TKillWhen = std::function<bool()>;
@@ -145,6 +152,7 @@ TChildRun RunChild(const fs::path& lockFolder, const std::vector<std::string>& a
   setpgid(pid, pid);
   close(output[1]);
   TChildRun run;
+  const auto started = std::chrono::steady_clock::now();
   int status = 0;
   bool ended = false;
   if (killWhen) {
@@ -157,6 +165,7 @@ TChildRun RunChild(const fs::path& lockFolder, const std::vector<std::string>& a
   for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
   close(output[0]);
   if (!ended) waitpid(pid, &status, 0);
+  run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   fs::remove_all(lockFolder);
   run.Killed = run.Killed && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   run.Crashed = WIFSIGNALED(status) && !run.Killed;
@@ -225,6 +234,16 @@ class BackupRestoreFailures : public ::testing::Test {
     }
   }
 
+  // QV's open of the database, which sweeps what killed runs left.
+  void OpenAsTheProgramDoes(const fs::path& database) {
+    TIniFile app(fs::path(Root.Path()) / "app.ini");
+    TIniFile user(fs::path(Root.Path()) / "user.ini");
+    TQorIbxDataModule module(app, user);
+    module.SetApplySchemaUpdatesOnOpen(false);
+    module.Open(TStringList({"USERNAME=SYSDBA", "DATABASENAME=" + database.string()}));
+    module.Close();
+  }
+
   // Everything in the data, temporary and backup folders but the database,
   // the backup and its checksum.
   std::vector<std::string> LeftBehind() const {
@@ -250,14 +269,14 @@ class BackupRestoreFailures : public ::testing::Test {
 
 
 // A disk of its own with room for Size bytes (a memory file system mounted
-// at Folder), while the object lives; Mounted() false when this process may
-// not mount one.
+// at Folder), while the object lives; Mounted() false for a size of 0 and
+// when this process may not mount one.
 class TSmallDisk {
  public:
   TSmallDisk(fs::path folder, uintmax_t size) : folder_(std::move(folder)) {
     fs::create_directories(folder_);
     const std::string options = "size=" + std::to_string(size) + ",mode=0700";
-    mounted_ = mount("tmpfs", folder_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    mounted_ = size > 0 && mount("tmpfs", folder_.c_str(), "tmpfs", 0, options.c_str()) == 0;
   }
   ~TSmallDisk() {
     if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
@@ -271,7 +290,7 @@ class TSmallDisk {
   bool mounted_ = false;
 };
 
-TEST_F(BackupRestoreFailures, ARestoreThatFailsLeavesTheOldDatabaseAndTheNextRunLeavesNothingBehind) {
+TEST_F(BackupRestoreFailures, ARestoreThatFailsEndsInWordsLeavesTheOldDatabaseAndTheNextOpenLeavesNothingBehind) {
   ASSERT_EQ(LiveState(), "old");
   // A whole run, for the size of the database it restores; the old
   // database back for the cases.
@@ -279,6 +298,9 @@ TEST_F(BackupRestoreFailures, ARestoreThatFailsLeavesTheOldDatabaseAndTheNextRun
   ASSERT_TRUE(whole.Succeeded) << whole.Message;
   EXPECT_EQ(LiveState(), "new");
   const uintmax_t restoredSize = fs::file_size(Live);
+  const uintmax_t databaseSize = fs::file_size(OldCopy);
+  EXPECT_EQ(ReadBackupHeader(Container).DatabaseSize, static_cast<int64_t>(databaseSize))
+      << "the backup records the room a restore needs";
 
   // A copy of the backup with a volume damaged in its middle.
   const fs::path damaged = fs::path(Root.Path()) / "damaged.bck";
@@ -287,64 +309,153 @@ TEST_F(BackupRestoreFailures, ARestoreThatFailsLeavesTheOldDatabaseAndTheNextRun
     for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 64; ++i) bytes[i] = static_cast<char>(~bytes[i]);
     std::ofstream(damaged, std::ios::binary) << bytes;
   }
+  // A backup made before backups recorded their database's size: only the
+  // engine finds out that the disk is too small.
+  const fs::path unrecorded = fs::path(Root.Path()) / "unrecorded" / "county.bck";
+  uintmax_t backupSize = 0;
+  {
+    fs::create_directories(unrecorded.parent_path());
+    TNoDisks noDisks;
+    TBackupMedium medium;
+    const fs::path gdk = UncompressFile(Container, unrecorded.parent_path(), medium, noDisks);
+    backupSize = fs::file_size(gdk);
+    CompressFile(gdk, unrecorded, medium, noDisks);
+    fs::remove(gdk);
+  }
 
   struct TCase {
     std::string Name;
     fs::path Container;
     TKillWhen KillWhen;
-    bool SmallDisk = false;
+    // The room of a small disk for the data folder (0: the usual disk),
+    // and whether the database is there before the restore.
+    uintmax_t SmallDisk = 0;
+    bool Live = true;
     std::string Reason;
   };
   std::vector<TCase> cases{
-      {"killed early, reading the container", Container, [&] { return StagedFile(Temp, ".gdk").has_value(); },
-       false, ""},
+      {"killed early, reading the container", Container, [&] { return StagedFile(Temp, ".gdk").has_value(); }},
       {"killed midway, restoring on trial", Container,
-       [&] { return StagedFile(Data, ".fdb").value_or(0) > restoredSize / 3; }, false, ""},
+       [&] { return StagedFile(Data, ".fdb").value_or(0) > restoredSize / 3; }},
       {"killed late, the trial nearly whole", Container,
-       [&] { return StagedFile(Data, ".fdb").value_or(0) >= restoredSize * 9 / 10; }, false, ""},
+       [&] { return StagedFile(Data, ".fdb").value_or(0) >= restoredSize * 9 / 10; }},
+      // Room for the database and half of it again, not for a second copy:
+      // refused before anything is read.
+      {"too small for the restored database", Container, {}, databaseSize + databaseSize / 2, true,
+       "There is not enough room on the disk of"},
+      // Room for the backup and a third again, not for the database.
+      {"too small, found out by the engine", unrecorded, {}, backupSize * 4 / 3, false, "ran out of room"},
+      {"damaged volume", damaged, {}, 0, true, "damaged"},
   };
-  // Room for the database and half of it again, not for a second copy.
-  cases.push_back({"disk too small", Container, {}, true, "There is not enough room on the disk of"});
-  cases.push_back({"damaged volume", damaged, {}, false, "damaged"});
 
   for (const TCase& trouble : cases) {
     SCOPED_TRACE(trouble.Name);
     const fs::path smallData = fs::path(Root.Path()) / "small";
-    const uintmax_t databaseSize = fs::file_size(OldCopy);
-    TSmallDisk disk(smallData, trouble.SmallDisk ? databaseSize + databaseSize / 2 : 0);
+    TSmallDisk disk(smallData, trouble.SmallDisk);
     if (trouble.SmallDisk && !disk.Mounted()) {
       std::fprintf(stderr, "Skipped \"%s\": this process may not mount a small disk.\n", trouble.Name.c_str());
       continue;
     }
+    if (trouble.SmallDisk && trouble.SmallDisk >= databaseSize && !trouble.Live) {
+      std::fprintf(stderr, "Skipped \"%s\": the backup is nearly as large as its database.\n", trouble.Name.c_str());
+      continue;
+    }
     const fs::path data = trouble.SmallDisk ? smallData : Data;
     const fs::path live = data / Live.filename();
-    fs::copy_file(OldCopy, live, fs::copy_options::overwrite_existing);
+    fs::remove(live);
+    if (trouble.Live) fs::copy_file(OldCopy, live);
     const TChildRun run =
         RunChild(ChildEngineLock, {"restore", trouble.Container.string(), data.string()}, trouble.KillWhen);
     EXPECT_FALSE(run.Crashed);
-    const std::string state = DatabaseState(live);
+    const std::string state = trouble.Live ? DatabaseState(live) : fs::exists(live) ? "a database" : "none";
     if (trouble.KillWhen) {
       EXPECT_TRUE(run.Killed) << "the run ended before its kill";
       EXPECT_TRUE(state == "old" || state == "new") << state;
     } else {
       EXPECT_FALSE(run.Succeeded);
+      EXPECT_LT(run.Seconds, RunTimeLimit);
       EXPECT_NE(run.Message.find(trouble.Reason), std::string::npos) << run.Message;
-      EXPECT_EQ(state, "old");
+      if (trouble.SmallDisk)
+        EXPECT_EQ(run.Message.find("rights"), std::string::npos) << "room, not rights: " << run.Message;
+      EXPECT_EQ(state, trouble.Live ? "old" : "none");
     }
     if (trouble.SmallDisk) {
       std::vector<std::string> left;
       for (const auto& entry : fs::directory_iterator(smallData))
         if (entry.path() != live) left.push_back(entry.path().string());
-      EXPECT_EQ(left, std::vector<std::string>{}) << "the failed trial is gone";
+      EXPECT_EQ(left, std::vector<std::string>{}) << "the failed trial is gone at once";
     }
   }
 
-  // The next run restores, and removes what the killed runs left.
+  // A killed run of another user's is swept as well.
+  for (const auto& entry : fs::directory_iterator(Data))
+    if (entry.is_directory()) EXPECT_EQ(chown(entry.path().c_str(), 65534, 65534), 0);
+  // QV's next open of the database removes what the killed runs left, and
+  // the next run restores.
+  OpenAsTheProgramDoes(Live);
+  EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
   TNoDisks noDisks;
   TBackupMedium medium;
   RestoreData(Container.string(), Data.string(), true, db::ServiceLogin{}, medium, noDisks);
   EXPECT_EQ(LiveState(), "new");
   EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
+}
+
+// A backup checks itself by a trial restore where there is room for one,
+// and says so in words of room when there is none anywhere; the backup
+// takes the database's own mode.
+TEST_F(BackupRestoreFailures, ABackupChecksItselfWhereThereIsRoomAndSaysSoWhenThereIsNone) {
+  const uintmax_t databaseSize = fs::file_size(OldCopy);
+  const uintmax_t backupSize = static_cast<uintmax_t>(ReadBackupHeader(Container).SourceSize);
+  struct TCase {
+    std::string Name;
+    // The room of a small disk for the database, the backup and the
+    // temporary folder; 0 for the usual disk.
+    uintmax_t DatabaseDisk = 0;
+    uintmax_t BackupDisk = 0;
+    uintmax_t TempDisk = 0;
+    std::string Reason;  // empty: the backup is made
+  };
+  const std::vector<TCase> cases{
+      {"no room for the trial beside the database", databaseSize * 3 / 2, 0, 0, ""},
+      {"room beside the database, none at the backup", 0, fs::file_size(Container) / 2, 0, "not complete"},
+      {"no room for the trial anywhere", databaseSize * 3 / 2, databaseSize / 2, backupSize + databaseSize / 4,
+       "There is not enough room on any disk to check the backup"},
+  };
+  for (const TCase& trouble : cases) {
+    SCOPED_TRACE(trouble.Name);
+    const fs::path root(Root.Path());
+    TSmallDisk databaseDisk(root / "database-disk", trouble.DatabaseDisk);
+    TSmallDisk backupDisk(root / "backup-disk", trouble.BackupDisk);
+    TSmallDisk tempDisk(root / "temp-disk", trouble.TempDisk);
+    if (!databaseDisk.Mounted() && !backupDisk.Mounted() && !tempDisk.Mounted()) {
+      std::fprintf(stderr, "Skipped \"%s\": this process may not mount a small disk.\n", trouble.Name.c_str());
+      continue;
+    }
+    const fs::path live = (trouble.DatabaseDisk ? root / "database-disk" : Data) / "county.fdb";
+    const fs::path container = (trouble.BackupDisk ? root / "backup-disk" : Backups) / "county-new.bck";
+    if (live != Live) fs::copy_file(OldCopy, live);
+    fs::permissions(live, fs::perms(0640));
+    const ScopedEnvironment temp("TMPDIR", (trouble.TempDisk ? root / "temp-disk" : Temp).string());
+    const TChildRun run = RunChild(ChildEngineLock, {"backup", live.string(), container.string()});
+    EXPECT_FALSE(run.Crashed);
+    EXPECT_LT(run.Seconds, RunTimeLimit);
+    if (trouble.Reason.empty()) {
+      EXPECT_TRUE(run.Succeeded) << run.Message;
+      EXPECT_EQ(ReadBackupHeader(container).DatabaseSize, static_cast<int64_t>(fs::file_size(live)));
+      for (const fs::path& file : {container, fs::path(ChecksumFileName(container.string()))})
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::mask, fs::perms(0640)) << file;
+    } else {
+      EXPECT_FALSE(run.Succeeded);
+      EXPECT_NE(run.Message.find(trouble.Reason), std::string::npos) << run.Message;
+      EXPECT_EQ(run.Message.find("rights"), std::string::npos) << run.Message;
+      EXPECT_FALSE(fs::exists(container));
+    }
+    EXPECT_EQ(DatabaseState(live), "old");
+    if (live != Live) fs::remove(live);
+    fs::remove(container);
+    fs::remove(ChecksumFileName(container.string()));
+  }
 }
 
 // A fixed disk whose room runs out after a number of chunks (with room for

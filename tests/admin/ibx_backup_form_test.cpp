@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -141,7 +142,8 @@ TEST_F(BackupFormTest, ARestoreOverAnExistingDatabaseAsksForItsAdministrator) {
 
 // With a database open the dialog backs it up, offering the database's
 // whole path with the extension ".bck": the dialog is as wide as the path
-// needs, and every caption and the path show whole.
+// needs, and every caption and the path show whole; the backup runs with
+// the window alive and its steps shown.
 TEST_F(BackupFormTest, TheBackupDialogShowsTheWholePathAndEveryCaption) {
   namespace fs = std::filesystem;
   const fs::path folder = fs::path(Temp.Path()) / "Treasurer" / "Tax Collection 2024" / "Winter Roll Settlement";
@@ -177,6 +179,26 @@ TEST_F(BackupFormTest, TheBackupDialogShowsTheWholePathAndEveryCaption) {
     const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
     EXPECT_LE(edit->fontMetrics().horizontalAdvance(path), edit->contentsRect().width() - 2 * frame - 4);
     SaveScreenshot(&form, "backup_data_dialog");
+
+    // OK: the window stays alive while the backup runs, its steps shown on
+    // the bar; the backup takes the database's own mode.
+    fs::permissions(database, fs::perms(0640));
+    form.edtBackupFileName->setText(QString::fromStdString(folder / "county.bck"));
+    std::vector<std::string> steps;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      const std::string step = form.lblProgress->text().toStdString();
+      if (form.Running() && !step.empty() && (steps.empty() || steps.back() != step)) steps.push_back(step);
+    });
+    watch.start(5);
+    Dialogs.QueueMessageAnswer(mrOk);  // "The backup of the requested data is done."
+    form.OKButtonClick();
+    watch.stop();
+    EXPECT_EQ(steps, (std::vector<std::string>{"Backing up the database...", "Checking the backup...",
+                                               "Writing the backup file..."}));
+    EXPECT_EQ(Errors, std::vector<std::string>{});
+    for (const fs::path& file : {folder / "county.bck", folder / "county.bck.sha256"})
+      EXPECT_EQ(fs::status(file).permissions() & fs::perms::mask, fs::perms(0640)) << file;
   }
   QorIbxDataModule = previous;
   module.IBDatabase().Disconnect();

@@ -71,7 +71,9 @@ TFileIdentity IdentityOf(const std::filesystem::path& file) {
 // backup of that name as it was.
 class TVolumeWriter {
  public:
-  explicit TVolumeWriter(const std::filesystem::path& file) : name_(file.string()), out_(Staged(name_)) {
+  TVolumeWriter(const std::filesystem::path& file, unsigned mode)
+      : name_(file.string()), mode_(mode & 07777), out_(Staged(name_)) {
+    out_->SetMode(mode_);
     if (deflateInit(&stream_, Z_BEST_COMPRESSION) != Z_OK)
       throw EBackupContainerError("The compression could not be started.");
   }
@@ -92,7 +94,7 @@ class TVolumeWriter {
       // An old checksum must never stand beside the new volume.
       std::filesystem::remove(ChecksumFileName(name_));
       out_->Publish();
-      if (withChecksum) WriteChecksumFile(name_, FileSha256(name_), static_cast<unsigned>(ModeOf(name_)));
+      if (withChecksum) WriteChecksumFile(name_, FileSha256(name_), mode_);
     } catch (const std::filesystem::filesystem_error& error) {
       throw EBackupContainerError(std::string("The backup file could not be written: ") + error.what());
     } catch (const EQorFileError& error) {
@@ -135,10 +137,6 @@ class TVolumeWriter {
     inflateEnd(&check);
     if (!whole) throw EBackupContainerError("The backup file " + name_ + " does not read back whole.");
   }
-  static mode_t ModeOf(const std::string& name) {
-    struct stat info {};
-    return stat(name.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0600;
-  }
   void Deflate(const char* data, size_t size, int flush) {
     stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
     stream_.avail_in = static_cast<uInt>(size);
@@ -157,6 +155,7 @@ class TVolumeWriter {
   }
 
   std::string name_;
+  unsigned mode_;
   std::unique_ptr<TStagedFile> out_;
   z_stream stream_{};
 };
@@ -238,8 +237,10 @@ class TVolumeReader {
 }  // namespace
 
 std::string WriteHeaderRecord(const TBackupHeader& header) {
-  return Record(header.SourceName + FieldMark + std::to_string(header.SourceSize) + FieldMark +
-                std::to_string(header.Volume));
+  std::string text =
+      header.SourceName + FieldMark + std::to_string(header.SourceSize) + FieldMark + std::to_string(header.Volume);
+  if (header.DatabaseSize > 0) text += FieldMark + std::to_string(header.DatabaseSize);
+  return Record(text);
 }
 
 std::string WriteFooterRecord(const TBackupFooter& footer) {
@@ -249,7 +250,10 @@ std::string WriteFooterRecord(const TBackupFooter& footer) {
 TBackupHeader GetHeaderInformation(const std::string& record) {
   const std::vector<std::string> fields = Fields(record);
   if (fields.size() < 3) throw EBackupContainerError("The backup file's header record is not readable.");
-  return {fields[0], Number(fields[1], "source size"), static_cast<int>(Number(fields[2], "volume number"))};
+  TBackupHeader header{fields[0], Number(fields[1], "source size"),
+                       static_cast<int>(Number(fields[2], "volume number"))};
+  if (fields.size() > 3 && !fields[3].empty()) header.DatabaseSize = Number(fields[3], "database size");
+  return header;
 }
 
 TBackupFooter GetFooterInformation(const std::string& record) {
@@ -260,8 +264,8 @@ TBackupFooter GetFooterInformation(const std::string& record) {
 
 std::string BackupHeaderSourceName(const std::filesystem::path& source, int64_t size) {
   if (size > INT32_MAX) throw EBackupContainerError("The backup is 2 GB or larger and does not fit the backup file.");
-  // Room for the widest size and volume number the header may hold.
-  const size_t room = BackupRecordSize - 2 - std::to_string(INT32_MAX).size() - 4;
+  // Room for the widest size, volume number and database size the header may hold.
+  const size_t room = BackupRecordSize - 3 - std::to_string(INT32_MAX).size() - 4 - std::to_string(INT64_MAX).size();
   if (source.string().size() <= room) return source.string();
   if (source.filename().string().size() <= room) return source.filename().string();
   throw EBackupContainerError("The backup's file name " + source.filename().string() +
@@ -283,18 +287,20 @@ bool TBackupMedium::DiskPresent(const std::filesystem::path& file) const {
 }
 
 void CheckBackupDestination(const std::filesystem::path& destination) {
-  TVolumeWriter probe(destination);
+  TVolumeWriter probe(destination, 0600);
 }
 
 int CompressFile(const std::filesystem::path& source, const std::filesystem::path& destination,
-                 TBackupMedium& medium, TBackupPrompts& prompts) {
+                 TBackupMedium& medium, TBackupPrompts& prompts, const TContainerOptions& options) {
   std::ifstream in(source, std::ios::binary);
   if (!in) throw EBackupContainerError("Unable to read the backup " + source.string() + ".");
   const int64_t size = static_cast<int64_t>(std::filesystem::file_size(source));
   const std::string name = BackupHeaderSourceName(source, size);
   int volume = 1;
-  auto writer = std::make_unique<TVolumeWriter>(destination);
-  writer->Write(WriteHeaderRecord({name, size, volume}));
+  const auto header = [&] { return WriteHeaderRecord({name, size, volume, options.DatabaseSize}); };
+  auto writer = std::make_unique<TVolumeWriter>(destination, options.Mode);
+  writer->Write(header());
+  int64_t done = 0;
   std::vector<char> chunk(BackupChunkSize);
   while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
     const auto length = static_cast<int64_t>(in.gcount());
@@ -324,10 +330,12 @@ int CompressFile(const std::filesystem::path& source, const std::filesystem::pat
         break;
       }
       ++volume;
-      writer = std::make_unique<TVolumeWriter>(destination);
-      writer->Write(WriteHeaderRecord({name, size, volume}));
+      writer = std::make_unique<TVolumeWriter>(destination, options.Mode);
+      writer->Write(header());
     }
     writer->Write(chunk.data(), static_cast<size_t>(length));
+    done += length;
+    if (options.Progress) options.Progress(done, size);
   }
   writer->Write(WriteFooterRecord({name, volume + 1}));
   writer->Finish(volume == 1);
@@ -336,7 +344,7 @@ int CompressFile(const std::filesystem::path& source, const std::filesystem::pat
 
 std::filesystem::path UncompressFile(const std::filesystem::path& container,
                                      const std::filesystem::path& outputFolder, TBackupMedium& medium,
-                                     TBackupPrompts& prompts) {
+                                     TBackupPrompts& prompts, const TContainerProgress& progress) {
   auto reader = std::make_unique<TVolumeReader>(container);
   const TBackupHeader header = reader->Header;
   const std::filesystem::path output = outputFolder / std::filesystem::path(header.SourceName).filename();
@@ -348,6 +356,7 @@ std::filesystem::path UncompressFile(const std::filesystem::path& container,
       const auto take = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(data.size()), header.SourceSize - written));
       out.write(data.data(), static_cast<std::streamsize>(take));
       written += static_cast<int64_t>(take);
+      if (progress) progress(written, header.SourceSize);
     }
     if (written >= header.SourceSize) break;
     const int next = reader->Footer().NextVolume;

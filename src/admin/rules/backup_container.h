@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -21,6 +22,9 @@ struct TBackupHeader {
   std::string SourceName;
   int64_t SourceSize = 0;
   int Volume = 1;
+  // The size of the database the backup was made from, so that a restore
+  // knows the room it needs; 0 when the container does not record it.
+  int64_t DatabaseSize = 0;
 };
 
 struct TBackupFooter {
@@ -28,7 +32,8 @@ struct TBackupFooter {
   int NextVolume = 2;
 };
 
-// Source name, 0x7F, size, 0x7F, volume, then 0x00 to 100 bytes.
+// Source name, 0x7F, size, 0x7F, volume, then (when known) 0x7F and the
+// database's size, then 0x00 to 100 bytes.
 std::string WriteHeaderRecord(const TBackupHeader& header);
 // Source name, 0x7F, next volume, then 0x00 to 100 bytes.
 std::string WriteFooterRecord(const TBackupFooter& footer);
@@ -64,6 +69,19 @@ class TBackupPrompts {
   virtual bool InsertNextDisk(int volume) = 0;
 };
 
+// Called as the source's bytes are copied: how many of how many.
+using TContainerProgress = std::function<void(int64_t done, int64_t total)>;
+
+// What a container records beside the backup, and how it is written.
+struct TContainerOptions {
+  // The size of the database the backup was made from (0: unknown).
+  int64_t DatabaseSize = 0;
+  // The permission bits of the volumes and their checksum file: the
+  // database's own, for they hold all its data.
+  unsigned Mode = 0600;
+  TContainerProgress Progress;
+};
+
 // Raises what CompressFile would when the destination's folder cannot take
 // a backup (missing, or refusing writing), before any work is done.
 void CheckBackupDestination(const std::filesystem::path& destination);
@@ -77,7 +95,7 @@ void CheckBackupDestination(const std::filesystem::path& destination);
 // or puts no other disk in when one is asked for (the volume just written
 // then removed from the disk still in the drive).
 int CompressFile(const std::filesystem::path& source, const std::filesystem::path& destination,
-                 TBackupMedium& medium, TBackupPrompts& prompts);
+                 TBackupMedium& medium, TBackupPrompts& prompts, const TContainerOptions& options = {});
 
 // Reads the container back into outputFolder under the source's file name
 // (replacing a file there) and answers its path. Only source bytes are
@@ -85,4 +103,4 @@ int CompressFile(const std::filesystem::path& source, const std::filesystem::pat
 // EBackupContainerError, so no partial backup is restored.
 std::filesystem::path UncompressFile(const std::filesystem::path& container,
                                      const std::filesystem::path& outputFolder, TBackupMedium& medium,
-                                     TBackupPrompts& prompts);
+                                     TBackupPrompts& prompts, const TContainerProgress& progress = {});

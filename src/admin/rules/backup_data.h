@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,10 @@
 // folder and takes the one road of every restore: a trial beside the
 // database, checked, then swapped into its place.
 
+// A step of a run as the clerk sees it: what is being done and how far
+// (0 to 100; -1 while that cannot be told). Called on the run's thread.
+using TBackupProgress = std::function<void(const std::string& step, int percent)>;
+
 // With two or more attachments: "Currently 1 user is still  in the data. ..."
 // (the others, who must leave before a backup); none for one.
 std::optional<std::string> OtherUsersMessage(int attachments);
@@ -22,11 +27,12 @@ std::string BackupContainerName(const std::string& typed);
 
 // Checks that the container's folder takes writing, backs the database (a
 // name as for db::Database) up, checks the backup by restoring it on trial
-// beside the database (dropped again), and writes it into the container,
-// which replaces an earlier one of that name only when complete and read
-// back whole.
+// (beside the database, else where there is room; dropped again), and
+// writes it into the container, which records the database's size, takes
+// the database's own mode and replaces an earlier one of that name only
+// when complete and read back whole.
 void BackupData(const std::string& databaseName, const std::string& containerName, const db::ServiceLogin& login,
-                TBackupMedium& medium, TBackupPrompts& prompts);
+                TBackupMedium& medium, TBackupPrompts& prompts, const TBackupProgress& progress = {});
 
 // The database a container restores: the data folder (a name as for
 // db::Database, "host:" leading for a server) with the name of the database
@@ -37,6 +43,9 @@ std::string RestoreTarget(const std::string& containerName, const std::string& d
 // Restores the container into RestoreTarget as RunRestoreJob restores an
 // archive: nothing is restored from a container not read whole, and the
 // database there (replaced only with replace) stays as it was until the
-// restored copy has been checked and takes its place in one rename.
+// restored copy has been checked and takes its place in one rename. Before
+// anything is read, a disk without room for the backup or for the restored
+// database (as large as the container records) is refused in words.
 void RestoreData(const std::string& containerName, const std::string& dataFolder, bool replace,
-                 const db::ServiceLogin& login, TBackupMedium& medium, TBackupPrompts& prompts);
+                 const db::ServiceLogin& login, TBackupMedium& medium, TBackupPrompts& prompts,
+                 const TBackupProgress& progress = {});

@@ -1,15 +1,15 @@
 #include "admin/screens/ibx_backup_form.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QPointer>
+#include <QThread>
 #include <QFileDialog>
-#include <QFontMetrics>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -29,8 +29,10 @@
 #include "ground/values/text_basics.h"
 #include "ground/db/database.h"
 #include "ground/db/database_location.h"
+#include "ui/widgets/forms/fit_to_text.h"
 #include "ui/widgets/forms/form_classes.h"
 #include "framework/screens/exception_handlers.h"
+#include "framework/screens/serving_events.h"
 #include "ui/widgets/latin1_text.h"
 
 namespace {
@@ -77,6 +79,9 @@ TQorIbxBackupForm::TQorIbxBackupForm(QWidget* parent) : TQorSecondaryForm(parent
   WaitingGradient->setTextVisible(false);
   WaitingGradient->setRange(0, 0);
   WaitingGradient->setVisible(false);
+  lblProgress = new QLabel(this);
+  lblProgress->setObjectName("lblProgress");
+  lblProgress->setVisible(false);
   OKButton = new QPushButton("OK", this);
   OKButton->setObjectName("OKButton");
   OKButton->setDefault(true);
@@ -94,6 +99,7 @@ TQorIbxBackupForm::TQorIbxBackupForm(QWidget* parent) : TQorSecondaryForm(parent
   layout->addWidget(lblBackupFileName);
   layout->addLayout(file);
   layout->addWidget(WaitingGradient);
+  layout->addWidget(lblProgress);
   layout->addLayout(buttons);
 
   connect(edtBackupFileName, &QLineEdit::textChanged, this, [this] { UpdateOK(); });
@@ -114,12 +120,7 @@ TQorIbxBackupForm::TQorIbxBackupForm(QWidget* parent) : TQorSecondaryForm(parent
 }
 
 void TQorIbxBackupForm::FitPath() {
-  // The whole path shows, as far as the screen allows.
-  const QFontMetrics metrics(edtBackupFileName->font());
-  const int text = metrics.horizontalAdvance(edtBackupFileName->text()) + metrics.averageCharWidth() * 4;
-  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-  const int room = (screen ? screen->availableGeometry().width() : 1280) - 120;
-  edtBackupFileName->setMinimumWidth(std::min(std::max(MinimumPathWidth, text), room));
+  FitEditToText(edtBackupFileName, MinimumPathWidth);
   adjustSize();
 }
 
@@ -132,6 +133,15 @@ void TQorIbxBackupForm::showEvent(QShowEvent* event) {
     MsgDlg(text, mtInformation, TMsgDlgButtons{mbOK}, 0);
     reject();
   });
+}
+
+void TQorIbxBackupForm::reject() {
+  if (!FRunning) TQorSecondaryForm::reject();
+}
+
+void TQorIbxBackupForm::closeEvent(QCloseEvent* event) {
+  if (FRunning) return event->ignore();
+  TQorSecondaryForm::closeEvent(event);
 }
 
 void TQorIbxBackupForm::UpdateOK() { OKButton->setEnabled(!Typed(edtBackupFileName).empty()); }
@@ -161,7 +171,12 @@ void TQorIbxBackupForm::OKButtonClick() {
   std::string replaced = name;
   std::string target;
   if (!FBackup) {
-    if (!Run([&] { target = RestoreTarget(name, dataFolder); })) return enable(true);
+    try {
+      target = RestoreTarget(name, dataFolder);
+    } catch (const std::exception& error) {
+      HandleApplicationException(error);
+      return enable(true);
+    }
     const db::DatabaseLocation location = db::SplitDatabaseName(target);
     replaced = location.server.empty() || !QorIbxDataModule
                    ? location.path
@@ -176,37 +191,79 @@ void TQorIbxBackupForm::OKButtonClick() {
     return;
   // Over a database that is there, only a security administrator of it may restore.
   if (!FBackup && overwrite && !AdministratorAllowsRestore(target)) return enable(true);
+  const db::ServiceLogin login = AdministratorLogin();
+  CancelButton->setEnabled(false);
   if (FBackup) {
-    if (Run([&] { BackupData(FDatabaseName, name, AdministratorLogin(), *Medium, *this); }))
+    if (Run([&](const TBackupProgress& progress) {
+          BackupData(FDatabaseName, name, login, *Medium, *this, progress);
+        }))
       MsgDlg("The backup of the requested data is done.", mtInformation, TMsgDlgButtons{mbOK}, 0);
   } else {
-    if (Run([&] { RestoreData(name, dataFolder, overwrite, AdministratorLogin(), *Medium, *this); }))
+    if (Run([&](const TBackupProgress& progress) {
+          RestoreData(name, dataFolder, overwrite, login, *Medium, *this, progress);
+        }))
       MsgDlg("The restore for the selected data is done.", mtInformation, TMsgDlgButtons{mbOK}, 0);
   }
   accept();
 }
 
-bool TQorIbxBackupForm::Run(const std::function<void()>& job) {
+bool TQorIbxBackupForm::Run(const std::function<void(const TBackupProgress& progress)>& job) {
   WaitingGradient->setVisible(true);
+  lblProgress->setVisible(true);
+  ShowProgress("", -1);
   QApplication::processEvents();
   THourglassScope hourglass;
+  FRunning = true;
+  const QPointer<TQorIbxBackupForm> self(this);
+  const TBackupProgress progress = [self](const std::string& step, int percent) {
+    QMetaObject::invokeMethod(qApp, [self, step, percent] {
+      if (self) self->ShowProgress(step, percent);
+    }, Qt::QueuedConnection);
+  };
+  bool done = true;
   try {
-    job();
+    RunServingEvents([&] { job(progress); });
   } catch (const std::exception& error) {
+    done = false;
+    FRunning = false;
     WaitingGradient->setVisible(false);
+    lblProgress->setVisible(false);
     HandleApplicationException(error);
-    return false;
   }
+  FRunning = false;
   WaitingGradient->setVisible(false);
-  return true;
+  lblProgress->setVisible(false);
+  return done;
+}
+
+void TQorIbxBackupForm::ShowProgress(const std::string& step, int percent) {
+  if (!FRunning) return;
+  lblProgress->setText(ToQString(step));
+  if (percent < 0) {
+    WaitingGradient->setRange(0, 0);
+  } else {
+    WaitingGradient->setRange(0, 100);
+    WaitingGradient->setValue(percent);
+  }
+}
+
+bool TQorIbxBackupForm::AskOnWindowThread(const std::function<bool()>& ask) {
+  if (QThread::currentThread() == thread()) return ask();
+  bool answer = false;
+  QMetaObject::invokeMethod(this, [&] { answer = ask(); }, Qt::BlockingQueuedConnection);
+  return answer;
 }
 
 bool TQorIbxBackupForm::InsertAnotherDisk() {
-  return MsgDlg("Disk full, please insert another blank disk to continue.", mtInformation,
-                TMsgDlgButtons{mbOK, mbCancel}, 0) == mrOk;
+  return AskOnWindowThread([] {
+    return MsgDlg("Disk full, please insert another blank disk to continue.", mtInformation,
+                  TMsgDlgButtons{mbOK, mbCancel}, 0) == mrOk;
+  });
 }
 
 bool TQorIbxBackupForm::InsertNextDisk(int volume) {
-  return MsgDlg("Please insert disk #" + std::to_string(volume) + " to continue.", mtInformation,
-                TMsgDlgButtons{mbOK, mbCancel}, 0) == mrOk;
+  return AskOnWindowThread([volume] {
+    return MsgDlg("Please insert disk #" + std::to_string(volume) + " to continue.", mtInformation,
+                  TMsgDlgButtons{mbOK, mbCancel}, 0) == mrOk;
+  });
 }

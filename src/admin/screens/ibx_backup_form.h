@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "admin/rules/backup_container.h"
+#include "admin/rules/backup_data.h"
 #include "ui/widgets/forms/secondary_form.h"
 
 class QLabel;
@@ -19,12 +21,17 @@ class TQorIbxBackupForm : public TQorSecondaryForm, private TBackupPrompts {
   explicit TQorIbxBackupForm(QWidget* parent = nullptr);
 
   bool BackupMode() const { return FBackup; }
+  bool Running() const { return FRunning; }
   void OKButtonClick();
+  // Not while a backup or restore runs.
+  void reject() override;
 
   QLabel* lblBackupFileName;
   QLineEdit* edtBackupFileName;
   QToolButton* btnBrowse;
   QProgressBar* WaitingGradient;
+  // The step of the run, under the bar.
+  QLabel* lblProgress;
   QPushButton* OKButton;
   QPushButton* CancelButton;
 
@@ -33,6 +40,7 @@ class TQorIbxBackupForm : public TQorSecondaryForm, private TBackupPrompts {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   bool InsertAnotherDisk() override;
@@ -41,12 +49,18 @@ class TQorIbxBackupForm : public TQorSecondaryForm, private TBackupPrompts {
   void UpdateOK();
   // Widens the path's edit to its text.
   void FitPath();
-  // The run with the moving bar; false when it failed (the error shown).
-  bool Run(const std::function<void()>& job);
+  // The job on a worker thread while the window stays alive, its steps on
+  // the bar; false when it failed (the error shown).
+  bool Run(const std::function<void(const TBackupProgress& progress)>& job);
+  // Step and percent as the worker reports them.
+  void ShowProgress(const std::string& step, int percent);
+  // A question of the worker's, asked on this window's thread.
+  bool AskOnWindowThread(const std::function<bool()>& ask);
 
   static constexpr int MinimumPathWidth = 360;
 
   bool FBackup = false;
+  bool FRunning = false;
   std::string FDatabaseName;
   TBackupMedium FDrive;
 };

@@ -6,7 +6,10 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "ground/db/database_error.h"
 #include "ground/db/database_location.h"
@@ -152,18 +155,75 @@ void CheckEngineCanOpen(const std::string& databaseName) {
                          "this computer cannot lie in such a folder or file.");
 }
 
+std::atomic<int> OpenWaitSeconds{30};
+std::atomic<int> AbandonedOpenCount{0};
+
+// One attach on a thread of its own, which the caller may stop waiting for.
+// Given up, the thread lets go of the attachment should it come after all.
+struct PendingAttach {
+  detail::ParameterBlock dpb{Firebird::IXpbBuilder::DPB};
+  detail::Status status;
+  Firebird::IAttachment* attachment = nullptr;
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool done = false;
+  bool abandoned = false;
+};
+
+std::string HeldText(const std::string& name, int seconds) {
+  return "The database " + name + " did not open within " + std::to_string(seconds) +
+         " seconds: another program holds it and does not answer (it was stopped, or killed while it worked in "
+         "the database). Close every program that uses this database (QV, VNSWebExp, isql), or log out and in "
+         "again, then open it again. Where two programs use one database at the same time, open it through the "
+         "database server.";
+}
+
 }  // namespace
+
+void SetOpenWaitSeconds(int seconds) {
+  OpenWaitSeconds = seconds;
+}
+
+int AbandonedOpens() {
+  return AbandonedOpenCount.load();
+}
 
 void Database::Connect() {
   if (impl_->attachment) Disconnect();
   CheckEngineCanOpen(impl_->name);
   impl_->Trace(TraceFlag::Connect, "Connect: " + impl_->name);
-  detail::ParameterBlock dpb(Firebird::IXpbBuilder::DPB);
-  FillConnectParams(dpb, impl_->params);
-  dpb.Int(isc_dpb_sql_dialect, 3);
-  detail::Status status;
-  impl_->attachment = detail::Provider()->attachDatabase(status.get(), impl_->name.c_str(), dpb.Length(), dpb.Buffer());
-  impl_->CheckStatus(status);
+  // An engine that waits on a program that does not answer would wait for
+  // ever; the attach goes on by itself and is given up after the limit.
+  auto pending = std::make_shared<PendingAttach>();
+  FillConnectParams(pending->dpb, impl_->params);
+  pending->dpb.Int(isc_dpb_sql_dialect, 3);
+  std::thread([pending, name = impl_->name] {
+    Firebird::IAttachment* attachment = detail::Provider()->attachDatabase(
+        pending->status.get(), name.c_str(), pending->dpb.Length(), pending->dpb.Buffer());
+    std::lock_guard lock(pending->mutex);
+    if (pending->abandoned) {
+      if (attachment) {
+        detail::Status status;
+        attachment->detach(status.get());
+        if (status.Failed()) attachment->release();
+      }
+      return;
+    }
+    pending->attachment = attachment;
+    pending->done = true;
+    pending->ended.notify_all();
+  }).detach();
+  std::unique_lock lock(pending->mutex);
+  const int seconds = OpenWaitSeconds.load();
+  if (!pending->ended.wait_for(lock, std::chrono::seconds(seconds), [&] { return pending->done; })) {
+    pending->abandoned = true;
+    ++AbandonedOpenCount;
+    const std::string text = HeldText(impl_->name, seconds);
+    impl_->Trace(TraceFlag::Connect, text);
+    throw EDatabaseError(text);
+  }
+  impl_->attachment = pending->attachment;
+  impl_->CheckStatus(pending->status);
 }
 
 void Database::CreateDatabase(int pageSize) {

@@ -36,6 +36,14 @@ struct OdsVersion {
 // Each connection owns a default transaction, used by every statement that is
 // given no transaction of its own. Disconnect() rolls back every transaction
 // still active on the connection.
+// How long Connect waits for the engine: an open held by a program that
+// does not answer (stopped, or killed inside the engine) raises
+// EDatabaseError in words after this many seconds (30 unless set).
+void SetOpenWaitSeconds(int seconds);
+// How many opens were given up so: the engine of this process may then be
+// held until the process ends, which it should do without waiting on it.
+int AbandonedOpens();
+
 class Database {
  public:
   explicit Database(EventDispatcher& dispatcher = MainDispatcher());

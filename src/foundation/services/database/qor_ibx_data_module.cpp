@@ -6,13 +6,16 @@
 #include "foundation/services/database/firebird_statement_executor.h"
 #include "foundation/services/database/schema_manager_exception.h"
 #include "foundation/services/dialogs/message_dialogs.h"
+#include "foundation/services/files/file_system.h"
 #include "foundation/services/files/program_info.h"
+#include "foundation/services/files/staging_folder.h"
 #include "foundation/services/logging/trace.h"
 #include "foundation/services/options/custom_ini_file.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "ground/values/text_basics.h"
 #include "ground/db/database.h"
 #include "ground/db/database_error.h"
+#include "ground/db/database_location.h"
 #include "ground/db/transaction.h"
 
 TQorIbxDataModule* QorIbxDataModule = nullptr;
@@ -26,6 +29,16 @@ constexpr const char* OldOdsMessage =
 
 void Fire(const TQorIbxDataModule::TModuleEvent& event, TQorIbxDataModule& sender) {
   if (event) event(sender);
+}
+
+// What killed backups and restores left beside a database of this computer
+// (a trial copy among them) goes when the database is next opened, whoever
+// opens it, and so does what they left in the temporary folder.
+void RemoveLeftoversBeside(const std::string& databaseName) {
+  TStagingFolder::RemoveLeftovers(WindowsTempDirectory());
+  const db::DatabaseLocation location = db::SplitDatabaseName(databaseName);
+  if (!location.server.empty()) return;
+  TStagingFolder::RemoveLeftovers(std::filesystem::path(location.path).parent_path().string());
 }
 
 }  // namespace
@@ -75,6 +88,7 @@ void TQorIbxDataModule::Open(const TStringList& params) {
   int failedStatement = 0;
   for (;;) {
     FDatabase->Connect();
+    RemoveLeftoversBeside(FDatabase->DatabaseName());
     CheckDatabaseODSVersion(FRaiseOnOldODS);
     try {
       FDataSchemaRevision = 0;

@@ -66,6 +66,18 @@ void TStagingFolder::Remove() {
   lock_ = -1;
 }
 
+void TStagingFolder::ShareLike(const std::string& file) {
+  struct stat info {};
+  if (path_.empty() || stat(file.c_str(), &info) != 0) return;
+  const std::string folder = path_.substr(0, path_.size() - 1);
+  mode_t mode = S_IRWXU;
+  if (info.st_mode & S_IRGRP) mode |= S_IRGRP | S_IXGRP;
+  if ((info.st_mode & S_IRGRP) && (info.st_mode & S_IWGRP)) mode |= S_IWGRP;
+  if (mode == S_IRWXU) return;
+  // Only a group this user belongs to; otherwise the folder stays private.
+  if (chown(folder.c_str(), static_cast<uid_t>(-1), info.st_gid) == 0) chmod(folder.c_str(), mode);
+}
+
 void TStagingFolder::MoveTo(const std::string& target) {
   std::string from = path_;
   from.pop_back();
@@ -90,9 +102,8 @@ int TStagingFolder::RemoveLeftovers(const std::string& place) {
     if (!fs::is_directory(entry.symlink_status(statusError))) continue;
     const int fd = OpenFolder(entry.path().string());
     if (fd < 0) continue;
-    struct stat info {};
-    // Only our own, and only when no running run holds it.
-    if (fstat(fd, &info) == 0 && info.st_uid == geteuid() && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    // Only when no running run holds it.
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
       std::error_code removeError;
       fs::remove_all(entry.path(), removeError);
       if (!removeError) ++removed;

@@ -21,13 +21,19 @@ class TStagingFolder {
   const std::string& Path() const { return path_; }
   std::string File(const std::string& name) const { return path_ + name; }
 
+  // Gives the folder the group of File and, for that group, the rights
+  // File gives it (read and write become read, write and search), so that
+  // whoever may open File may also remove what a killed run left here.
+  void ShareLike(const std::string& file);
+
   // Gives the folder itself the name Target (which must not exist), with the
   // mode of a new folder; it is no longer removed when this object goes.
   // Raises EQorFileError when the rename fails.
   void MoveTo(const std::string& target);
 
-  // Removes the staging folders in Place whose run has ended; answers how
-  // many. Folders of running runs, and anything not made by this class, stay.
+  // Removes the staging folders in Place whose run has ended, whoever made
+  // them, as far as this user may; answers how many. Folders of running
+  // runs, and anything not made by this class, stay.
   static int RemoveLeftovers(const std::string& place);
   // Whether a name in a folder is one this class gives its folders.
   static bool IsStagingName(const std::string& name);

@@ -7,17 +7,27 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <vector>
 
+#include "foundation/services/files/disk_room.h"
 #include "foundation/services/files/file_checksum.h"
+#include "foundation/services/files/file_system.h"
 #include "foundation/services/files/staging_folder.h"
 #include "foundation/services/metadata/backup_restore.h"
 #include "foundation/services/metadata/metadata_places.h"
+#include "foundation/services/metadata/trial_restore_process.h"
 #include "ground/db/database.h"
 #include "ground/db/database_services.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
 
 namespace {
+
+// A disk without the room a run needs.
+class ENoRoom : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 bool IsLocal(const TQorArchiveTarget& target) {
   return IsLocalServerName(target.ServerName);
@@ -125,13 +135,47 @@ void CheckSameKind(const TQorArchiveTarget& target, const TDatabaseKind& restore
       refuse("The backup is of another kind of database: the table " + table + " is missing.");
 }
 
+// The room a trial of the backup needs: the database's recorded size, else
+// the larger of the backup and the database it may replace.
+int64_t RoomNeeded(const TQorArchiveTarget& target, const std::string& backupFile) {
+  namespace fs = std::filesystem;
+  if (target.DatabaseSize > 0) return RoomForDatabaseCopy(target.DatabaseSize);
+  std::error_code error;
+  uintmax_t size = fs::file_size(backupFile, error);
+  if (error) size = 0;
+  const uintmax_t live = fs::file_size(target.AliasPath, error);
+  if (!error) size = std::max(size, live);
+  return RoomForDatabaseCopy(static_cast<int64_t>(size));
+}
+
+// The first of Places with Needed bytes free; raises the room there is.
+std::string PlaceWithRoom(const std::vector<std::string>& places, int64_t needed) {
+  std::string free;
+  for (const std::string& place : places) {
+    const int64_t room = FreeRoom(place);
+    if (room >= needed) return place;
+    free += (free.empty() ? "" : ", ") + std::string("the disk of ") + place + " has " + MegabytesText(room) + " free";
+  }
+  if (places.size() == 1)
+    throw ENoRoom("There is not enough room on the disk of " + places.front() +
+                  " for the restored database: it needs about " + MegabytesText(needed) + ", and " +
+                  MegabytesText(FreeRoom(places.front())) + " are free.");
+  throw ENoRoom("There is not enough room on any disk to check the backup by restoring it: it needs about " +
+                MegabytesText(needed) + "; " + free + ".");
+}
+
 // The trial database of one run: restored from a backup, checked, and
 // dropped when the run ends unless it took the alias database's place. On
-// the local server it lies in a staging folder beside the alias's database,
-// so that the file of a killed run is removed by the next run.
+// the local server it lies in a staging folder, restored by a process of
+// its own, so that an engine out of room ends only that process and the
+// file of a killed run is removed by the next run or the next open of the
+// database.
 class TTrialDatabase {
  public:
-  explicit TTrialDatabase(const TQorArchiveTarget& target) : target_(target), path_(target.TrialPath) {}
+  // Places: on the local server, the folders the trial may go to, the
+  // first with room taken.
+  TTrialDatabase(const TQorArchiveTarget& target, std::vector<std::string> places)
+      : target_(target), places_(std::move(places)), path_(target.TrialPath) {}
   ~TTrialDatabase() {
     try {
       Drop();
@@ -144,17 +188,16 @@ class TTrialDatabase {
 
   const std::string& Path() const { return path_; }
 
-  // Restores the backup file into the trial path; FailedMessage is the
-  // user's text when that or the check of the result fails. A file of this
-  // computer reaches another server through the service's input.
-  void RestoreFrom(const std::string& backupFile, const std::string& failedMessage, bool fileOfThisComputer = false) {
+  // Restores the backup file into the trial; FailedMessage is the user's
+  // text when that or the check of the result fails, NoRoomMessage when
+  // the disk has no room for it. A file of this computer reaches another
+  // server through the service's input.
+  void RestoreFrom(const std::string& backupFile, const std::string& failedMessage, const std::string& noRoomMessage,
+                   bool fileOfThisComputer = false) {
+    if (IsLocal(target_)) return RestoreHere(backupFile, failedMessage, noRoomMessage);
     try {
-      if (IsLocal(target_)) {
-        Stage();
-        CheckRoom(backupFile);
-      }
       made_ = true;
-      if (fileOfThisComputer && !IsLocal(target_)) {
+      if (fileOfThisComputer) {
         std::ifstream in(backupFile, std::ios::binary);
         if (!in) throw std::runtime_error("Unable to read " + backupFile + ".");
         AdministratorServices(target_).Restore(in, ServerDatabaseName(target_.ServerName, path_), false);
@@ -171,20 +214,15 @@ class TTrialDatabase {
 
   void Drop() {
     if (!made_) return;
-    if (IsLocal(target_) && !std::filesystem::exists(path_)) {
+    if (IsLocal(target_)) {
+      // Never opened here but to read it: no engine needs to let it go.
+      std::error_code ignored;
+      std::filesystem::remove(path_, ignored);
       made_ = false;
       return;
     }
     db::Database database;
-    try {
-      ConnectAsAdministrator(database, target_, path_);
-    } catch (const std::exception&) {
-      // A partial file the engine cannot open.
-      if (!IsLocal(target_)) throw;
-      std::filesystem::remove(path_);
-      made_ = false;
-      return;
-    }
+    ConnectAsAdministrator(database, target_, path_);
     database.DropDatabase();
     made_ = false;
   }
@@ -201,32 +239,41 @@ class TTrialDatabase {
   }
 
  private:
-  // The staging folder beside the alias's database that holds the trial.
-  void Stage() {
+  void RestoreHere(const std::string& backupFile, const std::string& failedMessage,
+                   const std::string& noRoomMessage) {
     namespace fs = std::filesystem;
-    const fs::path alias(target_.AliasPath);
-    staging_ = std::make_unique<TStagingFolder>(alias.parent_path().string());
-    const fs::path trial(target_.TrialPath);
-    path_ = staging_->File(trial.has_filename() ? trial.filename().string() : alias.filename().string());
+    const int64_t needed = RoomNeeded(target_, backupFile);
+    try {
+      Stage(PlaceWithRoom(places_, needed));
+      made_ = true;
+      TTrialRestoreRequest request;
+      request.BackupFile = backupFile;
+      request.TrialPath = path_;
+      request.UserName = target_.UserName;
+      request.Password = target_.Password;
+      request.ExpectedSize = target_.DatabaseSize > 0 ? target_.DatabaseSize : needed;
+      request.Progress = target_.Progress;
+      RunTrialRestore(request);
+    } catch (const ENoRoom& error) {
+      throw TQorBackupRestoreException(noRoomMessage, error.what());
+    } catch (const ETrialRestoreNoRoom& error) {
+      Drop();
+      throw TQorBackupRestoreException(noRoomMessage, error.what());
+    } catch (const std::exception& error) {
+      Drop();
+      throw TQorBackupRestoreException(failedMessage, error.what());
+    }
   }
 
-  // Refuses a trial the disk has no room for (as much as the backup and the
-  // database it may replace): an engine that runs out of room part way may
-  // fail when the program ends.
-  void CheckRoom(const std::string& backupFile) const {
+  // The staging folder that holds the trial. Whoever may open the alias's
+  // database may remove what a killed run left there.
+  void Stage(const std::string& place) {
     namespace fs = std::filesystem;
-    std::error_code error;
-    uintmax_t needed = fs::file_size(backupFile, error);
-    if (error) needed = 0;
-    const uintmax_t live = fs::file_size(target_.AliasPath, error);
-    if (!error) needed = std::max(needed, live);
-    const std::string folder = fs::path(path_).parent_path().string();
-    const fs::space_info space = fs::space(folder, error);
-    const auto megabytes = [](uintmax_t bytes) { return std::to_string((bytes + 999999) / 1000000) + " MB"; };
-    if (!error && space.available < needed)
-      throw std::runtime_error("There is not enough room on the disk of " + fs::path(folder).parent_path().string() +
-                               " for the restored database: it needs about " + megabytes(needed) + ", and " +
-                               megabytes(space.available) + " are free.");
+    const fs::path alias(target_.AliasPath);
+    staging_ = std::make_unique<TStagingFolder>(place);
+    staging_->ShareLike(target_.AliasPath);
+    const fs::path trial(target_.TrialPath);
+    path_ = staging_->File(trial.has_filename() ? trial.filename().string() : alias.filename().string());
   }
 
   // The restored database opens and its catalogue can be read.
@@ -243,6 +290,7 @@ class TTrialDatabase {
   }
 
   const TQorArchiveTarget& target_;
+  std::vector<std::string> places_;
   std::unique_ptr<TStagingFolder> staging_;
   std::string path_;
   bool made_ = false;
@@ -347,7 +395,7 @@ void RunBackupJob(const TQorBackupJob& job) {
   } catch (const std::exception& error) {
     throw failed(error);
   }
-  CheckBackupByTrialRestore(job, staged);
+  CheckBackupByTrialRestore(job, staged, false, {fs::path(job.BackupFile).parent_path().string()});
   try {
     // An old checksum must not stand beside the new backup.
     fs::remove(ChecksumFileName(job.BackupFile));
@@ -360,9 +408,19 @@ void RunBackupJob(const TQorBackupJob& job) {
 }
 
 void CheckBackupByTrialRestore(const TQorArchiveTarget& target, const std::string& backupFile,
-                               bool fileOfThisComputer) {
-  TTrialDatabase trial(target);
-  trial.RestoreFrom(backupFile, BackupFailedMessage, fileOfThisComputer);
+                               bool fileOfThisComputer, const std::vector<std::string>& otherPlaces) {
+  namespace fs = std::filesystem;
+  // Beside the database first; where there is no room, wherever there is.
+  std::vector<std::string> places{fs::path(target.AliasPath).parent_path().string()};
+  for (std::string place : otherPlaces) {
+    if (place.empty()) place = ".";
+    if (std::find(places.begin(), places.end(), place) == places.end()) places.push_back(place);
+  }
+  std::string temp = WindowsTempDirectory();
+  if (temp.size() > 1 && temp.back() == '/') temp.pop_back();
+  if (std::find(places.begin(), places.end(), temp) == places.end()) places.push_back(temp);
+  TTrialDatabase trial(target, places);
+  trial.RestoreFrom(backupFile, BackupFailedMessage, BackupNoRoomMessage, fileOfThisComputer);
   trial.Drop();
 }
 
@@ -384,8 +442,9 @@ static void CheckBackupChecksum(const TQorRestoreJob& job) {
 
 void RunRestoreJob(const TQorRestoreJob& job) {
   CheckBackupChecksum(job);
-  TTrialDatabase trial(job);
-  trial.RestoreFrom(job.BackupFile, RestoreFailedMessage, job.BackupOnThisComputer);
+  // Beside the database: the restored copy takes its place in one rename.
+  TTrialDatabase trial(job, {std::filesystem::path(job.AliasPath).parent_path().string()});
+  trial.RestoreFrom(job.BackupFile, RestoreFailedMessage, RestoreNoRoomMessage, job.BackupOnThisComputer);
   CheckSameKind(job, trial.Kind(), ReadAliasKind(job));
   TAliasShutdown shutdown(job);
   if (IsLocal(job)) {

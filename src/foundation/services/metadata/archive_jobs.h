@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "ground/values/tdatetime.h"
 
@@ -23,6 +26,12 @@ struct TQorArchiveTarget {
   // the trial lies in a staging folder beside the alias's database, which
   // the next run removes should this one be killed.
   std::string TrialPath;
+  // The size of the database a backup holds, when known (a container
+  // records it): the room a trial restore needs. Unknown, the larger of the
+  // backup and the alias's database is taken.
+  int64_t DatabaseSize = 0;
+  // Told how far a trial restore on the local server has come (0 to 99).
+  std::function<void(int percent)> Progress;
 };
 
 // The longest backup file name and comment that DB_ARCHIVES holds.
@@ -56,12 +65,17 @@ void RunBackupJob(const TQorBackupJob& job);
 // Checks a backup by restoring it to the target's trial path, seeing that
 // the result opens, and dropping it again. The backup file is a path as the
 // target's server sees it, or with fileOfThisComputer a file of this
-// computer. A failure raises TQorBackupRestoreException (BackupFailedMessage).
+// computer. On the local server the trial goes beside the database, or,
+// where that disk has no room, to the first of otherPlaces and then the
+// temporary folder that has. A failure raises TQorBackupRestoreException
+// (BackupFailedMessage, or BackupNoRoomMessage naming the room of each
+// place when none has enough).
 void CheckBackupByTrialRestore(const TQorArchiveTarget& target, const std::string& backupFile,
-                               bool fileOfThisComputer = false);
+                               bool fileOfThisComputer = false, const std::vector<std::string>& otherPlaces = {});
 
 // Checks the backup against its recorded checksum, restores it to the trial
-// path and checks that the result is a database of the same kind as the
+// path (refused with RestoreNoRoomMessage when the disk has no room for
+// it) and checks that the result is a database of the same kind as the
 // alias's (its schema revisions present, none newer than the alias's own
 // database, and at an equal revision every table of it present). Only then
 // is the alias's database shut down and replaced: on the local

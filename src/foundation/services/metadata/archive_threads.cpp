@@ -21,6 +21,17 @@ std::string TQorArchiveThread::ErrorMessage() const {
   }
 }
 
+std::pair<std::string, std::string> TQorArchiveThread::ErrorParts() const {
+  if (!FFatalException) return {};
+  try {
+    std::rethrow_exception(FFatalException);
+  } catch (const EQorDetailedException& error) {
+    return {error.ShortMessage(), error.DetailText()};
+  } catch (const std::exception&) {
+    return {std::string(), ErrorMessage()};
+  }
+}
+
 void TQorArchiveThread::Start(const std::function<std::function<void()>()>& prepare) {
   std::function<void()> job;
   try {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "foundation/services/metadata/archive_jobs.h"
 #include "ground/values/tdatetime.h"
@@ -31,6 +32,9 @@ class TQorArchiveThread {
   std::exception_ptr FatalException() const { return FFatalException; }
   // The failure's text for the user (short message and detail), empty after success.
   std::string ErrorMessage() const;
+  // Its short message and detail when the failure has them (otherwise the
+  // detail alone holds the whole text).
+  std::pair<std::string, std::string> ErrorParts() const;
 
  protected:
   TQorArchiveThread(TQorDbArchiveService& service, TNotifyEvent onTerminate)

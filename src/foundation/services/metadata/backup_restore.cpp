@@ -35,6 +35,7 @@ void TQorBackupRestore::Run(const std::string& shortMessage, const std::string& 
   bool finished = false;
   const db::ServiceOutput collect = [&](const std::string& line) {
     output.Add(line);
+    if (Verbose) Verbose(line);
     finished = finished || line.find(finishedLine) != std::string::npos;
   };
   try {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "ground/values/qor_exceptions.h"
@@ -39,6 +40,8 @@ class TQorBackupRestore {
   std::string Password;
   // The backup file's path on the server.
   std::string BackupFile;
+  // Given each line of the engine's output as it comes, when set.
+  std::function<void(const std::string& line)> Verbose;
 
  private:
   std::string DatabaseName() const;
@@ -53,3 +56,8 @@ inline constexpr const char* BackupFailedMessage =
     "Unable to backup the database.  Please make sure that you have rights to the backup directory.";
 inline constexpr const char* RestoreFailedMessage =
     "Unable to restore the database.  Please make sure that you have rights to the data directory.";
+// When the disk has no room for the run.
+inline constexpr const char* BackupNoRoomMessage =
+    "Unable to backup the database.  There is not enough room on the disk.";
+inline constexpr const char* RestoreNoRoomMessage =
+    "Unable to restore the database.  There is not enough room on the disk for the restored database.";

@@ -1,13 +1,16 @@
 #include "ui/widgets/metadata/metadata_backup_form.h"
 
 #include <QFormLayout>
+#include <algorithm>
 
 #include "foundation/services/database/abort_exception.h"
 #include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/files/local_clock.h"
+#include "foundation/services/metadata/backup_restore.h"
 #include "foundation/services/metadata/metadata_services.h"
 #include "ground/values/date_texts.h"
+#include "ui/widgets/forms/fit_to_text.h"
 #include "ui/widgets/forms/form_classes.h"
 #include "ui/widgets/latin1_text.h"
 
@@ -50,6 +53,13 @@ void TQorMavrelMetadataBackupForm::FormStartupActionExecute() {
   } catch (const std::exception& error) {
     ShowError(error);
   }
+  // The paths, the comment and the title whole.
+  FitEditToText(BackupLocationEdit, MinimumPathWidth);
+  FitEditToText(BackupCommentEdit, MinimumPathWidth);
+  FileLocationLabel->setMinimumWidth(
+      std::min(FileLocationLabel->sizeHint().width(), BackupLocationEdit->minimumWidth()));
+  FileLocationLabel->setWordWrap(FileLocationLabel->sizeHint().width() > BackupLocationEdit->minimumWidth());
+  adjustSize();
 }
 
 void TQorMavrelMetadataBackupForm::OKButtonClick() {
@@ -73,5 +83,8 @@ void TQorMavrelMetadataBackupForm::OKButtonClick() {
 }
 
 void TQorMavrelMetadataBackupForm::ThreadTerminate(TQorArchiveThread& thread) {
-  EndThread(thread, BackupFinishedMessage, std::string(BackupNotMadeMessage) + "\n\n" + thread.ErrorMessage());
+  // The reason once: a disk without room says so in place of the rights.
+  const auto [shortMessage, detail] = thread.ErrorParts();
+  const std::string lead = shortMessage == BackupNoRoomMessage ? shortMessage : std::string(BackupNotMadeMessage);
+  EndThread(thread, BackupFinishedMessage, detail.empty() ? lead : lead + "\n\n" + detail);
 }

@@ -31,6 +31,8 @@ class TQorMavrelMetadataBackupForm : public TQorArchiveForm {
   QLabel* FileLocationLabel;
   QLabel* Label2;
   QLineEdit* BackupLocationEdit;
+
+  static constexpr int MinimumPathWidth = 420;
 };
 
 inline constexpr const char* BackupFinishedMessage = "The backup for the selected database has been finished.";

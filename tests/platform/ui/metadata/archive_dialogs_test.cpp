@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -18,6 +20,7 @@
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
 #include "ground/dbtesting/test_database.h"
+#include "layout_faults.h"
 #include "ui/widgets/forms/form_classes.h"
 #include "ui/widgets/forms/gradients.h"
 #include "ui/widgets/metadata/metadata_backup_form.h"
@@ -59,6 +62,16 @@ class ArchiveDialogsTest : public MetadataTest {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return done();
+  }
+
+  // Shows the Backup dialog for TAX2010 and answers its location edit once
+  // the dialog has filled it (nullptr when it never does).
+  static QLineEdit* ShowBackupOfTax2010(TQorMavrelMetadataBackupForm& backup) {
+    backup.AliasName = "TAX2010";
+    backup.ServerName = "<local>";
+    backup.show();
+    auto* location = Find<QLineEdit>(&backup, "BackupLocationEdit");
+    return RunUntil([&] { return !location->text().isEmpty(); }) ? location : nullptr;
   }
 
   template <class Control = QWidget>
@@ -198,20 +211,38 @@ TEST_F(ArchiveDialogsTest, ABackupThenARestoreRunWithTheirControlsDisabled) {
   EXPECT_EQ(parcelsAfterTheBackup(false), 0) << "the backup's database";
 }
 
+// At 1280 x 720 the Backup dialog shows its title, the database's path, the
+// backup's path and file name and the comment whole.
+TEST_F(ArchiveDialogsTest, TheBackupDialogShowsItsPathsWhole) {
+  TQorMavrelMetadataBackupForm backup;
+  QLineEdit* location = ShowBackupOfTax2010(backup);
+  ASSERT_NE(location, nullptr);
+  QApplication::processEvents();
+  EXPECT_GE(backup.width(), backup.fontMetrics().horizontalAdvance(location->text()));
+  EXPECT_LE(backup.frameGeometry().width(), 1280);
+  EXPECT_LE(backup.frameGeometry().height(), 720);
+  const QDir screenshots(QCoreApplication::applicationDirPath() + "/screenshots");
+  screenshots.mkpath(".");
+  EXPECT_TRUE(backup.grab().save(screenshots.absoluteFilePath("metadata_backup_dialog.png")));
+  std::string listed;
+  for (const std::string& fault : LayoutFaults(&backup)) listed += "\n  " + fault;
+  EXPECT_TRUE(listed.empty()) << listed;
+  backup.reject();
+}
+
 TEST_F(ArchiveDialogsTest, AFailedBackupShowsTheEnginesError) {
   TQorMavrelMetadataBackupForm backup;
-  backup.AliasName = "TAX2010";
-  backup.ServerName = "<local>";
-  backup.show();
-  auto* location = Find<QLineEdit>(&backup, "BackupLocationEdit");
-  ASSERT_TRUE(RunUntil([&] { return !location->text().isEmpty(); }));
+  QLineEdit* location = ShowBackupOfTax2010(backup);
+  ASSERT_NE(location, nullptr);
   location->setText(QString::fromStdString(DataFolder() + "missing/TAX2010.fbk"));
   Dialogs.QueueMessageAnswer(mrOk);
   Find<QPushButton>(&backup, "OKButton")->click();
   ASSERT_TRUE(RunUntil([&] { return !backup.isVisible(); }));
   ASSERT_EQ(Dialogs.Messages().size(), 1u);
-  EXPECT_EQ(Dialogs.Messages()[0].Message.rfind(BackupNotMadeMessage, 0), 0u);
-  EXPECT_NE(Dialogs.Messages()[0].Message.find("Unable to backup the database.  Please make sure"), std::string::npos);
+  const std::string& message = Dialogs.Messages()[0].Message;
+  EXPECT_EQ(message.rfind(BackupNotMadeMessage, 0), 0u);
+  EXPECT_EQ(message.find("Unable to backup", 1), std::string::npos) << "the first sentence once: " << message;
+  EXPECT_NE(message.find("missing"), std::string::npos) << "the engine's error names the file: " << message;
   EXPECT_EQ(DbArchiveService->Archives().Count(), 0);
 }
 

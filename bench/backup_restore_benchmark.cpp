@@ -1,0 +1,98 @@
+// Backup/Restore Data over a tax database of 20,000 bills (or the count
+// given): the container's backup (the engine's backup, its trial restore
+// and the compressed container) and its restore (the container read, the
+// trial restore checked and put in place), each against the engine's own
+// backup and restore of the same database. A backup is checked by a trial
+// restore, so it is timed against the engine's backup and restore together
+// (the plain backup's ratio printed for scale). Prints the times and the
+// two ratios (target at most 1.5 each), each side's best of three.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "admin/rules/backup_data.h"
+#include "bench_support.h"
+#include "bench_verdict.h"
+#include "ground/db/database.h"
+#include "ground/db/database_services.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
+#include "support/tax_bill_builder.h"
+#include "support/tax_schema.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TNoDisks : TBackupPrompts {
+  bool InsertAnotherDisk() override { return false; }
+  bool InsertNextDisk(int) override { return false; }
+};
+
+template <class Run>
+double Best(Run run) {
+  double best = 1e9;
+  for (int round = 0; round < 3; ++round) best = std::min(best, run());
+  return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int bills = argc > 1 ? std::stoi(argv[1]) : 20000;
+  bench::Verdict verdict("backup_restore_benchmark");
+  db::testing::TempFolder folder;
+  const std::string live = folder.File("county.fdb");
+  {
+    db::Database database;
+    db::testing::CreateTestDatabase(database, live);
+    RunTaxSchemaScripts(database);
+    BuildTaxBills(database, bills);
+    // The revisions the program records on opening: a restore takes only a
+    // database of this application.
+    bench::RunSql(database,
+                  "create table SY_SCH_REVISIONS (REVISION_NAME varchar(50) not null primary key, "
+                  "REVISION_VALUE integer)");
+    bench::RunSql(database, "insert into SY_SCH_REVISIONS values ('TAX', 1)");
+    database.Disconnect();
+  }
+  std::printf("database: %d bills, %.1f MB\n", bills, fs::file_size(live) / 1e6);
+  const db::ServiceLogin login;
+  const std::string engineBackup = folder.File("engine.fbk");
+  const double engineBackupTime = Best([&] {
+    fs::remove(engineBackup);
+    const auto started = bench::Clock::now();
+    db::DatabaseServices(login).Backup(live, engineBackup);
+    return bench::Seconds(started);
+  });
+  const std::string engineRestored = folder.File("engine-restored.fdb");
+  const double engineRestoreTime = Best([&] {
+    fs::remove(engineRestored);
+    const auto started = bench::Clock::now();
+    db::DatabaseServices(login).Restore(engineBackup, engineRestored, false);
+    return bench::Seconds(started);
+  });
+
+  TNoDisks noDisks;
+  TBackupMedium medium;
+  const std::string container = folder.File("county.bck");
+  const double backupTime = Best([&] {
+    const auto started = bench::Clock::now();
+    BackupData(live, container, login, medium, noDisks);
+    return bench::Seconds(started);
+  });
+  const std::string data = folder.File("restored");
+  fs::create_directories(data);
+  const double restoreTime = Best([&] {
+    fs::remove(fs::path(data) / "county.fdb");
+    const auto started = bench::Clock::now();
+    RestoreData(container, data, false, login, medium, noDisks);
+    return bench::Seconds(started);
+  });
+  std::printf("engine backup %.2f s, Backup Data %.2f s; engine restore %.2f s, Restore Data %.2f s\n",
+              engineBackupTime, backupTime, engineRestoreTime, restoreTime);
+  std::printf("Backup Data / engine backup alone: %.2f\n", backupTime / engineBackupTime);
+  verdict.AtMost("Backup Data / engine backup and restore", backupTime / (engineBackupTime + engineRestoreTime), 1.5);
+  verdict.AtMost("Restore Data / engine restore", restoreTime / engineRestoreTime, 1.5);
+  return verdict.ExitCode();
+}
