@@ -18,6 +18,7 @@
 #include "foundation/services/logging/log_file.h"
 #include "foundation/services/metadata/metadata_places.h"
 #include "foundation/services/metadata/metadata_services.h"
+#include "framework/screens/exception_handlers.h"
 #include "ground/values/qor_strings_chars.h"
 #include "ground/values/text_basics.h"
 #include "ui/widgets/forms/form_classes.h"
@@ -208,6 +209,8 @@ void TQORNewDatabaseForm::SaveUsers() {
   db::Database& database = QorIbxDataModule->IBDatabase();
   FDataModule.SaveUsers(database);
   FDataModule.SyncUsersToIBSecurity(ServerText());
-  FDataModule.GrantDbRights(database);
+  // Privileges that cannot be granted are said (and granted by the next
+  // save of the rights); the database keeps its users and its name.
+  RunHandlingErrors([&] { FDataModule.GrantDbRights(database); });
   SaveOrganizationName(ToLatin1(edtOrganization->text()));
 }
