@@ -157,131 +157,181 @@ GRANT EXECUTE ON PROCEDURE SY_ATH_WORK_ROW_CHECK TO TRIGGER SY_RPT_FILTERS_DETAI
 GRANT SELECT ON VNS_REPORTFILTERS TO TRIGGER SY_RPT_FILTERS_DETAIL_OWNER#
 GRANT DELETE ON SY_ATH_WORK_OWNERS TO TRIGGER VNS_REPORTFILTERS_OWNER_GONE#
 
--- The privilege statements that make every user hold exactly what the rights
--- of his groups give, whoever granted what before; one per row, in the order
--- they must run, all in one transaction:
---   1. every privilege a user holds (but SYSDBA, PUBLIC and the suite's own
---      accounts) is taken away, naming each grantor;
---   2. the members of the groups are given what their class allows:
---        kind of object                       R (look-only)  W        A
---        table or view                        SELECT         ALL      ALL
---        security table or view (SY_ATH_)     SELECT         SELECT   ALL
---        session (temporary) or work table    ALL            ALL      ALL
---        event log                            SELECT,INSERT  ALL      ALL
---        procedure, package                   EXECUTE        EXECUTE  EXECUTE
---        security procedure (SY_ATH_)         -              -        EXECUTE
---        generator                            -              USAGE    USAGE
---        generator of a work table or the log USAGE          USAGE    USAGE
---        exception                            USAGE          USAGE    USAGE
---      and the administrators the role RDB$ADMIN, with which their saves
---      take away what any user granted. Nobody is given a grant option.
--- Taking away what another user granted needs SYSDBA, the database's owner
--- or the role RDB$ADMIN. Names are quoted, so that a code cannot change the
--- statement.
-CREATE OR ALTER VIEW SY_ATH_PRIVILEGE_GRANTS (SQL_LINE) AS
-WITH
-  HELD AS (
-    SELECT REPLACE(TRIM(P.RDB$USER), '"', '""') AS USER_NAME,
-           REPLACE(TRIM(P.RDB$GRANTOR), '"', '""') AS GRANTOR,
-           REPLACE(TRIM(P.RDB$RELATION_NAME), '"', '""') AS OBJECT_NAME,
-           P.RDB$OBJECT_TYPE AS OBJECT_TYPE,
-           REPLACE(TRIM(P.RDB$FIELD_NAME), '"', '""') AS FIELD_NAME,
-           SUM(DISTINCT CASE P.RDB$PRIVILEGE WHEN 'S' THEN 1 WHEN 'I' THEN 2 WHEN 'U' THEN 4 WHEN 'D' THEN 8
-                                             WHEN 'R' THEN 16 ELSE 0 END) AS RELATION_PRIVILEGES
-      FROM RDB$USER_PRIVILEGES P
-     WHERE P.RDB$USER_TYPE = 8 AND P.RDB$OBJECT_TYPE IN (0, 5, 7, 13, 14, 15, 18)
-       AND LOWER(TRIM(P.RDB$USER)) NOT IN ('sysdba', 'mavrel_metadata', 'public', 'mavrel_operator')
-     GROUP BY 1, 2, 3, 4, 5),
-  TAKEN AS (
-    SELECT GRANTOR, OBJECT_NAME, OBJECT_TYPE, FIELD_NAME, RELATION_PRIVILEGES,
-           LIST('USER "' || USER_NAME || '"', ', ') AS GRANTEES
-      FROM HELD
-     GROUP BY 1, 2, 3, 4, 5),
-  CLASS_LISTS AS (
-    SELECT USER_CLASS, LIST('USER "' || REPLACE(USER_NAME, '"', '""') || '"', ', ') AS GRANTEES
-      FROM SY_ATH_USER_CLASSES
-     GROUP BY USER_CLASS),
+-- What a save must change so that every user holds exactly what the rights
+-- of his groups give, whoever granted what before (one row a user, object
+-- and privilege; PRIVILEGE_BIT: S 1, I 2, U 4, D 8, R 16, X 32, G 64, M 128):
+--   step 1, taken away: each privilege a user (but SYSDBA, PUBLIC and the
+--     suite's own accounts) holds and his class does not give, from each
+--     grantor, a grant option or a privilege on a column included;
+--   step 2, given: each privilege a member's class gives and he lacks.
+-- What a class gives, by kind of object:
+--   kind of object                         R (look-only)  W        A
+--   table or view                          SELECT         ALL      ALL
+--   security table or view (SY_ATH_)       SELECT         SELECT   ALL
+--   session (temporary) or work table      ALL            ALL      ALL
+--   event log                              SELECT,INSERT  ALL      ALL
+--   procedure, package                     EXECUTE        EXECUTE  EXECUTE
+--   security procedure (SY_ATH_)           -              -        EXECUTE
+--   generator                              -              USAGE    USAGE
+--   generator of a work table or the log   USAGE          USAGE    USAGE
+--   exception                              USAGE          USAGE    USAGE
+--   the role RDB$ADMIN                     -              -        member
+-- With the role the administrators' saves take away what any user granted.
+CREATE PROCEDURE SY_ATH_PRIVILEGE_CHANGES
+RETURNS (CHANGE_STEP SMALLINT, USER_NAME VARCHAR(63), GRANTOR VARCHAR(63), OBJECT_NAME VARCHAR(63),
+         OBJECT_TYPE SMALLINT, FIELD_NAME VARCHAR(63), PRIVILEGE_BIT INTEGER)
+AS
   -- Kinds: R a table or view, A a security one, T a temporary table, W a
   -- work table, L the event log, P a procedure, Q a security procedure, K a
   -- package, G a generator (H one that a work table or the log draws from),
-  -- E an exception.
-  OBJECTS AS (
-    SELECT REPLACE(TRIM(R.RDB$RELATION_NAME), '"', '""') AS OBJECT_NAME,
-           CASE WHEN R.RDB$RELATION_TYPE IN (4, 5) THEN 'T'
-                WHEN TRIM(R.RDB$RELATION_NAME) IN ('SY_RPT_PARAMS', 'SY_TEMP_DATA', 'VNS_REPORTFILTERS',
-                                                   'SY_RPT_FILTERS_DETAIL') THEN 'W'
-                WHEN TRIM(R.RDB$RELATION_NAME) = 'SY_EVT_ENTRIES' THEN 'L'
-                WHEN R.RDB$RELATION_NAME STARTING WITH 'SY_ATH_' THEN 'A'
-                ELSE 'R' END AS OBJECT_KIND
-      FROM RDB$RELATIONS R
-     WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0
-    UNION ALL
-    SELECT REPLACE(TRIM(P.RDB$PROCEDURE_NAME), '"', '""'),
-           IIF(P.RDB$PROCEDURE_NAME STARTING WITH 'SY_ATH_', 'Q', 'P')
-      FROM RDB$PROCEDURES P
-     WHERE COALESCE(P.RDB$SYSTEM_FLAG, 0) = 0 AND P.RDB$PACKAGE_NAME IS NULL
-    UNION ALL
-    SELECT REPLACE(TRIM(K.RDB$PACKAGE_NAME), '"', '""'), 'K'
-      FROM RDB$PACKAGES K
-     WHERE COALESCE(K.RDB$SYSTEM_FLAG, 0) = 0
-    UNION ALL
-    SELECT REPLACE(TRIM(G.RDB$GENERATOR_NAME), '"', '""'),
-           CASE WHEN UPPER(TRIM(G.RDB$GENERATOR_NAME)) IN ('GEN_SY_RPT_PARAM_USER_IDS', 'SY_RPT_PARAMS_IDS',
-                                                         'SY_TEMP_DATA_ID', 'SY_RPT_FILTERS_ID', 'SY_EVT_ENTRIES_ID')
-                THEN 'H' ELSE 'G' END
-      FROM RDB$GENERATORS G
-     WHERE COALESCE(G.RDB$SYSTEM_FLAG, 0) = 0
-    UNION ALL
-    SELECT REPLACE(TRIM(E.RDB$EXCEPTION_NAME), '"', '""'), 'E'
-      FROM RDB$EXCEPTIONS E
-     WHERE COALESCE(E.RDB$SYSTEM_FLAG, 0) = 0),
-  GIVEN AS (
-    SELECT O.OBJECT_NAME, O.OBJECT_KIND,
-           CASE WHEN O.OBJECT_KIND IN ('T', 'W') THEN 'ALL'
-                WHEN O.OBJECT_KIND IN ('R', 'L') AND C.USER_CLASS IN ('A', 'W') THEN 'ALL'
-                WHEN O.OBJECT_KIND = 'A' AND C.USER_CLASS = 'A' THEN 'ALL'
-                WHEN O.OBJECT_KIND IN ('R', 'A') THEN 'SELECT'
-                WHEN O.OBJECT_KIND = 'L' THEN 'SELECT, INSERT'
-                WHEN O.OBJECT_KIND IN ('P', 'K') THEN 'EXECUTE'
-                WHEN O.OBJECT_KIND = 'Q' AND C.USER_CLASS = 'A' THEN 'EXECUTE'
-                WHEN O.OBJECT_KIND = 'G' AND C.USER_CLASS IN ('A', 'W') THEN 'USAGE'
-                WHEN O.OBJECT_KIND IN ('H', 'E') THEN 'USAGE'
-           END AS PRIVILEGES,
-           C.GRANTEES
-      FROM CLASS_LISTS C LEFT JOIN OBJECTS O ON 1 = 1),  -- the few class lists outside: each is read once
-  LINES (STEP, SQL_LINE) AS (
-    SELECT 1, 'REVOKE '
-              || CASE T.OBJECT_TYPE
-                   WHEN 0 THEN SUBSTRING(
-                                IIF(BIN_AND(T.RELATION_PRIVILEGES, 1) <> 0, ', SELECT', '')
-                                || IIF(BIN_AND(T.RELATION_PRIVILEGES, 2) <> 0, ', INSERT', '')
-                                || IIF(BIN_AND(T.RELATION_PRIVILEGES, 4) <> 0, ', UPDATE', '')
-                                || IIF(BIN_AND(T.RELATION_PRIVILEGES, 8) <> 0, ', DELETE', '')
-                                || IIF(BIN_AND(T.RELATION_PRIVILEGES, 16) <> 0, ', REFERENCES', '') FROM 3)
-                               || COALESCE(' ("' || T.FIELD_NAME || '")', '') || ' ON "' || T.OBJECT_NAME || '"'
-                   WHEN 5 THEN 'EXECUTE ON PROCEDURE "' || T.OBJECT_NAME || '"'
-                   WHEN 15 THEN 'EXECUTE ON FUNCTION "' || T.OBJECT_NAME || '"'
-                   WHEN 18 THEN 'EXECUTE ON PACKAGE "' || T.OBJECT_NAME || '"'
-                   WHEN 14 THEN 'USAGE ON SEQUENCE "' || T.OBJECT_NAME || '"'
-                   WHEN 7 THEN 'USAGE ON EXCEPTION "' || T.OBJECT_NAME || '"'
-                   ELSE '"' || T.OBJECT_NAME || '"'
-                 END
-              || ' FROM ' || T.GRANTEES || COALESCE(' GRANTED BY USER "' || T.GRANTOR || '"', '')
-      FROM TAKEN T
-    UNION ALL
-    SELECT 2, 'GRANT "RDB$ADMIN" TO ' || C.GRANTEES
-      FROM CLASS_LISTS C
-     WHERE C.USER_CLASS = 'A'
-    UNION ALL
-    SELECT 2, 'GRANT ' || G.PRIVILEGES || ' ON '
-              || CASE G.OBJECT_KIND
-                   WHEN 'P' THEN 'PROCEDURE ' WHEN 'Q' THEN 'PROCEDURE '
-                   WHEN 'K' THEN 'PACKAGE '
-                   WHEN 'G' THEN 'SEQUENCE ' WHEN 'H' THEN 'SEQUENCE '
-                   WHEN 'E' THEN 'EXCEPTION '
-                   ELSE '' END
-              || '"' || G.OBJECT_NAME || '" TO ' || LIST(G.GRANTEES, ', ')
-      FROM GIVEN G
-     WHERE G.PRIVILEGES IS NOT NULL
-     GROUP BY G.OBJECT_NAME, G.OBJECT_KIND, G.PRIVILEGES)
-SELECT SQL_LINE FROM LINES ORDER BY STEP#
+  -- E an exception, M the role RDB$ADMIN; '' anything else.
+  DECLARE FUNCTION KIND_OF (NAME VARCHAR(63), TYP SMALLINT) RETURNS VARCHAR(1)
+  AS
+    DECLARE VARIABLE RELATION_TYPE SMALLINT;
+  BEGIN
+    IF (TYP = 0) THEN
+    BEGIN
+      RELATION_TYPE = NULL;
+      SELECT R.RDB$RELATION_TYPE FROM RDB$RELATIONS R
+       WHERE R.RDB$RELATION_NAME = :NAME AND COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0
+        INTO :RELATION_TYPE;
+      IF (ROW_COUNT = 0) THEN RETURN '';
+      IF (RELATION_TYPE IN (4, 5)) THEN RETURN 'T';
+      IF (NAME IN ('SY_RPT_PARAMS', 'SY_TEMP_DATA', 'VNS_REPORTFILTERS', 'SY_RPT_FILTERS_DETAIL')) THEN RETURN 'W';
+      IF (NAME = 'SY_EVT_ENTRIES') THEN RETURN 'L';
+      IF (NAME STARTING WITH 'SY_ATH_') THEN RETURN 'A';
+      RETURN 'R';
+    END
+    RETURN CASE TYP
+             WHEN 5 THEN IIF(NAME STARTING WITH 'SY_ATH_', 'Q', 'P')
+             WHEN 18 THEN 'K'
+             WHEN 14 THEN IIF(UPPER(NAME) IN ('GEN_SY_RPT_PARAM_USER_IDS', 'SY_RPT_PARAMS_IDS', 'SY_TEMP_DATA_ID',
+                                              'SY_RPT_FILTERS_ID', 'SY_EVT_ENTRIES_ID'), 'H', 'G')
+             WHEN 7 THEN 'E'
+             WHEN 13 THEN IIF(NAME = 'RDB$ADMIN', 'M', '')
+             ELSE '' END;
+  END
+  -- The privilege letters a class gives on a kind; '' for no class (the
+  -- CASE is trimmed: its literals are padded to the longest).
+  DECLARE FUNCTION GIVEN_LETTERS (CLS VARCHAR(1), KIND VARCHAR(1)) RETURNS VARCHAR(5)
+  AS
+  BEGIN
+    RETURN TRIM(CASE WHEN CLS IS NULL THEN ''
+                WHEN KIND IN ('T', 'W') THEN 'SIUDR'
+                WHEN KIND IN ('R', 'L') AND CLS IN ('A', 'W') THEN 'SIUDR'
+                WHEN KIND = 'A' AND CLS = 'A' THEN 'SIUDR'
+                WHEN KIND IN ('R', 'A') THEN 'S'
+                WHEN KIND = 'L' THEN 'SI'
+                WHEN KIND IN ('P', 'K') THEN 'X'
+                WHEN KIND = 'Q' AND CLS = 'A' THEN 'X'
+                WHEN KIND = 'G' AND CLS IN ('A', 'W') THEN 'G'
+                WHEN KIND IN ('H', 'E') THEN 'G'
+                WHEN KIND = 'M' AND CLS = 'A' THEN 'M'
+                ELSE '' END);
+  END
+  DECLARE FUNCTION BIT_OF (LETTER VARCHAR(1)) RETURNS INTEGER
+  AS
+  BEGIN
+    RETURN POWER(2, POSITION(LETTER IN 'SIUDRXGM') - 1);
+  END
+  DECLARE VARIABLE HOLDER CHAR(63);
+  DECLARE VARIABLE CLS VARCHAR(1);
+  DECLARE VARIABLE LETTER VARCHAR(1);
+  DECLARE VARIABLE LETTERS VARCHAR(5);
+  DECLARE VARIABLE GRANT_OPTION SMALLINT;
+  DECLARE VARIABLE I INTEGER;
+BEGIN
+  FOR SELECT DISTINCT P.RDB$USER FROM RDB$USER_PRIVILEGES P
+       WHERE P.RDB$USER_TYPE = 8
+         AND LOWER(TRIM(P.RDB$USER)) NOT IN ('sysdba', 'mavrel_metadata', 'public', 'mavrel_operator')
+        INTO :HOLDER DO
+  BEGIN
+    CLS = (SELECT C.USER_CLASS FROM SY_ATH_USER_CLASSES C WHERE C.USER_NAME = :HOLDER);
+    FOR SELECT TRIM(P.RDB$GRANTOR), TRIM(P.RDB$RELATION_NAME), P.RDB$OBJECT_TYPE, TRIM(P.RDB$FIELD_NAME),
+               P.RDB$PRIVILEGE, COALESCE(P.RDB$GRANT_OPTION, 0)
+          FROM RDB$USER_PRIVILEGES P
+         WHERE P.RDB$USER = :HOLDER AND P.RDB$USER_TYPE = 8 AND P.RDB$OBJECT_TYPE IN (0, 5, 7, 13, 14, 15, 18)
+          INTO :GRANTOR, :OBJECT_NAME, :OBJECT_TYPE, :FIELD_NAME, :LETTER, :GRANT_OPTION DO
+      IF (FIELD_NAME IS NOT NULL OR GRANT_OPTION <> 0
+          OR POSITION(LETTER IN GIVEN_LETTERS(CLS, KIND_OF(OBJECT_NAME, OBJECT_TYPE))) = 0) THEN
+      BEGIN
+        CHANGE_STEP = 1;
+        USER_NAME = TRIM(HOLDER);
+        PRIVILEGE_BIT = BIT_OF(LETTER);
+        SUSPEND;
+      END
+  END
+
+  CHANGE_STEP = 2;
+  GRANTOR = NULL;
+  FIELD_NAME = NULL;
+  FOR SELECT C.USER_NAME, C.USER_CLASS FROM SY_ATH_USER_CLASSES C INTO :USER_NAME, :CLS DO
+    FOR SELECT TRIM(R.RDB$RELATION_NAME), 0 FROM RDB$RELATIONS R WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0
+        UNION ALL
+        SELECT TRIM(P.RDB$PROCEDURE_NAME), 5 FROM RDB$PROCEDURES P
+         WHERE COALESCE(P.RDB$SYSTEM_FLAG, 0) = 0 AND P.RDB$PACKAGE_NAME IS NULL
+        UNION ALL
+        SELECT TRIM(K.RDB$PACKAGE_NAME), 18 FROM RDB$PACKAGES K WHERE COALESCE(K.RDB$SYSTEM_FLAG, 0) = 0
+        UNION ALL
+        SELECT TRIM(G.RDB$GENERATOR_NAME), 14 FROM RDB$GENERATORS G WHERE COALESCE(G.RDB$SYSTEM_FLAG, 0) = 0
+        UNION ALL
+        SELECT TRIM(E.RDB$EXCEPTION_NAME), 7 FROM RDB$EXCEPTIONS E WHERE COALESCE(E.RDB$SYSTEM_FLAG, 0) = 0
+        UNION ALL
+        SELECT 'RDB$ADMIN', 13 FROM RDB$DATABASE
+        INTO :OBJECT_NAME, :OBJECT_TYPE DO
+    BEGIN
+      LETTERS = GIVEN_LETTERS(CLS, KIND_OF(OBJECT_NAME, OBJECT_TYPE));
+      I = 1;
+      WHILE (I <= CHAR_LENGTH(LETTERS)) DO
+      BEGIN
+        LETTER = SUBSTRING(LETTERS FROM I FOR 1);
+        IF (NOT EXISTS (SELECT 1 FROM RDB$USER_PRIVILEGES P
+                         WHERE P.RDB$USER = :USER_NAME AND P.RDB$RELATION_NAME = :OBJECT_NAME
+                           AND P.RDB$OBJECT_TYPE = :OBJECT_TYPE AND P.RDB$PRIVILEGE = :LETTER
+                           AND P.RDB$USER_TYPE = 8 AND P.RDB$FIELD_NAME IS NULL
+                           AND COALESCE(P.RDB$GRANT_OPTION, 0) = 0)) THEN
+        BEGIN
+          PRIVILEGE_BIT = BIT_OF(LETTER);
+          SUSPEND;
+        END
+        I = I + 1;
+      END
+    END
+END#
+
+-- The statements of the changes, one per row, those of step 1 first, all
+-- to run in one transaction. Taking away what another user granted needs
+-- SYSDBA, the database's owner or the role RDB$ADMIN; nobody is given a
+-- grant option. Names are quoted, so that a code cannot change the
+-- statement.
+CREATE OR ALTER VIEW SY_ATH_PRIVILEGE_GRANTS (SQL_LINE) AS
+WITH
+  PER_USER AS (
+    SELECT CHANGE_STEP, GRANTOR, OBJECT_NAME, OBJECT_TYPE, FIELD_NAME, USER_NAME,
+           SUM(DISTINCT PRIVILEGE_BIT) AS PRIVILEGES
+      FROM SY_ATH_PRIVILEGE_CHANGES
+     GROUP BY 1, 2, 3, 4, 5, 6),
+  GROUPED AS (
+    SELECT CHANGE_STEP, GRANTOR, OBJECT_NAME, OBJECT_TYPE, FIELD_NAME, PRIVILEGES,
+           LIST('USER "' || REPLACE(USER_NAME, '"', '""') || '"', ', ') AS GRANTEES
+      FROM PER_USER
+     GROUP BY 1, 2, 3, 4, 5, 6)
+SELECT TRIM(IIF(CHANGE_STEP = 1, 'REVOKE', 'GRANT')) || ' '
+       || CASE OBJECT_TYPE
+            WHEN 0 THEN SUBSTRING(TRIM(IIF(BIN_AND(PRIVILEGES, 1) <> 0, ', SELECT', ''))
+                                  || TRIM(IIF(BIN_AND(PRIVILEGES, 2) <> 0, ', INSERT', ''))
+                                  || TRIM(IIF(BIN_AND(PRIVILEGES, 4) <> 0, ', UPDATE', ''))
+                                  || TRIM(IIF(BIN_AND(PRIVILEGES, 8) <> 0, ', DELETE', ''))
+                                  || TRIM(IIF(BIN_AND(PRIVILEGES, 16) <> 0, ', REFERENCES', '')) FROM 3)
+                        || COALESCE(' ("' || REPLACE(FIELD_NAME, '"', '""') || '")', '') || ' ON '
+            WHEN 5 THEN 'EXECUTE ON PROCEDURE '
+            WHEN 15 THEN 'EXECUTE ON FUNCTION '
+            WHEN 18 THEN 'EXECUTE ON PACKAGE '
+            WHEN 14 THEN 'USAGE ON SEQUENCE '
+            WHEN 7 THEN 'USAGE ON EXCEPTION '
+            ELSE '' END
+       || '"' || REPLACE(OBJECT_NAME, '"', '""') || '"'
+       || ' ' || TRIM(IIF(CHANGE_STEP = 1, 'FROM', 'TO')) || ' ' || GRANTEES
+       || COALESCE(' GRANTED BY USER "' || REPLACE(GRANTOR, '"', '""') || '"', '')
+  FROM GROUPED
+ ORDER BY CHANGE_STEP#
