@@ -77,13 +77,14 @@ const TFormClassRegistration PanelRegistrations[] = {
      &TQorWebsiteLinksPanelForm::Permits},
 };
 
-// A proxy address without the user and password it may carry.
+// A proxy address without the user and password it may carry: everything
+// before its last "@" goes, whatever the password holds ("@" and "/"
+// included).
 std::string WithoutCredentials(const std::string& address) {
   const size_t scheme = address.find("://");
   const size_t start = scheme == std::string::npos ? 0 : scheme + 3;
-  const size_t at = address.find('@', start);
-  const size_t slash = address.find('/', start);
-  if (at == std::string::npos || (slash != std::string::npos && slash < at)) return address;
+  const size_t at = address.rfind('@');
+  if (at == std::string::npos || at < start) return address;
   return address.substr(0, start) + "***@" + address.substr(at + 1);
 }
 
