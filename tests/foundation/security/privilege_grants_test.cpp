@@ -31,18 +31,7 @@ class PrivilegeGrantsTest : public SecurityDatabaseTest {
   }
 
   // Whether User may run the statement (its changes are rolled back).
-  bool CanRun(const std::string& user, const std::string& sql) const {
-    auto connection = Connect(user);
-    try {
-      db::Transaction transaction(*connection);
-      db::Statement statement(*connection, sql, &transaction);
-      statement.Execute();
-      transaction.Rollback();
-      return true;
-    } catch (const std::exception&) {
-      return false;
-    }
-  }
+  bool CanRun(const std::string& user, const std::string& sql) const { return MayRun(*Connect(user), sql); }
 };
 
 TEST_F(PrivilegeGrantsTest, MembersOfAGroupGetThePrivilegesAndOnlyAdministratorsChangeSecurity) {
@@ -78,6 +67,30 @@ TEST_F(PrivilegeGrantsTest, AUserLeftInNoGroupLosesThePrivileges) {
   Execute({"delete from sy_ath_groups_users where user_code = 'CLERK1'"});
   Module(*admin)->GrantDbRights();
   EXPECT_FALSE(CanRead("CLERK1", "PARCELS"));
+}
+
+// A security administrator whom no save made the database's administrator
+// cannot take away what SYSDBA granted: his save fails in words saying what
+// to do, and every privilege stays as it was.
+TEST_F(PrivilegeGrantsTest, ASaveWhoseRevokeIsRefusedFailsInWordsAndKeepsThePrivileges) {
+  Execute({"insert into sy_ath_users values ('BOSS', 'Bo', 'Boss')",
+           "insert into sy_ath_groups_users values ('sy_admins', 'BOSS')"});
+  Module(*Connect("SYSDBA"))->GrantDbRights();
+  Execute({"revoke \"RDB$ADMIN\" from user BOSS"});
+  auto boss = Connect("BOSS");
+  auto module = Module(*boss);
+  module->SetUserGroupsByUser("CLERK1", TStringList{});
+  try {
+    module->SaveAuthDefs();
+    ADD_FAILURE() << "the save did not fail";
+  } catch (const EQorDetailedException& error) {
+    EXPECT_NE(error.DetailText().find("GRANTED BY USER \"SYSDBA\""), std::string::npos) << error.DetailText();
+    EXPECT_NE(error.DetailText().find("Log in as SYSDBA and save the rights again."), std::string::npos)
+        << error.DetailText();
+  }
+  EXPECT_TRUE(CanRun("CLERK1", "update PARCELS set PARCELNBR = PARCELNBR")) << "the clerk keeps what he held";
+  Module(*Connect("SYSDBA"))->GrantDbRights();
+  EXPECT_FALSE(CanRun("CLERK1", "select count(*) from PARCELS")) << "until SYSDBA saves";
 }
 
 // A line that is not one GRANT or REVOKE, or one the engine refuses, fails

@@ -17,6 +17,7 @@
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
 #include "ground/dbtesting/test_server.h"
+#include "security_database.h"
 #include "support/tax_schema.h"
 
 namespace {
@@ -76,15 +77,7 @@ class PrivilegesWhoeverGrantedTest : public ::testing::Test {
   bool CanRun(const std::string& user, const std::string& sql, const std::string& role = {}) {
     std::unique_ptr<db::Database>& connection = FConnections[user + "/" + role];
     if (!connection) connection = Connect(user, role);
-    try {
-      db::Transaction transaction(*connection);
-      db::Statement statement(*connection, sql, &transaction);
-      statement.Execute();
-      transaction.Rollback();
-      return true;
-    } catch (const std::exception&) {
-      return false;
-    }
+    return MayRun(*connection, sql);
   }
   // Later questions log in again and so meet the privileges as they are now.
   void Reconnect() { FConnections.clear(); }
