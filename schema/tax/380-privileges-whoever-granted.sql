@@ -44,11 +44,10 @@ CREATE EXCEPTION E_WORK_ROW_OF_ANOTHER_USER
 
 -- A row of a list of the kind is changed (OLD_ID the list it leaves, NEW_ID
 -- the list it joins; null for an insert or a delete, as the triggers' OLD
--- and NEW are). The current
--- user must have made the lists, unless he may change data; a list nobody
--- made yet becomes his when CLAIMS is 1; claiming one forgets the user's
--- lists of the kind that hold no rows any more (a saved filter is forgotten
--- when it is deleted).
+-- and NEW are). The current user must have made the lists, unless he may
+-- change data; a list nobody made yet becomes his when CLAIMS is 1, and
+-- claiming one forgets the user's lists of the kind that hold no rows any
+-- more (a saved filter is forgotten when it is deleted).
 CREATE PROCEDURE SY_ATH_WORK_ROW_CHECK (WORK_KIND VARCHAR(1), OLD_ID INTEGER, NEW_ID INTEGER, CLAIMS SMALLINT)
 AS
   DECLARE FUNCTION OWNER_OF (KIND VARCHAR(1), ID INTEGER) RETURNS VARCHAR(63)

@@ -79,7 +79,7 @@ void RunPrivilegeGrants(db::Database& connection) {
         return true;
       }
     }();
-    transaction.Rollback();
+    if (transaction.Active()) transaction.Rollback();
     std::string detail = current.empty() ? std::string(error.what())
                                          : "This statement failed:\n" + current + "\n" + error.what();
     if (!mayRevoke) detail += std::string("\n\n") + GrantorNotAdministratorHint;
