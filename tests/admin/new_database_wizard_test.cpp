@@ -204,7 +204,9 @@ TEST_F(NewDatabaseWizardTest, FinishNeedsAUserWithAGroupAndTheUserPageListsThemW
     auto* assign = dynamic_cast<TQorDualDialogForm*>(dialog);
     ASSERT_NE(assign, nullptr);
     EXPECT_EQ(assign->windowTitle(), "Assign Groups");
-    EXPECT_EQ(assign->AllItemsListBox->count(), 3);
+    // The program's three groups and the security administrators'.
+    ASSERT_EQ(assign->AllItemsListBox->count(), 4);
+    EXPECT_EQ(assign->AllItemsListBox->item(3)->text().toStdString(), "SY_ADMINS");
     assign->AllItemsListBox->setCurrentRow(0);
     assign->AddButton->click();
     assign->OkButton->click();

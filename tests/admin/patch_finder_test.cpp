@@ -242,6 +242,34 @@ TEST_F(PatchFinderTest, AListTheServerRefusesIsReportedWithItsHeaders) {
   }
 }
 
+// The report of a refused list shows the request's headers and address, but
+// never a password of the proxy or of the address, nor the headers that
+// carry them, whatever the passwords hold.
+TEST_F(PatchFinderTest, TheReportOfARefusedListShowsNoPasswordOfTheProxyOrTheAddress) {
+  const std::string port = Server.Address("").substr(Server.Address("").rfind(':') + 1);
+  UserOptionsFile->WriteBool("Internet", "UseProxyServer", true);
+  UserOptionsFile->WriteString("Internet", "ProxyAddress", "http://proxyclerk:pr0xy-s3cret@127.0.0.1");
+  UserOptionsFile->WriteString("Internet", "ProxyPort", port);
+  UserOptionsFile->WriteString("Internet", "UpdatesServerAddress",
+                               "http://webclerk:w3b%40s3cret@127.0.0.1:" + port + "/updates");
+  try {
+    CheckForPatchHTTP(Status);
+    ADD_FAILURE();
+  } catch (const EQorSimpleOrDetailException& error) {
+    const std::string detail = error.what();
+    ASSERT_EQ(Server.Requests().size(), 1u);
+    EXPECT_NE(Server.Requests()[0].Headers.find("Proxy-Authorization: Basic"), std::string::npos)
+        << "the proxy was asked with the password";
+    EXPECT_NE(detail.find("Proxy-Authorization: ***"), std::string::npos) << detail;
+    EXPECT_NE(detail.find("- http://***@127.0.0.1:" + port + "/updates/qvrevs.ini"), std::string::npos) << detail;
+    for (const std::string& secret :
+         {std::string("s3cret"), QByteArray("proxyclerk:pr0xy-s3cret").toBase64().toStdString(),
+          QByteArray("webclerk:w3b@s3cret").toBase64().toStdString()})
+      EXPECT_EQ(detail.find(secret), std::string::npos) << secret << "\n" << detail;
+  }
+  for (const std::string& status : Status.Statuses) EXPECT_EQ(status.find("s3cret"), std::string::npos) << status;
+}
+
 TEST_F(PatchFinderTest, AShortTransferResumesTenPercentBelowTheBytesOnDisk) {
   PublishList(PatchAddress(), PatchDigest());
   Server.CutShort("/updates/qv-4.2.0.200.exe", 10000, 1);

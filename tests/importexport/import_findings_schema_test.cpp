@@ -71,8 +71,10 @@ TEST_F(ImportFindingsSchemaTest, StagedRowCountsOfOneBatch) {
     const char* wanted;
     int count;
   };
-  // Two parcels: two summaries, two names, four legal lines and two levy lines.
-  const Case cases[] = {{1, "P", 2}, {1, "R", 10}, {2, "P", 0}, {2, "R", 0}, {3, "R", 0}};
+  // Two parcels: two summaries, two names, four legal lines and two levy
+  // lines. "R" counts what a load takes: the summaries, with which the other
+  // lines load.
+  const Case cases[] = {{1, "P", 2}, {1, "R", 2}, {2, "P", 0}, {2, "R", 0}, {3, "R", 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(Count(Db(), transaction,
                     "execute procedure IMP_CLEARBATCHDATA(" + std::to_string(c.batch) + ", '" + c.wanted + "')"),

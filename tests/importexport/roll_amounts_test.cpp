@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "county_import_fixture.h"
+#include "ground/values/currency.h"
 #include "importexport/rules/county/halvern_county_import.h"
 
 namespace roll_amounts {
@@ -140,6 +141,10 @@ class RollAmountsTest : public CountyImportTest {
     return Count("IMP_TSUM where BATCHID = " + batch) + Count("IMP_TDET where BATCHID = " + batch);
   }
 };
+
+bool IsSummaryFile(const std::string& name) {
+  return name.rfind("TSUM", 0) == 0 || name.rfind("TRAMST", 0) == 0;
+}
 
 struct TFormat {
   const char* Name;
@@ -327,8 +332,11 @@ TEST_F(RollAmountsTest, ALineCutOrRunOnIsRefusedWithFileAndLineUnlessOnlyBlanksA
     TVNSCustomImportBills& importer = ParseRoll(c.Format);
     const int legals = Count("IMP_LEGAL where BATCHID = " + std::to_string(importer.BatchID));
     if (c.Logged) {
-      EXPECT_EQ(importer.Errors, 1);
-      EXPECT_EQ(Logged(), std::vector<std::string>{std::string("E|") + c.Logged});
+      // Without its one summary the delivery holds nothing to load.
+      std::vector<std::string> logged = {std::string("E|") + c.Logged};
+      if (IsSummaryFile(c.File)) logged.push_back("E|No import data found matching selected options");
+      EXPECT_EQ(importer.Errors, static_cast<int>(logged.size()));
+      EXPECT_EQ(Logged(), logged);
       EXPECT_EQ(StagedRows() + legals, 0);
     } else {
       EXPECT_EQ(importer.Errors, 0) << Logged().front();
@@ -338,6 +346,86 @@ TEST_F(RollAmountsTest, ALineCutOrRunOnIsRefusedWithFileAndLineUnlessOnlyBlanksA
   }
   DeliverRoll(kStandard, {});
   EXPECT_EQ(ParseRoll(kStandard).Errors, 0) << "the same roll whole parses";
+}
+
+// A line of a damaged delivery is refused with its file and line, or, when
+// it may be right, loaded with a warning naming its line: a summary without
+// a parcel number or with one that is none under the parcel number format, a
+// control character anywhere but the line's end, an amount beyond belief;
+// and a delivery of which the chosen options load nothing says so.
+TEST_F(RollAmountsTest, ADamagedDeliveryLineIsRefusedOrWarnedWithItsFileAndLine) {
+  // Text put at a 1-based position of the file's first line.
+  auto put = [](const char* file, int position, std::string text) {
+    return [file, position, text](const std::string& name, const std::string& line) {
+      return name == file ? line.substr(0, size_t(position - 1)) + text + line.substr(size_t(position - 1) + text.size())
+                          : line;
+    };
+  };
+  const std::string layout = "Unexpected data layout on line - cannot process (Details: ";
+  const std::string noData = "E|No import data found matching selected options";
+  struct Case {
+    const char* what;
+    int Format;
+    TChange Change;
+    std::vector<std::string> Logged;
+    TRollLine Levy = {};
+    bool LegalOnly = false;
+  };
+  const Case cases[] = {
+      {"a summary without a parcel number", kStandard, put("TSUMW24.010", 1, std::string(22, ' ')),
+       {"E|TSUMW24, line 1: The line has no parcel number", noData}},
+      {"the former system's summary without one", kFormerSystem, put("TSUMW24.010", 1, std::string(22, ' ')),
+       {"E|TSUMW24, line 1: The line has no parcel number", noData}},
+      {"a Halvern summary without one", kHalvern, put("TRAMST.ASC", 5, std::string(14, ' ')),
+       {"E|TRAMST, line 1: '__-___-___' is not a parcel number under the parcel number format 99-999-999", noData}},
+      {"separators only", kStandard, put("TSUMW24.010", 1, "  -   -   "),
+       {"E|TSUMW24, line 1: '  -   -' is not a parcel number under the parcel number format 99-999-999", noData}},
+      {"a letter where the format takes digits", kStandard, put("TSUMW24.010", 1, "12-345-00X"),
+       {"E|TSUMW24, line 1: '12-345-00X' is not a parcel number under the parcel number format 99-999-999",
+        noData}},
+      {"ESC in an owner name", kStandard, put("TSUMW24.010", 30, "\x1b"),
+       {"E|TSUMW24, line 1: " + layout + "a control character (code 27) at position 30)", noData}},
+      {"CR in an owner name", kStandard, put("TSUMW24.010", 27, "\r"),
+       {"E|TSUMW24, line 1: " + layout + "a control character (code 13) at position 27)", noData}},
+      {"BEL in a levy's description", kStandard, put("TDETW24.010", 40, "\a"),
+       {"E|TDETW24, line 1: " + layout + "a control character (code 7) at position 40)"}},
+      {"a tab in a legal description", kHalvern, put("TRADES.ASC", 22, "\t"),
+       {"E|TRADES, line 1: " + layout + "a control character (code 9) at position 22)"}},
+      {"a levy of 99,999,999.99", kStandard, {},
+       {"W|TDETW24, line 1: 12-345-001 Implausible amount: Tax Code: CNTY TAXLEVIED=$99999999.99, "
+        "TAXYETDUE=$99999999.99, ORIGINALLEVY=$99999999.99"},
+       {"99999999.99"}},
+      {"a levy of 99,999,999,999.00", kMavrel, {},
+       {"W|W24-U010, line 1: 47-010-001 Implausible amount: TOTALTAXLEVIED=$100000000024, "
+        "TOTALTAXBILL=$100000000026.05",
+        "W|W24-U010, line 1: 47-010-001 Implausible amount: Tax Code: CNTY TAXLEVIED=$99999999999, "
+        "TAXYETDUE=$99999999900.8"},
+       {"99999999999.00"}},
+      {"only legal descriptions chosen", kStandard, {}, {noData}, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeliverRoll(c.Format, c.Levy, c.Change);
+    TVNSCustomImportBills& importer = Parse(c.Format, [&](TVNSCustomImportBills& chosen) {
+      if (c.Format == kHalvern) HalvernClasses(chosen);
+      if (!c.LegalOnly) return;
+      chosen.AddParcels = false;
+      chosen.UpdateParcelMasterFile = false;
+      chosen.UpdateParcelNamesFiles = false;
+      chosen.UpdateTaxBills = false;
+    });
+    EXPECT_EQ(Logged(), c.Logged);
+    const bool refused = c.Logged.front().rfind("E|", 0) == 0;
+    EXPECT_EQ(importer.Errors, refused ? static_cast<int>(c.Logged.size()) : 0);
+    if (refused) continue;
+    // A warning loads the roll as delivered.
+    importer.ValidateData();
+    importer.ImportData();
+    EXPECT_EQ(importer.Errors, 0);
+    EXPECT_EQ(Currency::Parse(Value("select max(LEVY_CURRENT) from TAXBILLDETAILS")), Currency::Parse(c.Levy.Levy));
+    Commit("delete from TAXBILLDETAILS");
+    Commit("delete from TAXBILLS");
+  }
 }
 
 }  // namespace

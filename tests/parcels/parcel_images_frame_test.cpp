@@ -670,3 +670,31 @@ TEST_F(ParcelImagesScannerTest, WithoutTheLibraryTheDialogAndAcquireSayOnlyThat)
 }
 
 }  // namespace
+
+namespace {
+
+// Closing the window that holds the frame while the scanner's settings wait
+// beside it cancels the settings; the window closes only after the scan has
+// given up, so that nothing the window holds (the open database) goes from
+// under it.
+TEST_F(ParcelImagesScannerTest, ClosingTheOwnersWindowBesideTheSettingsCancelsThemAndClosesAfterTheScan) {
+  StoreScannerChoice(true, false);
+  Frame& frame = Shown();
+  frame.Edit();
+  bool closedAtOnce = true;
+  TSettingsDialogWatch watch([&](TQorScannerSettingsDialog* dialog) {
+    closedAtOnce = frame.window()->close();
+    EXPECT_FALSE(dialog->isVisible()) << "the settings close with the window";
+  });
+  frame.Acquire();
+  EXPECT_EQ(watch.Seen, 1);
+  EXPECT_FALSE(closedAtOnce);
+  EXPECT_TRUE(frame.isVisible()) << "the window is still there while the scan gives up";
+  EXPECT_EQ(FilesBelow(Public()), std::vector<std::string>{"parcels/1234/1.jpg"}) << "no page is taken";
+  QApplication::processEvents();
+  EXPECT_FALSE(frame.isVisible()) << "then it closes";
+  EXPECT_TRUE(Dialogs.Messages().empty());
+  FFrame->CancelEdit();
+}
+
+}  // namespace

@@ -17,6 +17,7 @@
 #include "foundation/services/metadata/metadata_services.h"
 #include "foundation/services/options/ini_file.h"
 #include "foundation/services/options/option_file_places.h"
+#include "ground/values/qor_strings_url.h"
 #include "ground/values/qor_exceptions.h"
 #include "ground/values/qor_strings_chars.h"
 #include "ground/values/text_basics.h"
@@ -133,7 +134,7 @@ bool TQORPatchFinderDataModule::NeedDownload() {
 }
 
 void TQORPatchFinderDataModule::DownloadPatchList() {
-  FStatus.SetStatus("Checking " + FolderAddress);
+  FStatus.SetStatus("Checking " + AddressWithoutCredentials(FolderAddress));
   FProgressOn = false;
   FStatus.SetProgressDisplay(false);
   ForceRevisionFolder();

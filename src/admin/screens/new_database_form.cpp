@@ -18,6 +18,8 @@
 #include "foundation/services/logging/log_file.h"
 #include "foundation/services/metadata/metadata_places.h"
 #include "foundation/services/metadata/metadata_services.h"
+#include "foundation/services/security/qor_ibx_auth_constants.h"
+#include "framework/screens/exception_handlers.h"
 #include "ground/values/qor_strings_chars.h"
 #include "ground/values/text_basics.h"
 #include "ui/widgets/forms/form_classes.h"
@@ -32,12 +34,15 @@ bool IsDatabaseNameCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '_';
 }
 
-// The program's three groups: its file's base name in upper case with
-// "_ADMINS", "_PUBLIC" and "_STAFF".
+// The program's three groups, its file's base name in upper case with
+// "_ADMINS", "_PUBLIC" and "_STAFF", and the security administrators'
+// group, so that the first administrator may be given the Security
+// Administration right (users, groups, rights and restores) at once.
 TStringList ProgramGroupLines() {
   const std::string program = UpperCase(Trim(std::filesystem::path(ProgramFileName()).stem().string()));
   TStringList groups;
   for (const char* suffix : {"_ADMINS", "_PUBLIC", "_STAFF"}) groups.Add(program + suffix + "=N");
+  groups.Add(UpperCase(SecurityAdminGroup) + "=N");
   return groups;
 }
 
@@ -208,6 +213,8 @@ void TQORNewDatabaseForm::SaveUsers() {
   db::Database& database = QorIbxDataModule->IBDatabase();
   FDataModule.SaveUsers(database);
   FDataModule.SyncUsersToIBSecurity(ServerText());
-  FDataModule.GrantDbRights(database);
+  // Privileges that cannot be granted are said (and granted by the next
+  // save of the rights); the database keeps its users and its name.
+  RunHandlingErrors([&] { FDataModule.GrantDbRights(database); });
   SaveOrganizationName(ToLatin1(edtOrganization->text()));
 }

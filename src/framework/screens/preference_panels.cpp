@@ -26,6 +26,7 @@
 #include "foundation/services/metadata/metadata_services.h"
 #include "foundation/services/options/option_files.h"
 #include "foundation/services/options/update_settings.h"
+#include "ground/values/qor_strings_url.h"
 #include "ground/values/text_basics.h"
 #include "ui/widgets/forms/form_classes.h"
 #include "ui/widgets/latin1_text.h"
@@ -77,16 +78,6 @@ const TFormClassRegistration PanelRegistrations[] = {
      &TQorWebsiteLinksPanelForm::Permits},
 };
 
-// A proxy address without the user and password it may carry.
-std::string WithoutCredentials(const std::string& address) {
-  const size_t scheme = address.find("://");
-  const size_t start = scheme == std::string::npos ? 0 : scheme + 3;
-  const size_t at = address.find('@', start);
-  const size_t slash = address.find('/', start);
-  if (at == std::string::npos || (slash != std::string::npos && slash < at)) return address;
-  return address.substr(0, start) + "***@" + address.substr(at + 1);
-}
-
 }  // namespace
 
 const std::vector<std::vector<std::string>> NetworkSettingsPrograms = {
@@ -99,7 +90,7 @@ std::string ProxySourceText() {
   for (const char* name :
        {"https_proxy", "HTTPS_PROXY", "http_proxy", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"})
     if (const char* value = std::getenv(name); value && *value)
-      set += std::string("\n    ") + name + "=" + WithoutCredentials(value);
+      set += std::string("\n    ") + name + "=" + AddressWithoutCredentials(value);
   return "No network settings program is installed on this computer.\n\n"
          "Updates are fetched through the proxy server of this panel when \"Use Proxy Server\" is checked. "
          "Otherwise they go through the proxy named by the environment variables https_proxy and http_proxy "

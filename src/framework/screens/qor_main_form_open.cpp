@@ -226,10 +226,12 @@ void TQORMainForm::SchemaAfterExecute(TQorIbxDataModule&) {
 void TQORMainForm::FinishSchemaUpdate() {
   if (!FSchemaProgress) return;
   // The update's new objects get the rights the security tables give.
-  if (SecurityEnabled) {
-    TQorIbxAuthDataModule rights(FConnection->IBDatabase(), AppCode);
-    rights.GrantDbRights();
-  }
+  // A grant run that fails leaves every privilege as it was and is said;
+  // the updated database stays open.
+  if (SecurityEnabled) RunHandlingErrors([&] {
+      TQorIbxAuthDataModule rights(FConnection->IBDatabase(), AppCode);
+      rights.GrantDbRights();
+    });
   FSchemaProgress.reset();
 }
 

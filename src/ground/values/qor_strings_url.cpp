@@ -66,3 +66,11 @@ std::string URLDecode(std::string_view text) {
   }
   return result;
 }
+
+std::string AddressWithoutCredentials(std::string_view address) {
+  const size_t scheme = address.find("://");
+  const size_t start = scheme == std::string_view::npos ? 0 : scheme + 3;
+  const size_t at = address.rfind('@');
+  if (at == std::string_view::npos || at < start) return std::string(address);
+  return std::string(address.substr(0, start)) + "***@" + std::string(address.substr(at + 1));
+}

@@ -13,3 +13,8 @@ std::string URLEncode(std::string_view text);
 // hexadecimal digits raises EConvertError; a "%" with fewer than two
 // characters after it is copied as it is.
 std::string URLDecode(std::string_view text);
+
+// A web or proxy address without the user and password it may carry:
+// everything between the scheme ("http://") and the address's last "@" is
+// shown as "***", whatever the password holds ("@" and "/" included).
+std::string AddressWithoutCredentials(std::string_view address);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ground/values/qor_strings_chars.h"
+#include "ground/values/qor_strings_url.h"
 #include "ground/values/text_basics.h"
 #include "platform/net/curl_handle.h"
 
@@ -32,8 +33,28 @@ size_t KeepHeader(char* data, size_t size, size_t count, void* user) {
   return size * count;
 }
 
+// The headers as sent, but the values of the (proxy) authorization lines,
+// which carry the user's password.
+std::string WithoutAuthorization(const std::string& headers) {
+  std::string kept;
+  size_t start = 0;
+  while (start < headers.size()) {
+    size_t end = headers.find('\n', start);
+    end = end == std::string::npos ? headers.size() : end + 1;
+    const std::string line = headers.substr(start, end - start);
+    const std::string name = LowerCase(line.substr(0, line.find(':')));
+    if (line.find(':') != std::string::npos && (name == "authorization" || name == "proxy-authorization"))
+      kept += line.substr(0, line.find(':') + 1) + " ***" + (line.back() == '\n' ? "\r\n" : "");
+    else
+      kept += line;
+    start = end;
+  }
+  return kept;
+}
+
 int SentHeaders(CURL*, curl_infotype type, char* data, size_t size, void* user) {
-  if (type == CURLINFO_HEADER_OUT) static_cast<THttpDownloadResult*>(user)->RequestHeaders.append(data, size);
+  if (type == CURLINFO_HEADER_OUT)
+    static_cast<THttpDownloadResult*>(user)->RequestHeaders.append(WithoutAuthorization(std::string(data, size)));
   return 0;
 }
 
@@ -117,7 +138,7 @@ THttpDownloadResult HttpDownload(const THttpDownloadRequest& request) {
   if (transfer.Cancelled) throw EHttpDownloadCancelled();
   if (result.Status >= 400)
     throw EHttpDownloadError(StatusText(result.ResponseHeaders) + " (" + std::to_string(result.Status) + ") - " +
-                                 request.Address,
+                                 AddressWithoutCredentials(request.Address),
                              result);
   if (code == CURLE_PARTIAL_FILE) {
     result.Short = true;

@@ -1,7 +1,8 @@
 // A new user's first run, offscreen on the real engine from empty data and
-// config folders: QV's window, the log-in dialog cancelled, File New with one
-// user in the administrators' group, the new database brought up to date with
-// its progress window, then the log-in as that user.
+// config folders: QV's window, the log-in dialog cancelled, File New with a
+// user in the administrators' groups and a look-only one, the new database
+// brought up to date with its progress window (without an error or a
+// message), then the log-in as the administrator.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -23,6 +24,8 @@
 #include "foundation/metadata/metadata_fixture.h"
 #include "foundation/services/metadata/metadata_services.h"
 #include "foundation/services/options/option_files.h"
+#include "foundation/services/database/qor_ibx_data_module.h"
+#include "foundation/services/security/administrator_log_in.h"
 #include "framework/screens/exception_handlers.h"
 #include "framework/screens/tool_windows.h"
 #include "program/screens/qv_main_form.h"
@@ -106,29 +109,42 @@ TEST_F(NewUserWalkTest, QVStartsCreatesTAX2025WithItsFirstUserAndThatUserLogsIn)
   window.FileOpenActionExecute();
   EXPECT_FALSE(window.DatabaseConnected());
 
-  // File New: TAX2025 with CLERK in QV_ADMINS.
+  // File New: TAX2025 with CLERK in QV_ADMINS and in SY_ADMINS (the
+  // security administrators), and VIEWER, who only looks, in QV_PUBLIC.
   OnModalOf<TQORNewDatabaseForm>([](TQORNewDatabaseForm& wizard) {
     QTest::keyClicks(wizard.edtDataBaseName, "TAX2025");
     wizard.edtOrganization->setText("Sample County");
     SaveScreenshot(&wizard, "walk_3_new_database");
     wizard.NextButton->click();
-    OnModalOf<TQorIbxAuthUserForm>([](TQorIbxAuthUserForm& user) {
-      QTest::keyClicks(user.UserNameEdit, "clerk");
-      user.PasswordEdit->setText("Clerk Pass 1");
-      user.ConfirmPasswordEdit->setText("Clerk Pass 1");
-      SaveScreenshot(&user, "walk_4_user");
-      user.OkButton->click();
-    });
-    wizard.frameUsers->InsertUser();
-    OnModalOf<TQorDualDialogForm>([](TQorDualDialogForm& assign) {
-      const auto found = assign.AllItemsListBox->findItems("QV_ADMINS", Qt::MatchExactly);
-      ASSERT_EQ(found.size(), 1);
-      assign.AllItemsListBox->setCurrentItem(found[0]);
-      assign.AddButton->click();
-      SaveScreenshot(&assign, "walk_5_groups");
-      assign.OkButton->click();
-    });
-    wizard.frameUsers->AssignGroups();
+    struct NewUser {
+      const char* name;
+      const char* password;
+      std::vector<const char*> groups;
+    };
+    const NewUser users[] = {{"clerk", "Clerk Pass 1", {"QV_ADMINS", "SY_ADMINS"}},
+                             {"viewer", "Viewer Pass 1", {"QV_PUBLIC"}}};
+    for (const NewUser& added : users) {
+      const bool first = &added == users;
+      OnModalOf<TQorIbxAuthUserForm>([&added, first](TQorIbxAuthUserForm& user) {
+        QTest::keyClicks(user.UserNameEdit, added.name);
+        user.PasswordEdit->setText(added.password);
+        user.ConfirmPasswordEdit->setText(added.password);
+        if (first) SaveScreenshot(&user, "walk_4_user");
+        user.OkButton->click();
+      });
+      wizard.frameUsers->InsertUser();
+      OnModalOf<TQorDualDialogForm>([&added, first](TQorDualDialogForm& assign) {
+        for (const char* group : added.groups) {
+          const auto found = assign.AllItemsListBox->findItems(group, Qt::MatchExactly);
+          ASSERT_EQ(found.size(), 1) << group;
+          assign.AllItemsListBox->setCurrentItem(found[0]);
+          assign.AddButton->click();
+        }
+        if (first) SaveScreenshot(&assign, "walk_5_groups");
+        assign.OkButton->click();
+      });
+      wizard.frameUsers->AssignGroups();
+    }
     SaveScreenshot(&wizard, "walk_6_user_setup");
     EXPECT_TRUE(wizard.FinishButton->isEnabled());
     wizard.FinishButton->click();
@@ -166,6 +182,10 @@ TEST_F(NewUserWalkTest, QVStartsCreatesTAX2025WithItsFirstUserAndThatUserLogsIn)
   ASSERT_TRUE(window.DatabaseConnected());
   EXPECT_TRUE(window.windowTitle().startsWith("localhost:TAX2025 - ")) << window.windowTitle().toStdString();
   SaveScreenshot(&window, "walk_9_open_as_clerk");
+  // The first administrator may restore over the database; the viewer may not.
+  const std::string database = QorIbxDataModule->IBDatabase().DatabaseName();
+  EXPECT_TRUE(LogInHoldsAdministratorRight(database, "clerk", "Clerk Pass 1"));
+  EXPECT_FALSE(LogInHoldsAdministratorRight(database, "viewer", "Viewer Pass 1"));
   window.FileCloseActionExecute();
 }
 

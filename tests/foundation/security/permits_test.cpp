@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -154,6 +155,62 @@ TEST_F(PermitsTest, TheSuitesOnlyPublicTestUsesItsProgramCode) {
   QorIbxAuthDataModule = setupModule.get();
   EXPECT_FALSE(TVNSAuthenticationRights("QV").Permits_OnlyPublic());
   QorIbxAuthDataModule = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// Every right of the program, as its check's guarded feature says: whether
+// a user holding it may change data. The database's privileges follow the
+// same class, so that the program never offers what the engine refuses.
+const std::map<std::string, bool> RightChangesData = {
+    {"QV_copyrpt_setup", true},        {"QV_Split_Tax_Bill", true},     {"QV_Void_Receipt", true},
+    {"QV_Edit_Tax_Bill", true},        {"QV_Pay_Tax_Bill", true},       {"qv.denials_payment", true},
+    {"QV_Tax_Roll_Setup", true},       {"QV_Import", true},             {"QV_Export", true},
+    {"QV_Public", false},              {"QV_View", true},               {"QV_Reset_Tax_Bill", true},
+    {"QV_Edit_Reports", true},         {"QV_Setup", true},              {"QV_Names_Edit", true},
+    {"QV_Address_Edit", true},         {"QV_View_Secured_Notes", false}, {"QV_Manage_Notes", true},
+    {"qv_view_secured_images", false}, {"QV_Create_Tax_Period", true},  {"QV_View_PayoffCalculator", false},
+    {"QV_Parcels_IFTEdit", true},      {"QV_MPR_PRINT", false},         {"QV_RECEIPT_PRINT", false},
+    {"QV_TBC_PRINT", false},           {"QV_View_Reports", false},      {"QV_name_view_adddtl", false},
+    {"QV_mtt_calc", false},            {"jx.name_view_secured", false},
+};
+
+class RightClassesTest : public SecurityDatabaseTest {};
+
+TEST_F(RightClassesTest, EveryRightIsClassedAlikeByTheProgramAndByTheDatabase) {
+  const std::vector<std::string> rights =
+      Column("select RIGHT_CODE from SY_ATH_RIGHTS where RIGHT_CODE <> 'sy_admin_auth' order by RIGHT_CODE");
+  std::vector<std::string> setup;
+  for (size_t i = 0; i < rights.size(); ++i) {
+    const std::string user = "HOLDER" + std::to_string(i);
+    const std::string group = "QV_HOLDERS" + std::to_string(i);
+    for (const std::string& sql :
+         {"insert into sy_ath_users values ('" + user + "', 'Holder', 'Holder')",
+          "insert into sy_ath_groups values ('" + group + "', 'Holders')",
+          "insert into sy_ath_groups_rights values ('" + group + "', 'QV_Public')",
+          "update or insert into sy_ath_groups_rights values ('" + group + "', '" + rights[i] + "')",
+          "insert into sy_ath_groups_users values ('" + group + "', '" + user + "')"})
+      setup.push_back(sql);
+  }
+  Execute(setup);
+  for (size_t i = 0; i < rights.size(); ++i) {
+    SCOPED_TRACE(rights[i]);
+    const auto known = RightChangesData.find(rights[i]);
+    ASSERT_NE(known, RightChangesData.end()) << "a right of the database that the program does not class";
+    const std::string user = "HOLDER" + std::to_string(i);
+    EXPECT_EQ(Column("select USER_CLASS from SY_ATH_USER_CLASSES where USER_NAME = '" + user + "'"),
+              std::vector<std::string>{known->second ? "W" : "R"});
+    if (!known->second) {
+      auto connection = Connect(user);
+      auto module = Module(*connection);
+      QorIbxAuthDataModule = module.get();
+      EXPECT_TRUE(Permits_OnlyPublic()) << "a look-only right keeps the screens look-up only";
+      QorIbxAuthDataModule = nullptr;
+    }
+  }
+  EXPECT_EQ(rights.size(), RightChangesData.size()) << "every right the program classes is in a new database";
 }
 
 }  // namespace

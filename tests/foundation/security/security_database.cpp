@@ -5,6 +5,18 @@
 #include "ground/dbtesting/test_database.h"
 #include "ground/db/transaction.h"
 
+bool MayRun(db::Database& connection, const std::string& sql) {
+  try {
+    db::Transaction transaction(connection);
+    db::Statement statement(connection, sql, &transaction);
+    statement.Execute();
+    transaction.Rollback();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 SecurityDatabaseTest::SecurityDatabaseTest() : DatabasePath(Folder.File("tax.fdb")) {
   TaxSchemaTemplate().CopyTo(DatabasePath);
 }

@@ -10,6 +10,10 @@
 #include "ground/db/database.h"
 #include "ground/dbtesting/temp_folder.h"
 
+// Whether the connection's user may run the statement; its changes are
+// rolled back.
+bool MayRun(db::Database& connection, const std::string& sql);
+
 // A tax database built from the schema scripts once per test program and
 // copied for every test, with helpers that act as its owner (SYSDBA).
 class SecurityDatabaseTest : public ::testing::Test {

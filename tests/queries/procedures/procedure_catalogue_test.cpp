@@ -12,8 +12,9 @@
 
 namespace {
 
-// The rights check of the security scripts is not one of the tax procedures.
-const std::string kSecurityProcedure = "SY_ATH_CHECK_APP_GROUPSYN";
+// The procedures of the security scripts (the rights check, the privilege
+// changes, the work rows' check) are not tax procedures.
+const std::string kSecurityProcedurePrefix = "SY_ATH_";
 
 std::string TypeText(TProcedureParamType type, int width) {
   switch (type) {
@@ -134,7 +135,7 @@ std::vector<std::string> Differences(db::Database& database, std::span<const TPr
     inDatabase.erase(found);
   }
   for (const auto& [name, lines] : inDatabase)
-    if (name != kSecurityProcedure) differences.push_back(name + " is not in the catalogue");
+    if (name.rfind(kSecurityProcedurePrefix, 0) != 0) differences.push_back(name + " is not in the catalogue");
   return differences;
 }
 

@@ -4,7 +4,9 @@
 
 inline constexpr const char* AdministratorLogInCaption = "Administrator Log-in";
 inline constexpr const char* RestoreNeedsAdministratorMessage =
-    "Restoring over an existing database needs the log-in of a user who holds the Security Administration right.";
+    "Restoring over an existing database needs the log-in of a user who holds the Security Administration right: "
+    "SYSDBA, or a member of the group SY_ADMINS (File > \"Create a New ...\" offers that group to a new database's "
+    "first users).";
 
 // Logs in to the database as the user (the server checks the password where
 // it keeps its accounts) and answers whether that user holds the security

@@ -62,6 +62,8 @@ class TQorIbxAuthDataModule {
   void SaveGroups();
   void SaveUserGroups();
   void SaveGroupRights();
+  // Brings the database's privileges in line with the saved rights, all or
+  // nothing; raises EQorDetailedException in words when it cannot.
   void GrantDbRights();
   void SyncUsersFromIBSecurity();
   void SyncUsersToIBSecurity();
@@ -110,6 +112,8 @@ class TQorIbxAuthDataModule {
   std::unique_ptr<db::Transaction> FUserRightsTransaction;
   std::unique_ptr<db::Transaction> FAppsTransaction;
   std::unique_ptr<db::Transaction> FUserExistsTransaction;
+  // Not the grant run's: that one needs a connection of its own with the
+  // database's administrator role (RunPrivilegeGrants).
   std::unique_ptr<db::Transaction> FDBRightsTransaction;
   std::unique_ptr<db::Transaction> FLoadDataTransaction;
   TStringList FUserRightsList;

@@ -1,11 +1,12 @@
 #include <algorithm>
+#include <exception>
 #include <stdexcept>
 #include <vector>
 
 #include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/logging/log_file.h"
 #include "foundation/services/security/auth_transactions.h"
-#include "foundation/services/security/privilege_statement.h"
+#include "foundation/services/security/privilege_grant_run.h"
 #include "foundation/services/security/qor_ibx_auth_constants.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "ground/db/transaction_scope.h"
@@ -55,10 +56,18 @@ void TQorIbxAuthDataModule::SaveAuthDefs() {
     SaveUserGroups();
     SaveGroupRights();
   });
-  GrantDbRights();
+  // The server's accounts follow the saved users even when the privileges
+  // could not: a deleted user's account goes; the save still fails.
+  std::exception_ptr grantsFailed;
+  try {
+    GrantDbRights();
+  } catch (const std::exception&) {
+    grantsFailed = std::current_exception();
+  }
   CloseAuthDefs();
   SyncUsersToIBSecurity();
   OpenData();
+  if (grantsFailed) std::rethrow_exception(grantsFailed);
 }
 
 void TQorIbxAuthDataModule::GetUsers() {
@@ -271,24 +280,5 @@ void TQorIbxAuthDataModule::SaveGroupRights() {
 }
 
 void TQorIbxAuthDataModule::GrantDbRights() {
-  std::vector<std::string> statements;
-  ReadCommitted(*FDBRightsTransaction, [&] {
-    db::Statement query(FConnection, "select sql_line from sy_ath_privilege_grants", FDBRightsTransaction.get());
-    for (query.Execute(); !query.Eof(); query.Next()) statements.push_back(query.FieldByName("SQL_LINE").AsString());
-  });
-  // Each statement is committed on its own, so that one the database refuses
-  // leaves the others in force.
-  for (const std::string& sql : statements) {
-    if (!IsPrivilegeStatement(sql)) {
-      Log("Privilege statement refused, not a GRANT or REVOKE: " + sql);
-      ReportError(std::runtime_error("A privilege statement was refused because it is not a GRANT or REVOKE:\n" + sql));
-      continue;
-    }
-    try {
-      WriteWhole(*FDBRightsTransaction, [&] { ExecuteAuthSql(FConnection, *FDBRightsTransaction, sql); });
-    } catch (const std::exception& error) {
-      Log("Privilege statement failed: " + sql + "\n" + error.what());
-      ReportError(error);
-    }
-  }
+  RunPrivilegeGrants(FConnection);
 }

@@ -1,5 +1,6 @@
 #include "importexport/rules/batches/import_parcel_numbers.h"
 
+#include "ground/values/edit_mask_parts.h"
 #include "ground/values/qor_strings_chars.h"
 #include "ground/values/text_basics.h"
 #include "importexport/rules/engine/import_texts.h"
@@ -35,4 +36,12 @@ std::string TImportParcelNumbers::MaskParcelNbr(const std::string& text) const {
 
 std::string TImportParcelNumbers::MaskParcelNbrConditional(const std::string& text) const {
   return ConditionalMask(text, ParcelNumPrefix);
+}
+
+std::string TImportParcelNumbers::ParcelNumberRefusal(const std::string& parcel) const {
+  if (Trim(parcel).empty()) return "The line has no parcel number";
+  const std::string format = SplitEditMask(FullParcelNbrFormat).Mask.empty() ? "C" : FullParcelNbrFormat;
+  if (HoldsMaskData(format, parcel)) return {};
+  return "'" + parcel + "' is not a parcel number under the parcel number format " +
+         std::string(SplitEditMask(format).Mask);
 }

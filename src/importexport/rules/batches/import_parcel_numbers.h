@@ -15,6 +15,10 @@ struct TImportParcelNumbers {
   // Preprocessed, then placed into the full format without its literals.
   std::string MaskParcelNbr(const std::string& text) const;
   std::string MaskParcelNbrConditional(const std::string& text) const;
+  // Why a staged parcel number is none: blank, or not one under the full
+  // format (only blanks and separators, or a character the format takes
+  // nowhere); empty when it is one.
+  std::string ParcelNumberRefusal(const std::string& parcel) const;
 
  private:
   std::string ConditionalMask(const std::string& text, const std::string& prefix) const;

@@ -15,10 +15,6 @@ class TCustomImpLegal;
 class TCustomImpTdet;
 class TCustomImpTsum;
 
-// The total staged for a levy line whose file carries none: the load sums
-// the parcel's levy lines in its place.
-inline const Currency kLevyNotTotalled = Currency::FromUnits(-99999999);
-
 // The base of the county formats' record readers: each line is one record
 // read by the reader itself, its rows added to the storage's collections.
 class TVNSCountyReader : public TVNSChildASCIIImporter {

@@ -72,12 +72,19 @@ void CheckIntegerRange(double value, const TPropInfo& property) {
   if (value < low || value > high) throw ERangeError("Value out of range");
 }
 
-// A NUL would end the text wherever it is taken as a C string: the line is
-// refused, never read cut short.
-void RefuseNulCharacter(const std::string& line) {
-  const size_t nul = line.find('\0');
-  if (nul != std::string::npos)
-    throw EConvertError("a NUL character at position " + std::to_string(nul + 1));
+// A NUL would end the text wherever it is taken as a C string, and the other
+// control characters (a CR inside the line, ESC, BEL ...) would be stored in
+// names and break every line-based file written from them later: the line is
+// refused, never read cut short or stored with them. A tab passes only where
+// it separates the fields.
+void RefuseControlCharacters(const std::string& line, bool tabsSeparateFields) {
+  for (size_t i = 0; i < line.size(); ++i) {
+    const auto code = static_cast<unsigned char>(line[i]);
+    if ((code >= 32 && code != 127) || (code == '\t' && tabsSeparateFields)) continue;
+    if (code == 0) throw EConvertError("a NUL character at position " + std::to_string(i + 1));
+    throw EConvertError("a control character (code " + std::to_string(code) + ") at position " +
+                        std::to_string(i + 1));
+  }
 }
 
 }  // namespace
@@ -122,7 +129,7 @@ void TAsciiImporter::RunGuardedLine() {
     ImportLine();
     ++lineNbr_;
     UpdateBytesProcessed();
-    RefuseNulCharacter(currentLine_);
+    RefuseControlCharacters(currentLine_, TabsSeparateFields());
     ImportRow(currentLine_);
     if (FileEOF() || (CommitEvery > 0 && lineNbr_ % CommitEvery == 0)) CommitWork();
     return;

@@ -118,6 +118,9 @@ class TAsciiImporter {
   // about to write more than one statement (a single statement that fails
   // undoes itself).
   virtual bool DefersLineSavepoint() const { return false; }
+  // True for a reader whose lines are split at tabs; in any other a tab is a
+  // control character that refuses its line.
+  virtual bool TabsSeparateFields() const { return false; }
   void TakeLineSavepoint();
 
  private:

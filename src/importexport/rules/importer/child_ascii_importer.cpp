@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "ground/values/assertion_failed.h"
+#include "ground/values/null_values.h"
+#include "ground/values/qor_typinfo.h"
 #include "ground/values/tdatetime.h"
 #include "ground/values/text_basics.h"
 #include "importexport/rules/importer/custom_importer.h"
@@ -55,14 +57,43 @@ void TVNSChildASCIIImporter::WarningOnSelectionWithOpen(std::string& text) {
 
 namespace {
 
-// A levy line below zero is staged, and named in a warning.
-std::vector<std::string> NegativeLevies(const TCustomModels& levyLines) {
+// No parcel's levy or bill comes near this; an amount of it or more is
+// staged, and named in a warning, as a likely misplaced decimal point or a
+// field of nines.
+constexpr Currency kImplausibleAmount = Currency::FromRaw(10000000LL * Currency::Scale);
+
+// The money columns of a staged row at or beyond the implausible amount,
+// "COLUMN=$amount" joined by ", ".
+std::string ImplausibleAmounts(const TPersistent& row) {
+  std::string found;
+  for (const TPropInfo* property : row.PropTable().Properties()) {
+    if (property->Kind != TPropKind::Currency) continue;
+    const Currency amount = property->Get(row).AsCurrency();
+    if (IsNullCurrency(amount) || amount == kLevyNotTotalled ||
+        (amount < kImplausibleAmount && amount > -kImplausibleAmount))
+      continue;
+    found += (found.empty() ? "" : ", ") + UpperCase(property->Name) + "=$" + amount.ToString();
+  }
+  return found;
+}
+
+// A levy line below zero, and any amount beyond belief, is staged, and named
+// in a warning with its parcel (and levy).
+std::vector<std::string> StagedAmountWarnings(const TCustomModels& summaries, const TCustomModels& levyLines) {
   std::vector<std::string> warnings;
+  for (int i = 0; i < summaries.Count(); ++i) {
+    const auto* summary = static_cast<const TCustomImpTsum*>(summaries.GetItem(i));
+    const std::string amounts = ImplausibleAmounts(*summary);
+    if (!amounts.empty()) warnings.push_back(Trim(summary->GetParcelnbr()) + " Implausible amount: " + amounts);
+  }
   for (int i = 0; i < levyLines.Count(); ++i) {
     const auto* line = static_cast<const TCustomImpTdet*>(levyLines.GetItem(i));
+    const std::string levy = " Tax Code: " + Trim(line->GetTaxnumber());
     if (line->GetTaxlevied() < Currency())
-      warnings.push_back(Trim(line->GetParcelnbr()) + " Negative levy: Tax Code: " + Trim(line->GetTaxnumber()) +
-                         " Total=$" + line->GetTaxlevied().ToString());
+      warnings.push_back(Trim(line->GetParcelnbr()) + " Negative levy:" + levy + " Total=$" +
+                         line->GetTaxlevied().ToString());
+    const std::string amounts = ImplausibleAmounts(*line);
+    if (!amounts.empty()) warnings.push_back(Trim(line->GetParcelnbr()) + " Implausible amount:" + levy + " " + amounts);
   }
   return warnings;
 }
@@ -88,7 +119,7 @@ void TVNSChildASCIIImporter::CommitWork() {
       std::all_of(std::begin(staged), std::end(staged), [](const TStaged& s) { return s.Snapshot.Count() == 0; });
   int inserts = 0;
   for (const TStaged& s : staged) inserts += s.Working.Count();
-  const std::vector<std::string> negativeLevies = NegativeLevies(*storage.ImpTdetWorking);
+  const std::vector<std::string> amountWarnings = StagedAmountWarnings(*storage.ImpTsumWorking, *storage.ImpTdetWorking);
   const bool othersHeld = storage.HeldRows() > inserts;
   // A line that writes one new row needs no savepoint: the insert fails whole.
   if (!newRowsOnly || inserts > 1 || othersHeld) TakeLineSavepoint();
@@ -104,7 +135,7 @@ void TVNSChildASCIIImporter::CommitWork() {
     storage.WriteUpdatesInWork();
   else if (storage.ModelHeap().Count() > 0)
     storage.ClearModels();
-  for (const std::string& warning : negativeLevies) HandleRowError(warning, true);
+  for (const std::string& warning : amountWarnings) HandleRowError(warning, true);
 }
 
 void TVNSChildASCIIImporter::RollbackWork() {

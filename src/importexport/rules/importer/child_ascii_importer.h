@@ -3,11 +3,16 @@
 #include <memory>
 #include <string>
 
+#include "ground/values/currency.h"
 #include "importexport/rules/engine/ascii_importer.h"
 #include "importexport/rules/importer/import_targets.h"
 #include "importexport/rules/importer/staged_row_writer.h"
 
 class TVNSCustomImporter;
+
+// The total staged for a levy line whose file carries none: the load sums
+// the parcel's levy lines in its place.
+inline const Currency kLevyNotTotalled = Currency::FromUnits(-99999999);
 
 // The base of every file reader of an importer: a text importer that writes
 // in the importer's storage and knows its parent importer. Rows a reader adds

@@ -1,5 +1,6 @@
 #include "importexport/rules/importer/custom_importer.h"
 
+#include <stdexcept>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -499,6 +500,10 @@ auto& NewStagedRow(const TVNSCustomImporter& importer, Models& working, const st
 }  // namespace
 
 TCustomImpTsum& TVNSCustomImporter::StageSummary(const std::string& parcel, int64_t line) {
+  // The load takes a roll parcel by parcel from its summaries: one without a
+  // parcel number would be dropped there without a word.
+  const std::string refusal = ParcelNumbers.ParcelNumberRefusal(parcel);
+  if (!refusal.empty()) throw std::runtime_error(refusal);
   FRollParcels.AddSummary(parcel, ExtractFileName(FCurrentFileName), line);
   return NewStagedRow(*this, *FStorage.ImpTsumWorking, parcel, line);
 }

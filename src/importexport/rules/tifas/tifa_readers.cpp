@@ -105,6 +105,10 @@ void TVNSTIFADelimitedImporter::FieldTexts(const std::string& line, std::string&
   amount = Field(fields, importer.AmountStart);
 }
 
+bool TVNSTIFADelimitedImporter::TabsSeparateFields() const {
+  return Importer().FileType == TVNSImportTIFAs::ftTab;
+}
+
 void TVNSTIFAExcelImporter::FileOpen() {
   Importer().CheckExcelColumns();
   FExcel.Open(FileName);

@@ -36,6 +36,7 @@ class TVNSTIFADelimitedImporter : public TVNSTIFAReader {
 
  protected:
   void FieldTexts(const std::string& line, std::string& parcel, std::string& code, std::string& amount) override;
+  bool TabsSeparateFields() const override;
 };
 
 // Every row of the workbook's first sheet, row numbers as line numbers.

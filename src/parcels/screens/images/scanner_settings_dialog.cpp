@@ -9,11 +9,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStringList>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <climits>
 #include <cmath>
@@ -22,6 +24,39 @@
 #include "ui/widgets/latin1_text.h"
 
 namespace {
+
+// While the dialog waits beside its owner's window, closing that window
+// cancels the dialog instead; the window closes once the scan has given up,
+// so that nothing it holds (the open database) goes from under the scan.
+class TOwnerCloseHold : public QObject {
+ public:
+  TOwnerCloseHold(QWidget* window, QDialog& dialog) : FWindow(window), FDialog(dialog) {
+    if (FWindow) FWindow->installEventFilter(this);
+  }
+  ~TOwnerCloseHold() override {
+    if (!FWindow) return;
+    FWindow->removeEventFilter(this);
+    if (FCloseAsked)
+      QTimer::singleShot(0, FWindow, [window = FWindow] {
+        if (window) window->close();
+      });
+  }
+  bool CloseAsked() const { return FCloseAsked; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != FWindow || event->type() != QEvent::Close) return QObject::eventFilter(watched, event);
+    FCloseAsked = true;
+    event->ignore();
+    FDialog.reject();
+    return true;
+  }
+
+ private:
+  QPointer<QWidget> FWindow;
+  QDialog& FDialog;
+  bool FCloseAsked = false;
+};
 
 bool IsNumber(const TScannerOption& option) {
   return option.Kind == TScannerOption::Int || option.Kind == TScannerOption::Fixed;
@@ -262,9 +297,10 @@ bool TQorScannerSettingsDialog::Run(bool modal) {
   // Beside the other windows: the events run here until the dialog closes,
   // as they do while a modal one is open.
   setWindowModality(Qt::NonModal);
+  TOwnerCloseHold hold(parentWidget() ? parentWidget()->window() : nullptr, *this);
   QEventLoop loop;
   connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
   show();
   loop.exec();
-  return result() == QDialog::Accepted;
+  return result() == QDialog::Accepted && !hold.CloseAsked();
 }

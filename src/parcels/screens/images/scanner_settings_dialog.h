@@ -21,7 +21,8 @@ class TQorScannerSettingsDialog : public QDialog {
   TQorScannerSettingsDialog(TSaneDevice& device, const std::string& scannerName, QWidget* parent = nullptr);
 
   // Shows the dialog, modally or beside the program's other windows, until
-  // it closes; true for "Scan".
+  // it closes; true for "Scan". Beside them, closing the owner's window
+  // cancels the dialog, and the window closes after the caller has returned.
   bool Run(bool modal);
 
   // The control of the named option; nullptr when the scanner has none.

@@ -35,3 +35,36 @@ std::string FormatMaskText(std::string_view editMask, std::string_view value) {
   }
   return result;
 }
+
+bool HoldsMaskData(std::string_view editMask, std::string_view value) {
+  const TEditMaskParts parts = SplitEditMask(editMask);
+  const std::string_view mask = parts.Mask;
+  std::string literals;
+  bool digits = false, letters = false, signs = false, anything = false;
+  for (std::size_t i = 0; i < mask.size(); ++i) {
+    const char m = mask[i];
+    if (m == '\\') {
+      if (i + 1 < mask.size()) literals += mask[++i];
+    } else if (m == '0' || m == '9' || m == '#') {
+      digits = true;
+      signs = signs || m == '#';
+    } else if (m == 'L' || m == 'l') {
+      letters = true;
+    } else if (m == 'A' || m == 'a') {
+      digits = letters = true;
+    } else if (m == 'C' || m == 'c') {
+      anything = true;
+    } else if (m != '<' && m != '>') {
+      literals += m;
+    }
+  }
+  bool data = false;
+  for (const char c : value) {
+    if (c == ' ' || c == parts.Blank || literals.find(c) != std::string::npos) continue;
+    const bool taken = anything || (digits && IsAsciiDigit(c)) || (letters && Latin1Upper(c) != Latin1Lower(c)) ||
+                       (signs && (c == '+' || c == '-'));
+    if (!taken) return false;
+    data = true;
+  }
+  return data;
+}

@@ -14,3 +14,10 @@
 // positions are replaced by the literal; without, the value fills only the
 // data positions. Missing characters show as the blank character.
 std::string FormatMaskText(std::string_view editMask, std::string_view value);
+
+// Whether a value can be one typed under the mask: it holds at least one
+// character that is neither a blank (a space or the mask's blank character)
+// nor one of the mask's literals (its separators), and each such character is taken by some data position of the
+// mask (a digit by 0 9 #, a letter by L l A a, either by A a, anything by
+// C c; a sign by #). Positions and counts are not compared.
+bool HoldsMaskData(std::string_view editMask, std::string_view value);

@@ -76,6 +76,10 @@ TEST_F(PanelsTest, InternetOptionsOpensTheNetworkSettingsOrSaysWhereTheProxyCome
       {{"nm-connection-editor", "gnome-control-center"}, "gnome-control-center\nnetwork\n", "", "", ""},
       {{"nm-connection-editor"}, "nm-connection-editor\n", "", "", ""},
       {{}, "", "http://clerk:s3cret@proxy.county.test:3128", "https_proxy=http://***@proxy.county.test:3128", "s3cret"},
+      // A password holding "/" or "@", with or without the scheme.
+      {{}, "", "http://clerk:s3/cr3t@proxy.county.test:3128", "https_proxy=http://***@proxy.county.test:3128", "cr3t"},
+      {{}, "", "clerk:p@ss/w@rd@proxy.county.test:3128", "https_proxy=***@proxy.county.test:3128", "rd@"},
+      {{}, "", "http://proxy.county.test:3128", "https_proxy=http://proxy.county.test:3128", "***"},
       {{}, "", "", "none is set, so the connection is direct", "="},
   };
   for (const Case& test : cases) {
