@@ -196,6 +196,36 @@ TEST_P(EscrowAgentModeTest, AParcelTwiceInABatchIsOnePaymentOfBothLines) {
             "200");
 }
 
+// A short bill's shortfall is its own, wherever its line stands in the file:
+// the warning and the stored row both name 1,000.00 short of 1,411.95.
+TEST_P(EscrowAgentModeTest, AShortBillsShortfallIsItsOwnWhereverItsLineStands) {
+  const bool refundPerBill = GetParam();
+  const struct {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> lines;
+  } cases[] = {
+      {"short line first", {{"12-345-2", "1000.00"}, {"12-345-1", "1411.95"}}},
+      {"short line second", {{"12-345-1", "1411.95"}, {"12-345-2", "1000.00"}}},
+      {"short line after two", {{"12-345-1", "1411.95"}, {"12-345-3", "1411.95"}, {"12-345-2", "1000.00"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TEscrowLoadRequest request;
+    request.TaxPeriod = "W24";
+    request.AgentCode = "A1";
+    request.BatchNbr = StoreBatchOfLines(Store(), c.lines);
+    request.PaymentMethodID = 4;
+    request.RefundPerBill = refundPerBill;
+    request.AgentNameAddress = "FIRST BANK";
+    NewList(EncodeDate(2025, 2, 10), refundPerBill ? 4 : 3);
+    ASSERT_TRUE(Loader.Load(*List, request));
+    EXPECT_EQ(MessageText(), "12-345-2|WARNING:Payment Amount is less than the amount due by $411.95.\n");
+    EXPECT_EQ(Lookup("select list(PARCELNBR || '=' || UNDERAGE, ' ') from (select * from EPAYMENTS where BATCHNBR = " +
+                     std::to_string(request.BatchNbr) + " and UNDERAGE <> 0)"),
+              "12-345-2=411.9500");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(PerBillOrBatch, EscrowAgentModeTest, ::testing::Bool());
 
 // Each line's e-payment row is rewritten in a transaction of its own: a line

@@ -125,7 +125,9 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
 
       Currency over, under;
       if (payment->GetDistributionsModified()) {
-        under = payment->GetDueCurrentPlusPI() - payment->GetAmountReceived();
+        // The bill's own shortfall: against a batch the list's amount
+        // received is the whole batch's, held by one entry.
+        under = payment->GetDueCurrentPlusPI() - (before + row.TENDERED);
       } else {
         if (payment->GetAdjustmentType() == TPayDifferentialType::dtChangeReturned)
           payment->SetAdjustmentType(TPayDifferentialType::dtRefundDue);
