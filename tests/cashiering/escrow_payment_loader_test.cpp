@@ -170,7 +170,7 @@ TEST_P(EscrowAgentModeTest, ALineOfNothingOrLessIsRefusedAndNeverPostsAReceiptOf
     TEscrowBatchHeader batch;
     batch.BatchNbr = request.BatchNbr;
     batch.NbrOfParcels = static_cast<int32_t>(c.lines.size());
-    const std::string ids = PostEscrowBatch(*List, batch, "W24", "A1");
+    const std::string ids = PostEscrowBatch(*List, batch, "W24", "A1", &Loader.Claim);
     EXPECT_EQ(Lookup("select list(PARCELNBR || '=' || AMOUNTRECEIVED, ' ') from (select * from QV_JXTAXRECEIPTS "
                      "where TAXRECEIPTID in (" + ids + ") order by TAXRECEIPTID)"),
               c.receipts);
@@ -186,7 +186,7 @@ TEST_P(EscrowAgentModeTest, AParcelTwiceInABatchIsOnePaymentOfBothLines) {
   EXPECT_EQ(List->GetTotalAmountReceived(), Money("200.00"));
   TEscrowBatchHeader batch;
   batch.BatchNbr = request.BatchNbr;
-  PostEscrowBatch(*List, batch, "W24", "A1");
+  PostEscrowBatch(*List, batch, "W24", "A1", &Loader.Claim);
   EXPECT_EQ(Lookup("select sum(TAXPAID + PENALTYPAID + INTERESTPAID + ADMINFEEPAID + COLLECTFEEPAID) from "
                    "QV_JXTAXRECEIPTS where TAXRECEIPTID in (select TAXRECEIPTID from TAXRECEIPTINFO where "
                    "EPAYMENTRECORDID in (select RECORDID from EPAYMENTS where BATCHNBR = " +
@@ -308,7 +308,7 @@ TEST_F(EscrowPaymentLoaderTest, ABatchReadsWhatItsBillsShareOnce) {
   TEscrowBatchHeader batch;
   batch.BatchNbr = request.BatchNbr;
   batch.NbrOfParcels = 3;
-  PostEscrowBatch(*List, batch, "W24", "A1");
+  PostEscrowBatch(*List, batch, "W24", "A1", &Loader.Claim);
   Store().Database().SetTrace(db::NoTrace, {});
   EXPECT_EQ(Lookup("select count(*) from TAXRECEIPTINFO where CREATEDFORCYCLE = 'S'"), "3");
   const std::map<std::string, int> posted = {{"VIEW_TAXUNITCONTROL where", 1}};
