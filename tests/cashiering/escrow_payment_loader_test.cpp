@@ -115,10 +115,6 @@ TEST_F(EscrowPaymentLoaderTest, TheStepEventStopsTheLoad) {
   EXPECT_EQ(List->GetBatchNumber(), 0) << "not set up as a batch";
 }
 
-// Each case once for an agent refunding per bill and once for one paying
-// against the batch.
-class EscrowAgentModeTest : public EscrowPaymentLoaderTest, public ::testing::WithParamInterface<bool> {};
-
 // The lines of a batch stored before the import refused amounts of nothing
 // or less, in the order given: "parcel=amount".
 int32_t StoreBatchOfLines(TStorage& storage, const std::vector<std::pair<const char*, const char*>>& lines) {
@@ -131,6 +127,27 @@ int32_t StoreBatchOfLines(TStorage& storage, const std::vector<std::pair<const c
   work.Apply();
   return batchNbr;
 }
+
+// Each case once for an agent refunding per bill and once for one paying
+// against the batch.
+class EscrowAgentModeTest : public EscrowPaymentLoaderTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  // Stores the lines as a batch of agent A1 and loads it into a new list of
+  // the agent's mode.
+  TEscrowLoadRequest LoadStoredLines(const std::vector<std::pair<const char*, const char*>>& lines,
+                                     bool refundPerBill) {
+    TEscrowLoadRequest request;
+    request.TaxPeriod = "W24";
+    request.AgentCode = "A1";
+    request.BatchNbr = StoreBatchOfLines(Store(), lines);
+    request.PaymentMethodID = 4;
+    request.RefundPerBill = refundPerBill;
+    request.AgentNameAddress = "FIRST BANK";
+    NewList(EncodeDate(2025, 2, 10), refundPerBill ? 4 : 3);
+    EXPECT_TRUE(Loader.Load(*List, request));
+    return request;
+  }
+};
 
 // A stored line of nothing or less is refused with its parcel whatever lines
 // come before it; the batch posts only the money received, never a 0.00
@@ -154,15 +171,7 @@ TEST_P(EscrowAgentModeTest, ALineOfNothingOrLessIsRefusedAndNeverPostsAReceiptOf
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TEscrowLoadRequest request;
-    request.TaxPeriod = "W24";
-    request.AgentCode = "A1";
-    request.BatchNbr = StoreBatchOfLines(Store(), c.lines);
-    request.PaymentMethodID = 4;
-    request.RefundPerBill = refundPerBill;
-    request.AgentNameAddress = "FIRST BANK";
-    NewList(EncodeDate(2025, 2, 10), refundPerBill ? 4 : 3);
-    ASSERT_TRUE(Loader.Load(*List, request));
+    const TEscrowLoadRequest request = LoadStoredLines(c.lines, refundPerBill);
     std::string errors;
     for (const auto& row : Loader.Messages)
       if (row.Message.starts_with("ERROR:")) errors += row.ParcelNbr + "|" + row.Message + "\n";
@@ -210,15 +219,7 @@ TEST_P(EscrowAgentModeTest, AShortBillsShortfallIsItsOwnWhereverItsLineStands) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TEscrowLoadRequest request;
-    request.TaxPeriod = "W24";
-    request.AgentCode = "A1";
-    request.BatchNbr = StoreBatchOfLines(Store(), c.lines);
-    request.PaymentMethodID = 4;
-    request.RefundPerBill = refundPerBill;
-    request.AgentNameAddress = "FIRST BANK";
-    NewList(EncodeDate(2025, 2, 10), refundPerBill ? 4 : 3);
-    ASSERT_TRUE(Loader.Load(*List, request));
+    const TEscrowLoadRequest request = LoadStoredLines(c.lines, refundPerBill);
     EXPECT_EQ(MessageText(), "12-345-2|WARNING:Payment Amount is less than the amount due by $411.95.\n");
     EXPECT_EQ(Lookup("select list(PARCELNBR || '=' || UNDERAGE, ' ') from (select * from EPAYMENTS where BATCHNBR = " +
                      std::to_string(request.BatchNbr) + " and UNDERAGE <> 0)"),
