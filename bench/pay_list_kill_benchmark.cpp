@@ -9,7 +9,7 @@
 // the receipt lines and the receipts, and that every list is paid whole or
 // not at all. Prints the kills, the lists posted and any partial list.
 //
-//   pay_list_kill_benchmark [KILLS [BILLS [LANES]]]     (1,000, 40,000, 4)
+//   pay_list_kill_benchmark [KILLS [BILLS [LANES [SEED]]]]   (1,000, 40,000, 4, random)
 //
 // The children are this program again: "post DATABASE" and "check DATABASE".
 
@@ -288,6 +288,8 @@ int main(int argc, char** argv) {
   const int kills = argc > 1 ? std::stoi(argv[1]) : 1000;
   const int bills = argc > 2 ? std::stoi(argv[2]) : 40000;
   const int lanes = argc > 3 ? std::stoi(argv[3]) : 4;
+  const unsigned seed = argc > 4 ? static_cast<unsigned>(std::stoul(argv[4])) : std::random_device()();
+  std::printf("seed %u\n", seed);
   bench::Verdict verdict("pay_list_kill_benchmark");
   db::testing::TempFolder folder;
   std::vector<TLaneResult> results(static_cast<size_t>(lanes));
@@ -308,7 +310,7 @@ int main(int argc, char** argv) {
   std::vector<std::thread> running;
   for (int lane = 0; lane < lanes; ++lane)
     running.emplace_back(RunLane, paths[static_cast<size_t>(lane)], fs::path(folder.File("locks-" + std::to_string(lane))),
-                         (kills + lanes - 1) / lanes, 7919u * static_cast<unsigned>(lane + 1),
+                         (kills + lanes - 1) / lanes, seed + 7919u * static_cast<unsigned>(lane),
                          std::ref(results[static_cast<size_t>(lane)]));
   for (std::thread& lane : running) lane.join();
 
