@@ -124,7 +124,7 @@ int main() {
   header.DateImported = EncodeDate(2025, 2, 10);
   header.ImportedBy = "BENCH";
   header.FileNamePath = csv;
-  PostEscrowBatch(payList, header, "W24", "AG1");
+  PostEscrowBatch(payList, header, "W24", "AG1", &loader.Claim);
   const double throughRules = Seconds(start);
   storage.Close();
   EndStorageUnit();
