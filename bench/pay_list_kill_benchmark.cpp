@@ -7,11 +7,16 @@
 // another, and is killed with SIGKILL at a random moment; another child then
 // opens the database and checks, per bill, that the levy lines paid equal
 // the receipt lines and the receipts, and that every list is paid whole or
-// not at all. Prints the kills, the lists posted and any partial list.
+// not at all. Every fifth poster, before its kill, meets an engine keeping its
+// locks in another folder reaching for the same file, which must be refused
+// (two such engines damage the file). Prints the kills, the lists posted,
+// any partial list and any such engine let in.
 //
 //   pay_list_kill_benchmark [KILLS [BILLS [LANES [SEED]]]]   (1,000, 40,000, 4, random)
 //
-// The children are this program again: "post DATABASE" and "check DATABASE".
+// The children are this program again: "post DATABASE [LANE LANES]" and
+// "check DATABASE";
+// "make DATABASE qv|tests BILLS" makes a lane's database alone.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -66,35 +71,35 @@ void OpenStorage(const std::string& path) {
   storage.SetTestDate(EncodeDate(2025, 2, 10));
 }
 
-// Posts lists of three bills, from the first bill without a receipt on,
-// until killed.
-int Post(const std::string& path) {
+// Posts lists of three bills until killed: list i pays bills 3i+1 to 3i+3,
+// and of `lanes` posters on one database this one posts the lists i with
+// i mod lanes = lane, from the one after its last receipt on.
+int Post(const std::string& path, int lane, int lanes) {
   UserOptionsFile = std::make_unique<TMavrelIniFile>(path + ".user.ini", "Usr");
   OpenStorage(path);
   TStorage& storage = *Storage();
   auto rights = std::make_unique<TQorIbxAuthDataModule>(storage.Database(), "qv");
   QorIbxAuthDataModule = rights.get();
-  int next = 1;
+  int list = lane;
   {
     auto query = storage.GetNewQuery();
-    query->SetSql("select coalesce(max(TAXBILLID), 0) from QV_JXTAXRECEIPTS");
+    query->SetSql("select coalesce(max(TAXBILLID), 0) from QV_JXTAXRECEIPTS where mod((TAXBILLID - 1) / " +
+                  std::to_string(ListSize) + ", " + std::to_string(lanes) + ") = " + std::to_string(lane));
     query->Execute();
-    next = query->Fields(0).AsInteger() + 1;
+    const int last = query->Fields(0).AsInteger();
     query->Close();
+    if (last > 0) list = (last - 1) / ListSize + lanes;
   }
-  // A list left half paid would start the next one mid-list: lists keep
-  // their places.
-  next = (next - 1) / ListSize * ListSize + 1;
   std::fputs(".", stdout);
   std::fflush(stdout);
-  for (;; next += ListSize) {
-    TQVTaxReceiptPayments list;
-    list.SetMode(1);
-    for (int bill = next; bill < next + ListSize; ++bill) {
+  for (;; list += lanes) {
+    TQVTaxReceiptPayments payList;
+    payList.SetMode(1);
+    for (int bill = list * ListSize + 1; bill <= (list + 1) * ListSize; ++bill) {
       bool already = false;
-      list.AddPayment("12-345-" + std::to_string(bill), "W24", already);
+      payList.AddPayment("12-345-" + std::to_string(bill), "W24", already);
     }
-    list.CommitPayments();
+    payList.CommitPayments();
     storage.ClearModels();
   }
 }
@@ -238,6 +243,12 @@ struct TLaneResult {
   int Lists = 0;
   int Faults = 0;
   std::string FirstFault;
+  // What posters that ended before their kill said.
+  std::vector<std::string> Ended;
+  // Engines of another lock folder that reached for the file meanwhile, and
+  // those that were not refused.
+  int OtherEngines = 0;
+  int OtherEnginesLetIn = 0;
 };
 
 void RunLane(const std::string& path, const fs::path& locks, int kills, unsigned seed, TLaneResult& result) {
@@ -249,14 +260,28 @@ void RunLane(const std::string& path, const fs::path& locks, int kills, unsigned
     char ready = 0;
     const bool started = read(poster.Out, &ready, 1) == 1;
     if (started) std::this_thread::sleep_for(std::chrono::milliseconds(killAfter(random)));
+    if (started && round % 5 == 4) {
+      // Another engine, its locks in a folder of its own, reaches for the
+      // file the poster has open: it must be refused, never open it.
+      const fs::path otherLocks = locks / ("other-" + std::to_string(round));
+      const TChild other = Start({"check", path}, otherLocks);
+      const std::string said = ReadAll(other.Out);
+      int otherStatus = 0;
+      waitpid(other.Pid, &otherStatus, 0);
+      fs::remove_all(otherLocks);
+      ++result.OtherEngines;
+      if (said.find("is open in another program") == std::string::npos) ++result.OtherEnginesLetIn;
+    }
     kill(-poster.Pid, SIGKILL);
     kill(poster.Pid, SIGKILL);
     int status = 0;
     waitpid(poster.Pid, &status, 0);
     const std::string said = ReadAll(poster.Out);
     fs::remove_all(lockFolder);
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL && started) ++result.Kills;
-    else if (result.FirstFault.empty()) result.FirstFault = "the poster ended by itself: " + said;
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL && started)
+      ++result.Kills;
+    else
+      result.Ended.push_back(said.empty() ? "(nothing said)" : said);
 
     const fs::path checkLocks = locks / ("check-" + std::to_string(round));
     const TChild checker = Start({"check", path}, checkLocks);
@@ -276,7 +301,18 @@ void RunLane(const std::string& path, const fs::path& locks, int kills, unsigned
 
 int main(int argc, char** argv) {
   Self = fs::canonical("/proc/self/exe").string();
-  if (argc == 3 && std::string(argv[1]) == "post") return Post(argv[2]);
+  if ((argc == 3 || argc == 5) && std::string(argv[1]) == "post") {
+    try {
+      return argc == 3 ? Post(argv[2], 0, 1) : Post(argv[2], std::stoi(argv[3]), std::stoi(argv[4]));
+    } catch (const std::exception& error) {
+      std::printf("E%s", error.what());
+      return 1;
+    }
+  }
+  if (argc == 5 && std::string(argv[1]) == "make") {
+    MakeDatabase(argv[2], argv[3], std::stoi(argv[4]));
+    return 0;
+  }
   if (argc == 3 && std::string(argv[1]) == "check") {
     try {
       return Check(argv[2]);
@@ -314,17 +350,22 @@ int main(int argc, char** argv) {
                          std::ref(results[static_cast<size_t>(lane)]));
   for (std::thread& lane : running) lane.join();
 
-  int killed = 0, faults = 0;
+  int killed = 0, faults = 0, letIn = 0;
   for (size_t lane = 0; lane < results.size(); ++lane) {
     const TLaneResult& result = results[lane];
-    std::printf("lane %zu (%s road): %d kills, %d lists posted, %d partial%s%s\n", lane, result.Road.c_str(),
-                result.Kills, result.Lists, result.Faults, result.FirstFault.empty() ? "" : ": ",
-                result.FirstFault.c_str());
+    std::printf("lane %zu (%s road): %d kills, %d lists posted, %d partial%s%s; %d of %d engines of another lock "
+                "folder let in\n",
+                lane, result.Road.c_str(), result.Kills, result.Lists, result.Faults,
+                result.FirstFault.empty() ? "" : ": ", result.FirstFault.c_str(), result.OtherEnginesLetIn,
+                result.OtherEngines);
+    for (const std::string& said : result.Ended) std::printf("  a poster ended by itself: %s\n", said.c_str());
     killed += result.Kills;
     faults += result.Faults;
+    letIn += result.OtherEnginesLetIn;
   }
   std::printf("%d kills in all, %d found a partial list\n", killed, faults);
   verdict.AtLeast("kills during pay-list posting", killed, kills);
   verdict.AtMost("kills that left a partial list", faults, 0);
+  verdict.AtMost("engines of another lock folder let in beside a poster", letIn, 0);
   return verdict.ExitCode();
 }

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "ground/db/database_error.h"
+#include "ground/db/engine_file_claim.h"
 #include "ground/db/database_location.h"
 #include "ground/db/detail/database_impl.h"
 #include "ground/db/detail/transaction_impl.h"
@@ -154,9 +155,21 @@ void CheckEngineCanOpen(const std::string& databaseName) {
 
 }  // namespace
 
+namespace {
+
+// A local database's file claimed for this process's engine first.
+std::shared_ptr<EngineFileClaim> ClaimLocalFile(const std::string& databaseName) {
+  const DatabaseLocation location = SplitDatabaseName(databaseName);
+  if (!location.server.empty()) return nullptr;
+  return EngineFileClaim::Take(location.path, EngineFileClaim::ThisEngineLockFolder());
+}
+
+}  // namespace
+
 void Database::Connect() {
   if (impl_->attachment) Disconnect();
   CheckEngineCanOpen(impl_->name);
+  std::shared_ptr<EngineFileClaim> claim = ClaimLocalFile(impl_->name);
   impl_->Trace(TraceFlag::Connect, "Connect: " + impl_->name);
   detail::ParameterBlock dpb(Firebird::IXpbBuilder::DPB);
   FillConnectParams(dpb, impl_->params);
@@ -164,11 +177,13 @@ void Database::Connect() {
   detail::Status status;
   impl_->attachment = detail::Provider()->attachDatabase(status.get(), impl_->name.c_str(), dpb.Length(), dpb.Buffer());
   impl_->CheckStatus(status);
+  impl_->engineClaim = std::move(claim);
 }
 
 void Database::CreateDatabase(int pageSize) {
   if (impl_->attachment) Disconnect();
   CheckEngineCanOpen(impl_->name);
+  std::shared_ptr<EngineFileClaim> claim = ClaimLocalFile(impl_->name);
   impl_->Trace(TraceFlag::Connect, "Create database: " + impl_->name);
   detail::ParameterBlock dpb(Firebird::IXpbBuilder::DPB);
   FillConnectParams(dpb, impl_->params);
@@ -178,6 +193,7 @@ void Database::CreateDatabase(int pageSize) {
   detail::Status status;
   impl_->attachment = detail::Provider()->createDatabase(status.get(), impl_->name.c_str(), dpb.Length(), dpb.Buffer());
   impl_->CheckStatus(status);
+  impl_->engineClaim = std::move(claim);
 }
 
 void Database::Disconnect() {
@@ -191,9 +207,11 @@ void Database::Disconnect() {
     // The handle is unusable either way; let it go and report.
     impl_->attachment->release();
     impl_->attachment = nullptr;
+    impl_->engineClaim.reset();
     impl_->Fail(status);
   }
   impl_->attachment = nullptr;
+  impl_->engineClaim.reset();
 }
 
 std::shared_ptr<ConnectionScoped> Database::ConnectionObject(const void* key) const {
@@ -219,6 +237,7 @@ void Database::DropDatabase() {
   attachment->dropDatabase(status.get());
   impl_->CheckStatus(status);
   impl_->attachment = nullptr;
+  impl_->engineClaim.reset();
 }
 
 OdsVersion Database::GetOdsVersion() {
