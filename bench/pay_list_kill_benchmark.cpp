@@ -51,6 +51,7 @@
 #include "taxrules/rules/base/row_class_registration.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "bench_support.h"
+#include "bench_tax_storage.h"
 #include "bench_verdict.h"
 
 namespace {
@@ -62,22 +63,12 @@ constexpr int ListSize = 3;
 
 // ---- the children ---------------------------------------------------------
 
-void OpenStorage(const std::string& path) {
-  StartStorageUnit();
-  TStorage& storage = *Storage();
-  db::testing::UseTestDatabase(storage.Database(), path);
-  storage.Open();
-  RegisterTaxRulesRowClasses(storage);
-  storage.SetTestDate(EncodeDate(2025, 2, 10));
-}
-
 // Posts lists of three bills until killed: list i pays bills 3i+1 to 3i+3,
 // and of `lanes` posters on one database this one posts the lists i with
 // i mod lanes = lane, from the one after its last receipt on.
 int Post(const std::string& path, int lane, int lanes) {
   UserOptionsFile = std::make_unique<TMavrelIniFile>(path + ".user.ini", "Usr");
-  OpenStorage(path);
-  TStorage& storage = *Storage();
+  TStorage& storage = bench::OpenTaxStorage(path);
   auto rights = std::make_unique<TQorIbxAuthDataModule>(storage.Database(), "qv");
   QorIbxAuthDataModule = rights.get();
   int list = lane;
