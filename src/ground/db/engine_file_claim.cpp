@@ -91,7 +91,9 @@ std::map<std::string, std::weak_ptr<EngineFileClaim>>& Claims() {
 }  // namespace
 
 std::string EngineFileClaim::DefaultRegistry() {
-  return (fs::temp_directory_path() / "mavrel-engine-files").string();
+  // One place for every program on the computer, whatever its TMPDIR, as
+  // the engine's own /tmp/firebird.
+  return "/tmp/mavrel-engine-files";
 }
 
 std::string EngineFileClaim::ThisEngineLockFolder() {
