@@ -17,6 +17,7 @@
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "taxrules/rules/receipts/tax_receipt.h"
 #include "taxrules/rules/receipts/tax_receipt_business_rules.h"
+#include "layout_faults.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -270,6 +271,11 @@ TEST_F(TaxReceiptVoidTest, AReceiptOfAListPaidAsOneAmountIsVoidedWithTheRestOfIt
     EXPECT_EQ(Form->frameVoid->lblVoidedWith->text().toStdString(),
               "This receipt's list was paid as one amount: receipt " + (c.voidTheHolder ? other : holder) +
                   " will be voided with it.");
+    if (&c == &cases[0]) {
+      Form->show();
+      SaveScreenshot(Form.get(), "tax_receipt_void_list");
+      EXPECT_EQ(LayoutFaults(Form.get()), std::vector<std::string>());
+    }
     Form->VoidClick();
     EXPECT_EQ(Form->result(), QDialog::Accepted);
     EXPECT_EQ(Lookup("select count(*) from QV_JXTAXRECEIPTS where HASBEENVOIDEDYN = 'Y' and AMOUNTRECEIVED >= 0 "
