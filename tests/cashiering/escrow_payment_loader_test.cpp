@@ -34,11 +34,15 @@ class EscrowPaymentLoaderTest : public PayListTest {
   // Imports the fixture file as a batch of agent A1 and loads it.
   TEscrowLoadRequest ImportAndLoad(const char* file, bool refundPerBill) {
     TEPaymentsBusinessRules rules;
+    return LoadBatch(rules.ImportFileAsNewBatch(std::string(TAX_FIXTURES_DIR) + "/epayments/" + file, "W24", "A1", 2),
+                     refundPerBill);
+  }
+  // Loads batch `batchNbr` of agent A1 into a new list of the agent's mode.
+  TEscrowLoadRequest LoadBatch(int32_t batchNbr, bool refundPerBill) {
     TEscrowLoadRequest request;
     request.TaxPeriod = "W24";
     request.AgentCode = "A1";
-    request.BatchNbr =
-        rules.ImportFileAsNewBatch(std::string(TAX_FIXTURES_DIR) + "/epayments/" + file, "W24", "A1", 2);
+    request.BatchNbr = batchNbr;
     request.PaymentMethodID = 4;
     request.RefundPerBill = refundPerBill;
     request.AgentNameAddress = "FIRST BANK";
@@ -136,16 +140,7 @@ class EscrowAgentModeTest : public EscrowPaymentLoaderTest, public ::testing::Wi
   // the agent's mode.
   TEscrowLoadRequest LoadStoredLines(const std::vector<std::pair<const char*, const char*>>& lines,
                                      bool refundPerBill) {
-    TEscrowLoadRequest request;
-    request.TaxPeriod = "W24";
-    request.AgentCode = "A1";
-    request.BatchNbr = StoreBatchOfLines(Store(), lines);
-    request.PaymentMethodID = 4;
-    request.RefundPerBill = refundPerBill;
-    request.AgentNameAddress = "FIRST BANK";
-    NewList(EncodeDate(2025, 2, 10), refundPerBill ? 4 : 3);
-    EXPECT_TRUE(Loader.Load(*List, request));
-    return request;
+    return LoadBatch(StoreBatchOfLines(Store(), lines), refundPerBill);
   }
 };
 
