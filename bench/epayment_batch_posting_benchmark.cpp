@@ -31,6 +31,7 @@
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
 #include "bench_support.h"
+#include "bench_tax_storage.h"
 #include "bench_verdict.h"
 #include "in_engine_posting.h"
 
@@ -90,12 +91,7 @@ int main() {
   auto auth = std::make_unique<TQorIbxAuthDataModule>(database, "qv");
   QorIbxAuthDataModule = auth.get();
 
-  StartStorageUnit();
-  TStorage& storage = *Storage();
-  db::testing::UseTestDatabase(storage.Database(), path);
-  storage.Open();
-  RegisterTaxRulesRowClasses(storage);
-  storage.SetTestDate(EncodeDate(2025, 2, 10));
+  TStorage& storage = bench::OpenTaxStorage(path);
   TCustomSysOption().SetParcelNbrFormat(">99-999-999999;1; ");
   TEPaymentsBusinessRules rules;
   const int32_t batch = rules.ImportFileAsNewBatch(csv, "W24", "AG1", 2);
@@ -124,7 +120,7 @@ int main() {
   header.DateImported = EncodeDate(2025, 2, 10);
   header.ImportedBy = "BENCH";
   header.FileNamePath = csv;
-  PostEscrowBatch(payList, header, "W24", "AG1");
+  PostEscrowBatch(payList, header, "W24", "AG1", &loader.Claim);
   const double throughRules = Seconds(start);
   storage.Close();
   EndStorageUnit();

@@ -23,6 +23,7 @@
 #include "taxrules/rules/base/row_class_registration.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
 #include "bench_support.h"
+#include "bench_tax_storage.h"
 #include "bench_verdict.h"
 
 namespace {
@@ -87,12 +88,7 @@ int main() {
   const std::string small = WriteCsvFile(folder.File("small.csv"), SmallFile);
   const std::string large = WriteCsvFile(folder.File("large.csv"), LargeFile);
 
-  StartStorageUnit();
-  TStorage& storage = *Storage();
-  db::testing::UseTestDatabase(storage.Database(), path);
-  storage.Open();
-  RegisterTaxRulesRowClasses(storage);
-  storage.SetTestDate(EncodeDate(2025, 2, 10));
+  TStorage& storage = bench::OpenTaxStorage(path);
   TCustomSysOption().SetParcelNbrFormat(">99-999-999999;1; ");
 
   // Each file imported three times, in turn, and its best time kept: one

@@ -28,6 +28,7 @@
 #include "taxrules/rules/base/row_class_registration.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "bench_support.h"
+#include "bench_tax_storage.h"
 #include "bench_verdict.h"
 
 namespace {
@@ -78,12 +79,7 @@ int main() {
   auto auth = std::make_unique<TQorIbxAuthDataModule>(rights, "qv");
   QorIbxAuthDataModule = auth.get();
 
-  StartStorageUnit();
-  TStorage& storage = *Storage();
-  db::testing::UseTestDatabase(storage.Database(), path);
-  storage.Open();
-  RegisterTaxRulesRowClasses(storage);
-  storage.SetTestDate(EncodeDate(2025, 2, 10));
+  TStorage& storage = bench::OpenTaxStorage(path);
 
   std::vector<double> throughList;
   for (int bill = 1; bill <= BillCount; ++bill) {

@@ -33,6 +33,7 @@
 #include "taxrules/rules/base/row_class_registration.h"
 #include "taxrules/rules/taxperiods/billing_cycle.h"
 #include "bench_support.h"
+#include "bench_tax_storage.h"
 #include "bench_verdict.h"
 
 namespace {
@@ -137,12 +138,7 @@ int main() {
   auto auth = std::make_unique<TQorIbxAuthDataModule>(database, "qv");
   QorIbxAuthDataModule = auth.get();
 
-  StartStorageUnit();
-  TStorage& storage = *Storage();
-  db::testing::UseTestDatabase(storage.Database(), path);
-  storage.Open();
-  RegisterTaxRulesRowClasses(storage);
-  storage.SetTestDate(EncodeDate(2025, 2, 10));
+  TStorage& storage = bench::OpenTaxStorage(path);
 
   // Preview of the bills requiring an update.
   std::vector<double> previewRules, previewBare;

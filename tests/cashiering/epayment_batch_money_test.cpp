@@ -215,6 +215,10 @@ TEST_P(EPaymentBatchMoneyCaseTest, EveryCentReceivedIsAppliedOrGivenBack) {
                    "i.EPAYMENTRECORDID = e.RECORDID)"),
             std::to_string(2 - paid))
       << "a line left out stays unpaid";
+  EXPECT_EQ(Lookup("select count(*) from EPAYMENTS e where not exists (select 1 from TAXRECEIPTINFO i where "
+                   "i.EPAYMENTRECORDID = e.RECORDID) and (coalesce(e.AFTERSTATUS, '') <> '' or e.TAXPAID <> 0)"),
+            "0")
+      << "and its row reads nothing applied";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -34,11 +34,15 @@ class EscrowPaymentLoaderTest : public PayListTest {
   // Imports the fixture file as a batch of agent A1 and loads it.
   TEscrowLoadRequest ImportAndLoad(const char* file, bool refundPerBill) {
     TEPaymentsBusinessRules rules;
+    return LoadBatch(rules.ImportFileAsNewBatch(std::string(TAX_FIXTURES_DIR) + "/epayments/" + file, "W24", "A1", 2),
+                     refundPerBill);
+  }
+  // Loads batch `batchNbr` of agent A1 into a new list of the agent's mode.
+  TEscrowLoadRequest LoadBatch(int32_t batchNbr, bool refundPerBill) {
     TEscrowLoadRequest request;
     request.TaxPeriod = "W24";
     request.AgentCode = "A1";
-    request.BatchNbr =
-        rules.ImportFileAsNewBatch(std::string(TAX_FIXTURES_DIR) + "/epayments/" + file, "W24", "A1", 2);
+    request.BatchNbr = batchNbr;
     request.PaymentMethodID = 4;
     request.RefundPerBill = refundPerBill;
     request.AgentNameAddress = "FIRST BANK";
@@ -115,10 +119,6 @@ TEST_F(EscrowPaymentLoaderTest, TheStepEventStopsTheLoad) {
   EXPECT_EQ(List->GetBatchNumber(), 0) << "not set up as a batch";
 }
 
-// Each case once for an agent refunding per bill and once for one paying
-// against the batch.
-class EscrowAgentModeTest : public EscrowPaymentLoaderTest, public ::testing::WithParamInterface<bool> {};
-
 // The lines of a batch stored before the import refused amounts of nothing
 // or less, in the order given: "parcel=amount".
 int32_t StoreBatchOfLines(TStorage& storage, const std::vector<std::pair<const char*, const char*>>& lines) {
@@ -131,6 +131,18 @@ int32_t StoreBatchOfLines(TStorage& storage, const std::vector<std::pair<const c
   work.Apply();
   return batchNbr;
 }
+
+// Each case once for an agent refunding per bill and once for one paying
+// against the batch.
+class EscrowAgentModeTest : public EscrowPaymentLoaderTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  // Stores the lines as a batch of agent A1 and loads it into a new list of
+  // the agent's mode.
+  TEscrowLoadRequest LoadStoredLines(const std::vector<std::pair<const char*, const char*>>& lines,
+                                     bool refundPerBill) {
+    return LoadBatch(StoreBatchOfLines(Store(), lines), refundPerBill);
+  }
+};
 
 // A stored line of nothing or less is refused with its parcel whatever lines
 // come before it; the batch posts only the money received, never a 0.00
@@ -154,15 +166,7 @@ TEST_P(EscrowAgentModeTest, ALineOfNothingOrLessIsRefusedAndNeverPostsAReceiptOf
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TEscrowLoadRequest request;
-    request.TaxPeriod = "W24";
-    request.AgentCode = "A1";
-    request.BatchNbr = StoreBatchOfLines(Store(), c.lines);
-    request.PaymentMethodID = 4;
-    request.RefundPerBill = refundPerBill;
-    request.AgentNameAddress = "FIRST BANK";
-    NewList(EncodeDate(2025, 2, 10), refundPerBill ? 4 : 3);
-    ASSERT_TRUE(Loader.Load(*List, request));
+    const TEscrowLoadRequest request = LoadStoredLines(c.lines, refundPerBill);
     std::string errors;
     for (const auto& row : Loader.Messages)
       if (row.Message.starts_with("ERROR:")) errors += row.ParcelNbr + "|" + row.Message + "\n";
@@ -170,7 +174,7 @@ TEST_P(EscrowAgentModeTest, ALineOfNothingOrLessIsRefusedAndNeverPostsAReceiptOf
     TEscrowBatchHeader batch;
     batch.BatchNbr = request.BatchNbr;
     batch.NbrOfParcels = static_cast<int32_t>(c.lines.size());
-    const std::string ids = PostEscrowBatch(*List, batch, "W24", "A1");
+    const std::string ids = PostEscrowBatch(*List, batch, "W24", "A1", &Loader.Claim);
     EXPECT_EQ(Lookup("select list(PARCELNBR || '=' || AMOUNTRECEIVED, ' ') from (select * from QV_JXTAXRECEIPTS "
                      "where TAXRECEIPTID in (" + ids + ") order by TAXRECEIPTID)"),
               c.receipts);
@@ -186,7 +190,7 @@ TEST_P(EscrowAgentModeTest, AParcelTwiceInABatchIsOnePaymentOfBothLines) {
   EXPECT_EQ(List->GetTotalAmountReceived(), Money("200.00"));
   TEscrowBatchHeader batch;
   batch.BatchNbr = request.BatchNbr;
-  PostEscrowBatch(*List, batch, "W24", "A1");
+  PostEscrowBatch(*List, batch, "W24", "A1", &Loader.Claim);
   EXPECT_EQ(Lookup("select sum(TAXPAID + PENALTYPAID + INTERESTPAID + ADMINFEEPAID + COLLECTFEEPAID) from "
                    "QV_JXTAXRECEIPTS where TAXRECEIPTID in (select TAXRECEIPTID from TAXRECEIPTINFO where "
                    "EPAYMENTRECORDID in (select RECORDID from EPAYMENTS where BATCHNBR = " +
@@ -194,6 +198,28 @@ TEST_P(EscrowAgentModeTest, AParcelTwiceInABatchIsOnePaymentOfBothLines) {
             "200");
   EXPECT_EQ(Lookup("select TOTALAMTRCVD from QV_EPAYMENTBATCH where BATCHNBR = " + std::to_string(request.BatchNbr)),
             "200");
+}
+
+// A short bill's shortfall is its own, wherever its line stands in the file:
+// the warning and the stored row both name 1,000.00 short of 1,411.95.
+TEST_P(EscrowAgentModeTest, AShortBillsShortfallIsItsOwnWhereverItsLineStands) {
+  const bool refundPerBill = GetParam();
+  const struct {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> lines;
+  } cases[] = {
+      {"short line first", {{"12-345-2", "1000.00"}, {"12-345-1", "1411.95"}}},
+      {"short line second", {{"12-345-1", "1411.95"}, {"12-345-2", "1000.00"}}},
+      {"short line after two", {{"12-345-1", "1411.95"}, {"12-345-3", "1411.95"}, {"12-345-2", "1000.00"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TEscrowLoadRequest request = LoadStoredLines(c.lines, refundPerBill);
+    EXPECT_EQ(MessageText(), "12-345-2|WARNING:Payment Amount is less than the amount due by $411.95.\n");
+    EXPECT_EQ(Lookup("select list(PARCELNBR || '=' || UNDERAGE, ' ') from (select * from EPAYMENTS where BATCHNBR = " +
+                     std::to_string(request.BatchNbr) + " and UNDERAGE <> 0)"),
+              "12-345-2=411.9500");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(PerBillOrBatch, EscrowAgentModeTest, ::testing::Bool());
@@ -278,7 +304,7 @@ TEST_F(EscrowPaymentLoaderTest, ABatchReadsWhatItsBillsShareOnce) {
   TEscrowBatchHeader batch;
   batch.BatchNbr = request.BatchNbr;
   batch.NbrOfParcels = 3;
-  PostEscrowBatch(*List, batch, "W24", "A1");
+  PostEscrowBatch(*List, batch, "W24", "A1", &Loader.Claim);
   Store().Database().SetTrace(db::NoTrace, {});
   EXPECT_EQ(Lookup("select count(*) from TAXRECEIPTINFO where CREATEDFORCYCLE = 'S'"), "3");
   const std::map<std::string, int> posted = {{"VIEW_TAXUNITCONTROL where", 1}};

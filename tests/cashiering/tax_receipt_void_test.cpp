@@ -17,6 +17,7 @@
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "taxrules/rules/receipts/tax_receipt.h"
 #include "taxrules/rules/receipts/tax_receipt_business_rules.h"
+#include "layout_faults.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -224,6 +225,82 @@ TEST_F(TaxReceiptVoidTest, AnEReceiptVoidsWithoutAReasonAndItsReversalNegatesEve
               "negated")
         << column;
   }
+}
+
+// Bills 1 and 2 paid as one amount of 2,823.90: by an agent against its
+// batch, or as a PILT list. Voiding either receipt voids both, each with a
+// reversal of its own, in one go; the clerk is shown the other receipt first.
+TEST_F(TaxReceiptVoidTest, AReceiptOfAListPaidAsOneAmountIsVoidedWithTheRestOfItsList) {
+  const struct {
+    const char* what;
+    int mode;
+    bool voidTheHolder;
+  } cases[] = {
+      {"agent against the batch, the receipt holding the amount", 3, true},
+      {"agent against the batch, the other receipt", 3, false},
+      {"PILT list, the receipt holding the amount", 2, true},
+      {"PILT list, the other receipt", 2, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Commit("delete from QV_TAXRECEIPTDETAILS");
+    Commit("delete from TAXRECEIPTCHECKS");
+    Commit("delete from TAXRECEIPTINFO");
+    Commit("delete from QV_JXTAXRECEIPTS");
+    Commit("update TAXBILLDETAILS set PAID_CURRENT = 0, PAID_SETTLEMENT = 0");
+    Store().ClearModels();
+    NewList(EncodeDate(2025, 2, 10), c.mode);
+    if (c.mode == 2) List->SetPILTPayList(true);
+    Add(1);
+    Add(2);
+    List->SetBatchPayReceipt(List->GetPayments(0));
+    List->SetTotalAmountReceived(Money("2823.90"));
+    List->CommitPayments();
+    const std::string holder = Lookup("select UIRECEIPTNBR from QV_JXTAXRECEIPTS where AMOUNTRECEIVED <> 0").value_or("");
+    const std::string other = Lookup("select UIRECEIPTNBR from QV_JXTAXRECEIPTS where AMOUNTRECEIVED = 0").value_or("");
+    ASSERT_FALSE(holder.empty());
+    ASSERT_FALSE(other.empty());
+    const std::string chosen = c.voidTheHolder ? holder : other;
+    auto* receipt = dynamic_cast<TTaxReceipt*>(Store().TQvJxtaxreceipts_ByPK(
+        std::stoi(Lookup("select TAXRECEIPTID from QV_JXTAXRECEIPTS where UIRECEIPTNBR = '" + chosen + "'").value())));
+    ASSERT_NE(receipt, nullptr);
+    Rules = std::make_unique<TTaxReceiptBusinessRules>(receipt);
+    Form = std::make_unique<TQVTaxReceiptVoidForm>();
+    Form->DisplayData(*Rules);
+    EXPECT_FALSE(Form->frameVoid->lblVoidedWith->isHidden());
+    EXPECT_EQ(Form->frameVoid->lblVoidedWith->text().toStdString(),
+              "This receipt's list was paid as one amount: receipt " + (c.voidTheHolder ? other : holder) +
+                  " will be voided with it.");
+    if (&c == &cases[0]) {
+      Form->show();
+      SaveScreenshot(Form.get(), "tax_receipt_void_list");
+      EXPECT_EQ(LayoutFaults(Form.get()), std::vector<std::string>());
+    }
+    Form->VoidClick();
+    EXPECT_EQ(Form->result(), QDialog::Accepted);
+    EXPECT_EQ(Lookup("select count(*) from QV_JXTAXRECEIPTS where HASBEENVOIDEDYN = 'Y' and AMOUNTRECEIVED >= 0 "
+                     "and COMMENTS not starting with 'Reversing'"),
+              "2")
+        << "both receipts voided";
+    EXPECT_EQ(Lookup("select count(*) from TAXRECEIPTINFO where REVERSESTAXRECEIPTID is not null"), "2")
+        << "one reversal each";
+    EXPECT_EQ(Lookup("select sum(AMOUNTRECEIVED + ADJUSTMENT) - sum(TOTALDUE + OVERPAYMENT + CHANGERETURNED) from "
+                     "QV_JXTAXRECEIPTS"),
+              "0")
+        << "received is applied or refunded";
+    EXPECT_EQ(Lookup("select sum(AMOUNTRECEIVED) from QV_JXTAXRECEIPTS"), "0");
+    EXPECT_EQ(Lookup("select sum(PAID_CURRENT) from TAXBILLDETAILS where TAXBILLID in (1, 2)"), "0")
+        << "no bill paid without money";
+    Form.reset();
+    Rules.reset();
+  }
+}
+
+// A receipt paid on its own shows no other receipt.
+TEST_F(TaxReceiptVoidTest, AReceiptPaidOnItsOwnIsVoidedAlone) {
+  auto& form = OpenOnPostedReceipt();
+  EXPECT_TRUE(form.frameVoid->lblVoidedWith->isHidden());
+  EXPECT_TRUE(Rules->ReceiptsVoidedWith().empty());
 }
 
 }  // namespace

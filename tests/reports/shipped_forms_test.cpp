@@ -90,7 +90,7 @@ class ShippedFormsTest : public ReportFormsTest {
     batch.DateImported = EncodeDate(2025, 2, 10);
     batch.ImportedBy = "CLERK";
     batch.FileNamePath = "escrow.txt";
-    PostEscrowBatch(*List, batch, "W24", "ESC01");
+    PostEscrowBatch(*List, batch, "W24", "ESC01", &loader.Claim);
   }
   // The receipt reports dialog as set up by the dispatch, closed with OK on
   // the period typed (none: as it opens); answers the entry it replaces.
@@ -294,8 +294,8 @@ TEST_F(ShippedFormsTest, TheEPaymentBatchPrintsALoadedLinesWarningWhole) {
   PostEscrowBatchOne();
   const std::string warning =
       Lookup("select COMMENT_PAYMENT from EPAYMENTS where PARCELNBR = '12-345-6'").value_or("");
-  ASSERT_TRUE(std::regex_match(warning, std::regex(R"(Payment Amount is less than the amount due by \$[0-9,]+\.\d\d\.)")))
-      << warning;
+  ASSERT_EQ(warning, "Payment Amount is less than the amount due by $411.95.") << "the bill's own shortfall";
+  EXPECT_EQ(Lookup("select UNDERAGE from EPAYMENTS where PARCELNBR = '12-345-6'"), "411.95");
 
   PrintBatchReport("standard/collect/TaxPayF.rtm");
   ExpectPagesAsReviewed("epayment_batch_loaded", 1);
@@ -311,6 +311,7 @@ TEST_F(ShippedFormsTest, TheEPaymentBatchPrintsALoadedLinesWarningWhole) {
   std::remove(returnFile.c_str());
   ASSERT_EQ(shortPaid.size(), 531u) << "530 characters and the carriage return";
   EXPECT_EQ(shortPaid.substr(340, 45), warning.substr(0, 45));
+  EXPECT_NE(shortPaid.substr(309, 11).find("411.95"), std::string::npos) << "the shortfall: " << shortPaid.substr(309, 11);
   EXPECT_EQ(shortPaid.substr(385, 30), std::string(30, ' ')) << "paid by, line 1, stays where it is";
 }
 

@@ -1,7 +1,9 @@
 #include "cashiering/rules/escrow_batch_posting.h"
 
+#include "cashiering/rules/escrow_batch_claim.h"
 #include "framework/rules/business_rule_errors.h"
 #include "ground/db/database_error.h"
+#include "ground/db/statement.h"
 
 #include "data/procedures/procedure_results.h"
 #include "data/storage/storage.h"
@@ -14,21 +16,34 @@ namespace {
 // The batch row refused because it is or is being posted, in the clerk's
 // words; any other error as it came.
 [[noreturn]] void RaiseBatchPostingError(const db::EDatabaseError& error, int32_t batchNbr) {
-  const std::string batch = "E-payment batch " + std::to_string(batchNbr);
-  if (error.IsException("E_BATCH_POSTED"))
-    throw EVNSBRException(batch + " has been posted already; its payments are not posted again.");
-  if (error.IsUpdateConflict())
-    throw EVNSBRException(batch +
-                          " is being posted or was posted at another workstation; its payments are not "
-                          "posted again.");
+  if (error.IsException("E_BATCH_POSTED")) throw EVNSBRException(EscrowBatchPostedText(batchNbr));
+  if (error.IsUpdateConflict()) throw EVNSBRException(EscrowBatchHeldElsewhereText(batchNbr));
   throw;
+}
+
+// Inside the posting: a line whose parcel got no receipt (left out of the
+// list, or refused) holds no outcome of its load, so its row never reads
+// as applied.
+void ClearOutcomesNotPosted(TStorage& storage, int32_t batchNbr) {
+  auto query = storage.GetNewQuery();
+  query->SetSql(
+      "update EPAYMENTS E set AFTERSTATUS = '', TAXPAID = 0, AFTERDUE = BEFOREDUE, OVERAGE = 0, UNDERAGE = 0 "
+      "where E.BATCHNBR = :BATCHNBR and coalesce(E.AFTERSTATUS, '') <> '' and not exists (select 1 from EPAYMENTS P "
+      "join TAXRECEIPTINFO I on I.EPAYMENTRECORDID = P.RECORDID join QV_JXTAXRECEIPTS R on R.TAXRECEIPTID = "
+      "I.TAXRECEIPTID and R.HASBEENVOIDEDYN = 'N' where P.BATCHNBR = E.BATCHNBR and P.PARCELNBR = E.PARCELNBR)");
+  query->ParamByName("BATCHNBR").SetInt32(batchNbr);
+  query->Execute();
+  query->Close();
 }
 
 }  // namespace
 
 std::string PostEscrowBatch(TQVTaxReceiptPayments& payList, const TEscrowBatchHeader& batch,
-                            const std::string& taxPeriod, const std::string& agentCode) {
+                            const std::string& taxPeriod, const std::string& agentCode, TEscrowBatchClaim* claim) {
   TStorage& storage = RequiredStorage();
+  TEscrowBatchClaim ownClaim;
+  TEscrowBatchClaim& held = claim ? *claim : ownClaim;
+  held.Take(batch.BatchNbr);
   TProcedureWork work(storage, true);
   // The batch row is marked first: it refuses a batch posted already.
   try {
@@ -41,7 +56,9 @@ std::string PostEscrowBatch(TQVTaxReceiptPayments& payList, const TEscrowBatchHe
     RaiseBatchPostingError(error, batch.BatchNbr);
   }
   payList.CommitPayments(false);
+  ClearOutcomesNotPosted(storage, batch.BatchNbr);
   work.Apply();
+  held.Release();
   return payList.GetReceiptIDs();
 }
 

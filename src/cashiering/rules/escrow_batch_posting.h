@@ -5,6 +5,7 @@
 
 #include "ground/values/tdatetime.h"
 
+class TEscrowBatchClaim;
 class TQVTaxReceiptPayments;
 
 // The batch values the posting keeps as they were imported.
@@ -18,10 +19,14 @@ struct TEscrowBatchHeader {
 
 // Marks the batch posted with the pay list's totals and posts the list's
 // receipts in one transaction: a failure leaves the batch unposted and no
-// receipt. A batch posted already, also one posted at another workstation
-// at the same time, is refused with EVNSBRException. Answers the receipt ids.
+// receipt. The batch is taken first through `claim` (held by the load; a
+// claim of the posting's own without one) and released once posted. A batch
+// posted already, or held by another workstation, is refused with
+// EVNSBRException. A line whose parcel gets no receipt keeps no outcome of
+// its load. Answers the receipt ids.
 std::string PostEscrowBatch(TQVTaxReceiptPayments& payList, const TEscrowBatchHeader& batch,
-                            const std::string& taxPeriod, const std::string& agentCode);
+                            const std::string& taxPeriod, const std::string& agentCode,
+                            TEscrowBatchClaim* claim = nullptr);
 
 // The receipt ids of the batch's posted rows, joined by ",".
 std::string GetPostedReceiptList(const std::string& taxPeriod, const std::string& agentCode, int32_t batchNbr);

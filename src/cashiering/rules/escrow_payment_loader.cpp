@@ -10,6 +10,7 @@
 #include "ground/values/tdatetime.h"
 #include "ground/values/text_basics.h"
 #include "framework/rules/business_rule_errors.h"
+#include "ground/db/database_error.h"
 #include "data/procedures/procedure_results.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
@@ -48,6 +49,25 @@ void ApplyTendered(TQVTaxReceiptPayment& payment, Currency tendered, bool refund
   }
 }
 
+// A line that failed holds no outcome of an earlier load: its row reads as
+// imported, nothing applied. A row that cannot be written stays as it was.
+void ClearRowOutcome(const TJxRptEpayExecResult& row) {
+  try {
+    TStorage& storage = RequiredStorage();
+    TProcedureWork work(storage);
+    storage.EpaymentsU(row.RECORDID, row.PARCELNBR, row.TAXPERIOD, row.BATCHNBR, row.IMPORTDATE, row.TAXBILLID,
+                       row.TAXBILLNBR, row.AGENTCODE, row.BEFORESTATUS, "", row.IMPORTEDBY, row.DATEPAID, row.DUEDATE,
+                       row.AGENTUSE, row.COMMENT_IMPORT, "", row.UIRECEIPTNBR, row.PAID_BY1, row.PAID_BY2,
+                       row.PAID_BY3, row.PAID_BY4, row.OWNER_NAME1, row.OWNER_NAME2, row.OWNER_STREETADDRESS,
+                       row.OWNER_CITYSTZIP, row.ADDR_STREETADDRESS, row.ADDR_CITYSTZIP, row.TENDERED,
+                       row.TAXBILLAMOUNT, row.BEFOREDUE, Currency(), row.BEFOREDUE, Currency(), Currency(),
+                       row.LASTEDITUSER, row.LASTEDITDATE, row.PENALTY, row.INTEREST);
+    work.Apply();
+  } catch (const std::exception&) {
+    // Named on the Errors tab already.
+  }
+}
+
 }  // namespace
 
 bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoadRequest& request,
@@ -56,6 +76,11 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
   TenderedAmounts.clear();
   TotalTendered = Currency();
   BatchError.clear();
+  try {
+    Claim.Take(request.BatchNbr);
+  } catch (const EVNSBRException& error) {
+    return RefuseBatch(payList, error.what());
+  }
   TStorage& storage = RequiredStorage();
   TJxRptEpayExecResultSet* rows =
       storage.JxRptEpayExec(request.TaxPeriod, request.AgentCode, request.BatchNbr, " ", "Z", "A");
@@ -125,7 +150,9 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
 
       Currency over, under;
       if (payment->GetDistributionsModified()) {
-        under = payment->GetDueCurrentPlusPI() - payment->GetAmountReceived();
+        // The bill's own shortfall: against a batch the list's amount
+        // received is the whole batch's, held by one entry.
+        under = payment->GetDueCurrentPlusPI() - (before + row.TENDERED);
       } else {
         if (payment->GetAdjustmentType() == TPayDifferentialType::dtChangeReturned)
           payment->SetAdjustmentType(TPayDifferentialType::dtRefundDue);
@@ -167,10 +194,18 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
       tenderedByParcel[row.PARCELNBR] = before + row.TENDERED;
       TenderedAmounts.push_back(row.PARCELNBR + "=" + EscrowMoneyText(row.TENDERED));
       TotalTendered += row.TENDERED;
+    } catch (const db::EDatabaseError& error) {
+      // Another's lock on a row is no fault of the row.
+      if (error.IsUpdateConflict()) return RefuseBatch(payList, EscrowBatchHeldElsewhereText(request.BatchNbr));
+      for (const std::string& warning : warnings) Messages.push_back({row.PARCELNBR, "WARNING:" + warning});
+      Messages.push_back({row.PARCELNBR, std::string("ERROR:") + error.what()});
+      if (payment) WithdrawRow(payList, *payment, before, request.RefundPerBill, again);
+      ClearRowOutcome(row);
     } catch (const std::exception& error) {
       for (const std::string& warning : warnings) Messages.push_back({row.PARCELNBR, "WARNING:" + warning});
       Messages.push_back({row.PARCELNBR, std::string("ERROR:") + error.what()});
       if (payment) WithdrawRow(payList, *payment, before, request.RefundPerBill, again);
+      ClearRowOutcome(row);
     }
     if (step && step(i + 1, count)) {
       completed = false;
@@ -193,6 +228,16 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
   }
   if (completed && payList.GetCount() > 0) payList.SetBatchNumber(request.BatchNbr);
   return completed;
+}
+
+bool TEscrowPaymentLoader::RefuseBatch(TQVTaxReceiptPayments& payList, const std::string& message) {
+  payList.Clear();
+  Claim.Release();
+  TenderedAmounts.clear();
+  TotalTendered = Currency();
+  BatchError = message;
+  Messages.push_back({"", "ERROR:" + message});
+  return false;
 }
 
 void TEscrowPaymentLoader::WithdrawRow(TQVTaxReceiptPayments& payList, TQVTaxReceiptPayment& payment, Currency before,

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cashiering/rules/escrow_batch_claim.h"
 #include "ground/values/currency.h"
 
 class TQVTaxReceiptPayment;
@@ -30,7 +31,10 @@ struct TEscrowLoadRequest {
   bool FirstLoad = true;
 };
 
-// Loads an imported batch into the pay list for review: each row's bill
+// Loads an imported batch into the pay list for review. The batch is taken
+// for this workstation first (Claim, held until posted or released): a batch
+// another workstation holds, or one posted already, is refused whole, and so
+// is a load that meets another's lock on a row. Then each row's bill
 // with the agent's method and its tendered amount, its warnings and errors
 // as message rows, and the e-payment row rewritten with the outcome. A row
 // that fails leaves nothing in the list; a parcel met twice is one payment
@@ -51,10 +55,14 @@ class TEscrowPaymentLoader {
   Currency TotalTendered;
   // The refusal of the whole batch, empty when none.
   std::string BatchError;
+  // This workstation's hold on the loaded batch.
+  TEscrowBatchClaim Claim;
 
  private:
   // Takes a failed row back out of the list: a parcel met again returns to
   // what its earlier lines tendered, any other leaves the list.
+  // The whole load refused: the list emptied, the message shown.
+  bool RefuseBatch(TQVTaxReceiptPayments& payList, const std::string& message);
   void WithdrawRow(TQVTaxReceiptPayments& payList, TQVTaxReceiptPayment& payment, Currency before, bool refundPerBill,
                    bool again);
 };

@@ -295,6 +295,8 @@ void TQVPostEscrowToolForm::SwitchPage(int step) {
   const int from = pcWizard->currentIndex();
   const int to = std::clamp(from + step, 0, pcWizard->count() - 1);
   if (to == 1 && from == 0 && !LoadPaymentsToPost(true)) return;
+  // Back on the batch list the batch is left for any workstation.
+  if (to == 0) FLoader->Claim.Release();
   if (to == 2) {
     frameConfirmations->Label1->setText(
         frameBatch->GetBatchHasBeenPosted() == 0
@@ -382,7 +384,7 @@ void TQVPostEscrowToolForm::PayBills() {
   batch.DateImported = frameBatch->SelectedDateImported();
   batch.ImportedBy = ToLatin1(item->text(6));
   batch.FileNamePath = ToLatin1(item->text(7));
-  ReceiptIDs = PostEscrowBatch(PayList(), batch, frameAgent->GetTaxperiod(), frameBatch->AgentCode);
+  ReceiptIDs = PostEscrowBatch(PayList(), batch, frameAgent->GetTaxperiod(), frameBatch->AgentCode, &FLoader->Claim);
   SwitchPage(1);
 }
 

@@ -73,6 +73,9 @@ TQVTaxReceiptVoidFrame::TQVTaxReceiptVoidFrame(QWidget* parent) : TQORFrame(pare
   for (int i = 0; i < display.Count(); ++i) cbVoidReason->AddItemValuePair(display[i], i < codes.Count() ? codes[i] : display[i]);
   connect(cbVoidReason, &TQORTestCustomComboBox::OnBeforeExit, this,
           [this] { IsComboBoxValid(cbVoidReason, InvalidComboRecordMessage); });
+  lblVoidedWith = VoidFrameLabel(this, "lblVoidedWith", "");
+  lblVoidedWith->setWordWrap(true);
+  lblVoidedWith->hide();
   lblComment->setBuddy(memComment);
   lblAccountingDate->setBuddy(edtAccountingDate);
   lblVoidReason->setBuddy(cbVoidReason);
@@ -85,6 +88,7 @@ TQVTaxReceiptVoidFrame::TQVTaxReceiptVoidFrame(QWidget* parent) : TQORFrame(pare
   layout->addWidget(edtAccountingDate, 2, 1, Qt::AlignLeft);
   layout->addWidget(lblVoidReason, 3, 0);
   layout->addWidget(cbVoidReason, 3, 1);
+  layout->addWidget(lblVoidedWith, 4, 0, 1, 2);
   setTabOrder(memComment, edtAccountingDate);
   setTabOrder(edtAccountingDate, cbVoidReason);
 }
@@ -125,6 +129,12 @@ void TQVTaxReceiptVoidFrame::DisplayData(TTaxReceiptBusinessRules& rules) {
   const bool asksReason = !receiptNbr.empty() && receiptNbr[0] == 'H';
   lblVoidReason->setVisible(asksReason);
   cbVoidReason->setVisible(asksReason);
+  const std::vector<std::string> together = rules.ReceiptsVoidedWith();
+  std::string numbers;
+  for (const std::string& number : together) numbers += (numbers.empty() ? "" : ", ") + number;
+  lblVoidedWith->setText(ToQString("This receipt's list was paid as one amount: receipt" +
+                                   std::string(together.size() > 1 ? "s " : " ") + numbers + " will be voided with it."));
+  lblVoidedWith->setVisible(!together.empty());
 }
 
 bool TQVTaxReceiptVoidFrame::CanVoid() {

@@ -45,6 +45,8 @@ class TQVTaxReceiptVoidFrame : public TQORFrame {
   QLabel* lblAccountingDate;
   TQORCalendarEdit* edtAccountingDate;
   QLabel* lblVoidReason;
+  // The receipts of a list paid as one amount that are voided with this one.
+  QLabel* lblVoidedWith;
   TQORTestCustomComboBox* cbVoidReason;
 
  private:

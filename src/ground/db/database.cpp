@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "ground/db/database_error.h"
+#include "ground/db/engine_file_claim.h"
 #include "ground/db/database_location.h"
 #include "ground/db/detail/database_impl.h"
 #include "ground/db/detail/transaction_impl.h"
@@ -178,6 +179,13 @@ std::string HeldText(const std::string& name, int seconds) {
          "database server.";
 }
 
+// A local database's file claimed for this process's engine first.
+std::shared_ptr<EngineFileClaim> ClaimLocalFile(const std::string& databaseName) {
+  const DatabaseLocation location = SplitDatabaseName(databaseName);
+  if (!location.server.empty()) return nullptr;
+  return EngineFileClaim::Take(location.path, EngineFileClaim::ThisEngineLockFolder());
+}
+
 }  // namespace
 
 void SetOpenWaitSeconds(int seconds) {
@@ -191,6 +199,7 @@ int AbandonedOpens() {
 void Database::Connect() {
   if (impl_->attachment) Disconnect();
   CheckEngineCanOpen(impl_->name);
+  std::shared_ptr<EngineFileClaim> claim = ClaimLocalFile(impl_->name);
   impl_->Trace(TraceFlag::Connect, "Connect: " + impl_->name);
   // An engine that waits on a program that does not answer would wait for
   // ever; the attach goes on by itself and is given up after the limit.
@@ -224,11 +233,13 @@ void Database::Connect() {
   }
   impl_->attachment = pending->attachment;
   impl_->CheckStatus(pending->status);
+  impl_->engineClaim = std::move(claim);
 }
 
 void Database::CreateDatabase(int pageSize) {
   if (impl_->attachment) Disconnect();
   CheckEngineCanOpen(impl_->name);
+  std::shared_ptr<EngineFileClaim> claim = ClaimLocalFile(impl_->name);
   impl_->Trace(TraceFlag::Connect, "Create database: " + impl_->name);
   detail::ParameterBlock dpb(Firebird::IXpbBuilder::DPB);
   FillConnectParams(dpb, impl_->params);
@@ -238,6 +249,7 @@ void Database::CreateDatabase(int pageSize) {
   detail::Status status;
   impl_->attachment = detail::Provider()->createDatabase(status.get(), impl_->name.c_str(), dpb.Length(), dpb.Buffer());
   impl_->CheckStatus(status);
+  impl_->engineClaim = std::move(claim);
 }
 
 void Database::Disconnect() {
@@ -251,9 +263,11 @@ void Database::Disconnect() {
     // The handle is unusable either way; let it go and report.
     impl_->attachment->release();
     impl_->attachment = nullptr;
+    impl_->engineClaim.reset();
     impl_->Fail(status);
   }
   impl_->attachment = nullptr;
+  impl_->engineClaim.reset();
 }
 
 std::shared_ptr<ConnectionScoped> Database::ConnectionObject(const void* key) const {
@@ -279,6 +293,7 @@ void Database::DropDatabase() {
   attachment->dropDatabase(status.get());
   impl_->CheckStatus(status);
   impl_->attachment = nullptr;
+  impl_->engineClaim.reset();
 }
 
 OdsVersion Database::GetOdsVersion() {

@@ -1,11 +1,19 @@
 // Two processes open one database file through the embedded engine at the
 // same time (the engine runs in SuperClassic mode).
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
 
 #include "ground/db/statement.h"
+#include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
 #include "ground/db/transaction.h"
 
@@ -16,12 +24,27 @@ namespace {
 
 class SharedAccessTest : public testing::DatabaseTest {};
 
-int RunSecondProcess(const std::string& database, int expectedRows) {
+// Runs the second process; with `lockFolder` its engine keeps its locks
+// there, and what it says on error goes to `said`.
+int RunSecondProcess(const std::string& database, int expectedRows, const std::string& lockFolder = {},
+                     const std::string& said = "/dev/null") {
   std::string program = DB_SECOND_PROCESS;
   std::string rows = std::to_string(expectedRows);
   char* argv[] = {program.data(), const_cast<char*>(database.c_str()), rows.data(), nullptr};
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable; ++variable)
+    if (lockFolder.empty() || !std::string(*variable).starts_with("FIREBIRD_LOCK=")) variables.push_back(*variable);
+  if (!lockFolder.empty()) variables.push_back("FIREBIRD_LOCK=" + lockFolder);
+  std::vector<char*> envp;
+  for (std::string& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
   int status = 0;
   if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
@@ -41,6 +64,36 @@ TEST_F(SharedAccessTest, SecondProcessOpensTheDatabaseWhileTheFirstHoldsIt) {
   Db().DefaultTransaction().Commit();
   count.Execute();
   EXPECT_EQ(count.Fields(0).AsInteger(), 2) << "the other process's row is visible after it committed";
+}
+
+// An engine keeping its locks in another folder does not see this one: both
+// on one file would damage it. It is refused the file while this process
+// has it open, and given it once this process has let go.
+TEST_F(SharedAccessTest, AnEngineWithAnotherLockFolderIsRefusedAFileThisOneHasOpen) {
+  Db().ExecuteImmediate("create table T (N integer)");
+  Db().ExecuteImmediate("insert into T (N) values (1)");
+  if (Db().DefaultTransaction().Active()) Db().DefaultTransaction().Commit();
+  testing::TempFolder folder;
+  const std::string otherLocks = folder.File("other-locks");
+  std::filesystem::create_directories(otherLocks);
+  const std::string said = folder.File("said.txt");
+
+  EXPECT_EQ(RunSecondProcess(DatabasePath(), 1, otherLocks, said), 1);
+  std::ifstream in(said);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("is open in another program whose database engine keeps its locks in"), std::string::npos)
+      << text.str();
+  EXPECT_NE(text.str().find("other-locks"), std::string::npos) << "names this program's folder: " << text.str();
+
+  Statement count(Db(), "select count(*) from T");
+  count.Execute();
+  EXPECT_EQ(count.Fields(0).AsInteger(), 1) << "the refused process wrote nothing";
+  count.Close();
+  if (Db().DefaultTransaction().Active()) Db().DefaultTransaction().Commit();
+  Db().Disconnect();
+  EXPECT_EQ(RunSecondProcess(DatabasePath(), 1, otherLocks), 0) << "the file is free once this process let go";
+  std::filesystem::remove_all(otherLocks);
 }
 
 }  // namespace

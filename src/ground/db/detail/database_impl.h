@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "ground/db/engine_file_claim.h"
 #include "ground/db/database.h"
 #include "ground/db/detail/firebird_api.h"
 #include "ground/db/event_dispatcher.h"
@@ -54,6 +55,8 @@ struct DatabaseImpl {
   std::string name;
   std::map<std::string, std::string> params;
   Firebird::IAttachment* attachment = nullptr;
+  // This process's claim on a local database file while it is open.
+  std::shared_ptr<EngineFileClaim> engineClaim;
   std::unique_ptr<Transaction> defaultTransaction;
   // Released on Disconnect() in this order: events, statements, transactions.
   std::set<ConnectionUser*> events;

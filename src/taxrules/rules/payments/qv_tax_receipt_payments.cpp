@@ -12,6 +12,7 @@
 #include "ground/values/text_basics.h"
 #include "ground/db/field.h"
 #include "ground/db/param.h"
+#include "ground/db/statement.h"
 #include "data/procedures/prepared_read.h"
 #include "data/procedures/procedure_results.h"
 #include "data/storage/storage.h"
@@ -20,6 +21,7 @@
 #include "taxrules/rules/lookups/tax_utilities.h"
 #include "taxrules/rules/payments/concurrent_change.h"
 #include "taxrules/rules/payments/pay_list_batch_reads.h"
+#include "taxrules/rules/payments/pay_list_types.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
 
@@ -123,6 +125,18 @@ void TQVTaxReceiptPayments::ValidateSelectPayment(const TTaxReceiptPayment& entr
   RefuseBeforeTaxRoll(read.Field(0).AsDateTime(), GetPayoffDate());
 }
 
+namespace {
+
+void MarkOneAmountList(const std::string& receiptIDs, int32_t headerReceiptID) {
+  auto query = RequiredStorage().GetNewQuery();
+  query->SetSql("update TAXRECEIPTINFO set ONEAMOUNTRECEIPTID = :HEADER where TAXRECEIPTID in (" + receiptIDs + ")");
+  query->ParamByName("HEADER").SetInt32(headerReceiptID);
+  query->Execute();
+  query->Close();
+}
+
+}  // namespace
+
 void TQVTaxReceiptPayments::CommitPayments(bool ownTransaction) {
   SetReceiptIDs({});
   const int selected = CountSelected();
@@ -136,6 +150,9 @@ void TQVTaxReceiptPayments::CommitPayments(bool ownTransaction) {
   const TTaxReceiptPayment* header = GetBatchPayReceipt();
   const bool piltCheck = GetPILTPayList() && header && !header->GetCheckNumber().empty();
   std::string receiptIDs;
+  // A list paid as one amount: each receipt names the one holding it.
+  const bool oneAmount = pay_list_mode::IsBatch(GetMode()) && header && header->GetSelected();
+  int32_t headerReceiptID = 0;
   const TPayListBatch batch(*this);
   // A failure keeps the list as it is, for the clerk to try again.
   RunExplainingRefusals([&] {
@@ -162,7 +179,9 @@ void TQVTaxReceiptPayments::CommitPayments(bool ownTransaction) {
       if (!rows || rows->Count() != 1)
         throw EAssertionFailed("JX_TAXPAY_POSTPAYMENT_EXEC_UI must return exactly one row");
       receiptIDs += (receiptIDs.empty() ? "" : ", ") + std::to_string(rows->GetItem(0)->TAXRECEIPTID);
+      if (&entry == header) headerReceiptID = rows->GetItem(0)->TAXRECEIPTID;
     }
+    if (oneAmount && selected > 1) MarkOneAmountList(receiptIDs, headerReceiptID);
     if (work) work->Apply();
   });
   SetReceiptIDs(receiptIDs);

@@ -10,6 +10,9 @@
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "data/storage/work_guards.h"
+#include "ground/db/field.h"
+#include "ground/db/param.h"
+#include "ground/db/statement.h"
 #include "taxrules/rules/payments/concurrent_change.h"
 #include "taxrules/rules/receipts/tax_receipt.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
@@ -20,6 +23,29 @@ bool ReceiptMayBeVoided(const TCustomQvJxtaxreceipt& receipt) {
   return receipt.GetHasbeenvoidedyn() != "Y" &&
          TVNSTaxReceiptBusinessRules::ReceiptTypeToEnum(receipt.GetReceipttype()) == TTaxReceiptType::rtRegular &&
          Permits_VoidReceipt();
+}
+
+// The receipts still standing of the one-amount list `receiptID` was paid
+// in, itself left out, with their numbers.
+std::vector<std::pair<int32_t, std::string>> StandingListMateNumbers(int32_t receiptID) {
+  std::vector<std::pair<int32_t, std::string>> mates;
+  auto query = RequiredStorage().GetNewQuery();
+  query->SetSql(
+      "select R.TAXRECEIPTID, R.UIRECEIPTNBR from TAXRECEIPTINFO I join QV_JXTAXRECEIPTS R on R.TAXRECEIPTID = "
+      "I.TAXRECEIPTID where I.ONEAMOUNTRECEIPTID = (select ONEAMOUNTRECEIPTID from TAXRECEIPTINFO where "
+      "TAXRECEIPTID = :ID) and R.TAXRECEIPTID <> :SELF and R.HASBEENVOIDEDYN = 'N' order by R.TAXRECEIPTID");
+  query->ParamByName("ID").SetInt32(receiptID);
+  query->ParamByName("SELF").SetInt32(receiptID);
+  for (query->Execute(); !query->Eof(); query->Next())
+    mates.emplace_back(query->Fields(0).AsInteger(), query->Fields(1).AsString());
+  query->Close();
+  return mates;
+}
+
+std::vector<int32_t> StandingListMates(int32_t receiptID) {
+  std::vector<int32_t> ids;
+  for (const auto& [id, number] : StandingListMateNumbers(receiptID)) ids.push_back(id);
+  return ids;
 }
 
 }  // namespace
@@ -115,10 +141,21 @@ int32_t TTaxReceiptBusinessRules::VoidReceiptWithoutTrx(const std::string& comme
   if (!FReceipt) throw std::logic_error("No receipt to void");
   if (!CanVoidReceipt()) throw EVNSBRException("Receipt " + FReceipt->GetUireceiptnbr() + " cannot be voided.");
   int32_t voidingID = -1;
+  const std::vector<int32_t> together = StandingListMates(FReceipt->GetTaxreceiptid());
   RunExplainingRefusals([&] {
-    const TJxReceiptVoidExecResult* result = RequiredStorage().JxReceiptVoidExec(
-        FReceipt->GetTaxreceiptid(), "N", accountingDate, comment, reason.substr(0, reason.empty() ? 0 : 1));
+    TStorage& storage = RequiredStorage();
+    const std::string voidReason = reason.substr(0, reason.empty() ? 0 : 1);
+    const TJxReceiptVoidExecResult* result =
+        storage.JxReceiptVoidExec(FReceipt->GetTaxreceiptid(), "N", accountingDate, comment, voidReason);
     if (result) voidingID = result->VOIDINGTAXRECEIPTID;
+    for (int32_t mate : together) storage.JxReceiptVoidExec(mate, "N", accountingDate, comment, voidReason);
   });
   return voidingID;
+}
+
+std::vector<std::string> TTaxReceiptBusinessRules::ReceiptsVoidedWith() {
+  std::vector<std::string> numbers;
+  if (!FReceipt) return numbers;
+  for (const auto& [id, number] : StandingListMateNumbers(FReceipt->GetTaxreceiptid())) numbers.push_back(number);
+  return numbers;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ground/values/tdatetime.h"
 #include "framework/rules/business_rules.h"
@@ -65,8 +66,13 @@ class TTaxReceiptBusinessRules : public TVNSTaxReceiptBusinessRules {
   // receipt CanVoidReceipt does not allow. -1 when the procedure answers no
   // row.
   int32_t VoidReceipt(const std::string& comment, const std::string& reason, TDateTime accountingDate) override;
-  // The same inside a transaction the caller opened.
+  // The same inside a transaction the caller opened. A receipt of a list
+  // paid as one amount is voided together with the rest of its list, each
+  // with a reversing receipt of its own; answers this receipt's reversal.
   int32_t VoidReceiptWithoutTrx(const std::string& comment, const std::string& reason, TDateTime accountingDate);
+  // The receipt numbers still standing that were paid with this receipt as
+  // one amount, this one left out: they are voided with it.
+  std::vector<std::string> ReceiptsVoidedWith();
 
   TTaxReceipt* Receipt() const { return FReceipt; }
 
