@@ -4,7 +4,6 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -83,6 +82,15 @@ class TVolumeWriter {
 
   void Write(const char* data, size_t size) { Deflate(data, size, Z_NO_FLUSH); }
   void Write(const std::string& bytes) { Write(bytes.data(), bytes.size()); }
+  // A chunk written through to the disk, nothing of it held back by the
+  // compressor or the file's buffer: the disk's free room is then the truth
+  // for the next chunk's check.
+  void WriteThrough(const char* data, size_t size) {
+    Deflate(data, size, Z_SYNC_FLUSH);
+    if (!out_->Stream().flush())
+      throw EBackupContainerError("The backup file " + name_ + " could not be written: " +
+                                  std::strerror(errno ? errno : EIO) + ".");
+  }
   // Puts the volume in place once it reads back whole. A container of one
   // volume gets its checksum file; a volume of several loses an earlier
   // one's. Answers the file put in place.
@@ -333,7 +341,7 @@ int CompressFile(const std::filesystem::path& source, const std::filesystem::pat
       writer = std::make_unique<TVolumeWriter>(destination, options.Mode);
       writer->Write(header());
     }
-    writer->Write(chunk.data(), static_cast<size_t>(length));
+    writer->WriteThrough(chunk.data(), static_cast<size_t>(length));
     done += length;
     if (options.Progress) options.Progress(done, size);
   }
