@@ -1,0 +1,123 @@
+// The clerk's day, part two: bills found by a year alone and paid bills the
+// screen says how to find, choices kept between two runs, first clicks that
+// count, focus on the first field and nothing cut at 1280 x 720.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <string>
+#include <vector>
+
+#include "cashiering/screens/pay_list_form.h"
+#include "cashiering/screens/tax_bill_quick_search_form.h"
+#include "cashiering/screens/tax_bill_view_form.h"
+#include "framework/screens/list_view.h"
+#include "layout_faults.h"
+#include "qv_clerk_day_walk.h"
+#include "ui/widgets/latin1_text.h"
+
+namespace clerk_day {
+
+namespace {
+
+// The parcel numbers of a list, top to bottom.
+std::vector<std::string> Parcels(const QTreeWidget* list) {
+  std::vector<std::string> parcels;
+  for (int row = 0; row < list->topLevelItemCount(); ++row)
+    parcels.push_back(list->topLevelItem(row)->text(0).toStdString() + " " +
+                      list->topLevelItem(row)->text(3).toStdString());
+  return parcels;
+}
+
+std::string Faults(QWidget* window) {
+  std::string listed;
+  for (const std::string& fault : LayoutFaults(window)) listed += "\n  " + fault;
+  return listed;
+}
+
+}  // namespace
+
+class QVClerkDayFindingTest : public QVClerkDayWalkTest {
+ protected:
+  // Bill 1 paid in full, and a bill of parcel 12-345-1 in the year before.
+  void GivenAPaidBillAndOneOfLastYear() const {
+    Execute({"update TAXBILLDETAILS set PAID_CURRENT = LEVY_CURRENT where TAXBILLID = 1",
+             "insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('W23', 'Winter 2023', 2023)",
+             "insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, DEFERREDYN, OWNERSORTNAME, TAXUNIT, ADMINFEEYN, "
+             "PROPERTYCLASS) values (50, '12-345-1', 'W23', 'N', 'OWNER 1', '010', 'Y', '201')",
+             "insert into TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID, LEVY_CURRENT, LEVY_ORIGINAL, "
+             "LEVY_SETTLEMENT) values (50, '12-345-1', 'W23', 101, 300, 300, 300)"});
+  }
+  static void Criteria(TQVTaxBillQuickSearchForm& search, const char* parcel, const char* season, const char* year) {
+    search.ClearControls();
+    if (*parcel) search.SetParcelNbr(parcel);
+    search.cbSeason->setEditText(QString::fromLatin1(season));
+    search.cbYear->setEditText(QString::fromLatin1(year));
+    search.btnSearch->click();
+    ProcessEvents();
+  }
+  static void Choose(QComboBox* status, const char* caption) {
+    const int index = status->findText(QString::fromLatin1(caption));
+    ASSERT_GE(index, 0) << caption;
+    status->setCurrentIndex(index);
+    emit status->activated(index);
+    ProcessEvents();
+  }
+};
+
+// Tax Bills (F3) and the Pay List (F9) searched by the year alone list that
+// year's bills; a paid bill searched while the list shows balances due is
+// not listed, but the list says how many paid bills match, and its own
+// Status box lists them.
+TEST_F(QVClerkDayFindingTest, AYearAloneAndAPaidBillAreFoundOnTaxBillsAndThePayList) {
+  GivenAPaidBillAndOneOfLastYear();
+  Main->lbTasks->setFocus();
+  QTest::keyClick(Main->lbTasks, Qt::Key_F3);
+  ProcessEvents();
+  auto* bills = dynamic_cast<TQVTaxBillViewForm*>(Main->HostedForm());
+  ASSERT_NE(bills, nullptr);
+  auto* search = dynamic_cast<TQVTaxBillQuickSearchForm*>(bills->QuickSearchForm());
+  ASSERT_NE(search, nullptr);
+
+  Criteria(*search, "", "", "24");
+  EXPECT_EQ(Parcels(bills->ListView()), (std::vector<std::string>{"12-345-2 W24"})) << "balances due of 2024";
+  EXPECT_EQ(bills->cbListStatus->currentText().toStdString(), "Balance Due");
+  Choose(bills->cbListStatus, "All Bills");
+  EXPECT_EQ(Parcels(bills->ListView()), (std::vector<std::string>{"12-345-1 W24", "12-345-2 W24"}));
+  EXPECT_EQ(bills->cbFilter->currentText().toStdString(), "All Bills") << "both status boxes show the choice";
+  Criteria(*search, "12-345-1", "", "");
+  EXPECT_EQ(Parcels(bills->ListView()), (std::vector<std::string>{"12-345-1 W24", "12-345-1 W23"}))
+      << "a parcel's newest year first";
+
+  Choose(bills->cbListStatus, "Balance Due");
+  Criteria(*search, "12-345-1", "W", "24");
+  EXPECT_TRUE(Parcels(bills->ListView()).empty());
+  EXPECT_TRUE(bills->lblNoBillsFound->isVisible());
+  EXPECT_EQ(bills->lblNoBillsFound->text().toStdString(),
+            "No bill with a balance due matches this search; 1 paid bill does. Choose All Bills under Status to "
+            "list it.");
+  SaveScreenshot(Main.get(), "clerk_day_paid_bill_hint");
+  EXPECT_EQ(Faults(Main.get()), "");
+  Choose(bills->cbListStatus, "All Bills");
+  EXPECT_EQ(Parcels(bills->ListView()), (std::vector<std::string>{"12-345-1 W24"}));
+  EXPECT_FALSE(bills->lblNoBillsFound->isVisible());
+
+  QTest::keyClick(Main->lbTasks, Qt::Key_F9);
+  ProcessEvents();
+  auto* payList = dynamic_cast<TQVTaxReceiptBatchForm*>(Main->HostedForm());
+  ASSERT_NE(payList, nullptr);
+  auto* found = dynamic_cast<TQVTaxBillQuickSearchForm*>(payList->QuickSearchForm());
+  ASSERT_NE(found, nullptr);
+  Criteria(*found, "", "", "24");
+  EXPECT_EQ(Parcels(payList->lvParcels), (std::vector<std::string>{"12-345-2 W24"}));
+  Choose(payList->cbFilter, "All Bills");
+  EXPECT_EQ(Parcels(payList->lvParcels), (std::vector<std::string>{"12-345-1 W24", "12-345-2 W24"}));
+  Criteria(*found, "", "", "23");
+  EXPECT_EQ(Parcels(payList->lvParcels), (std::vector<std::string>{"12-345-1 W23"}));
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+}  // namespace clerk_day
