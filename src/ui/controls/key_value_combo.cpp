@@ -1,6 +1,7 @@
 #include "ui/controls/key_value_combo.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -9,6 +10,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
+#include <QWindow>
 
 #include "ui/controls/combo_edit.h"
 #include "ui/controls/focus_visit.h"
@@ -35,6 +37,8 @@ TQorKeyValueComboBase::TQorKeyValueComboBase(bool testFamily, QWidget* parent)
   SetStyle(csDropDown);
   FRememberedStyle = FStyle;
   view()->installEventFilter(this);
+  // The list's frame: it takes every press while the list is open.
+  view()->parentWidget()->installEventFilter(this);
   FVisit = new TFocusVisit(
       this, [this] { DoEnter(); },
       [this] {
@@ -218,8 +222,26 @@ bool TQorKeyValueComboBase::event(QEvent* event) {
   return QComboBox::event(event);
 }
 
+bool TQorKeyValueComboBase::PressOutsideList(QMouseEvent* press) {
+  QWidget* list = view()->parentWidget();
+  const QPoint global = press->globalPosition().toPoint();
+  if (list->rect().contains(list->mapFromGlobal(global))) return false;
+  QWidget* target = QApplication::widgetAt(global);
+  hidePopup();
+  if (target == nullptr || target == this || isAncestorOf(target) || target->window() == list) return true;
+  QWindow* window = target->window()->windowHandle();
+  if (window == nullptr) return true;
+  const QPointF local = window->mapFromGlobal(press->globalPosition());
+  QMouseEvent replay(QEvent::MouseButtonPress, local, local, press->globalPosition(), press->button(), press->buttons(),
+                     press->modifiers());
+  QCoreApplication::sendEvent(window, &replay);
+  return true;
+}
+
 bool TQorKeyValueComboBase::eventFilter(QObject* watched, QEvent* event) {
   if (FReadOnly && IsReadOnlyDroppedInput(event->type())) return true;
+  if (watched == view()->parentWidget() && event->type() == QEvent::MouseButtonPress && FDroppedDown)
+    return PressOutsideList(static_cast<QMouseEvent*>(event));
   if (watched == view() && event->type() == QEvent::ShortcutOverride && FDroppedDown) {
     // Enter and Tab come to the key press below, not to the list's own handling.
     const int key = static_cast<QKeyEvent*>(event)->key();
