@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -16,6 +17,12 @@
 #include "cashiering/screens/tax_bill_view_form.h"
 #include "framework/screens/list_view.h"
 #include "layout_faults.h"
+#include "taxperiods/screens/tax_levy_definitions_view.h"
+#include "taxperiods/screens/tax_roll_setup_form.h"
+#include "taxperiods/screens/tax_roll_setup_pages.h"
+#include "taxperiods/screens/tax_roll_setup_quick_search_form.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/mask_edit.h"
 #include "qv_clerk_day_walk.h"
 #include "ui/widgets/latin1_text.h"
 
@@ -117,6 +124,68 @@ TEST_F(QVClerkDayFindingTest, AYearAloneAndAPaidBillAreFoundOnTaxBillsAndThePayL
   EXPECT_EQ(Parcels(payList->lvParcels), (std::vector<std::string>{"12-345-1 W24", "12-345-2 W24"}));
   Criteria(*found, "", "", "23");
   EXPECT_EQ(Parcels(payList->lvParcels), (std::vector<std::string>{"12-345-1 W23"}));
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+// A click as the window system gives it: the press, a moment, the release,
+// both to the window, which an open list takes first; the window keeps its
+// activation when the list closes.
+void ClickAsTheClerk(QWidget* at) {
+  QWidget* window = at->window();
+  const QPoint point = at->mapTo(window, at->rect().center());
+  QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, point);
+  BackTo(window);
+  QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, point);
+  QTest::qWait(1);
+}
+
+// Tax Roll Setup, unit 010 of W24: Edit on its GL Accounts page starts on
+// the page's first field; a levy's authority typed (its list opening as it
+// is typed) is saved by the first click on Save.
+TEST_F(QVClerkDayFindingTest, TaxRollSetupStartsOnTheFirstFieldAndSavesATypedAuthorityAtTheFirstClick) {
+  Main->TaskClick(IndexOfCaption(Main->Tasks(), "Tax Roll Setup"));
+  ProcessEvents();
+  auto* screen = dynamic_cast<TQVTaxRollSetUpForm*>(Main->HostedForm());
+  ASSERT_NE(screen, nullptr) << Main->HostedClassName();
+  auto* search = dynamic_cast<TQVTaxRollSetUpQuickSearchForm*>(screen->QuickSearchForm());
+  ASSERT_NE(search, nullptr);
+  search->cbSeason->setEditText(QStringLiteral("W"));
+  search->cbYear->setEditText(QStringLiteral("24"));
+  search->btnSearch->click();
+  ProcessEvents();
+  ASSERT_EQ(screen->List().GetItemCount(), 1);
+  screen->ListDblClick();
+  ProcessEvents();
+  screen->pages->setCurrentIndex(TQVTaxRollSetUpPages::PageGLAccounts);
+  screen->btnEdit->click();
+  ProcessEvents();
+  QWidget* first = Focused();
+  ASSERT_NE(first, nullptr);
+  for (const TQORMaskEdit* account : screen->pages->AccountEdits)
+    EXPECT_LE(first->mapTo(screen, QPoint()).y(), account->mapTo(screen, QPoint()).y()) << "the focus is on the top field";
+  EXPECT_EQ(first, screen->pages->AccountEdits[TQVTaxRollSetUpPages::CashAccount]);
+  SaveScreenshot(Main.get(), "clerk_day_unit_gl_accounts_edit");
+  EXPECT_EQ(Faults(Main.get()), "");
+  screen->btnCancel->click();
+  ProcessEvents();
+
+  Main->ViewClick(IndexOfCaption(Main->RelatedItems().Steps, "Tax Levy Definitions"));
+  ProcessEvents();
+  ASSERT_EQ(screen->CurrentView(), TQVTaxRollSetUpForm::ViewLevies);
+  TQVTaxLevyDefinitionsView& levies = *screen->levies;
+  levies.SelectLevy("DRAIN");
+  screen->btnEdit->click();
+  ProcessEvents();
+  levies.edtReportTitle->setText(QStringLiteral("DRAIN"));
+  levies.cbAuthority->setFocus();
+  levies.cbAuthority->lineEdit()->selectAll();
+  Type("UNKNOWN");
+  QTest::qWait(1);
+  ASSERT_TRUE(levies.cbAuthority->DroppedDown()) << "the list opens as the code is typed";
+  ClickAsTheClerk(screen->btnSave);
+  ProcessEvents();
+  EXPECT_EQ(Main->GetMode(), 0) << "saved at the first click";
+  EXPECT_EQ(Column("select trim(AUTHORITYCODE) from TAXES where TAXID = 104").front(), "UNKNOWN");
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 

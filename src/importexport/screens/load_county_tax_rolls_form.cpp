@@ -208,6 +208,9 @@ void TQVLoadCountyTaxRollsForm::FieldError(const std::string& message, QWidget* 
 
 void TQVLoadCountyTaxRollsForm::LoadTaxUnitCombo(bool force) {
   const bool village = IsVillagePeriod();
+  // The label names the kind of the period typed so far, even before it is whole.
+  const std::string word = village ? "Village" : "Tax Unit";
+  lbTaxunitVillage->setText(ToQString(word + " for File Name:"));
   if (!PeriodValid() || !(force || !FUnitsLoaded || village != FLoadedVillages)) return;
   FBusy = true;
   const std::string kept = UnitCode();
@@ -222,9 +225,7 @@ void TQVLoadCountyTaxRollsForm::LoadTaxUnitCombo(bool force) {
   FBusy = false;
   FUnitsLoaded = true;
   FLoadedVillages = village;
-  const std::string word = village ? "Village" : "Tax Unit";
   lbHeadingUnit->setText(ToQString(word + ": " + UnitCode()));
-  lbTaxunitVillage->setText(ToQString(word + " for File Name:"));
 }
 
 bool TQVLoadCountyTaxRollsForm::CheckTaxPeriodToCreate(int mode) {

@@ -226,15 +226,20 @@ bool TQorKeyValueComboBase::PressOutsideList(QMouseEvent* press) {
   QWidget* list = view()->parentWidget();
   const QPoint global = press->globalPosition().toPoint();
   if (list->rect().contains(list->mapFromGlobal(global))) return false;
-  QWidget* target = QApplication::widgetAt(global);
+  // Mostly a control of the combo's own window; else whatever lies there.
+  QWidget* own = window();
+  const QPoint inOwn = own->mapFromGlobal(global);
+  QWidget* target = own->rect().contains(inOwn) ? own->childAt(inOwn) : QApplication::widgetAt(global);
+  if (target == nullptr && own->rect().contains(inOwn)) target = own;
   hidePopup();
   if (target == nullptr || target == this || isAncestorOf(target) || target->window() == list) return true;
-  QWindow* window = target->window()->windowHandle();
-  if (window == nullptr) return true;
-  const QPointF local = window->mapFromGlobal(press->globalPosition());
-  QMouseEvent replay(QEvent::MouseButtonPress, local, local, press->globalPosition(), press->button(), press->buttons(),
-                     press->modifiers());
-  QCoreApplication::sendEvent(window, &replay);
+  QWindow* handle = target->window()->windowHandle();
+  if (handle == nullptr) return true;
+  // Once the list is gone and its window has the activation back.
+  if (!target->isActiveWindow()) target->activateWindow();
+  const QPointF local = handle->mapFromGlobal(press->globalPosition());
+  QCoreApplication::postEvent(handle, new QMouseEvent(QEvent::MouseButtonPress, local, local, press->globalPosition(),
+                                                      press->button(), press->buttons(), press->modifiers()));
   return true;
 }
 
