@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,15 @@
 #include "cashiering/screens/tax_bill_quick_search_form.h"
 #include "cashiering/screens/tax_bill_view_form.h"
 #include "framework/screens/list_view.h"
+#include "importexport/screens/load_county_tax_rolls_form.h"
+#include "importexport/screens/zip_extract_frame.h"
+#include "framework/screens/small_frames.h"
 #include "layout_faults.h"
+#include "reports/screens/jx_delinquent_bills_filter_form.h"
+#include "reports/screens/qv_report_receipt_frame.h"
+#include "reports/screens/qv_tax_reports_setup_form.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/read_only_buttons.h"
 #include "taxperiods/screens/tax_levy_definitions_view.h"
 #include "taxperiods/screens/tax_roll_setup_form.h"
 #include "taxperiods/screens/tax_roll_setup_pages.h"
@@ -186,6 +196,116 @@ TEST_F(QVClerkDayFindingTest, TaxRollSetupStartsOnTheFirstFieldAndSavesATypedAut
   ProcessEvents();
   EXPECT_EQ(Main->GetMode(), 0) << "saved at the first click";
   EXPECT_EQ(Column("select trim(AUTHORITYCODE) from TAXES where TAXID = 104").front(), "UNKNOWN");
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+// Reports: the Deposit Slip's dates and the Tax Summary's period chosen in
+// one run stand in the dialog at the next; a run cancelled keeps nothing.
+TEST_F(QVClerkDayFindingTest, AReportFilterKeepsItsPeriodAndDatesForTheNextRun) {
+  GivenAPaidBillAndOneOfLastYear();
+  const auto depositSlip = [this](const std::function<void(TJXDeliquentBillsFilterForm&)>& answer) {
+    PrintFromReportsMenuWith("Tax Receipts", "Deposit Slip", [&](QWidget* window) {
+      auto* dialog = dynamic_cast<TJXDeliquentBillsFilterForm*>(window);
+      ASSERT_NE(dialog, nullptr) << window->metaObject()->className();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+      answer(*dialog);
+    });
+  };
+  const auto dates = [](TJXDeliquentBillsFilterForm& dialog) {
+    return dialog.framePrintBy->edtBeginAcntDate->text().toStdString() + " - " +
+           dialog.framePrintBy->edtEndAcntDate->text().toStdString();
+  };
+  std::string first, second, third;
+  depositSlip([&](TJXDeliquentBillsFilterForm& dialog) {
+    first = dates(dialog);
+    ASSERT_TRUE(TabTo("edtBeginAcntDate"));
+    Type("12/15/2026");
+    Press(Qt::Key_Tab);
+    Type("12/16/2026");
+    Press(Qt::Key_Tab);
+    dialog.ckbToPrinter->setChecked(true);
+    Dialogs.QueueMessageAnswer(mrOk);  // no receipts on those days
+    dialog.OKButton->click();
+  });
+  depositSlip([&](TJXDeliquentBillsFilterForm& dialog) {
+    second = dates(dialog);
+    ASSERT_TRUE(TabTo("edtBeginAcntDate"));
+    Type("01/02/2027");
+    Press(Qt::Key_Tab);
+    dialog.reject();
+  });
+  depositSlip([&](TJXDeliquentBillsFilterForm& dialog) {
+    third = dates(dialog);
+    dialog.reject();
+  });
+  EXPECT_NE(first, "12/15/2026 - 12/16/2026");
+  EXPECT_EQ(second, "12/15/2026 - 12/16/2026");
+  EXPECT_EQ(third, "12/15/2026 - 12/16/2026") << "a cancelled run keeps nothing";
+
+  std::string period;
+  const std::vector<std::string> pages =
+      PrintFromReportsMenu<TQVTaxReportsSetupForm>("Tax Bills", "Tax Summary", [](TQVTaxReportsSetupForm* dialog) {
+        dialog->cbTaxPeriod->setCurrentIndex(dialog->cbTaxPeriod->IndexOfText("W23"));
+        dialog->ckbToPrinter->setChecked(true);
+        dialog->OKButton->click();
+      });
+  ASSERT_FALSE(pages.empty());
+  EXPECT_NE(pages[0].find("W23"), std::string::npos) << pages[0];
+  PrintFromReportsMenu<TQVTaxReportsSetupForm>("Tax Bills", "Tax Summary", [&](TQVTaxReportsSetupForm* dialog) {
+    period = dialog->cbTaxPeriod->Text();
+    dialog->reject();
+  });
+  EXPECT_EQ(period, "W23");
+  EXPECT_EQ(Dialogs.PendingAnswers(), 0u);
+}
+
+// Load Tax Roll Data opened for one unit and then for the next: the file
+// location, the extract folder and the backup folder chosen for the first
+// stand in the wizard for the second; the unit's label names its kind from
+// the start.
+TEST_F(QVClerkDayFindingTest, TheLoadWizardKeepsItsFoldersForTheNextUnit) {
+  for (const char* folder : {"rolls", "extract", "backups"}) std::filesystem::create_directories(Work.Path() + "/" + folder);
+  const auto folders = [](TQVLoadCountyTaxRollsForm* form) {
+    return form->frameZipExtract->edtZipLocation->text().toStdString() + " | " +
+           form->frameZipExtract->edtExtractLocation->text().toStdString() + " | " +
+           form->frameBackupPath->edtPath->text().toStdString();
+  };
+  std::string chosen, label, reopened;
+  OnNextModalOf<TQVLoadCountyTaxRollsForm>([&](TQVLoadCountyTaxRollsForm* form) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    label = form->cbTaxPeriodToCreate->currentText().toStdString() + "|" + form->lbTaxunitVillage->text().toStdString();
+    for (QComboBox* box : std::initializer_list<QComboBox*>{form->cbTaxPeriodToCreate, form->cbTaxunitVillage}) {
+      box->setFocus();
+      box->lineEdit()->selectAll();
+      Type(box == form->cbTaxunitVillage ? "020" : "W24");
+      Press(Qt::Key_Tab);
+      BackTo(form);
+    }
+    for (const auto& [edit, folder] : {std::pair{form->frameZipExtract->edtZipLocation, "rolls"},
+                                       {form->frameZipExtract->edtExtractLocation, "extract"},
+                                       {form->frameBackupPath->edtPath, "backups"}}) {
+      edit->setFocus();
+      edit->selectAll();
+      Type(Work.Path() + "/" + folder);
+      Press(Qt::Key_Tab);
+      BackTo(form);
+    }
+    chosen = folders(form);
+    form->btnCancel->click();
+  });
+  Trigger("QVFileLoadCountyTaxRollsAction");
+  ProcessEvents();
+  OnNextModalOf<TQVLoadCountyTaxRollsForm>([&](TQVLoadCountyTaxRollsForm* form) {
+    reopened = folders(form);
+    SaveScreenshot(form, "clerk_day_load_folders_kept");
+    EXPECT_EQ(Faults(form), "");
+    form->btnCancel->click();
+  });
+  Trigger("QVFileLoadCountyTaxRollsAction");
+  ProcessEvents();
+  EXPECT_EQ(label, "|Tax Unit for File Name:") << "before a period is chosen";
+  EXPECT_NE(chosen.find(Work.Path() + "/backups"), std::string::npos) << chosen;
+  EXPECT_EQ(reopened, chosen);
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 

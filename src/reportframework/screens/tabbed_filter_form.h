@@ -73,7 +73,8 @@ class TVNSTabbedFilterForm : public TVNSSecondaryForm {
   void PrepareDialog();
   // Runs the UI rules: OK, the sort chain and Delete Filter.
   virtual void UpdateUI();
-  // OK takes the criteria lines into shScreenContents first.
+  // OK takes the criteria lines into shScreenContents first, and keeps the
+  // periods, years and dates for the dialog's next run.
   void accept() override;
 
   bool RestoringFilter() const { return FRestoringFilter; }
@@ -113,6 +114,10 @@ class TVNSTabbedFilterForm : public TVNSSecondaryForm {
   // Tab order: the filter bar, the pages in order, then the buttons.
   void ArrangeTabOrder();
   TVNSReportFilterBusinessRules& Filters();
+  // The periods, years and dates of the last run accepted, shown when the
+  // dialog opens again while the program runs on the same database.
+  void RememberThisRun();
+  void RecallLastRun();
 
   std::string FClassNameofForm;
   std::string FDefaultSortOrder;
