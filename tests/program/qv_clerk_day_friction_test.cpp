@@ -3,13 +3,17 @@
 // count, focus on the first field and nothing cut at 1280 x 720.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +25,12 @@
 #include "importexport/screens/load_county_tax_rolls_form.h"
 #include "importexport/screens/zip_extract_frame.h"
 #include "framework/screens/small_frames.h"
+#include "cashiering/screens/epayment_import_tool_form.h"
+#include "cashiering/screens/escrow_agent_form.h"
+#include "cashiering/screens/escrow_batch_frame.h"
+#include "cashiering/screens/escrow_post_tool_form.h"
+#include "cashiering/screens/pay_list_frame.h"
+#include "framework/screens/combo_routines.h"
 #include "layout_faults.h"
 #include "reports/screens/jx_delinquent_bills_filter_form.h"
 #include "reports/screens/qv_report_receipt_frame.h"
@@ -67,6 +77,14 @@ class QVClerkDayFindingTest : public QVClerkDayWalkTest {
              "PROPERTYCLASS) values (50, '12-345-1', 'W23', 'N', 'OWNER 1', '010', 'Y', '201')",
              "insert into TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID, LEVY_CURRENT, LEVY_ORIGINAL, "
              "LEVY_SETTLEMENT) values (50, '12-345-1', 'W23', 101, 300, 300, 300)"});
+  }
+  // Parcel 12-345-1 owned by a long name: on its bill, its parcel's owner.
+  void GivenALongOwnerName() const {
+    Execute({"update TAXBILLS set OWNERSORTNAME = 'VANDERHOEVEN-SMITHSON ALEXANDRA MARGARET' where TAXBILLID = 1",
+             "insert into QV_CONTACTS (CONTACTID, LASTNAME, FIRSTNAME, MIDDLENAME, SORTNAME, ISSECUREYN) values (9500, "
+             "'VANDERHOEVEN-SMITHSON', 'ALEXANDRA', 'MARGARET', 'VANDERHOEVEN-SMITHSON ALEXANDRA MARGARET', 'N')",
+             "insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, ISFROMCATEGORYCODE) values (0, "
+             "'12-345-1', 'OWNER', 9500, '')"});
   }
   static void Criteria(TQVTaxBillQuickSearchForm& search, const char* parcel, const char* season, const char* year) {
     search.ClearControls();
@@ -306,6 +324,65 @@ TEST_F(QVClerkDayFindingTest, TheLoadWizardKeepsItsFoldersForTheNextUnit) {
   EXPECT_EQ(label, "|Tax Unit for File Name:") << "before a period is chosen";
   EXPECT_NE(chosen.find(Work.Path() + "/backups"), std::string::npos) << chosen;
   EXPECT_EQ(reopened, chosen);
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+// A bill of a long owner name on the Pay List, and in an e-payment batch
+// loaded into Post E-Payments: every column whole, the name over two lines.
+TEST_F(QVClerkDayFindingTest, ALongOwnerNameIsShownWholeOnThePayListAndInAnEPaymentBatch) {
+  GivenALongOwnerName();
+  Main->lbTasks->setFocus();
+  QTest::keyClick(Main->lbTasks, Qt::Key_F9);
+  ProcessEvents();
+  auto* payList = dynamic_cast<TQVTaxReceiptBatchForm*>(Main->HostedForm());
+  ASSERT_NE(payList, nullptr);
+  auto* found = dynamic_cast<TQVTaxBillQuickSearchForm*>(payList->QuickSearchForm());
+  ASSERT_NE(found, nullptr);
+  Criteria(*found, "", "W", "24");
+  payList->edtParcelNumber->setFocus();
+  payList->edtParcelNumber->selectAll();
+  Type("123451");
+  Press(Qt::Key_Return);
+  ProcessEvents();
+  QTreeWidget* rows = payList->framePayList->lvTaxBillBatchListView;
+  ASSERT_EQ(rows->topLevelItemCount(), 1) << (HandledErrors.empty() ? "" : HandledErrors.front());
+  EXPECT_EQ(rows->topLevelItem(0)->text(2).toStdString(), "VANDERHOEVEN-SMITHSON ALEXANDRA MARGARET");
+  SaveScreenshot(Main.get(), "clerk_day_pay_list_long_owner");
+  EXPECT_EQ(Faults(Main.get()), "");
+  Dialogs.QueueMessageAnswer(mrYes);  // the list emptied
+  payList->BtnEmptyList->click();
+  ProcessEvents();
+
+  const std::string file = Work.Path() + "/bank.csv";
+  std::ofstream(file, std::ios::binary) << "Parcel,Date,Amount\r\n12-345-1,02/12/2025,1411.95\r\n"
+                                        << "12-345-2,02/11/2025,100.00\r\n";
+  std::string faults = "not shown";
+  OnNextModalOf<TQVPostEscrowToolForm>([&](TQVPostEscrowToolForm* post) {
+    SetComboKeyValue(post->frameAgent->cbTaxPeriod, "W24");
+    SetComboKeyValue(post->frameAgent->cbEscrowAgent, "CSV");
+    post->frameAgent->cbEscrowAgentSelect();
+    Dialogs.QueueMessageAnswer(mrOk);  // "Line 1 taken as column titles."
+    OnNextModalOf<TQVEPaymentImportToolForm>([&](TQVEPaymentImportToolForm* import) {
+      import->edtFileName->setText(QString::fromStdString(file));
+      import->OkButton->click();
+    });
+    post->frameBatch->btnNewImport->click();
+    ProcessEvents();
+    EXPECT_EQ(post->pcWizard->currentIndex(), 1) << "the batch is loaded into the pay list";
+    EXPECT_EQ(post->framePayList->lvTaxBillBatchListView->topLevelItemCount(), 2)
+        << ::testing::PrintToString(MessageTexts(Dialogs));
+    post->pcPayList->setCurrentIndex(0);  // the payments, not the warnings
+    QApplication::processEvents();
+    SaveScreenshot(post, "clerk_day_epayment_batch_long_owner");
+    faults = Faults(post);
+    post->reject();
+  });
+  payList->btnCancelTaxBillPay->click();
+  ProcessEvents();
+  ASSERT_EQ(Main->HostedClassName(), "TQVTaxBillViewForm");
+  Main->ToolClick(IndexOfCaption(Main->RelatedItems().Tools, "Post E-Payments"));
+  ProcessEvents();
+  EXPECT_EQ(faults, "");
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 

@@ -28,6 +28,13 @@ TEST(LayoutFaultsTest, EachKindOfFaultIsFoundOnAWindowThatHasIt) {
        ""},
       {"clipped caption", [](QWidget& w) { (new QLabel("Tax Bill Comments:", &w))->setGeometry(10, 10, 30, 24); },
        "clipped: QLabel \"Tax Bill Comments:\""},
+      {"wrapped caption too low for its lines",
+       [](QWidget& w) {
+         auto* label = new QLabel("Total Penalty Pay\n$1,411.95", &w);
+         label->setWordWrap(true);
+         label->setGeometry(10, 10, 60, 20);
+       },
+       "clipped: QLabel \"Total Penalty Pay"},
       {"row too low to use", [](QWidget& w) { (new QLineEdit("12-345-1", &w))->setGeometry(10, 10, 200, 4); },
        "clipped: QLineEdit \"12-345-1\""},
       {"off the right edge", [](QWidget& w) { (new QPushButton("&Search", &w))->setGeometry(350, 10, 120, 30); },
@@ -47,6 +54,37 @@ TEST(LayoutFaultsTest, EachKindOfFaultIsFoundOnAWindowThatHasIt) {
          (new QTreeWidgetItem(list))->setText(0, "$1,411.95");
        },
        "column: QTreeWidget \"Due\" cell \"$1,411.95\""},
+      {"payment column past the list's edge",
+       [](QWidget& w) {
+         auto* list = new QTreeWidget(&w);
+         list->setGeometry(0, 0, 300, 200);
+         list->setHeaderLabels({"Owner Name", "Payment"});
+         list->setColumnWidth(0, 250);
+         (new QTreeWidgetItem(list))->setText(1, "$1,411.95");
+       },
+       "column: QTreeWidget \"Payment\" past the list's edge"},
+      {"long name over two lines of a wrapping list",
+       [](QWidget& w) {
+         auto* list = new QTreeWidget(&w);
+         list->setGeometry(0, 0, 300, 200);
+         list->setWordWrap(true);
+         list->setHeaderLabels({"Owner Name"});
+         list->setColumnWidth(0, 200);
+         auto* row = new QTreeWidgetItem(list);
+         row->setText(0, "VANDERHOEVEN-SMITHSON, ALEXANDRA M & JONATHAN P");
+         row->setSizeHint(0, QSize(200, 3 * list->fontMetrics().height()));
+       },
+       ""},
+      {"long name in a row one line high",
+       [](QWidget& w) {
+         auto* list = new QTreeWidget(&w);
+         list->setGeometry(0, 0, 300, 200);
+         list->setWordWrap(true);
+         list->setHeaderLabels({"Owner Name"});
+         list->setColumnWidth(0, 200);
+         (new QTreeWidgetItem(list))->setText(0, "VANDERHOEVEN-SMITHSON, ALEXANDRA M & JONATHAN P");
+       },
+       "column: QTreeWidget \"Owner Name\" cell"},
   };
   for (const Case& c : cases) {
     QWidget window;
