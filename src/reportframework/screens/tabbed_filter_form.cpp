@@ -195,9 +195,17 @@ void TVNSTabbedFilterForm::PrepareDialog() {
   FilterPageControl->setCurrentIndex(0);
 }
 
+void TVNSTabbedFilterForm::showEvent(QShowEvent* event) {
+  // Before anything is typed: the last run's values are where the clerk starts.
+  if (!FLastRunRecalled) {
+    FLastRunRecalled = true;
+    RecallLastRun();
+  }
+  TVNSSecondaryForm::showEvent(event);
+}
+
 void TVNSTabbedFilterForm::FormStartupActionExecute() {
   TVNSSecondaryForm::FormStartupActionExecute();
-  RecallLastRun();
   OKButton->setDefault(true);
   FilterComboBox->setFocus();
 }
@@ -243,6 +251,7 @@ void TVNSTabbedFilterForm::accept() {
 }
 
 void TVNSTabbedFilterForm::RememberThisRun() {
+  if (PresetByCaller()) return;
   TStringList lines;
   for (QWidget* control : ControlsKeptFromRunToRun(this)) TQorGetScreenContents().GetScreenContents(lines, control);
   RememberChoices(RunToRunKey(FClassNameofForm), lines.Text());
@@ -250,7 +259,7 @@ void TVNSTabbedFilterForm::RememberThisRun() {
 
 void TVNSTabbedFilterForm::RecallLastRun() {
   const std::optional<std::string> kept = RecalledChoices(RunToRunKey(FClassNameofForm));
-  if (!kept) return;
+  if (!kept || PresetByCaller()) return;
   TStringList lines;
   lines.SetText(*kept);
   SetRestoringFilter(true);

@@ -104,6 +104,10 @@ class TVNSTabbedFilterForm : public TVNSSecondaryForm {
   TStringList shFilter;
 
  protected:
+  // Whether the caller gave this run its values (a batch's day, a period):
+  // such a run neither takes the last run's nor keeps its own.
+  virtual bool PresetByCaller() const { return false; }
+  void showEvent(QShowEvent* event) override;
   void FormStartupActionExecute() override;
   void FormUpdateUI() override { UpdateUI(); }
   void ShowPage(QWidget* page, bool shown);
@@ -122,5 +126,6 @@ class TVNSTabbedFilterForm : public TVNSSecondaryForm {
   std::string FClassNameofForm;
   std::string FDefaultSortOrder;
   bool FRestoringFilter = false;
+  bool FLastRunRecalled = false;
   std::unique_ptr<TVNSReportFilterBusinessRules> FFilters;
 };
