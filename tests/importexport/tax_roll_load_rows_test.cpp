@@ -356,4 +356,40 @@ TEST_F(TaxRollLoadRowsTest, TheRollsFieldsLandInTheParcelValueBillAndLevyRows) {
             std::vector<std::string>{firstParcels[2]}) << "a parcel the second roll leaves out stays as it was";
 }
 
+// A tax-bill name that reads as the owner's (name, street, number, zip) is
+// the owner's contact: the person is one contact, listed once by Manage
+// Names; a lender's name stays a contact of its own. So on a first load and
+// on a second roll over the same parcels.
+TEST_F(TaxRollLoadRowsTest, ATaxBillNameReadingAsTheOwnersIsTheOwnersContact) {
+  const TFields owner = {{"OWNERNAME1", "SMITH JOHN"}, {"OWNERSTREETNBR", "123"}, {"OWNERSTREET", "MAIN ST"},
+                         {"OWNERCITY", "LANSING"},   {"OWNERSTATE", "MI"},     {"OWNERZIP", "48901"},
+                         {"CURRENTCLASS", "201"},    {"SCHOOLDISTRICT", "33010"}, {"ASSESSED", "1000"},
+                         {"EQUALIZEDVALUE", "1000"}, {"TAXABLEVALUE", "1000"}};
+  TFields sameName = owner;
+  sameName.insert(sameName.end(), {{"TBILLNAME1", "SMITH JOHN"}, {"TBILLSTREETNBR", "123"}, {"TBILLSTREET", "MAIN ST"},
+                                   {"TBILLCITY", "LANSING"},   {"TBILLSTATE", "MI"},     {"TBILLZIP", "48901"}});
+  TFields lender = {{"OWNERNAME1", "DOE JANE"},     {"OWNERSTREETNBR", "7"},       {"OWNERSTREET", "ELM ST"},
+                    {"OWNERZIP", "48902"},          {"TBILLNAME1", "LENDER BANK"}, {"TBILLSTREETNBR", "9"},
+                    {"TBILLSTREET", "BANK RD"},     {"TBILLZIP", "48201"},         {"CURRENTCLASS", "201"},
+                    {"SCHOOLDISTRICT", "33010"},    {"ASSESSED", "1000"},          {"EQUALIZEDVALUE", "1000"},
+                    {"TAXABLEVALUE", "1000"}};
+  const auto count = [this](const std::string& sql) {
+    std::vector<std::string> values;
+    db::Transaction reader(Db());
+    db::Statement query(Db(), sql, &reader);
+    for (query.Execute(); !query.Eof(); query.Next()) values.push_back(query.Fields(0).AsString());
+    return values;
+  };
+  for (const char* load : {"first load", "second roll"}) {
+    SCOPED_TRACE(load);
+    Load({Tsum("12-345-101", sameName), Tsum("12-345-102", lender)},
+         {Tdet("12-345-101", "CNTY", "10.00", "0.00", "10.00"), Tdet("12-345-102", "CNTY", "10.00", "0.00", "10.00")},
+         {});
+    EXPECT_EQ(count("select PARCELNBR || ':' || count(distinct CONTACTID) from PARCELCONTACTS where CATEGORYCODE in "
+                    "('OWNER', 'TBILL') group by PARCELNBR order by PARCELNBR"),
+              (std::vector<std::string>{"12-345-101:1", "12-345-102:2"}));
+    EXPECT_EQ(count("select count(*) from QV_CONTACTS where SORTNAME = 'SMITH JOHN'"), std::vector<std::string>{"1"});
+  }
+}
+
 }  // namespace
