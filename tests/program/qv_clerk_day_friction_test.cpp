@@ -94,6 +94,16 @@ class QVClerkDayFindingTest : public QVClerkDayWalkTest {
     search.btnSearch->click();
     ProcessEvents();
   }
+  // The task of that key, hosted, with its quick search.
+  template <class Screen>
+  Screen* Open(Qt::Key key, TQVTaxBillQuickSearchForm*& search) {
+    Main->lbTasks->setFocus();
+    QTest::keyClick(Main->lbTasks, key);
+    ProcessEvents();
+    auto* screen = dynamic_cast<Screen*>(Main->HostedForm());
+    search = screen ? dynamic_cast<TQVTaxBillQuickSearchForm*>(screen->QuickSearchForm()) : nullptr;
+    return search ? screen : nullptr;
+  }
   static void Choose(QComboBox* status, const char* caption) {
     const int index = status->findText(QString::fromLatin1(caption));
     ASSERT_GE(index, 0) << caption;
@@ -109,13 +119,9 @@ class QVClerkDayFindingTest : public QVClerkDayWalkTest {
 // Status box lists them.
 TEST_F(QVClerkDayFindingTest, AYearAloneAndAPaidBillAreFoundOnTaxBillsAndThePayList) {
   GivenAPaidBillAndOneOfLastYear();
-  Main->lbTasks->setFocus();
-  QTest::keyClick(Main->lbTasks, Qt::Key_F3);
-  ProcessEvents();
-  auto* bills = dynamic_cast<TQVTaxBillViewForm*>(Main->HostedForm());
+  TQVTaxBillQuickSearchForm* search = nullptr;
+  auto* bills = Open<TQVTaxBillViewForm>(Qt::Key_F3, search);
   ASSERT_NE(bills, nullptr);
-  auto* search = dynamic_cast<TQVTaxBillQuickSearchForm*>(bills->QuickSearchForm());
-  ASSERT_NE(search, nullptr);
 
   Criteria(*search, "", "", "24");
   EXPECT_EQ(Parcels(bills->ListView()), (std::vector<std::string>{"12-345-2 W24"})) << "balances due of 2024";
@@ -140,12 +146,9 @@ TEST_F(QVClerkDayFindingTest, AYearAloneAndAPaidBillAreFoundOnTaxBillsAndThePayL
   EXPECT_EQ(Parcels(bills->ListView()), (std::vector<std::string>{"12-345-1 W24"}));
   EXPECT_FALSE(bills->lblNoBillsFound->isVisible());
 
-  QTest::keyClick(Main->lbTasks, Qt::Key_F9);
-  ProcessEvents();
-  auto* payList = dynamic_cast<TQVTaxReceiptBatchForm*>(Main->HostedForm());
+  TQVTaxBillQuickSearchForm* found = nullptr;
+  auto* payList = Open<TQVTaxReceiptBatchForm>(Qt::Key_F9, found);
   ASSERT_NE(payList, nullptr);
-  auto* found = dynamic_cast<TQVTaxBillQuickSearchForm*>(payList->QuickSearchForm());
-  ASSERT_NE(found, nullptr);
   Criteria(*found, "", "", "24");
   EXPECT_EQ(Parcels(payList->lvParcels), (std::vector<std::string>{"12-345-2 W24"}));
   Choose(payList->cbFilter, "All Bills");
@@ -331,13 +334,9 @@ TEST_F(QVClerkDayFindingTest, TheLoadWizardKeepsItsFoldersForTheNextUnit) {
 // loaded into Post E-Payments: every column whole, the name over two lines.
 TEST_F(QVClerkDayFindingTest, ALongOwnerNameIsShownWholeOnThePayListAndInAnEPaymentBatch) {
   GivenALongOwnerName();
-  Main->lbTasks->setFocus();
-  QTest::keyClick(Main->lbTasks, Qt::Key_F9);
-  ProcessEvents();
-  auto* payList = dynamic_cast<TQVTaxReceiptBatchForm*>(Main->HostedForm());
+  TQVTaxBillQuickSearchForm* found = nullptr;
+  auto* payList = Open<TQVTaxReceiptBatchForm>(Qt::Key_F9, found);
   ASSERT_NE(payList, nullptr);
-  auto* found = dynamic_cast<TQVTaxBillQuickSearchForm*>(payList->QuickSearchForm());
-  ASSERT_NE(found, nullptr);
   Criteria(*found, "", "W", "24");
   payList->edtParcelNumber->setFocus();
   payList->edtParcelNumber->selectAll();
@@ -358,16 +357,7 @@ TEST_F(QVClerkDayFindingTest, ALongOwnerNameIsShownWholeOnThePayListAndInAnEPaym
                                         << "12-345-2,02/11/2025,100.00\r\n";
   std::string faults = "not shown";
   OnNextModalOf<TQVPostEscrowToolForm>([&](TQVPostEscrowToolForm* post) {
-    SetComboKeyValue(post->frameAgent->cbTaxPeriod, "W24");
-    SetComboKeyValue(post->frameAgent->cbEscrowAgent, "CSV");
-    post->frameAgent->cbEscrowAgentSelect();
-    Dialogs.QueueMessageAnswer(mrOk);  // "Line 1 taken as column titles."
-    OnNextModalOf<TQVEPaymentImportToolForm>([&](TQVEPaymentImportToolForm* import) {
-      import->edtFileName->setText(QString::fromStdString(file));
-      import->OkButton->click();
-    });
-    post->frameBatch->btnNewImport->click();
-    ProcessEvents();
+    ImportCsvBatch(*post, file);
     EXPECT_EQ(post->pcWizard->currentIndex(), 1) << "the batch is loaded into the pay list";
     EXPECT_EQ(post->framePayList->lvTaxBillBatchListView->topLevelItemCount(), 2)
         << ::testing::PrintToString(MessageTexts(Dialogs));

@@ -11,6 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "cashiering/screens/epayment_import_tool_form.h"
+#include "cashiering/screens/escrow_agent_form.h"
+#include "cashiering/screens/escrow_batch_frame.h"
+#include "cashiering/screens/escrow_post_tool_form.h"
+#include "framework/screens/combo_routines.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "qv_main_form_fixture.h"
 #include "queries/procedures/worked_example.h"
@@ -124,6 +129,21 @@ class QVClerkDayWalkTest : public QVMainFormTest {
     DropPendingModals();
     Main.reset();
     QVMainFormTest::TearDown();
+  }
+
+  // Post E-Payments on W24 and agent CSV, "New &Import" of the CSV file: the
+  // batch imported and loaded into the wizard's pay list.
+  void ImportCsvBatch(TQVPostEscrowToolForm& post, const std::string& file) {
+    SetComboKeyValue(post.frameAgent->cbTaxPeriod, "W24");
+    SetComboKeyValue(post.frameAgent->cbEscrowAgent, "CSV");
+    post.frameAgent->cbEscrowAgentSelect();
+    Dialogs.QueueMessageAnswer(mrOk);  // "Line 1 taken as column titles."
+    OnNextModalOf<TQVEPaymentImportToolForm>([&](TQVEPaymentImportToolForm* import) {
+      import->edtFileName->setText(QString::fromStdString(file));
+      import->OkButton->click();
+    });
+    post.frameBatch->btnNewImport->click();
+    ProcessEvents();
   }
 
   db::testing::TempFolder Work;

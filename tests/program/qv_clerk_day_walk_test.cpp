@@ -305,19 +305,8 @@ TEST_F(QVClerkDayWalkTest, TheEPaymentBatchPrintsItsCommentsWholeAndItsHeadingsA
   QTest::keyClick(Main->lbTasks, Qt::Key_F3);
   ProcessEvents();
   OnNextModalOf<TQVPostEscrowToolForm>([&](TQVPostEscrowToolForm* post) {
-    TQORTestCustomComboBox* periods = post->frameAgent->cbTaxPeriod;
-    if (periods->findText(QStringLiteral("W24")) < 0) periods->AddItemValuePair("W24", "W24");
-    periods->setCurrentIndex(periods->findText(QStringLiteral("W24")));
-    SetComboKeyValue(post->frameAgent->cbEscrowAgent, "CSV");
-    post->frameAgent->cbEscrowAgentSelect();
-    Dialogs.QueueMessageAnswer(mrOk);  // "Line 1 taken as column titles."
-    OnNextModalOf<TQVEPaymentImportToolForm>([&](TQVEPaymentImportToolForm* import) {
-      import->edtFileName->setText(QString::fromStdString(file));
-      import->OkButton->click();
-    });
     // Imported, the batch is loaded into the pay list: its comments are written.
-    post->frameBatch->btnNewImport->click();
-    ProcessEvents();
+    ImportCsvBatch(*post, file);
     EXPECT_EQ(post->pcWizard->currentIndex(), 1);
     post->reject();
   });

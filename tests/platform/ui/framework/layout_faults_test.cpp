@@ -12,6 +12,18 @@
 
 namespace {
 
+constexpr const char* LongName = "VANDERHOEVEN-SMITHSON, ALEXANDRA M & JONATHAN P";
+
+// A list 300 pixels wide with its first column as wide as given.
+QTreeWidget* List(QWidget& window, const QStringList& captions, int firstWidth, bool wrapsWords) {
+  auto* list = new QTreeWidget(&window);
+  list->setGeometry(0, 0, 300, 200);
+  list->setWordWrap(wrapsWords);
+  list->setHeaderLabels(captions);
+  list->setColumnWidth(0, firstWidth);
+  return list;
+}
+
 // The checker the screen tests rely on finds each kind of fault, and only it.
 TEST(LayoutFaultsTest, EachKindOfFaultIsFoundOnAWindowThatHasIt) {
   struct Case {
@@ -56,34 +68,20 @@ TEST(LayoutFaultsTest, EachKindOfFaultIsFoundOnAWindowThatHasIt) {
        "column: QTreeWidget \"Due\" cell \"$1,411.95\""},
       {"payment column past the list's edge",
        [](QWidget& w) {
-         auto* list = new QTreeWidget(&w);
-         list->setGeometry(0, 0, 300, 200);
-         list->setHeaderLabels({"Owner Name", "Payment"});
-         list->setColumnWidth(0, 250);
+         QTreeWidget* list = List(w, {"Owner Name", "Payment"}, 250, false);
          (new QTreeWidgetItem(list))->setText(1, "$1,411.95");
        },
        "column: QTreeWidget \"Payment\" past the list's edge"},
       {"long name over two lines of a wrapping list",
        [](QWidget& w) {
-         auto* list = new QTreeWidget(&w);
-         list->setGeometry(0, 0, 300, 200);
-         list->setWordWrap(true);
-         list->setHeaderLabels({"Owner Name"});
-         list->setColumnWidth(0, 200);
+         QTreeWidget* list = List(w, {"Owner Name"}, 200, true);
          auto* row = new QTreeWidgetItem(list);
-         row->setText(0, "VANDERHOEVEN-SMITHSON, ALEXANDRA M & JONATHAN P");
+         row->setText(0, LongName);
          row->setSizeHint(0, QSize(200, 3 * list->fontMetrics().height()));
        },
        ""},
       {"long name in a row one line high",
-       [](QWidget& w) {
-         auto* list = new QTreeWidget(&w);
-         list->setGeometry(0, 0, 300, 200);
-         list->setWordWrap(true);
-         list->setHeaderLabels({"Owner Name"});
-         list->setColumnWidth(0, 200);
-         (new QTreeWidgetItem(list))->setText(0, "VANDERHOEVEN-SMITHSON, ALEXANDRA M & JONATHAN P");
-       },
+       [](QWidget& w) { (new QTreeWidgetItem(List(w, {"Owner Name"}, 200, true)))->setText(0, LongName); },
        "column: QTreeWidget \"Owner Name\" cell"},
   };
   for (const Case& c : cases) {
