@@ -1,15 +1,18 @@
 // Builds parcels with their owners and addresses (100,000 by default, or the
 // count given), then pages through them with the parcel search as the parcel
 // screen does (pages of 60 read as 61 rows), sorted by parcel number, owner
-// name and property address: the first page and Last Page (medians of 5) and
+// name and property address: the first page and Last Page (medians of 9) and
 // the median of 25 Page Downs. The same page statements run bare through the
 // database layer (rows fetched, no models made, the same order) give the
-// ratio search/bare (target at most 1.3), in wall time and in the process's
-// CPU time; last/first is the target of at most 2. Each Page Down's statement
-// runs once untimed before the pair is timed, so that neither side finds the
-// pages the other just read in the engine's cache. A database file given
-// after the count is built when missing and kept, so that runs to compare
-// page through the same rows.
+// ratio search/bare (target at most 1.3): the median of each Page Down's
+// ratio to its own bare statement, timed right after it; the process's CPU
+// time is shown beside. Last/first (target at most 2) is the median of 9
+// first and last pages read in turns, each last against the first before
+// it, so that a machine busy with other work slows both sides alike. Each
+// Page Down's statement runs once untimed before the pair is timed, so that
+// neither side finds the pages the other just read in the engine's cache. A
+// database file given after the count is built when missing and kept, so
+// that runs to compare page through the same rows.
 
 #include <algorithm>
 #include <chrono>
@@ -38,6 +41,7 @@ namespace {
 
 constexpr int PageRows = 60;
 constexpr int PageDowns = 25;
+constexpr int PagePairs = 9;
 
 struct TTimes {
   double Wall;
@@ -115,15 +119,14 @@ int main(int argc, char** argv) {
                             TSort{"propsortaddr", "Propsortaddr"}}) {
     // The order the search hands the finders.
     const std::string order = TVNSParcelSearch::KeyQualifiedOrder(sort.Field);
-    std::vector<double> firsts;
-    for (int i = 0; i < 5; ++i) firsts.push_back(Ms([&] { search.Filter("", sort.Field); }));
-    const double first = Median(firsts);
+    search.Filter("", sort.Field);
     const double bareFirst = BareTimes(storage.Database(), QueryPageLines(object, TQueryPage::First, PageRows + 1,
                                                                        search.BaseFilter, order)).Wall;
     std::vector<double> downs;
     std::vector<double> bareDowns;
     std::vector<double> cpuDowns;
     std::vector<double> cpuBareDowns;
+    std::vector<double> pairRatios;
     for (int i = 0; i < PageDowns; ++i) {
       const TCustomModel& boundary = *search.Models->GetItem(PageRows - 1);
       const std::string key = "'" + TVNSParcelSearch::BoundaryKey(boundary) + "'";
@@ -140,22 +143,30 @@ int main(int argc, char** argv) {
       cpuDowns.push_back(searched.Cpu);
       bareDowns.push_back(bared.Wall);
       cpuBareDowns.push_back(bared.Cpu);
+      pairRatios.push_back(searched.Wall / bared.Wall);
     }
+    // First and last page in turns, each pair compared: a machine busy with
+    // other work slows both of a pair alike instead of tipping one median.
     std::vector<double> lasts;
     std::vector<double> bareLasts;
+    std::vector<double> lastFirsts;
     const std::string lastOrder = TVNSParcelSearch::KeyQualifiedOrder(TQORSearch::ReverseSortOrder(sort.Field));
-    for (int i = 0; i < 5; ++i) {
+    std::vector<double> firsts;
+    for (int i = 0; i < PagePairs; ++i) {
+      firsts.push_back(Ms([&] { search.Filter("", sort.Field); }));
       lasts.push_back(Ms([&] { search.LastPage(sort.Field); }));
+      lastFirsts.push_back(lasts.back() / firsts.back());
       bareLasts.push_back(BareTimes(storage.Database(), QueryPageLines(object, TQueryPage::Last, PageRows + 1,
                                                                        search.WhereClause, lastOrder)).Wall);
     }
+    const double first = Median(firsts);
     const double last = Median(lasts);
     const double bareLast = Median(bareLasts);
     const double down = Median(downs);
     const double bareDown = Median(bareDowns);
-    const double ratio = down / bareDown;
+    const double ratio = Median(pairRatios);
     const double cpuRatio = Median(cpuDowns) / Median(cpuBareDowns);
-    const double lastFirst = last / first;
+    const double lastFirst = Median(lastFirsts);
     verdict.AtMost(std::string(sort.Field) + ": search / bare, page down", ratio, 1.3);
     verdict.AtMost(std::string(sort.Field) + ": last / first page", lastFirst, 2.0);
     std::printf("%-20s first %7.2f ms (bare %7.2f)  page down median %7.2f ms (bare %7.2f)  last %7.2f ms (bare %7.2f)"

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "cashiering/rules/epayment_business_rules.h"
 #include "cashiering/rules/epayment_file_reader.h"
@@ -292,6 +294,18 @@ TEST_F(EPaymentImportTest, ABadFileIsRefusedWithItsLineAndStoresNothing) {
     EXPECT_EQ(Stored(), "") << c.file;
     EXPECT_EQ(Batches(), "") << c.file;
   }
+  EXPECT_EQ(Import("csv_no_titles.csv", 2), 1) << "a refused file draws no batch number";
+}
+
+// The import's progress counts the file's payments, as the clerk counts
+// records: a title line is none of them.
+TEST_F(EPaymentImportTest, TheProgressCountsThePayments) {
+  std::vector<std::string> shown;
+  Rules.OnProgress = [&shown](void*, int32_t record, int32_t records) {
+    shown.push_back(std::to_string(record) + " of " + std::to_string(records));
+  };
+  Import("csv_titles.csv", 2);
+  EXPECT_EQ(shown, (std::vector<std::string>{"1 of 2", "2 of 2"}));
 }
 
 TEST_F(EPaymentImportTest, ANewBatchNeverReusesANumberOfEitherTable) {

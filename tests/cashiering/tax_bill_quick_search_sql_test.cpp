@@ -102,4 +102,23 @@ TEST(TaxBillQuickSearchSql, TypedTextCannotLeaveItsLiteral) {
             "ParcelNbr STARTING WITH '1''' and TaxPeriod = '''1''' and lastreceiptnbr <> 'PRELEVY'");
 }
 
+// An empty list of one status names the bills of the other, one or many.
+TEST(TaxBillQuickSearchSql, AnEmptyListOfOneStatusNamesTheBillsOfTheOther) {
+  const struct {
+    int status;
+    int others;
+    const char* hint;
+  } cases[] = {
+      {TaxBillStatusBalanceDue, 0, ""},
+      {TaxBillStatusBalanceDue, 1,
+       "No bill with a balance due matches this search; 1 paid bill does. Choose All Bills under Status to list it."},
+      {TaxBillStatusBalanceDue, 3,
+       "No bill with a balance due matches this search; 3 paid bills do. Choose All Bills under Status to list them."},
+      {TaxBillStatusPaid, 2,
+       "No paid bill matches this search; 2 bills with a balance due do. Choose All Bills under Status to list "
+       "them."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NoBillsOfTheStatusHint(c.status, c.others), c.hint) << c.others;
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QWheelEvent>
 #include <QtTest/QTest>
 
@@ -193,6 +194,51 @@ TEST_F(KeyValueComboTest, BeforeExitFiresOncePerVisitBeforeExit) {
   Combo->setFocus();
   Next->setFocus();
   EXPECT_EQ(events, "BXBX");
+}
+
+// Typing opens the list; the first click elsewhere closes it and also does
+// what it was meant for: a button is pressed once, an edit takes the focus.
+// A click on the combo's own arrow only closes the list.
+TEST_F(KeyValueComboTest, TheFirstClickAfterTypingIsNotSwallowedByTheOpenList) {
+  auto* save = new QPushButton(QStringLiteral("Save"), &Form);
+  save->move(200, 80);
+  save->show();
+  int saved = 0;
+  QObject::connect(save, &QPushButton::clicked, [&] { ++saved; });
+  // A click as the window system gives it: a press, a moment, a release,
+  // both to the window, whose open list takes them first.
+  const auto click = [this](QWidget* at, QPoint point) {
+    const QPoint inForm = at->mapTo(&Form, point);
+    QTest::mousePress(Form.windowHandle(), Qt::LeftButton, {}, inForm);
+    QTest::qWait(1);
+    QTest::mouseRelease(Form.windowHandle(), Qt::LeftButton, {}, inForm);
+    QTest::qWait(1);
+  };
+  const auto typeInto = [](TQorKeyValueComboBase* combo) {
+    combo->setFocus();
+    combo->lineEdit()->clear();
+    QTest::keyClicks(combo->lineEdit(), "Ea");
+    QTest::qWait(1);
+  };
+  typeInto(Combo);
+  ASSERT_TRUE(Combo->DroppedDown()) << "typing opens the list";
+  click(save, save->rect().center());
+  EXPECT_FALSE(Combo->DroppedDown());
+  EXPECT_EQ(saved, 1);
+  EXPECT_EQ(Combo->Text(), "Ea") << "the typed text stays for the combo's own check";
+
+  ReactivateForm();
+  typeInto(Combo);
+  ASSERT_TRUE(Combo->DroppedDown());
+  click(Next, Next->rect().center());
+  ReactivateForm();
+  EXPECT_TRUE(Next->hasFocus());
+
+  typeInto(Combo);
+  ASSERT_TRUE(Combo->DroppedDown());
+  click(Combo, QPoint(Combo->width() - 6, Combo->height() / 2));
+  EXPECT_FALSE(Combo->DroppedDown()) << "the arrow closes the list and opens nothing again";
+  EXPECT_EQ(saved, 1);
 }
 
 }  // namespace

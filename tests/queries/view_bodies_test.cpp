@@ -76,25 +76,29 @@ TEST_F(ViewBodiesTest, BillTotalsAndOwnerFollowTheirTables) {
   EXPECT_EQ(storage->TViewTaxbills_Count("PARCELNBR = '" + parcel + "'", false), 1);
 }
 
-// Bills page by the year of their period, kept on the bill: it follows
-// every change of the bill's period row and of the bill's period.
+// Bills page by the year of their period descending, kept on the bill:
+// -((year - 1900) * 128 + the period's season letter), so that the year's
+// periods fall in the range a search by year reads. It follows every change
+// of the bill's period row and of the bill's period; no period, no value.
 TEST_F(ViewBodiesTest, BillYearFollowsItsPeriod) {
   const struct {
     std::string change;
     int year;
+    char season;
   } steps[] = {
-      {"insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('W24', 'Winter 2024', 2024)", 2024},
-      {"update TAXPERIODS set TAXYEAR = 2025 where TAXPERIOD = 'W24'", 2025},
-      {"insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('S23', 'Summer 2023', 2023)", 2025},
-      {"update TAXBILLS set TAXPERIOD = 'S23'", 2023},
-      {"update TAXPERIODS set TAXPERIOD = 'S22' where TAXPERIOD = 'S23'", 0},
-      {"update TAXPERIODS set TAXPERIOD = 'S23', TAXYEAR = 2022 where TAXPERIOD = 'S22'", 2022},
-      {"delete from TAXPERIODS where TAXPERIOD = 'S23'", 0},
+      {"insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('W24', 'Winter 2024', 2024)", 2024, 'W'},
+      {"update TAXPERIODS set TAXYEAR = 2025 where TAXPERIOD = 'W24'", 2025, 'W'},
+      {"insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('S23', 'Summer 2023', 2023)", 2025, 'W'},
+      {"update TAXBILLS set TAXPERIOD = 'S23'", 2023, 'S'},
+      {"update TAXPERIODS set TAXPERIOD = 'S22' where TAXPERIOD = 'S23'", 0, 0},
+      {"update TAXPERIODS set TAXPERIOD = 'S23', TAXYEAR = 2022 where TAXPERIOD = 'S22'", 2022, 'S'},
+      {"delete from TAXPERIODS where TAXPERIOD = 'S23'", 0, 0},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.change);
     Exec({step.change});
-    EXPECT_EQ(storage->TQvTaxbillParcelOwners_ByCreateFirstPage(1, "", "")->GetItem(0)->GetTaxyeardsc(), step.year);
+    const int expected = step.year == 0 ? 0 : -((step.year - 1900) * 128 + step.season);
+    EXPECT_EQ(storage->TQvTaxbillParcelOwners_ByCreateFirstPage(1, "", "")->GetItem(0)->GetTaxyeardsc(), expected);
   }
 }
 

@@ -61,7 +61,9 @@ class RunWebExportTest : public WebExportDatabaseTest {
 TEST_F(RunWebExportTest, WithoutArgumentsBannerAndUsageEndWell) {
   EXPECT_EQ(Run({}), WebExpSucceeded);
   EXPECT_EQ(OutputLines(),
-            (std::vector<std::string>{"Tax Web Data Export, Build 1.0.0.7", "(c) Mavrel", "", UsageLine()}));
+            (std::vector<std::string>{"Tax Web Data Export, Build 1.0.0.7", "(c) Mavrel", "", UsageLine(),
+                                      "Optional: ini=<inifile> (the settings kept in that file) test=1 (the files "
+                                      "written, the settings not stored) @<optionsfile> (the options, one a line)"}));
 }
 
 TEST_F(RunWebExportTest, IncompleteLogInGivesUsageAndExitCode2) {
@@ -70,7 +72,10 @@ TEST_F(RunWebExportTest, IncompleteLogInGivesUsageAndExitCode2) {
                                              {"database=" + DatabasePath(), "user=clerk"},
                                              {"user=clerk", "password=pw"}}) {
     EXPECT_EQ(Run(arguments), WebExpBadOptions);
-    EXPECT_EQ(OutputLines().back(), UsageLine());
+    const std::vector<std::string> lines = OutputLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], UsageLine());
+    EXPECT_EQ(lines.back(), OptionalUsage);
   }
   EXPECT_FALSE(std::filesystem::exists(destination_ + "EXP-STAT.WEB"));
 }

@@ -74,26 +74,31 @@ void TEPaymentsBusinessRules::AddNewBatchRecord(const std::string& fileName, con
                           storage.CurrentDate(), storage.CurrentUser(), 0, 0, 0, fileName);
 }
 
-void TEPaymentsBusinessRules::ImportEPayments(const std::string& taxPeriod, const std::string& agentCode,
-                                              const std::string& fileName, int32_t batchNbr, int32_t, int32_t,
-                                              int formatCode) {
-  FLineCount = 0;
-  FCanViewSecuredName = "Y";
-  if (QorIbxAuthDataModule && !QorIbxAuthDataModule->Permits("jx.name_view_secured")) FCanViewSecuredName = "N";
+TEPaymentFile TEPaymentsBusinessRules::ReadImportFile(const std::string& fileName, int formatCode) {
   const TEPayFileFormat format = formatCode == 0   ? TEPayFileFormat::MortgageEscrow
                                  : formatCode == 1 ? TEPayFileFormat::LockBox
                                                    : TEPayFileFormat::CsvThreeColumn;
   TEPaymentFile file = ReadEPaymentFile(fileName, format, TCustomSysOption::ParcelNbrConditioner());
-  FImportNotes = std::move(file.Notes);
+  FImportNotes = file.Notes;
+  return file;
+}
+
+void TEPaymentsBusinessRules::StorePayments(const TEPaymentFile& file, const std::string& taxPeriod,
+                                            const std::string& agentCode, const std::string& fileName,
+                                            int32_t batchNbr) {
+  FLineCount = 0;
+  FCanViewSecuredName = "Y";
+  if (QorIbxAuthDataModule && !QorIbxAuthDataModule->Permits("jx.name_view_secured")) FCanViewSecuredName = "N";
   const std::vector<TStagedEPayment>& payments = file.Payments;
-  const auto total = payments.empty() ? int64_t{0} : std::filesystem::file_size(fileName);
+  // The progress counts the file's payments, as the clerk counts records.
+  const auto total = static_cast<int32_t>(payments.size());
 
   TStorage& storage = RequiredStorage();
   TEPaymentLineStager rows(storage, taxPeriod, batchNbr, agentCode, FCanViewSecuredName);
   Currency received;
   for (const TStagedEPayment& payment : payments) {
     ++FLineCount;
-    if (OnProgress) OnProgress(this, static_cast<int32_t>(payment.FilePosition), static_cast<int32_t>(total));
+    if (OnProgress) OnProgress(this, FLineCount, total);
     received += payment.Amount;
     rows.Add(payment);
   }
@@ -104,13 +109,22 @@ void TEPaymentsBusinessRules::ImportEPayments(const std::string& taxPeriod, cons
                          zero, "", storage.CurrentDate(), storage.CurrentUser(), 0, 0, 0, fileName);
 }
 
+void TEPaymentsBusinessRules::ImportEPayments(const std::string& taxPeriod, const std::string& agentCode,
+                                              const std::string& fileName, int32_t batchNbr, int32_t, int32_t,
+                                              int formatCode) {
+  StorePayments(ReadImportFile(fileName, formatCode), taxPeriod, agentCode, fileName, batchNbr);
+}
+
 int32_t TEPaymentsBusinessRules::ImportFileAsNewBatch(const std::string& fileName, const std::string& taxPeriod,
                                                       const std::string& agentCode, int formatCode) {
+  // A file refused for its lines draws no batch number: the next stored
+  // batch takes the number this one would have had.
+  const TEPaymentFile file = ReadImportFile(fileName, formatCode);
   TStorage& storage = RequiredStorage();
   TProcedureWork work(storage, true);
   const int32_t batchNbr = NextBatchNumber();
   AddNewBatchRecord(fileName, taxPeriod, agentCode, batchNbr);
-  ImportEPayments(taxPeriod, agentCode, fileName, batchNbr, 0, 0, formatCode);
+  StorePayments(file, taxPeriod, agentCode, fileName, batchNbr);
   work.Apply();
   return batchNbr;
 }

@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "cashiering/rules/epayment_file_reader.h"
 #include "taxrules/rules/base/qv_business_rules.h"
 
 // Imports an agent's payment file as one e-payment batch and writes the
 // return file of a posted batch.
 class TEPaymentsBusinessRules : public TQVBusinessRules {
  public:
-  // Sender, position, total.
+  // Sender, the payment stored (from 1), the file's payments.
   using TProgressEvent = std::function<void(void* sender, int32_t position, int32_t total)>;
 
   TEPaymentsBusinessRules() : TQVBusinessRules(nullptr) {}
@@ -51,6 +52,11 @@ class TEPaymentsBusinessRules : public TQVBusinessRules {
   TProgressEvent OnProgress;
 
  private:
+  // The file read and checked whole, its notes kept; a faulty line stops it.
+  TEPaymentFile ReadImportFile(const std::string& fileName, int formatCode);
+  void StorePayments(const TEPaymentFile& file, const std::string& taxPeriod, const std::string& agentCode,
+                     const std::string& fileName, int32_t batchNbr);
+
   int32_t FLineCount = 0;
   std::string FCanViewSecuredName = "Y";
   std::vector<std::string> FImportNotes;

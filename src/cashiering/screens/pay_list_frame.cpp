@@ -72,14 +72,13 @@ TQVTaxReceiptBatchFrame::TQVTaxReceiptBatchFrame(QWidget* parent)
   lvTaxBillBatchListView = new TQORListView(this);
   lvTaxBillBatchListView->setObjectName(QStringLiteral("lvTaxBillBatchListView"));
   lvTaxBillBatchListView->setRootIsDecorated(false);
-  lvTaxBillBatchListView->setHeaderLabels({QStringLiteral("Tax Period"), QStringLiteral("Parcel Number"),
+  // Captions on two lines where that leaves the name more room.
+  lvTaxBillBatchListView->setHeaderLabels({QStringLiteral("Tax\nPeriod"), QStringLiteral("Parcel\nNumber"),
                                            FOwnerNames ? QStringLiteral("Owner Name") : QStringLiteral("TBill Name"),
-                                           QStringLiteral("Amount Due"), QStringLiteral("Payment"),
+                                           QStringLiteral("Amount\nDue"), QStringLiteral("Payment"),
                                            QStringLiteral("Difference")});
-  // No column narrower than its caption.
-  for (int column = 0; column < lvTaxBillBatchListView->columnCount(); ++column)
-    lvTaxBillBatchListView->setColumnWidth(column, std::max(lvTaxBillBatchListView->columnWidth(column),
-                                                            lvTaxBillBatchListView->header()->sectionSizeHint(column)));
+  // The money stays whole; the name takes the room left, over more lines when long.
+  lvTaxBillBatchListView->ShareRoomAmong({plcName});
   edtPayoffDate = new QLineEdit(this);
   edtPayoffDate->setObjectName(QStringLiteral("edtPayoffDate"));
   edtAccountingDate = new QLineEdit(this);
@@ -185,6 +184,7 @@ void TQVTaxReceiptBatchFrame::LoadPayments(TTaxReceiptPayments* list) {
   edtAccountingDate->setText(ToQString(DateToString(list->GetAccountingDate())));
   lvTaxBillBatchListView->clear();
   for (int i = 0; i < list->GetCount(); ++i) ShowRow(new QTreeWidgetItem(lvTaxBillBatchListView), *list->GetPayments(i));
+  FitColumns();
   FLoading = false;
   if (lvTaxBillBatchListView->topLevelItemCount() > 0)
     lvTaxBillBatchListView->setCurrentItem(lvTaxBillBatchListView->topLevelItem(0));
@@ -216,9 +216,18 @@ void TQVTaxReceiptBatchFrame::ShowRow(QTreeWidgetItem* row, TTaxReceiptPayment& 
   FLoading = loading;
 }
 
+void TQVTaxReceiptBatchFrame::FitColumns() {
+  bool differences = false;
+  for (int i = 0; i < lvTaxBillBatchListView->topLevelItemCount() && !differences; ++i)
+    differences = !lvTaxBillBatchListView->topLevelItem(i)->text(plcDifference).isEmpty();
+  lvTaxBillBatchListView->setColumnHidden(plcDifference, !differences);
+  lvTaxBillBatchListView->FitToColumns();
+}
+
 void TQVTaxReceiptBatchFrame::AddPaymenttoList(TTaxReceiptPayment& entry, bool focus) {
   auto* row = new QTreeWidgetItem(lvTaxBillBatchListView);
   ShowRow(row, entry);
+  FitColumns();
   if (focus) lvTaxBillBatchListView->setCurrentItem(row);
   UpdatePaymentTotals();
   UpdateControls();
@@ -278,12 +287,7 @@ void TQVTaxReceiptBatchFrame::UpdateBillSummary() {
   if (!FList) return;
   for (int i = 0; i < lvTaxBillBatchListView->topLevelItemCount() && i < FList->GetCount(); ++i)
     ShowRow(lvTaxBillBatchListView->topLevelItem(i), *FList->GetPayments(i));
-  // The name keeps its width: a long one would push the money columns past
-  // the list's edge.
-  for (int column = 0; column < lvTaxBillBatchListView->columnCount(); ++column)
-    if (column != plcName)
-      lvTaxBillBatchListView->setColumnWidth(column, std::max(lvTaxBillBatchListView->columnWidth(column),
-                                                              lvTaxBillBatchListView->ColumnWidthWanted(column)));
+  FitColumns();
   UpdatePaymentTotals();
   UpdateControls();
 }

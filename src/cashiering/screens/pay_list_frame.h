@@ -75,6 +75,8 @@ class TQVTaxReceiptBatchFrame : public TQORUIFrame {
 
  private:
   void ShowRow(QTreeWidgetItem* row, TTaxReceiptPayment& entry);
+  // The columns fitted to the rows; the difference shows while a row has one.
+  void FitColumns();
   void RowChecked(QTreeWidgetItem* row);
   void UpdateControls();
   bool OwnerNames() const { return FOwnerNames; }

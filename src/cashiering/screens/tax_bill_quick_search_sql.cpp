@@ -25,6 +25,16 @@ void TaxYearDscRange(const std::string& year, int& low, int& high) {
   low = high - (TaxYearDscStep - 1);
 }
 
+std::string NoBillsOfTheStatusHint(int status, int others) {
+  if (others <= 0) return {};
+  const bool paidShown = status == TaxBillStatusPaid;
+  const std::string kind = paidShown ? "bill with a balance due" : "paid bill";
+  const std::string many = paidShown ? "bills with a balance due" : "paid bills";
+  return std::string("No ") + (paidShown ? "paid bill" : "bill with a balance due") + " matches this search; " +
+         std::to_string(others) + " " + (others == 1 ? kind + " does" : many + " do") +
+         ". Choose All Bills under Status to list " + (others == 1 ? "it." : "them.");
+}
+
 TTaxBillSearchSql BuildTaxBillSearchSql(const TTaxBillSearchCriteria& criteria) {
   std::string sql;
   if (!Trim(criteria.ParcelNbr).empty() && criteria.ParcelNbr != criteria.BlankParcelNbr) {

@@ -34,5 +34,10 @@ struct TTaxBillSearchSql {
 // found. Paid and balance due together add no State condition.
 TTaxBillSearchSql BuildTaxBillSearchSql(const TTaxBillSearchCriteria& criteria);
 
+// What an empty list of paid (1) or balance-due (2) bills leaves out: the
+// number of bills of the other status the same search finds, and how to
+// list them; empty when there are none.
+std::string NoBillsOfTheStatusHint(int status, int others);
+
 // The TaxYearDsc range of every period of the two-digit year.
 void TaxYearDscRange(const std::string& year, int& low, int& high);

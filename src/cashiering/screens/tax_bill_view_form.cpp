@@ -41,6 +41,7 @@
 #include "ui/widgets/latin1_text.h"
 #include "ui/widgets/screen_lock.h"
 #include "reportframework/rules/form_prints.h"
+#include "reportframework/rules/own_transaction.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "taxrules/rules/billviews/tax_bill_parcel_owner_view.h"
@@ -179,14 +180,8 @@ TQVTaxBillViewForm::TQVTaxBillViewForm(QWidget* owner) : TQORBusinessRollupForm(
   connect(btnNewBill, &QPushButton::clicked, this, [this] { btnNewBillClick(); });
   connect(btnPayoffCalc, &QPushButton::clicked, this, [this] { btnPayoffCalcClick(); });
   connect(btnManageFees, &QPushButton::clicked, this, [this] { actManageFeesExecute(); });
-  connect(cbFilter, &QComboBox::activated, this, [this] {
-    auto* search = dynamic_cast<TQVTaxBillQuickSearchForm*>(QuickSearchForm());
-    if (!search) return;
-    search->SetShowStatus(cbFilter->currentData().toInt());
-    std::string where;
-    search->CreateSQL(where);
-    SetFilter(where);
-  });
+  connect(cbFilter, &QComboBox::activated, this, [this] { StatusChosen(cbFilter->currentData().toInt()); });
+  CreateListStatusRow();
   CollapsedCaption = QStringLiteral("Tax Bill Detail (click here to view Tax Bill List)");
   ProportionalColumns = true;
   if (ProgramPayList()) AskPayListQuestionsOfTheClerk(*ProgramPayList());
@@ -221,13 +216,53 @@ void TQVTaxBillViewForm::InitializeFilter() {
     cbFilter->setCurrentIndex(2);
     search->SetFilterParameters(*GetDefaultFilterParams());
   }
+  ShowStatusChoice();
   search->CreateSQL(Filter);
+}
+
+void TQVTaxBillViewForm::ShowStatusChoice() {
+  auto* search = dynamic_cast<TQVTaxBillQuickSearchForm*>(QuickSearchForm());
+  if (!search) return;
+  search->SetupStatusCombo(cbFilter);
+  search->SetupStatusCombo(cbListStatus);
+}
+
+void TQVTaxBillViewForm::CreateListStatusRow() {
+  lblNoBillsFound = new QLabel(pnlFooter);
+  lblNoBillsFound->setObjectName(QStringLiteral("lblNoBillsFound"));
+  lblNoBillsFound->setWordWrap(true);
+  lblNoBillsFound->hide();
+  cbListStatus = new QComboBox(pnlFooter);
+  cbListStatus->setObjectName(QStringLiteral("cbListStatus"));
+  auto* label = new QLabel(QStringLiteral("Stat&us:"), pnlFooter);
+  label->setBuddy(cbListStatus);
+  auto* row = new QHBoxLayout(pnlFooter);
+  row->setContentsMargins(2, 2, 2, 2);
+  row->addWidget(lblNoBillsFound, 1);
+  row->addStretch();
+  row->addWidget(label);
+  row->addWidget(cbListStatus);
+  connect(cbListStatus, &QComboBox::activated, this, [this] { StatusChosen(cbListStatus->currentData().toInt()); });
+  // The detail's own status box stands above it.
+  connect(Rollout, &TQORRollout::OnCollapse, pnlFooter, &QWidget::hide);
+  connect(Rollout, &TQORRollout::OnExpand, pnlFooter, &QWidget::show);
+  pnlFooter->setVisible(!Rollout->Collapsed());
+}
+
+void TQVTaxBillViewForm::StatusChosen(int status) {
+  auto* search = dynamic_cast<TQVTaxBillQuickSearchForm*>(QuickSearchForm());
+  if (!search) return;
+  search->SetShowStatus(status);
+  ShowStatusChoice();
+  std::string where;
+  search->CreateSQL(where);
+  SetFilter(where);
 }
 
 void TQVTaxBillViewForm::SetFilterParameters(const IQorDefaultFilterParams& params) {
   if (auto* search = dynamic_cast<TQVTaxBillQuickSearchForm*>(QuickSearchForm())) {
     search->SetShowStatus(TaxBillStatusAll);
-    search->SetupStatusCombo(cbFilter);
+    ShowStatusChoice();
     search->SetFilterParameters(params);
   }
 }
@@ -399,7 +434,32 @@ void TQVTaxBillViewForm::SetFilter(const std::string& filter) {
   UpdateButtons();
 }
 
+void TQVTaxBillViewForm::FillList() {
+  TQORBusinessRollupForm::FillList();
+  UpdateNoBillsFoundHint();
+}
+
+void TQVTaxBillViewForm::UpdateNoBillsFoundHint() {
+  auto* search = dynamic_cast<TQVTaxBillQuickSearchForm*>(QuickSearchForm());
+  const bool empty = ListView() && ListView()->topLevelItemCount() == 0;
+  const int status = search ? search->ShowStatus() : TaxBillStatusAll;
+  std::string hint;
+  if (empty && (status == TaxBillStatusPaid || status == TaxBillStatusBalanceDue) &&
+      !search->WhereWithoutStatus().empty()) {
+    int others = 0;
+    InOwnTransaction(*Storage(), [&](db::Statement& query) {
+      query.SetSql("select count(*) from QV_TAXBILL_PARCEL_OWNERS where " + search->WhereWithoutStatus());
+      query.Execute();
+      others = query.Eof() ? 0 : static_cast<int>(query.Fields(0).AsInteger());
+    });
+    hint = NoBillsOfTheStatusHint(status, others);
+  }
+  lblNoBillsFound->setText(ToQString(hint));
+  lblNoBillsFound->setVisible(!hint.empty());
+}
+
 void TQVTaxBillViewForm::ClearListForNewCriteria() {
+  lblNoBillsFound->hide();
   const bool listShown = ListView() && !Rollout->Collapsed();
   TQORBusinessRollupForm::ClearListForNewCriteria();
   if (!listShown) return;

@@ -53,6 +53,7 @@ class TQVTaxBillViewForm : public TQORBusinessRollupForm,
   void SaveTopItemKeyValue(QTreeWidgetItem* item) override;
   void GotoSavedPosition() override;
   void SetFilter(const std::string& filter) override;
+  void FillList() override;
   void ClearListForNewCriteria() override;
   void ReloadAfterToolWindowUpdate() override;
   void InternalApplyUpdates() override {}
@@ -71,6 +72,9 @@ class TQVTaxBillViewForm : public TQORBusinessRollupForm,
   const TQVTaxBillParcelOwnerView* GetSelectedTaxBill() const override;
   TQVTaxBillListViewForm* BillListForm() const;
   void UpdateButtons();
+  // The bills of that status (1 paid, 2 balance due, 7 all), chosen in
+  // either status box; both show it.
+  void StatusChosen(int status);
 
   void btnPayClick();
   // The payoff calculator, which reads the selected bill.
@@ -104,6 +108,10 @@ class TQVTaxBillViewForm : public TQORBusinessRollupForm,
   QPushButton* btnPayoffCalc;
   QPushButton* btnManageFees;
   QComboBox* cbFilter;
+  // Under the list while it shows: the status of the bills found, with a
+  // word on what an empty list leaves out.
+  QLabel* lblNoBillsFound;
+  QComboBox* cbListStatus;
 
  protected:
   void FormShow() override;
@@ -114,6 +122,12 @@ class TQVTaxBillViewForm : public TQORBusinessRollupForm,
 
  private:
   void LoadActivePage();
+  // Both status boxes show the quick search's status.
+  void ShowStatusChoice();
+  // The list's status row, shown with the list.
+  void CreateListStatusRow();
+  // An empty list of one status says how many bills the other holds.
+  void UpdateNoBillsFoundHint();
   // The parcel of the selected bill, else the one typed in the quick search.
   std::string ParcelNbrForViews() const;
   bool FOwnerNames = false;

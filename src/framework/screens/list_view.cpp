@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
@@ -18,6 +20,23 @@ namespace {
 QColor StandardWindowColour() { return QApplication::palette().color(QPalette::Base); }
 QColor StandardButtonColour() { return QApplication::palette().color(QPalette::Button); }
 bool FewColours() { return BitsPerPixel() <= 8; }
+
+// A cell as wide as its text on one line and as high as the text wrapped
+// in its column's width: rows grow to show a long text whole.
+class TWrappedCellDelegate : public QStyledItemDelegate {
+ public:
+  explicit TWrappedCellDelegate(QTreeView* list) : QStyledItemDelegate(list), FList(list) {}
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QSize whole = QStyledItemDelegate::sizeHint(option, index);
+    QStyleOptionViewItem inColumn(option);
+    // The style wraps only in a valid rectangle: a line's height will do.
+    inColumn.rect = QRect(0, 0, FList->header()->sectionSize(index.column()), option.fontMetrics.height());
+    return QSize(whole.width(), QStyledItemDelegate::sizeHint(inColumn, index).height());
+  }
+
+ private:
+  QTreeView* FList;
+};
 
 }  // namespace
 
@@ -59,7 +78,33 @@ int TQORListView::ColumnWidthWanted(int column) const {
 void TQORListView::ShareRoomAmong(const std::vector<int>& columns) {
   FSharingColumns = columns;
   header()->setStretchLastSection(false);
+  setWordWrap(true);
+  setTextElideMode(Qt::ElideNone);
+  header()->setDefaultAlignment(Qt::Alignment(header()->defaultAlignment() | Qt::TextWordWrap));
+  setUniformRowHeights(false);
+  if (!dynamic_cast<TWrappedCellDelegate*>(itemDelegate())) setItemDelegate(new TWrappedCellDelegate(this));
   FitToColumns();
+}
+
+int TQORListView::CaptionWordWidth(int column) const {
+  const QFontMetrics metrics = header()->fontMetrics();
+  int line = 0;
+  int word = 0;
+  for (const QString& part : headerItem()->text(column).split('\n')) {
+    line = std::max(line, metrics.horizontalAdvance(part));
+    for (const QString& piece : part.split(' ')) word = std::max(word, metrics.horizontalAdvance(piece));
+  }
+  return header()->sectionSizeHint(column) - line + word;
+}
+
+int TQORListView::CellWordWidth(int column) const {
+  const QFontMetrics metrics = fontMetrics();
+  int word = 0;
+  for (int row = 0; row < topLevelItemCount(); ++row)
+    for (const QString& piece : topLevelItem(row)->text(column).split(' '))
+      word = std::max(word, metrics.horizontalAdvance(piece));
+  // The style's margin on either side of a cell's text.
+  return word + 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
 }
 
 void TQORListView::FitToColumns() {
@@ -76,7 +121,7 @@ void TQORListView::FitToColumns() {
     wanted[at] = ColumnWidthWanted(column) + air;
     const bool shares = std::find(FSharingColumns.begin(), FSharingColumns.end(), column) != FSharingColumns.end();
     if (shares) sharing.push_back(column);
-    widths[at] = shares ? header()->sectionSizeHint(column) : wanted[at];
+    widths[at] = shares ? std::max(CaptionWordWidth(column), CellWordWidth(column) + air) : wanted[at];
     least += widths[at];
   }
   const int chrome = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
@@ -101,6 +146,8 @@ void TQORListView::FitToColumns() {
   for (const int column : sharing) widths[static_cast<size_t>(column)] += room / static_cast<int>(sharing.size());
   for (int column = 0; column < columnCount(); ++column)
     if (!header()->isSectionHidden(column)) setColumnWidth(column, widths[static_cast<size_t>(column)]);
+  // The rows take the height of their text wrapped anew.
+  doItemsLayout();
 }
 
 void TQORListView::resizeEvent(QResizeEvent* event) {

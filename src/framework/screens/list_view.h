@@ -36,8 +36,10 @@ class TQORListView : public QTreeWidget {
   // their captions and, room allowing, as their cells; the others are as
   // wide as their caption and cells. The list asks for the width that shows
   // the others whole and the sharing ones' captions, and scrolls sideways
-  // only when it does not get it. FitToColumns fits them again after the
-  // rows changed.
+  // only when it does not get it. A sharing column's text too long for its
+  // room goes on over more lines of its row, and a caption over more lines
+  // of the header. FitToColumns fits them again
+  // after the rows changed.
   void ShareRoomAmong(const std::vector<int>& columns);
   void FitToColumns();
 
@@ -49,6 +51,10 @@ class TQORListView : public QTreeWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The room of a caption, and of the column's cells, over as many lines as
+  // they have words.
+  int CaptionWordWidth(int column) const;
+  int CellWordWidth(int column) const;
   std::vector<int> FSharingColumns;
   QColor FRowColorOne;
   QColor FRowColorTwo;

@@ -40,6 +40,7 @@
 #include "ui/widgets/forms/form_classes.h"
 #include "framework/screens/combo_routines.h"
 #include "framework/screens/exception_handlers.h"
+#include "framework/screens/remembered_choices.h"
 #include "framework/screens/serving_events.h"
 #include "framework/screens/small_frames.h"
 #include "framework/screens/tool_windows.h"
@@ -132,13 +133,33 @@ TQVLoadCountyTaxRollsForm::TQVLoadCountyTaxRollsForm(QWidget* parent)
   const std::string prefix = ParcelPrefix();
   if (!prefix.empty()) cbPrefixParcelNumbers->setText(ToQString("Prefix Parcel Numbers with " + prefix));
   frameZipExtract->LoadOptionLocations();
-  frameZipExtract->LoadZipList();
   frameBackupPath->SetPathName(DefaultBackupFolder());
+  RecallFolders();
+  frameZipExtract->LoadZipList();
   CheckTaxPeriodToCreate(Quiet);
   ShowStep();
 }
 
-TQVLoadCountyTaxRollsForm::~TQVLoadCountyTaxRollsForm() = default;
+TQVLoadCountyTaxRollsForm::~TQVLoadCountyTaxRollsForm() { RememberFolders(); }
+
+void TQVLoadCountyTaxRollsForm::RecallFolders() {
+  const std::optional<std::string> kept = RecalledChoices(ClassName);
+  if (!kept) return;
+  TStringList lines;
+  lines.SetText(*kept);
+  frameZipExtract->edtZipLocation->setText(ToQString(lines.Values("ZIPLOCATION")));
+  frameZipExtract->edtZipLocationExit();
+  frameZipExtract->SetExtractLocation(lines.Values("EXTRACTLOCATION"));
+  frameBackupPath->SetPathName(lines.Values("BACKUPFOLDER"));
+}
+
+void TQVLoadCountyTaxRollsForm::RememberFolders() const {
+  TStringList lines;
+  lines.Add("ZIPLOCATION=" + ToLatin1(frameZipExtract->edtZipLocation->text()));
+  lines.Add("EXTRACTLOCATION=" + frameZipExtract->GetExtractLocation());
+  lines.Add("BACKUPFOLDER=" + frameBackupPath->GetPathName());
+  RememberChoices(ClassName, lines.Text());
+}
 
 void TQVLoadCountyTaxRollsForm::ConnectControls() {
   connect(btnNext, &QPushButton::clicked, this, [this] { Run([this] { SwitchPage(+1); }); });
@@ -208,6 +229,9 @@ void TQVLoadCountyTaxRollsForm::FieldError(const std::string& message, QWidget* 
 
 void TQVLoadCountyTaxRollsForm::LoadTaxUnitCombo(bool force) {
   const bool village = IsVillagePeriod();
+  // The label names the kind of the period typed so far, even before it is whole.
+  const std::string word = village ? "Village" : "Tax Unit";
+  lbTaxunitVillage->setText(ToQString(word + " for File Name:"));
   if (!PeriodValid() || !(force || !FUnitsLoaded || village != FLoadedVillages)) return;
   FBusy = true;
   const std::string kept = UnitCode();
@@ -222,9 +246,7 @@ void TQVLoadCountyTaxRollsForm::LoadTaxUnitCombo(bool force) {
   FBusy = false;
   FUnitsLoaded = true;
   FLoadedVillages = village;
-  const std::string word = village ? "Village" : "Tax Unit";
   lbHeadingUnit->setText(ToQString(word + ": " + UnitCode()));
-  lbTaxunitVillage->setText(ToQString(word + " for File Name:"));
 }
 
 bool TQVLoadCountyTaxRollsForm::CheckTaxPeriodToCreate(int mode) {

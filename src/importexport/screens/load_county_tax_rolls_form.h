@@ -34,6 +34,7 @@ class TQVLoadCountyTaxRollsForm : public TVNSSecondaryForm, public IVNSMainFormC
   static constexpr const char* ClassName = "TQVLoadCountyTaxRollsForm";
 
   explicit TQVLoadCountyTaxRollsForm(QWidget* parent = nullptr);
+  // The folders are kept for the next load, while the program runs.
   ~TQVLoadCountyTaxRollsForm() override;
 
   IVNSMainForm* GetVNSMainForm() const override { return FMainForm; }
@@ -114,6 +115,9 @@ class TQVLoadCountyTaxRollsForm : public TVNSSecondaryForm, public IVNSMainFormC
 
   void CreateControls();
   void ConnectControls();
+  // The zip location, extract and backup folders of the last load.
+  void RecallFolders();
+  void RememberFolders() const;
   void LoadTaxUnitCombo(bool force);
   // False when the clerk stops (or the period is refused, with a message
   // when interactive).

@@ -414,7 +414,9 @@ void TQVTaxRollSetUpForm::btnEditClick() {
   if (FView == ViewLevies) return;
   switch (pages->currentIndex()) {
     case TQVTaxRollSetUpPages::PageGeneral: pages->frameUnitControl->SetFocusedControl(); break;
-    case TQVTaxRollSetUpPages::PageGLAccounts: pages->AccountEdits[5]->setFocus(); break;
+    case TQVTaxRollSetUpPages::PageGLAccounts:
+      pages->AccountEdits[TQVTaxRollSetUpPages::CashAccount]->setFocus();
+      break;
     default:
       for (const auto& message : pages->Messages())
         if (message.Page == pages->currentIndex()) {

@@ -133,14 +133,22 @@ TQVTaxRollSetUpPages::TQVTaxRollSetUpPages(QWidget* parent) : QTabWidget(parent)
   QWidget* accounts = page("GL Accounts");
   grid = static_cast<QGridLayout*>(accounts->layout());
   const std::string mask = TCachedSysOption().ReadOption("JX.GL.ExportAcctNbrFormat", "");
+  // The cash account, where an edit starts, heads the page and its tab order.
   for (const char* caption : AccountCaptions) {
     auto* edit = new TQORMaskEdit(accounts);
-    edit->setObjectName(QStringLiteral("edtAccount%1").arg(AccountEdits.size()));
+    const int index = static_cast<int>(AccountEdits.size());
+    edit->setObjectName(QStringLiteral("edtAccount%1").arg(index));
     if (!mask.empty()) edit->SetEditMask(mask);
-    const int row = static_cast<int>(AccountEdits.size());
+    const int row = index == CashAccount ? 0 : index < CashAccount ? index + 1 : index;
     grid->addWidget(new QLabel(QString::fromLatin1(caption), accounts), row, 0);
     grid->addWidget(edit, row, 1);
     AccountEdits.push_back(edit);
+  }
+  QWidget* previous = AccountEdits[CashAccount];
+  for (std::size_t i = 0; i < AccountEdits.size(); ++i) {
+    if (static_cast<int>(i) == CashAccount) continue;
+    setTabOrder(previous, AccountEdits[i]);
+    previous = AccountEdits[i];
   }
   btnCopyGLAccounts = CopyButton(accounts, "GLAccounts");
   grid->addWidget(btnCopyGLAccounts, 0, 2);

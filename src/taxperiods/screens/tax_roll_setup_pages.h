@@ -68,7 +68,9 @@ class TQVTaxRollSetUpPages : public QTabWidget {
   TQORCalendarEdit* edtSettlementDate;
   QLabel* lblSettlementStatus;
   QLineEdit* edtTransferDate;
+  // In the row's order of accounts; the page shows the cash account first.
   std::vector<TQORMaskEdit*> AccountEdits;
+  static constexpr int CashAccount = 5;
   QPushButton* btnCopyGLAccounts;
 
  private:

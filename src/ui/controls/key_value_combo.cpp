@@ -1,6 +1,7 @@
 #include "ui/controls/key_value_combo.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -9,6 +10,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
+#include <QWindow>
 
 #include "ui/controls/combo_edit.h"
 #include "ui/controls/focus_visit.h"
@@ -35,6 +37,8 @@ TQorKeyValueComboBase::TQorKeyValueComboBase(bool testFamily, QWidget* parent)
   SetStyle(csDropDown);
   FRememberedStyle = FStyle;
   view()->installEventFilter(this);
+  // The list's frame: it takes every press while the list is open.
+  view()->parentWidget()->installEventFilter(this);
   FVisit = new TFocusVisit(
       this, [this] { DoEnter(); },
       [this] {
@@ -219,8 +223,31 @@ bool TQorKeyValueComboBase::event(QEvent* event) {
   return QComboBox::event(event);
 }
 
+bool TQorKeyValueComboBase::PressOutsideList(QMouseEvent* press) {
+  QWidget* list = view()->parentWidget();
+  const QPoint global = press->globalPosition().toPoint();
+  if (list->rect().contains(list->mapFromGlobal(global))) return false;
+  // Mostly a control of the combo's own window; else whatever lies there.
+  QWidget* own = window();
+  const QPoint inOwn = own->mapFromGlobal(global);
+  QWidget* target = own->rect().contains(inOwn) ? own->childAt(inOwn) : QApplication::widgetAt(global);
+  if (target == nullptr && own->rect().contains(inOwn)) target = own;
+  hidePopup();
+  if (target == nullptr || target == this || isAncestorOf(target) || target->window() == list) return true;
+  QWindow* handle = target->window()->windowHandle();
+  if (handle == nullptr) return true;
+  // Once the list is gone and its window has the activation back.
+  if (!target->isActiveWindow()) target->activateWindow();
+  const QPointF local = handle->mapFromGlobal(press->globalPosition());
+  QCoreApplication::postEvent(handle, new QMouseEvent(QEvent::MouseButtonPress, local, local, press->globalPosition(),
+                                                      press->button(), press->buttons(), press->modifiers()));
+  return true;
+}
+
 bool TQorKeyValueComboBase::eventFilter(QObject* watched, QEvent* event) {
   if (FReadOnly && IsReadOnlyDroppedInput(event->type())) return true;
+  if (watched == view()->parentWidget() && event->type() == QEvent::MouseButtonPress && FDroppedDown)
+    return PressOutsideList(static_cast<QMouseEvent*>(event));
   if (watched == view() && event->type() == QEvent::ShortcutOverride && FDroppedDown) {
     // Enter and Tab come to the key press below, not to the list's own handling.
     const int key = static_cast<QKeyEvent*>(event)->key();

@@ -111,6 +111,9 @@ class TQorKeyValueComboBase : public QComboBox {
   void CloseUpStep();
   // Enter or Tab on the open list: the typed entry is chosen.
   void PickTypedEntry();
+  // A press outside the open list closes it and reaches the control under
+  // it, as it would with the list closed; on this combo it only closes it.
+  bool PressOutsideList(QMouseEvent* press);
   void FitSimpleEditor();
 
   bool FTestFamily;

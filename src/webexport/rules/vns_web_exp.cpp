@@ -27,8 +27,10 @@ std::string OneLine(const std::string& message) {
   return line;
 }
 
+// The required options, then those a run may add.
 void ProgramUsage(std::ostream& out) {
   Usage(out, " user=<username> password=<password> database=<dbhostpath>");
+  out << OptionalUsage << '\n';
 }
 
 // Where a run's destination folder is set.

@@ -13,6 +13,11 @@ enum TWebExpExitCode : int {
   WebExpBadOptions = 2
 };
 
+// The line after the usage line: the options a run may add.
+inline constexpr const char* OptionalUsage =
+    "Optional: ini=<inifile> (the settings kept in that file) test=1 (the files written, the settings not "
+    "stored) @<optionsfile> (the options, one a line)";
+
 // The program: the banner, then one export with the options of Arguments
 // (the command line without the program's name); messages go to Out, the
 // outcome and any error to the log file as well. The data-access layer must

@@ -349,6 +349,11 @@ TEST(FileDevices, ThePrinterFileIsPostScriptOfAsManyPagesAsThePdf) {
   const std::string info = report_testing::CommandOutput("pdfinfo '" + folder + "/out.pdf'");
   ASSERT_NE(info.find("\nPages:           3\n"), std::string::npos) << info;
   EXPECT_EQ(PostScriptPages(folder + "/out.prn"), 3);
+  // Its text reads back, as from the PDF: a printer file is searched and quoted too.
+  const std::string text = report_testing::CommandOutput("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=txtwrite -o - '" +
+                                                         folder + "/out.prn' | tr -s ' \\t' ' '");
+  for (const char* words : {"Sample County", "SMITH, ANN", "$100.10"})
+    EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << text;
   fs::remove_all(folder);
 }
 

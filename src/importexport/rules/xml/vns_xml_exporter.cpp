@@ -72,13 +72,13 @@ const Names& ParcelLeftOut() {
   return names;
 }
 
-// periodtaxyear is the period's year, kept on the bill by a trigger for the
-// bill lists' index; the file gives the period.
+// periodtaxyear and periodtaxyeardsc are the period's year, kept on the bill
+// by triggers for the bill lists' index; the file gives the period.
 const Names& BillLeftOut() {
   static const Names names = {"parcelnbr", "taxbillid", "ownersortname", "propsortaddr", "tbillzipcode",
                               "tbillsortname", "ownerhistoriccontactid", "tbillhistoriccontactid", "lasteditdate",
                               "lastedituser", "ownercontactid", "tbillcontactid", "basepioverrideyn",
-                              "jxbillingtype", "periodtaxyear"};
+                              "jxbillingtype", "periodtaxyear", "periodtaxyeardsc"};
   return names;
 }
 

@@ -43,19 +43,22 @@ void PrnDevice::abort() {
 }
 
 void WritePostScript(const QByteArray& pdf, QIODevice& out) {
-  QProcess pdftops;
-  pdftops.start(QStringLiteral("pdftops"), {QStringLiteral("-"), QStringLiteral("-")});
-  if (!pdftops.waitForStarted(-1)) throw DeviceError("pdftops (poppler-utils) cannot be started");
-  pdftops.write(pdf);
-  pdftops.closeWriteChannel();
-  while (pdftops.state() != QProcess::NotRunning) {
-    pdftops.waitForReadyRead(-1);
-    out.write(pdftops.readAllStandardOutput());
+  // Through cairo, whose fonts keep the glyphs' characters: the file's text
+  // can be searched and read back, which pdftops's fonts do not allow.
+  QProcess converter;
+  converter.start(QStringLiteral("pdftocairo"),
+                {QStringLiteral("-ps"), QStringLiteral("-origpagesizes"), QStringLiteral("-"), QStringLiteral("-")});
+  if (!converter.waitForStarted(-1)) throw DeviceError("pdftocairo (poppler-utils) cannot be started");
+  converter.write(pdf);
+  converter.closeWriteChannel();
+  while (converter.state() != QProcess::NotRunning) {
+    converter.waitForReadyRead(-1);
+    out.write(converter.readAllStandardOutput());
   }
-  out.write(pdftops.readAllStandardOutput());
-  if (pdftops.exitStatus() != QProcess::NormalExit || pdftops.exitCode() != 0) {
-    const QByteArray reason = pdftops.readAllStandardError().trimmed();
-    throw DeviceError("pdftops failed" + (reason.isEmpty() ? std::string() : ": " + reason.toStdString()));
+  out.write(converter.readAllStandardOutput());
+  if (converter.exitStatus() != QProcess::NormalExit || converter.exitCode() != 0) {
+    const QByteArray reason = converter.readAllStandardError().trimmed();
+    throw DeviceError("pdftocairo failed" + (reason.isEmpty() ? std::string() : ": " + reason.toStdString()));
   }
 }
 

@@ -10,7 +10,8 @@ namespace report {
 class PdfPages;
 
 // The pages as a PostScript file for a printer: painted as for the PDF
-// device, in memory, then turned into PostScript by poppler's pdftops.
+// device, in memory, then turned into PostScript by poppler's pdftocairo,
+// its text readable back from the file.
 class PrnDevice : public FileDevice {
  public:
   PrnDevice();

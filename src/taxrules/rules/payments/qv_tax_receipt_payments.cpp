@@ -64,7 +64,11 @@ TQVTaxReceiptPayment* TQVTaxReceiptPayments::AddPayment(const std::string& parce
   try {
     entry = TQVTaxReceiptPayment::RetrieveTaxBill(parcelNbr, taxPeriod, GetPayoffDate(), this);
   } catch (const std::exception& e) {
-    throw EInvalidTaxReceipt("Retrieve Tax Bill Error: Parcel #" + parcelNbr + ". " + e.what());
+    // A refusal that names the parcel first is not made to name it again.
+    std::string reason = e.what();
+    const std::string named = "Parcel #" + parcelNbr + ". ";
+    if (reason.rfind(named, 0) == 0) reason.erase(0, named.size());
+    throw EInvalidTaxReceipt("Retrieve Tax Bill Error: " + named + reason);
   }
   alreadyInList = false;
   for (int i = 0; i < GetCount(); ++i) {

@@ -48,7 +48,9 @@ bool Shown(const QWidget* control) {
 bool Clipped(const QWidget* control, const QString& text) {
   if (text.isEmpty()) return false;
   if (auto* label = qobject_cast<const QLabel*>(control)) {
-    if (label->wordWrap() || !label->pixmap().isNull()) return false;
+    if (!label->pixmap().isNull()) return false;
+    // A caption over several lines needs the height of them all.
+    if (label->wordWrap()) return label->height() < label->heightForWidth(label->width());
     const QSize needed = label->sizeHint();
     return label->width() < needed.width() || label->height() < label->fontMetrics().height();
   }
@@ -67,21 +69,44 @@ bool Clipped(const QWidget* control, const QString& text) {
   return room < control->fontMetrics().horizontalAdvance(text);
 }
 
+// Whether the cell's text shows whole: on one line, or in a list that wraps
+// words, over the lines its row is high.
+bool CellFits(const QTreeWidget* list, QTreeWidgetItem* item, int column, int width) {
+  const QString cell = item->text(column);
+  const QFontMetrics metrics = list->fontMetrics();
+  if (!list->wordWrap()) return metrics.horizontalAdvance(cell) + 2 * EditChrome <= width;
+  const QRect room(0, 0, width - 2 * EditChrome, 1 << 20);
+  const QRect needed = metrics.boundingRect(room, Qt::TextWordWrap, cell);
+  return needed.width() <= room.width() && needed.height() <= list->visualItemRect(item).height();
+}
+
+// Whether the caption shows whole: each of its lines on one line, or in a
+// header that wraps words, each word, over the lines the header is high.
+bool CaptionFits(const QHeaderView* header, const QString& caption, int width) {
+  const QFontMetrics metrics = header->fontMetrics();
+  if (!(header->defaultAlignment() & Qt::TextWordWrap)) {
+    int captionWidth = 0;
+    for (const QString& line : caption.split('\n')) captionWidth = std::max(captionWidth, metrics.horizontalAdvance(line));
+    return captionWidth + 2 * EditChrome <= width;
+  }
+  const QRect room(0, 0, width - 2 * EditChrome, 1 << 20);
+  const QRect needed = metrics.boundingRect(room, Qt::TextWordWrap, caption);
+  return needed.width() <= room.width() && needed.height() <= header->height();
+}
+
 void CheckColumns(const QTreeWidget* list, std::vector<std::string>& faults) {
   const QHeaderView* header = list->header();
-  const QFontMetrics metrics = list->fontMetrics();
   for (int column = 0; column < list->columnCount(); ++column) {
     if (header->isSectionHidden(column) || list->columnWidth(column) <= 0) continue;
     const int width = list->columnWidth(column);
     const QString caption = list->headerItem()->text(column);
-    int captionWidth = 0;
-    for (const QString& line : caption.split('\n'))
-      captionWidth = std::max(captionWidth, header->fontMetrics().horizontalAdvance(line));
-    if (captionWidth + 2 * EditChrome > width)
+    if (!CaptionFits(header, caption, width))
       faults.push_back("column: " + NameOf(list) + " \"" + caption.toStdString() + "\" caption");
+    if (header->sectionPosition(column) + width > list->viewport()->width())
+      faults.push_back("column: " + NameOf(list) + " \"" + caption.toStdString() + "\" past the list's edge");
     for (int row = 0; row < list->topLevelItemCount() && row < RowsChecked; ++row) {
       const QString cell = list->topLevelItem(row)->text(column);
-      if (metrics.horizontalAdvance(cell) + 2 * EditChrome > width) {
+      if (!CellFits(list, list->topLevelItem(row), column, width)) {
         faults.push_back("column: " + NameOf(list) + " \"" + caption.toStdString() + "\" cell \"" + cell.toStdString() +
                          "\"");
         break;

@@ -10,6 +10,8 @@ class QWidget;
 // - a caption, button, edit or combo box too small for its text ("clipped");
 // - a control reaching past the window's edge ("off the window");
 // - two such controls over each other ("overlaps");
-// - a list column narrower than its caption or a shown cell ("column").
+// - a list column narrower than its caption or a shown cell, whose text a
+//   list that wraps words may show over the lines of its row, or reaching
+//   past the list's right edge ("column").
 // Hidden controls and those on pages not shown are left out.
 std::vector<std::string> LayoutFaults(QWidget* window);
