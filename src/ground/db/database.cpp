@@ -15,6 +15,7 @@
 #include "ground/db/database_location.h"
 #include "ground/db/detail/database_impl.h"
 #include "ground/db/detail/transaction_impl.h"
+#include "ground/db/engine_watch.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
 
@@ -224,6 +225,7 @@ void Database::Connect() {
   }
   impl_->attachment = pending->attachment;
   impl_->CheckStatus(pending->status);
+  impl_->watchedFile = detail::WatchedFile(impl_->name);
 }
 
 void Database::CreateDatabase(int pageSize) {
@@ -238,6 +240,7 @@ void Database::CreateDatabase(int pageSize) {
   detail::Status status;
   impl_->attachment = detail::Provider()->createDatabase(status.get(), impl_->name.c_str(), dpb.Length(), dpb.Buffer());
   impl_->CheckStatus(status);
+  impl_->watchedFile = detail::WatchedFile(impl_->name);
 }
 
 void Database::Disconnect() {
@@ -246,7 +249,11 @@ void Database::Disconnect() {
   impl_->NotifyUsers(&detail::ConnectionUser::OnDisconnect);
   impl_->Trace(TraceFlag::Connect, "Disconnect: " + impl_->name);
   detail::Status status;
-  impl_->attachment->detach(status.get());
+  {
+    detail::EngineCall call(*impl_);
+    impl_->attachment->detach(status.get());
+  }
+  impl_->watchedFile = nullptr;
   if (status.Failed()) {
     // The handle is unusable either way; let it go and report.
     impl_->attachment->release();
@@ -276,9 +283,13 @@ void Database::DropDatabase() {
   impl_->NotifyUsers(&detail::ConnectionUser::OnDisconnect);
   impl_->Trace(TraceFlag::Connect, "Drop database: " + impl_->name);
   detail::Status status;
-  attachment->dropDatabase(status.get());
+  {
+    detail::EngineCall call(*impl_);
+    attachment->dropDatabase(status.get());
+  }
   impl_->CheckStatus(status);
   impl_->attachment = nullptr;
+  impl_->watchedFile = nullptr;
 }
 
 OdsVersion Database::GetOdsVersion() {
@@ -335,6 +346,7 @@ EventDispatcher& Database::Dispatcher() const {
 }
 
 void Database::ExecuteImmediate(std::string_view sql) {
+  detail::EngineCall call(*impl_);
   Transaction transaction(*this);
   transaction.Start();
   impl_->Trace(TraceFlag::Statement, "Execute immediate: " + std::string(sql));

@@ -54,6 +54,8 @@ struct DatabaseImpl {
   std::string name;
   std::map<std::string, std::string> params;
   Firebird::IAttachment* attachment = nullptr;
+  // The file the engine watch follows while connected; null through a server.
+  std::shared_ptr<const std::string> watchedFile;
   std::unique_ptr<Transaction> defaultTransaction;
   // Released on Disconnect() in this order: events, statements, transactions.
   std::set<ConnectionUser*> events;
