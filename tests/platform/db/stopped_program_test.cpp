@@ -3,14 +3,9 @@
 // why and what to do, never waiting for ever; a program posting beside one
 // that is killed goes on or ends in words. The programs share a lock folder
 // of the test's own, as one user's programs share theirs.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -21,92 +16,16 @@
 #include "ground/db/engine_watch.h"
 #include "ground/db/statement.h"
 #include "ground/dbtesting/test_database.h"
-
-extern char** environ;
+#include "helper/poster_process.h"
 
 namespace db {
 namespace {
 
+using testing::Clock;
+using testing::TPoster;
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr auto Minute = std::chrono::seconds(60);
-
-// One db_poster, killed when it goes.
-class TPoster {
- public:
-  TPoster(const std::string& database, const fs::path& lockFolder, int openWait, const std::string& mode) {
-    std::vector<std::string> words{DB_POSTER, database, std::to_string(openWait), mode};
-    std::vector<std::string> environment;
-    for (char** variable = environ; *variable != nullptr; ++variable)
-      if (!std::string(*variable).starts_with("FIREBIRD_LOCK=")) environment.emplace_back(*variable);
-    environment.push_back("FIREBIRD_LOCK=" + lockFolder.string());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& variable : environment) envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    int output[2];
-    if (pipe2(output, O_CLOEXEC) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(output[1], STDOUT_FILENO);
-      execve(argv[0], argv.data(), envp.data());
-      _exit(127);
-    }
-    close(output[1]);
-    out_ = output[0];
-  }
-  ~TPoster() {
-    if (pid_ > 0 && !ended_) {
-      kill(pid_, SIGCONT);
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (out_ >= 0) close(out_);
-  }
-  TPoster(const TPoster&) = delete;
-  TPoster& operator=(const TPoster&) = delete;
-
-  // Reads until Done answers true, the program ends or the time is up.
-  template <class Done>
-  void ReadUntil(Done done, Clock::duration limit) {
-    const auto deadline = Clock::now() + limit;
-    while (!done() && Clock::now() < deadline) {
-      pollfd ready{out_, POLLIN, 0};
-      if (poll(&ready, 1, 100) > 0) {
-        char buffer[512];
-        const ssize_t n = read(out_, buffer, sizeof buffer);
-        if (n > 0) Said.append(buffer, static_cast<size_t>(n));
-      }
-      if (!ended_ && waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
-      if (ended_ && (ready.revents & (POLLIN | POLLHUP)) == 0) break;
-    }
-  }
-  bool Ended() const { return ended_; }
-  bool EndedInWords() const { return ended_ && WIFEXITED(status_) && WEXITSTATUS(status_) == 1 && Said.find('E') != std::string::npos; }
-  bool Succeeded() const { return ended_ && WIFEXITED(status_) && WEXITSTATUS(status_) == 0; }
-  int ExitCode() const { return ended_ && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1; }
-  void Signal(int signal) { kill(pid_, signal); }
-  // Collects the ended program, as its parent does.
-  void Collect() {
-    if (pid_ > 0 && !ended_ && waitpid(pid_, &status_, 0) == pid_) ended_ = true;
-  }
-  pid_t Pid() const { return pid_; }
-  // The postings reported before any words.
-  size_t Posted() const {
-    return static_cast<size_t>(std::count(Said.begin(), std::find(Said.begin(), Said.end(), 'E'), '.'));
-  }
-
-  std::string Said;
-
- private:
-  pid_t pid_ = -1;
-  int out_ = -1;
-  int status_ = 0;
-  bool ended_ = false;
-};
 
 class StoppedProgramTest : public testing::DatabaseTest {
  protected:
@@ -125,12 +44,12 @@ class StoppedProgramTest : public testing::DatabaseTest {
 };
 
 TEST_F(StoppedProgramTest, AnOpenHeldByAStoppedProgramEndsInWordsNamingWhatToDo) {
-  TPoster stopped(DatabasePath(), LockFolder, 30, "hold");
+  TPoster stopped(DB_POSTER, DatabasePath(), LockFolder, 30, "hold");
   stopped.ReadUntil([&] { return stopped.Said.find('H') != std::string::npos; }, Minute);
   ASSERT_NE(stopped.Said.find('H'), std::string::npos) << stopped.Said;
   stopped.Signal(SIGSTOP);
   const auto started = Clock::now();
-  TPoster later(DatabasePath(), LockFolder, 3, "1");
+  TPoster later(DB_POSTER, DatabasePath(), LockFolder, 3, "1");
   later.ReadUntil([&] { return later.Ended(); }, Minute);
   EXPECT_LT(Clock::now() - started, std::chrono::seconds(30));
   if (later.Succeeded()) {
@@ -157,8 +76,8 @@ TEST_F(StoppedProgramTest, AProgramKilledBesideAnotherLeavesItGoingOnOrEndingInW
   std::vector<pid_t> others;
   for (const TCase& row : {TCase{"killed and collected", true}, TCase{"killed, left uncollected", false}}) {
     SCOPED_TRACE(row.name);
-    TPoster killed(DatabasePath(), LockFolder, 30, "0");
-    TPoster other(DatabasePath(), LockFolder, 30, "0");
+    TPoster killed(DB_POSTER, DatabasePath(), LockFolder, 30, "0");
+    TPoster other(DB_POSTER, DatabasePath(), LockFolder, 30, "0");
     killed.ReadUntil([&] { return killed.Posted() >= 20; }, Minute);
     other.ReadUntil([&] { return other.Posted() >= 20; }, Minute);
     ASSERT_GE(killed.Posted(), 20u) << killed.Said;
