@@ -1,10 +1,14 @@
 #include "ground/db/database.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <ibase.h>
 
 #include <array>
+#include <initializer_list>
+#include <map>
+#include <vector>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -292,23 +296,52 @@ void Database::DropDatabase() {
   impl_->watchedFile = nullptr;
 }
 
-OdsVersion Database::GetOdsVersion() {
-  const unsigned char items[] = {isc_info_ods_version, isc_info_ods_minor_version, isc_info_end};
+namespace {
+
+// The engine's answers to database information items, by item.
+std::map<unsigned char, int> DatabaseInfo(detail::DatabaseImpl& impl, std::initializer_list<unsigned char> wanted) {
+  std::vector<unsigned char> items(wanted);
+  items.push_back(isc_info_end);
   unsigned char buffer[64] = {};
   detail::Status status;
-  impl_->Attachment()->getInfo(status.get(), sizeof items, items, sizeof buffer, buffer);
-  impl_->CheckStatus(status);
-  OdsVersion version;
+  impl.Attachment()->getInfo(status.get(), static_cast<unsigned>(items.size()), items.data(), sizeof buffer, buffer);
+  impl.CheckStatus(status);
+  std::map<unsigned char, int> values;
   for (const unsigned char* p = buffer; *p != isc_info_end && p < buffer + sizeof buffer;) {
     unsigned char item = *p++;
     int length = isc_portable_integer(p, 2);
     p += 2;
-    int value = isc_portable_integer(p, static_cast<short>(length));
+    values[item] = isc_portable_integer(p, static_cast<short>(length));
     p += length;
-    if (item == isc_info_ods_version) version.major = value;
-    if (item == isc_info_ods_minor_version) version.minor = value;
   }
-  return version;
+  return values;
+}
+
+}  // namespace
+
+OdsVersion Database::GetOdsVersion() {
+  auto values = DatabaseInfo(*impl_, {isc_info_ods_version, isc_info_ods_minor_version});
+  return OdsVersion{values[isc_info_ods_version], values[isc_info_ods_minor_version]};
+}
+
+bool Database::ForcedWrites() {
+  return DatabaseInfo(*impl_, {isc_info_forced_writes})[isc_info_forced_writes] != 0;
+}
+
+void Database::TurnForcedWritesOn() {
+  if (ForcedWrites()) return;
+  Database setter(impl_->dispatcher);
+  setter.SetDatabaseName(impl_->name);
+  for (const auto& [name, value] : impl_->params) setter.SetParam(name, value);
+  setter.SetParam("force_write", "1");
+  setter.Connect();
+  setter.Disconnect();
+  const DatabaseLocation location = SplitDatabaseName(impl_->name);
+  if (!location.server.empty()) return;
+  const int file = open(location.path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return;
+  fsync(file);
+  close(file);
 }
 
 std::string Database::CurrentUser() {
