@@ -36,12 +36,6 @@ void CreateAsTheWizard(db::Database& database, const std::string& file) {
   database.CreateDatabase(4096);
 }
 
-template <class Run>
-double Best(Run run) {
-  double best = 1e9;
-  for (int round = 0; round < 3; ++round) best = std::min(best, run());
-  return best;
-}
 
 }  // namespace
 
@@ -54,7 +48,7 @@ int main() {
   TIniFile userOptions(folder.File("user.ini"));
 
   const std::string alone = folder.File("alone.fdb");
-  const double scriptsTime = Best([&] {
+  const double scriptsTime = bench::BestOfThree([&] {
     const auto started = bench::Clock::now();
     db::Database database;
     CreateAsTheWizard(database, alone);
@@ -64,7 +58,7 @@ int main() {
   });
 
   const std::string made = folder.File("made.fdb");
-  const double qvTime = Best([&] {
+  const double qvTime = bench::BestOfThree([&] {
     const auto started = bench::Clock::now();
     {
       db::Database database;
