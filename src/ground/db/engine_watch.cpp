@@ -16,6 +16,7 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -112,6 +113,7 @@ std::string LockPrint(const std::string& file) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
   std::string tool = "fb_lock_print", owners = "-o", database = "-d", path = file;
   char* argv[] = {tool.data(), owners.data(), database.data(), path.data(), nullptr};
   pid_t child = -1;
@@ -295,7 +297,11 @@ EngineCall::EngineCall(const DatabaseImpl& database) {
     slot.file = database.watchedFile;
     slot.since = Clock::now();
   }
-  std::call_once(State().started, [] { std::thread(Watch).detach(); });
+  try {
+    std::call_once(State().started, [] { std::thread(Watch).detach(); });
+  } catch (const std::system_error&) {
+    // No thread to spare: the call goes on unwatched, as before.
+  }
 }
 
 EngineCall::~EngineCall() {
