@@ -29,13 +29,6 @@ struct TNoDisks : TBackupPrompts {
   bool InsertNextDisk(int) override { return false; }
 };
 
-template <class Run>
-double Best(Run run) {
-  double best = 1e9;
-  for (int round = 0; round < 3; ++round) best = std::min(best, run());
-  return best;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,14 +52,14 @@ int main(int argc, char** argv) {
   std::printf("database: %d bills, %.1f MB\n", bills, fs::file_size(live) / 1e6);
   const db::ServiceLogin login;
   const std::string engineBackup = folder.File("engine.fbk");
-  const double engineBackupTime = Best([&] {
+  const double engineBackupTime = bench::BestOfThree([&] {
     fs::remove(engineBackup);
     const auto started = bench::Clock::now();
     db::DatabaseServices(login).Backup(live, engineBackup);
     return bench::Seconds(started);
   });
   const std::string engineRestored = folder.File("engine-restored.fdb");
-  const double engineRestoreTime = Best([&] {
+  const double engineRestoreTime = bench::BestOfThree([&] {
     fs::remove(engineRestored);
     const auto started = bench::Clock::now();
     db::DatabaseServices(login).Restore(engineBackup, engineRestored, false);
@@ -76,14 +69,14 @@ int main(int argc, char** argv) {
   TNoDisks noDisks;
   TBackupMedium medium;
   const std::string container = folder.File("county.bck");
-  const double backupTime = Best([&] {
+  const double backupTime = bench::BestOfThree([&] {
     const auto started = bench::Clock::now();
     BackupData(live, container, login, medium, noDisks);
     return bench::Seconds(started);
   });
   const std::string data = folder.File("restored");
   fs::create_directories(data);
-  const double restoreTime = Best([&] {
+  const double restoreTime = bench::BestOfThree([&] {
     fs::remove(fs::path(data) / "county.fdb");
     const auto started = bench::Clock::now();
     RestoreData(container, data, false, login, medium, noDisks);

@@ -2,6 +2,7 @@
 // transaction of their own.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -14,6 +15,14 @@ namespace bench {
 using Clock = std::chrono::steady_clock;
 
 inline double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// The least of three runs' seconds, each answered by Run.
+template <class Run>
+double BestOfThree(Run run) {
+  double best = 1e9;
+  for (int round = 0; round < 3; ++round) best = std::min(best, run());
+  return best;
+}
 
 // One statement, committed.
 inline void RunSql(db::Database& database, const std::string& sql) {

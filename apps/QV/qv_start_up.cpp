@@ -11,12 +11,15 @@
 #include <memory>
 #include <string>
 
+#include <spawn.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <string_view>
 
 #include "foundation/services/dialogs/cursor_stack.h"
 #include "ground/db/database.h"
+#include "ground/db/engine_watch.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/files/program_info.h"
 #include "ground/values/qor_sys_utils.h"
@@ -43,6 +46,8 @@
 #include "program/screens/qv_report_printing.h"
 #include "reportframework/screens/tifa_district_form.h"
 
+extern char** environ;
+
 void StartQvProcess(int argc, char* argv[]) {
   SetProgramArguments(argc, argv);
   SetProgramVersion(TAX_BUILD_NUMBER, {{"ProductName", TAX_PRODUCT_NAME},
@@ -61,6 +66,32 @@ void StartQvProcess(int argc, char* argv[]) {
 }
 
 namespace {
+
+// QV started with this and a text only shows the text and ends.
+constexpr std::string_view NoticeSwitch = "--notice";
+
+// The engine watch's words, when the window waits in the engine and ends
+// with the process: logged, on the standard error, and shown by a QV of
+// their own, which keeps none of this one's open files.
+void TellEngineHeld(const std::string& text) {
+  Log(text);
+  std::fprintf(stderr, "%s\n", text.c_str());
+  std::string program = ProgramFileName(), notice(NoticeSwitch), words = text;
+  char* argv[] = {program.data(), notice.data(), words.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+  pid_t pid = 0;
+  posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+int ShowNotice(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationDisplayName("Tax Collection");
+  QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), ToQString(argv[2]));
+  return 0;
+}
 
 // The application's names, then the program's dialogs on Qt.
 TQtDialogService& NameApplicationAndInstallDialogs() {
@@ -147,7 +178,9 @@ TQVMainForm& TQvStartUp::ShowMainWindow() {
 }
 
 int RunQv(int argc, char* argv[]) {
+  if (argc == 3 && argv[1] == NoticeSwitch) return ShowNotice(argc, argv);
   StartQvProcess(argc, argv);
+  db::SetEngineStuckHandler(TellEngineHeld);
   TQorApplication app(argc, argv);
   TQvStartUp startUp;
   try {

@@ -1,10 +1,14 @@
 #include "ground/db/database.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <ibase.h>
 
 #include <array>
+#include <initializer_list>
+#include <map>
+#include <vector>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -16,6 +20,7 @@
 #include "ground/db/database_location.h"
 #include "ground/db/detail/database_impl.h"
 #include "ground/db/detail/transaction_impl.h"
+#include "ground/db/engine_watch.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
 
@@ -234,6 +239,7 @@ void Database::Connect() {
   impl_->attachment = pending->attachment;
   impl_->CheckStatus(pending->status);
   impl_->engineClaim = std::move(claim);
+  impl_->watchedFile = detail::WatchedFile(impl_->name);
 }
 
 void Database::CreateDatabase(int pageSize) {
@@ -250,6 +256,7 @@ void Database::CreateDatabase(int pageSize) {
   impl_->attachment = detail::Provider()->createDatabase(status.get(), impl_->name.c_str(), dpb.Length(), dpb.Buffer());
   impl_->CheckStatus(status);
   impl_->engineClaim = std::move(claim);
+  impl_->watchedFile = detail::WatchedFile(impl_->name);
 }
 
 void Database::Disconnect() {
@@ -258,7 +265,11 @@ void Database::Disconnect() {
   impl_->NotifyUsers(&detail::ConnectionUser::OnDisconnect);
   impl_->Trace(TraceFlag::Connect, "Disconnect: " + impl_->name);
   detail::Status status;
-  impl_->attachment->detach(status.get());
+  {
+    detail::EngineCall call(*impl_);
+    impl_->attachment->detach(status.get());
+  }
+  impl_->watchedFile = nullptr;
   if (status.Failed()) {
     // The handle is unusable either way; let it go and report.
     impl_->attachment->release();
@@ -290,29 +301,62 @@ void Database::DropDatabase() {
   impl_->NotifyUsers(&detail::ConnectionUser::OnDisconnect);
   impl_->Trace(TraceFlag::Connect, "Drop database: " + impl_->name);
   detail::Status status;
-  attachment->dropDatabase(status.get());
+  {
+    detail::EngineCall call(*impl_);
+    attachment->dropDatabase(status.get());
+  }
   impl_->CheckStatus(status);
   impl_->attachment = nullptr;
   impl_->engineClaim.reset();
+  impl_->watchedFile = nullptr;
 }
 
-OdsVersion Database::GetOdsVersion() {
-  const unsigned char items[] = {isc_info_ods_version, isc_info_ods_minor_version, isc_info_end};
+namespace {
+
+// The engine's answers to database information items, by item.
+std::map<unsigned char, int> DatabaseInfo(detail::DatabaseImpl& impl, std::initializer_list<unsigned char> wanted) {
+  std::vector<unsigned char> items(wanted);
+  items.push_back(isc_info_end);
   unsigned char buffer[64] = {};
   detail::Status status;
-  impl_->Attachment()->getInfo(status.get(), sizeof items, items, sizeof buffer, buffer);
-  impl_->CheckStatus(status);
-  OdsVersion version;
+  impl.Attachment()->getInfo(status.get(), static_cast<unsigned>(items.size()), items.data(), sizeof buffer, buffer);
+  impl.CheckStatus(status);
+  std::map<unsigned char, int> values;
   for (const unsigned char* p = buffer; *p != isc_info_end && p < buffer + sizeof buffer;) {
     unsigned char item = *p++;
     int length = isc_portable_integer(p, 2);
     p += 2;
-    int value = isc_portable_integer(p, static_cast<short>(length));
+    values[item] = isc_portable_integer(p, static_cast<short>(length));
     p += length;
-    if (item == isc_info_ods_version) version.major = value;
-    if (item == isc_info_ods_minor_version) version.minor = value;
   }
-  return version;
+  return values;
+}
+
+}  // namespace
+
+OdsVersion Database::GetOdsVersion() {
+  auto values = DatabaseInfo(*impl_, {isc_info_ods_version, isc_info_ods_minor_version});
+  return OdsVersion{values[isc_info_ods_version], values[isc_info_ods_minor_version]};
+}
+
+bool Database::ForcedWrites() {
+  return DatabaseInfo(*impl_, {isc_info_forced_writes})[isc_info_forced_writes] != 0;
+}
+
+void Database::TurnForcedWritesOn() {
+  if (ForcedWrites()) return;
+  Database setter(impl_->dispatcher);
+  setter.SetDatabaseName(impl_->name);
+  for (const auto& [name, value] : impl_->params) setter.SetParam(name, value);
+  setter.SetParam("force_write", "1");
+  setter.Connect();
+  setter.Disconnect();
+  const DatabaseLocation location = SplitDatabaseName(impl_->name);
+  if (!location.server.empty()) return;
+  const int file = open(location.path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return;
+  fsync(file);
+  close(file);
 }
 
 std::string Database::CurrentUser() {
@@ -350,6 +394,7 @@ EventDispatcher& Database::Dispatcher() const {
 }
 
 void Database::ExecuteImmediate(std::string_view sql) {
+  detail::EngineCall call(*impl_);
   Transaction transaction(*this);
   transaction.Start();
   impl_->Trace(TraceFlag::Statement, "Execute immediate: " + std::string(sql));

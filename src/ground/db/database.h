@@ -74,6 +74,12 @@ class Database {
   void DropDatabase();
 
   OdsVersion GetOdsVersion();
+  // Whether the engine writes each page through to the disk at once.
+  bool ForcedWrites();
+  // Switches forced writes on for good (kept in the database) when they are
+  // off, through an attachment of its own with this one's log-in, and puts
+  // the pages written before on the disk when the file is on this computer.
+  void TurnForcedWritesOn();
   // The server's name of the connected user ("SYSDBA"), read in a short
   // transaction of its own.
   std::string CurrentUser();

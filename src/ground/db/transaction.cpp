@@ -8,6 +8,7 @@
 #include "ground/db/database_error.h"
 #include "ground/db/detail/statement_impl.h"
 #include "ground/db/detail/transaction_impl.h"
+#include "ground/db/engine_watch.h"
 
 namespace db {
 
@@ -97,6 +98,7 @@ void TransactionImpl::EnsureStarted() {
     for (const char* name : {"concurrency", "wait", "write"}) AddTpbItem(tpb, name);
   }
   for (const std::string& param : params) AddTpbItem(tpb, param);
+  EngineCall call(db);
   Status status;
   Firebird::ITransaction* started = db.Attachment()->startTransaction(status.get(), tpb.Length(), tpb.Buffer());
   db.CheckStatus(status);
@@ -120,6 +122,7 @@ void TransactionImpl::End(TransactionAction action) {
     for (StatementImpl* statement : std::set(users)) statement->ReleaseCursor();
     users.clear();
   }
+  EngineCall call(db);
   Status status;
   switch (action) {
     case TransactionAction::Commit:

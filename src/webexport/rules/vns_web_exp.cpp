@@ -5,6 +5,7 @@
 #include "foundation/services/files/file_errors.h"
 #include "foundation/services/files/program_info.h"
 #include "foundation/services/logging/log_file.h"
+#include "ground/db/engine_watch.h"
 #include "ground/values/qor_sys_utils.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
@@ -105,6 +106,12 @@ int VNSWebExpMain(int argc, char* argv[]) {
   StartLogging();
   LogFileName = RevisionedLogFileName();
   StartStorageUnit();
+  // A run held in the engine by a killed program ends with the reason in
+  // the log and on the standard error.
+  db::SetEngineStuckHandler([](const std::string& text) {
+    Log(text);
+    std::cerr << text << '\n';
+  });
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const int result = RunWebExport(arguments, std::cout);
   std::cout.flush();

@@ -31,6 +31,9 @@ TEST_F(SchemaManagerTest, NewDatabaseGetsRevisionTableGrantAndEveryScript) {
   EXPECT_EQ(module->DataSchemaRevision(), 5);
   EXPECT_EQ(module->LocalSchemaRevision(), 5);
   EXPECT_EQ(module->AliasName(), "Tax");
+  // Built without forced writes (as a new database is made), it keeps its
+  // pages on the disk from now on.
+  EXPECT_TRUE(module->IBDatabase().ForcedWrites());
   module->Close();
 
   EXPECT_EQ(Revision("vns"), 5);

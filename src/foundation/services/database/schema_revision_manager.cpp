@@ -8,6 +8,7 @@
 #include "foundation/services/database/qor_ibx_data_module.h"
 #include "foundation/services/database/schema_manager_exception.h"
 #include "foundation/services/files/format_text.h"
+#include "foundation/services/logging/log_file.h"
 #include "foundation/services/options/custom_ini_file.h"
 #include "ground/values/text_basics.h"
 #include "ground/db/database.h"
@@ -168,6 +169,14 @@ void TQorIbxDataModule::ApplySchemaUpdates(const std::string& rootSchemaID, cons
   }
   if (FDataSchemaRevision == FLocalSchemaRevision) CheckAndApplyPatch(rootSchemaID, FDataSchemaRevision);
   CommitIfActive();
+  // A new database is built with its pages left to the system, a commit per
+  // statement; what the scripts made is kept on the disk from now on. A user
+  // the engine does not let change it leaves it as it was.
+  try {
+    FDatabase->TurnForcedWritesOn();
+  } catch (const db::EDatabaseError& error) {
+    LogException(error);
+  }
 }
 
 void TQorIbxDataModule::CheckPendingScriptsReadable() {

@@ -188,6 +188,9 @@ void TQorDbAliasService::CreateDb(const std::string& path, const std::string& us
                                   const std::string& password) const {
   db::Database database;
   UseLogin(database, RawServerName(), path, userName, password);
+  // The schema revision manager builds it next, committing each statement,
+  // and switches forced writes on when it is done.
+  database.SetParam("force_write", "0");
   database.CreateDatabase(4096);
   database.Disconnect();
 }

@@ -57,6 +57,8 @@ struct DatabaseImpl {
   Firebird::IAttachment* attachment = nullptr;
   // This process's claim on a local database file while it is open.
   std::shared_ptr<EngineFileClaim> engineClaim;
+  // The file the engine watch follows while connected; null through a server.
+  std::shared_ptr<const std::string> watchedFile;
   std::unique_ptr<Transaction> defaultTransaction;
   // Released on Disconnect() in this order: events, statements, transactions.
   std::set<ConnectionUser*> events;

@@ -11,6 +11,7 @@
 #include "ground/db/database_error.h"
 #include "ground/db/detail/transaction_impl.h"
 #include "ground/db/detail/value_codec.h"
+#include "ground/db/engine_watch.h"
 
 namespace db::detail {
 
@@ -140,6 +141,7 @@ void StatementImpl::Prepare() {
   TransactionImpl& tx = ChosenTransaction();
   tx.EnsureStarted();
   db.Trace(TraceFlag::Prepare, "Prepare: " + sql);
+  EngineCall call(db);
   Status status;
   Firebird::IStatement* prepared =
       db.Attachment()->prepare(status.get(), tx.Handle(), static_cast<unsigned>(positional.sql.size()),
@@ -211,6 +213,7 @@ void StatementImpl::WriteParam(size_t position, const Param& param, TransactionI
     case SQL_BLOB: {
       const std::string& text = param.Text();
       ISC_QUAD id{};
+      EngineCall call(Database());
       Status status;
       Firebird::IBlob* blob = Database().Attachment()->createBlob(status.get(), tx.Handle(), &id, 0, nullptr);
       Database().CheckStatus(status, sql);
@@ -305,6 +308,7 @@ void StatementImpl::TraceExecute() const {
 
 void StatementImpl::Execute() {
   DatabaseImpl& db = Database();
+  EngineCall call(db);
   if (usedTransaction) {
     CloseCursor();
   }
@@ -351,6 +355,7 @@ bool StatementImpl::Next() {
     return false;
   }
   DatabaseImpl& db = Database();
+  EngineCall call(db);
   Status status;
   int result = cursor->fetchNext(status.get(), fetchBuffer.data());
   db.CheckStatus(status, sql);
@@ -414,6 +419,7 @@ std::string StatementImpl::ReadBlob(unsigned index) const {
   DatabaseImpl& db = Database();
   ISC_QUAD id;
   std::memcpy(&id, Value(index), sizeof id);
+  EngineCall call(db);
   Status status;
   Firebird::IBlob* blob = db.Attachment()->openBlob(status.get(), usedTransaction->Handle(), &id, 0, nullptr);
   db.CheckStatus(status, sql);

@@ -1,17 +1,19 @@
 // A program that posts on the database named on its command line, as two
 // programs on one embedded database do:
-//   db_poster DATABASE OPENWAIT COUNT   posts COUNT rows (0: until killed),
-//                                       each committed alone, "." after each
+//   db_poster DATABASE OPENWAIT COUNT   posts COUNT pairs of rows (0: until
+//                                       killed), each pair committed alone,
+//                                       "." after each
 //   db_poster DATABASE OPENWAIT hold    posts one row, says "H" and keeps
 //                                       its transaction open until killed
 // OPENWAIT is how long an open may wait. A failure says "E" and the message
-// and exits 1.
+// and exits 1; the engine watch's verdict says "E" and its words.
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
 
 #include "ground/db/database.h"
+#include "ground/db/engine_watch.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
 
@@ -21,6 +23,7 @@ int main(int argc, char** argv) {
   int code = 0;
   try {
     db::SetOpenWaitSeconds(std::stoi(argv[2]));
+    db::SetEngineStuckHandler([](const std::string& text) { std::printf("E%s\n", text.c_str()); });
     db::Database database;
     database.SetDatabaseName(argv[1]);
     database.SetParam("user_name", "SYSDBA");
@@ -32,6 +35,7 @@ int main(int argc, char** argv) {
       db::Statement insert(database, "insert into T (N) values (:n)", &transaction);
       insert.ParamByName("n").SetInt32(getpid());
       insert.Execute();
+      if (mode != "hold") insert.Execute();
       insert.Close();
       if (mode == "hold") {
         std::printf("H");

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace db {
+
+// The embedded engine counts a program on the same database as alive while
+// its process exists, and a killed program whose parent has not yet
+// collected it still exists (a zombie): every program on the database then
+// waits in the engine on its locks until it is collected, which on some
+// systems is never. The engine watch looks at each engine call on a
+// database on this computer that has not returned for a while; when the
+// database's lock table names a program that has ended without being
+// collected, and the waiting thread has done no work for a while, the
+// program says so in words and ends at once. Its transaction is never
+// committed, so nothing half-written is kept.
+
+// How long a call waits before the watch looks at the lock table, and how
+// long a dead program and an idle thread must be seen before the verdict.
+struct TEngineWatchTimes {
+  std::chrono::seconds StuckAfter{20};
+  std::chrono::seconds DeadFor{10};
+};
+void SetEngineWatchTimes(const TEngineWatchTimes& times);
+
+// Called on the watch's own thread with the words for the user; the
+// process ends with EngineStuckExitCode as soon as it returns. The default
+// writes the words to the standard error.
+using EngineStuckHandler = std::function<void(const std::string& text)>;
+void SetEngineStuckHandler(EngineStuckHandler handler);
+constexpr int EngineStuckExitCode = 3;
+
+std::string EngineStuckText(const std::string& database, std::chrono::seconds waited, const std::vector<int>& dead);
+
+// The process ids of the lock owners in the output of "fb_lock_print -o".
+std::vector<int> LockOwnerProcesses(std::string_view lockPrint);
+
+// Whether the text of /proc/PID/stat is that of a process that has ended
+// and waits to be collected by its parent.
+bool EndedUncollected(std::string_view procStat);
+
+// A lock owner of the database at one look: its process, and whether it has
+// ended without being collected.
+struct TLockOwner {
+  int Pid = 0;
+  bool Ended = false;
+};
+
+// Judges one engine call that has not returned. Each look gives the time,
+// the processor time the calling thread has used so far, and the lock
+// owners of its database; the verdict names the dead programs once they
+// have been dead for DeadFor and the thread has used almost no processor
+// time since they were first seen (a long report keeps its thread busy).
+class TStuckCallJudge {
+ public:
+  using Clock = std::chrono::steady_clock;
+  explicit TStuckCallJudge(std::chrono::seconds deadFor) : deadFor_(deadFor) {}
+  std::optional<std::vector<int>> Look(Clock::time_point now, std::chrono::duration<double> threadCpu,
+                                       const std::vector<TLockOwner>& owners);
+
+ private:
+  std::chrono::seconds deadFor_;
+  std::set<int> dead_;
+  Clock::time_point since_{};
+  std::chrono::duration<double> cpuSince_{0};
+};
+
+namespace detail {
+
+struct DatabaseImpl;
+
+// The file of a database the embedded engine opens, as the watch follows
+// it; null for a database reached through a server.
+std::shared_ptr<const std::string> WatchedFile(const std::string& databaseName);
+
+// Marks the calling thread as inside the engine on the database while it
+// lives; nested calls count as the outermost one.
+class EngineCall {
+ public:
+  explicit EngineCall(const DatabaseImpl& database);
+  ~EngineCall();
+  EngineCall(const EngineCall&) = delete;
+  EngineCall& operator=(const EngineCall&) = delete;
+
+ private:
+  bool watched_ = false;
+};
+
+}  // namespace detail
+
+}  // namespace db
