@@ -106,6 +106,11 @@ bool TQorMoneyEditBase::TakesText(const std::string& text, std::string& message)
   }
 }
 
+void TQorMoneyEditBase::CheckText() const {
+  std::string message;
+  if (!Trim(Text()).empty() && !TakesText(Text(), message)) throw std::runtime_error(message);
+}
+
 void TQorMoneyEditBase::DoEnter() {
   FEnterText = text();
   TQorComboEdit::DoEnter();

@@ -27,6 +27,10 @@ class TQorMoneyEditBase : public TQorComboEdit {
   virtual std::string FormatText(const std::string& text) const = 0;
   // Whether the text is an amount the edit takes; else the message saying why.
   virtual bool TakesText(const std::string& text, std::string& message) const;
+  // Raises std::runtime_error with that message for a text the edit does not
+  // take, so that a value read while the focus is still in the edit (a save
+  // by a shortcut) is never a silent 0.
+  void CheckText() const;
 
   // Wide enough for "($999,999.99)" beside the calculator button, so that a
   // layout never hides the dollar sign of a counter's amount.
