@@ -66,15 +66,18 @@ TEST_F(CalendarEditTest, LooseDatesComeBackInTheShortFormatOnLeaving) {
   EXPECT_EQ(Edit->GetDate(), StringtoDate(cases[3].shown));
 }
 
-TEST_F(CalendarEditTest, WrongDateShowsTheMessageEmptiesTheTextAndKeepsTheFocus) {
+// The date shown before stays, so that no blank date is saved in its place.
+TEST_F(CalendarEditTest, WrongDateShowsTheMessagePutsBackTheDateAndKeepsTheFocus) {
   int exits = 0;
   QObject::connect(Edit, &TQORCalendarEdit::OnExit, [&] { ++exits; });
+  Edit->SetDate(EncodeDate(2007, 1, 5));
   Scripted.QueueMessageAnswer(mrOk);
   TypeAndLeave("13/45/07");
   QTest::qWait(20);
   ASSERT_EQ(Scripted.Messages().size(), 1u);
   EXPECT_EQ(Scripted.Messages()[0].Message, InvalidTypedDateMessage("13/45/07"));
-  EXPECT_EQ(Edit->Text(), "");
+  EXPECT_EQ(Edit->Text(), "01/05/2007");
+  EXPECT_EQ(Edit->GetDate(), EncodeDate(2007, 1, 5));
   EXPECT_TRUE(Edit->hasFocus());
   EXPECT_EQ(exits, 0);
 }
@@ -88,7 +91,6 @@ TEST_F(CalendarEditTest, TypedDatesStayInRangeAndSetDatesStandUntilRetyped) {
     TypeAndLeave(typed);
     QTest::qWait(5);
     EXPECT_EQ(Scripted.Messages().back().Message, InvalidTypedDateMessage(typed));
-    EXPECT_EQ(Edit->Text(), "");
   }
   const TDateTime stored = EncodeDate(1850, 7, 4);
   Edit->SetDate(stored);

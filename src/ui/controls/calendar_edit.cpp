@@ -74,7 +74,9 @@ void TQORCustomCalendarEdit::DoExit() {
     TQorComboEdit::DoExit();
     return;
   }
-  SetText("");
+  // The date the edit had when the focus came stays, never a blank one saved in its place.
+  setText(TextBeforeTyping());
+  ForgetTyping();
   // The focus is back before the message shows, as after any refusal.
   QTimer::singleShot(0, this, [this, message] {
     setFocus(Qt::OtherFocusReason);

@@ -9,7 +9,8 @@ class TQORPopupCalendar;
 
 // The date edit: loosely typed dates ("1.5.07", "jan 5 07", "1/5") become
 // the short date when the focus leaves; a text that is no date shows its
-// message, is emptied and keeps the focus. Dates 0 and the null date show as
+// message and keeps the focus, the text the edit had before the typing put
+// back. Dates 0 and the null date show as
 // an empty text. The button (or Alt+Down) opens the pop-up calendar. A date
 // shown when the focus arrives is selected, however it came (a click
 // included), so that a typed date replaces it. A date a clerk types lies

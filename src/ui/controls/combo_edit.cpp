@@ -43,6 +43,16 @@ TQorComboEdit::TQorComboEdit(QWidget* parent) : QLineEdit(parent), FButton(new Q
   resize(100, sizeHint().height());
   SetShowButton(true);
   FVisit = new TFocusVisit(this, [this] { DoEnter(); }, [this] { DoExit(); });
+  // The text before a user's change, whichever of the two signals comes first.
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& shown) {
+    FPriorText = FShownText;
+    FShownText = shown;
+  });
+  connect(this, &QLineEdit::textEdited, this, [this](const QString& edited) {
+    if (FTyped) return;
+    FTextBeforeTyping = FShownText == edited ? FPriorText : FShownText;
+    FTyped = true;
+  });
 }
 
 bool TQorComboEdit::ShowButton() const { return !FButton->isHidden(); }
@@ -79,9 +89,15 @@ bool TQorComboEdit::TypingFits(const QString& typed) const {
 
 void TQorComboEdit::ButtonClick() { emit OnButtonClick(); }
 
-void TQorComboEdit::DoEnter() { emit OnEnter(); }
+void TQorComboEdit::DoEnter() {
+  ForgetTyping();
+  emit OnEnter();
+}
 
-void TQorComboEdit::DoExit() { emit OnExit(); }
+void TQorComboEdit::DoExit() {
+  ForgetTyping();
+  emit OnExit();
+}
 
 void TQorComboEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);

@@ -49,6 +49,9 @@ class TQorComboEdit : public QLineEdit {
   void SetMaxLength(int value) { FMaxLength = value; }
   // Whether the text still fits when `typed` replaces the selection.
   bool TypingFits(const QString& typed) const;
+  // The text before the user's typing or pasting since the focus came (the
+  // text itself when nothing was typed): what a refused text gives way to.
+  QString TextBeforeTyping() const { return FTyped ? FTextBeforeTyping : text(); }
 
  signals:
   void OnButtonClick();
@@ -58,6 +61,8 @@ class TQorComboEdit : public QLineEdit {
  protected:
   // The button's click: OnButtonClick, then the pop-up of the subclass.
   virtual void ButtonClick();
+  // The text now shown counts as not typed (entering and leaving do this).
+  void ForgetTyping() { FTyped = false; }
   virtual void DoEnter();
   virtual void DoExit();
   // The size that shows `widestText` whole beside a shown button: the
@@ -76,4 +81,6 @@ class TQorComboEdit : public QLineEdit {
   QToolButton* FButton;
   TFocusVisit* FVisit;
   int FMaxLength = 0;
+  QString FShownText, FPriorText, FTextBeforeTyping;
+  bool FTyped = false;
 };

@@ -111,11 +111,6 @@ void TQorMoneyEditBase::CheckText() const {
   if (!Trim(Text()).empty() && !TakesText(Text(), message)) throw std::runtime_error(message);
 }
 
-void TQorMoneyEditBase::DoEnter() {
-  FEnterText = text();
-  TQorComboEdit::DoEnter();
-}
-
 void TQorMoneyEditBase::DoExit() {
   if (RefusedOnExit()) return;
   // What was typed comes back in the edit's format, the value it then reads.
@@ -127,7 +122,8 @@ bool TQorMoneyEditBase::RefusedOnExit() {
   const std::string typed = Text();
   std::string message;
   if (Trim(typed).empty() || TakesText(typed, message)) return false;
-  setText(FEnterText);
+  setText(TextBeforeTyping());
+  ForgetTyping();
   RefuseWithMessage(message);
   return true;
 }

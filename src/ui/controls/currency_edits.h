@@ -12,7 +12,7 @@ class TQorPopupCalculator;
 // DisableAlignment names (taRight: `margin` pixels from the right edge), and
 // two guards of the value. Leaving the edit with a text that is no amount
 // (or one out of its range) shows the message, puts back the text the edit
-// had when the focus came and keeps the focus; OnExit does not fire. An
+// had before the typing and keeps the focus; OnExit does not fire. An
 // amount typed comes back formatted when the focus leaves. A value
 // the program set is read back exactly while its text stands unchanged, so
 // that saving another field never rounds it to the decimals shown.
@@ -44,7 +44,6 @@ class TQorMoneyEditBase : public TQorComboEdit {
   // After the calculator closed: a non-empty text is formatted again.
   virtual void PopupCloseUp(bool accepted);
   void paintEvent(QPaintEvent* event) override;
-  void DoEnter() override;
   void DoExit() override;
   // A text that is no amount, when the focus leaves: true when refused.
   bool RefusedOnExit();
@@ -58,7 +57,6 @@ class TQorMoneyEditBase : public TQorComboEdit {
   double SetFloat() const { return FSetFloat; }
 
  private:
-  QString FEnterText;
   QString FSetText;
   bool FHasSetValue = false;
   Currency FSetValue;
