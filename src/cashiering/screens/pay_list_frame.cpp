@@ -1,5 +1,7 @@
 #include "cashiering/screens/pay_list_frame.h"
 
+#include "ui/controls/calendar_edit.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,6 +21,7 @@
 #include "ground/values/date_texts.h"
 #include "ground/values/money_texts.h"
 #include "framework/screens/list_view.h"
+#include "ui/controls/calendar_edit.h"
 #include "ui/widgets/latin1_text.h"
 #include "reportframework/rules/form_prints.h"
 #include "reportframework/rules/report_files.h"
@@ -79,9 +82,9 @@ TQVTaxReceiptBatchFrame::TQVTaxReceiptBatchFrame(QWidget* parent)
   for (int column = 0; column < lvTaxBillBatchListView->columnCount(); ++column)
     lvTaxBillBatchListView->setColumnWidth(column, std::max(lvTaxBillBatchListView->columnWidth(column),
                                                             lvTaxBillBatchListView->header()->sectionSizeHint(column)));
-  edtPayoffDate = new QLineEdit(this);
+  edtPayoffDate = new TQORCalendarEdit(this);
   edtPayoffDate->setObjectName(QStringLiteral("edtPayoffDate"));
-  edtAccountingDate = new QLineEdit(this);
+  edtAccountingDate = new TQORCalendarEdit(this);
   edtAccountingDate->setObjectName(QStringLiteral("edtAccountingDate"));
   btnPrintRctBatchRpt = new QPushButton(QStringLiteral("Print Repor&t"), this);
   btnPrintRctBatchRpt->setObjectName(QStringLiteral("btnPrintRctBatchRpt"));
@@ -132,8 +135,9 @@ TQVTaxReceiptBatchFrame::TQVTaxReceiptBatchFrame(QWidget* parent)
   layout->addWidget(lvTaxBillBatchListView, 1);
   layout->addLayout(totals);
 
-  edtPayoffDate->installEventFilter(this);
-  edtAccountingDate->installEventFilter(this);
+  // Once the edit has read what was typed as a date (or refused it).
+  connect(edtPayoffDate, &TQorComboEdit::OnExit, this, [this] { PayoffDateExit(); });
+  connect(edtAccountingDate, &TQorComboEdit::OnExit, this, [this] { AccountingDateExit(); });
   connect(lvTaxBillBatchListView, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* row, int column) {
     if (column == plcPeriod && !FLoading) RowChecked(row);
   });
@@ -324,8 +328,7 @@ void TQVTaxReceiptBatchFrame::UpdateControls() {
 
 void TQVTaxReceiptBatchFrame::PayoffDateExit() {
   if (!FList || edtPayoffDate->isReadOnly() || FLoading) return;
-  TDateTime date = 0;
-  if (!TryStrToDate(ToLatin1(edtPayoffDate->text()), date)) date = 0;
+  const TDateTime date = edtPayoffDate->GetDate();
   try {
     FList->SetPayoffDate(date);
   } catch (...) {
@@ -337,19 +340,9 @@ void TQVTaxReceiptBatchFrame::PayoffDateExit() {
 
 void TQVTaxReceiptBatchFrame::AccountingDateExit() {
   if (!FList) return;
-  TDateTime date = 0;
   try {
-    if (!TryStrToDate(ToLatin1(edtAccountingDate->text()), date)) date = 0;
-    FList->SetAccountingDate(date);
+    FList->SetAccountingDate(edtAccountingDate->GetDate());
   } catch (...) {
     edtAccountingDate->setText(ToQString(DateToString(FList->GetAccountingDate())));
   }
-}
-
-bool TQVTaxReceiptBatchFrame::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut) {
-    if (watched == edtPayoffDate) PayoffDateExit();
-    if (watched == edtAccountingDate) AccountingDateExit();
-  }
-  return TQORUIFrame::eventFilter(watched, event);
 }

@@ -63,15 +63,8 @@ class TQVCodeGridDateEdit : public TQorComboEdit {
 
 // The editor of a count or a rate column.
 TQORTestCurrencyEditv3* NumberCellEdit(QWidget* parent, const TCodeGridColumn& column) {
-  auto* edit = new TQORTestCurrencyEditv3(parent);
-  edit->SetShowDollarSign(false);
-  edit->SetShowCommas(false);
-  if (column.Kind == TCodeGridColumn::ckRate) {
-    edit->SetDecimalPlaces(4);
-    edit->SetPercent(true);
-  } else {
-    edit->SetDecimalPlaces(0);
-  }
+  TQORTestCurrencyEditv3* edit = column.Kind == TCodeGridColumn::ckRate ? NewRateEdit(parent, "", 4, true)
+                                                                          : NewCountEdit(parent, "");
   if (column.MaxLength > 0) edit->SetMaxLength(column.MaxLength);
   return edit;
 }

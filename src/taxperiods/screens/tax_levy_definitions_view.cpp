@@ -151,16 +151,6 @@ std::string MillageText(double rate) {
   return QString::number(rate, 'f', 5).toStdString();
 }
 
-// A millage rate with five decimals, or a flat amount of money.
-TQORTestCurrencyEditv3* LevyRateEdit(QWidget* parent, const char* name, bool millage) {
-  auto* edit = Named(new TQORTestCurrencyEditv3(parent), name);
-  if (millage) {
-    edit->SetDecimalPlaces(5);
-    edit->SetShowDollarSign(false);
-    edit->SetShowCommas(false);
-  }
-  return edit;
-}
 
 std::string ComboKey(const QComboBox* combo) {
   return combo->currentIndex() >= 0 ? KeyValueForComboBox(combo) : std::string();
@@ -201,8 +191,8 @@ TQVTaxLevyDefinitionsView::TQVTaxLevyDefinitionsView(QWidget* parent)
   edtAltCode = TextEdit(general, "edtAltCode", 10);
   cbMethod = NewTaxRollCombo(general, "cbMethod", 40, true);
   lblRate = new QLabel(QStringLiteral("Millage Rate:"), general);
-  edtMillageRate = LevyRateEdit(general, "edtMillageRate", true);
-  edtFlatRate = LevyRateEdit(general, "edtFlatRate", false);
+  edtMillageRate = NewRateEdit(general, "edtMillageRate", 5, false);
+  edtFlatRate = Named(new TQORTestCurrencyEditv3(general), "edtFlatRate");
   cbAuthority = NewTaxRollCombo(general, "cbAuthority", 10, true);
   cbDisburseTo = NewTaxRollCombo(general, "cbDisburseTo", 0, false);
   cbDistrict = NewTaxRollCombo(general, "cbDistrict", 0, false);

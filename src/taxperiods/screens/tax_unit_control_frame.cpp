@@ -26,18 +26,6 @@
 
 namespace {
 
-// A percent with three decimals ("0.000"), or the minimum fee in money.
-TQORTestCurrencyEditv3* ControlRateEdit(QWidget* parent, const char* name, bool percent = true) {
-  auto* edit = new TQORTestCurrencyEditv3(parent);
-  edit->setObjectName(QString::fromLatin1(name));
-  if (percent) {
-    edit->SetDecimalPlaces(3);
-    edit->SetShowDollarSign(false);
-    edit->SetShowCommas(false);
-    edit->SetPercent(true);
-  }
-  return edit;
-}
 
 TQORCalendarEdit* DateEdit(QWidget* parent, const char* name) {
   auto* edit = new TQORCalendarEdit(parent);
@@ -75,14 +63,15 @@ void SetEditable(QWidget* edit, bool editable) {
 
 TQVTaxUnitControlFrame::TQVTaxUnitControlFrame(QWidget* parent) : TQORFrame(parent) {
   setObjectName(QStringLiteral("QVTaxUnitControlFrame"));
-  edtAdminFeeRate = ControlRateEdit(this, "edtAdminFeeRate");
-  edtMinAdminFee = ControlRateEdit(this, "edtMinAdminFee", false);
+  edtAdminFeeRate = NewRateEdit(this, "edtAdminFeeRate", 3, true);
+  edtMinAdminFee = new TQORTestCurrencyEditv3(this);
+  edtMinAdminFee->setObjectName(QStringLiteral("edtMinAdminFee"));
   cbInterestOnAdminFee = FlagBox(this, "cbInterestOnAdminFee", "Charge Interest on Admin Fee");
   cbPenaltyOnAdminFee = FlagBox(this, "cbPenaltyOnAdminFee", "Charge Penalty on Admin Fee");
   edtInterestDate = DateEdit(this, "edtInterestDate");
-  edtInterestRate = ControlRateEdit(this, "edtInterestRate");
+  edtInterestRate = NewRateEdit(this, "edtInterestRate", 3, true);
   edtPenaltyDate = DateEdit(this, "edtPenaltyDate");
-  edtPenaltyRate = ControlRateEdit(this, "edtPenaltyRate");
+  edtPenaltyRate = NewRateEdit(this, "edtPenaltyRate", 3, true);
   edtDefermentDate = DateEdit(this, "edtDefermentDate");
   edtTaxRollDate = DateEdit(this, "edtTaxRollDate");
   btnCopyTaxRollDate = new QPushButton(QStringLiteral("Copy To All"), this);

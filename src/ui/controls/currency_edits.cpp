@@ -401,3 +401,23 @@ void TQORTestCustomCurrencyEditv3::DoExit() {
   }
   TQorComboEdit::DoExit();
 }
+
+TQORTestCurrencyEditv3* NewCountEdit(QWidget* parent, const char* name, int maxLength) {
+  auto* edit = new TQORTestCurrencyEditv3(parent);
+  edit->setObjectName(QString::fromLatin1(name));
+  edit->SetDecimalPlaces(0);
+  edit->SetShowDollarSign(false);
+  edit->SetShowCommas(false);
+  if (maxLength > 0) edit->SetMaxLength(maxLength);
+  return edit;
+}
+
+TQORTestCurrencyEditv3* NewRateEdit(QWidget* parent, const char* name, int decimals, bool percent) {
+  auto* edit = new TQORTestCurrencyEditv3(parent);
+  edit->setObjectName(QString::fromLatin1(name));
+  edit->SetDecimalPlaces(decimals);
+  edit->SetShowDollarSign(false);
+  edit->SetShowCommas(false);
+  edit->SetPercent(percent);
+  return edit;
+}

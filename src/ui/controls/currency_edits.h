@@ -208,6 +208,13 @@ class TQORTestCurrencyEditv3 : public TQORTestCustomCurrencyEditv3 {
   using TQORTestCustomCurrencyEditv3::TQORTestCustomCurrencyEditv3;
 };
 
+// The third edit set up for the kinds of number a screen takes, named:
+// a count or a year (no decimals, no separators; maxLength 0 keeps the
+// edit's own), and a rate or a percent with its decimals, without the dollar
+// sign (a percent reads a trailing "%").
+TQORTestCurrencyEditv3* NewCountEdit(QWidget* parent, const char* name, int maxLength = 0);
+TQORTestCurrencyEditv3* NewRateEdit(QWidget* parent, const char* name, int decimals, bool percent);
+
 // The display options of an amount column.
 class TQorCurrencyOptions {
  public:
