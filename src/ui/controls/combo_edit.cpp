@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QToolButton>
+#include <QValidator>
 #include <algorithm>
 
 #include "ui/controls/focus_visit.h"
@@ -35,6 +36,25 @@ void PlacePopup(QWidget* anchor, QWidget* popup, bool alignRight) {
   popup->setGeometry(x, y, size.width(), size.height());
 }
 
+namespace {
+
+// A pasted or dropped text is held to MaxLength as typing is (the line
+// edit's own limit stays off: it would cut texts the program sets).
+class TTypingLengthValidator : public QValidator {
+ public:
+  explicit TTypingLengthValidator(TQorComboEdit* edit) : QValidator(edit), FEdit(edit) {}
+  State validate(QString& input, int&) const override {
+    return FEdit->MaxLength() <= 0 || input.size() <= FEdit->MaxLength() || input.size() <= FEdit->text().size()
+               ? Acceptable
+               : Invalid;
+  }
+
+ private:
+  TQorComboEdit* FEdit;
+};
+
+}  // namespace
+
 TQorComboEdit::TQorComboEdit(QWidget* parent) : QLineEdit(parent), FButton(new QToolButton(this)) {
   FButton->setFocusPolicy(Qt::NoFocus);
   FButton->setCursor(Qt::ArrowCursor);
@@ -43,6 +63,7 @@ TQorComboEdit::TQorComboEdit(QWidget* parent) : QLineEdit(parent), FButton(new Q
   resize(100, sizeHint().height());
   SetShowButton(true);
   FVisit = new TFocusVisit(this, [this] { DoEnter(); }, [this] { DoExit(); });
+  setValidator(new TTypingLengthValidator(this));
   // The text before a user's change, whichever of the two signals comes first.
   connect(this, &QLineEdit::textChanged, this, [this](const QString& shown) {
     FPriorText = FShownText;

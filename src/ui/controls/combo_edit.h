@@ -22,7 +22,7 @@ void PlacePopup(QWidget* anchor, QWidget* popup, bool alignRight);
 // the money and date edits. Enter and leave are reported only for moves
 // between controls of a window (see TFocusVisit).
 //
-// MaxLength limits what the user types, never a text the program sets (the
+// MaxLength limits what the user types or pastes, never a text the program sets (the
 // edit's own line-edit limit stays off, since it would cut such texts).
 class TQorComboEdit : public QLineEdit {
   Q_OBJECT

@@ -345,7 +345,14 @@ void TQORTestCustomCurrencyEditv3::PasteAmount() {
     RefuseWithMessage(message);
     return;
   }
-  insert(ToQString(FormatText(pasted)));
+  const QString shown = ToQString(FormatText(pasted));
+  if (!TypingFits(shown)) {
+    Beep();
+    RefuseWithMessage(Trim(pasted) + " is longer than the " + std::to_string(MaxLength()) +
+                      " characters this field takes.");
+    return;
+  }
+  insert(shown);
   emit textEdited(text());
 }
 
