@@ -205,6 +205,23 @@ TEST_F(CurrencyEditTest, CountStaysWithinThirtyTwoBits) {
   EXPECT_EQ(Edit->IntegerValue(), 2147483647);
 }
 
+// The edits' MaxLength holds a paste as it holds typing.
+TEST_F(CurrencyEditTest, AComboEditHoldsAPasteToItsLength) {
+  TQorComboEdit count(&Form);
+  count.SetMaxLength(2);
+  count.move(0, 70);
+  count.show();
+  count.setText("3");
+  count.setFocus();
+  count.selectAll();
+  QApplication::clipboard()->setText(QString(20, QChar('9')));
+  QTest::keyClick(&count, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(count.text(), "3");
+  QApplication::clipboard()->setText("12");
+  QTest::keyClick(&count, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(count.text(), "12");
+}
+
 TEST_F(CurrencyEditTest, CalculatorWritesItsNumberFormatted) {
   Edit->SetShowButton(true);
   Edit->SetText("$10.00");

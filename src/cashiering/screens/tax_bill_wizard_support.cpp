@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -138,8 +139,12 @@ bool ApplyTaxBillValueText(TQVTaxBill& bill, const std::string& text, QLineEdit*
     if (std::fabs(value - bill.GetEqualizationFactorCurrent()) > 1e-9 && (accepted = TaxBillAgreesToRecalculate(bill)))
       bill.BO_SetEqualizationFactorCurrent(value);
   } else {
-    const auto dollars =
-        static_cast<int32_t>(TypedAmount(text).Round(0, RoundingMode::HalfAwayFromZero).Units());
+    // Parcel values are whole dollars of 32 bits.
+    const Currency amount = TypedAmount(text);
+    if (amount != amount.Round(0, RoundingMode::TowardZero) || amount > Currency::FromUnits(INT32_MAX) ||
+        amount < Currency::FromUnits(INT32_MIN))
+      throw std::runtime_error("'" + text + "' is not a valid amount");
+    const auto dollars = static_cast<int32_t>(amount.Units());
     const int32_t current = edit == assessed ? bill.GetAssessedCurrent() : bill.GetTaxableCurrent();
     if (dollars != current && (accepted = TaxBillAgreesToRecalculate(bill))) {
       if (edit == assessed)

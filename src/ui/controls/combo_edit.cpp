@@ -43,11 +43,7 @@ namespace {
 class TTypingLengthValidator : public QValidator {
  public:
   explicit TTypingLengthValidator(TQorComboEdit* edit) : QValidator(edit), FEdit(edit) {}
-  State validate(QString& input, int&) const override {
-    return FEdit->MaxLength() <= 0 || input.size() <= FEdit->MaxLength() || input.size() <= FEdit->text().size()
-               ? Acceptable
-               : Invalid;
-  }
+  State validate(QString& input, int&) const override { return FEdit->ChangeFits(input) ? Acceptable : Invalid; }
 
  private:
   TQorComboEdit* FEdit;
@@ -103,6 +99,11 @@ void TQorComboEdit::SetDisabledTextColor(const QColor& color) {
 std::string TQorComboEdit::Text() const { return ToLatin1(text()); }
 
 void TQorComboEdit::SetText(const std::string& text) { setText(ToQString(text)); }
+
+bool TQorComboEdit::ChangeFits(const QString& result) const {
+  // A text the program set longer than MaxLength may still be shortened.
+  return FMaxLength <= 0 || result.size() <= FMaxLength || result.size() <= FShownText.size();
+}
 
 bool TQorComboEdit::TypingFits(const QString& typed) const {
   return FMaxLength <= 0 || text().size() - selectedText().size() + typed.size() <= FMaxLength;

@@ -49,6 +49,8 @@ class TQorComboEdit : public QLineEdit {
   void SetMaxLength(int value) { FMaxLength = value; }
   // Whether the text still fits when `typed` replaces the selection.
   bool TypingFits(const QString& typed) const;
+  // Whether a change by the user that gives `result` fits MaxLength.
+  bool ChangeFits(const QString& result) const;
   // The text before the user's typing or pasting since the focus came (the
   // text itself when nothing was typed): what a refused text gives way to.
   QString TextBeforeTyping() const { return FTyped ? FTextBeforeTyping : text(); }
