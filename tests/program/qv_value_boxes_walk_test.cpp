@@ -108,9 +108,10 @@ bool TypeNamed(const QWidget* widget, const char* name) {
   return std::string(typeid(*widget).name()).find(name) != std::string::npos;
 }
 
-TBoxKind KindOf(const QWidget* widget) {
-  // A grid's cell editors are walked by their columns.
-  if (widget->parentWidget() && widget->parentWidget()->objectName() == "qt_scrollarea_viewport") return TBoxKind::Part;
+// A grid's cell editors are walked by their columns (asCell).
+TBoxKind KindOf(const QWidget* widget, bool asCell = false) {
+  if (!asCell && widget->parentWidget() && widget->parentWidget()->objectName() == "qt_scrollarea_viewport")
+    return TBoxKind::Part;
   if (const auto* money = qobject_cast<const TQORTestCustomCurrencyEditv3*>(widget)) {
     if (money->Percent()) return TBoxKind::Percent;
     if (money->DecimalPlaces() == 0) return TBoxKind::Count;
@@ -129,7 +130,7 @@ TBoxKind KindOf(const QWidget* widget) {
     // The in-row editors of a list grid take their column's kind by class.
     if (TypeNamed(widget, "EditGridComboBox")) return TBoxKind::Choice;
     if (TypeNamed(widget, "EditGridTextEdit")) return TBoxKind::Text;
-    if (widget->objectName().isEmpty()) return TBoxKind::Unknown;
+    if (widget->objectName().isEmpty() && !asCell) return TBoxKind::Unknown;
     if (dynamic_cast<const TQORMaskEdit*>(widget)) return TBoxKind::Masked;
     return TBoxKind::Text;
   }
@@ -208,6 +209,17 @@ std::optional<TDateTime> DateMeant(const std::string& text) {
   if (Trim(text).empty()) return 0.0;
   if (!TryTypedTextToDate(text, CurrentYear(), date)) return std::nullopt;
   return date;
+}
+
+// The number rounded, halves to even, to the decimals a text shows ("$12": none).
+Currency MeantToTheDecimalsShown(Currency meant, const std::string& shown) {
+  const std::size_t point = shown.find('.');
+  int decimals = 0;
+  for (std::size_t at = point == std::string::npos ? shown.size() : point + 1;
+       at < shown.size() && IsAsciiDigit(shown[at]); ++at)
+    ++decimals;
+  if (decimals >= 4) return meant;
+  return meant.Round(decimals, RoundingMode::HalfEven);
 }
 
 // One box given one text, typed or pasted, and left for the next control.
@@ -411,7 +423,7 @@ class TBoxWalker {
       return Fault(name, trial, "left holding \"" + left + "\" without a word");
     const std::optional<Currency> meant = NumberMeant(trial.Text, true);
     if (value.IsZero() && !(meant && meant->IsZero())) return Fault(name, trial, "left holding 0");
-    if (meant && *meant == value) return;
+    if (meant && MeantToTheDecimalsShown(*meant, left) == value) return;
     if (!trial.Pasted && FKeysRefused) return;
     Fault(name, trial, "left holding \"" + left + "\" without a word");
   }
@@ -452,7 +464,7 @@ class TBoxWalker {
       grid->FocusCell(row, column);
       QWidget* editor = grid->View()->indexWidget(grid->View()->currentIndex());
       if (editor == nullptr) continue;
-      const TBoxKind kind = KindOf(editor);
+      const TBoxKind kind = KindOf(editor, true);
       const std::string name = className + " " + grid->View()->objectName().toStdString() + "[" +
                                grid->View()->model()->headerData(column, Qt::Horizontal).toString().toStdString() + "]";
       if (kind == TBoxKind::Text || kind == TBoxKind::Choice || kind == TBoxKind::Part) continue;
@@ -464,6 +476,12 @@ class TBoxWalker {
           grid->FocusCell(row, column);
           editor = grid->View()->indexWidget(grid->View()->currentIndex());
           if (editor == nullptr) break;
+          // The number meant, to the decimals the cell's edit shows.
+          std::string expected;
+          try {
+            if (auto* number = qobject_cast<TQorMoneyEditBase*>(editor)) expected = number->FormatText(text);
+          } catch (const std::exception&) {
+          }
           const std::size_t before = Messages();
           editor->setFocus();
           static_cast<QLineEdit*>(editor)->selectAll();
@@ -485,7 +503,7 @@ class TBoxWalker {
           }
           Currency value;
           const std::optional<Currency> meant = NumberMeant(text, kind == TBoxKind::Percent);
-          if (!TryTypedNumberToCurrency(cell, true, value) || (pasted && (!meant || *meant != value)) ||
+          if (!TryTypedNumberToCurrency(cell, true, value) || (pasted && cell != expected) ||
               (value.IsZero() && !(meant && meant->IsZero())))
             Fault(name, trial, "cell holds " + cell);
         }
@@ -523,7 +541,8 @@ class QVValueBoxesWalkTest : public QVMainFormTest {
   }
 
   // The tool of that class opened from the Tax Bills screen on its first bill, walked.
-  void WalkToolOfTaxBills(const std::string& className, TBoxWalker& walker) {
+  void WalkToolOfTaxBills(const std::string& className, TBoxWalker& walker, QTimer& closer) {
+    closer.stop();
     for (std::size_t i = 0; i < Main->Tasks().size(); ++i)
       if (Main->Tasks()[i].ClassName == "TQVTaxBillViewForm") Main->TaskClick(static_cast<int>(i));
     ProcessEvents();
@@ -539,6 +558,7 @@ class QVValueBoxesWalkTest : public QVMainFormTest {
       Main->ToolClick(static_cast<int>(i));
       ProcessEvents();
       EXPECT_TRUE(walked) << className;
+      closer.start();
       return;
     }
     ADD_FAILURE() << className << " opens neither by itself nor as a tool of Tax Bills";
@@ -564,7 +584,7 @@ TEST_F(QVValueBoxesWalkTest, EveryValueBoxOfEveryScreenTakesWhatIsTypedOrRefuses
       form = CreateFormOfClass(className);
     } catch (const std::exception&) {
       // A tool that needs its screen's row (the payoff calculator a bill) opens from that screen.
-      WalkToolOfTaxBills(className, walker);
+      WalkToolOfTaxBills(className, walker, closer);
       continue;
     }
     if (!form) continue;

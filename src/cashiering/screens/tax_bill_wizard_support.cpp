@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -140,11 +139,9 @@ bool ApplyTaxBillValueText(TQVTaxBill& bill, const std::string& text, QLineEdit*
       bill.BO_SetEqualizationFactorCurrent(value);
   } else {
     // Parcel values are whole dollars of 32 bits.
-    const Currency amount = TypedAmount(text);
-    if (amount != amount.Round(0, RoundingMode::TowardZero) || amount > Currency::FromUnits(INT32_MAX) ||
-        amount < Currency::FromUnits(INT32_MIN))
+    int32_t dollars = 0;
+    if (Trim(text).empty() || !TryTypedWholeDollars(text, RoundingMode::HalfAwayFromZero, dollars))
       throw std::runtime_error("'" + text + "' is not a valid amount");
-    const auto dollars = static_cast<int32_t>(amount.Units());
     const int32_t current = edit == assessed ? bill.GetAssessedCurrent() : bill.GetTaxableCurrent();
     if (dollars != current && (accepted = TaxBillAgreesToRecalculate(bill))) {
       if (edit == assessed)

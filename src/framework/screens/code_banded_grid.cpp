@@ -63,8 +63,9 @@ class TQVCodeGridDateEdit : public TQorComboEdit {
 
 // The editor of a count or a rate column.
 TQORTestCurrencyEditv3* NumberCellEdit(QWidget* parent, const TCodeGridColumn& column) {
-  TQORTestCurrencyEditv3* edit = column.Kind == TCodeGridColumn::ckRate ? NewRateEdit(parent, "", 4, true)
-                                                                          : NewCountEdit(parent, "");
+  TQORTestCurrencyEditv3* edit = column.Kind == TCodeGridColumn::ckRate    ? NewRateEdit(parent, "", 4, true)
+                                 : column.Kind == TCodeGridColumn::ckMoney ? new TQORTestCurrencyEditv3(parent)
+                                                                           : NewCountEdit(parent, "");
   if (column.MaxLength > 0) edit->SetMaxLength(column.MaxLength);
   return edit;
 }
@@ -137,7 +138,8 @@ class TQVCodeGridDelegate : public QStyledItemDelegate {
         break;
     }
     (void)option;
-    if (column.Kind == TCodeGridColumn::ckInteger || column.Kind == TCodeGridColumn::ckRate)
+    if (column.Kind == TCodeGridColumn::ckInteger || column.Kind == TCodeGridColumn::ckRate ||
+        column.Kind == TCodeGridColumn::ckMoney)
       return NumberCellEdit(parent, column);
     auto* edit = new QLineEdit(parent);
     edit->setAlignment(column.Alignment | Qt::AlignVCenter);

@@ -1,5 +1,7 @@
 #include "ground/values/money_texts.h"
 
+#include <cstdint>
+
 #include "ground/values/number_texts.h"
 #include "ground/values/qor_exceptions.h"
 #include "ground/values/qor_strings_chars.h"
@@ -142,6 +144,15 @@ bool TryTypedNumberToCurrency(std::string_view text, bool percent, Currency& val
     return true;
   }
   return TryReadAmount(plain, value);
+}
+
+bool TryTypedWholeDollars(std::string_view text, RoundingMode mode, int32_t& dollars) {
+  Currency value;
+  if (!TryTypedNumberToCurrency(text, false, value)) return false;
+  value = value.Round(0, mode);
+  if (value > Currency::FromUnits(INT32_MAX) || value < Currency::FromUnits(INT32_MIN)) return false;
+  dollars = static_cast<int32_t>(value.Units());
+  return true;
 }
 
 std::string CurToString(Currency value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,11 @@ bool PlainTypedNumber(std::string_view text, bool percent, std::string& plain);
 // half to even; a blank text is 0. False for no number and for a number
 // beyond the currency's range.
 bool TryTypedNumberToCurrency(std::string_view text, bool percent, Currency& value);
+
+// A typed amount as whole dollars of 32 bits (parcel values, investments),
+// its cents rounded by `mode`; false for a text that is no number or one
+// beyond 32 bits. A blank text is 0.
+bool TryTypedWholeDollars(std::string_view text, RoundingMode mode, int32_t& dollars);
 
 // 0 for a text that is blank after trimming; otherwise the number, raising
 // EConvertError when it is not one.

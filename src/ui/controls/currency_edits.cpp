@@ -204,13 +204,7 @@ std::string TQORTestCustomCurrencyEditv3::FormatText(const std::string& text) co
 
 bool TQORTestCustomCurrencyEditv3::TakesText(const std::string& text, std::string& message) const {
   if (!TQorMoneyEditBase::TakesText(text, message)) return false;
-  const Currency value = MoneyTextToCurrency(text, FFormat.Percent);
-  // A count or a year has no fraction to round away.
-  if (FFormat.DecimalPlaces == 0 && value != value.Round(0, RoundingMode::TowardZero)) {
-    message = Trim(text) + " is not a whole number.";
-    return false;
-  }
-  if (::IsInRange(value, EntryRange())) return true;
+  if (::IsInRange(MoneyTextToCurrency(text, FFormat.Percent), EntryRange())) return true;
   message = OutOfRangeMessage(Trim(text), EntryRange());
   return false;
 }

@@ -129,7 +129,7 @@ class TQORTestCustomCurrencyEditv3 : public TQorMoneyEditBase {
   double CreateCurrencyFromString(const std::string& text) const { return MoneyTextToDouble(text); }
   // Raises EInvalidCurrencyStringV3 for a text that is no amount.
   std::string FormatText(const std::string& text) const override;
-  // Also refuses an amount out of EntryRange, and a fraction without decimals.
+  // Also refuses an amount out of EntryRange.
   bool TakesText(const std::string& text, std::string& message) const override;
 
   // 0 for an empty text or one that is no amount; the value set while its
