@@ -151,9 +151,28 @@ std::string BoxName(const QWidget* form, const QWidget* box) {
   return path.empty() ? typeid(*box).name() : path;
 }
 
-// The texts every number and date box is given, typed and pasted.
-const char* const Texts[] = {"$25.00", "1,250.00", "12.34567", "4.75%", "4,75",        "abc",
-                             "12a34",  "-",        "",         "99999999999999999999", "12/30/1899", "01/01/0001"};
+// The texts every number and date box is given, typed and pasted, with the
+// number each means to a clerk (to four decimals, halves to even): none for
+// a text that is no number or one beyond every column's range; "4.75%" only
+// in a percent box; "" a blank box. No text of the table is a date a box may
+// take: every date box refuses them (the blank text leaves no date).
+struct TTableText {
+  const char* Text;
+  const char* Number;  // nullptr: no number
+  bool PercentOnly = false;
+};
+const TTableText Table[] = {{"$25.00", "25"},
+                            {"1,250.00", "1250"},
+                            {"12.34567", "12.3457"},
+                            {"4.75%", "4.75", true},
+                            {"4,75", nullptr},
+                            {"abc", nullptr},
+                            {"12a34", nullptr},
+                            {"-", nullptr},
+                            {"", "0"},
+                            {"99999999999999999999", nullptr},
+                            {"12/30/1899", nullptr},
+                            {"01/01/0001", nullptr}};
 
 bool IsNumberKind(TBoxKind kind) {
   return kind == TBoxKind::Money || kind == TBoxKind::Rate || kind == TBoxKind::Percent || kind == TBoxKind::Count;
@@ -197,18 +216,11 @@ void MakeTypeable(QWidget* form, QWidget* box) {
   if (auto* rich = qobject_cast<QTextEdit*>(box)) rich->setReadOnly(false);
 }
 
-// What a typed text means, in the reading of the box's kind.
+// What a text of the table means in a box (a percent box or another).
 std::optional<Currency> NumberMeant(const std::string& text, bool percent) {
-  Currency value;
-  if (!TryTypedNumberToCurrency(text, percent, value)) return std::nullopt;
-  return value;
-}
-
-std::optional<TDateTime> DateMeant(const std::string& text) {
-  TDateTime date = 0;
-  if (Trim(text).empty()) return 0.0;
-  if (!TryTypedTextToDate(text, CurrentYear(), date)) return std::nullopt;
-  return date;
+  for (const TTableText& row : Table)
+    if (text == row.Text && row.Number && (percent || !row.PercentOnly)) return Currency::Parse(row.Number);
+  return std::nullopt;
 }
 
 // The number rounded, halves to even, to the decimals a text shows ("$12": none).
@@ -260,9 +272,9 @@ class TBoxWalker {
       int tried = 0;
       for (const bool pasted : {false, true}) {
         if (IsNumberKind(kind) || kind == TBoxKind::Date || ownReading) {
-          for (const char* text : Texts) {
+          for (const TTableText& text : Table) {
             if (!box) break;
-            Try(name, form, box, kind, {text, pasted});
+            Try(name, form, box, kind, {text.Text, pasted});
             ++tried;
           }
         } else if (box) {
@@ -368,21 +380,16 @@ class TBoxWalker {
     }
     const Currency read = value();
     const std::string shownText = ToLatin1(box->text());
-    const std::optional<Currency> shown = NumberMeant(shownText, kind == TBoxKind::Percent);
-    if (!Trim(shownText).empty() && (!shown || *shown != read))
+    Currency shown;
+    if (!Trim(shownText).empty() && (!TryTypedNumberToCurrency(shownText, kind == TBoxKind::Percent, shown) || shown != read))
       return Fault(name, trial, "reads " + read.ToString() + " but shows " + shownText);
     if (messages > 0 || read == start) return;  // refused, in words or at the keys
     const std::optional<Currency> meant = NumberMeant(trial.Text, kind == TBoxKind::Percent);
     if (read.IsZero() && !(meant && meant->IsZero())) return Fault(name, trial, "stored as 0");
     if (!trial.Pasted && FKeysRefused) return;
     // The number meant, to the decimals the box shows.
-    std::string expected;
-    try {
-      expected = box->FormatText(trial.Text);
-    } catch (const std::exception&) {
-      return Fault(name, trial, "stored as " + shownText);
-    }
-    if (!Trim(trial.Text).empty() && expected != shownText) Fault(name, trial, "stored as " + shownText);
+    const int decimals = std::min(third ? third->DecimalPlaces() : 2, 4);
+    if (!meant || read != meant->Round(decimals, RoundingMode::HalfEven)) Fault(name, trial, "stored as " + shownText);
   }
 
   void TryDate(const std::string& name, QWidget* form, TQORCustomCalendarEdit* box, const TTrial& trial) {
@@ -401,9 +408,9 @@ class TBoxWalker {
     } catch (const std::exception& error) {
       return Fault(name, trial, std::string("left holding a text that is no date: ") + error.what());
     }
-    if (read == start || messages > 0) return;
-    const std::optional<TDateTime> meant = DateMeant(trial.Text);
-    if (!meant || *meant != read) Fault(name, trial, "read as the date \"" + DateToString(read) + "\"");
+    // No text of the table is a date: each is refused, and a blank box is no date.
+    if (read == start || messages > 0 || (trial.Text.empty() && read == 0)) return;
+    Fault(name, trial, "read as the date \"" + DateToString(read) + "\"");
   }
 
   // A box named for a number or a date that the screen reads itself: once
@@ -470,18 +477,16 @@ class TBoxWalker {
       if (kind == TBoxKind::Text || kind == TBoxKind::Choice || kind == TBoxKind::Part) continue;
       int tried = 0;
       for (const bool pasted : {false, true})
-        for (const char* text : Texts) {
+        for (const TTableText& entry : Table) {
+          const char* text = entry.Text;
           const TTrial trial{text, pasted};
           grid->SetCell(row, column, "");
           grid->FocusCell(row, column);
           editor = grid->View()->indexWidget(grid->View()->currentIndex());
           if (editor == nullptr) break;
-          // The number meant, to the decimals the cell's edit shows.
-          std::string expected;
-          try {
-            if (auto* number = qobject_cast<TQorMoneyEditBase*>(editor)) expected = number->FormatText(text);
-          } catch (const std::exception&) {
-          }
+          // The decimals the cell's edit shows.
+          const auto* number = qobject_cast<TQORTestCustomCurrencyEditv3*>(editor);
+          const int decimals = std::min(number ? number->DecimalPlaces() : 2, 4);
           const std::size_t before = Messages();
           editor->setFocus();
           static_cast<QLineEdit*>(editor)->selectAll();
@@ -497,14 +502,17 @@ class TBoxWalker {
           const std::string cell = grid->Cell(row, column);
           if (Messages() > before || cell.empty()) continue;
           if (kind == TBoxKind::Date) {
-            const std::optional<TDateTime> meant = DateMeant(text);
-            if (!meant || DateToString(*meant) != cell) Fault(name, trial, "cell holds " + cell);
+            Fault(name, trial, "cell holds " + cell);
             continue;
           }
           Currency value;
+          if (!TryTypedNumberToCurrency(cell, true, value)) {
+            Fault(name, trial, "cell holds " + cell);
+            continue;
+          }
           const std::optional<Currency> meant = NumberMeant(text, kind == TBoxKind::Percent);
-          if (!TryTypedNumberToCurrency(cell, true, value) || (pasted && cell != expected) ||
-              (value.IsZero() && !(meant && meant->IsZero())))
+          if ((value.IsZero() && !(meant && meant->IsZero())) ||
+              (pasted && !(meant && value == meant->Round(decimals, RoundingMode::HalfEven))))
             Fault(name, trial, "cell holds " + cell);
         }
       FTable << name << "  " << KindName(kind) << " cell  " << tried << " texts\n";

@@ -8,8 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <algorithm>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -102,13 +100,6 @@ TQVTaxReceiptBatchFrame::TQVTaxReceiptBatchFrame(QWidget* parent)
   pnlTotalDuePay = TotalPanel(this, "pnlTotalDuePay");
   pnlTotalCollectFee->setVisible(ShowsCollectFee(Currency()));
 
-  // A date edit shows a whole date in any font.
-  for (QLineEdit* date : {edtPayoffDate, edtAccountingDate}) {
-    QStyleOptionFrame frame;
-    frame.initFrom(date);
-    const QSize text(date->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")), date->fontMetrics().height());
-    date->setMinimumWidth(date->style()->sizeFromContents(QStyle::CT_LineEdit, &frame, text, date).width());
-  }
   // The dates, then the commands on a row of their own: the pay list keeps
   // its room beside the found bills.
   auto* dates = new QHBoxLayout();
