@@ -101,7 +101,9 @@ TQVTaxReceiptBatchFrame::TQVTaxReceiptBatchFrame(QWidget* parent)
   pnlTotalCollectFee->setVisible(ShowsCollectFee(Currency()));
 
   // The dates, then the commands on a row of their own: the pay list keeps
-  // its room beside the found bills.
+  // its room beside the found bills. The dates are typed (their width is a
+  // whole date's, with no calendar button beside it).
+  for (TQORCalendarEdit* date : {edtPayoffDate, edtAccountingDate}) date->SetShowButton(false);
   auto* dates = new QHBoxLayout();
   dates->addWidget(new QLabel(QStringLiteral("Payment Date:"), this));
   dates->addWidget(edtPayoffDate);
