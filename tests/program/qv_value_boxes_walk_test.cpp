@@ -286,7 +286,11 @@ class TBoxWalker {
       if (box) SetBoxText(box, startText);
       if (FProbe) FProbe->setFocus();
       QApplication::processEvents();
-      FTable << name << "  " << KindName(kind) << (ownReading ? " (its own reading)" : "") << "  "
+      const auto* line = qobject_cast<const QLineEdit*>(box.data());
+      const std::string limit = kind == TBoxKind::Text && line && line->maxLength() < 32767
+                                    ? " of " + std::to_string(line->maxLength())
+                                    : kind == TBoxKind::Text ? " without a limit" : "";
+      FTable << name << "  " << KindName(kind) << limit << (ownReading ? " (its own reading)" : "") << "  "
              << tried - FUnreached << " texts"
              << (FUnreached ? ", " + std::to_string(FUnreached) + " not reached: the focus stays in " + FKeeper : "")
              << "\n";
