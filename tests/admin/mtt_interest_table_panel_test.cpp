@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTest>
@@ -170,6 +171,72 @@ TEST_F(MTTInterestTablePanelTest, DeleteMarksTheLineAndOnlyApplyWritesEverything
       << "until OK or Apply nothing is written (Cancel drops it all)";
   panel->ApplyUpdates();
   EXPECT_EQ(Stored(), "1:2004-02-01:5.0000,3:2005-01-01:4.7500,new:2006-01-01:3.9000");
+}
+
+// A rate typed or pasted over 4.50 (01/01/2005), the cell left and the page
+// applied: stored as the percent it reads, or refused with a message and 4.50 kept.
+TEST_F(MTTInterestTablePanelTest, ARateTypedOrPastedIsStoredAsItReadsOrRefused) {
+  const struct {
+    const char* text;
+    bool pasted;
+    const char* stored;  // nullptr: refused
+  } cases[] = {
+      {"4.75%", true, "4.7500"},  {"4.75", false, "4.7500"},  {"12.34567", true, "12.3457"},
+      {"1,250.00", true, "1250.0000"}, {"$25.00", true, "25.0000"}, {"4,75", true, nullptr},
+      {"abc", true, nullptr},     {"12a34", true, nullptr},   {"-", false, nullptr},
+      {"1e5", true, nullptr},     {"99999999999999999999", true, nullptr}, {"12/30/1899", true, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + (c.pasted ? " pasted" : " typed"));
+    Commit("update TRIBUNALINTERESTRATES set AVERAGEINTRATE = 4.5 where INTERESTRATEID = 3");
+    auto panel = Shown();
+    TQVCodeBandedGrid& grid = *panel->Grid;
+    const std::size_t before = Dialogs.Messages().size();
+    if (!c.stored) Dialogs.QueueMessageAnswer(mrOk);
+    grid.FocusCell(0, TQVMTTInterestTableForm::colRate);
+    QWidget* editor = grid.View()->indexWidget(grid.View()->currentIndex());
+    ASSERT_NE(editor, nullptr);
+    if (c.pasted) {
+      QApplication::clipboard()->setText(QString::fromLatin1(c.text));
+      QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    } else {
+      QTest::keyClicks(editor, QString::fromLatin1(c.text));
+    }
+    grid.FocusCell(1, TQVMTTInterestTableForm::colRate);
+    QTest::qWait(5);
+    panel->ApplyUpdates();
+    EXPECT_EQ(Lookup("select AVERAGEINTRATE || '' from TRIBUNALINTERESTRATES where INTERESTRATEID = 3").value_or(""),
+              c.stored ? c.stored : "4.5000");
+    EXPECT_EQ(Dialogs.Messages().size(), before + (c.stored ? 0 : 1));
+  }
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+}
+
+// A date typed into a new line comes back as the short date; one the system
+// cannot keep (day 0, the year 1) is refused and stores nothing.
+TEST_F(MTTInterestTablePanelTest, ADateTypedIsReadAsTheShortDateOrRefused) {
+  const struct {
+    const char* text;
+    const char* stored;  // nullptr: refused, no line stored
+  } cases[] = {{"1.5.07", "2007-01-05"}, {"12/30/1899", nullptr}, {"01/01/0001", nullptr}, {"abc", nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Commit("delete from TRIBUNALINTERESTRATES where INTERESTRATEID > 3");
+    auto panel = Shown();
+    TQVCodeBandedGrid& grid = *panel->Grid;
+    if (!c.stored) Dialogs.QueueMessageAnswer(mrOk);
+    const int row = grid.AppendRow();
+    grid.FocusCell(row, TQVMTTInterestTableForm::colDate);
+    QTest::keyClicks(grid.View()->indexWidget(grid.View()->currentIndex()), QString::fromLatin1(c.text));
+    Type(grid, row, TQVMTTInterestTableForm::colRate, "3.5");
+    grid.PostEdit();
+    QTest::qWait(5);
+    panel->ApplyUpdates();
+    EXPECT_EQ(Lookup("select list(EFFECTIVEDATE || '', ',') from TRIBUNALINTERESTRATES where INTERESTRATEID > 3")
+                  .value_or(""),
+              c.stored ? c.stored : "");
+  }
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
 }
 
 TEST_F(MTTInterestTablePanelTest, AFailedWriteStoresNothing) {

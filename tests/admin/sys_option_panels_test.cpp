@@ -230,10 +230,13 @@ TEST_F(SysOptionPanelsTest, ParcelsPageNewClassFollowsOnlyParent) {
   EXPECT_EQ(panel.cbChildPropClass->GetKeyValue(), "Parent");
   panel.ckNewParcelClassIsParent->click();
   EXPECT_EQ(panel.cbChildPropClass->ItemIndex(), -1);
+  // A year that is no number (the focus still in its box) is refused, never stored as 0.
   panel.edtParcelValueStartYear->setText("20X4");
+  EXPECT_THROW(panel.ApplyUpdates(), std::runtime_error);
+  panel.edtParcelValueStartYear->setText("2004");
   panel.ApplyUpdates();
   EXPECT_EQ(Value("VNS.PARCEL.DEFAULT_NEW_CLASS"), "");
-  EXPECT_EQ(Value("VNS.PARCEL.VALUESTARTYEAR"), "0") << "a year that is no number";
+  EXPECT_EQ(Value("VNS.PARCEL.VALUESTARTYEAR"), "2004");
   EXPECT_EQ(Value("VNS.PARCELS.SRSID"), "0") << "no co-ordinate system chosen";
   EXPECT_EQ(Value("VNS.PARCEL.BACKUPPRIORTOIPV"), "Y");
   EXPECT_EQ(Description("VNS.NAMES.REMOVEPUNC"), "Allow blank street numbers");

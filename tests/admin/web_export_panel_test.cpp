@@ -80,11 +80,15 @@ TEST_F(WebExportPanelTest, AlwaysKeepsTheNextFullDatesAndTheLastRunsShowWhenSet)
   EXPECT_TRUE(panel->lblLastFull->isVisibleTo(panel.get()));
   EXPECT_FALSE(panel->lblLastMaint->isVisibleTo(panel.get()));
   EXPECT_FALSE(panel->lblLastTaxPeriod->isVisibleTo(panel.get()));
+  // A text that is no date (the focus still in its box) is refused, never stored as no date.
   panel->edtExpSince->SetText("13/45/2008");
+  EXPECT_THROW(panel->ApplyUpdates(), std::runtime_error);
+  EXPECT_EQ(Value("JX.WEBEXP.EXPSINCE").value_or(""), "02/01/2008");
+  panel->edtExpSince->SetText("02/15/2008");
   panel->ApplyUpdates();
   EXPECT_EQ(Value("JX.WEBEXP.NEXTFULL1"), "04/01/2008");
   EXPECT_EQ(Value("JX.WEBEXP.FORCEFULLALWAYS"), "Y");
-  EXPECT_EQ(Value("JX.WEBEXP.EXPSINCE").value_or(""), "") << "no whole date is no date";
+  EXPECT_EQ(Value("JX.WEBEXP.EXPSINCE").value_or(""), "02/15/2008");
   panel->rbFullOn->click();
   EXPECT_TRUE(panel->edtNextFull1->isEnabled());
 }

@@ -16,6 +16,7 @@
 #include <set>
 
 #include "cashiering/screens/pay_list_form.h"
+#include "ui/controls/calendar_edit.h"
 #include "ui/controls/currency_edits.h"
 #include "cashiering/screens/pay_list_frame.h"
 #include "cashiering/screens/pay_list_host.h"

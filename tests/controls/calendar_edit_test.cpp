@@ -66,17 +66,43 @@ TEST_F(CalendarEditTest, LooseDatesComeBackInTheShortFormatOnLeaving) {
   EXPECT_EQ(Edit->GetDate(), StringtoDate(cases[3].shown));
 }
 
-TEST_F(CalendarEditTest, WrongDateShowsTheMessageEmptiesTheTextAndKeepsTheFocus) {
+// The date shown before stays, so that no blank date is saved in its place.
+TEST_F(CalendarEditTest, WrongDateShowsTheMessagePutsBackTheDateAndKeepsTheFocus) {
   int exits = 0;
   QObject::connect(Edit, &TQORCalendarEdit::OnExit, [&] { ++exits; });
+  Edit->SetDate(EncodeDate(2007, 1, 5));
   Scripted.QueueMessageAnswer(mrOk);
   TypeAndLeave("13/45/07");
   QTest::qWait(20);
   ASSERT_EQ(Scripted.Messages().size(), 1u);
   EXPECT_EQ(Scripted.Messages()[0].Message, InvalidTypedDateMessage("13/45/07"));
-  EXPECT_EQ(Edit->Text(), "");
+  EXPECT_EQ(Edit->Text(), "01/05/2007");
+  EXPECT_EQ(Edit->GetDate(), EncodeDate(2007, 1, 5));
   EXPECT_TRUE(Edit->hasFocus());
   EXPECT_EQ(exits, 0);
+}
+
+// A date typed lies in 1900 to 2099 (12/30/1899 is day 0, no date); a date
+// the program set stands, its time of day too, while its text is unchanged.
+TEST_F(CalendarEditTest, TypedDatesStayInRangeAndSetDatesStandUntilRetyped) {
+  for (const char* typed : {"12/30/1899", "01/01/0001", "12/31/9999"}) {
+    SCOPED_TRACE(typed);
+    Scripted.QueueMessageAnswer(mrOk);
+    TypeAndLeave(typed);
+    QTest::qWait(5);
+    EXPECT_EQ(Scripted.Messages().back().Message, InvalidTypedDateMessage(typed));
+  }
+  const TDateTime stored = EncodeDate(1850, 7, 4);
+  Edit->SetDate(stored);
+  EXPECT_EQ(Edit->Text(), "07/04/1850");
+  Edit->setFocus();
+  Other->setFocus();
+  EXPECT_EQ(Edit->GetDate(), stored);
+  Edit->SetDate(EncodeDate(2007, 1, 5) + 0.25);
+  Other->setFocus();
+  EXPECT_EQ(Edit->GetDate(), EncodeDate(2007, 1, 5) + 0.25);
+  TypeAndLeave("01/05/2007");
+  EXPECT_EQ(Edit->GetDate(), EncodeDate(2007, 1, 5));
 }
 
 TEST_F(CalendarEditTest, ClearedEditStillReportsItsExit) {

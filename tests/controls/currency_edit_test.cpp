@@ -7,6 +7,7 @@
 #include "ui/controls/currency_edits.h"
 #include "ui/controls/popup_calculator.h"
 #include "controls_test_support.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
 
 namespace {
 
@@ -20,14 +21,45 @@ class CurrencyEditTest : public ControlsFormTest {
     Next->move(0, 40);
     ShowForm();
     Edit->setFocus();
+    FPrevious = SetDialogService(&Scripted);
+  }
+  void TearDown() override {
+    SetDialogService(FPrevious);
+    ControlsFormTest::TearDown();
   }
 
+  // The messages shown since the last call.
+  std::vector<std::string> TakeMessages() {
+    QTest::qWait(5);
+    std::vector<std::string> messages;
+    for (std::size_t i = FSeen; i < Scripted.Messages().size(); ++i) messages.push_back(Scripted.Messages()[i].Message);
+    FSeen = Scripted.Messages().size();
+    return messages;
+  }
+
+  TScriptedDialogService Scripted;
   TQORTestCurrencyEditv3* Edit = nullptr;
   TQORTestCurrencyEditv3* Next = nullptr;
+
+ private:
+  IDialogService* FPrevious = nullptr;
+  std::size_t FSeen = 0;
 };
 
-TEST_F(CurrencyEditTest, ValuesTravelThroughTheText) {
+// A value the program set reads back exactly while its text stands, however
+// the edit rounds it to show; a text typed reads as it shows.
+TEST_F(CurrencyEditTest, ValuesSetStandUntilTheTextChanges) {
   Edit->SetCurrencyValue(Currency::FromRaw(12345));
+  EXPECT_EQ(Edit->Text(), "$1.23");
+  EXPECT_EQ(Edit->CurrencyValue().Raw(), 12345);
+  Next->setFocus();
+  EXPECT_EQ(Edit->CurrencyValue().Raw(), 12345) << "passing through the edit changes nothing";
+  Edit->SetText("$1.23");
+  EXPECT_EQ(Edit->CurrencyValue().Raw(), 12345);
+  Edit->setFocus();
+  Edit->selectAll();
+  QTest::keyClicks(Edit, "1.2345");
+  QTest::keyClick(Edit, Qt::Key_Tab);
   EXPECT_EQ(Edit->Text(), "$1.23");
   EXPECT_EQ(Edit->CurrencyValue().Raw(), 12300);
   Edit->SetRoundMethod(rmUp);
@@ -109,6 +141,85 @@ TEST_F(CurrencyEditTest, PasteInsertsTheFormattedAmountAndLeavesTheClipboardAlon
   QTest::keyClick(Edit, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(Edit->Text(), "");
   EXPECT_EQ(QApplication::clipboard()->text(), "9999");
+}
+
+// A text that is no amount, pasted or left in the edit, is refused with its
+// message: the edit keeps the value it had, and the focus.
+TEST_F(CurrencyEditTest, NoAmountIsRefusedWhenPastedOrLeft) {
+  TQORCurrencyEdit first(&Form);
+  first.move(0, 70);
+  first.show();
+  Edit->SetPercent(true);
+  Edit->SetShowDollarSign(false);
+  Edit->SetDecimalPlaces(4);
+  const struct {
+    const char* text;
+    const char* edit;   // the third edit's text after a paste and Tab; nullptr: refused
+    const char* first;  // the first edit's after typing and Tab; nullptr: refused
+  } cases[] = {
+      {"12a34", nullptr, nullptr},  {"1e5", nullptr, nullptr},       {"1/2", nullptr, nullptr},
+      {"4,75", nullptr, nullptr},   {"abc", nullptr, nullptr},       {"-", nullptr, nullptr},
+      {"4.75%", "4.7500", nullptr}, {"1,250.00", "1,250.0000", "$1,250.00"}, {"$25.00", "25.0000", "$25.00"},
+      {"12.34567", "12.3457", "$12.35"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    while (Scripted.PendingAnswers() < 2) Scripted.QueueMessageAnswer(mrOk);
+    Edit->SetCurrencyValue(Currency::FromUnits(3));
+    first.SetCurrencyValue(Currency::FromUnits(3));
+    Edit->setFocus();
+    Edit->selectAll();
+    QApplication::clipboard()->setText(c.text);
+    QTest::keyClick(Edit, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(Edit, Qt::Key_Tab);
+    first.setFocus();
+    first.selectAll();
+    QTest::keyClicks(&first, c.text);
+    QTest::keyClick(&first, Qt::Key_Tab);
+    const std::vector<std::string> messages = TakeMessages();
+    EXPECT_EQ(messages.size(), (c.edit ? 0u : 1u) + (c.first ? 0u : 1u));
+    EXPECT_EQ(Edit->Text(), c.edit ? c.edit : "3.0000");
+    EXPECT_EQ(first.Text(), c.first ? c.first : "$3.00");
+    EXPECT_EQ(first.GetCurrencyValue(), c.first ? MoneyTextToCurrency(c.first) : Currency::FromUnits(3));
+    if (!c.first) {
+      EXPECT_TRUE(first.hasFocus());
+      EXPECT_EQ(messages.back(), InvalidDollarAmountMessage(c.text));
+    }
+  }
+}
+
+// Without decimals an edit holds a count or a year: 32 bits, typed or pasted.
+TEST_F(CurrencyEditTest, CountStaysWithinThirtyTwoBits) {
+  Edit->SetDecimalPlaces(0);
+  Edit->SetShowDollarSign(false);
+  Edit->SetShowCommas(false);
+  Edit->SetText("");
+  QTest::keyClicks(Edit, "21474836479");
+  EXPECT_EQ(Edit->Text(), "2147483647");
+  Scripted.QueueMessageAnswer(mrOk);
+  QApplication::clipboard()->setText("99999999999");
+  Edit->selectAll();
+  QTest::keyClick(Edit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(TakeMessages(), std::vector<std::string>{"99999999999 is out of range: enter an amount from -2147483648 to "
+                                                     "2147483647."});
+  EXPECT_EQ(Edit->IntegerValue(), 2147483647);
+}
+
+// The edits' MaxLength holds a paste as it holds typing.
+TEST_F(CurrencyEditTest, AComboEditHoldsAPasteToItsLength) {
+  TQorComboEdit count(&Form);
+  count.SetMaxLength(2);
+  count.move(0, 70);
+  count.show();
+  count.setText("3");
+  count.setFocus();
+  count.selectAll();
+  QApplication::clipboard()->setText(QString(20, QChar('9')));
+  QTest::keyClick(&count, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(count.text(), "3");
+  QApplication::clipboard()->setText("12");
+  QTest::keyClick(&count, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(count.text(), "12");
 }
 
 TEST_F(CurrencyEditTest, CalculatorWritesItsNumberFormatted) {

@@ -12,10 +12,7 @@ TEST(CurrencyText, FirstGenerationParsesAndFormatsTwoDecimals) {
   } cases[] = {
       {"$1,234.5", 12345000, "$1,234.50"},
       {"(12.00)", -120000, "($12.00)"},
-      {"-(12)", 120000, "$12.00"},  // a minus and parentheses cancel
       {"", 0, "$0.00"},
-      {"$", 0, "$0.00"},
-      {"abc", 0, "$0.00"},
       {" 0.125 ", 1250, "$0.12"},
       {"0.135", 1350, "$0.14"},
       {"1.23456", 12346, "$1.23"},
@@ -31,12 +28,18 @@ TEST(CurrencyText, FirstGenerationParsesAndFormatsTwoDecimals) {
   }
 }
 
-TEST(CurrencyText, TextThatIsNoNumberNamesTheKeptCharacters) {
-  for (const char* text : {"1-2", "$1.2.3", "1+", "-", "."}) {
+// What the first reading turned into another number ("12a34" into 1234, "1e5"
+// into 15, "1/2" into 12, "4,75" into 475) or into 0 is refused.
+TEST(CurrencyText, TextThatIsNoNumberIsRefusedWithItsMessage) {
+  for (const char* text : {"1-2", "$1.2.3", "1+", "-", ".", "$", "abc", "-(12)", "12a34", "1e5", "1/2", "4,75",
+                           "4.75%"}) {
     SCOPED_TRACE(text);
     EXPECT_THROW(MoneyTextToCurrency(text), std::runtime_error);
     EXPECT_THROW(FormatMoneyText(text, TQorMoneyFormat()), EInvalidCurrencyStringV3);
+    EXPECT_THROW(MoneyTextToDouble(text), EInvalidCurrencyStringV3);
   }
+  EXPECT_EQ(MoneyTextToCurrency(" 4.75% ", true).Raw(), 47500);
+  EXPECT_EQ(MoneyTextToDouble("(1,234.123456)"), -1234.123456);
   try {
     MoneyTextToCurrency("1-2");
     FAIL();

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <string>
 
+#include "ui/controls/currency_edits.h"
 #include "ui/controls/key_value_combo.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "ui/widgets/forms/form_classes.h"

@@ -1,3 +1,4 @@
+#include "ui/controls/calendar_edit.h"
 #include "denial_wizard_steps.h"
 
 #include <QApplication>

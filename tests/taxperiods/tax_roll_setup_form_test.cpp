@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QTest>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -13,6 +15,7 @@
 #include <string>
 
 #include "ui/controls/calendar_edit.h"
+#include "ui/controls/currency_edits.h"
 #include "ui/controls/key_value_combo.h"
 #include "ui/controls/mask_edit.h"
 #include "ui/controls/qor_panel.h"
@@ -448,6 +451,94 @@ TEST_F(TaxRollSetUpFormTest, LevyViewListsRatesByMethodAndSavesThePageShown) {
   levies.edtMillageRate->setText("1.25");
   Form->btnSaveClick();
   EXPECT_EQ(Text("select CALCULATIONMETHOD || '|' || cast(MILLAGERATE as numeric(9, 4)) from TAXES where UITAXCODE = 'ROAD'"), "M|1.2500");
+  EXPECT_EQ(Dialogs.Messages().size(), 0u) << LastMessage();
+}
+
+// The flat rate of levy FLAT ($12.50) as a clerk types or pastes it over the
+// rate shown, leaves the box and saves: stored as the number it shows, or
+// refused with a message and the rate kept; never a silent 0.
+TEST_F(TaxRollSetUpFormTest, FlatRateTypedOrPastedIsStoredAsShownOrRefused) {
+  SearchFor("W", "23");
+  Show("010");
+  Form->ViewClick(TQVTaxRollSetUpForm::ViewLevies);
+  TQVTaxLevyDefinitionsView& levies = *Form->levies;
+  levies.pgcLevies->setCurrentIndex(TQVTaxLevyDefinitionsView::PageGeneral);
+  const struct {
+    const char* text;
+    bool pasted;
+    const char* stored;  // nullptr: refused with a message, 12.5000 kept
+  } cases[] = {
+      {"$25.00", true, "25.0000"},
+      {"$25.00", false, "25.0000"},  // "$" refused at its key
+      {"1,250.00", true, "1250.0000"},
+      {"1,250.00", false, "1250.0000"},
+      {"12.34567", true, "12.3500"},
+      {"12.34567", false, "12.3500"},
+      {"4.75%", true, nullptr},
+      {"4,75", true, nullptr},
+      {"abc", true, nullptr},
+      {"abc", false, "12.5000"},  // every key refused
+      {"12a34", true, nullptr},
+      {"1e5", true, nullptr},
+      {"1/2", true, nullptr},
+      {"-", true, nullptr},
+      {"-", false, nullptr},
+      {"", false, "0.0000"},  // cleared: the zero it shows
+      {"99999999999999999999", true, nullptr},
+      {"12/30/1899", true, nullptr},
+      {"01/01/0001", true, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + (c.pasted ? " pasted" : " typed"));
+    Commit("update TAXES set FLATRATE = 12.5 where TAXID = 805");
+    levies.SelectLevy("LIB");
+    levies.SelectLevy("FLAT");
+    Form->btnEditClick();
+    const std::size_t before = Dialogs.Messages().size();
+    if (!c.stored) Dialogs.QueueMessageAnswer(mrOk);
+    levies.edtFlatRate->setFocus();
+    levies.edtFlatRate->selectAll();
+    if (c.pasted) {
+      QApplication::clipboard()->setText(QString::fromLatin1(c.text));
+      QTest::keyClick(levies.edtFlatRate, Qt::Key_V, Qt::ControlModifier);
+    } else if (*c.text) {
+      QTest::keyClicks(levies.edtFlatRate, QString::fromLatin1(c.text));
+    } else {
+      QTest::keyClick(levies.edtFlatRate, Qt::Key_Delete);
+    }
+    QTest::keyClick(levies.edtFlatRate, Qt::Key_Tab);
+    QTest::qWait(5);
+    Form->btnSaveClick();
+    EXPECT_EQ(Text("select FLATRATE || '' from TAXES where TAXID = 805"), c.stored ? c.stored : "12.5000");
+    EXPECT_EQ(Dialogs.Messages().size(), before + (c.stored ? 0 : 1)) << LastMessage();
+  }
+}
+
+// Saving a levy's description sends its rates as stored, however few
+// decimals the boxes show.
+TEST_F(TaxRollSetUpFormTest, SavingADescriptionLeavesFourDecimalRatesUnchanged) {
+  Commit("update TAXES set FLATRATE = 12.3456 where TAXID = 805");
+  Commit("update TAXES set MILLAGERATE = 4.5123456 where TAXID = 802");
+  SearchFor("W", "23");
+  Show("010");
+  Form->ViewClick(TQVTaxRollSetUpForm::ViewLevies);
+  TQVTaxLevyDefinitionsView& levies = *Form->levies;
+  levies.pgcLevies->setCurrentIndex(TQVTaxLevyDefinitionsView::PageGeneral);
+  for (const char* code : {"FLAT", "LIB"}) {
+    levies.SelectLevy(code);
+    Form->btnEditClick();
+    levies.edtDescription->setFocus();
+    levies.edtDescription->selectAll();
+    QTest::keyClicks(levies.edtDescription, QStringLiteral("Renamed"));
+    QTest::keyClick(levies.edtDescription, Qt::Key_Tab);
+    Form->btnSaveClick();
+  }
+  levies.SelectLevy("FLAT");
+  EXPECT_EQ(levies.edtFlatRate->Text(), "$12.35");
+  EXPECT_EQ(Text("select list(UITAXCODE || '|' || DESCRIPTION || '|' || FLATRATE || '|' || "
+                 "cast(MILLAGERATE * 10000000 as bigint), ',') from (select * from TAXES where TAXID in (802, 805) "
+                 "order by TAXID)"),
+            "LIB|Renamed|0.0000|45123456,FLAT|Renamed|12.3456|0");
   EXPECT_EQ(Dialogs.Messages().size(), 0u) << LastMessage();
 }
 

@@ -8,7 +8,6 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <array>
-#include <cstdio>
 
 #include "admin/rules/unit_record_rules.h"
 #include "admin/screens/panel_helpers.h"
@@ -82,6 +81,9 @@ QWidget* NewControl(QWidget* parent, const TCodeField& field) {
       edit->setObjectName(field.Name);
       return edit;
     }
+    case TCodeField::fkRate:
+      // A percent shown with two decimals, kept exact while it is not retyped.
+      return NewRateEdit(parent, field.Name, 2, true);
     default: {
       auto* edit = new QLineEdit(parent);
       edit->setObjectName(field.Name);
@@ -194,13 +196,9 @@ void TCodeRecordForm::Show(const TCodeRecord& record) {
         SetLines(field.Column, lines);
         break;
       }
-      case TCodeField::fkRate: {
-        const Currency rate = RateOfText(stored);
-        char text[32];
-        std::snprintf(text, sizeof text, "%.2f", rate.ToDouble());
-        static_cast<QLineEdit*>(control)->setText(text);
+      case TCodeField::fkRate:
+        static_cast<TQORTestCurrencyEditv3*>(control)->SetCurrencyValue(RateOfText(stored));
         break;
-      }
       case TCodeField::fkMoney:
         static_cast<TQORCurrencyEdit*>(control)->SetCurrencyValue(RateOfText(stored));
         break;
@@ -241,12 +239,18 @@ void TCodeRecordForm::Store(TCodeRecord& record) const {
       case TCodeField::fkPhone:
         stored = StoredPhone(ToLatin1(static_cast<const TQORMaskEdit*>(control)->MaskedText()));
         break;
-      case TCodeField::fkRate:
-        stored = RateOfText(ToLatin1(static_cast<const QLineEdit*>(control)->text())).ToString();
+      case TCodeField::fkRate: {
+        const auto* rate = static_cast<const TQORTestCurrencyEditv3*>(control);
+        rate->CheckText();
+        stored = rate->CurrencyValue().ToString();
         break;
-      case TCodeField::fkMoney:
-        stored = static_cast<const TQORCurrencyEdit*>(control)->GetCurrencyValue().ToString();
+      }
+      case TCodeField::fkMoney: {
+        const auto* money = static_cast<const TQORCurrencyEdit*>(control);
+        money->CheckText();
+        stored = money->GetCurrencyValue().ToString();
         break;
+      }
       default:
         stored = ToLatin1(static_cast<const QLineEdit*>(control)->text());
         break;

@@ -30,15 +30,6 @@ db::Database& ProgramDatabase() {
   return storage->Database();
 }
 
-// A date edit's date; 0 for a blank or unreadable text.
-TDateTime EditDate(const TQORCalendarEdit* edit) {
-  try {
-    return edit->GetDate();
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
-
 // The dialog as the main window and the show operations open it.
 std::unique_ptr<TQOREventEntriesReportForm> PreparedForm(const std::string& process, bool withCategory) {
   auto form = std::make_unique<TQOREventEntriesReportForm>();
@@ -161,8 +152,8 @@ TEventEntriesFilter TQOREventEntriesReportForm::Filter() const {
   filter.Warnings = WarningsCheckBox->isChecked();
   filter.Information = InfoCheckBox->isChecked();
   filter.CriticalWarnings = CritWarningsCheckBox->isChecked();
-  filter.BeginDate = EditDate(edtBeginDate);
-  filter.EndDate = EditDate(edtEndDate);
+  filter.BeginDate = edtBeginDate->GetDate();
+  filter.EndDate = edtEndDate->GetDate();
   filter.Process = FProcess;
   if (!pnlCategory->isHidden()) filter.Category = Trim(ToLatin1(cbCategory->currentText()));
   return filter;

@@ -10,6 +10,8 @@
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "data/storage/work_guards.h"
+#include "framework/rules/business_rule_errors.h"
+#include "ui/controls/currency_text.h"
 #include "taxperiods/rules/tribunal_interest.h"
 #include "taxrules/rules/lookups/lookup_loader_support.h"
 
@@ -31,7 +33,7 @@ TQVMTTInterestTableForm::TQVMTTInterestTableForm()
     : TQVBandedCodePanel("TQVMTTInterestTableForm", "MTT Interest Table", "cxgvDates",
                          {{"cxgvDate", "Date", 90, 10, false, TCodeGridColumn::ckDate},
                           {.Name = "cxgvRate", .Caption = "Rate", .Width = 130, .MaxLength = 12,
-                           .Alignment = Qt::AlignRight},
+                           .Kind = TCodeGridColumn::ckRate, .Alignment = Qt::AlignRight},
                           {"cxgvID", "", 0, 0, false, TCodeGridColumn::ckHidden}},
                          "<DELETED>", "date") {
   Grid->OnDelete = [this] { Handled([this] { DeleteFocusedLine(); }); };
@@ -74,9 +76,13 @@ void TQVMTTInterestTableForm::SaveRows() {
   for (int row = 0; row < Grid->RowCount(); ++row) {
     const std::string text = Trim(Grid->Cell(row, colDate));
     if (text == Keys.Marker()) continue;
+    // The cells took only dates and numbers; anything else stops the save whole.
     TDateTime date = 0;
-    if (!TryStrToDate(text, date)) date = 0;
-    const Currency rate = StringtoCurr(Grid->Cell(row, colRate));
+    if (!text.empty() && !TryTypedTextToDate(text, CurrentYear(), date))
+      throw EVNSBRException(InvalidTypedDateMessage(text));
+    Currency rate;
+    if (!TryTypedNumberToCurrency(Grid->Cell(row, colRate), true, rate))
+      throw EVNSBRException(InvalidDollarAmountMessage(Trim(Grid->Cell(row, colRate))));
     if (text.empty()) {
       if (rate == Currency())
         if (const TCustomTribunalinterestrate* blank = TTblTribunalInterestRate::FindByDate(0))

@@ -78,6 +78,8 @@ TQORNewDatabaseForm::TQORNewDatabaseForm(QWidget* parent,
   fields->addRow("Enter a name for your database:", edtDataBaseName);
   edtOrganization = new QLineEdit(CreatePage);
   edtOrganization->setObjectName("edtOrganization");
+  // As long as the software page's Jurisdiction, which shows the same name.
+  edtOrganization->setMaxLength(50);
   fields->addRow("Organization Name:", edtOrganization);
   create->addLayout(fields);
   create->addStretch();

@@ -16,6 +16,7 @@
 #include "admin/screens/panel_helpers.h"
 #include "ui/controls/calendar_edit.h"
 #include "ui/controls/combo_edit.h"
+#include "ui/controls/currency_edits.h"
 #include "ui/controls/upper_case_input.h"
 #include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/dialogs/message_dialogs.h"
@@ -53,31 +54,23 @@ QLineEdit* NewLimitedEdit(QWidget* parent, const char* name, int maxLength, bool
   return edit;
 }
 
-TQorComboEdit* NewIndexEdit(QWidget* parent, const char* name) {
-  auto* edit = new TQorComboEdit(parent);
-  edit->setObjectName(name);
-  edit->SetShowButton(false);
-  edit->SetMaxLength(2);
-  edit->setMaximumWidth(50);
+// A year or a district index: a count, blank for none.
+TQORTestCurrencyEditv3* NewYearOrIndexEdit(QWidget* parent, const char* name, int digits) {
+  TQORTestCurrencyEditv3* edit = NewCountEdit(parent, name, digits);
+  edit->SetBlankIfZero(true);
+  edit->setMaximumWidth(digits > 2 ? 60 : 50);
   return edit;
 }
 
-// A date edit's date; a text that is no whole date is no date.
-TDateTime EditDate(const TQORCalendarEdit* edit) {
-  try {
-    return edit->GetDate();
-  } catch (const std::exception&) {
-    return 0;
-  }
+// A year's number; a text that is no number is refused with its message.
+int EditYear(const TQORTestCurrencyEditv3* edit) {
+  edit->CheckText();
+  return edit->IntegerValue();
 }
 
 void ShowLast(QLabel* label, const std::string& text) {
   label->setText(ToQString(LastRunCaption(text)));
   label->setVisible(!text.empty());
-}
-
-std::string NumberOrBlank(int value) {
-  return value == 0 ? std::string() : std::to_string(value);
 }
 
 QHBoxLayout* Row(std::initializer_list<QWidget*> widgets) {
@@ -105,8 +98,7 @@ TJXWebExportConfigPanelForm::TJXWebExportConfigPanelForm() {
   edtSettleDate1 = NewDateEdit(this, "edtSettleDate1");
   edtSettleDate2 = NewDateEdit(this, "edtSettleDate2");
   lblLastSettle = NewLastLabel(this, "lblLastSettle");
-  edtTaxSinceYear = NewLimitedEdit(this, "edtTaxSinceYear", 4, false);
-  edtTaxSinceYear->setMaximumWidth(60);
+  edtTaxSinceYear = NewYearOrIndexEdit(this, "edtTaxSinceYear", 4);
   lblLastTaxPeriod = NewLastLabel(this, "lblLastTaxPeriod");
   ckbSummer = NewCheckBox(this, "ckbSummer", "Summer");
   ckbWinter = NewCheckBox(this, "ckbWinter", "Winter");
@@ -119,14 +111,13 @@ TJXWebExportConfigPanelForm::TJXWebExportConfigPanelForm() {
   edtExcludeClasses = NewLimitedEdit(this, "edtExcludeClasses", ListLength, true);
   edtExcludeDistricts = NewLimitedEdit(this, "edtExcludeDistricts", ListLength, true);
   edtSaleRecordings = NewLimitedEdit(this, "edtSaleRecordings", ListLength, true);
-  edtValueYear = NewLimitedEdit(this, "edtValueYear", 4, false);
-  edtValueYear->setMaximumWidth(60);
+  edtValueYear = NewYearOrIndexEdit(this, "edtValueYear", 4);
   ckbPreDist = NewCheckBox(this, "ckbPreDist", "Tax Ex");
-  edtPreDistIndex = NewIndexEdit(this, "edtPreDistIndex");
+  edtPreDistIndex = NewYearOrIndexEdit(this, "edtPreDistIndex", 2);
   ckbIFTDist = NewCheckBox(this, "ckbIFTDist", "IFT");
-  edtIFTDistIndex = NewIndexEdit(this, "edtIFTDistIndex");
+  edtIFTDistIndex = NewYearOrIndexEdit(this, "edtIFTDistIndex", 2);
   ckbTIFADist = NewCheckBox(this, "ckbTIFADist", "TIFA");
-  edtTIFADistIndex = NewIndexEdit(this, "edtTIFADistIndex");
+  edtTIFADistIndex = NewYearOrIndexEdit(this, "edtTIFADistIndex", 2);
   btnTest = new QPushButton("&Test", this);
   btnTest->setObjectName("btnTest");
 
@@ -172,7 +163,7 @@ bool TJXWebExportConfigPanelForm::Permits() {
   return Permits_Setup() || Permits_SysAdmin();
 }
 
-void TJXWebExportConfigPanelForm::ConnectDistrict(QCheckBox* check, TQorComboEdit* index) {
+void TJXWebExportConfigPanelForm::ConnectDistrict(QCheckBox* check, TQORTestCurrencyEditv3* index) {
   connect(check, &QCheckBox::clicked, this, [this, index] {
     index->SetText("");
     UpdateEnabling();
@@ -215,13 +206,13 @@ void TJXWebExportConfigPanelForm::LoadOptions() {
   const bool always = options.GetForceFullAlways();
   rbFullAlways->setChecked(always);
   rbFullOn->setChecked(!always);
-  edtTaxSinceYear->setText(ToQString(NumberOrBlank(options.GetTaxSinceYear())));
-  edtValueYear->setText(ToQString(NumberOrBlank(options.GetWebExpValueYear())));
+  edtTaxSinceYear->SetIntegerValue(options.GetTaxSinceYear());
+  edtValueYear->SetIntegerValue(options.GetWebExpValueYear());
   const std::string periods = options.GetPeriodsToExport();
   ckbSummer->setChecked(periods.find('S') != std::string::npos);
   ckbWinter->setChecked(periods.find('W') != std::string::npos);
   ckbV->setChecked(periods.find('V') != std::string::npos);
-  const auto loadDistrict = [](QCheckBox* check, TQorComboEdit* edit, int index) {
+  const auto loadDistrict = [](QCheckBox* check, TQORTestCurrencyEditv3* edit, int index) {
     check->setChecked(index != 0);
     edit->SetText(index > 0 ? std::to_string(index) : std::string());
   };
@@ -244,14 +235,14 @@ void TJXWebExportConfigPanelForm::StoreOptions() {
   options.SetWebExpLegals(ckbLegals->isChecked());
   options.SetWebExpTaxes(ckbTaxes->isChecked());
   options.SetWebExpTaxDetails(ckbTaxDetail->isChecked());
-  options.SetWebExpSince(EditDate(edtExpSince));
+  options.SetWebExpSince(edtExpSince->GetDate());
   options.SetForceFullAlways(rbFullAlways->isChecked());
-  options.SetNextFull1(EditDate(edtNextFull1));
-  options.SetNextFull2(EditDate(edtNextFull2));
-  options.SetSettleDate1(EditDate(edtSettleDate1));
-  options.SetSettleDate2(EditDate(edtSettleDate2));
-  options.SetTaxSinceYear(IntegerTextOr(ToLatin1(edtTaxSinceYear->text()), 0));
-  options.SetWebExpValueYear(IntegerTextOr(ToLatin1(edtValueYear->text()), 0));
+  options.SetNextFull1(edtNextFull1->GetDate());
+  options.SetNextFull2(edtNextFull2->GetDate());
+  options.SetSettleDate1(edtSettleDate1->GetDate());
+  options.SetSettleDate2(edtSettleDate2->GetDate());
+  options.SetTaxSinceYear(EditYear(edtTaxSinceYear));
+  options.SetWebExpValueYear(EditYear(edtValueYear));
   options.SetWebDestPath(Trim(edtDestinationPath->Text()));
   options.SetExcludeUnits(ToLatin1(edtExcludeUnits->text()));
   options.SetExcludeClasses(ToLatin1(edtExcludeClasses->text()));

@@ -9,6 +9,7 @@ class QPushButton;
 class QRadioButton;
 class TQORCalendarEdit;
 class TQorComboEdit;
+class TQORTestCurrencyEditv3;
 
 // "Web Export": what the public web site's export writes, from when, its
 // schedule of full exports and settlement dates, the tax periods, exclusions
@@ -39,7 +40,7 @@ class TJXWebExportConfigPanelForm : public TQVSysOptionPanelForm {
   TQORCalendarEdit* edtSettleDate1;
   TQORCalendarEdit* edtSettleDate2;
   QLabel* lblLastSettle;
-  QLineEdit* edtTaxSinceYear;
+  TQORTestCurrencyEditv3* edtTaxSinceYear;
   QLabel* lblLastTaxPeriod;
   QCheckBox* ckbSummer;
   QCheckBox* ckbWinter;
@@ -49,13 +50,13 @@ class TJXWebExportConfigPanelForm : public TQVSysOptionPanelForm {
   QLineEdit* edtExcludeClasses;
   QLineEdit* edtExcludeDistricts;
   QLineEdit* edtSaleRecordings;
-  QLineEdit* edtValueYear;
+  TQORTestCurrencyEditv3* edtValueYear;
   QCheckBox* ckbPreDist;
-  TQorComboEdit* edtPreDistIndex;
+  TQORTestCurrencyEditv3* edtPreDistIndex;
   QCheckBox* ckbIFTDist;
-  TQorComboEdit* edtIFTDistIndex;
+  TQORTestCurrencyEditv3* edtIFTDistIndex;
   QCheckBox* ckbTIFADist;
-  TQorComboEdit* edtTIFADistIndex;
+  TQORTestCurrencyEditv3* edtTIFADistIndex;
   QPushButton* btnTest;
 
  protected:
@@ -65,5 +66,5 @@ class TJXWebExportConfigPanelForm : public TQVSysOptionPanelForm {
 
  private:
   void UpdateEnabling();
-  void ConnectDistrict(QCheckBox* check, TQorComboEdit* index);
+  void ConnectDistrict(QCheckBox* check, TQORTestCurrencyEditv3* index);
 };

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "ui/controls/currency_edits.h"
 #include "admin/rules/collection_option_rules.h"
 #include "admin/screens/panel_helpers.h"
 #include "ui/controls/key_value_combo.h"
@@ -60,8 +61,7 @@ void TQVSysPrefTBRForm::StoreOptions() {
 
 TQVSysPrefMPRForm::TQVSysPrefMPRForm() {
   setObjectName("TQVSysPrefMPRForm");
-  edtParcelValueStartYear = NewUpperCaseEdit(this, "edtParcelValueStartYear");
-  edtParcelValueStartYear->setMaxLength(4);
+  edtParcelValueStartYear = NewCountEdit(this, "edtParcelValueStartYear", 4);
   edtParcelValueStartYear->setMaximumWidth(60);
   edtRecipient = NewUpperCaseEdit(this, "edtRecipient");
   edtRecipient->setMaxLength(40);
@@ -117,7 +117,7 @@ void TQVSysPrefMPRForm::LoadOptions() {
   FillCombo(cbSRSID, display, codes);
 
   TSysOption& options = Options();
-  edtParcelValueStartYear->setText(QString::number(options.GetDefaultParcelValueStartYear()));
+  edtParcelValueStartYear->SetIntegerValue(options.GetDefaultParcelValueStartYear());
   edtRecipient->setText(ToQString(options.GetDefaultName()));
   const std::string newClass = options.GetDefaultNewClass();
   cbChildPropClass->SetKeyValue(newClass);
@@ -130,7 +130,8 @@ void TQVSysPrefMPRForm::LoadOptions() {
 void TQVSysPrefMPRForm::StoreOptions() {
   TSysOption& options = Options();
   options.SetRemoveNamePunctuation(ckbRemoveNamePunct->isChecked());
-  options.SetDefaultParcelValueStartYear(IntegerTextOr(ToLatin1(edtParcelValueStartYear->text()), 0));
+  edtParcelValueStartYear->CheckText();
+  options.SetDefaultParcelValueStartYear(edtParcelValueStartYear->IntegerValue());
   options.SetDefaultName(ToLatin1(edtRecipient->text()));
   options.SetDefaultNewClass(ChosenKey(cbChildPropClass));
   // No chosen co-ordinate system stores 0.

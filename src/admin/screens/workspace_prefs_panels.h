@@ -4,6 +4,7 @@
 
 class QCheckBox;
 class QLineEdit;
+class TQORTestCurrencyEditv3;
 class TQORTestCustomComboBox;
 
 // "Receipts": the accounting date a void gets by default.
@@ -24,7 +25,7 @@ class TQVSysPrefMPRForm : public TQVSysOptionPanelForm {
  public:
   TQVSysPrefMPRForm();
 
-  QLineEdit* edtParcelValueStartYear;
+  TQORTestCurrencyEditv3* edtParcelValueStartYear;
   QLineEdit* edtRecipient;
   QCheckBox* ckNewParcelClassIsParent;
   TQORTestCustomComboBox* cbChildPropClass;

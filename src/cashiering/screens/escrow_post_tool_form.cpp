@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "ui/controls/calendar_edit.h"
 #include "cashiering/rules/epayment_business_rules.h"
 #include "cashiering/rules/epayment_error_exec.h"
 #include "cashiering/screens/epayment_import_tool_form.h"
@@ -212,7 +213,7 @@ TQVPostEscrowToolForm::TQVPostEscrowToolForm(QWidget* parent)
   framePayList->btnAdjustThisPay->setText(QStringLiteral("&View Details"));
   framePayList->lvTaxBillBatchListView->headerItem()->setText(3, QStringLiteral("Pre Balance"));
   // Installed after the pay list's own filter, so it sees the date first.
-  framePayList->edtPayoffDate->installEventFilter(this);
+  connect(framePayList->edtPayoffDate, &TQorComboEdit::OnExit, this, [this] { PaymentDateExit(); });
   UpdateButtons();
 }
 
@@ -262,17 +263,10 @@ void TQVPostEscrowToolForm::EscrowAgentExit() {
   }
 }
 
-bool TQVPostEscrowToolForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == framePayList->edtPayoffDate && event->type() == QEvent::FocusOut) PaymentDateExit();
-  return TQorSecondaryForm::eventFilter(watched, event);
-}
-
 void TQVPostEscrowToolForm::PaymentDateExit() {
   if (framePayList->edtPayoffDate->isReadOnly()) return;
-  TDateTime date = 0;
-  if (!TryStrToDate(ToLatin1(framePayList->edtPayoffDate->text()), date) || date == 0 ||
-      DateOf(date) == DateOf(PayList().GetPayoffDate()))
-    return;
+  const TDateTime date = framePayList->edtPayoffDate->GetDate();
+  if (date == 0 || DateOf(date) == DateOf(PayList().GetPayoffDate())) return;
   PayList().Clear();
   PayList().SetPayoffDate(date);
   LoadPaymentsToPost(false);

@@ -79,9 +79,6 @@ class TQVPostEscrowToolForm : public TQorSecondaryForm {
 
   std::string ReceiptIDs;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   TQVTaxReceiptPayments& PayList();
 

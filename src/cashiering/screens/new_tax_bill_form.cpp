@@ -202,6 +202,7 @@ void TQVTaxBillNewForm::BuildValuesPage(QWidget* page) {
   outer->addStretch();
   auto* percentRow = new QHBoxLayout;
   edtPercent = new QLineEdit(page);
+  edtPercent->setObjectName(QStringLiteral("edtPercent"));
   edtPercent->setMaxLength(8);
   edtPercent->setMaximumWidth(100);
   percentRow->addWidget(edtPercent);
@@ -212,20 +213,26 @@ void TQVTaxBillNewForm::BuildValuesPage(QWidget* page) {
   percentRow->addStretch();
   form->addRow("Tax Exemption:", percentRow);
   edtAssessed = new QLineEdit(page);
+  edtAssessed->setObjectName(QStringLiteral("edtAssessed"));
   edtAssessed->setMaxLength(12);
   form->addRow("Assessed $:", edtAssessed);
   edtEqFactor = new QLineEdit(page);
+  edtEqFactor->setObjectName(QStringLiteral("edtEqFactor"));
   edtEqFactor->setMaxLength(9);
   form->addRow("Equalization Factor:", edtEqFactor);
   edtEqualized = TaxBillReadOnlyBox(page);
+  edtEqualized->setObjectName(QStringLiteral("edtEqualized"));
   form->addRow("State Equalized $:", edtEqualized);
   lblTaxable = new QLabel("Taxable $:", page);
   edtTaxable = new QLineEdit(page);
+  edtTaxable->setObjectName(QStringLiteral("edtTaxable"));
   edtTaxable->setMaxLength(12);
   form->addRow(lblTaxable, edtTaxable);
   edtHomestead = TaxBillReadOnlyBox(page);
+  edtHomestead->setObjectName(QStringLiteral("edtHomestead"));
   form->addRow("PRE\\QAg Exmpt. $:", edtHomestead);
   edtLevyX = TaxBillReadOnlyBox(page);
+  edtLevyX->setObjectName(QStringLiteral("edtLevyX"));
   form->addRow("Levy Exemption Code:", edtLevyX);
   for (QLineEdit* edit : {edtAssessed, edtEqFactor, edtEqualized, edtTaxable, edtHomestead, edtLevyX})
     edit->setMinimumWidth(160);
@@ -274,6 +281,7 @@ void TQVTaxBillNewForm::BuildDetailPage(QWidget* page) {
   };
   lblTotalTax = amount();
   edtAdminFee = new QLineEdit(page);
+  edtAdminFee->setObjectName(QStringLiteral("edtAdminFee"));
   edtAdminFee->setAlignment(Qt::AlignRight);
   edtAdminFee->setMaximumWidth(120);
   lblTotalBill = amount();

@@ -1,13 +1,13 @@
 #include "cashiering/screens/pay_list_frame.h"
 
+#include "ui/controls/calendar_edit.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <algorithm>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -19,6 +19,7 @@
 #include "ground/values/date_texts.h"
 #include "ground/values/money_texts.h"
 #include "framework/screens/list_view.h"
+#include "ui/controls/calendar_edit.h"
 #include "ui/widgets/latin1_text.h"
 #include "reportframework/rules/form_prints.h"
 #include "reportframework/rules/report_files.h"
@@ -79,9 +80,9 @@ TQVTaxReceiptBatchFrame::TQVTaxReceiptBatchFrame(QWidget* parent)
                                            QStringLiteral("Difference")});
   // The money stays whole; the name takes the room left, over more lines when long.
   lvTaxBillBatchListView->ShareRoomAmong({plcName});
-  edtPayoffDate = new QLineEdit(this);
+  edtPayoffDate = new TQORCalendarEdit(this);
   edtPayoffDate->setObjectName(QStringLiteral("edtPayoffDate"));
-  edtAccountingDate = new QLineEdit(this);
+  edtAccountingDate = new TQORCalendarEdit(this);
   edtAccountingDate->setObjectName(QStringLiteral("edtAccountingDate"));
   btnPrintRctBatchRpt = new QPushButton(QStringLiteral("Print Repor&t"), this);
   btnPrintRctBatchRpt->setObjectName(QStringLiteral("btnPrintRctBatchRpt"));
@@ -99,15 +100,10 @@ TQVTaxReceiptBatchFrame::TQVTaxReceiptBatchFrame(QWidget* parent)
   pnlTotalDuePay = TotalPanel(this, "pnlTotalDuePay");
   pnlTotalCollectFee->setVisible(ShowsCollectFee(Currency()));
 
-  // A date edit shows a whole date in any font.
-  for (QLineEdit* date : {edtPayoffDate, edtAccountingDate}) {
-    QStyleOptionFrame frame;
-    frame.initFrom(date);
-    const QSize text(date->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")), date->fontMetrics().height());
-    date->setMinimumWidth(date->style()->sizeFromContents(QStyle::CT_LineEdit, &frame, text, date).width());
-  }
   // The dates, then the commands on a row of their own: the pay list keeps
-  // its room beside the found bills.
+  // its room beside the found bills. The dates are typed (their width is a
+  // whole date's, with no calendar button beside it).
+  for (TQORCalendarEdit* date : {edtPayoffDate, edtAccountingDate}) date->SetShowButton(false);
   auto* dates = new QHBoxLayout();
   dates->addWidget(new QLabel(QStringLiteral("Payment Date:"), this));
   dates->addWidget(edtPayoffDate);
@@ -132,8 +128,9 @@ TQVTaxReceiptBatchFrame::TQVTaxReceiptBatchFrame(QWidget* parent)
   layout->addWidget(lvTaxBillBatchListView, 1);
   layout->addLayout(totals);
 
-  edtPayoffDate->installEventFilter(this);
-  edtAccountingDate->installEventFilter(this);
+  // Once the edit has read what was typed as a date (or refused it).
+  connect(edtPayoffDate, &TQorComboEdit::OnExit, this, [this] { PayoffDateExit(); });
+  connect(edtAccountingDate, &TQorComboEdit::OnExit, this, [this] { AccountingDateExit(); });
   connect(lvTaxBillBatchListView, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* row, int column) {
     if (column == plcPeriod && !FLoading) RowChecked(row);
   });
@@ -329,8 +326,7 @@ void TQVTaxReceiptBatchFrame::UpdateControls() {
 
 void TQVTaxReceiptBatchFrame::PayoffDateExit() {
   if (!FList || edtPayoffDate->isReadOnly() || FLoading) return;
-  TDateTime date = 0;
-  if (!TryStrToDate(ToLatin1(edtPayoffDate->text()), date)) date = 0;
+  const TDateTime date = edtPayoffDate->GetDate();
   try {
     FList->SetPayoffDate(date);
   } catch (...) {
@@ -342,8 +338,7 @@ void TQVTaxReceiptBatchFrame::PayoffDateExit() {
 
 void TQVTaxReceiptBatchFrame::AccountingDateExit() {
   if (!FList || FCheckingAccountingDate) return;
-  TDateTime date = 0;
-  if (!TryStrToDate(ToLatin1(edtAccountingDate->text()), date)) date = 0;
+  const TDateTime date = edtAccountingDate->GetDate();
   const auto restore = [this] { edtAccountingDate->setText(ToQString(DateToString(FList->GetAccountingDate()))); };
   // A date far from today is taken only when the clerk confirms it, and
   // refused when it is farther than a year.
@@ -367,12 +362,4 @@ void TQVTaxReceiptBatchFrame::AccountingDateExit() {
   } catch (...) {
     restore();
   }
-}
-
-bool TQVTaxReceiptBatchFrame::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut) {
-    if (watched == edtPayoffDate) PayoffDateExit();
-    if (watched == edtAccountingDate) AccountingDateExit();
-  }
-  return TQORUIFrame::eventFilter(watched, event);
 }

@@ -8,6 +8,7 @@
 
 class QLabel;
 class QLineEdit;
+class TQORCalendarEdit;
 class QPushButton;
 class QTreeWidgetItem;
 class TQORListView;
@@ -59,8 +60,8 @@ class TQVTaxReceiptBatchFrame : public TQORUIFrame {
   TStringList shTenderedAmts;
 
   TQORListView* lvTaxBillBatchListView;
-  QLineEdit* edtPayoffDate;
-  QLineEdit* edtAccountingDate;
+  TQORCalendarEdit* edtPayoffDate;
+  TQORCalendarEdit* edtAccountingDate;
   QPushButton* btnPrintRctBatchRpt;
   QPushButton* btnAdjustThisPay;
   QLabel* pnlTotalTaxPay;
@@ -69,9 +70,6 @@ class TQVTaxReceiptBatchFrame : public TQORUIFrame {
   QLabel* pnlTotalInterestPay;
   QLabel* pnlTotalDuePay;
   QLabel* pnlTotalCollectFee;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ShowRow(QTreeWidgetItem* row, TTaxReceiptPayment& entry);

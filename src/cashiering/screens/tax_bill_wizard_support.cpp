@@ -114,20 +114,34 @@ bool TaxBillAgreesToRecalculate(const TQVTaxBill& bill) {
 
 namespace {
 
+// A typed amount read as a clerk means it; a text that is no number (one the
+// money text would read as 0 or as another number, "4,75") is refused.
+Currency TypedAmount(const std::string& text, bool percent = false) {
+  Currency value;
+  if (Trim(text).empty() || !TryTypedNumberToCurrency(text, percent, value))
+    throw std::runtime_error("'" + text + "' is not a valid amount");
+  return value;
+}
+
 bool ApplyTaxBillValueText(TQVTaxBill& bill, const std::string& text, QLineEdit* edit, QLineEdit* percent,
                            QLineEdit* factor, QLineEdit* assessed) {
   bool accepted = true;
   if (edit == percent) {
-    const Currency value = Currency::Parse(ToLatin1(edit->text().trimmed()));
+    const Currency value = TypedAmount(text, true);
     if (value != bill.GetHomesteadpercentCurrent() && (accepted = TaxBillAgreesToRecalculate(bill)))
       bill.BO_SetHomesteadPercentCurrent(value);
   } else if (edit == factor) {
-    const double value = StrToFloatOrBlank(text);
+    std::string plain;
+    if (!PlainTypedNumber(text, false, plain))
+      throw EConvertError("'" + text + "' is not a valid floating point value");
+    const double value = plain.empty() ? 0 : StrToFloatOrBlank(plain);
     if (std::fabs(value - bill.GetEqualizationFactorCurrent()) > 1e-9 && (accepted = TaxBillAgreesToRecalculate(bill)))
       bill.BO_SetEqualizationFactorCurrent(value);
   } else {
-    if (!IsCurrencyString(text)) throw std::runtime_error("'" + text + "' is not a valid amount");
-    const auto dollars = static_cast<int32_t>(StringtoCurr(text).Round(0, RoundingMode::HalfAwayFromZero).Units());
+    // Parcel values are whole dollars of 32 bits.
+    int32_t dollars = 0;
+    if (Trim(text).empty() || !TryTypedWholeDollars(text, RoundingMode::HalfAwayFromZero, dollars))
+      throw std::runtime_error("'" + text + "' is not a valid amount");
     const int32_t current = edit == assessed ? bill.GetAssessedCurrent() : bill.GetTaxableCurrent();
     if (dollars != current && (accepted = TaxBillAgreesToRecalculate(bill))) {
       if (edit == assessed)
@@ -154,14 +168,12 @@ bool EnterTaxBillValue(TQVTaxBill& bill, QLineEdit* edit, QLineEdit* percent, QL
 }
 
 void ApplyTaxBillLevyText(TQVTaxBill& bill, int32_t taxID, const std::string& text) {
-  if (!IsCurrencyString(text)) throw std::runtime_error("'" + text + "' is not a valid amount");
-  const Currency amount = StringtoCurr(text);
+  const Currency amount = TypedAmount(text);
   if (amount != bill.Details().LineOfTaxID(taxID)->GetLevycurrent()) bill.EditLevy(taxID, amount);
 }
 
 void ApplyTaxBillAdminFeeText(TQVTaxBill& bill, const std::string& text) {
-  if (!IsCurrencyString(text)) throw std::runtime_error("'" + text + "' is not a valid amount");
-  const Currency fee = StringtoCurr(text);
+  const Currency fee = TypedAmount(text);
   if (fee != bill.AdminfeeCurrent) bill.BO_SetAdminFeeCurrent(fee);
 }
 

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -17,9 +16,13 @@
 #include <QVBoxLayout>
 
 #include "ui/controls/combo_edit.h"
+#include "ui/controls/currency_edits.h"
 #include "ui/controls/edit_mode_setter.h"
 #include "ui/controls/layout_routines.h"
 #include "ui/controls/upper_case_input.h"
+#include "foundation/services/dialogs/message_dialogs.h"
+#include "ground/values/date_texts.h"
+#include "ground/values/text_basics.h"
 #include "ui/widgets/latin1_text.h"
 
 namespace {
@@ -57,6 +60,40 @@ class TQVCodeGridDateEdit : public TQorComboEdit {
   // button, with room for the cursor and the grid line.
   int DateWidth() const { return MinimumSizeShowing(QStringLiteral("88/88/8888")).width() + 6; }
 };
+
+// The editor of a count or a rate column.
+TQORTestCurrencyEditv3* NumberCellEdit(QWidget* parent, const TCodeGridColumn& column) {
+  TQORTestCurrencyEditv3* edit = column.Kind == TCodeGridColumn::ckRate    ? NewRateEdit(parent, "", 4, true)
+                                 : column.Kind == TCodeGridColumn::ckMoney ? new TQORTestCurrencyEditv3(parent)
+                                                                           : NewCountEdit(parent, "");
+  if (column.MaxLength > 0) edit->SetMaxLength(column.MaxLength);
+  return edit;
+}
+
+// What a cell editor's text becomes in its cell: a number formatted, a date
+// as the short date, other texts as typed; false, with the message, for a
+// number or date cell whose text is none.
+bool CellTextOf(QWidget* editor, QString& cell, std::string& message) {
+  const auto* edit = qobject_cast<QLineEdit*>(editor);
+  const std::string typed = ToLatin1(edit->text());
+  if (auto* number = qobject_cast<TQorMoneyEditBase*>(editor)) {
+    if (Trim(typed).empty()) {
+      cell.clear();
+      return true;
+    }
+    if (!number->TakesText(typed, message)) return false;
+    cell = ToQString(number->FormatText(typed));
+    return true;
+  }
+  if (dynamic_cast<TQVCodeGridDateEdit*>(editor) && !Trim(typed).empty()) {
+    std::string shown;
+    if (!NormalizeTypedDate(typed, CurrentYear(), shown, message)) return false;
+    cell = ToQString(shown);
+    return true;
+  }
+  cell = edit->text();
+  return true;
+}
 
 }  // namespace
 
@@ -100,13 +137,14 @@ class TQVCodeGridDelegate : public QStyledItemDelegate {
       default:
         break;
     }
+    (void)option;
+    if (column.Kind == TCodeGridColumn::ckInteger || column.Kind == TCodeGridColumn::ckRate ||
+        column.Kind == TCodeGridColumn::ckMoney)
+      return NumberCellEdit(parent, column);
     auto* edit = new QLineEdit(parent);
     edit->setAlignment(column.Alignment | Qt::AlignVCenter);
     if (column.MaxLength > 0) edit->setMaxLength(column.MaxLength);
     if (column.UpperCase) MakeUpperCaseInput(edit);
-    if (column.Kind == TCodeGridColumn::ckInteger)
-      edit->setValidator(new QRegularExpressionValidator(QRegularExpression("-?[0-9]*"), edit));
-    (void)option;
     return edit;
   }
 
@@ -123,11 +161,27 @@ class TQVCodeGridDelegate : public QStyledItemDelegate {
       model->setData(index, combo->currentText());
       return;
     }
-    QStyledItemDelegate::setModelData(editor, model, index);
+    if (!qobject_cast<QLineEdit*>(editor)) {
+      QStyledItemDelegate::setModelData(editor, model, index);
+      return;
+    }
+    QString cell;
+    std::string message;
+    if (CellTextOf(editor, cell, message)) {
+      model->setData(index, cell);
+      return;
+    }
+    QTimer::singleShot(0, FGrid, [message] { MsgDlg(message, mtError, {mbOK}, 0); });
   }
 
  protected:
   bool eventFilter(QObject* editor, QEvent* event) override {
+    // The cell keeps or takes the number here; the edit's own check on
+    // leaving would say it twice.
+    if (event->type() == QEvent::FocusOut && qobject_cast<TQorMoneyEditBase*>(editor)) {
+      QStyledItemDelegate::eventFilter(editor, event);
+      return true;
+    }
     if (event->type() == QEvent::KeyPress) {
       const auto& keyEvent = *static_cast<QKeyEvent*>(event);
       if (IsGridKey(keyEvent.key()) && FGrid->GridKey(keyEvent.key())) return true;

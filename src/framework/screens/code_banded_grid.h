@@ -17,8 +17,12 @@ class TQorBandedTableView;
 // it takes (0: no limit), its editor and its alignment.
 struct TCodeGridColumn {
   // ckReadOnly shows its text and opens no editor. ckDate is a text editor
-  // with a calendar button (also F4 or Alt+Down) that opens the date picker.
-  enum TKind { ckText, ckInteger, ckCheck, ckCombo, ckHidden, ckReadOnly, ckDate };
+  // with a calendar button (also F4 or Alt+Down) that opens the date picker;
+  // a date typed comes back as the short date. ckInteger (a count or a year),
+  // ckMoney (dollars and cents) and ckRate (a percent with four decimals) edit
+  // in a money edit. A cell keeps its text when what was typed is no number
+  // or no date, and the message says so.
+  enum TKind { ckText, ckInteger, ckCheck, ckCombo, ckHidden, ckReadOnly, ckDate, ckRate, ckMoney };
   const char* Name;
   const char* Caption;
   int Width = 0;

@@ -19,6 +19,8 @@
 #include "ground/values/assertion_failed.h"
 #include "ground/values/qor_typinfo.h"
 #include "framework/screens/combo_routines.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/currency_edits.h"
 #include "ui/widgets/latin1_text.h"
 
 namespace {
@@ -145,6 +147,17 @@ void SetControlFromProperty(QObject* control, const TPersistent& object, const T
 }
 
 Variant ControlToVariant(const QObject* control, const TPropInfo& property) {
+  // A text the box does not take is refused in its own words, even while
+  // the focus is still in it, never bound as 0 or another number.
+  if (const auto* money = qobject_cast<const TQorMoneyEditBase*>(control)) money->CheckText();
+  if (const auto* date = qobject_cast<const TQORCustomCalendarEdit*>(control)) {
+    const std::string text = date->GetCalendarDate();
+    if (text.empty() && IsZeroWhenEmptyKind(property.Kind)) return Variant(static_cast<int32_t>(0));
+    // A date shown as loaded goes back as it was, its time of day too.
+    if (property.Kind == TPropKind::Date || property.Kind == TPropKind::DateTime)
+      return Variant::FromDate(date->GetDate());
+    return Variant(text);
+  }
   Variant value;
   if (const auto* combo = qobject_cast<const QComboBox*>(control)) {
     value = Variant(KeyValueForComboBox(combo));

@@ -97,6 +97,7 @@ TQOROverviewForm::TQOROverviewForm(QWidget* parent) : TQorSecondaryForm(parent) 
   imgMavrel->resize(48, 48);
   // The custom links box never shrinks below this edit's width.
   FWidthReference = new QLineEdit(this);
+  FWidthReference->setObjectName(QStringLiteral("edtWidthReference"));
   FWidthReference->setGeometry(shpOtherLinks->x(), 176, shpOtherLinks->width(), 22);
   FWidthReference->hide();
   FOtherLinksDesignWidth = shpOtherLinks->width();

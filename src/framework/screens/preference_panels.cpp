@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "ui/controls/currency_edits.h"
 #include "foundation/services/database/sql_trace_settings.h"
 #include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/dialogs/message_dialogs.h"
@@ -140,7 +141,11 @@ TQorCheckForUpdatesPreferencesPanelForm::TQorCheckForUpdatesPreferencesPanelForm
   layout->addWidget(UseProxyServerCheckBox);
   auto* proxy = new QFormLayout();
   ProxyServerEdit = PanelControl(new QLineEdit(this), "ProxyServerEdit");
-  ProxyPortEdit = PanelControl(new QLineEdit(this), "ProxyPortEdit");
+  ProxyPortEdit = NewCountEdit(this, "ProxyPortEdit", 5);
+  ProxyPortEdit->SetBlankIfZero(true);
+  ProxyPortEdit->SetHasMinValue(true);
+  ProxyPortEdit->SetMaxValue(65535);
+  ProxyPortEdit->SetHasMaxValue(true);
   proxy->addRow(PanelControl(new QLabel(tr("Proxy Server:"), this), "ProxyServerLabel"), ProxyServerEdit);
   proxy->addRow(PanelControl(new QLabel(tr("Proxy Port:"), this), "ProxyPortLabel"), ProxyPortEdit);
   layout->addLayout(proxy);

@@ -10,6 +10,7 @@
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
+class TQORTestCurrencyEditv3;
 class QRadioButton;
 class QTableWidget;
 class TCustomIniFile;
@@ -50,7 +51,7 @@ class TQorCheckForUpdatesPreferencesPanelForm : public TQorCategoryDetailPanelFo
   QPushButton* InternetOptionsButton;
   QCheckBox* UseProxyServerCheckBox;
   QLineEdit* ProxyServerEdit;
-  QLineEdit* ProxyPortEdit;
+  TQORTestCurrencyEditv3* ProxyPortEdit;
   QWidget* pnlLocalUNC;
   QLabel* lbServerName;
   QLineEdit* UpdatesUNCPath;

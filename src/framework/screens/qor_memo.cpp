@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QTextBlock>
+
+#include "foundation/services/dialogs/message_dialogs.h"
 
 TQorMemo::TQorMemo(QWidget* parent) : QPlainTextEdit(parent) {
   setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -15,6 +18,31 @@ void TQorMemo::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QPlainTextEdit::keyPressEvent(event);
+}
+
+void TQorMemo::insertFromMimeData(const QMimeData* source) {
+  const std::string refusal = source->hasText() ? LimitPassedBy(source->text()) : std::string();
+  if (refusal.empty()) {
+    QPlainTextEdit::insertFromMimeData(source);
+    return;
+  }
+  MsgDlg(refusal, mtError, {mbOK}, 0);
+}
+
+std::string TQorMemo::LimitPassedBy(const QString& inserted) const {
+  if (MaxLineLength <= 0 && MaxNbrofLines <= 0) return "";
+  const QTextCursor cursor = textCursor();
+  QString result = toPlainText();
+  result.replace(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(), inserted);
+  result.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
+  const QStringList lines = result.split(QChar('\n'));
+  if (MaxNbrofLines > 0 && lines.size() > MaxNbrofLines)
+    return "This box holds at most " + std::to_string(MaxNbrofLines) + " lines; the text was not pasted.";
+  for (const QString& line : lines)
+    if (MaxLineLength > 0 && line.size() > MaxLineLength)
+      return "A line of this box holds at most " + std::to_string(MaxLineLength) +
+             " characters; the text was not pasted.";
+  return "";
 }
 
 bool TQorMemo::Refuses(QKeyEvent* event) {

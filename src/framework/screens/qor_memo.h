@@ -2,10 +2,12 @@
 
 #include <QPlainTextEdit>
 #include <functional>
+#include <string>
 
 // A memo for fixed address blocks: at most MaxNbrofLines lines of at most
-// MaxLineLength characters (0: no limit). A refused key beeps. Word wrap is
-// off.
+// MaxLineLength characters (0: no limit). A refused key beeps; a paste or a
+// drop that would pass the limits is refused with a message saying so. Word
+// wrap is off.
 class TQorMemo : public QPlainTextEdit {
  public:
   explicit TQorMemo(QWidget* parent = nullptr);
@@ -18,7 +20,10 @@ class TQorMemo : public QPlainTextEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void insertFromMimeData(const QMimeData* source) override;
 
  private:
   bool Refuses(QKeyEvent* event);
+  // Why the text put in place of the selection would pass the limits; empty when it fits.
+  std::string LimitPassedBy(const QString& inserted) const;
 };

@@ -15,6 +15,7 @@
 #include <any>
 #include <climits>
 
+#include "ui/controls/combo_edit.h"
 #include "foundation/services/dialogs/confirm_validation.h"
 #include "foundation/services/model/custom_model.h"
 #include "foundation/services/model/custom_models.h"
@@ -149,7 +150,13 @@ void TQORUIBinder::AddToMap(QObject* control, bool notify) {
   } else {
     return;
   }
-  if (BinderWindowedControl(control) && !InsideOtherBoundUI(control)) control->installEventFilter(this);
+  if (BinderWindowedControl(control) && !InsideOtherBoundUI(control)) {
+    // A money or date edit is bound once it has read (or refused) what was typed.
+    if (auto* edit = qobject_cast<TQorComboEdit*>(control))
+      connect(edit, &TQorComboEdit::OnExit, this, [this, edit] { BindPropAndValidate(edit); });
+    else
+      control->installEventFilter(this);
+  }
   connect(control, &QObject::destroyed, this, [this](QObject* gone) {
     std::erase_if(FControlMap, [gone](const TControlMapEntry& entry) { return entry.Control == gone; });
   });

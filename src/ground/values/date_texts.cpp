@@ -196,8 +196,17 @@ std::string InvalidTypedDateMessage(std::string_view text) {
          "mm-dd, m.d, m/d or m-d format.";
 }
 
+bool IsTypedDateInRange(TDateTime date) {
+  static const TDateTime first = EncodeDate(1900, 1, 1);
+  static const TDateTime last = EncodeDate(2099, 12, 31);
+  return date >= first && date < last + 1;
+}
+
 bool TryTypedTextToDate(std::string_view text, int currentYear, TDateTime& result) {
-  return TryStrToDate(TypedDateAsSlashText(text), currentYear, result);
+  TDateTime date = 0;
+  if (!TryStrToDate(TypedDateAsSlashText(text), currentYear, date) || !IsTypedDateInRange(date)) return false;
+  result = date;
+  return true;
 }
 
 bool NormalizeTypedDate(std::string_view text, int currentYear, std::string& output, std::string& errorMessage) {

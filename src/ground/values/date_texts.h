@@ -42,6 +42,11 @@ bool TryStrToDate(std::string_view text, TDateTime& result);
 // As TryStrToDate, with "this year" given.
 bool TryStrToDate(std::string_view text, int currentYear, TDateTime& result);
 
+// Whether a clerk may type the date: 01/01/1900 to 12/31/2099. Day 0
+// (12/30/1899) is "no date" and the day before it the blank date; the
+// two-digit years of the system fall in the 1900s and 2000s.
+bool IsTypedDateInRange(TDateTime date);
+
 // A date as a clerk types it into a date field. Blanks, "-", ",", ".", "*"
 // and "+" separate like "/" ("1.5.07", "01 05 07"); a month may be named
 // ("jan 5 07", "5-Jan-2007", "January 5, 2007", "2007 jan 5"), and then a
@@ -49,7 +54,8 @@ bool TryStrToDate(std::string_view text, int currentYear, TDateTime& result);
 // window as TryStrToDate's, with or without a month name ("Jan 5 99" and
 // "1/5/99" are both 1999 in 2026). On success `output` is the date in the
 // short date format and `errorMessage` empty; otherwise `output` is the text
-// as typed and `errorMessage` says it is no date.
+// as typed and `errorMessage` says it is no date. A date out of
+// IsTypedDateInRange is no date.
 bool NormalizeTypedDate(std::string_view text, int currentYear, std::string& output, std::string& errorMessage);
 // As NormalizeTypedDate, reading the date itself.
 bool TryTypedTextToDate(std::string_view text, int currentYear, TDateTime& result);

@@ -1,5 +1,7 @@
 #include "ground/values/money_texts.h"
 
+#include <cstdint>
+
 #include "ground/values/number_texts.h"
 #include "ground/values/qor_exceptions.h"
 #include "ground/values/qor_strings_chars.h"
@@ -68,7 +70,90 @@ bool TryReadMoneyText(std::string_view text, Currency& result) {
   return TryReadAmount(rest, result);
 }
 
+// Digits with thousands separators between groups of three, then an
+// optional decimal point and decimals; `pos` ends after them.
+bool ReadGroupedDigits(std::string_view text, size_t& pos, std::string& whole, std::string& fraction) {
+  bool grouped = false;
+  size_t groupLength = 0;
+  for (; pos < text.size() && (IsAsciiDigit(text[pos]) || text[pos] == ','); ++pos) {
+    if (text[pos] != ',') {
+      whole += text[pos];
+      ++groupLength;
+      continue;
+    }
+    if (whole.empty() || (groupLength != 3 && (grouped || groupLength > 3))) return false;
+    grouped = true;
+    groupLength = 0;
+  }
+  if (grouped && groupLength != 3) return false;
+  if (pos < text.size() && text[pos] == '.')
+    for (++pos; pos < text.size() && IsAsciiDigit(text[pos]); ++pos) fraction += text[pos];
+  return !(whole.empty() && fraction.empty());
+}
+
 }  // namespace
+
+bool PlainTypedNumber(std::string_view text, bool percent, std::string& plain) {
+  plain.clear();
+  std::string rest = Trim(text);
+  if (rest.empty()) return true;
+  bool percentTaken = false;
+  const auto takePercent = [&] {
+    if (!percent || percentTaken || rest.empty() || rest.back() != '%') return;
+    rest = Trim(std::string_view(rest).substr(0, rest.size() - 1));
+    percentTaken = true;
+  };
+  takePercent();
+  bool negative = false;
+  if (rest.size() >= 2 && rest.back() == ')') {
+    if (rest.front() == '(') {
+      rest = Trim(std::string_view(rest).substr(1, rest.size() - 2));
+      negative = true;
+    } else if (rest.rfind("$(", 0) == 0) {
+      rest = "$" + rest.substr(2, rest.size() - 3);
+      negative = true;
+    }
+  }
+  takePercent();
+  size_t pos = 0;
+  bool signed_ = negative, dollar = false;
+  while (pos < rest.size()) {
+    if (!signed_ && (rest[pos] == '+' || rest[pos] == '-')) {
+      signed_ = true;
+      negative = rest[pos++] == '-';
+    } else if (!dollar && rest[pos] == '$') {
+      dollar = true;
+      for (++pos; pos < rest.size() && rest[pos] == ' '; ++pos) {
+      }
+    } else {
+      break;
+    }
+  }
+  std::string whole, fraction;
+  if (!ReadGroupedDigits(rest, pos, whole, fraction) || pos != rest.size()) return false;
+  plain = (negative ? "-" : "") + (whole.empty() ? std::string("0") : whole) +
+          (fraction.empty() ? std::string() : "." + fraction);
+  return true;
+}
+
+bool TryTypedNumberToCurrency(std::string_view text, bool percent, Currency& value) {
+  std::string plain;
+  if (!PlainTypedNumber(text, percent, plain)) return false;
+  if (plain.empty()) {
+    value = Currency();
+    return true;
+  }
+  return TryReadAmount(plain, value);
+}
+
+bool TryTypedWholeDollars(std::string_view text, RoundingMode mode, int32_t& dollars) {
+  Currency value;
+  if (!TryTypedNumberToCurrency(text, false, value)) return false;
+  value = value.Round(0, mode);
+  if (value > Currency::FromUnits(INT32_MAX) || value < Currency::FromUnits(INT32_MIN)) return false;
+  dollars = static_cast<int32_t>(value.Units());
+  return true;
+}
 
 std::string CurToString(Currency value) {
   return FormatCurrencyText(value, 2);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,25 @@ Currency StringtoCurr(std::string_view text);
 // Whether StringtoCurr reads the text as an amount (the same grammar: "$",
 // ",", "(" and ")" dropped, then a plain number).
 bool IsCurrencyString(std::string_view text);
+
+// A number as a clerk types or pastes it into a box of money, a rate, a
+// percent or a count, as a plain number ("-1250.5"; the empty text for a
+// blank text): blanks around it; a leading "+" or "-", or parentheses around
+// a negative; a "$" before the digits, blanks after it; thousands separators
+// between groups of three digits; a decimal point; a trailing "%" when
+// `percent`. What StringtoCurr reads from such a text is its number. False
+// for a text that is no number, which StringtoCurr would read as 0 or as
+// another number ("abc", "12a34", "4,75", "1e5", "1/2", "-", "$").
+bool PlainTypedNumber(std::string_view text, bool percent, std::string& plain);
+// The typed number in ten-thousandths, decimals beyond the fourth rounded
+// half to even; a blank text is 0. False for no number and for a number
+// beyond the currency's range.
+bool TryTypedNumberToCurrency(std::string_view text, bool percent, Currency& value);
+
+// A typed amount as whole dollars of 32 bits (parcel values, investments),
+// its cents rounded by `mode`; false for a text that is no number or one
+// beyond 32 bits. A blank text is 0.
+bool TryTypedWholeDollars(std::string_view text, RoundingMode mode, int32_t& dollars);
 
 // 0 for a text that is blank after trimming; otherwise the number, raising
 // EConvertError when it is not one.

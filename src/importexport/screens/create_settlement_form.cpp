@@ -54,15 +54,6 @@ TQORCalendarEdit* NewDateEdit(QWidget* parent, const char* name) {
   return edit;
 }
 
-// The box's date; 0 for a blank text or one that is no date.
-TDateTime DateOrZero(const TQORCalendarEdit* edit) {
-  try {
-    return edit->GetDate();
-  } catch (const std::runtime_error&) {
-    return 0;
-  }
-}
-
 std::string Key(const QComboBox* combo) { return Trim(KeyValueForComboBox(combo)); }
 
 }  // namespace
@@ -257,7 +248,7 @@ void TQVCreateTaxSettlementForm::LoadStoredSettlementDate() {
 }
 
 void TQVCreateTaxSettlementForm::TypeChanged() {
-  if (TypeUsesAccountingDates() && DateOrZero(edtEndDate) == 0)
+  if (TypeUsesAccountingDates() && edtEndDate->GetDate() == 0)
     edtEndDate->SetDate(DateOf(Storage()->CurrentDate()));
   FormUpdateUIActionExecute();
 }
@@ -317,8 +308,8 @@ void TQVCreateTaxSettlementForm::PrepareRun(TSettlementExport& run) {
   run.Period = FNameChanges && run.Key != settlement_keys::Xml ? std::string() : Period();
   run.TaxUnit = holder.GetTaxunit();
   run.VillageCode = holder.GetVillagecode();
-  run.BeginDate = DateOrZero(edtBeginDate);
-  run.EndDate = DateOrZero(edtEndDate);
+  run.BeginDate = edtBeginDate->GetDate();
+  run.EndDate = edtEndDate->GetDate();
   if (!FNameChanges) {
     const bool xml = run.Key == settlement_keys::Xml;
     VNSLevyImportMapping()->GetRemapSQL(run.Period, run.RemapSQL, xml ? XmlDetailRemapColumns() : TLevyRemapColumns{});
@@ -358,7 +349,7 @@ void TQVCreateTaxSettlementForm::PrepareRun(TSettlementExport& run) {
 
 TDateTime TQVCreateTaxSettlementForm::FinalSettlementDate() const {
   if (FNameChanges || !chkFinalSettlement->isChecked() || !edtSettlementDate->isEnabled()) return 0;
-  return DateOrZero(edtSettlementDate);
+  return edtSettlementDate->GetDate();
 }
 
 void TQVCreateTaxSettlementForm::StoreSettlementDate(TDateTime date) {

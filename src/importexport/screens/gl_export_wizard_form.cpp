@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +13,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "ui/controls/currency_edits.h"
 #include "ui/controls/calendar_edit.h"
 #include "ui/controls/key_value_combo.h"
 #include "foundation/services/dialogs/cursor_stack.h"
@@ -46,10 +46,13 @@ TControl* Named(TControl* control, const char* name) {
   return control;
 }
 
-QLineEdit* NumberEdit(QWidget* parent, const char* name, int digits, int top) {
-  auto* edit = Named(new QLineEdit(parent), name);
-  edit->setMaxLength(digits);
-  edit->setValidator(new QIntValidator(0, top, edit));
+// A count of 0 to top, blank until typed.
+TQORTestCurrencyEditv3* NumberEdit(QWidget* parent, const char* name, int digits, int top) {
+  TQORTestCurrencyEditv3* edit = NewCountEdit(parent, name, digits);
+  edit->SetBlankIfZero(true);
+  edit->SetHasMinValue(true);
+  edit->SetMaxValue(top);
+  edit->SetHasMaxValue(true);
   return edit;
 }
 
@@ -57,14 +60,6 @@ std::string TypedFolder(const QLineEdit* edit) {
   std::string folder = Trim(ToLatin1(edit->text()));
   if (!folder.empty() && folder.back() != '/') folder += '/';
   return folder;
-}
-
-TDateTime AccountingDate(const TQORCalendarEdit* edit) {
-  try {
-    return edit->GetDate();
-  } catch (const std::exception&) {
-    return 0;
-  }
 }
 
 }  // namespace
@@ -264,8 +259,8 @@ void TVNSGLExportWizForm::ExportTypeChanged() {
 
 void TVNSGLExportWizForm::TakeRunValues() {
   TGLExportRun& run = *FRun;
-  run.BeginDate = AccountingDate(edtBeginDate);
-  run.EndDate = AccountingDate(edtEndDate);
+  run.BeginDate = edtBeginDate->GetDate();
+  run.EndDate = edtEndDate->GetDate();
   run.IncludeExported = rbIncludeExported->isChecked();
   run.ExportType = ExportType();
   run.Journal = {Trim(ToLatin1(edtFiscalPeriod->text())), Trim(ToLatin1(edtFiscalYear->text())),

@@ -9,6 +9,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class TQORTestCurrencyEditv3;
 class QPushButton;
 class QRadioButton;
 class QTreeWidget;
@@ -41,9 +42,9 @@ class TVNSGLExportWizForm : public TVNSBREditWizardForm {
   QRadioButton* rbNeverExported;
   QRadioButton* rbIncludeExported;
   QWidget* pnlJournal;
-  QLineEdit* edtFiscalPeriod;
-  QLineEdit* edtFiscalYear;
-  QLineEdit* edtJENbr;
+  TQORTestCurrencyEditv3* edtFiscalPeriod;
+  TQORTestCurrencyEditv3* edtFiscalYear;
+  TQORTestCurrencyEditv3* edtJENbr;
   TQORCalendarEdit* edtJEDate;
   TQorListBoxFilterFrame* frmPayMethods;
   QLabel* lblTotalDebits;

@@ -79,14 +79,6 @@ std::string DefaultBackupFolder() {
   return folder != nullptr ? folder->DefaultArchivesFolder : std::string();
 }
 
-TDateTime EditDateOrZero(const TQORCalendarEdit* edit) {
-  try {
-    return edit->GetDate();
-  } catch (const std::runtime_error&) {
-    return 0;
-  }
-}
-
 bool UnitPeriodHoldsBills(const std::string& period, const std::string& taxUnit, const std::string& village) {
   db::Transaction transaction(Storage()->Database());
   const bool bills = TaxBillsExist(Storage()->Database(), transaction, period, taxUnit, village);
@@ -389,7 +381,7 @@ void TQVLoadCountyTaxRollsForm::FormUpdateUIActionExecute() {
 
 bool TQVLoadCountyTaxRollsForm::LeaveStep(int step, int direction) {
   if (step == 0) {
-    if (EditDateOrZero(edtTaxRollDate) == 0) FieldError("The Tax Roll date may not be left blank.", edtTaxRollDate);
+    if (edtTaxRollDate->GetDate() == 0) FieldError("The Tax Roll date may not be left blank.", edtTaxRollDate);
     if (cbTaxunitVillage->currentIndex() < 0 ||
         cbTaxunitVillage->findText(cbTaxunitVillage->currentText()) < 0)
       FieldError("Please enter a valid tax unit/village code.", cbTaxunitVillage);
@@ -442,7 +434,7 @@ void TQVLoadCountyTaxRollsForm::SetInitialImporterOpts() {
     importer.SetVillagecode("");
   }
   importer.SetSourcePath(frameZipExtract->GetWorkFolder());
-  importer.Taxrolldate = EditDateOrZero(edtTaxRollDate);
+  importer.Taxrolldate = edtTaxRollDate->GetDate();
   importer.AllowPayments = FAllowPayments;
   importer.ParcelNumbers.ParcelNumPrefix = cbPrefixParcelNumbers->isChecked() ? ParcelPrefix() : std::string();
 }

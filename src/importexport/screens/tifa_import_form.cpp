@@ -1,5 +1,7 @@
 #include "importexport/screens/tifa_import_form.h"
 
+#include "ui/controls/currency_edits.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "ui/controls/currency_edits.h"
 #include "ui/controls/key_value_combo.h"
 #include "foundation/services/database/abort_exception.h"
 #include "foundation/services/dialogs/cursor_stack.h"
@@ -43,8 +46,10 @@ const TFormClassRegistration tifaImportRegistration(
 
 constexpr const char* TifaCancelledByUser = "Operation cancelled by user";
 
-int WholeNumber(const QLineEdit* edit) {
-  return std::atoi(ToLatin1(edit->text()).c_str());
+// A position's number; a text that is no number is refused with its message.
+int WholeNumber(const TQORTestCurrencyEditv3* edit) {
+  edit->CheckText();
+  return edit->IntegerValue();
 }
 
 std::string TifaComboKey(const QComboBox* combo) {
@@ -123,8 +128,9 @@ void TJXTIFAImportform::ConnectControls() {
   }
   for (QRadioButton* button : {rbSetCodeForAll, rbCodeFromRecord})
     connect(button, &QRadioButton::toggled, this, [this] { FormUpdateUIAction(); });
-  for (QLineEdit* edit : {edtParcelStart, edtParcelLength, edtParcelLetter, edtAmountStart, edtAmountLength,
-                          edtAmountLetter, edtCodeStart, edtCodeLength, edtCodeLetter})
+  for (QLineEdit* edit : std::initializer_list<QLineEdit*>{edtParcelStart, edtParcelLength, edtParcelLetter,
+                                                           edtAmountStart, edtAmountLength, edtAmountLetter,
+                                                           edtCodeStart, edtCodeLength, edtCodeLetter})
     connect(edit, &QLineEdit::textChanged, this, [this] { FormUpdateUIAction(); });
   connect(btnSaveTemplate, &QPushButton::clicked, this, [this] { Run([this] { SaveTemplate(); }); });
   connect(btnDeleteTemplate, &QPushButton::clicked, this, [this] { Run([this] { DeleteTemplate(); }); });
@@ -292,7 +298,8 @@ void TJXTIFAImportform::UpdateSetup() {
   btnDeleteTemplate->setEnabled(!TemplateName().empty() && !FTemplateNames.empty());
   cbCode->SetReadOnly(!forAll);
   cbCode->setEnabled(forAll);
-  for (QLineEdit* edit : {edtCodeStart, edtCodeLength, edtCodeLetter}) edit->setReadOnly(forAll);
+  for (QLineEdit* edit : std::initializer_list<QLineEdit*>{edtCodeStart, edtCodeLength, edtCodeLetter})
+    edit->setReadOnly(forAll);
   ckDeleteMissing->setVisible(rbCodeFromRecord->isChecked());
 }
 

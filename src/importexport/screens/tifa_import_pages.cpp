@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +10,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "ui/controls/currency_edits.h"
 #include "ui/controls/key_value_combo.h"
 #include "importexport/screens/tifa_import_form.h"
 #include "importexport/screens/zip_extract_frame.h"
@@ -30,17 +30,24 @@ TQORTestCustomComboBox* TifaCombo(QWidget* parent, const char* name, bool editab
 }
 
 // A whole-number box, or with letters a workbook column box (upper case).
-QLineEdit* TifaPositionEdit(QWidget* parent, const char* name, bool letters) {
+// A column letter of a delimited file.
+QLineEdit* TifaLetterEdit(QWidget* parent, const char* name) {
   auto* edit = TifaNamed(new QLineEdit(parent), name);
   edit->setMaximumWidth(60);
-  if (letters) {
-    edit->setMaxLength(3);
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-      if (text != text.toUpper()) edit->setText(text.toUpper());
-    });
-  } else {
-    edit->setValidator(new QIntValidator(0, 99999, edit));
-  }
+  edit->setMaxLength(3);
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+    if (text != text.toUpper()) edit->setText(text.toUpper());
+  });
+  return edit;
+}
+
+// A position or a length in a fixed-width record: 0 to 99999.
+TQORTestCurrencyEditv3* TifaPositionEdit(QWidget* parent, const char* name) {
+  TQORTestCurrencyEditv3* edit = NewCountEdit(parent, name, 5);
+  edit->setMaximumWidth(60);
+  edit->SetHasMinValue(true);
+  edit->SetMaxValue(99999);
+  edit->SetHasMaxValue(true);
   return edit;
 }
 
@@ -118,13 +125,13 @@ void TJXTIFAImportform::BuildPositions(QWidget* parent) {
   grpPositions = TifaNamed(new QGroupBox(QStringLiteral("Positions of Required Data"), parent), "grpPositions");
   lblStart = TifaNamed(new QLabel(QStringLiteral("Start"), grpPositions), "lblStart");
   lblLength = TifaNamed(new QLabel(QStringLiteral("Length"), grpPositions), "lblLength");
-  edtParcelStart = TifaPositionEdit(grpPositions, "edtParcelStart", false);
-  edtParcelLetter = TifaPositionEdit(grpPositions, "edtParcelLetter", true);
-  edtParcelLength = TifaPositionEdit(grpPositions, "edtParcelLength", false);
+  edtParcelStart = TifaPositionEdit(grpPositions, "edtParcelStart");
+  edtParcelLetter = TifaLetterEdit(grpPositions, "edtParcelLetter");
+  edtParcelLength = TifaPositionEdit(grpPositions, "edtParcelLength");
   lblAmount = TifaNamed(new QLabel(QStringLiteral("TIFA Base Amount:"), grpPositions), "lblAmount");
-  edtAmountStart = TifaPositionEdit(grpPositions, "edtAmountStart", false);
-  edtAmountLetter = TifaPositionEdit(grpPositions, "edtAmountLetter", true);
-  edtAmountLength = TifaPositionEdit(grpPositions, "edtAmountLength", false);
+  edtAmountStart = TifaPositionEdit(grpPositions, "edtAmountStart");
+  edtAmountLetter = TifaLetterEdit(grpPositions, "edtAmountLetter");
+  edtAmountLength = TifaPositionEdit(grpPositions, "edtAmountLength");
   auto* grid = new QGridLayout(grpPositions);
   grid->addWidget(lblStart, 0, 1);
   grid->addWidget(lblLength, 0, 2);
@@ -153,9 +160,9 @@ void TJXTIFAImportform::BuildCodeSource(QWidget* parent) {
   rbCodeFromRecord = TifaNamed(new QRadioButton(QStringLiteral("Get the TIFA Code from each record"), grpCodeSource),
                                "rbCodeFromRecord");
   lblCode = TifaNamed(new QLabel(QStringLiteral("TIFA Code:"), grpCodeSource), "lblCode");
-  edtCodeStart = TifaPositionEdit(grpCodeSource, "edtCodeStart", false);
-  edtCodeLetter = TifaPositionEdit(grpCodeSource, "edtCodeLetter", true);
-  edtCodeLength = TifaPositionEdit(grpCodeSource, "edtCodeLength", false);
+  edtCodeStart = TifaPositionEdit(grpCodeSource, "edtCodeStart");
+  edtCodeLetter = TifaLetterEdit(grpCodeSource, "edtCodeLetter");
+  edtCodeLength = TifaPositionEdit(grpCodeSource, "edtCodeLength");
   ckDeleteMissing =
       TifaNamed(new QCheckBox(QStringLiteral("Delete TIFAs not in Ascii File"), grpCodeSource), "ckDeleteMissing");
   auto* grid = new QGridLayout(grpCodeSource);

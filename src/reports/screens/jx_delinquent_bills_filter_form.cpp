@@ -42,15 +42,6 @@ constexpr const char* NoSort = "<None>";
 
 std::string TrimmedText(const QLineEdit* edit) { return Trim(ToLatin1(edit->text())); }
 
-// A typed date, or 0 for a blank box or a text that is no date.
-TDateTime TypedDate(const TQORCalendarEdit* edit) {
-  try {
-    return edit->GetDate();
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
-
 }  // namespace
 
 TJXDeliquentBillsFilterForm::TJXDeliquentBillsFilterForm(QWidget* parent)
@@ -327,10 +318,10 @@ void TJXDeliquentBillsFilterForm::SaveFilterInformation(TDeliquentBillsFilterOpt
   c.EndTaxYear = YearOf(edtEndTaxYear);
   const std::string unit = Trim(cbTaxUnit->Text());
   if (unit != FAllUnitsText) c.TaxUnit = unit;
-  c.BeginAccountingDate = TypedDate(framePrintBy->edtBeginAcntDate);
-  c.EndAccountingDate = TypedDate(framePrintBy->edtEndAcntDate);
-  c.BeginPayoffDate = TypedDate(framePrintBy->edtBeginPayoffDate);
-  c.EndPayoffDate = TypedDate(framePrintBy->edtEndPayoffDate);
+  c.BeginAccountingDate = framePrintBy->edtBeginAcntDate->GetDate();
+  c.EndAccountingDate = framePrintBy->edtEndAcntDate->GetDate();
+  c.BeginPayoffDate = framePrintBy->edtBeginPayoffDate->GetDate();
+  c.EndPayoffDate = framePrintBy->edtEndPayoffDate->GetDate();
   c.BeginReceiptNbr = TrimmedText(framePrintBy->edtBeginReceiptNbr);
   c.EndReceiptNbr = TrimmedText(framePrintBy->edtEndReceiptNbr);
   c.SetBeginparcelnbr(TypedParcelNbr(*framePrintBy->edtBeginParcelNbr));

@@ -9,10 +9,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "ui/controls/currency_edits.h"
 #include "ui/controls/edit_mode_setter.h"
 #include "ui/controls/key_value_combo.h"
 #include "foundation/services/dialogs/cursor_stack.h"
@@ -64,13 +64,10 @@ TJXCreateCloneTaxPeriodToolForm::TJXCreateCloneTaxPeriodToolForm(QWidget* parent
 
   pnlTaxPeriod = new QGroupBox(QStringLiteral("Tax Period Information"), pnlClient);
   pnlTaxPeriod->setObjectName(QStringLiteral("pnlTaxPeriod"));
-  edtTaxYear = new QLineEdit(pnlTaxPeriod);
-  edtTaxYear->setObjectName(QStringLiteral("edtTaxYear"));
-  edtTaxYear->setAlignment(Qt::AlignRight);
-  edtTaxYear->setMaxLength(12);
-  edtTaxYear->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,12}")), edtTaxYear));
-  edtTaxYear->installEventFilter(this);
+  edtTaxYear = NewCountEdit(pnlTaxPeriod, "edtTaxYear");
+  edtTaxYear->SetBlankIfZero(true);
+  edtTaxYear->SetHasMinValue(true);
+  connect(edtTaxYear, &TQorComboEdit::OnExit, this, [this] { ReportingErrors([this] { edtTaxYearExit(); }); });
   rbWinter = SeasonButton(pnlTaxPeriod, "rbWinter", "Winter");
   rbSummer = SeasonButton(pnlTaxPeriod, "rbSummer", "Summer");
   rbVillage = SeasonButton(pnlTaxPeriod, "rbVillage", "Village");
@@ -220,7 +217,3 @@ bool TJXCreateCloneTaxPeriodToolForm::btnCloneClick() {
   return created;
 }
 
-bool TJXCreateCloneTaxPeriodToolForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == edtTaxYear && event->type() == QEvent::FocusOut) ReportingErrors([this] { edtTaxYearExit(); });
-  return TQorToolWindowForm::eventFilter(watched, event);
-}

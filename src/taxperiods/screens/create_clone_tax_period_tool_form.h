@@ -8,6 +8,7 @@
 
 class QGroupBox;
 class QLineEdit;
+class TQORTestCurrencyEditv3;
 class QRadioButton;
 class TQORTestCustomComboBox;
 class TQorSetControlEditMode;
@@ -40,7 +41,7 @@ class TJXCreateCloneTaxPeriodToolForm : public TQorToolWindowForm {
   void DisableControls(bool disable);
 
   QGroupBox* pnlTaxPeriod;
-  QLineEdit* edtTaxYear;
+  TQORTestCurrencyEditv3* edtTaxYear;
   QRadioButton* rbWinter;
   QRadioButton* rbSummer;
   QRadioButton* rbVillage;
@@ -48,9 +49,6 @@ class TJXCreateCloneTaxPeriodToolForm : public TQorToolWindowForm {
   TQORTestCustomComboBox* cbCloneYear;
   QPushButton* btnClone;
   QPushButton* btnCancel;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Shows a rules question in an error box; answers the button pressed.

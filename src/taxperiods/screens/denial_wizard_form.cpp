@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/calendar_edit.h"
 #include "ui/controls/edit_mode_setter.h"
 #include "ui/controls/key_value_combo.h"
 #include "framework/rules/ui_publisher.h"
@@ -95,7 +97,7 @@ void TVNSManagePANewDenialForm::BuildForm(bool editing) {
   general->addWidget(new QLabel(QStringLiteral("Denial Tax Bill Summary"), frameGeneral), 0, 0, 1, 2);
   auto* billing = new QGroupBox(QStringLiteral("Billing Information"), frameGeneral);
   auto* billingForm = new QFormLayout(billing);
-  edtDenialdate = Named<QLineEdit>(billing, billingForm, "Denial &Date:", "edtDenialdate");
+  edtDenialdate = Named<TQORCalendarEdit>(billing, billingForm, "Denial &Date:", "edtDenialdate");
   lblDenialYear = Named<QLabel>(billing, billingForm, "Denial Year:", "lblDenialYear");
   lblEndofGrace = Named<QLabel>(billing, billingForm, "End of Grace:", "lblEndofGrace");
   cbDeniedby = Named<TQORTestCustomComboBox>(billing, billingForm, "Denied &By:", "cbDeniedby");
@@ -141,7 +143,8 @@ void TVNSManagePANewDenialForm::BuildForm(bool editing) {
   QWidget* pageDetails = frameDetails;
   auto* details = new QVBoxLayout(pageDetails);
   auto* top = new QFormLayout();
-  edtGroupPC = Named<QLineEdit>(pageDetails, top, "&New %: ", "edtGroupPC");
+  edtGroupPC = NewRateEdit(pageDetails, "edtGroupPC", 2, true);
+  top->addRow(QStringLiteral("&New %: "), edtGroupPC);
   details->addWidget(new QLabel(QStringLiteral("  Tax Bills with Deniable Items"), pageDetails));
   details->addLayout(top);
   cxgPeriods = new TQorBandedTableView(pageDetails);

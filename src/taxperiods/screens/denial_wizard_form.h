@@ -8,6 +8,8 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class TQORCalendarEdit;
+class TQORTestCurrencyEditv3;
 class TQorBandedTableView;
 class TDenialWizardGeneralFrame;
 class TVNSManagePAHeaderFrame;
@@ -43,7 +45,7 @@ class TVNSManagePANewDenialForm : private TDenialWizardOwnedRules, public TQORBR
   QWidget* tsSummary = nullptr;
   TVNSManagePAHeaderFrame* frameHeader;
   TDenialWizardGeneralFrame* frameGeneral;
-  QLineEdit* edtDenialdate;
+  TQORCalendarEdit* edtDenialdate;
   QLabel* lblDenialYear;
   QLabel* lblEndofGrace;
   QComboBox* cbDeniedby;
@@ -54,7 +56,7 @@ class TVNSManagePANewDenialForm : private TDenialWizardOwnedRules, public TQORBR
   QLineEdit* edtAuthoritycode;
   QLineEdit* edtCoowner;
   QCheckBox* chkIsAmnesty;
-  QLineEdit* edtGroupPC;
+  TQORTestCurrencyEditv3* edtGroupPC;
   TVNSManagePADenialTaxBillsSelectFrame* frameDetails;
   TQorBandedTableView* cxgPeriods;
   QLineEdit* lblDenialBilledTotal;

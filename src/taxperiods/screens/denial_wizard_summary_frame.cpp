@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "ui/controls/calendar_edit.h"
 #include "ui/controls/key_value_combo.h"
 #include "ground/values/string_list.h"
 #include "ui/controls/edit_mode_setter.h"
@@ -66,7 +67,7 @@ TDenialWizardSummaryFrame::TDenialWizardSummaryFrame(QWidget* parent) : TQORUIFr
   lbDenialBillBaseWithAdminWGStr->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   amounts->addRow(QString(), lbDenialBillBaseWithAdminWGStr);
   auto* interest = new QHBoxLayout();
-  txtPaymentDate = SummaryControl<QLineEdit>(this, "txtPaymentDate");
+  txtPaymentDate = SummaryControl<TQORCalendarEdit>(this, "txtPaymentDate");
   edtTotalInterestWGStr = AmountEdit(this, "edtTotalInterestWGStr");
   interest->addWidget(txtPaymentDate);
   interest->addWidget(edtTotalInterestWGStr);

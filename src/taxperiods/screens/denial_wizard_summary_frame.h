@@ -6,6 +6,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class TQORCalendarEdit;
 class TQorBandedTableView;
 class TWGDenialBill;
 
@@ -22,7 +23,7 @@ class TDenialWizardSummaryFrame : public TQORUIFrame {
   QLabel* lblDenialBaseDueWGStr;
   QLineEdit* edtAdminFeeDueWGStr;
   QLabel* lbDenialBillBaseWithAdminWGStr;
-  QLineEdit* txtPaymentDate;
+  TQORCalendarEdit* txtPaymentDate;
   QLineEdit* edtTotalInterestWGStr;
   QLineEdit* edtTotalPenaltyWGStr;
   QLabel* lblDenialBillTotalDueWGStr;

@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "ui/controls/currency_edits.h"
 #include "ui/controls/key_value_combo.h"
 #include "ui/controls/mask_edit.h"
 #include "data/dictionary/domain_renderers.h"
@@ -150,6 +151,7 @@ std::string MillageText(double rate) {
   return QString::number(rate, 'f', 5).toStdString();
 }
 
+
 std::string ComboKey(const QComboBox* combo) {
   return combo->currentIndex() >= 0 ? KeyValueForComboBox(combo) : std::string();
 }
@@ -189,8 +191,8 @@ TQVTaxLevyDefinitionsView::TQVTaxLevyDefinitionsView(QWidget* parent)
   edtAltCode = TextEdit(general, "edtAltCode", 10);
   cbMethod = NewTaxRollCombo(general, "cbMethod", 40, true);
   lblRate = new QLabel(QStringLiteral("Millage Rate:"), general);
-  edtMillageRate = TextEdit(general, "edtMillageRate", 12);
-  edtFlatRate = TextEdit(general, "edtFlatRate", 14);
+  edtMillageRate = NewRateEdit(general, "edtMillageRate", 5, false);
+  edtFlatRate = Named(new TQORTestCurrencyEditv3(general), "edtFlatRate");
   cbAuthority = NewTaxRollCombo(general, "cbAuthority", 10, true);
   cbDisburseTo = NewTaxRollCombo(general, "cbDisburseTo", 0, false);
   cbDistrict = NewTaxRollCombo(general, "cbDistrict", 0, false);
@@ -495,8 +497,8 @@ void TQVTaxLevyDefinitionsView::LoadTax(const TTax* levy) {
       // A method the list does not offer (one no longer used) still shows.
       if (cbMethod->currentIndex() < 0) cbMethod->setEditText(ToQString(FMethods->Values(FCurrentMethod)));
     }
-    edtMillageRate->setText(ToQString(MillageText(levy->GetMillagerate())));
-    edtFlatRate->setText(ToQString(levy->GetFlatrate().ToFixed(2)));
+    edtMillageRate->SetFloatValue(levy->GetMillagerate());
+    edtFlatRate->SetCurrencyValue(levy->GetFlatrate());
     SetComboKeyValue(cbAuthority, levy->GetAuthoritycode());
     if (cbAuthority->currentIndex() < 0) cbAuthority->setEditText(ToQString(levy->GetAuthoritycode()));
     SetComboKeyValue(cbDisburseTo, levy->GetDisburseto());
@@ -694,8 +696,8 @@ void TQVTaxLevyDefinitionsView::NewLevy() {
   FEditedTaxCode.clear();
   SetComboKeyValue(cbMethod, "M");
   FCurrentMethod = "M";
-  edtMillageRate->setText(QStringLiteral("0"));
-  edtFlatRate->setText(QStringLiteral("0"));
+  edtMillageRate->SetFloatValue(0);
+  edtFlatRate->SetCurrencyValue(Currency());
   cbDistrict->setCurrentIndex(-1);
   cbAuthority->setCurrentIndex(-1);
   cbDisburseTo->setCurrentIndex(-1);
@@ -730,14 +732,10 @@ void TQVTaxLevyDefinitionsView::SaveTax() {
       levy.Description = ToLatin1(edtDescription->text());
       levy.ReportTitle = ToLatin1(edtReportTitle->text());
       levy.CalculationMethod = MethodCode();
-      bool number = false;
-      const double millage = edtMillageRate->text().trimmed().toDouble(&number);
-      levy.MillageRate = number ? millage : 0;
-      try {
-        levy.FlatRate = Currency::Parse(Trim(ToLatin1(edtFlatRate->text())));
-      } catch (const std::exception&) {
-        levy.FlatRate = Currency();
-      }
+      // A rate left as loaded is sent as stored, whatever decimals it shows.
+      for (TQORTestCurrencyEditv3* rate : {edtMillageRate, edtFlatRate}) rate->CheckText();
+      levy.MillageRate = edtMillageRate->FloatValue();
+      levy.FlatRate = edtFlatRate->CurrencyValue();
       levy.SubjectToAdminFeeYN = BooleanToStrYN(cbAdminFee->isChecked());
       levy.AuthorityCode = cbAuthority->currentIndex() >= 0 ? ComboKey(cbAuthority) : ComboText(cbAuthority);
       levy.IFTCFTFullRateYN = BooleanToStrYN(cbIFTCFT->isChecked());

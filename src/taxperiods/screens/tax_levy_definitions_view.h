@@ -16,6 +16,7 @@ class QTabWidget;
 class QTableWidget;
 class QTreeWidget;
 class TQORMaskEdit;
+class TQORTestCurrencyEditv3;
 class TQORTestCustomComboBox;
 class TStringList;
 class TTax;
@@ -79,8 +80,8 @@ class TQVTaxLevyDefinitionsView : public QWidget {
   QLineEdit* edtAltCode;
   TQORTestCustomComboBox* cbMethod;
   QLabel* lblRate;
-  QLineEdit* edtMillageRate;
-  QLineEdit* edtFlatRate;
+  TQORTestCurrencyEditv3* edtMillageRate;
+  TQORTestCurrencyEditv3* edtFlatRate;
   TQORTestCustomComboBox* cbAuthority;
   TQORTestCustomComboBox* cbDisburseTo;
   TQORTestCustomComboBox* cbDistrict;

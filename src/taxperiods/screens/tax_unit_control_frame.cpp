@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "ui/controls/calendar_edit.h"
+#include "ui/controls/currency_edits.h"
 #include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "ground/values/assertion_failed.h"
@@ -25,12 +26,6 @@
 
 namespace {
 
-QLineEdit* RateEdit(QWidget* parent, const char* name) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(QString::fromLatin1(name));
-  edit->setAlignment(Qt::AlignRight);
-  return edit;
-}
 
 TQORCalendarEdit* DateEdit(QWidget* parent, const char* name) {
   auto* edit = new TQORCalendarEdit(parent);
@@ -44,22 +39,16 @@ QCheckBox* FlagBox(QWidget* parent, const char* name, const char* caption) {
   return box;
 }
 
-// A number typed in an edit; a text that is no number counts as 0.
-Currency EditNumber(const QLineEdit* edit) {
-  try {
-    return Currency::Parse(Trim(ToLatin1(edit->text())));
-  } catch (const std::exception&) {
-    return Currency();
-  }
+// An edit's number; a text that is no number is refused with its message.
+Currency EditNumber(const TQORTestCurrencyEditv3* edit) {
+  edit->CheckText();
+  return edit->CurrencyValue();
 }
 
-// A date edit's date; an empty or invalid text is 0.
+// A date edit's date, 0 for an empty text; a text that is no date is refused
+// with its message.
 TDateTime EditDate(const TQORCalendarEdit* edit) {
-  try {
-    return edit->GetDate();
-  } catch (const std::exception&) {
-    return 0;
-  }
+  return edit->GetDate();
 }
 
 void SetEditable(QWidget* edit, bool editable) {
@@ -74,15 +63,15 @@ void SetEditable(QWidget* edit, bool editable) {
 
 TQVTaxUnitControlFrame::TQVTaxUnitControlFrame(QWidget* parent) : TQORFrame(parent) {
   setObjectName(QStringLiteral("QVTaxUnitControlFrame"));
-  edtAdminFeeRate = RateEdit(this, "edtAdminFeeRate");
-  edtMinAdminFee = RateEdit(this, "edtMinAdminFee");
-  edtMinAdminFee->setMaxLength(13);
+  edtAdminFeeRate = NewRateEdit(this, "edtAdminFeeRate", 3, true);
+  edtMinAdminFee = new TQORTestCurrencyEditv3(this);
+  edtMinAdminFee->setObjectName(QStringLiteral("edtMinAdminFee"));
   cbInterestOnAdminFee = FlagBox(this, "cbInterestOnAdminFee", "Charge Interest on Admin Fee");
   cbPenaltyOnAdminFee = FlagBox(this, "cbPenaltyOnAdminFee", "Charge Penalty on Admin Fee");
   edtInterestDate = DateEdit(this, "edtInterestDate");
-  edtInterestRate = RateEdit(this, "edtInterestRate");
+  edtInterestRate = NewRateEdit(this, "edtInterestRate", 3, true);
   edtPenaltyDate = DateEdit(this, "edtPenaltyDate");
-  edtPenaltyRate = RateEdit(this, "edtPenaltyRate");
+  edtPenaltyRate = NewRateEdit(this, "edtPenaltyRate", 3, true);
   edtDefermentDate = DateEdit(this, "edtDefermentDate");
   edtTaxRollDate = DateEdit(this, "edtTaxRollDate");
   btnCopyTaxRollDate = new QPushButton(QStringLiteral("Copy To All"), this);
@@ -162,15 +151,15 @@ void TQVTaxUnitControlFrame::LoadFrom(const TRow& row) {
   FCalcBillsDate = row.GetCalcbillsdate();
   FSettlementImportDate = row.GetSettlementimportdate();
   FSettlementFinalizedDate = row.GetSettlementfinalizeddate();
-  edtAdminFeeRate->setText(ToQString(row.GetAdminfeerate().ToFixed(3)));
-  edtMinAdminFee->setText(ToQString(row.GetMinadminfee().ToFixed(2)));
+  edtAdminFeeRate->SetCurrencyValue(row.GetAdminfeerate());
+  edtMinAdminFee->SetCurrencyValue(row.GetMinadminfee());
   cbInterestOnAdminFee->setChecked(StrYNToBoolean(row.GetInterestonadminfeeyn()));
   cbInterestOnAdminFee->setVisible(FTaxPeriod.substr(0, 1) != "D");
   cbPenaltyOnAdminFee->setChecked(StrYNToBoolean(row.GetPenaltyonadminfeeyn()));
   edtInterestDate->SetDate(row.GetBegininterestdate());
-  edtInterestRate->setText(ToQString(row.GetInterestrate().ToFixed(3)));
+  edtInterestRate->SetCurrencyValue(row.GetInterestrate());
   edtPenaltyDate->SetDate(row.GetBeginpenaltydate());
-  edtPenaltyRate->setText(ToQString(row.GetPenaltyrate().ToFixed(3)));
+  edtPenaltyRate->SetCurrencyValue(row.GetPenaltyrate());
   edtDefermentDate->SetDate(row.GetDefermentexpiresdate());
   edtTaxRollDate->SetDate(row.GetTaxrolldate());
   memoSendPaymentTo->setPlainText(ToQString(row.GetSendpaymentto1() + "\n" + row.GetSendpaymentto2() + "\n" +

@@ -9,6 +9,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class TQORTestCurrencyEditv3;
 class QPlainTextEdit;
 class QPushButton;
 class TQORCalendarEdit;
@@ -47,14 +48,14 @@ class TQVTaxUnitControlFrame : public TQORFrame {
 
   QLabel* lbAdminFeeHeading;
   QLabel* lbTreasurerHeading;
-  QLineEdit* edtAdminFeeRate;
-  QLineEdit* edtMinAdminFee;
+  TQORTestCurrencyEditv3* edtAdminFeeRate;
+  TQORTestCurrencyEditv3* edtMinAdminFee;
   QCheckBox* cbInterestOnAdminFee;
   QCheckBox* cbPenaltyOnAdminFee;
   TQORCalendarEdit* edtInterestDate;
-  QLineEdit* edtInterestRate;
+  TQORTestCurrencyEditv3* edtInterestRate;
   TQORCalendarEdit* edtPenaltyDate;
-  QLineEdit* edtPenaltyRate;
+  TQORTestCurrencyEditv3* edtPenaltyRate;
   TQORCalendarEdit* edtDefermentDate;
   TQORCalendarEdit* edtTaxRollDate;
   QPushButton* btnCopyTaxRollDate;

@@ -22,6 +22,7 @@ TQORCustomCalendarEdit::TQORCustomCalendarEdit(QWidget* parent)
   Button()->setText(QString(QChar(0x25BE)));
   Button()->setToolTip("Calendar (Alt+Down)");
   connect(FPopup, &TQORPopupCalendar::CloseUp, this, &TQORCustomCalendarEdit::PopupCloseUp);
+  connect(this, &QLineEdit::textEdited, this, [this] { FSetText.clear(); });
 }
 
 bool TQORCustomCalendarEdit::IsValidDate(const std::string& text, std::string& newText,
@@ -32,17 +33,25 @@ bool TQORCustomCalendarEdit::IsValidDate(const std::string& text, std::string& n
 std::string TQORCustomCalendarEdit::GetCalendarDate() const {
   const std::string text = Text();
   if (Trim(text).empty()) return "";
+  if (ShowsSetDate()) return text;
   std::string newText, message;
   if (!IsValidDate(text, newText, message)) throw std::runtime_error(message);
   return newText;
 }
 
 TDateTime TQORCustomCalendarEdit::GetDate() const {
+  if (ShowsSetDate()) return FSetDate;
   const std::string date = GetCalendarDate();
   return date.empty() ? 0 : StringtoDate(date);
 }
 
-void TQORCustomCalendarEdit::SetDate(TDateTime value) { SetText(DateToString(value)); }
+void TQORCustomCalendarEdit::SetDate(TDateTime value) {
+  SetText(DateToString(value));
+  FSetText = text();
+  FSetDate = FSetText.isEmpty() ? 0 : value;
+}
+
+bool TQORCustomCalendarEdit::ShowsSetDate() const { return !FSetText.isEmpty() && text() == FSetText; }
 
 void TQORCustomCalendarEdit::DoEnter() {
   // After a click has placed the caret.
@@ -55,7 +64,7 @@ void TQORCustomCalendarEdit::DoEnter() {
 
 void TQORCustomCalendarEdit::DoExit() {
   // A cleared edit still reports its exit, so that "no date" is written back.
-  if (Trim(Text()).empty()) {
+  if (Trim(Text()).empty() || ShowsSetDate()) {
     TQorComboEdit::DoExit();
     return;
   }
@@ -65,7 +74,9 @@ void TQORCustomCalendarEdit::DoExit() {
     TQorComboEdit::DoExit();
     return;
   }
-  SetText("");
+  // The date the edit had when the focus came stays, never a blank one saved in its place.
+  setText(TextBeforeTyping());
+  ForgetTyping();
   // The focus is back before the message shows, as after any refusal.
   QTimer::singleShot(0, this, [this, message] {
     setFocus(Qt::OtherFocusReason);
@@ -82,7 +93,9 @@ void TQORCustomCalendarEdit::ButtonClick() {
 void TQORCustomCalendarEdit::PopupDropDown() {
   if (isReadOnly() || !isEnabled() || FPopup->isVisible()) return;
   std::string value;
-  if (!Trim(Text()).empty()) {
+  if (ShowsSetDate()) {
+    value = Text();
+  } else if (!Trim(Text()).empty()) {
     std::string message;
     if (!IsValidDate(Text(), value, message)) {
       ShowDateError(message);

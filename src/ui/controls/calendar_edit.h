@@ -9,10 +9,13 @@ class TQORPopupCalendar;
 
 // The date edit: loosely typed dates ("1.5.07", "jan 5 07", "1/5") become
 // the short date when the focus leaves; a text that is no date shows its
-// message, is emptied and keeps the focus. Dates 0 and the null date show as
+// message and keeps the focus, the text the edit had before the typing put
+// back. Dates 0 and the null date show as
 // an empty text. The button (or Alt+Down) opens the pop-up calendar. A date
 // shown when the focus arrives is selected, however it came (a click
-// included), so that a typed date replaces it.
+// included), so that a typed date replaces it. A date a clerk types lies
+// within IsTypedDateInRange; a date the program set stands as it is (its
+// time of day included) while its text is unchanged.
 class TQORCustomCalendarEdit : public TQorComboEdit {
   Q_OBJECT
 
@@ -25,7 +28,8 @@ class TQORCustomCalendarEdit : public TQorComboEdit {
   // Empty for a blank text, else the short date; raises std::runtime_error
   // with the message for a text that is no date.
   std::string GetCalendarDate() const;
-  // 0 for a blank text; raises as GetCalendarDate.
+  // 0 for a blank text, the date set while its text stands; raises as
+  // GetCalendarDate.
   TDateTime GetDate() const;
   // Empty for 0 and the null date.
   void SetDate(TDateTime value);
@@ -46,7 +50,11 @@ class TQORCustomCalendarEdit : public TQorComboEdit {
   virtual void PopupCloseUp(bool accepted);
 
  private:
+  bool ShowsSetDate() const;
+
   TQORPopupCalendar* FPopup;
+  QString FSetText;
+  TDateTime FSetDate = 0;
 };
 
 class TQORCalendarEdit : public TQORCustomCalendarEdit {

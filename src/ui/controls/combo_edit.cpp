@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QToolButton>
+#include <QValidator>
 #include <algorithm>
 
 #include "ui/controls/focus_visit.h"
@@ -35,6 +36,21 @@ void PlacePopup(QWidget* anchor, QWidget* popup, bool alignRight) {
   popup->setGeometry(x, y, size.width(), size.height());
 }
 
+namespace {
+
+// A pasted or dropped text is held to MaxLength as typing is (the line
+// edit's own limit stays off: it would cut texts the program sets).
+class TTypingLengthValidator : public QValidator {
+ public:
+  explicit TTypingLengthValidator(TQorComboEdit* edit) : QValidator(edit), FEdit(edit) {}
+  State validate(QString& input, int&) const override { return FEdit->ChangeFits(input) ? Acceptable : Invalid; }
+
+ private:
+  TQorComboEdit* FEdit;
+};
+
+}  // namespace
+
 TQorComboEdit::TQorComboEdit(QWidget* parent) : QLineEdit(parent), FButton(new QToolButton(this)) {
   FButton->setFocusPolicy(Qt::NoFocus);
   FButton->setCursor(Qt::ArrowCursor);
@@ -43,6 +59,17 @@ TQorComboEdit::TQorComboEdit(QWidget* parent) : QLineEdit(parent), FButton(new Q
   resize(100, sizeHint().height());
   SetShowButton(true);
   FVisit = new TFocusVisit(this, [this] { DoEnter(); }, [this] { DoExit(); });
+  setValidator(new TTypingLengthValidator(this));
+  // The text before a user's change, whichever of the two signals comes first.
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& shown) {
+    FPriorText = FShownText;
+    FShownText = shown;
+  });
+  connect(this, &QLineEdit::textEdited, this, [this](const QString& edited) {
+    if (FTyped) return;
+    FTextBeforeTyping = FShownText == edited ? FPriorText : FShownText;
+    FTyped = true;
+  });
 }
 
 bool TQorComboEdit::ShowButton() const { return !FButton->isHidden(); }
@@ -73,15 +100,26 @@ std::string TQorComboEdit::Text() const { return ToLatin1(text()); }
 
 void TQorComboEdit::SetText(const std::string& text) { setText(ToQString(text)); }
 
+bool TQorComboEdit::ChangeFits(const QString& result) const {
+  // A text the program set longer than MaxLength may still be shortened.
+  return FMaxLength <= 0 || result.size() <= FMaxLength || result.size() <= FShownText.size();
+}
+
 bool TQorComboEdit::TypingFits(const QString& typed) const {
   return FMaxLength <= 0 || text().size() - selectedText().size() + typed.size() <= FMaxLength;
 }
 
 void TQorComboEdit::ButtonClick() { emit OnButtonClick(); }
 
-void TQorComboEdit::DoEnter() { emit OnEnter(); }
+void TQorComboEdit::DoEnter() {
+  ForgetTyping();
+  emit OnEnter();
+}
 
-void TQorComboEdit::DoExit() { emit OnExit(); }
+void TQorComboEdit::DoExit() {
+  ForgetTyping();
+  emit OnExit();
+}
 
 void TQorComboEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);

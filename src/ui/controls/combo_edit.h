@@ -22,7 +22,7 @@ void PlacePopup(QWidget* anchor, QWidget* popup, bool alignRight);
 // the money and date edits. Enter and leave are reported only for moves
 // between controls of a window (see TFocusVisit).
 //
-// MaxLength limits what the user types, never a text the program sets (the
+// MaxLength limits what the user types or pastes, never a text the program sets (the
 // edit's own line-edit limit stays off, since it would cut such texts).
 class TQorComboEdit : public QLineEdit {
   Q_OBJECT
@@ -49,6 +49,11 @@ class TQorComboEdit : public QLineEdit {
   void SetMaxLength(int value) { FMaxLength = value; }
   // Whether the text still fits when `typed` replaces the selection.
   bool TypingFits(const QString& typed) const;
+  // Whether a change by the user that gives `result` fits MaxLength.
+  bool ChangeFits(const QString& result) const;
+  // The text before the user's typing or pasting since the focus came (the
+  // text itself when nothing was typed): what a refused text gives way to.
+  QString TextBeforeTyping() const { return FTyped ? FTextBeforeTyping : text(); }
 
  signals:
   void OnButtonClick();
@@ -58,6 +63,8 @@ class TQorComboEdit : public QLineEdit {
  protected:
   // The button's click: OnButtonClick, then the pop-up of the subclass.
   virtual void ButtonClick();
+  // The text now shown counts as not typed (entering and leaving do this).
+  void ForgetTyping() { FTyped = false; }
   virtual void DoEnter();
   virtual void DoExit();
   // The size that shows `widestText` whole beside a shown button: the
@@ -76,4 +83,6 @@ class TQorComboEdit : public QLineEdit {
   QToolButton* FButton;
   TFocusVisit* FVisit;
   int FMaxLength = 0;
+  QString FShownText, FPriorText, FTextBeforeTyping;
+  bool FTyped = false;
 };

@@ -7,12 +7,14 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStyleOptionFrame>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <charconv>
 #include <limits>
 
 #include "ui/controls/popup_calculator.h"
+#include "foundation/services/dialogs/message_dialogs.h"
 #include "ground/values/text_basics.h"
 #include "ui/widgets/clipboard.h"
 #include "ui/widgets/latin1_text.h"
@@ -56,6 +58,7 @@ TQorMoneyEditBase::TQorMoneyEditBase(int disabledMargin, QWidget* parent)
   Button()->setText("=");
   Button()->setToolTip("Calculator");
   resize(100, height());
+  connect(this, &QLineEdit::textEdited, this, [this] { FHasSetValue = false; });
 }
 
 QSize TQorMoneyEditBase::minimumSizeHint() const { return MinimumSizeShowing(QStringLiteral("($999,999.99)")); }
@@ -93,6 +96,55 @@ void TQorMoneyEditBase::PopupCloseUp(bool accepted) {
   if (!Trim(Text()).empty()) SetText(FormatText(Text()));
 }
 
+bool TQorMoneyEditBase::TakesText(const std::string& text, std::string& message) const {
+  try {
+    FormatText(text);
+    return true;
+  } catch (const std::exception& error) {
+    message = error.what();
+    return false;
+  }
+}
+
+void TQorMoneyEditBase::CheckText() const {
+  std::string message;
+  if (!Trim(Text()).empty() && !TakesText(Text(), message)) throw std::runtime_error(message);
+}
+
+void TQorMoneyEditBase::DoExit() {
+  if (RefusedOnExit()) return;
+  // What was typed comes back in the edit's format, the value it then reads.
+  if (!Trim(Text()).empty() && !ShowsSetValue()) SetText(FormatText(Text()));
+  TQorComboEdit::DoExit();
+}
+
+bool TQorMoneyEditBase::RefusedOnExit() {
+  const std::string typed = Text();
+  std::string message;
+  if (Trim(typed).empty() || TakesText(typed, message)) return false;
+  setText(TextBeforeTyping());
+  ForgetTyping();
+  RefuseWithMessage(message);
+  return true;
+}
+
+void TQorMoneyEditBase::RefuseWithMessage(const std::string& message) {
+  QTimer::singleShot(0, this, [this, message] {
+    setFocus(Qt::OtherFocusReason);
+    MsgDlg(message, mtError, {mbOK}, 0);
+    setFocus(Qt::OtherFocusReason);
+  });
+}
+
+void TQorMoneyEditBase::KeepSetValue(Currency value, double floatValue) {
+  FSetText = text();
+  FHasSetValue = true;
+  FSetValue = value;
+  FSetFloat = floatValue;
+}
+
+bool TQorMoneyEditBase::ShowsSetValue() const { return FHasSetValue && text() == FSetText; }
+
 void TQorMoneyEditBase::paintEvent(QPaintEvent* event) {
   if (isEnabled() || FDisableAlignment == taLeft) {
     QLineEdit::paintEvent(event);
@@ -116,6 +168,7 @@ void TQorMoneyEditBase::paintEvent(QPaintEvent* event) {
 TQORCustomCurrencyEdit::TQORCustomCurrencyEdit(QWidget* parent) : TQorMoneyEditBase(2, parent) {}
 
 Currency TQORCustomCurrencyEdit::GetCurrencyValue() const {
+  if (ShowsSetValue()) return SetValue();
   try {
     return MoneyTextToCurrency(Text());
   } catch (const std::exception&) {
@@ -123,7 +176,10 @@ Currency TQORCustomCurrencyEdit::GetCurrencyValue() const {
   }
 }
 
-void TQORCustomCurrencyEdit::SetCurrencyValue(Currency value) { SetText(FormatText(value.ToString())); }
+void TQORCustomCurrencyEdit::SetCurrencyValue(Currency value) {
+  SetText(FormatText(value.ToString()));
+  KeepSetValue(value, value.ToDouble());
+}
 
 QString TQORCustomCurrencyEdit::CurrencyValueText() const { return ToQString(GetCurrencyValue().ToString()); }
 
@@ -146,15 +202,30 @@ std::string TQORTestCustomCurrencyEditv3::FormatText(const std::string& text) co
   return FormatMoneyText(text, FFormat);
 }
 
+bool TQORTestCustomCurrencyEditv3::TakesText(const std::string& text, std::string& message) const {
+  if (!TQorMoneyEditBase::TakesText(text, message)) return false;
+  if (::IsInRange(MoneyTextToCurrency(text, FFormat.Percent), EntryRange())) return true;
+  message = OutOfRangeMessage(Trim(text), EntryRange());
+  return false;
+}
+
+TQorMoneyRange TQORTestCustomCurrencyEditv3::EntryRange() const {
+  return FFormat.DecimalPlaces == 0 ? IntegerRange(FRange) : FRange;
+}
+
 Currency TQORTestCustomCurrencyEditv3::CurrencyValue() const {
+  if (ShowsSetValue()) return SetValue();
   try {
-    return MoneyTextToCurrency(Text());
+    return MoneyTextToCurrency(Text(), FFormat.Percent);
   } catch (const std::exception&) {
     return Currency();
   }
 }
 
-void TQORTestCustomCurrencyEditv3::SetCurrencyValue(Currency value) { SetText(FormatMoneyValue(value, FFormat)); }
+void TQORTestCustomCurrencyEditv3::SetCurrencyValue(Currency value) {
+  SetText(FormatMoneyValue(value, FFormat));
+  KeepSetValue(value, value.ToDouble());
+}
 
 int TQORTestCustomCurrencyEditv3::IntegerValue() const {
   const int64_t units = CurrencyValue().Units();
@@ -166,8 +237,9 @@ int TQORTestCustomCurrencyEditv3::IntegerValue() const {
 void TQORTestCustomCurrencyEditv3::SetIntegerValue(int value) { SetCurrencyValue(Currency::FromUnits(value)); }
 
 double TQORTestCustomCurrencyEditv3::FloatValue() const {
+  if (ShowsSetValue()) return SetFloat();
   try {
-    return MoneyTextToDouble(Text());
+    return MoneyTextToDouble(Text(), FFormat.Percent);
   } catch (const std::exception&) {
     return 0;
   }
@@ -178,6 +250,12 @@ void TQORTestCustomCurrencyEditv3::SetFloatValue(double value) {
     SetText(FormatMoneyFloat(value, FFormat));
   else
     SetText(FormatText(MoneyFloatText(value)));
+  Currency exact;
+  try {
+    exact = Currency::FromDouble(value);
+  } catch (const std::exception&) {
+  }
+  KeepSetValue(exact, value);
 }
 
 QString TQORTestCustomCurrencyEditv3::CurrencyValueText() const { return ToQString(CurrencyValue().ToString()); }
@@ -250,7 +328,7 @@ void TQORTestCustomCurrencyEditv3::SetHasMaxValue(bool value) {
   ClampToRange();
 }
 
-void TQORTestCustomCurrencyEditv3::Refuse() {
+void TQORTestCustomCurrencyEditv3::Beep() {
   if (FBeepOnError) QApplication::beep();
 }
 
@@ -260,15 +338,22 @@ void TQORTestCustomCurrencyEditv3::PasteAmount() {
     return;
   }
   const std::string pasted = ClipboardTextForPaste();
-  if (!IsInRange(pasted)) {
-    Refuse();
+  std::string message;
+  if (Trim(pasted).empty()) return;
+  if (!TakesText(pasted, message)) {
+    Beep();
+    RefuseWithMessage(message);
     return;
   }
-  try {
-    insert(ToQString(FormatText(pasted)));
-  } catch (const std::exception&) {
-    Refuse();
+  const QString shown = ToQString(FormatText(pasted));
+  if (!TypingFits(shown)) {
+    Beep();
+    RefuseWithMessage(Trim(pasted) + " is longer than the " + std::to_string(MaxLength()) +
+                      " characters this field takes.");
+    return;
   }
+  insert(shown);
+  emit textEdited(text());
 }
 
 void TQORTestCustomCurrencyEditv3::keyPressEvent(QKeyEvent* event) {
@@ -284,8 +369,8 @@ void TQORTestCustomCurrencyEditv3::keyPressEvent(QKeyEvent* event) {
     const int start = hasSelectedText() ? selectionStart() : cursorPosition();
     const int length = hasSelectedText() ? static_cast<int>(selectedText().size()) : 0;
     const char ch = typed[0].unicode() < 256 ? static_cast<char>(typed[0].unicode()) : '\0';
-    if (!MoneyKeyAccepted(Text(), start, length, ch, FFormat.DecimalPlaces, FRange)) {
-      Refuse();
+    if (!MoneyKeyAccepted(Text(), start, length, ch, FFormat.DecimalPlaces, EntryRange())) {
+      Beep();
       event->accept();
       return;
     }
@@ -311,17 +396,35 @@ void TQORTestCustomCurrencyEditv3::DoEnter() {
 void TQORTestCustomCurrencyEditv3::DoExit() {
   if (Trim(Text()).empty()) {
     SetCurrencyValue(Currency());
-  } else {
-    // What was typed comes back in the edit's format; a text that is no
-    // amount stays for the clerk to see.
-    try {
-      Reformat();
-    } catch (const std::exception&) {
-    }
+  } else if (RefusedOnExit()) {
+    return;
+  } else if (!ShowsSetValue()) {
+    // What was typed comes back in the edit's format.
+    Reformat();
   }
   if (!FBeforeExitFired && receivers(SIGNAL(OnBeforeExit())) > 0) {
     FBeforeExitFired = true;
     emit OnBeforeExit();
   }
-  TQorMoneyEditBase::DoExit();
+  TQorComboEdit::DoExit();
+}
+
+TQORTestCurrencyEditv3* NewCountEdit(QWidget* parent, const char* name, int maxLength) {
+  auto* edit = new TQORTestCurrencyEditv3(parent);
+  edit->setObjectName(QString::fromLatin1(name));
+  edit->SetDecimalPlaces(0);
+  edit->SetShowDollarSign(false);
+  edit->SetShowCommas(false);
+  if (maxLength > 0) edit->SetMaxLength(maxLength);
+  return edit;
+}
+
+TQORTestCurrencyEditv3* NewRateEdit(QWidget* parent, const char* name, int decimals, bool percent) {
+  auto* edit = new TQORTestCurrencyEditv3(parent);
+  edit->setObjectName(QString::fromLatin1(name));
+  edit->SetDecimalPlaces(decimals);
+  edit->SetShowDollarSign(false);
+  edit->SetShowCommas(false);
+  edit->SetPercent(percent);
+  return edit;
 }

@@ -8,8 +8,14 @@
 class TQorPopupCalculator;
 
 // What the money edits share: the text right-aligned, the calculator behind
-// the button, and a disabled edit painting its text itself at the side that
-// DisableAlignment names (taRight: `margin` pixels from the right edge).
+// the button, a disabled edit painting its text itself at the side that
+// DisableAlignment names (taRight: `margin` pixels from the right edge), and
+// two guards of the value. Leaving the edit with a text that is no amount
+// (or one out of its range) shows the message, puts back the text the edit
+// had before the typing and keeps the focus; OnExit does not fire. An
+// amount typed comes back formatted when the focus leaves. A value
+// the program set is read back exactly while its text stands unchanged, so
+// that saving another field never rounds it to the decimals shown.
 class TQorMoneyEditBase : public TQorComboEdit {
   Q_OBJECT
 
@@ -19,6 +25,12 @@ class TQorMoneyEditBase : public TQorComboEdit {
 
   // The text as the edit shows an amount typed or set as text.
   virtual std::string FormatText(const std::string& text) const = 0;
+  // Whether the text is an amount the edit takes; else the message saying why.
+  virtual bool TakesText(const std::string& text, std::string& message) const;
+  // Raises std::runtime_error with that message for a text the edit does not
+  // take, so that a value read while the focus is still in the edit (a save
+  // by a shortcut) is never a silent 0.
+  void CheckText() const;
 
   // Wide enough for "($999,999.99)" beside the calculator button, so that a
   // layout never hides the dollar sign of a counter's amount.
@@ -32,8 +44,23 @@ class TQorMoneyEditBase : public TQorComboEdit {
   // After the calculator closed: a non-empty text is formatted again.
   virtual void PopupCloseUp(bool accepted);
   void paintEvent(QPaintEvent* event) override;
+  void DoExit() override;
+  // A text that is no amount, when the focus leaves: true when refused.
+  bool RefusedOnExit();
+  // The message shows once the focus is back in the edit.
+  void RefuseWithMessage(const std::string& message);
+
+  // The value the program set, with the text it gave.
+  void KeepSetValue(Currency value, double floatValue);
+  bool ShowsSetValue() const;
+  Currency SetValue() const { return FSetValue; }
+  double SetFloat() const { return FSetFloat; }
 
  private:
+  QString FSetText;
+  bool FHasSetValue = false;
+  Currency FSetValue;
+  double FSetFloat = 0;
   TQORAlignment FDisableAlignment = taRight;
   int FDisabledMargin;
   TQorPopupCalculator* FCalculator = nullptr;
@@ -51,7 +78,8 @@ class TQORCustomCurrencyEdit : public TQorMoneyEditBase {
   Currency CreateCurrencyFromString(const std::string& text) const { return MoneyTextToCurrency(text); }
   std::string FormatText(const std::string& text) const override { return FormatMoneyText(text); }
 
-  // 0 for an empty text or one that is no amount.
+  // 0 for an empty text or one that is no amount; the value set while its
+  // text stands.
   Currency GetCurrencyValue() const;
   void SetCurrencyValue(Currency value);
 
@@ -101,8 +129,11 @@ class TQORTestCustomCurrencyEditv3 : public TQorMoneyEditBase {
   double CreateCurrencyFromString(const std::string& text) const { return MoneyTextToDouble(text); }
   // Raises EInvalidCurrencyStringV3 for a text that is no amount.
   std::string FormatText(const std::string& text) const override;
+  // Also refuses an amount out of EntryRange.
+  bool TakesText(const std::string& text, std::string& message) const override;
 
-  // 0 for an empty text or one that is no amount.
+  // 0 for an empty text or one that is no amount; the value set while its
+  // text stands.
   Currency CurrencyValue() const;
   void SetCurrencyValue(Currency value);
   // CurrencyValue cut toward zero; raises std::range_error beyond 32 bits.
@@ -127,6 +158,9 @@ class TQORTestCustomCurrencyEditv3 : public TQorMoneyEditBase {
   void SetBlankIfZero(bool value);
   bool ForceNumericEntry() const { return FForceNumericEntry; }
   void SetForceNumericEntry(bool value);
+  // A percent reads a typed or pasted trailing "%".
+  bool Percent() const { return FFormat.Percent; }
+  void SetPercent(bool value) { FFormat.Percent = value; }
   bool BeepOnError() const { return FBeepOnError; }
   void SetBeepOnError(bool value) { FBeepOnError = value; }
 
@@ -138,9 +172,13 @@ class TQORTestCustomCurrencyEditv3 : public TQorMoneyEditBase {
   void SetHasMaxValue(bool value);
   bool IsInRange(Currency value) const { return ::IsInRange(value, FRange); }
   bool IsInRange(const std::string& text) const { return IsInRange(ReadTypedAmount(text)); }
+  // The bounds typing, pasting and leaving hold: Range, and without decimals
+  // the 32 bits of a count or a year.
+  TQorMoneyRange EntryRange() const;
 
-  // Pastes the clipboard's amount formatted, or nothing when it is out of
-  // range or no amount; the clipboard itself is never changed.
+  // Pastes the clipboard's amount formatted; a text that is no amount or one
+  // out of EntryRange is refused with its message. The clipboard itself is
+  // never changed.
   void PasteAmount();
 
  signals:
@@ -155,7 +193,7 @@ class TQORTestCustomCurrencyEditv3 : public TQorMoneyEditBase {
  private:
   void Reformat();
   void ClampToRange();
-  void Refuse();
+  void Beep();
 
   TQorMoneyFormat FFormat;
   TQorMoneyRange FRange;
@@ -170,6 +208,13 @@ class TQORTestCurrencyEditv3 : public TQORTestCustomCurrencyEditv3 {
  public:
   using TQORTestCustomCurrencyEditv3::TQORTestCustomCurrencyEditv3;
 };
+
+// The third edit set up for the kinds of number a screen takes, named:
+// a count or a year (no decimals, no separators; maxLength 0 keeps the
+// edit's own), and a rate or a percent with its decimals, without the dollar
+// sign (a percent reads a trailing "%").
+TQORTestCurrencyEditv3* NewCountEdit(QWidget* parent, const char* name, int maxLength = 0);
+TQORTestCurrencyEditv3* NewRateEdit(QWidget* parent, const char* name, int decimals, bool percent);
 
 // The display options of an amount column.
 class TQorCurrencyOptions {

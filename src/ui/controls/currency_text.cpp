@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
+#include "ground/values/money_texts.h"
 #include "ground/values/regional_formats.h"
 #include "ground/values/text_basics.h"
 
@@ -15,10 +17,6 @@ std::string KeptMoneyChars(std::string_view text) {
   for (const char ch : text)
     if (IsMoneyChar(ch)) kept += ch;
   return kept;
-}
-
-bool HasParentheses(std::string_view text) {
-  return text.find('(') != std::string_view::npos && text.find(')') != std::string_view::npos;
 }
 
 // A decimal number: an optional sign, digits with at most one ".", at least one digit.
@@ -83,30 +81,24 @@ std::string DressNumber(std::string plain, const TQorMoneyFormat& format) {
 
 }  // namespace
 
-std::string InvalidDollarAmountMessage(std::string_view kept) {
-  return std::string(kept) + " is not a valid dollar amount, please reenter the dollar value.";
+std::string InvalidDollarAmountMessage(std::string_view text) {
+  return std::string(text) + " is not a valid dollar amount, please reenter the dollar value.";
 }
 
-Currency MoneyTextToCurrency(std::string_view text) {
-  const std::string kept = Trim(KeptMoneyChars(text));
-  if (kept.empty()) return Currency();
-  TDecimalText number;
+Currency MoneyTextToCurrency(std::string_view text, bool percent) {
   Currency value;
-  if (!ReadDecimalText(kept, number) || !DecimalToCurrency(number, value))
-    throw std::runtime_error(InvalidDollarAmountMessage(kept));
-  return HasParentheses(text) ? -value : value;
+  if (!TryTypedNumberToCurrency(text, percent, value)) throw std::runtime_error(InvalidDollarAmountMessage(Trim(text)));
+  return value;
 }
 
-double MoneyTextToDouble(std::string_view text) {
-  const std::string kept = Trim(KeptMoneyChars(text));
-  if (kept.empty()) return 0;
-  TDecimalText number;
-  if (!ReadDecimalText(kept, number)) throw EInvalidCurrencyStringV3(InvalidDollarAmountMessage(kept));
-  const std::string plain = (number.Whole.empty() ? "0" : number.Whole) + "." + number.Fraction + "0";
+double MoneyTextToDouble(std::string_view text, bool percent) {
+  std::string plain;
+  if (!PlainTypedNumber(text, percent, plain)) throw EInvalidCurrencyStringV3(InvalidDollarAmountMessage(Trim(text)));
+  if (plain.empty()) return 0;
   double value = 0;
-  std::from_chars(plain.data(), plain.data() + plain.size(), value);
-  if (number.Negative) value = -value;
-  return HasParentheses(text) ? -value : value;
+  const char* start = plain.data() + (plain.front() == '-' ? 1 : 0);
+  std::from_chars(start, plain.data() + plain.size(), value);
+  return plain.front() == '-' ? -value : value;
 }
 
 std::string FormatMoneyText(std::string_view text) {
@@ -159,10 +151,10 @@ std::string FormatMoneyFloat(double value, const TQorMoneyFormat& format) {
 
 std::string FormatMoneyText(std::string_view text, const TQorMoneyFormat& format) {
   CheckDecimalPlaces(format.DecimalPlaces);
-  if (format.DecimalPlaces > 4) return FormatMoneyFloat(MoneyTextToDouble(text), format);
+  if (format.DecimalPlaces > 4) return FormatMoneyFloat(MoneyTextToDouble(text, format.Percent), format);
   Currency value;
   try {
-    value = MoneyTextToCurrency(text);
+    value = MoneyTextToCurrency(text, format.Percent);
   } catch (const std::runtime_error& error) {
     throw EInvalidCurrencyStringV3(error.what());
   }
@@ -172,6 +164,21 @@ std::string FormatMoneyText(std::string_view text, const TQorMoneyFormat& format
 bool IsInRange(Currency value, const TQorMoneyRange& range) {
   return (!range.HasMaxValue || value <= Currency::FromUnits(range.MaxValue)) &&
          (!range.HasMinValue || value >= Currency::FromUnits(range.MinValue));
+}
+
+TQorMoneyRange IntegerRange(TQorMoneyRange range) {
+  if (!range.HasMinValue) range.MinValue = std::numeric_limits<int>::min();
+  if (!range.HasMaxValue) range.MaxValue = std::numeric_limits<int>::max();
+  range.HasMinValue = range.HasMaxValue = true;
+  return range;
+}
+
+std::string OutOfRangeMessage(std::string_view text, const TQorMoneyRange& range) {
+  const std::string low = std::to_string(range.MinValue), high = std::to_string(range.MaxValue);
+  const std::string limits = range.HasMinValue && range.HasMaxValue ? "from " + low + " to " + high
+                             : range.HasMinValue                    ? "of " + low + " or more"
+                                                                    : "of " + high + " or less";
+  return std::string(text) + " is out of range: enter an amount " + limits + ".";
 }
 
 Currency ReadTypedAmount(std::string_view text) {

@@ -28,18 +28,20 @@ class EInvalidDecimalPlacesV3 : public EQorCurrencyEditExceptionv3 {
   using EQorCurrencyEditExceptionv3::EQorCurrencyEditExceptionv3;
 };
 
-// "<kept characters> is not a valid dollar amount, please reenter the dollar value."
-std::string InvalidDollarAmountMessage(std::string_view kept);
+// "<text> is not a valid dollar amount, please reenter the dollar value."
+std::string InvalidDollarAmountMessage(std::string_view text);
 
-// A money text as typed: "$" dropped, only digits, "+", "-" and "." kept, the
-// rest read as a decimal number (0 when nothing is kept), negated when the
-// text holds both "(" and ")". Rounded to ten-thousandths with halves to
-// even, never through a double. A kept text that is no number raises
-// std::runtime_error with InvalidDollarAmountMessage.
-Currency MoneyTextToCurrency(std::string_view text);
+// A money text as typed or pasted (PlainTypedNumber: "$", a sign or
+// parentheses, thousands separators between groups of three, a point, and a
+// trailing "%" when `percent`), 0 for a blank text, rounded to ten-thousandths
+// with halves to even, never through a double. A text that is no number (one
+// the first edits read as another number, "12a34", "4,75", "1e5") or beyond
+// the currency's range raises std::runtime_error with
+// InvalidDollarAmountMessage of the text as typed.
+Currency MoneyTextToCurrency(std::string_view text, bool percent = false);
 // The same reading as a floating-point number, for factors with more than
 // four decimals; raises EInvalidCurrencyStringV3.
-double MoneyTextToDouble(std::string_view text);
+double MoneyTextToDouble(std::string_view text, bool percent = false);
 
 // The first generation's format: two decimals, halves to even ("$1,234.50",
 // "($12.00)"). Raises as MoneyTextToCurrency.
@@ -52,6 +54,8 @@ struct TQorMoneyFormat {
   bool ShowCommas = true;  // only without the dollar sign
   TQORRoundMethod RoundMethod = rmDefault;
   bool BlankIfZero = false;
+  // The value is a percent: a typed or pasted "4.75%" reads 4.75.
+  bool Percent = false;
 };
 
 // Raises EInvalidDecimalPlacesV3 unless decimals is 0 to 10.
@@ -72,7 +76,8 @@ std::string FormatMoneyText(std::string_view text, const TQorMoneyFormat& format
 std::string FormatMoneyValue(Currency value, const TQorMoneyFormat& format);
 std::string FormatMoneyFloat(double value, const TQorMoneyFormat& format);
 
-// Bounds in whole units, each in force only when its flag is on.
+// Bounds in whole units, each in force only when its flag is on. An edit
+// without decimals also keeps its value within 32 bits (IntegerRange).
 struct TQorMoneyRange {
   bool HasMinValue = false;
   int MinValue = 0;
@@ -81,6 +86,11 @@ struct TQorMoneyRange {
 };
 
 bool IsInRange(Currency value, const TQorMoneyRange& range);
+// The range with the 32-bit bounds of a count or a year where it sets none.
+TQorMoneyRange IntegerRange(TQorMoneyRange range);
+// "<text> is out of range: enter an amount from <min> to <max>." (or "of
+// <min> or more", "of <max> or less" by the bounds in force).
+std::string OutOfRangeMessage(std::string_view text, const TQorMoneyRange& range);
 // A partly typed amount as the key filter reads it: digits, signs and "."
 // kept, a trailing "-" or "." read with a "0" after it, 0 for an empty text
 // or one that is still no number.

@@ -6,6 +6,7 @@
 #include "ui/widgets/input_dialogs.h"
 #include "ui/widgets/qt_cursor_display.h"
 #include "ui/widgets/qt_message_box.h"
+#include "ui/widgets/text_entry_guard.h"
 
 QWidget* TQtDialogService::Owner() const {
   // A box over a modal dialog belongs to it: owned by the main window, it
@@ -35,5 +36,6 @@ TQtDialogService& InstallQtUiServices() {
   static TQtCursorDisplay cursor;
   SetDialogService(&dialogs);
   SetCursorDisplay(&cursor);
+  InstallTextEntryGuard();
   return dialogs;
 }

@@ -23,6 +23,7 @@ class TQtDialogService : public IDialogService {
   QPointer<QWidget> FMainWindow;
 };
 
-// Installs the Qt dialog service and the Qt cursor display for the program.
+// Installs the Qt dialog service, the Qt cursor display and the text entry
+// guard for the program.
 // Call once the application object exists.
 TQtDialogService& InstallQtUiServices();

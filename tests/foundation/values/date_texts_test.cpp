@@ -124,6 +124,16 @@ TEST(DateTexts, TypedDatesTakeLooseSeparatorsAndMonthNames) {
       {"FEB 30 2006", ""},
       {"Jan 45 2007", ""},
       {"abc", ""},
+      // Day 0 is no date, the day before it the blank date; years stay in the 1900s and 2000s.
+      {"01/01/1900", "01/01/1900"},
+      {"12/31/2099", "12/31/2099"},
+      {"12/31/1899", ""},
+      {"12/30/1899", ""},
+      {"12/29/1899", ""},
+      {"01/01/1899", ""},
+      {"01/01/0001", ""},
+      {"01/01/2100", ""},
+      {"12/31/9999", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -98,6 +98,76 @@ TEST(MoneyTexts, IsCurrencyStringAgreesWithStringtoCurr) {
   }
 }
 
+// What a clerk types into a box: StringtoCurr's number where it reads one,
+// and no number where it would give 0 or another number.
+TEST(MoneyTexts, TypedNumbersAreReadAsShownOrRefused) {
+  const struct {
+    const char* text;
+    bool percent;
+    const char* plain;  // nullptr: no number
+  } cases[] = {
+      {"$25.00", false, "25.00"},
+      {"1,250.00", false, "1250.00"},
+      {"12.34567", false, "12.34567"},
+      {"  -7.25 ", false, "-7.25"},
+      {"+7", false, "7"},
+      {"-$5", false, "-5"},
+      {"$-5", false, "-5"},
+      {"$ 1,234,567.5", false, "1234567.5"},
+      {"(1,234.50)", false, "-1234.50"},
+      {"($1,234.50)", false, "-1234.50"},
+      {"$(1,234.50)", false, "-1234.50"},
+      {".5", false, "0.5"},
+      {"12.", false, "12"},
+      {"", false, ""},
+      {"   ", true, ""},
+      {"4.75%", true, "4.75"},
+      {"(4.75%)", true, "-4.75"},
+      {"4.75 %", true, "4.75"},
+      {"4.75%", false, nullptr},
+      {"%", true, nullptr},
+      {"4,75", false, nullptr},
+      {"1,2345", false, nullptr},
+      {"1234,567", false, nullptr},
+      {",123", false, nullptr},
+      {"12a34", false, nullptr},
+      {"1e5", false, nullptr},
+      {"1/2", false, nullptr},
+      {"abc", false, nullptr},
+      {"-", false, nullptr},
+      {"$", false, nullptr},
+      {".", false, nullptr},
+      {"1.2.3", false, nullptr},
+      {"12-", false, nullptr},
+      {"- 5", false, nullptr},
+      {"+-5", false, nullptr},
+      {"(-5)", false, nullptr},
+      {"-(12)", false, nullptr},
+      {"(12", false, nullptr},
+      {"1 000", false, nullptr},
+      {"0x10", false, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string plain = "unchanged";
+    const bool number = PlainTypedNumber(c.text, c.percent, plain);
+    EXPECT_EQ(number, c.plain != nullptr);
+    if (!number) continue;
+    EXPECT_EQ(plain, c.plain);
+    Currency value;
+    ASSERT_TRUE(TryTypedNumberToCurrency(c.text, c.percent, value));
+    if (!c.percent && !plain.empty()) {
+      EXPECT_EQ(value, StringtoCurr(c.text));
+    }
+  }
+  Currency value;
+  EXPECT_TRUE(TryTypedNumberToCurrency("12.34565", false, value));
+  EXPECT_EQ(value, Amount("12.3456"));
+  EXPECT_FALSE(TryTypedNumberToCurrency("99999999999999999999", false, value));
+  EXPECT_TRUE(TryTypedNumberToCurrency("922,337,203,685,477.5807", false, value));
+  EXPECT_EQ(value, Currency::Max());
+}
+
 TEST(MoneyTexts, StrToFloatOrBlankTreatsBlankAsZeroAndRaisesOnText) {
   EXPECT_EQ(StrToFloatOrBlank(""), 0);
   EXPECT_EQ(StrToFloatOrBlank("   "), 0);

@@ -1,3 +1,4 @@
+#include "ui/controls/currency_edits.h"
 #include "importexport/screens/gl_export_wizard_form.h"
 
 #include <gtest/gtest.h>

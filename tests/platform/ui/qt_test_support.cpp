@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <cstdlib>
 
+#include "ui/widgets/text_entry_guard.h"
+
 namespace {
 
 QtMessageHandler gQtDefaultHandler = nullptr;
@@ -25,6 +27,8 @@ class QtApplicationEnvironment : public ::testing::Environment {
     gQtDefaultHandler = qInstallMessageHandler(QuietOffscreenNotices);
     FApplication = std::make_unique<QApplication>(FArgc, FArgv);
     QApplication::setApplicationDisplayName(QStringLiteral("QV"));
+    // Text is entered as in the program.
+    InstallTextEntryGuard();
   }
   void TearDown() override { FApplication.reset(); }
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "framework/rules/business_rule_errors.h"
 #include "ground/values/tdatetime.h"
 #include "data/models/prefixed_tables/qv_contacts.h"
 #include "taxrules/parcels/parcel_fixture.h"
@@ -141,11 +142,18 @@ TEST(ParcelCertificate, TextFormsAndRowCheck) {
   struct Money {
     const char* written;
     int32_t stored;
-  } amounts[] = {{"12,345.50", 12346}, {"12,344.50", 12344}, {"(100)", -100}, {"$1,000", 1000}, {"junk", 0}};
+  } amounts[] = {{"12,345.50", 12346}, {"12,344.50", 12344}, {"(100)", -100}, {"$1,000", 1000}};
   for (const Money& m : amounts) {
     TTblParcelIFTCFT row;
     row.SetBaseValueStr(m.written);
     EXPECT_EQ(row.GetBasevalue(), m.stored) << m.written;
+  }
+  // A text that is no number, or one beyond 32 bits, is refused and the value kept.
+  for (const char* written : {"junk", "12a34", "4,75", "99999999999"}) {
+    TTblParcelIFTCFT row;
+    row.SetBasevalue(7);
+    EXPECT_THROW(row.SetBaseValueStr(written), EVNSBRException) << written;
+    EXPECT_EQ(row.GetBasevalue(), 7) << written;
   }
   TTblParcelIFTCFT row;
   row.SetBasevalue(12346);

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -21,6 +20,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "ui/controls/calendar_edit.h"
 #include "ui/controls/edit_mode_setter.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/files/file_errors.h"
@@ -275,8 +275,12 @@ void TQorImageFrame::CreateUserDefinedFields() {
     for (int i = 0; i < 4; ++i) {
       auto* label = new QLabel(QStringLiteral("%1 #%2:").arg(QString::fromLatin1(kinds[kind])).arg(i + 1),
                                tsUserDefinedFields);
-      QWidget* editor = kind == 2 ? static_cast<QWidget*>(new QDateEdit(tsUserDefinedFields))
+      QWidget* editor = kind == 2 ? static_cast<QWidget*>(new TQORCalendarEdit(tsUserDefinedFields))
                                   : static_cast<QWidget*>(new QComboBox(tsUserDefinedFields));
+      editor->setObjectName(QStringLiteral("%1%2%3")
+                                .arg(kind == 2 ? QStringLiteral("edtUser") : QStringLiteral("cbUser"))
+                                .arg(QString::fromLatin1(kinds[kind]))
+                                .arg(i + 1));
       label->setBuddy(editor);
       layout->addWidget(label, i, kind * 2);
       layout->addWidget(editor, i, kind * 2 + 1);

@@ -9,6 +9,7 @@
 #include "ground/values/regional_formats.h"
 #include "ground/values/text_basics.h"
 #include "data/models/prefixed_tables/qv_contacts.h"
+#include "framework/rules/business_rule_errors.h"
 #include "data/models/rows/parcelcontacts.h"
 #include "data/models/rows/parceliftcfts.h"
 #include "data/models/rows/parcellegals.h"
@@ -101,8 +102,9 @@ std::string TTblParcelIFTCFT::GetBaseValueStr() const {
 }
 
 void TTblParcelIFTCFT::SetBaseValueStr(const std::string& value) {
-  const Currency amount = StringtoCurr(value).Round(0, RoundingMode::HalfEven);
-  SetBasevalue(static_cast<int32_t>(amount.Raw() / Currency::Scale));
+  int32_t dollars = 0;
+  if (!TryTypedWholeDollars(value, RoundingMode::HalfEven, dollars)) throw EVNSBRException("'" + value + "' is not a valid amount");
+  SetBasevalue(dollars);
 }
 
 std::string TTblParcelIFTCFT::GetLastEditDateStr() const {

@@ -27,6 +27,8 @@ TQorMavrelMetadataBackupForm::TQorMavrelMetadataBackupForm(QWidget* parent) : TQ
   QWidget* body = Body()->parentWidget();
   Label1 = Named(new QLabel("Described as:", body), "Label1");
   BackupCommentEdit = Named(new QLineEdit(body), "BackupCommentEdit");
+  // The archive's comment column.
+  BackupCommentEdit->setMaxLength(255);
   AliasBackupLabel = Named(new QLabel("", body), "AliasBackupLabel");
   FileLocationLabel = Named(new QLabel("", body), "FileLocationLabel");
   Label2 = Named(new QLabel("Will be created as follows:", body), "Label2");

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -16,12 +17,13 @@
 namespace {
 
 // A memo for an address block of 4 lines of 22 characters.
-struct AddressMemoTest : ::testing::Test {
+struct AddressMemoTest : ScriptedDialogsTest {
   QWidget Window;
   TQorMemo* Memo = new TQorMemo(&Window);
   int LastLineEnters = 0;
 
   void SetUp() override {
+    ScriptedDialogsTest::SetUp();
     Memo->MaxNbrofLines = 4;
     Memo->MaxLineLength = 22;
     Memo->OnLastLineEnter = [this] { ++LastLineEnters; };
@@ -57,6 +59,31 @@ TEST_F(AddressMemoTest, AFullLineRefusesTypingButNotMovingAround) {
   QTest::keyClick(Memo, Qt::Key_Backspace);
   QTest::keyClicks(Memo, "(");
   EXPECT_EQ(Memo->toPlainText(), "ABCDEFGHIJKLMNOPQRST(V") << "typing \"(\" is ordinary typing";
+}
+
+// A paste or a drop is held to the same lines and lengths as typing: one that
+// would pass them is refused in words and changes nothing.
+TEST_F(AddressMemoTest, APasteThatWouldPassTheLimitsIsRefusedWithItsMessage) {
+  const QString before = Memo->toPlainText();
+  const struct {
+    QString pasted;
+    const char* message;  // nullptr: pasted
+  } cases[] = {
+      {QString(500, QChar('A')), "A line of this box holds at most 22 characters; the text was not pasted."},
+      {QStringLiteral("X\nY"), "This box holds at most 4 lines; the text was not pasted."},
+      {QStringLiteral(" B"), nullptr},
+  };
+  for (const auto& c : cases) {
+    CaretAtLineEnd(2);
+    if (c.message) Dialogs.QueueMessageAnswer(mrOk);
+    QApplication::clipboard()->setText(c.pasted);
+    QTest::keyClick(Memo, Qt::Key_V, Qt::ControlModifier);
+    if (c.message) {
+      EXPECT_EQ(Dialogs.Messages().back().Message, c.message);
+      EXPECT_EQ(Memo->toPlainText(), before);
+    }
+  }
+  EXPECT_EQ(Memo->toPlainText(), "JOHN Q TAXPAYER\n123 MAIN ST\nAPT 4 B\nLANSING MI 48933");
 }
 
 TEST(PopupCalendar, BlankTextsMeanNoDateAndUnreadableOnesToday) {

@@ -8,6 +8,9 @@
 #include "ground/values/assertion_failed.h"
 #include "framework/rules/binding_manager.h"
 #include "framework/screens/control_values.h"
+#include "ground/values/tdatetime.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/currency_edits.h"
 #include "framework/screens/grid_data_source.h"
 #include "framework/screens/binding_walk.h"
 #include "layout_faults.h"
@@ -355,6 +358,32 @@ TEST_F(OwnControlsTest, OwnControlsJoinByTheQtPropertiesTheyDeclare) {
 }  // namespace
 
 namespace {
+
+// A money or date edit still holding a text that is no value (a save by a
+// shortcut, the focus still in it) is refused in its own words, never bound
+// as 0; a value shown as loaded is bound as it was.
+TEST(OwnEditsBound, ATextThatIsNoValueIsRefusedAndALoadedValueGoesBackExactly) {
+  QWidget frame;
+  auto* money = new TQORTestCurrencyEditv3(&frame);
+  auto* date = new TQORCalendarEdit(&frame);
+  TSampleRow row;
+  const TPropInfo& cpi = *row.PropTable().Find("Statecpi");
+  const TPropInfo& edited = *row.PropTable().Find("Lasteditdate");
+  money->SetCurrencyValue(Currency::Parse("1.0455"));
+  EXPECT_EQ(ControlToVariant(money, cpi).AsCurrency(), Currency::Parse("1.0455")) << "shown as $1.05";
+  date->SetDate(EncodeDate(2007, 1, 5) + 0.25);
+  EXPECT_EQ(ControlToVariant(date, edited).AsDateTime(), EncodeDate(2007, 1, 5) + 0.25);
+  for (const char* text : {"12a34", "-", "4,75"}) {
+    money->setText(text);
+    EXPECT_THROW(ControlToVariant(money, cpi), std::runtime_error) << text;
+  }
+  for (const char* text : {"13/45/07", "12/30/1899"}) {
+    date->setText(text);
+    EXPECT_THROW(ControlToVariant(date, edited), std::runtime_error) << text;
+  }
+  date->setText("");
+  EXPECT_EQ(ControlToVariant(date, edited).AsInteger(), 0);
+}
 
 TEST(NestedFrames, AControlOfANestedFrameIsHandedOverOnceThroughItsOwnFrame) {
   TSampleRow row;

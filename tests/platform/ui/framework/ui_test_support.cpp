@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/screens/exception_handlers.h"
+#include "ui/widgets/text_entry_guard.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ class FrameworkApplicationEnvironment : public ::testing::Environment {
     gQtDefaultHandler = qInstallMessageHandler(QuietOffscreenNotices);
     FApplication = std::make_unique<TQorApplication>(FArgc, FArgv);
     QApplication::setApplicationName(QStringLiteral("Mavrel QV"));
+    // Text is entered as in the program.
+    InstallTextEntryGuard();
   }
   void TearDown() override { FApplication.reset(); }
 
