@@ -5,7 +5,7 @@
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "ground/dbtesting/test_database.h"
-#include "taxrules/rules/base/row_class_registration.h"
+#include "taxrules/rules/rowclasses/row_class_registration.h"
 
 namespace bench {
 

@@ -30,7 +30,7 @@
 #include "support/tax_schema.h"
 #include "taxperiods/rules/pilt_adjustments.h"
 #include "taxperiods/rules/tax_bill_flags.h"
-#include "taxrules/rules/base/row_class_registration.h"
+#include "taxrules/rules/rowclasses/row_class_registration.h"
 #include "taxrules/rules/taxperiods/billing_cycle.h"
 #include "bench_support.h"
 #include "bench_tax_storage.h"

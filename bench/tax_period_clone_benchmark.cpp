@@ -18,7 +18,7 @@
 #include "support/tax_schema.h"
 #include "taxperiods/rules/tax_period_row_classes.h"
 #include "taxperiods/rules/tax_period_unit_business_rules.h"
-#include "taxrules/rules/base/row_class_registration.h"
+#include "taxrules/rules/rowclasses/row_class_registration.h"
 #include "bench_support.h"
 #include "bench_verdict.h"
 

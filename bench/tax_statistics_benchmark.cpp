@@ -20,7 +20,7 @@
 #include "data/storage/storage_access.h"
 #include "support/tax_bill_builder.h"
 #include "support/tax_schema.h"
-#include "taxrules/rules/base/row_class_registration.h"
+#include "taxrules/rules/rowclasses/row_class_registration.h"
 
 namespace {
 

@@ -25,9 +25,9 @@
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "support/tax_schema.h"
-#include "taxrules/rules/base/row_class_registration.h"
 #include "taxrules/rules/lookups/program_files.h"
 #include "taxrules/rules/names/parser_ini_cache.h"
+#include "taxrules/rules/rowclasses/row_class_registration.h"
 #include "bench_support.h"
 #include "bench_verdict.h"
 

@@ -130,11 +130,12 @@ function(tax_target_defaults name qt)
   endif()
 endfunction()
 
-# tax_add_library(NAME DIR <folder> [EXCLUDE sub...] [DEPS targets...] [QT])
+# tax_add_library(NAME DIR <folder> [EXCLUDE sub...] [LAYERS sub...] [DEPS targets...] [QT])
 # A static library of one subsystem folder. Headers are included by their
-# path below src/ (#include "ground/values/currency.h").
+# path below src/ (#include "ground/values/currency.h"). LAYERS, read by
+# scripts/check-layers, orders the folder's sub-folders lowest first.
 function(tax_add_library name)
-  cmake_parse_arguments(ARG "QT" "DIR" "EXCLUDE;DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "DIR" "EXCLUDE;LAYERS;DEPS;SOURCES" ${ARGN})
   tax_collect_sources(srcs "${ARG_DIR}" EXCLUDE ${ARG_EXCLUDE})
   list(APPEND srcs ${ARG_SOURCES})
   list(FILTER srcs INCLUDE REGEX "\\.cpp$|\\.h$")

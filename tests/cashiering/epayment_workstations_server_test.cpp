@@ -20,7 +20,7 @@
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_server.h"
 #include "support/tax_schema.h"
-#include "taxrules/rules/base/row_class_registration.h"
+#include "taxrules/rules/rowclasses/row_class_registration.h"
 #include "worked_example.h"
 
 namespace {

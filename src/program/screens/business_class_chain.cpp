@@ -7,7 +7,7 @@
 #include "data/storage/storage.h"
 #include "taxperiods/rules/denial_list_row.h"
 #include "taxperiods/rules/tax_period_row_classes.h"
-#include "taxrules/rules/base/row_class_registration.h"
+#include "taxrules/rules/rowclasses/row_class_registration.h"
 
 namespace {
 

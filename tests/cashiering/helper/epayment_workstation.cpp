@@ -20,8 +20,8 @@
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "framework/rules/business_rule_errors.h"
 #include "ground/db/database.h"
-#include "taxrules/rules/base/row_class_registration.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
+#include "taxrules/rules/rowclasses/row_class_registration.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "taxrules/rules/payments/payment_row_classes.h"
+#include "taxrules/rules/rowclasses/payment_row_classes.h"
 
 #include <memory>
 

@@ -1,14 +1,14 @@
-#include "taxrules/rules/base/row_class_registration.h"
+#include "taxrules/rules/rowclasses/row_class_registration.h"
 
 #include <memory>
 
 #include "data/storage/storage.h"
 #include "taxrules/rules/levies/tax.h"
 #include "taxrules/rules/parcels/parcel_row_classes.h"
-#include "taxrules/rules/payments/payment_row_classes.h"
 #include "taxrules/rules/reference/classe.h"
 #include "taxrules/rules/reference/exemption_rows.h"
 #include "taxrules/rules/reference/street_index.h"
+#include "taxrules/rules/rowclasses/payment_row_classes.h"
 #include "taxrules/rules/taxbills/qv_tax_bill.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_detail.h"
 #include "taxrules/rules/taxperiods/tax_period.h"
