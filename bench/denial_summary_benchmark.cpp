@@ -12,9 +12,9 @@
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
 #include "platform/report/table.h"
-#include "queries/procedures/denial_example.h"
+#include "support/data/procedures/denial_example.h"
 #include "receipt_report_bench.h"
-#include "support/tax_schema.h"
+#include "support/schema/tax_schema.h"
 #include "bench_verdict.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/report/table.h"
 #include "receipt_report_bench.h"
 #include "reports/rules/parcels/jx_rpt_district_exec.h"
-#include "support/tax_schema.h"
+#include "support/schema/tax_schema.h"
 
 namespace {
 

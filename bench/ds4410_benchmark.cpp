@@ -14,8 +14,8 @@
 #include "ground/db/transaction.h"
 #include "platform/report/table.h"
 #include "receipt_report_bench.h"
-#include "support/tax_bill_builder.h"
-#include "support/tax_schema.h"
+#include "support/schema/tax_bill_builder.h"
+#include "support/schema/tax_schema.h"
 
 namespace {
 

@@ -33,7 +33,7 @@
 #include "reports/rules/install_tax_reports.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
-#include "support/tax_schema.h"
+#include "support/schema/tax_schema.h"
 #include "taxrules/rules/rowclasses/row_class_registration.h"
 #include "bench_support.h"
 #include "bench_verdict.h"

@@ -14,9 +14,9 @@
 #include "ground/dbtesting/test_database.h"
 #include "ground/db/transaction.h"
 #include "platform/report/table.h"
-#include "queries/procedures/worked_example.h"
+#include "support/data/procedures/worked_example.h"
 #include "receipt_report_bench.h"
-#include "support/tax_schema.h"
+#include "support/schema/tax_schema.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "ground/dbtesting/test_database.h"
 #include "data/queries/query_statements.h"
 #include "data/storage/storage.h"
-#include "support/tax_bill_builder.h"
-#include "support/tax_schema.h"
+#include "support/schema/tax_bill_builder.h"
+#include "support/schema/tax_schema.h"
 #include "bench_verdict.h"
 
 namespace {

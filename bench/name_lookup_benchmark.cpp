@@ -19,7 +19,7 @@
 #include "ground/dbtesting/test_database.h"
 #include "ground/db/transaction.h"
 #include "data/storage/storage.h"
-#include "support/tax_schema.h"
+#include "support/schema/tax_schema.h"
 #include "bench_verdict.h"
 
 namespace {

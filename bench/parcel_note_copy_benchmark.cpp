@@ -16,7 +16,7 @@
 #include "ground/db/transaction.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
-#include "support/tax_schema.h"
+#include "support/schema/tax_schema.h"
 #include "bench_support.h"
 #include "bench_verdict.h"
 

@@ -33,8 +33,8 @@
 #include "ground/db/transaction.h"
 #include "data/queries/query_statements.h"
 #include "data/storage/storage.h"
-#include "support/tax_bill_builder.h"
-#include "support/tax_schema.h"
+#include "support/schema/tax_bill_builder.h"
+#include "support/schema/tax_schema.h"
 #include "bench_verdict.h"
 
 namespace {

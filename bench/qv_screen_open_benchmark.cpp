@@ -39,7 +39,7 @@
 #include "framework/screens/tool_window_host.h"
 #include "program/screens/qv_main_form.h"
 #include "data/storage/storage_access.h"
-#include "support/tax_bill_builder.h"
+#include "support/schema/tax_bill_builder.h"
 #include "bench_support.h"
 #include "bench_verdict.h"
 

@@ -27,10 +27,10 @@
 #include "platform/report/report_run.h"
 #include "platform/report/table.h"
 #include "ui/report/printer_device.h"
-#include "queries/procedures/worked_example.h"
+#include "support/data/procedures/worked_example.h"
 #include "reportframework/rules/report_engine.h"
 #include "receipt_report_bench.h"
-#include "support/tax_schema.h"
+#include "support/schema/tax_schema.h"
 
 namespace {
 

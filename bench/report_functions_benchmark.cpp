@@ -27,7 +27,7 @@
 #include "reportframework/rules/vns_routines.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
-#include "support/tax_schema.h"
+#include "support/schema/tax_schema.h"
 #include "taxrules/rules/rowclasses/row_class_registration.h"
 #include "bench_verdict.h"
 

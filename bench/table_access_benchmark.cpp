@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "support/tax_schema.h"
+#include "support/schema/tax_schema.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
 #include "data/storage/storage.h"

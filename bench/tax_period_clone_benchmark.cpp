@@ -15,7 +15,7 @@
 #include "ground/db/transaction.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
-#include "support/tax_schema.h"
+#include "support/schema/tax_schema.h"
 #include "taxperiods/rules/tax_period_row_classes.h"
 #include "taxperiods/rules/tax_period_unit_business_rules.h"
 #include "taxrules/rules/rowclasses/row_class_registration.h"

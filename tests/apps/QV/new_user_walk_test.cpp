@@ -21,16 +21,17 @@
 #include "admin/screens/new_database_form.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/services/files/program_info.h"
-#include "foundation/metadata/metadata_fixture.h"
+#include "support/foundation/services/metadata_fixture.h"
 #include "foundation/services/metadata/metadata_services.h"
 #include "foundation/services/options/option_files.h"
 #include "foundation/services/database/qor_ibx_data_module.h"
 #include "foundation/services/security/administrator_log_in.h"
+#include "ground/db/database.h"
 #include "framework/screens/exception_handlers.h"
 #include "framework/screens/tool_windows.h"
 #include "program/screens/qv_main_form.h"
 #include "data/storage/storage_access.h"
-#include "ui_test_support.h"
+#include "support/framework/screens/ui_test_support.h"
 
 namespace {
 

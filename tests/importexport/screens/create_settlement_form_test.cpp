@@ -12,7 +12,7 @@
 
 #include "ui/controls/calendar_edit.h"
 #include "ui/controls/key_value_combo.h"
-#include "importexport/export_fixture.h"
+#include "support/importexport/rules/export_fixture.h"
 #include "ground/values/date_texts.h"
 #include "ground/values/string_list.h"
 #include "importexport/rules/codemaps/import_mapping.h"
@@ -23,9 +23,9 @@
 #include "framework/screens/exception_handlers.h"
 #include "platform/zip/zip_archive.h"
 #include "data/storage/storage.h"
-#include "taxperiods/rules/tax_period_fixture.h"
+#include "support/taxperiods/rules/tax_period_fixture.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
-#include "ui_test_support.h"
+#include "support/framework/screens/ui_test_support.h"
 
 namespace {
 

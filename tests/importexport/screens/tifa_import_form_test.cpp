@@ -24,9 +24,9 @@
 #include "framework/screens/exception_handlers.h"
 #include "reportframework/rules/form_prints.h"
 #include "data/storage/storage.h"
-#include "taxrules/support/tax_rules_fixture.h"
-#include "ui_test_support.h"
-#include "worked_example.h"
+#include "support/taxrules/rules/tax_rules_fixture.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/data/procedures/worked_example.h"
 
 namespace {
 

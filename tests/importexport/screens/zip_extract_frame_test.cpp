@@ -18,7 +18,7 @@
 #include "framework/screens/tool_windows.h"
 #include "ui/widgets/forms/control_colors.h"
 #include "ui/widgets/forms/secondary_form.h"
-#include "ui_test_support.h"
+#include "support/framework/screens/ui_test_support.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "taxrules/rules/parcels/parcel.h"
 #include "taxrules/rules/parcels/tbl_parcel.h"
 #include "taxrules/rules/parcels/tbl_parcel_business_rules.h"
-#include "taxrules/parcels/parcel_fixture.h"
+#include "support/taxrules/rules/parcel_fixture.h"
 
 namespace {
 

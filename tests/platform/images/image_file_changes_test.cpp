@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/images/image_file_changes.h"
-#include "platform/images/image_folders.h"
+#include "image_folders.h"
 #include "platform/images/image_utils.h"
 
 namespace {

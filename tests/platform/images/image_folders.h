@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/files/temp_folder.h"
+#include "support/foundation/services/temp_folder.h"
 #include "platform/images/image_path_generators.h"
 
 // A public and a secured image folder below a fresh temporary folder, with

@@ -7,7 +7,7 @@
 #include "ground/values/tdatetime.h"
 #include "data/storage/storage.h"
 #include "data/storage/work_guards.h"
-#include "taxperiods/rules/tax_period_fixture.h"
+#include "support/taxperiods/rules/tax_period_fixture.h"
 #include "taxperiods/rules/tax_period_unit_business_rules.h"
 
 namespace {

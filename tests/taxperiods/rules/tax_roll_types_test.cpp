@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "taxperiods/rules/tax_roll_types.h"
-#include "taxrules/support/tax_rules_fixture.h"
+#include "support/taxrules/rules/tax_rules_fixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "framework/rules/business_rule_errors.h"
 #include "data/storage/storage.h"
 #include "data/storage/work_guards.h"
-#include "taxperiods/rules/denial_bill_fixture.h"
+#include "support/taxperiods/rules/denial_bill_fixture.h"
 #include "taxperiods/rules/wg_denial_bill.h"
 #include "taxperiods/rules/wg_denial_bill_business_rules.h"
 
