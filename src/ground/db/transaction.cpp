@@ -85,6 +85,10 @@ DatabaseImpl& TransactionImpl::Database() const {
   return *database;
 }
 
+EventDispatcher::Clock::time_point TransactionImpl::Now() const {
+  return database ? database->dispatcher.Now() : EventDispatcher::Clock::now();
+}
+
 Firebird::ITransaction* TransactionImpl::Handle() const {
   if (!handle) throw EDatabaseError("Transaction is not active");
   return handle;
@@ -183,7 +187,7 @@ void TransactionImpl::StopIdleTimer() {
 void TransactionImpl::IdleTimerFired() {
   idleTimer.reset();
   if (!handle || idleTimeout.count() <= 0) return;
-  auto now = EventDispatcher::Clock::now();
+  const auto now = Now();
   if (now - lastActivity < idleTimeout) {
     ArmIdleTimer(lastActivity + idleTimeout);
     return;
