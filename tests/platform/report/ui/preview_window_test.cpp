@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPrinter>
@@ -25,6 +26,7 @@
 #include "ui/report/printer_device.h"
 #include "ui/report/report_ui_devices.h"
 #include "ui/report/search_panel.h"
+#include "layout_faults.h"
 #include "report_fixture.h"
 
 namespace {
@@ -261,14 +263,33 @@ TEST(PreviewWindow, TwoCopiesOnAPdfPrinterGiveDoubleThePages) {
   std::filesystem::remove_all(folder);
 }
 
-TEST(PreviewWindow, SampleScreenshot) {
+// The preview as it opens (its picture saved beside the others): nothing
+// clipped, off the window or over another control, every command of the
+// toolbar shown, the first of the three receipts on the page.
+TEST(PreviewWindow, TheSampleOpensWholeOnItsFirstReceipt) {
   SamplePreview p;
-  QImage shot = p.window->grab().toImage();
-  std::string path = std::filesystem::temp_directory_path().string() + "/sample_receipt_preview.png";
-  ASSERT_TRUE(shot.save(QString::fromStdString(path)));
-  const char* update = std::getenv("UPDATE_REFERENCE");
-  if (update && std::string(update) == "1")
-    shot.save(QString::fromStdString(ReportFixture("expected/sample_receipt_preview.png")));
+  QApplication::processEvents();
+  ASSERT_TRUE(p.window->grab().save(
+      QString::fromStdString(std::filesystem::temp_directory_path().string() + "/sample_receipt_preview.png")));
+  EXPECT_EQ(LayoutFaults(p.window.get()), std::vector<std::string>{});
+  for (QAction* action : p.window->toolBar()->actions()) {
+    if (action->isSeparator()) continue;
+    QWidget* shown = p.window->toolBar()->widgetForAction(action);
+    // The sample prints no filter criteria: nothing to show or hide.
+    const bool wanted = action->objectName() != "showFilterCriteria";
+    EXPECT_EQ(action->isVisible() && shown && shown->isVisible(), wanted) << action->objectName().toStdString();
+  }
+  EXPECT_EQ(p.window->findChild<QLineEdit*>("pageEdit")->text(), "1");
+  QAction* count = p.window->toolBar()->findChild<QAction*>("pageCount");
+  ASSERT_NE(count, nullptr);
+  auto* countLabel = qobject_cast<QLabel*>(p.window->toolBar()->widgetForAction(count));
+  ASSERT_NE(countLabel, nullptr);
+  EXPECT_EQ(countLabel->text().trimmed(), "of 3");
+  EXPECT_EQ(p.window->currentPage(), 0u);
+  const std::string page = report::DumpPage(p.window->pages().page(0));
+  for (const char* shown : {"Sample County", "R-0001", "SMITH, ANN", "$100.10", "$200.20", "$300.30", "Change $19.70"})
+    EXPECT_NE(page.find(shown), std::string::npos) << shown << "\n" << page;
+  EXPECT_EQ(page.find("R-0002"), std::string::npos) << "one receipt a page";
 }
 
 TEST(PreviewWindow, PrintProposesTheRunsCopiesElseTheTemplates) {
