@@ -284,11 +284,8 @@ QWidget* TQVEditTaxBillForm::BuildTotals() {
 
 void TQVEditTaxBillForm::LoadCombos() {
   FFilling = true;
+  LoadUnitAndVillageCombos();
   TStringList display, codes;
-  LoadTaxUnits(&display, &codes);
-  FillTaxBillCombo(cbTaxUnit, display, codes);
-  LoadVillageCode(&display, &codes);
-  FillTaxBillCombo(cbVillage, display, codes);
   LoadPropertyClass(&display, &codes, true, true);
   FillTaxBillCombo(cbPropertyClass, display, codes);
   FillTaxBillExemptionCombo(cbExemptionType);
@@ -372,24 +369,15 @@ void TQVEditTaxBillForm::SetAuditComments(const std::string& text) { edtReceiptC
 void TQVEditTaxBillForm::ShowValues() {
   const bool filling = FFilling;
   FFilling = true;
-  edtLevyX->setText(ToQString(FBill.LevyXCodeNewBilled));
-  edtPercent->setText(ToQString(FBill.GetHomesteadpercentCurrent().ToFixed(4)));
-  cbExemptionType->SetKeyValue(std::to_string(FBill.GetTaxexemptionidCurrent()));
+  ShowValueTexts();
   cbExemptionType->setEnabled(!FExemptionLocked && FBill.GetCanEditTaxExemptionID());
-  edtAssessed->setText(ToQString(TaxBillWholeDollars(FBill.GetAssessedCurrent())));
-  edtEqFactor->setText(ToQString(TaxBillFactorText(FBill.GetEqualizationFactorCurrent())));
-  edtEqualized->setText(ToQString(TaxBillWholeDollars(FBill.GetEqualizedCurrent())));
-  edtTaxable->setText(ToQString(TaxBillWholeDollars(FBill.GetTaxableCurrent())));
-  edtHomestead->setText(ToQString(CurToString(FBill.GetHomesteadCurrent())));
   FFilling = filling;
 }
 
 void TQVEditTaxBillForm::ShowTotals() {
   const bool filling = FFilling;
   FFilling = true;
-  lblTotalTaxNew->setText(ToQString(CurToString(FBill.LevyCurrent - FBill.AdminfeeCurrent)));
-  edtAdminFee->setText(ToQString(CurToString(FBill.AdminfeeCurrent)));
-  lblTotalBillNew->setText(ToQString(CurToString(FBill.LevyCurrent)));
+  ShowTotalTexts(lblTotalTaxNew, lblTotalBillNew);
   lblTotalTaxChange->setText(ToQString(CurToString(FBill.GetEditTotalTaxChange())));
   lblAdminFeeChange->setText(ToQString(CurToString(FBill.GetEditAdministrationFeeChange())));
   lblTotalBillChange->setText(ToQString(CurToString(FBill.GetEditTotalTaxBillChange())));
@@ -403,10 +391,7 @@ void TQVEditTaxBillForm::UpdateAdminFeeEdit() {
 
 void TQVEditTaxBillForm::HandleUIUpdates(TQVTaxBillUIChanges changes) {
   if (changes & UIChangeBit(tbuiValues)) ShowValues();
-  if (changes & UIChangeBit(tbuiLevyLines)) {
-    edtLevyX->setText(ToQString(FBill.LevyXCodeNewBilled));
-    LevyLinesChanged((changes & UIChangeBit(tbuiLevyAdded)) != 0);
-  }
+  ShowLevyLineChanges(changes);
   if (changes & UIChangeBit(tbuiTotals)) ShowTotals();
 }
 
@@ -415,10 +400,7 @@ void TQVEditTaxBillForm::ReportLevyRefusal(const std::exception& error) { ShowRe
 bool TQVEditTaxBillForm::ValueEdited(QLineEdit* edit) {
   if (FFilling) return true;
   if (edit == edtEqFactor && edit->text().trimmed().isEmpty()) edit->setText("0.00000");
-  const bool accepted = EnterTaxBillValue(FBill, edit, edtPercent, edtEqFactor, edtAssessed);
-  ShowValues();
-  if (!accepted) edit->setFocus();
-  return accepted;
+  return EnterValueEdit(edit);
 }
 
 void TQVEditTaxBillForm::ShowCodes() {

@@ -387,11 +387,7 @@ void TQVTaxBillNewForm::ConnectGeneralPage() {
 
 void TQVTaxBillNewForm::LoadCombos() {
   FFilling = true;
-  TStringList display, codes;
-  LoadTaxUnits(&display, &codes);
-  FillTaxBillCombo(cbTaxUnit, display, codes);
-  LoadVillageCode(&display, &codes);
-  FillTaxBillCombo(cbVillage, display, codes);
+  LoadUnitAndVillageCombos();
   ReloadSchools(FBill.GetTaxunit());
   LoadPropertyClasses(false);
   cbPropertyClass->setEnabled(false);
@@ -495,15 +491,8 @@ void TQVTaxBillNewForm::ShowIFT() {
 void TQVTaxBillNewForm::ShowValues() {
   const bool filling = FFilling;
   FFilling = true;
-  edtLevyX->setText(ToQString(FBill.LevyXCodeNewBilled));
-  edtAssessed->setText(ToQString(TaxBillWholeDollars(FBill.GetAssessedCurrent())));
-  edtPercent->setText(ToQString(FBill.GetHomesteadpercentCurrent().ToFixed(4)));
-  cbExemptionType->SetKeyValue(std::to_string(FBill.GetTaxexemptionidCurrent()));
+  ShowValueTexts();
   cbExemptionType->setEnabled(FBill.GetCanEditTaxExemptionID());
-  edtEqFactor->setText(ToQString(TaxBillFactorText(FBill.GetEqualizationFactorCurrent())));
-  edtEqualized->setText(ToQString(TaxBillWholeDollars(FBill.GetEqualizedCurrent())));
-  edtTaxable->setText(ToQString(TaxBillWholeDollars(FBill.GetTaxableCurrent())));
-  edtHomestead->setText(ToQString(CurToString(FBill.GetHomesteadCurrent())));
   // An IFT/CFT bill is billed on its taxable value alone.
   const bool ift = FBill.GetIsIFTCFTClass();
   for (QLineEdit* edit : {edtAssessed, edtEqFactor}) {
@@ -519,9 +508,7 @@ void TQVTaxBillNewForm::ShowValues() {
 void TQVTaxBillNewForm::ShowTotals() {
   const bool filling = FFilling;
   FFilling = true;
-  lblTotalTax->setText(ToQString(CurToString(FBill.LevyCurrent - FBill.AdminfeeCurrent)));
-  edtAdminFee->setText(ToQString(CurToString(FBill.AdminfeeCurrent)));
-  lblTotalBill->setText(ToQString(CurToString(FBill.LevyCurrent)));
+  ShowTotalTexts(lblTotalTax, lblTotalBill);
   FFilling = filling;
   UpdateAdminFeeEdit();
 }
@@ -534,10 +521,7 @@ void TQVTaxBillNewForm::UpdateAdminFeeEdit() {
 void TQVTaxBillNewForm::HandleUIUpdates(TQVTaxBillUIChanges changes) {
   if (changes & UIChangeBit(tbuiValues)) ShowValues();
   if (changes & UIChangeBit(tbuiTotals)) ShowTotals();
-  if (changes & UIChangeBit(tbuiLevyLines)) {
-    edtLevyX->setText(ToQString(FBill.LevyXCodeNewBilled));
-    LevyLinesChanged((changes & UIChangeBit(tbuiLevyAdded)) != 0);
-  }
+  ShowLevyLineChanges(changes);
   if (changes & UIChangeBit(tbuiNewParcel)) ShowNewInfo();
   if (changes & UIChangeBit(tbuiBillOrCycleError)) {
     QWidget* focused = focusWidget();
@@ -572,10 +556,7 @@ void TQVTaxBillNewForm::OnAddLevy(int32_t taxID) { AddTaxBillLevy(FBill, taxID);
 
 bool TQVTaxBillNewForm::ValueEdited(QLineEdit* edit) {
   if (FFilling || edit->isReadOnly()) return true;
-  const bool accepted = EnterTaxBillValue(FBill, edit, edtPercent, edtEqFactor, edtAssessed);
-  ShowValues();
-  if (!accepted) edit->setFocus();
-  return accepted;
+  return EnterValueEdit(edit);
 }
 
 void TQVTaxBillNewForm::ParcelNbrExit() {
