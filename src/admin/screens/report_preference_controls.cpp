@@ -2,7 +2,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include "ui/controls/layout_routines.h"
 #include "ui/widgets/latin1_text.h"
@@ -131,4 +135,58 @@ void SelectNodeByFullName(QTreeWidget* tree, const std::string& fullName, bool e
 std::string SelectedNodeFullName(const QTreeWidget* tree) {
   const QTreeWidgetItem* item = tree->currentItem();
   return item ? GetFullNodeName(item, ".") : std::string();
+}
+
+namespace {
+
+QTreeWidget* ReportList(QTreeWidget* tree, const char* name) {
+  tree->setObjectName(name);
+  tree->setHeaderHidden(true);
+  tree->setColumnCount(1);
+  tree->setSelectionMode(QAbstractItemView::SingleSelection);
+  return tree;
+}
+
+QPushButton* ListButton(QWidget* parent, const char* caption, const char* name) {
+  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+  button->setObjectName(name);
+  return button;
+}
+
+}  // namespace
+
+TReportDualList NewReportDualList(QWidget* parent, const std::function<QTreeWidget*(QWidget*)>& newAssigned,
+                                  const QString& assignedCaption,
+                                  const std::function<void()>& assign, const std::function<void()>& remove,
+                                  const std::function<void()>& selectionChanged) {
+  TReportDualList list{};
+  list.Available = ReportList(new QTreeWidget(parent), "tvAvailableReports");
+  list.Assigned = ReportList(newAssigned(parent), "tvNewReports");
+  list.AssignButton = ListButton(parent, "&Assign", "btnAdd");
+  list.RemoveButton = ListButton(parent, "&Remove", "btnRemove");
+  auto* availableLabel = new QLabel(QStringLiteral("&Select a Report"), parent);
+  availableLabel->setBuddy(list.Available);
+  list.AssignedLabel = new QLabel(assignedCaption, parent);
+  list.AssignedLabel->setBuddy(list.Assigned);
+  auto* buttons = new QVBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(list.AssignButton);
+  buttons->addWidget(list.RemoveButton);
+  buttons->addStretch(1);
+  list.Layout = new QGridLayout;
+  list.Layout->addWidget(availableLabel, 0, 0);
+  list.Layout->addWidget(list.AssignedLabel, 0, 2);
+  list.Layout->addWidget(list.Available, 1, 0);
+  list.Layout->addLayout(buttons, 1, 1);
+  list.Layout->addWidget(list.Assigned, 1, 2);
+  list.Layout->setColumnStretch(0, 1);
+  list.Layout->setColumnStretch(2, 1);
+
+  QObject::connect(list.AssignButton, &QPushButton::clicked, parent, [assign] { assign(); });
+  QObject::connect(list.RemoveButton, &QPushButton::clicked, parent, [remove] { remove(); });
+  QObject::connect(list.Available, &QTreeWidget::itemDoubleClicked, parent, [assign] { assign(); });
+  QObject::connect(list.Assigned, &QTreeWidget::itemDoubleClicked, parent, [remove] { remove(); });
+  for (QTreeWidget* tree : {list.Available, list.Assigned})
+    QObject::connect(tree, &QTreeWidget::itemSelectionChanged, parent, [selectionChanged] { selectionChanged(); });
+  return list;
 }
