@@ -13,6 +13,8 @@
 #include "reportframework/screens/list_box_filter_top_frame.h"
 #include "reportframework/rules/qv_rpt_search_criteria.h"
 #include "reports/receipt_report_fixture.h"
+#include "reports/screens/filter_controls.h"
+#include "reports/screens/jx_delinquent_bills_filter_form.h"
 #include "reports/screens/qv_receipt_filter_form.h"
 #include "reports/screens/qv_report_receipt_frame.h"
 #include "reports/screens/qv_report_select_by_frame.h"
@@ -42,6 +44,31 @@ class ReceiptFilterDialogTest : public ReceiptReportTest {
     return Rows("select UIReceiptNbr from QV_JXTAXRECEIPTS where " + output.Values("SQL") + " order by 1");
   }
 };
+
+// The tax unit list of the receipt dialogs: all units (no key) and each
+// unit, or "<none>" alone when there is none to list.
+TEST_F(ReceiptFilterDialogTest, TheTaxUnitListLeadsWithAllUnitsOrSaysNone) {
+  TQORTestCustomComboBox units;
+  EXPECT_EQ(filter_controls::LoadTaxUnitChoices(units, true), "All Tax Units");
+  ASSERT_GE(units.count(), 2);
+  EXPECT_EQ(ToLatin1(units.itemText(0)), "All Tax Units");
+  units.setCurrentIndex(0);
+  EXPECT_EQ(units.GetKeyValue(), "");
+  units.setCurrentIndex(1);
+  EXPECT_EQ(units.GetKeyValue(), ToLatin1(units.itemText(1)));
+  EXPECT_EQ(filter_controls::LoadTaxUnitChoices(units, false), "<none>");
+  ASSERT_EQ(units.count(), 1) << "filled anew";
+  EXPECT_EQ(ToLatin1(units.itemText(0)), "<none>");
+
+  TQVReceiptFilterForm receipts;
+  Open(receipts);
+  TJXDeliquentBillsFilterForm bills;
+  bills.ApplyOptions(TDeliquentBillsFilterOptions(), TStringList());
+  bills.show();
+  QApplication::processEvents();
+  for (const TQORTestCustomComboBox* combo : {receipts.cbTaxUnit, bills.cbTaxUnit})
+    EXPECT_EQ(ToLatin1(combo->itemText(0)), "All Tax Units");
+}
 
 TEST_F(ReceiptFilterDialogTest, APeriodOpensTheDialogAndItsClauseSelectsThePeriodsReceipts) {
   TQVReceiptFilterForm dialog;

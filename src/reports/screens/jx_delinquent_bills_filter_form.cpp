@@ -28,7 +28,6 @@
 #include "reports/screens/qv_report_select_by_frame.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
-#include "taxrules/rules/lookups/lookup_loaders.h"
 #include "taxrules/rules/userdefaults/qv_user_options.h"
 
 namespace {
@@ -37,7 +36,6 @@ using filter_controls::Radio;
 using filter_controls::SelectText;
 using filter_controls::YearEdit;
 
-constexpr const char* NoTaxUnits = "<none>";
 constexpr const char* NoSort = "<None>";
 
 std::string TrimmedText(const QLineEdit* edit) { return Trim(ToLatin1(edit->text())); }
@@ -138,12 +136,7 @@ void TJXDeliquentBillsFilterForm::FormStartupActionExecute() {
 
 void TJXDeliquentBillsFilterForm::LoadLists() {
   const bool open = Storage() != nullptr;
-  cbTaxUnit->Clear();
-  TStringList units;
-  if (open) LoadTaxUnits(nullptr, &units);
-  FAllUnitsText = units.Count() > 0 ? "All Tax Units" : NoTaxUnits;
-  cbTaxUnit->AddItemValuePair(FAllUnitsText, "");
-  for (int i = 0; i < units.Count(); ++i) cbTaxUnit->AddItemValuePair(units[i], units[i]);
+  FAllUnitsText = filter_controls::LoadTaxUnitChoices(*cbTaxUnit, open);
   framePaymentTypes->Clear();
   if (!open || !PageShown(tbsPaymentMethods)) return;
   filter_controls::LoadPaymentMethods(*framePaymentTypes);

@@ -25,6 +25,7 @@
 
 namespace {
 
+// The period list's one entry when there is no period.
 constexpr const char* NoneItem = "<none>";
 
 TQORTestCustomComboBox* Combo(const char* name) {
@@ -155,12 +156,7 @@ void TQVReceiptFilterForm::LoadLists() {
     TQORTestCustomComboBox* list = FTaxYearMode ? cbTaxYear : cbTaxPeriod;
     if (list->count() == 0) list->AddItemValuePair(NoneItem, NoneItem);
   }
-  cbTaxUnit->Clear();
-  TStringList units;
-  if (open) LoadTaxUnits(nullptr, &units);
-  FAllUnitsText = units.Count() > 0 ? "All Tax Units" : NoneItem;
-  cbTaxUnit->AddItemValuePair(FAllUnitsText, "");
-  for (int i = 0; i < units.Count(); ++i) cbTaxUnit->AddItemValuePair(units[i], units[i]);
+  FAllUnitsText = filter_controls::LoadTaxUnitChoices(*cbTaxUnit, open);
   framePaymentTypes->Clear();
   if (!open || !PageShown(tbsPaymentMethods)) return;
   filter_controls::LoadPaymentMethods(*framePaymentTypes);
