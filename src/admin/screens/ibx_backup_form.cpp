@@ -34,6 +34,7 @@
 #include "framework/screens/exception_handlers.h"
 #include "framework/screens/serving_events.h"
 #include "ui/widgets/latin1_text.h"
+#include "framework/screens/small_dialogs.h"
 
 namespace {
 
@@ -82,19 +83,15 @@ TQorIbxBackupForm::TQorIbxBackupForm(QWidget* parent) : TQorSecondaryForm(parent
   lblProgress = new QLabel(this);
   lblProgress->setObjectName("lblProgress");
   lblProgress->setVisible(false);
-  OKButton = new QPushButton("OK", this);
-  OKButton->setObjectName("OKButton");
-  OKButton->setDefault(true);
-  CancelButton = new QPushButton("Cancel", this);
-  CancelButton->setObjectName("CancelButton");
+  TOKCancelRowOptions row;
+  row.OkName = "OKButton";
+  row.CancelName = "CancelButton";
+  row.OnOk = [this] { OKButtonClick(); };
+  QHBoxLayout* buttons = NewOKCancelRow(*this, OKButton, CancelButton, row);
 
   auto* file = new QHBoxLayout;
   file->addWidget(edtBackupFileName, 1);
   file->addWidget(btnBrowse);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(OKButton);
-  buttons->addWidget(CancelButton);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(lblBackupFileName);
   layout->addLayout(file);
@@ -104,8 +101,6 @@ TQorIbxBackupForm::TQorIbxBackupForm(QWidget* parent) : TQorSecondaryForm(parent
 
   connect(edtBackupFileName, &QLineEdit::textChanged, this, [this] { UpdateOK(); });
   connect(btnBrowse, &QToolButton::clicked, this, [this] { BrowseClick(); });
-  connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
-  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
   setWindowTitle("Restore Data");
   if (DatabaseOpen()) {

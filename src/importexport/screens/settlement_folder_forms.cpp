@@ -14,6 +14,7 @@
 #include "ground/values/text_basics.h"
 #include "ui/widgets/latin1_text.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
+#include "framework/screens/small_dialogs.h"
 
 namespace {
 
@@ -88,9 +89,7 @@ TQVChangeFolderForm::TQVChangeFolderForm(const std::string& folder, QWidget* par
   const bool mayUpdate = Permits_Setup();
   chkUpdatePreferences->setChecked(mayUpdate);
   chkUpdatePreferences->setEnabled(mayUpdate);
-  btnOK = NewButton(this, "btnOK", "OK");
-  btnOK->setDefault(true);
-  btnCancel = NewButton(this, "btnCancel", "Cancel");
+  QHBoxLayout* buttons = NewOKCancelRow(*this, btnOK, btnCancel);
   auto* layout = new QVBoxLayout(this);
   auto* directory = new QHBoxLayout;
   directory->addWidget(new QLabel(QStringLiteral("Directory:"), this));
@@ -98,14 +97,12 @@ TQVChangeFolderForm::TQVChangeFolderForm(const std::string& folder, QWidget* par
   directory->addWidget(btnBrowse);
   layout->addLayout(directory);
   layout->addWidget(chkUpdatePreferences);
-  layout->addLayout(ButtonRow({btnOK, btnCancel}));
+  layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   connect(btnBrowse, &QPushButton::clicked, this, [this] {
     const std::string chosen = BrowseForFolder("Change Folder Location", ToLatin1(edtDirectory->text()), true);
     if (!chosen.empty()) edtDirectory->setText(ToQString(WithSeparator(chosen)));
   });
-  connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 std::string TQVChangeFolderForm::Folder() const {

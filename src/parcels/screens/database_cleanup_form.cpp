@@ -20,6 +20,7 @@
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "data/storage/work_guards.h"
+#include "framework/screens/small_dialogs.h"
 
 const char* const BackupFolderMissing =
     "An existing folder in which you may create files must be selected for making a database backup.";
@@ -61,17 +62,13 @@ TVNSDatabaseCleanupForm::TVNSDatabaseCleanupForm(QWidget* parent) : TQorSecondar
   pnlProgress->setObjectName(QStringLiteral("pnlProgress"));
   pnlProgress->setFrameShape(QFrame::StyledPanel);
   pnlProgress->setMinimumHeight(pnlProgress->fontMetrics().height() + 8);
-  OKButton = new QPushButton(QStringLiteral("OK"), this);
-  OKButton->setObjectName(QStringLiteral("OKButton"));
-  OKButton->setDefault(true);
-  CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-  CancelButton->setObjectName(QStringLiteral("CancelButton"));
+  TOKCancelRowOptions row;
+  row.OkName = "OKButton";
+  row.CancelName = "CancelButton";
+  row.OnOk = [this] { RunCleanup(); };
+  QHBoxLayout* buttons = NewOKCancelRow(*this, OKButton, CancelButton, row);
   CancelButton->setAutoDefault(false);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OKButton);
-  buttons->addWidget(CancelButton);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(folderLabel);
   layout->addWidget(frameBackupPath);
@@ -80,8 +77,6 @@ TVNSDatabaseCleanupForm::TVNSDatabaseCleanupForm(QWidget* parent) : TQorSecondar
   layout->addWidget(ckClearTemp);
   layout->addWidget(pnlProgress);
   layout->addLayout(buttons);
-  connect(OKButton, &QPushButton::clicked, this, [this] { RunCleanup(); });
-  connect(CancelButton, &QPushButton::clicked, this, [this] { reject(); });
   resize(480, sizeHint().height());
 }
 

@@ -19,6 +19,7 @@
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
+#include "framework/screens/small_dialogs.h"
 
 namespace {
 
@@ -125,23 +126,16 @@ TVNSParcelPickListForm::TVNSParcelPickListForm(QWidget* parent) : TVNSSecondaryF
   cxgParcels->setColumnWidth(ParcelColumn, 190);
   cxgParcels->setMinimumSize(460, 260);
   cxgParcels->installEventFilter(this);
-  btnOK = new QPushButton(QStringLiteral("&OK"), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnOK->setAutoDefault(false);
-  btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  // Enter belongs to the grid's editing: no default button.
+  TOKCancelRowOptions row;
+  row.OkCaption = "&OK";
+  row.OkDefault = false;
+  QHBoxLayout* buttons = NewOKCancelRow(*this, btnOK, btnCancel, row);
   btnCancel->setAutoDefault(false);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(cxgParcels, 1);
   layout->addLayout(buttons);
 
-  connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   // The check runs once the editor has closed.
   Model->OnParcelNbrChanged = [this](int row) {
     QMetaObject::invokeMethod(this, [this, row] { ParcelNbrChanged(row); }, Qt::QueuedConnection);
