@@ -103,7 +103,7 @@ class TQVCodeGridDelegate : public QStyledItemDelegate {
  public:
   explicit TQVCodeGridDelegate(TQVCodeBandedGrid* grid) : QStyledItemDelegate(grid), FGrid(grid) {}
 
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& /*option*/, const QModelIndex& index) const override {
     const TCodeGridColumn& column = FGrid->Column(index.column());
     switch (column.Kind) {
       case TCodeGridColumn::ckCheck:
@@ -137,7 +137,6 @@ class TQVCodeGridDelegate : public QStyledItemDelegate {
       default:
         break;
     }
-    (void)option;
     if (column.Kind == TCodeGridColumn::ckInteger || column.Kind == TCodeGridColumn::ckRate ||
         column.Kind == TCodeGridColumn::ckMoney)
       return NumberCellEdit(parent, column);

@@ -144,8 +144,8 @@ void TQORTestEditGridComponentPanelv3::AddColumn(const TQORTestListColumnv3& col
       amountv3->SetShowCommas(column.CurrencyOptions.ShowCommas);
       amountv3->SetForceNumericEntry(column.CurrencyOptions.ForceNumericEntry);
     }
-  } else if (auto* calendar = qobject_cast<TQORCalendarEdit*>(editor)) {
-    (void)calendar;
+  } else if (qobject_cast<TQORCalendarEdit*>(editor)) {
+    // A date edit keeps its own length and frame.
   } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
     if (maxLength > 0) edit->setMaxLength(maxLength);
     if (column.ColumnType == ctMaskEdit) edit->setInputMask(ToQString(column.EditMask));

@@ -110,7 +110,7 @@ int TQOREditGrid::GetCurrentColumnNbr() const { return FCurrent ? ColumnNumberOf
 
 int TQOREditGrid::GetVisibleRows() const { return FScrollBox->height() / RowHeight; }
 
-void TQOREditGrid::CreateColumns(TRow& row, int rowIndex) {
+void TQOREditGrid::CreateColumns(TRow& row) {
   for (int c = 0; c < MaxColumns; ++c) {
     const auto& column = Columns[c];
     if (column.Caption.empty()) continue;
@@ -166,7 +166,6 @@ void TQOREditGrid::CreateColumns(TRow& row, int rowIndex) {
     row.Editors.push_back(editor);
     row.ColumnOf.push_back(c);
   }
-  (void)rowIndex;
   LayoutRow(row);
 }
 
@@ -197,7 +196,7 @@ void TQOREditGrid::AddRow() {
   row.Panel->setAutoFillBackground(true);
   row.Panel->setGeometry(0, index * RowHeight, std::max(FScrollBox->viewport()->width(), 1), RowHeight);
   FRowsHost->resize(FScrollBox->viewport()->width(), (index + 1) * RowHeight);
-  CreateColumns(row, index);
+  CreateColumns(row);
   row.Panel->show();
   SetSelectedRow(index);
   if (!FNoFocus && !row.Editors.empty() && row.Editors.front()->isEnabled()) {
