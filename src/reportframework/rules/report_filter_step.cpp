@@ -338,7 +338,9 @@ bool TFilterStep::ShowChosenDialog() {
     return ShowReceiptFilterForm(criteria_, receipt_, unused);
   }
   if (delinquentDialog_) {
-    return ShowDeliquentBillsFilterForm(delinquent_, criteria_);
+    const bool shown = ShowDeliquentBillsFilterForm(delinquent_, criteria_);
+    if (shown) Trace("DELINQ = " + delinquent_.Criteria.GetWhere(""));
+    return shown;
   }
   if (generalDialog_) return ShowTaxGeneralFilterForm(criteria_, report_.Refiltering);
   if (levyDialog_) return ShowTaxLevyFilterForm(criteria_, Word("SHOWSHORTLONGFORM"), report_.Refiltering);
