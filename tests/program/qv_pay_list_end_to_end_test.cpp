@@ -23,81 +23,79 @@
 
 #include "cashiering/rules/epayment_business_rules.h"
 #include "cashiering/screens/epayment_import_tool_form.h"
+#include "cashiering/screens/escrow_agent_form.h"
 #include "cashiering/screens/escrow_batch_frame.h"
-#include "cashiering/screens/escrow_agent_form.h"
-#include "cashiering/screens/escrow_agent_form.h"
 #include "cashiering/screens/escrow_post_report_tool_form.h"
 #include "cashiering/screens/escrow_post_tool_form.h"
 #include "cashiering/screens/pay_list_form.h"
 #include "cashiering/screens/pay_list_frame.h"
 #include "cashiering/screens/payment_distribution_form.h"
 #include "cashiering/screens/receipt_confirmation.h"
+#include "cashiering/screens/tax_bill_list_view_form.h"
 #include "cashiering/screens/tax_bill_quick_search_form.h"
 #include "cashiering/screens/tax_bill_quick_search_sql.h"
-#include "cashiering/screens/tax_bill_list_view_form.h"
 #include "cashiering/screens/tax_bill_view_form.h"
 #include "cashiering/screens/tax_receipt_form.h"
 #include "cashiering/screens/tax_receipt_frame.h"
 #include "cashiering/screens/tax_receipt_quick_search_form.h"
 #include "cashiering/screens/tax_receipt_void_form.h"
-#include "ui/controls/currency_edits.h"
-#include "ui/controls/mask_edit.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/metadata/ini_options_service.h"
 #include "foundation/services/metadata/metadata_services.h"
 #include "foundation/services/options/custom_ini_file.h"
 #include "foundation/services/options/option_files.h"
+#include "framework/screens/list_view.h"
 #include "ground/dbtesting/temp_folder.h"
-#include "platform/report/device.h"
-#include "ui/report/printer_device.h"
-#include "reportframework/rules/report_engine.h"
-#include "reportframework/rules/form_prints.h"
-#include "program/screens/qv_report_printing.h"
-#include "reportframework/rules/report_run_ui.h"
-#include "reportframework/screens/report_run_ui.h"
-#include "reports/screens/jx_delinquent_bills_filter_form.h"
-#include "reportframework/screens/detail_totals_both_form.h"
-#include "reports/screens/qv_tax_reports_setup_form.h"
-#include "reports/screens/qv_top_rank_filter_form.h"
-#include "reports/screens/qv_report_tax_bill_options_frame.h"
-#include "reportframework/screens/mailing_label_frame.h"
-#include "ui/controls/calendar_edit.h"
-#include "queries/procedures/denial_example.h"
-#include "taxrules/rules/payments/qv_tax_receipt_payment.h"
-#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
-#include "ui/report/preview_window.h"
-#include "ui/report/print_dialog.h"
-#include "reports/pdf_print_capture.h"
-#include "reports/support/parcel_rows.h"
-#include "reports/screens/qv_report_values_frame.h"
-#include "platform/report/page.h"
-#include "reports/screens/qv_epayments_filter_form.h"
-#include "reports/screens/qv_parcels_filter_form.h"
+#include "ground/dbtesting/test_database.h"
+#include "layout_faults.h"
 #include "parcels/screens/master_file_form.h"
 #include "parcels/screens/master_file_quick_search_form.h"
-#include "reportframework/screens/notes_filter_frame.h"
-#include "reports/screens/qv_receipt_filter_form.h"
-#include "reportframework/screens/app_report_selection_form.h"
-#include "ui/controls/read_only_buttons.h"
-#include "reports/screens/qv_report_receipt_frame.h"
-#include "ui/controls/key_value_combo.h"
-#include "reportframework/screens/report_printing.h"
-#include "reportframework/screens/app_report_selection_form.h"
-#include "reportframework/screens/report_function_windows.h"
-#include "reportframework/rules/report_email_settings.h"
-#include "reportframework/screens/report_email_dialog.h"
-#include "layout_faults.h"
-#include "ground/dbtesting/test_database.h"
 #include "platform/mail/smtp_mail.h"
-#include "framework/screens/list_view.h"
+#include "platform/report/device.h"
+#include "platform/report/page.h"
+#include "program/screens/qv_report_printing.h"
+#include "queries/procedures/denial_example.h"
 #include "queries/procedures/worked_example.h"
 #include "qv_main_form_fixture.h"
 #include "qv_report_printing_scope.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
+#include "reportframework/rules/form_prints.h"
+#include "reportframework/rules/report_email_settings.h"
+#include "reportframework/rules/report_engine.h"
+#include "reportframework/rules/report_run_ui.h"
+#include "reportframework/screens/app_report_selection_form.h"
+#include "reportframework/screens/detail_totals_both_form.h"
+#include "reportframework/screens/mailing_label_frame.h"
+#include "reportframework/screens/notes_filter_frame.h"
+#include "reportframework/screens/report_email_dialog.h"
+#include "reportframework/screens/report_function_windows.h"
+#include "reportframework/screens/report_printing.h"
+#include "reportframework/screens/report_run_ui.h"
+#include "reports/pdf_print_capture.h"
+#include "reports/screens/jx_delinquent_bills_filter_form.h"
+#include "reports/screens/qv_epayments_filter_form.h"
+#include "reports/screens/qv_parcels_filter_form.h"
+#include "reports/screens/qv_receipt_filter_form.h"
+#include "reports/screens/qv_report_receipt_frame.h"
+#include "reports/screens/qv_report_tax_bill_options_frame.h"
+#include "reports/screens/qv_report_values_frame.h"
+#include "reports/screens/qv_tax_reports_setup_form.h"
+#include "reports/screens/qv_top_rank_filter_form.h"
+#include "reports/support/parcel_rows.h"
+#include "support/smtp_test_sink.h"
 #include "taxrules/rules/payments/pay_list_types.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payment.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "taxrules/rules/payments/tax_receipt_payments.h"
 #include "taxrules/rules/sysoptions/sys_options_table.h"
-#include "support/smtp_test_sink.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/mask_edit.h"
+#include "ui/controls/read_only_buttons.h"
+#include "ui/report/preview_window.h"
+#include "ui/report/print_dialog.h"
+#include "ui/report/printer_device.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -178,13 +176,12 @@ class QVPayListEndToEndTest : public QVMainFormTest {
     payList.btnCancelTaxBillPay->click();
     ProcessEvents();
   }
-  std::string Receipts() const {
-    return Column("select count(*) from QV_JXTAXRECEIPTS").front();
-  }
+  std::string Receipts() const { return Column("select count(*) from QV_JXTAXRECEIPTS").front(); }
   // The county's name, which the reports print in their headings.
   void GivenCountyName() {
-    Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
-             "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
+    Execute(
+        {"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+         "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
   }
   // QV shown at 1280x720 with the clerk logged in.
   void OpenAsClerk() {
@@ -349,10 +346,11 @@ TEST_F(QVPayListEndToEndTest, AClerkTypesAParcelTakesCashPostsAndSeesTheReceiptN
 // beside the program; then previews it, and prints it again from Tax Receipts.
 TEST_F(QVPayListEndToEndTest, AClerkPrintsTheReceiptJustPostedFromTheConfirmation) {
   db::testing::TempFolder output;
-  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
-           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)",
-           "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
-           "('JX.RECEIPT.NUMBER', '2', 'Receipt copies') matching (OPTIONNAME)"});
+  Execute(
+      {"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+       "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)",
+       "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+       "('JX.RECEIPT.NUMBER', '2', 'Receipt copies') matching (OPTIONNAME)"});
   const std::string pdf = output.Path() + "/receipt.pdf";
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
@@ -411,7 +409,8 @@ TEST_F(QVPayListEndToEndTest, AClerkPrintsTheReceiptJustPostedFromTheConfirmatio
   // the receipt's copies, 1 when the option says 0.
   UserINIOptionsService->GetINI().WriteString("ReportPreferences", "TaskListTypePrintToPrinter", "FALSE");
   for (const auto& [option, proposed] : {std::pair{"2", 2}, std::pair{"0", 1}}) {
-    Execute({std::string("update QV_SYSOPTIONS set OPTIONVALUE = '") + option + "' where OPTIONNAME = 'JX.RECEIPT.NUMBER'"});
+    Execute({std::string("update QV_SYSOPTIONS set OPTIONVALUE = '") + option +
+             "' where OPTIONNAME = 'JX.RECEIPT.NUMBER'"});
     gCachedSysOptionsTable.SysOptionsTableChanged();
     int shown = -1;
     OnNextModal([&shown, option = std::string(option)](QWidget* preview) {
@@ -433,8 +432,9 @@ TEST_F(QVPayListEndToEndTest, AClerkPrintsTheReceiptJustPostedFromTheConfirmatio
 // e-mails it with Email: it goes through the mail server of the clerk's
 // report mail settings (a local sink over TLS), from the clerk's account.
 TEST_F(QVPayListEndToEndTest, AClerkEmailsTheReceiptFromItsPreviewThroughTheMailServer) {
-  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
-           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
+  Execute(
+      {"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+       "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
   const TQvReportPrintingForTest printing;
   const TReportEmailDialog dialog = SetReportEmailDialog(ShowReportEmailDialog);
   const TSmtpTestSink sink;
@@ -491,8 +491,9 @@ TEST_F(QVPayListEndToEndTest, AClerkEmailsTheReceiptFromItsPreviewThroughTheMail
 // "Print Repor&t" on the counter's pay list previews the pay-list report of
 // the bills in the list.
 TEST_F(QVPayListEndToEndTest, ThePayListReportPreviewsTheBillsInTheList) {
-  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
-           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
+  Execute(
+      {"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+       "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
   const TQvReportPrintingForTest printing;
   TQVTaxReceiptBatchForm& form = OpenPayList();
   TypeParcel(form, "123451");
@@ -746,12 +747,13 @@ TEST_F(QVPayListEndToEndTest, AClerkExportsTheTaxBillsOfThePeriodToAFileFromTheT
 // reports, and each prints the batch through its filter dialog, preset with
 // the batch.
 TEST_F(QVPayListEndToEndTest, AClerkPostsAnEPaymentBatchAndPrintsEachBatchReport) {
-  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
-           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)",
-           "insert into PAYMENTMETHODS (PAYMENTMETHODID, PAYMENTMETHODCODE, PAYMENTMETHODDESC, CASHDRAWERYN, "
-           "INHERENTYN, PAYMENTCATEGORYID) values (3, 'EPAY', 'E-payment', 'N', 'N', 1)",
-           "insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, NAME_LINE2, NAME_LINE3, NAME_LINE4, PHONENUMBER, "
-           "PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values ('7', 'FIRST BANK', 'PO BOX 9', '', '', '', 2, 3, 'Y')"});
+  Execute(
+      {"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+       "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)",
+       "insert into PAYMENTMETHODS (PAYMENTMETHODID, PAYMENTMETHODCODE, PAYMENTMETHODDESC, CASHDRAWERYN, "
+       "INHERENTYN, PAYMENTCATEGORYID) values (3, 'EPAY', 'E-payment', 'N', 'N', 1)",
+       "insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, NAME_LINE2, NAME_LINE3, NAME_LINE4, PHONENUMBER, "
+       "PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values ('7', 'FIRST BANK', 'PO BOX 9', '', '', '', 2, 3, 'Y')"});
   db::testing::TempFolder output;
   const std::string pdf = output.Path() + "/batch.pdf";
   QPrinter printer(QPrinter::HighResolution);
@@ -825,10 +827,9 @@ TEST_F(QVPayListEndToEndTest, AClerkPostsAnEPaymentBatchAndPrintsEachBatchReport
   EXPECT_EQ(captions, (std::vector<std::string>{"E-Payment Receipts", "Posted E-Payments", "E-Payment Batch",
                                                 "E-Payment Collections by Levy"}));
   // Each report prints the posted batch: the one bill paid with its tendered amount.
-  const std::vector<std::string> expected{"Checks:                            $1,411.96",
-                                          "12-345-1        OWNER 1        $1,411.96    $1,398.42",
-                                          "Batch Totals                   $1,616.96   $1,411.95   $1,398.42",
-                                          "Total Collected"};
+  const std::vector<std::string> expected{
+      "Checks:                            $1,411.96", "12-345-1        OWNER 1        $1,411.96    $1,398.42",
+      "Batch Totals                   $1,616.96   $1,411.95   $1,398.42", "Total Collected"};
   for (std::size_t row = 0; row < printed.size(); ++row)
     EXPECT_NE(printed[row].find(expected[row]), std::string::npos) << captions[row] << "\n" << printed[row];
   EXPECT_NE(printed[3].find("$1,411.95"), std::string::npos);
@@ -840,10 +841,11 @@ TEST_F(QVPayListEndToEndTest, AClerkPostsAnEPaymentBatchAndPrintsEachBatchReport
 // receipt list too. The next tool window (Edit > Adjust System Preferences)
 // and the list after it still work on the receipts of the day.
 TEST_F(QVPayListEndToEndTest, TaxReceiptsStandThroughAnEPaymentBatchDeletedAndTheNextToolWindow) {
-  Execute({"insert into PAYMENTMETHODS (PAYMENTMETHODID, PAYMENTMETHODCODE, PAYMENTMETHODDESC, CASHDRAWERYN, "
-           "INHERENTYN, PAYMENTCATEGORYID) values (3, 'EPAY', 'E-payment', 'N', 'N', 1)",
-           "insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, NAME_LINE2, NAME_LINE3, NAME_LINE4, PHONENUMBER, "
-           "PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values ('7', 'FIRST BANK', 'PO BOX 9', '', '', '', 3, 3, 'Y')"});
+  Execute(
+      {"insert into PAYMENTMETHODS (PAYMENTMETHODID, PAYMENTMETHODCODE, PAYMENTMETHODDESC, CASHDRAWERYN, "
+       "INHERENTYN, PAYMENTCATEGORYID) values (3, 'EPAY', 'E-payment', 'N', 'N', 1)",
+       "insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, NAME_LINE2, NAME_LINE3, NAME_LINE4, PHONENUMBER, "
+       "PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values ('7', 'FIRST BANK', 'PO BOX 9', '', '', '', 3, 3, 'Y')"});
   PayBothBillsInFull();
   Main->lbTasks->setFocus();
   QTest::keyClick(Main->lbTasks, Qt::Key_F4);
@@ -1038,8 +1040,9 @@ end
 // with its districts, TIFA district and its W24 bill.
 TEST_F(QVPayListEndToEndTest, AClerkPrintsTheParcelDataFormFromTheParcelScreen) {
   Execute(ParcelFixtureSql());
-  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
-           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
+  Execute(
+      {"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+       "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
   Main->resize(1280, 720);
   Main->show();
   ShowActive(Main.get());
@@ -1096,8 +1099,8 @@ struct TMenuPrint {
 
 // What the database holds before the clerk opens the menu.
 enum class TMenuGiven {
-  PaidBills,  // both bills of the worked example paid at the counter
-  Parcels,    // the parcel roll of the parcel reports
+  PaidBills,        // both bills of the worked example paid at the counter
+  Parcels,          // the parcel roll of the parcel reports
   ParcelsAndZones,  // the parcel roll and its renaissance zones
 };
 
@@ -1160,33 +1163,60 @@ void MarchValuesOf2024(TQVTaxReportsSetupForm& dialog) {
 }
 
 const TMenuCase MenuCases[] = {
-    {"ReceiptStatisticsOfThePeriod", "Tax Receipts", TMenuGiven::PaidBills, {}, false,
-     {{"Receipt Statistics", ReceiptsOfW24ToPrinter(),
+    {"ReceiptStatisticsOfThePeriod",
+     "Tax Receipts",
+     TMenuGiven::PaidBills,
+     {},
+     false,
+     {{"Receipt Statistics",
+       ReceiptsOfW24ToPrinter(),
        {"Receipt Statistics", "W24", "$27.06", "$751.00", "$1,797.52", "$2,823.90"}}}},
-    {"ReceiptListingOfThePeriod", "Tax Receipts", TMenuGiven::PaidBills, {}, false,
-     {{"Receipt Listing", ReceiptsOfW24ToPrinter(),
+    {"ReceiptListingOfThePeriod",
+     "Tax Receipts",
+     TMenuGiven::PaidBills,
+     {},
+     false,
+     {{"Receipt Listing",
+       ReceiptsOfW24ToPrinter(),
        {"Receipt Listing", "Totals by Tax Period", "12-345-1", "12-345-2", "2 receipts", "$2,823.90"}}}},
     // The delinquent bills dialog asks for the accounting dates: the day's two receipts.
-    {"DepositSlipOfTheDaysReceipts", "Tax Receipts", TMenuGiven::PaidBills, {}, false,
-     {{"Deposit Slip", Answer<TJXDeliquentBillsFilterForm>([](TJXDeliquentBillsFilterForm& dialog, TDateTime paidOn) {
+    {"DepositSlipOfTheDaysReceipts",
+     "Tax Receipts",
+     TMenuGiven::PaidBills,
+     {},
+     false,
+     {{"Deposit Slip",
+       Answer<TJXDeliquentBillsFilterForm>([](TJXDeliquentBillsFilterForm& dialog, TDateTime paidOn) {
          dialog.edtEndTaxYear->clear();
          dialog.framePrintBy->edtBeginAcntDate->SetDate(paidOn);
          dialog.framePrintBy->edtEndAcntDate->SetDate(paidOn);
          dialog.ckbToPrinter->setChecked(true);
        }),
        {"Deposit Slip", "12-345-1", "12-345-2", "$2,823.90"}}}},
-    {"TaxSummaryOfThePeriod", "Tax Bills", TMenuGiven::PaidBills, {}, false,
+    {"TaxSummaryOfThePeriod",
+     "Tax Bills",
+     TMenuGiven::PaidBills,
+     {},
+     false,
      {{"Tax Summary", PeriodW24ToPrinter(), {"Tax Summary", "W24", "12-345-1", "12-345-2", "2 bills", "$2,823.90"}}}},
-    {"TaxBillStatisticsAndTaxesByAuthority", "Tax Bills", TMenuGiven::PaidBills,
+    {"TaxBillStatisticsAndTaxesByAuthority",
+     "Tax Bills",
+     TMenuGiven::PaidBills,
      {"insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values ('CNTY', 'County', 1)",
       "insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values ('SCHOOL', 'School', 2)"},
      false,
-     {{"Tax Bill Statistics", PeriodW24ToPrinter(),
+     {{"Tax Bill Statistics",
+       PeriodW24ToPrinter(),
        {"Tax Bill Statistics", "W24", "CNTY", "$751.00", "$1,797.52", "$2,823.90"}},
-      {"Taxes by Authority", PeriodW24ToPrinter(),
+      {"Taxes by Authority",
+       PeriodW24ToPrinter(),
        {"Taxes by Authority", "County", "School", "12-345-1", "$751.00", "$1,797.52", "$2,823.90"}}}},
     // The detail/totals question first ("both"), then the tax reports dialog.
-    {"TaxBillListingWithItsBalance", "Tax Bills", TMenuGiven::PaidBills, {}, false,
+    {"TaxBillListingWithItsBalance",
+     "Tax Bills",
+     TMenuGiven::PaidBills,
+     {},
+     false,
      {{"Tax Bill Listing",
        [](QWidget* shown, TDateTime paidOn) {
          auto* question = dynamic_cast<TVNSDetailTotalsBothForm*>(shown);
@@ -1198,14 +1228,17 @@ const TMenuCase MenuCases[] = {
        },
        {"Tax Bill Listing", "W24", "12-345-1", "12-345-2", "2 bills", "Excess of Roll"}}}},
     // The tax reports dialog with its mailing-label frame: the owner of 12-345-1 gets a label.
-    {"MailingLabelsOfTheTaxBills", "Tax Bills", TMenuGiven::PaidBills,
+    {"MailingLabelsOfTheTaxBills",
+     "Tax Bills",
+     TMenuGiven::PaidBills,
      {"insert into QV_CONTACTS (CONTACTID, SORTNAME, LASTNAME, LABELLINE1, LABELLINE2, LABELLINE3, LASTEDITDATE,"
       " LASTEDITUSER) values (801, 'LABEL OWNER', 'OWNER', 'LABEL OWNER', '12 MAIN ST', 'SAMPLE MI 49001',"
       " current_timestamp, 'TEST')",
       "insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, LASTEDITDATE, LASTEDITUSER,"
       " ISFROMCATEGORYCODE) values (801, '12-345-1', 'OWNER', 801, current_timestamp, 'TEST', '')"},
      false,
-     {{"Mailing Labels 3 Across", Answer<TQVTaxReportsSetupForm>([](TQVTaxReportsSetupForm& dialog, TDateTime) {
+     {{"Mailing Labels 3 Across",
+       Answer<TQVTaxReportsSetupForm>([](TQVTaxReportsSetupForm& dialog, TDateTime) {
          dialog.cbTaxPeriod->SetText("W24");
          TQVReportMailingLabelFrame* labels = dialog.frameMailingLabel;
          for (int row = 0; row < labels->shcategory.Count(); ++row)
@@ -1216,7 +1249,9 @@ const TMenuCase MenuCases[] = {
        {"LABEL OWNER", "12 MAIN ST", "SAMPLE MI 49001"}}}},
     // The value year and a payoff date: a page per parcel (its values of
     // 2024 match the dialog's classes) with its bill of 2024.
-    {"CombinedTaxBillOfAYear", "Tax Bills", TMenuGiven::PaidBills,
+    {"CombinedTaxBillOfAYear",
+     "Tax Bills",
+     TMenuGiven::PaidBills,
      {"insert into PARCELVALUES (PARCELNBR, TAXYEAR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED,"
       " TAXABLE, HOMESTEAD, HOMESTEADPERCENT, CHANGEREASONID, COMMENTS, PROPERTYCLASS, SCHOOLDISTRICT,"
       " DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE,"
@@ -1224,31 +1259,50 @@ const TMenuCase MenuCases[] = {
       " 700, 0, 0, 0, '', PROPERTYCLASS, '', '', '', 0, 'Y', 0, '1899-12-30', '1899-12-30', 0, '' from PARCELS"
       " where PARCELNBR starting with '12-345-'"},
      false,
-     {{"Combined Tax Bill", Answer<TQVTaxReportsSetupForm>([](TQVTaxReportsSetupForm& dialog, TDateTime) {
+     {{"Combined Tax Bill",
+       Answer<TQVTaxReportsSetupForm>([](TQVTaxReportsSetupForm& dialog, TDateTime) {
          dialog.cbTaxYear->SetText("2024");
          dialog.frameTaxBillOptions->edtPayoffDate1->SetDate(EncodeDate(2025, 2, 20));
          dialog.ckbToPrinter->setChecked(true);
          SaveScreenshot(&dialog, "qv_combined_tax_bill_filter");
        }),
-       {"Combined Tax Bill", "12-345-1", "W24", "02/20/2025"}, {"12/30/1899"}, 2, true}}},
+       {"Combined Tax Bill", "12-345-1", "W24", "02/20/2025"},
+       {"12/30/1899"},
+       2,
+       true}}},
     // The five parcels of classes still in use (retired classes are left
     // out by default) and their totals.
-    {"ParcelListingOfAYear", "Parcels", TMenuGiven::Parcels, {}, true,
+    {"ParcelListingOfAYear",
+     "Parcels",
+     TMenuGiven::Parcels,
+     {},
+     true,
      {{"Parcel Listing",
        TaxReportsDialog("qv_parcel_listing", MarchValuesOf2024),
        {"Parcel Listing", "2024", "12-345-1", "20-100-1", "5", "266,434", "315,000", "14.25",
         "Certified Value for Tax Year", "Exclude Retired Classes"},
-       {}, 1, false, true, "qv_parcel_listing"}}},
+       {},
+       1,
+       false,
+       true,
+       "qv_parcel_listing"}}},
     // District Totals through the tax reports dialog, Top Taxpayers through its own.
-    {"DistrictTotalsAndTopTaxpayers", "Parcels", TMenuGiven::ParcelsAndZones,
+    {"DistrictTotalsAndTopTaxpayers",
+     "Parcels",
+     TMenuGiven::ParcelsAndZones,
      {"update or insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE)"
       " values (2024, '010', 'R', 'CLERK', '2024-03-01') matching (ASSESSMENTYEAR, TAXUNIT)"},
      true,
      {{"District Totals",
        TaxReportsDialog("qv_district_totals", MarchValuesOf2024),
        {"District Totals", "Unit:", "010", "02 x 1.5", "218,934", "Retired", "RZ1"},
-       {}, 1, false, true, "qv_district_totals"},
-      {"Top Taxpayers", Answer<TQVTopRankReportFilterForm>([](TQVTopRankReportFilterForm& dialog, TDateTime) {
+       {},
+       1,
+       false,
+       true,
+       "qv_district_totals"},
+      {"Top Taxpayers",
+       Answer<TQVTopRankReportFilterForm>([](TQVTopRankReportFilterForm& dialog, TDateTime) {
          dialog.edtNbrofOwners->SetIntegerValue(3);
          dialog.cbRankBy->SetText("Taxable Value");
          dialog.cbTaxYear->SetText("2024");
@@ -1257,9 +1311,17 @@ const TMenuCase MenuCases[] = {
        }),
        {"Top Taxpayers", "OWNER 1", "OWNER 2", "83,217", "OWNER 12-345-3", "50,000", "Rank By: Taxable Value",
         "Use: March BOR Value", "owners of", "6"},
-       {}, 1, false, true, "qv_top_rank"}}},
+       {},
+       1,
+       false,
+       true,
+       "qv_top_rank"}}},
     // The notes with the word "lien" through the notes page, then the names 12-345-1 has had.
-    {"ParcelNotesAndContactHistory", "Parcels", TMenuGiven::Parcels, {}, true,
+    {"ParcelNotesAndContactHistory",
+     "Parcels",
+     TMenuGiven::Parcels,
+     {},
+     true,
      {{"Parcel Notes",
        TaxReportsDialog("qv_parcel_notes",
                         [](TQVTaxReportsSetupForm& dialog) {
@@ -1267,10 +1329,20 @@ const TMenuCase MenuCases[] = {
                           dialog.cbTaxYear->SetText("2024");
                           dialog.frameNotes->edtNote[0]->setText("lien");
                         }),
-       {"Parcel Notes", "12-345-1", "Lien filed", "NEW OWNER"}, {"12-345-2"}, 1, false, true, "qv_parcel_notes"},
-      {"Parcel Contact History", TaxReportsDialog("qv_parcel_contact_history", [](TQVTaxReportsSetupForm&) {}),
+       {"Parcel Notes", "12-345-1", "Lien filed", "NEW OWNER"},
+       {"12-345-2"},
+       1,
+       false,
+       true,
+       "qv_parcel_notes"},
+      {"Parcel Contact History",
+       TaxReportsDialog("qv_parcel_contact_history", [](TQVTaxReportsSetupForm&) {}),
        {"Parcel Contact History", "12-345-1", "OWNER 1", "NEW OWNER", "05/01/2024"},
-       {}, 1, false, true, "qv_parcel_contact_history"}}},
+       {},
+       1,
+       false,
+       true,
+       "qv_parcel_contact_history"}}},
 };
 
 class QVMenuReportTest : public QVPayListEndToEndTest, public ::testing::WithParamInterface<TMenuCase> {};
@@ -1370,8 +1442,9 @@ TEST_F(QVPayListEndToEndTest, AClerkListsTheDeferredBillsThroughTheAdvancedFilte
 // instead of the missing-report message.
 TEST_F(QVPayListEndToEndTest, TheTaxBillsPrintPreviewsTheSelectedBillOnTheTaxBillForm) {
   OpenPayList();
-  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
-           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
+  Execute(
+      {"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+       "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
   db::testing::TempFolder output;
   const std::string pdf = output.Path() + "/bill.pdf";
   QPrinter printer(QPrinter::HighResolution);

@@ -4,20 +4,20 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "ui/controls/calendar_edit.h"
-#include "ui/controls/key_value_combo.h"
-#include "ui/controls/read_only_buttons.h"
 #include "ground/values/string_list.h"
 #include "platform/ui/framework/ui_test_support.h"
-#include "ui/widgets/latin1_text.h"
-#include "reportframework/screens/list_box_filter_top_frame.h"
 #include "reportframework/rules/qv_rpt_search_criteria.h"
+#include "reportframework/screens/list_box_filter_top_frame.h"
 #include "reports/receipt_report_fixture.h"
 #include "reports/screens/filter_controls.h"
 #include "reports/screens/jx_delinquent_bills_filter_form.h"
 #include "reports/screens/qv_receipt_filter_form.h"
 #include "reports/screens/qv_report_receipt_frame.h"
 #include "reports/screens/qv_report_select_by_frame.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/read_only_buttons.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -81,8 +81,7 @@ TEST_F(ReceiptFilterDialogTest, APeriodOpensTheDialogAndItsClauseSelectsThePerio
   Period(dialog, "W24");
   EXPECT_TRUE(dialog.OKButton->isEnabled());
   EXPECT_TRUE(dialog.framePrintBy->isEnabled());
-  EXPECT_EQ(Selected(dialog),
-            (std::vector<std::string>{"E0001041", "E0001042", "E0001043", "E0001044", "E0001045"}));
+  EXPECT_EQ(Selected(dialog), (std::vector<std::string>{"E0001041", "E0001042", "E0001043", "E0001044", "E0001045"}));
 
   dialog.framePrintBy->edtEndReceiptNbr->setText("E1044");
   dialog.framePrintBy->rbPaidInFull->setChecked(true);
@@ -167,8 +166,7 @@ TEST_F(ReceiptFilterDialogTest, StartingValuesPresetThePeriodTheDateAndRegularPa
   EXPECT_EQ(output.Values("REGULAR"), "Y");
   EXPECT_EQ(output.Values("EDTBEGINACNTDATE"), "02/10/2025");
   EXPECT_EQ(output.Values("BOR"), "Y");
-  EXPECT_EQ(Selected(dialog), (std::vector<std::string>{"E0001041", "E0001044"}))
-      << "the receipts of 2025-02-10";
+  EXPECT_EQ(Selected(dialog), (std::vector<std::string>{"E0001041", "E0001044"})) << "the receipts of 2025-02-10";
 }
 
 }  // namespace

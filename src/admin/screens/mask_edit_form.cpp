@@ -7,10 +7,10 @@
 #include <QVBoxLayout>
 
 #include "admin/rules/edit_mask_format_rules.h"
+#include "framework/screens/small_dialogs.h"
 #include "ui/controls/combo_edit.h"
 #include "ui/controls/mask_edit.h"
 #include "ui/widgets/latin1_text.h"
-#include "framework/screens/small_dialogs.h"
 
 TQORMaskEditForm::TQORMaskEditForm(QWidget* parent) : TQorSecondaryForm(parent) {
   setObjectName("TQORMaskEditForm");

@@ -7,7 +7,6 @@
 
 #include "admin/rules/noted_reports.h"
 #include "admin/screens/panel_helpers.h"
-#include "ui/controls/layout_routines.h"
 #include "foundation/services/files/file_names.h"
 #include "foundation/services/metadata/ini_options_service.h"
 #include "foundation/services/metadata/metadata_services.h"
@@ -15,9 +14,10 @@
 #include "foundation/services/security/permits.h"
 #include "ground/values/qor_strings_chars.h"
 #include "ground/values/text_basics.h"
-#include "ui/widgets/latin1_text.h"
 #include "reportframework/rules/report_files.h"
 #include "reportframework/rules/template_scans.h"
+#include "ui/controls/layout_routines.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ bool CaptionIsFileName(const std::string& caption, const std::string& file) {
 }
 
 std::unique_ptr<TVNSReportPreferences> ProgramNoticePreferences() {
-  if (!AppOptionsFile || !UserINIOptionsService) throw std::logic_error("The post notes page needs the program's options");
+  if (!AppOptionsFile || !UserINIOptionsService)
+    throw std::logic_error("The post notes page needs the program's options");
   return std::make_unique<TVNSReportPreferences>(*AppOptionsFile, UserINIOptionsService->GetINI(), OpenTaxDatabase());
 }
 
@@ -58,8 +59,8 @@ void TVNSReportPreferences::LoadDataFromDb() {
   NotedReports.Clear();
   const std::vector<std::string> rows = FDatabase ? TNotedReportsStore(*FDatabase).Load() : std::vector<std::string>();
   for (const std::string& stored : rows) {
-    const std::string full = ReportPathFromStored(
-        (IsStandardReport(stored, true) ? ReportFilesPath : CustomReportPath) + stored);
+    const std::string full =
+        ReportPathFromStored((IsStandardReport(stored, true) ? ReportFilesPath : CustomReportPath) + stored);
     if (!FileExists(full)) continue;
     const std::string caption = GetReportCaption(full, true);
     if (!CaptionIsFileName(caption, full)) NotedReports.Add(caption + "=" + full);
@@ -119,13 +120,12 @@ void TVNSReportPreferences::ReportInNode(bool& canAdd, bool& canRemove) {
   canRemove = AssignedTree->Selected() >= 0;
 }
 
-TVNSSysPrefReportNoticePanelForm::TVNSSysPrefReportNoticePanelForm(
-    std::unique_ptr<TVNSReportPreferences> preferences)
+TVNSSysPrefReportNoticePanelForm::TVNSSysPrefReportNoticePanelForm(std::unique_ptr<TVNSReportPreferences> preferences)
     : TReportPrefsCaptionPanel("TVNSSysPrefReportNoticePanelForm", "Post Notes", false),
       FPreferences(preferences ? std::move(preferences) : ProgramNoticePreferences()) {
   const TReportDualList lists = NewReportDualList(
-      this, [](QWidget* parent) { return new QTreeWidget(parent); }, QStringLiteral("&Post to Parcel Notes"), [this] { actAddExecute(); },
-      [this] { actRemoveExecute(); }, [this] { UpdateActions(); });
+      this, [](QWidget* parent) { return new QTreeWidget(parent); }, QStringLiteral("&Post to Parcel Notes"),
+      [this] { actAddExecute(); }, [this] { actRemoveExecute(); }, [this] { UpdateActions(); });
   tvAvailableReports = lists.Available;
   tvNewReports = lists.Assigned;
   btnAdd = lists.AssignButton;

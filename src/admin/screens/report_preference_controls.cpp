@@ -11,23 +11,37 @@
 #include "ui/controls/layout_routines.h"
 #include "ui/widgets/latin1_text.h"
 
-void TQtPreferenceCombo::Clear() { FCombo->clear(); }
+void TQtPreferenceCombo::Clear() {
+  FCombo->clear();
+}
 
 void TQtPreferenceCombo::Add(const std::string& caption, const std::string& value) {
   FCombo->addItem(ToQString(caption), ToQString(value));
 }
 
-int TQtPreferenceCombo::Count() const { return FCombo->count(); }
+int TQtPreferenceCombo::Count() const {
+  return FCombo->count();
+}
 
-std::string TQtPreferenceCombo::Caption(int index) const { return ToLatin1(FCombo->itemText(index)); }
+std::string TQtPreferenceCombo::Caption(int index) const {
+  return ToLatin1(FCombo->itemText(index));
+}
 
-std::string TQtPreferenceCombo::Value(int index) const { return ToLatin1(FCombo->itemData(index).toString()); }
+std::string TQtPreferenceCombo::Value(int index) const {
+  return ToLatin1(FCombo->itemData(index).toString());
+}
 
-int TQtPreferenceCombo::Selected() const { return FCombo->currentIndex(); }
+int TQtPreferenceCombo::Selected() const {
+  return FCombo->currentIndex();
+}
 
-void TQtPreferenceCombo::Select(int index) { FCombo->setCurrentIndex(index); }
+void TQtPreferenceCombo::Select(int index) {
+  FCombo->setCurrentIndex(index);
+}
 
-void TQtPreferenceTree::Clear() { FTree->clear(); }
+void TQtPreferenceTree::Clear() {
+  FTree->clear();
+}
 
 int TQtPreferenceTree::AddNode(int parent, const std::string& text) {
   QTreeWidgetItem* item = parent < 0 ? new QTreeWidgetItem(FTree) : new QTreeWidgetItem(Item(parent));
@@ -35,7 +49,9 @@ int TQtPreferenceTree::AddNode(int parent, const std::string& text) {
   return IndexOf(item);
 }
 
-void TQtPreferenceTree::DeleteNode(int index) { delete Item(index); }
+void TQtPreferenceTree::DeleteNode(int index) {
+  delete Item(index);
+}
 
 int TQtPreferenceTree::Count() const {
   int count = 0;
@@ -77,7 +93,9 @@ void TQtPreferenceTree::Expand(int index) {
   }
 }
 
-void TQtPreferenceTree::CollapseAll() { FTree->collapseAll(); }
+void TQtPreferenceTree::CollapseAll() {
+  FTree->collapseAll();
+}
 
 void TQtPreferenceTree::MoveSelected(int step) {
   const int index = Selected();
@@ -112,9 +130,13 @@ int TQtPreferenceTree::IndexOf(const QTreeWidgetItem* item) const {
   return -1;
 }
 
-void TQtPreferenceCheckBox::SetChecked(bool checked) { FBox->setChecked(checked); }
+void TQtPreferenceCheckBox::SetChecked(bool checked) {
+  FBox->setChecked(checked);
+}
 
-bool TQtPreferenceCheckBox::Checked() const { return FBox->isChecked(); }
+bool TQtPreferenceCheckBox::Checked() const {
+  return FBox->isChecked();
+}
 
 void TQtPreferenceCheckBox::SetVisible(bool visible) {
   FBox->setVisible(visible);
@@ -156,9 +178,8 @@ QPushButton* ListButton(QWidget* parent, const char* caption, const char* name) 
 }  // namespace
 
 TReportDualList NewReportDualList(QWidget* parent, const std::function<QTreeWidget*(QWidget*)>& newAssigned,
-                                  const QString& assignedCaption,
-                                  const std::function<void()>& assign, const std::function<void()>& remove,
-                                  const std::function<void()>& selectionChanged) {
+                                  const QString& assignedCaption, const std::function<void()>& assign,
+                                  const std::function<void()>& remove, const std::function<void()>& selectionChanged) {
   TReportDualList list{};
   list.Available = ReportList(new QTreeWidget(parent), "tvAvailableReports");
   list.Assigned = ReportList(newAssigned(parent), "tvNewReports");

@@ -88,6 +88,5 @@ struct TReportDualList {
   QGridLayout* Layout;
 };
 TReportDualList NewReportDualList(QWidget* parent, const std::function<QTreeWidget*(QWidget*)>& newAssigned,
-                                  const QString& assignedCaption,
-                                  const std::function<void()>& assign, const std::function<void()>& remove,
-                                  const std::function<void()>& selectionChanged);
+                                  const QString& assignedCaption, const std::function<void()>& assign,
+                                  const std::function<void()>& remove, const std::function<void()>& selectionChanged);

@@ -67,8 +67,8 @@ TQORReportPreferencesFrame::TQORReportPreferencesFrame(QWidget* parent,
   lblNoPrinter = new QLabel(report::InstalledPrinterNames().isEmpty() ? report::NoPrinterInstalledMessage : "", this);
   lblNoPrinter->setObjectName("lblNoPrinter");
   const TReportDualList lists = NewReportDualList(
-      this, [this](QWidget* parent) { return tvNewReports = new TAssignedReportsTree(parent); }, QString(), [this] { actAddExecute(); }, [this] { actRemoveExecute(); },
-      [this] { actUpdateUIExecute(); });
+      this, [this](QWidget* parent) { return tvNewReports = new TAssignedReportsTree(parent); }, QString(),
+      [this] { actAddExecute(); }, [this] { actRemoveExecute(); }, [this] { actUpdateUIExecute(); });
   tvAvailableReports = lists.Available;
   lblSelReports = lists.AssignedLabel;
   lblSelReports->setObjectName("lblSelReports");
@@ -145,7 +145,9 @@ std::string TQORReportPreferencesFrame::TaskTypeKey() const {
   return ToLatin1(cbPrimaryTaskType->currentData().toString());
 }
 
-std::string TQORReportPreferencesFrame::TaskName() const { return ToLatin1(cbPrimaryTask->currentText()); }
+std::string TQORReportPreferencesFrame::TaskName() const {
+  return ToLatin1(cbPrimaryTask->currentText());
+}
 
 std::string TQORReportPreferencesFrame::TaskClass() const {
   return ToLatin1(cbPrimaryTask->currentData().toString());

@@ -19,8 +19,7 @@
 
 #include "cashiering/screens/tax_bill_new_levy_dialog.h"
 #include "cashiering/screens/tax_bill_wizard_support.h"
-#include "ui/controls/edit_grid_list_view.h"
-#include "ui/controls/key_value_combo.h"
+#include "data/models/rows/taxesexemptions.h"
 #include "foundation/services/database/abort_exception.h"
 #include "foundation/services/dialogs/confirm_validation.h"
 #include "foundation/services/dialogs/message_dialogs.h"
@@ -28,26 +27,26 @@
 #include "ground/values/money_texts.h"
 #include "ground/values/qor_strings_money_dates.h"
 #include "ground/values/string_list.h"
-#include "data/models/rows/taxesexemptions.h"
-#include "ui/widgets/screen_lock.h"
 #include "taxrules/rules/levies/cached_taxes_exemptions.h"
 #include "taxrules/rules/lookups/lookup_loaders.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
 #include "taxrules/rules/taxbills/qv_tax_bill.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_business_rules.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_detail.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_exceptions.h"
-#include "taxrules/rules/sysoptions/custom_sys_option.h"
 #include "taxrules/rules/taxperiods/tax_period.h"
 #include "taxrules/rules/taxperiods/tax_unit_control_bo.h"
+#include "ui/controls/edit_grid_list_view.h"
+#include "ui/controls/key_value_combo.h"
 #include "ui/widgets/latin1_text.h"
+#include "ui/widgets/screen_lock.h"
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 TQVEditTaxBillForm::TQVEditTaxBillForm(TQVTaxBillBusinessRules& rules, QWidget* owner)
-    : TQVTaxBillWizardForm(owner, "Edit Tax Bill - ", TaxBillStepTitles, true), FRules(rules), FBill(*rules.GetQVTaxBill()) {
+    : TQVTaxBillWizardForm(owner, "Edit Tax Bill - ", TaxBillStepTitles, true),
+      FRules(rules),
+      FBill(*rules.GetQVTaxBill()) {
   FormCreate();
   setWindowTitle("Edit Tax Bill - General Information");
   auto* layout = new QVBoxLayout(this);
@@ -340,7 +339,8 @@ void TQVEditTaxBillForm::DisplayData(TQVTaxBill& bill, bool lock) {
   lblPriorPayments->setText(ToQString(CurToString(bill.PaidCurrent)));
   lblPriorChanges->setText(ToQString(CurToString(bill.AdjustTotal)));
   edtPercentOld->setText(ToQString(bill.EditHomesteadPercentOriginal.ToFixed(4)));
-  edtExemptionTypeOld->setText(ToQString(gCachedTaxesExemptions().TaxExemptionIDToCode(bill.EditTaxExemptionIDOriginal)));
+  edtExemptionTypeOld->setText(
+      ToQString(gCachedTaxesExemptions().TaxExemptionIDToCode(bill.EditTaxExemptionIDOriginal)));
   edtAssessedOld->setText(ToQString(TaxBillWholeDollars(bill.GetAssessedCurrent())));
   edtEqualizedOld->setText(ToQString(TaxBillWholeDollars(bill.GetEqualizedCurrent())));
   edtTaxableOld->setText(ToQString(TaxBillWholeDollars(bill.GetTaxableCurrent())));
@@ -362,9 +362,13 @@ std::string TQVEditTaxBillForm::GetReceipttype() const {
   return cbReason->isVisible() || cbReason->count() > 0 ? TaxBillComboKey(cbReason) : std::string();
 }
 
-std::string TQVEditTaxBillForm::GetAuditComments() const { return ToLatin1(edtReceiptComment->text()); }
+std::string TQVEditTaxBillForm::GetAuditComments() const {
+  return ToLatin1(edtReceiptComment->text());
+}
 
-void TQVEditTaxBillForm::SetAuditComments(const std::string& text) { edtReceiptComment->setText(ToQString(text)); }
+void TQVEditTaxBillForm::SetAuditComments(const std::string& text) {
+  edtReceiptComment->setText(ToQString(text));
+}
 
 void TQVEditTaxBillForm::ShowValues() {
   const bool filling = FFilling;
@@ -395,7 +399,9 @@ void TQVEditTaxBillForm::HandleUIUpdates(TQVTaxBillUIChanges changes) {
   if (changes & UIChangeBit(tbuiTotals)) ShowTotals();
 }
 
-void TQVEditTaxBillForm::ReportLevyRefusal(const std::exception& error) { ShowRefusal(error); }
+void TQVEditTaxBillForm::ReportLevyRefusal(const std::exception& error) {
+  ShowRefusal(error);
+}
 
 bool TQVEditTaxBillForm::ValueEdited(QLineEdit* edit) {
   if (FFilling) return true;
@@ -494,6 +500,10 @@ void TQVEditTaxBillForm::AddNewLevyClick() {
   PromptForTaxBillLevy(this, FBill, lvTaxDetail, [this](int32_t taxID) { OnAddLevy(taxID); });
 }
 
-void TQVEditTaxBillForm::OnAddLevy(int32_t taxID) { AddTaxBillLevy(FBill, taxID); }
+void TQVEditTaxBillForm::OnAddLevy(int32_t taxID) {
+  AddTaxBillLevy(FBill, taxID);
+}
 
-void TQVEditTaxBillForm::PageShown() { pnlTotals->setVisible(FStep >= 1); }
+void TQVEditTaxBillForm::PageShown() {
+  pnlTotals->setVisible(FStep >= 1);
+}

@@ -9,15 +9,15 @@
 #include <algorithm>
 
 #include "cashiering/screens/tax_bill_wizard_support.h"
-#include "ui/controls/edit_grid_list_view.h"
-#include "ui/controls/key_value_combo.h"
-#include "ui/controls/edit_grid_panel.h"
 #include "ground/values/money_texts.h"
 #include "ground/values/qor_strings_money_dates.h"
 #include "ground/values/string_list.h"
-#include "taxrules/rules/taxbills/qv_tax_bill.h"
 #include "taxrules/rules/lookups/lookup_loaders.h"
+#include "taxrules/rules/taxbills/qv_tax_bill.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_detail.h"
+#include "ui/controls/edit_grid_list_view.h"
+#include "ui/controls/edit_grid_panel.h"
+#include "ui/controls/key_value_combo.h"
 #include "ui/widgets/latin1_text.h"
 
 TQVTaxBillWizardForm::TQVTaxBillWizardForm(QWidget* owner, const char* titlePrefix, const char* const* stepTitles,
@@ -29,7 +29,9 @@ const char* TQVTaxBillWizardForm::ForwardCaption(int step) {
   return captions[step];
 }
 
-int TQVTaxBillWizardForm::LevyAmountColumn() const { return TaxBillLevyAmountColumn(FWithOriginal); }
+int TQVTaxBillWizardForm::LevyAmountColumn() const {
+  return TaxBillLevyAmountColumn(FWithOriginal);
+}
 
 QLineEdit* TQVTaxBillWizardForm::LevyAmountEditor() const {
   return qobject_cast<QLineEdit*>(lvTaxDetail->ComponentPanel()->Column(LevyAmountColumn()));
@@ -136,7 +138,9 @@ void TQVTaxBillWizardForm::LevyLinesChanged(bool added) {
   }
 }
 
-void TQVTaxBillWizardForm::SetGridEditable(bool editable) { SetTaxBillLevyGridEditable(lvTaxDetail, editable); }
+void TQVTaxBillWizardForm::SetGridEditable(bool editable) {
+  SetTaxBillLevyGridEditable(lvTaxDetail, editable);
+}
 
 void TQVTaxBillWizardForm::AddStepPages(QVBoxLayout* layout) {
   pcPages = new QStackedWidget(this);
@@ -155,10 +159,11 @@ void TQVTaxBillWizardForm::AddStepButtons(QVBoxLayout* layout) {
 }
 
 void TQVTaxBillWizardForm::AddCodeCombos(QWidget* page, QFormLayout* form) {
-  const std::pair<const char*, TQORTestCustomComboBox**> rows[] = {
-      {"Tax Unit:", &cbTaxUnit},       {"Village:", &cbVillage},
-      {"School:", &cbSchool},          {"Debt School:", &cbDebtSchool},
-      {"Property Class:", &cbPropertyClass}};
+  const std::pair<const char*, TQORTestCustomComboBox**> rows[] = {{"Tax Unit:", &cbTaxUnit},
+                                                                   {"Village:", &cbVillage},
+                                                                   {"School:", &cbSchool},
+                                                                   {"Debt School:", &cbDebtSchool},
+                                                                   {"Property Class:", &cbPropertyClass}};
   for (const auto& [caption, combo] : rows) {
     *combo = new TQORTestCustomComboBox(page);
     form->addRow(caption, *combo);

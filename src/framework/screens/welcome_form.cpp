@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 
 #include "foundation/services/options/option_files.h"
-#include "ui/widgets/forms/form_classes.h"
 #include "framework/screens/small_dialogs.h"
+#include "ui/widgets/forms/form_classes.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <array>
 
-#include "ground/values/text_basics.h"
 #include "ground/db/database_error.h"
 #include "ground/db/detail/statement_impl.h"
 #include "ground/db/detail/transaction_impl.h"
 #include "ground/db/engine_watch.h"
+#include "ground/values/text_basics.h"
 
 namespace db {
 

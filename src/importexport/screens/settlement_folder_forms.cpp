@@ -11,10 +11,10 @@
 #include "foundation/services/files/file_names.h"
 #include "foundation/services/files/shell_open.h"
 #include "foundation/services/security/permits.h"
-#include "ground/values/text_basics.h"
-#include "ui/widgets/latin1_text.h"
-#include "taxrules/rules/sysoptions/custom_sys_option.h"
 #include "framework/screens/small_dialogs.h"
+#include "ground/values/text_basics.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -66,8 +66,8 @@ TQVFolderNotFoundForm::TQVFolderNotFoundForm(const std::string& folder, QWidget*
 
 void TQVFolderNotFoundForm::done(int result) {
   if (result == QDialog::Accepted && FChoice == TFolderNotFoundChoice::Cancel) {
-    MsgDlg("You must close the form from either the Create It or Change It buttons.", mtWarning,
-           TMsgDlgButtons{mbOK}, 0);
+    MsgDlg("You must close the form from either the Create It or Change It buttons.", mtWarning, TMsgDlgButtons{mbOK},
+           0);
     return;
   }
   if (result != QDialog::Accepted) FChoice = TFolderNotFoundChoice::Cancel;
@@ -144,8 +144,7 @@ TQVCreateSettlementDoneForm::TQVCreateSettlementDoneForm(const std::string& path
   layout->addLayout(ButtonRow({btnGoToFiles, btnClose}));
   layout->setSizeConstraint(QLayout::SetFixedSize);
   connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
-  connect(btnGoToFiles, &QPushButton::clicked, this,
-          [this] { ShellOpen(ExtractFilePath(ToLatin1(edtPath->text()))); });
+  connect(btnGoToFiles, &QPushButton::clicked, this, [this] { ShellOpen(ExtractFilePath(ToLatin1(edtPath->text()))); });
 }
 
 TFolderNotFoundChoice ShowFolderNotFoundForm(const std::string& folder) {

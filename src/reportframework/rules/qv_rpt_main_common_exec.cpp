@@ -5,9 +5,9 @@
 
 #include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/logging/trace.h"
+#include "ground/db/statement.h"
 #include "ground/values/qor_strings_chars.h"
 #include "ground/values/text_basics.h"
-#include "ground/db/statement.h"
 #include "reportframework/rules/report_fetch.h"
 #include "reportframework/rules/report_refilter.h"
 #include "reportframework/rules/report_run_state.h"

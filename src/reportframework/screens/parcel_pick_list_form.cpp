@@ -8,18 +8,18 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "ui/controls/mask_edit.h"
-#include "foundation/services/dialogs/message_dialogs.h"
-#include "ground/values/text_basics.h"
 #include "data/models/prefixed_tables/qv_parcels.h"
-#include "reportframework/screens/parcel_number_edit.h"
-#include "reportframework/rules/parcel_key_lists.h"
-#include "ui/widgets/latin1_text.h"
 #include "data/storage/model_frame.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
-#include "taxrules/rules/sysoptions/custom_sys_option.h"
+#include "foundation/services/dialogs/message_dialogs.h"
 #include "framework/screens/small_dialogs.h"
+#include "ground/values/text_basics.h"
+#include "reportframework/rules/parcel_key_lists.h"
+#include "reportframework/screens/parcel_number_edit.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
+#include "ui/controls/mask_edit.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -138,7 +138,8 @@ TVNSParcelPickListForm::TVNSParcelPickListForm(QWidget* parent) : TVNSSecondaryF
 
   // The check runs once the editor has closed.
   Model->OnParcelNbrChanged = [this](int row) {
-    QMetaObject::invokeMethod(this, [this, row] { ParcelNbrChanged(row); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, row] { ParcelNbrChanged(row); }, Qt::QueuedConnection);
   };
 }
 
@@ -188,7 +189,8 @@ bool TVNSParcelPickListForm::eventFilter(QObject* watched, QEvent* event) {
       cxgParcels->setCurrentIndex(Model->index(std::min(row, Model->RecordCount() - 1), ParcelColumn));
       return true;
     }
-    if (key->key() == Qt::Key_Down && row == Model->RecordCount() - 1 && !Trim(Model->Value(row, ParcelColumn)).empty()) {
+    if (key->key() == Qt::Key_Down && row == Model->RecordCount() - 1 &&
+        !Trim(Model->Value(row, ParcelColumn)).empty()) {
       Model->InsertRecord(row + 1);
       cxgParcels->setCurrentIndex(Model->index(row + 1, ParcelColumn));
       return true;

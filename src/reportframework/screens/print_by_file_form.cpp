@@ -11,15 +11,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/controls/key_value_combo.h"
 #include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/dialogs/message_dialogs.h"
+#include "framework/screens/small_dialogs.h"
 #include "ground/values/number_texts.h"
 #include "ground/values/string_list.h"
 #include "ground/values/text_basics.h"
 #include "reportframework/rules/parcel_key_lists.h"
+#include "ui/controls/key_value_combo.h"
 #include "ui/widgets/latin1_text.h"
-#include "framework/screens/small_dialogs.h"
 
 namespace {
 

@@ -10,21 +10,21 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "data/storage/storage_access.h"
+#include "foundation/services/dialogs/message_dialogs.h"
+#include "framework/screens/remembered_choices.h"
+#include "framework/screens/small_dialogs.h"
+#include "ground/values/qor_strings_lists.h"
+#include "ground/values/text_basics.h"
+#include "reportframework/rules/filter_dialog_text.h"
+#include "reportframework/rules/own_transaction.h"
+#include "reportframework/rules/report_filter_business_rules.h"
 #include "ui/controls/calendar_edit.h"
 #include "ui/controls/edit_mode_setter.h"
 #include "ui/controls/key_value_combo.h"
 #include "ui/controls/read_only_buttons.h"
 #include "ui/controls/screen_contents.h"
-#include "foundation/services/dialogs/message_dialogs.h"
-#include "ground/values/qor_strings_lists.h"
-#include "ground/values/text_basics.h"
 #include "ui/widgets/latin1_text.h"
-#include "framework/screens/remembered_choices.h"
-#include "reportframework/rules/filter_dialog_text.h"
-#include "reportframework/rules/own_transaction.h"
-#include "data/storage/storage_access.h"
-#include "reportframework/rules/report_filter_business_rules.h"
-#include "framework/screens/small_dialogs.h"
 
 namespace {
 
@@ -73,7 +73,9 @@ std::vector<QWidget*> ControlsKeptFromRunToRun(QWidget* dialog) {
   return kept;
 }
 
-std::string RunToRunKey(const std::string& context) { return "Report filter " + context; }
+std::string RunToRunKey(const std::string& context) {
+  return "Report filter " + context;
+}
 
 }  // namespace
 

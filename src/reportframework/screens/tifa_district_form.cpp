@@ -6,18 +6,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/controls/key_value_combo.h"
-#include "foundation/services/dialogs/message_dialogs.h"
-#include "ground/values/string_list.h"
-#include "ground/values/text_basics.h"
 #include "data/models/views/view_tifas.h"
-#include "ui/widgets/latin1_text.h"
-#include "reportframework/rules/report_filter_dialogs.h"
 #include "data/storage/model_frame.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
-#include "taxrules/rules/lookups/lookup_loader_support.h"
+#include "foundation/services/dialogs/message_dialogs.h"
 #include "framework/screens/small_dialogs.h"
+#include "ground/values/string_list.h"
+#include "ground/values/text_basics.h"
+#include "reportframework/rules/report_filter_dialogs.h"
+#include "taxrules/rules/lookups/lookup_loader_support.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/widgets/latin1_text.h"
 
 TQVReportTIFADistrictForm::TQVReportTIFADistrictForm(QWidget* parent) : TVNSSecondaryForm(parent) {
   FormCreate();

@@ -4,10 +4,10 @@
 #include <QPushButton>
 
 #include "data/models/rows/paymentmethods.h"
-#include "reportframework/screens/list_box_filter_top_frame.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "framework/screens/small_dialogs.h"
+#include "reportframework/screens/list_box_filter_top_frame.h"
 #include "taxrules/rules/lookups/lookup_loaders.h"
 #include "taxrules/rules/payments/payment_method.h"
 

@@ -5,9 +5,9 @@
 #include <QString>
 #include <string>
 
+#include "ground/values/string_list.h"
 #include "ui/controls/key_value_combo.h"
 #include "ui/controls/read_only_buttons.h"
-#include "ground/values/string_list.h"
 
 class QDialog;
 class QHBoxLayout;

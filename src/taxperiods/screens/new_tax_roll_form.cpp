@@ -7,18 +7,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/controls/key_value_combo.h"
 #include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/dialogs/message_dialogs.h"
-#include "ground/values/string_list.h"
-#include "ground/values/text_basics.h"
 #include "framework/screens/combo_routines.h"
 #include "framework/screens/exception_handlers.h"
-#include "ui/widgets/latin1_text.h"
-#include "ui/widgets/screen_lock.h"
+#include "framework/screens/small_dialogs.h"
+#include "ground/values/string_list.h"
+#include "ground/values/text_basics.h"
 #include "taxperiods/screens/tax_roll_combos.h"
 #include "taxrules/rules/taxunits/vns_tax_unit_villages.h"
-#include "framework/screens/small_dialogs.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/widgets/latin1_text.h"
+#include "ui/widgets/screen_lock.h"
 
 TQVNewTaxRollForm::TQVNewTaxRollForm(QWidget* parent) : TVNSSecondaryForm(parent) {
   FormCreate();

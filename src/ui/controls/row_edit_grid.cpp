@@ -106,9 +106,13 @@ int TQOREditGrid::ColumnNumberOf(const QWidget* editor) const {
   return 0;
 }
 
-int TQOREditGrid::GetCurrentColumnNbr() const { return FCurrent ? ColumnNumberOf(FCurrent) : 0; }
+int TQOREditGrid::GetCurrentColumnNbr() const {
+  return FCurrent ? ColumnNumberOf(FCurrent) : 0;
+}
 
-int TQOREditGrid::GetVisibleRows() const { return FScrollBox->height() / RowHeight; }
+int TQOREditGrid::GetVisibleRows() const {
+  return FScrollBox->height() / RowHeight;
+}
 
 void TQOREditGrid::CreateColumns(TRow& row) {
   for (int c = 0; c < MaxColumns; ++c) {
@@ -440,7 +444,8 @@ void TQOREditGrid::ResizeSections() {
   const int target = gridWidth + 11;
   if (target > running && gridWidth != total) Columns[last].Width += target - running;
   for (auto& row : FRows) {
-    for (std::size_t j = 0; j < row.Editors.size(); ++j) row.Editors[j]->resize(Columns[row.ColumnOf[j]].Width - 3, kRowEditorHeight);
+    for (std::size_t j = 0; j < row.Editors.size(); ++j)
+      row.Editors[j]->resize(Columns[row.ColumnOf[j]].Width - 3, kRowEditorHeight);
     LayoutRow(row);
   }
   FHeader->update();

@@ -7,9 +7,9 @@
 #include "ground/db/database_error.h"
 #include "ground/db/event_dispatcher.h"
 #include "ground/db/statement.h"
+#include "ground/db/transaction_scope.h"
 #include "ground/dbtesting/dispatch_until.h"
 #include "ground/dbtesting/test_database.h"
-#include "ground/db/transaction_scope.h"
 
 namespace db {
 namespace {

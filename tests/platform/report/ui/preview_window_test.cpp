@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QLabel>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QSpinBox>
@@ -14,20 +14,20 @@
 #include <filesystem>
 
 #include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "layout_faults.h"
 #include "platform/report/builtin_functions.h"
 #include "platform/report/device.h"
 #include "platform/report/function_registry.h"
 #include "platform/report/pipeline.h"
 #include "platform/report/report_model.h"
 #include "platform/report/report_run.h"
+#include "report_fixture.h"
 #include "ui/report/page_view.h"
 #include "ui/report/preview_window.h"
 #include "ui/report/print_dialog.h"
 #include "ui/report/printer_device.h"
 #include "ui/report/report_ui_devices.h"
 #include "ui/report/search_panel.h"
-#include "layout_faults.h"
-#include "report_fixture.h"
 
 namespace {
 
@@ -168,21 +168,20 @@ TEST(PreviewWindow, ClickingADrillDownTogglesThatInstanceOnly) {
 
 TEST(PreviewWindow, EveryCommandsHintNamesItsKeyAndFindTextTogglesItsPanel) {
   SamplePreview p;
-  const std::pair<const char*, const char*> hints[] = {
-      {"printAction", "Print (Ctrl-P)"},
-      {"emailAction", "Email (Ctrl-E)"},
-      {"searchDataAction", "Filter Data (Ctrl-A)"},
-      {"findTextAction", "Show the Find Text Toolbar (Ctrl-F)"},
-      {"wholePageAction", "Whole Page (Ctrl-1)"},
-      {"pageWidthAction", "Page Width (Ctrl-2)"},
-      {"zoom100Action", "100% (Ctrl-3)"},
-      {"zoomInAction", "Zoom In (Ctrl-I)"},
-      {"zoomOutAction", "Zoom Out (Ctrl-O)"},
-      {"firstAction", "First Page (Ctrl-Home)"},
-      {"priorAction", "Prior Page (Ctrl-PgUp)"},
-      {"nextAction", "Next Page (Ctrl-PgDn)"},
-      {"lastAction", "Last Page (Ctrl-End)"},
-      {"closeAction", "Close (Escape)"}};
+  const std::pair<const char*, const char*> hints[] = {{"printAction", "Print (Ctrl-P)"},
+                                                       {"emailAction", "Email (Ctrl-E)"},
+                                                       {"searchDataAction", "Filter Data (Ctrl-A)"},
+                                                       {"findTextAction", "Show the Find Text Toolbar (Ctrl-F)"},
+                                                       {"wholePageAction", "Whole Page (Ctrl-1)"},
+                                                       {"pageWidthAction", "Page Width (Ctrl-2)"},
+                                                       {"zoom100Action", "100% (Ctrl-3)"},
+                                                       {"zoomInAction", "Zoom In (Ctrl-I)"},
+                                                       {"zoomOutAction", "Zoom Out (Ctrl-O)"},
+                                                       {"firstAction", "First Page (Ctrl-Home)"},
+                                                       {"priorAction", "Prior Page (Ctrl-PgUp)"},
+                                                       {"nextAction", "Next Page (Ctrl-PgDn)"},
+                                                       {"lastAction", "Last Page (Ctrl-End)"},
+                                                       {"closeAction", "Close (Escape)"}};
   const auto hint = [&p](const char* name) {
     for (QAction* a : p.window->toolBar()->actions())
       if (a->objectName() == name) return a->toolTip().toStdString();
@@ -341,11 +340,11 @@ TEST(PrintDialog, DevicesFollowTheTableWithScreenAndPrinterFirst) {
   report::RegisterReportUiDevices(devices, dialogs);
   std::vector<std::string> names;
   for (const report::DeviceInfo* d : devices.all()) names.push_back(d->name);
-  EXPECT_EQ(names, (std::vector<std::string>{report::ScreenDeviceName, report::PrinterDeviceName, "Rich Text (RTF)",
-                                             report::TextDeviceName, report::ExcelDeviceName, report::PdfDeviceName,
-                                             report::PrnDeviceName, report::CsvDeviceName, "XHTML", "HTML file",
-                                             "BMP Graphic file", "JPEG Graphic file", report::WQ1DeviceName,
-                                             report::WK1DeviceName}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{
+                report::ScreenDeviceName, report::PrinterDeviceName, "Rich Text (RTF)", report::TextDeviceName,
+                report::ExcelDeviceName, report::PdfDeviceName, report::PrnDeviceName, report::CsvDeviceName, "XHTML",
+                "HTML file", "BMP Graphic file", "JPEG Graphic file", report::WQ1DeviceName, report::WK1DeviceName}));
 }
 
 }  // namespace

@@ -90,7 +90,8 @@ bool CaptionFits(const QHeaderView* header, const QString& caption, int width) {
   const QFontMetrics metrics = header->fontMetrics();
   if (!(header->defaultAlignment() & Qt::TextWordWrap)) {
     int captionWidth = 0;
-    for (const QString& line : caption.split('\n')) captionWidth = std::max(captionWidth, metrics.horizontalAdvance(line));
+    for (const QString& line : caption.split('\n'))
+      captionWidth = std::max(captionWidth, metrics.horizontalAdvance(line));
     return captionWidth + 2 * EditChrome <= width;
   }
   const QRect room(0, 0, width - 2 * EditChrome, 1 << 20);
