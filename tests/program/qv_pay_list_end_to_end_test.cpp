@@ -190,80 +190,24 @@ class QVPayListEndToEndTest : public QVMainFormTest {
     ShowActive(Main.get());
     ASSERT_TRUE(OpenAs("CLERK"));
   }
-  // Reports > menu > report: the report chosen in the selection and its
-  // filter dialog (the first window after it) handed to answer, which fills
-  // it and presses OK. With preview the preview's first page is read and
-  // its picture saved under picture + "_preview"; else the report went to
-  // the printer answer chose, and the page list stays empty.
-  std::vector<std::string> PrintFromMenu(const char* menu, const char* report,
-                                         const std::function<void(QWidget*)>& answer, bool preview = false,
-                                         const std::string& picture = {}) {
-    QAction* entry = nullptr;
-    for (QAction* action : Main->ReportsMenu->actions())
-      if (action->text() == menu) entry = action;
-    if (!entry) {
-      ADD_FAILURE() << "no " << menu << " reports";
-      return {};
-    }
-    bool asked = false;
-    std::vector<std::string> pages;
-    OnNextModal([&](QWidget* widget) {
-      auto* selection = dynamic_cast<TQVReportSelectionForm*>(widget);
-      ASSERT_NE(selection, nullptr);
-      const auto found = selection->tvReports->findItems(report, Qt::MatchExactly | Qt::MatchRecursive);
-      if (found.isEmpty()) {
-        ADD_FAILURE() << "no " << report;
-        selection->reject();
-        return;
-      }
-      selection->tvReports->setCurrentItem(found.front());
-      OnNextModal([&](QWidget* filter) {
-        asked = true;
-        if (preview)
-          OnNextModal([&](QWidget* shown) {
-            auto* window = dynamic_cast<report::PreviewWindow*>(shown);
-            if (!window) {
-              ADD_FAILURE() << "no preview: " << shown->windowTitle().toStdString();
-              shown->close();
-              return;
-            }
-            if (!picture.empty()) SaveScreenshot(window, picture + "_preview");
-            std::string text;
-            if (window->pages().size() > 0)
-              for (const report::DrawItem& item : window->pages().page(0).items) text += item.text + "\n";
-            pages.push_back(text);
-            window->reject();
-          });
-        answer(filter);
-      });
-      selection->btnOK->click();
-    });
-    entry->trigger();
-    ProcessEvents();
-    EXPECT_FALSE(DropPendingModals());
-    EXPECT_TRUE(asked) << report;
-    EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
-    return pages;
-  }
-  // The report chosen under the Reports menu's entry, printed through its
-  // filter dialog of class Dialog after both bills were paid; the PDF's pages.
-  template <class Dialog>
-  std::vector<std::string> PrintFromReportsMenu(const char* menu, const char* report,
-                                                const std::function<void(Dialog*)>& answer) {
-    GivenCountyName();
+  // Both bills paid in full with QV's report printing installed, the
+  // receipts printed as they are posted going to a PDF nobody reads.
+  void PayBothBillsPrintingReceipts() {
     db::testing::TempFolder output;
-    const std::string pdf = output.Path() + "/report.pdf";
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(pdf));
+    printer.setOutputFileName(QString::fromStdString(output.Path() + "/receipts.pdf"));
     const TQvReportPrintingForTest printing(&printer);
     PayBothBillsInFull();
-    PrintFromMenu(menu, report, [&answer](QWidget* filter) {
-      auto* dialog = dynamic_cast<Dialog*>(filter);
-      ASSERT_NE(dialog, nullptr);
-      answer(dialog);
-    });
-    return PdfPages(pdf);
+  }
+  // Both bills paid, then Reports > menu > report printed to a PDF through
+  // its filter dialog of class Dialog; the PDF's pages.
+  template <class Dialog>
+  std::vector<std::string> PayAndPrintFromReportsMenu(const char* menu, const char* report,
+                                                      const std::function<void(Dialog*)>& answer) {
+    GivenCountyName();
+    PayBothBillsPrintingReceipts();
+    return PrintFromReportsMenu<Dialog>(menu, report, answer);
   }
 };
 
@@ -724,17 +668,18 @@ TEST_F(QVPayListEndToEndTest, AClerkFiltersTheTaxReceiptsThroughTheReceiptDialog
 TEST_F(QVPayListEndToEndTest, AClerkExportsTheTaxBillsOfThePeriodToAFileFromTheTaxBillsMenu) {
   db::testing::TempFolder output;
   const std::string csv = output.Path() + "/bills.csv";
-  PrintFromReportsMenu<TQVTaxReportsSetupForm>("Tax Bills", "Tax Bill Export", [&](TQVTaxReportsSetupForm* dialog) {
-    dialog->cbTaxPeriod->SetText("W24");
-    OnNextModal([&](QWidget* widget) {
-      auto* files = dynamic_cast<QFileDialog*>(widget);
-      ASSERT_NE(files, nullptr);
-      SaveScreenshot(files, "qv_tax_bill_export_file");
-      files->selectFile(QString::fromStdString(csv));
-      static_cast<QDialog*>(files)->accept();
-    });
-    dialog->OKButton->click();
-  });
+  PayAndPrintFromReportsMenu<TQVTaxReportsSetupForm>("Tax Bills", "Tax Bill Export",
+                                                     [&](TQVTaxReportsSetupForm* dialog) {
+                                                       dialog->cbTaxPeriod->SetText("W24");
+                                                       OnNextModal([&](QWidget* widget) {
+                                                         auto* files = dynamic_cast<QFileDialog*>(widget);
+                                                         ASSERT_NE(files, nullptr);
+                                                         SaveScreenshot(files, "qv_tax_bill_export_file");
+                                                         files->selectFile(QString::fromStdString(csv));
+                                                         static_cast<QDialog*>(files)->accept();
+                                                       });
+                                                       dialog->OKButton->click();
+                                                     });
   std::ifstream in(csv, std::ios::binary);
   std::vector<std::string> records;
   for (std::string line; std::getline(in, line);) records.push_back(line);
@@ -1352,15 +1297,9 @@ class QVMenuReportTest : public QVPayListEndToEndTest, public ::testing::WithPar
 TEST_P(QVMenuReportTest, AClerkPrintsFromTheReportsMenu) {
   const TMenuCase& c = GetParam();
   GivenCountyName();
-  db::testing::TempFolder output;
-  const std::string pdf = output.Path() + "/report.pdf";
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromStdString(pdf));
-  const TQvReportPrintingForTest printing(c.preview ? nullptr : &printer);
   TDateTime paidOn = 0;
   if (c.given == TMenuGiven::PaidBills) {
-    PayBothBillsInFull();
+    PayBothBillsPrintingReceipts();
     const std::string day = Column("select max(ACCOUNTINGDATE) from QV_JXTAXRECEIPTS").front();
     ASSERT_GE(day.size(), 10u) << day;
     paidOn = EncodeDate(std::stoi(day.substr(0, 4)), std::stoi(day.substr(5, 2)), std::stoi(day.substr(8, 2)));
@@ -1374,8 +1313,9 @@ TEST_P(QVMenuReportTest, AClerkPrintsFromTheReportsMenu) {
     SCOPED_TRACE(print.report);
     if (print.asksTentative) Dialogs.QueueMessageAnswer(mrYes);  // no right to tentative values: go on
     const auto answer = [&print, paidOn](QWidget* dialog) { print.answer(dialog, paidOn); };
-    std::vector<std::string> pages = PrintFromMenu(c.menu, print.report, answer, c.preview, print.picture);
-    if (!c.preview) pages = PdfPages(pdf);
+    const std::vector<std::string> pages =
+        c.preview ? std::vector<std::string>{PreviewFromReportsMenuWith(c.menu, print.report, answer, print.picture)}
+                  : PrintFromReportsMenuWith(c.menu, print.report, answer);
     ASSERT_FALSE(pages.empty());
     if (print.morePages) {
       EXPECT_GE(pages.size(), print.pages);
