@@ -193,11 +193,7 @@ class QVPayListEndToEndTest : public QVMainFormTest {
   // Both bills paid in full with QV's report printing installed, the
   // receipts printed as they are posted going to a PDF nobody reads.
   void PayBothBillsPrintingReceipts() {
-    db::testing::TempFolder output;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(output.Path() + "/receipts.pdf"));
-    const TQvReportPrintingForTest printing(&printer);
+    const TQvPdfPrintingForTest printing;
     PayBothBillsInFull();
   }
   // Both bills paid, then Reports > menu > report printed to a PDF through

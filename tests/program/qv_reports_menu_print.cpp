@@ -43,14 +43,9 @@ void QVMainFormTest::ChooseFromReportsMenu(const std::string& entry, const std::
 
 std::vector<std::string> QVMainFormTest::PrintFromReportsMenuWith(const std::string& entry, const std::string& report,
                                                                   const std::function<void(QWidget*)>& answer) {
-  db::testing::TempFolder output;
-  const std::string pdf = output.Path() + "/report.pdf";
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromStdString(pdf));
-  const TQvReportPrintingForTest printing(&printer);
+  const TQvPdfPrintingForTest printing;
   ChooseFromReportsMenu(entry, report, answer);
-  return PdfPages(pdf);
+  return PdfPages(printing.Pdf());
 }
 
 std::string QVMainFormTest::PreviewFromReportsMenuWith(const std::string& entry, const std::string& report,
