@@ -107,6 +107,10 @@ class QVMainFormTest : public MainFormTest {
   // saved as picture + "_preview" when a name is given.
   std::string PreviewFromReportsMenuWith(const std::string& entry, const std::string& report,
                                          const std::function<void(QWidget*)>& answer, const std::string& picture = {});
+  // The next modal window is a report's preview: the text of its first page
+  // goes into text, its picture is saved under picture when named, and it
+  // closes.
+  void OnNextPreview(std::string& text, const std::string& picture = {});
   // Reports > entry and the report chosen; the window after the selection
   // goes to answer.
   void ChooseFromReportsMenu(const std::string& entry, const std::string& report,

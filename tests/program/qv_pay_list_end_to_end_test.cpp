@@ -1001,18 +1001,7 @@ TEST_F(QVPayListEndToEndTest, AClerkPrintsTheParcelDataFormFromTheParcelScreen) 
   EXPECT_EQ(screen->btnPrint->text().toStdString(), "&Print");
 
   std::string text;
-  OnNextModal([&](QWidget* shown) {
-    auto* preview = dynamic_cast<report::PreviewWindow*>(shown);
-    if (!preview) {
-      ADD_FAILURE() << "no preview: " << shown->windowTitle().toStdString();
-      shown->close();
-      return;
-    }
-    SaveScreenshot(preview, "qv_parcel_data_preview");
-    if (preview->pages().size() > 0)
-      for (const report::DrawItem& item : preview->pages().page(0).items) text += item.text + "\n";
-    preview->reject();
-  });
+  OnNextPreview(text, "qv_parcel_data_preview");
   QTest::mouseClick(screen->btnPrint, Qt::LeftButton);
   ProcessEvents();
   EXPECT_FALSE(DropPendingModals());

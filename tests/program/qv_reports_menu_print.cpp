@@ -54,19 +54,23 @@ std::string QVMainFormTest::PreviewFromReportsMenuWith(const std::string& entry,
   const TQvReportPrintingForTest printing;
   std::string text;
   ChooseFromReportsMenu(entry, report, [&](QWidget* dialog) {
-    OnNextModal([&](QWidget* shown) {
-      auto* preview = dynamic_cast<report::PreviewWindow*>(shown);
-      if (!preview) {
-        ADD_FAILURE() << "no preview: " << shown->windowTitle().toStdString();
-        shown->close();
-        return;
-      }
-      if (!picture.empty()) SaveScreenshot(preview, picture + "_preview");
-      if (preview->pages().size() > 0)
-        for (const report::DrawItem& item : preview->pages().page(0).items) text += item.text + "\n";
-      preview->reject();
-    });
+    OnNextPreview(text, picture.empty() ? picture : picture + "_preview");
     answer(dialog);
   });
   return text;
+}
+
+void QVMainFormTest::OnNextPreview(std::string& text, const std::string& picture) {
+  OnNextModal([&text, picture](QWidget* shown) {
+    auto* preview = dynamic_cast<report::PreviewWindow*>(shown);
+    if (!preview) {
+      ADD_FAILURE() << "no preview: " << shown->windowTitle().toStdString();
+      shown->close();
+      return;
+    }
+    if (!picture.empty()) SaveScreenshot(preview, picture);
+    if (preview->pages().size() > 0)
+      for (const report::DrawItem& item : preview->pages().page(0).items) text += item.text + "\n";
+    preview->reject();
+  });
 }
