@@ -4,8 +4,10 @@
 // trial restore checked and put in place), each against the engine's own
 // backup and restore of the same database. A backup is checked by a trial
 // restore, so it is timed against the engine's backup and restore together
-// (the plain backup's ratio printed for scale). Prints the times and the
-// two ratios (target at most 1.5 each), each side's best of three.
+// (the plain backup's ratio printed for scale). Prints the times, the time
+// of each step Backup Data tells the clerk, the trial restore and the
+// container written alone, and the two ratios (target at most 1.5 each),
+// each side's best of three.
 #include <cstdio>
 #include <filesystem>
 #include <string>
