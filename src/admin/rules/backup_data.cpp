@@ -132,6 +132,7 @@ class TTrialAlongside {
   int Percent() const { return percent_; }
   // Until the trial has been awaited, its database may be on the disk.
   bool Running() const { return !awaited_; }
+  bool Ended() const { return done_.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
   // Waits for the trial, telling its percentage as it goes, and raises its
   // failure; once awaited, returns at once.
   void Await(const std::function<void(int percent)>& tell) {
@@ -214,6 +215,8 @@ void BackupData(const std::string& databaseName, const std::string& containerNam
   options.Mode = database.Mode;
   options.Progress = [&](int64_t done, int64_t total) {
     written = Percent(done, total);
+    // A trial that has ended is taken at once: its failure ends the writing.
+    if (trial.Running() && trial.Ended()) trial.Await(tellTrial);
     if (trial.Running()) return tellTrial(trial.Percent());
     tell("Writing the backup file...", written);
   };
