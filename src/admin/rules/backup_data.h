@@ -10,9 +10,9 @@
 // Backing the open database up into a ".bck" container and restoring one,
 // through the database server's services. The backup is written into a
 // staging folder of the temporary folder, restored on trial while it is
-// packed into the container, and deleted; a restore reads the container into such a
-// folder and takes the one road of every restore: a trial beside the
-// database, checked, then swapped into its place.
+// packed into the container, and deleted; a restore reads the container
+// into such a folder and takes the one road of every restore: a trial
+// beside the database, checked, then swapped into its place.
 
 // A step of a run as the clerk sees it: what is being done and how far
 // (0 to 100; -1 while that cannot be told). Called on the run's thread.
